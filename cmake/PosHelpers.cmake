@@ -1,0 +1,23 @@
+# pos_add_test(NAME name SOURCES ... LIBS ...)
+# A GoogleTest executable with the shared test main (offscreen QApplication),
+# registered with CTest test by test.
+function(pos_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE testsupport ${T_LIBS})
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# pos_add_subdirectories(): adds every immediate subfolder that has a CMakeLists.txt.
+macro(pos_add_subdirectories)
+  file(GLOB _pos_children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _pos_children)
+  foreach(_child ${_pos_children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_child}
+       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_child}/CMakeLists.txt)
+      add_subdirectory(${_child})
+    endif()
+  endforeach()
+endmacro()

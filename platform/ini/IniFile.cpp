@@ -1,0 +1,463 @@
+#include "IniFile.h"
+
+#include "CodePage.h"
+#include "ProgramFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QMutex>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace {
+
+// What identifies one version of the file: a write through rename changes the inode,
+// an in-place write changes size or mtime.
+struct Stamp {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    long long mtimeNs = 0;
+    long long ctimeNs = 0;
+
+    bool operator==(const Stamp &) const = default;
+};
+
+Stamp stampOf(const QString &path)
+{
+    Stamp s;
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return s;
+    s.exists = true;
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.size = st.st_size;
+    s.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    s.ctimeNs = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+    return s;
+}
+
+enum class Kind { Blank, Comment, Section, Key, Other };
+
+struct Line {
+    QString text;
+    Kind kind = Kind::Other;
+    QString name; // section or key name, trimmed
+    QString value; // key value, trimmed
+};
+
+Line parseLine(const QString &text)
+{
+    Line line;
+    line.text = text;
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        line.kind = Kind::Blank;
+    } else if (t.startsWith(QLatin1Char(';'))) {
+        line.kind = Kind::Comment;
+    } else if (t.startsWith(QLatin1Char('['))) {
+        line.kind = Kind::Section;
+        const qsizetype close = t.indexOf(QLatin1Char(']'));
+        line.name = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+    } else if (const qsizetype eq = t.indexOf(QLatin1Char('=')); eq >= 0) {
+        line.kind = Kind::Key;
+        line.name = t.left(eq).trimmed();
+        line.value = t.mid(eq + 1).trimmed();
+    }
+    return line;
+}
+
+struct Doc {
+    QList<Line> lines;
+    bool utf8 = true;
+    bool bom = false;
+    bool crlf = true; // new files: CRLF, as the Windows-born programs that share them expect
+    bool finalEol = true;
+    QByteArray bytes; // as read, to skip writes that change nothing
+
+    qsizetype findSection(const QString &section) const
+    {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].kind == Kind::Section
+                && lines[i].name.compare(section, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    }
+
+    // One past the last line of the section whose header is at `header`.
+    qsizetype sectionEnd(qsizetype header) const
+    {
+        qsizetype i = header + 1;
+        while (i < lines.size() && lines[i].kind != Kind::Section)
+            ++i;
+        return i;
+    }
+
+    qsizetype findKey(const QString &section, const QString &key) const
+    {
+        const qsizetype header = findSection(section);
+        if (header < 0)
+            return -1;
+        const qsizetype end = sectionEnd(header);
+        for (qsizetype i = header + 1; i < end; ++i) {
+            if (lines[i].kind == Kind::Key && lines[i].name.compare(key, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    }
+
+    // Where a new key of the section goes: after its last key or other content, and
+    // after comments that follow it directly; before the blank lines (and any comment
+    // after them) that lead to the next section.
+    qsizetype insertionPoint(qsizetype header) const
+    {
+        const qsizetype end = sectionEnd(header);
+        qsizetype last = header;
+        bool blankSince = false;
+        for (qsizetype i = header + 1; i < end; ++i) {
+            switch (lines[i].kind) {
+            case Kind::Blank:
+                blankSince = true;
+                break;
+            case Kind::Comment:
+                if (!blankSince)
+                    last = i;
+                break;
+            default:
+                last = i;
+                blankSince = false;
+                break;
+            }
+        }
+        return last + 1;
+    }
+};
+
+Doc parse(const QByteArray &bytes)
+{
+    Doc doc;
+    doc.bytes = bytes;
+    QByteArray body = bytes;
+    if (body.startsWith("\xEF\xBB\xBF")) {
+        doc.bom = true;
+        body.remove(0, 3);
+    }
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(body);
+    if (decoder.hasError()) {
+        doc.utf8 = false;
+        doc.bom = false;
+        text = CodePage::fromSingleByte(bytes);
+    }
+    const qsizetype firstLf = text.indexOf(QLatin1Char('\n'));
+    if (firstLf >= 0)
+        doc.crlf = firstLf > 0 && text.at(firstLf - 1) == QLatin1Char('\r');
+    doc.finalEol = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    if (text.isEmpty() && doc.finalEol)
+        return doc;
+    const QStringList parts = text.split(QLatin1Char('\n'));
+    doc.lines.reserve(parts.size());
+    for (QString part : parts) {
+        if (part.endsWith(QLatin1Char('\r')))
+            part.chop(1);
+        doc.lines.append(parseLine(part));
+    }
+    return doc;
+}
+
+QByteArray serialize(const Doc &doc)
+{
+    const QLatin1StringView eol = doc.crlf ? QLatin1StringView("\r\n") : QLatin1StringView("\n");
+    QString text;
+    for (qsizetype i = 0; i < doc.lines.size(); ++i) {
+        text += doc.lines[i].text;
+        if (i + 1 < doc.lines.size() || doc.finalEol)
+            text += eol;
+    }
+    if (!doc.utf8)
+        return CodePage::toSingleByte(text);
+    return (doc.bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
+}
+
+// A line break inside a value would make the rest of it a line of its own.
+QString singleLine(QString value)
+{
+    value.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    value.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    value.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return value;
+}
+
+std::optional<qint64> parseInteger(const QString &value)
+{
+    const QString t = value.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return n;
+}
+
+} // namespace
+
+struct IniFile::Impl {
+    QString given;
+    mutable QMutex mutex;
+    mutable QString path;
+    mutable Stamp stamp;
+    mutable Doc doc;
+    mutable bool loaded = false;
+
+    // The file's name on disk: the given one, or the same name in another letter case.
+    QString resolvePath() const
+    {
+        if (QFileInfo::exists(given))
+            return given;
+        return ProgramFolder::findPath(given);
+    }
+
+    // The file as it is now; re-read when it changed since the last look.
+    const Doc &current() const
+    {
+        const QString now = resolvePath();
+        const Stamp s = stampOf(now);
+        if (loaded && now == path && s == stamp)
+            return doc;
+        path = now;
+        stamp = s;
+        loaded = true;
+        if (!s.exists) {
+            doc = Doc();
+            return doc;
+        }
+        QFile f(now);
+        doc = f.open(QIODevice::ReadOnly) ? parse(f.readAll()) : Doc();
+        // A file that changed while it was read is read again next time.
+        if (!(stampOf(now) == s))
+            loaded = false;
+        return doc;
+    }
+
+    std::optional<QString> value(const QString &section, const QString &key) const
+    {
+        QMutexLocker lock(&mutex);
+        const Doc &d = current();
+        const qsizetype i = d.findKey(section, key);
+        if (i < 0)
+            return std::nullopt;
+        return d.lines[i].value;
+    }
+
+    // Read the file fresh, let `change` edit it, and write it back through a temporary
+    // file renamed over it. The lock file keeps two programs from losing each other's
+    // change.
+    template<typename F> void modify(const char *operation, F change)
+    {
+        QMutexLocker lock(&mutex);
+        const QString target = resolvePath();
+        QLockFile fileLock(target + QStringLiteral(".lock"));
+        fileLock.setStaleLockTime(10000);
+        const bool locked = fileLock.tryLock(5000);
+        loaded = false;
+        Doc d = current();
+        const bool existed = stamp.exists;
+        if (!change(d))
+            return;
+        const QByteArray bytes = serialize(d);
+        if (existed && bytes == d.bytes)
+            return;
+        if (!locked && fileLock.error() != QLockFile::LockFailedError)
+            fail(operation, target, QStringLiteral("impossibile creare il file di blocco"));
+        QSaveFile out(target);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+            fail(operation, target, out.errorString());
+        loaded = false;
+    }
+
+    [[noreturn]] static void fail(const char *operation, const QString &target, const QString &why)
+    {
+        throw std::runtime_error(QStringLiteral("IniFile.%1: impossibile scrivere il file %2: %3")
+                                     .arg(QLatin1String(operation), target, why)
+                                     .toStdString());
+    }
+};
+
+IniFile::IniFile(const QString &fileName)
+    : d(std::make_unique<Impl>())
+{
+    d->given = ProgramFolder::nativePath(fileName);
+}
+
+IniFile::~IniFile() = default;
+
+QString IniFile::fileName() const
+{
+    return d->resolvePath();
+}
+
+bool IniFile::exists() const
+{
+    return stampOf(d->resolvePath()).exists;
+}
+
+QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
+{
+    return d->value(section, key).value_or(def);
+}
+
+int IniFile::readInteger(const QString &section, const QString &key, int def) const
+{
+    const auto v = d->value(section, key);
+    if (!v)
+        return def;
+    const auto n = parseInteger(*v);
+    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
+        return def;
+    return static_cast<int>(*n);
+}
+
+bool IniFile::readBool(const QString &section, const QString &key, bool def) const
+{
+    const auto v = d->value(section, key);
+    if (!v)
+        return def;
+    const auto n = parseInteger(*v);
+    return n ? *n != 0 : def;
+}
+
+double IniFile::readFloat(const QString &section, const QString &key, double def) const
+{
+    const auto v = d->value(section, key);
+    if (!v)
+        return def;
+    QString t = v->trimmed();
+    // Files written by the Italian Windows programs may hold a decimal comma.
+    if (!t.contains(QLatin1Char('.')) && t.count(QLatin1Char(',')) == 1)
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double x = t.toDouble(&ok);
+    return ok && std::isfinite(x) ? x : def;
+}
+
+void IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    const QString v = singleLine(value);
+    d->modify("writeString", [&](Doc &doc) {
+        if (const qsizetype i = doc.findKey(section, key); i >= 0) {
+            if (doc.lines[i].value == v.trimmed())
+                return false;
+            doc.lines[i] = parseLine(doc.lines[i].name + QLatin1Char('=') + v);
+            return true;
+        }
+        const Line keyLine = parseLine(key + QLatin1Char('=') + v);
+        if (const qsizetype header = doc.findSection(section); header >= 0) {
+            doc.lines.insert(doc.insertionPoint(header), keyLine);
+            return true;
+        }
+        if (!doc.lines.isEmpty() && doc.lines.last().kind != Kind::Blank)
+            doc.lines.append(parseLine(QString()));
+        doc.lines.append(parseLine(QLatin1Char('[') + section + QLatin1Char(']')));
+        doc.lines.append(keyLine);
+        doc.finalEol = true;
+        return true;
+    });
+}
+
+void IniFile::writeInteger(const QString &section, const QString &key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::writeBool(const QString &section, const QString &key, bool value)
+{
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void IniFile::writeFloat(const QString &section, const QString &key, double value)
+{
+    writeString(section, key, QString::number(value, 'g', QLocale::FloatingPointShortest));
+}
+
+bool IniFile::sectionExists(const QString &section) const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->current().findSection(section) >= 0;
+}
+
+bool IniFile::valueExists(const QString &section, const QString &key) const
+{
+    return d->value(section, key).has_value();
+}
+
+QStringList IniFile::sections() const
+{
+    QMutexLocker lock(&d->mutex);
+    QStringList names;
+    for (const Line &line : d->current().lines) {
+        if (line.kind == Kind::Section && !names.contains(line.name, Qt::CaseInsensitive))
+            names.append(line.name);
+    }
+    return names;
+}
+
+QStringList IniFile::keys(const QString &section) const
+{
+    QMutexLocker lock(&d->mutex);
+    const Doc &doc = d->current();
+    QStringList names;
+    const qsizetype header = doc.findSection(section);
+    if (header < 0)
+        return names;
+    const qsizetype end = doc.sectionEnd(header);
+    for (qsizetype i = header + 1; i < end; ++i) {
+        const Line &line = doc.lines[i];
+        if (line.kind == Kind::Key && !names.contains(line.name, Qt::CaseInsensitive))
+            names.append(line.name);
+    }
+    return names;
+}
+
+QStringList IniFile::sectionValues(const QString &section) const
+{
+    QStringList result;
+    for (const QString &key : keys(section))
+        result.append(key + QLatin1Char('=') + readString(section, key));
+    return result;
+}
+
+void IniFile::eraseSection(const QString &section)
+{
+    d->modify("eraseSection", [&](Doc &doc) {
+        bool changed = false;
+        for (qsizetype header = doc.findSection(section); header >= 0;
+             header = doc.findSection(section)) {
+            doc.lines.remove(header, doc.sectionEnd(header) - header);
+            changed = true;
+        }
+        return changed;
+    });
+}
+
+void IniFile::deleteKey(const QString &section, const QString &key)
+{
+    d->modify("deleteKey", [&](Doc &doc) {
+        const qsizetype i = doc.findKey(section, key);
+        if (i < 0)
+            return false;
+        doc.lines.remove(i);
+        return true;
+    });
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// An INI file with Windows profile semantics: sections and keys match without
+// regard to letter case, values are raw text (no list splitting, no escaping, no
+// quotes removed), comments and unknown lines survive a write, a missing key gives
+// the caller's default, booleans are 0/1. A missing file reads as empty and is
+// created on the first write. Every read looks at the file as it is now, so a
+// change written by another program is seen at the next read.
+//
+// Files are read as UTF-8 when valid, else as Windows-1252, and written back in the
+// encoding they were read in (new files: UTF-8). CRLF or LF line ends are kept as
+// found; new files get CRLF. A write goes to a temporary file renamed over the old
+// one, so another program never reads half a file.
+class IniFile
+{
+public:
+    explicit IniFile(const QString &fileName);
+    ~IniFile();
+    IniFile(const IniFile &) = delete;
+    IniFile &operator=(const IniFile &) = delete;
+
+    QString fileName() const;
+    bool exists() const;
+
+    QString readString(const QString &section, const QString &key, const QString &def = {}) const;
+    // Decimal text; a value that is not a whole number gives def.
+    int readInteger(const QString &section, const QString &key, int def = 0) const;
+    // "0" is false, any other number true; a value that is not a number gives def.
+    bool readBool(const QString &section, const QString &key, bool def = false) const;
+    // Decimal point text ("1.5"); a value that is not a number gives def.
+    double readFloat(const QString &section, const QString &key, double def = 0.0) const;
+
+    // Write one key; the file and the section are created when missing.
+    // Throws std::runtime_error (Italian message) when the file cannot be written.
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, int value);
+    void writeBool(const QString &section, const QString &key, bool value);
+    void writeFloat(const QString &section, const QString &key, double value);
+
+    bool sectionExists(const QString &section) const;
+    bool valueExists(const QString &section, const QString &key) const;
+    QStringList sections() const;
+    // Key names of a section, in file order, as spelled in the file.
+    QStringList keys(const QString &section) const;
+    // key=value lines of a section, as written.
+    QStringList sectionValues(const QString &section) const;
+
+    void eraseSection(const QString &section);
+    void deleteKey(const QString &section, const QString &key);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

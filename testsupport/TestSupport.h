@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// Small helpers shared by the tests of every folder.
+namespace TestSupport {
+
+// Writes bytes to a file, creating its folder; returns the path.
+QString writeFile(const QString &path, const QByteArray &bytes);
+// Reads a whole file (empty when missing).
+QByteArray readFile(const QString &path);
+
+} // namespace TestSupport
