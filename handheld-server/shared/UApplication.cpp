@@ -1,0 +1,153 @@
+#include "UApplication.h"
+
+#include "IniFile.h"
+#include "ProgramFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtDebug>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+struct State {
+    IniMessageSink *sink = nullptr;
+    bool backOfficeShown = false;
+    bool saleShown = false;
+    bool ownShown = false;
+    std::unique_ptr<IniFile> backOffice;
+    std::unique_ptr<IniFile> sale;
+    std::unique_ptr<IniFile> own;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+void show(const QString &text)
+{
+    if (IniMessageSink *sink = state().sink)
+        sink->showMessage(text);
+    else
+        qWarning().noquote() << text;
+}
+
+bool fileFound(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(ProgramFolder::findPath(path)).isFile();
+}
+
+// The first of two documented files found in the program folder.
+bool locatePair(QString &path, const QString &first, const QString &second, bool &shown)
+{
+    const QString folder = ProgramFolder::path();
+    for (const QString &name : {first, second}) {
+        if (ProgramFolder::fileExists(folder, name)) {
+            path = ProgramFolder::findFile(folder, name);
+            return true;
+        }
+    }
+    if (!shown) {
+        shown = true;
+        show(QStringLiteral("Nel percorso \"%1\" non è stato trovato né file %2 né il file %3 di "
+                            "configurazione della procedura. La procedura utilizzerà la "
+                            "parametrizzazione pre-impostata (default).")
+                 .arg(ProgramFolder::pathWithSlash(), first, second));
+    }
+    return false;
+}
+} // namespace
+
+void SetIniMessageSink(IniMessageSink *sink)
+{
+    state().sink = sink;
+}
+
+void LocateBackOfficeIni(QString &path)
+{
+    locatePair(path, QStringLiteral("Cuvodesk.ini"), QStringLiteral("Cuvomat.ini"),
+        state().backOfficeShown);
+}
+
+void LocateSaleIni(QString &path)
+{
+    locatePair(
+        path, QStringLiteral("Tessarino.ini"), QStringLiteral("Cuvotap.ini"), state().saleShown);
+}
+
+void LocateOwnIni(QString &path)
+{
+    const QString folder = ProgramFolder::path();
+    const QString upper = ProgramFolder::programName().toUpper() + QStringLiteral(".INI");
+    if (ProgramFolder::fileExists(folder, upper)) {
+        path = ProgramFolder::findFile(folder, upper);
+        return;
+    }
+    // A file created later gets the documented spelling.
+    path = ProgramFolder::pathWithSlash() + ProgramFolder::programName() + QStringLiteral(".ini");
+    if (!state().ownShown) {
+        state().ownShown = true;
+        show(QStringLiteral("Nel percorso \"%1\" non è stato trovato il file %2 di configurazione "
+                            "della procedura. La procedura utilizzerà la parametrizzazione "
+                            "pre-impostata (default).")
+                 .arg(ProgramFolder::pathWithSlash(), upper));
+    }
+}
+
+IniFile *GetBackOfficeIni()
+{
+    State &s = state();
+    QString path = IniValuePath(
+        GetSaleIni()->readString(QStringLiteral("Generale"), QStringLiteral("IniCuvodesk")));
+    if (!fileFound(path))
+        LocateBackOfficeIni(path);
+    if (!s.backOffice) {
+        if (!fileFound(path))
+            throw std::runtime_error(
+                (QStringLiteral("Ini Cuvodesk non trovato in path: ") + path).toStdString());
+        s.backOffice = std::make_unique<IniFile>(ProgramFolder::findPath(path));
+    }
+    return s.backOffice.get();
+}
+
+IniFile *GetSaleIni()
+{
+    State &s = state();
+    if (!s.sale) {
+        // With neither file the object reads an empty name: every key its default.
+        QString path;
+        LocateSaleIni(path);
+        s.sale = std::make_unique<IniFile>(path);
+    }
+    return s.sale.get();
+}
+
+IniFile *GetServerIni()
+{
+    State &s = state();
+    if (!s.own) {
+        QString path;
+        LocateOwnIni(path);
+        s.own = std::make_unique<IniFile>(path);
+    }
+    return s.own.get();
+}
+
+void ResetApplicationIni()
+{
+    State &s = state();
+    s.backOffice.reset();
+    s.sale.reset();
+    s.own.reset();
+    s.backOfficeShown = s.saleShown = s.ownShown = false;
+}
+
+QString IniValuePath(const QString &value)
+{
+    const QString native = ProgramFolder::nativePath(value);
+    if (native.isEmpty() || QDir::isAbsolutePath(native))
+        return native;
+    return ProgramFolder::pathWithSlash() + native;
+}

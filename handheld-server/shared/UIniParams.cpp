@@ -1,0 +1,270 @@
+#include "UIniParams.h"
+
+#include "IniFile.h"
+#include "ProgramFolder.h"
+#include "UApplication.h"
+
+#include <QFileInfo>
+#include <QLockFile>
+#include <stdexcept>
+
+namespace {
+const QString Generale = QStringLiteral("Generale");
+const QString Vendita = QStringLiteral("Vendita");
+const QString EsportaComanda = QStringLiteral("Esporta Comanda");
+const QString TabelleDaEsportare = QStringLiteral("Tabelle da esportare");
+const QString Client = QStringLiteral("Client");
+
+QString settore(int n)
+{
+    return QStringLiteral("Settore") + QString::number(n);
+}
+
+} // namespace
+
+// Sale INI
+
+int GetArticoloBuono()
+{
+    return GetSaleIni()->readInteger(
+        QStringLiteral("Esportazione"), QStringLiteral("ArticoloBuono"), 0);
+}
+
+bool GetScontrinoStampaProgressivo()
+{
+    return GetSaleIni()->readBool(
+        QStringLiteral("Scontrino"), QStringLiteral("StampaProgressivo"), false);
+}
+
+bool GetStampaNrTavolo()
+{
+    return GetSaleIni()->readBool(
+        QStringLiteral("Scontrino"), QStringLiteral("StampaNrTavolo"), false);
+}
+
+// Back-office INI
+
+int GetListino()
+{
+    return GetBackOfficeIni()->readInteger(Vendita, QStringLiteral("Listino"), 0);
+}
+
+int GetCassa()
+{
+    try {
+        return GetBackOfficeIni()->readInteger(Vendita, QStringLiteral("Cassa"), 1);
+    } catch (...) {
+        return 1;
+    }
+}
+
+bool GetUtilizzoPrezzoSt()
+{
+    return GetBackOfficeIni()->readBool(Vendita, QStringLiteral("UtilizzoPrezzoSt"), true);
+}
+
+QString GetEstensioneFile()
+{
+    return GetBackOfficeIni()->readString(EsportaComanda, QStringLiteral("EstensioneFile"));
+}
+
+int AdvanceNumeratore(IniFile &ini, QString *text)
+{
+    // Another program may advance the same counter now: one at a time, through a
+    // lock file of its own (the INI's writes take "<ini>.lock" themselves).
+    QLockFile lock(ini.fileName() + QStringLiteral(".Numeratore.lock"));
+    lock.setStaleLockTime(10000);
+    if (!lock.tryLock(5000))
+        throw std::runtime_error(
+            QStringLiteral("UIniParams.GetNextNumeratore: impossibile bloccare il numeratore di %1")
+                .arg(ini.fileName())
+                .toStdString());
+    int n = ini.readInteger(EsportaComanda, QStringLiteral("Numeratore"), 0);
+    const int max = ini.readInteger(EsportaComanda, QStringLiteral("MaxNumeratore"), 0);
+    if (max > 0 && n >= max)
+        n = 0;
+    ++n;
+    ini.writeInteger(EsportaComanda, QStringLiteral("Numeratore"), n);
+    if (text)
+        *text = QString::number(n);
+    return n;
+}
+
+int GetNextNumeratore(QString &text)
+{
+    return AdvanceNumeratore(*GetBackOfficeIni(), &text);
+}
+
+void SetNumeratore(int value)
+{
+    GetBackOfficeIni()->writeInteger(EsportaComanda, QStringLiteral("Numeratore"), value);
+}
+
+QString GetPathFileExport()
+{
+    IniFile *ini = GetBackOfficeIni();
+    const QString monitorIni = ProgramFolder::nativePath(
+        ini->readString(TabelleDaEsportare, QStringLiteral("MonitorFileIni")));
+    const QString section
+        = ini->readString(TabelleDaEsportare, QStringLiteral("MonitorFileIniSection"));
+    const QString key = ini->readString(EsportaComanda, QStringLiteral("ParamPathFileExport"));
+
+    const QString folder = monitorIni.left(monitorIni.lastIndexOf(QLatin1Char('/')) + 1);
+    QString value;
+    if (!monitorIni.isEmpty())
+        value
+            = ProgramFolder::nativePath(IniFile(IniValuePath(monitorIni)).readString(section, key));
+    // The folder already ends with its separator: never two in a row.
+    if (value.startsWith(QLatin1Char('/')))
+        value.remove(0, 1);
+    return folder + value;
+}
+
+bool GetUsaStampaSettori()
+{
+    return GetBackOfficeIni()->readBool(
+        QStringLiteral("Stampa Settori"), QStringLiteral("UsaStampaSettori"), false);
+}
+
+QString GetSettoreStampante(int n)
+{
+    return GetBackOfficeIni()->readString(settore(n), QStringLiteral("Stampante"));
+}
+
+bool GetSettoreSendLineFeed(int n)
+{
+    return GetBackOfficeIni()->readBool(settore(n), QStringLiteral("SendLineFeed"), true);
+}
+
+int GetSettoreLineSpacing(int n)
+{
+    return GetBackOfficeIni()->readInteger(settore(n), QStringLiteral("LineSpacing"), 1);
+}
+
+int GetSettorePitch(int n)
+{
+    return GetBackOfficeIni()->readInteger(settore(n), QStringLiteral("Pitch"), 0);
+}
+
+QString GetSettoreFileModello(int n)
+{
+    const QString value = ProgramFolder::nativePath(
+        GetBackOfficeIni()->readString(settore(n), QStringLiteral("FileModello")));
+    if (value.isEmpty())
+        return ProgramFolder::pathWithSlash();
+    return ProgramFolder::findPath(ProgramFolder::pathWithSlash() + value);
+}
+
+bool GetSettoreSendCut(int n)
+{
+    return GetBackOfficeIni()->readBool(settore(n), QStringLiteral("SendCut"), false);
+}
+
+int GetSettoreRighePretaglio(int n)
+{
+    return GetBackOfficeIni()->readInteger(settore(n), QStringLiteral("RighePretaglio"), 1);
+}
+
+bool GetSettoreUsaColore(int n)
+{
+    return GetBackOfficeIni()->readBool(settore(n), QStringLiteral("UsaColore"), false);
+}
+
+// Own INI
+
+QString GetPortaTcp()
+{
+    return GetServerIni()->readString(
+        QStringLiteral("Palmare"), QStringLiteral("PortaTcp"), QStringLiteral("4096"));
+}
+
+QString GetPortClient()
+{
+    return GetServerIni()->readString(Client, QStringLiteral("PortClient"), QStringLiteral("4097"));
+}
+
+int GetNrClient()
+{
+    return GetServerIni()->readInteger(Client, QStringLiteral("NrClient"), 0);
+}
+
+QString GetIpClient(const QString &key)
+{
+    return GetServerIni()->readString(Client, key);
+}
+
+bool GetAggiornaClient()
+{
+    return GetServerIni()->readBool(Client, QStringLiteral("AggiornaClient"), false);
+}
+
+QString GetIdenTavoloMancante()
+{
+    return GetServerIni()->readString(QStringLiteral("Identificativi"),
+        QStringLiteral("IDEN_TAVOLO_MANCANTE"), QStringLiteral("C"));
+}
+
+QString GetIniTessaro()
+{
+    const QString configured
+        = IniValuePath(GetServerIni()->readString(Generale, QStringLiteral("IniTessaro")));
+    if (!configured.isEmpty() && QFileInfo(ProgramFolder::findPath(configured)).isFile())
+        return ProgramFolder::findPath(configured);
+    const QString folder = ProgramFolder::path();
+    if (ProgramFolder::fileExists(folder, QStringLiteral("Tessarino.ini")))
+        return ProgramFolder::findFile(folder, QStringLiteral("Tessarino.ini"));
+    return ProgramFolder::findFile(folder, QStringLiteral("Cuvotap.ini"));
+}
+
+int GetBaseSommaTavoloErrore()
+{
+    return GetServerIni()->readInteger(Generale, QStringLiteral("BaseSommaTavoloErrore"), 0);
+}
+
+QString GetServerPrivateDir()
+{
+    return ProgramFolder::nativePath(
+        GetServerIni()->readString(Generale, QStringLiteral("PrivateDir")));
+}
+
+bool GetStampaContoProva()
+{
+    return GetServerIni()->readBool(Generale, QStringLiteral("StampaContoProva"), false);
+}
+
+bool GetStampaScontrino()
+{
+    return GetServerIni()->readBool(Generale, QStringLiteral("StampaScontrino"), false);
+}
+
+bool GetStampaRiepilogo()
+{
+    return GetServerIni()->readBool(Generale, QStringLiteral("StampaRiepilogo"), false);
+}
+
+bool GetServerGestioneHotel()
+{
+    return GetServerIni()->readBool(Generale, QStringLiteral("GestioneHotel"), true);
+}
+
+QString GetServerPathFileHotel()
+{
+    return ProgramFolder::nativePath(GetServerIni()->readString(
+        Generale, QStringLiteral("PathFileHotel"), ProgramFolder::pathWithSlash()));
+}
+
+QString GetServerEstensioneHotel()
+{
+    return GetServerIni()->readString(
+        Generale, QStringLiteral("EstensioneHotel"), QStringLiteral("HOT"));
+}
+
+int GetServerClienteDiretto()
+{
+    return GetServerIni()->readInteger(Generale, QStringLiteral("ClienteDiretto"), 0);
+}
+
+int GetServerClienteAlbergo()
+{
+    return GetServerIni()->readInteger(Generale, QStringLiteral("ClienteAlbergo"), 0);
+}

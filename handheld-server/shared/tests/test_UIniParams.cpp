@@ -1,0 +1,210 @@
+#include "IniFile.h"
+#include "IniFixture.h"
+#include "UIniParams.h"
+
+#include <QSet>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+class UIniParams : public IniFixture {
+protected:
+    // The back-office INI beside the program, found through an empty sale INI.
+    IniFile &backOffice(const QByteArray &text = "[Vendita]\n")
+    {
+        write("Cuvodesk.ini", text);
+        return *GetBackOfficeIni();
+    }
+};
+
+TEST_F(UIniParams, CassaIsOneWhenMissingOrUnreadable)
+{
+    // No back-office INI at all: the error is swallowed.
+    EXPECT_EQ(GetCassa(), 1);
+    EXPECT_THROW(GetListino(), std::runtime_error);
+
+    backOffice("[Vendita]\nListino=4\n");
+    EXPECT_EQ(GetCassa(), 1);
+    EXPECT_EQ(GetListino(), 4);
+    write("Cuvodesk.ini", "[Vendita]\nCassa=abc\n");
+    EXPECT_EQ(GetCassa(), 1);
+    write("Cuvodesk.ini", "[VENDITA]\ncassa=3\n");
+    EXPECT_EQ(GetCassa(), 3); // read again at every call
+}
+
+TEST_F(UIniParams, NextNumeratoreWrapsAtItsMaximum)
+{
+    struct Case {
+        int numeratore;
+        int max;
+        int next;
+    };
+    const Case cases[]
+        = {{9, 10, 10}, {10, 10, 1}, {12, 10, 1}, {0, 0, 1}, {10, 0, 11}, {99999, 0, 100000}};
+    IniFile &ini = backOffice();
+    for (const Case &c : cases) {
+        SetNumeratore(c.numeratore);
+        ini.writeInteger("Esporta Comanda", "MaxNumeratore", c.max);
+        QString text;
+        EXPECT_EQ(GetNextNumeratore(text), c.next) << c.numeratore << "/" << c.max;
+        EXPECT_EQ(text, QString::number(c.next));
+        EXPECT_EQ(ini.readInteger("Esporta Comanda", "Numeratore"), c.next);
+    }
+}
+
+TEST_F(UIniParams, NumeratoreAdvancedAtTheSameMomentGivesDistinctNumbers)
+{
+    const QString path = backOffice("[Esporta Comanda]\nNumeratore=0\n").fileName();
+    constexpr int workers = 4;
+    constexpr int perWorker = 15;
+    std::vector<std::vector<int>> got(workers);
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w) {
+        threads.emplace_back([&, w] {
+            IniFile own(path); // as another program would hold it
+            for (int i = 0; i < perWorker; ++i)
+                got[w].push_back(AdvanceNumeratore(own));
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    QSet<int> seen;
+    for (const auto &numbers : got)
+        for (int n : numbers)
+            seen.insert(n);
+    EXPECT_EQ(seen.size(), workers * perWorker);
+    EXPECT_EQ(IniFile(path).readInteger("Esporta Comanda", "Numeratore"), workers * perWorker);
+}
+
+TEST_F(UIniParams, PathFileExportDropsTheValuesLeadingBackslash)
+{
+    QTemporaryDir monitorDir;
+    QString monitorIni = monitorDir.filePath("Monitor/MONITOR.INI");
+    TestSupport::writeFile(monitorIni, "[Monitor]\nPathExport=\\Export\\Comande\\\n");
+    monitorIni.replace('/', '\\');
+    backOffice("[Tabelle da esportare]\nMonitorFileIni=" + monitorIni.toUtf8()
+        + "\nMonitorFileIniSection=Monitor\n"
+          "[Esporta Comanda]\nParamPathFileExport=PathExport\n");
+    EXPECT_EQ(GetPathFileExport(), monitorDir.filePath("Monitor/Export/Comande/"));
+
+    // A monitor INI that does not exist: its folder alone.
+    write("Cuvodesk.ini", "[Tabelle da esportare]\nMonitorFileIni=\\mnt\\none\\Mon.ini\n");
+    EXPECT_EQ(GetPathFileExport(), "/mnt/none/");
+    write("Cuvodesk.ini", "[Vendita]\n");
+    EXPECT_EQ(GetPathFileExport(), "");
+}
+
+TEST_F(UIniParams, SectorDefaultsWithoutItsSection)
+{
+    backOffice("[Settore1]\nStampante=Cucina\nSendLineFeed=0\nLineSpacing=2\nPitch=3\n"
+               "SendCut=1\nRighePretaglio=5\nUsaColore=1\nFileModello=Modelli\\cucina.txt\n");
+    write("modelli/CUCINA.TXT", "x");
+
+    EXPECT_EQ(GetSettoreStampante(2), "");
+    EXPECT_TRUE(GetSettoreSendLineFeed(2));
+    EXPECT_EQ(GetSettoreLineSpacing(2), 1);
+    EXPECT_EQ(GetSettorePitch(2), 0);
+    EXPECT_EQ(GetSettoreRighePretaglio(2), 1);
+    EXPECT_FALSE(GetSettoreSendCut(2));
+    EXPECT_FALSE(GetSettoreUsaColore(2));
+    EXPECT_EQ(GetSettoreFileModello(2), folder() + "/");
+
+    EXPECT_EQ(GetSettoreStampante(1), "Cucina");
+    EXPECT_FALSE(GetSettoreSendLineFeed(1));
+    EXPECT_EQ(GetSettoreLineSpacing(1), 2);
+    EXPECT_EQ(GetSettorePitch(1), 3);
+    EXPECT_EQ(GetSettoreRighePretaglio(1), 5);
+    EXPECT_TRUE(GetSettoreSendCut(1));
+    EXPECT_TRUE(GetSettoreUsaColore(1));
+    // The folder part is given as stored; only the file name is found without case.
+    EXPECT_EQ(GetSettoreFileModello(1), folder() + "/Modelli/cucina.txt");
+    write("Cuvodesk.ini", "[Settore1]\nFileModello=modelli\\cucina.txt\n");
+    EXPECT_EQ(GetSettoreFileModello(1), folder() + "/modelli/CUCINA.TXT");
+}
+
+TEST_F(UIniParams, BackOfficeAndSaleDefaults)
+{
+    backOffice();
+    EXPECT_EQ(GetListino(), 0);
+    EXPECT_TRUE(GetUtilizzoPrezzoSt());
+    EXPECT_EQ(GetEstensioneFile(), "");
+    EXPECT_FALSE(GetUsaStampaSettori());
+    EXPECT_EQ(GetArticoloBuono(), 0);
+    EXPECT_FALSE(GetScontrinoStampaProgressivo());
+    EXPECT_FALSE(GetStampaNrTavolo());
+
+    write("Tessarino.ini",
+        "[Esportazione]\nArticoloBuono=900\n[Scontrino]\nStampaProgressivo=1\n"
+        "StampaNrTavolo=1\n");
+    write("Cuvodesk.ini",
+        "[Vendita]\nUtilizzoPrezzoSt=0\n[Esporta Comanda]\nEstensioneFile=DT3\n"
+        "[Stampa Settori]\nUsaStampaSettori=1\n");
+    ResetApplicationIni(); // the sale INI now exists
+    EXPECT_FALSE(GetUtilizzoPrezzoSt());
+    EXPECT_EQ(GetEstensioneFile(), "DT3");
+    EXPECT_TRUE(GetUsaStampaSettori());
+    EXPECT_EQ(GetArticoloBuono(), 900);
+    EXPECT_TRUE(GetScontrinoStampaProgressivo());
+    EXPECT_TRUE(GetStampaNrTavolo());
+}
+
+TEST_F(UIniParams, OwnIniDefaults)
+{
+    EXPECT_EQ(GetPortaTcp(), "4096");
+    EXPECT_EQ(GetPortClient(), "4097");
+    EXPECT_EQ(GetNrClient(), 0);
+    EXPECT_EQ(GetIpClient("IpClient1"), "");
+    EXPECT_FALSE(GetAggiornaClient());
+    EXPECT_EQ(GetIdenTavoloMancante(), "C");
+    EXPECT_EQ(GetBaseSommaTavoloErrore(), 0);
+    EXPECT_EQ(GetServerPrivateDir(), "");
+    EXPECT_FALSE(GetStampaContoProva());
+    EXPECT_FALSE(GetStampaScontrino());
+    EXPECT_FALSE(GetStampaRiepilogo());
+    EXPECT_TRUE(GetServerGestioneHotel());
+    EXPECT_EQ(GetServerPathFileHotel(), folder() + "/");
+    EXPECT_EQ(GetServerEstensioneHotel(), "HOT");
+    EXPECT_EQ(GetServerClienteDiretto(), 0);
+    EXPECT_EQ(GetServerClienteAlbergo(), 0);
+}
+
+TEST_F(UIniParams, OwnIniValues)
+{
+    write("GORVIK.INI",
+        "[Palmare]\nPortaTcp=5000\n[Client]\nPortClient=5001\nNrClient=2\n"
+        "IpClient2=192.168.1.20\nAggiornaClient=1\n[Identificativi]\n"
+        "IDEN_TAVOLO_MANCANTE=X\n[Generale]\nBaseSommaTavoloErrore=100\n"
+        "PrivateDir=\\Priv\nStampaContoProva=1\nStampaScontrino=1\n"
+        "StampaRiepilogo=1\nGestioneHotel=0\nPathFileHotel=\\mnt\\hotel\\\n"
+        "EstensioneHotel=TXT\nClienteDiretto=5\nClienteAlbergo=6\n");
+    EXPECT_EQ(GetPortaTcp(), "5000");
+    EXPECT_EQ(GetPortClient(), "5001");
+    EXPECT_EQ(GetNrClient(), 2);
+    EXPECT_EQ(GetIpClient("IpClient2"), "192.168.1.20");
+    EXPECT_TRUE(GetAggiornaClient());
+    EXPECT_EQ(GetIdenTavoloMancante(), "X");
+    EXPECT_EQ(GetBaseSommaTavoloErrore(), 100);
+    EXPECT_EQ(GetServerPrivateDir(), "/Priv");
+    EXPECT_TRUE(GetStampaContoProva());
+    EXPECT_TRUE(GetStampaScontrino());
+    EXPECT_TRUE(GetStampaRiepilogo());
+    EXPECT_FALSE(GetServerGestioneHotel());
+    EXPECT_EQ(GetServerPathFileHotel(), "/mnt/hotel/");
+    EXPECT_EQ(GetServerEstensioneHotel(), "TXT");
+    EXPECT_EQ(GetServerClienteDiretto(), 5);
+    EXPECT_EQ(GetServerClienteAlbergo(), 6);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+TEST_F(UIniParams, IniTessaroFallsBackToTheFilesBesideTheProgram)
+{
+    QTemporaryDir other;
+    const QString configured = TestSupport::writeFile(other.filePath("Tessarino.ini"), "");
+    write("Gorvik.ini", "[Generale]\nIniTessaro=" + configured.toUtf8() + "\n");
+    EXPECT_EQ(GetIniTessaro(), configured);
+
+    write("Gorvik.ini", "[Generale]\nIniTessaro=\\missing\\Tessarino.ini\n");
+    EXPECT_EQ(GetIniTessaro(), file("Cuvotap.ini")); // taken without a further test
+    write("TESSARINO.INI", "");
+    EXPECT_EQ(GetIniTessaro(), file("TESSARINO.INI"));
+}
