@@ -1,0 +1,148 @@
+#include "BusEndpoint.h"
+#include "LocalBus.h"
+#include "PeerProcess.h"
+#include "PrevInstance.h"
+#include "TableChange.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Programs started for real, on a bus folder of their own.
+class BusProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override { LocalBus::setFolder(dir.path()); }
+    void TearDown() override { LocalBus::setFolder({}); }
+
+    std::unique_ptr<PeerProcess> start(const QStringList &args)
+    {
+        return std::make_unique<PeerProcess>(dir.path(), args);
+    }
+    std::unique_ptr<PeerProcess> startReady(const QStringList &args)
+    {
+        auto p = start(args);
+        EXPECT_EQ(p->waitForLine("READY"), "READY") << qPrintable(args.join(' '));
+        return p;
+    }
+    // How many posts the peer's window of that class has received.
+    qint64 postsReceivedBy(const QString &className)
+    {
+        const auto answers = LocalBus::sendMessageToAll(
+            className, LocalBus::registerMessage("BUS_TEST_COUNT"), 0, 0);
+        return answers.size() == 1 ? answers[0].result : -1;
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(BusProcessTest, SecondOfficeInstanceRaisesTheFirstAndEnds)
+{
+    auto first = startReady({"office", "TFRM_STARTUP"});
+    auto second = start({"office", "TFRM_STARTUP", "--dir", "x"});
+    EXPECT_EQ(second->waitForExit(), PrevInstance::ExitCodeRunning);
+    EXPECT_FALSE(second->lines().contains("READY"));
+    // The first one was minimised: it is shown again, restored and active.
+    EXPECT_EQ(first->waitForLine("RAISED"), "RAISED visible=1 minimized=0 active=1");
+
+    // Another program's start-up class is not an instance of this one.
+    auto server = startReady({"office", "TWnMonitor"});
+}
+
+TEST_F(BusProcessTest, MultiSwitchSkipsTheHandshake)
+{
+    auto first = startReady({"office", "TFRM_STARTUP"});
+    auto multi = startReady({"office", "TFRM_STARTUP", "/Multi"});
+    EXPECT_TRUE(first->lines().filter("RAISED").isEmpty());
+    // The instance started with /multi never stored an id: it answers 0 and stops no one,
+    // while the first one still stops a third start.
+    auto third = start({"office", "TFRM_STARTUP"});
+    EXPECT_EQ(third->waitForExit(), PrevInstance::ExitCodeRunning);
+    EXPECT_TRUE(multi->lines().filter("RAISED").isEmpty());
+    EXPECT_FALSE(first->waitForLine("RAISED").isEmpty());
+
+    first->kill();
+    auto fourth = startReady({"office", "TFRM_STARTUP"});
+}
+
+TEST_F(BusProcessTest, TouchCheckRunsOnlyWhenTheSettingAsks)
+{
+    auto first = startReady({"touch", "1"});
+    auto unchecked = startReady({"touch", "0"});
+    auto second = start({"touch", "1"});
+    EXPECT_EQ(second->waitForExit(), PrevInstance::ExitCodeRunning);
+    EXPECT_FALSE(first->waitForLine("RAISED").isEmpty());
+    // An office instance of another class with the other id is not a touch instance.
+    auto office = startReady({"office", "TFRM_STARTUP"});
+}
+
+TEST_F(BusProcessTest, TableChangeReachesTheTableViewsOfOtherPrograms)
+{
+    auto vista = startReady({"listen", "TWnVistaTavoli"});
+    auto touch = startReady({"listen", "TWnSaleTouch"});
+    auto comanda = startReady({"listen", "TWnTouchComanda", "TWnAltro"});
+    const quint32 msg = TableChange::messageId();
+    ASSERT_NE(msg, 0u);
+    const qint32 packed = TableChange::PackTableState(4, 4, 10);
+
+    TableChange::postTableChange(msg, 12, packed);
+    const QString expected = QStringLiteral(" %1 12 %2").arg(msg).arg(packed);
+    EXPECT_EQ(vista->waitForLine("POST"), "POST TWnVistaTavoli" + expected);
+    const QString atTouch = touch->waitForLine("POST");
+    EXPECT_EQ(atTouch, "POST TWnSaleTouch" + expected);
+    const auto state = TableChange::unpackTableState(atTouch.section(' ', 4).toLongLong());
+    EXPECT_EQ(state, (TableChange::TableState {4, 4, 10}));
+    // No document kind: the order screen and other classes get nothing.
+    EXPECT_EQ(postsReceivedBy("TWnTouchComanda"), 0);
+    EXPECT_EQ(postsReceivedBy("TWnAltro"), 0);
+
+    // A bill request of kind 3 also tells the order screen.
+    TableChange::postTableChange(msg, 13, packed, 3);
+    EXPECT_EQ(
+        comanda->waitForLine("POST"), QStringLiteral("POST TWnTouchComanda %1 13 3").arg(msg));
+    EXPECT_EQ(postsReceivedBy("TWnAltro"), 0);
+
+    // A program that registers the name gets the same number.
+    auto other = start({"message", "win_msg_tavoli"});
+    EXPECT_EQ(other->waitForLine(""), QString::number(msg));
+}
+
+TEST_F(BusProcessTest, KilledReceiverDoesNotStopTheNextPost)
+{
+    auto first = startReady({"listen", "TWnVistaTavoli"});
+    auto second = startReady({"listen", "TWnVistaTavoli"});
+    auto third = startReady({"listen", "TWnVistaTavoli"});
+    EXPECT_EQ(LocalBus::postMessageToAll("TWnVistaTavoli", 0xC123, 1, 2), 3);
+    for (auto *p : {first.get(), second.get(), third.get()})
+        EXPECT_EQ(p->waitForLine("POST"), "POST TWnVistaTavoli 49443 1 2");
+
+    // The oldest window is the first of its class; its program dies and leaves its socket.
+    const auto windows = LocalBus::windows("TWnVistaTavoli");
+    ASSERT_EQ(windows.size(), 3);
+    ASSERT_EQ(windows[0].pid, first->pid());
+    first->kill();
+    ASSERT_TRUE(QFile::exists(windows[0].path));
+
+    EXPECT_TRUE(LocalBus::postMessage("TWnVistaTavoli", 0xC123, 3, 4));
+    EXPECT_EQ(second->waitForLine("POST"), "POST TWnVistaTavoli 49443 3 4");
+    EXPECT_FALSE(QFile::exists(windows[0].path));
+    EXPECT_EQ(LocalBus::postMessageToAll("TWnVistaTavoli", 0xC123, 5, 6), 2);
+    EXPECT_EQ(second->waitForLine("POST"), "POST TWnVistaTavoli 49443 5 6");
+    EXPECT_EQ(third->waitForLine("POST"), "POST TWnVistaTavoli 49443 5 6");
+    EXPECT_EQ(third->lines().filter("3 4").size(), 0);
+}
+
+TEST_F(BusProcessTest, RunningProgramFoundByTitle)
+{
+    auto office = startReady({"office", "TFRM_STARTUP"});
+    EXPECT_TRUE(LocalBus::findWindow({}, "peer tfrm_startup"));
+    EXPECT_TRUE(LocalBus::findWindow("TFRM_STARTUP"));
+    EXPECT_FALSE(LocalBus::findWindow({}, "Zelvar"));
+    office->kill();
+    EXPECT_FALSE(LocalBus::findWindow({}, "Peer TFRM_STARTUP"));
+    EXPECT_FALSE(LocalBus::findWindow("TFRM_STARTUP"));
+}
