@@ -1,0 +1,176 @@
+#include "FiscalJobFileDriver.h"
+
+#include "FiscalCodes.h"
+#include "FiscalExchange.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
+
+using namespace FiscalExchange;
+
+FiscalJobFileDriver::FiscalJobFileDriver(const QString &folder, QObject *parent)
+    : FiscalDriver(parent)
+    , m_folder(folder)
+    , m_client(QStringLiteral("c%1x%2")
+                   .arg(QCoreApplication::applicationPid())
+                   .arg(QRandomGenerator::global()->generate() & 0xffffff, 0, 16))
+{
+    m_poll.setInterval(50);
+    connect(&m_poll, &QTimer::timeout, this, &FiscalJobFileDriver::pollNotifications);
+}
+
+FiscalJobFileDriver::~FiscalJobFileDriver()
+{
+    if (m_mode != 0)
+        Deactivate(1);
+}
+
+std::pair<int, QString> FiscalJobFileDriver::request(const QString &head, const QString &payload)
+{
+    const qint64 seq = ++m_seq;
+    const QString req = QDir(inFolder(m_folder)).filePath(requestName(m_client, seq));
+    const QString ans = QDir(outFolder(m_folder, m_client)).filePath(answerName(seq));
+    QString text = head;
+    if (!payload.isEmpty())
+        text += QLatin1Char('\n') + payload;
+    if (!writeFile(req, text.toUtf8()))
+        return {FiscalCodes::WriteFailed, {}};
+
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < m_timeoutMs) {
+        if (QFileInfo::exists(ans)) {
+            bool ok = false;
+            const QString answer = QString::fromUtf8(readFile(ans, &ok));
+            QFile::remove(ans);
+            QString code, extra;
+            split(answer, code, extra);
+            bool isNumber = false;
+            const int result = code.trimmed().toInt(&isNumber);
+            return {isNumber ? result : FiscalCodes::InvalidJob, extra};
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    // A request never taken must not run later, when nobody waits for it.
+    QFile::remove(req);
+    return {FiscalCodes::Timeout, {}};
+}
+
+int FiscalJobFileDriver::Activate(int mode)
+{
+    if (!QDir().mkpath(inFolder(m_folder)) || !QDir().mkpath(outFolder(m_folder, m_client)))
+        return FiscalCodes::WriteFailed;
+    const QStringList stale = QDir(outFolder(m_folder, m_client)).entryList(QDir::Files);
+    for (const QString &f : stale)
+        QFile::remove(QDir(outFolder(m_folder, m_client)).filePath(f));
+    const int r = request(QStringLiteral("PING")).first;
+    if (r < 0)
+        return r;
+    m_mode = mode;
+    m_poll.start();
+    return 0;
+}
+
+void FiscalJobFileDriver::Deactivate(int)
+{
+    m_poll.stop();
+    m_mode = 0;
+    QDir(outFolder(m_folder, m_client)).removeRecursively();
+}
+
+int FiscalJobFileDriver::SendFileToINFolder(const QString &filePath)
+{
+    if (m_mode == 0)
+        return FiscalCodes::NotActive;
+    bool ok = false;
+    const QByteArray bytes = readFile(filePath, &ok);
+    if (!ok)
+        return FiscalCodes::FileNotFound;
+    const QString target = QDir(inFolder(m_folder)).filePath(QFileInfo(filePath).fileName());
+    return writeFile(target, bytes) ? 0 : FiscalCodes::WriteFailed;
+}
+
+int FiscalJobFileDriver::Execute(const QString &fileName)
+{
+    if (m_mode == 0)
+        return FiscalCodes::NotActive;
+    return request(QStringLiteral("EXECUTE"), fileName).first;
+}
+
+void FiscalJobFileDriver::AnswerError(int job, int answer)
+{
+    request(QStringLiteral("ANSWER %1 %2").arg(job).arg(answer));
+}
+
+int FiscalJobFileDriver::LockExclusive()
+{
+    if (m_mode == 0)
+        return FiscalCodes::NotActive;
+    return request(QStringLiteral("LOCK")).first;
+}
+
+void FiscalJobFileDriver::UnlockExclusive()
+{
+    if (m_mode != 0)
+        request(QStringLiteral("UNLOCK"));
+}
+
+int FiscalJobFileDriver::BeginWorkSession()
+{
+    if (m_mode == 0)
+        return FiscalCodes::NotActive;
+    return request(QStringLiteral("BEGINSESSION")).first;
+}
+
+void FiscalJobFileDriver::EndWorkSession()
+{
+    if (m_mode != 0)
+        request(QStringLiteral("ENDSESSION"));
+}
+
+int FiscalJobFileDriver::DirectCommand(const QString &xml, QString &extraInfo)
+{
+    if (m_mode == 0)
+        return FiscalCodes::NotActive;
+    const auto [code, extra] = request(QStringLiteral("COMMAND %1").arg(m_sendType), xml);
+    extraInfo = extra;
+    return code;
+}
+
+QString FiscalJobFileDriver::GetErrorDescription(int code) const
+{
+    return FiscalCodes::description(code);
+}
+
+void FiscalJobFileDriver::pollNotifications()
+{
+    const QDir out(outFolder(m_folder, m_client));
+    const QStringList files = out.entryList({QStringLiteral("ntf-*.txt")}, QDir::Files, QDir::Name);
+    for (const QString &name : files) {
+        const QString path = out.filePath(name);
+        bool ok = false;
+        const QString text = QString::fromUtf8(readFile(path, &ok));
+        QFile::remove(path);
+        if (!ok)
+            continue;
+        QString head, body;
+        split(text, head, body);
+        const QStringList w = head.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (w.size() < 3)
+            continue;
+        const int a = w.at(1).toInt();
+        const int b = w.at(2).toInt();
+        if (w.at(0) == QLatin1String("JOB"))
+            emit OnNotifyJob(a, b);
+        else if (w.at(0) == QLatin1String("ERROR"))
+            emit OnNotifyError(a, b);
+        else if (w.at(0) == QLatin1String("COMMAND"))
+            emit OnNotifyCommand(a, b, body);
+    }
+}

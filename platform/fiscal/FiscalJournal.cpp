@@ -1,0 +1,131 @@
+#include "FiscalJournal.h"
+
+#include "FiscalExchange.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <stdexcept>
+
+FiscalJournal::FiscalJournal(const QString &path)
+    : m_path(path)
+{
+}
+
+void FiscalJournal::load()
+{
+    m_receipts.clear();
+    m_closures.clear();
+    m_dailyCounter = 0;
+    m_lastJob = 0;
+    if (m_path.isEmpty() || !QFile::exists(m_path))
+        return;
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(FiscalExchange::readFile(m_path), &err);
+    if (err.error != QJsonParseError::NoError) {
+        throw std::runtime_error(QStringLiteral("FiscalJournal.load: giornale non leggibile %1: %2")
+                                     .arg(m_path, err.errorString())
+                                     .toStdString());
+    }
+    const QJsonObject root = doc.object();
+    m_dailyCounter = root.value("dailyCounter").toInt();
+    m_lastJob = root.value("lastJob").toInt();
+    for (const QJsonValue v : root.value("receipts").toArray()) {
+        const QJsonObject o = v.toObject();
+        FiscalJournalReceipt r;
+        r.number = o.value("number").toInt();
+        r.zNumber = o.value("z").toInt();
+        r.fiscal = o.value("fiscal").toBool();
+        r.printed = QDateTime::fromString(o.value("printed").toString(), Qt::ISODate);
+        for (const QJsonValue t : o.value("texts").toArray())
+            r.texts << t.toString();
+        for (const QJsonValue l : o.value("lines").toArray()) {
+            const QJsonObject lo = l.toObject();
+            r.lines.append({lo.value("kind").toString(), lo.value("description").toString(),
+                lo.value("amount").toDouble(), lo.value("vat").toDouble(),
+                lo.value("department").toInt()});
+        }
+        for (const QJsonValue p : o.value("payments").toArray()) {
+            const QJsonObject po = p.toObject();
+            r.payments.append({po.value("description").toString(), po.value("amount").toDouble()});
+        }
+        r.total = o.value("total").toDouble();
+        m_receipts.append(r);
+    }
+    for (const QJsonValue v : root.value("closures").toArray()) {
+        const QJsonObject o = v.toObject();
+        m_closures.append(
+            {o.value("z").toInt(), QDateTime::fromString(o.value("closed").toString(), Qt::ISODate),
+                o.value("receipts").toInt(), o.value("total").toDouble()});
+    }
+}
+
+void FiscalJournal::save() const
+{
+    if (m_path.isEmpty())
+        return;
+    QJsonArray receipts;
+    for (const FiscalJournalReceipt &r : m_receipts) {
+        QJsonArray lines, payments;
+        for (const FiscalJournalLine &l : r.lines) {
+            lines.append(QJsonObject {{"kind", l.kind}, {"description", l.description},
+                {"amount", l.amount}, {"vat", l.vat}, {"department", l.department}});
+        }
+        for (const FiscalJournalPayment &p : r.payments)
+            payments.append(QJsonObject {{"description", p.description}, {"amount", p.amount}});
+        receipts.append(QJsonObject {{"number", r.number}, {"z", r.zNumber}, {"fiscal", r.fiscal},
+            {"printed", r.printed.toString(Qt::ISODate)},
+            {"texts", QJsonArray::fromStringList(r.texts)}, {"lines", lines},
+            {"payments", payments}, {"total", r.total}});
+    }
+    QJsonArray closures;
+    for (const FiscalJournalClosure &c : m_closures) {
+        closures.append(QJsonObject {{"z", c.zNumber}, {"closed", c.closed.toString(Qt::ISODate)},
+            {"receipts", c.receipts}, {"total", c.total}});
+    }
+    const QJsonObject root {{"dailyCounter", m_dailyCounter}, {"lastJob", m_lastJob},
+        {"receipts", receipts}, {"closures", closures}};
+    if (!FiscalExchange::writeFile(m_path, QJsonDocument(root).toJson())) {
+        throw std::runtime_error(QStringLiteral("FiscalJournal.save: impossibile scrivere %1")
+                                     .arg(m_path)
+                                     .toStdString());
+    }
+}
+
+int FiscalJournal::addReceipt(FiscalJournalReceipt receipt)
+{
+    receipt.zNumber = currentZ();
+    receipt.number = receipt.fiscal ? ++m_dailyCounter : 0;
+    m_receipts.append(receipt);
+    save();
+    return receipt.number;
+}
+
+FiscalJournalClosure FiscalJournal::closeDay(const QDateTime &when)
+{
+    FiscalJournalClosure c;
+    c.zNumber = currentZ();
+    c.closed = when;
+    for (const FiscalJournalReceipt &r : m_receipts) {
+        if (r.fiscal && r.zNumber == c.zNumber) {
+            ++c.receipts;
+            c.total += r.total;
+        }
+    }
+    m_closures.append(c);
+    m_dailyCounter = 0;
+    save();
+    return c;
+}
+
+int FiscalJournal::nextJobNumber()
+{
+    ++m_lastJob;
+    save();
+    return m_lastJob;
+}
+
+QDateTime FiscalJournal::lastClosure() const
+{
+    return m_closures.isEmpty() ? QDateTime() : m_closures.last().closed;
+}
