@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Catalogue.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+enum class SqlDriver { SQLite, PostgreSQL };
+
+// A column, index and table as read back from a database. Types are in the
+// dialect's canonical spelling (SchemaDialect::columnType), names as the database keeps them.
+struct StoredColumn
+{
+    QString name;
+    QString type;
+    bool autoIncrement = false;
+    QString comment; // PostgreSQL: the field kind's name recorded at creation
+};
+
+struct StoredIndex
+{
+    QString name;
+    QStringList fields; // lower(x) of a case-insensitive PostgreSQL index reads as x
+    bool unique = false;
+    bool caseInsensitive = false;
+};
+
+struct StoredTable
+{
+    QString name;
+    QList<StoredColumn> columns;
+    QStringList primaryKey;
+    QList<StoredIndex> indexes; // without the primary key's own index
+
+    const StoredColumn *column(const QString &name) const;
+    const StoredIndex *index(const QString &name) const;
+};
+
+// Every difference between SQLite and PostgreSQL in the schema code: column
+// types, DDL statements and reading a table's structure back. Identifiers are
+// written unquoted (PostgreSQL folds them to lower case) except the few that
+// are reserved words, so every layer can write them unquoted too.
+class SchemaDialect
+{
+public:
+    // schema: the PostgreSQL schema holding the tables (empty on SQLite, or the default schema).
+    explicit SchemaDialect(SqlDriver driver, QString schema = QString());
+
+    // The driver of an open connection (QSQLITE or QPSQL); throws for any other.
+    static SqlDriver driverOf(const QSqlDatabase &db);
+
+    SqlDriver driver() const { return m_driver; }
+    QString schema() const { return m_schema; }
+
+    QString identifier(const QString &name) const;
+    QString tableName(const QString &table) const; // schema-qualified on PostgreSQL
+    QString indexName(const TableDef &table, const IndexDef &index) const;
+
+    // Canonical SQL type of a field: VARCHAR(n), TEXT, DOUBLE, MONEY DOUBLE (SQLite),
+    // SMALLINT, INTEGER, DATE, TIME, TIMESTAMP, BOOLEAN, BLOB. The declared types let
+    // the database layer tell the kind back from a stored table (Money and Logical
+    // on SQLite; on PostgreSQL a column comment names the kind).
+    QString columnType(const FieldDef &field) const;
+    // True when the field becomes the engine's own auto-increment key.
+    static bool isSoleAutoIncKey(const TableDef &table, const FieldDef &field);
+
+    QStringList createSchemaStatements() const;
+    QStringList createTable(const TableDef &table) const;
+    QStringList addColumn(const TableDef &table, const FieldDef &field) const;
+    QString createIndex(const TableDef &table, const IndexDef &index) const;
+
+    // Reading back.
+    QStringList tables(const QSqlDatabase &db) const;
+    std::optional<StoredTable> describe(const QSqlDatabase &db, const QString &table) const;
+
+private:
+    QString columnDefinition(const TableDef &table, const FieldDef &field) const;
+    QString sqlType(const FieldDef &field) const;
+    QString kindComment(const TableDef &table, const FieldDef &field) const;
+
+    SqlDriver m_driver;
+    QString m_schema;
+};

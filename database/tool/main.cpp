@@ -1,0 +1,11 @@
+#include "CatalogueCommand.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return runCatalogueCommand(app.arguments().mid(1), out, err);
+}

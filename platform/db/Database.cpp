@@ -1,0 +1,513 @@
+#include "Database.h"
+
+#include "DbEngineConfig.h"
+#include "DbError.h"
+#include "RecordLocks.h"
+#include "Session.h"
+#include "SqlDialect.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QTimeZone>
+
+namespace {
+QAtomicInt g_serial;
+
+bool isDdl(const QString &sql)
+{
+    const QString s = sql.trimmed().left(8).toUpper();
+    return s.startsWith(QLatin1String("CREATE")) || s.startsWith(QLatin1String("DROP"))
+        || s.startsWith(QLatin1String("ALTER"));
+}
+} // namespace
+
+Database::Database(QObject *parent)
+    : QObject(parent)
+{
+}
+
+Database::~Database()
+{
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+QString Database::fail(const QString &operation, const QString &text) const
+{
+    return QStringLiteral("Database.%1 (%2): %3").arg(operation, m_params.name, text);
+}
+
+void Database::open(const QString &alias)
+{
+    DbEngineConfig config(Session::instance().configFileName());
+    open(config.alias(alias));
+}
+
+void Database::open(const AliasParams &params)
+{
+    close();
+    m_params = params;
+    openConnection();
+}
+
+void Database::openPrivate(const QString &name)
+{
+    const QString dir = Session::instance().privateDir();
+    if (dir.isEmpty())
+        throw DbError(
+            QStringLiteral("Database.openPrivate (%1): directory privata non impostata").arg(name));
+    AliasParams p;
+    p.name = name;
+    p.driver = DriverKind::Sqlite;
+    p.path = dir;
+    p.fileName = name + QStringLiteral(".sqlite");
+    open(p);
+}
+
+void Database::openConnection()
+{
+    const int serial = g_serial.fetchAndAddRelaxed(1) + 1;
+    m_connectionName = QStringLiteral("pos-db-%1").arg(serial);
+    m_connectionId
+        = QStringLiteral("%1:%2:%3").arg(Session::hostName()).arg(Session::processId()).arg(serial);
+    QSqlDatabase db;
+    if (m_params.driver == DriverKind::Sqlite) {
+        if (!QFileInfo(m_params.path).isDir())
+            throw DbError(fail(QStringLiteral("open"),
+                QStringLiteral("cartella dati \"%1\" non trovata").arg(m_params.path)));
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        db.setDatabaseName(m_params.filePath());
+        // Another program's short write waits instead of failing at once.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    } else {
+        if (!SqlDialect::isIdentifier(m_params.schema))
+            throw DbError(fail(QStringLiteral("open"),
+                QStringLiteral("schema \"%1\" non valido").arg(m_params.schema)));
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+        db.setHostName(m_params.host);
+        db.setPort(m_params.port);
+        db.setDatabaseName(m_params.database);
+        db.setUserName(m_params.user);
+        db.setPassword(m_params.password);
+        // The program's name shows in the engine's user list.
+        QString program = QCoreApplication::applicationName();
+        program.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")));
+        db.setConnectOptions(QStringLiteral("connect_timeout=10")
+            + (program.isEmpty() ? QString() : QStringLiteral(";application_name=") + program));
+        m_params.schema = m_params.schema.toLower();
+    }
+    if (!db.open()) {
+        const QString err = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+        m_connectionName.clear();
+        throw DbError(
+            fail(QStringLiteral("open"), QStringLiteral("connessione fallita: %1").arg(err)));
+    }
+    m_locks = std::make_unique<RecordLocks>(*this);
+    Session::instance().registerDatabase(this);
+    try {
+        if (m_params.driver == DriverKind::Sqlite) {
+            // WAL lets the other programs read while one writes; with it a
+            // commit survives a crash of the program without a sync per write.
+            exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+            exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        } else {
+            exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(m_params.schema));
+            exec(QStringLiteral("SET search_path TO %1, public").arg(m_params.schema));
+            // Qt sends timestamps as UTC instants: the session's zone must be
+            // this machine's, so that a local time is stored as it was given.
+            const QString zone = QString::fromLatin1(QTimeZone::systemTimeZoneId());
+            static const QRegularExpression zoneName(QStringLiteral("^[A-Za-z0-9_/+-]+$"));
+            if (zoneName.match(zone).hasMatch())
+                exec(QStringLiteral("SET TIME ZONE '%1'").arg(zone));
+        }
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::close()
+{
+    if (m_connectionName.isEmpty())
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        // An unfinished transaction is undone; the one held only for row locks
+        // holds posted work, which is kept.
+        if (m_userTransaction)
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        else if (m_lockTransaction)
+            QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+        m_userTransaction = m_lockTransaction = false;
+        if (m_locks)
+            m_locks->releaseAll();
+        db.close();
+    }
+    m_locks.reset();
+    m_attached.clear();
+    invalidateSchemaCache();
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_connectionName.clear();
+    Session::instance().unregisterDatabase(this);
+}
+
+bool Database::isOpen() const
+{
+    return !m_connectionName.isEmpty();
+}
+
+QString Database::schema() const
+{
+    return m_params.driver == DriverKind::Postgres ? m_params.schema : QString();
+}
+
+QString Database::filePath() const
+{
+    return m_params.driver == DriverKind::Sqlite ? m_params.filePath() : QString();
+}
+
+QSqlDatabase Database::connection() const
+{
+    if (m_connectionName.isEmpty())
+        throw DbError(fail(QStringLiteral("connection"), QStringLiteral("database non aperto")));
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+QString Database::serverVersion() const
+{
+    if (!isOpen())
+        return {};
+    QSqlQuery q(connection());
+    q.exec(m_params.driver == DriverKind::Sqlite ? QStringLiteral("SELECT sqlite_version()")
+                                                 : QStringLiteral("SHOW server_version"));
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+RecordLocks &Database::locks()
+{
+    if (!m_locks)
+        throw DbError(fail(QStringLiteral("locks"), QStringLiteral("database non aperto")));
+    return *m_locks;
+}
+
+QString Database::qualify(const QString &alias, const QString &table) const
+{
+    if (alias.compare(m_params.name, Qt::CaseInsensitive) == 0)
+        return table;
+    DbEngineConfig config(Session::instance().configFileName());
+    const AliasParams other = config.alias(alias);
+    if (other.driver != m_params.driver)
+        throw DbError(fail(QStringLiteral("translate"),
+            QStringLiteral("l'alias %1 usa un altro driver").arg(alias)));
+    if (other.driver == DriverKind::Postgres) {
+        if (other.database != m_params.database || other.host != m_params.host
+            || other.port != m_params.port)
+            throw DbError(fail(QStringLiteral("translate"),
+                QStringLiteral("l'alias %1 è su un altro database").arg(alias)));
+        return other.schema.toLower() + QLatin1Char('.') + table;
+    }
+    const QString attachName = alias.toLower();
+    if (!m_attached.contains(attachName)) {
+        auto *self = const_cast<Database *>(this);
+        self->execPositional(
+            QStringLiteral("ATTACH DATABASE ? AS %1").arg(attachName), {other.filePath()});
+        self->m_attached << attachName;
+    }
+    return attachName + QLatin1Char('.') + table;
+}
+
+QString Database::translate(const QString &sql) const
+{
+    return SqlDialect::translate(sql, m_params.driver,
+        [this](const QString &alias, const QString &table) { return qualify(alias, table); });
+}
+
+QSqlQuery Database::exec(const QString &sql, const QVariantMap &params)
+{
+    QVariantList values;
+    const QString bound = SqlDialect::bindParameters(translate(sql), params, &values);
+    QSqlQuery q = execPositional(bound, values);
+    if (isDdl(sql))
+        invalidateSchemaCache();
+    return q;
+}
+
+QSqlQuery Database::execPositional(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(connection());
+    // A forward-only PostgreSQL result is fetched row by row and lost when the
+    // next statement runs (a savepoint, a look-up): fetch it whole there.
+    q.setForwardOnly(m_params.driver == DriverKind::Sqlite);
+    // On PostgreSQL a failed statement spoils the whole transaction: a
+    // savepoint keeps the transaction usable, as on the original engine.
+    const bool guard = m_params.driver == DriverKind::Postgres && inAnyTransaction();
+    if (guard)
+        QSqlQuery(connection()).exec(QStringLiteral("SAVEPOINT pos_stmt"));
+    bool ok = false;
+    if (values.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        if (ok) {
+            for (const QVariant &v : values)
+                q.addBindValue(SqlDialect::toDb(v, m_params.driver));
+            ok = q.exec();
+        }
+    }
+    if (!ok) {
+        const QSqlError err = q.lastError();
+        if (guard)
+            QSqlQuery(connection()).exec(QStringLiteral("ROLLBACK TO SAVEPOINT pos_stmt"));
+        throw DbError(fail(QStringLiteral("exec"),
+                          QStringLiteral("%1 [%2] in: %3")
+                              .arg(err.databaseText().isEmpty() ? err.text() : err.databaseText(),
+                                  err.nativeErrorCode(), sql.left(400))),
+            err.nativeErrorCode());
+    }
+    if (guard)
+        QSqlQuery(connection()).exec(QStringLiteral("RELEASE SAVEPOINT pos_stmt"));
+    return q;
+}
+
+QStringList Database::tableNames() const
+{
+    if (!m_tableCache.isEmpty())
+        return m_tableCache;
+    auto *self = const_cast<Database *>(this);
+    QSqlQuery q = m_params.driver == DriverKind::Sqlite
+        ? self->execPositional(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                           "AND name NOT LIKE 'sqlite_%' ORDER BY name"),
+            {})
+        : self->execPositional(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                              "WHERE table_schema = ? ORDER BY table_name"),
+            {m_params.schema});
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    m_tableCache = names;
+    return names;
+}
+
+QString Database::tableName(const QString &table) const
+{
+    QString name = table;
+    if (name.endsWith(QLatin1String(".DB"), Qt::CaseInsensitive))
+        name.chop(3);
+    for (const QString &t : tableNames()) {
+        if (t.compare(name, Qt::CaseInsensitive) == 0)
+            return t;
+    }
+    // A table created since the cache was filled.
+    m_tableCache.clear();
+    for (const QString &t : tableNames()) {
+        if (t.compare(name, Qt::CaseInsensitive) == 0)
+            return t;
+    }
+    return {};
+}
+
+bool Database::hasTable(const QString &table) const
+{
+    return !tableName(table).isEmpty();
+}
+
+QList<ColumnInfo> Database::columns(const QString &table) const
+{
+    const QString name = tableName(table);
+    if (name.isEmpty())
+        throw DbError(fail(
+            QStringLiteral("columns"), QStringLiteral("tabella \"%1\" non trovata").arg(table)));
+    const QString key = name.toLower();
+    auto it = m_columnCache.constFind(key);
+    if (it != m_columnCache.constEnd())
+        return *it;
+    auto *self = const_cast<Database *>(this);
+    QList<ColumnInfo> cols;
+    QStringList pk;
+    if (m_params.driver == DriverKind::Sqlite) {
+        QSqlQuery m = self->execPositional(
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"),
+            {name});
+        const QString createSql = m.next() ? m.value(0).toString() : QString();
+        m.finish();
+        QSqlQuery q = self->execPositional(QStringLiteral("PRAGMA table_info(%1)").arg(name), {});
+        QList<QPair<int, QString>> pkParts;
+        while (q.next()) {
+            ColumnInfo c;
+            c.name = q.value(1).toString();
+            c.kind
+                = SqlDialect::kindFromDeclared(DriverKind::Sqlite, q.value(2).toString(), &c.size);
+            const QRegularExpression autoKey(
+                QStringLiteral("\\b%1\\s+INTEGER\\s+PRIMARY\\s+KEY\\s+AUTOINCREMENT")
+                    .arg(QRegularExpression::escape(c.name)),
+                QRegularExpression::CaseInsensitiveOption);
+            if (autoKey.match(createSql).hasMatch())
+                c.kind = FieldKind::AutoInc;
+            cols << c;
+            if (q.value(5).toInt() > 0)
+                pkParts << qMakePair(q.value(5).toInt(), c.name);
+        }
+        std::sort(pkParts.begin(), pkParts.end());
+        for (const auto &p : pkParts)
+            pk << p.second;
+    } else {
+        QSqlQuery q = self->execPositional(
+            QStringLiteral(
+                "SELECT a.attname, format_type(a.atttypid, a.atttypmod), a.attidentity, "
+                "col_description(c.oid, a.attnum), "
+                "coalesce(pg_get_expr(d.adbin, d.adrelid), '') "
+                "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+                "WHERE n.nspname = ? AND c.relname = ? AND a.attnum > 0 AND NOT a.attisdropped "
+                "ORDER BY a.attnum"),
+            {m_params.schema, name});
+        while (q.next()) {
+            ColumnInfo c;
+            c.name = q.value(0).toString();
+            c.kind = SqlDialect::kindFromDeclared(
+                DriverKind::Postgres, q.value(1).toString(), &c.size, q.value(3).toString());
+            const QString identity = q.value(2).toString();
+            if ((!identity.isEmpty() && identity != QLatin1String("\0", 1))
+                || q.value(4).toString().startsWith(QLatin1String("nextval(")))
+                c.kind = FieldKind::AutoInc;
+            cols << c;
+        }
+        QSqlQuery k = self->execPositional(
+            QStringLiteral("SELECT a.attname FROM pg_index i "
+                           "JOIN pg_class c ON c.oid = i.indrelid "
+                           "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                           "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = ANY(i.indkey) "
+                           "WHERE i.indisprimary AND n.nspname = ? AND c.relname = ? "
+                           "ORDER BY array_position(i.indkey::int2[], a.attnum)"),
+            {m_params.schema, name});
+        while (k.next())
+            pk << k.value(0).toString();
+    }
+    m_columnCache.insert(key, cols);
+    m_keyCache.insert(key, pk);
+    return cols;
+}
+
+QStringList Database::primaryKey(const QString &table) const
+{
+    columns(table);
+    return m_keyCache.value(tableName(table).toLower());
+}
+
+QList<IndexInfo> Database::indexes(const QString &table) const
+{
+    const QString name = tableName(table);
+    if (name.isEmpty())
+        throw DbError(fail(
+            QStringLiteral("indexes"), QStringLiteral("tabella \"%1\" non trovata").arg(table)));
+    auto *self = const_cast<Database *>(this);
+    QList<IndexInfo> out;
+    if (m_params.driver == DriverKind::Sqlite) {
+        QSqlQuery q = self->execPositional(QStringLiteral("PRAGMA index_list(%1)").arg(name), {});
+        QList<IndexInfo> list;
+        while (q.next()) {
+            IndexInfo ix;
+            ix.name = q.value(1).toString();
+            ix.unique = q.value(2).toInt() != 0;
+            ix.primary = q.value(3).toString() == QLatin1String("pk");
+            list << ix;
+        }
+        for (IndexInfo &ix : list) {
+            QSqlQuery f = self->execPositional(
+                QStringLiteral("PRAGMA index_info(\"%1\")").arg(ix.name), {});
+            while (f.next())
+                ix.fields << f.value(2).toString();
+            out << ix;
+        }
+    } else {
+        QSqlQuery q = self->execPositional(
+            QStringLiteral("SELECT ic.relname, i.indisunique, i.indisprimary, a.attname "
+                           "FROM pg_index i JOIN pg_class c ON c.oid = i.indrelid "
+                           "JOIN pg_class ic ON ic.oid = i.indexrelid "
+                           "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                           "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = ANY(i.indkey) "
+                           "WHERE n.nspname = ? AND c.relname = ? "
+                           "ORDER BY ic.relname, array_position(i.indkey::int2[], a.attnum)"),
+            {m_params.schema, name});
+        while (q.next()) {
+            const QString ixName = q.value(0).toString();
+            if (out.isEmpty() || out.last().name != ixName) {
+                IndexInfo ix;
+                ix.name = ixName;
+                ix.unique = q.value(1).toBool();
+                ix.primary = q.value(2).toBool();
+                out << ix;
+            }
+            out.last().fields << q.value(3).toString();
+        }
+    }
+    return out;
+}
+
+void Database::invalidateSchemaCache() const
+{
+    m_columnCache.clear();
+    m_keyCache.clear();
+    m_tableCache.clear();
+}
+
+void Database::startTransaction()
+{
+    if (m_userTransaction)
+        throw DbError(fail(QStringLiteral("startTransaction"),
+            QStringLiteral("transazione già aperta: le transazioni non si annidano")));
+    if (m_lockTransaction || (m_locks && m_locks->count() > 0))
+        throw DbError(fail(QStringLiteral("startTransaction"),
+            QStringLiteral("righe in modifica su questa connessione: "
+                           "confermare o annullare prima della transazione")));
+    // IMMEDIATE takes SQLite's write lock now, so the transaction cannot fail
+    // half way for another writer.
+    execPositional(m_params.driver == DriverKind::Sqlite ? QStringLiteral("BEGIN IMMEDIATE")
+                                                         : QStringLiteral("BEGIN"),
+        {});
+    m_userTransaction = true;
+}
+
+void Database::commit()
+{
+    if (!m_userTransaction)
+        throw DbError(fail(QStringLiteral("commit"), QStringLiteral("nessuna transazione aperta")));
+    m_userTransaction = false;
+    try {
+        execPositional(QStringLiteral("COMMIT"), {});
+    } catch (...) {
+        QSqlQuery(connection()).exec(QStringLiteral("ROLLBACK"));
+        m_locks->transactionEnded();
+        throw;
+    }
+    m_locks->transactionEnded();
+}
+
+void Database::rollback()
+{
+    if (!m_userTransaction)
+        throw DbError(
+            fail(QStringLiteral("rollback"), QStringLiteral("nessuna transazione aperta")));
+    m_userTransaction = false;
+    execPositional(QStringLiteral("ROLLBACK"), {});
+    m_locks->transactionEnded();
+}
+
+void Database::flushTable(const QString &table)
+{
+    Q_UNUSED(table);
+    if (!isOpen() || m_params.driver != DriverKind::Sqlite || inAnyTransaction())
+        return;
+    QSqlQuery(connection()).exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+}

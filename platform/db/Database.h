@@ -1,0 +1,103 @@
+#pragma once
+
+#include "AliasParams.h"
+#include "ColumnInfo.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <memory>
+
+class RecordLocks;
+
+// One connection to the database of an alias. A program may open several
+// aliases, and the same alias more than once (each Database is its own
+// connection: a row edited on one is locked for the other).
+//
+// SQLite: the file of the alias in its data folder. PostgreSQL: one schema of
+// one database; search_path makes unqualified names resolve in that schema.
+// Table and field names match without regard to case on both drivers.
+class Database : public QObject {
+    Q_OBJECT
+public:
+    explicit Database(QObject *parent = nullptr);
+    ~Database() override;
+
+    // Opens the alias of the session's dbengine.ini. Throws DbError.
+    void open(const QString &alias);
+    void open(const AliasParams &params);
+    // A station's temporary database: the SQLite file NAME.sqlite in the
+    // session's private directory (throws when none is set).
+    void openPrivate(const QString &name);
+    // Releases this connection's record locks, rolls back an open transaction.
+    void close();
+    bool isOpen() const;
+
+    QString alias() const { return m_params.name; }
+    const AliasParams &params() const { return m_params; }
+    DriverKind driver() const { return m_params.driver; }
+    // PostgreSQL schema of the alias (lower case); empty on SQLite.
+    QString schema() const;
+    // SQLite database file; empty on PostgreSQL.
+    QString filePath() const;
+    QSqlDatabase connection() const;
+    // Unique among the connections of every program on this machine.
+    QString connectionId() const { return m_connectionId; }
+    QString serverVersion() const;
+
+    // The original engine's SQL translated for this driver (see SqlDialect).
+    QString translate(const QString &sql) const;
+    // Runs one statement with :NAME parameters bound. A failed statement inside
+    // a transaction leaves the transaction usable. Throws DbError.
+    QSqlQuery exec(const QString &sql, const QVariantMap &params = {});
+    // The same with positional "?" values, SQL already translated.
+    QSqlQuery execPositional(const QString &sql, const QVariantList &values);
+
+    // Tables of this database and their structure (names as stored).
+    QStringList tableNames() const;
+    bool hasTable(const QString &table) const;
+    // The stored spelling of a table name given in any letter case; empty when missing.
+    QString tableName(const QString &table) const;
+    QList<ColumnInfo> columns(const QString &table) const;
+    QStringList primaryKey(const QString &table) const;
+    QList<IndexInfo> indexes(const QString &table) const;
+    // Forget cached structure (after DDL run through the QSqlDatabase itself).
+    void invalidateSchemaCache() const;
+
+    // One short write transaction; nesting is refused. See also Transaction.
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_userTransaction; }
+
+    // Makes posted changes of a table visible on disk: a WAL checkpoint on
+    // SQLite, nothing on PostgreSQL (committed is visible). Never throws.
+    void flushTable(const QString &table);
+
+    RecordLocks &locks();
+
+    // Used by RecordLocks: a transaction held only for PostgreSQL row locks.
+    bool inAnyTransaction() const { return m_userTransaction || m_lockTransaction; }
+    void setLockTransaction(bool open) { m_lockTransaction = open; }
+
+private:
+    QString qualify(const QString &alias, const QString &table) const;
+    void openConnection();
+    QString fail(const QString &operation, const QString &text) const;
+
+    AliasParams m_params;
+    QString m_connectionName;
+    QString m_connectionId;
+    bool m_userTransaction = false;
+    bool m_lockTransaction = false;
+    QStringList m_attached;
+    std::unique_ptr<RecordLocks> m_locks;
+    mutable QHash<QString, QList<ColumnInfo>> m_columnCache;
+    mutable QHash<QString, QStringList> m_keyCache;
+    mutable QStringList m_tableCache;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// The project's exception: an Italian message naming the class and operation.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString &message, const QString &nativeCode = {});
+    QString message() const { return QString::fromUtf8(what()); }
+    // The driver's error code when the error came from the database
+    // (SQLSTATE on PostgreSQL, the result code on SQLite); empty otherwise.
+    QString nativeCode() const { return m_nativeCode; }
+
+private:
+    QString m_nativeCode;
+};
+
+// A row is held in edit mode by another program, station or connection.
+// Callers that retry (the 5000 ms loops) catch this one.
+class RecordLockedError : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// A post or insert met an existing row with the same unique key.
+class KeyViolationError : public DbError {
+public:
+    using DbError::DbError;
+};

@@ -1,0 +1,245 @@
+#include "RecordLocks.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "Session.h"
+#include "SqlDialect.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+const QString kLockNotAvailable = QStringLiteral("55P03");
+
+RecordLockedError lockedError(const QString &table, const QString &detail)
+{
+    return RecordLockedError(
+        QStringLiteral("RecordLocks.acquire: record della tabella %1 bloccato da un altro utente%2")
+            .arg(table, detail));
+}
+} // namespace
+
+RecordLocks::RecordLocks(Database &db)
+    : m_db(db)
+{
+}
+
+QString RecordLocks::keyText(const QString &table, const QVariantList &keyValues) const
+{
+    QStringList parts;
+    for (const QVariant &v : keyValues)
+        parts << (v.isNull() ? QStringLiteral("\x01")
+                             : SqlDialect::toDb(v, DriverKind::Sqlite).toString());
+    return table.toLower() + QLatin1Char('|') + parts.join(QChar(0x1f));
+}
+
+qsizetype RecordLocks::find(const QString &key) const
+{
+    for (qsizetype i = 0; i < m_held.size(); ++i) {
+        if (m_held.at(i).key == key)
+            return i;
+    }
+    return -1;
+}
+
+QString RecordLocks::whereClause(
+    const QStringList &keyFields, const QVariantList &keyValues, QVariantList *values) const
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < keyFields.size(); ++i) {
+        const QVariant v = keyValues.value(i);
+        if (v.isNull()) {
+            parts << keyFields.at(i) + QStringLiteral(" IS NULL");
+        } else {
+            parts << keyFields.at(i) + QStringLiteral(" = ?");
+            values->append(v);
+        }
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+bool RecordLocks::readRow(const QString &table, const QStringList &keyFields,
+    const QVariantList &keyValues, const QStringList &columns, QVariantList *row, bool forUpdate)
+{
+    QVariantList values;
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
+                            .arg(columns.join(QStringLiteral(", ")), table,
+                                whereClause(keyFields, keyValues, &values),
+                                forUpdate ? QStringLiteral(" FOR UPDATE NOWAIT") : QString());
+    QSqlQuery q = m_db.execPositional(sql, values);
+    if (!q.next())
+        return false;
+    row->clear();
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        row->append(q.value(int(i)));
+    return true;
+}
+
+bool RecordLocks::acquire(const QString &table, const QStringList &keyFields,
+    const QVariantList &keyValues, const QStringList &columns, QVariantList *row)
+{
+    const QString key = keyText(table, keyValues);
+    const qsizetype at = find(key);
+    if (at >= 0) {
+        if (!readRow(table, keyFields, keyValues, columns, row, false))
+            return false;
+        ++m_held[at].refs;
+        return true;
+    }
+    bool found = false;
+    if (m_db.driver() == DriverKind::Postgres) {
+        const bool began = !m_db.inAnyTransaction();
+        if (began) {
+            m_db.execPositional(QStringLiteral("BEGIN"), {});
+            m_db.setLockTransaction(true);
+        }
+        try {
+            found = readRow(table, keyFields, keyValues, columns, row, true);
+        } catch (const DbError &e) {
+            if (began && m_held.isEmpty()) {
+                m_db.setLockTransaction(false);
+                m_db.execPositional(QStringLiteral("ROLLBACK"), {});
+            }
+            if (e.nativeCode() == kLockNotAvailable)
+                throw lockedError(table, QString());
+            throw;
+        }
+        if (!found) {
+            if (began && m_held.isEmpty()) {
+                m_db.setLockTransaction(false);
+                m_db.execPositional(QStringLiteral("COMMIT"), {});
+            }
+            return false;
+        }
+    } else {
+        acquireSqlite(key, table);
+        try {
+            found = readRow(table, keyFields, keyValues, columns, row, false);
+        } catch (...) {
+            m_db.execPositional(QStringLiteral("DELETE FROM pos_record_locks WHERE record_key = ? "
+                                               "AND connection = ?"),
+                {key, m_db.connectionId()});
+            throw;
+        }
+        if (!found) {
+            m_db.execPositional(QStringLiteral("DELETE FROM pos_record_locks WHERE record_key = ? "
+                                               "AND connection = ?"),
+                {key, m_db.connectionId()});
+            return false;
+        }
+    }
+    m_held.append(Held {table, keyFields, keyValues, key, 1});
+    return true;
+}
+
+void RecordLocks::ensureLockTable()
+{
+    if (m_lockTableReady)
+        return;
+    m_db.execPositional(QStringLiteral("CREATE TABLE IF NOT EXISTS pos_record_locks ("
+                                       "record_key TEXT NOT NULL PRIMARY KEY, "
+                                       "host TEXT, pid INTEGER, started TEXT, "
+                                       "connection TEXT, locked_at TEXT)"),
+        {});
+    m_lockTableReady = true;
+}
+
+bool RecordLocks::ownerIsGone(
+    const QString &host, qint64 pid, const QString &started, const QString &connection) const
+{
+    // Another machine's process cannot be checked: its lock stands.
+    if (host != Session::hostName())
+        return false;
+    if (pid == Session::processId() && started == Session::processStart(pid))
+        return !Session::instance().isLiveConnection(connection);
+    const QString now = Session::processStart(pid);
+    return now.isEmpty() || now != started;
+}
+
+void RecordLocks::acquireSqlite(const QString &key, const QString &table)
+{
+    ensureLockTable();
+    const QVariantList mine {key, Session::hostName(), Session::processId(),
+        Session::processStart(Session::processId()), m_db.connectionId(),
+        QDateTime::currentDateTime().toString(Qt::ISODate)};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QSqlQuery owner = m_db.execPositional(
+            QStringLiteral("SELECT host, pid, started, connection FROM pos_record_locks "
+                           "WHERE record_key = ?"),
+            {key});
+        if (owner.next()) {
+            const QString host = owner.value(0).toString();
+            const qint64 pid = owner.value(1).toLongLong();
+            const QString started = owner.value(2).toString();
+            const QString connection = owner.value(3).toString();
+            owner.finish();
+            if (!ownerIsGone(host, pid, started, connection))
+                throw lockedError(table, QStringLiteral(" (%1, processo %2)").arg(host).arg(pid));
+            // Left behind by a program that ended without releasing it.
+            m_db.execPositional(QStringLiteral("DELETE FROM pos_record_locks WHERE record_key = ? "
+                                               "AND connection = ?"),
+                {key, connection});
+        }
+        try {
+            m_db.execPositional(
+                QStringLiteral("INSERT INTO pos_record_locks (record_key, host, pid, "
+                               "started, connection, locked_at) VALUES (?, ?, ?, ?, ?, ?)"),
+                mine);
+            return;
+        } catch (const DbError &) {
+            // Another connection took it between the look and the write, or
+            // holds the database in a write: look again once.
+            if (attempt == 1)
+                throw lockedError(table, QString());
+        }
+    }
+}
+
+void RecordLocks::release(const QString &table, const QVariantList &keyValues)
+{
+    const qsizetype at = find(keyText(table, keyValues));
+    if (at < 0)
+        return;
+    if (--m_held[at].refs > 0)
+        return;
+    const QString key = m_held.at(at).key;
+    m_held.removeAt(at);
+    if (m_db.driver() == DriverKind::Sqlite) {
+        m_db.execPositional(QStringLiteral("DELETE FROM pos_record_locks WHERE record_key = ? "
+                                           "AND connection = ?"),
+            {key, m_db.connectionId()});
+    } else if (m_held.isEmpty() && m_db.inAnyTransaction() && !m_db.inTransaction()) {
+        m_db.setLockTransaction(false);
+        m_db.execPositional(QStringLiteral("COMMIT"), {});
+    }
+}
+
+void RecordLocks::releaseAll()
+{
+    if (m_db.driver() == DriverKind::Sqlite && m_lockTableReady) {
+        try {
+            m_db.execPositional(QStringLiteral("DELETE FROM pos_record_locks WHERE connection = ?"),
+                {m_db.connectionId()});
+        } catch (...) {
+            // Closing anyway: a left lock row names a connection that is gone.
+        }
+    }
+    m_held.clear();
+}
+
+void RecordLocks::transactionEnded()
+{
+    if (m_db.driver() != DriverKind::Postgres || m_held.isEmpty())
+        return;
+    m_db.execPositional(QStringLiteral("BEGIN"), {});
+    m_db.setLockTransaction(true);
+    for (const Held &h : std::as_const(m_held)) {
+        QVariantList row;
+        try {
+            readRow(h.table, h.keyFields, h.keyValues, h.keyFields, &row, true);
+        } catch (const DbError &) {
+            // Taken by another program meanwhile: the post will meet it.
+        }
+    }
+}

@@ -1,0 +1,49 @@
+#include "RetryLoop.h"
+
+#include "DbError.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+
+RetryLoop::RetryLoop(int timeoutMs)
+    : m_timeoutMs(timeoutMs)
+{
+}
+
+bool RetryLoop::run(const std::function<bool()> &attempt)
+{
+    if (m_running)
+        throw DbError(QStringLiteral("RetryLoop.run: attesa già in corso"));
+    m_running = true;
+    m_timedOut = false;
+    QElapsedTimer clock;
+    clock.start();
+    bool done = false;
+    try {
+        while (!done) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            try {
+                done = attempt();
+            } catch (const RecordLockedError &) {
+                done = false;
+            } catch (const DbError &) {
+                if (!m_retryAnyError)
+                    throw;
+                done = false;
+            }
+            if (!done && clock.elapsed() >= m_timeoutMs) {
+                m_timedOut = true;
+                break;
+            }
+            if (!done)
+                QThread::msleep(20);
+        }
+    } catch (...) {
+        m_running = false;
+        throw;
+    }
+    m_running = false;
+    return done;
+}

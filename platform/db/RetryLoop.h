@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+
+// The retry-with-timeout pattern: an attempt is repeated until it reports
+// that it is done or the time runs out (5000 ms by default), and between
+// attempts the event loop runs, so timers, sockets and screen events are
+// served while a record lock or a number is waited for.
+//
+//   RetryLoop loop;
+//   const bool done = loop.run([&] { table.edit(); ...; table.post(); return true; });
+//
+// An attempt that throws RecordLockedError is tried again; with
+// retryAnyError() set every DbError is (the edit is the caller's to cancel).
+// One loop runs at a time per object: a second run() from inside the
+// first (through the events it serves) is refused with DbError.
+class RetryLoop {
+public:
+    explicit RetryLoop(int timeoutMs = 5000);
+
+    void setRetryAnyError(bool on) { m_retryAnyError = on; }
+    // True when the attempt finished in time, false when the time ran out.
+    bool run(const std::function<bool()> &attempt);
+    bool timedOut() const { return m_timedOut; }
+
+private:
+    int m_timeoutMs;
+    bool m_retryAnyError = false;
+    bool m_running = false;
+    bool m_timedOut = false;
+};

@@ -1,0 +1,92 @@
+#include "Session.h"
+
+#include "Database.h"
+#include "DbEngineConfig.h"
+#include "DbError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <QTemporaryFile>
+
+Session &Session::instance()
+{
+    static Session session;
+    return session;
+}
+
+QString Session::configFileName() const
+{
+    return m_configFile.isEmpty() ? DbEngineConfig::defaultFileName() : m_configFile;
+}
+
+void Session::setConfigFileName(const QString &fileName)
+{
+    m_configFile = fileName;
+}
+
+void Session::setPrivateDir(const QString &folder)
+{
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    if (folder.trimmed().isEmpty() || !QDir().mkpath(path))
+        throw DbError(QStringLiteral("Session.setPrivateDir: impossibile creare la cartella \"%1\"")
+                          .arg(folder));
+    QTemporaryFile probe(QDir(path).filePath(QStringLiteral("probe-XXXXXX")));
+    if (!probe.open())
+        throw DbError(
+            QStringLiteral("Session.setPrivateDir: la cartella \"%1\" non è scrivibile").arg(path));
+    m_privateDir = path;
+}
+
+QString Session::tablePassword() const
+{
+    return DbEngineConfig(configFileName()).engineSetting(QStringLiteral("TablePassword"));
+}
+
+void Session::registerDatabase(Database *db)
+{
+    if (!m_databases.contains(db))
+        m_databases.append(db);
+}
+
+void Session::unregisterDatabase(Database *db)
+{
+    m_databases.removeAll(db);
+}
+
+bool Session::isLiveConnection(const QString &connectionId) const
+{
+    for (const Database *db : m_databases) {
+        if (db->connectionId() == connectionId)
+            return true;
+    }
+    return false;
+}
+
+QString Session::hostName()
+{
+    return QSysInfo::machineHostName();
+}
+
+qint64 Session::processId()
+{
+    return QCoreApplication::applicationPid();
+}
+
+QString Session::processStart(qint64 pid)
+{
+    // Field 22 of /proc/PID/stat; the command name (field 2) may hold blanks,
+    // so count from its closing parenthesis.
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray stat = f.readAll();
+    const qsizetype close = stat.lastIndexOf(')');
+    if (close < 0)
+        return {};
+    const QList<QByteArray> parts = stat.mid(close + 2).split(' ');
+    // parts[0] is field 3 (state): field 22 is parts[19].
+    return parts.size() > 19 ? QString::fromLatin1(parts.at(19)) : QString();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class Database;
+
+// The engine-wide state of one program: where dbengine.ini is, the private
+// directory of the station (its temporary databases live there), the table
+// password and the databases now open.
+class Session {
+public:
+    static Session &instance();
+
+    // dbengine.ini; by default the one in the program's folder.
+    QString configFileName() const;
+    void setConfigFileName(const QString &fileName);
+
+    // The private directory; empty until set. Setting creates the folder and
+    // checks that it can be written; throws DbError otherwise.
+    QString privateDir() const { return m_privateDir; }
+    void setPrivateDir(const QString &folder);
+
+    // The table password: [Engine] TablePassword of dbengine.ini, empty when unset.
+    QString tablePassword() const;
+
+    // Databases now open in this program (engine information).
+    QList<Database *> databases() const { return m_databases; }
+
+    // Identity of this process for record locks: "host", pid, start time.
+    static QString hostName();
+    static qint64 processId();
+    // The process's start time as the system counts it; empty when unknown.
+    static QString processStart(qint64 pid);
+
+private:
+    friend class Database;
+    friend class RecordLocks;
+    Session() = default;
+    void registerDatabase(Database *db);
+    void unregisterDatabase(Database *db);
+    bool isLiveConnection(const QString &connectionId) const;
+
+    QString m_configFile;
+    QString m_privateDir;
+    QList<Database *> m_databases;
+};

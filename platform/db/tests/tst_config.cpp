@@ -1,0 +1,136 @@
+#include "Database.h"
+#include "DbEngineConfig.h"
+#include "DbError.h"
+#include "DbFixture.h"
+#include "EngineInfo.h"
+#include "Session.h"
+#include "Table.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+TEST(DbEngineConfig, ReadsAddsAndRemovesAliases)
+{
+    QTemporaryDir dir;
+    const QString ini = TestSupport::writeFile(dir.filePath(QStringLiteral("dbengine.ini")),
+        "[Engine]\nTablePassword=abcd\n"
+        "[CUVOMATEURO]\nDRIVER=SQLITE\nPATH=data\\mat\n"
+        "[CUVORCONFIGEURO]\nDRIVER=POSTGRES\nHOST=db1\nPORT=5433\n"
+        "DATABASE=pos\nUSER=cassa\nPASSWORDENV=POS_TEST_PW\n");
+    qputenv("POS_TEST_PW", "segreta");
+    DbEngineConfig config(ini);
+    EXPECT_EQ(config.aliasNames(),
+        (QStringList {QStringLiteral("CUVOMATEURO"), QStringLiteral("CUVORCONFIGEURO")}));
+
+    const AliasParams mat = config.alias(QStringLiteral("cuvomateuro"));
+    EXPECT_EQ(mat.driver, DriverKind::Sqlite);
+    EXPECT_EQ(mat.path, QDir(dir.path()).filePath(QStringLiteral("data/mat")));
+    EXPECT_EQ(mat.filePath(), mat.path + QStringLiteral("/CUVOMATEURO.sqlite"));
+
+    const AliasParams conf = config.alias(QStringLiteral("CUVORCONFIGEURO"));
+    EXPECT_EQ(conf.driver, DriverKind::Postgres);
+    EXPECT_EQ(conf.port, 5433);
+    EXPECT_EQ(conf.schema, QStringLiteral("cuvorconfigeuro"));
+    EXPECT_EQ(conf.password, QStringLiteral("segreta"));
+    EXPECT_THROW(config.alias(QStringLiteral("NESSUNO")), DbError);
+    EXPECT_THROW(config.alias(QStringLiteral("Engine")), DbError);
+
+    AliasParams added;
+    added.name = QStringLiteral("MAGAZZINOEURO");
+    added.path = QStringLiteral("/srv/mag");
+    config.addAlias(added);
+    config.removeAlias(QStringLiteral("cuvomateuro"));
+    DbEngineConfig again(ini);
+    EXPECT_TRUE(again.hasAlias(QStringLiteral("MAGAZZINOEURO")));
+    EXPECT_FALSE(again.hasAlias(QStringLiteral("CUVOMATEURO")));
+    EXPECT_EQ(again.aliasParamLines(QStringLiteral("MAGAZZINOEURO")).value(0),
+        QStringLiteral("PATH=/srv/mag"));
+    // The resolved password is never written back.
+    EXPECT_FALSE(TestSupport::readFile(ini).contains("segreta"));
+    Session::instance().setConfigFileName(ini);
+    EXPECT_EQ(Session::instance().tablePassword(), QStringLiteral("abcd"));
+}
+
+TEST(Session, PrivateDirectoryHoldsTheStationsTemporaryDatabase)
+{
+    QTemporaryDir dir;
+    EXPECT_THROW(Session::instance().setPrivateDir(QString()), DbError);
+    Session::instance().setPrivateDir(dir.filePath(QStringLiteral("PRIV")));
+    Database temp;
+    temp.openPrivate(QStringLiteral("CUVOTEMPEURO"));
+    temp.exec(QStringLiteral("CREATE TABLE M_COMANDA_TOUCH (ID INTEGER)"));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("PRIV/CUVOTEMPEURO.sqlite"))));
+    EXPECT_EQ(temp.driver(), DriverKind::Sqlite);
+}
+
+class DbConfigTest : public DbFixture { };
+
+TEST_P(DbConfigTest, OpensAliasesOnSeveralConnectionsWithCaseInsensitiveNames)
+{
+    createFixture(*m_db);
+    EXPECT_EQ(m_db->driver(), GetParam());
+    EXPECT_TRUE(m_db->hasTable(QStringLiteral("tab_arti")));
+    EXPECT_TRUE(m_db->hasTable(QStringLiteral("Tab_Arti.DB")));
+    if (isSqlite())
+        EXPECT_FALSE(m_db->filePath().isEmpty());
+    else
+        EXPECT_FALSE(m_db->schema().isEmpty());
+
+    // The same alias on a second connection sees the same tables.
+    auto second = openDb();
+    Table t(second.get(), QStringLiteral("Tab_arti"));
+    t.open();
+    EXPECT_EQ(t.recordCount(), 5);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("descrizione")).asString(),
+        QStringLiteral("Pizza Margherita"));
+
+    // A second alias: another schema or file.
+    addAlias(QStringLiteral("OTHERDB"));
+    auto other = openDb(QStringLiteral("OTHERDB"));
+    EXPECT_FALSE(other->hasTable(QStringLiteral("TAB_ARTI")));
+    EXPECT_EQ(EngineInfo::openDatabases().size(), 3);
+    EXPECT_FALSE(EngineInfo::versionText(*m_db).trimmed().endsWith(QLatin1Char(' ')));
+    EXPECT_FALSE(EngineInfo::users(*m_db).isEmpty());
+
+    Database missing;
+    EXPECT_THROW(missing.open(QStringLiteral("NOALIAS")), DbError);
+}
+
+TEST_P(DbConfigTest, ReportsFieldKindsAndHandsOutTypedValues)
+{
+    createFixture(*m_db);
+    QStringList kinds;
+    for (const ColumnInfo &c : m_db->columns(QStringLiteral("TAB_ARTI")))
+        kinds << fieldKindName(c.kind);
+    EXPECT_EQ(kinds.join(QLatin1Char(',')),
+        QStringLiteral("Long,Alpha,Money,Short,Date,Time,Alpha,Memo,Alpha,Timestamp,Alpha"));
+    EXPECT_EQ(m_db->columns(QStringLiteral("ORDD")).first().kind, FieldKind::AutoInc);
+    EXPECT_EQ(m_db->primaryKey(QStringLiteral("ordt")).size(), 2);
+
+    Table t(m_db.get(), QStringLiteral("TAB_ARTI"));
+    t.open();
+    EXPECT_EQ(t.fieldByName(QStringLiteral("DESCRIZIONE")).size(), 30);
+    EXPECT_EQ(t.value(QStringLiteral("DATAINS")).typeId(), QMetaType::QDate);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("DATAINS")).asDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(t.fieldByName(QStringLiteral("ORA")).asTime(), QTime(12, 1));
+    EXPECT_DOUBLE_EQ(t.fieldByName(QStringLiteral("PREZZO")).asFloat(), 6.5);
+    EXPECT_EQ(t.value(QStringLiteral("GRUPPO")).typeId(), QMetaType::Int);
+    EXPECT_TRUE(t.fieldByName(QStringLiteral("NOTE")).isNull());
+    EXPECT_EQ(t.fieldByName(QStringLiteral("ATTIVO")).asString(), QStringLiteral("S"));
+
+    const QDateTime stamp(QDate(2024, 5, 6), QTime(7, 8, 9, 123));
+    t.edit();
+    t.setValue(QStringLiteral("DATAMODIFICA"), stamp);
+    t.setValue(
+        QStringLiteral("DESCRIZIONE"), QStringLiteral("A name longer than thirty characters"));
+    t.post();
+    Table again(m_db.get(), QStringLiteral("TAB_ARTI"));
+    again.open();
+    EXPECT_EQ(again.fieldByName(QStringLiteral("DATAMODIFICA")).asDateTime(), stamp);
+    // Alpha values are cut to the field's size, as the original did.
+    EXPECT_EQ(again.fieldByName(QStringLiteral("DESCRIZIONE")).asString(),
+        QStringLiteral("A name longer than thirty char"));
+}
+
+POS_DB_INSTANTIATE(DbConfigTest);

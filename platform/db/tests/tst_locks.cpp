@@ -1,0 +1,186 @@
+#include "Database.h"
+#include "DbError.h"
+#include "DbFixture.h"
+#include "RecordLocks.h"
+#include "RetryLoop.h"
+#include "Session.h"
+#include "Table.h"
+#include "Transaction.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTimer>
+
+class LockTest : public DbFixture {
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        createFixture(*m_db);
+    }
+
+    // Edits the row on a fresh table of `db`, positioned on CODICE = code.
+    static std::unique_ptr<Table> tableOn(Database &db, int code)
+    {
+        auto t = std::make_unique<Table>(&db, QStringLiteral("TAB_ARTI"));
+        t->open();
+        EXPECT_TRUE(t->findKey({code}));
+        return t;
+    }
+};
+
+TEST_P(LockTest, EditLocksTheRowForOtherConnectionsUntilPostOrCancel)
+{
+    auto second = openDb();
+    auto mine = tableOn(*m_db, 2);
+    auto theirs = tableOn(*second, 2);
+    auto otherRow = tableOn(*second, 3);
+
+    mine->edit();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_THROW(theirs->edit(), RecordLockedError);
+    EXPECT_LT(clock.elapsed(), 2000); // refused at once, not after a wait
+    EXPECT_EQ(theirs->state(), DatasetState::Browse);
+    EXPECT_THROW(theirs->deleteRecord(), RecordLockedError);
+    otherRow->edit(); // other rows stay free
+    otherRow->cancel();
+
+    mine->setValue(QStringLiteral("PREZZO"), 8.0);
+    mine->post();
+    theirs->edit();
+    // The edit reads what the other program posted.
+    EXPECT_DOUBLE_EQ(theirs->fieldByName(QStringLiteral("PREZZO")).asFloat(), 8.0);
+    EXPECT_THROW(mine->edit(), RecordLockedError);
+    theirs->cancel();
+    mine->edit();
+    mine->cancel();
+
+    // Two datasets of one connection share its lock.
+    auto mine2 = tableOn(*m_db, 2);
+    mine->edit();
+    mine2->edit();
+    mine2->cancel();
+    EXPECT_THROW(theirs->edit(), RecordLockedError);
+    mine->cancel();
+    theirs->edit();
+    theirs->cancel();
+    EXPECT_EQ(m_db->locks().count(), 0);
+}
+
+TEST_P(LockTest, ClosingAConnectionReleasesItsLocks)
+{
+    auto second = openDb();
+    auto theirs = tableOn(*second, 4);
+    {
+        auto third = openDb();
+        auto mine = tableOn(*third, 4);
+        mine->edit();
+        EXPECT_THROW(theirs->edit(), RecordLockedError);
+        mine.reset();
+    }
+    theirs->edit();
+    theirs->cancel();
+}
+
+TEST_P(LockTest, AnotherProcessHoldsTheLockUntilItIsKilled)
+{
+    QProcess child;
+    child.start(QStringLiteral(DB_LOCK_HOLDER),
+        {m_ini, QStringLiteral("TESTDB"), QStringLiteral("tab_arti"), QStringLiteral("1")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    QByteArray out;
+    while (!out.contains('\n') && child.waitForReadyRead(15000))
+        out += child.readAllStandardOutput();
+    ASSERT_EQ(out.trimmed(), QByteArray("LOCKED")) << out.constData();
+
+    auto t = tableOn(*m_db, 1);
+    EXPECT_THROW(t->edit(), RecordLockedError);
+
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished(10000));
+    // The dead program's lock is free: taken over on SQLite, ended with the
+    // session on PostgreSQL (which may need a moment to notice the closed socket).
+    RetryLoop loop(5000);
+    EXPECT_TRUE(loop.run([&] {
+        t->edit();
+        return true;
+    }));
+    EXPECT_EQ(t->state(), DatasetState::Edit);
+    t->cancel();
+}
+
+TEST_P(LockTest, RetryLoopWaitsWhileServingEvents)
+{
+    auto second = openDb();
+    auto holder = tableOn(*second, 5);
+    auto t = tableOn(*m_db, 5);
+    holder->edit();
+
+    RetryLoop shortLoop(300);
+    int attempts = 0;
+    EXPECT_FALSE(shortLoop.run([&] {
+        ++attempts;
+        t->edit();
+        return true;
+    }));
+    EXPECT_TRUE(shortLoop.timedOut());
+    EXPECT_GT(attempts, 1);
+
+    // A timer fires inside the wait and releases the row.
+    QTimer::singleShot(200, [&] { holder->cancel(); });
+    RetryLoop loop(5000);
+    EXPECT_TRUE(loop.run([&] {
+        t->edit();
+        return true;
+    }));
+    EXPECT_FALSE(loop.timedOut());
+    t->cancel();
+    // One wait at a time.
+    EXPECT_THROW(loop.run([&] { return loop.run([] { return true; }); }), DbError);
+}
+
+TEST_P(LockTest, TransactionsCommitRollBackAndRefuseNesting)
+{
+    auto other = openDb();
+    Table check(other.get(), QStringLiteral("TAB_ARTI"));
+    {
+        Transaction tx(*m_db);
+        m_db->exec(QStringLiteral("DELETE FROM TAB_ARTI WHERE CODICE = 1"));
+        EXPECT_THROW(m_db->startTransaction(), DbError);
+        // A failed statement does not spoil the transaction.
+        EXPECT_THROW(
+            m_db->exec(QStringLiteral("INSERT INTO TAB_ARTI (CODICE) VALUES (2)")), DbError);
+        m_db->exec(QStringLiteral("DELETE FROM TAB_ARTI WHERE CODICE = 2"));
+    } // not committed: rolled back
+    check.open();
+    EXPECT_EQ(check.recordCount(), 5);
+
+    Transaction tx(*m_db);
+    auto t = tableOn(*m_db, 3);
+    t->edit();
+    t->setValue(QStringLiteral("PREZZO"), 2.5);
+    t->post();
+    m_db->exec(QStringLiteral("DELETE FROM TAB_ARTI WHERE CODICE = 4"));
+    tx.commit();
+    EXPECT_THROW(m_db->commit(), DbError);
+    check.refresh();
+    EXPECT_EQ(check.recordCount(), 4);
+    ASSERT_TRUE(check.findKey({3}));
+    EXPECT_DOUBLE_EQ(check.fieldByName(QStringLiteral("PREZZO")).asFloat(), 2.5);
+    // The row posted inside the transaction is free again.
+    auto theirs = tableOn(*other, 3);
+    theirs->edit();
+    theirs->cancel();
+
+    // A transaction is refused while rows of this connection are in edit.
+    t->edit();
+    EXPECT_THROW(m_db->startTransaction(), DbError);
+    t->cancel();
+    m_db->startTransaction();
+    m_db->rollback();
+}
+
+POS_DB_INSTANTIATE(LockTest);

@@ -1,0 +1,130 @@
+#include "Database.h"
+#include "DbError.h"
+#include "DbFixture.h"
+#include "Query.h"
+#include "SqlFragment.h"
+#include "Table.h"
+
+class QueryTest : public DbFixture {
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        createFixture(*m_db);
+    }
+};
+
+TEST_P(QueryTest, BindsParametersAndRunsTheLocalSqlOnBothDrivers)
+{
+    Query q(m_db.get());
+    q.setSql(QStringLiteral("select A.CODICE, A.DESCRIZIONE, A.DATAINS from Tab_Arti A "
+                            "where A.DATAINS >= :DA and EXTRACT(MONTH FROM A.DATAINS) = :MESE "
+                            "order by A.CODICE"));
+    q.setParam(QStringLiteral("DA"), QDate(2024, 3, 2));
+    q.setParam(QStringLiteral("mese"), 3);
+    q.open();
+    EXPECT_EQ(q.recordCount(), 3);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("codice")).asInteger(), 2);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DATAINS")).asDate(), QDate(2024, 3, 2));
+    // A column read from a table keeps its kind: a date is a QDate on both drivers.
+    EXPECT_EQ(q.value(QStringLiteral("DATAINS")).typeId(), QMetaType::QDate);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DATAINS")).kind(), FieldKind::Date);
+    EXPECT_THROW(q.edit(), DbError); // queries are read-only
+
+    // A value that looks like SQL stays a value.
+    Query injection(m_db.get());
+    injection.setSql(QStringLiteral("select CODICE from TAB_ARTI where DESCRIZIONE = :D"));
+    injection.setParam(QStringLiteral("D"), QStringLiteral("x' or '1'='1"));
+    injection.open();
+    EXPECT_TRUE(injection.isEmpty());
+
+    // Implicit join, names in any letter case, a day extracted from a date.
+    Query join(m_db.get());
+    join.setSql(QStringLiteral("select T.PROGRESSIVO, count(*) as RIGHE, sum(a.prezzo) as TOTALE "
+                               "from ORDT T, ordd D, TAB_ARTI A "
+                               "where D.PROGRESSIVO = T.PROGRESSIVO and A.CODICE = D.ARTICOLO "
+                               "and EXTRACT(DAY FROM A.DATAINS) <= :GIORNO "
+                               "group by T.PROGRESSIVO order by T.PROGRESSIVO"));
+    join.setParam(QStringLiteral("GIORNO"), 3);
+    join.open();
+    ASSERT_EQ(join.recordCount(), 2);
+    EXPECT_EQ(join.fieldByName(QStringLiteral("righe")).asInteger(), 2);
+    EXPECT_DOUBLE_EQ(join.fieldByName(QStringLiteral("TOTALE")).asFloat(), 8.0);
+    join.next();
+    EXPECT_EQ(join.fieldByName(QStringLiteral("PROGRESSIVO")).asInteger(), 2);
+
+    Query update(m_db.get());
+    update.setSql(QStringLiteral("update TAB_ARTI set ATTIVO = :A where GRUPPO = :G"));
+    update.setParam(QStringLiteral("A"), QStringLiteral("N"));
+    update.setParam(QStringLiteral("G"), 1);
+    EXPECT_EQ(update.execSql(), 2);
+}
+
+TEST_P(QueryTest, MacrosCarryOnlyFixedTextAndWhitelistedNames)
+{
+    Query q(m_db.get());
+    q.setSql(QStringLiteral("select * from %TABELLA where %CONDIZIONE order by CODICE"));
+    SqlFragment where("GRUPPO = ");
+    where.param(QStringLiteral("G"), 2) << " and ";
+    where.name(QStringLiteral("A.ATTIVO")) << " = ";
+    where.param(QStringLiteral("ATT"), QStringLiteral("S"));
+    SqlFragment table;
+    table.name(QStringLiteral("tab_arti")) << " A";
+    q.setMacro(QStringLiteral("TABELLA"), table);
+    q.setMacro(QStringLiteral("CONDIZIONE"), where);
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("CODICE")).asInteger(), 4);
+    q.close();
+
+    // Anything but a known or allowed name is refused before the SQL runs.
+    const char *refused[] = {"TAB_ARTI; DROP TABLE TAB_ARTI", "NESSUNA_TABELLA", "A.CODICE OR 1=1",
+        "':x'", ":NOALIAS:TAB_ARTI"};
+    for (const char *name : refused) {
+        SqlFragment bad;
+        bad.name(QString::fromUtf8(name));
+        q.setMacro(QStringLiteral("TABELLA"), bad);
+        EXPECT_THROW(q.open(), DbError) << name;
+    }
+    SqlFragment allowed;
+    allowed.name(QStringLiteral("ARTICOLI_VISTA"));
+    q.setMacro(QStringLiteral("TABELLA"), allowed);
+    EXPECT_THROW(q.expandedSql(), DbError);
+    q.allowNames({QStringLiteral("articoli_vista")});
+    EXPECT_NO_THROW(q.expandedSql());
+
+    Query unset(m_db.get());
+    unset.setSql(QStringLiteral("select * from TAB_ARTI where %COND"));
+    EXPECT_THROW(unset.open(), DbError);
+    EXPECT_TRUE(m_db->hasTable(QStringLiteral("TAB_ARTI")));
+}
+
+TEST_P(QueryTest, JoinsAcrossAliasesWithQualifiedNames)
+{
+    addAlias(QStringLiteral("PROVADB"));
+    auto prova = openDb(QStringLiteral("PROVADB"));
+    prova->exec(QStringLiteral("CREATE TABLE VENDITAT (PROGRESSIVO INTEGER, NTAVOLO INTEGER)"));
+    prova->exec(QStringLiteral("INSERT INTO VENDITAT VALUES (7, 12)"));
+    prova->exec(QStringLiteral("INSERT INTO VENDITAT VALUES (8, 99)"));
+
+    Query q(prova.get());
+    q.setSql(
+        QStringLiteral("select T.PROGRESSIVO from VENDITAT T %TABELLA where T.NTAVOLO = C.TAVOLO"));
+    SqlFragment from(", ");
+    from.name(QStringLiteral(":TESTDB:ORDT")) << " C";
+    q.setMacro(QStringLiteral("TABELLA"), from);
+    q.allowNames({QStringLiteral("ORDT")});
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("PROGRESSIVO")).asInteger(), 7);
+
+    Query quoted(prova.get());
+    quoted.setSql(QStringLiteral("select count(*) as N from VENDITAT T, \":TESTDB:ORDT\" C "
+                                 "where T.NTAVOLO = C.TAVOLO"));
+    quoted.open();
+    EXPECT_EQ(quoted.fieldByName(QStringLiteral("N")).asInteger(), 1);
+}
+
+POS_DB_INSTANTIATE(QueryTest);
