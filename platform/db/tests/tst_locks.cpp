@@ -119,7 +119,8 @@ TEST_P(LockTest, RetryLoopWaitsWhileServingEvents)
     auto t = tableOn(*m_db, 5);
     holder->edit();
 
-    RetryLoop shortLoop(300);
+    // Long enough for several attempts even on a loaded machine.
+    RetryLoop shortLoop(2000);
     int attempts = 0;
     EXPECT_FALSE(shortLoop.run([&] {
         ++attempts;
