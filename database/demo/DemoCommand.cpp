@@ -1,0 +1,40 @@
+#include "DemoCommand.h"
+
+#include "DemoData.h"
+#include "DemoVenue.h"
+
+#include <stdexcept>
+
+int runDemoCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    const QString usage = QStringLiteral("Uso: posdemo CARTELLA [--postgres HOST PORTA DATABASE UTENTE]\n");
+    if (arguments.size() != 1 && !(arguments.size() == 6 && arguments[1] == QLatin1String("--postgres"))) {
+        err << usage;
+        return 2;
+    }
+    DemoVenue venue(arguments[0]);
+    if (arguments.size() == 6) {
+        bool ok = false;
+        const int port = arguments[3].toInt(&ok);
+        if (!ok || port <= 0 || port > 65535) {
+            err << QStringLiteral("Porta non valida: %1\n").arg(arguments[3]) << usage;
+            return 2;
+        }
+        venue.usePostgres(arguments[2], port, arguments[4], arguments[5]);
+    }
+    try {
+        venue.create();
+    } catch (const std::exception &e) {
+        err << QString::fromUtf8(e.what()) << '\n';
+        return 2;
+    }
+    out << QStringLiteral("Locale dimostrativo pronto in %1\n").arg(venue.folder());
+    for (const QString &line : venue.report())
+        out << "  " << line << '\n';
+    if (venue.report().isEmpty())
+        out << QStringLiteral("  nessuna riga aggiunta: i dati c'erano già\n");
+    out << QStringLiteral("Accessi dimostrativi (login / password):\n");
+    for (const DemoLogin &l : demoLogins())
+        out << "  " << l.login << " / " << l.password << " (" << l.userName << ")\n";
+    return 0;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// The demo venue command line (program posdemo):
+//   posdemo FOLDER [--postgres HOST PORT DATABASE USER]
+// The PostgreSQL password comes from the environment (POS_PG_PASSWORD).
+// Returns the exit code: 0 done, 2 error.
+int runDemoCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);

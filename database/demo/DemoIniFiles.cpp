@@ -1,0 +1,195 @@
+#include "DemoIniFiles.h"
+
+#include "DemoData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+namespace {
+
+void writeIfMissing(const QString &folder, const QString &name, const QString &text)
+{
+    const QString path = QDir(folder).filePath(name);
+    if (QFile::exists(path))
+        return;
+    QSaveFile file(path);
+    QString crlf = text;
+    crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(crlf.toUtf8()) < 0 || !file.commit())
+        throw std::runtime_error(
+            QStringLiteral("DemoIniFiles.write: impossibile scrivere %1").arg(path).toStdString());
+}
+
+QString backOfficeIni(const QString &folder)
+{
+    const QDir dir(folder);
+    QString sectors;
+    for (const auto &[id, name] : demoPrintSectors()) {
+        sectors += QStringLiteral("[Settore%1]\n"
+                                  "; %2: le comande finiscono nel file indicato\n"
+                                  "Stampante=%3\n"
+                                  "SendLineFeed=1\n"
+                                  "LineSpacing=1\n"
+                                  "Pitch=0\n"
+                                  "FileModello=\n"
+                                  "SendCut=1\n"
+                                  "RighePretaglio=4\n"
+                                  "UsaColore=0\n\n")
+                       .arg(id)
+                       .arg(name, DemoIniFiles::sectorPrinterFile(folder, name));
+    }
+    return QStringLiteral(
+               "; Configurazione del back office - locale dimostrativo \"Trattoria da Gino\"\n"
+               "[Logo]\n"
+               "Rivenditore=Locale dimostrativo\n\n"
+               "[Identificazione]\n"
+               "Codice Ditta=1\n\n"
+               "[Database]\n"
+               "DBName=ZARP\n"
+               "Apertura=0\n"
+               "ControlloReteDisponibile=0\n\n"
+               "[Vendita]\n"
+               "Cassa=1\n"
+               "UtilizzoPrezzoSt=1\n"
+               "ModificaPrezzi=1\n"
+               "Listino=0\n"
+               "DataMenu=\n\n"
+               "[Personalizzazioni]\n"
+               "Gestione Sale=1\n"
+               "GestionePunti=0\n"
+               "GestioneGiacenza=0\n"
+               "SalvaSondeo=1\n"
+               "ClienteBuono=0\n"
+               "PrintFatturaSuA4=1\n"
+               "Personalizzazione=\n\n"
+               "[Desktop]\n"
+               "Nascondi Menu=0\n"
+               "Menu Sinistra=0\n"
+               "BalloonHint=1\n\n"
+               "[Stampa Default]\n"
+               "ColorBandeIntesta=clWindow\n"
+               "FrameWidth=1\n\n"
+               "[Palmare]\n"
+               "ConfiguraPalmare=1\n\n"
+               "[Stampa Settori]\n"
+               "UsaStampaSettori=1\n\n"
+               "%1"
+               "[Esporta Comanda]\n"
+               "Numeratore=0\n"
+               "MaxNumeratore=9999\n"
+               "EstensioneFile=DT3\n"
+               "TavoloPartenza=0\n"
+               "TavoloFine=1000\n"
+               "ForzaTavolo=0\n\n"
+               "[Stampe documenti vendita]\n"
+               "StampaConTimer=1\n"
+               "StampaDatiPrenotazione=0\n"
+               "CodStampante=1\n\n"
+               "[Display Cliente]\n"
+               "SecondiVisualizzazioneTotali=0\n"
+               "VisualizzaTotaleSubito=0\n\n"
+               "[Badge]\n"
+               "StrutturaFromArchivi=0\n"
+               "EndCharControl=?\n"
+               "NumeroChar=-1\n\n"
+               "[Log Conti]\n"
+               "Path=%2\n")
+        .arg(sectors, dir.filePath(QStringLiteral("log")));
+}
+
+QString saleIni(const QString &folder)
+{
+    const QDir dir(folder);
+    return QStringLiteral(
+               "; Configurazione della vendita touch - locale dimostrativo \"Trattoria da Gino\"\n"
+               "[Generale]\n"
+               "IniCuvodesk=%1\n"
+               "ControlloPrevInstance=1\n"
+               "Gestione Sale=1\n"
+               "PrivateDir=Privata\n"
+               "VisualizzaScontrino=1\n"
+               "ConfermaChiusura=1\n"
+               "TipoDocumento=1\n"
+               "GestioneUtente=0\n"
+               "CategoriaRicerca=1\n"
+               "CodArticoloPastoGenerico=90\n"
+               "PulsanteDiInizio=Conto\n"
+               "PulisciSale=1\n"
+               "BtnCameriere=1\n"
+               "IdSalaAsporto=0\n"
+               "BtnRaggruppaComanda=1\n\n"
+               "[Scontrino]\n"
+               "; Lo scontrino viene scritto come file di comandi nella cartella scontrini\n"
+               "DriverCassa=0\n"
+               "PathFile=%2\n"
+               "EstensioneFileOk=OK\n"
+               "EstensioneFileErr=ERR\n"
+               "SecondiAttesaStampa=5\n"
+               "StampaProgressivo=1\n"
+               "StampaNrTavolo=1\n\n"
+               "[Esportazione]\n"
+               "ArticoloBuono=0\n\n"
+               "[Prenotazioni]\n"
+               "GestionePrenotazioni=1\n"
+               "GestioneAsporto=0\n"
+               "MinAnticipo=30\n"
+               "MinRipeti=15\n"
+               "RangeOraPrenotazione=3\n\n"
+               "[Magazzino]\n"
+               "ProssimoAggQtaGG=-1\n"
+               "AliasMagazzino=MAGAZZINOEURO\n\n"
+               "[File Log]\n"
+               "ScriviFileLog=0\n"
+               "LogDir=%3\n\n"
+               "[Debug]\n"
+               "Scrivi=0\n")
+        .arg(dir.filePath(QStringLiteral("Cuvodesk.ini")), dir.filePath(QStringLiteral("scontrini/SCONTRINO.TXT")),
+             dir.filePath(QStringLiteral("log")));
+}
+
+QString serverIni(const QString &folder)
+{
+    const QDir dir(folder);
+    return QStringLiteral(
+               "; Configurazione del server palmari - locale dimostrativo \"Trattoria da Gino\"\n"
+               "[Palmare]\n"
+               "PortaTcp=4096\n\n"
+               "[Client]\n"
+               "; Aggiornamento dei tavoli verso le postazioni remote (su questo PC)\n"
+               "PortClient=4097\n"
+               "NrClient=1\n"
+               "IpClient1=127.0.0.1\n"
+               "AggiornaClient=0\n\n"
+               "[Identificativi]\n"
+               "IDEN_TAVOLO_MANCANTE=C\n\n"
+               "[Generale]\n"
+               "IniTessaro=%1\n"
+               "PrivateDir=PrivataGorvik\n"
+               "BaseSommaTavoloErrore=0\n"
+               "StampaContoProva=0\n"
+               "StampaScontrino=0\n"
+               "StampaRiepilogo=0\n"
+               "GestioneHotel=0\n")
+        .arg(dir.filePath(QStringLiteral("Tessarino.ini")));
+}
+
+} // namespace
+
+namespace DemoIniFiles {
+
+QString sectorPrinterFile(const QString &folder, const QString &sectorName)
+{
+    return QDir(folder).filePath(QStringLiteral("stampe/%1.txt").arg(sectorName));
+}
+
+void write(const QString &folder)
+{
+    writeIfMissing(folder, QStringLiteral("Cuvodesk.ini"), backOfficeIni(folder));
+    writeIfMissing(folder, QStringLiteral("Tessarino.ini"), saleIni(folder));
+    writeIfMissing(folder, QStringLiteral("Gorvik.ini"), serverIni(folder));
+}
+
+} // namespace DemoIniFiles

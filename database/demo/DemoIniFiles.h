@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The settings files beside the programs of the demo venue: the back-office INI
+// (Cuvodesk.ini), the sale INI (Tessarino.ini) and the handheld server's
+// Gorvik.ini. Paths in them point into the venue folder. A file already there
+// is left as it is, so a second run keeps the settings someone changed.
+namespace DemoIniFiles {
+
+// Writes the missing files into folder (absolute). Throws std::runtime_error.
+void write(const QString &folder);
+
+// The file a print sector's printer writes to, inside the venue folder.
+QString sectorPrinterFile(const QString &folder, const QString &sectorName);
+
+} // namespace DemoIniFiles

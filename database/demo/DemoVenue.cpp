@@ -1,0 +1,241 @@
+#include "DemoVenue.h"
+
+#include "Catalogue.h"
+#include "DatabaseSchema.h"
+#include "DemoData.h"
+#include "DemoIniFiles.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DbEngineConfig.h"
+#include "platform/db/Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace {
+
+const char *const markerName = ".demo-venue";
+
+[[noreturn]] void fail(const QString &operation, const QString &text)
+{
+    throw std::runtime_error(QStringLiteral("DemoVenue.%1: %2").arg(operation, text).toStdString());
+}
+
+// A demo value must fit its field as the catalogue describes it.
+void checkValue(const TableDef &def, const FieldDef &field, const QVariant &value)
+{
+    if (value.isNull())
+        return;
+    const auto wrong = [&](const QString &why) {
+        fail(QStringLiteral("create"),
+             QStringLiteral("valore non valido per %1.%2 (%3): %4").arg(def.name, field.name, value.toString(), why));
+    };
+    bool ok = true;
+    switch (field.kind) {
+    case FieldKind::Alpha:
+    case FieldKind::Memo:
+        if (value.typeId() != QMetaType::QString)
+            wrong(QStringLiteral("atteso un testo"));
+        if (field.size > 0 && value.toString().size() > field.size)
+            wrong(QStringLiteral("più lungo di %1 caratteri").arg(field.size));
+        break;
+    case FieldKind::Short:
+    case FieldKind::Long:
+    case FieldKind::AutoInc: {
+        if (value.typeId() != QMetaType::Int)
+            wrong(QStringLiteral("atteso un intero"));
+        const int n = value.toInt();
+        if (field.kind == FieldKind::Short && (n < -32768 || n > 32767))
+            wrong(QStringLiteral("fuori dal campo degli interi corti"));
+        break;
+    }
+    case FieldKind::Number:
+    case FieldKind::Money:
+        value.toDouble(&ok);
+        if (!ok || value.typeId() == QMetaType::QString)
+            wrong(QStringLiteral("atteso un numero"));
+        break;
+    case FieldKind::Date:
+        if (value.typeId() != QMetaType::QDate)
+            wrong(QStringLiteral("attesa una data"));
+        break;
+    case FieldKind::Time:
+        if (value.typeId() != QMetaType::QTime)
+            wrong(QStringLiteral("attesa un'ora"));
+        break;
+    case FieldKind::Timestamp:
+        if (value.typeId() != QMetaType::QDateTime)
+            wrong(QStringLiteral("attesi data e ora"));
+        break;
+    case FieldKind::Logical:
+        if (value.typeId() != QMetaType::Bool)
+            wrong(QStringLiteral("atteso un valore logico"));
+        break;
+    case FieldKind::Blob:
+        break;
+    }
+}
+
+} // namespace
+
+DemoVenue::DemoVenue(const QString &folder)
+    : m_folder(QDir(folder).absolutePath())
+{
+}
+
+void DemoVenue::usePostgres(const QString &host, int port, const QString &database, const QString &user)
+{
+    m_postgres = true;
+    m_pgHost = host;
+    m_pgPort = port;
+    m_pgDatabase = database;
+    m_pgUser = user;
+}
+
+QString DemoVenue::engineConfigFile() const
+{
+    return QDir(m_folder).filePath(QStringLiteral("dbengine.ini"));
+}
+
+bool DemoVenue::isDemoVenue(const QString &folder)
+{
+    return QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(markerName)));
+}
+
+void DemoVenue::prepareFolder()
+{
+    const QDir dir(m_folder);
+    if (dir.exists()) {
+        const bool empty = dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        if (!empty && !isDemoVenue(m_folder))
+            fail(QStringLiteral("create"),
+                 QStringLiteral("la cartella %1 non è vuota e non contiene un locale dimostrativo").arg(m_folder));
+    } else if (!QDir().mkpath(m_folder)) {
+        fail(QStringLiteral("create"), QStringLiteral("impossibile creare la cartella %1").arg(m_folder));
+    }
+    // The marker first: a run stopped half-way can be completed by the next one.
+    QFile marker(dir.filePath(QString::fromLatin1(markerName)));
+    if (!marker.exists()) {
+        if (!marker.open(QIODevice::WriteOnly) || marker.write("Locale dimostrativo \"Trattoria da Gino\"\n") < 0)
+            fail(QStringLiteral("create"), QStringLiteral("impossibile scrivere %1").arg(marker.fileName()));
+        marker.close();
+    }
+    // Where the sector printers, the receipt command files and the logs go, and the private folders.
+    for (const char *sub : {"stampe", "scontrini", "log", "Privata", "PrivataGorvik"}) {
+        if (!dir.mkpath(QString::fromLatin1(sub)))
+            fail(QStringLiteral("create"), QStringLiteral("impossibile creare %1").arg(dir.filePath(QString::fromLatin1(sub))));
+    }
+}
+
+void DemoVenue::writeEngineConfig()
+{
+    if (QFileInfo::exists(engineConfigFile()))
+        return; // the venue keeps its configuration (and its driver) from the first run
+    DbEngineConfig config(engineConfigFile());
+    for (const QString &alias : Catalogue::instance().aliases()) {
+        AliasParams p;
+        p.name = alias;
+        if (m_postgres) {
+            p.driver = DriverKind::Postgres;
+            p.host = m_pgHost;
+            p.port = m_pgPort;
+            p.database = m_pgDatabase;
+            p.schema = alias.toLower();
+            p.user = m_pgUser;
+        } else {
+            p.driver = DriverKind::Sqlite;
+            // Relative to dbengine.ini, so the venue folder can be moved.
+            p.path = QStringLiteral("data/") + alias.toLower();
+            p.fileName = alias + QStringLiteral(".sqlite");
+            if (!QDir(m_folder).mkpath(p.path))
+                fail(QStringLiteral("create"), QStringLiteral("impossibile creare %1").arg(p.path));
+        }
+        config.addAlias(p);
+    }
+}
+
+int DemoVenue::load(Database &db, const DemoTable &table)
+{
+    const TableDef *def = Catalogue::instance().table(table.alias, table.table);
+    if (!def)
+        fail(QStringLiteral("create"), QStringLiteral("tabella %1 sconosciuta in %2").arg(table.table, table.alias));
+    QList<const FieldDef *> fields;
+    for (const QString &name : table.fields) {
+        const FieldDef *f = def->field(name);
+        if (!f)
+            fail(QStringLiteral("create"), QStringLiteral("campo %1.%2 sconosciuto").arg(def->name, name));
+        fields << f;
+    }
+    // A row is there already when its key is; tables without a key compare every given field.
+    QStringList keyFields = def->primaryKey.isEmpty() ? table.fields : def->primaryKey;
+    QStringList where;
+    for (const QString &k : keyFields) {
+        if (!table.fields.contains(k, Qt::CaseInsensitive))
+            fail(QStringLiteral("create"), QStringLiteral("chiave %1.%2 mancante nei dati").arg(def->name, k));
+        where << QStringLiteral("%1 = :%1").arg(k);
+    }
+    const QString exists = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(def->name, where.join(QStringLiteral(" AND ")));
+    QStringList params;
+    for (const QString &f : table.fields)
+        params << QLatin1Char(':') + f;
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(def->name, table.fields.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+
+    int added = 0;
+    Transaction transaction(db);
+    for (const QVariantList &row : table.rows) {
+        if (row.size() != fields.size())
+            fail(QStringLiteral("create"), QStringLiteral("riga di %1 con %2 valori invece di %3")
+                                               .arg(def->name).arg(row.size()).arg(fields.size()));
+        QVariantMap values;
+        for (int i = 0; i < fields.size(); ++i) {
+            checkValue(*def, *fields[i], row[i]);
+            values.insert(fields[i]->name, row[i]);
+        }
+        QVariantMap key;
+        for (const QString &k : keyFields)
+            key.insert(k, values.value(def->field(k)->name));
+        QSqlQuery q = db.exec(exists, key);
+        if (q.next() && q.value(0).toInt() > 0)
+            continue;
+        db.exec(insert, values);
+        ++added;
+    }
+    transaction.commit();
+    return added;
+}
+
+void DemoVenue::create()
+{
+    m_report.clear();
+    prepareFolder();
+    writeEngineConfig();
+    DemoIniFiles::write(m_folder);
+
+    const DbEngineConfig config(engineConfigFile());
+    const QList<DemoTable> tables = demoTables();
+    for (const QString &alias : Catalogue::instance().aliases()) {
+        Database db;
+        try {
+            db.open(config.alias(alias));
+            createSchema(db);
+            for (const DemoTable &t : tables) {
+                if (t.alias != alias)
+                    continue;
+                const int added = load(db, t);
+                if (added > 0)
+                    m_report << QStringLiteral("%1.%2: %3 righe").arg(alias, t.table).arg(added);
+            }
+        } catch (const std::runtime_error &e) {
+            const QString message = QString::fromUtf8(e.what());
+            if (message.startsWith(QLatin1String("DemoVenue.")))
+                throw;
+            fail(QStringLiteral("create"), QStringLiteral("%1: %2").arg(alias, message));
+        }
+        db.close();
+    }
+}

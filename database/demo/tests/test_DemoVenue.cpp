@@ -1,0 +1,257 @@
+#include "DemoData.h"
+#include "DemoVenue.h"
+#include "PasswordHash.h"
+#include "SchemaChecker.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DbEngineConfig.h"
+#include "platform/ini/IniFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Opens the aliases of a venue's dbengine.ini.
+class VenueDb
+{
+public:
+    explicit VenueDb(const DemoVenue &venue)
+        : m_config(venue.engineConfigFile())
+    {
+    }
+    Database &db(const QString &alias)
+    {
+        auto &slot = m_open[alias];
+        if (!slot) {
+            slot = std::make_unique<Database>();
+            slot->open(m_config.alias(alias));
+        }
+        return *slot;
+    }
+    QVariant scalar(const QString &alias, const QString &sql, const QVariantMap &params = {})
+    {
+        QSqlQuery q = db(alias).exec(sql, params);
+        return q.next() ? q.value(0) : QVariant();
+    }
+    int count(const QString &alias, const QString &table)
+    {
+        return scalar(alias, QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    }
+    QStringList column(const QString &alias, const QString &sql)
+    {
+        QStringList r;
+        QSqlQuery q = db(alias).exec(sql);
+        while (q.next())
+            r << q.value(0).toString();
+        return r;
+    }
+
+private:
+    DbEngineConfig m_config;
+    std::map<QString, std::unique_ptr<Database>> m_open;
+};
+
+const QString mat = QString::fromLatin1(Alias::Mat);
+
+// The rows every program relies on at its first start.
+void expectKeyRows(VenueDb &v)
+{
+    // The parameter row with the table lock released.
+    EXPECT_EQ(v.scalar(mat, "SELECT ID_TAV_MOD_CUVODESK FROM Cliente WHERE ID = 1").toInt(), -1);
+    EXPECT_EQ(v.scalar(mat, "SELECT ID_TAV_SUBORD_CUVODESK FROM Cliente WHERE ID = 1").toInt(), -1);
+    EXPECT_EQ(v.scalar(mat, "SELECT ID_TAV_MOD_ACQUI FROM Cliente WHERE ID = 1").toInt(), -1);
+    // The counter-sale customer exists.
+    const int banco = v.scalar(mat, "SELECT CLIENTEVENDITABANCO FROM Cliente WHERE ID = 1").toInt();
+    EXPECT_EQ(v.scalar(mat, "SELECT COUNT(*) FROM Tab_cli WHERE ID = :ID", {{"ID", banco}}).toInt(), 1);
+
+    // Every till has its sale counter, and the single-row counters are there.
+    EXPECT_EQ(v.column(mat, "SELECT ID FROM TAB_CASS ORDER BY ID"),
+              v.column(mat, "SELECT CASSA FROM TAB_NUMV ORDER BY CASSA"));
+    EXPECT_EQ(v.count(mat, "TAB_NUMV"), 2);
+    for (const char *counter : {"Tab_numr", "Tab_numf", "Tab_numt", "Tab_nump"})
+        EXPECT_EQ(v.count(mat, QString::fromLatin1(counter)), 1) << counter;
+
+    // Two rooms, each with free tables.
+    EXPECT_EQ(v.column(mat, "SELECT DESCRIZIONE FROM T_SALA ORDER BY ID"), (QStringList{"Sala interna", "Veranda"}));
+    EXPECT_EQ(v.column(mat, "SELECT DISTINCT ID_SALA FROM T_tavolo WHERE FL_STATO = 'L' ORDER BY ID_SALA"),
+              (QStringList{"1", "2"}));
+
+    // Article keys on the touch layout name existing articles; every group has keys.
+    const QString tap = QString::fromLatin1(Alias::Tap);
+    const QStringList articles = v.column(mat, "SELECT ID FROM Tab_arti");
+    const QStringList keyed = v.column(tap, "SELECT ID_CODELEM FROM A_ELEMENTI WHERE CT_CATEGORIA = 1");
+    EXPECT_GE(keyed.size(), 20);
+    for (const QString &code : keyed)
+        EXPECT_TRUE(articles.contains(code)) << code.toStdString();
+    EXPECT_EQ(v.scalar(tap, "SELECT COUNT(*) FROM A_GRUPPI g WHERE NOT EXISTS "
+                            "(SELECT 1 FROM A_ELEMENTI e WHERE e.CA_GRUPPO = g.ID_CODICE)")
+                  .toInt(),
+              0);
+    EXPECT_EQ(v.count(tap, "Z_PARAMS"), 1);
+
+    // Each documented login works with its password, and only with it.
+    const QString cfg = QString::fromLatin1(Alias::Config);
+    for (const DemoLogin &l : demoLogins()) {
+        const QString stored =
+            v.scalar(cfg, "SELECT PASSWORD FROM UTENTI WHERE LOGIN = :L", {{"L", l.login}}).toString();
+        EXPECT_TRUE(PasswordHash::verify(l.password, stored)) << l.login.toStdString();
+        EXPECT_FALSE(PasswordHash::verify(l.password + "X", stored));
+    }
+}
+
+TEST(DemoVenue, SqliteVenueHasEverythingTheProgramsNeed)
+{
+    QTemporaryDir tmp;
+    DemoVenue venue(tmp.filePath("locale"));
+    venue.create();
+    ASSERT_TRUE(DemoVenue::isDemoVenue(venue.folder()));
+
+    // Every alias on SQLite inside the venue, and its tables as the catalogue has them.
+    DbEngineConfig config(venue.engineConfigFile());
+    for (const QString &alias : Catalogue::instance().aliases()) {
+        ASSERT_TRUE(config.hasAlias(alias)) << alias.toStdString();
+        const AliasParams p = config.alias(alias);
+        EXPECT_EQ(p.driver, DriverKind::Sqlite);
+        EXPECT_TRUE(p.filePath().startsWith(venue.folder() + "/data/")) << p.filePath().toStdString();
+    }
+    VenueDb v(venue);
+    for (const QString &alias : Catalogue::instance().aliases()) {
+        SchemaChecker checker(v.db(alias).connection(), SqlDriver::SQLite);
+        EXPECT_TRUE(checker.check(alias).isEmpty()) << alias.toStdString();
+    }
+    expectKeyRows(v);
+
+    // Master data refer to rows that exist.
+    EXPECT_EQ(v.scalar(mat, "SELECT COUNT(*) FROM Tab_arti a WHERE NOT EXISTS (SELECT 1 FROM TAB_CMER c WHERE "
+                            "c.ID = a.CLASSMERCEOLOGICA) OR NOT EXISTS (SELECT 1 FROM T_iva i WHERE i.ID = a.IVA) "
+                            "OR NOT EXISTS (SELECT 1 FROM T_Reparti r WHERE r.ID = a.CT_REPARTO) "
+                            "OR (a.SETTORESTAMPA <> 0 AND NOT EXISTS (SELECT 1 FROM Tab_cdc s WHERE s.ID = a.SETTORESTAMPA))")
+                  .toInt(),
+              0);
+    // Six-digit product groups; a sub-group follows a group of the same first two digits.
+    const QStringList groups = v.column(mat, "SELECT ID FROM TAB_CMER ORDER BY ID");
+    for (const QString &g : groups) {
+        EXPECT_EQ(g.size(), 6);
+        EXPECT_TRUE(groups.contains(g.left(2) + "0000")) << g.toStdString();
+    }
+    EXPECT_EQ(v.scalar(mat, "SELECT COUNT(*) FROM MenuD d WHERE NOT EXISTS (SELECT 1 FROM Tab_arti a WHERE a.ID = d.APF)")
+                  .toInt(),
+              0);
+
+    // Settings beside the programs: rooms on, sectors printing to files in the venue, the server's ports.
+    IniFile backOffice(QDir(venue.folder()).filePath("Cuvodesk.ini"));
+    IniFile sale(QDir(venue.folder()).filePath("Tessarino.ini"));
+    IniFile server(QDir(venue.folder()).filePath("Gorvik.ini"));
+    EXPECT_TRUE(sale.readBool("Generale", "Gestione Sale"));
+    EXPECT_EQ(sale.readString("Generale", "IniCuvodesk"), backOffice.fileName());
+    EXPECT_EQ(backOffice.readInteger("Vendita", "Cassa"), 1);
+    EXPECT_TRUE(backOffice.readBool("Stampa Settori", "UsaStampaSettori"));
+    for (const auto &[id, name] : demoPrintSectors()) {
+        const QString printer = backOffice.readString(QStringLiteral("Settore%1").arg(id), "Stampante");
+        EXPECT_EQ(printer, QDir(venue.folder()).filePath("stampe/" + name + ".txt"));
+    }
+    EXPECT_TRUE(QDir(venue.folder()).exists("stampe"));
+    EXPECT_EQ(server.readString("Palmare", "PortaTcp"), "4096");
+    EXPECT_EQ(server.readString("Client", "PortClient"), "4097");
+    EXPECT_EQ(server.readString("Client", "IpClient1"), "127.0.0.1");
+}
+
+TEST(DemoVenue, SecondRunAddsNothingAndKeepsChanges)
+{
+    QTemporaryDir tmp;
+    DemoVenue venue(tmp.filePath("locale"));
+    venue.create();
+    EXPECT_FALSE(venue.report().isEmpty());
+    {
+        VenueDb v(venue);
+        v.db(mat).exec("UPDATE T_tavolo SET FL_STATO = 'C', NR_COPERTI = 3 WHERE ID = 2");
+        v.db(mat).exec("DELETE FROM T_operatore WHERE ID = 3");
+    }
+    IniFile(QDir(venue.folder()).filePath("Cuvodesk.ini")).writeInteger("Vendita", "Cassa", 2);
+
+    DemoVenue again(venue.folder());
+    again.create();
+    // Only the deleted row comes back.
+    EXPECT_EQ(again.report(), QStringList{QStringLiteral("CUVOMATEURO.T_operatore: 1 righe")});
+    VenueDb v(venue);
+    EXPECT_EQ(v.count(mat, "T_tavolo"), 18);
+    EXPECT_EQ(v.count(mat, "TAB_NUMV"), 2);
+    EXPECT_EQ(v.count(mat, "Tab_numr"), 1);
+    EXPECT_EQ(v.count(mat, "MenuD"), 7);
+    EXPECT_EQ(v.scalar(mat, "SELECT NR_COPERTI FROM T_tavolo WHERE ID = 2").toInt(), 3);
+    EXPECT_EQ(IniFile(QDir(venue.folder()).filePath("Cuvodesk.ini")).readInteger("Vendita", "Cassa"), 2);
+}
+
+TEST(DemoVenue, RefusesAFolderHoldingSomethingElse)
+{
+    QTemporaryDir tmp;
+    QFile other(tmp.filePath("lettera.txt"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("non toccare");
+    other.close();
+    DemoVenue venue(tmp.path());
+    EXPECT_THROW(venue.create(), std::runtime_error);
+    EXPECT_FALSE(QFile::exists(venue.engineConfigFile()));
+    EXPECT_FALSE(DemoVenue::isDemoVenue(tmp.path()));
+    // An empty folder that exists is fine.
+    QTemporaryDir empty;
+    DemoVenue inEmpty(empty.path());
+    EXPECT_NO_THROW(inEmpty.create());
+}
+
+// Runs one statement on the private server's maintenance database.
+void pgMaintenance(const QString &sql)
+{
+    const QString name = QStringLiteral("demo-maint");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", name);
+        db.setHostName(qEnvironmentVariable("POS_PG_HOST", "127.0.0.1"));
+        db.setPort(qEnvironmentVariableIntValue("POS_PG_PORT"));
+        db.setUserName(qEnvironmentVariable("POS_PG_USER", "postgres"));
+        db.setDatabaseName("postgres");
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+TEST(DemoVenue, PostgresVenueHasItsKeyRows)
+{
+    if (qEnvironmentVariableIsEmpty("POS_PG_PORT"))
+        GTEST_SKIP() << "POS_PG_PORT non impostato";
+    const QString database = QStringLiteral("demo_%1_%2")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(QRandomGenerator::global()->generate(), 0, 16);
+    pgMaintenance("CREATE DATABASE " + database);
+    {
+        QTemporaryDir tmp;
+        DemoVenue venue(tmp.filePath("locale"));
+        venue.usePostgres(qEnvironmentVariable("POS_PG_HOST", "127.0.0.1"), qEnvironmentVariableIntValue("POS_PG_PORT"),
+                          database, qEnvironmentVariable("POS_PG_USER", "postgres"));
+        venue.create();
+        DemoVenue(venue.folder()).create(); // the second run reads the PostgreSQL aliases back
+        EXPECT_EQ(DbEngineConfig(venue.engineConfigFile()).alias(mat).driver, DriverKind::Postgres);
+        VenueDb v(venue);
+        expectKeyRows(v);
+        EXPECT_EQ(v.count(mat, "T_tavolo"), 18);
+        for (const QString &alias : Catalogue::instance().aliases()) {
+            SchemaChecker checker(v.db(alias).connection(), SqlDriver::PostgreSQL, v.db(alias).schema());
+            EXPECT_TRUE(checker.check(alias).isEmpty()) << alias.toStdString();
+        }
+    }
+    pgMaintenance("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)");
+}
+
+} // namespace
