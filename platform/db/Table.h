@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ColumnInfo.h"
+#include "Database.h"
 #include "Dataset.h"
 
 #include <QPointer>
 
-class Database;
 
 // A dataset over one stored table. Ordered by its primary key unless index
 // fields or a named index are set; edit() takes the row's record lock (see

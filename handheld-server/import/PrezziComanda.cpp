@@ -1,0 +1,189 @@
+#include "PrezziComanda.h"
+
+#include "AuditStamp.h"
+#include "DataMenu.h"
+#include "Database.h"
+#include "IniFile.h"
+#include "Table.h"
+#include "UIniParams.h"
+#include "UtilsFloat.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+// Nearest whole number, a half to the even neighbour.
+double arrotonda(double valore)
+{
+    return RoundToPower(0, false, valore);
+}
+
+// Down to a multiple of 100 (toward zero): amounts below 100 become 0.
+double tronca100(double valore)
+{
+    return RoundToPower(2, true, valore);
+}
+
+} // namespace
+
+PrezziComanda::PrezziComanda(Database &db)
+    : m_db(db)
+{
+}
+
+double PrezziComanda::GetPrezzoArticolo(int listino, int articolo)
+{
+    auto prezzoListino = [this, articolo](int cliente, bool *trovato) {
+        QSqlQuery q = m_db.exec(
+            QStringLiteral("select PREZZO from ArtCli where IDART = :IDART and IDCLI = :IDCLI"),
+            {{QStringLiteral("IDART"), articolo}, {QStringLiteral("IDCLI"), cliente}});
+        *trovato = q.next();
+        return *trovato ? q.value(0).toDouble() : 0.0;
+    };
+
+    bool trovato = false;
+    if (!GetUtilizzoPrezzoSt())
+        return prezzoListino(listino, &trovato);
+
+    const int listinoVendita = GetListino();
+    QSqlQuery q = m_db.exec(QStringLiteral("select PREZZOSTANDARD from Tab_arti where ID = :ID"),
+        {{QStringLiteral("ID"), articolo}});
+    const double standard = q.next() ? q.value(0).toDouble() : 0.0;
+
+    double prezzo = 0;
+    if (GetPrezzoMenuGiorno(articolo, &prezzo))
+        return prezzo;
+    if (listinoVendita <= 0)
+        return standard;
+    prezzo = prezzoListino(listinoVendita, &trovato);
+    return trovato ? prezzo : standard;
+}
+
+bool PrezziComanda::GetPrezzoMenuGiorno(int articolo, double *prezzo)
+{
+    bool trovata = false;
+    const QDateTime dataMenu = LeggiDataMenu(&trovata);
+    if (!trovata || !dataMenu.isValid())
+        return false;
+    QSqlQuery q
+        = m_db.exec(QStringLiteral("select IM_ARTICOLO from A_MenuD_GG "
+                                   "where DT_VALIDITA = :DATA and CT_ARTICOLO_LEGATO = :ART "
+                                   "order by ID_ARTICOLO"),
+            {{QStringLiteral("DATA"), dataMenu.date()}, {QStringLiteral("ART"), articolo}});
+    if (!q.next())
+        return false;
+    *prezzo = q.value(0).toDouble();
+    return true;
+}
+
+double PrezziComanda::maggiorazioneServizio()
+{
+    // The venue's parameter row; older tables may lack the field.
+    QSqlQuery q = m_db.exec(QStringLiteral("select * from Cliente order by ID"));
+    if (!q.next())
+        return 0;
+    const int campo = q.record().indexOf(QStringLiteral("PC_MAGG_SERVIZIO"));
+    return campo >= 0 ? q.value(campo).toDouble() : 0.0;
+}
+
+bool PrezziComanda::gestioneSale() const
+{
+    const QString ini = GetIniTessaro();
+    if (ini.isEmpty())
+        return false;
+    return IniFile(ini).readBool(
+        QStringLiteral("Generale"), QStringLiteral("Gestione Sale"), false);
+}
+
+void PrezziComanda::CalcolaTotali(Dataset &testata)
+{
+    const QVariantMap chiave {
+        {QStringLiteral("PROG"), testata.fieldByName(QStringLiteral("PROGRESSIVO")).asInteger()},
+        {QStringLiteral("FRAZ"), testata.fieldByName(QStringLiteral("FRAZIONAMENTO")).asInteger()}};
+
+    // Amount: the lines, then for each line with variants its variant prices.
+    double lordo = 0;
+    QSqlQuery righe
+        = m_db.exec(QStringLiteral("select RIGA, QTAORDINATA, PREZZOUNITARIO, FL_VARIANTIMESSAGGI "
+                                   "from TempVenditad "
+                                   "where PROGRESSIVO = :PROG and FRAZIONAMENTO = :FRAZ "
+                                   "order by RIGA"),
+            chiave);
+    struct RigaVarianti {
+        int riga;
+        double quantita;
+    };
+    QList<RigaVarianti> conVarianti;
+    while (righe.next()) {
+        const double quantita = righe.value(1).toDouble();
+        lordo += quantita * righe.value(2).toDouble();
+        if (righe.value(3).toString() == QLatin1String("S"))
+            conVarianti.append({righe.value(0).toInt(), quantita});
+    }
+    for (const RigaVarianti &r : std::as_const(conVarianti)) {
+        QVariantMap parametri = chiave;
+        parametri.insert(QStringLiteral("RIGA"), r.riga);
+        QSqlQuery varianti
+            = m_db.exec(QStringLiteral("select PREZZO from W_Varianti "
+                                       "where PROGRESSIVO = :PROG and FRAZIONAMENTO = :FRAZ "
+                                       "and RIGA = :RIGA order by ID_VARIANTE"),
+                parametri);
+        while (varianti.next())
+            lordo += r.quantita * varianti.value(0).toDouble();
+    }
+
+    double percentuale = maggiorazioneServizio();
+    double maggiorazione = 0;
+    if (percentuale != 0 && gestioneSale()) {
+        maggiorazione = tronca100(lordo * percentuale / 100);
+        percentuale = 0;
+    }
+
+    auto valore = [&testata](const char *campo) {
+        return testata.fieldByName(QLatin1String(campo)).asFloat();
+    };
+    // The header is read as stored once it is in edit.
+    testata.edit();
+    try {
+        const double sconto = valore("SCONTO");
+        const double importoScontato = valore("IMPORTOSCONTATO");
+        const double maggiorazionePerc = valore("MAGGIORAZIONEPERC");
+        const double maggiorazioneImp = valore("MAGGIORAZIONEIMP");
+        double netto = lordo;
+        if (sconto != 0)
+            netto = lordo - arrotonda(lordo * sconto / 100);
+        else if (importoScontato != 0)
+            netto = lordo - importoScontato;
+        else if (percentuale != 0)
+            netto = lordo + tronca100(lordo * percentuale / 100);
+        else if (maggiorazione != 0)
+            netto = lordo + maggiorazione;
+        else if (maggiorazionePerc != 0)
+            netto = lordo + arrotonda(lordo * maggiorazionePerc / 100);
+        else if (maggiorazioneImp != 0)
+            netto = lordo + maggiorazioneImp;
+
+        testata.setValue(QStringLiteral("IMPORTO"), lordo);
+        if (percentuale != 0)
+            testata.setValue(QStringLiteral("MAGGIORAZIONEPERC"), percentuale);
+        else if (maggiorazione != 0)
+            testata.setValue(QStringLiteral("MAGGIORAZIONEIMP"), maggiorazione);
+        testata.setValue(QStringLiteral("IMPORTONETTO"), netto);
+        const double subtotale = netto - valore("IMPBADGE") - valore("IMPTICKET")
+            - valore("IMPCARTACREDITO") - valore("IMPBUONO");
+        testata.setValue(QStringLiteral("SUBTOTALE"), subtotale);
+        const double contanti = subtotale > 0 ? subtotale : 0;
+        testata.setValue(QStringLiteral("IMPCONTANTI"), contanti);
+        testata.setValue(QStringLiteral("RESTO"),
+            contanti + valore("IMPBADGE") + valore("IMPTICKET") + valore("IMPCARTACREDITO")
+                + valore("IMPBUONO") - netto);
+        AuditStamp::stamp(testata);
+        testata.post();
+    } catch (...) {
+        testata.cancel();
+        throw;
+    }
+    if (auto *tabella = qobject_cast<Table *>(&testata))
+        tabella->flush();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "AliasParams.h"
+#include "Database.h"
+#include "UApplication.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A fresh handheld-server program folder ("Gorvik") with its own INI cache and
+// registry, and a fresh CUVOMATEURO database holding the catalogue's tables
+// the import reads, on SQLite or on the private PostgreSQL server (skipped
+// when POS_PG_PORT is unset).
+class ImportDb : public ::testing::TestWithParam<DriverKind> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void createTables(const QStringList &tables);
+    // One row; values bound by name.
+    void insert(const QString &table, const QVariantMap &values);
+    // Writes a file of the program folder.
+    void writeFile(const QString &name, const QByteArray &text);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<Database> m_db;
+
+private:
+    QString m_schema;
+    std::unique_ptr<IniMessageSink> m_sink;
+};
+
+std::string importDriverLabel(const ::testing::TestParamInfo<DriverKind> &info);
+
+#define IMPORT_DB_INSTANTIATE(Suite)                                                               \
+    INSTANTIATE_TEST_SUITE_P(Drivers, Suite,                                                       \
+        ::testing::Values(DriverKind::Sqlite, DriverKind::Postgres), importDriverLabel)
