@@ -1,0 +1,649 @@
+#include "TfmStampaSettore.h"
+
+#include "Database.h"
+#include "ProgramFolder.h"
+#include "Query.h"
+#include "RawTextSink.h"
+#include "SectorTicketText.h"
+#include "Table.h"
+#include "UIniParams.h"
+
+#include "CodePage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <stdexcept>
+
+using namespace SectorTicketText;
+
+namespace {
+
+QString latin1(unsigned char c)
+{
+    return QString(QChar(c));
+}
+
+// Marker characters (Latin-1) that the sector tickets use.
+const QChar MarkerFeedBeforeCut(0x5D); // ]
+const QChar MarkerSector(0xFE); // þ
+const QChar MarkerTable(0xDA); // Ú
+const QChar MarkerDateTime(0xC6); // Æ
+const QChar MarkerWaiter(0x5B); // [
+const QChar MarkerBookingName(0xCE); // Î
+const QChar MarkerBookingTime(0xCF); // Ï
+const QChar MarkerCut(0xE7); // ç
+const QChar MarkerBlack(0xCC); // Ì
+const QChar MarkerSecondColour(0xCD); // Í
+
+// Format codes 1 to 8.
+const unsigned char FormatMarkers[8] = {0xC0, 0xC1, 0xC2, 0xC3, 0xC8, 0xC9, 0xCA, 0xCB};
+const char *const FormatFlags[8] = {"FL_COMPRNORM", "FL_COMPRDALT", "FL_COMPRDLARGH",
+    "FL_COMPRDALTLARGH", "FL_ESPNORM", "FL_ESPDALT", "FL_ESPDLARGH", "FL_ESPDALTLARGH"};
+
+QByteArray esc(const char *rest, int size)
+{
+    return QByteArray("\x1b", 1) + QByteArray(rest, size);
+}
+
+QByteArray feedBeforeCut(int lines)
+{
+    return esc("d", 1) + QByteArray(1, char(std::clamp(lines, 0, 255)));
+}
+
+// The format and colour flags of an element kind, for a field list.
+QString styleFlags(const QString &suffix, const QString &summarySuffix)
+{
+    QStringList fields;
+    for (const char *flag : FormatFlags)
+        fields << QLatin1String(flag) + suffix << QLatin1String(flag) + summarySuffix;
+    fields << QStringLiteral("FL_COLORE") + suffix << QStringLiteral("FL_NERO") + suffix;
+    return fields.join(QStringLiteral(", "));
+}
+
+bool isFlagSet(Dataset &row, const QString &field)
+{
+    return row.hasField(field) && row.fieldByName(field).asString() == QLatin1String("S");
+}
+
+// A template is UTF-8 when it reads as such, else Windows-1252 (as the INI files).
+QStringList readTemplate(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = CodePage::fromSingleByte(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+TfmStampaSettore::TfmStampaSettore(Database *db, QObject *parent)
+    : QObject(parent)
+    , m_db(db)
+    , m_clock([] { return QDateTime::currentDateTime(); })
+{
+    FormCreate();
+}
+
+TfmStampaSettore::~TfmStampaSettore()
+{
+    // FormClose: the tables close with their objects.
+}
+
+void TfmStampaSettore::FormCreate()
+{
+    m_printer.setMarkerCodes(QChar(0x7E), esc("!\x09", 2));
+    m_printer.setMarkerCodes(QChar(0x5E), esc("!\x01", 2));
+    m_printer.setMarkerCodes(QChar(0x21), esc("!\x81", 2));
+    m_printer.setMarkerCodes(QChar(0x7C), esc("-\x00", 2));
+    m_printer.setMarkerCodes(QChar(0xC0), esc("!\x01", 2));
+    m_printer.setMarkerCodes(QChar(0xC1), esc("!\x11", 2));
+    m_printer.setMarkerCodes(QChar(0xC2), esc("!\x21", 2));
+    m_printer.setMarkerCodes(QChar(0xC3), esc("!\x31", 2));
+    m_printer.setMarkerCodes(QChar(0xC8), esc("\x40", 1));
+    m_printer.setMarkerCodes(QChar(0xC9), esc("!\x10", 2));
+    m_printer.setMarkerCodes(QChar(0xCA), esc("!\x20", 2));
+    m_printer.setMarkerCodes(QChar(0xCB), esc("!\x30", 2));
+    m_printer.setMarkerCodes(MarkerBlack, esc("r0", 2));
+    m_printer.setMarkerCodes(MarkerSecondColour, esc("r1", 2));
+    m_printer.setMarkerCodes(MarkerCut, esc("i", 1));
+    m_printer.setMarkerCodes(MarkerFeedBeforeCut, feedBeforeCut(4));
+    m_printer.setMarkerText(MarkerSector, QStringLiteral(" SETTORE "));
+    m_printer.setMarkerText(MarkerTable, QStringLiteral("nr. tavolo"));
+    m_printer.setMarkerText(MarkerDateTime, QStringLiteral(" data ora "));
+    m_printer.setMarkerText(MarkerWaiter, QStringLiteral("nome"));
+    m_printer.setMarkerText(MarkerBookingName, QStringLiteral("Prenotaz. di"));
+    m_printer.setMarkerText(MarkerBookingTime, QStringLiteral("Prenotaz. ora"));
+    // Epson line spacing n/180 inch.
+    m_printer.setLineSpacingCodes({esc("3\x20", 2), esc("3\x22", 2), esc("3\x24", 2)});
+
+    m_memoBase = {
+        latin1(0xC9) + QStringLiteral("************** ") + latin1(0xFE)
+            + QStringLiteral(" **************"),
+        latin1(0x7E) + QStringLiteral("Tavolo: ") + latin1(0xDA) + latin1(0x5E),
+        QStringLiteral("Cam: ") + latin1(0x5B),
+        latin1(0xC6),
+        latin1(0xC9) + QStringLiteral("****************************************"),
+    };
+    m_intestazione = m_memoBase;
+
+    if (!m_db) {
+        m_ownDb = std::make_unique<Database>();
+        m_ownDb->open(QStringLiteral("CUVOMATEURO"));
+        m_db = m_ownDb.get();
+    }
+    CaricaSettori();
+    ApriTabelle();
+}
+
+void TfmStampaSettore::CaricaSettori()
+{
+    m_tblSettori = std::make_unique<Table>(m_db, QStringLiteral("Tab_cdc"));
+    m_tblSettori->setIndexFieldNames(QStringLiteral("ID"));
+    m_tblSettori->setFilter(QStringLiteral("STAMPASETTORE = 'S'"));
+    m_tblSettori->setFiltered(true);
+    m_tblSettori->open();
+
+    m_cdsSettoreStampa = std::make_unique<MemTable>();
+    MemTable &s = *m_cdsSettoreStampa;
+    s.addField(QStringLiteral("ID"), FieldKind::Long);
+    s.addField(QStringLiteral("DESCRIZIONE"), FieldKind::Alpha, 50);
+    s.addField(QStringLiteral("ID_STAMPANTE"), FieldKind::Long);
+    s.addField(QStringLiteral("DD_STAMPANTE"), FieldKind::Alpha, 100);
+    s.addField(QStringLiteral("FL_STAMPA"), FieldKind::Logical);
+    s.addField(QStringLiteral("NR_LIVELLO"), FieldKind::Long);
+    s.addIndex(QStringLiteral("ID"), QStringLiteral("ID"), true, true);
+    s.open();
+
+    m_stampanti.clear();
+    for (m_tblSettori->first(); !m_tblSettori->eof(); m_tblSettori->next()) {
+        const int id = m_tblSettori->fieldByName(QStringLiteral("ID")).asInteger();
+        // The "printer list": only printers that can be reached get an index.
+        const RawPrinterTarget target = RawPrinterTarget::parse(GetSettoreStampante(id));
+        int index = -1;
+        if (target.isInstalled()) {
+            m_stampanti << target;
+            index = int(m_stampanti.size()) - 1;
+        }
+        s.append();
+        s.setValue(QStringLiteral("ID"), id);
+        s.setValue(QStringLiteral("DESCRIZIONE"), m_tblSettori->value(QStringLiteral("DESCRIZIONE")));
+        s.setValue(QStringLiteral("ID_STAMPANTE"), index);
+        s.setValue(QStringLiteral("FL_STAMPA"), true);
+        s.setValue(QStringLiteral("NR_LIVELLO"), 0);
+        s.post();
+    }
+}
+
+void TfmStampaSettore::ApriTabelle()
+{
+    // Articles, variants and room mappings are read row by row at each use, so
+    // that an order sees the master data as they are now.
+    // Only the fields used: the master tables are wide.
+    m_tblArticoli = std::make_unique<Query>(m_db);
+    m_tblArticoli->setSql(QStringLiteral("SELECT ID, DESCRIZIONEBREVE, SETTORESTAMPA, "
+                                         "SETTORESTAMPA2, SETTORESTAMPA3, RAGGRUPPAMENTO, %1 "
+                                         "FROM TAB_ARTI WHERE ID = :ID")
+                              .arg(styleFlags(QStringLiteral("ART"), QStringLiteral("RIEP"))));
+    m_tblVarianti = std::make_unique<Query>(m_db);
+    m_tblVarianti->setSql(QStringLiteral("SELECT ID, DESCRIZIONE, SETTORESTAMPA, %1 "
+                                         "FROM T_varianti WHERE ID = :ID")
+                              .arg(styleFlags(QStringLiteral("VAR"), QStringLiteral("RIEP"))));
+    m_tblSettoreSala = std::make_unique<Query>(m_db);
+    m_tblSettoreSala->setSql(QStringLiteral(
+        "SELECT SETTORESTAMPA2 FROM T_SettoreSala WHERE SALA = :SALA AND SETTORESTAMPA = :SETTORE"));
+    m_qryRiepilogoTavolo = std::make_unique<Query>(m_db);
+    m_qryRiepilogoTavolo->setSql(
+        QStringLiteral("SELECT A.ID, A.ID_ALTERNATIVO,  A.ID_SALA, B.SETTORESTAMPA "
+                       "FROM T_TAVOLO A, T_SALA B WHERE A.ID_SALA = B.ID"));
+    // Messages stay open: the course-break line looks at the current one.
+    m_tblMessaggi = std::make_unique<Table>(m_db, QStringLiteral("T_MESSAGGI"));
+    m_tblMessaggi->setIndexFieldNames(QStringLiteral("ID"));
+    m_tblMessaggi->open();
+
+    m_cdsStampa = std::make_unique<MemTable>();
+    MemTable &c = *m_cdsStampa;
+    c.addField(QStringLiteral("SETTORE"), FieldKind::Long);
+    c.addField(QStringLiteral("LIVELLO"), FieldKind::Long);
+    c.addField(QStringLiteral("RAGGRUPPAMENTO"), FieldKind::Long);
+    c.addField(QStringLiteral("RIGA"), FieldKind::Long);
+    c.addField(QStringLiteral("NR_INSERIMENTO"), FieldKind::Long);
+    c.addField(QStringLiteral("TIPO"), FieldKind::Alpha, 1);
+    c.addField(QStringLiteral("CT_ELEMENTO"), FieldKind::Long);
+    c.addField(QStringLiteral("DESCRIZIONE"), FieldKind::Alpha, 100);
+    c.addField(QStringLiteral("IMPORTO"), FieldKind::Number);
+    c.addField(QStringLiteral("QTA"), FieldKind::Number);
+    c.addField(QStringLiteral("FORMATO"), FieldKind::Alpha, 1);
+    c.addField(QStringLiteral("COLORE"), FieldKind::Alpha, 1);
+    // Not unique: an article's copy and its variant in another sector share a key
+    // and print in the order they were added.
+    c.addIndex(QStringLiteral("STAMPA"),
+        QStringLiteral("SETTORE;LIVELLO;RAGGRUPPAMENTO;RIGA;NR_INSERIMENTO"));
+    c.setIndexName(QStringLiteral("STAMPA"));
+    c.open();
+}
+
+// --- the order ----------------------------------------------------------------------
+
+void TfmStampaSettore::SetIntestazione(const QString &tavolo, const QString &cameriere,
+    bool riepilogo, double sconto, const QString &prenotazioneOra,
+    const QString &prenotazioneNome)
+{
+    m_ultimo = UltimoArticolo();
+
+    m_cdsStampa->emptyTable();
+    m_livello = 0;
+    m_inserimento = 1;
+    MemTable &s = *m_cdsSettoreStampa;
+    for (s.first(); !s.eof(); s.next()) {
+        s.edit();
+        s.setValue(QStringLiteral("NR_LIVELLO"), 0);
+        s.post();
+    }
+
+    m_dataOra = m_clock().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    m_printer.setMarkerText(MarkerDateTime, m_dataOra);
+    m_printer.setMarkerText(MarkerTable, tavolo);
+    m_printer.setMarkerText(MarkerWaiter, cameriere);
+    m_printer.setMarkerText(MarkerBookingName, prenotazioneNome);
+    m_printer.setMarkerText(MarkerBookingTime, prenotazioneOra);
+
+    m_riepilogo = riepilogo;
+    m_sconto = sconto;
+    m_tavolo = tavolo;
+    m_cameriere = cameriere;
+
+    m_tblMessaggi->refresh();
+    m_settoreSala = SettoreSalaTavolo(tavolo);
+}
+
+int TfmStampaSettore::SettoreSalaTavolo(const QString &tavolo)
+{
+    Query &q = *m_qryRiepilogoTavolo;
+    q.close();
+    q.open();
+    auto sector = [&q] {
+        const Field f = q.fieldByName(QStringLiteral("SETTORESTAMPA"));
+        return f.isNull() ? -1 : f.asInteger();
+    };
+    if (q.locate(QStringLiteral("ID_ALTERNATIVO"), {tavolo}))
+        return sector();
+    bool ok = false;
+    const int id = tavolo.trimmed().toInt(&ok);
+    if (ok && q.locate(QStringLiteral("ID"), {id}))
+        return sector();
+    return -1;
+}
+
+QString TfmStampaSettore::CodiceFormato(Dataset &row, const QString &suffix) const
+{
+    for (int i = 0; i < 8; ++i) {
+        if (isFlagSet(row, QLatin1String(FormatFlags[i]) + suffix))
+            return latin1(FormatMarkers[i]);
+    }
+    return {};
+}
+
+QString TfmStampaSettore::CodiceColore(Dataset &row, const QString &suffix) const
+{
+    if (isFlagSet(row, QStringLiteral("FL_COLORE") + suffix))
+        return QString(MarkerSecondColour);
+    if (isFlagSet(row, QStringLiteral("FL_NERO") + suffix))
+        return QString(MarkerBlack);
+    return {};
+}
+
+TfmStampaSettore::Settori TfmStampaSettore::SettoriArticolo(int id, int sala, Elemento *articolo)
+{
+    Settori s;
+    Query &a = *m_tblArticoli;
+    a.close();
+    a.setParam(QStringLiteral("ID"), id);
+    a.open();
+    if (a.isEmpty()) {
+        *articolo = {QStringLiteral("descri non trovata"), {}, {}};
+        return s;
+    }
+    s.main = a.fieldByName(QStringLiteral("SETTORESTAMPA")).asInteger();
+    Query &ss = *m_tblSettoreSala;
+    ss.close();
+    ss.setParam(QStringLiteral("SALA"), sala);
+    ss.setParam(QStringLiteral("SETTORE"), s.main);
+    ss.open();
+    if (!ss.isEmpty())
+        s.main = ss.fieldByName(QStringLiteral("SETTORESTAMPA2")).asInteger();
+    s.second = a.fieldByName(QStringLiteral("SETTORESTAMPA2")).asInteger();
+    s.third = a.fieldByName(QStringLiteral("SETTORESTAMPA3")).asInteger();
+    if (s.second == s.main)
+        s.second = 0;
+    if (s.third == s.main)
+        s.third = 0;
+    s.raggruppamento = a.fieldByName(QStringLiteral("RAGGRUPPAMENTO")).asInteger();
+    if (m_riepilogo) {
+        s.main = m_settoreSala;
+        s.second = 0;
+        s.third = 0;
+    }
+    const QString suffix = m_riepilogo ? QStringLiteral("RIEP") : QStringLiteral("ART");
+    *articolo = {a.fieldByName(QStringLiteral("DESCRIZIONEBREVE")).asString(),
+        CodiceFormato(a, suffix), CodiceColore(a, QStringLiteral("ART"))};
+    return s;
+}
+
+TfmStampaSettore::Elemento TfmStampaSettore::DatiVariante(int id, int *settore)
+{
+    Query &v = *m_tblVarianti;
+    v.close();
+    v.setParam(QStringLiteral("ID"), id);
+    v.open();
+    if (v.isEmpty()) {
+        *settore = 0;
+        return {QStringLiteral("descri non trovata"), {}, {}};
+    }
+    *settore = v.fieldByName(QStringLiteral("SETTORESTAMPA")).asInteger();
+    const QString suffix = m_riepilogo ? QStringLiteral("RIEP") : QStringLiteral("VAR");
+    return {v.fieldByName(QStringLiteral("DESCRIZIONE")).asString(), CodiceFormato(v, suffix),
+        CodiceColore(v, QStringLiteral("VAR"))};
+}
+
+TfmStampaSettore::Elemento TfmStampaSettore::DatiMessaggio(int id)
+{
+    Table &m = *m_tblMessaggi;
+    if (!m.findKey({id}))
+        return {QStringLiteral("messaggio non trovato"), {}, {}};
+    return {m.fieldByName(QStringLiteral("DESCRIZIONE")).asString(),
+        CodiceFormato(m, QStringLiteral("MESS")), CodiceColore(m, QStringLiteral("MESS"))};
+}
+
+TfmStampaSettore::Elemento TfmStampaSettore::MessaggioLivello(int *id)
+{
+    Table &m = *m_tblMessaggi;
+    const auto isBreak = [&m] {
+        return !m.isEmpty() && !m.eof()
+            && m.fieldByName(QStringLiteral("TIPOLOGIA")).asString() == QLatin1String("I");
+    };
+    if (!isBreak() && !m.locate(QStringLiteral("TIPOLOGIA"), {QStringLiteral("I")})) {
+        *id = -1;
+        return {};
+    }
+    *id = m.fieldByName(QStringLiteral("ID")).asInteger();
+    return {m.fieldByName(QStringLiteral("DESCRIZIONE")).asString(),
+        CodiceFormato(m, QStringLiteral("MESS")), CodiceColore(m, QStringLiteral("MESS"))};
+}
+
+void TfmStampaSettore::AggiungiRiga(const Riga &r)
+{
+    MemTable &c = *m_cdsStampa;
+    c.append();
+    c.setValue(QStringLiteral("SETTORE"), r.settore);
+    c.setValue(QStringLiteral("LIVELLO"), r.livello);
+    c.setValue(QStringLiteral("RAGGRUPPAMENTO"), r.raggruppamento);
+    c.setValue(QStringLiteral("RIGA"), r.riga);
+    c.setValue(QStringLiteral("NR_INSERIMENTO"), r.inserimento);
+    c.setValue(QStringLiteral("TIPO"), r.tipo);
+    c.setValue(QStringLiteral("CT_ELEMENTO"), r.elemento);
+    c.setValue(QStringLiteral("DESCRIZIONE"), r.testo.descrizione);
+    c.setValue(QStringLiteral("IMPORTO"), r.importo);
+    c.setValue(QStringLiteral("QTA"), r.quantita);
+    c.setValue(QStringLiteral("FORMATO"), r.testo.formato);
+    c.setValue(QStringLiteral("COLORE"), r.testo.colore);
+    c.post();
+}
+
+void TfmStampaSettore::AllineaLivello(int settore, int riga, int inserimento)
+{
+    // Only printing sectors keep a level count; other sectors print nothing.
+    MemTable &s = *m_cdsSettoreStampa;
+    if (!s.findKey({settore}))
+        return;
+    int livello = s.fieldByName(QStringLiteral("NR_LIVELLO")).asInteger();
+    if (livello >= m_livello)
+        return;
+    int id = -1;
+    const Elemento testo = MessaggioLivello(&id);
+    for (; livello < m_livello; ++livello) {
+        Riga r;
+        r.settore = settore;
+        r.livello = livello;
+        r.raggruppamento = RaggruppamentoInterruzione;
+        r.riga = riga;
+        r.inserimento = inserimento;
+        r.tipo = QStringLiteral("I");
+        r.elemento = id;
+        r.testo = testo;
+        AggiungiRiga(r);
+    }
+    s.findKey({settore});
+    s.edit();
+    s.setValue(QStringLiteral("NR_LIVELLO"), livello);
+    s.post();
+}
+
+void TfmStampaSettore::AddElemento(
+    int id, int riga, const QString &tipo, double quantita, double prezzo, int sala)
+{
+    if (tipo == QLatin1String("I")) {
+        ++m_livello;
+    } else if (tipo == QLatin1String("A")) {
+        Elemento articolo;
+        const Settori s = SettoriArticolo(id, sala, &articolo);
+        if (s.main <= 0) {
+            m_ultimo = UltimoArticolo();
+            return;
+        }
+        for (const int settore : {s.main, s.second, s.third}) {
+            if (settore <= 0)
+                continue;
+            AllineaLivello(settore, riga, m_inserimento);
+            Riga r;
+            r.settore = settore;
+            r.livello = m_livello;
+            r.raggruppamento = s.raggruppamento;
+            r.riga = riga;
+            r.inserimento = m_inserimento;
+            r.tipo = QStringLiteral("A");
+            r.elemento = id;
+            r.quantita = quantita;
+            r.importo = prezzo * quantita;
+            r.testo = articolo;
+            AggiungiRiga(r);
+        }
+        ++m_inserimento;
+        m_ultimo.id = id;
+        m_ultimo.riga = riga;
+        m_ultimo.livello = m_livello;
+        m_ultimo.raggruppamento = s.raggruppamento;
+        m_ultimo.inserimento = m_inserimento;
+        m_ultimo.quantita = quantita;
+        m_ultimo.prezzo = prezzo;
+        m_ultimo.settori = {s.main, s.second, s.third};
+        m_ultimo.elemento = articolo;
+    } else if (tipo == QLatin1String("V")) {
+        int vs = 0;
+        const Elemento variante = DatiVariante(id, &vs);
+        Riga r;
+        r.livello = m_ultimo.livello;
+        r.raggruppamento = m_ultimo.raggruppamento;
+        r.riga = riga;
+        r.inserimento = m_inserimento;
+        r.tipo = QStringLiteral("V");
+        r.elemento = id;
+        r.quantita = m_ultimo.quantita;
+        r.importo = prezzo * m_ultimo.quantita;
+        r.testo = variante;
+        // Sectors are bytes (0..255): membership is tested on that range.
+        const auto &as = m_ultimo.settori;
+        const bool ofArticle = vs >= 0 && vs <= 255
+            && std::find(as.begin(), as.end(), vs) != as.end();
+        if (vs > 0 && !ofArticle) {
+            AllineaLivello(vs, m_ultimo.riga, m_ultimo.inserimento);
+            const bool hasCopy = m_cdsStampa->findKey({vs, m_ultimo.livello,
+                m_ultimo.raggruppamento, m_ultimo.riga, m_ultimo.inserimento});
+            if (!hasCopy) {
+                Riga a;
+                a.settore = vs;
+                a.livello = m_ultimo.livello;
+                a.raggruppamento = m_ultimo.raggruppamento;
+                a.riga = m_ultimo.riga;
+                a.inserimento = m_ultimo.inserimento;
+                a.tipo = QStringLiteral("A");
+                a.elemento = m_ultimo.id;
+                a.quantita = m_ultimo.quantita;
+                a.importo = m_ultimo.prezzo * m_ultimo.quantita;
+                a.testo = m_ultimo.elemento;
+                AggiungiRiga(a);
+            }
+            r.settore = vs;
+            AggiungiRiga(r);
+        }
+        if (as[0] > 0) {
+            for (const int settore : as) {
+                if (settore <= 0)
+                    continue;
+                r.settore = settore;
+                AggiungiRiga(r);
+            }
+        }
+        ++m_inserimento;
+    } else if (tipo == QLatin1String("M")) {
+        const auto &as = m_ultimo.settori;
+        if (as[0] > 0) {
+            Riga r;
+            r.livello = m_ultimo.livello;
+            r.raggruppamento = m_ultimo.raggruppamento;
+            r.riga = riga;
+            r.inserimento = m_inserimento;
+            r.tipo = QStringLiteral("M");
+            r.elemento = id;
+            r.testo = DatiMessaggio(id);
+            for (const int settore : as) {
+                if (settore <= 0)
+                    continue;
+                r.settore = settore;
+                AggiungiRiga(r);
+            }
+        }
+        ++m_inserimento;
+    }
+}
+
+// --- printing -----------------------------------------------------------------------
+
+bool TfmStampaSettore::SettoreInStampa(int settore)
+{
+    return m_cdsSettoreStampa->findKey({settore});
+}
+
+bool TfmStampaSettore::StampaPrezzi(int settore)
+{
+    return m_tblSettori->findKey({settore})
+        && m_tblSettori->fieldByName(QStringLiteral("FL_STAMPAPREZZI")).asString()
+        == QLatin1String("S");
+}
+
+void TfmStampaSettore::SelezionaSettore(int settore)
+{
+    if (!SettoreInStampa(settore))
+        return;
+    m_descrizioneSettore
+        = m_cdsSettoreStampa->fieldByName(QStringLiteral("DESCRIZIONE")).asString();
+    m_printer.setMarkerText(MarkerSector, m_descrizioneSettore);
+    m_printer.setMarkerCodes(MarkerFeedBeforeCut, feedBeforeCut(GetSettoreRighePretaglio(settore)));
+    CaricaModello(settore);
+}
+
+void TfmStampaSettore::CaricaModello(int settore)
+{
+    // A sector without a template of its own gets the default header, never the
+    // header of another sector or order filled with that one's table and waiter.
+    m_intestazione = m_memoBase;
+    const QString path = GetSettoreFileModello(settore);
+    if (!QFileInfo(path).isFile())
+        return;
+    const CampiModello campi {m_descrizioneSettore, m_tavolo, m_cameriere, m_dataOra};
+    m_intestazione.clear();
+    for (const QString &line : readTemplate(path)) {
+        const QString expanded = EspandiCampiModello(line, campi);
+        if (!expanded.isEmpty())
+            m_intestazione << expanded;
+    }
+}
+
+void TfmStampaSettore::DoStampaSettori()
+{
+    MemTable &c = *m_cdsStampa;
+    c.first();
+    // An order that reached no sector prints nothing.
+    if (c.eof())
+        return;
+    int settore = c.fieldByName(QStringLiteral("SETTORE")).asInteger();
+    bool prezzi = StampaPrezzi(settore);
+    bool colore = GetSettoreUsaColore(settore);
+    double totale = 0;
+    SelezionaSettore(settore);
+    QStringList ticket = m_intestazione;
+    while (!c.eof()) {
+        const int rowSettore = c.fieldByName(QStringLiteral("SETTORE")).asInteger();
+        if (rowSettore == settore) {
+            ticket << RigaStampa(c.fieldByName(QStringLiteral("TIPO")).asString(),
+                c.fieldByName(QStringLiteral("FORMATO")).asString(),
+                c.fieldByName(QStringLiteral("COLORE")).asString(),
+                c.fieldByName(QStringLiteral("QTA")).asFloat(),
+                c.fieldByName(QStringLiteral("DESCRIZIONE")).asString(),
+                c.fieldByName(QStringLiteral("IMPORTO")).asFloat(), prezzi, colore);
+            totale += c.fieldByName(QStringLiteral("IMPORTO")).asFloat();
+            c.next();
+            continue;
+        }
+        ChiudiTicket(settore, totale, prezzi, colore, ticket);
+        settore = rowSettore;
+        prezzi = StampaPrezzi(settore);
+        colore = GetSettoreUsaColore(settore);
+        totale = 0;
+        SelezionaSettore(settore);
+        ticket = m_intestazione;
+    }
+    ChiudiTicket(settore, totale, prezzi, colore, ticket);
+}
+
+void TfmStampaSettore::ChiudiTicket(
+    int settore, double totale, bool prezzi, bool colore, QStringList ticket)
+{
+    if (prezzi) {
+        if (m_riepilogo)
+            ticket << RigheSubtotale(totale, m_sconto, colore);
+        else
+            ticket << RigaTotale(totale, colore);
+    }
+    ticket << QString(MarkerFeedBeforeCut);
+    if (GetSettoreSendCut(settore))
+        ticket << QString(MarkerCut);
+    // A sector that is not a printing sector has no printer: its ticket is dropped.
+    const int stampante = SettoreInStampa(settore)
+        ? m_cdsSettoreStampa->fieldByName(QStringLiteral("ID_STAMPANTE")).asInteger()
+        : -1;
+    StampaSettore(settore, stampante, ticket);
+}
+
+void TfmStampaSettore::StampaSettore(int settore, int stampante, const QStringList &righe)
+{
+    if (stampante < 0 || stampante >= m_stampanti.size())
+        return;
+    const RawPrinterTarget &target = m_stampanti.at(stampante);
+    m_printer.setSendLineFeed(GetSettoreSendLineFeed(settore));
+    m_printer.setLineSpacing(GetSettoreLineSpacing(settore));
+    m_printer.setPitch(GetSettorePitch(settore));
+    if (!target.acceptsRawData())
+        throw std::runtime_error("Stampante non compatibile");
+    m_printer.print(RawTextSink(target), QStringLiteral("Stampa settore %1").arg(settore), righe);
+}

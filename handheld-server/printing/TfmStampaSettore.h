@@ -1,0 +1,144 @@
+#pragma once
+
+#include "MemTable.h"
+#include "RawPrinterTarget.h"
+#include "TAsciiPrinter.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+
+class Database;
+class Query;
+class Table;
+
+// Prints the kitchen and bar tickets of one order, one ticket per print sector,
+// on the printer configured for the sector ([Settore<n>] of the back-office INI)
+// as raw text with Epson control codes.
+//
+// Use: SetIntestazione, then AddElemento for every element of the order in
+// sequence (articles, their variants and messages, course breaks), then
+// DoStampaSettori. The elements are sorted per sector by course level,
+// grouping, line and entry order. The sectors and their printers are read once,
+// when the object is created: a sector or printer added later needs a new one.
+//
+// Never shown: the name is the one the callers (handheld server, touch program,
+// printer wizard) know it by.
+class TfmStampaSettore : public QObject {
+    Q_OBJECT
+public:
+    // db: an open connection to CUVOMATEURO, not owned; nullptr opens one of its own.
+    // Throws what the database and the INI accessors throw.
+    explicit TfmStampaSettore(Database *db = nullptr, QObject *parent = nullptr);
+    ~TfmStampaSettore() override;
+
+    // Starts an order.
+    void SetIntestazione(const QString &tavolo, const QString &cameriere, bool riepilogo,
+        double sconto, const QString &prenotazioneOra, const QString &prenotazioneNome);
+    // Tipo "A" article, "V" variant, "M" message, "I" course break; Sala is the
+    // room of the table.
+    void AddElemento(
+        int id, int riga, const QString &tipo, double quantita, double prezzo, int sala);
+    // Prints every sector's ticket. "Stampante non compatibile" when a printer
+    // cannot take raw data (the later sectors are not printed); a sector without
+    // an installed printer is skipped.
+    void DoStampaSettori();
+
+    // The printing sectors and the lines of the order (in memory).
+    MemTable &CdsSettoreStampa() { return *m_cdsSettoreStampa; }
+    MemTable &cdsStampa() { return *m_cdsStampa; }
+    const TAsciiPrinter &asciiPrinter() const { return m_printer; }
+
+    // The clock of the order's date and time (tests).
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+    static constexpr int RaggruppamentoInterruzione = 2147483647;
+
+private:
+    struct Settori {
+        int main = -1;
+        int second = 0;
+        int third = 0;
+        int raggruppamento = 0;
+    };
+    struct Elemento {
+        QString descrizione;
+        QString formato;
+        QString colore;
+    };
+    struct UltimoArticolo {
+        int id = 0;
+        int riga = 0;
+        int livello = 0;
+        int raggruppamento = 0;
+        int inserimento = 0;
+        double quantita = 0;
+        double prezzo = 0;
+        std::array<int, 3> settori {0, 0, 0};
+        Elemento elemento;
+    };
+    struct Riga {
+        int settore = 0;
+        int livello = 0;
+        int raggruppamento = 0;
+        int riga = 0;
+        int inserimento = 0;
+        QString tipo;
+        int elemento = 0;
+        double quantita = 0;
+        double importo = 0;
+        Elemento testo;
+    };
+
+    void FormCreate();
+    void CaricaSettori();
+    void ApriTabelle();
+    int SettoreSalaTavolo(const QString &tavolo);
+    Settori SettoriArticolo(int id, int sala, Elemento *articolo);
+    Elemento DatiVariante(int id, int *settore);
+    Elemento DatiMessaggio(int id);
+    Elemento MessaggioLivello(int *id);
+    QString CodiceFormato(Dataset &row, const QString &suffix) const;
+    QString CodiceColore(Dataset &row, const QString &suffix) const;
+    void AllineaLivello(int settore, int riga, int inserimento);
+    void AggiungiRiga(const Riga &r);
+    bool SettoreInStampa(int settore);
+    bool StampaPrezzi(int settore);
+    void SelezionaSettore(int settore);
+    void CaricaModello(int settore);
+    void ChiudiTicket(int settore, double totale, bool prezzi, bool colore, QStringList ticket);
+    void StampaSettore(int settore, int stampante, const QStringList &righe);
+
+    Database *m_db = nullptr;
+    std::unique_ptr<Database> m_ownDb;
+    std::unique_ptr<Table> m_tblSettori;
+    std::unique_ptr<Query> m_tblArticoli;
+    std::unique_ptr<Query> m_tblVarianti;
+    std::unique_ptr<Table> m_tblMessaggi;
+    std::unique_ptr<Query> m_tblSettoreSala;
+    std::unique_ptr<Query> m_qryRiepilogoTavolo;
+    std::unique_ptr<MemTable> m_cdsSettoreStampa;
+    std::unique_ptr<MemTable> m_cdsStampa;
+    QList<RawPrinterTarget> m_stampanti;
+    TAsciiPrinter m_printer;
+    QStringList m_memoBase;
+    QStringList m_intestazione;
+    std::function<QDateTime()> m_clock;
+
+    // The order.
+    int m_livello = 0;
+    int m_inserimento = 1;
+    QString m_tavolo;
+    QString m_cameriere;
+    QString m_dataOra;
+    bool m_riepilogo = false;
+    double m_sconto = 0;
+    int m_settoreSala = -1;
+    UltimoArticolo m_ultimo;
+    QString m_descrizioneSettore;
+};
