@@ -142,7 +142,9 @@ void RecordLocks::ensureLockTable()
                                        "host TEXT, pid INTEGER, started TEXT, "
                                        "connection TEXT, locked_at TEXT)"),
         {});
-    m_lockTableReady = true;
+    // Created inside a transaction, the table goes again if that transaction is
+    // rolled back: look again next time.
+    m_lockTableReady = !m_db.inTransaction();
 }
 
 bool RecordLocks::ownerIsGone(

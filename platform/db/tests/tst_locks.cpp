@@ -143,6 +143,17 @@ TEST_P(LockTest, RetryLoopWaitsWhileServingEvents)
     EXPECT_THROW(loop.run([&] { return loop.run([] { return true; }); }), DbError);
 }
 
+TEST_P(LockTest, EditWorksAfterTheFirstLockWasTakenInARolledBackTransaction)
+{
+    auto t = tableOn(*m_db, 5);
+    m_db->startTransaction();
+    t->edit();
+    t->cancel();
+    m_db->rollback();
+    t->edit();
+    t->cancel();
+}
+
 TEST_P(LockTest, TransactionsCommitRollBackAndRefuseNesting)
 {
     auto other = openDb();
