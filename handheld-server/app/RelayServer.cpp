@@ -1,0 +1,47 @@
+#include "RelayServer.h"
+
+#include "AddressAllowList.h"
+
+#include <QTcpSocket>
+
+RelayServer::RelayServer(QObject *parent)
+    : QTcpServer(parent)
+{
+    connect(this, &QTcpServer::newConnection, this, &RelayServer::onNewConnection);
+}
+
+void RelayServer::onNewConnection()
+{
+    while (QTcpSocket *socket = nextPendingConnection()) {
+        const QString address = PeerAddressText(socket->peerAddress());
+        m_connections.append(socket);
+        // Relay clients send nothing; whatever arrives is dropped.
+        connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket, address] {
+            m_connections.removeAll(socket);
+            socket->deleteLater();
+            emit clientDisconnected(address);
+        });
+        emit clientConnected(address);
+    }
+}
+
+QList<QTcpSocket *> RelayServer::connections() const
+{
+    QList<QTcpSocket *> list;
+    for (const auto &s : m_connections) {
+        if (s && s->state() == QAbstractSocket::ConnectedState)
+            list << s.data();
+    }
+    return list;
+}
+
+QList<QTcpSocket *> RelayServer::configuredConnections() const
+{
+    QList<QTcpSocket *> list;
+    for (QTcpSocket *s : connections()) {
+        if (m_configured.contains(PeerAddressText(s->peerAddress())))
+            list << s;
+    }
+    return list;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+// The about box: application title and icon, program name and description, build
+// text, operating system and physical memory.
+class TWnAbout : public QDialog {
+    Q_OBJECT
+public:
+    explicit TWnAbout(QWidget *parent = nullptr);
+    ~TWnAbout() override;
+
+    QLabel *LbAppTitle = nullptr;
+    QLabel *LbProductName = nullptr;
+    QLabel *LbDescription = nullptr;
+    QLabel *LbVersionLabel = nullptr;
+    QLabel *ImApplicationIcon = nullptr;
+    QLabel *OS = nullptr;
+    QLabel *PhysMem = nullptr;
+
+    // "Linux 6.1": the system's name and its kernel's major and minor version.
+    static QString systemText();
+    // Total physical memory in KB, with thousands separators and " KB".
+    static QString memoryText(quint64 bytes);
+    static quint64 physicalMemory();
+};
+
+// Shows the about box modally, unless one is open already.
+void ShowAbout();
+// True while an about box exists.
+bool AboutIsOpen();

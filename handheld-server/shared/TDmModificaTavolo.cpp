@@ -1,0 +1,255 @@
+#include "TDmModificaTavolo.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "RecordLocks.h"
+#include "RetryLoop.h"
+#include "Table.h"
+#include "Transaction.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+#include <limits>
+#include <optional>
+
+namespace {
+
+const QString kCliente = QStringLiteral("Cliente");
+const QString kNumV = QStringLiteral("TAB_NUMV");
+const QString kTavModCuvodesk = QStringLiteral("ID_TAV_MOD_CUVODESK");
+const QString kTavSubordCuvodesk = QStringLiteral("ID_TAV_SUBORD_CUVODESK");
+const QString kTavModAcqui = QStringLiteral("ID_TAV_MOD_ACQUI");
+const QString kCassa = QStringLiteral("CASSA");
+const QString kProgressivoVendita = QStringLiteral("PROGRESSIVOVENDITA");
+const QString kNrOpNonStampate = QStringLiteral("NR_OPNONSTAMPATE");
+
+// The fields of the lock row each side tests and writes. A side never tests
+// its own fields: sale stations do not exclude one another.
+struct LatoBlocco {
+    QStringList rifiutaTavolo;
+    QStringList rifiutaSottoTavolo;
+    QString scriviTavolo;
+    QString scriviSottoTavolo; // empty: the side keeps no second table
+};
+
+const LatoBlocco *latoBlocco(int lato)
+{
+    static const LatoBlocco lati[2] = {
+        {{kTavModAcqui}, {kTavModAcqui}, kTavModCuvodesk, kTavSubordCuvodesk},
+        {{kTavModCuvodesk, kTavSubordCuvodesk}, {kTavSubordCuvodesk}, kTavModAcqui, QString()},
+    };
+    return lato == 0 || lato == 1 ? &lati[lato] : nullptr;
+}
+
+// An empty field holds no table, like -1.
+int tavoloDi(Table &t, const QString &campo)
+{
+    const QVariant v = t.value(campo);
+    return v.isNull() ? TDmModificaTavolo::NessunTavolo : v.toInt();
+}
+
+bool occupato(Table &t, const QStringList &campi, int tavolo)
+{
+    if (tavolo == TDmModificaTavolo::NessunTavolo)
+        return false;
+    for (const QString &c : campi) {
+        if (tavoloDi(t, c) == tavolo)
+            return true;
+    }
+    return false;
+}
+
+void annullaModifica(Table &t)
+{
+    try {
+        if (t.isEditing())
+            t.cancel();
+    } catch (...) {
+        // The lock goes with the connection at worst; nothing to report here.
+    }
+}
+
+} // namespace
+
+TDmModificaTavolo::TDmModificaTavolo(Database *db, QObject *parent)
+    : QObject(parent)
+    , m_db(db)
+    , m_ttCliente(new Table(db, kCliente, this))
+    , m_ttNumV(new Table(db, kNumV, this))
+{
+    RiapriTabelle();
+}
+
+TDmModificaTavolo::~TDmModificaTavolo() = default;
+
+void TDmModificaTavolo::RiapriTabelle()
+{
+    m_ttCliente->close();
+    m_ttCliente->open();
+    m_ttNumV->close();
+    m_ttNumV->open();
+}
+
+bool TDmModificaTavolo::BloccaTavolo(int Lato, int Tavolo, int SottoTavolo)
+{
+    return ScriviBloccoTavolo(Lato, Tavolo, SottoTavolo);
+}
+
+bool TDmModificaTavolo::SbloccaTavolo(int Lato)
+{
+    return ScriviBloccoTavolo(Lato, NessunTavolo, NessunTavolo);
+}
+
+bool TDmModificaTavolo::ScriviBloccoTavolo(int Lato, int Tavolo, int SottoTavolo)
+{
+    const LatoBlocco *lato = latoBlocco(Lato);
+    if (!lato)
+        return false;
+    Table &t = *m_ttCliente;
+    try {
+        t.refresh();
+        if (!t.findKey({1}))
+            return false;
+    } catch (const std::exception &) {
+        return false;
+    }
+
+    bool result = false;
+    RetryLoop loop(TimeOutMs);
+    try {
+        loop.run([&] {
+            // Only a row that cannot be put in edit is tried again; once in
+            // edit the attempt ends, granted or refused.
+            try {
+                if (!t.findKey({1}))
+                    return true;
+                t.edit();
+            } catch (const std::exception &) {
+                return false;
+            }
+            try {
+                const bool rifiutato = occupato(t, lato->rifiutaTavolo, Tavolo)
+                    || occupato(t, lato->rifiutaSottoTavolo, SottoTavolo);
+                if (!rifiutato) {
+                    t.setValue(lato->scriviTavolo, Tavolo);
+                    if (!lato->scriviSottoTavolo.isEmpty())
+                        t.setValue(lato->scriviSottoTavolo, SottoTavolo);
+                    t.post();
+                    t.flush();
+                    result = true;
+                }
+            } catch (const std::exception &) {
+                result = false;
+            }
+            annullaModifica(t);
+            return true;
+        });
+    } catch (const std::exception &) {
+        result = false;
+    }
+    return result;
+}
+
+int TDmModificaTavolo::GetNuovoProgressivoCassa(int Lato, int Cassa, bool NuovaVendita)
+{
+    return CalcolaNuovoProgressivoCassa(Lato, Cassa, NuovaVendita);
+}
+
+int TDmModificaTavolo::CalcolaNuovoProgressivoCassa(int Lato, int Cassa, bool NuovaVendita)
+{
+    Q_UNUSED(Lato);
+    Table &t = *m_ttNumV;
+    int result = -1;
+    RetryLoop loop(TimeOutMs);
+    try {
+        loop.run([&] {
+            // The caller's transaction, or a row it holds in edit, already
+            // covers the write; otherwise the read and the write of the
+            // counter commit together.
+            std::optional<Transaction> tx;
+            try {
+                if (!m_db->inAnyTransaction() && m_db->locks().count() == 0)
+                    tx.emplace(*m_db);
+                t.refresh();
+                const bool trovato = t.findKey({Cassa});
+                if (trovato) {
+                    t.edit();
+                } else {
+                    t.append();
+                    t.setValue(kCassa, Cassa);
+                }
+                int valore = -1;
+                if (NuovaVendita) {
+                    // A new till starts from 1, so its counter matches the
+                    // number handed out.
+                    qint64 n = trovato ? t.value(kProgressivoVendita).toLongLong() : 0;
+                    do {
+                        ++n;
+                        valore = NumeroVendita(Cassa, n);
+                    } while (valore > 0 && EsisteProgressivo(n, Cassa));
+                    if (valore <= 0) {
+                        // Past the largest number: refuse rather than hand out 0.
+                        annullaModifica(t);
+                        result = -1;
+                        return true;
+                    }
+                    t.setValue(kProgressivoVendita, n);
+                    if (!trovato)
+                        t.setValue(kNrOpNonStampate, 0);
+                } else {
+                    const qint64 n = t.value(kNrOpNonStampate).toLongLong();
+                    if (n >= std::numeric_limits<qint32>::max() || n < 0) {
+                        annullaModifica(t);
+                        result = -1;
+                        return true;
+                    }
+                    valore = int(n + 1);
+                    t.setValue(kNrOpNonStampate, valore);
+                    if (!trovato)
+                        t.setValue(kProgressivoVendita, 0);
+                }
+                t.post();
+                if (tx)
+                    tx->commit();
+                t.flush();
+                result = valore;
+                return true;
+            } catch (const std::exception &) {
+                annullaModifica(t);
+                // The transaction, when ours, rolls back as it goes.
+                return false;
+            }
+        });
+    } catch (const std::exception &) {
+        result = -1;
+    }
+    return result;
+}
+
+bool TDmModificaTavolo::EsisteProgressivo(qint64 Contatore, int Cassa)
+{
+    const int numero = NumeroVendita(Cassa, Contatore);
+    if (numero <= 0)
+        return false;
+    const QVariantMap params {{QStringLiteral("P"), numero}};
+    // Parts of a split bill and the closed copies of an open order do not count.
+    if (m_db->exec(QStringLiteral("SELECT 1 FROM Venditat WHERE PROGRESSIVO = :P "
+                                  "AND FRAZIONAMENTO = 1"),
+                params)
+            .next())
+        return true;
+    return m_db
+        ->exec(QStringLiteral("SELECT 1 FROM TempVenditat WHERE PROGRESSIVO = :P "
+                              "AND FRAZIONAMENTO = 0"),
+            params)
+        .next();
+}
+
+int TDmModificaTavolo::NumeroVendita(int Cassa, qint64 Contatore)
+{
+    if (Contatore < 0)
+        return 0;
+    bool ok = false;
+    const int numero = (QString::number(Cassa) + QString::number(Contatore)).toInt(&ok, 10);
+    return ok && numero > 0 ? numero : 0;
+}

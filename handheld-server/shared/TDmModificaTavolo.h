@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+
+class Database;
+class Table;
+
+// The two claims a sale program makes on the shared database: the table lock
+// between the sale stations (side 0: touch program, back office) and the
+// handheld import (side 1), kept in the parameter row ID 1 of Cliente, and the
+// sale numbers of a till, kept in its TAB_NUMV row.
+//
+// Both wait for another program's record lock on the row for at most
+// TimeOutMs, serving the event loop meanwhile, and report failure instead of
+// raising: false for the lock, -1 for a number. Each call keeps its own clock,
+// so a call started from an event served while another waits ends on its own
+// time and leaves the waiting call's clock alone.
+class TDmModificaTavolo : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int TimeOutMs = 5000;
+    static constexpr int NessunTavolo = -1;
+
+    // db: the database holding Cliente, TAB_NUMV, Venditat and TempVenditat.
+    // Opens Cliente and TAB_NUMV; throws DbError when they cannot be opened.
+    explicit TDmModificaTavolo(Database *db, QObject *parent = nullptr);
+    ~TDmModificaTavolo() override;
+
+    // Claims Tavolo (and the second table SottoTavolo, -1 for none) for side
+    // Lato. False when the other side holds either table (at once, no wait),
+    // after the time-out, when row ID 1 is missing or Lato is not 0 or 1.
+    bool BloccaTavolo(int Lato, int Tavolo, int SottoTavolo);
+    // Releases side Lato (its fields become -1); never refused.
+    bool SbloccaTavolo(int Lato);
+    bool ScriviBloccoTavolo(int Lato, int Tavolo, int SottoTavolo);
+
+    // NuovaVendita: the next free sale number of till Cassa (till digits
+    // followed by counter digits); otherwise the next NR_OPNONSTAMPATE of the
+    // till. -1 on time-out, or when the number would no longer fit in 32 bits
+    // (the counter then stays as it was). Lato is not used.
+    //
+    // Runs in a short transaction of its own when the connection has none
+    // (and no row in edit); inside the caller's transaction otherwise.
+    int GetNuovoProgressivoCassa(int Lato, int Cassa, bool NuovaVendita);
+    int CalcolaNuovoProgressivoCassa(int Lato, int Cassa, bool NuovaVendita);
+
+    // True when the sale number of Cassa and Contatore is a closed bill
+    // (Venditat, FRAZIONAMENTO 1) or an open order (TempVenditat, FRAZIONAMENTO 0).
+    // Throws DbError when the tables cannot be read.
+    bool EsisteProgressivo(qint64 Contatore, int Cassa);
+
+    // The sale number: the decimal text of Cassa followed by that of
+    // Contatore, read as one integer; 0 when that is not a positive 32-bit number.
+    static int NumeroVendita(int Cassa, qint64 Contatore);
+
+    void RiapriTabelle();
+
+private:
+    Database *m_db;
+    Table *m_ttCliente;
+    Table *m_ttNumV;
+};

@@ -1,0 +1,418 @@
+#include "AliasParams.h"
+#include "Catalogue.h"
+#include "Database.h"
+#include "DbEngineConfig.h"
+#include "SchemaBuilder.h"
+#include "Session.h"
+#include "TDmModificaTavolo.h"
+#include "Transaction.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <climits>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QAtomicInt g_schemaCounter;
+const QString kAlias = QString::fromLatin1(Alias::Mat);
+
+struct Blocco {
+    int mod, subord, acqui;
+    bool operator==(const Blocco &o) const
+    {
+        return mod == o.mod && subord == o.subord && acqui == o.acqui;
+    }
+};
+
+std::ostream &operator<<(std::ostream &os, const Blocco &b)
+{
+    return os << "{CUVODESK " << b.mod << ", SUBORD " << b.subord << ", ACQUI " << b.acqui << "}";
+}
+
+// The sale database of a venue, made from the catalogue, with the parameter
+// row ID 1 free of locks. Runs on SQLite and on PostgreSQL (skipped without
+// the test command's private server).
+class ModificaTavoloTest : public ::testing::TestWithParam<DriverKind> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == DriverKind::Postgres && qEnvironmentVariableIsEmpty("POS_PG_PORT"))
+            GTEST_SKIP() << "POS_PG_PORT not set: no private PostgreSQL server";
+        ASSERT_TRUE(m_dir.isValid());
+        m_ini = m_dir.filePath(QStringLiteral("dbengine.ini"));
+        Session::instance().setConfigFileName(m_ini);
+        AliasParams p;
+        p.name = kAlias;
+        p.driver = GetParam();
+        if (GetParam() == DriverKind::Sqlite) {
+            p.path = m_dir.filePath(QStringLiteral("dati"));
+            QDir().mkpath(p.path);
+        } else {
+            p.host = qEnvironmentVariable("POS_PG_HOST", QStringLiteral("127.0.0.1"));
+            p.port = qEnvironmentVariable("POS_PG_PORT").toInt();
+            p.user = qEnvironmentVariable("POS_PG_USER", QStringLiteral("postgres"));
+            p.database = QStringLiteral("postgres");
+            p.schema = QStringLiteral("tmt%1_%2")
+                           .arg(QCoreApplication::applicationPid())
+                           .arg(g_schemaCounter.fetchAndAddRelaxed(1));
+            m_schema = p.schema;
+        }
+        DbEngineConfig(m_ini).addAlias(p);
+        m_db = std::make_unique<Database>();
+        m_db->open(kAlias);
+        SchemaBuilder(m_db->connection(),
+            GetParam() == DriverKind::Sqlite ? SqlDriver::SQLite : SqlDriver::PostgreSQL,
+            m_db->schema())
+            .createSchema(kAlias);
+        m_db->invalidateSchemaCache();
+        m_db->exec(
+            QStringLiteral("INSERT INTO Cliente (ID, ID_TAV_MOD_CUVODESK, "
+                           "ID_TAV_SUBORD_CUVODESK, ID_TAV_MOD_ACQUI) VALUES (1, -1, -1, -1)"));
+        m_dm = std::make_unique<TDmModificaTavolo>(m_db.get());
+    }
+
+    void TearDown() override
+    {
+        for (auto &p : m_helpers) {
+            p->kill();
+            p->waitForFinished(10000);
+        }
+        m_helpers.clear();
+        m_dm.reset();
+        if (m_db && !m_schema.isEmpty())
+            m_db->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_schema));
+        m_db.reset();
+    }
+
+    void setBlocco(const Blocco &b)
+    {
+        m_db->exec(
+            QStringLiteral("UPDATE Cliente SET ID_TAV_MOD_CUVODESK = :M, "
+                           "ID_TAV_SUBORD_CUVODESK = :S, ID_TAV_MOD_ACQUI = :A WHERE ID = 1"),
+            {{QStringLiteral("M"), b.mod}, {QStringLiteral("S"), b.subord},
+                {QStringLiteral("A"), b.acqui}});
+    }
+
+    Blocco blocco()
+    {
+        QSqlQuery q = m_db->exec(QStringLiteral("SELECT ID_TAV_MOD_CUVODESK, "
+                                                "ID_TAV_SUBORD_CUVODESK, ID_TAV_MOD_ACQUI "
+                                                "FROM Cliente WHERE ID = 1"));
+        EXPECT_TRUE(q.next());
+        return {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()};
+    }
+
+    void setContatori(int cassa, const QVariant &progressivo, const QVariant &nonStampate)
+    {
+        m_db->exec(QStringLiteral("DELETE FROM TAB_NUMV WHERE CASSA = :C"),
+            {{QStringLiteral("C"), cassa}});
+        m_db->exec(QStringLiteral("INSERT INTO TAB_NUMV (CASSA, PROGRESSIVOVENDITA, "
+                                  "NR_OPNONSTAMPATE) VALUES (:C, :P, :N)"),
+            {{QStringLiteral("C"), cassa}, {QStringLiteral("P"), progressivo},
+                {QStringLiteral("N"), nonStampate}});
+    }
+
+    // PROGRESSIVOVENDITA and NR_OPNONSTAMPATE of a till, kVuoto for an empty
+    // field; an empty list when the till has no row.
+    static constexpr int kVuoto = -999;
+    QList<int> contatori(int cassa)
+    {
+        QSqlQuery q = m_db->exec(QStringLiteral("SELECT PROGRESSIVOVENDITA, NR_OPNONSTAMPATE "
+                                                "FROM TAB_NUMV WHERE CASSA = :C"),
+            {{QStringLiteral("C"), cassa}});
+        if (!q.next())
+            return {};
+        return {q.value(0).isNull() ? kVuoto : q.value(0).toInt(),
+            q.value(1).isNull() ? kVuoto : q.value(1).toInt()};
+    }
+
+    void addVendita(const QString &tabella, int progressivo, int frazionamento)
+    {
+        m_db->exec(QStringLiteral("INSERT INTO %1 (PROGRESSIVO, FRAZIONAMENTO) VALUES (:P, :F)")
+                       .arg(tabella),
+            {{QStringLiteral("P"), progressivo}, {QStringLiteral("F"), frazionamento}});
+    }
+
+    // Starts the second program and waits for its first line.
+    QProcess *startHelper(const QStringList &args, const QByteArray &expected)
+    {
+        m_helpers.push_back(std::make_unique<QProcess>());
+        QProcess *p = m_helpers.back().get();
+        p->start(QStringLiteral(MODIFICA_TAVOLO_HELPER), args);
+        EXPECT_TRUE(p->waitForStarted(10000));
+        QByteArray out;
+        while (!out.contains('\n') && p->waitForReadyRead(20000))
+            out += p->readAllStandardOutput();
+        EXPECT_EQ(out.trimmed(), expected) << p->readAllStandardError().constData();
+        return p;
+    }
+
+    QProcess *holdRow(const QString &table, int key, int ms)
+    {
+        return startHelper({QStringLiteral("hold"), m_ini, kAlias, table, QString::number(key),
+                               QString::number(ms)},
+            "LOCKED");
+    }
+
+    QTemporaryDir m_dir;
+    QString m_ini;
+    QString m_schema;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<TDmModificaTavolo> m_dm;
+    std::vector<std::unique_ptr<QProcess>> m_helpers;
+};
+
+struct CasoBlocco {
+    const char *nome;
+    Blocco prima;
+    int lato, tavolo, sottoTavolo; // sottoTavolo -2: release the side
+    bool concesso;
+    Blocco dopo;
+};
+
+TEST_P(ModificaTavoloTest, SidesTestOnlyTheOtherSidesFields)
+{
+    const CasoBlocco casi[] = {
+        {"handheld meets a sale station's table", {12, -1, -1}, 1, 12, -1, false, {12, -1, -1}},
+        {"handheld meets the second table of a join", {7, 12, -1}, 1, 12, -1, false, {7, 12, -1}},
+        {"handheld's second table meets a join", {7, 12, -1}, 1, 5, 12, false, {7, 12, -1}},
+        {"handheld's second table is not compared with the station's table", {12, -1, -1}, 1, 5, 12,
+            true, {12, -1, 5}},
+        {"handheld does not test its own field", {-1, -1, 5}, 1, 5, -1, true, {-1, -1, 5}},
+        {"station meets the handheld's table", {-1, -1, 12}, 0, 12, -1, false, {-1, -1, 12}},
+        {"station's second table meets the handheld's", {-1, -1, 12}, 0, 7, 12, false,
+            {-1, -1, 12}},
+        {"station takes another table meanwhile", {-1, -1, 12}, 0, 7, -1, true, {7, -1, 12}},
+        {"stations do not exclude one another", {12, 3, -1}, 0, 12, -1, true, {12, -1, -1}},
+        {"station writes both tables of a join", {-1, -1, 4}, 0, 7, 9, true, {7, 9, 4}},
+        {"station's release leaves the handheld's claim", {7, 9, 12}, 0, 0, -2, true, {-1, -1, 12}},
+        {"handheld's release leaves the station's claims", {7, 9, 12}, 1, 0, -2, true, {7, 9, -1}},
+        {"no third side", {-1, -1, -1}, 2, 7, -1, false, {-1, -1, -1}},
+    };
+    for (const CasoBlocco &c : casi) {
+        SCOPED_TRACE(c.nome);
+        setBlocco(c.prima);
+        QElapsedTimer clock;
+        clock.start();
+        const bool concesso = c.sottoTavolo == -2
+            ? m_dm->SbloccaTavolo(c.lato)
+            : m_dm->BloccaTavolo(c.lato, c.tavolo, c.sottoTavolo);
+        EXPECT_EQ(concesso, c.concesso);
+        EXPECT_EQ(blocco(), c.dopo);
+        // A refusal answers at the first try, long before the time-out.
+        EXPECT_LT(clock.elapsed(), TDmModificaTavolo::TimeOutMs / 2);
+    }
+}
+
+TEST_P(ModificaTavoloTest, EmptyLockFieldsHoldNoTable)
+{
+    m_db->exec(QStringLiteral("UPDATE Cliente SET ID_TAV_MOD_CUVODESK = NULL, "
+                              "ID_TAV_SUBORD_CUVODESK = NULL, ID_TAV_MOD_ACQUI = NULL"));
+    EXPECT_TRUE(m_dm->BloccaTavolo(1, 0, -1));
+    EXPECT_TRUE(m_dm->BloccaTavolo(0, 3, -1));
+    EXPECT_EQ(blocco(), (Blocco {3, -1, 0}));
+}
+
+TEST_P(ModificaTavoloTest, MissingParameterRowFailsAtOnce)
+{
+    m_db->exec(QStringLiteral("DELETE FROM Cliente"));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(m_dm->BloccaTavolo(1, 12, -1));
+    EXPECT_FALSE(m_dm->SbloccaTavolo(0));
+    EXPECT_LT(clock.elapsed(), TDmModificaTavolo::TimeOutMs / 2);
+}
+
+TEST_P(ModificaTavoloTest, RowHeldByAnotherProgramTimesOutWithoutBlockingEvents)
+{
+    setBlocco({-1, -1, 4});
+    // Held for longer than the wait: the claim must end on its own clock.
+    holdRow(QStringLiteral("Cliente"), 1, 9000);
+
+    bool timerServed = false;
+    int numeroAnnidato = 0;
+    // A call started from an event served during the wait must neither stop
+    // nor restart the waiting call's clock.
+    QTimer::singleShot(800, [&] {
+        timerServed = true;
+        numeroAnnidato = m_dm->GetNuovoProgressivoCassa(1, 4, true);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(m_dm->BloccaTavolo(1, 12, -1));
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_GE(elapsed, TDmModificaTavolo::TimeOutMs - 500);
+    EXPECT_LT(elapsed, 8000) << "the wait did not end on its own time-out";
+    EXPECT_TRUE(timerServed);
+    EXPECT_EQ(numeroAnnidato, 41);
+    EXPECT_EQ(blocco(), (Blocco {-1, -1, 4}));
+}
+
+TEST_P(ModificaTavoloTest, RowReleasedWithinTheWaitIsClaimed)
+{
+    QProcess *p = holdRow(QStringLiteral("Cliente"), 1, 2000);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(m_dm->BloccaTavolo(1, 12, -1));
+    EXPECT_GE(clock.elapsed(), 1000) << "claimed while the other program held the row";
+    EXPECT_EQ(blocco(), (Blocco {-1, -1, 12}));
+    // The other program let the row go by itself (its end may already have
+    // been served during the wait).
+    QByteArray out = p->readAllStandardOutput();
+    QElapsedTimer deadline;
+    deadline.start();
+    while (!out.contains("RELEASED") && deadline.elapsed() < 10000) {
+        p->waitForReadyRead(100);
+        out += p->readAllStandardOutput();
+    }
+    EXPECT_TRUE(out.contains("RELEASED")) << out.constData();
+}
+
+TEST_P(ModificaTavoloTest, SaleNumberSkipsOpenOrdersAndClosedBills)
+{
+    setContatori(1, 41, 0);
+    addVendita(QStringLiteral("TempVenditat"), 142, 0);
+    addVendita(QStringLiteral("Venditat"), 143, 1);
+    // Neither a part of a split bill nor the closed copy of an open order counts.
+    addVendita(QStringLiteral("Venditat"), 145, 2);
+    addVendita(QStringLiteral("TempVenditat"), 145, 1);
+    // Till 2's first number is taken as well.
+    addVendita(QStringLiteral("Venditat"), 21, 1);
+
+    EXPECT_EQ(m_dm->GetNuovoProgressivoCassa(1, 1, true), 144);
+    EXPECT_EQ(contatori(1).value(0), 44);
+    EXPECT_EQ(m_dm->GetNuovoProgressivoCassa(1, 1, true), 145);
+    EXPECT_EQ(m_dm->GetNuovoProgressivoCassa(1, 2, true), 22);
+    EXPECT_TRUE(m_dm->EsisteProgressivo(43, 1));
+    EXPECT_FALSE(m_dm->EsisteProgressivo(45, 1));
+}
+
+TEST_P(ModificaTavoloTest, NewTillStartsAtOneAndKeepsItsCounterInStep)
+{
+    addVendita(QStringLiteral("Venditat"), 31, 1);
+    EXPECT_EQ(m_dm->GetNuovoProgressivoCassa(1, 3, true), 32);
+    EXPECT_EQ(contatori(3), (QList<int> {2, 0}));
+    EXPECT_EQ(m_dm->GetNuovoProgressivoCassa(1, 3, true), 33);
+
+    // A row whose counter was never written starts from 1 as well.
+    setContatori(5, QVariant(), QVariant());
+    EXPECT_EQ(m_dm->GetNuovoProgressivoCassa(1, 5, true), 51);
+    EXPECT_EQ(m_dm->GetNuovoProgressivoCassa(1, 5, false), 1);
+}
+
+TEST_P(ModificaTavoloTest, SecondCounterCountsOperationsPrintedLater)
+{
+    setContatori(2, 41, 7);
+    EXPECT_EQ(m_dm->GetNuovoProgressivoCassa(0, 2, false), 8);
+    EXPECT_EQ(contatori(2), (QList<int> {41, 8}));
+
+    EXPECT_EQ(m_dm->GetNuovoProgressivoCassa(0, 6, false), 1);
+    EXPECT_EQ(contatori(6), (QList<int> {0, 1}));
+    EXPECT_EQ(m_dm->GetNuovoProgressivoCassa(0, 6, false), 2);
+}
+
+TEST_P(ModificaTavoloTest, NumberPastThirtyTwoBitsIsRefusedAndTheCounterKept)
+{
+    // Till 2: "2" + "147483647" is the largest number there is.
+    setContatori(2, 147483646, 0);
+    EXPECT_EQ(m_dm->GetNuovoProgressivoCassa(1, 2, true), INT_MAX);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(m_dm->GetNuovoProgressivoCassa(1, 2, true), -1);
+    EXPECT_LT(clock.elapsed(), TDmModificaTavolo::TimeOutMs / 2)
+        << "a lasting failure is not retried";
+    EXPECT_EQ(contatori(2).value(0), 147483647);
+
+    setContatori(7, 0, INT_MAX);
+    EXPECT_EQ(m_dm->GetNuovoProgressivoCassa(1, 7, false), -1);
+    EXPECT_EQ(contatori(7).value(1), INT_MAX);
+
+    EXPECT_EQ(TDmModificaTavolo::NumeroVendita(2, 157), 2157);
+    EXPECT_EQ(TDmModificaTavolo::NumeroVendita(0, 157), 157);
+    EXPECT_EQ(TDmModificaTavolo::NumeroVendita(3, 2147483647), 0);
+}
+
+TEST_P(ModificaTavoloTest, NumberTimesOutWhileAnotherProgramHoldsTheCounter)
+{
+    setContatori(1, 41, 0);
+    holdRow(QStringLiteral("TAB_NUMV"), 1, 0);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(m_dm->GetNuovoProgressivoCassa(1, 1, true), -1);
+    EXPECT_GE(clock.elapsed(), TDmModificaTavolo::TimeOutMs - 500);
+    EXPECT_EQ(contatori(1).value(0), 41);
+    // Another till's row is free meanwhile.
+    EXPECT_EQ(m_dm->GetNuovoProgressivoCassa(1, 2, true), 21);
+}
+
+TEST_P(ModificaTavoloTest, NumberInsideTheCallersTransactionGoesWithIt)
+{
+    setContatori(1, 41, 0);
+    // The connection's first record lock is taken outside the transaction that
+    // is rolled back below (on SQLite that first lock sets up the lock table).
+    setContatori(2, 0, 0);
+    EXPECT_EQ(m_dm->GetNuovoProgressivoCassa(1, 2, true), 21);
+    {
+        Transaction tx(*m_db);
+        EXPECT_EQ(m_dm->GetNuovoProgressivoCassa(1, 1, true), 142);
+        tx.rollback();
+    }
+    EXPECT_EQ(contatori(1).value(0), 41);
+    EXPECT_EQ(m_dm->GetNuovoProgressivoCassa(1, 1, true), 142);
+}
+
+TEST_P(ModificaTavoloTest, TwoProgramsNumberingAtOnceNeverShareANumber)
+{
+    constexpr int perProgramma = 25;
+    setContatori(1, 0, 0);
+    const int giaUsati[] = {13, 17, 130};
+    for (int n : giaUsati)
+        addVendita(QStringLiteral("Venditat"), n, 1);
+
+    QList<QProcess *> programmi;
+    for (int i = 0; i < 2; ++i)
+        programmi << startHelper({QStringLiteral("number"), m_ini, kAlias, QStringLiteral("1"),
+                                     QString::number(perProgramma)},
+            "READY");
+    for (QProcess *p : programmi)
+        p->write("go\n");
+
+    QSet<int> numeri;
+    int dati = 0;
+    for (QProcess *p : programmi) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        const QList<QByteArray> righe = p->readAllStandardOutput().trimmed().split('\n');
+        ASSERT_EQ(righe.size(), perProgramma);
+        for (const QByteArray &r : righe) {
+            const int n = r.trimmed().toInt();
+            EXPECT_GT(n, 0) << "a program did not get its number: " << r.constData();
+            EXPECT_FALSE(numeri.contains(n)) << "number handed out twice: " << n;
+            numeri.insert(n);
+            ++dati;
+        }
+    }
+    EXPECT_EQ(dati, 2 * perProgramma);
+    for (int n : giaUsati)
+        EXPECT_FALSE(numeri.contains(n)) << n;
+    // Every counter value was handed out once, the used ones skipped.
+    EXPECT_EQ(contatori(1).value(0), 2 * perProgramma + 3);
+}
+
+std::string driverName(const ::testing::TestParamInfo<DriverKind> &info)
+{
+    return info.param == DriverKind::Sqlite ? "Sqlite" : "Postgres";
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ModificaTavoloTest,
+    ::testing::Values(DriverKind::Sqlite, DriverKind::Postgres), driverName);
+
+} // namespace
