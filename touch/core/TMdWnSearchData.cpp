@@ -1,0 +1,55 @@
+#include "TMdWnSearchData.h"
+
+#include "ModalResult.h"
+#include "TColor95Button.h"
+#include "TouchDialogSettings.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+TMdWnSearchData::TMdWnSearchData(QWidget *parent)
+    : TouchDialogFrame(QStringLiteral("Calendario"), parent)
+{
+    m_calendar = new QCalendarWidget(this);
+    m_calendar->setObjectName(QStringLiteral("Calendario"));
+    m_calendar->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+    m_calendar->setFirstDayOfWeek(Qt::Monday);
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setGridVisible(true);
+    QFont f = m_calendar->font();
+    f.setPointSize(16);
+    m_calendar->setFont(f);
+    // Month arrows big enough for a finger.
+    for (const char *name : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"}) {
+        if (auto *arrow = m_calendar->findChild<QToolButton *>(QLatin1String(name))) {
+            arrow->setIconSize(QSize(36, 36));
+            arrow->setMinimumSize(56, 44);
+        }
+    }
+    body()->addWidget(m_calendar, 1);
+
+    auto *buttons = new QHBoxLayout;
+    m_ok = makeOkButton(QStringLiteral("Ok"), this);
+    m_cancel = makeCancelButton(QStringLiteral("Annulla"), this);
+    m_ok->setFixedSize(140, 64);
+    m_cancel->setFixedSize(140, 64);
+    buttons->addStretch(1);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    body()->addLayout(buttons);
+
+    connect(m_ok, &TColor95Button::clicked, this, [this] { Conferma(); });
+    connect(m_cancel, &TColor95Button::clicked, this, [this] { done(mrCancel); });
+    connect(m_calendar, &QCalendarWidget::activated, this, [this] { Conferma(); });
+
+    resize(560, 480);
+    if (TouchDialogSettings::GetRisoluzione800x600())
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TMdWnSearchData::Conferma()
+{
+    m_date = m_calendar->selectedDate();
+    done(mrOk);
+}

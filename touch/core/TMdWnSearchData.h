@@ -1,0 +1,34 @@
+#pragma once
+
+#include "TouchDialogFrame.h"
+
+#include <QDate>
+
+class QCalendarWidget;
+
+// The date-picker base: a month calendar with "Ok" and "Annulla"; "Ok" or a double
+// click on a day takes the calendar's date. Maximised with the 800x600 setting.
+class TMdWnSearchData : public TouchDialogFrame {
+    Q_OBJECT
+public:
+    explicit TMdWnSearchData(QWidget *parent = nullptr);
+
+    QDate Data() const { return m_date; }
+    // Stored for the caller, not shown.
+    QString Titolo() const { return m_titolo; }
+    void SetTitolo(const QString &title) { m_titolo = title; }
+
+    QCalendarWidget *Calendario() const { return m_calendar; }
+    TColor95Button *BtnOk() const { return m_ok; }
+    TColor95Button *BtnAnnulla() const { return m_cancel; }
+
+protected:
+    virtual void Conferma();
+
+private:
+    QDate m_date;
+    QString m_titolo;
+    QCalendarWidget *m_calendar = nullptr;
+    TColor95Button *m_ok = nullptr;
+    TColor95Button *m_cancel = nullptr;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "TouchDialogFrame.h"
+
+class TKeyboard;
+
+// The keyboard base: the dialog's own controls on top, the on-screen keyboard
+// (alphanumeric) along the bottom, "OK" and "Annulla" on the right.
+class TMdWnTastiera : public TouchDialogFrame {
+    Q_OBJECT
+public:
+    explicit TMdWnTastiera(QWidget *parent = nullptr);
+
+    TKeyboard *Keyboard1() const { return m_keyboard; }
+    TColor95Button *BtnOk() const { return m_ok; }
+    TColor95Button *BtnAnnulla() const { return m_cancel; }
+
+protected:
+    // Where derived dialogs put their controls, above the keyboard.
+    QVBoxLayout *Content() const { return m_content; }
+    // "OK": mrOk.
+    virtual void Conferma();
+
+private:
+    TKeyboard *m_keyboard = nullptr;
+    TColor95Button *m_ok = nullptr;
+    TColor95Button *m_cancel = nullptr;
+    QVBoxLayout *m_content = nullptr;
+};

@@ -1,0 +1,234 @@
+#include "TWnMessageDlg.h"
+
+#include "MessageLogSink.h"
+#include "ModalResult.h"
+#include "TColor95Button.h"
+#include "TNetGradient.h"
+#include "TTiledBitmap.h"
+#include "TouchDialogSettings.h"
+#include "TouchPictures.h"
+#include "UApplication.h"
+#include "UtilsBuildNumber.h"
+
+#include <QAudioOutput>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMediaPlayer>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+constexpr int kWidth = 460;
+constexpr int kHeight = 282;
+// Length of the label's design text: longer messages get a smaller font.
+constexpr int kDesignTextLength = 251;
+
+struct KindInfo {
+    const char *caption;
+    int picture;
+    bool cancel;
+};
+
+KindInfo kindInfo(int kind)
+{
+    switch (kind) {
+    case 1:
+        return {"Errore", TouchPictures::Error, false};
+    case 2:
+        return {"Informazione", TouchPictures::Information, false};
+    case 3:
+        return {"Conferma", TouchPictures::Question, true};
+    default:
+        return {"Avvertimento", TouchPictures::Warning, false};
+    }
+}
+} // namespace
+
+TWnMessageDlg::TWnMessageDlg(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setFixedSize(kWidth, kHeight);
+    auto *background = new TTiledBitmap(this);
+    background->setGeometry(rect());
+
+    m_band = new TNetGradient(QString(), this);
+    m_band->setGeometry(0, 0, kWidth, 34);
+    QFont bandFont = m_band->font();
+    bandFont.setPointSize(11);
+    m_band->setFont(bandFont);
+
+    m_image = new QLabel(this);
+    m_image->setGeometry(22, 70, 64, 64);
+
+    m_message = new QLabel(this);
+    m_message->setGeometry(100, 44, kWidth - 114, 150);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(m_designPointSize);
+    f.setBold(true);
+    m_message->setFont(f);
+
+    m_ok = new TColor95Button(QStringLiteral("Ok"), this);
+    m_ok->setObjectName(QStringLiteral("BtnOk"));
+    m_ok->setColor(QColor(0x00, 0x80, 0x00));
+    m_ok->setFontColor(Qt::white);
+    m_ok->setGeometry(kWidth / 2 - 150, 206, 140, 60);
+    m_no = new TColor95Button(QStringLiteral("Annulla"), this);
+    m_no->setObjectName(QStringLiteral("BtnNo"));
+    m_no->setColor(QColor(0x80, 0x00, 0x00));
+    m_no->setFontColor(Qt::white);
+    m_no->setGeometry(kWidth / 2 + 10, 206, 140, 60);
+    for (TColor95Button *b : {m_ok, m_no}) {
+        QFont bf = b->font();
+        bf.setPointSize(14);
+        b->setFont(bf);
+    }
+    connect(m_ok, &TColor95Button::clicked, this, [this] { done(mrOk); });
+    connect(m_no, &TColor95Button::clicked, this, [this] { done(mrNo); });
+
+    m_timer = new QTimer(this);
+    m_timer->setInterval(500);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        setPicture(m_picture == TouchPictures::Warning ? TouchPictures::WarningBlink
+                                                      : TouchPictures::Warning);
+    });
+    m_tmSuono = new QTimer(this);
+    connect(m_tmSuono, &QTimer::timeout, this, [this] {
+        if (m_player && !m_player->source().isEmpty()) {
+            m_player->setPosition(0);
+            m_player->play();
+        }
+    });
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+TWnMessageDlg::~TWnMessageDlg()
+{
+    stopSound();
+}
+
+void TWnMessageDlg::SetKind(int kind)
+{
+    m_kind = kind;
+    const KindInfo info = kindInfo(kind);
+    m_caption = QString::fromUtf8(info.caption);
+    setWindowTitle(m_caption);
+    setPicture(info.picture);
+    m_no->setVisible(info.cancel);
+    if (!info.cancel)
+        m_ok->move(width() / 2 - m_ok->width() / 2, m_ok->y());
+    m_band->setCaption(BuildNumberText());
+    if (kind == 4) {
+        armSound();
+        m_timer->start();
+    }
+}
+
+void TWnMessageDlg::SetMessage(const QString &text)
+{
+    QFont f = m_message->font();
+    f.setPointSize(text.size() > kDesignTextLength ? m_designPointSize - 2 : m_designPointSize);
+    m_message->setFont(f);
+    // The program breaks message lines with "\n\r": the label needs only the line feed.
+    QString shown = text;
+    shown.remove(QLatin1Char('\r'));
+    m_message->setText(shown);
+}
+
+QString TWnMessageDlg::messageText() const
+{
+    return m_message->text();
+}
+
+QString TWnMessageDlg::bandText() const
+{
+    return m_band->caption();
+}
+
+int TWnMessageDlg::messagePointSize() const
+{
+    return m_message->font().pointSize();
+}
+
+bool TWnMessageDlg::isBlinking() const
+{
+    return m_timer->isActive();
+}
+
+bool TWnMessageDlg::isSoundArmed() const
+{
+    return m_tmSuono->isActive();
+}
+
+int TWnMessageDlg::soundIntervalMs() const
+{
+    return m_tmSuono->interval();
+}
+
+void TWnMessageDlg::setPicture(int index)
+{
+    m_picture = index;
+    m_image->setPixmap(TouchPictures::messagePicture(index));
+}
+
+void TWnMessageDlg::armSound()
+{
+    const QString path = IniValuePath(TouchDialogSettings::GetPathSuonoErrori());
+    const int interval = TouchDialogSettings::GetIntervalloSecondiSuonoErrori();
+    if (path.isEmpty() || !QFileInfo(path).isFile() || interval == 0)
+        return;
+    if (!m_player) {
+        // Qt's FFmpeg media backend needs no system plugins; the GStreamer one aborts
+        // on machines without its plugin set. A backend chosen by the user is kept.
+        if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+            qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+        m_player = new QMediaPlayer(this);
+        m_player->setAudioOutput(new QAudioOutput(m_player));
+    }
+    m_player->stop();
+    m_player->setSource(QUrl::fromLocalFile(path));
+    m_tmSuono->setInterval(interval * 1000);
+    m_tmSuono->start();
+}
+
+void TWnMessageDlg::stopSound()
+{
+    m_tmSuono->stop();
+    if (m_player) {
+        m_player->stop();
+        m_player->setSource(QUrl());
+    }
+}
+
+void TWnMessageDlg::done(int result)
+{
+    m_timer->stop();
+    stopSound();
+    QDialog::done(result);
+}
+
+void TWnMessageDlg::reject()
+{
+    done(m_no->isVisibleTo(this) ? mrNo : mrOk);
+}
+
+int ShowTouchMessage(int kind, const QString &text, QWidget *parent)
+{
+    int result = mrNone;
+    {
+        TWnMessageDlg dlg(parent);
+        dlg.SetKind(kind);
+        dlg.SetMessage(text);
+        result = dlg.exec();
+    }
+    if (kind == 0 || kind == 1 || kind == 3) {
+        if (MessageLogSink *sink = GetMessageLogSink())
+            sink->RegistraLog(text, kind == 1, result);
+    }
+    return result;
+}

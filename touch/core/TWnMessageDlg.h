@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QMediaPlayer;
+class QTimer;
+class TColor95Button;
+class TNetGradient;
+
+// The touch message box. Kinds: 0 "Avvertimento", 1 "Errore", 2 "Informazione",
+// 3 "Conferma" (a question with "Ok" and "Annulla"), 4 a blinking "Avvertimento" that
+// can repeat a warning sound until it is answered. "Ok" gives 1, "Annulla" 7.
+class TWnMessageDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TWnMessageDlg(QWidget *parent = nullptr);
+    ~TWnMessageDlg() override;
+
+    void SetKind(int kind);
+    void SetMessage(const QString &text);
+
+    int kind() const { return m_kind; }
+    QString caption() const { return m_caption; }
+    QString messageText() const;
+    int messagePointSize() const;
+    QString bandText() const;
+    // Index in the image list of the picture shown now.
+    int pictureIndex() const { return m_picture; }
+    bool isBlinking() const;
+    bool isSoundArmed() const;
+    int soundIntervalMs() const;
+    TColor95Button *okButton() const { return m_ok; }
+    TColor95Button *noButton() const { return m_no; }
+
+    void done(int result) override;
+
+protected:
+    // Esc answers as "Annulla" when it shows, else as "Ok": the result is always 1 or 7.
+    void reject() override;
+
+private:
+    void setPicture(int index);
+    void armSound();
+    void stopSound();
+
+    int m_kind = 0;
+    QString m_caption;
+    int m_picture = 2;
+    int m_designPointSize = 14;
+    TNetGradient *m_band = nullptr;
+    QLabel *m_image = nullptr;
+    QLabel *m_message = nullptr;
+    TColor95Button *m_ok = nullptr;
+    TColor95Button *m_no = nullptr;
+    QTimer *m_timer = nullptr;
+    QTimer *m_tmSuono = nullptr;
+    QMediaPlayer *m_player = nullptr;
+};
+
+// Shows a message of the given kind and returns 1 ("Ok") or 7 ("Annulla"). Kinds 0, 1
+// and 3 are written to the event log (MessageLogSink): error only for kind 1.
+int ShowTouchMessage(int kind, const QString &text, QWidget *parent = nullptr);

@@ -1,0 +1,39 @@
+#include "TWnNumero.h"
+
+#include "ModalResult.h"
+#include "TColor95Button.h"
+#include "TCurrencyEdit.h"
+
+#include <QLabel>
+
+TWnNumero::TWnNumero(QWidget *parent)
+    : TMdWnTastNum(parent)
+{
+    SetTipoPagamento(QStringLiteral("Numero..."));
+    EtValue()->setDecimalPlaces(0);
+    Key(QStringLiteral(","))->hide();
+    PnTotale()->hide();
+}
+
+void TWnNumero::Conferma()
+{
+    bool ok = false;
+    const int n = EtValue()->text().trimmed().toInt(&ok);
+    m_numero = ok ? n : 0;
+    TMdWnTastNum::Conferma();
+}
+
+int ShowNumero(int &value, const QString &title, const QString &label, bool showAnnulla,
+    QWidget *parent)
+{
+    TWnNumero dlg(parent);
+    if (!title.isEmpty())
+        dlg.SetTipoPagamento(title);
+    if (!label.isEmpty())
+        dlg.SetNomePagamento(label);
+    dlg.Key(QStringLiteral("Annulla"))->setVisible(showAnnulla);
+    const int result = dlg.exec();
+    if (result == mrOk)
+        value = dlg.Numero();
+    return result;
+}

@@ -1,0 +1,22 @@
+#include "TWnSearchData.h"
+
+#include "ModalResult.h"
+
+#include <QCalendarWidget>
+
+TWnSearchData::TWnSearchData(QWidget *parent)
+    : TMdWnSearchData(parent)
+{
+}
+
+int ShowSearchData(QDate &date, const QString &title, QWidget *parent)
+{
+    TWnSearchData dlg(parent);
+    dlg.SetTitolo(title);
+    if (date.isValid())
+        dlg.Calendario()->setSelectedDate(date);
+    const int result = dlg.exec();
+    if (result == mrOk)
+        date = dlg.Data();
+    return result;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "TMdWnSearchData.h"
+
+// The calendar dialog of the touch screens.
+class TWnSearchData : public TMdWnSearchData {
+    Q_OBJECT
+public:
+    explicit TWnSearchData(QWidget *parent = nullptr);
+};
+
+// date: the calendar's start date when valid (an invalid date leaves the calendar on
+// today); on OK receives the chosen date. Returns 1 or 2.
+int ShowSearchData(QDate &date, const QString &title, QWidget *parent = nullptr);

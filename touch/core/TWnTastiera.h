@@ -1,0 +1,52 @@
+#pragma once
+
+#include "BookingListSource.h"
+#include "TMdWnTastiera.h"
+
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+
+// Text entry on the on-screen keyboard (edit EtValore, upper case). In booking mode it
+// also lists the day's open bookings whose name begins with the typed text, and OK
+// gives the chosen booking.
+class TWnTastiera : public TMdWnTastiera {
+    Q_OBJECT
+public:
+    explicit TWnTastiera(QWidget *parent = nullptr);
+
+    void SetLabel(const QString &label);
+    // Booking mode on the day, the list first opened with the caller's text.
+    void SetBookingMode(const QDate &day, const QString &namePrefix);
+
+    bool bookingMode() const { return m_bookingMode; }
+    bool bookingListOpen() const { return m_listOpen; }
+    // The text on OK: the typed text, or in booking mode the current booking's ID
+    // (empty when the list is closed or has no rows).
+    QString Risultato() const;
+
+    QLineEdit *EtValore() const { return m_etValore; }
+    QTableWidget *GrPrenotazioni() const { return m_grid; }
+    TColor95Button *BtnPrecedente() const { return m_prev; }
+    TColor95Button *BtnSuccessivo() const { return m_next; }
+
+private:
+    void openList(const QString &prefix);
+
+    QLabel *m_label = nullptr;
+    QLineEdit *m_etValore = nullptr;
+    QWidget *m_bookingPanel = nullptr;
+    QTableWidget *m_grid = nullptr;
+    TColor95Button *m_prev = nullptr;
+    TColor95Button *m_next = nullptr;
+    bool m_bookingMode = false;
+    bool m_listOpen = false;
+    QDate m_day;
+    QList<BookingListRow> m_rows;
+};
+
+// text: on OK receives the typed text, or in booking mode the chosen booking's ID as
+// text (empty when none). dateText: the day of the booking search, "dd/mm/yyyy".
+// Empty title or label keep "Tastiera..." and "Caratteri:". Returns 1 or 2.
+int ShowTastiera(QString &text, const QString &dateText, const QString &title,
+    const QString &label, bool bookingMode, QWidget *parent = nullptr);

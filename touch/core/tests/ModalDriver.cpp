@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "ModalDriver.h"
+
+#include "ProgramFolder.h"
+#include "TestSupport.h"
+#include "UApplication.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+namespace ModalDriver {
+
+namespace {
+void poll(QPointer<QWidget> previous, const std::function<void(QWidget *)> &action,
+    QElapsedTimer started)
+{
+    QWidget *top = QApplication::activeModalWidget();
+    if (top && top != previous && top->isVisible()) {
+        QPointer<QWidget> shown = top;
+        action(top);
+        // A failed check inside the action must not leave the test waiting forever.
+        if (shown && shown->isVisible()) {
+            ADD_FAILURE() << "dialog left open: " << shown->metaObject()->className();
+            if (auto *dlg = qobject_cast<QDialog *>(shown.data()))
+                dlg->done(0);
+        }
+        return;
+    }
+    if (started.elapsed() > 5000) {
+        ADD_FAILURE() << "no modal dialog opened";
+        if (auto *dlg = qobject_cast<QDialog *>(top))
+            dlg->done(0);
+        return;
+    }
+    QTimer::singleShot(5, [previous, action, started] { poll(previous, action, started); });
+}
+} // namespace
+
+void onNextModal(const std::function<void(QWidget *)> &action)
+{
+    QElapsedTimer started;
+    started.start();
+    QPointer<QWidget> previous = QApplication::activeModalWidget();
+    QTimer::singleShot(0, [previous, action, started] { poll(previous, action, started); });
+}
+
+void click(QAbstractButton *button)
+{
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible()) << button->text().toStdString();
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace ModalDriver
+
+TouchFolder::TouchFolder()
+{
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    ProgramFolder::setPath(m_dir.path());
+    ResetApplicationIni();
+    writeSaleIni("[Generale]\r\n");
+    writeBackOfficeIni("[Vendita]\r\nCassa=1\r\n");
+}
+
+TouchFolder::~TouchFolder()
+{
+    ResetApplicationIni();
+}
+
+void TouchFolder::writeSaleIni(const QByteArray &text)
+{
+    TestSupport::writeFile(m_dir.filePath(QStringLiteral("Tessarino.ini")), text);
+}
+
+void TouchFolder::writeBackOfficeIni(const QByteArray &text)
+{
+    TestSupport::writeFile(m_dir.filePath(QStringLiteral("Cuvodesk.ini")), text);
+}

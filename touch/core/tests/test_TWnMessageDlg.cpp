@@ -1,0 +1,154 @@
+#include "MessageLogSink.h"
+#include "ModalDriver.h"
+#include "ModalResult.h"
+#include "TColor95Button.h"
+#include "TWnMessageDlg.h"
+#include "TestSupport.h"
+#include "UtilsBuildNumber.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using ModalDriver::click;
+using ModalDriver::whenShown;
+
+namespace {
+struct LogRow {
+    QString text;
+    bool isError;
+    int result;
+};
+
+class RecordingSink : public MessageLogSink {
+public:
+    void RegistraLog(const QString &text, bool isError, int modalResult) override
+    {
+        rows.append({text, isError, modalResult});
+    }
+    QList<LogRow> rows;
+};
+} // namespace
+
+class MessageBox : public ::testing::Test {
+protected:
+    void SetUp() override { SetMessageLogSink(&sink); }
+    void TearDown() override { SetMessageLogSink(nullptr); }
+    TouchFolder folder;
+    RecordingSink sink;
+};
+
+TEST_F(MessageBox, KindsGiveTheirResultsAndLogRows)
+{
+    struct Case {
+        int kind;
+        bool pressOk;
+        const char *caption;
+        int result;
+        bool logged;
+        bool isError;
+    };
+    const Case cases[] = {
+        {0, true, "Avvertimento", mrOk, true, false},
+        {1, true, "Errore", mrOk, true, true},
+        {2, true, "Informazione", mrOk, false, false},
+        {3, true, "Conferma", mrOk, true, false},
+        {3, false, "Conferma", mrNo, true, false},
+        {4, true, "Avvertimento", mrOk, false, false},
+    };
+    for (const Case &c : cases) {
+        sink.rows.clear();
+        const QString text = QStringLiteral("Messaggio %1\n\rSeconda riga").arg(c.kind);
+        whenShown<TWnMessageDlg>([&](TWnMessageDlg *dlg) {
+            EXPECT_EQ(dlg->caption(), c.caption);
+            EXPECT_EQ(dlg->noButton()->isVisible(), c.kind == 3);
+            EXPECT_EQ(dlg->messageText(), QStringLiteral("Messaggio %1\nSeconda riga").arg(c.kind));
+            EXPECT_EQ(dlg->size(), QSize(460, 282));
+            click(c.pressOk ? dlg->okButton() : dlg->noButton());
+        });
+        EXPECT_EQ(ShowTouchMessage(c.kind, text), c.result) << c.kind;
+        if (c.logged) {
+            ASSERT_EQ(sink.rows.size(), 1) << c.kind;
+            EXPECT_EQ(sink.rows.first().text, text); // as given, line breaks included
+            EXPECT_EQ(sink.rows.first().isError, c.isError);
+            EXPECT_EQ(sink.rows.first().result, c.result);
+        } else {
+            EXPECT_TRUE(sink.rows.isEmpty()) << c.kind;
+        }
+    }
+}
+
+TEST_F(MessageBox, EscAnswersAnnullaOnAQuestionAndOkElsewhere)
+{
+    whenShown<TWnMessageDlg>([](TWnMessageDlg *dlg) { QTest::keyClick(dlg, Qt::Key_Escape); });
+    EXPECT_EQ(ShowTouchMessage(3, "Confermi ?"), mrNo);
+    whenShown<TWnMessageDlg>([](TWnMessageDlg *dlg) { QTest::keyClick(dlg, Qt::Key_Escape); });
+    EXPECT_EQ(ShowTouchMessage(2, "Fatto"), mrOk);
+}
+
+TEST_F(MessageBox, LayoutFontAndBand)
+{
+    TWnMessageDlg info;
+    info.SetKind(2);
+    EXPECT_EQ(info.okButton()->x(), 460 / 2 - info.okButton()->width() / 2);
+    info.SetMessage(QString(200, QLatin1Char('a')));
+    EXPECT_EQ(info.messagePointSize(), 14);
+    info.SetMessage(QString(300, QLatin1Char('a')));
+    EXPECT_EQ(info.messagePointSize(), 12);
+    info.SetMessage(QString(251, QLatin1Char('a')));
+    EXPECT_EQ(info.messagePointSize(), 14);
+
+    TWnMessageDlg question;
+    question.SetKind(3);
+    EXPECT_LT(question.okButton()->geometry().right(), question.noButton()->x());
+}
+
+TEST_F(MessageBox, BlinkingWarningAndItsSound)
+{
+    {
+        TWnMessageDlg dlg;
+        dlg.SetKind(4);
+        EXPECT_TRUE(dlg.isBlinking());
+        EXPECT_EQ(dlg.pictureIndex(), 2);
+        EXPECT_FALSE(dlg.isSoundArmed()); // no PathSuonoErrori
+        QTRY_COMPARE_WITH_TIMEOUT(dlg.pictureIndex(), 4, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(dlg.pictureIndex(), 2, 3000);
+    }
+    const QString sound = TestSupport::writeFile(folder.path() + "/Suoni/avviso.wav", "RIFF");
+    struct Case {
+        QByteArray ini;
+        bool armed;
+    };
+    const Case cases[] = {
+        {"[Personalizzazioni]\r\nPathSuonoErrori=Suoni\\avviso.wav\r\nIntervalloSecondiSuonoErrori=3\r\n", true},
+        {"[Personalizzazioni]\r\nPathSuonoErrori=" + sound.toUtf8() + "\r\nIntervalloSecondiSuonoErrori=2\r\n", true},
+        {"[Personalizzazioni]\r\nPathSuonoErrori=Suoni\\avviso.wav\r\nIntervalloSecondiSuonoErrori=0\r\n", false},
+        {"[Personalizzazioni]\r\nPathSuonoErrori=Suoni\\manca.wav\r\nIntervalloSecondiSuonoErrori=3\r\n", false},
+    };
+    for (const Case &c : cases) {
+        folder.writeBackOfficeIni(c.ini);
+        TWnMessageDlg dlg;
+        dlg.SetKind(4);
+        EXPECT_EQ(dlg.isSoundArmed(), c.armed) << c.ini.constData();
+        EXPECT_TRUE(dlg.isBlinking());
+        if (c.armed) {
+            EXPECT_EQ(dlg.soundIntervalMs(), c.ini.contains("=3") ? 3000 : 2000);
+        }
+        dlg.done(mrOk);
+        EXPECT_FALSE(dlg.isSoundArmed());
+        EXPECT_FALSE(dlg.isBlinking());
+    }
+    // Other kinds never blink or sound.
+    TWnMessageDlg plain;
+    plain.SetKind(0);
+    EXPECT_FALSE(plain.isBlinking());
+    EXPECT_FALSE(plain.isSoundArmed());
+}
+
+TEST_F(MessageBox, BandShowsTheBuildText)
+{
+    TWnMessageDlg dlg;
+    dlg.SetKind(1);
+    EXPECT_EQ(dlg.bandText(), BuildNumberText());
+    EXPECT_TRUE(dlg.bandText().startsWith("Numero build "));
+}
