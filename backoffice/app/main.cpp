@@ -1,0 +1,20 @@
+#include "CuvodeskApplication.h"
+#include "CuvodeskStartup.h"
+#include "IniMessageDialog.h"
+#include "ProgramFolder.h"
+#include "UApplication.h"
+#include "UtilsCurrency.h"
+
+#include <QLocale>
+
+int main(int argc, char *argv[])
+{
+    CuvodeskApplication app(argc, argv);
+    ProgramFolder::init(app.arguments(), QStringLiteral("Cuvodesk"));
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    IniMessageDialog iniMessages;
+    SetIniMessageSink(&iniMessages);
+    UtilsCurrency::RoundModeErrorDialog roundModeError;
+    UtilsCurrency::initUtilsCurrency(&roundModeError);
+    return RunCuvodesk(app, app.arguments());
+}

@@ -1,0 +1,57 @@
+#include "DeskGlobals.h"
+
+#include "TLookupCatalogue.h"
+
+#include <QLocale>
+
+namespace DeskGlobals {
+
+namespace {
+int g_workAreaHeight = 0;
+}
+
+bool KeyHandled = false;
+int DecodeTableNo = 0;
+QString DecodeCode;
+QString DecodeResult;
+QChar SelectionSeparator = QLatin1Char(',');
+
+int WorkAreaHeight()
+{
+    return g_workAreaHeight;
+}
+
+void setWorkAreaHeight(int height)
+{
+    g_workAreaHeight = height;
+}
+
+QString TableCaption(int n)
+{
+    const TLookupCatalogue::Entry *e = TLookupCatalogue::entry(n);
+    return e ? e->caption.left(34) : QString();
+}
+
+void InitGlobals()
+{
+    // Italian names and "dd/MM/yyyy" come with the Italian locale; the short date
+    // format of the program is fixed to four-digit years wherever dates are shown.
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    KeyHandled = false;
+    DecodeTableNo = 0;
+    DecodeCode.clear();
+    DecodeResult.clear();
+    SelectionSeparator = QLatin1Char(',');
+}
+
+int CentredTop(int formHeight)
+{
+    return (WorkAreaHeight() - formHeight) / 2;
+}
+
+int CentredLeft(int screenWidth, int formWidth)
+{
+    return (screenWidth - formWidth) / 2;
+}
+
+} // namespace DeskGlobals

@@ -1,0 +1,91 @@
+#include "TDeskStartup.h"
+
+#include "Database.h"
+#include "DbEngineConfig.h"
+#include "DeskGlobals.h"
+#include "IniFile.h"
+#include "PasswordCipherKey.h"
+#include "Session.h"
+#include "TDbFailOver.h"
+#include "TGlobalSettings.h"
+#include "TLookupCatalogue.h"
+#include "Table.h"
+
+namespace {
+TDeskStartup *g_startup = nullptr;
+}
+
+TDeskStartup *DeskStartup()
+{
+    return g_startup;
+}
+
+void setDeskStartup(TDeskStartup *startup)
+{
+    g_startup = startup;
+}
+
+TDeskStartup::TDeskStartup(TDeskPrompter &prompter, QObject *parent)
+    : QObject(parent)
+    , m_prompter(prompter)
+{
+}
+
+TDeskStartup::~TDeskStartup()
+{
+    if (g_startup == this)
+        g_startup = nullptr;
+    if (DmStartup() == m_modules.get())
+        setDmStartup(nullptr);
+    m_modules.reset();
+    m_catalogue.reset();
+}
+
+bool TDeskStartup::prepare()
+{
+    m_ini = TGlobalSettings::OpenSettingsIni();
+    DbEngineConfig engine(Session::instance().configFileName());
+    TDbFailOver failOver(*m_ini, engine, m_prompter);
+    if (!failOver.CheckReteDisponibile())
+        return false;
+    // Every program reading UTENTI shares the engine's settings file, so the key lives there.
+    const QString key = engine.engineSetting(QStringLiteral("PasswordCipherKey"));
+    if (!key.isEmpty())
+        SetPasswordCipherKey(key);
+    DeskGlobals::InitGlobals();
+    GlobalSettings().LoadSettings(*m_ini, &m_prompter);
+    return true;
+}
+
+void TDeskStartup::open(const std::function<void()> &step)
+{
+    m_modules.reset();
+    m_catalogue.reset();
+    for (auto [db, alias] : {std::pair {&m_cuvoro, "CUVOMATEURO"}, std::pair {&m_rrConfig, "CUVORCONFIGEURO"},
+             std::pair {&m_touch, "CUVOTAPEURO"}}) {
+        db->reset();
+        *db = std::make_unique<Database>();
+        (*db)->open(QLatin1String(alias));
+    }
+    m_catalogue = std::make_unique<TLookupCatalogue>(m_cuvoro.get(), m_rrConfig.get());
+    for (int n = 1; n <= TLookupCatalogue::Count; ++n) {
+        if (step)
+            step();
+        m_catalogue->open(n);
+    }
+    ReadCompanyName(m_catalogue->table(25));
+    m_modules = std::make_unique<TDmStartup>(
+        TStartupContext {m_cuvoro.get(), m_rrConfig.get(), m_touch.get(), m_catalogue.get()});
+    setDmStartup(m_modules.get());
+    m_modules->setProgress(step);
+    m_modules->CreateAll(GlobalSettings().SalvaSondeo);
+}
+
+void TDeskStartup::ReadCompanyName(Table *cliente)
+{
+    if (!cliente || !cliente->active())
+        return;
+    const QVariant name = cliente->lookup(QStringLiteral("ID"), {1}, QStringLiteral("DESCRIZIONE"));
+    if (!name.isNull())
+        GlobalSettings().CompanyName = name.toString().left(40);
+}

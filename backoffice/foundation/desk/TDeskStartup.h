@@ -1,0 +1,56 @@
+#pragma once
+
+#include "TDmStartup.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class Database;
+class IniFile;
+class Table;
+class TDeskPrompter;
+class TLookupCatalogue;
+
+// The back office's start-up without its window: settings and fail-over (prepare),
+// then the three databases, the lookup catalogue, the company name and the data
+// modules (open). The start-up window shows the progress and hands over to the login.
+class TDeskStartup : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int ProgressMaximum = 49 + 29;
+
+    explicit TDeskStartup(TDeskPrompter &prompter, QObject *parent = nullptr);
+    ~TDeskStartup() override;
+
+    // Opens the settings, runs the network check and fail-over, takes the shared
+    // settings of the engine (the password cipher key), sets the conventions and
+    // loads the settings. False when the operator refused to work on local data.
+    bool prepare();
+    // Opens the databases, the catalogue (one step per number), reads the company name
+    // and creates the data modules (one step per module). Throws on the first failure.
+    void open(const std::function<void()> &step);
+
+    Database *cuvoro() const { return m_cuvoro.get(); }
+    Database *rrConfig() const { return m_rrConfig.get(); }
+    Database *touch() const { return m_touch.get(); }
+    TLookupCatalogue *catalogue() const { return m_catalogue.get(); }
+    TDmStartup *modules() const { return m_modules.get(); }
+    IniFile *settingsIni() const { return m_ini.get(); }
+
+    // CompanyName := DESCRIZIONE (40 characters) of row ID 1; unchanged when missing.
+    static void ReadCompanyName(Table *cliente);
+
+private:
+    TDeskPrompter &m_prompter;
+    std::unique_ptr<IniFile> m_ini;
+    std::unique_ptr<Database> m_cuvoro;
+    std::unique_ptr<Database> m_rrConfig;
+    std::unique_ptr<Database> m_touch;
+    std::unique_ptr<TLookupCatalogue> m_catalogue;
+    std::unique_ptr<TDmStartup> m_modules;
+};
+
+// The start-up of this run (the databases, the catalogue and the log); nullptr before.
+TDeskStartup *DeskStartup();
+void setDeskStartup(TDeskStartup *startup);

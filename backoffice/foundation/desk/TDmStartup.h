@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Database;
+class TLookupCatalogue;
+
+// What a data module gets when it is created: the three databases and the lookup catalogue.
+struct TStartupContext {
+    Database *cuvoro = nullptr;   // CUVORO on alias CUVOMATEURO
+    Database *rrConfig = nullptr; // RR-CONFIG on alias CUVORCONFIGEURO
+    Database *touch = nullptr;    // TrTouch on alias CUVOTAPEURO
+    TLookupCatalogue *catalogue = nullptr;
+};
+
+// Creates the back office's data modules once, in their fixed order, and keeps them
+// for the whole run. Each module's library registers its factory under the module's
+// class name (the program does it before the start-up); a step whose module has no
+// factory is passed over. The progress callback runs after every step but the
+// skipped TDmSondeo, so the bar ends one short when SalvaSondeo is off.
+class TDmStartup : public QObject {
+    Q_OBJECT
+public:
+    using Factory = std::function<QObject *(const TStartupContext &context, QObject *owner)>;
+    using Progress = std::function<void()>;
+
+    struct Step {
+        int number;
+        QString className;
+    };
+    // The 29 steps, in order.
+    static const QList<Step> &steps();
+    // Throws std::runtime_error for a class name that is not one of the steps.
+    static void registerModule(const QString &className, Factory factory);
+    static bool isRegistered(const QString &className);
+    static void clearRegistry();
+
+    explicit TDmStartup(const TStartupContext &context, QObject *parent = nullptr);
+    ~TDmStartup() override;
+
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
+    // Creates the registered modules in order. A module that fails to build stops the
+    // creation: the error goes to the caller.
+    void CreateAll(bool salvaSondeo);
+
+    // The module created for a step's class name; nullptr when there is none.
+    QObject *module(const QString &className) const;
+    template <class T> T *module(const QString &className) const
+    {
+        return qobject_cast<T *>(module(className));
+    }
+    // Class names of the modules created, in order of creation.
+    QStringList createdModules() const;
+
+private:
+    TStartupContext m_context;
+    Progress m_progress;
+    QList<QPair<QString, QObject *>> m_modules;
+};
+
+// The modules of this run (set by the start-up), nullptr before.
+TDmStartup *DmStartup();
+void setDmStartup(TDmStartup *startup);

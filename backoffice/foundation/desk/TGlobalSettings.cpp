@@ -1,0 +1,255 @@
+#include "TGlobalSettings.h"
+
+#include "IniFile.h"
+#include "ProgramFolder.h"
+#include "TDeskPrompter.h"
+#include "UApplication.h"
+#include "VclColor.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QPrinterInfo>
+#include <QtDebug>
+
+namespace {
+const QString sLogo = QStringLiteral("Logo");
+const QString sIdent = QStringLiteral("Identificazione");
+const QString sDatabase = QStringLiteral("Database");
+const QString sStampaDefault = QStringLiteral("Stampa Default");
+const QString sVendita = QStringLiteral("Vendita");
+const QString sPersonal = QStringLiteral("Personalizzazioni");
+const QString sDesktop = QStringLiteral("Desktop");
+const QString sTurni = QStringLiteral("Turni");
+const QString sFerie = QStringLiteral("Ferie");
+const QString sInail = QStringLiteral("Stampa vidimato INAIL");
+const QString sPalmare = QStringLiteral("Palmare");
+const QString sExport = QStringLiteral("Tabelle da esportare");
+
+bool readFlag(const IniFile &ini, const QString &s, const QString &k, bool def)
+{
+    return ini.readInteger(s, k, def ? 1 : 0) != 0;
+}
+
+int readColor(const IniFile &ini, const QString &s, const QString &k, const QString &def)
+{
+    return VclColor::StringToColor(ini.readString(s, k, def));
+}
+
+void writeColor(IniFile &ini, const QString &s, const QString &k, int color)
+{
+    ini.writeString(s, k, VclColor::ColorToString(color));
+}
+
+const char *const kBands[] = {"Title", "Summary", "PageHeader", "ColHeader", "PageFooter",
+    "GroupHeader", "GroupFooter"};
+} // namespace
+
+void ReportStyle::setDefaults()
+{
+    integers.clear();
+    colors.clear();
+    fonts.clear();
+    pens.clear();
+    ReportFont defFont;
+    TextToFont(defFont, {});
+    ReportPen defPen;
+    TextToPen(defPen, {});
+    for (const char *k : {"MargineSinistroMM", "CustomAltezzaPagina", "CustomLarghezzaPagina"})
+        integers.insert(QLatin1String(k), 0);
+    fonts.insert(QStringLiteral("NomeClienteFont"), defFont);
+    fonts.insert(QStringLiteral("NomeStampaFont"), defFont);
+    for (const char *b : kBands) {
+        const QString band = QLatin1String(b);
+        fonts.insert(band + QStringLiteral("Font"), defFont);
+        colors.insert(band + QStringLiteral("Color"), VclColor::clBlue);
+        integers.insert(band + QStringLiteral("Allinea"), 2);
+        if (band != QLatin1String("Title")) {
+            integers.insert(band + QStringLiteral("SeparaCampiAttiva"), 0);
+            pens.insert(band + QStringLiteral("SeparaCampiPen"), defPen);
+        }
+    }
+    fonts.insert(QStringLiteral("DetailFont"), defFont);
+    colors.insert(QStringLiteral("DetailColor"), VclColor::clWhite);
+    integers.insert(QStringLiteral("LetturaFacilitataAttiva"), 0);
+    colors.insert(QStringLiteral("LetturaFacilitataColor"), 0x00E8FFFF);
+    integers.insert(QStringLiteral("GrigliaVerticaleAttiva"), 0);
+    integers.insert(QStringLiteral("GrigliaOrizontaleAttiva"), 1);
+    pens.insert(QStringLiteral("GrigliaColore"), defPen);
+}
+
+void ReportStyle::read(const IniFile &ini, const QString &section)
+{
+    setDefaults();
+    for (auto it = integers.begin(); it != integers.end(); ++it)
+        it.value() = ini.readInteger(section, it.key(), it.value());
+    for (auto it = colors.begin(); it != colors.end(); ++it)
+        it.value() = readColor(ini, section, it.key(), VclColor::ColorToString(it.value()));
+    for (auto it = fonts.begin(); it != fonts.end(); ++it)
+        TextToFont(it.value(), ini.readString(section, it.key()));
+    for (auto it = pens.begin(); it != pens.end(); ++it)
+        TextToPen(it.value(), ini.readString(section, it.key()));
+}
+
+void ReportStyle::write(IniFile &ini, const QString &section) const
+{
+    for (auto it = integers.begin(); it != integers.end(); ++it)
+        ini.writeInteger(section, it.key(), it.value());
+    for (auto it = colors.begin(); it != colors.end(); ++it)
+        writeColor(ini, section, it.key(), it.value());
+    for (auto it = fonts.begin(); it != fonts.end(); ++it)
+        ini.writeString(section, it.key(), FontToText(&it.value()));
+    for (auto it = pens.begin(); it != pens.end(); ++it)
+        ini.writeString(section, it.key(), PenToText(&it.value()));
+}
+
+TGlobalSettings::TGlobalSettings()
+{
+    StampaAvanzata.setDefaults();
+    StampaNormale.setDefaults();
+}
+
+TGlobalSettings &GlobalSettings()
+{
+    static TGlobalSettings settings;
+    return settings;
+}
+
+QString TGlobalSettings::settingsFileName()
+{
+    QString path = ProgramFolder::findFile(ProgramFolder::path(), QStringLiteral("Cuvomat.ini"));
+    LocateBackOfficeIni(path);
+    return path;
+}
+
+std::unique_ptr<IniFile> TGlobalSettings::OpenSettingsIni()
+{
+    return std::make_unique<IniFile>(settingsFileName());
+}
+
+QString TGlobalSettings::IniReadErrorText(const IniFile &ini, const QString &section, const QString &key)
+{
+    const QFileInfo fi(ini.fileName());
+    const QString base = fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".INI");
+    return QStringLiteral("Errore di Lettura del file: ") + base + QLatin1Char('\n') + QLatin1Char('\n')
+        + QStringLiteral("Sezione : \"[") + section + QStringLiteral("]\"\n") + QStringLiteral("Riga : \"")
+        + key + QStringLiteral("\"\n");
+}
+
+double TGlobalSettings::ReadIniFloat(
+    const IniFile &ini, const QString &section, const QString &key, double def, TDeskPrompter *prompter)
+{
+    const QString text = ini.readString(section, key).trimmed();
+    if (text.isEmpty())
+        return def;
+    bool ok = false;
+    const double v = QLocale().toDouble(text, &ok);
+    if (ok)
+        return v;
+    const QString msg = QStringLiteral(
+        "Errore nella conversione del parametro %1 della sezione %2. Verificare che il valore sia di tipo float")
+                            .arg(key, section);
+    if (prompter)
+        prompter->showMessage(msg);
+    else
+        qWarning().noquote() << msg;
+    return def;
+}
+
+void TGlobalSettings::LoadSettings(TDeskPrompter *prompter)
+{
+    const auto ini = OpenSettingsIni();
+    LoadSettings(*ini, prompter);
+}
+
+void TGlobalSettings::LoadSettings(const IniFile &ini, TDeskPrompter *prompter)
+{
+    Rivenditore = ini.readString(sLogo, QStringLiteral("Rivenditore")).left(40);
+
+    bool ok = false;
+    CodiceDitta = ini.readString(sIdent, QStringLiteral("Codice Ditta")).trimmed().toInt(&ok);
+    if (!ok) {
+        CodiceDitta = 0;
+        const QString msg = IniReadErrorText(ini, sIdent, QStringLiteral("Codice Ditta"));
+        if (prompter)
+            prompter->showError(msg);
+        else
+            qWarning().noquote() << msg;
+    }
+
+    DBName = ini.readString(sDatabase, QStringLiteral("DBName"), QStringLiteral("ZARP"));
+    ColorBandeIntesta = readColor(ini, sStampaDefault, QStringLiteral("ColorBandeIntesta"), QStringLiteral("clWindow"));
+    FrameWidth = ini.readInteger(sStampaDefault, QStringLiteral("FrameWidth"), 1);
+    UtilizzoPrezzoSt = readFlag(ini, sVendita, QStringLiteral("UtilizzoPrezzoSt"), true);
+    GestioneSale = readFlag(ini, sPersonal, QStringLiteral("Gestione Sale"), true);
+    Cassa = ini.readInteger(sVendita, QStringLiteral("Cassa"), 0);
+
+    BitmapSfondo = ini.readString(sDesktop, QStringLiteral("Bitmap Sfondo")).left(80);
+    NascondiMenu = ini.readInteger(sDesktop, QStringLiteral("Nascondi Menu"), 0);
+    MenuSinistra = ini.readInteger(sDesktop, QStringLiteral("Menu Sinistra"), 0);
+    BalloonHint = ini.readInteger(sDesktop, QStringLiteral("BalloonHint"), 0);
+
+    TurniCalcolaCosti = readFlag(ini, sTurni, QStringLiteral("CalcolaCosti"), true);
+    TurniColoreTurno = readColor(ini, sTurni, QStringLiteral("Colore Turno"), QStringLiteral("clbtnface"));
+    TurniColoreAssenza = readColor(ini, sTurni, QStringLiteral("Colore Assenza"), QStringLiteral("clbtnface"));
+    TurniColoreElaborati = readColor(ini, sTurni, QStringLiteral("Colore Elaborati"), QStringLiteral("clbtnface"));
+    TurniGiornoInizioSettimana = ini.readInteger(sTurni, QStringLiteral("Giorno Inizio Settimana"), 1);
+    FerieColoreSabato = readColor(ini, sFerie, QStringLiteral("Colore Sabato"), QStringLiteral("clYellow"));
+    FerieColoreDomenica = readColor(ini, sFerie, QStringLiteral("Colore Domenica"), QStringLiteral("cllime"));
+    FerieColoreFestivo = readColor(ini, sFerie, QStringLiteral("Colore Festivo"), QStringLiteral("clred"));
+    FerieProgrammate = readColor(ini, sFerie, QStringLiteral("Programmate"), QStringLiteral("clblue"));
+    FerieRiprogrammate = readColor(ini, sFerie, QStringLiteral("Riprogrammate"), QStringLiteral("clblue"));
+    FileINAIL = ini.readString(sInail, QStringLiteral("FileINAIL"));
+    PortaStampante = ini.readString(sInail, QStringLiteral("PortaStampante"));
+    StampaAvanzata.read(ini, QStringLiteral("Stampa Avanzata"));
+    StampaNormale.read(ini, QStringLiteral("Stampa Normale"));
+
+    GestionePunti = readFlag(ini, sPersonal, QStringLiteral("GestionePunti"), false);
+    DefaultPuntiPerEuro = ReadIniFloat(ini, sPersonal, QStringLiteral("DefaultPuntiPerEuro"), 0, prompter);
+    GestioneGiacenza = readFlag(ini, sPersonal, QStringLiteral("GestioneGiacenza"), false);
+    SalvaSondeo = readFlag(ini, sPersonal, QStringLiteral("SalvaSondeo"), false);
+    ConfiguraPalmare = readFlag(ini, sPalmare, QStringLiteral("ConfiguraPalmare"), false);
+    ExportConfigured = !ini.readString(sExport, QStringLiteral("MonitorFileIni")).isEmpty();
+    StampanteDefault = ini.readString(sStampaDefault, QStringLiteral("StampanteDefault"));
+}
+
+void TGlobalSettings::SaveSettings()
+{
+    const auto ini = OpenSettingsIni();
+    SaveSettings(*ini);
+}
+
+void TGlobalSettings::SaveSettings(IniFile &ini) const
+{
+    ini.writeInteger(sVendita, QStringLiteral("Cassa"), Cassa);
+    ini.writeInteger(sTurni, QStringLiteral("CalcolaCosti"), TurniCalcolaCosti ? 1 : 0);
+    ini.writeString(sInail, QStringLiteral("FileINAIL"), FileINAIL);
+    ini.writeString(sInail, QStringLiteral("PortaStampante"), PortaStampante);
+    ini.writeString(sDatabase, QStringLiteral("DBName"), DBName);
+    writeColor(ini, sStampaDefault, QStringLiteral("ColorBandeIntesta"), ColorBandeIntesta);
+    ini.writeInteger(sStampaDefault, QStringLiteral("FrameWidth"), FrameWidth);
+    ini.writeInteger(sVendita, QStringLiteral("UtilizzoPrezzoSt"), UtilizzoPrezzoSt ? 1 : 0);
+    ini.writeInteger(sPersonal, QStringLiteral("Gestione Sale"), GestioneSale ? 1 : 0);
+    ini.writeString(sLogo, QStringLiteral("Rivenditore"), Rivenditore);
+    ini.writeInteger(sIdent, QStringLiteral("Codice Ditta"), CodiceDitta);
+    ini.writeString(sDesktop, QStringLiteral("Bitmap Sfondo"), BitmapSfondo.left(80));
+    ini.writeInteger(sDesktop, QStringLiteral("Nascondi Menu"), NascondiMenu);
+    ini.writeInteger(sDesktop, QStringLiteral("Menu Sinistra"), MenuSinistra);
+    ini.writeInteger(sDesktop, QStringLiteral("BalloonHint"), BalloonHint);
+    writeColor(ini, sFerie, QStringLiteral("Colore Sabato"), FerieColoreSabato);
+    writeColor(ini, sFerie, QStringLiteral("Colore Domenica"), FerieColoreDomenica);
+    writeColor(ini, sFerie, QStringLiteral("Colore Festivo"), FerieColoreFestivo);
+    writeColor(ini, sFerie, QStringLiteral("Programmate"), FerieProgrammate);
+    writeColor(ini, sFerie, QStringLiteral("Riprogrammate"), FerieRiprogrammate);
+    writeColor(ini, sTurni, QStringLiteral("Colore Turno"), TurniColoreTurno);
+    writeColor(ini, sTurni, QStringLiteral("Colore Assenza"), TurniColoreAssenza);
+    writeColor(ini, sTurni, QStringLiteral("Colore Elaborati"), TurniColoreElaborati);
+    StampaAvanzata.write(ini, QStringLiteral("Stampa Avanzata"));
+    StampaNormale.write(ini, QStringLiteral("Stampa Normale"));
+}
+
+int TGlobalSettings::DefaultPrinterIndex() const
+{
+    if (StampanteDefault.isEmpty())
+        return -1;
+    return int(QPrinterInfo::availablePrinterNames().indexOf(StampanteDefault));
+}

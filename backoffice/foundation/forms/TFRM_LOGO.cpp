@@ -1,0 +1,123 @@
+#include "TFRM_LOGO.h"
+
+#include "TDmLogin.h"
+#include "TGlobalSettings.h"
+#include "TLabel3D.h"
+#include "TMrvEdit.h"
+#include "TPanel3D.h"
+#include "UtilsBuildNumber.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFRM_LOGO::TFRM_LOGO(Database *rrConfig, TDeskPrompter &prompter, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , m_check(new TDmLogin(rrConfig, prompter, this))
+{
+    setObjectName(QStringLiteral("FRM_LOGO"));
+    setWindowTitle(QStringLiteral("Form di Login"));
+    setAutoFillBackground(true);
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(16, 12, 16, 12);
+
+    m_company = new TPanel3D(this);
+    m_company->setObjectName(QStringLiteral("PanCompany"));
+    m_company->setMinimumHeight(32);
+    col->addWidget(m_company);
+
+    auto *title = new TLabel3D(QStringLiteral("Cuvodesk"), this);
+    title->setFont3D(TFont3D::lsRaised);
+    QFont big = title->font();
+    big.setPointSize(30);
+    big.setBold(true);
+    title->setFont(big);
+    title->setAlignment(Qt::AlignCenter);
+    title->setMinimumHeight(60);
+    col->addWidget(title);
+
+    auto addLabel = [&](const QString &name, const QString &text) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(name);
+        l->setAlignment(Qt::AlignCenter);
+        col->addWidget(l);
+        return l;
+    };
+    addLabel(QStringLiteral("LbSubtitle"), QStringLiteral("sistema per il rilevamento delle attività di vendita"));
+    addLabel(QStringLiteral("LbVersionLabel"), BuildNumberText());
+    addLabel(QStringLiteral("LbProducer"), QStringLiteral("realizzato da Cuvo Sistemi"));
+    addLabel(QStringLiteral("LBL_RIV"), QStringLiteral("distribuito da ") + GlobalSettings().Rivenditore);
+
+    auto *grid = new QGridLayout;
+    m_login = new TMrvEdit(this);
+    m_login->setObjectName(QStringLiteral("MrvEdit1"));
+    m_login->setCharCase(TMrvEdit::TEditCharCase::ecUpperCase);
+    m_login->setMaxLength(18);
+    m_password = new TMrvEdit(this);
+    m_password->setObjectName(QStringLiteral("MrvEdit2"));
+    m_password->setCharCase(TMrvEdit::TEditCharCase::ecUpperCase);
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setMaxLength(18);
+    grid->addWidget(new QLabel(QStringLiteral("Login"), this), 0, 0);
+    grid->addWidget(m_login, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Password"), this), 1, 0);
+    grid->addWidget(m_password, 1, 1);
+    col->addLayout(grid);
+
+    auto *buttons = new QHBoxLayout;
+    auto *avanti = new QPushButton(QStringLiteral("&Avanti"), this);
+    auto *uscita = new QPushButton(QStringLiteral("&Uscita"), this);
+    buttons->addStretch();
+    buttons->addWidget(avanti);
+    buttons->addWidget(uscita);
+    col->addLayout(buttons);
+    connect(avanti, &QPushButton::clicked, this, &TFRM_LOGO::Avanti);
+    connect(uscita, &QPushButton::clicked, this, &TFRM_LOGO::exitRequested);
+    m_login->installEventFilter(this);
+    m_password->installEventFilter(this);
+    resize(420, 360);
+}
+
+TFRM_LOGO::~TFRM_LOGO() = default;
+
+void TFRM_LOGO::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_activated)
+        return;
+    m_activated = true;
+    m_company->setCaption(GlobalSettings().CompanyName);
+    m_login->setFocus();
+}
+
+bool TFRM_LOGO::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Avanti();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFRM_LOGO::Avanti()
+{
+    const TDmLogin::Result r = m_check->check(m_login->text(), m_password->text());
+    switch (r) {
+    case TDmLogin::Result::LoggedIn:
+        m_password->clear();
+        emit loggedIn();
+        break;
+    case TDmLogin::Result::Ended:
+        emit exitRequested();
+        break;
+    case TDmLogin::Result::Failed:
+    case TDmLogin::Result::NoUser:
+        break;
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class TDeskPrompter;
+class TDmLogin;
+class TLabel3D;
+class TMrvEdit;
+class TPanel3D;
+class Database;
+
+// The login window: company, program name, build text, dealer, the login and password
+// edits (upper case) and "&Avanti" / "&Uscita". Emits loggedIn after a good check
+// (CurrentUser() is set), exitRequested after "&Uscita" or the third failure.
+class TFRM_LOGO : public QWidget {
+    Q_OBJECT
+public:
+    TFRM_LOGO(Database *rrConfig, TDeskPrompter &prompter, QWidget *parent = nullptr);
+    ~TFRM_LOGO() override;
+
+    TMrvEdit *loginEdit() const { return m_login; }
+    TMrvEdit *passwordEdit() const { return m_password; }
+
+    // The check of "&Avanti" and Enter.
+    void Avanti();
+
+signals:
+    void loggedIn();
+    void exitRequested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TDmLogin *m_check;
+    TPanel3D *m_company;
+    TMrvEdit *m_login;
+    TMrvEdit *m_password;
+    bool m_activated = false;
+};

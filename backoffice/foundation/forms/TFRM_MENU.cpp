@@ -1,0 +1,369 @@
+#include "TFRM_MENU.h"
+
+#include "DeskGlobals.h"
+#include "IniFile.h"
+#include "TAnalogClock.h"
+#include "TCurrentUser.h"
+#include "TDbFailOver.h"
+#include "TDeskPrompter.h"
+#include "TGlobalSettings.h"
+#include "TPicMultiListBox.h"
+#include "TRotateLabel3D.h"
+#include "TTiledBitmap.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidgetItem>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+QPixmap itemPicture(int k)
+{
+    static const QStyle::StandardPixmap icons[] = {QStyle::SP_FileIcon, QStyle::SP_DirIcon,
+        QStyle::SP_FileDialogDetailedView, QStyle::SP_DialogSaveButton, QStyle::SP_FileDialogContentsView,
+        QStyle::SP_ComputerIcon, QStyle::SP_DesktopIcon};
+    return QApplication::style()->standardIcon(icons[((k - 1) / 10) % 7]).pixmap(32, 32);
+}
+
+QPixmap defaultBackground()
+{
+    QPixmap tile(64, 64);
+    tile.fill(QColor(0x2F, 0x55, 0x7F));
+    return tile;
+}
+} // namespace
+
+bool TFRM_MENU::formAvailable(const QString &formName)
+{
+    return TMenuDispatch::has(formName);
+}
+
+TFRM_MENU::TFRM_MENU(Database *rrConfig, TDeskPrompter &prompter, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("FRM_MENU"));
+    setWindowTitle(QStringLiteral("Menù di Cuvodesk"));
+    const TGlobalSettings &s = GlobalSettings();
+
+    m_background = new TTiledBitmap(this);
+    m_background->setObjectName(QStringLiteral("TiledBitmap1"));
+    QPixmap bg;
+    if (!s.BitmapSfondo.isEmpty() && QFileInfo::exists(s.BitmapSfondo))
+        bg.load(s.BitmapSfondo);
+    m_background->setBitmap(bg.isNull() ? defaultBackground() : bg);
+    m_background->installEventFilter(this);
+
+    // The list panel: the rotated title strip and the item list.
+    m_panel1 = new QWidget(this);
+    m_panel1->setObjectName(QStringLiteral("Panel1"));
+    m_panel1->setAutoFillBackground(true);
+    m_panLeft = new QWidget(m_panel1);
+    m_panLeft->setObjectName(QStringLiteral("PAN_LEFT"));
+    m_logo = new TRotateLabel3D(m_panLeft);
+    m_logo->setObjectName(QStringLiteral("RLBL_LOGO"));
+    m_logo->setCaption(QApplication::applicationName());
+    m_logo->installEventFilter(this);
+    m_list = new TPicMultiListBox(m_panel1);
+    m_list->setObjectName(QStringLiteral("LISTMENU"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setItemHeight(40);
+    m_list->installEventFilter(this);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { openSelectedItem(); });
+
+    // The button panel.
+    m_panel2 = new QWidget(this);
+    m_panel2->setObjectName(QStringLiteral("Panel2"));
+    m_panel2->setAutoFillBackground(true);
+    m_panRight = new QWidget(m_panel2);
+    m_panRight->setObjectName(QStringLiteral("PAN_RIGHT"));
+    m_menuLabel = new TRotateLabel3D(m_panRight);
+    m_menuLabel->setObjectName(QStringLiteral("RLBL_MENU"));
+    m_menuLabel->setCaption(QStringLiteral("Pannello di Controllo"));
+    m_menuLabel->installEventFilter(this);
+    for (int i = 1; i <= 7; ++i) {
+        auto *b = new QPushButton(m_panel2);
+        b->setObjectName(QStringLiteral("BTN_MENU%1").arg(i));
+        b->setCheckable(true);
+        b->hide();
+        connect(b, &QPushButton::clicked, this, [this, i] { selectMenu(i); });
+        m_buttons[size_t(i)] = b;
+    }
+    m_exit = new QPushButton(QStringLiteral("&Uscita"), m_panel2);
+    m_exit->setObjectName(QStringLiteral("BTN_USCITA"));
+    connect(m_exit, &QPushButton::clicked, this, &TFRM_MENU::askExit);
+    m_clock = new TAnalogClock(m_panel2);
+    m_clock->setObjectName(QStringLiteral("AnalogClock1"));
+    m_clock->setInterval(500);
+    m_clock->setEnabled(false);
+
+    // The status bar.
+    m_panel3 = new QWidget(this);
+    m_panel3->setObjectName(QStringLiteral("Panel3"));
+    m_panel3->setAutoFillBackground(true);
+    auto *status = new QHBoxLayout(m_panel3);
+    status->setContentsMargins(4, 2, 4, 2);
+    m_user = new QLabel(m_panel3);
+    m_user->setObjectName(QStringLiteral("Panel4"));
+    m_date = new QLabel(m_panel3);
+    m_date->setObjectName(QStringLiteral("PAN_DATE"));
+    m_time = new QLabel(m_panel3);
+    m_time->setObjectName(QStringLiteral("PAN_TIME"));
+    status->addWidget(m_user, 1);
+    status->addWidget(m_date);
+    status->addWidget(m_time);
+    m_panel3->setFixedHeight(26);
+
+    m_iconize = new QPushButton(QStringLiteral("_"), this);
+    m_iconize->setObjectName(QStringLiteral("BTN_ICONIZE"));
+    m_iconize->setToolTip(QStringLiteral("riduce ad icona ") + QApplication::applicationName());
+    m_iconize->setFixedSize(24, 22);
+    connect(m_iconize, &QPushButton::clicked, this, &QWidget::showMinimized);
+
+    // Rights of the operator's profile.
+    m_rights.load(rrConfig, CurrentUser().Profilo, s.ConfiguraPalmare);
+    for (int i = 1; i <= 7; ++i) {
+        const QString caption = TMenuCatalogue::menuCaption(m_rights.menuAt(i));
+        if (caption.isEmpty())
+            continue;
+        m_buttons[size_t(i)]->setText(caption);
+        m_buttons[size_t(i)]->setIcon(itemPicture(m_rights.menuAt(i) * 10));
+        m_buttons[size_t(i)]->show();
+    }
+    if (m_buttons[1]->isVisibleTo(this))
+        selectMenu(1);
+
+    SetSessionPrivateDir(
+        TGlobalSettings::OpenSettingsIni()->readString(QStringLiteral("Database"), QStringLiteral("PrivateDir")));
+    const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry() : QRect(0, 0, 1024, 768);
+    resize(screen.size());
+}
+
+TFRM_MENU::~TFRM_MENU() = default;
+
+void TFRM_MENU::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_background->setGeometry(rect());
+    m_iconize->move(width() - m_iconize->width() - 2, 1);
+    m_panel3->setGeometry(6, height() - m_panel3->height() - 6, width() - 12, m_panel3->height());
+    DeskGlobals::setWorkAreaHeight(m_panel3->y());
+    layoutPanels();
+}
+
+void TFRM_MENU::layoutPanels()
+{
+    const int strip = 34;
+    const int listWidth = 360;
+    const int buttonsWidth = 220;
+    const int h = qMin(440, qMax(200, DeskGlobals::WorkAreaHeight() - 40));
+    const bool swapped = GlobalSettings().MenuSinistra == 1;
+    m_panel1->hide();
+    m_panel2->hide();
+    m_panel1->resize(strip + listWidth, h);
+    m_panel2->resize(buttonsWidth + strip, h);
+    const int total = m_panel1->width() + m_panel2->width();
+    const int left = (width() - total) / 2;
+    const int top = (DeskGlobals::WorkAreaHeight() - h) / 2;
+    QWidget *first = swapped ? m_panel2 : m_panel1;
+    QWidget *second = swapped ? m_panel1 : m_panel2;
+    first->move(left, top);
+    second->move(left + first->width(), top);
+    // Strips on the outer edges: PAN_LEFT left of the list normally, PAN_RIGHT right of the buttons.
+    m_panLeft->setGeometry(swapped ? listWidth : 0, 0, strip, h);
+    m_list->setGeometry(swapped ? 0 : strip, 0, listWidth, h);
+    m_panRight->setGeometry(swapped ? 0 : buttonsWidth, 0, strip, h);
+    m_logo->setGeometry(0, 0, strip, h);
+    m_menuLabel->setGeometry(0, 0, strip, h);
+    m_logo->setFontEscapement(swapped ? 2700 : 900);
+    m_menuLabel->setFontEscapement(swapped ? 900 : 2700);
+    const int bx = swapped ? strip + 8 : 8;
+    int y = 8;
+    for (int i = 1; i <= 7; ++i) {
+        m_buttons[size_t(i)]->setGeometry(bx, y, buttonsWidth - 16, 36);
+        y += 40;
+    }
+    m_exit->setGeometry(bx, y + 4, buttonsWidth - 16, 32);
+    m_clock->setGeometry(bx + (buttonsWidth - 16 - 90) / 2, h - 98, 90, 90);
+    m_panel1->show();
+    m_panel2->show();
+}
+
+void TFRM_MENU::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    onActivate();
+    m_list->setFocus();
+}
+
+void TFRM_MENU::onActivate()
+{
+    GlobalSettings().LoadSettings(&m_prompter);
+    m_user->setText(QStringLiteral(" Utente: ") + CurrentUser().NomeUtente);
+    m_date->setText(QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
+    m_time->clear();
+    m_clock->setEnabled(true);
+}
+
+void TFRM_MENU::selectMenu(int position)
+{
+    for (int i = 1; i <= 7; ++i)
+        m_buttons[size_t(i)]->setChecked(i == position);
+    if (position == m_current)
+        return;
+    m_current = position;
+    loadItems();
+}
+
+void TFRM_MENU::loadItems()
+{
+    m_list->clear();
+    if (m_current == 99)
+        return;
+    for (const TMenuCatalogue::Item *i : m_rights.itemsOf(m_current, &TFRM_MENU::formAvailable)) {
+        auto *item = new QListWidgetItem(i->caption + QLatin1Char('|') + i->formName, m_list);
+        item->setData(TPicMultiListBox::PictureRole, itemPicture(i->k));
+    }
+    if (m_list->count() > 0)
+        m_list->setCurrentRow(0);
+}
+
+bool TFRM_MENU::openSelectedItem()
+{
+    const QListWidgetItem *item = m_list->currentItem();
+    if (!item) {
+        m_list->setFocus();
+        return false;
+    }
+    const QString text = item->text();
+    const qsizetype bar = text.indexOf(QLatin1Char('|'));
+    return openForm(bar < 0 ? QString() : text.mid(bar + 1));
+}
+
+bool TFRM_MENU::openForm(const QString &formName)
+{
+    if (!m_rights.allows(formName, &TFRM_MENU::formAvailable)) {
+        m_list->setFocus();
+        return false;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::unique_ptr<QWidget> form;
+    try {
+        form.reset(TMenuDispatch::create(formName, nullptr));
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    if (!form)
+        return false;
+    const QRect screen = QApplication::primaryScreen()->geometry();
+    form->move(DeskGlobals::CentredLeft(screen.width(), form->width()), DeskGlobals::CentredTop(form->height()));
+    const bool hide = GlobalSettings().NascondiMenu == 0;
+    if (hide) {
+        m_panel1->hide();
+        m_panel2->hide();
+    }
+    m_iconize->setEnabled(false);
+    struct Restore {
+        TFRM_MENU *menu;
+        bool hidden;
+        ~Restore()
+        {
+            if (hidden) {
+                menu->m_panel1->show();
+                menu->m_panel2->show();
+            }
+            menu->m_iconize->setEnabled(true);
+            menu->m_list->setFocus();
+        }
+    } restore {this, hide};
+    form->setWindowModality(Qt::ApplicationModal);
+    if (auto *dialog = qobject_cast<QDialog *>(form.get())) {
+        dialog->exec();
+    } else {
+        QEventLoop loop;
+        form->setAttribute(Qt::WA_DeleteOnClose, false);
+        form->installEventFilter(this);
+        form->setProperty("deskModalLoop", QVariant::fromValue(static_cast<void *>(&loop)));
+        form->show();
+        loop.exec();
+    }
+    onActivate();
+    return true;
+}
+
+void TFRM_MENU::askExit()
+{
+    m_exit->setDown(true);
+    m_panel1->hide();
+    const QString title = QApplication::applicationName();
+    const bool yes = m_prompter.askConfirmYesNo(QStringLiteral("Confermare l'uscita da ") + title);
+    m_exit->setDown(false);
+    if (yes) {
+        close();
+        return;
+    }
+    m_panel1->show();
+    m_list->setFocus();
+}
+
+void TFRM_MENU::chooseBackground()
+{
+    TGlobalSettings &s = GlobalSettings();
+    const QString file = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Immagine di Sfondo del Pannello di Controllo"), s.BitmapSfondo, QStringLiteral("Bitmap (*.bmp)"));
+    if (file.isEmpty())
+        return;
+    QPixmap pix;
+    if (pix.load(file))
+        m_background->setBitmap(pix);
+    s.BitmapSfondo = file.left(80);
+    s.SaveSettings();
+}
+
+void TFRM_MENU::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
+}
+
+bool TFRM_MENU::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Close && watched->property("deskModalLoop").isValid()) {
+        static_cast<QEventLoop *>(watched->property("deskModalLoop").value<void *>())->quit();
+    } else if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            openSelectedItem();
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == m_background) {
+            chooseBackground();
+            return true;
+        }
+        if (watched == m_logo || watched == m_menuLabel) {
+            TGlobalSettings &s = GlobalSettings();
+            s.MenuSinistra = s.MenuSinistra == 1 ? 0 : 1;
+            layoutPanels();
+            s.SaveSettings();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "TMenuRights.h"
+
+#include <QWidget>
+#include <array>
+
+class Database;
+class QPushButton;
+class QLabel;
+class TAnalogClock;
+class TDeskPrompter;
+class TPicMultiListBox;
+class TRotateLabel3D;
+class TTiledBitmap;
+
+// The back office's desktop: the menus the operator's profile allows, the list of the
+// chosen menu's items and the status bar. An item opens its form modally; closing the
+// menu ends the program (closed signal).
+class TFRM_MENU : public QWidget {
+    Q_OBJECT
+public:
+    TFRM_MENU(Database *rrConfig, TDeskPrompter &prompter, QWidget *parent = nullptr);
+    ~TFRM_MENU() override;
+
+    const TMenuRights &rights() const { return m_rights; }
+    int currentPosition() const { return m_current; }
+    QPushButton *menuButton(int i) const { return m_buttons[size_t(i)]; }
+    TPicMultiListBox *itemList() const { return m_list; }
+
+    // Selects button position i and lists its items.
+    void selectMenu(int position);
+    // Opens the form of the selected item; false when nothing was opened.
+    bool openSelectedItem();
+    // Opens a form by name when the profile lists it and the form exists.
+    bool openForm(const QString &formName);
+    // "&Uscita": asks, and closes the menu on Yes.
+    void askExit();
+    // True when formName is built (has a factory).
+    static bool formAvailable(const QString &formName);
+
+signals:
+    void closed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void loadItems();
+    void layoutPanels();
+    void onActivate();
+    void chooseBackground();
+
+    TDeskPrompter &m_prompter;
+    TMenuRights m_rights;
+    int m_current = 99;
+    TTiledBitmap *m_background;
+    QWidget *m_panel1;
+    QWidget *m_panel2;
+    QWidget *m_panel3;
+    QWidget *m_panLeft;
+    QWidget *m_panRight;
+    TRotateLabel3D *m_logo;
+    TRotateLabel3D *m_menuLabel;
+    TPicMultiListBox *m_list;
+    std::array<QPushButton *, 8> m_buttons {};
+    QPushButton *m_exit;
+    QPushButton *m_iconize;
+    TAnalogClock *m_clock;
+    QLabel *m_user;
+    QLabel *m_date;
+    QLabel *m_time;
+};

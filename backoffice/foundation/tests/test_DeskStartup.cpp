@@ -1,0 +1,157 @@
+#include "DeskTestSupport.h"
+#include "ProgramFolder.h"
+#include "TDeskStartup.h"
+#include "TDmStartup.h"
+#include "TEventLog.h"
+#include "TGlobalSettings.h"
+#include "TLookupCatalogue.h"
+#include "Table.h"
+#include "TestSupport.h"
+#include "UApplication.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+class Recorder : public QObject {
+public:
+    Recorder(QStringList *log, const QString &name)
+    {
+        log->append(name);
+    }
+};
+
+class ModuleOrderTest : public ::testing::Test {
+protected:
+    void TearDown() override { TDmStartup::clearRegistry(); }
+};
+
+TEST_F(ModuleOrderTest, ModulesAreCreatedInTheFixedOrderWithOneStepEach)
+{
+    QStringList created;
+    // Registered out of order: creation follows the steps.
+    for (const char *name : {"TDmArchiviazione", "TDmModificaTavolo", "TDmBadge", "TDmSondeo"}) {
+        const QString n = QLatin1String(name);
+        TDmStartup::registerModule(n, [&created, n](const TStartupContext &, QObject *) {
+            return new Recorder(&created, n);
+        });
+    }
+    EXPECT_ANY_THROW(TDmStartup::registerModule(QStringLiteral("TDmInventato"), {}));
+
+    for (bool sondeo : {false, true}) {
+        created.clear();
+        int steps = 0;
+        TDmStartup startup({});
+        startup.setProgress([&steps] { ++steps; });
+        startup.CreateAll(sondeo);
+        const QStringList expected = sondeo
+            ? QStringList {QStringLiteral("TDmBadge"), QStringLiteral("TDmModificaTavolo"),
+                  QStringLiteral("TDmSondeo"), QStringLiteral("TDmArchiviazione")}
+            : QStringList {QStringLiteral("TDmBadge"), QStringLiteral("TDmModificaTavolo"),
+                  QStringLiteral("TDmArchiviazione")};
+        EXPECT_EQ(created, expected);
+        EXPECT_EQ(startup.createdModules(), expected);
+        // 49 + 29 = 78 on the bar: one short without TDmSondeo.
+        EXPECT_EQ(steps, sondeo ? 29 : 28);
+        EXPECT_NE(startup.module(QStringLiteral("TDmModificaTavolo")), nullptr);
+        EXPECT_EQ(startup.module(QStringLiteral("TDmVendita")), nullptr);
+    }
+    EXPECT_EQ(TDmStartup::steps().size(), 29);
+    EXPECT_EQ(TDmStartup::steps().at(20).className, QStringLiteral("TDmModificaTavolo"));
+}
+
+TEST_F(ModuleOrderTest, AFailingModuleStopsTheCreation)
+{
+    QStringList created;
+    TDmStartup::registerModule(QStringLiteral("TDmBadge"), [](const TStartupContext &, QObject *) -> QObject * {
+        throw std::runtime_error("TDmBadge: tabella mancante");
+    });
+    TDmStartup::registerModule(QStringLiteral("TDmVendita"), [&created](const TStartupContext &, QObject *) {
+        return new Recorder(&created, QStringLiteral("TDmVendita"));
+    });
+    TDmStartup startup({});
+    EXPECT_THROW(startup.CreateAll(false), std::runtime_error);
+    EXPECT_TRUE(created.isEmpty());
+}
+
+class DeskStartupTest : public DeskDbTest {
+protected:
+    void SetUp() override
+    {
+        DeskDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        ResetApplicationIni();
+        for (const char *a : {"CUVOMATEURO", "CUVORCONFIGEURO", "CUVOTAPEURO"})
+            addAlias(QLatin1String(a));
+        TestSupport::writeFile(m_dir.filePath(QStringLiteral("Cuvodesk.ini")),
+            QByteArrayLiteral("[Identificazione]\nCodice Ditta=7\n[Personalizzazioni]\nSalvaSondeo=0\n"));
+    }
+    void TearDown() override
+    {
+        TDmStartup::clearRegistry();
+        ResetApplicationIni();
+        DeskDbTest::TearDown();
+    }
+    ScriptedPrompter m_prompter;
+};
+
+TEST_P(DeskStartupTest, OpensDatabasesCatalogueAndModules)
+{
+    {
+        auto db = openDb(QStringLiteral("CUVOMATEURO"));
+        db->exec(QStringLiteral("INSERT INTO Cliente (ID, DESCRIZIONE) VALUES (1, :D)"),
+            {{QStringLiteral("D"), QStringLiteral("Trattoria di prova con un nome molto lungo oltre quaranta")}});
+    }
+    QStringList created;
+    TDmStartup::registerModule(QStringLiteral("TDmModificaTavolo"), [&created](const TStartupContext &c, QObject *) {
+        EXPECT_NE(c.catalogue->table(1), nullptr);
+        return new Recorder(&created, QStringLiteral("TDmModificaTavolo"));
+    });
+    TDeskStartup startup(m_prompter);
+    ASSERT_TRUE(startup.prepare());
+    EXPECT_EQ(GlobalSettings().CodiceDitta, 7);
+    int steps = 0;
+    startup.open([&steps] { ++steps; });
+    EXPECT_EQ(steps, TDeskStartup::ProgressMaximum - 1);
+    EXPECT_EQ(created, QStringList {QStringLiteral("TDmModificaTavolo")});
+    EXPECT_EQ(GlobalSettings().CompanyName, QStringLiteral("Trattoria di prova con un nome molto lun"));
+    for (int n : {8, 9, 12, 13, 14, 18})
+        EXPECT_EQ(startup.catalogue()->table(n), nullptr) << n;
+    Table *filtered = startup.catalogue()->table(46);
+    ASSERT_NE(filtered, nullptr);
+    EXPECT_TRUE(filtered->active());
+    EXPECT_EQ(startup.catalogue()->table(1)->database(), startup.rrConfig());
+
+    // The log of unhandled errors: IDs follow on from the last row.
+    EXPECT_TRUE(TEventLog::WriteLog(startup.cuvoro(), QStringLiteral("primo"), true, 1));
+    EXPECT_TRUE(TEventLog::WriteLog(startup.cuvoro(), QStringLiteral("secondo"), false, 6));
+    QSqlQuery q = startup.cuvoro()->exec(
+        QStringLiteral("SELECT ID, FL_ERRORE, DD_MESSAGGIO, CD_MODALRESULT, CT_CASSA FROM M_LOG ORDER BY ID"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("E"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 2);
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("W"));
+    EXPECT_EQ(q.value(3).toInt(), 6);
+    EXPECT_FALSE(TEventLog::WriteLog(nullptr, QStringLiteral("x"), true, 1));
+}
+
+TEST_P(DeskStartupTest, AMissingTableStopsTheOpening)
+{
+    {
+        auto db = openDb(QStringLiteral("CUVOMATEURO"));
+        db->exec(QStringLiteral("DROP TABLE TAB_CDC"));
+    }
+    TDeskStartup startup(m_prompter);
+    ASSERT_TRUE(startup.prepare());
+    int steps = 0;
+    EXPECT_ANY_THROW(startup.open([&steps] { ++steps; }));
+    EXPECT_EQ(steps, 10);
+    EXPECT_EQ(startup.modules(), nullptr);
+}
+
+DESK_DB_INSTANTIATE(DeskStartupTest);
+
+} // namespace
