@@ -51,7 +51,9 @@ QString decipher(const QString &source, const QString &key)
         const int v = hexPair(source, i);
         p = (p == k.size()) ? 1 : p + 1;
         const int t = v ^ static_cast<quint8>(k.at(p - 1));
-        out.append(static_cast<char>(t > r ? t - r : t + 255 - r));
+        const int c = t > r ? t - r : t + 255 - r;
+        // 255 after a 255 enciphers as 0 ((255 + 255) mod 255); no text holds a 0.
+        out.append(static_cast<char>(c == 0 ? 255 : c));
         r = v;
     }
     return CodePage::fromSingleByte(out);

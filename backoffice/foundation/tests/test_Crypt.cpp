@@ -54,6 +54,12 @@ TEST(Crypt, RoundTripOfEveryCodeWithRandomSeed)
     EXPECT_EQ(Crypt("D", Crypt("E", "perché", key), key), "perché");
 }
 
+TEST(Crypt, Code255AfterA255ComesBack)
+{
+    const QString text = CodePage::fromSingleByte(QByteArray("\xff\xff", 2));
+    EXPECT_EQ(Crypt("D", CryptEncipher(text, "Vob3LIRA", 255), "Vob3LIRA"), text);
+}
+
 TEST(Crypt, KeyDecides)
 {
     const QString e = CryptEncipher("SEGRETO", "Vob3LIRA", 77);
