@@ -107,8 +107,9 @@ TEST_F(KvoElamiTest, ReceiptPrintsOnTheSimulatedPrinter)
     EXPECT_EQ(r.lines.first().description, " Caff_ & brioche");
     EXPECT_TRUE(r.texts.contains("Nr.T. 7"));
     EXPECT_EQ(printer.drawerOpenings(), 1) << "family 4 opens the drawer with the close";
-    EXPECT_TRUE(fileJob().isEmpty()) << "a printed job's file is deleted";
-    EXPECT_TRUE(kvo->Jobs().isEmpty());
+    // The job's file goes and the job leaves the list once the driver has finished with it.
+    EXPECT_TRUE(attendi([&] { return fileJob().isEmpty(); })) << "a printed job's file is deleted";
+    EXPECT_TRUE(attendi([&] { return kvo->Jobs().isEmpty(); }));
     EXPECT_TRUE(prompter.domande.isEmpty());
 }
 
