@@ -4,17 +4,33 @@
 #include "PrevInstance.h"
 #include "ServerBuild.h"
 #include "SplashScreen.h"
+#include "FiscalJobFileDriver.h"
+#include "ProgramFolder.h"
 #include "TDmImportComande.h"
+#include "TDmOperazioniPalmare.h"
+#include "TProtocolloPalmari.h"
+#include "TfrmScontrino.h"
 #include "TDmModificaTavolo.h"
 #include "TWnMonitor.h"
 #include "TerminationSignal.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <memory>
 
 namespace {
 // The handheld import is the only writer of side 1 of the table lock.
 constexpr int LatoPalmari = 1;
+
+// A warning of the import: shown without waiting for an answer, so the server keeps
+// serving the handhelds while it stands on the screen.
+void ShowAvviso(const QString &text)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Avviso"), text, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
 } // namespace
 
 int RunGorvik(const QStringList &arguments)
@@ -29,14 +45,24 @@ int RunGorvik(const QStringList &arguments)
 
     std::unique_ptr<TDmImportComande> dmImportComande;
     std::unique_ptr<TWnMonitor> monitor;
-    std::unique_ptr<TDmModificaTavolo> dmModificaTavolo;
+    std::unique_ptr<TDmOperazioniPalmare> operazioni;
+    std::unique_ptr<TProtocolloPalmari> protocollo;
+    // The fiscal printer's exchange folder for the bill-request receipts.
+    FiscalJobFileDriver driverFiscale(ProgramFolder::pathWithSlash() + QStringLiteral("ElaManager"));
     try {
         dmImportComande = std::make_unique<TDmImportComande>();
         monitor = std::make_unique<TWnMonitor>();
         dmImportComande->setTableMessageId(monitor->tableMessageId());
-        dmModificaTavolo = std::make_unique<TDmModificaTavolo>(&dmImportComande->DBIMPORTCOMANDE());
         // A claim left by a run that crashed would keep its table refused forever.
-        dmModificaTavolo->SbloccaTavolo(LatoPalmari);
+        dmImportComande->ModificaTavolo().SbloccaTavolo(LatoPalmari);
+        monitor->setErrorsCheck([&dmImportComande] { return dmImportComande->HasErrori(); });
+        dmImportComande->setAvviso(ShowAvviso);
+        operazioni = std::make_unique<TDmOperazioniPalmare>(*dmImportComande);
+        operazioni->setFrmScontrinoFactory(
+            [&driverFiscale] { return std::make_unique<TfrmScontrino>(&driverFiscale); });
+        operazioni->setAvviso(ShowAvviso);
+        protocollo = std::make_unique<TProtocolloPalmari>(*monitor, *dmImportComande, *operazioni);
+        protocollo->Installa();
     } catch (const std::exception &e) {
         CloseSplashScreen();
         qCritical("Gorvik: avvio non riuscito: %s", e.what());
@@ -52,7 +78,7 @@ int RunGorvik(const QStringList &arguments)
         if (ending)
             return;
         ending = true;
-        dmModificaTavolo->SbloccaTavolo(LatoPalmari);
+        dmImportComande->ModificaTavolo().SbloccaTavolo(LatoPalmari);
         // exit(), not quit(): quit() first asks the windows to close, and the monitor
         // refuses its close box.
         QApplication::exit(0);
@@ -65,8 +91,9 @@ int RunGorvik(const QStringList &arguments)
     monitor->showMinimized();
     const int code = QApplication::exec();
     // The window writes its logs as it goes.
+    protocollo.reset();
+    operazioni.reset();
     monitor.reset();
-    dmModificaTavolo.reset();
     dmImportComande.reset();
     return code;
 }

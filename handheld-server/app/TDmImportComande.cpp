@@ -1,10 +1,20 @@
 #include "TDmImportComande.h"
 
+#include "ComandaAnagrafiche.h"
+#include "ComandaParser.h"
 #include "Database.h"
+#include "DbEngineConfig.h"
 #include "MemTable.h"
+#include "PrezziComanda.h"
 #include "ServerPrivateDir.h"
+#include "Session.h"
+#include "TDmModificaTavolo.h"
+#include "TSlipPrinter.h"
 #include "Table.h"
-#include "TableChange.h"
+#include "TableStateNotifier.h"
+#include "TfmStampaSettore.h"
+
+#include <QFile>
 
 TDmImportComande::TDmImportComande(QObject *parent)
     : QObject(parent)
@@ -13,10 +23,26 @@ TDmImportComande::TDmImportComande(QObject *parent)
 {
     SetServerPrivateDir();
     m_db->open(QStringLiteral("CUVOMATEURO"));
+    // Test bills are looked up only where the venue keeps them.
+    if (DbEngineConfig(Session::instance().configFileName())
+            .hasAlias(QStringLiteral("CUVOPROVAEURO"))) {
+        m_dbProva = std::make_unique<Database>();
+        m_dbProva->open(QStringLiteral("CUVOPROVAEURO"));
+    }
     m_ttTavolo = std::make_unique<Table>(m_db.get(), QStringLiteral("T_tavolo"));
     m_ttTavolo->open();
+    m_tableState = std::make_unique<TableStateNotifier>(*m_db);
     m_tavInseriti->addField(QStringLiteral("TAVOLO"), FieldKind::Long);
     m_tavInseriti->open();
+
+    m_ttTestata = std::make_unique<Table>(m_db.get(), QStringLiteral("TempVenditat"));
+    m_ttTestata->open();
+    m_ttErrori = std::make_unique<Table>(m_db.get(), QStringLiteral("T_Errors"));
+    m_ttErrori->open();
+    m_anagrafiche = std::make_unique<ComandaAnagrafiche>(*m_db);
+    m_parser = std::make_unique<ComandaParser>(*m_anagrafiche);
+    m_prezzi = std::make_unique<PrezziComanda>(*m_db);
+    m_modificaTavolo = std::make_unique<TDmModificaTavolo>(m_db.get());
 }
 
 TDmImportComande::~TDmImportComande() = default;
@@ -37,12 +63,14 @@ void TDmImportComande::SvuotaTavoliInseriti()
 
 int TDmImportComande::TableStateCode(const QString &state)
 {
+    return TableStateNotifier::TableStateCode(state);
+}
+
+QString TDmImportComande::TableStateText(int code)
+{
     static const char *const codes[] = {"L", "C", "R", "T", "U", "CT"};
-    for (int i = 0; i < 6; ++i) {
-        if (state == QLatin1String(codes[i]))
-            return i;
-    }
-    return 6;
+    const int c = code & 0x7f;
+    return c < 6 ? QString::fromLatin1(codes[c]) : QString();
 }
 
 bool TDmImportComande::locateTavolo(int table)
@@ -53,26 +81,24 @@ bool TDmImportComande::locateTavolo(int table)
 
 qint32 TDmImportComande::PackTableState(int table)
 {
-    if (!locateTavolo(table))
-        return 0;
-    return TableChange::PackTableState(
-        TableStateCode(m_ttTavolo->fieldByName(QStringLiteral("FL_STATO")).asString()),
-        m_ttTavolo->fieldByName(QStringLiteral("NR_COPERTI")).asInteger(),
-        m_ttTavolo->fieldByName(QStringLiteral("NR_POSTI_UNIONE")).asInteger());
+    return m_tableState->PackTableState(table);
 }
 
 int TDmImportComande::GetTipoConto(int table)
 {
-    if (!locateTavolo(table))
-        return 0;
-    return m_ttTavolo->fieldByName(QStringLiteral("FL_TIPOCONTO")).asInteger();
+    return m_tableState->GetTipoConto(table);
 }
 
 void TDmImportComande::NotifyTableWindows(int table)
 {
-    if (m_tableMessageId == 0)
-        return;
-    // Posted, never sent: the server does not wait for the table views.
-    TableChange::postTableChange(
-        m_tableMessageId, table, PackTableState(table), GetTipoConto(table));
+    m_tableState->NotifyTableWindows(m_tableMessageId, table, true);
+}
+
+TfmStampaSettore &TDmImportComande::StampaSettore()
+{
+    // Created on first use: it reads the sectors of the back-office INI, which a
+    // venue without sector printing need not have.
+    if (!m_stampaSettore)
+        m_stampaSettore = std::make_unique<TfmStampaSettore>(m_db.get());
+    return *m_stampaSettore;
 }

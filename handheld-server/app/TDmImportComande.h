@@ -1,17 +1,31 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
+class ComandaAnagrafiche;
+class ComandaParser;
 class Database;
+class Dataset;
 class MemTable;
+class PrezziComanda;
+class QListWidget;
+class QFile;
 class Table;
+class TDmModificaTavolo;
+class TableStateNotifier;
+class TfmStampaSettore;
+class TSlipPrinter;
+class TransazioniTable;
 
 // The handheld server's data module: the shared sale tables on the alias
-// CUVOMATEURO (DBIMPORTCOMANDE). This holds its set-up, the list of tables changed
-// by the running operation (CDSTavInseriti) and the table-change notifications to
-// the table views of this PC.
+// CUVOMATEURO (DBIMPORTCOMANDE). It imports the handhelds' orders into the open
+// orders of their tables, keeps the lines that could not be written in T_Errors
+// and replays them after every import, writes the order files or feeds the
+// sector printing, and notifies the table views of this PC of every change.
 class TDmImportComande : public QObject {
     Q_OBJECT
 public:
@@ -21,10 +35,17 @@ public:
     ~TDmImportComande() override;
 
     Database &DBIMPORTCOMANDE() { return *m_db; }
+    // The test-bill database (CUVOPROVAEURO); null when the venue has no such alias.
+    Database *DBCUVOPROVAEURO() { return m_dbProva.get(); }
 
     // The id of "WIN_MSG_TAVOLI" registered by the monitor window; 0: nothing is posted.
     void setTableMessageId(quint32 id) { m_tableMessageId = id; }
     quint32 tableMessageId() const { return m_tableMessageId; }
+
+    // The warning shown after an error that needs the maintenance tool; the
+    // program wires a message box, tests record it. Unset: nothing is shown.
+    void setAvviso(std::function<void(const QString &)> avviso) { m_avviso = std::move(avviso); }
+    static QString testoAvviso();
 
     // Changed tables, one row per table (field TAVOLO) in order of insertion.
     MemTable &CDSTavInseriti() { return *m_tavInseriti; }
@@ -43,12 +64,106 @@ public:
 
     // "L" 0, "C" 1, "R" 2, "T" 3, "U" 4, "CT" 5, anything else 6.
     static int TableStateCode(const QString &state);
+    // 0 to 5 give "L", "C", "R", "T", "U", "CT" (masked to 7 bits); others "".
+    static QString TableStateText(int code);
+
+    // --- order import
+    // The order lines of the order being imported.
+    TransazioniTable &CdsTransazioni();
+    TDmModificaTavolo &ModificaTavolo() { return *m_modificaTavolo; }
+
+    // Imports one handheld order: parse, group, write the lines of its table
+    // (unless the table is parked), then replay T_Errors. The whole import is
+    // one transaction: on failure nothing of it stays written. False on failure
+    // (logged to Errori.log, the warning shown). parcheggiato and normalizzata
+    // get the parked flag of the order's table and the normalised order text.
+    bool DoImportComande(QListWidget *LbFile, QListWidget *LbMonitor, const QString &palmare,
+        const QString &testo, bool *parcheggiato = nullptr, QString *normalizzata = nullptr);
+    // Writes every row of the source (CdsTransazioni, or T_Errors on replay).
+    // Runs inside the caller's transaction.
+    void ImportaTransazioni(
+        QListWidget *box, Dataset &sorgente, const QString &palmare, bool replay);
+
+    void UpdateStatoTavolo(int tavolo, int progressivo);
+    void UpdateOperazioneTavolo(
+        int tavolo, int progressivo, const QString &palmare, int frazionamento);
+    // Records the current source row as failed with the code (3 lock refused,
+    // 4 lock release failed, 5 no sale number).
+    void RegistraErrore(bool replay, int codice, QListWidget *box);
+    bool IsTavoloParcheggiato(int tavolo);
+    // T_Errors holds rows.
+    bool HasErrori();
+
+    // Appends one line to <program folder>/<title><suffisso>.
+    void ScriviLog(const QString &riga, const QString &suffisso);
+    // The Errori.log line of an operation: "[date time][number][operation]" + text.
+    void ScriviErrore(int numero, const QString &operazione, const QString &testo);
+    // TESSARO<n> gives n (1 when empty or not a number); 1 without the word.
+    static int GetNumeroPalmare(const QString &palmare);
+
+    // --- order files and sector printing
+    // Writes the order file of the text into the export folder ("<first token>.
+    // <EstensioneFile>", or ".DT3" for a test bill).
+    void EsportaComanda(const QString &testo, bool contoProva);
+    void StampaComandaSettori(const QString &testo);
+    // The display form of a table number: "T" + three digits + the rest of
+    // T_tavolo.ID_ALTERNATIVO; empty when that is empty or there is no row.
+    QString GetTestoTavolo(int tavolo);
+    // The summary slip on the test-bill printer (created on first use).
+    TSlipPrinter &SlipPrinter();
+    // The sector printing (created on first use).
+    TfmStampaSettore &StampaSettore();
 
 private:
     bool locateTavolo(int table);
+    struct RigaSorgente;
+    RigaSorgente leggiRiga(Dataset &sorgente, bool replay);
+    int tavoloDellaRiga(const RigaSorgente &riga, bool replay);
+    void controlloOperazione(QListWidget *box, int tavolo, int *progressivo, int *frazionamento);
+    void ImportaRiga(QListWidget *box, Dataset &sorgente, const RigaSorgente &riga,
+        const QString &palmare, bool replay, int tavolo, int *progressivo, int frazionamento);
+    void InserisciRiga(QListWidget *box, const RigaSorgente &riga, bool replay, int tavolo);
+    void AggiornaTotaliTavolo(QListWidget *box);
+    void erroreOperazione(int numero, const QString &operazione, const std::exception &e);
+    void mostraAvvisi();
+
+    // Order file writing.
+    void ApriFileEsportazione(const QString &primoToken, bool contoProva);
+    void CopiaFileEsportazione();
+    void scriviRigaFile(const QString &riga);
+    int settoreArticolo(int articolo, int tavolo);
+    int salaTavolo(int tavolo);
+    double fattoreRiga(const QStringList &token, int indice, double *frazione);
 
     std::unique_ptr<Database> m_db;
+    std::unique_ptr<Database> m_dbProva;
     std::unique_ptr<Table> m_ttTavolo;
+    std::unique_ptr<TableStateNotifier> m_tableState;
+    std::unique_ptr<Table> m_ttTestata;
+    std::unique_ptr<Table> m_ttErrori;
     std::unique_ptr<MemTable> m_tavInseriti;
+    std::unique_ptr<ComandaAnagrafiche> m_anagrafiche;
+    std::unique_ptr<ComandaParser> m_parser;
+    std::unique_ptr<PrezziComanda> m_prezzi;
+    std::unique_ptr<TDmModificaTavolo> m_modificaTavolo;
+    std::unique_ptr<TfmStampaSettore> m_stampaSettore;
+    std::unique_ptr<TSlipPrinter> m_slip;
+    std::function<void(const QString &)> m_avviso;
     quint32 m_tableMessageId = 0;
+
+    // The running import.
+    bool m_importInCorso = false;
+    bool m_avvisoInSospeso = false;
+    int m_tavoloCorrente = 0;
+    bool m_erroreBlocco = false;
+    bool m_erroreNumero = false;
+    int m_ultimoProgressivo = 0;
+    int m_listinoCorrente = 0;
+    QString m_palmare;
+    Dataset *m_sorgente = nullptr;
+    QList<int> m_notifiche;
+
+    // The order file being written.
+    std::unique_ptr<QFile> m_file;
+    QString m_cartellaEsportazione;
 };

@@ -62,9 +62,18 @@ TEST_F(GorvikProcess, StartsListensReleasesSide1AndStopsOnSigterm)
         20000));
     ASSERT_EQ(gorvik.state(), QProcess::Running) << gorvik.readAllStandardOutput().toStdString();
     EXPECT_TRUE(waitFor([&] { return claimOfSide1(db) == -1; }, 10000));
+    // The running server speaks the handheld protocol: USER is answered with the name.
     handheld.write("USERTESSARO3");
     handheld.flush();
-    QThread::msleep(300);
+    QByteArray reply;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            handheld.waitForReadyRead(50);
+            reply += handheld.readAll();
+            return reply.contains("TESSARO3");
+        },
+        10000))
+        << reply.toStdString();
 
     gorvik.terminate(); // SIGTERM
     ASSERT_TRUE(gorvik.waitForFinished(15000));
@@ -72,7 +81,6 @@ TEST_F(GorvikProcess, StartsListensReleasesSide1AndStopsOnSigterm)
     EXPECT_EQ(gorvik.exitCode(), 0);
     EXPECT_TRUE(TestSupport::readFile(file("GorvikMonitor.Log"))
                     .contains("Data e ora di chiusura di cuvormonitor: "));
-    EXPECT_TRUE(TestSupport::readFile(file("GorvikStringhe.log")).contains(">>USERTESSARO3"));
 }
 
 TEST_F(GorvikProcess, SecondStartEndsWithCode2UnlessMulti)

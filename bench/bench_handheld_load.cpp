@@ -1,0 +1,194 @@
+// Handheld load: 50 simulated handhelds on loopback, each sending orders to a
+// table of its own as fast as the protocol allows (order text, checksum,
+// "OK", "NEXT") for a bounded time, against the server on a demo venue.
+// Reports orders per second and the slowest order-to-"NEXT" time; on SQLite,
+// and on PostgreSQL when POS_PG_PORT is set.
+#include "Database.h"
+#include "DemoVenue.h"
+#include "LocalBus.h"
+#include "ProgramFolder.h"
+#include "ServerBuild.h"
+#include "Session.h"
+#include "TDmImportComande.h"
+#include "TDmOperazioniPalmare.h"
+#include "TMultiConnessione.h"
+#include "TProtocolloPalmari.h"
+#include "TWnMonitor.h"
+#include "UApplication.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int Palmari = 50;
+constexpr int DurataMs = 10000;
+
+struct Risultato {
+    int ordini = 0;
+    qint64 massimoNs = 0;
+    int errori = 0;
+};
+
+// One handheld: blocking socket in its own thread.
+void palmare(quint16 porta, int indice, qint64 fine, Risultato &r)
+{
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, porta);
+    if (!s.waitForConnected(5000)) {
+        ++r.errori;
+        return;
+    }
+    auto chiedi = [&s](const QByteArray &testo) {
+        s.write(testo);
+        s.flush();
+        return s.waitForReadyRead(30000) ? s.readAll() : QByteArray();
+    };
+    const QByteArray nome = "TESSARO" + QByteArray::number(indice % 5 + 1);
+    if (chiedi("USER" + nome) != nome) {
+        ++r.errori;
+        return;
+    }
+    QElapsedTimer orologio;
+    orologio.start();
+    int n = 0;
+    while (QDateTime::currentMSecsSinceEpoch() < fine) {
+        const QByteArray ordine = QByteArray::number(++n) + "|1001|T" + QByteArray::number(101 + indice)
+            + "|A20|A75+2|";
+        QElapsedTimer t;
+        t.start();
+        const QByteArray crc = chiedi("DATA::SEND" + ordine);
+        if (crc != TMultiConnessione::GetChecksum(QString::fromLatin1(ordine)).toLatin1()
+            || chiedi("DATA::SENDOK") != "NEXT") {
+            ++r.errori;
+            continue;
+        }
+        r.massimoNs = qMax(r.massimoNs, t.nsecsElapsed());
+        ++r.ordini;
+    }
+    chiedi("CLOSE");
+}
+
+void carico(benchmark::State &state, bool postgres)
+{
+    const QByteArray pgPort = qgetenv("POS_PG_PORT");
+    if (postgres && pgPort.isEmpty()) {
+        state.SkipWithError("POS_PG_PORT non impostata");
+        return;
+    }
+    QTemporaryDir dir;
+    ProgramFolder::setPath(dir.path());
+    ProgramFolder::setProgramName(QStringLiteral("Gorvik"));
+    LocalBus::setFolder(dir.path() + QStringLiteral("/bus"));
+    SetProgramBuild(ServerBuild);
+    DemoVenue venue(dir.path());
+    if (postgres) {
+        const QString host = QString::fromLocal8Bit(qgetenv("POS_PG_HOST"));
+        const QString user = QString::fromLocal8Bit(qgetenv("POS_PG_USER"));
+        const QString nomeDb = QStringLiteral("bench_carico_%1").arg(QCoreApplication::applicationPid());
+        {
+            QSqlDatabase pg = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench"));
+            pg.setHostName(host);
+            pg.setPort(pgPort.toInt());
+            pg.setUserName(user);
+            pg.setDatabaseName(QStringLiteral("postgres"));
+            if (!pg.open()) {
+                state.SkipWithError("PostgreSQL non raggiungibile");
+                return;
+            }
+            QSqlQuery(pg).exec(QStringLiteral("create database ") + nomeDb);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+        venue.usePostgres(host, pgPort.toInt(), nomeDb, user);
+    }
+    venue.create();
+    Session::instance().setConfigFileName(venue.engineConfigFile());
+    QFile ini(dir.filePath(QStringLiteral("Gorvik.ini")));
+    ini.open(QIODevice::WriteOnly);
+    ini.write("[Palmare]\r\nPortaTcp=0\r\n[Client]\r\nPortClient=0\r\n[Generale]\r\n"
+              "PrivateDir=PrivataGorvik\r\n");
+    ini.close();
+    ResetApplicationIni();
+
+    auto dm = std::make_unique<TDmImportComande>();
+    auto monitor = std::make_unique<TWnMonitor>();
+    auto op = std::make_unique<TDmOperazioniPalmare>(*dm);
+    auto protocollo = std::make_unique<TProtocolloPalmari>(*monitor, *dm, *op);
+    protocollo->Installa();
+    for (int i = 0; i < Palmari; ++i)
+        dm->DBIMPORTCOMANDE().exec(QStringLiteral("insert into T_tavolo (ID, ID_SALA, NR_POSTI, "
+                                                  "FL_STATO, FL_PARCHEGGIATO) values (:ID, 1, 4, 'L', 'N')"),
+            {{QStringLiteral("ID"), 101 + i}});
+    const quint16 porta = monitor->SocketPalm().serverPort();
+
+    for (auto _ : state) {
+        std::vector<Risultato> risultati(Palmari);
+        std::atomic<int> finiti {0};
+        const qint64 fine = QDateTime::currentMSecsSinceEpoch() + DurataMs;
+        std::vector<std::thread> fili;
+        QElapsedTimer durata;
+        durata.start();
+        for (int i = 0; i < Palmari; ++i)
+            fili.emplace_back([&, i] {
+                palmare(porta, i, fine, risultati[i]);
+                ++finiti;
+            });
+        while (finiti < Palmari)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        for (auto &f : fili)
+            f.join();
+        Risultato totale;
+        for (const Risultato &r : risultati) {
+            totale.ordini += r.ordini;
+            totale.errori += r.errori;
+            totale.massimoNs = qMax(totale.massimoNs, r.massimoNs);
+        }
+        const double secondi = durata.elapsed() / 1000.0;
+        state.counters["ordini"] = totale.ordini;
+        state.counters["ordini_al_secondo"] = totale.ordini / secondi;
+        state.counters["max_ordine_NEXT_ms"] = totale.massimoNs / 1e6;
+        state.counters["errori"] = totale.errori;
+    }
+    protocollo.reset();
+    op.reset();
+    monitor.reset();
+    dm.reset();
+    ResetApplicationIni();
+}
+
+void BM_CaricoPalmariSqlite(benchmark::State &state)
+{
+    carico(state, false);
+}
+void BM_CaricoPalmariPostgres(benchmark::State &state)
+{
+    carico(state, true);
+}
+
+} // namespace
+
+BENCHMARK(BM_CaricoPalmariSqlite)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_CaricoPalmariPostgres)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Gorvik"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,152 @@
+// The order module on a station: 100 order lines (50 articles, each with a variant)
+// added through the operator's add operation, then the whole order regrouped.
+#include "Catalogue.h"
+#include "Database.h"
+#include "DatabaseSchema.h"
+#include "DbEngineConfig.h"
+#include "Session.h"
+#include "TDmTouchLookup.h"
+#include "TDmTouchTables.h"
+#include "TouchOrderSettings.h"
+#include "TouchOrderUi.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+struct Settings : TouchOrderSettings {
+    bool GestioneSale() const override { return true; }
+    bool VisualizzaScontrino() const override { return false; }
+    int DriverCassa() const override { return 0; }
+    int SecondiAttesaStampa() const override { return 0; }
+    QString PathFile() const override { return {}; }
+    QString EstensioneFileOk() const override { return {}; }
+    QString EstensioneFileErr() const override { return {}; }
+    bool ScriviFileLog() const override { return false; }
+    QString LogDir() const override { return {}; }
+    int Cassa() const override { return 1; }
+    bool GestionePunti() const override { return false; }
+    QString IdenMessaggio() const override { return {}; }
+    bool StampaDatiPrenotazione() const override { return false; }
+    QString Personalizzazione() const override { return {}; }
+    bool VisualizzaTotaleSubito() const override { return false; }
+    bool StampaConTimer() const override { return false; }
+};
+
+struct Silent : TouchOrderUi {
+    int ShowMessage(int, const QString &) override { return 1; }
+    void Beep() override { }
+    void SetBusy(bool) override { }
+    int ScegliArticoloMenu(const QString &, TScegliArticoloMenuList &) override { return 2; }
+};
+
+struct Station {
+    QTemporaryDir dir;
+    std::unique_ptr<Database> touch, cuvo, temp, prova;
+    Settings settings;
+    Silent ui;
+    std::unique_ptr<TDmTouchLookup> lookup;
+    std::unique_ptr<TDmTouchTables> dm;
+};
+
+Station &station()
+{
+    static std::unique_ptr<Station> s;
+    if (s)
+        return *s;
+    s = std::make_unique<Station>();
+    const QString ini = s->dir.filePath(QStringLiteral("dbengine.ini"));
+    Session::instance().setConfigFileName(ini);
+    Session::instance().setPrivateDir(s->dir.filePath(QStringLiteral("priv")));
+    DbEngineConfig config(ini);
+    const auto open = [&](const char *alias) {
+        AliasParams p;
+        p.name = QLatin1String(alias);
+        p.path = s->dir.filePath(QString::fromLatin1(alias).toLower());
+        QDir().mkpath(p.path);
+        config.addAlias(p);
+        auto db = std::make_unique<Database>();
+        db->open(p.name);
+        createSchema(*db);
+        return db;
+    };
+    s->touch = open(Alias::Tap);
+    s->cuvo = open(Alias::Mat);
+    s->prova = open(Alias::Prova);
+    s->temp = std::make_unique<Database>();
+    openTempDatabase(*s->temp);
+    Database &m = *s->cuvo;
+    m.exec(QStringLiteral("INSERT INTO Cliente (ID) VALUES (1)"));
+    for (int a = 1; a <= 10; ++a)
+        m.exec(QStringLiteral("INSERT INTO Tab_arti (ID, DESCRIZIONE, PREZZOSTANDARD, RAGGRUPPAMENTO) "
+                              "VALUES (:ID, :D, :P, :R)"),
+            {{QStringLiteral("ID"), a}, {QStringLiteral("D"), QStringLiteral("Articolo %1").arg(a)},
+                {QStringLiteral("P"), 2.0 + a}, {QStringLiteral("R"), a % 3}});
+    for (int v = 1; v <= 3; ++v)
+        m.exec(QStringLiteral("INSERT INTO T_varianti (ID, DESCRIZIONE, PREZZO) VALUES (:ID, :D, 0.5)"),
+            {{QStringLiteral("ID"), 100 + v}, {QStringLiteral("D"), QStringLiteral("Variante %1").arg(v)}});
+    s->lookup = std::make_unique<TDmTouchLookup>(s->cuvo.get(), s->settings);
+    s->dm = std::make_unique<TDmTouchTables>(
+        TouchOrderDatabases{s->touch.get(), s->cuvo.get(), s->temp.get(), s->prova.get()}, *s->lookup, s->settings,
+        s->ui);
+    return *s;
+}
+
+// 50 articles of 10 kinds, each followed by one of 3 variants: equal pairs recur.
+void addHundredLines(TDmTouchTables &dm)
+{
+    int course = 0;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < 50; ++i) {
+        const QString art = QString::number(1 + i % 10);
+        dm.AggiungiElemento(art, QStringLiteral("N"), {}, 1, 1, 2.0 + 1 + i % 10, 0, 1, 0, course, false, now, 1, 0,
+            {}, 0);
+        dm.AggiungiElemento(QString::number(101 + i % 3), QStringLiteral("N"), {}, 2, 0, 0.5, 0, 1, 0, course, false,
+            now, 1, 0, {}, 0);
+    }
+}
+
+void BM_AddHundredLinesWithVariants(benchmark::State &state)
+{
+    TDmTouchTables &dm = *station().dm;
+    for (auto _ : state) {
+        state.PauseTiming();
+        dm.SvuotaComanda();
+        state.ResumeTiming();
+        addHundredLines(dm);
+    }
+    state.counters["per_line"] = benchmark::Counter(100 * double(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AddHundredLinesWithVariants)->Unit(benchmark::kMillisecond);
+
+void BM_RegroupHundredLines(benchmark::State &state)
+{
+    TDmTouchTables &dm = *station().dm;
+    for (auto _ : state) {
+        state.PauseTiming();
+        dm.SvuotaComanda();
+        addHundredLines(dm);
+        state.ResumeTiming();
+        if (!dm.RaggruppaComanda())
+            state.SkipWithError("regroup failed");
+    }
+}
+BENCHMARK(BM_RegroupHundredLines)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

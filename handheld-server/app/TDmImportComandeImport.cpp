@@ -1,0 +1,791 @@
+// The import of a handheld order into the open order of its table, and the
+// replay of the lines kept in T_Errors.
+#include "TDmImportComande.h"
+
+#include "AuditStamp.h"
+#include "ComandaParser.h"
+#include "DatasetHelpers.h"
+#include "Database.h"
+#include "ImportTesto.h"
+#include "PrezziComanda.h"
+#include "ServerLog.h"
+#include "TDmModificaTavolo.h"
+#include "Table.h"
+#include "TransazioniTable.h"
+#include "UIniParams.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QListWidget>
+#include <QLocale>
+#include <QSqlQuery>
+#include <stdexcept>
+
+namespace {
+
+constexpr int LatoPalmari = 1;
+constexpr int CodiceBloccoRifiutato = 3;
+constexpr int CodiceSbloccoFallito = 4;
+constexpr int CodiceNumeroMancante = 5;
+
+void aggiungi(QListWidget *box, const QString &riga)
+{
+    if (box)
+        box->addItem(riga);
+}
+
+bool haColonna(Database &db, const QString &tabella, const char *campo)
+{
+    for (const ColumnInfo &c : db.columns(tabella)) {
+        if (c.name.compare(QLatin1String(campo), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The audit stamp of a row written with SQL, as StampAudit gives a dataset's.
+void timbra(Database &db, const QString &tabella, QVariantMap &valori)
+{
+    if (haColonna(db, tabella, "UTENTE"))
+        valori.insert(QStringLiteral("UTENTE"), AuditStamp::operatorName());
+    if (haColonna(db, tabella, "DATAMODIFICA"))
+        valori.insert(QStringLiteral("DATAMODIFICA"), QDateTime::currentDateTime());
+    if (haColonna(db, tabella, "STATORECORD"))
+        valori.insert(QStringLiteral("STATORECORD"), QStringLiteral("M"));
+}
+
+void inserisci(Database &db, const QString &tabella, QVariantMap valori)
+{
+    timbra(db, tabella, valori);
+    const QStringList nomi = valori.keys();
+    db.exec(QStringLiteral("insert into %1 (%2) values (:%3)")
+                .arg(tabella, nomi.join(QStringLiteral(", ")), nomi.join(QStringLiteral(", :"))),
+        valori);
+    db.flushTable(tabella);
+}
+
+QVariant primo(Database &db, const QString &sql, const QVariantMap &params)
+{
+    QSqlQuery q = db.exec(sql, params);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+bool esiste(Database &db, const QString &sql, const QVariantMap &params)
+{
+    return db.exec(sql, params).next();
+}
+
+int intero(const QVariant &v)
+{
+    return v.isNull() ? 0 : v.toInt();
+}
+
+// A text field of the order lines that must hold a whole number.
+int interoStretto(const QString &testo, const char *campo)
+{
+    bool ok = false;
+    const int valore = testo.trimmed().toInt(&ok);
+    if (!ok)
+        throw std::runtime_error(
+            QStringLiteral("TDmImportComande.InserisciRiga: %1 '%2' non è un numero intero valido")
+                .arg(QLatin1String(campo), testo)
+                .toStdString());
+    return valore;
+}
+
+} // namespace
+
+struct TDmImportComande::RigaSorgente {
+    QString tavoloTesto;
+    int tavolo = 0;
+    int articolo = 0;
+    int cameriere = 0;
+    QString cameriereTesto;
+    double quantita = 0;
+    double fattore = 0;
+    double transazione = 0;
+    int varianti[TransazioniTable::MaxVarianti] = {};
+    int messaggi[TransazioniTable::MaxMessaggi] = {};
+};
+
+QString TDmImportComande::testoAvviso()
+{
+    return QStringLiteral("Attenzione chiudere tutti i programma e lanciare Rifolo per poter "
+                          "\r\ntornare a lavorare correttamente");
+}
+
+int TDmImportComande::GetNumeroPalmare(const QString &palmare)
+{
+    const QString parola = QStringLiteral("TESSARO");
+    const qsizetype at = palmare.indexOf(parola, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return 1;
+    QString resto = palmare;
+    resto.remove(at, parola.size());
+    bool ok = false;
+    const int numero = resto.trimmed().toInt(&ok);
+    return ok ? numero : 1;
+}
+
+void TDmImportComande::ScriviLog(const QString &riga, const QString &suffisso)
+{
+    ServerLog::append(suffisso, {riga});
+}
+
+void TDmImportComande::ScriviErrore(int numero, const QString &operazione, const QString &testo)
+{
+    const QDateTime adesso = QDateTime::currentDateTime();
+    ScriviLog(QStringLiteral("[%1 %2][%3][%4]%5")
+                  .arg(ServerLog::dateText(adesso), ServerLog::timeText(adesso))
+                  .arg(numero)
+                  .arg(operazione, testo),
+        QStringLiteral("Errori.log"));
+}
+
+void TDmImportComande::erroreOperazione(
+    int numero, const QString &operazione, const std::exception &e)
+{
+    const QString separatore = operazione == QLatin1String("UpdateOperazioneTavolo")
+        ? QStringLiteral("Errore: ")
+        : QStringLiteral(" Errore: ");
+    ScriviErrore(numero, operazione, separatore + QString::fromUtf8(e.what()));
+    // Never while the import's transaction is open: a dialog waiting for the
+    // operator would keep every other station from writing.
+    m_avvisoInSospeso = true;
+    if (!m_importInCorso)
+        mostraAvvisi();
+}
+
+void TDmImportComande::mostraAvvisi()
+{
+    if (!m_avvisoInSospeso)
+        return;
+    m_avvisoInSospeso = false;
+    if (m_avviso)
+        m_avviso(testoAvviso());
+}
+
+TransazioniTable &TDmImportComande::CdsTransazioni()
+{
+    return m_parser->CdsTransazioni();
+}
+
+bool TDmImportComande::IsTavoloParcheggiato(int tavolo)
+{
+    if (!locateTavolo(tavolo))
+        return false;
+    return m_ttTavolo->fieldByName(QStringLiteral("FL_PARCHEGGIATO")).asString()
+        == QLatin1String("S");
+}
+
+bool TDmImportComande::HasErrori()
+{
+    return esiste(*m_db, QStringLiteral("select 1 from T_Errors"), {});
+}
+
+bool TDmImportComande::DoImportComande(QListWidget *LbFile, QListWidget *LbMonitor,
+    const QString &palmare, const QString &testo, bool *parcheggiato, QString *normalizzata)
+{
+    aggiungi(LbFile, palmare + QStringLiteral(">>") + testo);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QDateTime adesso = QDateTime::currentDateTime();
+    ScriviLog(palmare + QLatin1Char(' ') + ServerLog::dateText(adesso) + QLatin1Char(' ')
+            + ServerLog::timeText(adesso) + QStringLiteral(">>") + testo,
+        QStringLiteral("Stringhe.log"));
+
+    bool riuscito = false;
+    bool nostraTransazione = false;
+    try {
+        // An import started from the events served while another waits would
+        // share its transaction and its rows: it is refused (the handheld sends again).
+        if (m_importInCorso || m_db->inTransaction())
+            throw std::runtime_error(
+                "TDmImportComande.DoImportComande: un'altra importazione è in corso");
+        CdsTransazioni().emptyTable();
+        m_notifiche.clear();
+        m_db->startTransaction();
+        m_importInCorso = true;
+        nostraTransazione = true;
+
+        aggiungi(LbMonitor, QString());
+        aggiungi(LbMonitor,
+            QStringLiteral("Data e Ora ESPORTAZIONE: ") + ServerLog::dateText(adesso)
+                + QLatin1Char(' ') + ServerLog::timeText(adesso));
+        SvuotaTavoliInseriti();
+        m_parser->ParseComanda(testo);
+
+        TransazioniTable &righe = CdsTransazioni();
+        righe.last();
+        const bool parcheggio = IsTavoloParcheggiato(
+            CifreTesto(righe.fieldByName(QStringLiteral("ID_TAVOLO")).asString()));
+        if (parcheggiato)
+            *parcheggiato = parcheggio;
+
+        m_parser->RaggruppaTransazioni();
+        const QString testoNormalizzato = m_parser->ComponiComandaNormalizzata(testo);
+        if (normalizzata)
+            *normalizzata = testoNormalizzato;
+
+        if (!parcheggio)
+            ImportaTransazioni(LbMonitor, righe, palmare, false);
+
+        m_ttErrori->refresh();
+        m_ttErrori->first();
+        if (!m_ttErrori->isEmpty()
+            && !IsTavoloParcheggiato(
+                intero(m_ttErrori->value(QStringLiteral("ID_TAVOLO"))))) {
+            ImportaTransazioni(LbMonitor, *m_ttErrori, palmare, true);
+        }
+
+        m_db->commit();
+        nostraTransazione = false;
+        m_importInCorso = false;
+        riuscito = true;
+        for (int tavolo : std::as_const(m_notifiche))
+            NotifyTableWindows(tavolo);
+    } catch (const std::exception &e) {
+        if (nostraTransazione) {
+            try {
+                m_db->rollback();
+            } catch (...) {
+                // The connection rolls back what it cannot commit.
+            }
+            m_importInCorso = false;
+            // The rollback took back the handheld's claim with the rest; this
+            // also clears one left by an earlier run.
+            m_modificaTavolo->SbloccaTavolo(LatoPalmari);
+            // Nothing of the order is written: the tables it touched are
+            // neither notified nor printed.
+            SvuotaTavoliInseriti();
+        }
+        ScriviErrore(GetNumeroPalmare(palmare), QStringLiteral("DoImportComande"),
+            QStringLiteral(" Errore: ") + QString::fromUtf8(e.what()));
+        m_avvisoInSospeso = true;
+    }
+    m_tavoloCorrente = 0;
+    try {
+        m_ttErrori->refresh();
+    } catch (...) {
+        // Read again at the next import.
+    }
+    mostraAvvisi();
+    QApplication::restoreOverrideCursor();
+    return riuscito;
+}
+
+TDmImportComande::RigaSorgente TDmImportComande::leggiRiga(Dataset &sorgente, bool replay)
+{
+    RigaSorgente r;
+    auto testo = [&sorgente](const QString &campo) {
+        return sorgente.fieldByName(campo).asString();
+    };
+    auto numero = [&sorgente](const QString &campo) {
+        return sorgente.fieldByName(campo).asFloat();
+    };
+    r.quantita = numero(QStringLiteral("QUANTITA"));
+    r.fattore = numero(QStringLiteral("NR_FATT_MOLT"));
+    if (replay) {
+        r.tavolo = intero(sorgente.value(QStringLiteral("ID_TAVOLO")));
+        r.articolo = intero(sorgente.value(QStringLiteral("ID_ARTICOLO")));
+        r.cameriere = intero(sorgente.value(QStringLiteral("ID_CAMERIERE")));
+        r.cameriereTesto = QString::number(r.cameriere);
+        r.transazione = numero(QStringLiteral("NR_TRANSAZIONE"));
+        for (int i = 0; i < TransazioniTable::MaxVarianti; ++i)
+            r.varianti[i] = intero(sorgente.value(TransazioniTable::campoVariante(i + 1)));
+        for (int i = 0; i < TransazioniTable::MaxMessaggi; ++i)
+            r.messaggi[i] = intero(sorgente.value(TransazioniTable::campoMessaggio(i + 1)));
+    } else {
+        r.tavoloTesto = testo(QStringLiteral("ID_TAVOLO"));
+        r.tavolo = CifreTesto(r.tavoloTesto);
+        r.articolo = CifreTesto(testo(QStringLiteral("ID_ARTICOLO")));
+        r.cameriereTesto = testo(QStringLiteral("ID_CAMERIERE"));
+        r.cameriere = CifreTesto(r.cameriereTesto);
+        QString transazione = testo(QStringLiteral("NR_TRANSAZIONE"));
+        const qsizetype punto = transazione.indexOf(QLatin1Char('.'));
+        if (punto >= 0)
+            transazione.replace(punto, 1, QLocale().decimalPoint());
+        r.transazione = TestoToFloat(transazione);
+        for (int i = 0; i < TransazioniTable::MaxVarianti; ++i)
+            r.varianti[i] = CifreTesto(testo(TransazioniTable::campoVariante(i + 1)));
+        for (int i = 0; i < TransazioniTable::MaxMessaggi; ++i)
+            r.messaggi[i] = CifreTesto(testo(TransazioniTable::campoMessaggio(i + 1)));
+    }
+    return r;
+}
+
+int TDmImportComande::tavoloDellaRiga(const RigaSorgente &riga, bool replay)
+{
+    bool mancante = replay ? riga.tavolo == 0
+                           : LettereTesto(riga.tavoloTesto) == GetIdenTavoloMancante();
+    if (!mancante)
+        mancante = !locateTavolo(riga.tavolo);
+    if (mancante && riga.cameriere != 0)
+        return GetBaseSommaTavoloErrore() + riga.cameriere;
+    return riga.tavolo;
+}
+
+void TDmImportComande::controlloOperazione(
+    QListWidget *box, int tavolo, int *progressivo, int *frazionamento)
+{
+    if (*progressivo == 0 || !locateTavolo(tavolo)
+        || m_ttTavolo->fieldByName(QStringLiteral("FL_STATO")).asString() != QLatin1String("L"))
+        return;
+    const QVariantMap chiave {{QStringLiteral("P"), *progressivo},
+        {QStringLiteral("F"), *frazionamento}};
+    const bool aperta = esiste(*m_db,
+        QStringLiteral("select 1 from TempVenditat where PROGRESSIVO = :P and FRAZIONAMENTO = :F"),
+        chiave);
+    bool chiusa = esiste(*m_db, QStringLiteral("select 1 from Venditat where PROGRESSIVO = :P"),
+        {{QStringLiteral("P"), *progressivo}});
+    if (!chiusa && m_dbProva)
+        chiusa = esiste(*m_dbProva,
+            QStringLiteral(
+                "select 1 from Venditat where PROGRESSIVO = :P and FRAZIONAMENTO = :F"),
+            chiave);
+    const QString avvisa = QStringLiteral(" Avvertire assistenza e continuate con il lavoro");
+    if (aperta && !chiusa) {
+        EditIfBrowse(*m_ttTavolo);
+        try {
+            m_ttTavolo->setValue(QStringLiteral("FL_STATO"), TableStateText(1));
+            StampAudit(*m_ttTavolo);
+            m_ttTavolo->post();
+        } catch (...) {
+            CancelIfEditing(*m_ttTavolo);
+            throw;
+        }
+        FlushTable(m_ttTavolo.get());
+        aggiungi(box, QStringLiteral("Codice Er. 1 Controllare tavolo ") + QString::number(tavolo));
+        return;
+    }
+    *progressivo = 0;
+    *frazionamento = 0;
+    const int codice = !aperta && chiusa ? 2 : aperta && chiusa ? 3 : 4;
+    aggiungi(box, QStringLiteral("Codice Er. %1").arg(codice) + avvisa);
+}
+
+void TDmImportComande::ImportaTransazioni(
+    QListWidget *box, Dataset &sorgente, const QString &palmare, bool replay)
+{
+    Dataset *sorgentePrima = m_sorgente;
+    m_sorgente = &sorgente;
+    sorgente.first();
+    bool primaRiga = true;
+    m_erroreBlocco = false;
+    m_erroreNumero = false;
+    if (replay) {
+        aggiungi(box, QString());
+        aggiungi(box, QStringLiteral("Ripresa da Errori"));
+    }
+    const QVariant tavoloCuvodesk = primo(*m_db,
+        QStringLiteral("select ID_TAV_MOD_CUVODESK from Cliente where ID = 1"), {});
+    if (tavoloCuvodesk.isNull() || tavoloCuvodesk.toInt() == -1)
+        aggiungi(box, QStringLiteral("Nessun tavolo Aperto da Tessaro"));
+    else
+        aggiungi(box, QStringLiteral("Tavolo Aperto da Tessaro: ") + tavoloCuvodesk.toString());
+
+    int righe = 0;
+    int progressivo = 0;
+    int frazionamento = 0;
+    int tavoloPrima = 0;
+    auto fine = [&] {
+        if (m_ultimoProgressivo == 0 && m_ttTestata->active() && !m_ttTestata->isEmpty()) {
+            const int righeTestata = intero(primo(*m_db,
+                QStringLiteral("select count(*) from TempVenditad where PROGRESSIVO = :P "
+                               "and FRAZIONAMENTO = :F"),
+                {{QStringLiteral("P"), m_ttTestata->value(QStringLiteral("PROGRESSIVO"))},
+                    {QStringLiteral("F"), m_ttTestata->value(QStringLiteral("FRAZIONAMENTO"))}}));
+            if (righeTestata != righe)
+                aggiungi(box,
+                    QStringLiteral(
+                        "Codice Er. 5 Avvertire assistenza e continuate con il lavoro"));
+        }
+        aggiungi(box, QStringLiteral("Unlock tavolo"));
+        // A failed release is only reported: the row it would record is
+        // already written, and replaying it would write it twice.
+        if (!m_modificaTavolo->SbloccaTavolo(LatoPalmari))
+            aggiungi(box, QStringLiteral("Codice Errore: %1").arg(CodiceSbloccoFallito));
+        m_sorgente = sorgentePrima;
+    };
+
+    try {
+        while (!sorgente.eof()) {
+            ++righe;
+            const RigaSorgente riga = leggiRiga(sorgente, replay);
+            int tavolo = tavoloDellaRiga(riga, replay);
+            if (locateTavolo(tavolo)
+                && m_ttTavolo->fieldByName(QStringLiteral("FL_STATO")).asString()
+                    == TableStateText(4))
+                tavolo = intero(m_ttTavolo->value(QStringLiteral("ID_TAVOLO_UNIONE")));
+            if (locateTavolo(tavolo)) {
+                progressivo = intero(m_ttTavolo->value(QStringLiteral("NR_OP_PROGRESSIVO")));
+                frazionamento = intero(m_ttTavolo->value(QStringLiteral("NR_OP_FRAZIONAMENTO")));
+            } else if (primaRiga || tavolo != tavoloPrima) {
+                progressivo = -1;
+                frazionamento = -1;
+            }
+            // A table without a row keeps the order its first line opened, so
+            // its lines are not spread over one header each.
+            if (primaRiga) {
+                controlloOperazione(box, tavolo, &progressivo, &frazionamento);
+                m_tavoloCorrente = tavolo;
+                m_erroreBlocco = !m_modificaTavolo->BloccaTavolo(
+                    LatoPalmari, tavolo, TDmModificaTavolo::NessunTavolo);
+            }
+            m_ultimoProgressivo = progressivo;
+            aggiungi(box, QString());
+            aggiungi(box, QStringLiteral("Tav. ") + QString::number(tavolo));
+            ImportaRiga(box, sorgente, riga, palmare, replay, tavolo, &progressivo, frazionamento);
+            tavoloPrima = tavolo;
+            primaRiga = false;
+            if (!replay || m_erroreBlocco || m_erroreNumero)
+                sorgente.next();
+            else
+                sorgente.deleteRecord();
+        }
+        if (m_tavoloCorrente != 0) {
+            if (!m_erroreBlocco && !m_erroreNumero)
+                AggiornaTotaliTavolo(box);
+            m_tavoloCorrente = 0;
+        }
+    } catch (...) {
+        fine();
+        throw;
+    }
+    fine();
+}
+
+void TDmImportComande::ImportaRiga(QListWidget *box, Dataset &sorgente, const RigaSorgente &riga,
+    const QString &palmare, bool replay, int tavolo, int *progressivo, int frazionamento)
+{
+    Q_UNUSED(sorgente);
+    Q_UNUSED(frazionamento);
+    if (tavolo != m_tavoloCorrente) {
+        if (!m_erroreBlocco && !m_erroreNumero)
+            AggiornaTotaliTavolo(box);
+        aggiungi(box, QStringLiteral("Lock tavolo"));
+        m_erroreBlocco = !m_modificaTavolo->BloccaTavolo(
+            LatoPalmari, tavolo, TDmModificaTavolo::NessunTavolo);
+        m_tavoloCorrente = tavolo;
+    }
+    if (m_erroreBlocco || m_erroreNumero) {
+        RegistraErrore(replay, CodiceBloccoRifiutato, box);
+        return;
+    }
+
+    m_ttTestata->refresh();
+    bool testata = m_ttTestata->findKey({*progressivo, 0});
+    if (!testata) {
+        aggiungi(box, QStringLiteral("Insert Testata"));
+        const int cassa = GetCassa();
+        const int nuovo = m_modificaTavolo->GetNuovoProgressivoCassa(LatoPalmari, cassa, true);
+        if (nuovo == -1) {
+            RegistraErrore(replay, CodiceNumeroMancante, box);
+            m_erroreNumero = true;
+        } else {
+            QVariantMap valori {{QStringLiteral("PROGRESSIVO"), nuovo},
+                {QStringLiteral("FRAZIONAMENTO"), 0},
+                {QStringLiteral("DATAINSERIMENTO"), QDateTime::currentDateTime()},
+                {QStringLiteral("CASSA"), cassa}, {QStringLiteral("TIPOCONTO"), QStringLiteral("NO")},
+                {QStringLiteral("DD_TIPO_CONTO"), QStringLiteral("NO")},
+                {QStringLiteral("FL_DIGITATA_A_MANO"), QStringLiteral("S")},
+                {QStringLiteral("NTAVOLO"), tavolo}};
+            if (!GetUtilizzoPrezzoSt())
+                valori.insert(QStringLiteral("LISTINO"),
+                    primo(*m_db,
+                        QStringLiteral("select CLIENTEVENDITABANCO from Cliente where ID = 1"),
+                        {}));
+            inserisci(*m_db, QStringLiteral("TempVenditat"), valori);
+            m_ttTestata->refresh();
+            testata = m_ttTestata->findKey({nuovo, 0});
+            if (!testata)
+                throw std::runtime_error(
+                    "TDmImportComande.ImportaRiga: testata appena inserita non trovata");
+            *progressivo = nuovo;
+        }
+    }
+    if (testata) {
+        m_listinoCorrente = intero(m_ttTestata->value(QStringLiteral("LISTINO")));
+        InserisciRiga(box, riga, replay, tavolo);
+    }
+    if (!m_erroreNumero)
+        UpdateOperazioneTavolo(tavolo, intero(m_ttTestata->value(QStringLiteral("PROGRESSIVO"))),
+            palmare, intero(m_ttTestata->value(QStringLiteral("FRAZIONAMENTO"))));
+}
+
+void TDmImportComande::InserisciRiga(
+    QListWidget *box, const RigaSorgente &riga, bool replay, int tavolo)
+{
+    Database &db = *m_db;
+    const int progressivo = intero(m_ttTestata->value(QStringLiteral("PROGRESSIVO")));
+    const int frazionamento = intero(m_ttTestata->value(QStringLiteral("FRAZIONAMENTO")));
+    const QVariantMap chiave {
+        {QStringLiteral("P"), progressivo}, {QStringLiteral("F"), frazionamento}};
+    const QString cliente = QStringLiteral("select %1 from Cliente where ID = 1");
+
+    int articolo = riga.articolo;
+    QSqlQuery art = db.exec(
+        QStringLiteral("select IVA, DESCRIZIONE from Tab_arti where ID = :ID"),
+        {{QStringLiteral("ID"), articolo}});
+    const bool trovato = art.next();
+    const double iva = trovato ? art.value(0).toDouble() : 0.0;
+    const QString descrizione = trovato ? art.value(1).toString() : QString();
+    if (!trovato)
+        articolo = intero(primo(db, cliente.arg(QStringLiteral("ID_ART_GENERICO")), {}));
+    aggiungi(box, QStringLiteral("Insert Articoli"));
+
+    // The link line of two tables is written once per order.
+    if (articolo >= 1000 && GetServerGestioneHotel()) {
+        QVariantMap p = chiave;
+        p.insert(QStringLiteral("A"), articolo);
+        if (esiste(db,
+                QStringLiteral("select 1 from TempVenditad where PROGRESSIVO = :P "
+                               "and FRAZIONAMENTO = :F and ARTICOLO = :A"),
+                p))
+            return;
+    }
+
+    // After the last line: a line taken away by a sale station leaves a gap.
+    const int numeroRiga = qMax(intero(primo(db,
+                                    QStringLiteral("select count(*) from TempVenditad "
+                                                   "where PROGRESSIVO = :P and FRAZIONAMENTO = :F"),
+                                    chiave)),
+                               intero(primo(db,
+                                   QStringLiteral("select max(RIGA) from TempVenditad "
+                                                  "where PROGRESSIVO = :P and FRAZIONAMENTO = :F"),
+                                   chiave)))
+        + 1;
+    const int cameriere = replay ? riga.cameriere : interoStretto(riga.cameriereTesto, "ID_CAMERIERE");
+    inserisci(db, QStringLiteral("TempVenditad"),
+        {{QStringLiteral("PROGRESSIVO"), progressivo},
+            {QStringLiteral("FRAZIONAMENTO"), frazionamento}, {QStringLiteral("RIGA"), numeroRiga},
+            {QStringLiteral("ARTICOLO"), articolo}, {QStringLiteral("QTAORDINATA"), riga.quantita},
+            {QStringLiteral("PREZZOUNITARIO"),
+                riga.fattore * m_prezzi->GetPrezzoArticolo(m_listinoCorrente, articolo)},
+            {QStringLiteral("NR_FATT_MOLT"), riga.fattore},
+            {QStringLiteral("CT_CAMERIERE"), cameriere},
+            {QStringLiteral("DT_ORDINAZIONE"), QDateTime::currentDateTime()},
+            {QStringLiteral("IVA"), iva}, {QStringLiteral("DESCRIZIONE"), descrizione},
+            {QStringLiteral("FL_RECORDESPORTATO"), QStringLiteral("S")},
+            {QStringLiteral("NR_TRANSAZIONE"), riga.transazione}});
+    AggiungiTavoloInserito(tavolo);
+
+    QVariantMap chiaveRiga = chiave;
+    chiaveRiga.insert(QStringLiteral("R"), numeroRiga);
+    auto segnaRiga = [&] {
+        QVariantMap valori = chiaveRiga;
+        valori.insert(QStringLiteral("FL"), QStringLiteral("S"));
+        QString set = QStringLiteral("FL_VARIANTIMESSAGGI = :FL");
+        QVariantMap stampo;
+        timbra(db, QStringLiteral("TempVenditad"), stampo);
+        for (auto it = stampo.cbegin(); it != stampo.cend(); ++it) {
+            set += QStringLiteral(", %1 = :%1").arg(it.key());
+            valori.insert(it.key(), it.value());
+        }
+        db.exec(QStringLiteral("update TempVenditad set %1 where PROGRESSIVO = :P "
+                               "and FRAZIONAMENTO = :F and RIGA = :R")
+                    .arg(set),
+            valori);
+        db.flushTable(QStringLiteral("TempVenditad"));
+    };
+
+    aggiungi(box, QStringLiteral("Insert Varianti"));
+    for (int v : riga.varianti) {
+        if (v == 0)
+            continue;
+        QSqlQuery var = db.exec(
+            QStringLiteral("select PREZZO, DESCRIZIONE from T_varianti where ID = :ID"),
+            {{QStringLiteral("ID"), v}});
+        const bool haVariante = var.next();
+        if (!haVariante) {
+            v = intero(primo(db, cliente.arg(QStringLiteral("ID_VAR_GENERICO")), {}));
+            var = db.exec(
+                QStringLiteral("select PREZZO, DESCRIZIONE from T_varianti where ID = :ID"),
+                {{QStringLiteral("ID"), v}});
+            var.next();
+        }
+        const double prezzo = var.isValid() ? var.value(0).toDouble() : 0.0;
+        const QVariant descrizioneVariante = var.isValid() ? var.value(1) : QVariant();
+        QVariantMap p = chiaveRiga;
+        p.insert(QStringLiteral("V"), v);
+        if (esiste(db,
+                QStringLiteral("select 1 from W_Varianti where PROGRESSIVO = :P "
+                               "and FRAZIONAMENTO = :F and RIGA = :R and ID_VARIANTE = :V"),
+                p))
+            continue;
+        inserisci(db, QStringLiteral("W_Varianti"),
+            {{QStringLiteral("PROGRESSIVO"), progressivo},
+                {QStringLiteral("FRAZIONAMENTO"), frazionamento},
+                {QStringLiteral("RIGA"), numeroRiga}, {QStringLiteral("ID_VARIANTE"), v},
+                {QStringLiteral("PREZZO"), prezzo * riga.fattore},
+                {QStringLiteral("DESCRIZIONE"), descrizioneVariante}});
+        segnaRiga();
+    }
+
+    aggiungi(box, QStringLiteral("Insert Messaggi"));
+    for (int m : riga.messaggi) {
+        if (m == 0)
+            continue;
+        QSqlQuery mes = db.exec(
+            QStringLiteral("select FL_CANCELLA, DESCRIZIONE from T_messaggi where ID = :ID"),
+            {{QStringLiteral("ID"), m}});
+        if (!mes.next()) {
+            m = intero(primo(db, cliente.arg(QStringLiteral("ID_MESS_GENERICO")), {}));
+            mes = db.exec(
+                QStringLiteral("select FL_CANCELLA, DESCRIZIONE from T_messaggi where ID = :ID"),
+                {{QStringLiteral("ID"), m}});
+            mes.next();
+        }
+        const bool cancella = mes.isValid() && mes.value(0).toString() == QLatin1String("S");
+        if (cancella)
+            continue;
+        int rigaMessaggio = numeroRiga;
+        if (articolo == 0) {
+            // A message of the whole order goes with the cover-charge line.
+            QVariantMap p = chiave;
+            p.insert(QStringLiteral("C"),
+                intero(primo(db, cliente.arg(QStringLiteral("CODICECOPERTO")), {})));
+            rigaMessaggio = intero(primo(db,
+                QStringLiteral("select min(RIGA) from TempVenditad where PROGRESSIVO = :P "
+                               "and FRAZIONAMENTO = :F and ARTICOLO = :C"),
+                p));
+        }
+        QVariantMap p = chiave;
+        p.insert(QStringLiteral("R"), rigaMessaggio);
+        p.insert(QStringLiteral("M"), m);
+        if (esiste(db,
+                QStringLiteral("select 1 from W_Messaggi where PROGRESSIVO = :P "
+                               "and FRAZIONAMENTO = :F and RIGA = :R and ID_MESSAGGIO = :M"),
+                p))
+            continue;
+        inserisci(db, QStringLiteral("W_Messaggi"),
+            {{QStringLiteral("PROGRESSIVO"), progressivo},
+                {QStringLiteral("FRAZIONAMENTO"), frazionamento},
+                {QStringLiteral("RIGA"), rigaMessaggio}, {QStringLiteral("ID_MESSAGGIO"), m},
+                {QStringLiteral("DESCRIZIONE"), mes.isValid() ? mes.value(1) : QVariant()}});
+        segnaRiga();
+    }
+}
+
+void TDmImportComande::AggiornaTotaliTavolo(QListWidget *box)
+{
+    aggiungi(box, QStringLiteral("Update Totali"));
+    if (m_ttTestata->isEmpty())
+        return;
+    m_prezzi->CalcolaTotali(*m_ttTestata);
+    aggiungi(box, QStringLiteral("Update Tavolo"));
+    UpdateStatoTavolo(
+        m_tavoloCorrente, intero(m_ttTestata->value(QStringLiteral("PROGRESSIVO"))));
+    // The table views read the table once the import is committed.
+    if (m_importInCorso)
+        m_notifiche << m_tavoloCorrente;
+    else
+        NotifyTableWindows(m_tavoloCorrente);
+}
+
+void TDmImportComande::UpdateStatoTavolo(int tavolo, int progressivo)
+{
+    try {
+        if (!locateTavolo(tavolo))
+            return;
+        const QVariantMap p {{QStringLiteral("P"), progressivo}};
+        const bool lunga = esiste(*m_db,
+            QStringLiteral("select 1 from TempVenditad d, Tab_arti a where d.PROGRESSIVO = :P "
+                           "and d.FRAZIONAMENTO between 0 and 99 and a.ID = d.ARTICOLO "
+                           "and a.FLAGLT = 'S'"),
+            p);
+        QVariantMap pc = p;
+        pc.insert(QStringLiteral("C"),
+            intero(primo(*m_db, QStringLiteral("select CODICECOPERTO from Cliente where ID = 1"),
+                {})));
+        QSqlQuery coperti = m_db->exec(
+            QStringLiteral("select QTAORDINATA from TempVenditad where PROGRESSIVO = :P "
+                           "and FRAZIONAMENTO = 0 and ARTICOLO = :C"),
+            pc);
+        int numero = 0;
+        while (coperti.next())
+            numero += qRound(coperti.value(0).toDouble());
+        EditIfBrowse(*m_ttTavolo);
+        try {
+            m_ttTavolo->setValue(QStringLiteral("FL_STATO"), TableStateText(lunga ? 3 : 1));
+            m_ttTavolo->setValue(QStringLiteral("NR_COPERTI"), numero);
+            StampAudit(*m_ttTavolo);
+            m_ttTavolo->post();
+        } catch (...) {
+            CancelIfEditing(*m_ttTavolo);
+            throw;
+        }
+        FlushTable(m_ttTavolo.get());
+    } catch (const std::exception &e) {
+        erroreOperazione(0, QStringLiteral("UpdateStatoTavolo"), e);
+    }
+}
+
+void TDmImportComande::UpdateOperazioneTavolo(
+    int tavolo, int progressivo, const QString &palmare, int frazionamento)
+{
+    try {
+        if (!locateTavolo(tavolo))
+            return;
+        const int numero = GetNumeroPalmare(palmare);
+        EditIfBrowse(*m_ttTavolo);
+        try {
+            m_ttTavolo->setValue(QStringLiteral("NR_OP_PROGRESSIVO"), progressivo);
+            m_ttTavolo->setValue(QStringLiteral("NR_OP_FRAZIONAMENTO"), frazionamento);
+            for (int n = 1; n <= 5; ++n)
+                m_ttTavolo->setValue(QStringLiteral("FL_P%1").arg(n),
+                    n == numero ? QStringLiteral("N") : QStringLiteral("S"));
+            StampAudit(*m_ttTavolo);
+            m_ttTavolo->post();
+        } catch (...) {
+            CancelIfEditing(*m_ttTavolo);
+            throw;
+        }
+        FlushTable(m_ttTavolo.get());
+    } catch (const std::exception &e) {
+        erroreOperazione(GetNumeroPalmare(palmare), QStringLiteral("UpdateOperazioneTavolo"), e);
+    }
+}
+
+void TDmImportComande::RegistraErrore(bool replay, int codice, QListWidget *box)
+{
+    aggiungi(box, QStringLiteral("Codice Errore: %1").arg(codice));
+    if (!m_sorgente)
+        return;
+    if (replay) {
+        if (intero(m_ttErrori->value(QStringLiteral("ID_ERRORE"))) != codice) {
+            m_ttErrori->edit();
+            try {
+                m_ttErrori->setValue(QStringLiteral("ID_ERRORE"), codice);
+                StampAudit(*m_ttErrori);
+                m_ttErrori->post();
+            } catch (...) {
+                CancelIfEditing(*m_ttErrori);
+                throw;
+            }
+            FlushTable(m_ttErrori.get());
+        }
+        return;
+    }
+    const RigaSorgente riga = leggiRiga(*m_sorgente, false);
+    m_ttErrori->append();
+    try {
+        m_ttErrori->setValue(QStringLiteral("NR_TRANSAZIONE"), riga.transazione);
+        m_ttErrori->setValue(QStringLiteral("ID_ERRORE"), codice);
+        if (LettereTesto(riga.tavoloTesto) != GetIdenTavoloMancante())
+            m_ttErrori->setValue(QStringLiteral("ID_TAVOLO"), riga.tavolo);
+        m_ttErrori->setValue(QStringLiteral("ID_CAMERIERE"), riga.cameriere);
+        m_ttErrori->setValue(QStringLiteral("ID_ARTICOLO"), riga.articolo);
+        m_ttErrori->setValue(QStringLiteral("QUANTITA"), riga.quantita);
+        for (int i = 0; i < TransazioniTable::MaxVarianti; ++i)
+            m_ttErrori->setValue(TransazioniTable::campoVariante(i + 1), riga.varianti[i]);
+        for (int i = 0; i < TransazioniTable::MaxMessaggi; ++i)
+            m_ttErrori->setValue(TransazioniTable::campoMessaggio(i + 1), riga.messaggi[i]);
+        m_ttErrori->setValue(QStringLiteral("NR_FATT_MOLT"), riga.fattore);
+        StampAudit(*m_ttErrori);
+        m_ttErrori->post();
+    } catch (...) {
+        CancelIfEditing(*m_ttErrori);
+        throw;
+    }
+    FlushTable(m_ttErrori.get());
+}

@@ -1,0 +1,530 @@
+// Table queries and the evasion, join, split and free-table operations of the
+// handhelds.
+#include "TDmOperazioniPalmare.h"
+
+#include "ComandaAnagrafiche.h"
+#include "ComandaParser.h"
+#include "DatasetHelpers.h"
+#include "ImportTesto.h"
+#include "LocaleSeparators.h"
+#include "MemTable.h"
+#include "OperazioniSql.h"
+#include "ServerLog.h"
+#include "TDmImportComande.h"
+#include "TDmModificaTavolo.h"
+#include "Table.h"
+#include "TfrmScontrino.h"
+#include "UIniParams.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <stdexcept>
+
+using namespace OperazioniSql;
+
+namespace {
+
+constexpr int LatoPalmari = 1;
+constexpr int MaxTavoliLista = 50;
+
+// A number as the handhelds read it: no trailing zeros, the regional decimal separator.
+QString testoNumero(double valore)
+{
+    QString testo = QString::number(valore, 'g', 15);
+    testo.replace(QLatin1Char('.'), LocaleSeparators::decimalSeparator());
+    return testo;
+}
+
+QString dataOra()
+{
+    const QDateTime adesso = QDateTime::currentDateTime();
+    return ServerLog::dateText(adesso) + QLatin1Char(' ') + ServerLog::timeText(adesso);
+}
+
+int interoTesto(const QString &testo)
+{
+    bool ok = false;
+    const int valore = testo.trimmed().toInt(&ok);
+    return ok ? valore : 0;
+}
+
+struct CursoreAttesa {
+    CursoreAttesa() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursoreAttesa() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+TDmOperazioniPalmare::TDmOperazioniPalmare(TDmImportComande &dm, QObject *parent)
+    : QObject(parent)
+    , m_dm(dm)
+    , m_ttTavolo(std::make_unique<Table>(&dm.DBIMPORTCOMANDE(), QStringLiteral("T_tavolo")))
+    , m_anagrafiche(std::make_unique<ComandaAnagrafiche>(dm.DBIMPORTCOMANDE()))
+    , m_parser(std::make_unique<ComandaParser>(*m_anagrafiche))
+{
+    m_ttTavolo->open();
+}
+
+TDmOperazioniPalmare::~TDmOperazioniPalmare() = default;
+
+Database &TDmOperazioniPalmare::db()
+{
+    return m_dm.DBIMPORTCOMANDE();
+}
+
+bool TDmOperazioniPalmare::modificaTavolo(int tavolo, const std::function<void(Table &)> &modifica)
+{
+    m_ttTavolo->refresh();
+    if (!m_ttTavolo->locate(QStringLiteral("ID"), {tavolo}))
+        return false;
+    // edit() takes the row's record lock: a sale station holding the row refuses it.
+    m_ttTavolo->edit();
+    try {
+        modifica(*m_ttTavolo);
+        StampAudit(*m_ttTavolo);
+        m_ttTavolo->post();
+    } catch (...) {
+        CancelIfEditing(*m_ttTavolo);
+        throw;
+    }
+    return true;
+}
+
+QString TDmOperazioniPalmare::GetStatoTavoli()
+{
+    QString testo = QStringLiteral("R");
+    QSqlQuery q
+        = db().exec(QStringLiteral("select ID, FL_STATO, FL_PARCHEGGIATO from T_tavolo order by ID"));
+    while (q.next()) {
+        const QString stato = q.value(1).toString();
+        const char *codice = "I|";
+        if (q.value(2).toString() != QLatin1String("N"))
+            codice = "P|";
+        else if (stato == QLatin1String("L"))
+            codice = "L|";
+        else if (stato == QLatin1String("C"))
+            codice = "O|";
+        else if (stato == QLatin1String("R"))
+            codice = "R|";
+        else if (stato == QLatin1String("U"))
+            codice = "U|";
+        testo += QString::number(q.value(0).toInt()) + QLatin1String(codice);
+    }
+    return testo;
+}
+
+int TDmOperazioniPalmare::GetOperazioneTavolo(int tavolo)
+{
+    return intero(primo(db(), QStringLiteral("select NR_OP_PROGRESSIVO from T_tavolo where ID = :T"),
+        {{QStringLiteral("T"), tavolo}}));
+}
+
+bool TDmOperazioniPalmare::esisteTestata(int progressivo)
+{
+    return esiste(db(),
+        QStringLiteral(
+            "select 1 from TempVenditat where PROGRESSIVO = :P and FRAZIONAMENTO = 0"),
+        {{QStringLiteral("P"), progressivo}});
+}
+
+bool TDmOperazioniPalmare::haRighe(int progressivo)
+{
+    return esiste(db(),
+        QStringLiteral(
+            "select 1 from TempVenditad where PROGRESSIVO = :P and FRAZIONAMENTO = 0"),
+        {{QStringLiteral("P"), progressivo}});
+}
+
+void TDmOperazioniPalmare::aggiungiRighe(
+    int progressivo, bool evase, QString &testo, QList<int> *collegati)
+{
+    const QVariantMap chiave {{QStringLiteral("P"), progressivo}};
+    const bool gestioneHotel = GetServerGestioneHotel();
+    QSqlQuery righe = db().exec(
+        QStringLiteral("select RIGA, ARTICOLO, QTAORDINATA, NR_QTAEVASA from TempVenditad "
+                       "where PROGRESSIVO = :P and FRAZIONAMENTO = 0 order by RIGA"),
+        chiave);
+    while (righe.next()) {
+        const int riga = righe.value(0).toInt();
+        const int articolo = intero(righe.value(1));
+        if (articolo > 999 && gestioneHotel) {
+            if (collegati)
+                collegati->append(articolo - 1000);
+            continue;
+        }
+        const double quantita = righe.value(2).toDouble();
+        const double evasa = righe.value(3).toDouble();
+        testo += QLatin1Char('A') + QString::number(articolo);
+        if (quantita != 1)
+            testo += QLatin1Char('+') + testoNumero(quantita);
+        if (evase && evasa > 0)
+            testo += QLatin1Char('-') + testoNumero(evasa);
+        testo += QLatin1Char('|');
+
+        QVariantMap chiaveRiga = chiave;
+        chiaveRiga.insert(QStringLiteral("R"), riga);
+        QSqlQuery varianti = db().exec(
+            QStringLiteral("select ID_VARIANTE from W_Varianti where PROGRESSIVO = :P "
+                           "and FRAZIONAMENTO = 0 and RIGA = :R order by ID_VARIANTE"),
+            chiaveRiga);
+        while (varianti.next())
+            testo += QStringLiteral("V%1|").arg(intero(varianti.value(0)), 3, 10, QLatin1Char('0'));
+        QSqlQuery messaggi = db().exec(
+            QStringLiteral("select w.ID_MESSAGGIO, m.TIPOLOGIA from W_Messaggi w, T_messaggi m "
+                           "where w.PROGRESSIVO = :P and w.FRAZIONAMENTO = 0 and w.RIGA = :R "
+                           "and m.ID = w.ID_MESSAGGIO order by w.ID_MESSAGGIO"),
+            chiaveRiga);
+        while (messaggi.next()) {
+            if (messaggi.value(1).toString() == QLatin1String("I"))
+                testo += QStringLiteral("I000|");
+            else
+                testo += QStringLiteral("M%1|").arg(
+                    intero(messaggi.value(0)), 3, 10, QLatin1Char('0'));
+        }
+    }
+}
+
+QString TDmOperazioniPalmare::GetComandaTavolo(int tavolo, bool evase)
+{
+    const QString chiudere = QStringLiteral("TCHIUDERE");
+    const int progressivo = GetOperazioneTavolo(tavolo);
+    if (progressivo <= 0 || !esisteTestata(progressivo) || !haRighe(progressivo))
+        return chiudere;
+    QString testo = QStringLiteral("T%1|").arg(tavolo, 3, 10, QLatin1Char('0'));
+    QList<int> collegati;
+    aggiungiRighe(progressivo, evase, testo, &collegati);
+    for (int collegato : collegati) {
+        const int suo = GetOperazioneTavolo(collegato);
+        if (suo > 0 && esisteTestata(suo) && haRighe(suo))
+            aggiungiRighe(suo, evase, testo, nullptr);
+    }
+    return testo;
+}
+
+double TDmOperazioniPalmare::GetImportoTavolo(int tavolo)
+{
+    return primo(db(),
+        QStringLiteral("select IMPORTO from TempVenditat where NTAVOLO = :T "
+                       "order by PROGRESSIVO, FRAZIONAMENTO"),
+        {{QStringLiteral("T"), tavolo}})
+        .toDouble();
+}
+
+void TDmOperazioniPalmare::flagPalmare(int palmare, int tavolo, const char *valore)
+{
+    if (palmare < 1 || palmare > 5)
+        throw std::runtime_error(
+            QStringLiteral("TDmImportComande.BloccaTavoloPalmare: palmare %1 non valido (1-5)")
+                .arg(palmare)
+                .toStdString());
+    Transazione tx(db());
+    modificaTavolo(tavolo, [&](Table &t) {
+        t.setValue(QStringLiteral("FL_P%1").arg(palmare), QLatin1String(valore));
+    });
+    tx.commit();
+    m_ttTavolo->flush();
+}
+
+void TDmOperazioniPalmare::BloccaTavoloPalmare(int palmare, int tavolo)
+{
+    flagPalmare(palmare, tavolo, "S");
+}
+
+void TDmOperazioniPalmare::SbloccaTavoloPalmare(int palmare, int tavolo)
+{
+    flagPalmare(palmare, tavolo, "N");
+}
+
+void TDmOperazioniPalmare::errore(int numero, const QString &operazione, const std::exception &e)
+{
+    m_dm.ScriviErrore(numero, operazione, QStringLiteral(" Errore: ") + QString::fromUtf8(e.what()));
+    if (m_avviso)
+        m_avviso(TDmImportComande::testoAvviso());
+}
+
+void TDmOperazioniPalmare::notificaTavoliInseriti()
+{
+    MemTable &lista = m_dm.CDSTavInseriti();
+    lista.first();
+    while (!lista.eof()) {
+        m_dm.NotifyTableWindows(lista.fieldByName(QStringLiteral("TAVOLO")).asInteger());
+        lista.next();
+    }
+}
+
+bool TDmOperazioniPalmare::DoComandeEvasione(
+    QListWidget *LbFile, QListWidget *LbMonitor, const QString &palmare, const QString &testo)
+{
+    aggiungi(LbFile, palmare + QStringLiteral(">>EVASIONE ") + testo);
+    CursoreAttesa cursore;
+    TransazioniTable &righe = m_parser->CdsTransazioni();
+    righe.emptyTable();
+    try {
+        aggiungi(LbMonitor, QString());
+        aggiungi(LbMonitor, QStringLiteral("Data e Ora EVASIONE: ") + dataOra());
+        m_dm.SvuotaTavoliInseriti();
+        m_anagrafiche->caricaMessaggiLivello();
+        m_parser->ParseComanda(testo);
+
+        const QVariant tenuto = primo(
+            db(), QStringLiteral("select ID_TAV_MOD_CUVODESK from Cliente where ID = 1"));
+        if (!tenuto.isNull() && tenuto.toInt() != -1) {
+            aggiungi(LbMonitor,
+                QStringLiteral("Tavolo ") + tenuto.toString() + QStringLiteral(" aperto da Tessaro"));
+            return false;
+        }
+        righe.first();
+        int tavolo = CifreTesto(righe.fieldByName(QStringLiteral("ID_TAVOLO")).asString());
+        QSqlQuery riga = db().exec(
+            QStringLiteral("select FL_STATO, ID_TAVOLO_UNIONE from T_tavolo where ID = :T"),
+            {{QStringLiteral("T"), tavolo}});
+        if (riga.next() && riga.value(0).toString() == QLatin1String("U"))
+            tavolo = intero(riga.value(1));
+        const int progressivo = GetOperazioneTavolo(tavolo);
+
+        Transazione tx(db());
+        if (esisteTestata(progressivo)) {
+            int posizione = 0;
+            for (righe.first(); !righe.eof(); righe.next()) {
+                ++posizione;
+                const int articolo
+                    = CifreTesto(righe.fieldByName(QStringLiteral("ID_ARTICOLO")).asString());
+                const double quantita = righe.fieldByName(QStringLiteral("QUANTITA")).asFloat();
+                if (quantita <= 0)
+                    continue;
+                const QVariantMap chiave {{QStringLiteral("P"), progressivo},
+                    {QStringLiteral("R"), posizione}, {QStringLiteral("A"), articolo}};
+                QSqlQuery linea = db().exec(
+                    QStringLiteral("select QTAORDINATA, DT_EVASIONE from TempVenditad "
+                                   "where PROGRESSIVO = :P and FRAZIONAMENTO = 0 and RIGA = :R "
+                                   "and ARTICOLO = :A"),
+                    chiave);
+                if (!linea.next())
+                    continue;
+                const bool completa = linea.value(0).toDouble() == quantita && linea.value(1).isNull();
+                QVariantMap valori = chiave;
+                valori.insert(QStringLiteral("Q"), quantita);
+                QString set = QStringLiteral("NR_QTAEVASA = :Q");
+                if (completa) {
+                    set += QStringLiteral(", DT_EVASIONE = :D");
+                    valori.insert(QStringLiteral("D"), QDateTime::currentDateTime());
+                }
+                db().exec(QStringLiteral("update TempVenditad set %1 where PROGRESSIVO = :P "
+                                         "and FRAZIONAMENTO = 0 and RIGA = :R and ARTICOLO = :A")
+                              .arg(set),
+                    valori);
+            }
+        }
+        tx.commit();
+        db().flushTable(QStringLiteral("TempVenditad"));
+        aggiungi(LbMonitor, QStringLiteral("OK"));
+        return true;
+    } catch (const std::exception &e) {
+        errore(TDmImportComande::GetNumeroPalmare(palmare), QStringLiteral("DoComandeEvasione"), e);
+        return false;
+    }
+}
+
+QList<int> TDmOperazioniPalmare::listaTavoli(const QString &testo) const
+{
+    QStringList parti = testo.split(QLatin1Char('|'));
+    // Only the numbers followed by "|" count.
+    parti.removeLast();
+    QList<int> tavoli;
+    for (const QString &parte : parti) {
+        if (tavoli.size() == MaxTavoliLista)
+            break;
+        tavoli.append(interoTesto(parte));
+    }
+    return tavoli;
+}
+
+bool TDmOperazioniPalmare::DoUnioneTavoli(
+    const QString &testo, QListWidget *LbFile, const QString &palmare)
+{
+    aggiungi(LbFile, palmare + QStringLiteral(" UNIONE ") + testo);
+    const QList<int> tavoli = listaTavoli(testo);
+    if (tavoli.isEmpty())
+        return false;
+    try {
+        Transazione tx(db());
+        const int principale = tavoli.first();
+        bool ok = true;
+        int posti = 0;
+        for (int i = 1; i < tavoli.size() && ok; ++i) {
+            // The first refusal ends the join: nothing of it stays written.
+            const QVariant stato = primo(db(),
+                QStringLiteral("select FL_STATO from T_tavolo where ID = :T"),
+                {{QStringLiteral("T"), tavoli.at(i)}});
+            if (!stato.isValid() || stato.toString() != QLatin1String("L")) {
+                ok = false;
+                break;
+            }
+            modificaTavolo(tavoli.at(i), [&](Table &t) {
+                t.setValue(QStringLiteral("ID_TAVOLO_UNIONE"), principale);
+                t.setValue(QStringLiteral("FL_STATO"), QStringLiteral("U"));
+                const Field unione = t.fieldByName(QStringLiteral("NR_POSTI_UNIONE"));
+                posti += unione.isNull() ? t.fieldByName(QStringLiteral("NR_POSTI")).asInteger()
+                                         : unione.asInteger();
+                t.setValue(QStringLiteral("NR_POSTI_UNIONE"), QVariant());
+            });
+        }
+        if (ok) {
+            ok = modificaTavolo(principale, [&](Table &t) {
+                const int unione = t.fieldByName(QStringLiteral("NR_POSTI_UNIONE")).asInteger();
+                const int base
+                    = unione != 0 ? unione : t.fieldByName(QStringLiteral("NR_POSTI")).asInteger();
+                t.setValue(QStringLiteral("NR_POSTI_UNIONE"), base + posti);
+            });
+        }
+        if (!ok)
+            return false;
+        tx.commit();
+        m_ttTavolo->flush();
+        m_dm.SvuotaTavoliInseriti();
+        for (int tavolo : tavoli)
+            m_dm.AggiungiTavoloInserito(tavolo);
+        notificaTavoliInseriti();
+        return true;
+    } catch (const std::exception &e) {
+        errore(TDmImportComande::GetNumeroPalmare(palmare), QStringLiteral("DoUnioneTavoli"), e);
+        return false;
+    }
+}
+
+void TDmOperazioniPalmare::riduciPrincipale(
+    int principale, int postiLiberati, bool &ok, QList<int> &lista)
+{
+    const bool trovato = modificaTavolo(principale, [&](Table &t) {
+        const int rimasti
+            = t.fieldByName(QStringLiteral("NR_POSTI_UNIONE")).asInteger() - postiLiberati;
+        if (rimasti == t.fieldByName(QStringLiteral("NR_POSTI")).asInteger())
+            t.setValue(QStringLiteral("NR_POSTI_UNIONE"), QVariant());
+        else
+            t.setValue(QStringLiteral("NR_POSTI_UNIONE"), rimasti);
+    });
+    if (!trovato)
+        ok = false;
+    lista.append(principale);
+}
+
+bool TDmOperazioniPalmare::DoDivisioneTavoli(
+    const QString &testo, QListWidget *LbFile, const QString &palmare)
+{
+    aggiungi(LbFile, palmare + QStringLiteral(" DIVISIONE ") + testo);
+    QList<int> lista = listaTavoli(testo);
+    if (lista.isEmpty())
+        return false;
+    try {
+        Transazione tx(db());
+        bool ok = true;
+        int principale = 0;
+        int liberati = 0;
+        const QList<int> tavoli = lista;
+        for (int tavolo : tavoli) {
+            QSqlQuery riga = db().exec(
+                QStringLiteral("select FL_STATO, ID_TAVOLO_UNIONE from T_tavolo where ID = :T"),
+                {{QStringLiteral("T"), tavolo}});
+            if (!riga.next() || riga.value(0).toString() != QLatin1String("U")) {
+                ok = false;
+                break;
+            }
+            const int suo = intero(riga.value(1));
+            if (principale != 0 && suo != principale) {
+                riduciPrincipale(principale, liberati, ok, lista);
+                principale = 0;
+                liberati = 0;
+                if (!ok)
+                    break;
+            }
+            principale = suo;
+            modificaTavolo(tavolo, [&](Table &t) {
+                t.setValue(QStringLiteral("ID_TAVOLO_UNIONE"), QVariant());
+                t.setValue(QStringLiteral("FL_STATO"), QStringLiteral("L"));
+                liberati += t.fieldByName(QStringLiteral("NR_POSTI")).asInteger();
+            });
+        }
+        if (ok && principale != 0)
+            riduciPrincipale(principale, liberati, ok, lista);
+        if (!ok)
+            return false;
+        tx.commit();
+        m_ttTavolo->flush();
+        m_dm.SvuotaTavoliInseriti();
+        for (int tavolo : lista)
+            m_dm.AggiungiTavoloInserito(tavolo);
+        notificaTavoliInseriti();
+        return true;
+    } catch (const std::exception &e) {
+        errore(TDmImportComande::GetNumeroPalmare(palmare), QStringLiteral("DoDivisioneTavoli"), e);
+        return false;
+    }
+}
+
+bool TDmOperazioniPalmare::liberaInTransazione(
+    int tavolo, QListWidget *LbMonitor, const QString &testo)
+{
+    QSqlQuery cliente = db().exec(QStringLiteral(
+        "select ID_TAV_MOD_CUVODESK, ID_TAV_MOD_ACQUI from Cliente where ID = 1"));
+    if (cliente.next() && intero(cliente.value(0)) == intero(cliente.value(1))) {
+        aggiungi(LbMonitor,
+            QStringLiteral("Tavolo nr. ") + testo + QStringLiteral(" aperto da Tessaro"));
+        return false;
+    }
+    const int progressivo = GetOperazioneTavolo(tavolo);
+    if (progressivo <= 0 || !esisteTestata(progressivo))
+        return false;
+    const QVariantMap chiave {{QStringLiteral("P"), progressivo}};
+    for (const char *tabella : {"W_Varianti", "W_Messaggi", "TempVenditad", "TempVenditat"})
+        db().exec(QStringLiteral("delete from %1 where PROGRESSIVO = :P and FRAZIONAMENTO = 0")
+                      .arg(QLatin1String(tabella)),
+            chiave);
+    modificaTavolo(tavolo, [](Table &t) {
+        for (const char *campo :
+            {"NR_OP_PROGRESSIVO", "NR_OP_FRAZIONAMENTO", "NR_COPERTI", "FL_TIPOCONTO"})
+            t.setValue(QLatin1String(campo), QVariant());
+        t.setValue(QStringLiteral("FL_STATO"), QStringLiteral("L"));
+        t.setValue(QStringLiteral("FL_PARCHEGGIATO"), QStringLiteral("N"));
+    });
+    m_dm.SvuotaTavoliInseriti();
+    m_dm.AggiungiTavoloInserito(tavolo);
+    return true;
+}
+
+bool TDmOperazioniPalmare::SetLiberaTavolo(
+    const QString &testo, QListWidget *LbFile, QListWidget *LbMonitor)
+{
+    aggiungi(LbFile, QStringLiteral("L ") + testo);
+    aggiungi(LbMonitor, QString());
+    aggiungi(LbMonitor, QStringLiteral("L ") + testo);
+    aggiungi(LbMonitor, dataOra());
+    const int tavolo = interoTesto(testo);
+    bool ok = false;
+    TDmModificaTavolo &blocco = m_dm.ModificaTavolo();
+    try {
+        const bool inAltra = db().inTransaction();
+        if (blocco.BloccaTavolo(LatoPalmari, tavolo, TDmModificaTavolo::NessunTavolo)) {
+            Transazione tx(db());
+            ok = liberaInTransazione(tavolo, LbMonitor, testo);
+            if (ok)
+                tx.commit();
+            if (ok && !inAltra) {
+                for (const char *tabella : {"W_Varianti", "W_Messaggi", "TempVenditad",
+                         "TempVenditat", "T_tavolo"})
+                    db().flushTable(QLatin1String(tabella));
+                notificaTavoliInseriti();
+            }
+            if (ok)
+                aggiungi(LbMonitor, QStringLiteral("OK"));
+        }
+    } catch (const std::exception &e) {
+        blocco.SbloccaTavolo(LatoPalmari);
+        // Inside a bill request the request reports it.
+        if (db().inTransaction())
+            throw;
+        errore(0, QStringLiteral("SetLiberaTavolo"), e);
+        return false;
+    }
+    blocco.SbloccaTavolo(LatoPalmari);
+    return ok;
+}

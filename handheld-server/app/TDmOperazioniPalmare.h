@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+class ComandaAnagrafiche;
+class ComandaParser;
+class Database;
+class QListWidget;
+class Table;
+class TDmImportComande;
+class TfrmScontrino;
+struct HotelRecord;
+
+// What the handhelds ask of the tables besides sending orders: the state list,
+// a table's order text and amount, the handheld flags of a table, and the
+// operations evasion, join, split, free table and bill request. Every operation
+// runs in one transaction of the import module's database: on failure nothing of
+// it stays written. The table views are told of the changed tables (listed in
+// the import module's CDSTavInseriti) only after the commit.
+class TDmOperazioniPalmare : public QObject {
+    Q_OBJECT
+public:
+    explicit TDmOperazioniPalmare(TDmImportComande &dm, QObject *parent = nullptr);
+    ~TDmOperazioniPalmare() override;
+
+    // "R", then per T_tavolo row in ID order its ID and state code ("P|", "L|",
+    // "O|", "R|", "U|" or "I|").
+    QString GetStatoTavoli();
+    // "T" + three-digit table + "|" and the token groups of the open order's lines
+    // (the joined tables' lines after them); "TCHIUDERE" without an open order.
+    QString GetComandaTavolo(int tavolo, bool evase);
+    // IMPORTO of the first open order of the table; 0 when there is none.
+    double GetImportoTavolo(int tavolo);
+    // FL_P<palmare> of the table := "S" (Blocca) or "N" (Sblocca); nothing without
+    // a row. Throws std::runtime_error for a handheld number outside 1 to 5.
+    void BloccaTavoloPalmare(int palmare, int tavolo);
+    void SbloccaTavoloPalmare(int palmare, int tavolo);
+
+    bool DoComandeEvasione(
+        QListWidget *LbFile, QListWidget *LbMonitor, const QString &palmare, const QString &testo);
+    bool DoUnioneTavoli(const QString &testo, QListWidget *LbFile, const QString &palmare);
+    bool DoDivisioneTavoli(const QString &testo, QListWidget *LbFile, const QString &palmare);
+    bool SetLiberaTavolo(const QString &testo, QListWidget *LbFile, QListWidget *LbMonitor);
+    // Payload: table, "-", kind (1 fiscal receipt, 2 receipt, 3 invoice, 4 test
+    // bill, 5 hotel account), anything, ">", a number.
+    bool SetRichiestaConto(const QString &payload, const QString &palmare, QListWidget *LbMonitor,
+        QListWidget *LbFile);
+
+    // T_tavolo.NR_OP_PROGRESSIVO; 0 when the table has no row or no number.
+    int GetOperazioneTavolo(int tavolo);
+
+    // --- closing a bill (run inside the bill request's transaction)
+    // Hotel account: the lines of the table and of the tables joined to it go to
+    // the hotel account file and the closed-sale tables; the tables are freed.
+    // Throws when the table has no open order.
+    void ChiudiContoHotel(int tavolo);
+    // Closes the open order into the closed-sale tables when not closed yet and
+    // prints its fiscal receipt. Throws when the table has no closed or open sale.
+    void StampaScontrinoTavolo(int tavolo);
+    // Empties the T_tavolo row of the table (free, not parked, every handheld flag set).
+    void LiberaTavolo(int tavolo);
+
+    // The receipt form, created on first use by the factory; the program wires
+    // one on the fiscal printer's driver. Without a factory no receipt can print.
+    void setFrmScontrinoFactory(std::function<std::unique_ptr<TfrmScontrino>()> factory)
+    {
+        m_factory = std::move(factory);
+    }
+    TfrmScontrino *FrmScontrino() const { return m_frmScontrino.get(); }
+    // The warning shown after an operation's error; unset: nothing is shown.
+    void setAvviso(std::function<void(const QString &)> avviso) { m_avviso = std::move(avviso); }
+
+private:
+    Database &db();
+    bool modificaTavolo(int tavolo, const std::function<void(Table &)> &modifica);
+    void flagPalmare(int palmare, int tavolo, const char *valore);
+    bool esisteTestata(int progressivo);
+    bool haRighe(int progressivo);
+    void aggiungiRighe(int progressivo, bool evase, QString &testo, QList<int> *collegati);
+    QList<int> listaTavoli(const QString &testo) const;
+    void riduciPrincipale(int principale, int postiLiberati, bool &ok, QList<int> &lista);
+    bool liberaInTransazione(int tavolo, QListWidget *LbMonitor, const QString &testo);
+    void scriviRigheHotel(int progressivo, int collegato, QList<HotelRecord> &righe,
+        QList<int> *collegati);
+    void copiaRighe(const QString &destinazione, const QString &sorgente, const QString &dove,
+        const QVariantMap &parametri);
+    void notificaTavoliInseriti();
+    void errore(int numero, const QString &operazione, const std::exception &e);
+
+    TDmImportComande &m_dm;
+    std::unique_ptr<Table> m_ttTavolo;
+    std::unique_ptr<ComandaAnagrafiche> m_anagrafiche;
+    std::unique_ptr<ComandaParser> m_parser;
+    std::function<std::unique_ptr<TfrmScontrino>()> m_factory;
+    std::unique_ptr<TfrmScontrino> m_frmScontrino;
+    std::function<void(const QString &)> m_avviso;
+};

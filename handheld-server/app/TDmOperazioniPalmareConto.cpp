@@ -1,0 +1,359 @@
+// The bill request of a handheld: document kind of the table, test-bill order
+// file, hotel account close and fiscal receipt.
+#include "TDmOperazioniPalmare.h"
+
+#include "DatasetHelpers.h"
+#include "HotelFile.h"
+#include "MemTable.h"
+#include "OperazioniSql.h"
+#include "ServerLog.h"
+#include "TDmImportComande.h"
+#include "TScontrino.h"
+#include "Table.h"
+#include "TfrmScontrino.h"
+#include "UIniParams.h"
+#include "UtilsCurrency.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <cmath>
+#include <stdexcept>
+
+using namespace OperazioniSql;
+
+namespace {
+
+constexpr double Zero = 0.000001;
+
+int interoTesto(const QString &testo)
+{
+    bool ok = false;
+    const int valore = testo.trimmed().toInt(&ok);
+    return ok ? valore : 0;
+}
+
+[[noreturn]] void fallisci(const QString &operazione, const QString &testo)
+{
+    throw std::runtime_error(
+        (QStringLiteral("TDmImportComande.") + operazione + QStringLiteral(": ") + testo)
+            .toStdString());
+}
+
+} // namespace
+
+void TDmOperazioniPalmare::copiaRighe(const QString &destinazione, const QString &sorgente,
+    const QString &dove, const QVariantMap &parametri)
+{
+    QSet<QString> presenti;
+    for (const ColumnInfo &c : db().columns(sorgente))
+        presenti.insert(c.name.toUpper());
+    QStringList campi;
+    for (const ColumnInfo &c : db().columns(destinazione)) {
+        if (presenti.contains(c.name.toUpper()))
+            campi << c.name;
+    }
+    const QString lista = campi.join(QStringLiteral(", "));
+    db().exec(QStringLiteral("insert into %1 (%2) select %2 from %3 where %4")
+                  .arg(destinazione, lista, sorgente, dove),
+        parametri);
+}
+
+void TDmOperazioniPalmare::LiberaTavolo(int tavolo)
+{
+    modificaTavolo(tavolo, [](Table &t) {
+        for (const char *campo : {"NR_OP_PROGRESSIVO", "NR_OP_FRAZIONAMENTO", "NR_COPERTI",
+                 "FL_TIPOCONTO", "DD_NOME_PRENOTAZIONE", "NR_PRENOTAZIONE"})
+            t.setValue(QLatin1String(campo), QVariant());
+        t.setValue(QStringLiteral("FL_STATO"), QStringLiteral("L"));
+        t.setValue(QStringLiteral("FL_PARCHEGGIATO"), QStringLiteral("N"));
+        for (int n = 1; n <= 5; ++n)
+            t.setValue(QStringLiteral("FL_P%1").arg(n), QStringLiteral("S"));
+    });
+}
+
+void TDmOperazioniPalmare::scriviRigheHotel(
+    int progressivo, int collegato, QList<HotelRecord> &righe, QList<int> *collegati)
+{
+    const QVariantMap chiave {{QStringLiteral("P"), progressivo}};
+    const QDate oggi = QDate::currentDate();
+    QSqlQuery linee = db().exec(
+        QStringLiteral("select RIGA, ARTICOLO, DESCRIZIONE, QTAORDINATA, PREZZOUNITARIO "
+                       "from TempVenditad where PROGRESSIVO = :P and FRAZIONAMENTO = 0 "
+                       "order by RIGA"),
+        chiave);
+    QList<int> numeri;
+    while (linee.next()) {
+        numeri << linee.value(0).toInt();
+        const int articolo = intero(linee.value(1));
+        if (articolo > 1000) {
+            if (collegati)
+                collegati->append(articolo - 1000);
+            continue;
+        }
+        HotelRecord r;
+        r.saleNumber = progressivo;
+        r.date = oggi;
+        r.customer = HotelFile::Cliente(collegato);
+        r.joinedTable = collegato;
+        r.article = articolo;
+        r.description = linee.value(2).toString();
+        r.quantity = linee.value(3).toDouble();
+        QVariantMap chiaveRiga = chiave;
+        chiaveRiga.insert(QStringLiteral("R"), linee.value(0));
+        r.unitPrice = linee.value(4).toDouble()
+            + primo(db(),
+                QStringLiteral("select sum(PREZZO) from W_Varianti where PROGRESSIVO = :P "
+                               "and FRAZIONAMENTO = 0 and RIGA = :R"),
+                chiaveRiga)
+                  .toDouble();
+        righe << r;
+    }
+    const QString dove = QStringLiteral("PROGRESSIVO = :P and FRAZIONAMENTO = 0");
+    copiaRighe(QStringLiteral("Venditad"), QStringLiteral("TempVenditad"), dove, chiave);
+    copiaRighe(QStringLiteral("M_Varianti"), QStringLiteral("W_Varianti"), dove, chiave);
+    for (const char *tabella : {"W_Varianti", "W_Messaggi", "TempVenditad"})
+        db().exec(QStringLiteral("delete from %1 where %2").arg(QLatin1String(tabella), dove),
+            chiave);
+}
+
+void TDmOperazioniPalmare::ChiudiContoHotel(int tavolo)
+{
+    const QString operazione = QStringLiteral("ChiudiContoHotel");
+    const int progressivo = GetOperazioneTavolo(tavolo);
+    if (progressivo <= 0 || !esisteTestata(progressivo))
+        fallisci(operazione, QStringLiteral("il tavolo %1 non ha un conto aperto").arg(tavolo));
+    const QString file = HotelFile::FilePath(progressivo);
+    QList<HotelRecord> righe;
+    QList<int> collegati;
+    scriviRigheHotel(progressivo, 0, righe, &collegati);
+
+    const QString dove = QStringLiteral("PROGRESSIVO = :P and FRAZIONAMENTO = 0");
+    auto chiudiTestata = [&](int numero) {
+        const QVariantMap chiave {{QStringLiteral("P"), numero}};
+        copiaRighe(QStringLiteral("Venditat"), QStringLiteral("TempVenditat"), dove, chiave);
+        QVariantMap p = chiave;
+        p.insert(QStringLiteral("D"), QDateTime::currentDateTime());
+        db().exec(
+            QStringLiteral("update Venditat set DATAEMISSIONEDOC = :D where ") + dove, p);
+        db().exec(QStringLiteral("delete from TempVenditat where ") + dove, chiave);
+    };
+    for (int collegato : collegati) {
+        const int suo = GetOperazioneTavolo(collegato);
+        if (suo <= 0 || !esisteTestata(suo))
+            continue;
+        if (haRighe(suo))
+            scriviRigheHotel(suo, collegato, righe, nullptr);
+        chiudiTestata(suo);
+        LiberaTavolo(collegato);
+        m_dm.AggiungiTavoloInserito(collegato);
+    }
+    chiudiTestata(progressivo);
+    LiberaTavolo(tavolo);
+    m_dm.AggiungiTavoloInserito(tavolo);
+    // Last: a file that cannot be written takes back the whole close.
+    HotelFile::AppendRecords(file, righe);
+}
+
+void TDmOperazioniPalmare::StampaScontrinoTavolo(int tavolo)
+{
+    const QString operazione = QStringLiteral("StampaScontrinoTavolo");
+    const int s = GetOperazioneTavolo(tavolo);
+    if (s <= 0)
+        fallisci(operazione, QStringLiteral("il tavolo %1 non ha un conto aperto").arg(tavolo));
+    const QVariantMap chiave {{QStringLiteral("P"), s}};
+    const QString dove = QStringLiteral("PROGRESSIVO = :P and FRAZIONAMENTO = 0");
+    bool chiusa = esiste(db(), QStringLiteral("select 1 from Venditat where PROGRESSIVO = :P"), chiave);
+    if (!chiusa && m_dm.DBCUVOPROVAEURO())
+        chiusa = esiste(*m_dm.DBCUVOPROVAEURO(),
+            QStringLiteral("select 1 from Venditat where ") + dove, chiave);
+    if (!chiusa && esisteTestata(s)) {
+        // The amounts stay as the pricing left them: net, discount, surcharge, payments.
+        copiaRighe(QStringLiteral("Venditat"), QStringLiteral("TempVenditat"), dove, chiave);
+        db().exec(QStringLiteral("delete from Venditad where ") + dove, chiave);
+        db().exec(QStringLiteral("delete from M_Varianti where ") + dove, chiave);
+        copiaRighe(QStringLiteral("Venditad"), QStringLiteral("TempVenditad"), dove, chiave);
+        copiaRighe(QStringLiteral("M_Varianti"), QStringLiteral("W_Varianti"), dove, chiave);
+    }
+    QSqlQuery testata = db().exec(
+        QStringLiteral("select NTAVOLO, PROGRESSIVO, IMPORTONETTO, IMPORTOSCONTATO, "
+                       "MAGGIORAZIONEIMP, IMPTICKET, IMPBUONO, IMPBADGE, IMPCONTANTI, "
+                       "IMPCARTACREDITO from Venditat where ")
+            + dove,
+        chiave);
+    if (!testata.next())
+        fallisci(operazione, QStringLiteral("il tavolo %1 non ha un conto da stampare").arg(tavolo));
+    auto importo = [&](int i) { return testata.value(i).toDouble(); };
+    QVariantMap p = chiave;
+    p.insert(QStringLiteral("D"), QDateTime::currentDateTime());
+    db().exec(QStringLiteral("update Venditat set TIPODOCUMENTO = 'SC', DATAEMISSIONEDOC = :D, "
+                             "DOCUMENTOSTAMPATO = 'S' where ")
+            + dove,
+        p);
+
+    QString testoTavolo;
+    const int nTavolo = intero(testata.value(0));
+    if (GetStampaNrTavolo() && nTavolo > 0) {
+        testoTavolo = primo(db(), QStringLiteral("select ID_ALTERNATIVO from T_tavolo where ID = :T"),
+            {{QStringLiteral("T"), nTavolo}})
+                          .toString()
+                          .trimmed();
+        if (testoTavolo.isEmpty())
+            testoTavolo = QString::number(nTavolo);
+    }
+    const int numeroVendita = GetScontrinoStampaProgressivo() ? intero(testata.value(1)) : 0;
+    const bool senzaPrezzo = primo(db(),
+        QStringLiteral("select FL_STAMPA_ELEM_NO_PREZ from Cliente where ID = 1"))
+                                 .toString()
+        == QLatin1String("S");
+    auto reparto = [&](const char *tabella, const QVariant &id) {
+        return qint16(intero(primo(db(),
+            QStringLiteral("select CT_REPARTO from %1 where ID = :ID").arg(QLatin1String(tabella)),
+            {{QStringLiteral("ID"), id}})));
+    };
+
+    TScontrino scontrino(stFiscale);
+    scontrino.SetApertura();
+    scontrino.SetTavolo(testoTavolo, numeroVendita);
+
+    const int buono = GetArticoloBuono();
+    const double eccedenza = importo(5) + importo(7) - std::fabs(importo(2));
+    if (buono != 0 && eccedenza > Zero) {
+        const QString descrizione
+            = primo(db(), QStringLiteral("select DESCRIZIONE from Tab_arti where ID = :ID"),
+                {{QStringLiteral("ID"), buono}})
+                  .toString();
+        scontrino.SetArticolo(
+            descrizione, qint16(qMax(1, int(reparto("Tab_arti", buono)))), eccedenza, 1, 0);
+    }
+
+    bool stampato = false;
+    QSqlQuery linee = db().exec(
+        QStringLiteral("select RIGA, ARTICOLO, DESCRIZIONE, QTAORDINATA, PREZZOUNITARIO "
+                       "from Venditad where ")
+            + dove + QStringLiteral(" order by RIGA"),
+        chiave);
+    while (linee.next()) {
+        const double q = linee.value(3).toDouble();
+        const double prezzo = linee.value(4).toDouble();
+        const double f = prezzo * q;
+        const QString descrizione = linee.value(2).toString();
+        const qint16 repartoArticolo = reparto("Tab_arti", linee.value(1));
+        QVariantMap chiaveRiga = chiave;
+        chiaveRiga.insert(QStringLiteral("R"), linee.value(0));
+        QSqlQuery varianti = db().exec(
+            QStringLiteral("select DESCRIZIONE, ID_VARIANTE, PREZZO from M_Varianti where ")
+                + dove + QStringLiteral(" and RIGA = :R and PREZZO <> 0 order by ID_VARIANTE"),
+            chiaveRiga);
+        if (f > Zero || (std::fabs(f) <= Zero && senzaPrezzo)) {
+            scontrino.SetArticolo(descrizione, repartoArticolo, prezzo, q, 0);
+            while (varianti.next())
+                scontrino.SetArticolo(varianti.value(0).toString(),
+                    reparto("T_varianti", varianti.value(1)), varianti.value(2).toDouble() * q, 1,
+                    0);
+            stampato = true;
+        } else if (q > 0) {
+            double a = 0;
+            while (varianti.next())
+                a += varianti.value(2).toDouble();
+            if (a > 0 || senzaPrezzo) {
+                scontrino.SetArticolo(descrizione, repartoArticolo, a, q, 0);
+                stampato = true;
+            }
+        } else if (q < 0) {
+            // A cancelled line: a return of its unit price.
+            scontrino.SetArticolo(descrizione, repartoArticolo, -prezzo, -q, 0);
+        }
+    }
+
+    if (importo(3) != 0)
+        scontrino.SetSconto(QString(), importo(3));
+    if (importo(4) > 0)
+        scontrino.SetMaggiorazione(QString(), importo(4));
+
+    using UtilsCurrency::RoundCurrency;
+    const long double ticket = RoundCurrency(importo(5));
+    const long double voucher = RoundCurrency(importo(6));
+    const long double badge = RoundCurrency(importo(7));
+    const long double netto = RoundCurrency(importo(2));
+    const long double contanti = RoundCurrency(importo(8) + importo(9));
+    if (contanti != 0) {
+        if (ticket > 0)
+            scontrino.SetPagamento(1, ticket);
+        if (badge > 0)
+            scontrino.SetPagamento(2, badge);
+        if (voucher > 0)
+            scontrino.SetPagamento(3, voucher);
+        if (std::fabs(double(contanti - netto)) >= Zero || ticket != 0 || badge != 0 || voucher != 0)
+            scontrino.SetPagamento(0, contanti);
+        else
+            scontrino.SetPagamento(0, 0);
+    } else {
+        if (ticket > 0)
+            scontrino.SetPagamento(1, ticket);
+        if (voucher > 0)
+            scontrino.SetPagamento(3, voucher);
+        if (badge > 0)
+            scontrino.SetPagamento(2, badge);
+        if (ticket == 0 && badge == 0 && voucher == 0 && stampato)
+            scontrino.SetPagamento(0, 0);
+    }
+    scontrino.SetChiusura();
+    if (!m_frmScontrino)
+        fallisci(operazione, QStringLiteral("stampante fiscale non disponibile"));
+    m_frmScontrino->StampaScontrinoElami(scontrino);
+}
+
+bool TDmOperazioniPalmare::SetRichiestaConto(
+    const QString &payload, const QString &palmare, QListWidget *LbMonitor, QListWidget *LbFile)
+{
+    m_dm.SvuotaTavoliInseriti();
+    aggiungi(LbFile, palmare + QStringLiteral(">>") + payload);
+    const QDateTime adesso = QDateTime::currentDateTime();
+    m_dm.ScriviLog(palmare + QLatin1Char(' ') + ServerLog::dateText(adesso) + QLatin1Char(' ')
+            + ServerLog::timeText(adesso) + QStringLiteral(" >>>") + payload,
+        QStringLiteral("Stringhe.log"));
+
+    const qsizetype trattino = payload.indexOf(QLatin1Char('-'));
+    const int tavolo = interoTesto(trattino < 0 ? payload : payload.left(trattino));
+    const int tipo = trattino < 0 ? 0 : interoTesto(payload.mid(trattino + 1, 1));
+    const qsizetype maggiore = payload.indexOf(QLatin1Char('>'));
+    const int numero = maggiore < 0 ? 0 : interoTesto(payload.mid(maggiore + 1));
+
+    bool riuscito = false;
+    try {
+        Transazione tx(db());
+        if (tipo == 4 && GetStampaContoProva()) {
+            QString testoNumeratore;
+            GetNextNumeratore(testoNumeratore);
+            m_dm.EsportaComanda(QStringLiteral("C") + testoNumeratore + QLatin1Char('|')
+                    + QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0'))
+                    + QLatin1Char('|') + GetComandaTavolo(tavolo, false),
+                true);
+            riuscito = true;
+        } else if (tipo == 5) {
+            ChiudiContoHotel(tavolo);
+            riuscito = true;
+        } else if (tipo == 1 && GetStampaScontrino()) {
+            if (!m_frmScontrino && m_factory)
+                m_frmScontrino = m_factory();
+            StampaScontrinoTavolo(tavolo);
+            riuscito = SetLiberaTavolo(QString::number(tavolo), LbFile, LbMonitor);
+        } else {
+            riuscito = modificaTavolo(
+                tavolo, [&](Table &t) { t.setValue(QStringLiteral("FL_TIPOCONTO"), tipo); });
+        }
+        if (!riuscito)
+            return false;
+        m_dm.AggiungiTavoloInserito(tavolo);
+        tx.commit();
+    } catch (const std::exception &e) {
+        m_dm.SvuotaTavoliInseriti();
+        errore(TDmImportComande::GetNumeroPalmare(palmare), QStringLiteral("SetRichiestaConto"), e);
+        return false;
+    }
+    for (const char *tabella : {"W_Varianti", "W_Messaggi", "TempVenditad", "TempVenditat",
+             "Venditat", "Venditad", "M_Varianti", "T_tavolo"})
+        db().flushTable(QLatin1String(tabella));
+    notificaTavoliInseriti();
+    return true;
+}

@@ -1,0 +1,405 @@
+#include "TMultiConnessione.h"
+
+#include "CodePage.h"
+#include "LocaleSeparators.h"
+#include "MemTable.h"
+#include "RelayServer.h"
+#include "SendTavoliInseriti.h"
+#include "TDmImportComande.h"
+#include "TDmOperazioniPalmare.h"
+#include "TProtocolloPalmari.h"
+#include "TWnMonitor.h"
+#include "UIniParams.h"
+
+#include <QListWidget>
+#include <QTcpSocket>
+#include <exception>
+
+namespace {
+
+const char *const Comandi[] = {
+    "USER",
+    "DATA::SEND",
+    "DATA::RECEIVE",
+    "DATA::REFRESHTAV",
+    "DATA::CONTO",
+    "DATA::RECEIV-E",
+    "DATA::EVASIONE",
+    "DATA::UNIONETAVOLI",
+    "DATA::DIVISIONETAVOLI",
+    "DATA::LIBERATAVOLO",
+    "DATA::RICHIESTACONTO",
+};
+
+int interoTesto(const QString &testo, bool *ok = nullptr)
+{
+    bool letto = false;
+    const int valore = testo.trimmed().toInt(&letto);
+    if (ok)
+        *ok = letto;
+    return letto ? valore : 0;
+}
+
+void aggiungi(QListWidget *box, const QString &riga)
+{
+    if (box) {
+        box->addItem(riga);
+        box->scrollToBottom();
+    }
+}
+
+} // namespace
+
+TMultiConnessione::TMultiConnessione(TProtocolloPalmari &protocollo, QTcpSocket *socket,
+    int numero, const QString &nome, const QString &testo)
+    : m_protocollo(protocollo)
+    , m_socket(socket)
+    , m_numero(numero)
+    , m_nome(nome)
+    , m_testo(testo)
+{
+}
+
+void TMultiConnessione::Avvia(TProtocolloPalmari &protocollo, QTcpSocket *socket, int numero,
+    const QString &nome, const QString &testo)
+{
+    auto *lavoro = new TMultiConnessione(protocollo, socket, numero, nome, testo);
+    // Queued on the main thread behind the work of earlier messages.
+    QMetaObject::invokeMethod(
+        &protocollo.Monitor(),
+        [lavoro] {
+            lavoro->DoComando();
+            delete lavoro;
+        },
+        Qt::QueuedConnection);
+}
+
+QString TMultiConnessione::GetComando(const QString &testo, QString &payload)
+{
+    for (const char *comando : Comandi) {
+        const QLatin1String parola(comando);
+        const qsizetype at = testo.indexOf(parola);
+        if (at >= 0) {
+            payload = testo;
+            payload.remove(at, parola.size());
+            return parola;
+        }
+    }
+    payload = testo;
+    return {};
+}
+
+QString TMultiConnessione::GetChecksum(const QString &testo)
+{
+    qint32 somma = 0;
+    for (const char c : CodePage::toSingleByte(testo))
+        somma += static_cast<unsigned char>(c);
+    return QString::number(somma);
+}
+
+int TMultiConnessione::GetNumeroTavolo(const QString &comanda)
+{
+    const QStringList token = comanda.split(QLatin1Char('|'));
+    if (token.size() < 4)
+        return 0;
+    QString tavolo = token.at(2);
+    const qsizetype t = tavolo.indexOf(QLatin1Char('T'));
+    if (t >= 0)
+        tavolo.remove(t, 1);
+    return interoTesto(tavolo);
+}
+
+void TMultiConnessione::LeggiRichiestaTavolo(
+    const QString &payload, int &palmare, int &tavolo, int &flag)
+{
+    palmare = tavolo = flag = 0;
+    const qsizetype barra = payload.indexOf(QLatin1Char('|'));
+    if (barra < 0)
+        return;
+    palmare = interoTesto(payload.left(barra));
+    const qsizetype piu = payload.indexOf(QLatin1Char('+'), barra + 1);
+    if (piu < 0)
+        return;
+    tavolo = interoTesto(payload.mid(barra + 1, piu - barra - 1));
+    flag = interoTesto(payload.mid(piu + 1));
+}
+
+void TMultiConnessione::ParseRichiestaTavolo(const QString &payload, int &palmare, int &tavolo)
+{
+    int flag = 0;
+    LeggiRichiestaTavolo(payload, palmare, tavolo, flag);
+    if (flag == 0 && payload.contains(QLatin1Char('|')))
+        m_protocollo.Operazioni().BloccaTavoloPalmare(palmare, tavolo);
+}
+
+void TMultiConnessione::Invia(const QString &testo)
+{
+    // Nothing goes to a connection closed meanwhile.
+    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    m_socket->write(CodePage::toSingleByte(testo));
+    m_socket->flush();
+}
+
+void TMultiConnessione::SendTavoliInseriti()
+{
+    TWnMonitor &monitor = m_protocollo.Monitor();
+    if (monitor.aggiornaClient())
+        ::SendTavoliInseriti(monitor.SocketClient(), m_protocollo.ImportComande().CDSTavInseriti());
+}
+
+bool TMultiConnessione::trovaRiga()
+{
+    return m_protocollo.Monitor().CDSClients().locate(QStringLiteral("ID"), {m_numero});
+}
+
+void TMultiConnessione::scrivi(const QString &campo, const QVariant &valore)
+{
+    if (!trovaRiga())
+        return;
+    MemTable &clients = m_protocollo.Monitor().CDSClients();
+    clients.edit();
+    clients.setValue(campo, valore);
+    clients.post();
+}
+
+QString TMultiConnessione::leggi(const QString &campo)
+{
+    if (!trovaRiga())
+        return QStringLiteral("ERRORE");
+    return m_protocollo.Monitor().CDSClients().fieldByName(campo).asString();
+}
+
+void TMultiConnessione::DoComando()
+{
+    try {
+        if (m_testo == QLatin1String("CLOSE")) {
+            if (!m_protocollo.Identificato(m_numero)) {
+                Invia(QStringLiteral("ERROR"));
+                return;
+            }
+            scrivi(QStringLiteral("STATO"), QStringLiteral("TRASMISSIONE AVVENUTA CORRETTAMENTE"));
+            scrivi(QStringLiteral("COMANDA"), QString());
+            scrivi(QStringLiteral("CRC"), QString());
+            Invia(QStringLiteral("CLOSE"));
+            return;
+        }
+        QString payload;
+        const QString comando = GetComando(m_testo, payload);
+        // A text with no command word is not answered.
+        if (comando.isEmpty())
+            return;
+        if (comando == QLatin1String("USER")) {
+            m_protocollo.Identifica(m_numero, payload);
+            Invia(payload);
+            return;
+        }
+        if (!m_protocollo.Identificato(m_numero)) {
+            Invia(QStringLiteral("ERROR"));
+            return;
+        }
+        m_nome = m_protocollo.NomeIdentificato(m_numero);
+
+        if (comando == QLatin1String("DATA::SEND"))
+            comandoSend(payload);
+        else if (comando == QLatin1String("DATA::RECEIVE"))
+            comandoReceive(payload, false);
+        else if (comando == QLatin1String("DATA::RECEIV-E"))
+            comandoReceive(payload, true);
+        else if (comando == QLatin1String("DATA::REFRESHTAV"))
+            comandoRefresh(payload);
+        else if (comando == QLatin1String("DATA::CONTO"))
+            comandoConto(payload);
+        else if (comando == QLatin1String("DATA::LIBERATAVOLO")
+            || comando == QLatin1String("DATA::RICHIESTACONTO"))
+            comandoConfermaEco(comando, payload);
+        else
+            comandoConfermaChecksum(comando, payload);
+    } catch (const std::exception &e) {
+        // The worker's own errors end it without a reply.
+        m_protocollo.ImportComande().ScriviErrore(TDmImportComande::GetNumeroPalmare(m_nome),
+            QStringLiteral("TMultiConnessione"), QStringLiteral(" Errore: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TMultiConnessione::comandoSend(const QString &payload)
+{
+    scrivi(QStringLiteral("STATO"), QStringLiteral("RICEZIONE DATI COMANDA DA PALM"));
+    if (payload == QLatin1String(" ")) {
+        Invia(QStringLiteral("NEXT"));
+        return;
+    }
+    if (payload != QLatin1String("OK")) {
+        scrivi(QStringLiteral("COMANDA"), payload);
+        Invia(GetChecksum(payload));
+        if (leggi(QStringLiteral("COMANDA")) != payload)
+            Invia(QStringLiteral("ERROR"));
+        return;
+    }
+    importaComanda();
+}
+
+void TMultiConnessione::importaComanda()
+{
+    TWnMonitor &monitor = m_protocollo.Monitor();
+    TDmImportComande &dm = m_protocollo.ImportComande();
+    QListWidget *lbMonitor = monitor.LbMonitor();
+    const QString comanda = leggi(QStringLiteral("COMANDA"));
+
+    monitor.setImportRunning(true);
+    monitor.incrementImportCounter();
+    bool parcheggiato = false;
+    QString normalizzata;
+    const bool riuscito
+        = dm.DoImportComande(monitor.LbFile(), lbMonitor, m_nome, comanda, &parcheggiato, &normalizzata);
+    monitor.setImportRunning(false);
+    monitor.setErrorGlyphEnabled(dm.HasErrori());
+    if (!riuscito) {
+        Invia(QStringLiteral("ERROR"));
+        return;
+    }
+    if (parcheggiato) {
+        aggiungi(lbMonitor,
+            QStringLiteral("Tavolo parcheggiato: in questo momento non si puo esportare"));
+        Invia(QStringLiteral("PARCHEGGIO"));
+        return;
+    }
+    const QString tavolo = QString::number(GetNumeroTavolo(comanda));
+    try {
+        aggiungi(lbMonitor, QStringLiteral(" "));
+        aggiungi(lbMonitor, QStringLiteral("Stampa in corso per il tavolo ") + tavolo);
+        if (GetUsaStampaSettori())
+            dm.StampaComandaSettori(normalizzata.isEmpty() ? comanda : normalizzata);
+        else
+            dm.EsportaComanda(comanda, false);
+        aggiungi(lbMonitor, QStringLiteral("Stampa effettuata correttamente per il tavolo ") + tavolo);
+    } catch (const std::exception &) {
+        // The order is imported: the handheld still gets "NEXT".
+        aggiungi(lbMonitor, QStringLiteral("Errore durante la stampa per il tavolo ") + tavolo);
+    }
+    SendTavoliInseriti();
+    Invia(QStringLiteral("NEXT"));
+}
+
+void TMultiConnessione::comandoReceive(const QString &payload, bool evase)
+{
+    scrivi(QStringLiteral("STATO"), QStringLiteral("TRASFERIMENTO DATI COMANDA A PALM"));
+    bool numero = false;
+    const int checksum = interoTesto(payload, &numero);
+    if (numero && checksum != 0) {
+        const QString comanda = leggi(QStringLiteral("COMANDA"));
+        if (payload != leggi(QStringLiteral("CRC"))) {
+            Invia(comanda);
+            return;
+        }
+        Invia(QStringLiteral("OK"));
+        if (comanda != QLatin1String("TCHIUDERE"))
+            aggiungi(m_protocollo.Monitor().LbFile(), m_nome + QStringLiteral("<<") + comanda);
+        m_protocollo.Operazioni().SbloccaTavoloPalmare(
+            leggi(QStringLiteral("PALMARE")).toInt(), leggi(QStringLiteral("TAVOLO")).toInt());
+        return;
+    }
+    int palmare = 0;
+    int tavolo = 0;
+    ParseRichiestaTavolo(payload, palmare, tavolo);
+    if (palmare == 0 || tavolo == 0)
+        return;
+    scrivi(QStringLiteral("PALMARE"), palmare);
+    scrivi(QStringLiteral("TAVOLO"), tavolo);
+    QString testo = m_protocollo.Operazioni().GetComandaTavolo(tavolo, evase);
+    if (testo.isEmpty())
+        testo = QStringLiteral("N");
+    scrivi(QStringLiteral("COMANDA"), testo);
+    scrivi(QStringLiteral("CRC"), GetChecksum(testo));
+    Invia(testo);
+}
+
+void TMultiConnessione::comandoRefresh(const QString &payload)
+{
+    scrivi(QStringLiteral("STATO"), QStringLiteral("AGGIORNAMENTO STATO TAVOLI"));
+    if (payload == QLatin1String("TAVOLI")) {
+        const QString testo = m_protocollo.Operazioni().GetStatoTavoli();
+        scrivi(QStringLiteral("COMANDA"), testo);
+        scrivi(QStringLiteral("CRC"), GetChecksum(testo));
+        Invia(testo);
+        return;
+    }
+    if (payload == leggi(QStringLiteral("CRC")))
+        Invia(QStringLiteral("OK"));
+    else
+        Invia(leggi(QStringLiteral("COMANDA")));
+}
+
+void TMultiConnessione::comandoConto(const QString &payload)
+{
+    scrivi(QStringLiteral("STATO"), QStringLiteral("RICHIESTA CONTO"));
+    bool numero = false;
+    const int tavolo = interoTesto(payload, &numero);
+    if (!numero || tavolo == 0)
+        return;
+    // The amount as the handhelds read numbers: the regional decimal separator.
+    QString importo
+        = QString::number(m_protocollo.Operazioni().GetImportoTavolo(tavolo), 'g', 15);
+    importo.replace(QLatin1Char('.'), LocaleSeparators::decimalSeparator());
+    Invia(importo);
+}
+
+void TMultiConnessione::comandoConfermaChecksum(const QString &comando, const QString &payload)
+{
+    const bool evasione = comando == QLatin1String("DATA::EVASIONE");
+    const bool unione = comando == QLatin1String("DATA::UNIONETAVOLI");
+    scrivi(QStringLiteral("STATO"),
+        evasione     ? QStringLiteral("EVASIONE ARTICOLI")
+            : unione ? QStringLiteral("UNIONE TAVOLI")
+                     : QStringLiteral("DIVISIONE TAVOLI"));
+    if (payload == QLatin1String(" "))
+        return;
+    if (payload != QLatin1String("OK")) {
+        scrivi(QStringLiteral("COMANDA"), payload);
+        Invia(GetChecksum(payload));
+        return;
+    }
+    TWnMonitor &monitor = m_protocollo.Monitor();
+    TDmOperazioniPalmare &op = m_protocollo.Operazioni();
+    const QString comanda = leggi(QStringLiteral("COMANDA"));
+    bool riuscito = false;
+    if (evasione)
+        riuscito = op.DoComandeEvasione(monitor.LbFile(), monitor.LbMonitor(), m_nome, comanda);
+    else if (unione)
+        riuscito = op.DoUnioneTavoli(comanda, monitor.LbFile(), m_nome);
+    else
+        riuscito = op.DoDivisioneTavoli(comanda, monitor.LbFile(), m_nome);
+    if (!riuscito) {
+        Invia(QStringLiteral("ERRORE"));
+        return;
+    }
+    if (!evasione)
+        SendTavoliInseriti();
+    Invia(QStringLiteral("FINE"));
+}
+
+void TMultiConnessione::comandoConfermaEco(const QString &comando, const QString &payload)
+{
+    const bool libera = comando == QLatin1String("DATA::LIBERATAVOLO");
+    scrivi(QStringLiteral("STATO"),
+        libera ? QStringLiteral("LIBERAZIONE TAVOLO") : QStringLiteral("RICHIESTA CONTO"));
+    if (payload == QLatin1String(" "))
+        return;
+    if (payload != QLatin1String("OK")) {
+        scrivi(QStringLiteral("COMANDA"), payload);
+        Invia(payload);
+        return;
+    }
+    TWnMonitor &monitor = m_protocollo.Monitor();
+    TDmOperazioniPalmare &op = m_protocollo.Operazioni();
+    const QString comanda = leggi(QStringLiteral("COMANDA"));
+    const bool riuscito = libera
+        ? op.SetLiberaTavolo(comanda, monitor.LbFile(), monitor.LbMonitor())
+        : op.SetRichiestaConto(comanda, m_nome, monitor.LbMonitor(), monitor.LbFile());
+    if (!riuscito) {
+        Invia(QStringLiteral("ERRORE"));
+        return;
+    }
+    SendTavoliInseriti();
+    Invia(QStringLiteral("FINE"));
+}

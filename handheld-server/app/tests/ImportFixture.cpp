@@ -1,0 +1,184 @@
+#include "ImportFixture.h"
+
+#include "DbEngineConfig.h"
+#include "LocalBus.h"
+#include "ProgramFolder.h"
+#include "Registry.h"
+#include "SchemaBuilder.h"
+#include "Session.h"
+#include "TestSupport.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDir>
+#include <QSqlQuery>
+
+namespace {
+
+QAtomicInt g_counter;
+
+struct SilentSink : IniMessageSink {
+    void showMessage(const QString &) override { }
+};
+
+const char *const kAlias[] = {"CUVOMATEURO", "CUVOPROVAEURO"};
+
+} // namespace
+
+std::string importDriverName(const ::testing::TestParamInfo<DriverKind> &info)
+{
+    return info.param == DriverKind::Sqlite ? "Sqlite" : "Postgres";
+}
+
+void ImportFixture::attach(const QString &folder)
+{
+    ProgramFolder::setPath(folder);
+    ProgramFolder::setProgramName(QStringLiteral("Gorvik"));
+    QCoreApplication::setApplicationName(QStringLiteral("Gorvik"));
+    Registry::setMachineFolder(folder + QStringLiteral("/registry"));
+    ResetApplicationIni();
+    Session::instance().setConfigFileName(folder + QStringLiteral("/dbengine.ini"));
+}
+
+void ImportFixture::SetUp()
+{
+    if (GetParam() == DriverKind::Postgres && qEnvironmentVariableIsEmpty("POS_PG_PORT"))
+        GTEST_SKIP() << "POS_PG_PORT not set: no private PostgreSQL server";
+    ASSERT_TRUE(m_dir.isValid());
+    ASSERT_TRUE(m_busDir.isValid());
+    LocalBus::setFolder(m_busDir.path());
+    m_sink = std::make_unique<SilentSink>();
+    SetIniMessageSink(m_sink.get());
+
+    TestSupport::writeFile(file(QStringLiteral("Gorvik.ini")),
+        "[Generale]\r\nPrivateDir=\\Priv\r\nBaseSommaTavoloErrore=100\r\n");
+    TestSupport::writeFile(file(QStringLiteral("Cuvodesk.ini")),
+        "[Vendita]\r\nCassa=1\r\n"
+        "[Esporta Comanda]\r\nEstensioneFile=CMD\r\nParamPathFileExport=Cartella\r\n"
+        "[Tabelle da esportare]\r\nMonitorFileIni="
+            + file(QStringLiteral("nuvex/Nuvex.ini")).toUtf8()
+            + "\r\nMonitorFileIniSection=Percorsi\r\n");
+    TestSupport::writeFile(
+        file(QStringLiteral("nuvex/Nuvex.ini")), "[Percorsi]\r\nCartella=ordini\\\r\n");
+    attach(m_dir.path());
+
+    const QString ini = file(QStringLiteral("dbengine.ini"));
+    for (const char *alias : kAlias) {
+        AliasParams p;
+        p.name = QString::fromLatin1(alias);
+        p.driver = GetParam();
+        QString schema;
+        if (GetParam() == DriverKind::Sqlite) {
+            p.path = file(QStringLiteral("data/") + p.name);
+            QDir().mkpath(p.path);
+        } else {
+            p.host = qEnvironmentVariable("POS_PG_HOST", QStringLiteral("127.0.0.1"));
+            p.port = qEnvironmentVariable("POS_PG_PORT").toInt();
+            p.user = qEnvironmentVariable("POS_PG_USER", QStringLiteral("postgres"));
+            p.database = QStringLiteral("postgres");
+            p.schema = QStringLiteral("gimp%1_%2")
+                           .arg(QCoreApplication::applicationPid())
+                           .arg(g_counter.fetchAndAddRelaxed(1));
+            schema = p.schema;
+            m_schemas << schema;
+        }
+        DbEngineConfig(ini).addAlias(p);
+        Database db;
+        db.open(p.name);
+        SchemaBuilder(db.connection(),
+            GetParam() == DriverKind::Sqlite ? SqlDriver::SQLite : SqlDriver::PostgreSQL, schema)
+            .createSchema(p.name);
+    }
+    m_db = std::make_unique<Database>();
+    m_db->open(QStringLiteral("CUVOMATEURO"));
+
+    exec(QStringLiteral(
+        "insert into Cliente (ID, CODICECOPERTO, ID_ART_GENERICO, ID_VAR_GENERICO, "
+        "ID_MESS_GENERICO, ID_TAV_MOD_CUVODESK, ID_TAV_SUBORD_CUVODESK, ID_TAV_MOD_ACQUI) "
+        "values (1, 99, 98, 0, 0, -1, -1, -1)"));
+    exec(QStringLiteral("insert into TAB_NUMV (CASSA, PROGRESSIVOVENDITA, NR_OPNONSTAMPATE) "
+                        "values (1, 0, 0)"));
+    exec(QStringLiteral("insert into TAB_CASS (ID, SETTORE_STAMPA_BAR, SETTORE_STAMPA_PIZZA) "
+                        "values (1, 8, 9)"));
+    const char *articoli[] = {
+        "12, 'Pasta', 12.5, 10, 2, 0, 0, 7, 'N', 'N', 'N'",
+        "13, 'Torta', 4, 10, 2, 6, 0, 0, 'N', 'N', 'N'",
+        "14, 'Birra', 3, 22, 2, 5, 0, 0, 'N', 'S', 'N'",
+        "15, 'Pizza', 6, 10, 4, 0, 0, 3, 'S', 'N', 'S'",
+        "98, 'Generico', 1, 22, 1, 0, 0, 0, 'N', 'N', 'N'",
+        "99, 'Coperto', 2, 10, 1, 0, 0, 0, 'N', 'N', 'N'",
+    };
+    for (const char *a : articoli)
+        exec(QStringLiteral("insert into Tab_arti (ID, DESCRIZIONE, PREZZOSTANDARD, IVA, "
+                            "SETTORESTAMPA, SETTORESTAMPA2, SETTORESTAMPA3, RAGGRUPPAMENTO, "
+                            "FLAGLT, FL_FORZA_SETT_BAR, FL_FORZA_SETT_PIZZA) values (%1)")
+                 .arg(QLatin1String(a)));
+    exec(QStringLiteral("insert into T_varianti (ID, DESCRIZIONE, PREZZO, NR_FATT_MOLT) values "
+                        "(3, 'Funghi', 1, 1), (4, 'Mezza', 0, 0.5)"));
+    exec(QStringLiteral("insert into T_messaggi (ID, DESCRIZIONE, FL_CANCELLA) values "
+                        "(40, 'Senza sale', 'N'), (41, 'Annulla', 'S')"));
+    exec(QStringLiteral("insert into ArtMess (ID_ARTICOLO, PROGRESSIVO, ID_MESSAGGIO) values "
+                        "(12, 1, 40), (12, 2, 0), (13, 1, 41)"));
+    exec(QStringLiteral("insert into T_SettoreSala (SALA, SETTORESTAMPA, SETTORESTAMPA2) "
+                        "values (1, 2, 3)"));
+    exec(QStringLiteral("insert into T_operatore (ID, DESCRIZIONE) values (7, 'Mario')"));
+    const char *tavoli[] = {
+        "5, 1, '5', 'L', 0, 0, 'N', null",
+        "6, 1, '6', 'C', 0, 0, 'S', null",
+        "7, 1, '7', 'U', 0, 0, 'N', 8",
+        "8, 2, '12B', 'L', 0, 0, 'N', null",
+        "9, 2, '', 'L', 500, 0, 'N', null",
+        "105, 9, '', 'L', 0, 0, 'N', null",
+    };
+    for (const char *t : tavoli)
+        exec(QStringLiteral("insert into T_tavolo (ID, ID_SALA, ID_ALTERNATIVO, FL_STATO, "
+                            "NR_OP_PROGRESSIVO, NR_OP_FRAZIONAMENTO, FL_PARCHEGGIATO, "
+                            "ID_TAVOLO_UNIONE) values (%1)")
+                 .arg(QLatin1String(t)));
+
+    dm = std::make_unique<TDmImportComande>();
+    dm->setAvviso([this](const QString &t) { avvisi << t; });
+}
+
+void ImportFixture::TearDown()
+{
+    dm.reset();
+    if (m_db) {
+        for (const QString &s : std::as_const(m_schemas))
+            m_db->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(s));
+    }
+    m_db.reset();
+    ResetApplicationIni();
+    SetIniMessageSink(nullptr);
+    LocalBus::setFolder({});
+    Registry::setMachineFolder(QString());
+}
+
+void ImportFixture::exec(const QString &sql, const QVariantMap &params)
+{
+    m_db->exec(sql, params);
+}
+
+QVariant ImportFixture::value(const QString &sql, const QVariantMap &params)
+{
+    QSqlQuery q = m_db->exec(sql, params);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+int ImportFixture::count(const QString &table, const QString &where)
+{
+    return value(QStringLiteral("select count(*) from %1 where %2").arg(table, where)).toInt();
+}
+
+QStringList ImportFixture::monitor() const
+{
+    QStringList out;
+    for (int i = 0; i < lbMonitor.count(); ++i)
+        out << lbMonitor.item(i)->text();
+    return out;
+}
+
+bool ImportFixture::importa(const QString &testo, const QString &palmare)
+{
+    return dm->DoImportComande(&lbFile, &lbMonitor, palmare, testo, &parcheggiato, &normalizzata);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "AliasParams.h"
+#include "Database.h"
+#include "TDmImportComande.h"
+#include "UApplication.h"
+
+#include <QListWidget>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A server program folder (Gorvik.ini, Cuvodesk.ini, the order-monitor INI)
+// and the databases CUVOMATEURO and CUVOPROVAEURO created from the catalogue,
+// on SQLite or on the private PostgreSQL server (skipped when POS_PG_PORT is
+// unset), with a small venue: tables 5 (free), 6 (parked), 7 (joined to 8),
+// 8, 9 (free but pointing at open order 500) and 105 (waiter 5's error table).
+class ImportFixture : public ::testing::TestWithParam<DriverKind> {
+public:
+    // The program folder and databases only, for a helper process that reuses them.
+    static void attach(const QString &folder);
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void exec(const QString &sql, const QVariantMap &params = {});
+    QVariant value(const QString &sql, const QVariantMap &params = {});
+    int count(const QString &table, const QString &where = QStringLiteral("1 = 1"));
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+    // The text of every line of the monitor list.
+    QStringList monitor() const;
+    bool importa(const QString &testo, const QString &palmare = QStringLiteral("TESSARO1"));
+
+    QTemporaryDir m_dir;
+    QTemporaryDir m_busDir;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<TDmImportComande> dm;
+    QListWidget lbFile;
+    QListWidget lbMonitor;
+    QStringList avvisi;
+    bool parcheggiato = false;
+    QString normalizzata;
+
+private:
+    QStringList m_schemas;
+    std::unique_ptr<IniMessageSink> m_sink;
+};
+
+std::string importDriverName(const ::testing::TestParamInfo<DriverKind> &info);
+
+#define IMPORT_FIXTURE_INSTANTIATE(Suite)                                                          \
+    INSTANTIATE_TEST_SUITE_P(Drivers, Suite,                                                       \
+        ::testing::Values(DriverKind::Sqlite, DriverKind::Postgres), importDriverName)

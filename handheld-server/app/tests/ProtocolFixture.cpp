@@ -1,0 +1,136 @@
+#include "ProtocolFixture.h"
+
+#include "Database.h"
+#include "DemoVenue.h"
+#include "LocalBus.h"
+#include "ProgramFolder.h"
+#include "ServerBuild.h"
+#include "Session.h"
+#include "TDmImportComande.h"
+#include "TDmOperazioniPalmare.h"
+#include "TProtocolloPalmari.h"
+#include "TWnMonitor.h"
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+void ProtocolFixture::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    ProgramFolder::setPath(m_dir.path());
+    ProgramFolder::setProgramName(QStringLiteral("Gorvik"));
+    QCoreApplication::setApplicationName(QStringLiteral("Gorvik"));
+    LocalBus::setFolder(m_busDir.path());
+    SetProgramBuild(ServerBuild);
+    SetIniMessageSink(&m_recorder);
+    DemoVenue venue(m_dir.path());
+    venue.create();
+    Session::instance().setConfigFileName(venue.engineConfigFile());
+    TestSupport::writeFile(file(QStringLiteral("Gorvik.ini")),
+        "[Palmare]\nPortaTcp=0\n[Client]\nPortClient=0\nAggiornaClient=0\n"
+        "[Generale]\nPrivateDir=PrivataGorvik\nGestioneHotel=1\n"
+            + generale());
+    ResetApplicationIni();
+    dm = std::make_unique<TDmImportComande>();
+    monitor = std::make_unique<TWnMonitor>();
+    dm->setTableMessageId(monitor->tableMessageId());
+    op = std::make_unique<TDmOperazioniPalmare>(*dm);
+    op->setAvviso([this](const QString &t) { avvisi << t; });
+    protocollo = std::make_unique<TProtocolloPalmari>(*monitor, *dm, *op);
+    protocollo->Installa();
+    ASSERT_TRUE(monitor->SocketPalm().isListening());
+}
+
+void ProtocolFixture::TearDown()
+{
+    protocollo.reset();
+    op.reset();
+    monitor.reset();
+    dm.reset();
+    ResetApplicationIni();
+    SetIniMessageSink(nullptr);
+    LocalBus::setFolder({});
+}
+
+Database &ProtocolFixture::db()
+{
+    return dm->DBIMPORTCOMANDE();
+}
+
+bool ProtocolFixture::waitFor(const std::function<bool()> &pred, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!pred()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void ProtocolFixture::pump(int ms)
+{
+    waitFor([] { return false; }, ms);
+}
+
+std::unique_ptr<QTcpSocket> ProtocolFixture::connetti()
+{
+    auto s = std::make_unique<QTcpSocket>();
+    s->connectToHost(QHostAddress::LocalHost, monitor->SocketPalm().serverPort());
+    EXPECT_TRUE(waitFor([&] { return s->state() == QAbstractSocket::ConnectedState; }));
+    return s;
+}
+
+QString ProtocolFixture::chiedi(QTcpSocket &s, const QString &testo)
+{
+    s.write(testo.toLatin1());
+    s.flush();
+    if (!waitFor([&] { return s.bytesAvailable() > 0; }))
+        return QStringLiteral("<nessuna risposta>");
+    // Replies of one message may come in more than one write.
+    QByteArray risposta;
+    QElapsedTimer quiete;
+    quiete.start();
+    while (quiete.elapsed() < 150) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (s.bytesAvailable() > 0) {
+            risposta += s.readAll();
+            quiete.restart();
+        }
+    }
+    return QString::fromLatin1(risposta);
+}
+
+QString ProtocolFixture::invia(QTcpSocket &s, const QString &testo)
+{
+    s.write(testo.toLatin1());
+    s.flush();
+    // The server yields 10001 times before it handles a text; then give it time to answer.
+    pump(800);
+    return QString::fromLatin1(s.readAll());
+}
+
+std::unique_ptr<QTcpSocket> ProtocolFixture::palmare(const QString &nome)
+{
+    auto s = connetti();
+    EXPECT_EQ(chiedi(*s, QStringLiteral("USER") + nome), nome);
+    return s;
+}
+
+QVariant ProtocolFixture::valore(const QString &sql)
+{
+    QSqlQuery q = db().exec(sql);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+void ProtocolFixture::exec(const QString &sql)
+{
+    db().exec(sql);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "TDmImportComande.h"
+#include "TDmOperazioniPalmare.h"
+#include "TProtocolloPalmari.h"
+#include "TWnMonitor.h"
+#include "TestSupport.h"
+#include "UApplication.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+class Database;
+class QTcpSocket;
+
+// The handheld server on a demo venue in a temporary folder: import module,
+// monitor window listening on a free port, the table operations and the
+// protocol plugged in. Handhelds are client sockets on loopback.
+class ProtocolFixture : public ::testing::Test {
+protected:
+    struct Recorder : IniMessageSink {
+        void showMessage(const QString &) override { }
+    };
+
+    void SetUp() override;
+    void TearDown() override;
+    // Gorvik.ini's [Generale] lines beyond the defaults of the tests.
+    virtual QByteArray generale() const { return {}; }
+
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+    Database &db();
+    static bool waitFor(const std::function<bool()> &pred, int ms = 10000);
+    static void pump(int ms);
+
+    std::unique_ptr<QTcpSocket> connetti();
+    // Sends the text and returns everything replied until the replies stop.
+    QString chiedi(QTcpSocket &s, const QString &testo);
+    // Sends the text, lets the server handle it, and returns what came back (if anything).
+    QString invia(QTcpSocket &s, const QString &testo);
+    // A connection identified as the handheld.
+    std::unique_ptr<QTcpSocket> palmare(const QString &nome = QStringLiteral("TESSARO1"));
+
+    QVariant valore(const QString &sql);
+    void exec(const QString &sql);
+
+    QTemporaryDir m_dir;
+    QTemporaryDir m_busDir;
+    Recorder m_recorder;
+    std::unique_ptr<TDmImportComande> dm;
+    std::unique_ptr<TWnMonitor> monitor;
+    std::unique_ptr<TDmOperazioniPalmare> op;
+    std::unique_ptr<TProtocolloPalmari> protocollo;
+    QStringList avvisi;
+};

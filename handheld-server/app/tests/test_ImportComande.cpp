@@ -1,0 +1,250 @@
+#include "ImportFixture.h"
+#include "MemTable.h"
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+class ImportComande : public ImportFixture { };
+
+TEST_P(ImportComande, AFreeTableGetsANewOrderWithItsLinesVariantsMessagesAndCovers)
+{
+    ASSERT_TRUE(importa(QStringLiteral("x|005|T5|A12+2|V3|M40|A99+3|")));
+    EXPECT_FALSE(parcheggiato);
+    EXPECT_EQ(normalizzata, QStringLiteral("x|005|T5|A12+2|V3|M40|A99+3|"));
+
+    // Till 1, first number: 11.
+    EXPECT_EQ(value("select NTAVOLO from TempVenditat where PROGRESSIVO = 11 and "
+                    "FRAZIONAMENTO = 0")
+                  .toInt(),
+        5);
+    EXPECT_EQ(value("select TIPOCONTO from TempVenditat where PROGRESSIVO = 11").toString(), "NO");
+    EXPECT_EQ(value("select FL_DIGITATA_A_MANO from TempVenditat where PROGRESSIVO = 11")
+                  .toString(),
+        "S");
+    EXPECT_EQ(count("TempVenditad", "PROGRESSIVO = 11"), 2);
+    EXPECT_DOUBLE_EQ(value("select QTAORDINATA from TempVenditad where RIGA = 1").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(
+        value("select PREZZOUNITARIO from TempVenditad where RIGA = 1").toDouble(), 12.5);
+    EXPECT_EQ(value("select DESCRIZIONE from TempVenditad where RIGA = 1").toString(), "Pasta");
+    EXPECT_EQ(value("select CT_CAMERIERE from TempVenditad where RIGA = 1").toInt(), 5);
+    EXPECT_EQ(value("select FL_VARIANTIMESSAGGI from TempVenditad where RIGA = 1").toString(), "S");
+    EXPECT_EQ(value("select ARTICOLO from TempVenditad where RIGA = 2").toInt(), 99);
+    EXPECT_DOUBLE_EQ(
+        value("select PREZZO from W_Varianti where RIGA = 1 and ID_VARIANTE = 3").toDouble(), 1);
+    EXPECT_EQ(value("select DESCRIZIONE from W_Messaggi where RIGA = 1 and ID_MESSAGGIO = 40")
+                  .toString(),
+        "Senza sale");
+    // 2 x 12.5 + 2 x 1 (variant) + 3 x 2 (covers).
+    EXPECT_DOUBLE_EQ(value("select IMPORTO from TempVenditat where PROGRESSIVO = 11").toDouble(), 33);
+
+    EXPECT_EQ(value("select FL_STATO from T_tavolo where ID = 5").toString(), "C");
+    EXPECT_EQ(value("select NR_COPERTI from T_tavolo where ID = 5").toInt(), 3);
+    EXPECT_EQ(value("select NR_OP_PROGRESSIVO from T_tavolo where ID = 5").toInt(), 11);
+    EXPECT_EQ(value("select FL_P1 from T_tavolo where ID = 5").toString(), "N");
+    EXPECT_EQ(value("select FL_P2 from T_tavolo where ID = 5").toString(), "S");
+    // The handheld's claim on the table is released.
+    EXPECT_EQ(value("select ID_TAV_MOD_ACQUI from Cliente where ID = 1").toInt(), -1);
+    EXPECT_EQ(dm->CDSTavInseriti().recordCount(), 1);
+
+    const QStringList m = monitor();
+    for (const char *riga : {"Nessun tavolo Aperto da Tessaro", "Tav. 5", "Insert Testata",
+             "Insert Articoli", "Insert Varianti", "Insert Messaggi", "Update Totali",
+             "Update Tavolo", "Unlock tavolo"})
+        EXPECT_TRUE(m.contains(QLatin1String(riga))) << riga;
+    EXPECT_EQ(lbFile.item(0)->text(), "TESSARO1>>x|005|T5|A12+2|V3|M40|A99+3|");
+    const QByteArray stringhe = TestSupport::readFile(file("GorvikStringhe.log"));
+    EXPECT_TRUE(stringhe.startsWith("TESSARO1 ")) << stringhe.constData();
+    EXPECT_TRUE(stringhe.endsWith(">>x|005|T5|A12+2|V3|M40|A99+3|\r\n"));
+
+    // A second order on the same table adds its lines to the same order.
+    ASSERT_TRUE(importa(QStringLiteral("y|005|T5|A14|"), QStringLiteral("TESSARO3")));
+    EXPECT_EQ(count("TempVenditat"), 1);
+    EXPECT_EQ(value("select RIGA from TempVenditad where ARTICOLO = 14").toInt(), 3);
+    EXPECT_EQ(value("select FL_P3 from T_tavolo where ID = 5").toString(), "N");
+    EXPECT_EQ(value("select FL_P1 from T_tavolo where ID = 5").toString(), "S");
+}
+
+TEST_P(ImportComande, ParkedJoinedAndMissingTables)
+{
+    // Parked: nothing written, the caller is told.
+    ASSERT_TRUE(importa(QStringLiteral("x|005|T6|A12|")));
+    EXPECT_TRUE(parcheggiato);
+    EXPECT_EQ(count("TempVenditad"), 0);
+
+    // Joined: the lines go to the table it is joined to.
+    ASSERT_TRUE(importa(QStringLiteral("x|005|T7|A12|")));
+    EXPECT_FALSE(parcheggiato);
+    EXPECT_EQ(value("select NTAVOLO from TempVenditat").toInt(), 8);
+    EXPECT_EQ(value("select NR_OP_PROGRESSIVO from T_tavolo where ID = 8").toInt(), 11);
+    EXPECT_EQ(value("select NR_OP_PROGRESSIVO from T_tavolo where ID = 7").toInt(), 0);
+
+    // The missing-table letters: the waiter's error table, base 100 + waiter 5.
+    ASSERT_TRUE(importa(QStringLiteral("x|005|C1|A13|")));
+    EXPECT_EQ(value("select NTAVOLO from TempVenditat where PROGRESSIVO = 12").toInt(), 105);
+    EXPECT_EQ(value("select FL_STATO from T_tavolo where ID = 105").toString(), "C");
+}
+
+TEST_P(ImportComande, AFreeTableStillPointingAtAnOpenOrderKeepsIt)
+{
+    exec("insert into TempVenditat (PROGRESSIVO, FRAZIONAMENTO, NTAVOLO) values (500, 0, 9)");
+    ASSERT_TRUE(importa(QStringLiteral("x|005|T9|A15|")));
+    EXPECT_TRUE(monitor().contains("Codice Er. 1 Controllare tavolo 9"));
+    EXPECT_EQ(count("TempVenditat"), 1);
+    EXPECT_EQ(count("TempVenditad", "PROGRESSIVO = 500"), 1);
+    // A long-preparation article makes the state "T".
+    EXPECT_EQ(value("select FL_STATO from T_tavolo where ID = 9").toString(), "T");
+
+    // Pointing at a closed sale: a new order, "Codice Er. 2".
+    exec("update T_tavolo set FL_STATO = 'L', NR_OP_PROGRESSIVO = 700 where ID = 5");
+    exec("insert into Venditat (PROGRESSIVO, FRAZIONAMENTO) values (700, 1)");
+    ASSERT_TRUE(importa(QStringLiteral("x|005|T5|A12|")));
+    EXPECT_TRUE(
+        monitor().contains("Codice Er. 2 Avvertire assistenza e continuate con il lavoro"));
+    EXPECT_EQ(value("select NTAVOLO from TempVenditat where PROGRESSIVO = 11").toInt(), 5);
+}
+
+TEST_P(ImportComande, LinesOfALockedTableGoToTErrorsAndAreReplayedLater)
+{
+    // A sale station holds table 5.
+    exec("update Cliente set ID_TAV_MOD_CUVODESK = 5 where ID = 1");
+    ASSERT_TRUE(importa(QStringLiteral("x|005|T5|A12+2|V3|M40|A13|")));
+    EXPECT_EQ(count("TempVenditad"), 0);
+    EXPECT_EQ(count("T_Errors", "ID_ERRORE = 3"), 2);
+    EXPECT_EQ(value("select ID_TAVOLO from T_Errors where ID_ARTICOLO = 12").toInt(), 5);
+    EXPECT_DOUBLE_EQ(value("select QUANTITA from T_Errors where ID_ARTICOLO = 12").toDouble(), 2);
+    EXPECT_EQ(value("select ID_VARIANTE1 from T_Errors where ID_ARTICOLO = 12").toInt(), 3);
+    EXPECT_EQ(value("select ID_MESSAGGIO1 from T_Errors where ID_ARTICOLO = 12").toInt(), 40);
+    EXPECT_TRUE(dm->HasErrori());
+    EXPECT_TRUE(monitor().contains("Codice Errore: 3"));
+    EXPECT_EQ(value("select FL_STATO from T_tavolo where ID = 5").toString(), "L");
+
+    // Still locked: the replay leaves them as they are, once each.
+    ASSERT_TRUE(importa(QStringLiteral("y|005|T8|A14|")));
+    EXPECT_EQ(count("T_Errors"), 2);
+
+    // Released: the next import writes its own lines, then the kept ones.
+    exec("update Cliente set ID_TAV_MOD_CUVODESK = -1 where ID = 1");
+    ASSERT_TRUE(importa(QStringLiteral("z|005|T8|A14|")));
+    EXPECT_TRUE(monitor().contains("Ripresa da Errori"));
+    EXPECT_EQ(count("T_Errors"), 0);
+    EXPECT_FALSE(dm->HasErrori());
+    const int p5 = value("select NR_OP_PROGRESSIVO from T_tavolo where ID = 5").toInt();
+    ASSERT_GT(p5, 0);
+    EXPECT_EQ(count("TempVenditad", QStringLiteral("PROGRESSIVO = %1").arg(p5)), 2);
+    EXPECT_DOUBLE_EQ(value("select QTAORDINATA from TempVenditad where ARTICOLO = 12").toDouble(), 2);
+    EXPECT_EQ(count("W_Varianti", QStringLiteral("PROGRESSIVO = %1").arg(p5)), 1);
+    EXPECT_EQ(count("W_Messaggi", QStringLiteral("PROGRESSIVO = %1").arg(p5)), 1);
+    EXPECT_EQ(value("select FL_STATO from T_tavolo where ID = 5").toString(), "C");
+    EXPECT_EQ(count("TempVenditad", "ARTICOLO = 14"), 2);
+}
+
+TEST_P(ImportComande, DuplicateVariantOnceAndCancellingMessageNotWritten)
+{
+    ASSERT_TRUE(importa(QStringLiteral("x|005|T5|A12|V3|V3|A14+2|M41|")));
+    EXPECT_EQ(count("W_Varianti"), 1);
+    EXPECT_DOUBLE_EQ(value("select QTAORDINATA from TempVenditad where ARTICOLO = 14").toDouble(), -2);
+    EXPECT_EQ(count("W_Messaggi"), 0);
+    EXPECT_EQ(value("select FL_VARIANTIMESSAGGI from TempVenditad where ARTICOLO = 14").toString(),
+        "");
+}
+
+TEST_P(ImportComande, AFailedImportLeavesNothingOfTheOrder)
+{
+    // The message table is gone: the second line fails after the first is written.
+    exec("alter table W_Messaggi rename to W_Messaggi_via");
+    EXPECT_FALSE(importa(QStringLiteral("x|005|T5|A13|A12|M40|")));
+    EXPECT_EQ(count("TempVenditat"), 0);
+    EXPECT_EQ(count("TempVenditad"), 0);
+    EXPECT_EQ(value("select NR_OP_PROGRESSIVO from T_tavolo where ID = 5").toInt(), 0);
+    EXPECT_EQ(value("select PROGRESSIVOVENDITA from TAB_NUMV where CASSA = 1").toInt(), 0);
+    EXPECT_EQ(value("select ID_TAV_MOD_ACQUI from Cliente where ID = 1").toInt(), -1);
+    EXPECT_EQ(avvisi, QStringList {TDmImportComande::testoAvviso()});
+    const QByteArray errori = TestSupport::readFile(file("GorvikErrori.log"));
+    EXPECT_TRUE(errori.contains("][1][DoImportComande] Errore: ")) << errori.constData();
+
+    // A waiter code that is not a number fails the same way.
+    exec("alter table W_Messaggi_via rename to W_Messaggi");
+    EXPECT_FALSE(importa(QStringLiteral("x|0a5|T5|A13|")));
+    EXPECT_EQ(count("TempVenditad"), 0);
+    ASSERT_TRUE(importa(QStringLiteral("x|005|T5|A13|A12|M40|")));
+    EXPECT_EQ(count("TempVenditad"), 2);
+}
+
+TEST_P(ImportComande, HandheldNumberAndTextToFloat)
+{
+    EXPECT_EQ(TDmImportComande::GetNumeroPalmare("TESSARO3"), 3);
+    EXPECT_EQ(TDmImportComande::GetNumeroPalmare("tessaro"), 1);
+    EXPECT_EQ(TDmImportComande::GetNumeroPalmare("TessaroX"), 1);
+    EXPECT_EQ(TDmImportComande::GetNumeroPalmare("Palmare4"), 1);
+}
+
+IMPORT_FIXTURE_INSTANTIATE(ImportComande);
+
+// --- a killed import leaves no half-written order
+
+namespace {
+const char *const kKillDir = "POS_IMPORT_KILL_DIR";
+}
+
+// Run by the test below in a process of its own: imports an order and stops
+// for good half way, to be killed there.
+TEST(ImportKillHelper, ImportStopsHalfWay)
+{
+    const QString folder = qEnvironmentVariable(kKillDir);
+    if (folder.isEmpty())
+        GTEST_SKIP() << "run only as the helper process of the kill test";
+    ImportFixture::attach(folder);
+    TDmImportComande dm;
+    QListWidget monitor;
+    int messaggi = 0;
+    QObject::connect(monitor.model(), &QAbstractItemModel::rowsInserted, [&](auto, int first, int) {
+        if (monitor.item(first)->text() != QLatin1String("Insert Messaggi") || ++messaggi < 2)
+            return;
+        // Two lines are written: tell the test and wait to be killed.
+        TestSupport::writeFile(folder + QStringLiteral("/pronto"), "1");
+        for (;;)
+            QThread::sleep(1);
+    });
+    dm.DoImportComande(nullptr, &monitor, QStringLiteral("TESSARO1"),
+        QStringLiteral("x|005|T5|A12|A13|A14|"));
+    FAIL() << "the import was not stopped";
+}
+
+class ImportKill : public ImportFixture { };
+
+TEST_P(ImportKill, AKilledImportProcessLeavesNoHalfWrittenOrder)
+{
+    dm.reset();
+    QProcess helper;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kKillDir), m_dir.path());
+    helper.setProcessEnvironment(env);
+    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    helper.start(QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=ImportKillHelper.ImportStopsHalfWay")});
+    ASSERT_TRUE(helper.waitForStarted());
+    QDeadlineTimer deadline(30000);
+    while (!QFile::exists(file("pronto")) && !deadline.hasExpired()
+        && helper.state() == QProcess::Running)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(file("pronto"))) << helper.readAllStandardOutput().constData();
+    helper.kill();
+    ASSERT_TRUE(helper.waitForFinished());
+
+    EXPECT_EQ(count("TempVenditat"), 0);
+    EXPECT_EQ(count("TempVenditad"), 0);
+    EXPECT_EQ(count("W_Messaggi"), 0);
+    EXPECT_EQ(value("select NR_OP_PROGRESSIVO from T_tavolo where ID = 5").toInt(), 0);
+    EXPECT_EQ(value("select ID_TAV_MOD_ACQUI from Cliente where ID = 1").toInt(), -1);
+
+    // The tables are usable at once: the order sent again lands whole.
+    dm = std::make_unique<TDmImportComande>();
+    ASSERT_TRUE(importa(QStringLiteral("x|005|T5|A12|A13|A14|")));
+    EXPECT_EQ(count("TempVenditad"), 3);
+}
+
+IMPORT_FIXTURE_INSTANTIATE(ImportKill);

@@ -1,0 +1,107 @@
+// Table queries and the fiscal receipt of a bill request on the simulated printer.
+#include "FiscalJobFileDriver.h"
+#include "FiscalPrinterSimulator.h"
+#include "ProtocolFixture.h"
+#include "TDmOperazioniPalmare.h"
+#include "TMultiConnessione.h"
+#include "TfrmScontrino.h"
+
+#include <QDir>
+#include <QTcpSocket>
+
+class OperazioniTest : public ProtocolFixture { };
+
+TEST_F(OperazioniTest, OrderTextFollowsLinkLinesAndShowsMessages)
+{
+    auto s = palmare();
+    // Table 2's order, then an order on table 8 that links table 3 to it.
+    chiedi(*s, "DATA::SEND1|1001|T2|A50|V1|M3|");
+    ASSERT_EQ(chiedi(*s, "DATA::SENDOK"), "NEXT");
+    chiedi(*s, "DATA::SEND2|1001|T3;2|A75+2|");
+    ASSERT_EQ(chiedi(*s, "DATA::SENDOK"), "NEXT");
+    // The link line as a sale station writes it.
+    exec("update TempVenditad set ARTICOLO = 1002, QTAORDINATA = 1 where ARTICOLO = 90");
+    EXPECT_EQ(op->GetComandaTavolo(2, false), "T002|A50|V001|M003|A75+2|");
+    EXPECT_EQ(op->GetComandaTavolo(3, false), "T003|A50|V001|M003|A75+2|")
+        << "the link line brings table 2's lines";
+
+    TestSupport::writeFile(file("Gorvik.ini"),
+        "[Palmare]\nPortaTcp=0\n[Client]\nPortClient=0\n[Generale]\nPrivateDir=PrivataGorvik\n"
+        "GestioneHotel=0\n");
+    ResetApplicationIni();
+    EXPECT_EQ(op->GetComandaTavolo(3, false), "T003|A1002|");
+    EXPECT_EQ(op->GetComandaTavolo(99, false), "TCHIUDERE");
+
+    EXPECT_THROW(op->BloccaTavoloPalmare(6, 2), std::runtime_error);
+    op->BloccaTavoloPalmare(5, 2);
+    EXPECT_EQ(valore("select FL_P5 from T_tavolo where ID = 2").toString(), "S");
+}
+
+class ScontrinoTest : public ProtocolFixture {
+protected:
+    QByteArray generale() const override { return "StampaScontrino=1\n"; }
+    void SetUp() override
+    {
+        ProtocolFixture::SetUp();
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath("Temp"));
+        printer = std::make_unique<FiscalPrinterSimulator>(cartella);
+        driver = std::make_unique<FiscalJobFileDriver>(cartella);
+        driver->setTimeoutMs(5000);
+        printer->start(5);
+        op->setFrmScontrinoFactory([this] { return std::make_unique<TfrmScontrino>(driver.get()); });
+    }
+    void TearDown() override
+    {
+        protocollo.reset();
+        op.reset();
+        driver.reset();
+        printer.reset();
+        ProtocolFixture::TearDown();
+    }
+    QString cartella = QDir(m_dir.path()).filePath("crf");
+    std::unique_ptr<FiscalPrinterSimulator> printer;
+    std::unique_ptr<FiscalJobFileDriver> driver;
+};
+
+TEST_F(ScontrinoTest, BillRequestPrintsTheFiscalReceiptAndFreesTheTable)
+{
+    auto s = palmare();
+    chiedi(*s, "DATA::SEND1|1001|T5|A20+2|A50|V1|");
+    ASSERT_EQ(chiedi(*s, "DATA::SENDOK"), "NEXT");
+    const int vendita = valore("select NR_OP_PROGRESSIVO from T_tavolo where ID = 5").toInt();
+    // A discount the pricing kept: the receipt must carry it.
+    exec("update TempVenditat set IMPORTOSCONTATO = 3, IMPORTONETTO = 26, IMPCONTANTI = 26");
+
+    chiedi(*s, "DATA::RICHIESTACONTO5-1x>0");
+    EXPECT_EQ(chiedi(*s, "DATA::RICHIESTACONTOOK"), "FINE");
+    ASSERT_TRUE(waitFor([&] { return printer->journal().receipts().size() == 1; }));
+    const FiscalJournalReceipt &r = printer->journal().receipts().first();
+    EXPECT_TRUE(r.fiscal);
+    // 2 x 10.00 + 7.00 + variant 2.00 - 3.00 discount.
+    EXPECT_DOUBLE_EQ(r.total, 26.0);
+    ASSERT_EQ(r.lines.size(), 4);
+    EXPECT_EQ(r.lines.at(2).amount, 2.0) << "the priced variant prints as its own line";
+    EXPECT_EQ(r.lines.at(3).kind, "DISCOUNT");
+
+    EXPECT_EQ(valore("select TIPODOCUMENTO from Venditat").toString(), "SC");
+    EXPECT_EQ(valore("select PROGRESSIVO from Venditat").toInt(), vendita);
+    EXPECT_DOUBLE_EQ(valore("select IMPORTONETTO from Venditat").toDouble(), 26.0);
+    EXPECT_EQ(valore("select count(*) from Venditad").toInt(), 2);
+    EXPECT_EQ(valore("select count(*) from TempVenditat").toInt(), 0);
+    EXPECT_EQ(valore("select FL_STATO from T_tavolo where ID = 5").toString(), "L");
+}
+
+TEST_F(ScontrinoTest, PrinterFailureLeavesTheTableOpen)
+{
+    auto s = palmare();
+    chiedi(*s, "DATA::SEND1|1001|T6|A20|");
+    ASSERT_EQ(chiedi(*s, "DATA::SENDOK"), "NEXT");
+    printer->settings().silent = true;
+    driver->setTimeoutMs(300);
+    chiedi(*s, "DATA::RICHIESTACONTO6-1x>0");
+    EXPECT_EQ(chiedi(*s, "DATA::RICHIESTACONTOOK"), "ERRORE");
+    EXPECT_EQ(valore("select count(*) from Venditat").toInt(), 0);
+    EXPECT_EQ(valore("select count(*) from TempVenditat").toInt(), 1);
+    EXPECT_EQ(valore("select FL_STATO from T_tavolo where ID = 6").toString(), "C");
+    EXPECT_FALSE(avvisi.isEmpty());
+}

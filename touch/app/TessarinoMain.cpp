@@ -1,0 +1,53 @@
+#include "TessarinoMain.h"
+
+#include "PrevInstance.h"
+#include "TDmStartup.h"
+#include "TWnMessageDlg.h"
+#include "TouchIni.h"
+#include "TouchStartupDialogs.h"
+#include "TerminationSignal.h"
+#include "UtilsBuildNumber.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QtDebug>
+
+namespace {
+// Number and date of the touch program's build.
+constexpr BuildInfo TessarinoBuild {98, 25, 3, 2013};
+} // namespace
+
+int RunTessarino()
+{
+    SetProgramBuild(TessarinoBuild);
+    PrevInstance prevInstance(PrevInstance::AppMessageTouch);
+    if (!prevInstance.continueTouchStartup(TouchIni::GetControlloPrevInstance()))
+        return PrevInstance::ExitCodeRunning;
+
+    QApplication::setApplicationDisplayName(
+        QStringLiteral("Procedura per vendita diretta, gestione della sala e prenotazione tavoli"));
+    // SIGTERM ends every event loop running now (the modal login, a message box); the timer
+    // ends those opened while the program winds down.
+    TerminationSignal termination;
+    bool terminationRequested = false;
+    QTimer exitAgain;
+    exitAgain.setInterval(20);
+    QObject::connect(&exitAgain, &QTimer::timeout, [] { QCoreApplication::exit(0); });
+    QObject::connect(&termination, &TerminationSignal::terminationRequested, [&] {
+        terminationRequested = true;
+        QCoreApplication::exit(0);
+        exitAgain.start();
+    });
+    TouchStartupDialogs dialogs;
+    try {
+        TDmStartup startup(dialogs);
+        startup.RunStartup();
+    } catch (const std::exception &e) {
+        const QString message = QString::fromUtf8(e.what());
+        qCritical().noquote() << message;
+        if (!terminationRequested)
+            ShowTouchMessage(1, message);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,87 @@
+#include "TouchStartupDialogs.h"
+
+#include "TWnMessageDlg.h"
+#include "TWnSplashScreen.h"
+#include "TWnUpdateGiacenza.h"
+#include "TfmUtente.h"
+#include "TouchApplication.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProgressBar>
+
+TouchStartupDialogs::~TouchStartupDialogs()
+{
+    if (m_busy)
+        QApplication::restoreOverrideCursor();
+    delete m_progress.data();
+}
+
+int TouchStartupDialogs::showMessage(int kind, const QString &text)
+{
+    return ShowTouchMessage(kind, text);
+}
+
+bool TouchStartupDialogs::askWarningYesNo(const QString &text)
+{
+    return QMessageBox::warning(nullptr, QApplication::applicationDisplayName(), text,
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+void TouchStartupDialogs::setBusyCursor(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void TouchStartupDialogs::showSplash()
+{
+    ShowSplashScreen();
+    QApplication::processEvents();
+}
+
+void TouchStartupDialogs::closeSplash()
+{
+    CloseSplashScreen();
+}
+
+void TouchStartupDialogs::beginStockProgress(int maximum)
+{
+    delete m_progress.data();
+    m_progress = new TWnUpdateGiacenza;
+    m_progress->ProgressBar()->setRange(0, maximum);
+    m_progress->ProgressBar()->setValue(0);
+    m_progress->show();
+}
+
+void TouchStartupDialogs::stepStockProgress()
+{
+    if (m_progress)
+        m_progress->ProgressBar()->setValue(m_progress->ProgressBar()->value() + 1);
+}
+
+void TouchStartupDialogs::endStockProgress()
+{
+    delete m_progress.data();
+}
+
+void TouchStartupDialogs::installExceptionHandler()
+{
+    TouchApplication::setShowErrors(true);
+}
+
+void TouchStartupDialogs::runMainForm()
+{
+    // The rooms screen and the order screen come later; until then the program's
+    // main form is the operator login, and the program ends after it.
+    QString name;
+    m_loginResult = ShowLogin(name);
+    if (m_loginResult == 1)
+        m_operatore = name;
+}

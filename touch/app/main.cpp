@@ -1,0 +1,20 @@
+#include "IniMessageDialog.h"
+#include "ProgramFolder.h"
+#include "TessarinoMain.h"
+#include "TouchApplication.h"
+#include "UApplication.h"
+#include "UtilsCurrency.h"
+
+#include <QLocale>
+
+int main(int argc, char *argv[])
+{
+    TouchApplication app(argc, argv);
+    ProgramFolder::init(app.arguments(), QStringLiteral("Tessarino"));
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    IniMessageDialog iniMessages;
+    SetIniMessageSink(&iniMessages);
+    UtilsCurrency::RoundModeErrorDialog roundModeError;
+    UtilsCurrency::initUtilsCurrency(&roundModeError);
+    return RunTessarino();
+}

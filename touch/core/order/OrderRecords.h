@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// One order line being added to the order (InsertElemento).
+struct TFieldsComanda {
+    QString ID_ELEMENTO;
+    QString DD_DESCRIZIONE_ELEMENTO;
+    int FT_CATEGORIA = 0;
+    double QTA_ORDINATA = 0;
+    long double IM_PREZZO_UNITARIO = 0;
+    double PC_IVA = 0;
+    QString FL_RECORDESPORTATO;
+    // The course the caller wants the line in.
+    int NR_LIVELLO = 0;
+    double NR_FATT_MOLT = 0;
+    int CT_CAMERIERE = 0;
+    QDateTime DT_ORDINAZIONE;
+    double NR_QTAEVASA = 0;
+    QDateTime DT_EVASIONE;
+    double PUNTI = 0;
+};
+
+// The header of a bill as the screens and the sale registration pass it.
+// IMPORTOSCONTATO holds the discount amount; the net is IMPORTO - IMPORTOSCONTATO +
+// MAGGIORAZIONEIMP.
+struct TFieldsVenditat {
+    int PROGRESSIVO = 0;
+    QDateTime DATAEMISSIONEDOC;
+    int OPERATORE = 0;
+    long double IMPORTONETTO = 0;
+    long double IMPORTO = 0;
+    long double IMPBADGE = 0;
+    long double IMPBUONO = 0;
+    long double IMPTICKET = 0;
+    long double IMPCONTANTI = 0;
+    long double IMPCARTACREDITO = 0;
+    long double IMPEURO = 0;
+    long double IMPMANCIA = 0;
+    long double RESTO = 0;
+    int CLIENTEBUONO = 0;
+    int CLIENTEBADGE = 0;
+    int CLIENTEINTESTA = 0;
+    int NUMEROBADGE = 0;
+    QDateTime DATASCADENZABADGE;
+    double SCONTO = 0;
+    long double IMPORTOSCONTATO = 0;
+    double MAGGIORAZIONEPERC = 0;
+    long double MAGGIORAZIONEIMP = 0;
+    int NUMEROTICKET1 = 0;
+    long double TICKETIMPUNITARIO1 = 0;
+    int DITTATICKET1 = 0;
+    int NUMEROTICKET2 = 0;
+    long double TICKETIMPUNITARIO2 = 0;
+    int DITTATICKET2 = 0;
+    int NUMEROTICKET3 = 0;
+    long double TICKETIMPUNITARIO3 = 0;
+    int DITTATICKET3 = 0;
+    int NUMEROTICKET4 = 0;
+    long double TICKETIMPUNITARIO4 = 0;
+    int DITTATICKET4 = 0;
+    QString TIPODOCUMENTO;
+    int NR_OPNONSTAMPATE = 0;
+    QString FL_CHIUSURA;
+    QString FL_DIGITATA_A_MANO;
+    QString DD_TIPO_ATTIVITA;
+    QString DD_TIPO_CONTO;
+    int CT_CARTACREDITO = 0;
+    // The part of a voucher payment beyond what was due.
+    long double RESTO_BUONO = 0;
+    double PUNTI_GUADAGNATI = 0;
+    double PUNTI_SPESI = 0;
+    QDateTime DT_ARRIVO;
+    QDateTime DT_PARTENZA;
+    QDateTime DATAINSERIMENTO;
+    // PROGRESSIVO as it was before the bill screen closed the sale.
+    int PROGRESSIVO_PRECHIUSURA = 0;
+};
+
+// One line of the bill screen's badge log.
+struct TBadgeLog {
+    int badge = 0;
+    long double importo = 0;
+    int operazione = 0;
+    QString messaggio;
+};

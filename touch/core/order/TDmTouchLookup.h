@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+class Database;
+class TouchOrderSettings;
+
+// Descriptions, prices, VAT rates, variant multipliers, points and goods classes of
+// order elements, read from the master tables of the main database (CUVORO). Every
+// look-up is one read of the current data; a missing row gives the stated default.
+// Element kinds: 1 article, 2 variant, 3 message, 4 set menu (MenuT, text IDs).
+class TDmTouchLookup : public QObject {
+    Q_OBJECT
+public:
+    TDmTouchLookup(Database *cuvoro, const TouchOrderSettings &settings, QObject *parent = nullptr);
+
+    // The rooms screen's current price list (0 without a rooms screen) and its
+    // menu-of-the-day date.
+    void SetListino(int listino) { m_listino = listino; }
+    int Listino() const { return m_listino; }
+    void SetDataMenu(const QDate &date) { m_dataMenu = date; }
+    QDate DataMenu() const { return m_dataMenu; }
+
+    // DESCRIZIONE of the element; "..." when not found; empty for another kind.
+    QString GetDescrizioneElemento(int kind, const QString &code) const;
+    // Order types 0 and 1 by price list, counter sale and menu of the day; 2 take-away
+    // (the counter-sale customer's ArtCli price); others 0.
+    double GetPrezzoElemento(int kind, const QString &code, int orderType, bool menuDelGiorno,
+        bool venditaBanco) const;
+    double GetIvaElemento(int kind, const QString &code) const;
+    double GetFattoreMoltVariante(int kind, const QString &id) const;
+    int GetPuntiArticolo(const QString &code) const;
+    QString GetClasseMerceologica(const QString &code) const;
+    // Null when not found.
+    QVariant LookupDescrizioneArticolo(int id) const;
+    QVariant LookupDescrizioneVariante(int id) const;
+    QVariant LookupRagioneSocialeCliente(int id) const;
+
+private:
+    // The first column of the first row, null when there is none.
+    QVariant scalar(const QString &sql, const QVariantMap &params) const;
+    double prezzoArticolo(int article, int orderType, bool menuDelGiorno, bool venditaBanco) const;
+
+    Database *m_db;
+    const TouchOrderSettings &m_settings;
+    int m_listino = 0;
+    QDate m_dataMenu;
+};

@@ -1,0 +1,298 @@
+#pragma once
+
+#include "OrderRecords.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Database;
+class Dataset;
+class MemTable;
+class QTimer;
+class Table;
+class TDmTouchLookup;
+class TouchOrderSettings;
+class TouchOrderStore;
+class TouchOrderUi;
+
+// The databases the order module works on, by their database names.
+struct TouchOrderDatabases {
+    Database *touch = nullptr; // TrTouch (CUVOTAPEURO)
+    Database *cuvo = nullptr; // CUVORO (CUVOMATEURO)
+    Database *temp = nullptr; // TrCuvoTemp: the station's own temporary database
+    Database *prova = nullptr; // TrCuvoProva (CUVOPROVAEURO)
+};
+
+// The order data module: the order being edited (M_COMANDA_TOUCH, one row per article,
+// variant or message, articles followed by their children), its numbering, computed
+// fields and events, the look-ups over the master tables and the operations that add,
+// void, change, delete, merge and regroup order lines.
+//
+// Every operation that changes the order runs in one transaction of the temporary
+// database: when any step fails, the order is left as it was, the failure is shown
+// through TouchOrderUi and the operation reports it (false, posted false).
+class TDmTouchTables : public QObject {
+    Q_OBJECT
+public:
+    TDmTouchTables(const TouchOrderDatabases &databases, TDmTouchLookup &lookup,
+        const TouchOrderSettings &settings, TouchOrderUi &ui, QObject *parent = nullptr);
+    ~TDmTouchTables() override;
+
+    // ---- events set by the order-entry screen; each runs only when assigned and while
+    // the order table's screen updates are not suspended.
+    std::function<void()> OnComandaScroll;
+    std::function<void()> OnComandaPost;
+    std::function<void()> OnComandaDelete;
+    std::function<void(int kind, const QString &line1, const QString &line2)> OnRigaDisplay;
+    // Set by the display code: the cash register's display, and the customer display's
+    // welcome lines before the first line of a counter sale.
+    std::function<void(const QString &description, const QString &registerLine)> OnDisplayRegistratore;
+    std::function<void()> OnInitDisplayCliente;
+
+    void SetOrderStore(TouchOrderStore *store) { m_store = store; }
+
+    // ---- tables
+    Table &TtMComandaTouch() const { return *m_comanda; }
+    Table &TtGruppi() const { return *m_gruppi; }
+    Table &TtElementi() const { return *m_elementi; }
+    Table &TtParams() const { return *m_params; }
+    Table &TtMenuT() const { return *m_menuT; }
+    Table &TtMenuD() const { return *m_menuD; }
+    Table &TtCliente() const { return *m_cliente; }
+    Table &TtBadge() const { return *m_badge; }
+    Table &TtClienti() const { return *m_clienti; }
+    Table &TtTicket() const { return *m_ticket; }
+    Table &TtIva() const { return *m_iva; }
+    Table &TtTab_Cass() const { return *m_cass; }
+    Table &TtArti() const { return *m_arti; }
+    Table &TtTavolo() const { return *m_tavolo; }
+    Table &TtVarianti() const { return *m_varianti; }
+    Table &TtMessaggi() const { return *m_messaggi; }
+    MemTable &RaggruppaWorkSet() const { return *m_workSet; }
+    // The tables opened at creation, in the order they were opened.
+    QStringList openedTables() const { return m_openedTables; }
+    TouchOrderDatabases databases() const { return m_dbs; }
+
+    // ---- state
+    int RowCounter() const { return m_rowCounter; }
+    int PresetNumber() const { return m_preset; }
+    void SetPresetNumber(int n) { m_preset = n; }
+    int LastArticle() const { return m_lastArticle; }
+    int Cassa() const { return m_cassa; }
+    int DriverCassa() const { return m_driverCassa; }
+    int SecondiAttesaStampa() const { return m_secondiAttesaStampa; }
+    QString PathFile() const { return m_pathFile; }
+    QString FileOk() const { return m_fileOk; }
+    QString FileErr() const { return m_fileErr; }
+    bool StampaDatiPrenotazione() const { return m_stampaDatiPrenotazione; }
+    QString Personalizzazione() const { return m_personalizzazione; }
+    bool VisualizzaTotaleSubito() const { return m_visualizzaTotaleSubito; }
+    bool ScriviFileLog() const { return m_scriviFileLog; }
+    QString LogDir() const { return m_logDir; }
+    QString LogFileName() const { return QStringLiteral("Cuvotap.Log"); }
+    bool StampaConTimer() const { return m_stampaConTimer; }
+    bool DisplayConfigured() const { return m_displayConfigured; }
+    void SetDisplayConfigured(bool on) { m_displayConfigured = on; }
+    // Shared flags read across the screens.
+    bool contiDivisi = false;
+    bool stampaDocumentoInCorso = false;
+    bool stampaScontrinoInCorso = false;
+    // The five text lists of the document printing.
+    QStringList listeStampa[5];
+
+    // Timers of the module, all stopped at creation.
+    QTimer *TimerStampa() const { return m_timerStampa; }
+    QTimer *TimerScontrino() const { return m_timerScontrino; }
+    QTimer *TmRitornoScontrino() const { return m_tmRitornoScontrino; }
+    QTimer *TmTimeOut() const { return m_tmTimeOut; }
+    QTimer *TmDisplayCliente() const { return m_tmDisplayCliente; }
+    QTimer *TimerBuoni() const { return m_timerBuoni; }
+
+    // ---- the order table
+    void SvuotaComanda();
+    // 0 first, 1 next, 2 prior, 3 last; nothing on an empty dataset.
+    static void MoveDataSet(Dataset &dataset, int direction);
+    bool CheckComandaVuota(bool warn);
+    void ShowRigaDisplay(Dataset &dataset);
+    void EliminaOperazione(int operazione);
+    void EliminaOperazioneProva(int operazione);
+
+    // ---- parameter row (Cliente, record ID 1)
+    double GetConvLireEuro();
+    int GetClienteHotel();
+    QString GetRappConvenzionato();
+    QString GetCodiceBadge();
+    QString GetUltimaRigaDocumento();
+    bool IsCompattaTavoli();
+    double GetMaggServizio();
+    bool IsStampaElemNoPrezzo();
+    bool GetMenuStandard(QString &menu);
+    int GetArticoloCoperto(int tavolo);
+    bool GetArticoloCopertoTavolo(int &articolo, int tavolo);
+
+    // ---- badges
+    bool FindBadge(int badge);
+    double GetImportoBadge(int badge);
+    QString GetNomeBadge(int badge);
+    bool GetDatiBadge(int &cliente, QDate &scadenza, int badge, double &importo);
+    bool GetStrisciataBadge(int &cliente, QDate &ultimaStrisciata, int badge, QString &nome);
+    int GetClienteBadge(int badge);
+    QString GetMenuBadge(int badge);
+
+    // ---- customers
+    bool FindCliente(int cliente);
+    QString GetRapportoCliente(int cliente);
+    QString GetStrisciataGgCliente(int cliente);
+    void GetScontoCliente(int cliente, double &percentuale, double &importo);
+    QString GetDescrizioneCliente(int cliente);
+    bool GetDisponibilitaCliente(double &disponibile, QString &nome, int cliente);
+    void GetIntestazioneCliente(QString &nome, QString &indirizzo, int cliente, double &liquidita,
+        QString &codiceFiscale);
+    // False when the new customer could not be saved (the failure is shown; cliente
+    // keeps its value). A failure on an existing customer reaches the caller.
+    bool SalvaDatiCliente(const QString &nome, const QString &partitaIva, bool nuovo, int &cliente, int cap,
+        const QString &provincia, const QString &comune, const QString &via, const QString &codiceFiscale);
+
+    // ---- articles, variants, tills, meal tickets
+    bool FindArticolo(int articolo);
+    int GetRepartoArticolo(int articolo);
+    QString GetDescrizioneArticolo(int articolo);
+    bool HasSettoreStampa(int articolo);
+    bool IsForzaSettoreBar(int articolo);
+    bool IsForzaSettorePizza(int articolo);
+    int GetSettoreStampaArticolo(int articolo);
+    int GetSettoreStampaCassa(int which);
+    int GetRaggruppamentoArticolo(int articolo);
+    int GetRepartoVariante(int variante);
+    bool HasFattoreMoltVariante(int variante);
+    bool GetFattoreRiduzioneVariante(double &fattore, int variante);
+    bool GetDivisoreVarianti(int &divisore, int rigaArticolo);
+    QString GetDescrizioneTicket(int tipo);
+    double GetImportoTicket(int tipo);
+
+    // ---- tables
+    bool FindTavoloId(int tavolo);
+    int GetSalaTavolo(int tavolo);
+    int GetPostiUnioneTavolo(int tavolo);
+    void GetOperazioneTavolo(int &operazione, int &frazionamento, int tavolo);
+    int GetProgressivoTavolo(int tavolo);
+    QString GetStatoTavolo(int tavolo);
+    QString GetIdAlternativoTavolo(int tavolo);
+    int GetIdTavolo(const QString &text);
+    bool IsArrivoPartenzaTavolo(int tavolo);
+
+    // ---- order operations
+    void AggiungiElemento(const QString &code, const QString &exported, const QString &description, int kind,
+        double quantity, long double price, double vat, double factor, int points, int &course, bool loading,
+        const QDateTime &orderTime, int waiter, double servedQty, const QDateTime &servedTime, int room);
+    // False when the operation failed (shown, order unchanged).
+    bool InsertElemento(const TFieldsComanda &record, bool &posted, int room, bool loading);
+    bool StornaElemento();
+    // 0 quantity, 1 price, 2 description; throws EModificaElemento.
+    void CheckModificaElemento(int what);
+    bool ModificaElemento(const QString &newDescription, bool isDescription, bool isPrice, double value,
+        bool isQuantity);
+    void EliminaElemento(bool &deleted, int &course, int operazione);
+    void CompattaUltimoArticolo();
+    void CaricaMenu(const QString &menuId, const QString &exported, bool loading, int priceMode, int waiter);
+    bool RaggruppaComanda();
+    bool CanChiudiComanda(const TFieldsVenditat &header, QString &statoTavolo, bool tableMode, bool printed,
+        bool endFlag, bool changed, bool recalled, int tavolo);
+    double GetQtaArticoloTot(const QString &code, int kindCode);
+    QString GetDescrizioneElemento(const QString &code, int kind);
+
+    // ---- order-row helpers
+    // A message that starts the next course (export code "I").
+    bool IsMessaggioCambioPortata(const QString &message, int kind);
+    // Room for a line at number `from`: every later number (and parent) one up.
+    void SpostaProgressivi(int from);
+    // The lines after `after` one course up or down.
+    void SpostaLivelli(int after, bool up);
+    // The children of a voided article change the sign of their price.
+    void StornaPrezziFigli(int parent);
+
+private:
+    struct Line;
+    struct Snapshot;
+    Table *openTable(Database *db, const char *name, const char *component);
+    void setupComanda();
+    void buildWorkSet();
+    void calcComanda(Dataset &ds);
+    void onNewComanda(Dataset &ds);
+    // Runs one order operation in a transaction of the temporary database; on a
+    // failure rolls back, restores the module state, reports and returns false.
+    bool guarded(const QString &operation, const std::function<void()> &work);
+    void reportFailure(const QString &operation, const QString &detail);
+    std::vector<Line> selectLines(const QString &where, const QVariantMap &params, const QString &order);
+    Line currentLine() const;
+    bool lineByNumber(int number, Line *line);
+    QStringList childKeys(int parent, bool variantsOnly);
+    bool sameChildren(const QStringList &current, int otherNumber, double otherQty, bool variantsOnly);
+    void relocate(int padre, int numero);
+    void refreshComanda();
+    void insertElementoImpl(const TFieldsComanda &record, bool &posted, int room, bool loading);
+    void compattaImpl();
+    void raggruppaImpl();
+    void scriviLogRiga(const Line &line, int operazione);
+    bool seek(Table &table, const QVariant &key);
+    bool seekCliente();
+    bool isCambioPortata(const QString &code, int kindCode);
+    bool isMessaggioCancella(const QString &code);
+    double varianteFattore(int variante, bool *found);
+
+    TouchOrderDatabases m_dbs;
+    TDmTouchLookup &m_lookup;
+    const TouchOrderSettings &m_settings;
+    TouchOrderUi &m_ui;
+    TouchOrderStore *m_store = nullptr;
+
+    std::vector<std::unique_ptr<Table>> m_tables;
+    QStringList m_openedTables;
+    Table *m_gruppi = nullptr;
+    Table *m_elementi = nullptr;
+    Table *m_params = nullptr;
+    Table *m_menuT = nullptr;
+    Table *m_menuD = nullptr;
+    Table *m_comanda = nullptr;
+    Table *m_cliente = nullptr;
+    Table *m_badge = nullptr;
+    Table *m_clienti = nullptr;
+    Table *m_ticket = nullptr;
+    Table *m_iva = nullptr;
+    Table *m_cass = nullptr;
+    Table *m_arti = nullptr;
+    Table *m_tavolo = nullptr;
+    Table *m_varianti = nullptr;
+    Table *m_messaggi = nullptr;
+    std::unique_ptr<MemTable> m_workSet;
+
+    int m_rowCounter = 0;
+    int m_preset = 0;
+    int m_lastArticle = -1;
+    int m_cassa = 0;
+    int m_driverCassa = 0;
+    int m_secondiAttesaStampa = 0;
+    QString m_pathFile;
+    QString m_fileOk;
+    QString m_fileErr;
+    bool m_stampaDatiPrenotazione = false;
+    QString m_personalizzazione;
+    bool m_visualizzaTotaleSubito = false;
+    bool m_scriviFileLog = false;
+    QString m_logDir;
+    bool m_stampaConTimer = false;
+    bool m_displayConfigured = false;
+
+    QTimer *m_timerStampa = nullptr;
+    QTimer *m_timerScontrino = nullptr;
+    QTimer *m_tmRitornoScontrino = nullptr;
+    QTimer *m_tmTimeOut = nullptr;
+    QTimer *m_tmDisplayCliente = nullptr;
+    QTimer *m_timerBuoni = nullptr;
+};

@@ -1,0 +1,264 @@
+// Set menus, the regroup of the whole order and the close query of the order screen.
+#include "TDmTouchTables.h"
+
+#include "TDmTouchTablesPrivate.h"
+
+#include "Database.h"
+#include "MemTable.h"
+#include "TDmTouchLookup.h"
+#include "TScegliArticoloMenuList.h"
+#include "Table.h"
+#include "TouchOrderSettings.h"
+#include "TouchOrderStore.h"
+#include "TouchOrderUi.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <stdexcept>
+
+using namespace TouchOrder;
+
+// ---- set menus
+
+void TDmTouchTables::CaricaMenu(
+    const QString &menuId, const QString &exported, bool loading, int priceMode, int waiter)
+{
+    if (!seek(*m_menuT, menuId))
+        return;
+    struct Row {
+        int articolo = 0;
+        QVariant qta;
+        QVariant prezzo;
+    };
+    QList<Row> rows;
+    QSqlQuery q = m_dbs.cuvo->exec(
+        QStringLiteral("SELECT APF, QN, PREZZO FROM MenuD WHERE IDMENU = :ID ORDER BY IDMENU, APF"),
+        {{QStringLiteral("ID"), menuId}});
+    while (q.next())
+        rows.append({q.value(0).toInt(), q.value(1), q.value(2)});
+
+    QList<Row> toAdd;
+    if (m_menuT->value(QStringLiteral("FL_SCEGLIARTICOLO")).toString() != QLatin1String("N")) {
+        QList<int> articles;
+        for (const Row &r : std::as_const(rows))
+            articles << r.articolo;
+        TScegliArticoloMenuList list;
+        list.Carica(articles, [this](int article) {
+            const QVariant d = m_lookup.LookupDescrizioneArticolo(article);
+            return d.isNull() ? QString() : d.toString();
+        });
+        if (m_ui.ScegliArticoloMenu(m_menuT->value(QStringLiteral("DESCRIZIONE")).toString(), list) != 1)
+            return;
+        for (const QString &code : list.Scelti()) {
+            Row chosen;
+            chosen.articolo = code.toInt();
+            for (const Row &r : std::as_const(rows)) {
+                if (r.articolo == chosen.articolo) {
+                    chosen = r;
+                    break;
+                }
+            }
+            toAdd << chosen;
+        }
+    } else {
+        toAdd = rows;
+    }
+
+    guarded(QStringLiteral("CaricaMenu"), [&] {
+        for (const Row &r : std::as_const(toAdd)) {
+            const QString code = QString::number(r.articolo);
+            TFieldsComanda f;
+            f.ID_ELEMENTO = code;
+            f.DD_DESCRIZIONE_ELEMENTO = GetDescrizioneElemento(code, 1);
+            f.FT_CATEGORIA = 1;
+            f.QTA_ORDINATA = r.qta.isNull() ? 0 : r.qta.toDouble();
+            f.IM_PREZZO_UNITARIO = priceMode == 2 ? m_lookup.GetPrezzoElemento(1, code, 2, false, false)
+                                                  : (r.prezzo.isNull() ? 0 : r.prezzo.toDouble());
+            f.PC_IVA = m_lookup.GetIvaElemento(1, code);
+            f.FL_RECORDESPORTATO = exported;
+            f.NR_FATT_MOLT = 1;
+            f.CT_CAMERIERE = waiter;
+            f.DT_ORDINAZIONE = QDateTime::currentDateTime();
+            bool posted = false;
+            insertElementoImpl(f, posted, 0, loading);
+        }
+    });
+}
+
+// ---- regroup
+
+bool TDmTouchTables::RaggruppaComanda()
+{
+    return guarded(QStringLiteral("RaggruppaComanda"), [this] { raggruppaImpl(); });
+}
+
+void TDmTouchTables::raggruppaImpl()
+{
+    MemTable &w = *m_workSet;
+    w.emptyTable();
+    w.setIndexName(QStringLiteral("IDX_ELEMENTO"));
+
+    QSqlQuery q = m_dbs.temp->exec(
+        QStringLiteral("SELECT * FROM M_COMANDA_TOUCH ORDER BY NR_PROGR_PADRE, NR_PROGRESSIVO"));
+    const QSqlRecord rec = q.record();
+
+    // Articles of the work set in their search order, with what a match compares.
+    struct Copied {
+        int numero;
+        QString id;
+        double prezzo;
+        QString descrizione;
+        QStringList varianti;
+    };
+    QList<Copied> copied;
+    QHash<int, int> groupOf;
+    QHash<int, QStringList> variantsOf;
+    int merged = -1; // the work set's article a line was merged into; -1 in copy mode
+    int copyGroup = 0;
+
+    // The variants of every article, to compare articles without more queries.
+    {
+        QSqlQuery v = m_dbs.temp->exec(QStringLiteral("SELECT NR_PROGR_PADRE, ID_ELEMENTO FROM M_COMANDA_TOUCH "
+                                                      "WHERE FL_FIGLIO = 'S' AND FT_CATEGORIA = 2"));
+        while (v.next())
+            variantsOf[v.value(0).toInt()] << v.value(1).toString().trimmed();
+        for (auto it = variantsOf.begin(); it != variantsOf.end(); ++it)
+            it->sort();
+    }
+
+    const auto copyRow = [&](const QSqlQuery &row, int group) {
+        w.append();
+        for (int i = 0; i < rec.count(); ++i) {
+            if (w.hasField(rec.fieldName(i)))
+                w.setValue(rec.fieldName(i), row.value(i));
+        }
+        w.setValue(QStringLiteral("RAGGRUPPAMENTO"), group);
+        w.post();
+    };
+
+    while (q.next()) {
+        const int kind = q.value(QStringLiteral("FT_CATEGORIA")).toInt();
+        const int numero = q.value(QStringLiteral("NR_PROGRESSIVO")).toInt();
+        if (kind == 1) {
+            const QString id = q.value(QStringLiteral("ID_ELEMENTO")).toString();
+            const double prezzo = q.value(QStringLiteral("IM_PREZZO_UNITARIO")).toDouble();
+            const QString descrizione = q.value(QStringLiteral("DD_DESCRIZIONE_ELEMENTO")).toString();
+            const QStringList varianti = variantsOf.value(numero);
+            merged = -1;
+            for (const Copied &c : std::as_const(copied)) {
+                if (c.id == id && c.prezzo == prezzo && c.descrizione == descrizione && c.varianti == varianti) {
+                    merged = c.numero;
+                    break;
+                }
+            }
+            if (merged != -1) {
+                if (!w.locate(QStringLiteral("NR_PROGR_PADRE;NR_PROGRESSIVO"), {merged, merged}))
+                    throw std::runtime_error("riga raggruppata non trovata");
+                w.edit();
+                w.setValue(QStringLiteral("QTA_ORDINATA"),
+                    w.value(QStringLiteral("QTA_ORDINATA")).toDouble()
+                        + q.value(QStringLiteral("QTA_ORDINATA")).toDouble());
+                w.post();
+            } else {
+                const int articolo = id.trimmed().toInt();
+                if (!groupOf.contains(articolo))
+                    groupOf.insert(articolo, GetRaggruppamentoArticolo(articolo));
+                copyGroup = groupOf.value(articolo);
+                copyRow(q, copyGroup);
+                copied.append({numero, id, prezzo, descrizione, varianti});
+            }
+        } else if (kind == 2) {
+            if (merged == -1) {
+                copyRow(q, copyGroup);
+            } else if (w.locate(QStringLiteral("NR_PROGR_PADRE;ID_ELEMENTO;FT_CATEGORIA"),
+                           {merged, q.value(QStringLiteral("ID_ELEMENTO")), 2})) {
+                w.edit();
+                w.setValue(QStringLiteral("IM_PREZZO_UNITARIO"),
+                    w.value(QStringLiteral("IM_PREZZO_UNITARIO")).toDouble()
+                        + q.value(QStringLiteral("IM_PREZZO_UNITARIO")).toDouble());
+                w.post();
+            }
+        }
+        // Messages are not carried over.
+    }
+
+    m_dbs.temp->exec(QStringLiteral("DELETE FROM M_COMANDA_TOUCH"));
+
+    // Written back by grouping code, then by first appearance, numbered 1..n.
+    QStringList columns;
+    QStringList params;
+    for (const FieldDef &f : m_comanda->fieldDefs()) {
+        if (f.role != FieldRole::Data)
+            continue;
+        columns << f.name;
+        params << QLatin1Char(':') + f.name;
+    }
+    const QString insert = QStringLiteral("INSERT INTO M_COMANDA_TOUCH (%1) VALUES (%2)")
+                               .arg(columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+    w.setIndexName(QStringLiteral("IDX_RAGGR_PADRE_PROGR"));
+    int numero = 0;
+    int padre = 0;
+    for (w.first(); !w.eof(); w.next()) {
+        ++numero;
+        QVariantMap values;
+        for (const QString &c : std::as_const(columns))
+            values.insert(c, w.value(c));
+        if (w.value(QStringLiteral("FT_CATEGORIA")).toInt() == 1)
+            padre = numero;
+        values.insert(QStringLiteral("NR_PROGRESSIVO"), numero);
+        values.insert(QStringLiteral("NR_PROGR_PADRE"), padre);
+        values.insert(QStringLiteral("NR_LIVELLO"), 0);
+        m_dbs.temp->exec(insert, values);
+    }
+    refreshComanda();
+    m_comanda->first();
+}
+
+// ---- close query of the order screen
+
+bool TDmTouchTables::CanChiudiComanda(const TFieldsVenditat &header, QString &statoTavolo, bool tableMode,
+    bool printed, bool endFlag, bool changed, bool recalled, int tavolo)
+{
+    if (m_settings.GestioneSale() && tableMode) {
+        CompattaUltimoArticolo();
+        if (!m_store)
+            throw std::runtime_error("TDmTouchTables.CanChiudiComanda: salvataggio della comanda non collegato");
+        if (recalled) {
+            bool answer = true;
+            if (changed) {
+                m_ui.Beep();
+                answer = m_ui.ShowMessage(3, QStringLiteral("ATTENZIONE!!!\n\rUscendo le modifiche alla comanda "
+                                                            "richiamata saranno annullate.\r\nConfermare l'uscita?"))
+                    == 1;
+            }
+            if (answer)
+                m_store->AggiornaGiacenzaOperazione(header.PROGRESSIVO, 1, header.TIPODOCUMENTO == QLatin1String("CP"));
+            return answer;
+        }
+        if (printed || changed)
+            m_store->SalvaComandaTavolo(header, statoTavolo, printed, endFlag, tavolo);
+        return true;
+    }
+    if (stampaDocumentoInCorso) {
+        m_ui.ShowMessage(0, QStringLiteral("Attendere il termine della stampa prima di uscire!"));
+        return false;
+    }
+    if (m_comanda->isEmpty())
+        return true;
+    if (header.PROGRESSIVO != 0) {
+        m_ui.Beep();
+        m_ui.ShowMessage(3, QStringLiteral("ATTENZIONE!!!\n\rPer chiudere la comanda richiamata selezionare dal CONTO "
+                                           "il documento e scegliere se ristampare o chiudere"));
+        return false;
+    }
+    m_ui.Beep();
+    const bool answer = m_ui.ShowMessage(3, QStringLiteral("ATTENZIONE!!!\n\rUscendo la comanda attiva verrà "
+                                                           "annullata.\r\nConfermare l'uscita?"))
+        == 1;
+    if (answer) {
+        SvuotaComanda();
+        EliminaOperazione(header.PROGRESSIVO);
+    }
+    return answer;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+// Pieces shared by the source files of TDmTouchTables.
+#include "TDmTouchTables.h"
+
+#include "Dataset.h"
+
+#include <QString>
+
+struct TDmTouchTables::Line {
+    int numero = 0;
+    int padre = 0;
+    QString id;
+    QString descrizione;
+    double qta = 0;
+    double prezzo = 0;
+    int categoria = 0;
+    QString figlio;
+    QString esportato;
+    double iva = 0;
+    int livello = 0;
+    double fattMolt = 0;
+    int cameriere = 0;
+    bool valid = false;
+};
+
+namespace TouchOrder {
+
+inline const QString comandaTable() { return QStringLiteral("M_COMANDA_TOUCH"); }
+
+// Suspends a dataset's screen updates for a scope, also when it is left by an error.
+class ControlsOff {
+public:
+    explicit ControlsOff(Dataset &ds)
+        : m_ds(ds)
+    {
+        m_ds.disableControls();
+    }
+    ~ControlsOff() { m_ds.enableControls(); }
+    ControlsOff(const ControlsOff &) = delete;
+    ControlsOff &operator=(const ControlsOff &) = delete;
+
+private:
+    Dataset &m_ds;
+};
+
+// The hourglass for a scope.
+class Busy {
+public:
+    explicit Busy(TouchOrderUi &ui);
+    ~Busy();
+    Busy(const Busy &) = delete;
+    Busy &operator=(const Busy &) = delete;
+
+private:
+    TouchOrderUi &m_ui;
+};
+
+// Numbers in general format (no trailing zeros) and amounts with two decimals and
+// thousands separators, in the program's locale.
+QString numeroGenerale(double value);
+QString importo(double value);
+
+} // namespace TouchOrder

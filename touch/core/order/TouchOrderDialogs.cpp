@@ -1,0 +1,30 @@
+#include "TouchOrderDialogs.h"
+
+#include "TWnMessageDlg.h"
+#include "TWnScegliArticoloMenu.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+int TouchOrderDialogs::ShowMessage(int kind, const QString &text)
+{
+    return ShowTouchMessage(kind, text, m_parent);
+}
+
+void TouchOrderDialogs::Beep()
+{
+    QApplication::beep();
+}
+
+void TouchOrderDialogs::SetBusy(bool busy)
+{
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+int TouchOrderDialogs::ScegliArticoloMenu(const QString &title, TScegliArticoloMenuList &list)
+{
+    return WnScegliArticoloMenuShow(title, list, m_parent);
+}

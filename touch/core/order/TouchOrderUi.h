@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class TScegliArticoloMenuList;
+
+// What the order module shows and asks. Data modules never open dialogs: the program
+// wires TouchOrderDialogs (the touch message box and the set-menu choice), tests a
+// script.
+class TouchOrderUi {
+public:
+    virtual ~TouchOrderUi() = default;
+    // The touch message box: kind 0 warning, 1 error, 2 information, 3 question;
+    // 1 for "Ok", 7 for "Annulla".
+    virtual int ShowMessage(int kind, const QString &text) = 0;
+    virtual void Beep() = 0;
+    // The hourglass cursor while an operation runs.
+    virtual void SetBusy(bool busy) = 0;
+    // The set-menu choice: the operator ticks rows of the list; 1 for OK, 2 for
+    // "Annulla".
+    virtual int ScegliArticoloMenu(const QString &title, TScegliArticoloMenuList &list) = 0;
+};

@@ -1,0 +1,96 @@
+#include "OrderTestDb.h"
+
+#include "Catalogue.h"
+#include "DatabaseSchema.h"
+#include "DbEngineConfig.h"
+#include "Session.h"
+
+#include <QDir>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+OrderTestDb::OrderTestDb()
+{
+    const QString ini = m_dir.filePath(QStringLiteral("dbengine.ini"));
+    Session::instance().setConfigFileName(ini);
+    Session::instance().setPrivateDir(m_dir.filePath(QStringLiteral("priv")));
+    DbEngineConfig config(ini);
+    for (const char *alias : {Alias::Tap, Alias::Mat, Alias::Prova}) {
+        AliasParams p;
+        p.name = QLatin1String(alias);
+        p.driver = DriverKind::Sqlite;
+        p.path = m_dir.filePath(QString::fromLatin1(alias).toLower());
+        QDir().mkpath(p.path);
+        config.addAlias(p);
+    }
+    const auto open = [](const char *alias) {
+        auto db = std::make_unique<Database>();
+        db->open(QLatin1String(alias));
+        createSchema(*db);
+        return db;
+    };
+    m_touch = open(Alias::Tap);
+    m_cuvo = open(Alias::Mat);
+    m_prova = open(Alias::Prova);
+    m_temp = std::make_unique<Database>();
+    openTempDatabase(*m_temp);
+
+    insert(cuvo(), QStringLiteral("Cliente"), {{"ID", 1}, {"CLIENTEVENDITABANCO", 900}, {"CODICECOPERTO", 3}});
+    insert(cuvo(), QStringLiteral("T_iva"), {{"ID", 1}, {"IVA", 10}});
+    insert(cuvo(), QStringLiteral("T_iva"), {{"ID", 2}, {"IVA", 22}});
+    insert(cuvo(), QStringLiteral("Tab_arti"),
+        {{"ID", 1}, {"DESCRIZIONE", "Pizza"}, {"PREZZOSTANDARD", 6.0}, {"RAGGRUPPAMENTO", 2}, {"IVA", 1},
+            {"CT_REPARTO", 5}, {"SETTORESTAMPA", 3}});
+    insert(cuvo(), QStringLiteral("Tab_arti"),
+        {{"ID", 2}, {"DESCRIZIONE", "Birra"}, {"PREZZOSTANDARD", 4.0}, {"RAGGRUPPAMENTO", 1}, {"IVA", 2},
+            {"CT_REPARTO", 6}, {"SETTORESTAMPA", 1}, {"FL_FORZA_SETT_BAR", "S"}});
+    insert(cuvo(), QStringLiteral("Tab_arti"), {{"ID", 3}, {"DESCRIZIONE", "Acqua"}, {"PREZZOSTANDARD", 1.5}});
+    insert(cuvo(), QStringLiteral("T_varianti"), {{"ID", 10}, {"DESCRIZIONE", "Doppia mozzarella"}, {"PREZZO", 1.0}});
+    insert(cuvo(), QStringLiteral("T_varianti"),
+        {{"ID", 11}, {"DESCRIZIONE", "Mezza porzione"}, {"PREZZO", 0.0}, {"NR_FATT_MOLT", 0.5}});
+    insert(cuvo(), QStringLiteral("T_varianti"), {{"ID", 12}, {"DESCRIZIONE", "Senza sale"}, {"PREZZO", 0.0}});
+    insert(cuvo(), QStringLiteral("T_messaggi"), {{"ID", 20}, {"DESCRIZIONE", "Subito"}});
+    insert(cuvo(), QStringLiteral("T_messaggi"), {{"ID", 21}, {"DESCRIZIONE", "Poi secondi"}, {"TIPOLOGIA", "I"}});
+    insert(cuvo(), QStringLiteral("T_messaggi"), {{"ID", 22}, {"DESCRIZIONE", "Annulla"}, {"FL_CANCELLA", "S"}});
+    insert(cuvo(), QStringLiteral("TAB_CASS"), {{"ID", 1}, {"SETTORE_STAMPA_BAR", 7}, {"SETTORE_STAMPA_PIZZA", 8}});
+}
+
+OrderTestDb::~OrderTestDb()
+{
+    m_dm.reset();
+    m_lookup.reset();
+}
+
+TouchOrderDatabases OrderTestDb::databases() const
+{
+    return {m_touch.get(), m_cuvo.get(), m_temp.get(), m_prova.get()};
+}
+
+void OrderTestDb::insert(Database &db, const QString &table, const QVariantMap &values)
+{
+    QStringList params;
+    for (const QString &k : values.keys())
+        params << QLatin1Char(':') + k;
+    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(table, values.keys().join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
+        values);
+}
+
+void OrderTestDb::exec(Database &db, const QString &sql, const QVariantMap &params)
+{
+    db.exec(sql, params);
+}
+
+TDmTouchLookup &OrderTestDb::lookup()
+{
+    if (!m_lookup)
+        m_lookup = std::make_unique<TDmTouchLookup>(m_cuvo.get(), settings);
+    return *m_lookup;
+}
+
+TDmTouchTables &OrderTestDb::dm()
+{
+    if (!m_dm)
+        m_dm = std::make_unique<TDmTouchTables>(databases(), lookup(), settings, ui);
+    return *m_dm;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+class TDmDatabase;
+class TdmGiacenza;
+class TouchMessageLog;
+class TouchStartupUi;
+
+// The touch program's start-up (RunStartup): the back-office INI, the network check
+// and the switch of the aliases to local data, the installation's secrets, the
+// databases, the private directory, the optional stock refresh, the splash screen,
+// the handler of unhandled errors, the data modules in their order and the main form.
+// The modules it creates live as long as it does.
+class TDmStartup : public QObject {
+    Q_OBJECT
+public:
+    // Built-in values of the installation's settings (dbengine.ini [Engine]).
+    static constexpr const char *DefaultTablePassword = "Vob3";
+
+    explicit TDmStartup(TouchStartupUi &ui, QObject *parent = nullptr);
+    ~TDmStartup() override;
+
+    // False when the operator would not go on without the network: nothing was created
+    // and the program ends. Any failure of a step throws and stops the start-up.
+    bool RunStartup();
+
+    TDmDatabase *database() const { return m_database.get(); }
+    TdmGiacenza *giacenza() const { return m_giacenza.get(); }
+    // The table password of the session (dbengine.ini [Engine] TablePassword).
+    QString tablePassword() const { return m_tablePassword; }
+    // The steps run so far, by name, in their order.
+    QStringList steps() const { return m_steps; }
+
+private:
+    void step(const QString &name) { m_steps << name; }
+
+    TouchStartupUi &m_ui;
+    std::unique_ptr<TDmDatabase> m_database;
+    std::unique_ptr<TouchMessageLog> m_log;
+    std::unique_ptr<TdmGiacenza> m_giacenza;
+    QString m_tablePassword;
+    QStringList m_steps;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "TMdWnTastiera.h"
+
+class Database;
+class QLabel;
+class QLineEdit;
+
+// The operator login on the keyboard form: "Operatore" and "Password" (shown as '*').
+// The on-screen keyboard types into the edit that has the focus; its "Invio" moves
+// from the operator to the password and from there back to the operator. "OK" checks
+// the operator in UTENTI: success closes with mrOk; a failure shows "Nome utente o
+// password errati" with the tries left, and the third one closes with mrCancel.
+class TfmUtente : public TMdWnTastiera {
+    Q_OBJECT
+public:
+    explicit TfmUtente(Database *config, QWidget *parent = nullptr);
+
+    QLineEdit *edtUtente() const { return m_utente; }
+    QLineEdit *edtPassw() const { return m_passw; }
+    // The try being made: 1 for the first.
+    int tentativo() const { return m_tentativo; }
+
+protected:
+    void Conferma() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Database *m_config;
+    QLineEdit *m_utente = nullptr;
+    QLineEdit *m_passw = nullptr;
+    int m_tentativo = 1;
+};
+
+// name: put into the operator edit when not empty; on mrOk it receives the operator as
+// typed. config: the configuration database (the program's own when nullptr). Returns
+// mrOk or mrCancel.
+int ShowLogin(QString &name, Database *config = nullptr, QWidget *parent = nullptr);

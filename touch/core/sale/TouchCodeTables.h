@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// Code tables of the touch sale: order-line element kinds (FT_CATEGORIA,
+// CT_CATEGORIA), banquet kinds (DD_TIPO_ATTIVITA), bill kinds (DD_TIPO_CONTO) and the
+// table states of T_tavolo.FL_STATO. Kinds outside a table give the "none" entry.
+
+// Element kinds: 0 none, 1 article, 2 variant, 3 message, 4 set menu.
+int GetElementoTipoCodice(int kind);
+// The kind whose code equals code; 0 when none.
+int GetElementoTipoIndice(int code);
+QString GetElementoTipoNome(int kind);
+QString GetElementoTipoSigla(int kind);
+QString GetElementoCodiceSigla(int code);
+
+// Banquet kinds: 0 "", 1 "PA", 2 "BR", 3 "BE", 4 "BH".
+QString GetTipoBanchettoCodice(int kind);
+// Exact, case-sensitive; 0 when none.
+int GetTipoBanchettoIndice(const QString &code);
+
+// Bill kinds: 0 "", 1 "NO" normal, 2 "AS" take-away.
+QString GetTipoContoCodice(int kind);
+int GetTipoContoIndice(const QString &code);
+
+// Table states: 0 "L", 1 "C", 2 "R", 3 "T", 4 "U", 5 "CT" (filter only), 6 any other.
+enum TableState { tsLibero = 0, tsComanda, tsRiservato, tsFine, tsUnito, tsComandaFine, tsTutti };
+int TableStateCode(const QString &text);
+// Empty for state 6 (and anything outside 0..5).
+QString TableStateText(int state);
+// Tags of the rooms screen's state filter: 1 "Liberi", 2 "Comanda", 3 "Fine",
+// 4 "Riservati", 5 "Comanda e Fine", anything else "Tutti".
+int TableStateFromFilterTag(int tag);

@@ -1,0 +1,38 @@
+#include "TouchLoginCheck.h"
+
+#include "Crypt.h"
+#include "Database.h"
+#include "PasswordCipherKey.h"
+#include "PasswordHash.h"
+#include "Query.h"
+#include "Table.h"
+
+bool CheckUtentePassword(Database *config, const QString &utente, const QString &password)
+{
+    Query qryUtentePassw(config);
+    qryUtentePassw.setSql(QStringLiteral("select t.* from UTENTI t where UPPER(t.LOGIN) = :UTENTE"));
+    qryUtentePassw.setParam(QStringLiteral("UTENTE"), utente.toUpper());
+    qryUtentePassw.open();
+    if (qryUtentePassw.isEmpty())
+        return false;
+    qryUtentePassw.first();
+    const QString login = qryUtentePassw.value(QStringLiteral("LOGIN")).toString();
+    const QString stored = qryUtentePassw.value(QStringLiteral("PASSWORD")).toString();
+    qryUtentePassw.close();
+
+    if (stored.isEmpty())
+        return password.isEmpty();
+    if (PasswordHash::isHashText(stored))
+        return PasswordHash::verify(password, stored);
+    if (Crypt(QStringLiteral("D"), stored, PasswordCipherKey()) != password)
+        return false;
+    // The cipher text is readable by anyone holding the key: store the hash instead.
+    Table users(config, QStringLiteral("UTENTI"));
+    users.open();
+    if (users.findKey({login})) {
+        users.edit();
+        users.setValue(QStringLiteral("PASSWORD"), PasswordHash::make(password));
+        users.post();
+    }
+    return true;
+}

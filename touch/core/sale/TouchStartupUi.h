@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// What the touch program's start-up and stock refresh show and ask: the program wires
+// the real windows (TouchStartupDialogs), tests a script.
+class TouchStartupUi {
+public:
+    virtual ~TouchStartupUi() = default;
+    // The touch message box: kind 0 to 4; 1 "Ok", 7 "Annulla".
+    virtual int showMessage(int kind, const QString &text) = 0;
+    // A standard warning with Yes and No; true for Yes.
+    virtual bool askWarningYesNo(const QString &text) = 0;
+    virtual void setBusyCursor(bool busy) = 0;
+    virtual void showSplash() = 0;
+    virtual void closeSplash() = 0;
+    // The stock refresh's progress window: opened with its maximum, one step per
+    // article (pending events run after each), closed at the end.
+    virtual void beginStockProgress(int maximum) = 0;
+    virtual void stepStockProgress() = 0;
+    virtual void endStockProgress() = 0;
+    // From here on, errors that reach the event loop go to the touch message box.
+    virtual void installExceptionHandler() = 0;
+    // The program's main form, shown modally until it closes.
+    virtual void runMainForm() = 0;
+};

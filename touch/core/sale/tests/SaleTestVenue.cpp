@@ -1,0 +1,40 @@
+#include "SaleTestVenue.h"
+
+#include "DbEngineConfig.h"
+#include "DemoVenue.h"
+#include "IniFile.h"
+#include "ProgramFolder.h"
+#include "Session.h"
+#include "UApplication.h"
+
+#include <QLocale>
+
+SaleTestVenue::SaleTestVenue()
+{
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    DemoVenue venue(path());
+    venue.create();
+    ProgramFolder::setPath(path());
+    Session::instance().setConfigFileName(venue.engineConfigFile());
+    ResetApplicationIni();
+}
+
+SaleTestVenue::~SaleTestVenue()
+{
+    ResetApplicationIni();
+}
+
+void SaleTestVenue::setSale(const QString &section, const QString &key, const QString &value)
+{
+    IniFile(file(QStringLiteral("Tessarino.ini"))).writeString(section, key, value);
+}
+
+void SaleTestVenue::setBackOffice(const QString &section, const QString &key, const QString &value)
+{
+    IniFile(file(QStringLiteral("Cuvodesk.ini"))).writeString(section, key, value);
+}
+
+void SaleTestVenue::setEngine(const QString &key, const QString &value)
+{
+    DbEngineConfig(file(QStringLiteral("dbengine.ini"))).setEngineSetting(key, value);
+}

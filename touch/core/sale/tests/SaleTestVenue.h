@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+class Database;
+
+// A demo venue (the trattoria) in a temporary folder, as the program folder: its
+// dbengine.ini is the session's, the INI cache starts afresh, the locale is Italian.
+class SaleTestVenue {
+public:
+    SaleTestVenue();
+    ~SaleTestVenue();
+
+    QString path() const { return m_dir.filePath(QStringLiteral("venue")); }
+    QString file(const QString &name) const { return path() + QLatin1Char('/') + name; }
+    // Sets one key of the sale INI, respectively of the back-office INI.
+    void setSale(const QString &section, const QString &key, const QString &value);
+    void setBackOffice(const QString &section, const QString &key, const QString &value);
+    // The engine configuration's [Engine] key.
+    void setEngine(const QString &key, const QString &value);
+
+private:
+    QTemporaryDir m_dir;
+};
+
+#include "TouchStartupUi.h"
+
+#include <QStringList>
+#include <functional>
+
+// The start-up's windows replaced by a record of what was shown, with scripted answers.
+class ScriptedStartupUi : public TouchStartupUi {
+public:
+    int showMessage(int kind, const QString &text) override
+    {
+        calls << QStringLiteral("message %1: %2").arg(kind).arg(text);
+        return 1;
+    }
+    bool askWarningYesNo(const QString &text) override
+    {
+        calls << QStringLiteral("ask: ") + text;
+        return answerYes;
+    }
+    void setBusyCursor(bool busy) override { calls << (busy ? "busy" : "idle"); }
+    void showSplash() override { calls << "splash"; }
+    void closeSplash() override { calls << "close splash"; }
+    void beginStockProgress(int maximum) override { calls << QStringLiteral("progress %1").arg(maximum); }
+    void stepStockProgress() override { ++steps; }
+    void endStockProgress() override { calls << "progress end"; }
+    void installExceptionHandler() override { calls << "exception handler"; }
+    void runMainForm() override
+    {
+        calls << "main form";
+        if (mainForm)
+            mainForm();
+    }
+
+    QStringList calls;
+    int steps = 0;
+    bool answerYes = true;
+    std::function<void()> mainForm;
+};

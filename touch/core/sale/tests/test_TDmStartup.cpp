@@ -1,0 +1,147 @@
+#include "Database.h"
+#include "DbEngineConfig.h"
+#include "MessageLogSink.h"
+#include "ModalDriver.h"
+#include "SaleTestVenue.h"
+#include "Session.h"
+#include "TDmDatabase.h"
+#include "TDmStartup.h"
+#include "TWnSplashScreen.h"
+#include "TdmGiacenza.h"
+#include "TfmUtente.h"
+#include "UtilsBuildNumber.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+TEST(TDmStartup, RunsItsStepsInOrderOnTheDemoVenue)
+{
+    SaleTestVenue venue;
+    ScriptedStartupUi ui;
+    TDmStartup startup(ui);
+    ui.mainForm = [&] {
+        EXPECT_NE(GetMessageLogSink(), nullptr);
+        EXPECT_EQ(DmDatabase(), startup.database());
+    };
+    ASSERT_TRUE(startup.RunStartup());
+    EXPECT_EQ(startup.steps(),
+        QStringList({"IniCuvodesk", "CheckReteDisponibile", "TablePassword", "Open CUVOTAPEURO", "Open CUVOMATEURO",
+            "Open CUVOTEMPEURO", "Open CUVOPROVAEURO", "PrivateDir", "Splash", "ExceptionHandler", "MainForm"}));
+    EXPECT_EQ(ui.calls, QStringList({"busy", "splash", "exception handler", "close splash", "main form", "idle"}));
+    EXPECT_EQ(startup.tablePassword(), "Vob3");
+    // [Generale] PrivateDir=Privata of the demo, below the program folder.
+    EXPECT_EQ(QDir(Session::instance().privateDir()).canonicalPath(), QDir(venue.file("Privata")).canonicalPath());
+    EXPECT_TRUE(startup.database()->DbCuvo()->isOpen());
+    EXPECT_EQ(startup.database()->database("cuvoro"), startup.database()->DbCuvo());
+    EXPECT_EQ(startup.giacenza(), nullptr);
+}
+
+TEST(TDmStartup, ConfigurationDatabaseWaitsForItsFirstUse)
+{
+    SaleTestVenue venue;
+    ScriptedStartupUi ui;
+    TDmStartup startup(ui);
+    bool openBefore = true;
+    ui.mainForm = [&] {
+        openBefore = DmDatabase()->openedAliases().contains("CUVORCONFIGEURO");
+        DmDatabase()->database("TrCuvoConfig");
+    };
+    startup.RunStartup();
+    EXPECT_FALSE(openBefore);
+    EXPECT_TRUE(startup.database()->DbCuvoConfig()->isOpen());
+}
+
+TEST(TDmStartup, TablePasswordAndStockRefreshFromTheSettings)
+{
+    SaleTestVenue venue;
+    venue.setEngine("TablePassword", "abcd");
+    venue.setBackOffice("Personalizzazioni", "GestioneGiacenza", "1");
+    ScriptedStartupUi ui;
+    TDmStartup startup(ui);
+    ASSERT_TRUE(startup.RunStartup());
+    EXPECT_EQ(startup.tablePassword(), "abcd");
+    ASSERT_NE(startup.giacenza(), nullptr);
+    const QStringList steps = startup.steps();
+    EXPECT_EQ(steps.indexOf("TdmGiacenza"), steps.indexOf("PrivateDir") + 1);
+    EXPECT_EQ(steps.indexOf("Splash"), steps.indexOf("TdmGiacenza") + 1);
+}
+
+TEST(TDmStartup, RefusingLocalDataEndsBeforeAnythingIsCreated)
+{
+    SaleTestVenue venue;
+    venue.setBackOffice("Database", "ControlloReteDisponibile", "1");
+    venue.setEngine("NetDir", venue.file("rete-assente"));
+    ScriptedStartupUi ui;
+    ui.answerYes = false;
+    TDmStartup startup(ui);
+    EXPECT_FALSE(startup.RunStartup());
+    EXPECT_EQ(ui.calls,
+        QStringList({"ask: Accesso alla rete non disponibile. \r\nL'applicazione accedera' alla base dati in "
+                     "locale.\r\nContinuare?"}));
+    EXPECT_EQ(startup.database(), nullptr);
+}
+
+TEST(TDmStartup, MissingBackOfficeIniStopsTheStartup)
+{
+    SaleTestVenue venue;
+    QFile::remove(venue.file("Cuvodesk.ini"));
+    venue.setSale("Generale", "IniCuvodesk", "");
+    ScriptedStartupUi ui;
+    TDmStartup startup(ui);
+    try {
+        startup.RunStartup();
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("Ini Cuvodesk non trovato in path: ")) << e.what();
+    }
+    EXPECT_TRUE(startup.steps().isEmpty());
+}
+
+TEST(TDmStartup, AFailedDatabaseStopsTheStartupAndRestoresTheCursor)
+{
+    SaleTestVenue venue;
+    DbEngineConfig(venue.file("dbengine.ini")).setAliasParam("CUVOTEMPEURO", "DRIVER", "NESSUNO");
+    ScriptedStartupUi ui;
+    TDmStartup startup(ui);
+    EXPECT_ANY_THROW(startup.RunStartup());
+    EXPECT_EQ(ui.calls, QStringList({"busy", "idle"}));
+}
+
+// The splash and the login as the program shows them; with TOUCH_SCREENSHOT_DIR set
+// they are also written there as PNG files to be looked at.
+TEST(TouchScreens, SplashAndLogin)
+{
+    SetProgramBuild({98, 25, 3, 2013});
+    const QString dir = qEnvironmentVariable("TOUCH_SCREENSHOT_DIR");
+    ShowSplashScreen();
+    TWnSplashScreen *splash = SplashScreen();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->size(), QSize(415, 278));
+    EXPECT_EQ(splash->windowTitle(), "Inizializzazione del sistema");
+    const QImage shot = splash->grab().toImage();
+    // The build text is written in white one pixel up and left of its black copy.
+    bool white = false;
+    for (int x = 239; x < 415 && !white; ++x) {
+        for (int y = 259; y < 278 && !white; ++y)
+            white = shot.pixelColor(x, y) == QColor(Qt::white);
+    }
+    EXPECT_TRUE(white);
+    if (!dir.isEmpty())
+        shot.save(dir + "/splash.png");
+    CloseSplashScreen();
+    EXPECT_EQ(SplashScreen(), nullptr);
+
+    TfmUtente login(nullptr);
+    login.edtUtente()->setText("GESTORE");
+    login.edtPassw()->setText("TRATTORIA");
+    login.show();
+    EXPECT_EQ(login.titleText(), "Login");
+    EXPECT_EQ(login.edtPassw()->echoMode(), QLineEdit::Password);
+    EXPECT_NE(login.edtPassw()->displayText(), "TRATTORIA");
+    if (!dir.isEmpty())
+        login.grab().save(dir + "/login.png");
+}

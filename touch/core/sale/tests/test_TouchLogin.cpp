@@ -1,0 +1,191 @@
+#include "Crypt.h"
+#include "Database.h"
+#include "ModalDriver.h"
+#include "ModalResult.h"
+#include "PasswordCipherKey.h"
+#include "PasswordHash.h"
+#include "Query.h"
+#include "SaleTestVenue.h"
+#include "TColor95Button.h"
+#include "TKeyboard.h"
+#include "TWnMessageDlg.h"
+#include "TfmUtente.h"
+#include "TouchLoginCheck.h"
+#include "TouchMessageLog.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using ModalDriver::click;
+using ModalDriver::whenShown;
+
+namespace {
+class TouchLogin : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        config.open(QStringLiteral("CUVORCONFIGEURO"));
+        cuvoro.open(QStringLiteral("CUVOMATEURO"));
+    }
+    QString storedPassword(const QString &login)
+    {
+        QSqlQuery q = config.exec("SELECT PASSWORD FROM UTENTI WHERE LOGIN = :L", {{"L", login}});
+        return q.next() ? q.value(0).toString() : QString();
+    }
+    void setStored(const QString &login, const QString &password)
+    {
+        config.exec("UPDATE UTENTI SET PASSWORD = :P WHERE LOGIN = :L", {{"P", password}, {"L", login}});
+    }
+    QList<QVariantList> logRows()
+    {
+        QList<QVariantList> rows;
+        QSqlQuery q = cuvoro.exec("SELECT ID, FL_ERRORE, DD_MESSAGGIO, CD_MODALRESULT, CT_CASSA FROM M_LOG ORDER BY ID");
+        while (q.next())
+            rows << QVariantList {q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
+        return rows;
+    }
+
+    SaleTestVenue venue;
+    Database config;
+    Database cuvoro;
+};
+} // namespace
+
+TEST_F(TouchLogin, CheckComparesTheLoginWithoutCaseAndThePasswordExactly)
+{
+    EXPECT_TRUE(CheckUtentePassword(&config, "GESTORE", "TRATTORIA"));
+    EXPECT_TRUE(CheckUtentePassword(&config, "gestore", "TRATTORIA"));
+    EXPECT_FALSE(CheckUtentePassword(&config, "gestore", "trattoria"));
+    EXPECT_FALSE(CheckUtentePassword(&config, "GESTORE", ""));
+    EXPECT_FALSE(CheckUtentePassword(&config, "NESSUNO", "TRATTORIA"));
+    // A login stored in mixed case is found all the same.
+    config.exec("UPDATE UTENTI SET LOGIN = 'Mario' WHERE LOGIN = 'SALA'");
+    EXPECT_TRUE(CheckUtentePassword(&config, "mario", "SALA1"));
+}
+
+TEST_F(TouchLogin, EmptyStoredPasswordTakesAnEmptyPassword)
+{
+    setStored("CASSA", "");
+    EXPECT_TRUE(CheckUtentePassword(&config, "CASSA", ""));
+    EXPECT_FALSE(CheckUtentePassword(&config, "CASSA", "CASSA1"));
+}
+
+TEST_F(TouchLogin, OlderCipherTextIsCheckedOnceAndRewrittenAsAHash)
+{
+    setStored("CASSA", Crypt("E", "Segreta1", PasswordCipherKey()));
+    EXPECT_FALSE(CheckUtentePassword(&config, "CASSA", "segreta1"));
+    EXPECT_FALSE(PasswordHash::isHashText(storedPassword("CASSA")));
+    EXPECT_TRUE(CheckUtentePassword(&config, "CASSA", "Segreta1"));
+    const QString stored = storedPassword("CASSA");
+    EXPECT_TRUE(PasswordHash::isHashText(stored));
+    EXPECT_TRUE(PasswordHash::verify("Segreta1", stored));
+    EXPECT_TRUE(CheckUtentePassword(&config, "CASSA", "Segreta1"));
+}
+
+TEST_F(TouchLogin, ShowLoginAcceptsAndGivesTheNameAsTyped)
+{
+    whenShown<TfmUtente>([](TfmUtente *form) {
+        EXPECT_EQ(form->edtUtente()->text(), "cassa");
+        form->edtPassw()->setText("CASSA1");
+        click(form->BtnOk());
+    });
+    QString name = "cassa";
+    EXPECT_EQ(ShowLogin(name, &config), mrOk);
+    EXPECT_EQ(name, "cassa");
+}
+
+TEST_F(TouchLogin, KeyboardTypesIntoTheFocusedEditAndInvioMovesOn)
+{
+    whenShown<TfmUtente>([](TfmUtente *form) {
+        form->activateWindow();
+        form->edtUtente()->setFocus();
+        for (const char *k : {"S", "A", "L", "A"})
+            click(form->Keyboard1()->key(k));
+        click(form->Keyboard1()->key("Invio"));
+        EXPECT_EQ(form->focusWidget(), form->edtPassw());
+        for (const char *k : {"S", "A", "L", "A", "1"})
+            click(form->Keyboard1()->key(k));
+        EXPECT_EQ(form->edtUtente()->text(), "SALA");
+        EXPECT_EQ(form->edtPassw()->text(), "SALA1");
+        click(form->BtnOk());
+    });
+    QString name;
+    EXPECT_EQ(ShowLogin(name, &config), mrOk);
+    EXPECT_EQ(name, "SALA");
+}
+
+TEST_F(TouchLogin, ThreeWrongTriesCloseAfterTwoErrorsWrittenToTheLog)
+{
+    venue.setBackOffice("Vendita", "Cassa", "2");
+    TouchMessageLog log(&cuvoro);
+    SetMessageLogSink(&log);
+    QStringList messages;
+    whenShown<TfmUtente>([&messages](TfmUtente *form) {
+        form->edtUtente()->setText("GESTORE");
+        form->edtPassw()->setText("sbagliata");
+        for (int n = 0; n < 2; ++n) {
+            whenShown<TWnMessageDlg>([&messages](TWnMessageDlg *box) {
+                messages << box->messageText();
+                EXPECT_EQ(box->caption(), "Errore");
+                click(box->okButton());
+            });
+            click(form->BtnOk());
+        }
+        EXPECT_EQ(form->tentativo(), 3);
+        click(form->BtnOk()); // the third: closes without a message
+    });
+    QString name = "x";
+    EXPECT_EQ(ShowLogin(name, &config), mrCancel);
+    SetMessageLogSink(nullptr);
+    EXPECT_EQ(name, "x");
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].endsWith("Ancora 2 tentativi")) << qPrintable(messages[0]);
+    EXPECT_TRUE(messages[1].endsWith("Ancora 1 tentativi")) << qPrintable(messages[1]);
+    const QString texts[] = {"Nome utente o password errati\n\rAncora 2 tentativi",
+        "Nome utente o password errati\n\rAncora 1 tentativi"};
+
+    const QList<QVariantList> rows = logRows();
+    ASSERT_EQ(rows.size(), 2);
+    for (int n = 0; n < 2; ++n) {
+        EXPECT_EQ(rows[n][0].toInt(), n + 1);
+        EXPECT_EQ(rows[n][1].toString(), "E");
+        EXPECT_EQ(rows[n][2].toString(), texts[n]);
+        EXPECT_EQ(rows[n][3].toInt(), 1);
+        EXPECT_EQ(rows[n][4].toInt(), 2);
+    }
+}
+
+TEST_F(TouchLogin, MessageKindsWriteTheirLogRows)
+{
+    TouchMessageLog log(&cuvoro);
+    SetMessageLogSink(&log);
+    const struct {
+        int kind;
+        bool ok;
+    } cases[] = {{0, true}, {1, true}, {2, true}, {3, false}, {4, true}};
+    for (const auto &c : cases) {
+        whenShown<TWnMessageDlg>([&c](TWnMessageDlg *box) { click(c.ok ? box->okButton() : box->noButton()); });
+        ShowTouchMessage(c.kind, QStringLiteral("messaggio %1").arg(c.kind));
+    }
+    SetMessageLogSink(nullptr);
+    const QList<QVariantList> rows = logRows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0][2].toString(), "messaggio 0");
+    EXPECT_EQ(rows[0][1].toString(), "W");
+    EXPECT_EQ(rows[1][2].toString(), "messaggio 1");
+    EXPECT_EQ(rows[1][1].toString(), "E");
+    EXPECT_EQ(rows[2][2].toString(), "messaggio 3");
+    EXPECT_EQ(rows[2][1].toString(), "W");
+    EXPECT_EQ(rows[2][3].toInt(), mrNo);
+    EXPECT_EQ(rows[2][4].toInt(), 1); // the demo's [Vendita] Cassa
+}
+
+TEST_F(TouchLogin, LogFailuresAreSilent)
+{
+    cuvoro.exec("DROP TABLE M_LOG");
+    cuvoro.invalidateSchemaCache();
+    TouchMessageLog log(&cuvoro);
+    EXPECT_NO_THROW(log.RegistraLog("testo", true, 1));
+}
