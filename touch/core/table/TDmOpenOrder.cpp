@@ -1,0 +1,603 @@
+#include "TDmOpenOrder.h"
+
+#include "Database.h"
+#include "Dataset.h"
+#include "Table.h"
+#include "ESalvaComanda.h"
+#include "TDmModificaTavolo.h"
+#include "TDmTouchLookup.h"
+#include "TDmTouchTables.h"
+#include "TouchIni.h"
+#include "Transaction.h"
+#include "UtilsCurrency.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace {
+
+const int kArticolo = 1;
+const int kVariante = 2;
+const int kMessaggio = 3;
+
+QString s(const char *text) { return QString::fromLatin1(text); }
+
+bool filled(const QDateTime &t) { return t.isValid() && !t.isNull(); }
+
+// INSERT of one row from named values (column names are fixed in this file).
+void insertRow(Database &db, const QString &table, const QVariantMap &values)
+{
+    QStringList params;
+    for (const QString &k : values.keys())
+        params << QLatin1Char(':') + k;
+    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(table, values.keys().join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
+        values);
+}
+
+// UPDATE of one row by its key; false when no row has the key.
+bool updateRow(Database &db, const QString &table, const QVariantMap &values, const QVariantMap &key)
+{
+    QStringList set;
+    QStringList where;
+    QVariantMap params;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        set << it.key() + QStringLiteral(" = :V_") + it.key();
+        params.insert(QStringLiteral("V_") + it.key(), it.value());
+    }
+    for (auto it = key.cbegin(); it != key.cend(); ++it) {
+        where << it.key() + QStringLiteral(" = :K_") + it.key();
+        params.insert(QStringLiteral("K_") + it.key(), it.value());
+    }
+    QSqlQuery q = db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                              .arg(table, set.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
+        params);
+    return q.numRowsAffected() > 0;
+}
+
+void upsertRow(Database &db, const QString &table, QVariantMap values, const QVariantMap &key)
+{
+    if (updateRow(db, table, values, key))
+        return;
+    for (auto it = key.cbegin(); it != key.cend(); ++it)
+        values.insert(it.key(), it.value());
+    insertRow(db, table, values);
+}
+
+QVariantMap auditStamp()
+{
+    return {{s("UTENTE"), QString()}, {s("DATAMODIFICA"), QDateTime::currentDateTime()}, {s("STATORECORD"), s("M")}};
+}
+
+QVariantMap headerKey(int op) { return {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}}; }
+
+} // namespace
+
+TDmOpenOrder::TDmOpenOrder(
+    TDmTouchTables &dm, TDmTouchLookup &lookup, Database &cuvo, TDmModificaTavolo &numeri, int cassa)
+    : m_dm(dm)
+    , m_lookup(lookup)
+    , m_cuvo(cuvo)
+    , m_numeri(numeri)
+    , m_cassa(cassa)
+{
+    cameriereTav1000 = [] { return TouchIni::GetCameriereTav1000(); };
+    contiDivisiGenerico = [] { return TouchIni::GetContiDivisiGenerico(); };
+    codArticoloPastoGenerico = [] { return TouchIni::GetCodArticoloPastoGenerico(); };
+}
+
+// ---- loading
+
+void TDmOpenOrder::CaricaComandaTavolo(TFieldsVenditat &bill, int &course, int tavolo, bool &modified)
+{
+    m_dm.SvuotaComanda();
+    int operazione = operazioneTavolo(tavolo);
+    takeOverErrors(operazione, tavolo, modified);
+    if (GetDatiTestata(bill, operazione)) {
+        CaricaRigheComanda(operazione, course);
+    } else if (tavolo >= 1000) {
+        const int cameriere = cameriereTav1000 ? cameriereTav1000() : 0;
+        if (cameriere != 0)
+            bill.OPERATORE = cameriere;
+    }
+}
+
+void TDmOpenOrder::CaricaRigheComanda(int operazione, int &course)
+{
+    QSqlQuery righe = m_cuvo.exec(s("SELECT * FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0 "
+                                    "ORDER BY RIGA"),
+        {{s("OP"), operazione}});
+    std::vector<QSqlRecord> lines;
+    while (righe.next())
+        lines.push_back(righe.record());
+    for (const QSqlRecord &r : lines) {
+        const QString code = r.value(s("ARTICOLO")).toString();
+        const QString esportato = r.value(s("FL_RECORDESPORTATO")).toString();
+        const int riga = r.value(s("RIGA")).toInt();
+        m_dm.AggiungiElemento(code, esportato, r.value(s("DESCRIZIONE")).toString(), kArticolo,
+            r.value(s("QTAORDINATA")).toDouble(), r.value(s("PREZZOUNITARIO")).toDouble(), r.value(s("IVA")).toDouble(),
+            r.value(s("NR_FATT_MOLT")).toDouble(), m_lookup.GetPuntiArticolo(code), course, true,
+            r.value(s("DT_ORDINAZIONE")).toDateTime(), r.value(s("CT_CAMERIERE")).toInt(),
+            r.value(s("NR_QTAEVASA")).toDouble(), r.value(s("DT_EVASIONE")).toDateTime(), 0);
+        const QVariantMap key = {{s("OP"), operazione}, {s("RIGA"), riga}};
+        QSqlQuery v = m_cuvo.exec(s("SELECT ID_VARIANTE, DESCRIZIONE, PREZZO FROM W_Varianti WHERE PROGRESSIVO = :OP "
+                                    "AND FRAZIONAMENTO = 0 AND RIGA = :RIGA ORDER BY ID_VARIANTE"),
+            key);
+        while (v.next())
+            m_dm.AggiungiElemento(v.value(0).toString(), esportato, v.value(1).toString(), kVariante, 0,
+                v.value(2).toDouble(), 0, 0, 0, course, true, QDateTime::currentDateTime(), 0, 0, {}, 0);
+        QSqlQuery m = m_cuvo.exec(s("SELECT ID_MESSAGGIO, DESCRIZIONE FROM W_Messaggi WHERE PROGRESSIVO = :OP "
+                                    "AND FRAZIONAMENTO = 0 AND RIGA = :RIGA ORDER BY ID_MESSAGGIO"),
+            key);
+        while (m.next())
+            m_dm.AggiungiElemento(m.value(0).toString(), esportato, m.value(1).toString(), kMessaggio, 0, 0, 0, 0, 0,
+                course, true, QDateTime::currentDateTime(), 0, 0, {}, 0);
+    }
+}
+
+bool TDmOpenOrder::GetDatiTestata(TFieldsVenditat &b, int operazione)
+{
+    QSqlQuery q = m_cuvo.exec(s("SELECT * FROM TempVenditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0"),
+        {{s("OP"), operazione}});
+    if (!q.next())
+        return false;
+    const QSqlRecord r = q.record();
+    const auto d = [&](const char *f) { return r.value(s(f)).toDouble(); };
+    const auto i = [&](const char *f) { return r.value(s(f)).toInt(); };
+    const auto t = [&](const char *f) { return r.value(s(f)).toString(); };
+    const auto dt = [&](const char *f) { return r.value(s(f)).toDateTime(); };
+    b.PROGRESSIVO = operazione;
+    b.DATAEMISSIONEDOC = dt("DATAEMISSIONEDOC");
+    b.OPERATORE = i("OPERATORE");
+    b.IMPORTO = d("IMPORTO");
+    b.IMPORTOSCONTATO = d("IMPORTOSCONTATO");
+    b.MAGGIORAZIONEIMP = d("MAGGIORAZIONEIMP");
+    b.SCONTO = d("SCONTO");
+    b.MAGGIORAZIONEPERC = d("MAGGIORAZIONEPERC");
+    b.IMPORTONETTO = d("IMPORTONETTO");
+    b.IMPBADGE = d("IMPBADGE");
+    b.IMPBUONO = d("IMPBUONO");
+    b.IMPTICKET = d("IMPTICKET");
+    int *numero[] = {&b.NUMEROTICKET1, &b.NUMEROTICKET2, &b.NUMEROTICKET3, &b.NUMEROTICKET4};
+    long double *unitario[] = {&b.TICKETIMPUNITARIO1, &b.TICKETIMPUNITARIO2, &b.TICKETIMPUNITARIO3,
+        &b.TICKETIMPUNITARIO4};
+    int *ditta[] = {&b.DITTATICKET1, &b.DITTATICKET2, &b.DITTATICKET3, &b.DITTATICKET4};
+    for (int n = 0; n < 4; ++n) {
+        *numero[n] = r.value(QStringLiteral("NUMEROTICKET%1").arg(n + 1)).toInt();
+        *unitario[n] = r.value(QStringLiteral("TICKETIMPUNITARIO%1").arg(n + 1)).toDouble();
+        *ditta[n] = r.value(QStringLiteral("DITTATICKET%1").arg(n + 1)).toInt();
+    }
+    b.IMPCONTANTI = d("IMPCONTANTI");
+    b.IMPCARTACREDITO = d("IMPCARTACREDITO");
+    b.IMPEURO = d("IMPEURO");
+    b.IMPMANCIA = d("IMPMANCIA");
+    b.TIPODOCUMENTO = t("TIPODOCUMENTO");
+    b.CLIENTEINTESTA = i("CLIENTEINTESTA");
+    b.CLIENTEBUONO = i("CLIENTEBUONO");
+    b.CLIENTEBADGE = i("CLIENTEBADGE");
+    b.NUMEROBADGE = i("NUMEROBADGE");
+    b.RESTO = d("RESTO");
+    b.NR_OPNONSTAMPATE = i("NR_OPNONSTAMPATE");
+    b.FL_CHIUSURA = t("FL_CHIUSURA");
+    b.FL_DIGITATA_A_MANO = t("FL_DIGITATA_A_MANO");
+    b.DD_TIPO_ATTIVITA = t("DD_TIPO_ATTIVITA");
+    b.DD_TIPO_CONTO = t("DD_TIPO_CONTO");
+    b.CT_CARTACREDITO = i("CT_CARTACREDITO");
+    b.DT_ARRIVO = dt("DT_ARRIVO");
+    b.DT_PARTENZA = dt("DT_PARTENZA");
+    b.DATAINSERIMENTO = dt("DATAINSERIMENTO");
+    return true;
+}
+
+// Lines the handheld server could not apply to the table. Each row is taken over in a
+// transaction of its own; a row whose header cannot get a number stays, with the
+// table's later rows, for a later load.
+void TDmOpenOrder::takeOverErrors(int &operazione, int tavolo, bool &modified)
+{
+    std::vector<QSqlRecord> rows;
+    {
+        QSqlQuery q = m_cuvo.exec(s("SELECT * FROM T_Errors WHERE ID_TAVOLO = :T ORDER BY AUTOINC"), {{s("T"), tavolo}});
+        while (q.next())
+            rows.push_back(q.record());
+    }
+    for (const QSqlRecord &e : rows) {
+        Transaction tx(m_cuvo);
+        const int cameriere = e.value(s("ID_CAMERIERE")).toInt();
+        const double fattore = e.value(s("NR_FATT_MOLT")).toDouble();
+        const QDateTime now = QDateTime::currentDateTime();
+        int op = operazione;
+        QSqlQuery h = m_cuvo.exec(s("SELECT COUNT(*) FROM TempVenditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0"),
+            {{s("OP"), op}});
+        if (!h.next() || h.value(0).toInt() == 0) {
+            op = m_numeri.GetNuovoProgressivoCassa(0, m_cassa, true);
+            if (op == -1)
+                return;
+            QVariantMap header = headerKey(op);
+            header.insert(auditStamp());
+            header.insert({{s("DATAINSERIMENTO"), now}, {s("CASSA"), m_cassa}, {s("TIPOCONTO"), s("NO")},
+                {s("DD_TIPO_CONTO"), s("NO")}, {s("FL_DIGITATA_A_MANO"), s("S")}, {s("NTAVOLO"), tavolo},
+                {s("OPERATORE"), cameriere}});
+            insertRow(m_cuvo, s("TempVenditat"), header);
+        }
+        const int articolo = e.value(s("ID_ARTICOLO")).toInt();
+        if (articolo < 1000) {
+            QSqlQuery c = m_cuvo.exec(
+                s("SELECT COUNT(*) FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0"), {{s("OP"), op}});
+            const int riga = (c.next() ? c.value(0).toInt() : 0) + 1;
+            const QString code = QString::number(articolo);
+            insertRow(m_cuvo, s("TempVenditad"),
+                {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga}, {s("ARTICOLO"), articolo},
+                    {s("QTAORDINATA"), e.value(s("QUANTITA")).toDouble()},
+                    {s("PREZZOUNITARIO"), m_lookup.GetPrezzoElemento(kArticolo, code, 1, false, false) * fattore},
+                    {s("NR_FATT_MOLT"), fattore}, {s("CT_CAMERIERE"), cameriere}, {s("DT_ORDINAZIONE"), now},
+                    {s("IVA"), m_lookup.GetIvaElemento(kArticolo, code)},
+                    {s("DESCRIZIONE"), m_dm.GetDescrizioneArticolo(articolo)}, {s("FL_RECORDESPORTATO"), s("S")},
+                    {s("NR_TRANSAZIONE"), e.value(s("NR_TRANSAZIONE"))}});
+            const QVariantMap lineKey = {{s("OP"), op}, {s("RIGA"), riga}};
+            for (int n = 1; n <= 5; ++n) {
+                const int variante = e.value(QStringLiteral("ID_VARIANTE%1").arg(n)).toInt();
+                if (variante == 0)
+                    continue;
+                QVariantMap k = lineKey;
+                k.insert(s("ID"), variante);
+                QSqlQuery has = m_cuvo.exec(s("SELECT COUNT(*) FROM W_Varianti WHERE PROGRESSIVO = :OP AND "
+                                              "FRAZIONAMENTO = 0 AND RIGA = :RIGA AND ID_VARIANTE = :ID"),
+                    k);
+                if (has.next() && has.value(0).toInt() > 0)
+                    continue;
+                const QString vcode = QString::number(variante);
+                insertRow(m_cuvo, s("W_Varianti"),
+                    {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga}, {s("ID_VARIANTE"), variante},
+                        {s("PREZZO"), m_lookup.GetPrezzoElemento(kVariante, vcode, 1, false, false) * fattore},
+                        {s("DESCRIZIONE"), m_lookup.GetDescrizioneElemento(kVariante, vcode)}});
+            }
+            for (int n = 1; n <= 5; ++n) {
+                const int messaggio = e.value(QStringLiteral("ID_MESSAGGIO%1").arg(n)).toInt();
+                if (messaggio == 0)
+                    continue;
+                QSqlQuery canc = m_cuvo.exec(s("SELECT FL_CANCELLA FROM T_messaggi WHERE ID = :ID"), {{s("ID"), messaggio}});
+                if (canc.next() && canc.value(0).toString() == QLatin1String("S"))
+                    continue;
+                QVariantMap k = lineKey;
+                k.insert(s("ID"), messaggio);
+                QSqlQuery has = m_cuvo.exec(s("SELECT COUNT(*) FROM W_Messaggi WHERE PROGRESSIVO = :OP AND "
+                                              "FRAZIONAMENTO = 0 AND RIGA = :RIGA AND ID_MESSAGGIO = :ID"),
+                    k);
+                if (has.next() && has.value(0).toInt() > 0)
+                    continue;
+                insertRow(m_cuvo, s("W_Messaggi"),
+                    {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga}, {s("ID_MESSAGGIO"), messaggio},
+                        {s("DESCRIZIONE"), m_lookup.GetDescrizioneElemento(kMessaggio, QString::number(messaggio))}});
+            }
+        }
+        m_cuvo.exec(s("DELETE FROM T_Errors WHERE AUTOINC = :A"), {{s("A"), e.value(s("AUTOINC"))}});
+        tx.commit();
+        operazione = op;
+        modified = true;
+    }
+}
+
+int TDmOpenOrder::operazioneTavolo(int tavolo)
+{
+    QSqlQuery q = m_cuvo.exec(s("SELECT NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+// ---- saving
+
+void TDmOpenOrder::SalvaComandaTavolo(
+    const TFieldsVenditat &header, QString &statoTavolo, bool stampato, bool fine, int tavolo)
+{
+    TFieldsVenditat bill = header;
+    SalvaComanda(bill, tavolo, statoTavolo, fine, stampato);
+}
+
+void TDmOpenOrder::SalvaComanda(TFieldsVenditat &bill, int tavolo, QString &stato, bool fineTavolo, bool stampato)
+{
+    Database &temp = *m_dm.databases().temp;
+    QSqlQuery count = temp.exec(s("SELECT COUNT(*) FROM M_COMANDA_TOUCH"));
+    const bool vuota = !count.next() || count.value(0).toInt() == 0;
+    TFieldsVenditat nuovo = bill;
+    if (nuovo.PROGRESSIVO == 0 && !vuota) {
+        const int opTavolo = operazioneTavolo(tavolo);
+        if (opTavolo > 0)
+            nuovo.PROGRESSIVO = opTavolo;
+    }
+    bool fine = fineTavolo;
+    if (!vuota || nuovo.PROGRESSIVO != 0) {
+        Transaction tx(m_cuvo);
+        const bool parcheggio =
+            stampato && (nuovo.TIPODOCUMENTO != QLatin1String("CP") || nuovo.NR_OPNONSTAMPATE > 0);
+        nuovo.PROGRESSIVO = parcheggio ? parcheggia(nuovo, tavolo) : salvaTestata(nuovo, tavolo, stampato);
+        salvaRighe(nuovo.PROGRESSIVO, fine);
+        tx.commit();
+    }
+    bill.PROGRESSIVO = nuovo.PROGRESSIVO;
+    stato = fine ? s("T") : (bill.PROGRESSIVO > 0 ? s("C") : s("L"));
+    // The order is safe by now; a table row that cannot be updated is put right by the
+    // next save.
+    try {
+        aggiornaStatoTavolo(tavolo, bill.PROGRESSIVO, stato);
+    } catch (const std::exception &) {
+    }
+}
+
+int TDmOpenOrder::salvaTestata(TFieldsVenditat &b, int tavolo, bool stampato)
+{
+    int op = b.PROGRESSIVO;
+    if (op > 0)
+        deleteLines(op);
+    else
+        op = m_numeri.GetNuovoProgressivoCassa(0, m_cassa, true);
+    if (op <= 0)
+        throw ESalvaComanda(s("TDmOpenOrder.SalvaTestataComanda: Errore nell'assegnazione del progressivo di comanda"));
+
+    QVariantMap v = auditStamp();
+    v.insert({{s("NTAVOLO"), tavolo}, {s("CASSA"), m_cassa}, {s("OPERATORE"), b.OPERATORE},
+        {s("IMPORTO"), double(b.IMPORTO)}, {s("IMPORTONETTO"), double(b.IMPORTONETTO)},
+        {s("IMPCONTANTI"), double(b.IMPCONTANTI)}, {s("SCONTO"), b.SCONTO},
+        {s("IMPORTOSCONTATO"), double(b.IMPORTOSCONTATO)}, {s("MAGGIORAZIONEPERC"), b.MAGGIORAZIONEPERC},
+        {s("MAGGIORAZIONEIMP"), double(b.MAGGIORAZIONEIMP)}, {s("IMPBADGE"), double(b.IMPBADGE)},
+        {s("IMPBUONO"), double(b.IMPBUONO)}, {s("IMPTICKET"), double(b.IMPTICKET)},
+        {s("IMPCARTACREDITO"), double(b.IMPCARTACREDITO)}, {s("IMPEURO"), double(b.IMPEURO)},
+        {s("IMPMANCIA"), double(b.IMPMANCIA)}, {s("RESTO"), double(b.RESTO)},
+        {s("TIPODOCUMENTO"), b.TIPODOCUMENTO}, {s("TIPOCONTO"), s("NO")}, {s("CLIENTEBUONO"), b.CLIENTEBUONO},
+        {s("CLIENTEINTESTA"), b.CLIENTEINTESTA}, {s("CLIENTEBADGE"), b.CLIENTEBADGE},
+        {s("NUMEROBADGE"), b.NUMEROBADGE}, {s("FL_CHIUSURA"), s("N")}, {s("DD_TIPO_ATTIVITA"), b.DD_TIPO_ATTIVITA},
+        {s("DD_TIPO_CONTO"), b.DD_TIPO_CONTO}, {s("CT_CARTACREDITO"), b.CT_CARTACREDITO}});
+    const int numero[] = {b.NUMEROTICKET1, b.NUMEROTICKET2, b.NUMEROTICKET3, b.NUMEROTICKET4};
+    const long double unitario[] = {b.TICKETIMPUNITARIO1, b.TICKETIMPUNITARIO2, b.TICKETIMPUNITARIO3,
+        b.TICKETIMPUNITARIO4};
+    const int ditta[] = {b.DITTATICKET1, b.DITTATICKET2, b.DITTATICKET3, b.DITTATICKET4};
+    for (int n = 0; n < 4; ++n) {
+        v.insert(QStringLiteral("NUMEROTICKET%1").arg(n + 1), numero[n]);
+        v.insert(QStringLiteral("TICKETIMPUNITARIO%1").arg(n + 1), double(unitario[n]));
+        v.insert(QStringLiteral("DITTATICKET%1").arg(n + 1), ditta[n]);
+    }
+    if (stampato && b.TIPODOCUMENTO == QLatin1String("CP")) {
+        v.insert(s("DATAEMISSIONEDOC"), QDateTime::currentDateTime());
+        v.insert(s("DOCUMENTOSTAMPATO"), s("S"));
+    }
+    if (filled(b.DATASCADENZABADGE))
+        v.insert(s("DATASCADENZABADGE"), b.DATASCADENZABADGE.date());
+    if (!updateRow(m_cuvo, s("TempVenditat"), v, headerKey(op))) {
+        v.insert(s("DATAINSERIMENTO"), QDateTime::currentDateTime());
+        v.insert(s("FL_DIGITATA_A_MANO"), s("S"));
+        v.insert(headerKey(op));
+        insertRow(m_cuvo, s("TempVenditat"), v);
+    }
+    return op;
+}
+
+// A printed sale whose table stays open goes back among the open orders. Its badge
+// payment is given back here, once, so that closing it again charges it once.
+int TDmOpenOrder::parcheggia(const TFieldsVenditat &bill, int tavolo)
+{
+    const int op = bill.PROGRESSIVO;
+    deleteLines(op);
+    QSqlQuery q = m_cuvo.exec(s("SELECT * FROM Venditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 1"),
+        {{s("OP"), op}});
+    if (op <= 0 || !q.next())
+        throw ESalvaComanda(s("TDmOpenOrder.ParcheggiaComanda: Errore nel parcheggio della comanda"));
+    const QSqlRecord r = q.record();
+    QStringList copied = {s("DATAINSERIMENTO"), s("IMPORTO"), s("IMPORTOSCONTATO"), s("MAGGIORAZIONEPERC"),
+        s("MAGGIORAZIONEIMP"), s("IMPORTONETTO"), s("IMPBADGE"), s("IMPBUONO"), s("IMPTICKET"), s("IMPCONTANTI"),
+        s("IMPCARTACREDITO"), s("IMPEURO"), s("IMPMANCIA"), s("SUBTOTALE"), s("TIPODOCUMENTO"), s("RESTO"),
+        s("NUMEROFATTURA"), s("NUMERORICEVUTA"), s("DATAEMISSIONEDOC"), s("DOCUMENTOSTAMPATO"), s("CLIENTEBUONO"),
+        s("CLIENTEBADGE"), s("CLIENTEINTESTA"), s("NUMEROBADGE"), s("DATASCADENZABADGE"), s("IVA"),
+        s("DD_TIPO_ATTIVITA"), s("DD_TIPO_CONTO"), s("CT_CARTACREDITO"), s("NR_OPNONSTAMPATE")};
+    for (int n = 1; n <= 4; ++n)
+        copied << QStringLiteral("NUMEROTICKET%1").arg(n) << QStringLiteral("TICKETIMPUNITARIO%1").arg(n)
+               << QStringLiteral("DITTATICKET%1").arg(n);
+    QVariantMap v = auditStamp();
+    for (const QString &f : copied)
+        v.insert(f, r.value(f));
+    v.insert({{s("NTAVOLO"), tavolo}, {s("CASSA"), m_cassa}, {s("OPERATORE"), bill.OPERATORE},
+        {s("TIPOCONTO"), s("NO")}, {s("FL_CHIUSURA"), s("N")}});
+    upsertRow(m_cuvo, s("TempVenditat"), v, headerKey(op));
+
+    const double badge = r.value(s("IMPBADGE")).toDouble();
+    const int cliente = r.value(s("CLIENTEBADGE")).toInt();
+    if (badge != 0 && cliente != 0) {
+        m_cuvo.exec(s("UPDATE Tab_cli SET LIQUIDITA = COALESCE(LIQUIDITA, 0) + :IMP WHERE ID = :ID AND "
+                      "COALESCE(RAPPORTO, '') <> COALESCE((SELECT RAPPCONVENZIONATO FROM Cliente WHERE ID = 1), '')"),
+            {{s("IMP"), badge}, {s("ID"), cliente}});
+    }
+    return op;
+}
+
+void TDmOpenOrder::salvaRighe(int op, bool &fineTavolo)
+{
+    Database &temp = *m_dm.databases().temp;
+    QSqlQuery q = temp.exec(s("SELECT FT_CATEGORIA, ID_ELEMENTO, QTA_ORDINATA, IM_PREZZO_UNITARIO, PC_IVA, "
+                              "DD_DESCRIZIONE_ELEMENTO, FL_RECORDESPORTATO, NR_FATT_MOLT, CT_CAMERIERE, "
+                              "DT_ORDINAZIONE, NR_QTAEVASA, DT_EVASIONE FROM M_COMANDA_TOUCH "
+                              "ORDER BY NR_PROGR_PADRE, NR_PROGRESSIVO"));
+    std::vector<QSqlRecord> rows;
+    while (q.next())
+        rows.push_back(q.record());
+    int riga = 0;
+    double qtaRiga = 1;
+    for (const QSqlRecord &r : rows) {
+        const int kind = r.value(s("FT_CATEGORIA")).toInt();
+        const int id = r.value(s("ID_ELEMENTO")).toInt();
+        const QString descrizione = r.value(s("DD_DESCRIZIONE_ELEMENTO")).toString();
+        if (kind == kArticolo) {
+            ++riga;
+            qtaRiga = r.value(s("QTA_ORDINATA")).toDouble();
+            QVariantMap v = auditStamp();
+            v.insert({{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga}, {s("ARTICOLO"), id},
+                {s("QTAORDINATA"), qtaRiga}, {s("PREZZOUNITARIO"), r.value(s("IM_PREZZO_UNITARIO")).toDouble()},
+                {s("IVA"), r.value(s("PC_IVA")).toDouble()}, {s("DESCRIZIONE"), descrizione},
+                {s("FL_RECORDESPORTATO"), r.value(s("FL_RECORDESPORTATO")).toString()},
+                {s("NR_FATT_MOLT"), r.value(s("NR_FATT_MOLT")).toDouble()},
+                {s("CT_CAMERIERE"), r.value(s("CT_CAMERIERE")).toInt()},
+                {s("DT_ORDINAZIONE"), r.value(s("DT_ORDINAZIONE"))}});
+            if (r.value(s("NR_QTAEVASA")).toDouble() > 0)
+                v.insert(s("NR_QTAEVASA"), r.value(s("NR_QTAEVASA")).toDouble());
+            if (filled(r.value(s("DT_EVASIONE")).toDateTime()))
+                v.insert(s("DT_EVASIONE"), r.value(s("DT_EVASIONE")));
+            insertRow(m_cuvo, s("TempVenditad"), v);
+            if (!fineTavolo) {
+                QSqlQuery lt = m_cuvo.exec(s("SELECT FLAGLT FROM Tab_arti WHERE ID = :ID"), {{s("ID"), id}});
+                fineTavolo = lt.next() && lt.value(0).toString() == QLatin1String("S");
+            }
+            continue;
+        }
+        if ((kind != kVariante && kind != kMessaggio) || riga == 0)
+            continue;
+        if (kind == kVariante) {
+            // The work table prices a variant for its article's whole quantity, W_Varianti per unit;
+            // an article of quantity 0 keeps the price as it is.
+            const double prezzo = r.value(s("IM_PREZZO_UNITARIO")).toDouble() / (qtaRiga != 0 ? qtaRiga : 1.0);
+            upsertRow(m_cuvo, s("W_Varianti"), {{s("DESCRIZIONE"), descrizione}, {s("PREZZO"), prezzo}},
+                {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga}, {s("ID_VARIANTE"), id}});
+        } else {
+            upsertRow(m_cuvo, s("W_Messaggi"), {{s("DESCRIZIONE"), descrizione}},
+                {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga}, {s("ID_MESSAGGIO"), id}});
+        }
+        updateRow(m_cuvo, s("TempVenditad"), {{s("FL_VARIANTIMESSAGGI"), s("S")}},
+            {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga}});
+    }
+}
+
+void TDmOpenOrder::deleteLines(int op)
+{
+    for (const char *table : {"TempVenditad", "W_Varianti", "W_Messaggi"})
+        m_cuvo.exec(QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO BETWEEN 0 AND 99")
+                        .arg(QLatin1String(table)),
+            {{s("OP"), op}});
+}
+
+// The table row after a save: its state letter, its operation and the covers (the
+// quantity of the table's cover article in the order).
+void TDmOpenOrder::aggiornaStatoTavolo(int tavolo, int operazione, const QString &stato)
+{
+    double coperti = 0;
+    int coperto = 0;
+    QSqlQuery a = m_cuvo.exec(s("SELECT CT_ARTICOLO_COPERTO FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
+    if (a.next())
+        coperto = a.value(0).toInt();
+    if (coperto == 0) {
+        QSqlQuery c = m_cuvo.exec(s("SELECT CODICECOPERTO FROM Cliente WHERE ID = 1"));
+        if (c.next())
+            coperto = c.value(0).toInt();
+    }
+    if (coperto > 0) {
+        QSqlQuery q = m_dm.databases().temp->exec(
+            s("SELECT SUM(QTA_ORDINATA) FROM M_COMANDA_TOUCH WHERE FT_CATEGORIA = 1 AND ID_ELEMENTO = :ID"),
+            {{s("ID"), QString::number(coperto)}});
+        if (q.next())
+            coperti = q.value(0).toDouble();
+    }
+    updateRow(m_cuvo, s("T_tavolo"),
+        {{s("FL_STATO"), stato}, {s("NR_OP_PROGRESSIVO"), operazione}, {s("NR_OP_FRAZIONAMENTO"), 0},
+            {s("NR_COPERTI"), int(coperti)}, {s("UTENTE"), QString()}, {s("DATAMODIFICA"), QDateTime::currentDateTime()},
+            {s("STATORECORD"), s("M")}},
+        {{s("ID"), tavolo}});
+}
+
+// ---- deleting, numbers, queries
+
+void TDmOpenOrder::EliminaComandaAperta(int operazione)
+{
+    Transaction tx(m_cuvo);
+    deleteLines(operazione);
+    m_cuvo.exec(s("DELETE FROM TempVenditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO BETWEEN 0 AND 99"),
+        {{s("OP"), operazione}});
+    tx.commit();
+}
+
+int TDmOpenOrder::GetNuovoProgressivoCassa(int cassa, bool nuovaVendita)
+{
+    return m_numeri.GetNuovoProgressivoCassa(0, cassa, nuovaVendita);
+}
+
+void TDmOpenOrder::InsertComandaDivisa(Dataset *vendita, int parti, double importoPasto)
+{
+    m_dm.SvuotaComanda();
+    const bool divisa = parti > 0;
+    if (!vendita)
+        throw std::runtime_error("cdsVendita non assegnato in TDmTouchTables.InsertComandaDivisa");
+    const bool generico = divisa && contiDivisiGenerico && contiDivisiGenerico();
+    Table &comanda = m_dm.TtMComandaTouch();
+    int ultimo = 0;
+    vendita->first();
+    while (!vendita->eof()) {
+        const int kind = vendita->value(s("NR_CATEGORIA")).toInt();
+        double qta = vendita->value(s("NR_QTA")).toDouble();
+        long double prezzo = vendita->value(s("IM_PREZZO")).toDouble();
+        if (kind == kVariante) {
+            prezzo = qta * prezzo;
+            qta = 0;
+            if (divisa)
+                prezzo = generico ? 0 : UtilsCurrency::RoundCurrency(prezzo / parti);
+        } else if (divisa) {
+            qta = qta / parti;
+            if (generico)
+                prezzo = 0;
+        }
+        ultimo = vendita->value(s("ID")).toInt();
+        comanda.append();
+        comanda.setValue(s("NR_PROGRESSIVO"), ultimo);
+        comanda.setValue(s("ID_ELEMENTO"), vendita->value(s("CT_ELEMENTO")).toString());
+        comanda.setValue(s("DD_DESCRIZIONE_ELEMENTO"), vendita->value(s("DD_DESCRIZIONE")));
+        comanda.setValue(s("FT_CATEGORIA"), kind);
+        comanda.setValue(s("NR_PROGR_PADRE"), vendita->value(s("ID_PADRE")));
+        comanda.setValue(s("PC_IVA"), vendita->value(s("PC_IVA")));
+        comanda.setValue(s("CT_CAMERIERE"), vendita->value(s("CT_CAMERIERE")));
+        comanda.setValue(s("QTA_ORDINATA"), qta);
+        comanda.setValue(s("IM_PREZZO_UNITARIO"), double(prezzo));
+        comanda.post();
+        vendita->next();
+    }
+    if (generico) {
+        const int articolo = codArticoloPastoGenerico ? codArticoloPastoGenerico() : 1;
+        const QString code = QString::number(articolo);
+        comanda.append();
+        comanda.setValue(s("NR_PROGRESSIVO"), ultimo + 1);
+        comanda.setValue(s("ID_ELEMENTO"), code);
+        comanda.setValue(s("QTA_ORDINATA"), 1);
+        comanda.setValue(s("IM_PREZZO_UNITARIO"), double(UtilsCurrency::RoundCurrency(importoPasto)));
+        comanda.setValue(s("DD_DESCRIZIONE_ELEMENTO"), m_dm.GetDescrizioneArticolo(articolo));
+        comanda.setValue(s("FT_CATEGORIA"), kArticolo);
+        comanda.setValue(s("NR_PROGR_PADRE"), ultimo + 1);
+        comanda.setValue(s("PC_IVA"), m_lookup.GetIvaElemento(kArticolo, code));
+        comanda.setValue(s("CT_CAMERIERE"), 0);
+        comanda.post();
+    }
+}
+
+bool TDmOpenOrder::IsDocumentoStampato(int operazione)
+{
+    QSqlQuery q = m_cuvo.exec(s("SELECT DOCUMENTOSTAMPATO, DATAEMISSIONEDOC FROM TempVenditat WHERE PROGRESSIVO = :OP "
+                                "AND FRAZIONAMENTO = 0"),
+        {{s("OP"), operazione}});
+    return q.next() && q.value(0).toString() == QLatin1String("S") && filled(q.value(1).toDateTime());
+}
+
+bool TDmOpenOrder::IsDigitataAMano(int operazione)
+{
+    if (operazione == 0)
+        return true;
+    QSqlQuery q = m_cuvo.exec(s("SELECT FL_DIGITATA_A_MANO FROM TempVenditat WHERE PROGRESSIVO = :OP AND "
+                                "FRAZIONAMENTO = 0"),
+        {{s("OP"), operazione}});
+    return q.next() && q.value(0).toString() == QLatin1String("S");
+}
+
+bool TDmOpenOrder::EsisteOperazione(int operazione, bool &aperta)
+{
+    QSqlQuery o = m_cuvo.exec(s("SELECT COUNT(*) FROM TempVenditat WHERE PROGRESSIVO = :OP"), {{s("OP"), operazione}});
+    aperta = o.next() && o.value(0).toInt() > 0;
+    QSqlQuery c = m_cuvo.exec(s("SELECT COUNT(*) FROM Venditat WHERE PROGRESSIVO = :OP"), {{s("OP"), operazione}});
+    return c.next() && c.value(0).toInt() > 0;
+}
+
+void TDmOpenOrder::AggiornaGiacenzaOperazione(int operazione, int frazionamento, bool testBills)
+{
+    if (aggiornaGiacenza)
+        aggiornaGiacenza(operazione, frazionamento, testBills);
+}

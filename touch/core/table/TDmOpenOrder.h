@@ -1,0 +1,86 @@
+#pragma once
+
+#include "OrderRecords.h"
+#include "TouchOrderStore.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class Database;
+class Dataset;
+class TDmModificaTavolo;
+class TDmTouchLookup;
+class TDmTouchTables;
+
+// A table's open order between visits: TempVenditat (header), TempVenditad (lines),
+// W_Varianti and W_Messaggi under the operation number with FRAZIONAMENTO 0, moved to and
+// from the order being edited (M_COMANDA_TOUCH of TDmTouchTables).
+//
+// Every save, park and delete runs in one transaction of the sale database, so a failure
+// in the middle leaves the previous order whole. The caller holds the table lock.
+class TDmOpenOrder : public TouchOrderStore {
+public:
+    // cuvo: the sale database (CUVORO); numeri: the shared numbering and lock unit over it;
+    // cassa: the till ([Vendita] Cassa).
+    TDmOpenOrder(TDmTouchTables &dm, TDmTouchLookup &lookup, Database &cuvo, TDmModificaTavolo &numeri,
+        int cassa);
+
+    // Loads the table's open order into the work table and the bill, after taking over
+    // the lines the handheld server left in T_Errors (modified becomes true then).
+    void CaricaComandaTavolo(TFieldsVenditat &bill, int &course, int tavolo, bool &modified);
+    // Appends the lines, variants and messages of an open order to the work table.
+    void CaricaRigheComanda(int operazione, int &course);
+    // Copies the header (operazione, 0) into the bill; false when there is none.
+    bool GetDatiTestata(TFieldsVenditat &bill, int operazione);
+
+    // Rewrites the open order from the work table and updates the table row; stato gets
+    // the table's new state letter. bill.PROGRESSIVO receives the operation number.
+    // Throws ESalvaComanda or DbError; nothing is changed then.
+    void SalvaComanda(TFieldsVenditat &bill, int tavolo, QString &stato, bool fineTavolo, bool stampato);
+    void SalvaComandaTavolo(const TFieldsVenditat &header, QString &statoTavolo, bool stampato, bool fine,
+        int tavolo) override;
+
+    // Deletes the open order's header, lines, variants and messages.
+    void EliminaComandaAperta(int operazione);
+
+    // New sale number of a till (nuovaVendita) or its next unprinted-operation number;
+    // -1 after the time-out.
+    int GetNuovoProgressivoCassa(int cassa, bool nuovaVendita);
+
+    // Fills the work table from one part of a split bill (fields ID, CT_ELEMENTO,
+    // DD_DESCRIZIONE, NR_CATEGORIA, NR_QTA, IM_PREZZO, ID_PADRE, PC_IVA, CT_CAMERIERE);
+    // parti > 0 divides the quantities, and with generic split bills one meal row of
+    // importoPasto carries the whole amount. Throws without a dataset.
+    void InsertComandaDivisa(Dataset *vendita, int parti, double importoPasto);
+
+    bool IsDocumentoStampato(int operazione);
+    bool IsDigitataAMano(int operazione);
+    // True when Venditat has the operation (any fraction); aperta: TempVenditat has it.
+    bool EsisteOperazione(int operazione, bool &aperta);
+
+    // The stock step of closing the order screen belongs to the stock module.
+    std::function<void(int operazione, int frazionamento, bool testBills)> aggiornaGiacenza;
+    void AggiornaGiacenzaOperazione(int operazione, int frazionamento, bool testBills) override;
+
+    // [Generale] CameriereTav1000, read at every call by default; tests replace it.
+    std::function<int()> cameriereTav1000;
+    // [Generale] ContiDivisiGenerico and CodArticoloPastoGenerico, likewise.
+    std::function<bool()> contiDivisiGenerico;
+    std::function<int()> codArticoloPastoGenerico;
+
+private:
+    int operazioneTavolo(int tavolo);
+    void takeOverErrors(int &operazione, int tavolo, bool &modified);
+    int salvaTestata(TFieldsVenditat &bill, int tavolo, bool stampato);
+    int parcheggia(const TFieldsVenditat &bill, int tavolo);
+    void salvaRighe(int operazione, bool &fineTavolo);
+    void deleteLines(int operazione);
+    void aggiornaStatoTavolo(int tavolo, int operazione, const QString &stato);
+
+    TDmTouchTables &m_dm;
+    TDmTouchLookup &m_lookup;
+    Database &m_cuvo;
+    TDmModificaTavolo &m_numeri;
+    int m_cassa;
+};
