@@ -78,6 +78,14 @@ struct TFieldsVenditat {
     int PROGRESSIVO_PRECHIUSURA = 0;
 };
 
+// Empties the sale record for a new bill: the operation number, document date, amounts,
+// customer, badge, discount, surcharge, meal tickets and stay dates go back to 0 or empty,
+// FL_CHIUSURA to "N" and DD_TIPO_ATTIVITA to "PA" for a banqueting venue; the operator, the
+// kind of bill and the points stay.
+void InitFieldsVenditat(TFieldsVenditat &record, bool gestioneBanchetti);
+// The same with [Generale] GestioneBanchetti of the sale settings.
+void InitFieldsVenditat(TFieldsVenditat &record);
+
 // One line of the bill screen's badge log.
 struct TBadgeLog {
     int badge = 0;
