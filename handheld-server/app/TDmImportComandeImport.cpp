@@ -93,6 +93,21 @@ int interoStretto(const QString &testo, const char *campo)
     return valore;
 }
 
+// The row of a variant or message code; a code the table does not know becomes the
+// generic one named in the parameter row (id is updated), whose row is read instead.
+// The query is left on its row, or invalid when even the generic code is missing.
+QSqlQuery rigaOGenerica(Database &db, const QString &sql, int &id, const char *campoGenerico)
+{
+    QSqlQuery q = db.exec(sql, {{QStringLiteral("ID"), id}});
+    if (q.next())
+        return q;
+    id = intero(primo(db,
+        QStringLiteral("select %1 from Cliente where ID = 1").arg(QLatin1String(campoGenerico)),
+        {}));
+    q = db.exec(sql, {{QStringLiteral("ID"), id}});
+    q.next();
+    return q;
+}
 } // namespace
 
 struct TDmImportComande::RigaSorgente {
@@ -592,17 +607,9 @@ void TDmImportComande::InserisciRiga(
     for (int v : riga.varianti) {
         if (v == 0)
             continue;
-        QSqlQuery var = db.exec(
-            QStringLiteral("select PREZZO, DESCRIZIONE from T_varianti where ID = :ID"),
-            {{QStringLiteral("ID"), v}});
-        const bool haVariante = var.next();
-        if (!haVariante) {
-            v = intero(primo(db, cliente.arg(QStringLiteral("ID_VAR_GENERICO")), {}));
-            var = db.exec(
-                QStringLiteral("select PREZZO, DESCRIZIONE from T_varianti where ID = :ID"),
-                {{QStringLiteral("ID"), v}});
-            var.next();
-        }
+        QSqlQuery var = rigaOGenerica(db,
+            QStringLiteral("select PREZZO, DESCRIZIONE from T_varianti where ID = :ID"), v,
+            "ID_VAR_GENERICO");
         const double prezzo = var.isValid() ? var.value(0).toDouble() : 0.0;
         const QVariant descrizioneVariante = var.isValid() ? var.value(1) : QVariant();
         QVariantMap p = chiaveRiga;
@@ -625,16 +632,9 @@ void TDmImportComande::InserisciRiga(
     for (int m : riga.messaggi) {
         if (m == 0)
             continue;
-        QSqlQuery mes = db.exec(
-            QStringLiteral("select FL_CANCELLA, DESCRIZIONE from T_messaggi where ID = :ID"),
-            {{QStringLiteral("ID"), m}});
-        if (!mes.next()) {
-            m = intero(primo(db, cliente.arg(QStringLiteral("ID_MESS_GENERICO")), {}));
-            mes = db.exec(
-                QStringLiteral("select FL_CANCELLA, DESCRIZIONE from T_messaggi where ID = :ID"),
-                {{QStringLiteral("ID"), m}});
-            mes.next();
-        }
+        QSqlQuery mes = rigaOGenerica(db,
+            QStringLiteral("select FL_CANCELLA, DESCRIZIONE from T_messaggi where ID = :ID"), m,
+            "ID_MESS_GENERICO");
         const bool cancella = mes.isValid() && mes.value(0).toString() == QLatin1String("S");
         if (cancella)
             continue;

@@ -493,18 +493,7 @@ void Dataset::append()
     checkActive(QStringLiteral("append"));
     if (readOnly())
         fail(QStringLiteral("append"), QStringLiteral("dataset di sola lettura"));
-    checkBrowseMode();
-    fire(m_events.beforeInsert);
-    m_buf = Row(m_dataFieldCount);
-    m_editRow = -1;
-    m_insertBefore = -1;
-    m_state = DatasetState::Insert;
-    m_modified = false;
-    m_calcValid = false;
-    fillMasterLink();
-    fire(m_events.onNewRecord);
-    fire(m_events.afterInsert);
-    notifyState();
+    startInsert(-1);
 }
 
 void Dataset::insert()
@@ -512,11 +501,16 @@ void Dataset::insert()
     checkActive(QStringLiteral("insert"));
     if (readOnly())
         fail(QStringLiteral("insert"), QStringLiteral("dataset di sola lettura"));
+    startInsert(m_cur >= 0 ? m_view.at(m_cur) : -1);
+}
+
+void Dataset::startInsert(qsizetype insertBefore)
+{
     checkBrowseMode();
     fire(m_events.beforeInsert);
     m_buf = Row(m_dataFieldCount);
     m_editRow = -1;
-    m_insertBefore = m_cur >= 0 ? m_view.at(m_cur) : -1;
+    m_insertBefore = insertBefore;
     m_state = DatasetState::Insert;
     m_modified = false;
     m_calcValid = false;

@@ -207,6 +207,8 @@ protected:
 
 private:
     void rebuildView();
+    // append (insertBefore -1) and insert: a new empty record in the insert state.
+    void startInsert(qsizetype insertBefore);
     bool rowVisible(const Row &row) const;
     int compareRows(const Row &a, const Row &b) const;
     int compareKey(const Row &row, const QVariantList &key, int count) const;
