@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The description of one touch search: which table of CUVORO to list, its two columns,
+// the captions, the field whose value the dialog returns and the key to start on.
+// Table and field names must be among the searchable tables and their fields
+// (TSearchSource); any other name is refused.
+struct TSetWnSearchComponents {
+    QString Tabella;
+    QString Titolo;
+    QString CampoCodice;
+    QString TitoloCodice;
+    QString CampoDescrizione;
+    QString TitoloDescrizione;
+    QString TitoloCriterio1;
+    QString TitoloCriterio2;
+    QString CampoRisultato;
+    int LarghezzaCodice = 0;
+    int LarghezzaDescrizione = 0;
+    int ValoreIniziale = -1;
+};

@@ -1,0 +1,57 @@
+#include "TWnSearchBadge.h"
+
+#include "ModalResult.h"
+#include "Database.h"
+#include "SearchGridModel.h"
+
+namespace {
+const QColor kColoreDitta(225, 245, 225);
+
+template<class Form>
+int showBadge(QVariant &selected, const TSetWnSearchComponents &record, int helpContext,
+    QWidget *parent)
+{
+    Form form(parent);
+    form.ImpostaRicerca(selected, record, helpContext);
+    const int result = form.exec();
+    if (result == mrOk)
+        selected = form.Selected();
+    return result;
+}
+} // namespace
+
+TWnSearchBadge::TWnSearchBadge(QWidget *parent)
+    : TWnSearch(parent)
+{
+    setObjectName(QStringLiteral("WnSearchBadge"));
+    m_conDitta = true;
+}
+
+void TWnSearchBadge::ImpostaColonne()
+{
+    TWnSearch::ImpostaColonne();
+    QList<SearchGridModel::Colonna> colonne = Model()->colonne();
+    colonne << SearchGridModel::Colonna{QStringLiteral("LKP_DITTA"), QStringLiteral("Ditta"), kColoreDitta};
+    Model()->setColonne(colonne);
+    m_larghezze = {m_record.LarghezzaCodice, m_record.LarghezzaDescrizione,
+        m_record.LarghezzaDescrizione};
+    ApplicaLarghezze();
+}
+
+TWnSearchBadge800::TWnSearchBadge800(QWidget *parent)
+    : TWnSearchBadge(parent)
+{
+    Disponi800();
+}
+
+int ShowSearchBadge(QVariant &selected, const TSetWnSearchComponents &record, int helpContext,
+    QWidget *parent)
+{
+    return showBadge<TWnSearchBadge>(selected, record, helpContext, parent);
+}
+
+int ShowSearchBadge800(QVariant &selected, const TSetWnSearchComponents &record,
+    int helpContext, QWidget *parent)
+{
+    return showBadge<TWnSearchBadge800>(selected, record, helpContext, parent);
+}
