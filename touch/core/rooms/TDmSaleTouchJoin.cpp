@@ -1,0 +1,121 @@
+// Joining a table onto another (merging their orders) and splitting it off.
+#include "TDmSaleTouch.h"
+
+#include "EUnione.h"
+#include "TDmSaleTouchPrivate.h"
+#include "TouchCodeTables.h"
+#include "TouchRoomsUi.h"
+
+using namespace SaleTouchSql;
+
+namespace {
+
+bool conComanda(int stato) { return stato == tsComanda || stato == tsFine; }
+
+} // namespace
+
+void TDmSaleTouch::UnisciTavoli(bool &refused, int destinazione, int sorgente)
+{
+    int frD = 0, opD = 0, d = 0, puD = 0, pD = 0;
+    int frS = 0, opS = 0, st = 0, puS = 0, pS = 0;
+    try {
+        GetDatiTavolo(frD, opD, destinazione, d, puD, pD);
+        GetDatiTavolo(frS, opS, sorgente, st, puS, pS);
+        GetSalaTavolo(s("Tavolo nr. "), destinazione);
+        if (destinazione == sorgente)
+            throw EUnione(
+                s("Non e' possibile unire il tavolo nr. ") + nomeTavolo(sorgente) + s(" con se' stesso!"));
+        if (d == tsUnito)
+            throw EUnione(s("Impossibile effettuare l'unione\n\rIl tavolo ") + nomeTavolo(destinazione)
+                + QString::fromUtf8(" è unito al tavolo ") + nomeTavolo(GetTavoloPrincipale(destinazione)));
+        const bool destLiberaORiservata = d == tsLibero || d == tsRiservato;
+        if ((st == tsRiservato && d == tsLibero) || (conComanda(st) && destLiberaORiservata))
+            throw EUnione(s("Impossibile effettuare l'unione"));
+        Transazione([&] {
+            if (st == tsLibero || (st == tsRiservato && (conComanda(d) || d == tsRiservato)))
+                aggiornaUnione(sorgente, destinazione, st, d, opD, frD, puD, pD, puS, pS);
+            else
+                unisciComande(sorgente, destinazione, st, d, opS, frS, opD, frD, puD, pD, puS, pS);
+        });
+    } catch (const EUnione &) {
+        refused = true;
+        throw;
+    }
+}
+
+void TDmSaleTouch::aggiornaUnione(int sorgente, int destinazione, int st, int d, int opDest, int frazDest,
+    int postiUnioneDest, int postiDest, int postiUnioneSorg, int postiSorg)
+{
+    if (conComanda(d))
+        ControlTipoConteggio(opDest, frazDest);
+
+    QVariantMap sorg = {
+        {s("FL_STATO"), s("U")}, {s("ID_TAVOLO_UNIONE"), destinazione}, {s("NR_POSTI_UNIONE"), QVariant()}};
+    if (conComanda(st)) {
+        sorg.insert(ValoriFlagPalmari());
+        sorg.insert({{s("NR_OP_PROGRESSIVO"), QVariant()}, {s("NR_OP_FRAZIONAMENTO"), QVariant()},
+            {s("NR_COPERTI"), QVariant()}});
+    }
+    updateTavolo(sorg, sorgente);
+
+    int postiSorgente = postiSorg;
+    if (postiUnioneSorg != 0) {
+        // The source was itself a main table: its tables follow it onto the destination.
+        QVariantMap p = withStamp({{s("DEST"), destinazione}, {s("SORG"), sorgente}});
+        m_cuvo.exec(s("UPDATE T_tavolo SET ID_TAVOLO_UNIONE = :DEST, UTENTE = :UTENTE, DATAMODIFICA = :DATAMODIFICA, "
+                      "STATORECORD = :STATORECORD WHERE ID_TAVOLO_UNIONE = :SORG"),
+            p);
+        postiSorgente = postiUnioneSorg;
+    }
+
+    const int posti = (postiUnioneDest != 0 ? postiUnioneDest : postiDest) + postiSorgente;
+    int coperti = 0;
+    try {
+        coperti = GetNrCopertiComanda(opDest, frazDest, destinazione);
+    } catch (const std::exception &) {
+        coperti = 0;
+    }
+    QVariantMap dest = ValoriFlagPalmari();
+    dest.insert({{s("NR_POSTI_UNIONE"), posti}, {s("NR_COPERTI"), coperti}});
+    if (st == tsFine)
+        dest.insert(s("FL_STATO"), s("T"));
+    updateTavolo(dest, destinazione);
+}
+
+void TDmSaleTouch::unisciComande(int sorgente, int destinazione, int st, int d, int opSorg, int frazSorg, int opDest,
+    int frazDest, int postiUnioneDest, int postiDest, int postiUnioneSorg, int postiSorg)
+{
+    ControlTipoConteggio(opSorg, frazSorg);
+    ControlTipoConteggio(opDest, frazDest);
+    if (!SubSetDettaglioComanda(frazSorg, opSorg))
+        return;
+    const std::vector<QSqlRecord> righe = records(m_cuvo,
+        s("SELECT * FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ ORDER BY RIGA"),
+        orderKey(opSorg, frazSorg));
+    {
+        WaitingWindow waiting(m_ui, s("Unione tavoli in corso..."), int(righe.size()));
+        for (const QSqlRecord &r : righe) {
+            UnisciRigaComanda(opDest, frazDest, false, r.value(s("FL_RECORDESPORTATO")).toString(),
+                r.value(s("DESCRIZIONE")).toString(), r.value(s("PREZZOUNITARIO")).toDouble(),
+                r.value(s("QTAORDINATA")).toDouble(), r.value(s("NR_TRANSAZIONE")).toDouble(),
+                r.value(s("ARTICOLO")).toInt(), r.value(s("RIGA")).toInt(), frazSorg, opSorg);
+            m_ui.StepWaiting();
+        }
+    }
+    aggiornaTotali(frazDest, opDest);
+    deleteComanda(frazSorg, opSorg);
+    aggiornaUnione(sorgente, destinazione, st, d, opDest, frazDest, postiUnioneDest, postiDest, postiUnioneSorg,
+        postiSorg);
+}
+
+void TDmSaleTouch::DividiTavolo(int tavolo, int principale)
+{
+    Transazione([&] {
+        updateTavolo({{s("FL_STATO"), s("L")}, {s("ID_TAVOLO_UNIONE"), QVariant()}}, tavolo);
+        const int resto = GetNrPostiUnione(principale) - GetNrPosti(tavolo);
+        if (resto == GetNrPosti(principale))
+            updateTavolo({{s("NR_POSTI_UNIONE"), QVariant()}}, principale);
+        else
+            updateTavolo({{s("NR_POSTI_UNIONE"), resto}}, principale);
+    });
+}
