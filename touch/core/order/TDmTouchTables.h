@@ -187,6 +187,66 @@ public:
     int GetIdTavolo(const QString &text);
     bool IsArrivoPartenzaTavolo(int tavolo);
 
+    // ---- table state and table queries
+    // The table row after its order was saved (operazione > 0: "C", or "T" with
+    // fineTavolo) or closed (operazione <= 0: "L"). Joins the caller's transaction when
+    // one is open; a failure leaves the row as it was and is not reported.
+    void AggiornaStatoTavolo(QString &stato, int tavolo, bool fineTavolo, int operazione);
+    // FL_P1..FL_P5 of the current T_tavolo row "S" (on) or "N".
+    void ImpostaFlagPalmari(bool on);
+    int GetNrCopertiTavolo(int tavolo);
+    int GetNrCopertiComanda(int operazione, int frazionamento, int tavolo);
+    bool IsArticoloLiberaTavolo(int articolo);
+    // The number pad that asks the covers (title, label; no "Annulla"): true with the
+    // number confirmed. Set by the program; tests script it.
+    std::function<bool(const QString &title, const QString &label, int &value)> OnChiediNumero;
+    bool ChiediCoperti(int tavolo, int &articoloCoperto, int &coperti);
+    void AggiungiCoperti(int coperti, const QString &articoloCoperto, int &portata, bool &caricamento, int tipoOrdine);
+    // The table typed on the rooms screen: its number or its name.
+    bool FindTavolo(int &tavolo, const QString &text);
+    // Positions the second table cursor (TtTavoloApp).
+    bool FindTavoloApp(int tavolo);
+    Table &TtTavoloApp();
+    // The room cursor; cdsTavoli holds the tables of the room it stands on.
+    Table &TtSala();
+    MemTable &CdsTavoli();
+    void GetNomeTavolo(int tavolo, QString &nome);
+    bool HasIdAlternativi();
+    void CaricaCdsTavoli();
+    // Splits a table name into its leading number and the rest (sorting key).
+    static void DividiIdAlternativo(const QString &nome, int predefinito, int &numero, QString &resto);
+    void GetSalaErrori(int sala, QString &flag);
+    bool IsTavoloLiberoSenzaMenu(int tavolo);
+    void GetMenuTavolo(int tavolo, QString &menu);
+    void CaricaMenuTavolo(int tavolo, int portata, bool &modificato, int tipoOrdine);
+    void GetHintTavolo(int tavolo, const QString &nome, QString &hint);
+    // The table's booking.
+    void GetNomePrenotazione(int tavolo, QString &nome);
+    void GetDataPrenotazione(int tavolo, QString &data);
+    void SetPrenotazioneConteggiata(int operazione);
+    // Menu of the day, set menus.
+    void GetArticoloLegato(int &articolo, QString &descrizione, const QDate &data);
+    bool IsArticoloMenuGiorno(int articolo);
+    double GetPrezzoMenu(const QString &articolo);
+    double GetQtaMenu(const QString &articolo);
+    // Loyalty points of the order in the work table for a bill of `importo`.
+    void CalcolaPunti(int cliente, int &guadagnati, int &spesi, double importo);
+    int GetSaldoPunti(int cliente);
+    double GetRappPuntiEuro(int cliente);
+    // Stock of stock-managed articles.
+    bool GetGiacenzaArticolo(int articolo, QString &descrizione, int &giacenza);
+    bool GetDatiUltimoCarico(const QString &articolo, QString &descrizione, QDateTime &data, double &quantita);
+    double GetQtaVendutaDal(int articolo, const QDateTime &data);
+    int GetQtaSuTavoli(int articolo);
+    void AggiornaGiacenza(int articolo, int quantita, bool aggiungi);
+    void AggiornaGiacenzaOperazione(int operazione, int frazionamento, bool testBills);
+    // The table's latest closed bill (TIPOCONTO "NO", "PE", "UN"); 0 and 0 when none.
+    void GetUltimaComandaTavolo(int &operazione, int &frazionamento, int tavolo);
+    // A message that cancels its line.
+    bool IsMessaggioCancella(const QString &message, int kind);
+    // One log line per row of the work table, when the row log is on.
+    void ScriviLogComanda(int operazione);
+
     // ---- order operations
     void AggiungiElemento(const QString &code, const QString &exported, const QString &description, int kind,
         double quantity, long double price, double vat, double factor, int points, int &course, bool loading,
@@ -295,4 +355,12 @@ private:
     QTimer *m_tmTimeOut = nullptr;
     QTimer *m_tmDisplayCliente = nullptr;
     QTimer *m_timerBuoni = nullptr;
+
+    // Table state and table queries: cursors opened on first use.
+    std::unique_ptr<Table> m_sala;
+    std::unique_ptr<Table> m_tavoloApp;
+    std::unique_ptr<MemTable> m_cdsTavoli;
+    bool isStockManaged(int articolo, QString *descrizione);
+    // One statement group in the sale database's transaction, the caller's when open.
+    void inCuvoTransaction(const std::function<void()> &work);
 };

@@ -86,6 +86,7 @@ TDmOpenOrder::TDmOpenOrder(
     cameriereTav1000 = [] { return TouchIni::GetCameriereTav1000(); };
     contiDivisiGenerico = [] { return TouchIni::GetContiDivisiGenerico(); };
     codArticoloPastoGenerico = [] { return TouchIni::GetCodArticoloPastoGenerico(); };
+    gestionePunti = [] { return TouchIni::GetGestionePunti(); };
 }
 
 // ---- loading
@@ -97,6 +98,15 @@ void TDmOpenOrder::CaricaComandaTavolo(TFieldsVenditat &bill, int &course, int t
     takeOverErrors(operazione, tavolo, modified);
     if (GetDatiTestata(bill, operazione)) {
         CaricaRigheComanda(operazione, course);
+        // A parked printed sale shows the points of its order; the customer's balance
+        // got them back once, when it was parked.
+        if (filled(bill.DATAEMISSIONEDOC) && gestionePunti && gestionePunti()) {
+            int guadagnati = 0;
+            int spesi = 0;
+            m_dm.CalcolaPunti(bill.CLIENTEBADGE, guadagnati, spesi, double(bill.IMPORTONETTO));
+            bill.PUNTI_GUADAGNATI = guadagnati;
+            bill.PUNTI_SPESI = spesi;
+        }
     } else if (tavolo >= 1000) {
         const int cameriere = cameriereTav1000 ? cameriereTav1000() : 0;
         if (cameriere != 0)
@@ -317,11 +327,8 @@ void TDmOpenOrder::SalvaComanda(TFieldsVenditat &bill, int tavolo, QString &stat
     bill.PROGRESSIVO = nuovo.PROGRESSIVO;
     stato = fine ? s("T") : (bill.PROGRESSIVO > 0 ? s("C") : s("L"));
     // The order is safe by now; a table row that cannot be updated is put right by the
-    // next save.
-    try {
-        aggiornaStatoTavolo(tavolo, bill.PROGRESSIVO, stato);
-    } catch (const std::exception &) {
-    }
+    // next save (the update swallows its own failure).
+    m_dm.AggiornaStatoTavolo(stato, tavolo, fine, bill.PROGRESSIVO);
 }
 
 int TDmOpenOrder::salvaTestata(TFieldsVenditat &b, int tavolo, bool stampato)
@@ -405,6 +412,15 @@ int TDmOpenOrder::parcheggia(const TFieldsVenditat &bill, int tavolo)
                       "COALESCE(RAPPORTO, '') <> COALESCE((SELECT RAPPCONVENZIONATO FROM Cliente WHERE ID = 1), '')"),
             {{s("IMP"), badge}, {s("ID"), cliente}});
     }
+    // The points the sale earned and spent go back too, computed on the order that is
+    // being parked (the work table), so that closing it again counts them once.
+    if (cliente != 0 && gestionePunti && gestionePunti() && m_dm.GetRappPuntiEuro(cliente) > 0) {
+        int guadagnati = 0;
+        int spesi = 0;
+        m_dm.CalcolaPunti(cliente, guadagnati, spesi, r.value(s("IMPORTONETTO")).toDouble());
+        m_cuvo.exec(s("UPDATE Tab_cli SET SALDOPUNTI = COALESCE(SALDOPUNTI, 0) - :PUNTI WHERE ID = :ID"),
+            {{s("PUNTI"), guadagnati + spesi}, {s("ID"), cliente}});
+    }
     return op;
 }
 
@@ -469,34 +485,6 @@ void TDmOpenOrder::deleteLines(int op)
         m_cuvo.exec(QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO BETWEEN 0 AND 99")
                         .arg(QLatin1String(table)),
             {{s("OP"), op}});
-}
-
-// The table row after a save: its state letter, its operation and the covers (the
-// quantity of the table's cover article in the order).
-void TDmOpenOrder::aggiornaStatoTavolo(int tavolo, int operazione, const QString &stato)
-{
-    double coperti = 0;
-    int coperto = 0;
-    QSqlQuery a = m_cuvo.exec(s("SELECT CT_ARTICOLO_COPERTO FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
-    if (a.next())
-        coperto = a.value(0).toInt();
-    if (coperto == 0) {
-        QSqlQuery c = m_cuvo.exec(s("SELECT CODICECOPERTO FROM Cliente WHERE ID = 1"));
-        if (c.next())
-            coperto = c.value(0).toInt();
-    }
-    if (coperto > 0) {
-        QSqlQuery q = m_dm.databases().temp->exec(
-            s("SELECT SUM(QTA_ORDINATA) FROM M_COMANDA_TOUCH WHERE FT_CATEGORIA = 1 AND ID_ELEMENTO = :ID"),
-            {{s("ID"), QString::number(coperto)}});
-        if (q.next())
-            coperti = q.value(0).toDouble();
-    }
-    updateRow(m_cuvo, s("T_tavolo"),
-        {{s("FL_STATO"), stato}, {s("NR_OP_PROGRESSIVO"), operazione}, {s("NR_OP_FRAZIONAMENTO"), 0},
-            {s("NR_COPERTI"), int(coperti)}, {s("UTENTE"), QString()}, {s("DATAMODIFICA"), QDateTime::currentDateTime()},
-            {s("STATORECORD"), s("M")}},
-        {{s("ID"), tavolo}});
 }
 
 // ---- deleting, numbers, queries

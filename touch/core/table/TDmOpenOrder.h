@@ -68,6 +68,8 @@ public:
     // [Generale] ContiDivisiGenerico and CodArticoloPastoGenerico, likewise.
     std::function<bool()> contiDivisiGenerico;
     std::function<int()> codArticoloPastoGenerico;
+    // [Personalizzazioni] GestionePunti, likewise.
+    std::function<bool()> gestionePunti;
 
 private:
     int operazioneTavolo(int tavolo);
@@ -76,7 +78,6 @@ private:
     int parcheggia(const TFieldsVenditat &bill, int tavolo);
     void salvaRighe(int operazione, bool &fineTavolo);
     void deleteLines(int operazione);
-    void aggiornaStatoTavolo(int tavolo, int operazione, const QString &stato);
 
     TDmTouchTables &m_dm;
     TDmTouchLookup &m_lookup;

@@ -19,6 +19,7 @@ protected:
         numeri = std::make_unique<TDmModificaTavolo>(&db.cuvo());
         store = std::make_unique<TDmOpenOrder>(db.dm(), db.lookup(), db.cuvo(), *numeri, 1);
         store->cameriereTav1000 = [this] { return cameriere1000; };
+        store->gestionePunti = [this] { return db.settings.gestionePunti; };
     }
 
     void add(const QString &code, int kind, double qty, double price)
@@ -99,6 +100,10 @@ TEST_F(OpenOrderTest, SaveAndLoadRoundTripWithVariantsMessagesAndTableState)
         QStringLiteral("C"));
     EXPECT_EQ(one(db.cuvo(), QStringLiteral("SELECT NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = 5")).toInt(), 16);
     EXPECT_EQ(one(db.cuvo(), QStringLiteral("SELECT NR_COPERTI FROM T_tavolo WHERE ID = 5")).toInt(), 4);
+    EXPECT_EQ(one(db.cuvo(), QStringLiteral("SELECT FL_P1 || FL_P2 || FL_P3 || FL_P4 || FL_P5 FROM T_tavolo "
+                                            "WHERE ID = 5"))
+                  .toString(),
+        QStringLiteral("SSSSS"));
 
     TFieldsVenditat loaded;
     bool modified = false;
@@ -272,6 +277,43 @@ TEST_F(OpenOrderTest, ParkingGivesTheBadgeBackOnce)
     store->SalvaComanda(loaded, 5, stato, false, false);
     store->CaricaComandaTavolo(loaded, course, 5, modified);
     EXPECT_DOUBLE_EQ(one(db.cuvo(), QStringLiteral("SELECT LIQUIDITA FROM Tab_cli WHERE ID = 50")).toDouble(), 15.0);
+}
+
+TEST_F(OpenOrderTest, ParkingGivesThePointsBackOnce)
+{
+    db.exec(db.cuvo(), QStringLiteral("UPDATE Tab_arti SET PUNTI = 3 WHERE ID = 1"));
+    db.insert(db.cuvo(), QStringLiteral("Tab_cli"), {{"ID", 50}, {"RAPP_PUNTI_EURO", 0.1}, {"SALDOPUNTI", 100.0}});
+    db.insert(db.cuvo(), QStringLiteral("Venditat"),
+        {{"PROGRESSIVO", 30}, {"FRAZIONAMENTO", 1}, {"IMPORTONETTO", 23.0}, {"CLIENTEBADGE", 50},
+            {"TIPODOCUMENTO", "RI"}, {"DATAEMISSIONEDOC", QDateTime::currentDateTime()}, {"DOCUMENTOSTAMPATO", "S"}});
+    const auto saldo = [&] {
+        return one(db.cuvo(), QStringLiteral("SELECT SALDOPUNTI FROM Tab_cli WHERE ID = 50")).toDouble();
+    };
+    db.dm().AggiungiElemento(QStringLiteral("1"), QStringLiteral("N"), {}, 1, 2, 6.0, 10, 1, 3, course, false,
+        QDateTime::currentDateTime(), 7, 0, {}, 0);
+    TFieldsVenditat bill;
+    bill.PROGRESSIVO = 30;
+    bill.TIPODOCUMENTO = QStringLiteral("RI");
+    QString stato;
+
+    // Without points management nothing is given back.
+    store->SalvaComanda(bill, 5, stato, false, true);
+    EXPECT_DOUBLE_EQ(saldo(), 100.0);
+
+    // With it, parking gives back the earned 2 x 3 + 23 x 0.1 -> 8 points, once.
+    db.settings.gestionePunti = true;
+    store->SalvaComanda(bill, 5, stato, false, true);
+    EXPECT_DOUBLE_EQ(saldo(), 92.0);
+    for (int reload = 0; reload < 2; ++reload) {
+        TFieldsVenditat loaded;
+        bool modified = false;
+        store->CaricaComandaTavolo(loaded, course, 5, modified);
+        EXPECT_EQ(loaded.PROGRESSIVO, 30);
+        EXPECT_DOUBLE_EQ(loaded.PUNTI_GUADAGNATI, 8.0);
+        EXPECT_DOUBLE_EQ(loaded.PUNTI_SPESI, 0.0);
+        store->SalvaComanda(loaded, 5, stato, false, false);
+        EXPECT_DOUBLE_EQ(saldo(), 92.0) << "reload " << reload;
+    }
 }
 
 TEST_F(OpenOrderTest, ParkingAnUnknownSaleFailsAndKeepsTheOpenOrder)
