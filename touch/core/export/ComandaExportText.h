@@ -51,6 +51,13 @@ public:
     virtual QString TipologiaMessaggio(int messaggio) = 0;
     virtual bool IsMessaggioCancella(int messaggio) = 0;
     virtual int PrimoMessaggioCancella() = 0;
+    // The sector tickets' header: the table's name (ID_ALTERNATIVO, else its number),
+    // the operator's T_operatore.DESCRIZIONE, and the name and date of the table's
+    // booking; empty when there is none.
+    virtual QString NomeTavolo(int tavolo) = 0;
+    virtual QString DescrizioneOperatore(int operatore) = 0;
+    virtual QString NomePrenotazione(int tavolo) = 0;
+    virtual QString DataPrenotazione(int tavolo) = 0;
 };
 
 // The line prefixes and the layout options of the export files.

@@ -2,7 +2,9 @@
 
 #include "ComandaExportFile.h"
 #include "ComandaExportRighe.h"
+#include "ComandaExportSettori.h"
 #include "Dataset.h"
+#include "TfmStampaSettore.h"
 #include "TouchIni.h"
 
 #include <algorithm>
@@ -29,16 +31,56 @@ ComandaExportParams TDmExportComanda::LeggiParametri()
     return p;
 }
 
+namespace {
+// The index of the row NR_PROGRESSIVO = numero; righe.size() when it is missing.
+size_t indiceRiga(const std::vector<RigaComandaExport> &righe, int numero)
+{
+    for (size_t i = 0; i < righe.size(); ++i) {
+        if (righe[i].numero == numero)
+            return i;
+    }
+    return righe.size();
+}
+} // namespace
+
+void TDmExportComanda::CreaStampaSettore(Database *cuvomat)
+{
+    if (m_stampaSettore || !TouchIni::GetUsaStampaSettori())
+        return;
+    m_stampaSettore = new TfmStampaSettore(cuvomat, this);
+}
+
+std::vector<RigaComandaExport> TDmExportComanda::leggi()
+{
+    // The order is edited through another cursor: read it as it is stored now.
+    m_comanda.refresh();
+    return ComandaExportRighe::Leggi(m_comanda);
+}
+
+void TDmExportComanda::marcaDopo(const QList<int> &righe)
+{
+    for (int n : righe)
+        ComandaExportRighe::MarcaEsportata(m_comanda, n);
+}
+
 QString TDmExportComanda::EsportaComanda(
     bool tutte, int tavolo, int numeroTestata, bool flagPortata, bool modoSconto, double sconto)
 {
     int numero = 0;
     const QString path = ComandaExportFile::GetNomeFileExport(numero, modoSconto);
-    if (path.isEmpty())
+    if (path.isEmpty() && !m_stampaSettore)
         return QString();
     if (TouchIni::GetForzaTavolo() && tavolo == 0)
         tavolo = GetNumeroTavoloForzato();
-    const std::vector<RigaComandaExport> righe = ComandaExportRighe::Leggi(m_comanda);
+    const std::vector<RigaComandaExport> righe = leggi();
+    if (m_stampaSettore) {
+        ComandaExportSettori ticket(*m_stampaSettore, m_lookup, LeggiParametri());
+        ticket.Intestazione(tavolo, numeroTestata, sconto, modoSconto);
+        ticket.Comanda(righe, tutte, tavolo);
+        m_stampaSettore->DoStampaSettori();
+        marcaDopo(ticket.righeEsportate());
+        return QString();
+    }
     if (righe.empty())
         return QString();
     ComandaExportText text(m_lookup, LeggiParametri());
@@ -49,16 +91,26 @@ QString TDmExportComanda::EsportaComanda(
     return path;
 }
 
+bool TDmExportComanda::StampaRigaSettori(int riga, int tavolo, int operatore)
+{
+    if (!m_stampaSettore)
+        return false;
+    const std::vector<RigaComandaExport> righe = leggi();
+    const size_t indice = indiceRiga(righe, riga);
+    if (indice == righe.size())
+        return false;
+    ComandaExportSettori ticket(*m_stampaSettore, m_lookup, LeggiParametri());
+    ticket.Intestazione(tavolo, operatore, 0, false);
+    ticket.Riga(righe, indice, tavolo);
+    m_stampaSettore->DoStampaSettori();
+    marcaDopo(ticket.righeEsportate());
+    return true;
+}
+
 QString TDmExportComanda::EsportaRigaComanda(int riga, int tavolo, int operatore)
 {
-    const std::vector<RigaComandaExport> righe = ComandaExportRighe::Leggi(m_comanda);
-    size_t indice = righe.size();
-    for (size_t i = 0; i < righe.size(); ++i) {
-        if (righe[i].numero == riga) {
-            indice = i;
-            break;
-        }
-    }
+    const std::vector<RigaComandaExport> righe = leggi();
+    const size_t indice = indiceRiga(righe, riga);
     if (indice == righe.size())
         return QString();
     int numero = 0;

@@ -5,15 +5,19 @@
 #include <QObject>
 #include <QString>
 
+class Database;
 class Dataset;
+class TfmStampaSettore;
 
 // The order export of the open order to the order-printing program's folder: one
-// numbered file per export. The order rows are marked sent only once their file is
-// written and in place, so a failed write leaves them to be sent again.
+// numbered file per export; with [Stampa Settori] UsaStampaSettori, the sector tickets
+// printed by the program itself instead. The order rows are marked sent only once their
+// file is written and in place, or their ticket handed to the printers, so a failed
+// export leaves them to be sent again.
 class TDmExportComanda : public QObject {
     Q_OBJECT
 public:
-    // comanda: the open order (M_COMANDA_TOUCH); tabNumt: Tab_numt, the forced table
+    // comanda: the open order (M_COMANDA_TOUCH), refreshed before each export; tabNumt: Tab_numt, the forced table
     // counter (nullptr: no forced tables). Neither is owned.
     TDmExportComanda(Dataset &comanda, ComandaExportLookup &lookup, Dataset *tabNumt = nullptr,
         QObject *parent = nullptr);
@@ -21,14 +25,27 @@ public:
     // The settings of the line prefixes and layout, read from the INI files now.
     static ComandaExportParams LeggiParametri();
 
-    // Writes the open order (every row, or only the rows not yet sent) and marks its
-    // rows sent. Returns the file written, empty when no file is configured or the
-    // order has no rows. Throws std::runtime_error when the file cannot be written.
+    // With [Stampa Settori] UsaStampaSettori set, creates the sector printing, owned by
+    // this module, over the master database cuvomat (CUVOMATEURO; nullptr: its own
+    // connection). Throws what the sector printing's creation throws.
+    void CreaStampaSettore(Database *cuvomat);
+    // The sector printing in use; nullptr when the export writes files.
+    TfmStampaSettore *StampaSettore() const { return m_stampaSettore; }
+
+    // Writes the open order (every row, or only the rows not yet sent), or prints it on
+    // the sector printers (modoSconto: the tickets' subtotal mode), and marks its rows
+    // sent. Returns the file written; empty when no file is configured (then nothing
+    // is sent unless the sector printing is in use), when the order has no rows, and
+    // after sector printing. Throws std::runtime_error when the file cannot be
+    // written or a printer refuses the ticket: no row is marked then.
     QString EsportaComanda(bool tutte, int tavolo, int numeroTestata, bool flagPortata,
         bool modoSconto, double sconto);
     // One article row (NR_PROGRESSIVO = riga) with its children; empty when the row is
     // missing or no file is configured.
     QString EsportaRigaComanda(int riga, int tavolo, int operatore);
+    // The same row on the sector printers; false when the row is missing or no sector
+    // printing is in use.
+    bool StampaRigaSettori(int riga, int tavolo, int operatore);
     // The export file of a closed sale, its lines already read. No file and no file
     // number when no line prints and there is no voucher.
     QString EsportaVendita(
@@ -37,7 +54,11 @@ public:
     int GetNumeroTavoloForzato();
 
 private:
+    std::vector<RigaComandaExport> leggi();
+    void marcaDopo(const QList<int> &righe);
+
     Dataset &m_comanda;
     ComandaExportLookup &m_lookup;
     Dataset *m_tabNumt;
+    TfmStampaSettore *m_stampaSettore = nullptr;
 };

@@ -33,9 +33,13 @@ public:
     QString TipologiaMessaggio(int m) override { return tipologia.value(m); }
     bool IsMessaggioCancella(int m) override { return cancella.contains(m); }
     int PrimoMessaggioCancella() override { return cancella.isEmpty() ? -1 : cancella.first(); }
+    QString NomeTavolo(int t) override { return nomeTavolo.value(t, QString::number(t)); }
+    QString DescrizioneOperatore(int o) override { return operatore.value(o); }
+    QString NomePrenotazione(int) override { return {}; }
+    QString DataPrenotazione(int) override { return {}; }
 
     QHash<int, int> settore, settoreTabArti, sala, settoreSala, gruppo, divisore;
-    QHash<int, QString> nomeTavolo, tipologia;
+    QHash<int, QString> nomeTavolo, tipologia, operatore;
     QHash<int, QList<int>> artMess;
     QList<int> cancella;
 };
@@ -393,7 +397,7 @@ TEST_F(ExportVenue, DataModuleExportsWithForcedTableAndSingleRow)
     bo.writeString("Esporta Comanda", "ForzaTavolo", "1");
     bo.writeString("Esporta Comanda", "TavoloPartenza", "0");
     bo.writeString("Esporta Comanda", "TavoloFine", "3");
-    MemTable t;
+    StoredTable t;
     comanda(t);
     StoredTable numt;
     numt.addField("PROGRESSIVO", FieldKind::Long);
@@ -436,7 +440,7 @@ TEST_F(ExportVenue, ClosedSaleExport)
     bo.writeString("Esporta Comanda", "IDEN_VARIANTE", "V");
     bo.writeString("Esporta Comanda", "IDEN_MESSAGGIO", "M");
     IniFile(file("Tessarino.ini")).writeString("Esportazione", "ArticoloBuono", "77");
-    MemTable t;
+    StoredTable t;
     comanda(t);
     FakeLookup lk;
     lk.settore = {{77, 4}, {12, 3}};
