@@ -1,0 +1,172 @@
+// The sale registration on a station: a counter sale of 50 order lines (50 different
+// articles, each with a variant, stock-managed) closed as a receipt: regroup, header,
+// lines, variants, counters, stock, in one transaction.
+#include "Catalogue.h"
+#include "Database.h"
+#include "DatabaseSchema.h"
+#include "DbEngineConfig.h"
+#include "Session.h"
+#include "TDmModificaTavolo.h"
+#include "TDmOpenOrder.h"
+#include "TDmRegistraVendita.h"
+#include "TDmSondeo.h"
+#include "TDmTouchLookup.h"
+#include "TDmTouchTables.h"
+#include "TouchOrderSettings.h"
+#include "TouchOrderUi.h"
+#include "TouchRegistrationSettings.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+struct Settings : TouchOrderSettings {
+    bool GestioneSale() const override { return true; }
+    bool VisualizzaScontrino() const override { return false; }
+    int DriverCassa() const override { return 0; }
+    int SecondiAttesaStampa() const override { return 0; }
+    QString PathFile() const override { return {}; }
+    QString EstensioneFileOk() const override { return {}; }
+    QString EstensioneFileErr() const override { return {}; }
+    bool ScriviFileLog() const override { return false; }
+    QString LogDir() const override { return {}; }
+    int Cassa() const override { return 1; }
+    bool GestionePunti() const override { return false; }
+    QString IdenMessaggio() const override { return {}; }
+    bool StampaDatiPrenotazione() const override { return false; }
+    QString Personalizzazione() const override { return {}; }
+    bool VisualizzaTotaleSubito() const override { return false; }
+    bool StampaConTimer() const override { return false; }
+};
+
+struct Registration : TouchRegistrationSettings {
+    bool GestioneSale() const override { return true; }
+    bool DataOperazioneComePrenotazione() const override { return false; }
+    int DriverCassa() const override { return 0; }
+    QString TipoDocDaEsp() const override { return {}; }
+    int ArticoloBuono() const override { return 0; }
+    bool VisualizzaBtnGiacenza() const override { return false; }
+    bool GestionePunti() const override { return false; }
+    bool SalvaSondeo() const override { return false; }
+    bool ForzaTavolo() const override { return false; }
+    bool UsaStampaSettori() const override { return false; }
+};
+
+struct Silent : TouchOrderUi {
+    int ShowMessage(int, const QString &) override { return 1; }
+    void Beep() override { }
+    void SetBusy(bool) override { }
+    int ScegliArticoloMenu(const QString &, TScegliArticoloMenuList &) override { return 2; }
+};
+
+struct Station {
+    QTemporaryDir dir;
+    std::unique_ptr<Database> touch, cuvo, temp, prova;
+    Settings settings;
+    Registration registration;
+    Silent ui;
+    std::unique_ptr<TDmTouchLookup> lookup;
+    std::unique_ptr<TDmTouchTables> dm;
+    std::unique_ptr<TDmModificaTavolo> numeri;
+    std::unique_ptr<TDmOpenOrder> store;
+    std::unique_ptr<TDmSondeo> sondeo;
+    std::unique_ptr<TDmRegistraVendita> reg;
+};
+
+Station &station()
+{
+    static std::unique_ptr<Station> s;
+    if (s)
+        return *s;
+    s = std::make_unique<Station>();
+    const QString ini = s->dir.filePath(QStringLiteral("dbengine.ini"));
+    Session::instance().setConfigFileName(ini);
+    Session::instance().setPrivateDir(s->dir.filePath(QStringLiteral("priv")));
+    DbEngineConfig config(ini);
+    const auto open = [&](const char *alias) {
+        AliasParams p;
+        p.name = QLatin1String(alias);
+        p.path = s->dir.filePath(QString::fromLatin1(alias).toLower());
+        QDir().mkpath(p.path);
+        config.addAlias(p);
+        auto db = std::make_unique<Database>();
+        db->open(p.name);
+        createSchema(*db);
+        return db;
+    };
+    s->touch = open(Alias::Tap);
+    s->cuvo = open(Alias::Mat);
+    s->prova = open(Alias::Prova);
+    s->temp = std::make_unique<Database>();
+    openTempDatabase(*s->temp);
+    Database &m = *s->cuvo;
+    m.exec(QStringLiteral("INSERT INTO Cliente (ID) VALUES (1)"));
+    m.exec(QStringLiteral("INSERT INTO TAB_TIPR (ID, GIACENZA) VALUES (1, 'S')"));
+    for (int a = 1; a <= 50; ++a)
+        m.exec(QStringLiteral("INSERT INTO Tab_arti (ID, DESCRIZIONE, PREZZOSTANDARD, RAGGRUPPAMENTO, TIPOPRODOTTO, "
+                              "NR_GIACENZA) VALUES (:ID, :D, :P, :R, 1, 1000000)"),
+            {{QStringLiteral("ID"), a}, {QStringLiteral("D"), QStringLiteral("Articolo %1").arg(a)},
+                {QStringLiteral("P"), 2.0 + a % 7}, {QStringLiteral("R"), a % 3}});
+    for (int v = 1; v <= 3; ++v)
+        m.exec(QStringLiteral("INSERT INTO T_varianti (ID, DESCRIZIONE, PREZZO) VALUES (:ID, :D, 0.5)"),
+            {{QStringLiteral("ID"), 100 + v}, {QStringLiteral("D"), QStringLiteral("Variante %1").arg(v)}});
+    s->lookup = std::make_unique<TDmTouchLookup>(s->cuvo.get(), s->settings);
+    s->dm = std::make_unique<TDmTouchTables>(
+        TouchOrderDatabases{s->touch.get(), s->cuvo.get(), s->temp.get(), s->prova.get()}, *s->lookup, s->settings,
+        s->ui);
+    s->numeri = std::make_unique<TDmModificaTavolo>(s->cuvo.get());
+    s->store = std::make_unique<TDmOpenOrder>(*s->dm, *s->lookup, *s->cuvo, *s->numeri, 1);
+    s->sondeo = std::make_unique<TDmSondeo>(*s->prova, false);
+    s->reg = std::make_unique<TDmRegistraVendita>(
+        *s->dm, *s->lookup, *s->store, *s->sondeo, s->registration, s->ui);
+    return *s;
+}
+
+void addFiftyLines(TDmTouchTables &dm)
+{
+    int course = 0;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 1; i <= 50; ++i) {
+        dm.AggiungiElemento(QString::number(i), QStringLiteral("N"), {}, 1, 2, 2.0 + i % 7, 10, 1, 0, course, false,
+            now, 1, 0, {}, 0);
+        dm.AggiungiElemento(QString::number(101 + i % 3), QStringLiteral("N"), {}, 2, 0, 0.5, 0, 1, 0, course, false,
+            now, 1, 0, {}, 0);
+    }
+}
+
+void BM_RegisterFiftyLineSale(benchmark::State &state)
+{
+    Station &s = station();
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.dm->SvuotaComanda();
+        addFiftyLines(*s.dm);
+        TFieldsVenditat bill;
+        InitFieldsVenditat(bill, false);
+        bill.TIPODOCUMENTO = QStringLiteral("RI");
+        bill.IMPORTO = 300;
+        bill.IMPORTONETTO = 300;
+        state.ResumeTiming();
+        s.reg->ChiusuraOperazioneNorm(true, false, 0, bill, 0, QString());
+        if (bill.PROGRESSIVO <= 0)
+            state.SkipWithError("no sale number");
+    }
+}
+BENCHMARK(BM_RegisterFiftyLineSale)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,57 @@
+#include "SaleRowSql.h"
+
+#include "Database.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace SaleRowSql {
+
+void insertRow(Database &db, const QString &table, const QVariantMap &values)
+{
+    QStringList params;
+    for (const QString &k : values.keys())
+        params << QLatin1Char(':') + k;
+    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(table, values.keys().join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
+        values);
+}
+
+bool updateRow(Database &db, const QString &table, const QVariantMap &values, const QVariantMap &key)
+{
+    QStringList set;
+    QStringList where;
+    QVariantMap params;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        set << it.key() + QStringLiteral(" = :V_") + it.key();
+        params.insert(QStringLiteral("V_") + it.key(), it.value());
+    }
+    for (auto it = key.cbegin(); it != key.cend(); ++it) {
+        where << it.key() + QStringLiteral(" = :K_") + it.key();
+        params.insert(QStringLiteral("K_") + it.key(), it.value());
+    }
+    QSqlQuery q = db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                              .arg(table, set.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
+        params);
+    return q.numRowsAffected() > 0;
+}
+
+QVariant scalar(Database &db, const QString &sql, const QVariantMap &params)
+{
+    QSqlQuery q = db.exec(sql, params);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+QVariantMap auditStamp()
+{
+    return {{QStringLiteral("UTENTE"), QString()}, {QStringLiteral("DATAMODIFICA"), QDateTime::currentDateTime()},
+        {QStringLiteral("STATORECORD"), QStringLiteral("M")}};
+}
+
+QVariantMap saleKey(int numero, int frazionamento)
+{
+    return {{QStringLiteral("PROGRESSIVO"), numero}, {QStringLiteral("FRAZIONAMENTO"), frazionamento}};
+}
+
+} // namespace SaleRowSql

@@ -1,0 +1,518 @@
+#include "TDmRegistraVendita.h"
+
+#include "Database.h"
+#include "ESalvaComanda.h"
+#include "SaleRowSql.h"
+#include "TDmOpenOrder.h"
+#include "TDmSondeo.h"
+#include "TDmTouchTables.h"
+#include "TouchCodeTables.h"
+#include "TouchOrderUi.h"
+#include "TouchRegistrationSettings.h"
+#include "Transaction.h"
+
+#include <QSqlQuery>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+using namespace SaleRowSql;
+
+namespace {
+
+QString s(const char *text) { return QString::fromLatin1(text); }
+
+bool filled(const QDateTime &t) { return t.isValid() && !t.isNull(); }
+
+std::runtime_error failure(const char *operation, const QString &text)
+{
+    return std::runtime_error(
+        (QStringLiteral("TDmRegistraVendita.") + QLatin1String(operation) + QStringLiteral(": ") + text).toStdString());
+}
+
+// The tables a close writes, flushed once it is over.
+const char *const kFlushed[] = {"Venditat", "Venditad", "M_Varianti", "W_Messaggi", "TempVenditat", "TempVenditad",
+    "W_Varianti", "TAB_NUMV", "Tab_numr", "Tab_numf", "Badge", "Tab_cli", "Tab_arti", "T_tavolo"};
+
+} // namespace
+
+TDmRegistraVendita::TDmRegistraVendita(TDmTouchTables &dm, TDmTouchLookup &lookup, TDmOpenOrder &openOrder,
+    TDmSondeo &sondeo, const TouchRegistrationSettings &settings, TouchOrderUi &ui, QObject *parent)
+    : QObject(parent)
+    , m_dm(dm)
+    , m_lookup(lookup)
+    , m_open(openOrder)
+    , m_sondeo(sondeo)
+    , m_settings(settings)
+    , m_ui(ui)
+    , m_cuvo(*dm.databases().cuvo)
+    , m_temp(*dm.databases().temp)
+    , m_cassa(dm.Cassa())
+{
+}
+
+// ---- the close
+
+void TDmRegistraVendita::ChiusuraOperazioneNorm(bool stampa, bool parcheggia, long double subtotale,
+    TFieldsVenditat &bill, int tavolo, const QString &tipoPrecedente)
+{
+    Q_UNUSED(tipoPrecedente);
+    m_riga = 0;
+    m_tavolo = tavolo;
+    const auto flush = [this] {
+        for (const char *t : kFlushed)
+            m_cuvo.flushTable(QLatin1String(t));
+    };
+    if (bill.FL_CHIUSURA == QLatin1String("S")) {
+        m_ui.ShowMessage(1, QStringLiteral("ATTENZIONE!!!\n\rComanda nr. ") + QString::number(bill.PROGRESSIVO)
+                + QStringLiteral(" chiusa definitivamente") + QStringLiteral("\n\r")
+                + QStringLiteral("Modifiche non registrate"));
+        flush();
+        return;
+    }
+
+    // The bill and the module's state change only once the sale is committed.
+    TFieldsVenditat nuovo = bill;
+    const QString tipo = nuovo.TIPODOCUMENTO;
+    bool keep = parcheggia;
+    bool preConto = false;
+    if (parcheggia && tipo == QLatin1String("SC")) {
+        keep = false;
+        preConto = true;
+    }
+    int numero = 0;
+    int saldoPrecedente = m_saldoPrecedente;
+    try {
+        std::optional<Transaction> tx;
+        if (!m_cuvo.inTransaction())
+            tx.emplace(m_cuvo);
+        numero = salvaTestataVendita(nuovo, tavolo, subtotale, stampa);
+        try {
+            m_dm.RaggruppaComanda();
+            salvaRighe(numero, parcheggia);
+            if (!keep) {
+                eliminaComandaAperta(numero);
+                liberaTavolo(tavolo, numero);
+            }
+            const int prima = m_saldoPrecedente;
+            aggiornaCliente(nuovo, false);
+            saldoPrecedente = m_saldoPrecedente;
+            m_saldoPrecedente = prima;
+            if (tx)
+                tx->commit();
+        } catch (const std::exception &e) {
+            throw failure("ChiusuraOperazioneNorm",
+                QStringLiteral("Errore nella registrazione della vendita nr. %1\n\r%2")
+                    .arg(numero)
+                    .arg(QString::fromUtf8(e.what())));
+        }
+    } catch (...) {
+        flush();
+        throw;
+    }
+    bill = nuovo;
+    m_numeroVendita = numero;
+    m_vendita = nuovo;
+    m_saldoPrecedente = saldoPrecedente;
+    flush();
+
+    bool stampaDocumento = stampa;
+    if (stampa) {
+        if (ScriviLogConto)
+            ScriviLogConto(bill);
+        const QString daEsportare = m_settings.TipoDocDaEsp();
+        if (!daEsportare.isEmpty() && tipo == daEsportare)
+            stampaDocumento = false;
+    }
+    if (stampaDocumento && StampaDocumento)
+        StampaDocumento(numero, tipo, preConto, bill.RESTO_BUONO, bill.DD_TIPO_CONTO);
+
+    try {
+        if (!(m_settings.DriverCassa() == 1 && tipo == QLatin1String("SC")))
+            completaChiusura(keep, stampa, bill, tavolo);
+    } catch (...) {
+        flush();
+        throw;
+    }
+    m_vendita = bill;
+    // The messages of the closed sale served the document and the export only; the
+    // open order's own messages (fraction 0) stay with it.
+    try {
+        m_cuvo.exec(s("DELETE FROM W_Messaggi WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1"), {{s("P"), numero}});
+    } catch (const std::exception &) {
+    }
+    flush();
+}
+
+int TDmRegistraVendita::salvaTestataVendita(TFieldsVenditat &b, int tavolo, long double subtotale, bool stampa)
+{
+    int numero = b.PROGRESSIVO;
+    if (numero != 0) {
+        // A recalled or parked sale is written again whole.
+        for (const char *t : {"Venditad", "M_Varianti"})
+            m_cuvo.exec(QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO BETWEEN 0 AND 99")
+                            .arg(QLatin1String(t)),
+                {{s("P"), numero}});
+    } else {
+        numero = GetNuovoProgressivo();
+        if (numero <= 0)
+            throw ESalvaComanda(
+                s("TDmRegistraVendita.SalvaTestataVendita: Errore nell'assegnazione del progressivo di comanda"));
+        b.PROGRESSIVO = numero;
+    }
+
+    try {
+        const QVariantMap key = saleKey(numero, 1);
+        QSqlQuery q = m_cuvo.exec(
+            s("SELECT NTAVOLO FROM Venditat WHERE PROGRESSIVO = :PROGRESSIVO AND FRAZIONAMENTO = :FRAZIONAMENTO"), key);
+        const bool esiste = q.next();
+        const int nTavolo = esiste ? q.value(0).toInt() : 0;
+        const QString tipo = b.TIPODOCUMENTO;
+
+        QVariantMap v = auditStamp();
+        if (m_settings.GestioneSale() && nTavolo == 0)
+            v.insert(s("NTAVOLO"), tavolo);
+        v.insert({{s("CASSA"), m_cassa}, {s("OPERATORE"), b.OPERATORE}, {s("IMPORTO"), double(b.IMPORTO)},
+            {s("SCONTO"), b.SCONTO}, {s("IMPORTOSCONTATO"), double(b.IMPORTOSCONTATO)},
+            {s("MAGGIORAZIONEPERC"), b.MAGGIORAZIONEPERC}, {s("MAGGIORAZIONEIMP"), double(b.MAGGIORAZIONEIMP)},
+            {s("IMPORTONETTO"), double(b.IMPORTONETTO)}, {s("IMPBADGE"), double(b.IMPBADGE)},
+            {s("IMPBUONO"), double(b.IMPBUONO)}, {s("IMPTICKET"), double(b.IMPTICKET)},
+            {s("IMPCONTANTI"), double(b.IMPCONTANTI)}, {s("IMPCARTACREDITO"), double(b.IMPCARTACREDITO)},
+            {s("IMPEURO"), double(b.IMPEURO)}, {s("IMPMANCIA"), double(b.IMPMANCIA)}, {s("RESTO"), double(b.RESTO)},
+            {s("SUBTOTALE"), double(subtotale)}, {s("TIPODOCUMENTO"), tipo}, {s("TIPOCONTO"), s("NO")},
+            {s("CLIENTEBUONO"), b.CLIENTEBUONO}, {s("CLIENTEBADGE"), b.CLIENTEBADGE},
+            {s("CLIENTEINTESTA"), b.CLIENTEINTESTA}, {s("NUMEROBADGE"), b.NUMEROBADGE},
+            {s("DD_TIPO_ATTIVITA"), b.DD_TIPO_ATTIVITA}, {s("DD_TIPO_CONTO"), b.DD_TIPO_CONTO},
+            {s("CT_CARTACREDITO"), b.CT_CARTACREDITO}});
+        const int numeri[] = {b.NUMEROTICKET1, b.NUMEROTICKET2, b.NUMEROTICKET3, b.NUMEROTICKET4};
+        const long double unitari[] = {b.TICKETIMPUNITARIO1, b.TICKETIMPUNITARIO2, b.TICKETIMPUNITARIO3,
+            b.TICKETIMPUNITARIO4};
+        const int ditte[] = {b.DITTATICKET1, b.DITTATICKET2, b.DITTATICKET3, b.DITTATICKET4};
+        for (int n = 0; n < 4; ++n) {
+            v.insert(QStringLiteral("NUMEROTICKET%1").arg(n + 1), numeri[n]);
+            v.insert(QStringLiteral("TICKETIMPUNITARIO%1").arg(n + 1), double(unitari[n]));
+            v.insert(QStringLiteral("DITTATICKET%1").arg(n + 1), ditte[n]);
+        }
+        if (filled(b.DATASCADENZABADGE))
+            v.insert(s("DATASCADENZABADGE"), b.DATASCADENZABADGE.date());
+        if (tipo == QLatin1String("FA"))
+            v.insert(s("IVA"), GetIvaCassa());
+        if (stampa)
+            v.insert(s("DOCUMENTOSTAMPATO"), s("S"));
+        if (b.FL_DIGITATA_A_MANO.isEmpty())
+            b.FL_DIGITATA_A_MANO = s("S");
+        v.insert(s("FL_DIGITATA_A_MANO"), b.FL_DIGITATA_A_MANO);
+        if (filled(b.DT_ARRIVO))
+            v.insert(s("DT_ARRIVO"), b.DT_ARRIVO);
+        if (filled(b.DT_PARTENZA))
+            v.insert(s("DT_PARTENZA"), b.DT_PARTENZA);
+
+        const auto numeroDocumento = [&](int n) {
+            if (tipo == QLatin1String("FA"))
+                v.insert(s("NUMEROFATTURA"), n);
+            else if (tipo == QLatin1String("RI"))
+                v.insert(s("NUMERORICEVUTA"), n);
+        };
+        if (!esiste) {
+            QDateTime inserimento = QDateTime::currentDateTime();
+            if (m_settings.DataOperazioneComePrenotazione()) {
+                const QVariant aperta =
+                    scalar(m_cuvo, s("SELECT DATAINSERIMENTO FROM TempVenditat WHERE PROGRESSIVO = :P ORDER BY "
+                                     "FRAZIONAMENTO"),
+                        {{s("P"), numero}});
+                if (aperta.isValid())
+                    inserimento = aperta.toDateTime();
+            }
+            b.DATAINSERIMENTO = inserimento;
+            v.insert(s("DATAINSERIMENTO"), inserimento);
+            numeroDocumento(GetNuovoNumeroDocumento(tipo));
+            if (stampa)
+                v.insert(s("DATAEMISSIONEDOC"), dataEmissione(numero));
+            v.insert(s("FL_CHIUSURA"), s("N"));
+        } else if (b.NR_OPNONSTAMPATE > 0) {
+            // A test bill turned into a receipt gets its number now.
+            numeroDocumento(GetNuovoNumeroDocumento(tipo));
+            if (tipo == QLatin1String("RI"))
+                b.NR_OPNONSTAMPATE = 0;
+            v.insert(s("DATAEMISSIONEDOC"), dataEmissione(numero));
+        }
+        v.insert(s("NR_OPNONSTAMPATE"), b.NR_OPNONSTAMPATE);
+
+        if (b.IMPBADGE > 0 && b.CLIENTEBADGE != 0) {
+            const QVariant affiliato = scalar(m_cuvo,
+                s("SELECT 1 FROM Tab_cli WHERE ID = :C AND COALESCE(RAPPORTO, '') = COALESCE((SELECT "
+                  "RAPPCONVENZIONATO FROM Cliente WHERE ID = 1), '')"),
+                {{s("C"), b.CLIENTEBADGE}});
+            if (affiliato.isValid() && b.CLIENTEBADGE != m_dm.GetClienteHotel())
+                v.insert(s("DATA_CHIUSURA"), QDateTime::currentDateTime());
+        }
+
+        if (!esiste || !updateRow(m_cuvo, s("Venditat"), v, key)) {
+            v.insert(key);
+            insertRow(m_cuvo, s("Venditat"), v);
+        }
+    } catch (const std::exception &) {
+        throw failure("SalvaTestataVendita", s("Errore nella memorizzazione della testata di vendita"));
+    }
+    return numero;
+}
+
+// The document date when the order's opening time stands for the operation: the open
+// order's DATAINSERIMENTO (a bare date at 00.00.01), else now.
+QDateTime TDmRegistraVendita::dataEmissione(int numero)
+{
+    if (m_settings.DataOperazioneComePrenotazione()) {
+        const QDateTime aperta = scalar(m_cuvo,
+            s("SELECT DATAINSERIMENTO FROM TempVenditat WHERE PROGRESSIVO = :P ORDER BY FRAZIONAMENTO"),
+            {{s("P"), numero}})
+                                     .toDateTime();
+        if (filled(aperta))
+            return aperta.time() == QTime(0, 0) ? QDateTime(aperta.date(), QTime(0, 0, 1)) : aperta;
+    }
+    return QDateTime::currentDateTime();
+}
+
+void TDmRegistraVendita::salvaRighe(int numero, bool parcheggia)
+{
+    QSqlQuery q = m_temp.exec(s("SELECT * FROM M_COMANDA_TOUCH ORDER BY NR_PROGR_PADRE, NR_PROGRESSIVO"));
+    std::vector<QSqlRecord> righe;
+    while (q.next())
+        righe.push_back(q.record());
+    double qtaRiga = 0;
+    for (const QSqlRecord &r : righe) {
+        switch (GetElementoTipoIndice(r.value(s("FT_CATEGORIA")).toInt())) {
+        case 1:
+            salvaRigaVendita(numero, r, parcheggia, qtaRiga);
+            break;
+        case 2:
+            if (m_riga > 0) {
+                salvaVarianteVendita(numero, r, qtaRiga);
+                setFlagVariantiMessaggi(numero);
+            }
+            break;
+        case 3:
+            if (m_riga > 0) {
+                salvaMessaggioVendita(numero, r);
+                setFlagVariantiMessaggi(numero);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void TDmRegistraVendita::salvaRigaVendita(int numero, const QSqlRecord &r, bool parcheggia, double &qtaRiga)
+{
+    ++m_riga;
+    const int articolo = r.value(s("ID_ELEMENTO")).toInt();
+    qtaRiga = r.value(s("QTA_ORDINATA")).toDouble();
+    QVariantMap v = auditStamp();
+    v.insert({{s("ARTICOLO"), articolo}, {s("QTAORDINATA"), qtaRiga},
+        {s("PREZZOUNITARIO"), r.value(s("IM_PREZZO_UNITARIO")).toDouble()}, {s("IVA"), r.value(s("PC_IVA")).toDouble()},
+        {s("DESCRIZIONE"), r.value(s("DD_DESCRIZIONE_ELEMENTO")).toString()},
+        {s("FL_RECORDESPORTATO"), r.value(s("FL_RECORDESPORTATO")).toString()},
+        {s("NR_FATT_MOLT"), r.value(s("NR_FATT_MOLT")).toDouble()}, {s("CT_CAMERIERE"), r.value(s("CT_CAMERIERE")).toInt()},
+        {s("DT_ORDINAZIONE"), r.value(s("DT_ORDINAZIONE"))}});
+    if (r.value(s("NR_QTAEVASA")).toDouble() > 0)
+        v.insert(s("NR_QTAEVASA"), r.value(s("NR_QTAEVASA")).toDouble());
+    if (filled(r.value(s("DT_EVASIONE")).toDateTime()))
+        v.insert(s("DT_EVASIONE"), r.value(s("DT_EVASIONE")));
+    QVariantMap key = saleKey(numero, 1);
+    key.insert(s("RIGA"), m_riga);
+    if (!updateRow(m_cuvo, s("Venditad"), v, key)) {
+        v.insert(key);
+        insertRow(m_cuvo, s("Venditad"), v);
+    }
+    if (parcheggia)
+        return;
+    // Whole units, halves to even; stock never goes below 0.
+    const double quantita = std::nearbyint(qtaRiga);
+    if (quantita == 0)
+        return;
+    m_cuvo.exec(s("UPDATE Tab_arti SET NR_GIACENZA = CASE WHEN COALESCE(NR_GIACENZA, 0) - :Q > 0 "
+                  "THEN COALESCE(NR_GIACENZA, 0) - :Q ELSE 0 END WHERE ID = :ID AND TIPOPRODOTTO IN "
+                  "(SELECT ID FROM TAB_TIPR WHERE GIACENZA = 'S')"),
+        {{s("Q"), qint64(quantita)}, {s("ID"), articolo}});
+}
+
+void TDmRegistraVendita::salvaVarianteVendita(int numero, const QSqlRecord &r, double qtaRiga)
+{
+    // The order prices a variant for its article's whole quantity, the sale per unit.
+    const double prezzo = r.value(s("IM_PREZZO_UNITARIO")).toDouble();
+    QVariantMap v = auditStamp();
+    v.insert({{s("DESCRIZIONE"), r.value(s("DD_DESCRIZIONE_ELEMENTO")).toString()},
+        {s("PREZZO"), qtaRiga != 0 ? prezzo / qtaRiga : 0.0}});
+    QVariantMap key = saleKey(numero, 1);
+    key.insert({{s("RIGA"), m_riga}, {s("ID_VARIANTE"), r.value(s("ID_ELEMENTO")).toInt()}});
+    if (!updateRow(m_cuvo, s("M_Varianti"), v, key)) {
+        v.insert(key);
+        insertRow(m_cuvo, s("M_Varianti"), v);
+    }
+}
+
+void TDmRegistraVendita::salvaMessaggioVendita(int numero, const QSqlRecord &r)
+{
+    QVariantMap v = {{s("DESCRIZIONE"), r.value(s("DD_DESCRIZIONE_ELEMENTO")).toString()}};
+    QVariantMap key = saleKey(numero, 1);
+    key.insert({{s("RIGA"), m_riga}, {s("ID_MESSAGGIO"), r.value(s("ID_ELEMENTO")).toInt()}});
+    if (!updateRow(m_cuvo, s("W_Messaggi"), v, key)) {
+        v.insert(key);
+        insertRow(m_cuvo, s("W_Messaggi"), v);
+    }
+}
+
+void TDmRegistraVendita::setFlagVariantiMessaggi(int numero)
+{
+    QVariantMap p = auditStamp();
+    p.insert({{s("P"), numero}, {s("R"), m_riga}});
+    m_cuvo.exec(s("UPDATE Venditad SET FL_VARIANTIMESSAGGI = 'S', UTENTE = :UTENTE, DATAMODIFICA = :DATAMODIFICA, "
+                  "STATORECORD = :STATORECORD WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1 AND RIGA = :R AND "
+                  "COALESCE(FL_VARIANTIMESSAGGI, '') <> 'S'"),
+        p);
+}
+
+void TDmRegistraVendita::eliminaComandaAperta(int numero)
+{
+    for (const char *t : {"TempVenditat", "TempVenditad", "W_Varianti"})
+        m_cuvo.exec(QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO BETWEEN 0 AND 99")
+                        .arg(QLatin1String(t)),
+            {{s("P"), numero}});
+    m_cuvo.exec(s("DELETE FROM W_Messaggi WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 0"), {{s("P"), numero}});
+}
+
+// The table is free once the sale that held it is closed; a table that holds another
+// operation by now (a part of a split bill closed on its own) keeps it.
+void TDmRegistraVendita::liberaTavolo(int tavolo, int numero)
+{
+    if (tavolo <= 0)
+        return;
+    const QVariant op = scalar(m_cuvo, s("SELECT NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = :T"), {{s("T"), tavolo}});
+    if (!op.isValid() || op.toInt() != numero)
+        return;
+    QString stato;
+    m_dm.AggiornaStatoTavolo(stato, tavolo, false, 0);
+}
+
+// The badge customer after a close (restituisci false) or a recall (true): the prepaid
+// credit, the last swipe and the loyalty points.
+void TDmRegistraVendita::aggiornaCliente(const TFieldsVenditat &b, bool restituisci)
+{
+    if (b.NUMEROBADGE == 0)
+        return;
+    const int cliente =
+        scalar(m_cuvo, s("SELECT CLIENTE FROM Badge WHERE BADGE = :B"), {{s("B"), b.NUMEROBADGE}}).toInt();
+    if (cliente != 0) {
+        QSqlQuery c = m_cuvo.exec(
+            s("SELECT CASE WHEN COALESCE(RAPPORTO, '') = COALESCE((SELECT RAPPCONVENZIONATO FROM Cliente WHERE "
+              "ID = 1), '') THEN 1 ELSE 0 END, FT_STRISCIATAGG FROM Tab_cli WHERE ID = :C"),
+            {{s("C"), cliente}});
+        const bool trovato = c.next();
+        const bool affiliato = trovato && c.value(0).toInt() == 1;
+        const bool strisciataGg = trovato && c.value(1).toString() == QLatin1String("S");
+        if (trovato && !affiliato) {
+            const double importo = double(restituisci ? b.IMPBADGE : -b.IMPBADGE);
+            m_cuvo.exec(s("UPDATE Tab_cli SET LIQUIDITA = COALESCE(LIQUIDITA, 0) + :I WHERE ID = :C"),
+                {{s("I"), importo}, {s("C"), cliente}});
+        }
+        if (strisciataGg) {
+            const QVariant ultima =
+                scalar(m_cuvo, s("SELECT DD_ULTIMASTRISCIATA FROM Badge WHERE BADGE = :B"), {{s("B"), b.NUMEROBADGE}});
+            const QDate data = ultima.toDate();
+            const QDateTime inserimento = b.DATAINSERIMENTO;
+            if (!restituisci) {
+                if (!data.isValid() || QDateTime(data, QTime(0, 0)) < inserimento.addDays(-1))
+                    m_cuvo.exec(s("UPDATE Badge SET DD_ULTIMASTRISCIATA = :D WHERE BADGE = :B"),
+                        {{s("D"), inserimento.date()}, {s("B"), b.NUMEROBADGE}});
+            } else if (data.isValid() && data == QDate::currentDate()
+                && QDateTime(data, QTime(0, 0)) < inserimento) {
+                m_cuvo.exec(s("UPDATE Badge SET DD_ULTIMASTRISCIATA = NULL WHERE BADGE = :B"),
+                    {{s("B"), b.NUMEROBADGE}});
+            }
+        }
+    }
+    if (m_settings.GestionePunti() && b.CLIENTEBADGE != 0) {
+        QSqlQuery p = m_cuvo.exec(s("SELECT RAPP_PUNTI_EURO, SALDOPUNTI FROM Tab_cli WHERE ID = :C"),
+            {{s("C"), b.CLIENTEBADGE}});
+        if (p.next() && p.value(0).toDouble() > 0) {
+            const double punti = b.PUNTI_GUADAGNATI + b.PUNTI_SPESI;
+            if (!restituisci)
+                m_saldoPrecedente = p.value(1).toInt();
+            m_cuvo.exec(s("UPDATE Tab_cli SET SALDOPUNTI = COALESCE(SALDOPUNTI, 0) + :P WHERE ID = :C"),
+                {{s("P"), restituisci ? -punti : punti}, {s("C"), b.CLIENTEBADGE}});
+        }
+    }
+}
+
+// ---- completion: export and test-bill filing
+
+void TDmRegistraVendita::completaChiusura(bool keep, bool stampa, TFieldsVenditat &b, int tavolo)
+{
+    const QString tipo = b.TIPODOCUMENTO;
+    const int numero = b.PROGRESSIVO;
+    if (stampa) {
+        const QString daEsportare = m_settings.TipoDocDaEsp();
+        if (b.PROGRESSIVO_PRECHIUSURA == 0 && tipo != daEsportare && m_settings.ForzaTavolo()) {
+            const long double resto = b.IMPBADGE + b.IMPTICKET - std::fabs(double(b.IMPORTONETTO));
+            const long double buono = resto > 0 ? resto : 0;
+            if (m_settings.UsaStampaSettori()) {
+                if (EsportaComanda)
+                    EsportaComanda(tavolo, b.IMPORTOSCONTATO, false, true, b.OPERATORE);
+            } else if (EsportaVendita) {
+                EsportaVendita(numero, 1, buono, m_cassa);
+            }
+        } else if (m_settings.GestioneSale() && tipo == daEsportare) {
+            if (EsportaComanda)
+                EsportaComanda(tavolo, b.IMPORTOSCONTATO, true, b.FL_DIGITATA_A_MANO == QLatin1String("S"),
+                    b.OPERATORE);
+        }
+    }
+    if (tipo == QLatin1String("CP"))
+        archiviaContoProva(keep, b);
+    else if (m_settings.SalvaSondeo())
+        m_sondeo.CancellaContoProva(numero);
+}
+
+// A test bill leaves the sales: it becomes an unprinted receipt, or moves to the
+// test-bill database (with SalvaSondeo) or is dropped. The test-bill database commits
+// first: should the sale database then fail, the sale stays as it was and the copy it
+// left is rewritten by the next close of the same number (or removed by a real one).
+void TDmRegistraVendita::archiviaContoProva(bool keep, TFieldsVenditat &b)
+{
+    const int numero = b.PROGRESSIVO;
+    Database &prova = m_sondeo.database();
+    std::optional<Transaction> tx;
+    if (!m_cuvo.inTransaction())
+        tx.emplace(m_cuvo);
+    try {
+        int nonStampate = b.NR_OPNONSTAMPATE;
+        if (ConvertiCPInRicevuta(numero, b.CLIENTEBADGE, nonStampate, b.IMPBUONO, b.IMPTICKET, b.NUMEROBADGE)) {
+            if (tx)
+                tx->commit();
+            b.NR_OPNONSTAMPATE = nonStampate;
+            return;
+        }
+        std::optional<Transaction> txProva;
+        if (m_settings.SalvaSondeo() && !keep) {
+            if (!prova.inTransaction())
+                txProva.emplace(prova);
+            CopiaInArchivioProva(numero, prova);
+        }
+        for (const char *t : {"Venditat", "Venditad", "M_Varianti"})
+            m_cuvo.exec(QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO BETWEEN 0 AND 99")
+                            .arg(QLatin1String(t)),
+                {{s("P"), numero}});
+        if (txProva)
+            txProva->commit();
+        if (tx)
+            tx->commit();
+    } catch (const std::exception &e) {
+        throw failure("CompletaChiusura",
+            QStringLiteral("Errore nell'archiviazione del conto prova nr. %1\n\r%2")
+                .arg(numero)
+                .arg(QString::fromUtf8(e.what())));
+    }
+    for (const char *t : {"Venditat", "Venditad", "M_Varianti"})
+        prova.flushTable(QLatin1String(t));
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "OrderRecords.h"
+
+#include <QObject>
+#include <QSqlRecord>
+#include <QString>
+#include <functional>
+
+class Database;
+class TDmOpenOrder;
+class TDmSondeo;
+class TDmTouchLookup;
+class TDmTouchTables;
+class TouchOrderUi;
+class TouchRegistrationSettings;
+
+// The sale registration of the touch program: turns the order being edited (the work
+// table M_COMANDA_TOUCH of TDmTouchTables) and the bill record into a closed sale of
+// CUVORO (Venditat, Venditad, M_Varianti) with its sale number and receipt or invoice
+// number, removes the table's open order, frees the table, charges the badge customer
+// and lowers the stock; it files test bills in the test-bill database, holds the till's
+// counters and recalls a closed sale into the order.
+//
+// The registration of one sale is one transaction of CUVORO: when any step fails, the
+// open order, the counters, the table, the customer and the stock stay as they were and
+// nothing is half closed. Document output and the export are the program's: it sets the
+// hooks below, which run after the sale is committed.
+class TDmRegistraVendita : public QObject {
+    Q_OBJECT
+public:
+    // dm, openOrder and the numbering under it must share one connection to CUVORO: the
+    // close runs in a transaction of it, and the numbering joins it.
+    TDmRegistraVendita(TDmTouchTables &dm, TDmTouchLookup &lookup, TDmOpenOrder &openOrder, TDmSondeo &sondeo,
+        const TouchRegistrationSettings &settings, TouchOrderUi &ui, QObject *parent = nullptr);
+
+    // ---- hooks wired by the program; each runs only when set.
+    // The bill log, written before the printing test of every printing close.
+    std::function<void(const TFieldsVenditat &bill)> ScriviLogConto;
+    // The document of the committed sale (preConto: print a pre-bill in place of the
+    // fiscal receipt).
+    std::function<void(int numero, const QString &tipoDocumento, bool preConto, long double restoBuono,
+        const QString &tipoConto)>
+        StampaDocumento;
+    // The whole order to the order-printing program: table, discount amount, the
+    // file-extension flag, the last flag (or the order's typed-by-hand flag), operator.
+    std::function<void(int tavolo, long double importoScontato, bool estensioneFile, bool flag, int operatore)>
+        EsportaComanda;
+    // The closed sale to the order-printing program.
+    std::function<void(int numero, int frazionamento, long double importoBuono, int cassa)> EsportaVendita;
+
+    // ---- the close
+    // print: "Stampa e Chiudi", "Intesta doc. e chiudi", "Parcheggia e stampa"; park:
+    // "Parcheggia e stampa" only. The bill gets PROGRESSIVO, DATAINSERIMENTO,
+    // FL_DIGITATA_A_MANO and NR_OPNONSTAMPATE. A bill closed for good (FL_CHIUSURA "S")
+    // is refused with the error box. Throws (ESalvaComanda for the number, else
+    // std::runtime_error) with nothing changed.
+    void ChiusuraOperazioneNorm(bool stampa, bool parcheggia, long double subtotale, TFieldsVenditat &bill, int tavolo,
+        const QString &tipoPrecedente);
+
+    // ---- counters of the till
+    // The next free sale number of the till (numbers held by an open or closed sale are
+    // skipped); -1 after the time-out. Joins an open transaction of CUVORO.
+    int GetNuovoProgressivo();
+    // The till's last sale number, the counter unchanged (the till followed by 0 without row).
+    int GetUltimoProgressivo();
+    // The till's next unprinted-receipt number; -1 after the time-out.
+    int IncOpNonStampate();
+    // The next receipt ("RI", Tab_numr) or invoice ("FA", Tab_numf) number, 1 on an empty
+    // table; 0 for any other kind. Joins an open transaction of CUVORO.
+    int GetNuovoNumeroDocumento(const QString &tipoDocumento);
+    // TAB_CASS.IVA of the till, 0 without row.
+    double GetIvaCassa();
+
+    // ---- sales
+    // The document number of a closed sale: the invoice number of an "FA", the receipt
+    // number of a printed "RI"; 0 otherwise (kind empty when the sale is missing).
+    int GetNumeroDocumento(int numero, QString &tipoDocumento);
+    // A test bill paid with a badge of an affiliated customer, meal tickets or a voucher
+    // becomes an unprinted receipt; false when it does not apply.
+    bool ConvertiCPInRicevuta(int numero, int clienteBadge, int &nonStampate, long double buono, long double ticket,
+        int badge);
+    // Copies the closed sale (numero, 1) into the sale tables of `target`.
+    void CopiaInArchivioProva(int numero, Database &target);
+    // Every row of the sale (FRAZIONAMENTO 0 to 99) of one of the sale tables; errors
+    // are swallowed. Joins an open transaction of `db`.
+    void EliminaRigheOperazione(const QString &tabella, int numero, Database &db);
+    // The sale's Venditat, Venditad and M_Varianti rows of CUVORO.
+    void EliminaVendita(int numero);
+    // Loads a closed sale back into the order: its header into the bill (badge payment
+    // and points given back), its lines and variants into the work table. With
+    // cercaProva the test-bill database is searched too. False (error box) when missing.
+    bool RichiamaOperazione(TFieldsVenditat &bill, int numero, int &portata, bool cercaProva);
+    // Removes the voucher article row ([Esportazione] ArticoloBuono) from the order.
+    void EliminaRigaBuono();
+
+    // ---- state of the last close
+    int NumeroVendita() const { return m_numeroVendita; }
+    const TFieldsVenditat &VenditaChiusa() const { return m_vendita; }
+    int TavoloChiusura() const { return m_tavolo; }
+    int RigaVendita() const { return m_riga; }
+    // Loyalty figures of the last badge customer (previous balance before the close).
+    int SaldoPuntiPrecedente() const { return m_saldoPrecedente; }
+    double PuntiGuadagnati() const { return m_puntiGuadagnati; }
+    double PuntiSpesi() const { return m_puntiSpesi; }
+
+private:
+    int salvaTestataVendita(TFieldsVenditat &bill, int tavolo, long double subtotale, bool stampa);
+    void salvaRighe(int numero, bool parcheggia);
+    void salvaRigaVendita(int numero, const QSqlRecord &riga, bool parcheggia, double &qtaRiga);
+    void salvaVarianteVendita(int numero, const QSqlRecord &riga, double qtaRiga);
+    void salvaMessaggioVendita(int numero, const QSqlRecord &riga);
+    void setFlagVariantiMessaggi(int numero);
+    void eliminaComandaAperta(int numero);
+    void liberaTavolo(int tavolo, int numero);
+    void aggiornaCliente(const TFieldsVenditat &bill, bool restituisci);
+    void completaChiusura(bool keep, bool stampa, TFieldsVenditat &bill, int tavolo);
+    void archiviaContoProva(bool keep, TFieldsVenditat &bill);
+    QDateTime dataEmissione(int numero);
+    bool caricaVendita(Database &db, TFieldsVenditat &bill, int numero, int &portata);
+
+    TDmTouchTables &m_dm;
+    TDmTouchLookup &m_lookup;
+    TDmOpenOrder &m_open;
+    TDmSondeo &m_sondeo;
+    const TouchRegistrationSettings &m_settings;
+    TouchOrderUi &m_ui;
+    Database &m_cuvo;
+    Database &m_temp;
+    int m_cassa;
+
+    int m_numeroVendita = 0;
+    TFieldsVenditat m_vendita;
+    int m_tavolo = 0;
+    int m_riga = 0;
+    int m_saldoPrecedente = 0;
+    double m_puntiGuadagnati = 0;
+    double m_puntiSpesi = 0;
+};

@@ -1,0 +1,371 @@
+// Counters of the till, the sales' small operations and the recall of a closed sale.
+#include "TDmRegistraVendita.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "SaleRowSql.h"
+#include "TDmModificaTavolo.h"
+#include "TDmOpenOrder.h"
+#include "TDmTouchLookup.h"
+#include "TDmTouchTables.h"
+#include "Table.h"
+#include "TouchOrderUi.h"
+#include "TouchRegistrationSettings.h"
+#include "Transaction.h"
+
+#include <QElapsedTimer>
+#include <QSet>
+#include <QSqlQuery>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+using namespace SaleRowSql;
+
+namespace {
+
+QString s(const char *text) { return QString::fromLatin1(text); }
+
+// The sale tables whose rows EliminaRigheOperazione may delete.
+const char *const kSaleTables[] = {"Venditat", "Venditad", "M_Varianti", "W_Messaggi", "TempVenditat",
+    "TempVenditad", "W_Varianti"};
+
+QString saleTable(const QString &name)
+{
+    for (const char *t : kSaleTables) {
+        if (name.compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
+            return QLatin1String(t);
+    }
+    return {};
+}
+
+} // namespace
+
+// ---- counters
+
+int TDmRegistraVendita::GetNuovoProgressivo()
+{
+    return m_open.GetNuovoProgressivoCassa(m_cassa, true);
+}
+
+int TDmRegistraVendita::GetUltimoProgressivo()
+{
+    const QVariant contatore =
+        scalar(m_cuvo, s("SELECT PROGRESSIVOVENDITA FROM TAB_NUMV WHERE CASSA = :C"), {{s("C"), m_cassa}});
+    return TDmModificaTavolo::NumeroVendita(m_cassa, contatore.toLongLong());
+}
+
+int TDmRegistraVendita::IncOpNonStampate()
+{
+    return m_open.GetNuovoProgressivoCassa(m_cassa, false);
+}
+
+int TDmRegistraVendita::GetNuovoNumeroDocumento(const QString &tipoDocumento)
+{
+    QString tabella;
+    if (tipoDocumento == QLatin1String("RI"))
+        tabella = s("Tab_numr");
+    else if (tipoDocumento == QLatin1String("FA"))
+        tabella = s("Tab_numf");
+    else
+        return 0;
+    std::optional<Transaction> tx;
+    if (!m_cuvo.inTransaction())
+        tx.emplace(m_cuvo);
+    // The last row holds the last number. Another station may take the same row at the
+    // same moment (PostgreSQL): the loser's update finds no row, or its first row is
+    // refused, and it tries again with the new last number.
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        try {
+            const QVariant ultimo = scalar(m_cuvo, QStringLiteral("SELECT MAX(PROGRESSIVO) FROM %1").arg(tabella));
+            int numero = 1;
+            if (ultimo.isNull()) {
+                insertRow(m_cuvo, tabella, {{s("PROGRESSIVO"), numero}});
+            } else {
+                numero = ultimo.toInt() + 1;
+                if (!updateRow(m_cuvo, tabella, {{s("PROGRESSIVO"), numero}}, {{s("PROGRESSIVO"), ultimo}}))
+                    throw DbError(s("numero occupato"));
+            }
+            if (tx)
+                tx->commit();
+            m_cuvo.flushTable(tabella);
+            return numero;
+        } catch (const DbError &e) {
+            if (clock.elapsed() > TDmModificaTavolo::TimeOutMs)
+                throw std::runtime_error(("TDmRegistraVendita.GetNuovoNumeroDocumento: " + tabella + ": ")
+                                             .toStdString()
+                    + e.what());
+        }
+    }
+}
+
+double TDmRegistraVendita::GetIvaCassa()
+{
+    return scalar(m_cuvo, s("SELECT IVA FROM TAB_CASS WHERE ID = :C"), {{s("C"), m_cassa}}).toDouble();
+}
+
+// ---- sales
+
+int TDmRegistraVendita::GetNumeroDocumento(int numero, QString &tipoDocumento)
+{
+    QSqlQuery q = m_cuvo.exec(s("SELECT TIPODOCUMENTO, NUMEROFATTURA, NUMERORICEVUTA, NR_OPNONSTAMPATE FROM "
+                                "Venditat WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1"),
+        {{s("P"), numero}});
+    if (!q.next()) {
+        tipoDocumento.clear();
+        return 0;
+    }
+    tipoDocumento = q.value(0).toString();
+    if (tipoDocumento == QLatin1String("FA"))
+        return q.value(1).toInt();
+    if (tipoDocumento == QLatin1String("RI"))
+        return q.value(3).toInt() == 0 ? q.value(2).toInt() : 0;
+    return 0;
+}
+
+bool TDmRegistraVendita::ConvertiCPInRicevuta(
+    int numero, int clienteBadge, int &nonStampate, long double buono, long double ticket, int badge)
+{
+    bool applica = ticket != 0 || buono != 0;
+    if (!applica && badge != 0) {
+        applica = scalar(m_cuvo,
+            s("SELECT 1 FROM Tab_cli WHERE ID = :C AND COALESCE(RAPPORTO, '') = COALESCE((SELECT "
+              "RAPPCONVENZIONATO FROM Cliente WHERE ID = 1), '')"),
+            {{s("C"), clienteBadge}})
+                      .isValid();
+    }
+    if (!applica)
+        return false;
+    const QVariantMap key = saleKey(numero, 1);
+    if (!scalar(m_cuvo, s("SELECT 1 FROM Venditat WHERE PROGRESSIVO = :PROGRESSIVO AND FRAZIONAMENTO = "
+                          ":FRAZIONAMENTO"),
+            key)
+             .isValid())
+        return false;
+    const int n = IncOpNonStampate();
+    QVariantMap v = auditStamp();
+    v.insert(s("TIPODOCUMENTO"), s("RI"));
+    if (n != -1) {
+        v.insert(s("NR_OPNONSTAMPATE"), n);
+        nonStampate = n;
+    }
+    updateRow(m_cuvo, s("Venditat"), v, key);
+    m_cuvo.flushTable(s("Venditat"));
+    return true;
+}
+
+void TDmRegistraVendita::CopiaInArchivioProva(int numero, Database &target)
+{
+    const QVariantMap key = saleKey(numero, 1);
+    const QString where = s(" WHERE PROGRESSIVO = :PROGRESSIVO AND FRAZIONAMENTO = :FRAZIONAMENTO");
+    QSqlQuery h = m_cuvo.exec(s("SELECT * FROM Venditat") + where, key);
+    if (!h.next())
+        return;
+    // The columns both databases have, copied as they stand.
+    const auto copia = [&target](const QString &tabella, const QSqlRecord &r) {
+        QSet<QString> colonne;
+        for (const ColumnInfo &c : target.columns(tabella))
+            colonne.insert(c.name.toUpper());
+        QVariantMap v;
+        for (int i = 0; i < r.count(); ++i) {
+            if (colonne.contains(r.fieldName(i).toUpper()))
+                v.insert(r.fieldName(i).toUpper(), r.value(i));
+        }
+        return v;
+    };
+    QVariantMap testata = copia(s("Venditat"), h.record());
+    QSqlQuery esistente = target.exec(s("SELECT DOCUMENTOSTAMPATO, DATAEMISSIONEDOC FROM Venditat") + where, key);
+    if (esistente.next()) {
+        if (esistente.value(0).toString() == QLatin1String("S")
+            && testata.value(s("DOCUMENTOSTAMPATO")).toString() != QLatin1String("S")) {
+            testata.insert(s("DOCUMENTOSTAMPATO"), s("S"));
+            testata.insert(s("DATAEMISSIONEDOC"), esistente.value(1));
+        }
+        testata.remove(s("PROGRESSIVO"));
+        testata.remove(s("FRAZIONAMENTO"));
+        updateRow(target, s("Venditat"), testata, key);
+    } else {
+        insertRow(target, s("Venditat"), testata);
+    }
+    for (const char *t : {"Venditad", "M_Varianti"}) {
+        const QString tabella = QLatin1String(t);
+        target.exec(QStringLiteral("DELETE FROM %1").arg(tabella) + where, key);
+        QSqlQuery righe = m_cuvo.exec(QStringLiteral("SELECT * FROM %1").arg(tabella) + where, key);
+        std::vector<QVariantMap> rows;
+        while (righe.next())
+            rows.push_back(copia(tabella, righe.record()));
+        for (const QVariantMap &r : rows)
+            insertRow(target, tabella, r);
+    }
+}
+
+void TDmRegistraVendita::EliminaRigheOperazione(const QString &tabella, int numero, Database &db)
+{
+    const QString nome = saleTable(tabella);
+    if (nome.isEmpty())
+        return;
+    try {
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO BETWEEN 0 AND 99").arg(nome),
+            {{s("P"), numero}});
+    } catch (const std::exception &) {
+    }
+    db.flushTable(nome);
+}
+
+void TDmRegistraVendita::EliminaVendita(int numero)
+{
+    for (const char *t : {"Venditat", "Venditad", "M_Varianti"})
+        EliminaRigheOperazione(QLatin1String(t), numero, m_cuvo);
+}
+
+void TDmRegistraVendita::EliminaRigaBuono()
+{
+    const int articolo = m_settings.ArticoloBuono();
+    if (articolo == 0)
+        return;
+    m_temp.exec(s("DELETE FROM M_COMANDA_TOUCH WHERE NR_PROGRESSIVO = (SELECT MIN(NR_PROGRESSIVO) FROM "
+                  "M_COMANDA_TOUCH WHERE ID_ELEMENTO = :A AND FT_CATEGORIA = 1)"),
+        {{s("A"), QString::number(articolo)}});
+    m_dm.TtMComandaTouch().refresh();
+}
+
+// ---- recall
+
+bool TDmRegistraVendita::RichiamaOperazione(TFieldsVenditat &bill, int numero, int &portata, bool cercaProva)
+{
+    if (caricaVendita(m_cuvo, bill, numero, portata))
+        return true;
+    if (cercaProva && caricaVendita(*m_dm.databases().prova, bill, numero, portata))
+        return true;
+    m_ui.Beep();
+    m_ui.ShowMessage(1, QStringLiteral("ATTENZIONE!!!\n\rComanda nr. ") + QString::number(numero)
+            + QStringLiteral(" inesistente"));
+    return false;
+}
+
+// The header into the bill, the lines into the work table; the badge payment, the
+// points and (with the stock button) the stock are given back in one transaction of
+// CUVORO, so a failure gives back nothing and leaves the order empty.
+bool TDmRegistraVendita::caricaVendita(Database &db, TFieldsVenditat &bill, int numero, int &portata)
+{
+    const QVariantMap key = saleKey(numero, 1);
+    const QString where = s(" WHERE PROGRESSIVO = :PROGRESSIVO AND FRAZIONAMENTO = :FRAZIONAMENTO");
+    QSqlQuery h = db.exec(s("SELECT * FROM Venditat") + where, key);
+    if (!h.next())
+        return false;
+    const QSqlRecord r = h.record();
+    const auto d = [&](const char *f) { return r.value(s(f)).toDouble(); };
+    const auto i = [&](const char *f) { return r.value(s(f)).toInt(); };
+    const auto t = [&](const char *f) { return r.value(s(f)).toString(); };
+    const auto dt = [&](const char *f) { return r.value(s(f)).toDateTime(); };
+    TFieldsVenditat b = bill;
+    b.PROGRESSIVO = numero;
+    b.DATAEMISSIONEDOC = dt("DATAEMISSIONEDOC");
+    b.OPERATORE = i("OPERATORE");
+    b.IMPORTO = d("IMPORTO");
+    b.IMPORTOSCONTATO = d("IMPORTOSCONTATO");
+    b.MAGGIORAZIONEIMP = d("MAGGIORAZIONEIMP");
+    b.SCONTO = d("SCONTO");
+    b.MAGGIORAZIONEPERC = d("MAGGIORAZIONEPERC");
+    b.IMPORTONETTO = d("IMPORTONETTO");
+    b.IMPBADGE = d("IMPBADGE");
+    b.IMPBUONO = d("IMPBUONO");
+    b.IMPTICKET = d("IMPTICKET");
+    int *numeri[] = {&b.NUMEROTICKET1, &b.NUMEROTICKET2, &b.NUMEROTICKET3, &b.NUMEROTICKET4};
+    long double *unitari[] = {&b.TICKETIMPUNITARIO1, &b.TICKETIMPUNITARIO2, &b.TICKETIMPUNITARIO3,
+        &b.TICKETIMPUNITARIO4};
+    int *ditte[] = {&b.DITTATICKET1, &b.DITTATICKET2, &b.DITTATICKET3, &b.DITTATICKET4};
+    for (int n = 0; n < 4; ++n) {
+        *numeri[n] = r.value(QStringLiteral("NUMEROTICKET%1").arg(n + 1)).toInt();
+        *unitari[n] = r.value(QStringLiteral("TICKETIMPUNITARIO%1").arg(n + 1)).toDouble();
+        *ditte[n] = r.value(QStringLiteral("DITTATICKET%1").arg(n + 1)).toInt();
+    }
+    b.IMPCONTANTI = d("IMPCONTANTI");
+    b.IMPCARTACREDITO = d("IMPCARTACREDITO");
+    b.IMPEURO = d("IMPEURO");
+    b.IMPMANCIA = d("IMPMANCIA");
+    b.TIPODOCUMENTO = t("TIPODOCUMENTO");
+    b.CLIENTEINTESTA = i("CLIENTEINTESTA");
+    b.CLIENTEBUONO = i("CLIENTEBUONO");
+    b.CLIENTEBADGE = i("CLIENTEBADGE");
+    b.NUMEROBADGE = i("NUMEROBADGE");
+    b.RESTO = d("RESTO");
+    b.NR_OPNONSTAMPATE = i("NR_OPNONSTAMPATE");
+    b.FL_CHIUSURA = t("FL_CHIUSURA");
+    b.FL_DIGITATA_A_MANO = t("FL_DIGITATA_A_MANO");
+    b.DD_TIPO_ATTIVITA = t("DD_TIPO_ATTIVITA");
+    b.DD_TIPO_CONTO = t("DD_TIPO_CONTO");
+    b.CT_CARTACREDITO = i("CT_CARTACREDITO");
+    b.DT_ARRIVO = dt("DT_ARRIVO");
+    b.DT_PARTENZA = dt("DT_PARTENZA");
+    b.DATAINSERIMENTO = dt("DATAINSERIMENTO");
+    const QDateTime scadenza = dt("DATASCADENZABADGE");
+    if (scadenza.isValid())
+        b.DATASCADENZABADGE = scadenza;
+
+    struct Riga {
+        QSqlRecord riga;
+        std::vector<QSqlRecord> varianti;
+    };
+    std::vector<Riga> righe;
+    {
+        QSqlQuery q = db.exec(s("SELECT * FROM Venditad") + where + s(" ORDER BY RIGA"), key);
+        while (q.next())
+            righe.push_back({q.record(), {}});
+        for (Riga &rg : righe) {
+            QVariantMap k = key;
+            k.insert(s("RIGA"), rg.riga.value(s("RIGA")));
+            QSqlQuery v = db.exec(s("SELECT * FROM M_Varianti") + where + s(" AND RIGA = :RIGA ORDER BY ID_VARIANTE"), k);
+            while (v.next())
+                rg.varianti.push_back(v.record());
+        }
+    }
+    try {
+        for (const Riga &rg : righe) {
+            const QSqlRecord &a = rg.riga;
+            const QString esportato = a.value(s("FL_RECORDESPORTATO")).toString();
+            const QString articolo = a.value(s("ARTICOLO")).toString();
+            m_dm.AggiungiElemento(articolo, esportato, a.value(s("DESCRIZIONE")).toString(), 1,
+                a.value(s("QTAORDINATA")).toDouble(), a.value(s("PREZZOUNITARIO")).toDouble(),
+                a.value(s("IVA")).toDouble(), a.value(s("NR_FATT_MOLT")).toDouble(), m_lookup.GetPuntiArticolo(articolo),
+                portata, true,
+                a.value(s("DT_ORDINAZIONE")).toDateTime(), a.value(s("CT_CAMERIERE")).toInt(),
+                a.value(s("NR_QTAEVASA")).toDouble(), a.value(s("DT_EVASIONE")).toDateTime(), 0);
+            for (const QSqlRecord &v : rg.varianti)
+                m_dm.AggiungiElemento(v.value(s("ID_VARIANTE")).toString(), esportato,
+                    v.value(s("DESCRIZIONE")).toString(), 2, 0, v.value(s("PREZZO")).toDouble(), 0, 0, 0, portata, true,
+                    QDateTime::currentDateTime(), 0, 0, {}, 0);
+        }
+        std::optional<Transaction> tx;
+        if (!m_cuvo.inTransaction())
+            tx.emplace(m_cuvo);
+        if (m_settings.GestionePunti() && b.CLIENTEBADGE != 0) {
+            int guadagnati = 0;
+            int spesi = 0;
+            m_dm.CalcolaPunti(b.CLIENTEBADGE, guadagnati, spesi, double(b.IMPORTONETTO));
+            b.PUNTI_GUADAGNATI = guadagnati;
+            b.PUNTI_SPESI = spesi;
+        }
+        aggiornaCliente(b, true);
+        if (m_settings.VisualizzaBtnGiacenza()) {
+            for (const Riga &rg : righe) {
+                const double quantita = std::nearbyint(rg.riga.value(s("QTAORDINATA")).toDouble());
+                m_cuvo.exec(s("UPDATE Tab_arti SET NR_GIACENZA = COALESCE(NR_GIACENZA, 0) + :Q WHERE ID = :ID AND "
+                              "TIPOPRODOTTO IN (SELECT ID FROM TAB_TIPR WHERE GIACENZA = 'S')"),
+                    {{s("Q"), qint64(quantita)}, {s("ID"), rg.riga.value(s("ARTICOLO")).toInt()}});
+            }
+        }
+        if (tx)
+            tx->commit();
+    } catch (...) {
+        m_dm.SvuotaComanda();
+        throw;
+    }
+    bill = b;
+    EliminaRigaBuono();
+    for (const char *t : {"Tab_cli", "Badge", "Tab_arti"})
+        m_cuvo.flushTable(QLatin1String(t));
+    return true;
+}

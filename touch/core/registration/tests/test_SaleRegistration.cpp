@@ -1,0 +1,446 @@
+#include "ESalvaComanda.h"
+#include "FixedRegistrationSettings.h"
+#include "TDmModificaTavolo.h"
+#include "TDmOpenOrder.h"
+#include "TDmRegistraVendita.h"
+#include "TDmSondeo.h"
+#include "TableTestDb.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const int kTavolo = 5;
+const int kBadge = 77;
+const int kCliente = 300;
+
+class SaleRegistrationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.insert(db.cuvo(), "TAB_NUMV", {{"CASSA", 1}, {"PROGRESSIVOVENDITA", 10}, {"NR_OPNONSTAMPATE", 0}});
+        db.insert(db.cuvo(), "T_tavolo", {{"ID", kTavolo}, {"FL_STATO", "L"}, {"NR_OP_PROGRESSIVO", 0}});
+        db.insert(db.cuvo(), "TAB_TIPR", {{"ID", 7}, {"GIACENZA", "S"}});
+        db.exec(db.cuvo(), "UPDATE Tab_arti SET TIPOPRODOTTO = 7, NR_GIACENZA = 10 WHERE ID IN (1, 2)");
+        db.exec(db.cuvo(), "UPDATE TAB_CASS SET IVA = 10 WHERE ID = 1");
+        db.exec(db.cuvo(), "UPDATE Cliente SET RAPPCONVENZIONATO = 'C', CT_CLIENTE_HOTEL = 999 WHERE ID = 1");
+        db.insert(db.cuvo(), "Tab_cli",
+            {{"ID", kCliente}, {"RAPPORTO", "P"}, {"LIQUIDITA", 50.0}, {"FT_STRISCIATAGG", "S"},
+                {"RAPP_PUNTI_EURO", 0.1}, {"SALDOPUNTI", 100}});
+        db.insert(db.cuvo(), "Badge", {{"BADGE", kBadge}, {"CLIENTE", kCliente}});
+        numeri = std::make_unique<TDmModificaTavolo>(&db.cuvo());
+        store = std::make_unique<TDmOpenOrder>(db.dm(), db.lookup(), db.cuvo(), *numeri, 1);
+        sondeo = std::make_unique<TDmSondeo>(db.prova(), true);
+        reg = std::make_unique<TDmRegistraVendita>(db.dm(), db.lookup(), *store, *sondeo, settings, db.ui);
+    }
+
+    void add(const QString &code, int kind, double qty, double price)
+    {
+        db.dm().AggiungiElemento(code, "N", {}, kind, qty, price, 10, 1, 0, course, false,
+            QDateTime::currentDateTime(), 7, 0, {}, 0);
+    }
+
+    // Two pizzas with a variant priced 2.00 for both and a message, one beer; saved as the
+    // table's open order. Returns its number.
+    int openOrder()
+    {
+        add("1", 1, 2, 6);
+        add("10", 2, 0, 1.0);
+        add("20", 3, 0, 0);
+        add("2", 1, 1, 4);
+        TFieldsVenditat header;
+        InitFieldsVenditat(header, false);
+        header.OPERATORE = 7;
+        QString stato;
+        store->SalvaComanda(header, kTavolo, stato, false, false);
+        return header.PROGRESSIVO;
+    }
+
+    TFieldsVenditat bill(int numero, const QString &tipo)
+    {
+        TFieldsVenditat b;
+        InitFieldsVenditat(b, false);
+        b.PROGRESSIVO = numero;
+        b.PROGRESSIVO_PRECHIUSURA = numero;
+        b.TIPODOCUMENTO = tipo;
+        b.OPERATORE = 7;
+        b.IMPORTO = 16;
+        b.IMPORTONETTO = 16;
+        b.IMPCONTANTI = 20;
+        b.RESTO = 4;
+        b.DD_TIPO_CONTO = "NO";
+        b.NUMEROTICKET2 = 3;
+        b.TICKETIMPUNITARIO2 = 5.29;
+        b.DITTATICKET2 = 12;
+        return b;
+    }
+
+    QVariant one(Database &d, const QString &sql, const QVariantMap &p = {})
+    {
+        QSqlQuery q = d.exec(sql, p);
+        return q.next() ? q.value(0) : QVariant();
+    }
+    int count(Database &d, const QString &table, int numero)
+    {
+        return one(d, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PROGRESSIVO = :P").arg(table), {{"P", numero}})
+            .toInt();
+    }
+    QSqlRecord row(Database &d, const QString &sql, const QVariantMap &p = {})
+    {
+        QSqlQuery q = d.exec(sql, p);
+        return q.next() ? q.record() : QSqlRecord();
+    }
+    int giacenza(int articolo)
+    {
+        return one(db.cuvo(), "SELECT NR_GIACENZA FROM Tab_arti WHERE ID = :A", {{"A", articolo}}).toInt();
+    }
+    // The state a failed close must leave untouched.
+    QStringList snapshot(int numero)
+    {
+        QStringList out;
+        for (const char *t : {"TempVenditat", "TempVenditad", "W_Varianti", "W_Messaggi", "Venditat", "Venditad",
+                 "M_Varianti"})
+            out << QStringLiteral("%1=%2").arg(t).arg(count(db.cuvo(), t, numero));
+        for (const char *sql : {"SELECT PROGRESSIVOVENDITA FROM TAB_NUMV WHERE CASSA = 1",
+                 "SELECT COUNT(*) FROM Tab_numr", "SELECT FL_STATO || NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = 5",
+                 "SELECT LIQUIDITA FROM Tab_cli WHERE ID = 300", "SELECT SALDOPUNTI FROM Tab_cli WHERE ID = 300",
+                 "SELECT NR_GIACENZA FROM Tab_arti WHERE ID = 1", "SELECT DD_ULTIMASTRISCIATA FROM Badge"})
+            out << one(db.cuvo(), QString::fromLatin1(sql)).toString();
+        return out;
+    }
+
+    TableTestDb db;
+    FixedRegistrationSettings settings;
+    std::unique_ptr<TDmModificaTavolo> numeri;
+    std::unique_ptr<TDmOpenOrder> store;
+    std::unique_ptr<TDmSondeo> sondeo;
+    std::unique_ptr<TDmRegistraVendita> reg;
+    int course = 0;
+};
+
+struct DocumentCase {
+    const char *tipo;
+    bool stampa;
+    int numeroRicevuta; // 0: none
+    int numeroFattura;
+    double iva;
+    bool inVenditat; // false: filed in the test-bill database
+};
+
+class DocumentCases : public SaleRegistrationTest, public ::testing::WithParamInterface<DocumentCase> { };
+
+TEST_P(DocumentCases, ClosesTheTableOrderIntoOneSale)
+{
+    const DocumentCase c = GetParam();
+    settings.salvaSondeo = true;
+    db.insert(db.cuvo(), "Tab_numf", {{"PROGRESSIVO", 41}});
+    const int numero = openOrder();
+    ASSERT_EQ(numero, 111); // till 1, counter 11
+    QStringList stampati;
+    reg->StampaDocumento = [&](int n, const QString &tipo, bool preConto, long double, const QString &conto) {
+        stampati << QStringLiteral("%1 %2 %3 %4").arg(n).arg(tipo).arg(preConto).arg(conto);
+    };
+
+    TFieldsVenditat b = bill(numero, c.tipo);
+    reg->ChiusuraOperazioneNorm(c.stampa, false, 3.5, b, kTavolo, QString());
+
+    EXPECT_EQ(b.PROGRESSIVO, numero);
+    EXPECT_EQ(b.FL_DIGITATA_A_MANO, "S");
+    EXPECT_TRUE(b.DATAINSERIMENTO.isValid());
+    EXPECT_EQ(reg->NumeroVendita(), numero);
+    EXPECT_EQ(stampati, c.stampa ? QStringList{QStringLiteral("%1 %2 0 NO").arg(numero).arg(c.tipo)} : QStringList());
+    // The open order is gone and the table is free.
+    for (const char *t : {"TempVenditat", "TempVenditad", "W_Varianti", "W_Messaggi"})
+        EXPECT_EQ(count(db.cuvo(), t, numero), 0) << t;
+    const QSqlRecord tavolo = row(db.cuvo(), "SELECT FL_STATO, NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = 5");
+    EXPECT_EQ(tavolo.value(0).toString(), "L");
+    EXPECT_EQ(tavolo.value(1).toInt(), 0);
+    // Stock of both stock-managed articles, whatever the document.
+    EXPECT_EQ(giacenza(1), 8);
+    EXPECT_EQ(giacenza(2), 9);
+    EXPECT_EQ(one(db.cuvo(), "SELECT PROGRESSIVOVENDITA FROM TAB_NUMV WHERE CASSA = 1").toInt(), 11);
+
+    Database &sale = c.inVenditat ? db.cuvo() : db.prova();
+    Database &other = c.inVenditat ? db.prova() : db.cuvo();
+    for (const char *t : {"Venditat", "Venditad", "M_Varianti"})
+        EXPECT_EQ(count(other, t, numero), 0) << t;
+    const QSqlRecord h = row(sale, "SELECT * FROM Venditat WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1",
+        {{"P", numero}});
+    ASSERT_FALSE(h.isEmpty());
+    EXPECT_EQ(h.value("NTAVOLO").toInt(), kTavolo);
+    EXPECT_EQ(h.value("CASSA").toInt(), 1);
+    EXPECT_EQ(h.value("OPERATORE").toInt(), 7);
+    EXPECT_DOUBLE_EQ(h.value("IMPORTONETTO").toDouble(), 16);
+    EXPECT_DOUBLE_EQ(h.value("IMPCONTANTI").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(h.value("RESTO").toDouble(), 4);
+    EXPECT_DOUBLE_EQ(h.value("SUBTOTALE").toDouble(), 3.5);
+    EXPECT_EQ(h.value("NUMEROTICKET2").toInt(), 3);
+    EXPECT_DOUBLE_EQ(h.value("TICKETIMPUNITARIO2").toDouble(), 5.29);
+    EXPECT_EQ(h.value("DITTATICKET2").toInt(), 12);
+    EXPECT_EQ(h.value("TIPODOCUMENTO").toString(), c.tipo);
+    EXPECT_EQ(h.value("TIPOCONTO").toString(), "NO");
+    EXPECT_EQ(h.value("NUMERORICEVUTA").toInt(), c.numeroRicevuta);
+    EXPECT_EQ(h.value("NUMEROFATTURA").toInt(), c.numeroFattura);
+    EXPECT_DOUBLE_EQ(h.value("IVA").toDouble(), c.iva);
+    EXPECT_EQ(h.value("FL_CHIUSURA").toString(), "N");
+    EXPECT_EQ(h.value("DOCUMENTOSTAMPATO").toString(), c.stampa ? "S" : "");
+    EXPECT_EQ(h.value("DATAEMISSIONEDOC").isNull(), !c.stampa);
+    EXPECT_EQ(h.value("FL_DIGITATA_A_MANO").toString(), "S");
+    EXPECT_EQ(h.value("STATORECORD").toString(), "M");
+    EXPECT_TRUE(h.value("DATA_CHIUSURA").isNull());
+
+    QSqlQuery d = sale.exec("SELECT RIGA, ARTICOLO, QTAORDINATA, PREZZOUNITARIO, DESCRIZIONE, FL_VARIANTIMESSAGGI, "
+                            "CT_CAMERIERE FROM Venditad WHERE PROGRESSIVO = :P ORDER BY RIGA",
+        {{"P", numero}});
+    QStringList righe;
+    while (d.next())
+        righe << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                     .arg(d.value(0).toInt())
+                     .arg(d.value(1).toInt())
+                     .arg(d.value(2).toDouble())
+                     .arg(d.value(3).toDouble())
+                     .arg(d.value(4).toString().trimmed())
+                     .arg(d.value(5).toString())
+                     .arg(d.value(6).toInt());
+    // The close regroups the order first: drinks (grouping 1) before pizzas (grouping 2).
+    EXPECT_EQ(righe.join(QLatin1Char('|')).toStdString(), "1 2 1 4 Birra  7|2 1 2 6 Pizza S 7");
+    const QSqlRecord v = row(sale, "SELECT RIGA, ID_VARIANTE, PREZZO, FRAZIONAMENTO FROM M_Varianti");
+    EXPECT_EQ(v.value(0).toInt(), 2);
+    EXPECT_EQ(v.value(1).toInt(), 10);
+    EXPECT_DOUBLE_EQ(v.value(2).toDouble(), 1.0); // per unit: 2.00 over two pizzas
+    EXPECT_EQ(v.value(3).toInt(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, DocumentCases,
+    ::testing::Values(DocumentCase{"RI", true, 1, 0, 0, true}, DocumentCase{"RI", false, 1, 0, 0, true},
+        DocumentCase{"FA", true, 0, 42, 10, true}, DocumentCase{"SC", true, 0, 0, 0, true},
+        DocumentCase{"CP", true, 0, 0, 0, false}),
+    [](const auto &info) {
+        return std::string(info.param.tipo) + (info.param.stampa ? "Stampato" : "NonStampato");
+    });
+
+TEST_F(SaleRegistrationTest, ANewSaleNumberSkipsNumbersInUseOnAnyTill)
+{
+    // Till 11 counter 1 wrote 111 already: till 1 counter 11 gives the same digits.
+    db.insert(db.cuvo(), "Venditat", {{"PROGRESSIVO", 111}, {"FRAZIONAMENTO", 1}, {"CASSA", 11}});
+    add("3", 1, 1, 1.5);
+    TFieldsVenditat b = bill(0, "RI");
+    reg->ChiusuraOperazioneNorm(true, false, 0, b, 0, QString());
+    EXPECT_EQ(b.PROGRESSIVO, 112);
+    EXPECT_EQ(one(db.cuvo(), "SELECT PROGRESSIVOVENDITA FROM TAB_NUMV WHERE CASSA = 1").toInt(), 12);
+    EXPECT_EQ(one(db.cuvo(), "SELECT CASSA FROM Venditat WHERE PROGRESSIVO = 111").toInt(), 11);
+    EXPECT_EQ(reg->GetUltimoProgressivo(), 112);
+    // Receipts count on from the last one.
+    add("3", 1, 1, 1.5);
+    TFieldsVenditat second = bill(0, "RI");
+    reg->ChiusuraOperazioneNorm(true, false, 0, second, 0, QString());
+    EXPECT_EQ(second.PROGRESSIVO, 113);
+    QString tipo;
+    EXPECT_EQ(reg->GetNumeroDocumento(113, tipo), 2);
+    EXPECT_EQ(tipo, "RI");
+    EXPECT_EQ(reg->GetNumeroDocumento(999, tipo), 0);
+    EXPECT_EQ(tipo, "");
+}
+
+TEST_F(SaleRegistrationTest, ARecalledSaleIsClosedAgainInPlace)
+{
+    const int numero = openOrder();
+    TFieldsVenditat b = bill(numero, "RI");
+    b.NUMEROBADGE = kBadge;
+    b.CLIENTEBADGE = kCliente;
+    b.IMPBADGE = 10;
+    reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+    EXPECT_DOUBLE_EQ(one(db.cuvo(), "SELECT LIQUIDITA FROM Tab_cli WHERE ID = 300").toDouble(), 40);
+
+    db.dm().SvuotaComanda();
+    TFieldsVenditat recalled;
+    InitFieldsVenditat(recalled, false);
+    ASSERT_TRUE(reg->RichiamaOperazione(recalled, numero, course, false));
+    EXPECT_EQ(recalled.PROGRESSIVO, numero);
+    EXPECT_EQ(recalled.TIPODOCUMENTO, "RI");
+    EXPECT_EQ(one(db.temp(), "SELECT COUNT(*) FROM M_COMANDA_TOUCH").toInt(), 3); // two articles, one variant
+    // The badge payment is given back by the recall and charged again by the close.
+    EXPECT_DOUBLE_EQ(one(db.cuvo(), "SELECT LIQUIDITA FROM Tab_cli WHERE ID = 300").toDouble(), 50);
+
+    reg->ChiusuraOperazioneNorm(true, false, 0, recalled, kTavolo, QString());
+    EXPECT_EQ(recalled.PROGRESSIVO, numero);
+    EXPECT_EQ(count(db.cuvo(), "Venditat", numero), 1);
+    EXPECT_EQ(count(db.cuvo(), "Venditad", numero), 2);
+    EXPECT_EQ(count(db.cuvo(), "M_Varianti", numero), 1);
+    // No second receipt number for the same sale.
+    EXPECT_EQ(one(db.cuvo(), "SELECT MAX(PROGRESSIVO) FROM Tab_numr").toInt(), 1);
+    EXPECT_EQ(one(db.cuvo(), "SELECT NUMERORICEVUTA FROM Venditat").toInt(), 1);
+    EXPECT_DOUBLE_EQ(one(db.cuvo(), "SELECT LIQUIDITA FROM Tab_cli WHERE ID = 300").toDouble(), 40);
+
+    TFieldsVenditat missing;
+    EXPECT_FALSE(reg->RichiamaOperazione(missing, 4242, course, true));
+    EXPECT_EQ(db.ui.messages.last(), "1:ATTENZIONE!!!\n\rComanda nr. 4242 inesistente");
+}
+
+TEST_F(SaleRegistrationTest, BadgeCreditLastSwipeAndPointsAfterTheClose)
+{
+    settings.gestionePunti = true;
+    const int numero = openOrder();
+    TFieldsVenditat b = bill(numero, "RI");
+    b.NUMEROBADGE = kBadge;
+    b.CLIENTEBADGE = kCliente;
+    b.IMPBADGE = 12.5;
+    b.PUNTI_GUADAGNATI = 14;
+    b.PUNTI_SPESI = -5;
+    reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+    EXPECT_DOUBLE_EQ(one(db.cuvo(), "SELECT LIQUIDITA FROM Tab_cli WHERE ID = 300").toDouble(), 37.5);
+    EXPECT_EQ(one(db.cuvo(), "SELECT SALDOPUNTI FROM Tab_cli WHERE ID = 300").toInt(), 109);
+    EXPECT_EQ(reg->SaldoPuntiPrecedente(), 100);
+    EXPECT_EQ(one(db.cuvo(), "SELECT DD_ULTIMASTRISCIATA FROM Badge").toDate(), b.DATAINSERIMENTO.date());
+    EXPECT_EQ(giacenza(1), 8);
+
+    // An affiliated customer's credit is not charged; its sale gets the closing date.
+    db.exec(db.cuvo(), "UPDATE Tab_cli SET RAPPORTO = 'C'");
+    add("3", 1, 1, 1.5);
+    TFieldsVenditat c = bill(0, "RI");
+    c.NUMEROBADGE = kBadge;
+    c.CLIENTEBADGE = kCliente;
+    c.IMPBADGE = 5;
+    reg->ChiusuraOperazioneNorm(true, false, 0, c, 0, QString());
+    EXPECT_DOUBLE_EQ(one(db.cuvo(), "SELECT LIQUIDITA FROM Tab_cli WHERE ID = 300").toDouble(), 37.5);
+    EXPECT_FALSE(one(db.cuvo(), "SELECT DATA_CHIUSURA FROM Venditat WHERE PROGRESSIVO = :P", {{"P", c.PROGRESSIVO}})
+                     .isNull());
+}
+
+TEST_F(SaleRegistrationTest, ParkAndPrintKeepsTheOpenOrderAndTheStock)
+{
+    const int numero = openOrder();
+    TFieldsVenditat b = bill(numero, "RI");
+    reg->ChiusuraOperazioneNorm(true, true, 0, b, kTavolo, QString());
+    EXPECT_EQ(count(db.cuvo(), "Venditat", numero), 1);
+    EXPECT_EQ(count(db.cuvo(), "TempVenditat", numero), 1);
+    EXPECT_EQ(count(db.cuvo(), "W_Messaggi", numero), 1); // the open order's message stays
+    EXPECT_EQ(one(db.cuvo(), "SELECT FL_STATO FROM T_tavolo WHERE ID = 5").toString(), "C");
+    EXPECT_EQ(giacenza(1), 10);
+}
+
+TEST_F(SaleRegistrationTest, ATestBillPaidWithTicketsBecomesAnUnprintedReceipt)
+{
+    settings.salvaSondeo = true;
+    const int numero = openOrder();
+    TFieldsVenditat b = bill(numero, "CP");
+    b.IMPTICKET = 10;
+    reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+    const QSqlRecord h = row(db.cuvo(), "SELECT TIPODOCUMENTO, NR_OPNONSTAMPATE, NUMERORICEVUTA FROM Venditat");
+    EXPECT_EQ(h.value(0).toString(), "RI");
+    EXPECT_EQ(h.value(1).toInt(), 1);
+    EXPECT_EQ(b.NR_OPNONSTAMPATE, 1);
+    EXPECT_EQ(count(db.prova(), "Venditat", numero), 0);
+
+    // Printed later: it gets its receipt number then.
+    TFieldsVenditat again = b;
+    again.TIPODOCUMENTO = "RI";
+    add("1", 1, 1, 6);
+    reg->ChiusuraOperazioneNorm(true, false, 0, again, kTavolo, QString());
+    const QSqlRecord p = row(db.cuvo(), "SELECT NR_OPNONSTAMPATE, NUMERORICEVUTA FROM Venditat");
+    EXPECT_EQ(p.value(0).toInt(), 0);
+    EXPECT_EQ(p.value(1).toInt(), 1);
+    EXPECT_EQ(again.NR_OPNONSTAMPATE, 0);
+}
+
+TEST_F(SaleRegistrationTest, ARealDocumentRemovesTheTestBillCopy)
+{
+    settings.salvaSondeo = true;
+    const int numero = openOrder();
+    TFieldsVenditat b = bill(numero, "CP");
+    reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+    ASSERT_EQ(count(db.prova(), "Venditat", numero), 1);
+    ASSERT_EQ(count(db.prova(), "Venditad", numero), 2);
+
+    db.dm().SvuotaComanda();
+    TFieldsVenditat recalled;
+    InitFieldsVenditat(recalled, false);
+    ASSERT_TRUE(reg->RichiamaOperazione(recalled, numero, course, true));
+    recalled.TIPODOCUMENTO = "RI";
+    reg->ChiusuraOperazioneNorm(true, false, 0, recalled, kTavolo, QString());
+    EXPECT_EQ(count(db.cuvo(), "Venditat", numero), 1);
+    for (const char *t : {"Venditat", "Venditad", "M_Varianti"})
+        EXPECT_EQ(count(db.prova(), t, numero), 0) << t;
+}
+
+TEST_F(SaleRegistrationTest, AClosedForGoodSaleIsRefused)
+{
+    const int numero = openOrder();
+    TFieldsVenditat b = bill(numero, "RI");
+    b.FL_CHIUSURA = "S";
+    const QStringList before = snapshot(numero);
+    reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+    EXPECT_EQ(db.ui.messages.last(),
+        QStringLiteral("1:ATTENZIONE!!!\n\rComanda nr. %1 chiusa definitivamente\n\rModifiche non registrate")
+            .arg(numero));
+    EXPECT_EQ(snapshot(numero), before);
+}
+
+struct FailureCase {
+    const char *name;
+    const char *trigger; // SQLite trigger that makes one step fail
+    bool recalled; // the sale was closed and recalled before
+    const char *message;
+};
+
+class FailureCases : public SaleRegistrationTest, public ::testing::WithParamInterface<FailureCase> { };
+
+TEST_P(FailureCases, AFailedCloseLeavesEverythingAsItWas)
+{
+    const FailureCase c = GetParam();
+    int numero = openOrder();
+    TFieldsVenditat b = bill(numero, "RI");
+    b.NUMEROBADGE = kBadge;
+    b.CLIENTEBADGE = kCliente;
+    b.IMPBADGE = 10;
+    if (c.recalled) {
+        reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+        db.dm().SvuotaComanda();
+        InitFieldsVenditat(b, false);
+        ASSERT_TRUE(reg->RichiamaOperazione(b, numero, course, false));
+    } else {
+        // A counter sale of its own: the new number must not be used up either.
+        b.PROGRESSIVO = 0;
+        numero = 112;
+    }
+    const QStringList before = snapshot(numero);
+    const QStringList beforeOpen = snapshot(111);
+    db.exec(db.cuvo(), QString::fromLatin1(c.trigger));
+    int stampe = 0;
+    reg->StampaDocumento = [&](int, const QString &, bool, long double, const QString &) { ++stampe; };
+    try {
+        reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+        ADD_FAILURE() << "the close did not fail";
+    } catch (const std::exception &e) {
+        EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QLatin1String(c.message)), -1) << e.what();
+    }
+    EXPECT_EQ(snapshot(numero), before);
+    EXPECT_EQ(snapshot(111), beforeOpen);
+    EXPECT_EQ(b.PROGRESSIVO, c.recalled ? numero : 0);
+    EXPECT_EQ(stampe, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FailureCases,
+    ::testing::Values(
+        FailureCase{"NewHeader",
+            "CREATE TRIGGER guasto BEFORE INSERT ON Venditat BEGIN SELECT RAISE(ABORT, 'guasto'); END", false,
+            "Errore nella memorizzazione della testata di vendita"},
+        FailureCase{"RecalledHeader",
+            "CREATE TRIGGER guasto BEFORE UPDATE ON Venditat BEGIN SELECT RAISE(ABORT, 'guasto'); END", true,
+            "Errore nella memorizzazione della testata di vendita"},
+        FailureCase{"Lines",
+            "CREATE TRIGGER guasto BEFORE INSERT ON Venditad WHEN NEW.RIGA = 2 BEGIN SELECT RAISE(ABORT, "
+            "'guasto'); END",
+            false, "guasto"},
+        FailureCase{"Variants",
+            "CREATE TRIGGER guasto BEFORE INSERT ON M_Varianti BEGIN SELECT RAISE(ABORT, 'guasto'); END", true,
+            "guasto"},
+        FailureCase{"Badge",
+            "CREATE TRIGGER guasto BEFORE UPDATE ON Tab_cli BEGIN SELECT RAISE(ABORT, 'guasto'); END", true,
+            "guasto"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
