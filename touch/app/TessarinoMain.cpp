@@ -39,6 +39,7 @@ int RunTessarino()
         exitAgain.start();
     });
     TouchStartupDialogs dialogs;
+    dialogs.setPrevInstance(&prevInstance);
     try {
         TDmStartup startup(dialogs);
         startup.RunStartup();

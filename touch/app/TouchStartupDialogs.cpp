@@ -1,10 +1,15 @@
 #include "TouchStartupDialogs.h"
 
+#include "RoomsScreenModules.h"
+#include "TDmDatabase.h"
+#include "TDmTouchTables.h"
 #include "TWnMessageDlg.h"
+#include "TWnSaleTouch.h"
 #include "TWnSplashScreen.h"
 #include "TWnUpdateGiacenza.h"
 #include "TfmUtente.h"
 #include "TouchApplication.h"
+#include "TouchIni.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -78,8 +83,20 @@ void TouchStartupDialogs::installExceptionHandler()
 
 void TouchStartupDialogs::runMainForm()
 {
-    // The rooms screen and the order screen come later; until then the program's
-    // main form is the operator login, and the program ends after it.
+    if (TouchIni::GetGestioneSale() && DmDatabase()) {
+        TDmDatabase *db = DmDatabase();
+        RoomsScreenModules rooms(
+            {db->DbTouch(), db->DbCuvo(), db->DbCuvoTemp(), db->DbCuvoProva()}, RoomsScreenSettings::FromIni());
+        TWnSaleTouch &screen = rooms.screen();
+        screen.SetPrevInstance(m_prevInstance);
+        if (!screen.FormCreate())
+            return;
+        screen.setWindowState(Qt::WindowMaximized);
+        screen.exec();
+        return;
+    }
+    // The order screen comes later; until then the program's main form without
+    // rooms is the operator login, and the program ends after it.
     QString name;
     m_loginResult = ShowLogin(name);
     if (m_loginResult == 1)

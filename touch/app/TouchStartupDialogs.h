@@ -4,11 +4,13 @@
 
 #include <QPointer>
 
+class PrevInstance;
 class TWnUpdateGiacenza;
 
 // The start-up's windows in the program: the touch message box, the standard warning,
 // the hourglass, the splash screen, the stock progress window and the main form
-// (until the screens exist: the operator login).
+// (the rooms screen with [Generale] Gestione Sale; until the order screen exists, the
+// operator login otherwise).
 class TouchStartupDialogs : public TouchStartupUi {
 public:
     ~TouchStartupDialogs() override;
@@ -24,6 +26,9 @@ public:
     void installExceptionHandler() override;
     void runMainForm() override;
 
+    // The main form answers the single-instance messages through it.
+    void setPrevInstance(PrevInstance *prevInstance) { m_prevInstance = prevInstance; }
+
     // The operator of the last login ("" when none).
     QString operatore() const { return m_operatore; }
     int loginResult() const { return m_loginResult; }
@@ -31,6 +36,7 @@ public:
 private:
     QPointer<TWnUpdateGiacenza> m_progress;
     bool m_busy = false;
+    PrevInstance *m_prevInstance = nullptr;
     QString m_operatore;
     int m_loginResult = 0;
 };

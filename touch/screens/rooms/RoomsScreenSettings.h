@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The settings the rooms screen reads when it is created.
+struct RoomsScreenSettings {
+    bool risoluzione800x600 = false; // [Generale] Risoluzione800x600
+    bool gestionePrenotazioni = false; // [Prenotazioni] GestionePrenotazioni
+    bool documentoInSala = false; // [Generale] DocumentoInSala
+    int tipoDocumento = 0; // [Generale] TipoDocumento
+    QString pulsanteDiInizio = QStringLiteral("Conto"); // [Generale] PulsanteDiInizio
+    int gestioneUtente = 0; // [Generale] GestioneUtente
+    bool gestioneVendita = false; // [Generale] GestioneVendita
+    bool pulisciSale = false; // [Generale] PulisciSale
+    int idSalaAsporto = 0; // [Generale] IdSalaAsporto
+
+    // From the program's INI files.
+    static RoomsScreenSettings FromIni();
+};

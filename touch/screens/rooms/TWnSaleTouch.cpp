@@ -1,0 +1,556 @@
+#include "TWnSaleTouch.h"
+
+#include "BusWindow.h"
+#include "DataMenu.h"
+#include "PrevInstance.h"
+#include "ProgramFolder.h"
+#include "RoomsScreenAccessors.h"
+#include "TWnMessageDlg.h"
+#include "TWnSearchData.h"
+#include "TWnSplashScreen.h"
+#include "TTiledBitmap.h"
+#include "TableChange.h"
+#include "TfmUtente.h"
+#include "TouchButtons.h"
+#include "TouchCodeTables.h"
+#include "TouchIni.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace {
+const QString SfondoTavoli = QStringLiteral("SFONDO TAVOLI.BMP");
+const QString AvvisoErrori = QStringLiteral("ATTENZIONE!!!\n\rComande presenti in sala errori");
+const QColor Blu(0, 0, 255);
+const QColor Rosso(255, 0, 0);
+
+// The hourglass for the length of a scope.
+class Clessidra {
+public:
+    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Clessidra() { QApplication::restoreOverrideCursor(); }
+};
+} // namespace
+
+TWnSaleTouch::TWnSaleTouch(RoomsScreenData &data, const RoomsScreenSettings &settings, QWidget *parent)
+    : TMdWnSaleTouch(data, settings, parent)
+{
+    setObjectName(QStringLiteral("WnSaleTouch"));
+    m_btnUscita = CreaFunzione(QStringLiteral("HemisphereButton1"), QStringLiteral("Uscita"), 0);
+    m_btnUscita->setColor(QColor(0xb0, 0x20, 0x20));
+    m_btnUscita->setFontColor(Qt::white);
+    m_btnContoNorm = CreaFunzione(QStringLiteral("BtnContoNorm"), QStringLiteral("Conto"), 2);
+    m_btnContiDivisi = CreaFunzione(QStringLiteral("BtnContiDivisi"), QStringLiteral("Conti divisi"), 2);
+    m_btnAsporto = CreaFunzione(QStringLiteral("BtnAsporto"), QStringLiteral("Vend.asporto"), 2);
+    m_btnVendita = CreaFunzione(QStringLiteral("BtnVendita"), QStringLiteral("Vendita"), 0);
+    m_btnGesPrenotazioni = CreaFunzione(QStringLiteral("BtnGesPrenotazioni"), QStringLiteral("Prenotazione"), 0);
+    m_btnPulisciSale = CreaFunzione(QStringLiteral("BtnPulisciSale"), QStringLiteral("Pulisci sale"), 0);
+
+    m_btnUtente = new TColor95Button(QStringLiteral("Utente"), PnlSaleBottom());
+    m_btnUtente->setObjectName(QStringLiteral("btnUtente"));
+    m_btnUtente->setColor(QColor(0x3a, 0x6e, 0xa5));
+    m_btnUtente->setFontColor(Qt::white);
+    m_btnUtente->setOptions({});
+    m_btnUtente->setGeometry(4, 4, Misure().larghezzaSala, 72);
+
+    connect(m_btnUscita, &QAbstractButton::clicked, this, [this] {
+        if (Messaggio(3, QStringLiteral("Confermare l'uscita?")) == 1)
+            done(QDialog::Accepted);
+    });
+    connect(m_btnContoNorm, &QAbstractButton::clicked, this, [this] { ImpostaModo(0); });
+    connect(m_btnContiDivisi, &QAbstractButton::clicked, this, [this] {
+        ImpostaModo(m_btnContiDivisi->property("tag").toInt() != 0 ? 10 : 1);
+    });
+    connect(m_btnAsporto, &QAbstractButton::clicked, this, [this] { ImpostaModo(2); });
+    connect(m_btnVendita, &QAbstractButton::clicked, this, [this] {
+        if (!OnApriComanda)
+            return;
+        // Counter sale: the order screen without a table.
+        Data().SetContiDivisi(false);
+        OnApriComanda(0, 0, 1);
+    });
+    connect(m_btnGesPrenotazioni, &QAbstractButton::clicked, this, [this] {
+        if (OnPrenotazioni)
+            OnPrenotazioni();
+    });
+    connect(m_btnPulisciSale, &QAbstractButton::clicked, this, [this] { PulisciSale(); });
+    connect(m_btnUtente, &QAbstractButton::clicked, this, [this] { Utente(); });
+
+    PnlTavoli()->installEventFilter(this);
+    m_btnContoNorm->setDown(true);
+    SetRoomsScreen(this);
+}
+
+TWnSaleTouch::~TWnSaleTouch()
+{
+    if (RoomsScreen() == this)
+        SetRoomsScreen(nullptr);
+}
+
+TColor95Button *TWnSaleTouch::CreaFunzione(const QString &name, const QString &caption, int gruppo)
+{
+    auto *b = new TColor95Button(caption, PnlFunzioni());
+    b->setObjectName(name);
+    b->setGroupIndex(gruppo);
+    b->setColor(QColor(0xe8, 0xe4, 0xd8));
+    b->setOptions({});
+    QFont f = b->font();
+    f.setPointSize(9);
+    f.setBold(true);
+    b->setFont(f);
+    return b;
+}
+
+int TWnSaleTouch::Messaggio(int kind, const QString &text)
+{
+    if (OnMessaggio)
+        return OnMessaggio(kind, text);
+    return ShowTouchMessage(kind, text, this);
+}
+
+bool TWnSaleTouch::FormCreate()
+{
+    m_vistaParcheggiati = false;
+    m_primaAttivazione = true;
+    m_primoPaint = true;
+    m_msgTavoli = TableChange::messageId();
+    if (!m_bus) {
+        m_bus = new BusWindow(TableChange::SaleTouchClass, this);
+        connect(m_bus, &BusWindow::messagePosted, this, [this](quint32 msg, qint64 wParam, qint64 lParam) {
+            if (msg != 0 && msg == m_msgTavoli)
+                OnTableChange(wParam, lParam);
+        });
+        if (m_prevInstance)
+            m_prevInstance->answerOn(*m_bus, this);
+    }
+    ImpostaModo(0);
+    CaricaSfondo();
+    m_menuGiorno = Data().ExistMenuGiorno();
+    m_dataMenuGiorno = SceltaDataMenu();
+    if (m_termina)
+        return false;
+    DocumentoInSala();
+    PulsanteInizio();
+    m_nomeOperatore.clear();
+
+    const bool prenotazioni = Settings().gestionePrenotazioni;
+    m_btnRiservati->setVisible(prenotazioni && !Settings().risoluzione800x600);
+    m_gestioneUtente = Settings().gestioneUtente == 1 || Settings().gestioneUtente == 3;
+    PnlSaleBottom()->resize(PnlSaleBottom()->width(), 80);
+    PnlSaleBottom()->setVisible(m_gestioneUtente);
+    m_btnUtente->setEnabled(m_gestioneUtente);
+    AggiornaVisibilitaFunzioni();
+    return true;
+}
+
+void TWnSaleTouch::SetPrevInstance(PrevInstance *prevInstance)
+{
+    m_prevInstance = prevInstance;
+    if (m_bus && m_prevInstance)
+        m_prevInstance->answerOn(*m_bus, this);
+}
+
+QDate TWnSaleTouch::SceltaDataMenu()
+{
+    QDate risultato;
+    // Without a menu of the day nothing is read or asked.
+    if (!m_menuGiorno)
+        return risultato;
+    QDate data = TouchIni::GetDataMenu();
+    bool letta = false;
+    const QDateTime registro = LeggiDataMenu(&letta);
+    if (letta)
+        data = registro.date();
+    const QDate oggi = QDate::currentDate();
+    if (data.isValid()) {
+        const int risposta = Messaggio(3,
+            QStringLiteral("L'ultimo \"menù del giorno\" utilizzato è del ") + data.toString(QStringLiteral("dd/MM/yyyy"))
+                + QStringLiteral("\n\r") + QStringLiteral("Vuoi utilizzare ancora quello?"));
+        if (risposta == 1)
+            risultato = data;
+        else
+            data = oggi;
+    } else {
+        data = oggi;
+    }
+    if (data == oggi && !risultato.isValid()) {
+        QDate scelta = oggi;
+        int esito = 2;
+        if (OnSceltaDataMenu)
+            esito = OnSceltaDataMenu(scelta);
+        else
+            esito = ShowSearchData(scelta, QStringLiteral("Selezione data \"Menu' del giorno\""), this);
+        if (esito == 1) {
+            risultato = scelta;
+            ScriviDataMenu(QDateTime(scelta, QTime()));
+        } else if (esito == 2) {
+            ScriviDataMenu(QDateTime());
+        } else if (esito == 3) {
+            m_termina = true;
+        }
+    }
+    return risultato;
+}
+
+void TWnSaleTouch::DocumentoInSala()
+{
+    if (!Settings().documentoInSala) {
+        m_btnContiDivisi->setProperty("tag", 0);
+        m_btnContiDivisi->setText(QStringLiteral("Conti divisi"));
+        return;
+    }
+    const int tipo = Settings().tipoDocumento;
+    m_btnContiDivisi->setProperty("tag", tipo);
+    static const QStringList captions {QStringLiteral("Ricevuta"), QStringLiteral("Fatture"),
+        QStringLiteral("Scontrino"), QStringLiteral("Conto Prova")};
+    if (tipo >= 1 && tipo <= 4)
+        m_btnContiDivisi->setText(captions.at(tipo - 1));
+}
+
+void TWnSaleTouch::PulsanteInizio()
+{
+    const QString inizio = Settings().pulsanteDiInizio;
+    auto uguale = [&inizio](TColor95Button *b) { return inizio.compare(b->text(), Qt::CaseInsensitive) == 0; };
+    const int tag = m_btnContiDivisi->property("tag").toInt();
+    // A mode whose action is not wired yet (split bill) starts as "Conto".
+    if (uguale(m_btnContiDivisi) && tag != 0)
+        ImpostaModo(10);
+    else if (uguale(m_btnAsporto))
+        ImpostaModo(2);
+    else
+        ImpostaModo(0);
+}
+
+void TWnSaleTouch::ImpostaModo(int modo)
+{
+    m_modo = modo;
+    switch (modo) {
+    case 2:
+        m_btnAsporto->setDown(true);
+        break;
+    case 1:
+    case 10:
+        m_btnContiDivisi->setDown(true);
+        break;
+    default:
+        m_btnContoNorm->setDown(true);
+        break;
+    }
+}
+
+void TWnSaleTouch::FineModo()
+{
+    ImpostaModo(0);
+}
+
+void TWnSaleTouch::AggiornaVisibilitaFunzioni()
+{
+    // Only the modes whose action is wired are offered.
+    const bool apri = bool(OnApriComanda);
+    m_btnContiDivisi->setVisible(apri && m_btnContiDivisi->property("tag").toInt() != 0);
+    m_btnAsporto->setVisible(apri);
+    m_btnVendita->setVisible(apri && Settings().gestioneVendita);
+    m_btnGesPrenotazioni->setVisible(bool(OnPrenotazioni) && Settings().gestionePrenotazioni);
+    m_btnPulisciSale->setVisible(Settings().pulisciSale);
+    DisponiFunzioni();
+}
+
+void TWnSaleTouch::DisponiFunzioni()
+{
+    const int bw = PnlFunzioni()->width() - 8;
+    m_btnUscita->setGeometry(4, 4, bw, 64);
+    int top = 4 + 64 + 12;
+    for (TColor95Button *b : {m_btnContoNorm, m_btnContiDivisi, m_btnAsporto, m_btnVendita, m_btnGesPrenotazioni,
+             m_btnPulisciSale}) {
+        if (b->isHidden())
+            continue;
+        b->setGeometry(4, top, bw, 58);
+        top += 58 + 4;
+    }
+    m_btnUtente->setGeometry(4, 4, PnlSaleBottom()->width() - 8, PnlSaleBottom()->height() - 8);
+}
+
+void TWnSaleTouch::PrimaAttivazione()
+{
+    TMdWnSaleTouch::PrimaAttivazione();
+    DisponiFunzioni();
+    CloseSplashScreen();
+    bool errori = false;
+    for (const SalaRow &sala : Data().Sale())
+        if (sala.flSalaErrori == QLatin1String("S") && Data().GetNrTavoliSalaErrori(sala.id) > 0)
+            errori = true;
+    if (errori)
+        QTimer::singleShot(0, this, [this] { Messaggio(4, AvvisoErrori); });
+}
+
+void TWnSaleTouch::showEvent(QShowEvent *event)
+{
+    TMdWnSaleTouch::showEvent(event);
+    AggiornaVisibilitaFunzioni();
+}
+
+void TWnSaleTouch::paintEvent(QPaintEvent *event)
+{
+    TMdWnSaleTouch::paintEvent(event);
+    if (m_primoPaint) {
+        m_primoPaint = false;
+        if (m_gestioneUtente)
+            QTimer::singleShot(0, this, [this] { Utente(); });
+    }
+}
+
+void TWnSaleTouch::keyPressEvent(QKeyEvent *event)
+{
+    const QString testo = event->text();
+    if (testo.size() == 1 && testo.at(0).isDigit() && testo.at(0).unicode() < 128) {
+        if (OnNumeroTavolo) {
+            QString numero;
+            if (OnNumeroTavolo(numero, testo) == 1) {
+                int tavolo = 0;
+                if (Data().FindTavolo(tavolo, numero))
+                    VaiATavolo(tavolo);
+            }
+        }
+        return;
+    }
+    // The screen closes only through "Uscita".
+    if (event->key() == Qt::Key_Escape)
+        return;
+    TMdWnSaleTouch::keyPressEvent(event);
+}
+
+bool TWnSaleTouch::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == PnlTavoli() && event->type() == QEvent::MouseButtonDblClick) {
+        CambiaSfondo();
+        return true;
+    }
+    return TMdWnSaleTouch::eventFilter(watched, event);
+}
+
+void TWnSaleTouch::done(int result)
+{
+    if (Data().StampaDocumentoInCorso()
+        && Messaggio(3, QStringLiteral("ATTENZIONE! Stampa in corso. Uscire senza terminare la stampa?")) != 1)
+        return;
+    TMdWnSaleTouch::done(result);
+}
+
+void TWnSaleTouch::SalaClick(TSaladxfColorButton *sender)
+{
+    TMdWnSaleTouch::SalaClick(sender);
+}
+
+void TWnSaleTouch::TavoloClick(TTavoloColor95Button *sender)
+{
+    if (!sender)
+        return;
+    switch (m_modo) {
+    case 0: {
+        const int sala = Data().GetSalaTavolo(sender->idTavolo);
+        const bool asporto = Settings().idSalaAsporto != 0 && sala == Settings().idSalaAsporto;
+        ApriComandaTavolo(sender, 0, asporto ? 2 : 1);
+        break;
+    }
+    case 10:
+        ApriComandaTavolo(sender, m_btnContiDivisi->property("tag").toInt(), 1);
+        break;
+    case 2: {
+        // Back to "Conto" whatever the outcome.
+        struct Fine {
+            TWnSaleTouch *w;
+            ~Fine() { w->FineModo(); }
+        } fine {this};
+        ApriComandaTavolo(sender, 0, 2);
+        break;
+    }
+    default:
+        FineModo();
+        break;
+    }
+}
+
+void TWnSaleTouch::ApriComandaTavolo(TTavoloColor95Button *button, int tipoDocumento, int tipoComanda)
+{
+    Data().SetContiDivisi(false);
+    const int tavolo = button->idTavolo;
+    if (button->flStato == QLatin1String("U")) {
+        Messaggio(1,
+            QStringLiteral("Impossibile effettuare l'operazione\n\rIl tavolo ") + Data().GetNomeTavolo(tavolo)
+                + QStringLiteral(" è unito al tavolo ") + Data().GetNomeTavolo(Data().GetTavoloPrincipale(tavolo)));
+        return;
+    }
+    if (!OnApriComanda)
+        return;
+    const QString statoPrima = button->flStato;
+    const int copertiPrima = button->nrCoperti;
+    const QString parcheggioPrima = button->flParcheggiato;
+    OnApriComanda(tavolo, tipoDocumento, tipoComanda);
+
+    // The button may have been rebuilt while the order screen was open.
+    const std::optional<TavoloRow> row = Data().Tavolo(tavolo);
+    if (!row)
+        return;
+    if (row->flStato != statoPrima || row->nrCoperti != copertiPrima)
+        AggiornaTavolo(tavolo, row->nrCoperti, row->flStato);
+    if (row->flParcheggiato != parcheggioPrima) {
+        AggiornaOccupazioneSala(row->idSala);
+        AggiornaColoreSala(row->idSala);
+        if (TTavoloColor95Button *b = BottoneTavolo(tavolo)) {
+            b->flParcheggiato = row->flParcheggiato;
+            ImpostaBottoneTavolo(b, RoomsLayout::TestaTavoloAggiornato(row->flTipoConto, row->ddNomePrenotazione));
+        }
+    }
+    if (tipoComanda == 2)
+        AggiornaOccupazioneSala(row->idSala);
+}
+
+void TWnSaleTouch::AggiornaTavolo(int tavolo, int coperti, const QString &stato)
+{
+    const int sala = Data().GetSalaTavolo(tavolo);
+    const bool salaErrori = Data().GetSalaErrori(sala) == QLatin1String("S");
+    int postiUnione = Data().GetNrPostiUnione(tavolo);
+    if (postiUnione == 0)
+        postiUnione = -1;
+
+    AggiornaOccupazioneSala(sala);
+    if (sala == SalaCorrente()) {
+        if (Data().IsCompattaTavoli()) {
+            CreaTavoli(Pagina(), FiltroCorrente(), m_vistaParcheggiati);
+        } else {
+            const bool visibile = RoomsLayout::VisibileDopoAggiornamento(stato, FiltroCorrente(), m_vistaParcheggiati);
+            AggiornaBottoneTavolo(stato, tavolo, visibile, postiUnione, coperti);
+        }
+    }
+
+    TSaladxfColorButton *bottone = BottoneSala(sala);
+    if (!bottone)
+        return;
+    if (!salaErrori) {
+        AggiornaColoreSala(sala);
+        return;
+    }
+    static const QStringList avviso {
+        QStringLiteral("C"), QStringLiteral("R"), QStringLiteral("T"), QStringLiteral("U")};
+    if (avviso.contains(stato)) {
+        bottone->setColor(Rosso);
+        Messaggio(4, AvvisoErrori);
+    } else if (bottone->color() == Rosso && Data().GetNrTavoliSalaErrori(sala) == 0) {
+        bottone->setColor(Blu);
+    }
+}
+
+void TWnSaleTouch::AggiornaBottoneTavolo(
+    const QString &stato, int tavolo, bool visibile, int postiUnione, int coperti)
+{
+    TTavoloColor95Button *b = BottoneTavolo(tavolo);
+    if (!b)
+        return;
+    b->nrCoperti = coperti;
+    b->nrPostiUnione = postiUnione == -1 ? 0 : postiUnione;
+    b->flStato = stato;
+    if (b->isHidden() == visibile)
+        b->setVisible(visibile);
+    QString testa;
+    if (const std::optional<TavoloRow> row = Data().Tavolo(tavolo))
+        testa = RoomsLayout::TestaTavoloAggiornato(row->flTipoConto, row->ddNomePrenotazione);
+    ImpostaBottoneTavolo(b, testa);
+}
+
+void TWnSaleTouch::OnTableChange(qint64 wParam, qint64 lParam)
+{
+    const TableChange::TableState s = TableChange::unpackTableState(lParam);
+    AggiornaTavolo(int(wParam), s.covers, TableStateText(s.stateCode));
+}
+
+void TWnSaleTouch::VaiATavolo(int tavolo)
+{
+    const int sala = Data().GetSalaTavolo(tavolo);
+    if (sala != 0 && sala != SalaCorrente()) {
+        if (TSaladxfColorButton *b = BottoneSala(sala))
+            SalaClick(b);
+    }
+    const std::optional<TavoloRow> row = Data().Tavolo(tavolo);
+    if (row
+        && RoomsLayout::FiltroNascondeTavolo(row->flStato, row->flParcheggiato, FiltroCorrente(), m_vistaParcheggiati))
+        PremiFiltroTutti();
+    // The page that holds the table.
+    const bool compatta = Data().IsCompattaTavoli();
+    const int pagina
+        = PaginaTavolo(tavolo, compatta ? FiltroCorrente() : RoomsLayout::FiltroTutti, m_vistaParcheggiati);
+    if (pagina > 0 && pagina != Pagina())
+        RicreaPagina(pagina);
+    if (TTavoloColor95Button *b = BottoneTavolo(tavolo))
+        TavoloClick(b);
+}
+
+void TWnSaleTouch::CaricaSfondo()
+{
+    if (!ProgramFolder::fileExists(ProgramFolder::path(), SfondoTavoli))
+        return;
+    QPixmap sfondo(ProgramFolder::findFile(ProgramFolder::path(), SfondoTavoli));
+    if (!sfondo.isNull())
+        SetSfondo(sfondo);
+}
+
+void TWnSaleTouch::CambiaSfondo()
+{
+    const QString cartella = ProgramFolder::pathWithSlash();
+    const QString destinazione = ProgramFolder::findFile(ProgramFolder::path(), SfondoTavoli);
+    const QString inizio = QFile::exists(destinazione) ? destinazione : cartella + QStringLiteral("*.bmp");
+    const QString scelto = OnSceltaSfondo
+        ? OnSceltaSfondo(inizio)
+        : QFileDialog::getOpenFileName(this, QStringLiteral("Sfondo tavoli"), inizio, QStringLiteral("Bitmap (*.bmp)"));
+    if (scelto.isEmpty())
+        return;
+    const QPixmap sfondo(scelto);
+    if (!sfondo.isNull())
+        SetSfondo(sfondo);
+    if (QFileInfo(scelto).canonicalFilePath() == QFileInfo(destinazione).canonicalFilePath())
+        return;
+    QFile::remove(destinazione);
+    if (!QFile::copy(scelto, destinazione))
+        Messaggio(1, QStringLiteral("Impossibile scrivere il file ") + cartella + SfondoTavoli);
+}
+
+void TWnSaleTouch::PulisciSale()
+{
+    if (Messaggio(3,
+            QStringLiteral("ATTENZIONE!!! Verrà ripristinata la situazione iniziale delle sale.\n\rContinuare?"))
+        != 1)
+        return;
+    QString domanda = QStringLiteral("Confermi il ripristino delle sale?");
+    if (Data().ExistComandeAperte())
+        domanda += QStringLiteral("\n\r") + QStringLiteral("Sono presenti comande aperte che verranno eliminate.");
+    if (Messaggio(3, domanda) != 1)
+        return;
+    {
+        Clessidra clessidra;
+        Data().PulisciSale();
+        m_btnTutti->setDown(true);
+        for (TSaladxfColorButton *b : BottoniSala()) {
+            b->setColor(Blu);
+            AggiornaOccupazioneSala(b->idSala);
+        }
+        CreaTavoli(1, RoomsLayout::FiltroTutti, m_vistaParcheggiati);
+    }
+    Messaggio(2, QStringLiteral("Ripristino sale effettuato con successo"));
+}
+
+void TWnSaleTouch::Utente()
+{
+    QString nome = m_nomeOperatore;
+    const int esito = OnLogin ? OnLogin(nome) : ShowLogin(nome, nullptr, this);
+    if (esito != 1) {
+        done(QDialog::Rejected);
+        return;
+    }
+    if (nome != m_nomeOperatore) {
+        m_nomeOperatore = nome;
+        m_btnUtente->setText(nome);
+    }
+    CreaTavoli(1, RoomsLayout::FiltroTutti, m_vistaParcheggiati);
+}

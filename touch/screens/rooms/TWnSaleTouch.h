@@ -1,0 +1,128 @@
+#pragma once
+
+#include "TMdWnSaleTouch.h"
+
+#include <QDate>
+#include <functional>
+
+class BusWindow;
+class PrevInstance;
+
+// The rooms-and-tables screen: the function buttons and click modes on the right, the
+// table-change message "WIN_MSG_TAVOLI" of the other programs, the single-instance
+// answer and the choices made when it is created (menu-of-the-day date, document in
+// room, start button). A click mode is offered only when its action is wired.
+class TWnSaleTouch : public TMdWnSaleTouch {
+    Q_OBJECT
+public:
+    TWnSaleTouch(RoomsScreenData &data, const RoomsScreenSettings &settings, QWidget *parent = nullptr);
+    ~TWnSaleTouch() override;
+
+    // ---- what the program wires (set before FormCreate)
+    // Opens a table's order screen: the table (0: counter sale without a table), the
+    // document kind to preset and the order type (1 normal, 2 takeaway). It takes the
+    // table's lock itself; when it returns, the table is read again and repainted.
+    std::function<void(int tavolo, int tipoDocumento, int tipoComanda)> OnApriComanda;
+    // The bookings window ("Prenotazione").
+    std::function<void()> OnPrenotazioni;
+    // The table-number dialog opened by a digit key (the digit typed first): 1 with the
+    // typed text.
+    std::function<int(QString &testo, const QString &cifra)> OnNumeroTavolo;
+    // The touch message box (kind, text) -> 1 "Ok" or 7 "Annulla".
+    std::function<int(int kind, const QString &text)> OnMessaggio;
+    // The operator login: 1 with the name, else cancelled.
+    std::function<int(QString &nome)> OnLogin;
+    // The menu-date dialog: 1 with the chosen date, 2 no date, 3 end the program.
+    std::function<int(QDate &data)> OnSceltaDataMenu;
+    // The file dialog of the background picture: the chosen file, empty when cancelled.
+    std::function<QString(const QString &startFile)> OnSceltaSfondo;
+
+    // The creation's choices, in their order. False when the program must end (answer 3
+    // of the menu-date dialog): the screen is then not shown.
+    bool FormCreate();
+    // Answers the single-instance messages of the class "TWnSaleTouch".
+    void SetPrevInstance(PrevInstance *prevInstance);
+
+    // ---- click modes
+    int Modo() const { return m_modo; }
+    void TavoloClick(TTavoloColor95Button *sender) override;
+    void SalaClick(TSaladxfColorButton *sender) override;
+
+    // Repaints one table after a change (another program, an action, a booking).
+    void AggiornaTavolo(int tavolo, int coperti, const QString &stato);
+    void AggiornaBottoneTavolo(const QString &stato, int tavolo, bool visibile, int postiUnione, int coperti);
+    // Goes to the table (its room, its page, "Tutti" when the filter hides it) and
+    // touches it.
+    void VaiATavolo(int tavolo);
+    // The table-change message as posted by the other programs.
+    void OnTableChange(qint64 wParam, qint64 lParam);
+
+    // ---- values read by the order screen
+    bool MenuGiorno() const { return m_menuGiorno; }
+    QDate DataMenuGiorno() const { return m_dataMenuGiorno; }
+    int ListinoCorrente() const { return m_listinoCorrente; }
+    void SetListinoCorrente(int listino) { m_listinoCorrente = listino; }
+    QString NomeOperatore() const { return m_nomeOperatore; }
+    quint32 MsgTavoli() const { return m_msgTavoli; }
+    BusWindow *Bus() const { return m_bus; }
+
+    // The menu-of-the-day date chosen at creation (0: none).
+    QDate SceltaDataMenu();
+    // The background picture of the table panel from the program's folder.
+    void CaricaSfondo();
+    // Chooses another background picture and copies it over "SFONDO TAVOLI.BMP".
+    void CambiaSfondo();
+    void PulisciSale();
+    void Utente();
+
+    // ---- function buttons
+    TColor95Button *BtnUscita() const { return m_btnUscita; }
+    TColor95Button *BtnContoNorm() const { return m_btnContoNorm; }
+    TColor95Button *BtnContiDivisi() const { return m_btnContiDivisi; }
+    TColor95Button *BtnAsporto() const { return m_btnAsporto; }
+    TColor95Button *BtnVendita() const { return m_btnVendita; }
+    TColor95Button *BtnGesPrenotazioni() const { return m_btnGesPrenotazioni; }
+    TColor95Button *BtnPulisciSale() const { return m_btnPulisciSale; }
+    TColor95Button *BtnUtente() const { return m_btnUtente; }
+
+protected:
+    void PrimaAttivazione() override;
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void done(int result) override;
+
+private:
+    int Messaggio(int kind, const QString &text);
+    TColor95Button *CreaFunzione(const QString &name, const QString &caption, int gruppo);
+    void DisponiFunzioni();
+    void ImpostaModo(int modo);
+    void FineModo();
+    void DocumentoInSala();
+    void PulsanteInizio();
+    void ApriComandaTavolo(TTavoloColor95Button *button, int tipoDocumento, int tipoComanda);
+    void AvvisoSalaErrori();
+    void AggiornaVisibilitaFunzioni();
+
+    int m_modo = 0;
+    bool m_menuGiorno = false;
+    QDate m_dataMenuGiorno;
+    int m_listinoCorrente = 0;
+    QString m_nomeOperatore;
+    quint32 m_msgTavoli = 0;
+    bool m_primoPaint = true;
+    bool m_gestioneUtente = false;
+    bool m_termina = false;
+    BusWindow *m_bus = nullptr;
+    PrevInstance *m_prevInstance = nullptr;
+
+    TColor95Button *m_btnUscita = nullptr;
+    TColor95Button *m_btnContoNorm = nullptr;
+    TColor95Button *m_btnContiDivisi = nullptr;
+    TColor95Button *m_btnAsporto = nullptr;
+    TColor95Button *m_btnVendita = nullptr;
+    TColor95Button *m_btnGesPrenotazioni = nullptr;
+    TColor95Button *m_btnPulisciSale = nullptr;
+    TColor95Button *m_btnUtente = nullptr;
+};

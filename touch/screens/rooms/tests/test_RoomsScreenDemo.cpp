@@ -1,0 +1,71 @@
+#include "LocalBus.h"
+#include "RoomsScreenModules.h"
+#include "SaleTestVenue.h"
+#include "TDmDatabase.h"
+#include "TDmSaleTouch.h"
+#include "TDmTouchTables.h"
+#include "TWnSaleTouch.h"
+#include "TableChange.h"
+#include "TouchButtons.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// The screen on the demo venue through the real modules. With POS_SHOTS_DIR set, each
+// size is also saved there as a picture.
+TEST(RoomsScreenDemo, ShowsTheVenueAndRepaintsAChangedTable)
+{
+    SaleTestVenue venue;
+    QTemporaryDir bus;
+    LocalBus::setFolder(bus.path());
+    TDmDatabase db;
+    const TouchOrderDatabases dbs {db.DbTouch(), db.DbCuvo(), db.DbCuvoTemp(), db.DbCuvoProva()};
+
+    for (const QSize size : {QSize(1024, 768), QSize(800, 600)}) {
+        SCOPED_TRACE(size.width());
+        RoomsScreenSettings settings = RoomsScreenSettings::FromIni();
+        settings.risoluzione800x600 = size.width() == 800;
+        settings.pulisciSale = true;
+        RoomsScreenModules modules(dbs, settings);
+        TWnSaleTouch &w = modules.screen();
+        QStringList messaggi;
+        w.OnMessaggio = [&messaggi](int kind, const QString &text) {
+            messaggi << QStringLiteral("%1: %2").arg(kind).arg(text);
+            return 1;
+        };
+        w.OnSceltaDataMenu = [](QDate &) { return 2; };
+        w.OnApriComanda = [](int, int, int) {};
+        ASSERT_TRUE(w.FormCreate());
+        w.resize(size);
+        w.show();
+
+        ASSERT_EQ(w.BottoniSala().size(), 2);
+        EXPECT_EQ(w.BottoniSala().at(0)->lines(), QStringList({"Sala interna", "  0%"}));
+        EXPECT_EQ(w.BottoniSala().at(1)->lines(), QStringList({"Veranda", "  0%"}));
+        QStringList captions;
+        for (TTavoloColor95Button *b : w.BottoniTavolo())
+            captions << b->text().trimmed();
+        EXPECT_EQ(captions, QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+
+        // Another station opened table 4 with 3 covers and told the screens.
+        modules.rooms().UpdateTavolo({{"FL_STATO", "C"}, {"NR_COPERTI", 3}, {"NR_OP_PROGRESSIVO", 1}}, 4);
+        w.OnTableChange(4, TableChange::PackTableState(1, 3, 0));
+        EXPECT_EQ(w.BottoneTavolo(4)->flStato, "C");
+        EXPECT_EQ(w.BottoneTavolo(4)->lbCoperti->text(), "3/4");
+        EXPECT_EQ(w.BottoniSala().at(0)->lines().at(1), "  10%");
+
+        const QByteArray shots = qgetenv("POS_SHOTS_DIR");
+        if (!shots.isEmpty()) {
+            QDir().mkpath(QString::fromLocal8Bit(shots));
+            w.grab().save(QStringLiteral("%1/rooms-%2x%3.png")
+                              .arg(QString::fromLocal8Bit(shots))
+                              .arg(size.width())
+                              .arg(size.height()));
+        }
+        modules.rooms().UpdateTavolo(TDmSaleTouch::ValoriTavoloLibero(), 4);
+        w.hide();
+    }
+    LocalBus::setFolder({});
+}
