@@ -92,7 +92,7 @@ void TDmRegistraVendita::ChiusuraOperazioneNorm(bool stampa, bool parcheggia, lo
             m_dm.RaggruppaComanda();
             salvaRighe(numero, parcheggia);
             if (!keep) {
-                eliminaComandaAperta(numero);
+                m_open.EliminaComandaAperta(numero);
                 liberaTavolo(tavolo, numero);
             }
             const int prima = m_saldoPrecedente;
@@ -371,15 +371,6 @@ void TDmRegistraVendita::setFlagVariantiMessaggi(int numero)
                   "STATORECORD = :STATORECORD WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1 AND RIGA = :R AND "
                   "COALESCE(FL_VARIANTIMESSAGGI, '') <> 'S'"),
         p);
-}
-
-void TDmRegistraVendita::eliminaComandaAperta(int numero)
-{
-    for (const char *t : {"TempVenditat", "TempVenditad", "W_Varianti"})
-        m_cuvo.exec(QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO BETWEEN 0 AND 99")
-                        .arg(QLatin1String(t)),
-            {{s("P"), numero}});
-    m_cuvo.exec(s("DELETE FROM W_Messaggi WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 0"), {{s("P"), numero}});
 }
 
 // The table is free once the sale that held it is closed; a table that holds another

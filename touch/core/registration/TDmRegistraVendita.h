@@ -91,7 +91,12 @@ public:
     // and points given back), its lines and variants into the work table. With
     // cercaProva the test-bill database is searched too. False (error box) when missing.
     bool RichiamaOperazione(TFieldsVenditat &bill, int numero, int &portata, bool cercaProva);
-    // Removes the voucher article row ([Esportazione] ArticoloBuono) from the order.
+    // The voucher article row ([Esportazione] ArticoloBuono; 0 = off) of the order: when
+    // the badge and the meal tickets pay more than the net amount, the difference (in
+    // cents) becomes an article row of the voucher, priced at it, and `importo` gets it;
+    // otherwise `importo` is 0 and the order's first voucher row is removed.
+    void SetRigaBuono(long double &importo, long double impBadge, long double impTicket, long double importoNetto);
+    // Removes the order's first voucher article row.
     void EliminaRigaBuono();
 
     // ---- state of the last close
@@ -111,13 +116,13 @@ private:
     void salvaVarianteVendita(int numero, const QSqlRecord &riga, double qtaRiga);
     void salvaMessaggioVendita(int numero, const QSqlRecord &riga);
     void setFlagVariantiMessaggi(int numero);
-    void eliminaComandaAperta(int numero);
     void liberaTavolo(int tavolo, int numero);
     void aggiornaCliente(const TFieldsVenditat &bill, bool restituisci);
     void completaChiusura(bool keep, bool stampa, TFieldsVenditat &bill, int tavolo);
     void archiviaContoProva(bool keep, TFieldsVenditat &bill);
     QDateTime dataEmissione(int numero);
     bool caricaVendita(Database &db, TFieldsVenditat &bill, int numero, int &portata);
+    void eliminaRigaBuono(int articolo);
 
     TDmTouchTables &m_dm;
     TDmTouchLookup &m_lookup;

@@ -12,6 +12,7 @@
 #include "TouchOrderUi.h"
 #include "TouchRegistrationSettings.h"
 #include "Transaction.h"
+#include "UtilsCurrency.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -25,6 +26,8 @@ using namespace SaleRowSql;
 namespace {
 
 QString s(const char *text) { return QString::fromLatin1(text); }
+
+const int kArticolo = 1;
 
 // The sale tables whose rows EliminaRigheOperazione may delete.
 const char *const kSaleTables[] = {"Venditat", "Venditad", "M_Varianti", "W_Messaggi", "TempVenditat",
@@ -220,11 +223,56 @@ void TDmRegistraVendita::EliminaVendita(int numero)
         EliminaRigheOperazione(QLatin1String(t), numero, m_cuvo);
 }
 
-void TDmRegistraVendita::EliminaRigaBuono()
+void TDmRegistraVendita::SetRigaBuono(
+    long double &importo, long double impBadge, long double impTicket, long double importoNetto)
 {
+    importo = 0;
     const int articolo = m_settings.ArticoloBuono();
     if (articolo == 0)
         return;
+    // Rounded to cents: binary noise on a badge and tickets that just cover the net amount
+    // must not make a voucher row.
+    const long double resto = UtilsCurrency::RoundCurrency(impBadge + impTicket - std::fabs(importoNetto));
+    if (resto <= 0) {
+        eliminaRigaBuono(articolo);
+        return;
+    }
+    const QString code = QString::number(articolo);
+    Table &t = m_dm.TtMComandaTouch();
+    t.disableControls();
+    try {
+        t.append();
+        const int numero = t.value(s("NR_PROGRESSIVO")).toInt();
+        t.setValue(s("ID_ELEMENTO"), code);
+        t.setValue(s("DD_DESCRIZIONE_ELEMENTO"), m_dm.GetDescrizioneElemento(code, kArticolo));
+        t.setValue(s("QTA_ORDINATA"), 1);
+        t.setValue(s("IM_PREZZO_UNITARIO"), double(resto));
+        t.setValue(s("FT_CATEGORIA"), kArticolo);
+        t.setValue(s("NR_PROGR_PADRE"), numero);
+        t.setValue(s("FL_FIGLIO"), s("N"));
+        t.setValue(s("FL_RECORDESPORTATO"), s("N"));
+        t.setValue(s("PC_IVA"), m_lookup.GetIvaElemento(kArticolo, code));
+        t.post();
+    } catch (...) {
+        if (t.isEditing())
+            t.cancel();
+        t.enableControls();
+        throw;
+    }
+    t.enableControls();
+    importo = resto;
+}
+
+void TDmRegistraVendita::EliminaRigaBuono()
+{
+    const int articolo = m_settings.ArticoloBuono();
+    if (articolo != 0)
+        eliminaRigaBuono(articolo);
+}
+
+// The first voucher row of the order (the lowest line number).
+void TDmRegistraVendita::eliminaRigaBuono(int articolo)
+{
     m_temp.exec(s("DELETE FROM M_COMANDA_TOUCH WHERE NR_PROGRESSIVO = (SELECT MIN(NR_PROGRESSIVO) FROM "
                   "M_COMANDA_TOUCH WHERE ID_ELEMENTO = :A AND FT_CATEGORIA = 1)"),
         {{s("A"), QString::number(articolo)}});

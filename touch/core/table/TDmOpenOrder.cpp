@@ -15,6 +15,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariantMap>
+#include <optional>
 
 namespace {
 
@@ -456,6 +457,8 @@ void TDmOpenOrder::salvaRighe(int op, bool &fineTavolo)
             if (filled(r.value(s("DT_EVASIONE")).toDateTime()))
                 v.insert(s("DT_EVASIONE"), r.value(s("DT_EVASIONE")));
             insertRow(m_cuvo, s("TempVenditad"), v);
+            if (rigaSalvata)
+                rigaSalvata(riga);
             if (!fineTavolo) {
                 QSqlQuery lt = m_cuvo.exec(s("SELECT FLAGLT FROM Tab_arti WHERE ID = :ID"), {{s("ID"), id}});
                 fineTavolo = lt.next() && lt.value(0).toString() == QLatin1String("S");
@@ -489,13 +492,21 @@ void TDmOpenOrder::deleteLines(int op)
 
 // ---- deleting, numbers, queries
 
+// The sale registration closes the order inside its own transaction and joins it here,
+// so a close that fails later keeps the open order. The messages of fraction 1 belong
+// to the sale being closed (its document and export read them) and stay.
 void TDmOpenOrder::EliminaComandaAperta(int operazione)
 {
-    Transaction tx(m_cuvo);
-    deleteLines(operazione);
-    m_cuvo.exec(s("DELETE FROM TempVenditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO BETWEEN 0 AND 99"),
-        {{s("OP"), operazione}});
-    tx.commit();
+    std::optional<Transaction> tx;
+    if (!m_cuvo.inTransaction())
+        tx.emplace(m_cuvo);
+    for (const char *table : {"TempVenditat", "TempVenditad", "W_Varianti"})
+        m_cuvo.exec(QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO BETWEEN 0 AND 99")
+                        .arg(QLatin1String(table)),
+            {{s("OP"), operazione}});
+    m_cuvo.exec(s("DELETE FROM W_Messaggi WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0"), {{s("OP"), operazione}});
+    if (tx)
+        tx->commit();
 }
 
 int TDmOpenOrder::GetNuovoProgressivoCassa(int cassa, bool nuovaVendita)

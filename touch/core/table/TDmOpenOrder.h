@@ -41,7 +41,9 @@ public:
     void SalvaComandaTavolo(const TFieldsVenditat &header, QString &statoTavolo, bool stampato, bool fine,
         int tavolo) override;
 
-    // Deletes the open order's header, lines, variants and messages.
+    // Deletes the open order's header, lines, variants and messages (its own, fraction 0:
+    // a closed sale of the same number keeps its messages). Joins a transaction the
+    // caller has open on the sale database, else runs in one of its own.
     void EliminaComandaAperta(int operazione);
 
     // New sale number of a till (nuovaVendita) or its next unprinted-operation number;
@@ -70,6 +72,10 @@ public:
     std::function<int()> codArticoloPastoGenerico;
     // [Personalizzazioni] GestionePunti, likewise.
     std::function<bool()> gestionePunti;
+
+    // Called by a save after each article line is written, inside its transaction (the
+    // crash tests stop a save there); unset by default.
+    std::function<void(int riga)> rigaSalvata;
 
 private:
     int operazioneTavolo(int tavolo);

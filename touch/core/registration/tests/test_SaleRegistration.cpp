@@ -379,10 +379,76 @@ TEST_F(SaleRegistrationTest, AClosedForGoodSaleIsRefused)
     EXPECT_EQ(snapshot(numero), before);
 }
 
+// The voucher row: what badge and meal tickets pay beyond the net amount.
+TEST_F(SaleRegistrationTest, VoucherRowCarriesWhatBadgeAndTicketsPayBeyondTheNet)
+{
+    db.insert(db.cuvo(), "Tab_arti", {{"ID", 40}, {"DESCRIZIONE", "Buono pasto"}, {"IVA", 2}});
+    const int numero = openOrder();
+    const auto vouchers = [&] {
+        QStringList out;
+        QSqlQuery q = db.temp().exec("SELECT NR_PROGRESSIVO, NR_PROGR_PADRE, DD_DESCRIZIONE_ELEMENTO, QTA_ORDINATA, "
+                                     "IM_PREZZO_UNITARIO, FT_CATEGORIA, FL_FIGLIO, FL_RECORDESPORTATO, PC_IVA "
+                                     "FROM M_COMANDA_TOUCH WHERE ID_ELEMENTO = '40' ORDER BY NR_PROGRESSIVO");
+        while (q.next()) {
+            QStringList f;
+            for (int i = 0; i < 9; ++i)
+                f << q.value(i).toString().trimmed();
+            out << f.join(QLatin1Char(' '));
+        }
+        return out;
+    };
+    const long double ticket = 3 * 5.29; // three tickets of 5.29, in doubles as the bill has them: 15.87 + noise
+    const struct {
+        int articolo;
+        long double badge, ticket, netto, importo;
+        QStringList rows; // the order's voucher rows afterwards
+    } cases[] = {
+        {0, 20, 0, 16, 0, {}}, // no voucher article: nothing
+        {40, 10, ticket, 16, 9.87L, {"5 5 Buono pasto 1 9.87 1 N N 22"}},
+        {40, 10, 6, 16, 0, {}}, // exactly covered: the row above goes
+        {40, 20, 0, -16, 4, {"6 6 Buono pasto 1 4 1 N N 22"}}, // a negative net counts as its size
+        {40, 0, ticket, 15.87L, 0, {}}, // covered up to binary noise
+        {40, 0, 0, 16, 0, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(double(c.importo));
+        settings.articoloBuono = c.articolo;
+        long double importo = -1;
+        reg->SetRigaBuono(importo, c.badge, c.ticket, c.netto);
+        EXPECT_DOUBLE_EQ(double(importo), double(c.importo));
+        EXPECT_EQ(vouchers().join(QLatin1Char('|')).toStdString(), c.rows.join(QLatin1Char('|')).toStdString());
+    }
+
+    // The voucher row is one more line of the closed sale; EliminaRigaBuono takes it out.
+    long double importo = 0;
+    reg->SetRigaBuono(importo, 10, ticket, 16);
+    ASSERT_EQ(vouchers().size(), 1);
+    reg->EliminaRigaBuono();
+    EXPECT_TRUE(vouchers().isEmpty());
+    reg->SetRigaBuono(importo, 10, ticket, 16);
+    TFieldsVenditat b = bill(numero, "RI");
+    reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+    const QSqlRecord r = row(db.cuvo(), "SELECT QTAORDINATA, PREZZOUNITARIO, IVA, DESCRIZIONE FROM Venditad WHERE "
+                                        "PROGRESSIVO = :P AND ARTICOLO = 40",
+        {{"P", numero}});
+    ASSERT_FALSE(r.isEmpty());
+    EXPECT_DOUBLE_EQ(r.value(0).toDouble(), 1);
+    EXPECT_DOUBLE_EQ(r.value(1).toDouble(), 9.87);
+    EXPECT_DOUBLE_EQ(r.value(2).toDouble(), 22);
+    EXPECT_EQ(r.value(3).toString().trimmed(), "Buono pasto");
+}
+
+// The sale a failed close works on.
+enum class Closed {
+    Counter, // a counter sale of its own
+    TableOrder, // the table's open order
+    Recalled, // the table's sale, closed and recalled before
+};
+
 struct FailureCase {
     const char *name;
     const char *trigger; // SQLite trigger that makes one step fail
-    bool recalled; // the sale was closed and recalled before
+    Closed closed;
     const char *message;
 };
 
@@ -396,12 +462,12 @@ TEST_P(FailureCases, AFailedCloseLeavesEverythingAsItWas)
     b.NUMEROBADGE = kBadge;
     b.CLIENTEBADGE = kCliente;
     b.IMPBADGE = 10;
-    if (c.recalled) {
+    if (c.closed == Closed::Recalled) {
         reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
         db.dm().SvuotaComanda();
         InitFieldsVenditat(b, false);
         ASSERT_TRUE(reg->RichiamaOperazione(b, numero, course, false));
-    } else {
+    } else if (c.closed == Closed::Counter) {
         // A counter sale of its own: the new number must not be used up either.
         b.PROGRESSIVO = 0;
         numero = 112;
@@ -419,28 +485,35 @@ TEST_P(FailureCases, AFailedCloseLeavesEverythingAsItWas)
     }
     EXPECT_EQ(snapshot(numero), before);
     EXPECT_EQ(snapshot(111), beforeOpen);
-    EXPECT_EQ(b.PROGRESSIVO, c.recalled ? numero : 0);
+    EXPECT_EQ(b.PROGRESSIVO, c.closed == Closed::Counter ? 0 : numero);
     EXPECT_EQ(stampe, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FailureCases,
     ::testing::Values(
         FailureCase{"NewHeader",
-            "CREATE TRIGGER guasto BEFORE INSERT ON Venditat BEGIN SELECT RAISE(ABORT, 'guasto'); END", false,
+            "CREATE TRIGGER guasto BEFORE INSERT ON Venditat BEGIN SELECT RAISE(ABORT, 'guasto'); END", Closed::Counter,
             "Errore nella memorizzazione della testata di vendita"},
         FailureCase{"RecalledHeader",
-            "CREATE TRIGGER guasto BEFORE UPDATE ON Venditat BEGIN SELECT RAISE(ABORT, 'guasto'); END", true,
+            "CREATE TRIGGER guasto BEFORE UPDATE ON Venditat BEGIN SELECT RAISE(ABORT, 'guasto'); END", Closed::Recalled,
             "Errore nella memorizzazione della testata di vendita"},
         FailureCase{"Lines",
             "CREATE TRIGGER guasto BEFORE INSERT ON Venditad WHEN NEW.RIGA = 2 BEGIN SELECT RAISE(ABORT, "
             "'guasto'); END",
-            false, "guasto"},
+            Closed::Counter, "guasto"},
         FailureCase{"Variants",
-            "CREATE TRIGGER guasto BEFORE INSERT ON M_Varianti BEGIN SELECT RAISE(ABORT, 'guasto'); END", true,
+            "CREATE TRIGGER guasto BEFORE INSERT ON M_Varianti BEGIN SELECT RAISE(ABORT, 'guasto'); END", Closed::Recalled,
             "guasto"},
         FailureCase{"Badge",
-            "CREATE TRIGGER guasto BEFORE UPDATE ON Tab_cli BEGIN SELECT RAISE(ABORT, 'guasto'); END", true,
-            "guasto"}),
+            "CREATE TRIGGER guasto BEFORE UPDATE ON Tab_cli BEGIN SELECT RAISE(ABORT, 'guasto'); END", Closed::Recalled,
+            "guasto"},
+        // The open order is deleted inside the close: a failure there, or after it, keeps it.
+        FailureCase{"OpenOrderDeletion",
+            "CREATE TRIGGER guasto BEFORE DELETE ON W_Varianti BEGIN SELECT RAISE(ABORT, 'guasto'); END",
+            Closed::TableOrder, "guasto"},
+        FailureCase{"BadgeAfterOpenOrder",
+            "CREATE TRIGGER guasto BEFORE UPDATE ON Tab_cli BEGIN SELECT RAISE(ABORT, 'guasto'); END",
+            Closed::TableOrder, "guasto"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

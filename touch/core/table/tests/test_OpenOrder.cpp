@@ -346,12 +346,32 @@ TEST_F(OpenOrderTest, DeleteRemovesTheWholeOpenOrder)
     TFieldsVenditat bill;
     QString stato;
     store->SalvaComanda(bill, 5, stato, false, false);
+    // The message of a sale closed under the same number is not the open order's.
+    db.insert(db.cuvo(), QStringLiteral("W_Messaggi"),
+        {{"PROGRESSIVO", bill.PROGRESSIVO}, {"FRAZIONAMENTO", 1}, {"RIGA", 1}, {"ID_MESSAGGIO", 21}});
     bool aperta = false;
     EXPECT_FALSE(store->EsisteOperazione(bill.PROGRESSIVO, aperta));
     EXPECT_TRUE(aperta);
+    const auto rows = [&] {
+        QStringList out;
+        for (const char *table : {"TempVenditat", "TempVenditad", "W_Varianti", "W_Messaggi"})
+            out << QStringLiteral("%1=%2").arg(QLatin1String(table)).arg(count(QLatin1String(table), bill.PROGRESSIVO));
+        return out.join(QLatin1Char(' '));
+    };
+    ASSERT_EQ(rows(), QStringLiteral("TempVenditat=1 TempVenditad=1 W_Varianti=1 W_Messaggi=2"));
+
+    // Inside a caller's transaction the deletion joins it: rolled back, the order stays.
+    db.cuvo().startTransaction();
     store->EliminaComandaAperta(bill.PROGRESSIVO);
-    for (const char *table : {"TempVenditat", "TempVenditad", "W_Varianti", "W_Messaggi"})
-        EXPECT_EQ(count(QLatin1String(table), bill.PROGRESSIVO), 0) << table;
+    EXPECT_TRUE(db.cuvo().inTransaction());
+    db.cuvo().rollback();
+    EXPECT_EQ(rows(), QStringLiteral("TempVenditat=1 TempVenditad=1 W_Varianti=1 W_Messaggi=2"));
+
+    // On its own it commits its own transaction.
+    store->EliminaComandaAperta(bill.PROGRESSIVO);
+    EXPECT_FALSE(db.cuvo().inTransaction());
+    EXPECT_EQ(rows(), QStringLiteral("TempVenditat=0 TempVenditad=0 W_Varianti=0 W_Messaggi=1"));
+    EXPECT_EQ(one(db.cuvo(), QStringLiteral("SELECT FRAZIONAMENTO FROM W_Messaggi")).toInt(), 1);
     store->EsisteOperazione(bill.PROGRESSIVO, aperta);
     EXPECT_FALSE(aperta);
 }

@@ -1,0 +1,261 @@
+#include "AliasParams.h"
+#include "Database.h"
+#include "DatabaseSchema.h"
+#include "DbEngineConfig.h"
+#include "OrderTestDb.h"
+#include "Session.h"
+#include "TDmModificaTavolo.h"
+#include "TDmOpenOrder.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/types.h>
+
+namespace {
+
+QAtomicInt g_schemaCounter;
+
+// Tables an open-order save writes, each with an order that makes its rows comparable.
+const struct {
+    const char *table;
+    const char *order;
+} kSaved[] = {
+    {"TempVenditat", "PROGRESSIVO, FRAZIONAMENTO"},
+    {"TempVenditad", "PROGRESSIVO, FRAZIONAMENTO, RIGA"},
+    {"W_Varianti", "PROGRESSIVO, FRAZIONAMENTO, RIGA, ID_VARIANTE"},
+    {"W_Messaggi", "PROGRESSIVO, FRAZIONAMENTO, RIGA, ID_MESSAGGIO"},
+    {"T_tavolo", "ID"},
+    {"TAB_NUMV", "CASSA"},
+};
+
+using Rows = QList<QList<std::pair<QString, QVariant>>>;
+
+// A table's rows, every field, read on a fresh connection to the sale database.
+Rows readRows(Database &db, const char *table, const char *order)
+{
+    Rows rows;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2")
+                              .arg(QLatin1String(table), QLatin1String(order)));
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        QList<std::pair<QString, QVariant>> row;
+        for (int i = 0; i < r.count(); ++i)
+            row.append({r.fieldName(i).toUpper(), r.value(i)});
+        rows.append(row);
+    }
+    return rows;
+}
+
+// The sale databases of two touch stations on SQLite files or PostgreSQL schemas
+// (skipped without the test command's private server). This station saves table 5's
+// open order; the helper program then loads it, adds lines and saves it again.
+class OpenOrderCrashTest : public ::testing::TestWithParam<DriverKind> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == DriverKind::Postgres && qEnvironmentVariableIsEmpty("POS_PG_PORT"))
+            GTEST_SKIP() << "POS_PG_PORT not set: no private PostgreSQL server";
+        ASSERT_TRUE(m_dir.isValid());
+        m_ini = m_dir.filePath(QStringLiteral("dbengine.ini"));
+        Session::instance().setConfigFileName(m_ini);
+        Session::instance().setPrivateDir(m_dir.filePath(QStringLiteral("priv0")));
+        DbEngineConfig config(m_ini);
+        const int n = g_schemaCounter.fetchAndAddRelaxed(1);
+        for (const char *alias : {Alias::Tap, Alias::Mat, Alias::Prova}) {
+            AliasParams p;
+            p.name = QLatin1String(alias);
+            p.driver = GetParam();
+            if (GetParam() == DriverKind::Sqlite) {
+                p.path = m_dir.filePath(QString::fromLatin1(alias).toLower());
+                QDir().mkpath(p.path);
+            } else {
+                p.host = qEnvironmentVariable("POS_PG_HOST", QStringLiteral("127.0.0.1"));
+                p.port = qEnvironmentVariable("POS_PG_PORT").toInt();
+                p.user = qEnvironmentVariable("POS_PG_USER", QStringLiteral("postgres"));
+                p.database = QStringLiteral("postgres");
+                p.schema = QStringLiteral("tcrash%1_%2_%3")
+                               .arg(QCoreApplication::applicationPid())
+                               .arg(n)
+                               .arg(QString::fromLatin1(alias).toLower());
+                m_schemas << p.schema;
+            }
+            config.addAlias(p);
+        }
+        for (const char *alias : {Alias::Tap, Alias::Mat, Alias::Prova}) {
+            m_dbs.push_back(std::make_unique<Database>());
+            m_dbs.back()->open(QLatin1String(alias));
+            createSchema(*m_dbs.back());
+        }
+        Database &cuvo = *m_dbs[1];
+        for (const char *sql :
+            {"INSERT INTO Cliente (ID, CODICECOPERTO) VALUES (1, 3)",
+                "INSERT INTO T_iva (ID, IVA) VALUES (1, 10)",
+                "INSERT INTO Tab_arti (ID, DESCRIZIONE, PREZZOSTANDARD, IVA) VALUES (1, 'Pizza', "
+                "6, 1)",
+                "INSERT INTO Tab_arti (ID, DESCRIZIONE, PREZZOSTANDARD, IVA) VALUES (2, 'Birra', "
+                "4, 1)",
+                "INSERT INTO Tab_arti (ID, DESCRIZIONE, PREZZOSTANDARD) VALUES (3, 'Coperto', 1.5)",
+                "INSERT INTO T_varianti (ID, DESCRIZIONE, PREZZO) VALUES (10, 'Doppia mozzarella', "
+                "1)",
+                "INSERT INTO T_messaggi (ID, DESCRIZIONE) VALUES (20, 'Subito')",
+                "INSERT INTO T_messaggi (ID, DESCRIZIONE) VALUES (21, 'Poi secondi')",
+                "INSERT INTO TAB_NUMV (CASSA, PROGRESSIVOVENDITA) VALUES (1, 5)",
+                "INSERT INTO T_tavolo (ID, FL_STATO, NR_OP_PROGRESSIVO) VALUES (5, 'L', 0)"})
+            cuvo.exec(QLatin1String(sql));
+        saveFirstOrder();
+    }
+
+    void TearDown() override
+    {
+        for (auto &p : m_helpers) {
+            p->kill();
+            p->waitForFinished(10000);
+        }
+        m_helpers.clear();
+        if (!m_dbs.empty()) {
+            for (const QString &schema : m_schemas)
+                m_dbs.front()->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
+        }
+        m_dbs.clear();
+    }
+
+    // Table 5: Pizza x3 with a variant and a message, Birra x1; operation 16.
+    void saveFirstOrder()
+    {
+        Database temp;
+        openTempDatabase(temp);
+        FixedOrderSettings settings;
+        ScriptedOrderUi ui;
+        TDmTouchLookup lookup(m_dbs[1].get(), settings);
+        TDmTouchTables dm(
+            {m_dbs[0].get(), m_dbs[1].get(), &temp, m_dbs[2].get()}, lookup, settings, ui);
+        TDmModificaTavolo numeri(m_dbs[1].get());
+        TDmOpenOrder store(dm, lookup, *m_dbs[1], numeri, 1);
+        store.cameriereTav1000 = [] { return 0; };
+        store.gestionePunti = [] { return false; };
+        int course = 0;
+        const QDateTime now = QDateTime::currentDateTime();
+        dm.AggiungiElemento(QStringLiteral("1"), QStringLiteral("N"), {}, 1, 3, 6.0, 10, 1, 0,
+            course, false, now, 7, 0, {}, 0);
+        dm.AggiungiElemento(QStringLiteral("10"), QStringLiteral("N"), {}, 2, 0, 1.0, 0, 0, 0,
+            course, false, now, 0, 0, {}, 0);
+        dm.AggiungiElemento(QStringLiteral("20"), QStringLiteral("N"), {}, 3, 0, 0, 0, 0, 0, course,
+            false, now, 0, 0, {}, 0);
+        dm.AggiungiElemento(QStringLiteral("2"), QStringLiteral("N"), {}, 1, 1, 4.0, 10, 1, 0,
+            course, false, now, 7, 0, {}, 0);
+        TFieldsVenditat bill;
+        bill.OPERATORE = 7;
+        bill.IMPORTO = 25;
+        QString stato;
+        store.SalvaComanda(bill, 5, stato, false, false);
+        ASSERT_EQ(bill.PROGRESSIVO, 16);
+        ASSERT_EQ(stato, QStringLiteral("C"));
+    }
+
+    // Every saved table as it stands, read on a new connection.
+    QList<Rows> snapshot()
+    {
+        Database cuvo;
+        cuvo.open(QLatin1String(Alias::Mat));
+        QList<Rows> all;
+        for (const auto &t : kSaved)
+            all.append(readRows(cuvo, t.table, t.order));
+        return all;
+    }
+
+    // Starts the helper on table 5, stopping after line `stop`; returns its first line.
+    QProcess *start(int stop, QByteArray &firstLine)
+    {
+        m_helpers.push_back(std::make_unique<QProcess>());
+        QProcess *p = m_helpers.back().get();
+        p->start(QStringLiteral(SALVA_COMANDA_HELPER),
+            {m_ini, m_dir.filePath(QStringLiteral("priv1")), QStringLiteral("5"),
+                QString::number(stop)});
+        EXPECT_TRUE(p->waitForStarted(10000));
+        while (!firstLine.contains('\n') && p->waitForReadyRead(30000))
+            firstLine += p->readAllStandardOutput();
+        firstLine = firstLine.trimmed();
+        return p;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_ini;
+    QStringList m_schemas;
+    std::vector<std::unique_ptr<Database>> m_dbs;
+    std::vector<std::unique_ptr<QProcess>> m_helpers;
+};
+
+// A save stopped after its third line (the old lines deleted, the header rewritten,
+// lines 1 and 2 with the variant and message written again, line 3 new): killed there,
+// every row of the previous order and the table row are as they were; let go on, the
+// same save replaces them, which shows the stop was in the middle of a real change.
+TEST_P(OpenOrderCrashTest, KilledSaveLeavesThePreviousOrderWhole)
+{
+    const QList<Rows> before = snapshot();
+    ASSERT_EQ(before[1].size(), 2); // TempVenditad
+    ASSERT_EQ(before[2].size(), 1); // W_Varianti
+    ASSERT_EQ(before[3].size(), 1); // W_Messaggi
+
+    for (const bool kill : {true, false}) {
+        SCOPED_TRACE(kill ? "killed" : "let go on");
+        QByteArray first;
+        QProcess *p = start(3, first);
+        ASSERT_EQ(first, "PAUSED 3") << p->readAllStandardError().constData();
+        if (kill) {
+            ASSERT_EQ(::kill(pid_t(p->processId()), SIGKILL), 0);
+            ASSERT_TRUE(p->waitForFinished(30000));
+            EXPECT_EQ(p->exitStatus(), QProcess::CrashExit);
+
+            const QList<Rows> after = snapshot();
+            ASSERT_EQ(after.size(), before.size());
+            for (int t = 0; t < before.size(); ++t) {
+                SCOPED_TRACE(kSaved[t].table);
+                ASSERT_EQ(after[t].size(), before[t].size());
+                for (int r = 0; r < before[t].size(); ++r) {
+                    ASSERT_EQ(after[t][r].size(), before[t][r].size());
+                    for (int f = 0; f < before[t][r].size(); ++f) {
+                        const QVariant &was = before[t][r][f].second;
+                        const QVariant &is = after[t][r][f].second;
+                        EXPECT_EQ(is, was)
+                            << "row " << r << " field " << before[t][r][f].first.toStdString()
+                            << ": " << is.toString().toStdString() << " in place of "
+                            << was.toString().toStdString();
+                    }
+                }
+            }
+        } else {
+            p->write("go\n");
+            ASSERT_TRUE(p->waitForFinished(30000));
+            EXPECT_EQ(p->readAllStandardOutput().trimmed(), "SAVED 16 C");
+            const QList<Rows> after = snapshot();
+            EXPECT_EQ(after[1].size(), 4); // Pizza, Birra, Birra x2, the covers
+            EXPECT_EQ(after[3].size(), 2); // "Subito" on line 1, "Poi secondi" on line 3
+            Database cuvo;
+            cuvo.open(QLatin1String(Alias::Mat));
+            QSqlQuery q = cuvo.exec(
+                QStringLiteral("SELECT t.NR_COPERTI, v.IMPORTO, d.QTAORDINATA FROM T_tavolo t, "
+                               "TempVenditat v, TempVenditad d WHERE t.ID = 5 AND "
+                               "v.PROGRESSIVO = 16 AND d.PROGRESSIVO = 16 AND d.RIGA = 3"));
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(q.value(0).toInt(), 4);
+            EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 45.0);
+            EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 2.0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, OpenOrderCrashTest,
+    ::testing::Values(DriverKind::Sqlite, DriverKind::Postgres), [](const auto &info) {
+        return std::string(info.param == DriverKind::Sqlite ? "Sqlite" : "Postgres");
+    });
+
+} // namespace
