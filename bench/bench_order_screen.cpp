@@ -1,0 +1,179 @@
+// The order-entry screen on the demo trattoria: from the press of an element key to its
+// line in the order grid, and the opening of a table whose open order has 50 lines.
+#include "Database.h"
+#include "DemoVenue.h"
+#include "ProgramFolder.h"
+#include "Registry.h"
+#include "Session.h"
+#include "TDmDatabase.h"
+#include "TDmModificaTavolo.h"
+#include "TDmOpenOrder.h"
+#include "TDmTouchLookup.h"
+#include "TDmTouchTables.h"
+#include "TComandaTableModel.h"
+#include "TWnTouchComanda.h"
+#include "TouchButtons.h"
+#include "TouchIniOrderSettings.h"
+#include "TouchOrderUi.h"
+#include "UApplication.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+struct Silent : TouchOrderUi {
+    int ShowMessage(int, const QString &) override { return 1; }
+    void Beep() override { }
+    void SetBusy(bool) override { }
+    int ScegliArticoloMenu(const QString &, TScegliArticoloMenuList &) override { return 2; }
+};
+
+struct Station {
+    QTemporaryDir dir;
+    std::unique_ptr<TDmDatabase> dbs;
+    TouchIniOrderSettings settings;
+    Silent ui;
+    std::unique_ptr<TDmTouchLookup> lookup;
+    std::unique_ptr<TDmTouchTables> dm;
+    std::unique_ptr<TDmModificaTavolo> numeri;
+    std::unique_ptr<TDmOpenOrder> openOrder;
+    OrderScreenServices services;
+    int tavolo = 0;
+};
+
+Station &station()
+{
+    static std::unique_ptr<Station> s;
+    if (s)
+        return *s;
+    s = std::make_unique<Station>();
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    const QString folder = s->dir.filePath(QStringLiteral("venue"));
+    DemoVenue venue(folder);
+    venue.create();
+    ProgramFolder::setPath(folder);
+    Registry::setUserFolder(s->dir.filePath(QStringLiteral("registry")));
+    Session::instance().setConfigFileName(venue.engineConfigFile());
+    ResetApplicationIni();
+    s->dbs = std::make_unique<TDmDatabase>();
+    s->lookup = std::make_unique<TDmTouchLookup>(s->dbs->DbCuvo(), s->settings);
+    s->dm = std::make_unique<TDmTouchTables>(
+        TouchOrderDatabases{s->dbs->DbTouch(), s->dbs->DbCuvo(), s->dbs->DbCuvoTemp(), s->dbs->DbCuvoProva()},
+        *s->lookup, s->settings, s->ui);
+    s->numeri = std::make_unique<TDmModificaTavolo>(s->dbs->DbCuvo());
+    s->openOrder = std::make_unique<TDmOpenOrder>(*s->dm, *s->lookup, *s->dbs->DbCuvo(), *s->numeri, 1);
+    s->openOrder->cameriereTav1000 = [] { return 0; };
+    s->dm->SetOrderStore(s->openOrder.get());
+    s->services.message = [](int, const QString &) { return 1; };
+    QSqlQuery q = s->dbs->DbCuvo()->exec(QStringLiteral("SELECT MIN(ID) FROM T_tavolo"));
+    s->tavolo = q.next() ? q.value(0).toInt() : 1;
+    return *s;
+}
+
+void press(QWidget *w)
+{
+    const QPointF c = QPointF(w->rect().center());
+    QMouseEvent down(QEvent::MouseButtonPress, c, w->mapToGlobal(c), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, c, w->mapToGlobal(c), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &down);
+    QApplication::sendEvent(w, &up);
+}
+
+void BM_ElementKeyToGridLine(benchmark::State &state)
+{
+    Station &s = station();
+    s.dm->SvuotaComanda();
+    TWnTouchComanda form(*s.dm, *s.lookup, nullptr, OrderScreenSettings::FromIni(), s.services);
+    form.setWindowState(Qt::WindowNoState);
+    form.resize(1024, 768);
+    form.show();
+    QApplication::processEvents();
+    form.PnItemButtons->setEnabled(true);
+    // Each key of the page once, then the order is emptied: an article already in the
+    // order goes onto its line, not onto a new one.
+    const QList<TMrvColor95Button *> keys = form.elementButtons();
+    if (keys.isEmpty()) {
+        state.SkipWithError("no element key");
+        return;
+    }
+    int lines = 0;
+    for (auto _ : state) {
+        if (lines >= keys.size()) {
+            state.PauseTiming();
+            s.dm->SvuotaComanda();
+            QApplication::processEvents();
+            lines = 0;
+            state.ResumeTiming();
+        }
+        const int before = form.model->rowCount();
+        TMrvColor95Button *key = keys[lines];
+        press(key);
+        // The new line painted in the grid.
+        form.GdComanda->viewport()->repaint();
+        if (form.model->rowCount() != before + 1) {
+            state.SkipWithError("the line did not reach the grid");
+            return;
+        }
+        ++lines;
+    }
+    s.dm->SvuotaComanda();
+}
+BENCHMARK(BM_ElementKeyToGridLine)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenTableWith50Lines(benchmark::State &state)
+{
+    Station &s = station();
+    s.dm->SvuotaComanda();
+    int course = 0;
+    const QDateTime now = QDateTime::currentDateTime();
+    QSqlQuery q = s.dbs->DbCuvo()->exec(QStringLiteral("SELECT ID FROM Tab_arti ORDER BY ID"));
+    QStringList articles;
+    while (q.next())
+        articles << q.value(0).toString();
+    for (int i = 0; i < 50; ++i)
+        s.dm->AggiungiElemento(articles[i % articles.size()], QStringLiteral("N"), {}, 1, 1, 3.5 + i * 0.1, 10, 1, 0, course,
+            false, now, 1, 0, {}, 0);
+    TFieldsVenditat bill;
+    QString stato;
+    s.openOrder->SalvaComanda(bill, s.tavolo, stato, false, false);
+    s.dm->SvuotaComanda();
+    for (auto _ : state) {
+        TWnTouchComanda form(*s.dm, *s.lookup, s.openOrder.get(), OrderScreenSettings::FromIni(), s.services);
+        form.SetTipoComanda(1);
+        form.SetTavolo(s.tavolo, stato);
+        form.CaricaComanda();
+        form.SetComandaTavolo(true);
+        form.setWindowState(Qt::WindowNoState);
+        form.resize(1024, 768);
+        form.show();
+        form.repaint();
+        if (form.model->rowCount() != 50) {
+            state.SkipWithError("the open order did not load");
+            return;
+        }
+        state.PauseTiming();
+        form.hide();
+        s.dm->SvuotaComanda();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenTableWith50Lines)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

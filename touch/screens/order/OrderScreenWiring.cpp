@@ -1,0 +1,95 @@
+#include "OrderScreenWiring.h"
+
+#include "OrderScreenServices.h"
+#include "RoomsScreenAccessors.h"
+#include "TSetWnSearchComponents.h"
+#include "TWnSearch.h"
+#include "TWnSearchArticolo.h"
+#include "TouchExportActions.h"
+
+#include <QVariant>
+
+void OrderScreenWiring::Export(OrderScreenServices &services, TouchExportActions &actions)
+{
+    services.esportaRiga = [&actions](int tavolo, int operatore, bool &modified) {
+        actions.EspRiga(tavolo, operatore, modified);
+    };
+    services.esportaTutto = [&actions](const TFieldsVenditat &bill, int tavolo, bool &modified) {
+        bool esportata = false;
+        bool toccata = false;
+        actions.ChiediEsportaComanda(bill, tavolo, false, esportata, toccata);
+        if (esportata || toccata)
+            modified = true;
+    };
+}
+
+void OrderScreenWiring::RoomsScreen(OrderScreenServices &services)
+{
+    services.menuDelGiornoInUso = [] { return IsMenuGiornoAttivo(); };
+    services.dataMenuDelGiorno = [] { return GetDataMenuGiorno(); };
+    services.listino = [] { return GetListinoCorrente(); };
+    services.setListino = [](int listino) { SetListinoCorrente(listino); };
+}
+
+namespace {
+
+TSetWnSearchComponents record(const char *table, const char *title, const char *description,
+    const char *descriptionTitle, const char *criterion2, int codeWidth, int descriptionWidth, int start)
+{
+    TSetWnSearchComponents r;
+    r.Tabella = QString::fromLatin1(table);
+    r.Titolo = QString::fromLatin1(title);
+    r.CampoCodice = QStringLiteral("ID");
+    r.TitoloCodice = QStringLiteral("Codice");
+    r.CampoDescrizione = QString::fromLatin1(description);
+    r.TitoloDescrizione = QString::fromLatin1(descriptionTitle);
+    r.TitoloCriterio1 = QStringLiteral("Codice");
+    r.TitoloCriterio2 = QString::fromLatin1(criterion2);
+    r.CampoRisultato = QStringLiteral("ID");
+    r.LarghezzaCodice = codeWidth;
+    r.LarghezzaDescrizione = descriptionWidth;
+    r.ValoreIniziale = start;
+    return r;
+}
+
+bool choose(const TSetWnSearchComponents &r, int helpContext, bool small, int &chosen)
+{
+    QVariant selected = r.ValoreIniziale;
+    const int result = small ? ShowSearch800(selected, r, helpContext) : ShowSearch(selected, r, helpContext);
+    if (result != 1)
+        return false;
+    chosen = selected.toInt();
+    return true;
+}
+
+} // namespace
+
+void OrderScreenWiring::Searches(OrderScreenServices &services)
+{
+    services.cercaArticolo
+        = [](const QString &kindCode, bool categoryGroup, const QString &start, bool small, SearchChoice &choice) {
+              const TSetWnSearchComponents articolo
+                  = record("Tab_arti", "Ricerca Articolo", "DESCRIZIONE", "Descrizione", "Descrizione", 30, 140, -1);
+              const TSetWnSearchComponents variante = record(
+                  "T_varianti", "Ricerca Variante", "DESCRIZIONEBREVE", "Descrizione", "Descrizione", 30, 50, -1);
+              QVariant selected;
+              QString kind = kindCode;
+              const int result = small
+                  ? ShowSearchArticolo800(selected, articolo, variante, start, 0, kind, categoryGroup)
+                  : ShowSearchArticolo(selected, articolo, variante, start, 0, kind, categoryGroup);
+              if (result != 1)
+                  return false;
+              choice.code = selected.toString();
+              choice.kind = kind.toInt();
+              return true;
+          };
+    services.cercaCameriere = [](int preset, bool small, int &chosen) {
+        return choose(record("T_Operatore", "Ricerca Cameriere", "DESCRIZIONE", "Operatore", "Operatore", 40, 120, preset),
+            0, small, chosen);
+    };
+    services.cercaListino = [](int preset, bool small, int &chosen) {
+        return choose(
+            record("TAB_CLI", "Scelta Listino", "RAGIONESOCIALE", "Ragione Sociale", "Rag. Sociale", 40, 120, preset),
+            1380, small, chosen);
+    };
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+struct OrderScreenServices;
+class TouchExportActions;
+
+// Wiring of the order screen to the modules of the touch program that sit beside it.
+namespace OrderScreenWiring {
+// "Esp. riga" and "Esp. tutto" through the export actions (not owned; they must outlive
+// the screen).
+void Export(OrderScreenServices &services, TouchExportActions &actions);
+// The menu of the day and the price list of the rooms screen (its accessors give the
+// values of no rooms screen when there is none).
+void RoomsScreen(OrderScreenServices &services);
+// The article, waiter and price-list searches (the 800 × 600 dialogs when asked).
+void Searches(OrderScreenServices &services);
+} // namespace OrderScreenWiring

@@ -1,0 +1,1213 @@
+#include "TWnTouchComanda.h"
+
+#include "BusWindow.h"
+#include "Dataset.h"
+#include "EModificaElemento.h"
+#include "TColor95Button.h"
+#include "TComandaTableModel.h"
+#include "TDmOpenOrder.h"
+#include "TDmTouchLookup.h"
+#include "TDmTouchTables.h"
+#include "TNetGradient.h"
+#include "TWnDatiTavolo.h"
+#include "TfmModDescrizione.h"
+#include "TableChange.h"
+#include "Table.h"
+#include "TouchButtons.h"
+#include "TouchCodeTables.h"
+#include "TouchComandaTotals.h"
+#include "TouchDisplayText.h"
+#include "TouchIni.h"
+#include "TouchOperatori.h"
+#include "Registry.h"
+#include "TouchSaleUtils.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+// Picture of a table state in the table panel (one colour per state 0..6).
+QPixmap statePicture(int state)
+{
+    static const QColor colours[] = {QColor(0, 160, 0), QColor(220, 0, 0), QColor(230, 160, 0), QColor(0, 90, 200),
+        QColor(150, 0, 150), QColor(120, 120, 120), QColor(0, 160, 160)};
+    QPixmap pm(64, 64);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(colours[std::clamp(state, 0, 6)]);
+    p.setPen(QPen(Qt::black, 2));
+    p.drawRoundedRect(QRectF(6, 14, 52, 36), 8, 8);
+    p.drawLine(14, 50, 14, 60);
+    p.drawLine(50, 50, 50, 60);
+    return pm;
+}
+
+QString durata(qint64 seconds)
+{
+    if (seconds < 0)
+        seconds = 0;
+    return QTime(0, 0).addSecs(int(seconds % 86400)).toString(QStringLiteral("HH:mm:ss"));
+}
+
+} // namespace
+
+TWnTouchComanda::TWnTouchComanda(TDmTouchTables &dm, TDmTouchLookup &lookup, TDmOpenOrder *openOrder,
+    const OrderScreenSettings &settings, const OrderScreenServices &services, QWidget *parent)
+    : TMdWnTouchComanda(dm, settings, services, parent)
+    , m_lookup(lookup)
+    , m_openOrder(openOrder)
+{
+    setObjectName(QStringLiteral("TWnTouchComanda"));
+    setWindowTitle(QStringLiteral("Gestione comande"));
+    if (m_openOrder)
+        m_dm.SetOrderStore(m_openOrder);
+
+    // The handheld server's notices for a table reach this window by its class name.
+    auto *bus = new BusWindow(TableChange::TouchComandaClass, this);
+    connect(bus, &BusWindow::messagePosted, this, [this](quint32 msg, qint64 w, qint64 l) {
+        if (msg != 0 && msg == TableChange::messageId())
+            TableMessage(w, l);
+    });
+
+    m_dm.OnComandaScroll = [this] { EsciInserimento(); };
+    m_dm.OnComandaPost = [this] { RicalcolaConto(); };
+    m_dm.OnComandaDelete = [this] { RicalcolaConto(); };
+
+    buildOrderArea();
+    padKey(8)->setText(QStringLiteral(","));
+    m_dm.GetMenuStandard(m_menuStandard);
+    arrangeGroupPanelButtons();
+    clearBill();
+    SetTipoComanda(0);
+    applyListino(m_services.listino ? m_services.listino() : 0);
+    layoutFunctionButtons();
+
+    if (m_settings.visualizzaDataOra) {
+        const QDate today = QDate::currentDate();
+        LbData->setText(QString::asprintf("%s     %.2d %s ", qPrintable(NomeGiornoSettimana(today)), today.day(),
+            qPrintable(NomeMese(today))));
+        auto *clock = new QTimer(this);
+        const auto tick = [this] { ClOra->setText(QTime::currentTime().toString(QStringLiteral("HH:mm"))); };
+        connect(clock, &QTimer::timeout, this, tick);
+        tick();
+        clock->start(1000);
+    } else {
+        PnData->hide();
+    }
+
+    m_limite = QTime::fromString(m_settings.tempoLimiteUltimaOrdinazione, QStringLiteral("hh.mm.ss"));
+    if (!m_limite.isValid())
+        m_limite = QTime::fromString(m_settings.tempoLimiteUltimaOrdinazione, QStringLiteral("hh:mm:ss"));
+    PnTempi->hide();
+    setPadEntry(false);
+}
+
+TWnTouchComanda::~TWnTouchComanda()
+{
+    m_dm.OnComandaScroll = nullptr;
+    m_dm.OnComandaPost = nullptr;
+    m_dm.OnComandaDelete = nullptr;
+}
+
+TColor95Button *TWnTouchComanda::functionButton(const QString &name, const QString &caption, int tag)
+{
+    auto *b = new TColor95Button(caption, orderArea);
+    b->setObjectName(name);
+    b->setProperty("tag", tag);
+    b->setOptions({});
+    b->setColor(QColor(0, 128, 192));
+    b->setFontColor(Qt::white);
+    QFont f = b->font();
+    f.setBold(true);
+    f.setPointSize(10);
+    b->setFont(f);
+    b->setFixedWidth(100);
+    b->setMinimumHeight(40);
+    b->setMaximumHeight(60);
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    return b;
+}
+
+void TWnTouchComanda::buildOrderArea()
+{
+    auto *row = new QHBoxLayout(orderArea);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
+    auto *left = new QVBoxLayout;
+    left->setSpacing(2);
+
+    PnTavolo = new QWidget(orderArea);
+    auto *tav = new QHBoxLayout(PnTavolo);
+    tav->setContentsMargins(0, 0, 0, 0);
+    ImTavolo = new QLabel(PnTavolo);
+    ImTavolo->setFixedSize(64, 64);
+    ImTavolo->installEventFilter(this);
+    auto *tavText = new QVBoxLayout;
+    NgTavolo = new TNetGradient(QStringLiteral("TAVOLO : "), PnTavolo);
+    NgTavolo->setMinimumHeight(30);
+    LbTipoComanda = new QLabel(PnTavolo);
+    QFont big = LbTipoComanda->font();
+    big.setBold(true);
+    big.setPointSize(12);
+    LbTipoComanda->setFont(big);
+    tavText->addWidget(NgTavolo);
+    tavText->addWidget(LbTipoComanda);
+    tav->addWidget(ImTavolo);
+    tav->addLayout(tavText, 1);
+    left->addWidget(PnTavolo);
+
+    PnRichConto = new QWidget(orderArea);
+    auto *rc = new QHBoxLayout(PnRichConto);
+    rc->setContentsMargins(4, 0, 4, 0);
+    LbTavolo = new QLabel(PnRichConto);
+    LbConto = new QLabel(PnRichConto);
+    LbTavolo->setFont(big);
+    LbConto->setFont(big);
+    rc->addWidget(LbTavolo);
+    rc->addStretch();
+    rc->addWidget(LbConto);
+    left->addWidget(PnRichConto);
+
+    GdComanda = new QTableView(orderArea);
+    GdComanda->setObjectName(QStringLiteral("GdComanda"));
+    model = new TComandaTableModel(m_dm.TtMComandaTouch(), this);
+    GdComanda->setModel(model);
+    GdComanda->setColumnHidden(TComandaTableModel::QtaEvasa, true);
+    GdComanda->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GdComanda->setSelectionMode(QAbstractItemView::SingleSelection);
+    GdComanda->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GdComanda->setShowGrid(false);
+    GdComanda->setFocusPolicy(Qt::NoFocus);
+    GdComanda->verticalHeader()->hide();
+    GdComanda->verticalHeader()->setDefaultSectionSize(26);
+    GdComanda->horizontalHeader()->setSectionResizeMode(TComandaTableModel::Descrizione, QHeaderView::Stretch);
+    GdComanda->horizontalHeader()->setSectionResizeMode(TComandaTableModel::Qta, QHeaderView::ResizeToContents);
+    GdComanda->horizontalHeader()->setSectionResizeMode(TComandaTableModel::Prezzo, QHeaderView::ResizeToContents);
+    GdComanda->setStyleSheet(QStringLiteral("QTableView { selection-background-color: rgb(0, 0, 128); }"));
+    QFont gridFont = GdComanda->font();
+    gridFont.setPointSize(11);
+    GdComanda->setFont(gridFont);
+    left->addWidget(GdComanda, 1);
+    LbTotale = new QLabel(orderArea);
+    LbTotale->setObjectName(QStringLiteral("LbTotale"));
+    LbTotale->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LbTotale->setStyleSheet(QStringLiteral("QLabel { background: green; color: white; font-weight: bold; padding: 2px 6px; }"));
+    LbTotale->setFont(big);
+    left->addWidget(LbTotale);
+
+    connect(model, &TComandaTableModel::reloaded, this, [this] {
+        LbTotale->setText(QLocale().toString(model->total(), 'f', 2));
+        syncGridSelection();
+        if (m_entry == EntryMode::None)
+            refreshPadKeys();
+    });
+    LbTotale->setText(QLocale().toString(model->total(), 'f', 2));
+    connect(GdComanda, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        if (m_syncing || !index.isValid())
+            return;
+        m_dm.TtMComandaTouch().setRecNo(index.row() + 1);
+    });
+
+    connect(GdComanda, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            ModificaDescrizione();
+    });
+
+    auto *info = new QHBoxLayout;
+    PnData = new QWidget(orderArea);
+    auto *dataRow = new QHBoxLayout(PnData);
+    dataRow->setContentsMargins(0, 0, 0, 0);
+    LbData = new QLabel(PnData);
+    ClOra = new QLabel(PnData);
+    ClOra->setFont(big);
+    dataRow->addWidget(LbData);
+    dataRow->addWidget(ClOra);
+    PnTempi = new QWidget(orderArea);
+    auto *tempi = new QVBoxLayout(PnTempi);
+    tempi->setContentsMargins(0, 0, 0, 0);
+    LbTime1 = new QLabel(PnTempi);
+    LbTime2 = new QLabel(PnTempi);
+    tempi->addWidget(LbTime1);
+    tempi->addWidget(LbTime2);
+    info->addWidget(PnData);
+    info->addStretch();
+    info->addWidget(PnTempi);
+    left->addLayout(info);
+    row->addLayout(left, 1);
+
+    auto *fn = new QVBoxLayout;
+    fn->setSpacing(2);
+    HemisphereButton1 = functionButton(QStringLiteral("HemisphereButton1"), QStringLiteral("Uscita"), 0);
+    HemisphereButton1->setColor(QColor(200, 0, 0));
+    BtnCercaArticolo = functionButton(QStringLiteral("BtnCercaArticolo"), QStringLiteral("Ricerca ..."), -1);
+    HemisphereButton2 = functionButton(QStringLiteral("HemisphereButton2"), QStringLiteral("|<<"), -1);
+    HemisphereButton9 = functionButton(QStringLiteral("HemisphereButton9"), QStringLiteral("Varianti ..."), -1);
+    HemisphereButton3 = functionButton(QStringLiteral("HemisphereButton3"), QStringLiteral("<<"), 2);
+    HemisphereButton4 = functionButton(QStringLiteral("HemisphereButton4"), QStringLiteral(">>"), 2);
+    HemisphereButton5 = functionButton(QStringLiteral("HemisphereButton5"), QStringLiteral(">>|"), -1);
+    HemisphereButton11 = functionButton(QStringLiteral("HemisphereButton11"), QString(), 0);
+    BtnConto = functionButton(QStringLiteral("BtnConto"), QStringLiteral("Conto"), 3);
+    BtnConto->setColor(QColor(0, 150, 0));
+    HemisphereButton6 = functionButton(QStringLiteral("HemisphereButton6"), QStringLiteral("Canc. riga"), 3);
+    HemisphereButton7 = functionButton(QStringLiteral("HemisphereButton7"), QStringLiteral("Canc. tutto"), 3);
+    HemisphereButton8 = functionButton(QStringLiteral("HemisphereButton8"), QStringLiteral("Richiama "), 3);
+    BtnCameriere = functionButton(QStringLiteral("BtnCameriere"), QStringLiteral("Cam. "), 3);
+    BtnEspRiga = functionButton(QStringLiteral("BtnEspRiga"), QStringLiteral("Esp. riga"), 3);
+    HemisphereButton10 = functionButton(QStringLiteral("HemisphereButton10"), QStringLiteral("Esp. tutto"), 3);
+    BtnListino = functionButton(QStringLiteral("BtnListino"), QStringLiteral("Listino"), 3);
+    for (TColor95Button *b : {HemisphereButton1, BtnCercaArticolo, HemisphereButton2, HemisphereButton9,
+             HemisphereButton3, HemisphereButton4, HemisphereButton5, HemisphereButton11, BtnConto,
+             HemisphereButton6, HemisphereButton7, HemisphereButton8, BtnCameriere, BtnEspRiga, HemisphereButton10,
+             BtnListino})
+        fn->addWidget(b);
+    fn->addStretch();
+    row->addLayout(fn);
+
+    connect(HemisphereButton1, &QAbstractButton::clicked, this, &TWnTouchComanda::Uscita);
+    connect(BtnCercaArticolo, &QAbstractButton::clicked, this,
+        [this] { cercaArticolo(m_settings.categoriaRicerca, true, QString()); });
+    connect(HemisphereButton9, &QAbstractButton::clicked, this,
+        [this] { cercaArticolo(QStringLiteral("2"), false, QString()); });
+    connect(HemisphereButton2, &QAbstractButton::clicked, this, [this] { Sposta(0); });
+    connect(HemisphereButton3, &QAbstractButton::clicked, this, [this] {
+        // In the small layout with the waiter key this place searches the articles.
+        Sposta(2);
+    });
+    connect(HemisphereButton4, &QAbstractButton::clicked, this, [this] { Sposta(1); });
+    connect(HemisphereButton5, &QAbstractButton::clicked, this, [this] { Sposta(3); });
+    connect(BtnConto, &QAbstractButton::clicked, this, [this] { Conto(0, true); });
+    connect(HemisphereButton11, &QAbstractButton::clicked, this,
+        [this] { Conto(HemisphereButton11->property("tag").toInt(), true); });
+    connect(HemisphereButton6, &QAbstractButton::clicked, this, &TWnTouchComanda::CancellaRiga);
+    connect(HemisphereButton7, &QAbstractButton::clicked, this, &TWnTouchComanda::CancellaTutto);
+    connect(HemisphereButton8, &QAbstractButton::clicked, this, &TWnTouchComanda::Richiama);
+    connect(BtnCameriere, &QAbstractButton::clicked, this, &TWnTouchComanda::SceltaCameriere);
+    connect(BtnEspRiga, &QAbstractButton::clicked, this, &TWnTouchComanda::esportaRiga);
+    connect(HemisphereButton10, &QAbstractButton::clicked, this, &TWnTouchComanda::esportaTutto);
+    connect(BtnListino, &QAbstractButton::clicked, this, &TWnTouchComanda::SceltaListino);
+
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(1);
+    connect(Timer1, &QTimer::timeout, this, [this] { Conto(m_documento, false); });
+    TmTempo = new QTimer(this);
+    TmTempo->setInterval(1000);
+    connect(TmTempo, &QTimer::timeout, this, &TWnTouchComanda::aggiornaTempi);
+
+    pnOperatori->installEventFilter(this);
+}
+
+void TWnTouchComanda::layoutFunctionButtons()
+{
+    const OrderScreenSettings &s = m_settings;
+    HemisphereButton9->hide();
+    HemisphereButton11->hide();
+    // Normal layout.
+    if (s.ricercaVarianti) {
+        HemisphereButton2->hide();
+        HemisphereButton9->show();
+    } else {
+        HemisphereButton2->setVisible(!s.documentoInComanda);
+    }
+    if (s.documentoInComanda) {
+        HemisphereButton5->hide();
+        HemisphereButton11->setProperty("tag", s.tipoDocumento);
+        HemisphereButton11->setText(DocumentButtonCaption(s.tipoDocumento));
+        HemisphereButton11->show();
+        HemisphereButton2->hide();
+    } else {
+        HemisphereButton5->setVisible(!s.ricercaVarianti);
+    }
+
+    if (s.risoluzione800x600) {
+        // Smaller pad keys; the keys with a negative tag make room for the rest.
+        const int w8 = int(std::lround(0.8 * 60));
+        const int h8 = int(std::lround(0.8 * 48));
+        for (int n = 1; n <= 16; ++n)
+            padKey(n)->setFixedSize(w8, h8);
+        PnTastNum->setFixedHeight(4 * h8 + 4);
+        for (TColor95Button *b : orderArea->findChildren<TColor95Button *>()) {
+            if (b->property("tag").toInt() < 0)
+                b->hide();
+        }
+        if (s.btnCameriere) {
+            HemisphereButton3->hide();
+            BtnCercaArticolo->show();
+        } else {
+            BtnCameriere->setText(QStringLiteral("Inserisci"));
+            BtnCameriere->setColor(QColor(0, 128, 192));
+            BtnCameriere->setFont(BtnCercaArticolo->font());
+            if (s.ricercaVarianti) {
+                HemisphereButton3->hide();
+                HemisphereButton9->show();
+            }
+        }
+        if (s.documentoInComanda) {
+            BtnEspRiga->hide();
+            HemisphereButton11->show();
+            HemisphereButton2->hide();
+        }
+    }
+
+    // Keys whose action is not wired in this program stay hidden.
+    const auto need = [](TColor95Button *b, bool available) {
+        if (!available)
+            b->hide();
+    };
+    need(BtnCercaArticolo, bool(m_services.cercaArticolo));
+    need(HemisphereButton9, bool(m_services.cercaArticolo));
+    need(BtnConto, bool(m_services.wnContoShow));
+    need(HemisphereButton11, bool(m_services.wnContoShow));
+    need(HemisphereButton8, m_services.cercaVendita && m_services.richiamaOperazione);
+    need(BtnEspRiga, bool(m_services.esportaRiga));
+    need(HemisphereButton10, bool(m_services.esportaTutto));
+    need(BtnListino, bool(m_services.cercaListino));
+    need(BtnCameriere, bool(m_services.cercaCameriere) && m_settings.gestioneSale);
+}
+
+void TWnTouchComanda::arrangeGroupPanelButtons()
+{
+    const OrderScreenSettings &s = m_settings;
+    auto *bottom = new QVBoxLayout(PnBtnBottom);
+    bottom->setContentsMargins(2, 2, 2, 2);
+    BtnCalc = new TColor95Button(PnBtnBottom);
+    BtnCalc->setObjectName(QStringLiteral("BtnCalc"));
+    BtnCalc->setOptions({});
+    BtnCalc->setFixedSize(params().gruppoW, params().gruppoH);
+    bottom->addWidget(BtnCalc);
+    const bool cassa = (s.driverCassa == 4 || s.driverCassa == 5) && !s.pathPrgStampa.isEmpty();
+    // The calculator itself is not part of this program: its key stays hidden.
+    if (!m_menuStandard.isEmpty() && m_services.generaMenuCoperti) {
+        BtnCalc->setText(QStringLiteral("GENERA MENU'"));
+        connect(BtnCalc, &QAbstractButton::clicked, this, [this] {
+            m_services.generaMenuCoperti(m_course, m_modified, m_tavolo, m_menuStandard);
+        });
+        PnBtnBottom->show();
+    } else if (cassa && !s.visualizzaCalcolatrice) {
+        BtnCalc->setText(QStringLiteral("RIATTIVA\r\n CASSA"));
+        connect(BtnCalc, &QAbstractButton::clicked, this, [this] {
+            if (QFileInfo::exists(m_settings.pathPrgStampa))
+                ExecuteFile(m_settings.pathPrgStampa, true, false);
+        });
+        PnBtnBottom->show();
+    }
+
+    BtnCassetto = new TColor95Button(QStringLiteral("Cassetto"), PnGroupButtons);
+    BtnCassetto->setObjectName(QStringLiteral("BtnCassetto"));
+    BtnCassetto->setOptions({});
+    BtnCassetto->resize(params().gruppoW, params().gruppoH);
+    BtnCassetto->setProperty("tag", s.btnAperturaCassetto);
+    BtnCassetto->setVisible(s.btnAperturaCassetto > 0 && m_services.apriCassetto);
+    connect(BtnCassetto, &QAbstractButton::clicked, this,
+        [this] { m_services.apriCassetto(BtnCassetto->property("tag").toInt()); });
+
+    btnRaggruppa = new TColor95Button(QStringLiteral("Raggruppa"), PnGroupButtons);
+    btnRaggruppa->setObjectName(QStringLiteral("btnRaggruppa"));
+    btnRaggruppa->setOptions({});
+    btnRaggruppa->resize(params().gruppoW, params().gruppoH);
+    btnRaggruppa->setVisible(s.btnRaggruppaComanda && m_services.raggruppaESalvaComanda && m_openOrder);
+    connect(btnRaggruppa, &QAbstractButton::clicked, this, [this] {
+        m_course = 0;
+        m_services.raggruppaESalvaComanda();
+        m_openOrder->CaricaComandaTavolo(m_bill, m_course, m_tavolo, m_modified);
+    });
+    placeGroupPanelButtons();
+}
+
+void TWnTouchComanda::placeGroupPanelButtons()
+{
+    if (!BtnCassetto)
+        return;
+    int y = PnGroupButtons->height() - params().gruppoH - 2;
+    if (BtnCassetto->isVisibleTo(this)) {
+        BtnCassetto->move(2, y);
+        y -= params().gruppoH + 2;
+    }
+    btnRaggruppa->move(2, y);
+    BtnCassetto->raise();
+    btnRaggruppa->raise();
+}
+
+void TWnTouchComanda::GroupPanelResized()
+{
+    placeGroupPanelButtons();
+}
+
+bool TWnTouchComanda::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == pnOperatori && event->type() == QEvent::Resize)
+        buildWaiterStrip();
+    if (watched == ImTavolo && event->type() == QEvent::MouseButtonRelease && m_tavolo > 0)
+        ShowDatiTavolo(m_tavolo, m_statoTavolo, this);
+    return TMdWnTouchComanda::eventFilter(watched, event);
+}
+
+// ---- set-up
+
+void TWnTouchComanda::clearBill()
+{
+    InitFieldsVenditat(m_bill, m_settings.gestioneBanchetti);
+    if (m_tipoComanda == 2) {
+        m_bill.DD_TIPO_CONTO = QStringLiteral("AS");
+        m_bill.DD_TIPO_ATTIVITA.clear();
+    } else {
+        m_bill.DD_TIPO_CONTO = QStringLiteral("NO");
+        m_bill.DD_TIPO_ATTIVITA = m_settings.gestioneBanchetti ? QStringLiteral("PA") : QString();
+    }
+}
+
+void TWnTouchComanda::SetTipoComanda(int tipo)
+{
+    m_tipoComanda = tipo;
+    if (tipo == 2) {
+        m_bill.DD_TIPO_CONTO = QStringLiteral("AS");
+        m_bill.DD_TIPO_ATTIVITA.clear();
+    } else {
+        m_bill.DD_TIPO_CONTO = QStringLiteral("NO");
+        m_bill.DD_TIPO_ATTIVITA = m_settings.gestioneBanchetti ? QStringLiteral("PA") : QString();
+    }
+    LbTipoComanda->setText(tipo == 2 ? QStringLiteral("V.ASPORTO") : QStringLiteral("CONTO"));
+}
+
+void TWnTouchComanda::SetTavolo(int tavolo, const QString &statoTavolo)
+{
+    m_tavolo = tavolo;
+    m_statoTavolo = statoTavolo;
+}
+
+void TWnTouchComanda::CaricaComanda()
+{
+    if (m_openOrder)
+        m_openOrder->CaricaComandaTavolo(m_bill, m_course, m_tavolo, m_modified);
+    model->reload();
+}
+
+void TWnTouchComanda::SetComandaTavolo(bool comandaTavolo)
+{
+    m_comandaTavolo = comandaTavolo;
+    if (m_settings.gestioneSale) {
+        PnTavolo->setVisible(comandaTavolo);
+        PnRichConto->setVisible(!comandaTavolo);
+    } else {
+        PnTavolo->hide();
+        PnRichConto->show();
+        BtnCameriere->hide();
+    }
+}
+
+void TWnTouchComanda::StartTimer1()
+{
+    Timer1->start();
+}
+
+void TWnTouchComanda::MostraTempi()
+{
+    TmTempo->stop();
+    if (!m_settings.viewTempi) {
+        PnTempi->hide();
+        return;
+    }
+    PnTempi->show();
+    m_primo = {};
+    m_ultimo = {};
+    if (!m_services.getTempiComanda || !m_services.getTempiComanda(m_tavolo, m_primo, m_ultimo) || !m_primo.isValid()
+        || !m_ultimo.isValid()) {
+        LbTime1->clear();
+        LbTime2->clear();
+        return;
+    }
+    aggiornaTempi();
+    TmTempo->start();
+}
+
+void TWnTouchComanda::aggiornaTempi()
+{
+    QDateTime now = QDateTime::currentDateTime();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    const qint64 primo = m_primo.secsTo(now);
+    const qint64 ultimo = m_ultimo.secsTo(now);
+    LbTime1->setText(QStringLiteral("1° Ord.: ") + durata(primo));
+    LbTime2->setText(QStringLiteral("Ultima Ord.: ") + durata(ultimo));
+    const int limite = m_limite.isValid() ? QTime(0, 0).secsTo(m_limite) : 3600;
+    LbTime2->setStyleSheet(ultimo > limite ? QStringLiteral("color: red;") : QStringLiteral("color: black;"));
+}
+
+// ---- activation
+
+namespace {
+QString splitterKey()
+{
+    return Registry::productKey() + QStringLiteral("\\TWnTouchComanda");
+}
+} // namespace
+
+void TWnTouchComanda::showEvent(QShowEvent *event)
+{
+    TMdWnTouchComanda::showEvent(event);
+    if (!m_splitterRestored) {
+        m_splitterRestored = true;
+        // The widths the user left the two sides at, else half each.
+        Registry reg(Registry::Scope::User);
+        const auto w1 = reg.readInteger(splitterKey(), QStringLiteral("Panel1"));
+        const auto w2 = reg.readInteger(splitterKey(), QStringLiteral("Panel2"));
+        if (w1 && w2 && *w1 > 0 && *w2 > 0)
+            splitter->setSizes({*w1, *w2});
+        else
+            splitter->setSizes({width() / 2, width() - width() / 2});
+    }
+    Attiva();
+}
+
+void TWnTouchComanda::salvaSplitter()
+{
+    const QList<int> sizes = splitter->sizes();
+    if (sizes.size() != 2 || sizes[0] <= 0 || sizes[1] <= 0)
+        return;
+    try {
+        Registry reg(Registry::Scope::User);
+        reg.writeInteger(splitterKey(), QStringLiteral("Panel1"), sizes[0]);
+        reg.writeInteger(splitterKey(), QStringLiteral("Panel2"), sizes[1]);
+    } catch (const std::exception &) {
+        // The widths are a convenience: the form closes all the same.
+    }
+}
+
+void TWnTouchComanda::changeEvent(QEvent *event)
+{
+    TMdWnTouchComanda::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_activatedOnce)
+        Attiva();
+}
+
+void TWnTouchComanda::Attiva()
+{
+    if (m_settings.gestioneUtente == 4 && !m_activatedOnce) {
+        // The waiter chosen on the strip stays while the form comes back from its dialogs.
+        m_waiter = m_bill.OPERATORE;
+        buildWaiterStrip();
+    }
+    m_activatedOnce = true;
+    if (m_settings.btnCameriere)
+        refreshCameriereCaption();
+    if (m_settings.gestioneSale) {
+        const QString nome = m_tavolo > 0 ? m_dm.GetIdAlternativoTavolo(m_tavolo) : QString();
+        NgTavolo->setCaption(QStringLiteral("TAV.: ") + (nome.isEmpty() ? QString::number(m_tavolo) : nome));
+        ImTavolo->setPixmap(statePicture(TableStateCode(m_statoTavolo) & 0x7F));
+    }
+    if (!m_settings.visualizzaTotaleSubito) {
+        if (m_services.displayBenvenuto)
+            m_services.displayBenvenuto();
+    } else if (m_services.displayTotale) {
+        const bool senzaNetto = m_bill.IMPORTONETTO == 0;
+        m_services.displayTotale(senzaNetto ? m_bill.IMPORTO : m_bill.IMPORTONETTO,
+            senzaNetto ? m_bill.IMPORTO : m_bill.IMPCONTANTI, m_bill.RESTO);
+    }
+}
+
+void TWnTouchComanda::buildWaiterStrip()
+{
+    if (m_settings.gestioneUtente != 4)
+        return;
+    QList<TOperatoreColor95Button *> keys
+        = pnOperatori->findChildren<TOperatoreColor95Button *>(Qt::FindDirectChildrenOnly);
+    if (keys.isEmpty() && m_dm.databases().cuvo) {
+        for (const TouchOperatore &op : TouchOperatori::Elenco(*m_dm.databases().cuvo)) {
+            auto *b = new TOperatoreColor95Button(pnOperatori);
+            b->codiceOperatore = op.id;
+            b->setText(op.descrizione);
+            b->setColor(Qt::blue);
+            b->setFontColor(Qt::white);
+            b->setOptions({});
+            const int id = op.id;
+            const QString nome = op.descrizione;
+            connect(b, &QAbstractButton::clicked, this, [this, id, nome] {
+                m_waiter = id;
+                BtnCameriere->setText(QStringLiteral("Cam.") + QString::number(id) + QLatin1Char(' ') + nome);
+                if (m_bill.PROGRESSIVO == 0)
+                    m_bill.OPERATORE = id;
+            });
+            b->show();
+            keys << b;
+        }
+    }
+    for (int k = 0; k < keys.size(); ++k)
+        keys[k]->setGeometry(WaiterButtonRect(k, int(keys.size()), pnOperatori->width(), pnOperatori->height()));
+}
+
+void TWnTouchComanda::refreshCameriereCaption()
+{
+    const int id = m_bill.OPERATORE;
+    QString nome;
+    if (id >= 1 && m_dm.databases().cuvo)
+        nome = TouchOperatori::Nome(*m_dm.databases().cuvo, id);
+    BtnCameriere->setText(WaiterCaption(id, nome));
+}
+
+void TWnTouchComanda::SetCameriere(int waiter)
+{
+    for (TOperatoreColor95Button *b : pnOperatori->findChildren<TOperatoreColor95Button *>())
+        if (b->codiceOperatore == waiter) {
+            b->click();
+            return;
+        }
+}
+
+// ---- pad and entry modes
+
+void TWnTouchComanda::setPadEntry(bool entry)
+{
+    for (int n = 3; n <= 16; ++n)
+        padKey(n)->setEnabled(entry);
+    refreshPadKeys();
+    if (entry) {
+        padKey(1)->setEnabled(false);
+        padKey(2)->setEnabled(false);
+    }
+}
+
+void TWnTouchComanda::refreshPadKeys()
+{
+    if (m_entry != EntryMode::None)
+        return;
+    const bool rows = !m_dm.TtMComandaTouch().isEmpty();
+    padKey(1)->setEnabled(rows);
+    padKey(2)->setEnabled(rows && m_settings.modificaPrezzi);
+}
+
+void TWnTouchComanda::ImpostaTestoDisplay(const QString &text)
+{
+    QStringList lines = displayLines();
+    while (lines.size() < 2)
+        lines << QString();
+    lines[1] = text;
+    MeUserDisplay->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TWnTouchComanda::AggiungiTestoDisplay(const QString &text)
+{
+    QStringList lines = displayLines();
+    while (lines.size() < 2)
+        lines << QString();
+    if (lines[1].length() >= 26)
+        return;
+    lines[1] = CutToDisplayWidth(lines[1] + text);
+    if (m_entry != EntryMode::None)
+        m_typed += text;
+    MeUserDisplay->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TWnTouchComanda::startEntry(EntryMode mode, const QString &prompt, int check)
+{
+    ImpostaTestoDisplay(prompt);
+    try {
+        m_dm.CheckModificaElemento(check);
+    } catch (const EModificaElemento &e) {
+        message(0, e.message());
+        return;
+    }
+    const EntryMode before = m_entry;
+    m_entry = mode;
+    setPadEntry(true);
+    if (before != mode)
+        m_typed.clear();
+}
+
+void TWnTouchComanda::TastoPad(int n)
+{
+    switch (n) {
+    case 1:
+        startEntry(EntryMode::Quantita, QStringLiteral("Nuova Qtà: "), 0);
+        break;
+    case 2:
+        startEntry(EntryMode::Prezzo, QStringLiteral("Nuovo Prz: "), 1);
+        break;
+    case 3:
+        if (m_entry != EntryMode::None) {
+            EsciInserimento();
+            m_dm.ShowRigaDisplay(m_dm.TtMComandaTouch());
+        }
+        break;
+    case 4:
+        invio();
+        break;
+    default:
+        AggiungiTestoDisplay(padKey(n)->text());
+        break;
+    }
+}
+
+void TWnTouchComanda::invio()
+{
+    const EntryMode mode = m_entry;
+    const QString typed = m_typed;
+    EsciInserimento();
+    if (mode != EntryMode::None) {
+        m_dm.ModificaElemento(QString(), false, mode == EntryMode::Prezzo, TypedValue(typed), mode == EntryMode::Quantita);
+        m_modified = true;
+    }
+}
+
+void TWnTouchComanda::EsciInserimento()
+{
+    m_entry = EntryMode::None;
+    m_typed.clear();
+    m_ricalcolo = true;
+    if (m_stockQuery) {
+        m_stockQuery = false;
+        btnGiacenza->setChecked(false);
+    }
+    setPadEntry(false);
+}
+
+// ---- element keys
+
+void TWnTouchComanda::SelezionaElemento(TMrvColor95Button *, const QString &code, int kind)
+{
+    const bool stock = m_stockQuery;
+    EsciInserimento();
+    switch (kind) {
+    case 1:
+        if (stock) {
+            stockQueryMessage(code);
+            return;
+        }
+        aggiungiElemento(code, 1);
+        break;
+    case 2:
+    case 3:
+        aggiungiElemento(code, kind);
+        break;
+    case 4:
+        m_dm.CaricaMenu(code, QStringLiteral("N"), false, m_tipoComanda, m_waiter);
+        break;
+    default:
+        return;
+    }
+    m_modified = true;
+}
+
+void TWnTouchComanda::aggiungiElemento(const QString &code, int kind)
+{
+    const bool menuGiorno
+        = kind == 1 && m_services.isArticoloMenuGiorno && m_services.isArticoloMenuGiorno(code.toInt());
+    const double prezzo = m_lookup.GetPrezzoElemento(kind, code, m_tipoComanda, menuGiorno, !m_comandaTavolo);
+    const double iva = m_lookup.GetIvaElemento(kind, code);
+    const double fattore = m_lookup.GetFattoreMoltVariante(kind, code);
+    const int punti = kind == 1 ? m_lookup.GetPuntiArticolo(code) : 0;
+    m_dm.AggiungiElemento(code, QStringLiteral("N"), QString(), kind, kind == 1 ? 1 : 0, prezzo, iva, fattore, punti,
+        m_course, false, QDateTime::currentDateTime(), kind == 1 ? m_waiter : 0, 0, QDateTime(), 0);
+}
+
+void TWnTouchComanda::GiacenzaClicked()
+{
+    if (m_settings.gestioneGiacenza) {
+        showStockPopup();
+        return;
+    }
+    btnGiacenza->setCheckable(true);
+    m_stockQuery = !m_stockQuery;
+    btnGiacenza->setChecked(m_stockQuery);
+}
+
+void TWnTouchComanda::stockQueryMessage(const QString &code)
+{
+    QString descrizione;
+    int giacenza = 0;
+    if (!m_services.getGiacenzaArticolo || !m_services.getGiacenzaArticolo(code.toInt(), descrizione, giacenza)) {
+        message(2, QStringLiteral("Articolo con giacenza non gestita"));
+        return;
+    }
+    const int suTavoli = m_services.getQtaSuTavoli ? m_services.getQtaSuTavoli(code.toInt()) : 0;
+    message(2,
+        QStringLiteral("Articolo: ") + descrizione + QStringLiteral("\n\r")
+            + QStringLiteral(" Giacenza n.: %1 ").arg(giacenza) + QStringLiteral("\n\r")
+            + QStringLiteral("Venduto non scaricato: %1").arg(suTavoli) + QStringLiteral("\n\r")
+            + QStringLiteral("Quantita residua: %1").arg(giacenza - suTavoli));
+}
+
+void TWnTouchComanda::cercaArticolo(const QString &kindCode, bool categoryGroup, const QString &start)
+{
+    if (!m_services.cercaArticolo)
+        return;
+    SearchChoice choice;
+    if (!m_services.cercaArticolo(kindCode, categoryGroup, start, m_settings.risoluzione800x600, choice))
+        return;
+    if (choice.code.isEmpty() || choice.code == QLatin1String("0"))
+        return;
+    SelezionaElemento(nullptr, choice.code, choice.kind);
+}
+
+void TWnTouchComanda::keyPressEvent(QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.size() == 1 && text[0].isLetter() && text[0].unicode() < 128) {
+        cercaArticolo(m_settings.categoriaRicerca, true, text);
+        return;
+    }
+    TMdWnTouchComanda::keyPressEvent(event);
+}
+
+// ---- grid
+
+void TWnTouchComanda::syncGridSelection()
+{
+    m_syncing = true;
+    const int row = model->currentRow();
+    if (row >= 0) {
+        GdComanda->selectRow(row);
+        GdComanda->scrollTo(model->index(row, 0));
+    } else {
+        GdComanda->clearSelection();
+    }
+    m_syncing = false;
+}
+
+void TWnTouchComanda::ModificaDescrizione()
+{
+    Table &c = m_dm.TtMComandaTouch();
+    if (c.isEmpty())
+        return;
+    QString nuova;
+    if (ShowModDescrizione(c.value(QStringLiteral("DD_DESCRIZIONE_ELEMENTO")).toString(), nuova, this) != 1)
+        return;
+    m_dm.ModificaElemento(nuova, true, false, 0, false);
+}
+
+void TWnTouchComanda::Sposta(int direction)
+{
+    EsciInserimento();
+    TDmTouchTables::MoveDataSet(m_dm.TtMComandaTouch(), direction);
+}
+
+void TWnTouchComanda::CancellaRiga()
+{
+    EsciInserimento();
+    bool deleted = false;
+    m_dm.EliminaElemento(deleted, m_course, m_bill.PROGRESSIVO);
+    if (deleted)
+        m_modified = true;
+}
+
+// ---- totals
+
+long double TWnTouchComanda::Totale() const
+{
+    try {
+        return model->total();
+    } catch (const std::exception &) {
+        return 0;
+    }
+}
+
+void TWnTouchComanda::RicalcolaConto()
+{
+    if (!m_ricalcolo)
+        return;
+    try {
+        const long double totale = Totale();
+        if (m_bill.NUMEROBADGE != 0) {
+            BadgeTerms terms;
+            const int cliente = m_bill.CLIENTEBADGE;
+            m_dm.GetScontoCliente(cliente, terms.scontoPercentuale, terms.scontoImporto);
+            terms.credito = m_dm.GetImportoBadge(m_bill.NUMEROBADGE);
+            terms.rapporto = m_dm.GetRapportoCliente(cliente);
+            terms.rappConvenzionato = m_dm.GetRappConvenzionato();
+            double disponibile = 0;
+            QString nome;
+            terms.customerKnown = m_dm.GetDisponibilitaCliente(disponibile, nome, cliente);
+            terms.liquidita = disponibile;
+            ApplyBadgeRule(m_bill, totale, terms);
+        }
+        ApplyCashAndChange(m_bill, m_dm.GetConvLireEuro());
+    } catch (const std::exception &) {
+        // The figures stay as they were; the bill screen computes them again.
+    }
+}
+
+int TWnTouchComanda::TipiDocumento() const
+{
+    bool stampato = false;
+    if (m_openOrder && m_tavolo > 0) {
+        const int op = m_bill.PROGRESSIVO != 0 ? m_bill.PROGRESSIVO : m_dm.GetProgressivoTavolo(m_tavolo);
+        stampato = op != 0 && m_openOrder->IsDocumentoStampato(op);
+    }
+    return DocumentKinds(m_bill.TIPODOCUMENTO, stampato);
+}
+
+// ---- bill, delete, recall
+
+void TWnTouchComanda::Conto(int documento, bool resetCameriere)
+{
+    if (!m_services.wnContoShow)
+        return;
+    for (;;) {
+        m_dm.CompattaUltimoArticolo();
+        EsciInserimento();
+        m_bill.IMPORTO = Totale();
+        ContoRequest r;
+        r.bill = &m_bill;
+        r.mantieniStampato = &m_mantieniStampato;
+        r.modificato = &m_modified;
+        r.riapri = &m_riapri;
+        r.totale = [this] { return Totale(); };
+        r.setRicalcolo = [this](bool on) { m_ricalcolo = on; };
+        r.tipiDocumento = TipiDocumento();
+        r.tavolo = m_tavolo;
+        r.tipoComanda = m_tipoComanda;
+        r.comandaTavolo = m_comandaTavolo;
+        r.documento = documento;
+        r.caption = QStringLiteral("Conto");
+        r.parent = this;
+        if (m_services.wnContoShow(r) != 1)
+            return;
+        if (r.eliminaOperazione) {
+            m_dm.EliminaOperazione(m_bill.PROGRESSIVO);
+            if (m_bill.TIPODOCUMENTO == QLatin1String("CP"))
+                m_dm.EliminaOperazioneProva(m_bill.PROGRESSIVO);
+            m_dm.SvuotaComanda();
+            EsciInserimento();
+            clearBill();
+        } else if (r.comandaChiusa) {
+            m_modified = !m_recalled;
+            m_dm.SvuotaComanda();
+            clearBill();
+            if (resetCameriere) {
+                m_waiter = 0;
+                BtnCameriere->setText(WaiterCaption(0, QString()));
+            }
+        }
+        if (m_settings.gestioneSale && m_comandaTavolo && !m_riapri) {
+            chiudi();
+            return;
+        }
+        if (!m_riapri)
+            return;
+        documento = 0;
+        resetCameriere = true;
+    }
+}
+
+void TWnTouchComanda::CancellaTutto()
+{
+    QString domanda;
+    const QString tipo = m_bill.TIPODOCUMENTO;
+    const int numero = m_services.numeroDocumento ? m_services.numeroDocumento(m_bill) : 0;
+    const QString data = m_bill.DATAEMISSIONEDOC.date().toString(QStringLiteral("dd/MM/yyyy"));
+    if (tipo == QLatin1String("SC"))
+        domanda = QStringLiteral("Confermi la cancellazione dello scontrino emesso il %1 ?")
+                      .arg(QLocale().toString(m_bill.DATAEMISSIONEDOC, QLocale::ShortFormat));
+    else if (tipo == QLatin1String("RI"))
+        domanda = QStringLiteral("Confermi la cancellazione della ricevuta n.%1 del %2 ?").arg(numero).arg(data);
+    else if (tipo == QLatin1String("FA"))
+        domanda = QStringLiteral("Confermi la cancellazione della fattura n.%1 del %2 ?").arg(numero).arg(data);
+    else
+        domanda = QStringLiteral("Confermi la cancellazione dell'intera comanda?");
+    if (message(3, QStringLiteral("\n\r") + domanda) != 1)
+        return;
+    if (m_services.scriviLogComanda)
+        m_services.scriviLogComanda(m_bill.PROGRESSIVO);
+    m_dm.EliminaOperazione(m_bill.PROGRESSIVO);
+    if (tipo == QLatin1String("CP"))
+        m_dm.EliminaOperazioneProva(m_bill.PROGRESSIVO);
+    m_dm.SvuotaComanda();
+    EsciInserimento();
+    clearBill();
+    m_modified = !m_recalled;
+    if (m_comandaTavolo)
+        chiudi();
+}
+
+void TWnTouchComanda::Richiama()
+{
+    if (!m_services.cercaVendita || !m_services.richiamaOperazione)
+        return;
+    if (!m_dm.CheckComandaVuota(true))
+        return;
+    int operazione = 0;
+    if (!m_services.cercaVendita(operazione) || operazione == 0)
+        return;
+    clearBill();
+    m_services.richiamaOperazione(operazione, m_settings.salvaSondeo);
+    m_recalled = true;
+}
+
+// ---- export
+
+void TWnTouchComanda::esportaRiga()
+{
+    if (m_settings.risoluzione800x600 && m_settings.btnCameriere) {
+        cercaArticolo(m_settings.categoriaRicerca, true, QString());
+        return;
+    }
+    m_services.esportaRiga(m_tavolo, m_bill.OPERATORE, m_modified);
+}
+
+void TWnTouchComanda::esportaTutto()
+{
+    m_services.esportaTutto(m_bill, m_tavolo, m_modified);
+}
+
+// ---- waiter and price list
+
+void TWnTouchComanda::SceltaCameriere()
+{
+    if (!m_services.cercaCameriere)
+        return;
+    int scelto = 0;
+    if (m_settings.risoluzione800x600) {
+        if (!m_settings.btnCameriere) {
+            cercaArticolo(m_settings.categoriaRicerca, true, QString());
+            return;
+        }
+        if (m_services.cercaCameriere(m_bill.OPERATORE, true, scelto) && scelto != m_bill.OPERATORE) {
+            m_bill.OPERATORE = scelto;
+            m_modified = true;
+        }
+        refreshCameriereCaption();
+        return;
+    }
+    if (m_settings.gestioneUtente == 4) {
+        if (m_services.cercaCameriere(m_waiter, false, scelto) && scelto != m_waiter) {
+            m_waiter = scelto;
+            if (m_bill.PROGRESSIVO == 0) {
+                m_bill.OPERATORE = scelto;
+                m_modified = true;
+            }
+        }
+        const QString nome = m_dm.databases().cuvo && m_waiter >= 1
+            ? TouchOperatori::Nome(*m_dm.databases().cuvo, m_waiter)
+            : QString();
+        BtnCameriere->setText(WaiterCaption(m_waiter, nome));
+        return;
+    }
+    if (m_services.cercaCameriere(m_bill.OPERATORE, false, scelto) && scelto != m_bill.OPERATORE) {
+        m_bill.OPERATORE = scelto;
+        m_modified = true;
+    }
+    refreshCameriereCaption();
+}
+
+void TWnTouchComanda::applyListino(int listino)
+{
+    m_listino = listino;
+    const QString riga = listino < 1 ? QStringLiteral("   ...   ") : m_dm.GetDescrizioneCliente(listino);
+    BtnListino->setText(QStringLiteral("Listino\n") + riga);
+}
+
+void TWnTouchComanda::SceltaListino()
+{
+    int scelto = 0;
+    if (!m_services.cercaListino(m_listino, m_settings.risoluzione800x600, scelto) || scelto == m_listino)
+        return;
+    applyListino(scelto);
+    TouchIni::SetListino(scelto);
+    m_lookup.SetListino(scelto);
+    if (m_services.setListino)
+        m_services.setListino(scelto);
+}
+
+// ---- handheld notices, exit
+
+void TWnTouchComanda::TableMessage(qint64 wParam, qint64 lParam)
+{
+    if (wParam <= 0)
+        return;
+    QApplication::beep();
+    const int tavolo = int(wParam);
+    const QString nome = m_dm.GetIdAlternativoTavolo(tavolo);
+    LbTavolo->setText(QStringLiteral("TAV. nr. ") + (nome.isEmpty() ? QString::number(tavolo) : nome));
+    const QString conto = ContoRichiestoText(int(lParam));
+    if (!conto.isNull())
+        LbConto->setText(conto);
+}
+
+void TWnTouchComanda::Uscita()
+{
+    if (m_settings.gestioneSale && m_modified && !m_recalled)
+        m_bill.IMPORTO = Totale();
+    m_riapri = false;
+    chiudi();
+}
+
+void TWnTouchComanda::chiudi()
+{
+    bool ok = false;
+    try {
+        ok = m_dm.CanChiudiComanda(m_bill, m_statoTavolo, m_comandaTavolo, m_mantieniStampato, m_fine, m_modified,
+            m_recalled, m_tavolo);
+    } catch (const std::exception &e) {
+        message(1, QString::fromStdString(e.what()));
+        return;
+    }
+    if (!ok)
+        return;
+    if (m_services.clearDisplayCliente)
+        m_services.clearDisplayCliente();
+    TmTempo->stop();
+    salvaSplitter();
+    done(2);
+}
+
+void TWnTouchComanda::reject()
+{
+    Uscita();
+}
+
+// ---- entry routine
+
+int WnTouchComandaShow(TouchComandaEnv &env, bool &stampato, QString &statoTavolo, int tavolo, int tipoComanda,
+    bool comandaTavolo, int documento, QWidget *parent)
+{
+    QString articoloCoperto;
+    int coperti = 0;
+    const bool chiesti = env.services.chiediCoperti && env.services.chiediCoperti(tavolo, articoloCoperto, coperti);
+    if (chiesti && coperti <= 0)
+        return 0;
+
+    TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services, parent);
+    form.SetTipoComanda(tipoComanda);
+    form.SetTavolo(tavolo, statoTavolo);
+    form.CaricaComanda();
+    form.MostraTempi();
+    const int tipo = GetTipoContoIndice(form.bill().DD_TIPO_CONTO);
+    form.LbTipoComanda->setText(tipo == 2 ? QStringLiteral("V.ASPORTO") : QStringLiteral("CONTO"));
+    form.SetComandaTavolo(comandaTavolo);
+    if (env.services.caricaMenuTavolo) {
+        int course = form.course();
+        bool modified = form.modificato();
+        env.services.caricaMenuTavolo(tavolo, course, modified, tipo);
+        form.setModificato(modified);
+    }
+    form.SetDocumento(documento);
+    if (chiesti && env.services.aggiungiCoperti) {
+        int course = form.course();
+        bool flag = false;
+        env.services.aggiungiCoperti(coperti, articoloCoperto, course, flag, tipo);
+        form.setModificato(true);
+    }
+    if (documento > 0)
+        form.StartTimer1();
+    const int result = form.exec();
+    statoTavolo = form.statoTavolo();
+    stampato = false;
+    if (env.openOrder && tavolo > 0) {
+        const int op = form.bill().PROGRESSIVO != 0 ? form.bill().PROGRESSIVO : env.dm.GetProgressivoTavolo(tavolo);
+        stampato = op != 0 && env.openOrder->IsDocumentoStampato(op);
+    }
+    return result;
+}

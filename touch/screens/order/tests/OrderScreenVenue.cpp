@@ -1,0 +1,76 @@
+#include "OrderScreenVenue.h"
+
+#include "Database.h"
+#include "TDmDatabase.h"
+#include "TDmModificaTavolo.h"
+#include "TDmOpenOrder.h"
+#include "TDmTouchLookup.h"
+#include "TDmTouchTables.h"
+#include "TWnTouchComanda.h"
+#include "TouchIniOrderSettings.h"
+#include "Registry.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+OrderScreenVenue::OrderScreenVenue(const std::function<void(OrderScreenVenue &)> &prepare)
+{
+    Registry::setUserFolder(venue.file(QStringLiteral("registry")));
+    m_databases = std::make_unique<TDmDatabase>();
+    if (prepare)
+        prepare(*this);
+    m_settings = std::make_unique<TouchIniOrderSettings>();
+    m_lookup = std::make_unique<TDmTouchLookup>(m_databases->DbCuvo(), *m_settings);
+    TouchOrderDatabases dbs{
+        m_databases->DbTouch(), m_databases->DbCuvo(), m_databases->DbCuvoTemp(), m_databases->DbCuvoProva()};
+    m_dm = std::make_unique<TDmTouchTables>(dbs, *m_lookup, *m_settings, ui);
+    m_numeri = std::make_unique<TDmModificaTavolo>(m_databases->DbCuvo());
+    m_openOrder = std::make_unique<TDmOpenOrder>(*m_dm, *m_lookup, *m_databases->DbCuvo(), *m_numeri, 1);
+    m_openOrder->cameriereTav1000 = [] { return 0; };
+    m_dm->SetOrderStore(m_openOrder.get());
+}
+
+OrderScreenVenue::~OrderScreenVenue()
+{
+    m_openOrder.reset();
+    m_numeri.reset();
+    m_dm.reset();
+    m_lookup.reset();
+    m_databases.reset();
+}
+
+Database &OrderScreenVenue::touch()
+{
+    return *m_databases->DbTouch();
+}
+
+Database &OrderScreenVenue::cuvo()
+{
+    return *m_databases->DbCuvo();
+}
+
+void OrderScreenVenue::insert(Database &db, const QString &table, const QVariantMap &values)
+{
+    QStringList params;
+    for (const QString &k : values.keys())
+        params << QLatin1Char(':') + k;
+    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(table, values.keys().join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
+        values);
+}
+
+QVariant OrderScreenVenue::scalar(Database &db, const QString &sql)
+{
+    QSqlQuery q = db.exec(sql);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+TouchComandaEnv OrderScreenVenue::env()
+{
+    TouchComandaEnv e{*m_dm, *m_lookup, m_openOrder.get(), OrderScreenSettings::FromIni(), {}};
+    e.services.message = [this](int kind, const QString &text) {
+        messages << QString::number(kind) + QLatin1Char(':') + text;
+        return 1;
+    };
+    return e;
+}
