@@ -240,8 +240,6 @@ public:
     int GetQtaSuTavoli(int articolo);
     void AggiornaGiacenza(int articolo, int quantita, bool aggiungi);
     void AggiornaGiacenzaOperazione(int operazione, int frazionamento, bool testBills);
-    // The table's latest closed bill (TIPOCONTO "NO", "PE", "UN"); 0 and 0 when none.
-    void GetUltimaComandaTavolo(int &operazione, int &frazionamento, int tavolo);
     // A message that cancels its line.
     bool IsMessaggioCancella(const QString &message, int kind);
     // One log line per row of the work table, when the row log is on.

@@ -187,27 +187,6 @@ void TDmTouchTables::AggiornaGiacenzaOperazione(int operazione, int frazionament
     });
 }
 
-// ---- the last closed bill of a table
-
-void TDmTouchTables::GetUltimaComandaTavolo(int &operazione, int &frazionamento, int tavolo)
-{
-    operazione = 0;
-    frazionamento = 0;
-    try {
-        QSqlQuery q = m_dbs.cuvo->exec(s("SELECT PROGRESSIVO, FRAZIONAMENTO FROM Venditat WHERE NTAVOLO = :NRTAVOLO "
-                                         "AND TIPOCONTO IN ('NO', 'PE', 'UN') "
-                                         "ORDER BY PROGRESSIVO DESC, FRAZIONAMENTO DESC"),
-            {{s("NRTAVOLO"), tavolo}});
-        if (q.next()) {
-            operazione = q.value(0).toInt();
-            frazionamento = q.value(1).toInt();
-        }
-    } catch (const std::exception &) {
-        operazione = 0;
-        frazionamento = 0;
-    }
-}
-
 // ---- order elements and the row log
 
 bool TDmTouchTables::IsMessaggioCancella(const QString &message, int kind)

@@ -12,13 +12,16 @@ void TDmSaleTouch::GetUltimaComandaTavolo(int &operazione, int &frazionamento, i
 {
     operazione = frazionamento = 0;
     try {
-        for (const QSqlRecord &r : records(m_cuvo,
-                 s("SELECT PROGRESSIVO, FRAZIONAMENTO FROM Venditat WHERE NTAVOLO = :T "
-                   "AND (TIPOCONTO = 'NO' OR TIPOCONTO = 'PE' OR TIPOCONTO = 'UN') "
-                   "ORDER BY PROGRESSIVO, FRAZIONAMENTO"),
-                 {{s("T"), tavolo}})) {
-            operazione = r.value(0).toInt();
-            frazionamento = r.value(1).toInt();
+        // The latest bill is the highest sale number and part, whatever order the rows
+        // were written in.
+        const std::vector<QSqlRecord> ultimi = records(m_cuvo,
+            s("SELECT PROGRESSIVO, FRAZIONAMENTO FROM Venditat WHERE NTAVOLO = :T "
+              "AND (TIPOCONTO = 'NO' OR TIPOCONTO = 'PE' OR TIPOCONTO = 'UN') "
+              "ORDER BY PROGRESSIVO DESC, FRAZIONAMENTO DESC"),
+            {{s("T"), tavolo}});
+        if (!ultimi.empty()) {
+            operazione = ultimi.front().value(0).toInt();
+            frazionamento = ultimi.front().value(1).toInt();
         }
     } catch (const DbError &) {
         operazione = frazionamento = 0;

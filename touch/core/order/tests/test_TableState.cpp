@@ -151,28 +151,6 @@ TEST_F(TableStateTest, SoldSinceCountsEachLineOfASplitSaleOnce)
     EXPECT_EQ(db.dm().GetQtaSuTavoli(2), 3);
 }
 
-TEST_F(TableStateTest, LastClosedBillIsTheHighestNumberAndPart)
-{
-    struct Row {
-        int op, fraz, tavolo;
-        const char *conto;
-    };
-    // Inserted out of key order on purpose.
-    const Row rows[] = {{45, 1, 5, "NO"}, {47, 2, 5, "PE"}, {31, 1, 5, "UN"}, {47, 1, 5, "NO"}, {90, 1, 5, "AS"},
-        {95, 1, 6, "NO"}};
-    for (const Row &r : rows)
-        db.insert(db.cuvo(), QStringLiteral("Venditat"),
-            {{"PROGRESSIVO", r.op}, {"FRAZIONAMENTO", r.fraz}, {"NTAVOLO", r.tavolo}, {"TIPOCONTO", r.conto}});
-    int op = -1;
-    int fraz = -1;
-    db.dm().GetUltimaComandaTavolo(op, fraz, 5);
-    EXPECT_EQ(op, 47);
-    EXPECT_EQ(fraz, 2);
-    db.dm().GetUltimaComandaTavolo(op, fraz, 7);
-    EXPECT_EQ(op, 0);
-    EXPECT_EQ(fraz, 0);
-}
-
 TEST_F(TableStateTest, PointsOfTheOrder)
 {
     db.insert(db.cuvo(), QStringLiteral("Tab_cli"), {{"ID", 50}, {"RAPP_PUNTI_EURO", 0.1}, {"SALDOPUNTI", 40.0}});

@@ -32,6 +32,21 @@ TEST(RoomsRepeat, LastBillOfATable)
     db.rooms->GetUltimaComandaTavolo(op, fraz, 2);
     EXPECT_EQ(op, 505);
     EXPECT_EQ(fraz, 1);
+
+    // Rows written out of key order: the highest number and part wins, other tables
+    // and bill types do not count.
+    struct Row {
+        int op, fraz, tavolo;
+        const char *conto;
+    };
+    const Row rows[] = {{45, 1, 5, "NO"}, {47, 2, 5, "PE"}, {31, 1, 5, "UN"}, {47, 1, 5, "NO"}, {90, 1, 5, "AS"},
+        {95, 1, 6, "NO"}};
+    for (const Row &r : rows)
+        db.insert(db.cuvo(), QStringLiteral("Venditat"),
+            {{"PROGRESSIVO", r.op}, {"FRAZIONAMENTO", r.fraz}, {"NTAVOLO", r.tavolo}, {"TIPOCONTO", r.conto}});
+    db.rooms->GetUltimaComandaTavolo(op, fraz, 5);
+    EXPECT_EQ(op, 47);
+    EXPECT_EQ(fraz, 2);
 }
 
 TEST(RoomsRepeat, RepeatCopiesTheBillAsANewOpenOrder)
