@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QAbstractButton>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -191,6 +192,9 @@ void TWnSearch::build()
 void TWnSearch::Disponi800()
 {
     Keyboard1()->setFixedHeight(205);
+    // Smaller keys, so that the five rows fit the keyboard's height.
+    for (QAbstractButton *key : Keyboard1()->findChildren<QAbstractButton *>())
+        key->setMinimumSize(40, 34);
     Content()->setSpacing(4);
     for (QGroupBox *g : findChildren<QGroupBox *>()) {
         if (g->layout())
@@ -209,7 +213,10 @@ void TWnSearch::Disponi800()
         b->setFont(f);
     }
     m_grid->setMinimumHeight(70);
-    m_annullaSelezione->setFixedSize(130, 32);
+    m_annullaSelezione->setFixedSize(130, 36);
+    QFont small = m_annullaSelezione->font();
+    small.setPointSize(8);
+    m_annullaSelezione->setFont(small);
     resize(790, 590);
 }
 

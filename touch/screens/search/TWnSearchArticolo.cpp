@@ -1,5 +1,7 @@
 #include "TWnSearchArticolo.h"
 
+#include "TKeyboard.h"
+
 #include "Database.h"
 #include "Dataset.h"
 #include "ModalResult.h"
@@ -299,9 +301,11 @@ void TWnSearchArticolo::Disponi800()
         b->setFont(f);
     }
     for (TColor95Button *b : m_operatori) {
-        b->setFixedHeight(36);
+        b->setFixedHeight(34);
         b->setMinimumWidth(70);
     }
+    // The operator row takes room from the keyboard so its last row stays on screen.
+    Keyboard1()->setFixedHeight(190);
 }
 
 TWnSearchArticolo800::TWnSearchArticolo800(QWidget *parent)
