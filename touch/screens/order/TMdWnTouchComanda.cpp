@@ -1,5 +1,7 @@
 #include "TMdWnTouchComanda.h"
 
+#include <algorithm>
+
 #include "Dataset.h"
 #include "TColor95Button.h"
 #include "TDmTouchTables.h"
@@ -223,12 +225,9 @@ void TMdWnTouchComanda::buildGroupButtons()
             delete children[i];
     }
     Table &g = m_dm.TtGruppi();
-    int top = 4;
     bool first = true;
     for (g.first(); !g.eof(); g.next()) {
         auto *b = new TMrvdxfColorButton(PnGroupButtons);
-        b->setGeometry(2, top, m_params.gruppoW, m_params.gruppoH);
-        top += m_params.gruppoH + 2;
         b->setColor(ColourFromNumber(g.value(QStringLiteral("CD_COLORE")).toLongLong()));
         b->setOptions({});
         b->setProperty("ID_CODICE", g.value(QStringLiteral("ID_CODICE")));
@@ -252,8 +251,32 @@ void TMdWnTouchComanda::buildGroupButtons()
     }
     PnGroupButtons->setFixedWidth(m_params.gruppoW + 8);
     PnBtnBottom->setFixedWidth(m_params.gruppoW + 8);
+    placeGroupButtons();
     g.first();
     buildTabs();
+}
+
+// The group keys keep their configured height; when the column is too short for all of
+// them (a layout made for a bigger screen) they share its height, so every group stays
+// reachable.
+void TMdWnTouchComanda::placeGroupButtons()
+{
+    QList<TMrvdxfColorButton *> keys;
+    for (QObject *child : PnGroupButtons->children()) {
+        if (auto *b = qobject_cast<TMrvdxfColorButton *>(child))
+            keys.append(b);
+    }
+    if (keys.isEmpty())
+        return;
+    int height = m_params.gruppoH;
+    const int available = PnGroupButtons->height() - 4;
+    if (available > 0 && keys.size() * (height + 2) > available)
+        height = std::max(20, available / int(keys.size()) - 2);
+    int top = 4;
+    for (TMrvdxfColorButton *b : keys) {
+        b->setGeometry(2, top, m_params.gruppoW, height);
+        top += height + 2;
+    }
 }
 
 void TMdWnTouchComanda::buildTabs()
@@ -348,8 +371,10 @@ bool TMdWnTouchComanda::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Resize) {
         if (watched == PnItemButtons)
             recomputePages();
-        else if (watched == PnGroupButtons)
+        else if (watched == PnGroupButtons) {
+            placeGroupButtons();
             GroupPanelResized();
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

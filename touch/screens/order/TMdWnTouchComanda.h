@@ -85,6 +85,7 @@ protected:
     // The group panel changed size (the order screen places its keys there).
     virtual void GroupPanelResized() { }
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void placeGroupButtons();
     void showStockPopup();
     int message(int kind, const QString &text) const;
 

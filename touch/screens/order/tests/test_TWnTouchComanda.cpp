@@ -128,6 +128,8 @@ TEST(TWnTouchComanda, ScriptedTableOrderIsSavedAndTheTableBecomesBusy)
     QString stato = QStringLiteral("L");
     QStringList grid;
     QStringList display;
+    int lowestGroupKey = 0;
+    int groupColumn = 0;
 
     ModalDriver::whenShown<TWnTouchComanda>([&](TWnTouchComanda *f) {
         const auto leave = qScopeGuard([f] {
@@ -171,10 +173,16 @@ TEST(TWnTouchComanda, ScriptedTableOrderIsSavedAndTheTableBecomesBusy)
         f->resize(800, 600);
         QTest::qWait(150);
         shot(f, QStringLiteral("order-800x600.png"));
+        // On the small screen every group key still lies inside its column.
+        for (QAbstractButton *key : f->PnGroupButtons->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+            lowestGroupKey = std::max(lowestGroupKey, key->geometry().bottom());
+        groupColumn = f->PnGroupButtons->height();
         ModalDriver::click(f->HemisphereButton1);
     });
     WnTouchComandaShow(env, printed, stato, tavolo, 1, true, 0);
 
+    EXPECT_GT(lowestGroupKey, 0);
+    EXPECT_LT(lowestGroupKey, groupColumn);
     ASSERT_EQ(display.size(), 2);
     EXPECT_EQ(display[1], QStringLiteral("Nuova Qtà: 3"));
     ASSERT_EQ(grid.size(), 5) << grid.join(QLatin1Char(';')).toStdString();
