@@ -2,14 +2,13 @@
 
 #include "RoomsScreenModules.h"
 #include "TDmDatabase.h"
-#include "TDmTouchTables.h"
 #include "TWnMessageDlg.h"
 #include "TWnSaleTouch.h"
 #include "TWnSplashScreen.h"
 #include "TWnUpdateGiacenza.h"
-#include "TfmUtente.h"
 #include "TouchApplication.h"
 #include "TouchIni.h"
+#include "TouchProgramModules.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -83,11 +82,14 @@ void TouchStartupDialogs::installExceptionHandler()
 
 void TouchStartupDialogs::runMainForm()
 {
-    if (TouchIni::GetGestioneSale() && DmDatabase()) {
-        TDmDatabase *db = DmDatabase();
-        RoomsScreenModules rooms(
-            {db->DbTouch(), db->DbCuvo(), db->DbCuvoTemp(), db->DbCuvoProva()}, RoomsScreenSettings::FromIni());
+    TDmDatabase *db = DmDatabase();
+    if (!db)
+        return;
+    TouchProgramModules modules(*db);
+    if (TouchIni::GetGestioneSale()) {
+        RoomsScreenModules rooms(modules.tables(), modules.rooms(), RoomsScreenSettings::FromIni());
         TWnSaleTouch &screen = rooms.screen();
+        modules.CollegaSale(screen);
         screen.SetPrevInstance(m_prevInstance);
         if (!screen.FormCreate())
             return;
@@ -95,10 +97,6 @@ void TouchStartupDialogs::runMainForm()
         screen.exec();
         return;
     }
-    // The order screen comes later; until then the program's main form without
-    // rooms is the operator login, and the program ends after it.
-    QString name;
-    m_loginResult = ShowLogin(name);
-    if (m_loginResult == 1)
-        m_operatore = name;
+    // Without rooms the order screen is the main form: a counter sale, no table.
+    modules.EseguiComandaPrincipale();
 }

@@ -9,8 +9,8 @@ class TWnUpdateGiacenza;
 
 // The start-up's windows in the program: the touch message box, the standard warning,
 // the hourglass, the splash screen, the stock progress window and the main form
-// (the rooms screen with [Generale] Gestione Sale; until the order screen exists, the
-// operator login otherwise).
+// (the rooms screen with [Generale] Gestione Sale, else the order screen for counter
+// sales), over the program's modules created for it.
 class TouchStartupDialogs : public TouchStartupUi {
 public:
     ~TouchStartupDialogs() override;
@@ -29,14 +29,8 @@ public:
     // The main form answers the single-instance messages through it.
     void setPrevInstance(PrevInstance *prevInstance) { m_prevInstance = prevInstance; }
 
-    // The operator of the last login ("" when none).
-    QString operatore() const { return m_operatore; }
-    int loginResult() const { return m_loginResult; }
-
 private:
     QPointer<TWnUpdateGiacenza> m_progress;
     bool m_busy = false;
     PrevInstance *m_prevInstance = nullptr;
-    QString m_operatore;
-    int m_loginResult = 0;
 };

@@ -2,8 +2,14 @@
 #include "RoomsScreenModules.h"
 #include "SaleTestVenue.h"
 #include "TDmDatabase.h"
+#include "TDmModificaTavolo.h"
 #include "TDmSaleTouch.h"
+#include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
+#include "TouchIni.h"
+#include "TouchIniOrderSettings.h"
+#include "TouchOrderDialogs.h"
+#include "TouchRoomsUi.h"
 #include "TWnSaleTouch.h"
 #include "TableChange.h"
 #include "TouchButtons.h"
@@ -22,13 +28,20 @@ TEST(RoomsScreenDemo, ShowsTheVenueAndRepaintsAChangedTable)
     LocalBus::setFolder(bus.path());
     TDmDatabase db;
     const TouchOrderDatabases dbs {db.DbTouch(), db.DbCuvo(), db.DbCuvoTemp(), db.DbCuvoProva()};
+    TouchIniOrderSettings orderSettings;
+    TouchOrderDialogs orderUi;
+    NoRoomsUi roomsUi;
+    TDmTouchLookup lookup(dbs.cuvo, orderSettings);
+    TDmTouchTables tables(dbs, lookup, orderSettings, orderUi);
+    TDmModificaTavolo numeri(dbs.cuvo);
+    TDmSaleTouch rooms(*dbs.cuvo, numeri, TouchIni::GetCassa(), roomsUi);
 
     for (const QSize size : {QSize(1024, 768), QSize(800, 600)}) {
         SCOPED_TRACE(size.width());
         RoomsScreenSettings settings = RoomsScreenSettings::FromIni();
         settings.risoluzione800x600 = size.width() == 800;
         settings.pulisciSale = true;
-        RoomsScreenModules modules(dbs, settings);
+        RoomsScreenModules modules(tables, rooms, settings);
         TWnSaleTouch &w = modules.screen();
         QStringList messaggi;
         w.OnMessaggio = [&messaggi](int kind, const QString &text) {

@@ -1,0 +1,236 @@
+#include "TouchProgramModules.h"
+
+#include "OrderScreenServices.h"
+#include "OrderScreenSettings.h"
+#include "OrderScreenWiring.h"
+#include "TDmDatabase.h"
+#include "TDmExportComanda.h"
+#include "TDmModificaTavolo.h"
+#include "TDmOpenOrder.h"
+#include "TDmRegistraVendita.h"
+#include "TDmSaleTouch.h"
+#include "TDmSondeo.h"
+#include "TDmTouchLookup.h"
+#include "TDmTouchTables.h"
+#include "TWnMessageDlg.h"
+#include "TWnNumero.h"
+#include "TWnSaleTouch.h"
+#include "TWnTouchComanda.h"
+#include "Table.h"
+#include "TouchExportActions.h"
+#include "TouchExportDialogs.h"
+#include "TouchExportModule.h"
+#include "TouchIni.h"
+#include "TouchIniOrderSettings.h"
+#include "TouchOrderDialogs.h"
+#include "TouchRegistrationSettings.h"
+#include "TouchRoomsUi.h"
+#include "TouchTableLock.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <stdexcept>
+
+namespace {
+
+const QString kArchiviOccupati
+    = QStringLiteral("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\rdall'acquisizione "
+                     "automatica degli ordini.\n\r"
+                     "Ritentare l'accesso?");
+const QString kErroreSblocco
+    = QStringLiteral("ATTENZIONE!!! Si e' verificato un errore di deallocazione del tavolo in "
+                     "corso di aggiornamento dal "
+                     "programma.Se il problema sussiste contattare l'assistenza");
+
+// The hourglass for the time the order screen is being opened.
+struct Clessidra {
+    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Clessidra() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+TouchProgramModules::TouchProgramModules(TDmDatabase &databases)
+    : messaggio([](int kind, const QString &text) { return ShowTouchMessage(kind, text); })
+    , m_orderSettings(std::make_unique<TouchIniOrderSettings>())
+    , m_orderUi(std::make_unique<TouchOrderDialogs>())
+    , m_roomsUi(std::make_unique<NoRoomsUi>())
+    , m_registrationSettings(std::make_unique<TouchIniRegistrationSettings>())
+{
+    Database *cuvo = databases.DbCuvo();
+    if (!cuvo)
+        throw std::runtime_error("TouchProgramModules: database CUVORO non aperto");
+    const TouchOrderDatabases dbs {
+        databases.DbTouch(), cuvo, databases.DbCuvoTemp(), databases.DbCuvoProva()};
+    const int cassa = TouchIni::GetCassa();
+
+    m_lookup = std::make_unique<TDmTouchLookup>(cuvo, *m_orderSettings);
+    m_tables = std::make_unique<TDmTouchTables>(dbs, *m_lookup, *m_orderSettings, *m_orderUi);
+    m_tables->OnChiediNumero = [](const QString &title, const QString &label, int &value) {
+        return ShowNumero(value, title, label, false) == 1;
+    };
+    m_numeri = std::make_unique<TDmModificaTavolo>(cuvo);
+    m_openOrder = std::make_unique<TDmOpenOrder>(*m_tables, *m_lookup, *cuvo, *m_numeri, cassa);
+    TDmTouchTables *tables = m_tables.get();
+    m_openOrder->aggiornaGiacenza = [tables](int operazione, int frazionamento, bool testBills) {
+        tables->AggiornaGiacenzaOperazione(operazione, frazionamento, testBills);
+    };
+    m_tables->SetOrderStore(m_openOrder.get());
+    m_lock = std::make_unique<TouchTableLock>(*m_numeri);
+    m_rooms = std::make_unique<TDmSaleTouch>(*cuvo, *m_numeri, cassa, *m_roomsUi);
+
+    m_export = std::make_unique<TouchExportModule>(*m_tables);
+    m_exportUi = std::make_unique<TouchExportDialogs>();
+    m_exportActions
+        = std::make_unique<TouchExportActions>(*m_tables, m_export->Esporta(), *m_exportUi);
+    TDmOpenOrder *openOrder = m_openOrder.get();
+    m_exportActions->digitataAMano
+        = [openOrder](int operazione) { return openOrder->IsDigitataAMano(operazione); };
+
+    if (!databases.DbCuvoProva())
+        throw std::runtime_error("TouchProgramModules: database TrCuvoProva non aperto");
+    m_sondeo = std::make_unique<TDmSondeo>(*databases.DbCuvoProva(), TouchIni::GetSalvaSondeo());
+    m_registration = std::make_unique<TDmRegistraVendita>(
+        *m_tables, *m_lookup, *m_openOrder, *m_sondeo, *m_registrationSettings, *m_orderUi);
+    // The whole order to the order printers when a document closes it.
+    TouchExportActions *actions = m_exportActions.get();
+    m_registration->EsportaComanda = [actions](int tavolo, long double importoScontato,
+                                         bool estensioneFile, bool flag, int operatore) {
+        actions->EsportaComanda(
+            true, tavolo, operatore, flag, estensioneFile, false, double(importoScontato));
+    };
+
+    m_env = std::make_unique<TouchComandaEnv>(TouchComandaEnv {
+        *m_tables, *m_lookup, m_openOrder.get(), OrderScreenSettings::FromIni(), {}});
+    wireServices();
+}
+
+TouchProgramModules::~TouchProgramModules() = default;
+
+void TouchProgramModules::wireServices()
+{
+    OrderScreenServices &s = m_env->services;
+    TDmTouchTables *t = m_tables.get();
+    s.message = [this](int kind, const QString &text) { return messaggio(kind, text); };
+
+    s.chiediCoperti = [t](int tavolo, QString &articolo, int &coperti) {
+        int codice = 0;
+        if (!t->ChiediCoperti(tavolo, codice, coperti))
+            return false;
+        articolo = QString::number(codice);
+        return true;
+    };
+    s.aggiungiCoperti
+        = [t](int coperti, const QString &articolo, int &course, bool &flag, int tipoComanda) {
+              t->AggiungiCoperti(coperti, articolo, course, flag, tipoComanda);
+          };
+    s.caricaMenuTavolo = [t](int tavolo, int &course, bool &modified, int tipoComanda) {
+        t->CaricaMenuTavolo(tavolo, course, modified, tipoComanda);
+    };
+    s.getArticoloLegato = [t](int &articolo, QString &descrizione, const QDate &data) {
+        t->GetArticoloLegato(articolo, descrizione, data);
+    };
+    s.isArticoloMenuGiorno = [t](int articolo) { return t->IsArticoloMenuGiorno(articolo); };
+    s.scriviLogComanda = [t](int operazione) { t->ScriviLogComanda(operazione); };
+    s.getGiacenzaArticolo = [t](int articolo, QString &descrizione, int &giacenza) {
+        return t->GetGiacenzaArticolo(articolo, descrizione, giacenza);
+    };
+    s.getQtaSuTavoli = [t](int articolo) { return t->GetQtaSuTavoli(articolo); };
+    s.getDatiUltimoCarico
+        = [t](const QString &articolo, QString &descrizione, QDateTime &data, double &quantita) {
+              return t->GetDatiUltimoCarico(articolo, descrizione, data, quantita);
+          };
+    s.getQtaVendutaDal
+        = [t](int articolo, const QDateTime &data) { return t->GetQtaVendutaDal(articolo, data); };
+
+    TDmRegistraVendita *r = m_registration.get();
+    s.numeroDocumento = [r](const TFieldsVenditat &bill) {
+        QString tipo;
+        return r->GetNumeroDocumento(bill.PROGRESSIVO, tipo);
+    };
+
+    OrderScreenWiring::RoomsScreen(s);
+    OrderScreenWiring::Searches(s);
+    OrderScreenWiring::Export(s, *m_exportActions);
+}
+
+bool TouchProgramModules::bloccaTavolo(int tavolo)
+{
+    while (!m_lock->BloccaTavolo(tavolo, -1)) {
+        if (messaggio(3, kArchiviOccupati) != 1)
+            return false;
+    }
+    return true;
+}
+
+void TouchProgramModules::sbloccaTavolo()
+{
+    if (!m_lock->SbloccaTavolo())
+        throw std::runtime_error(kErroreSblocco.toStdString());
+}
+
+bool TouchProgramModules::ApriComanda(
+    int tavolo, int tipoDocumento, int tipoComanda, QWidget *parent)
+{
+    bool stampato = false;
+    if (tavolo == 0) {
+        // Counter sale: no table to hold, no document preset, not a table order.
+        QString stato = QStringLiteral("L");
+        WnTouchComandaShow(*m_env, stampato, stato, 0, tipoComanda, false, 0, parent);
+        return true;
+    }
+    if (!bloccaTavolo(tavolo))
+        return false;
+    // The lock is released however the order screen ends.
+    struct Sblocco {
+        TouchProgramModules *m;
+        bool fatto = false;
+        void operator()()
+        {
+            fatto = true;
+            m->sbloccaTavolo();
+        }
+        ~Sblocco()
+        {
+            if (!fatto)
+                m->m_lock->SbloccaTavolo();
+        }
+    } sblocco {this};
+
+    QString stato = QStringLiteral("L");
+    bool parcheggiato = false;
+    {
+        Clessidra clessidra;
+        parcheggiato = m_rooms->IsTavoloParcheggiato(tavolo);
+        if (m_tables->FindTavoloApp(tavolo))
+            stato = m_tables->TtTavoloApp().value(QStringLiteral("FL_STATO")).toString().trimmed();
+        if (stato.isEmpty())
+            stato = QStringLiteral("L");
+    }
+    const int result = WnTouchComandaShow(
+        *m_env, stampato, stato, tavolo, tipoComanda, true, tipoDocumento, parent);
+    if (result == 2 && stampato != parcheggiato)
+        m_rooms->SetTavoloParcheggiato(stampato, tavolo);
+    sblocco();
+    return true;
+}
+
+void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
+{
+    TWnSaleTouch *w = &screen;
+    screen.OnApriComanda = [this, w](int tavolo, int tipoDocumento, int tipoComanda) {
+        ApriComanda(tavolo, tipoDocumento, tipoComanda, w);
+    };
+    screen.OnMessaggio = [this](int kind, const QString &text) { return messaggio(kind, text); };
+}
+
+int TouchProgramModules::EseguiComandaPrincipale()
+{
+    TWnTouchComanda form(*m_tables, *m_lookup, nullptr, m_env->settings, m_env->services);
+    form.SetTipoComanda(1);
+    form.SetTavolo(0, QStringLiteral("L"));
+    form.CaricaComanda();
+    form.SetComandaTavolo(false);
+    form.setWindowState(Qt::WindowMaximized);
+    return form.exec();
+}

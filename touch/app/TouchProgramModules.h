@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class Database;
+class QWidget;
+class TDmDatabase;
+class TDmModificaTavolo;
+class TDmOpenOrder;
+class TDmRegistraVendita;
+class TDmSaleTouch;
+class TDmSondeo;
+class TDmTouchLookup;
+class TDmTouchTables;
+class TouchExportActions;
+class TouchExportDialogs;
+class TouchExportModule;
+class TouchIniOrderSettings;
+class TouchIniRegistrationSettings;
+class TouchOrderDialogs;
+class TouchTableLock;
+class TWnSaleTouch;
+class NoRoomsUi;
+struct TouchComandaEnv;
+
+// The touch program's data modules for the whole run, all over the program's one
+// connection to each database (the sale database CUVORO above all: the order module,
+// the open orders, the table lock and numbering, the rooms and the registration work in
+// its transactions together), and the order screen's environment wired to them.
+class TouchProgramModules {
+public:
+    explicit TouchProgramModules(TDmDatabase &databases);
+    ~TouchProgramModules();
+
+    TDmTouchLookup &lookup() const { return *m_lookup; }
+    TDmTouchTables &tables() const { return *m_tables; }
+    TDmModificaTavolo &numeri() const { return *m_numeri; }
+    TDmOpenOrder &openOrder() const { return *m_openOrder; }
+    TouchTableLock &tableLock() const { return *m_lock; }
+    TDmSaleTouch &rooms() const { return *m_rooms; }
+    TouchExportModule &exportModule() const { return *m_export; }
+    TouchExportActions &exportActions() const { return *m_exportActions; }
+    TDmSondeo &sondeo() const { return *m_sondeo; }
+    TDmRegistraVendita &registration() const { return *m_registration; }
+    // What the order screen is opened with; its services call into the modules above.
+    TouchComandaEnv &comandaEnv() const { return *m_env; }
+
+    // The touch message box (kind, text) -> 1 "Ok" / 7 "Annulla", used by the order
+    // screen and by the table actions; tests answer it.
+    std::function<int(int kind, const QString &text)> messaggio;
+
+    // Opens the order screen for a table of the rooms screen (the table lock held
+    // meanwhile, the parked mark following the printed document), or for a counter
+    // sale without a table (tavolo 0, no lock). False when the lock was given up.
+    bool ApriComanda(int tavolo, int tipoDocumento, int tipoComanda, QWidget *parent = nullptr);
+    // The rooms screen's order action and hint wired to these modules.
+    void CollegaSale(TWnSaleTouch &screen);
+    // The order screen as the program's main form: a counter sale, no table.
+    int EseguiComandaPrincipale();
+
+private:
+    void wireServices();
+    bool bloccaTavolo(int tavolo);
+    void sbloccaTavolo();
+
+    std::unique_ptr<TouchIniOrderSettings> m_orderSettings;
+    std::unique_ptr<TouchOrderDialogs> m_orderUi;
+    std::unique_ptr<NoRoomsUi> m_roomsUi;
+    std::unique_ptr<TouchIniRegistrationSettings> m_registrationSettings;
+    std::unique_ptr<TDmTouchLookup> m_lookup;
+    std::unique_ptr<TDmTouchTables> m_tables;
+    std::unique_ptr<TDmModificaTavolo> m_numeri;
+    std::unique_ptr<TDmOpenOrder> m_openOrder;
+    std::unique_ptr<TouchTableLock> m_lock;
+    std::unique_ptr<TDmSaleTouch> m_rooms;
+    std::unique_ptr<TouchExportModule> m_export;
+    std::unique_ptr<TouchExportDialogs> m_exportUi;
+    std::unique_ptr<TouchExportActions> m_exportActions;
+    std::unique_ptr<TDmSondeo> m_sondeo;
+    std::unique_ptr<TDmRegistraVendita> m_registration;
+    std::unique_ptr<TouchComandaEnv> m_env;
+};

@@ -1,0 +1,317 @@
+#include "Database.h"
+#include "LocalBus.h"
+#include "ModalDriver.h"
+#include "Registry.h"
+#include "RoomsScreenModules.h"
+#include "SaleTestVenue.h"
+#include "TComandaTableModel.h"
+#include "TDmDatabase.h"
+#include "TDmModificaTavolo.h"
+#include "TWnEsportaComanda.h"
+#include "TWnMessageDlg.h"
+#include "TWnNumero.h"
+#include "TWnSaleTouch.h"
+#include "TWnTouchComanda.h"
+#include "TestSupport.h"
+#include "TouchButtons.h"
+#include "TouchProgramModules.h"
+#include "TouchStartupDialogs.h"
+#include "UApplication.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TMrvdxfColorButton *groupButton(TMdWnTouchComanda &form, int key)
+{
+    for (TMrvdxfColorButton *b : form.groupButtons())
+        if (TMdWnTouchComanda::groupKey(b) == key)
+            return b;
+    return nullptr;
+}
+
+TMrvColor95Button *elementButton(TMdWnTouchComanda &form, const QString &code)
+{
+    for (TMrvColor95Button *b : form.elementButtons())
+        if (b->codice == code)
+            return b;
+    return nullptr;
+}
+
+// Pictures go to the folder named by POS_SHOTS_DIR, when it is set.
+void shot(QWidget *w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("POS_SHOTS_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    w->grab().save(QDir(folder).filePath(name));
+}
+
+QVariant scalar(Database &db, const QString &sql)
+{
+    QSqlQuery q = db.exec(sql);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+// The demo venue as the program folder, the program's modules over its databases and
+// the rooms screen wired to them, as the start-up builds them.
+class ProgramOnDemo {
+public:
+    ProgramOnDemo()
+    {
+        Registry::setUserFolder(venue.file(QStringLiteral("registry")));
+        LocalBus::setFolder(bus.path());
+        databases = std::make_unique<TDmDatabase>();
+        modules = std::make_unique<TouchProgramModules>(*databases);
+        modules->messaggio = [this](int kind, const QString &text) {
+            messages << QStringLiteral("%1: %2").arg(kind).arg(text);
+            return answer ? answer(kind, text) : 1;
+        };
+        rooms = std::make_unique<RoomsScreenModules>(
+            modules->tables(), modules->rooms(), RoomsScreenSettings::FromIni());
+        modules->CollegaSale(screen());
+        screen().OnSceltaDataMenu = [](QDate &) { return 2; };
+    }
+    ~ProgramOnDemo()
+    {
+        rooms.reset();
+        modules.reset();
+        databases.reset();
+        LocalBus::setFolder({});
+    }
+    TWnSaleTouch &screen() { return rooms->screen(); }
+    Database &cuvo() { return *databases->DbCuvo(); }
+    int lockedTable()
+    {
+        return scalar(cuvo(), QStringLiteral("SELECT MIN(ID_TAV_MOD_CUVODESK) FROM Cliente"))
+            .toInt();
+    }
+    // The first free table of the screen's room.
+    TTavoloColor95Button *freeTable()
+    {
+        for (TTavoloColor95Button *b : screen().BottoniTavolo())
+            if (b->flStato == QLatin1String("L"))
+                return b;
+        return nullptr;
+    }
+
+    SaleTestVenue venue;
+    QTemporaryDir bus;
+    std::unique_ptr<TDmDatabase> databases;
+    std::unique_ptr<TouchProgramModules> modules;
+    std::unique_ptr<RoomsScreenModules> rooms;
+    QStringList messages;
+    std::function<int(int, const QString &)> answer;
+};
+
+// The covers pad of a free table: the keys typed, then "OK"; `then` runs first, to
+// arm what comes after the pad.
+void answerCovers(const QStringList &keys, const std::function<void()> &then = {})
+{
+    ModalDriver::whenShown<TWnNumero>([keys, then](TWnNumero *pad) {
+        if (then)
+            then();
+        for (const QString &k : keys)
+            ModalDriver::click(pad->Key(k));
+        ModalDriver::click(pad->Key(QStringLiteral("OK")));
+    });
+}
+
+} // namespace
+
+// A waiter touches a free table, orders three articles with a variant and a message,
+// sets a quantity on the pad, sends the whole order to the printers and leaves: the
+// order stays open on the table, sent, and the table shows it.
+TEST(TouchProgram, WaiterOpensATableOrdersSendsAndLeavesItSaved)
+{
+    ProgramOnDemo p;
+    TWnSaleTouch &w = p.screen();
+    ASSERT_TRUE(w.FormCreate());
+    w.resize(1024, 768);
+    w.show();
+    QTest::qWait(100);
+    TTavoloColor95Button *button = p.freeTable();
+    ASSERT_NE(button, nullptr);
+    const int tavolo = button->idTavolo;
+    const QString stampe = p.venue.file(QStringLiteral("stampe"));
+    ASSERT_FALSE(QFile::exists(stampe + QStringLiteral("/Pizzeria.txt")));
+
+    int lockDuring = -1;
+    QStringList grid;
+    QStringList exportMessages;
+    QStringList sentBefore;
+    const auto orderScreen = [&](TWnTouchComanda *f) {
+        const auto leave = qScopeGuard([f] {
+            if (f->isVisible())
+                f->done(0);
+        });
+        lockDuring = p.lockedTable();
+        f->setWindowState(Qt::WindowNoState);
+        f->resize(1024, 768);
+        QTest::qWait(150);
+        const auto touchGroup = [&](int key) {
+            ModalDriver::click(groupButton(*f, key));
+            QTest::qWait(150);
+        };
+        const auto touchElement = [&](const char *code) {
+            TMrvColor95Button *b = elementButton(*f, QString::fromLatin1(code));
+            ASSERT_NE(b, nullptr) << code;
+            ModalDriver::click(b);
+        };
+        touchGroup(5); // Pizze
+        touchElement("50");
+        touchElement("51");
+        touchGroup(10); // Varianti, on the last pizza
+        touchElement("1");
+        touchGroup(11); // Messaggi
+        touchElement("1");
+        touchGroup(7); // Bevande
+        touchElement("70");
+        ModalDriver::click(f->padKey(1)); // quantity
+        ModalDriver::click(f->padKey(7)); // "3"
+        ModalDriver::click(f->padKey(4)); // Enter
+
+        // "Esp. tutto": the whole order, then the closing notice.
+        ModalDriver::whenShown<TWnEsportaComanda>([&](TWnEsportaComanda *d) {
+            d->RbExportAll()->setChecked(true);
+            ModalDriver::whenShown<TWnMessageDlg>([&](TWnMessageDlg *m) {
+                exportMessages << m->messageText();
+                ModalDriver::click(m->okButton());
+            });
+            ModalDriver::click(d->BtnOk());
+        });
+        ModalDriver::click(f->HemisphereButton10);
+        for (int r = 0; r < f->model->rowCount(); ++r)
+            grid << f->model->index(r, 0).data().toString() + QLatin1Char('|')
+                    + f->model->index(r, 1).data().toString();
+        shot(f, QStringLiteral("program-order-1024x768.png"));
+        ModalDriver::click(f->HemisphereButton1); // Uscita
+    };
+    answerCovers(
+        {QStringLiteral("2")}, [&] { ModalDriver::whenShown<TWnTouchComanda>(orderScreen); });
+    ModalDriver::click(button);
+
+    EXPECT_EQ(lockDuring, tavolo);
+    EXPECT_EQ(p.lockedTable(), -1);
+    // The covers first, then the waiter's rows.
+    EXPECT_EQ(grid.size(), 6) << grid.join(QLatin1Char(';')).toStdString();
+    EXPECT_TRUE(grid.value(0).endsWith(QStringLiteral("|2"))) << grid.value(0).toStdString();
+    EXPECT_TRUE(grid.value(5).endsWith(QStringLiteral("|3"))) << grid.value(5).toStdString();
+    EXPECT_EQ(exportMessages, QStringList({QStringLiteral("Esportazione terminata")}));
+    EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join(QLatin1Char(';')).toStdString();
+    // The sector tickets were written into the venue's printer files: the pizzas with
+    // their variant and message on the pizza oven's, the water on the bar's.
+    const QByteArray pizzeria = TestSupport::readFile(stampe + QStringLiteral("/Pizzeria.txt"));
+    EXPECT_TRUE(pizzeria.contains("Margherita")) << pizzeria.constData();
+    EXPECT_TRUE(pizzeria.contains("Marinara")) << pizzeria.constData();
+    EXPECT_TRUE(TestSupport::readFile(stampe + QStringLiteral("/Bar.txt")).contains("Acqua"));
+
+    const QString where = QStringLiteral(" WHERE ID = %1").arg(tavolo);
+    EXPECT_EQ(scalar(p.cuvo(), QStringLiteral("SELECT FL_STATO FROM T_tavolo") + where).toString(),
+        QStringLiteral("C"));
+    const int op
+        = scalar(p.cuvo(), QStringLiteral("SELECT NR_OP_PROGRESSIVO FROM T_tavolo") + where)
+              .toInt();
+    ASSERT_GT(op, 0);
+    const QString byOp = QStringLiteral(" FROM TempVenditad WHERE PROGRESSIVO = %1").arg(op);
+    EXPECT_EQ(scalar(p.cuvo(), QStringLiteral("SELECT COUNT(*)") + byOp).toInt(), 4);
+    EXPECT_EQ(scalar(p.cuvo(),
+                  QStringLiteral("SELECT COUNT(*)") + byOp
+                      + QStringLiteral(" AND FL_RECORDESPORTATO = 'S'"))
+                  .toInt(),
+        4);
+    EXPECT_EQ(
+        scalar(p.cuvo(),
+            QStringLiteral("SELECT QTAORDINATA") + byOp + QStringLiteral(" AND ARTICOLO = 70"))
+            .toDouble(),
+        3.0);
+    EXPECT_EQ(scalar(p.cuvo(),
+                  QStringLiteral("SELECT COUNT(*) FROM W_Varianti WHERE PROGRESSIVO = %1").arg(op))
+                  .toInt(),
+        1);
+    EXPECT_EQ(scalar(p.cuvo(),
+                  QStringLiteral("SELECT COUNT(*) FROM W_Messaggi WHERE PROGRESSIVO = %1").arg(op))
+                  .toInt(),
+        1);
+
+    TTavoloColor95Button *after = w.BottoneTavolo(tavolo);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->flStato, QStringLiteral("C"));
+    shot(&w, QStringLiteral("program-rooms-1024x768.png"));
+    w.hide();
+}
+
+// While the handheld import holds the table, the touch asks whether to try again: "no"
+// leaves everything as it was; "yes" once the import let go opens the order.
+TEST(TouchProgram, TableHeldByTheHandheldImportAsksToRetry)
+{
+    ProgramOnDemo p;
+    TWnSaleTouch &w = p.screen();
+    ASSERT_TRUE(w.FormCreate());
+    w.resize(1024, 768);
+    w.show();
+    TTavoloColor95Button *button = p.freeTable();
+    ASSERT_NE(button, nullptr);
+    const int tavolo = button->idTavolo;
+    TDmModificaTavolo handheld(&p.cuvo());
+    ASSERT_TRUE(handheld.BloccaTavolo(1, tavolo, -1));
+    const QString busy = QStringLiteral("3: ATTENZIONE!!! Gli archivi sono temporaneamente "
+                                        "occupati\n\rdall'acquisizione automatica degli ordini.\n\r"
+                                        "Ritentare l'accesso?");
+
+    p.answer = [](int, const QString &) { return 7; };
+    ModalDriver::click(button);
+    EXPECT_EQ(p.messages, QStringList({busy}));
+    EXPECT_EQ(p.lockedTable(), -1);
+    EXPECT_EQ(w.BottoneTavolo(tavolo)->flStato, QStringLiteral("L"));
+
+    p.messages.clear();
+    p.answer = [&handheld](int, const QString &) {
+        handheld.SbloccaTavolo(1);
+        return 1;
+    };
+    // The opening goes on under the lock up to the covers, which no covers end.
+    int lockDuring = -1;
+    answerCovers({}, [&] { lockDuring = p.lockedTable(); });
+    ModalDriver::click(button);
+    EXPECT_EQ(p.messages, QStringList({busy}));
+    EXPECT_EQ(lockDuring, tavolo);
+    EXPECT_EQ(p.lockedTable(), -1);
+    EXPECT_EQ(w.BottoneTavolo(tavolo)->flStato, QStringLiteral("L"));
+    w.hide();
+}
+
+// Without rooms management the start-up's main form is the order screen of a counter
+// sale: no table, not a table order; leaving it ends the main form.
+TEST(TouchProgram, WithoutRoomsTheMainFormIsTheCounterSaleOrderScreen)
+{
+    SaleTestVenue venue;
+    venue.setSale(QStringLiteral("Generale"), QStringLiteral("Gestione Sale"), QStringLiteral("0"));
+    ResetApplicationIni();
+    Registry::setUserFolder(venue.file(QStringLiteral("registry")));
+    TDmDatabase databases;
+    SetDmDatabase(&databases);
+    TouchStartupDialogs dialogs;
+    int tavolo = -1;
+    QString caption;
+    bool shown = false;
+    ModalDriver::whenShown<TWnTouchComanda>([&](TWnTouchComanda *f) {
+        shown = true;
+        tavolo = f->tavolo();
+        caption = f->windowTitle();
+        ModalDriver::click(f->HemisphereButton1);
+    });
+    dialogs.runMainForm();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(tavolo, 0);
+    EXPECT_EQ(caption, QStringLiteral("Gestione comande"));
+}
