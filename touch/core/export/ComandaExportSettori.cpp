@@ -3,6 +3,7 @@
 #include "TfmStampaSettore.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 int idIntero(const QString &id)
@@ -20,6 +21,13 @@ ComandaExportSettori::ComandaExportSettori(
     , m_testo(lookup, params)
     , m_params(params)
 {
+    // The sector printing knows articles and variants only by these letters: with other
+    // prefixes it would print nothing while the rows were marked sent.
+    if (params.idenArticolo != QLatin1String("A") || params.idenVariante != QLatin1String("V"))
+        throw std::runtime_error(QStringLiteral("La stampa per settori richiede IDEN_ARTICOLO=A e IDEN_VARIANTE=V "
+                                                "in [Esporta Comanda] (ora \"%1\" e \"%2\").")
+                                     .arg(params.idenArticolo, params.idenVariante)
+                                     .toStdString());
 }
 
 void ComandaExportSettori::Intestazione(int tavolo, int operatore, double sconto, bool riepilogo)

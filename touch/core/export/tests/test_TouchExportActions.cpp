@@ -94,15 +94,15 @@ protected:
         QLocale::setDefault(QLocale::c());
     }
 
+    QByteArray idenArticolo = "A";
     void writeBackOffice(const QByteArray &extra)
     {
         TestSupport::writeFile(file("Cuvodesk.ini"),
             "[Tabelle da esportare]\r\nMonitorFileIni=" + file("Obri.ini").toUtf8()
                 + "\r\nMonitorFileIniSection=Nuvex\r\n"
                   "[Esporta Comanda]\r\nParamPathFileExport=PathExport\r\nNomeFile=COM\r\n"
-                  "EstensioneFile=TXT\r\nIDEN_TAVOLO=T\r\nIDEN_ARTICOLO=A\r\nIDEN_VARIANTE=V\r\n"
-                  "IDEN_MESSAGGIO=M\r\n"
-                + extra);
+                  "EstensioneFile=TXT\r\nIDEN_TAVOLO=T\r\nIDEN_ARTICOLO="
+                + idenArticolo + "\r\nIDEN_VARIANTE=V\r\nIDEN_MESSAGGIO=M\r\n" + extra);
         ResetApplicationIni();
     }
     void start()
@@ -420,6 +420,22 @@ TEST_F(SectorExport, PrinterRefusingTheTicketLeavesRowsUnsent)
     EXPECT_TRUE(ui.messages[0].startsWith("1:Errore in TDmExportComanda.EsportaComanda"));
     EXPECT_TRUE(ui.messages[0].endsWith("Stampante non compatibile"));
     EXPECT_EQ(ui.aperte, 0);
+}
+
+TEST_F(SectorExport, ArticleLetterTheTicketsDoNotKnowLeavesRowsUnsent)
+{
+    idenArticolo = "X";
+    writeSectorIni();
+    start();
+    add("1", 1, 1, 6);
+
+    ui.scelte = {{1, true}};
+    EXPECT_FALSE(chiedi());
+    EXPECT_EQ(sent(), "N");
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].startsWith("1:Errore in TDmExportComanda.EsportaComanda"));
+    EXPECT_TRUE(ui.messages[0].contains("IDEN_ARTICOLO=A")) << ui.messages[0].toStdString();
+    EXPECT_TRUE(ticket(3).isEmpty());
 }
 
 TEST(TouchExportDialogs, ChoiceGoesThroughTheExportKindDialog)
