@@ -2,6 +2,8 @@
 
 #include "TouchIni.h"
 
+#include <QSqlRecord>
+
 void InitFieldsVenditat(TFieldsVenditat &record, bool gestioneBanchetti)
 {
     const TFieldsVenditat empty;
@@ -20,4 +22,51 @@ void InitFieldsVenditat(TFieldsVenditat &record, bool gestioneBanchetti)
 void InitFieldsVenditat(TFieldsVenditat &record)
 {
     InitFieldsVenditat(record, TouchIni::GetGestioneBanchetti());
+}
+
+void LeggiFieldsVenditat(const QSqlRecord &r, TFieldsVenditat &b)
+{
+    const auto d = [&](const char *f) { return r.value(QLatin1String(f)).toDouble(); };
+    const auto i = [&](const char *f) { return r.value(QLatin1String(f)).toInt(); };
+    const auto t = [&](const char *f) { return r.value(QLatin1String(f)).toString(); };
+    const auto dt = [&](const char *f) { return r.value(QLatin1String(f)).toDateTime(); };
+    b.DATAEMISSIONEDOC = dt("DATAEMISSIONEDOC");
+    b.OPERATORE = i("OPERATORE");
+    b.IMPORTO = d("IMPORTO");
+    b.IMPORTOSCONTATO = d("IMPORTOSCONTATO");
+    b.MAGGIORAZIONEIMP = d("MAGGIORAZIONEIMP");
+    b.SCONTO = d("SCONTO");
+    b.MAGGIORAZIONEPERC = d("MAGGIORAZIONEPERC");
+    b.IMPORTONETTO = d("IMPORTONETTO");
+    b.IMPBADGE = d("IMPBADGE");
+    b.IMPBUONO = d("IMPBUONO");
+    b.IMPTICKET = d("IMPTICKET");
+    int *numero[] = {&b.NUMEROTICKET1, &b.NUMEROTICKET2, &b.NUMEROTICKET3, &b.NUMEROTICKET4};
+    long double *unitario[] = {&b.TICKETIMPUNITARIO1, &b.TICKETIMPUNITARIO2, &b.TICKETIMPUNITARIO3,
+        &b.TICKETIMPUNITARIO4};
+    int *ditta[] = {&b.DITTATICKET1, &b.DITTATICKET2, &b.DITTATICKET3, &b.DITTATICKET4};
+    for (int n = 0; n < 4; ++n) {
+        *numero[n] = r.value(QStringLiteral("NUMEROTICKET%1").arg(n + 1)).toInt();
+        *unitario[n] = r.value(QStringLiteral("TICKETIMPUNITARIO%1").arg(n + 1)).toDouble();
+        *ditta[n] = r.value(QStringLiteral("DITTATICKET%1").arg(n + 1)).toInt();
+    }
+    b.IMPCONTANTI = d("IMPCONTANTI");
+    b.IMPCARTACREDITO = d("IMPCARTACREDITO");
+    b.IMPEURO = d("IMPEURO");
+    b.IMPMANCIA = d("IMPMANCIA");
+    b.TIPODOCUMENTO = t("TIPODOCUMENTO");
+    b.CLIENTEINTESTA = i("CLIENTEINTESTA");
+    b.CLIENTEBUONO = i("CLIENTEBUONO");
+    b.CLIENTEBADGE = i("CLIENTEBADGE");
+    b.NUMEROBADGE = i("NUMEROBADGE");
+    b.RESTO = d("RESTO");
+    b.NR_OPNONSTAMPATE = i("NR_OPNONSTAMPATE");
+    b.FL_CHIUSURA = t("FL_CHIUSURA");
+    b.FL_DIGITATA_A_MANO = t("FL_DIGITATA_A_MANO");
+    b.DD_TIPO_ATTIVITA = t("DD_TIPO_ATTIVITA");
+    b.DD_TIPO_CONTO = t("DD_TIPO_CONTO");
+    b.CT_CARTACREDITO = i("CT_CARTACREDITO");
+    b.DT_ARRIVO = dt("DT_ARRIVO");
+    b.DT_PARTENZA = dt("DT_PARTENZA");
+    b.DATAINSERIMENTO = dt("DATAINSERIMENTO");
 }

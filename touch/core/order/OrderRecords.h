@@ -25,6 +25,8 @@ struct TFieldsComanda {
 // The header of a bill as the screens and the sale registration pass it.
 // IMPORTOSCONTATO holds the discount amount; the net is IMPORTO - IMPORTOSCONTATO +
 // MAGGIORAZIONEIMP.
+class QSqlRecord;
+
 struct TFieldsVenditat {
     int PROGRESSIVO = 0;
     QDateTime DATAEMISSIONEDOC;
@@ -85,6 +87,9 @@ struct TFieldsVenditat {
 void InitFieldsVenditat(TFieldsVenditat &record, bool gestioneBanchetti);
 // The same with [Generale] GestioneBanchetti of the sale settings.
 void InitFieldsVenditat(TFieldsVenditat &record);
+
+// The bill's fields from a sale header row (Venditat or TempVenditat), all but its number.
+void LeggiFieldsVenditat(const QSqlRecord &row, TFieldsVenditat &record);
 
 // One line of the bill screen's badge log.
 struct TBadgeLog {

@@ -304,52 +304,10 @@ bool TDmRegistraVendita::caricaVendita(Database &db, TFieldsVenditat &bill, int 
     if (!h.next())
         return false;
     const QSqlRecord r = h.record();
-    const auto d = [&](const char *f) { return r.value(s(f)).toDouble(); };
-    const auto i = [&](const char *f) { return r.value(s(f)).toInt(); };
-    const auto t = [&](const char *f) { return r.value(s(f)).toString(); };
-    const auto dt = [&](const char *f) { return r.value(s(f)).toDateTime(); };
     TFieldsVenditat b = bill;
     b.PROGRESSIVO = numero;
-    b.DATAEMISSIONEDOC = dt("DATAEMISSIONEDOC");
-    b.OPERATORE = i("OPERATORE");
-    b.IMPORTO = d("IMPORTO");
-    b.IMPORTOSCONTATO = d("IMPORTOSCONTATO");
-    b.MAGGIORAZIONEIMP = d("MAGGIORAZIONEIMP");
-    b.SCONTO = d("SCONTO");
-    b.MAGGIORAZIONEPERC = d("MAGGIORAZIONEPERC");
-    b.IMPORTONETTO = d("IMPORTONETTO");
-    b.IMPBADGE = d("IMPBADGE");
-    b.IMPBUONO = d("IMPBUONO");
-    b.IMPTICKET = d("IMPTICKET");
-    int *numeri[] = {&b.NUMEROTICKET1, &b.NUMEROTICKET2, &b.NUMEROTICKET3, &b.NUMEROTICKET4};
-    long double *unitari[] = {&b.TICKETIMPUNITARIO1, &b.TICKETIMPUNITARIO2, &b.TICKETIMPUNITARIO3,
-        &b.TICKETIMPUNITARIO4};
-    int *ditte[] = {&b.DITTATICKET1, &b.DITTATICKET2, &b.DITTATICKET3, &b.DITTATICKET4};
-    for (int n = 0; n < 4; ++n) {
-        *numeri[n] = r.value(QStringLiteral("NUMEROTICKET%1").arg(n + 1)).toInt();
-        *unitari[n] = r.value(QStringLiteral("TICKETIMPUNITARIO%1").arg(n + 1)).toDouble();
-        *ditte[n] = r.value(QStringLiteral("DITTATICKET%1").arg(n + 1)).toInt();
-    }
-    b.IMPCONTANTI = d("IMPCONTANTI");
-    b.IMPCARTACREDITO = d("IMPCARTACREDITO");
-    b.IMPEURO = d("IMPEURO");
-    b.IMPMANCIA = d("IMPMANCIA");
-    b.TIPODOCUMENTO = t("TIPODOCUMENTO");
-    b.CLIENTEINTESTA = i("CLIENTEINTESTA");
-    b.CLIENTEBUONO = i("CLIENTEBUONO");
-    b.CLIENTEBADGE = i("CLIENTEBADGE");
-    b.NUMEROBADGE = i("NUMEROBADGE");
-    b.RESTO = d("RESTO");
-    b.NR_OPNONSTAMPATE = i("NR_OPNONSTAMPATE");
-    b.FL_CHIUSURA = t("FL_CHIUSURA");
-    b.FL_DIGITATA_A_MANO = t("FL_DIGITATA_A_MANO");
-    b.DD_TIPO_ATTIVITA = t("DD_TIPO_ATTIVITA");
-    b.DD_TIPO_CONTO = t("DD_TIPO_CONTO");
-    b.CT_CARTACREDITO = i("CT_CARTACREDITO");
-    b.DT_ARRIVO = dt("DT_ARRIVO");
-    b.DT_PARTENZA = dt("DT_PARTENZA");
-    b.DATAINSERIMENTO = dt("DATAINSERIMENTO");
-    const QDateTime scadenza = dt("DATASCADENZABADGE");
+    LeggiFieldsVenditat(r, b);
+    const QDateTime scadenza = r.value(s("DATASCADENZABADGE")).toDateTime();
     if (scadenza.isValid())
         b.DATASCADENZABADGE = scadenza;
 

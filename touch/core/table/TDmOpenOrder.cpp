@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Dataset.h"
+#include "RowWrite.h"
 #include "Table.h"
 #include "ESalvaComanda.h"
 #include "TDmModificaTavolo.h"
@@ -27,36 +28,8 @@ QString s(const char *text) { return QString::fromLatin1(text); }
 
 bool filled(const QDateTime &t) { return t.isValid() && !t.isNull(); }
 
-// INSERT of one row from named values (column names are fixed in this file).
-void insertRow(Database &db, const QString &table, const QVariantMap &values)
-{
-    QStringList params;
-    for (const QString &k : values.keys())
-        params << QLatin1Char(':') + k;
-    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(table, values.keys().join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
-        values);
-}
-
-// UPDATE of one row by its key; false when no row has the key.
-bool updateRow(Database &db, const QString &table, const QVariantMap &values, const QVariantMap &key)
-{
-    QStringList set;
-    QStringList where;
-    QVariantMap params;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        set << it.key() + QStringLiteral(" = :V_") + it.key();
-        params.insert(QStringLiteral("V_") + it.key(), it.value());
-    }
-    for (auto it = key.cbegin(); it != key.cend(); ++it) {
-        where << it.key() + QStringLiteral(" = :K_") + it.key();
-        params.insert(QStringLiteral("K_") + it.key(), it.value());
-    }
-    QSqlQuery q = db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                              .arg(table, set.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
-        params);
-    return q.numRowsAffected() > 0;
-}
+using RowWrite::insertRow;
+using RowWrite::updateRow;
 
 void upsertRow(Database &db, const QString &table, QVariantMap values, const QVariantMap &key)
 {
@@ -155,50 +128,8 @@ bool TDmOpenOrder::GetDatiTestata(TFieldsVenditat &b, int operazione)
     if (!q.next())
         return false;
     const QSqlRecord r = q.record();
-    const auto d = [&](const char *f) { return r.value(s(f)).toDouble(); };
-    const auto i = [&](const char *f) { return r.value(s(f)).toInt(); };
-    const auto t = [&](const char *f) { return r.value(s(f)).toString(); };
-    const auto dt = [&](const char *f) { return r.value(s(f)).toDateTime(); };
     b.PROGRESSIVO = operazione;
-    b.DATAEMISSIONEDOC = dt("DATAEMISSIONEDOC");
-    b.OPERATORE = i("OPERATORE");
-    b.IMPORTO = d("IMPORTO");
-    b.IMPORTOSCONTATO = d("IMPORTOSCONTATO");
-    b.MAGGIORAZIONEIMP = d("MAGGIORAZIONEIMP");
-    b.SCONTO = d("SCONTO");
-    b.MAGGIORAZIONEPERC = d("MAGGIORAZIONEPERC");
-    b.IMPORTONETTO = d("IMPORTONETTO");
-    b.IMPBADGE = d("IMPBADGE");
-    b.IMPBUONO = d("IMPBUONO");
-    b.IMPTICKET = d("IMPTICKET");
-    int *numero[] = {&b.NUMEROTICKET1, &b.NUMEROTICKET2, &b.NUMEROTICKET3, &b.NUMEROTICKET4};
-    long double *unitario[] = {&b.TICKETIMPUNITARIO1, &b.TICKETIMPUNITARIO2, &b.TICKETIMPUNITARIO3,
-        &b.TICKETIMPUNITARIO4};
-    int *ditta[] = {&b.DITTATICKET1, &b.DITTATICKET2, &b.DITTATICKET3, &b.DITTATICKET4};
-    for (int n = 0; n < 4; ++n) {
-        *numero[n] = r.value(QStringLiteral("NUMEROTICKET%1").arg(n + 1)).toInt();
-        *unitario[n] = r.value(QStringLiteral("TICKETIMPUNITARIO%1").arg(n + 1)).toDouble();
-        *ditta[n] = r.value(QStringLiteral("DITTATICKET%1").arg(n + 1)).toInt();
-    }
-    b.IMPCONTANTI = d("IMPCONTANTI");
-    b.IMPCARTACREDITO = d("IMPCARTACREDITO");
-    b.IMPEURO = d("IMPEURO");
-    b.IMPMANCIA = d("IMPMANCIA");
-    b.TIPODOCUMENTO = t("TIPODOCUMENTO");
-    b.CLIENTEINTESTA = i("CLIENTEINTESTA");
-    b.CLIENTEBUONO = i("CLIENTEBUONO");
-    b.CLIENTEBADGE = i("CLIENTEBADGE");
-    b.NUMEROBADGE = i("NUMEROBADGE");
-    b.RESTO = d("RESTO");
-    b.NR_OPNONSTAMPATE = i("NR_OPNONSTAMPATE");
-    b.FL_CHIUSURA = t("FL_CHIUSURA");
-    b.FL_DIGITATA_A_MANO = t("FL_DIGITATA_A_MANO");
-    b.DD_TIPO_ATTIVITA = t("DD_TIPO_ATTIVITA");
-    b.DD_TIPO_CONTO = t("DD_TIPO_CONTO");
-    b.CT_CARTACREDITO = i("CT_CARTACREDITO");
-    b.DT_ARRIVO = dt("DT_ARRIVO");
-    b.DT_PARTENZA = dt("DT_PARTENZA");
-    b.DATAINSERIMENTO = dt("DATAINSERIMENTO");
+    LeggiFieldsVenditat(r, b);
     return true;
 }
 
