@@ -2,6 +2,7 @@
 
 // Helpers shared by the files of the rooms module.
 #include "Database.h"
+#include "RowWrite.h"
 #include "TouchRoomsUi.h"
 
 #include <QDateTime>
@@ -16,15 +17,7 @@ namespace SaleTouchSql {
 inline QString s(const char *text) { return QString::fromLatin1(text); }
 
 // INSERT of one row; the table and column names are this module's own constants.
-inline void insertRow(Database &db, const QString &table, const QVariantMap &values)
-{
-    QStringList params;
-    for (const QString &k : values.keys())
-        params << QLatin1Char(':') + k;
-    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(table, values.keys().join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
-        values);
-}
+using RowWrite::insertRow;
 
 // The audit stamp the touch program writes: no user, now, "M".
 inline QVariantMap auditStamp()
