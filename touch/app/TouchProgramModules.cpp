@@ -99,6 +99,12 @@ TouchProgramModules::TouchProgramModules(TDmDatabase &databases)
         actions->EsportaComanda(
             true, tavolo, operatore, flag, estensioneFile, false, double(importoScontato));
     };
+    // The closed sale's own file; a failure is told to the waiter and leaves the
+    // committed sale as it is.
+    m_registration->EsportaVendita
+        = [actions](int numero, int frazionamento, long double importoBuono, int cassa) {
+              actions->EsportaVendita(numero, frazionamento, double(importoBuono), cassa);
+          };
 
     m_env = std::make_unique<TouchComandaEnv>(TouchComandaEnv {
         *m_tables, *m_lookup, m_openOrder.get(), OrderScreenSettings::FromIni(), {}});

@@ -7,6 +7,8 @@
 #include "TComandaTableModel.h"
 #include "TDmDatabase.h"
 #include "TDmModificaTavolo.h"
+#include "TDmRegistraVendita.h"
+#include "TDmTouchTables.h"
 #include "TWnEsportaComanda.h"
 #include "TWnMessageDlg.h"
 #include "TWnNumero.h"
@@ -14,6 +16,7 @@
 #include "TWnTouchComanda.h"
 #include "TestSupport.h"
 #include "TouchButtons.h"
+#include "TouchIni.h"
 #include "TouchProgramModules.h"
 #include "TouchStartupDialogs.h"
 #include "UApplication.h"
@@ -27,6 +30,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+// Readable failures for file contents.
+inline void PrintTo(const QByteArray &b, std::ostream *os)
+{
+    *os << '"' << b.toStdString() << '"';
+}
 
 namespace {
 
@@ -66,8 +75,13 @@ QVariant scalar(Database &db, const QString &sql)
 // the rooms screen wired to them, as the start-up builds them.
 class ProgramOnDemo {
 public:
-    ProgramOnDemo()
+    // prepare sets the venue's INI keys before the modules are created.
+    explicit ProgramOnDemo(const std::function<void(SaleTestVenue &)> &prepare = {})
     {
+        if (prepare) {
+            prepare(venue);
+            ResetApplicationIni();
+        }
         Registry::setUserFolder(venue.file(QStringLiteral("registry")));
         LocalBus::setFolder(bus.path());
         databases = std::make_unique<TDmDatabase>();
@@ -314,4 +328,73 @@ TEST(TouchProgram, WithoutRoomsTheMainFormIsTheCounterSaleOrderScreen)
     EXPECT_TRUE(shown);
     EXPECT_EQ(tavolo, 0);
     EXPECT_EQ(caption, QStringLiteral("Gestione comande"));
+}
+
+// Closing a counter sale with its receipt ([Esporta Comanda] ForzaTavolo, no sector
+// printing) writes the closed sale's export file: the till as header number, table 001,
+// the lines that print with their variants. When the file cannot be written the waiter
+// is told and the sale stays registered.
+TEST(TouchProgram, ClosingACounterSaleWritesItsExportFile)
+{
+    ProgramOnDemo p([](SaleTestVenue &v) {
+        TestSupport::writeFile(
+            v.file(QStringLiteral("Obri.ini")), "[Nuvex]\r\nPathExport=\\Ordini\r\n");
+        TestSupport::writeFile(v.file(QStringLiteral("blocco")), "x");
+        v.setBackOffice(QStringLiteral("Tabelle da esportare"), QStringLiteral("MonitorFileIni"),
+            v.file(QStringLiteral("Obri.ini")));
+        v.setBackOffice(QStringLiteral("Tabelle da esportare"),
+            QStringLiteral("MonitorFileIniSection"), QStringLiteral("Nuvex"));
+        v.setBackOffice(QStringLiteral("Esporta Comanda"), QStringLiteral("ParamPathFileExport"),
+            QStringLiteral("PathExport"));
+        v.setBackOffice(
+            QStringLiteral("Esporta Comanda"), QStringLiteral("NomeFile"), QStringLiteral("COM"));
+        v.setBackOffice(
+            QStringLiteral("Esporta Comanda"), QStringLiteral("ForzaTavolo"), QStringLiteral("1"));
+        v.setBackOffice(QStringLiteral("Stampa Settori"), QStringLiteral("UsaStampaSettori"),
+            QStringLiteral("0"));
+    });
+    TDmTouchTables &t = p.modules->tables();
+    const auto close = [&]() {
+        t.SvuotaComanda();
+        int course = 0;
+        const auto add = [&](const char *code, int kind, double qty, double price) {
+            t.AggiungiElemento(QString::fromLatin1(code), QStringLiteral("N"), {}, kind, qty, price,
+                10, 1, 0, course, false, QDateTime::currentDateTime(), 0, 0, {}, 0);
+        };
+        add("50", 1, 2, 7); // Margherita, pizza sector
+        add("4", 2, 0, 1.5); // double mozzarella, on both pizzas
+        add("1", 1, 1, 2); // the cover charge has no sector: not sent
+        TFieldsVenditat bill;
+        InitFieldsVenditat(bill, false);
+        bill.TIPODOCUMENTO = QStringLiteral("RI");
+        bill.IMPORTO = 19;
+        bill.IMPORTONETTO = 19;
+        p.modules->registration().ChiusuraOperazioneNorm(true, false, 0, bill, 0, QString());
+        return bill.PROGRESSIVO;
+    };
+    const QByteArray expected = QString::asprintf("%.8d", TouchIni::GetCassa()).toLatin1()
+        + "\r\nT001\r\nA050+2\r\nV004+000000001,50";
+
+    const int first = close();
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(TestSupport::readFile(p.venue.file(QStringLiteral("Ordini/COM1.DT3"))), expected);
+
+    // The export folder is a plain file: the error box, and the sale is kept.
+    TestSupport::writeFile(
+        p.venue.file(QStringLiteral("Obri.ini")), "[Nuvex]\r\nPathExport=blocco\r\n");
+    ResetApplicationIni();
+    QString errore;
+    ModalDriver::whenShown<TWnMessageDlg>([&](TWnMessageDlg *dlg) {
+        errore = dlg->messageText();
+        dlg->done(1);
+    });
+    const int second = close();
+    EXPECT_GT(second, first);
+    EXPECT_TRUE(errore.startsWith(QStringLiteral("Errore in TDmExportComanda.EsportaVendita")))
+        << errore.toStdString();
+    EXPECT_EQ(
+        scalar(p.cuvo(),
+            QStringLiteral("SELECT COUNT(*) FROM Venditad WHERE PROGRESSIVO = %1").arg(second))
+            .toInt(),
+        2);
 }

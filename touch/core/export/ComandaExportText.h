@@ -58,6 +58,9 @@ public:
     virtual QString DescrizioneOperatore(int operatore) = 0;
     virtual QString NomePrenotazione(int tavolo) = 0;
     virtual QString DataPrenotazione(int tavolo) = 0;
+    // The lines of the closed sale (progressivo, frazionamento) with their variants and
+    // messages. Throws std::runtime_error when the sale is missing or cannot be read.
+    virtual std::vector<RigaVenditaExport> RigheVendita(int progressivo, int frazionamento) = 0;
 };
 
 // The line prefixes and the layout options of the export files.

@@ -1,5 +1,6 @@
 #include "ComandaExportTouchLookup.h"
 
+#include "ComandaExportVendita.h"
 #include "Database.h"
 #include "TDmTouchTables.h"
 
@@ -134,4 +135,17 @@ QString ComandaExportTouchLookup::DataPrenotazione(int tavolo)
         return QString();
     const QDateTime dt = data.toDateTime();
     return dt.isValid() ? dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : data.toString();
+}
+
+bool ComandaExportTouchLookup::ArticoloStampa(int articolo)
+{
+    return m_dm.HasSettoreStampa(articolo) || m_dm.IsForzaSettoreBar(articolo)
+        || m_dm.IsForzaSettorePizza(articolo);
+}
+
+std::vector<RigaVenditaExport> ComandaExportTouchLookup::RigheVendita(
+    int progressivo, int frazionamento)
+{
+    return ComandaExportVendita::Leggi(m_cuvo, progressivo, frazionamento,
+        [this](int articolo) { return ArticoloStampa(articolo); });
 }

@@ -27,6 +27,9 @@ public:
     QString DescrizioneOperatore(int operatore) override;
     QString NomePrenotazione(int tavolo) override;
     QString DataPrenotazione(int tavolo) override;
+    std::vector<RigaVenditaExport> RigheVendita(int progressivo, int frazionamento) override;
+    // The article prints: it has a print sector, or is forced to the bar or pizza one.
+    bool ArticoloStampa(int articolo);
 
 private:
     QVariant valore(const QString &sql, const QVariantMap &params);

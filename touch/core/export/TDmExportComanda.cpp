@@ -141,6 +141,12 @@ QString TDmExportComanda::EsportaVendita(
     return path;
 }
 
+QString TDmExportComanda::EsportaVenditaChiusa(
+    int progressivo, int frazionamento, double buono, int numeroTestata)
+{
+    return EsportaVendita(m_lookup.RigheVendita(progressivo, frazionamento), buono, numeroTestata);
+}
+
 int TDmExportComanda::GetNumeroTavoloForzato()
 {
     if (!m_tabNumt)

@@ -50,6 +50,11 @@ public:
     // number when no line prints and there is no voucher.
     QString EsportaVendita(
         const std::vector<RigaVenditaExport> &righe, double buono, int numeroTestata);
+    // The same for the closed sale (progressivo, frazionamento), its lines read now
+    // (Venditad, M_Varianti, W_Messaggi). Throws std::runtime_error when the sale is
+    // missing or cannot be read, or the file cannot be written.
+    QString EsportaVenditaChiusa(
+        int progressivo, int frazionamento, double buono, int numeroTestata);
     // The next forced table number, stored in Tab_numt at once.
     int GetNumeroTavoloForzato();
 

@@ -68,8 +68,8 @@ void TouchExportActions::ricaricaComanda()
     t.enableControls();
 }
 
-bool TouchExportActions::esegui(const QString &operazione, const QString &testoAttesa,
-    int massimo, const std::function<bool()> &lavoro)
+bool TouchExportActions::esegui(const QString &operazione, const QString &testoAttesa, int massimo,
+    const std::function<bool()> &lavoro, bool ricarica)
 {
     m_ui.InizioAttesa(testoAttesa, massimo);
     QString errore;
@@ -81,7 +81,8 @@ bool TouchExportActions::esegui(const QString &operazione, const QString &testoA
     }
     m_ui.FineAttesa();
     try {
-        ricaricaComanda();
+        if (ricarica)
+            ricaricaComanda();
     } catch (const std::exception &e) {
         if (errore.isEmpty())
             errore = QString::fromUtf8(e.what());
@@ -172,4 +173,17 @@ bool TouchExportActions::ChiediEsportaComanda(
         return false;
     esportata = true;
     return true;
+}
+
+bool TouchExportActions::EsportaVendita(
+    int progressivo, int frazionamento, double buono, int numeroTestata)
+{
+    // A closed sale leaves the order on the screen untouched.
+    return esegui(
+        QStringLiteral("EsportaVendita"), QString(), 0,
+        [&] {
+            m_esporta.EsportaVenditaChiusa(progressivo, frazionamento, buono, numeroTestata);
+            return true;
+        },
+        false);
 }

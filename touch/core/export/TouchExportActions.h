@@ -49,13 +49,18 @@ public:
     bool EsportaComanda(bool tutte, int tavolo, int numeroTestata, bool flagPortata,
         bool modoSconto, bool messaggioFine, double sconto);
 
+    // The export file of a closed sale, run by the registration once the sale is
+    // committed: hourglass, no closing message. A failure is told to the waiter and
+    // gives false; the sale stays as it was registered.
+    bool EsportaVendita(int progressivo, int frazionamento, double buono, int numeroTestata);
+
     // The article rows not yet sent, and the article and menu rows, of the order.
     int NrRecordDaEsportare();
     int NrRecordArticoliMenu();
 
 private:
     bool esegui(const QString &operazione, const QString &testoAttesa, int massimo,
-        const std::function<bool()> &lavoro);
+        const std::function<bool()> &lavoro, bool ricarica = true);
     void ricaricaComanda();
 
     TDmTouchTables &m_dm;

@@ -37,11 +37,16 @@ public:
     QString DescrizioneOperatore(int o) override { return operatore.value(o); }
     QString NomePrenotazione(int) override { return {}; }
     QString DataPrenotazione(int) override { return {}; }
+    std::vector<RigaVenditaExport> RigheVendita(int progressivo, int) override
+    {
+        return vendite.value(progressivo);
+    }
 
     QHash<int, int> settore, settoreTabArti, sala, settoreSala, gruppo, divisore;
     QHash<int, QString> nomeTavolo, tipologia, operatore;
     QHash<int, QList<int>> artMess;
     QList<int> cancella;
+    QHash<int, std::vector<RigaVenditaExport>> vendite;
 };
 
 using R = RigaComandaExport;

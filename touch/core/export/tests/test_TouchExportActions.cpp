@@ -345,6 +345,98 @@ TEST_F(ExportActions, LookupReadsTheSaleDatabase)
     EXPECT_EQ(lk.DivisoreVarianti(1), 2);
 }
 
+namespace {
+
+// A closed sale of CUVORO: its Venditat row and Venditad lines (riga, articolo,
+// quantity), with the variants and messages given.
+void closedSale(OrderTestDb &db, int numero, const QList<QList<QVariant>> &righe)
+{
+    db.insert(db.cuvo(), "Venditat", {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", 1}});
+    for (const QList<QVariant> &r : righe)
+        db.insert(db.cuvo(), "Venditad",
+            {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", 1}, {"RIGA", r[0]}, {"ARTICOLO", r[1]},
+                {"QTAORDINATA", r[2]}});
+}
+void variant(OrderTestDb &db, int numero, int riga, int id, double prezzo)
+{
+    db.insert(db.cuvo(), "M_Varianti",
+        {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", 1}, {"RIGA", riga}, {"ID_VARIANTE", id},
+            {"PREZZO", prezzo}});
+}
+void message(OrderTestDb &db, int numero, int frazionamento, int riga, int id)
+{
+    db.insert(db.cuvo(), "W_Messaggi",
+        {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", frazionamento}, {"RIGA", riga},
+            {"ID_MESSAGGIO", id}});
+}
+
+} // namespace
+
+TEST_F(ExportActions, ClosedSaleReadFromTheSaleTablesByteForByte)
+{
+    // The voucher is article 2 (Birra, forced to the bar sector 7).
+    TestSupport::writeFile(file("Tessarino.ini"),
+        "[Generale]\r\nGestione Sale=1\r\n[Esportazione]\r\nArticoloBuono=2\r\n");
+    ResetApplicationIni();
+    // Lines stored out of order: the file follows RIGA, then the variant and message IDs.
+    closedSale(db, 40, {{4, 1, -1}, {1, 1, 2}, {2, 3, 1}, {3, 2, 1}});
+    variant(db, 40, 1, 12, 0);
+    variant(db, 40, 1, 10, 1.5);
+    variant(db, 40, 2, 10, 1); // Acqua does not print: nor do its variants
+    message(db, 40, 1, 1, 21); // TIPOLOGIA "I"
+    message(db, 40, 1, 1, 20);
+    message(db, 40, 0, 1, 22); // the open order's message, not the sale's
+    message(db, 41, 1, 1, 22); // another sale's
+    // Only Acqua, no voucher.
+    closedSale(db, 41, {{1, 3, 3}});
+    start();
+
+    // Nothing prints and no voucher: no file and no file number taken.
+    EXPECT_TRUE(actions->EsportaVendita(41, 1, 0, 1));
+    EXPECT_TRUE(exportFiles().isEmpty());
+
+    EXPECT_TRUE(actions->EsportaVendita(40, 1, 3.5, 1));
+    EXPECT_EQ(exportFiles(), QStringList {"COM1.TXT"});
+    EXPECT_EQ(exportFile(1),
+        "00000001\r\nT001\r\nA002+001;+000000003,50;07\r\n"
+        "A001+2\r\nV010+000000001,50\r\nV012+000000000,00\r\nM020\r\nI021\r\n"
+        "A002\r\n"
+        "A001\r\nM022");
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+    EXPECT_EQ(ui.aperte, 0);
+
+    // The voucher alone makes a file.
+    EXPECT_TRUE(actions->EsportaVendita(41, 1, 2, 7));
+    EXPECT_EQ(exportFile(2), "00000007\r\nT001\r\nA002+001;+000000002,00;07");
+}
+
+TEST_F(ExportActions, ClosedSaleExportFailureIsToldToTheWaiter)
+{
+    closedSale(db, 40, {{1, 1, 1}});
+    const struct {
+        int numero;
+        bool bloccata;
+        const char *errore;
+    } casi[] = {
+        {99, false, "vendita nr. 99/1 non trovata"},
+        {40, true, "impossibile scrivere il file"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.errore);
+        if (c.bloccata)
+            blockExportFolder();
+        start();
+        ui.messages.clear();
+        EXPECT_FALSE(actions->EsportaVendita(c.numero, 1, 0, 1));
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_TRUE(ui.messages[0].startsWith(
+            "1:Errore in TDmExportComanda.EsportaVendita: la comanda non è stata esportata.\n\r"));
+        EXPECT_TRUE(ui.messages[0].contains(c.errore)) << ui.messages[0].toStdString();
+        EXPECT_EQ(ui.aperte, 0);
+    }
+    EXPECT_TRUE(exportFiles().isEmpty());
+}
+
 // Sector printing: sectors 3 (kitchen) and 7 (bar) print into files of the folder.
 class SectorExport : public ExportActions {
 protected:
