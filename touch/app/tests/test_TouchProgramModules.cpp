@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "LocalBus.h"
 #include "ModalDriver.h"
+#include "OrderScreenKeys.h"
 #include "Registry.h"
 #include "RoomsScreenModules.h"
 #include "SaleTestVenue.h"
@@ -38,22 +39,6 @@ inline void PrintTo(const QByteArray &b, std::ostream *os)
 }
 
 namespace {
-
-TMrvdxfColorButton *groupButton(TMdWnTouchComanda &form, int key)
-{
-    for (TMrvdxfColorButton *b : form.groupButtons())
-        if (TMdWnTouchComanda::groupKey(b) == key)
-            return b;
-    return nullptr;
-}
-
-TMrvColor95Button *elementButton(TMdWnTouchComanda &form, const QString &code)
-{
-    for (TMrvColor95Button *b : form.elementButtons())
-        if (b->codice == code)
-            return b;
-    return nullptr;
-}
 
 // Pictures go to the folder named by POS_SHOTS_DIR, when it is set.
 void shot(QWidget *w, const QString &name)

@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "ModalDriver.h"
+#include "OrderScreenKeys.h"
 #include "OrderScreenVenue.h"
 #include "TColor95Button.h"
 #include "TComandaTableModel.h"
@@ -23,22 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TMrvdxfColorButton *groupButton(TMdWnTouchComanda &form, int key)
-{
-    for (TMrvdxfColorButton *b : form.groupButtons())
-        if (TMdWnTouchComanda::groupKey(b) == key)
-            return b;
-    return nullptr;
-}
-
-TMrvColor95Button *elementButton(TMdWnTouchComanda &form, const QString &code)
-{
-    for (TMrvColor95Button *b : form.elementButtons())
-        if (b->codice == code)
-            return b;
-    return nullptr;
-}
 
 // Screenshots go to the folder named by ORDER_SCREEN_SHOTS, when it is set.
 void shot(QWidget *form, const QString &name)
