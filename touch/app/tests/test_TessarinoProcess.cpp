@@ -17,10 +17,9 @@ bool startAndWait(QProcess &p, const QString &folder)
     env.insert("QT_QPA_PLATFORM", "offscreen");
     // A bus of its own, so that a tessarino started by another test at the same time is
     // not taken for an earlier instance of this one.
-    const QString runtime = folder + QStringLiteral("/run");
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    env.insert("XDG_RUNTIME_DIR", runtime);
+    const QString bus = folder + QStringLiteral("/bus");
+    QDir().mkpath(bus);
+    env.insert("POS_BUS_DIR", bus);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(TESSARINO_EXE), {"--dir", folder});
