@@ -4,10 +4,11 @@
 
 #include "AuditStamp.h"
 #include "ComandaParser.h"
-#include "DatasetHelpers.h"
 #include "Database.h"
+#include "DatasetHelpers.h"
 #include "ImportTesto.h"
 #include "PrezziComanda.h"
+#include "RowWrite.h"
 #include "ServerLog.h"
 #include "TDmModificaTavolo.h"
 #include "Table.h"
@@ -57,10 +58,7 @@ void timbra(Database &db, const QString &tabella, QVariantMap &valori)
 void inserisci(Database &db, const QString &tabella, QVariantMap valori)
 {
     timbra(db, tabella, valori);
-    const QStringList nomi = valori.keys();
-    db.exec(QStringLiteral("insert into %1 (%2) values (:%3)")
-                .arg(tabella, nomi.join(QStringLiteral(", ")), nomi.join(QStringLiteral(", :"))),
-        valori);
+    RowWrite::insertRow(db, tabella, valori);
     db.flushTable(tabella);
 }
 

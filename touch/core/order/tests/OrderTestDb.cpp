@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "DatabaseSchema.h"
 #include "DbEngineConfig.h"
+#include "RowWrite.h"
 #include "Session.h"
 
 #include <QDir>
@@ -68,12 +69,7 @@ TouchOrderDatabases OrderTestDb::databases() const
 
 void OrderTestDb::insert(Database &db, const QString &table, const QVariantMap &values)
 {
-    QStringList params;
-    for (const QString &k : values.keys())
-        params << QLatin1Char(':') + k;
-    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(table, values.keys().join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
-        values);
+    RowWrite::insertRow(db, table, values);
 }
 
 void OrderTestDb::exec(Database &db, const QString &sql, const QVariantMap &params)

@@ -1,6 +1,8 @@
 #include "OrderScreenVenue.h"
 
 #include "Database.h"
+#include "Registry.h"
+#include "RowWrite.h"
 #include "TDmDatabase.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
@@ -8,7 +10,6 @@
 #include "TDmTouchTables.h"
 #include "TWnTouchComanda.h"
 #include "TouchIniOrderSettings.h"
-#include "Registry.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -51,12 +52,7 @@ Database &OrderScreenVenue::cuvo()
 
 void OrderScreenVenue::insert(Database &db, const QString &table, const QVariantMap &values)
 {
-    QStringList params;
-    for (const QString &k : values.keys())
-        params << QLatin1Char(':') + k;
-    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(table, values.keys().join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
-        values);
+    RowWrite::insertRow(db, table, values);
 }
 
 QVariant OrderScreenVenue::scalar(Database &db, const QString &sql)

@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "DatabaseSchema.h"
 #include "DbEngineConfig.h"
+#include "RowWrite.h"
 #include "Session.h"
 #include "TSearchSource.h"
 
@@ -78,11 +79,5 @@ SearchTestDb::~SearchTestDb()
 
 void SearchTestDb::insert(const QString &table, const QVariantMap &values)
 {
-    QStringList params;
-    for (const QString &k : values.keys())
-        params << QLatin1Char(':') + k;
-    m_cuvo->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                     .arg(table, values.keys().join(QStringLiteral(", ")),
-                         params.join(QStringLiteral(", "))),
-        values);
+    RowWrite::insertRow(*m_cuvo, table, values);
 }
