@@ -13,9 +13,10 @@
 
 void RegisterCuvodeskModules()
 {
-    TDmStartup::registerModule(QStringLiteral("TDmModificaTavolo"), [](const TStartupContext &c, QObject *owner) {
-        return new TDmModificaTavolo(c.cuvoro, owner);
-    });
+    desk::TDmStartup::registerModule(
+        QStringLiteral("TDmModificaTavolo"), [](const desk::TStartupContext &c, QObject *owner) {
+            return new TDmModificaTavolo(c.cuvoro, owner);
+        });
 }
 
 int RunCuvodesk(CuvodeskApplication &app, const QStringList &arguments)

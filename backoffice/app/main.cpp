@@ -2,6 +2,7 @@
 #include "CuvodeskStartup.h"
 #include "IniMessageDialog.h"
 #include "ProgramFolder.h"
+#include "RoundModeErrorDialog.h"
 #include "UApplication.h"
 #include "UtilsCurrency.h"
 

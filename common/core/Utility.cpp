@@ -2,7 +2,6 @@
 
 #include "LocaleSeparators.h"
 
-#include <QApplication>
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
@@ -206,8 +205,9 @@ QString shortDateOrder()
     }
     return order.size() == 3 ? order : QStringLiteral("dmy");
 }
+} // namespace
 
-bool readDate(const QString &s, QDate &d)
+bool ReadShortDate(const QString &s, QDate &d)
 {
     const QStringList parts = s.trimmed().split(LocaleSeparators::dateSeparator());
     if (parts.size() < 2 || parts.size() > 3)
@@ -241,19 +241,9 @@ bool readDate(const QString &s, QDate &d)
             break;
         }
     }
-    d = QDate(year, month, day);
-    return d.isValid();
-}
-} // namespace
-
-bool CheckedStrToDate(const QString &s, QDate &d)
-{
-    QDate read;
-    if (!readDate(s, read)) {
-        if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-            QApplication::beep();
-        throw std::runtime_error("ATTENZIONE !!!\n\rData errata o mancante");
-    }
+    const QDate read(year, month, day);
+    if (!read.isValid())
+        return false;
     d = read;
     return true;
 }

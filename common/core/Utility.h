@@ -39,7 +39,7 @@ int TextToMinutes(const QString &text, unsigned mode);
 // strips every non-digit from s first.
 void FormatDatePattern(QString &s, const QString &pattern, const QString &digitsFirst);
 
-// Reads s as a date in the locale's short date order. A bad or empty date beeps and
-// throws std::runtime_error "ATTENZIONE !!!\n\rData errata o mancante"; it never
-// returns false.
-bool CheckedStrToDate(const QString &s, QDate &d);
+// Reads s as a date in the locale's short date order (day and month alone: the current
+// year; two-digit years within 50 years of today). False for a bad or empty date, d
+// then unchanged. CheckedStrToDate (common/widgets) is the checked form that beeps.
+[[nodiscard]] bool ReadShortDate(const QString &s, QDate &d);

@@ -1,7 +1,6 @@
 #include "UtilsCurrency.h"
 
 #include <QLocale>
-#include <QMessageBox>
 #include <QtGlobal>
 #include <algorithm>
 #include <atomic>
@@ -67,11 +66,6 @@ void exactDigits(long double magnitude, std::string &digits, std::size_t &point)
 }
 
 } // namespace
-
-void RoundModeErrorDialog::showRoundModeError(const QString &message)
-{
-    QMessageBox::critical(nullptr, QStringLiteral("Errore"), message, QMessageBox::Ok);
-}
 
 QString roundModeErrorMessage()
 {

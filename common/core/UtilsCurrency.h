@@ -18,18 +18,12 @@ inline constexpr long double CurrencyTolerance = 1e-8L;
 // Relative resolution of SameFloatValue when no tolerance is given.
 inline constexpr long double FloatResolution = 1e-16L;
 
-// Where the rounding-mode warning goes: programs wire RoundModeErrorDialog, tests a
-// recorder.
+// Where the rounding-mode warning goes: programs wire RoundModeErrorDialog
+// (common/widgets), tests a recorder.
 class RoundModeWarning {
 public:
     virtual ~RoundModeWarning() = default;
     virtual void showRoundModeError(const QString &message) = 0;
-};
-
-// The error box (error icon, one OK button). Needs a QApplication.
-class RoundModeErrorDialog : public RoundModeWarning {
-public:
-    void showRoundModeError(const QString &message) override;
 };
 
 // The three lines shown when the self-test fails.

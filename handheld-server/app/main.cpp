@@ -1,6 +1,7 @@
 #include "GorvikStartup.h"
 #include "IniMessageDialog.h"
 #include "ProgramFolder.h"
+#include "RoundModeErrorDialog.h"
 #include "UApplication.h"
 #include "UtilsCurrency.h"
 

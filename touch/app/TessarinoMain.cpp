@@ -41,7 +41,7 @@ int RunTessarino()
     TouchStartupDialogs dialogs;
     dialogs.setPrevInstance(&prevInstance);
     try {
-        TDmStartup startup(dialogs);
+        touch::TDmStartup startup(dialogs);
         startup.RunStartup();
     } catch (const std::exception &e) {
         const QString message = QString::fromUtf8(e.what());

@@ -1,5 +1,6 @@
 #include "IniMessageDialog.h"
 #include "ProgramFolder.h"
+#include "RoundModeErrorDialog.h"
 #include "TessarinoMain.h"
 #include "TouchApplication.h"
 #include "UApplication.h"

@@ -50,7 +50,7 @@ TWnMessageDlg::TWnMessageDlg(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setFixedSize(kWidth, kHeight);
-    auto *background = new TTiledBitmap(this);
+    auto *background = new touch::TTiledBitmap(this);
     background->setGeometry(rect());
 
     m_band = new TNetGradient(QString(), this);

@@ -10,7 +10,7 @@
 TouchDialogFrame::TouchDialogFrame(const QString &title, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
-    m_background = new TTiledBitmap(this);
+    m_background = new touch::TTiledBitmap(this);
     m_background->lower();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -24,6 +24,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+using desk::TDmStartup;
+
 namespace {
 
 class Prompter : public TDeskPrompter {

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+namespace desk {
+
 TTiledBitmap::TTiledBitmap(QWidget *parent)
     : QWidget(parent)
 {
@@ -22,3 +24,5 @@ void TTiledBitmap::paintEvent(QPaintEvent *)
     QPainter p(this);
     TileBitmap(p, m_bitmap, rect());
 }
+
+} // namespace desk

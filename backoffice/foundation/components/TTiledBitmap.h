@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+namespace desk {
+
 // Control that tiles a bitmap over its area (the main menu's background).
 class TTiledBitmap : public QWidget {
     Q_OBJECT
@@ -20,3 +22,5 @@ protected:
 private:
     QPixmap m_bitmap;
 };
+
+} // namespace desk

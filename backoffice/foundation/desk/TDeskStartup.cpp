@@ -35,8 +35,8 @@ TDeskStartup::~TDeskStartup()
 {
     if (g_startup == this)
         g_startup = nullptr;
-    if (DmStartup() == m_modules.get())
-        setDmStartup(nullptr);
+    if (desk::DmStartup() == m_modules.get())
+        desk::setDmStartup(nullptr);
     m_modules.reset();
     m_catalogue.reset();
 }
@@ -74,9 +74,9 @@ void TDeskStartup::open(const std::function<void()> &step)
         m_catalogue->open(n);
     }
     ReadCompanyName(m_catalogue->table(25));
-    m_modules = std::make_unique<TDmStartup>(
-        TStartupContext {m_cuvoro.get(), m_rrConfig.get(), m_touch.get(), m_catalogue.get()});
-    setDmStartup(m_modules.get());
+    m_modules = std::make_unique<desk::TDmStartup>(
+        desk::TStartupContext {m_cuvoro.get(), m_rrConfig.get(), m_touch.get(), m_catalogue.get()});
+    desk::setDmStartup(m_modules.get());
     m_modules->setProgress(step);
     m_modules->CreateAll(GlobalSettings().SalvaSondeo);
 }

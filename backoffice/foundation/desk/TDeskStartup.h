@@ -35,7 +35,7 @@ public:
     Database *rrConfig() const { return m_rrConfig.get(); }
     Database *touch() const { return m_touch.get(); }
     TLookupCatalogue *catalogue() const { return m_catalogue.get(); }
-    TDmStartup *modules() const { return m_modules.get(); }
+    desk::TDmStartup *modules() const { return m_modules.get(); }
     IniFile *settingsIni() const { return m_ini.get(); }
 
     // CompanyName := DESCRIZIONE (40 characters) of row ID 1; unchanged when missing.
@@ -48,7 +48,7 @@ private:
     std::unique_ptr<Database> m_rrConfig;
     std::unique_ptr<Database> m_touch;
     std::unique_ptr<TLookupCatalogue> m_catalogue;
-    std::unique_ptr<TDmStartup> m_modules;
+    std::unique_ptr<desk::TDmStartup> m_modules;
 };
 
 // The start-up of this run (the databases, the catalogue and the log); nullptr before.

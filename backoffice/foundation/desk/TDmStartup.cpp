@@ -3,6 +3,8 @@
 #include <QHash>
 #include <stdexcept>
 
+namespace desk {
+
 namespace {
 QHash<QString, TDmStartup::Factory> &registry()
 {
@@ -114,3 +116,5 @@ void setDmStartup(TDmStartup *startup)
 {
     g_startup = startup;
 }
+
+} // namespace desk

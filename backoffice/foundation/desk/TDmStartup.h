@@ -9,6 +9,8 @@
 class Database;
 class TLookupCatalogue;
 
+namespace desk {
+
 // What a data module gets when it is created: the three databases and the lookup catalogue.
 struct TStartupContext {
     Database *cuvoro = nullptr;   // CUVORO on alias CUVOMATEURO
@@ -65,3 +67,5 @@ private:
 // The modules of this run (set by the start-up), nullptr before.
 TDmStartup *DmStartup();
 void setDmStartup(TDmStartup *startup);
+
+} // namespace desk

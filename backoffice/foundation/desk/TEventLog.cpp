@@ -1,10 +1,9 @@
 #include "TEventLog.h"
 
 #include "Database.h"
+#include "MLogWriter.h"
 #include "ProgramFolder.h"
-#include "Table.h"
 
-#include <QDateTime>
 #include <QtDebug>
 
 namespace TEventLog {
@@ -14,26 +13,13 @@ bool WriteLog(Database *db, const QString &message, bool isError, int modalResul
     if (!db || !db->isOpen())
         return false;
     try {
-        Table log(db, QStringLiteral("M_LOG"));
-        log.setIndexFieldNames(QStringLiteral("ID"));
-        log.open();
-        log.last();
-        const int id = log.isEmpty() ? 1 : log.value(QStringLiteral("ID")).toInt() + 1;
-        try {
-            log.append();
-            log.setValue(QStringLiteral("ID"), id);
-            log.setValue(QStringLiteral("DT_MESSAGGIO"), QDateTime::currentDateTime());
-            log.setValue(QStringLiteral("CT_CASSA"), 0);
-            log.setValue(QStringLiteral("DD_PROCEDURA"), ProgramFolder::programName());
-            log.setValue(QStringLiteral("FL_ERRORE"), isError ? QStringLiteral("E") : QStringLiteral("W"));
-            log.setValue(QStringLiteral("DD_MESSAGGIO"), message);
-            log.setValue(QStringLiteral("CD_MODALRESULT"), modalResult);
-            log.post();
-        } catch (...) {
-            if (log.isEditing())
-                log.cancel();
-            throw;
-        }
+        MLogWriter::Row row;
+        row.cassa = 0;
+        row.procedura = ProgramFolder::programName();
+        row.isError = isError;
+        row.message = message;
+        row.modalResult = modalResult;
+        MLogWriter::Append(*db, row);
         return true;
     } catch (const std::exception &e) {
         qWarning() << "TEventLog.WriteLog:" << e.what();

@@ -59,7 +59,7 @@ TFRM_MENU::TFRM_MENU(Database *rrConfig, TDeskPrompter &prompter, QWidget *paren
     setWindowTitle(QStringLiteral("Menù di Cuvodesk"));
     const TGlobalSettings &s = GlobalSettings();
 
-    m_background = new TTiledBitmap(this);
+    m_background = new desk::TTiledBitmap(this);
     m_background->setObjectName(QStringLiteral("TiledBitmap1"));
     QPixmap bg;
     if (!s.BitmapSfondo.isEmpty() && QFileInfo::exists(s.BitmapSfondo))

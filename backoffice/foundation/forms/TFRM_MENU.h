@@ -12,7 +12,9 @@ class TAnalogClock;
 class TDeskPrompter;
 class TPicMultiListBox;
 class TRotateLabel3D;
+namespace desk {
 class TTiledBitmap;
+}
 
 // The back office's desktop: the menus the operator's profile allows, the list of the
 // chosen menu's items and the status bar. An item opens its form modally; closing the
@@ -57,7 +59,7 @@ private:
     TDeskPrompter &m_prompter;
     TMenuRights m_rights;
     int m_current = 99;
-    TTiledBitmap *m_background;
+    desk::TTiledBitmap *m_background;
     QWidget *m_panel1;
     QWidget *m_panel2;
     QWidget *m_panel3;

@@ -11,6 +11,9 @@
 
 #include <QSqlQuery>
 
+using desk::TDmStartup;
+using desk::TStartupContext;
+
 namespace {
 
 class Recorder : public QObject {

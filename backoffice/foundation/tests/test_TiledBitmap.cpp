@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+using desk::TTiledBitmap;
+
 namespace {
 
 // Every pixel a different colour, so a misplaced tile shows.

@@ -1,3 +1,4 @@
+#include "CheckedStrToDate.h"
 #include "DTUtil.h"
 #include "ItalianLocale.h"
 #include "Utility.h"

@@ -1,3 +1,4 @@
+#include "RoundModeErrorDialog.h"
 #include "UtilsCurrency.h"
 
 #include <QApplication>

@@ -1,4 +1,3 @@
-#include "ServerBuild.h"
 #include "UtilsFloat.h"
 
 #include <cmath>
@@ -38,10 +37,4 @@ TEST(UtilsFloat, SnapToZeroAndMaxInteger)
     EXPECT_EQ(SnapToZero(-7.25), -7.25);
     EXPECT_EQ(MaxInteger(3, -2), 3);
     EXPECT_EQ(MaxInteger(-2, 3), 3);
-}
-
-TEST(ServerBuild, BuildText)
-{
-    EXPECT_EQ(BuildDateText(ServerBuild), "14/08/2012");
-    EXPECT_EQ(BuildNumberText(ServerBuild), "Numero build 96, data 14/08/2012");
 }

@@ -47,6 +47,8 @@ private:
 };
 } // namespace
 
+namespace touch {
+
 TDmStartup::TDmStartup(TouchStartupUi &ui, QObject *parent)
     : QObject(parent)
     , m_ui(ui)
@@ -128,3 +130,5 @@ bool TDmStartup::RunStartup()
     m_ui.runMainForm();
     return true;
 }
+
+} // namespace touch

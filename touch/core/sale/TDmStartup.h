@@ -9,6 +9,8 @@ class TdmGiacenza;
 class TouchMessageLog;
 class TouchStartupUi;
 
+namespace touch {
+
 // The touch program's start-up (RunStartup): the back-office INI, the network check
 // and the switch of the aliases to local data, the installation's secrets, the
 // databases, the private directory, the optional stock refresh, the splash screen,
@@ -44,3 +46,5 @@ private:
     QString m_tablePassword;
     QStringList m_steps;
 };
+
+} // namespace touch

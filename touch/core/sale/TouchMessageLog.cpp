@@ -1,11 +1,9 @@
 #include "TouchMessageLog.h"
 
 #include "Database.h"
+#include "MLogWriter.h"
 #include "ProgramFolder.h"
-#include "Table.h"
 #include "TouchIni.h"
-
-#include <QDateTime>
 
 TouchMessageLog::TouchMessageLog(Database *cuvoro)
     : m_db(cuvoro)
@@ -22,25 +20,13 @@ void TouchMessageLog::RegistraLog(const QString &text, bool isError, int modalRe
     } catch (...) {
     }
     try {
-        Table log(m_db, QStringLiteral("M_LOG"));
-        log.setIndexFieldNames(QStringLiteral("ID"));
-        log.open();
-        log.last();
-        const int id = log.isEmpty() ? 1 : log.value(QStringLiteral("ID")).toInt() + 1;
-        try {
-            log.append();
-            log.setValue(QStringLiteral("ID"), id);
-            log.setValue(QStringLiteral("DT_MESSAGGIO"), QDateTime::currentDateTime());
-            log.setValue(QStringLiteral("CT_CASSA"), cassa);
-            log.setValue(QStringLiteral("DD_PROCEDURA"), ProgramFolder::programName());
-            log.setValue(QStringLiteral("FL_ERRORE"), isError ? QStringLiteral("E") : QStringLiteral("W"));
-            log.setValue(QStringLiteral("DD_MESSAGGIO"), text);
-            log.setValue(QStringLiteral("CD_MODALRESULT"), modalResult);
-            log.post();
-        } catch (...) {
-            if (log.isEditing())
-                log.cancel();
-        }
+        MLogWriter::Row row;
+        row.cassa = cassa;
+        row.procedura = ProgramFolder::programName();
+        row.isError = isError;
+        row.message = text;
+        row.modalResult = modalResult;
+        MLogWriter::Append(*m_db, row);
     } catch (...) {
     }
 }

@@ -16,6 +16,8 @@ QPixmap defaultTile()
 }
 } // namespace
 
+namespace touch {
+
 TTiledBitmap::TTiledBitmap(QWidget *parent)
     : QWidget(parent)
     , m_tile(defaultTile())
@@ -34,3 +36,5 @@ void TTiledBitmap::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.drawTiledPixmap(rect(), m_tile);
 }
+
+} // namespace touch

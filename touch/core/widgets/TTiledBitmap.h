@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+namespace touch {
+
 // A background that repeats one picture over its whole area. Without a picture a
 // quiet built-in tile is used, so touch dialogs never show a bare grey face.
 class TTiledBitmap : public QWidget {
@@ -19,3 +21,5 @@ protected:
 private:
     QPixmap m_tile;
 };
+
+} // namespace touch

@@ -79,7 +79,7 @@ TMdWnSaleTouch::TMdWnSaleTouch(RoomsScreenData &data, const RoomsScreenSettings 
     m_pnlSaleBottom->setObjectName(QStringLiteral("PnlSaleBottom"));
     m_pnlSaleBottom->hide();
 
-    m_pnlTavoli = new TTiledBitmap(this);
+    m_pnlTavoli = new touch::TTiledBitmap(this);
     m_pnlTavoli->setObjectName(QStringLiteral("PnlTavoli"));
 
     m_pnlFiltri = new QWidget(this);

@@ -13,7 +13,9 @@ class QLabel;
 class TColor95Button;
 class TSaladxfColorButton;
 class TTavoloColor95Button;
+namespace touch {
 class TTiledBitmap;
+}
 
 // The rooms screen's base form: the room column on the left, the tables of the current
 // room in the centre (one page at a time, with page buttons when a room holds more
@@ -60,7 +62,7 @@ public:
     QList<TTavoloColor95Button *> BottoniTavolo() const;
     QWidget *PnlSale() const { return m_pnlSale; }
     QWidget *PnlSaleBottom() const { return m_pnlSaleBottom; }
-    TTiledBitmap *PnlTavoli() const { return m_pnlTavoli; }
+    touch::TTiledBitmap *PnlTavoli() const { return m_pnlTavoli; }
     QWidget *PnlFiltri() const { return m_pnlFiltri; }
     QWidget *PnlFunzioni() const { return m_pnlFunzioni; }
     TColor95Button *BtnTutti() const { return m_btnTutti; }
@@ -133,7 +135,7 @@ private:
 
     QWidget *m_pnlSale = nullptr;
     QWidget *m_pnlSaleBottom = nullptr;
-    TTiledBitmap *m_pnlTavoli = nullptr;
+    touch::TTiledBitmap *m_pnlTavoli = nullptr;
     QWidget *m_pnlFiltri = nullptr;
     QWidget *m_pnlFunzioni = nullptr;
     TColor95Button *m_btnPaginaPrec = nullptr;

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+using touch::TDmStartup;
+
 TEST(TDmStartup, RunsItsStepsInOrderOnTheDemoVenue)
 {
     SaleTestVenue venue;
