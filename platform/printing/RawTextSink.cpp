@@ -1,8 +1,9 @@
 #include "RawTextSink.h"
 
+#include "QtSerialPort.h"
+
 #include <QFile>
 #include <QProcess>
-#include <QSerialPort>
 #include <stdexcept>
 
 namespace {
@@ -35,8 +36,8 @@ void RawTextSink::setSpoolerProgram(const QString &program)
 
 QStringList RawTextSink::queueArguments(const QString &title) const
 {
-    QStringList args {QStringLiteral("-d"), m_target.location, QStringLiteral("-o"),
-        QStringLiteral("raw")};
+    QStringList args {
+        QStringLiteral("-d"), m_target.location, QStringLiteral("-o"), QStringLiteral("raw")};
     if (!title.isEmpty())
         args << QStringLiteral("-t") << title;
     return args;
@@ -100,21 +101,13 @@ void RawTextSink::writeDevice(const QByteArray &bytes) const
 
 void RawTextSink::writeSerial(const QByteArray &bytes) const
 {
-    QSerialPort port;
-    port.setPortName(m_target.location);
-    if (!port.open(QIODevice::WriteOnly))
+    QtSerialPort port;
+    port.setSettings({m_target.location, 9600, 8, SerialParity::None});
+    port.setWriteTimeoutMs(SerialTimeoutMs);
+    if (!port.open())
         fail(port.errorString());
-    port.setBaudRate(QSerialPort::Baud9600);
-    port.setDataBits(QSerialPort::Data8);
-    port.setParity(QSerialPort::NoParity);
-    port.setStopBits(QSerialPort::OneStop);
-    port.setFlowControl(QSerialPort::NoFlowControl);
-    if (port.write(bytes) != bytes.size())
+    if (!port.write(bytes))
         fail(port.errorString());
-    while (port.bytesToWrite() > 0) {
-        if (!port.waitForBytesWritten(SerialTimeoutMs))
-            fail(port.errorString());
-    }
     port.close();
 }
 
