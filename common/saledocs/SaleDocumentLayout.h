@@ -1,0 +1,125 @@
+#pragma once
+
+#include "DocumentPages.h"
+#include "PrinterSettings.h"
+#include "SaleDocumentValues.h"
+#include "TDmStampaVendita.h"
+
+#include <QVariantMap>
+#include <memory>
+
+class Dataset;
+class SaleDocPrinters;
+class Table;
+
+// Loyalty figures of the sale, computed by the caller.
+struct LoyaltyFigures {
+    double pointsUsed = 0;
+    double pointsEarned = 0;
+    double previousBalance = 0;
+};
+
+// What a sale document is built from.
+struct SaleDocumentInput {
+    // The closed sale's Venditat row and its lines (ranged on the sale by the caller).
+    Dataset *sale = nullptr;
+    Dataset *lines = nullptr;
+    LoyaltyFigures loyalty;
+    // The customer's voucher credit still to use.
+    double voucherCredit = 0;
+    // The booking the sale came from (its M_Prenotazioni_T row), or none.
+    Dataset *booking = nullptr;
+    // [Personalizzazioni] GestionePunti.
+    bool gestionePunti = false;
+};
+
+// The text of a sale document (receipt "RI", invoice "FA", bill "CP" printed as "CONTO",
+// fiscal-receipt copy "SC") as three line lists, every value in fixed columns of the
+// working printer settings: the header (printer codes, pre-heading, top margin, venue
+// heading or the continuous forms' heading, title and waiter lines), the body (column
+// heading and article lines with their variants) and the footer (totals, VAT summary,
+// payments, customer, closing line, tip, points).
+//
+// Three page layouts: single sheets, continuous (pre-printed) forms, and the "CUSTOM"
+// continuous form; the "PREINTESTA" and "LA ROVA" variants change single blocks. The
+// blocks are virtual, so that a program whose documents differ in a block (the back
+// office) overrides that block only.
+//
+// Database errors reach the caller; a printer whose model is missing is refused with
+// "stampante non configurata".
+class SaleDocumentLayout {
+public:
+    SaleDocumentLayout(SaleDocPrinters &printers, TDmStampaVendita &module);
+    virtual ~SaleDocumentLayout();
+
+    // Builds the three lists (the send list is emptied); the page line is not in the
+    // header yet.
+    void Build(const SaleDocumentInput &input, DocumentLists &lists);
+
+    const SaleDocumentValues &values() const { return m_values; }
+    const PrinterSettings &working() const;
+    int coverCount() const { return m_covers; }
+    const VatSlots &vatSlots() const { return m_vat; }
+    // The customer pre-heading was printed (its block is then left out of the footer).
+    bool preHeadingPrinted() const { return m_preHeading; }
+
+    // The two header lines of a page: the page line (single sheets and "CUSTOM" forms)
+    // or the continuous page line, and a blank line.
+    void AppendPageLine(QStringList &header, int page, int pageCount) const;
+
+    // The tax line of a customer or of the venue (PIVA, CD_CODICE_FISCALE), from the
+    // margin; a text too long for the amount column breaks after the VAT number (CR LF).
+    QString TaxLine(const QVariantMap &row) const;
+
+protected:
+    // ---- header and body
+    virtual void AppendPreHeading(QStringList &header);
+    virtual void AppendVenueHeading(QStringList &lines);
+    virtual QString TitleLine() const;
+    virtual void AppendWaiterLines(QStringList &header);
+    virtual void AppendContinuousHeading(QStringList &header);
+    virtual QString ColumnHeadingLine() const;
+    virtual void AppendArticleLines(QStringList &body);
+    virtual void AppendVariantLines(QStringList &body, const TFieldArticoli &line);
+
+    // ---- footer
+    virtual void BuildFooter(QStringList &footer);
+    virtual void AppendTotalsBlock(QStringList &footer);
+    virtual void AppendSurchargeLines(QStringList &footer, bool discount);
+    virtual void AppendVatSummary(QStringList &footer);
+    virtual void AppendPaidUnpaidLines(QStringList &footer);
+    virtual void AppendContinuousAmounts(QStringList &footer);
+    virtual void AppendContinuousTotals(QStringList &footer);
+    // True when the lines apply (the customer is the vouchers' customer).
+    virtual bool AppendVoucherLines(QStringList &footer);
+    virtual void AppendCustomerAndPayments(QStringList &footer);
+    virtual void AppendCustomerBlock(QStringList &footer);
+    virtual void AppendContinuousCustomerLines(QStringList &footer);
+    virtual void AppendPointsBlock(QStringList &footer);
+
+    // ---- helpers
+    QString margin() const;
+    // margin + text, with a value ending at margin + column.
+    QString labelLine(const QString &label, const QString &value, int column) const;
+    QString codes(const QByteArray &bytes) const;
+    QVariantMap customerRow(int customer);
+    QVariantMap tableRow(int table);
+    QVariantMap badgeRow(int badge);
+    QString tableNumberText() const;
+    bool singleSheet() const { return !working().ModuloContinuo; }
+    bool customForm() const { return working().customForm(); }
+    static void insertAt(QStringList &list, int position, const QString &line);
+
+    SaleDocPrinters &m_printers;
+    TDmStampaVendita &m_module;
+    SaleDocumentInput m_input;
+    SaleDocumentValues m_values;
+    VatSlots m_vat;
+    int m_covers = 0;
+    bool m_preHeading = false;
+    bool m_printVariants = true;
+    bool m_printPriceless = false;
+    bool m_serviceWording = false;
+    int m_hotelCustomer = 0;
+    std::unique_ptr<Table> m_articles;
+};
