@@ -422,8 +422,13 @@ void SaleDocumentLayout::AppendVariantLines(QStringList &body, const TFieldArtic
             continue;
         QString line;
         placeLeft(line, v.description, m + w.DistDescri + 2);
-        if (!v.multiplying)
-            placeRight(line, amount(v.price), m + w.DistValPrezzo);
+        if (!v.multiplying) {
+            // Cut before the price, as an article's description is, so that a long
+            // variant does not run through its price.
+            const QString price = amount(v.price);
+            line.truncate(qMax(0, m + w.DistValPrezzo - int(price.size()) - 1));
+            placeRight(line, price, m + w.DistValPrezzo);
+        }
         body << line;
     }
 }

@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QPair>
-
 #include <gtest/gtest.h>
 
 TEST(PrinterCodes, CodeTextsDecodeThreeDigitsAByte)
