@@ -108,6 +108,7 @@ void SaleDocumentLayout::Build(const SaleDocumentInput &input, DocumentLists &li
     m_input = input;
     m_covers = 0;
     m_vat = VatSlots();
+    m_multiplying.clear();
     m_preHeading = false;
 
     Table &venue = m_module.TtCliente();
@@ -354,10 +355,13 @@ void SaleDocumentLayout::AppendArticleLines(QStringList &body)
         QString description
             = ArticlePrintDescription(r.ARTICOLO, *m_articles, r.DESCRIZIONE, &wrap).toUpper();
 
-        const double variantSum = r.FL_VARIANTI == QLatin1String("S")
-            ? m_module.VariantPriceSum(r.PROGRESSIVO, r.FRAZIONAMENTO, VariantSource::ClosedSale,
+        const QList<SaleVariant> variants = r.FL_VARIANTI == QLatin1String("S")
+            ? m_module.LineVariants(r.PROGRESSIVO, r.FRAZIONAMENTO, VariantSource::ClosedSale,
                 m_values.documentType, r.RIGA)
-            : 0.0;
+            : QList<SaleVariant>();
+        double variantSum = 0;
+        for (const SaleVariant &v : variants)
+            variantSum += v.price;
         const double fullPrice = r.PREZZOUNITARIO + variantSum;
         const double lineAmount = r.QTAORDINATA * fullPrice;
         const QString price = amount(m_printVariants ? r.PREZZOUNITARIO : fullPrice);
@@ -392,37 +396,26 @@ void SaleDocumentLayout::AppendArticleLines(QStringList &body)
         if (slot >= 0)
             m_vat.amounts[slot] += lineAmount;
         if (r.FL_VARIANTI == QLatin1String("S"))
-            AppendVariantLines(body, r);
+            AppendVariantLines(body, variants);
     }
 }
 
-void SaleDocumentLayout::AppendVariantLines(QStringList &body, const TFieldArticoli &r)
+void SaleDocumentLayout::AppendVariantLines(QStringList &body, const QList<SaleVariant> &variants)
 {
     const PrinterSettings &w = working();
     const int m = w.MargineSinistro;
-    m_module.SetVariantRange(
-        r.PROGRESSIVO, r.FRAZIONAMENTO, VariantSource::ClosedSale, m_values.documentType, r.RIGA);
-    Dataset &variants = m_module.TtMWVarianti();
-    struct Variant {
-        QString description;
-        double price;
-        bool multiplying;
-    };
-    QList<Variant> list;
-    for (variants.first(); !variants.eof(); variants.next()) {
-        list << Variant {variants.value(QStringLiteral("DESCRIZIONE")).toString().trimmed(),
-            variants.value(QStringLiteral("PREZZO")).toDouble(), false};
-        list.last().multiplying
-            = m_module.IsMultiplyingVariant(variants.value(QStringLiteral("ID_VARIANTE")).toInt());
-    }
-    for (const Variant &v : std::as_const(list)) {
-        if (!m_printVariants && !v.multiplying)
+    for (const SaleVariant &v : variants) {
+        auto factor = m_multiplying.constFind(v.id);
+        if (factor == m_multiplying.constEnd())
+            factor = m_multiplying.insert(v.id, m_module.IsMultiplyingVariant(v.id));
+        const bool multiplying = *factor;
+        if (!m_printVariants && !multiplying)
             continue;
-        if (!m_printPriceless && !v.multiplying && v.price == 0)
+        if (!m_printPriceless && !multiplying && v.price == 0)
             continue;
         QString line;
-        placeLeft(line, v.description, m + w.DistDescri + 2);
-        if (!v.multiplying) {
+        placeLeft(line, v.description.trimmed(), m + w.DistDescri + 2);
+        if (!multiplying) {
             // Cut before the price, as an article's description is, so that a long
             // variant does not run through its price.
             const QString price = amount(v.price);

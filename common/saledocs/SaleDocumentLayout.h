@@ -5,6 +5,7 @@
 #include "SaleDocumentValues.h"
 #include "TDmStampaVendita.h"
 
+#include <QHash>
 #include <QVariantMap>
 #include <memory>
 
@@ -80,7 +81,7 @@ protected:
     virtual void AppendContinuousHeading(QStringList &header);
     virtual QString ColumnHeadingLine() const;
     virtual void AppendArticleLines(QStringList &body);
-    virtual void AppendVariantLines(QStringList &body, const TFieldArticoli &line);
+    virtual void AppendVariantLines(QStringList &body, const QList<SaleVariant> &variants);
 
     // ---- footer
     virtual void BuildFooter(QStringList &footer);
@@ -122,4 +123,6 @@ protected:
     bool m_serviceWording = false;
     int m_hotelCustomer = 0;
     std::unique_ptr<Table> m_articles;
+    // Multiplying variants looked up during this document.
+    QHash<int, bool> m_multiplying;
 };

@@ -288,6 +288,29 @@ double TDmStampaVendita::VariantPriceSum(
     return sum;
 }
 
+QList<SaleVariant> TDmStampaVendita::LineVariants(
+    int sale, int part, VariantSource source, const QString &documentType, int line)
+{
+    SelectVariantsTable(documentType, source);
+    const QString key = QStringLiteral("%1/%2/%3").arg(m_variantsTable).arg(sale).arg(part);
+    if (key != m_variantsKey) {
+        m_variantsKey.clear();
+        m_lineVariants.clear();
+        QSqlQuery q
+            = m_db.exec(QStringLiteral("select RIGA, ID_VARIANTE, DESCRIZIONE, PREZZO from %1"
+                                       " where PROGRESSIVO = :P and FRAZIONAMENTO = :F"
+                                       " and ID_VARIANTE <= :LAST order by RIGA, ID_VARIANTE")
+                            .arg(m_variantsTable),
+                {{QStringLiteral("P"), sale}, {QStringLiteral("F"), part},
+                    {QStringLiteral("LAST"), LastVariant}});
+        while (q.next())
+            m_lineVariants[q.value(0).toInt()].append(
+                {q.value(1).toInt(), q.value(2).toString(), q.value(3).toDouble()});
+        m_variantsKey = key;
+    }
+    return m_lineVariants.value(line);
+}
+
 void TDmStampaVendita::ClearArticleLines()
 {
     m_articoli->emptyTable();
@@ -397,6 +420,7 @@ void TDmStampaVendita::OpenSaleForPrint(int sale)
         m_cliente->findKey({1});
     }
     m_venditat->close();
+    m_variantsKey.clear();
     m_detailKey.clear();
     m_lineKey.clear();
     m_customerKey = QVariant();
@@ -486,6 +510,8 @@ void TDmStampaVendita::FillArticleLines(
     Dataset &lines, const QString &documentType, bool printPriceless, VariantSource source)
 {
     ClearArticleLines();
+    // Read afresh for this document.
+    m_variantsKey.clear();
     const bool hasVat = lines.hasField(QStringLiteral("IVA"));
     for (lines.first(); !lines.eof(); lines.next()) {
         TFieldArticoli r;
@@ -497,11 +523,12 @@ void TDmStampaVendita::FillArticleLines(
         r.PREZZOUNITARIO = lines.value(QStringLiteral("PREZZOUNITARIO")).toDouble();
         r.IVA = hasVat ? lines.value(QStringLiteral("IVA")).toDouble() : 0;
         r.DESCRIZIONE = lines.value(QStringLiteral("DESCRIZIONE")).toString();
-        SetVariantRange(r.PROGRESSIVO, r.FRAZIONAMENTO, source, documentType, r.RIGA);
+        const QList<SaleVariant> variants
+            = LineVariants(r.PROGRESSIVO, r.FRAZIONAMENTO, source, documentType, r.RIGA);
         double variantSum = 0;
-        for (m_mwVarianti->first(); !m_mwVarianti->eof(); m_mwVarianti->next())
-            variantSum += m_mwVarianti->value(QStringLiteral("PREZZO")).toDouble();
-        r.FL_VARIANTI = m_mwVarianti->isEmpty() ? QStringLiteral("N") : QStringLiteral("S");
+        for (const SaleVariant &v : variants)
+            variantSum += v.price;
+        r.FL_VARIANTI = variants.isEmpty() ? QStringLiteral("N") : QStringLiteral("S");
         if (!printPriceless && r.PREZZOUNITARIO == 0 && variantSum == 0)
             continue;
         if (r.FL_VARIANTI == QLatin1String("S"))

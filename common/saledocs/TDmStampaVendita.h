@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -29,6 +30,13 @@ struct TFieldArticoli {
 // Where the variants of a sale line are read: by the document type (a bill, "CP", of an
 // open order reads W_Varianti) or always from the closed sale (M_Varianti).
 enum class VariantSource { ByDocumentType = 0, ClosedSale = 1 };
+
+// One variant of a sale line.
+struct SaleVariant {
+    int id = 0;
+    QString description;
+    double price = 0;
+};
 
 // The VAT of a sale's net amount (SplitVat).
 struct VatSplit {
@@ -119,6 +127,10 @@ public:
         int sale, int part, VariantSource source, const QString &documentType, int line);
     double VariantPriceSum(
         int sale, int part, VariantSource source, const QString &documentType, int line);
+    // The variants of one line in ID_VARIANTE order, read together with those of the
+    // other lines of the same sale and part (one query per document, not one per line).
+    QList<SaleVariant> LineVariants(
+        int sale, int part, VariantSource source, const QString &documentType, int line);
 
     void ClearArticleLines();
     // Adds the quantity to a row of the same article, unit price and description that has
@@ -176,6 +188,9 @@ private:
     std::unique_ptr<Query> m_mpag;
     std::unique_ptr<Query> m_banca;
     std::unique_ptr<Table> m_numFatture;
+    // LineVariants: the variants of one sale part of one table, by line.
+    QString m_variantsKey;
+    QHash<int, QList<SaleVariant>> m_lineVariants;
     QVariantList m_detailKey;
     QVariantList m_lineKey;
     QVariant m_customerKey;
