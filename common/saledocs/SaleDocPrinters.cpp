@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "IniFile.h"
 #include "PrinterCodes.h"
+#include "PrinterText.h"
 #include "RawPrinterTarget.h"
 #include "SerialPort.h"
 
@@ -38,6 +39,11 @@ QString fieldText(const QSqlQuery &q, const char *name)
 }
 
 } // namespace
+
+bool SendSlipText(const QString &text, SerialPort &port)
+{
+    return port.write(PrinterText::bytes(text));
+}
 
 bool PrinterSettings::customForm() const
 {

@@ -4,6 +4,7 @@
 
 class Database;
 class IniFile;
+class QString;
 class QTimer;
 class SerialPort;
 
@@ -14,6 +15,9 @@ enum class DocPrinter { Documents, Bill };
 // sent one line per timer tick) or synchronous (a page at a time). Each reads a few INI
 // texts its own way.
 enum class PortKind { Timed, Synchronous };
+
+// Writes a text on a port (the serial receipt printer of [Scontrino]); the port's result.
+[[nodiscard]] bool SendSlipText(const QString &text, SerialPort &port);
 
 // Settings of the document printers, loaded once when the module that prints is
 // created: one record per printer and the working copy the document being built reads,

@@ -130,6 +130,15 @@ void SaleDocumentPrinter::SendNextDocumentLine()
         return;
     }
     SerialPort &port = *m_port;
+    if (!port.isOpen()) {
+        // Closed under the document: what is left would be lost without a word.
+        if (m_timer)
+            m_timer->stop();
+        finish(QStringLiteral(
+            "SaleDocumentPrinter.SendNextDocumentLine: porta della stampante chiusa a pagina %1")
+                   .arg(m_state.page));
+        return;
+    }
     if (m_state.sendIndex < m_lists.send.size() - 1) {
         ++m_state.sendIndex;
         if (!SendDocumentLine(m_state.sendIndex, port, m_lists.send)) {

@@ -142,3 +142,12 @@ TEST_F(LayoutRules, EveryVatRateHasItsLinesHoweverMany)
     EXPECT_TRUE(hasLine(lines, at("IMPONIBILE AL 5%", "9,52", 39)));
     EXPECT_TRUE(hasLine(lines, at("IVA 5%", "0,48", 39)));
 }
+
+TEST_F(LayoutRules, WithoutTheVenueRowTheDocumentHasNoVenueHeading)
+{
+    demo.db().db().exec(QStringLiteral("delete from Cliente"));
+    const QStringList lines = build(1002, QStringLiteral("RI"), "DistIntesta=18\r\n");
+    EXPECT_FALSE(lines.contains(QStringLiteral("Trattoria da Gino")));
+    EXPECT_TRUE(hasLine(lines, QStringLiteral("15/03/2024 20:45 RICEVUTA n. 18")));
+    EXPECT_FALSE(lines.contains(QStringLiteral("Grazie e arrivederci!")));
+}

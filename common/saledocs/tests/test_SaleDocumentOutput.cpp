@@ -211,6 +211,18 @@ TEST_F(SaleDocumentOutput, AFailedWriteEndsTheDocumentWithAnError)
     EXPECT_EQ(port.writes.size(), 2);
     EXPECT_EQ(port.writeCount, 3);
 
+    // A port closed under the document ends it too, instead of dropping the rest.
+    FakePort shut;
+    QTimer idle;
+    idle.setInterval(3600 * 1000);
+    demo.printer().PrintSaleDocument(demo.input(1002, QStringLiteral("RI")), shut, idle);
+    demo.printer().SendNextDocumentLine();
+    shut.close();
+    demo.printer().SendNextDocumentLine();
+    EXPECT_FALSE(demo.printer().busy());
+    EXPECT_TRUE(demo.printer().lastError().contains(QStringLiteral("chiusa")));
+    EXPECT_FALSE(idle.isActive());
+
     // A port that does not open: the document is refused before it starts.
     FakePort closed;
     closed.failOpens = 1;
