@@ -18,12 +18,12 @@ public:
     QString folder() const { return m_dir.path(); }
     void insert(const QString &table, const QVariantMap &values);
 
-    // A closed sale header (Venditat, part 1) with the given fields over a zero default.
+    // A closed sale header (Venditat, FRAZIONAMENTO 1) with the given fields over a zero default.
     void insertSale(int sale, const QVariantMap &fields);
-    // A sale line of part 1.
+    // A sale line of FRAZIONAMENTO 1.
     void insertLine(int sale, int line, int article, double qty, double price,
         const QString &description, double vat = 10);
-    // A variant of a line of part 1 (M_Varianti, or another variants table).
+    // A variant of a line of FRAZIONAMENTO 1 (M_Varianti, or another variants table).
     void insertVariant(int sale, int line, int variant, const QString &description, double price,
         const QString &table = QStringLiteral("M_Varianti"));
 
