@@ -23,7 +23,8 @@ void writeIfMissing(const QString &folder, const QString &name, const QString &t
             QStringLiteral("DemoIniFiles.write: impossibile scrivere %1").arg(path).toStdString());
 }
 
-QString backOfficeIni(const QString &folder)
+// sectorsFolder: the venue whose stampe/ folder the kitchen and bar tickets go to.
+QString backOfficeIni(const QString &folder, const QString &sectorsFolder, int cassa)
 {
     const QDir dir(folder);
     QString sectors;
@@ -39,7 +40,7 @@ QString backOfficeIni(const QString &folder)
                                   "RighePretaglio=4\n"
                                   "UsaColore=0\n\n")
                        .arg(id)
-                       .arg(name, DemoIniFiles::sectorPrinterFile(folder, name));
+                       .arg(name, DemoIniFiles::sectorPrinterFile(sectorsFolder, name));
     }
     return QStringLiteral(
                "; Configurazione del back office - locale dimostrativo \"Trattoria da Gino\"\n"
@@ -52,7 +53,7 @@ QString backOfficeIni(const QString &folder)
                "Apertura=0\n"
                "ControlloReteDisponibile=0\n\n"
                "[Vendita]\n"
-               "Cassa=1\n"
+               "Cassa=%3\n"
                "UtilizzoPrezzoSt=1\n"
                "ModificaPrezzi=1\n"
                "Listino=0\n"
@@ -102,17 +103,19 @@ QString backOfficeIni(const QString &folder)
                "NumeroChar=-1\n\n"
                "[Log Conti]\n"
                "Path=%2\n")
-        .arg(sectors, dir.filePath(QStringLiteral("log")));
+        .arg(sectors, dir.filePath(QStringLiteral("log")))
+        .arg(cassa);
 }
 
-QString saleIni(const QString &folder)
+// prevInstance: the single-instance check; off for a second station on the same PC.
+QString saleIni(const QString &folder, bool prevInstance)
 {
     const QDir dir(folder);
     return QStringLiteral(
                "; Configurazione della vendita touch - locale dimostrativo \"Trattoria da Gino\"\n"
                "[Generale]\n"
                "IniCuvodesk=%1\n"
-               "ControlloPrevInstance=1\n"
+               "ControlloPrevInstance=%4\n"
                "Gestione Sale=1\n"
                "PrivateDir=Privata\n"
                "VisualizzaScontrino=1\n"
@@ -152,7 +155,8 @@ QString saleIni(const QString &folder)
                "[Debug]\n"
                "Scrivi=0\n")
         .arg(dir.filePath(QStringLiteral("Cuvodesk.ini")), dir.filePath(QStringLiteral("scontrini/SCONTRINO.TXT")),
-             dir.filePath(QStringLiteral("log")));
+             dir.filePath(QStringLiteral("log")))
+        .arg(prevInstance ? 1 : 0);
 }
 
 QString serverIni(const QString &folder)
@@ -192,9 +196,15 @@ QString sectorPrinterFile(const QString &folder, const QString &sectorName)
 
 void write(const QString &folder)
 {
-    writeIfMissing(folder, QStringLiteral("Cuvodesk.ini"), backOfficeIni(folder));
-    writeIfMissing(folder, QStringLiteral("Tessarino.ini"), saleIni(folder));
+    writeIfMissing(folder, QStringLiteral("Cuvodesk.ini"), backOfficeIni(folder, folder, 1));
+    writeIfMissing(folder, QStringLiteral("Tessarino.ini"), saleIni(folder, true));
     writeIfMissing(folder, QStringLiteral("Gorvik.ini"), serverIni(folder));
+}
+
+void writeStation(const QString &folder, const QString &venueFolder, int cassa)
+{
+    writeIfMissing(folder, QStringLiteral("Cuvodesk.ini"), backOfficeIni(folder, venueFolder, cassa));
+    writeIfMissing(folder, QStringLiteral("Tessarino.ini"), saleIni(folder, false));
 }
 
 } // namespace DemoIniFiles

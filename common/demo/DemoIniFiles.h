@@ -10,6 +10,10 @@ namespace DemoIniFiles {
 
 // Writes the missing files into folder (absolute). Throws std::runtime_error.
 void write(const QString &folder);
+// The back-office and sale INI of another sale station of the venue in
+// venueFolder: till cassa, tickets to the venue's printers, no single-instance
+// check (the first station may run on the same PC). Throws std::runtime_error.
+void writeStation(const QString &folder, const QString &venueFolder, int cassa);
 
 // The file a print sector's printer writes to, inside the venue folder.
 QString sectorPrinterFile(const QString &folder, const QString &sectorName);

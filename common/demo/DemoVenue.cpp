@@ -138,6 +138,11 @@ void DemoVenue::writeEngineConfig()
     for (const QString &alias : Catalogue::instance().aliases()) {
         AliasParams p;
         p.name = alias;
+        if (DbEngineConfig::isStationAlias(alias)) {
+            // Each station's own file in its private directory, whatever the driver.
+            config.addAlias(p);
+            continue;
+        }
         if (m_postgres) {
             p.driver = DriverKind::Postgres;
             p.host = m_pgHost;
@@ -219,6 +224,9 @@ void DemoVenue::create()
     const DbEngineConfig config(engineConfigFile());
     const QList<DemoTable> tables = demoTables();
     for (const QString &alias : Catalogue::instance().aliases()) {
+        // The work tables are made by each station in its own database.
+        if (DbEngineConfig::isStationAlias(alias))
+            continue;
         Database db;
         try {
             db.open(config.alias(alias));

@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "RecordLocks.h"
 #include "RetryLoop.h"
+#include "StationClaims.h"
 #include "Table.h"
 #include "Transaction.h"
 
@@ -23,20 +24,21 @@ const QString kCassa = QStringLiteral("CASSA");
 const QString kProgressivoVendita = QStringLiteral("PROGRESSIVOVENDITA");
 const QString kNrOpNonStampate = QStringLiteral("NR_OPNONSTAMPATE");
 
-// The fields of the lock row each side tests and writes. A side never tests
-// its own fields: sale stations do not exclude one another.
+// The fields of the lock row each side tests and writes. The sale stations'
+// side is tested through their claims, not through its fields.
 struct LatoBlocco {
     QStringList rifiutaTavolo;
     QStringList rifiutaSottoTavolo;
     QString scriviTavolo;
     QString scriviSottoTavolo; // empty: the side keeps no second table
+    bool postazione; // side 0: a station, with claims of its own
 };
 
 const LatoBlocco *latoBlocco(int lato)
 {
     static const LatoBlocco lati[2] = {
-        {{kTavModAcqui}, {kTavModAcqui}, kTavModCuvodesk, kTavSubordCuvodesk},
-        {{kTavModCuvodesk, kTavSubordCuvodesk}, {kTavSubordCuvodesk}, kTavModAcqui, QString()},
+        {{kTavModAcqui}, {kTavModAcqui}, kTavModCuvodesk, kTavSubordCuvodesk, true},
+        {{}, {}, kTavModAcqui, QString(), false},
     };
     return lato == 0 || lato == 1 ? &lati[lato] : nullptr;
 }
@@ -76,8 +78,28 @@ TDmModificaTavolo::TDmModificaTavolo(Database *db, QObject *parent)
     , m_db(db)
     , m_ttCliente(new Table(db, kCliente, this))
     , m_ttNumV(new Table(db, kNumV, this))
+    , m_claims(std::make_unique<StationClaims>(*db))
 {
     RiapriTabelle();
+}
+
+void TDmModificaTavolo::SetPostazione(int Cassa)
+{
+    m_claims->setCassa(Cassa);
+    m_claims->live();
+}
+
+QList<int> TDmModificaTavolo::TavoliBloccati()
+{
+    QList<int> tavoli;
+    for (const StationClaims::Claim &c : m_claims->live())
+        tavoli << c.tavolo;
+    return tavoli;
+}
+
+bool TDmModificaTavolo::TavoloBloccato(int Tavolo)
+{
+    return Tavolo != NessunTavolo && m_claims->held(Tavolo, false);
 }
 
 TDmModificaTavolo::~TDmModificaTavolo() = default;
@@ -127,19 +149,42 @@ bool TDmModificaTavolo::ScriviBloccoTavolo(int Lato, int Tavolo, int SottoTavolo
             } catch (const std::exception &) {
                 return false;
             }
+            bool claimsWritten = false;
             try {
-                const bool rifiutato = occupato(t, lato->rifiutaTavolo, Tavolo)
+                bool rifiutato = occupato(t, lato->rifiutaTavolo, Tavolo)
                     || occupato(t, lato->rifiutaSottoTavolo, SottoTavolo);
+                if (!rifiutato && lato->postazione) {
+                    // Another live station's table is refused as the handheld's is.
+                    rifiutato = (Tavolo != NessunTavolo && m_claims->heldByOther(Tavolo))
+                        || (SottoTavolo != NessunTavolo && m_claims->heldByOther(SottoTavolo));
+                } else if (!rifiutato) {
+                    // The handheld import meets every live station's table, and
+                    // with its second table only a station's second table.
+                    rifiutato = (Tavolo != NessunTavolo && m_claims->held(Tavolo, false))
+                        || (SottoTavolo != NessunTavolo && m_claims->held(SottoTavolo, true));
+                }
                 if (!rifiutato) {
                     t.setValue(lato->scriviTavolo, Tavolo);
                     if (!lato->scriviSottoTavolo.isEmpty())
                         t.setValue(lato->scriviSottoTavolo, SottoTavolo);
+                    if (lato->postazione) {
+                        claimsWritten = true;
+                        m_claims->replaceMine(Tavolo, SottoTavolo);
+                    }
                     t.post();
                     t.flush();
                     result = true;
                 }
             } catch (const std::exception &) {
                 result = false;
+                if (claimsWritten) {
+                    // Not granted: no claim of this station may stay behind.
+                    try {
+                        m_claims->releaseMine();
+                    } catch (const std::exception &) {
+                        // Void anyway once this program ends.
+                    }
+                }
             }
             annullaModifica(t);
             return true;

@@ -1,14 +1,24 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <memory>
 
 class Database;
+class StationClaims;
 class Table;
 
 // The two claims a sale program makes on the shared database: the table lock
 // between the sale stations (side 0: touch program, back office) and the
 // handheld import (side 1), kept in the parameter row ID 1 of Cliente, and the
 // sale numbers of a till, kept in its TAB_NUMV row.
+//
+// Each sale station's claim is its own (StationClaims): a table another live
+// station holds is refused to a station as a table of the handheld import is,
+// and the handheld import refuses every table a live station holds. A claim of
+// a program that is gone is void. The Cliente fields of side 0 are still
+// written (the table of the station that claimed last), but no refusal reads
+// them any more: with several stations they cannot say who holds what.
 //
 // Both wait for another program's record lock on the row for at most
 // TimeOutMs, serving the event loop meanwhile, and report failure instead of
@@ -27,12 +37,23 @@ public:
     ~TDmModificaTavolo() override;
 
     // Claims Tavolo (and the second table SottoTavolo, -1 for none) for side
-    // Lato. False when the other side holds either table (at once, no wait),
-    // after the time-out, when row ID 1 is missing or Lato is not 0 or 1.
+    // Lato. False when the other side or another sale station holds either
+    // table (at once, no wait), after the time-out, when row ID 1 is missing or
+    // Lato is not 0 or 1. A station's claim replaces its earlier one.
     bool BloccaTavolo(int Lato, int Tavolo, int SottoTavolo);
-    // Releases side Lato (its fields become -1); never refused.
+    // Releases side Lato (its fields become -1, a station's claims go); never refused.
     bool SbloccaTavolo(int Lato);
     bool ScriviBloccoTavolo(int Lato, int Tavolo, int SottoTavolo);
+
+    // A sale station at its start: its claims name till Cassa from now on, and
+    // the claims an earlier run left behind (void, its process is gone) are
+    // removed. Throws DbError when the claims cannot be read.
+    void SetPostazione(int Cassa);
+    // The tables live sale stations hold now (second tables included), in order.
+    // Throws DbError.
+    QList<int> TavoliBloccati();
+    // True when a live sale station holds the table. Throws DbError.
+    bool TavoloBloccato(int Tavolo);
 
     // NuovaVendita: the next free sale number of till Cassa (till digits
     // followed by counter digits); otherwise the next NR_OPNONSTAMPATE of the
@@ -59,4 +80,5 @@ private:
     Database *m_db;
     Table *m_ttCliente;
     Table *m_ttNumV;
+    std::unique_ptr<StationClaims> m_claims;
 };

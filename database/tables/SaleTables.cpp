@@ -153,6 +153,17 @@ void addSaleTables(Catalogue &c)
             << date("DT_FATTURATICKETFINOAL") << date("DT_STAMPA_BOLLATO");
     c.add({mat, "Cliente", cliente + auditStamp(), {"ID"}, {}});
 
+    // The tables the sale stations are editing: one row per table, naming the
+    // station's till, its host, its process with the process's start time and,
+    // on PostgreSQL, its database session, so that a claim of a program that is
+    // gone can be told void.
+    c.add({mat, "T_BLOCCHI_TAVOLO",
+           {longInt("ID_TAVOLO"), flag("FL_SECONDO"), longInt("NR_CASSA"), alpha("DD_HOST", 64),
+            longInt("NR_PID"), alpha("DD_AVVIO_PROCESSO", 30), longInt("NR_PID_SESSIONE"),
+            alpha("DD_AVVIO_SESSIONE", 30), timestamp("DT_BLOCCO")},
+           {"ID_TAVOLO"},
+           {}});
+
     c.add({mat, "M_LOG",
            {longInt("ID"), timestamp("DT_MESSAGGIO"), longInt("CT_CASSA"), alpha("DD_PROCEDURA", 50),
             alpha("FL_ERRORE", 1), alpha("DD_MESSAGGIO", 255), longInt("CD_MODALRESULT")},

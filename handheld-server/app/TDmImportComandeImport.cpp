@@ -389,12 +389,15 @@ void TDmImportComande::ImportaTransazioni(
         aggiungi(box, QString());
         aggiungi(box, QStringLiteral("Ripresa da Errori"));
     }
-    const QVariant tavoloCuvodesk = primo(*m_db,
-        QStringLiteral("select ID_TAV_MOD_CUVODESK from Cliente where ID = 1"), {});
-    if (tavoloCuvodesk.isNull() || tavoloCuvodesk.toInt() == -1)
+    // The tables the live sale stations hold (one per station and its second table).
+    QStringList tavoliCuvodesk;
+    for (int t : m_modificaTavolo->TavoliBloccati())
+        tavoliCuvodesk << QString::number(t);
+    if (tavoliCuvodesk.isEmpty())
         aggiungi(box, QStringLiteral("Nessun tavolo Aperto da Tessaro"));
     else
-        aggiungi(box, QStringLiteral("Tavolo Aperto da Tessaro: ") + tavoloCuvodesk.toString());
+        aggiungi(box,
+            QStringLiteral("Tavolo Aperto da Tessaro: ") + tavoliCuvodesk.join(QStringLiteral(", ")));
 
     int righe = 0;
     int progressivo = 0;

@@ -266,11 +266,12 @@ bool TDmOperazioniPalmare::DoComandeEvasione(
         m_anagrafiche->caricaMessaggiLivello();
         m_parser->ParseComanda(testo);
 
-        const QVariant tenuto = primo(
-            db(), QStringLiteral("select ID_TAV_MOD_CUVODESK from Cliente where ID = 1"));
-        if (!tenuto.isNull() && tenuto.toInt() != -1) {
+        // While a live sale station holds a table, the handheld waits.
+        const QList<int> tenuti = m_dm.ModificaTavolo().TavoliBloccati();
+        if (!tenuti.isEmpty()) {
             aggiungi(LbMonitor,
-                QStringLiteral("Tavolo ") + tenuto.toString() + QStringLiteral(" aperto da Tessaro"));
+                QStringLiteral("Tavolo ") + QString::number(tenuti.first())
+                    + QStringLiteral(" aperto da Tessaro"));
             return false;
         }
         righe.first();
@@ -464,9 +465,7 @@ bool TDmOperazioniPalmare::DoDivisioneTavoli(
 bool TDmOperazioniPalmare::liberaInTransazione(
     int tavolo, QListWidget *LbMonitor, const QString &testo)
 {
-    QSqlQuery cliente = db().exec(QStringLiteral(
-        "select ID_TAV_MOD_CUVODESK, ID_TAV_MOD_ACQUI from Cliente where ID = 1"));
-    if (cliente.next() && intero(cliente.value(0)) == intero(cliente.value(1))) {
+    if (m_dm.ModificaTavolo().TavoloBloccato(tavolo)) {
         aggiungi(LbMonitor,
             QStringLiteral("Tavolo nr. ") + testo + QStringLiteral(" aperto da Tessaro"));
         return false;

@@ -13,6 +13,9 @@ struct AliasParams {
     // SQLite: the data folder (absolute) and the database file inside it.
     QString path;
     QString fileName;
+    // The station's own database: the file lies in the station's private
+    // directory (path is filled when the database is opened).
+    bool stationOwn = false;
     // PostgreSQL: one database, one schema per alias.
     QString host;
     int port = 5432;

@@ -2,6 +2,7 @@
 
 #include "DbEngineConfig.h"
 #include "DbError.h"
+#include "ProgramFolder.h"
 #include "RecordLocks.h"
 #include "Session.h"
 #include "SqlDialect.h"
@@ -53,8 +54,21 @@ void Database::open(const QString &alias)
 void Database::open(const AliasParams &params)
 {
     close();
-    m_params = params;
+    m_params = resolved(params);
     openConnection();
+}
+
+AliasParams Database::resolved(const AliasParams &params)
+{
+    if (!params.stationOwn)
+        return params;
+    // A station without a private directory of its own keeps its work tables
+    // in its program folder, which is its own too.
+    AliasParams p = params;
+    p.path = Session::instance().privateDir();
+    if (p.path.isEmpty())
+        p.path = ProgramFolder::path();
+    return p;
 }
 
 void Database::openPrivate(const QString &name)
@@ -99,7 +113,13 @@ void Database::openConnection()
         // The program's name shows in the engine's user list.
         QString program = QCoreApplication::applicationName();
         program.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")));
-        db.setConnectOptions(QStringLiteral("connect_timeout=10")
+        // Keepalives on our side notice a server that went away.
+        db.setConnectOptions(
+            QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=%1;"
+                           "keepalives_interval=%2;keepalives_count=%3")
+                .arg(KeepaliveIdleS)
+                .arg(KeepaliveIntervalS)
+                .arg(KeepaliveCount)
             + (program.isEmpty() ? QString() : QStringLiteral(";application_name=") + program));
         m_params.schema = m_params.schema.toLower();
     }
@@ -122,6 +142,14 @@ void Database::openConnection()
         } else {
             exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(m_params.schema));
             exec(QStringLiteral("SET search_path TO %1, public").arg(m_params.schema));
+            // A station that loses its power or its network inside a transaction
+            // must not hold its row locks for the system's two hours: the server
+            // probes the link and gives up on a transaction left idle.
+            exec(QStringLiteral("SET tcp_keepalives_idle = %1").arg(KeepaliveIdleS));
+            exec(QStringLiteral("SET tcp_keepalives_interval = %1").arg(KeepaliveIntervalS));
+            exec(QStringLiteral("SET tcp_keepalives_count = %1").arg(KeepaliveCount));
+            exec(QStringLiteral("SET idle_in_transaction_session_timeout = %1")
+                     .arg(IdleInTransactionS * 1000));
             // Qt sends timestamps as UTC instants: the session's zone must be
             // this machine's, so that a local time is stored as it was given.
             const QString zone = QString::fromLatin1(QTimeZone::systemTimeZoneId());
@@ -204,7 +232,7 @@ QString Database::qualify(const QString &alias, const QString &table) const
     if (alias.compare(m_params.name, Qt::CaseInsensitive) == 0)
         return table;
     DbEngineConfig config(Session::instance().configFileName());
-    const AliasParams other = config.alias(alias);
+    const AliasParams other = resolved(config.alias(alias));
     if (other.driver != m_params.driver)
         throw DbError(fail(QStringLiteral("translate"),
             QStringLiteral("l'alias %1 usa un altro driver").arg(alias)));

@@ -25,12 +25,24 @@ class RecordLocks;
 class Database : public QObject {
     Q_OBJECT
 public:
+    // PostgreSQL: the link of a station that went away is given up after about
+    // KeepaliveIdleS + KeepaliveCount * KeepaliveIntervalS seconds, and a
+    // transaction left idle for IdleInTransactionS ends its session, so the row
+    // locks of a dead station go within about a minute.
+    static constexpr int KeepaliveIdleS = 20;
+    static constexpr int KeepaliveIntervalS = 10;
+    static constexpr int KeepaliveCount = 3;
+    static constexpr int IdleInTransactionS = 60;
+
     explicit Database(QObject *parent = nullptr);
     ~Database() override;
 
     // Opens the alias of the session's dbengine.ini. Throws DbError.
     void open(const QString &alias);
     void open(const AliasParams &params);
+    // The parameters with the folder of a station's own database filled in:
+    // the session's private directory, else the program's folder.
+    static AliasParams resolved(const AliasParams &params);
     // A station's temporary database: the SQLite file NAME.sqlite in the
     // session's private directory (throws when none is set).
     void openPrivate(const QString &name);

@@ -48,13 +48,15 @@ QStringList DbEngineConfig::aliasNames() const
         if (section.compare(engineSection(), Qt::CaseInsensitive) != 0)
             names << section;
     }
+    if (!m_ini->sectionExists(stationAlias()))
+        names << stationAlias();
     return names;
 }
 
 bool DbEngineConfig::hasAlias(const QString &alias) const
 {
     return !alias.isEmpty() && alias.compare(engineSection(), Qt::CaseInsensitive) != 0
-        && m_ini->sectionExists(alias);
+        && (isStationAlias(alias) || m_ini->sectionExists(alias));
 }
 
 AliasParams DbEngineConfig::alias(const QString &alias) const
@@ -64,6 +66,13 @@ AliasParams DbEngineConfig::alias(const QString &alias) const
             QStringLiteral("alias \"%1\" non definito in %2").arg(alias, fileName())));
     AliasParams p;
     p.name = alias;
+    if (isStationAlias(alias)) {
+        p.name = stationAlias();
+        p.driver = DriverKind::Sqlite;
+        p.stationOwn = true;
+        p.fileName = p.name + QStringLiteral(".sqlite");
+        return p;
+    }
     for (const QString &section : m_ini->sections()) {
         if (section.compare(alias, Qt::CaseInsensitive) == 0)
             p.name = section;
@@ -128,7 +137,9 @@ void DbEngineConfig::addAlias(const AliasParams &params)
         throw DbError(fail(QStringLiteral("addAlias"),
             QStringLiteral("nome alias non valido: \"%1\"").arg(params.name)));
     m_ini->eraseSection(params.name);
-    if (params.driver == DriverKind::Sqlite) {
+    if (isStationAlias(params.name)) {
+        m_ini->writeString(params.name, key("DRIVER"), key("SQLITE"));
+    } else if (params.driver == DriverKind::Sqlite) {
         m_ini->writeString(params.name, key("DRIVER"), key("SQLITE"));
         m_ini->writeString(params.name, key("PATH"), params.path);
         if (!params.fileName.isEmpty()

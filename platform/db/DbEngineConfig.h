@@ -22,11 +22,21 @@ class IniFile;
 //
 // A relative PATH is taken from the folder of dbengine.ini; backslashes are
 // separators. The SQLite file is FILE, by default the alias name + ".sqlite".
+//
+// The temporary alias (stationAlias(), the work tables a station keeps while it
+// edits an order) is always the station's own SQLite file in its private
+// directory, whatever its section says and whatever driver the shared aliases
+// use: stations sharing one database must never share their work tables.
 // Every read looks at the file as it is now, so a change written by another
 // program (the alias tool, the fail-over) is seen at the next open.
 class DbEngineConfig {
 public:
     static QString engineSection() { return QStringLiteral("Engine"); }
+    static QString stationAlias() { return QStringLiteral("CUVOTEMPEURO"); }
+    static bool isStationAlias(const QString &alias)
+    {
+        return alias.compare(stationAlias(), Qt::CaseInsensitive) == 0;
+    }
     // dbengine.ini of the program's folder (found without regard to case).
     static QString defaultFileName();
 
@@ -46,7 +56,7 @@ public:
 
     // Adds or replaces an alias: SQLite aliases get DRIVER and PATH (FILE when
     // not the default), PostgreSQL aliases their connection settings (never
-    // the resolved password).
+    // the resolved password); the temporary alias only its DRIVER, SQLITE.
     void addAlias(const AliasParams &params);
     void removeAlias(const QString &alias);
     void setAliasParam(const QString &alias, const QString &key, const QString &value);

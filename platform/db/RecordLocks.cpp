@@ -66,10 +66,22 @@ bool RecordLocks::readRow(const QString &table, const QStringList &keyFields,
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
                             .arg(columns.join(QStringLiteral(", ")), table,
                                 whereClause(keyFields, keyValues, &values),
-                                forUpdate ? QStringLiteral(" FOR UPDATE NOWAIT") : QString());
+                                forUpdate ? QStringLiteral(" FOR UPDATE SKIP LOCKED") : QString());
     QSqlQuery q = m_db.execPositional(sql, values);
-    if (!q.next())
+    if (!q.next()) {
+        // SKIP LOCKED gives no row for a row another session holds: tell that
+        // apart from a row that is gone, without an error in the server's log.
+        if (forUpdate) {
+            QVariantList again;
+            QSqlQuery e = m_db.execPositional(
+                QStringLiteral("SELECT 1 FROM %1 WHERE %2")
+                    .arg(table, whereClause(keyFields, keyValues, &again)),
+                again);
+            if (e.next())
+                throw lockedError(table, QString());
+        }
         return false;
+    }
     row->clear();
     for (qsizetype i = 0; i < columns.size(); ++i)
         row->append(q.value(int(i)));
@@ -96,6 +108,12 @@ bool RecordLocks::acquire(const QString &table, const QStringList &keyFields,
         }
         try {
             found = readRow(table, keyFields, keyValues, columns, row, true);
+        } catch (const RecordLockedError &) {
+            if (began && m_held.isEmpty()) {
+                m_db.setLockTransaction(false);
+                m_db.execPositional(QStringLiteral("ROLLBACK"), {});
+            }
+            throw;
         } catch (const DbError &e) {
             if (began && m_held.isEmpty()) {
                 m_db.setLockTransaction(false);
@@ -155,8 +173,7 @@ bool RecordLocks::ownerIsGone(
         return false;
     if (pid == Session::processId() && started == Session::processStart(pid))
         return !Session::instance().isLiveConnection(connection);
-    const QString now = Session::processStart(pid);
-    return now.isEmpty() || now != started;
+    return Session::processGone(host, pid, started);
 }
 
 void RecordLocks::acquireSqlite(const QString &key, const QString &table)

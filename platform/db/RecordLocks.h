@@ -9,7 +9,8 @@ class Database;
 
 // The record locks of one connection. A row locked here is refused to every
 // other connection, program and station until released:
-//  - PostgreSQL: the engine's row lock (SELECT ... FOR UPDATE NOWAIT) in a
+//  - PostgreSQL: the engine's row lock (SELECT ... FOR UPDATE SKIP LOCKED, so a
+//    refusal leaves no error in the server's log) in a
 //    transaction held while rows are locked;
 //  - SQLite: a row in pos_record_locks naming its owner (host, process, its
 //    start time, connection); a row whose owner is gone is taken over.

@@ -3,9 +3,24 @@
 #include "DbError.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
+
+namespace {
+// Serves events in short slices until the next attempt is due.
+void serveEventsFor(qint64 ms)
+{
+    QDeadlineTimer next(ms);
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const qint64 left = next.remainingTime();
+        if (left > 0)
+            QThread::msleep(quint64(qMin<qint64>(left, 10)));
+    } while (!next.hasExpired());
+}
+} // namespace
 
 RetryLoop::RetryLoop(int timeoutMs)
     : m_timeoutMs(timeoutMs)
@@ -38,7 +53,7 @@ bool RetryLoop::run(const std::function<bool()> &attempt)
                 break;
             }
             if (!done)
-                QThread::msleep(20);
+                serveEventsFor(qMin<qint64>(PollIntervalMs, m_timeoutMs - clock.elapsed()));
         }
     } catch (...) {
         m_running = false;

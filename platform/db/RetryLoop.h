@@ -5,7 +5,9 @@
 // The retry-with-timeout pattern: an attempt is repeated until it reports
 // that it is done or the time runs out (5000 ms by default), and between
 // attempts the event loop runs, so timers, sockets and screen events are
-// served while a record lock or a number is waited for.
+// served while a record lock or a number is waited for. Attempts come every
+// PollIntervalMs: a wait of five seconds costs the database about fifty
+// look-ups, not hundreds.
 //
 //   RetryLoop loop;
 //   const bool done = loop.run([&] { table.edit(); ...; table.post(); return true; });
@@ -16,6 +18,8 @@
 // first (through the events it serves) is refused with DbError.
 class RetryLoop {
 public:
+    static constexpr int PollIntervalMs = 100;
+
     explicit RetryLoop(int timeoutMs = 5000);
 
     void setRetryAnyError(bool on) { m_retryAnyError = on; }

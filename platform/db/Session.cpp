@@ -90,3 +90,11 @@ QString Session::processStart(qint64 pid)
     // parts[0] is field 3 (state): field 22 is parts[19].
     return parts.size() > 19 ? QString::fromLatin1(parts.at(19)) : QString();
 }
+
+bool Session::processGone(const QString &host, qint64 pid, const QString &started)
+{
+    if (host != hostName())
+        return false;
+    const QString now = processStart(pid);
+    return now.isEmpty() || now != started;
+}

@@ -32,6 +32,10 @@ public:
     static qint64 processId();
     // The process's start time as the system counts it; empty when unknown.
     static QString processStart(qint64 pid);
+    // True when the process named by its host, pid and start time has ended (or
+    // the pid now belongs to another process). A process of another machine
+    // cannot be looked at here: it counts as running.
+    static bool processGone(const QString &host, qint64 pid, const QString &started);
 
 private:
     friend class Database;

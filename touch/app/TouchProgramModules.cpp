@@ -70,6 +70,8 @@ TouchProgramModules::TouchProgramModules(TDmDatabase &databases)
         return ShowNumero(value, title, label, false) == 1;
     };
     m_numeri = std::make_unique<TDmModificaTavolo>(cuvo);
+    // This station's claims on tables name its till; what an earlier run left goes.
+    m_numeri->SetPostazione(cassa);
     m_openOrder = std::make_unique<TDmOpenOrder>(*m_tables, *m_lookup, *cuvo, *m_numeri, cassa);
     TDmTouchTables *tables = m_tables.get();
     m_openOrder->aggiornaGiacenza = [tables](int operazione, int frazionamento, bool testBills) {

@@ -1,7 +1,9 @@
 #include "DemoData.h"
+#include "DemoStation.h"
 #include "DemoVenue.h"
 #include "PasswordHash.h"
 #include "SchemaChecker.h"
+#include "TestSupport.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/DbEngineConfig.h"
@@ -123,10 +125,17 @@ TEST(DemoVenue, SqliteVenueHasEverythingTheProgramsNeed)
         ASSERT_TRUE(config.hasAlias(alias)) << alias.toStdString();
         const AliasParams p = config.alias(alias);
         EXPECT_EQ(p.driver, DriverKind::Sqlite);
-        EXPECT_TRUE(p.filePath().startsWith(venue.folder() + "/data/")) << p.filePath().toStdString();
+        // The temporary alias is each station's own file, nowhere in the venue's data.
+        if (DbEngineConfig::isStationAlias(alias))
+            EXPECT_TRUE(p.stationOwn);
+        else
+            EXPECT_TRUE(p.filePath().startsWith(venue.folder() + "/data/")) << p.filePath().toStdString();
     }
+    EXPECT_FALSE(QDir(venue.folder()).exists("data/cuvotempeuro"));
     VenueDb v(venue);
     for (const QString &alias : Catalogue::instance().aliases()) {
+        if (DbEngineConfig::isStationAlias(alias))
+            continue;
         SchemaChecker checker(v.db(alias).connection(), SqlDriver::SQLite);
         EXPECT_TRUE(checker.check(alias).isEmpty()) << alias.toStdString();
     }
@@ -165,6 +174,48 @@ TEST(DemoVenue, SqliteVenueHasEverythingTheProgramsNeed)
     EXPECT_EQ(server.readString("Palmare", "PortaTcp"), "4096");
     EXPECT_EQ(server.readString("Client", "PortClient"), "4097");
     EXPECT_EQ(server.readString("Client", "IpClient1"), "127.0.0.1");
+}
+
+// A second sale station of the venue: the venue's databases, its own till, private
+// folder and single-instance check off, tickets to the venue's printers.
+TEST(DemoVenue, SecondStationSharesTheVenuesDatabasesWithATillOfItsOwn)
+{
+    QTemporaryDir tmp;
+    DemoVenue venue(tmp.filePath("locale"));
+    venue.create();
+    const QString folder = tmp.filePath("cassa2");
+    DemoStation(folder, venue.folder(), 2).create();
+    EXPECT_TRUE(DemoStation::isDemoStation(folder));
+
+    const DbEngineConfig own(QDir(folder).filePath("dbengine.ini"));
+    const DbEngineConfig shared(venue.engineConfigFile());
+    for (const QString &alias : Catalogue::instance().aliases()) {
+        if (DbEngineConfig::isStationAlias(alias))
+            continue;
+        EXPECT_EQ(own.alias(alias).filePath(), shared.alias(alias).filePath()) << alias.toStdString();
+    }
+    EXPECT_TRUE(own.alias(QString::fromLatin1(Alias::Temp)).stationOwn);
+
+    IniFile backOffice(QDir(folder).filePath("Cuvodesk.ini"));
+    IniFile sale(QDir(folder).filePath("Tessarino.ini"));
+    EXPECT_EQ(backOffice.readInteger("Vendita", "Cassa"), 2);
+    EXPECT_EQ(sale.readString("Generale", "IniCuvodesk"), backOffice.fileName());
+    EXPECT_EQ(sale.readString("Generale", "PrivateDir"), "Privata");
+    EXPECT_FALSE(sale.readBool("Generale", "ControlloPrevInstance"));
+    EXPECT_TRUE(QDir(folder).exists("Privata"));
+    for (const auto &[id, name] : demoPrintSectors()) {
+        const QString printer = backOffice.readString(QStringLiteral("Settore%1").arg(id), "Stampante");
+        EXPECT_EQ(printer, QDir(venue.folder()).filePath("stampe/" + name + ".txt"));
+    }
+
+    // Again: nothing changes; a folder of something else or a bad till is refused.
+    backOffice.writeString("Vendita", "Listino", "3");
+    DemoStation(folder, venue.folder(), 2).create();
+    EXPECT_EQ(IniFile(backOffice.fileName()).readString("Vendita", "Listino"), "3");
+    EXPECT_THROW(DemoStation(tmp.filePath("cassa1"), venue.folder(), 1).create(), std::runtime_error);
+    EXPECT_THROW(DemoStation(tmp.filePath("altro"), tmp.filePath("nessuno"), 3).create(), std::runtime_error);
+    TestSupport::writeFile(tmp.filePath("pieno/file.txt"), "x");
+    EXPECT_THROW(DemoStation(tmp.filePath("pieno"), venue.folder(), 3).create(), std::runtime_error);
 }
 
 TEST(DemoVenue, SecondRunAddsNothingAndKeepsChanges)
@@ -247,9 +298,18 @@ TEST(DemoVenue, PostgresVenueHasItsKeyRows)
         expectKeyRows(v);
         EXPECT_EQ(v.count(mat, "T_tavolo"), 18);
         for (const QString &alias : Catalogue::instance().aliases()) {
+            if (DbEngineConfig::isStationAlias(alias))
+                continue;
             SchemaChecker checker(v.db(alias).connection(), SqlDriver::PostgreSQL, v.db(alias).schema());
             EXPECT_TRUE(checker.check(alias).isEmpty()) << alias.toStdString();
         }
+        // The temporary alias stays local: SQLite, the station's own, no schema in the database.
+        const AliasParams temp = DbEngineConfig(venue.engineConfigFile()).alias(QString::fromLatin1(Alias::Temp));
+        EXPECT_EQ(temp.driver, DriverKind::Sqlite);
+        EXPECT_TRUE(temp.stationOwn);
+        EXPECT_EQ(v.scalar(mat, "SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = 'cuvotempeuro'")
+                      .toInt(),
+                  0);
     }
     pgMaintenance("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)");
 }

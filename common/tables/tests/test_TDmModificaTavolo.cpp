@@ -17,8 +17,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <climits>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/types.h>
 
 namespace {
 
@@ -100,6 +102,39 @@ protected:
                            "ID_TAV_SUBORD_CUVODESK = :S, ID_TAV_MOD_ACQUI = :A WHERE ID = 1"),
             {{QStringLiteral("M"), b.mod}, {QStringLiteral("S"), b.subord},
                 {QStringLiteral("A"), b.acqui}});
+    }
+
+    // The state before a case: the fields as given, and the station's tables
+    // claimed by a sale station (this program's lock module).
+    void setPrima(const Blocco &b)
+    {
+        m_db->exec(QStringLiteral("DELETE FROM T_BLOCCHI_TAVOLO"));
+        if (b.mod != -1 || b.subord != -1) {
+            setBlocco({-1, -1, -1});
+            ASSERT_TRUE(m_dm->BloccaTavolo(0, b.mod, b.subord));
+        }
+        setBlocco(b);
+    }
+
+    // The tables claimed now, as the claims table holds them ("5", "9S").
+    QStringList claims()
+    {
+        QStringList out;
+        QSqlQuery q = m_db->exec(QStringLiteral(
+            "SELECT ID_TAVOLO, FL_SECONDO FROM T_BLOCCHI_TAVOLO ORDER BY ID_TAVOLO"));
+        while (q.next())
+            out << q.value(0).toString() + (q.value(1).toString() == QLatin1String("S") ? "S" : "");
+        return out;
+    }
+
+    // A line to a helper, and its answer.
+    static QByteArray tell(QProcess *p, const QByteArray &line = "\n")
+    {
+        p->write(line);
+        QByteArray out;
+        while (!out.contains('\n') && p->waitForReadyRead(20000))
+            out += p->readAllStandardOutput();
+        return out.trimmed();
     }
 
     Blocco blocco()
@@ -192,7 +227,7 @@ TEST_P(ModificaTavoloTest, SidesTestOnlyTheOtherSidesFields)
         {"station's second table meets the handheld's", {-1, -1, 12}, 0, 7, 12, false,
             {-1, -1, 12}},
         {"station takes another table meanwhile", {-1, -1, 12}, 0, 7, -1, true, {7, -1, 12}},
-        {"stations do not exclude one another", {12, 3, -1}, 0, 12, -1, true, {12, -1, -1}},
+        {"a station claims again what it holds", {12, 3, -1}, 0, 12, -1, true, {12, -1, -1}},
         {"station writes both tables of a join", {-1, -1, 4}, 0, 7, 9, true, {7, 9, 4}},
         {"station's release leaves the handheld's claim", {7, 9, 12}, 0, 0, -2, true, {-1, -1, 12}},
         {"handheld's release leaves the station's claims", {7, 9, 12}, 1, 0, -2, true, {7, 9, -1}},
@@ -200,7 +235,7 @@ TEST_P(ModificaTavoloTest, SidesTestOnlyTheOtherSidesFields)
     };
     for (const CasoBlocco &c : casi) {
         SCOPED_TRACE(c.nome);
-        setBlocco(c.prima);
+        setPrima(c.prima);
         QElapsedTimer clock;
         clock.start();
         const bool concesso = c.sottoTavolo == -2
@@ -405,6 +440,104 @@ TEST_P(ModificaTavoloTest, TwoProgramsNumberingAtOnceNeverShareANumber)
         EXPECT_FALSE(numeri.contains(n)) << n;
     // Every counter value was handed out once, the used ones skipped.
     EXPECT_EQ(contatori(1).value(0), 2 * perProgramma + 3);
+}
+
+// Two sale stations: each one's claim is its own. The other station's table is
+// refused to this one as the handheld's is, the handheld import refuses it too,
+// and once the other station's process is killed its claim is void at once.
+TEST_P(ModificaTavoloTest, AnotherStationsClaimHoldsUntilReleasedOrItsProgramDies)
+{
+    QProcess *altra = startHelper(
+        {QStringLiteral("claim"), m_ini, kAlias, QStringLiteral("2"), QStringLiteral("5"),
+            QStringLiteral("9")},
+        "CLAIMED");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(m_dm->BloccaTavolo(0, 5, -1));
+    EXPECT_FALSE(m_dm->BloccaTavolo(0, 7, 9));
+    EXPECT_FALSE(m_dm->BloccaTavolo(1, 5, -1));
+    EXPECT_FALSE(m_dm->BloccaTavolo(1, 9, -1));
+    EXPECT_FALSE(m_dm->BloccaTavolo(1, 8, 9));
+    EXPECT_LT(clock.elapsed(), TDmModificaTavolo::TimeOutMs / 2) << "a refusal waits for nothing";
+    // The handheld's second table meets only a station's second table.
+    EXPECT_TRUE(m_dm->BloccaTavolo(1, 8, 5));
+    EXPECT_TRUE(m_dm->SbloccaTavolo(1));
+    EXPECT_TRUE(m_dm->BloccaTavolo(0, 7, -1));
+    EXPECT_EQ(m_dm->TavoliBloccati(), (QList<int> {5, 7, 9}));
+    EXPECT_EQ(claims(), (QStringList {"5", "7", "9S"}));
+    EXPECT_TRUE(m_dm->TavoloBloccato(7));
+    EXPECT_FALSE(m_dm->TavoloBloccato(8));
+
+    // Released by the other station: free for this one, which now refuses it to the other.
+    EXPECT_EQ(tell(altra), QByteArray("RELEASED"));
+    EXPECT_TRUE(m_dm->BloccaTavolo(0, 5, -1));
+    EXPECT_EQ(claims(), (QStringList {"5"}));
+    EXPECT_EQ(tell(altra), QByteArray("REFUSED"));
+    EXPECT_TRUE(m_dm->SbloccaTavolo(0));
+    EXPECT_EQ(tell(altra), QByteArray("CLAIMED"));
+
+    // The other station dies holding table 5 and table 9.
+    ::kill(pid_t(altra->processId()), SIGKILL);
+    ASSERT_TRUE(altra->waitForFinished(10000));
+    clock.restart();
+    EXPECT_TRUE(m_dm->BloccaTavolo(1, 9, -1));
+    EXPECT_TRUE(m_dm->SbloccaTavolo(1));
+    EXPECT_TRUE(m_dm->BloccaTavolo(0, 5, -1));
+    EXPECT_LT(clock.elapsed(), TDmModificaTavolo::TimeOutMs / 2) << "a dead station's claim is void at once";
+    EXPECT_EQ(claims(), (QStringList {"5"}));
+    EXPECT_EQ(blocco(), (Blocco {5, -1, -1}));
+}
+
+TEST_P(ModificaTavoloTest, AStationClearsWhatAnEarlierRunLeftAtItsStart)
+{
+    const auto claim = [&](int tavolo, const QString &host, qint64 pid) {
+        m_db->exec(QStringLiteral("INSERT INTO T_BLOCCHI_TAVOLO (ID_TAVOLO, FL_SECONDO, NR_CASSA, "
+                                  "DD_HOST, NR_PID, DD_AVVIO_PROCESSO) VALUES (:T, 'N', 3, :H, :P, '1')"),
+            {{QStringLiteral("T"), tavolo}, {QStringLiteral("H"), host}, {QStringLiteral("P"), pid}});
+    };
+    // This machine's earlier run (its process is gone), and a station on another
+    // machine, whose process cannot be looked at from here.
+    claim(3, Session::hostName(), 999999999);
+    claim(4, QStringLiteral("altra-cassa"), 4242);
+    m_dm->SetPostazione(3);
+    EXPECT_EQ(claims(), (QStringList {"4"}));
+    EXPECT_TRUE(m_dm->BloccaTavolo(1, 3, -1));
+    EXPECT_FALSE(m_dm->BloccaTavolo(1, 4, -1));
+    // A claim now names the station's till.
+    EXPECT_TRUE(m_dm->SbloccaTavolo(1));
+    EXPECT_TRUE(m_dm->BloccaTavolo(0, 6, -1));
+    QSqlQuery q = m_db->exec(QStringLiteral("SELECT NR_CASSA FROM T_BLOCCHI_TAVOLO WHERE ID_TAVOLO = 6"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 3);
+}
+
+// A station on another machine: on PostgreSQL its claim lives as long as the
+// database session it was written on.
+TEST_P(ModificaTavoloTest, AStationOnAnotherMachineHoldsWhileItsSessionLives)
+{
+    if (GetParam() != DriverKind::Postgres)
+        GTEST_SKIP() << "PostgreSQL only: SQLite serves one machine";
+    auto altra = std::make_unique<Database>();
+    altra->open(kAlias);
+    QSqlQuery s = altra->exec(QStringLiteral(
+        "SELECT pg_backend_pid(), (extract(epoch from backend_start) * 1000000)::bigint "
+        "FROM pg_stat_activity WHERE pid = pg_backend_pid()"));
+    ASSERT_TRUE(s.next());
+    m_db->exec(QStringLiteral("INSERT INTO T_BLOCCHI_TAVOLO (ID_TAVOLO, FL_SECONDO, NR_CASSA, "
+                              "DD_HOST, NR_PID, DD_AVVIO_PROCESSO, NR_PID_SESSIONE, "
+                              "DD_AVVIO_SESSIONE) VALUES (8, 'N', 2, 'altra-cassa', 4242, '1', :P, :A)"),
+        {{QStringLiteral("P"), s.value(0)}, {QStringLiteral("A"), s.value(1).toString()}});
+    EXPECT_FALSE(m_dm->BloccaTavolo(1, 8, -1));
+    EXPECT_FALSE(m_dm->BloccaTavolo(0, 8, -1));
+    altra.reset();
+    // The server ends the session as soon as it reads the closed link.
+    QElapsedTimer clock;
+    clock.start();
+    bool libero = false;
+    while (!libero && clock.elapsed() < 10000)
+        libero = m_dm->BloccaTavolo(1, 8, -1);
+    EXPECT_TRUE(libero);
+    EXPECT_TRUE(claims().isEmpty());
 }
 
 std::string driverName(const ::testing::TestParamInfo<DriverKind> &info)

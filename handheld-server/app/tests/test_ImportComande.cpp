@@ -1,5 +1,6 @@
 #include "ImportFixture.h"
 #include "MemTable.h"
+#include "TDmModificaTavolo.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -110,8 +111,10 @@ TEST_P(ImportComande, AFreeTableStillPointingAtAnOpenOrderKeepsIt)
 TEST_P(ImportComande, LinesOfALockedTableGoToTErrorsAndAreReplayedLater)
 {
     // A sale station holds table 5.
-    exec("update Cliente set ID_TAV_MOD_CUVODESK = 5 where ID = 1");
+    TDmModificaTavolo stazione(m_db.get());
+    ASSERT_TRUE(stazione.BloccaTavolo(0, 5, -1));
     ASSERT_TRUE(importa(QStringLiteral("x|005|T5|A12+2|V3|M40|A13|")));
+    EXPECT_TRUE(monitor().contains("Tavolo Aperto da Tessaro: 5"));
     EXPECT_EQ(count("TempVenditad"), 0);
     EXPECT_EQ(count("T_Errors", "ID_ERRORE = 3"), 2);
     EXPECT_EQ(value("select ID_TAVOLO from T_Errors where ID_ARTICOLO = 12").toInt(), 5);
@@ -127,7 +130,7 @@ TEST_P(ImportComande, LinesOfALockedTableGoToTErrorsAndAreReplayedLater)
     EXPECT_EQ(count("T_Errors"), 2);
 
     // Released: the next import writes its own lines, then the kept ones.
-    exec("update Cliente set ID_TAV_MOD_CUVODESK = -1 where ID = 1");
+    ASSERT_TRUE(stazione.SbloccaTavolo(0));
     ASSERT_TRUE(importa(QStringLiteral("z|005|T8|A14|")));
     EXPECT_TRUE(monitor().contains("Ripresa da Errori"));
     EXPECT_EQ(count("T_Errors"), 0);

@@ -64,6 +64,44 @@ TEST(Session, PrivateDirectoryHoldsTheStationsTemporaryDatabase)
     EXPECT_EQ(temp.driver(), DriverKind::Sqlite);
 }
 
+// The temporary alias is the station's own file whatever the venue's
+// dbengine.ini says of it, so stations sharing one database never share
+// their work tables.
+TEST(Session, TemporaryAliasIsAlwaysTheStationsOwnFile)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("dbengine.ini"));
+    TestSupport::writeFile(ini,
+        "[CUVOMATEURO]\nDRIVER=POSTGRES\nHOST=127.0.0.1\nDATABASE=pos\n"
+        "[cuvotempeuro]\nDRIVER=POSTGRES\nHOST=127.0.0.1\nDATABASE=pos\nSCHEMA=comune\n");
+    DbEngineConfig config(ini);
+    const AliasParams temp = config.alias(QStringLiteral("CUVOTEMPEURO"));
+    EXPECT_EQ(temp.driver, DriverKind::Sqlite);
+    EXPECT_TRUE(temp.stationOwn);
+    EXPECT_EQ(config.alias(QStringLiteral("CUVOMATEURO")).driver, DriverKind::Postgres);
+
+    // Even without a section of its own, and written back as SQLite only.
+    config.removeAlias(QStringLiteral("CUVOTEMPEURO"));
+    EXPECT_TRUE(config.hasAlias(QStringLiteral("CUVOTEMPEURO")));
+    EXPECT_TRUE(config.aliasNames().contains(QStringLiteral("CUVOTEMPEURO")));
+    AliasParams shared;
+    shared.name = QStringLiteral("CUVOTEMPEURO");
+    shared.driver = DriverKind::Postgres;
+    shared.schema = QStringLiteral("comune");
+    config.addAlias(shared);
+    EXPECT_EQ(config.aliasParamLines(QStringLiteral("CUVOTEMPEURO")),
+        QStringList {QStringLiteral("DRIVER=SQLITE")});
+
+    // Opened by name, it is the file in the private directory.
+    Session::instance().setConfigFileName(ini);
+    Session::instance().setPrivateDir(dir.filePath(QStringLiteral("stazione1")));
+    Database db;
+    db.open(QStringLiteral("CUVOTEMPEURO"));
+    EXPECT_EQ(db.driver(), DriverKind::Sqlite);
+    EXPECT_EQ(db.filePath(), dir.filePath(QStringLiteral("stazione1/CUVOTEMPEURO.sqlite")));
+    EXPECT_TRUE(QFileInfo::exists(db.filePath()));
+}
+
 class DbConfigTest : public DbFixture { };
 
 TEST_P(DbConfigTest, OpensAliasesOnSeveralConnectionsWithCaseInsensitiveNames)

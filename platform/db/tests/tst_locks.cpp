@@ -8,6 +8,8 @@
 #include "Transaction.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
 #include <QProcess>
 #include <QTimer>
 
@@ -141,6 +143,59 @@ TEST_P(LockTest, RetryLoopWaitsWhileServingEvents)
     t->cancel();
     // One wait at a time.
     EXPECT_THROW(loop.run([&] { return loop.run([] { return true; }); }), DbError);
+}
+
+// Waiting for a row another connection holds: a look about every
+// RetryLoop::PollIntervalMs, and no error per look in the server's log.
+TEST_P(LockTest, WaitingForALockedRowPollsQuietly)
+{
+    auto second = openDb();
+    auto holder = tableOn(*second, 4);
+    auto t = tableOn(*m_db, 4);
+    holder->edit();
+
+    const QString logFile = qEnvironmentVariable("POS_PG_LOG");
+    auto errorLines = [&] {
+        QFile f(logFile);
+        if (!f.open(QIODevice::ReadOnly))
+            return qsizetype(-1);
+        return f.readAll().count("ERROR:");
+    };
+    const qsizetype errorsBefore = isSqlite() ? 0 : errorLines();
+
+    RetryLoop loop(1000);
+    int attempts = 0;
+    EXPECT_FALSE(loop.run([&] {
+        ++attempts;
+        t->edit();
+        return true;
+    }));
+    EXPECT_GE(attempts, 3);
+    EXPECT_LE(attempts, 1000 / RetryLoop::PollIntervalMs + 2);
+    EXPECT_EQ(t->state(), DatasetState::Browse);
+    if (!isSqlite() && errorsBefore >= 0) {
+        EXPECT_EQ(errorLines(), errorsBefore) << "a refused lock left an error in " << logFile.toStdString();
+    }
+    holder->cancel();
+    t->edit();
+    t->cancel();
+}
+
+// A station that dies inside a transaction loses its locks within about a
+// minute: the server probes the link and ends a transaction left idle.
+TEST_P(LockTest, PostgresSessionsGiveUpDeadStationsWithinAMinute)
+{
+    if (isSqlite())
+        GTEST_SKIP() << "PostgreSQL only";
+    auto show = [&](const char *setting) {
+        QSqlQuery q = m_db->exec(QStringLiteral("SHOW %1").arg(QLatin1String(setting)));
+        return q.next() ? q.value(0).toString() : QString();
+    };
+    EXPECT_EQ(show("idle_in_transaction_session_timeout"), QStringLiteral("1min"));
+    EXPECT_EQ(show("tcp_keepalives_idle"), QString::number(Database::KeepaliveIdleS));
+    EXPECT_EQ(show("tcp_keepalives_interval"), QString::number(Database::KeepaliveIntervalS));
+    EXPECT_EQ(show("tcp_keepalives_count"), QString::number(Database::KeepaliveCount));
+    EXPECT_LE(Database::KeepaliveIdleS + Database::KeepaliveCount * Database::KeepaliveIntervalS, 60);
 }
 
 TEST_P(LockTest, EditWorksAfterTheFirstLockWasTakenInARolledBackTransaction)

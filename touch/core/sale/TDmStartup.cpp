@@ -92,15 +92,16 @@ bool TDmStartup::RunStartup()
     // 4. Busy from here on, until the start-up ends either way.
     BusyCursor busy(m_ui);
 
-    // 5. The databases.
+    // 5. The station's private directory, named by the sale INI. It comes before the
+    // databases: the temporary database, the station's own, is a file in it.
+    SetSessionPrivateDir(TouchIni::GetPrivateDir());
+    step(QStringLiteral("PrivateDir"));
+
+    // 6. The databases.
     m_database = std::make_unique<TDmDatabase>();
     SetDmDatabase(m_database.get());
     for (const QString &alias : m_database->openedAliases())
         step(QStringLiteral("Open ") + alias);
-
-    // 6. The station's private directory, named by the sale INI.
-    SetSessionPrivateDir(TouchIni::GetPrivateDir());
-    step(QStringLiteral("PrivateDir"));
 
     // Messages are logged in M_LOG from now on.
     m_log = std::make_unique<TouchMessageLog>(m_database->DbCuvo());

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 
@@ -31,8 +32,8 @@ TEST(TDmStartup, RunsItsStepsInOrderOnTheDemoVenue)
     };
     ASSERT_TRUE(startup.RunStartup());
     EXPECT_EQ(startup.steps(),
-        QStringList({"IniCuvodesk", "CheckReteDisponibile", "TablePassword", "Open CUVOTAPEURO", "Open CUVOMATEURO",
-            "Open CUVOTEMPEURO", "Open CUVOPROVAEURO", "PrivateDir", "Splash", "ExceptionHandler", "MainForm"}));
+        QStringList({"IniCuvodesk", "CheckReteDisponibile", "TablePassword", "PrivateDir", "Open CUVOTAPEURO",
+            "Open CUVOMATEURO", "Open CUVOTEMPEURO", "Open CUVOPROVAEURO", "Splash", "ExceptionHandler", "MainForm"}));
     EXPECT_EQ(ui.calls, QStringList({"busy", "splash", "exception handler", "close splash", "main form", "idle"}));
     EXPECT_EQ(startup.tablePassword(), "Vob3");
     // [Generale] PrivateDir=Privata of the demo, below the program folder.
@@ -40,6 +41,10 @@ TEST(TDmStartup, RunsItsStepsInOrderOnTheDemoVenue)
     EXPECT_TRUE(startup.database()->DbCuvo()->isOpen());
     EXPECT_EQ(startup.database()->database("cuvoro"), startup.database()->DbCuvo());
     EXPECT_EQ(startup.giacenza(), nullptr);
+    // The work tables are the station's own, in its private directory, whatever the
+    // venue's dbengine.ini says of the temporary alias.
+    EXPECT_EQ(QDir(QFileInfo(startup.database()->DbCuvoTemp()->filePath()).absolutePath()).canonicalPath(),
+        QDir(venue.file("Privata")).canonicalPath());
 }
 
 TEST(TDmStartup, ConfigurationDatabaseWaitsForItsFirstUse)
@@ -68,7 +73,7 @@ TEST(TDmStartup, TablePasswordAndStockRefreshFromTheSettings)
     EXPECT_EQ(startup.tablePassword(), "abcd");
     ASSERT_NE(startup.giacenza(), nullptr);
     const QStringList steps = startup.steps();
-    EXPECT_EQ(steps.indexOf("TdmGiacenza"), steps.indexOf("PrivateDir") + 1);
+    EXPECT_EQ(steps.indexOf("TdmGiacenza"), steps.indexOf("Open CUVOPROVAEURO") + 1);
     EXPECT_EQ(steps.indexOf("Splash"), steps.indexOf("TdmGiacenza") + 1);
 }
 
@@ -106,7 +111,7 @@ TEST(TDmStartup, MissingBackOfficeIniStopsTheStartup)
 TEST(TDmStartup, AFailedDatabaseStopsTheStartupAndRestoresTheCursor)
 {
     SaleTestVenue venue;
-    DbEngineConfig(venue.file("dbengine.ini")).setAliasParam("CUVOTEMPEURO", "DRIVER", "NESSUNO");
+    DbEngineConfig(venue.file("dbengine.ini")).setAliasParam("CUVOPROVAEURO", "DRIVER", "NESSUNO");
     ScriptedStartupUi ui;
     TDmStartup startup(ui);
     EXPECT_ANY_THROW(startup.RunStartup());

@@ -45,7 +45,9 @@ TEST_F(TouchTableLockTest, RefusesAtOnceWhatTheHandheldImportHolds)
     EXPECT_EQ(field("ID_TAV_MOD_ACQUI"), 12);
 }
 
-TEST_F(TouchTableLockTest, SaleStationsDoNotExcludeEachOther)
+// The station fields of the lock row tell nothing of who holds a table: one left
+// there by a station without a live claim does not refuse.
+TEST_F(TouchTableLockTest, AStationFieldWithoutALiveClaimDoesNotRefuse)
 {
     db.exec(db.cuvo(), QStringLiteral("UPDATE Cliente SET ID_TAV_MOD_CUVODESK = 7, ID_TAV_MOD_ACQUI = -1 WHERE ID = 1"));
     TDmModificaTavolo shared(&db.cuvo());

@@ -1,0 +1,85 @@
+#include "DemoStation.h"
+
+#include "DemoIniFiles.h"
+#include "DemoVenue.h"
+
+#include "platform/db/DbEngineConfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace {
+
+const char *const markerName = ".demo-station";
+
+[[noreturn]] void fail(const QString &text)
+{
+    throw std::runtime_error(QStringLiteral("DemoStation.create: %1").arg(text).toStdString());
+}
+
+} // namespace
+
+DemoStation::DemoStation(const QString &folder, const QString &venueFolder, int cassa)
+    : m_folder(QDir(folder).absolutePath())
+    , m_venue(QDir(venueFolder).absolutePath())
+    , m_cassa(cassa)
+{
+}
+
+bool DemoStation::isDemoStation(const QString &folder)
+{
+    return QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(markerName)));
+}
+
+void DemoStation::create()
+{
+    if (!DemoVenue::isDemoVenue(m_venue))
+        fail(QStringLiteral("la cartella %1 non contiene un locale dimostrativo").arg(m_venue));
+    if (m_cassa < 2 || m_cassa > 99)
+        fail(QStringLiteral("cassa %1 non valida (da 2 a 99: la cassa 1 è quella del locale)").arg(m_cassa));
+    const QDir dir(m_folder);
+    if (dir.exists()) {
+        const bool empty = dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        if (!empty && !isDemoStation(m_folder))
+            fail(QStringLiteral("la cartella %1 non è vuota e non contiene una postazione dimostrativa").arg(m_folder));
+    } else if (!QDir().mkpath(m_folder)) {
+        fail(QStringLiteral("impossibile creare la cartella %1").arg(m_folder));
+    }
+    QFile marker(dir.filePath(QString::fromLatin1(markerName)));
+    if (!marker.exists()) {
+        if (!marker.open(QIODevice::WriteOnly)
+            || marker.write(QStringLiteral("Postazione %1 del locale %2\n").arg(m_cassa).arg(m_venue).toUtf8()) < 0)
+            fail(QStringLiteral("impossibile scrivere %1").arg(marker.fileName()));
+        marker.close();
+    }
+    for (const char *sub : {"scontrini", "log", "Privata"}) {
+        if (!dir.mkpath(QString::fromLatin1(sub)))
+            fail(QStringLiteral("impossibile creare %1").arg(dir.filePath(QString::fromLatin1(sub))));
+    }
+    copyEngineConfig();
+    DemoIniFiles::writeStation(m_folder, m_venue, m_cassa);
+}
+
+void DemoStation::copyEngineConfig()
+{
+    const QString target = QDir(m_folder).filePath(QStringLiteral("dbengine.ini"));
+    if (QFileInfo::exists(target))
+        return;
+    const QString source = DemoVenue(m_venue).engineConfigFile();
+    if (!QFile::copy(source, target))
+        fail(QStringLiteral("impossibile copiare %1 in %2").arg(source, target));
+    // The venue's SQLite folders, named from the venue: a relative PATH would be
+    // read from the station's folder.
+    const DbEngineConfig venue(source);
+    DbEngineConfig station(target);
+    for (const QString &alias : venue.aliasNames()) {
+        if (DbEngineConfig::isStationAlias(alias))
+            continue;
+        const AliasParams p = venue.alias(alias);
+        if (p.driver == DriverKind::Sqlite)
+            station.setAliasParam(alias, QStringLiteral("PATH"), p.path);
+    }
+}
