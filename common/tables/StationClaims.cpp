@@ -110,7 +110,11 @@ QList<StationClaims::Claim> StationClaims::live()
             vive << c;
             continue;
         }
-        // Left by a program that ended without releasing it.
+        // Left by a program that ended without releasing it. Inside the caller's
+        // transaction (the handheld import) it is only passed over: a row deleted
+        // there would stay locked for the whole import.
+        if (m_db.inTransaction())
+            continue;
         m_db.execPositional(QStringLiteral("DELETE FROM %1 WHERE ID_TAVOLO = ? AND DD_HOST = ? "
                                            "AND NR_PID = ? AND DD_AVVIO_PROCESSO = ?")
                                 .arg(tableName()),

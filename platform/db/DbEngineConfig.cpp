@@ -48,8 +48,6 @@ QStringList DbEngineConfig::aliasNames() const
         if (section.compare(engineSection(), Qt::CaseInsensitive) != 0)
             names << section;
     }
-    if (!m_ini->sectionExists(stationAlias()))
-        names << stationAlias();
     return names;
 }
 

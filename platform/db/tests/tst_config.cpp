@@ -83,7 +83,6 @@ TEST(Session, TemporaryAliasIsAlwaysTheStationsOwnFile)
     // Even without a section of its own, and written back as SQLite only.
     config.removeAlias(QStringLiteral("CUVOTEMPEURO"));
     EXPECT_TRUE(config.hasAlias(QStringLiteral("CUVOTEMPEURO")));
-    EXPECT_TRUE(config.aliasNames().contains(QStringLiteral("CUVOTEMPEURO")));
     AliasParams shared;
     shared.name = QStringLiteral("CUVOTEMPEURO");
     shared.driver = DriverKind::Postgres;
