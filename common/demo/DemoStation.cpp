@@ -2,13 +2,11 @@
 
 #include "DemoIniFiles.h"
 #include "DemoVenue.h"
-
 #include "platform/db/DbEngineConfig.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <stdexcept>
 
 namespace {
@@ -39,25 +37,34 @@ void DemoStation::create()
     if (!DemoVenue::isDemoVenue(m_venue))
         fail(QStringLiteral("la cartella %1 non contiene un locale dimostrativo").arg(m_venue));
     if (m_cassa < 2 || m_cassa > 99)
-        fail(QStringLiteral("cassa %1 non valida (da 2 a 99: la cassa 1 è quella del locale)").arg(m_cassa));
+        fail(QStringLiteral("cassa %1 non valida (da 2 a 99: la cassa 1 è quella del locale)")
+                 .arg(m_cassa));
     const QDir dir(m_folder);
     if (dir.exists()) {
-        const bool empty = dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        const bool empty
+            = dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
         if (!empty && !isDemoStation(m_folder))
-            fail(QStringLiteral("la cartella %1 non è vuota e non contiene una postazione dimostrativa").arg(m_folder));
+            fail(QStringLiteral(
+                "la cartella %1 non è vuota e non contiene una postazione dimostrativa")
+                     .arg(m_folder));
     } else if (!QDir().mkpath(m_folder)) {
         fail(QStringLiteral("impossibile creare la cartella %1").arg(m_folder));
     }
     QFile marker(dir.filePath(QString::fromLatin1(markerName)));
     if (!marker.exists()) {
         if (!marker.open(QIODevice::WriteOnly)
-            || marker.write(QStringLiteral("Postazione %1 del locale %2\n").arg(m_cassa).arg(m_venue).toUtf8()) < 0)
+            || marker.write(QStringLiteral("Postazione %1 del locale %2\n")
+                                .arg(m_cassa)
+                                .arg(m_venue)
+                                .toUtf8())
+                < 0)
             fail(QStringLiteral("impossibile scrivere %1").arg(marker.fileName()));
         marker.close();
     }
     for (const char *sub : {"scontrini", "log", "Privata"}) {
         if (!dir.mkpath(QString::fromLatin1(sub)))
-            fail(QStringLiteral("impossibile creare %1").arg(dir.filePath(QString::fromLatin1(sub))));
+            fail(QStringLiteral("impossibile creare %1")
+                     .arg(dir.filePath(QString::fromLatin1(sub))));
     }
     copyEngineConfig();
     DemoIniFiles::writeStation(m_folder, m_venue, m_cassa);

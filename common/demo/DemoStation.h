@@ -7,8 +7,7 @@
 // station's own anyway), the back-office and sale INI files with the station's
 // till, its private folder. Its kitchen and bar tickets go to the venue's
 // printers. Creating it again keeps what is there.
-class DemoStation
-{
+class DemoStation {
 public:
     DemoStation(const QString &folder, const QString &venueFolder, int cassa);
 

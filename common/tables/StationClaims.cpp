@@ -45,8 +45,8 @@ StationClaims::DbSession StationClaims::mySession()
             QStringLiteral("SELECT pid, %1 FROM pg_stat_activity WHERE pid = pg_backend_pid()")
                 .arg(s(kAvvioSessione)),
             {});
-        m_session = q.next() ? DbSession {q.value(0).toLongLong(), q.value(1).toString()}
-                             : DbSession {};
+        m_session
+            = q.next() ? DbSession {q.value(0).toLongLong(), q.value(1).toString()} : DbSession {};
         m_sessionOf = m_db.connectionId();
     }
     return m_session;

@@ -144,7 +144,8 @@ void Database::openConnection()
             exec(QStringLiteral("SET search_path TO %1, public").arg(m_params.schema));
             // A station that loses its power or its network inside a transaction
             // must not hold its row locks for the system's two hours: the server
-            // probes the link and gives up on a transaction left idle.
+            // probes the link, and gives up on a transaction of writes left idle
+            // (rows held in edit are exempt: see RecordLocks).
             exec(QStringLiteral("SET tcp_keepalives_idle = %1").arg(KeepaliveIdleS));
             exec(QStringLiteral("SET tcp_keepalives_interval = %1").arg(KeepaliveIntervalS));
             exec(QStringLiteral("SET tcp_keepalives_count = %1").arg(KeepaliveCount));

@@ -27,8 +27,8 @@ class Database : public QObject {
 public:
     // PostgreSQL: the link of a station that went away is given up after about
     // KeepaliveIdleS + KeepaliveCount * KeepaliveIntervalS seconds, and a
-    // transaction left idle for IdleInTransactionS ends its session, so the row
-    // locks of a dead station go within about a minute.
+    // transaction of writes left idle for IdleInTransactionS ends its session,
+    // so the row locks of a dead station go within about a minute.
     static constexpr int KeepaliveIdleS = 20;
     static constexpr int KeepaliveIntervalS = 10;
     static constexpr int KeepaliveCount = 3;

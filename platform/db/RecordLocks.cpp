@@ -103,8 +103,7 @@ bool RecordLocks::acquire(const QString &table, const QStringList &keyFields,
     if (m_db.driver() == DriverKind::Postgres) {
         const bool began = !m_db.inAnyTransaction();
         if (began) {
-            m_db.execPositional(QStringLiteral("BEGIN"), {});
-            m_db.setLockTransaction(true);
+            beginLockTransaction();
         }
         try {
             found = readRow(table, keyFields, keyValues, columns, row, true);
@@ -149,6 +148,16 @@ bool RecordLocks::acquire(const QString &table, const QStringList &keyFields,
     }
     m_held.append(Held {table, keyFields, keyValues, key, 1});
     return true;
+}
+
+void RecordLocks::beginLockTransaction()
+{
+    m_db.execPositional(QStringLiteral("BEGIN"), {});
+    m_db.setLockTransaction(true);
+    // A row may stay in edit while a person works on it: the session's limit on
+    // idle transactions is for transactions of writes. A station that goes away
+    // with rows in edit loses them through the keepalives.
+    m_db.execPositional(QStringLiteral("SET LOCAL idle_in_transaction_session_timeout = 0"), {});
 }
 
 void RecordLocks::ensureLockTable()
@@ -251,8 +260,7 @@ void RecordLocks::transactionEnded()
 {
     if (m_db.driver() != DriverKind::Postgres || m_held.isEmpty())
         return;
-    m_db.execPositional(QStringLiteral("BEGIN"), {});
-    m_db.setLockTransaction(true);
+    beginLockTransaction();
     for (const Held &h : std::as_const(m_held)) {
         QVariantList row;
         try {

@@ -52,6 +52,8 @@ private:
     bool ownerIsGone(
         const QString &host, qint64 pid, const QString &started, const QString &connection) const;
     void ensureLockTable();
+    // PostgreSQL: the transaction that holds the row locks of rows in edit.
+    void beginLockTransaction();
     qsizetype find(const QString &key) const;
 
     Database &m_db;

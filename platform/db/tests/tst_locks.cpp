@@ -196,6 +196,12 @@ TEST_P(LockTest, PostgresSessionsGiveUpDeadStationsWithinAMinute)
     EXPECT_EQ(show("tcp_keepalives_interval"), QString::number(Database::KeepaliveIntervalS));
     EXPECT_EQ(show("tcp_keepalives_count"), QString::number(Database::KeepaliveCount));
     EXPECT_LE(Database::KeepaliveIdleS + Database::KeepaliveCount * Database::KeepaliveIntervalS, 60);
+    // A row held in edit while a person works is not cut off by the limit.
+    auto t = tableOn(*m_db, 2);
+    t->edit();
+    EXPECT_EQ(show("idle_in_transaction_session_timeout"), QStringLiteral("0"));
+    t->cancel();
+    EXPECT_EQ(show("idle_in_transaction_session_timeout"), QStringLiteral("1min"));
 }
 
 TEST_P(LockTest, EditWorksAfterTheFirstLockWasTakenInARolledBackTransaction)

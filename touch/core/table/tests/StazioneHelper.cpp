@@ -56,14 +56,16 @@ int main(int argc, char **argv)
         ScriptedOrderUi ui;
         const int cassa = settings.Cassa();
         TDmTouchLookup lookup(cuvo, settings);
-        TDmTouchTables tables({databases.DbTouch(), cuvo, databases.DbCuvoTemp(), databases.DbCuvoProva()},
-            lookup, settings, ui);
+        TDmTouchTables tables(
+            {databases.DbTouch(), cuvo, databases.DbCuvoTemp(), databases.DbCuvoProva()}, lookup,
+            settings, ui);
         TDmModificaTavolo numeri(cuvo);
         numeri.SetPostazione(cassa);
         TDmOpenOrder store(tables, lookup, *cuvo, numeri, cassa);
         tables.SetOrderStore(&store);
         TouchTableLock lock(numeri);
-        say("PRONTO " + QByteArray::number(cassa) + ' ' + databases.DbCuvoTemp()->filePath().toUtf8());
+        say("PRONTO " + QByteArray::number(cassa) + ' '
+            + databases.DbCuvoTemp()->filePath().toUtf8());
 
         const auto righe = [&tables] {
             tables.TtMComandaTouch().refresh();
@@ -74,7 +76,8 @@ int main(int argc, char **argv)
         int tavolo = 0;
         std::string line;
         while (std::getline(std::cin, line)) {
-            const QStringList cmd = QString::fromStdString(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const QStringList cmd
+                = QString::fromStdString(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
             if (cmd.isEmpty())
                 continue;
             try {
@@ -91,8 +94,8 @@ int main(int argc, char **argv)
                 } else if (cmd.at(0) == QLatin1String("aggiungi") && cmd.size() == 4) {
                     const double qta = cmd.at(2).toDouble();
                     const double prezzo = cmd.at(3).toDouble();
-                    tables.AggiungiElemento(cmd.at(1), QStringLiteral("N"), {}, 1, qta, prezzo, 10, 1, 0, course,
-                        false, QDateTime::currentDateTime(), 1, 0, {}, 0);
+                    tables.AggiungiElemento(cmd.at(1), QStringLiteral("N"), {}, 1, qta, prezzo, 10,
+                        1, 0, course, false, QDateTime::currentDateTime(), 1, 0, {}, 0);
                     bill.IMPORTO += qta * prezzo;
                     say("OK " + righe());
                 } else if (cmd.at(0) == QLatin1String("salva")) {

@@ -151,10 +151,11 @@ protected:
     QStringList righe(int tavolo)
     {
         QStringList out;
-        QSqlQuery q = m_db->exec(QStringLiteral("SELECT d.ARTICOLO, d.QTAORDINATA FROM TempVenditad d "
-                                                "JOIN T_tavolo t ON t.NR_OP_PROGRESSIVO = d.PROGRESSIVO "
-                                                "WHERE t.ID = :T AND d.FRAZIONAMENTO = 0 ORDER BY d.RIGA"),
-            {{QStringLiteral("T"), tavolo}});
+        QSqlQuery q
+            = m_db->exec(QStringLiteral("SELECT d.ARTICOLO, d.QTAORDINATA FROM TempVenditad d "
+                                        "JOIN T_tavolo t ON t.NR_OP_PROGRESSIVO = d.PROGRESSIVO "
+                                        "WHERE t.ID = :T AND d.FRAZIONAMENTO = 0 ORDER BY d.RIGA"),
+                {{QStringLiteral("T"), tavolo}});
         while (q.next())
             out << QStringLiteral("%1x%2").arg(q.value(0).toInt()).arg(q.value(1).toDouble());
         return out;
@@ -194,8 +195,10 @@ TEST_P(SaleStationsTest, DifferentTablesNeverMix)
     ASSERT_EQ(pb.value(0), "PRONTO") << b.pronto.constData();
     EXPECT_EQ(pa.value(1), "1");
     EXPECT_EQ(pb.value(1), "2");
-    EXPECT_EQ(QString::fromUtf8(pa.value(2)), QDir(locale()).filePath(QStringLiteral("Privata/CUVOTEMPEURO.sqlite")));
-    EXPECT_EQ(QString::fromUtf8(pb.value(2)), QDir(cassa2()).filePath(QStringLiteral("Privata/CUVOTEMPEURO.sqlite")));
+    EXPECT_EQ(QString::fromUtf8(pa.value(2)),
+        QDir(locale()).filePath(QStringLiteral("Privata/CUVOTEMPEURO.sqlite")));
+    EXPECT_EQ(QString::fromUtf8(pb.value(2)),
+        QDir(cassa2()).filePath(QStringLiteral("Privata/CUVOTEMPEURO.sqlite")));
     if (GetParam() == DriverKind::Postgres) {
         // The PostgreSQL venue keeps no work table in the shared database.
         EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata "
@@ -295,7 +298,7 @@ std::string driverName(const ::testing::TestParamInfo<DriverKind> &info)
     return info.param == DriverKind::Sqlite ? "Sqlite" : "Postgres";
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, SaleStationsTest, ::testing::Values(DriverKind::Sqlite, DriverKind::Postgres),
-    driverName);
+INSTANTIATE_TEST_SUITE_P(Drivers, SaleStationsTest,
+    ::testing::Values(DriverKind::Sqlite, DriverKind::Postgres), driverName);
 
 } // namespace
