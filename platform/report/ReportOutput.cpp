@@ -2,6 +2,7 @@
 
 #include "ReportError.h"
 #include "ReportPainter.h"
+#include "ReportPreview.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -111,6 +112,21 @@ void print(const ReportDocument &document, const QString &printerName, int copie
     printer.setCopyCount(qMax(1, copies));
     printer.setDocName(document.title);
     print(document, printer);
+}
+
+void send(const ReportDocument &document, const ReportDestination &destination, QWidget *parent)
+{
+    switch (destination.kind) {
+    case ReportDestination::Kind::Printer:
+        print(document, destination.printerName, destination.copies);
+        break;
+    case ReportDestination::Kind::Pdf:
+        writePdf(document, destination.pdfPath);
+        break;
+    case ReportDestination::Kind::Preview:
+        ReportPreview::preview(document, parent);
+        break;
+    }
 }
 
 QStringList printerNames()

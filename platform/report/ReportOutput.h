@@ -3,9 +3,35 @@
 #include "ReportDocument.h"
 
 class QPrinter;
+class QWidget;
 
-// Where a finished document goes: a PDF file or a printer. Failures throw ReportError.
+// Where a report goes when it is run: a printer by name (empty: the default printer),
+// a PDF file, or the preview window.
+struct ReportDestination {
+    enum class Kind { Printer, Pdf, Preview };
+
+    Kind kind = Kind::Printer;
+    QString printerName;
+    QString pdfPath;
+    int copies = 1;
+
+    static ReportDestination defaultPrinter() { return {}; }
+    static ReportDestination printer(const QString &name, int copies = 1)
+    {
+        return {Kind::Printer, name, {}, copies};
+    }
+    static ReportDestination pdf(const QString &path) { return {Kind::Pdf, {}, path, 1}; }
+    static ReportDestination preview() { return {Kind::Preview, {}, {}, 1}; }
+};
+
+// Where a finished document goes: a PDF file, a printer or the preview. Failures throw
+// ReportError.
 namespace ReportOutput {
+
+// Sends the document where the destination says; the preview is modal and returns when
+// its window closes.
+void send(const ReportDocument &document, const ReportDestination &destination,
+    QWidget *parent = nullptr);
 
 // Writes the document as a PDF file (replaced when it exists).
 void writePdf(const ReportDocument &document, const QString &path);
