@@ -1,6 +1,8 @@
 #include "ReportText.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 
 namespace ReportText {
@@ -26,9 +28,26 @@ double toMm(double dots)
     return dots * 25.4 / MeasureDpi;
 }
 
-QFontMetricsF metrics(const ReportFont &font)
+// Metrics are built once per font: a listing measures thousands of cells in a few fonts.
+const QFontMetricsF &metrics(const ReportFont &font)
 {
-    return QFontMetricsF(font.toQFont(), measureDevice());
+    static QHash<QString, QFontMetricsF> cache;
+    static const bool cleared = [] {
+        // The font engines behind the metrics go with the application.
+        qAddPostRoutine([] { cache.clear(); });
+        return true;
+    }();
+    Q_UNUSED(cleared);
+    const QString key = QStringLiteral("%1|%2|%3%4%5")
+                            .arg(font.family)
+                            .arg(font.pointSize)
+                            .arg(int(font.bold))
+                            .arg(int(font.italic))
+                            .arg(int(font.underline));
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.insert(key, QFontMetricsF(font.toQFont(), measureDevice()));
+    return *it;
 }
 
 // Appends the pieces of one paragraph (no line feeds).
@@ -75,7 +94,7 @@ double lineHeight(const ReportFont &font)
 
 QStringList wrap(const QString &text, const ReportFont &font, double width)
 {
-    const QFontMetricsF fm = metrics(font);
+    const QFontMetricsF &fm = metrics(font);
     const double widthDots = width * MeasureDpi / 25.4;
     QStringList lines;
     for (const QString &paragraph : text.split(QLatin1Char('\n')))
@@ -85,7 +104,7 @@ QStringList wrap(const QString &text, const ReportFont &font, double width)
 
 QString cut(const QString &text, const ReportFont &font, double width)
 {
-    const QFontMetricsF fm = metrics(font);
+    const QFontMetricsF &fm = metrics(font);
     const double widthDots = width * MeasureDpi / 25.4;
     int n = int(text.size());
     while (n > 0 && fm.horizontalAdvance(text.left(n)) > widthDots)
