@@ -118,3 +118,19 @@ void SaleReportTestDb::addDemoInvoice()
     insertLine(1001, 4, 70, 2, 2.00, QStringLiteral("Acqua minerale naturale"));
     insertLine(1001, 5, 75, 2, 1.20, QStringLiteral("Caffè espresso"));
 }
+
+void SaleReportTestDb::addDemoReceipt()
+{
+    insertSale(1003,
+        {{"TIPODOCUMENTO", "RI"}, {"NUMERORICEVUTA", 42},
+            {"DATAEMISSIONEDOC", QDateTime(QDate(2024, 3, 14), QTime(13, 5))}, {"NTAVOLO", 7},
+            {"OPERATORE", 2}, {"CLIENTEINTESTA", 4}, {"IMPORTO", 35.40}, {"SCONTO", 10.0},
+            {"IMPORTOSCONTATO", 3.54}, {"IMPORTONETTO", 31.86}, {"IMPCONTANTI", 21.86},
+            {"IMPTICKET", 10.0}, {"IVA", 10.0}});
+    insertLine(1003, 1, 20, 2, 9.00, QStringLiteral("Tagliatelle al ragù"));
+    insertLine(1003, 2, 50, 1, 7.00, QStringLiteral("Pizza Margherita"));
+    insertVariant(1003, 2, 1, QStringLiteral("Con mozzarella di bufala"), 2.00);
+    insertLine(1003, 3, 70, 1, 2.00, QStringLiteral("Acqua minerale naturale"));
+    insertLine(1003, 4, 70, 2, 2.00, QStringLiteral("Acqua minerale naturale"));
+    insertLine(1003, 5, 75, 2, 1.20, QStringLiteral("Caffè espresso"));
+}

@@ -35,6 +35,10 @@ public:
     // Sale 1001: an invoice (number 15 of 14/03/2024, table 12, customer 3) of four
     // lines, one with a priced variant; gross 35,40, discount 0,40, net 35,00 at 10 %.
     void addDemoInvoice();
+    // Sale 1003: a receipt (number 42 of 14/03/2024, table 7, customer 4) of the same
+    // lines; gross 35,40, 10 % discount 3,54, net 31,86; 21,86 in cash and 10,00 in
+    // meal tickets.
+    void addDemoReceipt();
 
 private:
     QTemporaryDir m_dir;
