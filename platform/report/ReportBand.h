@@ -54,6 +54,8 @@ public:
     // Moves every item.
     void translate(double dx, double dy);
     const QList<ReportItem> &items() const { return m_items; }
+    // For restyling items (pens, colours, fonts); moving them does not resize the band.
+    QList<ReportItem> &items() { return m_items; }
 
 private:
     ReportItem &append(ReportItem item);

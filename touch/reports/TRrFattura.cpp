@@ -2,6 +2,7 @@
 
 #include "Dataset.h"
 #include "Query.h"
+#include "ReportError.h"
 #include "SaleReportFormats.h"
 #include "Table.h"
 #include "UtilsCurrency.h"
@@ -84,6 +85,11 @@ TRrFatturaData ReadFatturaA4(TDmStampaVendita &dm, int sale)
             }
         }
         data.parts.append(part);
+    }
+    // An invoice without its sale would come out as a blank page.
+    if (data.parts.isEmpty()) {
+        throw ReportError(
+            QStringLiteral("TRrFattura.StampaFatturaA4: vendita %1 non trovata").arg(sale));
     }
     return data;
 }

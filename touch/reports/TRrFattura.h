@@ -56,7 +56,8 @@ struct TRrFatturaData {
     QList<TRrFatturaPart> parts;
 };
 
-// Reads the sale through the data module (OpenSaleForPrint).
+// Reads the sale through the data module (OpenSaleForPrint); a sale that does not exist
+// is a ReportError, database errors propagate.
 TRrFatturaData ReadFatturaA4(TDmStampaVendita &dm, int sale);
 
 class TRrFattura : public BandReport {

@@ -1,4 +1,5 @@
 #include "BandReport.h"
+#include "ReportStyle.h"
 #include "ReportTestPrint.h"
 
 #include <gtest/gtest.h>
@@ -290,4 +291,40 @@ TEST(ReportLayout, BandFramesAndBackgroundsSpanTheWidthBetweenTheMargins)
     EXPECT_EQ(items[1].rect, QRectF(12, 11, 20, 4));
     EXPECT_EQ(items[2].penWidth, 0.5);
     EXPECT_FALSE(items[2].fill.isValid());
+}
+
+TEST(ReportStyle, HeadingsAndFramesFollowTheSettings)
+{
+    ReportStyle style;
+    style.companyName = QStringLiteral("Trattoria da Gino");
+    style.headingBackground = QColor(200, 220, 255);
+    style.frameWidth = 0.4;
+
+    ReportLayout layout(ListReport::setup());
+    ReportBand heading = style.heading(QStringLiteral("Riepilogo incassi"),
+        QStringLiteral("Data e ora stampa: 14/03/2024 23:10"), 80);
+    ReportBand totals(10);
+    totals.addBox(QRectF(0, 0, 40, 10), 0.1, Qt::yellow);
+    totals.addText(QRectF(1, 1, 38, 8), QStringLiteral("Totale"));
+    style.applyFrame(heading);
+    style.applyFrame(totals);
+    layout.place(heading);
+    layout.place(totals);
+    const ReportDocument doc = layout.finish();
+
+    EXPECT_EQ(doc.pageLines(0),
+        QStringList({"Riepilogo incassi", "Trattoria da Gino Data e ora stampa: 14/03/2024 23:10",
+            "Totale"}));
+    QList<ReportItem> boxes;
+    for (const ReportItem &item : doc.pages[0].items) {
+        if (item.kind == ReportItem::Kind::Box)
+            boxes.append(item);
+    }
+    // The heading's background and frame, the totals' own box and frame.
+    ASSERT_EQ(boxes.size(), 4);
+    EXPECT_EQ(boxes[0].fill, QColor(200, 220, 255));
+    EXPECT_EQ(boxes[0].rect, QRectF(10, 10, 80, 16));
+    for (int i = 1; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(boxes[i].penWidth, 0.4);
+    EXPECT_EQ(boxes[2].fill, QColor(Qt::yellow));
 }

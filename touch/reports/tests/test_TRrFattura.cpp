@@ -1,3 +1,4 @@
+#include "ReportError.h"
 #include "SaleReportTestDb.h"
 #include "TRrFattura.h"
 #include "TestSupport.h"
@@ -115,6 +116,20 @@ TEST_F(FatturaA4Test, ALongInvoiceRepeatsItsHeadingsAndEndsWithTheTotals)
     ASSERT_EQ(caffe.size(), 80);
     EXPECT_EQ(caffe.first(), QStringLiteral("Caffè 1"));
     EXPECT_EQ(caffe.last(), QStringLiteral("Caffè 80"));
+}
+
+TEST_F(FatturaA4Test, ASaleThatDoesNotExistPrintsNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fattura.pdf"));
+    try {
+        StampaFatturaA4(dm, 4242, ReportDestination::pdf(path));
+        FAIL() << "no error";
+    } catch (const ReportError &e) {
+        EXPECT_EQ(
+            e.message(), QStringLiteral("TRrFattura.StampaFatturaA4: vendita 4242 non trovata"));
+    }
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(FatturaA4Test, ThePdfReadsBackWithTheInvoiceText)
