@@ -11,5 +11,8 @@ namespace TestSupport {
 QString writeFile(const QString &path, const QByteArray &bytes);
 // Reads a whole file (empty when missing).
 QByteArray readFile(const QString &path);
+// The text of a PDF file as `pdftotext -layout` reads it (poppler-utils), pages
+// separated by form feeds; a null string when the tool fails.
+QString pdfToText(const QString &path);
 
 } // namespace TestSupport

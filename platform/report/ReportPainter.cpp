@@ -1,0 +1,80 @@
+#include "ReportPainter.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+namespace {
+
+QRectF toDots(const QRectF &mm, double dotsPerMm, const QPointF &origin)
+{
+    return QRectF(origin.x() + mm.left() * dotsPerMm, origin.y() + mm.top() * dotsPerMm,
+        mm.width() * dotsPerMm, mm.height() * dotsPerMm);
+}
+
+QPen penOf(const ReportItem &item, double dotsPerMm)
+{
+    QPen pen(item.color);
+    pen.setWidthF(qMax(0.0, item.penWidth) * dotsPerMm);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+void paintText(QPainter &painter, const ReportItem &item, double dotsPerMm, const QPointF &origin)
+{
+    QFont font = item.font.toQFont();
+    // A point is 25.4/72 mm on paper whatever the device's own idea of a point is.
+    const int deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 72;
+    font.setPointSizeF(item.font.pointSize * 25.4 * dotsPerMm / qMax(1, deviceDpi));
+    painter.setFont(font);
+    painter.setPen(item.color);
+    int flags = int(item.alignment) | Qt::TextDontClip;
+    if (item.wordWrap)
+        flags |= Qt::TextWordWrap;
+    painter.drawText(toDots(item.rect, dotsPerMm, origin), flags, item.text);
+}
+
+void paintPicture(
+    QPainter &painter, const ReportItem &item, double dotsPerMm, const QPointF &origin)
+{
+    if (item.picture.isNull())
+        return;
+    const QRectF box = toDots(item.rect, dotsPerMm, origin);
+    QSizeF size = item.picture.size();
+    size.scale(box.size(), Qt::KeepAspectRatio);
+    const QRectF target(box.left() + (box.width() - size.width()) / 2,
+        box.top() + (box.height() - size.height()) / 2, size.width(), size.height());
+    painter.drawImage(target, item.picture);
+}
+
+} // namespace
+
+void paintReportPage(
+    QPainter &painter, const ReportPage &page, double dotsPerMm, const QPointF &origin)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const ReportItem &item : page.items) {
+        switch (item.kind) {
+        case ReportItem::Kind::Text:
+            paintText(painter, item, dotsPerMm, origin);
+            break;
+        case ReportItem::Kind::Line:
+            painter.setPen(penOf(item, dotsPerMm));
+            painter.drawLine(toDots(item.rect, dotsPerMm, origin).topLeft(),
+                toDots(item.rect, dotsPerMm, origin).bottomRight());
+            break;
+        case ReportItem::Kind::Box:
+            painter.setPen(item.penWidth > 0 ? penOf(item, dotsPerMm) : QPen(Qt::NoPen));
+            painter.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
+            painter.drawRect(toDots(item.rect, dotsPerMm, origin));
+            break;
+        case ReportItem::Kind::Picture:
+            paintPicture(painter, item, dotsPerMm, origin);
+            break;
+        }
+    }
+    painter.restore();
+}
