@@ -1,5 +1,6 @@
 #include "TouchProgramModules.h"
 
+#include "ContoWiring.h"
 #include "OrderScreenServices.h"
 #include "OrderScreenSettings.h"
 #include "OrderScreenWiring.h"
@@ -154,6 +155,19 @@ void TouchProgramModules::wireServices()
         QString tipo;
         return r->GetNumeroDocumento(bill.PROGRESSIVO, tipo);
     };
+
+    // The bill: the order of a counter sale goes to the printers at its close for the
+    // consumption vouchers ([Generale] StampaBuonoConsumazione).
+    ContoModuli conto;
+    conto.dm = m_tables.get();
+    conto.registra = r;
+    TouchExportActions *actions = m_exportActions.get();
+    conto.esportaComandaBanco = [actions](const TFieldsVenditat &bill) {
+        bool esportata = false;
+        bool toccata = false;
+        actions->ChiediEsportaComanda(bill, 0, true, esportata, toccata);
+    };
+    ContoWiring::Conto(s, conto);
 
     OrderScreenWiring::RoomsScreen(s);
     OrderScreenWiring::Searches(s);

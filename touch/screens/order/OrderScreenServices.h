@@ -22,6 +22,9 @@ struct ContoRequest {
     std::function<long double()> totale;
     // Lets the bill screen switch the order screen's totals recomputation.
     std::function<void(bool)> setRicalcolo;
+    // The order screen's badge rule (the badge customer's discount and what the badge
+    // pays) applied to the bill screen's record.
+    std::function<void(TFieldsVenditat &)> ricalcolaBadge;
     int tipiDocumento = 0;
     int tavolo = 0;
     int tipoComanda = 0;
