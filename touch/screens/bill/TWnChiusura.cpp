@@ -10,6 +10,7 @@
 #include "TWnSearch.h"
 
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QVariant>
 
 namespace {
@@ -25,6 +26,8 @@ TWnChiusura::TWnChiusura(TDmTouchTables &dm, const ContoSettings &settings, QWid
 {
     setObjectName(QStringLiteral("TWnChiusura"));
     setTitleText(QStringLiteral("Chiusura"));
+    // The buttons are placed by hand below the heading.
+    body()->addStretch(1);
     m_titolo = new QLabel(this);
     QFont f = m_titolo->font();
     f.setPointSize(18);

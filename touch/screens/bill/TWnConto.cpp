@@ -163,7 +163,7 @@ TColor95Button *TWnConto::pulsante(const QString &caption, const char *name)
     f.setPointSize(13);
     f.setBold(true);
     b->setFont(f);
-    b->setFixedSize(150, 50);
+    b->setFixedSize(140, 48);
     return b;
 }
 
@@ -171,7 +171,7 @@ TLEDLabel *TWnConto::display(const char *name)
 {
     auto *l = new TLEDLabel(this);
     l->setObjectName(QLatin1String(name));
-    l->setFixedSize(200, 50);
+    l->setFixedSize(220, 48);
     return l;
 }
 
@@ -182,7 +182,7 @@ QLabel *TWnConto::etichetta(const QString &caption)
     f.setPointSize(14);
     f.setBold(true);
     l->setFont(f);
-    l->setMinimumHeight(50);
+    l->setMinimumHeight(48);
     return l;
 }
 

@@ -59,7 +59,7 @@ TWnIntestaCli::TWnIntestaCli(QWidget *parent)
     m_salva = new QCheckBox(QStringLiteral("Salva dati cliente"), this);
     m_salva->setObjectName(QStringLiteral("CBSalva"));
     m_salva->setToolTip(QStringLiteral("Salva i dati inseriti\r\nin anagrafica clienti"));
-    m_salva->setMinimumHeight(36);
+    m_salva->setMinimumHeight(48);
 
     grid->addWidget(new QLabel(QStringLiteral("Ragione Sociale"), this), 0, 0);
     grid->addWidget(m_intesta, 0, 1, 1, 3);
@@ -78,6 +78,10 @@ TWnIntestaCli::TWnIntestaCli(QWidget *parent)
     capProv->addWidget(m_prov);
     grid->addLayout(capProv, 3, 3);
     grid->addWidget(m_salva, 4, 1, 1, 3);
+    m_cap->setFixedWidth(90);
+    m_prov->setFixedWidth(60);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     Content()->addLayout(grid);
     resize(790, 590);
     m_intesta->setFocus();

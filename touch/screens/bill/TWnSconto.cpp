@@ -7,6 +7,7 @@
 
 #include <QVBoxLayout>
 #include <QDoubleValidator>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -31,6 +32,7 @@ TWnSconto::TWnSconto(QWidget *parent)
     riga->addWidget(m_etPercent);
     riga->addWidget(simbolo);
     ExtraArea()->addLayout(riga);
+    m_etPercent->installEventFilter(this);
     connect(m_etPercent, &QLineEdit::textEdited, this, [this] { percentualeCambiata(); });
     connect(EtValue(), &QLineEdit::textChanged, this, [this] { importoCambiato(); });
 }
@@ -50,6 +52,14 @@ void TWnSconto::ImpostaSconto(
         m_etPercent->setEnabled(false);
         EtValue()->setEnabled(true);
     }
+}
+
+// A touch on the percentage selects it, so that the keys replace it.
+bool TWnSconto::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_etPercent && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease))
+        QMetaObject::invokeMethod(m_etPercent, &QLineEdit::selectAll, Qt::QueuedConnection);
+    return TWnContanti::eventFilter(watched, event);
 }
 
 void TWnSconto::percentualeCambiata()
@@ -74,7 +84,7 @@ void TWnSconto::importoCambiato()
 
 void TWnSconto::TastoC()
 {
-    if (m_etPercent->hasFocus()) {
+    if (focusWidget() == m_etPercent) {
         m_etPercent->clear();
         percentualeCambiata();
     } else {

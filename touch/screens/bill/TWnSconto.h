@@ -21,6 +21,7 @@ public:
 protected:
     void Conferma() override;
     void TastoC() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void percentualeCambiata();

@@ -100,6 +100,8 @@ ContoTestDb::ContoTestDb()
     db.insert(c, "Badge", {{"BADGE", 78}, {"CLIENTE", 301}, {"IMPORTO", 8.0}});
     db.insert(c, "Tab_tick",
         {{"ID", 12}, {"DESCRIZIONE", "Buonpasto"}, {"IMPORTO1", 5.29}, {"IMPORTO2", 7.0}});
+    db.insert(c, "T_CarteCredito", {{"ID", 1}, {"DESCRIZIONE", "Bancomat"}});
+    db.insert(c, "T_CarteCredito", {{"ID", 2}, {"DESCRIZIONE", "Carta di credito"}});
     numeri = std::make_unique<TDmModificaTavolo>(&c);
     store = std::make_unique<TDmOpenOrder>(db.dm(), db.lookup(), c, *numeri, 1);
     sondeo = std::make_unique<TDmSondeo>(db.prova(), false);
