@@ -15,6 +15,7 @@
 #include "TDmTouchTables.h"
 #include "TWnMessageDlg.h"
 #include "TWnNumero.h"
+#include "TWnRicercaComanda.h"
 #include "TWnSaleTouch.h"
 #include "TWnTouchComanda.h"
 #include "Table.h"
@@ -154,6 +155,15 @@ void TouchProgramModules::wireServices()
     s.numeroDocumento = [r](const TFieldsVenditat &bill) {
         QString tipo;
         return r->GetNumeroDocumento(bill.PROGRESSIVO, tipo);
+    };
+    // "Richiama ": the order recall pad, then the closed sale back into the order.
+    const TouchOrderDatabases dbs = t->databases();
+    const int cassa = t->Cassa();
+    s.cercaVendita = [dbs, cassa](int &operazione) {
+        return ShowRicercaComanda(operazione, TouchIni::GetSalvaSondeo(), *dbs.cuvo, dbs.prova, cassa) == 1;
+    };
+    s.richiamaOperazione = [r](TFieldsVenditat &bill, int operazione, int &course, bool testBills) {
+        r->RichiamaOperazione(bill, operazione, course, testBills);
     };
 
     // The bill: the order of a counter sale goes to the printers at its close for the

@@ -11,6 +11,7 @@
 #include "TWnChiusura.h"
 #include "TWnContanti.h"
 #include "TWnConto.h"
+#include "TWnRicercaComanda.h"
 #include "TouchDisplayText.h"
 #include "TDmDatabase.h"
 #include "TDmModificaTavolo.h"
@@ -620,4 +621,41 @@ TEST(TouchProgram, TheRoomsDocumentButtonSettlesATableAtOnce)
     EXPECT_EQ(scalar(p.cuvo(), QStringLiteral("SELECT FL_STATO FROM T_tavolo WHERE ID = %1").arg(tavolo)).toString(),
         QStringLiteral("L"));
     w.hide();
+}
+
+// "Richiama " on the order screen: the order recall pad finds the last document printed
+// at the till and the closed sale comes back into the order.
+TEST(TouchProgram, TheLastPrintedSaleIsRecalledIntoTheOrder)
+{
+    ProgramOnDemo p;
+    TDmTouchTables &t = p.modules->tables();
+    p.modules->registration().StampaDocumento = [](int, const QString &, bool, long double, const QString &) {};
+    int course = 0;
+    t.SvuotaComanda();
+    t.AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), {}, 1, 2, 7, 10, 1, 0, course, false,
+        QDateTime::currentDateTime(), 0, 0, {}, 0);
+    TFieldsVenditat bill;
+    InitFieldsVenditat(bill, false);
+    bill.TIPODOCUMENTO = QStringLiteral("RI");
+    bill.IMPORTO = 14;
+    bill.IMPORTONETTO = 14;
+    p.modules->registration().ChiusuraOperazioneNorm(true, false, 0, bill, 0, QString());
+    ASSERT_GT(bill.PROGRESSIVO, 0);
+    t.SvuotaComanda();
+
+    int richiamata = 0;
+    int righe = 0;
+    ModalDriver::whenShown<TWnTouchComanda>([&](TWnTouchComanda *f) {
+        ASSERT_TRUE(f->HemisphereButton8->isVisible());
+        ModalDriver::whenShown<TWnRicercaComanda>(
+            [](TWnRicercaComanda *pad) { ModalDriver::click(pad->BtnLastComanda()); });
+        ModalDriver::click(f->HemisphereButton8);
+        richiamata = f->bill().PROGRESSIVO;
+        righe = f->model->rowCount();
+        EXPECT_TRUE(f->richiamata());
+        f->done(0);
+    });
+    p.modules->ApriComanda(0, 0, 1);
+    EXPECT_EQ(richiamata, bill.PROGRESSIVO);
+    EXPECT_EQ(righe, 1);
 }

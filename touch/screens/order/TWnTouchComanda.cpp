@@ -1047,8 +1047,9 @@ void TWnTouchComanda::Richiama()
     if (!m_services.cercaVendita(operazione) || operazione == 0)
         return;
     clearBill();
-    m_services.richiamaOperazione(operazione, m_settings.salvaSondeo);
+    m_services.richiamaOperazione(m_bill, operazione, m_course, m_settings.salvaSondeo);
     m_recalled = true;
+    model->reload();
 }
 
 // ---- export
