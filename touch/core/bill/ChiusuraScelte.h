@@ -17,7 +17,10 @@ struct ChiusuraPulsanti {
     bool parcheggia = false; // "Parcheggia e stampa" / "Ristampa non fiscale": choice 6
     QString captionParcheggia;
     // The visible buttons in their order down the dialog.
-    int visibili() const { return int(stampa) + int(no) + int(chiudi) + int(intesta) + int(parcheggia); }
+    int visibili() const
+    {
+        return int(stampa) + int(no) + int(chiudi) + int(intesta) + int(parcheggia);
+    }
 };
 
 ChiusuraPulsanti ImpostaChiusura(const ContoChiusura &c, bool gestioneSale);

@@ -25,7 +25,8 @@ qint64 netto(const TFieldsVenditat &b)
 
 qint64 pagato(const TFieldsVenditat &b)
 {
-    return Cent(b.IMPCONTANTI) + Cent(b.IMPBADGE) + Cent(b.IMPBUONO) + Cent(b.IMPTICKET) + Cent(b.IMPCARTACREDITO);
+    return Cent(b.IMPCONTANTI) + Cent(b.IMPBADGE) + Cent(b.IMPBUONO) + Cent(b.IMPTICKET)
+        + Cent(b.IMPCARTACREDITO);
 }
 
 } // namespace
@@ -37,8 +38,8 @@ long double Netto(const TFieldsVenditat &b)
 
 long double DaPagare(const TFieldsVenditat &b)
 {
-    return Euro(Cent(b.IMPORTONETTO) - Cent(b.IMPBADGE) - Cent(b.IMPTICKET) - Cent(b.IMPCARTACREDITO)
-        - Cent(b.IMPBUONO));
+    return Euro(Cent(b.IMPORTONETTO) - Cent(b.IMPBADGE) - Cent(b.IMPTICKET)
+        - Cent(b.IMPCARTACREDITO) - Cent(b.IMPBUONO));
 }
 
 long double NonPagato(const TFieldsVenditat &b)
@@ -68,7 +69,8 @@ long double Percentuale(long double totale, double percentuale)
     return UtilsCurrency::RoundCurrency(totale * percentuale / 100);
 }
 
-long double ImportoSconto(long double importo, double percentuale, double percentualeIniziale, long double totale)
+long double ImportoSconto(
+    long double importo, double percentuale, double percentualeIniziale, long double totale)
 {
     if (percentuale > 0)
         return Percentuale(totale, percentuale);
@@ -93,13 +95,6 @@ void RestoBuono(TFieldsVenditat &b, double minBuono)
         b.CLIENTEBUONO = 0;
         b.RESTO_BUONO = 0;
     }
-}
-
-long double TotaleTicket(const TFieldsVenditat &b)
-{
-    const qint64 totale = b.NUMEROTICKET1 * Cent(b.TICKETIMPUNITARIO1) + b.NUMEROTICKET2 * Cent(b.TICKETIMPUNITARIO2)
-        + b.NUMEROTICKET3 * Cent(b.TICKETIMPUNITARIO3) + b.NUMEROTICKET4 * Cent(b.TICKETIMPUNITARIO4);
-    return Euro(totale);
 }
 
 } // namespace ContoImporti

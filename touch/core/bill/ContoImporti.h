@@ -32,7 +32,8 @@ long double Resto(const TFieldsVenditat &b);
 long double Percentuale(long double totale, double percentuale);
 // The discount or surcharge pad on "OK": with a percentage, that share of the total;
 // without one, the typed amount, or 0 when the percentage it opened with was removed.
-long double ImportoSconto(long double importo, double percentuale, double percentualeIniziale, long double totale);
+long double ImportoSconto(
+    long double importo, double percentuale, double percentualeIniziale, long double totale);
 
 // The voucher rest of a bill without a badge customer: a voucher worth more than the
 // net less badge and meal tickets leaves a rest; a rest above minBuono stays as a new
@@ -40,8 +41,5 @@ long double ImportoSconto(long double importo, double percentuale, double percen
 // used, and RESTO becomes 0. A negative voucher smaller than minBuono without a rest
 // loses its customer.
 void RestoBuono(TFieldsVenditat &b, double minBuono);
-
-// The sum of the four meal-ticket rows (count x face value).
-long double TotaleTicket(const TFieldsVenditat &b);
 
 } // namespace ContoImporti

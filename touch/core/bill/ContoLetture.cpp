@@ -7,7 +7,8 @@
 
 QList<CartaCredito> LeggiCarteCredito(Database &cuvo)
 {
-    QSqlQuery q = cuvo.exec(QStringLiteral("SELECT ID, DESCRIZIONE FROM T_CarteCredito ORDER BY ID"));
+    QSqlQuery q
+        = cuvo.exec(QStringLiteral("SELECT ID, DESCRIZIONE FROM T_CarteCredito ORDER BY ID"));
     QList<CartaCredito> carte;
     while (q.next())
         carte << CartaCredito {q.value(0).toInt(), q.value(1).toString()};
@@ -24,10 +25,11 @@ struct Ultima {
 // Only the latest row is read, not the till's whole history.
 Ultima ultima(Database &db, int cassa)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT PROGRESSIVO, DATAEMISSIONEDOC FROM Venditat "
-                                         "WHERE DOCUMENTOSTAMPATO = 'S' AND CASSA = :CASSA "
-                                         "ORDER BY DATAEMISSIONEDOC DESC, PROGRESSIVO DESC LIMIT 1"),
-        {{QStringLiteral("CASSA"), cassa}});
+    QSqlQuery q
+        = db.exec(QStringLiteral("SELECT PROGRESSIVO, DATAEMISSIONEDOC FROM Venditat "
+                                 "WHERE DOCUMENTOSTAMPATO = 'S' AND CASSA = :CASSA "
+                                 "ORDER BY DATAEMISSIONEDOC DESC, PROGRESSIVO DESC LIMIT 1"),
+            {{QStringLiteral("CASSA"), cassa}});
     Ultima u;
     if (q.next()) {
         u.numero = q.value(0).toInt();

@@ -72,18 +72,20 @@ public:
     // The hourglass while the sale is being closed.
     virtual void Attesa(bool on) = 0;
 
-    virtual int ShowContanti(long double &importo, const QString &titolo, const QString &etichetta, long double totale)
+    virtual int ShowContanti(
+        long double &importo, const QString &titolo, const QString &etichetta, long double totale)
         = 0;
-    virtual int ShowMancia(long double &importo, const QString &titolo, const QString &etichetta, long double totale)
+    virtual int ShowMancia(
+        long double &importo, const QString &titolo, const QString &etichetta, long double totale)
         = 0;
     virtual int ShowDettCartaCredito(long double &importo, int &tipoCarta, const QString &titolo,
         const QString &etichetta, long double totale)
         = 0;
-    virtual int ShowSconto(long double &importo, double &percentuale, const QString &titolo, const QString &etichetta,
-        long double totale)
+    virtual int ShowSconto(long double &importo, double &percentuale, const QString &titolo,
+        const QString &etichetta, long double totale)
         = 0;
-    virtual int ShowScontoMaggiorazione(long double &sconto, long double &maggiorazione, double &percSconto,
-        const QString &tipoConto, long double totale, double &percMaggiorazione)
+    virtual int ShowScontoMaggiorazione(long double &sconto, long double &maggiorazione,
+        double &percSconto, const QString &tipoConto, long double totale, double &percMaggiorazione)
         = 0;
     virtual int ShowTicket(ContoTicket &ticket, long double netto) = 0;
     // The badge log line (b.log) is given back in every case.

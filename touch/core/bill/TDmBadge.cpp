@@ -21,15 +21,16 @@ int intero(const QString &testo)
 
 } // namespace
 
-TDmBadge::TDmBadge(
-    TDmTouchTables &dm, const ContoSettings &settings, std::function<int(int, const QString &)> messaggio)
+TDmBadge::TDmBadge(TDmTouchTables &dm, const ContoSettings &settings,
+    std::function<int(int, const QString &)> messaggio)
     : m_dm(dm)
     , m_settings(settings)
     , m_messaggio(std::move(messaggio))
 {
 }
 
-int TDmBadge::NumeroBadge(const QString &testo, bool testoCambiato, bool tastieraUsata, TBadgeLog &log)
+int TDmBadge::NumeroBadge(
+    const QString &testo, bool testoCambiato, bool tastieraUsata, TBadgeLog &log)
 {
     if (!testoCambiato || testo.isEmpty() || tastieraUsata)
         return intero(testo);
@@ -41,7 +42,8 @@ int TDmBadge::NumeroBadge(const QString &testo, bool testoCambiato, bool tastier
         letto.remove(0, inizio.size());
     if (!fine.isEmpty() && letto.endsWith(fine))
         letto.chop(fine.size());
-    return m_settings.strutturaFromArchivi ? regolaStruttura(letto, log) : regolaPrefisso(letto, log);
+    return m_settings.strutturaFromArchivi ? regolaStruttura(letto, log)
+                                           : regolaPrefisso(letto, log);
 }
 
 int TDmBadge::nonRiconosciuto(const QString &testo, TBadgeLog &log)
@@ -65,8 +67,9 @@ int TDmBadge::regolaPrefisso(QString testo, TBadgeLog &log)
 // The badge structures of Tab_Badge: a plant code at its place, then the badge digits.
 int TDmBadge::regolaStruttura(const QString &testo, TBadgeLog &log)
 {
-    QSqlQuery q = m_dm.databases().cuvo->exec(QStringLiteral(
-        "SELECT ID, NR_IMPIANTO, NR_POS_IMPIANTO, NR_BADGE, NR_POS_BADGE FROM Tab_Badge ORDER BY ID"));
+    QSqlQuery q = m_dm.databases().cuvo->exec(
+        QStringLiteral("SELECT ID, NR_IMPIANTO, NR_POS_IMPIANTO, NR_BADGE, NR_POS_BADGE FROM "
+                       "Tab_Badge ORDER BY ID"));
     while (q.next()) {
         const QString impianto = testo.mid(q.value(2).toInt() - 1, q.value(1).toInt());
         if (impianto != q.value(0).toString())
@@ -85,8 +88,9 @@ long double TDmBadge::controlloCredito(int cliente, long double netto, TBadgeLog
         return netto;
     QString testo;
     if (Cent(disponibile) != 0)
-        testo = QStringLiteral("Il cliente ") + nome + QStringLiteral("\n\r") + QStringLiteral("con il pagamento di € ")
-            + QLocale().toString(double(netto), 'f', 2) + QStringLiteral(" esaurisce la disponibilità");
+        testo = QStringLiteral("Il cliente ") + nome + QStringLiteral("\n\r")
+            + QStringLiteral("con il pagamento di € ") + QLocale().toString(double(netto), 'f', 2)
+            + QStringLiteral(" esaurisce la disponibilità");
     else
         testo = QStringLiteral("Disponibilità esaurita per il cliente \n\r") + nome;
     log.messaggio = testo;
@@ -118,7 +122,8 @@ void TDmBadge::Conferma(const QString &testo, bool testoCambiato, bool tastieraU
         m_messaggio(1, b.log.messaggio);
         return;
     }
-    if (scadenza.isValid() && QDateTime::currentDateTime() >= QDateTime(scadenza.addDays(1), QTime(0, 0))
+    if (scadenza.isValid()
+        && QDateTime::currentDateTime() >= QDateTime(scadenza.addDays(1), QTime(0, 0))
         && scadenza != b.scadenza.date()) {
         b.log.messaggio = QStringLiteral("Badge nr. %1 scaduto il %2")
                               .arg(numero)

@@ -15,7 +15,8 @@ class TDmTouchTables;
 // previous badge values.
 class TDmBadge {
 public:
-    TDmBadge(TDmTouchTables &dm, const ContoSettings &settings, std::function<int(int, const QString &)> messaggio);
+    TDmBadge(TDmTouchTables &dm, const ContoSettings &settings,
+        std::function<int(int, const QString &)> messaggio);
 
     // The dialog's OK. testoCambiato: the edit's text changed since the dialog showed;
     // tastieraUsata: digits, "Back" or the search filled it (then the text is the

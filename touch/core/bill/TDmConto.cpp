@@ -67,8 +67,8 @@ ContoTicket ContoTicket::Da(const TFieldsVenditat &b)
     ContoTicket t;
     t.totale = b.IMPTICKET;
     const int numeri[] = {b.NUMEROTICKET1, b.NUMEROTICKET2, b.NUMEROTICKET3, b.NUMEROTICKET4};
-    const long double valori[] = {b.TICKETIMPUNITARIO1, b.TICKETIMPUNITARIO2, b.TICKETIMPUNITARIO3,
-        b.TICKETIMPUNITARIO4};
+    const long double valori[]
+        = {b.TICKETIMPUNITARIO1, b.TICKETIMPUNITARIO2, b.TICKETIMPUNITARIO3, b.TICKETIMPUNITARIO4};
     const int ditte[] = {b.DITTATICKET1, b.DITTATICKET2, b.DITTATICKET3, b.DITTATICKET4};
     for (int n = 0; n < 4; ++n) {
         t.numero[n] = numeri[n];
@@ -84,8 +84,8 @@ void ContoTicket::In(TFieldsVenditat &b) const
 {
     b.IMPTICKET = totale;
     int *numeri[] = {&b.NUMEROTICKET1, &b.NUMEROTICKET2, &b.NUMEROTICKET3, &b.NUMEROTICKET4};
-    long double *valori[] = {&b.TICKETIMPUNITARIO1, &b.TICKETIMPUNITARIO2, &b.TICKETIMPUNITARIO3,
-        &b.TICKETIMPUNITARIO4};
+    long double *valori[] = {
+        &b.TICKETIMPUNITARIO1, &b.TICKETIMPUNITARIO2, &b.TICKETIMPUNITARIO3, &b.TICKETIMPUNITARIO4};
     int *ditte[] = {&b.DITTATICKET1, &b.DITTATICKET2, &b.DITTATICKET3, &b.DITTATICKET4};
     for (int n = 0; n < 4; ++n) {
         *numeri[n] = numero[n];
@@ -96,8 +96,8 @@ void ContoTicket::In(TFieldsVenditat &b) const
     b.IMPBUONO = importoBuono;
 }
 
-TDmConto::TDmConto(TDmTouchTables &dm, TDmRegistraVendita &registra, const ContoSettings &settings, ContoUi &ui,
-    QObject *parent)
+TDmConto::TDmConto(TDmTouchTables &dm, TDmRegistraVendita &registra, const ContoSettings &settings,
+    ContoUi &ui, QObject *parent)
     : QObject(parent)
     , m_dm(dm)
     , m_registra(registra)
@@ -245,7 +245,8 @@ void TDmConto::BtnCartaCrClick()
 {
     if (StampaInCorso())
         return;
-    long double importo = m_conto.IMPCARTACREDITO != 0 ? m_conto.IMPCARTACREDITO : m_conto.IMPORTONETTO;
+    long double importo
+        = m_conto.IMPCARTACREDITO != 0 ? m_conto.IMPCARTACREDITO : m_conto.IMPORTONETTO;
     int tipo = m_conto.CT_CARTACREDITO;
     if (m_ui.ShowDettCartaCredito(importo, tipo, QStringLiteral("Carta di Credito"),
             QStringLiteral("Importo Carta di Credito:"), m_conto.IMPORTONETTO)
@@ -262,7 +263,8 @@ void TDmConto::BtnManciaClick()
     if (StampaInCorso())
         return;
     long double importo = m_conto.IMPMANCIA;
-    if (m_ui.ShowMancia(importo, QStringLiteral("Mancia"), QStringLiteral("Importo Mancia:"), m_conto.IMPORTONETTO)
+    if (m_ui.ShowMancia(importo, QStringLiteral("Mancia"), QStringLiteral("Importo Mancia:"),
+            m_conto.IMPORTONETTO)
         != 1)
         return;
     m_apertura.modificato = true;
@@ -297,8 +299,8 @@ void TDmConto::BtnScontoClick()
     }
     long double importo = m_conto.IMPORTOSCONTATO;
     double percentuale = m_conto.SCONTO;
-    if (m_ui.ShowSconto(importo, percentuale, QStringLiteral("SCONTO"), QStringLiteral("Importo Sconto: "),
-            m_conto.IMPORTO)
+    if (m_ui.ShowSconto(importo, percentuale, QStringLiteral("SCONTO"),
+            QStringLiteral("Importo Sconto: "), m_conto.IMPORTO)
         != 1)
         return;
     m_apertura.modificato = true;
@@ -318,8 +320,8 @@ void TDmConto::BtnScontoMaggiorazioneClick()
     long double maggiorazione = m_conto.MAGGIORAZIONEIMP;
     double percSconto = m_conto.SCONTO;
     double percMaggiorazione = m_conto.MAGGIORAZIONEPERC;
-    if (m_ui.ShowScontoMaggiorazione(
-            sconto, maggiorazione, percSconto, m_conto.DD_TIPO_CONTO, m_conto.IMPORTO, percMaggiorazione)
+    if (m_ui.ShowScontoMaggiorazione(sconto, maggiorazione, percSconto, m_conto.DD_TIPO_CONTO,
+            m_conto.IMPORTO, percMaggiorazione)
         != 1)
         return;
     m_apertura.modificato = true;
@@ -376,8 +378,9 @@ void TDmConto::BtnUscitaClick()
     if (m_dm.contiDivisi && parte >= 2 && parte <= parti) {
         const int rimasti = parti - parte + 1;
         if (m_ui.Messaggio(3,
-                QStringLiteral("Sono presenti nr. %1 conti divisi non stampati. Uscendo verranno eliminati. "
-                               "Confermare l'uscita?")
+                QStringLiteral(
+                    "Sono presenti nr. %1 conti divisi non stampati. Uscendo verranno eliminati. "
+                    "Confermare l'uscita?")
                     .arg(rimasti))
             != 1)
             return;

@@ -62,8 +62,8 @@ struct ContoPulsanti {
 class TDmConto : public QObject {
     Q_OBJECT
 public:
-    TDmConto(TDmTouchTables &dm, TDmRegistraVendita &registra, const ContoSettings &settings, ContoUi &ui,
-        QObject *parent = nullptr);
+    TDmConto(TDmTouchTables &dm, TDmRegistraVendita &registra, const ContoSettings &settings,
+        ContoUi &ui, QObject *parent = nullptr);
 
     // ---- what the program wires; each unset hook is told to the cashier when needed.
     // The whole order to the printers of a counter sale, without asking (consumption

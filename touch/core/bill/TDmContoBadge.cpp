@@ -1,8 +1,7 @@
 // The bill window's badge and voucher payments and the customer terms behind them.
-#include "TDmConto.h"
-
 #include "ContoImporti.h"
 #include "ProgramFolder.h"
+#include "TDmConto.h"
 #include "TDmRegistraVendita.h"
 #include "TDmTouchTables.h"
 #include "Table.h"
@@ -58,8 +57,8 @@ long double TDmConto::GetImportoBuono(int cliente)
 void TDmConto::RicalcolaBadgeBuono()
 {
     const qint64 scarto = Cent(m_conto.IMPORTONETTO) + Cent(m_conto.RESTO)
-        - (Cent(m_conto.IMPBADGE) + Cent(m_conto.IMPBUONO) + Cent(m_conto.IMPTICKET) + Cent(m_conto.IMPCONTANTI)
-            + Cent(m_conto.IMPCARTACREDITO));
+        - (Cent(m_conto.IMPBADGE) + Cent(m_conto.IMPBUONO) + Cent(m_conto.IMPTICKET)
+            + Cent(m_conto.IMPCONTANTI) + Cent(m_conto.IMPCARTACREDITO));
     if (scarto == 0)
         return;
     if (m_conto.NUMEROBADGE != 0) {
@@ -114,7 +113,8 @@ void TDmConto::BtnBadgeClick()
     m_apertura.ripetiBadge = b.ripeti;
 
     // A badge with a set menu of its own brings the menu into the order.
-    const QString menu = m_conto.NUMEROBADGE != 0 ? m_dm.GetMenuBadge(m_conto.NUMEROBADGE) : QString();
+    const QString menu
+        = m_conto.NUMEROBADGE != 0 ? m_dm.GetMenuBadge(m_conto.NUMEROBADGE) : QString();
     if (!menu.isEmpty() && menu != QLatin1String("0") && m_conto.NUMEROBADGE != numeroPrima) {
         m_dm.CaricaMenu(menu, QStringLiteral("N"), false, m_apertura.tipoConto, 0);
         if (m_apertura.totale) {
@@ -148,20 +148,22 @@ bool TDmConto::ControllaStrisciata()
     QString nome;
     if (!m_dm.GetStrisciataBadge(cliente, ultima, badge, nome))
         return false;
-    if (m_dm.GetStrisciataGgCliente(cliente) != QLatin1String("S") || ultima != QDate::currentDate())
+    if (m_dm.GetStrisciataGgCliente(cliente) != QLatin1String("S")
+        || ultima != QDate::currentDate())
         return false;
     QString testo;
     if (!nome.isEmpty())
         testo = QStringLiteral("Dip: ") + nome + QLatin1Char(' ');
-    testo += QStringLiteral("Ditta: ") + m_dm.GetDescrizioneCliente(cliente) + QStringLiteral(" Badge: ")
-        + QString::number(badge) + QStringLiteral(" già usato") + QStringLiteral("\n\r")
-        + QStringLiteral("Premere OK per continuare");
+    testo += QStringLiteral("Ditta: ") + m_dm.GetDescrizioneCliente(cliente)
+        + QStringLiteral(" Badge: ") + QString::number(badge) + QStringLiteral(" già usato")
+        + QStringLiteral("\n\r") + QStringLiteral("Premere OK per continuare");
     if (m_ui.Messaggio(0, testo) != 1) {
         m_logBadge.messaggio = testo + QStringLiteral(" [NO]");
         return false;
     }
     const bool annulla
-        = m_ui.Messaggio(3, QStringLiteral("Confermi l'annullamento completo dell'operazione? ")) == 1;
+        = m_ui.Messaggio(3, QStringLiteral("Confermi l'annullamento completo dell'operazione? "))
+        == 1;
     m_logBadge.messaggio = testo + (annulla ? QStringLiteral(" [SI]") : QStringLiteral(" [NO]"));
     if (annulla) {
         m_annullaOperazione = true;
@@ -180,8 +182,8 @@ void TDmConto::scriviLogBadge()
     const QDateTime now = QDateTime::currentDateTime();
     const QString riga = now.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ')
         + now.toString(QStringLiteral("HH:mm:ss"))
-        + QString::asprintf(" n.Badge: %6d, Importo: %6.2f, n.Op.: %6d, Messaggio: ", m_logBadge.badge,
-            double(m_logBadge.importo), m_logBadge.operazione)
+        + QString::asprintf(" n.Badge: %6d, Importo: %6.2f, n.Op.: %6d, Messaggio: ",
+            m_logBadge.badge, double(m_logBadge.importo), m_logBadge.operazione)
         + m_logBadge.messaggio;
     file.write(riga.toUtf8() + "\r\n");
 }

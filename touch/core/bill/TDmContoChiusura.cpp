@@ -1,7 +1,6 @@
 // The bill window's document buttons and the close of the sale.
-#include "TDmConto.h"
-
 #include "ContoImporti.h"
+#include "TDmConto.h"
 #include "TDmRegistraVendita.h"
 #include "TDmTouchTables.h"
 #include "TouchSaleUtils.h"
@@ -30,22 +29,26 @@ void TDmConto::scriviDebug(const QString &operazione, const QString &testo)
 {
     if (!m_settings.debugScrivi)
         return;
-    const QString quando = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    const QString quando
+        = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     (void)AppendToLogFile(QStringLiteral("Debug.log"),
-        QStringLiteral("[") + quando + QStringLiteral("][") + operazione + QStringLiteral("]: ") + testo);
+        QStringLiteral("[") + quando + QStringLiteral("][") + operazione + QStringLiteral("]: ")
+            + testo);
 }
 
 bool TDmConto::ControllaBuonoBadge()
 {
     if (m_conto.CLIENTEBUONO == 0 || m_conto.CLIENTEBADGE == 0)
         return true;
-    return m_ui.Messaggio(3, QStringLiteral("ATTENZIONE!!! Sono presenti sia buono che badge.\n\rProseguire?")) == 1;
+    return m_ui.Messaggio(
+               3, QStringLiteral("ATTENZIONE!!! Sono presenti sia buono che badge.\n\rProseguire?"))
+        == 1;
 }
 
 bool TDmConto::ContoChiudibile()
 {
-    if (m_conto.PROGRESSIVO != 0 || m_conto.IMPORTO > 0 || m_conto.IMPBADGE > 0 || m_conto.IMPTICKET > 0
-        || m_conto.IMPBUONO != 0)
+    if (m_conto.PROGRESSIVO != 0 || m_conto.IMPORTO > 0 || m_conto.IMPBADGE > 0
+        || m_conto.IMPTICKET > 0 || m_conto.IMPBUONO != 0)
         return true;
     if (m_dm.CheckComandaVuota(false))
         return false;
@@ -127,7 +130,8 @@ bool TDmConto::RichiestaChiusura()
     scriviDebug(operazione, QStringLiteral("inizio funzione"));
 
     // Loyalty points: a balance that would go below zero needs a confirmation.
-    if (m_settings.gestionePunti && m_conto.CLIENTEBADGE != 0 && m_dm.GetRappPuntiEuro(m_conto.CLIENTEBADGE) > 0) {
+    if (m_settings.gestionePunti && m_conto.CLIENTEBADGE != 0
+        && m_dm.GetRappPuntiEuro(m_conto.CLIENTEBADGE) > 0) {
         int guadagnati = 0;
         int spesi = 0;
         m_dm.CalcolaPunti(m_conto.CLIENTEBADGE, guadagnati, spesi, double(m_conto.IMPORTONETTO));
@@ -191,7 +195,8 @@ bool TDmConto::RichiestaChiusura()
         }
     }
 
-    if (!chiudiVendita(stampaPer(scelta), scelta == scParcheggia, RigaBuono | ConRestoBuono | BuoniConsumazione)) {
+    if (!chiudiVendita(stampaPer(scelta), scelta == scParcheggia,
+            RigaBuono | ConRestoBuono | BuoniConsumazione)) {
         if (m_haDocumento)
             m_conto.TIPODOCUMENTO = m_tipoPrecedente;
         else
@@ -243,7 +248,8 @@ bool TDmConto::chiudiVendita(bool stampa, bool parcheggia, int passi)
         if (!divisi && (passi & RigaBuono)) {
             // Badge and meal tickets beyond the net become a voucher row of the order.
             long double importo = 0;
-            m_registra.SetRigaBuono(importo, m_conto.IMPBADGE, m_conto.IMPTICKET, m_conto.IMPORTONETTO);
+            m_registra.SetRigaBuono(
+                importo, m_conto.IMPBADGE, m_conto.IMPTICKET, m_conto.IMPORTONETTO);
             if (importo != 0) {
                 rigaBuono = true;
                 m_conto.IMPORTO = Euro(Cent(m_conto.IMPORTO) + Cent(importo));
@@ -257,14 +263,15 @@ bool TDmConto::chiudiVendita(bool stampa, bool parcheggia, int passi)
         if (divisi)
             scriviDebug(QStringLiteral("TWnConto.RichiestaChiusura"),
                 QStringLiteral("chiamata procedura ChiusuraOperazioneNorm"));
-        m_registra.ChiusuraOperazioneNorm(stampa, parcheggia, m_daPagare, m_conto, m_apertura.tavolo, m_tipoPrecedente);
+        m_registra.ChiusuraOperazioneNorm(
+            stampa, parcheggia, m_daPagare, m_conto, m_apertura.tavolo, m_tipoPrecedente);
         if (divisi)
             scriviDebug(QStringLiteral("TWnConto.RichiestaChiusura"),
                 QStringLiteral("eseguita procedura ChiusuraOperazioneNorm"));
     } catch (const std::exception &e) {
         ripristina();
-        m_ui.Messaggio(1,
-            QStringLiteral("Il conto non è stato chiuso.\n\r") + QString::fromUtf8(e.what()));
+        m_ui.Messaggio(
+            1, QStringLiteral("Il conto non è stato chiuso.\n\r") + QString::fromUtf8(e.what()));
         return false;
     }
     // A bill closed for good is refused by the registration, which says so.
@@ -274,7 +281,8 @@ bool TDmConto::chiudiVendita(bool stampa, bool parcheggia, int passi)
     }
 
     // A counter sale's consumption vouchers: the order to the printers and the slips.
-    if (!divisi && (passi & BuoniConsumazione) && m_apertura.tavolo == 0 && m_settings.stampaBuonoConsumazione) {
+    if (!divisi && (passi & BuoniConsumazione) && m_apertura.tavolo == 0
+        && m_settings.stampaBuonoConsumazione) {
         try {
             if (EsportaComandaBanco)
                 EsportaComandaBanco(m_conto);
@@ -282,12 +290,14 @@ bool TDmConto::chiudiVendita(bool stampa, bool parcheggia, int passi)
                 StampaBuoni();
             else
                 m_ui.Messaggio(0,
-                    QStringLiteral("Stampa dei buoni consumazione non disponibile: i buoni della vendita nr. %1 "
+                    QStringLiteral("Stampa dei buoni consumazione non disponibile: i buoni della "
+                                   "vendita nr. %1 "
                                    "non sono stati stampati.")
                         .arg(m_conto.PROGRESSIVO));
         } catch (const std::exception &e) {
             m_ui.Messaggio(1,
-                QStringLiteral("Errore nella stampa dei buoni consumazione della vendita nr. %1\n\r%2")
+                QStringLiteral(
+                    "Errore nella stampa dei buoni consumazione della vendita nr. %1\n\r%2")
                     .arg(m_conto.PROGRESSIVO)
                     .arg(QString::fromUtf8(e.what())));
         }
@@ -324,8 +334,9 @@ void TDmConto::BtnHotelClick()
         }
     } else {
         m_ui.Messaggio(0,
-            QStringLiteral("Esportazione per l'hotel non disponibile: il file del conto nr. %1 non è stato "
-                           "scritto.")
+            QStringLiteral(
+                "Esportazione per l'hotel non disponibile: il file del conto nr. %1 non è stato "
+                "scritto.")
                 .arg(m_conto.PROGRESSIVO));
     }
     m_chiuso = true;

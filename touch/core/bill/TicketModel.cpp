@@ -14,7 +14,8 @@ QList<DittaTicket> LeggiDitteTicket(Database &cuvo)
     QString campi;
     for (int n = 1; n <= 10; ++n)
         campi += QStringLiteral(", IMPORTO%1").arg(n);
-    QSqlQuery q = cuvo.exec(QStringLiteral("SELECT ID, DESCRIZIONE") + campi + QStringLiteral(" FROM Tab_tick ORDER BY ID"));
+    QSqlQuery q = cuvo.exec(QStringLiteral("SELECT ID, DESCRIZIONE") + campi
+        + QStringLiteral(" FROM Tab_tick ORDER BY ID"));
     QList<DittaTicket> ditte;
     while (q.next()) {
         DittaTicket d;
@@ -79,7 +80,9 @@ void TicketModel::ricalcolaTotale()
 
 void TicketModel::Conferma(const QString &taglio, int quantita)
 {
-    const ETicket troppi(QStringLiteral("ATTENZIONE!!! Superato il nr. massimo di tagli diversi ammessi = %1").arg(4));
+    const ETicket troppi(
+        QStringLiteral("ATTENZIONE!!! Superato il nr. massimo di tagli diversi ammessi = %1")
+            .arg(4));
     long double valore = Euro(Cent(StrToFloatDefault(taglio, 0.0)));
     const int numero = valore > 0 ? quantita : 0;
     if (numero == 0)

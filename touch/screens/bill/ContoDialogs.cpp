@@ -41,39 +41,42 @@ void ContoDialogs::Attesa(bool on)
         QApplication::restoreOverrideCursor();
 }
 
-int ContoDialogs::ShowContanti(long double &importo, const QString &titolo, const QString &etichetta, long double totale)
+int ContoDialogs::ShowContanti(
+    long double &importo, const QString &titolo, const QString &etichetta, long double totale)
 {
     return ::ShowContanti(importo, titolo, etichetta, totale, m_parent);
 }
 
-int ContoDialogs::ShowMancia(long double &importo, const QString &titolo, const QString &etichetta, long double totale)
+int ContoDialogs::ShowMancia(
+    long double &importo, const QString &titolo, const QString &etichetta, long double totale)
 {
     return ::ShowMancia(importo, titolo, etichetta, totale, m_parent);
 }
 
-int ContoDialogs::ShowDettCartaCredito(
-    long double &importo, int &tipoCarta, const QString &titolo, const QString &etichetta, long double totale)
+int ContoDialogs::ShowDettCartaCredito(long double &importo, int &tipoCarta, const QString &titolo,
+    const QString &etichetta, long double totale)
 {
-    return ::ShowDettCartaCredito(
-        importo, tipoCarta, titolo, etichetta, totale, LeggiCarteCredito(*m_dm.databases().cuvo), m_parent);
+    return ::ShowDettCartaCredito(importo, tipoCarta, titolo, etichetta, totale,
+        LeggiCarteCredito(*m_dm.databases().cuvo), m_parent);
 }
 
-int ContoDialogs::ShowSconto(
-    long double &importo, double &percentuale, const QString &titolo, const QString &etichetta, long double totale)
+int ContoDialogs::ShowSconto(long double &importo, double &percentuale, const QString &titolo,
+    const QString &etichetta, long double totale)
 {
     return ::ShowSconto(importo, percentuale, titolo, etichetta, totale, m_parent);
 }
 
-int ContoDialogs::ShowScontoMaggiorazione(long double &sconto, long double &maggiorazione, double &percSconto,
-    const QString &tipoConto, long double totale, double &percMaggiorazione)
+int ContoDialogs::ShowScontoMaggiorazione(long double &sconto, long double &maggiorazione,
+    double &percSconto, const QString &tipoConto, long double totale, double &percMaggiorazione)
 {
-    return ::ShowScontoMaggiorazione(sconto, maggiorazione, percSconto, tipoConto, totale, percMaggiorazione, m_parent);
+    return ::ShowScontoMaggiorazione(
+        sconto, maggiorazione, percSconto, tipoConto, totale, percMaggiorazione, m_parent);
 }
 
 int ContoDialogs::ShowTicket(ContoTicket &ticket, long double netto)
 {
-    return ::ShowTicket(ticket, netto, LeggiDitteTicket(*m_dm.databases().cuvo), m_settings.ticketPerTagli,
-        m_settings.clienteBuono, m_parent);
+    return ::ShowTicket(ticket, netto, LeggiDitteTicket(*m_dm.databases().cuvo),
+        m_settings.ticketPerTagli, m_settings.clienteBuono, m_parent);
 }
 
 int ContoDialogs::ShowBadge(ContoBadge &b)

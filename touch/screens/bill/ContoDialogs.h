@@ -24,8 +24,8 @@ public:
         long double totale) override;
     int ShowDettCartaCredito(long double &importo, int &tipoCarta, const QString &titolo,
         const QString &etichetta, long double totale) override;
-    int ShowSconto(long double &importo, double &percentuale, const QString &titolo, const QString &etichetta,
-        long double totale) override;
+    int ShowSconto(long double &importo, double &percentuale, const QString &titolo,
+        const QString &etichetta, long double totale) override;
     int ShowScontoMaggiorazione(long double &sconto, long double &maggiorazione, double &percSconto,
         const QString &tipoConto, long double totale, double &percMaggiorazione) override;
     int ShowTicket(ContoTicket &ticket, long double netto) override;

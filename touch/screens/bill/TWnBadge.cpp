@@ -8,9 +8,9 @@
 #include "TWnSearchBadge.h"
 #include "TouchKeystrokes.h"
 
-#include <QVBoxLayout>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QVBoxLayout>
 #include <QVariant>
 
 TWnBadge::TWnBadge(TDmBadge &badge, const ContoSettings &settings, QWidget *parent)
@@ -35,9 +35,10 @@ TWnBadge::TWnBadge(TDmBadge &badge, const ContoSettings &settings, QWidget *pare
     resize(560, 580);
 
     connect(EtValue(), &QLineEdit::textChanged, this, [this] { m_testoCambiato = true; });
-    for (const QString &k : {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-             QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
-             QStringLiteral("9"), QStringLiteral("00"), QStringLiteral("000")})
+    for (const QString &k :
+        {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+            QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+            QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("00"), QStringLiteral("000")})
         connect(Key(k), &TColor95Button::clicked, this, [this] { m_tastieraUsata = true; });
     connect(Key(QStringLiteral("Back")), &TColor95Button::clicked, this, [this] {
         if (!EtValue()->text().isEmpty())
@@ -89,7 +90,8 @@ void TWnBadge::ricerca()
     TSetWnSearchComponents r;
     r.Tabella = QStringLiteral("BADGE");
     r.Titolo = QStringLiteral("Ricerca Badge");
-    r.CampoCodice = m_settings.strutturaFromArchivi ? QStringLiteral("NR_TESSERA") : QStringLiteral("BADGE");
+    r.CampoCodice
+        = m_settings.strutturaFromArchivi ? QStringLiteral("NR_TESSERA") : QStringLiteral("BADGE");
     r.TitoloCodice = QStringLiteral("Badge");
     r.CampoDescrizione = QStringLiteral("NOME");
     r.TitoloDescrizione = QStringLiteral("Nome");
@@ -106,7 +108,8 @@ void TWnBadge::ricerca()
     const bool piccola = m_settings.risoluzione800x600;
     int result = 0;
     if (m_settings.strutturaFromArchivi)
-        result = piccola ? ShowSearchBadge800(scelto, r, 4770, this) : ShowSearchBadge(scelto, r, 4770, this);
+        result = piccola ? ShowSearchBadge800(scelto, r, 4770, this)
+                         : ShowSearchBadge(scelto, r, 4770, this);
     else
         result = piccola ? ShowSearch800(scelto, r, 4770, this) : ShowSearch(scelto, r, 4770, this);
     if (result != mrOk)

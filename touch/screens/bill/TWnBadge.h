@@ -43,4 +43,5 @@ private:
 };
 
 // On OK the badge values of b; its log line in every case. Returns 1 or 2.
-int ShowBadge(ContoBadge &b, TDmBadge &badge, const ContoSettings &settings, QWidget *parent = nullptr);
+int ShowBadge(
+    ContoBadge &b, TDmBadge &badge, const ContoSettings &settings, QWidget *parent = nullptr);

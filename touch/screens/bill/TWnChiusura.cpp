@@ -51,7 +51,8 @@ TWnChiusura::TWnChiusura(TDmTouchTables &dm, const ContoSettings &settings, QWid
     m_no = pulsante(QStringLiteral("Non stampare e chiudi"), "BtnNo", QColor(0, 90, 160));
     m_chiudi = pulsante(QStringLiteral("Chiudi"), "BtnChiudi", QColor(0, 90, 160));
     m_intesta = pulsante(QStringLiteral("Intesta doc. e chiudi"), "BtnIntesta", QColor(0, 90, 160));
-    m_parcheggia = pulsante(QStringLiteral("Parcheggia e stampa"), "BtnParcheggia", QColor(160, 90, 0));
+    m_parcheggia
+        = pulsante(QStringLiteral("Parcheggia e stampa"), "BtnParcheggia", QColor(160, 90, 0));
     m_cancel = pulsante(QStringLiteral("Annulla"), "BtnCancel", QColor(128, 0, 0));
     connect(m_stampa, &TColor95Button::clicked, this, [this] { scegli(scStampa); });
     connect(m_no, &TColor95Button::clicked, this, [this] { scegli(scNonStampare); });
@@ -71,8 +72,9 @@ void TWnChiusura::Imposta(const ContoChiusura &c)
     // The visible buttons one under the other, "Annulla" after them.
     const int fondo = 90;
     int n = 0;
-    const std::pair<TColor95Button *, bool> ordine[] = {{m_stampa, m_pulsanti.stampa}, {m_no, m_pulsanti.no},
-        {m_chiudi, m_pulsanti.chiudi}, {m_intesta, m_pulsanti.intesta}, {m_parcheggia, m_pulsanti.parcheggia}};
+    const std::pair<TColor95Button *, bool> ordine[]
+        = {{m_stampa, m_pulsanti.stampa}, {m_no, m_pulsanti.no}, {m_chiudi, m_pulsanti.chiudi},
+            {m_intesta, m_pulsanti.intesta}, {m_parcheggia, m_pulsanti.parcheggia}};
     for (const auto &[b, visibile] : ordine) {
         b->setVisible(visibile);
         if (!visibile)
@@ -89,7 +91,9 @@ bool TWnChiusura::buonoEBadge()
 {
     if (m_chiusura.clienteBuono == 0 || m_chiusura.clienteBadge == 0)
         return true;
-    return ShowTouchMessage(3, QStringLiteral("ATTENZIONE!!! Sono presenti sia buono che badge.\n\rProseguire?"), this)
+    return ShowTouchMessage(3,
+               QStringLiteral("ATTENZIONE!!! Sono presenti sia buono che badge.\n\rProseguire?"),
+               this)
         == 1;
 }
 
@@ -121,7 +125,8 @@ void TWnChiusura::intesta()
         return;
     int salvato = cliente;
     try {
-        if (!m_dm.SalvaDatiCliente(nome, piva, salva, salvato, cap, provincia, comune, indirizzo, cf))
+        if (!m_dm.SalvaDatiCliente(
+                nome, piva, salva, salvato, cap, provincia, comune, indirizzo, cf))
             return;
     } catch (const std::exception &e) {
         ShowTouchMessage(1, QString::fromUtf8(e.what()), this);
@@ -132,7 +137,8 @@ void TWnChiusura::intesta()
     done(scIntesta);
 }
 
-int ShowChiusura(ContoChiusura &c, TDmTouchTables &dm, const ContoSettings &settings, QWidget *parent)
+int ShowChiusura(
+    ContoChiusura &c, TDmTouchTables &dm, const ContoSettings &settings, QWidget *parent)
 {
     TWnChiusura dlg(dm, settings, parent);
     dlg.Imposta(c);

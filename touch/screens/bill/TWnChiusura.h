@@ -46,4 +46,5 @@ private:
 };
 
 // Returns the choice; on 4 c.clienteIntesta holds the heading customer.
-int ShowChiusura(ContoChiusura &c, TDmTouchTables &dm, const ContoSettings &settings, QWidget *parent = nullptr);
+int ShowChiusura(
+    ContoChiusura &c, TDmTouchTables &dm, const ContoSettings &settings, QWidget *parent = nullptr);

@@ -11,7 +11,8 @@ TWnContanti::TWnContanti(QWidget *parent)
     setObjectName(QStringLiteral("TWnContanti"));
 }
 
-void TWnContanti::Imposta(double importo, const QString &titolo, const QString &etichetta, double totale)
+void TWnContanti::Imposta(
+    double importo, const QString &titolo, const QString &etichetta, double totale)
 {
     SetTotaleEuro(totale);
     SetTipoPagamento(titolo);
@@ -35,8 +36,8 @@ TWnMancia::TWnMancia(QWidget *parent)
 namespace {
 
 template<class Pad>
-int mostra(long double &importo, const QString &titolo, const QString &etichetta, long double totale,
-    QWidget *parent)
+int mostra(long double &importo, const QString &titolo, const QString &etichetta,
+    long double totale, QWidget *parent)
 {
     Pad pad(parent);
     pad.Imposta(double(importo), titolo, etichetta, double(totale));
@@ -48,14 +49,14 @@ int mostra(long double &importo, const QString &titolo, const QString &etichetta
 
 } // namespace
 
-int ShowContanti(
-    long double &importo, const QString &titolo, const QString &etichetta, long double totale, QWidget *parent)
+int ShowContanti(long double &importo, const QString &titolo, const QString &etichetta,
+    long double totale, QWidget *parent)
 {
     return mostra<TWnContanti>(importo, titolo, etichetta, totale, parent);
 }
 
-int ShowMancia(
-    long double &importo, const QString &titolo, const QString &etichetta, long double totale, QWidget *parent)
+int ShowMancia(long double &importo, const QString &titolo, const QString &etichetta,
+    long double totale, QWidget *parent)
 {
     return mostra<TWnMancia>(importo, titolo, etichetta, totale, parent);
 }

@@ -22,7 +22,7 @@ public:
 };
 
 // importo gets the typed amount on OK. Returns 1 (OK) or 2 ("Annulla").
-int ShowContanti(long double &importo, const QString &titolo, const QString &etichetta, long double totale,
-    QWidget *parent = nullptr);
-int ShowMancia(long double &importo, const QString &titolo, const QString &etichetta, long double totale,
-    QWidget *parent = nullptr);
+int ShowContanti(long double &importo, const QString &titolo, const QString &etichetta,
+    long double totale, QWidget *parent = nullptr);
+int ShowMancia(long double &importo, const QString &titolo, const QString &etichetta,
+    long double totale, QWidget *parent = nullptr);

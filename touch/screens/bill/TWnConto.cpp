@@ -25,7 +25,8 @@ void scriviDebug(bool attivo, const QString &testo)
 {
     if (!attivo)
         return;
-    const QString quando = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    const QString quando
+        = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     (void)AppendToLogFile(QStringLiteral("Debug.log"),
         QStringLiteral("[") + quando + QStringLiteral("][WnContoShow]: ") + testo);
 }
@@ -110,7 +111,8 @@ TWnConto::TWnConto(TDmConto &conto, QWidget *parent)
     BtnBanchetti = pulsante(QStringLiteral("Banchetti"), "BtnBanchetti");
     BtnHelp = pulsante(QStringLiteral("Help"), "BtnHelp");
     BtnUscita = pulsante(QStringLiteral("Uscita"), "BtnUscita");
-    for (TColor95Button *b : {BtnScontrino, BtnRicevuta, BtnFattura, BtnContoProva, BtnChiusura, BtnBanchetti}) {
+    for (TColor95Button *b :
+        {BtnScontrino, BtnRicevuta, BtnFattura, BtnContoProva, BtnChiusura, BtnBanchetti}) {
         b->setColor(kDocumento);
         documenti->addWidget(b);
     }
@@ -123,27 +125,37 @@ TWnConto::TWnConto(TDmConto &conto, QWidget *parent)
     colonne->addLayout(documenti);
     body()->addLayout(colonne, 1);
 
-    connect(BtnContanti, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnContantiClick); });
-    connect(BtnCartaCr, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnCartaCrClick); });
-    connect(BtnMancia, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnManciaClick); });
+    connect(BtnContanti, &TColor95Button::clicked, this,
+        [this] { esegui(&TDmConto::BtnContantiClick); });
+    connect(
+        BtnCartaCr, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnCartaCrClick); });
+    connect(
+        BtnMancia, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnManciaClick); });
     connect(BtnMaggiorazione, &TColor95Button::clicked, this,
         [this] { esegui(&TDmConto::BtnMaggiorazioneClick); });
     connect(BtnSconto, &TColor95Button::clicked, this, [this] {
         esegui(m_conto.Pulsanti().scontoMaggiorazione ? &TDmConto::BtnScontoMaggiorazioneClick
-                                                       : &TDmConto::BtnScontoClick);
+                                                      : &TDmConto::BtnScontoClick);
     });
-    connect(BtnTicket, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnTicketClick); });
+    connect(
+        BtnTicket, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnTicketClick); });
     connect(BtnBadge, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnBadgeClick); });
     connect(BtnBuono, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnBuonoClick); });
     connect(BtnBanchetti, &TColor95Button::clicked, this, [this] {
         esegui(m_conto.Pulsanti().hotel ? &TDmConto::BtnHotelClick : &TDmConto::BtnBanchettiClick);
     });
-    connect(BtnScontrino, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnScontrinoClick); });
-    connect(BtnRicevuta, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnRicevutaClick); });
-    connect(BtnFattura, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnFatturaClick); });
-    connect(BtnContoProva, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnContoProvaClick); });
-    connect(BtnChiusura, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnChiusuraClick); });
-    connect(BtnUscita, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnUscitaClick); });
+    connect(BtnScontrino, &TColor95Button::clicked, this,
+        [this] { esegui(&TDmConto::BtnScontrinoClick); });
+    connect(BtnRicevuta, &TColor95Button::clicked, this,
+        [this] { esegui(&TDmConto::BtnRicevutaClick); });
+    connect(
+        BtnFattura, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnFatturaClick); });
+    connect(BtnContoProva, &TColor95Button::clicked, this,
+        [this] { esegui(&TDmConto::BtnContoProvaClick); });
+    connect(BtnChiusura, &TColor95Button::clicked, this,
+        [this] { esegui(&TDmConto::BtnChiusuraClick); });
+    connect(
+        BtnUscita, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnUscitaClick); });
     connect(&m_conto, &TDmConto::Chiudi, this, [this](int risultato) { done(risultato); });
 
     Timer1 = new QTimer(this);
@@ -196,7 +208,9 @@ void TWnConto::esegui(void (TDmConto::*operazione)())
 void TWnConto::VisualizzaImporti()
 {
     const TFieldsVenditat &c = m_conto.Conto();
-    const auto mostra = [](TLEDLabel *l, long double importo) { l->setText(FormatImportoDisplay(true, double(importo))); };
+    const auto mostra = [](TLEDLabel *l, long double importo) {
+        l->setText(FormatImportoDisplay(true, double(importo)));
+    };
     mostra(LbTotaleEuro, c.IMPORTO);
     mostra(LbImportoScontatoEuro, m_conto.ScontoVisualizzato());
     mostra(LbMaggiorazione, c.MAGGIORAZIONEIMP);
@@ -260,13 +274,15 @@ void TWnConto::reject()
     esegui(&TDmConto::BtnUscitaClick);
 }
 
-int WnContoShow(TDmConto &conto, TFieldsVenditat &bill, const ContoApertura &apertura, ContoEsito &esito,
-    QWidget *parent)
+int WnContoShow(TDmConto &conto, TFieldsVenditat &bill, const ContoApertura &apertura,
+    ContoEsito &esito, QWidget *parent)
 {
     const bool debug = conto.Settings().debugScrivi;
     if (g_aperta) {
         scriviDebug(debug, QStringLiteral("dopo free posticipato"));
-        ShowTouchMessage(0, QStringLiteral("Si è verificato un problema nell'apertura della maschera. Ridare il comando"),
+        ShowTouchMessage(0,
+            QStringLiteral(
+                "Si è verificato un problema nell'apertura della maschera. Ridare il comando"),
             parent);
         return mrNone;
     }

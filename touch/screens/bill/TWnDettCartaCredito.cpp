@@ -62,8 +62,8 @@ void TWnDettCartaCredito::colora()
     }
 }
 
-int ShowDettCartaCredito(long double &importo, int &tipoCarta, const QString &titolo, const QString &etichetta,
-    long double totale, const QList<CartaCredito> &carte, QWidget *parent)
+int ShowDettCartaCredito(long double &importo, int &tipoCarta, const QString &titolo,
+    const QString &etichetta, long double totale, const QList<CartaCredito> &carte, QWidget *parent)
 {
     TWnDettCartaCredito pad(carte, parent);
     pad.ImpostaCarta(double(importo), tipoCarta, titolo, etichetta, double(totale));

@@ -14,7 +14,8 @@ class TWnDettCartaCredito : public TWnContanti {
     Q_OBJECT
 public:
     TWnDettCartaCredito(const QList<CartaCredito> &carte, QWidget *parent = nullptr);
-    void ImpostaCarta(double importo, int tipoCarta, const QString &titolo, const QString &etichetta, double totale);
+    void ImpostaCarta(double importo, int tipoCarta, const QString &titolo,
+        const QString &etichetta, double totale);
 
     int TipoCarta() const { return m_tipo; }
     // The button named "RbDitta" + ID.
@@ -28,5 +29,6 @@ private:
 };
 
 // On OK: importo and tipoCarta (T_CarteCredito ID). Returns 1 or 2.
-int ShowDettCartaCredito(long double &importo, int &tipoCarta, const QString &titolo, const QString &etichetta,
-    long double totale, const QList<CartaCredito> &carte, QWidget *parent = nullptr);
+int ShowDettCartaCredito(long double &importo, int &tipoCarta, const QString &titolo,
+    const QString &etichetta, long double totale, const QList<CartaCredito> &carte,
+    QWidget *parent = nullptr);

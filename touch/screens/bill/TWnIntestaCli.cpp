@@ -47,12 +47,14 @@ TWnIntestaCli::TWnIntestaCli(QWidget *parent)
     };
     m_intesta = campo("EtIntesta", 0);
     m_piva = campo("EtPIva", 11);
-    m_piva->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_piva));
+    m_piva->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_piva));
     m_cf = campo("edtCF", 16);
     m_cf->setValidator(new Maiuscole(m_cf));
     m_indirizzo = campo("EtIndirizzo", 0);
     m_cap = campo("EtCAP", 5);
-    m_cap->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_cap));
+    m_cap->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_cap));
     m_prov = campo("EtProv", 2);
     m_prov->setValidator(new Maiuscole(m_prov));
     m_comune = campo("EtComune", 0);
@@ -106,15 +108,16 @@ void TWnIntestaCli::Conferma()
     m_cf->setText(m_cf->text().trimmed());
     if (!IntestazioneValida(m_piva->text(), m_cf->text())) {
         ShowTouchMessage(0,
-            QStringLiteral("La P.IVA e il Cod.Fiscale sono obbligatori\r\nSe inseriti verificarne la correttezza"),
+            QStringLiteral("La P.IVA e il Cod.Fiscale sono obbligatori\r\nSe inseriti verificarne "
+                           "la correttezza"),
             this);
         return;
     }
     TMdWnTastiera::Conferma();
 }
 
-int ShowIntestaCli(QString &nome, QString &partitaIva, QString &codiceFiscale, bool &salva, int &cap,
-    QString &provincia, QString &comune, QString &indirizzo, QWidget *parent)
+int ShowIntestaCli(QString &nome, QString &partitaIva, QString &codiceFiscale, bool &salva,
+    int &cap, QString &provincia, QString &comune, QString &indirizzo, QWidget *parent)
 {
     TWnIntestaCli dlg(parent);
     const int result = dlg.exec();

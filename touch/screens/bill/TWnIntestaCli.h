@@ -39,5 +39,5 @@ private:
 
 // The heading typed; every output is filled after the dialog (empty or 0 when not
 // typed); cap is 0 when it is not a number. Returns 1 (OK) or 2.
-int ShowIntestaCli(QString &nome, QString &partitaIva, QString &codiceFiscale, bool &salva, int &cap,
-    QString &provincia, QString &comune, QString &indirizzo, QWidget *parent = nullptr);
+int ShowIntestaCli(QString &nome, QString &partitaIva, QString &codiceFiscale, bool &salva,
+    int &cap, QString &provincia, QString &comune, QString &indirizzo, QWidget *parent = nullptr);

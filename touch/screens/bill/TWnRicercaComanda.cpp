@@ -5,8 +5,8 @@
 #include "TColor95Button.h"
 #include "TCurrencyEdit.h"
 
-#include <QVBoxLayout>
 #include <QApplication>
+#include <QVBoxLayout>
 
 TWnRicercaComanda::TWnRicercaComanda(Database &cuvo, Database *prova, int cassa, QWidget *parent)
     : TMdWnTastNum(parent)
@@ -20,7 +20,8 @@ TWnRicercaComanda::TWnRicercaComanda(Database &cuvo, Database *prova, int cassa,
     EtValue()->setDecimalPlaces(0);
     Key(QStringLiteral(","))->hide();
     PnTotale()->hide();
-    m_last = new TColor95Button(QStringLiteral("Richiama ultima comanda stampata in cassa ") + QString::number(cassa),
+    m_last = new TColor95Button(
+        QStringLiteral("Richiama ultima comanda stampata in cassa ") + QString::number(cassa),
         this);
     m_last->setObjectName(QStringLiteral("BtnLastComanda"));
     m_last->setMinimumHeight(52);
@@ -52,7 +53,8 @@ void TWnRicercaComanda::Conferma()
     TMdWnTastNum::Conferma();
 }
 
-int ShowRicercaComanda(int &numero, bool contiProva, Database &cuvo, Database *prova, int cassa, QWidget *parent)
+int ShowRicercaComanda(
+    int &numero, bool contiProva, Database &cuvo, Database *prova, int cassa, QWidget *parent)
 {
     TWnRicercaComanda pad(cuvo, prova, cassa, parent);
     pad.Imposta(contiProva);

@@ -5,12 +5,12 @@
 #include "TCurrencyEdit.h"
 #include "UtilsNumber.h"
 
-#include <QVBoxLayout>
 #include <QDoubleValidator>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QVBoxLayout>
 
 TWnSconto::TWnSconto(QWidget *parent)
     : TWnContanti(parent)
@@ -37,8 +37,8 @@ TWnSconto::TWnSconto(QWidget *parent)
     connect(EtValue(), &QLineEdit::textChanged, this, [this] { importoCambiato(); });
 }
 
-void TWnSconto::ImpostaSconto(
-    double importo, double percentuale, const QString &titolo, const QString &etichetta, double totale)
+void TWnSconto::ImpostaSconto(double importo, double percentuale, const QString &titolo,
+    const QString &etichetta, double totale)
 {
     Imposta(importo, titolo, etichetta, totale);
     QLocale locale;
@@ -57,7 +57,8 @@ void TWnSconto::ImpostaSconto(
 // A touch on the percentage selects it, so that the keys replace it.
 bool TWnSconto::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_etPercent && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease))
+    if (watched == m_etPercent
+        && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease))
         QMetaObject::invokeMethod(m_etPercent, &QLineEdit::selectAll, Qt::QueuedConnection);
     return TWnContanti::eventFilter(watched, event);
 }
@@ -96,12 +97,13 @@ void TWnSconto::Conferma()
 {
     m_percentuale = StrToFloatDefault(m_etPercent->text(), 0.0);
     const double importo = StrToFloatDefault(EtValue()->text(), 0.0);
-    m_importo = ContoImporti::ImportoSconto(importo, m_percentuale, m_percentualeIniziale, TotaleEuro());
+    m_importo
+        = ContoImporti::ImportoSconto(importo, m_percentuale, m_percentualeIniziale, TotaleEuro());
     TWnContanti::Conferma();
 }
 
-int ShowSconto(long double &importo, double &percentuale, const QString &titolo, const QString &etichetta,
-    long double totale, QWidget *parent)
+int ShowSconto(long double &importo, double &percentuale, const QString &titolo,
+    const QString &etichetta, long double totale, QWidget *parent)
 {
     TWnSconto pad(parent);
     pad.ImpostaSconto(double(importo), percentuale, titolo, etichetta, double(totale));

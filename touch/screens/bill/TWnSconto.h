@@ -11,8 +11,8 @@ class TWnSconto : public TWnContanti {
     Q_OBJECT
 public:
     explicit TWnSconto(QWidget *parent = nullptr);
-    void ImpostaSconto(double importo, double percentuale, const QString &titolo, const QString &etichetta,
-        double totale);
+    void ImpostaSconto(double importo, double percentuale, const QString &titolo,
+        const QString &etichetta, double totale);
 
     long double Importo() const { return m_importo; }
     double Percentuale() const { return m_percentuale; }
@@ -34,5 +34,5 @@ private:
 };
 
 // On OK: importo and percentuale. Returns 1 or 2.
-int ShowSconto(long double &importo, double &percentuale, const QString &titolo, const QString &etichetta,
-    long double totale, QWidget *parent = nullptr);
+int ShowSconto(long double &importo, double &percentuale, const QString &titolo,
+    const QString &etichetta, long double totale, QWidget *parent = nullptr);

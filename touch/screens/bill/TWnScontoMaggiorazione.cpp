@@ -53,8 +53,8 @@ TWnScontoMaggiorazione::TWnScontoMaggiorazione(QWidget *parent)
     resize(520, 340);
 }
 
-void TWnScontoMaggiorazione::Imposta(long double sconto, long double maggiorazione, double percSconto,
-    const QString &tipoConto, long double totale, double percMaggiorazione)
+void TWnScontoMaggiorazione::Imposta(long double sconto, long double maggiorazione,
+    double percSconto, const QString &tipoConto, long double totale, double percMaggiorazione)
 {
     m_sconto = sconto;
     m_maggiorazione = maggiorazione;
@@ -79,8 +79,8 @@ void TWnScontoMaggiorazione::sconto()
         done(mrOk);
         return;
     }
-    if (ShowSconto(m_sconto, m_percSconto, QStringLiteral("SCONTO"), QStringLiteral("Importo Sconto: "), m_totale,
-            this)
+    if (ShowSconto(m_sconto, m_percSconto, QStringLiteral("SCONTO"),
+            QStringLiteral("Importo Sconto: "), m_totale, this)
         == mrOk)
         done(mrOk);
     mostra();

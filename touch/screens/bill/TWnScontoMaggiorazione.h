@@ -13,8 +13,8 @@ class TWnScontoMaggiorazione : public TouchDialogFrame {
     Q_OBJECT
 public:
     explicit TWnScontoMaggiorazione(QWidget *parent = nullptr);
-    void Imposta(long double sconto, long double maggiorazione, double percSconto, const QString &tipoConto,
-        long double totale, double percMaggiorazione);
+    void Imposta(long double sconto, long double maggiorazione, double percSconto,
+        const QString &tipoConto, long double totale, double percMaggiorazione);
 
     long double Sconto() const { return m_sconto; }
     long double Maggiorazione() const { return m_maggiorazione; }
@@ -47,4 +47,5 @@ private:
 
 // On OK the four values. Returns 1 or 2.
 int ShowScontoMaggiorazione(long double &sconto, long double &maggiorazione, double &percSconto,
-    const QString &tipoConto, long double totale, double &percMaggiorazione, QWidget *parent = nullptr);
+    const QString &tipoConto, long double totale, double &percMaggiorazione,
+    QWidget *parent = nullptr);

@@ -105,7 +105,8 @@ TWnTicket::TWnTicket(const QList<DittaTicket> &ditte, int ticketPerTagli, int cl
             b->setObjectName(QStringLiteral("IMPORTO%1").arg(n + 1));
             b->setGeometry(50 + 67 * (n % 5), 8 + 62 * (n / 5), 65, 60);
             m_tagli << b;
-            connect(b, &TColor95Button::clicked, this, [this, b] { m_etTaglio->setText(b->text()); });
+            connect(
+                b, &TColor95Button::clicked, this, [this, b] { m_etTaglio->setText(b->text()); });
             ++n;
         }
         m_pnTagli->setFixedHeight(8 + 62 * ((n + 4) / 5));
@@ -174,8 +175,8 @@ TWnTicket::TWnTicket(const QList<DittaTicket> &ditte, int ticketPerTagli, int cl
     destra->addLayout(qta);
     auto *tastiera = new QGridLayout;
     tastiera->setSpacing(4);
-    const QString tasti[6][3] = {{"+", "-", "Back"}, {"7", "8", "9"}, {"4", "5", "6"}, {"1", "2", "3"},
-        {"0", "00", "000"}, {",", "C", "Altro"}};
+    const QString tasti[6][3] = {{"+", "-", "Back"}, {"7", "8", "9"}, {"4", "5", "6"},
+        {"1", "2", "3"}, {"0", "00", "000"}, {",", "C", "Altro"}};
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 3; ++c) {
             const QString caption = tasti[r][c];
@@ -315,7 +316,8 @@ void TWnTicket::tasto(const QString &caption)
         m_etTaglio->clear();
         return;
     }
-    const QString testo = caption == QLatin1String(",") ? QString(QLocale().decimalPoint()) : caption;
+    const QString testo
+        = caption == QLatin1String(",") ? QString(QLocale().decimalPoint()) : caption;
     if (m_etTaglio->hasSelectedText() && m_etTaglio->selectedText() == m_etTaglio->text())
         m_etTaglio->setText(testo);
     else
@@ -363,7 +365,7 @@ void TWnTicket::mostraDettaglio(int k)
     b->setProperty("tag", d.riga);
     const bool pieno = d.valore != 0 && d.numero != 0;
     b->setText(pieno ? Capitalize(descrizione(d.ditta)) + QStringLiteral("\r\n") + numero(d.valore)
-                       + QStringLiteral(" X ") + QString::number(d.numero)
+                + QStringLiteral(" X ") + QString::number(d.numero)
                      : kTaglioQta);
     b->setColor(d.valore != 0 || d.numero != 0 ? kBlu : kChiaro);
     b->setFontColor(d.valore != 0 || d.numero != 0 ? QColor(Qt::white) : QColor(Qt::black));
@@ -377,8 +379,8 @@ void TWnTicket::mostraTotali()
     m_lbDaPagare->setText(FormatImportoDisplay(true, double(m_modello.DaPagare())));
 }
 
-int ShowTicket(ContoTicket &ticket, long double netto, const QList<DittaTicket> &ditte, int ticketPerTagli,
-    int clienteBuono, QWidget *parent)
+int ShowTicket(ContoTicket &ticket, long double netto, const QList<DittaTicket> &ditte,
+    int ticketPerTagli, int clienteBuono, QWidget *parent)
 {
     TWnTicket dlg(ditte, ticketPerTagli, clienteBuono, ticket, netto, parent);
     const int result = dlg.exec();

@@ -18,8 +18,8 @@ class TDettTicketColor95Button;
 class TWnTicket : public TouchDialogFrame {
     Q_OBJECT
 public:
-    TWnTicket(const QList<DittaTicket> &ditte, int ticketPerTagli, int clienteBuono, const ContoTicket &ticket,
-        long double netto, QWidget *parent = nullptr);
+    TWnTicket(const QList<DittaTicket> &ditte, int ticketPerTagli, int clienteBuono,
+        const ContoTicket &ticket, long double netto, QWidget *parent = nullptr);
 
     const TicketModel &Modello() const { return m_modello; }
     // The issuer button "BtnDitta" + ID, the detail button k (0..3), the face value n (1..10).
@@ -70,5 +70,5 @@ private:
 };
 
 // On OK the rows, the tickets total and the voucher into ticket. Returns 1 or 2.
-int ShowTicket(ContoTicket &ticket, long double netto, const QList<DittaTicket> &ditte, int ticketPerTagli,
-    int clienteBuono, QWidget *parent = nullptr);
+int ShowTicket(ContoTicket &ticket, long double netto, const QList<DittaTicket> &ditte,
+    int ticketPerTagli, int clienteBuono, QWidget *parent = nullptr);

@@ -68,7 +68,8 @@ TfmDateAP::TfmDateAP(QWidget *parent)
 void TfmDateAP::Imposta(const QDateTime &arrivo, const QDateTime &partenza)
 {
     const QDate oggi = QDate::currentDate();
-    m_arrivo = arrivo.isValid() && !arrivo.isNull() ? arrivo : QDateTime(oggi.addDays(-1), QTime(0, 0));
+    m_arrivo
+        = arrivo.isValid() && !arrivo.isNull() ? arrivo : QDateTime(oggi.addDays(-1), QTime(0, 0));
     m_partenza = partenza.isValid() && !partenza.isNull() ? partenza : QDateTime(oggi, QTime(0, 0));
     m_etArrivo->setText(m_arrivo.date().toString(kFormato));
     m_etPartenza->setText(m_partenza.date().toString(kFormato));

@@ -24,7 +24,8 @@ int nonPrevisto(const char *dialogo)
 
 } // namespace
 
-int ScriptedContoUi::ShowContanti(long double &importo, const QString &titolo, const QString &, long double totale)
+int ScriptedContoUi::ShowContanti(
+    long double &importo, const QString &titolo, const QString &, long double totale)
 {
     return contanti ? contanti(importo, titolo, totale) : nonPrevisto("ShowContanti");
 }
@@ -40,14 +41,14 @@ int ScriptedContoUi::ShowDettCartaCredito(
     return carta ? carta(importo, tipoCarta, totale) : nonPrevisto("ShowDettCartaCredito");
 }
 
-int ScriptedContoUi::ShowSconto(
-    long double &importo, double &percentuale, const QString &titolo, const QString &, long double totale)
+int ScriptedContoUi::ShowSconto(long double &importo, double &percentuale, const QString &titolo,
+    const QString &, long double totale)
 {
     return sconto ? sconto(importo, percentuale, titolo, totale) : nonPrevisto("ShowSconto");
 }
 
-int ScriptedContoUi::ShowScontoMaggiorazione(long double &s, long double &maggiorazione, double &percSconto,
-    const QString &, long double, double &percMaggiorazione)
+int ScriptedContoUi::ShowScontoMaggiorazione(long double &s, long double &maggiorazione,
+    double &percSconto, const QString &, long double, double &percMaggiorazione)
 {
     return scontoMagg ? scontoMagg(s, maggiorazione, percSconto, percMaggiorazione)
                       : nonPrevisto("ShowScontoMaggiorazione");
@@ -92,10 +93,14 @@ ContoTestDb::ContoTestDb()
     db.insert(c, "T_tavolo", {{"ID", 5}, {"FL_STATO", "L"}, {"NR_OP_PROGRESSIVO", 0}});
     db.exec(c, "UPDATE Cliente SET RAPPCONVENZIONATO = 'C', CONVLIREEURO = 1936.27 WHERE ID = 1");
     db.insert(c, "Tab_cli",
-        {{"ID", 300}, {"RAGIONESOCIALE", "Rossi Prepagato"}, {"RAPPORTO", "P"}, {"LIQUIDITA", 50.0}});
-    db.insert(c, "Tab_cli", {{"ID", 301}, {"RAGIONESOCIALE", "Officine Convenzionate"}, {"RAPPORTO", "C"}});
-    db.insert(c, "Tab_cli", {{"ID", 302}, {"RAGIONESOCIALE", "Studio Sconto"}, {"SCONTO_DOCUMENTO", 10.0}});
-    db.insert(c, "Tab_cli", {{"ID", 303}, {"RAGIONESOCIALE", "Buoni Pasto Srl"}, {"IM_BUONO", 20.0}});
+        {{"ID", 300}, {"RAGIONESOCIALE", "Rossi Prepagato"}, {"RAPPORTO", "P"},
+            {"LIQUIDITA", 50.0}});
+    db.insert(c, "Tab_cli",
+        {{"ID", 301}, {"RAGIONESOCIALE", "Officine Convenzionate"}, {"RAPPORTO", "C"}});
+    db.insert(c, "Tab_cli",
+        {{"ID", 302}, {"RAGIONESOCIALE", "Studio Sconto"}, {"SCONTO_DOCUMENTO", 10.0}});
+    db.insert(
+        c, "Tab_cli", {{"ID", 303}, {"RAGIONESOCIALE", "Buoni Pasto Srl"}, {"IM_BUONO", 20.0}});
     db.insert(c, "Badge", {{"BADGE", 77}, {"CLIENTE", 300}, {"IMPORTO", 0.0}});
     db.insert(c, "Badge", {{"BADGE", 78}, {"CLIENTE", 301}, {"IMPORTO", 8.0}});
     db.insert(c, "Tab_tick",
@@ -105,7 +110,8 @@ ContoTestDb::ContoTestDb()
     numeri = std::make_unique<TDmModificaTavolo>(&c);
     store = std::make_unique<TDmOpenOrder>(db.dm(), db.lookup(), c, *numeri, 1);
     sondeo = std::make_unique<TDmSondeo>(db.prova(), false);
-    reg = std::make_unique<TDmRegistraVendita>(db.dm(), db.lookup(), *store, *sondeo, registrazione, db.ui);
+    reg = std::make_unique<TDmRegistraVendita>(
+        db.dm(), db.lookup(), *store, *sondeo, registrazione, db.ui);
     reg->StampaDocumento = [this](int n, const QString &tipo, bool, long double, const QString &) {
         documenti << QStringLiteral("%1 %2").arg(n).arg(tipo);
     };
@@ -119,8 +125,8 @@ TFieldsVenditat ContoTestDb::ordine(bool salva)
 {
     int course = 0;
     const auto add = [&](const char *code, int kind, double qty, double price) {
-        db.dm().AggiungiElemento(QString::fromLatin1(code), "N", {}, kind, qty, price, 10, 1, 0, course, false,
-            QDateTime::currentDateTime(), 0, 0, {}, 0);
+        db.dm().AggiungiElemento(QString::fromLatin1(code), "N", {}, kind, qty, price, 10, 1, 0,
+            course, false, QDateTime::currentDateTime(), 0, 0, {}, 0);
     };
     add("1", 1, 2, 6);
     add("10", 2, 0, 1.0);

@@ -24,8 +24,11 @@ struct ScriptedContoUi : ContoUi {
     std::function<int(long double &importo, const QString &titolo, long double totale)> contanti;
     std::function<int(long double &importo)> mancia;
     std::function<int(long double &importo, int &tipo, long double totale)> carta;
-    std::function<int(long double &importo, double &percentuale, const QString &titolo, long double totale)> sconto;
-    std::function<int(long double &sconto, long double &magg, double &percSconto, double &percMagg)> scontoMagg;
+    std::function<int(
+        long double &importo, double &percentuale, const QString &titolo, long double totale)>
+        sconto;
+    std::function<int(long double &sconto, long double &magg, double &percSconto, double &percMagg)>
+        scontoMagg;
     std::function<int(ContoTicket &t, long double netto)> ticket;
     std::function<int(ContoBadge &b)> badge;
     std::function<int(int &cliente)> cliente;
@@ -35,12 +38,13 @@ struct ScriptedContoUi : ContoUi {
 
     int Messaggio(int kind, const QString &text) override;
     void Attesa(bool on) override { attese += on ? 1 : -1; }
-    int ShowContanti(long double &importo, const QString &titolo, const QString &, long double totale) override;
+    int ShowContanti(
+        long double &importo, const QString &titolo, const QString &, long double totale) override;
     int ShowMancia(long double &importo, const QString &, const QString &, long double) override;
     int ShowDettCartaCredito(long double &importo, int &tipoCarta, const QString &, const QString &,
         long double totale) override;
-    int ShowSconto(long double &importo, double &percentuale, const QString &titolo, const QString &,
-        long double totale) override;
+    int ShowSconto(long double &importo, double &percentuale, const QString &titolo,
+        const QString &, long double totale) override;
     int ShowScontoMaggiorazione(long double &sconto, long double &maggiorazione, double &percSconto,
         const QString &, long double, double &percMaggiorazione) override;
     int ShowTicket(ContoTicket &t, long double netto) override;

@@ -163,7 +163,8 @@ TEST(TicketModel, AFifthDifferentValueIsRefused)
         m.Conferma(comma(8), 1);
         ADD_FAILURE() << "no ETicket";
     } catch (const ETicket &e) {
-        EXPECT_EQ(e.message(), "ATTENZIONE!!! Superato il nr. massimo di tagli diversi ammessi = 4");
+        EXPECT_EQ(
+            e.message(), "ATTENZIONE!!! Superato il nr. massimo di tagli diversi ammessi = 4");
     }
     EXPECT_EQ(m.Ticket().totale, cents(23.29));
 }
@@ -224,21 +225,20 @@ TEST_P(ClosingChoice, TheButtonsFollowTheDocumentAndItsHistory)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClosingChoice,
-    ::testing::Values(
-        SceltaCase {"NewReceipt", "RI", "", false, true, true, 0, "Stampa e chiudi", false, false, true,
-            "Parcheggia e stampa", "Chiusura ricevuta"},
-        SceltaCase {"ReprintedReceipt", "RI", "RI", true, true, true, 0, "Ristampa e chiudi", false, true, true, "",
-            "Chiusura ricevuta"},
-        SceltaCase {"ReprintedReceiptOfTestBill", "SC", "CP", true, true, true, 0, "Ristampa e chiudi", false, false,
-            true, "", "Chiusura scontrino"},
-        SceltaCase {"ReprintedFiscalReceipt", "SC", "SC", true, true, true, 0, "Ristampa e chiudi", false, true, true,
-            "Ristampa non fiscale", "Chiusura scontrino"},
-        SceltaCase {"TestBill", "CP", "", false, true, true, 0, "Stampa e chiudi", true, false, false,
-            "Parcheggia e stampa", "Chiusura conto prova"},
-        SceltaCase {"CounterInvoiceWithVoucher", "FA", "", false, true, false, 7, "Stampa e chiudi", false, false,
-            false, "", "Chiusura fattura"},
-        SceltaCase {"WithoutRooms", "RI", "RI", true, false, true, 0, "Stampa e chiudi", false, false, true, "",
-            "Chiusura ricevuta"}),
+    ::testing::Values(SceltaCase {"NewReceipt", "RI", "", false, true, true, 0, "Stampa e chiudi",
+                          false, false, true, "Parcheggia e stampa", "Chiusura ricevuta"},
+        SceltaCase {"ReprintedReceipt", "RI", "RI", true, true, true, 0, "Ristampa e chiudi", false,
+            true, true, "", "Chiusura ricevuta"},
+        SceltaCase {"ReprintedReceiptOfTestBill", "SC", "CP", true, true, true, 0,
+            "Ristampa e chiudi", false, false, true, "", "Chiusura scontrino"},
+        SceltaCase {"ReprintedFiscalReceipt", "SC", "SC", true, true, true, 0, "Ristampa e chiudi",
+            false, true, true, "Ristampa non fiscale", "Chiusura scontrino"},
+        SceltaCase {"TestBill", "CP", "", false, true, true, 0, "Stampa e chiudi", true, false,
+            false, "Parcheggia e stampa", "Chiusura conto prova"},
+        SceltaCase {"CounterInvoiceWithVoucher", "FA", "", false, true, false, 7, "Stampa e chiudi",
+            false, false, false, "", "Chiusura fattura"},
+        SceltaCase {"WithoutRooms", "RI", "RI", true, false, true, 0, "Stampa e chiudi", false,
+            false, true, "", "Chiusura ricevuta"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ClosingChoice, AHeadingNeedsAVatNumberOrATaxCode)

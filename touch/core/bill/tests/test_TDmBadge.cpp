@@ -17,7 +17,8 @@ protected:
     }
     TDmBadge lettore()
     {
-        return TDmBadge(t.db.dm(), t.settings, [this](int kind, const QString &text) { return t.ui.Messaggio(kind, text); });
+        return TDmBadge(t.db.dm(), t.settings,
+            [this](int kind, const QString &text) { return t.ui.Messaggio(kind, text); });
     }
     ContoTestDb t;
 };
@@ -41,25 +42,30 @@ TEST_P(BadgeNumber, TheNumberComesFromThePadOrFromTheCardReadersText)
     const NumeroCase c = GetParam();
     t.settings.strutturaFromArchivi = c.struttura;
     t.db.insert(t.db.cuvo(), "Tab_Badge",
-        {{"ID", 4}, {"NR_IMPIANTO", 1}, {"NR_POS_IMPIANTO", 2}, {"NR_BADGE", 3}, {"NR_POS_BADGE", 3}});
+        {{"ID", 4}, {"NR_IMPIANTO", 1}, {"NR_POS_IMPIANTO", 2}, {"NR_BADGE", 3},
+            {"NR_POS_BADGE", 3}});
     TBadgeLog log;
-    EXPECT_EQ(lettore().NumeroBadge(QString::fromLatin1(c.testo), c.cambiato, c.tastiera, log), c.numero);
+    EXPECT_EQ(
+        lettore().NumeroBadge(QString::fromLatin1(c.testo), c.cambiato, c.tastiera, log), c.numero);
     EXPECT_EQ(log.messaggio, QString::fromLatin1(c.messaggio));
     EXPECT_EQ(t.ui.messaggi.isEmpty(), !*c.messaggio);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, BadgeNumber,
     ::testing::Values(NumeroCase {"Reader", ";12300077?", true, false, false, 77, ""},
-        NumeroCase {"ReaderOtherVenue", ";99900077?", true, false, false, 0, "Badge non riconosciuto"},
+        NumeroCase {
+            "ReaderOtherVenue", ";99900077?", true, false, false, 0, "Badge non riconosciuto"},
         NumeroCase {"TypedOnThePad", "12345", true, true, false, 12345, ""},
         NumeroCase {"Unchanged", "77", false, false, false, 77, ""},
         NumeroCase {"Structure", ";X4077?", true, false, true, 4077, ""},
-        NumeroCase {"StructureUnknownPlant", ";X5077?", true, false, true, 0, "Badge non riconosciuto"}),
+        NumeroCase {
+            "StructureUnknownPlant", ";X5077?", true, false, true, 0, "Badge non riconosciuto"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(BadgeReading, AnUnknownOrExpiredBadgeLeavesTheBillsBadge)
 {
-    t.db.insert(t.db.cuvo(), "Badge", {{"BADGE", 79}, {"CLIENTE", 300}, {"DATASCADENZA", QDate::currentDate().addDays(-1)}});
+    t.db.insert(t.db.cuvo(), "Badge",
+        {{"BADGE", 79}, {"CLIENTE", 300}, {"DATASCADENZA", QDate::currentDate().addDays(-1)}});
     ContoBadge b;
     b.numero = 78;
     b.cliente = 301;
@@ -70,11 +76,12 @@ TEST_F(BadgeReading, AnUnknownOrExpiredBadgeLeavesTheBillsBadge)
     EXPECT_EQ(b.log.messaggio, "Badge nr. 4242 non presente in anagrafica");
     lettore().Conferma(QStringLiteral("79"), true, true, b);
     EXPECT_EQ(b.numero, 78);
-    const QString scaduto
-        = QStringLiteral("Badge nr. 79 scaduto il ") + QDate::currentDate().addDays(-1).toString("dd/MM/yyyy");
+    const QString scaduto = QStringLiteral("Badge nr. 79 scaduto il ")
+        + QDate::currentDate().addDays(-1).toString("dd/MM/yyyy");
     EXPECT_EQ(b.log.messaggio, scaduto);
     EXPECT_EQ(t.ui.messaggi,
-        QStringList({"1:Badge nr. 4242 non presente in anagrafica", QStringLiteral("1:") + scaduto}));
+        QStringList(
+            {"1:Badge nr. 4242 non presente in anagrafica", QStringLiteral("1:") + scaduto}));
 
     // The same expiry already on the bill is accepted.
     b.scadenza = QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0));

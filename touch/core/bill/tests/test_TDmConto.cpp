@@ -56,7 +56,8 @@ TEST_P(ServiceSurcharge, TablesFromOneThousandUpPayNoServiceSurcharge)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, ServiceSurcharge,
-    ::testing::Values(ServizioCase {999, 3.33, 36.66}, ServizioCase {1000, 0, 33.33}, ServizioCase {0, 3.33, 36.66}));
+    ::testing::Values(ServizioCase {999, 3.33, 36.66}, ServizioCase {1000, 0, 33.33},
+        ServizioCase {0, 3.33, 36.66}));
 
 TEST_F(ContoTest, ABillWithChangeKeepsItsCashWhenOpened)
 {
@@ -96,7 +97,9 @@ TEST_F(ContoTest, CashWithChangeClosesTheTableIntoOneSale)
     EXPECT_EQ(h.value("NUMERORICEVUTA").toInt(), 1);
     EXPECT_EQ(h.value("DOCUMENTOSTAMPATO").toString(), "S");
     EXPECT_EQ(t.righe(numero), 2);
-    EXPECT_EQ(t.one("SELECT COUNT(*) FROM TempVenditat WHERE PROGRESSIVO = :P", {{"P", numero}}).toInt(), 0);
+    EXPECT_EQ(
+        t.one("SELECT COUNT(*) FROM TempVenditat WHERE PROGRESSIVO = :P", {{"P", numero}}).toInt(),
+        0);
     EXPECT_EQ(t.one("SELECT FL_STATO FROM T_tavolo WHERE ID = 5").toString(), "L");
     EXPECT_EQ(t.ui.attese, 0);
 
@@ -143,7 +146,8 @@ TEST_P(CardPayment, WithTheTipRuleWhatIsPaidBeyondTheNetIsTheTip)
     EXPECT_DOUBLE_EQ(h.value("RESTO").toDouble(), c.resto);
 }
 
-INSTANTIATE_TEST_SUITE_P(TipRule, CardPayment, ::testing::Values(CartaCase {true, 2, 0}, CartaCase {false, 0, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    TipRule, CardPayment, ::testing::Values(CartaCase {true, 2, 0}, CartaCase {false, 0, 2}));
 
 TEST_F(ContoTest, MixedPaymentsAddUpToTheCent)
 {
@@ -191,10 +195,12 @@ class BadgePayment : public ContoTest, public ::testing::WithParamInterface<Badg
 TEST_P(BadgePayment, TheBadgePaysWithinTheCustomersCredit)
 {
     const BadgeCase c = GetParam();
-    t.db.exec(t.db.cuvo(), "UPDATE Tab_cli SET LIQUIDITA = :L WHERE ID = 300", {{"L", c.liquidita}});
+    t.db.exec(
+        t.db.cuvo(), "UPDATE Tab_cli SET LIQUIDITA = :L WHERE ID = 300", {{"L", c.liquidita}});
     TFieldsVenditat bill = t.ordine();
     TDmConto &conto = t.apri(bill);
-    TDmBadge lettore(t.db.dm(), t.settings, [&](int kind, const QString &text) { return t.ui.Messaggio(kind, text); });
+    TDmBadge lettore(t.db.dm(), t.settings,
+        [&](int kind, const QString &text) { return t.ui.Messaggio(kind, text); });
     t.ui.badge = [&](ContoBadge &b) {
         EXPECT_EQ(b.netto, 18);
         lettore.Conferma(QString::number(c.badge), true, true, b);
@@ -222,15 +228,18 @@ TEST_P(BadgePayment, TheBadgePaysWithinTheCustomersCredit)
     EXPECT_EQ(h.value("NUMEROBADGE").toInt(), c.badge);
     // A prepaid customer's credit goes down by what the badge paid.
     if (c.badge == 77) {
-        EXPECT_DOUBLE_EQ(t.one("SELECT LIQUIDITA FROM Tab_cli WHERE ID = 300").toDouble(), prima - c.impBadge);
+        EXPECT_DOUBLE_EQ(
+            t.one("SELECT LIQUIDITA FROM Tab_cli WHERE ID = 300").toDouble(), prima - c.impBadge);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Credit, BadgePayment,
     ::testing::Values(BadgeCase {"WithinCredit", 50, 77, 18, 0, ""},
         BadgeCase {"OverCredit", 10, 77, 10, 8,
-            "2:Il cliente Rossi Prepagato\n\rcon il pagamento di € 18,00 esaurisce la disponibilità"},
-        BadgeCase {"NoCredit", 0, 77, 0, 18, "2:Disponibilità esaurita per il cliente \n\rRossi Prepagato"},
+            "2:Il cliente Rossi Prepagato\n\rcon il pagamento di € 18,00 esaurisce la "
+            "disponibilità"},
+        BadgeCase {"NoCredit", 0, 77, 0, 18,
+            "2:Disponibilità esaurita per il cliente \n\rRossi Prepagato"},
         BadgeCase {"Affiliated", 0, 78, 8, 10, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -238,7 +247,8 @@ TEST_F(ContoTest, ABadgeTakenOffTheBillLeavesTheMoneyToPay)
 {
     TFieldsVenditat bill = t.ordine();
     TDmConto &conto = t.apri(bill);
-    TDmBadge lettore(t.db.dm(), t.settings, [&](int kind, const QString &text) { return t.ui.Messaggio(kind, text); });
+    TDmBadge lettore(t.db.dm(), t.settings,
+        [&](int kind, const QString &text) { return t.ui.Messaggio(kind, text); });
     QString testo = QStringLiteral("77");
     t.ui.badge = [&](ContoBadge &b) {
         lettore.Conferma(testo, true, true, b);
@@ -256,11 +266,13 @@ TEST_F(ContoTest, ABadgeTakenOffTheBillLeavesTheMoneyToPay)
 
 TEST_F(ContoTest, ABadgeSwipedTwiceADayCanCancelTheWholeOperation)
 {
-    t.db.exec(t.db.cuvo(), "UPDATE Tab_cli SET FT_STRISCIATAGG = 'S', DESCRIZIONE = 'Mensa Rossi' WHERE ID = 300");
-    t.db.exec(t.db.cuvo(), "UPDATE Badge SET DD_ULTIMASTRISCIATA = :D, NOME = 'Anna' WHERE BADGE = 77",
+    t.db.exec(t.db.cuvo(),
+        "UPDATE Tab_cli SET FT_STRISCIATAGG = 'S', DESCRIZIONE = 'Mensa Rossi' WHERE ID = 300");
+    t.db.exec(t.db.cuvo(),
+        "UPDATE Badge SET DD_ULTIMASTRISCIATA = :D, NOME = 'Anna' WHERE BADGE = 77",
         {{"D", QDate::currentDate()}});
-    const QString testo
-        = QStringLiteral("Dip: Anna Ditta: Mensa Rossi Badge: 77 già usato\n\rPremere OK per continuare");
+    const QString testo = QStringLiteral(
+        "Dip: Anna Ditta: Mensa Rossi Badge: 77 già usato\n\rPremere OK per continuare");
     for (const int risposta : {7, 1}) {
         SCOPED_TRACE(risposta);
         t.ui.messaggi.clear();
@@ -365,9 +377,8 @@ TEST_P(VoucherRest, AVoucherWorthMoreThanTheBillLeavesARestAboveTheMinimum)
         return 1;
     };
     long double resto = -1;
-    t.reg->StampaDocumento = [&](int, const QString &, bool, long double restoBuono, const QString &) {
-        resto = restoBuono;
-    };
+    t.reg->StampaDocumento = [&](int, const QString &, bool, long double restoBuono,
+                                 const QString &) { resto = restoBuono; };
     conto.BtnBuonoClick();
     EXPECT_EQ(conto.Conto().IMPBUONO, 50);
     EXPECT_EQ(conto.Conto().RESTO, 32);
@@ -379,23 +390,25 @@ TEST_P(VoucherRest, AVoucherWorthMoreThanTheBillLeavesARestAboveTheMinimum)
     EXPECT_EQ(h.value("CLIENTEBUONO").toInt(), 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(MinBuono, VoucherRest, ::testing::Values(RestoBuonoCase {5, 32}, RestoBuonoCase {40, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    MinBuono, VoucherRest, ::testing::Values(RestoBuonoCase {5, 32}, RestoBuonoCase {40, 0}));
 
 // ---- discount and surcharge
 
 TEST_F(ContoTest, DiscountAndSurchargeChangeTheNet)
 {
     TDmConto &conto = t.apri(t.ordine(false));
-    t.ui.sconto = [](long double &importo, double &percentuale, const QString &titolo, long double totale) {
-        EXPECT_EQ(totale, 18);
-        if (titolo == "SCONTO") {
-            percentuale = 10;
-            importo = 1.8L;
-        } else {
-            importo = 2;
-        }
-        return 1;
-    };
+    t.ui.sconto
+        = [](long double &importo, double &percentuale, const QString &titolo, long double totale) {
+              EXPECT_EQ(totale, 18);
+              if (titolo == "SCONTO") {
+                  percentuale = 10;
+                  importo = 1.8L;
+              } else {
+                  importo = 2;
+              }
+              return 1;
+          };
     conto.BtnScontoClick();
     EXPECT_EQ(conto.Conto().IMPORTOSCONTATO, cents(1.8));
     EXPECT_EQ(conto.Conto().SCONTO, 10);
@@ -539,7 +552,10 @@ TEST_F(ContoTest, ABillClosedForGoodIsRefusedAndStaysAsItWas)
     EXPECT_EQ(conto.Conto().PROGRESSIVO, bill.PROGRESSIVO);
     EXPECT_TRUE(t.db.ui.messages.last().startsWith("1:ATTENZIONE!!!\n\rComanda nr. "));
     EXPECT_TRUE(t.testata(bill.PROGRESSIVO).isEmpty());
-    EXPECT_EQ(t.one("SELECT COUNT(*) FROM TempVenditat WHERE PROGRESSIVO = :P", {{"P", bill.PROGRESSIVO}}).toInt(), 1);
+    EXPECT_EQ(
+        t.one("SELECT COUNT(*) FROM TempVenditat WHERE PROGRESSIVO = :P", {{"P", bill.PROGRESSIVO}})
+            .toInt(),
+        1);
     EXPECT_EQ(t.one("SELECT FL_STATO FROM T_tavolo WHERE ID = 5").toString(), "C");
 }
 
@@ -555,11 +571,13 @@ TEST_F(ContoTest, AFailedCloseIsToldAndLeavesBillOrderAndTableAsTheyWere)
     TDmConto &conto = t.apri(bill);
     const TFieldsVenditat prima = conto.Conto();
     const int righe = t.db.dm().TtMComandaTouch().recordCount();
-    t.db.exec(t.db.cuvo(), "CREATE TRIGGER guasto BEFORE INSERT ON Venditad BEGIN SELECT RAISE(ABORT, 'guasto'); END");
+    t.db.exec(t.db.cuvo(),
+        "CREATE TRIGGER guasto BEFORE INSERT ON Venditad BEGIN SELECT RAISE(ABORT, 'guasto'); END");
     conto.BtnRicevutaClick();
     EXPECT_EQ(conto.Esito(), 0);
     ASSERT_FALSE(t.ui.messaggi.isEmpty());
-    EXPECT_TRUE(t.ui.messaggi.last().startsWith("1:Il conto non è stato chiuso.\n\r")) << t.ui.messaggi.last().toStdString();
+    EXPECT_TRUE(t.ui.messaggi.last().startsWith("1:Il conto non è stato chiuso.\n\r"))
+        << t.ui.messaggi.last().toStdString();
     EXPECT_TRUE(t.ui.messaggi.last().contains("guasto"));
     EXPECT_EQ(conto.Conto().IMPORTO, prima.IMPORTO);
     EXPECT_EQ(conto.Conto().IMPORTONETTO, prima.IMPORTONETTO);
@@ -585,8 +603,9 @@ TEST_F(ContoTest, WithoutADocumentOutputTheSaleIsRegisteredAndTheCashierTold)
     EXPECT_EQ(conto.Esito(), 1);
     EXPECT_FALSE(t.testata(bill.PROGRESSIVO).isEmpty());
     EXPECT_EQ(t.db.ui.messages.last(),
-        QStringLiteral("0:ATTENZIONE!!! Nessuna stampa dei documenti configurata.\n\rLa vendita nr. %1 è "
-                       "registrata ma il documento non è stato stampato.")
+        QStringLiteral(
+            "0:ATTENZIONE!!! Nessuna stampa dei documenti configurata.\n\rLa vendita nr. %1 è "
+            "registrata ma il documento non è stato stampato.")
             .arg(bill.PROGRESSIVO));
 }
 
@@ -600,7 +619,8 @@ TEST_F(ContoTest, LeavingASplitBillAsksAboutThePartsLeft)
     conto.BtnUscitaClick();
     EXPECT_EQ(conto.Esito(), 0);
     EXPECT_EQ(t.ui.messaggi.value(0),
-        "3:Sono presenti nr. 2 conti divisi non stampati. Uscendo verranno eliminati. Confermare l'uscita?");
+        "3:Sono presenti nr. 2 conti divisi non stampati. Uscendo verranno eliminati. Confermare "
+        "l'uscita?");
     conto.BtnUscitaClick();
     EXPECT_EQ(conto.Esito(), 2);
 }

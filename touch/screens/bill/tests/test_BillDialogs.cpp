@@ -7,17 +7,17 @@
 #include "TCurrencyEdit.h"
 #include "TKeyboard.h"
 #include "TLEDLabel.h"
+#include "TSearchSource.h"
 #include "TWnBadge.h"
 #include "TWnChiusura.h"
-#include "TWnConto.h"
 #include "TWnContanti.h"
+#include "TWnConto.h"
 #include "TWnDettCartaCredito.h"
 #include "TWnIntestaCli.h"
 #include "TWnMessageDlg.h"
 #include "TWnRicercaComanda.h"
 #include "TWnSconto.h"
 #include "TWnScontoMaggiorazione.h"
-#include "TSearchSource.h"
 #include "TWnSearch.h"
 #include "TWnTicket.h"
 #include "TWnTipoBanchetto.h"
@@ -61,7 +61,8 @@ void adattoAlTocco(QWidget *w, const QString &name)
         if (!b->isVisible() || qobject_cast<TKeyboard *>(b->parentWidget()))
             continue;
         EXPECT_GE(b->height(), 48) << name.toStdString() << " " << b->text().toStdString();
-        EXPECT_LE(b->geometry().bottom(), w->height()) << name.toStdString() << " " << b->text().toStdString();
+        EXPECT_LE(b->geometry().bottom(), w->height())
+            << name.toStdString() << " " << b->text().toStdString();
     }
     shot(w, name + QStringLiteral(".png"));
     w->hide();
@@ -243,9 +244,7 @@ TEST_F(BillDialogs, TheDiscountPadTakesAnAmountOrAPercentage)
     EXPECT_EQ(importo, 0);
     EXPECT_EQ(percentuale, 0);
 
-    whenShown<TWnSconto>([](TWnSconto *pad) {
-        tasti(pad, {"C", "5", "OK"});
-    });
+    whenShown<TWnSconto>([](TWnSconto *pad) { tasti(pad, {"C", "5", "OK"}); });
     ASSERT_EQ(ShowSconto(importo, percentuale, "SCONTO", "Importo Sconto: ", 33.33L), mrOk);
     EXPECT_EQ(importo, 5);
     EXPECT_EQ(percentuale, 0);
@@ -287,7 +286,8 @@ TEST_F(BillDialogs, TheTotalInLireHasNoDecimals)
 TEST_F(BillDialogs, TheOrderRecallFindsTheLastDocumentPrintedAtTheTill)
 {
     const auto vendita = [](Database &db, int numero, const QDateTime &data, int cassa) {
-        db.exec("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, CASSA, DOCUMENTOSTAMPATO, DATAEMISSIONEDOC) "
+        db.exec("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, CASSA, DOCUMENTOSTAMPATO, "
+                "DATAEMISSIONEDOC) "
                 "VALUES (:P, 1, :C, 'S', :D)",
             {{"P", numero}, {"C", cassa}, {"D", data}});
     };
@@ -327,7 +327,8 @@ TEST_F(BillDialogs, TheHeadingNeedsAVatNumberOrATaxCode)
         click(d->BtnOk());
     });
     EXPECT_EQ(ShowIntestaCli(nome, piva, cf, salva, cap, provincia, comune, indirizzo), mrOk);
-    EXPECT_TRUE(avviso.startsWith("La P.IVA e il Cod.Fiscale sono obbligatori")) << avviso.toStdString();
+    EXPECT_TRUE(avviso.startsWith("La P.IVA e il Cod.Fiscale sono obbligatori"))
+        << avviso.toStdString();
     EXPECT_TRUE(avviso.endsWith("Se inseriti verificarne la correttezza")) << avviso.toStdString();
     EXPECT_EQ(nome, "Studio Verdi");
     EXPECT_EQ(piva, "01234560377");
@@ -361,7 +362,8 @@ TEST_F(BillDialogs, AHeadingTypedForTheSettableCustomerIsSavedAsANewCustomer)
     scelta = ShowChiusura(c, t.db.dm(), t.settings);
     EXPECT_EQ(scelta, int(scIntesta));
     EXPECT_GT(c.clienteIntesta, 303);
-    QSqlQuery q = t.db.cuvo().exec("SELECT RAGIONESOCIALE, PIVA FROM Tab_cli WHERE ID = :I", {{"I", c.clienteIntesta}});
+    QSqlQuery q = t.db.cuvo().exec(
+        "SELECT RAGIONESOCIALE, PIVA FROM Tab_cli WHERE ID = :I", {{"I", c.clienteIntesta}});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), "Studio Verdi");
     EXPECT_EQ(q.value(1).toString(), "01234560377");
