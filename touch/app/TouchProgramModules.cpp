@@ -1,5 +1,6 @@
 #include "TouchProgramModules.h"
 
+#include "ContoWiring.h"
 #include "OrderScreenServices.h"
 #include "OrderScreenSettings.h"
 #include "OrderScreenWiring.h"
@@ -14,6 +15,7 @@
 #include "TDmTouchTables.h"
 #include "TWnMessageDlg.h"
 #include "TWnNumero.h"
+#include "TWnRicercaComanda.h"
 #include "TWnSaleTouch.h"
 #include "TWnTouchComanda.h"
 #include "Table.h"
@@ -156,6 +158,28 @@ void TouchProgramModules::wireServices()
         QString tipo;
         return r->GetNumeroDocumento(bill.PROGRESSIVO, tipo);
     };
+    // "Richiama ": the order recall pad, then the closed sale back into the order.
+    const TouchOrderDatabases dbs = t->databases();
+    const int cassa = t->Cassa();
+    s.cercaVendita = [dbs, cassa](int &operazione) {
+        return ShowRicercaComanda(operazione, TouchIni::GetSalvaSondeo(), *dbs.cuvo, dbs.prova, cassa) == 1;
+    };
+    s.richiamaOperazione = [r](TFieldsVenditat &bill, int operazione, int &course, bool testBills) {
+        r->RichiamaOperazione(bill, operazione, course, testBills);
+    };
+
+    // The bill: the order of a counter sale goes to the printers at its close for the
+    // consumption vouchers ([Generale] StampaBuonoConsumazione).
+    ContoModuli conto;
+    conto.dm = m_tables.get();
+    conto.registra = r;
+    TouchExportActions *actions = m_exportActions.get();
+    conto.esportaComandaBanco = [actions](const TFieldsVenditat &bill) {
+        bool esportata = false;
+        bool toccata = false;
+        actions->ChiediEsportaComanda(bill, 0, true, esportata, toccata);
+    };
+    ContoWiring::Conto(s, conto);
 
     OrderScreenWiring::RoomsScreen(s);
     OrderScreenWiring::Searches(s);

@@ -75,7 +75,11 @@ TMdWnTastNum::TMdWnTastNum(QWidget *parent)
     m_keys.insert(QStringLiteral("Annulla"), cancel);
     connect(ok, &TColor95Button::clicked, this, [this] { Conferma(); });
     connect(cancel, &TColor95Button::clicked, this, [this] { done(mrCancel); });
-    body()->addLayout(grid, 1);
+    auto *keysRow = new QHBoxLayout;
+    keysRow->addLayout(grid, 1);
+    m_side = new QVBoxLayout;
+    keysRow->addLayout(m_side);
+    body()->addLayout(keysRow, 1);
 
     resize(400, 580);
     m_etValue->setFocus();
@@ -114,9 +118,14 @@ void TMdWnTastNum::keyTouched(const QString &caption)
     if (caption == QLatin1String("Back"))
         TouchKeystrokes::pressKey(target, Qt::Key_Backspace);
     else if (caption == QLatin1String("C"))
-        m_etValue->clear();
+        TastoC();
     else
         TouchKeystrokes::typeText(target, caption);
+}
+
+void TMdWnTastNum::TastoC()
+{
+    m_etValue->clear();
 }
 
 void TMdWnTastNum::Conferma()

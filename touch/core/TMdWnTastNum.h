@@ -38,6 +38,10 @@ protected:
     QWidget *KeyTarget() const;
     // A row between the value edit and the keys, for derived pads.
     QVBoxLayout *ExtraArea() const { return m_extra; }
+    // A column right of the keys, for derived pads (empty: takes no room).
+    QVBoxLayout *SideArea() const { return m_side; }
+    // "C": clears the value edit.
+    virtual void TastoC();
 
 private:
     void keyTouched(const QString &caption);
@@ -49,5 +53,6 @@ private:
     QLabel *m_lbNome = nullptr;
     QWidget *m_pnTotale = nullptr;
     QVBoxLayout *m_extra = nullptr;
+    QVBoxLayout *m_side = nullptr;
     QMap<QString, TColor95Button *> m_keys;
 };

@@ -6,6 +6,13 @@
 #include "RoomsScreenModules.h"
 #include "SaleTestVenue.h"
 #include "TComandaTableModel.h"
+#include "TCurrencyEdit.h"
+#include "TLEDLabel.h"
+#include "TWnChiusura.h"
+#include "TWnContanti.h"
+#include "TWnConto.h"
+#include "TWnRicercaComanda.h"
+#include "TouchDisplayText.h"
 #include "TDmDatabase.h"
 #include "TDmModificaTavolo.h"
 #include "TDmRegistraVendita.h"
@@ -22,7 +29,11 @@
 #include "TouchStartupDialogs.h"
 #include "UApplication.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
@@ -339,6 +350,8 @@ TEST(TouchProgram, ClosingACounterSaleWritesItsExportFile)
             QStringLiteral("0"));
     });
     TDmTouchTables &t = p.modules->tables();
+    // The receipt itself is not what this test looks at.
+    p.modules->registration().StampaDocumento = [](int, const QString &, bool, long double, const QString &) {};
     const auto close = [&]() {
         t.SvuotaComanda();
         int course = 0;
@@ -382,4 +395,267 @@ TEST(TouchProgram, ClosingACounterSaleWritesItsExportFile)
             QStringLiteral("SELECT COUNT(*) FROM Venditad WHERE PROGRESSIVO = %1").arg(second))
             .toInt(),
         2);
+}
+
+namespace {
+
+// The order of a waiter on the screen: a Margherita and two waters (12,00), after the
+// covers (2,00 each).
+void ordina(TWnTouchComanda *f)
+{
+    const auto touchGroup = [&](int key) {
+        ModalDriver::click(groupButton(*f, key));
+        QTest::qWait(150);
+    };
+    const auto touchElement = [&](const char *code) {
+        TMrvColor95Button *b = elementButton(*f, QString::fromLatin1(code));
+        ASSERT_NE(b, nullptr) << code;
+        ModalDriver::click(b);
+    };
+    touchGroup(5); // Pizze
+    touchElement("50");
+    touchGroup(7); // Bevande
+    touchElement("70");
+    touchElement("70");
+}
+
+// The message boxes that come up while the bill is closed (the registered sale's
+// document has no output yet) are read and answered "Ok", whenever they show; the
+// modal windows seen are noted. A window still open after a minute is closed, as a
+// failure, so that a broken road does not hang the test.
+class RispostaAvvisi {
+public:
+    RispostaAvvisi()
+    {
+        m_inizio.start();
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *top = QApplication::activeModalWidget();
+            if (!top || !top->isVisible())
+                return;
+            const QString nome = QString::fromLatin1(top->metaObject()->className());
+            if (visti.isEmpty() || visti.last() != nome)
+                visti << nome;
+            if (m_inizio.elapsed() > 60000) {
+                ADD_FAILURE() << "window left open: " << nome.toStdString();
+                if (auto *d = qobject_cast<QDialog *>(top))
+                    d->done(0);
+                return;
+            }
+            auto *m = qobject_cast<TWnMessageDlg *>(top);
+            if (!m || m == m_ultimo)
+                return;
+            m_ultimo = m;
+            testi << m->messageText();
+            m->done(1);
+        });
+        m_timer.start(10);
+    }
+    QStringList testi;
+    QStringList visti;
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_inizio;
+    QPointer<TWnMessageDlg> m_ultimo;
+};
+
+struct Vendita {
+    int numero = 0;
+    QString tipo;
+    double netto = 0;
+    double contanti = 0;
+    double resto = 0;
+    int tavolo = 0;
+    int righe = 0;
+};
+
+Vendita ultimaVendita(ProgramOnDemo &p)
+{
+    Vendita v;
+    QSqlQuery q = p.cuvo().exec(QStringLiteral(
+        "SELECT PROGRESSIVO, TIPODOCUMENTO, IMPORTONETTO, IMPCONTANTI, RESTO, NTAVOLO FROM Venditat "
+        "WHERE FRAZIONAMENTO = 1 ORDER BY PROGRESSIVO DESC LIMIT 1"));
+    if (!q.next())
+        return v;
+    v.numero = q.value(0).toInt();
+    v.tipo = q.value(1).toString();
+    v.netto = q.value(2).toDouble();
+    v.contanti = q.value(3).toDouble();
+    v.resto = q.value(4).toDouble();
+    v.tavolo = q.value(5).toInt();
+    v.righe = scalar(p.cuvo(), QStringLiteral("SELECT COUNT(*) FROM Venditad WHERE PROGRESSIVO = %1").arg(v.numero))
+                  .toInt();
+    return v;
+}
+
+} // namespace
+
+// The whole road: a waiter touches a free table, orders, asks for the bill, is paid in
+// cash with change and closes it with a receipt; the sale is in Venditat and
+// Venditad, the open order is gone and the table is free on the rooms screen.
+TEST(TouchProgram, WaiterSettlesATableFromTheOrderScreen)
+{
+    ProgramOnDemo p;
+    TWnSaleTouch &w = p.screen();
+    ASSERT_TRUE(w.FormCreate());
+    w.resize(1024, 768);
+    w.show();
+    QTest::qWait(100);
+    TTavoloColor95Button *button = p.freeTable();
+    ASSERT_NE(button, nullptr);
+    const int tavolo = button->idTavolo;
+
+    QString daPagare;
+    QString resto;
+    RispostaAvvisi avvisi;
+    bool chiusuraVista = false;
+    const auto orderScreen = [&](TWnTouchComanda *f) {
+        const auto leave = qScopeGuard([f] {
+            if (f->isVisible())
+                f->done(0);
+        });
+        f->setWindowState(Qt::WindowNoState);
+        f->resize(1024, 768);
+        QTest::qWait(100);
+        ordina(f);
+        ASSERT_TRUE(f->BtnConto->isVisible());
+        ModalDriver::whenShown<TWnConto>([&](TWnConto *conto) {
+            daPagare = conto->LbSubTotEuro->text();
+            ModalDriver::whenShown<TWnContanti>([](TWnContanti *pad) {
+                for (const char *k : {"5", "0", "OK"})
+                    ModalDriver::click(pad->Key(QString::fromLatin1(k)));
+            });
+            ModalDriver::click(conto->BtnContanti);
+            resto = conto->LbRestoEuro->text();
+            shot(conto, QStringLiteral("program-bill.png"));
+            ModalDriver::whenShown<TWnChiusura>([&](TWnChiusura *c) {
+                chiusuraVista = true;
+                EXPECT_EQ(c->LbTitolo()->text(), QStringLiteral("Chiusura ricevuta"));
+                ModalDriver::click(c->BtnStampa());
+            });
+            ModalDriver::click(conto->BtnRicevuta);
+        });
+        ModalDriver::click(f->BtnConto);
+    };
+    answerCovers({QStringLiteral("2")}, [&] { ModalDriver::whenShown<TWnTouchComanda>(orderScreen); });
+    ModalDriver::click(button);
+
+    EXPECT_TRUE(chiusuraVista);
+    // Two covers at 2,00, the pizza and two waters.
+    EXPECT_EQ(daPagare, FormatImportoDisplay(true, 16));
+    EXPECT_EQ(resto, FormatImportoDisplay(true, 34));
+    ASSERT_EQ(avvisi.testi.size(), 1);
+    EXPECT_TRUE(avvisi.testi.first().startsWith(QStringLiteral("ATTENZIONE!!! Nessuna stampa dei documenti configurata")))
+        << avvisi.testi.first().toStdString();
+    EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join(QLatin1Char(';')).toStdString();
+
+    const Vendita v = ultimaVendita(p);
+    ASSERT_GT(v.numero, 0);
+    EXPECT_EQ(v.tipo, QStringLiteral("RI"));
+    EXPECT_DOUBLE_EQ(v.netto, 16);
+    EXPECT_DOUBLE_EQ(v.contanti, 50);
+    EXPECT_DOUBLE_EQ(v.resto, 34);
+    EXPECT_EQ(v.tavolo, tavolo);
+    EXPECT_EQ(v.righe, 3);
+    EXPECT_EQ(scalar(p.cuvo(), QStringLiteral("SELECT COUNT(*) FROM TempVenditat WHERE PROGRESSIVO = %1").arg(v.numero))
+                  .toInt(),
+        0);
+    const QString where = QStringLiteral(" FROM T_tavolo WHERE ID = %1").arg(tavolo);
+    EXPECT_EQ(scalar(p.cuvo(), QStringLiteral("SELECT FL_STATO") + where).toString(), QStringLiteral("L"));
+    EXPECT_EQ(scalar(p.cuvo(), QStringLiteral("SELECT NR_OP_PROGRESSIVO") + where).toInt(), 0);
+    EXPECT_EQ(p.lockedTable(), -1);
+    TTavoloColor95Button *after = w.BottoneTavolo(tavolo);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->flStato, QStringLiteral("L"));
+    w.hide();
+}
+
+// With the document in the room ([Generale] DocumentoInSala), the room's document
+// button settles a table that has its order: one touch, the receipt is issued at once.
+TEST(TouchProgram, TheRoomsDocumentButtonSettlesATableAtOnce)
+{
+    ProgramOnDemo p([](SaleTestVenue &v) {
+        v.setSale(QStringLiteral("Generale"), QStringLiteral("DocumentoInSala"), QStringLiteral("1"));
+        v.setSale(QStringLiteral("Generale"), QStringLiteral("TipoDocumento"), QStringLiteral("1"));
+    });
+    TWnSaleTouch &w = p.screen();
+    ASSERT_TRUE(w.FormCreate());
+    w.resize(1024, 768);
+    w.show();
+    QTest::qWait(100);
+    TTavoloColor95Button *button = p.freeTable();
+    ASSERT_NE(button, nullptr);
+    const int tavolo = button->idTavolo;
+
+    // The table's order, taken and left open.
+    answerCovers({QStringLiteral("1")}, [&] {
+        ModalDriver::whenShown<TWnTouchComanda>([](TWnTouchComanda *f) {
+            f->setWindowState(Qt::WindowNoState);
+            f->resize(1024, 768);
+            QTest::qWait(100);
+            ordina(f);
+            ModalDriver::click(f->HemisphereButton1);
+        });
+    });
+    ModalDriver::click(button);
+    ASSERT_EQ(w.BottoneTavolo(tavolo)->flStato, QStringLiteral("C"));
+
+    ASSERT_TRUE(w.BtnContiDivisi()->isVisible());
+    EXPECT_EQ(w.BtnContiDivisi()->text(), QStringLiteral("Ricevuta"));
+    ModalDriver::click(w.BtnContiDivisi());
+    EXPECT_EQ(w.Modo(), 10);
+    // The order screen opens the bill with the receipt at once; nothing to touch.
+    RispostaAvvisi avvisi;
+    ModalDriver::click(w.BottoneTavolo(tavolo));
+    EXPECT_EQ(avvisi.visti.value(0), QStringLiteral("TWnTouchComanda"));
+
+    // The receipt was issued: its notice that no document output is configured.
+    EXPECT_EQ(avvisi.testi.size(), 1);
+    const Vendita v = ultimaVendita(p);
+    EXPECT_EQ(v.tipo, QStringLiteral("RI"));
+    EXPECT_EQ(v.tavolo, tavolo);
+    EXPECT_DOUBLE_EQ(v.netto, 14);
+    EXPECT_DOUBLE_EQ(v.contanti, 14);
+    EXPECT_DOUBLE_EQ(v.resto, 0);
+    EXPECT_EQ(w.BottoneTavolo(tavolo)->flStato, QStringLiteral("L"));
+    EXPECT_EQ(scalar(p.cuvo(), QStringLiteral("SELECT FL_STATO FROM T_tavolo WHERE ID = %1").arg(tavolo)).toString(),
+        QStringLiteral("L"));
+    w.hide();
+}
+
+// "Richiama " on the order screen: the order recall pad finds the last document printed
+// at the till and the closed sale comes back into the order.
+TEST(TouchProgram, TheLastPrintedSaleIsRecalledIntoTheOrder)
+{
+    ProgramOnDemo p;
+    TDmTouchTables &t = p.modules->tables();
+    p.modules->registration().StampaDocumento = [](int, const QString &, bool, long double, const QString &) {};
+    int course = 0;
+    t.SvuotaComanda();
+    t.AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), {}, 1, 2, 7, 10, 1, 0, course, false,
+        QDateTime::currentDateTime(), 0, 0, {}, 0);
+    TFieldsVenditat bill;
+    InitFieldsVenditat(bill, false);
+    bill.TIPODOCUMENTO = QStringLiteral("RI");
+    bill.IMPORTO = 14;
+    bill.IMPORTONETTO = 14;
+    p.modules->registration().ChiusuraOperazioneNorm(true, false, 0, bill, 0, QString());
+    ASSERT_GT(bill.PROGRESSIVO, 0);
+    t.SvuotaComanda();
+
+    int richiamata = 0;
+    int righe = 0;
+    ModalDriver::whenShown<TWnTouchComanda>([&](TWnTouchComanda *f) {
+        ASSERT_TRUE(f->HemisphereButton8->isVisible());
+        ModalDriver::whenShown<TWnRicercaComanda>(
+            [](TWnRicercaComanda *pad) { ModalDriver::click(pad->BtnLastComanda()); });
+        ModalDriver::click(f->HemisphereButton8);
+        richiamata = f->bill().PROGRESSIVO;
+        righe = f->model->rowCount();
+        EXPECT_TRUE(f->richiamata());
+        f->done(0);
+    });
+    p.modules->ApriComanda(0, 0, 1);
+    EXPECT_EQ(richiamata, bill.PROGRESSIVO);
+    EXPECT_EQ(righe, 1);
 }

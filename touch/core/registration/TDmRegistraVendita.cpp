@@ -125,15 +125,16 @@ void TDmRegistraVendita::ChiusuraOperazioneNorm(bool stampa, bool parcheggia, lo
         if (!daEsportare.isEmpty() && tipo == daEsportare)
             stampaDocumento = false;
     }
-    if (stampaDocumento && StampaDocumento)
-        StampaDocumento(numero, tipo, preConto, bill.RESTO_BUONO, bill.DD_TIPO_CONTO);
+    // From here on the sale is registered: a document or an export that fails is told
+    // to the operator, and the close still counts as done.
+    if (stampaDocumento)
+        emettiDocumento(numero, tipo, preConto, bill);
 
     try {
         if (!(m_settings.DriverCassa() == 1 && tipo == QLatin1String("SC")))
             completaChiusura(keep, stampa, bill, tavolo);
-    } catch (...) {
-        flush();
-        throw;
+    } catch (const std::exception &e) {
+        m_ui.ShowMessage(1, QString::fromUtf8(e.what()) + QStringLiteral("\n\rLa vendita nr. %1 è registrata.").arg(numero));
     }
     m_vendita = bill;
     // The messages of the closed sale served the document and the export only; the
@@ -143,6 +144,28 @@ void TDmRegistraVendita::ChiusuraOperazioneNorm(bool stampa, bool parcheggia, lo
     } catch (const std::exception &) {
     }
     flush();
+}
+
+// The document of a registered sale through the program's document output; without
+// one, or when it fails, the operator is told that the sale is registered unprinted.
+void TDmRegistraVendita::emettiDocumento(int numero, const QString &tipo, bool preConto, const TFieldsVenditat &bill)
+{
+    if (!StampaDocumento) {
+        m_ui.ShowMessage(0,
+            QStringLiteral("ATTENZIONE!!! Nessuna stampa dei documenti configurata.\n\r"
+                           "La vendita nr. %1 è registrata ma il documento non è stato stampato.")
+                .arg(numero));
+        return;
+    }
+    try {
+        StampaDocumento(numero, tipo, preConto, bill.RESTO_BUONO, bill.DD_TIPO_CONTO);
+    } catch (const std::exception &e) {
+        m_ui.ShowMessage(1,
+            QStringLiteral("Errore nella stampa del documento della vendita nr. %1\n\r%2\n\r"
+                           "La vendita è registrata.")
+                .arg(numero)
+                .arg(QString::fromUtf8(e.what())));
+    }
 }
 
 int TDmRegistraVendita::salvaTestataVendita(TFieldsVenditat &b, int tavolo, long double subtotale, bool stampa)

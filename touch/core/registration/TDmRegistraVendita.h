@@ -38,7 +38,8 @@ public:
     // The bill log, written before the printing test of every printing close.
     std::function<void(const TFieldsVenditat &bill)> ScriviLogConto;
     // The document of the committed sale (preConto: print a pre-bill in place of the
-    // fiscal receipt).
+    // fiscal receipt). Unset, a printing close tells the operator that the sale was
+    // registered without its document; a failure of it is told the same way.
     std::function<void(int numero, const QString &tipoDocumento, bool preConto, long double restoBuono,
         const QString &tipoConto)>
         StampaDocumento;
@@ -54,7 +55,9 @@ public:
     // "Parcheggia e stampa" only. The bill gets PROGRESSIVO, DATAINSERIMENTO,
     // FL_DIGITATA_A_MANO and NR_OPNONSTAMPATE. A bill closed for good (FL_CHIUSURA "S")
     // is refused with the error box. Throws (ESalvaComanda for the number, else
-    // std::runtime_error) with nothing changed.
+    // std::runtime_error) with nothing changed. Once the sale is committed nothing
+    // throws: a document, an export or a test-bill filing that fails is told to the
+    // operator through the error box.
     void ChiusuraOperazioneNorm(bool stampa, bool parcheggia, long double subtotale, TFieldsVenditat &bill, int tavolo,
         const QString &tipoPrecedente);
 
@@ -118,6 +121,7 @@ private:
     void setFlagVariantiMessaggi(int numero);
     void liberaTavolo(int tavolo, int numero);
     void aggiornaCliente(const TFieldsVenditat &bill, bool restituisci);
+    void emettiDocumento(int numero, const QString &tipo, bool preConto, const TFieldsVenditat &bill);
     void completaChiusura(bool keep, bool stampa, TFieldsVenditat &bill, int tavolo);
     void archiviaContoProva(bool keep, TFieldsVenditat &bill);
     QDateTime dataEmissione(int numero);

@@ -22,6 +22,9 @@ struct ContoRequest {
     std::function<long double()> totale;
     // Lets the bill screen switch the order screen's totals recomputation.
     std::function<void(bool)> setRicalcolo;
+    // The order screen's badge rule (the badge customer's discount and what the badge
+    // pays) applied to the bill screen's record.
+    std::function<void(TFieldsVenditat &)> ricalcolaBadge;
     int tipiDocumento = 0;
     int tavolo = 0;
     int tipoComanda = 0;
@@ -83,7 +86,9 @@ struct OrderScreenServices {
 
     // ---- bill, recall, export, drawer, regroup
     std::function<int(ContoRequest &)> wnContoShow;
-    std::function<void(int operazione, bool testBills)> richiamaOperazione;
+    // A closed sale back into the order: its header into the bill, its lines into the
+    // work table (course: the order's course counter).
+    std::function<void(TFieldsVenditat &bill, int operazione, int &course, bool testBills)> richiamaOperazione;
     std::function<int(const TFieldsVenditat &)> numeroDocumento;
     // "Esp. riga": checks the current row, asks and sends it; modified set once sent.
     std::function<void(int tavolo, int operatore, bool &modified)> esportaRiga;

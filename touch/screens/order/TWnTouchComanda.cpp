@@ -919,24 +919,28 @@ void TWnTouchComanda::RicalcolaConto()
     if (!m_ricalcolo)
         return;
     try {
-        const long double totale = Totale();
-        if (m_bill.NUMEROBADGE != 0) {
-            BadgeTerms terms;
-            const int cliente = m_bill.CLIENTEBADGE;
-            m_dm.GetScontoCliente(cliente, terms.scontoPercentuale, terms.scontoImporto);
-            terms.credito = m_dm.GetImportoBadge(m_bill.NUMEROBADGE);
-            terms.rapporto = m_dm.GetRapportoCliente(cliente);
-            terms.rappConvenzionato = m_dm.GetRappConvenzionato();
-            double disponibile = 0;
-            QString nome;
-            terms.customerKnown = m_dm.GetDisponibilitaCliente(disponibile, nome, cliente);
-            terms.liquidita = disponibile;
-            ApplyBadgeRule(m_bill, totale, terms);
-        }
+        RicalcolaBadge(m_bill);
         ApplyCashAndChange(m_bill, m_dm.GetConvLireEuro());
     } catch (const std::exception &) {
         // The figures stay as they were; the bill screen computes them again.
     }
+}
+
+void TWnTouchComanda::RicalcolaBadge(TFieldsVenditat &bill)
+{
+    if (bill.NUMEROBADGE == 0)
+        return;
+    BadgeTerms terms;
+    const int cliente = bill.CLIENTEBADGE;
+    m_dm.GetScontoCliente(cliente, terms.scontoPercentuale, terms.scontoImporto);
+    terms.credito = m_dm.GetImportoBadge(bill.NUMEROBADGE);
+    terms.rapporto = m_dm.GetRapportoCliente(cliente);
+    terms.rappConvenzionato = m_dm.GetRappConvenzionato();
+    double disponibile = 0;
+    QString nome;
+    terms.customerKnown = m_dm.GetDisponibilitaCliente(disponibile, nome, cliente);
+    terms.liquidita = disponibile;
+    ApplyBadgeRule(bill, Totale(), terms);
 }
 
 int TWnTouchComanda::TipiDocumento() const
@@ -966,6 +970,7 @@ void TWnTouchComanda::Conto(int documento, bool resetCameriere)
         r.riapri = &m_riapri;
         r.totale = [this] { return Totale(); };
         r.setRicalcolo = [this](bool on) { m_ricalcolo = on; };
+        r.ricalcolaBadge = [this](TFieldsVenditat &bill) { RicalcolaBadge(bill); };
         r.tipiDocumento = TipiDocumento();
         r.tavolo = m_tavolo;
         r.tipoComanda = m_tipoComanda;
@@ -1042,8 +1047,9 @@ void TWnTouchComanda::Richiama()
     if (!m_services.cercaVendita(operazione) || operazione == 0)
         return;
     clearBill();
-    m_services.richiamaOperazione(operazione, m_settings.salvaSondeo);
+    m_services.richiamaOperazione(m_bill, operazione, m_course, m_settings.salvaSondeo);
     m_recalled = true;
+    model->reload();
 }
 
 // ---- export

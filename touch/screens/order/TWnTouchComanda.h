@@ -60,6 +60,9 @@ public:
     long double Totale() const;
     // The bill record recomputation of the order module's post and delete events.
     void RicalcolaConto();
+    // The badge rule on a bill record: the badge customer's discount and what the badge
+    // pays for the order's total (nothing without a badge).
+    void RicalcolaBadge(TFieldsVenditat &bill);
     // Document kinds offered to the bill screen.
     int TipiDocumento() const;
     // The exit: the close query of the order module decides.

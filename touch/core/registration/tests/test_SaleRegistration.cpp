@@ -438,6 +438,36 @@ TEST_F(SaleRegistrationTest, VoucherRowCarriesWhatBadgeAndTicketsPayBeyondTheNet
     EXPECT_EQ(r.value(3).toString().trimmed(), "Buono pasto");
 }
 
+// Once the sale is committed a document that fails, or a missing document output, is
+// told to the operator: the close still counts as done and its last steps run.
+TEST_F(SaleRegistrationTest, ADocumentThatFailsLeavesTheSaleRegistered)
+{
+    const int numero = openOrder();
+    TFieldsVenditat b = bill(numero, "RI");
+    reg->StampaDocumento = [](int, const QString &, bool, long double, const QString &) {
+        throw std::runtime_error("stampante spenta");
+    };
+    EXPECT_NO_THROW(reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString()));
+    EXPECT_EQ(db.ui.messages.last(),
+        QStringLiteral("1:Errore nella stampa del documento della vendita nr. %1\n\rstampante spenta\n\r"
+                       "La vendita è registrata.")
+            .arg(numero));
+    EXPECT_EQ(count(db.cuvo(), "Venditat", numero), 1);
+    EXPECT_EQ(count(db.cuvo(), "W_Messaggi", numero), 0);
+    EXPECT_EQ(reg->NumeroVendita(), numero);
+
+    reg->StampaDocumento = nullptr;
+    add("2", 1, 1, 4);
+    TFieldsVenditat banco = bill(0, "RI");
+    reg->ChiusuraOperazioneNorm(true, false, 0, banco, 0, QString());
+    EXPECT_GT(banco.PROGRESSIVO, numero);
+    EXPECT_EQ(db.ui.messages.last(),
+        QStringLiteral("0:ATTENZIONE!!! Nessuna stampa dei documenti configurata.\n\rLa vendita nr. %1 è "
+                       "registrata ma il documento non è stato stampato.")
+            .arg(banco.PROGRESSIVO));
+    EXPECT_EQ(count(db.cuvo(), "Venditat", banco.PROGRESSIVO), 1);
+}
+
 // The sale a failed close works on.
 enum class Closed {
     Counter, // a counter sale of its own

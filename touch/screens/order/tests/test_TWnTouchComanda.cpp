@@ -627,7 +627,10 @@ TEST(TWnTouchComanda, RecallOnlyIntoAnEmptyOrder)
         operazione = 77;
         return true;
     };
-    env.services.richiamaOperazione = [&recalled](int op, bool prova) { recalled << qMakePair(op, prova); };
+    env.services.richiamaOperazione = [&recalled](TFieldsVenditat &bill, int op, int &, bool prova) {
+        recalled << qMakePair(op, prova);
+        bill.PROGRESSIVO = op;
+    };
     TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services);
     ASSERT_TRUE(form.HemisphereButton8->isVisibleTo(&form));
     int course = 0;
@@ -644,4 +647,5 @@ TEST(TWnTouchComanda, RecallOnlyIntoAnEmptyOrder)
     EXPECT_EQ(recalled[0].first, 77);
     EXPECT_TRUE(recalled[0].second);
     EXPECT_TRUE(form.richiamata());
+    EXPECT_EQ(form.bill().PROGRESSIVO, 77);
 }

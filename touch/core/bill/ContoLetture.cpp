@@ -1,0 +1,61 @@
+#include "ContoLetture.h"
+
+#include "Database.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+
+QList<CartaCredito> LeggiCarteCredito(Database &cuvo)
+{
+    QSqlQuery q
+        = cuvo.exec(QStringLiteral("SELECT ID, DESCRIZIONE FROM T_CarteCredito ORDER BY ID"));
+    QList<CartaCredito> carte;
+    while (q.next())
+        carte << CartaCredito {q.value(0).toInt(), q.value(1).toString()};
+    return carte;
+}
+
+namespace {
+
+struct Ultima {
+    int numero = 0;
+    QDateTime data;
+};
+
+// Only the latest row is read, not the till's whole history.
+Ultima ultima(Database &db, int cassa)
+{
+    QSqlQuery q
+        = db.exec(QStringLiteral("SELECT PROGRESSIVO, DATAEMISSIONEDOC FROM Venditat "
+                                 "WHERE DOCUMENTOSTAMPATO = 'S' AND CASSA = :CASSA "
+                                 "ORDER BY DATAEMISSIONEDOC DESC, PROGRESSIVO DESC LIMIT 1"),
+            {{QStringLiteral("CASSA"), cassa}});
+    Ultima u;
+    if (q.next()) {
+        u.numero = q.value(0).toInt();
+        u.data = q.value(1).toDateTime();
+    }
+    return u;
+}
+
+} // namespace
+
+int UltimaComandaStampata(Database &cuvo, Database *prova, int cassa)
+{
+    Ultima u;
+    try {
+        u = ultima(cuvo, cassa);
+    } catch (const std::exception &) {
+        u = Ultima();
+    }
+    if (prova) {
+        try {
+            const Ultima p = ultima(*prova, cassa);
+            if (p.numero != 0 && (!u.data.isValid() || p.data > u.data))
+                u.numero = p.numero;
+        } catch (const std::exception &) {
+            // The test bills are only looked at when they can be read.
+        }
+    }
+    return u.numero;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class Database;
+
+// Small readings of the bill dialogs over CUVORO.
+
+// A card type (T_CarteCredito) of the card payment.
+struct CartaCredito {
+    int id = 0;
+    QString descrizione;
+};
+// The card types in table order.
+QList<CartaCredito> LeggiCarteCredito(Database &cuvo);
+
+// The operation number of the last document printed at the till: the latest
+// DOCUMENTOSTAMPATO "S" sale of Venditat for CASSA; with prova (the test-bill database)
+// its latest one too, taken when its document date is later. 0 when there is none or
+// the database cannot be read.
+int UltimaComandaStampata(Database &cuvo, Database *prova, int cassa);

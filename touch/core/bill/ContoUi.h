@@ -1,0 +1,99 @@
+#pragma once
+
+#include "OrderRecords.h"
+
+#include <QDateTime>
+#include <QString>
+
+// The meal tickets and the voucher as the ticket dialog takes and gives them back.
+struct ContoTicket {
+    long double totale = 0; // the sum of count x face value of the rows
+    int numero[4] = {0, 0, 0, 0};
+    long double valore[4] = {0, 0, 0, 0};
+    int ditta[4] = {0, 0, 0, 0}; // Tab_tick ID, 0 for a free row
+    int clienteBuono = 0;
+    long double importoBuono = 0;
+
+    static ContoTicket Da(const TFieldsVenditat &b);
+    // Rows, voucher and IMPTICKET into the bill.
+    void In(TFieldsVenditat &b) const;
+};
+
+// What the badge dialog reads and writes on the bill.
+struct ContoBadge {
+    int cliente = 0;
+    int numero = 0;
+    QDateTime scadenza;
+    long double netto = 0;
+    long double importoScontato = 0;
+    double sconto = 0;
+    long double importoBadge = 0;
+    bool offriRipeti = false;
+    bool ripeti = false;
+    QString etichetta;
+    QString titolo;
+    // Out in every case: the number read and what happened, for the badge log.
+    TBadgeLog log;
+};
+
+// The inputs of the closing choice dialog; clienteIntesta comes back with choice 4.
+struct ContoChiusura {
+    int clienteIntesta = 0;
+    QString tipo; // "SC", "RI", "FA", "CP"
+    QString tipoPrecedente;
+    bool comandaTavolo = false;
+    bool contiDivisi = false;
+    bool haDocumento = false;
+    int clienteBadge = 0;
+    int clienteBuono = 0;
+    int operazione = 0;
+};
+
+// Closing choices (the results of the choice dialog, and the same codes without it).
+enum SceltaChiusura {
+    scNessuna = 0, // not closable, or the voucher-and-badge question refused
+    scStampa = 1,
+    scAnnulla = 2,
+    scIntesta = 4,
+    scChiudi = 5,
+    scParcheggia = 6,
+    scNonStampare = 7,
+};
+
+// What the bill window asks the cashier: the program wires the touch dialogs
+// (ContoDialogs), tests a script. Every Show... returns the modal result: 1 OK, 2
+// "Annulla"; the in/out values change only on 1.
+class ContoUi {
+public:
+    virtual ~ContoUi() = default;
+    // The touch message box: kind 0 warning, 1 error, 2 information, 3 question, 4
+    // blinking warning; 1 "Ok", 7 "Annulla".
+    virtual int Messaggio(int kind, const QString &text) = 0;
+    // The hourglass while the sale is being closed.
+    virtual void Attesa(bool on) = 0;
+
+    virtual int ShowContanti(
+        long double &importo, const QString &titolo, const QString &etichetta, long double totale)
+        = 0;
+    virtual int ShowMancia(
+        long double &importo, const QString &titolo, const QString &etichetta, long double totale)
+        = 0;
+    virtual int ShowDettCartaCredito(long double &importo, int &tipoCarta, const QString &titolo,
+        const QString &etichetta, long double totale)
+        = 0;
+    virtual int ShowSconto(long double &importo, double &percentuale, const QString &titolo,
+        const QString &etichetta, long double totale)
+        = 0;
+    virtual int ShowScontoMaggiorazione(long double &sconto, long double &maggiorazione,
+        double &percSconto, const QString &tipoConto, long double totale, double &percMaggiorazione)
+        = 0;
+    virtual int ShowTicket(ContoTicket &ticket, long double netto) = 0;
+    // The badge log line (b.log) is given back in every case.
+    virtual int ShowBadge(ContoBadge &b) = 0;
+    // The customer search on Tab_cli ("Ricerca Clienti"), starting on cliente.
+    virtual int CercaCliente(int &cliente) = 0;
+    virtual int ShowTipoBanchetto(int &tipo) = 0;
+    // Returns the choice (SceltaChiusura).
+    virtual int ShowChiusura(ContoChiusura &c) = 0;
+    virtual int ShowDateAP(QDateTime &arrivo, QDateTime &partenza) = 0;
+};

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "ContoUi.h"
+#include "FixedRegistrationSettings.h"
+#include "OrderTestDb.h"
+#include "TDmConto.h"
+#include "TDmModificaTavolo.h"
+#include "TDmOpenOrder.h"
+#include "TDmRegistraVendita.h"
+#include "TDmSondeo.h"
+
+#include <QSqlRecord>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+// Scripted answers of the bill window's dialogs; a dialog without a script is a test
+// failure and answers "Annulla". Messages are recorded as "kind:text"; questions
+// (kind 3) take the next answer of `risposte`, 1 when none is left.
+struct ScriptedContoUi : ContoUi {
+    QStringList messaggi;
+    QList<int> risposte;
+    int attese = 0;
+    std::function<int(long double &importo, const QString &titolo, long double totale)> contanti;
+    std::function<int(long double &importo)> mancia;
+    std::function<int(long double &importo, int &tipo, long double totale)> carta;
+    std::function<int(
+        long double &importo, double &percentuale, const QString &titolo, long double totale)>
+        sconto;
+    std::function<int(long double &sconto, long double &magg, double &percSconto, double &percMagg)>
+        scontoMagg;
+    std::function<int(ContoTicket &t, long double netto)> ticket;
+    std::function<int(ContoBadge &b)> badge;
+    std::function<int(int &cliente)> cliente;
+    std::function<int(int &tipo)> banchetto;
+    std::function<int(ContoChiusura &c)> chiusura;
+    std::function<int(QDateTime &arrivo, QDateTime &partenza)> date;
+
+    int Messaggio(int kind, const QString &text) override;
+    void Attesa(bool on) override { attese += on ? 1 : -1; }
+    int ShowContanti(
+        long double &importo, const QString &titolo, const QString &, long double totale) override;
+    int ShowMancia(long double &importo, const QString &, const QString &, long double) override;
+    int ShowDettCartaCredito(long double &importo, int &tipoCarta, const QString &, const QString &,
+        long double totale) override;
+    int ShowSconto(long double &importo, double &percentuale, const QString &titolo,
+        const QString &, long double totale) override;
+    int ShowScontoMaggiorazione(long double &sconto, long double &maggiorazione, double &percSconto,
+        const QString &, long double, double &percMaggiorazione) override;
+    int ShowTicket(ContoTicket &t, long double netto) override;
+    int ShowBadge(ContoBadge &b) override;
+    int CercaCliente(int &c) override;
+    int ShowTipoBanchetto(int &tipo) override;
+    int ShowChiusura(ContoChiusura &c) override;
+    int ShowDateAP(QDateTime &arrivo, QDateTime &partenza) override;
+};
+
+// The order module's databases with a till, a table, customers, a badge and meal-ticket
+// issuers, the open-order unit and the sale registration over them, and a bill module
+// with scripted dialogs:
+//   till 1 (sale counter 10), table 5 free, articles of OrderTestDb;
+//   customer 300 prepaid (relation "P", LIQUIDITA 50), its badge 77 (credit 0);
+//   customer 301 affiliated (relation "C" = Cliente RAPPCONVENZIONATO), badge 78 (credit 8);
+//   customer 302 with a 10 % document discount; customer 303 with a voucher IM_BUONO 20;
+//   meal-ticket issuer 12 "Buonpasto" (5.29, 7.00).
+class ContoTestDb {
+public:
+    ContoTestDb();
+
+    // Pizza x2 (6.00), a variant 1.00 on each and a beer 4.00 in the order (18.00); with
+    // salva, saved as table 5's open order. The bill of the order as the order screen
+    // passes it.
+    TFieldsVenditat ordine(bool salva = true);
+    // The bill module over the order, opened as the order screen opens it.
+    TDmConto &apri(const TFieldsVenditat &bill, int tavolo = 5);
+
+    QVariant one(const QString &sql, const QVariantMap &p = {});
+    QSqlRecord testata(int numero);
+    int righe(int numero);
+
+    OrderTestDb db;
+    FixedRegistrationSettings registrazione;
+    ContoSettings settings;
+    ScriptedContoUi ui;
+    ContoApertura apertura;
+    std::unique_ptr<TDmModificaTavolo> numeri;
+    std::unique_ptr<TDmOpenOrder> store;
+    std::unique_ptr<TDmSondeo> sondeo;
+    std::unique_ptr<TDmRegistraVendita> reg;
+    std::unique_ptr<TDmConto> conto;
+    QStringList documenti; // "number kind" of every document printed
+};

@@ -1,0 +1,111 @@
+#include "ContoDialogs.h"
+
+#include "ContoLetture.h"
+#include "Database.h"
+#include "ModalResult.h"
+#include "RicercaClienti.h"
+#include "TDmTouchTables.h"
+#include "TSetWnSearchComponents.h"
+#include "TWnBadge.h"
+#include "TWnChiusura.h"
+#include "TWnContanti.h"
+#include "TWnDettCartaCredito.h"
+#include "TWnMessageDlg.h"
+#include "TWnSconto.h"
+#include "TWnScontoMaggiorazione.h"
+#include "TWnSearch.h"
+#include "TWnTicket.h"
+#include "TWnTipoBanchetto.h"
+#include "TfmDateAP.h"
+
+#include <QApplication>
+#include <QVariant>
+
+ContoDialogs::ContoDialogs(TDmTouchTables &dm, const ContoSettings &settings)
+    : m_dm(dm)
+    , m_settings(settings)
+    , m_badge(dm, settings, [this](int kind, const QString &text) { return Messaggio(kind, text); })
+{
+}
+
+int ContoDialogs::Messaggio(int kind, const QString &text)
+{
+    return ShowTouchMessage(kind, text, m_parent);
+}
+
+void ContoDialogs::Attesa(bool on)
+{
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+int ContoDialogs::ShowContanti(
+    long double &importo, const QString &titolo, const QString &etichetta, long double totale)
+{
+    return ::ShowContanti(importo, titolo, etichetta, totale, m_parent);
+}
+
+int ContoDialogs::ShowMancia(
+    long double &importo, const QString &titolo, const QString &etichetta, long double totale)
+{
+    return ::ShowMancia(importo, titolo, etichetta, totale, m_parent);
+}
+
+int ContoDialogs::ShowDettCartaCredito(long double &importo, int &tipoCarta, const QString &titolo,
+    const QString &etichetta, long double totale)
+{
+    return ::ShowDettCartaCredito(importo, tipoCarta, titolo, etichetta, totale,
+        LeggiCarteCredito(*m_dm.databases().cuvo), m_parent);
+}
+
+int ContoDialogs::ShowSconto(long double &importo, double &percentuale, const QString &titolo,
+    const QString &etichetta, long double totale)
+{
+    return ::ShowSconto(importo, percentuale, titolo, etichetta, totale, m_parent);
+}
+
+int ContoDialogs::ShowScontoMaggiorazione(long double &sconto, long double &maggiorazione,
+    double &percSconto, const QString &tipoConto, long double totale, double &percMaggiorazione)
+{
+    return ::ShowScontoMaggiorazione(
+        sconto, maggiorazione, percSconto, tipoConto, totale, percMaggiorazione, m_parent);
+}
+
+int ContoDialogs::ShowTicket(ContoTicket &ticket, long double netto)
+{
+    return ::ShowTicket(ticket, netto, LeggiDitteTicket(*m_dm.databases().cuvo),
+        m_settings.ticketPerTagli, m_settings.clienteBuono, m_parent);
+}
+
+int ContoDialogs::ShowBadge(ContoBadge &b)
+{
+    return ::ShowBadge(b, m_badge, m_settings, m_parent);
+}
+
+int ContoDialogs::CercaCliente(int &cliente)
+{
+    const TSetWnSearchComponents r = RicercaClienti(cliente);
+    QVariant scelto = cliente;
+    const int result = m_settings.risoluzione800x600 ? ShowSearch800(scelto, r, 1380, m_parent)
+                                                     : ShowSearch(scelto, r, 1380, m_parent);
+    if (result == mrOk)
+        cliente = scelto.toInt();
+    return result;
+}
+
+int ContoDialogs::ShowTipoBanchetto(int &tipo)
+{
+    return ::ShowTipoBanchetto(tipo, m_parent);
+}
+
+int ContoDialogs::ShowChiusura(ContoChiusura &c)
+{
+    return ::ShowChiusura(c, m_dm, m_settings, m_parent);
+}
+
+int ContoDialogs::ShowDateAP(QDateTime &arrivo, QDateTime &partenza)
+{
+    return ::ShowDateAP(arrivo, partenza, m_parent);
+}

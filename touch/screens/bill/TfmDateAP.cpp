@@ -1,0 +1,101 @@
+#include "TfmDateAP.h"
+
+#include "CheckedStrToDate.h"
+#include "ModalResult.h"
+#include "TColor95Button.h"
+#include "TWnMessageDlg.h"
+#include "TWnSearchData.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+const QString kFormato = QStringLiteral("dd/MM/yyyy");
+
+} // namespace
+
+TfmDateAP::TfmDateAP(QWidget *parent)
+    : TouchDialogFrame(QStringLiteral("Data Arrivo / Partenza"), parent)
+{
+    setObjectName(QStringLiteral("TfmDateAP"));
+    auto *grid = new QGridLayout;
+    grid->setSpacing(10);
+    const auto campo = [this](const char *nome) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(nome));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        QFont f = e->font();
+        f.setPointSize(18);
+        f.setBold(true);
+        e->setFont(f);
+        e->setMinimumHeight(50);
+        return e;
+    };
+    m_etArrivo = campo("etArrivo");
+    m_etPartenza = campo("etPartenza");
+    m_cambiaArrivo = new TColor95Button(QStringLiteral("Cambia data"), this);
+    m_cambiaPartenza = new TColor95Button(QStringLiteral("Cambia data"), this);
+    for (TColor95Button *b : {m_cambiaArrivo, m_cambiaPartenza})
+        b->setFixedSize(150, 56);
+    grid->addWidget(new QLabel(QStringLiteral("Data Arrivo"), this), 0, 0);
+    grid->addWidget(m_etArrivo, 0, 1);
+    grid->addWidget(m_cambiaArrivo, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Data Partenza"), this), 1, 0);
+    grid->addWidget(m_etPartenza, 1, 1);
+    grid->addWidget(m_cambiaPartenza, 1, 2);
+    body()->addLayout(grid);
+    body()->addStretch(1);
+    auto *riga = new QHBoxLayout;
+    m_ok = makeOkButton(QStringLiteral("Ok"), this);
+    m_annulla = makeCancelButton(QStringLiteral("Annulla"), this);
+    riga->addStretch(1);
+    riga->addWidget(m_ok);
+    riga->addWidget(m_annulla);
+    body()->addLayout(riga);
+    connect(m_cambiaArrivo, &TColor95Button::clicked, this,
+        [this] { cambia(m_etArrivo, m_arrivo, QStringLiteral("Data Arrivo")); });
+    connect(m_cambiaPartenza, &TColor95Button::clicked, this,
+        [this] { cambia(m_etPartenza, m_partenza, QStringLiteral("Data Partenza")); });
+    connect(m_ok, &TColor95Button::clicked, this, [this] { done(mrOk); });
+    connect(m_annulla, &TColor95Button::clicked, this, [this] { done(mrNo); });
+    resize(560, 260);
+}
+
+void TfmDateAP::Imposta(const QDateTime &arrivo, const QDateTime &partenza)
+{
+    const QDate oggi = QDate::currentDate();
+    m_arrivo
+        = arrivo.isValid() && !arrivo.isNull() ? arrivo : QDateTime(oggi.addDays(-1), QTime(0, 0));
+    m_partenza = partenza.isValid() && !partenza.isNull() ? partenza : QDateTime(oggi, QTime(0, 0));
+    m_etArrivo->setText(m_arrivo.date().toString(kFormato));
+    m_etPartenza->setText(m_partenza.date().toString(kFormato));
+}
+
+void TfmDateAP::cambia(QLineEdit *edit, QDateTime &data, const QString &titolo)
+{
+    QDate giorno;
+    if (!CheckedStrToDate(edit->text(), giorno)) {
+        ShowTouchMessage(1, QStringLiteral("'%1' non è una data valida").arg(edit->text()), this);
+        return;
+    }
+    if (ShowSearchData(giorno, titolo, this) != mrOk)
+        return;
+    data = QDateTime(giorno, QTime(0, 0));
+    edit->setText(giorno.toString(kFormato));
+}
+
+int ShowDateAP(QDateTime &arrivo, QDateTime &partenza, QWidget *parent)
+{
+    TfmDateAP dlg(parent);
+    dlg.Imposta(arrivo, partenza);
+    const int result = dlg.exec();
+    if (result == mrOk) {
+        arrivo = dlg.Arrivo();
+        partenza = dlg.Partenza();
+    }
+    return result;
+}
