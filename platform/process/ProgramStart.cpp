@@ -4,7 +4,6 @@
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QTimer>
-
 #include <cerrno>
 #include <csignal>
 #include <sys/syscall.h>
@@ -12,7 +11,8 @@
 
 namespace ProgramStart {
 
-qint64 startDetached(const QString &program, const QStringList &arguments, const QString &workingFolder)
+qint64 startDetached(
+    const QString &program, const QStringList &arguments, const QString &workingFolder)
 {
     const QFileInfo info(program);
     if (program.isEmpty() || !info.isFile() || !info.isExecutable())

@@ -15,8 +15,8 @@ namespace ProgramStart {
 // Starts the executable with the arguments in the working folder (empty: this
 // process's). Returns the process id, or 0 when it could not be started (missing,
 // not executable, a folder).
-qint64 startDetached(const QString &program, const QStringList &arguments = {},
-    const QString &workingFolder = {});
+qint64 startDetached(
+    const QString &program, const QStringList &arguments = {}, const QString &workingFolder = {});
 
 } // namespace ProgramStart
 

@@ -40,7 +40,8 @@ QStringList processNames(const QString &procFolder)
 template<typename F> void forEachProcess(F visit)
 {
     const QString own = QString::number(QCoreApplication::applicationPid());
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList entries
+        = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
         bool numeric = false;
         entry.toLongLong(&numeric);

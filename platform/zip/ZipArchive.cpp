@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <stdexcept>
 #include <zip.h>
 
@@ -49,15 +48,15 @@ void zipFolderFiles(const QString &folder, const QString &zipFile)
     if (!dir.exists())
         fail("zipFolderFiles", zipFile, QStringLiteral("cartella %1 inesistente").arg(folder));
     int code = 0;
-    zip_t *archive = zip_open(
-        QFile::encodeName(zipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_t *archive
+        = zip_open(QFile::encodeName(zipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive)
         fail("zipFolderFiles", zipFile, zipErrorText(code));
     const QFileInfoList files
         = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo &file : files) {
-        zip_source_t *source
-            = zip_source_file(archive, QFile::encodeName(file.absoluteFilePath()).constData(), 0, -1);
+        zip_source_t *source = zip_source_file(
+            archive, QFile::encodeName(file.absoluteFilePath()).constData(), 0, -1);
         if (!source
             || zip_file_add(archive, file.fileName().toUtf8().constData(), source,
                    ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
-
 #include <exception>
 
 namespace {
@@ -60,8 +59,14 @@ QString folderProblem(const QString &folder, const QString &engineConfigFile)
 bool isPostgresAlias(const DbEngineConfig &config, const QString &alias)
 {
     for (const QString &line : config.aliasParamLines(alias)) {
-        if (line.section(QLatin1Char('='), 0, 0).trimmed().compare(QLatin1String("DRIVER"), Qt::CaseInsensitive) == 0)
-            return line.section(QLatin1Char('='), 1).trimmed().compare(QLatin1String("POSTGRES"), Qt::CaseInsensitive) == 0;
+        if (line.section(QLatin1Char('='), 0, 0)
+                .trimmed()
+                .compare(QLatin1String("DRIVER"), Qt::CaseInsensitive)
+            == 0)
+            return line.section(QLatin1Char('='), 1)
+                       .trimmed()
+                       .compare(QLatin1String("POSTGRES"), Qt::CaseInsensitive)
+                == 0;
     }
     return false;
 }
@@ -73,8 +78,8 @@ QString RanvelUsage()
     return QStringLiteral("Parametro: 1 = NomeAlias; 2 = directory degli archivi. [Build 354]");
 }
 
-RanvelExit RecreateAlias(
-    const QStringList &arguments, const QString &engineConfigFile, QTextStream &out, QTextStream &err)
+RanvelExit RecreateAlias(const QStringList &arguments, const QString &engineConfigFile,
+    QTextStream &out, QTextStream &err)
 {
     if (arguments.isEmpty() || arguments.size() > 2) {
         err << RanvelUsage() << Qt::endl;

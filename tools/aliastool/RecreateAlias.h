@@ -26,5 +26,5 @@ QString RanvelUsage();
 
 // arguments: the parameters without the program's name and without "--dir FOLDER".
 // Messages go to out (information) and err (usage, errors, in Italian).
-RanvelExit RecreateAlias(
-    const QStringList &arguments, const QString &engineConfigFile, QTextStream &out, QTextStream &err);
+RanvelExit RecreateAlias(const QStringList &arguments, const QString &engineConfigFile,
+    QTextStream &out, QTextStream &err);

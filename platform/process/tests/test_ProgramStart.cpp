@@ -1,6 +1,5 @@
 #include "ProgramStart.h"
 #include "RunningProcesses.h"
-
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -8,9 +7,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
-
 #include <csignal>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -33,7 +31,8 @@ TEST(ProgramStart, StartsDetachedAndTellsWhenTheProgramEnds)
     ASSERT_GT(pid, 0);
     ProcessWatch watch(pid);
     QSignalSpy ended(&watch, &ProcessWatch::ended);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("argomento.txt"))); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QFile::exists(dir.filePath(QStringLiteral("argomento.txt"))); }, 10000));
     EXPECT_FALSE(watch.hasEnded());
     EXPECT_EQ(TestSupport::readFile(dir.filePath(QStringLiteral("cartella.txt"))).trimmed(),
         QFile::encodeName(dir.path()));
@@ -52,7 +51,8 @@ TEST(ProgramStart, WhatCannotBeStartedGivesNoProcess)
     QTemporaryDir dir;
     const QString text = dir.filePath(QStringLiteral("testo.txt"));
     TestSupport::writeFile(text, "non eseguibile");
-    for (const QString &program : {QString(), dir.filePath(QStringLiteral("manca")), text, dir.path()})
+    for (const QString &program :
+        {QString(), dir.filePath(QStringLiteral("manca")), text, dir.path()})
         EXPECT_EQ(ProgramStart::startDetached(program), 0) << program.toStdString();
 }
 
@@ -61,11 +61,13 @@ TEST(RunningProcesses, SeesAProgramByItsExecutableName)
     QTemporaryDir dir;
     // A name no other process on this machine has.
     const QString name = QStringLiteral("sonda%1").arg(QCoreApplication::applicationPid());
-    const QString exe = writeScript(dir.filePath(name), "while [ ! -f \"$0.fine\" ]; do sleep 0.05; done\n");
+    const QString exe
+        = writeScript(dir.filePath(name), "while [ ! -f \"$0.fine\" ]; do sleep 0.05; done\n");
     EXPECT_FALSE(RunningProcesses::isRunning(name));
     const qint64 pid = ProgramStart::startDetached(exe);
     ASSERT_GT(pid, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return RunningProcesses::isRunning(name.toUpper()); }, 10000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return RunningProcesses::isRunning(name.toUpper()); }, 10000));
     TestSupport::writeFile(exe + QStringLiteral(".fine"), "");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !RunningProcesses::isRunning(name); }, 10000));
     EXPECT_FALSE(RunningProcesses::isRunning(QString()));

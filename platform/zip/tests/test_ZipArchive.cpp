@@ -1,6 +1,5 @@
-#include "ZipArchive.h"
-
 #include "TestSupport.h"
+#include "ZipArchive.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,12 +47,13 @@ TEST(ZipArchive, FailureThrowsAndLeavesNoArchive)
         ZipArchive::zipFolderFiles(data, zip);
         FAIL() << "no error";
     } catch (const std::runtime_error &e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("ZipArchive.zipFolderFiles")))
+        EXPECT_TRUE(
+            QString::fromUtf8(e.what()).startsWith(QStringLiteral("ZipArchive.zipFolderFiles")))
             << e.what();
     }
     EXPECT_FALSE(QFile::exists(zip));
-    EXPECT_THROW(ZipArchive::zipFolderFiles(dir.filePath(QStringLiteral("manca")),
-                     dir.filePath(QStringLiteral("m.zip"))),
+    EXPECT_THROW(ZipArchive::zipFolderFiles(
+                     dir.filePath(QStringLiteral("manca")), dir.filePath(QStringLiteral("m.zip"))),
         std::runtime_error);
     EXPECT_THROW(ZipArchive::entryNames(dir.filePath(QStringLiteral("m.zip"))), std::runtime_error);
 }

@@ -1,15 +1,13 @@
 #include "DbEngineConfig.h"
 #include "RecreateAlias.h"
-
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 
 using TestSupport::readFile;
@@ -68,12 +66,12 @@ TEST_F(RecreateAliasTest, ReplacesTheAliasKeepingCommentsAndOtherAliases)
     // Only the alias name: PATH empty, which is the folder of dbengine.ini.
     EXPECT_EQ(run({QStringLiteral("CUVOTAPEURO")}), RanvelExit::Done);
     EXPECT_TRUE(readFile(ini).contains("[CUVOTAPEURO]\r\nDRIVER=SQLITE\r\nPATH=\r\n"));
-    EXPECT_EQ(DbEngineConfig(ini).alias(QStringLiteral("CUVOTAPEURO")).path,
-        QDir::cleanPath(dir.path()));
+    EXPECT_EQ(
+        DbEngineConfig(ini).alias(QStringLiteral("CUVOTAPEURO")).path, QDir::cleanPath(dir.path()));
 
     // An alias that did not exist is simply added.
-    EXPECT_EQ(run({QStringLiteral("MAGAZZINOEURO"), QStringLiteral("C:\\Magazzino")}),
-        RanvelExit::Done);
+    EXPECT_EQ(
+        run({QStringLiteral("MAGAZZINOEURO"), QStringLiteral("C:\\Magazzino")}), RanvelExit::Done);
     EXPECT_TRUE(readFile(ini).endsWith(
         "USER=pos\r\n\r\n[MAGAZZINOEURO]\r\nDRIVER=SQLITE\r\nPATH=C:\\Magazzino\r\n"));
 }
@@ -81,8 +79,8 @@ TEST_F(RecreateAliasTest, ReplacesTheAliasKeepingCommentsAndOtherAliases)
 TEST_F(RecreateAliasTest, PostgresAliasKeepsItsConnectionSettings)
 {
     writeFile(ini, kBefore);
-    EXPECT_EQ(run({QStringLiteral("CUVOPALMEURO"), QStringLiteral("/srv/palmari")}),
-        RanvelExit::Done);
+    EXPECT_EQ(
+        run({QStringLiteral("CUVOPALMEURO"), QStringLiteral("/srv/palmari")}), RanvelExit::Done);
     EXPECT_EQ(readFile(ini), kBefore);
     EXPECT_TRUE(out.contains(QStringLiteral("PostgreSQL"))) << out.toStdString();
 }
@@ -150,7 +148,8 @@ TEST(Ranvel, ProgramWritesTheAliasOfItsFolder)
     writeFile(dir.filePath(QStringLiteral("DBENGINE.INI")), kBefore);
     QProcess ranvel;
     ranvel.start(QStringLiteral(RANVEL_EXE),
-        {QStringLiteral("--dir"), dir.path(), QStringLiteral("CUVOMATEURO"), QStringLiteral("dati")});
+        {QStringLiteral("--dir"), dir.path(), QStringLiteral("CUVOMATEURO"),
+            QStringLiteral("dati")});
     ASSERT_TRUE(ranvel.waitForFinished(30000));
     EXPECT_EQ(ranvel.exitCode(), 0) << ranvel.readAllStandardError().toStdString();
     EXPECT_TRUE(readFile(dir.filePath(QStringLiteral("DBENGINE.INI"))).contains("PATH=dati\r\n"));
