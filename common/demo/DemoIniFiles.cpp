@@ -181,6 +181,25 @@ QString serverIni(const QString &folder)
         .arg(dir.filePath(QStringLiteral("Tessarino.ini")));
 }
 
+// The maintenance program's settings: every step on, lock files of every alias cleaned.
+QString maintenanceIni()
+{
+    return QStringLiteral("; Manutenzione prima della ricostruzione delle tabelle - locale dimostrativo\n"
+                          "[Generale]\n"
+                          "SalvataggioDati=1\n"
+                          "CopiaCampione=1\n"
+                          "EseguiPdxrbld=1\n"
+                          "WaitRebuild=0\n"
+                          "IniNameFile=Gorvik.ini\n\n"
+                          "[CancellaLCK]\n"
+                          "CUVOPROVAEURO=1\n"
+                          "CUVOMATEURO=1\n"
+                          "CUVORCONFIGEURO=1\n"
+                          "CUVOTAPEURO=1\n"
+                          "CUVOTEMPEURO=1\n"
+                          "CUVOPALMEURO=1\n");
+}
+
 } // namespace
 
 namespace DemoIniFiles {
@@ -195,6 +214,9 @@ void write(const QString &folder)
     writeIfMissing(folder, QStringLiteral("Cuvodesk.ini"), backOfficeIni(folder));
     writeIfMissing(folder, QStringLiteral("Tessarino.ini"), saleIni(folder));
     writeIfMissing(folder, QStringLiteral("Gorvik.ini"), serverIni(folder));
+    writeIfMissing(folder, QStringLiteral("Rifolo.ini"), maintenanceIni());
+    // The station launcher's list: the touch-screen sale, not waited for.
+    writeIfMissing(folder, QStringLiteral("Programmi.txt"), QStringLiteral("tessarino;0,Vendita touch\n"));
 }
 
 } // namespace DemoIniFiles
