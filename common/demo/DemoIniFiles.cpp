@@ -165,7 +165,10 @@ QString serverIni(const QString &folder)
     return QStringLiteral(
                "; Configurazione del server palmari - locale dimostrativo \"Trattoria da Gino\"\n"
                "[Palmare]\n"
-               "PortaTcp=4096\n\n"
+               "PortaTcp=4096\n"
+               "; Il caricatore dei palmari: indirizzo di questo PC e cartella del palmare in culla\n"
+               "IPAddress=127.0.0.1\n"
+               "CartellaDispositivo=palmare\n\n"
                "[Client]\n"
                "; Aggiornamento dei tavoli verso le postazioni remote (su questo PC)\n"
                "PortClient=4097\n"
@@ -185,6 +188,25 @@ QString serverIni(const QString &folder)
         .arg(dir.filePath(QStringLiteral("Tessarino.ini")));
 }
 
+// The maintenance program's settings: every step on, lock files of every alias cleaned.
+QString maintenanceIni()
+{
+    return QStringLiteral("; Manutenzione prima della ricostruzione delle tabelle - locale dimostrativo\n"
+                          "[Generale]\n"
+                          "SalvataggioDati=1\n"
+                          "CopiaCampione=1\n"
+                          "EseguiPdxrbld=1\n"
+                          "WaitRebuild=0\n"
+                          "IniNameFile=Gorvik.ini\n\n"
+                          "[CancellaLCK]\n"
+                          "CUVOPROVAEURO=1\n"
+                          "CUVOMATEURO=1\n"
+                          "CUVORCONFIGEURO=1\n"
+                          "CUVOTAPEURO=1\n"
+                          "CUVOTEMPEURO=1\n"
+                          "CUVOPALMEURO=1\n");
+}
+
 } // namespace
 
 namespace DemoIniFiles {
@@ -199,6 +221,23 @@ void write(const QString &folder)
     writeIfMissing(folder, QStringLiteral("Cuvodesk.ini"), backOfficeIni(folder, folder, 1));
     writeIfMissing(folder, QStringLiteral("Tessarino.ini"), saleIni(folder, true));
     writeIfMissing(folder, QStringLiteral("Gorvik.ini"), serverIni(folder));
+    writeIfMissing(folder, QStringLiteral("Rifolo.ini"), maintenanceIni());
+    // A handheld in its cradle: its storage mounted in palmare/, its data folder
+    // holding the configuration its order program wrote, its registry naming it.
+    QDir(folder).mkpath(QStringLiteral("palmare/Programmi/Cuvomat/Data"));
+    writeIfMissing(folder, QStringLiteral("palmare/Programmi/Cuvomat/Data/Tessaro.xml"),
+                   QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                  "<listaTessarino>\n"
+                                  "  <Tessarino>\n"
+                                  "    <IDPalmare>0</IDPalmare>\n"
+                                  "    <indirizzoip></indirizzoip>\n"
+                                  "    <porta></porta>\n"
+                                  "    <cameriere></cameriere>\n"
+                                  "  </Tessarino>\n"
+                                  "</listaTessarino>\n"));
+    writeIfMissing(folder, QStringLiteral("palmare/Registro.ini"), QStringLiteral("[Ident]\nName=TESSARO1\n"));
+    // The station launcher's list: the touch-screen sale, not waited for.
+    writeIfMissing(folder, QStringLiteral("Programmi.txt"), QStringLiteral("tessarino;0,Vendita touch\n"));
 }
 
 void writeStation(const QString &folder, const QString &venueFolder, int cassa)

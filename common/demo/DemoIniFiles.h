@@ -3,8 +3,10 @@
 #include <QString>
 
 // The settings files beside the programs of the demo venue: the back-office INI
-// (Cuvodesk.ini), the sale INI (Tessarino.ini) and the handheld server's
-// Gorvik.ini. Paths in them point into the venue folder. A file already there
+// (Cuvodesk.ini), the sale INI (Tessarino.ini), the handheld server's Gorvik.ini,
+// the maintenance program's Rifolo.ini and the station launcher's Programmi.txt;
+// and a cradled handheld (palmare/) for the handheld loader. Paths in them point
+// into the venue folder. A file already there
 // is left as it is, so a second run keeps the settings someone changed.
 namespace DemoIniFiles {
 

@@ -123,8 +123,9 @@ void DemoVenue::prepareFolder()
             fail(QStringLiteral("create"), QStringLiteral("impossibile scrivere %1").arg(marker.fileName()));
         marker.close();
     }
-    // Where the sector printers, the receipt command files and the logs go, and the private folders.
-    for (const char *sub : {"stampe", "scontrini", "log", "Privata", "PrivataGorvik"}) {
+    // Where the sector printers, the receipt command files and the logs go, the private folders
+    // and the handheld loader's exports.
+    for (const char *sub : {"stampe", "scontrini", "log", "Privata", "PrivataGorvik", "Temp"}) {
         if (!dir.mkpath(QString::fromLatin1(sub)))
             fail(QStringLiteral("create"), QStringLiteral("impossibile creare %1").arg(dir.filePath(QString::fromLatin1(sub))));
     }

@@ -134,23 +134,22 @@ void DbEngineConfig::addAlias(const AliasParams &params)
         || params.name.compare(engineSection(), Qt::CaseInsensitive) == 0)
         throw DbError(fail(QStringLiteral("addAlias"),
             QStringLiteral("nome alias non valido: \"%1\"").arg(params.name)));
-    m_ini->eraseSection(params.name);
+    // One write: a reader (another program opening the alias) never finds the alias
+    // gone or half written.
+    QList<std::pair<QString, QString>> values;
     if (isStationAlias(params.name)) {
-        m_ini->writeString(params.name, key("DRIVER"), key("SQLITE"));
+        values = {{key("DRIVER"), key("SQLITE")}};
     } else if (params.driver == DriverKind::Sqlite) {
-        m_ini->writeString(params.name, key("DRIVER"), key("SQLITE"));
-        m_ini->writeString(params.name, key("PATH"), params.path);
+        values = {{key("DRIVER"), key("SQLITE")}, {key("PATH"), params.path}};
         if (!params.fileName.isEmpty()
             && params.fileName != params.name + QStringLiteral(".sqlite"))
-            m_ini->writeString(params.name, key("FILE"), params.fileName);
+            values.append({key("FILE"), params.fileName});
     } else {
-        m_ini->writeString(params.name, key("DRIVER"), key("POSTGRES"));
-        m_ini->writeString(params.name, key("HOST"), params.host);
-        m_ini->writeInteger(params.name, key("PORT"), params.port);
-        m_ini->writeString(params.name, key("DATABASE"), params.database);
-        m_ini->writeString(params.name, key("SCHEMA"), params.schema);
-        m_ini->writeString(params.name, key("USER"), params.user);
+        values = {{key("DRIVER"), key("POSTGRES")}, {key("HOST"), params.host},
+            {key("PORT"), QString::number(params.port)}, {key("DATABASE"), params.database},
+            {key("SCHEMA"), params.schema}, {key("USER"), params.user}};
     }
+    m_ini->replaceSection(params.name, values);
 }
 
 void DbEngineConfig::removeAlias(const QString &alias)

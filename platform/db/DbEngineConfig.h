@@ -56,7 +56,10 @@ public:
 
     // Adds or replaces an alias: SQLite aliases get DRIVER and PATH (FILE when
     // not the default), PostgreSQL aliases their connection settings (never
-    // the resolved password); the temporary alias only its DRIVER, SQLITE.
+    // the resolved password); the temporary alias only its DRIVER, SQLITE. The file
+    // is written once, the alias replaced in place with the comments of its section
+    // kept; throws std::runtime_error when the file cannot be written, leaving it as
+    // it was.
     void addAlias(const AliasParams &params);
     void removeAlias(const QString &alias);
     void setAliasParam(const QString &alias, const QString &key, const QString &value);

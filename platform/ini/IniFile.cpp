@@ -451,6 +451,45 @@ void IniFile::eraseSection(const QString &section)
     });
 }
 
+void IniFile::replaceSection(
+    const QString &section, const QList<std::pair<QString, QString>> &values)
+{
+    d->modify("replaceSection", [&](Doc &doc) {
+        QList<Line> keyLines;
+        for (const auto &[key, value] : values)
+            keyLines.append(parseLine(key + QLatin1Char('=') + singleLine(value)));
+        const qsizetype header = doc.findSection(section);
+        if (header < 0) {
+            if (!doc.lines.isEmpty() && doc.lines.last().kind != Kind::Blank)
+                doc.lines.append(parseLine(QString()));
+            doc.lines.append(parseLine(QLatin1Char('[') + section + QLatin1Char(']')));
+            doc.lines.append(keyLines);
+            doc.finalEol = true;
+            return true;
+        }
+        // Duplicates after the first section would shadow nothing but confuse readers.
+        for (qsizetype dup = doc.sectionEnd(header); dup < doc.lines.size();) {
+            if (doc.lines[dup].kind == Kind::Section
+                && doc.lines[dup].name.compare(section, Qt::CaseInsensitive) == 0)
+                doc.lines.remove(dup, doc.sectionEnd(dup) - dup);
+            else
+                ++dup;
+        }
+        qsizetype at = -1;
+        for (qsizetype i = doc.sectionEnd(header) - 1; i > header; --i) {
+            if (doc.lines[i].kind == Kind::Key || doc.lines[i].kind == Kind::Other) {
+                doc.lines.remove(i);
+                at = i;
+            }
+        }
+        if (at < 0)
+            at = doc.insertionPoint(header);
+        for (qsizetype i = 0; i < keyLines.size(); ++i)
+            doc.lines.insert(at + i, keyLines[i]);
+        return true;
+    });
+}
+
 void IniFile::deleteKey(const QString &section, const QString &key)
 {
     d->modify("deleteKey", [&](Doc &doc) {

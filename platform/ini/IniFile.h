@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 // An INI file with Windows profile semantics: sections and keys match without
 // regard to letter case, values are raw text (no list splitting, no escaping, no
@@ -51,6 +52,11 @@ public:
     QStringList sectionValues(const QString &section) const;
 
     void eraseSection(const QString &section);
+    // Replaces every key of a section with the given ones in a single write, so a
+    // reader sees either the old section or the new one, never a half-written one.
+    // The section keeps its place, its comments and blank lines; a missing section
+    // is appended. Later sections of the same name are removed.
+    void replaceSection(const QString &section, const QList<std::pair<QString, QString>> &values);
     void deleteKey(const QString &section, const QString &key);
 
 private:

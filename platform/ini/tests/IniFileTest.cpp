@@ -236,3 +236,36 @@ TEST_F(IniFileTest, FailedWriteThrows)
     EXPECT_THROW(ini.writeString(QStringLiteral("A"), QStringLiteral("X"), QStringLiteral("1")),
         std::runtime_error);
 }
+
+TEST_F(IniFileTest, ReplaceSectionKeepsItsPlaceCommentsAndOtherSections)
+{
+    IniFile ini(writeFile(path(), "; motore\r\n"
+                                  "[CUVOMATEURO]\r\n"
+                                  "; dati della sala\r\n"
+                                  "DRIVER=SQLITE\r\n"
+                                  "PATH=vecchia\r\n"
+                                  "FILE=x.sqlite\r\n"
+                                  "\r\n"
+                                  "[CUVOTAPEURO]\r\n"
+                                  "PATH=tap\r\n"
+                                  "[cuvomateuro]\r\n"
+                                  "PATH=doppione\r\n"));
+    ini.replaceSection(QStringLiteral("CuvoMatEuro"),
+        {{QStringLiteral("DRIVER"), QStringLiteral("SQLITE")},
+            {QStringLiteral("PATH"), QStringLiteral("nuova\ncartella")}});
+    EXPECT_EQ(readFile(path()),
+        QByteArray("; motore\r\n"
+                   "[CUVOMATEURO]\r\n"
+                   "; dati della sala\r\n"
+                   "DRIVER=SQLITE\r\n"
+                   "PATH=nuova cartella\r\n"
+                   "\r\n"
+                   "[CUVOTAPEURO]\r\n"
+                   "PATH=tap\r\n"));
+
+    ini.replaceSection(QStringLiteral("NUOVO"), {{QStringLiteral("PATH"), QStringLiteral("n")}});
+    EXPECT_TRUE(readFile(path()).endsWith("PATH=tap\r\n\r\n[NUOVO]\r\nPATH=n\r\n"));
+    EXPECT_THROW(IniFile(dir.filePath(QStringLiteral("manca/x.ini")))
+                     .replaceSection(QStringLiteral("A"), {}),
+        std::runtime_error);
+}

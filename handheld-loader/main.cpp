@@ -1,0 +1,29 @@
+#include "ProgramFolder.h"
+#include "TWnTessapod.h"
+#include "TerminationSignal.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <exception>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(TDmTessapod::ApplicationTitle());
+    ProgramFolder::init(app.arguments(), QStringLiteral("Tessapod"));
+    TWnTessapod window;
+    try {
+        window.Avvia();
+    } catch (const std::exception &e) {
+        qCritical("%s", e.what());
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QMessageBox::critical(
+                nullptr, TDmTessapod::ApplicationTitle(), QString::fromUtf8(e.what()));
+        return 1;
+    }
+    TerminationSignal termination;
+    QObject::connect(
+        &termination, &TerminationSignal::terminationRequested, &window, &QWidget::close);
+    window.show();
+    return QApplication::exec();
+}

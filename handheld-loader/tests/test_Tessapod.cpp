@@ -1,0 +1,480 @@
+#include "Database.h"
+#include "DbEngineConfig.h"
+#include "DemoVenue.h"
+#include "HandheldDevice.h"
+#include "IniFile.h"
+#include "ProgramFolder.h"
+#include "Registry.h"
+#include "Session.h"
+#include "TDmTessapod.h"
+#include "THandheldExport.h"
+#include "TWnTessapod.h"
+#include "TessaroConfig.h"
+#include "TestSupport.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using TestSupport::readFile;
+using TestSupport::writeFile;
+
+namespace {
+
+class ScriptedUi : public TessapodUi {
+public:
+    QStringList messages;
+    bool answer = true;
+    void Warning(const QString &t) override { messages << QStringLiteral("w: ") + t; }
+    void Information(const QString &t) override { messages << QStringLiteral("i: ") + t; }
+    bool ConfirmYesCancel(const QString &t) override
+    {
+        messages << QStringLiteral("?: ") + t;
+        return answer;
+    }
+};
+
+void copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(
+        from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + file.mid(from.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(file, target);
+    }
+    QDirIterator dirs(from, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (dirs.hasNext())
+        QDir().mkpath(to + dirs.next().mid(from.size()));
+}
+
+// The handheld's order program, still running, writes its old configuration back
+// over the one the loader copies.
+class StubbornDevice : public HandheldDevice {
+public:
+    using HandheldDevice::HandheldDevice;
+    void copyToDevice(const QString &localFile, const QString &deviceFolder) const override
+    {
+        HandheldDevice::copyToDevice(localFile, deviceFolder);
+        if (QFileInfo(localFile).fileName() == TessaroConfig::FileName)
+            writeFile(localPath(deviceFolder) + QStringLiteral("/Tessaro.xml"),
+                "<listaTessarino><Tessarino><indirizzoip>10.0.0.9</indirizzoip></Tessarino></"
+                "listaTessarino>");
+    }
+};
+
+class TessapodTest : public ::testing::Test {
+protected:
+    static QTemporaryDir *s_template;
+    QTemporaryDir dir;
+    QString venue;
+    ScriptedUi ui;
+
+    static void SetUpTestSuite()
+    {
+        s_template = new QTemporaryDir;
+        DemoVenue(s_template->filePath(QStringLiteral("venue"))).create();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_template;
+        s_template = nullptr;
+    }
+    void SetUp() override
+    {
+        venue = dir.filePath(QStringLiteral("venue"));
+        QDir(venue).removeRecursively();
+        copyTree(s_template->filePath(QStringLiteral("venue")), venue);
+        ProgramFolder::setPath(venue);
+        ProgramFolder::setProgramName(QStringLiteral("Tessapod"));
+        Session::instance().setConfigFileName(path(QStringLiteral("dbengine.ini")));
+        Registry::setMachineFolder(path(QStringLiteral("registry")));
+    }
+    void TearDown() override
+    {
+        Registry::setMachineFolder(QString());
+        Session::instance().setConfigFileName(QString());
+    }
+
+    QString path(const QString &relative) const { return QDir(venue).filePath(relative); }
+    QString deviceData(const QString &name = {}) const
+    {
+        return path(QStringLiteral("palmare/Programmi/Cuvomat/Data/")) + name;
+    }
+    QString exported(const QString &name) const { return path(QStringLiteral("Temp/")) + name; }
+    QStringList errorsIn(TDmTessapod &dm) { return dm.logLines().filter(QStringLiteral("Errore")); }
+
+    // Runs the update button; the error text when it failed.
+    QString update(TDmTessapod &dm)
+    {
+        try {
+            return dm.AggiornaDatiPalmare() ? QString() : QStringLiteral("annullato");
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        }
+    }
+    void exec(const QString &alias, const QString &sql)
+    {
+        Database db;
+        db.open(alias);
+        db.exec(sql);
+    }
+    QStringList exportedXmlFiles() const
+    {
+        return QDir(path(QStringLiteral("Temp")))
+            .entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    }
+};
+
+QTemporaryDir *TessapodTest::s_template = nullptr;
+
+} // namespace
+
+TEST_F(TessapodTest, UpdatesTheDemoHandheldEndToEnd)
+{
+    // A menu of the day in the registry: the loader offers it and writes it back.
+    Registry(Registry::Scope::Machine)
+        .writeDateTime(Registry::productKey(), QStringLiteral("Data Menu"),
+            QDateTime(QDate(2024, 3, 15), QTime(0, 0)));
+    writeFile(exported(QStringLiteral("t_menu.xml")),
+        "<listamenu/>"); // left by an earlier run with set menus
+
+    TDmTessapod dm(ui);
+    dm.Avvia();
+    EXPECT_EQ(dm.indirizzoIp(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(dm.porta(), QStringLiteral("4096"));
+    dm.LeggiDataMenu();
+    EXPECT_EQ(dm.menuDate(), QDate(2024, 3, 15));
+    EXPECT_EQ(dm.logLines().value(0), QStringLiteral("Informazioni generali:"));
+    EXPECT_EQ(dm.logLines().value(4),
+        QStringLiteral("  Percorso sul PC dove verranno generati i dati: ")
+            + path(QStringLiteral("Temp/")));
+
+    ASSERT_EQ(update(dm), QString());
+    EXPECT_EQ(dm.idPalmare(), 1);
+    EXPECT_EQ(dm.cartellaPalmare(), QStringLiteral("\\Programmi\\Cuvomat\\Data\\"));
+
+    // The configuration on the handheld: its ID, the PC, the port, its waiter; the
+    // rest of the file as it was.
+    QByteArray expected = readFile(
+        s_template->filePath(QStringLiteral("venue/palmare/Programmi/Cuvomat/Data/Tessaro.xml")));
+    expected.replace("<IDPalmare>0</IDPalmare>", "<IDPalmare>1</IDPalmare>");
+    expected.replace("<indirizzoip></indirizzoip>", "<indirizzoip>127.0.0.1</indirizzoip>");
+    expected.replace("<porta></porta>", "<porta>4096</porta>");
+    expected.replace("<cameriere></cameriere>", "<cameriere>1</cameriere>");
+    EXPECT_EQ(
+        readFile(deviceData(QStringLiteral("Tessaro.xml"))).toStdString(), expected.toStdString());
+
+    // Every data file copied; no set menus without MenuGestione, and the old one gone.
+    QStringList names = THandheldExport::FileNames();
+    names << TessaroConfig::FileName;
+    names.sort();
+    EXPECT_EQ(QDir(deviceData()).entryList(QDir::Files, QDir::Name), names);
+    EXPECT_EQ(exportedXmlFiles(), names);
+    for (const QString &name : THandheldExport::FileNames())
+        EXPECT_EQ(readFile(deviceData(name)), readFile(exported(name))) << name.toStdString();
+
+    EXPECT_EQ(ui.messages.value(1),
+        QStringLiteral("i: Aggiornamento del palmare ID 1 terminato correttamente!"));
+    EXPECT_EQ(ui.messages.value(2),
+        QStringLiteral(
+            "i: Aggiornamento chiave registro data menù 15/03/2024 terminato correttamente!"));
+    EXPECT_TRUE(dm.logLines().contains(
+        QStringLiteral("Esportazione della tabella t_preferenze.xml terminato.")));
+    EXPECT_TRUE(dm.logLines().contains(QStringLiteral("Copia files sul palmare terminata.")));
+
+    dm.Chiudi();
+    const QByteArray log = readFile(path(QStringLiteral("Tessapod.log")));
+    EXPECT_TRUE(log.startsWith("Informazioni generali:\r\n")) << log.left(80).toStdString();
+    EXPECT_TRUE(log.contains("Aggiornamento del palmare ID 1 terminato correttamente!\r\n"));
+    EXPECT_TRUE(log.contains("verr\xE0 scritto questo log")); // Windows-1252
+    EXPECT_EQ(IniFile(path(QStringLiteral("Gorvik.ini")))
+                  .readString(QStringLiteral("Palmare"), QStringLiteral("IPAddress")),
+        QStringLiteral("127.0.0.1"));
+}
+
+// The exported files of the demo venue, byte for byte. POS_UPDATE_GOLDEN=1 writes
+// them again after a deliberate change.
+TEST_F(TessapodTest, ExportedFilesMatchTheGoldenFiles)
+{
+    // A password and a description with characters the handheld's quoting escapes.
+    exec(QStringLiteral("CUVOPALMEURO"),
+        QStringLiteral("UPDATE T_PALM_PARAM SET CD_PASSWORD = 'ab&1', CD_PORTA = NULL"));
+    exec(QStringLiteral("CUVOMATEURO"),
+        QStringLiteral("UPDATE T_SALA SET DESCRIZIONE = 'Sala \"Gino\" & <Pino>' WHERE ID = 2"));
+    exec(QStringLiteral("CUVOMATEURO"),
+        QStringLiteral("UPDATE T_tavolo SET ID_ALTERNATIVO = NULL WHERE ID = 3"));
+    TDmTessapod dm(ui);
+    dm.Avvia();
+    ASSERT_EQ(update(dm), QString());
+
+    const bool regenerate = !qEnvironmentVariableIsEmpty("POS_UPDATE_GOLDEN");
+    for (const QString &name : THandheldExport::FileNames()) {
+        const QString golden = QStringLiteral(TESSAPOD_GOLDEN "/") + name;
+        if (regenerate)
+            writeFile(golden, readFile(exported(name)));
+        ASSERT_TRUE(QFile::exists(golden))
+            << name.toStdString() << ": run with POS_UPDATE_GOLDEN=1 to write it";
+        EXPECT_EQ(readFile(exported(name)).toStdString(), readFile(golden).toStdString())
+            << name.toStdString();
+    }
+    // The password reaches the handheld's file, never the log.
+    EXPECT_TRUE(readFile(exported(QStringLiteral("t_preferenze.xml")))
+                    .contains("<password>'AB&amp;amp;1'</password>"));
+    EXPECT_TRUE(
+        readFile(exported(QStringLiteral("t_preferenze.xml"))).contains("<porta>0</porta>"));
+    EXPECT_TRUE(
+        readFile(exported(QStringLiteral("t_tavolo.xml")))
+            .contains("<idtavolo>3</idtavolo><coperti>2</coperti><descrizione>'3'</descrizione>"));
+    for (const QString &line : dm.logLines())
+        EXPECT_FALSE(line.contains(QStringLiteral("ab&1"), Qt::CaseInsensitive))
+            << line.toStdString();
+}
+
+TEST_F(TessapodTest, MissingOrUnreadableHandheldWritesNothing)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> prepare;
+        QString error;
+    } cases[] = {
+        {"cartella del palmare mancante",
+            [&] { QDir(path(QStringLiteral("palmare"))).removeRecursively(); },
+            QStringLiteral("Fallita copia file Tessaro.xml dal dispositivo CE.")},
+        {"configurazione illeggibile",
+            [&] {
+                writeFile(deviceData(QStringLiteral("Tessaro.xml")), "<listaTessarino><Tessarino>");
+            },
+            QStringLiteral("TessaroConfig.check: file Tessaro.xml non valido")},
+        {"Tessaro.xml che è una cartella",
+            [&] {
+                QFile::remove(deviceData(QStringLiteral("Tessaro.xml")));
+                QDir().mkpath(deviceData(QStringLiteral("Tessaro.xml")));
+            },
+            QStringLiteral("Fallita copia file Tessaro.xml dal dispositivo CE.")},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        c.prepare();
+        const QByteArray deviceBefore = readFile(deviceData(QStringLiteral("Tessaro.xml")));
+        TDmTessapod dm(ui);
+        dm.Avvia();
+        const QString error = update(dm);
+        EXPECT_TRUE(error.startsWith(c.error)) << c.what << ": " << error.toStdString();
+        EXPECT_TRUE(dm.logLines().last().startsWith(
+            QStringLiteral("Errore lettura info palmare. Dettaglio: ") + c.error))
+            << c.what;
+        EXPECT_TRUE(exportedXmlFiles().filter(QStringLiteral("t_")).isEmpty()) << c.what;
+        EXPECT_EQ(readFile(deviceData(QStringLiteral("Tessaro.xml"))), deviceBefore) << c.what;
+        EXPECT_EQ(dm.idPalmare(), 0) << c.what;
+    }
+}
+
+TEST_F(TessapodTest, SecondAttemptDoesNotGoOnWithTheFirstHandheld)
+{
+    TDmTessapod dm(ui);
+    dm.Avvia();
+    // The first attempt finds the handheld but cannot copy onto it.
+    QDir().mkpath(deviceData(QStringLiteral("t_sale.xml")));
+    EXPECT_TRUE(
+        update(dm).startsWith(QStringLiteral("Fallita copia files dal PC al dispositivo CE.")));
+    EXPECT_EQ(dm.cartellaPalmare(), QStringLiteral("\\Programmi\\Cuvomat\\Data\\"));
+    EXPECT_TRUE(dm.logLines().last().startsWith(
+        QStringLiteral("Errore in aggiornamento dati. Dettaglio: ")));
+
+    // The handheld is taken out of the cradle: the next attempt says so and writes nothing.
+    QDir(path(QStringLiteral("palmare"))).removeRecursively();
+    const QStringList before = exportedXmlFiles();
+    for (const QString &name : before)
+        QFile::remove(exported(name));
+    EXPECT_TRUE(update(dm).startsWith(
+        QStringLiteral("Fallita copia file Tessaro.xml dal dispositivo CE.")));
+    EXPECT_EQ(dm.idPalmare(), 0);
+    EXPECT_TRUE(dm.cartellaPalmare().isEmpty());
+    EXPECT_TRUE(exportedXmlFiles().isEmpty());
+}
+
+TEST_F(TessapodTest, HandheldIdentity)
+{
+    struct Case {
+        const char *registry; // nullptr: no \Ident key
+        QString error; // empty: updated
+        int id;
+        const char *waiter; // written into the handheld's configuration
+    } cases[] = {
+        {"[Ident]\nName=TESSARO13\n", {}, 3, "2"}, // only the last digit counts
+        {"[Ident]\nName=TESSAROX\n", {}, 1, "1"},
+        {"[Ident]\nName=\n", {}, 1, "1"},
+        {"[Ident]\nName=TESSARO5\n", QStringLiteral("Palmare 5 non gestito nella configurazione."),
+            0, ""},
+        {nullptr, QStringLiteral("Palmare 0 non gestito nella configurazione."), 0, ""},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        exec(QStringLiteral("CUVOPALMEURO"),
+            QStringLiteral("INSERT INTO T_PALM_PARAM (ID_PALMARE, CT_CAMERIERE) VALUES (3, 2)"));
+        QFile::remove(path(QStringLiteral("palmare/Registro.ini")));
+        if (c.registry)
+            writeFile(path(QStringLiteral("palmare/Registro.ini")), c.registry);
+        TDmTessapod dm(ui);
+        dm.Avvia();
+        EXPECT_EQ(update(dm), c.error) << (c.registry ? c.registry : "nessuna chiave");
+        EXPECT_EQ(dm.idPalmare(), c.id);
+        EXPECT_EQ(TessaroConfig::elementText(readFile(deviceData(QStringLiteral("Tessaro.xml"))),
+                      QStringLiteral("cameriere")),
+            QString::fromLatin1(c.waiter));
+    }
+
+    // A handheld without an ID, and a row 0 in the configuration.
+    SetUp();
+    exec(QStringLiteral("CUVOPALMEURO"),
+        QStringLiteral("INSERT INTO T_PALM_PARAM (ID_PALMARE) VALUES (0)"));
+    QFile::remove(path(QStringLiteral("palmare/Registro.ini")));
+    TDmTessapod dm(ui);
+    dm.Avvia();
+    EXPECT_EQ(update(dm), QStringLiteral("Errore: il palmare non ha un ID impostato."));
+    EXPECT_TRUE(
+        dm.logLines().contains(QStringLiteral("Errore: il palmare non ha un ID impostato.")));
+}
+
+TEST_F(TessapodTest, DataOnAStorageCardAndACopyTheHandheldDoesNotKeep)
+{
+    // The data folder on the card is found through its candidate.
+    QDir().mkpath(path(QStringLiteral("palmare/SCHEDA CF")));
+    ASSERT_TRUE(QDir().rename(path(QStringLiteral("palmare/Programmi")),
+        path(QStringLiteral("palmare/SCHEDA CF/Program Files"))));
+    TDmTessapod dm(ui);
+    dm.Avvia();
+    ASSERT_EQ(update(dm), QString());
+    EXPECT_EQ(dm.cartellaPalmare(), QStringLiteral("\\Scheda CF\\Program Files\\Cuvomat\\Data\\"));
+    EXPECT_TRUE(QFile::exists(
+        path(QStringLiteral("palmare/SCHEDA CF/Program Files/Cuvomat/Data/t_articoli.xml"))));
+
+    TDmTessapod stubborn(ui);
+    stubborn.setDevice(std::make_unique<StubbornDevice>(path(QStringLiteral("palmare"))));
+    stubborn.Avvia();
+    EXPECT_TRUE(update(stubborn).startsWith(QStringLiteral(
+        "La copia dei file sul palmare non è avvenuta correttamente. Chiudere tutte le "
+        "applicazioni "
+        "sul palmare. Se il problema persiste eseguire un Riavvio \"a caldo\" del palmare")));
+
+    ui.answer = false;
+    TDmTessapod cancelled(ui);
+    cancelled.Avvia();
+    EXPECT_EQ(update(cancelled), QStringLiteral("annullato"));
+}
+
+TEST_F(TessapodTest, SettingsWithoutGorvikIni)
+{
+    QFile::remove(path(QStringLiteral("Gorvik.ini")));
+    TDmTessapod dm(ui);
+    dm.setAddressLookup([] { return QStringLiteral("192.168.1.50"); });
+    dm.Avvia();
+    EXPECT_EQ(dm.porta(), QStringLiteral("4096"));
+    EXPECT_EQ(dm.indirizzoIp(), QStringLiteral("192.168.1.50"));
+    EXPECT_EQ(ui.messages,
+        (QStringList {QStringLiteral("w: Lettura indirizzo IP del PC. Verificare che nessun "
+                                     "palmare sia in culla prima di continuare."),
+            QStringLiteral("i: Indirizzo IP del PC rilevato correttamente.")}));
+    // Without a device folder the handheld is not there.
+    EXPECT_TRUE(update(dm).startsWith(QStringLiteral("Fallita copia file Tessaro.xml")));
+    dm.Chiudi();
+    EXPECT_EQ(
+        readFile(path(QStringLiteral("Gorvik.ini"))), "[Palmare]\r\nIPAddress=192.168.1.50\r\n");
+}
+
+TEST_F(TessapodTest, ExportRules)
+{
+    Database mat, tap, palm;
+    mat.open(QStringLiteral("CUVOMATEURO"));
+    tap.open(QStringLiteral("CUVOTAPEURO"));
+    palm.open(QStringLiteral("CUVOPALMEURO"));
+    THandheldExport exporter(mat, tap, palm);
+    exporter.setExportFolder(path(QStringLiteral("Temp")));
+    exporter.setHandheldId(1);
+
+    // Variants: the demo's T_Opera_var (1..4) leaves out 2..5; empty, every variant.
+    exporter.ImpostaFiltroVarianti();
+    EXPECT_EQ(exporter.filtroVarianti(),
+        QStringLiteral("(DESCRIZIONE <> '') and (FL_PALMARE = 'S') and ((ID <= 1) or (ID > 5))"));
+    mat.exec(QStringLiteral("DELETE FROM T_Opera_var"));
+    mat.exec(QStringLiteral("UPDATE T_varianti SET FL_PALMARE = 'N' WHERE ID = 8"));
+    exporter.ImpostaFiltroVarianti();
+    EXPECT_EQ(exporter.filtroVarianti(), QStringLiteral("DESCRIZIONE <> ''"));
+    exporter.EsportaTabelle();
+    EXPECT_EQ(readFile(exported(QStringLiteral("t_varianti.xml"))).count("<variante>"), 8);
+
+    // Key indexes: order and code as two digits each; a missing group 9999.
+    tap.exec(QStringLiteral(
+        "UPDATE A_GRUPPI SET ID_CODICE = 42, CD_ORDINAMENTO = 3 WHERE ID_CODICE = 3"));
+    EXPECT_EQ(exporter.EsportaTabelle().size(), 9);
+    EXPECT_EQ(exporter.GetIndiceTasto(42), 342);
+    EXPECT_EQ(exporter.GetIndiceTasto(1), 101);
+    EXPECT_EQ(exporter.GetIndiceTasto(3), 9999);
+    EXPECT_TRUE(readFile(exported(QStringLiteral("t_articoli.xml")))
+                    .contains("<indicetasto>9999</indicetasto>"));
+
+    // The article of the day takes the button's place; an unknown article is "<nessuno>".
+    mat.exec(QStringLiteral("INSERT INTO A_MenuD_GG (DT_VALIDITA, ID_ARTICOLO, CT_ARTICOLO_LEGATO) "
+                            "VALUES (:D, 10, 11)"),
+        {{QStringLiteral("D"), QDate(2024, 3, 15)}});
+    tap.exec(QStringLiteral(
+        "UPDATE A_ELEMENTI SET ID_CODELEM = '9999' WHERE CA_GRUPPO = 1 AND ID_CODICE = 2"));
+    exporter.setMenuDate(QDate(2024, 3, 15));
+    exporter.EsportaTabelle();
+    const QByteArray articles = readFile(exported(QStringLiteral("t_articoli.xml")));
+    EXPECT_FALSE(articles.contains("<codice>10</codice>"));
+    EXPECT_TRUE(articles.contains("<codice>9999</codice><tipo>'A'</tipo><chiusura>'N'</chiusura>"
+                                  "<descrizione>'&amp;amp;lt;NESSUNO&amp;amp;gt;'</descrizione>"))
+        << articles.left(600).toStdString();
+
+    // Set menus: their codes must be numbers for the handheld.
+    exporter.setMenuGestione(true);
+    EXPECT_THROW(exporter.EsportaTabelle(), std::runtime_error);
+    mat.exec(QStringLiteral("UPDATE MenuD SET IDMENU = '7' WHERE IDMENU = 'PR01'"));
+    mat.exec(QStringLiteral("UPDATE MenuD SET IDMENU = '8' WHERE IDMENU = 'PZ01'"));
+    mat.exec(QStringLiteral("UPDATE MenuT SET ID = '7' WHERE ID = 'PR01'"));
+    mat.exec(QStringLiteral("UPDATE MenuT SET ID = '8' WHERE ID = 'PZ01'"));
+    EXPECT_EQ(exporter.EsportaTabelle().size(), 12);
+    EXPECT_EQ(readFile(exported(QStringLiteral("t_menu.xml"))).toStdString(),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><listamenu><menu><id>7</id><descrizione>'MENÙ "
+        "DEL PRANZO'</descrizione>"
+        "</menu><menu><id>8</id><descrizione>'MENÙ PIZZA'</descrizione></menu></listamenu>\n");
+}
+
+TEST_F(TessapodTest, WindowFieldsAndClosing)
+{
+    TWnTessapod window;
+    window.Avvia();
+    EXPECT_EQ(window.windowTitle(),
+        QStringLiteral(
+            "Allineamento dati con Tessarino sul palmare - Numero build 97, data 29/11/2012"));
+    EXPECT_EQ(window.IndirizzoIp()->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(window.Porta()->text(), QStringLiteral("4096"));
+    window.show();
+    EXPECT_TRUE(window.Log()->toPlainText().startsWith(QStringLiteral("Informazioni generali:")));
+    window.IndirizzoIp()->setText(QStringLiteral("10.1.2.3"));
+    window.setConfirmAnswer([](const QString &) { return true; });
+    window.BtnAggiorna()->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(TessaroConfig::elementText(readFile(deviceData(QStringLiteral("Tessaro.xml"))),
+                  QStringLiteral("indirizzoip")),
+        QStringLiteral("10.1.2.3"));
+    // No menu of the day: the registry is left alone.
+    EXPECT_FALSE(Registry(Registry::Scope::Machine)
+                     .valueExists(Registry::productKey(), QStringLiteral("Data Menu")));
+    EXPECT_EQ(IniFile(path(QStringLiteral("Gorvik.ini")))
+                  .readString(QStringLiteral("Palmare"), QStringLiteral("IPAddress")),
+        QStringLiteral("10.1.2.3"));
+    EXPECT_TRUE(readFile(path(QStringLiteral("Tessapod.log")))
+                    .contains("Aggiornamento del palmare ID 1 terminato correttamente!"));
+}

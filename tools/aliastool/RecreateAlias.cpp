@@ -1,0 +1,118 @@
+#include "RecreateAlias.h"
+
+#include "DbEngineConfig.h"
+#include "ProgramFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+#include <exception>
+
+namespace {
+
+QString failText(const QString &text)
+{
+    return QStringLiteral("Ranvel.RecreateAlias: ") + text;
+}
+
+bool hasControlCharacter(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            return true;
+    }
+    return false;
+}
+
+// An alias name must stay one section header of dbengine.ini.
+QString aliasNameProblem(const QString &alias)
+{
+    if (alias.trimmed().isEmpty())
+        return QStringLiteral("nome alias vuoto");
+    if (alias.trimmed() != alias || hasControlCharacter(alias) || alias.contains(QLatin1Char('['))
+        || alias.contains(QLatin1Char(']')) || alias.startsWith(QLatin1Char(';')))
+        return QStringLiteral("nome alias non valido: \"%1\"").arg(alias);
+    if (alias.compare(DbEngineConfig::engineSection(), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("\"%1\" è la sezione delle impostazioni del motore, non un alias")
+            .arg(alias);
+    return {};
+}
+
+// The folder is written as given; it must fit on the PATH line and, when it
+// exists, be a folder. A folder still to be created is accepted, as an installer
+// may set the alias before it copies the data.
+QString folderProblem(const QString &folder, const QString &engineConfigFile)
+{
+    if (hasControlCharacter(folder))
+        return QStringLiteral("la cartella contiene un a capo o un carattere di controllo");
+    QString path = ProgramFolder::nativePath(folder.trimmed());
+    if (path.isEmpty())
+        return {};
+    if (QFileInfo(path).isRelative())
+        path = QFileInfo(engineConfigFile).absoluteDir().filePath(path);
+    const QFileInfo info(path);
+    if (info.exists() && !info.isDir())
+        return QStringLiteral("%1 non è una cartella").arg(QDir::cleanPath(path));
+    return {};
+}
+
+bool isPostgresAlias(const DbEngineConfig &config, const QString &alias)
+{
+    for (const QString &line : config.aliasParamLines(alias)) {
+        if (line.section(QLatin1Char('='), 0, 0)
+                .trimmed()
+                .compare(QLatin1String("DRIVER"), Qt::CaseInsensitive)
+            == 0)
+            return line.section(QLatin1Char('='), 1)
+                       .trimmed()
+                       .compare(QLatin1String("POSTGRES"), Qt::CaseInsensitive)
+                == 0;
+    }
+    return false;
+}
+
+} // namespace
+
+QString RanvelUsage()
+{
+    return QStringLiteral("Parametro: 1 = NomeAlias; 2 = directory degli archivi. [Build 354]");
+}
+
+RanvelExit RecreateAlias(const QStringList &arguments, const QString &engineConfigFile,
+    QTextStream &out, QTextStream &err)
+{
+    if (arguments.isEmpty() || arguments.size() > 2) {
+        err << RanvelUsage() << Qt::endl;
+        return RanvelExit::Usage;
+    }
+    const QString alias = arguments.at(0);
+    const QString folder = arguments.value(1);
+    if (const QString why = aliasNameProblem(alias); !why.isEmpty()) {
+        err << failText(why) << Qt::endl;
+        return RanvelExit::Failed;
+    }
+    if (const QString why = folderProblem(folder, engineConfigFile); !why.isEmpty()) {
+        err << failText(QStringLiteral("cartella \"%1\" non valida: %2").arg(folder, why))
+            << Qt::endl;
+        return RanvelExit::Failed;
+    }
+    try {
+        DbEngineConfig config(engineConfigFile);
+        if (isPostgresAlias(config, alias)) {
+            out << QStringLiteral("L'alias %1 è su PostgreSQL: restano le sue impostazioni di "
+                                  "connessione in %2, la cartella degli archivi non si applica.")
+                       .arg(alias, config.fileName())
+                << Qt::endl;
+            return RanvelExit::Done;
+        }
+        AliasParams params;
+        params.name = alias;
+        params.driver = DriverKind::Sqlite;
+        params.path = folder;
+        config.addAlias(params);
+    } catch (const std::exception &e) {
+        err << failText(QString::fromUtf8(e.what())) << Qt::endl;
+        return RanvelExit::Failed;
+    }
+    return RanvelExit::Done;
+}

@@ -1,0 +1,161 @@
+#include "DbEngineConfig.h"
+#include "RecreateAlias.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+using TestSupport::readFile;
+using TestSupport::writeFile;
+
+namespace {
+
+const QByteArray kBefore = "; configurazione del motore della trattoria\r\n"
+                           "[Engine]\r\n"
+                           "TablePassword=abc\r\n"
+                           "\r\n"
+                           "[CUVOMATEURO]\r\n"
+                           "; i dati della sala\r\n"
+                           "DRIVER=SQLITE\r\n"
+                           "PATH=data/cuvomateuro\r\n"
+                           "\r\n"
+                           "[CUVOTAPEURO]\r\n"
+                           "DRIVER=SQLITE\r\n"
+                           "PATH=data/cuvotapeuro\r\n"
+                           "\r\n"
+                           "[CUVOPALMEURO]\r\n"
+                           "DRIVER=POSTGRES\r\n"
+                           "HOST=127.0.0.1\r\n"
+                           "DATABASE=pos\r\n"
+                           "USER=pos\r\n";
+
+class RecreateAliasTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString ini = dir.filePath(QStringLiteral("dbengine.ini"));
+    QString out, err;
+
+    RanvelExit run(const QStringList &arguments)
+    {
+        out.clear();
+        err.clear();
+        QTextStream o(&out), e(&err);
+        return RecreateAlias(arguments, ini, o, e);
+    }
+};
+
+} // namespace
+
+TEST_F(RecreateAliasTest, ReplacesTheAliasKeepingCommentsAndOtherAliases)
+{
+    writeFile(ini, kBefore);
+    EXPECT_EQ(run({QStringLiteral("cuvomateuro"), QStringLiteral("/srv/trattoria/dati")}),
+        RanvelExit::Done);
+    EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+    QByteArray after = kBefore;
+    after.replace("PATH=data/cuvomateuro", "PATH=/srv/trattoria/dati");
+    EXPECT_EQ(readFile(ini), after);
+    EXPECT_EQ(DbEngineConfig(ini).alias(QStringLiteral("CUVOMATEURO")).path,
+        QStringLiteral("/srv/trattoria/dati"));
+
+    // Only the alias name: PATH empty, which is the folder of dbengine.ini.
+    EXPECT_EQ(run({QStringLiteral("CUVOTAPEURO")}), RanvelExit::Done);
+    EXPECT_TRUE(readFile(ini).contains("[CUVOTAPEURO]\r\nDRIVER=SQLITE\r\nPATH=\r\n"));
+    EXPECT_EQ(
+        DbEngineConfig(ini).alias(QStringLiteral("CUVOTAPEURO")).path, QDir::cleanPath(dir.path()));
+
+    // An alias that did not exist is simply added.
+    EXPECT_EQ(
+        run({QStringLiteral("MAGAZZINOEURO"), QStringLiteral("C:\\Magazzino")}), RanvelExit::Done);
+    EXPECT_TRUE(readFile(ini).endsWith(
+        "USER=pos\r\n\r\n[MAGAZZINOEURO]\r\nDRIVER=SQLITE\r\nPATH=C:\\Magazzino\r\n"));
+}
+
+TEST_F(RecreateAliasTest, PostgresAliasKeepsItsConnectionSettings)
+{
+    writeFile(ini, kBefore);
+    EXPECT_EQ(
+        run({QStringLiteral("CUVOPALMEURO"), QStringLiteral("/srv/palmari")}), RanvelExit::Done);
+    EXPECT_EQ(readFile(ini), kBefore);
+    EXPECT_TRUE(out.contains(QStringLiteral("PostgreSQL"))) << out.toStdString();
+}
+
+TEST_F(RecreateAliasTest, BadInputChangesNothing)
+{
+    writeFile(ini, kBefore);
+    writeFile(dir.filePath(QStringLiteral("un_file")), "x");
+    struct Case {
+        QStringList arguments;
+        RanvelExit exit;
+        QString inMessage;
+    } cases[] = {
+        {{}, RanvelExit::Usage, RanvelUsage()},
+        {{QStringLiteral("CUVOMATEURO"), QStringLiteral("/a"), QStringLiteral("terzo")},
+            RanvelExit::Usage, RanvelUsage()},
+        {{QStringLiteral("CUVOMATEURO"), QStringLiteral("un_file")}, RanvelExit::Failed,
+            QStringLiteral("non è una cartella")},
+        {{QStringLiteral("CUVOMATEURO"), QStringLiteral("/a\r\n[CUVOTAPEURO]")}, RanvelExit::Failed,
+            QStringLiteral("carattere di controllo")},
+        {{QStringLiteral("Engine"), QStringLiteral("/a")}, RanvelExit::Failed,
+            QStringLiteral("impostazioni del motore")},
+        {{QStringLiteral("[X]"), QStringLiteral("/a")}, RanvelExit::Failed,
+            QStringLiteral("nome alias non valido")},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(run(c.arguments), c.exit) << c.arguments.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(err.contains(c.inMessage)) << err.toStdString();
+        EXPECT_EQ(readFile(ini), kBefore);
+    }
+    EXPECT_EQ(RanvelUsage(),
+        QStringLiteral("Parametro: 1 = NomeAlias; 2 = directory degli archivi. [Build 354]"));
+
+    // dbengine.ini that cannot be written: an error, and the alias is still there.
+    ini = dir.filePath(QStringLiteral("manca/dbengine.ini"));
+    EXPECT_EQ(run({QStringLiteral("CUVOMATEURO"), QStringLiteral("/a")}), RanvelExit::Failed);
+    EXPECT_TRUE(err.startsWith(QStringLiteral("Ranvel.RecreateAlias: "))) << err.toStdString();
+}
+
+TEST_F(RecreateAliasTest, AnotherProgramNeverFindsTheAliasMissing)
+{
+    writeFile(ini, kBefore);
+    std::atomic<bool> stop = false;
+    std::atomic<int> missing = 0, reads = 0;
+    std::thread reader([&] {
+        DbEngineConfig config(ini);
+        while (!stop) {
+            if (!config.hasAlias(QStringLiteral("CUVOMATEURO"))
+                || config.aliasParamLines(QStringLiteral("CUVOMATEURO")).size() != 2)
+                ++missing;
+            ++reads;
+        }
+    });
+    for (int i = 0; i < 100 || reads < 100; ++i)
+        ASSERT_EQ(run({QStringLiteral("CUVOMATEURO"), QStringLiteral("/dati/%1").arg(i)}),
+            RanvelExit::Done);
+    stop = true;
+    reader.join();
+    EXPECT_EQ(missing, 0);
+}
+
+TEST(Ranvel, ProgramWritesTheAliasOfItsFolder)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("DBENGINE.INI")), kBefore);
+    QProcess ranvel;
+    ranvel.start(QStringLiteral(RANVEL_EXE),
+        {QStringLiteral("--dir"), dir.path(), QStringLiteral("CUVOMATEURO"),
+            QStringLiteral("dati")});
+    ASSERT_TRUE(ranvel.waitForFinished(30000));
+    EXPECT_EQ(ranvel.exitCode(), 0) << ranvel.readAllStandardError().toStdString();
+    EXPECT_TRUE(readFile(dir.filePath(QStringLiteral("DBENGINE.INI"))).contains("PATH=dati\r\n"));
+
+    ranvel.start(QStringLiteral(RANVEL_EXE), {QStringLiteral("--dir"), dir.path()});
+    ASSERT_TRUE(ranvel.waitForFinished(30000));
+    EXPECT_EQ(ranvel.exitCode(), 2);
+    EXPECT_EQ(QString::fromUtf8(ranvel.readAllStandardError()).trimmed(), RanvelUsage());
+}
