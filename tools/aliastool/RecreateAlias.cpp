@@ -98,6 +98,17 @@ RanvelExit RecreateAlias(const QStringList &arguments, const QString &engineConf
     }
     try {
         DbEngineConfig config(engineConfigFile);
+        if (DbEngineConfig::isStationAlias(alias)) {
+            // Stations sharing one database must never share their work tables: the
+            // section is written back as the station's own SQLite file, whatever it held.
+            config.addAlias(config.alias(alias));
+            out << QStringLiteral("L'alias %1 è il database temporaneo di ogni postazione, un "
+                                  "file nella sua directory privata: la cartella degli archivi "
+                                  "non si applica.")
+                       .arg(DbEngineConfig::stationAlias())
+                << Qt::endl;
+            return RanvelExit::Done;
+        }
         if (isPostgresAlias(config, alias)) {
             out << QStringLiteral("L'alias %1 è su PostgreSQL: restano le sue impostazioni di "
                                   "connessione in %2, la cartella degli archivi non si applica.")

@@ -15,7 +15,9 @@ class QTextStream;
 // when missing: the folder of dbengine.ini; a relative folder is taken from there,
 // as for every alias). An alias that is on PostgreSQL keeps its connection
 // settings: a data folder means nothing to it, so the tool changes nothing and says
-// so. The alias is replaced in one write of the whole file, so an error never
+// so. The temporary alias (CUVOTEMPEURO) is always each station's own file in its
+// private directory: its section is written back as such, the folder is not used,
+// and the tool says so. The alias is replaced in one write of the whole file, so an error never
 // leaves it deleted; comments and the other aliases stay as they are.
 
 // Exit codes of the tool.

@@ -85,6 +85,23 @@ TEST_F(RecreateAliasTest, PostgresAliasKeepsItsConnectionSettings)
     EXPECT_TRUE(out.contains(QStringLiteral("PostgreSQL"))) << out.toStdString();
 }
 
+// The temporary alias is each station's own: a shared folder or schema given to it is
+// not written, and a section that pointed it at a shared schema is set right.
+TEST_F(RecreateAliasTest, TemporaryAliasStaysTheStationsOwn)
+{
+    writeFile(ini, kBefore + "\r\n[CUVOTEMPEURO]\r\nDRIVER=POSTGRES\r\nHOST=127.0.0.1\r\nSCHEMA=comune\r\n");
+    EXPECT_EQ(run({QStringLiteral("CUVOTEMPEURO"), QStringLiteral("/srv/trattoria/temp")}),
+        RanvelExit::Done);
+    EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("directory privata"))) << out.toStdString();
+    const DbEngineConfig config(ini);
+    EXPECT_EQ(config.aliasParamLines(QStringLiteral("CUVOTEMPEURO")),
+        QStringList {QStringLiteral("DRIVER=SQLITE")});
+    EXPECT_TRUE(config.alias(QStringLiteral("CUVOTEMPEURO")).stationOwn);
+    EXPECT_FALSE(readFile(ini).contains("/srv/trattoria/temp"));
+    EXPECT_TRUE(readFile(ini).startsWith(kBefore));
+}
+
 TEST_F(RecreateAliasTest, BadInputChangesNothing)
 {
     writeFile(ini, kBefore);
