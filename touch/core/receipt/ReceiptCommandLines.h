@@ -33,10 +33,18 @@ struct ReceiptCustomer {
     QString testoBadge;
     Nota nota = Nota::Nessuna;
     double credito = 0;
+    // The badge of a badge customer (0: none) and its owner's name.
+    int numeroBadge = 0;
+    QString nomeBadge;
+    // Tab_cli.RAPPORTO of the badge customer.
+    QString rapportoBadge;
 };
 
 struct ReceiptSale {
     int progressivo = 0;
+    int nTavolo = 0;
+    // Cliente.FL_STAMPA_ELEM_NO_PREZ: rows without price are printed (fiscal layer).
+    bool stampaSenzaPrezzo = false;
     // Table line: the table's name when it is written (empty: none).
     QString nomeTavolo;
     // Name of the forced table of the close (empty: none).

@@ -104,3 +104,27 @@ bool TouchIniReceiptSettings::DebugScrivi() const
 {
     return GetDebugScrivi();
 }
+int TouchIniReceiptSettings::BtnAperturaCassetto() const
+{
+    return GetBtnAperturaCassetto();
+}
+bool TouchIniReceiptSettings::CPInCRF() const
+{
+    return GetCPInCRF();
+}
+bool TouchIniReceiptSettings::RicevutaInStampante() const
+{
+    return GetRicevutaInStampante();
+}
+bool TouchIniReceiptSettings::VisualizzaScontrino() const
+{
+    return GetVisualizzaScontrino();
+}
+QString TouchIniReceiptSettings::Personalizzazione() const
+{
+    return GetPersonalizzazione();
+}
+bool TouchIniReceiptSettings::PrintFatturaSuA4() const
+{
+    return GetPrintFatturaSuA4();
+}

@@ -33,6 +33,13 @@ public:
     virtual bool ForzaTavolo() const = 0;
     virtual bool GestionePunti() const = 0;
     virtual bool DebugScrivi() const = 0;
+    // Document output.
+    virtual int BtnAperturaCassetto() const = 0;
+    virtual bool CPInCRF() const = 0;
+    virtual bool RicevutaInStampante() const = 0;
+    virtual bool VisualizzaScontrino() const = 0;
+    virtual QString Personalizzazione() const = 0;
+    virtual bool PrintFatturaSuA4() const = 0;
     // The device of serial port n of the receipt register: /dev/ttyS<n-1>.
     virtual QString DispositivoCom(int numero) const
     {
@@ -67,4 +74,10 @@ public:
     bool ForzaTavolo() const override;
     bool GestionePunti() const override;
     bool DebugScrivi() const override;
+    int BtnAperturaCassetto() const override;
+    bool CPInCRF() const override;
+    bool RicevutaInStampante() const override;
+    bool VisualizzaScontrino() const override;
+    QString Personalizzazione() const override;
+    bool PrintFatturaSuA4() const override;
 };

@@ -177,7 +177,7 @@ void TDmScontrinoFile::scriviFile(const QString &nome, const QStringList &righe)
     f.close();
 }
 
-bool TDmScontrinoFile::LeggiVendita(int numero, ReceiptSale &v)
+bool TDmScontrinoFile::LeggiVendita(int numero, ReceiptSale &v, bool tavoloForzato)
 {
     QSqlQuery t = m_cuvo.exec(
         s("SELECT NTAVOLO, IMPBADGE, IMPTICKET, IMPBUONO, IMPORTONETTO, IMPCARTACREDITO, "
@@ -191,6 +191,7 @@ bool TDmScontrinoFile::LeggiVendita(int numero, ReceiptSale &v)
     int ntavolo = t.value(0).toInt();
     v = ReceiptSale {};
     v.progressivo = numero;
+    v.nTavolo = ntavolo;
     v.impBadge = d(1);
     v.impTicket = d(2);
     v.impBuono = d(3);
@@ -207,7 +208,7 @@ bool TDmScontrinoFile::LeggiVendita(int numero, ReceiptSale &v)
     const int clienteIntesta = t.value(14).toInt();
     const int numeroBadge = t.value(15).toInt();
 
-    if (ntavolo == 0 && m_settings.ForzaTavolo() && GetNumeroTavoloForzato) {
+    if (tavoloForzato && ntavolo == 0 && m_settings.ForzaTavolo() && GetNumeroTavoloForzato) {
         const int forzato = GetNumeroTavoloForzato();
         if (SetTavoloChiusura)
             SetTavoloChiusura(forzato);
@@ -217,11 +218,12 @@ bool TDmScontrinoFile::LeggiVendita(int numero, ReceiptSale &v)
         m_dm.GetNomeTavolo(ntavolo, v.nomeTavolo);
     v.stampaProgressivo = m_settings.StampaProgressivo();
 
-    QSqlQuery c = m_cuvo.exec(
-        s("SELECT RAPPCONVENZIONATO, DD_ULTIMA_RIGA_DOC, CONVLIREEURO FROM Cliente WHERE ID = 1"));
+    QSqlQuery c = m_cuvo.exec(s("SELECT RAPPCONVENZIONATO, DD_ULTIMA_RIGA_DOC, CONVLIREEURO, "
+                                "FL_STAMPA_ELEM_NO_PREZ FROM Cliente WHERE ID = 1"));
     QString convenzionato;
     if (c.next()) {
         convenzionato = c.value(0).toString();
+        v.stampaSenzaPrezzo = c.value(3).toString() == QLatin1String("S");
         v.ultimaRiga = c.value(1).toString();
         v.convLireEuro = c.value(2).toDouble();
     }
@@ -231,6 +233,7 @@ bool TDmScontrinoFile::LeggiVendita(int numero, ReceiptSale &v)
     if (articoloBuono != 0 && buono > 0) {
         v.descrizioneBuono = m_dm.GetDescrizioneArticolo(articoloBuono);
         v.importoBuonoArticolo = buono;
+        v.repartoBuono = std::max(1, m_dm.GetRepartoArticolo(articoloBuono));
     }
 
     QSqlQuery r = m_cuvo.exec(
@@ -270,9 +273,14 @@ bool TDmScontrinoFile::LeggiVendita(int numero, ReceiptSale &v)
             cu.nota = ReceiptCustomer::Nota::Fattura;
         else if (badge && cu.credito > 0)
             cu.nota = ReceiptCustomer::Nota::Credito;
+        if (badge) {
+            cu.rapportoBadge = m_dm.GetRapportoCliente(cliente);
+            cu.numeroBadge = numeroBadge;
+        }
         if (badge && numeroBadge != 0) {
             cu.testoBadge = QStringLiteral("Badge nr. ") + QString::number(numeroBadge);
             const QString nome = m_dm.GetNomeBadge(numeroBadge);
+            cu.nomeBadge = nome;
             if (!nome.isEmpty())
                 cu.testoBadge += QStringLiteral(" - ") + nome;
         }
@@ -289,6 +297,14 @@ bool TDmScontrinoFile::LeggiVendita(int numero, ReceiptSale &v)
             GetPuntiChiusura(v.saldoPuntiPrecedente, v.puntiGuadagnati, v.puntiSpesi);
     }
     return true;
+}
+
+QString TDmScontrinoFile::TipoDocumento(int numero)
+{
+    QSqlQuery q = m_cuvo.exec(
+        s("SELECT TIPODOCUMENTO FROM Venditat WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1"),
+        {{s("P"), numero}});
+    return q.next() ? q.value(0).toString() : QString();
 }
 
 void TDmScontrinoFile::ScriviFileScontrino(int numero)

@@ -78,8 +78,13 @@ public:
     // Looks for the register's answer files (also called by the folder monitor).
     void ControllaRisposta();
 
-    // The sale as the command file sees it (for the receipt output and tests).
-    bool LeggiVendita(int numero, ReceiptSale &sale);
+    // The closed sale (numero, 1) as the receipt outputs print it; false when missing.
+    // tavoloForzato: a sale without table takes the next forced table ([Esporta
+    // Comanda] ForzaTavolo).
+    bool LeggiVendita(int numero, ReceiptSale &sale, bool tavoloForzato = true);
+    const ReceiptSettings &Settings() const { return m_settings; }
+    // Venditat.TIPODOCUMENTO of the closed sale (empty when missing).
+    QString TipoDocumento(int numero);
 
     // The clock of file names (tests set it).
     std::function<QDateTime()> Adesso;
