@@ -128,3 +128,23 @@ bool TouchIniReceiptSettings::PrintFatturaSuA4() const
 {
     return GetPrintFatturaSuA4();
 }
+QString TouchIniReceiptSettings::LogContiPath() const
+{
+    return GetLogContiPath();
+}
+int TouchIniReceiptSettings::Cassa() const
+{
+    return GetCassa();
+}
+QString TouchIniReceiptSettings::PathFileHotel() const
+{
+    return GetPathFileHotel();
+}
+QString TouchIniReceiptSettings::EstensioneHotel() const
+{
+    return GetEstensioneHotel();
+}
+int TouchIniReceiptSettings::ClienteAlbergo() const
+{
+    return GetClienteAlbergo();
+}

@@ -40,6 +40,12 @@ public:
     virtual bool VisualizzaScontrino() const = 0;
     virtual QString Personalizzazione() const = 0;
     virtual bool PrintFatturaSuA4() const = 0;
+    // Sale logs.
+    virtual QString LogContiPath() const = 0;
+    virtual int Cassa() const = 0;
+    virtual QString PathFileHotel() const = 0;
+    virtual QString EstensioneHotel() const = 0;
+    virtual int ClienteAlbergo() const = 0;
     // The device of serial port n of the receipt register: /dev/ttyS<n-1>.
     virtual QString DispositivoCom(int numero) const
     {
@@ -80,4 +86,9 @@ public:
     bool VisualizzaScontrino() const override;
     QString Personalizzazione() const override;
     bool PrintFatturaSuA4() const override;
+    QString LogContiPath() const override;
+    int Cassa() const override;
+    QString PathFileHotel() const override;
+    QString EstensioneHotel() const override;
+    int ClienteAlbergo() const override;
 };

@@ -53,6 +53,13 @@ struct FixedReceiptSettings : ReceiptSettings {
     bool VisualizzaScontrino() const override { return visualizzaScontrino; }
     QString Personalizzazione() const override { return personalizzazione; }
     bool PrintFatturaSuA4() const override { return fatturaA4; }
+    QString logConti, pathHotel, estensioneHotel = QStringLiteral("txt");
+    int cassa = 3, clienteAlbergo = 0;
+    QString LogContiPath() const override { return logConti; }
+    int Cassa() const override { return cassa; }
+    QString PathFileHotel() const override { return pathHotel; }
+    QString EstensioneHotel() const override { return estensioneHotel; }
+    int ClienteAlbergo() const override { return clienteAlbergo; }
 };
 
 struct ScriptedReceiptUi : ReceiptUi {
