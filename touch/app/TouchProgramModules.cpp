@@ -4,13 +4,17 @@
 #include "OrderScreenServices.h"
 #include "OrderScreenSettings.h"
 #include "OrderScreenWiring.h"
+#include "ReceiptSettings.h"
 #include "TDmDatabase.h"
 #include "TDmExportComanda.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "TDmRegistraVendita.h"
+#include "TDmSaleLogs.h"
 #include "TDmSaleTouch.h"
+#include "TDmScontrinoFile.h"
 #include "TDmSondeo.h"
+#include "TDmStampaDocumento.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
 #include "TWnMessageDlg.h"
@@ -19,6 +23,7 @@
 #include "TWnSaleTouch.h"
 #include "TWnTouchComanda.h"
 #include "Table.h"
+#include "TouchDocumentOutput.h"
 #include "TouchExportActions.h"
 #include "TouchExportDialogs.h"
 #include "TouchExportModule.h"
@@ -31,6 +36,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QProcess>
 #include <stdexcept>
 
 namespace {
@@ -48,6 +54,28 @@ const QString kErroreSblocco
 struct Clessidra {
     Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~Clessidra() { QApplication::restoreOverrideCursor(); }
+};
+
+// The receipt output's questions to the program.
+class TouchReceiptUi : public ReceiptUi {
+public:
+    explicit TouchReceiptUi(std::function<int(int, const QString &)> &messaggio)
+        : m_messaggio(messaggio)
+    {
+    }
+    int ShowMessage(int kind, const QString &text) override
+    {
+        return m_messaggio ? m_messaggio(kind, text) : 1;
+    }
+    bool StartProgram(const QString &program, const QStringList &arguments, bool) override
+    {
+        return QProcess::startDetached(program, arguments);
+    }
+    // Windows of other programs are not looked up on this platform.
+    bool IsWindowOpen(const QString &) override { return false; }
+
+private:
+    std::function<int(int, const QString &)> &m_messaggio;
 };
 
 } // namespace
@@ -110,6 +138,8 @@ TouchProgramModules::TouchProgramModules(TDmDatabase &databases)
               actions->EsportaVendita(numero, frazionamento, double(importoBuono), cassa);
           };
 
+    wireReceipts(*cuvo, *databases.DbCuvoProva());
+
     m_env = std::make_unique<TouchComandaEnv>(TouchComandaEnv {
         *m_tables, *m_lookup, m_openOrder.get(), OrderScreenSettings::FromIni(), {}});
     wireServices();
@@ -162,7 +192,9 @@ void TouchProgramModules::wireServices()
     const TouchOrderDatabases dbs = t->databases();
     const int cassa = t->Cassa();
     s.cercaVendita = [dbs, cassa](int &operazione) {
-        return ShowRicercaComanda(operazione, TouchIni::GetSalvaSondeo(), *dbs.cuvo, dbs.prova, cassa) == 1;
+        return ShowRicercaComanda(
+                   operazione, TouchIni::GetSalvaSondeo(), *dbs.cuvo, dbs.prova, cassa)
+            == 1;
     };
     s.richiamaOperazione = [r](TFieldsVenditat &bill, int operazione, int &course, bool testBills) {
         r->RichiamaOperazione(bill, operazione, course, testBills);
@@ -254,6 +286,45 @@ void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
         ApriComanda(tavolo, tipoDocumento, tipoComanda, w);
     };
     screen.OnMessaggio = [this](int kind, const QString &text) { return messaggio(kind, text); };
+}
+
+// The document of a closed sale through the configured receipt driver, and the bill log.
+void TouchProgramModules::wireReceipts(Database &cuvo, Database &prova)
+{
+    m_receiptSettings = std::make_unique<TouchIniReceiptSettings>();
+    m_receiptUi = std::make_unique<TouchReceiptUi>(messaggio);
+    m_scontrinoFile
+        = std::make_unique<TDmScontrinoFile>(cuvo, *m_tables, *m_receiptSettings, *m_receiptUi);
+    TDmExportComanda *esporta = &m_export->Esporta();
+    m_scontrinoFile->GetNumeroTavoloForzato
+        = [esporta] { return esporta->GetNumeroTavoloForzato(); };
+    TDmRegistraVendita *r = m_registration.get();
+    m_scontrinoFile->GetPuntiChiusura = [r](double &precedente, double &guadagnati, double &spesi) {
+        precedente = r->SaldoPuntiPrecedente();
+        guadagnati = r->PuntiGuadagnati();
+        spesi = r->PuntiSpesi();
+    };
+    m_documentOutput = std::make_unique<TouchDocumentOutput>(cuvo);
+    m_documentOutput->messaggio
+        = [this](int kind, const QString &text) { return messaggio(kind, text); };
+    m_stampaDocumento = std::make_unique<TDmStampaDocumento>(*m_scontrinoFile, *m_documentOutput);
+    m_stampaDocumento->ShowMessage
+        = [this](int kind, const QString &text) { return messaggio(kind, text); };
+    TDmStampaDocumento *doc = m_stampaDocumento.get();
+    m_scontrinoFile->RistampaScontrino = [r, doc] {
+        const TFieldsVenditat &v = r->VenditaChiusa();
+        doc->StampaDocumento(r->NumeroVendita(), QStringLiteral("SC"), false, double(v.RESTO_BUONO),
+            v.DD_TIPO_CONTO);
+    };
+    m_registration->StampaDocumento = [doc](int numero, const QString &tipo, bool preConto,
+                                          long double restoBuono, const QString &tipoConto) {
+        doc->StampaDocumento(numero, tipo, preConto, double(restoBuono), tipoConto);
+    };
+    m_saleLogs = std::make_unique<TDmSaleLogs>(cuvo, prova, *m_receiptSettings);
+    TDmSaleLogs *logs = m_saleLogs.get();
+    m_registration->ScriviLogConto = [logs](const TFieldsVenditat &bill) {
+        logs->ScriviLogConto(bill.PROGRESSIVO, bill.TIPODOCUMENTO);
+    };
 }
 
 int TouchProgramModules::EseguiComandaPrincipale()

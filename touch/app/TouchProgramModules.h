@@ -6,7 +6,13 @@
 
 class Database;
 class QWidget;
+class ReceiptSettings;
+class ReceiptUi;
 class TDmDatabase;
+class TDmSaleLogs;
+class TDmScontrinoFile;
+class TDmStampaDocumento;
+class TouchDocumentOutput;
 class TDmModificaTavolo;
 class TDmOpenOrder;
 class TDmRegistraVendita;
@@ -62,6 +68,7 @@ public:
 
 private:
     void wireServices();
+    void wireReceipts(Database &cuvo, Database &prova);
     bool bloccaTavolo(int tavolo);
     void sbloccaTavolo();
 
@@ -80,5 +87,11 @@ private:
     std::unique_ptr<TouchExportActions> m_exportActions;
     std::unique_ptr<TDmSondeo> m_sondeo;
     std::unique_ptr<TDmRegistraVendita> m_registration;
+    std::unique_ptr<ReceiptSettings> m_receiptSettings;
+    std::unique_ptr<ReceiptUi> m_receiptUi;
+    std::unique_ptr<TDmScontrinoFile> m_scontrinoFile;
+    std::unique_ptr<TouchDocumentOutput> m_documentOutput;
+    std::unique_ptr<TDmStampaDocumento> m_stampaDocumento;
+    std::unique_ptr<TDmSaleLogs> m_saleLogs;
     std::unique_ptr<TouchComandaEnv> m_env;
 };

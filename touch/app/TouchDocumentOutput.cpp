@@ -1,0 +1,86 @@
+#include "TouchDocumentOutput.h"
+
+#include "Database.h"
+#include "IniFile.h"
+#include "Query.h"
+#include "QtSerialPort.h"
+#include "SaleDocPrinters.h"
+#include "SaleDocumentPrinter.h"
+#include "TDmStampaVendita.h"
+#include "UApplication.h"
+
+#include <stdexcept>
+
+TouchDocumentOutput::TouchDocumentOutput(Database &cuvo)
+    : m_cuvo(cuvo)
+    , m_stampa(std::make_unique<TDmStampaVendita>(cuvo))
+    , m_printers(std::make_unique<SaleDocPrinters>())
+    , m_docPort(std::make_unique<QtSerialPort>())
+    , m_cpPort(std::make_unique<QtSerialPort>())
+{
+    m_printer = std::make_unique<SaleDocumentPrinter>(*m_printers, *m_stampa);
+    m_printer->newSheetPrompt = [this] {
+        if (messaggio)
+            messaggio(2, QStringLiteral("Inserire un foglio nuovo nella stampante e premere OK"));
+    };
+    if (IniFile *ini = GetBackOfficeIni()) {
+        m_printers->LoadDocPrinterSettingsComPort(*ini, m_docPort.get(), cuvo);
+        m_printers->LoadCPPrinterSettingsComPort(*ini, m_cpPort.get(), cuvo);
+    }
+}
+
+TouchDocumentOutput::~TouchDocumentOutput() = default;
+
+bool TouchDocumentOutput::DocumentPrinterConfigured() const
+{
+    return m_printers->DocPrinterReady();
+}
+bool TouchDocumentOutput::BillPrinterConfigured() const
+{
+    return m_printers->CPPrinterReady();
+}
+
+void TouchDocumentOutput::PrintSerialDocument(
+    int numero, bool billPrinter, const QString &, double restoBuono)
+{
+    m_printers->UsePrinterSettings(billPrinter ? DocPrinter::Bill : DocPrinter::Documents);
+    m_stampa->OpenSaleForPrint(numero);
+    SaleDocumentInput input;
+    input.sale = &m_stampa->qryVenditat();
+    input.lines = &m_stampa->tblVenditad();
+    input.voucherCredit = restoBuono;
+    QtSerialPort &port = billPrinter ? *m_cpPort : *m_docPort;
+    m_printer->PrepareSaleDocumentComPort(input, port);
+    if (!m_printer->SendDocumentComPort(port))
+        throw std::runtime_error(m_printer->lastError().toStdString());
+}
+
+void TouchDocumentOutput::PrintPageReceipt(const QString &layout, int numero, const QString &)
+{
+    throw std::runtime_error(
+        QStringLiteral("Ricevuta %1 della vendita nr. %2: la stampa su pagina non è collegata "
+                       "in questo programma.")
+            .arg(layout)
+            .arg(numero)
+            .toStdString());
+}
+
+void TouchDocumentOutput::PrintA4Invoice(int numero)
+{
+    throw std::runtime_error(QStringLiteral(
+        "Fattura A4 della vendita nr. %1: la stampa su pagina non è collegata in questo programma.")
+                                 .arg(numero)
+                                 .toStdString());
+}
+
+void TouchDocumentOutput::OpenDrawerDocPrinter()
+{
+    m_printers->OpenDrawerDocPrinter(*m_docPort);
+}
+
+bool TouchDocumentOutput::Printing() const
+{
+    return m_printer->busy();
+}
+
+void TouchDocumentOutput::ShowTotals(const QString &, const QString &) { }

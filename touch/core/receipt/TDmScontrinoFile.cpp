@@ -1,0 +1,515 @@
+#include "TDmScontrinoFile.h"
+
+#include "Database.h"
+#include "QtSerialPort.h"
+#include "ReceiptSettings.h"
+#include "TDmTouchTables.h"
+#include "TouchSaleUtils.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QThread>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+QString conBarra(QString path)
+{
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
+}
+
+QString percorso(QString path)
+{
+    return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QString conPunto(const QString &ext)
+{
+    if (ext.isEmpty() || ext.startsWith(QLatin1Char('.')))
+        return ext;
+    return QLatin1Char('.') + ext;
+}
+
+// Moves an existing file to the same name with the extension ".~tx".
+void salvaPrecedente(const QString &nome)
+{
+    if (!QFileInfo::exists(nome))
+        return;
+    const QFileInfo fi(nome);
+    const QString copia
+        = fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".~tx");
+    QFile::remove(copia);
+    QFile::rename(nome, copia);
+}
+
+SerialParity parita(const QString &p)
+{
+    const QString u = p.trimmed().toUpper();
+    if (u.startsWith(QLatin1Char('E')) || u.startsWith(QLatin1Char('P')))
+        return SerialParity::Even;
+    if (u.startsWith(QLatin1Char('O')) || u.startsWith(QLatin1Char('D')))
+        return SerialParity::Odd;
+    if (u.startsWith(QLatin1Char('M')))
+        return SerialParity::Mark;
+    if (u.startsWith(QLatin1Char('S')))
+        return SerialParity::Space;
+    return SerialParity::None;
+}
+
+} // namespace
+
+TDmScontrinoFile::TDmScontrinoFile(Database &cuvo, TDmTouchTables &dm,
+    const ReceiptSettings &settings, ReceiptUi &ui, QObject *parent)
+    : QObject(parent)
+    , m_cuvo(cuvo)
+    , m_dm(dm)
+    , m_settings(settings)
+    , m_ui(ui)
+{
+    Adesso = [] { return QDateTime::currentDateTime(); };
+    m_timerScontrino.setInterval(1000);
+    connect(&m_timerScontrino, &QTimer::timeout, this, [this] { ++m_contatoreScontrino; });
+    m_tmRitorno.setInterval(1000);
+    connect(&m_tmRitorno, &QTimer::timeout, this, &TDmScontrinoFile::tickRitorno);
+    if (m_settings.DriverCassa() == 1) {
+        const QString dir = QFileInfo(percorso(m_settings.PathFile())).absolutePath();
+        if (QFileInfo(dir).isDir())
+            m_monitor.addPath(dir);
+        connect(&m_monitor, &QFileSystemWatcher::directoryChanged, this, [this] {
+            if (m_tmRitorno.isActive())
+                ControllaRisposta();
+        });
+    }
+}
+
+TDmScontrinoFile::~TDmScontrinoFile() = default;
+
+void TDmScontrinoFile::debug(const QString &text)
+{
+    if (m_settings.DebugScrivi())
+        AppendToLogFile(QStringLiteral("DebugScontrini.log"),
+            QLatin1Char('[')
+                + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
+                + QStringLiteral("][DmTouchTables]: ") + text);
+}
+
+QString TDmScontrinoFile::cartella() const
+{
+    return conBarra(m_settings.PathFile());
+}
+
+// A name of the current second that no earlier file took (in the folder, or in the
+// folder the file is copied to): a later second when it is taken, so that two receipts
+// of one second never overwrite each other.
+QString TDmScontrinoFile::nomeUnico(
+    const QString &dir, const QString &dirCopia, const QString &coda)
+{
+    QDateTime t = Adesso();
+    for (int i = 0; i < 3600; ++i, t = t.addSecs(1)) {
+        const QString base = t.toString(QStringLiteral("yyyyMMddhhmmss"));
+        const QString nome = dir + base + coda;
+        const bool preso = QFileInfo::exists(nome)
+            || QFileInfo::exists(nome.left(nome.size() - coda.size()) + QStringLiteral(".~tx"))
+            || (!dirCopia.isEmpty() && QFileInfo::exists(dirCopia + base + coda));
+        if (!preso)
+            return nome;
+    }
+    return dir + Adesso().toString(QStringLiteral("yyyyMMddhhmmss")) + coda;
+}
+
+QString TDmScontrinoFile::GetNomeFileScontrino()
+{
+    const int driver = m_settings.DriverCassa();
+    switch (driver) {
+    case 2: {
+        const QString dir = cartella();
+        m_nomeFile = nomeUnico(dir + m_settings.IdentificativoScontrino(), {},
+            conPunto(m_settings.EstensioneFileScontrino()));
+        break;
+    }
+    case 4:
+    case 5:
+    case 6:
+    case 7: {
+        const QString dir = cartella();
+        QDir().mkpath(dir + QStringLiteral("Temp"));
+        m_nomeFile = nomeUnico(dir + QStringLiteral("Temp/"), driver == 6 ? QString() : dir,
+            QLatin1Char('.') + m_settings.COM());
+        break;
+    }
+    default:
+        m_nomeFile = percorso(m_settings.PathFile());
+    }
+    return m_nomeFile;
+}
+
+void TDmScontrinoFile::scriviFile(const QString &nome, const QStringList &righe)
+{
+    salvaPrecedente(nome);
+    QFile f(nome);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error(QStringLiteral(
+            "TDmScontrinoFile.ScriviFileScontrino: impossibile scrivere il file %1: %2")
+                                     .arg(nome, f.errorString())
+                                     .toStdString());
+    QByteArray bytes;
+    for (const QString &r : righe)
+        bytes += r.toLocal8Bit() + "\r\n";
+    if (f.write(bytes) != bytes.size() || !f.flush())
+        throw std::runtime_error(QStringLiteral(
+            "TDmScontrinoFile.ScriviFileScontrino: errore di scrittura del file %1: %2")
+                                     .arg(nome, f.errorString())
+                                     .toStdString());
+    f.close();
+}
+
+bool TDmScontrinoFile::LeggiVendita(int numero, ReceiptSale &v, bool tavoloForzato)
+{
+    QSqlQuery t = m_cuvo.exec(
+        s("SELECT NTAVOLO, IMPBADGE, IMPTICKET, IMPBUONO, IMPORTONETTO, IMPCARTACREDITO, "
+          "IMPCONTANTI, IMPEURO, RESTO, IMPORTOSCONTATO, MAGGIORAZIONEIMP, MAGGIORAZIONEPERC, "
+          "CLIENTEBUONO, CLIENTEBADGE, CLIENTEINTESTA, NUMEROBADGE FROM Venditat "
+          "WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1"),
+        {{s("P"), numero}});
+    if (!t.next())
+        return false;
+    const auto d = [&t](int i) { return t.value(i).toDouble(); };
+    int ntavolo = t.value(0).toInt();
+    v = ReceiptSale {};
+    v.progressivo = numero;
+    v.nTavolo = ntavolo;
+    v.impBadge = d(1);
+    v.impTicket = d(2);
+    v.impBuono = d(3);
+    v.importoNetto = d(4);
+    v.impCartaCredito = d(5);
+    v.impContanti = d(6);
+    v.impEuro = d(7);
+    v.resto = d(8);
+    v.importoScontato = d(9);
+    v.maggiorazioneImp = d(10);
+    v.maggiorazionePerc = d(11);
+    const int clienteBuono = t.value(12).toInt();
+    const int clienteBadge = t.value(13).toInt();
+    const int clienteIntesta = t.value(14).toInt();
+    const int numeroBadge = t.value(15).toInt();
+
+    if (tavoloForzato && ntavolo == 0 && m_settings.ForzaTavolo() && GetNumeroTavoloForzato) {
+        const int forzato = GetNumeroTavoloForzato();
+        if (SetTavoloChiusura)
+            SetTavoloChiusura(forzato);
+        m_dm.GetNomeTavolo(forzato, v.nomeTavoloForzato);
+    }
+    if (m_settings.StampaNrTavolo() && ntavolo >= 1)
+        m_dm.GetNomeTavolo(ntavolo, v.nomeTavolo);
+    v.stampaProgressivo = m_settings.StampaProgressivo();
+
+    QSqlQuery c = m_cuvo.exec(s("SELECT RAPPCONVENZIONATO, DD_ULTIMA_RIGA_DOC, CONVLIREEURO, "
+                                "FL_STAMPA_ELEM_NO_PREZ FROM Cliente WHERE ID = 1"));
+    QString convenzionato;
+    if (c.next()) {
+        convenzionato = c.value(0).toString();
+        v.stampaSenzaPrezzo = c.value(3).toString() == QLatin1String("S");
+        v.ultimaRiga = c.value(1).toString();
+        v.convLireEuro = c.value(2).toDouble();
+    }
+
+    const int articoloBuono = m_settings.ArticoloBuono();
+    const double buono = v.impBadge + v.impTicket - std::fabs(v.importoNetto);
+    if (articoloBuono != 0 && buono > 0) {
+        v.descrizioneBuono = m_dm.GetDescrizioneArticolo(articoloBuono);
+        v.importoBuonoArticolo = buono;
+        v.repartoBuono = std::max(1, m_dm.GetRepartoArticolo(articoloBuono));
+    }
+
+    QSqlQuery r = m_cuvo.exec(
+        s("SELECT RIGA, ARTICOLO, DESCRIZIONE, PREZZOUNITARIO, QTAORDINATA FROM Venditad "
+          "WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1 ORDER BY RIGA"),
+        {{s("P"), numero}});
+    QList<int> numeriRiga;
+    while (r.next()) {
+        ReceiptRow row;
+        numeriRiga << r.value(0).toInt();
+        row.reparto = m_dm.GetRepartoArticolo(r.value(1).toInt());
+        row.descrizione = r.value(2).toString();
+        row.prezzoUnitario = r.value(3).toDouble();
+        row.qtaOrdinata = r.value(4).toDouble();
+        v.righe << row;
+    }
+    QSqlQuery va = m_cuvo.exec(s("SELECT RIGA, ID_VARIANTE, DESCRIZIONE, PREZZO FROM M_Varianti "
+                                 "WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1 AND PREZZO <> 0 "
+                                 "ORDER BY RIGA, ID_VARIANTE"),
+        {{s("P"), numero}});
+    while (va.next()) {
+        const qsizetype i = numeriRiga.indexOf(va.value(0).toInt());
+        if (i < 0)
+            continue;
+        v.righe[i].varianti << ReceiptVariant {va.value(2).toString(), va.value(3).toDouble(),
+            m_dm.GetRepartoVariante(va.value(1).toInt())};
+    }
+
+    const int cliente = clienteBuono != 0 ? clienteBuono : clienteBadge;
+    ReceiptCustomer &cu = v.cliente;
+    QString indirizzo;
+    if (cliente != 0) {
+        cu.tipo = ReceiptCustomer::Tipo::BuonoOBadge;
+        m_dm.GetIntestazioneCliente(cu.nome, indirizzo, cliente, cu.credito, cu.codiceFiscale);
+        const bool badge = clienteBuono == 0;
+        if (m_dm.GetRapportoCliente(cliente) == convenzionato)
+            cu.nota = ReceiptCustomer::Nota::Fattura;
+        else if (badge && cu.credito > 0)
+            cu.nota = ReceiptCustomer::Nota::Credito;
+        if (badge) {
+            cu.rapportoBadge = m_dm.GetRapportoCliente(cliente);
+            cu.numeroBadge = numeroBadge;
+        }
+        if (badge && numeroBadge != 0) {
+            cu.testoBadge = QStringLiteral("Badge nr. ") + QString::number(numeroBadge);
+            const QString nome = m_dm.GetNomeBadge(numeroBadge);
+            cu.nomeBadge = nome;
+            if (!nome.isEmpty())
+                cu.testoBadge += QStringLiteral(" - ") + nome;
+        }
+    } else if (clienteIntesta != 0) {
+        cu.tipo = ReceiptCustomer::Tipo::Intestatario;
+        m_dm.GetIntestazioneCliente(
+            cu.nome, indirizzo, clienteIntesta, cu.credito, cu.codiceFiscale);
+    }
+
+    if (m_settings.GestionePunti() && clienteBadge != 0
+        && m_dm.GetRappPuntiEuro(clienteBadge) > 0) {
+        v.punti = true;
+        if (GetPuntiChiusura)
+            GetPuntiChiusura(v.saldoPuntiPrecedente, v.puntiGuadagnati, v.puntiSpesi);
+    }
+    return true;
+}
+
+QString TDmScontrinoFile::TipoDocumento(int numero)
+{
+    QSqlQuery q = m_cuvo.exec(
+        s("SELECT TIPODOCUMENTO FROM Venditat WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1"),
+        {{s("P"), numero}});
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+void TDmScontrinoFile::ScriviFileScontrino(int numero)
+{
+    m_scaduto = false;
+    m_tmRitorno.stop();
+    ReceiptSale vendita;
+    if (!LeggiVendita(numero, vendita))
+        return;
+    const int driver = m_settings.DriverCassa();
+    const QString nome = GetNomeFileScontrino();
+    if (driver == 1) {
+        // Answers of an earlier receipt do not answer this one.
+        const QFileInfo fi(nome);
+        const QString base = fi.path() + QLatin1Char('/') + fi.completeBaseName();
+        QFile::remove(base + conPunto(m_settings.EstensioneFileOk()));
+        QFile::remove(base + conPunto(m_settings.EstensioneFileErr()));
+    }
+    const ReceiptCommandFile file = ReceiptLines::RigheFileScontrino(driver, vendita);
+    scriviFile(nome, file.righe);
+    debug(QStringLiteral("scritto ") + nome);
+
+    if (driver >= 4 && driver <= 7) {
+        if (file.rigaVendita) {
+            if (driver == 6) {
+                InviaFileRegistratore(nome);
+            } else {
+                const QString copia = cartella() + QFileInfo(nome).fileName();
+                QFile::remove(copia);
+                if (!QFile::copy(nome, copia))
+                    throw std::runtime_error(QStringLiteral(
+                        "TDmScontrinoFile.ScriviFileScontrino: impossibile copiare il file in %1")
+                                                 .arg(copia)
+                                                 .toStdString());
+            }
+        }
+        if (!(file.rigaVendita && m_settings.SalvaCopia()))
+            QFile::remove(nome);
+        return;
+    }
+    passaAlProgramma(driver);
+}
+
+void TDmScontrinoFile::passaAlProgramma(int driver)
+{
+    const QString programma = percorso(m_settings.PathPrgStampa());
+    if (driver == 0) {
+        if (!programma.isEmpty() && QFileInfo::exists(programma)) {
+            QStringList args = QProcess::splitCommand(m_settings.ParametriStampa());
+            args << percorso(m_settings.PathFile());
+            m_ui.StartProgram(programma, args, false);
+        }
+    } else if (driver == 1) {
+        iniziaAttesa();
+    } else if (driver == 2) {
+        if (!programma.isEmpty() && QFileInfo::exists(programma)
+            && !m_ui.IsWindowOpen(m_settings.NameDriverCassaMed())) {
+            const QString param = QStringLiteral("%1:%2,%3,%4,%5:%6:%7")
+                                      .arg(m_settings.COM())
+                                      .arg(m_settings.BitPerSecondo())
+                                      .arg(m_settings.Parita())
+                                      .arg(m_settings.BitDiDati())
+                                      .arg(m_settings.BitDiStop())
+                                      .arg(m_settings.IntFile())
+                                      .arg(m_settings.TimeOut());
+            m_ui.StartProgram(programma, {param}, true);
+        }
+    }
+}
+
+void TDmScontrinoFile::ApriCassettoFile()
+{
+    const int driver = m_settings.DriverCassa();
+    const QString nome = GetNomeFileScontrino();
+    scriviFile(nome, {QStringLiteral("APCAS:")});
+    if (driver == 5 || driver == 7) {
+        const QString copia = cartella() + QFileInfo(nome).fileName();
+        QFile::remove(copia);
+        if (!QFile::copy(nome, copia))
+            throw std::runtime_error(QStringLiteral(
+                "TDmScontrinoFile.ApriCassettoFile: impossibile copiare il file in %1")
+                                         .arg(copia)
+                                         .toStdString());
+        if (!m_settings.SalvaCopia())
+            QFile::remove(nome);
+    }
+}
+
+bool TDmScontrinoFile::ApriComScontrino()
+{
+    const QString com = m_settings.COM().trimmed();
+    if (com.isEmpty())
+        return false;
+    bool ok = false;
+    int numero = com.toInt(&ok);
+    if (!ok)
+        numero = 1;
+    if (m_porta && m_porta->isOpen())
+        m_porta->close();
+    if (!m_porta)
+        m_porta = CreaPorta ? CreaPorta() : std::make_unique<QtSerialPort>();
+    SerialSettings ss;
+    ss.deviceName = m_settings.DispositivoCom(numero);
+    ss.baudRate = m_settings.BitPerSecondo();
+    ss.dataBits = m_settings.BitDiDati();
+    ss.parity = parita(m_settings.Parita());
+    m_porta->setSettings(ss);
+    if (!m_porta->open()) {
+        m_ui.ShowMessage(1, QStringLiteral("errore nell'apertura della com scontrino"));
+        return false;
+    }
+    return true;
+}
+
+void TDmScontrinoFile::InviaFileRegistratore(const QString &file)
+{
+    if (!m_porta || !m_porta->isOpen()) {
+        if (!ApriComScontrino())
+            return;
+    }
+    debug(QStringLiteral("dopo apertura comm in stampa"));
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        debug(QStringLiteral("eccezione in stampa scontrino"));
+        return;
+    }
+    const int intervallo = m_settings.IntFile();
+    while (!f.atEnd()) {
+        QByteArray riga = f.readLine();
+        while (riga.endsWith('\n') || riga.endsWith('\r'))
+            riga.chop(1);
+        if (!m_porta->write(riga)) {
+            debug(QStringLiteral("eccezione in stampa scontrino"));
+            break;
+        }
+        if (intervallo >= 1)
+            QThread::msleep(static_cast<unsigned long>(intervallo));
+    }
+    f.close();
+}
+
+void TDmScontrinoFile::AttendiIntervalloMinimo()
+{
+    const int minimo = m_settings.IntervalloMinimoStampa();
+    if (m_settings.DriverCassa() != 0 || !m_timerScontrino.isActive() || minimo <= 0)
+        return;
+    QDeadlineTimer limite(static_cast<qint64>(minimo) * 1000 + 1000);
+    while (m_timerScontrino.isActive() && m_contatoreScontrino < minimo && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+void TDmScontrinoFile::RiavviaIntervalloMinimo()
+{
+    if (m_settings.DriverCassa() != 0)
+        return;
+    m_contatoreScontrino = 0;
+    m_timerScontrino.start();
+}
+
+void TDmScontrinoFile::iniziaAttesa()
+{
+    m_contatoreRitorno = 0;
+    m_scaduto = false;
+    m_tmRitorno.start();
+}
+
+void TDmScontrinoFile::tickRitorno()
+{
+    ControllaRisposta();
+    if (!m_tmRitorno.isActive())
+        return;
+    ++m_contatoreRitorno;
+    if (m_contatoreRitorno < m_settings.SecondiAttesaStampa())
+        return;
+    m_tmRitorno.stop();
+    m_scaduto = true;
+    m_ui.ShowMessage(1,
+        QStringLiteral("ATTENZIONE!!! Verificare il settaggio e collegamento del registratore di "
+                       "cassa. Premere OK per "
+                       "ristampare"));
+    if (RistampaScontrino)
+        RistampaScontrino();
+}
+
+void TDmScontrinoFile::ControllaRisposta()
+{
+    if (!m_tmRitorno.isActive())
+        return;
+    const QFileInfo fi(m_nomeFile);
+    const QString base = fi.path() + QLatin1Char('/') + fi.completeBaseName();
+    const QString ok = base + conPunto(m_settings.EstensioneFileOk());
+    const QString err = base + conPunto(m_settings.EstensioneFileErr());
+    if (!m_settings.EstensioneFileOk().isEmpty() && QFileInfo::exists(ok)) {
+        m_tmRitorno.stop();
+        QFile::remove(ok);
+        return;
+    }
+    if (!m_settings.EstensioneFileErr().isEmpty() && QFileInfo::exists(err)) {
+        m_tmRitorno.stop();
+        QFile::remove(err);
+        m_ui.ShowMessage(1,
+            QStringLiteral("ATTENZIONE!!! Scontrino annullato. Controllare il registratore di "
+                           "cassa e premere OK per "
+                           "ristampare"));
+        if (RistampaScontrino)
+            RistampaScontrino();
+    }
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "ReceiptSettings.h"
+#include "SerialPort.h"
+#include "TDmScontrinoFile.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QStringList>
+
+struct FixedReceiptSettings : ReceiptSettings {
+    int driver = 5;
+    QString pathFile;
+    QString com = QStringLiteral("1");
+    QString device;
+    int intFile = 0;
+    int secondiAttesa = 0;
+    QString estOk = QStringLiteral("ok"), estErr = QStringLiteral("err");
+    bool salvaCopia = false;
+    int DriverCassa() const override { return driver; }
+    QString PathFile() const override { return pathFile; }
+    QString IdentificativoScontrino() const override { return QStringLiteral("SC"); }
+    QString EstensioneFileScontrino() const override { return QStringLiteral("txt"); }
+    QString COM() const override { return com; }
+    int BitPerSecondo() const override { return 19200; }
+    QString Parita() const override { return QStringLiteral("N"); }
+    int BitDiDati() const override { return 8; }
+    int BitDiStop() const override { return 1; }
+    int IntFile() const override { return intFile; }
+    int TimeOut() const override { return 5000; }
+    QString PathPrgStampa() const override { return {}; }
+    QString ParametriStampa() const override { return {}; }
+    QString NameDriverCassaMed() const override { return {}; }
+    int SecondiAttesaStampa() const override { return secondiAttesa; }
+    int IntervalloMinimoStampa() const override { return 0; }
+    QString EstensioneFileOk() const override { return estOk; }
+    QString EstensioneFileErr() const override { return estErr; }
+    bool StampaNrTavolo() const override { return false; }
+    bool StampaProgressivo() const override { return false; }
+    bool SalvaCopia() const override { return salvaCopia; }
+    int ArticoloBuono() const override { return 0; }
+    bool ForzaTavolo() const override { return false; }
+    bool GestionePunti() const override { return false; }
+    bool DebugScrivi() const override { return false; }
+    QString DispositivoCom(int) const override { return device; }
+    int btnCassetto = 0;
+    bool cpInCrf = false, ricevutaInStampante = false, visualizzaScontrino = true,
+         fatturaA4 = false;
+    QString personalizzazione;
+    int BtnAperturaCassetto() const override { return btnCassetto; }
+    bool CPInCRF() const override { return cpInCrf; }
+    bool RicevutaInStampante() const override { return ricevutaInStampante; }
+    bool VisualizzaScontrino() const override { return visualizzaScontrino; }
+    QString Personalizzazione() const override { return personalizzazione; }
+    bool PrintFatturaSuA4() const override { return fatturaA4; }
+    QString logConti, pathHotel, estensioneHotel = QStringLiteral("txt");
+    int cassa = 3, clienteAlbergo = 0;
+    QString LogContiPath() const override { return logConti; }
+    int Cassa() const override { return cassa; }
+    QString PathFileHotel() const override { return pathHotel; }
+    QString EstensioneHotel() const override { return estensioneHotel; }
+    int ClienteAlbergo() const override { return clienteAlbergo; }
+};
+
+struct ScriptedReceiptUi : ReceiptUi {
+    QStringList messages;
+    int ShowMessage(int kind, const QString &text) override
+    {
+        messages << QString::number(kind) + QLatin1Char(':') + text;
+        return 1;
+    }
+    bool StartProgram(const QString &, const QStringList &, bool) override { return true; }
+    bool IsWindowOpen(const QString &) override { return false; }
+};
+
+// A register that never takes a byte.
+struct DeadPort : SerialPort {
+    SerialSettings s;
+    bool aperta = false;
+    int tentativi = 0;
+    void setSettings(const SerialSettings &v) override { s = v; }
+    SerialSettings settings() const override { return s; }
+    bool open() override { return aperta = true; }
+    void close() override { aperta = false; }
+    bool isOpen() const override { return aperta; }
+    bool write(const QByteArray &) override
+    {
+        ++tentativi;
+        return false;
+    }
+    QString errorString() const override { return QStringLiteral("time-out"); }
+};
+
+template<typename F> bool attendi(F condizione, int ms = 5000)
+{
+    QDeadlineTimer limite(ms);
+    while (!condizione() && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condizione();
+}

@@ -1,0 +1,227 @@
+#include "OrderTestDb.h"
+#include "ReceiptTestSupport.h"
+#include "ScontrinoXml.h"
+#include "TDmScontrino.h"
+#include "TDmScontrinoFile.h"
+#include "TDmStampaDocumento.h"
+#include "TScontrino.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+struct FakeOutput : SaleDocumentOutput {
+    bool documentPrinter = true, billPrinter = true, printing = false;
+    QStringList calls;
+    bool DocumentPrinterConfigured() const override { return documentPrinter; }
+    bool BillPrinterConfigured() const override { return billPrinter; }
+    void PrintSerialDocument(int numero, bool bill, const QString &, double) override
+    {
+        calls << QStringLiteral("serial %1 %2").arg(numero).arg(bill ? "CP" : "DOC");
+    }
+    void PrintPageReceipt(const QString &layout, int numero, const QString &) override
+    {
+        calls << QStringLiteral("page %1 %2").arg(layout).arg(numero);
+    }
+    void PrintA4Invoice(int numero) override { calls << QStringLiteral("A4 %1").arg(numero); }
+    void OpenDrawerDocPrinter() override { calls << QStringLiteral("drawer 1"); }
+    bool Printing() const override { return printing; }
+    void ShowTotals(const QString &a, const QString &b) override
+    {
+        calls << QStringLiteral("display ") + a + b;
+    }
+};
+
+// The fiscal receipt window over the simulated printer: keeps the job text.
+struct FakeWindow : FiscalReceiptWindow {
+    QStringList jobs;
+    QStringList comandi;
+    bool guasto = false;
+    void StampaScontrinoElami(TScontrino &sc) override
+    {
+        if (guasto)
+            throw std::runtime_error("stampante fiscale non risponde");
+        jobs << ElamiXml::GetXmlScontrino(sc, false, 0).replace(QChar(13), QLatin1Char('\n'));
+    }
+    int InviaComandoDiretto(int comando, const QString &parametro) override
+    {
+        if (guasto)
+            throw std::runtime_error("stampante fiscale non risponde");
+        comandi << QString::number(comando) + QLatin1Char(':') + parametro;
+        return 0;
+    }
+    int CaratteriPerRiga() const override { return 32; }
+};
+
+class StampaDocumentoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_saved = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        settings.pathFile = out.path();
+        // Sale 12, a fiscal receipt: 3 x 2.00 "Pizza" (article 1, department 5), paid 10.00.
+        vendita(12, "SC");
+        file = std::make_unique<TDmScontrinoFile>(db.cuvo(), db.dm(), settings, ui);
+        file->Adesso = [] { return QDateTime(QDate(2026, 3, 5), QTime(20, 15, 7)); };
+        doc = std::make_unique<TDmStampaDocumento>(*file, output);
+        doc->PausaDopoDocumentoMs = 0;
+        doc->ShowMessage = [this](int k, const QString &t) { return ui.ShowMessage(k, t); };
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        file.reset();
+        QLocale::setDefault(m_saved);
+    }
+    void vendita(int numero, const char *tipo)
+    {
+        db.insert(db.cuvo(), QStringLiteral("Venditat"),
+            {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", 1}, {"NTAVOLO", 4}, {"IMPORTONETTO", 6.0},
+                {"IMPCONTANTI", 10.0}, {"TIPODOCUMENTO", tipo}});
+        db.insert(db.cuvo(), QStringLiteral("Venditad"),
+            {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", 1}, {"RIGA", 1}, {"ARTICOLO", 1},
+                {"DESCRIZIONE", "Pizza"}, {"PREZZOUNITARIO", 2.0}, {"QTAORDINATA", 3}});
+    }
+
+    OrderTestDb db;
+    QTemporaryDir out;
+    FixedReceiptSettings settings;
+    ScriptedReceiptUi ui;
+    FakeOutput output;
+    FakeWindow window;
+    std::unique_ptr<TDmScontrinoFile> file;
+    std::unique_ptr<TDmStampaDocumento> doc;
+
+private:
+    QLocale m_saved;
+};
+
+} // namespace
+
+TEST_F(StampaDocumentoTest, FiscalReceiptThroughTheFiscalLayer)
+{
+    settings.driver = 8;
+    doc->SetFiscalWindow(&window);
+    doc->StampaDocumento(12, QStringLiteral("SC"), false, 0, QStringLiteral("NO"));
+    ASSERT_EQ(window.jobs.size(), 1);
+    EXPECT_EQ(window.jobs[0].toStdString(),
+        "<ECR><CMD><FISCALOPEN/></CMD>\n<CMD><PRINT><MESSAGE/></PRINT></CMD>\n"
+        "<CMD><SALE><AMOUNT>6,00</AMOUNT><DESCRIPTION>' Pizza'</DESCRIPTION><VATVALUE/>"
+        "<LINEOPT>'3 x  2,00'</LINEOPT></SALE></CMD>\n"
+        "<CMD><PAYMENT><AMOUNT>10,00</AMOUNT><DESCRIPTION>'CONTANTI'</DESCRIPTION></PAYMENT></CMD>"
+        "<CMD><FISCALCLOSE/></CMD><CMD><OPENDRAWER><DRAWER>1</DRAWER></OPENDRAWER></CMD></ECR>");
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(doc->StampaScontrinoInCorso());
+}
+
+TEST_F(StampaDocumentoTest, FiscalReceiptBuiltButNotPrintedIsReported)
+{
+    settings.driver = 8;
+    doc->StampaDocumento(12, QStringLiteral("SC"), false, 0, QStringLiteral("NO"));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(
+        ui.messages[0].startsWith(QStringLiteral("0:ATTENZIONE!!! Scontrino non stampato")));
+}
+
+TEST_F(StampaDocumentoTest, FiscalLayerFailureClearsTheFlagAndReachesTheCaller)
+{
+    settings.driver = 8;
+    window.guasto = true;
+    doc->SetFiscalWindow(&window);
+    EXPECT_THROW(doc->StampaDocumento(12, QStringLiteral("SC"), false, 0, QStringLiteral("NO")),
+        std::runtime_error);
+    EXPECT_FALSE(doc->StampaScontrinoInCorso());
+}
+
+TEST_F(StampaDocumentoTest, OtherDriversWriteTheCommandFileAndOpenTheDrawer)
+{
+    settings.driver = 5;
+    settings.btnCassetto = 1;
+    doc->StampaDocumento(12, QStringLiteral("SC"), false, 0, QStringLiteral("NO"));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList {"20260305201507.1"});
+    EXPECT_EQ(output.calls.last(), QStringLiteral("drawer 1"));
+}
+
+TEST_F(StampaDocumentoTest, TestBillOnTheRegisterAsText)
+{
+    vendita(13, "CP");
+    settings.cpInCrf = true;
+    doc->SetFiscalWindow(&window);
+    doc->StampaDocumento(13, QStringLiteral("CP"), false, 0, QStringLiteral("NO"));
+    ASSERT_EQ(window.jobs.size(), 1);
+    // 3 x 2.00 on a 32-character line: the quantity line, then the description with 6,00 at
+    // column 32.
+    EXPECT_EQ(window.jobs[0].toStdString(),
+        "<ECR><CMD><NOFISCALOPEN/></CMD>\n<CMD><PRINT><MESSAGE>'3 x  "
+        "2,00'</MESSAGE></PRINT></CMD>\n"
+        "<CMD><PRINT><MESSAGE>' Pizza                      6,00'</MESSAGE></PRINT></CMD>\n"
+        "<CMD><PRINT><MESSAGE>'TOTALE EURO                 "
+        "6,00'</MESSAGE><ATTRIBUTE>8</ATTRIBUTE></PRINT></CMD>"
+        "<CMD><NOFISCALCLOSE/></CMD></ECR>");
+}
+
+TEST_F(StampaDocumentoTest, DocumentsByKindAndPrinter)
+{
+    vendita(13, "CP");
+    vendita(14, "RI");
+    vendita(15, "FA");
+    doc->StampaDocumento(13, QStringLiteral("CP"), false, 0, QStringLiteral("NO"));
+    doc->StampaDocumento(14, QStringLiteral("RI"), false, 0, QStringLiteral("NO"));
+    settings.fatturaA4 = true;
+    ui.messages.clear();
+    doc->StampaDocumento(15, QStringLiteral("FA"), false, 0, QStringLiteral("NO"));
+    EXPECT_EQ(ui.messages, QStringList {"3:Si vuole stampare la fattura in formato A4?"});
+    QStringList stampe;
+    for (const QString &c : output.calls)
+        if (!c.startsWith(QStringLiteral("display")))
+            stampe << c;
+    EXPECT_EQ(stampe, (QStringList {"serial 13 CP", "serial 14 DOC", "A4 15"}));
+    EXPECT_EQ(output.calls.first(),
+        QStringLiteral("display Tot. Euro: 6,00 / \r\nContanti Euro: 10,00\r\n"));
+
+    output.documentPrinter = false;
+    ui.messages.clear();
+    doc->StampaDocumento(14, QStringLiteral("RI"), false, 0, QStringLiteral("NO"));
+    EXPECT_EQ(ui.messages, QStringList {"1:ATTENZIONE!!!\n\rCOM Stampante RIC/FATT errata"});
+}
+
+TEST_F(StampaDocumentoTest, PagePrinterLayoutWithoutReceiptIsReported)
+{
+    vendita(14, "RI");
+    settings.ricevutaInStampante = true;
+    doc->StampaDocumento(14, QStringLiteral("RI"), false, 0, QStringLiteral("NO"));
+    EXPECT_EQ(output.calls.last(), QStringLiteral("page A5 14"));
+    settings.personalizzazione = QStringLiteral("LA ROVA");
+    output.calls.clear();
+    doc->StampaDocumento(14, QStringLiteral("RI"), false, 0, QStringLiteral("NO"));
+    EXPECT_EQ(output.calls.size(), 1); // the display only
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("Documento non stampato")));
+}
+
+TEST_F(StampaDocumentoTest, Drawer)
+{
+    doc->ApriCassetto(1);
+    output.printing = true;
+    doc->ApriCassetto(1);
+    EXPECT_EQ(output.calls, QStringList {"drawer 1"});
+
+    settings.driver = 8;
+    doc->SetFiscalWindow(&window);
+    doc->ApriCassetto(2);
+    EXPECT_EQ(window.comandi, QStringList {"0:"});
+    window.guasto = true;
+    try {
+        doc->ApriCassetto(2);
+        FAIL() << "no exception";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(),
+            "Errore invio comando di apertura cassetto. \rDettaglio: stampante fiscale non "
+            "risponde");
+    }
+}
