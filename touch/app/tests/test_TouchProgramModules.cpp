@@ -545,8 +545,11 @@ TEST(TouchProgram, WaiterSettlesATableFromTheOrderScreen)
     EXPECT_EQ(daPagare, FormatImportoDisplay(true, 16));
     EXPECT_EQ(resto, FormatImportoDisplay(true, 34));
     ASSERT_EQ(avvisi.testi.size(), 1);
-    EXPECT_TRUE(avvisi.testi.first().startsWith(QStringLiteral("ATTENZIONE!!! Nessuna stampa dei documenti configurata")))
+    // The receipt goes to the demo venue's document printer, whose port this machine
+    // lacks: the waiter is told, and the sale stays registered.
+    EXPECT_TRUE(avvisi.testi.first().startsWith(QStringLiteral("Errore nella stampa del documento della vendita nr.")))
         << avvisi.testi.first().toStdString();
+    EXPECT_TRUE(avvisi.testi.first().contains(QStringLiteral("COM1"))) << avvisi.testi.first().toStdString();
     EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join(QLatin1Char(';')).toStdString();
 
     const Vendita v = ultimaVendita(p);
