@@ -10,6 +10,8 @@
 #include "HandleNavigationKey.h"
 #include "TDeskDialogs.h"
 #include "TDeskStartup.h"
+#include "TDmStartup.h"
+#include "TDmUtilsBDE.h"
 #include "TFRM_READTAB.h"
 #include "TLookupCatalogue.h"
 #include "Table.h"
@@ -165,6 +167,14 @@ void TDataForm::ATTIVA_DECOD(int n)
     }
     edit->setText(DeskGlobals::DecodeResult);
     RefreshDecodeLabel(n);
+}
+
+void TDataForm::SetKeyViolationHandler()
+{
+    if (TDmStartup *modules = DmStartup()) {
+        if (auto *utils = modules->module<TDmUtilsBDE>(QStringLiteral("TDmUtilsBDE")))
+            utils->SetKeyViolationHandler(this);
+    }
 }
 
 void TDataForm::setMasterDataset(Dataset *dataset, DatasetMapper *mapper)

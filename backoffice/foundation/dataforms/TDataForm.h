@@ -62,6 +62,9 @@ public:
     // The table lookup a decode button opens (default: the shared TFRM_READTAB).
     void setTableLookup(std::function<void()> show) { m_tableLookup = std::move(show); }
 
+    // The key-violation handler of the program's TDmUtilsBDE on every table the form owns.
+    void SetKeyViolationHandler();
+
     // The form's main dataset and the mapper of its edits.
     void setMasterDataset(Dataset *dataset, DatasetMapper *mapper = nullptr);
     Dataset *masterDataset() const { return m_master; }
