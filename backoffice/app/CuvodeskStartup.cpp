@@ -4,16 +4,17 @@
 #include "CuvodeskApplication.h"
 #include "DeskLookups.h"
 #include "PrevInstance.h"
-#include "TDeskStartup.h"
 #include "TDeskDialogs.h"
+#include "TDeskStartup.h"
 #include "TDmModificaTavolo.h"
 #include "TDmStartup.h"
 #include "TDmUtilsBDE.h"
-#include "TFmViewLog.h"
 #include "TFRM_LOGO.h"
 #include "TFRM_MENU.h"
 #include "TFRM_STARTUP.h"
+#include "TFmViewLog.h"
 #include "TMenuRights.h"
+#include "TWnAbout.h"
 #include "TerminationSignal.h"
 
 void RegisterCuvodeskModules()
@@ -33,6 +34,8 @@ void RegisterCuvodeskModules()
 void RegisterCuvodeskForms()
 {
     // Each later form is added here as it is built; the menu offers only these.
+    TMenuDispatch::registerForm(
+        QStringLiteral("WnAbout"), [](QWidget *parent) { return new TWnAbout(parent); });
     TMenuDispatch::registerForm(QStringLiteral("FmViewLog"), [](QWidget *parent) {
         TDeskStartup *startup = DeskStartup();
         return new TFmViewLog(startup ? startup->cuvoro() : nullptr, parent);
@@ -62,8 +65,10 @@ int RunCuvodesk(CuvodeskApplication &app, const QStringList &arguments)
         return instance.answer(kClass, msg, front ? front : &startup);
     });
     TerminationSignal termination;
-    QObject::connect(&termination, &TerminationSignal::terminationRequested, &app, [] { QApplication::exit(0); });
-    QObject::connect(&startup, &TFRM_STARTUP::terminateRequested, &app, [] { QApplication::exit(0); });
+    QObject::connect(&termination, &TerminationSignal::terminationRequested, &app,
+        [] { QApplication::exit(0); });
+    QObject::connect(
+        &startup, &TFRM_STARTUP::terminateRequested, &app, [] { QApplication::exit(0); });
 
     int exitCode = 0;
     if (!startup.start(&exitCode))

@@ -7,13 +7,13 @@
 #include "KeyboardLocks.h"
 #include "ProgramFolder.h"
 #include "Session.h"
+#include "TBalloonBase.h"
 #include "TCurrentUser.h"
 #include "TDeskPrompter.h"
 #include "TDeskStartup.h"
 #include "TDmStartup.h"
 #include "TFRM_LOGO.h"
 #include "TFRM_MENU.h"
-#include "TBalloonBase.h"
 #include "TFRM_STARTUP.h"
 #include "TGlobalSettings.h"
 #include "TMenuRights.h"
@@ -106,8 +106,10 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     bool terminated = false;
     QObject::connect(&startup, &TFRM_STARTUP::terminateRequested, [&] { terminated = true; });
     int exitCode = -1;
-    ASSERT_TRUE(startup.start(&exitCode)) << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(m_prompter.errors.isEmpty()) << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(startup.start(&exitCode))
+        << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(m_prompter.errors.isEmpty())
+        << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_NE(startup.startup()->modules()->module(QStringLiteral("TDmModificaTavolo")), nullptr);
     ASSERT_NE(startup.login(), nullptr);
     EXPECT_TRUE(startup.login()->isVisible());
@@ -139,8 +141,21 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     QStringList items;
     for (int i = 0; i < menu->itemList()->count(); ++i)
         items << menu->itemList()->item(i)->text();
-    EXPECT_TRUE(items.contains(QStringLiteral("Visualizzatore eventi|FmViewLog"))) << items.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(items.contains(QStringLiteral("Visualizzatore eventi|FmViewLog")))
+        << items.join(QLatin1Char(',')).toStdString();
+    // Item 53, "Informazioni su...", opens the about box.
     QString opened;
+    QString title;
+    closeNextModal([&](QWidget *w) {
+        opened = w->objectName();
+        title = w->windowTitle();
+    });
+    const int about = int(items.indexOf(QStringLiteral("Informazioni su...|WnAbout")));
+    ASSERT_GE(about, 0) << items.join(QLatin1Char(',')).toStdString();
+    menu->itemList()->setCurrentRow(about);
+    EXPECT_TRUE(menu->openSelectedItem());
+    EXPECT_EQ(opened, "WnAbout");
+    EXPECT_EQ(title, "Informazioni su...");
     closeNextModal([&opened](QWidget *w) { opened = w->objectName(); });
     EXPECT_TRUE(menu->openForm(QStringLiteral("FmViewLog")));
     EXPECT_EQ(opened, "FmViewLog");
@@ -150,7 +165,8 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     menu->updateLockKeys();
     EXPECT_FALSE(menu->lockKeyButton(0)->isChecked());
     EXPECT_TRUE(menu->lockKeyButton(1)->isChecked());
-    EXPECT_TRUE(m_prompter.errors.isEmpty()) << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(m_prompter.errors.isEmpty())
+        << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
 
     EXPECT_FALSE(terminated);
     menu->askExit();

@@ -171,7 +171,7 @@ void TDataForm::ATTIVA_DECOD(int n)
 
 void TDataForm::SetKeyViolationHandler()
 {
-    if (TDmStartup *modules = DmStartup()) {
+    if (desk::TDmStartup *modules = desk::DmStartup()) {
         if (auto *utils = modules->module<TDmUtilsBDE>(QStringLiteral("TDmUtilsBDE")))
             utils->SetKeyViolationHandler(this);
     }
