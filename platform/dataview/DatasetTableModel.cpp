@@ -204,7 +204,16 @@ bool DatasetTableModel::isBufferRow(int row) const
 
 QVariant DatasetTableModel::value(int row, int column) const
 {
-    const int field = fieldIndex(column);
+    return valueOfField(row, fieldIndex(column));
+}
+
+QVariant DatasetTableModel::fieldValue(int row, const QString &field) const
+{
+    return m_dataset ? valueOfField(row, m_dataset->fieldIndex(field)) : QVariant();
+}
+
+QVariant DatasetTableModel::valueOfField(int row, int field) const
+{
     if (!m_dataset || !m_dataset->active() || field < 0 || row < 0 || row >= m_rowCount)
         return {};
     if (isBufferRow(row) || (row == currentRow() && !m_dataset->isEditing()))

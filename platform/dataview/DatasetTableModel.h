@@ -44,6 +44,8 @@ public:
     // The row's value of a column without moving (the pending value on the record
     // being edited).
     QVariant value(int row, int column) const;
+    // The row's value of any field of the dataset, shown or not.
+    QVariant fieldValue(int row, const QString &field) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -69,6 +71,7 @@ private:
     // The dataset position of a row: 0 for the record being inserted, else recNo.
     int recNoOfRow(int row) const;
     bool isBufferRow(int row) const;
+    QVariant valueOfField(int row, int field) const;
     bool writeValue(int row, int column, const QVariant &value);
 
     QPointer<Dataset> m_dataset;

@@ -23,7 +23,8 @@ QString numberText(const QVariant &value, FieldKind kind, const QLocale &locale)
 {
     if (kind == FieldKind::Number || kind == FieldKind::Money)
         return locale.toString(value.toDouble(), 'g', 15);
-    return locale.toString(value.toLongLong());
+    // Whole numbers are mostly codes: no thousands separators.
+    return QString::number(value.toLongLong());
 }
 
 QDate parseDate(const QString &text)
