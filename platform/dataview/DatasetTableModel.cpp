@@ -127,7 +127,8 @@ void DatasetTableModel::rebuildFieldMap()
     for (const DatasetColumn &c : std::as_const(m_columns))
         m_fieldIndex << (active ? m_dataset->fieldIndex(c.field) : -1);
     m_insertRow = active ? m_dataset->insertPosition() : -1;
-    m_rowCount = active ? m_dataset->recordCount() + (m_insertRow >= 0 ? 1 : 0) : 0;
+    m_storedCount = active ? m_dataset->recordCount() : 0;
+    m_rowCount = m_storedCount + (m_insertRow >= 0 ? 1 : 0);
 }
 
 void DatasetTableModel::datasetChanged()
@@ -141,21 +142,22 @@ void DatasetTableModel::datasetChanged()
         endResetModel();
     } else if (active) {
         const int insert = m_dataset->insertPosition();
-        const int count = m_dataset->recordCount() + (insert >= 0 ? 1 : 0);
-        if (count == m_rowCount + 1 && insert >= 0 && m_insertRow < 0) {
+        const int stored = m_dataset->recordCount();
+        const int count = stored + (insert >= 0 ? 1 : 0);
+        if (insert >= 0 && m_insertRow < 0 && stored == m_storedCount) {
             // An insert began: its row appears where the record will show.
             beginInsertRows({}, insert, insert);
             m_rowCount = count;
             m_insertRow = insert;
             endInsertRows();
-        } else if (count == m_rowCount - 1 && (m_insertRow >= 0 || m_currentRow >= 0)) {
-            // An insert was cancelled, or the current record deleted.
-            const int gone = m_insertRow >= 0 && insert < 0 ? m_insertRow : m_currentRow;
-            beginRemoveRows({}, gone, gone);
+        } else if (insert < 0 && m_insertRow >= 0 && stored == m_storedCount) {
+            // The insert was cancelled: its row goes.
+            beginRemoveRows({}, m_insertRow, m_insertRow);
             m_rowCount = count;
-            m_insertRow = insert;
+            m_insertRow = -1;
             endRemoveRows();
         } else if (count != m_rowCount) {
+            // Rows came or went (a delete, a range, a filter, a reload): shown afresh.
             beginResetModel();
             m_rowCount = count;
             m_insertRow = insert;
@@ -163,6 +165,7 @@ void DatasetTableModel::datasetChanged()
         } else {
             m_insertRow = insert;
         }
+        m_storedCount = stored;
         if (m_rowCount > 0 && !m_columns.isEmpty())
             emit dataChanged(index(0, 0), index(m_rowCount - 1, int(m_columns.size()) - 1));
     }

@@ -81,6 +81,7 @@ private:
     bool m_readOnly = false;
     DatasetErrors::Handler m_onError;
     int m_rowCount = 0;
+    int m_storedCount = 0;
     int m_insertRow = -1;
     int m_currentRow = -1;
     int m_fieldCount = 0;
