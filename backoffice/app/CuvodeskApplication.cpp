@@ -1,5 +1,7 @@
 #include "CuvodeskApplication.h"
 
+#include "DbError.h"
+
 #include <QtDebug>
 #include <exception>
 
@@ -12,6 +14,8 @@ bool CuvodeskApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
+    } catch (const AbortError &) {
+        // Abandoned on purpose after the operator was told why: nothing more to show.
     } catch (const std::exception &e) {
         report(QString::fromUtf8(e.what()));
     } catch (...) {

@@ -2,13 +2,19 @@
 
 #include "BusWindow.h"
 #include "CuvodeskApplication.h"
+#include "DeskLookups.h"
 #include "PrevInstance.h"
 #include "TDeskDialogs.h"
+#include "TDeskStartup.h"
 #include "TDmModificaTavolo.h"
 #include "TDmStartup.h"
+#include "TDmUtilsBDE.h"
 #include "TFRM_LOGO.h"
 #include "TFRM_MENU.h"
 #include "TFRM_STARTUP.h"
+#include "TFmViewLog.h"
+#include "TMenuRights.h"
+#include "TWnAbout.h"
 #include "TerminationSignal.h"
 
 void RegisterCuvodeskModules()
@@ -17,6 +23,23 @@ void RegisterCuvodeskModules()
         QStringLiteral("TDmModificaTavolo"), [](const desk::TStartupContext &c, QObject *owner) {
             return new TDmModificaTavolo(c.cuvoro, owner);
         });
+    desk::TDmStartup::registerModule(
+        QStringLiteral("TDmUtilsBDE"), [](const desk::TStartupContext &c, QObject *owner) {
+            if (!c.prompter)
+                throw std::runtime_error("TDmUtilsBDE: nessun prompter per i messaggi");
+            return new TDmUtilsBDE(*c.prompter, owner);
+        });
+}
+
+void RegisterCuvodeskForms()
+{
+    // Each later form is added here as it is built; the menu offers only these.
+    TMenuDispatch::registerForm(
+        QStringLiteral("WnAbout"), [](QWidget *parent) { return new TWnAbout(parent); });
+    TMenuDispatch::registerForm(QStringLiteral("FmViewLog"), [](QWidget *parent) {
+        TDeskStartup *startup = DeskStartup();
+        return new TFmViewLog(startup ? startup->cuvoro() : nullptr, parent);
+    });
 }
 
 int RunCuvodesk(CuvodeskApplication &app, const QStringList &arguments)
@@ -30,6 +53,7 @@ int RunCuvodesk(CuvodeskApplication &app, const QStringList &arguments)
     QApplication::setQuitOnLastWindowClosed(false);
     TDeskDialogs dialogs;
     RegisterCuvodeskModules();
+    RegisterCuvodeskForms();
 
     TFRM_STARTUP startup(dialogs);
     app.setExceptionHandler([&startup](const QString &message) { startup.AppException(message); });
@@ -41,13 +65,19 @@ int RunCuvodesk(CuvodeskApplication &app, const QStringList &arguments)
         return instance.answer(kClass, msg, front ? front : &startup);
     });
     TerminationSignal termination;
-    QObject::connect(&termination, &TerminationSignal::terminationRequested, &app, [] { QApplication::exit(0); });
-    QObject::connect(&startup, &TFRM_STARTUP::terminateRequested, &app, [] { QApplication::exit(0); });
+    QObject::connect(&termination, &TerminationSignal::terminationRequested, &app,
+        [] { QApplication::exit(0); });
+    QObject::connect(
+        &startup, &TFRM_STARTUP::terminateRequested, &app, [] { QApplication::exit(0); });
 
     int exitCode = 0;
     if (!startup.start(&exitCode))
         return exitCode;
+    // The lookup dialogs are created once the operator has logged in.
+    QObject::connect(startup.login(), &TFRM_LOGO::loggedIn, &startup,
+        [&startup] { CreateDeskLookups(startup.startup()->cuvoro()); });
     const int code = QApplication::exec();
+    FreeDeskLookups();
     app.setExceptionHandler({});
     return code;
 }

@@ -2,6 +2,7 @@
 #include "CuvodeskStartup.h"
 #include "IniMessageDialog.h"
 #include "ProgramFolder.h"
+#include "QtTranslations.h"
 #include "RoundModeErrorDialog.h"
 #include "UApplication.h"
 #include "UtilsCurrency.h"
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
     CuvodeskApplication app(argc, argv);
     ProgramFolder::init(app.arguments(), QStringLiteral("Cuvodesk"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    QtTranslations::install(app, QLocale());
     IniMessageDialog iniMessages;
     SetIniMessageSink(&iniMessages);
     UtilsCurrency::RoundModeErrorDialog roundModeError;

@@ -18,6 +18,8 @@ public:
     // Confirmation with Yes and No; true for Yes.
     virtual bool askConfirmYesNo(const QString &text) = 0;
     virtual void beep() { }
+    // Question with OK and Cancel; true for OK (closing the box is Cancel).
+    virtual bool askOkCancel(const QString &text) { return askConfirmYesNo(text); }
 
     // The first operator of an empty users table: login, name and password (twice,
     // checked by the dialog). False when the operator gave up.

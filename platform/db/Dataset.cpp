@@ -5,6 +5,7 @@
 #include "SqlDialect.h"
 #include "ValueCompare.h"
 
+#include <QtDebug>
 #include <algorithm>
 
 Dataset::Dataset(QObject *parent)
@@ -205,6 +206,7 @@ void Dataset::checkBrowseMode()
             m_state = DatasetState::Browse;
         return;
     }
+    emit updateRecord();
     if (m_modified)
         post();
     else
@@ -440,6 +442,8 @@ QVariant Dataset::valueAt(int recNo, int column) const
     if (recNo - 1 == m_cur && !isEditing())
         return fieldValue(column);
     const FieldDef &f = m_fields.at(column);
+    if (f.role == FieldRole::Calculated)
+        return calculatedValueAt(recNo - 1, column);
     if (f.role != FieldRole::Lookup || !f.lookupDataset || !f.lookupDataset->active())
         return {};
     QVariantList key;
@@ -449,6 +453,31 @@ QVariant Dataset::valueAt(int recNo, int column) const
     }
     return f.lookupDataset->lookup(
         f.lookupKeyFields.join(QLatin1Char(';')), key, f.lookupResultField);
+}
+
+QVariant Dataset::calculatedValueAt(qsizetype viewPos, int column) const
+{
+    // The handler reads the fields of the current record: it is run with the
+    // row made current for the time of the call, then everything is put back.
+    if (isEditing() || m_calculating || !m_events.onCalcFields)
+        return {};
+    auto *self = const_cast<Dataset *>(this);
+    const qsizetype cur = m_cur;
+    const QVector<QVariant> calc = m_calc;
+    const bool valid = m_calcValid;
+    QVariant result;
+    self->m_cur = viewPos;
+    m_calcValid = false;
+    try {
+        computeCalcFields();
+        result = m_calc.value(column - m_dataFieldCount);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << className() << "calculatedValueAt:" << e.what();
+    }
+    self->m_cur = cur;
+    m_calc = calc;
+    m_calcValid = valid;
+    return result;
 }
 
 void Dataset::setFieldValue(int index, const QVariant &value)
@@ -474,6 +503,8 @@ void Dataset::setFieldValue(int index, const QVariant &value)
         if (!m_calcValid && !m_calculating)
             computeCalcFields();
         m_calc[index - m_dataFieldCount] = v;
+        if (m_state != DatasetState::CalcFields && m_disableCount == 0)
+            emit fieldChanged(index);
         return;
     }
     if (!isEditing())
@@ -484,6 +515,8 @@ void Dataset::setFieldValue(int index, const QVariant &value)
     m_buf[index] = v;
     m_modified = true;
     m_calcValid = false;
+    if (m_disableCount == 0)
+        emit fieldChanged(index);
 }
 
 // --- editing -----------------------------------------------------------------
@@ -580,10 +613,11 @@ void Dataset::post()
             m_state = DatasetState::Browse;
         return;
     }
+    emit updateRecord();
     fire(m_events.beforePost);
     Row values = m_buf;
     if (m_state == DatasetState::Insert) {
-        writeInsert(values);
+        writeChecked([&] { writeInsert(values); });
         qsizetype at = qsizetype(m_rows.size());
         if (m_insertBefore >= 0 && m_insertBefore < qsizetype(m_rows.size()))
             at = m_insertBefore;
@@ -597,7 +631,7 @@ void Dataset::post()
             moveTo(m_cur);
     } else {
         const Row old = m_rows[size_t(m_editRow)];
-        writeUpdate(old, values);
+        writeChecked([&] { writeUpdate(old, values); });
         const qsizetype rowIndex = m_editRow;
         m_rows[size_t(rowIndex)] = values;
         releaseEdit();
@@ -614,6 +648,31 @@ void Dataset::post()
     fire(m_events.afterPost);
     notify();
     notifyState();
+}
+
+void Dataset::writeChecked(const std::function<void()> &write)
+{
+    try {
+        write();
+    } catch (const AbortError &) {
+        throw;
+    } catch (const DbError &e) {
+        if (!m_events.onPostError || m_events.onPostError(*this, e) == PostErrorAction::Fail)
+            throw;
+        throw AbortError(e.message(), e.nativeCode());
+    }
+}
+
+int Dataset::insertPosition() const
+{
+    if (m_state != DatasetState::Insert)
+        return -1;
+    if (m_insertBefore >= 0) {
+        const qsizetype pos = m_view.indexOf(m_insertBefore);
+        if (pos >= 0)
+            return int(pos);
+    }
+    return int(m_view.size());
 }
 
 void Dataset::cancel()

@@ -15,9 +15,15 @@
 #include <memory>
 #include <vector>
 
+class DbError;
 class FilterExpression;
 
 enum class DatasetState { Inactive, Browse, Edit, Insert, SetKey, CalcFields };
+
+// What a post-error handler decides about a failed post: Fail passes the
+// error on; Abort abandons the post silently (AbortError), the record staying
+// in the edit or insert state.
+enum class PostErrorAction { Fail, Abort };
 
 struct LocateOptions {
     bool caseInsensitive = false;
@@ -36,6 +42,8 @@ struct DatasetEvents {
     Handler beforeDelete, afterDelete;
     Handler beforeScroll, afterScroll;
     Handler onCalcFields;
+    // Runs when writing a posted row fails; without it the error is passed on.
+    std::function<PostErrorAction(class Dataset &, const DbError &)> onPostError;
 };
 
 // A navigational dataset: the rows of a table, a query or memory, a current
@@ -64,6 +72,16 @@ public:
         return m_state == DatasetState::Edit || m_state == DatasetState::Insert;
     }
     bool modified() const { return m_modified; }
+    // 0-based position in the current order where the record being inserted
+    // shows (before the current record, or after the last one when appended);
+    // -1 outside the insert state.
+    int insertPosition() const;
+
+    // Ends an edit before moving on: controls write their values, then a modified
+    // record is posted and an unmodified one cancelled.
+    void checkBrowseMode();
+    // False for datasets that never write (queries).
+    bool canModify() const { return !readOnly(); }
 
     // --- navigation
     void first();
@@ -154,7 +172,8 @@ public:
 
     // A value of the row at 1-based position recNo in the current order,
     // without moving (for grids); look-up fields are looked up, calculated
-    // fields give their value only on the current record.
+    // fields are calculated for that row (while browsing; during an edit only
+    // the record being edited has them).
     QVariant valueAt(int recNo, int column) const;
 
     // Used by Field.
@@ -165,6 +184,11 @@ signals:
     // Rows, position or values changed (not emitted while controls are disabled).
     void dataChanged();
     void stateChanged();
+    // A field of the record being edited (or calculated) took a new value.
+    void fieldChanged(int fieldIndex);
+    // Before a post (and before leaving an edit by moving): data-aware
+    // controls write the values they hold but have not yet given the fields.
+    void updateRecord();
 
 protected:
     using Row = QVector<QVariant>;
@@ -197,7 +221,6 @@ protected:
     QString className() const;
     [[noreturn]] void fail(const QString &operation, const QString &text) const;
     void checkActive(const QString &operation) const;
-    void checkBrowseMode();
     // Equality parts of the range and master link, for SQL push-down:
     // field name -> value, for the leading index fields with start == end.
     QList<QPair<QString, QVariant>> equalityRange() const;
@@ -226,6 +249,9 @@ private:
     bool rowMatchesKey(const Row &row, const QVector<int> &cols, const QVariantList &values,
         LocateOptions options) const;
     void releaseEdit();
+    // Runs a write of post(); a failure goes through the post-error handler.
+    void writeChecked(const std::function<void()> &write);
+    QVariant calculatedValueAt(qsizetype viewPos, int column) const;
     void fillMasterLink();
 
     QList<FieldDef> m_fields;

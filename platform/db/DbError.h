@@ -28,3 +28,11 @@ class KeyViolationError : public DbError {
 public:
     using DbError::DbError;
 };
+
+// An operation abandoned on purpose after the user was already told why (a
+// post-error handler's Abort): callers stop, and the program's error
+// boundary shows nothing more.
+class AbortError : public DbError {
+public:
+    using DbError::DbError;
+};

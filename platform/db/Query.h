@@ -1,13 +1,12 @@
 #pragma once
 
+#include "Database.h"
 #include "Dataset.h"
 #include "SqlFragment.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QVariantMap>
-
-class Database;
 
 // A read-only dataset over a SELECT, or a statement run with execSql().
 // Values go in :NAME parameters, always bound. %NAME macros take SqlFragments

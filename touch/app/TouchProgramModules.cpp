@@ -32,6 +32,7 @@
 #include "TouchOrderDialogs.h"
 #include "TouchRegistrationSettings.h"
 #include "TouchRoomsUi.h"
+#include "TouchRoomsWaiting.h"
 #include "TouchTableLock.h"
 
 #include <QApplication>
@@ -84,7 +85,7 @@ TouchProgramModules::TouchProgramModules(TDmDatabase &databases)
     : messaggio([](int kind, const QString &text) { return ShowTouchMessage(kind, text); })
     , m_orderSettings(std::make_unique<TouchIniOrderSettings>())
     , m_orderUi(std::make_unique<TouchOrderDialogs>())
-    , m_roomsUi(std::make_unique<NoRoomsUi>())
+    , m_roomsUi(std::make_unique<TouchRoomsWaiting>())
     , m_registrationSettings(std::make_unique<TouchIniRegistrationSettings>())
 {
     Database *cuvo = databases.DbCuvo();

@@ -28,7 +28,7 @@ class TouchIniRegistrationSettings;
 class TouchOrderDialogs;
 class TouchTableLock;
 class TWnSaleTouch;
-class NoRoomsUi;
+class TouchRoomsUi;
 struct TouchComandaEnv;
 
 // The touch program's data modules for the whole run, all over the program's one
@@ -74,7 +74,7 @@ private:
 
     std::unique_ptr<TouchIniOrderSettings> m_orderSettings;
     std::unique_ptr<TouchOrderDialogs> m_orderUi;
-    std::unique_ptr<NoRoomsUi> m_roomsUi;
+    std::unique_ptr<TouchRoomsUi> m_roomsUi;
     std::unique_ptr<TouchIniRegistrationSettings> m_registrationSettings;
     std::unique_ptr<TDmTouchLookup> m_lookup;
     std::unique_ptr<TDmTouchTables> m_tables;

@@ -1,5 +1,6 @@
 #include "IniMessageDialog.h"
 #include "ProgramFolder.h"
+#include "QtTranslations.h"
 #include "RoundModeErrorDialog.h"
 #include "TessarinoMain.h"
 #include "TouchApplication.h"
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
     TouchApplication app(argc, argv);
     ProgramFolder::init(app.arguments(), QStringLiteral("Tessarino"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    QtTranslations::install(app, QLocale());
     IniMessageDialog iniMessages;
     SetIniMessageSink(&iniMessages);
     UtilsCurrency::RoundModeErrorDialog roundModeError;

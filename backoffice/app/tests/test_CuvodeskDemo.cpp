@@ -3,8 +3,11 @@
 #include "CuvodeskStartup.h"
 #include "DemoData.h"
 #include "DemoVenue.h"
+#include "IniFile.h"
+#include "KeyboardLocks.h"
 #include "ProgramFolder.h"
 #include "Session.h"
+#include "TBalloonBase.h"
 #include "TCurrentUser.h"
 #include "TDeskPrompter.h"
 #include "TDeskStartup.h"
@@ -12,6 +15,7 @@
 #include "TFRM_LOGO.h"
 #include "TFRM_MENU.h"
 #include "TFRM_STARTUP.h"
+#include "TGlobalSettings.h"
 #include "TMenuRights.h"
 #include "TMrvEdit.h"
 #include "TPicMultiListBox.h"
@@ -21,6 +25,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -35,9 +40,31 @@ public:
     void showInformation(const QString &t) override { informations << t; }
     void showMessage(const QString &t) override { informations << t; }
     bool askWarningYesNo(const QString &) override { return true; }
-    bool askConfirmYesNo(const QString &) override { return true; }
+    QStringList questions;
+    bool askConfirmYesNo(const QString &t) override
+    {
+        questions << t;
+        return true;
+    }
     bool askFirstUser(FirstUser &) override { return false; }
 };
+
+// Closes the next modal window once it shows, after answer has looked at it.
+void closeNextModal(std::function<void(QWidget *)> answer)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        answer(modal);
+        modal->close();
+    });
+    timer->start();
+}
 
 void snapshot(QWidget *w, const QString &name)
 {
@@ -61,10 +88,12 @@ protected:
         ResetApplicationIni();
         QApplication::setApplicationName(QStringLiteral("Cuvodesk"));
         RegisterCuvodeskModules();
+        RegisterCuvodeskForms();
     }
     void TearDown() override
     {
         TDmStartup::clearRegistry();
+        TMenuDispatch::clear();
         ResetApplicationIni();
     }
     QTemporaryDir m_dir;
@@ -77,8 +106,10 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     bool terminated = false;
     QObject::connect(&startup, &TFRM_STARTUP::terminateRequested, [&] { terminated = true; });
     int exitCode = -1;
-    ASSERT_TRUE(startup.start(&exitCode)) << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(m_prompter.errors.isEmpty()) << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(startup.start(&exitCode))
+        << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(m_prompter.errors.isEmpty())
+        << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_NE(startup.startup()->modules()->module(QStringLiteral("TDmModificaTavolo")), nullptr);
     ASSERT_NE(startup.login(), nullptr);
     EXPECT_TRUE(startup.login()->isVisible());
@@ -97,7 +128,7 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     EXPECT_EQ(CurrentUser().Login, owner.login);
     TFRM_MENU *menu = startup.menu();
     EXPECT_TRUE(menu->isVisible());
-    // Profile 0 sees the seven menus; no form of the catalogue is built yet, so the lists are empty.
+    // Profile 0 sees the seven menus; only the forms that exist are listed.
     for (int i = 1; i <= 7; ++i)
         EXPECT_TRUE(menu->menuButton(i)->isVisibleTo(menu)) << i;
     EXPECT_EQ(menu->currentPosition(), 1);
@@ -105,22 +136,65 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     EXPECT_FALSE(menu->openForm(QStringLiteral("FRM_ARTICOLI")));
     snapshot(menu, QStringLiteral("menu.png"));
 
-    // A form registered for the test shows up in its menu and opens.
-    TMenuDispatch::registerForm(QStringLiteral("WnAbout"), [](QWidget *) {
-        auto *w = new QWidget;
-        w->resize(200, 100);
-        QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
-        return w;
-    });
+    // "Ut&ilità": the event viewer opens from its item.
     menu->selectMenu(6);
-    ASSERT_EQ(menu->itemList()->count(), 1);
-    EXPECT_TRUE(menu->itemList()->item(0)->text().endsWith(QStringLiteral("|WnAbout")));
+    QStringList items;
+    for (int i = 0; i < menu->itemList()->count(); ++i)
+        items << menu->itemList()->item(i)->text();
+    EXPECT_TRUE(items.contains(QStringLiteral("Visualizzatore eventi|FmViewLog")))
+        << items.join(QLatin1Char(',')).toStdString();
+    // Item 53, "Informazioni su...", opens the about box.
+    QString opened;
+    QString title;
+    closeNextModal([&](QWidget *w) {
+        opened = w->objectName();
+        title = w->windowTitle();
+    });
+    const int about = int(items.indexOf(QStringLiteral("Informazioni su...|WnAbout")));
+    ASSERT_GE(about, 0) << items.join(QLatin1Char(',')).toStdString();
+    menu->itemList()->setCurrentRow(about);
     EXPECT_TRUE(menu->openSelectedItem());
-    TMenuDispatch::clear();
+    EXPECT_EQ(opened, "WnAbout");
+    EXPECT_EQ(title, "Informazioni su...");
+    closeNextModal([&opened](QWidget *w) { opened = w->objectName(); });
+    EXPECT_TRUE(menu->openForm(QStringLiteral("FmViewLog")));
+    EXPECT_EQ(opened, "FmViewLog");
+
+    // The lock-key indicators follow the keys at the clock's ticks.
+    menu->setLockKeysReader([] { return KeyboardLocks {false, true, false}; });
+    menu->updateLockKeys();
+    EXPECT_FALSE(menu->lockKeyButton(0)->isChecked());
+    EXPECT_TRUE(menu->lockKeyButton(1)->isChecked());
+    EXPECT_TRUE(m_prompter.errors.isEmpty())
+        << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
 
     EXPECT_FALSE(terminated);
     menu->askExit();
+    EXPECT_EQ(m_prompter.questions.value(0), "Confermare l'uscita da Cuvodesk");
     EXPECT_TRUE(terminated);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CuvodeskDemoTest, BalloonHintsOnlyWhenTheSettingIsOne)
+{
+    for (const int setting : {2, 1}) {
+        {
+            const auto ini = TGlobalSettings::OpenSettingsIni();
+            ini->writeInteger(QStringLiteral("Desktop"), QStringLiteral("BalloonHint"), setting);
+        }
+        TFRM_STARTUP startup(m_prompter);
+        int exitCode = -1;
+        ASSERT_TRUE(startup.start(&exitCode));
+        if (setting == 1) {
+            ASSERT_NE(startup.balloonHint(), nullptr);
+            EXPECT_TRUE(startup.balloonHint()->Active());
+        } else {
+            EXPECT_EQ(startup.balloonHint(), nullptr);
+        }
+    }
 }
 
 } // namespace

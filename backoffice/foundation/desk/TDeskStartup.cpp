@@ -75,7 +75,7 @@ void TDeskStartup::open(const std::function<void()> &step)
     }
     ReadCompanyName(m_catalogue->table(25));
     m_modules = std::make_unique<desk::TDmStartup>(
-        desk::TStartupContext {m_cuvoro.get(), m_rrConfig.get(), m_touch.get(), m_catalogue.get()});
+        desk::TStartupContext {m_cuvoro.get(), m_rrConfig.get(), m_touch.get(), m_catalogue.get(), &m_prompter});
     desk::setDmStartup(m_modules.get());
     m_modules->setProgress(step);
     m_modules->CreateAll(GlobalSettings().SalvaSondeo);

@@ -7,6 +7,7 @@
 #include <functional>
 
 class Database;
+class TDeskPrompter;
 class TLookupCatalogue;
 
 namespace desk {
@@ -17,6 +18,7 @@ struct TStartupContext {
     Database *rrConfig = nullptr; // RR-CONFIG on alias CUVORCONFIGEURO
     Database *touch = nullptr;    // TrTouch on alias CUVOTAPEURO
     TLookupCatalogue *catalogue = nullptr;
+    TDeskPrompter *prompter = nullptr; // what the modules ask or tell the operator
 };
 
 // Creates the back office's data modules once, in their fixed order, and keeps them

@@ -45,6 +45,13 @@ bool TDeskDialogs::askConfirmYesNo(const QString &text)
         == QMessageBox::Yes;
 }
 
+bool TDeskDialogs::askOkCancel(const QString &text)
+{
+    return QMessageBox::question(parentWidget(), QStringLiteral("Conferma"), text,
+               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
+        == QMessageBox::Ok;
+}
+
 void TDeskDialogs::beep()
 {
     QApplication::beep();

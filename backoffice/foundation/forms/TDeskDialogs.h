@@ -13,5 +13,6 @@ public:
     bool askWarningYesNo(const QString &text) override;
     bool askConfirmYesNo(const QString &text) override;
     void beep() override;
+    bool askOkCancel(const QString &text) override;
     bool askFirstUser(FirstUser &user) override;
 };

@@ -109,6 +109,7 @@ TFRM_MENU::TFRM_MENU(Database *rrConfig, TDeskPrompter &prompter, QWidget *paren
     m_clock->setObjectName(QStringLiteral("AnalogClock1"));
     m_clock->setInterval(500);
     m_clock->setEnabled(false);
+    connect(m_clock, &TAnalogClock::OnTimer, this, &TFRM_MENU::updateLockKeys);
 
     // The status bar.
     m_panel3 = new QWidget(this);
@@ -125,6 +126,18 @@ TFRM_MENU::TFRM_MENU(Database *rrConfig, TDeskPrompter &prompter, QWidget *paren
     status->addWidget(m_user, 1);
     status->addWidget(m_date);
     status->addWidget(m_time);
+    const char *locks[][2] = {{"BTN_NUM", "Num"}, {"BTN_CAPS", "Caps"}, {"BTN_SCRL", "Scroll"}};
+    for (size_t i = 0; i < 3; ++i) {
+        auto *b = new QPushButton(QString::fromLatin1(locks[i][1]), m_panel3);
+        b->setObjectName(QString::fromLatin1(locks[i][0]));
+        b->setCheckable(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAttribute(Qt::WA_TransparentForMouseEvents);
+        b->setFixedWidth(48);
+        status->addWidget(b);
+        m_locks[i] = b;
+    }
+    m_readLocks = [] { return KeyboardLocks::read(); };
     m_panel3->setFixedHeight(26);
 
     m_iconize = new QPushButton(QStringLiteral("_"), this);
@@ -216,6 +229,14 @@ void TFRM_MENU::onActivate()
     m_date->setText(QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
     m_time->clear();
     m_clock->setEnabled(true);
+}
+
+void TFRM_MENU::updateLockKeys()
+{
+    const KeyboardLocks k = m_readLocks ? m_readLocks() : KeyboardLocks {};
+    m_locks[0]->setChecked(k.numLock);
+    m_locks[1]->setChecked(k.capsLock);
+    m_locks[2]->setChecked(k.scrollLock);
 }
 
 void TFRM_MENU::selectMenu(int position)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "KeyboardLocks.h"
 #include "TMenuRights.h"
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class Database;
 class QPushButton;
@@ -40,6 +42,11 @@ public:
     void askExit();
     // True when formName is built (has a factory).
     static bool formAvailable(const QString &formName);
+    // The lock-key indicators BTN_NUM, BTN_CAPS, BTN_SCRL show the keys' state at every
+    // tick of the clock.
+    void updateLockKeys();
+    void setLockKeysReader(std::function<KeyboardLocks()> reader) { m_readLocks = std::move(reader); }
+    QPushButton *lockKeyButton(int i) const { return m_locks[size_t(i)]; }
 
 signals:
     void closed();
@@ -75,4 +82,6 @@ private:
     QLabel *m_user;
     QLabel *m_date;
     QLabel *m_time;
+    std::array<QPushButton *, 3> m_locks {};
+    std::function<KeyboardLocks()> m_readLocks;
 };

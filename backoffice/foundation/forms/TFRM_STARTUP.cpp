@@ -1,6 +1,7 @@
 #include "TFRM_STARTUP.h"
 
 #include "DeskGlobals.h"
+#include "TBalloonBase.h"
 #include "TDeskPrompter.h"
 #include "TDeskStartup.h"
 #include "TEventLog.h"
@@ -70,6 +71,9 @@ bool TFRM_STARTUP::start(int *exitCode)
         *exitCode = 1;
         return false;
     }
+    // Only 1 switches the balloon hints on.
+    if (GlobalSettings().BalloonHint == 1 && !m_balloon)
+        m_balloon = new TBalloonHint(this);
     if (QScreen *s = QApplication::primaryScreen())
         move(s->geometry().center() - rect().center());
     show();

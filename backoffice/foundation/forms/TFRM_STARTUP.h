@@ -5,6 +5,7 @@
 
 class QLabel;
 class QProgressBar;
+class TBalloonHint;
 class TDeskPrompter;
 class TDeskStartup;
 class TFRM_LOGO;
@@ -33,6 +34,8 @@ public:
     TFRM_LOGO *login() const { return m_login; }
     TFRM_MENU *menu() const { return m_menu; }
     QProgressBar *progressBar() const { return m_progress; }
+    // The balloon hints, active when [Desktop] BalloonHint is 1; nullptr otherwise.
+    TBalloonHint *balloonHint() const { return m_balloon; }
 
 signals:
     // The login's "&Uscita" or third failure, or the menu's closing.
@@ -47,4 +50,5 @@ private:
     QProgressBar *m_progress;
     TFRM_LOGO *m_login = nullptr;
     TFRM_MENU *m_menu = nullptr;
+    TBalloonHint *m_balloon = nullptr;
 };

@@ -135,3 +135,40 @@ TEST(MemTable, ValidatorsRunBeforeTheValueIsStoredAndLocateScrollsFirst)
     EXPECT_FALSE(m.locate(QStringLiteral("DD_CAMPO0"), {QStringLiteral("zz")}));
     EXPECT_EQ(scrolls, 1);
 }
+
+TEST(MemTable, APostErrorHandlerAbortsThePostKeepingTheRecordOrPassesTheErrorOn)
+{
+    MemTable m;
+    defineLines(m);
+    m.open();
+    add(m, 1, QStringLiteral("uno"));
+    QStringList seen;
+    PostErrorAction action = PostErrorAction::Abort;
+    m.events().onPostError = [&](Dataset &, const DbError &e) {
+        seen << e.message();
+        return action;
+    };
+    // The same key again: the handler sees the key violation and abandons the post.
+    m.append();
+    m.setValue(QStringLiteral("NR_SEZIONE"), 1);
+    m.setValue(QStringLiteral("NR_PROGRESSIVO"), 1);
+    EXPECT_THROW(m.post(), AbortError);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(m.state(), DatasetState::Insert);
+    EXPECT_EQ(m.value(QStringLiteral("NR_PROGRESSIVO")).toInt(), 1);
+    action = PostErrorAction::Fail;
+    try {
+        m.post();
+        FAIL() << "the post went through";
+    } catch (const AbortError &) {
+        FAIL() << "the error was not passed on";
+    } catch (const KeyViolationError &) {
+    }
+    EXPECT_EQ(seen.size(), 2);
+    // A failure of the before-post handler is not a write: the handler is not asked.
+    m.events().beforePost = [](Dataset &) { throw DbError(QStringLiteral("no")); };
+    EXPECT_THROW(m.post(), DbError);
+    EXPECT_EQ(seen.size(), 2);
+    m.cancel();
+    EXPECT_EQ(m.recordCount(), 1);
+}

@@ -6,52 +6,37 @@
 #include "Utility.h"
 
 #include <QBrush>
-#include <QFont>
 #include <QLocale>
 
 TComandaTableModel::TComandaTableModel(Dataset &dataset, QObject *parent)
-    : QAbstractTableModel(parent)
+    : DatasetTableModel(parent)
     , m_ds(dataset)
 {
-    connect(&m_ds, &Dataset::dataChanged, this, &TComandaTableModel::reload);
-    reload();
+    setReadOnly(true);
+    setDataset(&dataset);
+    setColumns(
+        {DatasetColumn(QStringLiteral("DD_DESCRIZIONE_ELEMENTO"), QStringLiteral("Descrizione")),
+            DatasetColumn(QStringLiteral("QTA_ORDINATA"), QStringLiteral("Q.tà")),
+            DatasetColumn(QStringLiteral("IM_PREZZO_UNITARIO"), QStringLiteral("Prezzo")),
+            DatasetColumn(QStringLiteral("NR_QTAEVASA"), QStringLiteral("NR_QTAEVASA"))});
+    // After the table model has followed the change.
+    for (auto signal : {&Dataset::dataChanged, &Dataset::stateChanged})
+        connect(&m_ds, signal, this, &TComandaTableModel::reloaded);
+    connect(&m_ds, &Dataset::fieldChanged, this, &TComandaTableModel::reloaded);
 }
 
 void TComandaTableModel::reload()
 {
-    beginResetModel();
-    m_desc = m_ds.fieldIndex(QStringLiteral("DD_DESCRIZIONE_ELEMENTO"));
-    m_qta = m_ds.fieldIndex(QStringLiteral("QTA_ORDINATA"));
-    m_prezzo = m_ds.fieldIndex(QStringLiteral("IM_PREZZO_UNITARIO"));
-    m_evasa = m_ds.fieldIndex(QStringLiteral("NR_QTAEVASA"));
-    m_kind = m_ds.fieldIndex(QStringLiteral("FT_CATEGORIA"));
-    m_rows = m_ds.active() ? m_ds.recordCount() : 0;
-    endResetModel();
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
     emit reloaded();
-}
-
-int TComandaTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_rows;
-}
-
-int TComandaTableModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant TComandaTableModel::field(int row, int column) const
-{
-    if (column < 0 || row < 0 || row >= m_rows)
-        return {};
-    return m_ds.valueAt(row + 1, column);
 }
 
 double TComandaTableModel::rowTotal(int row) const
 {
-    const int kind = field(row, m_kind).toInt();
-    const double qta = field(row, m_qta).toDouble();
-    const double prezzo = field(row, m_prezzo).toDouble();
+    const int kind = fieldValue(row, QStringLiteral("FT_CATEGORIA")).toInt();
+    const double qta = value(row, Qta).toDouble();
+    const double prezzo = value(row, Prezzo).toDouble();
     if (kind == GetElementoTipoCodice(2))
         return prezzo;
     return qta * prezzo;
@@ -60,14 +45,9 @@ double TComandaTableModel::rowTotal(int row) const
 double TComandaTableModel::total() const
 {
     double sum = 0;
-    for (int r = 0; r < m_rows; ++r)
+    for (int r = 0; r < rowCount(); ++r)
         sum += rowTotal(r);
     return sum;
-}
-
-int TComandaTableModel::currentRow() const
-{
-    return m_ds.active() && !m_ds.isEmpty() ? m_ds.recNo() - 1 : -1;
 }
 
 QVariant TComandaTableModel::data(const QModelIndex &index, int role) const
@@ -78,9 +58,9 @@ QVariant TComandaTableModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case Descrizione:
-            return Capitalize(field(row, m_desc).toString());
+            return Capitalize(value(row, Descrizione).toString());
         case Qta: {
-            const double q = field(row, m_qta).toDouble();
+            const double q = value(row, Qta).toDouble();
             return q == 0 ? QString() : QLocale().toString(q, 'g', 10);
         }
         case Prezzo: {
@@ -88,35 +68,20 @@ QVariant TComandaTableModel::data(const QModelIndex &index, int role) const
             return t == 0 ? QString() : QLocale().toString(t, 'f', 2);
         }
         case QtaEvasa:
-            return field(row, m_evasa);
+            return value(row, QtaEvasa);
         default:
             return {};
         }
     }
     if (role == Qt::ForegroundRole) {
         const bool selected = row == currentRow();
-        return QBrush(
-            ComandaRowColour(field(row, m_qta).toDouble(), field(row, m_evasa).toDouble(), selected));
+        return QBrush(ComandaRowColour(
+            value(row, Qta).toDouble(), value(row, QtaEvasa).toDouble(), selected));
     }
-    if (role == Qt::TextAlignmentRole && index.column() != Descrizione)
-        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::TextAlignmentRole)
+        return index.column() == Descrizione ? QVariant()
+                                             : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
+    if (role == Qt::EditRole)
+        return DatasetTableModel::data(index, role);
     return {};
-}
-
-QVariant TComandaTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    switch (section) {
-    case Descrizione:
-        return QStringLiteral("Descrizione");
-    case Qta:
-        return QStringLiteral("Q.tà");
-    case Prezzo:
-        return QStringLiteral("Prezzo");
-    case QtaEvasa:
-        return QStringLiteral("NR_QTAEVASA");
-    default:
-        return {};
-    }
 }

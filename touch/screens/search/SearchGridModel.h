@@ -1,17 +1,13 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "DatasetTableModel.h"
+
 #include <QColor>
 #include <QList>
-#include <QPointer>
-
-#include "Dataset.h"
-
-class Dataset;
 
 // The grid's view of the search list: chosen fields of a dataset as columns, one row
-// per visible record; rebuilt whenever the dataset reports a change.
-class SearchGridModel : public QAbstractTableModel {
+// per visible record, each column on its own background colour; read only.
+class SearchGridModel : public DatasetTableModel {
     Q_OBJECT
 public:
     struct Colonna {
@@ -22,22 +18,13 @@ public:
 
     explicit SearchGridModel(QObject *parent = nullptr);
 
-    void setDataset(Dataset *dataset);
-    Dataset *dataset() const { return m_dataset; }
     void setColonne(const QList<Colonna> &colonne);
     const QList<Colonna> &colonne() const { return m_colonne; }
     void setFontPointSize(int size) { m_fontSize = size; }
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-    void ricarica();
 
 private:
-    QPointer<Dataset> m_dataset;
     QList<Colonna> m_colonne;
-    QList<int> m_indici;
     int m_fontSize = 0;
 };

@@ -187,6 +187,7 @@ void TWnSearch::build()
             d->setRecNo(current.row() + 1);
         });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { AggiornaSelezione(); });
+    connect(m_model, &DatasetTableModel::currentRowChanged, this, [this] { AggiornaSelezione(); });
 }
 
 void TWnSearch::Disponi800()

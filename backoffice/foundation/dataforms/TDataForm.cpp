@@ -1,0 +1,317 @@
+#include "TDataForm.h"
+
+#include "Dataset.h"
+#include "DatasetErrors.h"
+#include "DatasetMapper.h"
+#include "DatasetValueText.h"
+#include "DeskGlobals.h"
+#include "DeskLookups.h"
+#include "FormUtility.h"
+#include "HandleNavigationKey.h"
+#include "TDeskDialogs.h"
+#include "TDeskStartup.h"
+#include "TDmStartup.h"
+#include "TDmUtilsBDE.h"
+#include "TFRM_READTAB.h"
+#include "TLookupCatalogue.h"
+#include "Table.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QScreen>
+
+const QString TDataForm::PendingChangesQuestion = QStringLiteral(
+    "ATTENZIONE!!! Le modifiche non sono state confermate \n\rSalvare le modifiche in uscita?");
+const QString TDataForm::ArchiviOccupati
+    = QStringLiteral("ATTENZIONE!!!\n\rUn altro utente sta utilizzando gli stessi archivi");
+
+namespace {
+
+int tagOf(const QObject *o)
+{
+    return o ? o->property("Tag").toInt() : 0;
+}
+
+TDeskDialogs &defaultPrompter()
+{
+    static TDeskDialogs dialogs;
+    return dialogs;
+}
+
+// A decode edit's number n, from its name FIELD_DECOD<n>; 0 for any other control.
+int decodeNumber(const QObject *o)
+{
+    static const QRegularExpression rx(QStringLiteral("^FIELD_DECOD(\\d+)$"));
+    const QRegularExpressionMatch m = rx.match(o->objectName());
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+} // namespace
+
+TDataForm::TDataForm(QWidget *parent)
+    : QDialog(parent)
+{
+}
+
+TDataForm::~TDataForm()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TDataForm::setPrompter(TDeskPrompter *prompter)
+{
+    m_prompter = prompter;
+}
+
+TDeskPrompter &TDataForm::prompter() const
+{
+    return m_prompter ? *m_prompter : defaultPrompter();
+}
+
+TLookupCatalogue *TDataForm::catalogue() const
+{
+    if (m_catalogue)
+        return m_catalogue;
+    return DeskStartup() ? DeskStartup()->catalogue() : nullptr;
+}
+
+QWidget *TDataForm::toolPanel() const
+{
+    return m_toolPanel ? m_toolPanel.data() : findChild<QWidget *>(QStringLiteral("Panel1"));
+}
+
+void TDataForm::EnableToolPanel(bool enabled)
+{
+    QWidget *panel = toolPanel();
+    if (!panel)
+        return;
+    for (QWidget *w : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (tagOf(w) == 0)
+            w->setEnabled(enabled);
+    }
+}
+
+void TDataForm::RefreshDecodeLabel(int n)
+{
+    if (n == 0) {
+        for (QLineEdit *e : findChildren<QLineEdit *>()) {
+            if (const int k = decodeNumber(e))
+                RefreshDecodeLabel(k);
+        }
+        return;
+    }
+    auto *edit = findChild<QLineEdit *>(QStringLiteral("FIELD_DECOD%1").arg(n));
+    auto *label = findChild<QLabel *>(QStringLiteral("LBL_DECOD%1").arg(n));
+    if (!edit || !label)
+        return;
+    QString text = QStringLiteral("....");
+    const QString code = edit->text();
+    TLookupCatalogue *cat = catalogue();
+    Table *table = cat ? cat->table(tagOf(label)) : nullptr;
+    if (!code.isEmpty() && code != QLatin1String("0") && tagOf(label) != 0 && table
+        && table->active()) {
+        const int id = table->fieldIndex(QStringLiteral("ID"));
+        try {
+            const QVariant key = DatasetValueText::parse(code, table->fieldDef(id).kind);
+            const QVariant found
+                = table->lookup(QStringLiteral("ID"), {key}, QStringLiteral("DESCRIZIONE"));
+            if (found.isValid() && !found.isNull())
+                text = found.toString().toLower();
+        } catch (const std::exception &) {
+            // A code that cannot be an ID of the table names nothing.
+        }
+    }
+    label->setText(text);
+}
+
+void TDataForm::ATTIVA_DECOD(int n)
+{
+    auto *edit = findChild<QLineEdit *>(QStringLiteral("FIELD_DECOD%1").arg(n));
+    auto *label = findChild<QLabel *>(QStringLiteral("LBL_DECOD%1").arg(n));
+    if (!edit || !label)
+        return;
+    DeskGlobals::DecodeTableNo = tagOf(label);
+    DeskGlobals::DecodeCode = edit->text();
+    EnableToolPanel(false);
+    struct Enable {
+        TDataForm *form;
+        ~Enable() { form->EnableToolPanel(true); }
+    } enable {this};
+    if (m_tableLookup) {
+        m_tableLookup();
+    } else {
+        TFRM_READTAB &lookup = DeskLookups().ReadTab();
+        lookup.setCatalogue(catalogue());
+        lookup.exec();
+    }
+    edit->setFocus();
+    if (DeskGlobals::DecodeResult == DeskGlobals::DecodeCode)
+        return;
+    const QString field = m_mapper ? m_mapper->mappedField(edit) : QString();
+    Dataset *ds = m_mapper ? m_mapper->dataset() : nullptr;
+    if (ds && !field.isEmpty()) {
+        if (!ds->isEditing()) {
+            try {
+                ds->edit();
+            } catch (const std::exception &) {
+                throw std::runtime_error(ArchiviOccupati.toStdString());
+            }
+        }
+        ds->fieldByName(field).setValue(DeskGlobals::DecodeResult);
+    }
+    edit->setText(DeskGlobals::DecodeResult);
+    RefreshDecodeLabel(n);
+}
+
+void TDataForm::SetKeyViolationHandler()
+{
+    if (desk::TDmStartup *modules = desk::DmStartup()) {
+        if (auto *utils = modules->module<TDmUtilsBDE>(QStringLiteral("TDmUtilsBDE")))
+            utils->SetKeyViolationHandler(this);
+    }
+}
+
+void TDataForm::setMasterDataset(Dataset *dataset, DatasetMapper *mapper)
+{
+    if (m_master)
+        disconnect(m_master, nullptr, this, nullptr);
+    m_master = dataset;
+    m_mapper = mapper;
+    m_inserting = dataset && dataset->state() == DatasetState::Insert;
+    if (m_master)
+        connect(m_master, &Dataset::stateChanged, this, &TDataForm::masterStateChanged);
+}
+
+void TDataForm::masterStateChanged()
+{
+    const bool inserting = m_master && m_master->state() == DatasetState::Insert;
+    if (inserting == m_inserting)
+        return;
+    m_inserting = inserting;
+    QList<QObject *> controls;
+    if (QWidget *panel = toolPanel()) {
+        for (QWidget *w : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            controls << w;
+    }
+    if (auto *menu = findChild<QMenu *>(QStringLiteral("PopupMenu1"))) {
+        for (QAction *a : menu->actions())
+            controls << a;
+    }
+    for (QObject *o : std::as_const(controls)) {
+        const int tag = tagOf(o);
+        auto setEnabled = [o](bool on) {
+            if (auto *w = qobject_cast<QWidget *>(o))
+                w->setEnabled(on);
+            else if (auto *a = qobject_cast<QAction *>(o))
+                a->setEnabled(on);
+        };
+        if (inserting && tag == 0) {
+            setEnabled(false);
+            o->setProperty("Tag", 1);
+        } else if (!inserting && tag == 1) {
+            setEnabled(true);
+            o->setProperty("Tag", 0);
+        } else if (!inserting && tag == 3) {
+            setEnabled(true);
+        }
+    }
+}
+
+bool TDataForm::ownsWidget(QObject *object) const
+{
+    auto *w = qobject_cast<QWidget *>(object);
+    return w && w != this && w->window() == this;
+}
+
+bool TDataForm::previewKey(QWidget *, QKeyEvent *)
+{
+    return false;
+}
+
+bool TDataForm::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        if (m_filtering || (watched != this && !ownsWidget(watched)))
+            break;
+        auto *key = static_cast<QKeyEvent *>(event);
+        m_filtering = true;
+        struct Done {
+            bool &flag;
+            ~Done() { flag = false; }
+        } done {m_filtering};
+        if (m_keyPreview && HandleNavigationKey(this, key, prompter())) {
+            // The key and its character go no further.
+            DeskGlobals::KeyHandled = false;
+            return true;
+        }
+        if (previewKey(static_cast<QWidget *>(watched), key))
+            return true;
+        break;
+    }
+    case QEvent::FocusIn:
+        if (ownsWidget(watched))
+            FieldFocus(static_cast<QWidget *>(watched), m_statusPanel);
+        break;
+    case QEvent::FocusOut:
+        if (ownsWidget(watched)) {
+            auto *w = static_cast<QWidget *>(watched);
+            FieldNoFocus(w, m_statusPanel);
+            if (auto *edit = qobject_cast<QLineEdit *>(w); edit && edit->isModified()) {
+                const int n = tagOf(edit);
+                if (n > 0 && decodeNumber(edit) > 0) {
+                    edit->setModified(false);
+                    RefreshDecodeLabel(n);
+                }
+            }
+            fieldLeft(w);
+        }
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TDataForm::showEvent(QShowEvent *event)
+{
+    qApp->installEventFilter(this);
+    const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry()
+                                                       : QRect(0, 0, 1024, 768);
+    const int workArea
+        = DeskGlobals::WorkAreaHeight() > 0 ? DeskGlobals::WorkAreaHeight() : screen.height();
+    move(DeskGlobals::CentredLeft(screen.width(), width()), (workArea - height()) / 2);
+    QDialog::showEvent(event);
+}
+
+void TDataForm::hideEvent(QHideEvent *event)
+{
+    qApp->removeEventFilter(this);
+    QDialog::hideEvent(event);
+}
+
+void TDataForm::reject()
+{
+    // Closing the form in any way (Escape, the close box, Ctrl+U) comes here.
+    Dataset *ds = m_master;
+    if (ds && ds->isEditing()) {
+        const bool pending = ds->modified() || (m_mapper && m_mapper->hasPendingInput());
+        try {
+            if (pending && prompter().askConfirmYesNo(PendingChangesQuestion))
+                ds->post();
+            else
+                ds->cancel();
+        } catch (...) {
+            // The record stays in edit for the operator to correct; the form stays open.
+            DatasetErrors::report(this, m_onError);
+            return;
+        }
+    }
+    QDialog::reject();
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "DatasetErrors.h"
+#include "DatasetMapper.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+
+class TDeskPrompter;
+class TLookupCatalogue;
+
+// What every data form of the back office shares, so that a form is only its fields and
+// rules:
+// - it opens centred in the work area above the main menu's status bar;
+// - it previews its controls' keys: the keyboard scheme of HandleNavigationKey first, a
+//   consumed key going no further;
+// - the edit with the focus is painted aqua and its hint shown in the status panel;
+// - decode fields: the edit FIELD_DECOD<n> (Tag n), the label LBL_DECOD<n> (Tag the
+//   catalogue table) and the button BTN_DECOD<n>: the label names the code, the button
+//   (or Ctrl+T) opens the table lookup, leaving a changed edit names the new code;
+// - with a master dataset: while a record is inserted the tool panel's controls and the
+//   pop-up menu's entries tagged 0 are disabled (tagged 1 meanwhile), tagged 3 come back
+//   after; closing with a pending change asks whether to save it.
+// Tags are the controls' "Tag" property (missing: 0).
+class TDataForm : public QDialog {
+    Q_OBJECT
+public:
+    static const QString PendingChangesQuestion;
+    static const QString ArchiviOccupati;
+
+    explicit TDataForm(QWidget *parent = nullptr);
+    ~TDataForm() override;
+
+    // What the form asks the operator (default: message boxes).
+    void setPrompter(TDeskPrompter *prompter);
+    TDeskPrompter &prompter() const;
+    // The lookup catalogue of the decode fields (default: the start-up's).
+    void setCatalogue(TLookupCatalogue *catalogue) { m_catalogue = catalogue; }
+    TLookupCatalogue *catalogue() const;
+    // Where the hint of the focused control shows.
+    void setStatusPanel(QWidget *panel) { m_statusPanel = panel; }
+    QWidget *statusPanel() const { return m_statusPanel; }
+    // The tool panel (default: the child named "Panel1").
+    void setToolPanel(QWidget *panel) { m_toolPanel = panel; }
+    QWidget *toolPanel() const;
+    // Enables or disables the tool panel's controls tagged 0.
+    void EnableToolPanel(bool enabled);
+    // Where the form's failures go (default: the program's error boundary).
+    void setErrorHandler(DatasetErrors::Handler handler) { m_onError = std::move(handler); }
+    const DatasetErrors::Handler &errorHandler() const { return m_onError; }
+    // Whether the keyboard scheme previews the controls' keys (on by default).
+    void setKeyPreview(bool on) { m_keyPreview = on; }
+    void setHelpContext(int context) { m_helpContext = context; }
+    int helpContext() const { return m_helpContext; }
+
+    // Label n names the code of edit n (n 0: every decode field of the form).
+    void RefreshDecodeLabel(int n);
+    // The decode button n: the table lookup, and the chosen code into the edit (and its
+    // field, the record put in edit first).
+    void ATTIVA_DECOD(int n);
+    // The table lookup a decode button opens (default: the shared TFRM_READTAB).
+    void setTableLookup(std::function<void()> show) { m_tableLookup = std::move(show); }
+
+    // The key-violation handler of the program's TDmUtilsBDE on every table the form owns.
+    void SetKeyViolationHandler();
+
+    // The form's main dataset and the mapper of its edits.
+    void setMasterDataset(Dataset *dataset, DatasetMapper *mapper = nullptr);
+    Dataset *masterDataset() const { return m_master; }
+    DatasetMapper *mapper() const { return m_mapper; }
+
+    // Closing: a pending change of the master dataset is saved or dropped as the
+    // operator answers; a save that fails keeps the form open.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    // A previewed key the keyboard scheme did not consume; true swallows it.
+    virtual bool previewKey(QWidget *receiver, QKeyEvent *event);
+    // The focus left an edit (after the focus scheme and the decode label).
+    virtual void fieldLeft(QWidget *control) { Q_UNUSED(control); }
+
+private:
+    void masterStateChanged();
+    bool ownsWidget(QObject *object) const;
+
+    TDeskPrompter *m_prompter = nullptr;
+    TLookupCatalogue *m_catalogue = nullptr;
+    QPointer<QWidget> m_statusPanel;
+    QPointer<QWidget> m_toolPanel;
+    int m_helpContext = 0;
+    std::function<void()> m_tableLookup;
+    QPointer<Dataset> m_master;
+    QPointer<DatasetMapper> m_mapper;
+    DatasetErrors::Handler m_onError;
+    bool m_inserting = false;
+    bool m_keyPreview = true;
+    bool m_filtering = false;
+};

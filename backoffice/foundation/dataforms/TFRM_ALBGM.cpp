@@ -1,0 +1,115 @@
+#include "TFRM_ALBGM.h"
+
+#include "Table.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TFRM_ALBGM::TFRM_ALBGM(Database *cuvoro, QWidget *parent)
+    : TDataForm(parent)
+    , m_cmer(std::make_unique<Table>(cuvoro, QStringLiteral("TAB_CMER")))
+{
+    setObjectName(QStringLiteral("FRM_ALBGM"));
+    setWindowTitle(QStringLiteral("Selezione gruppo merceologico"));
+    setHelpContext(HelpContext);
+    m_cmer->setObjectName(QStringLiteral("TB_CMER"));
+    m_cmer->setParent(this);
+    auto *col = new QVBoxLayout(this);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    auto *ok
+        = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString(), panel);
+    ok->setObjectName(QStringLiteral("BTN_OK"));
+    ok->setToolTip(QStringLiteral("Conferma la selezione"));
+    ok->setAutoDefault(false);
+    auto *exit
+        = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QString(), panel);
+    exit->setObjectName(QStringLiteral("SpeedButton5"));
+    exit->setToolTip(QStringLiteral("uscita dalla funzione"));
+    exit->setAutoDefault(false);
+    tools->addWidget(ok);
+    tools->addWidget(exit);
+    tools->addStretch(1);
+    m_outline = new QTreeWidget(this);
+    m_outline->setObjectName(QStringLiteral("Outline"));
+    m_outline->setHeaderHidden(true);
+    m_outline->setColumnCount(1);
+    m_outline->setRootIsDecorated(true);
+    col->addWidget(panel);
+    col->addWidget(m_outline, 1);
+
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction *conferma = menu->addAction(QStringLiteral("Conferma"));
+    conferma->setShortcut(Qt::Key_Return);
+    QAction *ritorno = menu->addAction(QStringLiteral("Ritorno al menù"));
+    ritorno->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
+    addAction(conferma);
+    addAction(ritorno);
+    connect(conferma, &QAction::triggered, this, &TFRM_ALBGM::Conferma);
+    connect(ritorno, &QAction::triggered, this, &QDialog::reject);
+    connect(ok, &QPushButton::clicked, this, &TFRM_ALBGM::Conferma);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    resize(420, 460);
+}
+
+TFRM_ALBGM::~TFRM_ALBGM() = default;
+
+void TFRM_ALBGM::showEvent(QShowEvent *event)
+{
+    TDataForm::showEvent(event);
+    SelectedGroup.clear();
+    BuildTree();
+    m_outline->setFocus();
+}
+
+void TFRM_ALBGM::BuildTree()
+{
+    m_outline->clear();
+    // The groups as stored now (another station may have changed them).
+    if (m_cmer->active())
+        m_cmer->refresh();
+    else
+        m_cmer->open();
+    const int id = m_cmer->fieldIndex(QStringLiteral("ID"));
+    const int descr = m_cmer->fieldIndex(QStringLiteral("DESCRIZIONE"));
+    QTreeWidgetItem *group = nullptr;
+    QTreeWidgetItem *subGroup = nullptr;
+    for (int r = 1; r <= m_cmer->recordCount(); ++r) {
+        const QString code = m_cmer->valueAt(r, id).toString();
+        const QString text = code + QLatin1Char(' ') + m_cmer->valueAt(r, descr).toString();
+        const int n = code.toInt();
+        QTreeWidgetItem *item = nullptr;
+        if (n % 10000 == 0) {
+            item = new QTreeWidgetItem(m_outline, {text});
+            group = item;
+            // A new group starts without a sub-group: its loose codes hang under it.
+            subGroup = nullptr;
+        } else if (n % 100 == 0) {
+            item = group ? new QTreeWidgetItem(group, {text})
+                         : new QTreeWidgetItem(m_outline, {text});
+            subGroup = item;
+        } else {
+            QTreeWidgetItem *parent = subGroup ? subGroup : group;
+            item = parent ? new QTreeWidgetItem(parent, {text})
+                          : new QTreeWidgetItem(m_outline, {text});
+        }
+    }
+}
+
+void TFRM_ALBGM::Conferma()
+{
+    QTreeWidgetItem *item = m_outline->currentItem();
+    if (!item)
+        return;
+    SelectedGroup = item->text(0).left(6);
+    accept();
+}

@@ -1,0 +1,285 @@
+#include "TFRM_READART.h"
+
+#include "DatasetGrid.h"
+#include "DeskLookups.h"
+#include "LookupResults.h"
+#include "SearchEditKeys.h"
+#include "TFRM_ALBGM.h"
+#include "TMrvEdit.h"
+#include "Table.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+int chars(const QWidget *w, int n)
+{
+    return w->fontMetrics().averageCharWidth() * n + 12;
+}
+} // namespace
+
+TFRM_READART::TFRM_READART(Database *cuvoro, QWidget *parent)
+    : TDataForm(parent)
+    , m_arti(std::make_unique<Table>(cuvoro, QStringLiteral("TAB_ARTI")))
+{
+    setObjectName(QStringLiteral("FRM_READART"));
+    setWindowTitle(QStringLiteral("Ricerca Articoli"));
+    setHelpContext(HelpContext);
+    m_arti->setObjectName(QStringLiteral("TB_ARTI"));
+    m_arti->setParent(this);
+    m_arti->setIndexFieldNames(QStringLiteral("DESCRIZIONEBREVE;ID"));
+
+    auto *col = new QVBoxLayout(this);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    auto *ok
+        = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString(), panel);
+    ok->setObjectName(QStringLiteral("BTN_OK"));
+    ok->setToolTip(QStringLiteral("Conferma la selezione"));
+    ok->setAutoDefault(false);
+    auto *exit
+        = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QString(), panel);
+    exit->setObjectName(QStringLiteral("SpeedButton5"));
+    exit->setToolTip(QStringLiteral("uscita dalla funzione"));
+    exit->setAutoDefault(false);
+    tools->addWidget(ok);
+    tools->addWidget(exit);
+    tools->addStretch(1);
+    col->addWidget(panel);
+
+    m_grid = new DatasetGrid(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setReadOnly(true);
+    m_grid->setSortable(false);
+    m_grid->setDataset(m_arti.get());
+    DatasetColumn tipo(QStringLiteral("TIPOPRODOTTO"));
+    tipo.visible = false;
+    m_grid->setColumns(
+        {DatasetColumn(QStringLiteral("ID"), QStringLiteral("Codice"), chars(this, 8)),
+            DatasetColumn(QStringLiteral("DESCRIZIONEBREVE"), QStringLiteral("Descrizione breve"),
+                chars(this, 20)),
+            DatasetColumn(
+                QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), chars(this, 70)),
+            DatasetColumn(QStringLiteral("CLASSMERCEOLOGICA"), QStringLiteral("Class. merc."),
+                chars(this, 12)),
+            tipo});
+    col->addWidget(m_grid, 1);
+
+    auto *bottom = new QHBoxLayout;
+    auto *ricerca = new QGroupBox(QStringLiteral(" Ricerca "), this);
+    auto *r = new QHBoxLayout(ricerca);
+    m_label = new QLabel(QStringLiteral("Descr. breve"), ricerca);
+    m_label->setObjectName(QStringLiteral("LBL_DESCRI"));
+    m_edit = new TMrvEdit(ricerca);
+    m_edit->setObjectName(QStringLiteral("Edit1"));
+    m_group = new QLineEdit(ricerca);
+    m_group->setObjectName(QStringLiteral("FIELD_DECOD3"));
+    m_group->setProperty("Tag", 3);
+    m_group->setMaxLength(6);
+    m_group->setFixedWidth(chars(this, 7));
+    m_groupLabel = new QLabel(QStringLiteral("...."), ricerca);
+    m_groupLabel->setObjectName(QStringLiteral("LBL_DECOD3"));
+    m_groupLabel->setProperty("Tag", 5);
+    m_groupButton = new QPushButton(QStringLiteral("..."), ricerca);
+    m_groupButton->setObjectName(QStringLiteral("BTN_DECOD3"));
+    m_groupButton->setAutoDefault(false);
+    m_groupButton->setFixedWidth(28);
+    r->addWidget(m_label);
+    r->addWidget(m_edit);
+    r->addWidget(m_group);
+    r->addWidget(m_groupButton);
+    r->addWidget(m_groupLabel, 1);
+    auto *ordine = new QGroupBox(QStringLiteral(" Ordinamento "), this);
+    auto *o = new QVBoxLayout(ordine);
+    const char *names[] = {"&Codice", "&Descr. breve", "&Class. Merc."};
+    for (int i = 0; i < 3; ++i) {
+        m_radio[i] = new QRadioButton(QString::fromUtf8(names[i]), ordine);
+        m_radio[i]->setObjectName(QStringLiteral("RB_ORDINE%1").arg(i));
+        o->addWidget(m_radio[i]);
+        connect(m_radio[i], &QRadioButton::clicked, this, [this, i] { SetOrder(Order(i)); });
+    }
+    bottom->addWidget(ricerca, 1);
+    bottom->addWidget(ordine);
+    col->addLayout(bottom);
+
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction *conferma = menu->addAction(QStringLiteral("Conferma"));
+    conferma->setShortcut(Qt::Key_Return);
+    QAction *ritorno = menu->addAction(QStringLiteral("Ritorno al menù"));
+    ritorno->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
+    addAction(conferma);
+    addAction(ritorno);
+    connect(conferma, &QAction::triggered, this, &TFRM_READART::Conferma);
+    connect(ritorno, &QAction::triggered, this, &QDialog::reject);
+    connect(ok, &QPushButton::clicked, this, &TFRM_READART::Conferma);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, &TFRM_READART::Conferma);
+    connect(m_edit, &QLineEdit::textChanged, this, &TFRM_READART::search);
+    connect(m_group, &QLineEdit::textChanged, this, &TFRM_READART::groupSearch);
+    connect(m_groupButton, &QPushButton::clicked, this, &TFRM_READART::ScegliGruppo);
+    SearchEditKeys::install(m_edit, [this] { return m_arti.get(); });
+    SearchEditKeys::install(m_group, [this] { return m_arti.get(); });
+    resize(760, 480);
+}
+
+TFRM_READART::~TFRM_READART() = default;
+
+void TFRM_READART::showEvent(QShowEvent *event)
+{
+    TDataForm::showEvent(event);
+    if (!m_arti->active())
+        m_arti->open();
+    else
+        m_arti->refresh();
+    if (m_order != DescrBreve || !m_radio[DescrBreve]->isChecked())
+        SetOrder(DescrBreve);
+    m_label->setText(QStringLiteral("Descr. breve"));
+    if (!StartText.isEmpty()) {
+        m_edit->setText(StartText);
+        m_edit->setCursorPosition(int(m_edit->text().size()));
+    }
+    m_edit->setFocus();
+    RefreshDecodeLabel(0);
+}
+
+void TFRM_READART::SetOrder(Order order)
+{
+    static const char *labels[] = {"Codice", "Descr. breve", "Class. Merc."};
+    static const char *indexes[] = {"ID", "DESCRIZIONEBREVE;ID", "CLASSMERCEOLOGICA;ID"};
+    m_order = order;
+    for (int i = 0; i < 3; ++i)
+        m_radio[i]->setChecked(i == order);
+    m_label->setText(QString::fromUtf8(labels[order]));
+    DeskGlobals::ArticleSearchKind = order;
+    if (m_arti->active()) {
+        m_arti->cancelRange();
+        m_arti->setIndexFieldNames(QString::fromLatin1(indexes[order]));
+        m_arti->first();
+    } else {
+        m_arti->setIndexFieldNames(QString::fromLatin1(indexes[order]));
+    }
+    const bool group = order == ClassMerc;
+    m_edit->setVisible(!group);
+    m_group->setVisible(group);
+    m_groupLabel->setVisible(group);
+    m_groupButton->setVisible(group);
+    m_edit->setFixedWidth(order == Codice ? 56 : 157);
+    QSignalBlocker blockEdit(m_edit);
+    QSignalBlocker blockGroup(m_group);
+    m_edit->clear();
+    m_group->clear();
+    if (group) {
+        m_groupLabel->clear();
+        m_group->setFocus();
+    } else {
+        m_edit->setFocus();
+    }
+}
+
+void TFRM_READART::search()
+{
+    if (!m_arti->active())
+        return;
+    const QString text = m_edit->text();
+    if (m_order == DescrBreve) {
+        // The short descriptions that begin with the text.
+        if (text.isEmpty())
+            m_arti->cancelRange();
+        else
+            m_arti->setRange({text}, {text + QChar(127)});
+        m_arti->first();
+    } else if (m_order == Codice) {
+        m_arti->cancelRange();
+        bool ok = false;
+        const int code = text.toInt(&ok);
+        m_arti->findNearest({ok ? code : 0});
+    }
+}
+
+void TFRM_READART::groupSearch()
+{
+    const QString code = m_group->text();
+    if (code.isEmpty() || m_order != ClassMerc || !m_arti->active())
+        return;
+    m_arti->setRange({code, 0}, {code, 9999999});
+    m_arti->first();
+}
+
+void TFRM_READART::ScegliGruppo()
+{
+    EnableToolPanel(false);
+    struct Enable {
+        TFRM_READART *form;
+        ~Enable() { form->EnableToolPanel(true); }
+    } enable {this};
+    QString chosen;
+    if (m_groupLookup) {
+        chosen = m_groupLookup();
+    } else {
+        TFRM_ALBGM &tree = DeskLookups().Albgm();
+        tree.exec();
+        chosen = tree.SelectedGroup;
+    }
+    if (!chosen.isEmpty())
+        m_group->setText(chosen);
+    RefreshDecodeLabel(3);
+    m_group->setFocus();
+}
+
+bool TFRM_READART::previewKey(QWidget *receiver, QKeyEvent *event)
+{
+    if (receiver != m_edit)
+        return false;
+    const QString text = event->text();
+    if (text.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    const QChar c = text.at(0);
+    if (c.unicode() < 32 && c != u'\b')
+        return false; // Enter, Escape: the dialog's own keys
+    if (m_order == DescrBreve)
+        return false;
+    if (m_edit->text().isEmpty() && !c.isDigit() && c != u'\b') {
+        // A letter typed first searches by short description, the letter kept.
+        SetOrder(DescrBreve);
+        return false;
+    }
+    if (c.isDigit() || c == u'\b')
+        return false;
+    QApplication::beep();
+    return true;
+}
+
+void TFRM_READART::Conferma()
+{
+    if (!m_arti->active() || m_arti->isEmpty())
+        return;
+    DeskGlobals::FoundArticleId = m_arti->value(QStringLiteral("ID")).toInt();
+    DeskGlobals::FoundArticleShortDesc
+        = m_arti->value(QStringLiteral("DESCRIZIONEBREVE")).toString().left(15);
+    DeskGlobals::FoundArticleGroup
+        = m_arti->value(QStringLiteral("CLASSMERCEOLOGICA")).toString().left(6);
+    accept();
+}
+
+void TFRM_READART::done(int result)
+{
+    // The next activation starts clean (an emptied search shows every article again).
+    QSignalBlocker blockGroup(m_group);
+    m_edit->clear();
+    m_group->clear();
+    m_groupLabel->clear();
+    m_grid->setFocus();
+    TDataForm::done(result);
+}

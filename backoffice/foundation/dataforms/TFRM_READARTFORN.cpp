@@ -1,0 +1,179 @@
+#include "TFRM_READARTFORN.h"
+
+#include "DatasetGrid.h"
+#include "Query.h"
+#include "SearchEditKeys.h"
+#include "TMrvEdit.h"
+#include "Table.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TFRM_READARTFORN::TFRM_READARTFORN(Database *cuvoro, QWidget *parent)
+    : TDataForm(parent)
+    , m_arti(std::make_unique<Table>(cuvoro, QStringLiteral("TAB_ARTI")))
+    , m_listino(std::make_unique<Query>(cuvoro))
+{
+    setObjectName(QStringLiteral("FRM_READARTFORN"));
+    setWindowTitle(QStringLiteral("Ricerca Articoli nel listino"));
+    setHelpContext(HelpContext);
+    m_arti->setObjectName(QStringLiteral("TB_ARTI"));
+    m_arti->setParent(this);
+    m_listino->setObjectName(QStringLiteral("LISTINO"));
+    m_listino->setParent(this);
+    auto *col = new QVBoxLayout(this);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    auto *ok
+        = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString(), panel);
+    ok->setObjectName(QStringLiteral("BTN_OK"));
+    ok->setToolTip(QStringLiteral("Conferma la selezione"));
+    ok->setAutoDefault(false);
+    auto *exit
+        = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QString(), panel);
+    exit->setObjectName(QStringLiteral("SpeedButton5"));
+    exit->setToolTip(QStringLiteral("uscita dalla funzione"));
+    exit->setAutoDefault(false);
+    tools->addWidget(ok);
+    tools->addWidget(exit);
+    tools->addStretch(1);
+    col->addWidget(panel);
+    m_grid = new DatasetGrid(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setReadOnly(true);
+    m_grid->setSortable(false);
+    col->addWidget(m_grid, 1);
+    auto *bottom = new QHBoxLayout;
+    auto *ricerca = new QGroupBox(QStringLiteral(" Ricerca "), this);
+    auto *r = new QHBoxLayout(ricerca);
+    m_label = new QLabel(ricerca);
+    m_label->setObjectName(QStringLiteral("LBL_DESCRI"));
+    m_edit = new TMrvEdit(ricerca);
+    m_edit->setObjectName(QStringLiteral("MrvEdit1"));
+    r->addWidget(m_label);
+    r->addWidget(m_edit, 1);
+    auto *ordine = new QGroupBox(QStringLiteral(" Ordinamento "), this);
+    auto *o = new QVBoxLayout(ordine);
+    const char *names[] = {"&Codice articolo", "&Descrizione", "D&escr. del forn."};
+    for (int i = 0; i < 3; ++i) {
+        m_radio[i] = new QRadioButton(QString::fromUtf8(names[i]), ordine);
+        o->addWidget(m_radio[i]);
+        connect(m_radio[i], &QRadioButton::clicked, this, [this, i] { SetOrder(Order(i)); });
+    }
+    bottom->addWidget(ricerca, 1);
+    bottom->addWidget(ordine);
+    col->addLayout(bottom);
+    connect(ok, &QPushButton::clicked, this, &TFRM_READARTFORN::Conferma);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, &TFRM_READARTFORN::Conferma);
+    connect(m_edit, &QLineEdit::textChanged, this, &TFRM_READARTFORN::Cerca);
+    SearchEditKeys::install(m_edit, [this]() -> Dataset * {
+        return m_order == DescrFornitore ? static_cast<Dataset *>(m_listino.get()) : m_arti.get();
+    });
+    resize(700, 460);
+}
+
+TFRM_READARTFORN::~TFRM_READARTFORN() = default;
+
+void TFRM_READARTFORN::showEvent(QShowEvent *event)
+{
+    TDataForm::showEvent(event);
+    if (!m_arti->active())
+        m_arti->open();
+    else
+        m_arti->refresh();
+    SetOrder(DescrFornitore);
+    m_label->setText(QStringLiteral("Descr. del forn"));
+    m_edit->setFocus();
+    Cerca();
+}
+
+void TFRM_READARTFORN::SetOrder(Order order)
+{
+    static const char *labels[] = {"Codice articolo", "Descrizione", "Descr. del forn"};
+    m_order = order;
+    for (int i = 0; i < 3; ++i)
+        m_radio[i]->setChecked(i == order);
+    m_label->setText(QString::fromUtf8(labels[order]));
+    m_edit->setFixedWidth(order == CodiceArticolo ? 56 : 316);
+    if (order == DescrFornitore) {
+        m_grid->setDataset(m_listino.get());
+        DatasetColumn forn(QStringLiteral("IDFORN"));
+        forn.visible = false;
+        m_grid->setColumns(
+            {DatasetColumn(QStringLiteral("IDART"), QStringLiteral("Codice"), 70), forn,
+                DatasetColumn(
+                    QStringLiteral("DESCRIART"), QStringLiteral("Descrizione del fornitore"), 360),
+                DatasetColumn(QStringLiteral("PREZZONETTO"), QStringLiteral("Prezzo netto"), 90)});
+    } else {
+        m_arti->cancelRange();
+        m_arti->setIndexFieldNames(
+            order == CodiceArticolo ? QStringLiteral("ID") : QStringLiteral("DESCRIZIONE;ID"));
+        m_grid->setDataset(m_arti.get());
+        m_grid->setColumns({DatasetColumn(QStringLiteral("ID"), QStringLiteral("Codice"), 70),
+            DatasetColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), 380),
+            DatasetColumn(QStringLiteral("PREZZOSTANDARD"), QStringLiteral("Prezzo"), 90)});
+    }
+    QSignalBlocker block(m_edit);
+    m_edit->clear();
+    m_edit->setFocus();
+    Cerca();
+}
+
+void TFRM_READARTFORN::Cerca()
+{
+    const QString text = m_edit->text();
+    if (m_order == DescrFornitore) {
+        // The supplier's rows of the price list, named by the article's description (the
+        // price list keeps no description of its own).
+        QString pattern = text.toUpper();
+        pattern.replace(QLatin1Char('!'), QLatin1String("!!"))
+            .replace(QLatin1Char('%'), QLatin1String("!%"))
+            .replace(QLatin1Char('_'), QLatin1String("!_"));
+        m_listino->close();
+        m_listino->setSql(QStringLiteral("SELECT L.IDART, L.IDFORN, A.DESCRIZIONE AS DESCRIART, "
+                                         "L.PREZZONETTO FROM LISTINO L, TAB_ARTI A "
+                                         "WHERE A.ID = L.IDART AND L.IDFORN = :FORN AND "
+                                         "UPPER(A.DESCRIZIONE) LIKE :TESTO ESCAPE '!' "
+                                         "ORDER BY L.IDFORN, A.DESCRIZIONE"));
+        m_listino->clearParams();
+        m_listino->setParam(QStringLiteral("FORN"), SupplierId.trimmed().toInt());
+        m_listino->setParam(QStringLiteral("TESTO"), pattern + QLatin1Char('%'));
+        m_listino->open();
+        return;
+    }
+    if (!m_arti->active())
+        return;
+    if (m_order == Descrizione) {
+        if (text.isEmpty())
+            m_arti->cancelRange();
+        else
+            m_arti->setRange({text}, {text + QChar(127)});
+        m_arti->first();
+    } else {
+        bool ok = false;
+        const int code = text.toInt(&ok);
+        m_arti->findNearest({ok ? code : 0});
+    }
+}
+
+void TFRM_READARTFORN::Conferma()
+{
+    Dataset *ds
+        = m_order == DescrFornitore ? static_cast<Dataset *>(m_listino.get()) : m_arti.get();
+    if (!ds->active() || ds->isEmpty())
+        return;
+    const QVariant id
+        = ds->value(m_order == DescrFornitore ? QStringLiteral("IDART") : QStringLiteral("ID"));
+    if (id.isNull())
+        return;
+    ChosenArticleId = id.toInt();
+    accept();
+}

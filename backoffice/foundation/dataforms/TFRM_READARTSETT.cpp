@@ -1,0 +1,237 @@
+#include "TFRM_READARTSETT.h"
+
+#include "DatasetGrid.h"
+#include "DbError.h"
+#include "DeskLookups.h"
+#include "LookupResults.h"
+#include "Query.h"
+#include "SearchEditKeys.h"
+#include "TFRM_ALBGM.h"
+#include "TMrvEdit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TFRM_READARTSETT::TFRM_READARTSETT(Database *cuvoro, QWidget *parent)
+    : TDataForm(parent)
+    , m_query(std::make_unique<Query>(cuvoro))
+{
+    setObjectName(QStringLiteral("FRM_READARTSETT"));
+    setWindowTitle(QStringLiteral("Ricerca Articoli"));
+    setHelpContext(HelpContext);
+    m_query->setObjectName(QStringLiteral("QR_ARTSETT"));
+    m_query->setParent(this);
+    auto *col = new QVBoxLayout(this);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    auto *ok
+        = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString(), panel);
+    ok->setObjectName(QStringLiteral("BTN_OK"));
+    ok->setToolTip(QStringLiteral("Conferma la selezione"));
+    ok->setAutoDefault(false);
+    auto *exit
+        = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QString(), panel);
+    exit->setObjectName(QStringLiteral("SpeedButton5"));
+    exit->setToolTip(QStringLiteral("uscita dalla funzione"));
+    exit->setAutoDefault(false);
+    tools->addWidget(ok);
+    tools->addWidget(exit);
+    tools->addStretch(1);
+    col->addWidget(panel);
+    m_grid = new DatasetGrid(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setReadOnly(true);
+    m_grid->setSortable(false);
+    m_grid->setDataset(m_query.get());
+    auto hidden = [](const char *f) {
+        DatasetColumn c(QString::fromLatin1(f));
+        c.visible = false;
+        return c;
+    };
+    m_grid->setColumns({DatasetColumn(QStringLiteral("ID"), QStringLiteral("Codice"), 70),
+        DatasetColumn(QStringLiteral("DESCRIZIONEBREVE"), QStringLiteral("Descrizione breve"), 160),
+        DatasetColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), 320),
+        DatasetColumn(QStringLiteral("CLASSMERCEOLOGICA"), QStringLiteral("Class. merc."), 80),
+        hidden("TIPOPRODOTTO"), hidden("ART"), hidden("SETT")});
+    col->addWidget(m_grid, 1);
+
+    auto *bottom = new QHBoxLayout;
+    auto *ricerca = new QGroupBox(QStringLiteral(" Ricerca "), this);
+    auto *r = new QHBoxLayout(ricerca);
+    m_edit = new TMrvEdit(ricerca);
+    m_edit->setObjectName(QStringLiteral("MrvEdit1"));
+    m_group = new QLineEdit(ricerca);
+    m_group->setObjectName(QStringLiteral("FIELD_DECOD3"));
+    m_group->setProperty("Tag", 3);
+    m_group->setMaxLength(6);
+    m_groupLabel = new QLabel(QStringLiteral("...."), ricerca);
+    m_groupLabel->setObjectName(QStringLiteral("LBL_DECOD3"));
+    m_groupLabel->setProperty("Tag", 5);
+    m_groupButton = new QPushButton(QStringLiteral("..."), ricerca);
+    m_groupButton->setObjectName(QStringLiteral("BTN_DECOD3"));
+    m_groupButton->setAutoDefault(false);
+    r->addWidget(m_edit);
+    r->addWidget(m_group);
+    r->addWidget(m_groupButton);
+    r->addWidget(m_groupLabel, 1);
+    auto *ordine = new QGroupBox(QStringLiteral(" Ordinamento "), this);
+    auto *o = new QVBoxLayout(ordine);
+    const char *names[] = {"&Codice", "&Descr. breve", "&Class. Merc."};
+    for (int i = 0; i < 3; ++i) {
+        m_radio[i] = new QRadioButton(QString::fromUtf8(names[i]), ordine);
+        o->addWidget(m_radio[i]);
+        connect(m_radio[i], &QRadioButton::clicked, this, [this, i] { SetOrder(Order(i)); });
+    }
+    bottom->addWidget(ricerca, 1);
+    bottom->addWidget(ordine);
+    col->addLayout(bottom);
+
+    connect(ok, &QPushButton::clicked, this, &TFRM_READARTSETT::Conferma);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, &TFRM_READARTSETT::Conferma);
+    connect(m_groupButton, &QPushButton::clicked, this, [this] {
+        // The new code is searched at the next Enter.
+        EnableToolPanel(false);
+        QString chosen;
+        if (m_groupLookup) {
+            chosen = m_groupLookup();
+        } else {
+            TFRM_ALBGM &tree = DeskLookups().Albgm();
+            tree.exec();
+            chosen = tree.SelectedGroup;
+        }
+        if (!chosen.isEmpty())
+            m_group->setText(chosen);
+        RefreshDecodeLabel(3);
+        EnableToolPanel(true);
+    });
+    SearchEditKeys::install(m_edit, [this] { return m_query.get(); });
+    resize(760, 480);
+}
+
+TFRM_READARTSETT::~TFRM_READARTSETT() = default;
+
+QPair<QString, QString> TFRM_READARTSETT::GroupRange(int code)
+{
+    int last = code;
+    if (code % 10000 == 0)
+        last = code + 9999;
+    else if (code % 100 == 0)
+        last = code + 99;
+    auto six = [](int n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); };
+    return {six(code), six(last)};
+}
+
+void TFRM_READARTSETT::showEvent(QShowEvent *event)
+{
+    TDataForm::showEvent(event);
+    SetOrder(DescrBreve);
+    m_edit->setFocus();
+    RefreshDecodeLabel(0);
+}
+
+void TFRM_READARTSETT::SetOrder(Order order)
+{
+    m_order = order;
+    for (int i = 0; i < 3; ++i)
+        m_radio[i]->setChecked(i == order);
+    const bool group = order == ClassMerc;
+    m_edit->setVisible(!group);
+    m_group->setVisible(group);
+    m_groupLabel->setVisible(group);
+    m_groupButton->setVisible(group);
+    m_edit->setFixedWidth(order == Codice ? 56 : 157);
+    Cerca();
+}
+
+void TFRM_READARTSETT::Cerca()
+{
+    QStringList where {QStringLiteral("A.ID = S.ART")};
+    QVariantMap params;
+    if (SectorFilter != 0) {
+        where << QStringLiteral("S.SETT = :SETT");
+        params.insert(QStringLiteral("SETT"), SectorFilter);
+    }
+    if (ProductTypeFilter != 0) {
+        where << QStringLiteral("A.TIPOPRODOTTO = :TIPO");
+        params.insert(QStringLiteral("TIPO"), ProductTypeFilter);
+    }
+    QString orderBy = QStringLiteral("A.ID");
+    const QString text = m_edit->text();
+    if (m_order == Codice) {
+        if (!text.isEmpty()) {
+            bool ok = false;
+            const int code = text.trimmed().toInt(&ok);
+            if (!ok)
+                throw DbError(
+                    QStringLiteral("TFRM_READARTSETT.Cerca: \"%1\" non è un numero intero valido")
+                        .arg(text));
+            where << QStringLiteral("A.ID = :CODICE");
+            params.insert(QStringLiteral("CODICE"), code);
+        }
+    } else if (m_order == DescrBreve) {
+        orderBy = QStringLiteral("A.DESCRIZIONEBREVE, A.ID");
+        if (!text.isEmpty()) {
+            // Matched literally: LIKE's own wildcards in the text are escaped.
+            QString pattern = text.toUpper();
+            pattern.replace(QLatin1Char('!'), QLatin1String("!!"))
+                .replace(QLatin1Char('%'), QLatin1String("!%"))
+                .replace(QLatin1Char('_'), QLatin1String("!_"));
+            where << QStringLiteral("UPPER(A.DESCRIZIONEBREVE) LIKE :TESTO ESCAPE '!'");
+            params.insert(QStringLiteral("TESTO"), pattern + QLatin1Char('%'));
+        }
+    } else {
+        orderBy = QStringLiteral("A.CLASSMERCEOLOGICA, A.ID");
+        const int code = m_group->text().trimmed().toInt();
+        if (code != 0) {
+            const auto [from, to] = GroupRange(code);
+            where << QStringLiteral("A.CLASSMERCEOLOGICA >= :DAL AND A.CLASSMERCEOLOGICA <= :AL");
+            params.insert(QStringLiteral("DAL"), from);
+            params.insert(QStringLiteral("AL"), to);
+        }
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    m_query->close();
+    m_query->setSql(
+        QStringLiteral("SELECT A.ID, A.DESCRIZIONEBREVE, A.DESCRIZIONE, A.CLASSMERCEOLOGICA, "
+                       "A.TIPOPRODOTTO, S.ART, S.SETT FROM TAB_ARTI A, ARTSETT S WHERE ")
+        + where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ") + orderBy);
+    m_query->clearParams();
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        m_query->setParam(it.key(), it.value());
+    m_query->open();
+}
+
+bool TFRM_READARTSETT::previewKey(QWidget *receiver, QKeyEvent *event)
+{
+    if ((receiver == m_edit || receiver == m_group)
+        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        Cerca();
+        return true; // Enter searches and goes no further
+    }
+    return false;
+}
+
+void TFRM_READARTSETT::Conferma()
+{
+    if (!m_query->active() || m_query->isEmpty())
+        return;
+    const QVariant id = m_query->value(QStringLiteral("ID"));
+    if (id.isNull())
+        return;
+    DeskGlobals::FoundSectorArticleId = id.toInt();
+    accept();
+}

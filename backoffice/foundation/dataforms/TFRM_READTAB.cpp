@@ -1,0 +1,120 @@
+#include "TFRM_READTAB.h"
+
+#include "DeskGlobals.h"
+#include "TLookupCatalogue.h"
+#include "TMrvHeader.h"
+#include "TPicMultiListBox.h"
+#include "Table.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TFRM_READTAB::TFRM_READTAB(QWidget *parent)
+    : TDataForm(parent)
+{
+    setObjectName(QStringLiteral("FRM_READTAB"));
+    setWindowTitle(QStringLiteral("Selezione Tabella "));
+    setHelpContext(HelpContext);
+    auto *col = new QVBoxLayout(this);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    m_ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString(), panel);
+    m_ok->setObjectName(QStringLiteral("BTN_OK"));
+    m_ok->setToolTip(QStringLiteral("Conferma la selezione"));
+    m_ok->setAutoDefault(false);
+    m_exit = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QString(), panel);
+    m_exit->setObjectName(QStringLiteral("SpeedButton5"));
+    m_exit->setToolTip(QStringLiteral("uscita dalla funzione"));
+    m_exit->setAutoDefault(false);
+    tools->addWidget(m_ok);
+    tools->addWidget(m_exit);
+    tools->addStretch(1);
+    m_header = new TMrvHeader(this);
+    m_header->setObjectName(QStringLiteral("HEAD_TAB"));
+    m_header->setSections({QStringLiteral("Codice"), QStringLiteral("Descrizione")});
+    m_header->setFixedHeight(22);
+    m_list = new TPicMultiListBox(this);
+    m_list->setObjectName(QStringLiteral("LIST_TAB"));
+    m_list->setCharSeparator(QLatin1Char('|'));
+    m_list->setItemHeight(18);
+    col->addWidget(panel);
+    col->addWidget(m_header);
+    col->addWidget(m_list, 1);
+    setStatusPanel(nullptr);
+
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction *conferma = menu->addAction(QStringLiteral("Conferma"));
+    conferma->setShortcut(Qt::Key_Return);
+    QAction *ritorno = menu->addAction(QStringLiteral("Ritorno al menù"));
+    ritorno->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
+    addAction(conferma);
+    addAction(ritorno);
+    connect(conferma, &QAction::triggered, this, &TFRM_READTAB::Conferma);
+    connect(ritorno, &QAction::triggered, this, &QDialog::reject);
+    connect(m_ok, &QPushButton::clicked, this, &TFRM_READTAB::Conferma);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, &TFRM_READTAB::Conferma);
+    resize(420, 400);
+}
+
+TFRM_READTAB::~TFRM_READTAB() = default;
+
+bool TFRM_READTAB::HasTextCodes(int tableNo)
+{
+    // Product groups, payment kinds, customer relations, set menus and their lines,
+    // product-group links.
+    return tableNo == 5 || tableNo == 21 || tableNo == 22 || tableNo == 29 || tableNo == 30
+        || tableNo == 31;
+}
+
+void TFRM_READTAB::showEvent(QShowEvent *event)
+{
+    TDataForm::showEvent(event);
+    reload();
+    m_list->setFocus();
+}
+
+void TFRM_READTAB::reload()
+{
+    const int n = DeskGlobals::DecodeTableNo;
+    m_header->setSectionWidth(0, 80);
+    m_list->setColumn(0);
+    m_list->setColumnAlignment(HasTextCodes(n) ? Qt::AlignLeft : Qt::AlignRight);
+    m_list->setColumnWidth(80);
+    m_list->setColumn(1);
+    m_list->setColumnWidth(300);
+    m_list->setColumn(0);
+    setWindowTitle(QStringLiteral("Selezione tabella ") + DeskGlobals::TableCaption(n));
+    DeskGlobals::DecodeResult = DeskGlobals::DecodeCode;
+    m_list->clear();
+    TLookupCatalogue *cat = catalogue();
+    Table *table = cat ? cat->table(n) : nullptr;
+    if (!table || !table->active())
+        return;
+    const int id = table->fieldIndex(QStringLiteral("ID"));
+    const int descr = table->fieldIndex(QStringLiteral("DESCRIZIONE"));
+    if (id < 0 || descr < 0)
+        return;
+    for (int r = 1; r <= table->recordCount(); ++r) {
+        const QString code = table->valueAt(r, id).toString();
+        m_list->addItem(code + QLatin1Char('|') + table->valueAt(r, descr).toString().toLower());
+        if (code == DeskGlobals::DecodeCode)
+            m_list->setCurrentRow(m_list->count() - 1);
+    }
+}
+
+void TFRM_READTAB::Conferma()
+{
+    if (!m_list->currentItem() || !m_list->currentItem()->isSelected())
+        return;
+    m_list->setColumn(0);
+    DeskGlobals::DecodeResult = m_list->ColumnText().left(20);
+    accept();
+}

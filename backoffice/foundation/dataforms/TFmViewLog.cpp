@@ -1,0 +1,203 @@
+#include "TFmViewLog.h"
+
+#include "EDatiErrati.h"
+#include "FormUtility.h"
+#include "Query.h"
+#include "TDmViewLog.h"
+#include "TWyndxDBGrid.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+const QString TFmViewLog::OraErrata = QStringLiteral("ATTENZIONE !!!\n\rOra errata o mancante");
+
+namespace {
+QString timeSeparator()
+{
+    const QString format = QLocale().timeFormat(QLocale::ShortFormat);
+    for (const QChar c : format) {
+        if (!c.isLetter())
+            return QString(c);
+    }
+    return QStringLiteral(":");
+}
+} // namespace
+
+TFmViewLog::TFmViewLog(Database *cuvoro, QWidget *parent)
+    : TDataForm(parent)
+    , m_dm(std::make_unique<TDmViewLog>(cuvoro))
+{
+    setObjectName(QStringLiteral("FmViewLog"));
+    setWindowTitle(QStringLiteral("Visualizzatore Eventi"));
+    auto *col = new QVBoxLayout(this);
+
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    auto *exit
+        = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QString(), panel);
+    exit->setObjectName(QStringLiteral("SpeedButton5"));
+    exit->setToolTip(QStringLiteral("uscita dalla funzione"));
+    exit->setAutoDefault(false);
+    auto *refresh = new QPushButton(QStringLiteral("Aggiorna Griglia"), panel);
+    refresh->setObjectName(QStringLiteral("BtnAggiorna"));
+    refresh->setToolTip(QStringLiteral("Aggiorna Griglia"));
+    refresh->setAutoDefault(false);
+    tools->addWidget(exit);
+    tools->addWidget(refresh);
+    tools->addStretch(1);
+    col->addWidget(panel);
+
+    auto *filters = new QGroupBox(this);
+    filters->setObjectName(QStringLiteral("PnFiltri"));
+    auto *f = new QGridLayout(filters);
+    m_cassa = new QLineEdit(filters);
+    m_cassa->setObjectName(QStringLiteral("FIELD_DECOD1"));
+    m_cassa->setProperty("Tag", 1);
+    m_cassa->setMaxLength(4);
+    m_cassa->setFixedWidth(60);
+    m_cassa->setToolTip(QStringLiteral("Cassa"));
+    KeyFilter::install(m_cassa, KeyFilter::Digits);
+    auto *cassaButton = new QPushButton(QStringLiteral("..."), filters);
+    cassaButton->setObjectName(QStringLiteral("BTN_DECOD1"));
+    cassaButton->setAutoDefault(false);
+    cassaButton->setFixedWidth(28);
+    m_cassaLabel = new QLabel(QStringLiteral("...."), filters);
+    m_cassaLabel->setObjectName(QStringLiteral("LBL_DECOD1"));
+    m_cassaLabel->setProperty("Tag", 3);
+    m_dal = new QDateEdit(QDate::currentDate(), filters);
+    m_dal->setObjectName(QStringLiteral("EdDataInizio"));
+    m_dal->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    m_dal->setCalendarPopup(true);
+    m_al = new QDateEdit(QDate::currentDate(), filters);
+    m_al->setObjectName(QStringLiteral("EdDataFine"));
+    m_al->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    m_al->setCalendarPopup(true);
+    const QString sep = timeSeparator();
+    m_oraIni = new QLineEdit(filters);
+    m_oraIni->setObjectName(QStringLiteral("MeOraIni"));
+    m_oraIni->setInputMask(QStringLiteral("99") + sep + QStringLiteral("99;_"));
+    m_oraIni->setText(QStringLiteral("00") + sep + QStringLiteral("00"));
+    m_oraIni->setFixedWidth(60);
+    m_oraFine = new QLineEdit(filters);
+    m_oraFine->setObjectName(QStringLiteral("MeOraFine"));
+    m_oraFine->setInputMask(QStringLiteral("99") + sep + QStringLiteral("99;_"));
+    m_oraFine->setText(QStringLiteral("23") + sep + QStringLiteral("59"));
+    m_oraFine->setFixedWidth(60);
+    m_procedura = new QComboBox(filters);
+    m_procedura->setObjectName(QStringLiteral("cbxProcedura"));
+    m_procedura->addItems({QStringLiteral("(Tutte)"), QStringLiteral("Tessaro"),
+        QStringLiteral("Tessarino"), QStringLiteral("Cuvodesk")});
+    auto *tipoBox = new QGroupBox(QStringLiteral("Tipo messaggio"), filters);
+    auto *t = new QHBoxLayout(tipoBox);
+    m_tipo = new QButtonGroup(this);
+    const char *tipi[] = {"Tutti", "Errori", "Segnalazioni"};
+    for (int i = 0; i < 3; ++i) {
+        auto *rb = new QRadioButton(QString::fromLatin1(tipi[i]), tipoBox);
+        m_tipo->addButton(rb, i);
+        t->addWidget(rb);
+    }
+    m_tipo->button(0)->setChecked(true);
+    f->addWidget(new QLabel(QStringLiteral("Cassa"), filters), 0, 0);
+    auto *cassaRow = new QHBoxLayout;
+    cassaRow->addWidget(m_cassa);
+    cassaRow->addWidget(cassaButton);
+    cassaRow->addWidget(m_cassaLabel, 1);
+    f->addLayout(cassaRow, 0, 1, 1, 3);
+    f->addWidget(new QLabel(QStringLiteral("Periodo dal"), filters), 1, 0);
+    f->addWidget(m_dal, 1, 1);
+    f->addWidget(m_oraIni, 1, 2);
+    f->addWidget(new QLabel(QStringLiteral("al"), filters), 1, 3);
+    f->addWidget(m_al, 1, 4);
+    f->addWidget(m_oraFine, 1, 5);
+    f->addWidget(new QLabel(QStringLiteral("Procedura"), filters), 2, 0);
+    f->addWidget(m_procedura, 2, 1);
+    f->addWidget(tipoBox, 2, 2, 1, 4);
+    col->addWidget(filters);
+
+    m_grid = new TWyndxDBGrid(this);
+    m_grid->setObjectName(QStringLiteral("GrLog"));
+    m_grid->setReadOnly(true);
+    m_grid->setDataset(&m_dm->TblLog());
+    DatasetColumn errore(QStringLiteral("FL_ERRORE"), QStringLiteral("Errore"), 50);
+    errore.checkedValue = QStringLiteral("E");
+    errore.uncheckedValue = QStringLiteral("W");
+    m_grid->setColumns({DatasetColumn(QStringLiteral("ID"), QStringLiteral("ID"), 60),
+        DatasetColumn(QStringLiteral("DT_MESSAGGIO"), QStringLiteral("Data messaggio"), 140),
+        DatasetColumn(QStringLiteral("CT_CASSA"), QStringLiteral("Cassa"), 50),
+        DatasetColumn(QStringLiteral("DD_PROCEDURA"), QStringLiteral("Nome Procedura"), 110),
+        errore, DatasetColumn(QStringLiteral("RISPOSTA"), QStringLiteral("Risposta"), 70),
+        DatasetColumn(QStringLiteral("DD_MESSAGGIO"), QStringLiteral("DD_Messaggio"), 400)});
+    col->addWidget(m_grid, 1);
+
+    auto *hints = new QHBoxLayout;
+    auto *hint1 = new QLabel(this);
+    hint1->setObjectName(QStringLiteral("PnHint1"));
+    hint1->setFrameShape(QFrame::Panel);
+    hint1->setFrameShadow(QFrame::Sunken);
+    auto *hint2 = new QLabel(this);
+    hint2->setObjectName(QStringLiteral("PnHint2"));
+    hint2->setFrameShape(QFrame::Panel);
+    hint2->setFrameShadow(QFrame::Sunken);
+    hints->addWidget(hint1, 1);
+    hints->addWidget(hint2, 1);
+    col->addLayout(hints);
+    setStatusPanel(hint1);
+
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(refresh, &QPushButton::clicked, this, &TFmViewLog::AggiornaGriglia);
+    connect(cassaButton, &QPushButton::clicked, this, [this] { ATTIVA_DECOD(1); });
+    resize(900, 560);
+}
+
+TFmViewLog::~TFmViewLog() = default;
+
+void TFmViewLog::setTipoMessaggio(int tipo)
+{
+    if (QAbstractButton *b = m_tipo->button(tipo))
+        b->setChecked(true);
+}
+
+QTime TFmViewLog::readTime(QLineEdit *edit)
+{
+    const QString text = edit->text().trimmed();
+    for (const char *format : {"HH:mm", "H:mm", "HH.mm", "H.mm"}) {
+        const QTime t = QTime::fromString(text, QString::fromLatin1(format));
+        if (t.isValid())
+            return t;
+    }
+    QApplication::beep();
+    edit->setFocus();
+    throw EDatiErrati(OraErrata);
+}
+
+void TFmViewLog::AggiornaGriglia()
+{
+    TDmViewLog::Filter filter;
+    const QDate dal = m_dal->date();
+    const QDate al = m_al->date();
+    if (dal.isValid() && al.isValid()) {
+        const QTime oraIni = readTime(m_oraIni);
+        const QTime oraFine = readTime(m_oraFine);
+        TDmViewLog::SetPeriod(filter, dal, oraIni, al, oraFine);
+    }
+    if (!m_cassa->text().trimmed().isEmpty())
+        filter.cassa = m_cassa->text().trimmed().toInt();
+    if (m_procedura->currentIndex() > 0)
+        filter.procedura = m_procedura->currentText();
+    filter.tipo = TDmViewLog::Tipo(qMax(0, m_tipo->checkedId()));
+    m_dm->Aggiorna(filter);
+}

@@ -1,0 +1,57 @@
+#include "TWnDialogo.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <memory>
+
+TWnDialogo::TWnDialogo(QWidget *parent)
+    : TDataForm(parent)
+{
+    setObjectName(QStringLiteral("WnDialogo"));
+    setWindowTitle(QStringLiteral("Messaggio"));
+    auto *col = new QVBoxLayout(this);
+    auto *row = new QHBoxLayout;
+    auto *image = new QLabel(this);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+    LbMessaggio = new QLabel(this);
+    LbMessaggio->setObjectName(QStringLiteral("LbMessaggio"));
+    LbMessaggio->setFixedSize(289, 45);
+    LbMessaggio->setWordWrap(true);
+    row->addWidget(image, 0, Qt::AlignTop);
+    row->addWidget(LbMessaggio, 1);
+    auto *buttons = new QHBoxLayout;
+    Bt_1 = new QPushButton(this);
+    Bt_1->setObjectName(QStringLiteral("Bt_1"));
+    Bt_2 = new QPushButton(this);
+    Bt_2->setObjectName(QStringLiteral("Bt_2"));
+    buttons->addStretch(1);
+    buttons->addWidget(Bt_1);
+    buttons->addWidget(Bt_2);
+    buttons->addStretch(1);
+    col->addLayout(row);
+    col->addLayout(buttons);
+    connect(Bt_1, &QPushButton::clicked, this, [this] {
+        m_answer = 0;
+        accept();
+    });
+    connect(Bt_2, &QPushButton::clicked, this, [this] {
+        m_answer = 1;
+        accept();
+    });
+}
+
+TWnDialogo::~TWnDialogo() = default;
+
+int ShowChoiceDialog(const QString &message, const QString &caption1, const QString &caption2)
+{
+    auto dialog = std::make_unique<TWnDialogo>();
+    dialog->LbMessaggio->setText(message);
+    dialog->Bt_1->setText(caption1);
+    dialog->Bt_2->setText(caption2);
+    dialog->exec();
+    return dialog->answer();
+}

@@ -1,0 +1,233 @@
+#include "TWnSearchSelMultipla.h"
+
+#include "DatasetGrid.h"
+#include "DeskGlobals.h"
+#include "LookupResults.h"
+#include "MemTable.h"
+#include "SearchEditKeys.h"
+#include "TMrvEdit.h"
+#include "Table.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TWnSearchSelMultipla::TWnSearchSelMultipla(Database *cuvoro, QWidget *parent)
+    : TDataForm(parent)
+    , m_db(cuvoro)
+    , m_selection(std::make_unique<MemTable>())
+{
+    setObjectName(QStringLiteral("WnSearchSelMultipla"));
+    setWindowTitle(QStringLiteral("Selezione multipla"));
+    setHelpContext(HelpContext);
+    setKeyPreview(false);
+    m_selection->setObjectName(QStringLiteral("cdsSelezione"));
+    m_selection->setParent(this);
+    m_selection->addField(QStringLiteral("ID"), FieldKind::Long);
+    m_selection->addField(QStringLiteral("RAGIONESOCIALE"), FieldKind::Alpha, 60);
+    m_selection->addField(QStringLiteral("DESCRIZIONE"), FieldKind::Alpha, 60);
+    m_selection->addField(QStringLiteral("FL_SCELTO"), FieldKind::Logical);
+    m_selection->setIndexFieldNames(QStringLiteral("ID"));
+
+    auto *col = new QVBoxLayout(this);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    auto button = [&](const char *name, QStyle::StandardPixmap icon, const char *hint) {
+        auto *b = new QPushButton(style()->standardIcon(icon), QString(), panel);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(QString::fromUtf8(hint));
+        b->setAutoDefault(false);
+        tools->addWidget(b);
+        return b;
+    };
+    QPushButton *ok = button("BTN_OK", QStyle::SP_DialogApplyButton, "Conferma la selezione");
+    QPushButton *none
+        = button("SpeedButton1", QStyle::SP_DialogResetButton, "Annulla la selezione");
+    QPushButton *all = button("SpeedButton2", QStyle::SP_DialogYesButton, "Seleziona tutti");
+    QPushButton *exit
+        = button("SpeedButton5", QStyle::SP_DialogCloseButton, "uscita dalla funzione");
+    tools->addStretch(1);
+    col->addWidget(panel);
+
+    m_grid = new DatasetGrid(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setSortable(false);
+    m_grid->setDataset(m_selection.get());
+    DatasetColumn id(QStringLiteral("ID"), QStringLiteral("ID"), 60);
+    id.readOnly = true;
+    DatasetColumn rag(QStringLiteral("RAGIONESOCIALE"), QStringLiteral("Ragione Sociale"), 300);
+    rag.readOnly = true;
+    DatasetColumn descr(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), 293);
+    descr.readOnly = true;
+    m_grid->setColumns(
+        {id, rag, descr, DatasetColumn(QStringLiteral("FL_SCELTO"), QStringLiteral("Selez."), 60)});
+    col->addWidget(m_grid, 1);
+
+    auto *bottom = new QHBoxLayout;
+    auto *ricerca = new QGroupBox(QStringLiteral(" Ricerca "), this);
+    auto *r = new QHBoxLayout(ricerca);
+    m_label = new QLabel(QStringLiteral("Codice"), ricerca);
+    m_edit = new TMrvEdit(ricerca);
+    m_edit->setObjectName(QStringLiteral("MrvEdit1"));
+    r->addWidget(m_label);
+    r->addWidget(m_edit);
+    r->addStretch(1);
+    auto *ordine = new QGroupBox(QStringLiteral(" Ordinamento "), this);
+    auto *o = new QHBoxLayout(ordine);
+    const char *names[] = {"&Codice", "&Ragione sociale", "&Descrizione"};
+    for (int i = 0; i < 3; ++i) {
+        m_radio[i] = new QRadioButton(QString::fromUtf8(names[i]), ordine);
+        o->addWidget(m_radio[i]);
+        connect(m_radio[i], &QRadioButton::clicked, this, [this, i] { SetOrder(Order(i)); });
+    }
+    bottom->addWidget(ricerca, 1);
+    bottom->addWidget(ordine);
+    col->addLayout(bottom);
+
+    connect(ok, &QPushButton::clicked, this, &TWnSearchSelMultipla::Conferma);
+    connect(none, &QPushButton::clicked, this, &TWnSearchSelMultipla::AnnullaSelezione);
+    connect(all, &QPushButton::clicked, this, &TWnSearchSelMultipla::SelezionaTutti);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_edit, &QLineEdit::textChanged, this, &TWnSearchSelMultipla::search);
+    SearchEditKeys::install(m_edit, [this] { return m_selection.get(); });
+    resize(820, 480);
+}
+
+TWnSearchSelMultipla::~TWnSearchSelMultipla() = default;
+
+void TWnSearchSelMultipla::showEvent(QShowEvent *event)
+{
+    TDataForm::showEvent(event);
+    Reload();
+}
+
+void TWnSearchSelMultipla::Reload()
+{
+    Table tb(m_db, TableName);
+    tb.setObjectName(QStringLiteral("TB"));
+    tb.open();
+    MemTable &sel = *m_selection;
+    sel.close();
+    sel.disableControls();
+    struct Enable {
+        MemTable &sel;
+        ~Enable() { sel.enableControls(); }
+    } enable {sel};
+    sel.open();
+    for (int r = 1; r <= tb.recordCount(); ++r) {
+        sel.append();
+        for (const QString &f :
+            {QStringLiteral("ID"), QStringLiteral("RAGIONESOCIALE"), QStringLiteral("DESCRIZIONE")})
+            sel.setValue(f, tb.valueAt(r, tb.fieldByName(f).index()));
+        sel.setValue(QStringLiteral("FL_SCELTO"), false);
+        sel.post();
+    }
+    SetOrder(Codice);
+}
+
+void TWnSearchSelMultipla::SetOrder(Order order)
+{
+    static const char *labels[] = {"Codice", "Rag. Sociale", "Descrizione"};
+    static const char *indexes[] = {"ID", "RAGIONESOCIALE;ID", "DESCRIZIONE;ID"};
+    m_order = order;
+    for (int i = 0; i < 3; ++i)
+        m_radio[i]->setChecked(i == order);
+    m_label->setText(QString::fromUtf8(labels[order]));
+    if (m_selection->active()) {
+        m_selection->checkBrowseMode();
+        m_selection->setIndexFieldNames(QString::fromLatin1(indexes[order]));
+        m_selection->first();
+    }
+    m_edit->setFixedWidth(order == Codice ? 40 : 278);
+    QSignalBlocker block(m_edit);
+    m_edit->clear();
+    m_edit->setFocus();
+    DeskGlobals::SearchKind = order;
+}
+
+void TWnSearchSelMultipla::search()
+{
+    MemTable &sel = *m_selection;
+    if (!sel.active())
+        return;
+    sel.checkBrowseMode();
+    const QString text = m_edit->text();
+    if (m_order == Codice) {
+        bool ok = false;
+        const int code = text.toInt(&ok);
+        sel.findNearest({ok ? code : 0});
+    } else {
+        sel.findNearest({text});
+    }
+}
+
+bool TWnSearchSelMultipla::previewKey(QWidget *receiver, QKeyEvent *event)
+{
+    // In the code order only digits and Backspace can be typed.
+    if (receiver != m_edit || m_order != Codice)
+        return false;
+    const QString text = event->text();
+    if (text.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    const QChar c = text.at(0);
+    if (c.isDigit() || c == u'\b' || c == u'\r' || c.unicode() == 0x1B || c.unicode() == 0x7F)
+        return false;
+    QApplication::beep();
+    return true;
+}
+
+void TWnSearchSelMultipla::tickAll(bool ticked)
+{
+    MemTable &sel = *m_selection;
+    if (!sel.active())
+        return;
+    sel.checkBrowseMode();
+    sel.disableControls();
+    struct Enable {
+        MemTable &sel;
+        ~Enable() { sel.enableControls(); }
+    } enable {sel};
+    for (sel.first(); !sel.eof(); sel.next()) {
+        if (sel.value(QStringLiteral("FL_SCELTO")).toBool() == ticked)
+            continue;
+        sel.edit();
+        sel.setValue(QStringLiteral("FL_SCELTO"), ticked);
+        sel.post();
+    }
+    sel.first();
+}
+
+void TWnSearchSelMultipla::AnnullaSelezione()
+{
+    tickAll(false);
+}
+
+void TWnSearchSelMultipla::SelezionaTutti()
+{
+    tickAll(true);
+}
+
+void TWnSearchSelMultipla::Conferma()
+{
+    MemTable &sel = *m_selection;
+    if (sel.active()) {
+        sel.checkBrowseMode();
+        QStringList ids;
+        const int id = sel.fieldIndex(QStringLiteral("ID"));
+        const int scelto = sel.fieldIndex(QStringLiteral("FL_SCELTO"));
+        for (int r = 1; r <= sel.recordCount(); ++r) {
+            if (sel.valueAt(r, scelto).toBool())
+                ids << sel.valueAt(r, id).toString();
+        }
+        DeskGlobals::SelectionResult += ids.join(DeskGlobals::SelectionSeparator);
+    }
+    accept();
+}

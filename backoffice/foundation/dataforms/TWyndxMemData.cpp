@@ -1,0 +1,8 @@
+#include "TWyndxMemData.h"
+
+TWyndxMemData::TWyndxMemData(QObject *parent)
+    : MemTable(parent)
+{
+}
+
+TWyndxMemData::~TWyndxMemData() = default;

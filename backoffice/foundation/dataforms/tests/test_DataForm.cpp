@@ -1,0 +1,302 @@
+#include "DataFormsFixture.h"
+#include "DatasetMapper.h"
+#include "DatasetNavigator.h"
+#include "DeskGlobals.h"
+#include "MemTable.h"
+#include "TDataForm.h"
+#include "TFRM_READTAB.h"
+#include "TPicMultiListBox.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// A small master-data form: a till code, a description, a decode field on the tills.
+class TillsForm : public TDataForm {
+public:
+    explicit TillsForm(TDeskPrompter &prompter, TLookupCatalogue *catalogue)
+    {
+        setPrompter(&prompter);
+        setCatalogue(catalogue);
+        table.addField(QStringLiteral("ID"), FieldKind::Long);
+        table.addField(QStringLiteral("DESCRIZIONE"), FieldKind::Alpha, 30);
+        table.addField(QStringLiteral("CASSA"), FieldKind::Long);
+        table.addIndex(QStringLiteral("PK"), QStringLiteral("ID"), true, true);
+        table.open();
+        for (int i = 1; i <= 3; ++i) {
+            table.append();
+            table.setValue(QStringLiteral("ID"), i);
+            table.setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("Riga %1").arg(i));
+            table.setValue(QStringLiteral("CASSA"), i == 1 ? 1 : 0);
+            table.post();
+        }
+        table.first();
+        auto *col = new QVBoxLayout(this);
+        panel = new QWidget(this);
+        panel->setObjectName(QStringLiteral("Panel1"));
+        auto *tools = new QHBoxLayout(panel);
+        toolButton = new QPushButton(QStringLiteral("Stampa"), panel);
+        exitButton = new QPushButton(QStringLiteral("Esci"), panel);
+        exitButton->setProperty("Tag", 2);
+        tools->addWidget(toolButton);
+        tools->addWidget(exitButton);
+        for (const char *name : {"DB_NAV1", "DB_NAV2", "DB_NAV3"}) {
+            auto *nav = new DatasetNavigator(panel);
+            nav->setObjectName(QLatin1String(name));
+            nav->setDataset(&table);
+            nav->setErrorHandler([this](const QString &m) { errors << m; });
+            tools->addWidget(nav);
+        }
+        col->addWidget(panel);
+        descr = new QLineEdit(this);
+        descr->setObjectName(QStringLiteral("EdDescrizione"));
+        descr->setToolTip(QStringLiteral("Descrizione"));
+        code = new QLineEdit(this);
+        code->setObjectName(QStringLiteral("FIELD_DECOD1"));
+        code->setProperty("Tag", 1);
+        label = new QLabel(this);
+        label->setObjectName(QStringLiteral("LBL_DECOD1"));
+        label->setProperty("Tag", 3);
+        decodeButton = new QPushButton(QStringLiteral("..."), this);
+        decodeButton->setObjectName(QStringLiteral("BTN_DECOD1"));
+        connect(decodeButton, &QPushButton::clicked, this, [this] { ATTIVA_DECOD(1); });
+        status = new QLabel(this);
+        col->addWidget(descr);
+        col->addWidget(code);
+        col->addWidget(label);
+        col->addWidget(decodeButton);
+        col->addWidget(status);
+        setStatusPanel(status);
+        menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("PopupMenu1"));
+        menuEntry = menu->addAction(QStringLiteral("Copia"));
+        exitEntry = menu->addAction(QStringLiteral("Esci"));
+        exitEntry->setProperty("Tag", 2);
+        mapper.setDataset(&table);
+        mapper.setErrorHandler([this](const QString &m) { errors << m; });
+        mapper.addMapping(descr, QStringLiteral("DESCRIZIONE"));
+        mapper.addMapping(code, QStringLiteral("CASSA"));
+        setMasterDataset(&table, &mapper);
+        setErrorHandler([this](const QString &m) { errors << m; });
+    }
+    MemTable table;
+    DatasetMapper mapper;
+    QWidget *panel;
+    QPushButton *toolButton, *exitButton, *decodeButton;
+    QLineEdit *descr, *code;
+    QLabel *label, *status;
+    QMenu *menu;
+    QAction *menuEntry, *exitEntry;
+    QStringList errors;
+};
+
+class DataFormTest : public DemoVenueTest {
+protected:
+    void SetUp() override
+    {
+        DemoVenueTest::SetUp();
+        form = std::make_unique<TillsForm>(prompter, catalogue());
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    void ctrl(Qt::Key key, QWidget *to = nullptr)
+    {
+        QTest::keyClick(to ? to : form->descr, key, Qt::ControlModifier);
+    }
+    std::unique_ptr<TillsForm> form;
+};
+
+TEST_F(DataFormTest, NavigatorKeysWithCtrlMoveAndRunTheEditCycle)
+{
+    MemTable &t = form->table;
+    ctrl(Qt::Key_PageDown);
+    EXPECT_EQ(t.recNo(), 2);
+    ctrl(Qt::Key_End);
+    EXPECT_EQ(t.recNo(), 3);
+    ctrl(Qt::Key_Home);
+    EXPECT_EQ(t.recNo(), 1);
+    // Ctrl+Enter while browsing does nothing and the key goes on.
+    DeskGlobals::KeyHandled = false;
+    ctrl(Qt::Key_Return);
+    EXPECT_EQ(t.state(), DatasetState::Browse);
+    form->descr->setFocus();
+    form->descr->selectAll();
+    QTest::keyClicks(form->descr, QStringLiteral("Cassa sala"));
+    EXPECT_EQ(t.state(), DatasetState::Edit);
+    ctrl(Qt::Key_Return);
+    EXPECT_EQ(t.state(), DatasetState::Browse);
+    EXPECT_EQ(t.value(QStringLiteral("DESCRIZIONE")).toString(), "Cassa sala");
+    EXPECT_EQ(form->descr->text(), "Cassa sala"); // the consumed key typed nothing
+    QTest::keyClicks(form->descr, QStringLiteral("!"));
+    ctrl(Qt::Key_Z);
+    EXPECT_EQ(form->descr->text(), "Cassa sala");
+    // Ctrl+Del asks; Cancel keeps the record, OK deletes it.
+    prompter.answers = {false, true};
+    ctrl(Qt::Key_Delete);
+    EXPECT_EQ(t.recordCount(), 3);
+    ctrl(Qt::Key_Delete);
+    EXPECT_EQ(t.recordCount(), 2);
+    EXPECT_EQ(prompter.questions, QStringList({"Elimino il Record ?", "Elimino il Record ?"}));
+    // Shift or Alt with Ctrl is not the scheme's.
+    QTest::keyClick(form->descr, Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(t.recNo(), 1);
+    EXPECT_TRUE(form->errors.isEmpty()) << form->errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(DataFormTest, InsertTurnsOffTheToolsUntilThePostOrCancel)
+{
+    form->toolButton->setProperty("Tag", 0);
+    ctrl(Qt::Key_Insert);
+    EXPECT_EQ(form->table.state(), DatasetState::Insert);
+    EXPECT_FALSE(form->toolButton->isEnabled());
+    EXPECT_EQ(form->toolButton->property("Tag").toInt(), 1);
+    EXPECT_FALSE(form->menuEntry->isEnabled());
+    EXPECT_TRUE(form->exitButton->isEnabled()); // tagged 2: never touched
+    EXPECT_TRUE(form->exitEntry->isEnabled());
+    form->table.cancel();
+    EXPECT_TRUE(form->toolButton->isEnabled());
+    EXPECT_EQ(form->toolButton->property("Tag").toInt(), 0);
+    EXPECT_TRUE(form->menuEntry->isEnabled());
+}
+
+TEST_F(DataFormTest, ClosingWithAPendingChangeAsksWhetherToSaveIt)
+{
+    form->descr->setFocus();
+    form->descr->selectAll();
+    QTest::keyClicks(form->descr, QStringLiteral("Da salvare"));
+    prompter.answers = {true};
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    ASSERT_EQ(prompter.questions.size(), 1);
+    EXPECT_EQ(prompter.questions.at(0), TDataForm::PendingChangesQuestion);
+    EXPECT_EQ(form->table.value(QStringLiteral("DESCRIZIONE")).toString(), "Da salvare");
+
+    form->show();
+    form->descr->setFocus();
+    form->descr->selectAll();
+    QTest::keyClicks(form->descr, QStringLiteral("Da buttare"));
+    prompter.answers = {false};
+    ctrl(Qt::Key_U); // Ctrl+U closes the form
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->table.value(QStringLiteral("DESCRIZIONE")).toString(), "Da salvare");
+    EXPECT_EQ(form->table.state(), DatasetState::Browse);
+}
+
+TEST_F(DataFormTest, DecodeLabelsNameTheCodeFromTheCatalogue)
+{
+    EXPECT_EQ(form->code->text(), "1");
+    form->RefreshDecodeLabel(0);
+    EXPECT_EQ(form->label->text(), "cassa sala");
+    form->table.next();
+    EXPECT_EQ(form->code->text(), "0");
+    form->RefreshDecodeLabel(1);
+    EXPECT_EQ(form->label->text(), "....");
+    // Typing a code and leaving the edit names it.
+    form->code->setFocus();
+    form->code->selectAll();
+    QTest::keyClicks(form->code, QStringLiteral("2"));
+    form->descr->setFocus();
+    EXPECT_EQ(form->label->text(), "cassa bar");
+    form->code->setFocus();
+    form->code->selectAll();
+    QTest::keyClicks(form->code, QStringLiteral("9"));
+    form->descr->setFocus();
+    EXPECT_EQ(form->label->text(), "....");
+}
+
+TEST_F(DataFormTest, CtrlTOpensTheLookupOfTheFocusedDecodeFieldAndTakesTheChosenCode)
+{
+    int lookups = 0;
+    form->setTableLookup([&] {
+        ++lookups;
+        EXPECT_EQ(DeskGlobals::DecodeTableNo, 3);
+        EXPECT_EQ(DeskGlobals::DecodeCode, "1");
+        EXPECT_FALSE(form->toolButton->isEnabled()); // the tools wait meanwhile
+        DeskGlobals::DecodeResult = QStringLiteral("2");
+    });
+    // Ctrl+T outside a decode edit (Tag 0) does nothing.
+    ctrl(Qt::Key_T);
+    EXPECT_EQ(lookups, 0);
+    form->code->setProperty("Tag", 1000);
+    form->code->setFocus();
+    ctrl(Qt::Key_T, form->code);
+    EXPECT_EQ(lookups, 0);
+    form->code->setProperty("Tag", 1);
+    ctrl(Qt::Key_T, form->code);
+    EXPECT_EQ(lookups, 1);
+    EXPECT_TRUE(form->toolButton->isEnabled());
+    EXPECT_EQ(form->table.state(), DatasetState::Edit);
+    EXPECT_EQ(form->table.value(QStringLiteral("CASSA")).toInt(), 2);
+    EXPECT_EQ(form->code->text(), "2");
+    EXPECT_EQ(form->label->text(), "cassa bar");
+    // The same code back is no change: the record is not touched.
+    form->table.cancel();
+    form->setTableLookup([&] { DeskGlobals::DecodeResult = DeskGlobals::DecodeCode; });
+    form->ATTIVA_DECOD(1);
+    EXPECT_EQ(form->table.state(), DatasetState::Browse);
+}
+
+TEST_F(DataFormTest, TheTableLookupPicksACatalogueRowByItsCode)
+{
+    TFRM_READTAB lookup;
+    lookup.setCatalogue(catalogue());
+    DeskGlobals::DecodeTableNo = 3;
+    DeskGlobals::DecodeCode = QStringLiteral("2");
+    // The code's row is preselected; Escape leaves with the code unchanged.
+    whenModal([](QWidget *d) {
+        auto *l = static_cast<TFRM_READTAB *>(d);
+        EXPECT_EQ(l->windowTitle(), "Selezione tabella Cassa");
+        EXPECT_EQ(l->list()->count(), 2);
+        EXPECT_EQ(l->list()->currentRow(), 1);
+        EXPECT_EQ(l->list()->item(0)->text(), "1|cassa sala");
+        QTest::keyClick(l->list(), Qt::Key_Escape);
+    });
+    lookup.exec();
+    EXPECT_EQ(DeskGlobals::DecodeResult, "2");
+    // Choosing another row hands back its code.
+    whenModal([](QWidget *d) {
+        auto *l = static_cast<TFRM_READTAB *>(d);
+        l->list()->setCurrentRow(0);
+        l->Conferma();
+    });
+    EXPECT_EQ(lookup.exec(), QDialog::Accepted);
+    EXPECT_EQ(DeskGlobals::DecodeResult, "1");
+    // A code absent from the table selects nothing, and confirming does nothing then.
+    DeskGlobals::DecodeCode = QStringLiteral("02");
+    whenModal([](QWidget *d) {
+        auto *l = static_cast<TFRM_READTAB *>(d);
+        EXPECT_TRUE(l->list()->selectedItems().isEmpty());
+        l->Conferma();
+        EXPECT_TRUE(l->isVisible());
+        l->reject();
+    });
+    lookup.exec();
+    EXPECT_EQ(DeskGlobals::DecodeResult, "02");
+    // Text codes (product groups) are left-aligned, numbers right-aligned.
+    DeskGlobals::DecodeTableNo = 5;
+    DeskGlobals::DecodeCode = QStringLiteral("070100");
+    whenModal([](QWidget *d) {
+        auto *l = static_cast<TFRM_READTAB *>(d);
+        l->list()->setColumn(0);
+        EXPECT_EQ(l->list()->ColumnAlignment(), Qt::AlignLeft);
+        EXPECT_EQ(l->list()->currentItem()->text(), "070100|acqua, bibite e birre");
+        l->reject();
+    });
+    lookup.exec();
+    // A number without a table lists nothing.
+    DeskGlobals::DecodeTableNo = 8;
+    whenModal([](QWidget *d) {
+        EXPECT_EQ(static_cast<TFRM_READTAB *>(d)->list()->count(), 0);
+        static_cast<QDialog *>(d)->reject();
+    });
+    lookup.exec();
+}
+
+} // namespace

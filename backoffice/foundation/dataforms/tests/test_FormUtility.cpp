@@ -1,0 +1,88 @@
+#include "FormUtility.h"
+#include "ScreenColors.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(FormUtility, TheFocusedEditTurnsAquaWithItsHintInThePanel)
+{
+    QWidget form;
+    auto *edit = new QLineEdit(&form);
+    edit->setToolTip(QStringLiteral("Codice dell'articolo"));
+    auto *memo = new QPlainTextEdit(&form);
+    auto *check = new QCheckBox(&form);
+    check->setToolTip(QStringLiteral("Articolo attivo"));
+    auto *panel = new QLabel(&form);
+    const QColor window = edit->palette().color(QPalette::Base);
+    FieldFocus(edit, panel);
+    EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(0, 255, 255));
+    EXPECT_EQ(panel->text(), "Codice dell'articolo");
+    FieldNoFocus(edit, panel);
+    EXPECT_EQ(edit->palette().color(QPalette::Base), window);
+    EXPECT_EQ(panel->text(), "");
+    // A check box shows its hint but keeps its colour.
+    const QPalette checkPalette = check->palette();
+    FieldFocus(check, panel);
+    EXPECT_EQ(panel->text(), "Articolo attivo");
+    EXPECT_EQ(check->palette(), checkPalette);
+    FieldNoFocus(check, panel);
+    // Multi-line edits count as edit boxes; no panel is fine.
+    FieldFocus(memo, nullptr);
+    EXPECT_EQ(memo->palette().color(QPalette::Base), QColor(0, 255, 255));
+    FieldNoFocus(memo, nullptr);
+    EXPECT_EQ(memo->palette().color(QPalette::Base), window);
+}
+
+TEST(FormUtility, KeyFiltersOfNumericAndDateEdits)
+{
+    struct Case {
+        char16_t key;
+        bool digits, date;
+    };
+    const Case cases[] = {{u'7', true, true}, {u'\b', true, true}, {u'\r', true, false},
+        {0x1B, true, false}, {u'/', false, true}, {u':', false, true}, {u',', false, true},
+        {u'.', false, true}, {u';', false, true}, {u'a', false, false}, {u'-', false, false}};
+    for (const Case &c : cases) {
+        QChar k(c.key);
+        DigitKeyFilter(k);
+        EXPECT_EQ(k.isNull(), !c.digits) << int(c.key);
+        k = QChar(c.key);
+        DateKeyFilter(k);
+        EXPECT_EQ(k.isNull(), !c.date) << int(c.key);
+    }
+    QLineEdit edit;
+    KeyFilter::install(&edit, KeyFilter::Digits);
+    QTest::keyClicks(&edit, QStringLiteral("1a2-3"));
+    EXPECT_EQ(edit.text(), "123");
+    QTest::keyClick(&edit, Qt::Key_Left); // keys without a character pass
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    EXPECT_EQ(edit.text(), "12");
+    QLineEdit date;
+    KeyFilter::install(&date, KeyFilter::Date);
+    QTest::keyClicks(&date, QStringLiteral("01/0x2/2024"));
+    EXPECT_EQ(date.text(), "01/02/2024");
+}
+
+TEST(FormUtility, StatusTextShowsAtOnce)
+{
+    QLabel label;
+    ShowStatusText(&label, QStringLiteral("Archiviazione in corso..."));
+    EXPECT_EQ(label.text(), "Archiviazione in corso...");
+    ShowStatusText(nullptr, QStringLiteral("niente"));
+}
+
+TEST(ScreenColors, FixedColoursAndTruncatedBlends)
+{
+    EXPECT_EQ(SectionColor(), QColor(255, 245, 179));
+    EXPECT_EQ(ActiveSectionColor(), QColor(52, 224, 254));
+    EXPECT_EQ(FocusedButtonColor(), QColor(0, 255, 0));
+    EXPECT_EQ(InterpolateColor(Qt::black, Qt::white, 1, 2), QColor(127, 127, 127));
+    EXPECT_EQ(InterpolateColor(Qt::black, Qt::white, 0, 2), QColor(Qt::black));
+    EXPECT_EQ(InterpolateColor(Qt::black, Qt::white, 2, 2), QColor(Qt::white));
+    EXPECT_EQ(
+        InterpolateColor(QColor(200, 100, 0), QColor(100, 100, 30), 2, 3), QColor(133, 100, 20));
+}

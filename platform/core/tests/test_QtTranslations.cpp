@@ -1,0 +1,19 @@
+#include "QtTranslations.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLocale>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+TEST(QtTranslations, StandardButtonsSpeakItalian)
+{
+    ASSERT_TRUE(QtTranslations::install(*qApp, QLocale(QLocale::Italian, QLocale::Italy)))
+        << "Qt's Italian translation is missing: run scripts/setup (qt6-translations-l10n)";
+    QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
+    EXPECT_EQ(box.button(QDialogButtonBox::Yes)->text().remove(QLatin1Char('&')), "Sì");
+    EXPECT_EQ(box.button(QDialogButtonBox::No)->text().remove(QLatin1Char('&')), "No");
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), "Annulla");
+    // A language Qt has no translation for is refused.
+    EXPECT_FALSE(QtTranslations::install(*qApp, QLocale(QLocale::Swahili, QLocale::Kenya)));
+}
