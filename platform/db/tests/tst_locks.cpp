@@ -159,7 +159,8 @@ TEST_P(LockTest, WaitingForALockedRowPollsQuietly)
         QFile f(logFile);
         if (!f.open(QIODevice::ReadOnly))
             return qsizetype(-1);
-        return f.readAll().count("ERROR:");
+        // Only lock refusals count: other tests share the server and its log.
+        return f.readAll().count("could not obtain lock");
     };
     const qsizetype errorsBefore = isSqlite() ? 0 : errorLines();
 
