@@ -9,6 +9,7 @@
 #include "UIniParams.h"
 #include "UtilsBuildNumber.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -118,6 +119,7 @@ TWnMonitor::TWnMonitor(QWidget *parent)
     // 6.
     buildTrayIcon();
     m_tmErrorsVerify = new QTimer(this);
+    m_tmErrorsVerify->setObjectName(QStringLiteral("TmErrorsVerify"));
     m_tmErrorsVerify->setInterval(15000);
     connect(m_tmErrorsVerify, &QTimer::timeout, this, &TWnMonitor::TmErrorsVerifyTimer);
     m_tmErrorsVerify->start();
@@ -147,12 +149,36 @@ TWnMonitor::TWnMonitor(QWidget *parent)
 
 TWnMonitor::~TWnMonitor()
 {
+    // Before anything of the window goes: a socket destroyed with its server
+    // would otherwise report its disconnection to a half-destroyed window.
+    ChiudiConnessioni();
     ScriviLogLista(m_lbFile, QStringLiteral("Comande.Log"));
     ScriviLogLista(m_lbMonitor, QStringLiteral("Monitor.Log"));
-    // Sockets go with the servers; their handlers must not touch the lists any more.
+}
+
+void TWnMonitor::ChiudiConnessioni()
+{
+    m_tmErrorsVerify->stop();
     m_socketPalm->disconnect(this);
-    for (QTcpSocket *s : m_clientData.keys())
-        s->disconnect(this);
+    m_socketPalm->close();
+    const QList<QPointer<QTcpSocket>> sockets = std::exchange(m_sockets, {});
+    for (const QPointer<QTcpSocket> &socket : sockets) {
+        if (!socket)
+            continue;
+        socket->disconnect(this);
+        socket->abort();
+        delete socket.data();
+    }
+    m_clientData.clear();
+    m_socketClient->disconnect(this);
+    m_socketClient->ChiudiConnessioni();
+}
+
+void TWnMonitor::Log(ListaMonitor lista, const QString &riga)
+{
+    QListWidget *box = lista == ListaMonitor::LbFile ? m_lbFile : m_lbMonitor;
+    box->addItem(riga);
+    box->scrollToBottom();
 }
 
 void TWnMonitor::buildUi()
@@ -390,8 +416,7 @@ void TWnMonitor::openHandheldServer()
 
 void TWnMonitor::monitorLine(const QString &text)
 {
-    m_lbMonitor->addItem(text);
-    m_lbMonitor->scrollToBottom();
+    Log(ListaMonitor::LbMonitor, text);
 }
 
 void TWnMonitor::showConnectionCount()
@@ -415,6 +440,7 @@ void TWnMonitor::onHandheldConnection()
             socket->deleteLater();
             continue;
         }
+        m_sockets.append(socket);
         connect(
             socket, &QTcpSocket::readyRead, this, [this, socket] { SocketPalmClientRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this,
@@ -425,7 +451,6 @@ void TWnMonitor::onHandheldConnection()
 
 void TWnMonitor::SocketPalmClientRead(QTcpSocket *socket)
 {
-    QPointer<QTcpSocket> guard(socket);
     QString text;
     auto data = m_clientData.find(socket);
     if (data == m_clientData.end()) {
@@ -442,9 +467,8 @@ void TWnMonitor::SocketPalmClientRead(QTcpSocket *socket)
         text = CodePage::fromSingleByte(socket->readAll());
     }
     const TClientData client = *data;
-    AttesaMessaggi(1, 0);
-    if (!guard)
-        return;
+    // The text only joins the queue of commands: the read returns at once, and
+    // the yield happens before each command runs (CodaComandi).
     if (m_onText) {
         m_onText(socket, client.number, client.name, text);
         return;
@@ -466,6 +490,8 @@ void TWnMonitor::SocketPalmClientDisconnect(QTcpSocket *socket)
         m_clientData.erase(data);
     }
     showConnectionCount();
+    m_sockets.removeAll(socket);
+    socket->disconnect(this);
     socket->deleteLater();
 }
 
@@ -522,8 +548,15 @@ void TWnMonitor::AttesaMessaggi(int a, int b)
     const int rounds = 10000 * a + 1000 * b;
     if (rounds < 0)
         return;
-    for (int i = 0; i <= rounds; ++i)
-        QCoreApplication::processEvents();
+    // The events already pending, not a fixed number of rounds: the first round
+    // that finds nothing ends the yield.
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher)
+        return;
+    for (int i = 0; i <= rounds; ++i) {
+        if (!dispatcher->processEvents(QEventLoop::AllEvents))
+            break;
+    }
 }
 
 void TWnMonitor::ScriviLogLista(QListWidget *list, const QString &suffix)
