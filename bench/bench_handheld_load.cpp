@@ -14,6 +14,7 @@
 #include "ServerBuild.h"
 #include "Session.h"
 #include "TDmImportComande.h"
+#include "TDmModificaTavolo.h"
 #include "TDmOperazioniPalmare.h"
 #include "TMultiConnessione.h"
 #include "TProtocolloPalmari.h"
@@ -134,6 +135,8 @@ void carico(benchmark::State &state, bool postgres)
     auto dm = std::make_unique<TDmImportComande>();
     auto monitor = std::make_unique<TWnMonitor>();
     dm->setLog([&monitor](ListaMonitor lista, const QString &riga) { monitor->Log(lista, riga); });
+    // As the program starts: a claim of an earlier run is released first.
+    dm->ModificaTavolo().SbloccaTavolo(1);
     auto op = std::make_unique<TDmOperazioniPalmare>(*dm);
     auto protocollo = std::make_unique<TProtocolloPalmari>(*monitor, *dm, *op);
     protocollo->Installa();

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -125,6 +126,7 @@ public:
 
 private:
     bool locateTavolo(int table);
+    bool trovaTestata(int progressivo, int frazionamento);
     struct RigaSorgente;
     RigaSorgente leggiRiga(Dataset &sorgente, bool replay);
     int tavoloDellaRiga(const RigaSorgente &riga, bool replay);
@@ -161,6 +163,9 @@ private:
     std::function<void(const QString &)> m_avviso;
     LogMonitor m_log;
     quint32 m_tableMessageId = 0;
+
+    int m_tavoloLetto = -1;
+    QVariantList m_testataLetta;
 
     // The running import.
     bool m_importInCorso = false;

@@ -198,6 +198,12 @@ bool TDmImportComande::DoImportComande(
 
     bool riuscito = false;
     bool nostraTransazione = false;
+    // The import is written whole or not at all: a failed statement ends it,
+    // so its statements need no savepoint each (record locks keep theirs).
+    struct SenzaSavepoint {
+        Database &db;
+        ~SenzaSavepoint() { db.setStatementSavepoints(true); }
+    } senzaSavepoint {*m_db};
     try {
         // An import started from the events served while another waits would
         // share its transaction and its rows: it is refused (the handheld sends again).
@@ -207,7 +213,10 @@ bool TDmImportComande::DoImportComande(
         CdsTransazioni().emptyTable();
         m_notifiche.clear();
         m_db->startTransaction();
+        m_db->setStatementSavepoints(false);
         m_importInCorso = true;
+        m_tavoloLetto = -1;
+        m_testataLetta.clear();
         nostraTransazione = true;
 
         listaMonitor(QString());
@@ -239,6 +248,7 @@ bool TDmImportComande::DoImportComande(
         }
 
         m_db->commit();
+        m_db->setStatementSavepoints(true);
         nostraTransazione = false;
         m_importInCorso = false;
         riuscito = true;
@@ -251,6 +261,7 @@ bool TDmImportComande::DoImportComande(
             } catch (...) {
                 // The connection rolls back what it cannot commit.
             }
+            m_db->setStatementSavepoints(true);
             m_importInCorso = false;
             // The rollback took back the handheld's claim with the rest; this
             // also clears one left by an earlier run.
@@ -469,8 +480,7 @@ void TDmImportComande::ImportaRiga(Dataset &sorgente, const RigaSorgente &riga,
         return;
     }
 
-    m_ttTestata->refresh();
-    bool testata = m_ttTestata->findKey({*progressivo, 0});
+    bool testata = trovaTestata(*progressivo, 0);
     if (!testata) {
         listaMonitor(QStringLiteral("Insert Testata"));
         const int cassa = GetCassa();
@@ -493,8 +503,7 @@ void TDmImportComande::ImportaRiga(Dataset &sorgente, const RigaSorgente &riga,
                         QStringLiteral("select CLIENTEVENDITABANCO from Cliente where ID = 1"),
                         {}));
             inserisci(*m_db, QStringLiteral("TempVenditat"), valori);
-            m_ttTestata->refresh();
-            testata = m_ttTestata->findKey({nuovo, 0});
+            testata = trovaTestata(nuovo, 0);
             if (!testata)
                 throw std::runtime_error(
                     "TDmImportComande.ImportaRiga: testata appena inserita non trovata");
@@ -541,15 +550,11 @@ void TDmImportComande::InserisciRiga(const RigaSorgente &riga, bool replay, int 
     }
 
     // After the last line: a line taken away by a sale station leaves a gap.
-    const int numeroRiga = qMax(intero(primo(db,
-                                    QStringLiteral("select count(*) from TempVenditad "
-                                                   "where PROGRESSIVO = :P and FRAZIONAMENTO = :F"),
-                                    chiave)),
-                               intero(primo(db,
-                                   QStringLiteral("select max(RIGA) from TempVenditad "
-                                                  "where PROGRESSIVO = :P and FRAZIONAMENTO = :F"),
-                                   chiave)))
-        + 1;
+    QSqlQuery righe = db.exec(QStringLiteral("select count(*), max(RIGA) from TempVenditad "
+                                             "where PROGRESSIVO = :P and FRAZIONAMENTO = :F"),
+        chiave);
+    const int numeroRiga
+        = (righe.next() ? qMax(intero(righe.value(0)), intero(righe.value(1))) : 0) + 1;
     const int cameriere
         = replay ? riga.cameriere : interoStretto(riga.cameriereTesto, "ID_CAMERIERE");
     inserisci(db, QStringLiteral("TempVenditad"),
@@ -685,9 +690,15 @@ void TDmImportComande::UpdateStatoTavolo(int tavolo, int progressivo)
         int numero = 0;
         while (coperti.next())
             numero += qRound(coperti.value(0).toDouble());
+        const QString stato = TableStateText(lunga ? 3 : 1);
+        // A table whose state and covers are as they were needs no write.
+        if (m_ttTavolo->value(QStringLiteral("FL_STATO")).toString() == stato
+            && !m_ttTavolo->value(QStringLiteral("NR_COPERTI")).isNull()
+            && intero(m_ttTavolo->value(QStringLiteral("NR_COPERTI"))) == numero)
+            return;
         EditIfBrowse(*m_ttTavolo);
         try {
-            m_ttTavolo->setValue(QStringLiteral("FL_STATO"), TableStateText(lunga ? 3 : 1));
+            m_ttTavolo->setValue(QStringLiteral("FL_STATO"), stato);
             m_ttTavolo->setValue(QStringLiteral("NR_COPERTI"), numero);
             StampAudit(*m_ttTavolo);
             m_ttTavolo->post();
@@ -708,6 +719,15 @@ void TDmImportComande::UpdateOperazioneTavolo(
         if (!locateTavolo(tavolo))
             return;
         const int numero = GetNumeroPalmare(palmare);
+        // The next lines of the same order find the row as the first one left it.
+        bool uguale = intero(m_ttTavolo->value(QStringLiteral("NR_OP_PROGRESSIVO"))) == progressivo
+            && intero(m_ttTavolo->value(QStringLiteral("NR_OP_FRAZIONAMENTO"))) == frazionamento
+            && !m_ttTavolo->value(QStringLiteral("NR_OP_PROGRESSIVO")).isNull();
+        for (int n = 1; n <= 5 && uguale; ++n)
+            uguale = m_ttTavolo->value(QStringLiteral("FL_P%1").arg(n)).toString()
+                == (n == numero ? QLatin1String("N") : QLatin1String("S"));
+        if (uguale)
+            return;
         EditIfBrowse(*m_ttTavolo);
         try {
             m_ttTavolo->setValue(QStringLiteral("NR_OP_PROGRESSIVO"), progressivo);

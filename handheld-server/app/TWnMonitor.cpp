@@ -97,7 +97,16 @@ TWnMonitor::TWnMonitor(QWidget *parent)
     m_cdsClients->addField(QStringLiteral("PALMARE"), FieldKind::Long);
     m_cdsClients->addField(QStringLiteral("TAVOLO"), FieldKind::Long);
     buildUi();
-    connect(m_cdsClients.get(), &Dataset::dataChanged, this, &TWnMonitor::refreshClientGrid);
+    // The grid follows the exchanges a few times a second at most, and only
+    // while it can be seen.
+    m_aggiornaGriglia = new QTimer(this);
+    m_aggiornaGriglia->setSingleShot(true);
+    m_aggiornaGriglia->setInterval(100);
+    connect(m_aggiornaGriglia, &QTimer::timeout, this, &TWnMonitor::refreshClientGrid);
+    connect(m_cdsClients.get(), &Dataset::dataChanged, this, [this] {
+        if (!m_aggiornaGriglia->isActive())
+            m_aggiornaGriglia->start();
+    });
 
     // 1.
     setWindowTitle(QStringLiteral("Monitoraggio Acquisizione Comande - ") + BuildNumberText());
@@ -178,7 +187,18 @@ void TWnMonitor::Log(ListaMonitor lista, const QString &riga)
 {
     QListWidget *box = lista == ListaMonitor::LbFile ? m_lbFile : m_lbMonitor;
     box->addItem(riga);
-    box->scrollToBottom();
+    // The lists grow by a dozen lines an order: they scroll once the burst is
+    // over, and only while someone can see them.
+    if (!m_scorrimento->isActive())
+        m_scorrimento->start();
+}
+
+void TWnMonitor::scorriListe()
+{
+    if (!isVisible())
+        return;
+    m_lbFile->scrollToBottom();
+    m_lbMonitor->scrollToBottom();
 }
 
 void TWnMonitor::buildUi()
@@ -234,6 +254,13 @@ void TWnMonitor::buildUi()
     auto *lists = new QGridLayout;
     m_lbFile = new QListWidget;
     m_lbMonitor = new QListWidget;
+    // One line of text each: the view need not measure every item.
+    m_lbFile->setUniformItemSizes(true);
+    m_lbMonitor->setUniformItemSizes(true);
+    m_scorrimento = new QTimer(this);
+    m_scorrimento->setSingleShot(true);
+    m_scorrimento->setInterval(100);
+    connect(m_scorrimento, &QTimer::timeout, this, &TWnMonitor::scorriListe);
     lists->addWidget(new QLabel(QStringLiteral("Lista comande")), 0, 0);
     lists->addWidget(new QLabel(QStringLiteral("Monitor")), 0, 1);
     lists->addWidget(m_lbFile, 1, 0);
@@ -303,9 +330,21 @@ void TWnMonitor::showDetails()
     activateWindow();
 }
 
+void TWnMonitor::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // What changed while nobody could see it.
+    refreshClientGrid();
+    m_scorrimento->start();
+}
+
 void TWnMonitor::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !isMinimized() && isVisible()) {
+        refreshClientGrid();
+        m_scorrimento->start();
+    }
     // With a notification-area icon a minimised window leaves the task bar.
     if (event->type() == QEvent::WindowStateChange && m_trayIcon && isMinimized())
         QTimer::singleShot(0, this, &QWidget::hide);
@@ -357,7 +396,7 @@ void TWnMonitor::EliminaClient(int number)
 
 void TWnMonitor::refreshClientGrid()
 {
-    if (!m_grid || !m_cdsClients->active())
+    if (!m_grid || !m_cdsClients->active() || !isVisible())
         return;
     const int rows = m_cdsClients->recordCount();
     const int nome = m_cdsClients->fieldIndex(QStringLiteral("NOME"));

@@ -93,6 +93,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildUi();
@@ -106,6 +107,7 @@ private:
     void refreshClientGrid();
     void showConnectionCount();
     void monitorLine(const QString &text);
+    void scorriListe();
 
     void onHandheldConnection();
     void SocketPalmClientRead(QTcpSocket *socket);
@@ -142,6 +144,8 @@ private:
     QProgressBar *m_gauge = nullptr;
     QLabel *m_errorGlyph = nullptr;
     QTimer *m_tmErrorsVerify = nullptr;
+    QTimer *m_scorrimento = nullptr;
+    QTimer *m_aggiornaGriglia = nullptr;
     QSystemTrayIcon *m_trayIcon = nullptr;
     QMenu *m_trayMenu = nullptr;
 
