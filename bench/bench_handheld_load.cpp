@@ -1,8 +1,12 @@
 // Handheld load: 50 simulated handhelds on loopback, each sending orders to a
 // table of its own as fast as the protocol allows (order text, checksum,
-// "OK", "NEXT") for a bounded time, against the server on a demo venue.
-// Reports orders per second and the slowest order-to-"NEXT" time; on SQLite,
-// and on PostgreSQL when POS_PG_PORT is set.
+// "OK", "NEXT") for 10 s, against the server on a demo venue. Reports orders
+// per second, the 99th percentile and the slowest order-to-"NEXT" time, and the
+// fairness: the order counts of the least and the most served handheld; on
+// SQLite, and on PostgreSQL when POS_PG_PORT is set.
+//
+// Targets: at least 200 orders a second, p99 under 250 ms, the least served
+// handheld within a factor 2 of the most served.
 #include "Database.h"
 #include "DemoVenue.h"
 #include "LocalBus.h"
@@ -10,6 +14,7 @@
 #include "ServerBuild.h"
 #include "Session.h"
 #include "TDmImportComande.h"
+#include "TDmModificaTavolo.h"
 #include "TDmOperazioniPalmare.h"
 #include "TMultiConnessione.h"
 #include "TProtocolloPalmari.h"
@@ -25,8 +30,11 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -38,7 +46,7 @@ constexpr int DurataMs = 10000;
 
 struct Risultato {
     int ordini = 0;
-    qint64 massimoNs = 0;
+    std::vector<qint64> tempiNs; // order to "NEXT", one per order
     int errori = 0;
 };
 
@@ -65,8 +73,8 @@ void palmare(quint16 porta, int indice, qint64 fine, Risultato &r)
     orologio.start();
     int n = 0;
     while (QDateTime::currentMSecsSinceEpoch() < fine) {
-        const QByteArray ordine = QByteArray::number(++n) + "|1001|T" + QByteArray::number(101 + indice)
-            + "|A20|A75+2|";
+        const QByteArray ordine = QByteArray::number(++n) + "|1001|T"
+            + QByteArray::number(101 + indice) + "|A20|A75+2|";
         QElapsedTimer t;
         t.start();
         const QByteArray crc = chiedi("DATA::SEND" + ordine);
@@ -75,7 +83,7 @@ void palmare(quint16 porta, int indice, qint64 fine, Risultato &r)
             ++r.errori;
             continue;
         }
-        r.massimoNs = qMax(r.massimoNs, t.nsecsElapsed());
+        r.tempiNs.push_back(t.nsecsElapsed());
         ++r.ordini;
     }
     chiedi("CLOSE");
@@ -97,9 +105,11 @@ void carico(benchmark::State &state, bool postgres)
     if (postgres) {
         const QString host = QString::fromLocal8Bit(qgetenv("POS_PG_HOST"));
         const QString user = QString::fromLocal8Bit(qgetenv("POS_PG_USER"));
-        const QString nomeDb = QStringLiteral("bench_carico_%1").arg(QCoreApplication::applicationPid());
+        const QString nomeDb
+            = QStringLiteral("bench_carico_%1").arg(QCoreApplication::applicationPid());
         {
-            QSqlDatabase pg = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench"));
+            QSqlDatabase pg
+                = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench"));
             pg.setHostName(host);
             pg.setPort(pgPort.toInt());
             pg.setUserName(user);
@@ -124,12 +134,16 @@ void carico(benchmark::State &state, bool postgres)
 
     auto dm = std::make_unique<TDmImportComande>();
     auto monitor = std::make_unique<TWnMonitor>();
+    dm->setLog([&monitor](ListaMonitor lista, const QString &riga) { monitor->Log(lista, riga); });
+    // As the program starts: a claim of an earlier run is released first.
+    dm->ModificaTavolo().SbloccaTavolo(1);
     auto op = std::make_unique<TDmOperazioniPalmare>(*dm);
     auto protocollo = std::make_unique<TProtocolloPalmari>(*monitor, *dm, *op);
     protocollo->Installa();
     for (int i = 0; i < Palmari; ++i)
-        dm->DBIMPORTCOMANDE().exec(QStringLiteral("insert into T_tavolo (ID, ID_SALA, NR_POSTI, "
-                                                  "FL_STATO, FL_PARCHEGGIATO) values (:ID, 1, 4, 'L', 'N')"),
+        dm->DBIMPORTCOMANDE().exec(
+            QStringLiteral("insert into T_tavolo (ID, ID_SALA, NR_POSTI, "
+                           "FL_STATO, FL_PARCHEGGIATO) values (:ID, 1, 4, 'L', 'N')"),
             {{QStringLiteral("ID"), 101 + i}});
     const quint16 porta = monitor->SocketPalm().serverPort();
 
@@ -150,15 +164,31 @@ void carico(benchmark::State &state, bool postgres)
         for (auto &f : fili)
             f.join();
         Risultato totale;
+        int minimo = std::numeric_limits<int>::max();
+        int massimo = 0;
         for (const Risultato &r : risultati) {
             totale.ordini += r.ordini;
             totale.errori += r.errori;
-            totale.massimoNs = qMax(totale.massimoNs, r.massimoNs);
+            totale.tempiNs.insert(totale.tempiNs.end(), r.tempiNs.begin(), r.tempiNs.end());
+            minimo = std::min(minimo, r.ordini);
+            massimo = std::max(massimo, r.ordini);
         }
+        std::sort(totale.tempiNs.begin(), totale.tempiNs.end());
+        auto percentile = [&](double p) {
+            if (totale.tempiNs.empty())
+                return 0.0;
+            const size_t i = std::min(totale.tempiNs.size() - 1,
+                size_t(std::ceil(p * double(totale.tempiNs.size()))) - 1);
+            return totale.tempiNs[i] / 1e6;
+        };
         const double secondi = durata.elapsed() / 1000.0;
         state.counters["ordini"] = totale.ordini;
         state.counters["ordini_al_secondo"] = totale.ordini / secondi;
-        state.counters["max_ordine_NEXT_ms"] = totale.massimoNs / 1e6;
+        state.counters["p99_ordine_NEXT_ms"] = percentile(0.99);
+        state.counters["max_ordine_NEXT_ms"] = percentile(1.0);
+        state.counters["palmare_min_ordini"] = minimo;
+        state.counters["palmare_max_ordini"] = massimo;
+        state.counters["equita_min_su_max"] = massimo > 0 ? double(minimo) / massimo : 0.0;
         state.counters["errori"] = totale.errori;
     }
     protocollo.reset();

@@ -147,6 +147,12 @@ void TWnZelvar::ClientRead(int table)
     m_mmTavoli->appendPlainText(QStringLiteral("Refresh tavolo ") + QString::number(table));
 }
 
+void TWnZelvar::MostraErrore(const QString &message)
+{
+    qCritical("%s", qUtf8Printable(message));
+    m_mmTavoli->appendPlainText(QStringLiteral("Errore: ") + message);
+}
+
 void TWnZelvar::showDetails()
 {
     showNormal();

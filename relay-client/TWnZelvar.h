@@ -42,6 +42,9 @@ public:
     // Ends the program (after "Chiudi" was confirmed, or on SIGTERM).
     void terminate();
 
+    // An error that reached the event loop: listed in the window and logged.
+    void MostraErrore(const QString &message);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

@@ -1,7 +1,7 @@
 #include "ZelvarStartup.h"
 
+#include "PosApplication.h"
 #include "TWnZelvar.h"
-#include "TerminationSignal.h"
 #include "UtilsBuildNumber.h"
 #include "ZelvarBuild.h"
 
@@ -10,7 +10,7 @@
 #include <QMessageBox>
 #include <memory>
 
-int RunZelvar()
+int RunZelvar(PosApplication &app)
 {
     QApplication::setApplicationName(TWnZelvar::ApplicationTitle);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -27,8 +27,10 @@ int RunZelvar()
                 nullptr, TWnZelvar::ApplicationTitle, QString::fromUtf8(e.what()));
         return 1;
     }
-    TerminationSignal termination;
-    QObject::connect(&termination, &TerminationSignal::terminationRequested, window.get(),
-        &TWnZelvar::terminate);
-    return QApplication::exec();
+    app.setErrorReporter([&window](const QString &message) { window->MostraErrore(message); });
+    app.setTerminationHandler([&window] { window->terminate(); });
+    const int code = QApplication::exec();
+    app.setTerminationHandler({});
+    app.setErrorReporter({});
+    return code;
 }

@@ -1,11 +1,10 @@
+#include "PosApplication.h"
 #include "ProgramFolder.h"
 #include "ZelvarStartup.h"
 
-#include <QApplication>
-
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    PosApplication app(argc, argv);
     ProgramFolder::init(app.arguments(), QStringLiteral("Zelvar"));
-    return RunZelvar();
+    return RunZelvar(app);
 }

@@ -1,8 +1,8 @@
 #include "CuvodeskStartup.h"
 
 #include "BusWindow.h"
-#include "CuvodeskApplication.h"
 #include "DeskLookups.h"
+#include "PosApplication.h"
 #include "PrevInstance.h"
 #include "TDeskDialogs.h"
 #include "TDeskStartup.h"
@@ -15,7 +15,6 @@
 #include "TFmViewLog.h"
 #include "TMenuRights.h"
 #include "TWnAbout.h"
-#include "TerminationSignal.h"
 
 void RegisterCuvodeskModules()
 {
@@ -42,7 +41,7 @@ void RegisterCuvodeskForms()
     });
 }
 
-int RunCuvodesk(CuvodeskApplication &app, const QStringList &arguments)
+int RunCuvodesk(PosApplication &app, const QStringList &arguments)
 {
     static const QString kClass = QStringLiteral("TFRM_STARTUP");
     PrevInstance instance;
@@ -56,7 +55,7 @@ int RunCuvodesk(CuvodeskApplication &app, const QStringList &arguments)
     RegisterCuvodeskForms();
 
     TFRM_STARTUP startup(dialogs);
-    app.setExceptionHandler([&startup](const QString &message) { startup.AppException(message); });
+    app.setErrorReporter([&startup](const QString &message) { startup.AppException(message); });
     BusWindow bus(kClass, &startup);
     // A second instance brings forward whichever window is in use now.
     bus.addSendHandler([&instance, &startup](quint32 msg, qint64, qint64) -> std::optional<qint64> {
@@ -64,9 +63,7 @@ int RunCuvodesk(CuvodeskApplication &app, const QStringList &arguments)
                                         : static_cast<QWidget *>(startup.login());
         return instance.answer(kClass, msg, front ? front : &startup);
     });
-    TerminationSignal termination;
-    QObject::connect(&termination, &TerminationSignal::terminationRequested, &app,
-        [] { QApplication::exit(0); });
+    app.setTerminationHandler([] { QApplication::exit(0); });
     QObject::connect(
         &startup, &TFRM_STARTUP::terminateRequested, &app, [] { QApplication::exit(0); });
 
@@ -78,6 +75,7 @@ int RunCuvodesk(CuvodeskApplication &app, const QStringList &arguments)
         [&startup] { CreateDeskLookups(startup.startup()->cuvoro()); });
     const int code = QApplication::exec();
     FreeDeskLookups();
-    app.setExceptionHandler({});
+    app.setTerminationHandler({});
+    app.setErrorReporter({});
     return code;
 }

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-class CuvodeskApplication;
+class PosApplication;
 
 // Registers the data modules that exist with the start-up, and the forms that exist
 // with the main menu's dispatch table (a form not registered is not offered).
@@ -11,4 +11,5 @@ void RegisterCuvodeskForms();
 
 // The back office from the single-instance check to the end of the run; the exit code
 // (2 when another instance was brought to the front).
-int RunCuvodesk(CuvodeskApplication &app, const QStringList &arguments);
+// Errors that reach the event loop go to the start-up window's "Errore" dialog and M_LOG.
+int RunCuvodesk(PosApplication &app, const QStringList &arguments);

@@ -1,6 +1,6 @@
-#include "CuvodeskApplication.h"
 #include "CuvodeskStartup.h"
 #include "IniMessageDialog.h"
+#include "PosApplication.h"
 #include "ProgramFolder.h"
 #include "QtTranslations.h"
 #include "RoundModeErrorDialog.h"
@@ -11,9 +11,8 @@
 
 int main(int argc, char *argv[])
 {
-    CuvodeskApplication app(argc, argv);
+    PosApplication app(argc, argv);
     ProgramFolder::init(app.arguments(), QStringLiteral("Cuvodesk"));
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     QtTranslations::install(app, QLocale());
     IniMessageDialog iniMessages;
     SetIniMessageSink(&iniMessages);

@@ -2,15 +2,15 @@
 
 #include "ImportTesto.h"
 
-#include <QLocale>
 #include <cmath>
 
 namespace ComandaFileFormat {
 
 QString Prezzo(double valore)
 {
+    // The program that reads the file expects the comma of the Italian settings.
     QString testo = QString::asprintf("%012.2f", std::fabs(valore));
-    testo.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    testo.replace(QLatin1Char('.'), QLatin1Char(','));
     return (valore < 0 ? QStringLiteral("-") : QStringLiteral("+")) + testo;
 }
 

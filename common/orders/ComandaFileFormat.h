@@ -5,8 +5,8 @@
 // The fields of the order file read by the outside order-printing program.
 namespace ComandaFileFormat {
 
-// "+" (or "-"), nine integer digits, the locale's decimal separator and two
-// decimals: 12.5 gives +000000012,50 with a comma separator.
+// "+" (or "-"), nine integer digits, the decimal comma and two decimals, whatever
+// the machine's locale: 12.5 gives +000000012,50.
 QString Prezzo(double valore);
 // The article token with its quantity made at least three digits: "A012+2"
 // gives "A012+002"; a token without "+" gets "+001".

@@ -6,13 +6,27 @@
 
 #include <QLocale>
 
+namespace {
+
+// The rounding of "0.00" with the comma in place of the locale's separator.
+QString dueDecimali(double value)
+{
+    QString text = UtilsCurrency::FormatTwoDecimals(value);
+    const QString point = QLocale().decimalPoint();
+    if (point != QLatin1String(","))
+        text.replace(point, QStringLiteral(","));
+    return text;
+}
+
+} // namespace
+
 namespace SectorTicketText {
 
 QString FormatQuantity(double value)
 {
     // The rounding of "0.00", then the optional digits dropped.
-    QString text = UtilsCurrency::FormatTwoDecimals(value);
-    const QString point = QLocale().decimalPoint();
+    QString text = dueDecimali(value);
+    const QString point = QStringLiteral(",");
     const qsizetype sep = text.lastIndexOf(point);
     if (sep >= 0) {
         while (text.endsWith(QLatin1Char('0')) && text.size() > sep + point.size())
@@ -33,12 +47,11 @@ QString FormatQuantity(double value)
 
 QString FormatAmount(double value)
 {
-    return UtilsCurrency::FormatTwoDecimals(value);
+    return dueDecimali(value);
 }
 
 QString RigaStampa(const QString &tipo, const QString &formato, const QString &colore,
-    double quantita, const QString &descrizione, double importo, bool stampaPrezzi,
-    bool usaColore)
+    double quantita, const QString &descrizione, double importo, bool stampaPrezzi, bool usaColore)
 {
     QString line = formato;
     if (usaColore)
@@ -95,7 +108,8 @@ QString fitted(const QString &value, int width)
         return {};
     const int w = std::abs(width);
     const QString cut = value.left(w);
-    return width < 0 ? cut.leftJustified(w, QLatin1Char(' ')) : cut.rightJustified(w, QLatin1Char(' '));
+    return width < 0 ? cut.leftJustified(w, QLatin1Char(' '))
+                     : cut.rightJustified(w, QLatin1Char(' '));
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 #include <QStringList>
 
 // The text of the lines of a sector ticket. Columns are 1-based and count every
-// character of the line, markers included. Numbers use the locale's decimal
-// separator.
+// character of the line, markers included. Numbers print with the decimal comma
+// of the Italian settings, whatever the machine's locale.
 namespace SectorTicketText {
 
 // Quantity with the pattern "#.##": up to two decimals, no trailing zeros, no
@@ -19,8 +19,7 @@ QString FormatAmount(double value);
 // description from column 7 and, when the sector prints prices, the amount of an
 // article or variant ending at column 35.
 QString RigaStampa(const QString &tipo, const QString &formato, const QString &colore,
-    double quantita, const QString &descrizione, double importo, bool stampaPrezzi,
-    bool usaColore);
+    double quantita, const QString &descrizione, double importo, bool stampaPrezzi, bool usaColore);
 
 // "Ã TOTALE:" line with the total; begins with "Ì" when the sector uses colour.
 QString RigaTotale(double totale, bool usaColore);

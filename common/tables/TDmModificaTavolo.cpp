@@ -129,9 +129,14 @@ bool TDmModificaTavolo::ScriviBloccoTavolo(int Lato, int Tavolo, int SottoTavolo
         return false;
     Table &t = *m_ttCliente;
     try {
-        t.refresh();
-        if (!t.findKey({1}))
+        // Whether the row is there; its values are read by edit(), as stored now.
+        if (!m_db->exec(QStringLiteral("SELECT 1 FROM Cliente WHERE ID = 1")).next())
             return false;
+        if (!t.findKey({1})) {
+            t.refresh();
+            if (!t.findKey({1}))
+                return false;
+        }
     } catch (const std::exception &) {
         return false;
     }

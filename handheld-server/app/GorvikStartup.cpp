@@ -1,18 +1,18 @@
 #include "GorvikStartup.h"
 
 #include "BusWindow.h"
+#include "FiscalJobFileDriver.h"
+#include "PosApplication.h"
 #include "PrevInstance.h"
+#include "ProgramFolder.h"
 #include "ServerBuild.h"
 #include "SplashScreen.h"
-#include "FiscalJobFileDriver.h"
-#include "ProgramFolder.h"
 #include "TDmImportComande.h"
+#include "TDmModificaTavolo.h"
 #include "TDmOperazioniPalmare.h"
 #include "TProtocolloPalmari.h"
-#include "TfrmScontrino.h"
-#include "TDmModificaTavolo.h"
 #include "TWnMonitor.h"
-#include "TerminationSignal.h"
+#include "TfrmScontrino.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -26,17 +26,18 @@ constexpr int LatoPalmari = 1;
 // serving the handhelds while it stands on the screen.
 void ShowAvviso(const QString &text)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Avviso"), text, QMessageBox::Ok);
+    auto *box
+        = new QMessageBox(QMessageBox::Warning, QStringLiteral("Avviso"), text, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
 }
 } // namespace
 
-int RunGorvik(const QStringList &arguments)
+int RunGorvik(PosApplication &app)
 {
     static PrevInstance prevInstance;
-    if (!prevInstance.continueStartup(arguments, QStringLiteral("TWnMonitor"), 1964))
+    if (!prevInstance.continueStartup(app.arguments(), QStringLiteral("TWnMonitor"), 1964))
         return PrevInstance::ExitCodeRunning;
 
     SetProgramBuild(ServerBuild);
@@ -48,7 +49,8 @@ int RunGorvik(const QStringList &arguments)
     std::unique_ptr<TDmOperazioniPalmare> operazioni;
     std::unique_ptr<TProtocolloPalmari> protocollo;
     // The fiscal printer's exchange folder for the bill-request receipts.
-    FiscalJobFileDriver driverFiscale(ProgramFolder::pathWithSlash() + QStringLiteral("ElaManager"));
+    FiscalJobFileDriver driverFiscale(
+        ProgramFolder::pathWithSlash() + QStringLiteral("ElaManager"));
     try {
         dmImportComande = std::make_unique<TDmImportComande>();
         monitor = std::make_unique<TWnMonitor>();
@@ -57,6 +59,8 @@ int RunGorvik(const QStringList &arguments)
         dmImportComande->ModificaTavolo().SbloccaTavolo(LatoPalmari);
         monitor->setErrorsCheck([&dmImportComande] { return dmImportComande->HasErrori(); });
         dmImportComande->setAvviso(ShowAvviso);
+        dmImportComande->setLog(
+            [&monitor](ListaMonitor lista, const QString &riga) { monitor->Log(lista, riga); });
         operazioni = std::make_unique<TDmOperazioniPalmare>(*dmImportComande);
         operazioni->setFrmScontrinoFactory(
             [&driverFiscale] { return std::make_unique<TfrmScontrino>(&driverFiscale); });
@@ -73,23 +77,38 @@ int RunGorvik(const QStringList &arguments)
     auto *busWindow = new BusWindow(QStringLiteral("TWnMonitor"), monitor.get());
     prevInstance.answerOn(*busWindow, monitor.get());
 
+    // An error that reaches the event loop (a slot, the error-check timer) is
+    // listed and logged, and the server goes on.
+    app.setErrorReporter([&dmImportComande, &monitor](const QString &message) {
+        monitor->Log(ListaMonitor::LbMonitor, message);
+        dmImportComande->ScriviErrore(
+            0, QCoreApplication::applicationName(), QStringLiteral(" Errore: ") + message);
+    });
+
+    // The end, on "Chiudi" or SIGTERM: once the running command (if any) is over,
+    // the connections are closed, the handheld side of the table lock released,
+    // and the event loop left; the window writes its logs as it goes.
     bool ending = false;
     auto end = [&] {
         if (ending)
             return;
         ending = true;
-        dmImportComande->ModificaTavolo().SbloccaTavolo(LatoPalmari);
-        // exit(), not quit(): quit() first asks the windows to close, and the monitor
-        // refuses its close box.
-        QApplication::exit(0);
+        protocollo->Coda().Chiudi([&] {
+            monitor->ChiudiConnessioni();
+            dmImportComande->ModificaTavolo().SbloccaTavolo(LatoPalmari);
+            // exit(), not quit(): quit() first asks the windows to close, and the
+            // monitor refuses its close box.
+            QApplication::exit(0);
+        });
     };
     QObject::connect(monitor.get(), &TWnMonitor::closeConfirmed, monitor.get(), end);
-    TerminationSignal termination;
-    QObject::connect(&termination, &TerminationSignal::terminationRequested, monitor.get(), end);
+    app.setTerminationHandler(end);
 
     CloseSplashScreen();
     monitor->showMinimized();
     const int code = QApplication::exec();
+    app.setTerminationHandler({});
+    app.setErrorReporter({});
     // The window writes its logs as it goes.
     protocollo.reset();
     operazioni.reset();

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QStringList>
+class PosApplication;
 
 // The handheld server's start and run, after the application object exists and the
 // program folder is set: single-instance test ("TWnMonitor", 1964, skipped with
 // "/multi"), splash, the modules in their order (import data module, monitor
 // window, table lock), the release of the handheld side of the table lock, the
-// event loop, and the closing on "Chiudi" or SIGTERM. Returns the exit code
-// (2 when another copy is running).
-int RunGorvik(const QStringList &arguments);
+// event loop with its error boundary wired to the monitor list and Errori.log,
+// and the closing on "Chiudi" or SIGTERM. Returns the exit code (2 when another
+// copy is running).
+int RunGorvik(PosApplication &app);

@@ -3,9 +3,9 @@
 // Small SQL helpers of the handheld operations.
 #include "Database.h"
 
-#include <QListWidget>
 #include <QSqlQuery>
 #include <QVariant>
+#include <stdexcept>
 
 namespace OperazioniSql {
 
@@ -25,28 +25,22 @@ inline bool esiste(Database &db, const QString &sql, const QVariantMap &params =
     return db.exec(sql, params).next();
 }
 
-inline void aggiungi(QListWidget *box, const QString &riga)
-{
-    if (box) {
-        box->addItem(riga);
-        box->scrollToBottom();
-    }
-}
-
-// The transaction of one operation; an operation run inside another's (a bill
-// request freeing its table) joins that one.
+// The transaction of one operation, rolled back unless committed. Commands run
+// one at a time, so one never finds another's transaction open: if it does, it
+// is refused rather than made part of work it knows nothing of.
 class Transazione {
 public:
     explicit Transazione(Database &db)
         : m_db(db)
-        , m_propria(!db.inTransaction())
     {
-        if (m_propria)
-            m_db.startTransaction();
+        if (m_db.inTransaction())
+            throw std::runtime_error(
+                "OperazioniSql.Transazione: un'altra operazione ha una transazione aperta");
+        m_db.startTransaction();
     }
     ~Transazione()
     {
-        if (m_propria && m_aperta) {
+        if (m_aperta) {
             try {
                 m_db.rollback();
             } catch (...) {
@@ -58,14 +52,13 @@ public:
     Transazione &operator=(const Transazione &) = delete;
     void commit()
     {
-        if (m_propria && m_aperta)
+        if (m_aperta)
             m_db.commit();
         m_aperta = false;
     }
 
 private:
     Database &m_db;
-    bool m_propria;
     bool m_aperta = true;
 };
 

@@ -3,6 +3,7 @@
 #include "AddressAllowList.h"
 
 #include <QTcpSocket>
+#include <utility>
 
 RelayServer::RelayServer(QObject *parent)
     : QTcpServer(parent)
@@ -44,4 +45,17 @@ QList<QTcpSocket *> RelayServer::configuredConnections() const
             list << s;
     }
     return list;
+}
+
+void RelayServer::ChiudiConnessioni()
+{
+    close();
+    const QList<QPointer<QTcpSocket>> sockets = std::exchange(m_connections, {});
+    for (const QPointer<QTcpSocket> &socket : sockets) {
+        if (!socket)
+            continue;
+        socket->disconnect(this);
+        socket->abort();
+        delete socket.data();
+    }
 }

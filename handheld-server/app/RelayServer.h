@@ -23,6 +23,8 @@ public:
     QList<QTcpSocket *> connections() const;
     // The connected peers whose address is configured.
     QList<QTcpSocket *> configuredConnections() const;
+    // Stops listening and closes every connection.
+    void ChiudiConnessioni();
 
 signals:
     void clientConnected(const QString &address);

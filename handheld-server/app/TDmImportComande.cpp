@@ -75,8 +75,33 @@ QString TDmImportComande::TableStateText(int code)
 
 bool TDmImportComande::locateTavolo(int table)
 {
-    m_ttTavolo->refresh();
+    // Only the table's own row is read, and once an import: the import looks
+    // at it several times a line, writes it only through this dataset, and
+    // edit() reads it as stored before any change.
+    if (m_tavoloLetto == table) {
+        if (!m_importInCorso)
+            m_ttTavolo->refresh();
+    } else {
+        m_ttTavolo->setRange({table}, {table});
+        m_tavoloLetto = table;
+    }
     return m_ttTavolo->locate(QStringLiteral("ID"), {table});
+}
+
+bool TDmImportComande::trovaTestata(int progressivo, int frazionamento)
+{
+    // The header alone, not every open order of the venue; found once in an
+    // import, it is not read again for the next lines (they change only its
+    // totals, which are not read from here).
+    const QVariantList chiave {progressivo, frazionamento};
+    if (m_testataLetta == chiave) {
+        if (!m_importInCorso || m_ttTestata->isEmpty())
+            m_ttTestata->refresh();
+    } else {
+        m_ttTestata->setRange(chiave, chiave);
+        m_testataLetta = chiave;
+    }
+    return m_ttTestata->findKey(chiave);
 }
 
 qint32 TDmImportComande::PackTableState(int table)

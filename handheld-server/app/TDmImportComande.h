@@ -1,8 +1,11 @@
 #pragma once
 
+#include "LogMonitor.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -12,7 +15,6 @@ class Database;
 class Dataset;
 class MemTable;
 class PrezziComanda;
-class QListWidget;
 class QFile;
 class Table;
 class TDmModificaTavolo;
@@ -41,6 +43,15 @@ public:
     // The id of "WIN_MSG_TAVOLI" registered by the monitor window; 0: nothing is posted.
     void setTableMessageId(quint32 id) { m_tableMessageId = id; }
     quint32 tableMessageId() const { return m_tableMessageId; }
+
+    // Where the operations list what they do (the monitor window's LbFile and
+    // LbMonitor); shared with the table operations.
+    void setLog(LogMonitor log) { m_log = std::move(log); }
+    void Log(ListaMonitor lista, const QString &riga) const
+    {
+        if (m_log)
+            m_log(lista, riga);
+    }
 
     // The warning shown after an error that needs the maintenance tool; the
     // program wires a message box, tests record it. Unset: nothing is shown.
@@ -77,19 +88,18 @@ public:
     // one transaction: on failure nothing of it stays written. False on failure
     // (logged to Errori.log, the warning shown). parcheggiato and normalizzata
     // get the parked flag of the order's table and the normalised order text.
-    bool DoImportComande(QListWidget *LbFile, QListWidget *LbMonitor, const QString &palmare,
-        const QString &testo, bool *parcheggiato = nullptr, QString *normalizzata = nullptr);
+    bool DoImportComande(const QString &palmare, const QString &testo, bool *parcheggiato = nullptr,
+        QString *normalizzata = nullptr);
     // Writes every row of the source (CdsTransazioni, or T_Errors on replay).
     // Runs inside the caller's transaction.
-    void ImportaTransazioni(
-        QListWidget *box, Dataset &sorgente, const QString &palmare, bool replay);
+    void ImportaTransazioni(Dataset &sorgente, const QString &palmare, bool replay);
 
     void UpdateStatoTavolo(int tavolo, int progressivo);
     void UpdateOperazioneTavolo(
         int tavolo, int progressivo, const QString &palmare, int frazionamento);
     // Records the current source row as failed with the code (3 lock refused,
     // 4 lock release failed, 5 no sale number).
-    void RegistraErrore(bool replay, int codice, QListWidget *box);
+    void RegistraErrore(bool replay, int codice);
     bool IsTavoloParcheggiato(int tavolo);
     // T_Errors holds rows.
     bool HasErrori();
@@ -116,14 +126,16 @@ public:
 
 private:
     bool locateTavolo(int table);
+    bool trovaTestata(int progressivo, int frazionamento);
     struct RigaSorgente;
     RigaSorgente leggiRiga(Dataset &sorgente, bool replay);
     int tavoloDellaRiga(const RigaSorgente &riga, bool replay);
-    void controlloOperazione(QListWidget *box, int tavolo, int *progressivo, int *frazionamento);
-    void ImportaRiga(QListWidget *box, Dataset &sorgente, const RigaSorgente &riga,
-        const QString &palmare, bool replay, int tavolo, int *progressivo, int frazionamento);
-    void InserisciRiga(QListWidget *box, const RigaSorgente &riga, bool replay, int tavolo);
-    void AggiornaTotaliTavolo(QListWidget *box);
+    void listaMonitor(const QString &riga) const { Log(ListaMonitor::LbMonitor, riga); }
+    void controlloOperazione(int tavolo, int *progressivo, int *frazionamento);
+    void ImportaRiga(Dataset &sorgente, const RigaSorgente &riga, const QString &palmare,
+        bool replay, int tavolo, int *progressivo, int frazionamento);
+    void InserisciRiga(const RigaSorgente &riga, bool replay, int tavolo);
+    void AggiornaTotaliTavolo();
     void erroreOperazione(int numero, const QString &operazione, const std::exception &e);
     void mostraAvvisi();
 
@@ -149,7 +161,11 @@ private:
     std::unique_ptr<TfmStampaSettore> m_stampaSettore;
     std::unique_ptr<TSlipPrinter> m_slip;
     std::function<void(const QString &)> m_avviso;
+    LogMonitor m_log;
     quint32 m_tableMessageId = 0;
+
+    int m_tavoloLetto = -1;
+    QVariantList m_testataLetta;
 
     // The running import.
     bool m_importInCorso = false;

@@ -1,7 +1,5 @@
 // The import of a handheld order into the open order of its table, and the
 // replay of the lines kept in T_Errors.
-#include "TDmImportComande.h"
-
 #include "AuditStamp.h"
 #include "ComandaParser.h"
 #include "Database.h"
@@ -10,14 +8,13 @@
 #include "PrezziComanda.h"
 #include "RowWrite.h"
 #include "ServerLog.h"
+#include "TDmImportComande.h"
 #include "TDmModificaTavolo.h"
 #include "Table.h"
 #include "TransazioniTable.h"
 #include "UIniParams.h"
 
-#include <QApplication>
 #include <QDateTime>
-#include <QListWidget>
 #include <QLocale>
 #include <QSqlQuery>
 #include <stdexcept>
@@ -28,12 +25,6 @@ constexpr int LatoPalmari = 1;
 constexpr int CodiceBloccoRifiutato = 3;
 constexpr int CodiceSbloccoFallito = 4;
 constexpr int CodiceNumeroMancante = 5;
-
-void aggiungi(QListWidget *box, const QString &riga)
-{
-    if (box)
-        box->addItem(riga);
-}
 
 bool haColonna(Database &db, const QString &tabella, const char *campo)
 {
@@ -196,11 +187,10 @@ bool TDmImportComande::HasErrori()
     return esiste(*m_db, QStringLiteral("select 1 from T_Errors"), {});
 }
 
-bool TDmImportComande::DoImportComande(QListWidget *LbFile, QListWidget *LbMonitor,
+bool TDmImportComande::DoImportComande(
     const QString &palmare, const QString &testo, bool *parcheggiato, QString *normalizzata)
 {
-    aggiungi(LbFile, palmare + QStringLiteral(">>") + testo);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Log(ListaMonitor::LbFile, palmare + QStringLiteral(">>") + testo);
     const QDateTime adesso = QDateTime::currentDateTime();
     ScriviLog(palmare + QLatin1Char(' ') + ServerLog::dateText(adesso) + QLatin1Char(' ')
             + ServerLog::timeText(adesso) + QStringLiteral(">>") + testo,
@@ -208,6 +198,12 @@ bool TDmImportComande::DoImportComande(QListWidget *LbFile, QListWidget *LbMonit
 
     bool riuscito = false;
     bool nostraTransazione = false;
+    // The import is written whole or not at all: a failed statement ends it,
+    // so its statements need no savepoint each (record locks keep theirs).
+    struct SenzaSavepoint {
+        Database &db;
+        ~SenzaSavepoint() { db.setStatementSavepoints(true); }
+    } senzaSavepoint {*m_db};
     try {
         // An import started from the events served while another waits would
         // share its transaction and its rows: it is refused (the handheld sends again).
@@ -217,13 +213,15 @@ bool TDmImportComande::DoImportComande(QListWidget *LbFile, QListWidget *LbMonit
         CdsTransazioni().emptyTable();
         m_notifiche.clear();
         m_db->startTransaction();
+        m_db->setStatementSavepoints(false);
         m_importInCorso = true;
+        m_tavoloLetto = -1;
+        m_testataLetta.clear();
         nostraTransazione = true;
 
-        aggiungi(LbMonitor, QString());
-        aggiungi(LbMonitor,
-            QStringLiteral("Data e Ora ESPORTAZIONE: ") + ServerLog::dateText(adesso)
-                + QLatin1Char(' ') + ServerLog::timeText(adesso));
+        listaMonitor(QString());
+        listaMonitor(QStringLiteral("Data e Ora ESPORTAZIONE: ") + ServerLog::dateText(adesso)
+            + QLatin1Char(' ') + ServerLog::timeText(adesso));
         SvuotaTavoliInseriti();
         m_parser->ParseComanda(testo);
 
@@ -240,17 +238,17 @@ bool TDmImportComande::DoImportComande(QListWidget *LbFile, QListWidget *LbMonit
             *normalizzata = testoNormalizzato;
 
         if (!parcheggio)
-            ImportaTransazioni(LbMonitor, righe, palmare, false);
+            ImportaTransazioni(righe, palmare, false);
 
         m_ttErrori->refresh();
         m_ttErrori->first();
         if (!m_ttErrori->isEmpty()
-            && !IsTavoloParcheggiato(
-                intero(m_ttErrori->value(QStringLiteral("ID_TAVOLO"))))) {
-            ImportaTransazioni(LbMonitor, *m_ttErrori, palmare, true);
+            && !IsTavoloParcheggiato(intero(m_ttErrori->value(QStringLiteral("ID_TAVOLO"))))) {
+            ImportaTransazioni(*m_ttErrori, palmare, true);
         }
 
         m_db->commit();
+        m_db->setStatementSavepoints(true);
         nostraTransazione = false;
         m_importInCorso = false;
         riuscito = true;
@@ -263,6 +261,7 @@ bool TDmImportComande::DoImportComande(QListWidget *LbFile, QListWidget *LbMonit
             } catch (...) {
                 // The connection rolls back what it cannot commit.
             }
+            m_db->setStatementSavepoints(true);
             m_importInCorso = false;
             // The rollback took back the handheld's claim with the rest; this
             // also clears one left by an earlier run.
@@ -282,19 +281,16 @@ bool TDmImportComande::DoImportComande(QListWidget *LbFile, QListWidget *LbMonit
         // Read again at the next import.
     }
     mostraAvvisi();
-    QApplication::restoreOverrideCursor();
     return riuscito;
 }
 
 TDmImportComande::RigaSorgente TDmImportComande::leggiRiga(Dataset &sorgente, bool replay)
 {
     RigaSorgente r;
-    auto testo = [&sorgente](const QString &campo) {
-        return sorgente.fieldByName(campo).asString();
-    };
-    auto numero = [&sorgente](const QString &campo) {
-        return sorgente.fieldByName(campo).asFloat();
-    };
+    auto testo
+        = [&sorgente](const QString &campo) { return sorgente.fieldByName(campo).asString(); };
+    auto numero
+        = [&sorgente](const QString &campo) { return sorgente.fieldByName(campo).asFloat(); };
     r.quantita = numero(QStringLiteral("QUANTITA"));
     r.fattore = numero(QStringLiteral("NR_FATT_MOLT"));
     if (replay) {
@@ -328,8 +324,8 @@ TDmImportComande::RigaSorgente TDmImportComande::leggiRiga(Dataset &sorgente, bo
 
 int TDmImportComande::tavoloDellaRiga(const RigaSorgente &riga, bool replay)
 {
-    bool mancante = replay ? riga.tavolo == 0
-                           : LettereTesto(riga.tavoloTesto) == GetIdenTavoloMancante();
+    bool mancante
+        = replay ? riga.tavolo == 0 : LettereTesto(riga.tavoloTesto) == GetIdenTavoloMancante();
     if (!mancante)
         mancante = !locateTavolo(riga.tavolo);
     if (mancante && riga.cameriere != 0)
@@ -337,14 +333,13 @@ int TDmImportComande::tavoloDellaRiga(const RigaSorgente &riga, bool replay)
     return riga.tavolo;
 }
 
-void TDmImportComande::controlloOperazione(
-    QListWidget *box, int tavolo, int *progressivo, int *frazionamento)
+void TDmImportComande::controlloOperazione(int tavolo, int *progressivo, int *frazionamento)
 {
     if (*progressivo == 0 || !locateTavolo(tavolo)
         || m_ttTavolo->fieldByName(QStringLiteral("FL_STATO")).asString() != QLatin1String("L"))
         return;
-    const QVariantMap chiave {{QStringLiteral("P"), *progressivo},
-        {QStringLiteral("F"), *frazionamento}};
+    const QVariantMap chiave {
+        {QStringLiteral("P"), *progressivo}, {QStringLiteral("F"), *frazionamento}};
     const bool aperta = esiste(*m_db,
         QStringLiteral("select 1 from TempVenditat where PROGRESSIVO = :P and FRAZIONAMENTO = :F"),
         chiave);
@@ -352,8 +347,7 @@ void TDmImportComande::controlloOperazione(
         {{QStringLiteral("P"), *progressivo}});
     if (!chiusa && m_dbProva)
         chiusa = esiste(*m_dbProva,
-            QStringLiteral(
-                "select 1 from Venditat where PROGRESSIVO = :P and FRAZIONAMENTO = :F"),
+            QStringLiteral("select 1 from Venditat where PROGRESSIVO = :P and FRAZIONAMENTO = :F"),
             chiave);
     const QString avvisa = QStringLiteral(" Avvertire assistenza e continuate con il lavoro");
     if (aperta && !chiusa) {
@@ -367,17 +361,16 @@ void TDmImportComande::controlloOperazione(
             throw;
         }
         FlushTable(m_ttTavolo.get());
-        aggiungi(box, QStringLiteral("Codice Er. 1 Controllare tavolo ") + QString::number(tavolo));
+        listaMonitor(QStringLiteral("Codice Er. 1 Controllare tavolo ") + QString::number(tavolo));
         return;
     }
     *progressivo = 0;
     *frazionamento = 0;
     const int codice = !aperta && chiusa ? 2 : aperta && chiusa ? 3 : 4;
-    aggiungi(box, QStringLiteral("Codice Er. %1").arg(codice) + avvisa);
+    listaMonitor(QStringLiteral("Codice Er. %1").arg(codice) + avvisa);
 }
 
-void TDmImportComande::ImportaTransazioni(
-    QListWidget *box, Dataset &sorgente, const QString &palmare, bool replay)
+void TDmImportComande::ImportaTransazioni(Dataset &sorgente, const QString &palmare, bool replay)
 {
     Dataset *sorgentePrima = m_sorgente;
     m_sorgente = &sorgente;
@@ -386,17 +379,17 @@ void TDmImportComande::ImportaTransazioni(
     m_erroreBlocco = false;
     m_erroreNumero = false;
     if (replay) {
-        aggiungi(box, QString());
-        aggiungi(box, QStringLiteral("Ripresa da Errori"));
+        listaMonitor(QString());
+        listaMonitor(QStringLiteral("Ripresa da Errori"));
     }
     // The tables the live sale stations hold (one per station and its second table).
     QStringList tavoliCuvodesk;
     for (int t : m_modificaTavolo->TavoliBloccati())
         tavoliCuvodesk << QString::number(t);
     if (tavoliCuvodesk.isEmpty())
-        aggiungi(box, QStringLiteral("Nessun tavolo Aperto da Tessaro"));
+        listaMonitor(QStringLiteral("Nessun tavolo Aperto da Tessaro"));
     else
-        aggiungi(box,
+        listaMonitor(
             QStringLiteral("Tavolo Aperto da Tessaro: ") + tavoliCuvodesk.join(QStringLiteral(", ")));
 
     int righe = 0;
@@ -411,15 +404,14 @@ void TDmImportComande::ImportaTransazioni(
                 {{QStringLiteral("P"), m_ttTestata->value(QStringLiteral("PROGRESSIVO"))},
                     {QStringLiteral("F"), m_ttTestata->value(QStringLiteral("FRAZIONAMENTO"))}}));
             if (righeTestata != righe)
-                aggiungi(box,
-                    QStringLiteral(
-                        "Codice Er. 5 Avvertire assistenza e continuate con il lavoro"));
+                listaMonitor(
+                    QStringLiteral("Codice Er. 5 Avvertire assistenza e continuate con il lavoro"));
         }
-        aggiungi(box, QStringLiteral("Unlock tavolo"));
+        listaMonitor(QStringLiteral("Unlock tavolo"));
         // A failed release is only reported: the row it would record is
         // already written, and replaying it would write it twice.
         if (!m_modificaTavolo->SbloccaTavolo(LatoPalmari))
-            aggiungi(box, QStringLiteral("Codice Errore: %1").arg(CodiceSbloccoFallito));
+            listaMonitor(QStringLiteral("Codice Errore: %1").arg(CodiceSbloccoFallito));
         m_sorgente = sorgentePrima;
     };
 
@@ -442,15 +434,15 @@ void TDmImportComande::ImportaTransazioni(
             // A table without a row keeps the order its first line opened, so
             // its lines are not spread over one header each.
             if (primaRiga) {
-                controlloOperazione(box, tavolo, &progressivo, &frazionamento);
+                controlloOperazione(tavolo, &progressivo, &frazionamento);
                 m_tavoloCorrente = tavolo;
                 m_erroreBlocco = !m_modificaTavolo->BloccaTavolo(
                     LatoPalmari, tavolo, TDmModificaTavolo::NessunTavolo);
             }
             m_ultimoProgressivo = progressivo;
-            aggiungi(box, QString());
-            aggiungi(box, QStringLiteral("Tav. ") + QString::number(tavolo));
-            ImportaRiga(box, sorgente, riga, palmare, replay, tavolo, &progressivo, frazionamento);
+            listaMonitor(QString());
+            listaMonitor(QStringLiteral("Tav. ") + QString::number(tavolo));
+            ImportaRiga(sorgente, riga, palmare, replay, tavolo, &progressivo, frazionamento);
             tavoloPrima = tavolo;
             primaRiga = false;
             if (!replay || m_erroreBlocco || m_erroreNumero)
@@ -460,7 +452,7 @@ void TDmImportComande::ImportaTransazioni(
         }
         if (m_tavoloCorrente != 0) {
             if (!m_erroreBlocco && !m_erroreNumero)
-                AggiornaTotaliTavolo(box);
+                AggiornaTotaliTavolo();
             m_tavoloCorrente = 0;
         }
     } catch (...) {
@@ -470,38 +462,38 @@ void TDmImportComande::ImportaTransazioni(
     fine();
 }
 
-void TDmImportComande::ImportaRiga(QListWidget *box, Dataset &sorgente, const RigaSorgente &riga,
+void TDmImportComande::ImportaRiga(Dataset &sorgente, const RigaSorgente &riga,
     const QString &palmare, bool replay, int tavolo, int *progressivo, int frazionamento)
 {
     Q_UNUSED(sorgente);
     Q_UNUSED(frazionamento);
     if (tavolo != m_tavoloCorrente) {
         if (!m_erroreBlocco && !m_erroreNumero)
-            AggiornaTotaliTavolo(box);
-        aggiungi(box, QStringLiteral("Lock tavolo"));
-        m_erroreBlocco = !m_modificaTavolo->BloccaTavolo(
-            LatoPalmari, tavolo, TDmModificaTavolo::NessunTavolo);
+            AggiornaTotaliTavolo();
+        listaMonitor(QStringLiteral("Lock tavolo"));
+        m_erroreBlocco
+            = !m_modificaTavolo->BloccaTavolo(LatoPalmari, tavolo, TDmModificaTavolo::NessunTavolo);
         m_tavoloCorrente = tavolo;
     }
     if (m_erroreBlocco || m_erroreNumero) {
-        RegistraErrore(replay, CodiceBloccoRifiutato, box);
+        RegistraErrore(replay, CodiceBloccoRifiutato);
         return;
     }
 
-    m_ttTestata->refresh();
-    bool testata = m_ttTestata->findKey({*progressivo, 0});
+    bool testata = trovaTestata(*progressivo, 0);
     if (!testata) {
-        aggiungi(box, QStringLiteral("Insert Testata"));
+        listaMonitor(QStringLiteral("Insert Testata"));
         const int cassa = GetCassa();
         const int nuovo = m_modificaTavolo->GetNuovoProgressivoCassa(LatoPalmari, cassa, true);
         if (nuovo == -1) {
-            RegistraErrore(replay, CodiceNumeroMancante, box);
+            RegistraErrore(replay, CodiceNumeroMancante);
             m_erroreNumero = true;
         } else {
             QVariantMap valori {{QStringLiteral("PROGRESSIVO"), nuovo},
                 {QStringLiteral("FRAZIONAMENTO"), 0},
                 {QStringLiteral("DATAINSERIMENTO"), QDateTime::currentDateTime()},
-                {QStringLiteral("CASSA"), cassa}, {QStringLiteral("TIPOCONTO"), QStringLiteral("NO")},
+                {QStringLiteral("CASSA"), cassa},
+                {QStringLiteral("TIPOCONTO"), QStringLiteral("NO")},
                 {QStringLiteral("DD_TIPO_CONTO"), QStringLiteral("NO")},
                 {QStringLiteral("FL_DIGITATA_A_MANO"), QStringLiteral("S")},
                 {QStringLiteral("NTAVOLO"), tavolo}};
@@ -511,8 +503,7 @@ void TDmImportComande::ImportaRiga(QListWidget *box, Dataset &sorgente, const Ri
                         QStringLiteral("select CLIENTEVENDITABANCO from Cliente where ID = 1"),
                         {}));
             inserisci(*m_db, QStringLiteral("TempVenditat"), valori);
-            m_ttTestata->refresh();
-            testata = m_ttTestata->findKey({nuovo, 0});
+            testata = trovaTestata(nuovo, 0);
             if (!testata)
                 throw std::runtime_error(
                     "TDmImportComande.ImportaRiga: testata appena inserita non trovata");
@@ -521,15 +512,14 @@ void TDmImportComande::ImportaRiga(QListWidget *box, Dataset &sorgente, const Ri
     }
     if (testata) {
         m_listinoCorrente = intero(m_ttTestata->value(QStringLiteral("LISTINO")));
-        InserisciRiga(box, riga, replay, tavolo);
+        InserisciRiga(riga, replay, tavolo);
     }
     if (!m_erroreNumero)
         UpdateOperazioneTavolo(tavolo, intero(m_ttTestata->value(QStringLiteral("PROGRESSIVO"))),
             palmare, intero(m_ttTestata->value(QStringLiteral("FRAZIONAMENTO"))));
 }
 
-void TDmImportComande::InserisciRiga(
-    QListWidget *box, const RigaSorgente &riga, bool replay, int tavolo)
+void TDmImportComande::InserisciRiga(const RigaSorgente &riga, bool replay, int tavolo)
 {
     Database &db = *m_db;
     const int progressivo = intero(m_ttTestata->value(QStringLiteral("PROGRESSIVO")));
@@ -539,15 +529,14 @@ void TDmImportComande::InserisciRiga(
     const QString cliente = QStringLiteral("select %1 from Cliente where ID = 1");
 
     int articolo = riga.articolo;
-    QSqlQuery art = db.exec(
-        QStringLiteral("select IVA, DESCRIZIONE from Tab_arti where ID = :ID"),
+    QSqlQuery art = db.exec(QStringLiteral("select IVA, DESCRIZIONE from Tab_arti where ID = :ID"),
         {{QStringLiteral("ID"), articolo}});
     const bool trovato = art.next();
     const double iva = trovato ? art.value(0).toDouble() : 0.0;
     const QString descrizione = trovato ? art.value(1).toString() : QString();
     if (!trovato)
         articolo = intero(primo(db, cliente.arg(QStringLiteral("ID_ART_GENERICO")), {}));
-    aggiungi(box, QStringLiteral("Insert Articoli"));
+    listaMonitor(QStringLiteral("Insert Articoli"));
 
     // The link line of two tables is written once per order.
     if (articolo >= 1000 && GetServerGestioneHotel()) {
@@ -561,16 +550,13 @@ void TDmImportComande::InserisciRiga(
     }
 
     // After the last line: a line taken away by a sale station leaves a gap.
-    const int numeroRiga = qMax(intero(primo(db,
-                                    QStringLiteral("select count(*) from TempVenditad "
-                                                   "where PROGRESSIVO = :P and FRAZIONAMENTO = :F"),
-                                    chiave)),
-                               intero(primo(db,
-                                   QStringLiteral("select max(RIGA) from TempVenditad "
-                                                  "where PROGRESSIVO = :P and FRAZIONAMENTO = :F"),
-                                   chiave)))
-        + 1;
-    const int cameriere = replay ? riga.cameriere : interoStretto(riga.cameriereTesto, "ID_CAMERIERE");
+    QSqlQuery righe = db.exec(QStringLiteral("select count(*), max(RIGA) from TempVenditad "
+                                             "where PROGRESSIVO = :P and FRAZIONAMENTO = :F"),
+        chiave);
+    const int numeroRiga
+        = (righe.next() ? qMax(intero(righe.value(0)), intero(righe.value(1))) : 0) + 1;
+    const int cameriere
+        = replay ? riga.cameriere : interoStretto(riga.cameriereTesto, "ID_CAMERIERE");
     inserisci(db, QStringLiteral("TempVenditad"),
         {{QStringLiteral("PROGRESSIVO"), progressivo},
             {QStringLiteral("FRAZIONAMENTO"), frazionamento}, {QStringLiteral("RIGA"), numeroRiga},
@@ -604,7 +590,7 @@ void TDmImportComande::InserisciRiga(
         db.flushTable(QStringLiteral("TempVenditad"));
     };
 
-    aggiungi(box, QStringLiteral("Insert Varianti"));
+    listaMonitor(QStringLiteral("Insert Varianti"));
     for (int v : riga.varianti) {
         if (v == 0)
             continue;
@@ -629,7 +615,7 @@ void TDmImportComande::InserisciRiga(
         segnaRiga();
     }
 
-    aggiungi(box, QStringLiteral("Insert Messaggi"));
+    listaMonitor(QStringLiteral("Insert Messaggi"));
     for (int m : riga.messaggi) {
         if (m == 0)
             continue;
@@ -667,15 +653,14 @@ void TDmImportComande::InserisciRiga(
     }
 }
 
-void TDmImportComande::AggiornaTotaliTavolo(QListWidget *box)
+void TDmImportComande::AggiornaTotaliTavolo()
 {
-    aggiungi(box, QStringLiteral("Update Totali"));
+    listaMonitor(QStringLiteral("Update Totali"));
     if (m_ttTestata->isEmpty())
         return;
     m_prezzi->CalcolaTotali(*m_ttTestata);
-    aggiungi(box, QStringLiteral("Update Tavolo"));
-    UpdateStatoTavolo(
-        m_tavoloCorrente, intero(m_ttTestata->value(QStringLiteral("PROGRESSIVO"))));
+    listaMonitor(QStringLiteral("Update Tavolo"));
+    UpdateStatoTavolo(m_tavoloCorrente, intero(m_ttTestata->value(QStringLiteral("PROGRESSIVO"))));
     // The table views read the table once the import is committed.
     if (m_importInCorso)
         m_notifiche << m_tavoloCorrente;
@@ -696,8 +681,8 @@ void TDmImportComande::UpdateStatoTavolo(int tavolo, int progressivo)
             p);
         QVariantMap pc = p;
         pc.insert(QStringLiteral("C"),
-            intero(primo(*m_db, QStringLiteral("select CODICECOPERTO from Cliente where ID = 1"),
-                {})));
+            intero(primo(
+                *m_db, QStringLiteral("select CODICECOPERTO from Cliente where ID = 1"), {})));
         QSqlQuery coperti = m_db->exec(
             QStringLiteral("select QTAORDINATA from TempVenditad where PROGRESSIVO = :P "
                            "and FRAZIONAMENTO = 0 and ARTICOLO = :C"),
@@ -705,9 +690,15 @@ void TDmImportComande::UpdateStatoTavolo(int tavolo, int progressivo)
         int numero = 0;
         while (coperti.next())
             numero += qRound(coperti.value(0).toDouble());
+        const QString stato = TableStateText(lunga ? 3 : 1);
+        // A table whose state and covers are as they were needs no write.
+        if (m_ttTavolo->value(QStringLiteral("FL_STATO")).toString() == stato
+            && !m_ttTavolo->value(QStringLiteral("NR_COPERTI")).isNull()
+            && intero(m_ttTavolo->value(QStringLiteral("NR_COPERTI"))) == numero)
+            return;
         EditIfBrowse(*m_ttTavolo);
         try {
-            m_ttTavolo->setValue(QStringLiteral("FL_STATO"), TableStateText(lunga ? 3 : 1));
+            m_ttTavolo->setValue(QStringLiteral("FL_STATO"), stato);
             m_ttTavolo->setValue(QStringLiteral("NR_COPERTI"), numero);
             StampAudit(*m_ttTavolo);
             m_ttTavolo->post();
@@ -728,6 +719,15 @@ void TDmImportComande::UpdateOperazioneTavolo(
         if (!locateTavolo(tavolo))
             return;
         const int numero = GetNumeroPalmare(palmare);
+        // The next lines of the same order find the row as the first one left it.
+        bool uguale = intero(m_ttTavolo->value(QStringLiteral("NR_OP_PROGRESSIVO"))) == progressivo
+            && intero(m_ttTavolo->value(QStringLiteral("NR_OP_FRAZIONAMENTO"))) == frazionamento
+            && !m_ttTavolo->value(QStringLiteral("NR_OP_PROGRESSIVO")).isNull();
+        for (int n = 1; n <= 5 && uguale; ++n)
+            uguale = m_ttTavolo->value(QStringLiteral("FL_P%1").arg(n)).toString()
+                == (n == numero ? QLatin1String("N") : QLatin1String("S"));
+        if (uguale)
+            return;
         EditIfBrowse(*m_ttTavolo);
         try {
             m_ttTavolo->setValue(QStringLiteral("NR_OP_PROGRESSIVO"), progressivo);
@@ -747,9 +747,9 @@ void TDmImportComande::UpdateOperazioneTavolo(
     }
 }
 
-void TDmImportComande::RegistraErrore(bool replay, int codice, QListWidget *box)
+void TDmImportComande::RegistraErrore(bool replay, int codice)
 {
-    aggiungi(box, QStringLiteral("Codice Errore: %1").arg(codice));
+    listaMonitor(QStringLiteral("Codice Errore: %1").arg(codice));
     if (!m_sorgente)
         return;
     if (replay) {

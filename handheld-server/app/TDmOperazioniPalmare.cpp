@@ -6,7 +6,6 @@
 #include "ComandaParser.h"
 #include "DatasetHelpers.h"
 #include "ImportTesto.h"
-#include "LocaleSeparators.h"
 #include "MemTable.h"
 #include "OperazioniSql.h"
 #include "ServerLog.h"
@@ -16,7 +15,6 @@
 #include "TfrmScontrino.h"
 #include "UIniParams.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <stdexcept>
 
@@ -26,14 +24,6 @@ namespace {
 
 constexpr int LatoPalmari = 1;
 constexpr int MaxTavoliLista = 50;
-
-// A number as the handhelds read it: no trailing zeros, the regional decimal separator.
-QString testoNumero(double valore)
-{
-    QString testo = QString::number(valore, 'g', 15);
-    testo.replace(QLatin1Char('.'), LocaleSeparators::decimalSeparator());
-    return testo;
-}
 
 QString dataOra()
 {
@@ -47,11 +37,6 @@ int interoTesto(const QString &testo)
     const int valore = testo.trimmed().toInt(&ok);
     return ok ? valore : 0;
 }
-
-struct CursoreAttesa {
-    CursoreAttesa() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursoreAttesa() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -90,11 +75,19 @@ bool TDmOperazioniPalmare::modificaTavolo(int tavolo, const std::function<void(T
     return true;
 }
 
+QString TDmOperazioniPalmare::TestoNumero(double valore)
+{
+    // Not the machine's locale: the handhelds read the comma of the Italian settings.
+    QString testo = QString::number(valore, 'g', 15);
+    testo.replace(QLatin1Char('.'), QLatin1Char(','));
+    return testo;
+}
+
 QString TDmOperazioniPalmare::GetStatoTavoli()
 {
     QString testo = QStringLiteral("R");
-    QSqlQuery q
-        = db().exec(QStringLiteral("select ID, FL_STATO, FL_PARCHEGGIATO from T_tavolo order by ID"));
+    QSqlQuery q = db().exec(
+        QStringLiteral("select ID, FL_STATO, FL_PARCHEGGIATO from T_tavolo order by ID"));
     while (q.next()) {
         const QString stato = q.value(1).toString();
         const char *codice = "I|";
@@ -115,23 +108,22 @@ QString TDmOperazioniPalmare::GetStatoTavoli()
 
 int TDmOperazioniPalmare::GetOperazioneTavolo(int tavolo)
 {
-    return intero(primo(db(), QStringLiteral("select NR_OP_PROGRESSIVO from T_tavolo where ID = :T"),
-        {{QStringLiteral("T"), tavolo}}));
+    return intero(
+        primo(db(), QStringLiteral("select NR_OP_PROGRESSIVO from T_tavolo where ID = :T"),
+            {{QStringLiteral("T"), tavolo}}));
 }
 
 bool TDmOperazioniPalmare::esisteTestata(int progressivo)
 {
     return esiste(db(),
-        QStringLiteral(
-            "select 1 from TempVenditat where PROGRESSIVO = :P and FRAZIONAMENTO = 0"),
+        QStringLiteral("select 1 from TempVenditat where PROGRESSIVO = :P and FRAZIONAMENTO = 0"),
         {{QStringLiteral("P"), progressivo}});
 }
 
 bool TDmOperazioniPalmare::haRighe(int progressivo)
 {
     return esiste(db(),
-        QStringLiteral(
-            "select 1 from TempVenditad where PROGRESSIVO = :P and FRAZIONAMENTO = 0"),
+        QStringLiteral("select 1 from TempVenditad where PROGRESSIVO = :P and FRAZIONAMENTO = 0"),
         {{QStringLiteral("P"), progressivo}});
 }
 
@@ -156,17 +148,17 @@ void TDmOperazioniPalmare::aggiungiRighe(
         const double evasa = righe.value(3).toDouble();
         testo += QLatin1Char('A') + QString::number(articolo);
         if (quantita != 1)
-            testo += QLatin1Char('+') + testoNumero(quantita);
+            testo += QLatin1Char('+') + TestoNumero(quantita);
         if (evase && evasa > 0)
-            testo += QLatin1Char('-') + testoNumero(evasa);
+            testo += QLatin1Char('-') + TestoNumero(evasa);
         testo += QLatin1Char('|');
 
         QVariantMap chiaveRiga = chiave;
         chiaveRiga.insert(QStringLiteral("R"), riga);
-        QSqlQuery varianti = db().exec(
-            QStringLiteral("select ID_VARIANTE from W_Varianti where PROGRESSIVO = :P "
-                           "and FRAZIONAMENTO = 0 and RIGA = :R order by ID_VARIANTE"),
-            chiaveRiga);
+        QSqlQuery varianti
+            = db().exec(QStringLiteral("select ID_VARIANTE from W_Varianti where PROGRESSIVO = :P "
+                                       "and FRAZIONAMENTO = 0 and RIGA = :R order by ID_VARIANTE"),
+                chiaveRiga);
         while (varianti.next())
             testo += QStringLiteral("V%1|").arg(intero(varianti.value(0)), 3, 10, QLatin1Char('0'));
         QSqlQuery messaggi = db().exec(
@@ -235,9 +227,20 @@ void TDmOperazioniPalmare::SbloccaTavoloPalmare(int palmare, int tavolo)
     flagPalmare(palmare, tavolo, "N");
 }
 
+void TDmOperazioniPalmare::listaFile(const QString &riga) const
+{
+    m_dm.Log(ListaMonitor::LbFile, riga);
+}
+
+void TDmOperazioniPalmare::listaMonitor(const QString &riga) const
+{
+    m_dm.Log(ListaMonitor::LbMonitor, riga);
+}
+
 void TDmOperazioniPalmare::errore(int numero, const QString &operazione, const std::exception &e)
 {
-    m_dm.ScriviErrore(numero, operazione, QStringLiteral(" Errore: ") + QString::fromUtf8(e.what()));
+    m_dm.ScriviErrore(
+        numero, operazione, QStringLiteral(" Errore: ") + QString::fromUtf8(e.what()));
     if (m_avviso)
         m_avviso(TDmImportComande::testoAvviso());
 }
@@ -252,16 +255,14 @@ void TDmOperazioniPalmare::notificaTavoliInseriti()
     }
 }
 
-bool TDmOperazioniPalmare::DoComandeEvasione(
-    QListWidget *LbFile, QListWidget *LbMonitor, const QString &palmare, const QString &testo)
+bool TDmOperazioniPalmare::DoComandeEvasione(const QString &palmare, const QString &testo)
 {
-    aggiungi(LbFile, palmare + QStringLiteral(">>EVASIONE ") + testo);
-    CursoreAttesa cursore;
+    listaFile(palmare + QStringLiteral(">>EVASIONE ") + testo);
     TransazioniTable &righe = m_parser->CdsTransazioni();
     righe.emptyTable();
     try {
-        aggiungi(LbMonitor, QString());
-        aggiungi(LbMonitor, QStringLiteral("Data e Ora EVASIONE: ") + dataOra());
+        listaMonitor(QString());
+        listaMonitor(QStringLiteral("Data e Ora EVASIONE: ") + dataOra());
         m_dm.SvuotaTavoliInseriti();
         m_anagrafiche->caricaMessaggiLivello();
         m_parser->ParseComanda(testo);
@@ -269,9 +270,8 @@ bool TDmOperazioniPalmare::DoComandeEvasione(
         // While a live sale station holds a table, the handheld waits.
         const QList<int> tenuti = m_dm.ModificaTavolo().TavoliBloccati();
         if (!tenuti.isEmpty()) {
-            aggiungi(LbMonitor,
-                QStringLiteral("Tavolo ") + QString::number(tenuti.first())
-                    + QStringLiteral(" aperto da Tessaro"));
+            listaMonitor(QStringLiteral("Tavolo ") + QString::number(tenuti.first())
+                + QStringLiteral(" aperto da Tessaro"));
             return false;
         }
         righe.first();
@@ -302,7 +302,8 @@ bool TDmOperazioniPalmare::DoComandeEvasione(
                     chiave);
                 if (!linea.next())
                     continue;
-                const bool completa = linea.value(0).toDouble() == quantita && linea.value(1).isNull();
+                const bool completa
+                    = linea.value(0).toDouble() == quantita && linea.value(1).isNull();
                 QVariantMap valori = chiave;
                 valori.insert(QStringLiteral("Q"), quantita);
                 QString set = QStringLiteral("NR_QTAEVASA = :Q");
@@ -318,7 +319,7 @@ bool TDmOperazioniPalmare::DoComandeEvasione(
         }
         tx.commit();
         db().flushTable(QStringLiteral("TempVenditad"));
-        aggiungi(LbMonitor, QStringLiteral("OK"));
+        listaMonitor(QStringLiteral("OK"));
         return true;
     } catch (const std::exception &e) {
         errore(TDmImportComande::GetNumeroPalmare(palmare), QStringLiteral("DoComandeEvasione"), e);
@@ -340,10 +341,9 @@ QList<int> TDmOperazioniPalmare::listaTavoli(const QString &testo) const
     return tavoli;
 }
 
-bool TDmOperazioniPalmare::DoUnioneTavoli(
-    const QString &testo, QListWidget *LbFile, const QString &palmare)
+bool TDmOperazioniPalmare::DoUnioneTavoli(const QString &testo, const QString &palmare)
 {
-    aggiungi(LbFile, palmare + QStringLiteral(" UNIONE ") + testo);
+    listaFile(palmare + QStringLiteral(" UNIONE ") + testo);
     const QList<int> tavoli = listaTavoli(testo);
     if (tavoli.isEmpty())
         return false;
@@ -354,9 +354,9 @@ bool TDmOperazioniPalmare::DoUnioneTavoli(
         int posti = 0;
         for (int i = 1; i < tavoli.size() && ok; ++i) {
             // The first refusal ends the join: nothing of it stays written.
-            const QVariant stato = primo(db(),
-                QStringLiteral("select FL_STATO from T_tavolo where ID = :T"),
-                {{QStringLiteral("T"), tavoli.at(i)}});
+            const QVariant stato
+                = primo(db(), QStringLiteral("select FL_STATO from T_tavolo where ID = :T"),
+                    {{QStringLiteral("T"), tavoli.at(i)}});
             if (!stato.isValid() || stato.toString() != QLatin1String("L")) {
                 ok = false;
                 break;
@@ -409,10 +409,9 @@ void TDmOperazioniPalmare::riduciPrincipale(
     lista.append(principale);
 }
 
-bool TDmOperazioniPalmare::DoDivisioneTavoli(
-    const QString &testo, QListWidget *LbFile, const QString &palmare)
+bool TDmOperazioniPalmare::DoDivisioneTavoli(const QString &testo, const QString &palmare)
 {
-    aggiungi(LbFile, palmare + QStringLiteral(" DIVISIONE ") + testo);
+    listaFile(palmare + QStringLiteral(" DIVISIONE ") + testo);
     QList<int> lista = listaTavoli(testo);
     if (lista.isEmpty())
         return false;
@@ -462,12 +461,10 @@ bool TDmOperazioniPalmare::DoDivisioneTavoli(
     }
 }
 
-bool TDmOperazioniPalmare::liberaInTransazione(
-    int tavolo, QListWidget *LbMonitor, const QString &testo)
+bool TDmOperazioniPalmare::liberaInTransazione(int tavolo, const QString &testo)
 {
     if (m_dm.ModificaTavolo().TavoloBloccato(tavolo)) {
-        aggiungi(LbMonitor,
-            QStringLiteral("Tavolo nr. ") + testo + QStringLiteral(" aperto da Tessaro"));
+        listaMonitor(QStringLiteral("Tavolo nr. ") + testo + QStringLiteral(" aperto da Tessaro"));
         return false;
     }
     const int progressivo = GetOperazioneTavolo(tavolo);
@@ -490,40 +487,40 @@ bool TDmOperazioniPalmare::liberaInTransazione(
     return true;
 }
 
-bool TDmOperazioniPalmare::SetLiberaTavolo(
-    const QString &testo, QListWidget *LbFile, QListWidget *LbMonitor)
+bool TDmOperazioniPalmare::SetLiberaTavolo(const QString &testo)
 {
-    aggiungi(LbFile, QStringLiteral("L ") + testo);
-    aggiungi(LbMonitor, QString());
-    aggiungi(LbMonitor, QStringLiteral("L ") + testo);
-    aggiungi(LbMonitor, dataOra());
+    listaFile(QStringLiteral("L ") + testo);
+    listaMonitor(QString());
+    listaMonitor(QStringLiteral("L ") + testo);
+    listaMonitor(dataOra());
     const int tavolo = interoTesto(testo);
     bool ok = false;
     TDmModificaTavolo &blocco = m_dm.ModificaTavolo();
     try {
-        const bool inAltra = db().inTransaction();
+        // The lock is waited for before the transaction opens.
         if (blocco.BloccaTavolo(LatoPalmari, tavolo, TDmModificaTavolo::NessunTavolo)) {
             Transazione tx(db());
-            ok = liberaInTransazione(tavolo, LbMonitor, testo);
+            ok = liberaInTransazione(tavolo, testo);
             if (ok)
                 tx.commit();
-            if (ok && !inAltra) {
-                for (const char *tabella : {"W_Varianti", "W_Messaggi", "TempVenditad",
-                         "TempVenditat", "T_tavolo"})
-                    db().flushTable(QLatin1String(tabella));
-                notificaTavoliInseriti();
-            }
-            if (ok)
-                aggiungi(LbMonitor, QStringLiteral("OK"));
         }
     } catch (const std::exception &e) {
         blocco.SbloccaTavolo(LatoPalmari);
-        // Inside a bill request the request reports it.
-        if (db().inTransaction())
-            throw;
         errore(0, QStringLiteral("SetLiberaTavolo"), e);
         return false;
     }
     blocco.SbloccaTavolo(LatoPalmari);
+    if (ok) {
+        flushTavoloLiberato();
+        notificaTavoliInseriti();
+        listaMonitor(QStringLiteral("OK"));
+    }
     return ok;
+}
+
+void TDmOperazioniPalmare::flushTavoloLiberato()
+{
+    for (const char *tabella :
+        {"W_Varianti", "W_Messaggi", "TempVenditad", "TempVenditat", "T_tavolo"})
+        db().flushTable(QLatin1String(tabella));
 }

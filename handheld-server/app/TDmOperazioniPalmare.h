@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LogMonitor.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -10,7 +12,6 @@
 class ComandaAnagrafiche;
 class ComandaParser;
 class Database;
-class QListWidget;
 class Table;
 class TDmImportComande;
 class TfrmScontrino;
@@ -31,6 +32,8 @@ public:
     // "R", then per T_tavolo row in ID order its ID and state code ("P|", "L|",
     // "O|", "R|", "U|" or "I|").
     QString GetStatoTavoli();
+    // A number as the handhelds read it: the shortest form, the decimal comma.
+    static QString TestoNumero(double valore);
     // "T" + three-digit table + "|" and the token groups of the open order's lines
     // (the joined tables' lines after them); "TCHIUDERE" without an open order.
     QString GetComandaTavolo(int tavolo, bool evase);
@@ -41,15 +44,20 @@ public:
     void BloccaTavoloPalmare(int palmare, int tavolo);
     void SbloccaTavoloPalmare(int palmare, int tavolo);
 
-    bool DoComandeEvasione(
-        QListWidget *LbFile, QListWidget *LbMonitor, const QString &palmare, const QString &testo);
-    bool DoUnioneTavoli(const QString &testo, QListWidget *LbFile, const QString &palmare);
-    bool DoDivisioneTavoli(const QString &testo, QListWidget *LbFile, const QString &palmare);
-    bool SetLiberaTavolo(const QString &testo, QListWidget *LbFile, QListWidget *LbMonitor);
+    bool DoComandeEvasione(const QString &palmare, const QString &testo);
+    bool DoUnioneTavoli(const QString &testo, const QString &palmare);
+    bool DoDivisioneTavoli(const QString &testo, const QString &palmare);
+    bool SetLiberaTavolo(const QString &testo);
     // Payload: table, "-", kind (1 fiscal receipt, 2 receipt, 3 invoice, 4 test
     // bill, 5 hotel account), anything, ">", a number.
-    bool SetRichiestaConto(const QString &payload, const QString &palmare, QListWidget *LbMonitor,
-        QListWidget *LbFile);
+    //
+    // The fiscal receipt (kind 1 with [Generale] StampaScontrino): under the
+    // handheld side of the table lock, one transaction closes the open order into
+    // the closed-sale tables, marks the receipt printed and frees the table; the
+    // receipt prints after the commit. A receipt already marked printed is not
+    // printed again. A printer that fails gives false (the sale stays closed, the
+    // table free, the receipt marked not printed for the till).
+    bool SetRichiestaConto(const QString &payload, const QString &palmare);
 
     // T_tavolo.NR_OP_PROGRESSIVO; 0 when the table has no row or no number.
     int GetOperazioneTavolo(int tavolo);
@@ -59,9 +67,15 @@ public:
     // the hotel account file and the closed-sale tables; the tables are freed.
     // Throws when the table has no open order.
     void ChiudiContoHotel(int tavolo);
-    // Closes the open order into the closed-sale tables when not closed yet and
-    // prints its fiscal receipt. Throws when the table has no closed or open sale.
-    void StampaScontrinoTavolo(int tavolo);
+    // Closes the open order of sale s into the closed-sale tables when not closed
+    // yet and marks its receipt printed ("SC", now, "S"). False when it was marked
+    // printed already. Throws when the sale has no closed copy.
+    bool ChiudiVenditaScontrino(int s);
+    // Prints the fiscal receipt of the closed sale s (outside any transaction).
+    // Throws when the sale has no closed copy or the printer fails.
+    void StampaScontrinoTavolo(int s);
+    // DOCUMENTOSTAMPATO of the closed sale := "N", in a transaction of its own.
+    void SegnaScontrinoNonStampato(int s);
     // Empties the T_tavolo row of the table (free, not parked, every handheld flag set).
     void LiberaTavolo(int tavolo);
 
@@ -84,9 +98,14 @@ private:
     void aggiungiRighe(int progressivo, bool evase, QString &testo, QList<int> *collegati);
     QList<int> listaTavoli(const QString &testo) const;
     void riduciPrincipale(int principale, int postiLiberati, bool &ok, QList<int> &lista);
-    bool liberaInTransazione(int tavolo, QListWidget *LbMonitor, const QString &testo);
-    void scriviRigheHotel(int progressivo, int collegato, QList<HotelRecord> &righe,
-        QList<int> *collegati);
+    bool liberaInTransazione(int tavolo, const QString &testo);
+    void flushTavoloLiberato();
+    void flushVendite();
+    bool RichiestaContoScontrino(int tavolo, int numeroPalmare);
+    void listaFile(const QString &riga) const;
+    void listaMonitor(const QString &riga) const;
+    void scriviRigheHotel(
+        int progressivo, int collegato, QList<HotelRecord> &righe, QList<int> *collegati);
     void copiaRighe(const QString &destinazione, const QString &sorgente, const QString &dove,
         const QVariantMap &parametri);
     void notificaTavoliInseriti();

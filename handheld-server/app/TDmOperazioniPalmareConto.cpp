@@ -1,13 +1,13 @@
 // The bill request of a handheld: document kind of the table, test-bill order
 // file, hotel account close and fiscal receipt.
-#include "TDmOperazioniPalmare.h"
-
 #include "DatasetHelpers.h"
 #include "HotelFile.h"
 #include "MemTable.h"
 #include "OperazioniSql.h"
 #include "ServerLog.h"
 #include "TDmImportComande.h"
+#include "TDmModificaTavolo.h"
+#include "TDmOperazioniPalmare.h"
 #include "TScontrino.h"
 #include "Table.h"
 #include "TfrmScontrino.h"
@@ -24,6 +24,13 @@ using namespace OperazioniSql;
 namespace {
 
 constexpr double Zero = 0.000001;
+constexpr int LatoPalmari = 1;
+
+QString dataOra()
+{
+    const QDateTime adesso = QDateTime::currentDateTime();
+    return ServerLog::dateText(adesso) + QLatin1Char(' ') + ServerLog::timeText(adesso);
+}
 
 int interoTesto(const QString &testo)
 {
@@ -112,8 +119,8 @@ void TDmOperazioniPalmare::scriviRigheHotel(
     copiaRighe(QStringLiteral("Venditad"), QStringLiteral("TempVenditad"), dove, chiave);
     copiaRighe(QStringLiteral("M_Varianti"), QStringLiteral("W_Varianti"), dove, chiave);
     for (const char *tabella : {"W_Varianti", "W_Messaggi", "TempVenditad"})
-        db().exec(QStringLiteral("delete from %1 where %2").arg(QLatin1String(tabella), dove),
-            chiave);
+        db().exec(
+            QStringLiteral("delete from %1 where %2").arg(QLatin1String(tabella), dove), chiave);
 }
 
 void TDmOperazioniPalmare::ChiudiContoHotel(int tavolo)
@@ -133,8 +140,7 @@ void TDmOperazioniPalmare::ChiudiContoHotel(int tavolo)
         copiaRighe(QStringLiteral("Venditat"), QStringLiteral("TempVenditat"), dove, chiave);
         QVariantMap p = chiave;
         p.insert(QStringLiteral("D"), QDateTime::currentDateTime());
-        db().exec(
-            QStringLiteral("update Venditat set DATAEMISSIONEDOC = :D where ") + dove, p);
+        db().exec(QStringLiteral("update Venditat set DATAEMISSIONEDOC = :D where ") + dove, p);
         db().exec(QStringLiteral("delete from TempVenditat where ") + dove, chiave);
     };
     for (int collegato : collegati) {
@@ -154,15 +160,12 @@ void TDmOperazioniPalmare::ChiudiContoHotel(int tavolo)
     HotelFile::AppendRecords(file, righe);
 }
 
-void TDmOperazioniPalmare::StampaScontrinoTavolo(int tavolo)
+bool TDmOperazioniPalmare::ChiudiVenditaScontrino(int s)
 {
-    const QString operazione = QStringLiteral("StampaScontrinoTavolo");
-    const int s = GetOperazioneTavolo(tavolo);
-    if (s <= 0)
-        fallisci(operazione, QStringLiteral("il tavolo %1 non ha un conto aperto").arg(tavolo));
     const QVariantMap chiave {{QStringLiteral("P"), s}};
     const QString dove = QStringLiteral("PROGRESSIVO = :P and FRAZIONAMENTO = 0");
-    bool chiusa = esiste(db(), QStringLiteral("select 1 from Venditat where PROGRESSIVO = :P"), chiave);
+    bool chiusa
+        = esiste(db(), QStringLiteral("select 1 from Venditat where PROGRESSIVO = :P"), chiave);
     if (!chiusa && m_dm.DBCUVOPROVAEURO())
         chiusa = esiste(*m_dm.DBCUVOPROVAEURO(),
             QStringLiteral("select 1 from Venditat where ") + dove, chiave);
@@ -175,35 +178,64 @@ void TDmOperazioniPalmare::StampaScontrinoTavolo(int tavolo)
         copiaRighe(QStringLiteral("M_Varianti"), QStringLiteral("W_Varianti"), dove, chiave);
     }
     QSqlQuery testata = db().exec(
-        QStringLiteral("select NTAVOLO, PROGRESSIVO, IMPORTONETTO, IMPORTOSCONTATO, "
-                       "MAGGIORAZIONEIMP, IMPTICKET, IMPBUONO, IMPBADGE, IMPCONTANTI, "
-                       "IMPCARTACREDITO from Venditat where ")
-            + dove,
+        QStringLiteral("select TIPODOCUMENTO, DOCUMENTOSTAMPATO from Venditat where ") + dove,
         chiave);
     if (!testata.next())
-        fallisci(operazione, QStringLiteral("il tavolo %1 non ha un conto da stampare").arg(tavolo));
-    auto importo = [&](int i) { return testata.value(i).toDouble(); };
+        fallisci(QStringLiteral("StampaScontrinoTavolo"),
+            QStringLiteral("la vendita %1 non ha un conto da stampare").arg(s));
+    // A receipt already printed is never printed again.
+    if (testata.value(0).toString() == QLatin1String("SC")
+        && testata.value(1).toString() == QLatin1String("S"))
+        return false;
     QVariantMap p = chiave;
     p.insert(QStringLiteral("D"), QDateTime::currentDateTime());
     db().exec(QStringLiteral("update Venditat set TIPODOCUMENTO = 'SC', DATAEMISSIONEDOC = :D, "
                              "DOCUMENTOSTAMPATO = 'S' where ")
             + dove,
         p);
+    return true;
+}
+
+void TDmOperazioniPalmare::SegnaScontrinoNonStampato(int s)
+{
+    Transazione tx(db());
+    db().exec(QStringLiteral("update Venditat set DOCUMENTOSTAMPATO = 'N' where PROGRESSIVO = :P "
+                             "and FRAZIONAMENTO = 0"),
+        {{QStringLiteral("P"), s}});
+    tx.commit();
+    db().flushTable(QStringLiteral("Venditat"));
+}
+
+void TDmOperazioniPalmare::StampaScontrinoTavolo(int s)
+{
+    const QString operazione = QStringLiteral("StampaScontrinoTavolo");
+    const QVariantMap chiave {{QStringLiteral("P"), s}};
+    const QString dove = QStringLiteral("PROGRESSIVO = :P and FRAZIONAMENTO = 0");
+    QSqlQuery testata
+        = db().exec(QStringLiteral("select NTAVOLO, PROGRESSIVO, IMPORTONETTO, IMPORTOSCONTATO, "
+                                   "MAGGIORAZIONEIMP, IMPTICKET, IMPBUONO, IMPBADGE, IMPCONTANTI, "
+                                   "IMPCARTACREDITO from Venditat where ")
+                + dove,
+            chiave);
+    if (!testata.next())
+        fallisci(operazione, QStringLiteral("la vendita %1 non ha un conto da stampare").arg(s));
+    auto importo = [&](int i) { return testata.value(i).toDouble(); };
 
     QString testoTavolo;
     const int nTavolo = intero(testata.value(0));
     if (GetStampaNrTavolo() && nTavolo > 0) {
-        testoTavolo = primo(db(), QStringLiteral("select ID_ALTERNATIVO from T_tavolo where ID = :T"),
-            {{QStringLiteral("T"), nTavolo}})
-                          .toString()
-                          .trimmed();
+        testoTavolo
+            = primo(db(), QStringLiteral("select ID_ALTERNATIVO from T_tavolo where ID = :T"),
+                {{QStringLiteral("T"), nTavolo}})
+                  .toString()
+                  .trimmed();
         if (testoTavolo.isEmpty())
             testoTavolo = QString::number(nTavolo);
     }
     const int numeroVendita = GetScontrinoStampaProgressivo() ? intero(testata.value(1)) : 0;
-    const bool senzaPrezzo = primo(db(),
-        QStringLiteral("select FL_STAMPA_ELEM_NO_PREZ from Cliente where ID = 1"))
-                                 .toString()
+    const bool senzaPrezzo
+        = primo(db(), QStringLiteral("select FL_STAMPA_ELEM_NO_PREZ from Cliente where ID = 1"))
+              .toString()
         == QLatin1String("S");
     auto reparto = [&](const char *tabella, const QVariant &id) {
         return qint16(intero(primo(db(),
@@ -218,10 +250,10 @@ void TDmOperazioniPalmare::StampaScontrinoTavolo(int tavolo)
     const int buono = GetArticoloBuono();
     const double eccedenza = importo(5) + importo(7) - std::fabs(importo(2));
     if (buono != 0 && eccedenza > Zero) {
-        const QString descrizione
-            = primo(db(), QStringLiteral("select DESCRIZIONE from Tab_arti where ID = :ID"),
-                {{QStringLiteral("ID"), buono}})
-                  .toString();
+        const QString descrizione = primo(db(),
+            QStringLiteral("select DESCRIZIONE from Tab_arti where ID = :ID"),
+            {{QStringLiteral("ID"),
+                buono}}).toString();
         scontrino.SetArticolo(
             descrizione, qint16(qMax(1, int(reparto("Tab_arti", buono)))), eccedenza, 1, 0);
     }
@@ -241,8 +273,8 @@ void TDmOperazioniPalmare::StampaScontrinoTavolo(int tavolo)
         QVariantMap chiaveRiga = chiave;
         chiaveRiga.insert(QStringLiteral("R"), linee.value(0));
         QSqlQuery varianti = db().exec(
-            QStringLiteral("select DESCRIZIONE, ID_VARIANTE, PREZZO from M_Varianti where ")
-                + dove + QStringLiteral(" and RIGA = :R and PREZZO <> 0 order by ID_VARIANTE"),
+            QStringLiteral("select DESCRIZIONE, ID_VARIANTE, PREZZO from M_Varianti where ") + dove
+                + QStringLiteral(" and RIGA = :R and PREZZO <> 0 order by ID_VARIANTE"),
             chiaveRiga);
         if (f > Zero || (std::fabs(f) <= Zero && senzaPrezzo)) {
             scontrino.SetArticolo(descrizione, repartoArticolo, prezzo, q, 0);
@@ -283,7 +315,8 @@ void TDmOperazioniPalmare::StampaScontrinoTavolo(int tavolo)
             scontrino.SetPagamento(2, badge);
         if (voucher > 0)
             scontrino.SetPagamento(3, voucher);
-        if (std::fabs(double(contanti - netto)) >= Zero || ticket != 0 || badge != 0 || voucher != 0)
+        if (std::fabs(double(contanti - netto)) >= Zero || ticket != 0 || badge != 0
+            || voucher != 0)
             scontrino.SetPagamento(0, contanti);
         else
             scontrino.SetPagamento(0, 0);
@@ -303,11 +336,10 @@ void TDmOperazioniPalmare::StampaScontrinoTavolo(int tavolo)
     m_frmScontrino->StampaScontrinoElami(scontrino);
 }
 
-bool TDmOperazioniPalmare::SetRichiestaConto(
-    const QString &payload, const QString &palmare, QListWidget *LbMonitor, QListWidget *LbFile)
+bool TDmOperazioniPalmare::SetRichiestaConto(const QString &payload, const QString &palmare)
 {
     m_dm.SvuotaTavoliInseriti();
-    aggiungi(LbFile, palmare + QStringLiteral(">>") + payload);
+    listaFile(palmare + QStringLiteral(">>") + payload);
     const QDateTime adesso = QDateTime::currentDateTime();
     m_dm.ScriviLog(palmare + QLatin1Char(' ') + ServerLog::dateText(adesso) + QLatin1Char(' ')
             + ServerLog::timeText(adesso) + QStringLiteral(" >>>") + payload,
@@ -318,6 +350,10 @@ bool TDmOperazioniPalmare::SetRichiestaConto(
     const int tipo = trattino < 0 ? 0 : interoTesto(payload.mid(trattino + 1, 1));
     const qsizetype maggiore = payload.indexOf(QLatin1Char('>'));
     const int numero = maggiore < 0 ? 0 : interoTesto(payload.mid(maggiore + 1));
+    const int numeroPalmare = TDmImportComande::GetNumeroPalmare(palmare);
+
+    if (tipo == 1 && GetStampaScontrino())
+        return RichiestaContoScontrino(tavolo, numeroPalmare);
 
     bool riuscito = false;
     try {
@@ -326,18 +362,13 @@ bool TDmOperazioniPalmare::SetRichiestaConto(
             QString testoNumeratore;
             GetNextNumeratore(testoNumeratore);
             m_dm.EsportaComanda(QStringLiteral("C") + testoNumeratore + QLatin1Char('|')
-                    + QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0'))
-                    + QLatin1Char('|') + GetComandaTavolo(tavolo, false),
+                    + QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0')) + QLatin1Char('|')
+                    + GetComandaTavolo(tavolo, false),
                 true);
             riuscito = true;
         } else if (tipo == 5) {
             ChiudiContoHotel(tavolo);
             riuscito = true;
-        } else if (tipo == 1 && GetStampaScontrino()) {
-            if (!m_frmScontrino && m_factory)
-                m_frmScontrino = m_factory();
-            StampaScontrinoTavolo(tavolo);
-            riuscito = SetLiberaTavolo(QString::number(tavolo), LbFile, LbMonitor);
         } else {
             riuscito = modificaTavolo(
                 tavolo, [&](Table &t) { t.setValue(QStringLiteral("FL_TIPOCONTO"), tipo); });
@@ -348,12 +379,91 @@ bool TDmOperazioniPalmare::SetRichiestaConto(
         tx.commit();
     } catch (const std::exception &e) {
         m_dm.SvuotaTavoliInseriti();
-        errore(TDmImportComande::GetNumeroPalmare(palmare), QStringLiteral("SetRichiestaConto"), e);
+        errore(numeroPalmare, QStringLiteral("SetRichiestaConto"), e);
         return false;
     }
+    flushVendite();
+    notificaTavoliInseriti();
+    return true;
+}
+
+void TDmOperazioniPalmare::flushVendite()
+{
     for (const char *tabella : {"W_Varianti", "W_Messaggi", "TempVenditad", "TempVenditat",
              "Venditat", "Venditad", "M_Varianti", "T_tavolo"})
         db().flushTable(QLatin1String(tabella));
+}
+
+bool TDmOperazioniPalmare::RichiestaContoScontrino(int tavolo, int numeroPalmare)
+{
+    // The sale is closed, marked printed and its table freed in one short
+    // transaction under the handheld side of the table lock; the receipt prints
+    // after the commit, with neither a transaction nor the lock held while the
+    // printer is waited for. A repeated request finds the table free and prints
+    // nothing; a receipt that did not print is marked so again for the till.
+    const QString testo = QString::number(tavolo);
+    const QString operazione = QStringLiteral("SetRichiestaConto");
+    listaFile(QStringLiteral("L ") + testo);
+    listaMonitor(QString());
+    listaMonitor(QStringLiteral("L ") + testo);
+    listaMonitor(dataOra());
+    TDmModificaTavolo &blocco = m_dm.ModificaTavolo();
+    int vendita = 0;
+    bool daStampare = false;
+    try {
+        // The printer is set up (and asked whether it answers) before anything changes.
+        if (!m_frmScontrino && m_factory)
+            m_frmScontrino = m_factory();
+        if (!m_frmScontrino)
+            fallisci(QStringLiteral("StampaScontrinoTavolo"),
+                QStringLiteral("stampante fiscale non disponibile"));
+        if (!blocco.BloccaTavolo(LatoPalmari, tavolo, TDmModificaTavolo::NessunTavolo)) {
+            blocco.SbloccaTavolo(LatoPalmari);
+            return false;
+        }
+        bool liberato = false;
+        try {
+            Transazione tx(db());
+            vendita = GetOperazioneTavolo(tavolo);
+            if (vendita <= 0)
+                fallisci(QStringLiteral("StampaScontrinoTavolo"),
+                    QStringLiteral("il tavolo %1 non ha un conto aperto").arg(tavolo));
+            daStampare = ChiudiVenditaScontrino(vendita);
+            liberato = liberaInTransazione(tavolo, testo);
+            if (liberato)
+                tx.commit();
+        } catch (...) {
+            blocco.SbloccaTavolo(LatoPalmari);
+            throw;
+        }
+        blocco.SbloccaTavolo(LatoPalmari);
+        if (!liberato) {
+            m_dm.SvuotaTavoliInseriti();
+            return false;
+        }
+    } catch (const std::exception &e) {
+        m_dm.SvuotaTavoliInseriti();
+        errore(numeroPalmare, operazione, e);
+        return false;
+    }
+    flushVendite();
     notificaTavoliInseriti();
-    return true;
+    listaMonitor(QStringLiteral("OK"));
+    if (!daStampare) {
+        listaMonitor(QStringLiteral("Scontrino della vendita %1 già stampato").arg(vendita));
+        return true;
+    }
+    try {
+        StampaScontrinoTavolo(vendita);
+        return true;
+    } catch (const std::exception &e) {
+        listaMonitor(QStringLiteral("Scontrino del tavolo %1 non stampato").arg(tavolo));
+        errore(numeroPalmare, operazione, e);
+        try {
+            SegnaScontrinoNonStampato(vendita);
+        } catch (const std::exception &mark) {
+            errore(numeroPalmare, operazione, mark);
+        }
+        return false;
+    }
 }

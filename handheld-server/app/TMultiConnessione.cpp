@@ -1,7 +1,6 @@
 #include "TMultiConnessione.h"
 
 #include "CodePage.h"
-#include "LocaleSeparators.h"
 #include "MemTable.h"
 #include "RelayServer.h"
 #include "SendTavoliInseriti.h"
@@ -11,9 +10,9 @@
 #include "TWnMonitor.h"
 #include "UIniParams.h"
 
-#include <QListWidget>
 #include <QTcpSocket>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -40,18 +39,10 @@ int interoTesto(const QString &testo, bool *ok = nullptr)
     return letto ? valore : 0;
 }
 
-void aggiungi(QListWidget *box, const QString &riga)
-{
-    if (box) {
-        box->addItem(riga);
-        box->scrollToBottom();
-    }
-}
-
 } // namespace
 
-TMultiConnessione::TMultiConnessione(TProtocolloPalmari &protocollo, QTcpSocket *socket,
-    int numero, const QString &nome, const QString &testo)
+TMultiConnessione::TMultiConnessione(TProtocolloPalmari &protocollo, QTcpSocket *socket, int numero,
+    const QString &nome, const QString &testo)
     : m_protocollo(protocollo)
     , m_socket(socket)
     , m_numero(numero)
@@ -63,15 +54,10 @@ TMultiConnessione::TMultiConnessione(TProtocolloPalmari &protocollo, QTcpSocket 
 void TMultiConnessione::Avvia(TProtocolloPalmari &protocollo, QTcpSocket *socket, int numero,
     const QString &nome, const QString &testo)
 {
-    auto *lavoro = new TMultiConnessione(protocollo, socket, numero, nome, testo);
-    // Queued on the main thread behind the work of earlier messages.
-    QMetaObject::invokeMethod(
-        &protocollo.Monitor(),
-        [lavoro] {
-            lavoro->DoComando();
-            delete lavoro;
-        },
-        Qt::QueuedConnection);
+    // Queued behind the messages of every connection that arrived before it.
+    std::shared_ptr<TMultiConnessione> lavoro(
+        new TMultiConnessione(protocollo, socket, numero, nome, testo));
+    protocollo.Coda().Accoda([lavoro] { lavoro->DoComando(); });
 }
 
 QString TMultiConnessione::GetComando(const QString &testo, QString &payload)
@@ -218,7 +204,8 @@ void TMultiConnessione::DoComando()
     } catch (const std::exception &e) {
         // The worker's own errors end it without a reply.
         m_protocollo.ImportComande().ScriviErrore(TDmImportComande::GetNumeroPalmare(m_nome),
-            QStringLiteral("TMultiConnessione"), QStringLiteral(" Errore: ") + QString::fromUtf8(e.what()));
+            QStringLiteral("TMultiConnessione"),
+            QStringLiteral(" Errore: ") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -243,15 +230,14 @@ void TMultiConnessione::importaComanda()
 {
     TWnMonitor &monitor = m_protocollo.Monitor();
     TDmImportComande &dm = m_protocollo.ImportComande();
-    QListWidget *lbMonitor = monitor.LbMonitor();
+    auto lbMonitor = [&dm](const QString &riga) { dm.Log(ListaMonitor::LbMonitor, riga); };
     const QString comanda = leggi(QStringLiteral("COMANDA"));
 
     monitor.setImportRunning(true);
     monitor.incrementImportCounter();
     bool parcheggiato = false;
     QString normalizzata;
-    const bool riuscito
-        = dm.DoImportComande(monitor.LbFile(), lbMonitor, m_nome, comanda, &parcheggiato, &normalizzata);
+    const bool riuscito = dm.DoImportComande(m_nome, comanda, &parcheggiato, &normalizzata);
     monitor.setImportRunning(false);
     monitor.setErrorGlyphEnabled(dm.HasErrori());
     if (!riuscito) {
@@ -259,23 +245,22 @@ void TMultiConnessione::importaComanda()
         return;
     }
     if (parcheggiato) {
-        aggiungi(lbMonitor,
-            QStringLiteral("Tavolo parcheggiato: in questo momento non si puo esportare"));
+        lbMonitor(QStringLiteral("Tavolo parcheggiato: in questo momento non si puo esportare"));
         Invia(QStringLiteral("PARCHEGGIO"));
         return;
     }
     const QString tavolo = QString::number(GetNumeroTavolo(comanda));
     try {
-        aggiungi(lbMonitor, QStringLiteral(" "));
-        aggiungi(lbMonitor, QStringLiteral("Stampa in corso per il tavolo ") + tavolo);
+        lbMonitor(QStringLiteral(" "));
+        lbMonitor(QStringLiteral("Stampa in corso per il tavolo ") + tavolo);
         if (GetUsaStampaSettori())
             dm.StampaComandaSettori(normalizzata.isEmpty() ? comanda : normalizzata);
         else
             dm.EsportaComanda(comanda, false);
-        aggiungi(lbMonitor, QStringLiteral("Stampa effettuata correttamente per il tavolo ") + tavolo);
+        lbMonitor(QStringLiteral("Stampa effettuata correttamente per il tavolo ") + tavolo);
     } catch (const std::exception &) {
         // The order is imported: the handheld still gets "NEXT".
-        aggiungi(lbMonitor, QStringLiteral("Errore durante la stampa per il tavolo ") + tavolo);
+        lbMonitor(QStringLiteral("Errore durante la stampa per il tavolo ") + tavolo);
     }
     SendTavoliInseriti();
     Invia(QStringLiteral("NEXT"));
@@ -294,7 +279,8 @@ void TMultiConnessione::comandoReceive(const QString &payload, bool evase)
         }
         Invia(QStringLiteral("OK"));
         if (comanda != QLatin1String("TCHIUDERE"))
-            aggiungi(m_protocollo.Monitor().LbFile(), m_nome + QStringLiteral("<<") + comanda);
+            m_protocollo.ImportComande().Log(
+                ListaMonitor::LbFile, m_nome + QStringLiteral("<<") + comanda);
         m_protocollo.Operazioni().SbloccaTavoloPalmare(
             leggi(QStringLiteral("PALMARE")).toInt(), leggi(QStringLiteral("TAVOLO")).toInt());
         return;
@@ -337,11 +323,8 @@ void TMultiConnessione::comandoConto(const QString &payload)
     const int tavolo = interoTesto(payload, &numero);
     if (!numero || tavolo == 0)
         return;
-    // The amount as the handhelds read numbers: the regional decimal separator.
-    QString importo
-        = QString::number(m_protocollo.Operazioni().GetImportoTavolo(tavolo), 'g', 15);
-    importo.replace(QLatin1Char('.'), LocaleSeparators::decimalSeparator());
-    Invia(importo);
+    TDmOperazioniPalmare &op = m_protocollo.Operazioni();
+    Invia(TDmOperazioniPalmare::TestoNumero(op.GetImportoTavolo(tavolo)));
 }
 
 void TMultiConnessione::comandoConfermaChecksum(const QString &comando, const QString &payload)
@@ -359,16 +342,15 @@ void TMultiConnessione::comandoConfermaChecksum(const QString &comando, const QS
         Invia(GetChecksum(payload));
         return;
     }
-    TWnMonitor &monitor = m_protocollo.Monitor();
     TDmOperazioniPalmare &op = m_protocollo.Operazioni();
     const QString comanda = leggi(QStringLiteral("COMANDA"));
     bool riuscito = false;
     if (evasione)
-        riuscito = op.DoComandeEvasione(monitor.LbFile(), monitor.LbMonitor(), m_nome, comanda);
+        riuscito = op.DoComandeEvasione(m_nome, comanda);
     else if (unione)
-        riuscito = op.DoUnioneTavoli(comanda, monitor.LbFile(), m_nome);
+        riuscito = op.DoUnioneTavoli(comanda, m_nome);
     else
-        riuscito = op.DoDivisioneTavoli(comanda, monitor.LbFile(), m_nome);
+        riuscito = op.DoDivisioneTavoli(comanda, m_nome);
     if (!riuscito) {
         Invia(QStringLiteral("ERRORE"));
         return;
@@ -390,13 +372,15 @@ void TMultiConnessione::comandoConfermaEco(const QString &comando, const QString
         Invia(payload);
         return;
     }
-    TWnMonitor &monitor = m_protocollo.Monitor();
     TDmOperazioniPalmare &op = m_protocollo.Operazioni();
     const QString comanda = leggi(QStringLiteral("COMANDA"));
-    const bool riuscito = libera
-        ? op.SetLiberaTavolo(comanda, monitor.LbFile(), monitor.LbMonitor())
-        : op.SetRichiestaConto(comanda, m_nome, monitor.LbMonitor(), monitor.LbFile());
+    const bool riuscito
+        = libera ? op.SetLiberaTavolo(comanda) : op.SetRichiestaConto(comanda, m_nome);
     if (!riuscito) {
+        // A receipt that failed after its table was freed: the relay clients
+        // still learn of the free table (the list is empty otherwise).
+        if (!libera)
+            SendTavoliInseriti();
         Invia(QStringLiteral("ERRORE"));
         return;
     }

@@ -9,6 +9,7 @@ TProtocolloPalmari::TProtocolloPalmari(
     : m_monitor(monitor)
     , m_dm(dm)
     , m_operazioni(operazioni)
+    , m_coda([] { TWnMonitor::AttesaMessaggi(1, 0); })
 {
 }
 

@@ -9,6 +9,7 @@
 #include "UIniParams.h"
 #include "UtilsBuildNumber.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -96,7 +97,16 @@ TWnMonitor::TWnMonitor(QWidget *parent)
     m_cdsClients->addField(QStringLiteral("PALMARE"), FieldKind::Long);
     m_cdsClients->addField(QStringLiteral("TAVOLO"), FieldKind::Long);
     buildUi();
-    connect(m_cdsClients.get(), &Dataset::dataChanged, this, &TWnMonitor::refreshClientGrid);
+    // The grid follows the exchanges a few times a second at most, and only
+    // while it can be seen.
+    m_aggiornaGriglia = new QTimer(this);
+    m_aggiornaGriglia->setSingleShot(true);
+    m_aggiornaGriglia->setInterval(100);
+    connect(m_aggiornaGriglia, &QTimer::timeout, this, &TWnMonitor::refreshClientGrid);
+    connect(m_cdsClients.get(), &Dataset::dataChanged, this, [this] {
+        if (!m_aggiornaGriglia->isActive())
+            m_aggiornaGriglia->start();
+    });
 
     // 1.
     setWindowTitle(QStringLiteral("Monitoraggio Acquisizione Comande - ") + BuildNumberText());
@@ -118,6 +128,7 @@ TWnMonitor::TWnMonitor(QWidget *parent)
     // 6.
     buildTrayIcon();
     m_tmErrorsVerify = new QTimer(this);
+    m_tmErrorsVerify->setObjectName(QStringLiteral("TmErrorsVerify"));
     m_tmErrorsVerify->setInterval(15000);
     connect(m_tmErrorsVerify, &QTimer::timeout, this, &TWnMonitor::TmErrorsVerifyTimer);
     m_tmErrorsVerify->start();
@@ -147,12 +158,47 @@ TWnMonitor::TWnMonitor(QWidget *parent)
 
 TWnMonitor::~TWnMonitor()
 {
+    // Before anything of the window goes: a socket destroyed with its server
+    // would otherwise report its disconnection to a half-destroyed window.
+    ChiudiConnessioni();
     ScriviLogLista(m_lbFile, QStringLiteral("Comande.Log"));
     ScriviLogLista(m_lbMonitor, QStringLiteral("Monitor.Log"));
-    // Sockets go with the servers; their handlers must not touch the lists any more.
+}
+
+void TWnMonitor::ChiudiConnessioni()
+{
+    m_tmErrorsVerify->stop();
     m_socketPalm->disconnect(this);
-    for (QTcpSocket *s : m_clientData.keys())
-        s->disconnect(this);
+    m_socketPalm->close();
+    const QList<QPointer<QTcpSocket>> sockets = std::exchange(m_sockets, {});
+    for (const QPointer<QTcpSocket> &socket : sockets) {
+        if (!socket)
+            continue;
+        socket->disconnect(this);
+        socket->abort();
+        delete socket.data();
+    }
+    m_clientData.clear();
+    m_socketClient->disconnect(this);
+    m_socketClient->ChiudiConnessioni();
+}
+
+void TWnMonitor::Log(ListaMonitor lista, const QString &riga)
+{
+    QListWidget *box = lista == ListaMonitor::LbFile ? m_lbFile : m_lbMonitor;
+    box->addItem(riga);
+    // The lists grow by a dozen lines an order: they scroll once the burst is
+    // over, and only while someone can see them.
+    if (!m_scorrimento->isActive())
+        m_scorrimento->start();
+}
+
+void TWnMonitor::scorriListe()
+{
+    if (!isVisible())
+        return;
+    m_lbFile->scrollToBottom();
+    m_lbMonitor->scrollToBottom();
 }
 
 void TWnMonitor::buildUi()
@@ -208,6 +254,13 @@ void TWnMonitor::buildUi()
     auto *lists = new QGridLayout;
     m_lbFile = new QListWidget;
     m_lbMonitor = new QListWidget;
+    // One line of text each: the view need not measure every item.
+    m_lbFile->setUniformItemSizes(true);
+    m_lbMonitor->setUniformItemSizes(true);
+    m_scorrimento = new QTimer(this);
+    m_scorrimento->setSingleShot(true);
+    m_scorrimento->setInterval(100);
+    connect(m_scorrimento, &QTimer::timeout, this, &TWnMonitor::scorriListe);
     lists->addWidget(new QLabel(QStringLiteral("Lista comande")), 0, 0);
     lists->addWidget(new QLabel(QStringLiteral("Monitor")), 0, 1);
     lists->addWidget(m_lbFile, 1, 0);
@@ -277,9 +330,21 @@ void TWnMonitor::showDetails()
     activateWindow();
 }
 
+void TWnMonitor::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // What changed while nobody could see it.
+    refreshClientGrid();
+    m_scorrimento->start();
+}
+
 void TWnMonitor::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !isMinimized() && isVisible()) {
+        refreshClientGrid();
+        m_scorrimento->start();
+    }
     // With a notification-area icon a minimised window leaves the task bar.
     if (event->type() == QEvent::WindowStateChange && m_trayIcon && isMinimized())
         QTimer::singleShot(0, this, &QWidget::hide);
@@ -331,7 +396,7 @@ void TWnMonitor::EliminaClient(int number)
 
 void TWnMonitor::refreshClientGrid()
 {
-    if (!m_grid || !m_cdsClients->active())
+    if (!m_grid || !m_cdsClients->active() || !isVisible())
         return;
     const int rows = m_cdsClients->recordCount();
     const int nome = m_cdsClients->fieldIndex(QStringLiteral("NOME"));
@@ -390,8 +455,7 @@ void TWnMonitor::openHandheldServer()
 
 void TWnMonitor::monitorLine(const QString &text)
 {
-    m_lbMonitor->addItem(text);
-    m_lbMonitor->scrollToBottom();
+    Log(ListaMonitor::LbMonitor, text);
 }
 
 void TWnMonitor::showConnectionCount()
@@ -415,6 +479,7 @@ void TWnMonitor::onHandheldConnection()
             socket->deleteLater();
             continue;
         }
+        m_sockets.append(socket);
         connect(
             socket, &QTcpSocket::readyRead, this, [this, socket] { SocketPalmClientRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this,
@@ -425,7 +490,6 @@ void TWnMonitor::onHandheldConnection()
 
 void TWnMonitor::SocketPalmClientRead(QTcpSocket *socket)
 {
-    QPointer<QTcpSocket> guard(socket);
     QString text;
     auto data = m_clientData.find(socket);
     if (data == m_clientData.end()) {
@@ -442,9 +506,8 @@ void TWnMonitor::SocketPalmClientRead(QTcpSocket *socket)
         text = CodePage::fromSingleByte(socket->readAll());
     }
     const TClientData client = *data;
-    AttesaMessaggi(1, 0);
-    if (!guard)
-        return;
+    // The text only joins the queue of commands: the read returns at once, and
+    // the yield happens before each command runs (CodaComandi).
     if (m_onText) {
         m_onText(socket, client.number, client.name, text);
         return;
@@ -466,6 +529,8 @@ void TWnMonitor::SocketPalmClientDisconnect(QTcpSocket *socket)
         m_clientData.erase(data);
     }
     showConnectionCount();
+    m_sockets.removeAll(socket);
+    socket->disconnect(this);
     socket->deleteLater();
 }
 
@@ -522,8 +587,15 @@ void TWnMonitor::AttesaMessaggi(int a, int b)
     const int rounds = 10000 * a + 1000 * b;
     if (rounds < 0)
         return;
-    for (int i = 0; i <= rounds; ++i)
-        QCoreApplication::processEvents();
+    // The events already pending, not a fixed number of rounds: the first round
+    // that finds nothing ends the yield.
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher)
+        return;
+    for (int i = 0; i <= rounds; ++i) {
+        if (!dispatcher->processEvents(QEventLoop::AllEvents))
+            break;
+    }
 }
 
 void TWnMonitor::ScriviLogLista(QListWidget *list, const QString &suffix)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AddressAllowList.h"
+#include "LogMonitor.h"
 #include "TClientData.h"
 
 #include <QHash>
@@ -73,7 +74,16 @@ public:
     // "CHIUDI" and the icon menu's "Chiudi": asks, and on Yes emits closeConfirmed.
     void Chiudi();
 
-    // Yields to the event loop 10000 * a + 1000 * b + 1 times (nothing when negative).
+    // Appends a line to LbFile or LbMonitor (the log of the server's operations).
+    void Log(ListaMonitor lista, const QString &riga);
+
+    // The end of the service: neither server listens any more and every
+    // connection is closed; nothing more is read. The lists stay.
+    void ChiudiConnessioni();
+
+    // Yields to the event loop: the events already pending are served, at most
+    // 10000 * a + 1000 * b + 1 rounds, ending at the first round that finds
+    // nothing (nothing when the count is negative).
     static void AttesaMessaggi(int a, int b);
 
 signals:
@@ -83,6 +93,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildUi();
@@ -96,6 +107,7 @@ private:
     void refreshClientGrid();
     void showConnectionCount();
     void monitorLine(const QString &text);
+    void scorriListe();
 
     void onHandheldConnection();
     void SocketPalmClientRead(QTcpSocket *socket);
@@ -109,6 +121,7 @@ private:
     RelayServer *m_socketClient = nullptr;
     AddressAllowList m_allowList;
     QHash<QTcpSocket *, TClientData> m_clientData;
+    QList<QPointer<QTcpSocket>> m_sockets;
 
     int m_connectionCount = 0;
     int m_connectionNumber = 0;
@@ -131,6 +144,8 @@ private:
     QProgressBar *m_gauge = nullptr;
     QLabel *m_errorGlyph = nullptr;
     QTimer *m_tmErrorsVerify = nullptr;
+    QTimer *m_scorrimento = nullptr;
+    QTimer *m_aggiornaGriglia = nullptr;
     QSystemTrayIcon *m_trayIcon = nullptr;
     QMenu *m_trayMenu = nullptr;
 

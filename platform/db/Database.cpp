@@ -278,7 +278,8 @@ QSqlQuery Database::execPositional(const QString &sql, const QVariantList &value
     q.setForwardOnly(m_params.driver == DriverKind::Sqlite);
     // On PostgreSQL a failed statement spoils the whole transaction: a
     // savepoint keeps the transaction usable, as on the original engine.
-    const bool guard = m_params.driver == DriverKind::Postgres && inAnyTransaction();
+    const bool guard
+        = m_params.driver == DriverKind::Postgres && inAnyTransaction() && m_statementSavepoints;
     if (guard)
         QSqlQuery(connection()).exec(QStringLiteral("SAVEPOINT pos_stmt"));
     bool ok = false;

@@ -70,6 +70,15 @@ public:
     // The same with positional "?" values, SQL already translated.
     QSqlQuery execPositional(const QString &sql, const QVariantList &values);
 
+    // On PostgreSQL every statement inside a transaction runs under a savepoint,
+    // so that a failure leaves the transaction usable, as on the original
+    // engine. A transaction that is given up as a whole on any failure can do
+    // without them (two round trips fewer a statement): off, a failed statement
+    // spoils the rest of the transaction. A row held by another session is no
+    // failure (record locks read with SKIP LOCKED).
+    void setStatementSavepoints(bool on) { m_statementSavepoints = on; }
+    bool statementSavepoints() const { return m_statementSavepoints; }
+
     // Tables of this database and their structure (names as stored).
     QStringList tableNames() const;
     bool hasTable(const QString &table) const;
@@ -106,6 +115,7 @@ private:
     QString m_connectionName;
     QString m_connectionId;
     bool m_userTransaction = false;
+    bool m_statementSavepoints = true;
     bool m_lockTransaction = false;
     QStringList m_attached;
     std::unique_ptr<RecordLocks> m_locks;

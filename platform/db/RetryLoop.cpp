@@ -38,7 +38,8 @@ bool RetryLoop::run(const std::function<bool()> &attempt)
     bool done = false;
     try {
         while (!done) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            // Only a wait serves events: an attempt that succeeds at once runs
+            // no nested event loop.
             try {
                 done = attempt();
             } catch (const RecordLockedError &) {

@@ -4,7 +4,7 @@
 
 // The retry-with-timeout pattern: an attempt is repeated until it reports
 // that it is done or the time runs out (5000 ms by default), and between
-// attempts the event loop runs, so timers, sockets and screen events are
+// attempts (never before the first) the event loop runs, so timers, sockets and screen events are
 // served while a record lock or a number is waited for. Attempts come every
 // PollIntervalMs: a wait of five seconds costs the database about fifty
 // look-ups, not hundreds.

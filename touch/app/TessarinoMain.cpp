@@ -1,11 +1,11 @@
 #include "TessarinoMain.h"
 
+#include "PosApplication.h"
 #include "PrevInstance.h"
 #include "TDmStartup.h"
 #include "TWnMessageDlg.h"
 #include "TouchIni.h"
 #include "TouchStartupDialogs.h"
-#include "TerminationSignal.h"
 #include "UtilsBuildNumber.h"
 
 #include <QApplication>
@@ -17,7 +17,7 @@ namespace {
 constexpr BuildInfo TessarinoBuild {98, 25, 3, 2013};
 } // namespace
 
-int RunTessarino()
+int RunTessarino(PosApplication &app)
 {
     SetProgramBuild(TessarinoBuild);
     PrevInstance prevInstance(PrevInstance::AppMessageTouch);
@@ -28,16 +28,20 @@ int RunTessarino()
         QStringLiteral("Procedura per vendita diretta, gestione della sala e prenotazione tavoli"));
     // SIGTERM ends every event loop running now (the modal login, a message box); the timer
     // ends those opened while the program winds down.
-    TerminationSignal termination;
     bool terminationRequested = false;
     QTimer exitAgain;
     exitAgain.setInterval(20);
     QObject::connect(&exitAgain, &QTimer::timeout, [] { QCoreApplication::exit(0); });
-    QObject::connect(&termination, &TerminationSignal::terminationRequested, [&] {
+    app.setTerminationHandler([&] {
         terminationRequested = true;
         QCoreApplication::exit(0);
         exitAgain.start();
     });
+    // Whatever way the start-up ends, the handler goes before the objects it uses.
+    struct Rilascio {
+        PosApplication &app;
+        ~Rilascio() { app.setTerminationHandler({}); }
+    } rilascio {app};
     TouchStartupDialogs dialogs;
     dialogs.setPrevInstance(&prevInstance);
     try {

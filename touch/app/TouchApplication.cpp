@@ -3,15 +3,19 @@
 #include "TWnMessageDlg.h"
 
 #include <QtDebug>
-#include <exception>
 
 namespace {
 bool g_showErrors = false;
 }
 
 TouchApplication::TouchApplication(int &argc, char **argv)
-    : QApplication(argc, argv)
+    : PosApplication(argc, argv)
 {
+    setErrorReporter([](const QString &message) {
+        qCritical().noquote() << message;
+        if (g_showErrors)
+            ShowTouchMessage(1, message);
+    });
 }
 
 void TouchApplication::setShowErrors(bool on)
@@ -22,20 +26,4 @@ void TouchApplication::setShowErrors(bool on)
 bool TouchApplication::showErrors()
 {
     return g_showErrors;
-}
-
-bool TouchApplication::notify(QObject *receiver, QEvent *event)
-{
-    QString message;
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception &e) {
-        message = QString::fromUtf8(e.what());
-    } catch (...) {
-        message = QStringLiteral("Errore sconosciuto");
-    }
-    qCritical().noquote() << message;
-    if (g_showErrors)
-        ShowTouchMessage(1, message);
-    return false;
 }

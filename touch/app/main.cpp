@@ -13,11 +13,10 @@ int main(int argc, char *argv[])
 {
     TouchApplication app(argc, argv);
     ProgramFolder::init(app.arguments(), QStringLiteral("Tessarino"));
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     QtTranslations::install(app, QLocale());
     IniMessageDialog iniMessages;
     SetIniMessageSink(&iniMessages);
     UtilsCurrency::RoundModeErrorDialog roundModeError;
     UtilsCurrency::initUtilsCurrency(&roundModeError);
-    return RunTessarino();
+    return RunTessarino(app);
 }

@@ -11,8 +11,9 @@ TEST(ComandaFileFormat, PricesQuantitiesAndArticleNumbers)
     EXPECT_EQ(ComandaFileFormat::Prezzo(12.5), "+000000012,50");
     EXPECT_EQ(ComandaFileFormat::Prezzo(0), "+000000000,00");
     EXPECT_EQ(ComandaFileFormat::Prezzo(-3.256), "-000000003,26");
+    // The comma whatever the machine's locale: the reading program expects it.
     QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(ComandaFileFormat::Prezzo(1234.5), "+000001234.50");
+    EXPECT_EQ(ComandaFileFormat::Prezzo(1234.5), "+000001234,50");
     QLocale::setDefault(prima);
 
     const struct {

@@ -61,7 +61,8 @@ TEST_F(ItalianNumbers, ElementLinesPlaceTheirColumnsCountingMarkers)
             << c.tipo;
     }
     // A long description is overwritten by the amount at columns 32 to 35.
-    EXPECT_EQ(RigaStampa(QStringLiteral("A"), {}, {}, 1, QString(40, QLatin1Char('x')), 3, true, false),
+    EXPECT_EQ(
+        RigaStampa(QStringLiteral("A"), {}, {}, 1, QString(40, QLatin1Char('x')), 3, true, false),
         QStringLiteral("   1  ") + QString(25, QLatin1Char('x')) + QStringLiteral("3,00")
             + QString(11, QLatin1Char('x')));
 }
@@ -76,9 +77,30 @@ TEST_F(ItalianNumbers, TotalLinesInsertTheAmountIntoTheirLabel)
         (QStringList {A2 + QStringLiteral(" SUBTOTALE: 10,00      "),
             A3 + QStringLiteral(" SCONTO:     2,00     "),
             A3 + QStringLiteral(" TOTALE:     8,00     ")}));
-    EXPECT_EQ(RigheSubtotale(10, 0, false), (QStringList {A3 + QStringLiteral(" TOTALE:    10,00      ")}));
+    EXPECT_EQ(RigheSubtotale(10, 0, false),
+        (QStringList {A3 + QStringLiteral(" TOTALE:    10,00      ")}));
     // An amount longer than the label goes in front of it.
     EXPECT_EQ(RigaTotale(1e18, false).left(5), A3 + QStringLiteral("1000"));
+}
+
+// A machine whose locale is not Italian (LANG=C.UTF-8) prints the same tickets.
+TEST(SectorTicketLocale, TheDecimalCommaWhateverTheMachineLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    const QString A3 = QString(QChar(0xC3));
+    EXPECT_EQ(FormatAmount(7), QStringLiteral("7,00"));
+    EXPECT_EQ(FormatQuantity(1.5), QStringLiteral("1,5"));
+    EXPECT_EQ(FormatQuantity(0.5), QStringLiteral(",5"));
+    // Lines 2 x 3.50 and variant 0.50 on a sector with prices.
+    EXPECT_EQ(RigaStampa(QStringLiteral("A"), {}, {}, 2, QStringLiteral("Pizza"), 7, true, false),
+        QStringLiteral("   2  Pizza                    7,00"));
+    EXPECT_EQ(RigaStampa(QStringLiteral("V"), {}, {}, 2, QStringLiteral("Funghi"), 1, true, false),
+        QStringLiteral("      Funghi                   1,00"));
+    EXPECT_EQ(RigaTotale(8, false), A3 + QStringLiteral(" TOTALE:     8,00     "));
+    QLocale::setDefault(QLocale(QLocale::German));
+    EXPECT_EQ(FormatAmount(1234.5), QStringLiteral("1234,50")) << "no grouping either";
+    QLocale::setDefault(saved);
 }
 
 TEST(SectorTemplate, FieldsTakeTheirWidths)

@@ -172,13 +172,13 @@ int ImportFixture::count(const QString &table, const QString &where)
 
 QStringList ImportFixture::monitor() const
 {
-    QStringList out;
-    for (int i = 0; i < lbMonitor.count(); ++i)
-        out << lbMonitor.item(i)->text();
-    return out;
+    return lbMonitor;
 }
 
 bool ImportFixture::importa(const QString &testo, const QString &palmare)
 {
-    return dm->DoImportComande(&lbFile, &lbMonitor, palmare, testo, &parcheggiato, &normalizzata);
+    dm->setLog([this](ListaMonitor lista, const QString &riga) {
+        (lista == ListaMonitor::LbFile ? lbFile : lbMonitor) << riga;
+    });
+    return dm->DoImportComande(palmare, testo, &parcheggiato, &normalizzata);
 }

@@ -5,7 +5,6 @@
 #include "TDmImportComande.h"
 #include "UApplication.h"
 
-#include <QListWidget>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantMap>
@@ -38,8 +37,9 @@ protected:
     QTemporaryDir m_busDir;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<TDmImportComande> dm;
-    QListWidget lbFile;
-    QListWidget lbMonitor;
+    // The lines the import lists in the monitor window's LbFile and LbMonitor.
+    QStringList lbFile;
+    QStringList lbMonitor;
     QStringList avvisi;
     bool parcheggiato = false;
     QString normalizzata;

@@ -40,6 +40,7 @@ void ProtocolFixture::SetUp()
     dm = std::make_unique<TDmImportComande>();
     monitor = std::make_unique<TWnMonitor>();
     dm->setTableMessageId(monitor->tableMessageId());
+    dm->setLog([this](ListaMonitor lista, const QString &riga) { monitor->Log(lista, riga); });
     op = std::make_unique<TDmOperazioniPalmare>(*dm);
     op->setAvviso([this](const QString &t) { avvisi << t; });
     protocollo = std::make_unique<TProtocolloPalmari>(*monitor, *dm, *op);
@@ -112,7 +113,7 @@ QString ProtocolFixture::invia(QTcpSocket &s, const QString &testo)
 {
     s.write(testo.toLatin1());
     s.flush();
-    // The server yields 10001 times before it handles a text; then give it time to answer.
+    // A text with no answer: give the server time to handle it.
     pump(800);
     return QString::fromLatin1(s.readAll());
 }

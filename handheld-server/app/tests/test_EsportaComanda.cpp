@@ -48,6 +48,19 @@ TEST_P(EsportaComanda, TheOrderFileOfAnOrderByteForByte)
         QByteArray("007\r\nT9\r\nA013+001;+000000004,00;00;0000\r\nM041\r\nI000\r\n"));
 }
 
+TEST_P(EsportaComanda, TheOrderFileKeepsTheDecimalCommaUnderTheCLocale)
+{
+    // A machine without Italian regional settings (LANG=C.UTF-8).
+    QLocale::setDefault(QLocale::c());
+    dm->EsportaComanda(QStringLiteral("c|007|T5|A012+2|V3|"), false);
+    EXPECT_EQ(ordine("c.CMD"),
+        QByteArray("007\r\n"
+                   "T005\r\n"
+                   "A012+002;+000000012,50;03;0007\r\n"
+                   "M040\r\n"
+                   "V3;+000000001,00\r\n"));
+}
+
 TEST_P(EsportaComanda, HalfPortionsShareAGroupAndForcedSectors)
 {
     // Two halves make group 101; the next half starts group 102.
@@ -146,4 +159,5 @@ TEST_P(EsportaComanda, SectorPrintingIsFedTheOrderAndNeedsANumericWaiter)
 }
 
 // File formats do not depend on the database engine.
-INSTANTIATE_TEST_SUITE_P(Drivers, EsportaComanda, ::testing::Values(DriverKind::Sqlite), importDriverName);
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, EsportaComanda, ::testing::Values(DriverKind::Sqlite), importDriverName);

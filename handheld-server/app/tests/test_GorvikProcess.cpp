@@ -1,5 +1,7 @@
 #include "Database.h"
+#include "DemoVenue.h"
 #include "GorvikFixture.h"
+#include "Session.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -8,13 +10,19 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
-quint16 freePort()
+// Two ports free now and different from each other.
+std::pair<quint16, quint16> twoFreePorts()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    QTcpServer first;
+    QTcpServer second;
+    first.listen(QHostAddress::LocalHost, 0);
+    second.listen(QHostAddress::LocalHost, 0);
+    return {first.serverPort(), second.serverPort()};
 }
 
 int claimOfSide1(Database &db)
@@ -29,8 +37,7 @@ class GorvikProcess : public GorvikFixture { };
 TEST_F(GorvikProcess, StartsListensReleasesSide1AndStopsOnSigterm)
 {
     createVenue();
-    const quint16 port = freePort();
-    const quint16 relayPort = freePort();
+    const auto [port, relayPort] = twoFreePorts();
     writeIni(QStringLiteral("[Palmare]\nPortaTcp=%1\n[Client]\nPortClient=%2\n")
                  .arg(port)
                  .arg(relayPort)
@@ -118,4 +125,94 @@ TEST_F(GorvikProcess, SecondStartEndsWithCode2UnlessMulti)
     ASSERT_TRUE(first.waitForFinished(15000));
     EXPECT_EQ(multi.exitCode(), 0);
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+TEST_F(GorvikProcess, ServesSurvivesADatabaseErrorInItsTimerAndEndsCleanlyOnSigterm)
+{
+    DemoVenue venue(m_dir.path());
+    venue.create();
+    Session::instance().setConfigFileName(venue.engineConfigFile());
+    const auto [port, relayPort] = twoFreePorts();
+    writeIni(QStringLiteral("[Palmare]\nPortaTcp=%1\n[Client]\nPortClient=%2\n"
+                            "[Generale]\nPrivateDir=PrivataGorvik\n")
+                 .arg(port)
+                 .arg(relayPort)
+                 .toLatin1());
+    Database db;
+    db.open(QStringLiteral("CUVOMATEURO"));
+
+    QProcess gorvik;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("POS_BUS_DIR"), m_busDir.path());
+    // A machine without Italian regional settings.
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    env.remove(QStringLiteral("LC_ALL"));
+    gorvik.setProcessEnvironment(env);
+    gorvik.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    gorvik.start(QStringLiteral(GORVIK_EXE), {QStringLiteral("--dir"), m_dir.path()});
+    ASSERT_TRUE(gorvik.waitForStarted(10000));
+
+    auto ask = [&](QTcpSocket &s, const QByteArray &text) {
+        s.write(text);
+        s.flush();
+        QByteArray reply;
+        waitFor(
+            [&] {
+                s.waitForReadyRead(20);
+                reply += s.readAll();
+                return !reply.isEmpty() || gorvik.state() != QProcess::Running;
+            },
+            20000);
+        return reply;
+    };
+    std::vector<std::unique_ptr<QTcpSocket>> handhelds;
+    for (int i = 0; i < 3; ++i) {
+        auto s = std::make_unique<QTcpSocket>();
+        ASSERT_TRUE(waitFor(
+            [&] {
+                s->abort();
+                s->connectToHost(QHostAddress::LocalHost, port);
+                return s->waitForConnected(200) || gorvik.state() != QProcess::Running;
+            },
+            20000));
+        ASSERT_EQ(gorvik.state(), QProcess::Running);
+        const QByteArray name = "TESSARO" + QByteArray::number(i + 1);
+        ASSERT_EQ(ask(*s, "USER" + name), name);
+        const QByteArray order
+            = QByteArray::number(i + 1) + "|1001|T" + QByteArray::number(21 + i) + "|A20+2|";
+        ASSERT_FALSE(ask(*s, "DATA::SEND" + order).isEmpty());
+        ASSERT_EQ(ask(*s, "DATA::SENDOK"), "NEXT");
+        handhelds.push_back(std::move(s));
+    }
+    // The amount in the decimal comma, though the machine's locale is C.
+    db.exec(QStringLiteral("update TempVenditat set IMPORTO = 8.5 where NTAVOLO = 21"));
+    EXPECT_EQ(ask(*handhelds[0], "DATA::CONTO21"), "8,5");
+
+    // The error check of every 15 s finds its table gone: the error is logged and
+    // the server goes on.
+    db.exec(QStringLiteral("DROP TABLE T_Errors"));
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return TestSupport::readFile(file("GorvikErrori.log")).contains("][0][Gorvik] Errore: ")
+                || gorvik.state() != QProcess::Running;
+        },
+        40000));
+    ASSERT_EQ(gorvik.state(), QProcess::Running);
+    EXPECT_TRUE(ask(*handhelds[1], "DATA::REFRESHTAVTAVOLI").startsWith("R1"));
+
+    gorvik.terminate(); // SIGTERM, the handhelds still connected
+    ASSERT_TRUE(gorvik.waitForFinished(15000));
+    EXPECT_EQ(gorvik.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(gorvik.exitCode(), 0);
+    for (auto &s : handhelds)
+        EXPECT_TRUE(waitFor([&] { return s->state() == QAbstractSocket::UnconnectedState; }))
+            << "the server closed the connection";
+    auto claim = db.exec(QStringLiteral("SELECT ID_TAV_MOD_ACQUI FROM Cliente WHERE ID = 1"));
+    ASSERT_TRUE(claim.next());
+    EXPECT_EQ(claim.value(0).toInt(), -1);
+    const QByteArray monitorLog = TestSupport::readFile(file("GorvikMonitor.Log"));
+    EXPECT_TRUE(monitorLog.contains("Data e ora di chiusura di cuvormonitor: "));
+    EXPECT_TRUE(monitorLog.contains("T_Errors")) << "the timer's error is in the monitor list";
+    EXPECT_TRUE(TestSupport::readFile(file("GorvikComande.Log")).contains("TESSARO3>>3|1001|T23|"));
 }

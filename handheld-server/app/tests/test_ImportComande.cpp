@@ -23,8 +23,8 @@ TEST_P(ImportComande, AFreeTableGetsANewOrderWithItsLinesVariantsMessagesAndCove
                   .toInt(),
         5);
     EXPECT_EQ(value("select TIPOCONTO from TempVenditat where PROGRESSIVO = 11").toString(), "NO");
-    EXPECT_EQ(value("select FL_DIGITATA_A_MANO from TempVenditat where PROGRESSIVO = 11")
-                  .toString(),
+    EXPECT_EQ(
+        value("select FL_DIGITATA_A_MANO from TempVenditat where PROGRESSIVO = 11").toString(),
         "S");
     EXPECT_EQ(count("TempVenditad", "PROGRESSIVO = 11"), 2);
     EXPECT_DOUBLE_EQ(value("select QTAORDINATA from TempVenditad where RIGA = 1").toDouble(), 2);
@@ -36,11 +36,12 @@ TEST_P(ImportComande, AFreeTableGetsANewOrderWithItsLinesVariantsMessagesAndCove
     EXPECT_EQ(value("select ARTICOLO from TempVenditad where RIGA = 2").toInt(), 99);
     EXPECT_DOUBLE_EQ(
         value("select PREZZO from W_Varianti where RIGA = 1 and ID_VARIANTE = 3").toDouble(), 1);
-    EXPECT_EQ(value("select DESCRIZIONE from W_Messaggi where RIGA = 1 and ID_MESSAGGIO = 40")
-                  .toString(),
+    EXPECT_EQ(
+        value("select DESCRIZIONE from W_Messaggi where RIGA = 1 and ID_MESSAGGIO = 40").toString(),
         "Senza sale");
     // 2 x 12.5 + 2 x 1 (variant) + 3 x 2 (covers).
-    EXPECT_DOUBLE_EQ(value("select IMPORTO from TempVenditat where PROGRESSIVO = 11").toDouble(), 33);
+    EXPECT_DOUBLE_EQ(
+        value("select IMPORTO from TempVenditat where PROGRESSIVO = 11").toDouble(), 33);
 
     EXPECT_EQ(value("select FL_STATO from T_tavolo where ID = 5").toString(), "C");
     EXPECT_EQ(value("select NR_COPERTI from T_tavolo where ID = 5").toInt(), 3);
@@ -56,7 +57,7 @@ TEST_P(ImportComande, AFreeTableGetsANewOrderWithItsLinesVariantsMessagesAndCove
              "Insert Articoli", "Insert Varianti", "Insert Messaggi", "Update Totali",
              "Update Tavolo", "Unlock tavolo"})
         EXPECT_TRUE(m.contains(QLatin1String(riga))) << riga;
-    EXPECT_EQ(lbFile.item(0)->text(), "TESSARO1>>x|005|T5|A12+2|V3|M40|A99+3|");
+    EXPECT_EQ(lbFile.value(0), "TESSARO1>>x|005|T5|A12+2|V3|M40|A99+3|");
     const QByteArray stringhe = TestSupport::readFile(file("GorvikStringhe.log"));
     EXPECT_TRUE(stringhe.startsWith("TESSARO1 ")) << stringhe.constData();
     EXPECT_TRUE(stringhe.endsWith(">>x|005|T5|A12+2|V3|M40|A99+3|\r\n"));
@@ -103,8 +104,7 @@ TEST_P(ImportComande, AFreeTableStillPointingAtAnOpenOrderKeepsIt)
     exec("update T_tavolo set FL_STATO = 'L', NR_OP_PROGRESSIVO = 700 where ID = 5");
     exec("insert into Venditat (PROGRESSIVO, FRAZIONAMENTO) values (700, 1)");
     ASSERT_TRUE(importa(QStringLiteral("x|005|T5|A12|")));
-    EXPECT_TRUE(
-        monitor().contains("Codice Er. 2 Avvertire assistenza e continuate con il lavoro"));
+    EXPECT_TRUE(monitor().contains("Codice Er. 2 Avvertire assistenza e continuate con il lavoro"));
     EXPECT_EQ(value("select NTAVOLO from TempVenditat where PROGRESSIVO = 11").toInt(), 5);
 }
 
@@ -138,7 +138,8 @@ TEST_P(ImportComande, LinesOfALockedTableGoToTErrorsAndAreReplayedLater)
     const int p5 = value("select NR_OP_PROGRESSIVO from T_tavolo where ID = 5").toInt();
     ASSERT_GT(p5, 0);
     EXPECT_EQ(count("TempVenditad", QStringLiteral("PROGRESSIVO = %1").arg(p5)), 2);
-    EXPECT_DOUBLE_EQ(value("select QTAORDINATA from TempVenditad where ARTICOLO = 12").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(
+        value("select QTAORDINATA from TempVenditad where ARTICOLO = 12").toDouble(), 2);
     EXPECT_EQ(count("W_Varianti", QStringLiteral("PROGRESSIVO = %1").arg(p5)), 1);
     EXPECT_EQ(count("W_Messaggi", QStringLiteral("PROGRESSIVO = %1").arg(p5)), 1);
     EXPECT_EQ(value("select FL_STATO from T_tavolo where ID = 5").toString(), "C");
@@ -149,10 +150,11 @@ TEST_P(ImportComande, DuplicateVariantOnceAndCancellingMessageNotWritten)
 {
     ASSERT_TRUE(importa(QStringLiteral("x|005|T5|A12|V3|V3|A14+2|M41|")));
     EXPECT_EQ(count("W_Varianti"), 1);
-    EXPECT_DOUBLE_EQ(value("select QTAORDINATA from TempVenditad where ARTICOLO = 14").toDouble(), -2);
+    EXPECT_DOUBLE_EQ(
+        value("select QTAORDINATA from TempVenditad where ARTICOLO = 14").toDouble(), -2);
     EXPECT_EQ(count("W_Messaggi"), 0);
-    EXPECT_EQ(value("select FL_VARIANTIMESSAGGI from TempVenditad where ARTICOLO = 14").toString(),
-        "");
+    EXPECT_EQ(
+        value("select FL_VARIANTIMESSAGGI from TempVenditad where ARTICOLO = 14").toString(), "");
 }
 
 TEST_P(ImportComande, AFailedImportLeavesNothingOfTheOrder)
@@ -202,18 +204,17 @@ TEST(ImportKillHelper, ImportStopsHalfWay)
         GTEST_SKIP() << "run only as the helper process of the kill test";
     ImportFixture::attach(folder);
     TDmImportComande dm;
-    QListWidget monitor;
     int messaggi = 0;
-    QObject::connect(monitor.model(), &QAbstractItemModel::rowsInserted, [&](auto, int first, int) {
-        if (monitor.item(first)->text() != QLatin1String("Insert Messaggi") || ++messaggi < 2)
+    dm.setLog([&](ListaMonitor lista, const QString &riga) {
+        if (lista != ListaMonitor::LbMonitor || riga != QLatin1String("Insert Messaggi")
+            || ++messaggi < 2)
             return;
         // Two lines are written: tell the test and wait to be killed.
         TestSupport::writeFile(folder + QStringLiteral("/pronto"), "1");
         for (;;)
             QThread::sleep(1);
     });
-    dm.DoImportComande(nullptr, &monitor, QStringLiteral("TESSARO1"),
-        QStringLiteral("x|005|T5|A12|A13|A14|"));
+    dm.DoImportComande(QStringLiteral("TESSARO1"), QStringLiteral("x|005|T5|A12|A13|A14|"));
     FAIL() << "the import was not stopped";
 }
 

@@ -4,9 +4,11 @@
 #include "ProtocolFixture.h"
 #include "TDmOperazioniPalmare.h"
 #include "TMultiConnessione.h"
+#include "TestSupport.h"
 #include "TfrmScontrino.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTcpSocket>
 
 class OperazioniTest : public ProtocolFixture { };
@@ -48,7 +50,8 @@ protected:
         driver = std::make_unique<FiscalJobFileDriver>(cartella);
         driver->setTimeoutMs(5000);
         printer->start(5);
-        op->setFrmScontrinoFactory([this] { return std::make_unique<TfrmScontrino>(driver.get()); });
+        op->setFrmScontrinoFactory(
+            [this] { return std::make_unique<TfrmScontrino>(driver.get()); });
     }
     void TearDown() override
     {
@@ -104,4 +107,124 @@ TEST_F(ScontrinoTest, PrinterFailureLeavesTheTableOpen)
     EXPECT_EQ(valore("select count(*) from TempVenditat").toInt(), 1);
     EXPECT_EQ(valore("select FL_STATO from T_tavolo where ID = 6").toString(), "C");
     EXPECT_FALSE(avvisi.isEmpty());
+}
+
+namespace {
+
+// Sends without waiting; the answer is read later.
+void scrivi(QTcpSocket &s, const QString &testo)
+{
+    s.write(testo.toLatin1());
+    s.flush();
+}
+
+} // namespace
+
+TEST_F(ScontrinoTest, ASlowPrinterDelaysNoOrderAndPrintsTheReceiptOnce)
+{
+    auto a = palmare(QStringLiteral("TESSARO1"));
+    auto b = palmare(QStringLiteral("TESSARO2"));
+    chiedi(*a, "DATA::SEND1|1001|T5|A20+2|");
+    ASSERT_EQ(chiedi(*a, "DATA::SENDOK"), "NEXT");
+    // Every request to the printer now takes a while to be answered.
+    printer->stop();
+    printer->start(300);
+
+    EXPECT_EQ(chiedi(*a, "DATA::RICHIESTACONTO5-1x>0"), "5-1x>0");
+    scrivi(*a, "DATA::RICHIESTACONTOOK");
+    // Another handheld orders while the bill is at the printer.
+    const QString ordine = "2|1001|T6|A75|";
+    scrivi(*b, "DATA::SEND" + ordine);
+    QByteArray daA, daB;
+    bool bPrimaDiA = false;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            daA += a->readAll();
+            daB += b->readAll();
+            bPrimaDiA = bPrimaDiA || (daA.isEmpty() && !daB.isEmpty());
+            return !daA.isEmpty() && !daB.isEmpty();
+        },
+        30000));
+    EXPECT_FALSE(bPrimaDiA) << "the order waits for the command before it, it does not join it";
+    EXPECT_EQ(daA, "FINE");
+    EXPECT_EQ(QString::fromLatin1(daB), TMultiConnessione::GetChecksum(ordine));
+    EXPECT_EQ(chiedi(*b, "DATA::SENDOK"), "NEXT");
+
+    EXPECT_EQ(printer->journal().receipts().size(), 1);
+    EXPECT_EQ(valore("select FL_STATO from T_tavolo where ID = 5").toString(), "L");
+    EXPECT_EQ(valore("select DOCUMENTOSTAMPATO from Venditat").toString(), "S");
+    EXPECT_EQ(valore("select count(*) from TempVenditad d, TempVenditat t where t.NTAVOLO = 6 "
+                     "and d.PROGRESSIVO = t.PROGRESSIVO")
+                  .toInt(),
+        1);
+}
+
+TEST_F(ScontrinoTest, APrinterFailingAfterTheCommitLeavesAnErrorAndNeverASecondReceipt)
+{
+    auto a = palmare(QStringLiteral("TESSARO1"));
+    auto b = palmare(QStringLiteral("TESSARO2"));
+    // A first bill sets the printer up.
+    chiedi(*a, "DATA::SEND1|1001|T5|A20|");
+    ASSERT_EQ(chiedi(*a, "DATA::SENDOK"), "NEXT");
+    chiedi(*a, "DATA::RICHIESTACONTO5-1x>0");
+    ASSERT_EQ(chiedi(*a, "DATA::RICHIESTACONTOOK"), "FINE");
+    ASSERT_TRUE(waitFor([&] { return printer->journal().receipts().size() == 1; }));
+
+    chiedi(*a, "DATA::SEND2|1001|T6|A20+3|");
+    ASSERT_EQ(chiedi(*a, "DATA::SENDOK"), "NEXT");
+    const int vendita = valore("select NR_OP_PROGRESSIVO from T_tavolo where ID = 6").toInt();
+    printer->settings().silent = true;
+    driver->setTimeoutMs(400);
+
+    chiedi(*a, "DATA::RICHIESTACONTO6-1x>0");
+    scrivi(*a, "DATA::RICHIESTACONTOOK");
+    const QString ordine = "3|1001|T7|A75+2|";
+    scrivi(*b, "DATA::SEND" + ordine);
+    QByteArray daA, daB;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            daA += a->readAll();
+            daB += b->readAll();
+            return !daA.isEmpty() && !daB.isEmpty();
+        },
+        30000));
+    EXPECT_EQ(daA, "ERRORE");
+    EXPECT_EQ(QString::fromLatin1(daB), TMultiConnessione::GetChecksum(ordine));
+    EXPECT_EQ(chiedi(*b, "DATA::SENDOK"), "NEXT") << "the order does not depend on the receipt";
+    EXPECT_EQ(valore("select count(*) from TempVenditad d, TempVenditat t where t.NTAVOLO = 7 "
+                     "and d.PROGRESSIVO = t.PROGRESSIVO")
+                  .toInt(),
+        1);
+
+    // The sale is closed and its table free; the receipt is marked not printed for the till.
+    EXPECT_EQ(valore(QStringLiteral("select DOCUMENTOSTAMPATO from Venditat where PROGRESSIVO = %1")
+                         .arg(vendita))
+                  .toString(),
+        "N");
+    EXPECT_EQ(valore("select FL_STATO from T_tavolo where ID = 6").toString(), "L");
+    EXPECT_TRUE(TestSupport::readFile(file("GorvikErrori.log")).contains("[SetRichiestaConto]"));
+
+    // The printer is back: the repeated request prints nothing a second time.
+    printer->settings().silent = false;
+    driver->setTimeoutMs(5000);
+    chiedi(*a, "DATA::RICHIESTACONTO6-1x>0");
+    EXPECT_EQ(chiedi(*a, "DATA::RICHIESTACONTOOK"), "ERRORE");
+    pump(300);
+    EXPECT_EQ(printer->journal().receipts().size(), 1);
+}
+
+TEST_F(ScontrinoTest, ATableHeldByASaleStationPrintsNothingAndChangesNothing)
+{
+    auto a = palmare();
+    chiedi(*a, "DATA::SEND1|1001|T5|A20|");
+    ASSERT_EQ(chiedi(*a, "DATA::SENDOK"), "NEXT");
+    exec("update Cliente set ID_TAV_MOD_CUVODESK = 5 where ID = 1");
+    chiedi(*a, "DATA::RICHIESTACONTO5-1x>0");
+    EXPECT_EQ(chiedi(*a, "DATA::RICHIESTACONTOOK"), "ERRORE");
+    pump(300);
+    EXPECT_EQ(printer->journal().receipts().size(), 0);
+    EXPECT_EQ(valore("select count(*) from Venditat").toInt(), 0);
+    EXPECT_EQ(valore("select count(*) from TempVenditat").toInt(), 1);
+    EXPECT_EQ(valore("select FL_STATO from T_tavolo where ID = 5").toString(), "C");
+    EXPECT_EQ(valore("select ID_TAV_MOD_ACQUI from Cliente where ID = 1").toInt(), -1);
 }

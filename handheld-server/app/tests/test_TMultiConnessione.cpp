@@ -1,11 +1,19 @@
 // The handheld command protocol, spoken over a loopback socket to the server.
+#include "CodaComandi.h"
 #include "MemTable.h"
 #include "ProtocolFixture.h"
 #include "TMultiConnessione.h"
 #include "TWnMonitor.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QListWidget>
+#include <QLocale>
+#include <QRandomGenerator>
 #include <QTcpSocket>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 // Amounts come with the regional decimal separator.
@@ -19,7 +27,8 @@ TEST(TMultiConnessioneTesti, ChecksumCommandWordsAndTableRequests)
 {
     EXPECT_EQ(TMultiConnessione::GetChecksum("abc"), "294");
     EXPECT_EQ(TMultiConnessione::GetChecksum(""), "0");
-    EXPECT_EQ(TMultiConnessione::GetChecksum(QString::fromUtf8("è")), "232") << "one Windows-1252 byte";
+    EXPECT_EQ(TMultiConnessione::GetChecksum(QString::fromUtf8("è")), "232")
+        << "one Windows-1252 byte";
 
     const struct {
         const char *testo, *comando, *payload;
@@ -58,7 +67,13 @@ TEST(TMultiConnessioneTesti, ChecksumCommandWordsAndTableRequests)
     }
 }
 
-class ProtocolloTest : public ProtocolFixture { };
+class ProtocolloTest : public ProtocolFixture {
+public:
+    static bool attendi(const std::function<bool()> &condizione, int ms = 10000)
+    {
+        return waitFor(condizione, ms);
+    }
+};
 
 TEST_F(ProtocolloTest, CommandsBeforeUserAreRefusedAndMalformedTextsGetNoReply)
 {
@@ -210,4 +225,241 @@ TEST_F(ProtocolloTest, BillRequestKindsWithoutPrinter)
     EXPECT_EQ(valore("select PROGRESSIVO from Venditat").toInt(), vendita);
     EXPECT_EQ(valore("select FL_STATO from T_tavolo where ID = 9").toString(), "L");
     EXPECT_TRUE(QFile::exists(file(QStringLiteral("H%1.HOT").arg(vendita))));
+}
+
+namespace {
+
+// Waits until every socket has an answer and the answers stop coming.
+QStringList risposte(const std::vector<std::unique_ptr<QTcpSocket>> &sockets)
+{
+    QStringList testi(int(sockets.size()));
+    auto tutte = [&] {
+        for (size_t i = 0; i < sockets.size(); ++i) {
+            testi[int(i)] += QString::fromLatin1(sockets[i]->readAll());
+            if (testi[int(i)].isEmpty())
+                return false;
+        }
+        return true;
+    };
+    if (!ProtocolloTest::attendi(tutte))
+        return testi;
+    QElapsedTimer quiete;
+    quiete.start();
+    while (quiete.elapsed() < 150) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        for (size_t i = 0; i < sockets.size(); ++i) {
+            if (sockets[i]->bytesAvailable() > 0) {
+                testi[int(i)] += QString::fromLatin1(sockets[i]->readAll());
+                quiete.restart();
+            }
+        }
+    }
+    return testi;
+}
+
+void scriviATutti(const std::vector<std::unique_ptr<QTcpSocket>> &sockets,
+    const std::function<QString(int)> &testo)
+{
+    for (size_t i = 0; i < sockets.size(); ++i) {
+        sockets[i]->write(testo(int(i)).toLatin1());
+        sockets[i]->flush();
+    }
+}
+
+} // namespace
+
+TEST_F(ProtocolloTest, SeveralHandheldsAtOnceGetTheirOwnAnswersAndEveryOrderLands)
+{
+    constexpr int Palmari = 6;
+    constexpr int Giri = 5;
+    std::vector<std::unique_ptr<QTcpSocket>> s;
+    for (int i = 0; i < Palmari; ++i)
+        s.push_back(palmare(QStringLiteral("TESSARO%1").arg(i % 5 + 1)));
+    // Each handheld orders on a table of its own (21 to 26); the article count
+    // makes every order's text, and so its checksum, different.
+    auto ordine = [](int palmare, int giro) {
+        return QStringLiteral("%1|1001|T%2|A20+%3|A75|")
+            .arg(giro * 10 + palmare)
+            .arg(21 + palmare)
+            .arg(giro + 1);
+    };
+    for (int giro = 0; giro < Giri; ++giro) {
+        // Every handheld sends at the same moment, then waits for its own answer.
+        scriviATutti(s, [&](int i) { return "DATA::SEND" + ordine(i, giro); });
+        const QStringList crc = risposte(s);
+        for (int i = 0; i < Palmari; ++i)
+            EXPECT_EQ(crc.at(i), TMultiConnessione::GetChecksum(ordine(i, giro)))
+                << "handheld " << i << ", round " << giro;
+        scriviATutti(s, [](int) { return QStringLiteral("DATA::SENDOK"); });
+        const QStringList next = risposte(s);
+        for (int i = 0; i < Palmari; ++i)
+            EXPECT_EQ(next.at(i), "NEXT") << "handheld " << i << ", round " << giro;
+    }
+    EXPECT_EQ(monitor->importCounter(), Palmari * Giri);
+    for (int i = 0; i < Palmari; ++i) {
+        const int tavolo = 21 + i;
+        // Every round's lines on the table's own open order: A20 and A75 each time.
+        EXPECT_EQ(valore(QStringLiteral("select count(*) from TempVenditad d, TempVenditat t "
+                                        "where t.NTAVOLO = %1 and d.PROGRESSIVO = t.PROGRESSIVO "
+                                        "and d.FRAZIONAMENTO = t.FRAZIONAMENTO")
+                             .arg(tavolo))
+                      .toInt(),
+            2 * Giri)
+            << "table " << tavolo;
+        EXPECT_EQ(valore(QStringLiteral("select sum(QTAORDINATA) from TempVenditad d, "
+                                        "TempVenditat t where t.NTAVOLO = %1 and d.ARTICOLO = 20 "
+                                        "and d.PROGRESSIVO = t.PROGRESSIVO")
+                             .arg(tavolo))
+                      .toDouble(),
+            1 + 2 + 3 + 4 + 5);
+    }
+}
+
+TEST_F(ProtocolloTest, AmountsCarryTheDecimalCommaUnderAnyLocale)
+{
+    // A machine without Italian regional settings (LANG=C.UTF-8).
+    const QLocale prima;
+    QLocale::setDefault(QLocale::c());
+    struct Ripristina {
+        QLocale locale;
+        ~Ripristina() { QLocale::setDefault(locale); }
+    } ripristina {prima};
+
+    auto s = palmare();
+    const QString ordine = "1|1001|T3|A20+2|V8|A75|";
+    chiedi(*s, "DATA::SEND" + ordine);
+    ASSERT_EQ(chiedi(*s, "DATA::SENDOK"), "NEXT");
+    EXPECT_EQ(chiedi(*s, "DATA::CONTO3"), "21,2");
+    exec("update TempVenditad set QTAORDINATA = 2.5, NR_QTAEVASA = 1.5 where ARTICOLO = 20");
+    EXPECT_EQ(chiedi(*s, "DATA::RECEIV-E1|3+1"), "T003|A20+2,5-1,5|V008|A75|");
+}
+
+TEST_F(ProtocolloTest, HostileTextsFromSeveralConnectionsNeverStopTheServer)
+{
+    // A fixed seed: a failure can be replayed.
+    QRandomGenerator caso(20240617);
+    const QStringList validi = {
+        "USERTESSARO1",
+        "CLOSE",
+        "DATA::SEND ",
+        "DATA::SEND1|1001|T3|A20+2|V8|A75|",
+        "DATA::SEND2|1001|T4;3|A50|V1|M3|A20+-4|",
+        "DATA::SENDOK",
+        "DATA::RECEIVE1|3+0",
+        "DATA::RECEIV-E2|4+1",
+        "DATA::REFRESHTAVTAVOLI",
+        "DATA::CONTO3",
+        "DATA::EVASIONE2|1001|T3|A20+1|",
+        "DATA::EVASIONEOK",
+        "DATA::UNIONETAVOLI4|5|6|",
+        "DATA::UNIONETAVOLIOK",
+        "DATA::DIVISIONETAVOLI5|6|",
+        "DATA::DIVISIONETAVOLIOK",
+        "DATA::LIBERATAVOLO3",
+        "DATA::LIBERATAVOLOOK",
+        "DATA::RICHIESTACONTO4-3x>7",
+        "DATA::RICHIESTACONTO3-5>0",
+        "DATA::RICHIESTACONTOOK",
+    };
+    const QStringList ostili = {
+        "DATA::RECEIVE7|3+0",
+        "DATA::RECEIVE-1|-3+0",
+        "DATA::RECEIVE99999999999|99999999999+0",
+        "DATA::SEND|||T|A|+|V|M|",
+        "DATA::SENDx|y|Tzz|A+|A99999999999+99999999999|",
+        "DATA::SEND1|1001|T999|A1|",
+        "DATA::CONTO-1",
+        "DATA::UNIONETAVOLI" + QString("1|").repeated(80),
+        "DATA::DIVISIONETAVOLI0|0|",
+        "DATA::RICHIESTACONTO--->",
+        "DATA::EVASIONE" + QString("|").repeated(200),
+        "USER" + QString(5000, QLatin1Char('x')),
+        QString(70000, QLatin1Char('A')),
+    };
+    auto messaggio = [&]() -> QString {
+        switch (caso.bounded(4)) {
+        case 0: { // random bytes, NUL and high bytes included
+            QString t;
+            const int n = caso.bounded(300);
+            for (int i = 0; i < n; ++i)
+                t += QChar(caso.bounded(256));
+            return t;
+        }
+        case 1: // a valid message cut anywhere
+        {
+            const QString &v = validi.at(caso.bounded(validi.size()));
+            return v.left(caso.bounded(v.size() + 1));
+        }
+        case 2:
+            return validi.at(caso.bounded(validi.size()));
+        default:
+            return ostili.at(caso.bounded(ostili.size()));
+        }
+    };
+
+    constexpr int Connessioni = 4;
+    constexpr int Messaggi = 3000;
+    std::vector<std::unique_ptr<QTcpSocket>> s;
+    for (int i = 0; i < Connessioni; ++i)
+        s.push_back(palmare(QStringLiteral("TESSARO%1").arg(i + 1)));
+    for (int n = 0; n < Messaggi; ++n) {
+        const int c = caso.bounded(Connessioni);
+        if (caso.bounded(100) == 0) {
+            // A handheld that drops its connection and comes back.
+            s[c]->abort();
+            s[c] = connetti();
+            if (caso.bounded(2) == 0) {
+                s[c]->write("USERTESSARO" + QByteArray::number(c + 1));
+                s[c]->flush();
+            }
+            continue;
+        }
+        s[c]->write(messaggio().toLatin1());
+        s[c]->flush();
+        if (n % 8 == 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (auto &socket : s)
+            socket->readAll();
+    }
+    // Everything received is handled, within a bound.
+    CodaComandi &coda = protocollo->Coda();
+    ASSERT_TRUE(attendi(
+        [&] {
+            for (auto &socket : s)
+                socket->readAll();
+            return coda.InAttesa() == 0 && !coda.InCorso();
+        },
+        180000))
+        << coda.InAttesa() << " commands still waiting";
+
+    // A clean session is still served as usual.
+    auto pulito = palmare(QStringLiteral("TESSARO5"));
+    const QString ordine = "9|1001|T22|A20+3|";
+    EXPECT_EQ(chiedi(*pulito, "DATA::SEND" + ordine), TMultiConnessione::GetChecksum(ordine));
+    EXPECT_EQ(chiedi(*pulito, "DATA::SENDOK"), "NEXT");
+    EXPECT_TRUE(chiedi(*pulito, "DATA::REFRESHTAVTAVOLI").startsWith("R1"));
+    EXPECT_EQ(chiedi(*pulito, "CLOSE"), "CLOSE");
+
+    // Nothing half written: no line without its order, no variant or message
+    // without its line, no closed line without its closed sale.
+    EXPECT_EQ(valore("select count(*) from TempVenditad d where not exists (select 1 from "
+                     "TempVenditat t where t.PROGRESSIVO = d.PROGRESSIVO and t.FRAZIONAMENTO = "
+                     "d.FRAZIONAMENTO)")
+                  .toInt(),
+        0);
+    for (const char *figlia : {"W_Varianti", "W_Messaggi"})
+        EXPECT_EQ(
+            valore(QStringLiteral("select count(*) from %1 w where not exists (select 1 "
+                                  "from TempVenditad d where d.PROGRESSIVO = w.PROGRESSIVO "
+                                  "and d.FRAZIONAMENTO = w.FRAZIONAMENTO and d.RIGA = w.RIGA)")
+                       .arg(QLatin1String(figlia)))
+                .toInt(),
+            0)
+            << figlia;
+    EXPECT_EQ(valore("select count(*) from Venditad d where not exists (select 1 from Venditat t "
+                     "where t.PROGRESSIVO = d.PROGRESSIVO and t.FRAZIONAMENTO = d.FRAZIONAMENTO)")
+                  .toInt(),
+        0);
+    EXPECT_EQ(valore("select ID_TAV_MOD_ACQUI from Cliente where ID = 1").toInt(), -1)
+        << "no table left claimed by the handhelds";
 }

@@ -112,8 +112,9 @@ TEST(ComandaExportFormat, PricesAndNumbers)
     EXPECT_EQ(FormatPrezzoExport(0), "+000000000,00");
     EXPECT_EQ(FormatPrezzoExport(4.5), "+000000004,50");
     EXPECT_EQ(FormatPrezzoExport(123456.789), "+000123456,79");
+    // A machine whose locale is not Italian writes the same field.
     QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(FormatPrezzoExport(4.5), "+000000004.50");
+    EXPECT_EQ(FormatPrezzoExport(4.5), "+000000004,50");
 
     EXPECT_EQ(FormatNumeroExport(4, 3), "004");
     EXPECT_EQ(FormatNumeroExport(3, 8), "00000003");
@@ -208,6 +209,7 @@ TEST(ComandaExportFile, ForcedTableWraps)
 
 TEST(ComandaExportText, SplitGroupingRoutingAndPartialExport)
 {
+    // Not the machine's locale: the file carries the decimal comma.
     QLocale::setDefault(QLocale::c());
     FakeLookup lk;
     lk.settore = {{1, 2}, {2, 2}, {3, 0}};
@@ -224,18 +226,18 @@ TEST(ComandaExportText, SplitGroupingRoutingAndPartialExport)
     const QString all = text.Comanda(righe, true, 8, 1, false, false, 0);
     const QStringList lines = all.split("\r\n");
     ASSERT_EQ(lines.size(), 7);
-    EXPECT_EQ(lines[2], "A001+001;+000000001.00;09;0100");
-    EXPECT_EQ(lines[3], "A001+001;+000000001.00;09;0100");
-    EXPECT_EQ(lines[4], "A002+001;+000000001.00;09;0101");
-    EXPECT_EQ(lines[5], "A003+001;+000000001.00;05;0101");
-    EXPECT_EQ(lines[6], "A002+001;+000000001.00;09;0020");
+    EXPECT_EQ(lines[2], "A001+001;+000000001,00;09;0100");
+    EXPECT_EQ(lines[3], "A001+001;+000000001,00;09;0100");
+    EXPECT_EQ(lines[4], "A002+001;+000000001,00;09;0101");
+    EXPECT_EQ(lines[5], "A003+001;+000000001,00;05;0101");
+    EXPECT_EQ(lines[6], "A002+001;+000000001,00;09;0020");
     EXPECT_EQ(text.blocks(), 5);
 
     // Only what is not yet sent; a table with no room keeps the article's sector.
     const QString nuove = text.Comanda(righe, false, 4, 1, false, false, 0);
     EXPECT_EQ(text.righeEsportate(), (QList<int> {1, 3, 5, 9}));
     EXPECT_FALSE(nuove.contains("A003"));
-    EXPECT_TRUE(nuove.contains("A001+001;+000000001.00;02;0100"));
+    EXPECT_TRUE(nuove.contains("A001+001;+000000001,00;02;0100"));
 
     // Every row already sent: no text at all.
     const std::vector<R> inviate {art(1, "1", 1, 1, true)};
@@ -264,16 +266,16 @@ TEST(ComandaExportText, MessagesCancellationsAndDiscount)
     ComandaExportText text(lk, p);
     const QString out = text.Comanda(voided, true, 4, 1, true, true, 2.5);
     EXPECT_EQ(out.split("\r\n").mid(2),
-        (QStringList {"A012+001;+000000004.50;03;0000", "X040", "X041", "I000", "V007", "S060",
-            "A012+002;+000000004.50;03;0000", "X040", "X041", "X061", "V008",
-            "A090+001;-000000002.50;01;0007"}));
+        (QStringList {"A012+001;+000000004,50;03;0000", "X040", "X041", "I000", "V007", "S060",
+            "A012+002;+000000004,50;03;0000", "X040", "X041", "X061", "V008",
+            "A090+001;-000000002,50;01;0007"}));
     EXPECT_EQ(text.blocks(), 2);
 
     // One row: the operator's header, its block only, grouping not split, no course zeroing.
     lk.divisore[1] = 2;
     const QString riga = text.Riga(voided, 0, 4, 3);
     EXPECT_EQ(riga,
-        "00000003\r\nT004\r\nA012+001;+000000004.50;03;"
+        "00000003\r\nT004\r\nA012+001;+000000004,50;03;"
         "0000\r\nX040\r\nX041\r\nI050\r\nV007\r\nS060");
     EXPECT_EQ(text.righeEsportate(), (QList<int> {1, 2, 3}));
 }

@@ -1,0 +1,65 @@
+#include "PosApplication.h"
+
+#include "DbError.h"
+#include "TerminationSignal.h"
+
+#include <QLocale>
+#include <QtDebug>
+#include <exception>
+
+PosApplication::PosApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+    , m_termination(new TerminationSignal(this))
+{
+    SetConvenzioniItaliane();
+    connect(m_termination, &TerminationSignal::terminationRequested, this,
+        &PosApplication::terminationRequested);
+}
+
+PosApplication::~PosApplication() = default;
+
+PosApplication *PosApplication::instance()
+{
+    return qobject_cast<PosApplication *>(QCoreApplication::instance());
+}
+
+void PosApplication::SetConvenzioniItaliane()
+{
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+}
+
+bool PosApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const AbortError &) {
+        // Abandoned on purpose after the operator was told why: nothing more to show.
+    } catch (const std::exception &e) {
+        report(QString::fromUtf8(e.what()));
+    } catch (...) {
+        report(QStringLiteral("Errore sconosciuto"));
+    }
+    return false;
+}
+
+void PosApplication::report(const QString &message)
+{
+    if (!m_reporter) {
+        qCritical().noquote() << message;
+        return;
+    }
+    try {
+        m_reporter(message);
+    } catch (...) {
+        // A reporter that fails itself must not take the program down.
+        qCritical().noquote() << message;
+    }
+}
+
+void PosApplication::terminationRequested()
+{
+    if (m_terminationHandler)
+        m_terminationHandler();
+    else
+        QCoreApplication::exit(0);
+}

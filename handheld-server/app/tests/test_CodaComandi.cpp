@@ -1,0 +1,123 @@
+// The queue of handheld commands and the yield before each one.
+#include "CodaComandi.h"
+#include "TWnMonitor.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool attendi(const std::function<bool()> &condizione, int ms = 10000)
+{
+    QDeadlineTimer scadenza(ms);
+    while (!condizione() && !scadenza.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condizione();
+}
+
+// Serves events for a while from inside a command, as a wait for a lock or a
+// printer does.
+void servi(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+struct Registro {
+    QStringList passi;
+    int attivi = 0;
+    int massimo = 0;
+    CodaComandi::Comando comando(const QString &nome, int attesaMs)
+    {
+        return [this, nome, attesaMs] {
+            massimo = qMax(massimo, ++attivi);
+            passi << nome + QLatin1Char('+');
+            servi(attesaMs);
+            passi << nome + QLatin1Char('-');
+            --attivi;
+        };
+    }
+};
+
+} // namespace
+
+TEST(CodaComandi, OneAtATimeInArrivalOrderEvenWhenACommandServesEvents)
+{
+    Registro r;
+    CodaComandi coda([] { TWnMonitor::AttesaMessaggi(1, 0); });
+    coda.Accoda(r.comando("a", 80));
+    // b and c arrive while a waits inside: they run after it, in their order.
+    QTimer::singleShot(20, [&] {
+        coda.Accoda(r.comando("b", 0));
+        coda.Accoda(r.comando("c", 30));
+    });
+    ASSERT_TRUE(attendi([&] { return r.passi.size() == 6; }));
+    EXPECT_EQ(r.passi, QStringList({"a+", "a-", "b+", "b-", "c+", "c-"}));
+    EXPECT_EQ(r.massimo, 1);
+    EXPECT_FALSE(coda.InCorso());
+    EXPECT_EQ(coda.InAttesa(), 0);
+}
+
+TEST(CodaComandi, ClosingWaitsForTheRunningCommandAndDropsTheWaitingOnes)
+{
+    Registro r;
+    CodaComandi coda({});
+    bool chiusa = false;
+    coda.Accoda(r.comando("a", 60));
+    coda.Accoda(r.comando("b", 0));
+    QTimer::singleShot(20, [&] {
+        coda.Chiudi([&] {
+            // Runs once a has ended.
+            EXPECT_EQ(r.passi, QStringList({"a+", "a-"}));
+            chiusa = true;
+        });
+        coda.Accoda(r.comando("c", 0));
+    });
+    ASSERT_TRUE(attendi([&] { return chiusa; }));
+    servi(50);
+    EXPECT_EQ(r.passi, QStringList({"a+", "a-"}));
+
+    // Closed while idle: at once.
+    CodaComandi ferma({});
+    bool subito = false;
+    ferma.Chiudi([&] { subito = true; });
+    EXPECT_TRUE(subito);
+}
+
+TEST(CodaComandi, TheYieldServesWhatIsPendingAndStopsAtTheFirstEmptyRound)
+{
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    ASSERT_NE(dispatcher, nullptr);
+    servi(20);
+    int giri = 0;
+    const auto conta
+        = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { ++giri; });
+    int serviti = 0;
+    for (int i = 0; i < 3; ++i)
+        QTimer::singleShot(0, [&] { ++serviti; });
+    TWnMonitor::AttesaMessaggi(1, 0);
+    EXPECT_EQ(serviti, 3);
+    EXPECT_LT(giri, 50) << "not 10001 rounds";
+
+    // Work that never runs out still ends the yield, after 10001 rounds at most.
+    int ripetuti = 0;
+    std::function<void()> ancora = [&] {
+        ++ripetuti;
+        QTimer::singleShot(0, ancora);
+    };
+    QTimer::singleShot(0, ancora);
+    giri = 0;
+    TWnMonitor::AttesaMessaggi(0, 1);
+    EXPECT_LE(giri, 1001);
+    EXPECT_GT(ripetuti, 0);
+    QObject::disconnect(conta);
+    ancora = [] {};
+    servi(20);
+}
