@@ -53,7 +53,7 @@ int main(int argc, char **argv)
             const QString testo = QString::fromStdString(line).trimmed();
             if (testo.isEmpty())
                 continue;
-            say(dm.DoImportComande(nullptr, nullptr, QStringLiteral("TESSARO1"), testo)
+            say(dm.DoImportComande(QStringLiteral("TESSARO1"), testo)
                     ? "IMPORTATA"
                     : "ERRORE");
         }
