@@ -2,6 +2,7 @@
 #include "FiscalJobFileDriver.h"
 #include "FiscalPrinterSimulator.h"
 #include "ProtocolFixture.h"
+#include "TDmModificaTavolo.h"
 #include "TDmOperazioniPalmare.h"
 #include "TMultiConnessione.h"
 #include "TestSupport.h"
@@ -218,7 +219,9 @@ TEST_F(ScontrinoTest, ATableHeldByASaleStationPrintsNothingAndChangesNothing)
     auto a = palmare();
     chiedi(*a, "DATA::SEND1|1001|T5|A20|");
     ASSERT_EQ(chiedi(*a, "DATA::SENDOK"), "NEXT");
-    exec("update Cliente set ID_TAV_MOD_CUVODESK = 5 where ID = 1");
+    // A sale station holds table 5.
+    TDmModificaTavolo stazione(&db());
+    ASSERT_TRUE(stazione.BloccaTavolo(0, 5, -1));
     chiedi(*a, "DATA::RICHIESTACONTO5-1x>0");
     EXPECT_EQ(chiedi(*a, "DATA::RICHIESTACONTOOK"), "ERRORE");
     pump(300);
