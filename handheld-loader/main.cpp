@@ -1,6 +1,6 @@
+#include "PosApplication.h"
 #include "ProgramFolder.h"
 #include "TWnTessapod.h"
-#include "TerminationSignal.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -8,7 +8,7 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    PosApplication app(argc, argv);
     QApplication::setApplicationName(TDmTessapod::ApplicationTitle());
     ProgramFolder::init(app.arguments(), QStringLiteral("Tessapod"));
     TWnTessapod window;
@@ -21,9 +21,7 @@ int main(int argc, char *argv[])
                 nullptr, TDmTessapod::ApplicationTitle(), QString::fromUtf8(e.what()));
         return 1;
     }
-    TerminationSignal termination;
-    QObject::connect(
-        &termination, &TerminationSignal::terminationRequested, &window, &QWidget::close);
+    app.setTerminationHandler([&window] { window.close(); });
     window.show();
     return QApplication::exec();
 }

@@ -1,13 +1,13 @@
+#include "PosApplication.h"
 #include "ProgramFolder.h"
 #include "TWnCuvostart.h"
-#include "TerminationSignal.h"
 
 #include <QApplication>
 #include <QDir>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    PosApplication app(argc, argv);
     QApplication::setApplicationName(TWnCuvostart::ApplicationTitle);
     const QStringList arguments = app.arguments();
     ProgramFolder::init(arguments, QStringLiteral("Cuvostart"));
@@ -17,9 +17,7 @@ int main(int argc, char *argv[])
     const QString currentFolder = folderGiven ? ProgramFolder::path() : QDir::currentPath();
     TWnCuvostart window(currentFolder);
     window.launcher().setPassFolder(folderGiven);
-    TerminationSignal termination;
-    QObject::connect(
-        &termination, &TerminationSignal::terminationRequested, &window, &QWidget::close);
+    app.setTerminationHandler([&window] { window.close(); });
     window.show();
     return QApplication::exec();
 }

@@ -1,8 +1,8 @@
 #include "DbEngineConfig.h"
 #include "IniMessageDialog.h"
+#include "PosApplication.h"
 #include "ProgramFolder.h"
 #include "TWnRifolo.h"
-#include "TerminationSignal.h"
 #include "UApplication.h"
 
 #include <QApplication>
@@ -10,7 +10,7 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    PosApplication app(argc, argv);
     QApplication::setApplicationName(TWnRifolo::ApplicationTitle);
     const QStringList arguments = app.arguments();
     ProgramFolder::init(arguments, QStringLiteral("Rifolo"));
@@ -20,9 +20,7 @@ int main(int argc, char *argv[])
     IniMessageDialog iniMessages;
     SetIniMessageSink(&iniMessages);
     TWnRifolo window(currentFolder, DbEngineConfig::defaultFileName());
-    TerminationSignal termination;
-    QObject::connect(
-        &termination, &TerminationSignal::terminationRequested, &window, &QWidget::close);
+    app.setTerminationHandler([&window] { window.close(); });
     window.show();
     const int code = QApplication::exec();
     SetIniMessageSink(nullptr);
