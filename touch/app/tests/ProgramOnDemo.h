@@ -63,6 +63,11 @@ public:
             modules->tables(), modules->rooms(), RoomsScreenSettings::FromIni());
         modules->CollegaSale(screen());
         screen().OnSceltaDataMenu = [](QDate &) { return 2; };
+        // The demo's waiter login, answered as the waiter of the hall.
+        screen().OnLogin = [](QString &nome) {
+            nome = QStringLiteral("SALA");
+            return 1;
+        };
     }
     ~ProgramOnDemo()
     {

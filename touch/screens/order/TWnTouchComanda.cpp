@@ -395,8 +395,13 @@ void TWnTouchComanda::placeFunctionButtons()
             shown << b;
     if (shown.isEmpty())
         return;
-    // The design's column of keys; a screen too low for it gets a second column.
-    const int height = std::max(functionArea->height(), MinHeight);
+    // The design's column of keys; a screen too low for it gets a second column. Before
+    // the form is laid out the column is as high as the form: a width asked for a column
+    // of a few pixels would widen the form past the screen.
+    int height = functionArea->height();
+    if (!functionArea->isVisible())
+        height = std::max(height, this->height() - 4);
+    height = std::max(height, MinHeight);
     const int perColumn = std::max(1, (height + Gap) / (MinHeight + Gap));
     const int columns = int((shown.size() + perColumn - 1) / perColumn);
     const int rows = int((shown.size() + columns - 1) / columns);
