@@ -10,6 +10,22 @@ function(pos_add_test)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
+# pos_add_screen_test(NAME name SCREENS 800x600 1024x768 SOURCES ... LIBS ...)
+# A GoogleTest executable whose offscreen screen has the size given at run time; its
+# tests are registered once per screen size, named with the size as suffix.
+function(pos_add_screen_test)
+  cmake_parse_arguments(T "" "NAME" "SCREENS;SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/testsupport/screen_test_main.cpp)
+  target_link_libraries(${T_NAME} PRIVATE testsupport ${T_LIBS})
+  foreach(screen ${T_SCREENS})
+    gtest_discover_tests(${T_NAME}
+      TEST_SUFFIX ".${screen}"
+      EXTRA_ARGS --screen=${screen}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endforeach()
+endfunction()
+
 # pos_add_subdirectories(): adds every immediate subfolder that has a CMakeLists.txt.
 macro(pos_add_subdirectories)
   file(GLOB _pos_children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)

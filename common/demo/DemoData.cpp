@@ -192,11 +192,12 @@ QList<DemoTable> venue()
                                QStringLiteral("Tavolo %1").arg(n)};
     for (int n = 21; n <= 28; ++n)
         tavoli << QVariantList{n, 2, 4, QString::number(n), QStringLiteral("Veranda %1").arg(n - 20)};
+    // Free, not parked, and to be sent to every handheld (FL_P1..FL_P5), as a table reset leaves it.
     for (QVariantList &r : tavoli)
-        r << 0 << 0 << 1 << "L" << 0 << 0 << 0;
+        r << 0 << 0 << 1 << "L" << 0 << 0 << 0 << "N" << "S" << "S" << "S" << "S" << "S";
     t << table(mat, "T_tavolo",
                "ID ID_SALA NR_POSTI ID_ALTERNATIVO DESCRIZIONE NR_POSTI_UNIONE ID_TAVOLO_UNIONE CT_ARTICOLO_COPERTO "
-               "FL_STATO NR_OP_PROGRESSIVO NR_OP_FRAZIONAMENTO NR_COPERTI",
+               "FL_STATO NR_OP_PROGRESSIVO NR_OP_FRAZIONAMENTO NR_COPERTI FL_PARCHEGGIATO FL_P1 FL_P2 FL_P3 FL_P4 FL_P5",
                tavoli);
 
     // Tills and their counters.

@@ -7,7 +7,9 @@ class QPushButton;
 class QRadioButton;
 
 // "Tipo di esportazione": whether to send the whole order to the order printers or only
-// the rows not yet sent. Ok gives 1, "Annulla" (and Esc) 2.
+// the rows not yet sent. Ok gives 1, "Annulla" (and Esc) 2. A touch-styled form: no title
+// bar (a band carries the title), choices and buttons big enough for a finger, centred
+// inside the screen.
 class TWnEsportaComanda : public QDialog {
     Q_OBJECT
 public:
@@ -25,6 +27,7 @@ public:
 
 protected:
     void reject() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QLabel *m_title = nullptr;

@@ -6,6 +6,24 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <cstdio>
+
+namespace {
+// The second start's word on its error output: the program ends at once, maybe where no
+// window of it can be seen.
+void reportRunning(const std::optional<BusEndpoint> &found, bool raised)
+{
+    if (!found)
+        return;
+    const QString text = QStringLiteral("%1: già in esecuzione su questo PC (processo %2)%3\n")
+                             .arg(QCoreApplication::applicationName())
+                             .arg(found->pid)
+                             .arg(raised ? QStringLiteral(", portato in primo piano") : QString());
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+} // namespace
+
 PrevInstance::PrevInstance(const QString &appMessageName)
     : m_appMessageName(appMessageName)
 {
@@ -56,18 +74,20 @@ bool PrevInstance::FindPrevInstance(const QString &className, qint64 instanceId,
         if (window.pid == ownPid || !IsPrevInstanceWindow(window))
             continue;
         m_found = window;
-        RestorePrevInstance(window, activate);
+        m_raised = RestorePrevInstance(window, activate);
         return true;
     }
     return false;
 }
 
-void PrevInstance::RestorePrevInstance(const BusEndpoint &window, bool activate)
+bool PrevInstance::RestorePrevInstance(const BusEndpoint &window, bool activate)
 {
     // The other program brings itself forward when asked: only it can raise its
     // own windows. An answer of 0 means it had nothing to bring forward.
-    if (activate && GetMsgApp() != 0)
-        LocalBus::sendMessage(window, GetMsgApp(), 0, 0);
+    if (!activate || GetMsgApp() == 0)
+        return false;
+    const auto answer = LocalBus::sendMessage(window, GetMsgApp(), 0, 0);
+    return answer && *answer != 0;
 }
 
 bool PrevInstance::continueStartup(
@@ -75,14 +95,20 @@ bool PrevInstance::continueStartup(
 {
     if (HasMultiSwitch(arguments))
         return true;
-    return !FindPrevInstance(className, instanceId, true);
+    if (!FindPrevInstance(className, instanceId, true))
+        return true;
+    reportRunning(m_found, m_raised);
+    return false;
 }
 
 bool PrevInstance::continueTouchStartup(bool controlloPrevInstance)
 {
     if (!controlloPrevInstance)
         return true;
-    return !FindPrevInstance(TouchClassName, TouchInstanceId, true);
+    if (!FindPrevInstance(TouchClassName, TouchInstanceId, true))
+        return true;
+    reportRunning(m_found, m_raised);
+    return false;
 }
 
 void PrevInstance::answerOn(BusWindow &window, QWidget *toRaise)

@@ -49,14 +49,16 @@ public:
     // True when a window of another program of this class answers with the id;
     // stores the id first, so that from now on this program answers with it.
     bool FindPrevInstance(const QString &className, qint64 instanceId, bool activate);
-    // Asks the found instance to come to the front (only when activate is set).
-    void RestorePrevInstance(const BusEndpoint &window, bool activate);
+    // Asks the found instance to come to the front (only when activate is set); true
+    // when it answered that it did.
+    bool RestorePrevInstance(const BusEndpoint &window, bool activate);
     // The window found by the last search.
     std::optional<BusEndpoint> foundWindow() const { return m_found; }
 
     // The back office's and the handheld server's start: unless "/multi" is among the
     // arguments, looks for a running instance of the class with the id and brings it
-    // forward. False when one answered: the program then ends with ExitCodeRunning.
+    // forward. False when one answered: the program then ends with ExitCodeRunning, and
+    // its error output says that it is already running and was brought forward.
     bool continueStartup(const QStringList &arguments, const QString &className, qint64 instanceId);
     // The touch program's start: only when its setting asks for the check, looks
     // for a running rooms screen answering TouchInstanceId. False as above.
@@ -79,4 +81,5 @@ private:
     quint32 m_msgInstance = 0;
     qint64 m_instanceId = 0;
     std::optional<BusEndpoint> m_found;
+    bool m_raised = false;
 };

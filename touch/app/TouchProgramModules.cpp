@@ -335,6 +335,5 @@ int TouchProgramModules::EseguiComandaPrincipale()
     form.SetTavolo(0, QStringLiteral("L"));
     form.CaricaComanda();
     form.SetComandaTavolo(false);
-    form.setWindowState(Qt::WindowMaximized);
     return form.exec();
 }

@@ -93,7 +93,6 @@ void TouchStartupDialogs::runMainForm()
         screen.SetPrevInstance(m_prevInstance);
         if (!screen.FormCreate())
             return;
-        screen.setWindowState(Qt::WindowMaximized);
         screen.exec();
         return;
     }

@@ -3,6 +3,7 @@
 #include "ModalResult.h"
 #include "TColor95Button.h"
 #include "TouchDialogSettings.h"
+#include "TouchGeometry.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@ TMdWnSearchData::TMdWnSearchData(QWidget *parent)
     for (const char *name : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"}) {
         if (auto *arrow = m_calendar->findChild<QToolButton *>(QLatin1String(name))) {
             arrow->setIconSize(QSize(36, 36));
-            arrow->setMinimumSize(56, 44);
+            arrow->setMinimumSize(56, 48);
         }
     }
     body()->addWidget(m_calendar, 1);
@@ -45,7 +46,7 @@ TMdWnSearchData::TMdWnSearchData(QWidget *parent)
 
     resize(560, 480);
     if (TouchDialogSettings::GetRisoluzione800x600())
-        setWindowState(windowState() | Qt::WindowMaximized);
+        TouchGeometry::fillAvailableGeometry(this);
 }
 
 void TMdWnSearchData::Conferma()

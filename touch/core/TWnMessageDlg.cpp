@@ -6,16 +6,15 @@
 #include "TNetGradient.h"
 #include "TTiledBitmap.h"
 #include "TouchDialogSettings.h"
+#include "TouchGeometry.h"
 #include "TouchPictures.h"
 #include "UApplication.h"
 #include "UtilsBuildNumber.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMediaPlayer>
-#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 
@@ -103,8 +102,7 @@ TWnMessageDlg::TWnMessageDlg(QWidget *parent)
         }
     });
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    TouchGeometry::fitAndCentre(this);
 }
 
 TWnMessageDlg::~TWnMessageDlg()

@@ -4,6 +4,7 @@
 #include "TColor95Button.h"
 #include "TNetGradient.h"
 #include "TTiledBitmap.h"
+#include "TouchGeometry.h"
 
 #include <QVBoxLayout>
 
@@ -47,6 +48,12 @@ void TouchDialogFrame::resizeEvent(QResizeEvent *event)
 {
     m_background->setGeometry(rect());
     QDialog::resizeEvent(event);
+}
+
+void TouchDialogFrame::showEvent(QShowEvent *event)
+{
+    TouchGeometry::fitAndCentre(this);
+    QDialog::showEvent(event);
 }
 
 TColor95Button *TouchDialogFrame::makeOkButton(const QString &caption, QWidget *parent)

@@ -7,7 +7,8 @@ class TColor95Button;
 class QVBoxLayout;
 
 // Common frame of the touch dialogs: no title bar (a gradient bar carries the title),
-// a tiled background and a body below the bar for the dialog's own controls.
+// a tiled background and a body below the bar for the dialog's own controls. Shown, the
+// dialog is kept inside the screen's available geometry and centred on it.
 class TouchDialogFrame : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +27,7 @@ protected:
     void reject() override;
     QVBoxLayout *body() const { return m_body; }
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QWidget *m_background = nullptr;

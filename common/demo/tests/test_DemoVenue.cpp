@@ -88,6 +88,12 @@ void expectKeyRows(VenueDb &v)
     EXPECT_EQ(v.column(mat, "SELECT DESCRIZIONE FROM T_SALA ORDER BY ID"), (QStringList{"Sala interna", "Veranda"}));
     EXPECT_EQ(v.column(mat, "SELECT DISTINCT ID_SALA FROM T_tavolo WHERE FL_STATO = 'L' ORDER BY ID_SALA"),
               (QStringList{"1", "2"}));
+    // Not parked and offered to every handheld: an empty flag reads as parked there.
+    EXPECT_EQ(v.scalar(mat, "SELECT COUNT(*) FROM T_tavolo WHERE COALESCE(FL_PARCHEGGIATO, '') <> 'N' "
+                            "OR COALESCE(FL_P1, '') <> 'S' OR COALESCE(FL_P2, '') <> 'S' OR COALESCE(FL_P3, '') <> 'S' "
+                            "OR COALESCE(FL_P4, '') <> 'S' OR COALESCE(FL_P5, '') <> 'S'")
+                  .toInt(),
+              0);
 
     // Article keys on the touch layout name existing articles; every group has keys.
     const QString tap = QString::fromLatin1(Alias::Tap);
@@ -163,6 +169,8 @@ TEST(DemoVenue, SqliteVenueHasEverythingTheProgramsNeed)
     IniFile sale(QDir(venue.folder()).filePath("Tessarino.ini"));
     IniFile server(QDir(venue.folder()).filePath("Gorvik.ini"));
     EXPECT_TRUE(sale.readBool("Generale", "Gestione Sale"));
+    // The waiter logs in on the rooms screen.
+    EXPECT_EQ(sale.readInteger("Generale", "GestioneUtente"), 1);
     EXPECT_EQ(sale.readString("Generale", "IniCuvodesk"), backOffice.fileName());
     EXPECT_EQ(backOffice.readInteger("Vendita", "Cassa"), 1);
     EXPECT_TRUE(backOffice.readBool("Stampa Settori", "UsaStampaSettori"));

@@ -9,7 +9,7 @@ PeerProcess::PeerProcess(const QString &busFolder, const QStringList &arguments)
     env.insert(QStringLiteral("POS_BUS_DIR"), busFolder);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     m_process.setProcessEnvironment(env);
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QStringLiteral(BUS_TEST_PEER), arguments);
     m_process.waitForStarted();
 }
@@ -21,6 +21,7 @@ PeerProcess::~PeerProcess()
 
 void PeerProcess::readLines()
 {
+    m_errors += m_process.readAllStandardError();
     m_pending += m_process.readAllStandardOutput();
     qsizetype nl;
     while ((nl = m_pending.indexOf('\n')) >= 0) {
@@ -48,6 +49,12 @@ QStringList PeerProcess::lines()
 {
     readLines();
     return m_lines;
+}
+
+QString PeerProcess::errors()
+{
+    readLines();
+    return QString::fromUtf8(m_errors);
 }
 
 int PeerProcess::waitForExit(int timeoutMs)

@@ -14,6 +14,8 @@ public:
     QString waitForLine(const QString &prefix, int timeoutMs = 15000);
     // Every line printed so far.
     QStringList lines();
+    // What it wrote on its error output so far.
+    QString errors();
     // Waits for the program to end; its exit code, or -1 when it did not end.
     int waitForExit(int timeoutMs = 15000);
     void kill();
@@ -24,6 +26,7 @@ private:
 
     QProcess m_process;
     QByteArray m_pending;
+    QByteArray m_errors;
     QStringList m_lines;
     qsizetype m_seen = 0;
 };

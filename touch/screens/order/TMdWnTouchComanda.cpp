@@ -10,6 +10,7 @@
 #include "TouchButtons.h"
 #include "TouchCodeTables.h"
 #include "TouchDisplayText.h"
+#include "TouchGeometry.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -43,8 +44,6 @@ TMdWnTouchComanda::TMdWnTouchComanda(
 {
     setObjectName(QStringLiteral("TMdWnTouchComanda"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    // The taskbar of the desktop is never reserved here: the form covers the screen.
-    setWindowState(Qt::WindowMaximized);
 
     auto *root = new QHBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -84,11 +83,19 @@ TMdWnTouchComanda::TMdWnTouchComanda(
     middle->addWidget(pnOperatori);
     keys->addLayout(middle, 1);
 
-    // Order side: the order screen's area, the user display and the pad.
+    // Order side: the order screen's area, the user display and the pad, and beside them
+    // the column of function keys as high as the side.
     Panel2 = new QWidget(splitter);
-    auto *right = new QVBoxLayout(Panel2);
-    right->setContentsMargins(2, 2, 2, 2);
+    auto *orderSide = new QHBoxLayout(Panel2);
+    orderSide->setContentsMargins(2, 2, 2, 2);
+    orderSide->setSpacing(3);
+    auto *right = new QVBoxLayout;
     right->setSpacing(2);
+    orderSide->addLayout(right, 1);
+    functionArea = new QWidget(Panel2);
+    functionArea->setObjectName(QStringLiteral("PnFunzioni"));
+    functionArea->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    orderSide->addWidget(functionArea);
     orderArea = new QWidget(Panel2);
     right->addWidget(orderArea, 1);
     MeUserDisplay = new QPlainTextEdit(Panel2);
@@ -166,6 +173,9 @@ TMdWnTouchComanda::TMdWnTouchComanda(
         for (TColor95Button *b : pnOperatori->findChildren<TColor95Button *>(Qt::FindDirectChildrenOnly))
             delete b;
     }
+    // Maximised without a title bar: the form covers the screen's available geometry
+    // itself, also where no window manager maximises it.
+    TouchGeometry::fillAvailableGeometry(this);
 }
 
 TMdWnTouchComanda::~TMdWnTouchComanda()
@@ -257,8 +267,8 @@ void TMdWnTouchComanda::buildGroupButtons()
 }
 
 // The group keys keep their configured height; when the column is too short for all of
-// them (a layout made for a bigger screen) they share its height, so every group stays
-// reachable.
+// them (a layout made for a bigger screen) they share its height above the order screen's
+// keys at the bottom, so every group stays reachable.
 void TMdWnTouchComanda::placeGroupButtons()
 {
     QList<TMrvdxfColorButton *> keys;
@@ -269,7 +279,7 @@ void TMdWnTouchComanda::placeGroupButtons()
     if (keys.isEmpty())
         return;
     int height = m_params.gruppoH;
-    const int available = PnGroupButtons->height() - 4;
+    const int available = PnGroupButtons->height() - 4 - GroupPanelReserved();
     if (available > 0 && keys.size() * (height + 2) > available)
         height = std::max(20, available / int(keys.size()) - 2);
     int top = 4;

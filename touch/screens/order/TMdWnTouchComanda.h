@@ -71,8 +71,10 @@ public:
     // Panel1: the keys (groups and elements); Panel2: the order side.
     QWidget *Panel1 = nullptr;
     QWidget *Panel2 = nullptr;
-    // Filled by the order screen: the order grid and its function keys.
+    // Filled by the order screen: the order grid, and its function keys in a column as
+    // high as the order side.
     QWidget *orderArea = nullptr;
+    QWidget *functionArea = nullptr;
 
 protected:
     virtual void AggiungiTestoDisplay(const QString &text);
@@ -84,6 +86,8 @@ protected:
     virtual void GiacenzaClicked();
     // The group panel changed size (the order screen places its keys there).
     virtual void GroupPanelResized() { }
+    // The height at the bottom of the group panel that the order screen's keys take.
+    virtual int GroupPanelReserved() const { return 0; }
     bool eventFilter(QObject *watched, QEvent *event) override;
     void placeGroupButtons();
     void showStockPopup();

@@ -126,7 +126,7 @@ TWnTouchComanda::~TWnTouchComanda()
 
 TColor95Button *TWnTouchComanda::functionButton(const QString &name, const QString &caption, int tag)
 {
-    auto *b = new TColor95Button(caption, orderArea);
+    auto *b = new TColor95Button(caption, functionArea);
     b->setObjectName(name);
     b->setProperty("tag", tag);
     b->setOptions({});
@@ -136,10 +136,6 @@ TColor95Button *TWnTouchComanda::functionButton(const QString &name, const QStri
     f.setBold(true);
     f.setPointSize(10);
     b->setFont(f);
-    b->setFixedWidth(100);
-    b->setMinimumHeight(40);
-    b->setMaximumHeight(60);
-    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     return b;
 }
 
@@ -250,8 +246,6 @@ void TWnTouchComanda::buildOrderArea()
     left->addLayout(info);
     row->addLayout(left, 1);
 
-    auto *fn = new QVBoxLayout;
-    fn->setSpacing(2);
     HemisphereButton1 = functionButton(QStringLiteral("HemisphereButton1"), QStringLiteral("Uscita"), 0);
     HemisphereButton1->setColor(QColor(200, 0, 0));
     BtnCercaArticolo = functionButton(QStringLiteral("BtnCercaArticolo"), QStringLiteral("Ricerca ..."), -1);
@@ -270,13 +264,13 @@ void TWnTouchComanda::buildOrderArea()
     BtnEspRiga = functionButton(QStringLiteral("BtnEspRiga"), QStringLiteral("Esp. riga"), 3);
     HemisphereButton10 = functionButton(QStringLiteral("HemisphereButton10"), QStringLiteral("Esp. tutto"), 3);
     BtnListino = functionButton(QStringLiteral("BtnListino"), QStringLiteral("Listino"), 3);
-    for (TColor95Button *b : {HemisphereButton1, BtnCercaArticolo, HemisphereButton2, HemisphereButton9,
-             HemisphereButton3, HemisphereButton4, HemisphereButton5, HemisphereButton11, BtnConto,
-             HemisphereButton6, HemisphereButton7, HemisphereButton8, BtnCameriere, BtnEspRiga, HemisphereButton10,
-             BtnListino})
-        fn->addWidget(b);
-    fn->addStretch();
-    row->addLayout(fn);
+    m_funzioni = {HemisphereButton1, BtnCercaArticolo, HemisphereButton2, HemisphereButton9, HemisphereButton3,
+        HemisphereButton4, HemisphereButton5, HemisphereButton11, BtnConto, HemisphereButton6, HemisphereButton7,
+        HemisphereButton8, BtnCameriere, BtnEspRiga, HemisphereButton10, BtnListino};
+    functionArea->installEventFilter(this);
+    // A key shown or hidden later (by the layouts, by the kind of order) moves the rest.
+    for (TColor95Button *b : std::as_const(m_funzioni))
+        b->installEventFilter(this);
 
     connect(HemisphereButton1, &QAbstractButton::clicked, this, &TWnTouchComanda::Uscita);
     connect(BtnCercaArticolo, &QAbstractButton::clicked, this,
@@ -338,10 +332,15 @@ void TWnTouchComanda::layoutFunctionButtons()
         // Smaller pad keys; the keys with a negative tag make room for the rest.
         const int w8 = int(std::lround(0.8 * 60));
         const int h8 = int(std::lround(0.8 * 48));
-        for (int n = 1; n <= 16; ++n)
+        for (int n = 1; n <= 16; ++n) {
             padKey(n)->setFixedSize(w8, h8);
+            // A font that the smaller keys hold ("Enter", "Canc").
+            QFont f = padKey(n)->font();
+            f.setPointSize(9);
+            padKey(n)->setFont(f);
+        }
         PnTastNum->setFixedHeight(4 * h8 + 4);
-        for (TColor95Button *b : orderArea->findChildren<TColor95Button *>()) {
+        for (TColor95Button *b : std::as_const(m_funzioni)) {
             if (b->property("tag").toInt() < 0)
                 b->hide();
         }
@@ -361,6 +360,9 @@ void TWnTouchComanda::layoutFunctionButtons()
             BtnEspRiga->hide();
             HemisphereButton11->show();
             HemisphereButton2->hide();
+            // The document key takes the place of "Esp. riga" in the column.
+            m_funzioni.removeOne(HemisphereButton11);
+            m_funzioni.insert(m_funzioni.indexOf(BtnEspRiga), HemisphereButton11);
         }
     }
 
@@ -378,6 +380,35 @@ void TWnTouchComanda::layoutFunctionButtons()
     need(HemisphereButton10, bool(m_services.esportaTutto));
     need(BtnListino, bool(m_services.cercaListino));
     need(BtnCameriere, bool(m_services.cercaCameriere) && m_settings.gestioneSale);
+    placeFunctionButtons();
+}
+
+void TWnTouchComanda::placeFunctionButtons()
+{
+    constexpr int Width = 100;
+    constexpr int MinHeight = 44;
+    constexpr int MaxHeight = 60;
+    constexpr int Gap = 2;
+    QList<TColor95Button *> shown;
+    for (TColor95Button *b : std::as_const(m_funzioni))
+        if (!b->isHidden())
+            shown << b;
+    if (shown.isEmpty())
+        return;
+    // The design's column of keys; a screen too low for it gets a second column. Before
+    // the form is laid out the column is as high as the form: a width asked for a column
+    // of a few pixels would widen the form past the screen.
+    int height = functionArea->height();
+    if (!functionArea->isVisible())
+        height = std::max(height, this->height() - 4);
+    height = std::max(height, MinHeight);
+    const int perColumn = std::max(1, (height + Gap) / (MinHeight + Gap));
+    const int columns = int((shown.size() + perColumn - 1) / perColumn);
+    const int rows = int((shown.size() + columns - 1) / columns);
+    const int keyHeight = std::clamp((height + Gap) / rows - Gap, MinHeight, MaxHeight);
+    functionArea->setFixedWidth(columns * Width + (columns - 1) * Gap);
+    for (int i = 0; i < shown.size(); ++i)
+        shown[i]->setGeometry((i / rows) * (Width + Gap), (i % rows) * (keyHeight + Gap), Width, keyHeight);
 }
 
 void TWnTouchComanda::arrangeGroupPanelButtons()
@@ -427,6 +458,7 @@ void TWnTouchComanda::arrangeGroupPanelButtons()
         m_openOrder->CaricaComandaTavolo(m_bill, m_course, m_tavolo, m_modified);
     });
     placeGroupPanelButtons();
+    placeGroupButtons();
 }
 
 void TWnTouchComanda::placeGroupPanelButtons()
@@ -448,10 +480,25 @@ void TWnTouchComanda::GroupPanelResized()
     placeGroupPanelButtons();
 }
 
+int TWnTouchComanda::GroupPanelReserved() const
+{
+    int reserved = 0;
+    for (const TColor95Button *b : {BtnCassetto, btnRaggruppa}) {
+        if (b && !b->isHidden())
+            reserved += params().gruppoH + 2;
+    }
+    return reserved;
+}
+
 bool TWnTouchComanda::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == pnOperatori && event->type() == QEvent::Resize)
         buildWaiterStrip();
+    if (watched == functionArea && event->type() == QEvent::Resize)
+        placeFunctionButtons();
+    if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        && m_funzioni.contains(qobject_cast<TColor95Button *>(watched)))
+        placeFunctionButtons();
     if (watched == ImTavolo && event->type() == QEvent::MouseButtonRelease && m_tavolo > 0)
         ShowDatiTavolo(m_tavolo, m_statoTavolo, this);
     return TMdWnTouchComanda::eventFilter(watched, event);

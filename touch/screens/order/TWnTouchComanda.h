@@ -131,6 +131,7 @@ protected:
     void TastoPad(int n) override;
     void GiacenzaClicked() override;
     void GroupPanelResized() override;
+    int GroupPanelReserved() const override;
     void reject() override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -141,6 +142,9 @@ private:
     TColor95Button *functionButton(const QString &name, const QString &caption, int tag);
     void buildOrderArea();
     void layoutFunctionButtons();
+    // The shown function keys top down in the column, in as many columns as the height
+    // needs.
+    void placeFunctionButtons();
     void arrangeGroupPanelButtons();
     void placeGroupPanelButtons();
     void setPadEntry(bool entry);
@@ -167,6 +171,8 @@ private:
     int m_tipoComanda = 0;
     bool m_comandaTavolo = false;
     int m_documento = 0;
+    // The function keys in the order of their column.
+    QList<TColor95Button *> m_funzioni;
     QString m_statoTavolo = QStringLiteral("L");
     TFieldsVenditat m_bill;
     int m_course = 0;

@@ -3,6 +3,7 @@
 #include "TTiledBitmap.h"
 #include "TouchButtons.h"
 #include "TouchCodeTables.h"
+#include "TouchGeometry.h"
 #include "TouchPictures.h"
 
 #include <QLabel>
@@ -14,6 +15,7 @@ constexpr int PaddingSale = 12;
 constexpr int LarghezzaFunzioni = 112;
 constexpr int AltezzaFiltri = 76;
 constexpr int AltezzaFiltri800 = 68;
+constexpr int DimensioneFiltri = 9;
 // Windows colours of the rooms: blue and red.
 const QColor Blu(0, 0, 255);
 const QColor Rosso(255, 0, 0);
@@ -48,6 +50,32 @@ QLabel *nuovaEtichetta(QWidget *parent, const QString &name, int pointSize, bool
     label->setAutoFillBackground(true);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
+}
+
+// The caption in the largest size, up to the design's, that the button's width holds;
+// where one line does not hold it even small, it goes on two lines.
+void adattaCaption(QAbstractButton *button, const QString &caption, int designSize)
+{
+    const auto larghezza = [](const QFont &f, const QString &testo) {
+        int w = 0;
+        for (const QString &riga : testo.split(QLatin1Char('\n')))
+            w = std::max(w, QFontMetrics(f).horizontalAdvance(riga));
+        return w;
+    };
+    QString testo = caption;
+    const int spazio = caption.indexOf(QLatin1Char(' '), caption.size() / 2 - 1);
+    const int piccola = designSize - 1;
+    QFont f = button->font();
+    f.setPointSize(piccola);
+    if (larghezza(f, testo) > button->width() - 6 && spazio > 0)
+        testo = caption.left(spazio) + QLatin1Char('\n') + caption.mid(spazio + 1);
+    for (int size = designSize; size > 6; --size) {
+        f.setPointSize(size);
+        if (larghezza(f, testo) <= button->width() - 6)
+            break;
+    }
+    button->setFont(f);
+    button->setText(testo);
 }
 
 void coloraEtichetta(QLabel *label, const QColor &sfondo, const QColor &testo)
@@ -133,6 +161,8 @@ TMdWnSaleTouch::TMdWnSaleTouch(RoomsScreenData &data, const RoomsScreenSettings 
             RicreaPagina(m_pagina + 1);
     });
     AggiornaPaginazione();
+    // Maximised without a title bar, also where no window manager maximises it.
+    TouchGeometry::fillAvailableGeometry(this);
 }
 
 TMdWnSaleTouch::~TMdWnSaleTouch() = default;
@@ -140,6 +170,7 @@ TMdWnSaleTouch::~TMdWnSaleTouch() = default;
 TColor95Button *TMdWnSaleTouch::CreaFiltro(const QString &caption, int tag, int statoGlifo)
 {
     auto *b = new TColor95Button(caption, m_pnlFiltri);
+    b->setProperty("caption", caption);
     b->setGroupIndex(1);
     b->setGlyphLayout(TColor95Button::GlyphAbove);
     b->setGlyph(PictureStato(statoGlifo).scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
@@ -147,7 +178,7 @@ TColor95Button *TMdWnSaleTouch::CreaFiltro(const QString &caption, int tag, int 
     b->setOptions({});
     b->setProperty("tag", tag);
     QFont f = b->font();
-    f.setPointSize(9);
+    f.setPointSize(DimensioneFiltri);
     b->setFont(f);
     m_filtri << b;
     connect(b, &QAbstractButton::clicked, this, [this, b] { onFiltro(b); });
@@ -271,6 +302,7 @@ void TMdWnSaleTouch::DisponiFiltri()
         if (m_settings.risoluzione800x600 && m_settings.gestionePrenotazioni)
             bw = b == m_btnPark ? 97 : 80;
         b->setGeometry(x, 3, bw, altezza);
+        adattaCaption(b, b->property("caption").toString(), DimensioneFiltri);
         x += bw + 2;
     }
 }

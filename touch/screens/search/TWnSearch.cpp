@@ -9,6 +9,7 @@
 #include "TKeyboard.h"
 #include "TSearchSource.h"
 #include "TWnMessageDlg.h"
+#include "TouchGeometry.h"
 #include "TouchIni.h"
 
 #include <QApplication>
@@ -37,6 +38,8 @@ public:
 };
 
 const QColor kColoreCodice(255, 255, 200);
+// The size of the 800 x 600 forms.
+const QSize kSize800(790, 590);
 const QColor kColoreDescrizione(210, 235, 255);
 
 QLineEdit *readOnlyEdit(const QString &name, QWidget *parent)
@@ -192,6 +195,7 @@ void TWnSearch::build()
 
 void TWnSearch::Disponi800()
 {
+    m_disposto800 = true;
     Keyboard1()->setFixedHeight(205);
     // Smaller keys, so that the five rows fit the keyboard's height.
     for (QAbstractButton *key : Keyboard1()->findChildren<QAbstractButton *>())
@@ -200,6 +204,10 @@ void TWnSearch::Disponi800()
     for (QGroupBox *g : findChildren<QGroupBox *>()) {
         if (g->layout())
             g->layout()->setContentsMargins(6, 2, 6, 2);
+        // Titles in a smaller font, so that the groups' row holds the 800 pixels' width.
+        QFont title = g->font();
+        title.setPointSize(10);
+        g->setFont(title);
     }
     m_search->setMinimumWidth(80);
     BtnOk()->setFixedSize(100, 64);
@@ -218,7 +226,7 @@ void TWnSearch::Disponi800()
     QFont small = m_annullaSelezione->font();
     small.setPointSize(8);
     m_annullaSelezione->setFont(small);
-    resize(790, 590);
+    resize(kSize800);
 }
 
 Dataset *TWnSearch::Lista() const
@@ -407,6 +415,14 @@ void TWnSearch::Conferma()
 
 void TWnSearch::showEvent(QShowEvent *event)
 {
+    // The normal form is laid out for a screen bigger than 800 x 600.
+    const QSize area = TouchGeometry::availableGeometry(this).size();
+    if (!m_disposto800 && (width() > area.width() || height() > area.height())) {
+        Disponi800();
+        // The smaller controls' minimum first, then the smaller size.
+        layout()->activate();
+        resize(kSize800);
+    }
     TMdWnTastiera::showEvent(event);
     ApplicaLarghezze();
     m_search->setFocus();

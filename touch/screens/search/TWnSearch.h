@@ -58,7 +58,8 @@ public:
     TColor95Button *BtnTrova() const { return m_trova; }
 
 protected:
-    // The 800x600 forms place the same controls in a smaller window.
+    // The 800x600 forms place the same controls in a smaller window; so does any search
+    // shown on a screen too small for the normal form.
     virtual void Disponi800();
     void Conferma() override;
     void showEvent(QShowEvent *event) override;
@@ -96,6 +97,7 @@ protected:
     QVariant m_selected;
     int m_helpContext = 0;
     bool m_contains = false;
+    bool m_disposto800 = false;
     bool m_suppress = false;
     // The badge forms' company column.
     bool m_conDitta = false;

@@ -51,6 +51,8 @@ protected:
             aperture.append({tavolo, documento, tipo});
         };
         EXPECT_TRUE(screen->FormCreate());
+        // The screen maximises itself: the test's own size instead.
+        screen->setWindowState(Qt::WindowNoState);
         screen->resize(size);
         screen->show();
         return *screen;

@@ -49,6 +49,7 @@ TEST(RoomsScreenDemo, ShowsTheVenueAndRepaintsAChangedTable)
             return 1;
         };
         w.OnSceltaDataMenu = [](QDate &) { return 2; };
+        w.OnLogin = [](QString &) { return 1; };
         w.OnApriComanda = [](int, int, int) {};
         ASSERT_TRUE(w.FormCreate());
         w.resize(size);

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "Database.h"
+#include "LocalBus.h"
+#include "ModalDriver.h"
+#include "Registry.h"
+#include "RoomsScreenModules.h"
+#include "SaleTestVenue.h"
+#include "TDmDatabase.h"
+#include "TWnNumero.h"
+#include "TWnSaleTouch.h"
+#include "TouchButtons.h"
+#include "TouchIni.h"
+#include "TouchProgramModules.h"
+#include "UApplication.h"
+
+#include <QDir>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+// The touch program's modules on the demo venue, shared by the tests that drive it as a
+// waiter would.
+
+// Pictures go to the folder named by POS_SHOTS_DIR, when it is set.
+inline void shot(QWidget *w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("POS_SHOTS_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    w->grab().save(QDir(folder).filePath(name));
+}
+
+inline QVariant scalar(Database &db, const QString &sql)
+{
+    QSqlQuery q = db.exec(sql);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+// The demo venue as the program folder, the program's modules over its databases and
+// the rooms screen wired to them, as the start-up builds them.
+class ProgramOnDemo {
+public:
+    // prepare sets the venue's INI keys before the modules are created.
+    explicit ProgramOnDemo(const std::function<void(SaleTestVenue &)> &prepare = {})
+    {
+        if (prepare) {
+            prepare(venue);
+            ResetApplicationIni();
+        }
+        Registry::setUserFolder(venue.file(QStringLiteral("registry")));
+        LocalBus::setFolder(bus.path());
+        databases = std::make_unique<TDmDatabase>();
+        modules = std::make_unique<TouchProgramModules>(*databases);
+        modules->messaggio = [this](int kind, const QString &text) {
+            messages << QStringLiteral("%1: %2").arg(kind).arg(text);
+            return answer ? answer(kind, text) : 1;
+        };
+        rooms = std::make_unique<RoomsScreenModules>(
+            modules->tables(), modules->rooms(), RoomsScreenSettings::FromIni());
+        modules->CollegaSale(screen());
+        screen().OnSceltaDataMenu = [](QDate &) { return 2; };
+        // The demo's waiter login, answered as the waiter of the hall.
+        screen().OnLogin = [](QString &nome) {
+            nome = QStringLiteral("SALA");
+            return 1;
+        };
+    }
+    ~ProgramOnDemo()
+    {
+        rooms.reset();
+        modules.reset();
+        databases.reset();
+        LocalBus::setFolder({});
+    }
+    TWnSaleTouch &screen() { return rooms->screen(); }
+    Database &cuvo() { return *databases->DbCuvo(); }
+    int lockedTable()
+    {
+        return scalar(cuvo(), QStringLiteral("SELECT MIN(ID_TAV_MOD_CUVODESK) FROM Cliente"))
+            .toInt();
+    }
+    // The first free table of the screen's room.
+    TTavoloColor95Button *freeTable()
+    {
+        for (TTavoloColor95Button *b : screen().BottoniTavolo())
+            if (b->flStato == QLatin1String("L"))
+                return b;
+        return nullptr;
+    }
+
+    SaleTestVenue venue;
+    QTemporaryDir bus;
+    std::unique_ptr<TDmDatabase> databases;
+    std::unique_ptr<TouchProgramModules> modules;
+    std::unique_ptr<RoomsScreenModules> rooms;
+    QStringList messages;
+    std::function<int(int, const QString &)> answer;
+};
+
+// The covers pad of a free table: the keys typed, then "OK"; `then` runs first, to
+// arm what comes after the pad.
+inline void answerCovers(const QStringList &keys, const std::function<void()> &then = {})
+{
+    ModalDriver::whenShown<TWnNumero>([keys, then](TWnNumero *pad) {
+        if (then)
+            then();
+        for (const QString &k : keys)
+            ModalDriver::click(pad->Key(k));
+        ModalDriver::click(pad->Key(QStringLiteral("OK")));
+    });
+}

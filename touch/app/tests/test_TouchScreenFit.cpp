@@ -1,0 +1,327 @@
+#include "ModalDriver.h"
+#include "OrderScreenKeys.h"
+#include "ProgramOnDemo.h"
+#include "TDmTouchTables.h"
+#include "TWnDatiTavolo.h"
+#include "TWnDouble.h"
+#include "TWnEsportaComanda.h"
+#include "TWnMessageDlg.h"
+#include "TWnNumero.h"
+#include "TWnOra.h"
+#include "TWnSaleTouch.h"
+#include "TWnSearch.h"
+#include "TWnSearchArticolo.h"
+#include "TWnSearchBadge.h"
+#include "TWnSearchData.h"
+#include "TWnTastiera.h"
+#include "TWnTouchComanda.h"
+#include "TfmModDescrizione.h"
+#include "TfmUtente.h"
+#include "TouchGeometry.h"
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// Every touch form at the screen size this run was given (800x600 and 1024x768, see
+// pos_add_screen_test): the window inside the screen, every button shown whole inside
+// the window and the screen, and the dialogs of the touch screens with touch-sized
+// controls. With POS_SHOTS_DIR set, each form is also saved there as a picture.
+
+namespace {
+
+QRect available()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+QString screenName()
+{
+    const QRect s = QGuiApplication::primaryScreen()->geometry();
+    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+}
+
+QString describe(const QWidget *w, const QRect &r)
+{
+    QString name = w->objectName();
+    if (const auto *b = qobject_cast<const QAbstractButton *>(w);
+        b && !b->text().trimmed().isEmpty())
+        name += QStringLiteral(" \"") + b->text().simplified() + QLatin1Char('"');
+    return QStringLiteral("%1 %2 at %3,%4 %5x%6")
+        .arg(QString::fromLatin1(w->metaObject()->className()), name)
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height());
+}
+
+// The buttons of the window that are shown but not whole: cut by a panel, by the
+// window's edge or by the screen's.
+QStringList buttonsNotWhole(QWidget *window)
+{
+    QStringList out;
+    if (!available().contains(window->geometry()))
+        out << QStringLiteral("the window ") + describe(window, window->geometry());
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        if (b->window() != window || !b->isVisibleTo(window) || b->size().isEmpty())
+            continue;
+        const QRect r(b->mapTo(window, QPoint()), b->size());
+        bool whole = window->rect().contains(r);
+        for (QWidget *p = b->parentWidget(); whole && p && p != window; p = p->parentWidget())
+            whole = QRect(p->mapTo(window, QPoint()), p->size()).contains(r);
+        whole = whole && available().contains(QRect(window->mapToGlobal(r.topLeft()), r.size()));
+        if (!whole)
+            out << describe(b, QRect(window->mapToGlobal(r.topLeft()), r.size()));
+    }
+    return out;
+}
+
+// The buttons shown lower than a finger (the calendar's own header buttons aside).
+QStringList buttonsTooSmall(QWidget *window)
+{
+    QStringList out;
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        if (b->window() != window || !b->isVisibleTo(window))
+            continue;
+        if (b->objectName().startsWith(QLatin1String("qt_calendar_"))
+            && !b->objectName().endsWith(QLatin1String("month")))
+            continue;
+        if (b->height() < TouchGeometry::MinTouchHeight)
+            out << describe(b, b->geometry());
+    }
+    return out;
+}
+
+void expectFits(QWidget *w, const QString &shotName)
+{
+    QTest::qWait(50);
+    EXPECT_TRUE(w->isVisible()) << shotName.toStdString();
+    const QStringList cut = buttonsNotWhole(w);
+    EXPECT_TRUE(cut.isEmpty()) << shotName.toStdString() << ": "
+                               << cut.join(QStringLiteral("; ")).toStdString();
+    shot(w, QStringLiteral("fit-%1-%2.png").arg(shotName, screenName()));
+}
+
+void expectTouchSized(QWidget *w, const QString &name)
+{
+    const QStringList small = buttonsTooSmall(w);
+    EXPECT_TRUE(small.isEmpty()) << name.toStdString() << ": "
+                                 << small.join(QStringLiteral("; ")).toStdString();
+}
+
+// The window covers the available geometry, also at its own geometry: a display without
+// a window manager (a bare X server) honours no maximised state.
+void expectCoversScreen(QWidget *w)
+{
+    EXPECT_EQ(w->geometry(), available());
+    const Qt::WindowStates states = w->windowState();
+    w->setWindowState(states & ~Qt::WindowMaximized);
+    QTest::qWait(50);
+    EXPECT_EQ(w->geometry(), available());
+    w->setWindowState(states);
+    QTest::qWait(50);
+}
+
+// Every group key of the order screen shows its elements: a key panel too narrow for one
+// element key shows none.
+void expectElementKeysForEveryGroup(TWnTouchComanda *f)
+{
+    const QList<TMrvdxfColorButton *> groups = f->groupButtons();
+    ASSERT_FALSE(groups.isEmpty());
+    for (TMrvdxfColorButton *g : groups) {
+        ModalDriver::click(g);
+        QTest::qWait(120);
+        EXPECT_FALSE(f->elementButtons().isEmpty())
+            << g->lines().join(QLatin1Char(' ')).toStdString();
+    }
+    ModalDriver::click(groups.first());
+    QTest::qWait(120);
+}
+
+// Opens a free table of the rooms screen and runs `check` on its order screen, then
+// leaves it.
+void onOrderScreen(ProgramOnDemo &p, const std::function<void(TWnTouchComanda *)> &check)
+{
+    TTavoloColor95Button *button = p.freeTable();
+    ASSERT_NE(button, nullptr);
+    bool seen = false;
+    ModalDriver::whenShown<TWnNumero>([&](TWnNumero *pad) {
+        expectFits(pad, QStringLiteral("covers"));
+        expectTouchSized(pad, QStringLiteral("covers"));
+        ModalDriver::whenShown<TWnTouchComanda>([&](TWnTouchComanda *f) {
+            seen = true;
+            const auto leave = qScopeGuard([f] {
+                if (f->isVisible())
+                    f->done(0);
+            });
+            QTest::qWait(100);
+            check(f);
+        });
+        ModalDriver::click(pad->Key(QStringLiteral("2")));
+        ModalDriver::click(pad->Key(QStringLiteral("OK")));
+    });
+    ModalDriver::click(button);
+    EXPECT_TRUE(seen);
+}
+
+// A search opened by a key of the order screen: it fits, and "Annulla" closes it.
+template<class Dialog> void expectSearchFits(TColor95Button *key, const QString &name)
+{
+    ASSERT_TRUE(key->isVisible()) << name.toStdString();
+    bool seen = false;
+    ModalDriver::whenShown<Dialog>([&](Dialog *d) {
+        seen = true;
+        expectFits(d, name);
+        ModalDriver::click(d->BtnAnnulla());
+    });
+    ModalDriver::click(key);
+    EXPECT_TRUE(seen) << name.toStdString();
+}
+
+void checkOrderScreen(TWnTouchComanda *f, bool small)
+{
+    expectCoversScreen(f);
+    expectFits(f, small ? QStringLiteral("order-800layout") : QStringLiteral("order"));
+    expectElementKeysForEveryGroup(f);
+
+    // "Esp. tutto" on an order with a line: the export choice, touch-sized.
+    ModalDriver::click(f->elementButtons().first());
+    bool choice = false;
+    ModalDriver::whenShown<TWnEsportaComanda>([&](TWnEsportaComanda *d) {
+        choice = true;
+        expectFits(d, QStringLiteral("export-choice"));
+        expectTouchSized(d, QStringLiteral("export-choice"));
+        EXPECT_GE(d->RbExportAll()->height(), TouchGeometry::MinTouchHeight);
+        EXPECT_EQ(d->RbExportAll()->text(), QStringLiteral("Esporta tutta la comanda"));
+        EXPECT_EQ(d->RbExportPart()->text(), QStringLiteral("Esporta gli articoli non esportati"));
+        ModalDriver::click(d->BtnAnnulla());
+    });
+    ModalDriver::click(f->HemisphereButton10);
+    EXPECT_TRUE(choice);
+
+    if (small) {
+        // The small layout's waiter key and article search.
+        expectSearchFits<TWnSearch800>(f->BtnCameriere, QStringLiteral("search-waiter-800"));
+        expectSearchFits<TWnSearch800>(f->BtnListino, QStringLiteral("search-pricelist-800"));
+        expectSearchFits<TWnSearchArticolo800>(
+            f->BtnCercaArticolo, QStringLiteral("search-article-800"));
+    } else {
+        expectSearchFits<TWnSearch>(f->BtnCameriere, QStringLiteral("search-waiter"));
+        expectSearchFits<TWnSearch>(f->BtnListino, QStringLiteral("search-pricelist"));
+        expectSearchFits<TWnSearchArticolo>(f->BtnCercaArticolo, QStringLiteral("search-article"));
+    }
+}
+
+} // namespace
+
+TEST(TouchScreenFit, RoomsScreenCoversTheScreenWithEveryButtonWhole)
+{
+    ProgramOnDemo p;
+    TWnSaleTouch &w = p.screen();
+    ASSERT_TRUE(w.FormCreate());
+    w.show();
+    QTest::qWait(100);
+    expectCoversScreen(&w);
+    expectFits(&w, QStringLiteral("rooms"));
+    // The filter captions are shown whole.
+    for (TColor95Button *b : {w.BtnTutti(), w.BtnLiberi(), w.BtnComanda(), w.BtnFine(),
+             w.BtnRiservati(), w.BtnComandaFine(), w.BtnPark()}) {
+        if (!b->isVisible())
+            continue;
+        for (const QString &line : b->text().split(QLatin1Char('\n')))
+            EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(line.trimmed()), b->width() - 4)
+                << line.toStdString();
+    }
+    w.hide();
+}
+
+TEST(TouchScreenFit, OrderScreenOfATableAndItsDialogsFit)
+{
+    ProgramOnDemo p;
+    ASSERT_TRUE(p.screen().FormCreate());
+    p.screen().show();
+    QTest::qWait(100);
+    onOrderScreen(p, [](TWnTouchComanda *f) { checkOrderScreen(f, false); });
+    p.screen().hide();
+}
+
+TEST(TouchScreenFit, OrderScreenOfTheSmallLayoutAndItsDialogsFit)
+{
+    ProgramOnDemo p([](SaleTestVenue &v) {
+        v.setSale(
+            QStringLiteral("Generale"), QStringLiteral("Risoluzione800x600"), QStringLiteral("1"));
+    });
+    ASSERT_TRUE(p.screen().FormCreate());
+    p.screen().show();
+    QTest::qWait(100);
+    expectFits(&p.screen(), QStringLiteral("rooms-800layout"));
+    onOrderScreen(p, [](TWnTouchComanda *f) { checkOrderScreen(f, true); });
+    p.screen().hide();
+}
+
+// The counter sale's order screen as the main form, started where no window manager
+// maximises it, covers the screen's available geometry.
+TEST(TouchScreenFit, OrderScreenAsMainFormCoversTheScreen)
+{
+    ProgramOnDemo p([](SaleTestVenue &v) {
+        v.setSale(QStringLiteral("Generale"), QStringLiteral("Gestione Sale"), QStringLiteral("0"));
+    });
+    bool seen = false;
+    ModalDriver::whenShown<TWnTouchComanda>([&](TWnTouchComanda *f) {
+        seen = true;
+        QTest::qWait(100);
+        expectCoversScreen(f);
+        expectFits(f, QStringLiteral("order-main"));
+        expectElementKeysForEveryGroup(f);
+        f->done(0);
+    });
+    p.modules->EseguiComandaPrincipale();
+    EXPECT_TRUE(seen);
+}
+
+// The touch dialogs that need no venue, each shown on its own.
+TEST(TouchScreenFit, TouchDialogsFitAndPickersAreTouchSized)
+{
+    TouchFolder folder;
+    struct Case {
+        QString name;
+        std::function<QWidget *()> make;
+        bool picker;
+    };
+    const QList<Case> cases {
+        {"message",
+            [] {
+                auto *d = new TWnMessageDlg;
+                d->SetKind(3);
+                d->SetMessage(QStringLiteral("Confermare l'uscita?"));
+                return d;
+            },
+            true},
+        {"numero", [] { return new TWnNumero; }, true},
+        {"double", [] { return new TWnDouble; }, true},
+        {"ora", [] { return new TWnOra; }, true},
+        {"data", [] { return new TWnSearchData; }, true},
+        {"dati-tavolo", [] { return new TWnDatiTavolo; }, true},
+        {"export-choice", [] { return new TWnEsportaComanda; }, true},
+        {"tastiera", [] { return new TWnTastiera; }, false},
+        {"login", [] { return new TfmUtente(nullptr); }, false},
+        {"descrizione", [] { return new TfmModDescrizione; }, false},
+        {"search", [] { return new TWnSearch; }, false},
+        {"search800", [] { return new TWnSearch800; }, false},
+        {"search-badge", [] { return new TWnSearchBadge; }, false},
+        {"search-badge800", [] { return new TWnSearchBadge800; }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        std::unique_ptr<QWidget> d(c.make());
+        d->show();
+        expectFits(d.get(), c.name);
+        if (c.picker)
+            expectTouchSized(d.get(), c.name);
+    }
+}
