@@ -137,6 +137,7 @@ TEST_F(ProtocolloTest, OrderUploadDownloadAndChecksumHandshakes)
 
     // Table states: the ordered table is occupied.
     exec("update T_tavolo set FL_PARCHEGGIATO = 'N' where ID <> 2");
+    exec("update T_tavolo set FL_PARCHEGGIATO = 'S' where ID = 2");
     const QString stati = chiedi(*s, "DATA::REFRESHTAVTAVOLI");
     EXPECT_TRUE(stati.startsWith("R1L|2P|3O|4L|")) << stati.toStdString();
     EXPECT_EQ(chiedi(*s, "DATA::REFRESHTAV" + TMultiConnessione::GetChecksum(stati)), "OK");
