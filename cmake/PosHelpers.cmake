@@ -2,12 +2,18 @@
 # A GoogleTest executable with the shared test main (offscreen QApplication),
 # registered with CTest test by test.
 function(pos_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE testsupport ${T_LIBS})
+  # SERIAL: the executable's cases look at the processes of the machine, so two of
+  # them must not run at once.
+  set(_pos_lock "")
+  if(T_SERIAL)
+    set(_pos_lock RESOURCE_LOCK ${T_NAME})
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${_pos_lock})
 endfunction()
 
 # pos_add_screen_test(NAME name SCREENS 800x600 1024x768 SOURCES ... LIBS ...)
