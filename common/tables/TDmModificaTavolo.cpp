@@ -143,6 +143,9 @@ bool TDmModificaTavolo::ScriviBloccoTavolo(int Lato, int Tavolo, int SottoTavolo
 
     bool result = false;
     RetryLoop loop(TimeOutMs);
+    // Inside a transaction (the handheld import, a sale's registration) the wait
+    // serves no events: nothing else may run inside it.
+    loop.setServeEvents(!m_db->inAnyTransaction());
     try {
         loop.run([&] {
             // Only a row that cannot be put in edit is tried again; once in
@@ -211,6 +214,9 @@ int TDmModificaTavolo::CalcolaNuovoProgressivoCassa(int Lato, int Cassa, bool Nu
     Table &t = *m_ttNumV;
     int result = -1;
     RetryLoop loop(TimeOutMs);
+    // Inside a transaction (the handheld import, a sale's registration) the wait
+    // serves no events: nothing else may run inside it.
+    loop.setServeEvents(!m_db->inAnyTransaction());
     try {
         loop.run([&] {
             // The caller's transaction, or a row it holds in edit, already

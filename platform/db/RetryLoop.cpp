@@ -9,12 +9,13 @@
 #include <QThread>
 
 namespace {
-// Serves events in short slices until the next attempt is due.
-void serveEventsFor(qint64 ms)
+// Waits until the next attempt is due, serving events in short slices when asked.
+void waitFor(qint64 ms, bool serveEvents)
 {
     QDeadlineTimer next(ms);
     do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (serveEvents)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         const qint64 left = next.remainingTime();
         if (left > 0)
             QThread::msleep(quint64(qMin<qint64>(left, 10)));
@@ -54,7 +55,7 @@ bool RetryLoop::run(const std::function<bool()> &attempt)
                 break;
             }
             if (!done)
-                serveEventsFor(qMin<qint64>(PollIntervalMs, m_timeoutMs - clock.elapsed()));
+                waitFor(qMin<qint64>(PollIntervalMs, m_timeoutMs - clock.elapsed()), m_serveEvents);
         }
     } catch (...) {
         m_running = false;

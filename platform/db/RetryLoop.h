@@ -5,7 +5,9 @@
 // The retry-with-timeout pattern: an attempt is repeated until it reports
 // that it is done or the time runs out (5000 ms by default), and between
 // attempts (never before the first) the event loop runs, so timers, sockets and screen events are
-// served while a record lock or a number is waited for. Attempts come every
+// served while a record lock or a number is waited for. A caller that holds a
+// transaction turns that off (setServeEvents(false)): its wait only sleeps, so no
+// other work runs inside its transaction. Attempts come every
 // PollIntervalMs: a wait of five seconds costs the database about fifty
 // look-ups, not hundreds.
 //
@@ -23,6 +25,7 @@ public:
     explicit RetryLoop(int timeoutMs = 5000);
 
     void setRetryAnyError(bool on) { m_retryAnyError = on; }
+    void setServeEvents(bool on) { m_serveEvents = on; }
     // True when the attempt finished in time, false when the time ran out.
     bool run(const std::function<bool()> &attempt);
     bool timedOut() const { return m_timedOut; }
@@ -30,6 +33,7 @@ public:
 private:
     int m_timeoutMs;
     bool m_retryAnyError = false;
+    bool m_serveEvents = true;
     bool m_running = false;
     bool m_timedOut = false;
 };

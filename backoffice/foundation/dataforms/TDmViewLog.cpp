@@ -69,6 +69,11 @@ void TDmViewLog::Aggiorna(const Filter &filter)
         params.insert(QStringLiteral("FINO"),
             QDateTime(filter.until.date(), QTime(end.hour(), end.minute(), end.second()))
                 .addSecs(1));
+    } else {
+        // Without a period the latest rows only: the log grows every day the venue
+        // trades, and IDs run one after the other, so the key bounds the read.
+        where << QStringLiteral("ID > (SELECT COALESCE(MAX(ID), 0) FROM M_LOG) - :RIGHE");
+        params.insert(QStringLiteral("RIGHE"), RigheSenzaPeriodo);
     }
     if (filter.cassa) {
         where << QStringLiteral("CT_CASSA = :CASSA");

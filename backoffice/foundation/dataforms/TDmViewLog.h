@@ -17,8 +17,10 @@ class TDmViewLog : public QObject {
     Q_OBJECT
 public:
     enum class Tipo { Tutti, Errori, Segnalazioni };
+    // Without a period the viewer reads the latest rows only, at most this many.
+    static constexpr int RigheSenzaPeriodo = 5000;
     struct Filter {
-        // The period, both ends included; invalid: no limit on the time.
+        // The period, both ends included; invalid: the latest RigheSenzaPeriodo rows.
         QDateTime from;
         QDateTime until;
         std::optional<int> cassa;

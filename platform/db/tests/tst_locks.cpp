@@ -7,6 +7,7 @@
 #include "Table.h"
 #include "Transaction.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
@@ -112,6 +113,25 @@ TEST_P(LockTest, AnotherProcessHoldsTheLockUntilItIsKilled)
     }));
     EXPECT_EQ(t->state(), DatasetState::Edit);
     t->cancel();
+}
+
+// A caller inside a transaction waits without serving events: nothing else runs
+// in the middle of its work, and what was queued runs after the wait.
+TEST(RetryLoopTest, AWaitThatServesNoEventsRunsNoOtherWork)
+{
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    RetryLoop loop(300);
+    loop.setServeEvents(false);
+    int attempts = 0;
+    EXPECT_FALSE(loop.run([&] {
+        ++attempts;
+        return false;
+    }));
+    EXPECT_GT(attempts, 1);
+    EXPECT_FALSE(fired);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fired);
 }
 
 TEST_P(LockTest, RetryLoopWaitsWhileServingEvents)

@@ -8,6 +8,7 @@
 #include "TWyndxDBGrid.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QDateEdit>
 #include <QLineEdit>
 
@@ -79,6 +80,22 @@ TEST_F(ViewLogTest, APeriodIncludesItsLastMinuteToTheEndAndFiltersNarrowIt)
     TDmViewLog::SetPeriod(all, QDate(), QTime(0, 0), d, QTime(23, 59));
     dm.Aggiorna(all);
     EXPECT_EQ(ids(dm.TblLog()), QList<int>({1, 2, 3, 4, 5}));
+}
+
+// Without a period the viewer reads the latest rows only, bounded by the key: a year
+// of log is never read whole.
+TEST_F(ViewLogTest, WithoutAPeriodOnlyTheLatestRowsAreRead)
+{
+    const int ultimo = TDmViewLog::RigheSenzaPeriodo + 2;
+    cuvoro()->exec(QStringLiteral("INSERT INTO M_LOG (ID, DD_MESSAGGIO) VALUES (:I, 'ultimo')"),
+        {{QStringLiteral("I"), ultimo}});
+    const auto cleanup = qScopeGuard([&] {
+        cuvoro()->exec(QStringLiteral("DELETE FROM M_LOG WHERE ID = :I"),
+            {{QStringLiteral("I"), ultimo}});
+    });
+    TDmViewLog dm(cuvoro());
+    dm.Aggiorna({});
+    EXPECT_EQ(ids(dm.TblLog()), QList<int>({3, 4, 5, ultimo}));
 }
 
 TEST_F(ViewLogTest, TheAnswerReadsAsTheButtonsName)
