@@ -127,8 +127,9 @@ TWnWaiting *ShowWaiting(const QString &message)
     if (!message.isEmpty())
         w->SetMessage(message);
     w->show();
-    // Once, so the window paints; no input is taken meanwhile.
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Painted now, without running the event loop: the caller may be in the middle of
+    // a transaction, where no other work may run.
+    w->repaint();
     return w;
 }
 
