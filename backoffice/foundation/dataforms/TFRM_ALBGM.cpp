@@ -1,5 +1,7 @@
 #include "TFRM_ALBGM.h"
 
+#include "LookupFormParts.h"
+
 #include "Table.h"
 
 #include <QAction>
@@ -21,29 +23,14 @@ TFRM_ALBGM::TFRM_ALBGM(Database *cuvoro, QWidget *parent)
     m_cmer->setObjectName(QStringLiteral("TB_CMER"));
     m_cmer->setParent(this);
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
-    auto *ok
-        = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString(), panel);
-    ok->setObjectName(QStringLiteral("BTN_OK"));
-    ok->setToolTip(QStringLiteral("Conferma la selezione"));
-    ok->setAutoDefault(false);
-    auto *exit
-        = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QString(), panel);
-    exit->setObjectName(QStringLiteral("SpeedButton5"));
-    exit->setToolTip(QStringLiteral("uscita dalla funzione"));
-    exit->setAutoDefault(false);
-    tools->addWidget(ok);
-    tools->addWidget(exit);
-    tools->addStretch(1);
+    const LookupToolBar bar = AddLookupToolBar(this, col);
+    QPushButton *ok = bar.ok;
+    QPushButton *exit = bar.exit;
     m_outline = new QTreeWidget(this);
     m_outline->setObjectName(QStringLiteral("Outline"));
     m_outline->setHeaderHidden(true);
     m_outline->setColumnCount(1);
     m_outline->setRootIsDecorated(true);
-    col->addWidget(panel);
     col->addWidget(m_outline, 1);
 
     auto *menu = new QMenu(this);

@@ -1,5 +1,7 @@
 #include "TFRM_READART.h"
 
+#include "LookupFormParts.h"
+
 #include "DatasetGrid.h"
 #include "DeskLookups.h"
 #include "LookupResults.h"
@@ -39,29 +41,11 @@ TFRM_READART::TFRM_READART(Database *cuvoro, QWidget *parent)
     m_arti->setIndexFieldNames(QStringLiteral("DESCRIZIONEBREVE;ID"));
 
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
-    auto *ok
-        = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString(), panel);
-    ok->setObjectName(QStringLiteral("BTN_OK"));
-    ok->setToolTip(QStringLiteral("Conferma la selezione"));
-    ok->setAutoDefault(false);
-    auto *exit
-        = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QString(), panel);
-    exit->setObjectName(QStringLiteral("SpeedButton5"));
-    exit->setToolTip(QStringLiteral("uscita dalla funzione"));
-    exit->setAutoDefault(false);
-    tools->addWidget(ok);
-    tools->addWidget(exit);
-    tools->addStretch(1);
-    col->addWidget(panel);
+    const LookupToolBar bar = AddLookupToolBar(this, col);
+    QPushButton *ok = bar.ok;
+    QPushButton *exit = bar.exit;
 
-    m_grid = new DatasetGrid(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setReadOnly(true);
-    m_grid->setSortable(false);
+    m_grid = NewLookupGrid(this);
     m_grid->setDataset(m_arti.get());
     DatasetColumn tipo(QStringLiteral("TIPOPRODOTTO"));
     tipo.visible = false;

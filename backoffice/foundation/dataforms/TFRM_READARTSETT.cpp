@@ -1,5 +1,7 @@
 #include "TFRM_READARTSETT.h"
 
+#include "LookupFormParts.h"
+
 #include "DatasetGrid.h"
 #include "DbError.h"
 #include "DeskLookups.h"
@@ -30,28 +32,10 @@ TFRM_READARTSETT::TFRM_READARTSETT(Database *cuvoro, QWidget *parent)
     m_query->setObjectName(QStringLiteral("QR_ARTSETT"));
     m_query->setParent(this);
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
-    auto *ok
-        = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString(), panel);
-    ok->setObjectName(QStringLiteral("BTN_OK"));
-    ok->setToolTip(QStringLiteral("Conferma la selezione"));
-    ok->setAutoDefault(false);
-    auto *exit
-        = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QString(), panel);
-    exit->setObjectName(QStringLiteral("SpeedButton5"));
-    exit->setToolTip(QStringLiteral("uscita dalla funzione"));
-    exit->setAutoDefault(false);
-    tools->addWidget(ok);
-    tools->addWidget(exit);
-    tools->addStretch(1);
-    col->addWidget(panel);
-    m_grid = new DatasetGrid(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setReadOnly(true);
-    m_grid->setSortable(false);
+    const LookupToolBar bar = AddLookupToolBar(this, col);
+    QPushButton *ok = bar.ok;
+    QPushButton *exit = bar.exit;
+    m_grid = NewLookupGrid(this);
     m_grid->setDataset(m_query.get());
     auto hidden = [](const char *f) {
         DatasetColumn c(QString::fromLatin1(f));

@@ -1,5 +1,7 @@
 #include "TFRM_READTAB.h"
 
+#include "LookupFormParts.h"
+
 #include "DeskGlobals.h"
 #include "TLookupCatalogue.h"
 #include "TMrvHeader.h"
@@ -20,21 +22,9 @@ TFRM_READTAB::TFRM_READTAB(QWidget *parent)
     setWindowTitle(QStringLiteral("Selezione Tabella "));
     setHelpContext(HelpContext);
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
-    m_ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString(), panel);
-    m_ok->setObjectName(QStringLiteral("BTN_OK"));
-    m_ok->setToolTip(QStringLiteral("Conferma la selezione"));
-    m_ok->setAutoDefault(false);
-    m_exit = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QString(), panel);
-    m_exit->setObjectName(QStringLiteral("SpeedButton5"));
-    m_exit->setToolTip(QStringLiteral("uscita dalla funzione"));
-    m_exit->setAutoDefault(false);
-    tools->addWidget(m_ok);
-    tools->addWidget(m_exit);
-    tools->addStretch(1);
+    const LookupToolBar bar = AddLookupToolBar(this, col);
+    m_ok = bar.ok;
+    m_exit = bar.exit;
     m_header = new TMrvHeader(this);
     m_header->setObjectName(QStringLiteral("HEAD_TAB"));
     m_header->setSections({QStringLiteral("Codice"), QStringLiteral("Descrizione")});
@@ -43,7 +33,6 @@ TFRM_READTAB::TFRM_READTAB(QWidget *parent)
     m_list->setObjectName(QStringLiteral("LIST_TAB"));
     m_list->setCharSeparator(QLatin1Char('|'));
     m_list->setItemHeight(18);
-    col->addWidget(panel);
     col->addWidget(m_header);
     col->addWidget(m_list, 1);
     setStatusPanel(nullptr);
