@@ -4,6 +4,7 @@
 #include "TDmScontrino.h"
 
 #include <QVariantList>
+#include <cmath>
 #include <stdexcept>
 
 using ElamiNumeri::Testo;
@@ -86,6 +87,30 @@ void TScontrino::SetPagamento(quint8 tipoPagamento, long double importo)
 {
     soloFiscale("SetPagamento");
     m_righe->SetItem(ssPagamento, QVariantList {Testo(importo), QString::number(tipoPagamento)});
+}
+
+void TScontrino::SetPagamenti(long double ticket, long double badge, long double voucher,
+    long double netto, long double contanti, bool zeroPaymentWithoutCash)
+{
+    const bool altri = ticket != 0 || badge != 0 || voucher != 0;
+    if (contanti != 0) {
+        if (ticket > 0)
+            SetPagamento(1, ticket);
+        if (badge > 0)
+            SetPagamento(2, badge);
+        if (voucher > 0)
+            SetPagamento(3, voucher);
+        SetPagamento(0, std::fabs(double(contanti - netto)) >= 0.000001 || altri ? contanti : 0);
+    } else {
+        if (ticket > 0)
+            SetPagamento(1, ticket);
+        if (voucher > 0)
+            SetPagamento(3, voucher);
+        if (badge > 0)
+            SetPagamento(2, badge);
+        if (!altri && zeroPaymentWithoutCash)
+            SetPagamento(0, 0);
+    }
 }
 
 void TScontrino::SetChiusura()

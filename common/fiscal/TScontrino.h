@@ -35,6 +35,12 @@ public:
         const QString &nome, const QString &badge, const QString &partitaIva, const QString &altro);
     void SetSaldoPunti(double puntiAccumulati, double puntiUtilizzati, double saldoPrecedente);
     void SetPagamento(quint8 tipoPagamento, long double importo);
+    // The payment lines of a bill, amounts already rounded: meal tickets, badge and
+    // voucher as their own payments, then cash (and card) as payment 0 when it differs
+    // from the net or other payments were made. Without cash, a bare payment 0 closes
+    // the receipt only when nothing else paid it and zeroPaymentWithoutCash is set.
+    void SetPagamenti(long double ticket, long double badge, long double voucher,
+        long double netto, long double contanti, bool zeroPaymentWithoutCash);
     void SetChiusura();
 
 private:

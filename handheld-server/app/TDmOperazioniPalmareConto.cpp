@@ -303,33 +303,9 @@ void TDmOperazioniPalmare::StampaScontrinoTavolo(int s)
         scontrino.SetMaggiorazione(QString(), importo(4));
 
     using UtilsCurrency::RoundCurrency;
-    const long double ticket = RoundCurrency(importo(5));
-    const long double voucher = RoundCurrency(importo(6));
-    const long double badge = RoundCurrency(importo(7));
-    const long double netto = RoundCurrency(importo(2));
-    const long double contanti = RoundCurrency(importo(8) + importo(9));
-    if (contanti != 0) {
-        if (ticket > 0)
-            scontrino.SetPagamento(1, ticket);
-        if (badge > 0)
-            scontrino.SetPagamento(2, badge);
-        if (voucher > 0)
-            scontrino.SetPagamento(3, voucher);
-        if (std::fabs(double(contanti - netto)) >= Zero || ticket != 0 || badge != 0
-            || voucher != 0)
-            scontrino.SetPagamento(0, contanti);
-        else
-            scontrino.SetPagamento(0, 0);
-    } else {
-        if (ticket > 0)
-            scontrino.SetPagamento(1, ticket);
-        if (voucher > 0)
-            scontrino.SetPagamento(3, voucher);
-        if (badge > 0)
-            scontrino.SetPagamento(2, badge);
-        if (ticket == 0 && badge == 0 && voucher == 0 && stampato)
-            scontrino.SetPagamento(0, 0);
-    }
+    scontrino.SetPagamenti(RoundCurrency(importo(5)), RoundCurrency(importo(7)),
+        RoundCurrency(importo(6)), RoundCurrency(importo(2)),
+        RoundCurrency(importo(8) + importo(9)), stampato);
     scontrino.SetChiusura();
     if (!m_frmScontrino)
         fallisci(operazione, QStringLiteral("stampante fiscale non disponibile"));

@@ -158,28 +158,9 @@ void TDmStampaDocumento::RiempiScontrinoFiscale(const ReceiptSale &v, TScontrino
     else if (c.tipo == ReceiptCustomer::Tipo::Intestatario)
         sc.SetCliente(c.nome, QString(), c.codiceFiscale, QString());
 
-    const double T = arrotonda(v.impTicket), B = arrotonda(v.impBadge), V = arrotonda(v.impBuono);
-    const double N = arrotonda(v.importoNetto);
-    const double M = std::max(0.0, arrotonda(v.impCartaCredito + v.impContanti));
-    const bool altri = T != 0 || B != 0 || V != 0;
-    if (M != 0) {
-        if (T > 0)
-            sc.SetPagamento(1, T);
-        if (B > 0)
-            sc.SetPagamento(2, B);
-        if (V > 0)
-            sc.SetPagamento(3, V);
-        sc.SetPagamento(0, std::fabs(M - N) >= 0.000001 || altri ? M : 0);
-    } else {
-        if (T > 0)
-            sc.SetPagamento(1, T);
-        if (V > 0)
-            sc.SetPagamento(3, V);
-        if (B > 0)
-            sc.SetPagamento(2, B);
-        if (!altri && rigaVendita)
-            sc.SetPagamento(0, 0);
-    }
+    sc.SetPagamenti(arrotonda(v.impTicket), arrotonda(v.impBadge), arrotonda(v.impBuono),
+        arrotonda(v.importoNetto), std::max(0.0, arrotonda(v.impCartaCredito + v.impContanti)),
+        rigaVendita);
     if (v.punti && c.rapportoBadge == QLatin1String("A"))
         sc.SetSaldoPunti(v.puntiGuadagnati, std::fabs(v.puntiSpesi), v.saldoPuntiPrecedente);
     sc.SetChiusura();
