@@ -15,7 +15,7 @@ namespace {
 
 QString s(const char *text)
 {
-    return QString::fromLatin1(text);
+    return QString::fromUtf8(text);
 }
 
 QDateTime timestamp(const QVariant &value)
