@@ -4,6 +4,7 @@
 #include "OrderScreenServices.h"
 #include "OrderScreenSettings.h"
 #include "OrderScreenWiring.h"
+#include "PrenotazioniDatiTavolo.h"
 #include "ReceiptSettings.h"
 #include "RistampaStampante.h"
 #include "RoomsScreenAccessors.h"
@@ -198,10 +199,12 @@ TouchProgramModules::~TouchProgramModules()
 {
     if (GetBookingListSource() == m_bookings.get())
         SetBookingListSource(nullptr);
+    if (GetDatiTavoloSource() == m_datiTavolo.get())
+        SetDatiTavoloSource(nullptr);
 }
 
 // The reprint with its own printer, and the bookings with their timer; the touch
-// keyboard's booking list reads the bookings.
+// keyboard's booking list and the table-data dialog read the bookings.
 void TouchProgramModules::wireReprintAndBookings(Database &cuvo, int cassa)
 {
     m_reprintOutput = std::make_unique<RistampaStampante>(cuvo);
@@ -214,6 +217,8 @@ void TouchProgramModules::wireReprintAndBookings(Database &cuvo, int cassa)
     m_bookings = std::make_unique<TDmPrenotazioni>(
         cuvo, cassa, PrenotazioniSettings::FromIni(), *m_bookingsUi);
     SetBookingListSource(m_bookings.get());
+    m_datiTavolo = std::make_unique<PrenotazioniDatiTavolo>(cuvo, *m_bookings);
+    SetDatiTavoloSource(m_datiTavolo.get());
 }
 
 void TouchProgramModules::wireServices()

@@ -18,6 +18,7 @@ class TDmOpenOrder;
 class TDmPrenotazioni;
 class TDmRistampaComanda;
 class PrenotazioniUi;
+class PrenotazioniDatiTavolo;
 class RistampaStampante;
 class RistampaUi;
 class TDmRegistraVendita;
@@ -106,5 +107,6 @@ private:
     std::unique_ptr<TDmRistampaComanda> m_reprint;
     std::unique_ptr<PrenotazioniUi> m_bookingsUi;
     std::unique_ptr<TDmPrenotazioni> m_bookings;
+    std::unique_ptr<PrenotazioniDatiTavolo> m_datiTavolo;
     std::unique_ptr<TouchComandaEnv> m_env;
 };

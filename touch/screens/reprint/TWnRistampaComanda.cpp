@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QTableWidget>
+#include <stdexcept>
 
 namespace {
 
@@ -330,7 +331,12 @@ void TWnRistampaComanda::Stampa()
         msg(0, QStringLiteral("Selezionare la comanda da ristampare!"));
         return;
     }
-    m_dm.RistampaDocumento(righe.at(r).PROGRESSIVO, righe.at(r).FRAZIONAMENTO);
+    // A printer that fails is told; the window stays open for another try.
+    try {
+        m_dm.RistampaDocumento(righe.at(r).PROGRESSIVO, righe.at(r).FRAZIONAMENTO);
+    } catch (const std::exception &e) {
+        msg(1, QString::fromUtf8(e.what()));
+    }
 }
 
 int ShowRistampaComanda(TDmRistampaComanda &dm, int tavolo, QWidget *parent)

@@ -1,4 +1,5 @@
 #include "OrderTestDb.h"
+#include "PrenotazioniDatiTavolo.h"
 #include "TDmPrenotazioni.h"
 
 #include <QSqlQuery>
@@ -315,4 +316,32 @@ TEST_F(BookingsTest, TableDataDialogBookingIsTakenUpAtTheNextTick)
     dm->SalvaPrenotazioneTavolo(giorno.first().ID, QStringLiteral("GIALLI 2"), 1, alle(21, 30));
     EXPECT_EQ(riga(QStringLiteral("SELECT COUNT(*), MAX(DD_NOME) FROM M_Prenotazioni_T")),
         QStringLiteral("1|GIALLI 2"));
+}
+
+TEST_F(BookingsTest, TableDataDialogReadsTheTableAndItsOrdersBookings)
+{
+    crea();
+    PrenotazioniDatiTavolo dati(db.cuvo(), *dm);
+    db.exec(db.cuvo(),
+        QStringLiteral(
+            "UPDATE T_tavolo SET ID_ALTERNATIVO = 'B2', DESCRIZIONE = 'Finestra' WHERE ID = 2"));
+    db.insert(
+        db.cuvo(), QStringLiteral("MenuT"), {{"ID", "M1"}, {"DESCRIZIONE", "Menu degustazione"}});
+    EXPECT_FALSE(dati.Tavolo(77).has_value());
+
+    // Saved from the dialog for now: loaded at once.
+    dati.SalvaPrenotazioneTavolo(-1, QStringLiteral("NERI"), 2, alle(21, 0));
+    EXPECT_EQ(tavolo(2), QStringLiteral("R|1|NERI|0|142"));
+    db.exec(db.cuvo(), QStringLiteral("UPDATE M_Prenotazioni_T SET CT_SERVIZIO = 'M1'"));
+    const std::optional<DatiTavolo> t = dati.Tavolo(2);
+    ASSERT_TRUE(t.has_value());
+    EXPECT_EQ(t->idAlternativo, QStringLiteral("B2"));
+    EXPECT_EQ(t->nrOpProgressivo, QStringLiteral("142"));
+    EXPECT_EQ(t->nrPrenotazione, QStringLiteral("1"));
+    EXPECT_EQ(t->descrizione, QStringLiteral("Finestra"));
+    const QList<PrenotazioneTavolo> p = dati.PrenotazioniOperazione(142);
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_EQ(p.first().nome, QStringLiteral("NERI"));
+    EXPECT_EQ(p.first().dataOra, alle(21, 0));
+    EXPECT_EQ(p.first().servizio, QStringLiteral("Menu degustazione"));
 }
