@@ -331,7 +331,8 @@ TEST(TouchScreenFit, TouchDialogsFitAndPickersAreTouchSized)
 TEST(TouchScreenFit, ReprintAndBookingsWindowsFit)
 {
     ProgramOnDemo p([](SaleTestVenue &v) {
-        v.setSale(QStringLiteral("Prenotazioni"), QStringLiteral("GestionePrenotazioni"), QStringLiteral("1"));
+        v.setSale(QStringLiteral("Prenotazioni"), QStringLiteral("GestionePrenotazioni"),
+            QStringLiteral("1"));
     });
     {
         TWnRistampaComanda r(p.modules->reprint());
