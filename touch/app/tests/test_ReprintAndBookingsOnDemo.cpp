@@ -2,6 +2,7 @@
 #include "PseudoTerminal.h"
 #include "TColor95Button.h"
 #include "TDmPrenotazioni.h"
+#include "TDmRistampaComanda.h"
 #include "TWnPrenotazioni.h"
 #include "TWnRistampaComanda.h"
 
@@ -10,16 +11,24 @@
 #include <gtest/gtest.h>
 
 // A printed receipt of a demo table, reprinted from the rooms screen's "Ristampa" mode
-// on the document printer (a pseudo-terminal here).
-TEST(TouchProgramOnDemo, AReceiptIsReprintedFromTheRoomsScreen)
+// on the document printer (a pseudo-terminal here), paced by the printer's timer or a
+// page at a time.
+class ReprintOnDemo : public ::testing::TestWithParam<bool> { };
+
+TEST_P(ReprintOnDemo, AReceiptIsReprintedFromTheRoomsScreen)
 {
     PseudoTerminal pty;
     ASSERT_TRUE(pty.isValid());
-    ProgramOnDemo p([&pty](SaleTestVenue &v) {
+    const bool conTimer = GetParam();
+    ProgramOnDemo p([&pty, conTimer](SaleTestVenue &v) {
         v.setBackOffice(QStringLiteral("Stampe documenti vendita"),
             QStringLiteral("PortaStampante"), pty.slavePath());
         v.setBackOffice(QStringLiteral("Stampe documenti vendita"),
-            QStringLiteral("StampaConTimer"), QStringLiteral("0"));
+            QStringLiteral("StampaConTimer"), conTimer ? QStringLiteral("1") : QStringLiteral("0"));
+        // A quick printer: a line every millisecond.
+        Database db;
+        db.open(QStringLiteral("CUVOMATEURO"));
+        db.exec(QStringLiteral("UPDATE Stampanti SET NR_INTERVALLO_TIMER = 1"));
     });
     TWnSaleTouch &w = p.screen();
     ASSERT_TRUE(w.FormCreate());
@@ -63,7 +72,8 @@ TEST(TouchProgramOnDemo, AReceiptIsReprintedFromTheRoomsScreen)
     ModalDriver::click(w.BottoneTavolo(tavolo));
     EXPECT_EQ(righe, 1);
     EXPECT_EQ(w.Modo(), 0);
-    const QByteArray stampato = pty.readUntil(100000, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!p.modules->reprint().StampaInCorso(), 10000);
+    const QByteArray stampato = pty.readUntil(100000, 1000);
     EXPECT_TRUE(stampato.contains("RICEVUTA")) << stampato.constData();
     EXPECT_TRUE(stampato.toUpper().contains(descrizione.toUpper()));
     EXPECT_TRUE(stampato.contains("987654")) << stampato.constData();
@@ -71,6 +81,11 @@ TEST(TouchProgramOnDemo, AReceiptIsReprintedFromTheRoomsScreen)
         << p.messages.join('\n').toStdString();
     w.hide();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sending, ReprintOnDemo, ::testing::Bool(), [](const ::testing::TestParamInfo<bool> &info) {
+        return info.param ? std::string("Timer") : std::string("PageAtATime");
+    });
 
 // A booking of a free demo table made in the bookings window's module is loaded onto the
 // table by the timer, and the rooms screen shows the table reserved.
