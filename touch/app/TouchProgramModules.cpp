@@ -4,12 +4,17 @@
 #include "OrderScreenServices.h"
 #include "OrderScreenSettings.h"
 #include "OrderScreenWiring.h"
+#include "PrenotazioniDatiTavolo.h"
 #include "ReceiptSettings.h"
+#include "RistampaStampante.h"
+#include "RoomsScreenAccessors.h"
 #include "TDmDatabase.h"
 #include "TDmExportComanda.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
+#include "TDmPrenotazioni.h"
 #include "TDmRegistraVendita.h"
+#include "TDmRistampaComanda.h"
 #include "TDmSaleLogs.h"
 #include "TDmSaleTouch.h"
 #include "TDmScontrinoFile.h"
@@ -17,10 +22,14 @@
 #include "TDmStampaDocumento.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
+#include "TSetWnSearchComponents.h"
 #include "TWnMessageDlg.h"
 #include "TWnNumero.h"
+#include "TWnPrenotazioni.h"
 #include "TWnRicercaComanda.h"
+#include "TWnRistampaComanda.h"
 #include "TWnSaleTouch.h"
+#include "TWnSearch.h"
 #include "TWnTouchComanda.h"
 #include "Table.h"
 #include "TouchDocumentOutput.h"
@@ -74,6 +83,45 @@ public:
     }
     // Windows of other programs are not looked up on this platform.
     bool IsWindowOpen(const QString &) override { return false; }
+
+private:
+    std::function<int(int, const QString &)> &m_messaggio;
+};
+
+// The reprint's questions: the touch message box.
+class TouchRistampaUi : public RistampaUi {
+public:
+    explicit TouchRistampaUi(std::function<int(int, const QString &)> &messaggio)
+        : m_messaggio(messaggio)
+    {
+    }
+    int ShowMessage(int kind, const QString &text) override
+    {
+        return m_messaggio ? m_messaggio(kind, text) : 1;
+    }
+    void Beep() override { QApplication::beep(); }
+
+private:
+    std::function<int(int, const QString &)> &m_messaggio;
+};
+
+// The bookings' messages, and a loaded or freed table repainted on the rooms screen
+// while it is shown.
+class TouchPrenotazioniUi : public PrenotazioniUi {
+public:
+    explicit TouchPrenotazioniUi(std::function<int(int, const QString &)> &messaggio)
+        : m_messaggio(messaggio)
+    {
+    }
+    int ShowMessage(int kind, const QString &text) override
+    {
+        return m_messaggio ? m_messaggio(kind, text) : 1;
+    }
+    void AggiornaTavolo(int tavolo, int coperti, const QString &stato) override
+    {
+        if (TWnSaleTouch *screen = RoomsScreen(); screen && screen->isVisible())
+            screen->AggiornaTavolo(tavolo, coperti, stato);
+    }
 
 private:
     std::function<int(int, const QString &)> &m_messaggio;
@@ -140,13 +188,38 @@ TouchProgramModules::TouchProgramModules(TDmDatabase &databases)
           };
 
     wireReceipts(*cuvo, *databases.DbCuvoProva());
+    wireReprintAndBookings(*cuvo, cassa);
 
     m_env = std::make_unique<TouchComandaEnv>(TouchComandaEnv {
         *m_tables, *m_lookup, m_openOrder.get(), OrderScreenSettings::FromIni(), {}});
     wireServices();
 }
 
-TouchProgramModules::~TouchProgramModules() = default;
+TouchProgramModules::~TouchProgramModules()
+{
+    if (GetBookingListSource() == m_bookings.get())
+        SetBookingListSource(nullptr);
+    if (GetDatiTavoloSource() == m_datiTavolo.get())
+        SetDatiTavoloSource(nullptr);
+}
+
+// The reprint with its own printer, and the bookings with their timer; the touch
+// keyboard's booking list and the table-data dialog read the bookings.
+void TouchProgramModules::wireReprintAndBookings(Database &cuvo, int cassa)
+{
+    m_reprintOutput = std::make_unique<RistampaStampante>(cuvo);
+    m_reprintOutput->messaggio
+        = [this](int kind, const QString &text) { return messaggio(kind, text); };
+    m_reprintUi = std::make_unique<TouchRistampaUi>(messaggio);
+    m_reprint = std::make_unique<TDmRistampaComanda>(
+        cuvo, RistampaSettings::FromIni(), *m_reprintOutput, *m_reprintUi);
+    m_bookingsUi = std::make_unique<TouchPrenotazioniUi>(messaggio);
+    m_bookings = std::make_unique<TDmPrenotazioni>(
+        cuvo, cassa, PrenotazioniSettings::FromIni(), *m_bookingsUi);
+    SetBookingListSource(m_bookings.get());
+    m_datiTavolo = std::make_unique<PrenotazioniDatiTavolo>(cuvo, *m_bookings);
+    SetDatiTavoloSource(m_datiTavolo.get());
+}
 
 void TouchProgramModules::wireServices()
 {
@@ -287,6 +360,20 @@ void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
         ApriComanda(tavolo, tipoDocumento, tipoComanda, w);
     };
     screen.OnMessaggio = [this](int kind, const QString &text) { return messaggio(kind, text); };
+    screen.OnPrenotazioni = [this, w] { ShowPrenotazioni(*m_bookings, w); };
+    screen.OnRistampa = [this, w](int tavolo) { ShowRistampaComanda(*m_reprint, tavolo, w); };
+    screen.OnTavoliCambiati = [this] { m_bookings->AggiornaTavoliPrenotazioni(); };
+    screen.OnRicercaPrenotazione = [w]() {
+        const TSetWnSearchComponents r {QStringLiteral("T_TAVOLO"),
+            QStringLiteral("Ricerca prenotazione"), QStringLiteral("ID"),
+            QStringLiteral("Nr. Tavolo"), QStringLiteral("DD_NOME_PRENOTAZIONE"),
+            QStringLiteral("Nome Prenotazione"), QStringLiteral("Nr. Tavolo"),
+            QStringLiteral("Nome Pren."), QStringLiteral("ID"), 40, 120, 1};
+        QVariant tavolo;
+        const int result = TouchIni::GetRisoluzione800x600() ? ShowSearch800(tavolo, r, 1380, w)
+                                                             : ShowSearch(tavolo, r, 1380, w);
+        return result == 1 ? tavolo.toInt() : 0;
+    };
 }
 
 // The document of a closed sale through the configured receipt driver, and the bill log.

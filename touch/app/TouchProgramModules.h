@@ -15,6 +15,12 @@ class TDmStampaDocumento;
 class TouchDocumentOutput;
 class TDmModificaTavolo;
 class TDmOpenOrder;
+class TDmPrenotazioni;
+class TDmRistampaComanda;
+class PrenotazioniUi;
+class PrenotazioniDatiTavolo;
+class RistampaStampante;
+class RistampaUi;
 class TDmRegistraVendita;
 class TDmSaleTouch;
 class TDmSondeo;
@@ -50,6 +56,8 @@ public:
     TouchExportActions &exportActions() const { return *m_exportActions; }
     TDmSondeo &sondeo() const { return *m_sondeo; }
     TDmRegistraVendita &registration() const { return *m_registration; }
+    TDmRistampaComanda &reprint() const { return *m_reprint; }
+    TDmPrenotazioni &bookings() const { return *m_bookings; }
     // What the order screen is opened with; its services call into the modules above.
     TouchComandaEnv &comandaEnv() const { return *m_env; }
 
@@ -69,6 +77,7 @@ public:
 private:
     void wireServices();
     void wireReceipts(Database &cuvo, Database &prova);
+    void wireReprintAndBookings(Database &cuvo, int cassa);
     bool bloccaTavolo(int tavolo);
     void sbloccaTavolo();
 
@@ -93,5 +102,11 @@ private:
     std::unique_ptr<TouchDocumentOutput> m_documentOutput;
     std::unique_ptr<TDmStampaDocumento> m_stampaDocumento;
     std::unique_ptr<TDmSaleLogs> m_saleLogs;
+    std::unique_ptr<RistampaStampante> m_reprintOutput;
+    std::unique_ptr<RistampaUi> m_reprintUi;
+    std::unique_ptr<TDmRistampaComanda> m_reprint;
+    std::unique_ptr<PrenotazioniUi> m_bookingsUi;
+    std::unique_ptr<TDmPrenotazioni> m_bookings;
+    std::unique_ptr<PrenotazioniDatiTavolo> m_datiTavolo;
     std::unique_ptr<TouchComandaEnv> m_env;
 };

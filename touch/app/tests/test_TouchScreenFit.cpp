@@ -8,6 +8,8 @@
 #include "TWnMessageDlg.h"
 #include "TWnNumero.h"
 #include "TWnOra.h"
+#include "TWnPrenotazioni.h"
+#include "TWnRistampaComanda.h"
 #include "TWnSaleTouch.h"
 #include "TWnSearch.h"
 #include "TWnSearchArticolo.h"
@@ -324,4 +326,26 @@ TEST(TouchScreenFit, TouchDialogsFitAndPickersAreTouchSized)
         if (c.picker)
             expectTouchSized(d.get(), c.name);
     }
+}
+
+TEST(TouchScreenFit, ReprintAndBookingsWindowsFit)
+{
+    ProgramOnDemo p([](SaleTestVenue &v) {
+        v.setSale(QStringLiteral("Prenotazioni"), QStringLiteral("GestionePrenotazioni"),
+            QStringLiteral("1"));
+    });
+    {
+        TWnRistampaComanda r(p.modules->reprint());
+        r.show();
+        expectFits(&r, QStringLiteral("reprint"));
+        expectTouchSized(&r, QStringLiteral("reprint"));
+    }
+    TWnPrenotazioni b(p.modules->bookings());
+    b.show();
+    expectFits(&b, QStringLiteral("bookings"));
+    expectTouchSized(&b, QStringLiteral("bookings"));
+    b.Inserisci();
+    expectFits(&b, QStringLiteral("bookings-editing"));
+    expectTouchSized(&b, QStringLiteral("bookings-editing"));
+    b.Annulla();
 }

@@ -48,6 +48,7 @@ TWnSaleTouch::TWnSaleTouch(RoomsScreenData &data, const RoomsScreenSettings &set
     m_btnVendita = CreaFunzione(QStringLiteral("BtnVendita"), QStringLiteral("Vendita"), 0);
     m_btnGesPrenotazioni = CreaFunzione(QStringLiteral("BtnGesPrenotazioni"), QStringLiteral("Prenotazione"), 0);
     m_btnPulisciSale = CreaFunzione(QStringLiteral("BtnPulisciSale"), QStringLiteral("Pulisci sale"), 0);
+    m_btnRistampa = CreaFunzione(QStringLiteral("BtnRistampa"), QStringLiteral("Ristampa"), 2);
 
     m_btnUtente = new TColor95Button(QStringLiteral("Utente"), PnlSaleBottom());
     m_btnUtente->setObjectName(QStringLiteral("btnUtente"));
@@ -77,9 +78,11 @@ TWnSaleTouch::TWnSaleTouch(RoomsScreenData &data, const RoomsScreenSettings &set
             OnPrenotazioni();
     });
     connect(m_btnPulisciSale, &QAbstractButton::clicked, this, [this] { PulisciSale(); });
+    connect(m_btnRistampa, &QAbstractButton::clicked, this, [this] { ImpostaModo(8); });
     connect(m_btnUtente, &QAbstractButton::clicked, this, [this] { Utente(); });
 
     PnlTavoli()->installEventFilter(this);
+    PnlSale()->installEventFilter(this);
     m_btnContoNorm->setDown(true);
     SetRoomsScreen(this);
 }
@@ -235,6 +238,9 @@ void TWnSaleTouch::ImpostaModo(int modo)
     case 10:
         m_btnContiDivisi->setDown(true);
         break;
+    case 8:
+        m_btnRistampa->setDown(true);
+        break;
     default:
         m_btnContoNorm->setDown(true);
         break;
@@ -255,6 +261,7 @@ void TWnSaleTouch::AggiornaVisibilitaFunzioni()
     m_btnVendita->setVisible(apri && Settings().gestioneVendita);
     m_btnGesPrenotazioni->setVisible(bool(OnPrenotazioni) && Settings().gestionePrenotazioni);
     m_btnPulisciSale->setVisible(Settings().pulisciSale);
+    m_btnRistampa->setVisible(bool(OnRistampa));
     DisponiFunzioni();
 }
 
@@ -264,7 +271,7 @@ void TWnSaleTouch::DisponiFunzioni()
     m_btnUscita->setGeometry(4, 4, bw, 64);
     int top = 4 + 64 + 12;
     for (TColor95Button *b : {m_btnContoNorm, m_btnContiDivisi, m_btnAsporto, m_btnVendita, m_btnGesPrenotazioni,
-             m_btnPulisciSale}) {
+             m_btnPulisciSale, m_btnRistampa}) {
         if (b->isHidden())
             continue;
         b->setGeometry(4, top, bw, 58);
@@ -328,6 +335,12 @@ bool TWnSaleTouch::eventFilter(QObject *watched, QEvent *event)
         CambiaSfondo();
         return true;
     }
+    // A double touch on the room column: the booking search, then its table.
+    if (watched == PnlSale() && event->type() == QEvent::MouseButtonDblClick && OnRicercaPrenotazione) {
+        if (const int tavolo = OnRicercaPrenotazione(); tavolo != 0)
+            VaiATavolo(tavolo);
+        return true;
+    }
     return TMdWnSaleTouch::eventFilter(watched, event);
 }
 
@@ -358,6 +371,15 @@ void TWnSaleTouch::TavoloClick(TTavoloColor95Button *sender)
     case 10:
         ApriComandaTavolo(sender, m_btnContiDivisi->property("tag").toInt(), 1);
         break;
+    case 8: {
+        struct Fine {
+            TWnSaleTouch *w;
+            ~Fine() { w->FineModo(); }
+        } fine {this};
+        if (OnRistampa)
+            OnRistampa(sender->idTavolo);
+        break;
+    }
     case 2: {
         // Back to "Conto" whatever the outcome.
         struct Fine {
@@ -464,6 +486,8 @@ void TWnSaleTouch::OnTableChange(qint64 wParam, qint64 lParam)
 {
     const TableChange::TableState s = TableChange::unpackTableState(lParam);
     AggiornaTavolo(int(wParam), s.covers, TableStateText(s.stateCode));
+    if (OnTavoliCambiati)
+        OnTavoliCambiati();
 }
 
 void TWnSaleTouch::VaiATavolo(int tavolo)

@@ -25,6 +25,12 @@ public:
     std::function<void(int tavolo, int tipoDocumento, int tipoComanda)> OnApriComanda;
     // The bookings window ("Prenotazione").
     std::function<void()> OnPrenotazioni;
+    // The reprint window for a touched table (click mode 8, "Ristampa").
+    std::function<void(int tavolo)> OnRistampa;
+    // The booking search of a double touch on the room column: the chosen table, 0 none.
+    std::function<int()> OnRicercaPrenotazione;
+    // Every table change reported by "WIN_MSG_TAVOLI" (the bookings read again).
+    std::function<void()> OnTavoliCambiati;
     // The table-number dialog opened by a digit key (the digit typed first): 1 with the
     // typed text.
     std::function<int(QString &testo, const QString &cifra)> OnNumeroTavolo;
@@ -82,6 +88,7 @@ public:
     TColor95Button *BtnAsporto() const { return m_btnAsporto; }
     TColor95Button *BtnVendita() const { return m_btnVendita; }
     TColor95Button *BtnGesPrenotazioni() const { return m_btnGesPrenotazioni; }
+    TColor95Button *BtnRistampa() const { return m_btnRistampa; }
     TColor95Button *BtnPulisciSale() const { return m_btnPulisciSale; }
     TColor95Button *BtnUtente() const { return m_btnUtente; }
 
@@ -123,6 +130,7 @@ private:
     TColor95Button *m_btnAsporto = nullptr;
     TColor95Button *m_btnVendita = nullptr;
     TColor95Button *m_btnGesPrenotazioni = nullptr;
+    TColor95Button *m_btnRistampa = nullptr;
     TColor95Button *m_btnPulisciSale = nullptr;
     TColor95Button *m_btnUtente = nullptr;
 };

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -433,4 +434,46 @@ TEST_F(RoomsScreenTest, ClosingWhilePrintingAsks)
     data.stampa = false;
     w.BtnUscita()->click();
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(RoomsScreenTest, ReprintModeBookingSearchAndTableChangesReachTheirActions)
+{
+    data.aggiungiSala(1, "Sala", 3, 1);
+    data.aggiungiSala(2, "Veranda", 2, 21);
+    TWnSaleTouch &w = apri();
+    EXPECT_FALSE(w.BtnRistampa()->isVisible());
+
+    QList<int> ristampe;
+    screen->OnRistampa = [&](int tavolo) { ristampe << tavolo; };
+    int ricerche = 0;
+    screen->OnRicercaPrenotazione = [&] { return ++ricerche == 1 ? 21 : 0; };
+    int cambi = 0;
+    screen->OnTavoliCambiati = [&] { ++cambi; };
+    screen->hide();
+    screen->show();
+    ASSERT_TRUE(w.BtnRistampa()->isVisible());
+
+    // "Ristampa": one table touched, then back to "Conto".
+    w.BtnRistampa()->click();
+    EXPECT_EQ(w.Modo(), 8);
+    EXPECT_TRUE(w.BtnRistampa()->isDown());
+    w.BottoneTavolo(2)->click();
+    EXPECT_EQ(ristampe, QList<int>({2}));
+    EXPECT_EQ(w.Modo(), 0);
+    EXPECT_TRUE(w.BtnContoNorm()->isDown());
+    EXPECT_TRUE(aperture.isEmpty());
+
+    // A double touch on the room column: the booking search goes to its table (in reprint
+    // mode here, so the touch is seen); no choice goes nowhere.
+    w.BtnRistampa()->click();
+    QTest::mouseDClick(w.PnlSale(), Qt::LeftButton, {}, QPoint(2, w.PnlSale()->height() * 3 / 5));
+    EXPECT_EQ(ricerche, 1);
+    EXPECT_EQ(w.SalaCorrente(), 2);
+    EXPECT_EQ(ristampe, QList<int>({2, 21}));
+    QTest::mouseDClick(w.PnlSale(), Qt::LeftButton, {}, QPoint(2, w.PnlSale()->height() * 3 / 5));
+    EXPECT_EQ(ricerche, 2);
+    EXPECT_EQ(ristampe.size(), 2);
+
+    w.OnTableChange(1, TableChange::PackTableState(1, 2, 0));
+    EXPECT_EQ(cambi, 1);
 }

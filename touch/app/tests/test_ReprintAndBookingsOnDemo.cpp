@@ -1,0 +1,161 @@
+#include "ProgramOnDemo.h"
+#include "PseudoTerminal.h"
+#include "TColor95Button.h"
+#include "TDmPrenotazioni.h"
+#include "TDmRistampaComanda.h"
+#include "TWnPrenotazioni.h"
+#include "TWnRistampaComanda.h"
+
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// A printed receipt of a demo table, reprinted from the rooms screen's "Ristampa" mode
+// on the document printer (a pseudo-terminal here), paced by the printer's timer or a
+// page at a time.
+class ReprintOnDemo : public ::testing::TestWithParam<bool> { };
+
+TEST_P(ReprintOnDemo, AReceiptIsReprintedFromTheRoomsScreen)
+{
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.isValid());
+    const bool conTimer = GetParam();
+    ProgramOnDemo p([&pty, conTimer](SaleTestVenue &v) {
+        v.setBackOffice(QStringLiteral("Stampe documenti vendita"),
+            QStringLiteral("PortaStampante"), pty.slavePath());
+        v.setBackOffice(QStringLiteral("Stampe documenti vendita"),
+            QStringLiteral("StampaConTimer"), conTimer ? QStringLiteral("1") : QStringLiteral("0"));
+        // A quick printer: a line every millisecond.
+        Database db;
+        db.open(QStringLiteral("CUVOMATEURO"));
+        db.exec(QStringLiteral("UPDATE Stampanti SET NR_INTERVALLO_TIMER = 1"));
+    });
+    TWnSaleTouch &w = p.screen();
+    ASSERT_TRUE(w.FormCreate());
+    w.resize(1024, 768);
+    w.show();
+    QTest::qWait(100);
+    TTavoloColor95Button *button = p.freeTable();
+    ASSERT_NE(button, nullptr);
+    const int tavolo = button->idTavolo;
+    const QDateTime adesso = QDateTime::currentDateTime();
+    p.cuvo().exec(
+        QStringLiteral(
+            "INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, NTAVOLO, CASSA, OPERATORE, "
+            "DATAINSERIMENTO, DATAEMISSIONEDOC, TIPODOCUMENTO, TIPOCONTO, IMPORTO, IMPORTONETTO, "
+            "IMPCONTANTI, DOCUMENTOSTAMPATO) VALUES (987654, 1, :T, 1, 0, :D, :D, 'RI', 'NO', "
+            "14, 14, 14, 'S')"),
+        {{QStringLiteral("T"), tavolo}, {QStringLiteral("D"), adesso}});
+    // A line of the demo's first article, as it prints.
+    QSqlQuery a
+        = p.cuvo().exec(QStringLiteral("SELECT ID, DESCRIZIONEBREVE FROM Tab_arti WHERE ID > 0 AND "
+                                       "DESCRIZIONEBREVE IS NOT NULL ORDER BY ID"));
+    ASSERT_TRUE(a.next());
+    const int articolo = a.value(0).toInt();
+    const QByteArray descrizione = a.value(1).toString().trimmed().toLatin1();
+    p.cuvo().exec(
+        QStringLiteral(
+            "INSERT INTO Venditad (PROGRESSIVO, FRAZIONAMENTO, RIGA, ARTICOLO, QTAORDINATA, "
+            "PREZZOUNITARIO, DESCRIZIONE) VALUES (987654, 1, 1, :A, 2, 7, 'riga')"),
+        {{QStringLiteral("A"), articolo}});
+
+    ASSERT_TRUE(w.BtnRistampa()->isVisible());
+    ModalDriver::click(w.BtnRistampa());
+    EXPECT_EQ(w.Modo(), 8);
+    int righe = -1;
+    ModalDriver::whenShown<TWnRistampaComanda>([&](TWnRistampaComanda *r) {
+        ModalDriver::click(r->Button(QStringLiteral("Seleziona")));
+        righe = r->GdSelection()->rowCount();
+        ModalDriver::click(r->Button(QStringLiteral("Stampa")));
+        ModalDriver::click(r->Button(QStringLiteral("Uscita")));
+    });
+    ModalDriver::click(w.BottoneTavolo(tavolo));
+    EXPECT_EQ(righe, 1);
+    EXPECT_EQ(w.Modo(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!p.modules->reprint().StampaInCorso(), 10000);
+    const QByteArray stampato = pty.readUntil(100000, 1000);
+    EXPECT_TRUE(stampato.contains("RICEVUTA")) << stampato.constData();
+    EXPECT_TRUE(stampato.toUpper().contains(descrizione.toUpper()));
+    EXPECT_TRUE(stampato.contains("987654")) << stampato.constData();
+    EXPECT_TRUE(p.messages.filter(QStringLiteral("1: ")).isEmpty())
+        << p.messages.join('\n').toStdString();
+    w.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sending, ReprintOnDemo, ::testing::Bool(), [](const ::testing::TestParamInfo<bool> &info) {
+        return info.param ? std::string("Timer") : std::string("PageAtATime");
+    });
+
+// A booking of a free demo table made in the bookings window's module is loaded onto the
+// table by the timer, and the rooms screen shows the table reserved.
+TEST(TouchProgramOnDemo, ABookingLoadsOntoItsTableOnTheRoomsScreen)
+{
+    ProgramOnDemo p([](SaleTestVenue &v) {
+        v.setSale(QStringLiteral("Prenotazioni"), QStringLiteral("GestionePrenotazioni"),
+            QStringLiteral("1"));
+        v.setSale(QStringLiteral("Prenotazioni"), QStringLiteral("ConteggioAutomatico"),
+            QStringLiteral("1"));
+        v.setSale(QStringLiteral("Prenotazioni"), QStringLiteral("DefaultIntervall"),
+            QStringLiteral("50"));
+    });
+    TWnSaleTouch &w = p.screen();
+    ASSERT_TRUE(w.FormCreate());
+    w.resize(1024, 768);
+    w.show();
+    QTest::qWait(100);
+    ASSERT_TRUE(w.BtnGesPrenotazioni()->isVisible());
+    TTavoloColor95Button *button = p.freeTable();
+    ASSERT_NE(button, nullptr);
+    const int tavolo = button->idTavolo;
+
+    // The window lists the rooms of the venue; a booking entered for now on the table.
+    int tavoli = 0;
+    ModalDriver::whenShown<TWnPrenotazioni>([&](TWnPrenotazioni *b) {
+        tavoli = b->GrTavoli()->rowCount();
+        b->Inserisci();
+        b->chiediTesto = [](QString &text, const QString &, const QString &) {
+            text = QStringLiteral("ROSSI");
+            return 1;
+        };
+        b->Nome();
+        b->chiediNumero = [](int &n, const QString &, const QString &) {
+            n = 3;
+            return 1;
+        };
+        b->Coperti();
+        b->chiediOra = [](QDateTime &t) {
+            t = QDateTime::currentDateTime();
+            return 1;
+        };
+        b->CambiaOra();
+        b->chiediTesto = [tavolo](QString &text, const QString &, const QString &) {
+            text = QString::number(tavolo);
+            return 1;
+        };
+        b->chiediNumero = [tavolo](int &n, const QString &, const QString &) {
+            n = tavolo;
+            return 1;
+        };
+        b->CambiaTavolo();
+        EXPECT_TRUE(b->Conferma());
+        ModalDriver::click(b->Button(QStringLiteral("Uscita")));
+    });
+    ModalDriver::click(w.BtnGesPrenotazioni());
+    EXPECT_GT(tavoli, 0);
+
+    QTRY_COMPARE_WITH_TIMEOUT(w.BottoneTavolo(tavolo)->flStato, QStringLiteral("R"), 10000);
+    EXPECT_EQ(
+        scalar(p.cuvo(),
+            QStringLiteral("SELECT FL_STATO || '|' || DD_NOME_PRENOTAZIONE || '|' || NR_COPERTI "
+                           "FROM T_tavolo WHERE ID = %1")
+                .arg(tavolo))
+            .toString(),
+        QStringLiteral("R|ROSSI|3"));
+    EXPECT_EQ(scalar(p.cuvo(),
+                  QStringLiteral("SELECT FL_CARICATO FROM M_Prenotazioni_T WHERE NR_TAVOLO = %1")
+                      .arg(tavolo))
+                  .toString(),
+        QStringLiteral("S"));
+    w.hide();
+}

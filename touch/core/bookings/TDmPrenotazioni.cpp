@@ -1,0 +1,570 @@
+#include "TDmPrenotazioni.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "SqlDialect.h"
+#include "TDmModificaTavolo.h"
+#include "Transaction.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+#include <QVariantMap>
+#include <stdexcept>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+const QString kCampi = QStringLiteral(
+    "ID, CT_STATO, DD_NOME, NR_TELEFONO, NR_COPERTI, DT_PRENOTAZIONE, NR_TAVOLO, NR_TICKET, "
+    "FL_CARICATO, NR_OPERAZIONE, FL_CONTEGGIATA");
+
+Prenotazione leggi(const QSqlQuery &q)
+{
+    Prenotazione p;
+    p.ID = q.value(0).toInt();
+    p.CT_STATO = q.value(1).toString().trimmed();
+    p.DD_NOME = q.value(2).toString();
+    p.NR_TELEFONO = q.value(3).toString();
+    p.NR_COPERTI = q.value(4).toInt();
+    p.DT_PRENOTAZIONE = SqlDialect::fromDb(q.value(5), FieldKind::Timestamp).toDateTime();
+    p.NR_TAVOLO = q.value(6).toInt();
+    p.NR_TICKET = q.value(7).toString();
+    p.FL_CARICATO = q.value(8).toString().trimmed();
+    p.NR_OPERAZIONE = q.value(9).toInt();
+    p.FL_CONTEGGIATA = q.value(10).toString().trimmed();
+    return p;
+}
+
+// The failure of an operation, naming it and keeping the cause.
+[[noreturn]] void fallisce(const char *operazione, const std::exception &e)
+{
+    throw std::runtime_error(
+        (s("TDmPrenotazioni.%1: ").arg(s(operazione)) + QString::fromUtf8(e.what())).toStdString());
+}
+
+} // namespace
+
+TDmPrenotazioni::TDmPrenotazioni(Database &cuvo, int cassa, const PrenotazioniSettings &settings,
+    PrenotazioniUi &ui, std::function<QDateTime()> clock, QObject *parent)
+    : QObject(parent)
+    , m_db(cuvo)
+    , m_cassa(cassa)
+    , m_settings(settings)
+    , m_ui(ui)
+    , m_clock(std::move(clock))
+    , m_timer(new TPrenotaTimer(this))
+{
+    m_giorno = Adesso().date();
+    m_timer->Clock = [this] { return Adesso(); };
+    m_timer->DefaultInterval = settings.defaultIntervall;
+    m_timer->MinAnticipo = settings.minAnticipo;
+    m_timer->MinRipeti = settings.minRipeti;
+    m_timer->OnTimer = [this] { PtConteggiaTimer(); };
+    const QList<SalaPrenotazioni> sale = Sale();
+    if (!sale.isEmpty())
+        m_sala = sale.first().ID;
+    AvviaConteggio();
+}
+
+TDmPrenotazioni::~TDmPrenotazioni() = default;
+
+QDateTime TDmPrenotazioni::Adesso() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
+
+bool TDmPrenotazioni::timerAttivo() const
+{
+    return m_settings.gestionePrenotazioni && m_settings.conteggioAutomatico;
+}
+
+// ---- numbers
+
+int TDmPrenotazioni::NuovoNumeroPrenotazione()
+{
+    try {
+        Transaction tx(m_db);
+        QSqlQuery q = m_db.exec(s("SELECT PROGRESSIVO FROM Tab_nump"));
+        int numero = 0;
+        if (q.next()) {
+            numero = q.value(0).toInt() + 1;
+            m_db.exec(s("UPDATE Tab_nump SET PROGRESSIVO = :P"), {{s("P"), numero}});
+        } else {
+            numero = 1;
+            m_db.exec(s("INSERT INTO Tab_nump (PROGRESSIVO) VALUES (:P)"), {{s("P"), numero}});
+        }
+        tx.commit();
+        return numero;
+    } catch (const std::exception &e) {
+        fallisce("NuovoNumeroPrenotazione", e);
+    }
+}
+
+int TDmPrenotazioni::NuovoProgressivoVendita()
+{
+    QSqlQuery q = m_db.exec(
+        s("SELECT PROGRESSIVOVENDITA FROM TAB_NUMV WHERE CASSA = :C"), {{s("C"), m_cassa}});
+    if (q.next()) {
+        const qint64 contatore = q.value(0).toLongLong() + 1;
+        m_db.exec(s("UPDATE TAB_NUMV SET PROGRESSIVOVENDITA = :P WHERE CASSA = :C"),
+            {{s("P"), contatore}, {s("C"), m_cassa}});
+        return TDmModificaTavolo::NumeroVendita(m_cassa, contatore);
+    }
+    // A till without its row starts it, the counter left empty: the till's digits alone.
+    m_db.exec(s("INSERT INTO TAB_NUMV (CASSA) VALUES (:C)"), {{s("C"), m_cassa}});
+    return m_cassa > 0 ? m_cassa : 0;
+}
+
+// ---- reading
+
+std::optional<Prenotazione> TDmPrenotazioni::LeggiPrenotazione(int id)
+{
+    QSqlQuery q = m_db.exec(
+        s("SELECT %1 FROM M_Prenotazioni_T WHERE ID = :ID").arg(kCampi), {{s("ID"), id}});
+    if (!q.next())
+        return std::nullopt;
+    return leggi(q);
+}
+
+QList<Prenotazione> TDmPrenotazioni::PrenotazioniGiorno(
+    const QDate &giorno, bool nonCaricate, int tavolo)
+{
+    QList<Prenotazione> out;
+    QString sql = s("SELECT %1 FROM M_Prenotazioni_T WHERE %2 = 'N' AND CT_STATO = 'I' "
+                    "AND DT_PRENOTAZIONE >= :DA AND DT_PRENOTAZIONE < :A")
+                      .arg(kCampi, nonCaricate ? s("FL_CARICATO") : s("FL_CONTEGGIATA"));
+    QVariantMap p {{s("DA"), QDateTime(giorno, QTime(0, 0))},
+        {s("A"), QDateTime(giorno.addDays(1), QTime(0, 0))}};
+    if (tavolo != 0) {
+        sql += s(" AND NR_TAVOLO = :T");
+        p.insert(s("T"), tavolo);
+    }
+    sql += s(" ORDER BY DT_PRENOTAZIONE, ID");
+    QSqlQuery q = m_db.exec(sql, p);
+    while (q.next())
+        out << leggi(q);
+    return out;
+}
+
+QList<SalaPrenotazioni> TDmPrenotazioni::Sale()
+{
+    QList<SalaPrenotazioni> out;
+    QSqlQuery q = m_db.exec(s("SELECT ID, DESCRIZIONE FROM T_sala ORDER BY ID"));
+    while (q.next())
+        out << SalaPrenotazioni {q.value(0).toInt(), q.value(1).toString()};
+    return out;
+}
+
+QList<TavoloPrenotazioni> TDmPrenotazioni::TavoliSala(int sala)
+{
+    QList<TavoloPrenotazioni> out;
+    const bool oggi = GiornoOggi();
+    QSqlQuery q = m_db.exec(s("SELECT ID, ID_ALTERNATIVO, NR_POSTI, FL_STATO FROM T_tavolo "
+                              "WHERE ID_SALA = :S ORDER BY ID"),
+        {{s("S"), sala}});
+    while (q.next()) {
+        TavoloPrenotazioni t;
+        t.ID = q.value(0).toInt();
+        const QString nome = q.value(1).toString().trimmed();
+        t.ID_TAVOLO = nome.isEmpty() ? QString::number(t.ID) : nome;
+        t.NR_POSTI = q.value(2).toInt();
+        const QString stato = q.value(3).toString().trimmed();
+        t.CLK_STATOATTUALE = oggi && !stato.isEmpty() ? stato : s("L");
+        out << t;
+    }
+    // The bookings of the day shown that are not counted, per table.
+    QSqlQuery c
+        = m_db.exec(s("SELECT NR_TAVOLO, COUNT(*) FROM M_Prenotazioni_T WHERE FL_CONTEGGIATA = 'N' "
+                      "AND CT_STATO = 'I' AND DT_PRENOTAZIONE >= :DA AND DT_PRENOTAZIONE < :A "
+                      "GROUP BY NR_TAVOLO"),
+            {{s("DA"), QDateTime(m_giorno, QTime(0, 0))},
+                {s("A"), QDateTime(m_giorno.addDays(1), QTime(0, 0))}});
+    QHash<int, int> conti;
+    while (c.next())
+        conti.insert(c.value(0).toInt(), c.value(1).toInt());
+    for (TavoloPrenotazioni &t : out)
+        t.CLK_PREN = conti.value(t.ID);
+    return out;
+}
+
+int TDmPrenotazioni::SalaTavolo(int tavolo)
+{
+    QSqlQuery q = m_db.exec(s("SELECT ID_SALA FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+bool TDmPrenotazioni::ExistTavolo(int tavolo)
+{
+    return m_db.exec(s("SELECT ID FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}}).next();
+}
+
+QString TDmPrenotazioni::StatoTavolo(int tavolo)
+{
+    QSqlQuery q = m_db.exec(s("SELECT FL_STATO FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
+    return q.next() ? q.value(0).toString().trimmed() : QString();
+}
+
+QString TDmPrenotazioni::NomeTavolo(int tavolo)
+{
+    QSqlQuery q
+        = m_db.exec(s("SELECT ID_ALTERNATIVO FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
+    const QString nome = q.next() ? q.value(0).toString().trimmed() : QString();
+    return nome.isEmpty() ? QString::number(tavolo) : nome;
+}
+
+bool TDmPrenotazioni::NomiTavoli(bool *senzaNome)
+{
+    QSqlQuery q = m_db.exec(
+        s("SELECT COUNT(*), SUM(CASE WHEN ID_ALTERNATIVO IS NULL OR TRIM(ID_ALTERNATIVO) = '' "
+          "THEN 0 ELSE 1 END) FROM T_tavolo"));
+    int tutti = 0, conNome = 0;
+    if (q.next()) {
+        tutti = q.value(0).toInt();
+        conNome = q.value(1).toInt();
+    }
+    if (senzaNome)
+        *senzaNome = conNome < tutti;
+    return conNome > 0;
+}
+
+int TDmPrenotazioni::CercaTavolo(const QString &testo)
+{
+    const QString t = testo.trimmed();
+    if (t.isEmpty())
+        return 0;
+    QSqlQuery q
+        = m_db.exec(s("SELECT ID FROM T_tavolo WHERE UPPER(ID_ALTERNATIVO) = :T ORDER BY ID"),
+            {{s("T"), t.toUpper()}});
+    if (q.next())
+        return q.value(0).toInt();
+    bool ok = false;
+    const int id = t.toInt(&ok);
+    return ok && ExistTavolo(id) ? id : 0;
+}
+
+std::optional<QList<BookingListRow>> TDmPrenotazioni::BookingsOfDay(
+    const QDate &day, const QString &namePrefix)
+{
+    try {
+        QList<BookingListRow> out;
+        QSqlQuery q = m_db.exec(
+            s("SELECT P.ID, P.DD_NOME, P.NR_TELEFONO, P.NR_COPERTI, P.NR_TAVOLO, "
+              "T.ID_ALTERNATIVO, P.DT_PRENOTAZIONE FROM M_Prenotazioni_T P "
+              "LEFT JOIN T_tavolo T ON T.ID = P.NR_TAVOLO "
+              "WHERE P.CT_STATO = 'I' AND P.FL_CONTEGGIATA = 'N' "
+              "AND P.DT_PRENOTAZIONE >= :DA AND P.DT_PRENOTAZIONE < :A "
+              "AND UPPER(COALESCE(P.DD_NOME, '')) LIKE :N ORDER BY P.DD_NOME, P.ID"),
+            {{s("DA"), QDateTime(day, QTime(0, 0))},
+                {s("A"), QDateTime(day.addDays(1), QTime(0, 0))},
+                {s("N"),
+                    namePrefix.toUpper().replace(QLatin1Char('%'), QString()) + QLatin1Char('%')}});
+        while (q.next()) {
+            BookingListRow r;
+            r.id = q.value(0).toInt();
+            r.nome = q.value(1).toString();
+            r.telefono = q.value(2).toString();
+            r.coperti = q.value(3).toInt();
+            r.tavolo = q.value(4).toInt();
+            r.idAlternativo = q.value(5).toString().trimmed();
+            r.dataPrenotazione = SqlDialect::fromDb(q.value(6), FieldKind::Timestamp).toDateTime();
+            out << r;
+        }
+        return out;
+    } catch (const DbError &) {
+        return std::nullopt;
+    }
+}
+
+// ---- writing
+
+Prenotazione TDmPrenotazioni::NuovaPrenotazione(int tavolo)
+{
+    Prenotazione p;
+    p.ID = NuovoNumeroPrenotazione();
+    p.NR_TICKET = QString::number(p.ID);
+    p.DT_PRENOTAZIONE = QDateTime(m_giorno, QTime(0, 0));
+    p.NR_TAVOLO = tavolo;
+    return p;
+}
+
+int TDmPrenotazioni::AssegnaTavolo(int coperti, const QDateTime &dataOra, int sala)
+{
+    const int ore = m_settings.rangeOraPrenotazione;
+    const QDateTime da = dataOra.addSecs(-qint64(ore) * 3600);
+    const QDateTime a = dataOra.addSecs(qint64(ore) * 3600);
+    QSqlQuery occupati = m_db.exec(
+        s("SELECT DISTINCT NR_TAVOLO FROM M_Prenotazioni_T WHERE CT_STATO = 'I' "
+          "AND FL_CONTEGGIATA = 'N' AND DT_PRENOTAZIONE > :DA AND DT_PRENOTAZIONE < :A"),
+        {{s("DA"), da}, {s("A"), a}});
+    QSet<int> prenotati;
+    while (occupati.next())
+        prenotati.insert(occupati.value(0).toInt());
+
+    bool abbastanza = false;
+    QSqlQuery t = m_db.exec(
+        s("SELECT ID, NR_POSTI FROM T_tavolo WHERE ID_SALA = :S ORDER BY ID"), {{s("S"), sala}});
+    while (t.next()) {
+        if (t.value(1).toInt() < coperti)
+            continue;
+        abbastanza = true;
+        if (!prenotati.contains(t.value(0).toInt()))
+            return t.value(0).toInt();
+    }
+    if (!abbastanza)
+        m_ui.ShowMessage(1, s("Non ci sono tavoli con almeno %1 coperti").arg(coperti));
+    else
+        m_ui.ShowMessage(1, s("Per le %1 la sala è al completo").arg(dataOra.toString(s("hh.mm"))));
+    return 0;
+}
+
+void TDmPrenotazioni::scriviPrenotazione(const Prenotazione &p, bool nuova)
+{
+    const QVariantMap v {{s("ID"), p.ID}, {s("CT_STATO"), p.CT_STATO}, {s("DD_NOME"), p.DD_NOME},
+        {s("NR_TELEFONO"), p.NR_TELEFONO}, {s("NR_COPERTI"), p.NR_COPERTI},
+        {s("DT_PRENOTAZIONE"), p.DT_PRENOTAZIONE}, {s("NR_TAVOLO"), p.NR_TAVOLO},
+        {s("NR_TICKET"), p.NR_TICKET},
+        {s("FL_CARICATO"), p.FL_CARICATO.isEmpty() ? s("N") : p.FL_CARICATO},
+        {s("NR_OPERAZIONE"), p.NR_OPERAZIONE == 0 ? QVariant() : QVariant(p.NR_OPERAZIONE)},
+        {s("FL_CONTEGGIATA"), p.FL_CONTEGGIATA.isEmpty() ? s("N") : p.FL_CONTEGGIATA}};
+    if (nuova) {
+        m_db.exec(
+            s("INSERT INTO M_Prenotazioni_T (ID, CT_STATO, DD_NOME, NR_TELEFONO, NR_COPERTI, "
+              "DT_PRENOTAZIONE, NR_TAVOLO, NR_TICKET, FL_CARICATO, NR_OPERAZIONE, FL_CONTEGGIATA) "
+              "VALUES (:ID, :CT_STATO, :DD_NOME, :NR_TELEFONO, :NR_COPERTI, :DT_PRENOTAZIONE, "
+              ":NR_TAVOLO, :NR_TICKET, :FL_CARICATO, :NR_OPERAZIONE, :FL_CONTEGGIATA)"),
+            v);
+        return;
+    }
+    m_db.exec(s("UPDATE M_Prenotazioni_T SET CT_STATO = :CT_STATO, DD_NOME = :DD_NOME, "
+                "NR_TELEFONO = :NR_TELEFONO, NR_COPERTI = :NR_COPERTI, DT_PRENOTAZIONE = "
+                ":DT_PRENOTAZIONE, "
+                "NR_TAVOLO = :NR_TAVOLO, NR_TICKET = :NR_TICKET, FL_CARICATO = :FL_CARICATO, "
+                "NR_OPERAZIONE = :NR_OPERAZIONE, FL_CONTEGGIATA = :FL_CONTEGGIATA WHERE ID = :ID"),
+        v);
+}
+
+bool TDmPrenotazioni::liberaTavolo(int tavolo, int operazione, int coperti)
+{
+    // A table holding another open order keeps it: only a table without an order, or
+    // holding the booking's own, is set free.
+    QSqlQuery q = m_db.exec(
+        s("SELECT NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
+    if (!q.next())
+        return false;
+    const int op = q.value(0).toInt();
+    if (op != 0 && op != operazione)
+        return false;
+    m_db.exec(s("UPDATE T_tavolo SET FL_STATO = 'L', NR_OP_PROGRESSIVO = NULL, NR_COPERTI = 0, "
+                "NR_PRENOTAZIONE = '', DD_NOME_PRENOTAZIONE = '' WHERE ID = :ID"),
+        {{s("ID"), tavolo}});
+    Q_UNUSED(coperti);
+    return true;
+}
+
+void TDmPrenotazioni::scaricaPrenotazione(Prenotazione &p)
+{
+    p.FL_CARICATO = s("N");
+    if (p.NR_OPERAZIONE != 0) {
+        QSqlQuery q = m_db.exec(
+            s("SELECT T.ID, T.FL_STATO FROM TempVenditat V JOIN T_tavolo T ON T.ID = V.NTAVOLO "
+              "WHERE V.PROGRESSIVO = :OP AND V.FRAZIONAMENTO = 0"),
+            {{s("OP"), p.NR_OPERAZIONE}});
+        if (q.next() && q.value(1).toString().trimmed() == QLatin1String("R")) {
+            const int tavolo = q.value(0).toInt();
+            m_db.exec(s("DELETE FROM TempVenditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0"),
+                {{s("OP"), p.NR_OPERAZIONE}});
+            if (liberaTavolo(tavolo, p.NR_OPERAZIONE, 0))
+                m_ui.AggiornaTavolo(tavolo, 0, s("L"));
+        }
+    }
+    if (p.NR_TAVOLO != 0 && liberaTavolo(p.NR_TAVOLO, p.NR_OPERAZIONE, p.NR_COPERTI))
+        m_ui.AggiornaTavolo(p.NR_TAVOLO, p.NR_COPERTI, s("L"));
+    p.NR_OPERAZIONE = 0;
+}
+
+void TDmPrenotazioni::aggiornaTimer(Prenotazione &p, bool nuova, OrigineSalvataggio origine)
+{
+    if (!(GiornoOggi() && timerAttivo()))
+        return;
+    if (nuova) {
+        // From the table-data dialog the booking is taken up at the next tick.
+        const QDateTime quando
+            = origine == OrigineSalvataggio::DatiTavolo ? Adesso() : p.DT_PRENOTAZIONE;
+        m_timer->AggiungiPrenotazione(p.ID, p.NR_TAVOLO, quando);
+    } else if (p.CT_STATO == QLatin1String("A")) {
+        m_timer->RimuoviPrenotazione(p.ID);
+    } else if (origine == OrigineSalvataggio::Tavolo && p.FL_CARICATO == QLatin1String("S")) {
+        m_timer->AggiungiPrenotazione(p.ID, p.NR_TAVOLO, p.DT_PRENOTAZIONE);
+    } else {
+        m_timer->AggiornaPrenotazione(p.ID, p.NR_TAVOLO, p.DT_PRENOTAZIONE);
+    }
+}
+
+bool TDmPrenotazioni::SalvaPrenotazione(Prenotazione &p, bool nuova, OrigineSalvataggio origine)
+{
+    if (p.NR_TAVOLO == 0 && origine != OrigineSalvataggio::Tavolo) {
+        const int tavolo = AssegnaTavolo(p.NR_COPERTI, p.DT_PRENOTAZIONE, m_sala);
+        if (tavolo == 0)
+            return false;
+        p.NR_TAVOLO = tavolo;
+    }
+    if (nuova) {
+        p.FL_CARICATO = s("N");
+        p.FL_CONTEGGIATA = s("N");
+    }
+    try {
+        // A loaded booking that is changed goes back to entered, and into the timer.
+        const bool scarica = GiornoOggi() && timerAttivo() && !nuova
+            && origine == OrigineSalvataggio::Tavolo && p.FL_CARICATO == QLatin1String("S")
+            && p.CT_STATO != QLatin1String("A");
+        aggiornaTimer(p, nuova, origine);
+        Transaction tx(m_db);
+        if (scarica)
+            scaricaPrenotazione(p);
+        scriviPrenotazione(p, nuova);
+        tx.commit();
+    } catch (const std::exception &e) {
+        fallisce("SalvaPrenotazione", e);
+    }
+    emit tavoliCambiati();
+    return true;
+}
+
+void TDmPrenotazioni::AnnullaPrenotazione(int id)
+{
+    try {
+        std::optional<Prenotazione> p = LeggiPrenotazione(id);
+        if (!p)
+            return;
+        int tavoloLiberato = 0;
+        {
+            Transaction tx(m_db);
+            m_db.exec(
+                s("UPDATE M_Prenotazioni_T SET CT_STATO = 'A' WHERE ID = :ID"), {{s("ID"), id}});
+            if (p->NR_OPERAZIONE != 0) {
+                // The order made for the booking goes while its table is only reserved;
+                // an order taken meanwhile stays.
+                QSqlQuery q = m_db.exec(
+                    s("SELECT T.ID, T.FL_STATO FROM TempVenditat V JOIN T_tavolo T "
+                      "ON T.ID = V.NTAVOLO WHERE V.PROGRESSIVO = :OP AND V.FRAZIONAMENTO = 0"),
+                    {{s("OP"), p->NR_OPERAZIONE}});
+                if (q.next() && q.value(1).toString().trimmed() == QLatin1String("R")) {
+                    const int tavolo = q.value(0).toInt();
+                    m_db.exec(
+                        s("DELETE FROM TempVenditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0"),
+                        {{s("OP"), p->NR_OPERAZIONE}});
+                    if (liberaTavolo(tavolo, p->NR_OPERAZIONE, 0))
+                        tavoloLiberato = tavolo;
+                }
+            }
+            tx.commit();
+        }
+        m_timer->RimuoviPrenotazione(id);
+        if (tavoloLiberato != 0)
+            m_ui.AggiornaTavolo(tavoloLiberato, 0, s("L"));
+    } catch (const std::exception &e) {
+        fallisce("AnnullaPrenotazione", e);
+    }
+    emit tavoliCambiati();
+}
+
+void TDmPrenotazioni::SalvaPrenotazioneTavolo(
+    int id, const QString &nome, int tavolo, const QDateTime &dataOra)
+{
+    std::optional<Prenotazione> esistente = id > 0 ? LeggiPrenotazione(id) : std::nullopt;
+    Prenotazione p = esistente ? *esistente : NuovaPrenotazione(tavolo);
+    p.NR_TAVOLO = tavolo;
+    p.DD_NOME = nome;
+    p.DT_PRENOTAZIONE = dataOra;
+    SalvaPrenotazione(p, !esistente, OrigineSalvataggio::DatiTavolo);
+}
+
+// ---- the timer
+
+void TDmPrenotazioni::AvviaConteggio()
+{
+    if (!timerAttivo())
+        return;
+    for (const Prenotazione &p : PrenotazioniGiorno(Adesso().date(), true))
+        m_timer->AggiungiPrenotazione(p.ID, p.NR_TAVOLO, p.DT_PRENOTAZIONE);
+    m_timer->SetActive(true);
+}
+
+int TDmPrenotazioni::CreaComandaPrenotazione(int tavolo, const QDateTime &dataOra)
+{
+    const int numero = NuovoProgressivoVendita();
+    m_db.exec(
+        s("INSERT INTO TempVenditat (PROGRESSIVO, FRAZIONAMENTO, NTAVOLO, CASSA, DATAINSERIMENTO) "
+          "VALUES (:P, 0, :T, :C, :D)"),
+        {{s("P"), numero}, {s("T"), tavolo}, {s("C"), m_cassa}, {s("D"), dataOra}});
+    return numero;
+}
+
+void TDmPrenotazioni::PtConteggiaTimer()
+{
+    m_timer->SetEnabled(false);
+    struct Riattiva {
+        TPrenotaTimer *t;
+        ~Riattiva() { t->SetEnabled(true); }
+    } riattiva {m_timer};
+    const TPrenotaTimer::Voce voce = m_timer->Corrente();
+    if (voce.id == 0)
+        return;
+    QSqlQuery t
+        = m_db.exec(s("SELECT FL_STATO FROM T_tavolo WHERE ID = :ID"), {{s("ID"), voce.tavolo}});
+    if (!t.next())
+        return;
+    // Only today's entered booking that is not loaded yet.
+    std::optional<Prenotazione> p;
+    for (const Prenotazione &x : PrenotazioniGiorno(Adesso().date(), true))
+        if (x.ID == voce.id)
+            p = x;
+    if (!p)
+        return;
+    const QString stato = t.value(0).toString().trimmed();
+    if (!stato.isEmpty() && stato != QLatin1String("L")) {
+        // A busy table is tried again MinRipeti minutes later; the day's list ends at
+        // midnight, so a retry past it is dropped.
+        const QTime ora = QTime::fromString(voce.ora, s("hh.mm.ss"));
+        const int ms = ora.msecsSinceStartOfDay() + m_timer->MinRipeti * 60 * 1000;
+        if (ora.isValid() && ms < 24 * 3600 * 1000)
+            m_timer->AggiungiVoce(
+                voce.id, voce.tavolo, TPrenotaTimer::TestoOra(QTime::fromMSecsSinceStartOfDay(ms)));
+        return;
+    }
+    try {
+        Transaction tx(m_db);
+        // The table is reserved only while it is still free: another station may have
+        // opened it meanwhile.
+        QSqlQuery libero = m_db.exec(
+            s("SELECT ID FROM T_tavolo WHERE ID = :ID AND (FL_STATO = 'L' OR FL_STATO IS "
+              "NULL OR TRIM(FL_STATO) = '')"),
+            {{s("ID"), voce.tavolo}});
+        if (!libero.next())
+            return;
+        const int numero = CreaComandaPrenotazione(voce.tavolo, p->DT_PRENOTAZIONE);
+        m_db.exec(s("UPDATE T_tavolo SET FL_STATO = 'R', NR_PRENOTAZIONE = :PREN, "
+                    "DD_NOME_PRENOTAZIONE = :NOME, "
+                    "NR_COPERTI = :COP, NR_OP_PROGRESSIVO = :OP WHERE ID = :ID"),
+            {{s("PREN"), QString::number(p->ID)}, {s("NOME"), p->DD_NOME},
+                {s("COP"), p->NR_COPERTI}, {s("OP"), numero}, {s("ID"), voce.tavolo}});
+        m_db.exec(
+            s("UPDATE M_Prenotazioni_T SET FL_CARICATO = 'S', NR_OPERAZIONE = :OP WHERE ID = :ID"),
+            {{s("OP"), numero}, {s("ID"), p->ID}});
+        tx.commit();
+    } catch (const std::exception &e) {
+        fallisce("PtConteggiaTimer", e);
+    }
+    m_ui.AggiornaTavolo(voce.tavolo, p->NR_COPERTI, s("R"));
+    emit tavoliCambiati();
+}
+
+void TDmPrenotazioni::AggiornaTavoliPrenotazioni()
+{
+    emit tavoliCambiati();
+}

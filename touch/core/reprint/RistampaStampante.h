@@ -1,0 +1,50 @@
+#pragma once
+
+#include "RistampaServices.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class Database;
+class CustomerDisplay;
+class QTimer;
+class QtSerialPort;
+class SaleDocPrinters;
+class SaleDocumentPrinter;
+class Table;
+class TDmStampaVendita;
+
+// The reprint's own devices, apart from the sale's: the document printer's port with
+// its page timer, the pole display and the page-printer receipts, all read from the
+// back-office INI at creation. A reprint so never disturbs a document of the sale
+// being printed at the same time.
+class RistampaStampante : public QObject, public RistampaOutput {
+    Q_OBJECT
+public:
+    explicit RistampaStampante(Database &cuvo, QObject *parent = nullptr);
+    ~RistampaStampante() override;
+
+    // The touch message box (kind, text): the sheet question and a printing failure.
+    std::function<int(int, const QString &)> messaggio;
+
+    void ShowTotals(const QString &riga1, const QString &riga2) override;
+    void PrintPageReceipt(const QString &layout, int numero, int frazionamento) override;
+    void PrintSerialDocument(
+        int numero, int frazionamento, const RistampaPunti &punti, bool conTimer) override;
+    bool Printing() const override;
+
+private:
+    void apriVendita(int numero, int frazionamento);
+
+    Database &m_cuvo;
+    std::unique_ptr<TDmStampaVendita> m_stampa;
+    std::unique_ptr<SaleDocPrinters> m_printers;
+    std::unique_ptr<SaleDocumentPrinter> m_printer;
+    std::unique_ptr<QtSerialPort> m_comm1; // paced by TimerStampa
+    std::unique_ptr<QtSerialPort> m_comPort1; // a page at a time
+    std::unique_ptr<QtSerialPort> m_displayPort;
+    std::unique_ptr<CustomerDisplay> m_display;
+    std::unique_ptr<Table> m_articoli;
+    QTimer *m_timerStampa = nullptr;
+};

@@ -1,0 +1,216 @@
+#include "TDmRistampaComanda.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "SqlDialect.h"
+
+#include <QLocale>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariantMap>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QDateTime timestamp(const QVariant &value)
+{
+    return SqlDialect::fromDb(value, FieldKind::Timestamp).toDateTime();
+}
+
+// ",0.00" and ",0" with the Italian separators.
+QString migliaia(double value, int decimali)
+{
+    return QLocale(QLocale::Italian, QLocale::Italy).toString(value, 'f', decimali);
+}
+
+} // namespace
+
+TDmRistampaComanda::TDmRistampaComanda(Database &cuvo, const RistampaSettings &settings,
+    RistampaOutput &output, RistampaUi &ui, QObject *parent)
+    : QObject(parent)
+    , m_db(cuvo)
+    , m_settings(settings)
+    , m_output(output)
+    , m_ui(ui)
+{
+}
+
+QString TDmRistampaComanda::NomeTavolo(int tavolo)
+{
+    QSqlQuery q
+        = m_db.exec(s("SELECT ID_ALTERNATIVO FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
+    const QString nome = q.next() ? q.value(0).toString().trimmed() : QString();
+    return nome.isEmpty() ? QString::number(tavolo) : nome;
+}
+
+int TDmRistampaComanda::TavoloDaTesto(const QString &testo)
+{
+    const QString t = testo.trimmed();
+    if (t.isEmpty())
+        return 0;
+    QSqlQuery q
+        = m_db.exec(s("SELECT ID FROM T_tavolo WHERE UPPER(ID_ALTERNATIVO) = :T ORDER BY ID"),
+            {{s("T"), t.toUpper()}});
+    if (q.next())
+        return q.value(0).toInt();
+    bool ok = false;
+    const int id = t.toInt(&ok);
+    if (!ok)
+        return -1;
+    QSqlQuery e = m_db.exec(s("SELECT ID FROM T_tavolo WHERE ID = :ID"), {{s("ID"), id}});
+    return e.next() ? id : -1;
+}
+
+bool TDmRistampaComanda::TavoliConNome()
+{
+    QSqlQuery q = m_db.exec(s("SELECT COUNT(*) FROM T_tavolo WHERE ID_ALTERNATIVO IS NOT NULL AND "
+                              "TRIM(ID_ALTERNATIVO) <> ''"));
+    return q.next() && q.value(0).toInt() > 0;
+}
+
+bool TDmRistampaComanda::Seleziona(
+    int numero, int tavolo, const QDate &dataAl, const QDate &dataDal, int ultime, int cameriere)
+{
+    m_righe.clear();
+    QStringList sql {s("SELECT V.PROGRESSIVO, V.FRAZIONAMENTO, V.NTAVOLO, V.IMPORTONETTO, "
+                       "V.DATAINSERIMENTO, O.DESCRIZIONE AS CAMERIERE"),
+        s("FROM VENDITAT V LEFT JOIN T_operatore O ON O.ID = V.OPERATORE"),
+        s("WHERE V.DOCUMENTOSTAMPATO = 'S'")};
+    QVariantMap p;
+    if (numero != 0) {
+        sql << s("AND V.PROGRESSIVO = :NUMERO");
+        p.insert(s("NUMERO"), numero);
+    }
+    if (tavolo != 0) {
+        sql << s("AND V.NTAVOLO = :TAVOLO");
+        p.insert(s("TAVOLO"), tavolo);
+    }
+    if (cameriere != 0) {
+        sql << s("AND V.OPERATORE = :CAMERIERE");
+        p.insert(s("CAMERIERE"), cameriere);
+    }
+    if (dataDal.isValid()) {
+        sql << s("AND V.DATAINSERIMENTO >= :DAL");
+        p.insert(s("DAL"), QDateTime(dataDal, QTime(0, 0)));
+    }
+    // The whole last day: up to the next midnight, excluded.
+    if (dataAl.isValid()) {
+        sql << s("AND V.DATAINSERIMENTO < :AL");
+        p.insert(s("AL"), QDateTime(dataAl.addDays(1), QTime(0, 0)));
+    }
+    sql << s("ORDER BY V.DATAINSERIMENTO DESC, V.PROGRESSIVO DESC, V.FRAZIONAMENTO");
+    if (ultime > 0)
+        sql << s("LIMIT %1").arg(ultime);
+
+    QList<RistampaRiga> righe;
+    try {
+        QSqlQuery q = m_db.exec(sql.join(QLatin1Char(' ')), p);
+        while (q.next()) {
+            RistampaRiga r;
+            r.PROGRESSIVO = q.value(0).toInt();
+            r.FRAZIONAMENTO = q.value(1).toInt();
+            r.TAVOLO = q.value(2).toInt();
+            r.IMPORTONETTO = q.value(3).toDouble();
+            r.DATAINSERIMENTO = timestamp(q.value(4));
+            r.DESCRI_CAMERIERE = q.value(5).toString();
+            righe << r;
+        }
+        for (RistampaRiga &r : righe)
+            r.TAVOLO_ALT = NomeTavolo(r.TAVOLO);
+    } catch (const DbError &) {
+        // A selection that cannot be read finds nothing.
+        righe.clear();
+    }
+    if (righe.isEmpty()) {
+        m_ui.ShowMessage(1, s("Dati non trovati"));
+        return false;
+    }
+    m_righe = righe;
+    return true;
+}
+
+RistampaPunti TDmRistampaComanda::CalcolaPunti(int numero, int clienteBadge, double importoNetto)
+{
+    RistampaPunti punti;
+    punti.gestionePunti = m_settings.gestionePunti;
+    if (!m_settings.gestionePunti || clienteBadge == 0)
+        return punti;
+    QSqlQuery c
+        = m_db.exec(s("SELECT RAPPORTO, RAPP_PUNTI_EURO, SALDOPUNTI FROM Tab_cli WHERE ID = :ID"),
+            {{s("ID"), clienteBadge}});
+    if (!c.next() || c.value(0).toString().trimmed() != QLatin1String("A"))
+        return punti;
+    const double rapporto = c.value(1).toDouble();
+    if (!(rapporto > 0))
+        return punti;
+    punti.precedente = std::round(c.value(2).toDouble());
+
+    // The customer's latest sale by the document's date.
+    QSqlQuery u = m_db.exec(s("SELECT PROGRESSIVO FROM Venditat WHERE CLIENTEBADGE = :CLIENTE "
+                              "ORDER BY DATAEMISSIONEDOC DESC, PROGRESSIVO DESC LIMIT 1"),
+        {{s("CLIENTE"), clienteBadge}});
+    const bool ultima = u.next() && u.value(0).toInt() == numero;
+    if (!ultima)
+        return punti;
+
+    double guadagnati = std::trunc(importoNetto / rapporto);
+    double spesi = 0;
+    QSqlQuery r = m_db.exec(s("SELECT D.QTAORDINATA, A.PUNTI FROM Venditad D "
+                              "JOIN Tab_arti A ON A.ID = D.ARTICOLO WHERE D.PROGRESSIVO = :NR_OP"),
+        {{s("NR_OP"), numero}});
+    while (r.next()) {
+        const double qta = r.value(0).toDouble();
+        const double p = r.value(1).toDouble();
+        if (p > 0)
+            guadagnati += qta * p;
+        else if (p < 0)
+            spesi += qta * p;
+    }
+    punti.guadagnati = guadagnati;
+    punti.spesi = spesi;
+    punti.precedente = punti.precedente - guadagnati - spesi;
+    return punti;
+}
+
+void TDmRistampaComanda::RistampaDocumento(int numero, int frazionamento)
+{
+    try {
+        QSqlQuery v = m_db.exec(s("SELECT CLIENTEBADGE, IMPORTONETTO, IMPCONTANTI FROM Venditat "
+                                  "WHERE PROGRESSIVO = :NUMERO AND FRAZIONAMENTO = :FRAZ"),
+            {{s("NUMERO"), numero}, {s("FRAZ"), frazionamento}});
+        if (!v.next())
+            return;
+        m_stampa = true;
+        const int cliente = v.value(0).toInt();
+        const double netto = v.value(1).toDouble();
+        const double contanti = v.value(2).toDouble();
+        const RistampaPunti punti = CalcolaPunti(numero, cliente, netto);
+
+        double cambio = 0;
+        QSqlQuery c = m_db.exec(s("SELECT CONVLIREEURO FROM Cliente WHERE ID = 1"));
+        if (c.next())
+            cambio = c.value(0).toDouble();
+        m_output.ShowTotals(s("Tot. Euro: ") + migliaia(netto, 2) + s(" - L. ")
+                + migliaia(cambio == 0 ? 0 : netto * cambio, 0) + s(" / \r\n"),
+            s("Contanti Euro: ") + migliaia(contanti, 2) + s("\r\n"));
+
+        if (m_settings.ricevutaInStampante) {
+            const bool pers1 = m_settings.personalizzazione.toUpper() == QLatin1String("PERS1");
+            m_output.PrintPageReceipt(pers1 ? s("PERS1") : s("A5"), numero, frazionamento);
+        } else {
+            m_output.PrintSerialDocument(numero, frazionamento, punti, m_settings.stampaConTimer);
+        }
+    } catch (const std::exception &e) {
+        throw std::runtime_error((
+            s("TDmRistampaComanda.RistampaDocumento: ristampa della vendita nr. %1 non riuscita.\n")
+                .arg(numero)
+            + QString::fromUtf8(e.what()))
+                                     .toStdString());
+    }
+}

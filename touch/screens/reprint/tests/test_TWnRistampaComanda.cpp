@@ -1,0 +1,154 @@
+#include "OrderTestDb.h"
+#include "TColor95Button.h"
+#include "TDmRistampaComanda.h"
+#include "TWnRistampaComanda.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct NullOutput : RistampaOutput {
+    QStringList stampati;
+    void ShowTotals(const QString &, const QString &) override { }
+    void PrintPageReceipt(const QString &, int, int) override { }
+    void PrintSerialDocument(int numero, int fraz, const RistampaPunti &, bool) override
+    {
+        stampati << QStringLiteral("%1/%2").arg(numero).arg(fraz);
+    }
+    bool Printing() const override { return false; }
+};
+
+struct Messages : RistampaUi {
+    QStringList messages;
+    int ShowMessage(int kind, const QString &text) override
+    {
+        messages << QString::number(kind) + QLatin1Char(':') + text;
+        return 1;
+    }
+    void Beep() override { }
+};
+
+// Today's printed sales 301 (table 1 "A1", waiter 7) and 302 (table 2), an older one 300.
+class RistampaWindowTest : public ::testing::Test {
+protected:
+    RistampaWindowTest()
+    {
+        db.insert(db.cuvo(), QStringLiteral("T_tavolo"),
+            {{"ID", 1}, {"ID_SALA", 1}, {"ID_ALTERNATIVO", "A1"}});
+        db.insert(db.cuvo(), QStringLiteral("T_tavolo"), {{"ID", 2}, {"ID_SALA", 1}});
+        const QDateTime oggi(QDate::currentDate(), QTime(0, 5));
+        vendita(300, 1, oggi.addDays(-3));
+        vendita(301, 1, oggi);
+        vendita(302, 2, oggi.addSecs(60));
+        w.messaggio = [this](int kind, const QString &text) {
+            messages << QString::number(kind) + QLatin1Char(':') + text;
+            return 1;
+        };
+    }
+    void vendita(int numero, int tavolo, const QDateTime &quando)
+    {
+        db.insert(db.cuvo(), QStringLiteral("Venditat"),
+            {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", 1}, {"NTAVOLO", tavolo}, {"OPERATORE", 7},
+                {"DATAINSERIMENTO", quando}, {"IMPORTONETTO", 10}, {"DOCUMENTOSTAMPATO", "S"}});
+    }
+    QStringList colonna0()
+    {
+        QStringList out;
+        for (int r = 0; r < w.GdSelection()->rowCount(); ++r)
+            out << w.GdSelection()->item(r, 0)->text();
+        return out;
+    }
+
+    OrderTestDb db;
+    NullOutput output;
+    Messages ui;
+    RistampaSettings settings;
+    TDmRistampaComanda dm {db.cuvo(), settings, output, ui};
+    TWnRistampaComanda w {dm};
+    QStringList messages;
+};
+
+} // namespace
+
+TEST_F(RistampaWindowTest, OpenedForATableListsItsSalesOfToday)
+{
+    w.SetTavolo(dm.NomeTavolo(1));
+    EXPECT_EQ(w.EtTavolo()->text(), QStringLiteral("A1"));
+    EXPECT_EQ(w.EtNrUltimeOp()->text(), QStringLiteral("3"));
+    ASSERT_TRUE(w.Seleziona());
+    EXPECT_EQ(colonna0(), QStringList {QStringLiteral("301")});
+    // An empty table field selects every table.
+    w.EtTavolo()->clear();
+    ASSERT_TRUE(w.Seleziona());
+    EXPECT_EQ(colonna0(), QStringList({QStringLiteral("302"), QStringLiteral("301")}));
+
+    // Double touch prints the current row.
+    w.GdSelection()->setCurrentCell(1, 0);
+    emit w.GdSelection()->cellDoubleClicked(1, 0);
+    EXPECT_EQ(output.stampati, QStringList {QStringLiteral("301/1")});
+}
+
+TEST_F(RistampaWindowTest, ASaleNumberClearsTheOtherFieldsAndSelectsAgain)
+{
+    w.SetTavolo(QStringLiteral("A1"));
+    ASSERT_TRUE(w.Seleziona());
+    w.chiediNumero = [](int &value, const QString &title, const QString &) {
+        EXPECT_EQ(title, QStringLiteral("Inserimento Nr. Operazione"));
+        value = 300;
+        return 1;
+    };
+    w.NrOperazione();
+    EXPECT_EQ(w.EtTavolo()->text(), QString());
+    EXPECT_EQ(w.EtDataDal()->text(), QString());
+    EXPECT_EQ(w.EtDataAl()->text(), QString());
+    EXPECT_EQ(w.EtNrUltimeOp()->text(), QStringLiteral("3"));
+    EXPECT_EQ(colonna0(), QStringList {QStringLiteral("300")});
+}
+
+TEST_F(RistampaWindowTest, RefusesWithoutParametersAndPrintsOnlyAChosenRow)
+{
+    w.SvuotaSelezione();
+    w.EtNrUltimeOp()->setText(QStringLiteral("0"));
+    EXPECT_FALSE(w.Seleziona());
+    w.Stampa();
+    EXPECT_EQ(messages,
+        QStringList({QStringLiteral("1:Occorre inserire i parametri di selezione"),
+            QStringLiteral("0:Selezionare la comanda da ristampare!")}));
+    EXPECT_TRUE(output.stampati.isEmpty());
+
+    // A table name that names no table changes nothing.
+    messages.clear();
+    w.chiediTesto = [](QString &text, const QString &, const QString &) {
+        text = QStringLiteral("Z9");
+        return 1;
+    };
+    w.Tavolo();
+    EXPECT_EQ(messages, QStringList {QStringLiteral("1:Tavolo nr.Z9 inesistente!")});
+    EXPECT_EQ(w.EtTavolo()->text(), QString());
+    w.chiediTesto = [](QString &text, const QString &, const QString &) {
+        text = QStringLiteral("a1");
+        return 1;
+    };
+    w.Tavolo();
+    EXPECT_EQ(w.EtTavolo()->text(), QStringLiteral("A1"));
+}
+
+TEST_F(RistampaWindowTest, FitsTheSmallestScreenWithTouchSizedButtons)
+{
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_LE(w.width(), 800);
+    EXPECT_LE(w.height(), 600);
+    for (const char *caption : {"Nr. Operaz.", "Nr ultime op", "Cameriere", "Tavolo", "Data dal",
+             "Data al", "Seleziona", "Svuota sel.", "Stampa", "Uscita"}) {
+        SCOPED_TRACE(caption);
+        TColor95Button *b = w.Button(QString::fromUtf8(caption));
+        ASSERT_NE(b, nullptr);
+        EXPECT_GE(b->height(), 48);
+        const QRect r(b->mapTo(&w, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(w.rect().contains(r));
+    }
+}
