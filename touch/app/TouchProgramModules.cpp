@@ -214,6 +214,10 @@ void TouchProgramModules::wireServices()
     };
     ContoWiring::Conto(s, conto);
 
+    // "Cassetto": the drawer of the key's tag (1 the document printer's, 2 the register's).
+    TDmStampaDocumento *doc = m_stampaDocumento.get();
+    s.apriCassetto = [doc](int cassetto) { doc->ApriCassetto(cassetto); };
+
     OrderScreenWiring::RoomsScreen(s);
     OrderScreenWiring::Searches(s);
     OrderScreenWiring::Export(s, *m_exportActions);
