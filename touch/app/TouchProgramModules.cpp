@@ -1,6 +1,16 @@
 #include "TouchProgramModules.h"
 
 #include "ContoWiring.h"
+#include "FiscalJobFileDriver.h"
+#include "FiscalPrompter.h"
+#include "IniFile.h"
+#include "MessageLogSink.h"
+#include "ProgramFolder.h"
+#include "SimulatedCashRegister.h"
+#include "TWnScontrino.h"
+#include "TfmScontrino.h"
+#include "TouchEcrLookups.h"
+#include "UApplication.h"
 #include "OrderScreenServices.h"
 #include "OrderScreenSettings.h"
 #include "OrderScreenWiring.h"
@@ -76,6 +86,22 @@ public:
     bool IsWindowOpen(const QString &) override { return false; }
 
 private:
+    std::function<int(int, const QString &)> &m_messaggio;
+};
+
+// The fiscal printer's questions and messages through the touch message box.
+class TouchFiscalPrompter : public FiscalPrompter {
+public:
+    explicit TouchFiscalPrompter(std::function<int(int, const QString &)> &messaggio)
+        : m_messaggio(messaggio)
+    {
+    }
+    bool ChiediConferma(const QString &testo) override { return ask(3, testo) == 1; }
+    void Informazione(const QString &testo) override { ask(2, testo); }
+    void Errore(const QString &testo) override { ask(1, testo); }
+
+private:
+    int ask(int kind, const QString &text) { return m_messaggio ? m_messaggio(kind, text) : 7; }
     std::function<int(int, const QString &)> &m_messaggio;
 };
 
@@ -325,11 +351,42 @@ void TouchProgramModules::wireReceipts(Database &cuvo, Database &prova)
                                           long double restoBuono, const QString &tipoConto) {
         doc->StampaDocumento(numero, tipo, preConto, double(restoBuono), tipoConto);
     };
+    // Driver 8: the fiscal receipt window over the fiscal printer's exchange folder; a
+    // printer that does not start stops the program's start.
+    if (m_receiptSettings->DriverCassa() == 8 && m_receiptSettings->VisualizzaScontrino()) {
+        m_fiscalPrompter = std::make_unique<TouchFiscalPrompter>(messaggio);
+        m_fiscalDriver = std::make_unique<FiscalJobFileDriver>(
+            ProgramFolder::pathWithSlash() + QStringLiteral("ElaManager"));
+        const IniFile *ini = GetBackOfficeIni();
+        m_fmScontrino = std::make_unique<TfmScontrino>(m_fiscalDriver.get(),
+            ini ? ini->fileName() : QString(), m_fiscalPrompter.get());
+        m_fmScontrino->RegistraLog = [](const QString &text, bool isError, int modalResult) {
+            if (MessageLogSink *sink = GetMessageLogSink())
+                sink->RegistraLog(text, isError, modalResult);
+        };
+        m_stampaDocumento->SetFiscalWindow(m_fmScontrino.get());
+    }
     m_saleLogs = std::make_unique<TDmSaleLogs>(cuvo, prova, *m_receiptSettings);
     TDmSaleLogs *logs = m_saleLogs.get();
     m_registration->ScriviLogConto = [logs](const TFieldsVenditat &bill) {
         logs->ScriviLogConto(bill.PROGRESSIVO, bill.TIPODOCUMENTO);
     };
+}
+
+void TouchProgramModules::ApriRegistratoreCassa()
+{
+    if (!m_wnScontrino) {
+        // No maker's driver runs on this platform: the register is the simulated one.
+        m_ecr = std::make_unique<SimulatedCashRegister>();
+        m_ecrLookups = std::make_unique<TouchEcrLookups>(*m_lookup, *m_tables);
+        RegistratoreCassaSettings st;
+        st.COM = TouchIni::GetCOM();
+        st.ParamImpostazione = TouchIni::GetParamImpostazione();
+        st.ArtNonPagato = TouchIni::GetArtNonPagato();
+        st.TempoAttesaMs = TouchIni::GetTempoattesa();
+        m_wnScontrino = std::make_unique<TWnScontrino>(*m_ecr, *m_ecrLookups, st);
+    }
+    m_wnScontrino->Apri();
 }
 
 int TouchProgramModules::EseguiComandaPrincipale()

@@ -4,7 +4,13 @@
 #include <functional>
 #include <memory>
 
+class CashRegisterControl;
 class Database;
+class FiscalDriver;
+class FiscalPrompter;
+class TfmScontrino;
+class TouchEcrLookups;
+class TWnScontrino;
 class QWidget;
 class ReceiptSettings;
 class ReceiptUi;
@@ -66,6 +72,14 @@ public:
     // The order screen as the program's main form: a counter sale, no table.
     int EseguiComandaPrincipale();
 
+    // The cash-register control screen of receipt driver 3, created on first use and
+    // kept for the run; opens and configures the register.
+    void ApriRegistratoreCassa();
+    TWnScontrino *WnScontrino() const { return m_wnScontrino.get(); }
+    // The fiscal receipt window of driver 8 with [Generale] VisualizzaScontrino.
+    TfmScontrino *FmScontrino() const { return m_fmScontrino.get(); }
+    TDmStampaDocumento &stampaDocumento() const { return *m_stampaDocumento; }
+
 private:
     void wireServices();
     void wireReceipts(Database &cuvo, Database &prova);
@@ -93,5 +107,11 @@ private:
     std::unique_ptr<TouchDocumentOutput> m_documentOutput;
     std::unique_ptr<TDmStampaDocumento> m_stampaDocumento;
     std::unique_ptr<TDmSaleLogs> m_saleLogs;
+    std::unique_ptr<FiscalPrompter> m_fiscalPrompter;
+    std::unique_ptr<FiscalDriver> m_fiscalDriver;
+    std::unique_ptr<TfmScontrino> m_fmScontrino;
+    std::unique_ptr<CashRegisterControl> m_ecr;
+    std::unique_ptr<TouchEcrLookups> m_ecrLookups;
+    std::unique_ptr<TWnScontrino> m_wnScontrino;
     std::unique_ptr<TouchComandaEnv> m_env;
 };
