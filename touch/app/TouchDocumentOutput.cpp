@@ -1,5 +1,7 @@
 #include "TouchDocumentOutput.h"
 
+#include "ConsumptionVouchers.h"
+#include "CustomerDisplay.h"
 #include "Database.h"
 #include "IniFile.h"
 #include "Query.h"
@@ -17,6 +19,8 @@ TouchDocumentOutput::TouchDocumentOutput(Database &cuvo)
     , m_printers(std::make_unique<SaleDocPrinters>())
     , m_docPort(std::make_unique<QtSerialPort>())
     , m_cpPort(std::make_unique<QtSerialPort>())
+    , m_displayPort(std::make_unique<QtSerialPort>())
+    , m_display(std::make_unique<CustomerDisplay>())
 {
     m_printer = std::make_unique<SaleDocumentPrinter>(*m_printers, *m_stampa);
     m_printer->newSheetPrompt = [this] {
@@ -26,7 +30,36 @@ TouchDocumentOutput::TouchDocumentOutput(Database &cuvo)
     if (IniFile *ini = GetBackOfficeIni()) {
         m_printers->LoadDocPrinterSettingsComPort(*ini, m_docPort.get(), cuvo);
         m_printers->LoadCPPrinterSettingsComPort(*ini, m_cpPort.get(), cuvo);
+        m_display->LoadCustomerDisplaySettings(*ini, m_displayPort.get());
     }
+    m_vouchers = std::make_unique<ConsumptionVouchers>(*m_printers, cuvo);
+}
+
+SerialPort *TouchDocumentOutput::displayPort() const
+{
+    return m_displayPort.get();
+}
+
+void TouchDocumentOutput::PrintConsumptionVouchers(int voucherNumber, Dataset &order, QTimer &timer)
+{
+    // A document or an earlier voucher run still going out goes first; the vouchers
+    // follow when it is out.
+    if (Printing()) {
+        auto *attesa = new QObject(m_vouchers.get());
+        const auto riprova = [this, attesa, voucherNumber, &order, &timer] {
+            attesa->deleteLater();
+            PrintConsumptionVouchers(voucherNumber, order, timer);
+        };
+        if (m_printer->busy())
+            QObject::connect(m_printer.get(), &SaleDocumentPrinter::documentFinished, attesa, riprova,
+                Qt::QueuedConnection);
+        else
+            QObject::connect(m_vouchers.get(), &ConsumptionVouchers::vouchersFinished, attesa,
+                riprova, Qt::QueuedConnection);
+        return;
+    }
+    m_printers->ResetCPPrintTimer(timer);
+    m_vouchers->PrintConsumptionVouchers(voucherNumber, order, *m_cpPort, timer);
 }
 
 TouchDocumentOutput::~TouchDocumentOutput() = default;
@@ -80,7 +113,11 @@ void TouchDocumentOutput::OpenDrawerDocPrinter()
 
 bool TouchDocumentOutput::Printing() const
 {
-    return m_printer->busy();
+    return m_printer->busy() || m_vouchers->busy();
 }
 
-void TouchDocumentOutput::ShowTotals(const QString &, const QString &) { }
+void TouchDocumentOutput::ShowTotals(const QString &riga1, const QString &riga2)
+{
+    if (mostraTotali)
+        mostraTotali(riga1, riga2);
+}

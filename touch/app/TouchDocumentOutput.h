@@ -5,8 +5,13 @@
 #include <functional>
 #include <memory>
 
+class ConsumptionVouchers;
+class CustomerDisplay;
 class Database;
+class Dataset;
+class QTimer;
 class QtSerialPort;
+class SerialPort;
 class SaleDocPrinters;
 class SaleDocumentPrinter;
 class TDmStampaVendita;
@@ -21,6 +26,17 @@ public:
 
     // The touch message box (kind, text).
     std::function<int(int, const QString &)> messaggio;
+    // The totals of a document on the pole display (the till's display module).
+    std::function<void(const QString &, const QString &)> mostraTotali;
+
+    // The customer pole display of [Display Cliente] and its port.
+    CustomerDisplay &display() const { return *m_display; }
+    SerialPort *displayPort() const;
+
+    // The consumption vouchers of the order on the bill printer, one line per tick of
+    // timer (reset to the bill printer's pacing); voucherNumber above 0 on every voucher.
+    // A document still going out goes first: the vouchers follow when it is out.
+    void PrintConsumptionVouchers(int voucherNumber, Dataset &order, QTimer &timer);
 
     bool DocumentPrinterConfigured() const override;
     bool BillPrinterConfigured() const override;
@@ -39,4 +55,7 @@ private:
     std::unique_ptr<SaleDocumentPrinter> m_printer;
     std::unique_ptr<QtSerialPort> m_docPort;
     std::unique_ptr<QtSerialPort> m_cpPort;
+    std::unique_ptr<QtSerialPort> m_displayPort;
+    std::unique_ptr<CustomerDisplay> m_display;
+    std::unique_ptr<ConsumptionVouchers> m_vouchers;
 };

@@ -20,7 +20,9 @@
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "TDmRegistraVendita.h"
+#include "TDmDisplayCliente.h"
 #include "TDmSaleLogs.h"
+#include "TDmStampaBuoni.h"
 #include "TDmSaleTouch.h"
 #include "TDmScontrinoFile.h"
 #include "TDmSondeo.h"
@@ -238,7 +240,19 @@ void TouchProgramModules::wireServices()
         bool toccata = false;
         actions->ChiediEsportaComanda(bill, 0, true, esportata, toccata);
     };
+    TDmStampaBuoni *buoni = m_stampaBuoni.get();
+    conto.stampaBuoni = [buoni] { buoni->StampaBuoni(); };
     ContoWiring::Conto(s, conto);
+
+    // The customer pole display of the order screen.
+    TDmDisplayCliente *display = m_displayCliente.get();
+    s.displayBenvenuto = [display] { display->ShowBenvenutoDisplay(); };
+    s.displayTotale = [display](long double totale, long double contanti, long double resto) {
+        QString riga1, riga2;
+        TDmDisplayCliente::GetRigheTotaleDisplay(double(contanti), double(resto), double(totale), riga1, riga2);
+        display->ShowTotaliDisplay(riga1, riga2);
+    };
+    s.clearDisplayCliente = [display] { display->ClearDisplayCliente(); };
 
     // "Cassetto": the drawer of the key's tag (1 the document printer's, 2 the register's).
     TDmStampaDocumento *doc = m_stampaDocumento.get();
@@ -366,6 +380,31 @@ void TouchProgramModules::wireReceipts(Database &cuvo, Database &prova)
         };
         m_stampaDocumento->SetFiscalWindow(m_fmScontrino.get());
     }
+    // The displays at the till: the pole display of the document output, the register's
+    // display through the receipt driver.
+    m_displayCliente = std::make_unique<TDmDisplayCliente>(*m_receiptSettings, *m_scontrinoFile,
+        m_documentOutput->display(), m_documentOutput->displayPort(), *m_tables->TmDisplayCliente());
+    TDmDisplayCliente *display = m_displayCliente.get();
+    display->ShowMessage = [this](int kind, const QString &text) { return messaggio(kind, text); };
+    display->SetFiscalWindow(m_fmScontrino.get());
+    m_documentOutput->mostraTotali
+        = [display](const QString &riga1, const QString &riga2) { display->ShowTotaliDisplay(riga1, riga2); };
+    m_tables->SetDisplayConfigured(display->DisplayConfigured());
+    m_tables->OnDisplayRegistratore = [display](const QString &descrizione, const QString &riga) {
+        display->ShowDisplayRegistratore(descrizione, riga);
+    };
+    m_tables->OnInitDisplayCliente = [display] {
+        display->ClearDisplayCliente();
+        display->ShowBenvenutoDisplay();
+    };
+    display->InitDisplayCliente();
+
+    m_stampaBuoni = std::make_unique<TDmStampaBuoni>(cuvo, *m_tables);
+    TouchDocumentOutput *output = m_documentOutput.get();
+    m_stampaBuoni->StampaBuoniComanda = [output](int numero, Dataset &comanda, QTimer &timer) {
+        output->PrintConsumptionVouchers(numero, comanda, timer);
+    };
+
     m_saleLogs = std::make_unique<TDmSaleLogs>(cuvo, prova, *m_receiptSettings);
     TDmSaleLogs *logs = m_saleLogs.get();
     m_registration->ScriviLogConto = [logs](const TFieldsVenditat &bill) {

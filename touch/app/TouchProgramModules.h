@@ -9,6 +9,8 @@ class Database;
 class FiscalDriver;
 class FiscalPrompter;
 class TfmScontrino;
+class TDmDisplayCliente;
+class TDmStampaBuoni;
 class TouchEcrLookups;
 class TWnScontrino;
 class QWidget;
@@ -79,6 +81,9 @@ public:
     // The fiscal receipt window of driver 8 with [Generale] VisualizzaScontrino.
     TfmScontrino *FmScontrino() const { return m_fmScontrino.get(); }
     TDmStampaDocumento &stampaDocumento() const { return *m_stampaDocumento; }
+    TDmDisplayCliente &displayCliente() const { return *m_displayCliente; }
+    TDmStampaBuoni &stampaBuoni() const { return *m_stampaBuoni; }
+    TouchDocumentOutput &documentOutput() const { return *m_documentOutput; }
 
 private:
     void wireServices();
@@ -113,5 +118,7 @@ private:
     std::unique_ptr<CashRegisterControl> m_ecr;
     std::unique_ptr<TouchEcrLookups> m_ecrLookups;
     std::unique_ptr<TWnScontrino> m_wnScontrino;
+    std::unique_ptr<TDmDisplayCliente> m_displayCliente;
+    std::unique_ptr<TDmStampaBuoni> m_stampaBuoni;
     std::unique_ptr<TouchComandaEnv> m_env;
 };
