@@ -115,12 +115,17 @@ void TDmDisplayCliente::ShowDisplayRegistratore(const QString &riga1, const QStr
         if (driver == 8) {
             if (!m_window)
                 return;
-            m_window->InviaComandoDiretto(ecMessaggioCliente,
-                ElamiXml::GetParametriComandoDiretto(
-                    ecMessaggioCliente, QStringLiteral("1"), riga1));
-            m_window->InviaComandoDiretto(ecMessaggioCliente,
-                ElamiXml::GetParametriComandoDiretto(
-                    ecMessaggioCliente, QStringLiteral("2"), riga2));
+            for (const auto &[riga, numero] :
+                {std::pair {riga1, QStringLiteral("1")}, std::pair {riga2, QStringLiteral("2")}}) {
+                const int r = m_window->InviaComandoDiretto(ecMessaggioCliente,
+                    ElamiXml::GetParametriComandoDiretto(ecMessaggioCliente, numero, riga));
+                // A command the printer did not take is a failure of the display.
+                if (r < 0)
+                    throw std::runtime_error(
+                        QStringLiteral("comando display del registratore: errore %1")
+                            .arg(r)
+                            .toStdString());
+            }
         } else if (driver == 6) {
             SerialPort *porta = m_file.PortaScontrino();
             if (!porta || !porta->isOpen()) {
