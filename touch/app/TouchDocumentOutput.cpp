@@ -6,6 +6,10 @@
 #include "IniFile.h"
 #include "Query.h"
 #include "QtSerialPort.h"
+#include "TRpRicevutaA5.h"
+#include "TRpRicevutaPers1.h"
+#include "TRrFattura.h"
+#include "Table.h"
 #include "SaleDocPrinters.h"
 #include "SaleDocumentPrinter.h"
 #include "TDmStampaVendita.h"
@@ -90,20 +94,42 @@ void TouchDocumentOutput::PrintSerialDocument(
 
 void TouchDocumentOutput::PrintPageReceipt(const QString &layout, int numero, const QString &)
 {
-    throw std::runtime_error(
-        QStringLiteral("Ricevuta %1 della vendita nr. %2: la stampa su pagina non è collegata "
-                       "in questo programma.")
-            .arg(layout)
-            .arg(numero)
-            .toStdString());
+    const IniFile *ini = GetBackOfficeIni();
+    if (!ini)
+        throw std::runtime_error(
+            "TouchDocumentOutput.PrintPageReceipt: file di configurazione del back office non "
+            "aperto");
+    Query vendita(&m_cuvo);
+    vendita.setSql(QStringLiteral(
+        "SELECT * FROM Venditat WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1"));
+    vendita.setParam(QStringLiteral("P"), numero);
+    vendita.open();
+    if (vendita.isEmpty())
+        throw std::runtime_error(
+            QStringLiteral("TouchDocumentOutput.PrintPageReceipt: vendita nr. %1 non trovata")
+                .arg(numero)
+                .toStdString());
+    Query righe(&m_cuvo);
+    righe.setSql(QStringLiteral("SELECT * FROM Venditad WHERE PROGRESSIVO = :P AND "
+                                "FRAZIONAMENTO = 1 ORDER BY RIGA"));
+    righe.setParam(QStringLiteral("P"), numero);
+    righe.open();
+    Table articoli(&m_cuvo, QStringLiteral("Tab_arti"));
+    Table locale(&m_cuvo, QStringLiteral("Cliente"));
+    Table clienti(&m_cuvo, QStringLiteral("Tab_cli"));
+    for (Table *t : {&articoli, &locale, &clienti})
+        t->open();
+    locale.findKey({1});
+    const TRpRicevutaInput input {vendita, righe, articoli, locale, clienti};
+    if (layout == QLatin1String("PERS1"))
+        StampaRicevutaPers1(*m_stampa, input, *ini, pageDestination);
+    else
+        StampaRicevutaA5(*m_stampa, input, *ini, pageDestination);
 }
 
 void TouchDocumentOutput::PrintA4Invoice(int numero)
 {
-    throw std::runtime_error(QStringLiteral(
-        "Fattura A4 della vendita nr. %1: la stampa su pagina non è collegata in questo programma.")
-                                 .arg(numero)
-                                 .toStdString());
+    StampaFatturaA4(*m_stampa, numero, pageDestination);
 }
 
 void TouchDocumentOutput::OpenDrawerDocPrinter()

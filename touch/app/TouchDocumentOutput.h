@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReportOutput.h"
 #include "TDmStampaDocumento.h"
 
 #include <functional>
@@ -28,6 +29,10 @@ public:
     std::function<int(int, const QString &)> messaggio;
     // The totals of a document on the pole display (the till's display module).
     std::function<void(const QString &, const QString &)> mostraTotali;
+
+    // Where the page receipts and the A4 invoice go: the default printer, without
+    // preview (tests write PDF files).
+    ReportDestination pageDestination = ReportDestination::defaultPrinter();
 
     // The customer pole display of [Display Cliente] and its port.
     CustomerDisplay &display() const { return *m_display; }

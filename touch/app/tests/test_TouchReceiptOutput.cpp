@@ -1,0 +1,123 @@
+#include "ProgramOnDemo.h"
+#include "TDmRegistraVendita.h"
+#include "TDmStampaDocumento.h"
+#include "TDmTouchTables.h"
+#include "TWnTouchComanda.h"
+#include "TestSupport.h"
+#include "TouchDocumentOutput.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The text of a PDF file as pdftotext reads it.
+QString testoPdf(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A sale closed on the demo venue with its document kind: two Margheritas (7,00).
+int chiudi(ProgramOnDemo &p, const char *tipo)
+{
+    TDmTouchTables &t = p.modules->tables();
+    t.SvuotaComanda();
+    int course = 0;
+    t.AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), {}, 1, 2, 7, 10, 1, 0, course,
+        false, QDateTime::currentDateTime(), 0, 0, {}, 0);
+    TFieldsVenditat bill;
+    InitFieldsVenditat(bill, false);
+    bill.TIPODOCUMENTO = QString::fromLatin1(tipo);
+    bill.IMPORTO = 14;
+    bill.IMPORTONETTO = 14;
+    bill.IMPCONTANTI = 14;
+    p.modules->registration().ChiusuraOperazioneNorm(true, false, 0, bill, 0, QString());
+    return bill.PROGRESSIVO;
+}
+
+} // namespace
+
+// With [Generale] RicevutaInStampante a receipt closed at the till comes out as the page
+// receipt of the documents layout: A5 for the standard layout, the customised one for
+// "PERS1".
+TEST(TouchReceipts, ClosingAReceiptPrintsThePageReceipt)
+{
+    ProgramOnDemo p([](SaleTestVenue &v) {
+        v.setSale(QStringLiteral("Generale"), QStringLiteral("RicevutaInStampante"),
+            QStringLiteral("1"));
+        v.setBackOffice(QStringLiteral("Stampa Settori"), QStringLiteral("UsaStampaSettori"),
+            QStringLiteral("0"));
+    });
+    QTemporaryDir out;
+    const QString a5 = out.filePath(QStringLiteral("a5.pdf"));
+    p.modules->documentOutput().pageDestination = ReportDestination::pdf(a5);
+    p.modules->stampaDocumento().PausaDopoDocumentoMs = 0;
+    const int numero = chiudi(p, "RI");
+    ASSERT_GT(numero, 0);
+    ASSERT_TRUE(QFile::exists(a5)) << p.messages.join('\n').toStdString();
+    const QString testo = testoPdf(a5);
+    EXPECT_TRUE(testo.contains(QStringLiteral("Margherita"), Qt::CaseInsensitive))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral("14,00"))) << testo.toStdString();
+
+    p.venue.setBackOffice(QStringLiteral("Personalizzazioni"), QStringLiteral("Personalizzazione"),
+        QStringLiteral("PERS1"));
+    ResetApplicationIni();
+    const QString pers1 = out.filePath(QStringLiteral("pers1.pdf"));
+    p.modules->documentOutput().pageDestination = ReportDestination::pdf(pers1);
+    p.modules->stampaDocumento().StampaDocumento(
+        numero, QStringLiteral("RI"), false, 0, QString());
+    ASSERT_TRUE(QFile::exists(pers1));
+    EXPECT_TRUE(testoPdf(pers1).contains(QStringLiteral("Margherita"), Qt::CaseInsensitive));
+    EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join('\n').toStdString();
+}
+
+// The A4 invoice of a sale on the page printer.
+TEST(TouchReceipts, TheA4InvoiceOfASale)
+{
+    ProgramOnDemo p;
+    QTemporaryDir out;
+    const QString a4 = out.filePath(QStringLiteral("a4.pdf"));
+    p.modules->documentOutput().pageDestination = ReportDestination::pdf(a4);
+    p.modules->registration().StampaDocumento
+        = [](int, const QString &, bool, long double, const QString &) {};
+    const int numero = chiudi(p, "FA");
+    p.modules->documentOutput().PrintA4Invoice(numero);
+    ASSERT_TRUE(QFile::exists(a4));
+    EXPECT_TRUE(testoPdf(a4).contains(QStringLiteral("Margherita"), Qt::CaseInsensitive));
+}
+
+// "Cassetto" on the order screen opens the register's drawer: with the receipt command
+// file of the demo (driver 0), the drawer command file.
+TEST(TouchReceipts, TheCassettoKeyOpensTheDrawer)
+{
+    ProgramOnDemo p([](SaleTestVenue &v) {
+        v.setSale(QStringLiteral("Generale"), QStringLiteral("BtnAperturaCassetto"),
+            QStringLiteral("2"));
+    });
+    const QString cartella = p.venue.file(QStringLiteral("scontrini"));
+    const QStringList prima = QDir(cartella).entryList(QDir::Files);
+    bool visibile = false;
+    ModalDriver::whenShown<TWnTouchComanda>([&](TWnTouchComanda *f) {
+        visibile = f->BtnCassetto->isVisible();
+        ModalDriver::click(f->BtnCassetto);
+        ModalDriver::click(f->HemisphereButton1);
+    });
+    p.modules->ApriComanda(0, 0, 1);
+    EXPECT_TRUE(visibile);
+    const QStringList dopo = QDir(cartella).entryList(QDir::Files);
+    ASSERT_EQ(dopo.size(), prima.size() + 1);
+    QString nuovo;
+    for (const QString &f : dopo)
+        if (!prima.contains(f))
+            nuovo = f;
+    EXPECT_EQ(TestSupport::readFile(QDir(cartella).filePath(nuovo)), QByteArray("APCAS:\r\n"));
+    EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join('\n').toStdString();
+}
