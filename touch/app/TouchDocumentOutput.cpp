@@ -5,7 +5,7 @@
 #include "Database.h"
 #include "IniFile.h"
 #include "Query.h"
-#include "QtSerialPort.h"
+#include "PrinterPort.h"
 #include "TRpRicevutaA5.h"
 #include "TRpRicevutaPers1.h"
 #include "TRrFattura.h"
@@ -21,13 +21,19 @@ TouchDocumentOutput::TouchDocumentOutput(Database &cuvo)
     : m_cuvo(cuvo)
     , m_stampa(std::make_unique<TDmStampaVendita>(cuvo))
     , m_printers(std::make_unique<SaleDocPrinters>())
-    , m_docPort(std::make_unique<QtSerialPort>())
-    , m_cpPort(std::make_unique<QtSerialPort>())
-    , m_displayPort(std::make_unique<QtSerialPort>())
+    , m_docPort(std::make_unique<PrinterPort>())
+    , m_cpPort(std::make_unique<PrinterPort>())
+    , m_displayPort(std::make_unique<PrinterPort>())
     , m_display(std::make_unique<CustomerDisplay>())
 {
     m_printer = std::make_unique<SaleDocumentPrinter>(*m_printers, *m_stampa);
+    // A new sheet is asked for only where a printer takes sheets one by one: a file or a
+    // print queue takes the whole document.
     m_printer->newSheetPrompt = [this] {
+        const RawPrinterTarget::Kind kind
+            = m_currentPort ? m_currentPort->target().kind : RawPrinterTarget::Kind::None;
+        if (kind != RawPrinterTarget::Kind::SerialPort && kind != RawPrinterTarget::Kind::Device)
+            return;
         if (messaggio)
             messaggio(2, QStringLiteral("Inserire un foglio nuovo nella stampante e premere OK"));
     };
@@ -86,7 +92,8 @@ void TouchDocumentOutput::PrintSerialDocument(
     input.sale = &m_stampa->qryVenditat();
     input.lines = &m_stampa->tblVenditad();
     input.voucherCredit = restoBuono;
-    QtSerialPort &port = billPrinter ? *m_cpPort : *m_docPort;
+    PrinterPort &port = billPrinter ? *m_cpPort : *m_docPort;
+    m_currentPort = &port;
     m_printer->PrepareSaleDocumentComPort(input, port);
     if (!m_printer->SendDocumentComPort(port))
         throw std::runtime_error(m_printer->lastError().toStdString());

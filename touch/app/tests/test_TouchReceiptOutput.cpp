@@ -8,36 +8,28 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-// The text of a PDF file as pdftotext reads it.
-QString testoPdf(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// A sale closed on the demo venue with its document kind: two Margheritas (7,00).
-int chiudi(ProgramOnDemo &p, const char *tipo)
+// A sale closed on the demo venue with its document kind: two Margheritas (7,00) on each
+// of `righe` rows.
+int chiudi(ProgramOnDemo &p, const char *tipo, int righe = 1)
 {
     TDmTouchTables &t = p.modules->tables();
     t.SvuotaComanda();
     int course = 0;
-    t.AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), {}, 1, 2, 7, 10, 1, 0, course,
-        false, QDateTime::currentDateTime(), 0, 0, {}, 0);
+    for (int i = 0; i < righe; ++i)
+        t.AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), {}, 1, 2, 7, 10, 1, 0,
+            course, false, QDateTime::currentDateTime(), 0, 0, {}, 0);
     TFieldsVenditat bill;
     InitFieldsVenditat(bill, false);
     bill.TIPODOCUMENTO = QString::fromLatin1(tipo);
-    bill.IMPORTO = 14;
-    bill.IMPORTONETTO = 14;
-    bill.IMPCONTANTI = 14;
+    bill.IMPORTO = 14 * righe;
+    bill.IMPORTONETTO = 14 * righe;
+    bill.IMPCONTANTI = 14 * righe;
     p.modules->registration().ChiusuraOperazioneNorm(true, false, 0, bill, 0, QString());
     return bill.PROGRESSIVO;
 }
@@ -62,7 +54,7 @@ TEST(TouchReceipts, ClosingAReceiptPrintsThePageReceipt)
     const int numero = chiudi(p, "RI");
     ASSERT_GT(numero, 0);
     ASSERT_TRUE(QFile::exists(a5)) << p.messages.join('\n').toStdString();
-    const QString testo = testoPdf(a5);
+    const QString testo = TestSupport::pdfToText(a5);
     EXPECT_TRUE(testo.contains(QStringLiteral("Margherita"), Qt::CaseInsensitive))
         << testo.toStdString();
     EXPECT_TRUE(testo.contains(QStringLiteral("14,00"))) << testo.toStdString();
@@ -75,7 +67,7 @@ TEST(TouchReceipts, ClosingAReceiptPrintsThePageReceipt)
     p.modules->stampaDocumento().StampaDocumento(
         numero, QStringLiteral("RI"), false, 0, QString());
     ASSERT_TRUE(QFile::exists(pers1));
-    EXPECT_TRUE(testoPdf(pers1).contains(QStringLiteral("Margherita"), Qt::CaseInsensitive));
+    EXPECT_TRUE(TestSupport::pdfToText(pers1).contains(QStringLiteral("Margherita"), Qt::CaseInsensitive));
     EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join('\n').toStdString();
 }
 
@@ -91,7 +83,7 @@ TEST(TouchReceipts, TheA4InvoiceOfASale)
     const int numero = chiudi(p, "FA");
     p.modules->documentOutput().PrintA4Invoice(numero);
     ASSERT_TRUE(QFile::exists(a4));
-    EXPECT_TRUE(testoPdf(a4).contains(QStringLiteral("Margherita"), Qt::CaseInsensitive));
+    EXPECT_TRUE(TestSupport::pdfToText(a4).contains(QStringLiteral("Margherita"), Qt::CaseInsensitive));
 }
 
 // "Cassetto" on the order screen opens the register's drawer: with the receipt command
@@ -120,4 +112,45 @@ TEST(TouchReceipts, TheCassettoKeyOpensTheDrawer)
             nuovo = f;
     EXPECT_EQ(TestSupport::readFile(QDir(cartella).filePath(nuovo)), QByteArray("APCAS:\r\n"));
     EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join('\n').toStdString();
+}
+
+// The document printer and the pole display on files: the text receipt of a closed sale
+// goes out whole, without asking for a new sheet at each page, and its totals reach the
+// pole display until the welcome lines come back.
+TEST(TouchReceipts, ATextReceiptOnAFileAndTheTotalsOnThePoleDisplay)
+{
+    QTemporaryDir out;
+    const QString ricevuta = out.filePath(QStringLiteral("ricevuta.txt"));
+    const QString display = out.filePath(QStringLiteral("display.txt"));
+    ProgramOnDemo p([&](SaleTestVenue &v) {
+        const auto set = [&v](const char *section, const char *key, const QString &value) {
+            v.setBackOffice(QLatin1String(section), QLatin1String(key), value);
+        };
+        set("Stampe documenti vendita", "PortaStampante", QStringLiteral("file:") + ricevuta);
+        set("Stampe documenti vendita", "StampaConTimer", QStringLiteral("0"));
+        set("Stampe documenti vendita", "NumeroRighePP", QStringLiteral("2"));
+        set("Display Cliente", "PortaDisplay", QStringLiteral("file:") + display);
+        set("Display Cliente", "EscClear", QStringLiteral("012"));
+        set("Display Cliente", "RigaBenvenutoFissa", QStringLiteral("Benvenuti da Gino"));
+        set("Display Cliente", "SecondiVisualizzazioneTotali", QStringLiteral("1"));
+        set("Stampa Settori", "UsaStampaSettori", QStringLiteral("0"));
+    });
+    p.modules->stampaDocumento().PausaDopoDocumentoMs = 0;
+    ASSERT_TRUE(p.modules->documentOutput().DocumentPrinterConfigured());
+    const int numero = chiudi(p, "RI", 6);
+    ASSERT_GT(numero, 0);
+    const QByteArray testo = TestSupport::readFile(ricevuta);
+    // The rows merged on the second page of two.
+    EXPECT_TRUE(testo.contains("Pagina 2 su 2")) << testo.toStdString();
+    EXPECT_TRUE(testo.contains("12  MARGHERITA           7,00    84,00")) << testo.toStdString();
+    EXPECT_TRUE(p.messages.filter(QStringLiteral("Inserire un foglio")).isEmpty())
+        << p.messages.join('\n').toStdString();
+
+    const QByteArray totali = TestSupport::readFile(display);
+    EXPECT_TRUE(totali.contains("Tot. Euro: 84,00 / \r\n")) << totali.toStdString();
+    EXPECT_TRUE(totali.contains("Contanti Euro: 84,00\r\n")) << totali.toStdString();
+    EXPECT_FALSE(totali.endsWith("Benvenuti da Gino\r\n"));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return TestSupport::readFile(display).endsWith("Benvenuti da Gino\r\n");
+    }));
 }
