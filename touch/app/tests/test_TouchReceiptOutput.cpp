@@ -2,12 +2,16 @@
 #include "TDmRegistraVendita.h"
 #include "TDmStampaDocumento.h"
 #include "TDmTouchTables.h"
+#include "SimulatedCashRegister.h"
+#include "TDmStampaBuoni.h"
+#include "TWnScontrino.h"
 #include "TWnTouchComanda.h"
 #include "TestSupport.h"
 #include "TouchDocumentOutput.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -153,4 +157,60 @@ TEST(TouchReceipts, ATextReceiptOnAFileAndTheTotalsOnThePoleDisplay)
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return TestSupport::readFile(display).endsWith("Benvenuti da Gino\r\n");
     }));
+}
+
+// The consumption vouchers of the order on the bill printer, one line per tick; a second
+// run asked for while the first is going out follows it whole.
+TEST(TouchReceipts, VouchersGoOutOnTheBillPrinterOneRunAfterTheOther)
+{
+    QTemporaryDir out;
+    const QString buoni = out.filePath(QStringLiteral("buoni.txt"));
+    ProgramOnDemo p([&](SaleTestVenue &v) {
+        v.setBackOffice(QStringLiteral("Stampe vendita CP"), QStringLiteral("PortaStampante"),
+            QStringLiteral("file:") + buoni);
+    });
+    ASSERT_TRUE(p.modules->documentOutput().BillPrinterConfigured());
+    TDmTouchTables &t = p.modules->tables();
+    t.SvuotaComanda();
+    int course = 0;
+    t.AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), {}, 1, 2, 7, 10, 1, 0, course,
+        false, QDateTime::currentDateTime(), 0, 0, {}, 0);
+    p.modules->stampaBuoni().StampaBuoni();
+    EXPECT_TRUE(p.modules->documentOutput().Printing());
+    p.modules->stampaBuoni().StampaBuoni();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return TestSupport::readFile(buoni).count("BUONO CONSUMAZIONE") == 2; }, 20000))
+        << TestSupport::readFile(buoni).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !p.modules->documentOutput().Printing(); }, 20000));
+    const QByteArray testo = TestSupport::readFile(buoni);
+    // Each run whole: the second voucher starts after the first one's last line.
+    const qsizetype primo = testo.indexOf("BUONO CONSUMAZIONE");
+    const qsizetype secondo = testo.indexOf("BUONO CONSUMAZIONE", primo + 1);
+    EXPECT_EQ(testo.mid(primo, secondo - primo).count("Pizza margherita    n.  2    14,00"), 1) << testo.toStdString();
+    EXPECT_EQ(testo.mid(secondo).count("Pizza margherita    n.  2    14,00"), 1) << testo.toStdString();
+    EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join('\n').toStdString();
+}
+
+// Receipt driver 3: the register opened at start on the cash-register control screen,
+// which goes out of sight once the register is enabled and answers its requests.
+TEST(TouchReceipts, TheCashRegisterOfDriver3OpensAtStart)
+{
+    ProgramOnDemo p([](SaleTestVenue &v) {
+        v.setSale(QStringLiteral("Scontrino"), QStringLiteral("DriverCassa"), QStringLiteral("3"));
+        v.setSale(QStringLiteral("Scontrino"), QStringLiteral("Tempoattesa"), QStringLiteral("0"));
+    });
+    p.modules->ApriRegistratoreCassa();
+    TWnScontrino *w = p.modules->WnScontrino();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->EtStato()->text(), QStringLiteral("OCX aperto"));
+    EXPECT_TRUE(w->EcrCassa().DeviceEnabled());
+    auto &ecr = static_cast<SimulatedCashRegister &>(w->EcrCassa());
+    EXPECT_EQ(ecr.Request(QStringLiteral("=PPR\\C#10050")),
+        QStringLiteral("=PPR\\C# 10050\\DE ")
+            + scalar(p.cuvo(), QStringLiteral("SELECT DESCRIZIONE FROM Tab_arti WHERE ID = 50"))
+                  .toString());
+    // Created once for the run.
+    p.modules->ApriRegistratoreCassa();
+    EXPECT_EQ(p.modules->WnScontrino(), w);
 }

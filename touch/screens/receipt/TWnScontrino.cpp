@@ -29,7 +29,11 @@ TWnScontrino::TWnScontrino(CashRegisterControl &ecr, EcrLookups &lookups,
     show();
 }
 
-TWnScontrino::~TWnScontrino() = default;
+// The program's end closes the register as closing the window does.
+TWnScontrino::~TWnScontrino()
+{
+    m_registratore->Chiudi();
+}
 
 void TWnScontrino::Apri()
 {
