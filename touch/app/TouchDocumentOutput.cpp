@@ -4,15 +4,15 @@
 #include "CustomerDisplay.h"
 #include "Database.h"
 #include "IniFile.h"
-#include "Query.h"
 #include "PrinterPort.h"
+#include "Query.h"
+#include "SaleDocPrinters.h"
+#include "SaleDocumentPrinter.h"
+#include "TDmStampaVendita.h"
 #include "TRpRicevutaA5.h"
 #include "TRpRicevutaPers1.h"
 #include "TRrFattura.h"
 #include "Table.h"
-#include "SaleDocPrinters.h"
-#include "SaleDocumentPrinter.h"
-#include "TDmStampaVendita.h"
 #include "UApplication.h"
 
 #include <stdexcept>
@@ -61,8 +61,8 @@ void TouchDocumentOutput::PrintConsumptionVouchers(int voucherNumber, Dataset &o
             PrintConsumptionVouchers(voucherNumber, order, timer);
         };
         if (m_printer->busy())
-            QObject::connect(m_printer.get(), &SaleDocumentPrinter::documentFinished, attesa, riprova,
-                Qt::QueuedConnection);
+            QObject::connect(m_printer.get(), &SaleDocumentPrinter::documentFinished, attesa,
+                riprova, Qt::QueuedConnection);
         else
             QObject::connect(m_vouchers.get(), &ConsumptionVouchers::vouchersFinished, attesa,
                 riprova, Qt::QueuedConnection);
@@ -107,8 +107,8 @@ void TouchDocumentOutput::PrintPageReceipt(const QString &layout, int numero, co
             "TouchDocumentOutput.PrintPageReceipt: file di configurazione del back office non "
             "aperto");
     Query vendita(&m_cuvo);
-    vendita.setSql(QStringLiteral(
-        "SELECT * FROM Venditat WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1"));
+    vendita.setSql(
+        QStringLiteral("SELECT * FROM Venditat WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1"));
     vendita.setParam(QStringLiteral("P"), numero);
     vendita.open();
     if (vendita.isEmpty())

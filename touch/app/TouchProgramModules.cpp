@@ -5,27 +5,23 @@
 #include "FiscalPrompter.h"
 #include "IniFile.h"
 #include "MessageLogSink.h"
-#include "ProgramFolder.h"
-#include "SimulatedCashRegister.h"
-#include "TWnScontrino.h"
-#include "TfmScontrino.h"
-#include "TouchEcrLookups.h"
-#include "UApplication.h"
 #include "OrderScreenServices.h"
 #include "OrderScreenSettings.h"
 #include "OrderScreenWiring.h"
+#include "ProgramFolder.h"
 #include "ReceiptSettings.h"
+#include "SimulatedCashRegister.h"
 #include "TDmDatabase.h"
+#include "TDmDisplayCliente.h"
 #include "TDmExportComanda.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "TDmRegistraVendita.h"
-#include "TDmDisplayCliente.h"
 #include "TDmSaleLogs.h"
-#include "TDmStampaBuoni.h"
 #include "TDmSaleTouch.h"
 #include "TDmScontrinoFile.h"
 #include "TDmSondeo.h"
+#include "TDmStampaBuoni.h"
 #include "TDmStampaDocumento.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
@@ -33,9 +29,12 @@
 #include "TWnNumero.h"
 #include "TWnRicercaComanda.h"
 #include "TWnSaleTouch.h"
+#include "TWnScontrino.h"
 #include "TWnTouchComanda.h"
 #include "Table.h"
+#include "TfmScontrino.h"
 #include "TouchDocumentOutput.h"
+#include "TouchEcrLookups.h"
 #include "TouchExportActions.h"
 #include "TouchExportDialogs.h"
 #include "TouchExportModule.h"
@@ -46,6 +45,7 @@
 #include "TouchRoomsUi.h"
 #include "TouchRoomsWaiting.h"
 #include "TouchTableLock.h"
+#include "UApplication.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -249,7 +249,8 @@ void TouchProgramModules::wireServices()
     s.displayBenvenuto = [display] { display->ShowBenvenutoDisplay(); };
     s.displayTotale = [display](long double totale, long double contanti, long double resto) {
         QString riga1, riga2;
-        TDmDisplayCliente::GetRigheTotaleDisplay(double(contanti), double(resto), double(totale), riga1, riga2);
+        TDmDisplayCliente::GetRigheTotaleDisplay(
+            double(contanti), double(resto), double(totale), riga1, riga2);
         display->ShowTotaliDisplay(riga1, riga2);
     };
     s.clearDisplayCliente = [display] { display->ClearDisplayCliente(); };
@@ -372,8 +373,8 @@ void TouchProgramModules::wireReceipts(Database &cuvo, Database &prova)
         m_fiscalDriver = std::make_unique<FiscalJobFileDriver>(
             ProgramFolder::pathWithSlash() + QStringLiteral("ElaManager"));
         const IniFile *ini = GetBackOfficeIni();
-        m_fmScontrino = std::make_unique<TfmScontrino>(m_fiscalDriver.get(),
-            ini ? ini->fileName() : QString(), m_fiscalPrompter.get());
+        m_fmScontrino = std::make_unique<TfmScontrino>(
+            m_fiscalDriver.get(), ini ? ini->fileName() : QString(), m_fiscalPrompter.get());
         m_fmScontrino->RegistraLog = [](const QString &text, bool isError, int modalResult) {
             if (MessageLogSink *sink = GetMessageLogSink())
                 sink->RegistraLog(text, isError, modalResult);
@@ -383,12 +384,14 @@ void TouchProgramModules::wireReceipts(Database &cuvo, Database &prova)
     // The displays at the till: the pole display of the document output, the register's
     // display through the receipt driver.
     m_displayCliente = std::make_unique<TDmDisplayCliente>(*m_receiptSettings, *m_scontrinoFile,
-        m_documentOutput->display(), m_documentOutput->displayPort(), *m_tables->TmDisplayCliente());
+        m_documentOutput->display(), m_documentOutput->displayPort(),
+        *m_tables->TmDisplayCliente());
     TDmDisplayCliente *display = m_displayCliente.get();
     display->ShowMessage = [this](int kind, const QString &text) { return messaggio(kind, text); };
     display->SetFiscalWindow(m_fmScontrino.get());
-    m_documentOutput->mostraTotali
-        = [display](const QString &riga1, const QString &riga2) { display->ShowTotaliDisplay(riga1, riga2); };
+    m_documentOutput->mostraTotali = [display](const QString &riga1, const QString &riga2) {
+        display->ShowTotaliDisplay(riga1, riga2);
+    };
     m_tables->SetDisplayConfigured(display->DisplayConfigured());
     m_tables->OnDisplayRegistratore = [display](const QString &descrizione, const QString &riga) {
         display->ShowDisplayRegistratore(descrizione, riga);

@@ -1,9 +1,9 @@
 #include "ProgramOnDemo.h"
+#include "SimulatedCashRegister.h"
 #include "TDmRegistraVendita.h"
+#include "TDmStampaBuoni.h"
 #include "TDmStampaDocumento.h"
 #include "TDmTouchTables.h"
-#include "SimulatedCashRegister.h"
-#include "TDmStampaBuoni.h"
 #include "TWnScontrino.h"
 #include "TWnTouchComanda.h"
 #include "TestSupport.h"
@@ -12,8 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,8 +26,8 @@ int chiudi(ProgramOnDemo &p, const char *tipo, int righe = 1)
     t.SvuotaComanda();
     int course = 0;
     for (int i = 0; i < righe; ++i)
-        t.AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), {}, 1, 2, 7, 10, 1, 0,
-            course, false, QDateTime::currentDateTime(), 0, 0, {}, 0);
+        t.AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), {}, 1, 2, 7, 10, 1, 0, course,
+            false, QDateTime::currentDateTime(), 0, 0, {}, 0);
     TFieldsVenditat bill;
     InitFieldsVenditat(bill, false);
     bill.TIPODOCUMENTO = QString::fromLatin1(tipo);
@@ -46,8 +46,8 @@ int chiudi(ProgramOnDemo &p, const char *tipo, int righe = 1)
 TEST(TouchReceipts, ClosingAReceiptPrintsThePageReceipt)
 {
     ProgramOnDemo p([](SaleTestVenue &v) {
-        v.setSale(QStringLiteral("Generale"), QStringLiteral("RicevutaInStampante"),
-            QStringLiteral("1"));
+        v.setSale(
+            QStringLiteral("Generale"), QStringLiteral("RicevutaInStampante"), QStringLiteral("1"));
         v.setBackOffice(QStringLiteral("Stampa Settori"), QStringLiteral("UsaStampaSettori"),
             QStringLiteral("0"));
     });
@@ -68,10 +68,10 @@ TEST(TouchReceipts, ClosingAReceiptPrintsThePageReceipt)
     ResetApplicationIni();
     const QString pers1 = out.filePath(QStringLiteral("pers1.pdf"));
     p.modules->documentOutput().pageDestination = ReportDestination::pdf(pers1);
-    p.modules->stampaDocumento().StampaDocumento(
-        numero, QStringLiteral("RI"), false, 0, QString());
+    p.modules->stampaDocumento().StampaDocumento(numero, QStringLiteral("RI"), false, 0, QString());
     ASSERT_TRUE(QFile::exists(pers1));
-    EXPECT_TRUE(TestSupport::pdfToText(pers1).contains(QStringLiteral("Margherita"), Qt::CaseInsensitive));
+    EXPECT_TRUE(
+        TestSupport::pdfToText(pers1).contains(QStringLiteral("Margherita"), Qt::CaseInsensitive));
     EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join('\n').toStdString();
 }
 
@@ -87,7 +87,8 @@ TEST(TouchReceipts, TheA4InvoiceOfASale)
     const int numero = chiudi(p, "FA");
     p.modules->documentOutput().PrintA4Invoice(numero);
     ASSERT_TRUE(QFile::exists(a4));
-    EXPECT_TRUE(TestSupport::pdfToText(a4).contains(QStringLiteral("Margherita"), Qt::CaseInsensitive));
+    EXPECT_TRUE(
+        TestSupport::pdfToText(a4).contains(QStringLiteral("Margherita"), Qt::CaseInsensitive));
 }
 
 // "Cassetto" on the order screen opens the register's drawer: with the receipt command
@@ -95,8 +96,8 @@ TEST(TouchReceipts, TheA4InvoiceOfASale)
 TEST(TouchReceipts, TheCassettoKeyOpensTheDrawer)
 {
     ProgramOnDemo p([](SaleTestVenue &v) {
-        v.setSale(QStringLiteral("Generale"), QStringLiteral("BtnAperturaCassetto"),
-            QStringLiteral("2"));
+        v.setSale(
+            QStringLiteral("Generale"), QStringLiteral("BtnAperturaCassetto"), QStringLiteral("2"));
     });
     const QString cartella = p.venue.file(QStringLiteral("scontrini"));
     const QStringList prima = QDir(cartella).entryList(QDir::Files);
@@ -154,9 +155,8 @@ TEST(TouchReceipts, ATextReceiptOnAFileAndTheTotalsOnThePoleDisplay)
     EXPECT_TRUE(totali.contains("Tot. Euro: 84,00 / \r\n")) << totali.toStdString();
     EXPECT_TRUE(totali.contains("Contanti Euro: 84,00\r\n")) << totali.toStdString();
     EXPECT_FALSE(totali.endsWith("Benvenuti da Gino\r\n"));
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        return TestSupport::readFile(display).endsWith("Benvenuti da Gino\r\n");
-    }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return TestSupport::readFile(display).endsWith("Benvenuti da Gino\r\n"); }));
 }
 
 // The consumption vouchers of the order on the bill printer, one line per tick; a second
@@ -186,8 +186,10 @@ TEST(TouchReceipts, VouchersGoOutOnTheBillPrinterOneRunAfterTheOther)
     // Each run whole: the second voucher starts after the first one's last line.
     const qsizetype primo = testo.indexOf("BUONO CONSUMAZIONE");
     const qsizetype secondo = testo.indexOf("BUONO CONSUMAZIONE", primo + 1);
-    EXPECT_EQ(testo.mid(primo, secondo - primo).count("Pizza margherita    n.  2    14,00"), 1) << testo.toStdString();
-    EXPECT_EQ(testo.mid(secondo).count("Pizza margherita    n.  2    14,00"), 1) << testo.toStdString();
+    EXPECT_EQ(testo.mid(primo, secondo - primo).count("Pizza margherita    n.  2    14,00"), 1)
+        << testo.toStdString();
+    EXPECT_EQ(testo.mid(secondo).count("Pizza margherita    n.  2    14,00"), 1)
+        << testo.toStdString();
     EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join('\n').toStdString();
 }
 

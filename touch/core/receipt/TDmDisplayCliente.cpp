@@ -11,8 +11,8 @@
 #include "TDmStampaDocumento.h"
 
 #include <QTimer>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -134,9 +134,9 @@ void TDmDisplayCliente::ShowDisplayRegistratore(const QString &riga1, const QStr
                 porta = m_file.PortaScontrino();
             }
             for (const auto &[riga, numero] : {std::pair {riga1, '1'}, std::pair {riga2, '2'}}) {
-                const QByteArray comando = CodePage::toSingleByte(
-                    QLatin1Char('"') + traVirgolette(riga) + QLatin1Char('"') + QLatin1Char(numero)
-                    + QLatin1Char('%'));
+                const QByteArray comando
+                    = CodePage::toSingleByte(QLatin1Char('"') + traVirgolette(riga)
+                        + QLatin1Char('"') + QLatin1Char(numero) + QLatin1Char('%'));
                 if (!porta->write(comando))
                     throw std::runtime_error(porta->errorString().toStdString());
             }

@@ -60,8 +60,8 @@ bool TWnScontrino::ChiediRitenta(const QString &testo)
 {
     if (OnChiediRitenta)
         return OnChiediRitenta(testo);
-    return QMessageBox::critical(this, QCoreApplication::applicationName(), testo,
-               QMessageBox::Yes | QMessageBox::No)
+    return QMessageBox::critical(
+               this, QCoreApplication::applicationName(), testo, QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes;
 }
 

@@ -72,7 +72,8 @@ TEST_F(RegistratoreCassaTest, DataRequestsAreAnsweredFromTheSharedTables)
         // Badge 123 of customer 7: the name cut to 24 columns, the badge from column 25.
         {"=PCL\\C#100000123",
             QStringLiteral("=PCL\\C# 100000123\\CS  Trattoria Al Ponte Vecch/123")},
-        {"=PCL\\C#100000999", QStringLiteral("=PCL\\C# 100000999\\CS                          /999")},
+        {"=PCL\\C#100000999",
+            QStringLiteral("=PCL\\C# 100000999\\CS                          /999")},
         {"=PCL\\C#200080000", QStringLiteral("=PCL\\C# 200080000\\CS  Bianchi")},
         {"=PCL\\C#300070000",
             QStringLiteral("=PCL\\C# 300070000\\CS  Trattoria Al Ponte Vecchio di Rossi Mario")},

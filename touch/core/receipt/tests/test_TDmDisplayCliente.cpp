@@ -39,7 +39,11 @@ protected:
     }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
-    const QList<QByteArray> benvenuto {"\x0c", "\x1bQ\x02" "Buon appetito\r\n", "\x1bQ\x03" "Benvenuti\r\n"};
+    const QList<QByteArray> benvenuto {"\x0c",
+        "\x1bQ\x02"
+        "Buon appetito\r\n",
+        "\x1bQ\x03"
+        "Benvenuti\r\n"};
 
     QTemporaryDir dir;
     std::unique_ptr<IniFile> ini;
@@ -67,8 +71,11 @@ TEST_F(DisplayClienteTest, TotalsGiveWayToTheWelcomeLines)
     EXPECT_EQ(r2, QStringLiteral("Contanti Euro: 1.250,00\r\n"));
     dm->ShowTotaliDisplay(r1, r2);
     EXPECT_EQ(pole.writes,
-        (QList<QByteArray> {"\x0c", "\x1bQ\x02" "Contanti Euro: 1.250,00\r\n",
-            "\x1bQ\x03" "Tot. Euro: 1.234,50 / \r\n"}));
+        (QList<QByteArray> {"\x0c",
+            "\x1bQ\x02"
+            "Contanti Euro: 1.250,00\r\n",
+            "\x1bQ\x03"
+            "Tot. Euro: 1.234,50 / \r\n"}));
     EXPECT_TRUE(timer.isActive());
     EXPECT_EQ(timer.interval(), 1000);
     pole.writes.clear();
@@ -106,8 +113,7 @@ TEST_F(DisplayClienteTest, RegisterDisplayLinesOnTheDriver6Port)
     settings.usaDisplayCrf = true;
     dm->ShowDisplayRegistratore(QStringLiteral("Pizza"), QStringLiteral("2 X 3,00: 6,00"));
     ASSERT_NE(registro, nullptr);
-    EXPECT_EQ(registro->writes,
-        (QList<QByteArray> {"\"Pizza\"1%", "\"2 X 3,00: 6,00\"2%"}));
+    EXPECT_EQ(registro->writes, (QList<QByteArray> {"\"Pizza\"1%", "\"2 X 3,00: 6,00\"2%"}));
     registro->writes.clear();
     dm->ShowDisplayRegistratore(QStringLiteral("Vino \"Doc\"\r\n\"X\"1%"), QString());
     EXPECT_EQ(registro->writes, (QList<QByteArray> {"\"Vino 'Doc'  'X'1%\"1%", "\"\"2%"}));

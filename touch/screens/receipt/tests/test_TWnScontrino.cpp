@@ -39,7 +39,8 @@ TEST(TWnScontrino, OnScreenUntilTheRegisterIsEnabled)
     EXPECT_EQ(w.EtStato()->text(), QStringLiteral("OCX aperto"));
     EXPECT_TRUE(ecr.DeviceEnabled());
     // The register's requests reach the window's handler.
-    EXPECT_EQ(ecr.Request(QStringLiteral("=PPR\\C#10005")), QStringLiteral("=PPR\\C# 10005\\DE Caffè"));
+    EXPECT_EQ(
+        ecr.Request(QStringLiteral("=PPR\\C#10005")), QStringLiteral("=PPR\\C# 10005\\DE Caffè"));
     w.close();
     EXPECT_EQ(ecr.State(), CashRegisterControl::Chiuso);
 }
