@@ -242,6 +242,9 @@ void TouchProgramModules::wireServices()
     };
     TDmStampaBuoni *buoni = m_stampaBuoni.get();
     conto.stampaBuoni = [buoni] { buoni->StampaBuoni(); };
+    // "Hotel": the test bill's export for the hotel program.
+    TDmSaleLogs *logs = m_saleLogs.get();
+    conto.esportaProvaHotel = [logs](int numero) { logs->EsportaProvaHotel(numero); };
     ContoWiring::Conto(s, conto);
 
     // The customer pole display of the order screen.
