@@ -90,7 +90,11 @@ void TDmDisplayCliente::SetTimerDisplayCliente(bool on)
     if (!DisplayConfigured())
         return;
     if (on) {
-        m_timer.setInterval(m_settings.SecondiVisualizzazioneTotali() * 1000);
+        // Without a time the totals stay until the display is next cleared.
+        const int secondi = m_settings.SecondiVisualizzazioneTotali();
+        if (secondi <= 0)
+            return;
+        m_timer.setInterval(secondi * 1000);
         m_timer.start();
     } else {
         m_timer.stop();

@@ -83,6 +83,11 @@ TEST_F(DisplayClienteTest, TotalsGiveWayToTheWelcomeLines)
     // The clear code of the timer, then the welcome lines.
     EXPECT_EQ(pole.writes, QList<QByteArray>({"\x0c"}) + benvenuto);
     EXPECT_FALSE(timer.isActive());
+
+    // Without a time the totals stay.
+    settings.secondiTotali = 0;
+    dm->ShowTotaliDisplay(r1, r2);
+    EXPECT_FALSE(timer.isActive());
 }
 
 // At creation with rooms: cleared and welcomed; without rooms or without a display, quiet.
