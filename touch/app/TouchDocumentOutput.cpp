@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "IniFile.h"
 #include "PrinterPort.h"
+#include "QtSerialPort.h"
 #include "Query.h"
 #include "SaleDocPrinters.h"
 #include "SaleDocumentPrinter.h"
@@ -21,7 +22,7 @@ TouchDocumentOutput::TouchDocumentOutput(Database &cuvo)
     : m_cuvo(cuvo)
     , m_stampa(std::make_unique<TDmStampaVendita>(cuvo))
     , m_printers(std::make_unique<SaleDocPrinters>())
-    , m_docPort(std::make_unique<PrinterPort>())
+    , m_docPort(std::make_unique<QtSerialPort>())
     , m_cpPort(std::make_unique<PrinterPort>())
     , m_displayPort(std::make_unique<PrinterPort>())
     , m_display(std::make_unique<CustomerDisplay>())
@@ -30,8 +31,9 @@ TouchDocumentOutput::TouchDocumentOutput(Database &cuvo)
     // A new sheet is asked for only where a printer takes sheets one by one: a file or a
     // print queue takes the whole document.
     m_printer->newSheetPrompt = [this] {
-        const RawPrinterTarget::Kind kind
-            = m_currentPort ? m_currentPort->target().kind : RawPrinterTarget::Kind::None;
+        const RawPrinterTarget::Kind kind = m_currentPort
+            ? RawPrinterTarget::parse(m_currentPort->settings().deviceName).kind
+            : RawPrinterTarget::Kind::None;
         if (kind != RawPrinterTarget::Kind::SerialPort && kind != RawPrinterTarget::Kind::Device)
             return;
         if (messaggio)
@@ -92,7 +94,7 @@ void TouchDocumentOutput::PrintSerialDocument(
     input.sale = &m_stampa->qryVenditat();
     input.lines = &m_stampa->tblVenditad();
     input.voucherCredit = restoBuono;
-    PrinterPort &port = billPrinter ? *m_cpPort : *m_docPort;
+    SerialPort &port = billPrinter ? static_cast<SerialPort &>(*m_cpPort) : *m_docPort;
     m_currentPort = &port;
     m_printer->PrepareSaleDocumentComPort(input, port);
     if (!m_printer->SendDocumentComPort(port))

@@ -12,6 +12,7 @@ class Database;
 class Dataset;
 class QTimer;
 class PrinterPort;
+class QtSerialPort;
 class SerialPort;
 class SaleDocPrinters;
 class SaleDocumentPrinter;
@@ -19,8 +20,8 @@ class TDmStampaVendita;
 
 // The touch program's document printers: receipts, invoices and bills as serial text
 // documents on the document printer and the bill printer of the back-office INI,
-// written a page at a time (a printer name as RawPrinterTarget reads it: COMn, a device,
-// a file or a print queue); the page receipts and the A4 invoice through the report
+// written a page at a time (the bill printer's name as RawPrinterTarget reads it: COMn, a
+// device, a file or a print queue); the page receipts and the A4 invoice through the report
 // engine; the customer pole display and the consumption vouchers.
 class TouchDocumentOutput : public SaleDocumentOutput {
 public:
@@ -60,10 +61,12 @@ private:
     std::unique_ptr<TDmStampaVendita> m_stampa;
     std::unique_ptr<SaleDocPrinters> m_printers;
     std::unique_ptr<SaleDocumentPrinter> m_printer;
-    std::unique_ptr<PrinterPort> m_docPort;
+    // The document printer keeps its serial component: the demo venue's COM1 stays a
+    // port that is not there on a machine without it.
+    std::unique_ptr<QtSerialPort> m_docPort;
     std::unique_ptr<PrinterPort> m_cpPort;
     // The port of the document going out.
-    PrinterPort *m_currentPort = nullptr;
+    SerialPort *m_currentPort = nullptr;
     std::unique_ptr<PrinterPort> m_displayPort;
     std::unique_ptr<CustomerDisplay> m_display;
     std::unique_ptr<ConsumptionVouchers> m_vouchers;

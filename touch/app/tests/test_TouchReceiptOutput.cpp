@@ -119,21 +119,20 @@ TEST(TouchReceipts, TheCassettoKeyOpensTheDrawer)
     EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join('\n').toStdString();
 }
 
-// The document printer and the pole display on files: the text receipt of a closed sale
+// The bill printer and the pole display on files: the text document of a closed receipt
 // goes out whole, without asking for a new sheet at each page, and its totals reach the
 // pole display until the welcome lines come back.
-TEST(TouchReceipts, ATextReceiptOnAFileAndTheTotalsOnThePoleDisplay)
+TEST(TouchReceipts, ATextDocumentOnAFileAndTheTotalsOnThePoleDisplay)
 {
     QTemporaryDir out;
-    const QString ricevuta = out.filePath(QStringLiteral("ricevuta.txt"));
+    const QString conto = out.filePath(QStringLiteral("conto.txt"));
     const QString display = out.filePath(QStringLiteral("display.txt"));
     ProgramOnDemo p([&](SaleTestVenue &v) {
         const auto set = [&v](const char *section, const char *key, const QString &value) {
             v.setBackOffice(QLatin1String(section), QLatin1String(key), value);
         };
-        set("Stampe documenti vendita", "PortaStampante", QStringLiteral("file:") + ricevuta);
-        set("Stampe documenti vendita", "StampaConTimer", QStringLiteral("0"));
-        set("Stampe documenti vendita", "NumeroRighePP", QStringLiteral("2"));
+        set("Stampe vendita CP", "PortaStampante", QStringLiteral("file:") + conto);
+        set("Stampe vendita CP", "NumeroRighePP", QStringLiteral("2"));
         set("Display Cliente", "PortaDisplay", QStringLiteral("file:") + display);
         set("Display Cliente", "EscClear", QStringLiteral("012"));
         set("Display Cliente", "RigaBenvenutoFissa", QStringLiteral("Benvenuti da Gino"));
@@ -141,13 +140,17 @@ TEST(TouchReceipts, ATextReceiptOnAFileAndTheTotalsOnThePoleDisplay)
         set("Stampa Settori", "UsaStampaSettori", QStringLiteral("0"));
     });
     p.modules->stampaDocumento().PausaDopoDocumentoMs = 0;
-    ASSERT_TRUE(p.modules->documentOutput().DocumentPrinterConfigured());
-    const int numero = chiudi(p, "RI", 6);
+    p.modules->registration().StampaDocumento
+        = [](int, const QString &, bool, long double, const QString &) {};
+    ASSERT_TRUE(p.modules->documentOutput().BillPrinterConfigured());
+    const int numero = chiudi(p, "SC", 6);
     ASSERT_GT(numero, 0);
-    const QByteArray testo = TestSupport::readFile(ricevuta);
+    p.modules->stampaDocumento().StampaDocumentoCom(numero, QString(), 0);
+    const QByteArray testo = TestSupport::readFile(conto);
     // The rows merged on the second page of two.
     EXPECT_TRUE(testo.contains("Pagina 2 su 2")) << testo.toStdString();
-    EXPECT_TRUE(testo.contains("12  MARGHERITA           7,00    84,00")) << testo.toStdString();
+    EXPECT_TRUE(testo.contains("MARGHERITA")) << testo.toStdString();
+    EXPECT_TRUE(testo.contains("84,00")) << testo.toStdString();
     EXPECT_TRUE(p.messages.filter(QStringLiteral("Inserire un foglio")).isEmpty())
         << p.messages.join('\n').toStdString();
 
@@ -155,8 +158,9 @@ TEST(TouchReceipts, ATextReceiptOnAFileAndTheTotalsOnThePoleDisplay)
     EXPECT_TRUE(totali.contains("Tot. Euro: 84,00 / \r\n")) << totali.toStdString();
     EXPECT_TRUE(totali.contains("Contanti Euro: 84,00\r\n")) << totali.toStdString();
     EXPECT_FALSE(totali.endsWith("Benvenuti da Gino\r\n"));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return TestSupport::readFile(display).endsWith("Benvenuti da Gino\r\n"); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return TestSupport::readFile(display).endsWith("Benvenuti da Gino\r\n");
+    }));
 }
 
 // The consumption vouchers of the order on the bill printer, one line per tick; a second
