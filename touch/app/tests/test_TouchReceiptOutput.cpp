@@ -158,9 +158,8 @@ TEST(TouchReceipts, ATextDocumentOnAFileAndTheTotalsOnThePoleDisplay)
     EXPECT_TRUE(totali.contains("Tot. Euro: 84,00 / \r\n")) << totali.toStdString();
     EXPECT_TRUE(totali.contains("Contanti Euro: 84,00\r\n")) << totali.toStdString();
     EXPECT_FALSE(totali.endsWith("Benvenuti da Gino\r\n"));
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        return TestSupport::readFile(display).endsWith("Benvenuti da Gino\r\n");
-    }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return TestSupport::readFile(display).endsWith("Benvenuti da Gino\r\n"); }));
 }
 
 // The consumption vouchers of the order on the bill printer, one line per tick; a second
