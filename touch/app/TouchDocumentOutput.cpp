@@ -1,12 +1,19 @@
 #include "TouchDocumentOutput.h"
 
+#include "ConsumptionVouchers.h"
+#include "CustomerDisplay.h"
 #include "Database.h"
 #include "IniFile.h"
-#include "Query.h"
+#include "PrinterPort.h"
 #include "QtSerialPort.h"
+#include "Query.h"
 #include "SaleDocPrinters.h"
 #include "SaleDocumentPrinter.h"
 #include "TDmStampaVendita.h"
+#include "TRpRicevutaA5.h"
+#include "TRpRicevutaPers1.h"
+#include "TRrFattura.h"
+#include "Table.h"
 #include "UApplication.h"
 
 #include <stdexcept>
@@ -16,17 +23,55 @@ TouchDocumentOutput::TouchDocumentOutput(Database &cuvo)
     , m_stampa(std::make_unique<TDmStampaVendita>(cuvo))
     , m_printers(std::make_unique<SaleDocPrinters>())
     , m_docPort(std::make_unique<QtSerialPort>())
-    , m_cpPort(std::make_unique<QtSerialPort>())
+    , m_cpPort(std::make_unique<PrinterPort>())
+    , m_displayPort(std::make_unique<PrinterPort>())
+    , m_display(std::make_unique<CustomerDisplay>())
 {
     m_printer = std::make_unique<SaleDocumentPrinter>(*m_printers, *m_stampa);
+    // A new sheet is asked for only where a printer takes sheets one by one: a file or a
+    // print queue takes the whole document.
     m_printer->newSheetPrompt = [this] {
+        const RawPrinterTarget::Kind kind = m_currentPort
+            ? RawPrinterTarget::parse(m_currentPort->settings().deviceName).kind
+            : RawPrinterTarget::Kind::None;
+        if (kind != RawPrinterTarget::Kind::SerialPort && kind != RawPrinterTarget::Kind::Device)
+            return;
         if (messaggio)
             messaggio(2, QStringLiteral("Inserire un foglio nuovo nella stampante e premere OK"));
     };
     if (IniFile *ini = GetBackOfficeIni()) {
         m_printers->LoadDocPrinterSettingsComPort(*ini, m_docPort.get(), cuvo);
         m_printers->LoadCPPrinterSettingsComPort(*ini, m_cpPort.get(), cuvo);
+        m_display->LoadCustomerDisplaySettings(*ini, m_displayPort.get());
     }
+    m_vouchers = std::make_unique<ConsumptionVouchers>(*m_printers, cuvo);
+}
+
+SerialPort *TouchDocumentOutput::displayPort() const
+{
+    return m_displayPort.get();
+}
+
+void TouchDocumentOutput::PrintConsumptionVouchers(int voucherNumber, Dataset &order, QTimer &timer)
+{
+    // A document or an earlier voucher run still going out goes first; the vouchers
+    // follow when it is out.
+    if (Printing()) {
+        auto *attesa = new QObject(m_vouchers.get());
+        const auto riprova = [this, attesa, voucherNumber, &order, &timer] {
+            attesa->deleteLater();
+            PrintConsumptionVouchers(voucherNumber, order, timer);
+        };
+        if (m_printer->busy())
+            QObject::connect(m_printer.get(), &SaleDocumentPrinter::documentFinished, attesa,
+                riprova, Qt::QueuedConnection);
+        else
+            QObject::connect(m_vouchers.get(), &ConsumptionVouchers::vouchersFinished, attesa,
+                riprova, Qt::QueuedConnection);
+        return;
+    }
+    m_printers->ResetCPPrintTimer(timer);
+    m_vouchers->PrintConsumptionVouchers(voucherNumber, order, *m_cpPort, timer);
 }
 
 TouchDocumentOutput::~TouchDocumentOutput() = default;
@@ -49,7 +94,8 @@ void TouchDocumentOutput::PrintSerialDocument(
     input.sale = &m_stampa->qryVenditat();
     input.lines = &m_stampa->tblVenditad();
     input.voucherCredit = restoBuono;
-    QtSerialPort &port = billPrinter ? *m_cpPort : *m_docPort;
+    SerialPort &port = billPrinter ? static_cast<SerialPort &>(*m_cpPort) : *m_docPort;
+    m_currentPort = &port;
     m_printer->PrepareSaleDocumentComPort(input, port);
     if (!m_printer->SendDocumentComPort(port))
         throw std::runtime_error(m_printer->lastError().toStdString());
@@ -57,20 +103,42 @@ void TouchDocumentOutput::PrintSerialDocument(
 
 void TouchDocumentOutput::PrintPageReceipt(const QString &layout, int numero, const QString &)
 {
-    throw std::runtime_error(
-        QStringLiteral("Ricevuta %1 della vendita nr. %2: la stampa su pagina non è collegata "
-                       "in questo programma.")
-            .arg(layout)
-            .arg(numero)
-            .toStdString());
+    const IniFile *ini = GetBackOfficeIni();
+    if (!ini)
+        throw std::runtime_error(
+            "TouchDocumentOutput.PrintPageReceipt: file di configurazione del back office non "
+            "aperto");
+    Query vendita(&m_cuvo);
+    vendita.setSql(
+        QStringLiteral("SELECT * FROM Venditat WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1"));
+    vendita.setParam(QStringLiteral("P"), numero);
+    vendita.open();
+    if (vendita.isEmpty())
+        throw std::runtime_error(
+            QStringLiteral("TouchDocumentOutput.PrintPageReceipt: vendita nr. %1 non trovata")
+                .arg(numero)
+                .toStdString());
+    Query righe(&m_cuvo);
+    righe.setSql(QStringLiteral("SELECT * FROM Venditad WHERE PROGRESSIVO = :P AND "
+                                "FRAZIONAMENTO = 1 ORDER BY RIGA"));
+    righe.setParam(QStringLiteral("P"), numero);
+    righe.open();
+    Table articoli(&m_cuvo, QStringLiteral("Tab_arti"));
+    Table locale(&m_cuvo, QStringLiteral("Cliente"));
+    Table clienti(&m_cuvo, QStringLiteral("Tab_cli"));
+    for (Table *t : {&articoli, &locale, &clienti})
+        t->open();
+    locale.findKey({1});
+    const TRpRicevutaInput input {vendita, righe, articoli, locale, clienti};
+    if (layout == QLatin1String("PERS1"))
+        StampaRicevutaPers1(*m_stampa, input, *ini, pageDestination);
+    else
+        StampaRicevutaA5(*m_stampa, input, *ini, pageDestination);
 }
 
 void TouchDocumentOutput::PrintA4Invoice(int numero)
 {
-    throw std::runtime_error(QStringLiteral(
-        "Fattura A4 della vendita nr. %1: la stampa su pagina non è collegata in questo programma.")
-                                 .arg(numero)
-                                 .toStdString());
+    StampaFatturaA4(*m_stampa, numero, pageDestination);
 }
 
 void TouchDocumentOutput::OpenDrawerDocPrinter()
@@ -80,7 +148,11 @@ void TouchDocumentOutput::OpenDrawerDocPrinter()
 
 bool TouchDocumentOutput::Printing() const
 {
-    return m_printer->busy();
+    return m_printer->busy() || m_vouchers->busy();
 }
 
-void TouchDocumentOutput::ShowTotals(const QString &, const QString &) { }
+void TouchDocumentOutput::ShowTotals(const QString &riga1, const QString &riga2)
+{
+    if (mostraTotali)
+        mostraTotali(riga1, riga2);
+}

@@ -1,19 +1,28 @@
 #pragma once
 
+#include "ReportOutput.h"
 #include "TDmStampaDocumento.h"
 
 #include <functional>
 #include <memory>
 
+class ConsumptionVouchers;
+class CustomerDisplay;
 class Database;
+class Dataset;
+class QTimer;
+class PrinterPort;
 class QtSerialPort;
+class SerialPort;
 class SaleDocPrinters;
 class SaleDocumentPrinter;
 class TDmStampaVendita;
 
 // The touch program's document printers: receipts, invoices and bills as serial text
 // documents on the document printer and the bill printer of the back-office INI,
-// written a page at a time.
+// written a page at a time (the bill printer's name as RawPrinterTarget reads it: COMn, a
+// device, a file or a print queue); the page receipts and the A4 invoice through the report
+// engine; the customer pole display and the consumption vouchers.
 class TouchDocumentOutput : public SaleDocumentOutput {
 public:
     explicit TouchDocumentOutput(Database &cuvo);
@@ -21,6 +30,21 @@ public:
 
     // The touch message box (kind, text).
     std::function<int(int, const QString &)> messaggio;
+    // The totals of a document on the pole display (the till's display module).
+    std::function<void(const QString &, const QString &)> mostraTotali;
+
+    // Where the page receipts and the A4 invoice go: the default printer, without
+    // preview (tests write PDF files).
+    ReportDestination pageDestination = ReportDestination::defaultPrinter();
+
+    // The customer pole display of [Display Cliente] and its port.
+    CustomerDisplay &display() const { return *m_display; }
+    SerialPort *displayPort() const;
+
+    // The consumption vouchers of the order on the bill printer, one line per tick of
+    // timer (reset to the bill printer's pacing); voucherNumber above 0 on every voucher.
+    // A document still going out goes first: the vouchers follow when it is out.
+    void PrintConsumptionVouchers(int voucherNumber, Dataset &order, QTimer &timer);
 
     bool DocumentPrinterConfigured() const override;
     bool BillPrinterConfigured() const override;
@@ -37,6 +61,13 @@ private:
     std::unique_ptr<TDmStampaVendita> m_stampa;
     std::unique_ptr<SaleDocPrinters> m_printers;
     std::unique_ptr<SaleDocumentPrinter> m_printer;
+    // The document printer keeps its serial component: the demo venue's COM1 stays a
+    // port that is not there on a machine without it.
     std::unique_ptr<QtSerialPort> m_docPort;
-    std::unique_ptr<QtSerialPort> m_cpPort;
+    std::unique_ptr<PrinterPort> m_cpPort;
+    // The port of the document going out.
+    SerialPort *m_currentPort = nullptr;
+    std::unique_ptr<PrinterPort> m_displayPort;
+    std::unique_ptr<CustomerDisplay> m_display;
+    std::unique_ptr<ConsumptionVouchers> m_vouchers;
 };

@@ -1,14 +1,21 @@
 #include "TouchProgramModules.h"
 
 #include "ContoWiring.h"
+#include "FiscalJobFileDriver.h"
+#include "FiscalPrompter.h"
+#include "IniFile.h"
+#include "MessageLogSink.h"
 #include "OrderScreenServices.h"
 #include "OrderScreenSettings.h"
 #include "OrderScreenWiring.h"
 #include "PrenotazioniDatiTavolo.h"
+#include "ProgramFolder.h"
 #include "ReceiptSettings.h"
 #include "RistampaStampante.h"
 #include "RoomsScreenAccessors.h"
+#include "SimulatedCashRegister.h"
 #include "TDmDatabase.h"
+#include "TDmDisplayCliente.h"
 #include "TDmExportComanda.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
@@ -19,6 +26,7 @@
 #include "TDmSaleTouch.h"
 #include "TDmScontrinoFile.h"
 #include "TDmSondeo.h"
+#include "TDmStampaBuoni.h"
 #include "TDmStampaDocumento.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
@@ -30,9 +38,12 @@
 #include "TWnRistampaComanda.h"
 #include "TWnSaleTouch.h"
 #include "TWnSearch.h"
+#include "TWnScontrino.h"
 #include "TWnTouchComanda.h"
 #include "Table.h"
+#include "TfmScontrino.h"
 #include "TouchDocumentOutput.h"
+#include "TouchEcrLookups.h"
 #include "TouchExportActions.h"
 #include "TouchExportDialogs.h"
 #include "TouchExportModule.h"
@@ -43,6 +54,7 @@
 #include "TouchRoomsUi.h"
 #include "TouchRoomsWaiting.h"
 #include "TouchTableLock.h"
+#include "UApplication.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -124,6 +136,22 @@ public:
     }
 
 private:
+    std::function<int(int, const QString &)> &m_messaggio;
+};
+
+// The fiscal printer's questions and messages through the touch message box.
+class TouchFiscalPrompter : public FiscalPrompter {
+public:
+    explicit TouchFiscalPrompter(std::function<int(int, const QString &)> &messaggio)
+        : m_messaggio(messaggio)
+    {
+    }
+    bool ChiediConferma(const QString &testo) override { return ask(3, testo) == 1; }
+    void Informazione(const QString &testo) override { ask(2, testo); }
+    void Errore(const QString &testo) override { ask(1, testo); }
+
+private:
+    int ask(int kind, const QString &text) { return m_messaggio ? m_messaggio(kind, text) : 7; }
     std::function<int(int, const QString &)> &m_messaggio;
 };
 
@@ -285,7 +313,27 @@ void TouchProgramModules::wireServices()
         bool toccata = false;
         actions->ChiediEsportaComanda(bill, 0, true, esportata, toccata);
     };
+    TDmStampaBuoni *buoni = m_stampaBuoni.get();
+    conto.stampaBuoni = [buoni] { buoni->StampaBuoni(); };
+    // "Hotel": the test bill's export for the hotel program.
+    TDmSaleLogs *logs = m_saleLogs.get();
+    conto.esportaProvaHotel = [logs](int numero) { logs->EsportaProvaHotel(numero); };
     ContoWiring::Conto(s, conto);
+
+    // The customer pole display of the order screen.
+    TDmDisplayCliente *display = m_displayCliente.get();
+    s.displayBenvenuto = [display] { display->ShowBenvenutoDisplay(); };
+    s.displayTotale = [display](long double totale, long double contanti, long double resto) {
+        QString riga1, riga2;
+        TDmDisplayCliente::GetRigheTotaleDisplay(
+            double(contanti), double(resto), double(totale), riga1, riga2);
+        display->ShowTotaliDisplay(riga1, riga2);
+    };
+    s.clearDisplayCliente = [display] { display->ClearDisplayCliente(); };
+
+    // "Cassetto": the drawer of the key's tag (1 the document printer's, 2 the register's).
+    TDmStampaDocumento *doc = m_stampaDocumento.get();
+    s.apriCassetto = [doc](int cassetto) { doc->ApriCassetto(cassetto); };
 
     OrderScreenWiring::RoomsScreen(s);
     OrderScreenWiring::Searches(s);
@@ -408,11 +456,69 @@ void TouchProgramModules::wireReceipts(Database &cuvo, Database &prova)
                                           long double restoBuono, const QString &tipoConto) {
         doc->StampaDocumento(numero, tipo, preConto, double(restoBuono), tipoConto);
     };
+    // Driver 8: the fiscal receipt window over the fiscal printer's exchange folder; a
+    // printer that does not start stops the program's start.
+    if (m_receiptSettings->DriverCassa() == 8 && m_receiptSettings->VisualizzaScontrino()) {
+        m_fiscalPrompter = std::make_unique<TouchFiscalPrompter>(messaggio);
+        m_fiscalDriver = std::make_unique<FiscalJobFileDriver>(
+            ProgramFolder::pathWithSlash() + QStringLiteral("ElaManager"));
+        const IniFile *ini = GetBackOfficeIni();
+        m_fmScontrino = std::make_unique<TfmScontrino>(
+            m_fiscalDriver.get(), ini ? ini->fileName() : QString(), m_fiscalPrompter.get());
+        m_fmScontrino->RegistraLog = [](const QString &text, bool isError, int modalResult) {
+            if (MessageLogSink *sink = GetMessageLogSink())
+                sink->RegistraLog(text, isError, modalResult);
+        };
+        m_stampaDocumento->SetFiscalWindow(m_fmScontrino.get());
+    }
+    // The displays at the till: the pole display of the document output, the register's
+    // display through the receipt driver.
+    m_displayCliente = std::make_unique<TDmDisplayCliente>(*m_receiptSettings, *m_scontrinoFile,
+        m_documentOutput->display(), m_documentOutput->displayPort(),
+        *m_tables->TmDisplayCliente());
+    TDmDisplayCliente *display = m_displayCliente.get();
+    display->ShowMessage = [this](int kind, const QString &text) { return messaggio(kind, text); };
+    display->SetFiscalWindow(m_fmScontrino.get());
+    m_documentOutput->mostraTotali = [display](const QString &riga1, const QString &riga2) {
+        display->ShowTotaliDisplay(riga1, riga2);
+    };
+    m_tables->SetDisplayConfigured(display->DisplayConfigured());
+    m_tables->OnDisplayRegistratore = [display](const QString &descrizione, const QString &riga) {
+        display->ShowDisplayRegistratore(descrizione, riga);
+    };
+    m_tables->OnInitDisplayCliente = [display] {
+        display->ClearDisplayCliente();
+        display->ShowBenvenutoDisplay();
+    };
+    display->InitDisplayCliente();
+
+    m_stampaBuoni = std::make_unique<TDmStampaBuoni>(cuvo, *m_tables);
+    TouchDocumentOutput *output = m_documentOutput.get();
+    m_stampaBuoni->StampaBuoniComanda = [output](int numero, Dataset &comanda, QTimer &timer) {
+        output->PrintConsumptionVouchers(numero, comanda, timer);
+    };
+
     m_saleLogs = std::make_unique<TDmSaleLogs>(cuvo, prova, *m_receiptSettings);
     TDmSaleLogs *logs = m_saleLogs.get();
     m_registration->ScriviLogConto = [logs](const TFieldsVenditat &bill) {
         logs->ScriviLogConto(bill.PROGRESSIVO, bill.TIPODOCUMENTO);
     };
+}
+
+void TouchProgramModules::ApriRegistratoreCassa()
+{
+    if (!m_wnScontrino) {
+        // No maker's driver runs on this platform: the register is the simulated one.
+        m_ecr = std::make_unique<SimulatedCashRegister>();
+        m_ecrLookups = std::make_unique<TouchEcrLookups>(*m_lookup, *m_tables);
+        RegistratoreCassaSettings st;
+        st.COM = TouchIni::GetCOM();
+        st.ParamImpostazione = TouchIni::GetParamImpostazione();
+        st.ArtNonPagato = TouchIni::GetArtNonPagato();
+        st.TempoAttesaMs = TouchIni::GetTempoattesa();
+        m_wnScontrino = std::make_unique<TWnScontrino>(*m_ecr, *m_ecrLookups, st);
+    }
+    m_wnScontrino->Apri();
 }
 
 int TouchProgramModules::EseguiComandaPrincipale()

@@ -4,7 +4,15 @@
 #include <functional>
 #include <memory>
 
+class CashRegisterControl;
 class Database;
+class FiscalDriver;
+class FiscalPrompter;
+class TfmScontrino;
+class TDmDisplayCliente;
+class TDmStampaBuoni;
+class TouchEcrLookups;
+class TWnScontrino;
 class QWidget;
 class ReceiptSettings;
 class ReceiptUi;
@@ -74,6 +82,17 @@ public:
     // The order screen as the program's main form: a counter sale, no table.
     int EseguiComandaPrincipale();
 
+    // The cash-register control screen of receipt driver 3, created on first use and
+    // kept for the run; opens and configures the register.
+    void ApriRegistratoreCassa();
+    TWnScontrino *WnScontrino() const { return m_wnScontrino.get(); }
+    // The fiscal receipt window of driver 8 with [Generale] VisualizzaScontrino.
+    TfmScontrino *FmScontrino() const { return m_fmScontrino.get(); }
+    TDmStampaDocumento &stampaDocumento() const { return *m_stampaDocumento; }
+    TDmDisplayCliente &displayCliente() const { return *m_displayCliente; }
+    TDmStampaBuoni &stampaBuoni() const { return *m_stampaBuoni; }
+    TouchDocumentOutput &documentOutput() const { return *m_documentOutput; }
+
 private:
     void wireServices();
     void wireReceipts(Database &cuvo, Database &prova);
@@ -108,5 +127,13 @@ private:
     std::unique_ptr<PrenotazioniUi> m_bookingsUi;
     std::unique_ptr<TDmPrenotazioni> m_bookings;
     std::unique_ptr<PrenotazioniDatiTavolo> m_datiTavolo;
+    std::unique_ptr<FiscalPrompter> m_fiscalPrompter;
+    std::unique_ptr<FiscalDriver> m_fiscalDriver;
+    std::unique_ptr<TfmScontrino> m_fmScontrino;
+    std::unique_ptr<CashRegisterControl> m_ecr;
+    std::unique_ptr<TouchEcrLookups> m_ecrLookups;
+    std::unique_ptr<TWnScontrino> m_wnScontrino;
+    std::unique_ptr<TDmDisplayCliente> m_displayCliente;
+    std::unique_ptr<TDmStampaBuoni> m_stampaBuoni;
     std::unique_ptr<TouchComandaEnv> m_env;
 };

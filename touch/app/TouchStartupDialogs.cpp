@@ -86,6 +86,8 @@ void TouchStartupDialogs::runMainForm()
     if (!db)
         return;
     TouchProgramModules modules(*db);
+    if (TouchIni::GetVisualizzaScontrino() && TouchIni::GetDriverCassa() == 3)
+        modules.ApriRegistratoreCassa();
     if (TouchIni::GetGestioneSale()) {
         RoomsScreenModules rooms(modules.tables(), modules.rooms(), RoomsScreenSettings::FromIni());
         TWnSaleTouch &screen = rooms.screen();

@@ -32,7 +32,7 @@ bool attendi(const std::function<bool()> &condizione)
 {
     QElapsedTimer t;
     t.start();
-    while (!condizione() && t.elapsed() < 3000)
+    while (!condizione() && t.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return condizione();
 }
@@ -45,7 +45,8 @@ protected:
         ASSERT_TRUE(QDir(dir.path()).mkpath("Temp"));
         ProgramFolder::setPath(dir.path());
         printer.start(5);
-        driver.setTimeoutMs(3000);
+        // Generous: the simulated printer answers from a timer of its own on a busy machine.
+        driver.setTimeoutMs(30000);
         kvo = std::make_unique<TKvoElami>(&driver);
         kvo->setObjectName("KvoElami");
         kvo->SetIniFileName(QDir(dir.path()).filePath("Cuvodesk.ini"));

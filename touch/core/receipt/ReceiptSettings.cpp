@@ -148,3 +148,15 @@ int TouchIniReceiptSettings::ClienteAlbergo() const
 {
     return GetClienteAlbergo();
 }
+bool TouchIniReceiptSettings::UsaDisplayCRF() const
+{
+    return GetUsaDisplayCRF();
+}
+bool TouchIniReceiptSettings::GestioneSale() const
+{
+    return GetGestioneSale();
+}
+int TouchIniReceiptSettings::SecondiVisualizzazioneTotali() const
+{
+    return GetSecondiVisualizzazioneTotali();
+}

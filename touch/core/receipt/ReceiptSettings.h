@@ -46,6 +46,10 @@ public:
     virtual QString PathFileHotel() const = 0;
     virtual QString EstensioneHotel() const = 0;
     virtual int ClienteAlbergo() const = 0;
+    // Displays at the till.
+    virtual bool UsaDisplayCRF() const = 0;
+    virtual bool GestioneSale() const = 0;
+    virtual int SecondiVisualizzazioneTotali() const = 0;
     // The device of serial port n of the receipt register: /dev/ttyS<n-1>.
     virtual QString DispositivoCom(int numero) const
     {
@@ -91,4 +95,7 @@ public:
     QString PathFileHotel() const override;
     QString EstensioneHotel() const override;
     int ClienteAlbergo() const override;
+    bool UsaDisplayCRF() const override;
+    bool GestioneSale() const override;
+    int SecondiVisualizzazioneTotali() const override;
 };

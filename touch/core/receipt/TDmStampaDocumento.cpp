@@ -2,6 +2,7 @@
 
 #include "ReceiptCommandLines.h"
 #include "ReceiptSettings.h"
+#include "TDmDisplayCliente.h"
 #include "TDmScontrinoFile.h"
 #include "TScontrino.h"
 #include "UtilsCurrency.h"
@@ -304,10 +305,10 @@ void TDmStampaDocumento::StampaDocumentoCom(int numero, const QString &tipoConto
     if (!m_file.LeggiVendita(numero, vendita, false) || vendita.righe.isEmpty())
         return;
     const ReceiptSettings &st = m_file.Settings();
-    m_output.ShowTotals(QStringLiteral("Tot. Euro: ")
-            + ReceiptLines::TestoMigliaia(vendita.importoNetto) + QStringLiteral(" / \r\n"),
-        QStringLiteral("Contanti Euro: ") + ReceiptLines::TestoMigliaia(vendita.impContanti)
-            + QStringLiteral("\r\n"));
+    QString riga1, riga2;
+    TDmDisplayCliente::GetRigheTotaleDisplay(
+        vendita.impContanti, 0, vendita.importoNetto, riga1, riga2);
+    m_output.ShowTotals(riga1, riga2);
     const QString tipo = m_file.TipoDocumento(numero);
     if (st.RicevutaInStampante()) {
         const QString layout = st.Personalizzazione().toUpper();

@@ -60,6 +60,11 @@ struct FixedReceiptSettings : ReceiptSettings {
     QString PathFileHotel() const override { return pathHotel; }
     QString EstensioneHotel() const override { return estensioneHotel; }
     int ClienteAlbergo() const override { return clienteAlbergo; }
+    bool usaDisplayCrf = false, gestioneSale = true;
+    int secondiTotali = 0;
+    bool UsaDisplayCRF() const override { return usaDisplayCrf; }
+    bool GestioneSale() const override { return gestioneSale; }
+    int SecondiVisualizzazioneTotali() const override { return secondiTotali; }
 };
 
 struct ScriptedReceiptUi : ReceiptUi {

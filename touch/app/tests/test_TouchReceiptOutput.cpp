@@ -1,0 +1,221 @@
+#include "ProgramOnDemo.h"
+#include "SimulatedCashRegister.h"
+#include "TDmRegistraVendita.h"
+#include "TDmStampaBuoni.h"
+#include "TDmStampaDocumento.h"
+#include "TDmTouchTables.h"
+#include "TWnScontrino.h"
+#include "TWnTouchComanda.h"
+#include "TestSupport.h"
+#include "TouchDocumentOutput.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A sale closed on the demo venue with its document kind: two Margheritas (7,00) on each
+// of `righe` rows.
+int chiudi(ProgramOnDemo &p, const char *tipo, int righe = 1)
+{
+    TDmTouchTables &t = p.modules->tables();
+    t.SvuotaComanda();
+    int course = 0;
+    for (int i = 0; i < righe; ++i)
+        t.AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), {}, 1, 2, 7, 10, 1, 0, course,
+            false, QDateTime::currentDateTime(), 0, 0, {}, 0);
+    TFieldsVenditat bill;
+    InitFieldsVenditat(bill, false);
+    bill.TIPODOCUMENTO = QString::fromLatin1(tipo);
+    bill.IMPORTO = 14 * righe;
+    bill.IMPORTONETTO = 14 * righe;
+    bill.IMPCONTANTI = 14 * righe;
+    p.modules->registration().ChiusuraOperazioneNorm(true, false, 0, bill, 0, QString());
+    return bill.PROGRESSIVO;
+}
+
+} // namespace
+
+// With [Generale] RicevutaInStampante a receipt closed at the till comes out as the page
+// receipt of the documents layout: A5 for the standard layout, the customised one for
+// "PERS1".
+TEST(TouchReceipts, ClosingAReceiptPrintsThePageReceipt)
+{
+    ProgramOnDemo p([](SaleTestVenue &v) {
+        v.setSale(
+            QStringLiteral("Generale"), QStringLiteral("RicevutaInStampante"), QStringLiteral("1"));
+        v.setBackOffice(QStringLiteral("Stampa Settori"), QStringLiteral("UsaStampaSettori"),
+            QStringLiteral("0"));
+    });
+    QTemporaryDir out;
+    const QString a5 = out.filePath(QStringLiteral("a5.pdf"));
+    p.modules->documentOutput().pageDestination = ReportDestination::pdf(a5);
+    p.modules->stampaDocumento().PausaDopoDocumentoMs = 0;
+    const int numero = chiudi(p, "RI");
+    ASSERT_GT(numero, 0);
+    ASSERT_TRUE(QFile::exists(a5)) << p.messages.join('\n').toStdString();
+    const QString testo = TestSupport::pdfToText(a5);
+    EXPECT_TRUE(testo.contains(QStringLiteral("Margherita"), Qt::CaseInsensitive))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral("14,00"))) << testo.toStdString();
+
+    p.venue.setBackOffice(QStringLiteral("Personalizzazioni"), QStringLiteral("Personalizzazione"),
+        QStringLiteral("PERS1"));
+    ResetApplicationIni();
+    const QString pers1 = out.filePath(QStringLiteral("pers1.pdf"));
+    p.modules->documentOutput().pageDestination = ReportDestination::pdf(pers1);
+    p.modules->stampaDocumento().StampaDocumento(numero, QStringLiteral("RI"), false, 0, QString());
+    ASSERT_TRUE(QFile::exists(pers1));
+    EXPECT_TRUE(
+        TestSupport::pdfToText(pers1).contains(QStringLiteral("Margherita"), Qt::CaseInsensitive));
+    EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join('\n').toStdString();
+}
+
+// The A4 invoice of a sale on the page printer.
+TEST(TouchReceipts, TheA4InvoiceOfASale)
+{
+    ProgramOnDemo p;
+    QTemporaryDir out;
+    const QString a4 = out.filePath(QStringLiteral("a4.pdf"));
+    p.modules->documentOutput().pageDestination = ReportDestination::pdf(a4);
+    p.modules->registration().StampaDocumento
+        = [](int, const QString &, bool, long double, const QString &) {};
+    const int numero = chiudi(p, "FA");
+    p.modules->documentOutput().PrintA4Invoice(numero);
+    ASSERT_TRUE(QFile::exists(a4));
+    EXPECT_TRUE(
+        TestSupport::pdfToText(a4).contains(QStringLiteral("Margherita"), Qt::CaseInsensitive));
+}
+
+// "Cassetto" on the order screen opens the register's drawer: with the receipt command
+// file of the demo (driver 0), the drawer command file.
+TEST(TouchReceipts, TheCassettoKeyOpensTheDrawer)
+{
+    ProgramOnDemo p([](SaleTestVenue &v) {
+        v.setSale(
+            QStringLiteral("Generale"), QStringLiteral("BtnAperturaCassetto"), QStringLiteral("2"));
+    });
+    const QString cartella = p.venue.file(QStringLiteral("scontrini"));
+    const QStringList prima = QDir(cartella).entryList(QDir::Files);
+    bool visibile = false;
+    ModalDriver::whenShown<TWnTouchComanda>([&](TWnTouchComanda *f) {
+        visibile = f->BtnCassetto->isVisible();
+        ModalDriver::click(f->BtnCassetto);
+        ModalDriver::click(f->HemisphereButton1);
+    });
+    p.modules->ApriComanda(0, 0, 1);
+    EXPECT_TRUE(visibile);
+    const QStringList dopo = QDir(cartella).entryList(QDir::Files);
+    ASSERT_EQ(dopo.size(), prima.size() + 1);
+    QString nuovo;
+    for (const QString &f : dopo)
+        if (!prima.contains(f))
+            nuovo = f;
+    EXPECT_EQ(TestSupport::readFile(QDir(cartella).filePath(nuovo)), QByteArray("APCAS:\r\n"));
+    EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join('\n').toStdString();
+}
+
+// The bill printer and the pole display on files: the text document of a closed receipt
+// goes out whole, without asking for a new sheet at each page, and its totals reach the
+// pole display until the welcome lines come back.
+TEST(TouchReceipts, ATextDocumentOnAFileAndTheTotalsOnThePoleDisplay)
+{
+    QTemporaryDir out;
+    const QString conto = out.filePath(QStringLiteral("conto.txt"));
+    const QString display = out.filePath(QStringLiteral("display.txt"));
+    ProgramOnDemo p([&](SaleTestVenue &v) {
+        const auto set = [&v](const char *section, const char *key, const QString &value) {
+            v.setBackOffice(QLatin1String(section), QLatin1String(key), value);
+        };
+        set("Stampe vendita CP", "PortaStampante", QStringLiteral("file:") + conto);
+        set("Stampe vendita CP", "NumeroRighePP", QStringLiteral("2"));
+        set("Display Cliente", "PortaDisplay", QStringLiteral("file:") + display);
+        set("Display Cliente", "EscClear", QStringLiteral("012"));
+        set("Display Cliente", "RigaBenvenutoFissa", QStringLiteral("Benvenuti da Gino"));
+        set("Display Cliente", "SecondiVisualizzazioneTotali", QStringLiteral("1"));
+        set("Stampa Settori", "UsaStampaSettori", QStringLiteral("0"));
+    });
+    p.modules->stampaDocumento().PausaDopoDocumentoMs = 0;
+    p.modules->registration().StampaDocumento
+        = [](int, const QString &, bool, long double, const QString &) {};
+    ASSERT_TRUE(p.modules->documentOutput().BillPrinterConfigured());
+    const int numero = chiudi(p, "SC", 6);
+    ASSERT_GT(numero, 0);
+    p.modules->stampaDocumento().StampaDocumentoCom(numero, QString(), 0);
+    const QByteArray testo = TestSupport::readFile(conto);
+    // The rows merged on the second page of two.
+    EXPECT_TRUE(testo.contains("Pagina 2 su 2")) << testo.toStdString();
+    EXPECT_TRUE(testo.contains("MARGHERITA")) << testo.toStdString();
+    EXPECT_TRUE(testo.contains("84,00")) << testo.toStdString();
+    EXPECT_TRUE(p.messages.filter(QStringLiteral("Inserire un foglio")).isEmpty())
+        << p.messages.join('\n').toStdString();
+
+    const QByteArray totali = TestSupport::readFile(display);
+    EXPECT_TRUE(totali.contains("Tot. Euro: 84,00 / \r\n")) << totali.toStdString();
+    EXPECT_TRUE(totali.contains("Contanti Euro: 84,00\r\n")) << totali.toStdString();
+    EXPECT_FALSE(totali.endsWith("Benvenuti da Gino\r\n"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return TestSupport::readFile(display).endsWith("Benvenuti da Gino\r\n"); }));
+}
+
+// The consumption vouchers of the order on the bill printer, one line per tick; a second
+// run asked for while the first is going out follows it whole.
+TEST(TouchReceipts, VouchersGoOutOnTheBillPrinterOneRunAfterTheOther)
+{
+    QTemporaryDir out;
+    const QString buoni = out.filePath(QStringLiteral("buoni.txt"));
+    ProgramOnDemo p([&](SaleTestVenue &v) {
+        v.setBackOffice(QStringLiteral("Stampe vendita CP"), QStringLiteral("PortaStampante"),
+            QStringLiteral("file:") + buoni);
+    });
+    ASSERT_TRUE(p.modules->documentOutput().BillPrinterConfigured());
+    TDmTouchTables &t = p.modules->tables();
+    t.SvuotaComanda();
+    int course = 0;
+    t.AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), {}, 1, 2, 7, 10, 1, 0, course,
+        false, QDateTime::currentDateTime(), 0, 0, {}, 0);
+    p.modules->stampaBuoni().StampaBuoni();
+    EXPECT_TRUE(p.modules->documentOutput().Printing());
+    p.modules->stampaBuoni().StampaBuoni();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return TestSupport::readFile(buoni).count("BUONO CONSUMAZIONE") == 2; }, 20000))
+        << TestSupport::readFile(buoni).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !p.modules->documentOutput().Printing(); }, 20000));
+    const QByteArray testo = TestSupport::readFile(buoni);
+    // Each run whole: the second voucher starts after the first one's last line.
+    const qsizetype primo = testo.indexOf("BUONO CONSUMAZIONE");
+    const qsizetype secondo = testo.indexOf("BUONO CONSUMAZIONE", primo + 1);
+    EXPECT_EQ(testo.mid(primo, secondo - primo).count("Pizza margherita    n.  2    14,00"), 1)
+        << testo.toStdString();
+    EXPECT_EQ(testo.mid(secondo).count("Pizza margherita    n.  2    14,00"), 1)
+        << testo.toStdString();
+    EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join('\n').toStdString();
+}
+
+// Receipt driver 3: the register opened at start on the cash-register control screen,
+// which goes out of sight once the register is enabled and answers its requests.
+TEST(TouchReceipts, TheCashRegisterOfDriver3OpensAtStart)
+{
+    ProgramOnDemo p([](SaleTestVenue &v) {
+        v.setSale(QStringLiteral("Scontrino"), QStringLiteral("DriverCassa"), QStringLiteral("3"));
+        v.setSale(QStringLiteral("Scontrino"), QStringLiteral("Tempoattesa"), QStringLiteral("0"));
+    });
+    p.modules->ApriRegistratoreCassa();
+    TWnScontrino *w = p.modules->WnScontrino();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->EtStato()->text(), QStringLiteral("OCX aperto"));
+    EXPECT_TRUE(w->EcrCassa().DeviceEnabled());
+    auto &ecr = static_cast<SimulatedCashRegister &>(w->EcrCassa());
+    EXPECT_EQ(ecr.Request(QStringLiteral("=PPR\\C#10050")),
+        QStringLiteral("=PPR\\C# 10050\\DE ")
+            + scalar(p.cuvo(), QStringLiteral("SELECT DESCRIZIONE FROM Tab_arti WHERE ID = 50"))
+                  .toString());
+    // Created once for the run.
+    p.modules->ApriRegistratoreCassa();
+    EXPECT_EQ(p.modules->WnScontrino(), w);
+}
