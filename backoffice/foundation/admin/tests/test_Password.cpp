@@ -1,0 +1,141 @@
+#include "Crypt.h"
+#include "DeskTestSupport.h"
+#include "PasswordCipherKey.h"
+#include "PasswordHash.h"
+#include "TCurrentUser.h"
+#include "TDmLogin.h"
+#include "TDmPassword.h"
+#include "TDmProfili.h"
+#include "Table.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+class BeepPrompter : public ScriptedPrompter {
+public:
+    int beeps = 0;
+    void beep() override { ++beeps; }
+};
+
+class Password : public DeskDbTest {
+protected:
+    void SetUp() override
+    {
+        DeskDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        addAlias(QStringLiteral("CUVORCONFIGEURO"));
+        db = openDb(QStringLiteral("CUVORCONFIGEURO"));
+        CurrentUser() = TCurrentUser {};
+    }
+    void TearDown() override
+    {
+        db.reset();
+        DeskDbTest::TearDown();
+    }
+    QString stored(const QString &login)
+    {
+        QSqlQuery q = db->exec(QStringLiteral("SELECT PASSWORD FROM UTENTI WHERE LOGIN = :L"),
+            {{QStringLiteral("L"), login}});
+        return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+    }
+    void change(TDmPassword &dm, QString originale, QString nuova, QString verifica)
+    {
+        dm.CambiaPassword(originale, nuova, verifica);
+    }
+
+    std::unique_ptr<Database> db;
+    BeepPrompter prompter;
+};
+
+TEST_P(Password, ANewUserWithAProfileLogsInOnBothPrograms)
+{
+    TDmProfili profili(db.get());
+    Table &u = profili.TbUtenti();
+    u.append();
+    u.setValue(QStringLiteral("LOGIN"), QStringLiteral("mario"));
+    u.setValue(QStringLiteral("NOMEUTENTE"), QStringLiteral("Mario Rossi"));
+    u.setValue(QStringLiteral("PROFILO"), 3);
+    u.post();
+    // A new operator has no password until he sets his own.
+    TDmLogin login(db.get(), prompter);
+    ASSERT_EQ(login.check(QStringLiteral("mario"), QString()), TDmLogin::Result::LoggedIn);
+    EXPECT_EQ(CurrentUser().Login, QStringLiteral("MARIO"));
+    EXPECT_EQ(CurrentUser().Profilo, 3);
+
+    TDmPassword dm(db.get(), prompter);
+    ASSERT_TRUE(dm.Apri(CurrentUser().Login));
+    QString originale, nuova = QStringLiteral("SEGRETO"), verifica = QStringLiteral("SEGRETO");
+    dm.CambiaPassword(originale, nuova, verifica);
+    // The typed texts do not outlive the change.
+    EXPECT_TRUE(nuova.isEmpty() && verifica.isEmpty());
+    const QString hash = stored(QStringLiteral("MARIO"));
+    EXPECT_TRUE(PasswordHash::isHashText(hash));
+    EXPECT_FALSE(hash.contains(QStringLiteral("SEGRETO")));
+
+    EXPECT_EQ(login.check(QStringLiteral("mario"), QStringLiteral("SEGRETO")),
+        TDmLogin::Result::LoggedIn);
+    EXPECT_EQ(login.check(QStringLiteral("mario"), QString()), TDmLogin::Result::Failed);
+    // The touch program's check of the same row is PasswordHash::verify on the stored
+    // text (its unit is not linked from the back office).
+    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("SEGRETO"), hash));
+    EXPECT_FALSE(PasswordHash::verify(QStringLiteral("ALTRA"), hash));
+}
+
+TEST_P(Password, TheOldPasswordIsCheckedAgainstTheStoredForm)
+{
+    db->exec(QStringLiteral("INSERT INTO UTENTI (LOGIN, NOMEUTENTE, PROFILO, PASSWORD) VALUES "
+                            "('ANNA', 'Anna', 1, :W)"),
+        {{QStringLiteral("W"), PasswordHash::make(QStringLiteral("PRIMA"))}});
+    db->exec(QStringLiteral("INSERT INTO UTENTI (LOGIN, NOMEUTENTE, PROFILO, PASSWORD) VALUES "
+                            "('LUCA', 'Luca', 1, :W)"),
+        {{QStringLiteral("W"),
+            Crypt(QStringLiteral("E"), QStringLiteral("VECCHIA"), PasswordCipherKey())}});
+    TDmPassword dm(db.get(), prompter);
+    ASSERT_TRUE(dm.Apri(QStringLiteral("ANNA")));
+    const QString before = stored(QStringLiteral("ANNA"));
+    struct Case {
+        const char *originale, *nuova, *verifica, *error;
+    };
+    for (const Case &c :
+        {Case {"SBAGLIATA", "NUOVA", "NUOVA", "La password originale non corrisponde"},
+            Case {"PRIMA", "NUOVA", "NUOVE", "La nuova password e la verifica non coincidono"}}) {
+        SCOPED_TRACE(c.error);
+        try {
+            change(
+                dm, QLatin1String(c.originale), QLatin1String(c.nuova), QLatin1String(c.verifica));
+            FAIL() << "the change was accepted";
+        } catch (const EPass &e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QLatin1String(c.error));
+        }
+        EXPECT_EQ(stored(QStringLiteral("ANNA")), before);
+    }
+    // An empty new password is stored empty, and the login takes an empty password.
+    change(dm, QStringLiteral("PRIMA"), QString(), QString());
+    EXPECT_EQ(stored(QStringLiteral("ANNA")), QString());
+    TDmLogin login(db.get(), prompter);
+    EXPECT_EQ(login.check(QStringLiteral("ANNA"), QString()), TDmLogin::Result::LoggedIn);
+
+    // A row still holding the older cipher: the old password is checked through it and
+    // the new one stored as a hash.
+    ASSERT_TRUE(dm.Apri(QStringLiteral("LUCA")));
+    change(dm, QStringLiteral("VECCHIA"), QStringLiteral("NUOVA"), QStringLiteral("NUOVA"));
+    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("NUOVA"), stored(QStringLiteral("LUCA"))));
+}
+
+TEST_P(Password, AMissingLoginOrAnEmptyTableIsReported)
+{
+    TDmPassword dm(db.get(), prompter);
+    EXPECT_FALSE(dm.Apri(QStringLiteral("NON DEFINITO")));
+    EXPECT_EQ(prompter.messages, QStringList {TDmPassword::NessunaLogin});
+    db->exec(QStringLiteral(
+        "INSERT INTO UTENTI (LOGIN, NOMEUTENTE, PROFILO) VALUES ('ANNA', 'Anna', 1)"));
+    EXPECT_FALSE(dm.Apri(QStringLiteral("NON DEFINITO")));
+    EXPECT_EQ(prompter.messages.last(), TDmPassword::ErroreLettura);
+    EXPECT_EQ(prompter.beeps, 2);
+}
+
+DESK_DB_INSTANTIATE(Password);
+
+} // namespace

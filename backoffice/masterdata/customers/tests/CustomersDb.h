@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Database.h"
+#include "DeskTestSupport.h"
+
+#include <QSqlQuery>
+
+// The scripted answers, counting the beeps too.
+class BeepingPrompter : public ScriptedPrompter {
+public:
+    int beeps = 0;
+    void beep() override { ++beeps; }
+};
+
+// The main database of a test, with helpers to seed rows and read one value back.
+class CustomersDbTest : public DeskDbTest {
+protected:
+    void SetUp() override
+    {
+        DeskDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        addAlias(QStringLiteral("CUVOMATEURO"));
+        db = openDb(QStringLiteral("CUVOMATEURO"));
+    }
+    void TearDown() override
+    {
+        db.reset();
+        DeskDbTest::TearDown();
+    }
+    void exec(const QString &sql, const QVariantMap &params = {}) { db->exec(sql, params); }
+    QVariant scalar(const QString &sql, const QVariantMap &params = {})
+    {
+        QSqlQuery q = db->exec(sql, params);
+        return q.next() ? q.value(0) : QVariant();
+    }
+    void addCustomer(int id, const QString &name, double liquidita = 0, double fido = 0,
+        const QString &rapporto = {})
+    {
+        exec(QStringLiteral(
+                 "INSERT INTO Tab_cli (ID, RAGIONESOCIALE, LIQUIDITA, FIDO, RAPPORTO, IVA, "
+                 "SCONTO) VALUES (:I, :N, :L, :F, :R, 10, 2)"),
+            {{QStringLiteral("I"), id}, {QStringLiteral("N"), name},
+                {QStringLiteral("L"), liquidita}, {QStringLiteral("F"), fido},
+                {QStringLiteral("R"), rapporto}});
+    }
+    void addBadge(int badge, int cliente, double importo = 0)
+    {
+        exec(QStringLiteral("INSERT INTO Badge (BADGE, CLIENTE, IMPORTO) VALUES (:B, :C, :I)"),
+            {{QStringLiteral("B"), badge}, {QStringLiteral("C"), cliente},
+                {QStringLiteral("I"), importo}});
+    }
+    int badgesOf(int cliente)
+    {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM Badge WHERE CLIENTE = :C"),
+            {{QStringLiteral("C"), cliente}})
+            .toInt();
+    }
+
+    std::unique_ptr<Database> db;
+    BeepingPrompter prompter;
+};
