@@ -2,6 +2,7 @@
 
 #include "BusWindow.h"
 #include "DeskLookups.h"
+#include "IniFile.h"
 #include "PosApplication.h"
 #include "PrevInstance.h"
 #include "TDeskDialogs.h"
@@ -9,10 +10,16 @@
 #include "TDmModificaTavolo.h"
 #include "TDmStartup.h"
 #include "TDmUtilsBDE.h"
+#include "TFRM_CLIENTI.h"
+#include "TFRM_FORNITORI.h"
 #include "TFRM_LOGO.h"
 #include "TFRM_MENU.h"
+#include "TFRM_PARGENE.h"
+#include "TFRM_PASSWORD.h"
+#include "TFRM_PROFILI.h"
 #include "TFRM_STARTUP.h"
 #include "TFmViewLog.h"
+#include "TGlobalSettings.h"
 #include "TMenuRights.h"
 #include "TWnAbout.h"
 
@@ -30,6 +37,37 @@ void RegisterCuvodeskModules()
         });
 }
 
+// Customers, suppliers, users and profiles, password, general parameters.
+static void RegisterCustomerAndAdminForms()
+{
+    TMenuDispatch::registerForm(QStringLiteral("FRM_CLIENTI"), [](QWidget *parent) {
+        TDeskStartup *startup = DeskStartup();
+        TFRM_CLIENTI::Settings settings;
+        if (startup && startup->settingsIni())
+            settings.cassa = startup->settingsIni()->readInteger(
+                QStringLiteral("Vendita"), QStringLiteral("Cassa"), 1);
+        settings.gestionePunti = GlobalSettings().GestionePunti;
+        settings.defaultPuntiPerEuro = GlobalSettings().DefaultPuntiPerEuro;
+        return new TFRM_CLIENTI(startup ? startup->cuvoro() : nullptr, settings, parent);
+    });
+    TMenuDispatch::registerForm(QStringLiteral("FRM_FORNITORI"), [](QWidget *parent) {
+        TDeskStartup *startup = DeskStartup();
+        return new TFRM_FORNITORI(startup ? startup->cuvoro() : nullptr, parent);
+    });
+    TMenuDispatch::registerForm(QStringLiteral("FRM_PROFILI"), [](QWidget *parent) {
+        TDeskStartup *startup = DeskStartup();
+        return new TFRM_PROFILI(startup ? startup->rrConfig() : nullptr, parent);
+    });
+    TMenuDispatch::registerForm(QStringLiteral("FRM_PASSWORD"), [](QWidget *parent) {
+        TDeskStartup *startup = DeskStartup();
+        return new TFRM_PASSWORD(startup ? startup->rrConfig() : nullptr, parent);
+    });
+    TMenuDispatch::registerForm(QStringLiteral("FRM_PARGENE"), [](QWidget *parent) {
+        TDeskStartup *startup = DeskStartup();
+        return new TFRM_PARGENE(startup ? startup->cuvoro() : nullptr, parent);
+    });
+}
+
 void RegisterCuvodeskForms()
 {
     // Each later form is added here as it is built; the menu offers only these.
@@ -39,6 +77,7 @@ void RegisterCuvodeskForms()
         TDeskStartup *startup = DeskStartup();
         return new TFmViewLog(startup ? startup->cuvoro() : nullptr, parent);
     });
+    RegisterCustomerAndAdminForms();
 }
 
 int RunCuvodesk(PosApplication &app, const QStringList &arguments)

@@ -451,3 +451,28 @@ QStringList TDmProfili::CaptionFlag(const QString &nomeForm) const
     }
     return out;
 }
+
+QStringList TDmProfili::Flag(const QString &nomeForm) const
+{
+    QSqlQuery q = m_db->execPositional(
+        QStringLiteral("SELECT %1 FROM %2 WHERE ID_PROFILO = ? AND NOMEFORM = ?")
+            .arg(flagColumns(), m_db->tableName(QStringLiteral("CONFFLAG"))),
+        {m_profilo, nomeForm});
+    QStringList out;
+    if (q.next()) {
+        for (int i = 2; i < 16; ++i)
+            out << q.value(i).toString();
+    }
+    return out;
+}
+
+void TDmProfili::SetFlag(const QString &nomeForm, int i, bool on)
+{
+    const QStringList columns = flagColumns().split(QStringLiteral(", "));
+    if (i < 0 || i + 2 >= columns.size())
+        return;
+    m_db->execPositional(
+        QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID_PROFILO = ? AND NOMEFORM = ?")
+            .arg(m_db->tableName(QStringLiteral("CONFFLAG")), columns.at(i + 2)),
+        {on ? QStringLiteral("S") : QStringLiteral("N"), m_profilo, nomeForm});
+}

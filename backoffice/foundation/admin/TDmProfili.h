@@ -71,6 +71,11 @@ public:
     // The profile with its CONFMENU, CONFFUNZ and CONFFLAG rows, in one transaction.
     void EliminaProfilo(int profilo);
 
+    // The rights of a form in the profile: VARIAZIONE, INSERT, FLAG1..12 as "S"/"N"
+    // (empty when the profile has no row for the form).
+    QStringList Flag(const QString &nomeForm) const;
+    // Sets right i (0 VARIAZIONE, 1 INSERT, 2.. FLAG1..12).
+    void SetFlag(const QString &nomeForm, int i, bool on);
     // The captions of flags 1..12 of a form (empty: the flag is not shown).
     QStringList CaptionFlag(const QString &nomeForm) const;
 

@@ -180,6 +180,10 @@ TEST_P(Profili, NewAndDeletedProfiles)
     dm.DaStandard({0, -1}, {});
     EXPECT_EQ(dm.CaptionFlag(QStringLiteral("FRM_CLIENTI")).at(1), QStringLiteral("Versamenti"));
     EXPECT_EQ(dm.CaptionFlag(QStringLiteral("FRM_CLIENTI")).at(0), QString());
+    dm.SetFlag(QStringLiteral("FRM_VENDITA"), 1, true);
+    dm.SetFlag(QStringLiteral("FRM_VENDITA"), 3, true);
+    EXPECT_EQ(dm.Flag(QStringLiteral("FRM_VENDITA")).mid(0, 4), QStringList({"N", "S", "N", "S"}));
+    EXPECT_TRUE(dm.Flag(QStringLiteral("FRM_CLIENTI")).isEmpty());
     dm.EliminaProfilo(1);
     EXPECT_EQ(count("CONFMENU") + count("CONFFUNZ") + count("CONFFLAG"), 0);
     EXPECT_FALSE(p.locate(QStringLiteral("ID"), {1}));

@@ -79,6 +79,45 @@ TEST_P(Badge, BadgeZeroIsRefusedAndTheMenuIsDescribed)
     EXPECT_EQ(b.state(), DatasetState::Browse);
 }
 
+TEST_P(Badge, ACustomerAndBadgeMadeHereAreWhatTheTillFindsWithItsCredit)
+{
+    TDmFClienti clienti(db.get(), prompter);
+    Table &c = clienti.TtClienti();
+    c.append();
+    c.setValue(QStringLiteral("ID"), 40);
+    c.setValue(QStringLiteral("RAGIONESOCIALE"), QStringLiteral("STUDIO VERDI"));
+    c.setValue(QStringLiteral("FIDO"), 20);
+    c.post();
+    TDmBadgeClienti badge(db.get(), prompter);
+    badge.setClienti(&c);
+    Table &b = badge.TbBadge();
+    b.append();
+    b.setValue(QStringLiteral("BADGE"), 4001);
+    b.setValue(QStringLiteral("NOME"), QStringLiteral("luca verdi"));
+    b.post();
+    Table &v = clienti.TbVersa();
+    v.append();
+    v.setValue(QStringLiteral("CONTANTI"), 50);
+    v.post();
+
+    // The till's badge reading: the badge by its number, then its customer's balance
+    // and credit, read as the touch program's tables read them (by key).
+    Table tillBadge(db.get(), QStringLiteral("Badge"));
+    tillBadge.open();
+    ASSERT_TRUE(tillBadge.findKey({4001}));
+    EXPECT_EQ(tillBadge.value(QStringLiteral("NOME")).toString(), QStringLiteral("LUCA VERDI"));
+    const int cliente = tillBadge.value(QStringLiteral("CLIENTE")).toInt();
+    EXPECT_EQ(cliente, 40);
+    Table tillClienti(db.get(), QStringLiteral("Tab_cli"));
+    tillClienti.open();
+    ASSERT_TRUE(tillClienti.findKey({cliente}));
+    EXPECT_DOUBLE_EQ(tillClienti.value(QStringLiteral("LIQUIDITA")).toDouble()
+            + tillClienti.value(QStringLiteral("FIDO")).toDouble(),
+        70);
+    EXPECT_EQ(tillClienti.value(QStringLiteral("RAGIONESOCIALE")).toString(),
+        QStringLiteral("STUDIO VERDI"));
+}
+
 DESK_DB_INSTANTIATE(Badge);
 
 } // namespace

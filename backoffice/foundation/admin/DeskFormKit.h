@@ -1,0 +1,41 @@
+#pragma once
+
+#include "DatasetNavigator.h"
+
+#include <QList>
+#include <QString>
+
+class Dataset;
+class DatasetMapper;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// Small builders shared by the master-data and administration forms, so that each form
+// is its fields and rules.
+namespace DeskFormKit {
+
+// A navigator named name over dataset with the given buttons, added to layout.
+DatasetNavigator *AddNavigator(QWidget *parent, QHBoxLayout *layout, const QString &name,
+    Dataset *dataset, const QList<DatasetNavigator::Button> &buttons);
+// A tool button with a caption and a hint; tag 2 keeps it enabled during an insert.
+QPushButton *AddButton(
+    QWidget *parent, QHBoxLayout *layout, const QString &name, const QString &caption, int tag = 0);
+// A label and a line edit bound to field, at row/column of grid (the edit spans span
+// columns); hint is the status text.
+QLineEdit *AddEdit(QWidget *parent, QGridLayout *grid, int row, int column, const QString &label,
+    const QString &field, DatasetMapper *mapper, int span = 1);
+// The decode field n of a code: edit FIELD_DECODn (Tag n), button BTN_DECODn and label
+// LBL_DECODn (Tag: the catalogue table), in one row of grid.
+QLineEdit *AddDecode(QWidget *parent, QGridLayout *grid, int row, const QString &label,
+    const QString &field, DatasetMapper *mapper, int n, int table);
+// Money: "€ " and the amount with thousands separators and two decimals, empty for 0;
+// while the edit has the focus it shows the plain number, and typing keeps digits, the
+// decimal separator and (when negative is allowed) the minus sign.
+QString MoneyText(const QVariant &value);
+void MakeMoneyEdit(QLineEdit *edit, DatasetMapper *mapper, bool allowNegative);
+
+} // namespace DeskFormKit

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "TDataForm.h"
+
+#include <memory>
+
+class Database;
+class QCheckBox;
+class TDmParGene;
+
+// "Parametri generali": the parameter row of table Cliente.
+class TFRM_PARGENE : public TDataForm {
+    Q_OBJECT
+public:
+    explicit TFRM_PARGENE(Database *cuvoro, QWidget *parent = nullptr);
+    ~TFRM_PARGENE() override;
+
+    TDmParGene &dm() const { return *m_dm; }
+    // The box of field FL_<style><group>.
+    QCheckBox *styleBox(const QString &field) const;
+    // Closing: a pending change is saved or dropped as asked, then the company name is
+    // read again.
+    void reject() override;
+
+private:
+    std::unique_ptr<TDmParGene> m_dm;
+};

@@ -1,0 +1,98 @@
+#include "TFRM_PASSWORD.h"
+
+#include "DeskFormKit.h"
+#include "TCurrentUser.h"
+#include "TDmPassword.h"
+#include "Table.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+using namespace DeskFormKit;
+
+TFRM_PASSWORD::TFRM_PASSWORD(Database *rrConfig, QWidget *parent)
+    : TDataForm(parent)
+    , m_dm(std::make_unique<TDmPassword>(rrConfig, prompter()))
+{
+    setObjectName(QStringLiteral("FRM_PASSWORD"));
+    setWindowTitle(QStringLiteral("Impostazione della Password"));
+    setHelpContext(1480);
+    auto *col = new QVBoxLayout(this);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    QPushButton *post
+        = AddButton(panel, tools, QStringLiteral("DB_NAV1"), QStringLiteral("Conferma"), 2);
+    QPushButton *cancel
+        = AddButton(panel, tools, QStringLiteral("BtnAnnulla"), QStringLiteral("Annulla"), 2);
+    tools->addStretch(1);
+    QPushButton *exit = AddButton(
+        panel, tools, QStringLiteral("SpeedButton5"), QStringLiteral("Uscita dalla funzione"), 2);
+    col->addWidget(panel);
+
+    auto *login = new QGroupBox(QStringLiteral(" Login di accesso alla procedura "), this);
+    auto *lf = new QFormLayout(login);
+    lf->addRow(QStringLiteral("Login"), new QLabel(CurrentUser().Login, login));
+    lf->addRow(QStringLiteral("Nome utente"), new QLabel(CurrentUser().NomeUtente, login));
+    col->addWidget(login);
+    auto *box = new QGroupBox(QStringLiteral(" Impostazione della nuova password "), this);
+    auto *f = new QFormLayout(box);
+    const auto edit = [box](const char *name) {
+        auto *e = new QLineEdit(box);
+        e->setObjectName(QLatin1String(name));
+        e->setMaxLength(18);
+        e->setEchoMode(QLineEdit::Password);
+        connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
+            const int pos = e->cursorPosition();
+            e->setText(t.toUpper());
+            e->setCursorPosition(pos);
+        });
+        return e;
+    };
+    m_orig = edit("ED_ORIG");
+    m_nuova = edit("ED_NUOVA");
+    m_veri = edit("ED_VERI");
+    f->addRow(QStringLiteral("Originale"), m_orig);
+    f->addRow(QStringLiteral("Nuova"), m_nuova);
+    f->addRow(QStringLiteral("Verifica"), m_veri);
+    col->addWidget(box);
+
+    connect(post, &QPushButton::clicked, this, &TFRM_PASSWORD::Conferma);
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        m_orig->clear();
+        m_nuova->clear();
+        m_veri->clear();
+    });
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this, this, [this] { Conferma(); });
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
+    resize(420, 260);
+}
+
+TFRM_PASSWORD::~TFRM_PASSWORD() = default;
+
+void TFRM_PASSWORD::showEvent(QShowEvent *event)
+{
+    TDataForm::showEvent(event);
+    if (!m_opened)
+        m_opened = m_dm->Apri(CurrentUser().Login);
+}
+
+void TFRM_PASSWORD::Conferma()
+{
+    QString orig = m_orig->text();
+    QString nuova = m_nuova->text();
+    QString veri = m_veri->text();
+    m_orig->clear();
+    m_nuova->clear();
+    m_veri->clear();
+    m_dm->CambiaPassword(orig, nuova, veri);
+    accept();
+}

@@ -1,0 +1,336 @@
+#include "TFRM_PROFILI.h"
+
+#include "DeskFormKit.h"
+#include "TDeskPrompter.h"
+#include "Table.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace DeskFormKit;
+using B = DatasetNavigator::Button;
+
+TProfiloTree::TProfiloTree(QWidget *parent)
+    : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+}
+
+TProfiloPosto TProfiloTree::posto(const QTreeWidgetItem *item)
+{
+    TProfiloPosto p;
+    if (!item)
+        return p;
+    if (const QTreeWidgetItem *parent = item->parent()) {
+        p.menu = parent->treeWidget()->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(parent));
+        p.funzione = parent->indexOfChild(const_cast<QTreeWidgetItem *>(item));
+    } else {
+        p.menu = item->treeWidget()->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(item));
+    }
+    return p;
+}
+
+void TProfiloTree::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (qobject_cast<TProfiloTree *>(event->source()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TProfiloTree::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (qobject_cast<TProfiloTree *>(event->source()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TProfiloTree::dropEvent(QDropEvent *event)
+{
+    auto *source = qobject_cast<TProfiloTree *>(event->source());
+    if (!source || !source->currentItem()) {
+        event->ignore();
+        return;
+    }
+    const TProfiloPosto from = posto(source->currentItem());
+    const TProfiloPosto to = posto(itemAt(event->position().toPoint()));
+    // The form rebuilds the trees; the view moves nothing itself.
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+    emit dropped(source, from, to);
+}
+
+TFRM_PROFILI::TFRM_PROFILI(Database *rrConfig, QWidget *parent)
+    : TDataForm(parent)
+    , m_dm(std::make_unique<TDmProfili>(rrConfig))
+{
+    setObjectName(QStringLiteral("FRM_PROFILI"));
+    setWindowTitle(QStringLiteral("Configurazione utenti e profili"));
+    setHelpContext(2050);
+    Table *users = &m_dm->TbUtenti();
+    Table *profiles = &m_dm->TbProfili();
+    auto *col = new QVBoxLayout(this);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    m_navs << AddNavigator(
+        panel, tools, QStringLiteral("DB_NAV2"), users, {B::First, B::Prior, B::Next, B::Last});
+    m_navs << AddNavigator(panel, tools, QStringLiteral("DB_NAV1"), users, {B::Post, B::Cancel});
+    m_navs << AddNavigator(panel, tools, QStringLiteral("DB_NAV3"), users, {B::Insert, B::Delete});
+    m_navs.at(1)->setProperty("Tag", 2);
+    tools->addStretch(1);
+    QPushButton *exit = AddButton(
+        panel, tools, QStringLiteral("SpeedButton5"), QStringLiteral("uscita dalla funzione"), 2);
+    col->addWidget(panel);
+
+    m_pages = new QTabWidget(this);
+    auto *pageUsers = new QWidget(m_pages);
+    auto *ug = new QGridLayout(pageUsers);
+    m_userMapper = new DatasetMapper(this);
+    m_userMapper->setDataset(users);
+    QLineEdit *login = AddEdit(
+        pageUsers, ug, 0, 0, QStringLiteral("Login:"), QStringLiteral("LOGIN"), m_userMapper);
+    login->setMaxLength(20);
+    connect(login, &QLineEdit::textEdited, login, [login](const QString &t) {
+        const int pos = login->cursorPosition();
+        login->setText(t.toUpper());
+        login->setCursorPosition(pos);
+    });
+    AddEdit(pageUsers, ug, 1, 0, QStringLiteral("Nome Utente:"), QStringLiteral("NOMEUTENTE"),
+        m_userMapper, 3)
+        ->setMaxLength(50);
+    AddDecode(pageUsers, ug, 2, QStringLiteral("Profilo"), QStringLiteral("PROFILO"), m_userMapper,
+        13, 2);
+    ug->setRowStretch(3, 1);
+    m_pages->addTab(pageUsers, QStringLiteral("Utenti"));
+
+    auto *pageProfiles = new QWidget(m_pages);
+    auto *pg = new QGridLayout(pageProfiles);
+    m_profileMapper = new DatasetMapper(this);
+    m_profileMapper->setDataset(profiles);
+    AddEdit(
+        pageProfiles, pg, 0, 0, QStringLiteral("Profilo"), QStringLiteral("ID"), m_profileMapper)
+        ->setMaximumWidth(80);
+    AddEdit(pageProfiles, pg, 1, 0, QStringLiteral("Descrizione"), QStringLiteral("DESCRIZIONE"),
+        m_profileMapper, 3);
+    m_standard = new TProfiloTree(pageProfiles);
+    m_standard->setObjectName(QStringLiteral("Outline1"));
+    m_standard->setToolTip(QStringLiteral("Menù standard"));
+    m_profilo = new TProfiloTree(pageProfiles);
+    m_profilo->setObjectName(QStringLiteral("Outline2"));
+    m_profilo->setToolTip(QStringLiteral("Menù personalizzato"));
+    pg->addWidget(m_standard, 2, 0, 1, 2);
+    pg->addWidget(m_profilo, 2, 2, 1, 2);
+    const auto treeButtons = [pageProfiles, pg](TProfiloTree *tree, int column) {
+        auto *row = new QHBoxLayout;
+        auto *expand = new QPushButton(QStringLiteral("Espandi"), pageProfiles);
+        auto *collapse = new QPushButton(QStringLiteral("Compatta"), pageProfiles);
+        expand->setAutoDefault(false);
+        collapse->setAutoDefault(false);
+        row->addWidget(expand);
+        row->addWidget(collapse);
+        pg->addLayout(row, 3, column, 1, 2);
+        QObject::connect(expand, &QPushButton::clicked, tree, &QTreeView::expandAll);
+        QObject::connect(collapse, &QPushButton::clicked, tree, &QTreeView::collapseAll);
+    };
+    treeButtons(m_standard, 0);
+    treeButtons(m_profilo, 2);
+    m_flagPanel = new QWidget(pageProfiles);
+    m_flagPanel->setObjectName(QStringLiteral("PN_FLAGS"));
+    m_flagPanel->setToolTip(QStringLiteral("Funzioni accessibili"));
+    auto *fl = new QGridLayout(m_flagPanel);
+    fl->addWidget(new QLabel(QStringLiteral("Proprietà delle funzioni:"), m_flagPanel), 0, 0, 1, 2);
+    for (int i = 0; i < 14; ++i) {
+        const QString caption = i == 0 ? QStringLiteral("Variazioni")
+            : i == 1                   ? QStringLiteral("Inserim. / Canc.")
+                                       : QString();
+        auto *c = new QCheckBox(caption, m_flagPanel);
+        c->setObjectName(QStringLiteral("DBCBX_%1").arg(i + 1));
+        fl->addWidget(c, 1 + i / 2, i % 2);
+        connect(c, &QCheckBox::clicked, this, [this, i](bool on) {
+            if (m_flagForm.isEmpty())
+                return;
+            Table &p = m_dm->TbProfili();
+            if (!p.isEditing())
+                p.edit();
+            m_dm->SetFlag(m_flagForm, i, on);
+        });
+        m_flags << c;
+    }
+    m_flagPanel->hide();
+    pg->addWidget(m_flagPanel, 4, 0, 1, 4);
+    m_pages->addTab(pageProfiles, QStringLiteral("Profili"));
+    col->addWidget(m_pages, 1);
+
+    auto *hint = new QLabel(this);
+    hint->setFrameShape(QFrame::Panel);
+    hint->setFrameShadow(QFrame::Sunken);
+    col->addWidget(hint);
+    setStatusPanel(hint);
+    setMasterDataset(users, m_userMapper);
+
+    // The profile edit: a snapshot when it starts, restored by a cancel.
+    auto &e = profiles->events();
+    e.afterEdit = [this](Dataset &) {
+        if (!m_dm->alberoProfilo().isEmpty())
+            m_dm->PrendiSnapshot();
+    };
+    e.afterPost = [this](Dataset &) { m_dm->ScartaSnapshot(); };
+    e.afterCancel = [this](Dataset &) {
+        m_flagPanel->hide();
+        if (m_dm->hasSnapshot())
+            m_dm->RipristinaSnapshot();
+        ricarica();
+    };
+    e.afterInsert = [this](Dataset &d) {
+        m_dm->Carica(d.value(QStringLiteral("ID")).toInt());
+        ricarica();
+    };
+    connect(profiles, &Dataset::dataChanged, this, [this] {
+        Table &p = m_dm->TbProfili();
+        if (p.state() == DatasetState::Browse && !m_loading) {
+            m_dm->Carica(p.isEmpty() ? 0 : p.value(QStringLiteral("ID")).toInt());
+            ricarica();
+        }
+    });
+    connect(m_standard, &TProfiloTree::dropped, this,
+        [this](TProfiloTree *s, TProfiloPosto f, TProfiloPosto t) { Drop(s, f, m_standard, t); });
+    connect(m_profilo, &TProfiloTree::dropped, this,
+        [this](TProfiloTree *s, TProfiloPosto f, TProfiloPosto t) { Drop(s, f, m_profilo, t); });
+    connect(m_profilo, &QTreeWidget::currentItemChanged, this, &TFRM_PROFILI::mostraFlag);
+    connect(m_pages, &QTabWidget::currentChanged, this, &TFRM_PROFILI::paginaCambiata);
+    connect(exit, &QPushButton::clicked, this, &TFRM_PROFILI::reject);
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
+    m_dm->Carica(profiles->isEmpty() ? 0 : profiles->value(QStringLiteral("ID")).toInt());
+    ricarica();
+    resize(900, 680);
+}
+
+TFRM_PROFILI::~TFRM_PROFILI() = default;
+
+void TFRM_PROFILI::ricarica()
+{
+    const auto fill = [](TProfiloTree *tree, const QList<TProfiloMenu> &menus) {
+        tree->clear();
+        for (const TProfiloMenu &m : menus) {
+            auto *item = new QTreeWidgetItem(tree, {m.menu.descrizione});
+            for (const TProfiloNodo &f : m.funzioni)
+                new QTreeWidgetItem(item, {f.descrizione});
+        }
+        tree->expandAll();
+    };
+    fill(m_standard, m_dm->alberoStandard());
+    fill(m_profilo, m_dm->alberoProfilo());
+    mostraFlag();
+}
+
+void TFRM_PROFILI::mostraFlag()
+{
+    const TProfiloPosto p = TProfiloTree::posto(m_profilo->currentItem());
+    m_flagForm.clear();
+    if (p.funzione < 0 || p.menu >= m_dm->alberoProfilo().size()) {
+        m_flagPanel->hide();
+        return;
+    }
+    m_flagForm = m_dm->alberoProfilo().at(p.menu).funzioni.value(p.funzione).nomeForm;
+    const QStringList values = m_dm->Flag(m_flagForm);
+    const QStringList captions = m_dm->CaptionFlag(m_flagForm);
+    for (int i = 0; i < m_flags.size(); ++i) {
+        m_flags.at(i)->setChecked(values.value(i) == QLatin1String("S"));
+        if (i >= 2) {
+            m_flags.at(i)->setText(captions.value(i - 2));
+            m_flags.at(i)->setVisible(!captions.value(i - 2).isEmpty());
+        }
+    }
+    m_flagPanel->show();
+}
+
+void TFRM_PROFILI::Drop(
+    TProfiloTree *source, const TProfiloPosto &from, TProfiloTree *target, const TProfiloPosto &to)
+{
+    Table &p = m_dm->TbProfili();
+    if (p.isEmpty() && !p.isEditing())
+        return; // a profile needs an ID first
+    if (source == m_standard && target == m_standard)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_loading = true;
+    try {
+        if (p.state() == DatasetState::Browse)
+            p.edit();
+        if (source == m_standard)
+            m_dm->DaStandard(from, to);
+        else if (target == m_standard)
+            m_dm->VersoStandard(from);
+        else
+            m_dm->Sposta(from, to);
+    } catch (...) {
+        m_loading = false;
+        QApplication::restoreOverrideCursor();
+        ricarica();
+        throw;
+    }
+    m_loading = false;
+    QApplication::restoreOverrideCursor();
+    ricarica();
+}
+
+void TFRM_PROFILI::paginaCambiata(int page)
+{
+    Table &p = m_dm->TbProfili();
+    Table &u = m_dm->TbUtenti();
+    // The page stays while a profile is being edited.
+    if (page == 0 && p.isEditing()) {
+        m_pages->blockSignals(true);
+        m_pages->setCurrentIndex(1);
+        m_pages->blockSignals(false);
+        return;
+    }
+    Table *t = page == 0 ? &u : &p;
+    for (DatasetNavigator *n : std::as_const(m_navs))
+        n->setDataset(t);
+    setMasterDataset(t, page == 0 ? m_userMapper : m_profileMapper);
+}
+
+void TFRM_PROFILI::reject()
+{
+    Table &p = m_dm->TbProfili();
+    Table &u = m_dm->TbUtenti();
+    try {
+        if (p.isEditing()) {
+            if (prompter().askWarningYesNo(QStringLiteral("Salvare il profilo prima di uscire?")))
+                p.post();
+            else
+                p.cancel();
+        }
+        if (u.isEditing()) {
+            if (prompter().askWarningYesNo(QStringLiteral("Salvare prima di uscire?")))
+                u.post();
+            else
+                u.cancel();
+        }
+    } catch (...) {
+        DatasetErrors::report(this, errorHandler());
+        return;
+    }
+    m_dm->ScartaSnapshot();
+    QDialog::reject();
+}

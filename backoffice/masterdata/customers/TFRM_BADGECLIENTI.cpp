@@ -1,0 +1,105 @@
+#include "TFRM_BADGECLIENTI.h"
+
+#include "DeskFormKit.h"
+#include "DeskGlobals.h"
+#include "DeskLookups.h"
+#include "TDmBadgeClienti.h"
+#include "TFRM_READTAB.h"
+#include "TWyndxDBGrid.h"
+#include "Table.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+using namespace DeskFormKit;
+using B = DatasetNavigator::Button;
+
+TFRM_BADGECLIENTI::TFRM_BADGECLIENTI(Database *db, Table *clienti, QWidget *parent)
+    : TDataForm(parent)
+    , m_dm(std::make_unique<TDmBadgeClienti>(db, prompter()))
+{
+    setObjectName(QStringLiteral("FRM_BADGECLIENTI"));
+    m_dm->setClienti(clienti);
+    Table *t = &m_dm->TbBadge();
+    auto *col = new QVBoxLayout(this);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    AddNavigator(
+        panel, tools, QStringLiteral("DB_NAV2"), t, {B::First, B::Prior, B::Next, B::Last});
+    AddNavigator(panel, tools, QStringLiteral("DB_NAV1"), t, {B::Post, B::Cancel})
+        ->setProperty("Tag", 2);
+    AddNavigator(panel, tools, QStringLiteral("DB_NAV3"), t, {B::Insert, B::Delete});
+    QPushButton *menu = AddButton(
+        panel, tools, QStringLiteral("BTN_RICERCA_ART"), QStringLiteral("Seleziona codice menù"));
+    tools->addStretch(1);
+    QPushButton *exit = AddButton(
+        panel, tools, QStringLiteral("BTN_ESC"), QStringLiteral("uscita dalla funzione"), 2);
+    col->addWidget(panel);
+
+    m_grid = new TWyndxDBGrid(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setDataset(t);
+    DatasetColumn importo(QStringLiteral("IMPORTO"), QStringLiteral("Importo"), 90);
+    importo.display = MoneyText;
+    DatasetColumn descrizione(
+        QStringLiteral("DESCRIZIONEMENU"), QStringLiteral("Decrizione Menù"), 200);
+    descrizione.readOnly = true;
+    DatasetColumn matricola(QStringLiteral("MATRICOLA"), QStringLiteral("Matricola"), 100);
+    matricola.visible = false;
+    DatasetColumn cdc(QStringLiteral("ID_CDC"), QStringLiteral("Cdc"), 60);
+    cdc.visible = false;
+    m_grid->setColumns({DatasetColumn(QStringLiteral("BADGE"), QStringLiteral("Badge"), 80),
+        DatasetColumn(QStringLiteral("DATAATTRIBUZIONE"), QStringLiteral("Data attribuzione"), 110),
+        DatasetColumn(QStringLiteral("DATASCADENZA"), QStringLiteral("Data Scadenza"), 110),
+        DatasetColumn(QStringLiteral("NOME"), QStringLiteral("Nome"), 200), importo,
+        DatasetColumn(QStringLiteral("ID_MENU"), QStringLiteral("Cod. Menù"), 70), descrizione,
+        matricola, cdc,
+        DatasetColumn(QStringLiteral("NR_TESSERA"), QStringLiteral("Nr Tessera"), 90)});
+    col->addWidget(m_grid, 1);
+    auto *hint = new QLabel(this);
+    hint->setFrameShape(QFrame::Panel);
+    hint->setFrameShadow(QFrame::Sunken);
+    col->addWidget(hint);
+    setStatusPanel(hint);
+    setMasterDataset(t);
+
+    connect(menu, &QPushButton::clicked, this, &TFRM_BADGECLIENTI::RicercaMenu);
+    connect(exit, &QPushButton::clicked, this, &TFRM_BADGECLIENTI::reject);
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this, this, [this] { RicercaMenu(); });
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
+    resize(980, 460);
+}
+
+TFRM_BADGECLIENTI::~TFRM_BADGECLIENTI() = default;
+
+void TFRM_BADGECLIENTI::RicercaMenu()
+{
+    Table &t = m_dm->TbBadge();
+    if (t.isEmpty() && !t.isEditing())
+        return;
+    EnableToolPanel(false);
+    DeskGlobals::DecodeTableNo = 29;
+    DeskGlobals::DecodeCode = t.value(QStringLiteral("ID_MENU")).toString();
+    DeskGlobals::DecodeResult = DeskGlobals::DecodeCode;
+    DeskLookups().ReadTab().exec();
+    try {
+        m_dm->SetMenu(DeskGlobals::DecodeResult);
+    } catch (...) {
+        EnableToolPanel(true);
+        throw;
+    }
+    EnableToolPanel(true);
+}
+
+void TFRM_BADGECLIENTI::reject()
+{
+    Table &t = m_dm->TbBadge();
+    if (t.isEditing())
+        t.cancel();
+    QDialog::reject();
+}

@@ -1,0 +1,137 @@
+#include "TFRM_FORNITORI.h"
+
+#include "DeskFormKit.h"
+#include "DeskGlobals.h"
+#include "DeskLookups.h"
+#include "LookupResults.h"
+#include "TDmFornitori.h"
+#include "TFRM_READFORNI.h"
+#include "TFRM_READTAB.h"
+#include "TFRM_VISUARTFORN.h"
+#include "Table.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+using namespace DeskFormKit;
+using B = DatasetNavigator::Button;
+
+TFRM_FORNITORI::TFRM_FORNITORI(Database *db, QWidget *parent)
+    : TDataForm(parent)
+    , m_db(db)
+    , m_dm(std::make_unique<TDmFornitori>(db, prompter()))
+{
+    setObjectName(QStringLiteral("FRM_FORNITORI"));
+    setWindowTitle(QStringLiteral("Anagrafica fornitori"));
+    auto *col = new QVBoxLayout(this);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    Table *t = &m_dm->TB_0();
+    AddNavigator(
+        panel, tools, QStringLiteral("DB_NAV2"), t, {B::First, B::Prior, B::Next, B::Last});
+    AddNavigator(panel, tools, QStringLiteral("DB_NAV1"), t, {B::Post, B::Cancel})
+        ->setProperty("Tag", 2);
+    AddNavigator(panel, tools, QStringLiteral("DB_NAV3"), t, {B::Insert, B::Delete});
+    QPushButton *search
+        = AddButton(panel, tools, QStringLiteral("BTN_NOME"), QStringLiteral("Ricerca"));
+    QPushButton *copy
+        = AddButton(panel, tools, QStringLiteral("BTN_COPIA"), QStringLiteral("Copia da"), 2);
+    QPushButton *articles = AddButton(
+        panel, tools, QStringLiteral("BTN_VISUARTI"), QStringLiteral("Visualizzazione articoli"));
+    tools->addStretch(1);
+    QPushButton *exit
+        = AddButton(panel, tools, QStringLiteral("BTN_ESC"), QStringLiteral("Ritorno al menù"), 2);
+    col->addWidget(panel);
+
+    auto *mapper = new DatasetMapper(this);
+    mapper->setDataset(t);
+    auto *box = new QGroupBox(QStringLiteral(" Dati anagrafici "), this);
+    auto *g = new QGridLayout(box);
+    QLineEdit *code = AddEdit(box, g, 0, 0, QStringLiteral("Codice"), QStringLiteral("ID"), mapper);
+    code->setMaximumWidth(90);
+    AddEdit(box, g, 1, 0, QStringLiteral("Ragione sociale"), QStringLiteral("RAGIONESOCIALE"),
+        mapper, 3);
+    AddEdit(box, g, 2, 0, QStringLiteral("Descrizione "), QStringLiteral("DESCRIZIONE"), mapper, 3);
+    AddEdit(box, g, 3, 0, QStringLiteral("Via"), QStringLiteral("VIA"), mapper, 3);
+    AddEdit(box, g, 4, 0, QStringLiteral("Comune"), QStringLiteral("COMUNE"), mapper);
+    AddEdit(box, g, 4, 2, QStringLiteral("Provincia"), QStringLiteral("PROVINCIA"), mapper)
+        ->setMaximumWidth(40);
+    AddEdit(box, g, 5, 0, QStringLiteral("CAP"), QStringLiteral("CAP"), mapper)
+        ->setMaximumWidth(70);
+    AddEdit(box, g, 6, 0, QStringLiteral("Telefono/fax/telex"), QStringLiteral("TELEFONO"), mapper);
+    AddEdit(box, g, 6, 2, QString(), QStringLiteral("FAX"), mapper);
+    AddEdit(box, g, 7, 2, QString(), QStringLiteral("TELEX"), mapper);
+    AddEdit(box, g, 8, 0, QStringLiteral("Referente"), QStringLiteral("REFERENTE"), mapper, 3);
+    AddEdit(box, g, 9, 0, QStringLiteral("Codice Host"), QStringLiteral("CODICEHOST"), mapper);
+    col->addWidget(box, 1);
+    auto *hint = new QLabel(this);
+    hint->setFrameShape(QFrame::Panel);
+    hint->setFrameShadow(QFrame::Sunken);
+    col->addWidget(hint);
+    setStatusPanel(hint);
+    setMasterDataset(t, mapper);
+
+    connect(search, &QPushButton::clicked, this, &TFRM_FORNITORI::RICERCA_AVANZATA);
+    connect(copy, &QPushButton::clicked, this, &TFRM_FORNITORI::COPIA);
+    connect(articles, &QPushButton::clicked, this, &TFRM_FORNITORI::VisualizzaArticoli);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    new QShortcut(QKeySequence(Qt::Key_F3), this, this, [this] { RICERCA_AVANZATA(); });
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_C), this, this, [this] { COPIA(); });
+    new QShortcut(QKeySequence(Qt::Key_F4), this, this, [this] { VisualizzaArticoli(); });
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
+    resize(720, 460);
+}
+
+TFRM_FORNITORI::~TFRM_FORNITORI() = default;
+
+void TFRM_FORNITORI::RICERCA_AVANZATA()
+{
+    EnableToolPanel(false);
+    TFRM_READFORNI::SearchTable = QStringLiteral("TAB_FORN");
+    TFRM_READFORNI::SelectedCode = 0;
+    TFRM_READFORNI search(m_db, this);
+    search.exec();
+    if (TFRM_READFORNI::SelectedCode != 0) {
+        Table &t = m_dm->TB_0();
+        t.checkBrowseMode();
+        // The order of the search stays for the navigation.
+        t.setIndexFieldNames(TFRM_READFORNI::IndexOfSearchKind());
+        t.locate(QStringLiteral("ID"), {TFRM_READFORNI::SelectedCode});
+    }
+    EnableToolPanel(true);
+}
+
+void TFRM_FORNITORI::COPIA()
+{
+    EnableToolPanel(false);
+    Table &t = m_dm->TB_0();
+    DeskGlobals::DecodeTableNo = 7;
+    DeskGlobals::DecodeCode = t.value(QStringLiteral("ID")).toString();
+    DeskGlobals::DecodeResult = DeskGlobals::DecodeCode;
+    DeskLookups().ReadTab().exec();
+    try {
+        if (DeskGlobals::DecodeResult != DeskGlobals::DecodeCode)
+            m_dm->CopiaDa(DeskGlobals::DecodeResult.toInt());
+    } catch (...) {
+        EnableToolPanel(true);
+        throw;
+    }
+    EnableToolPanel(true);
+}
+
+void TFRM_FORNITORI::VisualizzaArticoli()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TFRM_VISUARTFORN w(*m_dm, m_dm->TB_0().value(QStringLiteral("ID")).toInt(), this);
+    QApplication::restoreOverrideCursor();
+    w.exec();
+}

@@ -1,0 +1,170 @@
+#include "TFRM_READFORNI.h"
+
+#include "DatasetGrid.h"
+#include "LookupFormParts.h"
+#include "LookupResults.h"
+#include "TDmReadForni.h"
+#include "Table.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+QString TFRM_READFORNI::SearchTable;
+int TFRM_READFORNI::SelectedCode = 0;
+QString TFRM_READFORNI::SelectedName;
+QString TFRM_READFORNI::SelectedDescription;
+
+TFRM_READFORNI::TFRM_READFORNI(Database *db, QWidget *parent)
+    : TDataForm(parent)
+    , m_dm(std::make_unique<TDmReadForni>(db))
+{
+    setObjectName(QStringLiteral("FRM_READFORNI"));
+    setWindowTitle(QStringLiteral("Ricerca"));
+    auto *col = new QVBoxLayout(this);
+    const LookupToolBar bar = AddLookupToolBar(this, col);
+
+    auto *row = new QHBoxLayout;
+    m_label = new QLabel(QStringLiteral("Rag. Sociale"), this);
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(QStringLiteral("MrvEdit1"));
+    m_label->setBuddy(m_edit);
+    row->addWidget(m_label);
+    row->addWidget(m_edit);
+    auto *box = new QGroupBox(QStringLiteral(" Ordinamento "), this);
+    auto *b = new QHBoxLayout(box);
+    m_ordini = new QButtonGroup(this);
+    const char *captions[] = {"&Codice", "&Ragione Sociale", "&Descrizione"};
+    for (int i = 0; i < 3; ++i) {
+        auto *rb = new QRadioButton(QString::fromUtf8(captions[i]), box);
+        m_ordini->addButton(rb, i);
+        b->addWidget(rb);
+    }
+    row->addWidget(box);
+    row->addStretch(1);
+    col->addLayout(row);
+
+    m_grid = NewLookupGrid(this);
+    m_grid->setDataset(&m_dm->TB());
+    col->addWidget(m_grid, 1);
+
+    connect(m_ordini, &QButtonGroup::idClicked, this, &TFRM_READFORNI::SetOrdine);
+    connect(
+        m_edit, &QLineEdit::textChanged, this, [this](const QString &t) { m_dm->LimitiLista(t); });
+    connect(bar.ok, &QPushButton::clicked, this, &TFRM_READFORNI::CONFERMA);
+    connect(bar.exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, &TFRM_READFORNI::CONFERMA);
+    resize(760, 520);
+}
+
+TFRM_READFORNI::~TFRM_READFORNI() = default;
+
+QString TFRM_READFORNI::IndexOfSearchKind()
+{
+    switch (DeskGlobals::SearchKind) {
+    case 1:
+        return QStringLiteral("RAGIONESOCIALE;ID");
+    case 2:
+        return QStringLiteral("DESCRIZIONE;ID");
+    default:
+        return QStringLiteral("ID");
+    }
+}
+
+void TFRM_READFORNI::showEvent(QShowEvent *event)
+{
+    m_dm->Apri(SearchTable);
+    m_grid->setColumns({DatasetColumn(QStringLiteral("ID"), QStringLiteral("Codice"), 70),
+        DatasetColumn(QStringLiteral("RAGIONESOCIALE"), QStringLiteral("Ragione Sociale"), 300),
+        DatasetColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), 320)});
+    SetOrdine(1);
+    m_edit->setFocus();
+    TDataForm::showEvent(event);
+}
+
+void TFRM_READFORNI::hideEvent(QHideEvent *event)
+{
+    // The next use starts with no filter text.
+    m_edit->blockSignals(true);
+    m_edit->clear();
+    m_edit->blockSignals(false);
+    TDataForm::hideEvent(event);
+}
+
+void TFRM_READFORNI::SetOrdine(int ordine)
+{
+    static const char *labels[] = {"Codice", "Rag. Sociale", "Descrizione"};
+    ordine = qBound(0, ordine, 2);
+    if (QAbstractButton *b = m_ordini->button(ordine))
+        b->setChecked(true);
+    m_label->setText(QString::fromLatin1(labels[ordine]));
+    m_edit->setFixedWidth(ordine == 0 ? 60 : 278);
+    m_edit->blockSignals(true);
+    m_edit->clear();
+    m_edit->blockSignals(false);
+    m_dm->SetOrdine(TDmReadForni::Ordine(ordine));
+    m_edit->setFocus();
+}
+
+void TFRM_READFORNI::CONFERMA()
+{
+    Table &t = m_dm->TB();
+    if (!t.active() || t.isEmpty())
+        return;
+    const QString code = t.value(QStringLiteral("ID")).toString();
+    if (code.isEmpty())
+        return;
+    SelectedCode = code.toInt();
+    SelectedName = t.value(QStringLiteral("RAGIONESOCIALE")).toString();
+    SelectedDescription = t.value(QStringLiteral("DESCRIZIONE")).toString();
+    accept();
+}
+
+bool TFRM_READFORNI::previewKey(QWidget *receiver, QKeyEvent *event)
+{
+    Table &t = m_dm->TB();
+    if (receiver == m_edit && t.active()) {
+        switch (event->key()) {
+        case Qt::Key_Up:
+            t.prior();
+            return true;
+        case Qt::Key_Down:
+            t.next();
+            return true;
+        case Qt::Key_PageUp:
+            t.moveBy(-7);
+            return true;
+        case Qt::Key_PageDown:
+            t.moveBy(7);
+            return true;
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            if (event->modifiers() & Qt::ControlModifier) {
+                event->key() == Qt::Key_Home ? t.first() : t.last();
+                return true;
+            }
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            CONFERMA();
+            return true;
+        default:
+            break;
+        }
+        // In code order only digits and Backspace.
+        if (m_dm->ordine() == TDmReadForni::Codice && !event->text().isEmpty()
+            && event->key() != Qt::Key_Backspace && !event->text().at(0).isDigit()
+            && event->text().at(0).isPrint()) {
+            QApplication::beep();
+            return true;
+        }
+    }
+    return TDataForm::previewKey(receiver, event);
+}
