@@ -39,9 +39,12 @@ QString TDmParGene::CampoStile(const QString &stile, const QString &gruppo)
     return QStringLiteral("FL_") + stile + gruppo;
 }
 
-void TDmParGene::SelezionaStile(const QString &campo)
+void TDmParGene::SelezionaStile(const QString &campo, bool on)
 {
-    if (!m_cliente->isEditing())
+    if (!m_cliente->isEditing() || !m_cliente->hasField(campo))
+        return;
+    m_cliente->setValue(campo, on ? QStringLiteral("S") : QStringLiteral("N"));
+    if (!on)
         return;
     for (const QString &gruppo : Gruppi) {
         for (const QStringList *lista : {&Dimensioni, &Colori}) {

@@ -30,9 +30,10 @@ public:
 
     // FL_ + style + group suffix.
     static QString CampoStile(const QString &stile, const QString &gruppo);
-    // A box was checked: the other sizes (or the other colour) of its group become "N".
-    // Only while the row is in edit or insert state.
-    void SelezionaStile(const QString &campo);
+    // A box was checked: its field becomes "S", the other sizes (or the other colour) of
+    // its group "N"; unchecked: its field "N". Only while the row is in edit or insert
+    // state.
+    void SelezionaStile(const QString &campo, bool on = true);
 
 private:
     TDeskPrompter &m_prompter;

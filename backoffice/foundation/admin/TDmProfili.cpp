@@ -156,9 +156,11 @@ void TDmProfili::leggiStandard()
     }
 }
 
+// The drops run while the profile row is in edit (its record lock held on this
+// connection), so their statements are written one by one; the snapshot taken when the
+// edit started is what undoes them.
 void TDmProfili::rinumera()
 {
-    Transaction tx(*m_db);
     for (int i = 0; i < m_profiloTree.size(); ++i) {
         const TProfiloMenu &m = m_profiloTree.at(i);
         m_db->exec(
@@ -174,7 +176,6 @@ void TDmProfili::rinumera()
                     {"F", f.idFunzione}}));
         }
     }
-    tx.commit();
 }
 
 void TDmProfili::aggiungiMenu(int idMenu)
@@ -240,7 +241,6 @@ void TDmProfili::DaStandard(const TProfiloPosto &sorgente, const TProfiloPosto &
         return;
     const TProfiloMenu standard = m_standardTree.at(sorgente.menu);
     {
-        Transaction tx(*m_db);
         if (sorgente.funzione < 0) {
             int target = -1;
             for (int i = 0; i < m_profiloTree.size(); ++i) {
@@ -283,7 +283,6 @@ void TDmProfili::DaStandard(const TProfiloPosto &sorgente, const TProfiloPosto &
             m_profiloTree[menu].funzioni.insert(
                 qBound(0, pos, int(m_profiloTree[menu].funzioni.size())), f);
         }
-        tx.commit();
     }
     rinumera();
     leggiStandard();
@@ -294,7 +293,6 @@ void TDmProfili::VersoStandard(const TProfiloPosto &sorgente)
     if (sorgente.menu < 0 || sorgente.menu >= m_profiloTree.size())
         return;
     {
-        Transaction tx(*m_db);
         TProfiloMenu &m = m_profiloTree[sorgente.menu];
         if (sorgente.funzione >= 0) {
             if (sorgente.funzione >= m.funzioni.size())
@@ -307,7 +305,6 @@ void TDmProfili::VersoStandard(const TProfiloPosto &sorgente)
             eliminaMenu(m.menu.idMenu);
             m_profiloTree.removeAt(sorgente.menu);
         }
-        tx.commit();
     }
     rinumera();
     leggiStandard();
@@ -340,7 +337,8 @@ void TDmProfili::Sposta(const TProfiloPosto &sorgente, const TProfiloPosto &dest
             --pos; // the target moved up by one when the node left
         if (downwards)
             ++pos;
-        m_profiloTree[destinazione.menu].funzioni.insert(pos, f);
+        m_profiloTree[destinazione.menu].funzioni.insert(
+            qBound(0, pos, int(m_profiloTree[destinazione.menu].funzioni.size())), f);
     }
     rinumera();
 }

@@ -1,6 +1,7 @@
 #include "TFRM_PARGENE.h"
 
 #include "DeskFormKit.h"
+#include "ForwardingPrompter.h"
 #include "TDeskStartup.h"
 #include "TDmParGene.h"
 #include "Table.h"
@@ -43,7 +44,8 @@ QCheckBox *check(QWidget *parent, QGridLayout *g, int row, int column, const QSt
 
 TFRM_PARGENE::TFRM_PARGENE(Database *cuvoro, QWidget *parent)
     : TDataForm(parent)
-    , m_dm(std::make_unique<TDmParGene>(cuvoro, prompter()))
+    , m_forward(std::make_unique<ForwardingPrompter>(this))
+    , m_dm(std::make_unique<TDmParGene>(cuvoro, *m_forward))
 {
     setObjectName(QStringLiteral("FRM_PARGENE"));
     setWindowTitle(QStringLiteral("Parametri generali"));
@@ -181,11 +183,14 @@ TFRM_PARGENE::TFRM_PARGENE(Database *cuvoro, QWidget *parent)
             const QString field = TDmParGene::CampoStile(styles.at(si), TDmParGene::Gruppi.at(gi));
             auto *c = new QCheckBox(QString::fromLatin1(sizeCaptions[si]), box);
             c->setObjectName(QStringLiteral("Cb") + field);
-            mapper->addCheckMapping(c, field, QStringLiteral("S"), QStringLiteral("N"));
-            // Only the operator's click clears the others, not the boxes it changes.
+            // The boxes of a group are set from the row, so that a click also clears the
+            // others; only the operator's click changes a field.
             connect(c, &QCheckBox::clicked, this, [this, field](bool on) {
-                if (on)
-                    m_dm->SelezionaStile(field);
+                Table &row = m_dm->TB_0();
+                if (row.state() == DatasetState::Browse && !row.isEmpty())
+                    row.edit(); // as typing in an edit does
+                m_dm->SelezionaStile(field, on);
+                mostraStili();
             });
             bl->addWidget(c);
         }
@@ -201,6 +206,10 @@ TFRM_PARGENE::TFRM_PARGENE(Database *cuvoro, QWidget *parent)
     setStatusPanel(hint);
     mapper->setAutoEdit(true);
     setMasterDataset(t, mapper);
+    connect(t, &Dataset::dataChanged, this, &TFRM_PARGENE::mostraStili);
+    connect(t, &Dataset::fieldChanged, this, &TFRM_PARGENE::mostraStili);
+    connect(t, &Dataset::stateChanged, this, &TFRM_PARGENE::mostraStili);
+    mostraStili();
     connect(exit, &QPushButton::clicked, this, &TFRM_PARGENE::reject);
     new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
     resize(1000, 700);
@@ -211,6 +220,20 @@ TFRM_PARGENE::~TFRM_PARGENE() = default;
 QCheckBox *TFRM_PARGENE::styleBox(const QString &field) const
 {
     return findChild<QCheckBox *>(QStringLiteral("Cb") + field);
+}
+
+void TFRM_PARGENE::mostraStili()
+{
+    Table &t = m_dm->TB_0();
+    const bool hasRow = t.active() && (!t.isEmpty() || t.isEditing());
+    for (const QString &gruppo : TDmParGene::Gruppi) {
+        for (const QString &stile : TDmParGene::Dimensioni + TDmParGene::Colori) {
+            const QString field = TDmParGene::CampoStile(stile, gruppo);
+            if (QCheckBox *c = styleBox(field)) {
+                c->setChecked(hasRow && t.value(field).toString() == QLatin1String("S"));
+            }
+        }
+    }
 }
 
 void TFRM_PARGENE::reject()

@@ -5,6 +5,7 @@
 #include <memory>
 
 class Database;
+class ForwardingPrompter;
 class QCheckBox;
 class TDmParGene;
 
@@ -23,5 +24,8 @@ public:
     void reject() override;
 
 private:
+    void mostraStili();
+
+    std::unique_ptr<ForwardingPrompter> m_forward;
     std::unique_ptr<TDmParGene> m_dm;
 };

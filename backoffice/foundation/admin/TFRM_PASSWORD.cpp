@@ -1,6 +1,7 @@
 #include "TFRM_PASSWORD.h"
 
 #include "DeskFormKit.h"
+#include "ForwardingPrompter.h"
 #include "TCurrentUser.h"
 #include "TDmPassword.h"
 #include "Table.h"
@@ -18,7 +19,8 @@ using namespace DeskFormKit;
 
 TFRM_PASSWORD::TFRM_PASSWORD(Database *rrConfig, QWidget *parent)
     : TDataForm(parent)
-    , m_dm(std::make_unique<TDmPassword>(rrConfig, prompter()))
+    , m_forward(std::make_unique<ForwardingPrompter>(this))
+    , m_dm(std::make_unique<TDmPassword>(rrConfig, *m_forward))
 {
     setObjectName(QStringLiteral("FRM_PASSWORD"));
     setWindowTitle(QStringLiteral("Impostazione della Password"));

@@ -5,6 +5,7 @@
 #include <memory>
 
 class Database;
+class ForwardingPrompter;
 class QLineEdit;
 class TDmPassword;
 
@@ -27,6 +28,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    std::unique_ptr<ForwardingPrompter> m_forward;
     std::unique_ptr<TDmPassword> m_dm;
     QLineEdit *m_orig;
     QLineEdit *m_nuova;

@@ -224,7 +224,12 @@ TFRM_PROFILI::TFRM_PROFILI(Database *rrConfig, QWidget *parent)
     resize(900, 680);
 }
 
-TFRM_PROFILI::~TFRM_PROFILI() = default;
+TFRM_PROFILI::~TFRM_PROFILI()
+{
+    // The module's tables outlive the trees: their handlers must not reach them.
+    m_dm->TbProfili().events() = DatasetEvents {};
+    m_dm->TbProfili().disconnect(this);
+}
 
 void TFRM_PROFILI::ricarica()
 {

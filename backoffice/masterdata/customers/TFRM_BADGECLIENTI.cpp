@@ -3,6 +3,7 @@
 #include "DeskFormKit.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
+#include "ForwardingPrompter.h"
 #include "TDmBadgeClienti.h"
 #include "TFRM_READTAB.h"
 #include "TWyndxDBGrid.h"
@@ -19,7 +20,8 @@ using B = DatasetNavigator::Button;
 
 TFRM_BADGECLIENTI::TFRM_BADGECLIENTI(Database *db, Table *clienti, QWidget *parent)
     : TDataForm(parent)
-    , m_dm(std::make_unique<TDmBadgeClienti>(db, prompter()))
+    , m_forward(std::make_unique<ForwardingPrompter>(this))
+    , m_dm(std::make_unique<TDmBadgeClienti>(db, *m_forward))
 {
     setObjectName(QStringLiteral("FRM_BADGECLIENTI"));
     m_dm->setClienti(clienti);

@@ -5,6 +5,7 @@
 #include <memory>
 
 class Database;
+class ForwardingPrompter;
 class Table;
 class TDmBadgeClienti;
 class TWyndxDBGrid;
@@ -24,6 +25,7 @@ public:
     void reject() override;
 
 private:
+    std::unique_ptr<ForwardingPrompter> m_forward;
     std::unique_ptr<TDmBadgeClienti> m_dm;
     TWyndxDBGrid *m_grid;
 };

@@ -1,6 +1,7 @@
 #include "TFRM_CLIENTI.h"
 
 #include "DeskFormKit.h"
+#include "ForwardingPrompter.h"
 #include "LookupResults.h"
 #include "Query.h"
 #include "TDeskPrompter.h"
@@ -25,6 +26,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace DeskFormKit;
@@ -48,7 +50,8 @@ QCheckBox *addCheck(QWidget *parent, QGridLayout *g, int row, int column, const 
 TFRM_CLIENTI::TFRM_CLIENTI(Database *db, const Settings &settings, QWidget *parent)
     : TDataForm(parent)
     , m_db(db)
-    , m_dm(std::make_unique<TDmFClienti>(db, prompter()))
+    , m_forward(std::make_unique<ForwardingPrompter>(this))
+    , m_dm(std::make_unique<TDmFClienti>(db, *m_forward))
 {
     setObjectName(QStringLiteral("FRM_CLIENTI"));
     setWindowTitle(QStringLiteral("Anagrafica clienti"));
@@ -305,8 +308,9 @@ void TFRM_CLIENTI::versamentoIdle()
 {
     const bool inserting = m_dm->TbVersa().state() == DatasetState::Insert;
     m_contanti->setEnabled(inserting);
-    m_nav4->setEnabled(inserting);
+    // Post and cancel follow the deposit's state by themselves; no second deposit meanwhile.
     m_nav5->setEnabled(!inserting);
+    m_nav5->button(DatasetNavigator::Insert)->setEnabled(!inserting);
     if (inserting)
         m_contanti->setFocus();
 }
@@ -317,6 +321,7 @@ void TFRM_CLIENTI::RICERCA_AVANZATA()
     TFRM_READFORNI::SearchTable = QStringLiteral("TAB_CLI");
     TFRM_READFORNI::SelectedCode = 0;
     TFRM_READFORNI search(m_db, this);
+    search.setPrompter(&prompter());
     search.exec();
     if (TFRM_READFORNI::SelectedCode != 0) {
         Table &t = m_dm->TtClienti();
@@ -334,6 +339,7 @@ void TFRM_CLIENTI::Badge()
     if (t.isEmpty())
         return;
     TFRM_BADGECLIENTI w(m_db, &t, this);
+    w.setPrompter(&prompter());
     w.setWindowTitle(QStringLiteral("Badge del cliente ") + t.value(QStringLiteral("ID")).toString()
         + QLatin1Char(' ') + t.value(QStringLiteral("RAGIONESOCIALE")).toString());
     w.exec();

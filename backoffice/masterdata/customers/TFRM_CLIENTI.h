@@ -6,6 +6,7 @@
 #include <memory>
 
 class Database;
+class ForwardingPrompter;
 class DatasetMapper;
 class DatasetNavigator;
 class QComboBox;
@@ -55,6 +56,7 @@ private:
     void versamentoIdle();
 
     Database *m_db;
+    std::unique_ptr<ForwardingPrompter> m_forward;
     std::unique_ptr<TDmFClienti> m_dm;
     QTabWidget *m_pages;
     TWyndxDBGrid *m_grid;

@@ -3,6 +3,7 @@
 #include "DeskFormKit.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
+#include "ForwardingPrompter.h"
 #include "LookupResults.h"
 #include "TDmFornitori.h"
 #include "TFRM_READFORNI.h"
@@ -26,7 +27,8 @@ using B = DatasetNavigator::Button;
 TFRM_FORNITORI::TFRM_FORNITORI(Database *db, QWidget *parent)
     : TDataForm(parent)
     , m_db(db)
-    , m_dm(std::make_unique<TDmFornitori>(db, prompter()))
+    , m_forward(std::make_unique<ForwardingPrompter>(this))
+    , m_dm(std::make_unique<TDmFornitori>(db, *m_forward))
 {
     setObjectName(QStringLiteral("FRM_FORNITORI"));
     setWindowTitle(QStringLiteral("Anagrafica fornitori"));
@@ -99,6 +101,7 @@ void TFRM_FORNITORI::RICERCA_AVANZATA()
     TFRM_READFORNI::SearchTable = QStringLiteral("TAB_FORN");
     TFRM_READFORNI::SelectedCode = 0;
     TFRM_READFORNI search(m_db, this);
+    search.setPrompter(&prompter());
     search.exec();
     if (TFRM_READFORNI::SelectedCode != 0) {
         Table &t = m_dm->TB_0();

@@ -5,6 +5,7 @@
 #include <memory>
 
 class Database;
+class ForwardingPrompter;
 class TDmFornitori;
 
 // "Anagrafica fornitori": the suppliers, their search, copying another supplier's data
@@ -24,5 +25,6 @@ public:
 
 private:
     Database *m_db;
+    std::unique_ptr<ForwardingPrompter> m_forward;
     std::unique_ptr<TDmFornitori> m_dm;
 };

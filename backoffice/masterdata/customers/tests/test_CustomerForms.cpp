@@ -1,0 +1,112 @@
+#include "DataFormsFixture.h"
+#include "Database.h"
+#include "DatasetNavigator.h"
+#include "TDmFClienti.h"
+#include "TDmReadForni.h"
+#include "TFRM_CLIENTI.h"
+#include "TFRM_FORNITORI.h"
+#include "TFRM_READFORNI.h"
+#include "TWyndxDBGrid.h"
+#include "Table.h"
+#include "TestSupport.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class CustomerForms : public DemoVenueTest {
+protected:
+    void SetUp() override
+    {
+        DemoVenueTest::SetUp();
+        cuvoro()->exec(QStringLiteral("DELETE FROM Tab_cli"));
+        cuvoro()->exec(QStringLiteral("DELETE FROM Tab_tick"));
+        cuvoro()->exec(QStringLiteral(
+            "INSERT INTO Tab_cli (ID, RAGIONESOCIALE, LIQUIDITA, FIDO, CT_TICKET, NR_IM_TICKET) "
+            "VALUES (3, 'ROSSI; BAR', 30, 100, 9, 2)"));
+        cuvoro()->exec(
+            QStringLiteral("INSERT INTO Tab_tick (ID, RAGIONESOCIALE, IMPORTO1, IMPORTO2) "
+                           "VALUES (9, 'PASTI SPA', 5.29, 7)"));
+    }
+    double liquidita()
+    {
+        QSqlQuery q = cuvoro()->exec(QStringLiteral("SELECT LIQUIDITA FROM Tab_cli WHERE ID = 3"));
+        return q.next() ? q.value(0).toDouble() : -1;
+    }
+};
+
+TEST_F(CustomerForms, ADepositTypedInTheFormRaisesTheBalanceAndTheGridExports)
+{
+    TFRM_CLIENTI form(cuvoro(), {});
+    form.setPrompter(&prompter);
+    form.resize(1024, 768);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // The meal-ticket face values of the customer's company, the chosen one selected.
+    ASSERT_EQ(form.ComboBox1()->count(), 3);
+    EXPECT_EQ(form.ComboBox1()->itemText(1), QStringLiteral("5,29"));
+    EXPECT_EQ(form.ComboBox1()->currentIndex(), 2);
+    EXPECT_FALSE(form.edContanti()->isEnabled());
+
+    form.DB_NAV5()->button(DatasetNavigator::Insert)->click();
+    ASSERT_TRUE(form.edContanti()->isEnabled());
+    form.edContanti()->setFocus();
+    QTest::keyClicks(form.edContanti(), QStringLiteral("25,5x"));
+    EXPECT_FALSE(form.DB_NAV5()->button(DatasetNavigator::Insert)->isEnabled());
+    form.DB_NAV4()->button(DatasetNavigator::Post)->click();
+    EXPECT_TRUE(prompter.errors.isEmpty())
+        << qPrintable(prompter.errors.join(QStringLiteral(" / ")));
+    EXPECT_DOUBLE_EQ(liquidita(), 55.5);
+    EXPECT_FALSE(form.edContanti()->isEnabled());
+    EXPECT_TRUE(form.DB_NAV5()->button(DatasetNavigator::Insert)->isEnabled());
+    EXPECT_TRUE(prompter.questions.contains(TDmFClienti::ConfermaVersamento));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("clienti"));
+    form.EsportaGriglia(file);
+    const QList<QByteArray> lines
+        = TestSupport::readFile(file + QStringLiteral(".csv")).split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines.at(0).startsWith("\xEF\xBB\xBF"
+                                       "Codice;Ragione sociale;Descrizione"));
+    EXPECT_FALSE(lines.at(0).contains("Fattura in Euro"));
+    EXPECT_TRUE(lines.at(1).startsWith("3;\"ROSSI; BAR\";"));
+    EXPECT_TRUE(lines.at(1).contains(";55,50;")) << lines.at(1).constData();
+    form.reject();
+}
+
+TEST_F(CustomerForms, TheSearchNarrowsAsTheOperatorTypes)
+{
+    cuvoro()->exec(QStringLiteral("INSERT INTO Tab_cli (ID, RAGIONESOCIALE) VALUES (4, 'ROMANO')"));
+    cuvoro()->exec(
+        QStringLiteral("INSERT INTO Tab_cli (ID, RAGIONESOCIALE) VALUES (5, 'BIANCHI')"));
+    TFRM_READFORNI::SearchTable = QStringLiteral("Tab_cli");
+    TFRM_READFORNI::SelectedCode = 0;
+    TFRM_READFORNI search(cuvoro());
+    search.setPrompter(&prompter);
+    search.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&search));
+    QTest::keyClicks(search.MrvEdit1(), QStringLiteral("RO"));
+    EXPECT_EQ(search.dm().TB().recordCount(), 2);
+    QTest::keyClick(search.MrvEdit1(), Qt::Key_Down);
+    search.CONFERMA();
+    EXPECT_EQ(TFRM_READFORNI::SelectedCode, 3);
+    EXPECT_EQ(TFRM_READFORNI::SelectedName, QStringLiteral("ROSSI; BAR"));
+
+    // A second use starts again in company-name order with an empty edit.
+    search.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&search));
+    EXPECT_TRUE(search.MrvEdit1()->text().isEmpty());
+    EXPECT_EQ(search.dm().ordine(), TDmReadForni::RagioneSociale);
+    EXPECT_EQ(search.dm().TB().recordCount(), 3);
+    // Leaving without a choice keeps what the caller set.
+    TFRM_READFORNI::SelectedCode = 77;
+    search.reject();
+    EXPECT_EQ(TFRM_READFORNI::SelectedCode, 77);
+}
+
+} // namespace
