@@ -1,0 +1,88 @@
+#include "TWnExportDati.h"
+
+#include "DeskFormKit.h"
+#include "TDeskPrompter.h"
+#include "TExportTabelle.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+const QString TWnExportDati::EsportazioneTerminata
+    = QStringLiteral("Esportazione terminata con successo");
+
+TWnExportDati::TWnExportDati(TExportTarget *target, bool configured, QWidget *parent)
+    : TDataForm(parent)
+    , m_target(target)
+{
+    setObjectName(QStringLiteral("WnExportDati"));
+    setWindowTitle(QStringLiteral("Esportazione tabelle"));
+    setHelpContext(4820);
+    auto *col = new QVBoxLayout(this);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    tools->addStretch(1);
+    QPushButton *exit = DeskFormKit::AddButton(
+        panel, tools, QStringLiteral("SpeedButton5"), QStringLiteral("uscita dalla funzione"), 2);
+    col->addWidget(panel);
+    m_tables = new QListWidget(this);
+    m_tables->setObjectName(QStringLiteral("CbTables"));
+    // Two columns, filled top to bottom.
+    m_tables->setFlow(QListView::TopToBottom);
+    m_tables->setWrapping(true);
+    m_tables->setResizeMode(QListView::Adjust);
+    for (const QString &voce : TExportTabelle::Voci()) {
+        auto *item = new QListWidgetItem(voce, m_tables);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+    m_tables->setFixedHeight(m_tables->sizeHintForRow(0) * 3 + 2 * m_tables->frameWidth() + 4);
+    col->addWidget(m_tables);
+    m_export = new QPushButton(QStringLiteral("&EsportaTabelle selezionate"), this);
+    m_export->setObjectName(QStringLiteral("BbExport"));
+    m_export->setDefault(true);
+    m_export->setEnabled(configured && target);
+    col->addWidget(m_export);
+    connect(m_export, &QPushButton::clicked, this, &TWnExportDati::Esporta);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
+    resize(420, 200);
+}
+
+void TWnExportDati::checkAll()
+{
+    for (int i = 0; i < m_tables->count(); ++i)
+        m_tables->item(i)->setCheckState(Qt::Checked);
+}
+
+void TWnExportDati::changeEvent(QEvent *event)
+{
+    // Every time the form becomes active again every item is checked.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        checkAll();
+    TDataForm::changeEvent(event);
+}
+
+void TWnExportDati::Esporta()
+{
+    if (!m_target || !m_export->isEnabled())
+        return;
+    QList<bool> selezionate;
+    for (int i = 0; i < m_tables->count(); ++i)
+        selezionate << (m_tables->item(i)->checkState() == Qt::Checked);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        TExportTabelle::Esporta(selezionate, *m_target);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    prompter().showInformation(EsportazioneTerminata);
+}
