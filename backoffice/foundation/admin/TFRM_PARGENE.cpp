@@ -1,9 +1,12 @@
 #include "TFRM_PARGENE.h"
 
 #include "DeskFormKit.h"
+#include "DeskLookups.h"
 #include "ForwardingPrompter.h"
+#include "LookupResults.h"
 #include "TDeskStartup.h"
 #include "TDmParGene.h"
+#include "TFRM_READART.h"
 #include "Table.h"
 
 #include <QCheckBox>
@@ -115,8 +118,13 @@ TFRM_PARGENE::TFRM_PARGENE(Database *cuvoro, QWidget *parent)
     edit("Fatt. conv £/EURO", "CONVLIREEURO");
     edit("Art. vino speciale", "ARTICOLOVINOSPEC");
     edit("Menù predefinito", "MENUSTANDARD", true);
-    AddDecode(altri, a, r++, QStringLiteral("Codice coperto"), QStringLiteral("CODICECOPERTO"),
+    AddDecode(altri, a, r, QStringLiteral("Codice coperto"), QStringLiteral("CODICECOPERTO"),
         mapper, 3, 4);
+    auto *cerca = new QPushButton(QStringLiteral("Ricerca Articolo"), altri);
+    cerca->setObjectName(QStringLiteral("BtnRicercaArticolo"));
+    cerca->setAutoDefault(false);
+    a->addWidget(cerca, r++, 4);
+    connect(cerca, &QPushButton::clicked, this, &TFRM_PARGENE::RicercaArticolo);
     edit("Def. articoli tipo prod.", "DEFARTITIPOPRODOTTO", true);
     edit("Def. articoli CM", "DEFARTICM", true);
     edit("Def. articoli UM", "DEFARTIUM", true);
@@ -234,6 +242,27 @@ void TFRM_PARGENE::mostraStili()
             }
         }
     }
+}
+
+void TFRM_PARGENE::RicercaArticolo()
+{
+    Table &t = m_dm->TB_0();
+    EnableToolPanel(false);
+    const int coperto = t.value(QStringLiteral("CODICECOPERTO")).toInt();
+    DeskGlobals::FoundArticleId = coperto;
+    try {
+        DeskLookups().ReadArt().exec();
+        if (DeskGlobals::FoundArticleId != coperto) {
+            if (!t.isEditing())
+                t.edit();
+            t.setValue(QStringLiteral("CODICECOPERTO"), DeskGlobals::FoundArticleId);
+            RefreshDecodeLabel(3);
+        }
+    } catch (...) {
+        EnableToolPanel(true);
+        throw;
+    }
+    EnableToolPanel(true);
 }
 
 void TFRM_PARGENE::reject()

@@ -19,6 +19,8 @@ public:
     TDmParGene &dm() const { return *m_dm; }
     // The box of field FL_<style><group>.
     QCheckBox *styleBox(const QString &field) const;
+    // The article search for the cover code.
+    void RicercaArticolo();
     // Closing: a pending change is saved or dropped as asked, then the company name is
     // read again.
     void reject() override;
