@@ -1,0 +1,35 @@
+#include "LookupsFixture.h"
+
+#include "Database.h"
+#include "DemoVenue.h"
+#include "Session.h"
+
+#include <QLocale>
+#include <QSqlQuery>
+
+void LookupsTest::SetUp()
+{
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    ASSERT_TRUE(m_dir.isValid());
+    DemoVenue venue(m_dir.path());
+    venue.create();
+    Session::instance().setConfigFileName(venue.engineConfigFile());
+    m_db = std::make_unique<Database>();
+    m_db->open(QStringLiteral("CUVOMATEURO"));
+}
+
+void LookupsTest::TearDown()
+{
+    m_db.reset();
+}
+
+void LookupsTest::exec(const QString &sql, const QVariantMap &params)
+{
+    m_db->exec(sql, params);
+}
+
+QVariant LookupsTest::scalar(const QString &sql, const QVariantMap &params)
+{
+    QSqlQuery q = m_db->exec(sql, params);
+    return q.next() ? q.value(0) : QVariant();
+}

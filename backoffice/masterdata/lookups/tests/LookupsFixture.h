@@ -1,0 +1,55 @@
+#pragma once
+
+#include "TDeskPrompter.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+#include <memory>
+
+class Database;
+
+// Scripted answers for what the lookup modules and forms ask, and what they showed.
+class ScriptedPrompter : public TDeskPrompter {
+public:
+    QStringList errors, messages, questions;
+    QList<bool> answers; // taken in order; true when none left
+    int beeps = 0;
+
+    void showError(const QString &t) override { errors << t; }
+    void showInformation(const QString &t) override { messages << t; }
+    void showMessage(const QString &t) override { messages << t; }
+    bool askWarningYesNo(const QString &t) override { return answer(t); }
+    bool askConfirmYesNo(const QString &t) override { return answer(t); }
+    bool askOkCancel(const QString &t) override { return answer(t); }
+    void beep() override { ++beeps; }
+    bool askFirstUser(FirstUser &) override { return false; }
+
+private:
+    bool answer(const QString &t)
+    {
+        questions << t;
+        return answers.isEmpty() ? true : answers.takeFirst();
+    }
+};
+
+// A fresh demo venue for each test, its main database open, Italian number conventions.
+class LookupsTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Database &db() { return *m_db; }
+    QString dir() const { return m_dir.path(); }
+    // Runs a statement with :NAME parameters.
+    void exec(const QString &sql, const QVariantMap &params = {});
+    // The first column of the first row (null when none).
+    QVariant scalar(const QString &sql, const QVariantMap &params = {});
+
+    ScriptedPrompter prompter;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Database> m_db;
+};
