@@ -7,8 +7,19 @@
 #include <QVariantMap>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 
 class Database;
+
+// Readable values in the failures of the tests.
+inline void PrintTo(const QVariant &v, std::ostream *os)
+{
+    *os << (v.isNull() ? std::string("null") : v.toString().toStdString());
+}
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 // Scripted answers for what the lookup modules and forms ask, and what they showed.
 class ScriptedPrompter : public TDeskPrompter {
