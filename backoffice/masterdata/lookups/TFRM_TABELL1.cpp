@@ -1,0 +1,565 @@
+#include "TFRM_TABELL1.h"
+
+#include "DatasetGrid.h"
+#include "DatasetMapper.h"
+#include "DatasetNavigator.h"
+#include "DeskGlobals.h"
+#include "DeskLookups.h"
+#include "FormUtility.h"
+#include "LookupResults.h"
+#include "TDeskPrompter.h"
+#include "TDmAggiornaVarianti.h"
+#include "TDmExportTable.h"
+#include "TDmStartup.h"
+#include "TFRM_READART.h"
+#include "TFRM_READTAB.h"
+#include "TGlobalSettings.h"
+#include "TLookupCatalogue.h"
+#include "Tabell1Layout.h"
+#include "Table.h"
+#include "UtilsDataSet.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using Tabell1Layout::messageStyles;
+using Tabell1Layout::tabs;
+using LayoutField = Tabell1Layout::Field;
+
+namespace {
+
+constexpr int kExportTabs[] = {TDmTabell1::Settori, TDmTabell1::Sale, TDmTabell1::Tavoli,
+    TDmTabell1::Camerieri, TDmTabell1::Messaggi, TDmTabell1::MessaggiGlobali};
+
+bool hasExport(int n)
+{
+    return std::find(std::begin(kExportTabs), std::end(kExportTabs), n) != std::end(kExportTabs);
+}
+
+// The hourglass for the length of a command.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QString amountText(const QVariant &v)
+{
+    return v.isNull() || v.toDouble() == 0 ? QString() : QStringLiteral("€ ") + QLocale().toString(v.toDouble(), 'f', 2);
+}
+
+} // namespace
+
+TFRM_TABELL1::TFRM_TABELL1(
+    Database *cuvoro, QWidget *parent, TDeskPrompter *prompter, Tabell1Modules modules)
+    : TDataForm(parent)
+{
+    setObjectName(QStringLiteral("FRM_TABELL1"));
+    setWindowTitle(QStringLiteral("Tabelle Varie"));
+    if (prompter)
+        setPrompter(prompter);
+    desk::TDmStartup *startup = desk::DmStartup();
+    m_export = modules.exportTable;
+    if (!m_export && startup)
+        m_export = startup->module<TDmExportTable>(QStringLiteral("TDmExportTable"));
+    m_varianti = modules.aggiornaVarianti;
+    if (!m_varianti && startup)
+        m_varianti = startup->module<TDmAggiornaVarianti>(QStringLiteral("TDmAggiornaVarianti"));
+    m_dm = std::make_unique<TDmTabell1>(cuvoro, this->prompter(), m_export, modules.utils);
+
+    auto *col = new QVBoxLayout(this);
+    buildToolBar();
+    col->addWidget(toolPanel());
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->setUsesScrollButtons(true);
+    col->addWidget(m_pages, 1);
+    m_statusBar = new QLabel(this);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    col->addWidget(m_statusBar);
+    setStatusPanel(m_statusBar);
+
+    m_dm->OpenAll();
+    const QList<Tabell1Layout::Tab> &layout = tabs();
+    for (int n = 0; n < TDmTabell1::TableCount; ++n) {
+        m_pages->addTab(n == TDmTabell1::ClassMercMessaggi ? buildLinksTab() : buildTab(n),
+            layout[n].caption);
+        // (m_pages as context: the data form drops the connections it has to a former master.)
+        connect(m_dm->TB(n), &Dataset::dataChanged, m_pages, [this, n] {
+            if (activeTab() == n)
+                RefreshDecodeLabel(0);
+        });
+        connect(m_dm->TB(n), &Dataset::stateChanged, m_pages, [this, n] { stateChanged(n); });
+    }
+    connect(m_pages, &QTabWidget::currentChanged, this, &TFRM_TABELL1::tabChanged);
+    m_exportButton->setEnabled(GlobalSettings().ExportConfigured);
+    resize(980, 680);
+    tabChanged(0);
+}
+
+TFRM_TABELL1::~TFRM_TABELL1() = default;
+
+void TFRM_TABELL1::buildToolBar()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    setToolPanel(panel);
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto nav = [this, panel, row](const char *name, const QList<DatasetNavigator::Button> &buttons) {
+        auto *n = new DatasetNavigator(panel);
+        n->setObjectName(QLatin1String(name));
+        n->setVisibleButtons(buttons);
+        n->setErrorHandler(failureHandler());
+        row->addWidget(n);
+        return n;
+    };
+    using B = DatasetNavigator::Button;
+    m_nav2 = nav("DB_NAV2", {B::First, B::Prior, B::Next, B::Last});
+    m_nav1 = nav("DB_NAV1", {B::Post, B::Cancel});
+    m_nav1->setProperty("Tag", 2); // post and cancel stay usable during an insertion
+    m_nav3 = nav("DB_NAV3", {B::Insert, B::Delete});
+    m_nav3->setConfirmDelete([this] {
+        return prompter().askConfirmYesNo(QStringLiteral("Confermi la cancellazione del record?"));
+    });
+    auto button = [this, panel, row](const char *name, const QString &text, const QString &hint, int tag) {
+        auto *b = new QPushButton(text, panel);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(hint);
+        b->setProperty("Tag", tag);
+        b->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(b);
+        return b;
+    };
+    m_search = button("BTN_NOME", QStringLiteral("Ricerca"), QStringLiteral("Ricerca (F3)"), 0);
+    connect(m_search, &QPushButton::clicked, this, [this] { runCommand([this] { Ricerca(); }); });
+    m_exportButton = button("SbExport", QStringLiteral("Esporta dati"), QStringLiteral("Esportazione dati (F4)"), -1);
+    connect(m_exportButton, &QPushButton::clicked, this, [this] { runCommand([this] { EsportaDati(); }); });
+    m_aggiorna = button("SbAggiorna", QStringLiteral("Aggiorna varianti"), QStringLiteral("Aggiorna varianti"), 0);
+    connect(m_aggiorna, &QPushButton::clicked, this, [this] { runCommand([this] { AggiornaVarianti(); }); });
+    row->addStretch(1);
+    auto *esc = button("BTN_ESC", QStringLiteral("Esci"), QStringLiteral("Ritorno al menù (Alt+U)"), 2);
+    connect(esc, &QPushButton::clicked, this, &TFRM_TABELL1::reject);
+    auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(f3, &QShortcut::activated, this, [this] {
+        if (m_search->isVisible() && m_search->isEnabled())
+            runCommand([this] { Ricerca(); });
+    });
+    auto *f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
+    connect(f4, &QShortcut::activated, this, [this] {
+        if (m_exportButton->isVisible() && m_exportButton->isEnabled())
+            runCommand([this] { EsportaDati(); });
+    });
+    auto *altU = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this);
+    connect(altU, &QShortcut::activated, this, &TFRM_TABELL1::reject);
+}
+
+QWidget *TFRM_TABELL1::buildTab(int n)
+{
+    Table *table = m_dm->TB(n);
+    auto *mapper = new DatasetMapper(this);
+    mapper->setErrorHandler(failureHandler());
+    mapper->setDataset(table);
+    m_mappers[size_t(n)] = mapper;
+
+    auto *page = new QWidget;
+    auto *outer = new QHBoxLayout(page);
+    auto *scroll = new QScrollArea(page);
+    scroll->setWidgetResizable(true);
+    auto *inner = new QWidget;
+    auto *form = new QFormLayout(inner);
+    scroll->setWidget(inner);
+    outer->addWidget(scroll, 1);
+
+    for (const LayoutField &f : tabs()[n].fields) {
+        if (!table->hasField(f.name))
+            continue;
+        QWidget *w = nullptr;
+        switch (f.kind) {
+        case Tabell1Layout::FieldKind::Flag: {
+            auto *box = new QCheckBox(f.caption);
+            mapper->addCheckMapping(box, f.name, QStringLiteral("S"), QStringLiteral("N"));
+            if (n == TDmTabell1::Messaggi && f.name.startsWith(QLatin1String("FL_")))
+                connect(box, &QCheckBox::clicked, this, [this, name = f.name](bool on) { styleClicked(name, on); });
+            box->setObjectName(QStringLiteral("DB_") + f.name);
+            form->addRow(QString(), box);
+            continue;
+        }
+        case Tabell1Layout::FieldKind::Memo:
+            w = new QPlainTextEdit;
+            w->setMaximumHeight(70);
+            break;
+        case Tabell1Layout::FieldKind::Tipologia: {
+            auto *combo = new QComboBox;
+            combo->addItems({QStringLiteral("M"), QStringLiteral("G"), QStringLiteral("S"), QStringLiteral("I")});
+            combo->setToolTip(QStringLiteral(
+                "Tipologia: M messaggio legato all'articolo, S messaggio legato al settore, G messaggio "
+                "globale legato alla comanda, I messaggio di interruzione"));
+            w = combo;
+            break;
+        }
+        case Tabell1Layout::FieldKind::Decode: {
+            auto *edit = new QLineEdit;
+            edit->setObjectName(QStringLiteral("FIELD_DECOD%1").arg(f.decode));
+            edit->setProperty("Tag", f.decode);
+            edit->setMaximumWidth(90);
+            auto *btn = new QPushButton(QStringLiteral("..."));
+            btn->setObjectName(QStringLiteral("BTN_DECOD%1").arg(f.decode));
+            btn->setFocusPolicy(Qt::NoFocus);
+            btn->setMaximumWidth(30);
+            auto *label = new QLabel(QStringLiteral("...."));
+            label->setObjectName(QStringLiteral("LBL_DECOD%1").arg(f.decode));
+            label->setProperty("Tag", f.catalogue);
+            connect(btn, &QPushButton::clicked, this, [this, d = f.decode] { runCommand([this, d] { ATTIVA_DECOD(d); }); });
+            mapper->addMapping(edit, f.name);
+            edit->setToolTip(f.caption);
+            auto *row = new QWidget;
+            auto *h = new QHBoxLayout(row);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->addWidget(edit);
+            h->addWidget(btn);
+            h->addWidget(label, 1);
+            form->addRow(f.caption, row);
+            continue;
+        }
+        default: {
+            auto *edit = new QLineEdit;
+            edit->setReadOnly(f.kind == Tabell1Layout::FieldKind::ReadOnly);
+            if (f.kind == Tabell1Layout::FieldKind::Amount)
+                mapper->setDisplayFormat(edit, amountText);
+            w = edit;
+            break;
+        }
+        }
+        w->setObjectName(QStringLiteral("DB_") + f.name);
+        w->setToolTip(f.caption);
+        mapper->addMapping(w, f.name);
+        form->addRow(f.caption, w);
+    }
+    if (n == TDmTabell1::Sale)
+        buildBulkCreation(page);
+    return page;
+}
+
+void TFRM_TABELL1::buildBulkCreation(QWidget *page)
+{
+    auto *box = new QGroupBox(QStringLiteral("Creazione automatica tavoli"), page);
+    auto *form = new QFormLayout(box);
+    auto digits = [box](const char *name) {
+        auto *e = new QLineEdit(box);
+        e->setObjectName(QLatin1String(name));
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), e));
+        e->setMaxLength(3);
+        e->setMaximumWidth(60);
+        return e;
+    };
+    EdDaNumero = digits("EdDaNumero");
+    EdANumero = digits("EdANumero");
+    EdPosti = digits("EdPosti");
+    EdCoperto = new QLineEdit(box);
+    EdCoperto->setObjectName(QStringLiteral("EdCoperto"));
+    EdCoperto->setMaximumWidth(90);
+    EdDescrizione = new QLineEdit(QStringLiteral("Tavolo"), box);
+    EdDescrizione->setObjectName(QStringLiteral("EdDescrizione"));
+    form->addRow(QStringLiteral("da numero"), EdDaNumero);
+    form->addRow(QStringLiteral("a numero"), EdANumero);
+    form->addRow(QStringLiteral("con n. posti"), EdPosti);
+    auto *coperto = new QWidget(box);
+    auto *h = new QHBoxLayout(coperto);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(EdCoperto);
+    auto *find = new QPushButton(QStringLiteral("Ricerca Articolo"), coperto);
+    find->setObjectName(QStringLiteral("BtnRicercaArticolo"));
+    connect(find, &QPushButton::clicked, this, [this] { runCommand([this] { RicercaArticolo(); }); });
+    h->addWidget(find);
+    form->addRow(QStringLiteral("articolo coperto"), coperto);
+    form->addRow(QStringLiteral("e descrizione fissa"), EdDescrizione);
+    auto *run = new QPushButton(QStringLiteral("Elaborazione"), box);
+    run->setObjectName(QStringLiteral("SbElabora"));
+    connect(run, &QPushButton::clicked, this, [this] { runCommand([this] { Elaborazione(); }); });
+    form->addRow(QString(), run);
+    page->layout()->addWidget(box);
+}
+
+QWidget *TFRM_TABELL1::buildLinksTab()
+{
+    const int n = TDmTabell1::ClassMercMessaggi;
+    auto *mapper = new DatasetMapper(this);
+    mapper->setDataset(m_dm->TB(n));
+    m_mappers[size_t(n)] = mapper;
+    auto *page = new QWidget;
+    auto *row = new QHBoxLayout(page);
+    auto grid = [this, page](const char *name, Dataset *ds, const QList<DatasetColumn> &columns, bool readOnly) {
+        auto *g = new DatasetGrid(page);
+        g->setObjectName(QLatin1String(name));
+        g->setDataset(ds);
+        g->setColumns(columns);
+        g->setReadOnly(readOnly);
+        g->setErrorHandler(failureHandler());
+        return g;
+    };
+    row->addWidget(grid("GridClassi", m_dm->TB(TDmTabell1::ClassMerc),
+        {DatasetColumn(QStringLiteral("ID"), QStringLiteral("Codice"), 70),
+            DatasetColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), 180)},
+        true));
+    m_messageGrid = grid("GridMessaggi", m_dm->TtMessaggi(),
+        {DatasetColumn(QStringLiteral("ID"), QStringLiteral("Codice"), 60),
+            DatasetColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), 180)},
+        true);
+    connect(m_messageGrid, &QAbstractItemView::doubleClicked, this,
+        [this] { runCommand([this] { AggiungiMessaggio(); }); });
+    row->addWidget(m_messageGrid);
+    DatasetColumn code(QStringLiteral("CT_MESSAGGIO"), QStringLiteral("Cod. Messaggio"), 90);
+    code.readOnly = true;
+    row->addWidget(grid("GridLegami", m_dm->TB(n),
+        {code, DatasetColumn(QStringLiteral("DD_MESSAGGIO"), QStringLiteral("Descrizione"), 180)}, false));
+    return page;
+}
+
+DatasetErrors::Handler TFRM_TABELL1::failureHandler()
+{
+    // Refusals (a missing code, a locked row) are shown and the form goes on.
+    return [this](const QString &message) {
+        if (errorHandler())
+            errorHandler()(message);
+        else
+            prompter().showError(message);
+    };
+}
+
+int TFRM_TABELL1::activeTab() const
+{
+    return m_pages->currentIndex();
+}
+
+void TFRM_TABELL1::setActiveTab(int n)
+{
+    m_pages->setCurrentIndex(n);
+}
+
+QWidget *TFRM_TABELL1::fieldWidget(int n, const QString &field) const
+{
+    return m_mappers.at(size_t(n)) ? m_mappers.at(size_t(n))->mappedWidget(field) : nullptr;
+}
+
+void TFRM_TABELL1::tabChanged(int n)
+{
+    if (n < 0)
+        return;
+    Table *t = m_dm->TB(n);
+    m_exportButton->setVisible(hasExport(n));
+    m_aggiorna->setVisible(n == TDmTabell1::OperatoriVarianti && m_varianti && m_varianti->AggiornamentoAbilitato());
+    m_search->setVisible(n < TDmTabell1::SalaSettore || n > TDmTabell1::ClassMercMessaggi);
+    setMasterDataset(t, m_mappers[size_t(n)]);
+    // What an insertion on the previous tab disabled comes back; an insertion pending on
+    // this tab disables it again until its post or cancel.
+    const bool inserting = t->state() == DatasetState::Insert;
+    for (QWidget *w : toolPanel()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const int tag = w->property("Tag").toInt();
+        if (tag == 0 || tag == 1) {
+            w->setEnabled(!inserting);
+            w->setProperty("Tag", inserting ? 1 : 0);
+        }
+    }
+    m_exportButton->setEnabled(GlobalSettings().ExportConfigured);
+    // The navigators' buttons follow their own enabled state only when they are set.
+    for (DatasetNavigator *nav : {m_nav1, m_nav2, m_nav3})
+        nav->setDataset(t);
+    setHelpContext(tabs()[n].helpContext);
+    RefreshDecodeLabel(0);
+}
+
+void TFRM_TABELL1::stateChanged(int n)
+{
+    Table *t = m_dm->TB(n);
+    if (activeTab() == n) {
+        // After the data form has enabled or disabled the tool bar for an insertion.
+        QMetaObject::invokeMethod(this, [this, t] {
+            for (DatasetNavigator *nav : {m_nav1, m_nav2, m_nav3})
+                nav->setDataset(t);
+        }, Qt::QueuedConnection);
+    }
+    // A stored row is named at once by the decode fields of every tab.
+    if (t->state() == DatasetState::Browse && catalogue()) {
+        for (int tableNo : {tabs()[n].catalogue, n == TDmTabell1::Messaggi ? 46 : 0, n == TDmTabell1::Messaggi ? 47 : 0}) {
+            if (Table *c = tableNo ? catalogue()->table(tableNo) : nullptr)
+                c->refresh();
+        }
+    }
+}
+
+void TFRM_TABELL1::styleClicked(const QString &field, bool checked)
+{
+    Dataset *ds = m_dm->TB(TDmTabell1::Messaggi);
+    if (!ds->isEditing() || !checked)
+        return;
+    // The eight sizes exclude one another, and so do colour and black.
+    const QList<LayoutField> &styles = messageStyles();
+    const int at = int(std::find_if(styles.begin(), styles.end(), [&](const LayoutField &f) { return f.name == field; })
+        - styles.begin());
+    const int from = at < 8 ? 0 : 8;
+    const int to = at < 8 ? 8 : 10;
+    for (int i = from; i < to; ++i) {
+        if (i != at)
+            ds->setValue(styles[i].name, QStringLiteral("N"));
+    }
+}
+
+void TFRM_TABELL1::runCommand(const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (...) {
+        DatasetErrors::report(this, failureHandler());
+    }
+}
+
+void TFRM_TABELL1::Ricerca()
+{
+    const int n = activeTab();
+    Table *t = m_dm->TB(n);
+    const int tableNo = tabs()[n].catalogue;
+    if (tableNo == 0)
+        return;
+    EnableToolPanel(false);
+    struct Enable {
+        TFRM_TABELL1 *form;
+        ~Enable() { form->EnableToolPanel(true); }
+    } enable {this};
+    DeskGlobals::DecodeTableNo = tableNo;
+    DeskGlobals::DecodeCode = t->isEmpty() ? QString() : t->value(QStringLiteral("ID")).toString().left(20);
+    TFRM_READTAB &lookup = DeskLookups().ReadTab();
+    lookup.setCatalogue(catalogue());
+    lookup.exec();
+    if (DeskGlobals::DecodeResult == DeskGlobals::DecodeCode)
+        return;
+    if (t->isEditing())
+        t->cancel();
+    const QVariant key = TDmTabell1::isTextCoded(n) ? QVariant(DeskGlobals::DecodeResult)
+                                                   : QVariant(DeskGlobals::DecodeResult.toInt());
+    if (!t->locate(QStringLiteral("ID"), {key}))
+        t->first();
+    RefreshDecodeLabel(0);
+}
+
+void TFRM_TABELL1::EsportaDati()
+{
+    if (!m_export)
+        return;
+    WaitCursor wait;
+    switch (activeTab()) {
+    case TDmTabell1::Camerieri:
+        m_export->ExportTable(TDmExportTable::Camerieri);
+        break;
+    case TDmTabell1::Messaggi:
+        m_export->ExportTable(TDmExportTable::Messaggi);
+        m_export->ExportTextTable(TDmExportTable::SplitMsg);
+        break;
+    case TDmTabell1::MessaggiGlobali:
+        m_export->ExportTextTable(TDmExportTable::Glob2Msg);
+        break;
+    case TDmTabell1::Sale:
+    case TDmTabell1::Tavoli:
+        m_export->ExportTable(TDmExportTable::Tavoli);
+        break;
+    case TDmTabell1::Settori:
+        m_export->ExportTable(TDmExportTable::Settori);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFRM_TABELL1::AggiornaVarianti()
+{
+    if (!m_varianti || !prompter().askConfirmYesNo(QStringLiteral("Confermare l'aggiornamento delle varianti?")))
+        return;
+    {
+        WaitCursor wait;
+        m_varianti->AggiornaVarianti();
+    }
+    if (m_export)
+        m_export->ExportTable(TDmExportTable::Varianti);
+    m_dm->TB(TDmTabell1::OperatoriVarianti)->refresh();
+}
+
+void TFRM_TABELL1::Elaborazione()
+{
+    Table *sale = m_dm->TB(TDmTabell1::Sale);
+    TDmTabell1::CreazioneTavoli in;
+    in.sala = sale->isEmpty() ? 0 : sale->value(QStringLiteral("ID")).toInt();
+    in.daNumero = EdDaNumero->text();
+    in.aNumero = EdANumero->text();
+    in.posti = EdPosti->text();
+    in.articoloCoperto = EdCoperto->text();
+    in.descrizione = EdDescrizione->text();
+    m_dm->CreaTavoli(in);
+}
+
+void TFRM_TABELL1::RicercaArticolo()
+{
+    EnableToolPanel(false);
+    struct Enable {
+        TFRM_TABELL1 *form;
+        ~Enable() { form->EnableToolPanel(true); }
+    } enable {this};
+    DeskGlobals::FoundArticleId = 0;
+    TFRM_READART &search = DeskLookups().ReadArt();
+    const int start = EdCoperto->text().toInt();
+    search.StartText = start > 0 ? QString::number(start) : QString();
+    search.exec();
+    search.StartText.clear();
+    if (DeskGlobals::FoundArticleId > 0)
+        EdCoperto->setText(QString::number(DeskGlobals::FoundArticleId));
+}
+
+void TFRM_TABELL1::AggiungiMessaggio()
+{
+    Dataset *messages = m_dm->TtMessaggi();
+    if (!messages->isEmpty())
+        m_dm->AggiungiMessaggioClasse(messages->value(QStringLiteral("ID")).toInt());
+}
+
+void TFRM_TABELL1::showEvent(QShowEvent *event)
+{
+    TDataForm::showEvent(event);
+    QApplication::restoreOverrideCursor();
+    RefreshDecodeLabel(0);
+}
+
+void TFRM_TABELL1::reject()
+{
+    for (int n = 0; n < TDmTabell1::TableCount; ++n) {
+        Table *t = m_dm->TB(n);
+        if (!t->isEditing())
+            continue;
+        prompter().beep();
+        try {
+            if (m_mappers[size_t(n)])
+                m_mappers[size_t(n)]->submit();
+            if (prompter().askWarningYesNo(PendingChangesQuestion))
+                t->post();
+            else
+                t->cancel();
+        } catch (...) {
+            // The row stays in edit for the operator to correct; the form stays open.
+            setActiveTab(n);
+            DatasetErrors::report(this, failureHandler());
+            return;
+        }
+    }
+    UtilsDataSet::FlushFormTables(m_dm.get());
+    QDialog::reject();
+}
