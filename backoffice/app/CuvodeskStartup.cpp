@@ -7,6 +7,8 @@
 #include "PrevInstance.h"
 #include "TDeskDialogs.h"
 #include "TDeskStartup.h"
+#include "TDmAggiornaVarianti.h"
+#include "TDmExportTable.h"
 #include "TDmModificaTavolo.h"
 #include "TDmStartup.h"
 #include "TDmUtilsBDE.h"
@@ -18,9 +20,12 @@
 #include "TFRM_PASSWORD.h"
 #include "TFRM_PROFILI.h"
 #include "TFRM_STARTUP.h"
+#include "TFRM_TABELL1.h"
+#include "TFRM_TABELL2.h"
 #include "TFmViewLog.h"
 #include "TGlobalSettings.h"
 #include "TMenuRights.h"
+#include "TWaitingExportProgress.h"
 #include "TWnAbout.h"
 
 void RegisterCuvodeskModules()
@@ -34,6 +39,21 @@ void RegisterCuvodeskModules()
             if (!c.prompter)
                 throw std::runtime_error("TDmUtilsBDE: nessun prompter per i messaggi");
             return new TDmUtilsBDE(*c.prompter, owner);
+        });
+    desk::TDmStartup::registerModule(
+        QStringLiteral("TDmExportTable"), [](const desk::TStartupContext &c, QObject *owner) {
+            if (!c.prompter)
+                throw std::runtime_error("TDmExportTable: nessun prompter per i messaggi");
+            auto *module = new TDmExportTable(c.cuvoro, *c.prompter, nullptr, owner);
+            static TWaitingExportProgress progress;
+            module->setProgress(&progress);
+            return module;
+        });
+    desk::TDmStartup::registerModule(
+        QStringLiteral("TDmAggiornaVarianti"), [](const desk::TStartupContext &c, QObject *owner) {
+            if (!c.prompter)
+                throw std::runtime_error("TDmAggiornaVarianti: nessun prompter per i messaggi");
+            return new TDmAggiornaVarianti(c.cuvoro, c.touch, *c.prompter, nullptr, owner);
         });
 }
 
@@ -78,6 +98,13 @@ void RegisterCuvodeskForms()
         return new TFmViewLog(startup ? startup->cuvoro() : nullptr, parent);
     });
     RegisterCustomerAndAdminForms();
+    // The lookup tables, the numerators and the article-message links.
+    TMenuDispatch::registerForm(QStringLiteral("FRM_TABELL1"), [](QWidget *parent) {
+        return new TFRM_TABELL1(DeskStartup() ? DeskStartup()->cuvoro() : nullptr, parent);
+    });
+    TMenuDispatch::registerForm(QStringLiteral("FRM_TABELL2"), [](QWidget *parent) {
+        return new TFRM_TABELL2(DeskStartup() ? DeskStartup()->cuvoro() : nullptr, parent);
+    });
 }
 
 int RunCuvodesk(PosApplication &app, const QStringList &arguments)

@@ -8,7 +8,7 @@
 
 class Database;
 class Dataset;
-class IniFile;
+#include "IniFile.h"
 class TDeskPrompter;
 
 // The variant generator: rebuilds the variants T_varianti from the short list of

@@ -9,7 +9,7 @@
 #include <optional>
 
 class Database;
-class IniFile;
+#include "IniFile.h"
 class TDeskPrompter;
 class TExportProgress;
 

@@ -1,0 +1,198 @@
+#include "TFRM_TABELL2.h"
+
+#include "DatasetErrors.h"
+#include "DatasetMapper.h"
+#include "DatasetNavigator.h"
+#include "TDeskPrompter.h"
+#include "Table.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+struct PageDef {
+    const char *caption;
+    const char *table;
+    int helpContext;
+    QList<QPair<const char *, const char *>> fields; // field, caption
+};
+
+const PageDef kPages[TFRM_TABELL2::PageCount] = {
+    {"&1 Num. vendita", "TAB_NUMV", 4340, {{"CASSA", "Cassa"}, {"PROGRESSIVOVENDITA", "Progressivo"}}},
+    {"&2 Num. ricevute", "Tab_numr", 4350, {{"PROGRESSIVO", "Progressivo"}}},
+    {"&3 Num. fatture vendita", "Tab_numf", 4360, {{"PROGRESSIVO", "Progressivo"}}},
+    {"&4 Num. fatture clienti", "T_numfatture", 4370,
+        {{"ID", "Progressivo"}, {"IDPROVVISORIO", "Progressivo provv"}, {"ANNO", "Anno"}}},
+};
+
+} // namespace
+
+TFRM_TABELL2::TFRM_TABELL2(Database *cuvoro, QWidget *parent, TDeskPrompter *prompter)
+    : TDataForm(parent)
+{
+    setObjectName(QStringLiteral("FRM_TABELL2"));
+    setWindowTitle(QStringLiteral("Tabelle Numeratori"));
+    if (prompter)
+        setPrompter(prompter);
+    const DatasetErrors::Handler onError = [this](const QString &message) {
+        if (errorHandler())
+            errorHandler()(message);
+        else
+            this->prompter().showError(message);
+    };
+
+    auto *col = new QVBoxLayout(this);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    setToolPanel(panel);
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    using B = DatasetNavigator::Button;
+    auto nav = [&](const char *name, const QList<B> &buttons, int tag) {
+        auto *n = new DatasetNavigator(panel);
+        n->setObjectName(QLatin1String(name));
+        n->setVisibleButtons(buttons);
+        n->setErrorHandler(onError);
+        n->setProperty("Tag", tag);
+        row->addWidget(n);
+        return n;
+    };
+    m_nav2 = nav("DB_NAV2", {B::First, B::Prior, B::Next, B::Last}, 0);
+    m_nav1 = nav("DB_NAV1", {B::Post, B::Cancel}, 2);
+    m_nav3 = nav("DB_NAV3", {B::Insert, B::Delete}, 0);
+    row->addStretch(1);
+    auto *esc = new QPushButton(QStringLiteral("Esci"), panel);
+    esc->setObjectName(QStringLiteral("BTN_ESC"));
+    esc->setToolTip(QStringLiteral("Ritorno al menù (Alt+U)"));
+    esc->setProperty("Tag", 2);
+    connect(esc, &QPushButton::clicked, this, &TFRM_TABELL2::reject);
+    row->addWidget(esc);
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this), &QShortcut::activated, this,
+        &TFRM_TABELL2::reject);
+    col->addWidget(panel);
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    col->addWidget(m_pages, 1);
+    auto *status = new QLabel(this);
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    col->addWidget(status);
+    setStatusPanel(status);
+
+    for (int n = 0; n < PageCount; ++n) {
+        const PageDef &p = kPages[n];
+        m_tb[size_t(n)] = new Table(cuvoro, QLatin1String(p.table), this);
+        m_tb[size_t(n)]->setObjectName(QStringLiteral("TB_%1").arg(n));
+        m_tb[size_t(n)]->open();
+        auto *mapper = new DatasetMapper(this);
+        mapper->setErrorHandler(onError);
+        mapper->setDataset(m_tb[size_t(n)]);
+        // The cash desks' counters are shown only: the sale programs own them.
+        mapper->setReadOnly(n == 0);
+        m_mappers[size_t(n)] = mapper;
+        auto *page = new QWidget;
+        auto *form = new QFormLayout(page);
+        for (const auto &[field, caption] : p.fields) {
+            auto *edit = new QLineEdit(page);
+            edit->setObjectName(QStringLiteral("DB_") + QLatin1String(field));
+            edit->setToolTip(QString::fromUtf8(caption));
+            edit->setEnabled(n != 0);
+            mapper->addMapping(edit, QLatin1String(field));
+            if (QLatin1String(field) == QLatin1String("ANNO")) {
+                auto *box = new QWidget(page);
+                auto *h = new QHBoxLayout(box);
+                h->setContentsMargins(0, 0, 0, 0);
+                h->addWidget(edit);
+                auto *down = new QPushButton(QStringLiteral("-"), box);
+                down->setObjectName(QStringLiteral("BtnAnnoGiu"));
+                auto *up = new QPushButton(QStringLiteral("+"), box);
+                up->setObjectName(QStringLiteral("BtnAnnoSu"));
+                for (auto *b : {down, up}) {
+                    b->setMaximumWidth(30);
+                    b->setFocusPolicy(Qt::NoFocus);
+                    h->addWidget(b);
+                }
+                connect(down, &QPushButton::clicked, this, [this, onError] {
+                    try {
+                        CambiaAnno(-1);
+                    } catch (...) {
+                        DatasetErrors::report(this, onError);
+                    }
+                });
+                connect(up, &QPushButton::clicked, this, [this, onError] {
+                    try {
+                        CambiaAnno(1);
+                    } catch (...) {
+                        DatasetErrors::report(this, onError);
+                    }
+                });
+                form->addRow(QString::fromUtf8(caption), box);
+            } else {
+                form->addRow(QString::fromUtf8(caption), edit);
+            }
+        }
+        m_pages->addTab(page, QString::fromUtf8(p.caption));
+    }
+    SetKeyViolationHandler();
+    connect(m_pages, &QTabWidget::currentChanged, this, &TFRM_TABELL2::pageChanged);
+    resize(520, 320);
+    pageChanged(0);
+}
+
+TFRM_TABELL2::~TFRM_TABELL2() = default;
+
+void TFRM_TABELL2::setPage(int n)
+{
+    m_pages->setCurrentIndex(n);
+}
+
+void TFRM_TABELL2::pageChanged(int n)
+{
+    if (n < 0)
+        return;
+    Table *t = m_tb[size_t(n)];
+    setMasterDataset(t, m_mappers[size_t(n)]);
+    const bool inserting = t->state() == DatasetState::Insert;
+    m_nav2->setEnabled(!inserting);
+    m_nav3->setEnabled(!inserting && n != 0);
+    m_nav1->setEnabled(n != 0);
+    m_nav2->setProperty("Tag", inserting ? 1 : 0);
+    m_nav3->setProperty("Tag", n == 0 ? -1 : (inserting ? 1 : 0));
+    for (DatasetNavigator *nav : {m_nav1, m_nav2, m_nav3})
+        nav->setDataset(t);
+    setHelpContext(kPages[n].helpContext);
+}
+
+int TFRM_TABELL2::AnnoSuccessivo(const QVariant &anno, int delta, const QDate &today)
+{
+    const QDate start = QDate::fromString(QStringLiteral("01/01/") + anno.toString().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    return (start.isValid() ? start.year() : today.year()) + delta;
+}
+
+void TFRM_TABELL2::CambiaAnno(int delta)
+{
+    Table *t = m_tb[3];
+    if (t->isEmpty() && !t->isEditing())
+        return;
+    const int year = AnnoSuccessivo(t->value(QStringLiteral("ANNO")), delta, QDate::currentDate());
+    if (!t->isEditing())
+        t->edit();
+    t->setValue(QStringLiteral("ANNO"), year);
+}
+
+void TFRM_TABELL2::reject()
+{
+    // Changes not posted are dropped without a question.
+    for (Table *t : m_tb) {
+        if (t->isEditing())
+            t->cancel();
+    }
+    QDialog::reject();
+}
