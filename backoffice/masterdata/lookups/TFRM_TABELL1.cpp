@@ -7,6 +7,7 @@
 #include "DeskLookups.h"
 #include "FormUtility.h"
 #include "LookupResults.h"
+#include "MessageSearches.h"
 #include "TDeskPrompter.h"
 #include "TDmAggiornaVarianti.h"
 #include "TDmExportTable.h"
@@ -430,6 +431,18 @@ void TFRM_TABELL1::Ricerca()
 {
     const int n = activeTab();
     Table *t = m_dm->TB(n);
+    if (n == TDmTabell1::Messaggi || n == TDmTabell1::MessaggiGlobali) {
+        const int code = n == TDmTabell1::Messaggi ? ReadMessage(t->database(), this)
+                                                   : ReadGlobalMessage(t->database(), this);
+        if (code == -1)
+            return;
+        if (t->isEditing())
+            t->cancel();
+        if (!t->locate(QStringLiteral("ID"), {code}))
+            t->first();
+        RefreshDecodeLabel(0);
+        return;
+    }
     const int tableNo = tabs()[n].catalogue;
     if (tableNo == 0)
         return;
