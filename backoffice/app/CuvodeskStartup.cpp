@@ -27,6 +27,7 @@
 #include "TMenuRights.h"
 #include "TWaitingExportProgress.h"
 #include "TWnAbout.h"
+#include "TWnArtMess.h"
 
 void RegisterCuvodeskModules()
 {
@@ -104,6 +105,9 @@ void RegisterCuvodeskForms()
     });
     TMenuDispatch::registerForm(QStringLiteral("FRM_TABELL2"), [](QWidget *parent) {
         return new TFRM_TABELL2(DeskStartup() ? DeskStartup()->cuvoro() : nullptr, parent);
+    });
+    TMenuDispatch::registerForm(QStringLiteral("WnArtMess"), [](QWidget *parent) {
+        return new TWnArtMess(DeskStartup() ? DeskStartup()->cuvoro() : nullptr, parent);
     });
 }
 
