@@ -5,6 +5,7 @@
 #include "DatasetNavigator.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
+#include "ExcelSheet.h"
 #include "FormUtility.h"
 #include "LookupResults.h"
 #include "MessageSearches.h"
@@ -23,6 +24,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -150,6 +153,8 @@ void TFRM_TABELL1::buildToolBar()
     connect(m_exportButton, &QPushButton::clicked, this, [this] { runCommand([this] { EsportaDati(); }); });
     m_aggiorna = button("SbAggiorna", QStringLiteral("Aggiorna varianti"), QStringLiteral("Aggiorna varianti"), 0);
     connect(m_aggiorna, &QPushButton::clicked, this, [this] { runCommand([this] { AggiornaVarianti(); }); });
+    auto *excel = button("SpeedButton2", QStringLiteral("Excel"), QStringLiteral("Esportazione a Excel"), 0);
+    connect(excel, &QPushButton::clicked, this, [this] { runCommand([this] { EsportaExcel(); }); });
     row->addStretch(1);
     auto *esc = button("BTN_ESC", QStringLiteral("Esci"), QStringLiteral("Ritorno al menù (Alt+U)"), 2);
     connect(esc, &QPushButton::clicked, this, &TFRM_TABELL1::reject);
@@ -493,6 +498,42 @@ void TFRM_TABELL1::EsportaDati()
     default:
         break;
     }
+}
+
+void TFRM_TABELL1::EsportaExcel()
+{
+    const int n = activeTab();
+    const QStringList columns = Tabell1Layout::excelColumns(n);
+    if (columns.isEmpty())
+        return; // the tabs without a list have nothing to copy
+    if (!prompter().askConfirmYesNo(QStringLiteral("Confermi l'esportazione a Excel?")))
+        return;
+    const QString proposed = windowTitle() + QLatin1Char('_') + QString::number(n + 1);
+    QString name = m_chooseFile ? m_chooseFile(proposed)
+                                : QFileDialog::getSaveFileName(this,
+                                      QStringLiteral("Esportazione in formato Microsoft Excel"), proposed,
+                                      QStringLiteral("Microsoft Excel (*.xls)"));
+    if (name.isEmpty())
+        return;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".xls");
+    Table *t = m_dm->TB(n);
+    QStringList captions, fields;
+    for (const QString &c : columns) {
+        fields << c.section(QLatin1Char('='), 0, 0);
+        captions << (c.contains(QLatin1Char('=')) ? c.section(QLatin1Char('='), 1) : fields.last());
+    }
+    QList<QVariantList> rows;
+    for (int r = 1; r <= t->recordCount(); ++r) {
+        QVariantList row;
+        for (const QString &f : std::as_const(fields)) {
+            const int i = t->fieldIndex(f);
+            row << (i >= 0 ? t->valueAt(r, i) : QVariant());
+        }
+        rows << row;
+    }
+    WaitCursor wait;
+    ExcelSheet::write(name, QString(tabs()[n].caption).remove(QLatin1Char('&')), captions, rows);
 }
 
 void TFRM_TABELL1::AggiornaVarianti()

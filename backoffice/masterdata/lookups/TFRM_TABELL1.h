@@ -51,6 +51,13 @@ public:
     void AggiornaVarianti();
     void Elaborazione();
     void RicercaArticolo();
+    // The copy of the active tab's table to an Excel file.
+    void EsportaExcel();
+    // Asks where to save the copy (default: the save dialog); empty: given up.
+    void setSaveFileChooser(std::function<QString(const QString &proposed)> choose)
+    {
+        m_chooseFile = std::move(choose);
+    }
     // The links tab: a double click on a message.
     void AggiungiMessaggio();
 
@@ -88,5 +95,6 @@ private:
     QPushButton *m_exportButton = nullptr;
     QPushButton *m_aggiorna = nullptr;
     DatasetGrid *m_messageGrid = nullptr;
+    std::function<QString(const QString &)> m_chooseFile;
     QWidget *m_statusBar = nullptr;
 };

@@ -32,6 +32,63 @@ enum Cat { Cmer = 5, Tipr = 6, Um = 11, Cdc = 10, Cass = 3, Rapp = 22, Mpag = 21
 
 } // namespace
 
+QStringList excelColumns(int n)
+{
+    auto split = [](const char *text) { return QString::fromUtf8(text).split(u' '); };
+    QStringList tick = split("ID CODICEHOST RAGIONESOCIALE DESCRIZIONE VIA COMUNE PROVINCIA CAP TELEFONO FAX "
+                             "TELEX PIVA CD_CODICE_FISCALE REFERENTE CT_BANCAAPPOGGIO DD_NOTE_DITTA");
+    for (int i = 1; i <= 10; ++i)
+        tick << QStringLiteral("IMPORTO%1").arg(i);
+    tick << split("MODOPAGAMENTO SCONTO IVA");
+    QStringList messages = split("DESCRIZIONE DESCRIZIONEBREVE ID FL_MODIFICABILE FL_CANCELLA SETTORESTAMPA "
+                                 "TIPOLOGIA NR_FOGLIOMENU NR_POSIZIONEMENU");
+    for (const Field &f : messageStyles())
+        messages << f.name;
+    switch (n) {
+    case 0:
+    case 1:
+    case 5:
+    case 15:
+    case 17:
+        return split("ID DESCRIZIONE");
+    case 2:
+        return split("ID DESCRIZIONE=Sigla");
+    case 3:
+        return split("ID DESCRIZIONE STAMPASETTORE FL_STAMPAPREZZI");
+    case 4:
+        return split("ID DESCRIZIONE IVA SETTORE_STAMPA_BAR SETTORE_STAMPA_PIZZA");
+    case 6:
+        return split("ID DESCRIZIONE FL_RIBA");
+    case 7:
+        return tick;
+    case 8:
+        return split("ID DESCRIZIONE CLASSMERCEOLOGICA");
+    case 9:
+        return split("ID DESCRIZIONE SESPANSO NESPANSO SCOMPRESSO NCOMPRESSO SCOLORE NCOLORE SGRASSETTO "
+                     "NGRASSETTO STAGLIO SCARRELLO SREVERSE NREVERSE SAVANZA SSALTO SRESET SPAGINA "
+                     "PAPERDETECTORS SCASSETTO");
+    case 10:
+        return split("ID DESCRIZIONE SETTORESTAMPA FL_SALAERRORI");
+    case 11:
+        return split("ID ID_ALTERNATIVO DESCRIZIONE ID_SALA NR_POSTI ID_OPERATORE CT_ARTICOLO_COPERTO");
+    case 12:
+        return split("ID DESCRIZIONE DESCRIZIONEBREVE");
+    case 13:
+        return messages;
+    case 14:
+        return split("ID IVA DESCRIZIONE");
+    case 16:
+        return QStringList {QStringLiteral("ID"), QStringLiteral("DESCRIZIONE=Nome Banca")}
+            + split("ABI CAB CIN CD_CONTO CD_IBAN");
+    case 18:
+        return split("ID CT_MSG_INIZIO CT_MSG_FINE CT_MSG_STAMPA");
+    case 19:
+        return split("ID DESCRIZIONE VIA COMUNE PROVINCIA CAP TELEFONO TELEFONO1 FAX REFERENTE");
+    default:
+        return {};
+    }
+}
+
 const QList<Field> &messageStyles()
 {
     static const QList<Field> list = {

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // What each tab of the lookup tables form shows: its caption, help topic, catalogue
 // table (for the search) and fields, in order. Pure data, read by TFRM_TABELL1.
@@ -25,6 +26,10 @@ struct Tab {
 };
 
 const QList<Tab> &tabs();
+
+// The columns of tab n's copy to Excel, in order (empty: the tab has none); a caption
+// other than the field's name follows it after a '='.
+QStringList excelColumns(int n);
 
 // The print-style flags of a message, in the order the tab shows them, with captions.
 const QList<Field> &messageStyles();

@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -225,6 +226,33 @@ TEST_F(Tabell1FormTest, TablesAreCreatedInTheCurrentRoom)
                   .toInt(),
         3);
     EXPECT_EQ(prompter.messages.last(), QStringLiteral("Creazione tavoli terminata!"));
+}
+
+TEST_F(Tabell1FormTest, ATabIsCopiedToAnExcelSheetWithItsColumns)
+{
+    form->setActiveTab(TDmTabell1::Iva);
+    QString proposed;
+    form->setSaveFileChooser([&](const QString &p) {
+        proposed = p;
+        return dir() + QStringLiteral("/aliquote");
+    });
+    form->EsportaExcel();
+    EXPECT_EQ(proposed, QStringLiteral("Tabelle Varie_15"));
+    EXPECT_EQ(prompter.questions, QStringList {QStringLiteral("Confermi l'esportazione a Excel?")});
+    const QString xml = QString::fromUtf8(TestSupport::readFile(dir() + QStringLiteral("/aliquote.xls")));
+    // ID, IVA, DESCRIZIONE: header, then the three demo rates.
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Data ss:Type=\"String\">IVA</Data>")));
+    EXPECT_EQ(xml.count(QStringLiteral("<Row>")), 4);
+    EXPECT_LT(xml.indexOf(QStringLiteral(">22<")), xml.indexOf(QStringLiteral(">IVA 22%<")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Data ss:Type=\"Number\">10</Data>")));
+    // The answer No writes nothing; the tabs without a list have no copy.
+    prompter.answers = {false};
+    QFile::remove(dir() + QStringLiteral("/aliquote.xls"));
+    form->EsportaExcel();
+    form->setActiveTab(TDmTabell1::StrutturaBadge);
+    form->EsportaExcel();
+    EXPECT_FALSE(QFile::exists(dir() + QStringLiteral("/aliquote.xls")));
+    EXPECT_EQ(prompter.questions.size(), 2);
 }
 
 } // namespace
