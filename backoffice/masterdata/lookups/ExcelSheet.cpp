@@ -26,23 +26,27 @@ void cell(QXmlStreamWriter &x, const QVariant &v)
 {
     x.writeStartElement(QStringLiteral("Cell"));
     x.writeStartElement(QStringLiteral("Data"));
-    x.writeAttribute(QStringLiteral("ss:Type"), isNumber(v) ? QStringLiteral("Number") : QStringLiteral("String"));
+    x.writeAttribute(QStringLiteral("ss:Type"),
+        isNumber(v) ? QStringLiteral("Number") : QStringLiteral("String"));
     x.writeCharacters(isNumber(v) ? QString::number(v.toDouble(), 'g', 15) : v.toString());
     x.writeEndElement();
     x.writeEndElement();
 }
 } // namespace
 
-QByteArray build(const QString &sheetName, const QStringList &captions, const QList<QVariantList> &rows)
+QByteArray build(
+    const QString &sheetName, const QStringList &captions, const QList<QVariantList> &rows)
 {
     QByteArray out;
     QXmlStreamWriter x(&out);
     x.setAutoFormatting(true);
     x.writeStartDocument();
-    x.writeProcessingInstruction(QStringLiteral("mso-application"), QStringLiteral("progid=\"Excel.Sheet\""));
+    x.writeProcessingInstruction(
+        QStringLiteral("mso-application"), QStringLiteral("progid=\"Excel.Sheet\""));
     x.writeStartElement(QStringLiteral("Workbook"));
     x.writeDefaultNamespace(QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet"));
-    x.writeNamespace(QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet"), QStringLiteral("ss"));
+    x.writeNamespace(
+        QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet"), QStringLiteral("ss"));
     x.writeStartElement(QStringLiteral("Worksheet"));
     x.writeAttribute(QStringLiteral("ss:Name"), sheetName.left(31));
     x.writeStartElement(QStringLiteral("Table"));

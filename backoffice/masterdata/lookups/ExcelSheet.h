@@ -11,7 +11,8 @@
 // the file cannot be written.
 namespace ExcelSheet {
 
-QByteArray build(const QString &sheetName, const QStringList &captions, const QList<QVariantList> &rows);
+QByteArray build(
+    const QString &sheetName, const QStringList &captions, const QList<QVariantList> &rows);
 void write(const QString &fileName, const QString &sheetName, const QStringList &captions,
     const QList<QVariantList> &rows);
 

@@ -7,7 +7,8 @@ namespace ExportRecordFormat {
 QString integer(const QVariant &value, int width)
 {
     const qlonglong n = value.isNull() ? 0 : value.toLongLong();
-    const QString digits = QString::number(std::llabs(n)).rightJustified(n < 0 ? width - 1 : width, u'0');
+    const QString digits
+        = QString::number(std::llabs(n)).rightJustified(n < 0 ? width - 1 : width, u'0');
     return n < 0 ? QLatin1Char('-') + digits : digits;
 }
 
@@ -65,8 +66,8 @@ QString build(const Layout &layout, const QVariantMap &row, QChar decimalSeparat
 
 Layout styleColumns(const QString &suffix, bool blackFirst)
 {
-    static const char *const styles[] = {"COMPRNORM", "COMPRDALT", "COMPRDLARGH",
-        "COMPRDALTLARGH", "ESPNORM", "ESPDALT", "ESPDLARGH", "ESPDALTLARGH", "COLORE", "NERO"};
+    static const char *const styles[] = {"COMPRNORM", "COMPRDALT", "COMPRDLARGH", "COMPRDALTLARGH",
+        "ESPNORM", "ESPDALT", "ESPDLARGH", "ESPDALTLARGH", "COLORE", "NERO"};
     Layout out;
     for (int i = 0; i < 10; ++i) {
         out.append(Column {QStringLiteral("FL_") + QLatin1String(styles[i]) + suffix, 1,

@@ -13,9 +13,9 @@ namespace ExportRecordFormat {
 
 enum class ColumnKind {
     Integer, // decimal, zero-padded on the left (more digits when the value needs them)
-    String,  // left-aligned, padded with blanks and cut to the width
-    Float,   // sign, width - 4 integer digits, the decimal separator, 2 decimals
-    Style,   // one byte: the style code when the "S"/"N" flag is set, else a blank
+    String, // left-aligned, padded with blanks and cut to the width
+    Float, // sign, width - 4 integer digits, the decimal separator, 2 decimals
+    Style, // one byte: the style code when the "S"/"N" flag is set, else a blank
 };
 
 struct Column {

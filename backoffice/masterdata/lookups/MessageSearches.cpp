@@ -19,7 +19,6 @@
 
 namespace {
 
-
 bool isDigitKey(const QKeyEvent *e)
 {
     return e->text().size() == 1 && e->text().at(0).isDigit();
@@ -38,7 +37,8 @@ int toInt(const QString &text)
 
 TWnRicercaMessaggi::TWnRicercaMessaggi(Database *cuvoro, QWidget *parent)
     : TWnRicercaMessaggi(cuvoro,
-          Kind {"Ricerca Messaggi", "T_messaggi", "DESCRIZIONE", "Descrizione", "&Descrizione", true}, parent)
+        Kind {"Ricerca Messaggi", "T_messaggi", "DESCRIZIONE", "Descrizione", "&Descrizione", true},
+        parent)
 {
 }
 
@@ -80,7 +80,9 @@ TWnRicercaMessaggi::TWnRicercaMessaggi(Database *cuvoro, const Kind &kind, QWidg
     if (QLatin1String(kind.table) == QLatin1String("T_varianti")) {
         DatasetColumn price(QStringLiteral("PREZZO"), QStringLiteral("Prezzo"), 80);
         price.display = [](const QVariant &v) { return QLocale().toString(v.toDouble(), 'f', 0); };
-        columns.insert(2, DatasetColumn(QStringLiteral("DESCRIZIONEBREVE"), QStringLiteral("Descrizione breve"), 140));
+        columns.insert(2,
+            DatasetColumn(
+                QStringLiteral("DESCRIZIONEBREVE"), QStringLiteral("Descrizione breve"), 140));
         columns << price;
     }
     m_grid->setColumns(columns);
@@ -98,9 +100,9 @@ TWnRicercaMessaggi::~TWnRicercaMessaggi() = default;
 
 TWnRicercaVarianti::TWnRicercaVarianti(Database *cuvoro, QWidget *parent)
     : TWnRicercaMessaggi(cuvoro,
-          Kind {"Ricerca Varianti", "T_varianti", "DESCRIZIONEBREVE", "Descrizione breve",
-              "&Descrizione breve", false},
-          parent)
+        Kind {"Ricerca Varianti", "T_varianti", "DESCRIZIONEBREVE", "Descrizione breve",
+            "&Descrizione breve", false},
+        parent)
 {
 }
 
@@ -125,7 +127,8 @@ void TWnRicercaMessaggi::SetOrder(bool code)
         m_table->setIndexFieldNames(QStringLiteral("ID"));
         Edit1->setFixedWidth(56);
     } else {
-        Label1->setText(m_kind.digitSwitchesToCode ? QStringLiteral("Descrizione") : QStringLiteral("Descr. breve"));
+        Label1->setText(m_kind.digitSwitchesToCode ? QStringLiteral("Descrizione")
+                                                   : QStringLiteral("Descr. breve"));
         m_table->setIndexFieldNames(QLatin1String(m_kind.descriptionField) + QStringLiteral(";ID"));
         Edit1->setFixedWidth(157);
     }
@@ -201,9 +204,11 @@ TWnReadGlob2::TWnReadGlob2(Database *cuvoro, QWidget *parent)
 TWnReadMessaggi::TWnReadMessaggi(Database *cuvoro, bool global, QWidget *parent)
     : TDataForm(parent)
     , m_global(global)
-    , m_table(std::make_unique<Table>(cuvoro, global ? QStringLiteral("T_Glob2Msg") : QStringLiteral("T_messaggi")))
+    , m_table(std::make_unique<Table>(
+          cuvoro, global ? QStringLiteral("T_Glob2Msg") : QStringLiteral("T_messaggi")))
 {
-    setWindowTitle(global ? QStringLiteral("Ricerca messaggi globali") : QStringLiteral("Ricerca tabella messaggi"));
+    setWindowTitle(global ? QStringLiteral("Ricerca messaggi globali")
+                          : QStringLiteral("Ricerca tabella messaggi"));
     auto *col = new QVBoxLayout(this);
     const LookupToolBar bar = AddLookupToolBar(this, col);
     connect(bar.ok, &QPushButton::clicked, this, &TWnReadMessaggi::Conferma);
@@ -219,7 +224,8 @@ TWnReadMessaggi::TWnReadMessaggi(Database *cuvoro, bool global, QWidget *parent)
     row->addStretch(1);
     col->addLayout(row);
     m_grid = NewLookupGrid(this);
-    QList<DatasetColumn> columns {DatasetColumn(QStringLiteral("ID"), QStringLiteral("Codice"), 60)};
+    QList<DatasetColumn> columns {
+        DatasetColumn(QStringLiteral("ID"), QStringLiteral("Codice"), 60)};
     if (global) {
         m_messages = std::make_unique<Table>(cuvoro, QStringLiteral("T_messaggi"));
         try {
@@ -227,8 +233,8 @@ TWnReadMessaggi::TWnReadMessaggi(Database *cuvoro, bool global, QWidget *parent)
         } catch (const std::exception &) {
             // Without the messages the descriptions stay empty.
         }
-        const char *fields[][2] = {{"CT_MSG_INIZIO", "LKP_DES_INIZIO"}, {"CT_MSG_FINE", "LKP_DES_FINE"},
-            {"CT_MSG_STAMPA", "LKP_DES_STAMPA"}};
+        const char *fields[][2] = {{"CT_MSG_INIZIO", "LKP_DES_INIZIO"},
+            {"CT_MSG_FINE", "LKP_DES_FINE"}, {"CT_MSG_STAMPA", "LKP_DES_STAMPA"}};
         for (const auto &f : fields) {
             m_table->addLookupField(QLatin1String(f[1]), FieldKind::Alpha, 60, QLatin1String(f[0]),
                 m_messages.get(), QStringLiteral("ID"), QStringLiteral("DESCRIZIONE"));
@@ -280,7 +286,7 @@ void TWnReadMessaggi::Esci()
 // --- show routines
 
 namespace {
-template <class Dialog> int showFor(Database *cuvoro, const QString &text, QWidget *parent)
+template<class Dialog> int showFor(Database *cuvoro, const QString &text, QWidget *parent)
 {
     Dialog d(cuvoro, parent);
     if (!text.isEmpty())
@@ -288,7 +294,7 @@ template <class Dialog> int showFor(Database *cuvoro, const QString &text, QWidg
     d.exec();
     return d.Result;
 }
-template <class Dialog> int pick(Database *cuvoro, QWidget *parent)
+template<class Dialog> int pick(Database *cuvoro, QWidget *parent)
 {
     Dialog d(cuvoro, parent);
     d.exec();

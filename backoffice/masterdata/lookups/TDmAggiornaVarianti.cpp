@@ -21,7 +21,8 @@ namespace {
 const char *const kStyles[] = {"COMPRNORM", "COMPRDALT", "COMPRDLARGH", "COMPRDALTLARGH", "ESPNORM",
     "ESPDALT", "ESPDLARGH", "ESPDALTLARGH", "COLORE", "NERO"};
 const char *const kOperatorNames[] = {"CON", "SENZA", "MOLTO", "POCO"};
-const char *const kPriceFields[] = {"IM_PREZZO_CON", "IM_PREZZO_SENZA", "IM_PREZZO_MOLTO", "IM_PREZZO_POCO"};
+const char *const kPriceFields[]
+    = {"IM_PREZZO_CON", "IM_PREZZO_SENZA", "IM_PREZZO_MOLTO", "IM_PREZZO_POCO"};
 
 QStringList styleFlags()
 {
@@ -82,7 +83,8 @@ TDmAggiornaVarianti::~TDmAggiornaVarianti() = default;
 QVariantMap TDmAggiornaVarianti::newVariantDefaults() const
 {
     QVariantMap d;
-    const QList<QVariantMap> cliente = rows(*m_cuvoro, QStringLiteral("SELECT * FROM Cliente ORDER BY ID"));
+    const QList<QVariantMap> cliente
+        = rows(*m_cuvoro, QStringLiteral("SELECT * FROM Cliente ORDER BY ID"));
     if (cliente.isEmpty())
         return d;
     const QVariantMap &c = cliente.first();
@@ -109,37 +111,43 @@ bool TDmAggiornaVarianti::AggiornamentoAbilitato()
 {
     bool hasField = false;
     for (const ColumnInfo &c : m_cuvoro->columns(QStringLiteral("Cliente")))
-        hasField = hasField || c.name.compare(QLatin1String("FL_AGGIORNA_VARIANTI"), Qt::CaseInsensitive) == 0;
+        hasField = hasField
+            || c.name.compare(QLatin1String("FL_AGGIORNA_VARIANTI"), Qt::CaseInsensitive) == 0;
     if (!hasField)
         return true;
-    QSqlQuery q = m_cuvoro->exec(QStringLiteral("SELECT FL_AGGIORNA_VARIANTI FROM Cliente ORDER BY ID"));
+    QSqlQuery q
+        = m_cuvoro->exec(QStringLiteral("SELECT FL_AGGIORNA_VARIANTI FROM Cliente ORDER BY ID"));
     return q.next() && q.value(0).toString() == QLatin1String("S");
 }
 
 int TDmAggiornaVarianti::maxCodLen() const
 {
     const QString monitor
-        = m_settings->readString(TDmExportTable::Section, QStringLiteral("MonitorFileIni")).trimmed();
+        = m_settings->readString(TDmExportTable::Section, QStringLiteral("MonitorFileIni"))
+              .trimmed();
     if (monitor.isEmpty())
         return 0;
     const QString path = ProgramFolder::findPath(ProgramFolder::nativePath(monitor));
     if (!QFileInfo(path).isFile())
         return 0;
-    return IniFile(path).readInteger(QStringLiteral("DriverCommon"), QStringLiteral("MaxCodLen"), 3);
+    return IniFile(path).readInteger(
+        QStringLiteral("DriverCommon"), QStringLiteral("MaxCodLen"), 3);
 }
 
 void TDmAggiornaVarianti::writeVariant(const QVariantMap &values, bool insertOnly)
 {
     const QVariantMap key {{QStringLiteral("ID"), values.value(QStringLiteral("ID"))}};
     if (!insertOnly) {
-        QSqlQuery q = m_cuvoro->exec(QStringLiteral("SELECT COUNT(*) FROM T_varianti WHERE ID = :ID"), key);
+        QSqlQuery q
+            = m_cuvoro->exec(QStringLiteral("SELECT COUNT(*) FROM T_varianti WHERE ID = :ID"), key);
         if (q.next() && q.value(0).toInt() > 0) {
             QStringList sets;
             for (auto it = values.begin(); it != values.end(); ++it) {
                 if (it.key() != QLatin1String("ID"))
                     sets << it.key() + QStringLiteral(" = :") + it.key();
             }
-            m_cuvoro->exec(QStringLiteral("UPDATE T_varianti SET %1 WHERE ID = :ID").arg(sets.join(u',')),
+            m_cuvoro->exec(
+                QStringLiteral("UPDATE T_varianti SET %1 WHERE ID = :ID").arg(sets.join(u',')),
                 values);
             return;
         }
@@ -165,7 +173,8 @@ void TDmAggiornaVarianti::renumberOperators(int n)
     Transaction tx(*m_cuvoro);
     m_cuvoro->exec(QStringLiteral("DELETE FROM T_Opera_var"));
     for (int i = 1; i <= 4; ++i) {
-        QString d = i <= old.size() ? old[i - 1].value(QStringLiteral("DESCRIZIONE")).toString() : QString();
+        QString d = i <= old.size() ? old[i - 1].value(QStringLiteral("DESCRIZIONE")).toString()
+                                    : QString();
         if (d.isEmpty())
             d = QLatin1String(kOperatorNames[i - 1]);
         m_cuvoro->exec(QStringLiteral("INSERT INTO T_Opera_var (ID, DESCRIZIONE) VALUES (:ID, :D)"),
@@ -192,7 +201,8 @@ void TDmAggiornaVarianti::writeGenerator(
     const QVariantMap &gen, int n, int &k, int &g, int maxLen, bool &tooWide)
 {
     auto value = [&gen](const char *f) { return gen.value(QLatin1String(f)); };
-    auto tooLong = [maxLen](int code) { return maxLen > 0 && QString::number(code).size() > maxLen; };
+    auto tooLong
+        = [maxLen](int code) { return maxLen > 0 && QString::number(code).size() > maxLen; };
     Transaction tx(*m_cuvoro);
     int first = -1;
     if (value("FL_GENERICA").toString() == QLatin1String("S")) {
@@ -201,9 +211,11 @@ void TDmAggiornaVarianti::writeGenerator(
             tooWide = true;
             throw CodiciEccedenti(maxLen);
         }
-        QVariantMap v {{QStringLiteral("ID"), code}, {QStringLiteral("DESCRIZIONE"), value("DD_DESCRIZIONE")},
+        QVariantMap v {{QStringLiteral("ID"), code},
+            {QStringLiteral("DESCRIZIONE"), value("DD_DESCRIZIONE")},
             {QStringLiteral("DESCRIZIONEBREVE"), value("DD_DESCRIZIONEBREVE")},
-            {QStringLiteral("PREZZO"), value("IM_PREZZO")}, {QStringLiteral("NR_FATT_MOLT"), value("NR_FATT_MOLT")}};
+            {QStringLiteral("PREZZO"), value("IM_PREZZO")},
+            {QStringLiteral("NR_FATT_MOLT"), value("NR_FATT_MOLT")}};
         if (!value("CT_REPARTO").isNull())
             v.insert(QStringLiteral("CT_REPARTO"), value("CT_REPARTO"));
         if (!value("CT_CDC").isNull())
@@ -213,7 +225,8 @@ void TDmAggiornaVarianti::writeGenerator(
         first = code;
     } else {
         const int base = k + 1;
-        QVariantMap v {{QStringLiteral("ID"), base}, {QStringLiteral("DESCRIZIONE"), value("DD_DESCRIZIONE")},
+        QVariantMap v {{QStringLiteral("ID"), base},
+            {QStringLiteral("DESCRIZIONE"), value("DD_DESCRIZIONE")},
             {QStringLiteral("DESCRIZIONEBREVE"), value("DD_DESCRIZIONEBREVE")}};
         if (!value("CT_REPARTO").isNull())
             v.insert(QStringLiteral("CT_REPARTO"), value("CT_REPARTO"));
@@ -222,8 +235,8 @@ void TDmAggiornaVarianti::writeGenerator(
         writeVariant(v, true);
         ++k;
         first = base;
-        const QList<QVariantMap> ops
-            = rows(*m_cuvoro, QStringLiteral("SELECT ID, DESCRIZIONE FROM T_Opera_var ORDER BY ID"));
+        const QList<QVariantMap> ops = rows(
+            *m_cuvoro, QStringLiteral("SELECT ID, DESCRIZIONE FROM T_Opera_var ORDER BY ID"));
         for (int i = 1; i <= ops.size(); ++i) {
             const int code = base + ops[i - 1].value(QStringLiteral("ID")).toInt();
             QVariantMap o {{QStringLiteral("ID"), code},
@@ -247,12 +260,14 @@ void TDmAggiornaVarianti::writeGenerator(
     // Only the base (or generic) variant is linked to the goods classes.
     if (first > 0) {
         const QList<QVariantMap> links = rows(*m_cuvoro,
-            QStringLiteral("SELECT CT_CMER FROM M_CMER_VAR WHERE CT_VARIANTE = :G AND CT_CMER BETWEEN "
-                           "'000000' AND '999999' ORDER BY CT_CMER"),
+            QStringLiteral(
+                "SELECT CT_CMER FROM M_CMER_VAR WHERE CT_VARIANTE = :G AND CT_CMER BETWEEN "
+                "'000000' AND '999999' ORDER BY CT_CMER"),
             {{QStringLiteral("G"), value("ID")}});
         for (const QVariantMap &l : links) {
-            m_cuvoro->exec(QStringLiteral("INSERT INTO M_CLASS_MERC_VARIANTE (CT_CLASS_MERCEOLOGICA, "
-                                          "CT_VARIANTE) VALUES (:C, :V)"),
+            m_cuvoro->exec(
+                QStringLiteral("INSERT INTO M_CLASS_MERC_VARIANTE (CT_CLASS_MERCEOLOGICA, "
+                               "CT_VARIANTE) VALUES (:C, :V)"),
                 {{QStringLiteral("C"), l.value(QStringLiteral("CT_CMER")).toString()},
                     {QStringLiteral("V"), first}});
         }
@@ -271,12 +286,17 @@ void TDmAggiornaVarianti::restoreButtons(const QList<Button> &buttons)
         const QVariantMap key {{QStringLiteral("G"), b.fields.value(QStringLiteral("CA_GRUPPO"))},
             {QStringLiteral("C"), b.fields.value(QStringLiteral("ID_CODICE"))}};
         QSqlQuery found = m_touch->exec(
-            QStringLiteral("SELECT COUNT(*) FROM A_ELEMENTI WHERE CA_GRUPPO = :G AND ID_CODICE = :C"), key);
+            QStringLiteral(
+                "SELECT COUNT(*) FROM A_ELEMENTI WHERE CA_GRUPPO = :G AND ID_CODICE = :C"),
+            key);
         if (!found.next() || found.value(0).toInt() == 0)
             continue;
         int newId = -1;
         for (const QVariantMap &v : variants) {
-            if (v.value(QStringLiteral("DESCRIZIONE")).toString().compare(b.descrizione, Qt::CaseInsensitive) == 0) {
+            if (v.value(QStringLiteral("DESCRIZIONE"))
+                    .toString()
+                    .compare(b.descrizione, Qt::CaseInsensitive)
+                == 0) {
                 newId = v.value(QStringLiteral("ID")).toInt();
                 break;
             }
@@ -284,12 +304,14 @@ void TDmAggiornaVarianti::restoreButtons(const QList<Button> &buttons)
         if (newId >= 0) {
             QVariantMap p = key;
             p.insert(QStringLiteral("E"), QString::number(newId));
-            m_touch->exec(QStringLiteral("UPDATE A_ELEMENTI SET ID_CODELEM = :E WHERE CA_GRUPPO = :G AND "
-                                         "ID_CODICE = :C"),
+            m_touch->exec(
+                QStringLiteral("UPDATE A_ELEMENTI SET ID_CODELEM = :E WHERE CA_GRUPPO = :G AND "
+                               "ID_CODICE = :C"),
                 p);
         } else {
             m_touch->exec(
-                QStringLiteral("DELETE FROM A_ELEMENTI WHERE CA_GRUPPO = :G AND ID_CODICE = :C"), key);
+                QStringLiteral("DELETE FROM A_ELEMENTI WHERE CA_GRUPPO = :G AND ID_CODICE = :C"),
+                key);
         }
     }
     tx.commit();
@@ -303,7 +325,8 @@ void TDmAggiornaVarianti::restoreStyles(const QList<Style> &styles)
     for (const Style &s : styles) {
         const QString d = s.fields.value(QStringLiteral("DESCRIZIONE")).toString();
         for (const QVariantMap &v : variants) {
-            if (v.value(QStringLiteral("DESCRIZIONE")).toString().compare(d, Qt::CaseInsensitive) != 0)
+            if (v.value(QStringLiteral("DESCRIZIONE")).toString().compare(d, Qt::CaseInsensitive)
+                != 0)
                 continue;
             QVariantMap values = s.fields;
             values.insert(QStringLiteral("ID"), v.value(QStringLiteral("ID")));
@@ -320,17 +343,19 @@ void TDmAggiornaVarianti::AggiornaVarianti()
     QList<Button> buttons;
     if (m_touch) {
         for (const QVariantMap &b : rows(*m_touch,
-                 QStringLiteral("SELECT * FROM A_ELEMENTI WHERE CT_CATEGORIA = 2 ORDER BY CA_GRUPPO, ID_CODICE"))) {
+                 QStringLiteral("SELECT * FROM A_ELEMENTI WHERE CT_CATEGORIA = 2 ORDER BY "
+                                "CA_GRUPPO, ID_CODICE"))) {
             bool ok = false;
             const int code = b.value(QStringLiteral("ID_CODELEM")).toString().trimmed().toInt(&ok);
-            QSqlQuery q = m_cuvoro->exec(QStringLiteral("SELECT DESCRIZIONE FROM T_varianti WHERE ID = :ID"),
+            QSqlQuery q = m_cuvoro->exec(
+                QStringLiteral("SELECT DESCRIZIONE FROM T_varianti WHERE ID = :ID"),
                 {{QStringLiteral("ID"), ok ? code : 0}});
             buttons << Button {b, q.next() ? q.value(0).toString() : QString()};
         }
     }
     QList<Style> styles;
-    const QString styleFields = QStringLiteral("DESCRIZIONE, ") + styleFlags().join(QStringLiteral(", "))
-        + QStringLiteral(", CT_UM, NR_QTA");
+    const QString styleFields = QStringLiteral("DESCRIZIONE, ")
+        + styleFlags().join(QStringLiteral(", ")) + QStringLiteral(", CT_UM, NR_QTA");
     for (const QVariantMap &v :
         rows(*m_cuvoro, QStringLiteral("SELECT %1 FROM T_varianti ORDER BY ID").arg(styleFields)))
         styles << Style {v};
@@ -343,11 +368,13 @@ void TDmAggiornaVarianti::AggiornaVarianti()
         int n = 0;
         int g0 = 0;
         for (const QVariantMap &gen : generators)
-            (gen.value(QStringLiteral("FL_GENERICA")).toString() == QLatin1String("S") ? g0 : n) += 1;
+            (gen.value(QStringLiteral("FL_GENERICA")).toString() == QLatin1String("S") ? g0 : n)
+                += 1;
         if (n + g0 == 0) {
-            if (m_prompter.askWarningYesNo(QStringLiteral(
-                    "La tabella dei generatori varianti è vuota. Deve essere riempita prima di aggiornare "
-                    "le varianti. Vuoi eseguire il suo caricamento automatico?")))
+            if (m_prompter.askWarningYesNo(
+                    QStringLiteral("La tabella dei generatori varianti è vuota. Deve essere "
+                                   "riempita prima di aggiornare "
+                                   "le varianti. Vuoi eseguire il suo caricamento automatico?")))
                 CaricaGeneratori();
             m_prompter.showInformation(OperazioneTerminata);
             return;
@@ -387,7 +414,8 @@ void TDmAggiornaVarianti::CaricaGeneratori()
     QSqlQuery q = m_cuvoro->exec(QStringLiteral("SELECT ID FROM T_Opera_var ORDER BY ID"));
     const int nOld = q.next() ? q.value(0).toInt() : 0;
     const QList<QVariantMap> variants = rows(*m_cuvoro,
-        QStringLiteral("SELECT ID, DESCRIZIONE, DESCRIZIONEBREVE, PREZZO, NR_FATT_MOLT FROM T_varianti ORDER BY ID"));
+        QStringLiteral("SELECT ID, DESCRIZIONE, DESCRIZIONEBREVE, PREZZO, NR_FATT_MOLT FROM "
+                       "T_varianti ORDER BY ID"));
     QHash<int, QVariant> prices;
     for (const QVariantMap &v : variants)
         prices.insert(v.value(QStringLiteral("ID")).toInt(), v.value(QStringLiteral("PREZZO")));
@@ -401,22 +429,24 @@ void TDmAggiornaVarianti::CaricaGeneratori()
             QVariantList p;
             for (int i = 1; i <= 4; ++i)
                 gen.insert(QStringLiteral("P%1").arg(i), prices.value(id + nOld * i));
-            m_cuvoro->exec(QStringLiteral("INSERT INTO A_Varianti (DD_DESCRIZIONE, DD_DESCRIZIONEBREVE, "
-                                          "FL_GENERICA, IM_PREZZO_CON, IM_PREZZO_SENZA, IM_PREZZO_MOLTO, "
-                                          "IM_PREZZO_POCO) VALUES (:D, :B, :G, :P1, :P2, :P3, :P4)"),
+            m_cuvoro->exec(
+                QStringLiteral("INSERT INTO A_Varianti (DD_DESCRIZIONE, DD_DESCRIZIONEBREVE, "
+                               "FL_GENERICA, IM_PREZZO_CON, IM_PREZZO_SENZA, IM_PREZZO_MOLTO, "
+                               "IM_PREZZO_POCO) VALUES (:D, :B, :G, :P1, :P2, :P3, :P4)"),
                 gen);
         } else if (id > 5 * nOld) {
             gen.insert(QStringLiteral("G"), QStringLiteral("S"));
             gen.insert(QStringLiteral("P"), v.value(QStringLiteral("PREZZO")));
             gen.insert(QStringLiteral("F"), v.value(QStringLiteral("NR_FATT_MOLT")));
-            m_cuvoro->exec(QStringLiteral("INSERT INTO A_Varianti (DD_DESCRIZIONE, DD_DESCRIZIONEBREVE, "
-                                          "FL_GENERICA, IM_PREZZO, NR_FATT_MOLT) VALUES (:D, :B, :G, :P, :F)"),
+            m_cuvoro->exec(
+                QStringLiteral("INSERT INTO A_Varianti (DD_DESCRIZIONE, DD_DESCRIZIONEBREVE, "
+                               "FL_GENERICA, IM_PREZZO, NR_FATT_MOLT) VALUES (:D, :B, :G, :P, :F)"),
                 gen);
         }
     }
     tx.commit();
-    m_prompter.showInformation(
-        QStringLiteral("Generazione terminata. Verificare che tutti i generatori varianti siano stati "
-                       "caricati con i prezzi corretti\n\re che la distinzione delle varianti generiche sia "
-                       "esatta"));
+    m_prompter.showInformation(QStringLiteral(
+        "Generazione terminata. Verificare che tutti i generatori varianti siano stati "
+        "caricati con i prezzi corretti\n\re che la distinzione delle varianti generiche sia "
+        "esatta"));
 }

@@ -58,7 +58,8 @@ private:
     struct Button;
     struct Style;
     void renumberOperators(int n);
-    void writeGenerator(const QVariantMap &generator, int n, int &k, int &g, int maxLen, bool &tooWide);
+    void writeGenerator(
+        const QVariantMap &generator, int n, int &k, int &g, int maxLen, bool &tooWide);
     void restoreButtons(const QList<Button> &buttons);
     void restoreStyles(const QList<Style> &styles);
     void writeVariant(const QVariantMap &values, bool insertOnly);

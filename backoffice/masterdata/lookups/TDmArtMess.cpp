@@ -24,7 +24,8 @@ TDmArtMess::~TDmArtMess() = default;
 QList<int> TDmArtMess::Messaggi(int articolo) const
 {
     QSqlQuery q = m_cuvoro->exec(
-        QStringLiteral("SELECT ID_MESSAGGIO FROM ArtMess WHERE ID_ARTICOLO = :A ORDER BY PROGRESSIVO"),
+        QStringLiteral(
+            "SELECT ID_MESSAGGIO FROM ArtMess WHERE ID_ARTICOLO = :A ORDER BY PROGRESSIVO"),
         {{QStringLiteral("A"), articolo}});
     QList<int> out;
     while (q.next())
@@ -35,7 +36,8 @@ QList<int> TDmArtMess::Messaggi(int articolo) const
 int TDmArtMess::last(int articolo) const
 {
     QSqlQuery q = m_cuvoro->exec(
-        QStringLiteral("SELECT MAX(PROGRESSIVO) FROM ArtMess WHERE ID_ARTICOLO = :A"), {{QStringLiteral("A"), articolo}});
+        QStringLiteral("SELECT MAX(PROGRESSIVO) FROM ArtMess WHERE ID_ARTICOLO = :A"),
+        {{QStringLiteral("A"), articolo}});
     return q.next() ? q.value(0).toInt() : 0;
 }
 
@@ -50,8 +52,9 @@ void TDmArtMess::shift(int articolo, int first, int lastPos, int delta)
     for (int p = from;; p += step) {
         QVariantMap v = params(articolo, p);
         v.insert(QStringLiteral("N"), p + delta);
-        m_cuvoro->exec(QStringLiteral("UPDATE ArtMess SET PROGRESSIVO = :N WHERE ID_ARTICOLO = :A AND "
-                                      "PROGRESSIVO = :P"),
+        m_cuvoro->exec(
+            QStringLiteral("UPDATE ArtMess SET PROGRESSIVO = :N WHERE ID_ARTICOLO = :A AND "
+                           "PROGRESSIVO = :P"),
             v);
         if (p == to)
             break;
@@ -62,8 +65,9 @@ void TDmArtMess::insertRow(int articolo, int p, int messaggio)
 {
     QVariantMap v = params(articolo, p);
     v.insert(QStringLiteral("M"), messaggio);
-    m_cuvoro->exec(QStringLiteral("INSERT INTO ArtMess (ID_ARTICOLO, PROGRESSIVO, ID_MESSAGGIO) VALUES "
-                                  "(:A, :P, :M)"),
+    m_cuvoro->exec(
+        QStringLiteral("INSERT INTO ArtMess (ID_ARTICOLO, PROGRESSIVO, ID_MESSAGGIO) VALUES "
+                       "(:A, :P, :M)"),
         v);
 }
 
@@ -94,10 +98,12 @@ void TDmArtMess::Sposta(int articolo, int from, int to)
         return;
     Transaction tx(*m_cuvoro);
     QSqlQuery q = m_cuvoro->exec(
-        QStringLiteral("SELECT ID_MESSAGGIO FROM ArtMess WHERE ID_ARTICOLO = :A AND PROGRESSIVO = :P"),
+        QStringLiteral(
+            "SELECT ID_MESSAGGIO FROM ArtMess WHERE ID_ARTICOLO = :A AND PROGRESSIVO = :P"),
         params(articolo, from));
     const int messaggio = q.next() ? q.value(0).toInt() : 0;
-    m_cuvoro->exec(QStringLiteral("DELETE FROM ArtMess WHERE ID_ARTICOLO = :A AND PROGRESSIVO = :P"),
+    m_cuvoro->exec(
+        QStringLiteral("DELETE FROM ArtMess WHERE ID_ARTICOLO = :A AND PROGRESSIVO = :P"),
         params(articolo, from));
     if (from < to)
         shift(articolo, from + 1, to, -1);
@@ -110,7 +116,8 @@ void TDmArtMess::Sposta(int articolo, int from, int to)
 void TDmArtMess::Elimina(int articolo, int p)
 {
     Transaction tx(*m_cuvoro);
-    m_cuvoro->exec(QStringLiteral("DELETE FROM ArtMess WHERE ID_ARTICOLO = :A AND PROGRESSIVO = :P"),
+    m_cuvoro->exec(
+        QStringLiteral("DELETE FROM ArtMess WHERE ID_ARTICOLO = :A AND PROGRESSIVO = :P"),
         params(articolo, p));
     shift(articolo, p + 1, last(articolo), -1);
     tx.commit();

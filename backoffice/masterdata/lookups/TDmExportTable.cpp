@@ -69,11 +69,11 @@ bool isRecordKind(quint8 kind)
 
 [[noreturn]] void fileError(const QString &operation, const QFile &file)
 {
-    throw std::runtime_error(QStringLiteral("Errore di scrittura del file %1 (%2). Errore in "
-                                            "TDmExportTable.%3()")
-                                 .arg(QDir::toNativeSeparators(file.fileName()), file.errorString(),
-                                     operation)
-                                 .toStdString());
+    throw std::runtime_error(
+        QStringLiteral("Errore di scrittura del file %1 (%2). Errore in "
+                       "TDmExportTable.%3()")
+            .arg(QDir::toNativeSeparators(file.fileName()), file.errorString(), operation)
+            .toStdString());
 }
 
 // The progress shown for the length of an operation, ended also when it fails.
@@ -126,20 +126,19 @@ Layout TDmExportTable::layout(quint8 kind)
         return Layout {col("ID", 3, I), col("DESCRILUNGA", 10, S), col("DESCRIZIONEBREVE", 20, S),
                    col("SETTORESTAMPA", 2, I), col("RAGGRUPPAMENTO", 4, I),
                    col("PREZZOSTANDARD", 13, F)}
-            + styleColumns(QStringLiteral("ART"), true) + styleColumns(QStringLiteral("RIEP"), true)
+        + styleColumns(QStringLiteral("ART"), true) + styleColumns(QStringLiteral("RIEP"), true)
             + Layout {col("SETTORESTAMPA2", 2, I), col("SETTORESTAMPA3", 2, I)};
     case Messaggi:
         return Layout {col("ID", 3, I), col("DESCRIZIONEBREVE", 10, S), col("DESCRIZIONE", 20, S),
                    col("TIPOLOGIA", 2, S), col("SETTORESTAMPA", 2, I)}
-            + styleColumns(QStringLiteral("MESS"), false);
+        + styleColumns(QStringLiteral("MESS"), false);
     case Varianti:
         return Layout {col("ID", 3, I), col("DESCRIZIONEBREVE", 10, S), col("DESCRIZIONE", 20, S),
                    col("PREZZO", 13, F)}
-            + styleColumns(QStringLiteral("VAR"), true) + styleColumns(QStringLiteral("RIEP"), true)
+        + styleColumns(QStringLiteral("VAR"), true) + styleColumns(QStringLiteral("RIEP"), true)
             + Layout {col("SETTORESTAMPA", 2, I)};
     case Camerieri:
-        return Layout {
-            col("ID", 3, I), col("DESCRIZIONEBREVE", 10, S), col("DESCRIZIONE", 20, S)};
+        return Layout {col("ID", 3, I), col("DESCRIZIONEBREVE", 10, S), col("DESCRIZIONE", 20, S)};
     case Tavoli:
         return Layout {col("ID", 3, I), col("SETTORE", 2, I)};
     case Settori:
@@ -168,7 +167,8 @@ int TDmExportTable::maxCode(quint8 kind) const
 QString TDmExportTable::GetFileNameFromType(quint8 kind) const
 {
     const KindInfo &k = info(kind);
-    const QString monitor = m_settings->readString(Section, QStringLiteral("MonitorFileIni")).trimmed();
+    const QString monitor
+        = m_settings->readString(Section, QStringLiteral("MonitorFileIni")).trimmed();
     if (monitor.isEmpty())
         return {};
     const QString monitorPath = ProgramFolder::findPath(ProgramFolder::nativePath(monitor));
@@ -178,7 +178,8 @@ QString TDmExportTable::GetFileNameFromType(quint8 kind) const
                                      .toStdString());
     }
     IniFile monitorIni(monitorPath);
-    const QString section = m_settings->readString(Section, QStringLiteral("MonitorFileIniSection"));
+    const QString section
+        = m_settings->readString(Section, QStringLiteral("MonitorFileIniSection"));
     auto valueOfKeyNamedBy = [&](const QString &param) {
         const QString key = m_settings->readString(Section, param);
         return key.isEmpty() ? QString() : monitorIni.readString(section, key);
@@ -213,8 +214,8 @@ QList<QVariantMap> TDmExportTable::readRows(quint8 kind, std::optional<int> id) 
     }
     sql += QLatin1String(k.order);
     QSqlQuery q = m_cuvoro->exec(sql, params);
-    const bool descriLunga
-        = kind == Articoli && m_settings->readBool(Section, QStringLiteral("ArticoliDescriLunga"), true);
+    const bool descriLunga = kind == Articoli
+        && m_settings->readBool(Section, QStringLiteral("ArticoliDescriLunga"), true);
     QList<QVariantMap> rows;
     while (q.next()) {
         const QSqlRecord r = q.record();
@@ -223,7 +224,8 @@ QList<QVariantMap> TDmExportTable::readRows(quint8 kind, std::optional<int> id) 
             row.insert(r.fieldName(i).toUpper(), r.value(i));
         if (kind == Articoli) {
             row.insert(QStringLiteral("DESCRILUNGA"),
-                row.value(descriLunga ? QStringLiteral("DESCRIZIONE") : QStringLiteral("DESCRIZIONEBREVE")));
+                row.value(descriLunga ? QStringLiteral("DESCRIZIONE")
+                                      : QStringLiteral("DESCRIZIONEBREVE")));
         } else if (kind == Settori) {
             auto one = [&row](const char *f) {
                 return row.value(QLatin1String(f)).toString() == QLatin1String("S") ? 1 : 0;
@@ -293,10 +295,12 @@ void TDmExportTable::ExportTable(quint8 kind)
         file.close();
     }
     if (leftOut) {
-        QString text = componentName(kind) + QStringLiteral(": Presenti elementi con codice maggiore di ")
+        QString text = componentName(kind)
+            + QStringLiteral(": Presenti elementi con codice maggiore di ")
             + QString::number(maxCode(kind));
         if (m_configuraPalmare.value_or(GlobalSettings().ConfiguraPalmare))
-            text += QStringLiteral(" che non sono stati esportati e non verranno caricati sui palmari");
+            text += QStringLiteral(
+                " che non sono stati esportati e non verranno caricati sui palmari");
         else
             text += QStringLiteral(" che non sono stati esportati");
         m_prompter.showMessage(text);
@@ -323,7 +327,8 @@ void TDmExportTable::ExportTextTable(quint8 kind)
     }
 }
 
-void TDmExportTable::writeSlot(const QString &fileName, int id, const QByteArray &bytes, const QString &op)
+void TDmExportTable::writeSlot(
+    const QString &fileName, int id, const QByteArray &bytes, const QString &op)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadWrite))

@@ -13,7 +13,8 @@
 #include <QSqlQuery>
 #include <algorithm>
 
-const QString TDmTabell1::CodiceMancante = QStringLiteral("ATTENZIONE!!! Occorre valorizzare il codice");
+const QString TDmTabell1::CodiceMancante
+    = QStringLiteral("ATTENZIONE!!! Occorre valorizzare il codice");
 
 namespace {
 
@@ -79,7 +80,8 @@ TDmTabell1::TDmTabell1(Database *cuvoro, TDeskPrompter &prompter, TDmExportTable
         if (m_messaggi->active())
             d = m_messaggi->lookup(QStringLiteral("ID"), {ds.value(QStringLiteral("CT_MESSAGGIO"))},
                 QStringLiteral("DESCRIZIONE"));
-        ds.setValue(QStringLiteral("DD_MESSAGGIO"), d.isNull() ? QStringLiteral("...") : d.toString());
+        ds.setValue(
+            QStringLiteral("DD_MESSAGGIO"), d.isNull() ? QStringLiteral("...") : d.toString());
     };
 
     for (int n = 0; n < TableCount; ++n)
@@ -128,7 +130,8 @@ void TDmTabell1::install(int n)
             }
             std::sort(values.begin(), values.end());
             for (int i = 1; i <= 10; ++i)
-                ds.setValue(QStringLiteral("IMPORTO%1").arg(i), i <= values.size() ? values[i - 1] : 0.0);
+                ds.setValue(
+                    QStringLiteral("IMPORTO%1").arg(i), i <= values.size() ? values[i - 1] : 0.0);
         };
         ev.afterInsert = [this](Dataset &ds) {
             ds.setValue(QStringLiteral("ID"), nextId(*m_cuvoro, "Tab_tick"));
@@ -173,7 +176,8 @@ void TDmTabell1::install(int n)
         break;
     }
     if (n == ModPagam)
-        ev.afterInsert = [](Dataset &ds) { ds.setValue(QStringLiteral("FL_RIBA"), QStringLiteral("N")); };
+        ev.afterInsert
+            = [](Dataset &ds) { ds.setValue(QStringLiteral("FL_RIBA"), QStringLiteral("N")); };
     if (n == Banca)
         ev.afterInsert = [this](Dataset &ds) {
             ds.setValue(QStringLiteral("ID"), nextId(*m_cuvoro, "Tab_Banca"));
@@ -286,7 +290,8 @@ void TDmTabell1::AggiungiMessaggioClasse(int codiceMessaggio)
         return;
     links->append();
     try {
-        links->setValue(QStringLiteral("CT_CLASS_MERCEOLOGICA"), classes->value(QStringLiteral("ID")).toString());
+        links->setValue(QStringLiteral("CT_CLASS_MERCEOLOGICA"),
+            classes->value(QStringLiteral("ID")).toString());
         links->setValue(QStringLiteral("CT_MESSAGGIO"), codiceMessaggio);
         links->post();
     } catch (const std::exception &) {
@@ -302,12 +307,12 @@ bool TDmTabell1::TavoloOccupato(int id) const
         QStringLiteral("SELECT FL_STATO, NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = :T"), p);
     if (q.next()) {
         const QString stato = q.value(0).toString().trimmed();
-        if (q.value(1).toLongLong() != 0 || stato == QLatin1String("C") || stato == QLatin1String("T")
-            || stato == QLatin1String("U"))
+        if (q.value(1).toLongLong() != 0 || stato == QLatin1String("C")
+            || stato == QLatin1String("T") || stato == QLatin1String("U"))
             return true;
     }
-    QSqlQuery o = m_cuvoro->exec(
-        QStringLiteral("SELECT COUNT(*) FROM TempVenditat WHERE NTAVOLO = :T"), p);
+    QSqlQuery o
+        = m_cuvoro->exec(QStringLiteral("SELECT COUNT(*) FROM TempVenditat WHERE NTAVOLO = :T"), p);
     return o.next() && o.value(0).toInt() > 0;
 }
 
@@ -324,14 +329,15 @@ void TDmTabell1::writeTable(Dataset &ds, const CreazioneTavoli &input, int sala)
 int TDmTabell1::CreaTavoli(const CreazioneTavoli &input)
 {
     if (input.daNumero.trimmed().isEmpty() || input.aNumero.trimmed().isEmpty()) {
-        m_prompter.showMessage(QStringLiteral("Attenzione!! Inserire il numero dei tavoli da creare!"));
+        m_prompter.showMessage(
+            QStringLiteral("Attenzione!! Inserire il numero dei tavoli da creare!"));
         return 0;
     }
     const int da = toIntOrZero(input.daNumero);
     const int a = toIntOrZero(input.aNumero);
     if (a < da) {
-        m_prompter.showMessage(
-            QStringLiteral("Attenzione!! Il numero di arrivo non può essere minore di quello di partenza!"));
+        m_prompter.showMessage(QStringLiteral(
+            "Attenzione!! Il numero di arrivo non può essere minore di quello di partenza!"));
         return 0;
     }
     if (input.sala == 0)
@@ -384,20 +390,24 @@ int TDmTabell1::CreaTavoli(const CreazioneTavoli &input)
                 occupied << id;
                 continue;
             }
-            const int sala = move ? input.sala : t.lookup(QStringLiteral("ID"), {id}, QStringLiteral("ID_SALA")).toInt();
+            const int sala = move
+                ? input.sala
+                : t.lookup(QStringLiteral("ID"), {id}, QStringLiteral("ID_SALA")).toInt();
             if (!write(id, true, sala))
                 return false;
         }
         return true;
     };
     if (!sameRoom.isEmpty()
-        && m_prompter.askConfirmYesNo(QStringLiteral(
-            "Alcuni tavoli tra quelli selezionati esistono già in questa sala, sovrascriverli tutti?"))
+        && m_prompter.askConfirmYesNo(
+            QStringLiteral("Alcuni tavoli tra quelli selezionati esistono già in questa sala, "
+                           "sovrascriverli tutti?"))
         && !rewrite(sameRoom, false))
         return written;
     if (!otherRoom.isEmpty()
-        && m_prompter.askConfirmYesNo(QStringLiteral(
-            "Alcuni tavoli tra quelli selezionati esistono già in altre sale, sovrascriverli tutti?"))
+        && m_prompter.askConfirmYesNo(
+            QStringLiteral("Alcuni tavoli tra quelli selezionati esistono già in altre sale, "
+                           "sovrascriverli tutti?"))
         && !rewrite(otherRoom, true))
         return written;
     if (!occupied.isEmpty()) {

@@ -27,10 +27,30 @@ public:
     static const QString CodiceMancante;
 
     enum Tab {
-        ClassMerc = 0, TipoProdotto, UnitaMisura, Settori, Casse, Rapporto, ModPagam, Ticket,
-        LegameCM, Stampanti, Sale, Tavoli, Camerieri, Messaggi, Iva, Reparti, Banca,
-        OperatoriVarianti, MessaggiGlobali, CarteCredito, SalaSettore, StrutturaBadge,
-        ClassMercMessaggi, MessaggiFattura
+        ClassMerc = 0,
+        TipoProdotto,
+        UnitaMisura,
+        Settori,
+        Casse,
+        Rapporto,
+        ModPagam,
+        Ticket,
+        LegameCM,
+        Stampanti,
+        Sale,
+        Tavoli,
+        Camerieri,
+        Messaggi,
+        Iva,
+        Reparti,
+        Banca,
+        OperatoriVarianti,
+        MessaggiGlobali,
+        CarteCredito,
+        SalaSettore,
+        StrutturaBadge,
+        ClassMercMessaggi,
+        MessaggiFattura
     };
 
     // exportTable and utils may be null (no export refresh, no key-violation dialog);
@@ -76,7 +96,8 @@ private:
     void install(int n);
     void exportAfterPost(int n, Dataset &ds);
     void exportAfterDelete(int n);
-    void checkMessageKind(Dataset &ds, const char *field, const QStringList &kinds, const QString &error);
+    void checkMessageKind(
+        Dataset &ds, const char *field, const QStringList &kinds, const QString &error);
     void writeTable(Dataset &ds, const CreazioneTavoli &input, int sala);
 
     Database *m_cuvoro;

@@ -61,7 +61,9 @@ struct WaitCursor {
 
 QString amountText(const QVariant &v)
 {
-    return v.isNull() || v.toDouble() == 0 ? QString() : QStringLiteral("€ ") + QLocale().toString(v.toDouble(), 'f', 2);
+    return v.isNull() || v.toDouble() == 0
+        ? QString()
+        : QStringLiteral("€ ") + QLocale().toString(v.toDouble(), 'f', 2);
 }
 
 } // namespace
@@ -98,8 +100,8 @@ TFRM_TABELL1::TFRM_TABELL1(
     m_dm->OpenAll();
     const QList<Tabell1Layout::Tab> &layout = tabs();
     for (int n = 0; n < TDmTabell1::TableCount; ++n) {
-        m_pages->addTab(n == TDmTabell1::ClassMercMessaggi ? buildLinksTab() : buildTab(n),
-            layout[n].caption);
+        m_pages->addTab(
+            n == TDmTabell1::ClassMercMessaggi ? buildLinksTab() : buildTab(n), layout[n].caption);
         // (m_pages as context: the data form drops the connections it has to a former master.)
         connect(m_dm->TB(n), &Dataset::dataChanged, m_pages, [this, n] {
             if (activeTab() == n)
@@ -122,14 +124,15 @@ void TFRM_TABELL1::buildToolBar()
     setToolPanel(panel);
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
-    auto nav = [this, panel, row](const char *name, const QList<DatasetNavigator::Button> &buttons) {
-        auto *n = new DatasetNavigator(panel);
-        n->setObjectName(QLatin1String(name));
-        n->setVisibleButtons(buttons);
-        n->setErrorHandler(failureHandler());
-        row->addWidget(n);
-        return n;
-    };
+    auto nav
+        = [this, panel, row](const char *name, const QList<DatasetNavigator::Button> &buttons) {
+              auto *n = new DatasetNavigator(panel);
+              n->setObjectName(QLatin1String(name));
+              n->setVisibleButtons(buttons);
+              n->setErrorHandler(failureHandler());
+              row->addWidget(n);
+              return n;
+          };
     using B = DatasetNavigator::Button;
     m_nav2 = nav("DB_NAV2", {B::First, B::Prior, B::Next, B::Last});
     m_nav1 = nav("DB_NAV1", {B::Post, B::Cancel});
@@ -138,25 +141,32 @@ void TFRM_TABELL1::buildToolBar()
     m_nav3->setConfirmDelete([this] {
         return prompter().askConfirmYesNo(QStringLiteral("Confermi la cancellazione del record?"));
     });
-    auto button = [this, panel, row](const char *name, const QString &text, const QString &hint, int tag) {
-        auto *b = new QPushButton(text, panel);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(hint);
-        b->setProperty("Tag", tag);
-        b->setFocusPolicy(Qt::NoFocus);
-        row->addWidget(b);
-        return b;
-    };
+    auto button
+        = [this, panel, row](const char *name, const QString &text, const QString &hint, int tag) {
+              auto *b = new QPushButton(text, panel);
+              b->setObjectName(QLatin1String(name));
+              b->setToolTip(hint);
+              b->setProperty("Tag", tag);
+              b->setFocusPolicy(Qt::NoFocus);
+              row->addWidget(b);
+              return b;
+          };
     m_search = button("BTN_NOME", QStringLiteral("Ricerca"), QStringLiteral("Ricerca (F3)"), 0);
     connect(m_search, &QPushButton::clicked, this, [this] { runCommand([this] { Ricerca(); }); });
-    m_exportButton = button("SbExport", QStringLiteral("Esporta dati"), QStringLiteral("Esportazione dati (F4)"), -1);
-    connect(m_exportButton, &QPushButton::clicked, this, [this] { runCommand([this] { EsportaDati(); }); });
-    m_aggiorna = button("SbAggiorna", QStringLiteral("Aggiorna varianti"), QStringLiteral("Aggiorna varianti"), 0);
-    connect(m_aggiorna, &QPushButton::clicked, this, [this] { runCommand([this] { AggiornaVarianti(); }); });
-    auto *excel = button("SpeedButton2", QStringLiteral("Excel"), QStringLiteral("Esportazione a Excel"), 0);
+    m_exportButton = button(
+        "SbExport", QStringLiteral("Esporta dati"), QStringLiteral("Esportazione dati (F4)"), -1);
+    connect(m_exportButton, &QPushButton::clicked, this,
+        [this] { runCommand([this] { EsportaDati(); }); });
+    m_aggiorna = button(
+        "SbAggiorna", QStringLiteral("Aggiorna varianti"), QStringLiteral("Aggiorna varianti"), 0);
+    connect(m_aggiorna, &QPushButton::clicked, this,
+        [this] { runCommand([this] { AggiornaVarianti(); }); });
+    auto *excel = button(
+        "SpeedButton2", QStringLiteral("Excel"), QStringLiteral("Esportazione a Excel"), 0);
     connect(excel, &QPushButton::clicked, this, [this] { runCommand([this] { EsportaExcel(); }); });
     row->addStretch(1);
-    auto *esc = button("BTN_ESC", QStringLiteral("Esci"), QStringLiteral("Ritorno al menù (Alt+U)"), 2);
+    auto *esc
+        = button("BTN_ESC", QStringLiteral("Esci"), QStringLiteral("Ritorno al menù (Alt+U)"), 2);
     connect(esc, &QPushButton::clicked, this, &TFRM_TABELL1::reject);
     auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
     connect(f3, &QShortcut::activated, this, [this] {
@@ -198,7 +208,8 @@ QWidget *TFRM_TABELL1::buildTab(int n)
             auto *box = new QCheckBox(f.caption);
             mapper->addCheckMapping(box, f.name, QStringLiteral("S"), QStringLiteral("N"));
             if (n == TDmTabell1::Messaggi && f.name.startsWith(QLatin1String("FL_")))
-                connect(box, &QCheckBox::clicked, this, [this, name = f.name](bool on) { styleClicked(name, on); });
+                connect(box, &QCheckBox::clicked, this,
+                    [this, name = f.name](bool on) { styleClicked(name, on); });
             box->setObjectName(QStringLiteral("DB_") + f.name);
             form->addRow(QString(), box);
             continue;
@@ -209,10 +220,12 @@ QWidget *TFRM_TABELL1::buildTab(int n)
             break;
         case Tabell1Layout::FieldKind::Tipologia: {
             auto *combo = new QComboBox;
-            combo->addItems({QStringLiteral("M"), QStringLiteral("G"), QStringLiteral("S"), QStringLiteral("I")});
-            combo->setToolTip(QStringLiteral(
-                "Tipologia: M messaggio legato all'articolo, S messaggio legato al settore, G messaggio "
-                "globale legato alla comanda, I messaggio di interruzione"));
+            combo->addItems({QStringLiteral("M"), QStringLiteral("G"), QStringLiteral("S"),
+                QStringLiteral("I")});
+            combo->setToolTip(
+                QStringLiteral("Tipologia: M messaggio legato all'articolo, S messaggio legato al "
+                               "settore, G messaggio "
+                               "globale legato alla comanda, I messaggio di interruzione"));
             w = combo;
             break;
         }
@@ -228,7 +241,8 @@ QWidget *TFRM_TABELL1::buildTab(int n)
             auto *label = new QLabel(QStringLiteral("...."));
             label->setObjectName(QStringLiteral("LBL_DECOD%1").arg(f.decode));
             label->setProperty("Tag", f.catalogue);
-            connect(btn, &QPushButton::clicked, this, [this, d = f.decode] { runCommand([this, d] { ATTIVA_DECOD(d); }); });
+            connect(btn, &QPushButton::clicked, this,
+                [this, d = f.decode] { runCommand([this, d] { ATTIVA_DECOD(d); }); });
             mapper->addMapping(edit, f.name);
             edit->setToolTip(f.caption);
             auto *row = new QWidget;
@@ -266,7 +280,8 @@ void TFRM_TABELL1::buildBulkCreation(QWidget *page)
     auto digits = [box](const char *name) {
         auto *e = new QLineEdit(box);
         e->setObjectName(QLatin1String(name));
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), e));
+        e->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), e));
         e->setMaxLength(3);
         e->setMaximumWidth(60);
         return e;
@@ -288,7 +303,8 @@ void TFRM_TABELL1::buildBulkCreation(QWidget *page)
     h->addWidget(EdCoperto);
     auto *find = new QPushButton(QStringLiteral("Ricerca Articolo"), coperto);
     find->setObjectName(QStringLiteral("BtnRicercaArticolo"));
-    connect(find, &QPushButton::clicked, this, [this] { runCommand([this] { RicercaArticolo(); }); });
+    connect(
+        find, &QPushButton::clicked, this, [this] { runCommand([this] { RicercaArticolo(); }); });
     h->addWidget(find);
     form->addRow(QStringLiteral("articolo coperto"), coperto);
     form->addRow(QStringLiteral("e descrizione fissa"), EdDescrizione);
@@ -307,7 +323,8 @@ QWidget *TFRM_TABELL1::buildLinksTab()
     m_mappers[size_t(n)] = mapper;
     auto *page = new QWidget;
     auto *row = new QHBoxLayout(page);
-    auto grid = [this, page](const char *name, Dataset *ds, const QList<DatasetColumn> &columns, bool readOnly) {
+    auto grid = [this, page](const char *name, Dataset *ds, const QList<DatasetColumn> &columns,
+                    bool readOnly) {
         auto *g = new DatasetGrid(page);
         g->setObjectName(QLatin1String(name));
         g->setDataset(ds);
@@ -330,7 +347,8 @@ QWidget *TFRM_TABELL1::buildLinksTab()
     DatasetColumn code(QStringLiteral("CT_MESSAGGIO"), QStringLiteral("Cod. Messaggio"), 90);
     code.readOnly = true;
     row->addWidget(grid("GridLegami", m_dm->TB(n),
-        {code, DatasetColumn(QStringLiteral("DD_MESSAGGIO"), QStringLiteral("Descrizione"), 180)}, false));
+        {code, DatasetColumn(QStringLiteral("DD_MESSAGGIO"), QStringLiteral("Descrizione"), 180)},
+        false));
     return page;
 }
 
@@ -366,7 +384,8 @@ void TFRM_TABELL1::tabChanged(int n)
         return;
     Table *t = m_dm->TB(n);
     m_exportButton->setVisible(hasExport(n));
-    m_aggiorna->setVisible(n == TDmTabell1::OperatoriVarianti && m_varianti && m_varianti->AggiornamentoAbilitato());
+    m_aggiorna->setVisible(
+        n == TDmTabell1::OperatoriVarianti && m_varianti && m_varianti->AggiornamentoAbilitato());
     m_search->setVisible(n < TDmTabell1::SalaSettore || n > TDmTabell1::ClassMercMessaggi);
     setMasterDataset(t, m_mappers[size_t(n)]);
     // What an insertion on the previous tab disabled comes back; an insertion pending on
@@ -392,14 +411,18 @@ void TFRM_TABELL1::stateChanged(int n)
     Table *t = m_dm->TB(n);
     if (activeTab() == n) {
         // After the data form has enabled or disabled the tool bar for an insertion.
-        QMetaObject::invokeMethod(this, [this, t] {
-            for (DatasetNavigator *nav : {m_nav1, m_nav2, m_nav3})
-                nav->setDataset(t);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, t] {
+                for (DatasetNavigator *nav : {m_nav1, m_nav2, m_nav3})
+                    nav->setDataset(t);
+            },
+            Qt::QueuedConnection);
     }
     // A stored row is named at once by the decode fields of every tab.
     if (t->state() == DatasetState::Browse && catalogue()) {
-        for (int tableNo : {tabs()[n].catalogue, n == TDmTabell1::Messaggi ? 46 : 0, n == TDmTabell1::Messaggi ? 47 : 0}) {
+        for (int tableNo : {tabs()[n].catalogue, n == TDmTabell1::Messaggi ? 46 : 0,
+                 n == TDmTabell1::Messaggi ? 47 : 0}) {
             if (Table *c = tableNo ? catalogue()->table(tableNo) : nullptr)
                 c->refresh();
         }
@@ -413,8 +436,9 @@ void TFRM_TABELL1::styleClicked(const QString &field, bool checked)
         return;
     // The eight sizes exclude one another, and so do colour and black.
     const QList<LayoutField> &styles = messageStyles();
-    const int at = int(std::find_if(styles.begin(), styles.end(), [&](const LayoutField &f) { return f.name == field; })
-        - styles.begin());
+    const int at = int(std::find_if(styles.begin(), styles.end(), [&](const LayoutField &f) {
+        return f.name == field;
+    }) - styles.begin());
     const int from = at < 8 ? 0 : 8;
     const int to = at < 8 ? 8 : 10;
     for (int i = from; i < to; ++i) {
@@ -457,7 +481,8 @@ void TFRM_TABELL1::Ricerca()
         ~Enable() { form->EnableToolPanel(true); }
     } enable {this};
     DeskGlobals::DecodeTableNo = tableNo;
-    DeskGlobals::DecodeCode = t->isEmpty() ? QString() : t->value(QStringLiteral("ID")).toString().left(20);
+    DeskGlobals::DecodeCode
+        = t->isEmpty() ? QString() : t->value(QStringLiteral("ID")).toString().left(20);
     TFRM_READTAB &lookup = DeskLookups().ReadTab();
     lookup.setCatalogue(catalogue());
     lookup.exec();
@@ -466,7 +491,7 @@ void TFRM_TABELL1::Ricerca()
     if (t->isEditing())
         t->cancel();
     const QVariant key = TDmTabell1::isTextCoded(n) ? QVariant(DeskGlobals::DecodeResult)
-                                                   : QVariant(DeskGlobals::DecodeResult.toInt());
+                                                    : QVariant(DeskGlobals::DecodeResult.toInt());
     if (!t->locate(QStringLiteral("ID"), {key}))
         t->first();
     RefreshDecodeLabel(0);
@@ -511,8 +536,8 @@ void TFRM_TABELL1::EsportaExcel()
     const QString proposed = windowTitle() + QLatin1Char('_') + QString::number(n + 1);
     QString name = m_chooseFile ? m_chooseFile(proposed)
                                 : QFileDialog::getSaveFileName(this,
-                                      QStringLiteral("Esportazione in formato Microsoft Excel"), proposed,
-                                      QStringLiteral("Microsoft Excel (*.xls)"));
+                                    QStringLiteral("Esportazione in formato Microsoft Excel"),
+                                    proposed, QStringLiteral("Microsoft Excel (*.xls)"));
     if (name.isEmpty())
         return;
     if (QFileInfo(name).suffix().isEmpty())
@@ -538,7 +563,9 @@ void TFRM_TABELL1::EsportaExcel()
 
 void TFRM_TABELL1::AggiornaVarianti()
 {
-    if (!m_varianti || !prompter().askConfirmYesNo(QStringLiteral("Confermare l'aggiornamento delle varianti?")))
+    if (!m_varianti
+        || !prompter().askConfirmYesNo(
+            QStringLiteral("Confermare l'aggiornamento delle varianti?")))
         return;
     {
         WaitCursor wait;

@@ -25,7 +25,8 @@ struct PageDef {
 };
 
 const PageDef kPages[TFRM_TABELL2::PageCount] = {
-    {"&1 Num. vendita", "TAB_NUMV", 4340, {{"CASSA", "Cassa"}, {"PROGRESSIVOVENDITA", "Progressivo"}}},
+    {"&1 Num. vendita", "TAB_NUMV", 4340,
+        {{"CASSA", "Cassa"}, {"PROGRESSIVOVENDITA", "Progressivo"}}},
     {"&2 Num. ricevute", "Tab_numr", 4350, {{"PROGRESSIVO", "Progressivo"}}},
     {"&3 Num. fatture vendita", "Tab_numf", 4360, {{"PROGRESSIVO", "Progressivo"}}},
     {"&4 Num. fatture clienti", "T_numfatture", 4370,
@@ -172,7 +173,8 @@ void TFRM_TABELL2::pageChanged(int n)
 
 int TFRM_TABELL2::AnnoSuccessivo(const QVariant &anno, int delta, const QDate &today)
 {
-    const QDate start = QDate::fromString(QStringLiteral("01/01/") + anno.toString().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    const QDate start = QDate::fromString(
+        QStringLiteral("01/01/") + anno.toString().trimmed(), QStringLiteral("dd/MM/yyyy"));
     return (start.isValid() ? start.year() : today.year()) + delta;
 }
 

@@ -20,7 +20,8 @@ class TFRM_TABELL2 : public TDataForm {
 public:
     static constexpr int PageCount = 4;
 
-    explicit TFRM_TABELL2(Database *cuvoro, QWidget *parent = nullptr, TDeskPrompter *prompter = nullptr);
+    explicit TFRM_TABELL2(
+        Database *cuvoro, QWidget *parent = nullptr, TDeskPrompter *prompter = nullptr);
     ~TFRM_TABELL2() override;
 
     Table *TB(int n) const { return m_tb.at(size_t(n)); }

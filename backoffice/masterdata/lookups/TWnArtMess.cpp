@@ -57,16 +57,21 @@ TWnArtMess::TWnArtMess(Database *cuvoro, QWidget *parent, TDeskPrompter *prompte
     m_messaggi->open();
     m_legami->setIndexFieldNames(QStringLiteral("ID_ARTICOLO;PROGRESSIVO"));
     m_legami->setMasterSource(m_arti.get(), QStringLiteral("ID"));
-    m_legami->addLookupField(QStringLiteral("LKP_MESSAGGIO"), FieldKind::Alpha, 60, QStringLiteral("ID_MESSAGGIO"),
-        m_messaggi.get(), QStringLiteral("ID"), QStringLiteral("DESCRIZIONE"));
+    m_legami->addLookupField(QStringLiteral("LKP_MESSAGGIO"), FieldKind::Alpha, 60,
+        QStringLiteral("ID_MESSAGGIO"), m_messaggi.get(), QStringLiteral("ID"),
+        QStringLiteral("DESCRIZIONE"));
     m_legami->open();
     // Deleting a row closes the gap it leaves.
-    m_legami->events().beforeDelete = [this](Dataset &ds) { m_deleted = ds.value(QStringLiteral("PROGRESSIVO")).toInt(); };
+    m_legami->events().beforeDelete
+        = [this](Dataset &ds) { m_deleted = ds.value(QStringLiteral("PROGRESSIVO")).toInt(); };
     m_legami->events().afterDelete = [this](Dataset &) {
-        QMetaObject::invokeMethod(this, [this] {
-            m_dm->Rinumera(articolo(), m_deleted);
-            reload(m_deleted);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_dm->Rinumera(articolo(), m_deleted);
+                reload(m_deleted);
+            },
+            Qt::QueuedConnection);
     };
 
     auto *col = new QVBoxLayout(this);
@@ -88,22 +93,24 @@ TWnArtMess::TWnArtMess(Database *cuvoro, QWidget *parent, TDeskPrompter *prompte
         row->addWidget(b);
         return b;
     };
-    connect(button("BtnRicercaArticoli", QStringLiteral("Ricerca articoli")), &QPushButton::clicked, this,
-        &TWnArtMess::RicercaArticoli);
-    connect(button("BtnRicercaMessaggi", QStringLiteral("Ricerca messaggi")), &QPushButton::clicked, this,
-        &TWnArtMess::RicercaMessaggi);
+    connect(button("BtnRicercaArticoli", QStringLiteral("Ricerca articoli")), &QPushButton::clicked,
+        this, &TWnArtMess::RicercaArticoli);
+    connect(button("BtnRicercaMessaggi", QStringLiteral("Ricerca messaggi")), &QPushButton::clicked,
+        this, &TWnArtMess::RicercaMessaggi);
     row->addStretch(1);
     auto *esc = button("BTN_ESC", QStringLiteral("Esci"));
     esc->setProperty("Tag", 2);
     connect(esc, &QPushButton::clicked, this, &TWnArtMess::reject);
-    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this), &QShortcut::activated, this, &TWnArtMess::reject);
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this), &QShortcut::activated, this,
+        &TWnArtMess::reject);
     col->addWidget(panel);
 
     auto *head = new QFormLayout;
     auto *mapper = new DatasetMapper(this);
     mapper->setDataset(m_arti.get());
     mapper->setReadOnly(true);
-    for (const auto &[field, caption] : {std::pair {"ID", "Codice"}, std::pair {"DESCRIZIONE", "Descrizione"}}) {
+    for (const auto &[field, caption] :
+        {std::pair {"ID", "Codice"}, std::pair {"DESCRIZIONE", "Descrizione"}}) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QStringLiteral("DB_") + QLatin1String(field));
         e->setReadOnly(true);
@@ -130,7 +137,8 @@ TWnArtMess::TWnArtMess(Database *cuvoro, QWidget *parent, TDeskPrompter *prompte
     m_linkGrid->setObjectName(QStringLiteral("GridLegami"));
     m_linkGrid->setReadOnly(true);
     m_linkGrid->setDataset(m_legami.get());
-    m_linkGrid->setColumns({DatasetColumn(QStringLiteral("PROGRESSIVO"), QStringLiteral("Ordine"), 60),
+    m_linkGrid->setColumns({DatasetColumn(
+                                QStringLiteral("PROGRESSIVO"), QStringLiteral("Ordine"), 60),
         DatasetColumn(QStringLiteral("ID_MESSAGGIO"), QStringLiteral("Cod. Mess."), 80),
         DatasetColumn(QStringLiteral("LKP_MESSAGGIO"), QStringLiteral("Descr. Messaggio"), 240)});
     m_linkGrid->setErrorHandler(onError);
@@ -141,7 +149,8 @@ TWnArtMess::TWnArtMess(Database *cuvoro, QWidget *parent, TDeskPrompter *prompte
     linkNav->setDataset(m_legami.get());
     linkNav->setErrorHandler(onError);
     linkNav->setConfirmDelete([this] {
-        return this->prompter().askConfirmYesNo(QStringLiteral("Confermi la cancellazione del record?"));
+        return this->prompter().askConfirmYesNo(
+            QStringLiteral("Confermi la cancellazione del record?"));
     });
     right->addWidget(linkNav);
     lists->addLayout(right, 1);
@@ -256,11 +265,13 @@ bool TWnArtMess::eventFilter(QObject *watched, QEvent *event)
         case QEvent::MouseMove: {
             auto *e = static_cast<QMouseEvent *>(event);
             if (m_pressOn != watched || !(e->buttons() & Qt::LeftButton)
-                || (e->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+                || (e->position().toPoint() - m_pressAt).manhattanLength()
+                    < QApplication::startDragDistance())
                 break;
             m_pressOn = nullptr;
             if (onMessages && !m_messaggi->isEmpty())
-                startDrag(m_messageGrid, MessageMime, QByteArray::number(m_messaggi->value(QStringLiteral("ID")).toInt()));
+                startDrag(m_messageGrid, MessageMime,
+                    QByteArray::number(m_messaggi->value(QStringLiteral("ID")).toInt()));
             else if (onLinks && !m_legami->isEmpty())
                 startDrag(m_linkGrid, PositionMime,
                     QByteArray::number(m_legami->value(QStringLiteral("PROGRESSIVO")).toInt()));
@@ -290,7 +301,8 @@ bool TWnArtMess::eventFilter(QObject *watched, QEvent *event)
                     if (Drop(e->mimeData(), at.isValid() ? at.row() : -1, at.column()))
                         e->acceptProposedAction();
                 } catch (...) {
-                    DatasetErrors::report(this, [this](const QString &m) { prompter().showError(m); });
+                    DatasetErrors::report(
+                        this, [this](const QString &m) { prompter().showError(m); });
                 }
                 return true;
             }

@@ -23,7 +23,8 @@ public:
     static const char *const MessageMime;
     static const char *const PositionMime;
 
-    explicit TWnArtMess(Database *cuvoro, QWidget *parent = nullptr, TDeskPrompter *prompter = nullptr);
+    explicit TWnArtMess(
+        Database *cuvoro, QWidget *parent = nullptr, TDeskPrompter *prompter = nullptr);
     ~TWnArtMess() override;
 
     Table &Articoli() const { return *m_arti; }

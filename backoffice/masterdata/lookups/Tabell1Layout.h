@@ -14,7 +14,7 @@ struct Field {
     QString name;
     QString caption;
     FieldKind kind = FieldKind::Edit;
-    int decode = 0;  // Decode: the number n of FIELD_DECOD<n>
+    int decode = 0; // Decode: the number n of FIELD_DECOD<n>
     int catalogue = 0; // Decode: the catalogue table describing the code
 };
 

@@ -16,8 +16,8 @@ protected:
         makeExportSettings(dir()); // MaxCodLen 3
         touch.open(QStringLiteral("CUVOTAPEURO"));
         palm.open(QStringLiteral("CUVOPALMEURO"));
-        dm = std::make_unique<TDmAggiornaVarianti>(
-            &db(), &touch, prompter, std::make_unique<IniFile>(dir() + QStringLiteral("/Cuvodesk.ini")));
+        dm = std::make_unique<TDmAggiornaVarianti>(&db(), &touch, prompter,
+            std::make_unique<IniFile>(dir() + QStringLiteral("/Cuvodesk.ini")));
         dm->setConfiguraPalmare(true);
         dm->setPalmDatabase(&palm);
     }
@@ -25,12 +25,15 @@ protected:
     void seedGenerators()
     {
         exec(QStringLiteral(
-            "INSERT INTO A_Varianti (ID, DD_DESCRIZIONE, DD_DESCRIZIONEBREVE, FL_GENERICA, IM_PREZZO, "
-            "IM_PREZZO_CON, IM_PREZZO_SENZA, IM_PREZZO_MOLTO, IM_PREZZO_POCO, NR_FATT_MOLT, CT_REPARTO, "
+            "INSERT INTO A_Varianti (ID, DD_DESCRIZIONE, DD_DESCRIZIONEBREVE, FL_GENERICA, "
+            "IM_PREZZO, "
+            "IM_PREZZO_CON, IM_PREZZO_SENZA, IM_PREZZO_MOLTO, IM_PREZZO_POCO, NR_FATT_MOLT, "
+            "CT_REPARTO, "
             "CT_CDC) VALUES (1, 'mozzarella di bufala', 'bufala', 'N', 0, 2, 0, 1, 0.5, 0, 3, 3), "
             "(2, 'cipolla', 'cipolla', 'N', 0, 0.2, 0, 0.4, 0, 0, NULL, NULL), "
             "(3, 'BEN COTTA', 'cotta', 'S', 0.5, 0, 0, 0, 0, 1.5, NULL, 2)"));
-        exec(QStringLiteral("INSERT INTO M_CMER_VAR (CT_CMER, CT_VARIANTE) VALUES ('050000', 1), ('030000', 3)"));
+        exec(QStringLiteral(
+            "INSERT INTO M_CMER_VAR (CT_CMER, CT_VARIANTE) VALUES ('050000', 1), ('030000', 3)"));
     }
     QList<QVariantList> table(Database &d, const QString &sql)
     {
@@ -47,7 +50,8 @@ protected:
     QMap<int, QString> variants()
     {
         QMap<int, QString> out;
-        for (const QVariantList &r : table(db(), QStringLiteral("SELECT ID, DESCRIZIONE FROM T_varianti")))
+        for (const QVariantList &r :
+            table(db(), QStringLiteral("SELECT ID, DESCRIZIONE FROM T_varianti")))
             out.insert(r[0].toInt(), r[1].toString());
         return out;
     }
@@ -61,7 +65,8 @@ TEST_F(AggiornaVariantiTest, VariantsAreRebuiltInBlocksAndKeepTheirButtonsAndSty
     seedGenerators();
     exec(QStringLiteral("UPDATE T_varianti SET FL_ESPNORMVAR = 'S', CT_UM = 3 WHERE ID = 2"));
     exec(QStringLiteral("UPDATE T_varianti SET FL_NEROVAR = 'S', NR_QTA = 2 WHERE ID = 3"));
-    exec(QStringLiteral("UPDATE Cliente SET CD_REPARTO = 1, FL_COLOREVAR = 'S', FL_NERORIEPVAR = 'S'"));
+    exec(QStringLiteral(
+        "UPDATE Cliente SET CD_REPARTO = 1, FL_COLOREVAR = 'S', FL_NERORIEPVAR = 'S'"));
     dm->AggiornaVarianti();
     EXPECT_EQ(prompter.messages, QStringList {TDmAggiornaVarianti::OperazioneTerminata});
 
@@ -75,37 +80,53 @@ TEST_F(AggiornaVariantiTest, VariantsAreRebuiltInBlocksAndKeepTheirButtonsAndSty
     EXPECT_EQ(variants(), expected);
     // Prices, department and sector from the generators; the flags from the venue's
     // defaults, or from the old variant of the same description (3 and 11 had none).
-    EXPECT_EQ(table(db(), QStringLiteral("SELECT ID, PREZZO, CT_REPARTO, SETTORESTAMPA, DESCRIZIONEBREVE, "
-                                         "FL_COLOREVAR, FL_NERORIEP FROM T_varianti WHERE ID IN (3, 7, 4, 11) "
-                                         "ORDER BY ID")),
+    EXPECT_EQ(
+        table(db(),
+            QStringLiteral("SELECT ID, PREZZO, CT_REPARTO, SETTORESTAMPA, DESCRIZIONEBREVE, "
+                           "FL_COLOREVAR, FL_NERORIEP FROM T_varianti WHERE ID IN (3, 7, 4, 11) "
+                           "ORDER BY ID")),
         QList<QVariantList>({{3, 2.0, 3, 3, "bufala", QVariant(), QVariant()},
             {4, 0.2, 1, QVariant(), "cipolla", "S", "S"}, {7, 1.0, 3, 3, "bufala", "S", "S"},
             {11, 0.5, 1, 2, "cotta", QVariant(), QVariant()}}));
-    EXPECT_DOUBLE_EQ(table(db(), QStringLiteral("SELECT NR_FATT_MOLT FROM T_varianti WHERE ID = 11"))[0][0].toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(
+        table(db(), QStringLiteral("SELECT NR_FATT_MOLT FROM T_varianti WHERE ID = 11"))[0][0]
+            .toDouble(),
+        1.5);
     // Print styles follow the description (also when it differs in case only).
-    EXPECT_EQ(table(db(), QStringLiteral("SELECT ID, FL_ESPNORMVAR, CT_UM, FL_NEROVAR, NR_QTA FROM T_varianti "
-                                         "WHERE ID IN (6, 11) ORDER BY ID")),
-        QList<QVariantList>({{6, "S", 3, QVariant(), QVariant()}, {11, QVariant(), QVariant(), "S", 2.0}}));
+    EXPECT_EQ(
+        table(db(),
+            QStringLiteral("SELECT ID, FL_ESPNORMVAR, CT_UM, FL_NEROVAR, NR_QTA FROM T_varianti "
+                           "WHERE ID IN (6, 11) ORDER BY ID")),
+        QList<QVariantList>(
+            {{6, "S", 3, QVariant(), QVariant()}, {11, QVariant(), QVariant(), "S", 2.0}}));
     // Only the base and generic variants are linked to goods classes.
-    EXPECT_EQ(table(db(), QStringLiteral("SELECT CT_CLASS_MERCEOLOGICA, CT_VARIANTE FROM M_CLASS_MERC_VARIANTE "
-                                         "ORDER BY CT_VARIANTE")),
+    EXPECT_EQ(
+        table(db(),
+            QStringLiteral("SELECT CT_CLASS_MERCEOLOGICA, CT_VARIANTE FROM M_CLASS_MERC_VARIANTE "
+                           "ORDER BY CT_VARIANTE")),
         QList<QVariantList>({{"050000", 1}, {"030000", 11}}));
     // Buttons: kept with their new code, or gone with their variant.
-    EXPECT_EQ(table(touch, QStringLiteral("SELECT ID_CODICE, ID_CODELEM FROM A_ELEMENTI WHERE CT_CATEGORIA = 2 "
-                                          "ORDER BY ID_CODICE")),
+    EXPECT_EQ(
+        table(touch,
+            QStringLiteral("SELECT ID_CODICE, ID_CODELEM FROM A_ELEMENTI WHERE CT_CATEGORIA = 2 "
+                           "ORDER BY ID_CODICE")),
         QList<QVariantList>({{1, "3"}, {2, "6"}, {3, "11"}}));
-    EXPECT_EQ(table(palm, QStringLiteral("SELECT CD_CON, CD_SENZA, CD_MOLTO, CD_POCO FROM T_PALM_PARAM")),
+    EXPECT_EQ(
+        table(palm, QStringLiteral("SELECT CD_CON, CD_SENZA, CD_MOLTO, CD_POCO FROM T_PALM_PARAM")),
         QList<QVariantList>({{2, 4, 6, 8}}));
 
     // Loading the generators back from these variants gives the same three.
     exec(QStringLiteral("DELETE FROM A_Varianti"));
     dm->CaricaGeneratori();
-    EXPECT_EQ(table(db(), QStringLiteral("SELECT DD_DESCRIZIONE, FL_GENERICA, IM_PREZZO_CON, IM_PREZZO_SENZA, "
-                                         "IM_PREZZO_MOLTO, IM_PREZZO_POCO, IM_PREZZO, NR_FATT_MOLT FROM A_Varianti "
-                                         "ORDER BY ID")),
-        QList<QVariantList>({{"mozzarella di bufala", "N", 2.0, 0.0, 1.0, 0.5, QVariant(), QVariant()},
-            {"cipolla", "N", 0.2, 0.0, 0.4, 0.0, QVariant(), QVariant()},
-            {"Ben cotta", "S", QVariant(), QVariant(), QVariant(), QVariant(), 0.5, 1.5}}));
+    EXPECT_EQ(table(db(),
+                  QStringLiteral(
+                      "SELECT DD_DESCRIZIONE, FL_GENERICA, IM_PREZZO_CON, IM_PREZZO_SENZA, "
+                      "IM_PREZZO_MOLTO, IM_PREZZO_POCO, IM_PREZZO, NR_FATT_MOLT FROM A_Varianti "
+                      "ORDER BY ID")),
+        QList<QVariantList>(
+            {{"mozzarella di bufala", "N", 2.0, 0.0, 1.0, 0.5, QVariant(), QVariant()},
+                {"cipolla", "N", 0.2, 0.0, 0.4, 0.0, QVariant(), QVariant()},
+                {"Ben cotta", "S", QVariant(), QVariant(), QVariant(), QVariant(), 0.5, 1.5}}));
 }
 
 TEST_F(AggiornaVariantiTest, AGeneratorWhoseCodesAreTooWideIsUndoneWhole)
@@ -136,10 +157,14 @@ TEST_F(AggiornaVariantiTest, NoGeneratorsChangeNothingUnlessLoaded)
     // With Yes the generators are loaded from the variants (operators 1..4: spacing 1,
     // variant 1 the only base one, 2..5 its operator variants, 6..8 generic).
     dm->AggiornaVarianti();
-    EXPECT_EQ(table(db(), QStringLiteral("SELECT DD_DESCRIZIONE, FL_GENERICA, IM_PREZZO_CON, IM_PREZZO_SENZA "
-                                         "FROM A_Varianti ORDER BY ID")),
-        QList<QVariantList>({{"Con mozzarella di bufala", "N", 0.0, 0.0}, {"Al sangue", "S", QVariant(), QVariant()},
-            {"Con ghiaccio e limone", "S", QVariant(), QVariant()}, {"Senza formaggio", "S", QVariant(), QVariant()}}));
+    EXPECT_EQ(
+        table(db(),
+            QStringLiteral("SELECT DD_DESCRIZIONE, FL_GENERICA, IM_PREZZO_CON, IM_PREZZO_SENZA "
+                           "FROM A_Varianti ORDER BY ID")),
+        QList<QVariantList>({{"Con mozzarella di bufala", "N", 0.0, 0.0},
+            {"Al sangue", "S", QVariant(), QVariant()},
+            {"Con ghiaccio e limone", "S", QVariant(), QVariant()},
+            {"Senza formaggio", "S", QVariant(), QVariant()}}));
     EXPECT_EQ(variants(), before);
 }
 

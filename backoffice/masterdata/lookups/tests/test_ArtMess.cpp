@@ -33,8 +33,9 @@ TEST_F(ArtMessTest, PositionsStayContiguousThroughEveryChange)
     dm->InserisciIn(9, 1, 4); // an empty list: at the end
     EXPECT_EQ(dm->Messaggi(9), QList<int>({4}));
     EXPECT_EQ(dm->Messaggi(8), QList<int>({4}));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(PROGRESSIVO) FROM (SELECT PROGRESSIVO FROM ArtMess "
-                                    "WHERE ID_ARTICOLO = 7 ORDER BY PROGRESSIVO)"))
+    EXPECT_EQ(scalar(QStringLiteral(
+                         "SELECT GROUP_CONCAT(PROGRESSIVO) FROM (SELECT PROGRESSIVO FROM ArtMess "
+                         "WHERE ID_ARTICOLO = 7 ORDER BY PROGRESSIVO)"))
                   .toString(),
         QStringLiteral("1,2,3"));
 }

@@ -46,11 +46,18 @@ TEST_F(ArtMessFormTest, MessagesAreAddedPlacedMovedAndDeletedInOrder)
 
     // Deleting the first row renumbers the rest.
     form.Legami().first();
-    form.findChild<DatasetNavigator *>(QStringLiteral("DB_NAV5"))->button(DatasetNavigator::Delete)->click();
+    form.findChild<DatasetNavigator *>(QStringLiteral("DB_NAV5"))
+        ->button(DatasetNavigator::Delete)
+        ->click();
     QTRY_COMPARE(messages(form), QList<int>({3, 1, 5}));
-    QTRY_COMPARE(scalar(QStringLiteral("SELECT MIN(PROGRESSIVO) FROM ArtMess WHERE ID_ARTICOLO = 50")).toInt(), 1);
+    QTRY_COMPARE(
+        scalar(QStringLiteral("SELECT MIN(PROGRESSIVO) FROM ArtMess WHERE ID_ARTICOLO = 50"))
+            .toInt(),
+        1);
     QTRY_COMPARE(form.Legami().recordCount(), 3);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(PROGRESSIVO) FROM ArtMess WHERE ID_ARTICOLO = 50")).toInt(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(PROGRESSIVO) FROM ArtMess WHERE ID_ARTICOLO = 50"))
+                  .toInt(),
+        3);
     EXPECT_TRUE(prompter.errors.isEmpty());
 }
 

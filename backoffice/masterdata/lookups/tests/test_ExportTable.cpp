@@ -73,9 +73,10 @@ TEST_F(ExportTableTest, TheDemoVenueFilesMatchTheirGoldenCopies)
 {
     exec(QStringLiteral("UPDATE T_messaggi SET FL_ESPDALTMESS = 'S', FL_NEROMESS = 'S', "
                         "SETTORESTAMPA = 2, DESCRIZIONE = 'Più caldo' WHERE ID = 3"));
-    exec(QStringLiteral("INSERT INTO T_messaggi (ID, DESCRIZIONE, DESCRIZIONEBREVE, TIPOLOGIA, "
-                        "CD_ORDINE) VALUES (20, 'Inizio servizio', 'Inizio', 'G', ''), "
-                        "(21, 'Fine servizio', 'Fine', 'G', NULL), (22, 'Pausa', 'Pausa', 'I', '1')"));
+    exec(QStringLiteral(
+        "INSERT INTO T_messaggi (ID, DESCRIZIONE, DESCRIZIONEBREVE, TIPOLOGIA, "
+        "CD_ORDINE) VALUES (20, 'Inizio servizio', 'Inizio', 'G', ''), "
+        "(21, 'Fine servizio', 'Fine', 'G', NULL), (22, 'Pausa', 'Pausa', 'I', '1')"));
     exec(QStringLiteral("INSERT INTO T_Glob2Msg (ID, CT_MSG_INIZIO, CT_MSG_FINE, CT_MSG_STAMPA) "
                         "VALUES (1, 20, 21, 22), (2, 77, 21, 3)"));
     exec(QStringLiteral("INSERT INTO T_tavolo (ID, ID_SALA, NR_POSTI) VALUES (40, 9, 2)"));
@@ -101,8 +102,9 @@ TEST_F(ExportTableTest, TheDemoVenueFilesMatchTheirGoldenCopies)
     // What the golden copies must show, read back here so a regenerated copy is checked too.
     const QByteArray messages = readFile(file("MESSAGGI.DAT"));
     EXPECT_EQ(messages.mid(2 * 49, 49),
-        QByteArray("003Bambino   ") + CodePage::toSingleByte(QStringLiteral("Più caldo")).leftJustified(20, ' ')
-            + "M 02" + QByteArray(5, ' ') + char(196) + "   " + char(200) + "\r\n");
+        QByteArray("003Bambino   ")
+            + CodePage::toSingleByte(QStringLiteral("Più caldo")).leftJustified(20, ' ') + "M 02"
+            + QByteArray(5, ' ') + char(196) + "   " + char(200) + "\r\n");
     const QByteArray tables = readFile(file("TAVOLI.DAT"));
     EXPECT_EQ(tables.mid(39 * 7, 7), QByteArray("04000\r\n")); // room 9 does not exist
     EXPECT_EQ(tables.mid(20 * 7, 7), QByteArray("02103\r\n"));
@@ -188,7 +190,8 @@ TEST_F(ExportTableTest, ExportOffOrMisconfigured)
     ini.writeString(TDmExportTable::Section, QStringLiteral("MonitorFileIni"),
         dir() + QStringLiteral("/nuvex/Nuvex.ini"));
     IniFile(dir() + QStringLiteral("/nuvex/Nuvex.ini"))
-        .writeString(QStringLiteral("Tabelle"), QStringLiteral("DirTabelle"), QStringLiteral("\\manca\\qui"));
+        .writeString(QStringLiteral("Tabelle"), QStringLiteral("DirTabelle"),
+            QStringLiteral("\\manca\\qui"));
     EXPECT_EQ(dm->GetFileNameFromType(TDmExportTable::Tavoli),
         dir() + QStringLiteral("/nuvex/manca/qui/TAVOLI.DAT"));
     EXPECT_THROW(dm->ExportTable(TDmExportTable::Tavoli), std::runtime_error);

@@ -16,9 +16,10 @@ protected:
     void SetUp() override
     {
         LookupsTest::SetUp();
-        exec(QStringLiteral("INSERT INTO T_messaggi (ID, DESCRIZIONE, TIPOLOGIA, CD_ORDINE) VALUES "
-                            "(12, 'caffè dopo', 'M', ''), (15, 'caffè subito', 'M', ''), (20, 'Inizio', 'G', ''), "
-                            "(21, 'Fine', 'G', '')"));
+        exec(QStringLiteral(
+            "INSERT INTO T_messaggi (ID, DESCRIZIONE, TIPOLOGIA, CD_ORDINE) VALUES "
+            "(12, 'caffè dopo', 'M', ''), (15, 'caffè subito', 'M', ''), (20, 'Inizio', 'G', ''), "
+            "(21, 'Fine', 'G', '')"));
     }
     static QList<int> ids(Table &t)
     {
@@ -79,11 +80,13 @@ TEST_F(MessageSearchesTest, ThePickersReturnTheCodeOrMinusOneOnExit)
     d.Conferma();
     EXPECT_EQ(d.Result, 15);
 
-    exec(QStringLiteral("INSERT INTO T_Glob2Msg (ID, CT_MSG_INIZIO, CT_MSG_FINE, CT_MSG_STAMPA) VALUES (1, 20, 21, 3)"));
+    exec(QStringLiteral("INSERT INTO T_Glob2Msg (ID, CT_MSG_INIZIO, CT_MSG_FINE, CT_MSG_STAMPA) "
+                        "VALUES (1, 20, 21, 3)"));
     TWnReadGlob2 g(&db());
     g.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
-    EXPECT_EQ(g.table().value(QStringLiteral("LKP_DES_STAMPA")).toString(), QStringLiteral("Porzione per bambino"));
+    EXPECT_EQ(g.table().value(QStringLiteral("LKP_DES_STAMPA")).toString(),
+        QStringLiteral("Porzione per bambino"));
     g.EdCodice->setText(QStringLiteral("9")); // none: the first row
     EXPECT_EQ(g.table().value(QStringLiteral("ID")).toInt(), 1);
     g.findChild<QPushButton *>(QStringLiteral("SpeedButton5"))->click();

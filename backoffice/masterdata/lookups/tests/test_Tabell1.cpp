@@ -53,7 +53,8 @@ TEST_F(Tabell1Test, CodeChecksRefuseMissingCodesAndKeepTheRowInEdit)
         {TDmTabell1::ClassMerc, QStringLiteral("   "), missing},
         {TDmTabell1::Casse, 0, missing},
         {TDmTabell1::Iva, QVariant(), missing},
-        {TDmTabell1::Reparti, 251, QStringLiteral("ATTENZIONE!!! Nr. massimo di reparti consentiti = 250")},
+        {TDmTabell1::Reparti, 251,
+            QStringLiteral("ATTENZIONE!!! Nr. massimo di reparti consentiti = 250")},
         {TDmTabell1::Reparti, 250, QString()},
         {TDmTabell1::ModPagam, QStringLiteral("X"), QString()},
         {TDmTabell1::CarteCredito, QVariant(), QString()}, // no check on credit cards
@@ -90,7 +91,8 @@ TEST_F(Tabell1Test, FaceValuesAreStoredInOrderWithTheZerosLast)
     t->post();
     const double stored[] = {3, 5.29, 7, 0, 0, 0, 0, 0, 0, 0};
     for (int i = 0; i < 10; ++i)
-        EXPECT_DOUBLE_EQ(t->value(QStringLiteral("IMPORTO%1").arg(i + 1)).toDouble(), stored[i]) << i;
+        EXPECT_DOUBLE_EQ(t->value(QStringLiteral("IMPORTO%1").arg(i + 1)).toDouble(), stored[i])
+            << i;
     t->edit();
     t->setValue(QStringLiteral("IMPORTO3"), 0.0);
     t->setValue(QStringLiteral("IMPORTO10"), 9.5);
@@ -107,8 +109,9 @@ TEST_F(Tabell1Test, FaceValuesAreStoredInOrderWithTheZerosLast)
 
 TEST_F(Tabell1Test, AGlobalMessageNeedsMessagesOfTheRightKinds)
 {
-    exec(QStringLiteral("INSERT INTO T_messaggi (ID, DESCRIZIONE, TIPOLOGIA) VALUES "
-                        "(20, 'Inizio', 'G'), (21, 'Fine', 'G'), (22, 'Settore', 'S'), (23, 'Pausa', 'I')"));
+    exec(QStringLiteral(
+        "INSERT INTO T_messaggi (ID, DESCRIZIONE, TIPOLOGIA) VALUES "
+        "(20, 'Inizio', 'G'), (21, 'Fine', 'G'), (22, 'Settore', 'S'), (23, 'Pausa', 'I')"));
     Table *t = dm->TB(TDmTabell1::MessaggiGlobali);
     struct Case {
         int inizio, fine, stampa;
@@ -204,7 +207,8 @@ TEST_F(Tabell1Test, MessagesAreLinkedToTheCurrentGoodsClassOnce)
     dm->AggiungiMessaggioClasse(99);
     EXPECT_EQ(links->recordCount(), 2);
     links->first();
-    EXPECT_EQ(links->value(QStringLiteral("DD_MESSAGGIO")).toString(), QStringLiteral("Tavolo con fretta"));
+    EXPECT_EQ(links->value(QStringLiteral("DD_MESSAGGIO")).toString(),
+        QStringLiteral("Tavolo con fretta"));
     links->last();
     EXPECT_EQ(links->value(QStringLiteral("DD_MESSAGGIO")).toString(), QStringLiteral("..."));
     // Linking the same message again is refused and leaves nothing in insert.
@@ -230,8 +234,9 @@ protected:
     }
     QVariantList row(int id)
     {
-        QSqlQuery q = db().exec(QStringLiteral("SELECT ID_SALA, NR_POSTI, DESCRIZIONE, FL_STATO, "
-                                               "CT_ARTICOLO_COPERTO, NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = :I"),
+        QSqlQuery q = db().exec(
+            QStringLiteral("SELECT ID_SALA, NR_POSTI, DESCRIZIONE, FL_STATO, "
+                           "CT_ARTICOLO_COPERTO, NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = :I"),
             {{QStringLiteral("I"), id}});
         QVariantList out;
         if (q.next()) {
@@ -249,8 +254,10 @@ TEST_F(CreaTavoliTest, WrongRangesWriteNothing)
     EXPECT_EQ(dm->CreaTavoli(input("5", "3")), 0);
     EXPECT_EQ(dm->CreaTavoli(input("", "3")), 0);
     EXPECT_EQ(prompter.messages,
-        QStringList({QStringLiteral("Attenzione!! Il numero di arrivo non può essere minore di quello di partenza!"),
-            QStringLiteral("Attenzione!! Inserire il numero dei tavoli da creare!")}));
+        QStringList(
+            {QStringLiteral(
+                 "Attenzione!! Il numero di arrivo non può essere minore di quello di partenza!"),
+                QStringLiteral("Attenzione!! Inserire il numero dei tavoli da creare!")}));
     EXPECT_EQ(count(), before);
 }
 
@@ -258,26 +265,33 @@ TEST_F(CreaTavoliTest, WrongRangesWriteNothing)
 // order and table 9 an order too.
 TEST_F(CreaTavoliTest, ExistingTablesAreRewrittenOnlyWhenFreeAndOnlyWhenAsked)
 {
-    exec(QStringLiteral("UPDATE T_tavolo SET FL_STATO = 'C', NR_OP_PROGRESSIVO = 1005 WHERE ID = 22"));
-    exec(QStringLiteral("INSERT INTO TempVenditat (PROGRESSIVO, FRAZIONAMENTO, NTAVOLO) VALUES (1006, 0, 9)"));
+    exec(QStringLiteral(
+        "UPDATE T_tavolo SET FL_STATO = 'C', NR_OP_PROGRESSIVO = 1005 WHERE ID = 22"));
+    exec(QStringLiteral(
+        "INSERT INTO TempVenditat (PROGRESSIVO, FRAZIONAMENTO, NTAVOLO) VALUES (1006, 0, 9)"));
     exporter->ExportTable(TDmExportTable::Tavoli);
     const int before = count();
     EXPECT_EQ(dm->CreaTavoli(input("8", "30")), 12 + 7 + 2); // 11-20 and 29-30; 21-28 but 22; 8, 10
     EXPECT_EQ(prompter.questions,
-        QStringList({QStringLiteral("Alcuni tavoli tra quelli selezionati esistono già in questa sala, "
-                                    "sovrascriverli tutti?"),
-            QStringLiteral("Alcuni tavoli tra quelli selezionati esistono già in altre sale, "
-                           "sovrascriverli tutti?")}));
+        QStringList(
+            {QStringLiteral("Alcuni tavoli tra quelli selezionati esistono già in questa sala, "
+                            "sovrascriverli tutti?"),
+                QStringLiteral("Alcuni tavoli tra quelli selezionati esistono già in altre sale, "
+                               "sovrascriverli tutti?")}));
     EXPECT_EQ(count(), before + 12);
-    EXPECT_EQ(row(15).mid(0, 5), QVariantList({2, 6, QStringLiteral("Tavolo "), QStringLiteral("L"), 1}));
-    EXPECT_EQ(row(23).mid(0, 5), QVariantList({2, 6, QStringLiteral("Tavolo "), QStringLiteral("L"), 1}));
+    EXPECT_EQ(
+        row(15).mid(0, 5), QVariantList({2, 6, QStringLiteral("Tavolo "), QStringLiteral("L"), 1}));
+    EXPECT_EQ(
+        row(23).mid(0, 5), QVariantList({2, 6, QStringLiteral("Tavolo "), QStringLiteral("L"), 1}));
     EXPECT_EQ(row(8).first().toInt(), 2); // moved from the inside room
     // The tables with an order keep room, state and order.
-    EXPECT_EQ(row(22).mid(0, 4), QVariantList({2, 4, QStringLiteral("Veranda 2"), QStringLiteral("C")}));
+    EXPECT_EQ(
+        row(22).mid(0, 4), QVariantList({2, 4, QStringLiteral("Veranda 2"), QStringLiteral("C")}));
     EXPECT_EQ(row(22).at(5).toInt(), 1005);
     EXPECT_EQ(row(9).first().toInt(), 1);
-    EXPECT_TRUE(prompter.messages.contains(QStringLiteral(
-        "Attenzione!! I seguenti tavoli hanno un conto aperto e non sono stati modificati: 22, 9")));
+    EXPECT_TRUE(
+        prompter.messages.contains(QStringLiteral("Attenzione!! I seguenti tavoli hanno un conto "
+                                                  "aperto e non sono stati modificati: 22, 9")));
     EXPECT_EQ(prompter.messages.last(), QStringLiteral("Creazione tavoli terminata!"));
     // Each row went to the tables export file.
     EXPECT_EQ(readFile(file("TAVOLI.DAT")).mid(14 * 7, 7), QByteArray("01500\r\n"));
@@ -303,7 +317,8 @@ TEST_F(CreaTavoliTest, ARefusedRowStopsTheRunAndKeepsTheRowsBefore)
 
     EXPECT_EQ(dm->CreaTavoli(input("20", "26")), 4); // 20, then 21 to 23 rewritten
     ASSERT_EQ(prompter.errors.size(), 1);
-    EXPECT_TRUE(prompter.errors.first().startsWith(QStringLiteral("Creazione tavoli interrotta al tavolo 24")))
+    EXPECT_TRUE(prompter.errors.first().startsWith(
+        QStringLiteral("Creazione tavoli interrotta al tavolo 24")))
         << prompter.errors.first().toStdString();
     EXPECT_EQ(row(20).first().toInt(), 2);
     EXPECT_EQ(row(23).at(1).toInt(), 6);

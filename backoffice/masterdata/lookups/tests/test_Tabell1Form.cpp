@@ -10,8 +10,8 @@
 #include "TestSupport.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,8 +32,8 @@ protected:
             catalogue->open(n);
         exporter = std::make_unique<TDmExportTable>(&db(), prompter, makeExportSettings(dir()));
         touch.open(QStringLiteral("CUVOTAPEURO"));
-        varianti = std::make_unique<TDmAggiornaVarianti>(
-            &db(), &touch, prompter, std::make_unique<IniFile>(dir() + QStringLiteral("/Cuvodesk.ini")));
+        varianti = std::make_unique<TDmAggiornaVarianti>(&db(), &touch, prompter,
+            std::make_unique<IniFile>(dir() + QStringLiteral("/Cuvodesk.ini")));
         varianti->setConfiguraPalmare(false);
         makeForm();
     }
@@ -45,8 +45,8 @@ protected:
     void makeForm()
     {
         form.reset();
-        form = std::make_unique<TFRM_TABELL1>(
-            &db(), nullptr, &prompter, TFRM_TABELL1::Modules {exporter.get(), varianti.get(), nullptr});
+        form = std::make_unique<TFRM_TABELL1>(&db(), nullptr, &prompter,
+            TFRM_TABELL1::Modules {exporter.get(), varianti.get(), nullptr});
         form->setCatalogue(catalogue.get());
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -97,13 +97,17 @@ TEST_F(Tabell1FormTest, TheVenuesTablesAreCreatedEditedAndDeletedThroughTheForm)
     const Case cases[] = {
         {TDmTabell1::Iva, "T_iva", {{"ID", "5"}, {"DESCRIZIONE", "IVA 5%"}, {"IVA", "5"}}, "5",
             "DESCRIZIONE", "IVA cinque"},
-        {TDmTabell1::ModPagam, "Tab_mpag", {{"ID", "S"}, {"DESCRIZIONE", "Satispay"}}, "'S'", "FL_RIBA", "S"},
-        {TDmTabell1::Settori, "Tab_cdc", {{"ID", "7"}, {"DESCRIZIONE", "Griglia"}, {"STAMPASETTORE", "S"}}, "7",
-            "DESCRIZIONE", "Brace"},
-        {TDmTabell1::Sale, "T_SALA", {{"ID", "3"}, {"DESCRIZIONE", "Giardino"}, {"SETTORESTAMPA", "7"}}, "3",
-            "DESCRIZIONE", "Dehors"},
-        {TDmTabell1::Tavoli, "T_tavolo", {{"ID", "31"}, {"DESCRIZIONE", "Tavolo 31"}, {"ID_SALA", "3"},
-            {"NR_POSTI", "4"}}, "31", "NR_POSTI", "8"},
+        {TDmTabell1::ModPagam, "Tab_mpag", {{"ID", "S"}, {"DESCRIZIONE", "Satispay"}}, "'S'",
+            "FL_RIBA", "S"},
+        {TDmTabell1::Settori, "Tab_cdc",
+            {{"ID", "7"}, {"DESCRIZIONE", "Griglia"}, {"STAMPASETTORE", "S"}}, "7", "DESCRIZIONE",
+            "Brace"},
+        {TDmTabell1::Sale, "T_SALA",
+            {{"ID", "3"}, {"DESCRIZIONE", "Giardino"}, {"SETTORESTAMPA", "7"}}, "3", "DESCRIZIONE",
+            "Dehors"},
+        {TDmTabell1::Tavoli, "T_tavolo",
+            {{"ID", "31"}, {"DESCRIZIONE", "Tavolo 31"}, {"ID_SALA", "3"}, {"NR_POSTI", "4"}}, "31",
+            "NR_POSTI", "8"},
     };
     exporter->ExportTable(TDmExportTable::Tavoli);
     for (const Case &c : cases) {
@@ -114,7 +118,8 @@ TEST_F(Tabell1FormTest, TheVenuesTablesAreCreatedEditedAndDeletedThroughTheForm)
             type(field, text);
         click("DB_NAV1", DatasetNavigator::Post);
         EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(u'\n').toStdString();
-        const QString where = QStringLiteral(" FROM %1 WHERE ID = %2").arg(QLatin1String(c.table), QLatin1String(c.key));
+        const QString where = QStringLiteral(" FROM %1 WHERE ID = %2")
+                                  .arg(QLatin1String(c.table), QLatin1String(c.key));
         EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*)") + where).toInt(), 1);
         type(c.editField, c.edited);
         click("DB_NAV1", DatasetNavigator::Post);
@@ -122,9 +127,11 @@ TEST_F(Tabell1FormTest, TheVenuesTablesAreCreatedEditedAndDeletedThroughTheForm)
     }
     // The table's decode fields name its room.
     form->setActiveTab(TDmTabell1::Tavoli);
-    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("LBL_DECOD1"))->text(), QStringLiteral("dehors"));
+    EXPECT_EQ(
+        form->findChild<QLabel *>(QStringLiteral("LBL_DECOD1"))->text(), QStringLiteral("dehors"));
     // The posted table went to the export file with its room's sector.
-    EXPECT_EQ(TestSupport::readFile(dir() + QStringLiteral("/nuvex/export/TAVOLI.DAT")).mid(30 * 7, 7),
+    EXPECT_EQ(
+        TestSupport::readFile(dir() + QStringLiteral("/nuvex/export/TAVOLI.DAT")).mid(30 * 7, 7),
         QByteArray("03107\r\n"));
 
     for (auto it = std::rbegin(cases); it != std::rend(cases); ++it) {
@@ -221,8 +228,9 @@ TEST_F(Tabell1FormTest, TablesAreCreatedInTheCurrentRoom)
     form->EdANumero->setText(QStringLiteral("32"));
     form->EdPosti->setText(QStringLiteral("2"));
     form->findChild<QPushButton *>(QStringLiteral("SbElabora"))->click();
-    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM T_tavolo WHERE ID BETWEEN 30 AND 32 AND ID_SALA = 2 "
-                                    "AND DESCRIZIONE = 'Tavolo '"))
+    EXPECT_EQ(stored(QStringLiteral(
+                         "SELECT COUNT(*) FROM T_tavolo WHERE ID BETWEEN 30 AND 32 AND ID_SALA = 2 "
+                         "AND DESCRIZIONE = 'Tavolo '"))
                   .toInt(),
         3);
     EXPECT_EQ(prompter.messages.last(), QStringLiteral("Creazione tavoli terminata!"));
@@ -239,7 +247,8 @@ TEST_F(Tabell1FormTest, ATabIsCopiedToAnExcelSheetWithItsColumns)
     form->EsportaExcel();
     EXPECT_EQ(proposed, QStringLiteral("Tabelle Varie_15"));
     EXPECT_EQ(prompter.questions, QStringList {QStringLiteral("Confermi l'esportazione a Excel?")});
-    const QString xml = QString::fromUtf8(TestSupport::readFile(dir() + QStringLiteral("/aliquote.xls")));
+    const QString xml
+        = QString::fromUtf8(TestSupport::readFile(dir() + QStringLiteral("/aliquote.xls")));
     // ID, IVA, DESCRIZIONE: header, then the three demo rates.
     EXPECT_TRUE(xml.contains(QStringLiteral("<Data ss:Type=\"String\">IVA</Data>")));
     EXPECT_EQ(xml.count(QStringLiteral("<Row>")), 4);

@@ -28,7 +28,8 @@ protected:
     }
     QLineEdit *edit(const char *field)
     {
-        return form->pages()->currentWidget()->findChild<QLineEdit *>(QStringLiteral("DB_") + QLatin1String(field));
+        return form->pages()->currentWidget()->findChild<QLineEdit *>(
+            QStringLiteral("DB_") + QLatin1String(field));
     }
     std::unique_ptr<TFRM_TABELL2> form;
 };
@@ -54,7 +55,9 @@ TEST_F(Tabell2FormTest, CountersAreCorrectedByHandExceptTheCashDesks)
     e->setFocus();
     e->selectAll();
     QTest::keyClicks(e, QStringLiteral("120"));
-    form->findChild<DatasetNavigator *>(QStringLiteral("DB_NAV1"))->button(DatasetNavigator::Post)->click();
+    form->findChild<DatasetNavigator *>(QStringLiteral("DB_NAV1"))
+        ->button(DatasetNavigator::Post)
+        ->click();
     EXPECT_EQ(scalar(QStringLiteral("SELECT PROGRESSIVO FROM Tab_numr")).toInt(), 120);
 
     // Year arrows on the customer invoices, and a change left unposted is lost on closing.
