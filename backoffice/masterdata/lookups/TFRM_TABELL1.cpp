@@ -20,6 +20,7 @@
 #include "Tabell1Layout.h"
 #include "Table.h"
 #include "UtilsDataSet.h"
+#include "UtilsNumber.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -254,11 +255,24 @@ QWidget *TFRM_TABELL1::buildTab(int n)
             form->addRow(f.caption, row);
             continue;
         }
+        case Tabell1Layout::FieldKind::Amount: {
+            // Shown as money, read back from whatever was typed (digits, separator, sign).
+            auto *edit = new QLineEdit;
+            edit->setObjectName(QStringLiteral("DB_") + f.name);
+            edit->setToolTip(f.caption);
+            m_amounts.append({edit, f.name});
+            connect(edit, &QLineEdit::textEdited, this, [this, table] {
+                if (table->state() == DatasetState::Browse && !table->isEmpty())
+                    runCommand([table] { table->edit(); });
+            });
+            connect(edit, &QLineEdit::editingFinished, this,
+                [this] { runCommand([this] { writeAmounts(); }); });
+            form->addRow(f.caption, edit);
+            continue;
+        }
         default: {
             auto *edit = new QLineEdit;
             edit->setReadOnly(f.kind == Tabell1Layout::FieldKind::ReadOnly);
-            if (f.kind == Tabell1Layout::FieldKind::Amount)
-                mapper->setDisplayFormat(edit, amountText);
             w = edit;
             break;
         }
@@ -270,6 +284,12 @@ QWidget *TFRM_TABELL1::buildTab(int n)
     }
     if (n == TDmTabell1::Sale)
         buildBulkCreation(page);
+    if (!m_amounts.isEmpty() && n == TDmTabell1::Ticket) {
+        connect(table, &Dataset::updateRecord, this, &TFRM_TABELL1::writeAmounts);
+        connect(table, &Dataset::dataChanged, this, &TFRM_TABELL1::showAmounts);
+        connect(table, &Dataset::stateChanged, this, &TFRM_TABELL1::showAmounts);
+        showAmounts();
+    }
     return page;
 }
 
@@ -375,7 +395,31 @@ void TFRM_TABELL1::setActiveTab(int n)
 
 QWidget *TFRM_TABELL1::fieldWidget(int n, const QString &field) const
 {
-    return m_mappers.at(size_t(n)) ? m_mappers.at(size_t(n))->mappedWidget(field) : nullptr;
+    QWidget *w = m_mappers.at(size_t(n)) ? m_mappers.at(size_t(n))->mappedWidget(field) : nullptr;
+    return w ? w : m_pages->widget(n)->findChild<QWidget *>(QStringLiteral("DB_") + field);
+}
+
+void TFRM_TABELL1::showAmounts()
+{
+    Table *t = m_dm->TB(TDmTabell1::Ticket);
+    for (const auto &[edit, field] : std::as_const(m_amounts)) {
+        if (edit->isModified() && t->isEditing())
+            continue;
+        edit->setModified(false);
+        edit->setText(t->active() && (!t->isEmpty() || t->isEditing()) ? amountText(t->value(field))
+                                                                       : QString());
+    }
+}
+
+void TFRM_TABELL1::writeAmounts()
+{
+    Table *t = m_dm->TB(TDmTabell1::Ticket);
+    for (const auto &[edit, field] : std::as_const(m_amounts)) {
+        if (!edit->isModified() || !t->isEditing())
+            continue;
+        edit->setModified(false);
+        t->setValue(field, SignedDigitsToFloat(edit->text()));
+    }
 }
 
 void TFRM_TABELL1::tabChanged(int n)

@@ -236,6 +236,31 @@ TEST_F(Tabell1FormTest, TablesAreCreatedInTheCurrentRoom)
     EXPECT_EQ(prompter.messages.last(), QStringLiteral("Creazione tavoli terminata!"));
 }
 
+TEST_F(Tabell1FormTest, FaceValuesShowAsMoneyAndKeepOnlyTheDigitsTyped)
+{
+    exec(QStringLiteral(
+        "INSERT INTO Tab_tick (ID, RAGIONESOCIALE, IMPORTO1) VALUES (90, 'Pasti Srl', 5.29)"));
+    form->dm().TB(TDmTabell1::Ticket)->refresh();
+    ASSERT_TRUE(form->dm().TB(TDmTabell1::Ticket)->locate(QStringLiteral("ID"), {90}));
+    form->setActiveTab(TDmTabell1::Ticket);
+    auto *first = qobject_cast<QLineEdit *>(
+        form->fieldWidget(TDmTabell1::Ticket, QStringLiteral("IMPORTO1")));
+    auto *second = qobject_cast<QLineEdit *>(
+        form->fieldWidget(TDmTabell1::Ticket, QStringLiteral("IMPORTO2")));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->text(), QStringLiteral("€ 5,29"));
+    EXPECT_EQ(second->text(), QString()); // zero shows empty
+    second->setFocus();
+    QTest::keyClicks(second, QStringLiteral("3,5x"));
+    click("DB_NAV1", DatasetNavigator::Post);
+    // Stored in order, smallest first.
+    EXPECT_DOUBLE_EQ(
+        stored(QStringLiteral("SELECT IMPORTO1 FROM Tab_tick WHERE ID = 90")).toDouble(), 3.5);
+    EXPECT_DOUBLE_EQ(
+        stored(QStringLiteral("SELECT IMPORTO2 FROM Tab_tick WHERE ID = 90")).toDouble(), 5.29);
+    EXPECT_EQ(first->text(), QStringLiteral("€ 3,50"));
+}
+
 TEST_F(Tabell1FormTest, ATabIsCopiedToAnExcelSheetWithItsColumns)
 {
     form->setActiveTab(TDmTabell1::Iva);
