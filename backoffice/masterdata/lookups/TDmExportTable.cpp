@@ -284,7 +284,9 @@ void TDmExportTable::ExportTable(quint8 kind)
             const int id = row.value(QStringLiteral("ID")).toInt();
             // A code outside the file's slots has no place: writing it would run into
             // the next record or past the file.
-            if (id < 1 || id > maxCode(kind)) {
+            if (id < 1)
+                continue; // no code, no place (the lookup forms refuse such rows)
+            if (id > maxCode(kind)) {
                 leftOut = true;
                 continue;
             }

@@ -32,11 +32,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -169,18 +169,24 @@ void TFRM_TABELL1::buildToolBar()
     auto *esc
         = button("BTN_ESC", QStringLiteral("Esci"), QStringLiteral("Ritorno al menù (Alt+U)"), 2);
     connect(esc, &QPushButton::clicked, this, &TFRM_TABELL1::reject);
-    auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    connect(f3, &QShortcut::activated, this, [this] {
-        if (m_search->isVisible() && m_search->isEnabled())
-            runCommand([this] { Ricerca(); });
-    });
-    auto *f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
-    connect(f4, &QShortcut::activated, this, [this] {
-        if (m_exportButton->isVisible() && m_exportButton->isEnabled())
-            runCommand([this] { EsportaDati(); });
-    });
-    auto *altU = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this);
-    connect(altU, &QShortcut::activated, this, &TFRM_TABELL1::reject);
+    // The pop-up menu (Ctrl+M) with the keys of the same commands.
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("PopupMenu1"));
+    auto entry = [this](const QString &text, const QKeySequence &key, int tag) {
+        QAction *a = m_menu->addAction(text);
+        a->setShortcut(key);
+        a->setProperty("Tag", tag);
+        addAction(a);
+        return a;
+    };
+    m_searchEntry = entry(QStringLiteral("Ricerca"), QKeySequence(Qt::Key_F3), 0);
+    connect(
+        m_searchEntry, &QAction::triggered, this, [this] { runCommand([this] { Ricerca(); }); });
+    m_exportEntry = entry(QStringLiteral("Esporta dati"), QKeySequence(Qt::Key_F4), -1);
+    connect(m_exportEntry, &QAction::triggered, this,
+        [this] { runCommand([this] { EsportaDati(); }); });
+    QAction *back = entry(QStringLiteral("Ritorno al menù"), QKeySequence(Qt::ALT | Qt::Key_U), 2);
+    connect(back, &QAction::triggered, this, &TFRM_TABELL1::reject);
 }
 
 QWidget *TFRM_TABELL1::buildTab(int n)
@@ -428,9 +434,13 @@ void TFRM_TABELL1::tabChanged(int n)
         return;
     Table *t = m_dm->TB(n);
     m_exportButton->setVisible(hasExport(n));
+    m_exportEntry->setVisible(hasExport(n));
+    m_exportEntry->setEnabled(GlobalSettings().ExportConfigured);
     m_aggiorna->setVisible(
         n == TDmTabell1::OperatoriVarianti && m_varianti && m_varianti->AggiornamentoAbilitato());
-    m_search->setVisible(n < TDmTabell1::SalaSettore || n > TDmTabell1::ClassMercMessaggi);
+    const bool searchable = n < TDmTabell1::SalaSettore || n > TDmTabell1::ClassMercMessaggi;
+    m_search->setVisible(searchable);
+    m_searchEntry->setVisible(searchable);
     setMasterDataset(t, m_mappers[size_t(n)]);
     // What an insertion on the previous tab disabled comes back; an insertion pending on
     // this tab disables it again until its post or cancel.
@@ -440,6 +450,13 @@ void TFRM_TABELL1::tabChanged(int n)
         if (tag == 0 || tag == 1) {
             w->setEnabled(!inserting);
             w->setProperty("Tag", inserting ? 1 : 0);
+        }
+    }
+    for (QAction *a : m_menu->actions()) {
+        const int tag = a->property("Tag").toInt();
+        if (tag == 0 || tag == 1) {
+            a->setEnabled(!inserting);
+            a->setProperty("Tag", inserting ? 1 : 0);
         }
     }
     m_exportButton->setEnabled(GlobalSettings().ExportConfigured);
