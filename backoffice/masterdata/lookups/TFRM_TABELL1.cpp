@@ -116,7 +116,19 @@ TFRM_TABELL1::TFRM_TABELL1(
     tabChanged(0);
 }
 
-TFRM_TABELL1::~TFRM_TABELL1() = default;
+TFRM_TABELL1::~TFRM_TABELL1()
+{
+    // The tables close with their module: nothing of the form, half destroyed by then,
+    // may answer them, nor write into them when its edits lose the focus.
+    for (const auto &[edit, field] : std::as_const(m_amounts))
+        disconnect(edit, nullptr, this, nullptr);
+    m_amounts.clear();
+    for (int n = 0; n < TDmTabell1::TableCount; ++n) {
+        disconnect(m_dm->TB(n), nullptr, this, nullptr);
+        disconnect(m_dm->TB(n), nullptr, m_pages, nullptr);
+    }
+    m_dm.reset();
+}
 
 void TFRM_TABELL1::buildToolBar()
 {
@@ -407,6 +419,8 @@ QWidget *TFRM_TABELL1::fieldWidget(int n, const QString &field) const
 
 void TFRM_TABELL1::showAmounts()
 {
+    if (!m_dm)
+        return;
     Table *t = m_dm->TB(TDmTabell1::Ticket);
     for (const auto &[edit, field] : std::as_const(m_amounts)) {
         if (edit->isModified() && t->isEditing())
@@ -419,6 +433,8 @@ void TFRM_TABELL1::showAmounts()
 
 void TFRM_TABELL1::writeAmounts()
 {
+    if (!m_dm)
+        return;
     Table *t = m_dm->TB(TDmTabell1::Ticket);
     for (const auto &[edit, field] : std::as_const(m_amounts)) {
         if (!edit->isModified() || !t->isEditing())
