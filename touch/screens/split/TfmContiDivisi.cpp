@@ -141,9 +141,18 @@ QTableWidget *TfmContiDivisi::griglia(const char *name)
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->verticalHeader()->setVisible(false);
     g->verticalHeader()->setDefaultSectionSize(30);
-    g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    g->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // The description takes what the figures leave.
+    QHeaderView *h = g->horizontalHeader();
+    QFont f = h->font();
+    f.setPointSize(8);
+    h->setFont(f);
+    h->setSectionResizeMode(QHeaderView::Fixed);
+    h->setSectionResizeMode(1, QHeaderView::Stretch);
+    g->setColumnWidth(0, 58);
+    g->setColumnWidth(2, 58);
+    g->setColumnWidth(3, 64);
     g->setShowGrid(false);
+    g->setWordWrap(false);
     return g;
 }
 
@@ -185,8 +194,10 @@ void TfmContiDivisi::riempi(QTableWidget *grid, QLabel *totale, const RigheDivis
     grid->setRowCount(int(righe.size()));
     for (int i = 0; i < int(righe.size()); ++i) {
         const RigaDivisa &r = righe[size_t(i)];
+        // A variant is indented under its article; the descriptions of the touch keys
+        // may carry line breaks.
         const QString descrizione
-            = r.articolo() ? r.descrizione : QStringLiteral("  ") + r.descrizione;
+            = (r.articolo() ? QString() : QStringLiteral("  ")) + r.descrizione.simplified();
         const QStringList celle {
             r.testoQta(), descrizione, importo(r.prezzo), importo(r.importo())};
         for (int c = 0; c < celle.size(); ++c) {
