@@ -41,7 +41,7 @@ ContiDivisiModel::~ContiDivisiModel()
     m_dm.SetDestinazione(nullptr);
 }
 
-void ContiDivisiModel::scriviDebug(const QString &operazione, const QString &testo) const
+void ContiDivisiModel::ScriviDebug(const QString &operazione, const QString &testo) const
 {
     if (!debugScrivi)
         return;
@@ -226,6 +226,8 @@ bool ContiDivisiModel::scriviRestante(const RigheDivise &restante, long double f
     }
     m_daScrivere = false;
     m_fatturatoDaScrivere = 0;
+    ScriviDebug(QStringLiteral("TfmContiDivisi.Show"), QStringLiteral("Aggiornato dettaglio"));
+    ScriviDebug(QStringLiteral("TfmContiDivisi.Show"), QStringLiteral("Aggiornata testata"));
     return true;
 }
 
@@ -247,7 +249,7 @@ bool ContiDivisiModel::liberaTavolo()
 
 int ContiDivisiModel::BtnOkClick()
 {
-    scriviDebug(OpOk, QStringLiteral("inizio"));
+    ScriviDebug(OpOk, QStringLiteral("inizio"));
     if (stampaInCorso()) {
         m_ui.Messaggio(0, QStringLiteral("\n\rAttendere il termine della stampa"));
         return Aperta;
@@ -261,7 +263,7 @@ int ContiDivisiModel::partiUguali()
         return Aperta;
     const int n = m_numeroParti;
     const std::vector<long double> quote = QuoteUguali(Totale(m_restante), n);
-    scriviDebug(OpOk, QStringLiteral("inizio ciclo divisi in parti uguali"));
+    ScriviDebug(OpOk, QStringLiteral("inizio ciclo divisi in parti uguali"));
     int k = 1;
     int esito = 0;
     do {
@@ -271,7 +273,7 @@ int ContiDivisiModel::partiUguali()
         const long double importo = quote[k - 1];
         riempiComanda(m_restante, n, importo);
         if (k == 1)
-            scriviDebug(
+            ScriviDebug(
                 OpOk, QStringLiteral("eseguito inserimento comanda divisa in tabella Locale"));
         PreparaParte(importo);
         m_dm.SetDestinazione(&m_restante, n, k);
@@ -287,11 +289,11 @@ int ContiDivisiModel::partiUguali()
         }
     } while (k <= n && esito == 1);
     m_dm.SetDestinazione(&m_selezione);
-    scriviDebug(OpOk, QStringLiteral("fine ciclo divisi in parti uguali"));
+    ScriviDebug(OpOk, QStringLiteral("fine ciclo divisi in parti uguali"));
     // Nothing billed yet: the order stays as it is and the form open.
     if (k == 1)
         return Aperta;
-    scriviDebug(OpOk, QStringLiteral("DivPU: cancellazione op e libera tav"));
+    ScriviDebug(OpOk, QStringLiteral("DivPU: cancellazione op e libera tav"));
     if (!liberaTavolo())
         return ContiChiusi;
     m_restante.clear();
@@ -304,13 +306,13 @@ int ContiDivisiModel::contoScalare()
         return Aperta;
     const long double importo = Totale(m_selezione);
     riempiComanda(m_selezione, 0, importo);
-    scriviDebug(OpOk, QStringLiteral("eseguito inserimento comanda divisa in tabella Locale"));
+    ScriviDebug(OpOk, QStringLiteral("eseguito inserimento comanda divisa in tabella Locale"));
     PreparaParte(importo);
     m_dm.SetDestinazione(&m_selezione);
-    scriviDebug(OpOk, QStringLiteral("inizio conto scalare"));
+    ScriviDebug(OpOk, QStringLiteral("inizio conto scalare"));
     const int esito
         = m_ui.ApriConto(m_parte, apertura(QStringLiteral("Conto scalare"), 0, 0, importo));
-    scriviDebug(OpOk, QStringLiteral("chiusa maschera conto a scalare"));
+    ScriviDebug(OpOk, QStringLiteral("chiusa maschera conto a scalare"));
     if (esito == 0) {
         m_ui.Messaggio(1,
             QStringLiteral(
@@ -323,15 +325,15 @@ int ContiDivisiModel::contoScalare()
     AccumulaParte(m_parte);
     m_contiFatturati = true;
     m_selezione.clear();
-    scriviDebug(OpOk, QStringLiteral("svuotata selezione"));
+    ScriviDebug(OpOk, QStringLiteral("svuotata selezione"));
     if (m_restante.empty()) {
-        scriviDebug(OpOk, QStringLiteral("cancellazione op e libera tav"));
+        ScriviDebug(OpOk, QStringLiteral("cancellazione op e libera tav"));
         if (liberaTavolo())
             return TuttoPagato;
         return ContiChiusi;
     }
     (void)scriviRestante(m_restante, m_parte.IMPORTO);
-    scriviDebug(OpOk, QStringLiteral("terminato conto"));
+    ScriviDebug(OpOk, QStringLiteral("terminato conto"));
     return Aperta;
 }
 

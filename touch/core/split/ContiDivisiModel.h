@@ -86,6 +86,9 @@ public:
     const TFieldsVenditat &Parte() const { return m_parte; }
     void AccumulaParte(const TFieldsVenditat &parte);
 
+    // A line of "Debug.log" with [Debug] Scrivi on.
+    void ScriviDebug(const QString &operazione, const QString &testo) const;
+
 private:
     bool stampaInCorso() const;
     void riempiComanda(const RigheDivise &righe, int parti, long double importo);
@@ -96,7 +99,6 @@ private:
     // it failed, to be written again at the next part or on leaving.
     bool scriviRestante(const RigheDivise &restante, long double fatturato);
     bool liberaTavolo();
-    void scriviDebug(const QString &operazione, const QString &testo) const;
 
     TDmContiDivisi &m_dm;
     TDmTouchTables &m_tables;

@@ -260,5 +260,6 @@ int ShowContiDivisi(ContiDivisiModel &model, TFieldsVenditat &conto, int tavolo,
     TfmContiDivisi form(model, parent);
     const int risultato = form.exec();
     conto = model.Totali();
+    model.ScriviDebug(QStringLiteral("TfmContiDivisi.Show"), QStringLiteral("Maschera chiusa"));
     return risultato;
 }
