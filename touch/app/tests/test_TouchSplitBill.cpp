@@ -3,6 +3,8 @@
 #include "ModalDriver.h"
 #include "OrderScreenKeys.h"
 #include "ProgramOnDemo.h"
+#include "TDmContiDivisi.h"
+#include "TDmTouchTables.h"
 #include "TWnChiusura.h"
 #include "TWnConto.h"
 #include "TWnMessageDlg.h"
@@ -192,4 +194,32 @@ TEST(TouchSplitBill, ATableWithoutAnOrderHasNothingToSplit)
         p.messages.first().endsWith(QStringLiteral(" non contiene una comanda da conteggiare")));
     EXPECT_EQ(p.lockedTable(), -1);
     w.hide();
+}
+
+// While a split bill is settled the order screen's total is the part being billed, an
+// equal share with the cents left over on the last one; otherwise its own rows.
+TEST(TouchSplitBill, TheOrderScreenTotalInSplitModeIsThePartBeingBilled)
+{
+    ProgramOnDemo p;
+    RigaDivisa pizza;
+    pizza.elemento = QStringLiteral("50");
+    pizza.qta = 1;
+    pizza.prezzo = 100;
+    const RigheDivise righe {pizza};
+    TouchComandaEnv &env = p.modules->comandaEnv();
+    TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services);
+    EXPECT_DOUBLE_EQ(double(form.Totale()), 0.0);
+
+    p.modules->tables().contiDivisi = true;
+    EXPECT_DOUBLE_EQ(double(form.Totale()), 0.0); // no part yet
+    p.modules->contiDivisi().SetDestinazione(&righe);
+    EXPECT_DOUBLE_EQ(double(form.Totale()), 100.0);
+    p.modules->contiDivisi().SetDestinazione(&righe, 3, 2);
+    EXPECT_NEAR(double(form.Totale()), 33.33, 1e-9);
+    p.modules->contiDivisi().SetDestinazione(&righe, 3, 3);
+    EXPECT_NEAR(double(form.Totale()), 33.34, 1e-9);
+
+    p.modules->tables().contiDivisi = false;
+    EXPECT_DOUBLE_EQ(double(form.Totale()), 0.0);
+    p.modules->contiDivisi().SetDestinazione(nullptr);
 }
