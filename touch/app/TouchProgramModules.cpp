@@ -42,8 +42,8 @@
 #include "TWnSearch.h"
 #include "TWnScontrino.h"
 #include "TWnTouchComanda.h"
-#include "TfmContiDivisi.h"
 #include "Table.h"
+#include "TfmContiDivisi.h"
 #include "TfmScontrino.h"
 #include "TouchDocumentOutput.h"
 #include "TouchEcrLookups.h"
@@ -413,7 +413,17 @@ int TouchProgramModules::ContiDivisi(int tavolo, QWidget *parent)
         return 0;
     struct Sblocco {
         TouchProgramModules *m;
-        ~Sblocco() { m->m_lock->SbloccaTavolo(); }
+        bool fatto = false;
+        void operator()()
+        {
+            fatto = true;
+            m->sbloccaTavolo();
+        }
+        ~Sblocco()
+        {
+            if (!fatto)
+                m->m_lock->SbloccaTavolo();
+        }
     } sblocco {this};
 
     QString stato;
@@ -422,7 +432,10 @@ int TouchProgramModules::ContiDivisi(int tavolo, QWidget *parent)
     if (stato != QLatin1String("C") && stato != QLatin1String("T")) {
         QString nome;
         m_tables->GetNomeTavolo(tavolo, nome);
-        messaggio(2, QStringLiteral("Il Tav. ") + nome + QStringLiteral(" non contiene una comanda da conteggiare"));
+        messaggio(2,
+            QStringLiteral("Il Tav. ") + nome
+                + QStringLiteral(" non contiene una comanda da conteggiare"));
+        sblocco();
         return 2;
     }
     ContoModuli moduli;
@@ -439,7 +452,9 @@ int TouchProgramModules::ContiDivisi(int tavolo, QWidget *parent)
     model.debugScrivi = TouchIni::GetDebugScrivi();
     TFieldsVenditat conto;
     InitFieldsVenditat(conto);
-    return ShowContiDivisi(model, conto, tavolo, parent);
+    const int risultato = ShowContiDivisi(model, conto, tavolo, parent);
+    sblocco();
+    return risultato;
 }
 
 void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)

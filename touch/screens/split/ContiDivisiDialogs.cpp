@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QTimer>
 
 ContiDivisiDialogs::ContiDivisiDialogs(const ContoModuli &moduli, QWidget *parent)
     : m_moduli(moduli)
@@ -51,6 +52,9 @@ int ContiDivisiDialogs::ApriConto(TFieldsVenditat &parte, const ContoApertura &a
 
 void ContiDivisiDialogs::AttendiStampa()
 {
-    // The document's own timers end the printing; no transaction is open here.
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    // The document's own timers end the printing: their events are served for a moment.
+    // No transaction is open here.
+    QEventLoop attesa;
+    QTimer::singleShot(50, &attesa, &QEventLoop::quit);
+    attesa.exec();
 }

@@ -338,3 +338,24 @@ TEST_F(ContiDivisiTest, TheOrderScreenTotalIsThePartBeingBilled)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ContiDivisiTest, PartsOfTablesFrom1000UpGetNoServiceSurcharge)
+{
+    exec("UPDATE Cliente SET PC_MAGG_SERVIZIO = 10 WHERE ID = 1");
+    model->PreparaParte(25);
+    EXPECT_DOUBLE_EQ(double(model->Parte().IMPORTO), 25.0);
+    EXPECT_DOUBLE_EQ(double(model->Parte().MAGGIORAZIONEIMP), 2.5);
+    EXPECT_DOUBLE_EQ(double(model->Parte().IMPORTONETTO), 27.5);
+    EXPECT_DOUBLE_EQ(double(model->Parte().IMPCONTANTI), 27.5);
+
+    TFieldsVenditat conto;
+    InitFieldsVenditat(conto);
+    model->Imposta(conto, 1000);
+    model->PreparaParte(25);
+    EXPECT_DOUBLE_EQ(double(model->Parte().MAGGIORAZIONEIMP), 0.0);
+    EXPECT_DOUBLE_EQ(double(model->Parte().IMPORTONETTO), 25.0);
+}
+
+} // namespace
