@@ -323,6 +323,7 @@ void TouchProgramModules::wireServices()
     TDmSaleLogs *logs = m_saleLogs.get();
     conto.esportaProvaHotel = [logs](int numero) { logs->EsportaProvaHotel(numero); };
     ContoWiring::Conto(s, conto);
+    m_contoModuli = std::make_unique<ContoModuli>(conto);
     TDmContiDivisi *divisi = m_contiDivisi.get();
     s.totaleContiDivisi = [divisi] { return divisi->GetTotaleDestinazione(); };
 
@@ -438,16 +439,7 @@ int TouchProgramModules::ContiDivisi(int tavolo, QWidget *parent)
         sblocco();
         return 2;
     }
-    ContoModuli moduli;
-    moduli.dm = m_tables.get();
-    moduli.registra = m_registration.get();
-    TouchExportActions *actions = m_exportActions.get();
-    moduli.esportaComandaBanco = [actions](const TFieldsVenditat &bill) {
-        bool esportata = false;
-        bool toccata = false;
-        actions->ChiediEsportaComanda(bill, 0, true, esportata, toccata);
-    };
-    ContiDivisiDialogs ui(moduli, parent);
+    ContiDivisiDialogs ui(*m_contoModuli, parent);
     ContiDivisiModel model(*m_contiDivisi, *m_tables, *m_openOrder, ui);
     model.debugScrivi = TouchIni::GetDebugScrivi();
     TFieldsVenditat conto;

@@ -44,6 +44,7 @@ class TouchOrderDialogs;
 class TouchTableLock;
 class TWnSaleTouch;
 class TouchRoomsUi;
+struct ContoModuli;
 struct TouchComandaEnv;
 
 // The touch program's data modules for the whole run, all over the program's one
@@ -122,6 +123,8 @@ private:
     std::unique_ptr<TDmSondeo> m_sondeo;
     std::unique_ptr<TDmRegistraVendita> m_registration;
     std::unique_ptr<TDmContiDivisi> m_contiDivisi;
+    // The bill window's modules and outputs, for the order screen and the split bills.
+    std::unique_ptr<ContoModuli> m_contoModuli;
     std::unique_ptr<ReceiptSettings> m_receiptSettings;
     std::unique_ptr<ReceiptUi> m_receiptUi;
     std::unique_ptr<TDmScontrinoFile> m_scontrinoFile;
