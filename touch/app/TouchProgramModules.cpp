@@ -1,5 +1,6 @@
 #include "TouchProgramModules.h"
 
+#include "ContiDivisiDialogs.h"
 #include "ContoWiring.h"
 #include "FiscalJobFileDriver.h"
 #include "FiscalPrompter.h"
@@ -14,6 +15,7 @@
 #include "RistampaStampante.h"
 #include "RoomsScreenAccessors.h"
 #include "SimulatedCashRegister.h"
+#include "TDmContiDivisi.h"
 #include "TDmDatabase.h"
 #include "TDmDisplayCliente.h"
 #include "TDmExportComanda.h"
@@ -41,6 +43,7 @@
 #include "TWnScontrino.h"
 #include "TWnTouchComanda.h"
 #include "Table.h"
+#include "TfmContiDivisi.h"
 #include "TfmScontrino.h"
 #include "TouchDocumentOutput.h"
 #include "TouchEcrLookups.h"
@@ -217,6 +220,7 @@ TouchProgramModules::TouchProgramModules(TDmDatabase &databases)
 
     wireReceipts(*cuvo, *databases.DbCuvoProva());
     wireReprintAndBookings(*cuvo, cassa);
+    m_contiDivisi = std::make_unique<TDmContiDivisi>(*cuvo, *m_tables, *m_rooms);
 
     m_env = std::make_unique<TouchComandaEnv>(TouchComandaEnv {
         *m_tables, *m_lookup, m_openOrder.get(), OrderScreenSettings::FromIni(), {}});
@@ -319,6 +323,9 @@ void TouchProgramModules::wireServices()
     TDmSaleLogs *logs = m_saleLogs.get();
     conto.esportaProvaHotel = [logs](int numero) { logs->EsportaProvaHotel(numero); };
     ContoWiring::Conto(s, conto);
+    m_contoModuli = std::make_unique<ContoModuli>(conto);
+    TDmContiDivisi *divisi = m_contiDivisi.get();
+    s.totaleContiDivisi = [divisi] { return divisi->GetTotaleDestinazione(); };
 
     // The customer pole display of the order screen.
     TDmDisplayCliente *display = m_displayCliente.get();
@@ -401,12 +408,54 @@ bool TouchProgramModules::ApriComanda(
     return true;
 }
 
+int TouchProgramModules::ContiDivisi(int tavolo, QWidget *parent)
+{
+    if (!bloccaTavolo(tavolo))
+        return 0;
+    struct Sblocco {
+        TouchProgramModules *m;
+        bool fatto = false;
+        void operator()()
+        {
+            fatto = true;
+            m->sbloccaTavolo();
+        }
+        ~Sblocco()
+        {
+            if (!fatto)
+                m->m_lock->SbloccaTavolo();
+        }
+    } sblocco {this};
+
+    QString stato;
+    if (m_tables->FindTavoloApp(tavolo))
+        stato = m_tables->TtTavoloApp().value(QStringLiteral("FL_STATO")).toString().trimmed();
+    if (stato != QLatin1String("C") && stato != QLatin1String("T")) {
+        QString nome;
+        m_tables->GetNomeTavolo(tavolo, nome);
+        messaggio(2,
+            QStringLiteral("Il Tav. ") + nome
+                + QStringLiteral(" non contiene una comanda da conteggiare"));
+        sblocco();
+        return 2;
+    }
+    ContiDivisiDialogs ui(*m_contoModuli, parent);
+    ContiDivisiModel model(*m_contiDivisi, *m_tables, *m_openOrder, ui);
+    model.debugScrivi = TouchIni::GetDebugScrivi();
+    TFieldsVenditat conto;
+    InitFieldsVenditat(conto);
+    const int risultato = ShowContiDivisi(model, conto, tavolo, parent);
+    sblocco();
+    return risultato;
+}
+
 void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
 {
     TWnSaleTouch *w = &screen;
     screen.OnApriComanda = [this, w](int tavolo, int tipoDocumento, int tipoComanda) {
         ApriComanda(tavolo, tipoDocumento, tipoComanda, w);
     };
+    screen.OnContiDivisi = [this, w](int tavolo) { return ContiDivisi(tavolo, w); };
     screen.OnMessaggio = [this](int kind, const QString &text) { return messaggio(kind, text); };
     screen.OnPrenotazioni = [this, w] { ShowPrenotazioni(*m_bookings, w); };
     screen.OnRistampa = [this, w](int tavolo) { ShowRistampaComanda(*m_reprint, tavolo, w); };

@@ -16,6 +16,7 @@ class TWnScontrino;
 class QWidget;
 class ReceiptSettings;
 class ReceiptUi;
+class TDmContiDivisi;
 class TDmDatabase;
 class TDmSaleLogs;
 class TDmScontrinoFile;
@@ -43,6 +44,7 @@ class TouchOrderDialogs;
 class TouchTableLock;
 class TWnSaleTouch;
 class TouchRoomsUi;
+struct ContoModuli;
 struct TouchComandaEnv;
 
 // The touch program's data modules for the whole run, all over the program's one
@@ -66,6 +68,7 @@ public:
     TDmRegistraVendita &registration() const { return *m_registration; }
     TDmRistampaComanda &reprint() const { return *m_reprint; }
     TDmPrenotazioni &bookings() const { return *m_bookings; }
+    TDmContiDivisi &contiDivisi() const { return *m_contiDivisi; }
     // What the order screen is opened with; its services call into the modules above.
     TouchComandaEnv &comandaEnv() const { return *m_env; }
 
@@ -77,7 +80,11 @@ public:
     // meanwhile, the parked mark following the printed document), or for a counter
     // sale without a table (tavolo 0, no lock). False when the lock was given up.
     bool ApriComanda(int tavolo, int tipoDocumento, int tipoComanda, QWidget *parent = nullptr);
-    // The rooms screen's order action and hint wired to these modules.
+    // The split-bill form of a table of the rooms screen, the table lock held meanwhile:
+    // the form's result (1 or 6 when bills were closed), 2 when nothing was billed or the
+    // table has no order to bill, 0 when the lock was given up.
+    int ContiDivisi(int tavolo, QWidget *parent = nullptr);
+    // The rooms screen's order and split-bill actions and hint wired to these modules.
     void CollegaSale(TWnSaleTouch &screen);
     // The order screen as the program's main form: a counter sale, no table.
     int EseguiComandaPrincipale();
@@ -115,6 +122,9 @@ private:
     std::unique_ptr<TouchExportActions> m_exportActions;
     std::unique_ptr<TDmSondeo> m_sondeo;
     std::unique_ptr<TDmRegistraVendita> m_registration;
+    std::unique_ptr<TDmContiDivisi> m_contiDivisi;
+    // The bill window's modules and outputs, for the order screen and the split bills.
+    std::unique_ptr<ContoModuli> m_contoModuli;
     std::unique_ptr<ReceiptSettings> m_receiptSettings;
     std::unique_ptr<ReceiptUi> m_receiptUi;
     std::unique_ptr<TDmScontrinoFile> m_scontrinoFile;

@@ -86,6 +86,9 @@ struct OrderScreenServices {
 
     // ---- bill, recall, export, drawer, regroup
     std::function<int(ContoRequest &)> wnContoShow;
+    // The amount of the split-bill part being billed, the order's total while a split bill
+    // is settled (the order module's split-bill flag).
+    std::function<long double()> totaleContiDivisi;
     // A closed sale back into the order: its header into the bill, its lines into the
     // work table (course: the order's course counter).
     std::function<void(TFieldsVenditat &bill, int operazione, int &course, bool testBills)> richiamaOperazione;

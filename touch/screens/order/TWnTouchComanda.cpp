@@ -955,6 +955,8 @@ void TWnTouchComanda::CancellaRiga()
 long double TWnTouchComanda::Totale() const
 {
     try {
+        if (m_dm.contiDivisi && m_services.totaleContiDivisi)
+            return m_services.totaleContiDivisi();
         return model->total();
     } catch (const std::exception &) {
         return 0;

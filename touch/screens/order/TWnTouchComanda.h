@@ -56,7 +56,8 @@ public:
     bool ricalcolo() const { return m_ricalcolo; }
     void setRicalcolo(bool on) { m_ricalcolo = on; }
 
-    // The total of the order: the grid's "Prezzo" footer (0 on any failure).
+    // The total of the order: the grid's "Prezzo" footer, or the split-bill part while a
+    // split bill is settled (0 on any failure).
     long double Totale() const;
     // The bill record recomputation of the order module's post and delete events.
     void RicalcolaConto();

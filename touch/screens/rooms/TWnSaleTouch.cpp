@@ -218,9 +218,11 @@ void TWnSaleTouch::PulsanteInizio()
     const QString inizio = Settings().pulsanteDiInizio;
     auto uguale = [&inizio](TColor95Button *b) { return inizio.compare(b->text(), Qt::CaseInsensitive) == 0; };
     const int tag = m_btnContiDivisi->property("tag").toInt();
-    // A mode whose action is not wired yet (split bill) starts as "Conto".
+    // A mode whose action is not wired (split bill) starts as "Conto".
     if (uguale(m_btnContiDivisi) && tag != 0)
         ImpostaModo(10);
+    else if (uguale(m_btnContiDivisi) && OnContiDivisi)
+        ImpostaModo(1);
     else if (uguale(m_btnAsporto))
         ImpostaModo(2);
     else
@@ -256,7 +258,8 @@ void TWnSaleTouch::AggiornaVisibilitaFunzioni()
 {
     // Only the modes whose action is wired are offered.
     const bool apri = bool(OnApriComanda);
-    m_btnContiDivisi->setVisible(apri && m_btnContiDivisi->property("tag").toInt() != 0);
+    const bool documento = m_btnContiDivisi->property("tag").toInt() != 0;
+    m_btnContiDivisi->setVisible(apri && (documento || bool(OnContiDivisi)));
     m_btnAsporto->setVisible(apri);
     m_btnVendita->setVisible(apri && Settings().gestioneVendita);
     m_btnGesPrenotazioni->setVisible(bool(OnPrenotazioni) && Settings().gestionePrenotazioni);
@@ -380,6 +383,9 @@ void TWnSaleTouch::TavoloClick(TTavoloColor95Button *sender)
             OnRistampa(sender->idTavolo);
         break;
     }
+    case 1:
+        ContiDivisiTavolo(sender);
+        break;
     case 2: {
         // Back to "Conto" whatever the outcome.
         struct Fine {
@@ -428,6 +434,20 @@ void TWnSaleTouch::ApriComandaTavolo(TTavoloColor95Button *button, int tipoDocum
     }
     if (tipoComanda == 2)
         AggiornaOccupazioneSala(row->idSala);
+}
+
+void TWnSaleTouch::ContiDivisiTavolo(TTavoloColor95Button *button)
+{
+    FineModo();
+    if (!OnContiDivisi)
+        return;
+    Data().SetContiDivisi(true);
+    const int tavolo = button->idTavolo;
+    const int risultato = OnContiDivisi(tavolo);
+    if (risultato != 1 && risultato != 6)
+        return;
+    if (const std::optional<TavoloRow> row = Data().Tavolo(tavolo))
+        AggiornaTavolo(tavolo, row->nrCoperti, row->flStato);
 }
 
 void TWnSaleTouch::AggiornaTavolo(int tavolo, int coperti, const QString &stato)

@@ -23,6 +23,9 @@ public:
     // document kind to preset and the order type (1 normal, 2 takeaway). It takes the
     // table's lock itself; when it returns, the table is read again and repainted.
     std::function<void(int tavolo, int tipoDocumento, int tipoComanda)> OnApriComanda;
+    // The split-bill form of a table ("Conti divisi"): it takes the table's lock itself
+    // and returns the form's result (1 or 6 when bills were closed).
+    std::function<int(int tavolo)> OnContiDivisi;
     // The bookings window ("Prenotazione").
     std::function<void()> OnPrenotazioni;
     // The reprint window for a touched table (click mode 8, "Ristampa").
@@ -109,6 +112,7 @@ private:
     void DocumentoInSala();
     void PulsanteInizio();
     void ApriComandaTavolo(TTavoloColor95Button *button, int tipoDocumento, int tipoComanda);
+    void ContiDivisiTavolo(TTavoloColor95Button *button);
     void AvvisoSalaErrori();
     void AggiornaVisibilitaFunzioni();
 

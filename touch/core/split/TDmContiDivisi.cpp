@@ -1,0 +1,282 @@
+#include "TDmContiDivisi.h"
+
+#include "Database.h"
+#include "RowWrite.h"
+#include "TDmSaleTouch.h"
+#include "TDmTouchTables.h"
+#include "Transaction.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+std::runtime_error errore(const char *operazione, const std::exception &e)
+{
+    return std::runtime_error(QStringLiteral("Errore in TDmContiDivisi.%1\n\r%2")
+                                  .arg(QLatin1String(operazione), QString::fromUtf8(e.what()))
+                                  .toStdString());
+}
+
+// The audit stamp the touch program writes on the rows it creates.
+QVariantMap timbro()
+{
+    return {{s("UTENTE"), QString()}, {s("DATAMODIFICA"), QDateTime::currentDateTime()},
+        {s("STATORECORD"), s("M")}};
+}
+
+} // namespace
+
+TDmContiDivisi::TDmContiDivisi(
+    Database &cuvo, TDmTouchTables &dm, TDmSaleTouch &rooms, QObject *parent)
+    : QObject(parent)
+    , m_cuvo(cuvo)
+    , m_dm(dm)
+    , m_rooms(rooms)
+{
+}
+
+void TDmContiDivisi::transazione(const std::function<void()> &lavoro)
+{
+    std::optional<Transaction> tx;
+    if (!m_cuvo.inTransaction())
+        tx.emplace(m_cuvo);
+    lavoro();
+    if (tx)
+        tx->commit();
+}
+
+bool TDmContiDivisi::GetOperazioneTavolo(int tavolo, int &operazione, int &frazionamento)
+{
+    operazione = frazionamento = 0;
+    QSqlQuery q = m_cuvo.exec(
+        s("SELECT NR_OP_PROGRESSIVO, NR_OP_FRAZIONAMENTO FROM T_tavolo WHERE ID = :ID"),
+        {{s("ID"), tavolo}});
+    if (!q.next())
+        return false;
+    operazione = q.value(0).toInt();
+    frazionamento = q.value(1).toInt();
+    return operazione > 0;
+}
+
+bool TDmContiDivisi::EsistonoVarianti(int operazione, int riga)
+{
+    QSqlQuery q = m_cuvo.exec(
+        s("SELECT COUNT(*) FROM W_Varianti WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0 "
+          "AND RIGA = :RIGA AND ID_VARIANTE BETWEEN 0 AND 999999"),
+        {{s("OP"), operazione}, {s("RIGA"), riga}});
+    return q.next() && q.value(0).toInt() > 0;
+}
+
+RigheDivise TDmContiDivisi::CaricaComanda(int operazione, int frazionamento)
+{
+    RigheDivise righe;
+    try {
+        QSqlQuery q = m_cuvo.exec(
+            s("SELECT RIGA, ARTICOLO, DESCRIZIONE, QTAORDINATA, NR_FATT_MOLT, PREZZOUNITARIO, "
+              "IVA, CT_CAMERIERE, FL_RECORDESPORTATO, FL_VARIANTIMESSAGGI, DT_ORDINAZIONE "
+              "FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ ORDER BY RIGA"),
+            {{s("OP"), operazione}, {s("FRAZ"), frazionamento}});
+        std::vector<QSqlRecord> linee;
+        while (q.next())
+            linee.push_back(q.record());
+        int id = 0;
+        for (const QSqlRecord &l : linee) {
+            RigaDivisa a;
+            a.id = id++;
+            a.elemento = l.value(s("ARTICOLO")).toString();
+            a.descrizione = l.value(s("DESCRIZIONE")).toString();
+            a.qta = l.value(s("QTAORDINATA")).toDouble();
+            a.fattMolt = l.value(s("NR_FATT_MOLT")).toDouble();
+            a.prezzo = l.value(s("PREZZOUNITARIO")).toDouble();
+            a.categoria = RigaDivisa::Articolo;
+            a.raggruppamento = m_dm.GetRaggruppamentoArticolo(l.value(s("ARTICOLO")).toInt());
+            a.idPadre = a.id;
+            a.iva = l.value(s("IVA")).toDouble();
+            a.cameriere = l.value(s("CT_CAMERIERE")).toInt();
+            a.esportato = l.value(s("FL_RECORDESPORTATO")).toString();
+            a.variantiMessaggi = l.value(s("FL_VARIANTIMESSAGGI")).toString();
+            a.rigaOrigine = l.value(s("RIGA")).toInt();
+            a.ordinazione = l.value(s("DT_ORDINAZIONE")).toDateTime();
+            righe.push_back(a);
+            if (a.variantiMessaggi != QLatin1String("S")
+                || !EsistonoVarianti(operazione, a.rigaOrigine))
+                continue;
+            QSqlQuery v
+                = m_cuvo.exec(s("SELECT ID_VARIANTE, DESCRIZIONE, PREZZO FROM W_Varianti "
+                                "WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0 AND RIGA = :RIGA "
+                                "ORDER BY ID_VARIANTE"),
+                    {{s("OP"), operazione}, {s("RIGA"), a.rigaOrigine}});
+            while (v.next()) {
+                RigaDivisa r;
+                r.id = id++;
+                r.elemento = v.value(0).toString();
+                r.descrizione = v.value(1).toString();
+                r.qta = a.qta;
+                r.prezzo = v.value(2).toDouble();
+                r.categoria = RigaDivisa::Variante;
+                r.raggruppamento = a.raggruppamento;
+                r.idPadre = a.id;
+                r.fattMolt = 1;
+                righe.push_back(r);
+            }
+        }
+    } catch (const std::exception &e) {
+        throw errore("CaricaComanda", e);
+    }
+    return righe;
+}
+
+std::vector<MessaggioRiga> TDmContiDivisi::MessaggiComanda(int operazione, int frazionamento)
+{
+    std::vector<MessaggioRiga> messaggi;
+    QSqlQuery q = m_cuvo.exec(
+        s("SELECT RIGA, ID_MESSAGGIO, DESCRIZIONE FROM W_Messaggi "
+          "WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ ORDER BY RIGA, ID_MESSAGGIO"),
+        {{s("OP"), operazione}, {s("FRAZ"), frazionamento}});
+    while (q.next())
+        messaggi.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString()});
+    return messaggi;
+}
+
+void TDmContiDivisi::AggiornaComandaRestante(const RigheDivise &restante, int tavolo)
+{
+    int operazione = 0;
+    int frazionamento = 0;
+    m_dm.GetOperazioneTavolo(operazione, frazionamento, tavolo);
+    if (operazione <= 0)
+        throw std::runtime_error(QStringLiteral(
+            "TDmContiDivisi.AggiornaComandaRestante: il tavolo %1 non ha una comanda aperta")
+                                     .arg(tavolo)
+                                     .toStdString());
+    try {
+        transazione([&] {
+            const std::vector<MessaggioRiga> messaggi = ContiDivisiRighe::RinumeraMessaggi(
+                MessaggiComanda(operazione, frazionamento), ContiDivisiRighe::NuoveRighe(restante));
+            const QVariantMap chiave {{s("OP"), operazione}, {s("FRAZ"), frazionamento}};
+            for (const char *tabella : {"TempVenditad", "W_Varianti", "W_Messaggi"})
+                m_cuvo.exec(QStringLiteral(
+                                "DELETE FROM %1 WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ")
+                                .arg(QLatin1String(tabella)),
+                    chiave);
+            int riga = 0;
+            for (const RigaDivisa &r : restante) {
+                if (r.articolo()) {
+                    ++riga;
+                    QVariantMap v = timbro();
+                    v.insert({{s("PROGRESSIVO"), operazione}, {s("FRAZIONAMENTO"), frazionamento},
+                        {s("RIGA"), riga}, {s("ARTICOLO"), r.elemento.toInt()},
+                        {s("QTAORDINATA"), r.qta}, {s("PREZZOUNITARIO"), r.prezzo},
+                        {s("DESCRIZIONE"), r.descrizione}, {s("IVA"), r.iva},
+                        {s("NR_FATT_MOLT"), r.fattMolt}, {s("CT_CAMERIERE"), r.cameriere},
+                        {s("FL_RECORDESPORTATO"), r.esportato},
+                        {s("FL_VARIANTIMESSAGGI"), r.variantiMessaggi}});
+                    if (r.ordinazione.isValid())
+                        v.insert(s("DT_ORDINAZIONE"), r.ordinazione);
+                    RowWrite::insertRow(m_cuvo, s("TempVenditad"), v);
+                } else if (riga > 0) {
+                    QVariantMap v = timbro();
+                    v.insert({{s("PROGRESSIVO"), operazione}, {s("FRAZIONAMENTO"), frazionamento},
+                        {s("RIGA"), riga}, {s("ID_VARIANTE"), r.elemento.toInt()},
+                        {s("PREZZO"), r.prezzo}, {s("DESCRIZIONE"), r.descrizione}});
+                    RowWrite::insertRow(m_cuvo, s("W_Varianti"), v);
+                }
+            }
+            for (const MessaggioRiga &m : messaggi) {
+                QVariantMap v = timbro();
+                v.insert({{s("PROGRESSIVO"), operazione}, {s("FRAZIONAMENTO"), frazionamento},
+                    {s("RIGA"), m.riga}, {s("ID_MESSAGGIO"), m.idMessaggio},
+                    {s("DESCRIZIONE"), m.descrizione}});
+                RowWrite::insertRow(m_cuvo, s("W_Messaggi"), v);
+            }
+        });
+    } catch (const std::exception &e) {
+        throw errore("AggiornaComandaRestante", e);
+    }
+}
+
+void TDmContiDivisi::AggiornaTestataRestante(long double importoFatturato, int tavolo)
+{
+    if (std::abs(double(importoFatturato)) < 1e-6)
+        return;
+    int operazione = 0;
+    int frazionamento = 0;
+    m_dm.GetOperazioneTavolo(operazione, frazionamento, tavolo);
+    try {
+        transazione([&] {
+            const int coperti = m_dm.GetNrCopertiComanda(operazione, frazionamento, tavolo);
+            m_cuvo.exec(s("UPDATE TempVenditat SET IMPORTO = COALESCE(IMPORTO, 0) - :IMP "
+                          "WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ"),
+                {{s("IMP"), double(importoFatturato)}, {s("OP"), operazione},
+                    {s("FRAZ"), frazionamento}});
+            aggiornaCopertiTavolo(tavolo, coperti);
+        });
+    } catch (const std::exception &e) {
+        throw errore("AggiornaTestataRestante", e);
+    }
+}
+
+void TDmContiDivisi::aggiornaCopertiTavolo(int tavolo, int coperti)
+{
+    QVariantMap v = timbro();
+    v.insert(s("NR_COPERTI"), coperti);
+    (void)RowWrite::updateRow(m_cuvo, s("T_tavolo"), v, {{s("ID"), tavolo}});
+}
+
+void TDmContiDivisi::ScriviRestante(
+    const RigheDivise &restante, long double importoFatturato, int tavolo)
+{
+    transazione([&] {
+        AggiornaComandaRestante(restante, tavolo);
+        AggiornaTestataRestante(importoFatturato, tavolo);
+    });
+}
+
+void TDmContiDivisi::LiberaTavolo(int tavolo)
+{
+    int operazione = 0;
+    int frazionamento = 0;
+    m_dm.GetOperazioneTavolo(operazione, frazionamento, tavolo);
+    m_rooms.LiberaTavoloComanda(operazione, frazionamento, tavolo);
+}
+
+void TDmContiDivisi::SetDestinazione(const RigheDivise *destinazione, int parti, int parte)
+{
+    m_destinazione = destinazione;
+    m_parti = parti;
+    m_parte = parte;
+}
+
+const RigheDivise &TDmContiDivisi::GetMemSorgente() const
+{
+    if (!m_sorgente)
+        throw std::runtime_error("MemSorgente non assegnato in TDmContiDivisi.GetMemSorgente");
+    return *m_sorgente;
+}
+
+const RigheDivise &TDmContiDivisi::GetMemDest() const
+{
+    if (!m_destinazione)
+        throw std::runtime_error("MemDest non assegnato in TDmContiDivisi.GetMemDest");
+    return *m_destinazione;
+}
+
+long double TDmContiDivisi::GetTotaleDestinazione() const
+{
+    try {
+        const long double totale = ContiDivisiRighe::Totale(GetMemDest());
+        if (m_parti <= 0)
+            return totale;
+        const std::vector<long double> quote = ContiDivisiRighe::QuoteUguali(totale, m_parti);
+        return m_parte >= 1 && m_parte <= m_parti ? quote[m_parte - 1] : 0;
+    } catch (const std::exception &) {
+        return 0;
+    }
+}

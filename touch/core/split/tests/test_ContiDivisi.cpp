@@ -1,0 +1,361 @@
+// Split bills on a table's open order: the rows read with their variants, step bills
+// and equal parts closed through the bill module, and what is left written back.
+#include "ContiDivisiModel.h"
+#include "ContoTestDb.h"
+#include "TDmContiDivisi.h"
+#include "TDmSaleTouch.h"
+#include "TouchRoomsUi.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The cashier's answers; each part's bill window closes the part with "Scontrino" through
+// the real bill module, or leaves it as scripted.
+struct SplitUi : ContiDivisiUi {
+    explicit SplitUi(ContoTestDb &t)
+        : t(t)
+    {
+    }
+    int Messaggio(int kind, const QString &text) override
+    {
+        messaggi << QString::number(kind) + QLatin1Char(':') + text;
+        return kind == 3 && !risposte.isEmpty() ? risposte.takeFirst() : 1;
+    }
+    void Beep() override { ++beep; }
+    int ShowDouble(double &valore, const QString &, const QString &) override
+    {
+        valore = qta;
+        return 1;
+    }
+    int ShowNumero(int &valore, const QString &, const QString &) override
+    {
+        valore = numero;
+        return 1;
+    }
+    int ApriConto(TFieldsVenditat &parte, const ContoApertura &a) override
+    {
+        titoli << a.titolo;
+        importi.push_back(parte.IMPORTO);
+        const int esito = esitiConto.isEmpty() ? 1 : esitiConto.takeFirst();
+        if (esito != 1)
+            return esito;
+        t.conto = std::make_unique<TDmConto>(t.db.dm(), *t.reg, t.settings, t.ui);
+        t.conto->ImpostaConto(parte, a);
+        t.conto->BtnScontrinoClick();
+        t.conto->RestituisciConto(parte);
+        return t.conto->Esito();
+    }
+    void AttendiStampa() override { }
+
+    ContoTestDb &t;
+    QStringList messaggi;
+    QList<int> risposte;
+    int beep = 0;
+    double qta = 0;
+    int numero = 0;
+    QList<int> esitiConto;
+    QStringList titoli;
+    std::vector<long double> importi;
+};
+
+class ContiDivisiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Table 5: pizza x2 (6.00) with a variant (1.00 each), beer (4.00); 18.00.
+        t.ordine();
+        operazione = t.one("SELECT NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = 5").toInt();
+        ASSERT_GT(operazione, 0);
+        exec("UPDATE TempVenditat SET IMPORTO = 18 WHERE PROGRESSIVO = :OP");
+        exec("INSERT INTO W_Messaggi (PROGRESSIVO, FRAZIONAMENTO, RIGA, ID_MESSAGGIO, DESCRIZIONE) "
+             "VALUES (:OP, 0, 1, 7, 'ben cotta')");
+        exec("INSERT INTO W_Messaggi (PROGRESSIVO, FRAZIONAMENTO, RIGA, ID_MESSAGGIO, DESCRIZIONE) "
+             "VALUES (:OP, 0, 2, 8, 'fredda')");
+        rooms = std::make_unique<TDmSaleTouch>(t.db.cuvo(), *t.numeri, 1, noUi);
+        dm = std::make_unique<TDmContiDivisi>(t.db.cuvo(), t.db.dm(), *rooms);
+        model = std::make_unique<ContiDivisiModel>(*dm, t.db.dm(), *t.store, ui);
+        t.db.dm().contiDivisi = true;
+        TFieldsVenditat conto;
+        InitFieldsVenditat(conto);
+        model->Imposta(conto, 5);
+    }
+    void exec(const char *sql) { t.db.cuvo().exec(QString::fromLatin1(sql), {{"OP", operazione}}); }
+    QVariant one(const char *sql) { return t.one(QString::fromLatin1(sql), {{"OP", operazione}}); }
+    // "RIGA:ARTICOLO:QTA" of the open order's lines, "RIGA:ID" of its variants and messages.
+    QString aperta()
+    {
+        QStringList r;
+        QSqlQuery q = t.db.cuvo().exec(
+            "SELECT RIGA, ARTICOLO, QTAORDINATA FROM TempVenditad WHERE PROGRESSIVO = :OP "
+            "AND FRAZIONAMENTO = 0 ORDER BY RIGA",
+            {{"OP", operazione}});
+        while (q.next())
+            r << QStringLiteral("%1:%2:%3")
+                     .arg(q.value(0).toInt())
+                     .arg(q.value(1).toInt())
+                     .arg(q.value(2).toDouble());
+        QSqlQuery v = t.db.cuvo().exec("SELECT RIGA, ID_VARIANTE, PREZZO FROM W_Varianti WHERE "
+                                       "PROGRESSIVO = :OP ORDER BY RIGA, ID_VARIANTE",
+            {{"OP", operazione}});
+        while (v.next())
+            r << QStringLiteral("v%1:%2:%3")
+                     .arg(v.value(0).toInt())
+                     .arg(v.value(1).toInt())
+                     .arg(v.value(2).toDouble());
+        QSqlQuery m = t.db.cuvo().exec("SELECT RIGA, DESCRIZIONE FROM W_Messaggi WHERE PROGRESSIVO "
+                                       "= :OP AND FRAZIONAMENTO = 0 ORDER BY RIGA",
+            {{"OP", operazione}});
+        while (m.next())
+            r << QStringLiteral("m%1:%2").arg(m.value(0).toInt()).arg(m.value(1).toString());
+        return r.join(QLatin1Char(' '));
+    }
+    // IMPORTO of every closed sale, in order.
+    QList<double> vendite()
+    {
+        QList<double> v;
+        QSqlQuery q = t.db.cuvo().exec(
+            "SELECT IMPORTO FROM Venditat WHERE FRAZIONAMENTO = 1 ORDER BY PROGRESSIVO");
+        while (q.next())
+            v << q.value(0).toDouble();
+        return v;
+    }
+    int idArticolo(const QString &codice)
+    {
+        for (const RigaDivisa &r : model->Restante())
+            if (r.articolo() && r.elemento == codice)
+                return r.id;
+        return -1;
+    }
+
+    ContoTestDb t;
+    SplitUi ui {t};
+    NoRoomsUi noUi;
+    int operazione = 0;
+    std::unique_ptr<TDmSaleTouch> rooms;
+    std::unique_ptr<TDmContiDivisi> dm;
+    std::unique_ptr<ContiDivisiModel> model;
+};
+
+TEST_F(ContiDivisiTest, LoadsTheLinesWithTheirVariants)
+{
+    const RigheDivise &r = model->Restante();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].id, 0);
+    EXPECT_TRUE(r[0].articolo());
+    EXPECT_EQ(r[0].elemento, QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(r[0].qta, 2);
+    EXPECT_EQ(r[1].id, 1);
+    EXPECT_FALSE(r[1].articolo());
+    EXPECT_EQ(r[1].idPadre, 0);
+    EXPECT_DOUBLE_EQ(r[1].qta, 2);
+    EXPECT_EQ(r[2].id, 2);
+    EXPECT_EQ(r[2].elemento, QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(double(ContiDivisiRighe::Totale(r)), 18.0);
+    EXPECT_TRUE(dm->EsistonoVarianti(operazione, 1));
+    EXPECT_FALSE(dm->EsistonoVarianti(operazione, 2));
+    EXPECT_EQ(model->Titolo(), QStringLiteral("Conti Divisi Tav. 5"));
+}
+
+TEST_F(ContiDivisiTest, ThreePartsTwoPaidAndTheRestLeftOnTheTable)
+{
+    const QString prima = aperta();
+    // Part 1: one of the two pizzas with its variant.
+    ui.qta = 1;
+    model->MuoviRigaInParte(idArticolo("1"));
+    EXPECT_DOUBLE_EQ(double(dm->GetTotaleDestinazione()), 7.0);
+    EXPECT_FALSE(model->DividiAbilitato());
+    EXPECT_EQ(model->BtnOkClick(), ContiDivisiModel::Aperta);
+    // Part 2: the beer.
+    model->MuoviRiga(idArticolo("2"));
+    EXPECT_EQ(model->BtnOkClick(), ContiDivisiModel::Aperta);
+    EXPECT_EQ(ui.titoli, (QStringList {"Conto scalare", "Conto scalare"}));
+    // The rest stays on the table as its open order.
+    EXPECT_EQ(model->Annulla(), ContiDivisiModel::ContiChiusi);
+
+    EXPECT_EQ(vendite(), (QList<double> {7.0, 4.0}));
+    EXPECT_DOUBLE_EQ(model->Totali().IMPORTO, 11.0);
+    EXPECT_EQ(t.documenti.size(), 2);
+    const int primaVendita = t.one("SELECT MIN(PROGRESSIVO) FROM Venditat").toInt();
+    EXPECT_DOUBLE_EQ(
+        t.one("SELECT QTAORDINATA FROM Venditad WHERE PROGRESSIVO = :P AND ARTICOLO = 1",
+             {{"P", primaVendita}})
+            .toDouble(),
+        1.0);
+    EXPECT_EQ(t.one("SELECT COUNT(*) FROM M_Varianti WHERE PROGRESSIVO = :P", {{"P", primaVendita}})
+                  .toInt(),
+        1);
+
+    // One pizza with its variant and its message is left, the beer's message went with it.
+    EXPECT_NE(aperta(), prima);
+    EXPECT_EQ(aperta(), QStringLiteral("1:1:1 v1:10:1 m1:ben cotta"));
+    EXPECT_DOUBLE_EQ(
+        one("SELECT IMPORTO FROM TempVenditat WHERE PROGRESSIVO = :OP").toDouble(), 7.0);
+    EXPECT_EQ(t.one("SELECT FL_STATO FROM T_tavolo WHERE ID = 5").toString().trimmed(),
+        QStringLiteral("C"));
+    EXPECT_EQ(t.one("SELECT NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = 5").toInt(), operazione);
+    // Every cent once: what was billed and what is left make the order.
+    EXPECT_DOUBLE_EQ(
+        7.0 + 4.0 + one("SELECT IMPORTO FROM TempVenditat WHERE PROGRESSIVO = :OP").toDouble(),
+        18.0);
+}
+
+TEST_F(ContiDivisiTest, MessagesStayOnTheirLinesWhenTheFirstLineIsPaid)
+{
+    model->MuoviRiga(idArticolo("1"));
+    EXPECT_EQ(model->BtnOkClick(), ContiDivisiModel::Aperta);
+    // The beer was line 2 and is now line 1, with its message.
+    EXPECT_EQ(aperta(), QStringLiteral("1:2:1 m1:fredda"));
+    EXPECT_DOUBLE_EQ(
+        one("SELECT IMPORTO FROM TempVenditat WHERE PROGRESSIVO = :OP").toDouble(), 4.0);
+}
+
+TEST_F(ContiDivisiTest, TheLastStepBillFreesTheTable)
+{
+    model->SpostaTutto();
+    EXPECT_TRUE(model->Restante().empty());
+    EXPECT_EQ(model->BtnOkClick(), ContiDivisiModel::TuttoPagato);
+    EXPECT_EQ(vendite(), (QList<double> {18.0}));
+    EXPECT_EQ(one("SELECT COUNT(*) FROM TempVenditad WHERE PROGRESSIVO = :OP").toInt(), 0);
+    EXPECT_EQ(one("SELECT COUNT(*) FROM TempVenditat WHERE PROGRESSIVO = :OP").toInt(), 0);
+    EXPECT_EQ(t.one("SELECT FL_STATO FROM T_tavolo WHERE ID = 5").toString().trimmed(),
+        QStringLiteral("L"));
+}
+
+TEST_F(ContiDivisiTest, EqualPartsBillEveryCentOnce)
+{
+    ui.numero = 7;
+    ui.risposte = {1};
+    EXPECT_EQ(model->DividiInPartiUguali(), ContiDivisiModel::TuttoPagato);
+    ASSERT_EQ(ui.titoli.size(), 7);
+    EXPECT_EQ(ui.titoli.first(), QStringLiteral("Conto diviso n. 1 di 7"));
+    EXPECT_EQ(ui.titoli.last(), QStringLiteral("Conto diviso n. 7 di 7"));
+    EXPECT_TRUE(ui.messaggi.first().startsWith(
+        QStringLiteral("3:Confermi la divisione del conto in 7 operazioni di importo € 2,57")));
+    const QList<double> v = vendite();
+    ASSERT_EQ(v.size(), 7);
+    double somma = 0;
+    for (double x : v)
+        somma += x;
+    EXPECT_NEAR(somma, 18.0, 1e-9);
+    EXPECT_NEAR(v.first(), 2.57, 1e-9);
+    EXPECT_NEAR(v.last(), 2.58, 1e-9);
+    EXPECT_EQ(t.one("SELECT FL_STATO FROM T_tavolo WHERE ID = 5").toString().trimmed(),
+        QStringLiteral("L"));
+    EXPECT_EQ(one("SELECT COUNT(*) FROM TempVenditad WHERE PROGRESSIVO = :OP").toInt(), 0);
+}
+
+TEST_F(ContiDivisiTest, EqualPartsLeftBeforeTheFirstKeepTheOrderAndAfterItDropIt)
+{
+    const QString prima = aperta();
+    ui.numero = 3;
+    ui.risposte = {1};
+    ui.esitiConto = {2};
+    EXPECT_EQ(model->DividiInPartiUguali(), ContiDivisiModel::Aperta);
+    EXPECT_EQ(aperta(), prima);
+    EXPECT_TRUE(vendite().isEmpty());
+
+    // A bill window that cannot open bills nothing either: the order stays.
+    ui.esitiConto = {0};
+    EXPECT_EQ(model->BtnOkClick(), ContiDivisiModel::Aperta);
+    EXPECT_EQ(aperta(), prima);
+
+    // Between the parts the order holds what is left; leaving the second drops the rest.
+    ui.esitiConto = {1, 2};
+    EXPECT_EQ(model->BtnOkClick(), ContiDivisiModel::TuttoPagato);
+    EXPECT_EQ(vendite(), (QList<double> {6.0}));
+    EXPECT_EQ(t.one("SELECT FL_STATO FROM T_tavolo WHERE ID = 5").toString().trimmed(),
+        QStringLiteral("L"));
+}
+
+TEST_F(ContiDivisiTest, MovesRefusedAndTheEqualSplitLocksTheRows)
+{
+    ui.qta = 3;
+    model->MuoviRigaInParte(idArticolo("1"));
+    EXPECT_EQ(ui.beep, 1);
+    EXPECT_EQ(ui.messaggi.last(),
+        QStringLiteral("1:Non e' possibile spostare una q.tà maggiore di quella in comanda"));
+    EXPECT_TRUE(model->Selezione().empty());
+    EXPECT_FALSE(model->MuoviAbilitato(1)); // a variant row
+    EXPECT_TRUE(model->MuoviAbilitato(0));
+
+    // Printing in progress: nothing billed.
+    model->MuoviRiga(0);
+    t.db.dm().stampaDocumentoInCorso = true;
+    EXPECT_EQ(model->BtnOkClick(), ContiDivisiModel::Aperta);
+    EXPECT_EQ(ui.messaggi.last(), QStringLiteral("0:\n\rAttendere il termine della stampa"));
+    EXPECT_TRUE(ui.titoli.isEmpty());
+    t.db.dm().stampaDocumentoInCorso = false;
+
+    // Nothing billed: leaving writes nothing and says so.
+    EXPECT_EQ(model->Annulla(), ContiDivisiModel::Niente);
+
+    // Without confirmation the equal split stays on and the moves are off.
+    model->MuoviRigaIndietro(0);
+    ui.numero = 2;
+    ui.risposte = {7};
+    EXPECT_EQ(model->DividiInPartiUguali(), ContiDivisiModel::Aperta);
+    EXPECT_TRUE(model->PartiUguali());
+    EXPECT_FALSE(model->MuoviAbilitato(0));
+    EXPECT_FALSE(model->DividiAbilitato());
+}
+
+TEST_F(ContiDivisiTest, AFailedWriteBackLeavesTheOrderWholeAndIsDoneOnLeaving)
+{
+    const QString prima = aperta();
+    exec("CREATE TRIGGER guasto BEFORE INSERT ON TempVenditad BEGIN SELECT RAISE(ABORT, 'disco "
+         "pieno'); END");
+    model->MuoviRiga(idArticolo("2"));
+    EXPECT_EQ(model->BtnOkClick(), ContiDivisiModel::Aperta);
+    EXPECT_EQ(vendite(), (QList<double> {4.0}));
+    EXPECT_TRUE(ui.messaggi.last().startsWith(
+        QStringLiteral("1:La comanda del tavolo 5 non è stata aggiornata con i conti chiusi.")));
+    EXPECT_TRUE(ui.messaggi.last().contains(QStringLiteral("disco pieno")));
+    // Nothing half written: the order as it was, its amount untouched.
+    EXPECT_EQ(aperta(), prima);
+    EXPECT_DOUBLE_EQ(
+        one("SELECT IMPORTO FROM TempVenditat WHERE PROGRESSIVO = :OP").toDouble(), 18.0);
+
+    exec("DROP TRIGGER guasto");
+    EXPECT_EQ(model->Annulla(), ContiDivisiModel::ContiChiusi);
+    EXPECT_EQ(aperta(), QStringLiteral("1:1:2 v1:10:1 m1:ben cotta"));
+    EXPECT_DOUBLE_EQ(
+        one("SELECT IMPORTO FROM TempVenditat WHERE PROGRESSIVO = :OP").toDouble(), 14.0);
+}
+
+TEST_F(ContiDivisiTest, TheOrderScreenTotalIsThePartBeingBilled)
+{
+    TDmContiDivisi vuoto(t.db.cuvo(), t.db.dm(), *rooms);
+    EXPECT_THROW(vuoto.GetMemDest(), std::runtime_error);
+    EXPECT_EQ(vuoto.GetTotaleDestinazione(), 0);
+
+    RigheDivise righe = model->Restante();
+    vuoto.SetDestinazione(&righe);
+    EXPECT_DOUBLE_EQ(double(vuoto.GetTotaleDestinazione()), 18.0);
+    vuoto.SetDestinazione(&righe, 7, 7);
+    EXPECT_NEAR(double(vuoto.GetTotaleDestinazione()), 2.58, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContiDivisiTest, PartsOfTablesFrom1000UpGetNoServiceSurcharge)
+{
+    exec("UPDATE Cliente SET PC_MAGG_SERVIZIO = 10 WHERE ID = 1");
+    model->PreparaParte(25);
+    EXPECT_DOUBLE_EQ(double(model->Parte().IMPORTO), 25.0);
+    EXPECT_DOUBLE_EQ(double(model->Parte().MAGGIORAZIONEIMP), 2.5);
+    EXPECT_DOUBLE_EQ(double(model->Parte().IMPORTONETTO), 27.5);
+    EXPECT_DOUBLE_EQ(double(model->Parte().IMPCONTANTI), 27.5);
+
+    TFieldsVenditat conto;
+    InitFieldsVenditat(conto);
+    model->Imposta(conto, 1000);
+    model->PreparaParte(25);
+    EXPECT_DOUBLE_EQ(double(model->Parte().MAGGIORAZIONEIMP), 0.0);
+    EXPECT_DOUBLE_EQ(double(model->Parte().IMPORTONETTO), 25.0);
+}
+
+} // namespace

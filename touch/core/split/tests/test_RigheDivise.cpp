@@ -1,0 +1,160 @@
+// The split rules on the form's rows: moves with their variants, equal shares, the
+// renumbering of the messages.
+#include "RigheDivise.h"
+
+#include <gtest/gtest.h>
+
+using namespace ContiDivisiRighe;
+
+namespace {
+
+RigaDivisa articolo(int id, double qta, double prezzo, int rigaOrigine)
+{
+    RigaDivisa r;
+    r.id = id;
+    r.idPadre = id;
+    r.elemento = QString::number(100 + id);
+    r.qta = qta;
+    r.prezzo = prezzo;
+    r.rigaOrigine = rigaOrigine;
+    return r;
+}
+
+RigaDivisa variante(int id, int padre, double qta, double prezzo)
+{
+    RigaDivisa r;
+    r.id = id;
+    r.idPadre = padre;
+    r.categoria = RigaDivisa::Variante;
+    r.elemento = QString::number(900 + id);
+    r.qta = qta;
+    r.prezzo = prezzo;
+    return r;
+}
+
+// Pizza x3 at 6.00 with two variants (1.00, 0.50), beer x1 at 4.00.
+RigheDivise ordine()
+{
+    return {
+        articolo(0, 3, 6, 1), variante(1, 0, 3, 1), variante(2, 0, 3, 0.5), articolo(3, 1, 4, 2)};
+}
+
+// "id:qta" of each row.
+std::string righe(const RigheDivise &r)
+{
+    std::string t;
+    for (const RigaDivisa &x : r)
+        t += (t.empty() ? "" : " ") + std::to_string(x.id) + ":"
+            + QString::number(x.qta).toStdString();
+    return t;
+}
+
+struct CasoSposta {
+    const char *nome;
+    std::vector<std::pair<int, double>>
+        mosse; // (id, quantity; -1 whole) from the rest to the selection
+    Esito ultimo;
+    const char *restante;
+    const char *selezione;
+};
+
+TEST(RigheDivise, MovesCarryTheVariantsOfTheirLine)
+{
+    const CasoSposta casi[] = {
+        {"whole article with its variants", {{0, -1}}, Esito::Spostata, "3:1", "0:3 1:3 2:3"},
+        {"one of three pieces", {{0, 1}}, Esito::Spostata, "0:2 1:2 2:2 3:1", "0:1 1:1 2:1"},
+        {"two partial moves add up", {{0, 1}, {0, 1.5}}, Esito::Spostata, "0:0.5 1:0.5 2:0.5 3:1",
+            "0:2.5 1:2.5 2:2.5"},
+        {"the rest of a partial move removes the row", {{0, 1}, {0, 2}}, Esito::Spostata, "3:1",
+            "0:3 1:3 2:3"},
+        {"selection kept in ID order", {{3, -1}, {0, 1}}, Esito::Spostata, "0:2 1:2 2:2",
+            "0:1 1:1 2:1 3:1"},
+        {"more than the row holds", {{0, 3.5}}, Esito::QtaEccessiva, "0:3 1:3 2:3 3:1", ""},
+        {"zero moves nothing", {{3, 0}}, Esito::Nulla, "0:3 1:3 2:3 3:1", ""},
+        {"a variant alone is not moved", {{1, -1}}, Esito::Nulla, "0:3 1:3 2:3 3:1", ""},
+        {"missing row", {{42, 1}}, Esito::Nulla, "0:3 1:3 2:3 3:1", ""},
+    };
+    for (const CasoSposta &c : casi) {
+        SCOPED_TRACE(c.nome);
+        RigheDivise restante = ordine();
+        RigheDivise selezione;
+        Esito e = Esito::Nulla;
+        for (const auto &[id, qta] : c.mosse)
+            e = SpostaRiga(restante, selezione, id, qta);
+        EXPECT_EQ(e, c.ultimo);
+        EXPECT_EQ(righe(restante), c.restante);
+        EXPECT_EQ(righe(selezione), c.selezione);
+    }
+}
+
+TEST(RigheDivise, AMoveBackReturnsTheRowToItsPlace)
+{
+    RigheDivise restante = ordine();
+    RigheDivise selezione;
+    ASSERT_EQ(SpostaRiga(restante, selezione, 0, 1), Esito::Spostata);
+    ASSERT_EQ(SpostaRiga(selezione, restante, 0), Esito::Spostata);
+    EXPECT_EQ(righe(restante), "0:3 1:3 2:3 3:1");
+    EXPECT_TRUE(selezione.empty());
+    EXPECT_EQ(Totale(restante), Totale(ordine()));
+
+    SpostaTutto(restante, selezione);
+    EXPECT_TRUE(restante.empty());
+    EXPECT_EQ(righe(selezione), "0:3 1:3 2:3 3:1");
+}
+
+TEST(RigheDivise, TotalsAndFooterTexts)
+{
+    // 3 x (6.00 + 1.00 + 0.50) + 4.00
+    EXPECT_DOUBLE_EQ(double(Totale(ordine())), 26.5);
+    EXPECT_DOUBLE_EQ(double(Totale({articolo(0, 1.0 / 3, 10, 1)})), 3.33);
+    EXPECT_DOUBLE_EQ(double(Totale({})), 0);
+    EXPECT_EQ(articolo(0, 2.5, 1, 1).testoQta(), QStringLiteral("2,5"));
+    EXPECT_EQ(articolo(0, 3, 1, 1).testoQta(), QStringLiteral("3"));
+    EXPECT_EQ(variante(1, 0, 3, 1).testoQta(), QString());
+}
+
+TEST(RigheDivise, EqualSharesAddUpToTheBill)
+{
+    struct Caso {
+        long double totale;
+        int parti;
+        std::vector<double> quote;
+    };
+    const Caso casi[] = {
+        {100, 3, {33.33, 33.33, 33.34}},
+        {200, 3, {66.67, 66.67, 66.66}},
+        {18, 7, {2.57, 2.57, 2.57, 2.57, 2.57, 2.57, 2.58}},
+        {10, 2, {5, 5}},
+        {0.05, 4, {0.01, 0.01, 0.01, 0.02}},
+        {12.34, 1, {12.34}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(double(c.totale));
+        const std::vector<long double> q = QuoteUguali(c.totale, c.parti);
+        ASSERT_EQ(q.size(), c.quote.size());
+        long long somma = 0;
+        for (size_t i = 0; i < q.size(); ++i) {
+            EXPECT_NEAR(double(q[i]), c.quote[i], 1e-9) << "share " << i + 1;
+            somma += std::llround(double(q[i] * 100));
+        }
+        EXPECT_EQ(somma, std::llround(double(c.totale * 100)));
+    }
+    EXPECT_TRUE(QuoteUguali(100, 0).empty());
+}
+
+TEST(RigheDivise, MessagesFollowTheirLinesToTheNewNumbers)
+{
+    // Lines 1, 2, 3 of the order; line 2 went to a paid bill, line 3 was split.
+    RigheDivise restante
+        = {articolo(0, 1, 5, 1), articolo(4, 2, 3, 3), variante(5, 4, 2, 1), articolo(6, 1, 2, 0)};
+    const std::map<int, int> nuove = NuoveRighe(restante);
+    EXPECT_EQ(nuove, (std::map<int, int> {{1, 1}, {3, 2}}));
+
+    const std::vector<MessaggioRiga> messaggi
+        = {{1, 7, "ben cotta"}, {2, 8, "senza sale"}, {3, 9, "subito"}, {3, 10, "piccante"}};
+    const std::vector<MessaggioRiga> attesi
+        = {{1, 7, "ben cotta"}, {2, 9, "subito"}, {2, 10, "piccante"}};
+    EXPECT_EQ(RinumeraMessaggi(messaggi, nuove), attesi);
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#include "ContiDivisiDialogs.h"
+
+#include "ContoDialogs.h"
+#include "TDmConto.h"
+#include "TWnConto.h"
+#include "TWnDouble.h"
+#include "TWnMessageDlg.h"
+#include "TWnNumero.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+ContiDivisiDialogs::ContiDivisiDialogs(const ContoModuli &moduli, QWidget *parent)
+    : m_moduli(moduli)
+    , m_parent(parent)
+{
+}
+
+int ContiDivisiDialogs::Messaggio(int kind, const QString &text)
+{
+    return ShowTouchMessage(kind, text, m_parent);
+}
+
+void ContiDivisiDialogs::Beep()
+{
+    QApplication::beep();
+}
+
+int ContiDivisiDialogs::ShowDouble(double &valore, const QString &titolo, const QString &etichetta)
+{
+    return ::ShowDouble(valore, titolo, etichetta, m_parent);
+}
+
+int ContiDivisiDialogs::ShowNumero(int &valore, const QString &titolo, const QString &etichetta)
+{
+    return ::ShowNumero(valore, titolo, etichetta, true, m_parent);
+}
+
+int ContiDivisiDialogs::ApriConto(TFieldsVenditat &parte, const ContoApertura &apertura)
+{
+    const ContoSettings settings = ContoSettings::FromIni();
+    ContoDialogs ui(*m_moduli.dm, settings);
+    ui.setParent(m_parent);
+    TDmConto conto(*m_moduli.dm, *m_moduli.registra, settings, ui);
+    conto.EsportaComandaBanco = m_moduli.esportaComandaBanco;
+    conto.StampaBuoni = m_moduli.stampaBuoni;
+    conto.EsportaProvaHotel = m_moduli.esportaProvaHotel;
+    ContoEsito esito;
+    return WnContoShow(conto, parte, apertura, esito, m_parent);
+}
+
+void ContiDivisiDialogs::AttendiStampa()
+{
+    // The document's own timers end the printing: their events are served for a moment.
+    // No transaction is open here.
+    QEventLoop attesa;
+    QTimer::singleShot(50, &attesa, &QEventLoop::quit);
+    attesa.exec();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ContiDivisiModel.h"
+#include "ContoWiring.h"
+
+class QWidget;
+
+// The split-bill form's questions as the touch program asks them: the touch message
+// box, the keypads, and the bill window opened on each part over the program's modules.
+class ContiDivisiDialogs : public ContiDivisiUi {
+public:
+    ContiDivisiDialogs(const ContoModuli &moduli, QWidget *parent = nullptr);
+
+    void setParent(QWidget *parent) { m_parent = parent; }
+
+    int Messaggio(int kind, const QString &text) override;
+    void Beep() override;
+    int ShowDouble(double &valore, const QString &titolo, const QString &etichetta) override;
+    int ShowNumero(int &valore, const QString &titolo, const QString &etichetta) override;
+    int ApriConto(TFieldsVenditat &parte, const ContoApertura &apertura) override;
+    void AttendiStampa() override;
+
+private:
+    ContoModuli m_moduli;
+    QWidget *m_parent;
+};

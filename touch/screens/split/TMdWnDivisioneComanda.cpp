@@ -1,0 +1,277 @@
+#include "TMdWnDivisioneComanda.h"
+
+#include "Dataset.h"
+#include "DatasetGrid.h"
+#include "DatasetTableModel.h"
+#include "TColor95Button.h"
+#include "TDmTouchTables.h"
+#include "TWnDouble.h"
+#include "TWnMessageDlg.h"
+#include "TouchGeometry.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString QtaOrdinata = QStringLiteral("QTAORDINATA");
+
+TColor95Button *pulsante(const QString &caption, const char *name, QWidget *parent)
+{
+    auto *b = new TColor95Button(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setColor(QColor(0xe8, 0xe4, 0xd8));
+    b->setOptions({});
+    b->setMinimumHeight(TouchGeometry::MinTouchHeight + 8);
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+    return b;
+}
+
+DatasetGrid *griglia(const char *name, QWidget *parent)
+{
+    auto *g = new DatasetGrid(parent);
+    g->setObjectName(QLatin1String(name));
+    g->setReadOnly(true);
+    g->setSortable(false);
+    return g;
+}
+
+const QList<DatasetColumn> &colonne()
+{
+    static const QList<DatasetColumn> c {
+        {QStringLiteral("DD_DESCRIZIONE_ELEMENTO"), QStringLiteral("Descrizione"), 150},
+        {QStringLiteral("QTA_ORDINATA"), QStringLiteral("Q.tà"), 56},
+        {QStringLiteral("IM_PREZZO_TOTALE"), QStringLiteral("Prezzo"), 70}};
+    return c;
+}
+
+} // namespace
+
+TMdWnDivisioneComanda::TMdWnDivisioneComanda(QWidget *parent)
+    : TouchDialogFrame(QStringLiteral("Divisione Comanda"), parent)
+{
+    setObjectName(QStringLiteral("MdWnDivisioneComanda"));
+    auto *griglie = new QHBoxLayout;
+
+    auto *sinistra = new QVBoxLayout;
+    m_gdSorgente = griglia("GdComandaSorgente", this);
+    m_totSorgente = new QLabel(this);
+    m_totSorgente->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    sinistra->addWidget(m_gdSorgente, 1);
+    sinistra->addWidget(m_totSorgente);
+    sinistra->addWidget(navigatore(Destra));
+
+    auto *centro = new QVBoxLayout;
+    m_btnDestra = pulsante(QStringLiteral("Muovi riga >"), "BtnMuoviDestra", this);
+    m_btnInParte = pulsante(QStringLiteral("Muovi riga\nin parte"), "BtnMuoviInParte", this);
+    m_btnSinistra = pulsante(QStringLiteral("< Muovi riga"), "BtnMuoviSinistra", this);
+    m_btnTutto = pulsante(QStringLiteral("Sposta tutto"), "BtnSpostaTutto", this);
+    for (TColor95Button *b : {m_btnDestra, m_btnInParte, m_btnSinistra, m_btnTutto}) {
+        b->setFixedWidth(118);
+        centro->addWidget(b);
+    }
+    centro->addStretch(1);
+
+    auto *destra = new QVBoxLayout;
+    m_gdDestinazione = griglia("GdComandaDestinazione", this);
+    m_totDestinazione = new QLabel(this);
+    m_totDestinazione->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    destra->addWidget(m_gdDestinazione, 1);
+    destra->addWidget(m_totDestinazione);
+    destra->addWidget(navigatore(Sinistra));
+
+    griglie->addLayout(sinistra, 1);
+    griglie->addLayout(centro);
+    griglie->addLayout(destra, 1);
+    body()->addLayout(griglie, 1);
+
+    auto *fondo = new QHBoxLayout;
+    m_btnOk = makeOkButton(QStringLiteral("Ok"), this);
+    m_btnAnnulla = makeCancelButton(QStringLiteral("Annulla"), this);
+    fondo->addStretch(1);
+    fondo->addWidget(m_btnOk);
+    fondo->addWidget(m_btnAnnulla);
+    body()->addLayout(fondo);
+
+    connect(m_btnDestra, &QAbstractButton::clicked, this, [this] { MuoviRiga(Destra); });
+    connect(m_btnSinistra, &QAbstractButton::clicked, this, [this] { MuoviRiga(Sinistra); });
+    connect(m_gdSorgente, &QAbstractItemView::doubleClicked, this, [this] { MuoviRiga(Destra); });
+    connect(
+        m_gdDestinazione, &QAbstractItemView::doubleClicked, this, [this] { MuoviRiga(Sinistra); });
+    connect(m_btnTutto, &QAbstractButton::clicked, this, [this] { SpostaTutto(); });
+    connect(m_btnInParte, &QAbstractButton::clicked, this, [this] { MuoviRigaInParte(); });
+    connect(m_btnOk, &QAbstractButton::clicked, this, [this] { done(1); });
+    connect(m_btnAnnulla, &QAbstractButton::clicked, this, [this] { done(2); });
+    resize(790, 590);
+    AggiornaTotali();
+}
+
+QWidget *TMdWnDivisioneComanda::navigatore(Direzione griglia)
+{
+    auto *w = new QWidget(this);
+    auto *l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    // First, prior, next, last as the order module moves a dataset (0, 2, 1, 3).
+    const struct {
+        const char *caption;
+        int verso;
+    } tasti[] = {{"|<", 0}, {"<", 2}, {">", 1}, {">|", 3}};
+    for (const auto &t : tasti) {
+        auto *b = pulsante(QLatin1String(t.caption), "BtnNavigatore", w);
+        b->setMinimumHeight(TouchGeometry::MinTouchHeight);
+        l->addWidget(b);
+        m_navigatori[griglia] << b;
+        const int verso = t.verso;
+        connect(b, &QAbstractButton::clicked, this, [this, griglia, verso] {
+            if (Dataset *d = griglia == Destra ? m_sorgente : m_destinazione)
+                TDmTouchTables::MoveDataSet(*d, verso);
+        });
+    }
+    return w;
+}
+
+TColor95Button *TMdWnDivisioneComanda::Navigatore(Direzione griglia, int tasto) const
+{
+    return m_navigatori[griglia].value(tasto);
+}
+
+void TMdWnDivisioneComanda::SetSorgente(Dataset *dataset)
+{
+    m_sorgente = dataset;
+    m_gdSorgente->setDataset(dataset);
+    m_gdSorgente->setColumns(colonne());
+    AggiornaTotali();
+}
+
+void TMdWnDivisioneComanda::SetDestinazione(Dataset *dataset)
+{
+    m_destinazione = dataset;
+    m_gdDestinazione->setDataset(dataset);
+    m_gdDestinazione->setColumns(colonne());
+    AggiornaTotali();
+}
+
+Dataset *TMdWnDivisioneComanda::sorgente(Direzione d) const
+{
+    return d == Destra ? m_sorgente : m_destinazione;
+}
+
+Dataset *TMdWnDivisioneComanda::destinazione(Direzione d) const
+{
+    return d == Destra ? m_destinazione : m_sorgente;
+}
+
+void TMdWnDivisioneComanda::CopiaRiga(Direzione direzione, double quantita)
+{
+    Dataset *da = sorgente(direzione);
+    Dataset *a = destinazione(direzione);
+    if (!da || !a || da->isEmpty())
+        return;
+    a->append();
+    for (const QString &campo : da->fieldNames()) {
+        if (campo.compare(QLatin1String("RecId"), Qt::CaseInsensitive) == 0
+            || campo.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 || !a->hasField(campo))
+            continue;
+        if (campo.compare(QtaOrdinata, Qt::CaseInsensitive) == 0 && quantita != -1)
+            a->setValue(campo, quantita);
+        else
+            a->setValue(campo, da->value(campo));
+    }
+    a->post();
+}
+
+void TMdWnDivisioneComanda::EliminaRiga(Direzione direzione)
+{
+    Dataset *da = sorgente(direzione);
+    if (da && !da->isEmpty())
+        da->deleteRecord();
+}
+
+void TMdWnDivisioneComanda::MuoviRiga(Direzione direzione)
+{
+    Dataset *da = sorgente(direzione);
+    if (!da || da->isEmpty() || !destinazione(direzione))
+        return;
+    CopiaRiga(direzione, -1);
+    EliminaRiga(direzione);
+    AggiornaTotali();
+}
+
+void TMdWnDivisioneComanda::SpostaTutto()
+{
+    if (!m_sorgente || !m_destinazione)
+        return;
+    m_gdSorgente->setUpdatesEnabled(false);
+    m_gdDestinazione->setUpdatesEnabled(false);
+    while (!m_sorgente->isEmpty()) {
+        m_sorgente->first();
+        const int prima = m_sorgente->recordCount();
+        MuoviRiga(Destra);
+        if (m_sorgente->recordCount() >= prima)
+            break; // a descendant that keeps the row: no endless loop
+    }
+    m_gdSorgente->setUpdatesEnabled(true);
+    m_gdDestinazione->setUpdatesEnabled(true);
+    AggiornaTotali();
+}
+
+int TMdWnDivisioneComanda::ChiediQuantita(double &quantita)
+{
+    return ShowDouble(
+        quantita, QStringLiteral("Spostamento Quantità"), QStringLiteral("Q.tà da spostare"), this);
+}
+
+void TMdWnDivisioneComanda::ErroreQuantita(const QString &testo)
+{
+    QApplication::beep();
+    ShowTouchMessage(1, testo, this);
+}
+
+void TMdWnDivisioneComanda::MuoviRigaInParte()
+{
+    if (!m_sorgente || !m_destinazione || m_sorgente->isEmpty())
+        return;
+    double quantita = 0;
+    if (ChiediQuantita(quantita) != 1 || !m_sorgente->hasField(QtaOrdinata))
+        return;
+    const double qtaRiga = m_sorgente->value(QtaOrdinata).toDouble();
+    if (quantita > qtaRiga) {
+        ErroreQuantita(
+            QStringLiteral("Non e' possibile spostare una q.tà maggiore di quella in comanda"));
+        return;
+    }
+    if (quantita <= 0)
+        return;
+    m_quantita = quantita;
+    CopiaRiga(Destra, quantita);
+    if (quantita < qtaRiga) {
+        m_sorgente->edit();
+        m_sorgente->setValue(QtaOrdinata, qtaRiga - quantita);
+        m_sorgente->post();
+    } else {
+        EliminaRiga(Destra);
+    }
+    m_quantita = -1;
+    AggiornaTotali();
+}
+
+void TMdWnDivisioneComanda::AggiornaTotali()
+{
+    const auto somma = [](DatasetGrid *g) {
+        double totale = 0;
+        DatasetTableModel *m = g->tableModel();
+        if (!m || !m->dataset() || !m->dataset()->hasField(QStringLiteral("IM_PREZZO_TOTALE")))
+            return QString();
+        for (int r = 0; r < m->rowCount(); ++r)
+            totale += m->fieldValue(r, QStringLiteral("IM_PREZZO_TOTALE")).toDouble();
+        // ",0": thousands grouped, no decimals.
+        return QLocale(QLocale::Italian, QLocale::Italy).toString(qRound64(totale));
+    };
+    m_totSorgente->setText(somma(m_gdSorgente));
+    m_totDestinazione->setText(somma(m_gdDestinazione));
+}

@@ -1,0 +1,265 @@
+#include "TfmContiDivisi.h"
+
+#include "TColor95Button.h"
+#include "TouchGeometry.h"
+#include "UtilsCurrency.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+TColor95Button *pulsante(const QString &caption, const char *name, QWidget *parent)
+{
+    auto *b = new TColor95Button(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setColor(QColor(0xe8, 0xe4, 0xd8));
+    b->setOptions({});
+    b->setMinimumHeight(TouchGeometry::MinTouchHeight + 8);
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+    return b;
+}
+
+QString importo(double valore)
+{
+    return UtilsCurrency::CurrencyToStr(valore);
+}
+
+} // namespace
+
+TfmContiDivisi::TfmContiDivisi(ContiDivisiModel &model, QWidget *parent)
+    : TouchDialogFrame(model.Titolo(), parent)
+    , m_model(model)
+{
+    setObjectName(QStringLiteral("fmContiDivisi"));
+    auto *griglie = new QHBoxLayout;
+    griglie->setSpacing(6);
+
+    auto *sinistra = new QVBoxLayout;
+    m_gdRestante = griglia("gdRestante");
+    m_totRestante = new QLabel(this);
+    m_totRestante->setObjectName(QStringLiteral("LbTotaleRestante"));
+    m_totRestante->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    sinistra->addWidget(m_gdRestante, 1);
+    sinistra->addWidget(m_totRestante);
+    sinistra->addWidget(navigatore(m_gdRestante));
+
+    auto *centro = new QVBoxLayout;
+    m_btnMuovi = pulsante(QStringLiteral("Muovi riga >"), "BtnMuoviRiga", this);
+    m_btnInParte = pulsante(QStringLiteral("Muovi riga\nin parte"), "BtnMuoviRigaInParte", this);
+    m_btnIndietro = pulsante(QStringLiteral("< Muovi riga"), "BtnMuoviRigaIndietro", this);
+    m_btnSpostaTutto = pulsante(QStringLiteral("Sposta tutto"), "BtnSpostaTutto", this);
+    for (TColor95Button *b : {m_btnMuovi, m_btnInParte, m_btnIndietro, m_btnSpostaTutto}) {
+        b->setFixedWidth(118);
+        centro->addWidget(b);
+    }
+    centro->addStretch(1);
+
+    auto *destra = new QVBoxLayout;
+    m_gdSelezione = griglia("gdSelezione");
+    m_totSelezione = new QLabel(this);
+    m_totSelezione->setObjectName(QStringLiteral("LbTotaleSelezione"));
+    m_totSelezione->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    destra->addWidget(m_gdSelezione, 1);
+    destra->addWidget(m_totSelezione);
+    destra->addWidget(navigatore(m_gdSelezione));
+
+    griglie->addLayout(sinistra, 1);
+    griglie->addLayout(centro);
+    griglie->addLayout(destra, 1);
+    body()->addLayout(griglie, 1);
+
+    auto *fondo = new QHBoxLayout;
+    m_btnDividi = pulsante(QStringLiteral("Dividi in parti uguali"), "BtnDividi", this);
+    m_btnOk = makeOkButton(QStringLiteral("Ok"), this);
+    m_btnAnnulla = makeCancelButton(QStringLiteral("Annulla"), this);
+    fondo->addWidget(m_btnDividi, 2);
+    fondo->addStretch(1);
+    fondo->addWidget(m_btnOk, 1);
+    fondo->addWidget(m_btnAnnulla, 1);
+    body()->addLayout(fondo);
+
+    connect(m_btnMuovi, &QAbstractButton::clicked, this, [this] {
+        esegui([this] {
+            m_model.MuoviRiga(idCorrente(m_gdRestante, m_model.Restante()));
+            return int(ContiDivisiModel::Aperta);
+        });
+    });
+    connect(m_gdRestante, &QTableWidget::cellDoubleClicked, m_btnMuovi, [this] {
+        if (m_btnMuovi->isEnabled())
+            m_btnMuovi->click();
+    });
+    connect(m_btnInParte, &QAbstractButton::clicked, this, [this] {
+        esegui([this] {
+            m_model.MuoviRigaInParte(idCorrente(m_gdRestante, m_model.Restante()));
+            return int(ContiDivisiModel::Aperta);
+        });
+    });
+    connect(m_btnIndietro, &QAbstractButton::clicked, this, [this] {
+        esegui([this] {
+            m_model.MuoviRigaIndietro(idCorrente(m_gdSelezione, m_model.Selezione()));
+            return int(ContiDivisiModel::Aperta);
+        });
+    });
+    connect(m_gdSelezione, &QTableWidget::cellDoubleClicked, m_btnIndietro, [this] {
+        if (m_btnIndietro->isEnabled())
+            m_btnIndietro->click();
+    });
+    connect(m_btnSpostaTutto, &QAbstractButton::clicked, this, [this] {
+        esegui([this] {
+            m_model.SpostaTutto();
+            return int(ContiDivisiModel::Aperta);
+        });
+    });
+    connect(m_btnDividi, &QAbstractButton::clicked, this,
+        [this] { esegui([this] { return m_model.DividiInPartiUguali(); }); });
+    connect(m_btnOk, &QAbstractButton::clicked, this,
+        [this] { esegui([this] { return m_model.BtnOkClick(); }); });
+    connect(m_btnAnnulla, &QAbstractButton::clicked, this,
+        [this] { esegui([this] { return m_model.Annulla(); }); });
+    connect(m_gdRestante, &QTableWidget::currentCellChanged, this, [this] { abilita(); });
+    connect(m_gdSelezione, &QTableWidget::currentCellChanged, this, [this] { abilita(); });
+
+    resize(790, 590);
+    Aggiorna();
+}
+
+QTableWidget *TfmContiDivisi::griglia(const char *name)
+{
+    auto *g = new QTableWidget(0, 4, this);
+    g->setObjectName(QLatin1String(name));
+    g->setHorizontalHeaderLabels({QStringLiteral("Quantità"), QStringLiteral("Descrizione"),
+        QStringLiteral("Prezzo"), QStringLiteral("Totale")});
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->setVisible(false);
+    g->verticalHeader()->setDefaultSectionSize(30);
+    // The description takes what the figures leave.
+    QHeaderView *h = g->horizontalHeader();
+    QFont f = h->font();
+    f.setPointSize(8);
+    h->setFont(f);
+    h->setSectionResizeMode(QHeaderView::Fixed);
+    h->setSectionResizeMode(1, QHeaderView::Stretch);
+    g->setColumnWidth(0, 58);
+    g->setColumnWidth(2, 58);
+    g->setColumnWidth(3, 64);
+    g->setShowGrid(false);
+    g->setWordWrap(false);
+    return g;
+}
+
+QWidget *TfmContiDivisi::navigatore(QTableWidget *grid)
+{
+    auto *w = new QWidget(this);
+    auto *l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(4);
+    const struct {
+        const char *caption;
+        int verso; // 0 first, 1 prior, 2 next, 3 last
+    } tasti[] = {{"|<", 0}, {"<", 1}, {">", 2}, {">|", 3}};
+    for (const auto &t : tasti) {
+        auto *b = pulsante(QLatin1String(t.caption), "BtnNavigatore", w);
+        b->setMinimumHeight(TouchGeometry::MinTouchHeight);
+        l->addWidget(b);
+        const int verso = t.verso;
+        connect(b, &QAbstractButton::clicked, grid, [grid, verso] {
+            const int righe = grid->rowCount();
+            if (righe == 0)
+                return;
+            const int ora = std::max(0, grid->currentRow());
+            const int riga = verso == 0 ? 0
+                : verso == 1            ? std::max(0, ora - 1)
+                : verso == 2            ? std::min(righe - 1, ora + 1)
+                                        : righe - 1;
+            grid->setCurrentCell(riga, 0);
+        });
+    }
+    return w;
+}
+
+void TfmContiDivisi::riempi(QTableWidget *grid, QLabel *totale, const RigheDivise &righe)
+{
+    const int id = idCorrente(grid, righe);
+    const int riga = std::max(0, grid->currentRow());
+    QSignalBlocker blocco(grid);
+    grid->setRowCount(int(righe.size()));
+    for (int i = 0; i < int(righe.size()); ++i) {
+        const RigaDivisa &r = righe[size_t(i)];
+        // A variant is indented under its article; the descriptions of the touch keys
+        // may carry line breaks.
+        const QString descrizione
+            = (r.articolo() ? QString() : QStringLiteral("  ")) + r.descrizione.simplified();
+        const QStringList celle {
+            r.testoQta(), descrizione, importo(r.prezzo), importo(r.importo())};
+        for (int c = 0; c < celle.size(); ++c) {
+            auto *item = new QTableWidgetItem(celle[c]);
+            if (c != 1)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->setItem(i, c, item);
+        }
+    }
+    int nuova = ContiDivisiRighe::Trova(righe, id);
+    if (nuova < 0)
+        nuova = std::min(riga, int(righe.size()) - 1);
+    if (nuova >= 0)
+        grid->setCurrentCell(nuova, 0);
+    totale->setText(QStringLiteral("Totale  ") + importo(double(ContiDivisiRighe::Totale(righe))));
+}
+
+int TfmContiDivisi::idCorrente(QTableWidget *grid, const RigheDivise &righe) const
+{
+    const int riga = grid->currentRow();
+    if (riga < 0 || riga >= grid->rowCount() || riga >= int(righe.size()))
+        return -1;
+    return righe[size_t(riga)].id;
+}
+
+void TfmContiDivisi::Aggiorna()
+{
+    riempi(m_gdRestante, m_totRestante, m_model.Restante());
+    riempi(m_gdSelezione, m_totSelezione, m_model.Selezione());
+    abilita();
+}
+
+void TfmContiDivisi::abilita()
+{
+    const bool muovi = m_model.MuoviAbilitato(idCorrente(m_gdRestante, m_model.Restante()));
+    m_btnMuovi->setEnabled(muovi);
+    m_btnInParte->setEnabled(muovi);
+    m_btnSpostaTutto->setEnabled(muovi);
+    m_btnIndietro->setEnabled(
+        m_model.IndietroAbilitato(idCorrente(m_gdSelezione, m_model.Selezione())));
+    m_btnDividi->setEnabled(m_model.DividiAbilitato());
+}
+
+void TfmContiDivisi::esegui(const std::function<int()> &operazione)
+{
+    const int risultato = operazione();
+    Aggiorna();
+    if (risultato != ContiDivisiModel::Aperta)
+        done(risultato);
+}
+
+void TfmContiDivisi::reject()
+{
+    esegui([this] { return m_model.Annulla(); });
+}
+
+int ShowContiDivisi(ContiDivisiModel &model, TFieldsVenditat &conto, int tavolo, QWidget *parent)
+{
+    model.Imposta(conto, tavolo);
+    TfmContiDivisi form(model, parent);
+    const int risultato = form.exec();
+    conto = model.Totali();
+    model.ScriviDebug(QStringLiteral("TfmContiDivisi.Show"), QStringLiteral("Maschera chiusa"));
+    return risultato;
+}
