@@ -53,7 +53,9 @@
 #include "TouchRegistrationSettings.h"
 #include "TouchRoomsUi.h"
 #include "TouchRoomsWaiting.h"
+#include "TouchTableActions.h"
 #include "TouchTableLock.h"
+#include "TWnRicercaTavolo.h"
 #include "UApplication.h"
 
 #include <QApplication>
@@ -422,6 +424,15 @@ void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
                                                              : ShowSearch(tavolo, r, 1380, w);
         return result == 1 ? tavolo.toInt() : 0;
     };
+    // A digit key starts the table number with that digit.
+    screen.OnNumeroTavolo = [w](QString &testo, const QString &cifra) {
+        testo = cifra;
+        return ShowRicercaTavolo(testo, w);
+    };
+    TablesPrompts prompts = TablesPrompts::Touch(w);
+    prompts.messaggio = [this](int kind, const QString &text) { return messaggio(kind, text); };
+    m_tableActions = std::make_unique<TouchTableActions>(*m_rooms, *m_tables, *m_lock, prompts, w);
+    screen.SetTableActions(m_tableActions.get());
 }
 
 // The document of a closed sale through the configured receipt driver, and the bill log.

@@ -41,6 +41,7 @@ class TouchIniOrderSettings;
 class TouchIniRegistrationSettings;
 class TouchOrderDialogs;
 class TouchTableLock;
+class TouchTableActions;
 class TWnSaleTouch;
 class TouchRoomsUi;
 struct TouchComandaEnv;
@@ -136,4 +137,5 @@ private:
     std::unique_ptr<TDmDisplayCliente> m_displayCliente;
     std::unique_ptr<TDmStampaBuoni> m_stampaBuoni;
     std::unique_ptr<TouchComandaEnv> m_env;
+    std::unique_ptr<TouchTableActions> m_tableActions;
 };
