@@ -69,6 +69,8 @@ public:
     TDmPrenotazioni &bookings() const { return *m_bookings; }
     // What the order screen is opened with; its services call into the modules above.
     TouchComandaEnv &comandaEnv() const { return *m_env; }
+    // The rooms screen's table actions, once CollegaSale has wired them.
+    TouchTableActions *tableActions() const { return m_tableActions.get(); }
 
     // The touch message box (kind, text) -> 1 "Ok" / 7 "Annulla", used by the order
     // screen and by the table actions; tests answer it.
