@@ -27,6 +27,12 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include "TWnBtUnione.h"
+#include "TWnRicercaTavolo.h"
+#include "TWnSpostamentoComanda.h"
+#include "TWnUnioneTavoli.h"
+#include "TouchTableActions.h"
+
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -348,4 +354,41 @@ TEST(TouchScreenFit, ReprintAndBookingsWindowsFit)
     expectFits(&b, QStringLiteral("bookings-editing"));
     expectTouchSized(&b, QStringLiteral("bookings-editing"));
     b.Annulla();
+}
+
+TEST(TouchScreenFit, TableDialogsFitAndAreTouchSized)
+{
+    ProgramOnDemo p;
+    TouchTableActions &a = *p.modules->tableActions();
+    struct Case {
+        QString name;
+        std::function<QWidget *()> make;
+    };
+    QList<Case> cases {
+        {"ricerca-tavolo", [] { return new TWnRicercaTavolo; }},
+        {"unione-tavoli", [] { return new TWnUnioneTavoli; }},
+        {"bt-unione", [] { return new TWnBtUnione(3); }},
+        {"spostamento800",
+            [&] {
+                auto *d = new TWnSpostamentoComanda800(
+                    p.modules->rooms(), p.modules->tables(), p.modules->tableLock(), a.prompts());
+                d->Prepara(1);
+                return d;
+            }},
+    };
+    // The normal layout of the move dialog is for screens larger than 800 x 600.
+    if (available().width() >= 1024)
+        cases.append({"spostamento", [&] {
+                          auto *d = new TWnSpostamentoComanda(
+                              p.modules->rooms(), p.modules->tables(), p.modules->tableLock(), a.prompts());
+                          d->Prepara(1);
+                          return d;
+                      }});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        std::unique_ptr<QWidget> d(c.make());
+        d->show();
+        expectFits(d.get(), c.name);
+        expectTouchSized(d.get(), c.name);
+    }
 }
