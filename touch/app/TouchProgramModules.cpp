@@ -275,6 +275,9 @@ void TouchProgramModules::wireServices()
         t->GetArticoloLegato(articolo, descrizione, data);
     };
     s.isArticoloMenuGiorno = [t](int articolo) { return t->IsArticoloMenuGiorno(articolo); };
+    s.generaMenuCoperti = [t](int &course, bool &modified, int tavolo, const QString &menu) {
+        t->GeneraMenuCoperti(course, modified, tavolo, menu);
+    };
     s.scriviLogComanda = [t](int operazione) { t->ScriviLogComanda(operazione); };
     s.getGiacenzaArticolo = [t](int articolo, QString &descrizione, int &giacenza) {
         return t->GetGiacenzaArticolo(articolo, descrizione, giacenza);
