@@ -56,6 +56,7 @@
 #include "TouchTableActions.h"
 #include "TouchTableLock.h"
 #include "TWnRicercaTavolo.h"
+#include "TWnSearchDataMenu.h"
 #include "UApplication.h"
 
 #include <QApplication>
@@ -435,6 +436,14 @@ void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
     TablesPrompts prompts = TablesPrompts::Touch(w);
     prompts.messaggio = [this](int kind, const QString &text) { return messaggio(kind, text); };
     m_tableActions = std::make_unique<TouchTableActions>(*m_rooms, *m_tables, *m_lock, prompts, w);
+    // The date of the menu of the day asked at the start.
+    TDmSaleTouch *rooms = m_rooms.get();
+    screen.OnSceltaDataMenu = [this, rooms, w](QDate &data) {
+        return ShowSearchDataMenu(
+            data, QStringLiteral("Selezione data \"Menu' del giorno\""),
+            [rooms](const QDate &giorno) { return rooms->FindMenuGiorno(giorno); },
+            [this](int kind, const QString &text) { return messaggio(kind, text); }, w);
+    };
     screen.SetTableActions(m_tableActions.get());
 }
 

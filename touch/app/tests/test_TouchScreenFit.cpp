@@ -29,6 +29,7 @@
 #include <QScreen>
 #include "TWnBtUnione.h"
 #include "TWnRicercaTavolo.h"
+#include "TWnSearchDataMenu.h"
 #include "TWnSpostamentoComanda.h"
 #include "TWnUnioneTavoli.h"
 #include "TouchTableActions.h"
@@ -368,6 +369,10 @@ TEST(TouchScreenFit, TableDialogsFitAndAreTouchSized)
         {"ricerca-tavolo", [] { return new TWnRicercaTavolo; }},
         {"unione-tavoli", [] { return new TWnUnioneTavoli; }},
         {"bt-unione", [] { return new TWnBtUnione(3); }},
+        {"data-menu",
+            [] {
+                return new TWnSearchDataMenu([](const QDate &) { return true; }, [](int, const QString &) { return 1; });
+            }},
         {"spostamento800",
             [&] {
                 auto *d = new TWnSpostamentoComanda800(
