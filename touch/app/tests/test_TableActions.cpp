@@ -77,7 +77,8 @@ struct Sala {
     int destinazione = 0;
     QList<QList<int>> aperte;
 
-    Sala()
+    explicit Sala(const std::function<void(SaleTestVenue &)> &prepare = {})
+        : p(prepare)
     {
         TouchTableActions &a = *p.modules->tableActions();
         a.unioneTavoli = [this](int &d, int, const QString &) {
@@ -379,4 +380,34 @@ TEST(TableActions, RepeatingTheLastBillOpensItAsANewOrder)
     s.tocca(s.w().BtnRipeti(), 9);
     EXPECT_EQ(s.p.messages.value(1), "1: Impossibile ripetere l'ultima comanda\n\rIl tavolo nr. 9 è occupato");
     EXPECT_EQ(operazioneTavolo(db, 9), nuova);
+}
+
+TEST(TableActions, AtEightHundredBySixHundredTheJoinMenuChoosesTheMode)
+{
+    Sala s([](SaleTestVenue &v) {
+        v.setSale(QStringLiteral("Generale"), QStringLiteral("Risoluzione800x600"), QStringLiteral("1"));
+    });
+    EXPECT_EQ(s.w().BtnUnione()->text(), "Unione...");
+    for (TColor95Button *b : {s.w().BtnDivisione(), s.w().BtnTavoliUniti(), s.w().BtnRipristina()})
+        EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
+    TouchTableActions &a = *s.p.modules->tableActions();
+    int scelta = 5;
+    int modoDato = -1;
+    a.btUnione = [&](int, int, int modo) {
+        modoDato = modo;
+        return scelta;
+    };
+    ModalDriver::click(s.w().BtnUnione());
+    EXPECT_EQ(modoDato, TWnSaleTouch::ModoConto);
+    EXPECT_EQ(s.w().Modo(), TWnSaleTouch::ModoTavoliUniti);
+    EXPECT_TRUE(s.w().BtnUnione()->isDown());
+    // "Annulla" keeps the mode chosen before.
+    scelta = TWnSaleTouch::ModoTavoliUniti;
+    ModalDriver::click(s.w().BtnUnione());
+    EXPECT_EQ(modoDato, TWnSaleTouch::ModoTavoliUniti);
+    EXPECT_EQ(s.w().Modo(), TWnSaleTouch::ModoTavoliUniti);
+    s.p.messages.clear();
+    s.w().TavoloClick(s.w().BottoneTavolo(2));
+    EXPECT_EQ(s.p.messages, QStringList({"2: Nessun tavolo e' stato unito al nr. 2"}));
+    EXPECT_EQ(s.w().Modo(), TWnSaleTouch::ModoConto);
 }
