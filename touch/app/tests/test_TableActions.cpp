@@ -11,6 +11,7 @@
 #include "TouchTableActions.h"
 
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QSqlRecord>
 
 #include <gtest/gtest.h>
@@ -257,15 +258,29 @@ TEST(TableActions, MovingLinesThroughTheMoveDialog)
     ModalDriver::whenShown<TWnSpostamentoComanda>([&](TWnSpostamentoComanda *dlg) {
         EXPECT_EQ(dlg->titleText(), "Spostamento Comanda Tav. 4");
         EXPECT_EQ(dlg->Sinistra().size(), 3u);
-        // Without a destination the move is refused and the dialog stays.
+        // Without a destination, or onto the table itself, the move is refused and the
+        // dialog stays.
         dlg->Conferma();
+        s.destinazione = 4;
+        dlg->TavoloDestinazione();
+        dlg->SpostaTutto();
+        dlg->Conferma();
+        EXPECT_TRUE(s.p.messages.contains("1: Impossibile effettuare lo spostamento\n\rIl tavolo di destinazione "
+                                          "coincide con quello di partenza"));
+        while (!dlg->Destra().empty()) {
+            dlg->SetRigaCorrente(true, 0);
+            dlg->MuoviRigaSinistra();
+        }
+        s.destinazione = 7;
         dlg->TavoloDestinazione();
         EXPECT_EQ(dlg->EtTavoloDest()->text(), "7");
         dlg->Conferma();
         dlg->SetRigaCorrente(false, 0);
         dlg->MuoviRigaInParte();
+        // The third line dragged onto the right grid; a drop from the grid itself is refused.
         dlg->SetRigaCorrente(false, 2);
-        dlg->MuoviRigaDestra();
+        EXPECT_FALSE(dlg->Rilascia(dlg->GdSorgente(), dlg->GdSorgente()));
+        EXPECT_TRUE(dlg->Rilascia(dlg->GdSorgente(), dlg->GdDestinazione()));
         ASSERT_EQ(dlg->Destra().size(), 2u);
         dlg->Conferma();
     });

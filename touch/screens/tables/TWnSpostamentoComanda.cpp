@@ -11,6 +11,7 @@
 #include "TouchTableLock.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -167,6 +168,16 @@ TWnSpostamentoComanda::TWnSpostamentoComanda(TDmSaleTouch &rooms, TDmTouchTables
     connect(sinistra, &QAbstractButton::clicked, this, [this] { MuoviRigaSinistra(); });
     connect(parte, &QAbstractButton::clicked, this, [this] { MuoviRigaInParte(); });
     connect(tutto, &QAbstractButton::clicked, this, [this] { SpostaTutto(); });
+    // A line can also be dragged from one grid onto the other.
+    for (QTableWidget *g : {m_gdSorgente, m_gdDestinazione}) {
+        g->setDragEnabled(true);
+        g->setAcceptDrops(true);
+        g->setDragDropMode(QAbstractItemView::DragDrop);
+        // A copy, so that the grid that started the drag does not take its rows away
+        // itself: the move redraws both grids.
+        g->setDefaultDropAction(Qt::CopyAction);
+        g->viewport()->installEventFilter(this);
+    }
     connect(m_gdSorgente, &QTableWidget::cellDoubleClicked, this, [this] { MuoviRigaDestra(); });
     connect(m_gdDestinazione, &QTableWidget::cellDoubleClicked, this, [this] { MuoviRigaSinistra(); });
     connect(ok, &QAbstractButton::clicked, this, [this] { Conferma(); });
@@ -186,6 +197,55 @@ TColor95Button *TWnSpostamentoComanda::bottone(const QString &caption, const QSt
     b->setFont(f);
     m_bottoni.append(b);
     return b;
+}
+
+bool TWnSpostamentoComanda::Rilascia(QObject *sorgente, QTableWidget *su)
+{
+    if (su == m_gdDestinazione && sorgente == m_gdSorgente) {
+        MuoviRigaDestra();
+        return true;
+    }
+    if (su == m_gdSorgente && sorgente == m_gdDestinazione) {
+        MuoviRigaSinistra();
+        return true;
+    }
+    return false;
+}
+
+bool TWnSpostamentoComanda::eventFilter(QObject *watched, QEvent *event)
+{
+    QTableWidget *su = watched == m_gdSorgente->viewport()
+        ? m_gdSorgente
+        : (watched == m_gdDestinazione->viewport() ? m_gdDestinazione : nullptr);
+    if (!su)
+        return TouchDialogFrame::eventFilter(watched, event);
+    QTableWidget *altra = su == m_gdSorgente ? m_gdDestinazione : m_gdSorgente;
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *e = static_cast<QDropEvent *>(event);
+        if (e->source() == altra) {
+            e->setDropAction(Qt::CopyAction);
+            e->accept();
+        } else {
+            e->ignore();
+        }
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *e = static_cast<QDropEvent *>(event);
+        // The grids' own drop would copy cells: the move is this dialog's.
+        if (Rilascia(e->source(), su)) {
+            e->setDropAction(Qt::CopyAction);
+            e->accept();
+        } else {
+            e->ignore();
+        }
+        return true;
+    }
+    default:
+        return TouchDialogFrame::eventFilter(watched, event);
+    }
 }
 
 void TWnSpostamentoComanda::showEvent(QShowEvent *event)
@@ -400,6 +460,12 @@ void TWnSpostamentoComanda::Conferma()
     if (m_destinazione == 0) {
         m_prompts.messaggio(1, QStringLiteral("Impossibile effettuare lo spostamento\n\rOccorre inserire il tavolo di "
                                               "destinazione"));
+        return;
+    }
+    // Lines moved onto their own order would be added to themselves and taken away again.
+    if (m_destinazione == m_sorgente) {
+        m_prompts.messaggio(1, QStringLiteral("Impossibile effettuare lo spostamento\n\rIl tavolo di destinazione "
+                                              "coincide con quello di partenza"));
         return;
     }
     int fraz = 0, op = 0, stato = 0, postiUnione = 0, posti = 0;

@@ -57,6 +57,9 @@ public:
     // leaves the dialog open and goes on to the caller, the lock released.
     void Conferma();
     void SetRigaCorrente(bool destra, int riga);
+    // A line dragged from one grid and dropped on the other: only a drag from the other
+    // grid is taken; the drop moves that grid's current line. False when refused.
+    bool Rilascia(QObject *sorgente, QTableWidget *su);
 
     QTableWidget *GdSorgente() const { return m_gdSorgente; }
     QTableWidget *GdDestinazione() const { return m_gdDestinazione; }
@@ -69,6 +72,7 @@ protected:
     virtual int LarghezzaDialogo() const { return 1000; }
     virtual int AltezzaDialogo() const { return 720; }
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TColor95Button *bottone(const QString &caption, const QString &name);
