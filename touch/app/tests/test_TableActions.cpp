@@ -11,12 +11,14 @@
 #include "TouchTableActions.h"
 
 #include <QLineEdit>
-#include <QTableWidget>
 #include <QSqlRecord>
-
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -24,15 +26,17 @@ namespace {
 // null and 0 both shown as "-" (the demo writes zeros where the program writes null).
 QString tavolo(Database &db, int id)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT FL_STATO, ID_TAVOLO_UNIONE, NR_POSTI_UNIONE, NR_OP_PROGRESSIVO, "
-                                         "NR_COPERTI FROM T_tavolo WHERE ID = :ID"),
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT FL_STATO, ID_TAVOLO_UNIONE, NR_POSTI_UNIONE, NR_OP_PROGRESSIVO, "
+                       "NR_COPERTI FROM T_tavolo WHERE ID = :ID"),
         {{QStringLiteral("ID"), id}});
     if (!q.next())
         return {};
     QStringList out;
     for (int i = 0; i < 5; ++i)
-        out << (q.value(i).isNull() || q.value(i).toString() == QLatin1String("0") ? QStringLiteral("-")
-                                                                                    : q.value(i).toString());
+        out << (q.value(i).isNull() || q.value(i).toString() == QLatin1String("0")
+                ? QStringLiteral("-")
+                : q.value(i).toString());
     return out.join(QLatin1Char('|'));
 }
 
@@ -40,8 +44,9 @@ QString tavolo(Database &db, int id)
 QStringList righe(Database &db, int operazione)
 {
     QStringList out;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT ARTICOLO, QTAORDINATA FROM TempVenditad WHERE PROGRESSIVO = :OP "
-                                         "ORDER BY RIGA"),
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT ARTICOLO, QTAORDINATA FROM TempVenditad WHERE PROGRESSIVO = :OP "
+                       "ORDER BY RIGA"),
         {{QStringLiteral("OP"), operazione}});
     while (q.next())
         out << QStringLiteral("%1x%2").arg(q.value(0).toInt()).arg(q.value(1).toDouble());
@@ -50,24 +55,28 @@ QStringList righe(Database &db, int operazione)
 
 int operazioneTavolo(Database &db, int id)
 {
-    return scalar(db, QStringLiteral("SELECT NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = %1").arg(id)).toInt();
+    return scalar(
+        db, QStringLiteral("SELECT NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = %1").arg(id))
+        .toInt();
 }
 
 // An open order on a demo table: its header, its lines (article, quantity, price) and
 // the table in state "C" with 2 covers.
-void ordine(ProgramOnDemo &p, int tavoloId, int operazione, const QList<std::tuple<int, double, double>> &linee)
+void ordine(ProgramOnDemo &p, int tavoloId, int operazione,
+    const QList<std::tuple<int, double, double>> &linee)
 {
     RowWrite::insertRow(p.cuvo(), QStringLiteral("TempVenditat"),
-        {{"PROGRESSIVO", operazione}, {"FRAZIONAMENTO", 0}, {"NTAVOLO", tavoloId}, {"TIPOCONTO", "NO"},
-            {"CASSA", 1}, {"DATAINSERIMENTO", QDateTime::currentDateTime()}});
+        {{"PROGRESSIVO", operazione}, {"FRAZIONAMENTO", 0}, {"NTAVOLO", tavoloId},
+            {"TIPOCONTO", "NO"}, {"CASSA", 1}, {"DATAINSERIMENTO", QDateTime::currentDateTime()}});
     int riga = 0;
     for (const auto &[articolo, qta, prezzo] : linee)
         RowWrite::insertRow(p.cuvo(), QStringLiteral("TempVenditad"),
-            {{"PROGRESSIVO", operazione}, {"FRAZIONAMENTO", 0}, {"RIGA", ++riga}, {"ARTICOLO", articolo},
-                {"QTAORDINATA", qta}, {"PREZZOUNITARIO", prezzo},
-                {"DESCRIZIONE", QStringLiteral("art %1").arg(articolo)}, {"FL_RECORDESPORTATO", "N"}});
-    p.modules->rooms().UpdateTavolo(
-        {{"FL_STATO", "C"}, {"NR_OP_PROGRESSIVO", operazione}, {"NR_OP_FRAZIONAMENTO", 0}, {"NR_COPERTI", 2}},
+            {{"PROGRESSIVO", operazione}, {"FRAZIONAMENTO", 0}, {"RIGA", ++riga},
+                {"ARTICOLO", articolo}, {"QTAORDINATA", qta}, {"PREZZOUNITARIO", prezzo},
+                {"DESCRIZIONE", QStringLiteral("art %1").arg(articolo)},
+                {"FL_RECORDESPORTATO", "N"}});
+    p.modules->rooms().UpdateTavolo({{"FL_STATO", "C"}, {"NR_OP_PROGRESSIVO", operazione},
+                                        {"NR_OP_FRAZIONAMENTO", 0}, {"NR_COPERTI", 2}},
         tavoloId);
 }
 
@@ -94,9 +103,12 @@ struct Sala {
             v = destinazione;
             return 1;
         };
-        a.prompts().messaggio = [this](int kind, const QString &text) { return p.modules->messaggio(kind, text); };
+        a.prompts().messaggio
+            = [this](int kind, const QString &text) { return p.modules->messaggio(kind, text); };
         // The order screen is not what these tests look at: its opening is recorded.
-        p.screen().OnApriComanda = [this](int t, int doc, int tipo) { aperte.append({t, doc, tipo}); };
+        p.screen().OnApriComanda = [this](int t, int doc, int tipo) {
+            aperte.append({t, doc, tipo});
+        };
         EXPECT_TRUE(p.screen().FormCreate());
         p.screen().resize(1024, 768);
         p.screen().show();
@@ -117,8 +129,8 @@ TEST(TableActions, JoinListRestoreAndDivideFromTheRoomsScreen)
 {
     Sala s;
     Database &db = s.p.cuvo();
-    for (TColor95Button *b : {s.w().BtnUnione(), s.w().BtnDivisione(), s.w().BtnTavoliUniti(), s.w().BtnSposta(),
-             s.w().BtnRipristina(), s.w().BtnRipeti()})
+    for (TColor95Button *b : {s.w().BtnUnione(), s.w().BtnDivisione(), s.w().BtnTavoliUniti(),
+             s.w().BtnSposta(), s.w().BtnRipristina(), s.w().BtnRipeti()})
         EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
     EXPECT_FALSE(s.w().BtnRistampa()->isVisible()) << "reprint waits for its dialog";
 
@@ -136,12 +148,14 @@ TEST(TableActions, JoinListRestoreAndDivideFromTheRoomsScreen)
 
     // A joined table refuses the modes that work on its order, and changes nothing.
     s.p.messages.clear();
-    for (TColor95Button *modo : {s.w().BtnContoNorm(), s.w().BtnAsporto(), s.w().BtnUnione(), s.w().BtnRipeti()}) {
+    for (TColor95Button *modo :
+        {s.w().BtnContoNorm(), s.w().BtnAsporto(), s.w().BtnUnione(), s.w().BtnRipeti()}) {
         s.tocca(modo, 1);
         EXPECT_EQ(s.w().Modo(), TWnSaleTouch::ModoConto);
     }
     ASSERT_EQ(s.p.messages.size(), 4);
-    EXPECT_EQ(s.p.messages.at(0), "1: Impossibile effettuare l'operazione\n\rIl tavolo 1 è unito al tavolo 2");
+    EXPECT_EQ(s.p.messages.at(0),
+        "1: Impossibile effettuare l'operazione\n\rIl tavolo 1 è unito al tavolo 2");
     EXPECT_TRUE(s.aperte.isEmpty());
     EXPECT_EQ(tavolo(db, 1), "U|2|-|-|-");
 
@@ -149,12 +163,15 @@ TEST(TableActions, JoinListRestoreAndDivideFromTheRoomsScreen)
     s.tocca(s.w().BtnTavoliUniti(), 2);
     s.tocca(s.w().BtnTavoliUniti(), 4);
     EXPECT_EQ(s.p.messages,
-        QStringList({"2: Tavoli uniti al nr. 2: \n\r1, 3", "2: Nessun tavolo e' stato unito al nr. 4"}));
+        QStringList(
+            {"2: Tavoli uniti al nr. 2: \n\r1, 3", "2: Nessun tavolo e' stato unito al nr. 4"}));
 
     // Restore table 1: asked, then split off; table 2 keeps table 3's seats.
     s.p.messages.clear();
     s.tocca(s.w().BtnRipristina(), 1);
-    EXPECT_EQ(s.p.messages, QStringList({"3: Il tavolo nr. 1 è unito al tavolo nr. 2\n\rConfermi il ripristino del tavolo?"}));
+    EXPECT_EQ(s.p.messages,
+        QStringList(
+            {"3: Il tavolo nr. 1 è unito al tavolo nr. 2\n\rConfermi il ripristino del tavolo?"}));
     EXPECT_EQ(tavolo(db, 1).section('|', 0, 1), "L|-");
     EXPECT_EQ(s.w().BottoneTavolo(1)->flStato, "L");
     // Table 2 (4 seats) keeps those of table 3 (2 seats).
@@ -178,7 +195,8 @@ TEST(TableActions, JoinListRestoreAndDivideFromTheRoomsScreen)
     s.p.messages.clear();
     s.w().AggiornaTavolo(5, 2, QStringLiteral("C"));
     s.tocca(s.w().BtnDivisione(), 5);
-    EXPECT_EQ(s.p.messages, QStringList({"1: Impossibile effettuare la divisione\n\rIl tavolo nr. 5 è occupato"}));
+    EXPECT_EQ(s.p.messages,
+        QStringList({"1: Impossibile effettuare la divisione\n\rIl tavolo nr. 5 è occupato"}));
     EXPECT_EQ(tavolo(db, 5), "C|-|-|900001|2");
 }
 
@@ -204,8 +222,9 @@ TEST(TableActions, ATableHeldByTheHandheldImportRefusesTheAction)
     s.w().AggiornaTavolo(6, 2, QStringLiteral("C"));
     const QString prima1 = tavolo(db, 1);
 
-    const QString occupati = QStringLiteral("3: ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
-                                            "dall'acquisizione automatica degli ordini.\n\rRitentare l'accesso?");
+    const QString occupati
+        = QStringLiteral("3: ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
+                         "dall'acquisizione automatica degli ordini.\n\rRitentare l'accesso?");
     int domande = 0;
     s.p.answer = [&domande](int kind, const QString &) {
         if (kind == 3)
@@ -251,10 +270,11 @@ TEST(TableActions, MovingLinesThroughTheMoveDialog)
 
     // Part of the first line and the whole third to table 7.
     s.destinazione = 7;
-    s.p.modules->tableActions()->prompts().decimale = [](double &v, const QString &, const QString &) {
-        v = 2;
-        return 1;
-    };
+    s.p.modules->tableActions()->prompts().decimale
+        = [](double &v, const QString &, const QString &) {
+              v = 2;
+              return 1;
+          };
     ModalDriver::whenShown<TWnSpostamentoComanda>([&](TWnSpostamentoComanda *dlg) {
         EXPECT_EQ(dlg->titleText(), "Spostamento Comanda Tav. 4");
         EXPECT_EQ(dlg->Sinistra().size(), 3u);
@@ -265,8 +285,9 @@ TEST(TableActions, MovingLinesThroughTheMoveDialog)
         dlg->TavoloDestinazione();
         dlg->SpostaTutto();
         dlg->Conferma();
-        EXPECT_TRUE(s.p.messages.contains("1: Impossibile effettuare lo spostamento\n\rIl tavolo di destinazione "
-                                          "coincide con quello di partenza"));
+        EXPECT_TRUE(s.p.messages.contains(
+            "1: Impossibile effettuare lo spostamento\n\rIl tavolo di destinazione "
+            "coincide con quello di partenza"));
         while (!dlg->Destra().empty()) {
             dlg->SetRigaCorrente(true, 0);
             dlg->MuoviRigaSinistra();
@@ -293,16 +314,19 @@ TEST(TableActions, MovingLinesThroughTheMoveDialog)
     EXPECT_EQ(righe(db, 900020), QStringList({"1x1", "2x1"}));
     EXPECT_EQ(tavolo(db, 7).section('|', 0, 0), "C");
     EXPECT_EQ(s.w().BottoneTavolo(7)->flStato, "C");
-    EXPECT_EQ(scalar(db, "SELECT IMPORTO FROM TempVenditat WHERE PROGRESSIVO = 900020").toDouble(), 8.5);
-    EXPECT_TRUE(s.p.messages.contains("1: Impossibile effettuare lo spostamento\n\rOccorre inserire il tavolo di "
-                                      "destinazione"));
+    EXPECT_EQ(
+        scalar(db, "SELECT IMPORTO FROM TempVenditat WHERE PROGRESSIVO = 900020").toDouble(), 8.5);
+    EXPECT_TRUE(s.p.messages.contains(
+        "1: Impossibile effettuare lo spostamento\n\rOccorre inserire il tavolo di "
+        "destinazione"));
     EXPECT_TRUE(s.p.modules->numeri().TavoliBloccati().isEmpty());
 
     // Everything that is left by transaction number: none carries 5.
-    s.p.modules->tableActions()->prompts().decimale = [](double &v, const QString &, const QString &) {
-        v = 5;
-        return 1;
-    };
+    s.p.modules->tableActions()->prompts().decimale
+        = [](double &v, const QString &, const QString &) {
+              v = 5;
+              return 1;
+          };
     ModalDriver::whenShown<TWnSpostamentoComanda>([&](TWnSpostamentoComanda *dlg) {
         dlg->NumeroTransazione();
         EXPECT_TRUE(dlg->Destra().empty());
@@ -332,7 +356,8 @@ TEST(TableActions, AMoveThatFailsLeavesBothTablesAsTheyWere)
     s.w().AggiornaTavolo(4, 2, QStringLiteral("C"));
     // The destination's new header cannot be written.
     QSqlQuery q(db.connection());
-    ASSERT_TRUE(q.exec("CREATE TRIGGER guasto BEFORE INSERT ON TempVenditat BEGIN SELECT RAISE(ABORT, 'disco pieno'); "
+    ASSERT_TRUE(q.exec("CREATE TRIGGER guasto BEFORE INSERT ON TempVenditat BEGIN SELECT "
+                       "RAISE(ABORT, 'disco pieno'); "
                        "END"));
     const QString prima4 = tavolo(db, 4);
     const QString prima8 = tavolo(db, 8);
@@ -358,7 +383,8 @@ TEST(TableActions, AMoveThatFailsLeavesBothTablesAsTheyWere)
     EXPECT_EQ(tavolo(db, 8), prima8);
     EXPECT_EQ(righe(db, 900030), QStringList({"1x3", "2x1"}));
     EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM TempVenditat").toInt(), 1);
-    EXPECT_TRUE(s.p.modules->numeri().TavoliBloccati().isEmpty()) << "the lock released after the failure";
+    EXPECT_TRUE(s.p.modules->numeri().TavoliBloccati().isEmpty())
+        << "the lock released after the failure";
     EXPECT_EQ(s.w().Modo(), TWnSaleTouch::ModoConto);
 }
 
@@ -369,16 +395,17 @@ TEST(TableActions, RepeatingTheLastBillOpensItAsANewOrder)
     s.p.messages.clear();
     s.tocca(s.w().BtnRipeti(), 9);
     EXPECT_EQ(s.p.messages,
-        QStringList({"3: Confermi la ripetizione dell'ultima comanda?", "2: Ultimo conto inesistente"}));
+        QStringList(
+            {"3: Confermi la ripetizione dell'ultima comanda?", "2: Ultimo conto inesistente"}));
     EXPECT_TRUE(s.aperte.isEmpty());
 
     // Table 9's last bill.
     RowWrite::insertRow(db, QStringLiteral("Venditat"),
-        {{"PROGRESSIVO", 800001}, {"FRAZIONAMENTO", 0}, {"NTAVOLO", 9}, {"TIPOCONTO", "NO"}, {"CASSA", 1},
-            {"IMPORTO", 12.0}});
+        {{"PROGRESSIVO", 800001}, {"FRAZIONAMENTO", 0}, {"NTAVOLO", 9}, {"TIPOCONTO", "NO"},
+            {"CASSA", 1}, {"IMPORTO", 12.0}});
     RowWrite::insertRow(db, QStringLiteral("Venditad"),
-        {{"PROGRESSIVO", 800001}, {"FRAZIONAMENTO", 0}, {"RIGA", 1}, {"ARTICOLO", 1}, {"QTAORDINATA", 2},
-            {"PREZZOUNITARIO", 6.0}, {"DESCRIZIONE", "art 1"}});
+        {{"PROGRESSIVO", 800001}, {"FRAZIONAMENTO", 0}, {"RIGA", 1}, {"ARTICOLO", 1},
+            {"QTAORDINATA", 2}, {"PREZZOUNITARIO", 6.0}, {"DESCRIZIONE", "art 1"}});
     s.p.messages.clear();
     s.tocca(s.w().BtnRipeti(), 9);
     const int nuova = operazioneTavolo(db, 9);
@@ -393,14 +420,16 @@ TEST(TableActions, RepeatingTheLastBillOpensItAsANewOrder)
     // Now occupied: refused.
     s.p.messages.clear();
     s.tocca(s.w().BtnRipeti(), 9);
-    EXPECT_EQ(s.p.messages.value(1), "1: Impossibile ripetere l'ultima comanda\n\rIl tavolo nr. 9 è occupato");
+    EXPECT_EQ(s.p.messages.value(1),
+        "1: Impossibile ripetere l'ultima comanda\n\rIl tavolo nr. 9 è occupato");
     EXPECT_EQ(operazioneTavolo(db, 9), nuova);
 }
 
 TEST(TableActions, AtEightHundredBySixHundredTheJoinMenuChoosesTheMode)
 {
     Sala s([](SaleTestVenue &v) {
-        v.setSale(QStringLiteral("Generale"), QStringLiteral("Risoluzione800x600"), QStringLiteral("1"));
+        v.setSale(
+            QStringLiteral("Generale"), QStringLiteral("Risoluzione800x600"), QStringLiteral("1"));
     });
     EXPECT_EQ(s.w().BtnUnione()->text(), "Unione...");
     for (TColor95Button *b : {s.w().BtnDivisione(), s.w().BtnTavoliUniti(), s.w().BtnRipristina()})

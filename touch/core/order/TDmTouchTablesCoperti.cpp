@@ -1,10 +1,8 @@
 // Set menus on the covers of a table, and the row helpers of the table hint.
-#include "TDmTouchTables.h"
-
-#include "TDmTouchTablesPrivate.h"
-
 #include "Database.h"
 #include "TDmTouchLookup.h"
+#include "TDmTouchTables.h"
+#include "TDmTouchTablesPrivate.h"
 #include "Table.h"
 #include "TouchOrderUi.h"
 
@@ -50,7 +48,8 @@ QString TDmTouchTables::PadRight(const QString &text, int width)
 int TDmTouchTables::GetQtaClasse(const QString &classe)
 {
     double totale = 0;
-    for (const Line &l : selectLines(QStringLiteral("FT_CATEGORIA = :C"), {{QStringLiteral("C"), kArticolo}}, {})) {
+    for (const Line &l :
+        selectLines(QStringLiteral("FT_CATEGORIA = :C"), {{QStringLiteral("C"), kArticolo}}, {})) {
         if (m_lookup.GetClasseMerceologica(l.id.trimmed()) == classe)
             totale += l.qta;
     }
@@ -62,21 +61,25 @@ void TDmTouchTables::GeneraMenuCoperti(int &course, bool &loaded, int tavolo, co
     int coperti = 0;
     int menus = 0;
     try {
-        coperti = arrotonda(GetQtaArticoloTot(QString::number(GetArticoloCoperto(tavolo)), kArticolo));
+        coperti
+            = arrotonda(GetQtaArticoloTot(QString::number(GetArticoloCoperto(tavolo)), kArticolo));
         menus = arrotonda(GetQtaArticoloTot(menu, kArticolo));
     } catch (const std::exception &) {
-        m_ui.ShowMessage(0, QStringLiteral("errore! in individuazione nr coperti e pasti da inserire"));
+        m_ui.ShowMessage(
+            0, QStringLiteral("errore! in individuazione nr coperti e pasti da inserire"));
         coperti = menus = 0;
     }
     if (coperti <= 0) {
-        m_ui.ShowMessage(0, QStringLiteral("Impossibile caricare menù per il mancato inserimento dei coperti"));
+        m_ui.ShowMessage(
+            0, QStringLiteral("Impossibile caricare menù per il mancato inserimento dei coperti"));
         return;
     }
     // The mandatory courses: the largest count and the running least, where a least of 0
     // gives way to the next course's count.
     int massimo = 0;
     int minimo = 0;
-    QSqlQuery q = m_dbs.cuvo->exec(QStringLiteral("SELECT CT_CMER FROM StruMenu WHERE FL_OBBL = 'S' ORDER BY ID"));
+    QSqlQuery q = m_dbs.cuvo->exec(
+        QStringLiteral("SELECT CT_CMER FROM StruMenu WHERE FL_OBBL = 'S' ORDER BY ID"));
     while (q.next()) {
         const int c = GetQtaClasse(q.value(0).toString().trimmed());
         massimo = std::max(massimo, c);
@@ -87,8 +90,8 @@ void TDmTouchTables::GeneraMenuCoperti(int &course, bool &loaded, int tavolo, co
         return;
     if (m_ui.ShowMessage(3,
             QStringLiteral("Verranno caricati ") + QString::number(n) + QStringLiteral(" menù sui ")
-                + QString::number(coperti) + QStringLiteral(" coperti presenti.") + QStringLiteral("\r\n")
-                + QStringLiteral("Proseguire?"))
+                + QString::number(coperti) + QStringLiteral(" coperti presenti.")
+                + QStringLiteral("\r\n") + QStringLiteral("Proseguire?"))
         != 1)
         return;
     GeneraMenu(course, n, menu);
@@ -102,26 +105,29 @@ void TDmTouchTables::GeneraMenu(int &course, int n, const QString &menu)
     QSqlQuery q = m_dbs.cuvo->exec(
         QStringLiteral("SELECT CT_CMER, FL_OBBL, NR_QTA, CT_ART_DEF FROM StruMenu ORDER BY ID"));
     while (q.next())
-        portate.append({q.value(0).toString().trimmed(), q.value(1).toString() == QLatin1String("S"),
-            q.value(2).toInt(), q.value(3).toInt()});
+        portate.append({q.value(0).toString().trimmed(),
+            q.value(1).toString() == QLatin1String("S"), q.value(2).toInt(), q.value(3).toInt()});
     // The whole generation or nothing of it.
     guarded(QStringLiteral("GeneraMenu"), [&] {
         if (n > 0)
             AggiungiElemento(menu, QStringLiteral("N"), QString(), kArticolo, n,
-                m_lookup.GetPrezzoElemento(kArticolo, menu, 1, false, false), m_lookup.GetIvaElemento(kArticolo, menu),
-                m_lookup.GetFattoreMoltVariante(kArticolo, menu), m_lookup.GetPuntiArticolo(menu), course, false,
-                QDateTime::currentDateTime(), 0, 0, {}, 0);
+                m_lookup.GetPrezzoElemento(kArticolo, menu, 1, false, false),
+                m_lookup.GetIvaElemento(kArticolo, menu),
+                m_lookup.GetFattoreMoltVariante(kArticolo, menu), m_lookup.GetPuntiArticolo(menu),
+                course, false, QDateTime::currentDateTime(), 0, 0, {}, 0);
         for (const Portata &p : std::as_const(portate))
             CompletaPortataMenu(course, menu, p.classe, n, p.porzioni);
     });
     refreshComanda();
 }
 
-void TDmTouchTables::CompletaPortataMenu(int &course, const QString &menu, const QString &classe, int n, int porzioni)
+void TDmTouchTables::CompletaPortataMenu(
+    int &course, const QString &menu, const QString &classe, int n, int porzioni)
 {
     int articoloDefault = 0;
     {
-        QSqlQuery q = m_dbs.cuvo->exec(QStringLiteral("SELECT CT_ART_DEF FROM StruMenu WHERE CT_CMER = :C ORDER BY ID"),
+        QSqlQuery q = m_dbs.cuvo->exec(
+            QStringLiteral("SELECT CT_ART_DEF FROM StruMenu WHERE CT_CMER = :C ORDER BY ID"),
             {{QStringLiteral("C"), classe}});
         if (q.next())
             articoloDefault = q.value(0).toInt();
@@ -131,7 +137,8 @@ void TDmTouchTables::CompletaPortataMenu(int &course, const QString &menu, const
     // The order's article rows up to the first row of the menu article itself; rows added
     // here come after it.
     std::vector<Line> righe;
-    for (const Line &l : selectLines(QStringLiteral("FT_CATEGORIA = :C"), {{QStringLiteral("C"), kArticolo}}, {})) {
+    for (const Line &l :
+        selectLines(QStringLiteral("FT_CATEGORIA = :C"), {{QStringLiteral("C"), kArticolo}}, {})) {
         if (l.id.trimmed() == menu.trimmed())
             break;
         if (m_lookup.GetClasseMerceologica(l.id.trimmed()) == classe)
@@ -144,7 +151,8 @@ void TDmTouchTables::CompletaPortataMenu(int &course, const QString &menu, const
         auto diventaDefault = [&] {
             t.setValue(QStringLiteral("ID_ELEMENTO"), codiceDefault);
             t.setValue(QStringLiteral("FT_CATEGORIA"), kArticolo);
-            t.setValue(QStringLiteral("DD_DESCRIZIONE_ELEMENTO"), m_lookup.GetDescrizioneElemento(kArticolo, codiceDefault));
+            t.setValue(QStringLiteral("DD_DESCRIZIONE_ELEMENTO"),
+                m_lookup.GetDescrizioneElemento(kArticolo, codiceDefault));
             t.setValue(QStringLiteral("IM_PREZZO_UNITARIO"),
                 m_lookup.GetPrezzoElemento(kArticolo, codiceDefault, 1, false, false));
         };
@@ -182,15 +190,15 @@ void TDmTouchTables::CompletaPortataMenu(int &course, const QString &menu, const
                 resto -= qta;
             }
             // The component of the menus: the row's own element at price 0.
-            AggiungiElemento(riga.id, esportato, riga.descrizione, kArticolo, porzione, 0, iva, fattore, punti, course,
-                false, ora, cameriere, 0, {}, 0);
+            AggiungiElemento(riga.id, esportato, riga.descrizione, kArticolo, porzione, 0, iva,
+                fattore, punti, course, false, ora, cameriere, 0, {}, 0);
             if (!tutta)
                 continue;
             // The whole row went into the menus: it goes with its children.
             t.refresh();
             int nuovoCourse = course;
-            for (const Line &v :
-                selectLines(QStringLiteral("NR_PROGR_PADRE = :P"), {{QStringLiteral("P"), riga.numero}}, {})) {
+            for (const Line &v : selectLines(QStringLiteral("NR_PROGR_PADRE = :P"),
+                     {{QStringLiteral("P"), riga.numero}}, {})) {
                 if (isCambioPortata(v.id, v.categoria))
                     --nuovoCourse;
                 relocate(v.padre, v.numero);

@@ -12,7 +12,8 @@ public:
     }
     static QString Messaggio()
     {
-        return QStringLiteral("ATTENZIONE!!! Si e' verificato un errore di deallocazione del tavolo in corso di "
-                              "aggiornamento dal programma.Se il problema sussiste contattare l'assistenza");
+        return QStringLiteral(
+            "ATTENZIONE!!! Si e' verificato un errore di deallocazione del tavolo in corso di "
+            "aggiornamento dal programma.Se il problema sussiste contattare l'assistenza");
     }
 };

@@ -1,9 +1,8 @@
 // The table actions of the rooms screen: join, divide, joined tables, move, restore and
 // repeat, each with the table lock of this station where it changes a table.
-#include "TWnSaleTouch.h"
-
 #include "EUnlock.h"
 #include "RoomsTableActions.h"
+#include "TWnSaleTouch.h"
 #include "TouchButtons.h"
 
 #include <QApplication>
@@ -11,9 +10,10 @@
 
 namespace {
 const QString AvvisoErrori = QStringLiteral("ATTENZIONE!!!\n\rComande presenti in sala errori");
-const QString ArchiviOccupati = QStringLiteral("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
-                                               "dall'acquisizione automatica degli ordini.\n\r"
-                                               "Ritentare l'accesso?");
+const QString ArchiviOccupati
+    = QStringLiteral("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
+                     "dall'acquisizione automatica degli ordini.\n\r"
+                     "Ritentare l'accesso?");
 const QColor Blu(0, 0, 255);
 const QColor Rosso(255, 0, 0);
 
@@ -55,8 +55,9 @@ bool TWnSaleTouch::ControlloUnito(TTavoloColor95Button *button)
         return true;
     const int tavolo = button->idTavolo;
     Messaggio(1,
-        QStringLiteral("Impossibile effettuare l'operazione\n\rIl tavolo ") + Data().GetNomeTavolo(tavolo)
-            + QStringLiteral(" è unito al tavolo ") + Data().GetNomeTavolo(Data().GetTavoloPrincipale(tavolo)));
+        QStringLiteral("Impossibile effettuare l'operazione\n\rIl tavolo ")
+            + Data().GetNomeTavolo(tavolo) + QStringLiteral(" è unito al tavolo ")
+            + Data().GetNomeTavolo(Data().GetTavoloPrincipale(tavolo)));
     return false;
 }
 
@@ -123,13 +124,16 @@ void TWnSaleTouch::Unione(TTavoloColor95Button *button)
     int destinazione = 0;
     if (m_azioni->HasIdAlternativi()) {
         QString testo;
-        if (m_azioni->Tastiera(testo, QStringLiteral("Unione Tavoli - Tavolo sorgente: ") + Data().GetNomeTavolo(sorgente),
+        if (m_azioni->Tastiera(testo,
+                QStringLiteral("Unione Tavoli - Tavolo sorgente: ")
+                    + Data().GetNomeTavolo(sorgente),
                 QStringLiteral("Tavolo destinazione"))
             != 1)
             return;
         // A text that names no table goes on as table 0, which the join refuses.
         destinazione = m_azioni->GetIdTavolo(testo);
-    } else if (m_azioni->UnioneTavoli(destinazione, sorgente, QStringLiteral("Unione Tavoli")) != 1) {
+    } else if (m_azioni->UnioneTavoli(destinazione, sorgente, QStringLiteral("Unione Tavoli"))
+        != 1) {
         return;
     }
     if (!BloccaTavoli(sorgente, destinazione))
@@ -151,7 +155,8 @@ void TWnSaleTouch::Divisione(TTavoloColor95Button *button)
 {
     const int tavolo = button->idTavolo;
     if (ConComanda(button->flStato)) {
-        Messaggio(1, QStringLiteral("Impossibile effettuare la divisione\n\rIl tavolo nr. ")
+        Messaggio(1,
+            QStringLiteral("Impossibile effettuare la divisione\n\rIl tavolo nr. ")
                 + Data().GetNomeTavolo(tavolo) + QStringLiteral(" è occupato"));
         return;
     }
@@ -181,7 +186,8 @@ void TWnSaleTouch::TavoliUniti(TTavoloColor95Button *button)
         testo = m_azioni->GetDescrizioneTavoliUniti(button->idTavolo);
     }
     if (testo.isEmpty())
-        testo = QStringLiteral("Nessun tavolo e' stato unito al nr. ") + Data().GetNomeTavolo(button->idTavolo);
+        testo = QStringLiteral("Nessun tavolo e' stato unito al nr. ")
+            + Data().GetNomeTavolo(button->idTavolo);
     Messaggio(2, testo);
 }
 
@@ -189,7 +195,8 @@ void TWnSaleTouch::Sposta(TTavoloColor95Button *button)
 {
     const int sorgente = button->idTavolo;
     if (!ConComanda(button->flStato)) {
-        Messaggio(2, QStringLiteral("Il Tav. ") + Data().GetNomeTavolo(sorgente)
+        Messaggio(2,
+            QStringLiteral("Il Tav. ") + Data().GetNomeTavolo(sorgente)
                 + QStringLiteral(" non contiene una comanda da spostare"));
         return;
     }
@@ -214,18 +221,23 @@ void TWnSaleTouch::Ripristina(TTavoloColor95Button *button)
     const int principale = Data().GetTavoloPrincipale(tavolo);
     const QString nome = Data().GetNomeTavolo(tavolo);
     if (principale == 0) {
-        Messaggio(2, QStringLiteral("Il tavolo nr. ") + nome + QStringLiteral(" non e' unito a nessun altro tavolo"));
+        Messaggio(2,
+            QStringLiteral("Il tavolo nr. ") + nome
+                + QStringLiteral(" non e' unito a nessun altro tavolo"));
         return;
     }
-    const QString testo = QStringLiteral("Il tavolo nr. ") + nome + QStringLiteral(" è unito al tavolo nr. ")
-        + Data().GetNomeTavolo(principale);
+    const QString testo = QStringLiteral("Il tavolo nr. ") + nome
+        + QStringLiteral(" è unito al tavolo nr. ") + Data().GetNomeTavolo(principale);
     if (!BloccaTavoli(tavolo, principale, true))
         return;
     Sblocco sblocco(*m_azioni);
-    if (Messaggio(3, testo + QStringLiteral("\n\r") + QStringLiteral("Confermi il ripristino del tavolo?")) == 1) {
+    if (Messaggio(3,
+            testo + QStringLiteral("\n\r") + QStringLiteral("Confermi il ripristino del tavolo?"))
+        == 1) {
         Clessidra clessidra;
         m_azioni->DividiTavolo(tavolo, principale);
-        AggiornaBottoneTavolo(QStringLiteral("L"), tavolo, true, 0, m_azioni->GetNrCopertiTavolo(tavolo));
+        AggiornaBottoneTavolo(
+            QStringLiteral("L"), tavolo, true, 0, m_azioni->GetNrCopertiTavolo(tavolo));
         AggiornaDaRiga(principale);
         RipristinaFiltro();
     }
@@ -242,7 +254,8 @@ void TWnSaleTouch::Ripeti(TTavoloColor95Button *button)
     const int tavolo = button->idTavolo;
     const QString nome = Data().GetNomeTavolo(tavolo);
     const QString occupato
-        = QStringLiteral("Impossibile ripetere l'ultima comanda\n\rIl tavolo nr. ") + nome + QStringLiteral(" è occupato");
+        = QStringLiteral("Impossibile ripetere l'ultima comanda\n\rIl tavolo nr. ") + nome
+        + QStringLiteral(" è occupato");
     if (ConComanda(button->flStato)) {
         Messaggio(1, occupato);
         return;

@@ -13,11 +13,13 @@ TWnBtUnione::TWnBtUnione(int modo, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
-    const QList<QPair<QString, int>> voci {{QStringLiteral("Unione"), 3}, {QStringLiteral("Divisione"), 4},
-        {QStringLiteral("Tav. uniti"), 5}, {QStringLiteral("Ripristina"), 7}, {QStringLiteral("Annulla"), -1}};
+    const QList<QPair<QString, int>> voci {{QStringLiteral("Unione"), 3},
+        {QStringLiteral("Divisione"), 4}, {QStringLiteral("Tav. uniti"), 5},
+        {QStringLiteral("Ripristina"), 7}, {QStringLiteral("Annulla"), -1}};
     for (const auto &[caption, valore] : voci) {
         auto *b = new TColor95Button(caption, this);
-        b->setObjectName(QStringLiteral("Btn") + QString(caption).remove(QLatin1Char(' ')).remove(QLatin1Char('.')));
+        b->setObjectName(QStringLiteral("Btn")
+            + QString(caption).remove(QLatin1Char(' ')).remove(QLatin1Char('.')));
         b->setColor(valore < 0 ? QColor(0xb0, 0x20, 0x20) : QColor(0xe8, 0xe4, 0xd8));
         b->setFontColor(valore < 0 ? Qt::white : Qt::black);
         b->setOptions({});
@@ -54,8 +56,10 @@ int ShowBtUnione(int top, int left, int modo, QWidget *parent)
     const QRect schermo = TouchGeometry::availableGeometry(&dlg);
     if (!schermo.isEmpty() && !schermo.contains(dlg.frameGeometry())) {
         QRect r = dlg.frameGeometry();
-        r.moveLeft(std::clamp(r.left(), schermo.left(), std::max(schermo.left(), schermo.right() - r.width())));
-        r.moveTop(std::clamp(r.top(), schermo.top(), std::max(schermo.top(), schermo.bottom() - r.height())));
+        r.moveLeft(std::clamp(
+            r.left(), schermo.left(), std::max(schermo.left(), schermo.right() - r.width())));
+        r.moveTop(std::clamp(
+            r.top(), schermo.top(), std::max(schermo.top(), schermo.bottom() - r.height())));
         dlg.move(r.topLeft());
     }
     dlg.exec();

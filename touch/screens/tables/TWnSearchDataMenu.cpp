@@ -26,8 +26,10 @@ void TWnSearchDataMenu::Conferma()
         done(mrOk);
         return;
     }
-    if (m_messaggio(3, QStringLiteral("ATTENZIONE!!! Non esiste un menu' del giorno con data: ")
-                + data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\n\r") + QStringLiteral("Proseguire?"))
+    if (m_messaggio(3,
+            QStringLiteral("ATTENZIONE!!! Non esiste un menu' del giorno con data: ")
+                + data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\n\r")
+                + QStringLiteral("Proseguire?"))
         == 1) {
         m_scelta = QDate();
         done(mrOk);
@@ -37,7 +39,9 @@ void TWnSearchDataMenu::Conferma()
 void TWnSearchDataMenu::Annulla()
 {
     const bool avanti
-        = m_messaggio(3, QStringLiteral("ATTENZIONE!!! Non e' stata selezionata nessuna data. Proseguire?")) == 1;
+        = m_messaggio(
+              3, QStringLiteral("ATTENZIONE!!! Non e' stata selezionata nessuna data. Proseguire?"))
+        == 1;
     done(avanti ? mrCancel : 3);
 }
 
@@ -46,7 +50,8 @@ void TWnSearchDataMenu::reject()
     Annulla();
 }
 
-int ShowSearchDataMenu(QDate &data, const QString &titolo, std::function<bool(const QDate &)> esisteMenu,
+int ShowSearchDataMenu(QDate &data, const QString &titolo,
+    std::function<bool(const QDate &)> esisteMenu,
     std::function<int(int kind, const QString &text)> messaggio, QWidget *parent)
 {
     TWnSearchDataMenu dlg(std::move(esisteMenu), std::move(messaggio), parent);

@@ -31,5 +31,6 @@ private:
 
 // Result 1: a date chosen (invalid when confirmed without a menu); 2: no date, go on;
 // 3: refused, the program ends. data is the calendar's start date when valid.
-int ShowSearchDataMenu(QDate &data, const QString &titolo, std::function<bool(const QDate &)> esisteMenu,
+int ShowSearchDataMenu(QDate &data, const QString &titolo,
+    std::function<bool(const QDate &)> esisteMenu,
     std::function<int(int kind, const QString &text)> messaggio, QWidget *parent = nullptr);

@@ -19,16 +19,17 @@
 #include <QLocale>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
 #include <cmath>
 
 namespace {
-const QString ArchiviOccupati = QStringLiteral("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
-                                               "dall'acquisizione automatica degli ordini.\n\r"
-                                               "Ritentare l'accesso?");
-const QString ErroreSblocco = QStringLiteral("ATTENZIONE!!! Si e' verificato un errore di deallocazione del tavolo in "
-                                             "corso di aggiornamento dal programma.Se il problema sussiste contattare "
-                                             "l'assistenza");
+const QString ArchiviOccupati
+    = QStringLiteral("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
+                     "dall'acquisizione automatica degli ordini.\n\r"
+                     "Ritentare l'accesso?");
+const QString ErroreSblocco
+    = QStringLiteral("ATTENZIONE!!! Si e' verificato un errore di deallocazione del tavolo in "
+                     "corso di aggiornamento dal programma.Se il problema sussiste contattare "
+                     "l'assistenza");
 
 QString numero(double v, int decimali)
 {
@@ -39,8 +40,8 @@ QTableWidget *griglia(const QString &name, QWidget *parent)
 {
     auto *g = new QTableWidget(0, 4, parent);
     g->setObjectName(name);
-    g->setHorizontalHeaderLabels(
-        {QStringLiteral("Descrizione"), QStringLiteral("Q.tà"), QStringLiteral("Prezzo"), QStringLiteral("Transaz.")});
+    g->setHorizontalHeaderLabels({QStringLiteral("Descrizione"), QStringLiteral("Q.tà"),
+        QStringLiteral("Prezzo"), QStringLiteral("Transaz.")});
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -83,8 +84,8 @@ public:
 };
 } // namespace
 
-TWnSpostamentoComanda::TWnSpostamentoComanda(TDmSaleTouch &rooms, TDmTouchTables &tables, TouchTableLock &lock,
-    const TablesPrompts &prompts, QWidget *parent)
+TWnSpostamentoComanda::TWnSpostamentoComanda(TDmSaleTouch &rooms, TDmTouchTables &tables,
+    TouchTableLock &lock, const TablesPrompts &prompts, QWidget *parent)
     : TouchDialogFrame(QStringLiteral("Spostamento Comanda Tav. "), parent)
     , m_rooms(rooms)
     , m_tables(tables)
@@ -94,10 +95,12 @@ TWnSpostamentoComanda::TWnSpostamentoComanda(TDmSaleTouch &rooms, TDmTouchTables
     setObjectName(QStringLiteral("WnSpostamentoComanda"));
 
     auto *testa = new QHBoxLayout;
-    TColor95Button *btnTavolo = bottone(QStringLiteral("Tavolo dest."), QStringLiteral("BtnTavoloDest"));
+    TColor95Button *btnTavolo
+        = bottone(QStringLiteral("Tavolo dest."), QStringLiteral("BtnTavoloDest"));
     m_etTavolo = new QLineEdit(this);
     m_etTavolo->setObjectName(QStringLiteral("EtTavoloDest"));
-    TColor95Button *btnTransazione = bottone(QStringLiteral("Nr. Transaz."), QStringLiteral("BtnNrTransazione"));
+    TColor95Button *btnTransazione
+        = bottone(QStringLiteral("Nr. Transaz."), QStringLiteral("BtnNrTransazione"));
     m_etTransazione = new QLineEdit(this);
     m_etTransazione->setObjectName(QStringLiteral("EtNrTransazione"));
     for (QLineEdit *e : {m_etTavolo, m_etTransazione}) {
@@ -139,10 +142,14 @@ TWnSpostamentoComanda::TWnSpostamentoComanda(TDmSaleTouch &rooms, TDmTouchTables
     auto *centro = new QHBoxLayout;
     centro->addLayout(colonnaGriglia(m_gdSorgente, QStringLiteral("BtnNavSorgente")), 1);
     auto *mosse = new QVBoxLayout;
-    TColor95Button *destra = bottone(QStringLiteral("Muovi riga >>"), QStringLiteral("BtnMuoviRigaDestra"));
-    TColor95Button *sinistra = bottone(QStringLiteral("<< Muovi riga"), QStringLiteral("BtnMuoviRigaSinistra"));
-    TColor95Button *parte = bottone(QStringLiteral("Muovi riga\nin parte"), QStringLiteral("BtnMuoviRigaInParte"));
-    TColor95Button *tutto = bottone(QStringLiteral("Sposta tutto"), QStringLiteral("BtnSpostaTutto"));
+    TColor95Button *destra
+        = bottone(QStringLiteral("Muovi riga >>"), QStringLiteral("BtnMuoviRigaDestra"));
+    TColor95Button *sinistra
+        = bottone(QStringLiteral("<< Muovi riga"), QStringLiteral("BtnMuoviRigaSinistra"));
+    TColor95Button *parte
+        = bottone(QStringLiteral("Muovi riga\nin parte"), QStringLiteral("BtnMuoviRigaInParte"));
+    TColor95Button *tutto
+        = bottone(QStringLiteral("Sposta tutto"), QStringLiteral("BtnSpostaTutto"));
     mosse->addStretch();
     for (TColor95Button *b : {destra, sinistra, parte, tutto})
         mosse->addWidget(b);
@@ -179,7 +186,8 @@ TWnSpostamentoComanda::TWnSpostamentoComanda(TDmSaleTouch &rooms, TDmTouchTables
         g->viewport()->installEventFilter(this);
     }
     connect(m_gdSorgente, &QTableWidget::cellDoubleClicked, this, [this] { MuoviRigaDestra(); });
-    connect(m_gdDestinazione, &QTableWidget::cellDoubleClicked, this, [this] { MuoviRigaSinistra(); });
+    connect(
+        m_gdDestinazione, &QTableWidget::cellDoubleClicked, this, [this] { MuoviRigaSinistra(); });
     connect(ok, &QAbstractButton::clicked, this, [this] { Conferma(); });
     connect(annulla, &QAbstractButton::clicked, this, [this] { done(mrCancel); });
 }
@@ -296,7 +304,8 @@ void TWnSpostamentoComanda::riempi(QTableWidget *grid, const std::vector<RigaSpo
     grid->setRowCount(int(righe.size()));
     for (int i = 0; i < int(righe.size()); ++i) {
         const RigaSpostamento &r = righe[size_t(i)];
-        const QStringList celle {r.descrizione, numero(r.qtaOrdinata, r.qtaOrdinata == std::floor(r.qtaOrdinata) ? 0 : 2),
+        const QStringList celle {r.descrizione,
+            numero(r.qtaOrdinata, r.qtaOrdinata == std::floor(r.qtaOrdinata) ? 0 : 2),
             numero(r.importo(), 2), numero(r.nrTransazione, 0)};
         for (int c = 0; c < celle.size(); ++c) {
             auto *item = new QTableWidgetItem(celle.at(c));
@@ -366,7 +375,8 @@ void TWnSpostamentoComanda::sposta(
     }
     a.push_back(copia);
     // The lines to move stay in RIGA order.
-    std::stable_sort(a.begin(), a.end(), [](const RigaSpostamento &x, const RigaSpostamento &y) { return x.riga < y.riga; });
+    std::stable_sort(a.begin(), a.end(),
+        [](const RigaSpostamento &x, const RigaSpostamento &y) { return x.riga < y.riga; });
 }
 
 void TWnSpostamentoComanda::MuoviRigaDestra()
@@ -385,13 +395,16 @@ void TWnSpostamentoComanda::MuoviRigaInParte()
 {
     const int indice = corrente(m_gdSorgente, m_sinistra);
     double quantita = 0;
-    if (m_prompts.decimale(quantita, QStringLiteral("Spostamento Quantità"), QStringLiteral("Q.tà da spostare")) != mrOk
+    if (m_prompts.decimale(
+            quantita, QStringLiteral("Spostamento Quantità"), QStringLiteral("Q.tà da spostare"))
+            != mrOk
         || indice < 0)
         return;
     if (quantita > m_sinistra[size_t(indice)].qtaOrdinata) {
         if (m_prompts.beep)
             m_prompts.beep();
-        m_prompts.messaggio(1, QStringLiteral("Non e' possibile spostare una q.tà maggiore di quella in comanda"));
+        m_prompts.messaggio(
+            1, QStringLiteral("Non e' possibile spostare una q.tà maggiore di quella in comanda"));
         return;
     }
     if (quantita <= 0)
@@ -412,12 +425,14 @@ void TWnSpostamentoComanda::TavoloDestinazione()
     QString testo;
     if (m_tables.HasIdAlternativi()) {
         testo = m_etTavolo->text();
-        if (m_prompts.tastiera(testo, QStringLiteral("Spostamento Tavoli"), QStringLiteral("Tavolo destinazione"))
+        if (m_prompts.tastiera(
+                testo, QStringLiteral("Spostamento Tavoli"), QStringLiteral("Tavolo destinazione"))
             != mrOk)
             return;
     } else {
         int n = 0;
-        if (m_prompts.numero(n, QStringLiteral("Inserimento Tavolo"), QStringLiteral("Nr. tavolo")) != mrOk)
+        if (m_prompts.numero(n, QStringLiteral("Inserimento Tavolo"), QStringLiteral("Nr. tavolo"))
+            != mrOk)
             return;
         testo = QString::number(n);
     }
@@ -434,7 +449,9 @@ void TWnSpostamentoComanda::TavoloDestinazione()
 void TWnSpostamentoComanda::NumeroTransazione()
 {
     double valore = 0;
-    if (m_prompts.decimale(valore, QStringLiteral("Numero Transazione"), QStringLiteral("Nr. Transazione")) != mrOk)
+    if (m_prompts.decimale(
+            valore, QStringLiteral("Numero Transazione"), QStringLiteral("Nr. Transazione"))
+        != mrOk)
         return;
     bool spostata = false;
     for (size_t i = 0; i < m_sinistra.size();) {
@@ -451,34 +468,39 @@ void TWnSpostamentoComanda::NumeroTransazione()
         m_transazione = valore;
         m_etTransazione->setText(testo);
     } else {
-        m_prompts.messaggio(1, QStringLiteral("Transazione nr. ") + testo + QStringLiteral(" inesistente"));
+        m_prompts.messaggio(
+            1, QStringLiteral("Transazione nr. ") + testo + QStringLiteral(" inesistente"));
     }
 }
 
 void TWnSpostamentoComanda::Conferma()
 {
     if (m_destinazione == 0) {
-        m_prompts.messaggio(1, QStringLiteral("Impossibile effettuare lo spostamento\n\rOccorre inserire il tavolo di "
-                                              "destinazione"));
+        m_prompts.messaggio(1,
+            QStringLiteral("Impossibile effettuare lo spostamento\n\rOccorre inserire il tavolo di "
+                           "destinazione"));
         return;
     }
     // Lines moved onto their own order would be added to themselves and taken away again.
     if (m_destinazione == m_sorgente) {
-        m_prompts.messaggio(1, QStringLiteral("Impossibile effettuare lo spostamento\n\rIl tavolo di destinazione "
-                                              "coincide con quello di partenza"));
+        m_prompts.messaggio(1,
+            QStringLiteral("Impossibile effettuare lo spostamento\n\rIl tavolo di destinazione "
+                           "coincide con quello di partenza"));
         return;
     }
     int fraz = 0, op = 0, stato = 0, postiUnione = 0, posti = 0;
     m_rooms.GetDatiTavolo(fraz, op, m_destinazione, stato, postiUnione, posti);
     if (stato == tsUnito) {
-        m_prompts.messaggio(1, QStringLiteral("Impossibile effettuare lo spostamento\n\rIl tavolo ")
+        m_prompts.messaggio(1,
+            QStringLiteral("Impossibile effettuare lo spostamento\n\rIl tavolo ")
                 + QString::number(m_destinazione) + QStringLiteral(" è unito al tavolo ")
                 + QString::number(m_rooms.GetTavoloPrincipale(m_destinazione)));
         return;
     }
     if (m_destra.empty()) {
-        m_prompts.messaggio(
-            1, QStringLiteral("Impossibile effettuare l'operazione\n\rOccorre spostare gli articoli!"));
+        m_prompts.messaggio(1,
+            QStringLiteral(
+                "Impossibile effettuare l'operazione\n\rOccorre spostare gli articoli!"));
         return;
     }
     while (!m_lock.BloccaTavolo(m_sorgente, m_destinazione)) {
@@ -514,8 +536,8 @@ void TWnSpostamentoComanda::Conferma()
 
 namespace {
 template<class Dialogo>
-int mostra(int &destinazione, int sorgente, TDmSaleTouch &rooms, TDmTouchTables &tables, TouchTableLock &lock,
-    const TablesPrompts &prompts, QWidget *parent)
+int mostra(int &destinazione, int sorgente, TDmSaleTouch &rooms, TDmTouchTables &tables,
+    TouchTableLock &lock, const TablesPrompts &prompts, QWidget *parent)
 {
     Dialogo dlg(rooms, tables, lock, prompts, parent);
     dlg.Prepara(sorgente);
@@ -526,14 +548,16 @@ int mostra(int &destinazione, int sorgente, TDmSaleTouch &rooms, TDmTouchTables 
 }
 } // namespace
 
-int ShowSpostamentoComanda(int &destinazione, int sorgente, TDmSaleTouch &rooms, TDmTouchTables &tables,
-    TouchTableLock &lock, const TablesPrompts &prompts, QWidget *parent)
+int ShowSpostamentoComanda(int &destinazione, int sorgente, TDmSaleTouch &rooms,
+    TDmTouchTables &tables, TouchTableLock &lock, const TablesPrompts &prompts, QWidget *parent)
 {
-    return mostra<TWnSpostamentoComanda>(destinazione, sorgente, rooms, tables, lock, prompts, parent);
+    return mostra<TWnSpostamentoComanda>(
+        destinazione, sorgente, rooms, tables, lock, prompts, parent);
 }
 
-int ShowSpostamentoComanda800(int &destinazione, int sorgente, TDmSaleTouch &rooms, TDmTouchTables &tables,
-    TouchTableLock &lock, const TablesPrompts &prompts, QWidget *parent)
+int ShowSpostamentoComanda800(int &destinazione, int sorgente, TDmSaleTouch &rooms,
+    TDmTouchTables &tables, TouchTableLock &lock, const TablesPrompts &prompts, QWidget *parent)
 {
-    return mostra<TWnSpostamentoComanda800>(destinazione, sorgente, rooms, tables, lock, prompts, parent);
+    return mostra<TWnSpostamentoComanda800>(
+        destinazione, sorgente, rooms, tables, lock, prompts, parent);
 }

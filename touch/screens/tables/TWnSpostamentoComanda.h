@@ -79,7 +79,8 @@ private:
     void aggiorna();
     void riempi(QTableWidget *grid, const std::vector<RigaSpostamento> &righe);
     static int corrente(QTableWidget *grid, const std::vector<RigaSpostamento> &righe);
-    void sposta(std::vector<RigaSpostamento> &da, std::vector<RigaSpostamento> &a, int indice, double quantita);
+    void sposta(std::vector<RigaSpostamento> &da, std::vector<RigaSpostamento> &a, int indice,
+        double quantita);
     void naviga(QTableWidget *grid, int direzione);
 
     TDmSaleTouch &m_rooms;
@@ -112,7 +113,9 @@ protected:
 
 // Creates the dialog for the source, shows it, frees it; on 1 destinazione is the table
 // the lines went to. Returns the modal result.
-int ShowSpostamentoComanda(int &destinazione, int sorgente, TDmSaleTouch &rooms, TDmTouchTables &tables,
-    TouchTableLock &lock, const TablesPrompts &prompts, QWidget *parent = nullptr);
-int ShowSpostamentoComanda800(int &destinazione, int sorgente, TDmSaleTouch &rooms, TDmTouchTables &tables,
-    TouchTableLock &lock, const TablesPrompts &prompts, QWidget *parent = nullptr);
+int ShowSpostamentoComanda(int &destinazione, int sorgente, TDmSaleTouch &rooms,
+    TDmTouchTables &tables, TouchTableLock &lock, const TablesPrompts &prompts,
+    QWidget *parent = nullptr);
+int ShowSpostamentoComanda800(int &destinazione, int sorgente, TDmSaleTouch &rooms,
+    TDmTouchTables &tables, TouchTableLock &lock, const TablesPrompts &prompts,
+    QWidget *parent = nullptr);

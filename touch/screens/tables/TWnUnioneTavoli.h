@@ -14,4 +14,5 @@ public:
 };
 
 // On OK destinazione = the typed number (0 when not a number). Returns the modal result.
-int ShowUnioneTavoli(int &destinazione, int sorgente, const QString &titolo, QWidget *parent = nullptr);
+int ShowUnioneTavoli(
+    int &destinazione, int sorgente, const QString &titolo, QWidget *parent = nullptr);

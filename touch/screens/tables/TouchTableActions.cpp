@@ -7,8 +7,8 @@
 #include "TWnUnioneTavoli.h"
 #include "TouchTableLock.h"
 
-TouchTableActions::TouchTableActions(TDmSaleTouch &rooms, TDmTouchTables &tables, TouchTableLock &lock,
-    const TablesPrompts &prompts, QWidget *parent)
+TouchTableActions::TouchTableActions(TDmSaleTouch &rooms, TDmTouchTables &tables,
+    TouchTableLock &lock, const TablesPrompts &prompts, QWidget *parent)
     : m_rooms(rooms)
     , m_tables(tables)
     , m_lock(lock)
@@ -18,7 +18,8 @@ TouchTableActions::TouchTableActions(TDmSaleTouch &rooms, TDmTouchTables &tables
     unioneTavoli = [this](int &destinazione, int sorgente, const QString &titolo) {
         return ShowUnioneTavoli(destinazione, sorgente, titolo, m_parent);
     };
-    btUnione = [this](int top, int left, int modo) { return ShowBtUnione(top, left, modo, m_parent); };
+    btUnione
+        = [this](int top, int left, int modo) { return ShowBtUnione(top, left, modo, m_parent); };
 }
 
 bool TouchTableActions::BloccaTavolo(int tavolo, int secondo)
@@ -103,9 +104,10 @@ int TouchTableActions::UnioneTavoli(int &destinazione, int sorgente, const QStri
 
 int TouchTableActions::SpostamentoComanda(int &destinazione, int sorgente, bool risoluzione800x600)
 {
-    return risoluzione800x600
-        ? ShowSpostamentoComanda800(destinazione, sorgente, m_rooms, m_tables, m_lock, m_prompts, m_parent)
-        : ShowSpostamentoComanda(destinazione, sorgente, m_rooms, m_tables, m_lock, m_prompts, m_parent);
+    return risoluzione800x600 ? ShowSpostamentoComanda800(
+               destinazione, sorgente, m_rooms, m_tables, m_lock, m_prompts, m_parent)
+                              : ShowSpostamentoComanda(destinazione, sorgente, m_rooms, m_tables,
+                                  m_lock, m_prompts, m_parent);
 }
 
 int TouchTableActions::BtUnione(int top, int left, int modo)

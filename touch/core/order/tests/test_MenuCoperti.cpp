@@ -16,7 +16,8 @@ protected:
     {
         auto articolo = [this](int id, const char *descrizione, double prezzo, const char *classe) {
             db.insert(db.cuvo(), QStringLiteral("Tab_arti"),
-                {{"ID", id}, {"DESCRIZIONE", descrizione}, {"PREZZOSTANDARD", prezzo}, {"CLASSMERCEOLOGICA", classe}});
+                {{"ID", id}, {"DESCRIZIONE", descrizione}, {"PREZZOSTANDARD", prezzo},
+                    {"CLASSMERCEOLOGICA", classe}});
         };
         articolo(99, "Coperto", 2.0, "");
         articolo(50, "Menu del giorno", 25.0, "");
@@ -25,7 +26,8 @@ protected:
         articolo(40, "Arrosto", 12.0, "SEC");
         articolo(60, "Tiramisu", 5.0, "DOL");
         db.insert(db.cuvo(), QStringLiteral("T_tavolo"),
-            {{"ID", 5}, {"ID_SALA", 1}, {"FL_STATO", "L"}, {"CT_ARTICOLO_COPERTO", 99}, {"NR_POSTI", 4}});
+            {{"ID", 5}, {"ID_SALA", 1}, {"FL_STATO", "L"}, {"CT_ARTICOLO_COPERTO", 99},
+                {"NR_POSTI", 4}});
         db.insert(db.cuvo(), QStringLiteral("StruMenu"),
             {{"ID", 1}, {"CT_CMER", "PRI"}, {"FL_OBBL", "S"}, {"NR_QTA", 1}, {"CT_ART_DEF", 31}});
         db.insert(db.cuvo(), QStringLiteral("StruMenu"),
@@ -35,7 +37,8 @@ protected:
     }
     void ordina(const QString &codice, double qta, double prezzo)
     {
-        db.dm().AggiungiElemento(codice, "N", {}, 1, qta, prezzo, 10, 1, 0, course, false, QDateTime(), 4, 0, {}, 0);
+        db.dm().AggiungiElemento(
+            codice, "N", {}, 1, qta, prezzo, 10, 1, 0, course, false, QDateTime(), 4, 0, {}, 0);
     }
     // The article rows as "id qta prezzo" in table order.
     QStringList righe()
@@ -61,7 +64,8 @@ TEST_F(MenuCopertiTest, FourCoversGetFourMenusMadeOfTheOrderedCourses)
     bool caricati = false;
     db.dm().GeneraMenuCoperti(course, caricati, 5, "50");
     EXPECT_TRUE(caricati);
-    EXPECT_EQ(db.ui.messages, QStringList({"3:Verranno caricati 4 menù sui 4 coperti presenti.\r\nProseguire?"}));
+    EXPECT_EQ(db.ui.messages,
+        QStringList({"3:Verranno caricati 4 menù sui 4 coperti presenti.\r\nProseguire?"}));
     // The menus at their price, the courses inside them at price 0; the dessert ordered
     // apart goes into the menus as well, as far as it reaches.
     EXPECT_EQ(righe(), QStringList({"99 4 2", "50 4 25", "30 4 0", "40 4 0", "60 1 0"}));
@@ -109,7 +113,8 @@ TEST_F(MenuCopertiTest, TheMenusProposedFollowTheCountsOfTheMandatoryCourses)
         EXPECT_FALSE(caricati);
         EXPECT_EQ(righe(), prima) << "refused or nothing to load: the order stays";
         if (c.domanda)
-            EXPECT_EQ(base.ui.messages, QStringList({QStringLiteral("3:") + c.domanda + "\r\nProseguire?"}));
+            EXPECT_EQ(base.ui.messages,
+                QStringList({QStringLiteral("3:") + c.domanda + "\r\nProseguire?"}));
         else
             EXPECT_TRUE(base.ui.messages.isEmpty());
     }
@@ -121,7 +126,8 @@ TEST_F(MenuCopertiTest, NoCoversNoMenus)
     bool caricati = false;
     db.dm().GeneraMenuCoperti(course, caricati, 5, "50");
     EXPECT_FALSE(caricati);
-    EXPECT_EQ(db.ui.messages, QStringList({"0:Impossibile caricare menù per il mancato inserimento dei coperti"}));
+    EXPECT_EQ(db.ui.messages,
+        QStringList({"0:Impossibile caricare menù per il mancato inserimento dei coperti"}));
     EXPECT_EQ(righe(), QStringList({"30 4 9"}));
 }
 
@@ -132,8 +138,10 @@ TEST(OrderRowHelpers, PadRightAndQuantityOfAClass)
     EXPECT_EQ(TDmTouchTables::PadRight("", 2), "  ");
 
     OrderTestDb db;
-    db.insert(db.cuvo(), QStringLiteral("Tab_arti"), {{"ID", 30}, {"DESCRIZIONE", "A"}, {"CLASSMERCEOLOGICA", "PRI"}});
-    db.insert(db.cuvo(), QStringLiteral("Tab_arti"), {{"ID", 31}, {"DESCRIZIONE", "B"}, {"CLASSMERCEOLOGICA", "PRI"}});
+    db.insert(db.cuvo(), QStringLiteral("Tab_arti"),
+        {{"ID", 30}, {"DESCRIZIONE", "A"}, {"CLASSMERCEOLOGICA", "PRI"}});
+    db.insert(db.cuvo(), QStringLiteral("Tab_arti"),
+        {{"ID", 31}, {"DESCRIZIONE", "B"}, {"CLASSMERCEOLOGICA", "PRI"}});
     int course = 0;
     // 1.5 + 1 = 2.5 rounds to 2 (halves to even); another class and the variants do not count.
     db.dm().AggiungiElemento("30", "N", {}, 1, 1.5, 1, 0, 1, 0, course, false, {}, 0, 0, {}, 0);

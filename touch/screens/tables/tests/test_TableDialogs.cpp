@@ -13,10 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 TEST(TableDialogs, TableNumberComesBackWhicheverButtonCloses)
 {
@@ -27,12 +29,15 @@ TEST(TableDialogs, TableNumberComesBackWhicheverButtonCloses)
     for (const Caso c : {Caso {"Ok", mrOk}, Caso {"Annulla", mrCancel}, Caso {"Enter", mrOk}}) {
         SCOPED_TRACE(c.tasto);
         ModalDriver::whenShown<TWnRicercaTavolo>([c](TWnRicercaTavolo *dlg) {
-            EXPECT_EQ(dlg->EtTavolo()->cursorPosition(), 1) << "the caret after the digit typed first";
+            EXPECT_EQ(dlg->EtTavolo()->cursorPosition(), 1)
+                << "the caret after the digit typed first";
             QTest::keyClicks(dlg->EtTavolo(), "2B");
             if (QLatin1String(c.tasto) == QLatin1String("Enter"))
                 QTest::keyClick(dlg->EtTavolo(), Qt::Key_Return);
             else
-                ModalDriver::click(QLatin1String(c.tasto) == QLatin1String("Ok") ? dlg->BtnOk() : dlg->BtnAnnulla());
+                ModalDriver::click(QLatin1String(c.tasto) == QLatin1String("Ok")
+                        ? dlg->BtnOk()
+                        : dlg->BtnAnnulla());
         });
         QString testo = QStringLiteral("1");
         EXPECT_EQ(ShowRicercaTavolo(testo), c.risultato);
@@ -55,7 +60,8 @@ TEST(TableDialogs, JoinPadShowsTheSourceAndReadsTheDestination)
     EXPECT_EQ(ShowUnioneTavoli(destinazione, 4, QStringLiteral("Unione Tavoli")), mrOk);
     EXPECT_EQ(destinazione, 12);
 
-    ModalDriver::whenShown<TWnUnioneTavoli>([](TWnUnioneTavoli *pad) { ModalDriver::click(pad->Key("Annulla")); });
+    ModalDriver::whenShown<TWnUnioneTavoli>(
+        [](TWnUnioneTavoli *pad) { ModalDriver::click(pad->Key("Annulla")); });
     destinazione = 5;
     EXPECT_EQ(ShowUnioneTavoli(destinazione, 4, QString()), mrCancel);
     EXPECT_EQ(destinazione, 5);
@@ -63,8 +69,8 @@ TEST(TableDialogs, JoinPadShowsTheSourceAndReadsTheDestination)
 
 TEST(TableDialogs, JoinMenuGivesTheModeOrKeepsTheCurrentOne)
 {
-    const QList<QPair<QString, int>> casi {{"Unione", 3}, {"Divisione", 4}, {"Tav. uniti", 5}, {"Ripristina", 7},
-        {"Annulla", 6}};
+    const QList<QPair<QString, int>> casi {
+        {"Unione", 3}, {"Divisione", 4}, {"Tav. uniti", 5}, {"Ripristina", 7}, {"Annulla", 6}};
     for (const auto &[voce, modo] : casi) {
         SCOPED_TRACE(voce.toStdString());
         QPoint dove;
@@ -89,7 +95,8 @@ TEST(TableDialogs, MenuOfTheDayDateAsksWhenThereIsNoMenu)
     auto esiste = [conMenu](const QDate &d) { return d == conMenu; };
 
     // A date with its menu: taken at once.
-    ModalDriver::whenShown<TWnSearchDataMenu>([](TWnSearchDataMenu *dlg) { ModalDriver::click(dlg->BtnOk()); });
+    ModalDriver::whenShown<TWnSearchDataMenu>(
+        [](TWnSearchDataMenu *dlg) { ModalDriver::click(dlg->BtnOk()); });
     QDate data = conMenu;
     EXPECT_EQ(ShowSearchDataMenu(data, {}, esiste, messaggio), 1);
     EXPECT_EQ(data, conMenu);
@@ -106,7 +113,8 @@ TEST(TableDialogs, MenuOfTheDayDateAsksWhenThereIsNoMenu)
     data = QDate(2026, 12, 18);
     EXPECT_EQ(ShowSearchDataMenu(data, {}, esiste, messaggio), 1);
     EXPECT_FALSE(data.isValid());
-    EXPECT_EQ(domande.value(0), "3: ATTENZIONE!!! Non esiste un menu' del giorno con data: 18/12/2026\n\rProseguire?");
+    EXPECT_EQ(domande.value(0),
+        "3: ATTENZIONE!!! Non esiste un menu' del giorno con data: 18/12/2026\n\rProseguire?");
     EXPECT_EQ(domande.size(), 2);
 
     // "Annulla": going on gives 2, refusing gives 3 (the program ends).
@@ -116,6 +124,7 @@ TEST(TableDialogs, MenuOfTheDayDateAsksWhenThereIsNoMenu)
         ModalDriver::whenShown<TWnSearchDataMenu>(
             [](TWnSearchDataMenu *dlg) { ModalDriver::click(dlg->BtnAnnulla()); });
         EXPECT_EQ(ShowSearchDataMenu(data, {}, esiste, messaggio), risultato);
-        EXPECT_EQ(domande, QStringList({"3: ATTENZIONE!!! Non e' stata selezionata nessuna data. Proseguire?"}));
+        EXPECT_EQ(domande,
+            QStringList({"3: ATTENZIONE!!! Non e' stata selezionata nessuna data. Proseguire?"}));
     }
 }
