@@ -388,6 +388,42 @@ TEST(TableActions, AMoveThatFailsLeavesBothTablesAsTheyWere)
     EXPECT_EQ(s.w().Modo(), TWnSaleTouch::ModoConto);
 }
 
+TEST(TableActions, AMoveThatGetsNoNumberStopsWithTheLockReleased)
+{
+    Sala s;
+    Database &db = s.p.cuvo();
+    ordine(s.p, 4, 900040, {{1, 3, 2.5}, {2, 1, 6.0}});
+    s.w().AggiornaTavolo(4, 2, QStringLiteral("C"));
+    // The till's sale counter at its end: no new operation number can be had.
+    const int cassa = TouchIni::GetCassa();
+    db.exec(
+        QStringLiteral("DELETE FROM TAB_NUMV WHERE CASSA = :C"), {{QStringLiteral("C"), cassa}});
+    RowWrite::insertRow(db, QStringLiteral("TAB_NUMV"),
+        {{"CASSA", cassa}, {"PROGRESSIVOVENDITA", 2147483647LL}, {"NR_OPNONSTAMPATE", 0}});
+    const QString prima4 = tavolo(db, 4);
+    const QString prima8 = tavolo(db, 8);
+
+    s.destinazione = 8;
+    int risultato = -1;
+    ModalDriver::whenShown<TWnSpostamentoComanda>([&](TWnSpostamentoComanda *dlg) {
+        dlg->TavoloDestinazione();
+        dlg->MuoviRigaDestra();
+        dlg->Conferma();
+        risultato = dlg->result();
+    });
+    s.p.messages.clear();
+    s.tocca(s.w().BtnSposta(), 4);
+    EXPECT_EQ(risultato, 1) << "the dialog closes, nothing moved";
+    ASSERT_EQ(s.p.messages.size(), 1);
+    EXPECT_TRUE(s.p.messages.at(0).startsWith(
+        "1: ATTENZIONE!!!\n\rL'acquisizione dati dalle penne ottiche"));
+    EXPECT_EQ(tavolo(db, 4), prima4);
+    EXPECT_EQ(tavolo(db, 8), prima8);
+    EXPECT_EQ(righe(db, 900040), QStringList({"1x3", "2x1"}));
+    EXPECT_TRUE(s.p.modules->numeri().TavoliBloccati().isEmpty())
+        << "the lock released on the stop";
+}
+
 TEST(TableActions, RepeatingTheLastBillOpensItAsANewOrder)
 {
     Sala s;
