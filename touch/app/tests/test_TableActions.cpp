@@ -110,7 +110,8 @@ struct Sala {
             aperte.append({t, doc, tipo});
         };
         EXPECT_TRUE(p.screen().FormCreate());
-        p.screen().resize(1024, 768);
+        // Tall enough for every function button in the column.
+        p.screen().resize(1280, 1024);
         p.screen().show();
     }
     ~Sala() { p.screen().hide(); }
@@ -132,7 +133,7 @@ TEST(TableActions, JoinListRestoreAndDivideFromTheRoomsScreen)
     for (TColor95Button *b : {s.w().BtnUnione(), s.w().BtnDivisione(), s.w().BtnTavoliUniti(),
              s.w().BtnSposta(), s.w().BtnRipristina(), s.w().BtnRipeti()})
         EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
-    EXPECT_FALSE(s.w().BtnRistampa()->isVisible()) << "reprint waits for its dialog";
+    EXPECT_TRUE(s.w().BtnRistampa()->isVisible());
 
     // Table 1 joined onto 2, then 3 onto 2.
     s.destinazione = 2;

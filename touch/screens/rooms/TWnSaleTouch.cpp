@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -279,8 +280,8 @@ TColor95Button *TWnSaleTouch::BottoneModo(int modo) const
 
 void TWnSaleTouch::ClickUnione()
 {
-    // At 800 x 600 the join menu stands in for the four join buttons.
-    if (!Settings().risoluzione800x600 || !m_azioni) {
+    // At 800 x 600 (or on a short column) the join menu stands in for the four join buttons.
+    if (!m_menuUnione || !m_azioni) {
         ImpostaModo(ModoUnione);
         return;
     }
@@ -312,40 +313,110 @@ void TWnSaleTouch::AggiornaVisibilitaFunzioni()
     m_btnVendita->setVisible(apri && Settings().gestioneVendita);
     m_btnGesPrenotazioni->setVisible(bool(OnPrenotazioni) && Settings().gestionePrenotazioni);
     m_btnPulisciSale->setVisible(Settings().pulisciSale);
-    // At 800 x 600 divide, joined tables and restore are reached through the join menu.
-    const bool azioni = m_azioni != nullptr;
-    const bool piccolo = Settings().risoluzione800x600;
-    m_btnUnione->setText(piccolo ? QStringLiteral("Unione...") : QStringLiteral("Unione"));
-    m_btnUnione->setVisible(azioni);
-    m_btnDivisione->setVisible(azioni && !piccolo);
-    m_btnTavoliUniti->setVisible(azioni && !piccolo);
-    m_btnSposta->setVisible(azioni);
-    m_btnRipristina->setVisible(azioni && !piccolo);
     m_btnRistampa->setVisible(bool(OnRistampa));
+    const bool azioni = m_azioni != nullptr;
+    m_btnUnione->setVisible(azioni);
+    m_btnSposta->setVisible(azioni);
     m_btnRipeti->setVisible(azioni);
+    // At 800 x 600, and on any screen whose column cannot hold every button at a finger's
+    // size, divide, joined tables and restore are reached through the join menu.
+    m_menuUnione = Settings().risoluzione800x600;
+    if (!m_menuUnione && azioni) {
+        for (TColor95Button *b : {m_btnDivisione, m_btnTavoliUniti, m_btnRipristina})
+            b->setVisible(true);
+        m_menuUnione = !ColonnaSufficiente();
+    }
+    m_btnUnione->setText(m_menuUnione ? QStringLiteral("Unione...") : QStringLiteral("Unione"));
+    for (TColor95Button *b : {m_btnDivisione, m_btnTavoliUniti, m_btnRipristina})
+        b->setVisible(azioni && !m_menuUnione);
     DisponiFunzioni();
+}
+
+QList<TColor95Button *> TWnSaleTouch::FunzioniColonna() const
+{
+    QList<TColor95Button *> funzioni {m_btnContoNorm, m_btnContiDivisi, m_btnAsporto, m_btnUnione, m_btnDivisione,
+        m_btnTavoliUniti, m_btnSposta, m_btnRipristina, m_btnRistampa, m_btnRipeti, m_btnVendita};
+    // At 800 x 600 with bookings the bookings button sits in the filter bar.
+    if (!PrenotazioniInBarra())
+        funzioni << m_btnGesPrenotazioni;
+    funzioni << m_btnPulisciSale;
+    QList<TColor95Button *> visibili;
+    for (TColor95Button *b : funzioni)
+        if (!b->isHidden())
+            visibili << b;
+    return visibili;
+}
+
+bool TWnSaleTouch::PrenotazioniInBarra() const
+{
+    if (!Settings().risoluzione800x600 || !Settings().gestionePrenotazioni || m_btnGesPrenotazioni->isHidden())
+        return false;
+    // Only when the column cannot hold it as well.
+    int n = 1;
+    for (TColor95Button *b : {m_btnContoNorm, m_btnContiDivisi, m_btnAsporto, m_btnUnione, m_btnDivisione,
+             m_btnTavoliUniti, m_btnSposta, m_btnRipristina, m_btnRistampa, m_btnRipeti, m_btnVendita,
+             m_btnPulisciSale})
+        n += b->isHidden() ? 0 : 1;
+    return 4 + TouchGeometry::MinTouchHeight + 4 + n * (TouchGeometry::MinTouchHeight + 2) - 2 > FineColonna();
+}
+
+int TWnSaleTouch::FineColonna() const
+{
+    // Above the page buttons at the foot of the column.
+    return BtnPaginaPrec()->isHidden() ? PnlFunzioni()->height() : BtnPaginaPrec()->y() - 4;
+}
+
+bool TWnSaleTouch::ColonnaSufficiente() const
+{
+    const int n = int(FunzioniColonna().size());
+    const int compatta = 4 + TouchGeometry::MinTouchHeight + 4;
+    return compatta + n * (TouchGeometry::MinTouchHeight + 2) - 2 <= FineColonna();
 }
 
 void TWnSaleTouch::DisponiFunzioni()
 {
     const int bw = PnlFunzioni()->width() - 8;
-    m_btnUscita->setGeometry(4, 4, bw, 64);
-    const QList<TColor95Button *> funzioni {m_btnContoNorm, m_btnContiDivisi, m_btnAsporto, m_btnUnione,
-        m_btnDivisione, m_btnTavoliUniti, m_btnSposta, m_btnRipristina, m_btnRistampa, m_btnRipeti, m_btnVendita,
-        m_btnGesPrenotazioni, m_btnPulisciSale};
-    int visibili = 0;
-    for (TColor95Button *b : funzioni)
-        visibili += b->isHidden() ? 0 : 1;
-    int top = 4 + 64 + 12;
-    // The buttons share the column's height, as tall as 58 and never below a finger's size.
+    const QList<TColor95Button *> funzioni = FunzioniColonna();
+    const int n = int(funzioni.size());
+    const int fine = FineColonna();
+    // "Uscita" and the gaps give way first when the column is short.
+    const bool larga = 4 + 64 + 12 + n * (58 + 4) <= fine;
+    const int altezzaUscita = larga || 4 + 64 + 12 + n * (TouchGeometry::MinTouchHeight + 4) <= fine
+        ? 64
+        : TouchGeometry::MinTouchHeight;
+    m_btnUscita->setGeometry(4, 4, bw, altezzaUscita);
+    int top = 4 + altezzaUscita + (altezzaUscita == 64 ? 12 : 4);
+    const int spazio = altezzaUscita == 64 ? 4 : 2;
     int altezza = 58;
-    if (visibili > 0)
-        altezza = std::clamp((PnlFunzioni()->height() - top) / visibili - 4, TouchGeometry::MinTouchHeight, 58);
+    if (n > 0)
+        altezza = std::clamp((fine - top + spazio) / n - spazio, TouchGeometry::MinTouchHeight, 58);
     for (TColor95Button *b : funzioni) {
-        if (b->isHidden())
-            continue;
         b->setGeometry(4, top, bw, altezza);
-        top += altezza + 4;
+        top += altezza + spazio;
+    }
+    QWidget *pannelloPrenotazioni = PrenotazioniInBarra() ? PnlFiltri() : PnlFunzioni();
+    if (m_btnGesPrenotazioni->parentWidget() != pannelloPrenotazioni) {
+        const bool visibile = !m_btnGesPrenotazioni->isHidden();
+        m_btnGesPrenotazioni->setParent(pannelloPrenotazioni);
+        m_btnGesPrenotazioni->setVisible(visibile);
+    }
+    if (pannelloPrenotazioni == PnlFiltri()) {
+        // Right of the last filter of the bar.
+        int destra = 4;
+        for (QAbstractButton *f : PnlFiltri()->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+            if (f != m_btnGesPrenotazioni && !f->isHidden())
+                destra = std::max(destra, f->geometry().right() + 3);
+        const int h = PnlFiltri()->height() - 6;
+        const int larghezza = std::max(PnlFiltri()->width() - destra - 4, 0);
+        m_btnGesPrenotazioni->setGeometry(destra, 3, larghezza, h);
+        // The caption shrinks to the room left beside the filters.
+        QFont f = m_btnGesPrenotazioni->font();
+        for (int punti = 9; punti > 5; --punti) {
+            f.setPointSize(punti);
+            if (QFontMetrics(f).horizontalAdvance(m_btnGesPrenotazioni->text()) <= larghezza - 16)
+                break;
+        }
+        m_btnGesPrenotazioni->setFont(f);
     }
     m_btnUtente->setGeometry(4, 4, PnlSaleBottom()->width() - 8, PnlSaleBottom()->height() - 8);
 }

@@ -137,6 +137,12 @@ private:
     void AvvisoSalaErrori();
     void AggiornaVisibilitaFunzioni();
     TColor95Button *BottoneModo(int modo) const;
+    // The function buttons shown in the right column, in their order.
+    QList<TColor95Button *> FunzioniColonna() const;
+    bool PrenotazioniInBarra() const;
+    // Where the column's buttons must end; whether they all fit there at a finger's size.
+    int FineColonna() const;
+    bool ColonnaSufficiente() const;
     void ClickUnione();
 
     // ---- table actions (TWnSaleTouchActions.cpp)
@@ -168,6 +174,7 @@ private:
     BusWindow *m_bus = nullptr;
     PrevInstance *m_prevInstance = nullptr;
     RoomsTableActions *m_azioni = nullptr;
+    bool m_menuUnione = false;
 
     TColor95Button *m_btnUscita = nullptr;
     TColor95Button *m_btnContoNorm = nullptr;
