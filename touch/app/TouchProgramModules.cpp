@@ -35,10 +35,12 @@
 #include "TWnNumero.h"
 #include "TWnPrenotazioni.h"
 #include "TWnRicercaComanda.h"
+#include "TWnRicercaTavolo.h"
 #include "TWnRistampaComanda.h"
 #include "TWnSaleTouch.h"
-#include "TWnSearch.h"
 #include "TWnScontrino.h"
+#include "TWnSearch.h"
+#include "TWnSearchDataMenu.h"
 #include "TWnTouchComanda.h"
 #include "Table.h"
 #include "TfmScontrino.h"
@@ -55,8 +57,6 @@
 #include "TouchRoomsWaiting.h"
 #include "TouchTableActions.h"
 #include "TouchTableLock.h"
-#include "TWnRicercaTavolo.h"
-#include "TWnSearchDataMenu.h"
 #include "UApplication.h"
 
 #include <QApplication>

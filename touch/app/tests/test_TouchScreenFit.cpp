@@ -2,6 +2,7 @@
 #include "OrderScreenKeys.h"
 #include "ProgramOnDemo.h"
 #include "TDmTouchTables.h"
+#include "TWnBtUnione.h"
 #include "TWnDatiTavolo.h"
 #include "TWnDouble.h"
 #include "TWnEsportaComanda.h"
@@ -9,17 +10,22 @@
 #include "TWnNumero.h"
 #include "TWnOra.h"
 #include "TWnPrenotazioni.h"
+#include "TWnRicercaTavolo.h"
 #include "TWnRistampaComanda.h"
 #include "TWnSaleTouch.h"
 #include "TWnSearch.h"
 #include "TWnSearchArticolo.h"
 #include "TWnSearchBadge.h"
 #include "TWnSearchData.h"
+#include "TWnSearchDataMenu.h"
+#include "TWnSpostamentoComanda.h"
 #include "TWnTastiera.h"
 #include "TWnTouchComanda.h"
+#include "TWnUnioneTavoli.h"
 #include "TfmModDescrizione.h"
 #include "TfmUtente.h"
 #include "TouchGeometry.h"
+#include "TouchTableActions.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -27,13 +33,6 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
-#include "TWnBtUnione.h"
-#include "TWnRicercaTavolo.h"
-#include "TWnSearchDataMenu.h"
-#include "TWnSpostamentoComanda.h"
-#include "TWnUnioneTavoli.h"
-#include "TouchTableActions.h"
-
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -371,7 +370,8 @@ TEST(TouchScreenFit, TableDialogsFitAndAreTouchSized)
         {"bt-unione", [] { return new TWnBtUnione(3); }},
         {"data-menu",
             [] {
-                return new TWnSearchDataMenu([](const QDate &) { return true; }, [](int, const QString &) { return 1; });
+                return new TWnSearchDataMenu(
+                    [](const QDate &) { return true; }, [](int, const QString &) { return 1; });
             }},
         {"spostamento800",
             [&] {
@@ -384,8 +384,8 @@ TEST(TouchScreenFit, TableDialogsFitAndAreTouchSized)
     // The normal layout of the move dialog is for screens larger than 800 x 600.
     if (available().width() >= 1024)
         cases.append({"spostamento", [&] {
-                          auto *d = new TWnSpostamentoComanda(
-                              p.modules->rooms(), p.modules->tables(), p.modules->tableLock(), a.prompts());
+                          auto *d = new TWnSpostamentoComanda(p.modules->rooms(),
+                              p.modules->tables(), p.modules->tableLock(), a.prompts());
                           d->Prepara(1);
                           return d;
                       }});

@@ -288,7 +288,8 @@ public:
     // their price-0 components.
     void GeneraMenu(int &course, int n, const QString &menu);
     // One course of the generation: n menus of `porzioni` portions each of the class.
-    void CompletaPortataMenu(int &course, const QString &menu, const QString &classe, int n, int porzioni);
+    void CompletaPortataMenu(
+        int &course, const QString &menu, const QString &classe, int n, int porzioni);
     // The ordered quantity of the order's articles of the class, rounded (halves to even).
     int GetQtaClasse(const QString &classe);
 

@@ -124,7 +124,8 @@ QList<int> TDmSaleTouch::DividiTavoliUniti(int tavolo)
 {
     QList<int> liberati;
     for (const QSqlRecord &r :
-        records(m_cuvo, s("SELECT ID FROM T_tavolo WHERE ID_TAVOLO_UNIONE = :ID ORDER BY ID"), {{s("ID"), tavolo}}))
+        records(m_cuvo, s("SELECT ID FROM T_tavolo WHERE ID_TAVOLO_UNIONE = :ID ORDER BY ID"),
+            {{s("ID"), tavolo}}))
         liberati.append(r.value(0).toInt());
     // Nothing joined to it: nothing changes.
     if (liberati.isEmpty())

@@ -5,16 +5,16 @@
 #include "PrevInstance.h"
 #include "ProgramFolder.h"
 #include "RoomsScreenAccessors.h"
+#include "RoomsTableActions.h"
+#include "TTiledBitmap.h"
 #include "TWnMessageDlg.h"
 #include "TWnSearchData.h"
 #include "TWnSplashScreen.h"
-#include "TTiledBitmap.h"
 #include "TableChange.h"
 #include "TfmUtente.h"
 #include "TouchButtons.h"
 #include "TouchCodeTables.h"
 #include "TouchGeometry.h"
-#include "RoomsTableActions.h"
 #include "TouchIni.h"
 
 #include <QApplication>
@@ -23,7 +23,6 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QTimer>
-
 #include <algorithm>
 
 namespace {
@@ -52,14 +51,17 @@ TWnSaleTouch::TWnSaleTouch(RoomsScreenData &data, const RoomsScreenSettings &set
     m_btnAsporto = CreaFunzione(QStringLiteral("BtnAsporto"), QStringLiteral("Vend.asporto"), 2);
     m_btnUnione = CreaFunzione(QStringLiteral("BtnUnione"), QStringLiteral("Unione"), 2);
     m_btnDivisione = CreaFunzione(QStringLiteral("BtnDivisione"), QStringLiteral("Divisione"), 2);
-    m_btnTavoliUniti = CreaFunzione(QStringLiteral("BtnTavoliUniti"), QStringLiteral("Tav. uniti"), 2);
+    m_btnTavoliUniti
+        = CreaFunzione(QStringLiteral("BtnTavoliUniti"), QStringLiteral("Tav. uniti"), 2);
     m_btnSposta = CreaFunzione(QStringLiteral("BtnSposta"), QStringLiteral("Sposta"), 2);
-    m_btnRipristina = CreaFunzione(QStringLiteral("BtnRipristina"), QStringLiteral("Ripristina"), 2);
+    m_btnRipristina
+        = CreaFunzione(QStringLiteral("BtnRipristina"), QStringLiteral("Ripristina"), 2);
     m_btnRistampa = CreaFunzione(QStringLiteral("BtnRistampa"), QStringLiteral("Ristampa"), 2);
     m_btnRipeti = CreaFunzione(QStringLiteral("BtnRipeti"), QStringLiteral("Ripeti"), 2);
     m_btnVendita = CreaFunzione(QStringLiteral("BtnVendita"), QStringLiteral("Vendita"), 0);
     m_btnGesPrenotazioni = CreaFunzione(QStringLiteral("BtnGesPrenotazioni"), QStringLiteral("Prenotazione"), 0);
-    m_btnPulisciSale = CreaFunzione(QStringLiteral("BtnPulisciSale"), QStringLiteral("Pulisci sale"), 0);
+    m_btnPulisciSale
+        = CreaFunzione(QStringLiteral("BtnPulisciSale"), QStringLiteral("Pulisci sale"), 0);
 
     m_btnUtente = new TColor95Button(QStringLiteral("Utente"), PnlSaleBottom());
     m_btnUtente->setObjectName(QStringLiteral("btnUtente"));
@@ -78,10 +80,13 @@ TWnSaleTouch::TWnSaleTouch(RoomsScreenData &data, const RoomsScreenSettings &set
     });
     connect(m_btnAsporto, &QAbstractButton::clicked, this, [this] { ImpostaModo(ModoAsporto); });
     connect(m_btnUnione, &QAbstractButton::clicked, this, [this] { ClickUnione(); });
-    connect(m_btnDivisione, &QAbstractButton::clicked, this, [this] { ImpostaModo(ModoDivisione); });
-    connect(m_btnTavoliUniti, &QAbstractButton::clicked, this, [this] { ImpostaModo(ModoTavoliUniti); });
+    connect(
+        m_btnDivisione, &QAbstractButton::clicked, this, [this] { ImpostaModo(ModoDivisione); });
+    connect(m_btnTavoliUniti, &QAbstractButton::clicked, this,
+        [this] { ImpostaModo(ModoTavoliUniti); });
     connect(m_btnSposta, &QAbstractButton::clicked, this, [this] { ImpostaModo(ModoSposta); });
-    connect(m_btnRipristina, &QAbstractButton::clicked, this, [this] { ImpostaModo(ModoRipristina); });
+    connect(
+        m_btnRipristina, &QAbstractButton::clicked, this, [this] { ImpostaModo(ModoRipristina); });
     connect(m_btnRistampa, &QAbstractButton::clicked, this, [this] { ImpostaModo(ModoRistampa); });
     connect(m_btnRipeti, &QAbstractButton::clicked, this, [this] { ImpostaModo(ModoRipeti); });
     connect(m_btnVendita, &QAbstractButton::clicked, this, [this] {
@@ -289,7 +294,8 @@ void TWnSaleTouch::ClickUnione()
     const int modo = m_azioni->BtUnione(pos.y(), pos.x() - 2, m_modo);
     ImpostaModo(modo);
     // The modes of the menu show on the join button, their own buttons being hidden.
-    if (modo == ModoUnione || modo == ModoDivisione || modo == ModoTavoliUniti || modo == ModoRipristina)
+    if (modo == ModoUnione || modo == ModoDivisione || modo == ModoTavoliUniti
+        || modo == ModoRipristina)
         m_btnUnione->setDown(true);
 }
 
@@ -334,8 +340,9 @@ void TWnSaleTouch::AggiornaVisibilitaFunzioni()
 
 QList<TColor95Button *> TWnSaleTouch::FunzioniColonna() const
 {
-    QList<TColor95Button *> funzioni {m_btnContoNorm, m_btnContiDivisi, m_btnAsporto, m_btnUnione, m_btnDivisione,
-        m_btnTavoliUniti, m_btnSposta, m_btnRipristina, m_btnRistampa, m_btnRipeti, m_btnVendita};
+    QList<TColor95Button *> funzioni {m_btnContoNorm, m_btnContiDivisi, m_btnAsporto, m_btnUnione,
+        m_btnDivisione, m_btnTavoliUniti, m_btnSposta, m_btnRipristina, m_btnRistampa, m_btnRipeti,
+        m_btnVendita};
     // At 800 x 600 with bookings the bookings button sits in the filter bar.
     if (!PrenotazioniInBarra())
         funzioni << m_btnGesPrenotazioni;
@@ -349,15 +356,17 @@ QList<TColor95Button *> TWnSaleTouch::FunzioniColonna() const
 
 bool TWnSaleTouch::PrenotazioniInBarra() const
 {
-    if (!Settings().risoluzione800x600 || !Settings().gestionePrenotazioni || m_btnGesPrenotazioni->isHidden())
+    if (!Settings().risoluzione800x600 || !Settings().gestionePrenotazioni
+        || m_btnGesPrenotazioni->isHidden())
         return false;
     // Only when the column cannot hold it as well.
     int n = 1;
-    for (TColor95Button *b : {m_btnContoNorm, m_btnContiDivisi, m_btnAsporto, m_btnUnione, m_btnDivisione,
-             m_btnTavoliUniti, m_btnSposta, m_btnRipristina, m_btnRistampa, m_btnRipeti, m_btnVendita,
-             m_btnPulisciSale})
+    for (TColor95Button *b : {m_btnContoNorm, m_btnContiDivisi, m_btnAsporto, m_btnUnione,
+             m_btnDivisione, m_btnTavoliUniti, m_btnSposta, m_btnRipristina, m_btnRistampa,
+             m_btnRipeti, m_btnVendita, m_btnPulisciSale})
         n += b->isHidden() ? 0 : 1;
-    return 4 + TouchGeometry::MinTouchHeight + 4 + n * (TouchGeometry::MinTouchHeight + 2) - 2 > FineColonna();
+    return 4 + TouchGeometry::MinTouchHeight + 4 + n * (TouchGeometry::MinTouchHeight + 2) - 2
+        > FineColonna();
 }
 
 int TWnSaleTouch::FineColonna() const
@@ -403,7 +412,8 @@ void TWnSaleTouch::DisponiFunzioni()
     if (pannelloPrenotazioni == PnlFiltri()) {
         // Right of the last filter of the bar.
         int destra = 4;
-        for (QAbstractButton *f : PnlFiltri()->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+        for (QAbstractButton *f :
+            PnlFiltri()->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
             if (f != m_btnGesPrenotazioni && !f->isHidden())
                 destra = std::max(destra, f->geometry().right() + 3);
         const int h = PnlFiltri()->height() - 6;
