@@ -37,10 +37,12 @@
 #include "TWnNumero.h"
 #include "TWnPrenotazioni.h"
 #include "TWnRicercaComanda.h"
+#include "TWnRicercaTavolo.h"
 #include "TWnRistampaComanda.h"
 #include "TWnSaleTouch.h"
-#include "TWnSearch.h"
 #include "TWnScontrino.h"
+#include "TWnSearch.h"
+#include "TWnSearchDataMenu.h"
 #include "TWnTouchComanda.h"
 #include "Table.h"
 #include "TfmContiDivisi.h"
@@ -56,6 +58,7 @@
 #include "TouchRegistrationSettings.h"
 #include "TouchRoomsUi.h"
 #include "TouchRoomsWaiting.h"
+#include "TouchTableActions.h"
 #include "TouchTableLock.h"
 #include "UApplication.h"
 
@@ -277,6 +280,9 @@ void TouchProgramModules::wireServices()
         t->GetArticoloLegato(articolo, descrizione, data);
     };
     s.isArticoloMenuGiorno = [t](int articolo) { return t->IsArticoloMenuGiorno(articolo); };
+    s.generaMenuCoperti = [t](int &course, bool &modified, int tavolo, const QString &menu) {
+        t->GeneraMenuCoperti(course, modified, tavolo, menu);
+    };
     s.scriviLogComanda = [t](int operazione) { t->ScriviLogComanda(operazione); };
     s.getGiacenzaArticolo = [t](int articolo, QString &descrizione, int &giacenza) {
         return t->GetGiacenzaArticolo(articolo, descrizione, giacenza);
@@ -471,6 +477,23 @@ void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
                                                              : ShowSearch(tavolo, r, 1380, w);
         return result == 1 ? tavolo.toInt() : 0;
     };
+    // A digit key starts the table number with that digit.
+    screen.OnNumeroTavolo = [w](QString &testo, const QString &cifra) {
+        testo = cifra;
+        return ShowRicercaTavolo(testo, w);
+    };
+    TablesPrompts prompts = TablesPrompts::Touch(w);
+    prompts.messaggio = [this](int kind, const QString &text) { return messaggio(kind, text); };
+    m_tableActions = std::make_unique<TouchTableActions>(*m_rooms, *m_tables, *m_lock, prompts, w);
+    // The date of the menu of the day asked at the start.
+    TDmSaleTouch *rooms = m_rooms.get();
+    screen.OnSceltaDataMenu = [this, rooms, w](QDate &data) {
+        return ShowSearchDataMenu(
+            data, QStringLiteral("Selezione data \"Menu' del giorno\""),
+            [rooms](const QDate &giorno) { return rooms->FindMenuGiorno(giorno); },
+            [this](int kind, const QString &text) { return messaggio(kind, text); }, w);
+    };
+    screen.SetTableActions(m_tableActions.get());
 }
 
 // The document of a closed sale through the configured receipt driver, and the bill log.

@@ -42,6 +42,7 @@ class TouchIniOrderSettings;
 class TouchIniRegistrationSettings;
 class TouchOrderDialogs;
 class TouchTableLock;
+class TouchTableActions;
 class TWnSaleTouch;
 class TouchRoomsUi;
 struct ContoModuli;
@@ -71,6 +72,8 @@ public:
     TDmContiDivisi &contiDivisi() const { return *m_contiDivisi; }
     // What the order screen is opened with; its services call into the modules above.
     TouchComandaEnv &comandaEnv() const { return *m_env; }
+    // The rooms screen's table actions, once CollegaSale has wired them.
+    TouchTableActions *tableActions() const { return m_tableActions.get(); }
 
     // The touch message box (kind, text) -> 1 "Ok" / 7 "Annulla", used by the order
     // screen and by the table actions; tests answer it.
@@ -146,4 +149,5 @@ private:
     std::unique_ptr<TDmDisplayCliente> m_displayCliente;
     std::unique_ptr<TDmStampaBuoni> m_stampaBuoni;
     std::unique_ptr<TouchComandaEnv> m_env;
+    std::unique_ptr<TouchTableActions> m_tableActions;
 };

@@ -2,6 +2,7 @@
 #include "OrderScreenKeys.h"
 #include "ProgramOnDemo.h"
 #include "TDmTouchTables.h"
+#include "TWnBtUnione.h"
 #include "TWnDatiTavolo.h"
 #include "TWnDouble.h"
 #include "TWnEsportaComanda.h"
@@ -9,17 +10,22 @@
 #include "TWnNumero.h"
 #include "TWnOra.h"
 #include "TWnPrenotazioni.h"
+#include "TWnRicercaTavolo.h"
 #include "TWnRistampaComanda.h"
 #include "TWnSaleTouch.h"
 #include "TWnSearch.h"
 #include "TWnSearchArticolo.h"
 #include "TWnSearchBadge.h"
 #include "TWnSearchData.h"
+#include "TWnSearchDataMenu.h"
+#include "TWnSpostamentoComanda.h"
 #include "TWnTastiera.h"
 #include "TWnTouchComanda.h"
+#include "TWnUnioneTavoli.h"
 #include "TfmModDescrizione.h"
 #include "TfmUtente.h"
 #include "TouchGeometry.h"
+#include "TouchTableActions.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -348,4 +354,46 @@ TEST(TouchScreenFit, ReprintAndBookingsWindowsFit)
     expectFits(&b, QStringLiteral("bookings-editing"));
     expectTouchSized(&b, QStringLiteral("bookings-editing"));
     b.Annulla();
+}
+
+TEST(TouchScreenFit, TableDialogsFitAndAreTouchSized)
+{
+    ProgramOnDemo p;
+    TouchTableActions &a = *p.modules->tableActions();
+    struct Case {
+        QString name;
+        std::function<QWidget *()> make;
+    };
+    QList<Case> cases {
+        {"ricerca-tavolo", [] { return new TWnRicercaTavolo; }},
+        {"unione-tavoli", [] { return new TWnUnioneTavoli; }},
+        {"bt-unione", [] { return new TWnBtUnione(3); }},
+        {"data-menu",
+            [] {
+                return new TWnSearchDataMenu(
+                    [](const QDate &) { return true; }, [](int, const QString &) { return 1; });
+            }},
+        {"spostamento800",
+            [&] {
+                auto *d = new TWnSpostamentoComanda800(
+                    p.modules->rooms(), p.modules->tables(), p.modules->tableLock(), a.prompts());
+                d->Prepara(1);
+                return d;
+            }},
+    };
+    // The normal layout of the move dialog is for screens larger than 800 x 600.
+    if (available().width() >= 1024)
+        cases.append({"spostamento", [&] {
+                          auto *d = new TWnSpostamentoComanda(p.modules->rooms(),
+                              p.modules->tables(), p.modules->tableLock(), a.prompts());
+                          d->Prepara(1);
+                          return d;
+                      }});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        std::unique_ptr<QWidget> d(c.make());
+        d->show();
+        expectFits(d.get(), c.name);
+        expectTouchSized(d.get(), c.name);
+    }
 }

@@ -274,6 +274,24 @@ public:
     void SpostaLivelli(int after, bool up);
     // The children of a voided article change the sign of their price.
     void StornaPrezziFigli(int parent);
+    // A row table of the open order ranged on PROGRESSIVO = progressivo, FRAZIONAMENTO 0,
+    // RIGA = riga (1 to 9999 when riga <= 0) and, with a field name, that field 1 to 9999.
+    static void SetRangeRighe(Dataset &table, int progressivo, int riga, const QString &campo);
+    // The text with blanks on the right up to width; a longer text unchanged.
+    static QString PadRight(const QString &text, int width);
+
+    // ---- menus on covers
+    // Counts the covers and the set menus already ordered and, when the ordered courses
+    // give more menus, asks and loads them (GeneraMenu); loaded becomes true.
+    void GeneraMenuCoperti(int &course, bool &loaded, int tavolo, const QString &menu);
+    // Adds n set menus of the menu article and turns the ordered courses of StruMenu into
+    // their price-0 components.
+    void GeneraMenu(int &course, int n, const QString &menu);
+    // One course of the generation: n menus of `porzioni` portions each of the class.
+    void CompletaPortataMenu(
+        int &course, const QString &menu, const QString &classe, int n, int porzioni);
+    // The ordered quantity of the order's articles of the class, rounded (halves to even).
+    int GetQtaClasse(const QString &classe);
 
 private:
     struct Line;

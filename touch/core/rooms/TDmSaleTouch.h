@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -79,6 +80,10 @@ public:
     void DividiTavolo(int tavolo, int principale);
     int GetTavoloPrincipale(int tavolo);
     bool HasTavoliUniti(int tavolo);
+    // Divides the tables joined to tavolo: each becomes free ("L", no join) and tavolo
+    // loses its joined seats, in one transaction. Gives the freed tables, in ID order
+    // (none: nothing changes).
+    QList<int> DividiTavoliUniti(int tavolo);
     // "Tavoli uniti al nr. " + name + ": \n\r" + the names; empty when not joined.
     void GetDescrizioneTavoliUniti(int tavolo, QString &testo);
 

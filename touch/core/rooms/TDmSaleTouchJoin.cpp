@@ -119,3 +119,21 @@ void TDmSaleTouch::DividiTavolo(int tavolo, int principale)
             updateTavolo({{s("NR_POSTI_UNIONE"), resto}}, principale);
     });
 }
+
+QList<int> TDmSaleTouch::DividiTavoliUniti(int tavolo)
+{
+    QList<int> liberati;
+    for (const QSqlRecord &r :
+        records(m_cuvo, s("SELECT ID FROM T_tavolo WHERE ID_TAVOLO_UNIONE = :ID ORDER BY ID"),
+            {{s("ID"), tavolo}}))
+        liberati.append(r.value(0).toInt());
+    // Nothing joined to it: nothing changes.
+    if (liberati.isEmpty())
+        return liberati;
+    Transazione([&] {
+        for (const int unito : liberati)
+            updateTavolo({{s("FL_STATO"), s("L")}, {s("ID_TAVOLO_UNIONE"), QVariant()}}, unito);
+        updateTavolo({{s("NR_POSTI_UNIONE"), QVariant()}}, tavolo);
+    });
+    return liberati;
+}

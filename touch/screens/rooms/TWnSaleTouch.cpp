@@ -5,21 +5,25 @@
 #include "PrevInstance.h"
 #include "ProgramFolder.h"
 #include "RoomsScreenAccessors.h"
+#include "RoomsTableActions.h"
+#include "TTiledBitmap.h"
 #include "TWnMessageDlg.h"
 #include "TWnSearchData.h"
 #include "TWnSplashScreen.h"
-#include "TTiledBitmap.h"
 #include "TableChange.h"
 #include "TfmUtente.h"
 #include "TouchButtons.h"
 #include "TouchCodeTables.h"
+#include "TouchGeometry.h"
 #include "TouchIni.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 const QString SfondoTavoli = QStringLiteral("SFONDO TAVOLI.BMP");
@@ -45,10 +49,19 @@ TWnSaleTouch::TWnSaleTouch(RoomsScreenData &data, const RoomsScreenSettings &set
     m_btnContoNorm = CreaFunzione(QStringLiteral("BtnContoNorm"), QStringLiteral("Conto"), 2);
     m_btnContiDivisi = CreaFunzione(QStringLiteral("BtnContiDivisi"), QStringLiteral("Conti divisi"), 2);
     m_btnAsporto = CreaFunzione(QStringLiteral("BtnAsporto"), QStringLiteral("Vend.asporto"), 2);
+    m_btnUnione = CreaFunzione(QStringLiteral("BtnUnione"), QStringLiteral("Unione"), 2);
+    m_btnDivisione = CreaFunzione(QStringLiteral("BtnDivisione"), QStringLiteral("Divisione"), 2);
+    m_btnTavoliUniti
+        = CreaFunzione(QStringLiteral("BtnTavoliUniti"), QStringLiteral("Tav. uniti"), 2);
+    m_btnSposta = CreaFunzione(QStringLiteral("BtnSposta"), QStringLiteral("Sposta"), 2);
+    m_btnRipristina
+        = CreaFunzione(QStringLiteral("BtnRipristina"), QStringLiteral("Ripristina"), 2);
+    m_btnRistampa = CreaFunzione(QStringLiteral("BtnRistampa"), QStringLiteral("Ristampa"), 2);
+    m_btnRipeti = CreaFunzione(QStringLiteral("BtnRipeti"), QStringLiteral("Ripeti"), 2);
     m_btnVendita = CreaFunzione(QStringLiteral("BtnVendita"), QStringLiteral("Vendita"), 0);
     m_btnGesPrenotazioni = CreaFunzione(QStringLiteral("BtnGesPrenotazioni"), QStringLiteral("Prenotazione"), 0);
-    m_btnPulisciSale = CreaFunzione(QStringLiteral("BtnPulisciSale"), QStringLiteral("Pulisci sale"), 0);
-    m_btnRistampa = CreaFunzione(QStringLiteral("BtnRistampa"), QStringLiteral("Ristampa"), 2);
+    m_btnPulisciSale
+        = CreaFunzione(QStringLiteral("BtnPulisciSale"), QStringLiteral("Pulisci sale"), 0);
 
     m_btnUtente = new TColor95Button(QStringLiteral("Utente"), PnlSaleBottom());
     m_btnUtente->setObjectName(QStringLiteral("btnUtente"));
@@ -65,7 +78,17 @@ TWnSaleTouch::TWnSaleTouch(RoomsScreenData &data, const RoomsScreenSettings &set
     connect(m_btnContiDivisi, &QAbstractButton::clicked, this, [this] {
         ImpostaModo(m_btnContiDivisi->property("tag").toInt() != 0 ? 10 : 1);
     });
-    connect(m_btnAsporto, &QAbstractButton::clicked, this, [this] { ImpostaModo(2); });
+    connect(m_btnAsporto, &QAbstractButton::clicked, this, [this] { ImpostaModo(ModoAsporto); });
+    connect(m_btnUnione, &QAbstractButton::clicked, this, [this] { ClickUnione(); });
+    connect(
+        m_btnDivisione, &QAbstractButton::clicked, this, [this] { ImpostaModo(ModoDivisione); });
+    connect(m_btnTavoliUniti, &QAbstractButton::clicked, this,
+        [this] { ImpostaModo(ModoTavoliUniti); });
+    connect(m_btnSposta, &QAbstractButton::clicked, this, [this] { ImpostaModo(ModoSposta); });
+    connect(
+        m_btnRipristina, &QAbstractButton::clicked, this, [this] { ImpostaModo(ModoRipristina); });
+    connect(m_btnRistampa, &QAbstractButton::clicked, this, [this] { ImpostaModo(ModoRistampa); });
+    connect(m_btnRipeti, &QAbstractButton::clicked, this, [this] { ImpostaModo(ModoRipeti); });
     connect(m_btnVendita, &QAbstractButton::clicked, this, [this] {
         if (!OnApriComanda)
             return;
@@ -78,7 +101,6 @@ TWnSaleTouch::TWnSaleTouch(RoomsScreenData &data, const RoomsScreenSettings &set
             OnPrenotazioni();
     });
     connect(m_btnPulisciSale, &QAbstractButton::clicked, this, [this] { PulisciSale(); });
-    connect(m_btnRistampa, &QAbstractButton::clicked, this, [this] { ImpostaModo(8); });
     connect(m_btnUtente, &QAbstractButton::clicked, this, [this] { Utente(); });
 
     PnlTavoli()->installEventFilter(this);
@@ -232,21 +254,57 @@ void TWnSaleTouch::PulsanteInizio()
 void TWnSaleTouch::ImpostaModo(int modo)
 {
     m_modo = modo;
+    if (TColor95Button *b = BottoneModo(modo))
+        b->setDown(true);
+}
+
+TColor95Button *TWnSaleTouch::BottoneModo(int modo) const
+{
     switch (modo) {
-    case 2:
-        m_btnAsporto->setDown(true);
-        break;
-    case 1:
-    case 10:
-        m_btnContiDivisi->setDown(true);
-        break;
-    case 8:
-        m_btnRistampa->setDown(true);
-        break;
+    case ModoContiDivisi:
+    case ModoDocumento:
+        return m_btnContiDivisi;
+    case ModoAsporto:
+        return m_btnAsporto;
+    case ModoUnione:
+        return m_btnUnione;
+    case ModoDivisione:
+        return m_btnDivisione;
+    case ModoTavoliUniti:
+        return m_btnTavoliUniti;
+    case ModoSposta:
+        return m_btnSposta;
+    case ModoRipristina:
+        return m_btnRipristina;
+    case ModoRistampa:
+        return m_btnRistampa;
+    case ModoRipeti:
+        return m_btnRipeti;
     default:
-        m_btnContoNorm->setDown(true);
-        break;
+        return m_btnContoNorm;
     }
+}
+
+void TWnSaleTouch::ClickUnione()
+{
+    // At 800 x 600 (or on a short column) the join menu stands in for the four join buttons.
+    if (!m_menuUnione || !m_azioni) {
+        ImpostaModo(ModoUnione);
+        return;
+    }
+    const QPoint pos = m_btnUnione->mapToGlobal(QPoint(0, 0));
+    const int modo = m_azioni->BtUnione(pos.y(), pos.x() - 2, m_modo);
+    ImpostaModo(modo);
+    // The modes of the menu show on the join button, their own buttons being hidden.
+    if (modo == ModoUnione || modo == ModoDivisione || modo == ModoTavoliUniti
+        || modo == ModoRipristina)
+        m_btnUnione->setDown(true);
+}
+
+void TWnSaleTouch::SetTableActions(RoomsTableActions *actions)
+{
+    m_azioni = actions;
+    AggiornaVisibilitaFunzioni();
 }
 
 void TWnSaleTouch::FineModo()
@@ -265,20 +323,113 @@ void TWnSaleTouch::AggiornaVisibilitaFunzioni()
     m_btnGesPrenotazioni->setVisible(bool(OnPrenotazioni) && Settings().gestionePrenotazioni);
     m_btnPulisciSale->setVisible(Settings().pulisciSale);
     m_btnRistampa->setVisible(bool(OnRistampa));
+    const bool azioni = m_azioni != nullptr;
+    m_btnUnione->setVisible(azioni);
+    m_btnSposta->setVisible(azioni);
+    m_btnRipeti->setVisible(azioni);
+    // At 800 x 600, and on any screen whose column cannot hold every button at a finger's
+    // size, divide, joined tables and restore are reached through the join menu.
+    m_menuUnione = Settings().risoluzione800x600;
+    if (!m_menuUnione && azioni) {
+        for (TColor95Button *b : {m_btnDivisione, m_btnTavoliUniti, m_btnRipristina})
+            b->setVisible(true);
+        m_menuUnione = !ColonnaSufficiente();
+    }
+    m_btnUnione->setText(m_menuUnione ? QStringLiteral("Unione...") : QStringLiteral("Unione"));
+    for (TColor95Button *b : {m_btnDivisione, m_btnTavoliUniti, m_btnRipristina})
+        b->setVisible(azioni && !m_menuUnione);
     DisponiFunzioni();
+}
+
+QList<TColor95Button *> TWnSaleTouch::FunzioniColonna() const
+{
+    QList<TColor95Button *> funzioni {m_btnContoNorm, m_btnContiDivisi, m_btnAsporto, m_btnUnione,
+        m_btnDivisione, m_btnTavoliUniti, m_btnSposta, m_btnRipristina, m_btnRistampa, m_btnRipeti,
+        m_btnVendita};
+    // At 800 x 600 with bookings the bookings button sits in the filter bar.
+    if (!PrenotazioniInBarra())
+        funzioni << m_btnGesPrenotazioni;
+    funzioni << m_btnPulisciSale;
+    QList<TColor95Button *> visibili;
+    for (TColor95Button *b : funzioni)
+        if (!b->isHidden())
+            visibili << b;
+    return visibili;
+}
+
+bool TWnSaleTouch::PrenotazioniInBarra() const
+{
+    if (!Settings().risoluzione800x600 || !Settings().gestionePrenotazioni
+        || m_btnGesPrenotazioni->isHidden())
+        return false;
+    // Only when the column cannot hold it as well.
+    int n = 1;
+    for (TColor95Button *b : {m_btnContoNorm, m_btnContiDivisi, m_btnAsporto, m_btnUnione,
+             m_btnDivisione, m_btnTavoliUniti, m_btnSposta, m_btnRipristina, m_btnRistampa,
+             m_btnRipeti, m_btnVendita, m_btnPulisciSale})
+        n += b->isHidden() ? 0 : 1;
+    return 4 + TouchGeometry::MinTouchHeight + 4 + n * (TouchGeometry::MinTouchHeight + 2) - 2
+        > FineColonna();
+}
+
+int TWnSaleTouch::FineColonna() const
+{
+    // Above the page buttons at the foot of the column.
+    return BtnPaginaPrec()->isHidden() ? PnlFunzioni()->height() : BtnPaginaPrec()->y() - 4;
+}
+
+bool TWnSaleTouch::ColonnaSufficiente() const
+{
+    const int n = int(FunzioniColonna().size());
+    const int compatta = 4 + TouchGeometry::MinTouchHeight + 4;
+    return compatta + n * (TouchGeometry::MinTouchHeight + 2) - 2 <= FineColonna();
 }
 
 void TWnSaleTouch::DisponiFunzioni()
 {
     const int bw = PnlFunzioni()->width() - 8;
-    m_btnUscita->setGeometry(4, 4, bw, 64);
-    int top = 4 + 64 + 12;
-    for (TColor95Button *b : {m_btnContoNorm, m_btnContiDivisi, m_btnAsporto, m_btnVendita, m_btnGesPrenotazioni,
-             m_btnPulisciSale, m_btnRistampa}) {
-        if (b->isHidden())
-            continue;
-        b->setGeometry(4, top, bw, 58);
-        top += 58 + 4;
+    const QList<TColor95Button *> funzioni = FunzioniColonna();
+    const int n = int(funzioni.size());
+    const int fine = FineColonna();
+    // "Uscita" and the gaps give way first when the column is short.
+    const bool larga = 4 + 64 + 12 + n * (58 + 4) <= fine;
+    const int altezzaUscita = larga || 4 + 64 + 12 + n * (TouchGeometry::MinTouchHeight + 4) <= fine
+        ? 64
+        : TouchGeometry::MinTouchHeight;
+    m_btnUscita->setGeometry(4, 4, bw, altezzaUscita);
+    int top = 4 + altezzaUscita + (altezzaUscita == 64 ? 12 : 4);
+    const int spazio = altezzaUscita == 64 ? 4 : 2;
+    int altezza = 58;
+    if (n > 0)
+        altezza = std::clamp((fine - top + spazio) / n - spazio, TouchGeometry::MinTouchHeight, 58);
+    for (TColor95Button *b : funzioni) {
+        b->setGeometry(4, top, bw, altezza);
+        top += altezza + spazio;
+    }
+    QWidget *pannelloPrenotazioni = PrenotazioniInBarra() ? PnlFiltri() : PnlFunzioni();
+    if (m_btnGesPrenotazioni->parentWidget() != pannelloPrenotazioni) {
+        const bool visibile = !m_btnGesPrenotazioni->isHidden();
+        m_btnGesPrenotazioni->setParent(pannelloPrenotazioni);
+        m_btnGesPrenotazioni->setVisible(visibile);
+    }
+    if (pannelloPrenotazioni == PnlFiltri()) {
+        // Right of the last filter of the bar.
+        int destra = 4;
+        for (QAbstractButton *f :
+            PnlFiltri()->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+            if (f != m_btnGesPrenotazioni && !f->isHidden())
+                destra = std::max(destra, f->geometry().right() + 3);
+        const int h = PnlFiltri()->height() - 6;
+        const int larghezza = std::max(PnlFiltri()->width() - destra - 4, 0);
+        m_btnGesPrenotazioni->setGeometry(destra, 3, larghezza, h);
+        // The caption shrinks to the room left beside the filters.
+        QFont f = m_btnGesPrenotazioni->font();
+        for (int punti = 9; punti > 5; --punti) {
+            f.setPointSize(punti);
+            if (QFontMetrics(f).horizontalAdvance(m_btnGesPrenotazioni->text()) <= larghezza - 16)
+                break;
+        }
+        m_btnGesPrenotazioni->setFont(f);
     }
     m_btnUtente->setGeometry(4, 4, PnlSaleBottom()->width() - 8, PnlSaleBottom()->height() - 8);
 }
@@ -364,39 +515,56 @@ void TWnSaleTouch::TavoloClick(TTavoloColor95Button *sender)
 {
     if (!sender)
         return;
+    // Back to "Conto" after every mode but the two that open orders, whatever the outcome.
+    struct Fine {
+        TWnSaleTouch *w;
+        bool attivo;
+        ~Fine()
+        {
+            if (attivo)
+                w->FineModo();
+        }
+    } fine {this, m_modo != ModoConto && m_modo != ModoDocumento};
+
     switch (m_modo) {
-    case 0: {
+    case ModoConto: {
         const int sala = Data().GetSalaTavolo(sender->idTavolo);
         const bool asporto = Settings().idSalaAsporto != 0 && sala == Settings().idSalaAsporto;
         ApriComandaTavolo(sender, 0, asporto ? 2 : 1);
         break;
     }
-    case 10:
+    case ModoDocumento:
         ApriComandaTavolo(sender, m_btnContiDivisi->property("tag").toInt(), 1);
         break;
-    case 8: {
-        struct Fine {
-            TWnSaleTouch *w;
-            ~Fine() { w->FineModo(); }
-        } fine {this};
+    case ModoAsporto:
+        ApriComandaTavolo(sender, 0, 2);
+        break;
+    case ModoUnione:
+        Unione(sender);
+        break;
+    case ModoDivisione:
+        Divisione(sender);
+        break;
+    case ModoTavoliUniti:
+        TavoliUniti(sender);
+        break;
+    case ModoSposta:
+        Sposta(sender);
+        break;
+    case ModoRipristina:
+        Ripristina(sender);
+        break;
+    case ModoRistampa:
         if (OnRistampa)
             OnRistampa(sender->idTavolo);
         break;
-    }
-    case 1:
+    case ModoRipeti:
+        Ripeti(sender);
+        break;
+    case ModoContiDivisi:
         ContiDivisiTavolo(sender);
         break;
-    case 2: {
-        // Back to "Conto" whatever the outcome.
-        struct Fine {
-            TWnSaleTouch *w;
-            ~Fine() { w->FineModo(); }
-        } fine {this};
-        ApriComandaTavolo(sender, 0, 2);
-        break;
-    }
     default:
-        FineModo();
         break;
     }
 }

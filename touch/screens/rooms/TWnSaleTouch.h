@@ -7,6 +7,7 @@
 
 class BusWindow;
 class PrevInstance;
+class RoomsTableActions;
 
 // The rooms-and-tables screen: the function buttons and click modes on the right, the
 // table-change message "WIN_MSG_TAVOLI" of the other programs, the single-instance
@@ -45,6 +46,11 @@ public:
     std::function<int(QDate &data)> OnSceltaDataMenu;
     // The file dialog of the background picture: the chosen file, empty when cancelled.
     std::function<QString(const QString &startFile)> OnSceltaSfondo;
+    // The system's standard Yes/No question (the restore's busy question): true on Yes.
+    std::function<bool(const QString &text)> OnConferma;
+    // The table actions (join, divide, joined tables, move, restore, repeat): their modes
+    // are offered only when set. Not owned.
+    void SetTableActions(RoomsTableActions *actions);
 
     // The creation's choices, in their order. False when the program must end (answer 3
     // of the menu-date dialog): the screen is then not shown.
@@ -53,6 +59,19 @@ public:
     void SetPrevInstance(PrevInstance *prevInstance);
 
     // ---- click modes
+    enum ModoClick {
+        ModoConto = 0,
+        ModoContiDivisi = 1,
+        ModoAsporto = 2,
+        ModoUnione = 3,
+        ModoDivisione = 4,
+        ModoTavoliUniti = 5,
+        ModoSposta = 6,
+        ModoRipristina = 7,
+        ModoRistampa = 8,
+        ModoRipeti = 9,
+        ModoDocumento = 10,
+    };
     int Modo() const { return m_modo; }
     void TavoloClick(TTavoloColor95Button *sender) override;
     void SalaClick(TSaladxfColorButton *sender) override;
@@ -91,9 +110,15 @@ public:
     TColor95Button *BtnAsporto() const { return m_btnAsporto; }
     TColor95Button *BtnVendita() const { return m_btnVendita; }
     TColor95Button *BtnGesPrenotazioni() const { return m_btnGesPrenotazioni; }
-    TColor95Button *BtnRistampa() const { return m_btnRistampa; }
     TColor95Button *BtnPulisciSale() const { return m_btnPulisciSale; }
     TColor95Button *BtnUtente() const { return m_btnUtente; }
+    TColor95Button *BtnUnione() const { return m_btnUnione; }
+    TColor95Button *BtnDivisione() const { return m_btnDivisione; }
+    TColor95Button *BtnTavoliUniti() const { return m_btnTavoliUniti; }
+    TColor95Button *BtnSposta() const { return m_btnSposta; }
+    TColor95Button *BtnRipristina() const { return m_btnRipristina; }
+    TColor95Button *BtnRistampa() const { return m_btnRistampa; }
+    TColor95Button *BtnRipeti() const { return m_btnRipeti; }
 
 protected:
     void PrimaAttivazione() override;
@@ -115,6 +140,31 @@ private:
     void ContiDivisiTavolo(TTavoloColor95Button *button);
     void AvvisoSalaErrori();
     void AggiornaVisibilitaFunzioni();
+    TColor95Button *BottoneModo(int modo) const;
+    // The function buttons shown in the right column, in their order.
+    QList<TColor95Button *> FunzioniColonna() const;
+    bool PrenotazioniInBarra() const;
+    // Where the column's buttons must end; whether they all fit there at a finger's size.
+    int FineColonna() const;
+    bool ColonnaSufficiente() const;
+    void ClickUnione();
+
+    // ---- table actions (TWnSaleTouchActions.cpp)
+    // The joined check: false (with the error shown) when the table is joined.
+    bool ControlloUnito(TTavoloColor95Button *button);
+    // The lock loop on the table and a second one (-1: none); false when given up.
+    bool BloccaTavoli(int tavolo, int secondo, bool confermaStandard = false);
+    void SbloccaTavoli();
+    void RipristinaFiltro();
+    void ColoreSalaErrori(int sala);
+    // The button of the table set from its row (covers, joined seats, state).
+    void AggiornaDaRiga(int tavolo);
+    void Unione(TTavoloColor95Button *button);
+    void Divisione(TTavoloColor95Button *button);
+    void TavoliUniti(TTavoloColor95Button *button);
+    void Sposta(TTavoloColor95Button *button);
+    void Ripristina(TTavoloColor95Button *button);
+    void Ripeti(TTavoloColor95Button *button);
 
     int m_modo = 0;
     bool m_menuGiorno = false;
@@ -127,6 +177,8 @@ private:
     bool m_termina = false;
     BusWindow *m_bus = nullptr;
     PrevInstance *m_prevInstance = nullptr;
+    RoomsTableActions *m_azioni = nullptr;
+    bool m_menuUnione = false;
 
     TColor95Button *m_btnUscita = nullptr;
     TColor95Button *m_btnContoNorm = nullptr;
@@ -134,7 +186,13 @@ private:
     TColor95Button *m_btnAsporto = nullptr;
     TColor95Button *m_btnVendita = nullptr;
     TColor95Button *m_btnGesPrenotazioni = nullptr;
-    TColor95Button *m_btnRistampa = nullptr;
     TColor95Button *m_btnPulisciSale = nullptr;
     TColor95Button *m_btnUtente = nullptr;
+    TColor95Button *m_btnUnione = nullptr;
+    TColor95Button *m_btnDivisione = nullptr;
+    TColor95Button *m_btnTavoliUniti = nullptr;
+    TColor95Button *m_btnSposta = nullptr;
+    TColor95Button *m_btnRipristina = nullptr;
+    TColor95Button *m_btnRistampa = nullptr;
+    TColor95Button *m_btnRipeti = nullptr;
 };

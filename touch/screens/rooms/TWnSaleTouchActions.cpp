@@ -1,0 +1,313 @@
+// The table actions of the rooms screen: join, divide, joined tables, move, restore and
+// repeat, each with the table lock of this station where it changes a table.
+#include "EUnlock.h"
+#include "RoomsTableActions.h"
+#include "TWnSaleTouch.h"
+#include "TouchButtons.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+const QString AvvisoErrori = QStringLiteral("ATTENZIONE!!!\n\rComande presenti in sala errori");
+const QString ArchiviOccupati
+    = QStringLiteral("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
+                     "dall'acquisizione automatica degli ordini.\n\r"
+                     "Ritentare l'accesso?");
+const QColor Blu(0, 0, 255);
+const QColor Rosso(255, 0, 0);
+
+class Clessidra {
+public:
+    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Clessidra() { QApplication::restoreOverrideCursor(); }
+};
+
+bool ConComanda(const QString &stato)
+{
+    return stato == QLatin1String("C") || stato == QLatin1String("T");
+}
+
+// Releases the lock when an action ends by an exception; the normal end releases it
+// through SbloccaTavoli, which reports a failed release.
+class Sblocco {
+public:
+    explicit Sblocco(RoomsTableActions &azioni)
+        : m_azioni(azioni)
+    {
+    }
+    ~Sblocco()
+    {
+        if (m_attivo)
+            (void)m_azioni.SbloccaTavolo();
+    }
+    void fatto() { m_attivo = false; }
+
+private:
+    RoomsTableActions &m_azioni;
+    bool m_attivo = true;
+};
+} // namespace
+
+bool TWnSaleTouch::ControlloUnito(TTavoloColor95Button *button)
+{
+    if (button->flStato != QLatin1String("U"))
+        return true;
+    const int tavolo = button->idTavolo;
+    Messaggio(1,
+        QStringLiteral("Impossibile effettuare l'operazione\n\rIl tavolo ")
+            + Data().GetNomeTavolo(tavolo) + QStringLiteral(" è unito al tavolo ")
+            + Data().GetNomeTavolo(Data().GetTavoloPrincipale(tavolo)));
+    return false;
+}
+
+bool TWnSaleTouch::BloccaTavoli(int tavolo, int secondo, bool confermaStandard)
+{
+    while (!m_azioni->BloccaTavolo(tavolo, secondo)) {
+        bool ancora = false;
+        if (!confermaStandard)
+            ancora = Messaggio(3, ArchiviOccupati) == 1;
+        else if (OnConferma)
+            ancora = OnConferma(ArchiviOccupati);
+        else
+            ancora = QMessageBox::question(this, QApplication::applicationName(), ArchiviOccupati,
+                         QMessageBox::Yes | QMessageBox::No)
+                == QMessageBox::Yes;
+        if (!ancora)
+            return false;
+    }
+    return true;
+}
+
+void TWnSaleTouch::SbloccaTavoli()
+{
+    if (!m_azioni->SbloccaTavolo())
+        throw EUnlock();
+}
+
+void TWnSaleTouch::RipristinaFiltro()
+{
+    if (FiltroCorrente() != RoomsLayout::FiltroTutti || m_vistaParcheggiati)
+        PremiFiltroTutti();
+}
+
+void TWnSaleTouch::ColoreSalaErrori(int sala)
+{
+    if (Data().GetSalaErrori(sala) != QLatin1String("S"))
+        return;
+    TSaladxfColorButton *bottone = BottoneSala(sala);
+    if (!bottone)
+        return;
+    const bool errori = Data().GetNrTavoliSalaErrori(sala) > 0;
+    if (errori && bottone->color() != Rosso) {
+        bottone->setColor(Rosso);
+        Messaggio(4, AvvisoErrori);
+    } else if (!errori && bottone->color() != Blu) {
+        bottone->setColor(Blu);
+    }
+}
+
+void TWnSaleTouch::AggiornaDaRiga(int tavolo)
+{
+    const std::optional<TavoloRow> row = Data().Tavolo(tavolo);
+    if (!row)
+        return;
+    AggiornaBottoneTavolo(row->flStato, tavolo, true, row->nrPostiUnione, row->nrCoperti);
+    AggiornaOccupazioneSala(row->idSala);
+}
+
+void TWnSaleTouch::Unione(TTavoloColor95Button *button)
+{
+    if (!ControlloUnito(button))
+        return;
+    const int sorgente = button->idTavolo;
+    int destinazione = 0;
+    if (m_azioni->HasIdAlternativi()) {
+        QString testo;
+        if (m_azioni->Tastiera(testo,
+                QStringLiteral("Unione Tavoli - Tavolo sorgente: ")
+                    + Data().GetNomeTavolo(sorgente),
+                QStringLiteral("Tavolo destinazione"))
+            != 1)
+            return;
+        // A text that names no table goes on as table 0, which the join refuses.
+        destinazione = m_azioni->GetIdTavolo(testo);
+    } else if (m_azioni->UnioneTavoli(destinazione, sorgente, QStringLiteral("Unione Tavoli"))
+        != 1) {
+        return;
+    }
+    if (!BloccaTavoli(sorgente, destinazione))
+        return;
+    Sblocco sblocco(*m_azioni);
+    {
+        Clessidra clessidra;
+        m_azioni->UnisciTavoli(destinazione, sorgente);
+        AggiornaBottoneTavolo(QStringLiteral("U"), sorgente, true, 0, 0);
+        AggiornaOccupazioneSala(Data().GetSalaTavolo(sorgente));
+        AggiornaDaRiga(destinazione);
+        RipristinaFiltro();
+    }
+    sblocco.fatto();
+    SbloccaTavoli();
+}
+
+void TWnSaleTouch::Divisione(TTavoloColor95Button *button)
+{
+    const int tavolo = button->idTavolo;
+    if (ConComanda(button->flStato)) {
+        Messaggio(1,
+            QStringLiteral("Impossibile effettuare la divisione\n\rIl tavolo nr. ")
+                + Data().GetNomeTavolo(tavolo) + QStringLiteral(" è occupato"));
+        return;
+    }
+    if (Messaggio(3, QStringLiteral("Confermi la divisione dei tavoli?")) != 1)
+        return;
+    // The lock keeps the handheld import off the table while its joins change.
+    if (!BloccaTavoli(tavolo, -1))
+        return;
+    Sblocco sblocco(*m_azioni);
+    const QList<int> liberati = m_azioni->DividiTavoliUniti(tavolo);
+    for (const int unito : liberati) {
+        const std::optional<TavoloRow> row = Data().Tavolo(unito);
+        AggiornaBottoneTavolo(QStringLiteral("L"), unito, true, 0, row ? row->nrCoperti : 0);
+    }
+    if (!liberati.isEmpty())
+        AggiornaDaRiga(tavolo);
+    sblocco.fatto();
+    SbloccaTavoli();
+    RipristinaFiltro();
+}
+
+void TWnSaleTouch::TavoliUniti(TTavoloColor95Button *button)
+{
+    QString testo;
+    {
+        Clessidra clessidra;
+        testo = m_azioni->GetDescrizioneTavoliUniti(button->idTavolo);
+    }
+    if (testo.isEmpty())
+        testo = QStringLiteral("Nessun tavolo e' stato unito al nr. ")
+            + Data().GetNomeTavolo(button->idTavolo);
+    Messaggio(2, testo);
+}
+
+void TWnSaleTouch::Sposta(TTavoloColor95Button *button)
+{
+    const int sorgente = button->idTavolo;
+    if (!ConComanda(button->flStato)) {
+        Messaggio(2,
+            QStringLiteral("Il Tav. ") + Data().GetNomeTavolo(sorgente)
+                + QStringLiteral(" non contiene una comanda da spostare"));
+        return;
+    }
+    // The move dialog takes the lock on both tables itself.
+    int destinazione = 0;
+    if (m_azioni->SpostamentoComanda(destinazione, sorgente, Settings().risoluzione800x600) != 1)
+        return;
+    AggiornaDaRiga(sorgente);
+    if (destinazione > 0 && Data().GetSalaTavolo(destinazione) == SalaCorrente())
+        AggiornaDaRiga(destinazione);
+    ColoreSalaErrori(Data().GetSalaTavolo(sorgente));
+    if (destinazione > 0) {
+        AggiornaOccupazioneSala(Data().GetSalaTavolo(destinazione));
+        ColoreSalaErrori(Data().GetSalaTavolo(destinazione));
+    }
+    RipristinaFiltro();
+}
+
+void TWnSaleTouch::Ripristina(TTavoloColor95Button *button)
+{
+    const int tavolo = button->idTavolo;
+    const int principale = Data().GetTavoloPrincipale(tavolo);
+    const QString nome = Data().GetNomeTavolo(tavolo);
+    if (principale == 0) {
+        Messaggio(2,
+            QStringLiteral("Il tavolo nr. ") + nome
+                + QStringLiteral(" non e' unito a nessun altro tavolo"));
+        return;
+    }
+    const QString testo = QStringLiteral("Il tavolo nr. ") + nome
+        + QStringLiteral(" è unito al tavolo nr. ") + Data().GetNomeTavolo(principale);
+    if (!BloccaTavoli(tavolo, principale, true))
+        return;
+    Sblocco sblocco(*m_azioni);
+    if (Messaggio(3,
+            testo + QStringLiteral("\n\r") + QStringLiteral("Confermi il ripristino del tavolo?"))
+        == 1) {
+        Clessidra clessidra;
+        m_azioni->DividiTavolo(tavolo, principale);
+        AggiornaBottoneTavolo(
+            QStringLiteral("L"), tavolo, true, 0, m_azioni->GetNrCopertiTavolo(tavolo));
+        AggiornaDaRiga(principale);
+        RipristinaFiltro();
+    }
+    sblocco.fatto();
+    SbloccaTavoli();
+}
+
+void TWnSaleTouch::Ripeti(TTavoloColor95Button *button)
+{
+    if (!ControlloUnito(button))
+        return;
+    if (Messaggio(3, QStringLiteral("Confermi la ripetizione dell'ultima comanda?")) != 1)
+        return;
+    const int tavolo = button->idTavolo;
+    const QString nome = Data().GetNomeTavolo(tavolo);
+    const QString occupato
+        = QStringLiteral("Impossibile ripetere l'ultima comanda\n\rIl tavolo nr. ") + nome
+        + QStringLiteral(" è occupato");
+    if (ConComanda(button->flStato)) {
+        Messaggio(1, occupato);
+        return;
+    }
+    // The lock keeps the handheld import off the table while the order is copied onto it.
+    if (!BloccaTavoli(tavolo, -1))
+        return;
+    enum class Esito { Ripetuta, Occupato, Inesistente, Fallita } esito = Esito::Fallita;
+    {
+        Sblocco sblocco(*m_azioni);
+        Clessidra clessidra;
+        // Read again under the lock: another station may have opened an order meanwhile.
+        const std::optional<TavoloRow> row = Data().Tavolo(tavolo);
+        int operazione = 0;
+        int frazionamento = 0;
+        if (row && ConComanda(row->flStato)) {
+            esito = Esito::Occupato;
+        } else {
+            m_azioni->GetUltimaComandaTavolo(operazione, frazionamento, tavolo);
+            if (operazione == 0)
+                esito = Esito::Inesistente;
+            else if (m_azioni->RipetiComanda(operazione, frazionamento))
+                esito = Esito::Ripetuta;
+        }
+        if (esito == Esito::Ripetuta) {
+            const QString stato = m_azioni->GetStatoComanda(operazione, 0, tavolo);
+            const int coperti = m_azioni->GetNrCopertiTavolo(tavolo);
+            QVariantMap valori {{QStringLiteral("NR_OP_PROGRESSIVO"), operazione},
+                {QStringLiteral("NR_OP_FRAZIONAMENTO"), 0}, {QStringLiteral("FL_STATO"), stato},
+                {QStringLiteral("NR_COPERTI"), coperti}};
+            for (const char *flag : {"FL_P1", "FL_P2", "FL_P3", "FL_P4", "FL_P5"})
+                valori.insert(QLatin1String(flag), QStringLiteral("S"));
+            (void)m_azioni->UpdateTavolo(valori, tavolo);
+            AggiornaBottoneTavolo(stato, tavolo, true, 0, coperti);
+            AggiornaOccupazioneSala(Data().GetSalaTavolo(tavolo));
+        }
+        sblocco.fatto();
+        SbloccaTavoli();
+    }
+    if (esito == Esito::Occupato) {
+        AggiornaDaRiga(tavolo);
+        Messaggio(1, occupato);
+        return;
+    }
+    if (esito == Esito::Inesistente) {
+        Messaggio(2, QStringLiteral("Ultimo conto inesistente"));
+        return;
+    }
+    if (esito != Esito::Ripetuta)
+        return;
+    // The new order opens as a touch in "Conto" would open it.
+    FineModo();
+    if (TTavoloColor95Button *b = BottoneTavolo(tavolo))
+        TavoloClick(b);
+}

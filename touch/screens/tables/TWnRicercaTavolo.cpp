@@ -1,0 +1,67 @@
+#include "TWnRicercaTavolo.h"
+
+#include "ModalResult.h"
+#include "TColor95Button.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+// The field keeps what was typed before it had the focus, the caret at its end.
+class CampoTavolo : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QLineEdit::focusInEvent(event);
+        deselect();
+        end(false);
+    }
+};
+} // namespace
+
+TWnRicercaTavolo::TWnRicercaTavolo(QWidget *parent)
+    : TouchDialogFrame(QStringLiteral("Ricerca tavolo"), parent)
+{
+    setObjectName(QStringLiteral("WnRicercaTavolo"));
+    auto *riga = new QHBoxLayout;
+    auto *label = new QLabel(QStringLiteral("Nr.Tavolo:"), this);
+    QFont f = label->font();
+    f.setPointSize(14);
+    f.setBold(true);
+    label->setFont(f);
+    m_edit = new CampoTavolo(this);
+    m_edit->setObjectName(QStringLiteral("EtTavolo"));
+    m_edit->setFont(f);
+    m_edit->setMinimumHeight(48);
+    riga->addWidget(label);
+    riga->addWidget(m_edit, 1);
+    body()->addLayout(riga);
+
+    auto *bottoni = new QHBoxLayout;
+    m_ok = makeOkButton(QStringLiteral("Ok"), this);
+    m_annulla = makeCancelButton(QStringLiteral("Annulla"), this);
+    bottoni->addStretch();
+    bottoni->addWidget(m_ok);
+    bottoni->addWidget(m_annulla);
+    body()->addLayout(bottoni);
+    connect(m_ok, &QAbstractButton::clicked, this, [this] { done(mrOk); });
+    connect(m_annulla, &QAbstractButton::clicked, this, [this] { done(mrCancel); });
+    connect(m_edit, &QLineEdit::returnPressed, this, [this] { done(mrOk); });
+    resize(420, 200);
+}
+
+int ShowRicercaTavolo(QString &testo, QWidget *parent)
+{
+    TWnRicercaTavolo dlg(parent);
+    dlg.EtTavolo()->setText(testo);
+    dlg.EtTavolo()->setCursorPosition(int(testo.size()));
+    dlg.EtTavolo()->setFocus();
+    const int result = dlg.exec();
+    testo = dlg.EtTavolo()->text();
+    return result;
+}

@@ -1,0 +1,66 @@
+#include "TWnSearchDataMenu.h"
+
+#include "ModalResult.h"
+#include "TColor95Button.h"
+
+#include <QCalendarWidget>
+
+TWnSearchDataMenu::TWnSearchDataMenu(std::function<bool(const QDate &)> esisteMenu,
+    std::function<int(int kind, const QString &text)> messaggio, QWidget *parent)
+    : TMdWnSearchData(parent)
+    , m_esisteMenu(std::move(esisteMenu))
+    , m_messaggio(std::move(messaggio))
+{
+    setObjectName(QStringLiteral("WnSearchDataMenu"));
+    setTitleText(QStringLiteral("Selezione data \"Menu' del giorno\""));
+    // "Annulla" asks before it goes on without a date.
+    disconnect(BtnAnnulla(), nullptr, this, nullptr);
+    connect(BtnAnnulla(), &QAbstractButton::clicked, this, [this] { Annulla(); });
+}
+
+void TWnSearchDataMenu::Conferma()
+{
+    const QDate data = Calendario()->selectedDate();
+    if (m_esisteMenu(data)) {
+        m_scelta = data;
+        done(mrOk);
+        return;
+    }
+    if (m_messaggio(3,
+            QStringLiteral("ATTENZIONE!!! Non esiste un menu' del giorno con data: ")
+                + data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\n\r")
+                + QStringLiteral("Proseguire?"))
+        == 1) {
+        m_scelta = QDate();
+        done(mrOk);
+    }
+}
+
+void TWnSearchDataMenu::Annulla()
+{
+    const bool avanti
+        = m_messaggio(
+              3, QStringLiteral("ATTENZIONE!!! Non e' stata selezionata nessuna data. Proseguire?"))
+        == 1;
+    done(avanti ? mrCancel : 3);
+}
+
+void TWnSearchDataMenu::reject()
+{
+    Annulla();
+}
+
+int ShowSearchDataMenu(QDate &data, const QString &titolo,
+    std::function<bool(const QDate &)> esisteMenu,
+    std::function<int(int kind, const QString &text)> messaggio, QWidget *parent)
+{
+    TWnSearchDataMenu dlg(std::move(esisteMenu), std::move(messaggio), parent);
+    if (!titolo.isEmpty())
+        dlg.setTitleText(titolo);
+    if (data.isValid())
+        dlg.Calendario()->setSelectedDate(data);
+    const int result = dlg.exec();
+    if (result == mrOk)
+        data = dlg.DataScelta();
+    return result;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "TMdWnSearchData.h"
+
+#include <functional>
+
+// The date of the menu of the day, asked by the rooms screen when it starts: "Ok" takes
+// a date that has a menu of the day (or, confirmed, no date); "Annulla" goes on without
+// a date or, refused, ends the program.
+class TWnSearchDataMenu : public TMdWnSearchData {
+    Q_OBJECT
+public:
+    // esisteMenu: whether a menu of the day exists for a date; messaggio: the touch message
+    // box (kind, text) -> 1 "Ok" or 7 "Annulla".
+    TWnSearchDataMenu(std::function<bool(const QDate &)> esisteMenu,
+        std::function<int(int kind, const QString &text)> messaggio, QWidget *parent = nullptr);
+
+    // The date chosen on result 1; invalid when the operator went on without a menu.
+    QDate DataScelta() const { return m_scelta; }
+    void Annulla();
+
+protected:
+    void Conferma() override;
+    void reject() override;
+
+private:
+    std::function<bool(const QDate &)> m_esisteMenu;
+    std::function<int(int, const QString &)> m_messaggio;
+    QDate m_scelta;
+};
+
+// Result 1: a date chosen (invalid when confirmed without a menu); 2: no date, go on;
+// 3: refused, the program ends. data is the calendar's start date when valid.
+int ShowSearchDataMenu(QDate &data, const QString &titolo,
+    std::function<bool(const QDate &)> esisteMenu,
+    std::function<int(int kind, const QString &text)> messaggio, QWidget *parent = nullptr);

@@ -1,0 +1,26 @@
+#include "TablesPrompts.h"
+
+#include "TWnDouble.h"
+#include "TWnMessageDlg.h"
+#include "TWnNumero.h"
+#include "TWnTastiera.h"
+
+#include <QApplication>
+
+TablesPrompts TablesPrompts::Touch(QWidget *parent)
+{
+    TablesPrompts p;
+    p.messaggio
+        = [parent](int kind, const QString &text) { return ShowTouchMessage(kind, text, parent); };
+    p.tastiera = [parent](QString &testo, const QString &titolo, const QString &etichetta) {
+        return ShowTastiera(testo, QString(), titolo, etichetta, false, parent);
+    };
+    p.numero = [parent](int &valore, const QString &titolo, const QString &etichetta) {
+        return ShowNumero(valore, titolo, etichetta, true, parent);
+    };
+    p.decimale = [parent](double &valore, const QString &titolo, const QString &etichetta) {
+        return ShowDouble(valore, titolo, etichetta, parent);
+    };
+    p.beep = [] { QApplication::beep(); };
+    return p;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The small touch dialogs the table dialogs ask through: the message box, the keyboard,
+// the whole-number and decimal pads, and the beep. Touch() gives the real dialogs; tests
+// answer them with a script.
+struct TablesPrompts {
+    // Kind and text -> 1 "Ok" or 7 "Annulla".
+    std::function<int(int kind, const QString &text)> messaggio;
+    // The text in and out; the modal result.
+    std::function<int(QString &testo, const QString &titolo, const QString &etichetta)> tastiera;
+    // The number pad with "Annulla"; the modal result.
+    std::function<int(int &valore, const QString &titolo, const QString &etichetta)> numero;
+    std::function<int(double &valore, const QString &titolo, const QString &etichetta)> decimale;
+    std::function<void()> beep;
+
+    static TablesPrompts Touch(QWidget *parent = nullptr);
+};
