@@ -1,6 +1,7 @@
 #include "ArticleFormats.h"
 
 #include <QLocale>
+#include <cmath>
 
 namespace {
 const QLocale &italian()
@@ -35,7 +36,7 @@ QString Whole(const QVariant &value)
 {
     if (isZero(value))
         return {};
-    return italian().toString(value.toDouble(), 'f', 0);
+    return italian().toString(std::round(value.toDouble()), 'f', 0);
 }
 
 QString Code(const QVariant &value)

@@ -83,7 +83,7 @@ void TDmMenuGiorno::MarcaViolazioneChiave()
 
 bool TDmMenuGiorno::EsisteMenu(const QDate &date) const
 {
-    QSqlQuery q = m_db->exec(QStringLiteral("SELECT COUNT(*) FROM A_MenuT_GG WHERE DT_VALIDITA = :DT"), {{DT, date}});
+    QSqlQuery q = m_db->exec(QStringLiteral("SELECT COUNT(*) FROM A_MenuT_GG WHERE DT_VALIDITA = :DT"), {{QStringLiteral("DT"), date}});
     return q.next() && q.value(0).toInt() > 0;
 }
 
@@ -96,12 +96,12 @@ void TDmMenuGiorno::creaSlot(const QDate &date)
     for (int c = s.first; c < s.first + s.count; ++c) {
         QSqlQuery q = m_db->exec(
             QStringLiteral("SELECT COUNT(*) FROM A_MenuD_GG WHERE DT_VALIDITA = :DT AND ID_ARTICOLO = :ART"),
-            {{DT, date}, {ART, c}});
+            {{QStringLiteral("DT"), date}, {QStringLiteral("ART"), c}});
         if (q.next() && q.value(0).toInt() > 0)
             continue;
         m_db->exec(QStringLiteral("INSERT INTO A_MenuD_GG (DT_VALIDITA, ID_ARTICOLO, DATAMODIFICA, STATORECORD, UTENTE) "
                                   "VALUES (:DT, :ART, :ORA, 'M', :UTENTE)"),
-            {{DT, date}, {ART, c}, {QStringLiteral("ORA"), QDateTime::currentDateTime()},
+            {{QStringLiteral("DT"), date}, {QStringLiteral("ART"), c}, {QStringLiteral("ORA"), QDateTime::currentDateTime()},
                 {QStringLiteral("UTENTE"), AuditStamp::operatorName()}});
     }
     tx.commit();
@@ -110,7 +110,7 @@ void TDmMenuGiorno::creaSlot(const QDate &date)
 void TDmMenuGiorno::deleteSlots(const QDate &date)
 {
     Transaction tx(*m_db);
-    m_db->exec(QStringLiteral("DELETE FROM A_MenuD_GG WHERE DT_VALIDITA = :DT"), {{DT, date}});
+    m_db->exec(QStringLiteral("DELETE FROM A_MenuD_GG WHERE DT_VALIDITA = :DT"), {{QStringLiteral("DT"), date}});
     tx.commit();
 }
 
@@ -180,7 +180,7 @@ MenuGiornoStampa MenuGiornoStampa::Leggi(Database *db, const QDate &date)
     Query dates(db);
     if (date.isValid()) {
         dates.setSql(QStringLiteral("SELECT DT_VALIDITA, DESCRIZIONE FROM A_MenuT_GG WHERE DT_VALIDITA = :DT"));
-        dates.setParam(DT, date);
+        dates.setParam(QStringLiteral("DT"), date);
     } else {
         dates.setSql(QStringLiteral("SELECT DT_VALIDITA, DESCRIZIONE FROM A_MenuT_GG ORDER BY DT_VALIDITA"));
     }
@@ -198,7 +198,7 @@ MenuGiornoStampa MenuGiornoStampa::Leggi(Database *db, const QDate &date)
         "AND A_MenuD_GG.CT_ARTICOLO_LEGATO <> 0 ORDER BY A_MenuD_GG.ID_ARTICOLO"));
     for (Giorno &g : out.giorni) {
         dishes.close();
-        dishes.setParam(DT, g.data);
+        dishes.setParam(QStringLiteral("DT"), g.data);
         dishes.open();
         for (dishes.first(); !dishes.eof(); dishes.next()) {
             g.piatti << Piatto {dishes.value(LEGATO).toInt(), dishes.value(QStringLiteral("DESCRIZIONE")).toString(),
