@@ -18,6 +18,7 @@ class QRadioButton;
 class TFRM_ARTSUBLIST : public TDataForm {
     Q_OBJECT
 public:
+    void reject() override;
     TFRM_ARTSUBLIST(TDmArtSubList::Kind kind, Dataset *article, Database *db, Database *config,
         QWidget *parent = nullptr);
     ~TFRM_ARTSUBLIST() override;
@@ -32,7 +33,6 @@ public:
 
 protected:
     bool previewKey(QWidget *receiver, QKeyEvent *event) override;
-    void reject() override;
 
 private:
     void columnEntered();

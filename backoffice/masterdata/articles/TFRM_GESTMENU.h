@@ -16,6 +16,7 @@ class TDmGestMenu;
 class TFRM_GESTMENU : public TDataForm {
     Q_OBJECT
 public:
+    void reject() override;
     TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *parent = nullptr);
     ~TFRM_GESTMENU() override;
 
@@ -33,7 +34,6 @@ public:
 
 protected:
     bool previewKey(QWidget *receiver, QKeyEvent *event) override;
-    void reject() override;
 
 private:
     void linesEntered();

@@ -135,10 +135,12 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
     m_slotGrid->setErrorHandler(onError);
     m_slotGrid->setSortable(false);
     m_slotGrid->setDataset(&d);
+    d.close();
     d.addLookupField(QStringLiteral("LKP_DESCRI_ARTI"), FieldKind::Alpha, 120, QStringLiteral("CT_ARTICOLO_LEGATO"), m_arti.get(),
         QStringLiteral("ID"), QStringLiteral("DESCRIZIONE"));
     d.addLookupField(QStringLiteral("LKP_PREZZO_ARTI"), FieldKind::Number, 0, QStringLiteral("CT_ARTICOLO_LEGATO"), m_arti.get(),
         QStringLiteral("ID"), QStringLiteral("PREZZOSTANDARD"));
+    d.open();
     QList<DatasetColumn> scols {DatasetColumn(QStringLiteral("ID_ARTICOLO"), QStringLiteral("Codice"), 60),
         DatasetColumn(QStringLiteral("CT_ARTICOLO_LEGATO"), QStringLiteral("Articolo"), 70),
         DatasetColumn(QStringLiteral("LKP_DESCRI_ARTI"), QStringLiteral("Descrizione"), 200),

@@ -22,6 +22,7 @@ class QDateEdit;
 class TWnMenuGiorno : public TDataForm {
     Q_OBJECT
 public:
+    void reject() override;
     // ini: the back-office settings ([Menu del giorno]), read at each new date.
     TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget *parent = nullptr);
     ~TWnMenuGiorno() override;
@@ -40,7 +41,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void reject() override;
     void showEvent(QShowEvent *event) override;
 
 private:

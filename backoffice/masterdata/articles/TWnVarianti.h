@@ -21,6 +21,7 @@ class QTabWidget;
 class TWnVarianti : public TDataForm {
     Q_OBJECT
 public:
+    void reject() override;
     TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidget *parent = nullptr);
     ~TWnVarianti() override;
 
@@ -41,7 +42,6 @@ public:
 
 protected:
     void done(int result) override;
-    void reject() override;
 
 private:
     void pageChanged(int page);
