@@ -37,6 +37,14 @@ QPushButton *addButton(
     return b;
 }
 
+void ReleaseDatasets(QObject *module)
+{
+    if (!module)
+        return;
+    for (Dataset *d : module->findChildren<Dataset *>())
+        d->disconnect();
+}
+
 void ChooseColumns(QTreeView *grid, QWidget *anchor)
 {
     QMenu menu(anchor);

@@ -24,6 +24,9 @@ DatasetNavigator *addNavigator(QWidget *panel, QBoxLayout *layout, const QString
 // A tool button with its hint; Tag as the insert protocol uses it.
 QPushButton *addButton(
     QWidget *panel, QBoxLayout *layout, const QString &name, const QString &text, const QString &hint, int tag = 0);
+// Before a form's data module goes: its datasets signal nothing more, so closing them
+// reaches no half-destroyed widget.
+void ReleaseDatasets(QObject *module);
 // The grid's column chooser: a menu of the columns, ticked when shown.
 void ChooseColumns(QTreeView *grid, QWidget *anchor);
 

@@ -51,6 +51,14 @@ TDmArticoli::TDmArticoli(Database *db, TDmArticol &articol, TDeskPrompter *promp
     a.events().afterInsert = [this](Dataset &ds) { afterInsert(ds); };
     a.events().beforePost = [this](Dataset &ds) { beforePost(ds); };
     a.events().beforeDelete = [this](Dataset &ds) { beforeDelete(ds); };
+    a.events().afterPost = [this](Dataset &ds) {
+        if (m_export.exportRecord)
+            m_export.exportRecord(ExportHooks::Articoli, ds.value(QStringLiteral("ID")).toInt());
+    };
+    a.events().afterDelete = [this](Dataset &) {
+        if (m_export.clearRecord)
+            m_export.clearRecord(ExportHooks::Articoli, m_deletedId);
+    };
     a.setIndexFieldNames(QStringLiteral("ID"));
     a.open();
     m_artCli->open();
@@ -136,7 +144,8 @@ void TDmArticoli::CancellaSottoListe(int id)
 
 void TDmArticoli::beforeDelete(Dataset &ds)
 {
-    CancellaSottoListe(ds.value(QStringLiteral("ID")).toInt());
+    m_deletedId = ds.value(QStringLiteral("ID")).toInt();
+    CancellaSottoListe(m_deletedId);
 }
 
 bool TDmArticoli::Posiziona(SearchKind kind, int id, const QString &shortDesc, const QString &group)

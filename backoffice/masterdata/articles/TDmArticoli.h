@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExportHooks.h"
+
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -40,6 +42,10 @@ public:
     void ScriviPrezzoBanco(int id, const QVariant &price);
     // The sub-list rows of an article, in one transaction.
     void CancellaSottoListe(int id);
+    // After a post the article's export record is rewritten, after a delete blanked (the
+    // change of the article stands when the export fails).
+    void setExport(ExportHooks hooks) { m_export = std::move(hooks); }
+    const ExportHooks &exportHooks() const { return m_export; }
     // The calculated ARTICOLO text: "ID - DESCRIZIONE".
     static QString ArticoloText(const QVariant &id, const QVariant &descrizione);
 
@@ -53,4 +59,6 @@ private:
     TDeskPrompter *m_prompter;
     Table *m_arti;
     Table *m_artCli;
+    ExportHooks m_export;
+    int m_deletedId = 0;
 };

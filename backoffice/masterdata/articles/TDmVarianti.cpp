@@ -61,6 +61,15 @@ TDmVarianti::TDmVarianti(Database *db, TDeskPrompter *prompter, QObject *parent)
         ds.setValue(QStringLiteral("UTENTE"), AuditStamp::operatorName());
         AuditStamp::stamp(ds);
     };
+    v.events().afterPost = [this](Dataset &ds) {
+        if (m_export.exportRecord)
+            m_export.exportRecord(ExportHooks::Varianti, ds.value(ID).toInt());
+    };
+    v.events().beforeDelete = [this](Dataset &ds) { m_deletedId = ds.value(ID).toInt(); };
+    v.events().afterDelete = [this](Dataset &) {
+        if (m_export.clearRecord)
+            m_export.clearRecord(ExportHooks::Varianti, m_deletedId);
+    };
     connect(&v, &Dataset::fieldChanged, this, [this](int index) {
         Table &t = *m_varianti;
         if (t.state() != DatasetState::Edit || index >= t.fieldCount()
@@ -124,6 +133,8 @@ void TDmVarianti::AggiornaVarianti()
     if (!m_generatore.aggiorna)
         return;
     m_generatore.aggiorna();
+    if (m_export.exportTable)
+        m_export.exportTable(ExportHooks::Varianti);
     m_modificato = false;
     m_varianti->refresh();
     m_generatori->refresh();

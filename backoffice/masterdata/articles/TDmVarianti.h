@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExportHooks.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -43,6 +45,9 @@ public:
     Table &tblCMer() const { return *m_cmer; }
     Table &tblCMerVar() const { return *m_cmerVar; }
 
+    // After a post the variant's export record is rewritten, after a delete blanked.
+    void setExport(ExportHooks hooks) { m_export = std::move(hooks); }
+    const ExportHooks &exportHooks() const { return m_export; }
     bool modificato() const { return m_modificato; }
     void setGeneratore(Generatore g) { m_generatore = std::move(g); }
     bool AggiornamentoAbilitato() const;
@@ -62,5 +67,7 @@ private:
     Table *m_articoli, *m_cliente, *m_reparti, *m_cdc;
     Table *m_varianti, *m_generatori, *m_cmer, *m_cmerVar;
     Generatore m_generatore;
+    ExportHooks m_export;
+    int m_deletedId = 0;
     bool m_modificato = false;
 };

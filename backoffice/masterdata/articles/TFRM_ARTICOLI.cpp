@@ -42,6 +42,8 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(Database *db, Database *config, QWidget *parent)
     , m_dm(std::make_unique<TDmArticoli>(db, *m_articol, &prompter()))
     , m_mapper(new DatasetMapper(this))
 {
+    // The form owns its tables, so the key-violation handler finds them.
+    m_dm->setParent(this);
     setObjectName(QStringLiteral("FRM_ARTICOLI"));
     setWindowTitle(QStringLiteral("Anagrafica articoli"));
     resize(1000, 700);
@@ -71,6 +73,8 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(Database *db, Database *config, QWidget *parent)
     m_locali = FormParts::addButton(panel, tools, QStringLiteral("BTN_LOCALI"), QStringLiteral("Elenco locali e prezzi"),
         QStringLiteral("Elenco locali e prezzi"));
     QPushButton *settori = FormParts::addButton(panel, tools, QStringLiteral("BTN_SETTORI"), QStringLiteral("&Settori"), QStringLiteral("&Settori"));
+    m_exportButton = FormParts::addButton(panel, tools, QStringLiteral("SbExport"), QStringLiteral("Esportazione Articoli"),
+        QStringLiteral("Esportazione Articoli"), -1);
     for (QPushButton *hidden : {forn, visu, m_locali, settori})
         hidden->setVisible(false);
     tools->addStretch(1);
@@ -111,6 +115,7 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(Database *db, Database *config, QWidget *parent)
             ApriSottoLista(Locali);
     });
     entry(QStringLiteral("Elenco clienti "), QKeySequence(Qt::Key_F7), 0, [this] { ApriSottoLista(Clienti); });
+    m_exportAction = entry(QStringLiteral("Esporta dati"), QKeySequence(Qt::Key_F8), -1, [this] { EsportaDati(); });
     entry(QString::fromUtf8("Ritorno al menù"), QKeySequence(Qt::ALT | Qt::Key_U), 2, [this] { reject(); });
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint &p) { menu->exec(mapToGlobal(p)); });
@@ -122,6 +127,8 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(Database *db, Database *config, QWidget *parent)
     connect(m_locali, &QPushButton::clicked, this, [this] { ApriSottoLista(Locali); });
     connect(settori, &QPushButton::clicked, this, [this] { ApriSottoLista(Settori); });
     connect(esc, &QPushButton::clicked, this, &TFRM_ARTICOLI::reject);
+    connect(m_exportButton, &QPushButton::clicked, this, &TFRM_ARTICOLI::EsportaDati);
+    updateExport();
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
         if (m_dm->TB_0().state() != DatasetState::Insert)
             m_nav2->setEnabled(page == 0);
@@ -143,7 +150,10 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(Database *db, Database *config, QWidget *parent)
     SetKeyViolationHandler();
 }
 
-TFRM_ARTICOLI::~TFRM_ARTICOLI() = default;
+TFRM_ARTICOLI::~TFRM_ARTICOLI()
+{
+    FormParts::ReleaseDatasets(m_dm.get());
+}
 
 QLineEdit *TFRM_ARTICOLI::edit(const QString &field) const
 {
@@ -466,4 +476,35 @@ void TFRM_ARTICOLI::done(int result)
 {
     UtilsDataSet::FlushFormTables(m_dm.get());
     TDataForm::done(result);
+}
+
+void TFRM_ARTICOLI::setExport(ExportHooks hooks)
+{
+    m_dm->setExport(std::move(hooks));
+    updateExport();
+}
+
+void TFRM_ARTICOLI::updateExport()
+{
+    // Tag -1 keeps the command off through the insert protocol until it is configured.
+    const bool on = GlobalSettings().ExportConfigured && m_dm->exportHooks().exportTable;
+    for (QObject *o : {static_cast<QObject *>(m_exportButton), static_cast<QObject *>(m_exportAction)})
+        o->setProperty("Tag", on ? 0 : -1);
+    m_exportButton->setEnabled(on);
+    m_exportAction->setEnabled(on);
+}
+
+void TFRM_ARTICOLI::EsportaDati()
+{
+    if (!m_exportAction->isEnabled())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        m_dm->exportHooks().exportTable(ExportHooks::Articoli);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        DatasetErrors::report(this, errorHandler());
+        return;
+    }
+    QApplication::restoreOverrideCursor();
 }

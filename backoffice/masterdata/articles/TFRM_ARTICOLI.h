@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExportHooks.h"
 #include "TDataForm.h"
 
 #include <QHash>
@@ -48,6 +49,13 @@ public:
     // Writes pending typing of the amount edits into the record.
     void submitAmounts();
 
+    // The export of the order-printing program's files; its command is offered only when
+    // the settings say the export is configured.
+    void setExport(ExportHooks hooks);
+    // The whole-table export (SbExport, "Esporta dati").
+    void EsportaDati();
+    class QAction *exportAction() const { return m_exportAction; }
+
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
@@ -75,4 +83,7 @@ private:
     QList<AmountBinding *> m_amounts;
     std::function<void()> m_articleSearch;
     bool m_styleGuard = false;
+    void updateExport();
+    QPushButton *m_exportButton = nullptr;
+    QAction *m_exportAction = nullptr;
 };

@@ -81,6 +81,7 @@ TFRM_ARTSUBLIST::TFRM_ARTSUBLIST(Kind kind, Dataset *article, Database *db, Data
     : TDataForm(parent)
     , m_dm(std::make_unique<TDmArtSubList>(kind, db, config, &prompter()))
 {
+    m_dm->setParent(this);
     resize(720, 420);
     auto *col = new QVBoxLayout(this);
     auto *panel = new QWidget(this);
@@ -113,6 +114,7 @@ TFRM_ARTSUBLIST::TFRM_ARTSUBLIST(Kind kind, Dataset *article, Database *db, Data
     m_grid->setDataset(&t);
     m_grid->setColumns(columnsOf(kind));
     setMasterDataset(&t);
+    m_grid->installEventFilter(this);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { columnEntered(); });
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
         if (i.column() == codeColumn())
@@ -120,7 +122,10 @@ TFRM_ARTSUBLIST::TFRM_ARTSUBLIST(Kind kind, Dataset *article, Database *db, Data
     });
 }
 
-TFRM_ARTSUBLIST::~TFRM_ARTSUBLIST() = default;
+TFRM_ARTSUBLIST::~TFRM_ARTSUBLIST()
+{
+    FormParts::ReleaseDatasets(m_dm.get());
+}
 
 int TFRM_ARTSUBLIST::codeColumn() const
 {
@@ -168,6 +173,15 @@ void TFRM_ARTSUBLIST::ApriTabella()
     } catch (...) {
         DatasetErrors::report(this, [this](const QString &m) { prompter().showError(m); });
     }
+}
+
+bool TFRM_ARTSUBLIST::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool done = TDataForm::eventFilter(watched, event);
+    // Entering the grid names the lookup of the code column (after the focus scheme).
+    if (watched == m_grid && event->type() == QEvent::FocusIn)
+        columnEntered();
+    return done;
 }
 
 bool TFRM_ARTSUBLIST::previewKey(QWidget *, QKeyEvent *event)
@@ -252,4 +266,7 @@ TFRM_VISUARTSETT::TFRM_VISUARTSETT(Database *db, QWidget *parent)
         DatasetColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), 368)});
 }
 
-TFRM_VISUARTSETT::~TFRM_VISUARTSETT() = default;
+TFRM_VISUARTSETT::~TFRM_VISUARTSETT()
+{
+    FormParts::ReleaseDatasets(m_dm.get());
+}

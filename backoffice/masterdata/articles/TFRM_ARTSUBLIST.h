@@ -33,6 +33,7 @@ public:
 
 protected:
     bool previewKey(QWidget *receiver, QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void columnEntered();

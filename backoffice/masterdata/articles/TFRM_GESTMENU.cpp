@@ -31,6 +31,7 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
     , m_dm(std::make_unique<TDmGestMenu>(db, usePrezzoStandard, &prompter()))
     , m_mapper(new DatasetMapper(this))
 {
+    m_dm->setParent(this);
     setObjectName(QStringLiteral("FRM_GESTMENU"));
     setWindowTitle(QString::fromUtf8("Gestione Menù"));
     setHelpContext(3930);
@@ -150,7 +151,10 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
     AggiornaTotale();
 }
 
-TFRM_GESTMENU::~TFRM_GESTMENU() = default;
+TFRM_GESTMENU::~TFRM_GESTMENU()
+{
+    FormParts::ReleaseDatasets(m_dm.get());
+}
 
 void TFRM_GESTMENU::reportError(const QString &message)
 {

@@ -62,6 +62,7 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
             return s;
         },
         &prompter());
+    m_dm->setParent(this);
     setObjectName(QStringLiteral("WnMenuGiorno"));
     setWindowTitle(QString::fromUtf8("Menù del giorno"));
     setHelpContext(3930);
@@ -224,7 +225,10 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
     m_dm->MarcaViolazioneChiave();
 }
 
-TWnMenuGiorno::~TWnMenuGiorno() = default;
+TWnMenuGiorno::~TWnMenuGiorno()
+{
+    FormParts::ReleaseDatasets(m_dm.get());
+}
 
 void TWnMenuGiorno::reportError(const QString &message)
 {
@@ -387,7 +391,10 @@ TWnStruMenu::TWnStruMenu(Database *db, QWidget *parent)
     col->addWidget(grid, 1);
 }
 
-TWnStruMenu::~TWnStruMenu() = default;
+TWnStruMenu::~TWnStruMenu()
+{
+    FormParts::ReleaseDatasets(m_dm.get());
+}
 
 TWnRpMenuGiorno::TWnRpMenuGiorno(Database *db, QWidget *parent)
     : TDataForm(parent)

@@ -7,6 +7,7 @@
 #include "FormParts.h"
 #include "PrintStyles.h"
 #include "TDeskPrompter.h"
+#include "TGlobalSettings.h"
 #include "Table.h"
 #include "UtilsDataSet.h"
 
@@ -60,6 +61,8 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     m_aggiorna = FormParts::addButton(
         panel, tools, QStringLiteral("SbAggiorna"), QStringLiteral("Aggiorna varianti"), QStringLiteral("Aggiorna varianti"));
     m_aggiorna->setVisible(m_dm->AggiornamentoAbilitato());
+    m_exportButton = FormParts::addButton(panel, tools, QStringLiteral("SbExport"), QStringLiteral("Esportazione Articoli"),
+        QStringLiteral("Esportazione Articoli"), -1);
     tools->addStretch(1);
     QPushButton *esc = FormParts::addButton(
         panel, tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"), QString::fromUtf8("Ritorno al menù"), 2);
@@ -264,7 +267,11 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     QAction *exit = menu->addAction(QString::fromUtf8("Ritorno al menù"));
     exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
     exit->setProperty("Tag", 2);
+    m_exportAction = menu->addAction(QStringLiteral("Esporta dati"));
+    m_exportAction->setShortcut(Qt::Key_F3);
     addActions(menu->actions());
+    connect(m_exportAction, &QAction::triggered, this, &TWnVarianti::EsportaDati);
+    connect(m_exportButton, &QPushButton::clicked, this, &TWnVarianti::EsportaDati);
     connect(exit, &QAction::triggered, this, &TWnVarianti::reject);
     connect(esc, &QPushButton::clicked, this, &TWnVarianti::reject);
     connect(m_aggiorna, &QPushButton::clicked, this, &TWnVarianti::AggiornaVarianti);
@@ -274,12 +281,12 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     setMasterDataset(&v, m_variantMapper);
     pageChanged(0);
     AbilitaPrezzi();
+    updateExport();
 }
 
 TWnVarianti::~TWnVarianti()
 {
-    // The data module's tables go before the widgets that show them.
-    m_dm.release()->deleteLater();
+    FormParts::ReleaseDatasets(m_dm.get());
 }
 
 void TWnVarianti::reportError(const QString &message)
@@ -364,4 +371,35 @@ void TWnVarianti::done(int result)
 {
     UtilsDataSet::FlushFormTables(m_dm.get());
     TDataForm::done(result);
+}
+
+void TWnVarianti::setExport(ExportHooks hooks)
+{
+    m_dm->setExport(std::move(hooks));
+    updateExport();
+}
+
+void TWnVarianti::updateExport()
+{
+    // Tag -1 keeps the command off through the insert protocol until it is configured.
+    const bool on = GlobalSettings().ExportConfigured && m_dm->exportHooks().exportTable;
+    for (QObject *o : {static_cast<QObject *>(m_exportButton), static_cast<QObject *>(m_exportAction)})
+        o->setProperty("Tag", on ? 0 : -1);
+    m_exportButton->setEnabled(on);
+    m_exportAction->setEnabled(on);
+}
+
+void TWnVarianti::EsportaDati()
+{
+    if (!m_exportAction->isEnabled())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        m_dm->exportHooks().exportTable(ExportHooks::Varianti);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        DatasetErrors::report(this, errorHandler());
+        return;
+    }
+    QApplication::restoreOverrideCursor();
 }

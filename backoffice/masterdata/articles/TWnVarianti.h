@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExportHooks.h"
 #include "TDataForm.h"
 #include "TDmVarianti.h"
 
@@ -40,6 +41,13 @@ public:
     // A double click on a generator of the links page.
     void CollegaGeneratore();
 
+    // The export of the order-printing program's files; its command is offered only when
+    // the settings say the export is configured.
+    void setExport(ExportHooks hooks);
+    // The whole-table export (SbExport, "Esporta dati").
+    void EsportaDati();
+    class QAction *exportAction() const { return m_exportAction; }
+
 protected:
     void done(int result) override;
 
@@ -59,4 +67,7 @@ private:
     QHash<QString, QLineEdit *> m_prices;
     QHash<QString, QCheckBox *> m_styles;
     bool m_styleGuard = false;
+    void updateExport();
+    QPushButton *m_exportButton = nullptr;
+    QAction *m_exportAction = nullptr;
 };

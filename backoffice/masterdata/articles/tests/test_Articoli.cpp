@@ -152,6 +152,21 @@ TEST_F(ArticoliTest, DeletingAnArticleRemovesItsSubListRowsOnly)
     EXPECT_EQ(rows("ArtCli", "IDART", kept), 2); // the counter price and customer 3
 }
 
+TEST_F(ArticoliTest, APostRewritesTheArticlesExportRecordADeleteBlanksIt)
+{
+    QStringList calls;
+    dm->setExport({{}, [&calls](int kind, int id) { calls << QStringLiteral("scrivi %1 %2").arg(kind).arg(id); },
+        [&calls](int kind, int id) { calls << QStringLiteral("cancella %1 %2").arg(kind).arg(id); }});
+    const int id = newArticle(QStringLiteral("Esportato"), QStringLiteral("ESP"), 2);
+    ASSERT_TRUE(dm->TB_0().locate("ID", {id}));
+    dm->TB_0().deleteRecord();
+    EXPECT_EQ(calls, (QStringList {QStringLiteral("scrivi 0 %1").arg(id), QStringLiteral("cancella 0 %1").arg(id)}));
+    // An export that fails after the write leaves the article written.
+    dm->setExport({{}, [](int, int) { throw std::runtime_error("file di esportazione mancante"); }, {}});
+    EXPECT_THROW(newArticle(QStringLiteral("Scritto"), QStringLiteral("SCR"), 2), std::runtime_error);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Tab_arti WHERE DESCRIZIONE = 'Scritto'").toInt(), 1);
+}
+
 TEST_F(ArticoliTest, ASearchByShortDescriptionLeavesThatOrderForTheNavigator)
 {
     const int b = newArticle(QStringLiteral("Zeta"), QStringLiteral("ZZB"), 1);
