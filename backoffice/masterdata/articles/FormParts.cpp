@@ -13,8 +13,9 @@
 
 namespace FormParts {
 
-DatasetNavigator *addNavigator(QWidget *panel, QBoxLayout *layout, const QString &name, Dataset *dataset,
-    const QList<DatasetNavigator::Button> &buttons, const DatasetErrors::Handler &onError)
+DatasetNavigator *addNavigator(QWidget *panel, QBoxLayout *layout, const QString &name,
+    Dataset *dataset, const QList<DatasetNavigator::Button> &buttons,
+    const DatasetErrors::Handler &onError)
 {
     auto *nav = new DatasetNavigator(panel);
     nav->setObjectName(name);
@@ -25,8 +26,8 @@ DatasetNavigator *addNavigator(QWidget *panel, QBoxLayout *layout, const QString
     return nav;
 }
 
-QPushButton *addButton(
-    QWidget *panel, QBoxLayout *layout, const QString &name, const QString &text, const QString &hint, int tag)
+QPushButton *addButton(QWidget *panel, QBoxLayout *layout, const QString &name, const QString &text,
+    const QString &hint, int tag)
 {
     auto *b = new QPushButton(text, panel);
     b->setObjectName(name);
@@ -53,7 +54,8 @@ void ChooseColumns(QTreeView *grid, QWidget *anchor)
         QAction *a = menu.addAction(model->headerData(c, Qt::Horizontal).toString());
         a->setCheckable(true);
         a->setChecked(!grid->isColumnHidden(c));
-        QObject::connect(a, &QAction::toggled, grid, [grid, c](bool on) { grid->setColumnHidden(c, !on); });
+        QObject::connect(
+            a, &QAction::toggled, grid, [grid, c](bool on) { grid->setColumnHidden(c, !on); });
     }
     menu.exec(anchor->mapToGlobal(QPoint(0, anchor->height())));
 }
@@ -87,7 +89,9 @@ void AmountBinding::show()
 {
     if (!m_edit || !m_dataset || !m_dataset->active())
         return;
-    m_edit->setText(m_dataset->isEmpty() && !m_dataset->isEditing() ? QString() : m_format(m_dataset->value(m_field)));
+    m_edit->setText(m_dataset->isEmpty() && !m_dataset->isEditing()
+            ? QString()
+            : m_format(m_dataset->value(m_field)));
     m_edit->setModified(false);
 }
 

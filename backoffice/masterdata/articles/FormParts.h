@@ -19,11 +19,12 @@ class QWidget;
 namespace FormParts {
 
 // A navigator named `name` in the panel, showing the given buttons.
-DatasetNavigator *addNavigator(QWidget *panel, QBoxLayout *layout, const QString &name, Dataset *dataset,
-    const QList<DatasetNavigator::Button> &buttons, const DatasetErrors::Handler &onError);
+DatasetNavigator *addNavigator(QWidget *panel, QBoxLayout *layout, const QString &name,
+    Dataset *dataset, const QList<DatasetNavigator::Button> &buttons,
+    const DatasetErrors::Handler &onError);
 // A tool button with its hint; Tag as the insert protocol uses it.
-QPushButton *addButton(
-    QWidget *panel, QBoxLayout *layout, const QString &name, const QString &text, const QString &hint, int tag = 0);
+QPushButton *addButton(QWidget *panel, QBoxLayout *layout, const QString &name, const QString &text,
+    const QString &hint, int tag = 0);
 // Before a form's data module goes: its datasets signal nothing more, so closing them
 // reaches no half-destroyed widget.
 void ReleaseDatasets(QObject *module);

@@ -1,8 +1,8 @@
 #include "PrintStyles.h"
 
 namespace {
-const QStringList kSuffixes
-    = {QStringLiteral("ART"), QStringLiteral("RIEP"), QStringLiteral("VAR"), QStringLiteral("MESS")};
+const QStringList kSuffixes = {
+    QStringLiteral("ART"), QStringLiteral("RIEP"), QStringLiteral("VAR"), QStringLiteral("MESS")};
 constexpr int SizeStyles = 8;
 } // namespace
 

@@ -23,12 +23,14 @@ const KindInfo &info(TDmArtSubList::Kind kind)
             "RAGIONESOCIALE"},
         {"ARTLOC", "IDART;IDLOCALE", "IDART", "IDLOCALE", "DESCRIZIONE", "Locali", "PROFILI",
             "DESCRIZIONE"},
-        {"ArtCli", "IDART;IDCLI", "IDART", "IDCLI", "DESCRI", "Clienti", "Tab_cli", "RAGIONESOCIALE"},
+        {"ArtCli", "IDART;IDCLI", "IDART", "IDCLI", "DESCRI", "Clienti", "Tab_cli",
+            "RAGIONESOCIALE"},
     };
     return infos[int(kind)];
 }
 const QStringList kFlags = {QStringLiteral("STAMPANORMALE"), QStringLiteral("STAMPAESPANSO"),
-    QStringLiteral("STAMPACOMPRESSO"), QStringLiteral("STAMPAGRASSETTO"), QStringLiteral("STAMPACOLORE")};
+    QStringLiteral("STAMPACOMPRESSO"), QStringLiteral("STAMPAGRASSETTO"),
+    QStringLiteral("STAMPACOLORE")};
 } // namespace
 
 QString TDmArtSubList::ValoriSN(const QString &field)
@@ -69,7 +71,8 @@ TDmArtSubList::TDmArtSubList(
         // A lower-case s or n is stored as the capital.
         connect(&t, &Dataset::fieldChanged, this, [this](int index) {
             Table &d = *m_detail;
-            if (!d.isEditing() || index >= d.fieldCount() || !kFlags.contains(d.fieldDef(index).name.toUpper()))
+            if (!d.isEditing() || index >= d.fieldCount()
+                || !kFlags.contains(d.fieldDef(index).name.toUpper()))
                 return;
             const QString v = d.field(index).value().toString();
             if (v == QLatin1String("s") || v == QLatin1String("n"))
@@ -119,9 +122,9 @@ QString TDmArtSubList::Descrizione(const QVariant &code) const
     Database *db = m_kind == Kind::Locali ? m_config : m_db;
     if (!db)
         return QStringLiteral("....");
-    QSqlQuery q = db->exec(QStringLiteral("SELECT %1 FROM %2 WHERE ID = :ID")
-                               .arg(QLatin1String(info(m_kind).lookupField),
-                                   QLatin1String(info(m_kind).lookupTable)),
+    QSqlQuery q = db->exec(
+        QStringLiteral("SELECT %1 FROM %2 WHERE ID = :ID")
+            .arg(QLatin1String(info(m_kind).lookupField), QLatin1String(info(m_kind).lookupTable)),
         {{QStringLiteral("ID"), code.toLongLong()}});
     return q.next() ? q.value(0).toString().toLower() : QStringLiteral("....");
 }
@@ -129,7 +132,8 @@ QString TDmArtSubList::Descrizione(const QVariant &code) const
 void TDmArtSubList::ScegliCodice(const QVariant &code)
 {
     Table &t = *m_detail;
-    if (t.isEditing() ? t.value(codeField()) == code : (!t.isEmpty() && t.value(codeField()) == code))
+    if (t.isEditing() ? t.value(codeField()) == code
+                      : (!t.isEmpty() && t.value(codeField()) == code))
         return;
     if (!t.isEditing()) {
         try {

@@ -13,9 +13,9 @@ TDmArticol::TDmArticol(Database *cuvoro, QObject *parent)
     , m_iva(new Table(cuvoro, QStringLiteral("T_iva"), this))
 {
     setObjectName(QStringLiteral("DmArticol"));
-    const std::pair<Table *, const char *> tables[] = {{m_cliente, "TtCliente"},
-        {m_cmer, "TtTabCmer"}, {m_um, "TtTabUM"}, {m_cdc, "TtTabCdc"},
-        {m_reparti, "TtReparti"}, {m_iva, "TtIva"}};
+    const std::pair<Table *, const char *> tables[]
+        = {{m_cliente, "TtCliente"}, {m_cmer, "TtTabCmer"}, {m_um, "TtTabUM"}, {m_cdc, "TtTabCdc"},
+            {m_reparti, "TtReparti"}, {m_iva, "TtIva"}};
     for (const auto &[table, name] : tables) {
         table->setObjectName(QLatin1String(name));
         table->setIndexFieldNames(QStringLiteral("ID"));
@@ -42,7 +42,8 @@ void TDmArticol::SetDefaultValues(Dataset &article)
         return;
     Table &c = *m_cliente;
     article.setValue(QStringLiteral("CT_REPARTO"), c.value(QStringLiteral("CD_REPARTO")));
-    article.setValue(QStringLiteral("TIPOPRODOTTO"), c.value(QStringLiteral("DEFARTITIPOPRODOTTO")));
+    article.setValue(
+        QStringLiteral("TIPOPRODOTTO"), c.value(QStringLiteral("DEFARTITIPOPRODOTTO")));
     article.setValue(QStringLiteral("CLASSMERCEOLOGICA"), c.value(QStringLiteral("DEFARTICM")));
     article.setValue(QStringLiteral("UM"), c.value(QStringLiteral("DEFARTIUM")));
     for (const QString &style : PrintStyles::Styles()) {

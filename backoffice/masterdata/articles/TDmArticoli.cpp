@@ -12,7 +12,8 @@
 #include <QDateTime>
 #include <QSqlQuery>
 
-TDmArticoli::TDmArticoli(Database *db, TDmArticol &articol, TDeskPrompter *prompter, QObject *parent)
+TDmArticoli::TDmArticoli(
+    Database *db, TDmArticol &articol, TDeskPrompter *prompter, QObject *parent)
     : QObject(parent)
     , m_db(db)
     , m_articol(articol)
@@ -32,7 +33,8 @@ TDmArticoli::TDmArticoli(Database *db, TDmArticol &articol, TDeskPrompter *promp
         const char *result;
         FieldKind kind;
     } lookups[] = {
-        {"CLASSMERCLKP", "CLASSMERCEOLOGICA", &articol.TtTabCmer(), "DESCRIZIONE", FieldKind::Alpha},
+        {"CLASSMERCLKP", "CLASSMERCEOLOGICA", &articol.TtTabCmer(), "DESCRIZIONE",
+            FieldKind::Alpha},
         {"UMLKP", "UM", &articol.TtTabUM(), "DESCRIZIONE", FieldKind::Alpha},
         {"SETTORE1LKP", "SETTORESTAMPA", &articol.TtTabCdc(), "DESCRIZIONE", FieldKind::Alpha},
         {"SETTORE2LKP", "SETTORESTAMPA2", &articol.TtTabCdc(), "DESCRIZIONE", FieldKind::Alpha},

@@ -26,7 +26,8 @@ public:
     // Positions of the article search (TFRM_READART's kinds).
     enum SearchKind { PerCodice = 0, PerDescrizioneBreve = 1, PerClasseMerceologica = 2 };
 
-    TDmArticoli(Database *db, TDmArticol &articol, TDeskPrompter *prompter, QObject *parent = nullptr);
+    TDmArticoli(
+        Database *db, TDmArticol &articol, TDeskPrompter *prompter, QObject *parent = nullptr);
     ~TDmArticoli() override;
 
     Table &TB_0() const { return *m_arti; }

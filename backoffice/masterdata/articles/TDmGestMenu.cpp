@@ -12,7 +12,8 @@
 
 const QString TDmGestMenu::CodiceMenuMancante
     = QString::fromUtf8("ATTENZIONE !!!\n\rOccorre inserire il Codice Menù");
-const QString TDmGestMenu::ArticoloMancante = QStringLiteral("ATTENZIONE !!!\n\rOccorre inserire un articolo");
+const QString TDmGestMenu::ArticoloMancante
+    = QStringLiteral("ATTENZIONE !!!\n\rOccorre inserire un articolo");
 
 namespace {
 const QString ID = QStringLiteral("ID");
@@ -21,7 +22,8 @@ const QString PREZZO = QStringLiteral("PREZZO");
 const QString QN = QStringLiteral("QN");
 } // namespace
 
-TDmGestMenu::TDmGestMenu(Database *db, bool usePrezzoStandard, TDeskPrompter *prompter, QObject *parent)
+TDmGestMenu::TDmGestMenu(
+    Database *db, bool usePrezzoStandard, TDeskPrompter *prompter, QObject *parent)
     : QObject(parent)
     , m_db(db)
     , m_prezzoStandard(usePrezzoStandard)
@@ -37,7 +39,8 @@ TDmGestMenu::TDmGestMenu(Database *db, bool usePrezzoStandard, TDeskPrompter *pr
         if (m_prompter)
             m_prompter->beep();
     };
-    t.events().afterInsert = [](Dataset &ds) { ds.setValue(QStringLiteral("DATACREAZIONE"), QDate::currentDate()); };
+    t.events().afterInsert
+        = [](Dataset &ds) { ds.setValue(QStringLiteral("DATACREAZIONE"), QDate::currentDate()); };
     t.events().beforePost = [beep](Dataset &ds) {
         if (ds.value(ID).toString().trimmed().isEmpty()) {
             beep();
@@ -53,10 +56,12 @@ TDmGestMenu::TDmGestMenu(Database *db, bool usePrezzoStandard, TDeskPrompter *pr
     t.events().beforeCancel = [this](Dataset &ds) {
         if (ds.state() != DatasetState::Insert || ds.value(ID).toString().trimmed().isEmpty())
             return;
-        QSqlQuery q = m_db->exec(QStringLiteral("SELECT COUNT(*) FROM MenuT WHERE ID = :ID"), {{ID, ds.value(ID)}});
+        QSqlQuery q = m_db->exec(
+            QStringLiteral("SELECT COUNT(*) FROM MenuT WHERE ID = :ID"), {{ID, ds.value(ID)}});
         if (q.next() && q.value(0).toInt() == 0) {
             Transaction tx(*m_db);
-            m_db->exec(QStringLiteral("DELETE FROM MenuD WHERE IDMENU = :ID"), {{ID, ds.value(ID)}});
+            m_db->exec(
+                QStringLiteral("DELETE FROM MenuD WHERE IDMENU = :ID"), {{ID, ds.value(ID)}});
             tx.commit();
         }
     };
@@ -103,7 +108,8 @@ TDmGestMenu::~TDmGestMenu() = default;
 
 QVariant TDmGestMenu::articleValue(int article, const QString &field) const
 {
-    QSqlQuery q = m_db->exec(QStringLiteral("SELECT %1 FROM Tab_arti WHERE ID = :ID").arg(field), {{ID, article}});
+    QSqlQuery q = m_db->exec(
+        QStringLiteral("SELECT %1 FROM Tab_arti WHERE ID = :ID").arg(field), {{ID, article}});
     return q.next() ? q.value(0) : QVariant();
 }
 
@@ -111,7 +117,8 @@ QString TDmGestMenu::DescrizioneArticolo(int article) const
 {
     if (article == 0)
         return {};
-    QSqlQuery q = m_db->exec(QStringLiteral("SELECT DESCRIZIONE FROM Tab_arti WHERE ID = :ID"), {{ID, article}});
+    QSqlQuery q = m_db->exec(
+        QStringLiteral("SELECT DESCRIZIONE FROM Tab_arti WHERE ID = :ID"), {{ID, article}});
     return q.next() ? q.value(0).toString().toLower() : QStringLiteral("....");
 }
 
@@ -129,8 +136,9 @@ double TDmGestMenu::Totale() const
 {
     if (m_menuT->isEmpty() || m_menuT->state() == DatasetState::Insert)
         return 0;
-    QSqlQuery q = m_db->exec(QStringLiteral("SELECT SUM(PREZZO * QN) FROM MenuD WHERE IDMENU = :ID"),
-        {{ID, m_menuT->value(ID)}});
+    QSqlQuery q
+        = m_db->exec(QStringLiteral("SELECT SUM(PREZZO * QN) FROM MenuD WHERE IDMENU = :ID"),
+            {{ID, m_menuT->value(ID)}});
     return q.next() ? q.value(0).toDouble() : 0;
 }
 
@@ -147,8 +155,9 @@ void TDmGestMenu::lineChanged(int fieldIndex)
     if (m_prezzoStandard) {
         price = articleValue(article, QStringLiteral("PREZZOSTANDARD"));
     } else {
-        QSqlQuery q = m_db->exec(QStringLiteral("SELECT ArtCli.PREZZO FROM ArtCli, Cliente WHERE ArtCli.IDART = :ID "
-                                                "AND ArtCli.IDCLI = Cliente.CLIENTEVENDITABANCO AND Cliente.ID = 1"),
+        QSqlQuery q = m_db->exec(
+            QStringLiteral("SELECT ArtCli.PREZZO FROM ArtCli, Cliente WHERE ArtCli.IDART = :ID "
+                           "AND ArtCli.IDCLI = Cliente.CLIENTEVENDITABANCO AND Cliente.ID = 1"),
             {{ID, article}});
         if (q.next())
             price = q.value(0);

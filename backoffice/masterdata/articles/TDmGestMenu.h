@@ -22,7 +22,8 @@ public:
     static const QString ArticoloMancante;
 
     // usePrezzoStandard: TGlobalSettings.UtilizzoPrezzoSt.
-    TDmGestMenu(Database *db, bool usePrezzoStandard, TDeskPrompter *prompter, QObject *parent = nullptr);
+    TDmGestMenu(
+        Database *db, bool usePrezzoStandard, TDeskPrompter *prompter, QObject *parent = nullptr);
     ~TDmGestMenu() override;
 
     Table &TB_0() const { return *m_menuT; }

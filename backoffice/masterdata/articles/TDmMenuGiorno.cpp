@@ -12,7 +12,8 @@
 #include <QDateTime>
 #include <QSqlQuery>
 
-const QString TDmMenuGiorno::DataMancante = QString::fromUtf8("ATTENZIONE !!!\n\rOccorre inserire la data del menù");
+const QString TDmMenuGiorno::DataMancante
+    = QString::fromUtf8("ATTENZIONE !!!\n\rOccorre inserire la data del menù");
 
 namespace {
 const QString DT = QStringLiteral("DT_VALIDITA");
@@ -20,7 +21,8 @@ const QString ART = QStringLiteral("ID_ARTICOLO");
 const QString LEGATO = QStringLiteral("CT_ARTICOLO_LEGATO");
 } // namespace
 
-TDmMenuGiorno::TDmMenuGiorno(Database *db, SlotSource slotSource, TDeskPrompter *prompter, QObject *parent)
+TDmMenuGiorno::TDmMenuGiorno(
+    Database *db, SlotSource slotSource, TDeskPrompter *prompter, QObject *parent)
     : QObject(parent)
     , m_db(db)
     , m_slots(std::move(slotSource))
@@ -83,7 +85,9 @@ void TDmMenuGiorno::MarcaViolazioneChiave()
 
 bool TDmMenuGiorno::EsisteMenu(const QDate &date) const
 {
-    QSqlQuery q = m_db->exec(QStringLiteral("SELECT COUNT(*) FROM A_MenuT_GG WHERE DT_VALIDITA = :DT"), {{QStringLiteral("DT"), date}});
+    QSqlQuery q
+        = m_db->exec(QStringLiteral("SELECT COUNT(*) FROM A_MenuT_GG WHERE DT_VALIDITA = :DT"),
+            {{QStringLiteral("DT"), date}});
     return q.next() && q.value(0).toInt() > 0;
 }
 
@@ -95,13 +99,16 @@ void TDmMenuGiorno::creaSlot(const QDate &date)
     Transaction tx(*m_db);
     for (int c = s.first; c < s.first + s.count; ++c) {
         QSqlQuery q = m_db->exec(
-            QStringLiteral("SELECT COUNT(*) FROM A_MenuD_GG WHERE DT_VALIDITA = :DT AND ID_ARTICOLO = :ART"),
+            QStringLiteral(
+                "SELECT COUNT(*) FROM A_MenuD_GG WHERE DT_VALIDITA = :DT AND ID_ARTICOLO = :ART"),
             {{QStringLiteral("DT"), date}, {QStringLiteral("ART"), c}});
         if (q.next() && q.value(0).toInt() > 0)
             continue;
-        m_db->exec(QStringLiteral("INSERT INTO A_MenuD_GG (DT_VALIDITA, ID_ARTICOLO, DATAMODIFICA, STATORECORD, UTENTE) "
+        m_db->exec(QStringLiteral("INSERT INTO A_MenuD_GG (DT_VALIDITA, ID_ARTICOLO, DATAMODIFICA, "
+                                  "STATORECORD, UTENTE) "
                                   "VALUES (:DT, :ART, :ORA, 'M', :UTENTE)"),
-            {{QStringLiteral("DT"), date}, {QStringLiteral("ART"), c}, {QStringLiteral("ORA"), QDateTime::currentDateTime()},
+            {{QStringLiteral("DT"), date}, {QStringLiteral("ART"), c},
+                {QStringLiteral("ORA"), QDateTime::currentDateTime()},
                 {QStringLiteral("UTENTE"), AuditStamp::operatorName()}});
     }
     tx.commit();
@@ -110,7 +117,8 @@ void TDmMenuGiorno::creaSlot(const QDate &date)
 void TDmMenuGiorno::deleteSlots(const QDate &date)
 {
     Transaction tx(*m_db);
-    m_db->exec(QStringLiteral("DELETE FROM A_MenuD_GG WHERE DT_VALIDITA = :DT"), {{QStringLiteral("DT"), date}});
+    m_db->exec(QStringLiteral("DELETE FROM A_MenuD_GG WHERE DT_VALIDITA = :DT"),
+        {{QStringLiteral("DT"), date}});
     tx.commit();
 }
 
@@ -154,7 +162,8 @@ TDmStruMenu::TDmStruMenu(Database *db, QObject *parent)
     , m_table(new Table(db, QStringLiteral("StruMenu"), this))
 {
     m_table->setObjectName(QStringLiteral("StruMenu"));
-    m_table->events().onNewRecord = [this](Dataset &ds) { ds.setValue(QStringLiteral("ID"), PrimoIdLibero()); };
+    m_table->events().onNewRecord
+        = [this](Dataset &ds) { ds.setValue(QStringLiteral("ID"), PrimoIdLibero()); };
     m_table->open();
 }
 
@@ -179,10 +188,12 @@ MenuGiornoStampa MenuGiornoStampa::Leggi(Database *db, const QDate &date)
     MenuGiornoStampa out;
     Query dates(db);
     if (date.isValid()) {
-        dates.setSql(QStringLiteral("SELECT DT_VALIDITA, DESCRIZIONE FROM A_MenuT_GG WHERE DT_VALIDITA = :DT"));
+        dates.setSql(QStringLiteral(
+            "SELECT DT_VALIDITA, DESCRIZIONE FROM A_MenuT_GG WHERE DT_VALIDITA = :DT"));
         dates.setParam(QStringLiteral("DT"), date);
     } else {
-        dates.setSql(QStringLiteral("SELECT DT_VALIDITA, DESCRIZIONE FROM A_MenuT_GG ORDER BY DT_VALIDITA"));
+        dates.setSql(
+            QStringLiteral("SELECT DT_VALIDITA, DESCRIZIONE FROM A_MenuT_GG ORDER BY DT_VALIDITA"));
     }
     dates.open();
     for (dates.first(); !dates.eof(); dates.next()) {
@@ -192,16 +203,19 @@ MenuGiornoStampa MenuGiornoStampa::Leggi(Database *db, const QDate &date)
         out.giorni << g;
     }
     Query dishes(db);
-    dishes.setSql(QStringLiteral(
-        "SELECT A_MenuD_GG.CT_ARTICOLO_LEGATO, Tab_arti.DESCRIZIONE, Tab_arti.PREZZOSTANDARD FROM A_MenuD_GG "
-        "LEFT JOIN Tab_arti ON Tab_arti.ID = A_MenuD_GG.CT_ARTICOLO_LEGATO WHERE A_MenuD_GG.DT_VALIDITA = :DT "
-        "AND A_MenuD_GG.CT_ARTICOLO_LEGATO <> 0 ORDER BY A_MenuD_GG.ID_ARTICOLO"));
+    dishes.setSql(
+        QStringLiteral("SELECT A_MenuD_GG.CT_ARTICOLO_LEGATO, Tab_arti.DESCRIZIONE, "
+                       "Tab_arti.PREZZOSTANDARD FROM A_MenuD_GG "
+                       "LEFT JOIN Tab_arti ON Tab_arti.ID = A_MenuD_GG.CT_ARTICOLO_LEGATO WHERE "
+                       "A_MenuD_GG.DT_VALIDITA = :DT "
+                       "AND A_MenuD_GG.CT_ARTICOLO_LEGATO <> 0 ORDER BY A_MenuD_GG.ID_ARTICOLO"));
     for (Giorno &g : out.giorni) {
         dishes.close();
         dishes.setParam(QStringLiteral("DT"), g.data);
         dishes.open();
         for (dishes.first(); !dishes.eof(); dishes.next()) {
-            g.piatti << Piatto {dishes.value(LEGATO).toInt(), dishes.value(QStringLiteral("DESCRIZIONE")).toString(),
+            g.piatti << Piatto {dishes.value(LEGATO).toInt(),
+                dishes.value(QStringLiteral("DESCRIZIONE")).toString(),
                 dishes.value(QStringLiteral("PREZZOSTANDARD")).toDouble()};
         }
     }

@@ -33,7 +33,8 @@ public:
     };
     using SlotSource = std::function<Slots()>;
 
-    TDmMenuGiorno(Database *db, SlotSource slotSource, TDeskPrompter *prompter, QObject *parent = nullptr);
+    TDmMenuGiorno(
+        Database *db, SlotSource slotSource, TDeskPrompter *prompter, QObject *parent = nullptr);
     ~TDmMenuGiorno() override;
 
     Table &TB_0() const { return *m_menuT; }

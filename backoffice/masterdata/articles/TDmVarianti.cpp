@@ -41,15 +41,16 @@ TDmVarianti::TDmVarianti(Database *db, TDeskPrompter *prompter, QObject *parent)
     Table &v = *m_varianti;
     v.setObjectName(QStringLiteral("TB_0"));
     v.addCalculatedField(QStringLiteral("VARIANTE"), FieldKind::Alpha, 100);
-    v.addLookupField(QStringLiteral("ARTICOLOLKP"), FieldKind::Alpha, 120, QStringLiteral("ID_ARTICOLO"),
-        m_articoli, ID, QStringLiteral("DESCRIZIONE"));
-    v.addLookupField(QStringLiteral("REPARTOLKP"), FieldKind::Alpha, 60, QStringLiteral("CT_REPARTO"),
-        m_reparti, ID, QStringLiteral("DESCRIZIONE"));
-    v.addLookupField(QStringLiteral("SETTORELKP"), FieldKind::Alpha, 60, QStringLiteral("SETTORESTAMPA"),
-        m_cdc, ID, QStringLiteral("DESCRIZIONE"));
+    v.addLookupField(QStringLiteral("ARTICOLOLKP"), FieldKind::Alpha, 120,
+        QStringLiteral("ID_ARTICOLO"), m_articoli, ID, QStringLiteral("DESCRIZIONE"));
+    v.addLookupField(QStringLiteral("REPARTOLKP"), FieldKind::Alpha, 60,
+        QStringLiteral("CT_REPARTO"), m_reparti, ID, QStringLiteral("DESCRIZIONE"));
+    v.addLookupField(QStringLiteral("SETTORELKP"), FieldKind::Alpha, 60,
+        QStringLiteral("SETTORESTAMPA"), m_cdc, ID, QStringLiteral("DESCRIZIONE"));
     v.events().onCalcFields = [](Dataset &ds) {
         ds.setValue(QStringLiteral("VARIANTE"),
-            (ds.value(ID).toString() + QStringLiteral(" - ") + ds.value(QStringLiteral("DESCRIZIONE")).toString())
+            (ds.value(ID).toString() + QStringLiteral(" - ")
+                + ds.value(QStringLiteral("DESCRIZIONE")).toString())
                 .left(100));
     };
     v.events().beforePost = [this](Dataset &ds) {
@@ -73,11 +74,14 @@ TDmVarianti::TDmVarianti(Database *db, TDeskPrompter *prompter, QObject *parent)
     connect(&v, &Dataset::fieldChanged, this, [this](int index) {
         Table &t = *m_varianti;
         if (t.state() != DatasetState::Edit || index >= t.fieldCount()
-            || t.fieldDef(index).name.compare(QLatin1String("ID_ARTICOLO"), Qt::CaseInsensitive) != 0)
+            || t.fieldDef(index).name.compare(QLatin1String("ID_ARTICOLO"), Qt::CaseInsensitive)
+                != 0)
             return;
-        if (t.value(ID).toInt() == 0 || !t.value(QStringLiteral("DESCRIZIONEBREVE")).toString().isEmpty())
+        if (t.value(ID).toInt() == 0
+            || !t.value(QStringLiteral("DESCRIZIONEBREVE")).toString().isEmpty())
             return;
-        const QVariant d = m_articoli->lookup(ID, {t.value(QStringLiteral("ID_ARTICOLO"))}, QStringLiteral("DESCRIZIONE"));
+        const QVariant d = m_articoli->lookup(
+            ID, {t.value(QStringLiteral("ID_ARTICOLO"))}, QStringLiteral("DESCRIZIONE"));
         t.setValue(QStringLiteral("DESCRIZIONEBREVE"), d.toString().left(15));
     });
     v.setIndexFieldNames(ID);
@@ -86,7 +90,8 @@ TDmVarianti::TDmVarianti(Database *db, TDeskPrompter *prompter, QObject *parent)
     Table &g = *m_generatori;
     g.setObjectName(QStringLiteral("TblVarianti"));
     g.events().beforePost = [](Dataset &ds) {
-        for (const QString &f : CampiAltroTipo(ds.value(QStringLiteral("FL_GENERICA")).toString() == QLatin1String("S")))
+        for (const QString &f : CampiAltroTipo(
+                 ds.value(QStringLiteral("FL_GENERICA")).toString() == QLatin1String("S")))
             ds.setValue(f, 0);
     };
     const auto modified = [this](Dataset &) { m_modificato = true; };
@@ -102,8 +107,10 @@ TDmVarianti::TDmVarianti(Database *db, TDeskPrompter *prompter, QObject *parent)
     l.setObjectName(QStringLiteral("tblCMerVar"));
     l.addCalculatedField(QStringLiteral("DD_VARIANTE"), FieldKind::Alpha, 60);
     l.events().onCalcFields = [this](Dataset &ds) {
-        const QVariant d = m_generatori->lookup(ID, {ds.value(QStringLiteral("CT_VARIANTE"))}, QStringLiteral("DD_DESCRIZIONE"));
-        ds.setValue(QStringLiteral("DD_VARIANTE"), d.isNull() ? QStringLiteral("...") : d.toString());
+        const QVariant d = m_generatori->lookup(
+            ID, {ds.value(QStringLiteral("CT_VARIANTE"))}, QStringLiteral("DD_DESCRIZIONE"));
+        ds.setValue(
+            QStringLiteral("DD_VARIANTE"), d.isNull() ? QStringLiteral("...") : d.toString());
     };
     l.events().afterEdit = modified;
     l.events().afterInsert = modified;
@@ -117,8 +124,8 @@ TDmVarianti::~TDmVarianti() = default;
 QStringList TDmVarianti::CampiAltroTipo(bool generica)
 {
     if (generica) {
-        return {QStringLiteral("IM_PREZZO_CON"), QStringLiteral("IM_PREZZO_SENZA"), QStringLiteral("IM_PREZZO_MOLTO"),
-            QStringLiteral("IM_PREZZO_POCO")};
+        return {QStringLiteral("IM_PREZZO_CON"), QStringLiteral("IM_PREZZO_SENZA"),
+            QStringLiteral("IM_PREZZO_MOLTO"), QStringLiteral("IM_PREZZO_POCO")};
     }
     return {QStringLiteral("IM_PREZZO"), QStringLiteral("NR_FATT_MOLT")};
 }
@@ -148,7 +155,8 @@ void TDmVarianti::CollegaGeneratore(int generatore)
     l.checkBrowseMode();
     const QString classe = m_cmer->value(ID).toString();
     QSqlQuery q = m_db->exec(
-        QStringLiteral("SELECT COUNT(*) FROM M_CMER_VAR WHERE CT_CMER = :CMER AND CT_VARIANTE = :VAR"),
+        QStringLiteral(
+            "SELECT COUNT(*) FROM M_CMER_VAR WHERE CT_CMER = :CMER AND CT_VARIANTE = :VAR"),
         {{QStringLiteral("CMER"), classe}, {QStringLiteral("VAR"), generatore}});
     if (q.next() && q.value(0).toInt() > 0) {
         // The link exists: the key-violation message, and nothing inserted.

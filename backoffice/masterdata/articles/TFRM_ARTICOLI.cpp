@@ -8,13 +8,13 @@
 #include "FormParts.h"
 #include "LookupResults.h"
 #include "PrintStyles.h"
+#include "TDeskPrompter.h"
 #include "TDmArticol.h"
 #include "TDmArticoli.h"
 #include "TFRM_ALBGM.h"
 #include "TFRM_ARTSUBLIST.h"
 #include "TFRM_READART.h"
 #include "TGlobalSettings.h"
-#include "TDeskPrompter.h"
 #include "Table.h"
 #include "UtilsDataSet.h"
 
@@ -59,27 +59,35 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(Database *db, Database *config, QWidget *parent)
     auto *tools = new QHBoxLayout(panel);
     tools->setContentsMargins(0, 0, 0, 0);
     using B = DatasetNavigator;
-    m_nav2 = FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV2"), &a, {B::First, B::Prior, B::Next, B::Last}, onError);
-    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV1"), &a, {B::Post, B::Cancel}, onError)->setProperty("Tag", 2);
-    auto *nav3 = FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV3"), &a, {B::Insert, B::Delete}, onError);
-    nav3->setConfirmDelete([this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
-    QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"), QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
-    QPushButton *clienti = FormParts::addButton(
-        panel, tools, QStringLiteral("BTN_CLIENTI"), QStringLiteral("Listino di vendita"), QStringLiteral("Listino di vendita"));
-    QPushButton *forn = FormParts::addButton(
-        panel, tools, QStringLiteral("BTN_FORN"), QStringLiteral("Listino d'acquisto"), QStringLiteral("Listino d'acquisto"));
+    m_nav2 = FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV2"), &a,
+        {B::First, B::Prior, B::Next, B::Last}, onError);
+    FormParts::addNavigator(
+        panel, tools, QStringLiteral("DB_NAV1"), &a, {B::Post, B::Cancel}, onError)
+        ->setProperty("Tag", 2);
+    auto *nav3 = FormParts::addNavigator(
+        panel, tools, QStringLiteral("DB_NAV3"), &a, {B::Insert, B::Delete}, onError);
+    nav3->setConfirmDelete(
+        [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
+    QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),
+        QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
+    QPushButton *clienti = FormParts::addButton(panel, tools, QStringLiteral("BTN_CLIENTI"),
+        QStringLiteral("Listino di vendita"), QStringLiteral("Listino di vendita"));
+    QPushButton *forn = FormParts::addButton(panel, tools, QStringLiteral("BTN_FORN"),
+        QStringLiteral("Listino d'acquisto"), QStringLiteral("Listino d'acquisto"));
     QPushButton *visu = FormParts::addButton(panel, tools, QStringLiteral("BTN_VISUSETT"),
-        QStringLiteral("Visualizzazione per settore"), QStringLiteral("Visualizzazione per settore"));
-    m_locali = FormParts::addButton(panel, tools, QStringLiteral("BTN_LOCALI"), QStringLiteral("Elenco locali e prezzi"),
-        QStringLiteral("Elenco locali e prezzi"));
-    QPushButton *settori = FormParts::addButton(panel, tools, QStringLiteral("BTN_SETTORI"), QStringLiteral("&Settori"), QStringLiteral("&Settori"));
-    m_exportButton = FormParts::addButton(panel, tools, QStringLiteral("SbExport"), QStringLiteral("Esportazione Articoli"),
-        QStringLiteral("Esportazione Articoli"), -1);
+        QStringLiteral("Visualizzazione per settore"),
+        QStringLiteral("Visualizzazione per settore"));
+    m_locali = FormParts::addButton(panel, tools, QStringLiteral("BTN_LOCALI"),
+        QStringLiteral("Elenco locali e prezzi"), QStringLiteral("Elenco locali e prezzi"));
+    QPushButton *settori = FormParts::addButton(panel, tools, QStringLiteral("BTN_SETTORI"),
+        QStringLiteral("&Settori"), QStringLiteral("&Settori"));
+    m_exportButton = FormParts::addButton(panel, tools, QStringLiteral("SbExport"),
+        QStringLiteral("Esportazione Articoli"), QStringLiteral("Esportazione Articoli"), -1);
     for (QPushButton *hidden : {forn, visu, m_locali, settori})
         hidden->setVisible(false);
     tools->addStretch(1);
-    QPushButton *esc = FormParts::addButton(
-        panel, tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"), QStringLiteral("Ritorno al menù"), 2);
+    QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
+        QStringLiteral("Esci"), QStringLiteral("Ritorno al menù"), 2);
     col->addWidget(panel);
 
     m_pages = new QTabWidget(this);
@@ -108,17 +116,24 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(Database *db, Database *config, QWidget *parent)
         return act;
     };
     entry(QStringLiteral("Ricerca"), QKeySequence(Qt::Key_F3), 0, [this] { RICERCA_AVANZATA(); });
-    entry(QStringLiteral("Elenco fornitori"), QKeySequence(Qt::Key_F4), 0, [this] { ApriSottoLista(Fornitori); });
-    entry(QStringLiteral("Visualizzazione  per settore"), QKeySequence(Qt::Key_F5), 0, [this] { ApriVisuArtSett(); });
-    QAction *locali = entry(QStringLiteral("Elenco locali e prezzi"), QKeySequence(Qt::Key_F6), 0, [this] {
-        if (m_dm->TB_0().value(QStringLiteral("TIPOPRODOTTO")).toInt() == 2)
-            ApriSottoLista(Locali);
-    });
-    entry(QStringLiteral("Elenco clienti "), QKeySequence(Qt::Key_F7), 0, [this] { ApriSottoLista(Clienti); });
-    m_exportAction = entry(QStringLiteral("Esporta dati"), QKeySequence(Qt::Key_F8), -1, [this] { EsportaDati(); });
-    entry(QString::fromUtf8("Ritorno al menù"), QKeySequence(Qt::ALT | Qt::Key_U), 2, [this] { reject(); });
+    entry(QStringLiteral("Elenco fornitori"), QKeySequence(Qt::Key_F4), 0,
+        [this] { ApriSottoLista(Fornitori); });
+    entry(QStringLiteral("Visualizzazione  per settore"), QKeySequence(Qt::Key_F5), 0,
+        [this] { ApriVisuArtSett(); });
+    QAction *locali
+        = entry(QStringLiteral("Elenco locali e prezzi"), QKeySequence(Qt::Key_F6), 0, [this] {
+              if (m_dm->TB_0().value(QStringLiteral("TIPOPRODOTTO")).toInt() == 2)
+                  ApriSottoLista(Locali);
+          });
+    entry(QStringLiteral("Elenco clienti "), QKeySequence(Qt::Key_F7), 0,
+        [this] { ApriSottoLista(Clienti); });
+    m_exportAction = entry(
+        QStringLiteral("Esporta dati"), QKeySequence(Qt::Key_F8), -1, [this] { EsportaDati(); });
+    entry(QString::fromUtf8("Ritorno al menù"), QKeySequence(Qt::ALT | Qt::Key_U), 2,
+        [this] { reject(); });
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint &p) { menu->exec(mapToGlobal(p)); });
+    connect(this, &QWidget::customContextMenuRequested, this,
+        [this, menu](const QPoint &p) { menu->exec(mapToGlobal(p)); });
 
     connect(search, &QPushButton::clicked, this, &TFRM_ARTICOLI::RICERCA_AVANZATA);
     connect(clienti, &QPushButton::clicked, this, [this] { ApriSottoLista(Clienti); });
@@ -135,7 +150,8 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(Database *db, Database *config, QWidget *parent)
     });
     connect(&a, &Dataset::dataChanged, this, [this, locali] {
         RefreshDecodeLabel(0);
-        const bool venue = m_dm->TB_0().active() && m_dm->TB_0().value(QStringLiteral("TIPOPRODOTTO")).toInt() == 2;
+        const bool venue = m_dm->TB_0().active()
+            && m_dm->TB_0().value(QStringLiteral("TIPOPRODOTTO")).toInt() == 2;
         m_locali->setEnabled(venue);
         locali->setEnabled(venue);
     });
@@ -160,8 +176,8 @@ QLineEdit *TFRM_ARTICOLI::edit(const QString &field) const
     return m_edits.value(field.toUpper());
 }
 
-QLineEdit *TFRM_ARTICOLI::addDecode(
-    QGridLayout *grid, int row, int col, int n, const QString &field, int tag, const QString &caption)
+QLineEdit *TFRM_ARTICOLI::addDecode(QGridLayout *grid, int row, int col, int n,
+    const QString &field, int tag, const QString &caption)
 {
     auto *label = new QLabel(caption);
     auto *e = new QLineEdit;
@@ -216,24 +232,33 @@ void TFRM_ARTICOLI::buildDataPage(QWidget *page)
     };
     auto amount = [&](const QString &field, const QString &caption, int col) {
         QLineEdit *e = plain(field, caption, col, 0);
-        m_amounts << new AmountBinding(e, &m_dm->TB_0(), field, false, ArticleFormats::Euro, errorHandler());
+        m_amounts << new AmountBinding(
+            e, &m_dm->TB_0(), field, false, ArticleFormats::Euro, errorHandler());
         return e;
     };
-    m_mapper->addMapping(plain(QStringLiteral("ID"), QStringLiteral("Codice"), 0, 9), QStringLiteral("ID"));
-    m_mapper->addMapping(plain(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), 2, 120), QStringLiteral("DESCRIZIONE"));
+    m_mapper->addMapping(
+        plain(QStringLiteral("ID"), QStringLiteral("Codice"), 0, 9), QStringLiteral("ID"));
+    m_mapper->addMapping(
+        plain(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), 2, 120),
+        QStringLiteral("DESCRIZIONE"));
     ++r;
-    m_mapper->addMapping(plain(QStringLiteral("DESCRIZIONEBREVE"), QStringLiteral("Descrizione breve"), 0, 20),
+    m_mapper->addMapping(
+        plain(QStringLiteral("DESCRIZIONEBREVE"), QStringLiteral("Descrizione breve"), 0, 20),
         QStringLiteral("DESCRIZIONEBREVE"));
-    m_mapper->addMapping(plain(QStringLiteral("CD_HOST"), QStringLiteral("Codice HOST"), 2, 20), QStringLiteral("CD_HOST"));
+    m_mapper->addMapping(plain(QStringLiteral("CD_HOST"), QStringLiteral("Codice HOST"), 2, 20),
+        QStringLiteral("CD_HOST"));
     ++r;
     amount(QStringLiteral("PREZZOSTANDARD"), QStringLiteral("Prezzo vendita"), 0);
     amount(QStringLiteral("PREZZOUNITARIOUC"), QStringLiteral("Prezzo vendita al Banco"), 2);
     ++r;
     addDecode(g, r, 0, 21, QStringLiteral("IVA"), 41, QStringLiteral("Iva"));
-    m_mapper->addMapping(plain(QStringLiteral("RAGGRUPPAMENTO"), QStringLiteral("Raggruppamento"), 2, 2), QStringLiteral("RAGGRUPPAMENTO"));
+    m_mapper->addMapping(
+        plain(QStringLiteral("RAGGRUPPAMENTO"), QStringLiteral("Raggruppamento"), 2, 2),
+        QStringLiteral("RAGGRUPPAMENTO"));
     ++r;
     addDecode(g, r, 0, 5, QStringLiteral("TIPOPRODOTTO"), 6, QStringLiteral("Tipo prodotto"));
-    addDecode(g, r, 2, 4, QStringLiteral("CLASSMERCEOLOGICA"), 5, QStringLiteral("Class. merceologica"));
+    addDecode(
+        g, r, 2, 4, QStringLiteral("CLASSMERCEOLOGICA"), 5, QStringLiteral("Class. merceologica"));
     ++r;
     addDecode(g, r, 0, 6, QStringLiteral("CT_REPARTO"), 42, QStringLiteral("Reparto"));
     addDecode(g, r, 2, 8, QStringLiteral("UM"), 11, QStringLiteral("Unità di misura"));
@@ -244,9 +269,11 @@ void TFRM_ARTICOLI::buildDataPage(QWidget *page)
     addDecode(g, r, 0, 9, QStringLiteral("SETTORESTAMPA3"), 10, QStringLiteral("Settore stampa 3"));
     addDecode(g, r, 2, 20, QStringLiteral("CT_CLIENTE"), 20, QStringLiteral("Cod. cliente"));
     ++r;
-    m_mapper->addMapping(plain(QStringLiteral("NR_GIACENZA"), QStringLiteral("Giacenza"), 0, 9), QStringLiteral("NR_GIACENZA"));
+    m_mapper->addMapping(plain(QStringLiteral("NR_GIACENZA"), QStringLiteral("Giacenza"), 0, 9),
+        QStringLiteral("NR_GIACENZA"));
     m_mapper->addMapping(
-        plain(QStringLiteral("NR_GIACENZA_MINIMA"), QStringLiteral("Giacenza minima"), 2, 9), QStringLiteral("NR_GIACENZA_MINIMA"));
+        plain(QStringLiteral("NR_GIACENZA_MINIMA"), QStringLiteral("Giacenza minima"), 2, 9),
+        QStringLiteral("NR_GIACENZA_MINIMA"));
     ++r;
     QLineEdit *punti = plain(QStringLiteral("PUNTI"), QStringLiteral("Numero punti:"), 0, 9);
     punti->setObjectName(QStringLiteral("edtPunti"));
@@ -263,17 +290,19 @@ void TFRM_ARTICOLI::buildDataPage(QWidget *page)
     auto *attr = new QGroupBox(QStringLiteral(" Attributi "));
     auto *av = new QVBoxLayout(attr);
     const std::pair<const char *, const char *> flags[] = {{"FLAGLT", "Libera tavolo"},
-        {"FL_MODIFICABILE", "Descrizione modificabile"}, {"FL_TRONCA_DESC", "Descrizione su unica riga"},
-        {"FL_FORZA_SETT_BAR", "Forza settore bar"}, {"FL_FORZA_SETT_PIZZA", "Forza settore pizza"}};
+        {"FL_MODIFICABILE", "Descrizione modificabile"},
+        {"FL_TRONCA_DESC", "Descrizione su unica riga"}, {"FL_FORZA_SETT_BAR", "Forza settore bar"},
+        {"FL_FORZA_SETT_PIZZA", "Forza settore pizza"}};
     for (const auto &[field, caption] : flags) {
         auto *box = new QCheckBox(QLatin1String(caption));
         box->setObjectName(QStringLiteral("Chk") + QLatin1String(field));
         av->addWidget(box);
-        m_mapper->addCheckMapping(box, QLatin1String(field), QStringLiteral("S"), QStringLiteral("N"));
+        m_mapper->addCheckMapping(
+            box, QLatin1String(field), QStringLiteral("S"), QStringLiteral("N"));
     }
     row->addWidget(attr);
-    const std::pair<const char *, const char *> groups[] = {
-        {"ART", " Parametri stampa articolo "}, {"RIEP", " Parametri stampa riepilogativa "}};
+    const std::pair<const char *, const char *> groups[]
+        = {{"ART", " Parametri stampa articolo "}, {"RIEP", " Parametri stampa riepilogativa "}};
     for (const auto &[suffix, caption] : groups) {
         auto *box = new QGroupBox(QLatin1String(caption));
         auto *v = new QVBoxLayout(box);
@@ -324,17 +353,21 @@ void TFRM_ARTICOLI::buildGridPage(QWidget *page)
         return col;
     };
     QList<DatasetColumn> cols {c("ID", "Codice", 60), c("DESCRIZIONE", "Descrizione", 220),
-        c("DESCRIZIONEBREVE", "Descrizione breve", 120), c("PREZZOSTANDARD", "Prezzo", 80), c("SETTORESTAMPA", "S 1", 40),
-        c("SETTORE1LKP", "Sett. stampa 1", 100), c("SETTORESTAMPA2", "S 2", 40), c("SETTORE2LKP", "Sett. stampa 2", 100),
-        c("SETTORESTAMPA3", "S 3", 40), c("SETTORE3LKP", "Sett. stampa 3", 100), c("PREZZOUNITARIOUC", "Prezzo banco", 80),
-        c("RAGGRUPPAMENTO", "Raggr.", 50), c("UMLKP", "Un. mis.", 70), c("LKP_IVA", "Iva", 50), c("FLAGLT", "Lib. tav.", 50),
-        c("TIPOPRODOTTO", "Tipo", 40), c("CLASSMERCLKP", "Class. merceologica", 120), c("LKP_REPARTO", "Reparto", 100),
-        c("CD_HOST", "Cod. HOST", 80), c("NR_GIACENZA", "Giacenza", 60), c("NR_GIACENZA_MINIMA", "Giac.minima", 60),
-        c("FL_FORZA_SETT_BAR", "Forza sett. bar", 60), c("FL_FORZA_SETT_PIZZA", "Forza sett. pizza", 60)};
+        c("DESCRIZIONEBREVE", "Descrizione breve", 120), c("PREZZOSTANDARD", "Prezzo", 80),
+        c("SETTORESTAMPA", "S 1", 40), c("SETTORE1LKP", "Sett. stampa 1", 100),
+        c("SETTORESTAMPA2", "S 2", 40), c("SETTORE2LKP", "Sett. stampa 2", 100),
+        c("SETTORESTAMPA3", "S 3", 40), c("SETTORE3LKP", "Sett. stampa 3", 100),
+        c("PREZZOUNITARIOUC", "Prezzo banco", 80), c("RAGGRUPPAMENTO", "Raggr.", 50),
+        c("UMLKP", "Un. mis.", 70), c("LKP_IVA", "Iva", 50), c("FLAGLT", "Lib. tav.", 50),
+        c("TIPOPRODOTTO", "Tipo", 40), c("CLASSMERCLKP", "Class. merceologica", 120),
+        c("LKP_REPARTO", "Reparto", 100), c("CD_HOST", "Cod. HOST", 80),
+        c("NR_GIACENZA", "Giacenza", 60), c("NR_GIACENZA_MINIMA", "Giac.minima", 60),
+        c("FL_FORZA_SETT_BAR", "Forza sett. bar", 60),
+        c("FL_FORZA_SETT_PIZZA", "Forza sett. pizza", 60)};
     cols[3].display = ArticleFormats::Euro;
     cols[10].display = ArticleFormats::Euro;
-    const QStringList shown {"FL_COMPRNORMART", "FL_COMPRNORMRIEP", "FL_ESPDALTRIEP", "FL_COLOREART", "FL_ESPDALTART",
-        "FL_COLORERIEP", "FL_NEROART", "FL_NERORIEP"};
+    const QStringList shown {"FL_COMPRNORMART", "FL_COMPRNORMRIEP", "FL_ESPDALTRIEP",
+        "FL_COLOREART", "FL_ESPDALTART", "FL_COLORERIEP", "FL_NEROART", "FL_NERORIEP"};
     for (const QString &f : shown)
         cols << check(f, true);
     for (const QString &style : PrintStyles::Styles()) {
@@ -344,10 +377,12 @@ void TFRM_ARTICOLI::buildGridPage(QWidget *page)
                 cols << check(f, false);
         }
     }
-    cols << c("FL_MODIFICABILE", "Descrizione modificabile", 60, false) << c("NR_FOGLIOMENU", "Foglio menù", 60, false)
+    cols << c("FL_MODIFICABILE", "Descrizione modificabile", 60, false)
+         << c("NR_FOGLIOMENU", "Foglio menù", 60, false)
          << c("NR_POSIZIONEMENU", "Posizione menù", 60, false);
     m_grid->setColumns(cols);
-    connect(chooser, &QPushButton::clicked, this, [this, chooser] { FormParts::ChooseColumns(m_grid, chooser); });
+    connect(chooser, &QPushButton::clicked, this,
+        [this, chooser] { FormParts::ChooseColumns(m_grid, chooser); });
 }
 
 void TFRM_ARTICOLI::styleClicked(const QString &field)
@@ -395,8 +430,9 @@ void TFRM_ARTICOLI::RICERCA_AVANZATA()
         return;
     try {
         m_dm->TB_0().checkBrowseMode();
-        m_dm->Posiziona(TDmArticoli::SearchKind(DeskGlobals::ArticleSearchKind), DeskGlobals::FoundArticleId,
-            DeskGlobals::FoundArticleShortDesc, DeskGlobals::FoundArticleGroup);
+        m_dm->Posiziona(TDmArticoli::SearchKind(DeskGlobals::ArticleSearchKind),
+            DeskGlobals::FoundArticleId, DeskGlobals::FoundArticleShortDesc,
+            DeskGlobals::FoundArticleGroup);
     } catch (...) {
         DatasetErrors::report(this, errorHandler());
     }
@@ -439,16 +475,19 @@ void TFRM_ARTICOLI::ApriSottoLista(int kind)
         break;
     case Fornitori:
         w = std::make_unique<TFRM_ELENCOFORN>(&a, m_db, this);
-        w->setWindowTitle(QStringLiteral("Fornitori e prezzi dell'articolo ") + id + QLatin1Char(' ') + shortDesc);
+        w->setWindowTitle(QStringLiteral("Fornitori e prezzi dell'articolo ") + id
+            + QLatin1Char(' ') + shortDesc);
         break;
     case Locali:
         w = std::make_unique<TFRM_ELENCOLOCALI>(&a, m_db, m_config, this);
-        w->setWindowTitle(QStringLiteral("Locali e prezzi dell'articolo ") + id + QLatin1Char(' ') + shortDesc);
+        w->setWindowTitle(
+            QStringLiteral("Locali e prezzi dell'articolo ") + id + QLatin1Char(' ') + shortDesc);
         break;
     case Clienti:
     default:
         w = std::make_unique<TFRM_ELENCOCLI>(&a, m_db, this);
-        w->setWindowTitle(QStringLiteral("Clienti e prezzi dell'articolo ") + id + QLatin1Char(' ') + shortDesc);
+        w->setWindowTitle(
+            QStringLiteral("Clienti e prezzi dell'articolo ") + id + QLatin1Char(' ') + shortDesc);
         break;
     }
     w->setPrompter(&prompter());
@@ -488,7 +527,8 @@ void TFRM_ARTICOLI::updateExport()
 {
     // Tag -1 keeps the command off through the insert protocol until it is configured.
     const bool on = GlobalSettings().ExportConfigured && m_dm->exportHooks().exportTable;
-    for (QObject *o : {static_cast<QObject *>(m_exportButton), static_cast<QObject *>(m_exportAction)})
+    for (QObject *o :
+        {static_cast<QObject *>(m_exportButton), static_cast<QObject *>(m_exportAction)})
         o->setProperty("Tag", on ? 0 : -1);
     m_exportButton->setEnabled(on);
     m_exportAction->setEnabled(on);

@@ -63,8 +63,8 @@ protected:
 private:
     void buildDataPage(QWidget *page);
     void buildGridPage(QWidget *page);
-    QLineEdit *addDecode(class QGridLayout *grid, int row, int col, int n, const QString &field, int tag,
-        const QString &caption);
+    QLineEdit *addDecode(class QGridLayout *grid, int row, int col, int n, const QString &field,
+        int tag, const QString &caption);
     void styleClicked(const QString &field);
     void reportError(const QString &message);
 

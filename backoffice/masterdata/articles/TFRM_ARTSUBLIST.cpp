@@ -6,8 +6,8 @@
 #include "DeskLookups.h"
 #include "FormParts.h"
 #include "Query.h"
-#include "TFRM_READTAB.h"
 #include "TDeskPrompter.h"
+#include "TFRM_READTAB.h"
 #include "Table.h"
 #include "UtilsDataSet.h"
 
@@ -32,29 +32,33 @@ QList<DatasetColumn> columnsOf(Kind kind)
     };
     switch (kind) {
     case Kind::Settori: {
-        QList<DatasetColumn> cols {col("SETT", "Cod.", 6), col("DESCRISETT", "Descrizione", 24, true)};
-        for (const char *f : {"STAMPANORMALE", "STAMPAESPANSO", "STAMPACOMPRESSO", "STAMPAGRASSETTO", "STAMPACOLORE"})
-            cols << col(f, QString(QStringLiteral("St. ") + QLatin1String(f + 6)).toUtf8().constData(), 12);
+        QList<DatasetColumn> cols {
+            col("SETT", "Cod.", 6), col("DESCRISETT", "Descrizione", 24, true)};
+        for (const char *f : {"STAMPANORMALE", "STAMPAESPANSO", "STAMPACOMPRESSO",
+                 "STAMPAGRASSETTO", "STAMPACOLORE"})
+            cols << col(
+                f, QString(QStringLiteral("St. ") + QLatin1String(f + 6)).toUtf8().constData(), 12);
         return cols;
     }
     case Kind::Fornitori: {
         QList<DatasetColumn> cols {col("CODARTFORN", "Cod del forn.", 15), col("IDFORN", "Cod.", 7),
-            col("DESCRIFORNI", "Fornitore", 31, true), col("PREZZOLORDO", "Prezzo lordo", 9), col("SCONTO", "Sconto", 5),
-            col("PREZZONETTO", "Prezzo netto", 9), col("DATAINIZIO", "Data inizio", 7), col("DATAFINE", "Data fine", 7)};
+            col("DESCRIFORNI", "Fornitore", 31, true), col("PREZZOLORDO", "Prezzo lordo", 9),
+            col("SCONTO", "Sconto", 5), col("PREZZONETTO", "Prezzo netto", 9),
+            col("DATAINIZIO", "Data inizio", 7), col("DATAFINE", "Data fine", 7)};
         cols[3].display = ArticleFormats::Whole;
         cols[5].display = ArticleFormats::Whole;
         return cols;
     }
     case Kind::Locali: {
-        QList<DatasetColumn> cols {
-            col("IDLOCALE", "Cod.", 6), col("DESCRIZIONE", "Descrizione", 31, true), col("PREZZO", "Prezzo", 11)};
+        QList<DatasetColumn> cols {col("IDLOCALE", "Cod.", 6),
+            col("DESCRIZIONE", "Descrizione", 31, true), col("PREZZO", "Prezzo", 11)};
         cols[2].display = ArticleFormats::Whole;
         return cols;
     }
     case Kind::Clienti:
     default: {
-        QList<DatasetColumn> cols {col("IDCLI", "Cod.", 8), col("DESCRI", "Cliente", 40, true), col("PREZZO", "Prezzo", 10),
-            col("SCONTO", "Sconto", 7)};
+        QList<DatasetColumn> cols {col("IDCLI", "Cod.", 8), col("DESCRI", "Cliente", 40, true),
+            col("PREZZO", "Prezzo", 10), col("SCONTO", "Sconto", 7)};
         cols[2].display = ArticleFormats::Euro;
         return cols;
     }
@@ -77,7 +81,8 @@ int catalogueOf(Kind kind)
 }
 } // namespace
 
-TFRM_ARTSUBLIST::TFRM_ARTSUBLIST(Kind kind, Dataset *article, Database *db, Database *config, QWidget *parent)
+TFRM_ARTSUBLIST::TFRM_ARTSUBLIST(
+    Kind kind, Dataset *article, Database *db, Database *config, QWidget *parent)
     : TDataForm(parent)
     , m_dm(std::make_unique<TDmArtSubList>(kind, db, config, &prompter()))
 {
@@ -91,12 +96,16 @@ TFRM_ARTSUBLIST::TFRM_ARTSUBLIST(Kind kind, Dataset *article, Database *db, Data
     const auto onError = [this](const QString &m) { prompter().showError(m); };
     Table &t = m_dm->detail();
     using B = DatasetNavigator;
-    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV2"), &t, {B::First, B::Prior, B::Next, B::Last}, onError);
-    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV1"), &t, {B::Post, B::Cancel}, onError)->setProperty("Tag", 2);
-    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV3"), &t, {B::Insert, B::Delete}, onError);
+    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV2"), &t,
+        {B::First, B::Prior, B::Next, B::Last}, onError);
+    FormParts::addNavigator(
+        panel, tools, QStringLiteral("DB_NAV1"), &t, {B::Post, B::Cancel}, onError)
+        ->setProperty("Tag", 2);
+    FormParts::addNavigator(
+        panel, tools, QStringLiteral("DB_NAV3"), &t, {B::Insert, B::Delete}, onError);
     tools->addStretch(1);
-    QPushButton *esc = FormParts::addButton(
-        panel, tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"), QStringLiteral("uscita dalla funzione"), 2);
+    QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
+        QStringLiteral("Esci"), QStringLiteral("uscita dalla funzione"), 2);
     connect(esc, &QPushButton::clicked, this, &TFRM_ARTSUBLIST::reject);
     col->addWidget(panel);
     m_grid = new DatasetGrid(this);
@@ -115,7 +124,8 @@ TFRM_ARTSUBLIST::TFRM_ARTSUBLIST(Kind kind, Dataset *article, Database *db, Data
     m_grid->setColumns(columnsOf(kind));
     setMasterDataset(&t);
     m_grid->installEventFilter(this);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { columnEntered(); });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this] { columnEntered(); });
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
         if (i.column() == codeColumn())
             ApriTabella();
@@ -140,7 +150,9 @@ int TFRM_ARTSUBLIST::codeColumn() const
 void TFRM_ARTSUBLIST::columnEntered()
 {
     if (m_grid->currentIndex().column() == codeColumn())
-        m_status->setText(QStringLiteral("Fare doppio click o premere CTRL+T per aprire la tabella ") + m_dm->tableName());
+        m_status->setText(
+            QStringLiteral("Fare doppio click o premere CTRL+T per aprire la tabella ")
+            + m_dm->tableName());
     else
         m_status->clear();
 }
@@ -148,7 +160,8 @@ void TFRM_ARTSUBLIST::columnEntered()
 void TFRM_ARTSUBLIST::ApriTabella()
 {
     Table &t = m_dm->detail();
-    const QString current = t.isEmpty() && !t.isEditing() ? QString() : t.value(m_dm->codeField()).toString();
+    const QString current
+        = t.isEmpty() && !t.isEditing() ? QString() : t.value(m_dm->codeField()).toString();
     EnableToolPanel(false);
     struct Enable {
         TFRM_ARTSUBLIST *f;
@@ -215,7 +228,8 @@ TFRM_ELENCOFORN::TFRM_ELENCOFORN(Dataset *article, Database *db, QWidget *parent
     setObjectName(QStringLiteral("FRM_ELENCOFORN"));
 }
 
-TFRM_ELENCOLOCALI::TFRM_ELENCOLOCALI(Dataset *article, Database *db, Database *config, QWidget *parent)
+TFRM_ELENCOLOCALI::TFRM_ELENCOLOCALI(
+    Dataset *article, Database *db, Database *config, QWidget *parent)
     : TFRM_ARTSUBLIST(Kind::Locali, article, db, config, parent)
 {
     setObjectName(QStringLiteral("FRM_ELENCOLOCALI"));

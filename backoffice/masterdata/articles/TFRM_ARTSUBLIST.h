@@ -29,7 +29,10 @@ public:
     // The lookup of the code column; the chosen code goes into the row.
     void ApriTabella();
     // The code lookup (default: the table lookup on the catalogue table of the kind).
-    void setCodeLookup(std::function<QString(const QString &current)> lookup) { m_lookup = std::move(lookup); }
+    void setCodeLookup(std::function<QString(const QString &current)> lookup)
+    {
+        m_lookup = std::move(lookup);
+    }
 
 protected:
     bool previewKey(QWidget *receiver, QKeyEvent *event) override;

@@ -7,10 +7,10 @@
 #include "DeskLookups.h"
 #include "FormParts.h"
 #include "LookupResults.h"
+#include "TDeskPrompter.h"
 #include "TDmGestMenu.h"
 #include "TFRM_READART.h"
 #include "TFRM_READTAB.h"
-#include "TDeskPrompter.h"
 #include "Table.h"
 #include "UtilsDataSet.h"
 
@@ -21,9 +21,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *parent)
@@ -47,14 +47,20 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
     auto *tools = new QHBoxLayout(panel);
     tools->setContentsMargins(0, 0, 0, 0);
     using B = DatasetNavigator;
-    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV2"), &t, {B::First, B::Prior, B::Next, B::Last}, onError);
-    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV1"), &t, {B::Post, B::Cancel}, onError)->setProperty("Tag", 2);
-    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV3"), &t, {B::Insert, B::Delete}, onError)
-        ->setConfirmDelete([this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
-    QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"), QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
+    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV2"), &t,
+        {B::First, B::Prior, B::Next, B::Last}, onError);
+    FormParts::addNavigator(
+        panel, tools, QStringLiteral("DB_NAV1"), &t, {B::Post, B::Cancel}, onError)
+        ->setProperty("Tag", 2);
+    FormParts::addNavigator(
+        panel, tools, QStringLiteral("DB_NAV3"), &t, {B::Insert, B::Delete}, onError)
+        ->setConfirmDelete(
+            [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
+    QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),
+        QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
     tools->addStretch(1);
-    QPushButton *esc = FormParts::addButton(
-        panel, tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"), QString::fromUtf8("Ritorno al menù"), 2);
+    QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
+        QStringLiteral("Esci"), QString::fromUtf8("Ritorno al menù"), 2);
     col->addWidget(panel);
 
     auto *head = new QFormLayout;
@@ -83,17 +89,21 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
     m_mapper->addMapping(m_code, QStringLiteral("ID"));
     m_mapper->addMapping(descr, QStringLiteral("DESCRIZIONE"));
     m_mapper->addMapping(created, QStringLiteral("DATACREAZIONE"));
-    m_mapper->addCheckMapping(used, QStringLiteral("FLAGU"), QStringLiteral("0"), QStringLiteral("1"));
-    m_mapper->addCheckMapping(choose, QStringLiteral("FL_SCEGLIARTICOLO"), QStringLiteral("S"), QStringLiteral("N"));
+    m_mapper->addCheckMapping(
+        used, QStringLiteral("FLAGU"), QStringLiteral("0"), QStringLiteral("1"));
+    m_mapper->addCheckMapping(
+        choose, QStringLiteral("FL_SCEGLIARTICOLO"), QStringLiteral("S"), QStringLiteral("N"));
 
     auto *lineTools = new QHBoxLayout;
     auto *linePanel = new QWidget(this);
     linePanel->setLayout(lineTools);
     lineTools->setContentsMargins(0, 0, 0, 0);
-    FormParts::addNavigator(linePanel, lineTools, QStringLiteral("DBNavigator1"), &d, {B::Post, B::Cancel}, onError);
-    FormParts::addNavigator(linePanel, lineTools, QStringLiteral("DB_NAV5"), &d, {B::Insert, B::Delete}, onError);
-    QPushButton *art = FormParts::addButton(linePanel, lineTools, QStringLiteral("BTN_RICERCA_ART"), QStringLiteral("Ricerca articolo"),
-        QStringLiteral("Ricerca articolo"));
+    FormParts::addNavigator(
+        linePanel, lineTools, QStringLiteral("DBNavigator1"), &d, {B::Post, B::Cancel}, onError);
+    FormParts::addNavigator(
+        linePanel, lineTools, QStringLiteral("DB_NAV5"), &d, {B::Insert, B::Delete}, onError);
+    QPushButton *art = FormParts::addButton(linePanel, lineTools, QStringLiteral("BTN_RICERCA_ART"),
+        QStringLiteral("Ricerca articolo"), QStringLiteral("Ricerca articolo"));
     lineTools->addStretch(1);
     lineTools->addWidget(new QLabel(QString::fromUtf8("Totale €"), linePanel));
     m_totale = new QLabel(linePanel);
@@ -108,7 +118,8 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
     m_lines->setErrorHandler(onError);
     m_lines->setSortable(false);
     m_lines->setDataset(&d);
-    QList<DatasetColumn> cols {DatasetColumn(QStringLiteral("APF"), QStringLiteral("Cod. Arti"), 80),
+    QList<DatasetColumn> cols {
+        DatasetColumn(QStringLiteral("APF"), QStringLiteral("Cod. Arti"), 80),
         DatasetColumn(QStringLiteral("DESCRIARTICOLO"), QStringLiteral("Descrizione"), 260),
         DatasetColumn(QStringLiteral("QN"), QString::fromUtf8("Quantità"), 70),
         DatasetColumn(QStringLiteral("DESCRIUM"), QStringLiteral("UM"), 80),
@@ -146,7 +157,8 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
         if (m_dm->TB_0().state() == DatasetState::Insert)
             m_code->setFocus();
     });
-    connect(m_lines->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { linesEntered(); });
+    connect(m_lines->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this] { linesEntered(); });
     setMasterDataset(&t, m_mapper);
     AggiornaTotale();
 }
@@ -177,7 +189,8 @@ void TFRM_GESTMENU::linesEntered()
         return;
     }
     if (m_lines->currentIndex().column() == 0)
-        m_status->setText(QStringLiteral("Fare click sul bottone con la manina o premere CTRL+R per aprire la tabella Articoli"));
+        m_status->setText(QStringLiteral("Fare click sul bottone con la manina o premere CTRL+R "
+                                         "per aprire la tabella Articoli"));
     else
         m_status->clear();
 }
@@ -220,7 +233,8 @@ void TFRM_GESTMENU::RicercaMenu()
         TFRM_GESTMENU *f;
         ~Enable() { f->EnableToolPanel(true); }
     } enable {this};
-    const QString current = t.isEmpty() ? QString() : t.value(QStringLiteral("ID")).toString().left(20);
+    const QString current
+        = t.isEmpty() ? QString() : t.value(QStringLiteral("ID")).toString().left(20);
     DeskGlobals::DecodeTableNo = 29; // MenuT
     DeskGlobals::DecodeCode = current;
     DeskGlobals::DecodeResult = current;

@@ -28,7 +28,10 @@ public:
     void AggiornaTotale();
     // The article search for the current line (only in the "Cod. Arti" column).
     void RicercaArticolo();
-    void setArticleSearch(std::function<int(int current)> search) { m_articleSearch = std::move(search); }
+    void setArticleSearch(std::function<int(int current)> search)
+    {
+        m_articleSearch = std::move(search);
+    }
     // Positions on another menu chosen in the table lookup.
     void RicercaMenu();
 

@@ -1,8 +1,8 @@
 #include "TRpMenuGiorno.h"
 
 #include "ArticleFormats.h"
-#include "ReportOutput.h"
 #include "DeskReportSettings.h"
+#include "ReportOutput.h"
 
 #include <QLocale>
 #include <QPrintDialog>
@@ -58,10 +58,12 @@ ReportBand TRpMenuGiorno::pageHeader(const ReportPageInfo &)
     ReportBand band(22);
     band.addText(QRectF(0, 0, 90, 5),
         QStringLiteral("Data e ora stampa: ")
-            + QLocale(QLocale::Italian, QLocale::Italy).toString(m_options.printedAt, QStringLiteral("dd/MM/yyyy hh:mm")),
+            + QLocale(QLocale::Italian, QLocale::Italy)
+                  .toString(m_options.printedAt, QStringLiteral("dd/MM/yyyy hh:mm")),
         ReportFont::sans(8));
     band.addText(QRectF(90, 0, w - 90, 5), m_options.companyName, Bold, Right);
-    band.addText(QRectF(0, 8, w, 9), QStringLiteral("Menu' del giorno"), ReportFont::sans(16, true), Qt::AlignCenter);
+    band.addText(QRectF(0, 8, w, 9), QStringLiteral("Menu' del giorno"), ReportFont::sans(16, true),
+        Qt::AlignCenter);
     band.addLine(QPointF(0, 19), QPointF(w, 19), m_options.frameWidth);
     return band;
 }
@@ -69,7 +71,8 @@ ReportBand TRpMenuGiorno::pageHeader(const ReportPageInfo &)
 ReportBand TRpMenuGiorno::pageFooter(const ReportPageInfo &)
 {
     ReportBand band(8);
-    band.addPageNumber(QRectF(0, 2, pageSetup().contentWidth(), 5), QStringLiteral("Pagina: %1"), ReportFont::sans(8), Right);
+    band.addPageNumber(QRectF(0, 2, pageSetup().contentWidth(), 5), QStringLiteral("Pagina: %1"),
+        ReportFont::sans(8), Right);
     return band;
 }
 
@@ -79,7 +82,8 @@ ReportBand TRpMenuGiorno::groupHeader(int, int firstRow)
     const MenuGiornoStampa::Giorno &g = m_menu.giorni[m_rows[firstRow].giorno];
     ReportBand band(20);
     band.addBox(QRectF(0, 1, w, 11), m_options.frameWidth, m_options.bandColor);
-    const QString data = QLocale(QLocale::Italian, QLocale::Italy).toString(g.data, QStringLiteral("dddd, dd/MM/yyyy"));
+    const QString data = QLocale(QLocale::Italian, QLocale::Italy)
+                             .toString(g.data, QStringLiteral("dddd, dd/MM/yyyy"));
     band.addText(QRectF(2, 2, 80, 9), QStringLiteral("Data: ") + data, Bold);
     band.addText(QRectF(84, 2, w - 86, 9), QStringLiteral("Descrizione: ") + g.descrizione, Normal);
     band.addText(QRectF(2, 14, 100, 5), QStringLiteral("Articolo"), Bold);

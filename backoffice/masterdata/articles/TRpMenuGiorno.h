@@ -48,6 +48,7 @@ private:
 
 // Prints the menu of the day of a date (all dates when invalid). Modo 1 shows the
 // preview, Modo 0 the printer dialog and prints unless it is cancelled.
-void StampaMenuGiorno(Database *db, const QDate &date, bool nuovaPagina, int modo, QWidget *parent = nullptr);
+void StampaMenuGiorno(
+    Database *db, const QDate &date, bool nuovaPagina, int modo, QWidget *parent = nullptr);
 // The document StampaMenuGiorno prints, with the settings' company name and band colour.
 ReportDocument MenuGiornoDocument(Database *db, const QDate &date, bool nuovaPagina);

@@ -12,10 +12,10 @@
 #include "IniFile.h"
 #include "LookupResults.h"
 #include "Query.h"
+#include "TDeskPrompter.h"
 #include "TDmMenuGiorno.h"
 #include "TFRM_READART.h"
 #include "TRpMenuGiorno.h"
-#include "TDeskPrompter.h"
 #include "Table.h"
 #include "UtilsDataSet.h"
 
@@ -29,11 +29,11 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSplitter>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -78,24 +78,32 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
     auto *tools = new QHBoxLayout(panel);
     tools->setContentsMargins(0, 0, 0, 0);
     using B = DatasetNavigator;
-    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV2"), &t, {B::First, B::Prior, B::Next, B::Last}, onError);
-    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV1"), &t, {B::Post, B::Cancel}, onError)->setProperty("Tag", 2);
-    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV3"), &t, {B::Insert, B::Delete}, onError)
-        ->setConfirmDelete([this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
-    QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"), QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
-    QPushButton *art = FormParts::addButton(
-        panel, tools, QStringLiteral("BTN_RICERCA_ART"), QStringLiteral("Ricerca Articolo"), QStringLiteral("Ricerca Articolo"));
-    QPushButton *preview = FormParts::addButton(panel, tools, QStringLiteral("BTN_ANTEPRIMA"), QStringLiteral("Anteprima"), QStringLiteral("Anteprima"));
+    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV2"), &t,
+        {B::First, B::Prior, B::Next, B::Last}, onError);
+    FormParts::addNavigator(
+        panel, tools, QStringLiteral("DB_NAV1"), &t, {B::Post, B::Cancel}, onError)
+        ->setProperty("Tag", 2);
+    FormParts::addNavigator(
+        panel, tools, QStringLiteral("DB_NAV3"), &t, {B::Insert, B::Delete}, onError)
+        ->setConfirmDelete(
+            [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
+    QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),
+        QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
+    QPushButton *art = FormParts::addButton(panel, tools, QStringLiteral("BTN_RICERCA_ART"),
+        QStringLiteral("Ricerca Articolo"), QStringLiteral("Ricerca Articolo"));
+    QPushButton *preview = FormParts::addButton(panel, tools, QStringLiteral("BTN_ANTEPRIMA"),
+        QStringLiteral("Anteprima"), QStringLiteral("Anteprima"));
     tools->addStretch(1);
-    QPushButton *esc = FormParts::addButton(
-        panel, tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"), QString::fromUtf8("Ritorno al menù"), 2);
+    QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
+        QStringLiteral("Esci"), QString::fromUtf8("Ritorno al menù"), 2);
     col->addWidget(panel);
 
     auto *split = new QSplitter(this);
     col->addWidget(split, 1);
     // The articles: code, description, standard price.
     m_arti = std::make_unique<Query>(db);
-    m_arti->setSql(QStringLiteral("SELECT ID, DESCRIZIONE, PREZZOSTANDARD FROM Tab_arti ORDER BY ID"));
+    m_arti->setSql(
+        QStringLiteral("SELECT ID, DESCRIZIONE, PREZZOSTANDARD FROM Tab_arti ORDER BY ID"));
     m_arti->open();
     m_articles = new DatasetGrid(split);
     m_articles->setObjectName(QStringLiteral("GrArticoli"));
@@ -104,7 +112,9 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
     QList<DatasetColumn> acols {DatasetColumn(QStringLiteral("ID"), QStringLiteral("Art."), 60),
         DatasetColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), 220),
         DatasetColumn(QStringLiteral("PREZZOSTANDARD"), QStringLiteral("Prezzo"), 70)};
-    acols[2].display = [](const QVariant &v) { return v.isNull() ? QString() : QLocale().toString(v.toDouble(), 'f', 2); };
+    acols[2].display = [](const QVariant &v) {
+        return v.isNull() ? QString() : QLocale().toString(v.toDouble(), 'f', 2);
+    };
     m_articles->setColumns(acols);
     m_articles->viewport()->installEventFilter(this);
 
@@ -137,19 +147,24 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
     m_slotGrid->setSortable(false);
     m_slotGrid->setDataset(&d);
     d.close();
-    d.addLookupField(QStringLiteral("LKP_DESCRI_ARTI"), FieldKind::Alpha, 120, QStringLiteral("CT_ARTICOLO_LEGATO"), m_arti.get(),
-        QStringLiteral("ID"), QStringLiteral("DESCRIZIONE"));
-    d.addLookupField(QStringLiteral("LKP_PREZZO_ARTI"), FieldKind::Number, 0, QStringLiteral("CT_ARTICOLO_LEGATO"), m_arti.get(),
-        QStringLiteral("ID"), QStringLiteral("PREZZOSTANDARD"));
+    d.addLookupField(QStringLiteral("LKP_DESCRI_ARTI"), FieldKind::Alpha, 120,
+        QStringLiteral("CT_ARTICOLO_LEGATO"), m_arti.get(), QStringLiteral("ID"),
+        QStringLiteral("DESCRIZIONE"));
+    d.addLookupField(QStringLiteral("LKP_PREZZO_ARTI"), FieldKind::Number, 0,
+        QStringLiteral("CT_ARTICOLO_LEGATO"), m_arti.get(), QStringLiteral("ID"),
+        QStringLiteral("PREZZOSTANDARD"));
     d.open();
-    QList<DatasetColumn> scols {DatasetColumn(QStringLiteral("ID_ARTICOLO"), QStringLiteral("Codice"), 60),
+    QList<DatasetColumn> scols {
+        DatasetColumn(QStringLiteral("ID_ARTICOLO"), QStringLiteral("Codice"), 60),
         DatasetColumn(QStringLiteral("CT_ARTICOLO_LEGATO"), QStringLiteral("Articolo"), 70),
         DatasetColumn(QStringLiteral("LKP_DESCRI_ARTI"), QStringLiteral("Descrizione"), 200),
         DatasetColumn(QStringLiteral("LKP_PREZZO_ARTI"), QStringLiteral("Pr.originale"), 80),
         DatasetColumn(QStringLiteral("IM_ARTICOLO"), QString::fromUtf8("Pr. Menù"), 80)};
     scols[0].readOnly = scols[2].readOnly = scols[3].readOnly = true;
     scols[3].display = ArticleFormats::TwoDecimals;
-    scols[4].display = [](const QVariant &v) { return v.isNull() ? QString() : QLocale().toString(v.toDouble(), 'f', 2); };
+    scols[4].display = [](const QVariant &v) {
+        return v.isNull() ? QString() : QLocale().toString(v.toDouble(), 'f', 2);
+    };
     m_slotGrid->setColumns(scols);
     m_slotGrid->setAcceptDrops(true);
     m_slotGrid->viewport()->setAcceptDrops(true);
@@ -178,7 +193,9 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
         EnableToolPanel(false);
         DeskGlobals::FoundArticleId = 0;
         TFRM_READART &s = DeskLookups().ReadArt();
-        const int current = slotTable.isEmpty() ? 0 : slotTable.value(QStringLiteral("CT_ARTICOLO_LEGATO")).toInt();
+        const int current = slotTable.isEmpty()
+            ? 0
+            : slotTable.value(QStringLiteral("CT_ARTICOLO_LEGATO")).toInt();
         s.StartText = current ? QString::number(current) : QString();
         s.exec();
         EnableToolPanel(true);
@@ -193,7 +210,8 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
     const auto askDate = [this] {
         bool ok = false;
         const QString text = QInputDialog::getText(this, QStringLiteral("Ricerca Menu' del giorno"),
-            QStringLiteral("Data Menu' del giorno"), QLineEdit::Normal, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), &ok);
+            QStringLiteral("Data Menu' del giorno"), QLineEdit::Normal,
+            QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), &ok);
         if (ok)
             Ricerca(text);
     };
@@ -207,7 +225,8 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
     connect(stampa, &QAction::triggered, this, [this] { Stampa(0); });
     connect(exit, &QAction::triggered, this, &TWnMenuGiorno::reject);
     connect(esc, &QPushButton::clicked, this, &TWnMenuGiorno::reject);
-    connect(m_articles, &QAbstractItemView::doubleClicked, this, &TWnMenuGiorno::ArticoloDoppioClick);
+    connect(
+        m_articles, &QAbstractItemView::doubleClicked, this, &TWnMenuGiorno::ArticoloDoppioClick);
     connect(m_slotGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         // Entering the slots posts a date being written.
         try {
@@ -263,7 +282,8 @@ void TWnMenuGiorno::Ricerca(const QString &text)
         return;
     }
     if (!m_dm->CercaData(date))
-        prompter().showMessage(QStringLiteral("ATTENZIONE!!! Menu' con data ") + text + QStringLiteral(" inesistente!"));
+        prompter().showMessage(QStringLiteral("ATTENZIONE!!! Menu' con data ") + text
+            + QStringLiteral(" inesistente!"));
 }
 
 void TWnMenuGiorno::Stampa(int modo)
@@ -292,7 +312,8 @@ bool TWnMenuGiorno::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (watched == m_slotGrid->viewport()
-        && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)) {
+        && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove
+            || event->type() == QEvent::Drop)) {
         auto *de = static_cast<QDropEvent *>(event);
         const QModelIndex at = m_slotGrid->indexAt(de->position().toPoint());
         // Only the "Articolo" column takes a dish.
@@ -355,21 +376,25 @@ TWnStruMenu::TWnStruMenu(Database *db, QWidget *parent)
     arti->open();
     cmer->open();
     t.close();
-    t.addLookupField(QStringLiteral("LKP_DESC_MERC"), FieldKind::Alpha, 60, QStringLiteral("CT_CMER"), cmer, QStringLiteral("ID"),
-        QStringLiteral("DESCRIZIONE"));
-    t.addLookupField(QStringLiteral("LKP_DD_ARTICOLO"), FieldKind::Alpha, 120, QStringLiteral("CT_ART_DEF"), arti,
-        QStringLiteral("ID"), QStringLiteral("DESCRIZIONE"));
+    t.addLookupField(QStringLiteral("LKP_DESC_MERC"), FieldKind::Alpha, 60,
+        QStringLiteral("CT_CMER"), cmer, QStringLiteral("ID"), QStringLiteral("DESCRIZIONE"));
+    t.addLookupField(QStringLiteral("LKP_DD_ARTICOLO"), FieldKind::Alpha, 120,
+        QStringLiteral("CT_ART_DEF"), arti, QStringLiteral("ID"), QStringLiteral("DESCRIZIONE"));
     t.open();
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     auto *tools = new QHBoxLayout(panel);
     tools->setContentsMargins(0, 0, 0, 0);
     using B = DatasetNavigator;
-    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV2"), &t, {B::First, B::Prior, B::Next, B::Last}, onError);
-    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV1"), &t, {B::Post, B::Cancel}, onError);
-    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV3"), &t, {B::Insert, B::Delete}, onError);
+    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV2"), &t,
+        {B::First, B::Prior, B::Next, B::Last}, onError);
+    FormParts::addNavigator(
+        panel, tools, QStringLiteral("DB_NAV1"), &t, {B::Post, B::Cancel}, onError);
+    FormParts::addNavigator(
+        panel, tools, QStringLiteral("DB_NAV3"), &t, {B::Insert, B::Delete}, onError);
     tools->addStretch(1);
-    QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"), QStringLiteral("uscita dalla funzione"), 2);
+    QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
+        QStringLiteral("Esci"), QStringLiteral("uscita dalla funzione"), 2);
     connect(esc, &QPushButton::clicked, this, &QDialog::reject);
     col->addWidget(panel);
     auto *grid = new DatasetGrid(this);
@@ -384,7 +409,8 @@ TWnStruMenu::TWnStruMenu(Database *db, QWidget *parent)
         DatasetColumn(QStringLiteral("FL_ALTERNA"), QStringLiteral("Alternativa"), 80),
         DatasetColumn(QStringLiteral("NR_QTA"), QString::fromUtf8("Quantità"), 70),
         DatasetColumn(QStringLiteral("CT_ART_DEF"), QStringLiteral("Articolo Sostitutivo"), 110),
-        DatasetColumn(QStringLiteral("LKP_DD_ARTICOLO"), QStringLiteral("Descrizione Articolo"), 200)};
+        DatasetColumn(
+            QStringLiteral("LKP_DD_ARTICOLO"), QStringLiteral("Descrizione Articolo"), 200)};
     cols[0].visible = false;
     cols[2].readOnly = cols[7].readOnly = true;
     grid->setColumns(cols);
@@ -408,10 +434,13 @@ TWnRpMenuGiorno::TWnRpMenuGiorno(Database *db, QWidget *parent)
     panel->setObjectName(QStringLiteral("Panel1"));
     auto *tools = new QHBoxLayout(panel);
     tools->setContentsMargins(0, 0, 0, 0);
-    QPushButton *preview = FormParts::addButton(panel, tools, QStringLiteral("BTN_ANTEPRIMA"), QStringLiteral("Anteprima"), QStringLiteral("Anteprima"));
-    QPushButton *print = FormParts::addButton(panel, tools, QStringLiteral("BTN_STAMPA"), QStringLiteral("Stampa"), QStringLiteral("Stampa"));
+    QPushButton *preview = FormParts::addButton(panel, tools, QStringLiteral("BTN_ANTEPRIMA"),
+        QStringLiteral("Anteprima"), QStringLiteral("Anteprima"));
+    QPushButton *print = FormParts::addButton(panel, tools, QStringLiteral("BTN_STAMPA"),
+        QStringLiteral("Stampa"), QStringLiteral("Stampa"));
     tools->addStretch(1);
-    QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"), QString::fromUtf8("Ritorno al menù"), 2);
+    QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
+        QStringLiteral("Esci"), QString::fromUtf8("Ritorno al menù"), 2);
     col->addWidget(panel);
     auto *form = new QFormLayout;
     m_date = new QLineEdit(this);
@@ -454,8 +483,9 @@ void TWnRpMenuGiorno::Esegui(int modo)
     if (!m_date->text().trimmed().isEmpty())
         CheckedStrToDate(m_date->text(), date);
     if (date.isValid()) {
-        QSqlQuery q = m_db->exec(
-            QStringLiteral("SELECT COUNT(*) FROM A_MenuT_GG WHERE DT_VALIDITA = :DT"), {{QStringLiteral("DT"), date}});
+        QSqlQuery q
+            = m_db->exec(QStringLiteral("SELECT COUNT(*) FROM A_MenuT_GG WHERE DT_VALIDITA = :DT"),
+                {{QStringLiteral("DT"), date}});
         if (!q.next() || q.value(0).toInt() == 0) {
             prompter().beep();
             throw articles::EData(QStringLiteral("ATTENZIONE!!! Menu' inesistente in data: ")

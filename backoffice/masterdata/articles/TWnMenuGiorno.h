@@ -37,7 +37,10 @@ public:
     void Ricerca(const QString &text);
     // "Anteprima" / "Stampa" of the current date.
     void Stampa(int modo);
-    void setPrinter(std::function<void(const QDate &, bool, int)> print) { m_print = std::move(print); }
+    void setPrinter(std::function<void(const QDate &, bool, int)> print)
+    {
+        m_print = std::move(print);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -80,7 +83,10 @@ public:
     QCheckBox *newPage() const { return m_newPage; }
     // Modo 1 preview, 0 print; a date without a menu raises EData.
     void Esegui(int modo);
-    void setPrinter(std::function<void(const QDate &, bool, int)> print) { m_print = std::move(print); }
+    void setPrinter(std::function<void(const QDate &, bool, int)> print)
+    {
+        m_print = std::move(print);
+    }
 
 private:
     Database *m_db;

@@ -24,10 +24,12 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace {
-const QString ModificatiSenzaAggiornamento = QString::fromUtf8(
-    "I generatori delle varianti sono stati modificati ma non è stato eseguito l'aggiornamento! Uscire dalla funzione?");
+const QString ModificatiSenzaAggiornamento
+    = QString::fromUtf8("I generatori delle varianti sono stati modificati ma non è stato eseguito "
+                        "l'aggiornamento! Uscire dalla funzione?");
 const QString ConfermaAggiornamento = QStringLiteral("Confermare l'aggiornamento delle varianti?");
 } // namespace
 
@@ -53,19 +55,23 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     auto *tools = new QHBoxLayout(panel);
     tools->setContentsMargins(0, 0, 0, 0);
     using B = DatasetNavigator;
-    m_nav2 = FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV2"), &v, {B::First, B::Prior, B::Next, B::Last}, onError);
-    m_nav1 = FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV1"), &v, {B::Post, B::Cancel}, onError);
+    m_nav2 = FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV2"), &v,
+        {B::First, B::Prior, B::Next, B::Last}, onError);
+    m_nav1 = FormParts::addNavigator(
+        panel, tools, QStringLiteral("DB_NAV1"), &v, {B::Post, B::Cancel}, onError);
     m_nav1->setProperty("Tag", 2);
-    m_nav3 = FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV3"), &v, {B::Insert, B::Delete}, onError);
-    m_nav3->setConfirmDelete([this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
-    m_aggiorna = FormParts::addButton(
-        panel, tools, QStringLiteral("SbAggiorna"), QStringLiteral("Aggiorna varianti"), QStringLiteral("Aggiorna varianti"));
+    m_nav3 = FormParts::addNavigator(
+        panel, tools, QStringLiteral("DB_NAV3"), &v, {B::Insert, B::Delete}, onError);
+    m_nav3->setConfirmDelete(
+        [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
+    m_aggiorna = FormParts::addButton(panel, tools, QStringLiteral("SbAggiorna"),
+        QStringLiteral("Aggiorna varianti"), QStringLiteral("Aggiorna varianti"));
     m_aggiorna->setVisible(m_dm->AggiornamentoAbilitato());
-    m_exportButton = FormParts::addButton(panel, tools, QStringLiteral("SbExport"), QStringLiteral("Esportazione Articoli"),
-        QStringLiteral("Esportazione Articoli"), -1);
+    m_exportButton = FormParts::addButton(panel, tools, QStringLiteral("SbExport"),
+        QStringLiteral("Esportazione Articoli"), QStringLiteral("Esportazione Articoli"), -1);
     tools->addStretch(1);
-    QPushButton *esc = FormParts::addButton(
-        panel, tools, QStringLiteral("BTN_ESC"), QStringLiteral("Esci"), QString::fromUtf8("Ritorno al menù"), 2);
+    QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
+        QStringLiteral("Esci"), QString::fromUtf8("Ritorno al menù"), 2);
     col->addWidget(panel);
 
     m_pages = new QTabWidget(this);
@@ -122,8 +128,8 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     field(QStringLiteral("NR_QTA"), QStringLiteral("Qta"), 5, 0, false);
     auto *groups = new QHBoxLayout;
     dv->addLayout(groups);
-    const std::pair<const char *, const char *> sets[] = {
-        {"VAR", " Parametri stampa variante "}, {"RIEP", " Parametri stampa riepilogativa "}};
+    const std::pair<const char *, const char *> sets[]
+        = {{"VAR", " Parametri stampa variante "}, {"RIEP", " Parametri stampa riepilogativa "}};
     for (const auto &[suffix, caption] : sets) {
         auto *box = new QGroupBox(QLatin1String(caption));
         auto *bv = new QVBoxLayout(box);
@@ -160,21 +166,25 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     grid->setErrorHandler(onError);
     grid->setSortable(false);
     grid->setDataset(&v);
-    auto c = [](const char *name, const char *caption, int w, bool ro = false, bool visible = true) {
-        DatasetColumn d(QLatin1String(name), QString::fromUtf8(caption), w);
-        d.readOnly = ro;
-        d.visible = visible;
-        return d;
-    };
-    QList<DatasetColumn> cols {c("ID", "Codice", 60, true), c("DESCRIZIONE", "Descrizione", 200, true),
-        c("ARTICOLOLKP", "Articolo", 120, true, false), c("DESCRIZIONEBREVE", "Descrizione breve", 110, true),
-        c("PREZZO", "Prezzo", 70), c("NR_FOGLIOMENU", "Fg. menù", 50, false, false),
+    auto c
+        = [](const char *name, const char *caption, int w, bool ro = false, bool visible = true) {
+              DatasetColumn d(QLatin1String(name), QString::fromUtf8(caption), w);
+              d.readOnly = ro;
+              d.visible = visible;
+              return d;
+          };
+    QList<DatasetColumn> cols {c("ID", "Codice", 60, true),
+        c("DESCRIZIONE", "Descrizione", 200, true), c("ARTICOLOLKP", "Articolo", 120, true, false),
+        c("DESCRIZIONEBREVE", "Descrizione breve", 110, true), c("PREZZO", "Prezzo", 70),
+        c("NR_FOGLIOMENU", "Fg. menù", 50, false, false),
         c("NR_POSIZIONEMENU", "Pos. menù", 50, false, false), c("NR_FATT_MOLT", "Fatt. molt.", 60),
-        c("SETTORESTAMPA", "Sett. st.", 50), c("SETTORELKP", "Settore", 100, true), c("REPARTOLKP", "Reparto", 100, true)};
+        c("SETTORESTAMPA", "Sett. st.", 50), c("SETTORELKP", "Settore", 100, true),
+        c("REPARTOLKP", "Reparto", 100, true)};
     cols[4].display = ArticleFormats::Euro;
     for (const QString &style : PrintStyles::Styles()) {
         for (const char *suffix : {"VAR", "RIEP"}) {
-            DatasetColumn d(QStringLiteral("FL_") + style + QLatin1String(suffix), QStringLiteral("FL_") + style + QLatin1String(suffix), 60);
+            DatasetColumn d(QStringLiteral("FL_") + style + QLatin1String(suffix),
+                QStringLiteral("FL_") + style + QLatin1String(suffix), 60);
             d.checkedValue = QStringLiteral("S");
             d.uncheckedValue = QStringLiteral("N");
             cols << d;
@@ -182,7 +192,8 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     }
     grid->setColumns(cols);
     gv->addWidget(grid, 1);
-    connect(chooser, &QPushButton::clicked, this, [grid, chooser] { FormParts::ChooseColumns(grid, chooser); });
+    connect(chooser, &QPushButton::clicked, this,
+        [grid, chooser] { FormParts::ChooseColumns(grid, chooser); });
     m_pages->addTab(griglia, QStringLiteral("&2 Griglia"));
 
     // 3: the generators.
@@ -201,18 +212,42 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     };
     gfield(QStringLiteral("DD_DESCRIZIONE"), QStringLiteral("Descrizione"));
     gfield(QStringLiteral("DD_DESCRIZIONEBREVE"), QStringLiteral("Descrizione breve"));
-    gfield(QStringLiteral("CT_REPARTO"), QStringLiteral("Reparto"));
-    gfield(QStringLiteral("CT_CDC"), QStringLiteral("Settore di stampa"));
+    // Decode fields 1 (departments) and 3 (print sectors) of the generator.
+    for (const auto &[n, name, caption, table] : {std::tuple {1, "CT_REPARTO", "Reparto", 42},
+             std::tuple {3, "CT_CDC", "Settore di stampa", 10}}) {
+        QLineEdit *e = gfield(QLatin1String(name), QLatin1String(caption));
+        e->setObjectName(QStringLiteral("FIELD_DECOD%1").arg(n));
+        e->setProperty("Tag", n);
+        auto *button = new QPushButton(QStringLiteral("..."));
+        button->setObjectName(QStringLiteral("BTN_DECOD%1").arg(n));
+        button->setAutoDefault(false);
+        auto *label = new QLabel(QStringLiteral("...."));
+        label->setObjectName(QStringLiteral("LBL_DECOD%1").arg(n));
+        label->setProperty("Tag", table);
+        auto *row = new QHBoxLayout;
+        row->addWidget(button);
+        row->addWidget(label, 1);
+        gf->addRow(QString(), row);
+        connect(button, &QPushButton::clicked, this, [this, n] {
+            try {
+                ATTIVA_DECOD(n);
+            } catch (...) {
+                DatasetErrors::report(this, errorHandler());
+            }
+        });
+    }
     auto *kind = new QGroupBox;
     kind->setObjectName(QStringLiteral("PnPrezzi"));
     auto *kf = new QFormLayout(kind);
     m_generica = new QCheckBox(QStringLiteral("Variante generica"));
     m_generica->setObjectName(QStringLiteral("ChkGenerica"));
-    m_generatorMapper->addCheckMapping(m_generica, QStringLiteral("FL_GENERICA"), QStringLiteral("S"), QStringLiteral("N"));
+    m_generatorMapper->addCheckMapping(
+        m_generica, QStringLiteral("FL_GENERICA"), QStringLiteral("S"), QStringLiteral("N"));
     kf->addRow(m_generica);
-    const std::pair<const char *, const char *> prices[] = {{"IM_PREZZO", "Prezzo"}, {"IM_PREZZO_CON", "Prezzo CON"},
-        {"IM_PREZZO_SENZA", "Prezzo SENZA"}, {"IM_PREZZO_MOLTO", "Prezzo MOLTO"}, {"IM_PREZZO_POCO", "Prezzo POCO"},
-        {"NR_FATT_MOLT", "Fattore moltiplicativo"}};
+    const std::pair<const char *, const char *> prices[]
+        = {{"IM_PREZZO", "Prezzo"}, {"IM_PREZZO_CON", "Prezzo CON"},
+            {"IM_PREZZO_SENZA", "Prezzo SENZA"}, {"IM_PREZZO_MOLTO", "Prezzo MOLTO"},
+            {"IM_PREZZO_POCO", "Prezzo POCO"}, {"NR_FATT_MOLT", "Fattore moltiplicativo"}};
     for (const auto &[name, caption] : prices) {
         auto *e = new QLineEdit;
         e->setObjectName(QStringLiteral("Ed") + QLatin1String(name));
@@ -229,14 +264,20 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     ggrid->setReadOnly(true);
     ggrid->setSortable(false);
     ggrid->setDataset(&g);
-    ggrid->setColumns({c("DD_DESCRIZIONE", "Descrizione", 180), c("DD_DESCRIZIONEBREVE", "Descrizione breve", 100),
-        c("FL_GENERICA", "Generica", 60), c("IM_PREZZO", "Prezzo V. generica", 80), c("IM_PREZZO_CON", "Prezzo CON", 70),
-        c("IM_PREZZO_SENZA", "Prezzo SENZA", 70), c("IM_PREZZO_MOLTO", "Prezzo MOLTO", 70), c("IM_PREZZO_POCO", "Prezzo POCO", 70),
-        c("NR_FATT_MOLT", "Fattore X", 60), c("CT_REPARTO", "Reparto", 60), c("CT_CDC", "Settore stampa", 60)});
+    ggrid->setColumns({c("DD_DESCRIZIONE", "Descrizione", 180),
+        c("DD_DESCRIZIONEBREVE", "Descrizione breve", 100), c("FL_GENERICA", "Generica", 60),
+        c("IM_PREZZO", "Prezzo V. generica", 80), c("IM_PREZZO_CON", "Prezzo CON", 70),
+        c("IM_PREZZO_SENZA", "Prezzo SENZA", 70), c("IM_PREZZO_MOLTO", "Prezzo MOLTO", 70),
+        c("IM_PREZZO_POCO", "Prezzo POCO", 70), c("NR_FATT_MOLT", "Fattore X", 60),
+        c("CT_REPARTO", "Reparto", 60), c("CT_CDC", "Settore stampa", 60)});
     genv->addWidget(ggrid, 1);
     m_pages->addTab(gen, QStringLiteral("&3 Generatori varianti"));
     connect(m_generica, &QCheckBox::clicked, this, &TWnVarianti::AbilitaPrezzi);
     connect(&g, &Dataset::dataChanged, this, &TWnVarianti::AbilitaPrezzi);
+    connect(&g, &Dataset::dataChanged, this, [this] {
+        RefreshDecodeLabel(1);
+        RefreshDecodeLabel(3);
+    });
 
     // 4: the goods classes and their generators.
     auto *links = new QWidget;
@@ -250,17 +291,20 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     m_linkGenerators->setObjectName(QStringLiteral("GrGeneratoriCollegabili"));
     m_linkGenerators->setReadOnly(true);
     m_linkGenerators->setDataset(&m_dm->TblVarianti());
-    m_linkGenerators->setColumns({c("ID", "Codice", 60), c("DD_DESCRIZIONE", "Descrizione", 180), c("FL_GENERICA", "Generica", 60)});
+    m_linkGenerators->setColumns({c("ID", "Codice", 60), c("DD_DESCRIZIONE", "Descrizione", 180),
+        c("FL_GENERICA", "Generica", 60)});
     auto *linked = new DatasetGrid;
     linked->setObjectName(QStringLiteral("GrCollegati"));
     linked->setErrorHandler(onError);
     linked->setDataset(&m_dm->tblCMerVar());
-    linked->setColumns({c("CT_VARIANTE", "Codice Variante", 80, true), c("DD_VARIANTE", "Descrizione", 180, true)});
+    linked->setColumns({c("CT_VARIANTE", "Codice Variante", 80, true),
+        c("DD_VARIANTE", "Descrizione", 180, true)});
     lh->addWidget(classes, 1);
     lh->addWidget(m_linkGenerators, 1);
     lh->addWidget(linked, 1);
     m_pages->addTab(links, QStringLiteral("Collegamento C.Merc - Varianti"));
-    connect(m_linkGenerators, &QAbstractItemView::doubleClicked, this, &TWnVarianti::CollegaGeneratore);
+    connect(
+        m_linkGenerators, &QAbstractItemView::doubleClicked, this, &TWnVarianti::CollegaGeneratore);
 
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("PopupMenu1"));
@@ -296,12 +340,15 @@ void TWnVarianti::reportError(const QString &message)
 
 void TWnVarianti::pageChanged(int page)
 {
-    Dataset *target = page == 2 ? &m_dm->TblVarianti() : page == 3 ? static_cast<Dataset *>(&m_dm->tblCMerVar()) : &m_dm->TB_0();
+    Dataset *target = page == 2 ? &m_dm->TblVarianti()
+        : page == 3             ? static_cast<Dataset *>(&m_dm->tblCMerVar())
+                                : &m_dm->TB_0();
     for (DatasetNavigator *n : {m_nav1, m_nav2, m_nav3})
         n->setDataset(target);
     m_nav2->setEnabled(page != 1);
     m_nav3->setEnabled(page >= 2);
-    setMasterDataset(target, page >= 2 ? (page == 2 ? m_generatorMapper : nullptr) : m_variantMapper);
+    setMasterDataset(
+        target, page >= 2 ? (page == 2 ? m_generatorMapper : nullptr) : m_variantMapper);
     if (page == 2)
         AbilitaPrezzi();
 }
@@ -310,11 +357,13 @@ void TWnVarianti::AbilitaPrezzi()
 {
     const bool generic = m_generica->isChecked();
     for (auto it = m_prices.cbegin(); it != m_prices.cend(); ++it) {
-        const bool genericField = it.key() == QLatin1String("IM_PREZZO") || it.key() == QLatin1String("NR_FATT_MOLT");
+        const bool genericField
+            = it.key() == QLatin1String("IM_PREZZO") || it.key() == QLatin1String("NR_FATT_MOLT");
         const bool on = genericField == generic;
         it.value()->setEnabled(on);
         QPalette p = it.value()->palette();
-        p.setColor(QPalette::Base, on ? palette().color(QPalette::Base) : palette().color(QPalette::Button));
+        p.setColor(QPalette::Base,
+            on ? palette().color(QPalette::Base) : palette().color(QPalette::Button));
         it.value()->setPalette(p);
     }
 }
@@ -383,7 +432,8 @@ void TWnVarianti::updateExport()
 {
     // Tag -1 keeps the command off through the insert protocol until it is configured.
     const bool on = GlobalSettings().ExportConfigured && m_dm->exportHooks().exportTable;
-    for (QObject *o : {static_cast<QObject *>(m_exportButton), static_cast<QObject *>(m_exportAction)})
+    for (QObject *o :
+        {static_cast<QObject *>(m_exportButton), static_cast<QObject *>(m_exportAction)})
         o->setProperty("Tag", on ? 0 : -1);
     m_exportButton->setEnabled(on);
     m_exportAction->setEnabled(on);

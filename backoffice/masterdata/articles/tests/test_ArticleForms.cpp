@@ -1,11 +1,11 @@
 #include "ArticleErrors.h"
 #include "ArticlesFixture.h"
 #include "DataMenu.h"
-#include "DatasetGrid.h"
-#include "LookupResults.h"
 #include "Database.h"
+#include "DatasetGrid.h"
 #include "DatasetNavigator.h"
 #include "IniFile.h"
+#include "LookupResults.h"
 #include "Registry.h"
 #include "ReportOutput.h"
 #include "TDmArticoli.h"
@@ -99,18 +99,26 @@ TEST_F(ArticleFormsTest, ADishAddedAndPricedInTheFormIsWhatTheTouchProgramReads)
 
     // The touch program's look-ups of the new article.
     const QVariantMap id {{"ID", expected}};
-    EXPECT_EQ(scalar("SELECT DESCRIZIONE FROM Tab_arti WHERE ID = :ID", id).toString(), "Risotto ai funghi");
-    EXPECT_DOUBLE_EQ(scalar("SELECT PREZZOSTANDARD FROM Tab_arti WHERE ID = :ID", id).toDouble(), 1234.5);
-    EXPECT_DOUBLE_EQ(scalar("SELECT PREZZO FROM ArtCli WHERE IDART = :ID AND IDCLI = 7", id).toDouble(), 1234.5);
+    EXPECT_EQ(scalar("SELECT DESCRIZIONE FROM Tab_arti WHERE ID = :ID", id).toString(),
+        "Risotto ai funghi");
     EXPECT_DOUBLE_EQ(
-        scalar("SELECT T_iva.IVA FROM Tab_arti, T_iva WHERE Tab_arti.ID = :ID AND T_iva.ID = Tab_arti.IVA", id).toDouble(), 10);
+        scalar("SELECT PREZZOSTANDARD FROM Tab_arti WHERE ID = :ID", id).toDouble(), 1234.5);
+    EXPECT_DOUBLE_EQ(
+        scalar("SELECT PREZZO FROM ArtCli WHERE IDART = :ID AND IDCLI = 7", id).toDouble(), 1234.5);
+    EXPECT_DOUBLE_EQ(scalar("SELECT T_iva.IVA FROM Tab_arti, T_iva WHERE Tab_arti.ID = :ID AND "
+                            "T_iva.ID = Tab_arti.IVA",
+                         id)
+                         .toDouble(),
+        10);
     EXPECT_EQ(scalar("SELECT SETTORESTAMPA FROM Tab_arti WHERE ID = :ID", id).toInt(), 1);
 
     // A typed minus sign is dropped.
     type(form.edit("PREZZOSTANDARD"), QStringLiteral("-3"));
     click(form.findChild<DatasetNavigator *>("DB_NAV1"), DatasetNavigator::Post);
-    EXPECT_DOUBLE_EQ(scalar("SELECT PREZZOSTANDARD FROM Tab_arti WHERE ID = :ID", id).toDouble(), 3.0);
-    EXPECT_DOUBLE_EQ(scalar("SELECT PREZZO FROM ArtCli WHERE IDART = :ID AND IDCLI = 7", id).toDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(
+        scalar("SELECT PREZZOSTANDARD FROM Tab_arti WHERE ID = :ID", id).toDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(
+        scalar("SELECT PREZZO FROM ArtCli WHERE IDART = :ID AND IDCLI = 7", id).toDouble(), 3.0);
     EXPECT_FALSE(form.findChild<QLineEdit *>("edtPunti")->isVisible());
     form.reject();
 }
@@ -148,11 +156,13 @@ TEST_F(ArticleFormsTest, ASetMenuBuiltInTheFormCarriesItsTotal)
     d.setValue("PREZZO", 3.5);
     d.post();
     EXPECT_EQ(form.totale()->text(), "7,00");
-    EXPECT_DOUBLE_EQ(scalar("SELECT PREZZO FROM MenuD WHERE IDMENU = 'SM01' AND APF = 21").toDouble(), 3.5);
+    EXPECT_DOUBLE_EQ(
+        scalar("SELECT PREZZO FROM MenuD WHERE IDMENU = 'SM01' AND APF = 21").toDouble(), 3.5);
     form.reject();
 }
 
-TEST_F(ArticleFormsTest, TheVariantsFormEnablesThePricesOfTheGeneratorsKindAndAsksBeforeLeavingUnregenerated)
+TEST_F(ArticleFormsTest,
+    TheVariantsFormEnablesThePricesOfTheGeneratorsKindAndAsksBeforeLeavingUnregenerated)
 {
     int runs = 0;
     TWnVarianti form(cuvoro(), {{}, [&runs] { ++runs; }});
@@ -178,8 +188,9 @@ TEST_F(ArticleFormsTest, TheVariantsFormEnablesThePricesOfTheGeneratorsKindAndAs
     prompter.answers = {false};
     form.reject();
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(prompter.questions.last(), QString::fromUtf8("I generatori delle varianti sono stati modificati ma non è stato "
-                                                           "eseguito l'aggiornamento! Uscire dalla funzione?"));
+    EXPECT_EQ(prompter.questions.last(),
+        QString::fromUtf8("I generatori delle varianti sono stati modificati ma non è stato "
+                          "eseguito l'aggiornamento! Uscire dalla funzione?"));
     prompter.answers = {true};
     form.AggiornaVarianti();
     EXPECT_EQ(runs, 1);
@@ -195,7 +206,8 @@ protected:
     {
         const QString file = venueFolder() + QStringLiteral("/menu-giorno.ini");
         auto ini = std::make_unique<IniFile>(file);
-        ini->writeInteger(QStringLiteral("Menu del giorno"), QStringLiteral("CodicePrimoArticolo"), first);
+        ini->writeInteger(
+            QStringLiteral("Menu del giorno"), QStringLiteral("CodicePrimoArticolo"), first);
         ini->writeInteger(QStringLiteral("Menu del giorno"), QStringLiteral("NrArticoli"), count);
         return ini;
     }
@@ -231,7 +243,8 @@ TEST_F(MenuGiornoFormsTest, TheMenuOfTheDayPrintsItsDishesAndTheRoomsScreenSeesI
     const QString dish = scalar("SELECT DESCRIZIONE FROM Tab_arti WHERE ID = 31").toString();
     const double price = scalar("SELECT PREZZOSTANDARD FROM Tab_arti WHERE ID = 31").toDouble();
     EXPECT_TRUE(text.contains("Menu' del giorno"));
-    EXPECT_TRUE(text.contains(QString::fromUtf8("Data: giovedì, 15/01/2032"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Data: giovedì, 15/01/2032")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("Descrizione: Pranzo del giovedì")));
     EXPECT_TRUE(text.contains("Articolo"));
     EXPECT_TRUE(text.contains(dish)) << text.toStdString();
@@ -246,11 +259,13 @@ TEST_F(MenuGiornoFormsTest, TheMenuOfTheDayPrintsItsDishesAndTheRoomsScreenSeesI
     const QDateTime read = LeggiDataMenu(&found);
     ASSERT_TRUE(found);
     EXPECT_EQ(read.date(), day);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM A_MenuD_GG WHERE DT_VALIDITA = :DATA AND CT_ARTICOLO_LEGATO = :ART",
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM A_MenuD_GG WHERE DT_VALIDITA = :DATA AND "
+                     "CT_ARTICOLO_LEGATO = :ART",
                   {{"DATA", read.date()}, {"ART", 31}})
                   .toInt(),
         1);
-    EXPECT_DOUBLE_EQ(scalar("SELECT IM_ARTICOLO FROM A_MenuD_GG WHERE DT_VALIDITA = :DT AND CT_ARTICOLO_LEGATO = :ART",
+    EXPECT_DOUBLE_EQ(scalar("SELECT IM_ARTICOLO FROM A_MenuD_GG WHERE DT_VALIDITA = :DT AND "
+                            "CT_ARTICOLO_LEGATO = :ART",
                          {{"DT", read.date()}, {"ART", 31}})
                          .toDouble(),
         99.25);
@@ -259,7 +274,12 @@ TEST_F(MenuGiornoFormsTest, TheMenuOfTheDayPrintsItsDishesAndTheRoomsScreenSeesI
 
 TEST_F(MenuGiornoFormsTest, EveryDatePrintsEachOnItsOwnPageAndAnEmptyDateOnlyItsHeadings)
 {
-    TDmMenuGiorno dm(cuvoro(), [] { return TDmMenuGiorno::Slots {810, 2}; }, &prompter);
+    TDmMenuGiorno dm(
+        cuvoro(),
+        [] {
+            return TDmMenuGiorno::Slots {810, 2};
+        },
+        &prompter);
     for (const QDate &d : {QDate(2033, 2, 1), QDate(2033, 2, 2)}) {
         dm.TB_0().append();
         dm.TB_0().setValue("DT_VALIDITA", d);
@@ -280,13 +300,16 @@ TEST_F(MenuGiornoFormsTest, ThePrintFormRefusesADateWithoutMenu)
     TWnRpMenuGiorno form(cuvoro());
     form.setPrompter(&prompter);
     QList<std::tuple<QDate, bool, int>> printed;
-    form.setPrinter([&printed](const QDate &d, bool page, int modo) { printed.append({d, page, modo}); });
+    form.setPrinter([&printed](const QDate &d, bool page, int modo) {
+        printed.append({d, page, modo});
+    });
     form.dateEdit()->setText(QStringLiteral("02/03/2041"));
     try {
         form.Esegui(1);
         FAIL() << "printed a date without menu";
     } catch (const articles::EData &e) {
-        EXPECT_EQ(QString::fromStdString(e.what()), "ATTENZIONE!!! Menu' inesistente in data: 02/03/2041");
+        EXPECT_EQ(QString::fromStdString(e.what()),
+            "ATTENZIONE!!! Menu' inesistente in data: 02/03/2041");
     }
     EXPECT_TRUE(printed.isEmpty());
     form.dateEdit()->clear();

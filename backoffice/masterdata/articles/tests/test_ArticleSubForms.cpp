@@ -62,7 +62,8 @@ TEST_F(SubFormsTest, TheCustomerPriceWindowOpensItsLookupFromTheCodeColumnAndDro
     QTRY_VERIFY(w.grid()->hasFocus());
     EXPECT_EQ(w.status()->text(), "");
     w.grid()->setCurrentIndex(w.grid()->model()->index(0, 0));
-    EXPECT_EQ(w.status()->text(), "Fare doppio click o premere CTRL+T per aprire la tabella Clienti");
+    EXPECT_EQ(
+        w.status()->text(), "Fare doppio click o premere CTRL+T per aprire la tabella Clienti");
     QTest::keyClick(w.grid(), Qt::Key_T, Qt::ControlModifier);
     EXPECT_EQ(asked, QStringList {"1"});
     EXPECT_EQ(t.state(), DatasetState::Edit);

@@ -4,10 +4,10 @@
 #include "AuditStamp.h"
 #include "Database.h"
 #include "PrintStyles.h"
+#include "Query.h"
 #include "TDmArtSubList.h"
 #include "TDmArticol.h"
 #include "TDmArticoli.h"
-#include "Query.h"
 #include "Table.h"
 
 #include <QSqlQuery>
@@ -19,10 +19,11 @@ protected:
     void SetUp() override
     {
         // The parameter row: counter customer 7, the defaults of a new article.
-        cuvoro()->exec(QStringLiteral(
-            "UPDATE Cliente SET CLIENTEVENDITABANCO = 7, DEFARTITIPOPRODOTTO = 1, DEFARTICM = '020000', "
-            "DEFARTIUM = 2, CD_REPARTO = 3, FL_ESPNORMART = 'S', FL_NEROART = 'N', FL_ESPNORMRIEPART = 'N', "
-            "FL_COLORERIEPART = 'S' WHERE ID = 1"));
+        cuvoro()->exec(QStringLiteral("UPDATE Cliente SET CLIENTEVENDITABANCO = 7, "
+                                      "DEFARTITIPOPRODOTTO = 1, DEFARTICM = '020000', "
+                                      "DEFARTIUM = 2, CD_REPARTO = 3, FL_ESPNORMART = 'S', "
+                                      "FL_NEROART = 'N', FL_ESPNORMRIEPART = 'N', "
+                                      "FL_COLORERIEPART = 'S' WHERE ID = 1"));
         articol = std::make_unique<TDmArticol>(cuvoro());
         dm = std::make_unique<TDmArticoli>(cuvoro(), *articol, &prompter);
     }
@@ -30,24 +31,31 @@ protected:
     // What the touch program's look-ups read for an article (same queries).
     double standardPrice(int id)
     {
-        return scalar(QStringLiteral("SELECT PREZZOSTANDARD FROM Tab_arti WHERE ID = :ID"), {{"ID", id}}).toDouble();
+        return scalar(
+            QStringLiteral("SELECT PREZZOSTANDARD FROM Tab_arti WHERE ID = :ID"), {{"ID", id}})
+            .toDouble();
     }
     QVariant counterPrice(int id)
     {
-        const QVariant banco = scalar(QStringLiteral("SELECT CLIENTEVENDITABANCO FROM Cliente WHERE ID = 1"));
-        return scalar(QStringLiteral("SELECT PREZZO FROM ArtCli WHERE IDART = :ART AND IDCLI = :CLI"),
+        const QVariant banco
+            = scalar(QStringLiteral("SELECT CLIENTEVENDITABANCO FROM Cliente WHERE ID = 1"));
+        return scalar(
+            QStringLiteral("SELECT PREZZO FROM ArtCli WHERE IDART = :ART AND IDCLI = :CLI"),
             {{"ART", id}, {"CLI", banco}});
     }
     double vatRate(int id)
     {
-        return scalar(QStringLiteral("SELECT T_iva.IVA FROM Tab_arti, T_iva WHERE Tab_arti.ID = :ID "
-                                     "AND T_iva.ID = Tab_arti.IVA"),
+        return scalar(
+            QStringLiteral("SELECT T_iva.IVA FROM Tab_arti, T_iva WHERE Tab_arti.ID = :ID "
+                           "AND T_iva.ID = Tab_arti.IVA"),
             {{"ID", id}})
             .toDouble();
     }
     int rows(const QString &table, const QString &key, int id)
     {
-        return scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :ID").arg(table, key), {{"ID", id}}).toInt();
+        return scalar(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :ID").arg(table, key), {{"ID", id}})
+            .toInt();
     }
 
     int newArticle(const QString &descr, const QString &shortDescr, double price)
@@ -138,13 +146,15 @@ TEST_F(ArticoliTest, DeletingAnArticleRemovesItsSubListRowsOnly)
         cuvoro()->exec("INSERT INTO ARTSETT (ART, SETT) VALUES (:ID, 1)", {{"ID", id}});
         cuvoro()->exec("INSERT INTO LISTINO (IDART, IDFORN) VALUES (:ID, 1)", {{"ID", id}});
         cuvoro()->exec("INSERT INTO ARTLOC (IDART, IDLOCALE) VALUES (:ID, 1)", {{"ID", id}});
-        cuvoro()->exec("INSERT INTO ArtCli (IDART, IDCLI, PREZZO) VALUES (:ID, 3, 1)", {{"ID", id}});
+        cuvoro()->exec(
+            "INSERT INTO ArtCli (IDART, IDCLI, PREZZO) VALUES (:ID, 3, 1)", {{"ID", id}});
     }
     Table &a = dm->TB_0();
     ASSERT_TRUE(a.locate("ID", {gone}));
     a.deleteRecord();
     EXPECT_FALSE(scalar("SELECT ID FROM Tab_arti WHERE ID = :ID", {{"ID", gone}}).isValid());
-    for (const auto &[table, key] : {std::pair {"ARTSETT", "ART"}, {"LISTINO", "IDART"}, {"ARTLOC", "IDART"}}) {
+    for (const auto &[table, key] :
+        {std::pair {"ARTSETT", "ART"}, {"LISTINO", "IDART"}, {"ARTLOC", "IDART"}}) {
         EXPECT_EQ(rows(table, key, gone), 0) << table;
         EXPECT_EQ(rows(table, key, kept), 1) << table;
     }
@@ -155,15 +165,21 @@ TEST_F(ArticoliTest, DeletingAnArticleRemovesItsSubListRowsOnly)
 TEST_F(ArticoliTest, APostRewritesTheArticlesExportRecordADeleteBlanksIt)
 {
     QStringList calls;
-    dm->setExport({{}, [&calls](int kind, int id) { calls << QStringLiteral("scrivi %1 %2").arg(kind).arg(id); },
-        [&calls](int kind, int id) { calls << QStringLiteral("cancella %1 %2").arg(kind).arg(id); }});
+    dm->setExport({{},
+        [&calls](int kind, int id) { calls << QStringLiteral("scrivi %1 %2").arg(kind).arg(id); },
+        [&calls](
+            int kind, int id) { calls << QStringLiteral("cancella %1 %2").arg(kind).arg(id); }});
     const int id = newArticle(QStringLiteral("Esportato"), QStringLiteral("ESP"), 2);
     ASSERT_TRUE(dm->TB_0().locate("ID", {id}));
     dm->TB_0().deleteRecord();
-    EXPECT_EQ(calls, (QStringList {QStringLiteral("scrivi 0 %1").arg(id), QStringLiteral("cancella 0 %1").arg(id)}));
+    EXPECT_EQ(calls,
+        (QStringList {
+            QStringLiteral("scrivi 0 %1").arg(id), QStringLiteral("cancella 0 %1").arg(id)}));
     // An export that fails after the write leaves the article written.
-    dm->setExport({{}, [](int, int) { throw std::runtime_error("file di esportazione mancante"); }, {}});
-    EXPECT_THROW(newArticle(QStringLiteral("Scritto"), QStringLiteral("SCR"), 2), std::runtime_error);
+    dm->setExport(
+        {{}, [](int, int) { throw std::runtime_error("file di esportazione mancante"); }, {}});
+    EXPECT_THROW(
+        newArticle(QStringLiteral("Scritto"), QStringLiteral("SCR"), 2), std::runtime_error);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Tab_arti WHERE DESCRIZIONE = 'Scritto'").toInt(), 1);
 }
 
@@ -222,11 +238,13 @@ TEST_F(SubListTest, SectorsTakeTheArticleCapitaliseFlagsAndRefuseOtherValues)
         FAIL() << "X accepted";
     } catch (const articles::EValueParamSt &e) {
         EXPECT_EQ(QString::fromStdString(e.what()),
-            QString::fromUtf8("ATTENZIONE!!!\n\rIl campo STAMPACOLORE può contenere i valori S o N"));
+            QString::fromUtf8(
+                "ATTENZIONE!!!\n\rIl campo STAMPACOLORE può contenere i valori S o N"));
     }
     EXPECT_EQ(prompter.beeps, 1);
     t.post();
-    EXPECT_EQ(t.value("DESCRISETT").toString(), scalar("SELECT DESCRIZIONE FROM Tab_cdc WHERE ID = 2").toString().toLower());
+    EXPECT_EQ(t.value("DESCRISETT").toString(),
+        scalar("SELECT DESCRIZIONE FROM Tab_cdc WHERE ID = 2").toString().toLower());
     EXPECT_TRUE(t.value("DATAINSERIMENTO").toDate().isValid());
     EXPECT_EQ(dm.Descrizione(0), "");
     EXPECT_EQ(dm.Descrizione(987654), "....");

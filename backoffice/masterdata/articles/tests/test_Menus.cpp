@@ -67,8 +67,9 @@ TEST_F(GestMenuTest, LinesTotalsDefaultPricesAndTheTouchSideReadsTheMenu)
                          {{"MENU", "BL01"}, {"ART", 21}})
                          .toDouble(),
         3.5);
-    EXPECT_DOUBLE_EQ(
-        scalar("SELECT QN FROM MenuD WHERE IDMENU = :MENU AND APF = :ART", {{"MENU", "BL01"}, {"ART", 21}}).toDouble(),
+    EXPECT_DOUBLE_EQ(scalar("SELECT QN FROM MenuD WHERE IDMENU = :MENU AND APF = :ART",
+                         {{"MENU", "BL01"}, {"ART", 21}})
+                         .toDouble(),
         2.0);
     // A line without an article is refused.
     d.append();
@@ -115,7 +116,8 @@ protected:
     TDmMenuGiorno::Slots slotCodes {900, 5};
     std::unique_ptr<TDmMenuGiorno> make()
     {
-        return std::make_unique<TDmMenuGiorno>(cuvoro(), [this] { return slotCodes; }, &prompter);
+        return std::make_unique<TDmMenuGiorno>(
+            cuvoro(), [this] { return slotCodes; }, &prompter);
     }
     int slotCount(const QDate &d)
     {
@@ -189,7 +191,8 @@ TEST_F(MenuGiornoTest, ADoubleClickFillsTheFirstEmptySlotElseTheLast)
     dm->MettiNelPrimoLibero(50);
     dm->TB_1().post();
     auto dish = [&](int slot) {
-        return scalar("SELECT CT_ARTICOLO_LEGATO FROM A_MenuD_GG WHERE DT_VALIDITA = :D AND ID_ARTICOLO = :S",
+        return scalar(
+            "SELECT CT_ARTICOLO_LEGATO FROM A_MenuD_GG WHERE DT_VALIDITA = :D AND ID_ARTICOLO = :S",
             {{"D", d}, {"S", slot}})
             .toInt();
     };
@@ -209,7 +212,8 @@ TEST_F(MenuGiornoTest, TheReportReadsTheFilledSlotsOfADateOrOfEveryDate)
     ASSERT_EQ(one.giorni.size(), 1);
     ASSERT_EQ(one.giorni[0].piatti.size(), 1);
     EXPECT_EQ(one.giorni[0].piatti[0].articolo, 21);
-    EXPECT_EQ(one.giorni[0].piatti[0].descrizione, scalar("SELECT DESCRIZIONE FROM Tab_arti WHERE ID = 21").toString());
+    EXPECT_EQ(one.giorni[0].piatti[0].descrizione,
+        scalar("SELECT DESCRIZIONE FROM Tab_arti WHERE ID = 21").toString());
     const MenuGiornoStampa all = MenuGiornoStampa::Leggi(cuvoro(), QDate());
     EXPECT_GE(all.giorni.size(), 1);
     for (int i = 1; i < all.giorni.size(); ++i)

@@ -79,7 +79,8 @@ TEST_F(VariantiTest, LinkingAGeneratorToAClassReportsADuplicateAndPassesOnAnyOth
     EXPECT_EQ(prompter.errors, QStringList {TDmUtilsBDE::KeyViolationMessage});
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM M_CMER_VAR WHERE CT_CMER = '060000'").toInt(), 1);
     // A failure of another kind is no longer swallowed: it reaches the caller, the row cancelled.
-    dm.tblCMerVar().events().beforePost = [](Dataset &) { throw std::runtime_error("disco pieno"); };
+    dm.tblCMerVar().events().beforePost
+        = [](Dataset &) { throw std::runtime_error("disco pieno"); };
     try {
         dm.CollegaGeneratore(2);
         FAIL() << "failure swallowed";
