@@ -40,8 +40,9 @@
 
 namespace {
 constexpr int ArticoloColumn = 1;
-const QString DragFormat = QStringLiteral("application/x-cuvodesk-articolo");
 } // namespace
+
+const QString TWnMenuGiorno::DragFormat = QStringLiteral("application/x-cuvodesk-articolo");
 
 TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget *parent)
     : TDataForm(parent)

@@ -23,6 +23,8 @@ class TWnMenuGiorno : public TDataForm {
     Q_OBJECT
 public:
     void reject() override;
+    // The data of an article dragged from the list: its code.
+    static const QString DragFormat;
     // ini: the back-office settings ([Menu del giorno]), read at each new date.
     TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget *parent = nullptr);
     ~TWnMenuGiorno() override;

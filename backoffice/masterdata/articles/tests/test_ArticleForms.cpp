@@ -20,9 +20,12 @@
 #include "Table.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -231,6 +234,27 @@ TEST_F(MenuGiornoFormsTest, TheMenuOfTheDayPrintsItsDishesAndTheRoomsScreenSeesI
     form.ArticoloDoppioClick();
     form.dm().TB_1().setValue("IM_ARTICOLO", 99.25);
     form.dm().TB_1().post();
+    // A dish dropped on the "Articolo" column of the current slot; elsewhere it is refused.
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Table &slotTable = form.dm().TB_1();
+    slotTable.last();
+    QAbstractItemModel *model = form.slotGrid()->model();
+    auto drop = [&](int column) {
+        QMimeData data;
+        data.setData(TWnMenuGiorno::DragFormat, "21");
+        const QPoint at = form.slotGrid()->visualRect(model->index(2, column)).center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form.slotGrid()->viewport(), &enter);
+        QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form.slotGrid()->viewport(), &event);
+        return event.isAccepted();
+    };
+    EXPECT_FALSE(drop(0));
+    EXPECT_EQ(slotTable.state(), DatasetState::Browse);
+    EXPECT_TRUE(drop(1));
+    EXPECT_EQ(slotTable.value("CT_ARTICOLO_LEGATO").toInt(), 21);
+    slotTable.post();
     // A date that has no menu.
     form.Ricerca(QStringLiteral("01/01/2040"));
     EXPECT_EQ(prompter.messages.last(), "ATTENZIONE!!! Menu' con data 01/01/2040 inesistente!");

@@ -1,11 +1,15 @@
 #include "ArticlesFixture.h"
 #include "Database.h"
 #include "DatasetGrid.h"
+#include "IniFile.h"
 #include "TDmArtSubList.h"
 #include "TDmArticoli.h"
 #include "TFRM_ARTICOLI.h"
 #include "TFRM_ARTSUBLIST.h"
+#include "TFRM_GESTMENU.h"
 #include "TGlobalSettings.h"
+#include "TWnMenuGiorno.h"
+#include "TWnVarianti.h"
 #include "Table.h"
 
 #include <QAction>
@@ -71,6 +75,33 @@ TEST_F(SubFormsTest, TheCustomerPriceWindowOpensItsLookupFromTheCodeColumnAndDro
     w.reject(); // the unsaved change is dropped without a question
     EXPECT_TRUE(prompter.questions.isEmpty());
     EXPECT_EQ(scalar("SELECT IDCLI FROM ArtCli WHERE IDART = 50 AND IDCLI IN (1, 2)").toInt(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SubFormsTest, EveryFormFitsA1024x768Screen)
+{
+    const QSize screen(1024, 768 - 40); // less the main menu's status bar
+    std::vector<std::unique_ptr<QWidget>> forms;
+    forms.emplace_back(std::make_unique<TFRM_ARTICOLI>(cuvoro(), config()));
+    forms.emplace_back(std::make_unique<TFRM_GESTMENU>(cuvoro(), true));
+    forms.emplace_back(std::make_unique<TWnMenuGiorno>(cuvoro(), nullptr));
+    forms.emplace_back(std::make_unique<TWnStruMenu>(cuvoro()));
+    forms.emplace_back(std::make_unique<TWnRpMenuGiorno>(cuvoro()));
+    forms.emplace_back(std::make_unique<TWnVarianti>(cuvoro(), TDmVarianti::Generatore {}));
+    Table articles(cuvoro(), "Tab_arti");
+    articles.open();
+    forms.emplace_back(std::make_unique<TFRM_ARTSETT>(&articles, cuvoro()));
+    forms.emplace_back(std::make_unique<TFRM_VISUARTSETT>(cuvoro()));
+    for (const auto &f : forms) {
+        const QSize need = f->minimumSizeHint();
+        EXPECT_LE(need.width(), screen.width()) << f->objectName().toStdString();
+        EXPECT_LE(need.height(), screen.height()) << f->objectName().toStdString();
+        EXPECT_LE(f->width(), screen.width()) << f->objectName().toStdString();
+        EXPECT_LE(f->height(), screen.height()) << f->objectName().toStdString();
+    }
 }
 
 } // namespace
