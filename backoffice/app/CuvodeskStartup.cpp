@@ -1,5 +1,6 @@
 #include "CuvodeskStartup.h"
 
+#include "ArticleForms.h"
 #include "BusWindow.h"
 #include "DeskLookups.h"
 #include "IniFile.h"
@@ -109,6 +110,12 @@ void RegisterCuvodeskForms()
     TMenuDispatch::registerForm(QStringLiteral("WnArtMess"), [](QWidget *parent) {
         return new TWnArtMess(DeskStartup() ? DeskStartup()->cuvoro() : nullptr, parent);
     });
+    TMenuDispatch::registerForm(QStringLiteral("FRM_ARTICOLI"), ArticleForms::Articoli);
+    TMenuDispatch::registerForm(QStringLiteral("FRM_GESTMENU"), ArticleForms::GestMenu);
+    TMenuDispatch::registerForm(QStringLiteral("WnMenuGiorno"), ArticleForms::MenuGiorno);
+    TMenuDispatch::registerForm(QStringLiteral("WnStruMenu"), ArticleForms::StruMenu);
+    TMenuDispatch::registerForm(QStringLiteral("WnRpMenuGiorno"), ArticleForms::RpMenuGiorno);
+    TMenuDispatch::registerForm(QStringLiteral("WnVarianti"), ArticleForms::Varianti);
 }
 
 int RunCuvodesk(PosApplication &app, const QStringList &arguments)

@@ -132,9 +132,19 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     for (int i = 1; i <= 7; ++i)
         EXPECT_TRUE(menu->menuButton(i)->isVisibleTo(menu)) << i;
     EXPECT_EQ(menu->currentPosition(), 1);
-    EXPECT_EQ(menu->itemList()->count(), 0);
-    EXPECT_FALSE(menu->openForm(QStringLiteral("FRM_ARTICOLI")));
+    QStringList archivi;
+    for (int i = 0; i < menu->itemList()->count(); ++i)
+        archivi << menu->itemList()->item(i)->text();
+    for (const char *item : {"Gestione menù|FRM_GESTMENU", "Menu' del giorno|WnMenuGiorno",
+             "Struttura Menù del Giorno|WnStruMenu"})
+        EXPECT_TRUE(archivi.contains(QString::fromUtf8(item)))
+            << archivi.join(QLatin1Char(',')).toStdString();
     snapshot(menu, QStringLiteral("menu.png"));
+    // The articles form opens from the menu on the start-up's databases.
+    QString articles;
+    closeNextModal([&articles](QWidget *w) { articles = w->windowTitle(); });
+    EXPECT_TRUE(menu->openForm(QStringLiteral("FRM_ARTICOLI")));
+    EXPECT_EQ(articles, "Anagrafica articoli");
 
     // "Ut&ilità": the event viewer opens from its item.
     menu->selectMenu(6);

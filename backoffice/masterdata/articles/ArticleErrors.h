@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// The refusals of the article, menu and variant forms: each carries only its Italian
+// message, which the program's error dialog shows; the record stays as it was.
+namespace articles {
+
+class ECodice : public std::runtime_error {
+public:
+    explicit ECodice(const QString &message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// A print-style flag of an article's sector that is neither S nor N.
+class EValueParamSt : public std::runtime_error {
+public:
+    explicit EValueParamSt(const QString &message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// A menu-of-the-day date that has no menu.
+class EData : public std::runtime_error {
+public:
+    explicit EData(const QString &message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+inline const QString CodiceErrato = QStringLiteral("ATTENZIONE !!!\n\rCodice errato");
+inline const QString ArchiviOccupati
+    = QStringLiteral("ATTENZIONE!!!\n\rUn altro utente sta utilizzando gli stessi archivi");
+
+} // namespace articles

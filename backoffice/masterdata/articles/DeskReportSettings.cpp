@@ -1,0 +1,15 @@
+#include "DeskReportSettings.h"
+
+#include "TGlobalSettings.h"
+#include "VclColor.h"
+
+DeskReportSettings DeskReportSettings::current()
+{
+    const TGlobalSettings &s = GlobalSettings();
+    DeskReportSettings r;
+    r.companyName = s.CompanyName;
+    r.bandColor = VclColor::toQColor(s.ColorBandeIntesta);
+    r.frameWidth = s.FrameWidth > 0 ? 0.2 * s.FrameWidth : 0.2;
+    r.printer = s.StampanteDefault;
+    return r;
+}

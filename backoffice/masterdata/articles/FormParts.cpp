@@ -1,0 +1,114 @@
+#include "FormParts.h"
+
+#include "Dataset.h"
+#include "UtilsNumber.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace FormParts {
+
+DatasetNavigator *addNavigator(QWidget *panel, QBoxLayout *layout, const QString &name,
+    Dataset *dataset, const QList<DatasetNavigator::Button> &buttons,
+    const DatasetErrors::Handler &onError)
+{
+    auto *nav = new DatasetNavigator(panel);
+    nav->setObjectName(name);
+    nav->setVisibleButtons(buttons);
+    nav->setDataset(dataset);
+    nav->setErrorHandler(onError);
+    layout->addWidget(nav);
+    return nav;
+}
+
+QPushButton *addButton(QWidget *panel, QBoxLayout *layout, const QString &name, const QString &text,
+    const QString &hint, int tag)
+{
+    auto *b = new QPushButton(text, panel);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setAutoDefault(false);
+    b->setProperty("Tag", tag);
+    layout->addWidget(b);
+    return b;
+}
+
+void ReleaseDatasets(QObject *module)
+{
+    if (!module)
+        return;
+    for (Dataset *d : module->findChildren<Dataset *>())
+        d->disconnect();
+}
+
+void ChooseColumns(QTreeView *grid, QWidget *anchor)
+{
+    QMenu menu(anchor);
+    QAbstractItemModel *model = grid->model();
+    for (int c = 0; model && c < model->columnCount(); ++c) {
+        QAction *a = menu.addAction(model->headerData(c, Qt::Horizontal).toString());
+        a->setCheckable(true);
+        a->setChecked(!grid->isColumnHidden(c));
+        QObject::connect(
+            a, &QAction::toggled, grid, [grid, c](bool on) { grid->setColumnHidden(c, !on); });
+    }
+    menu.exec(anchor->mapToGlobal(QPoint(0, anchor->height())));
+}
+
+} // namespace FormParts
+
+AmountBinding::AmountBinding(QLineEdit *edit, Dataset *dataset, const QString &field, bool isSigned,
+    std::function<QString(const QVariant &)> format, DatasetErrors::Handler onError)
+    : QObject(edit)
+    , m_edit(edit)
+    , m_dataset(dataset)
+    , m_field(field)
+    , m_signed(isSigned)
+    , m_format(std::move(format))
+    , m_onError(std::move(onError))
+{
+    connect(edit, &QLineEdit::editingFinished, this, &AmountBinding::submit);
+    connect(dataset, &Dataset::dataChanged, this, [this] {
+        if (m_edit && !m_edit->hasFocus())
+            show();
+    });
+    connect(dataset, &Dataset::stateChanged, this, [this] {
+        if (m_edit && !m_edit->isModified())
+            show();
+    });
+    connect(dataset, &Dataset::updateRecord, this, &AmountBinding::submit);
+    show();
+}
+
+void AmountBinding::show()
+{
+    if (!m_edit || !m_dataset || !m_dataset->active())
+        return;
+    m_edit->setText(m_dataset->isEmpty() && !m_dataset->isEditing()
+            ? QString()
+            : m_format(m_dataset->value(m_field)));
+    m_edit->setModified(false);
+}
+
+void AmountBinding::submit()
+{
+    if (!m_edit || !m_dataset || !m_edit->isModified() || !m_dataset->active())
+        return;
+    m_edit->setModified(false);
+    try {
+        const QString text = m_edit->text();
+        const double v = m_signed ? SignedDigitsToFloat(text) : DigitsToFloat(text);
+        if (!m_dataset->isEditing())
+            m_dataset->edit();
+        m_dataset->setValue(m_field, text.trimmed().isEmpty() ? QVariant() : QVariant(v));
+    } catch (...) {
+        DatasetErrors::report(m_edit, m_onError);
+    }
+    if (!m_edit->hasFocus())
+        show();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "DatasetErrors.h"
+#include "DatasetNavigator.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class Dataset;
+class QBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+class QWidget;
+
+// The pieces the article, menu and variant forms build their tool panels and edits from.
+namespace FormParts {
+
+// A navigator named `name` in the panel, showing the given buttons.
+DatasetNavigator *addNavigator(QWidget *panel, QBoxLayout *layout, const QString &name,
+    Dataset *dataset, const QList<DatasetNavigator::Button> &buttons,
+    const DatasetErrors::Handler &onError);
+// A tool button with its hint; Tag as the insert protocol uses it.
+QPushButton *addButton(QWidget *panel, QBoxLayout *layout, const QString &name, const QString &text,
+    const QString &hint, int tag = 0);
+// Before a form's data module goes: its datasets signal nothing more, so closing them
+// reaches no half-destroyed widget.
+void ReleaseDatasets(QObject *module);
+// The grid's column chooser: a menu of the columns, ticked when shown.
+void ChooseColumns(QTreeView *grid, QWidget *anchor);
+
+} // namespace FormParts
+
+// An amount edit bound to a field: shows the field with the given format (zero empty),
+// keeps only digits and the decimal separator of what is typed (or the sign too when
+// signed), and writes it into the field when the edit is left, the record put in edit.
+class AmountBinding : public QObject {
+    Q_OBJECT
+public:
+    AmountBinding(QLineEdit *edit, Dataset *dataset, const QString &field, bool isSigned,
+        std::function<QString(const QVariant &)> format, DatasetErrors::Handler onError);
+    // Writes pending typing into the field (before a post).
+    void submit();
+    void show();
+
+private:
+    QPointer<QLineEdit> m_edit;
+    QPointer<Dataset> m_dataset;
+    QString m_field;
+    bool m_signed;
+    std::function<QString(const QVariant &)> m_format;
+    DatasetErrors::Handler m_onError;
+};

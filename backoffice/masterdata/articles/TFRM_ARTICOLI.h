@@ -1,0 +1,89 @@
+#pragma once
+
+#include "ExportHooks.h"
+#include "TDataForm.h"
+
+#include <QHash>
+#include <functional>
+#include <memory>
+
+class AmountBinding;
+class Database;
+class DatasetGrid;
+class DatasetMapper;
+class DatasetNavigator;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class TDmArticol;
+class TDmArticoli;
+
+// "Anagrafica articoli": the article master table on two pages (the fields, and a grid of
+// every article), with the decode fields of its codes, the print-style groups, the
+// article search and the article's sub-lists. The rules live in TDmArticoli.
+class TFRM_ARTICOLI : public TDataForm {
+    Q_OBJECT
+public:
+    // config: the configuration database (the venues of the venue price list).
+    TFRM_ARTICOLI(Database *db, Database *config, QWidget *parent = nullptr);
+    ~TFRM_ARTICOLI() override;
+
+    TDmArticoli &dm() const { return *m_dm; }
+    DatasetMapper &mapper() const { return *m_mapper; }
+    QTabWidget *PageControl() const { return m_pages; }
+    DatasetGrid *grid() const { return m_grid; }
+    QCheckBox *styleBox(const QString &field) const { return m_styles.value(field); }
+    QLineEdit *edit(const QString &field) const;
+
+    // The article search (F3): the search dialog, then the article by the chosen order.
+    void RICERCA_AVANZATA();
+    // The search dialog the command shows (default: the shared TFRM_READART).
+    void setArticleSearch(std::function<void()> show) { m_articleSearch = std::move(show); }
+    // The product-group tree (decode button 4).
+    void ALB_GM();
+    // Opens a sub-list window of the current article.
+    void ApriSottoLista(int kind);
+    void ApriVisuArtSett();
+    // Writes pending typing of the amount edits into the record.
+    void submitAmounts();
+
+    // The export of the order-printing program's files; its command is offered only when
+    // the settings say the export is configured.
+    void setExport(ExportHooks hooks);
+    // The whole-table export (SbExport, "Esporta dati").
+    void EsportaDati();
+    class QAction *exportAction() const { return m_exportAction; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+
+private:
+    void buildDataPage(QWidget *page);
+    void buildGridPage(QWidget *page);
+    QLineEdit *addDecode(class QGridLayout *grid, int row, int col, int n, const QString &field,
+        int tag, const QString &caption);
+    void styleClicked(const QString &field);
+    void reportError(const QString &message);
+
+    Database *m_db;
+    Database *m_config;
+    std::unique_ptr<TDmArticol> m_articol;
+    std::unique_ptr<TDmArticoli> m_dm;
+    DatasetMapper *m_mapper;
+    QTabWidget *m_pages;
+    DatasetGrid *m_grid = nullptr;
+    QLabel *m_status;
+    DatasetNavigator *m_nav2 = nullptr;
+    QPushButton *m_locali = nullptr;
+    QHash<QString, QCheckBox *> m_styles;
+    QHash<QString, QLineEdit *> m_edits;
+    QList<AmountBinding *> m_amounts;
+    std::function<void()> m_articleSearch;
+    bool m_styleGuard = false;
+    void updateExport();
+    QPushButton *m_exportButton = nullptr;
+    QAction *m_exportAction = nullptr;
+};

@@ -1,0 +1,281 @@
+#include "TFRM_GESTMENU.h"
+
+#include "ArticleFormats.h"
+#include "DatasetGrid.h"
+#include "DatasetMapper.h"
+#include "DeskGlobals.h"
+#include "DeskLookups.h"
+#include "FormParts.h"
+#include "LookupResults.h"
+#include "TDeskPrompter.h"
+#include "TDmGestMenu.h"
+#include "TFRM_READART.h"
+#include "TFRM_READTAB.h"
+#include "Table.h"
+#include "UtilsDataSet.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *parent)
+    : TDataForm(parent)
+    , m_dm(std::make_unique<TDmGestMenu>(db, usePrezzoStandard, &prompter()))
+    , m_mapper(new DatasetMapper(this))
+{
+    m_dm->setParent(this);
+    setObjectName(QStringLiteral("FRM_GESTMENU"));
+    setWindowTitle(QString::fromUtf8("Gestione Menù"));
+    setHelpContext(3930);
+    resize(820, 600);
+    const auto onError = [this](const QString &m) { reportError(m); };
+    setErrorHandler(onError);
+    Table &t = m_dm->TB_0();
+    Table &d = m_dm->TB_1();
+
+    auto *col = new QVBoxLayout(this);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    using B = DatasetNavigator;
+    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV2"), &t,
+        {B::First, B::Prior, B::Next, B::Last}, onError);
+    FormParts::addNavigator(
+        panel, tools, QStringLiteral("DB_NAV1"), &t, {B::Post, B::Cancel}, onError)
+        ->setProperty("Tag", 2);
+    FormParts::addNavigator(
+        panel, tools, QStringLiteral("DB_NAV3"), &t, {B::Insert, B::Delete}, onError)
+        ->setConfirmDelete(
+            [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
+    QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),
+        QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
+    tools->addStretch(1);
+    QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
+        QStringLiteral("Esci"), QString::fromUtf8("Ritorno al menù"), 2);
+    col->addWidget(panel);
+
+    auto *head = new QFormLayout;
+    m_code = new QLineEdit(this);
+    m_code->setObjectName(QStringLiteral("EdCodice"));
+    m_code->setMaxLength(4);
+    m_code->setToolTip(QString::fromUtf8("Codice menù"));
+    auto *descr = new QLineEdit(this);
+    descr->setObjectName(QStringLiteral("EdDescrizione"));
+    auto *created = new QLineEdit(this);
+    created->setObjectName(QStringLiteral("EdDataCreazione"));
+    created->setReadOnly(true);
+    auto *used = new QCheckBox(QString::fromUtf8("Menù utilizzato"), this);
+    used->setObjectName(QStringLiteral("ChkFlagU"));
+    used->setEnabled(false);
+    auto *choose = new QCheckBox(QStringLiteral("Scegli articolo"), this);
+    choose->setObjectName(QStringLiteral("ChkScegliArticolo"));
+    head->addRow(QString::fromUtf8("Codice menù"), m_code);
+    head->addRow(QStringLiteral("Descrizione"), descr);
+    head->addRow(QStringLiteral("Data creazione"), created);
+    head->addRow(QString(), used);
+    head->addRow(QString(), choose);
+    col->addLayout(head);
+    m_mapper->setDataset(&t);
+    m_mapper->setErrorHandler(onError);
+    m_mapper->addMapping(m_code, QStringLiteral("ID"));
+    m_mapper->addMapping(descr, QStringLiteral("DESCRIZIONE"));
+    m_mapper->addMapping(created, QStringLiteral("DATACREAZIONE"));
+    m_mapper->addCheckMapping(
+        used, QStringLiteral("FLAGU"), QStringLiteral("0"), QStringLiteral("1"));
+    m_mapper->addCheckMapping(
+        choose, QStringLiteral("FL_SCEGLIARTICOLO"), QStringLiteral("S"), QStringLiteral("N"));
+
+    auto *lineTools = new QHBoxLayout;
+    auto *linePanel = new QWidget(this);
+    linePanel->setLayout(lineTools);
+    lineTools->setContentsMargins(0, 0, 0, 0);
+    FormParts::addNavigator(
+        linePanel, lineTools, QStringLiteral("DBNavigator1"), &d, {B::Post, B::Cancel}, onError);
+    FormParts::addNavigator(
+        linePanel, lineTools, QStringLiteral("DB_NAV5"), &d, {B::Insert, B::Delete}, onError);
+    QPushButton *art = FormParts::addButton(linePanel, lineTools, QStringLiteral("BTN_RICERCA_ART"),
+        QStringLiteral("Ricerca articolo"), QStringLiteral("Ricerca articolo"));
+    lineTools->addStretch(1);
+    lineTools->addWidget(new QLabel(QString::fromUtf8("Totale €"), linePanel));
+    m_totale = new QLabel(linePanel);
+    m_totale->setObjectName(QStringLiteral("PnTotale"));
+    m_totale->setMinimumWidth(100);
+    m_totale->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_totale->setFrameShape(QFrame::Panel);
+    lineTools->addWidget(m_totale);
+    col->addWidget(linePanel);
+    m_lines = new DatasetGrid(this);
+    m_lines->setObjectName(QStringLiteral("DBGrid1"));
+    m_lines->setErrorHandler(onError);
+    m_lines->setSortable(false);
+    m_lines->setDataset(&d);
+    QList<DatasetColumn> cols {
+        DatasetColumn(QStringLiteral("APF"), QStringLiteral("Cod. Arti"), 80),
+        DatasetColumn(QStringLiteral("DESCRIARTICOLO"), QStringLiteral("Descrizione"), 260),
+        DatasetColumn(QStringLiteral("QN"), QString::fromUtf8("Quantità"), 70),
+        DatasetColumn(QStringLiteral("DESCRIUM"), QStringLiteral("UM"), 80),
+        DatasetColumn(QStringLiteral("PREZZO"), QString::fromUtf8("Prezzo €"), 80),
+        DatasetColumn(QStringLiteral("TOTALE"), QString::fromUtf8("Totale €"), 90)};
+    cols[1].readOnly = cols[3].readOnly = cols[5].readOnly = true;
+    cols[4].display = ArticleFormats::TwoDecimals;
+    cols[5].display = ArticleFormats::TwoDecimals;
+    m_lines->setColumns(cols);
+    col->addWidget(m_lines, 1);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("StatusBar1"));
+    col->addWidget(m_status);
+    setStatusPanel(m_status);
+
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction *bolle = menu->addAction(QStringLiteral("Ricerca bolle"));
+    bolle->setShortcut(Qt::Key_F3);
+    QAction *arti = menu->addAction(QStringLiteral("Ricerca articolo"));
+    arti->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    QAction *exit = menu->addAction(QString::fromUtf8("Ritorno al menù"));
+    exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
+    exit->setProperty("Tag", 2);
+    addActions(menu->actions());
+    connect(bolle, &QAction::triggered, this, &TFRM_GESTMENU::RicercaMenu);
+    connect(arti, &QAction::triggered, this, &TFRM_GESTMENU::RicercaArticolo);
+    connect(exit, &QAction::triggered, this, &TFRM_GESTMENU::reject);
+    connect(search, &QPushButton::clicked, this, &TFRM_GESTMENU::RicercaMenu);
+    connect(art, &QPushButton::clicked, this, &TFRM_GESTMENU::RicercaArticolo);
+    connect(esc, &QPushButton::clicked, this, &TFRM_GESTMENU::reject);
+    connect(&t, &Dataset::dataChanged, this, &TFRM_GESTMENU::AggiornaTotale);
+    connect(&d, &Dataset::dataChanged, this, &TFRM_GESTMENU::AggiornaTotale);
+    connect(&t, &Dataset::stateChanged, this, [this] {
+        if (m_dm->TB_0().state() == DatasetState::Insert)
+            m_code->setFocus();
+    });
+    connect(m_lines->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this] { linesEntered(); });
+    setMasterDataset(&t, m_mapper);
+    AggiornaTotale();
+}
+
+TFRM_GESTMENU::~TFRM_GESTMENU()
+{
+    FormParts::ReleaseDatasets(m_dm.get());
+}
+
+void TFRM_GESTMENU::reportError(const QString &message)
+{
+    prompter().showError(message);
+}
+
+void TFRM_GESTMENU::AggiornaTotale()
+{
+    const double total = m_dm->Totale();
+    m_totale->setText(ArticleFormats::TwoDecimals(total));
+}
+
+void TFRM_GESTMENU::linesEntered()
+{
+    // Entering the lines posts a header being written.
+    try {
+        UtilsDataSet::PostIfEditing(m_dm->TB_0());
+    } catch (...) {
+        DatasetErrors::report(this, errorHandler());
+        return;
+    }
+    if (m_lines->currentIndex().column() == 0)
+        m_status->setText(QStringLiteral("Fare click sul bottone con la manina o premere CTRL+R "
+                                         "per aprire la tabella Articoli"));
+    else
+        m_status->clear();
+}
+
+void TFRM_GESTMENU::RicercaArticolo()
+{
+    if (m_lines->currentIndex().isValid() && m_lines->currentIndex().column() != 0)
+        return;
+    Table &d = m_dm->TB_1();
+    const int current = d.isEmpty() && !d.isEditing() ? 0 : d.value(QStringLiteral("APF")).toInt();
+    EnableToolPanel(false);
+    struct Enable {
+        TFRM_GESTMENU *f;
+        ~Enable() { f->EnableToolPanel(true); }
+    } enable {this};
+    int chosen = 0;
+    if (m_articleSearch) {
+        chosen = m_articleSearch(current);
+    } else {
+        DeskGlobals::FoundArticleId = 0;
+        TFRM_READART &search = DeskLookups().ReadArt();
+        search.StartText = current ? QString::number(current) : QString();
+        search.exec();
+        chosen = DeskGlobals::FoundArticleId;
+    }
+    if (chosen == 0)
+        return;
+    try {
+        m_dm->ScegliArticolo(chosen);
+    } catch (...) {
+        DatasetErrors::report(this, errorHandler());
+    }
+}
+
+void TFRM_GESTMENU::RicercaMenu()
+{
+    Table &t = m_dm->TB_0();
+    EnableToolPanel(false);
+    struct Enable {
+        TFRM_GESTMENU *f;
+        ~Enable() { f->EnableToolPanel(true); }
+    } enable {this};
+    const QString current
+        = t.isEmpty() ? QString() : t.value(QStringLiteral("ID")).toString().left(20);
+    DeskGlobals::DecodeTableNo = 29; // MenuT
+    DeskGlobals::DecodeCode = current;
+    DeskGlobals::DecodeResult = current;
+    TFRM_READTAB &lookup = DeskLookups().ReadTab();
+    lookup.setCatalogue(catalogue());
+    lookup.exec();
+    const QString chosen = DeskGlobals::DecodeResult;
+    if (chosen == current)
+        return;
+    UtilsDataSet::CancelIfEditing(t);
+    if (!t.locate(QStringLiteral("ID"), {chosen}))
+        t.first();
+}
+
+bool TFRM_GESTMENU::previewKey(QWidget *receiver, QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_T && event->modifiers() == Qt::ControlModifier
+        && (receiver == m_lines || m_lines->isAncestorOf(receiver))) {
+        RicercaArticolo();
+        return true;
+    }
+    return false;
+}
+
+void TFRM_GESTMENU::reject()
+{
+    // The header's pending change first (TDataForm asks), then the line's.
+    Table &d = m_dm->TB_1();
+    if (d.isEditing()) {
+        prompter().beep();
+        try {
+            if (prompter().askWarningYesNo(PendingChangesQuestion))
+                d.post();
+            else
+                d.cancel();
+        } catch (...) {
+            DatasetErrors::report(this, errorHandler());
+            return;
+        }
+    }
+    TDataForm::reject();
+    if (!isVisible())
+        UtilsDataSet::FlushFormTables(m_dm.get());
+}

@@ -1,0 +1,500 @@
+#include "TWnMenuGiorno.h"
+
+#include "ArticleErrors.h"
+#include "ArticleFormats.h"
+#include "CheckedStrToDate.h"
+#include "Database.h"
+#include "DatasetGrid.h"
+#include "DatasetMapper.h"
+#include "DeskGlobals.h"
+#include "DeskLookups.h"
+#include "FormParts.h"
+#include "IniFile.h"
+#include "LookupResults.h"
+#include "Query.h"
+#include "TDeskPrompter.h"
+#include "TDmMenuGiorno.h"
+#include "TFRM_READART.h"
+#include "TRpMenuGiorno.h"
+#include "Table.h"
+#include "UtilsDataSet.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSplitter>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int ArticoloColumn = 1;
+} // namespace
+
+const QString TWnMenuGiorno::DragFormat = QStringLiteral("application/x-cuvodesk-articolo");
+
+TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget *parent)
+    : TDataForm(parent)
+    , m_ini(std::move(ini))
+    , m_db(db)
+    , m_mapper(new DatasetMapper(this))
+{
+    IniFile *settings = m_ini.get();
+    m_dm = std::make_unique<TDmMenuGiorno>(
+        db,
+        [settings] {
+            TDmMenuGiorno::Slots s;
+            if (settings) {
+                const QString section = QStringLiteral("Menu del giorno");
+                s.first = settings->readInteger(section, QStringLiteral("CodicePrimoArticolo"), 0);
+                s.count = settings->readInteger(section, QStringLiteral("NrArticoli"), 0);
+            }
+            return s;
+        },
+        &prompter());
+    m_dm->setParent(this);
+    setObjectName(QStringLiteral("WnMenuGiorno"));
+    setWindowTitle(QString::fromUtf8("Menù del giorno"));
+    setHelpContext(3930);
+    resize(1000, 680);
+    const auto onError = [this](const QString &m) { reportError(m); };
+    setErrorHandler(onError);
+    Table &t = m_dm->TB_0();
+    Table &d = m_dm->TB_1();
+
+    auto *col = new QVBoxLayout(this);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    using B = DatasetNavigator;
+    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV2"), &t,
+        {B::First, B::Prior, B::Next, B::Last}, onError);
+    FormParts::addNavigator(
+        panel, tools, QStringLiteral("DB_NAV1"), &t, {B::Post, B::Cancel}, onError)
+        ->setProperty("Tag", 2);
+    FormParts::addNavigator(
+        panel, tools, QStringLiteral("DB_NAV3"), &t, {B::Insert, B::Delete}, onError)
+        ->setConfirmDelete(
+            [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
+    QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),
+        QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
+    QPushButton *art = FormParts::addButton(panel, tools, QStringLiteral("BTN_RICERCA_ART"),
+        QStringLiteral("Ricerca Articolo"), QStringLiteral("Ricerca Articolo"));
+    QPushButton *preview = FormParts::addButton(panel, tools, QStringLiteral("BTN_ANTEPRIMA"),
+        QStringLiteral("Anteprima"), QStringLiteral("Anteprima"));
+    tools->addStretch(1);
+    QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
+        QStringLiteral("Esci"), QString::fromUtf8("Ritorno al menù"), 2);
+    col->addWidget(panel);
+
+    auto *split = new QSplitter(this);
+    col->addWidget(split, 1);
+    // The articles: code, description, standard price.
+    m_arti = std::make_unique<Query>(db);
+    m_arti->setSql(
+        QStringLiteral("SELECT ID, DESCRIZIONE, PREZZOSTANDARD FROM Tab_arti ORDER BY ID"));
+    m_arti->open();
+    m_articles = new DatasetGrid(split);
+    m_articles->setObjectName(QStringLiteral("GrArticoli"));
+    m_articles->setReadOnly(true);
+    m_articles->setDataset(m_arti.get());
+    QList<DatasetColumn> acols {DatasetColumn(QStringLiteral("ID"), QStringLiteral("Art."), 60),
+        DatasetColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), 220),
+        DatasetColumn(QStringLiteral("PREZZOSTANDARD"), QStringLiteral("Prezzo"), 70)};
+    acols[2].display = [](const QVariant &v) {
+        return v.isNull() ? QString() : QLocale().toString(v.toDouble(), 'f', 2);
+    };
+    m_articles->setColumns(acols);
+    m_articles->viewport()->installEventFilter(this);
+
+    auto *right = new QWidget(split);
+    auto *rv = new QVBoxLayout(right);
+    m_dates = new DatasetGrid(right);
+    m_dates->setObjectName(QStringLiteral("GrDate"));
+    m_dates->setReadOnly(true);
+    m_dates->setSortable(false);
+    m_dates->setDataset(&t);
+    m_dates->setColumns({DatasetColumn(QStringLiteral("DT_VALIDITA"), QStringLiteral("Data"), 90),
+        DatasetColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), 220)});
+    rv->addWidget(m_dates, 1);
+    auto *form = new QFormLayout;
+    auto *descr = new QLineEdit(right);
+    descr->setObjectName(QStringLiteral("EdDescrizione"));
+    m_date = new QLineEdit(right);
+    m_date->setObjectName(QStringLiteral("EdData"));
+    m_date->setToolTip(QStringLiteral("Data"));
+    form->addRow(QStringLiteral("Descrizione"), descr);
+    form->addRow(QStringLiteral("Data"), m_date);
+    rv->addLayout(form);
+    m_mapper->setDataset(&t);
+    m_mapper->setErrorHandler(onError);
+    m_mapper->addMapping(descr, QStringLiteral("DESCRIZIONE"));
+    m_mapper->addMapping(m_date, QStringLiteral("DT_VALIDITA"));
+    m_slotGrid = new DatasetGrid(right);
+    m_slotGrid->setObjectName(QStringLiteral("GrSlot"));
+    m_slotGrid->setErrorHandler(onError);
+    m_slotGrid->setSortable(false);
+    m_slotGrid->setDataset(&d);
+    d.close();
+    d.addLookupField(QStringLiteral("LKP_DESCRI_ARTI"), FieldKind::Alpha, 120,
+        QStringLiteral("CT_ARTICOLO_LEGATO"), m_arti.get(), QStringLiteral("ID"),
+        QStringLiteral("DESCRIZIONE"));
+    d.addLookupField(QStringLiteral("LKP_PREZZO_ARTI"), FieldKind::Number, 0,
+        QStringLiteral("CT_ARTICOLO_LEGATO"), m_arti.get(), QStringLiteral("ID"),
+        QStringLiteral("PREZZOSTANDARD"));
+    d.open();
+    QList<DatasetColumn> scols {
+        DatasetColumn(QStringLiteral("ID_ARTICOLO"), QStringLiteral("Codice"), 60),
+        DatasetColumn(QStringLiteral("CT_ARTICOLO_LEGATO"), QStringLiteral("Articolo"), 70),
+        DatasetColumn(QStringLiteral("LKP_DESCRI_ARTI"), QStringLiteral("Descrizione"), 200),
+        DatasetColumn(QStringLiteral("LKP_PREZZO_ARTI"), QStringLiteral("Pr.originale"), 80),
+        DatasetColumn(QStringLiteral("IM_ARTICOLO"), QString::fromUtf8("Pr. Menù"), 80)};
+    scols[0].readOnly = scols[2].readOnly = scols[3].readOnly = true;
+    scols[3].display = ArticleFormats::TwoDecimals;
+    scols[4].display = [](const QVariant &v) {
+        return v.isNull() ? QString() : QLocale().toString(v.toDouble(), 'f', 2);
+    };
+    m_slotGrid->setColumns(scols);
+    m_slotGrid->setAcceptDrops(true);
+    m_slotGrid->viewport()->setAcceptDrops(true);
+    m_slotGrid->viewport()->installEventFilter(this);
+    rv->addWidget(m_slotGrid, 2);
+    split->setStretchFactor(1, 1);
+
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction *ricerca = menu->addAction(QStringLiteral("Ricerca menu'"));
+    ricerca->setShortcut(Qt::Key_F3);
+    QAction *ricArt = menu->addAction(QStringLiteral("Ricerca articolo"));
+    ricArt->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    QAction *anteprima = menu->addAction(QStringLiteral("Anteprima"));
+    anteprima->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    QAction *stampa = menu->addAction(QStringLiteral("Stampa"));
+    stampa->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    QAction *exit = menu->addAction(QString::fromUtf8("Ritorno al menù"));
+    exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
+    exit->setProperty("Tag", 2);
+    stampa->setProperty("Tag", 2);
+    addActions(menu->actions());
+
+    const auto searchArticle = [this] {
+        Table &slotTable = m_dm->TB_1();
+        EnableToolPanel(false);
+        DeskGlobals::FoundArticleId = 0;
+        TFRM_READART &s = DeskLookups().ReadArt();
+        const int current = slotTable.isEmpty()
+            ? 0
+            : slotTable.value(QStringLiteral("CT_ARTICOLO_LEGATO")).toInt();
+        s.StartText = current ? QString::number(current) : QString();
+        s.exec();
+        EnableToolPanel(true);
+        if (DeskGlobals::FoundArticleId != 0) {
+            try {
+                m_dm->MettiInSlot(DeskGlobals::FoundArticleId);
+            } catch (...) {
+                DatasetErrors::report(this, errorHandler());
+            }
+        }
+    };
+    const auto askDate = [this] {
+        bool ok = false;
+        const QString text = QInputDialog::getText(this, QStringLiteral("Ricerca Menu' del giorno"),
+            QStringLiteral("Data Menu' del giorno"), QLineEdit::Normal,
+            QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), &ok);
+        if (ok)
+            Ricerca(text);
+    };
+    connect(ricerca, &QAction::triggered, this, askDate);
+    connect(search, &QPushButton::clicked, this, askDate);
+    connect(ricArt, &QAction::triggered, this, searchArticle);
+    connect(art, &QPushButton::clicked, this, searchArticle);
+    connect(m_slotGrid, &QAbstractItemView::doubleClicked, this, searchArticle);
+    connect(anteprima, &QAction::triggered, this, [this] { Stampa(1); });
+    connect(preview, &QPushButton::clicked, this, [this] { Stampa(1); });
+    connect(stampa, &QAction::triggered, this, [this] { Stampa(0); });
+    connect(exit, &QAction::triggered, this, &TWnMenuGiorno::reject);
+    connect(esc, &QPushButton::clicked, this, &TWnMenuGiorno::reject);
+    connect(
+        m_articles, &QAbstractItemView::doubleClicked, this, &TWnMenuGiorno::ArticoloDoppioClick);
+    connect(m_slotGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        // Entering the slots posts a date being written.
+        try {
+            UtilsDataSet::PostIfEditing(m_dm->TB_0());
+        } catch (...) {
+            DatasetErrors::report(this, errorHandler());
+        }
+    });
+    connect(&t, &Dataset::stateChanged, this, [this] {
+        if (m_dm->TB_0().state() == DatasetState::Browse && !m_dm->TB_1().isEmpty())
+            m_slotGrid->setFocus();
+    });
+    setMasterDataset(&t, m_mapper);
+    SetKeyViolationHandler();
+    m_dm->MarcaViolazioneChiave();
+}
+
+TWnMenuGiorno::~TWnMenuGiorno()
+{
+    FormParts::ReleaseDatasets(m_dm.get());
+}
+
+void TWnMenuGiorno::reportError(const QString &message)
+{
+    prompter().showError(message);
+}
+
+void TWnMenuGiorno::showEvent(QShowEvent *event)
+{
+    TDataForm::showEvent(event);
+    m_dm->TB_0().last();
+    m_date->setFocus();
+}
+
+void TWnMenuGiorno::ArticoloDoppioClick()
+{
+    if (m_arti->isEmpty())
+        return;
+    try {
+        m_dm->MettiNelPrimoLibero(m_arti->value(QStringLiteral("ID")).toInt());
+    } catch (...) {
+        DatasetErrors::report(this, errorHandler());
+    }
+}
+
+void TWnMenuGiorno::Ricerca(const QString &text)
+{
+    QDate date;
+    try {
+        CheckedStrToDate(text, date);
+    } catch (...) {
+        DatasetErrors::report(this, errorHandler());
+        return;
+    }
+    if (!m_dm->CercaData(date))
+        prompter().showMessage(QStringLiteral("ATTENZIONE!!! Menu' con data ") + text
+            + QStringLiteral(" inesistente!"));
+}
+
+void TWnMenuGiorno::Stampa(int modo)
+{
+    Table &t = m_dm->TB_0();
+    const QDate date = t.isEmpty() ? QDate() : t.value(QStringLiteral("DT_VALIDITA")).toDate();
+    if (!date.isValid())
+        return;
+    if (m_print)
+        m_print(date, false, modo);
+    else
+        StampaMenuGiorno(m_db, date, false, modo, this);
+}
+
+bool TWnMenuGiorno::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_articles->viewport() && event->type() == QEvent::MouseMove) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if ((me->buttons() & Qt::LeftButton) && !m_arti->isEmpty()) {
+            auto *drag = new QDrag(m_articles);
+            auto *data = new QMimeData;
+            data->setData(DragFormat, m_arti->value(QStringLiteral("ID")).toString().toLatin1());
+            drag->setMimeData(data);
+            drag->exec(Qt::CopyAction);
+            return true;
+        }
+    }
+    if (watched == m_slotGrid->viewport()
+        && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove
+            || event->type() == QEvent::Drop)) {
+        auto *de = static_cast<QDropEvent *>(event);
+        const QModelIndex at = m_slotGrid->indexAt(de->position().toPoint());
+        // Only the "Articolo" column takes a dish.
+        const bool accepted = de->mimeData()->hasFormat(DragFormat)
+            && (event->type() == QEvent::DragEnter || at.column() == ArticoloColumn);
+        if (!accepted) {
+            de->ignore();
+            return true;
+        }
+        de->acceptProposedAction();
+        if (event->type() == QEvent::Drop) {
+            try {
+                m_dm->MettiInSlot(de->mimeData()->data(DragFormat).toInt());
+            } catch (...) {
+                DatasetErrors::report(this, errorHandler());
+            }
+        }
+        return true;
+    }
+    return TDataForm::eventFilter(watched, event);
+}
+
+void TWnMenuGiorno::reject()
+{
+    Table &d = m_dm->TB_1();
+    TDataForm::reject();
+    if (isVisible())
+        return;
+    if (d.isEditing()) {
+        prompter().beep();
+        try {
+            if (prompter().askWarningYesNo(PendingChangesQuestion))
+                d.post();
+            else
+                d.cancel();
+        } catch (...) {
+            DatasetErrors::report(this, errorHandler());
+        }
+    }
+    UtilsDataSet::FlushFormTables(m_dm.get());
+}
+
+TWnStruMenu::TWnStruMenu(Database *db, QWidget *parent)
+    : TDataForm(parent)
+{
+    setObjectName(QStringLiteral("WnStruMenu"));
+    setWindowTitle(QString::fromUtf8("Struttura Menù del Giorno"));
+    resize(820, 460);
+    const auto onError = [this](const QString &m) { prompter().showError(m); };
+    auto *col = new QVBoxLayout(this);
+    try {
+        m_dm = std::make_unique<TDmStruMenu>(db);
+    } catch (const std::exception &) {
+        prompter().showError(QStringLiteral("Errore in apertura tabelle"));
+        return;
+    }
+    Table &t = m_dm->StruMenu();
+    auto *arti = new Table(db, QStringLiteral("Tab_arti"), m_dm.get());
+    auto *cmer = new Table(db, QStringLiteral("Tab_cmer"), m_dm.get());
+    arti->open();
+    cmer->open();
+    t.close();
+    t.addLookupField(QStringLiteral("LKP_DESC_MERC"), FieldKind::Alpha, 60,
+        QStringLiteral("CT_CMER"), cmer, QStringLiteral("ID"), QStringLiteral("DESCRIZIONE"));
+    t.addLookupField(QStringLiteral("LKP_DD_ARTICOLO"), FieldKind::Alpha, 120,
+        QStringLiteral("CT_ART_DEF"), arti, QStringLiteral("ID"), QStringLiteral("DESCRIZIONE"));
+    t.open();
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    using B = DatasetNavigator;
+    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV2"), &t,
+        {B::First, B::Prior, B::Next, B::Last}, onError);
+    FormParts::addNavigator(
+        panel, tools, QStringLiteral("DB_NAV1"), &t, {B::Post, B::Cancel}, onError);
+    FormParts::addNavigator(
+        panel, tools, QStringLiteral("DB_NAV3"), &t, {B::Insert, B::Delete}, onError);
+    tools->addStretch(1);
+    QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
+        QStringLiteral("Esci"), QStringLiteral("uscita dalla funzione"), 2);
+    connect(esc, &QPushButton::clicked, this, &QDialog::reject);
+    col->addWidget(panel);
+    auto *grid = new DatasetGrid(this);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setErrorHandler(onError);
+    grid->setSortable(false);
+    grid->setDataset(&t);
+    QList<DatasetColumn> cols {DatasetColumn(QStringLiteral("ID"), QStringLiteral("ID"), 40),
+        DatasetColumn(QStringLiteral("CT_CMER"), QStringLiteral("Codice Class."), 80),
+        DatasetColumn(QStringLiteral("LKP_DESC_MERC"), QStringLiteral("Classificazione"), 160),
+        DatasetColumn(QStringLiteral("FL_OBBL"), QStringLiteral("Obbligatorio"), 80),
+        DatasetColumn(QStringLiteral("FL_ALTERNA"), QStringLiteral("Alternativa"), 80),
+        DatasetColumn(QStringLiteral("NR_QTA"), QString::fromUtf8("Quantità"), 70),
+        DatasetColumn(QStringLiteral("CT_ART_DEF"), QStringLiteral("Articolo Sostitutivo"), 110),
+        DatasetColumn(
+            QStringLiteral("LKP_DD_ARTICOLO"), QStringLiteral("Descrizione Articolo"), 200)};
+    cols[0].visible = false;
+    cols[2].readOnly = cols[7].readOnly = true;
+    grid->setColumns(cols);
+    col->addWidget(grid, 1);
+}
+
+TWnStruMenu::~TWnStruMenu()
+{
+    FormParts::ReleaseDatasets(m_dm.get());
+}
+
+TWnRpMenuGiorno::TWnRpMenuGiorno(Database *db, QWidget *parent)
+    : TDataForm(parent)
+    , m_db(db)
+{
+    setObjectName(QStringLiteral("WnRpMenuGiorno"));
+    setWindowTitle(QStringLiteral("Stampa \"Menu' del giorno\""));
+    setHelpContext(4830);
+    auto *col = new QVBoxLayout(this);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    QPushButton *preview = FormParts::addButton(panel, tools, QStringLiteral("BTN_ANTEPRIMA"),
+        QStringLiteral("Anteprima"), QStringLiteral("Anteprima"));
+    QPushButton *print = FormParts::addButton(panel, tools, QStringLiteral("BTN_STAMPA"),
+        QStringLiteral("Stampa"), QStringLiteral("Stampa"));
+    tools->addStretch(1);
+    QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
+        QStringLiteral("Esci"), QString::fromUtf8("Ritorno al menù"), 2);
+    col->addWidget(panel);
+    auto *form = new QFormLayout;
+    m_date = new QLineEdit(this);
+    m_date->setObjectName(QStringLiteral("EdData"));
+    m_date->setToolTip(QStringLiteral("Data \"Menu' del giorno\""));
+    form->addRow(QStringLiteral("Data \"Menu' del giorno\""), m_date);
+    m_newPage = new QCheckBox(QStringLiteral("Salto pagina al cambio menu'"), this);
+    m_newPage->setObjectName(QStringLiteral("ChkNuovaPagina"));
+    form->addRow(QString(), m_newPage);
+    col->addLayout(form);
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction *a = menu->addAction(QStringLiteral("Anteprima"));
+    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    QAction *s = menu->addAction(QStringLiteral("Stampa"));
+    s->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    QAction *x = menu->addAction(QString::fromUtf8("Ritorno al menù"));
+    x->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
+    addActions(menu->actions());
+    const auto run = [this](int modo) {
+        try {
+            Esegui(modo);
+        } catch (...) {
+            DatasetErrors::report(this, [this](const QString &m) { prompter().showError(m); });
+        }
+    };
+    connect(a, &QAction::triggered, this, [run] { run(1); });
+    connect(preview, &QPushButton::clicked, this, [run] { run(1); });
+    connect(s, &QAction::triggered, this, [run] { run(0); });
+    connect(print, &QPushButton::clicked, this, [run] { run(0); });
+    connect(x, &QAction::triggered, this, &QDialog::reject);
+    connect(esc, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TWnRpMenuGiorno::~TWnRpMenuGiorno() = default;
+
+void TWnRpMenuGiorno::Esegui(int modo)
+{
+    QDate date;
+    if (!m_date->text().trimmed().isEmpty())
+        CheckedStrToDate(m_date->text(), date);
+    if (date.isValid()) {
+        QSqlQuery q
+            = m_db->exec(QStringLiteral("SELECT COUNT(*) FROM A_MenuT_GG WHERE DT_VALIDITA = :DT"),
+                {{QStringLiteral("DT"), date}});
+        if (!q.next() || q.value(0).toInt() == 0) {
+            prompter().beep();
+            throw articles::EData(QStringLiteral("ATTENZIONE!!! Menu' inesistente in data: ")
+                + date.toString(QStringLiteral("dd/MM/yyyy")));
+        }
+    }
+    if (m_print)
+        m_print(date, m_newPage->isChecked(), modo);
+    else
+        StampaMenuGiorno(m_db, date, m_newPage->isChecked(), modo, this);
+}

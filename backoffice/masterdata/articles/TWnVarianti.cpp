@@ -1,0 +1,455 @@
+#include "TWnVarianti.h"
+
+#include "ArticleFormats.h"
+#include "DatasetGrid.h"
+#include "DatasetMapper.h"
+#include "DatasetNavigator.h"
+#include "FormParts.h"
+#include "PrintStyles.h"
+#include "TDeskPrompter.h"
+#include "TGlobalSettings.h"
+#include "Table.h"
+#include "UtilsDataSet.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <tuple>
+
+namespace {
+const QString ModificatiSenzaAggiornamento
+    = QString::fromUtf8("I generatori delle varianti sono stati modificati ma non è stato eseguito "
+                        "l'aggiornamento! Uscire dalla funzione?");
+const QString ConfermaAggiornamento = QStringLiteral("Confermare l'aggiornamento delle varianti?");
+} // namespace
+
+TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidget *parent)
+    : TDataForm(parent)
+    , m_dm(std::make_unique<TDmVarianti>(db, &prompter()))
+    , m_variantMapper(new DatasetMapper(this))
+    , m_generatorMapper(new DatasetMapper(this))
+{
+    m_dm->setParent(this);
+    m_dm->setGeneratore(std::move(generatore));
+    setObjectName(QStringLiteral("WnVarianti"));
+    setWindowTitle(QStringLiteral("Anagrafica varianti"));
+    resize(1000, 700);
+    const auto onError = [this](const QString &m) { reportError(m); };
+    setErrorHandler(onError);
+    Table &v = m_dm->TB_0();
+    Table &g = m_dm->TblVarianti();
+
+    auto *col = new QVBoxLayout(this);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    using B = DatasetNavigator;
+    m_nav2 = FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV2"), &v,
+        {B::First, B::Prior, B::Next, B::Last}, onError);
+    m_nav1 = FormParts::addNavigator(
+        panel, tools, QStringLiteral("DB_NAV1"), &v, {B::Post, B::Cancel}, onError);
+    m_nav1->setProperty("Tag", 2);
+    m_nav3 = FormParts::addNavigator(
+        panel, tools, QStringLiteral("DB_NAV3"), &v, {B::Insert, B::Delete}, onError);
+    m_nav3->setConfirmDelete(
+        [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
+    m_aggiorna = FormParts::addButton(panel, tools, QStringLiteral("SbAggiorna"),
+        QStringLiteral("Aggiorna varianti"), QStringLiteral("Aggiorna varianti"));
+    m_aggiorna->setVisible(m_dm->AggiornamentoAbilitato());
+    m_exportButton = FormParts::addButton(panel, tools, QStringLiteral("SbExport"),
+        QStringLiteral("Esportazione Articoli"), QStringLiteral("Esportazione Articoli"), -1);
+    tools->addStretch(1);
+    QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
+        QStringLiteral("Esci"), QString::fromUtf8("Ritorno al menù"), 2);
+    col->addWidget(panel);
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    col->addWidget(m_pages, 1);
+
+    // 1: the current variant.
+    auto *dati = new QWidget;
+    auto *dv = new QVBoxLayout(dati);
+    auto *f = new QGridLayout;
+    dv->addLayout(f);
+    m_variantMapper->setDataset(&v);
+    m_variantMapper->setErrorHandler(onError);
+    auto field = [&](const QString &name, const QString &caption, int row, int c, bool readOnly) {
+        auto *e = new QLineEdit;
+        e->setObjectName(QStringLiteral("Ed") + name);
+        e->setReadOnly(readOnly);
+        f->addWidget(new QLabel(caption), row, c);
+        f->addWidget(e, row, c + 1);
+        m_variantMapper->addMapping(e, name);
+        return e;
+    };
+    field(QStringLiteral("ID"), QStringLiteral("Codice"), 0, 0, true);
+    QLineEdit *prezzo = field(QStringLiteral("PREZZO"), QStringLiteral("Prezzo"), 0, 2, true);
+    m_variantMapper->setDisplayFormat(prezzo, ArticleFormats::Euro);
+    field(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), 1, 0, true);
+    field(QStringLiteral("DESCRIZIONEBREVE"), QStringLiteral("Descrizione breve"), 1, 2, true);
+    QLineEdit *reparto = field(QStringLiteral("CT_REPARTO"), QStringLiteral("Reparto"), 2, 0, true);
+    reparto->setObjectName(QStringLiteral("FIELD_DECOD2"));
+    reparto->setProperty("Tag", 2);
+    auto *repartoLabel = new QLabel(QStringLiteral("...."));
+    repartoLabel->setObjectName(QStringLiteral("LBL_DECOD2"));
+    repartoLabel->setProperty("Tag", 42);
+    f->addWidget(repartoLabel, 2, 2);
+    field(QStringLiteral("NR_FATT_MOLT"), QStringLiteral("Fattore moltiplicativo"), 3, 0, true);
+    QLineEdit *um = field(QStringLiteral("CT_UM"), QStringLiteral("UM"), 4, 0, false);
+    um->setObjectName(QStringLiteral("FIELD_DECOD8"));
+    um->setProperty("Tag", 8);
+    auto *umButton = new QPushButton(QStringLiteral("..."));
+    umButton->setObjectName(QStringLiteral("BTN_DECOD8"));
+    umButton->setAutoDefault(false);
+    auto *umLabel = new QLabel(QStringLiteral("...."));
+    umLabel->setObjectName(QStringLiteral("LBL_DECOD8"));
+    umLabel->setProperty("Tag", 11);
+    f->addWidget(umButton, 4, 2);
+    f->addWidget(umLabel, 4, 3);
+    connect(umButton, &QPushButton::clicked, this, [this] {
+        try {
+            ATTIVA_DECOD(8);
+        } catch (...) {
+            DatasetErrors::report(this, errorHandler());
+        }
+    });
+    field(QStringLiteral("NR_QTA"), QStringLiteral("Qta"), 5, 0, false);
+    auto *groups = new QHBoxLayout;
+    dv->addLayout(groups);
+    const std::pair<const char *, const char *> sets[]
+        = {{"VAR", " Parametri stampa variante "}, {"RIEP", " Parametri stampa riepilogativa "}};
+    for (const auto &[suffix, caption] : sets) {
+        auto *box = new QGroupBox(QLatin1String(caption));
+        auto *bv = new QVBoxLayout(box);
+        for (const QString &style : PrintStyles::Styles()) {
+            const QString name = QStringLiteral("FL_") + style + QLatin1String(suffix);
+            auto *check = new QCheckBox(PrintStyles::Caption(style));
+            check->setObjectName(name);
+            bv->addWidget(check);
+            m_variantMapper->addCheckMapping(check, name, QStringLiteral("S"), QStringLiteral("N"));
+            m_styles.insert(name, check);
+            connect(check, &QCheckBox::clicked, this, [this, name] { styleClicked(name); });
+        }
+        groups->addWidget(box);
+    }
+    dv->addStretch(1);
+    m_pages->addTab(dati, QStringLiteral("&1 Dati"));
+
+    // 2: every variant.
+    auto *griglia = new QWidget;
+    auto *gv = new QVBoxLayout(griglia);
+    auto *top = new QHBoxLayout;
+    auto *variante = new QLineEdit;
+    variante->setObjectName(QStringLiteral("EdVariante"));
+    variante->setReadOnly(true);
+    m_variantMapper->addMapping(variante, QStringLiteral("VARIANTE"));
+    top->addWidget(variante, 1);
+    auto *chooser = new QPushButton(QStringLiteral("Personalizza colonne"));
+    chooser->setObjectName(QStringLiteral("sbCustomizeColumns"));
+    chooser->setAutoDefault(false);
+    top->addWidget(chooser);
+    gv->addLayout(top);
+    auto *grid = new DatasetGrid;
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setErrorHandler(onError);
+    grid->setSortable(false);
+    grid->setDataset(&v);
+    auto c
+        = [](const char *name, const char *caption, int w, bool ro = false, bool visible = true) {
+              DatasetColumn d(QLatin1String(name), QString::fromUtf8(caption), w);
+              d.readOnly = ro;
+              d.visible = visible;
+              return d;
+          };
+    QList<DatasetColumn> cols {c("ID", "Codice", 60, true),
+        c("DESCRIZIONE", "Descrizione", 200, true), c("ARTICOLOLKP", "Articolo", 120, true, false),
+        c("DESCRIZIONEBREVE", "Descrizione breve", 110, true), c("PREZZO", "Prezzo", 70),
+        c("NR_FOGLIOMENU", "Fg. menù", 50, false, false),
+        c("NR_POSIZIONEMENU", "Pos. menù", 50, false, false), c("NR_FATT_MOLT", "Fatt. molt.", 60),
+        c("SETTORESTAMPA", "Sett. st.", 50), c("SETTORELKP", "Settore", 100, true),
+        c("REPARTOLKP", "Reparto", 100, true)};
+    cols[4].display = ArticleFormats::Euro;
+    for (const QString &style : PrintStyles::Styles()) {
+        for (const char *suffix : {"VAR", "RIEP"}) {
+            DatasetColumn d(QStringLiteral("FL_") + style + QLatin1String(suffix),
+                QStringLiteral("FL_") + style + QLatin1String(suffix), 60);
+            d.checkedValue = QStringLiteral("S");
+            d.uncheckedValue = QStringLiteral("N");
+            cols << d;
+        }
+    }
+    grid->setColumns(cols);
+    gv->addWidget(grid, 1);
+    connect(chooser, &QPushButton::clicked, this,
+        [grid, chooser] { FormParts::ChooseColumns(grid, chooser); });
+    m_pages->addTab(griglia, QStringLiteral("&2 Griglia"));
+
+    // 3: the generators.
+    auto *gen = new QWidget;
+    auto *genv = new QVBoxLayout(gen);
+    auto *gf = new QFormLayout;
+    genv->addLayout(gf);
+    m_generatorMapper->setDataset(&g);
+    m_generatorMapper->setErrorHandler(onError);
+    auto gfield = [&](const QString &name, const QString &caption) {
+        auto *e = new QLineEdit;
+        e->setObjectName(QStringLiteral("Ed") + name);
+        gf->addRow(caption, e);
+        m_generatorMapper->addMapping(e, name);
+        return e;
+    };
+    gfield(QStringLiteral("DD_DESCRIZIONE"), QStringLiteral("Descrizione"));
+    gfield(QStringLiteral("DD_DESCRIZIONEBREVE"), QStringLiteral("Descrizione breve"));
+    // Decode fields 1 (departments) and 3 (print sectors) of the generator.
+    for (const auto &[n, name, caption, table] : {std::tuple {1, "CT_REPARTO", "Reparto", 42},
+             std::tuple {3, "CT_CDC", "Settore di stampa", 10}}) {
+        QLineEdit *e = gfield(QLatin1String(name), QLatin1String(caption));
+        e->setObjectName(QStringLiteral("FIELD_DECOD%1").arg(n));
+        e->setProperty("Tag", n);
+        auto *button = new QPushButton(QStringLiteral("..."));
+        button->setObjectName(QStringLiteral("BTN_DECOD%1").arg(n));
+        button->setAutoDefault(false);
+        auto *label = new QLabel(QStringLiteral("...."));
+        label->setObjectName(QStringLiteral("LBL_DECOD%1").arg(n));
+        label->setProperty("Tag", table);
+        auto *row = new QHBoxLayout;
+        row->addWidget(button);
+        row->addWidget(label, 1);
+        gf->addRow(QString(), row);
+        connect(button, &QPushButton::clicked, this, [this, n] {
+            try {
+                ATTIVA_DECOD(n);
+            } catch (...) {
+                DatasetErrors::report(this, errorHandler());
+            }
+        });
+    }
+    auto *kind = new QGroupBox;
+    kind->setObjectName(QStringLiteral("PnPrezzi"));
+    auto *kf = new QFormLayout(kind);
+    m_generica = new QCheckBox(QStringLiteral("Variante generica"));
+    m_generica->setObjectName(QStringLiteral("ChkGenerica"));
+    m_generatorMapper->addCheckMapping(
+        m_generica, QStringLiteral("FL_GENERICA"), QStringLiteral("S"), QStringLiteral("N"));
+    kf->addRow(m_generica);
+    const std::pair<const char *, const char *> prices[]
+        = {{"IM_PREZZO", "Prezzo"}, {"IM_PREZZO_CON", "Prezzo CON"},
+            {"IM_PREZZO_SENZA", "Prezzo SENZA"}, {"IM_PREZZO_MOLTO", "Prezzo MOLTO"},
+            {"IM_PREZZO_POCO", "Prezzo POCO"}, {"NR_FATT_MOLT", "Fattore moltiplicativo"}};
+    for (const auto &[name, caption] : prices) {
+        auto *e = new QLineEdit;
+        e->setObjectName(QStringLiteral("Ed") + QLatin1String(name));
+        kf->addRow(QLatin1String(caption), e);
+        m_prices.insert(QLatin1String(name), e);
+        if (QLatin1String(name) == QLatin1String("NR_FATT_MOLT"))
+            m_generatorMapper->addMapping(e, QLatin1String(name));
+        else
+            new AmountBinding(e, &g, QLatin1String(name), true, ArticleFormats::Euro, onError);
+    }
+    genv->addWidget(kind);
+    auto *ggrid = new DatasetGrid;
+    ggrid->setObjectName(QStringLiteral("GrGeneratori"));
+    ggrid->setReadOnly(true);
+    ggrid->setSortable(false);
+    ggrid->setDataset(&g);
+    ggrid->setColumns({c("DD_DESCRIZIONE", "Descrizione", 180),
+        c("DD_DESCRIZIONEBREVE", "Descrizione breve", 100), c("FL_GENERICA", "Generica", 60),
+        c("IM_PREZZO", "Prezzo V. generica", 80), c("IM_PREZZO_CON", "Prezzo CON", 70),
+        c("IM_PREZZO_SENZA", "Prezzo SENZA", 70), c("IM_PREZZO_MOLTO", "Prezzo MOLTO", 70),
+        c("IM_PREZZO_POCO", "Prezzo POCO", 70), c("NR_FATT_MOLT", "Fattore X", 60),
+        c("CT_REPARTO", "Reparto", 60), c("CT_CDC", "Settore stampa", 60)});
+    genv->addWidget(ggrid, 1);
+    m_pages->addTab(gen, QStringLiteral("&3 Generatori varianti"));
+    connect(m_generica, &QCheckBox::clicked, this, &TWnVarianti::AbilitaPrezzi);
+    connect(&g, &Dataset::dataChanged, this, &TWnVarianti::AbilitaPrezzi);
+    connect(&g, &Dataset::dataChanged, this, [this] {
+        RefreshDecodeLabel(1);
+        RefreshDecodeLabel(3);
+    });
+
+    // 4: the goods classes and their generators.
+    auto *links = new QWidget;
+    auto *lh = new QHBoxLayout(links);
+    auto *classes = new DatasetGrid;
+    classes->setObjectName(QStringLiteral("GrClassi"));
+    classes->setReadOnly(true);
+    classes->setDataset(&m_dm->tblCMer());
+    classes->setColumns({c("ID", "Codice", 70), c("DESCRIZIONE", "Descrizione", 180)});
+    m_linkGenerators = new DatasetGrid;
+    m_linkGenerators->setObjectName(QStringLiteral("GrGeneratoriCollegabili"));
+    m_linkGenerators->setReadOnly(true);
+    m_linkGenerators->setDataset(&m_dm->TblVarianti());
+    m_linkGenerators->setColumns({c("ID", "Codice", 60), c("DD_DESCRIZIONE", "Descrizione", 180),
+        c("FL_GENERICA", "Generica", 60)});
+    auto *linked = new DatasetGrid;
+    linked->setObjectName(QStringLiteral("GrCollegati"));
+    linked->setErrorHandler(onError);
+    linked->setDataset(&m_dm->tblCMerVar());
+    linked->setColumns({c("CT_VARIANTE", "Codice Variante", 80, true),
+        c("DD_VARIANTE", "Descrizione", 180, true)});
+    lh->addWidget(classes, 1);
+    lh->addWidget(m_linkGenerators, 1);
+    lh->addWidget(linked, 1);
+    m_pages->addTab(links, QStringLiteral("Collegamento C.Merc - Varianti"));
+    connect(
+        m_linkGenerators, &QAbstractItemView::doubleClicked, this, &TWnVarianti::CollegaGeneratore);
+
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction *exit = menu->addAction(QString::fromUtf8("Ritorno al menù"));
+    exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
+    exit->setProperty("Tag", 2);
+    m_exportAction = menu->addAction(QStringLiteral("Esporta dati"));
+    m_exportAction->setShortcut(Qt::Key_F3);
+    addActions(menu->actions());
+    connect(m_exportAction, &QAction::triggered, this, &TWnVarianti::EsportaDati);
+    connect(m_exportButton, &QPushButton::clicked, this, &TWnVarianti::EsportaDati);
+    connect(exit, &QAction::triggered, this, &TWnVarianti::reject);
+    connect(esc, &QPushButton::clicked, this, &TWnVarianti::reject);
+    connect(m_aggiorna, &QPushButton::clicked, this, &TWnVarianti::AggiornaVarianti);
+    connect(m_pages, &QTabWidget::currentChanged, this, &TWnVarianti::pageChanged);
+    connect(&v, &Dataset::dataChanged, this, [this] { RefreshDecodeLabel(0); });
+    SetKeyViolationHandler();
+    setMasterDataset(&v, m_variantMapper);
+    pageChanged(0);
+    AbilitaPrezzi();
+    updateExport();
+}
+
+TWnVarianti::~TWnVarianti()
+{
+    FormParts::ReleaseDatasets(m_dm.get());
+}
+
+void TWnVarianti::reportError(const QString &message)
+{
+    prompter().showError(message);
+}
+
+void TWnVarianti::pageChanged(int page)
+{
+    Dataset *target = page == 2 ? &m_dm->TblVarianti()
+        : page == 3             ? static_cast<Dataset *>(&m_dm->tblCMerVar())
+                                : &m_dm->TB_0();
+    for (DatasetNavigator *n : {m_nav1, m_nav2, m_nav3})
+        n->setDataset(target);
+    m_nav2->setEnabled(page != 1);
+    m_nav3->setEnabled(page >= 2);
+    setMasterDataset(
+        target, page >= 2 ? (page == 2 ? m_generatorMapper : nullptr) : m_variantMapper);
+    if (page == 2)
+        AbilitaPrezzi();
+}
+
+void TWnVarianti::AbilitaPrezzi()
+{
+    const bool generic = m_generica->isChecked();
+    for (auto it = m_prices.cbegin(); it != m_prices.cend(); ++it) {
+        const bool genericField
+            = it.key() == QLatin1String("IM_PREZZO") || it.key() == QLatin1String("NR_FATT_MOLT");
+        const bool on = genericField == generic;
+        it.value()->setEnabled(on);
+        QPalette p = it.value()->palette();
+        p.setColor(QPalette::Base,
+            on ? palette().color(QPalette::Base) : palette().color(QPalette::Button));
+        it.value()->setPalette(p);
+    }
+}
+
+void TWnVarianti::styleClicked(const QString &field)
+{
+    Table &v = m_dm->TB_0();
+    if (m_styleGuard || !v.isEditing())
+        return;
+    m_styleGuard = true;
+    struct Reset {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset {m_styleGuard};
+    for (const QString &other : PrintStyles::ExcludedBy(field))
+        v.setValue(other, QStringLiteral("N"));
+}
+
+void TWnVarianti::CollegaGeneratore()
+{
+    if (m_dm->TblVarianti().isEmpty())
+        return;
+    try {
+        m_dm->CollegaGeneratore(m_dm->TblVarianti().value(QStringLiteral("ID")).toInt());
+    } catch (...) {
+        DatasetErrors::report(this, errorHandler());
+    }
+}
+
+void TWnVarianti::AggiornaVarianti()
+{
+    if (!prompter().askConfirmYesNo(ConfermaAggiornamento))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        m_dm->AggiornaVarianti();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        DatasetErrors::report(this, errorHandler());
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void TWnVarianti::reject()
+{
+    if (m_dm->modificato() && !prompter().askConfirmYesNo(ModificatiSenzaAggiornamento))
+        return;
+    setMasterDataset(&m_dm->TB_0(), m_variantMapper);
+    TDataForm::reject();
+}
+
+void TWnVarianti::done(int result)
+{
+    UtilsDataSet::FlushFormTables(m_dm.get());
+    TDataForm::done(result);
+}
+
+void TWnVarianti::setExport(ExportHooks hooks)
+{
+    m_dm->setExport(std::move(hooks));
+    updateExport();
+}
+
+void TWnVarianti::updateExport()
+{
+    // Tag -1 keeps the command off through the insert protocol until it is configured.
+    const bool on = GlobalSettings().ExportConfigured && m_dm->exportHooks().exportTable;
+    for (QObject *o :
+        {static_cast<QObject *>(m_exportButton), static_cast<QObject *>(m_exportAction)})
+        o->setProperty("Tag", on ? 0 : -1);
+    m_exportButton->setEnabled(on);
+    m_exportAction->setEnabled(on);
+}
+
+void TWnVarianti::EsportaDati()
+{
+    if (!m_exportAction->isEnabled())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        m_dm->exportHooks().exportTable(ExportHooks::Varianti);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        DatasetErrors::report(this, errorHandler());
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+}

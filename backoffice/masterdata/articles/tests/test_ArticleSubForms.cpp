@@ -1,0 +1,107 @@
+#include "ArticlesFixture.h"
+#include "Database.h"
+#include "DatasetGrid.h"
+#include "IniFile.h"
+#include "TDmArtSubList.h"
+#include "TDmArticoli.h"
+#include "TFRM_ARTICOLI.h"
+#include "TFRM_ARTSUBLIST.h"
+#include "TFRM_GESTMENU.h"
+#include "TGlobalSettings.h"
+#include "TWnMenuGiorno.h"
+#include "TWnVarianti.h"
+#include "Table.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+class SubFormsTest : public ArticlesTest { };
+} // namespace
+
+namespace {
+
+TEST_F(SubFormsTest, TheExportCommandIsOfferedOnlyWhenConfigured)
+{
+    TFRM_ARTICOLI form(cuvoro(), config());
+    form.setPrompter(&prompter);
+    QList<int> kinds;
+    form.setExport({[&kinds](int kind) { kinds << kind; }, {}, {}});
+    EXPECT_FALSE(form.exportAction()->isEnabled()); // the settings say no export
+    GlobalSettings().ExportConfigured = true;
+    form.setExport({[&kinds](int kind) { kinds << kind; }, {}, {}});
+    EXPECT_TRUE(form.exportAction()->isEnabled());
+    form.EsportaDati();
+    EXPECT_EQ(kinds, QList<int> {0});
+    // While an article is inserted the command stays where it is (not re-enabled by the post).
+    form.dm().TB_0().append();
+    EXPECT_FALSE(form.exportAction()->isEnabled());
+    form.dm().TB_0().cancel();
+    EXPECT_TRUE(form.exportAction()->isEnabled());
+    GlobalSettings().ExportConfigured = false;
+}
+
+TEST_F(SubFormsTest, TheCustomerPriceWindowOpensItsLookupFromTheCodeColumnAndDropsUnsavedRows)
+{
+    Table articles(cuvoro(), "Tab_arti");
+    articles.open();
+    ASSERT_TRUE(articles.locate("ID", {50}));
+    cuvoro()->exec("DELETE FROM ArtCli WHERE IDART = 50 AND IDCLI IN (1, 2)");
+    TFRM_ELENCOCLI w(&articles, cuvoro());
+    w.setPrompter(&prompter);
+    QStringList asked;
+    w.setCodeLookup([&asked](const QString &current) {
+        asked << current;
+        return QStringLiteral("2");
+    });
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    Table &t = w.dm().detail();
+    t.append();
+    t.setValue("IDCLI", 1);
+    t.post();
+    w.grid()->setCurrentIndex(w.grid()->model()->index(0, 1));
+    w.grid()->setFocus();
+    QTRY_VERIFY(w.grid()->hasFocus());
+    EXPECT_EQ(w.status()->text(), "");
+    w.grid()->setCurrentIndex(w.grid()->model()->index(0, 0));
+    EXPECT_EQ(
+        w.status()->text(), "Fare doppio click o premere CTRL+T per aprire la tabella Clienti");
+    QTest::keyClick(w.grid(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(asked, QStringList {"1"});
+    EXPECT_EQ(t.state(), DatasetState::Edit);
+    EXPECT_EQ(t.value("IDCLI").toInt(), 2);
+    w.reject(); // the unsaved change is dropped without a question
+    EXPECT_TRUE(prompter.questions.isEmpty());
+    EXPECT_EQ(scalar("SELECT IDCLI FROM ArtCli WHERE IDART = 50 AND IDCLI IN (1, 2)").toInt(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SubFormsTest, EveryFormFitsA1024x768Screen)
+{
+    const QSize screen(1024, 768 - 40); // less the main menu's status bar
+    std::vector<std::unique_ptr<QWidget>> forms;
+    forms.emplace_back(std::make_unique<TFRM_ARTICOLI>(cuvoro(), config()));
+    forms.emplace_back(std::make_unique<TFRM_GESTMENU>(cuvoro(), true));
+    forms.emplace_back(std::make_unique<TWnMenuGiorno>(cuvoro(), nullptr));
+    forms.emplace_back(std::make_unique<TWnStruMenu>(cuvoro()));
+    forms.emplace_back(std::make_unique<TWnRpMenuGiorno>(cuvoro()));
+    forms.emplace_back(std::make_unique<TWnVarianti>(cuvoro(), TDmVarianti::Generatore {}));
+    Table articles(cuvoro(), "Tab_arti");
+    articles.open();
+    forms.emplace_back(std::make_unique<TFRM_ARTSETT>(&articles, cuvoro()));
+    forms.emplace_back(std::make_unique<TFRM_VISUARTSETT>(cuvoro()));
+    for (const auto &f : forms) {
+        const QSize need = f->minimumSizeHint();
+        EXPECT_LE(need.width(), screen.width()) << f->objectName().toStdString();
+        EXPECT_LE(need.height(), screen.height()) << f->objectName().toStdString();
+        EXPECT_LE(f->width(), screen.width()) << f->objectName().toStdString();
+        EXPECT_LE(f->height(), screen.height()) << f->objectName().toStdString();
+    }
+}
+
+} // namespace
