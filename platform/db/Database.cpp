@@ -82,6 +82,7 @@ void Database::openPrivate(const QString &name)
     p.driver = DriverKind::Sqlite;
     p.path = dir;
     p.fileName = name + QStringLiteral(".sqlite");
+    p.stationOwn = true;
     open(p);
 }
 
@@ -137,8 +138,11 @@ void Database::openConnection()
             // WAL lets the other programs read while one writes; FULL syncs
             // the log at every commit, so a registered sale survives a power
             // cut, not only a crash of the program.
+            // A station's own work tables are rebuilt from the shared ones and
+            // need no sync of their own.
             exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-            exec(QStringLiteral("PRAGMA synchronous=FULL"));
+            exec(m_params.stationOwn ? QStringLiteral("PRAGMA synchronous=NORMAL")
+                                     : QStringLiteral("PRAGMA synchronous=FULL"));
         } else {
             exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(m_params.schema));
             exec(QStringLiteral("SET search_path TO %1, public").arg(m_params.schema));

@@ -606,6 +606,7 @@ QString splitterKey()
 void TWnTouchComanda::showEvent(QShowEvent *event)
 {
     TMdWnTouchComanda::showEvent(event);
+    syncGridSelection();
     if (!m_splitterRestored) {
         m_splitterRestored = true;
         // The widths the user left the two sides at, else half each.
@@ -916,8 +917,13 @@ void TWnTouchComanda::syncGridSelection()
     m_syncing = true;
     const int row = model->currentRow();
     if (row >= 0) {
-        GdComanda->selectRow(row);
-        GdComanda->scrollTo(model->index(row, 0));
+        // Selected through the selection model: the view's own row selection
+        // and scrolling lay out the columns sized to their contents over every
+        // line, so a grid not shown yet (an order loading) scrolls once, on show.
+        GdComanda->selectionModel()->setCurrentIndex(
+            model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (GdComanda->isVisible())
+            GdComanda->scrollTo(model->index(row, 0));
     } else {
         GdComanda->clearSelection();
     }
