@@ -914,16 +914,16 @@ void TWnTouchComanda::keyPressEvent(QKeyEvent *event)
 
 void TWnTouchComanda::syncGridSelection()
 {
+    // Selecting a line makes the grid lay out its columns sized to their
+    // contents over every line: a grid not shown yet (an order loading line by
+    // line) selects its current line once, on show.
+    if (!GdComanda->isVisible())
+        return;
     m_syncing = true;
     const int row = model->currentRow();
     if (row >= 0) {
-        // Selected through the selection model: the view's own row selection
-        // and scrolling lay out the columns sized to their contents over every
-        // line, so a grid not shown yet (an order loading) scrolls once, on show.
-        GdComanda->selectionModel()->setCurrentIndex(
-            model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        if (GdComanda->isVisible())
-            GdComanda->scrollTo(model->index(row, 0));
+        GdComanda->selectRow(row);
+        GdComanda->scrollTo(model->index(row, 0));
     } else {
         GdComanda->clearSelection();
     }
