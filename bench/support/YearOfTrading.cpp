@@ -14,6 +14,8 @@ namespace {
 
 // History far above the numbers a benchmark's own sales take.
 constexpr int kFirstProgressivo = 1000000;
+// A closed sale is the first fraction of its operation (0 is an open order).
+constexpr int kFrazionamento = 1;
 
 class Insert {
 public:
@@ -24,8 +26,9 @@ public:
         QStringList marks;
         for (qsizetype i = 0; i < columns.size(); ++i)
             marks << QStringLiteral("?");
-        m_sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        m_sql
+            = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         if (!m_query.prepare(m_sql))
             throw DbError(QStringLiteral("AddYearOfTrading: %1").arg(m_query.lastError().text()));
     }
@@ -78,24 +81,26 @@ YearOfTradingResult AddYearOfTrading(
     mat.startTransaction();
     try {
         Insert testata(mat, QStringLiteral("Venditat"),
-            {QStringLiteral("PROGRESSIVO"), QStringLiteral("FRAZIONAMENTO"), QStringLiteral("NTAVOLO"),
-                QStringLiteral("CASSA"), QStringLiteral("OPERATORE"), QStringLiteral("DATAINSERIMENTO"),
-                QStringLiteral("IMPORTO"), QStringLiteral("IMPORTONETTO"), QStringLiteral("IMPCONTANTI"),
+            {QStringLiteral("PROGRESSIVO"), QStringLiteral("FRAZIONAMENTO"),
+                QStringLiteral("NTAVOLO"), QStringLiteral("CASSA"), QStringLiteral("OPERATORE"),
+                QStringLiteral("DATAINSERIMENTO"), QStringLiteral("IMPORTO"),
+                QStringLiteral("IMPORTONETTO"), QStringLiteral("IMPCONTANTI"),
                 QStringLiteral("TIPODOCUMENTO"), QStringLiteral("NUMERORICEVUTA"),
                 QStringLiteral("FL_CHIUSURA"), QStringLiteral("DOCUMENTOSTAMPATO"),
-                QStringLiteral("DATA_CHIUSURA"), QStringLiteral("LISTINO"), QStringLiteral("NSALA")});
+                QStringLiteral("DATA_CHIUSURA"), QStringLiteral("LISTINO"),
+                QStringLiteral("NSALA")});
         Insert riga(mat, QStringLiteral("Venditad"),
             {QStringLiteral("PROGRESSIVO"), QStringLiteral("FRAZIONAMENTO"), QStringLiteral("RIGA"),
                 QStringLiteral("ARTICOLO"), QStringLiteral("QTAORDINATA"),
-                QStringLiteral("PREZZOUNITARIO"), QStringLiteral("IVA"), QStringLiteral("DESCRIZIONE"),
-                QStringLiteral("NR_FATT_MOLT"), QStringLiteral("CT_CAMERIERE"),
-                QStringLiteral("DT_ORDINAZIONE"), QStringLiteral("NR_QTAEVASA"),
-                QStringLiteral("FL_VARIANTIMESSAGGI"), QStringLiteral("PREZZOUNITARIOTOT"),
-                QStringLiteral("SETTORE")});
+                QStringLiteral("PREZZOUNITARIO"), QStringLiteral("IVA"),
+                QStringLiteral("DESCRIZIONE"), QStringLiteral("NR_FATT_MOLT"),
+                QStringLiteral("CT_CAMERIERE"), QStringLiteral("DT_ORDINAZIONE"),
+                QStringLiteral("NR_QTAEVASA"), QStringLiteral("FL_VARIANTIMESSAGGI"),
+                QStringLiteral("PREZZOUNITARIOTOT"), QStringLiteral("SETTORE")});
         Insert variante(mat, QStringLiteral("M_Varianti"),
             {QStringLiteral("PROGRESSIVO"), QStringLiteral("FRAZIONAMENTO"), QStringLiteral("RIGA"),
-                QStringLiteral("ID_VARIANTE"), QStringLiteral("DESCRIZIONE"), QStringLiteral("PREZZO"),
-                QStringLiteral("FL_PREZZOVARIATO")});
+                QStringLiteral("ID_VARIANTE"), QStringLiteral("DESCRIZIONE"),
+                QStringLiteral("PREZZO"), QStringLiteral("FL_PREZZOVARIATO")});
         const QDate firstDay = lastDay.addDays(-365);
         const int sales = counts.sales;
         // Lines spread evenly: some sales one line more than others.
@@ -105,7 +110,8 @@ YearOfTradingResult AddYearOfTrading(
             const int progressivo = kFirstProgressivo + s;
             const QDate day = firstDay.addDays(qint64(s) * 365 / sales);
             const QDateTime at(day, QTime(12, 0).addSecs((s % 600) * 60));
-            const int nLines = baseLines + (qint64(s) * extra / sales != qint64(s + 1) * extra / sales ? 1 : 0);
+            const int nLines
+                = baseLines + (qint64(s) * extra / sales != qint64(s + 1) * extra / sales ? 1 : 0);
             double total = 0;
             for (int r = 1; r <= nLines; ++r) {
                 const int articolo = 1 + (s * 7 + r * 13) % 200;
@@ -113,18 +119,19 @@ YearOfTradingResult AddYearOfTrading(
                 const double qta = 1 + (r % 3);
                 const bool conVarianti = r % 3 == 0;
                 total += prezzo * qta;
-                riga.row({progressivo, 0, r, articolo, qta, prezzo, 10.0,
+                riga.row({progressivo, kFrazionamento, r, articolo, qta, prezzo, 10.0,
                     QStringLiteral("Articolo %1").arg(articolo), 1.0, 1 + s % 8, at, qta,
-                    conVarianti ? QStringLiteral("S") : QStringLiteral("N"), prezzo, 1 + articolo % 3});
+                    conVarianti ? QStringLiteral("S") : QStringLiteral("N"), prezzo,
+                    1 + articolo % 3});
                 ++result.lines;
                 if (conVarianti) {
-                    variante.row({progressivo, 0, r, 1 + r % 10, QStringLiteral("Variante"), 0.5,
-                        QStringLiteral("N")});
+                    variante.row({progressivo, kFrazionamento, r, 1 + r % 10,
+                        QStringLiteral("Variante"), 0.5, QStringLiteral("N")});
                     ++result.variants;
                 }
             }
-            testata.row({progressivo, 0, 1 + s % 40, 1, 1 + s % 8, at, total, total, total,
-                QStringLiteral("SC"), s + 1, QStringLiteral("S"), QStringLiteral("S"),
+            testata.row({progressivo, kFrazionamento, 1 + s % 40, 1, 1 + s % 8, at, total, total,
+                total, QStringLiteral("SC"), s + 1, QStringLiteral("S"), QStringLiteral("S"),
                 at.addSecs(3600), 1, 1 + s % 3});
             ++result.sales;
         }
@@ -140,8 +147,9 @@ YearOfTradingResult AddYearOfTrading(
             ++result.logRows;
         }
         Insert errore(mat, QStringLiteral("T_Errors"),
-            {QStringLiteral("NR_TRANSAZIONE"), QStringLiteral("ID_ERRORE"), QStringLiteral("ID_TAVOLO"),
-                QStringLiteral("ID_CAMERIERE"), QStringLiteral("ID_ARTICOLO"), QStringLiteral("QUANTITA"),
+            {QStringLiteral("NR_TRANSAZIONE"), QStringLiteral("ID_ERRORE"),
+                QStringLiteral("ID_TAVOLO"), QStringLiteral("ID_CAMERIERE"),
+                QStringLiteral("ID_ARTICOLO"), QStringLiteral("QUANTITA"),
                 QStringLiteral("NR_FATT_MOLT")});
         for (int i = 0; i < counts.errorRows; ++i) {
             errore.row({double(i + 1), 1 + i % 5, 1 + i % 40, 1 + i % 8, 1 + i % 200, 1.0, 1.0});
@@ -152,6 +160,12 @@ YearOfTradingResult AddYearOfTrading(
         mat.rollback();
         throw;
     }
+    // A venue trading for a year has its history in the database file, not in
+    // the write-ahead log of one big transaction.
+    if (mat.driver() == DriverKind::Sqlite)
+        QSqlQuery(mat.connection()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    else
+        QSqlQuery(mat.connection()).exec(QStringLiteral("ANALYZE"));
     result.seconds = timer.elapsed() / 1000.0;
     return result;
 }

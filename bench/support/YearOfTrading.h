@@ -26,8 +26,8 @@ struct YearOfTradingResult {
     double seconds = 0;
 };
 
-YearOfTradingResult AddYearOfTrading(
-    Database &mat, const QDate &lastDay = QDate::currentDate(), const YearOfTradingCounts &counts = {});
+YearOfTradingResult AddYearOfTrading(Database &mat, const QDate &lastDay = QDate::currentDate(),
+    const YearOfTradingCounts &counts = {});
 
 // "empty" or "year", for a benchmark's label.
 const char *VenueLabel(bool year);
