@@ -109,6 +109,13 @@ public:
     void setStatementSavepoints(bool on) { m_statementSavepoints = on; }
     bool statementSavepoints() const { return m_statementSavepoints; }
 
+    // SQLite: every commit syncs the log to disk (the shared databases; a
+    // station's own work tables do without).
+    bool syncedCommits() const
+    {
+        return m_params.driver == DriverKind::Sqlite && !m_params.stationOwn;
+    }
+
     // Tables of this database and their structure (names as stored).
     QStringList tableNames() const;
     bool hasTable(const QString &table) const;

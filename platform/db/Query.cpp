@@ -200,7 +200,7 @@ void Query::loadRows(QList<FieldDef> *fields, std::vector<Row> *rows)
     const QSqlRecord rec = q.record();
     QVector<FieldKind> kinds;
     // The columns of each table read from, looked up once per open.
-    QHash<QString, QList<ColumnInfo>> tableColumns;
+    QHash<QString, QHash<QString, ColumnInfo>> tableColumns;
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField f = rec.field(i);
         FieldDef def;
@@ -211,14 +211,18 @@ void Query::loadRows(QList<FieldDef> *fields, std::vector<Row> *rows)
         const QString table = f.tableName();
         if (!table.isEmpty()) {
             auto it = tableColumns.find(table);
-            if (it == tableColumns.end())
-                it = tableColumns.insert(
-                    table, d.hasTable(table) ? d.columns(table) : QList<ColumnInfo>());
-            for (const ColumnInfo &c : std::as_const(*it)) {
-                if (c.name.compare(f.name(), Qt::CaseInsensitive) == 0) {
-                    def.kind = c.kind;
-                    def.size = c.size;
+            if (it == tableColumns.end()) {
+                QHash<QString, ColumnInfo> byName;
+                if (d.hasTable(table)) {
+                    for (const ColumnInfo &c : d.columns(table))
+                        byName.insert(c.name.toUpper(), c);
                 }
+                it = tableColumns.insert(table, byName);
+            }
+            const auto c = it->constFind(f.name().toUpper());
+            if (c != it->constEnd()) {
+                def.kind = c->kind;
+                def.size = c->size;
             }
         }
         kinds << def.kind;

@@ -10,6 +10,37 @@
 #include <QSqlRecord>
 
 namespace {
+// A lock row written outside a transaction needs no sync of its own: a lock
+// left by a crash is taken over, and the next synced commit writes the log
+// up to it anyway. It saves a disk sync on every edit and every release.
+class UnsyncedLockWrite {
+public:
+    explicit UnsyncedLockWrite(Database &db)
+        : m_db(db)
+        , m_on(db.syncedCommits() && !db.inAnyTransaction())
+    {
+        if (m_on)
+            m_db.execPositional(QStringLiteral("PRAGMA synchronous=NORMAL"), {});
+    }
+    ~UnsyncedLockWrite()
+    {
+        if (!m_on)
+            return;
+        try {
+            m_db.execPositional(QStringLiteral("PRAGMA synchronous=FULL"), {});
+        } catch (...) {
+        }
+    }
+    UnsyncedLockWrite(const UnsyncedLockWrite &) = delete;
+    UnsyncedLockWrite &operator=(const UnsyncedLockWrite &) = delete;
+
+private:
+    Database &m_db;
+    bool m_on;
+};
+} // namespace
+
+namespace {
 const QString kLockNotAvailable = QStringLiteral("55P03");
 
 RecordLockedError lockedError(const QString &table, const QString &detail)
@@ -131,6 +162,7 @@ bool RecordLocks::acquire(const QString &table, const QStringList &keyFields,
             return false;
         }
     } else {
+        UnsyncedLockWrite unsynced(m_db);
         acquireSqlite(key, table);
         try {
             found = readRow(table, keyFields, keyValues, columns, row, false);
@@ -239,6 +271,7 @@ void RecordLocks::release(const QString &table, const QVariantList &keyValues)
     const QString key = m_held.at(at).key;
     m_held.removeAt(at);
     if (m_db.driver() == DriverKind::Sqlite) {
+        UnsyncedLockWrite unsynced(m_db);
         m_db.execPositionalCached(
             QStringLiteral("DELETE FROM pos_record_locks WHERE record_key = ? "
                            "AND connection = ?"),
