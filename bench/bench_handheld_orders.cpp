@@ -13,6 +13,7 @@
 #include "Session.h"
 #include "Table.h"
 #include "UApplication.h"
+#include "YearOfTrading.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,6 +38,7 @@ struct Venue {
     std::unique_ptr<ComandaParser> parser;
     std::unique_ptr<PrezziComanda> prezzi;
     QString ordine;
+    bool year = false;
 
     void insert(const QString &table, const QVariantMap &values)
     {
@@ -123,10 +125,15 @@ struct Venue {
 // Freed before the application object, so the database closes while Qt is up.
 std::unique_ptr<Venue> g_venue;
 
-Venue &venue()
+Venue &venue(benchmark::State &state)
 {
     if (!g_venue)
         g_venue = std::make_unique<Venue>();
+    if (state.range(0) && !g_venue->year) {
+        AddYearOfTrading(*g_venue->db, QDate(2024, 3, 1));
+        g_venue->year = true;
+    }
+    state.SetLabel(VenueLabel(g_venue->year));
     return *g_venue;
 }
 
@@ -163,7 +170,7 @@ void priceOrder(Venue &v)
 
 void BM_ParseOrder(benchmark::State &state)
 {
-    Venue &v = venue();
+    Venue &v = venue(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(parseOrder(v));
     state.counters["lines"] = v.parser->CdsTransazioni().recordCount();
@@ -171,7 +178,7 @@ void BM_ParseOrder(benchmark::State &state)
 
 void BM_PriceOrder(benchmark::State &state)
 {
-    Venue &v = venue();
+    Venue &v = venue(state);
     parseOrder(v);
     for (auto _ : state)
         priceOrder(v);
@@ -179,7 +186,7 @@ void BM_PriceOrder(benchmark::State &state)
 
 void BM_ParseAndPriceOrder(benchmark::State &state)
 {
-    Venue &v = venue();
+    Venue &v = venue(state);
     for (auto _ : state) {
         parseOrder(v);
         priceOrder(v);
@@ -188,9 +195,13 @@ void BM_ParseAndPriceOrder(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ParseOrder)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PriceOrder)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ParseAndPriceOrder)->Unit(benchmark::kMicrosecond);
+// On the empty venue, then on the venue after a year of trading.
+BENCHMARK(BM_ParseOrder)->ArgName("year")->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PriceOrder)->ArgName("year")->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseAndPriceOrder)->ArgName("year")->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseOrder)->ArgName("year")->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PriceOrder)->ArgName("year")->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseAndPriceOrder)->ArgName("year")->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

@@ -16,6 +16,7 @@
 #include "TouchIniOrderSettings.h"
 #include "TouchOrderUi.h"
 #include "UApplication.h"
+#include "YearOfTrading.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -46,11 +47,28 @@ struct Station {
     std::unique_ptr<TDmOpenOrder> openOrder;
     OrderScreenServices services;
     int tavolo = 0;
+    bool year = false;
 };
+
+// Freed before the application object, so the databases close while Qt is up.
+std::unique_ptr<Station> g_station;
+
+Station &station();
+
+Station &station(benchmark::State &state)
+{
+    Station &s = station();
+    if (state.range(0) && !s.year) {
+        AddYearOfTrading(*s.dbs->DbCuvo());
+        s.year = true;
+    }
+    state.SetLabel(VenueLabel(s.year));
+    return s;
+}
 
 Station &station()
 {
-    static std::unique_ptr<Station> s;
+    std::unique_ptr<Station> &s = g_station;
     if (s)
         return *s;
     s = std::make_unique<Station>();
@@ -88,7 +106,7 @@ void press(QWidget *w)
 
 void BM_ElementKeyToGridLine(benchmark::State &state)
 {
-    Station &s = station();
+    Station &s = station(state);
     s.dm->SvuotaComanda();
     TWnTouchComanda form(*s.dm, *s.lookup, nullptr, OrderScreenSettings::FromIni(), s.services);
     form.setWindowState(Qt::WindowNoState);
@@ -125,11 +143,11 @@ void BM_ElementKeyToGridLine(benchmark::State &state)
     }
     s.dm->SvuotaComanda();
 }
-BENCHMARK(BM_ElementKeyToGridLine)->Unit(benchmark::kMicrosecond);
+
 
 void BM_OpenTableWith50Lines(benchmark::State &state)
 {
-    Station &s = station();
+    Station &s = station(state);
     s.dm->SvuotaComanda();
     int course = 0;
     const QDateTime now = QDateTime::currentDateTime();
@@ -155,7 +173,9 @@ void BM_OpenTableWith50Lines(benchmark::State &state)
         form.show();
         form.repaint();
         if (form.model->rowCount() != 50) {
-            state.SkipWithError("the open order did not load");
+            static std::string why;
+            why = QStringLiteral("the open order did not load: %1 lines").arg(form.model->rowCount()).toStdString();
+            state.SkipWithError(why.c_str());
             return;
         }
         state.PauseTiming();
@@ -164,7 +184,11 @@ void BM_OpenTableWith50Lines(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenTableWith50Lines)->Unit(benchmark::kMillisecond);
+// On the empty venue, then on the venue after a year of trading.
+BENCHMARK(BM_ElementKeyToGridLine)->ArgName("year")->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenTableWith50Lines)->ArgName("year")->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ElementKeyToGridLine)->ArgName("year")->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenTableWith50Lines)->ArgName("year")->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -174,6 +198,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    g_station.reset();
     benchmark::Shutdown();
     return 0;
 }

@@ -20,6 +20,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
+#include "YearOfTrading.h"
+
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -76,6 +78,7 @@ struct Station {
     std::unique_ptr<TDmOpenOrder> store;
     std::unique_ptr<TDmSondeo> sondeo;
     std::unique_ptr<TDmRegistraVendita> reg;
+    bool year = false;
 };
 
 Station &station()
@@ -142,6 +145,11 @@ void addFiftyLines(TDmTouchTables &dm)
 void BM_RegisterFiftyLineSale(benchmark::State &state)
 {
     Station &s = station();
+    if (state.range(0) && !s.year) {
+        AddYearOfTrading(*s.cuvo);
+        s.year = true;
+    }
+    state.SetLabel(VenueLabel(s.year));
     for (auto _ : state) {
         state.PauseTiming();
         s.dm->SvuotaComanda();
@@ -157,7 +165,8 @@ void BM_RegisterFiftyLineSale(benchmark::State &state)
             state.SkipWithError("no sale number");
     }
 }
-BENCHMARK(BM_RegisterFiftyLineSale)->Unit(benchmark::kMillisecond);
+// On the empty venue, then on the venue after a year of trading.
+BENCHMARK(BM_RegisterFiftyLineSale)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "SchemaBuilder.h"
 #include "TfmStampaSettore.h"
 #include "UApplication.h"
+#include "YearOfTrading.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -22,6 +23,7 @@ struct Venue {
     QTemporaryDir dir;
     std::unique_ptr<Database> db;
     std::unique_ptr<TfmStampaSettore> form;
+    bool year = false;
 };
 
 struct Silent : IniMessageSink {
@@ -78,6 +80,11 @@ Venue &venue()
 void BM_SectorTicketsOf40LineOrder(benchmark::State &state)
 {
     Venue &v = venue();
+    if (state.range(0) && !v.year) {
+        AddYearOfTrading(*v.db);
+        v.year = true;
+    }
+    state.SetLabel(VenueLabel(v.year));
     TfmStampaSettore &f = *v.form;
     for (auto _ : state) {
         f.SetIntestazione(QStringLiteral("12"), QStringLiteral("Mario"), false, 0, {}, {});
@@ -102,7 +109,8 @@ void BM_SectorTicketsOf40LineOrder(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_SectorTicketsOf40LineOrder)->Unit(benchmark::kMillisecond);
+// On the empty venue, then on the venue after a year of trading.
+BENCHMARK(BM_SectorTicketsOf40LineOrder)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

@@ -35,11 +35,11 @@ PrezziComanda::PrezziComanda(Database &db)
 double PrezziComanda::GetPrezzoArticolo(int listino, int articolo)
 {
     auto prezzoListino = [this, articolo](int cliente, bool *trovato) {
-        QSqlQuery q = m_db.exec(
+        Database::Statement q = m_db.execCached(
             QStringLiteral("select PREZZO from ArtCli where IDART = :IDART and IDCLI = :IDCLI"),
             {{QStringLiteral("IDART"), articolo}, {QStringLiteral("IDCLI"), cliente}});
-        *trovato = q.next();
-        return *trovato ? q.value(0).toDouble() : 0.0;
+        *trovato = q->next();
+        return *trovato ? q->value(0).toDouble() : 0.0;
     };
 
     bool trovato = false;
@@ -47,9 +47,13 @@ double PrezziComanda::GetPrezzoArticolo(int listino, int articolo)
         return prezzoListino(listino, &trovato);
 
     const int listinoVendita = GetListino();
-    QSqlQuery q = m_db.exec(QStringLiteral("select PREZZOSTANDARD from Tab_arti where ID = :ID"),
-        {{QStringLiteral("ID"), articolo}});
-    const double standard = q.next() ? q.value(0).toDouble() : 0.0;
+    double standard = 0.0;
+    {
+        Database::Statement q
+            = m_db.execCached(QStringLiteral("select PREZZOSTANDARD from Tab_arti where ID = :ID"),
+                {{QStringLiteral("ID"), articolo}});
+        standard = q->next() ? q->value(0).toDouble() : 0.0;
+    }
 
     double prezzo = 0;
     if (GetPrezzoMenuGiorno(articolo, &prezzo))
@@ -66,25 +70,25 @@ bool PrezziComanda::GetPrezzoMenuGiorno(int articolo, double *prezzo)
     const QDateTime dataMenu = LeggiDataMenu(&trovata);
     if (!trovata || !dataMenu.isValid())
         return false;
-    QSqlQuery q
-        = m_db.exec(QStringLiteral("select IM_ARTICOLO from A_MenuD_GG "
-                                   "where DT_VALIDITA = :DATA and CT_ARTICOLO_LEGATO = :ART "
-                                   "order by ID_ARTICOLO"),
+    Database::Statement q
+        = m_db.execCached(QStringLiteral("select IM_ARTICOLO from A_MenuD_GG "
+                                         "where DT_VALIDITA = :DATA and CT_ARTICOLO_LEGATO = :ART "
+                                         "order by ID_ARTICOLO"),
             {{QStringLiteral("DATA"), dataMenu.date()}, {QStringLiteral("ART"), articolo}});
-    if (!q.next())
+    if (!q->next())
         return false;
-    *prezzo = q.value(0).toDouble();
+    *prezzo = q->value(0).toDouble();
     return true;
 }
 
 double PrezziComanda::maggiorazioneServizio()
 {
     // The venue's parameter row; older tables may lack the field.
-    QSqlQuery q = m_db.exec(QStringLiteral("select * from Cliente order by ID"));
-    if (!q.next())
+    Database::Statement q = m_db.execCached(QStringLiteral("select * from Cliente order by ID"));
+    if (!q->next())
         return 0;
-    const int campo = q.record().indexOf(QStringLiteral("PC_MAGG_SERVIZIO"));
-    return campo >= 0 ? q.value(campo).toDouble() : 0.0;
+    const int campo = q->record().indexOf(QStringLiteral("PC_MAGG_SERVIZIO"));
+    return campo >= 0 ? q->value(campo).toDouble() : 0.0;
 }
 
 bool PrezziComanda::gestioneSale() const
@@ -104,33 +108,40 @@ void PrezziComanda::CalcolaTotali(Dataset &testata)
 
     // Amount: the lines, then for each line with variants its variant prices.
     double lordo = 0;
-    QSqlQuery righe
-        = m_db.exec(QStringLiteral("select RIGA, QTAORDINATA, PREZZOUNITARIO, FL_VARIANTIMESSAGGI "
-                                   "from TempVenditad "
-                                   "where PROGRESSIVO = :PROG and FRAZIONAMENTO = :FRAZ "
-                                   "order by RIGA"),
-            chiave);
     struct RigaVarianti {
         int riga;
         double quantita;
     };
     QList<RigaVarianti> conVarianti;
-    while (righe.next()) {
-        const double quantita = righe.value(1).toDouble();
-        lordo += quantita * righe.value(2).toDouble();
-        if (righe.value(3).toString() == QLatin1String("S"))
-            conVarianti.append({righe.value(0).toInt(), quantita});
+    {
+        Database::Statement righe = m_db.execCached(
+            QStringLiteral("select RIGA, QTAORDINATA, PREZZOUNITARIO, FL_VARIANTIMESSAGGI "
+                           "from TempVenditad "
+                           "where PROGRESSIVO = :PROG and FRAZIONAMENTO = :FRAZ "
+                           "order by RIGA"),
+            chiave);
+        while (righe->next()) {
+            const double quantita = righe->value(1).toDouble();
+            lordo += quantita * righe->value(2).toDouble();
+            if (righe->value(3).toString() == QLatin1String("S"))
+                conVarianti.append({righe->value(0).toInt(), quantita});
+        }
     }
-    for (const RigaVarianti &r : std::as_const(conVarianti)) {
-        QVariantMap parametri = chiave;
-        parametri.insert(QStringLiteral("RIGA"), r.riga);
-        QSqlQuery varianti
-            = m_db.exec(QStringLiteral("select PREZZO from W_Varianti "
-                                       "where PROGRESSIVO = :PROG and FRAZIONAMENTO = :FRAZ "
-                                       "and RIGA = :RIGA order by ID_VARIANTE"),
-                parametri);
-        while (varianti.next())
-            lordo += r.quantita * varianti.value(0).toDouble();
+    if (!conVarianti.isEmpty()) {
+        // The variants of every line in one read, added line by line in the
+        // order of the lines as before.
+        Database::Statement varianti
+            = m_db.execCached(QStringLiteral("select RIGA, PREZZO from W_Varianti "
+                                             "where PROGRESSIVO = :PROG and FRAZIONAMENTO = :FRAZ "
+                                             "order by RIGA, ID_VARIANTE"),
+                chiave);
+        QHash<int, QList<double>> perRiga;
+        while (varianti->next())
+            perRiga[varianti->value(0).toInt()].append(varianti->value(1).toDouble());
+        for (const RigaVarianti &r : std::as_const(conVarianti)) {
+            for (const double prezzo : perRiga.value(r.riga))
+                lordo += r.quantita * prezzo;
+        }
     }
 
     double percentuale = maggiorazioneServizio();

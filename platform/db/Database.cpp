@@ -82,6 +82,7 @@ void Database::openPrivate(const QString &name)
     p.driver = DriverKind::Sqlite;
     p.path = dir;
     p.fileName = name + QStringLiteral(".sqlite");
+    p.stationOwn = true;
     open(p);
 }
 
@@ -114,12 +115,11 @@ void Database::openConnection()
         QString program = QCoreApplication::applicationName();
         program.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")));
         // Keepalives on our side notice a server that went away.
-        db.setConnectOptions(
-            QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=%1;"
-                           "keepalives_interval=%2;keepalives_count=%3")
-                .arg(KeepaliveIdleS)
-                .arg(KeepaliveIntervalS)
-                .arg(KeepaliveCount)
+        db.setConnectOptions(QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=%1;"
+                                            "keepalives_interval=%2;keepalives_count=%3")
+                                 .arg(KeepaliveIdleS)
+                                 .arg(KeepaliveIntervalS)
+                                 .arg(KeepaliveCount)
             + (program.isEmpty() ? QString() : QStringLiteral(";application_name=") + program));
         m_params.schema = m_params.schema.toLower();
     }
@@ -135,10 +135,14 @@ void Database::openConnection()
     Session::instance().registerDatabase(this);
     try {
         if (m_params.driver == DriverKind::Sqlite) {
-            // WAL lets the other programs read while one writes; with it a
-            // commit survives a crash of the program without a sync per write.
+            // WAL lets the other programs read while one writes; FULL syncs
+            // the log at every commit, so a registered sale survives a power
+            // cut, not only a crash of the program.
+            // A station's own work tables are rebuilt from the shared ones and
+            // need no sync of their own.
             exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-            exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+            exec(m_params.stationOwn ? QStringLiteral("PRAGMA synchronous=NORMAL")
+                                     : QStringLiteral("PRAGMA synchronous=FULL"));
         } else {
             exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(m_params.schema));
             exec(QStringLiteral("SET search_path TO %1, public").arg(m_params.schema));
@@ -179,11 +183,13 @@ void Database::close()
         m_userTransaction = m_lockTransaction = false;
         if (m_locks)
             m_locks->releaseAll();
+        m_statements.clear();
         db.close();
     }
     m_locks.reset();
     m_attached.clear();
     invalidateSchemaCache();
+    m_translated.clear();
     QSqlDatabase::removeDatabase(m_connectionName);
     m_connectionName.clear();
     Session::instance().unregisterDatabase(this);
@@ -256,14 +262,29 @@ QString Database::qualify(const QString &alias, const QString &table) const
 
 QString Database::translate(const QString &sql) const
 {
-    return SqlDialect::translate(sql, m_params.driver,
+    // The same text translates the same way on one connection (an alias of
+    // another database is attached once, for the connection's life).
+    const auto it = m_translated.constFind(sql);
+    if (it != m_translated.constEnd())
+        return *it;
+    const QString out = SqlDialect::translate(sql, m_params.driver,
         [this](const QString &alias, const QString &table) { return qualify(alias, table); });
+    if (m_translated.size() >= 512)
+        m_translated.clear();
+    m_translated.insert(sql, out);
+    return out;
+}
+
+QString Database::translatedAndBound(
+    const QString &sql, const QVariantMap &params, QVariantList *values)
+{
+    return SqlDialect::bindParameters(translate(sql), params, values);
 }
 
 QSqlQuery Database::exec(const QString &sql, const QVariantMap &params)
 {
     QVariantList values;
-    const QString bound = SqlDialect::bindParameters(translate(sql), params, &values);
+    const QString bound = translatedAndBound(sql, params, &values);
     QSqlQuery q = execPositional(bound, values);
     if (isDdl(sql))
         invalidateSchemaCache();
@@ -276,6 +297,65 @@ QSqlQuery Database::execPositional(const QString &sql, const QVariantList &value
     // A forward-only PostgreSQL result is fetched row by row and lost when the
     // next statement runs (a savepoint, a look-up): fetch it whole there.
     q.setForwardOnly(m_params.driver == DriverKind::Sqlite);
+    run(q, sql, values, values.isEmpty() ? RunMode::Direct : RunMode::Prepare);
+    return q;
+}
+
+Database::Statement Database::execCached(const QString &sql, const QVariantMap &params)
+{
+    QVariantList values;
+    const QString bound = translatedAndBound(sql, params, &values);
+    if (isDdl(sql)) {
+        // Structure changes are rare and invalidate every kept statement.
+        Statement st(std::make_shared<Statement::Entry>());
+        st.query() = execPositional(bound, values);
+        invalidateSchemaCache();
+        return st;
+    }
+    return execPositionalCached(bound, values);
+}
+
+Database::Statement Database::execPositionalCached(const QString &sql, const QVariantList &values)
+{
+    std::shared_ptr<Statement::Entry> entry = m_statements.value(sql);
+    RunMode mode = RunMode::Prepared;
+    if (!entry || entry->busy) {
+        // A statement still being read (a nested run of the same text) keeps
+        // its rows: this run gets a statement of its own.
+        const bool keep = !entry;
+        entry = std::make_shared<Statement::Entry>();
+        entry->query = QSqlQuery(connection());
+        entry->query.setForwardOnly(m_params.driver == DriverKind::Sqlite);
+        mode = RunMode::Prepare;
+        if (keep) {
+            if (m_statements.size() >= 256)
+                m_statements.clear();
+            m_statements.insert(sql, entry);
+        }
+    }
+    entry->busy = true;
+    Statement st(entry);
+    try {
+        run(entry->query, sql, values, mode);
+    } catch (...) {
+        // A statement that failed is prepared again next time.
+        if (m_statements.value(sql) == entry)
+            m_statements.remove(sql);
+        throw;
+    }
+    return st;
+}
+
+Database::Statement::~Statement()
+{
+    if (!m_entry)
+        return;
+    m_entry->query.finish();
+    m_entry->busy = false;
+}
+
+void Database::run(QSqlQuery &q, const QString &sql, const QVariantList &values, RunMode mode)
+{
     // On PostgreSQL a failed statement spoils the whole transaction: a
     // savepoint keeps the transaction usable, as on the original engine.
     const bool guard
@@ -283,13 +363,13 @@ QSqlQuery Database::execPositional(const QString &sql, const QVariantList &value
     if (guard)
         QSqlQuery(connection()).exec(QStringLiteral("SAVEPOINT pos_stmt"));
     bool ok = false;
-    if (values.isEmpty()) {
+    if (mode == RunMode::Direct) {
         ok = q.exec(sql);
     } else {
-        ok = q.prepare(sql);
+        ok = mode == RunMode::Prepared || q.prepare(sql);
         if (ok) {
-            for (const QVariant &v : values)
-                q.addBindValue(SqlDialect::toDb(v, m_params.driver));
+            for (qsizetype i = 0; i < values.size(); ++i)
+                q.bindValue(int(i), SqlDialect::toDb(values.at(i), m_params.driver));
             ok = q.exec();
         }
     }
@@ -305,7 +385,6 @@ QSqlQuery Database::execPositional(const QString &sql, const QVariantList &value
     }
     if (guard)
         QSqlQuery(connection()).exec(QStringLiteral("RELEASE SAVEPOINT pos_stmt"));
-    return q;
 }
 
 QStringList Database::tableNames() const
@@ -333,15 +412,20 @@ QString Database::tableName(const QString &table) const
     QString name = table;
     if (name.endsWith(QLatin1String(".DB"), Qt::CaseInsensitive))
         name.chop(3);
-    for (const QString &t : tableNames()) {
-        if (t.compare(name, Qt::CaseInsensitive) == 0)
-            return t;
-    }
-    // A table created since the cache was filled.
-    m_tableCache.clear();
-    for (const QString &t : tableNames()) {
-        if (t.compare(name, Qt::CaseInsensitive) == 0)
-            return t;
+    const QString key = name.toLower();
+    if (const auto it = m_tableByLower.constFind(key); it != m_tableByLower.constEnd())
+        return *it;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        // The second time for a table created since the cache was filled.
+        if (attempt == 1)
+            m_tableCache.clear();
+        m_tableByLower.clear();
+        for (const QString &t : tableNames()) {
+            if (!m_tableByLower.contains(t.toLower()))
+                m_tableByLower.insert(t.toLower(), t);
+        }
+        if (const auto it = m_tableByLower.constFind(key); it != m_tableByLower.constEnd())
+            return *it;
     }
     return {};
 }
@@ -487,6 +571,9 @@ QList<IndexInfo> Database::indexes(const QString &table) const
 
 void Database::invalidateSchemaCache() const
 {
+    // Kept statements may name a table whose structure changed.
+    m_statements.clear();
+    m_tableByLower.clear();
     m_columnCache.clear();
     m_keyCache.clear();
     m_tableCache.clear();
@@ -536,8 +623,8 @@ void Database::rollback()
 
 void Database::flushTable(const QString &table)
 {
+    // In WAL mode a commit is visible to every other connection at once and,
+    // with synchronous=FULL, on disk: a checkpoint here would only copy the
+    // log into the database file on every write. SQLite checkpoints by itself.
     Q_UNUSED(table);
-    if (!isOpen() || m_params.driver != DriverKind::Sqlite || inAnyTransaction())
-        return;
-    QSqlQuery(connection()).exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
 }

@@ -25,6 +25,30 @@ class RecordLocks;
 class Database : public QObject {
     Q_OBJECT
 public:
+    // A run of a statement that this connection keeps prepared for the next run
+    // of the same SQL text (see execCached). Read its rows while the handle
+    // lives: it is reset when the handle goes, so no read snapshot outlives it.
+    class Statement {
+    public:
+        Statement(Statement &&other) noexcept = default;
+        Statement &operator=(Statement &&other) noexcept = default;
+        ~Statement();
+        QSqlQuery &query() { return m_entry->query; }
+        QSqlQuery *operator->() { return &m_entry->query; }
+
+    private:
+        friend class Database;
+        struct Entry {
+            QSqlQuery query;
+            bool busy = false;
+        };
+        explicit Statement(std::shared_ptr<Entry> entry)
+            : m_entry(std::move(entry))
+        {
+        }
+        std::shared_ptr<Entry> m_entry;
+    };
+
     // PostgreSQL: the link of a station that went away is given up after about
     // KeepaliveIdleS + KeepaliveCount * KeepaliveIntervalS seconds, and a
     // transaction of writes left idle for IdleInTransactionS ends its session,
@@ -69,6 +93,12 @@ public:
     QSqlQuery exec(const QString &sql, const QVariantMap &params = {});
     // The same with positional "?" values, SQL already translated.
     QSqlQuery execPositional(const QString &sql, const QVariantList &values);
+    // The same two on a statement kept prepared per SQL text: a statement run
+    // again costs no parsing (SQLite) and no PREPARE round trip (PostgreSQL).
+    // A statement still in use by a handle is not shared: a second run of the
+    // same text meanwhile gets a statement of its own.
+    Statement execCached(const QString &sql, const QVariantMap &params = {});
+    Statement execPositionalCached(const QString &sql, const QVariantList &values);
 
     // On PostgreSQL every statement inside a transaction runs under a savepoint,
     // so that a failure leaves the transaction usable, as on the original
@@ -78,6 +108,13 @@ public:
     // failure (record locks read with SKIP LOCKED).
     void setStatementSavepoints(bool on) { m_statementSavepoints = on; }
     bool statementSavepoints() const { return m_statementSavepoints; }
+
+    // SQLite: every commit syncs the log to disk (the shared databases; a
+    // station's own work tables do without).
+    bool syncedCommits() const
+    {
+        return m_params.driver == DriverKind::Sqlite && !m_params.stationOwn;
+    }
 
     // Tables of this database and their structure (names as stored).
     QStringList tableNames() const;
@@ -96,8 +133,9 @@ public:
     void rollback();
     bool inTransaction() const { return m_userTransaction; }
 
-    // Makes posted changes of a table visible on disk: a WAL checkpoint on
-    // SQLite, nothing on PostgreSQL (committed is visible). Never throws.
+    // Makes posted changes of a table visible to the other programs: nothing
+    // to do on either driver, a commit already is (SQLite in WAL mode, every
+    // commit synced). Kept where the behaviour asks for it. Never throws.
     void flushTable(const QString &table);
 
     RecordLocks &locks();
@@ -110,6 +148,9 @@ private:
     QString qualify(const QString &alias, const QString &table) const;
     void openConnection();
     QString fail(const QString &operation, const QString &text) const;
+    enum class RunMode { Direct, Prepare, Prepared };
+    void run(QSqlQuery &q, const QString &sql, const QVariantList &values, RunMode mode);
+    QString translatedAndBound(const QString &sql, const QVariantMap &params, QVariantList *values);
 
     AliasParams m_params;
     QString m_connectionName;
@@ -122,4 +163,7 @@ private:
     mutable QHash<QString, QList<ColumnInfo>> m_columnCache;
     mutable QHash<QString, QStringList> m_keyCache;
     mutable QStringList m_tableCache;
+    mutable QHash<QString, QString> m_tableByLower;
+    mutable QHash<QString, std::shared_ptr<Statement::Entry>> m_statements;
+    mutable QHash<QString, QString> m_translated;
 };

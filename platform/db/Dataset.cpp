@@ -321,8 +321,12 @@ QStringList Dataset::fieldNames() const
 
 int Dataset::fieldIndex(const QString &name) const
 {
-    if (!m_fieldLookup.isEmpty())
+    if (!m_fieldLookup.isEmpty()) {
+        // Names mostly come spelt as stored (upper case): no conversion then.
+        if (const auto it = m_fieldLookup.constFind(name); it != m_fieldLookup.constEnd())
+            return *it;
         return m_fieldLookup.value(name.toUpper(), -1);
+    }
     for (int i = 0; i < m_fields.size(); ++i) {
         if (m_fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
             return i;

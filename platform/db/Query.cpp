@@ -195,9 +195,12 @@ QVariantMap Query::allParams() const
 void Query::loadRows(QList<FieldDef> *fields, std::vector<Row> *rows)
 {
     Database &d = db(QStringLiteral("open"));
-    QSqlQuery q = d.exec(expandedSql(), allParams());
+    Database::Statement st = d.execCached(expandedSql(), allParams());
+    QSqlQuery &q = st.query();
     const QSqlRecord rec = q.record();
     QVector<FieldKind> kinds;
+    // The columns of each table read from, looked up once per open.
+    QHash<QString, QHash<QString, ColumnInfo>> tableColumns;
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField f = rec.field(i);
         FieldDef def;
@@ -205,12 +208,21 @@ void Query::loadRows(QList<FieldDef> *fields, std::vector<Row> *rows)
         def.kind = kindOfType(f.metaType());
         // A column read straight from a table keeps that table's field kind,
         // so dates are dates on SQLite too.
-        if (!f.tableName().isEmpty() && d.hasTable(f.tableName())) {
-            for (const ColumnInfo &c : d.columns(f.tableName())) {
-                if (c.name.compare(f.name(), Qt::CaseInsensitive) == 0) {
-                    def.kind = c.kind;
-                    def.size = c.size;
+        const QString table = f.tableName();
+        if (!table.isEmpty()) {
+            auto it = tableColumns.find(table);
+            if (it == tableColumns.end()) {
+                QHash<QString, ColumnInfo> byName;
+                if (d.hasTable(table)) {
+                    for (const ColumnInfo &c : d.columns(table))
+                        byName.insert(c.name.toUpper(), c);
                 }
+                it = tableColumns.insert(table, byName);
+            }
+            const auto c = it->constFind(f.name().toUpper());
+            if (c != it->constEnd()) {
+                def.kind = c->kind;
+                def.size = c->size;
             }
         }
         kinds << def.kind;
@@ -226,8 +238,8 @@ void Query::loadRows(QList<FieldDef> *fields, std::vector<Row> *rows)
 
 int Query::execSql()
 {
-    QSqlQuery q = db(QStringLiteral("execSql")).exec(expandedSql(), allParams());
-    return q.numRowsAffected();
+    Database::Statement st = db(QStringLiteral("execSql")).execCached(expandedSql(), allParams());
+    return st->numRowsAffected();
 }
 
 void Query::writeInsert(Row &)

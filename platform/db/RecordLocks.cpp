@@ -10,6 +10,37 @@
 #include <QSqlRecord>
 
 namespace {
+// A lock row written outside a transaction needs no sync of its own: a lock
+// left by a crash is taken over, and the next synced commit writes the log
+// up to it anyway. It saves a disk sync on every edit and every release.
+class UnsyncedLockWrite {
+public:
+    explicit UnsyncedLockWrite(Database &db)
+        : m_db(db)
+        , m_on(db.syncedCommits() && !db.inAnyTransaction())
+    {
+        if (m_on)
+            m_db.execPositional(QStringLiteral("PRAGMA synchronous=NORMAL"), {});
+    }
+    ~UnsyncedLockWrite()
+    {
+        if (!m_on)
+            return;
+        try {
+            m_db.execPositional(QStringLiteral("PRAGMA synchronous=FULL"), {});
+        } catch (...) {
+        }
+    }
+    UnsyncedLockWrite(const UnsyncedLockWrite &) = delete;
+    UnsyncedLockWrite &operator=(const UnsyncedLockWrite &) = delete;
+
+private:
+    Database &m_db;
+    bool m_on;
+};
+} // namespace
+
+namespace {
 const QString kLockNotAvailable = QStringLiteral("55P03");
 
 RecordLockedError lockedError(const QString &table, const QString &detail)
@@ -67,17 +98,18 @@ bool RecordLocks::readRow(const QString &table, const QStringList &keyFields,
                             .arg(columns.join(QStringLiteral(", ")), table,
                                 whereClause(keyFields, keyValues, &values),
                                 forUpdate ? QStringLiteral(" FOR UPDATE SKIP LOCKED") : QString());
-    QSqlQuery q = m_db.execPositional(sql, values);
+    Database::Statement st = m_db.execPositionalCached(sql, values);
+    QSqlQuery &q = st.query();
     if (!q.next()) {
         // SKIP LOCKED gives no row for a row another session holds: tell that
         // apart from a row that is gone, without an error in the server's log.
         if (forUpdate) {
             QVariantList again;
-            QSqlQuery e = m_db.execPositional(
+            Database::Statement e = m_db.execPositionalCached(
                 QStringLiteral("SELECT 1 FROM %1 WHERE %2")
                     .arg(table, whereClause(keyFields, keyValues, &again)),
                 again);
-            if (e.next())
+            if (e->next())
                 throw lockedError(table, QString());
         }
         return false;
@@ -130,18 +162,21 @@ bool RecordLocks::acquire(const QString &table, const QStringList &keyFields,
             return false;
         }
     } else {
+        UnsyncedLockWrite unsynced(m_db);
         acquireSqlite(key, table);
         try {
             found = readRow(table, keyFields, keyValues, columns, row, false);
         } catch (...) {
-            m_db.execPositional(QStringLiteral("DELETE FROM pos_record_locks WHERE record_key = ? "
-                                               "AND connection = ?"),
+            m_db.execPositionalCached(
+                QStringLiteral("DELETE FROM pos_record_locks WHERE record_key = ? "
+                               "AND connection = ?"),
                 {key, m_db.connectionId()});
             throw;
         }
         if (!found) {
-            m_db.execPositional(QStringLiteral("DELETE FROM pos_record_locks WHERE record_key = ? "
-                                               "AND connection = ?"),
+            m_db.execPositionalCached(
+                QStringLiteral("DELETE FROM pos_record_locks WHERE record_key = ? "
+                               "AND connection = ?"),
                 {key, m_db.connectionId()});
             return false;
         }
@@ -192,10 +227,11 @@ void RecordLocks::acquireSqlite(const QString &key, const QString &table)
         Session::processStart(Session::processId()), m_db.connectionId(),
         QDateTime::currentDateTime().toString(Qt::ISODate)};
     for (int attempt = 0; attempt < 2; ++attempt) {
-        QSqlQuery owner = m_db.execPositional(
+        Database::Statement ownerRun = m_db.execPositionalCached(
             QStringLiteral("SELECT host, pid, started, connection FROM pos_record_locks "
                            "WHERE record_key = ?"),
             {key});
+        QSqlQuery &owner = ownerRun.query();
         if (owner.next()) {
             const QString host = owner.value(0).toString();
             const qint64 pid = owner.value(1).toLongLong();
@@ -205,12 +241,13 @@ void RecordLocks::acquireSqlite(const QString &key, const QString &table)
             if (!ownerIsGone(host, pid, started, connection))
                 throw lockedError(table, QStringLiteral(" (%1, processo %2)").arg(host).arg(pid));
             // Left behind by a program that ended without releasing it.
-            m_db.execPositional(QStringLiteral("DELETE FROM pos_record_locks WHERE record_key = ? "
-                                               "AND connection = ?"),
+            m_db.execPositionalCached(
+                QStringLiteral("DELETE FROM pos_record_locks WHERE record_key = ? "
+                               "AND connection = ?"),
                 {key, connection});
         }
         try {
-            m_db.execPositional(
+            m_db.execPositionalCached(
                 QStringLiteral("INSERT INTO pos_record_locks (record_key, host, pid, "
                                "started, connection, locked_at) VALUES (?, ?, ?, ?, ?, ?)"),
                 mine);
@@ -234,8 +271,10 @@ void RecordLocks::release(const QString &table, const QVariantList &keyValues)
     const QString key = m_held.at(at).key;
     m_held.removeAt(at);
     if (m_db.driver() == DriverKind::Sqlite) {
-        m_db.execPositional(QStringLiteral("DELETE FROM pos_record_locks WHERE record_key = ? "
-                                           "AND connection = ?"),
+        UnsyncedLockWrite unsynced(m_db);
+        m_db.execPositionalCached(
+            QStringLiteral("DELETE FROM pos_record_locks WHERE record_key = ? "
+                           "AND connection = ?"),
             {key, m_db.connectionId()});
     } else if (m_held.isEmpty() && m_db.inAnyTransaction() && !m_db.inTransaction()) {
         m_db.setLockTransaction(false);

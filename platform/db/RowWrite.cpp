@@ -12,12 +12,14 @@ void insertRow(Database &db, const QString &table, const QVariantMap &values)
     QStringList params;
     for (const QString &k : values.keys())
         params << QLatin1Char(':') + k;
-    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(table, values.keys().join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
+    db.execCached(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(table, values.keys().join(QStringLiteral(", ")),
+                          params.join(QStringLiteral(", "))),
         values);
 }
 
-bool updateRow(Database &db, const QString &table, const QVariantMap &values, const QVariantMap &key)
+bool updateRow(
+    Database &db, const QString &table, const QVariantMap &values, const QVariantMap &key)
 {
     QStringList set;
     QStringList where;
@@ -30,10 +32,11 @@ bool updateRow(Database &db, const QString &table, const QVariantMap &values, co
         where << it.key() + QStringLiteral(" = :K_") + it.key();
         params.insert(QStringLiteral("K_") + it.key(), it.value());
     }
-    QSqlQuery q = db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                              .arg(table, set.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
+    Database::Statement q = db.execCached(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+            .arg(table, set.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
         params);
-    return q.numRowsAffected() > 0;
+    return q->numRowsAffected() > 0;
 }
 
 } // namespace RowWrite

@@ -110,7 +110,8 @@ void Table::loadRows(QList<FieldDef> *fields, std::vector<Row> *rows)
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     if (!m_pk.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + m_pk.join(QStringLiteral(", "));
-    QSqlQuery q = db(QStringLiteral("open")).execPositional(sql, bind);
+    Database::Statement st = db(QStringLiteral("open")).execPositionalCached(sql, bind);
+    QSqlQuery &q = st.query();
     const int n = int(m_columns.size());
     QVector<FieldKind> kinds;
     for (const ColumnInfo &c : std::as_const(m_columns))
@@ -287,7 +288,8 @@ void Table::writeInsert(Row &values)
                       marks.join(QStringLiteral(", ")));
         if (!lite)
             sql += QStringLiteral(" RETURNING ") + columnNames().join(QStringLiteral(", "));
-        QSqlQuery q = d.execPositional(sql, bind);
+        Database::Statement st = d.execPositionalCached(sql, bind);
+        QSqlQuery &q = st.query();
         if (!lite) {
             if (q.next()) {
                 QVariantList stored;
@@ -298,10 +300,11 @@ void Table::writeInsert(Row &values)
         } else {
             const QVariant rowid = q.lastInsertId();
             q.finish();
-            QSqlQuery r
-                = d.execPositional(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                                       .arg(columnNames().join(QStringLiteral(", ")), m_storedName),
-                    {rowid});
+            Database::Statement rs = d.execPositionalCached(
+                QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                    .arg(columnNames().join(QStringLiteral(", ")), m_storedName),
+                {rowid});
+            QSqlQuery &r = rs.query();
             if (r.next()) {
                 QVariantList stored;
                 for (int i = 0; i < m_columns.size(); ++i)
@@ -335,11 +338,11 @@ void Table::writeUpdate(const Row &oldValues, Row &values)
         return;
     const QString where = whereKey(oldValues, &bind);
     try {
-        QSqlQuery q
-            = d.execPositional(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                   .arg(m_storedName, sets.join(QStringLiteral(", ")), where),
+        Database::Statement st
+            = d.execPositionalCached(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                         .arg(m_storedName, sets.join(QStringLiteral(", ")), where),
                 bind);
-        if (q.numRowsAffected() == 0)
+        if (st->numRowsAffected() == 0)
             fail(QStringLiteral("post"),
                 QStringLiteral("il record è stato cancellato da un altro utente (tabella %1)")
                     .arg(m_tableName));
@@ -363,7 +366,8 @@ void Table::writeDelete(const Row &values)
     try {
         QVariantList bind;
         const QString where = whereKey(values, &bind);
-        d.execPositional(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_storedName, where), bind);
+        d.execPositionalCached(
+            QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_storedName, where), bind);
     } catch (...) {
         d.locks().release(m_storedName, keyValues(values));
         throw;

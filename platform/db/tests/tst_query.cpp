@@ -127,4 +127,54 @@ TEST_P(QueryTest, JoinsAcrossAliasesWithQualifiedNames)
     EXPECT_EQ(quoted.fieldByName(QStringLiteral("N")).asInteger(), 1);
 }
 
+// A statement kept prepared between runs holds no rows and no read snapshot
+// once its run is over: another connection's commit shows at the next run, a
+// run of the same text while the first is still read gets its own rows, and a
+// change of structure is seen.
+TEST_P(QueryTest, KeptStatementsReadFreshRowsNestAndFollowStructureChanges)
+{
+    const QString sql = QStringLiteral("select PREZZO from TAB_ARTI where CODICE = :C");
+    const auto price = [&](int codice) {
+        Query q(m_db.get());
+        q.setSql(sql);
+        q.setParam(QStringLiteral("C"), codice);
+        q.open();
+        return q.isEmpty() ? -1.0 : q.fieldByName(QStringLiteral("PREZZO")).asFloat();
+    };
+    const double before = price(1);
+    std::unique_ptr<Database> other = openDb();
+    other->exec(QStringLiteral("update TAB_ARTI set PREZZO = :P where CODICE = 1"),
+        {{QStringLiteral("P"), before + 10}});
+    EXPECT_DOUBLE_EQ(price(1), before + 10);
+
+    // Nested runs of one text, the outer one read after the inner one.
+    {
+        Database::Statement outer = m_db->execCached(sql, {{QStringLiteral("C"), 1}});
+        {
+            Database::Statement inner = m_db->execCached(sql, {{QStringLiteral("C"), 2}});
+            ASSERT_TRUE(inner->next());
+            EXPECT_NE(inner->value(0).toDouble(), before + 10);
+        }
+        ASSERT_TRUE(outer->next());
+        EXPECT_DOUBLE_EQ(outer->value(0).toDouble(), before + 10);
+    }
+    // The writer is not held up by the reads kept prepared (SQLite: no read
+    // lock left behind), and a failed statement leaves the next run usable.
+    other->exec(QStringLiteral("update TAB_ARTI set PREZZO = 1 where CODICE = 1"));
+    EXPECT_DOUBLE_EQ(price(1), 1.0);
+    EXPECT_THROW(m_db->execCached(QStringLiteral("select NONESISTE from TAB_ARTI")), DbError);
+    EXPECT_DOUBLE_EQ(price(1), 1.0);
+
+    Query all(m_db.get());
+    all.setSql(QStringLiteral("select * from TAB_ARTI where CODICE = :C"));
+    all.setParam(QStringLiteral("C"), 1);
+    all.open();
+    EXPECT_EQ(all.fieldIndex(QStringLiteral("EXTRA")), -1);
+    all.close();
+    m_db->exec(QStringLiteral("alter table TAB_ARTI add column EXTRA integer"));
+    m_db->exec(QStringLiteral("update TAB_ARTI set EXTRA = 7"));
+    all.open();
+    EXPECT_EQ(all.fieldByName(QStringLiteral("EXTRA")).asInteger(), 7);
+}
+
 POS_DB_INSTANTIATE(QueryTest);

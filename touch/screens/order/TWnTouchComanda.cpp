@@ -606,6 +606,7 @@ QString splitterKey()
 void TWnTouchComanda::showEvent(QShowEvent *event)
 {
     TMdWnTouchComanda::showEvent(event);
+    syncGridSelection();
     if (!m_splitterRestored) {
         m_splitterRestored = true;
         // The widths the user left the two sides at, else half each.
@@ -913,6 +914,11 @@ void TWnTouchComanda::keyPressEvent(QKeyEvent *event)
 
 void TWnTouchComanda::syncGridSelection()
 {
+    // Selecting a line makes the grid lay out its columns sized to their
+    // contents over every line: a grid not shown yet (an order loading line by
+    // line) selects its current line once, on show.
+    if (!GdComanda->isVisible())
+        return;
     m_syncing = true;
     const int row = model->currentRow();
     if (row >= 0) {
