@@ -1,5 +1,7 @@
 #include "CuvodeskStartup.h"
 
+#include <QPointer>
+
 #include "ArticleForms.h"
 #include "BusWindow.h"
 #include "DeskLookups.h"
@@ -13,6 +15,8 @@
 #include "TDmModificaTavolo.h"
 #include "TDmStartup.h"
 #include "TDmUtilsBDE.h"
+#include "TExportTabelle.h"
+#include "TFRM_ARTICOLI.h"
 #include "TFRM_CLIENTI.h"
 #include "TFRM_FORNITORI.h"
 #include "TFRM_LOGO.h"
@@ -29,6 +33,8 @@
 #include "TWaitingExportProgress.h"
 #include "TWnAbout.h"
 #include "TWnArtMess.h"
+#include "TWnExportDati.h"
+#include "TWnVarianti.h"
 
 void RegisterCuvodeskModules()
 {
@@ -58,6 +64,69 @@ void RegisterCuvodeskModules()
             return new TDmAggiornaVarianti(c.cuvoro, c.touch, *c.prompter, nullptr, owner);
         });
 }
+
+// The order-monitor export module and the variant generator of the lookup tables, as
+// the article forms and the table export dialog use them; none when the start-up has not
+// created them.
+namespace {
+TDmExportTable *ExportModule()
+{
+    desk::TDmStartup *startup = desk::DmStartup();
+    return startup ? startup->module<TDmExportTable>(QStringLiteral("TDmExportTable")) : nullptr;
+}
+
+ExportHooks ExportHooksOf(TDmExportTable *module)
+{
+    if (!module)
+        return {};
+    QPointer<TDmExportTable> m(module);
+    return {
+        [m](int kind) {
+            if (m)
+                m->ExportTable(quint8(kind));
+        },
+        [m](int kind, int id) {
+            if (m)
+                m->ExportRecord(quint8(kind), id);
+        },
+        [m](int kind, int id) {
+            if (m)
+                m->ClearRecord(quint8(kind), id);
+        },
+    };
+}
+
+TDmVarianti::Generatore VariantGenerator()
+{
+    desk::TDmStartup *startup = desk::DmStartup();
+    QPointer<TDmAggiornaVarianti> m(startup
+            ? startup->module<TDmAggiornaVarianti>(QStringLiteral("TDmAggiornaVarianti"))
+            : nullptr);
+    if (!m)
+        return {};
+    return {[m] { return m && m->AggiornamentoAbilitato(); },
+        [m] {
+            if (m)
+                m->AggiornaVarianti();
+        }};
+}
+
+// The table export dialog's exporter over the export module of the moment.
+class ExportModuleTarget : public TExportTarget {
+public:
+    void ExportTable(int kind) override { module().ExportTable(quint8(kind)); }
+    void ExportTextTable(int kind) override { module().ExportTextTable(quint8(kind)); }
+
+private:
+    static TDmExportTable &module()
+    {
+        TDmExportTable *m = ExportModule();
+        if (!m)
+            throw std::runtime_error("Esportazione tabelle: il modulo di esportazione non è attivo");
+        return *m;
+    }
+};
+} // namespace
 
 // Customers, suppliers, users and profiles, password, general parameters.
 static void RegisterCustomerAndAdminForms()
@@ -110,12 +179,27 @@ void RegisterCuvodeskForms()
     TMenuDispatch::registerForm(QStringLiteral("WnArtMess"), [](QWidget *parent) {
         return new TWnArtMess(DeskStartup() ? DeskStartup()->cuvoro() : nullptr, parent);
     });
-    TMenuDispatch::registerForm(QStringLiteral("FRM_ARTICOLI"), ArticleForms::Articoli);
+    TMenuDispatch::registerForm(QStringLiteral("FRM_ARTICOLI"), [](QWidget *parent) {
+        QWidget *form = ArticleForms::Articoli(parent);
+        if (auto *articoli = qobject_cast<TFRM_ARTICOLI *>(form))
+            articoli->setExport(ExportHooksOf(ExportModule()));
+        return form;
+    });
     TMenuDispatch::registerForm(QStringLiteral("FRM_GESTMENU"), ArticleForms::GestMenu);
     TMenuDispatch::registerForm(QStringLiteral("WnMenuGiorno"), ArticleForms::MenuGiorno);
     TMenuDispatch::registerForm(QStringLiteral("WnStruMenu"), ArticleForms::StruMenu);
     TMenuDispatch::registerForm(QStringLiteral("WnRpMenuGiorno"), ArticleForms::RpMenuGiorno);
-    TMenuDispatch::registerForm(QStringLiteral("WnVarianti"), ArticleForms::Varianti);
+    TMenuDispatch::registerForm(QStringLiteral("WnVarianti"), [](QWidget *parent) {
+        auto *form = ArticleForms::Varianti(parent, VariantGenerator());
+        if (auto *varianti = qobject_cast<TWnVarianti *>(form))
+            varianti->setExport(ExportHooksOf(ExportModule()));
+        return form;
+    });
+    TMenuDispatch::registerForm(QStringLiteral("WnExportDati"), [](QWidget *parent) {
+        static ExportModuleTarget target;
+        return new TWnExportDati(
+            ExportModule() ? &target : nullptr, GlobalSettings().ExportConfigured, parent);
+    });
 }
 
 int RunCuvodesk(PosApplication &app, const QStringList &arguments)

@@ -2,6 +2,7 @@
 // With CUVODESK_SNAPSHOT_DIR set, the login and the menu are also saved there as PNG.
 #include "CuvodeskStartup.h"
 #include "DemoData.h"
+#include "Database.h"
 #include "DemoVenue.h"
 #include "IniFile.h"
 #include "KeyboardLocks.h"
@@ -12,6 +13,7 @@
 #include "TDeskPrompter.h"
 #include "TDeskStartup.h"
 #include "TDmStartup.h"
+#include "TDmAggiornaVarianti.h"
 #include "TFRM_LOGO.h"
 #include "TFRM_MENU.h"
 #include "TFRM_STARTUP.h"
@@ -145,6 +147,26 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     closeNextModal([&articles](QWidget *w) { articles = w->windowTitle(); });
     EXPECT_TRUE(menu->openForm(QStringLiteral("FRM_ARTICOLI")));
     EXPECT_EQ(articles, "Anagrafica articoli");
+    // The variants form gets the lookup tables' variant generator: "Aggiorna varianti" is
+    // offered exactly when the generator allows it.
+    auto *generatore = startup.startup()->modules()->module<TDmAggiornaVarianti>(
+        QStringLiteral("TDmAggiornaVarianti"));
+    ASSERT_NE(generatore, nullptr);
+    startup.startup()->cuvoro()->exec(
+        QStringLiteral("UPDATE Cliente SET FL_AGGIORNA_VARIANTI = 'S'"));
+    ASSERT_TRUE(generatore->AggiornamentoAbilitato());
+    bool aggiornaOfferto = false;
+    closeNextModal([&aggiornaOfferto](QWidget *w) {
+        if (auto *b = w->findChild<QWidget *>(QStringLiteral("SbAggiorna")))
+            aggiornaOfferto = b->isVisibleTo(w);
+    });
+    EXPECT_TRUE(menu->openForm(QStringLiteral("WnVarianti")));
+    EXPECT_TRUE(aggiornaOfferto);
+    // The table export dialog runs on the export module.
+    QString exportTitle;
+    closeNextModal([&exportTitle](QWidget *w) { exportTitle = w->windowTitle(); });
+    EXPECT_TRUE(menu->openForm(QStringLiteral("WnExportDati")));
+    EXPECT_EQ(exportTitle, "Esportazione tabelle");
 
     // "Ut&ilità": the event viewer opens from its item.
     menu->selectMenu(6);

@@ -44,11 +44,9 @@ QWidget *RpMenuGiorno(QWidget *parent)
     return new TWnRpMenuGiorno(mainDatabase(), parent);
 }
 
-QWidget *Varianti(QWidget *parent)
+QWidget *Varianti(QWidget *parent, TDmVarianti::Generatore generatore)
 {
-    // The variant generator belongs to the lookup tables' module; until the program
-    // hands one over, "Aggiorna varianti" stays hidden.
-    return new TWnVarianti(mainDatabase(), {}, parent);
+    return new TWnVarianti(mainDatabase(), std::move(generatore), parent);
 }
 
 } // namespace ArticleForms
