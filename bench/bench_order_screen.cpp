@@ -5,12 +5,12 @@
 #include "ProgramFolder.h"
 #include "Registry.h"
 #include "Session.h"
+#include "TComandaTableModel.h"
 #include "TDmDatabase.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
-#include "TComandaTableModel.h"
 #include "TWnTouchComanda.h"
 #include "TouchButtons.h"
 #include "TouchIniOrderSettings.h"
@@ -82,11 +82,13 @@ Station &station()
     ResetApplicationIni();
     s->dbs = std::make_unique<TDmDatabase>();
     s->lookup = std::make_unique<TDmTouchLookup>(s->dbs->DbCuvo(), s->settings);
-    s->dm = std::make_unique<TDmTouchTables>(
-        TouchOrderDatabases{s->dbs->DbTouch(), s->dbs->DbCuvo(), s->dbs->DbCuvoTemp(), s->dbs->DbCuvoProva()},
-        *s->lookup, s->settings, s->ui);
+    s->dm
+        = std::make_unique<TDmTouchTables>(TouchOrderDatabases {s->dbs->DbTouch(), s->dbs->DbCuvo(),
+                                               s->dbs->DbCuvoTemp(), s->dbs->DbCuvoProva()},
+            *s->lookup, s->settings, s->ui);
     s->numeri = std::make_unique<TDmModificaTavolo>(s->dbs->DbCuvo());
-    s->openOrder = std::make_unique<TDmOpenOrder>(*s->dm, *s->lookup, *s->dbs->DbCuvo(), *s->numeri, 1);
+    s->openOrder
+        = std::make_unique<TDmOpenOrder>(*s->dm, *s->lookup, *s->dbs->DbCuvo(), *s->numeri, 1);
     s->openOrder->cameriereTav1000 = [] { return 0; };
     s->dm->SetOrderStore(s->openOrder.get());
     s->services.message = [](int, const QString &) { return 1; };
@@ -98,8 +100,10 @@ Station &station()
 void press(QWidget *w)
 {
     const QPointF c = QPointF(w->rect().center());
-    QMouseEvent down(QEvent::MouseButtonPress, c, w->mapToGlobal(c), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent up(QEvent::MouseButtonRelease, c, w->mapToGlobal(c), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent down(QEvent::MouseButtonPress, c, w->mapToGlobal(c), Qt::LeftButton, Qt::LeftButton,
+        Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, c, w->mapToGlobal(c), Qt::LeftButton, Qt::NoButton,
+        Qt::NoModifier);
     QApplication::sendEvent(w, &down);
     QApplication::sendEvent(w, &up);
 }
@@ -144,7 +148,6 @@ void BM_ElementKeyToGridLine(benchmark::State &state)
     s.dm->SvuotaComanda();
 }
 
-
 void BM_OpenTableWith50Lines(benchmark::State &state)
 {
     Station &s = station(state);
@@ -156,14 +159,15 @@ void BM_OpenTableWith50Lines(benchmark::State &state)
     while (q.next())
         articles << q.value(0).toString();
     for (int i = 0; i < 50; ++i)
-        s.dm->AggiungiElemento(articles[i % articles.size()], QStringLiteral("N"), {}, 1, 1, 3.5 + i * 0.1, 10, 1, 0, course,
-            false, now, 1, 0, {}, 0);
+        s.dm->AggiungiElemento(articles[i % articles.size()], QStringLiteral("N"), {}, 1, 1,
+            3.5 + i * 0.1, 10, 1, 0, course, false, now, 1, 0, {}, 0);
     TFieldsVenditat bill;
     QString stato;
     s.openOrder->SalvaComanda(bill, s.tavolo, stato, false, false);
     s.dm->SvuotaComanda();
     for (auto _ : state) {
-        TWnTouchComanda form(*s.dm, *s.lookup, s.openOrder.get(), OrderScreenSettings::FromIni(), s.services);
+        TWnTouchComanda form(
+            *s.dm, *s.lookup, s.openOrder.get(), OrderScreenSettings::FromIni(), s.services);
         form.SetTipoComanda(1);
         form.SetTavolo(s.tavolo, stato);
         form.CaricaComanda();
@@ -174,7 +178,9 @@ void BM_OpenTableWith50Lines(benchmark::State &state)
         form.repaint();
         if (form.model->rowCount() != 50) {
             static std::string why;
-            why = QStringLiteral("the open order did not load: %1 lines").arg(form.model->rowCount()).toStdString();
+            why = QStringLiteral("the open order did not load: %1 lines")
+                      .arg(form.model->rowCount())
+                      .toStdString();
             state.SkipWithError(why.c_str());
             return;
         }

@@ -15,13 +15,12 @@
 #include "TouchOrderSettings.h"
 #include "TouchOrderUi.h"
 #include "TouchRegistrationSettings.h"
+#include "YearOfTrading.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
-#include "YearOfTrading.h"
-
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -111,17 +110,20 @@ Station &station()
     m.exec(QStringLiteral("INSERT INTO Cliente (ID) VALUES (1)"));
     m.exec(QStringLiteral("INSERT INTO TAB_TIPR (ID, GIACENZA) VALUES (1, 'S')"));
     for (int a = 1; a <= 50; ++a)
-        m.exec(QStringLiteral("INSERT INTO Tab_arti (ID, DESCRIZIONE, PREZZOSTANDARD, RAGGRUPPAMENTO, TIPOPRODOTTO, "
+        m.exec(QStringLiteral("INSERT INTO Tab_arti (ID, DESCRIZIONE, PREZZOSTANDARD, "
+                              "RAGGRUPPAMENTO, TIPOPRODOTTO, "
                               "NR_GIACENZA) VALUES (:ID, :D, :P, :R, 1, 1000000)"),
             {{QStringLiteral("ID"), a}, {QStringLiteral("D"), QStringLiteral("Articolo %1").arg(a)},
                 {QStringLiteral("P"), 2.0 + a % 7}, {QStringLiteral("R"), a % 3}});
     for (int v = 1; v <= 3; ++v)
-        m.exec(QStringLiteral("INSERT INTO T_varianti (ID, DESCRIZIONE, PREZZO) VALUES (:ID, :D, 0.5)"),
-            {{QStringLiteral("ID"), 100 + v}, {QStringLiteral("D"), QStringLiteral("Variante %1").arg(v)}});
+        m.exec(QStringLiteral(
+                   "INSERT INTO T_varianti (ID, DESCRIZIONE, PREZZO) VALUES (:ID, :D, 0.5)"),
+            {{QStringLiteral("ID"), 100 + v},
+                {QStringLiteral("D"), QStringLiteral("Variante %1").arg(v)}});
     s->lookup = std::make_unique<TDmTouchLookup>(s->cuvo.get(), s->settings);
     s->dm = std::make_unique<TDmTouchTables>(
-        TouchOrderDatabases{s->touch.get(), s->cuvo.get(), s->temp.get(), s->prova.get()}, *s->lookup, s->settings,
-        s->ui);
+        TouchOrderDatabases {s->touch.get(), s->cuvo.get(), s->temp.get(), s->prova.get()},
+        *s->lookup, s->settings, s->ui);
     s->numeri = std::make_unique<TDmModificaTavolo>(s->cuvo.get());
     s->store = std::make_unique<TDmOpenOrder>(*s->dm, *s->lookup, *s->cuvo, *s->numeri, 1);
     s->sondeo = std::make_unique<TDmSondeo>(*s->prova, false);
@@ -135,10 +137,10 @@ void addFiftyLines(TDmTouchTables &dm)
     int course = 0;
     const QDateTime now = QDateTime::currentDateTime();
     for (int i = 1; i <= 50; ++i) {
-        dm.AggiungiElemento(QString::number(i), QStringLiteral("N"), {}, 1, 2, 2.0 + i % 7, 10, 1, 0, course, false,
-            now, 1, 0, {}, 0);
-        dm.AggiungiElemento(QString::number(101 + i % 3), QStringLiteral("N"), {}, 2, 0, 0.5, 0, 1, 0, course, false,
-            now, 1, 0, {}, 0);
+        dm.AggiungiElemento(QString::number(i), QStringLiteral("N"), {}, 1, 2, 2.0 + i % 7, 10, 1,
+            0, course, false, now, 1, 0, {}, 0);
+        dm.AggiungiElemento(QString::number(101 + i % 3), QStringLiteral("N"), {}, 2, 0, 0.5, 0, 1,
+            0, course, false, now, 1, 0, {}, 0);
     }
 }
 

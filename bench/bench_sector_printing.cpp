@@ -59,8 +59,9 @@ Venue &venue()
     Database &db = *v->db;
     const char *sectors[] = {"CUCINA", "BAR", "PIZZERIA"};
     for (int s = 1; s <= 3; ++s)
-        db.exec(QStringLiteral("INSERT INTO Tab_cdc (ID, DESCRIZIONE, STAMPASETTORE, FL_STAMPAPREZZI) "
-                               "VALUES (:ID, :D, 'S', :P)"),
+        db.exec(
+            QStringLiteral("INSERT INTO Tab_cdc (ID, DESCRIZIONE, STAMPASETTORE, FL_STAMPAPREZZI) "
+                           "VALUES (:ID, :D, 'S', :P)"),
             {{"ID", s}, {"D", QString::fromLatin1(sectors[s - 1])}, {"P", s == 1 ? "N" : "S"}});
     for (int i = 1; i <= 12; ++i)
         db.exec(QStringLiteral("INSERT INTO TAB_ARTI (ID, DESCRIZIONEBREVE, SETTORESTAMPA, "
@@ -68,10 +69,14 @@ Venue &venue()
                                "VALUES (:ID, :D, :S, :S2, :R, :F)"),
             {{"ID", 100 + i}, {"D", QStringLiteral("Articolo %1").arg(i)}, {"S", 1 + i % 3},
                 {"S2", i % 4 == 0 ? 2 : 0}, {"R", i % 2}, {"F", i % 5 == 0 ? "S" : "N"}});
-    db.exec(QStringLiteral("INSERT INTO T_varianti (ID, DESCRIZIONE, SETTORESTAMPA) VALUES (200, 'Senza cipolla', 0)"));
-    db.exec(QStringLiteral("INSERT INTO T_varianti (ID, DESCRIZIONE, SETTORESTAMPA) VALUES (201, 'Ghiaccio', 2)"));
-    db.exec(QStringLiteral("INSERT INTO T_messaggi (ID, DESCRIZIONE, TIPOLOGIA) VALUES (300, 'Allergia', '')"));
-    db.exec(QStringLiteral("INSERT INTO T_messaggi (ID, DESCRIZIONE, TIPOLOGIA) VALUES (90, '--- SEGUE ---', 'I')"));
+    db.exec(QStringLiteral("INSERT INTO T_varianti (ID, DESCRIZIONE, SETTORESTAMPA) VALUES (200, "
+                           "'Senza cipolla', 0)"));
+    db.exec(QStringLiteral(
+        "INSERT INTO T_varianti (ID, DESCRIZIONE, SETTORESTAMPA) VALUES (201, 'Ghiaccio', 2)"));
+    db.exec(QStringLiteral(
+        "INSERT INTO T_messaggi (ID, DESCRIZIONE, TIPOLOGIA) VALUES (300, 'Allergia', '')"));
+    db.exec(QStringLiteral(
+        "INSERT INTO T_messaggi (ID, DESCRIZIONE, TIPOLOGIA) VALUES (90, '--- SEGUE ---', 'I')"));
 
     v->form = std::make_unique<TfmStampaSettore>(v->db.get());
     return *v;
@@ -110,7 +115,11 @@ void BM_SectorTicketsOf40LineOrder(benchmark::State &state)
 } // namespace
 
 // On the empty venue, then on the venue after a year of trading.
-BENCHMARK(BM_SectorTicketsOf40LineOrder)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SectorTicketsOf40LineOrder)
+    ->ArgName("year")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

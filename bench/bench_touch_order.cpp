@@ -83,17 +83,20 @@ Station &station()
     Database &m = *s->cuvo;
     m.exec(QStringLiteral("INSERT INTO Cliente (ID) VALUES (1)"));
     for (int a = 1; a <= 10; ++a)
-        m.exec(QStringLiteral("INSERT INTO Tab_arti (ID, DESCRIZIONE, PREZZOSTANDARD, RAGGRUPPAMENTO) "
-                              "VALUES (:ID, :D, :P, :R)"),
+        m.exec(
+            QStringLiteral("INSERT INTO Tab_arti (ID, DESCRIZIONE, PREZZOSTANDARD, RAGGRUPPAMENTO) "
+                           "VALUES (:ID, :D, :P, :R)"),
             {{QStringLiteral("ID"), a}, {QStringLiteral("D"), QStringLiteral("Articolo %1").arg(a)},
                 {QStringLiteral("P"), 2.0 + a}, {QStringLiteral("R"), a % 3}});
     for (int v = 1; v <= 3; ++v)
-        m.exec(QStringLiteral("INSERT INTO T_varianti (ID, DESCRIZIONE, PREZZO) VALUES (:ID, :D, 0.5)"),
-            {{QStringLiteral("ID"), 100 + v}, {QStringLiteral("D"), QStringLiteral("Variante %1").arg(v)}});
+        m.exec(QStringLiteral(
+                   "INSERT INTO T_varianti (ID, DESCRIZIONE, PREZZO) VALUES (:ID, :D, 0.5)"),
+            {{QStringLiteral("ID"), 100 + v},
+                {QStringLiteral("D"), QStringLiteral("Variante %1").arg(v)}});
     s->lookup = std::make_unique<TDmTouchLookup>(s->cuvo.get(), s->settings);
     s->dm = std::make_unique<TDmTouchTables>(
-        TouchOrderDatabases{s->touch.get(), s->cuvo.get(), s->temp.get(), s->prova.get()}, *s->lookup, s->settings,
-        s->ui);
+        TouchOrderDatabases {s->touch.get(), s->cuvo.get(), s->temp.get(), s->prova.get()},
+        *s->lookup, s->settings, s->ui);
     return *s;
 }
 
@@ -104,10 +107,10 @@ void addHundredLines(TDmTouchTables &dm)
     const QDateTime now = QDateTime::currentDateTime();
     for (int i = 0; i < 50; ++i) {
         const QString art = QString::number(1 + i % 10);
-        dm.AggiungiElemento(art, QStringLiteral("N"), {}, 1, 1, 2.0 + 1 + i % 10, 0, 1, 0, course, false, now, 1, 0,
-            {}, 0);
-        dm.AggiungiElemento(QString::number(101 + i % 3), QStringLiteral("N"), {}, 2, 0, 0.5, 0, 1, 0, course, false,
-            now, 1, 0, {}, 0);
+        dm.AggiungiElemento(art, QStringLiteral("N"), {}, 1, 1, 2.0 + 1 + i % 10, 0, 1, 0, course,
+            false, now, 1, 0, {}, 0);
+        dm.AggiungiElemento(QString::number(101 + i % 3), QStringLiteral("N"), {}, 2, 0, 0.5, 0, 1,
+            0, course, false, now, 1, 0, {}, 0);
     }
 }
 

@@ -12,18 +12,17 @@
 // (name, kind, size), so the table browser shows them the same way.
 #include "platform/db/FieldDef.h"
 
-struct IndexDef
-{
+struct IndexDef {
     QString name;
     QStringList fields;
     bool unique = false;
     bool caseInsensitive = false;
 };
 
-struct TableDef
-{
-    QStringList aliases; // the aliases holding this table (the test-bill copies share one definition)
-    QString name;        // documented spelling; matched without regard to case
+struct TableDef {
+    QStringList
+        aliases; // the aliases holding this table (the test-bill copies share one definition)
+    QString name; // documented spelling; matched without regard to case
     QList<FieldDef> fields;
     QStringList primaryKey; // empty: no primary key
     QList<IndexDef> indexes;
@@ -43,8 +42,7 @@ inline constexpr const char *Temp = "CUVOTEMPEURO";
 inline constexpr const char *Warehouse = "MAGAZZINOEURO";
 } // namespace Alias
 
-class Catalogue
-{
+class Catalogue {
 public:
     static const Catalogue &instance();
 
@@ -61,11 +59,13 @@ private:
 };
 
 // Each area adds its tables (database/tables/*.cpp).
-void addSaleTables(Catalogue &catalogue);        // open orders, closed sales, tables, counters, locks, logs, printers
-void addConfigTables(Catalogue &catalogue);      // users, profiles, menus (CUVORCONFIGEURO)
+void addSaleTables(
+    Catalogue &catalogue); // open orders, closed sales, tables, counters, locks, logs, printers
+void addConfigTables(Catalogue &catalogue); // users, profiles, menus (CUVORCONFIGEURO)
 void addTouchLayoutTables(Catalogue &catalogue); // CUVOTAPEURO
-void addHandheldTables(Catalogue &catalogue);    // CUVOPALMEURO
-void addTempTables(Catalogue &catalogue);        // CUVOTEMPEURO work tables
-void addMasterDataTables(Catalogue &catalogue);  // articles, customers, lookup tables, menus
-void addInvoicingTables(Catalogue &catalogue);   // invoices, payments, cash-outs, tickets
-void addWarehouseTables(Catalogue &catalogue);   // the warehouse database's tables read by the sale programs
+void addHandheldTables(Catalogue &catalogue); // CUVOPALMEURO
+void addTempTables(Catalogue &catalogue); // CUVOTEMPEURO work tables
+void addMasterDataTables(Catalogue &catalogue); // articles, customers, lookup tables, menus
+void addInvoicingTables(Catalogue &catalogue); // invoices, payments, cash-outs, tickets
+void addWarehouseTables(
+    Catalogue &catalogue); // the warehouse database's tables read by the sale programs

@@ -8,7 +8,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QUuid>
-
 #include <stdexcept>
 
 namespace {
@@ -23,7 +22,8 @@ void usage(QTextStream &err)
 // Opens the alias's database as the options say; the connection name is returned for removal.
 QString openDatabase(const QString &alias, const QStringList &options, SqlDriver &driver)
 {
-    const QString name = QStringLiteral("poscatalogue-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString name
+        = QStringLiteral("poscatalogue-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (options.size() == 2 && options[0] == QLatin1String("--sqlite")) {
         driver = SqlDriver::SQLite;
         QDir().mkpath(options[1]);
@@ -65,7 +65,8 @@ int runCatalogueCommand(const QStringList &arguments, QTextStream &out, QTextStr
         out << catalogueListing(Catalogue::instance(), alias);
         return 0;
     }
-    if ((command != QLatin1String("check") && command != QLatin1String("create")) || arguments.size() < 3) {
+    if ((command != QLatin1String("check") && command != QLatin1String("create"))
+        || arguments.size() < 3) {
         usage(err);
         return 2;
     }
@@ -80,15 +81,26 @@ int runCatalogueCommand(const QStringList &arguments, QTextStream &out, QTextStr
         SqlDriver driver = SqlDriver::SQLite;
         connection = openDatabase(alias, arguments.mid(2), driver);
         QSqlDatabase db = QSqlDatabase::database(connection, false);
-        const QString schema = driver == SqlDriver::PostgreSQL ? SchemaBuilder::postgresSchemaName(alias) : QString();
+        const QString schema = driver == SqlDriver::PostgreSQL
+            ? SchemaBuilder::postgresSchemaName(alias)
+            : QString();
         if (command == QLatin1String("create")) {
-            const QList<SchemaChange> changes = SchemaBuilder(db, driver, schema).createSchema(alias);
+            const QList<SchemaChange> changes
+                = SchemaBuilder(db, driver, schema).createSchema(alias);
             for (const SchemaChange &c : changes) {
                 switch (c.kind) {
-                case SchemaChange::CreatedSchema: out << "creato schema " << c.item << "\n"; break;
-                case SchemaChange::CreatedTable: out << "creata tabella " << c.table << "\n"; break;
-                case SchemaChange::AddedColumn: out << "aggiunto campo " << c.table << "." << c.item << "\n"; break;
-                case SchemaChange::CreatedIndex: out << "creato indice " << c.table << "." << c.item << "\n"; break;
+                case SchemaChange::CreatedSchema:
+                    out << "creato schema " << c.item << "\n";
+                    break;
+                case SchemaChange::CreatedTable:
+                    out << "creata tabella " << c.table << "\n";
+                    break;
+                case SchemaChange::AddedColumn:
+                    out << "aggiunto campo " << c.table << "." << c.item << "\n";
+                    break;
+                case SchemaChange::CreatedIndex:
+                    out << "creato indice " << c.table << "." << c.item << "\n";
+                    break;
                 }
             }
         } else {

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
-
 #include <stdexcept>
 
 SchemaBuilder::SchemaBuilder(QSqlDatabase db, SqlDriver driver, const QString &schema)
@@ -49,7 +48,8 @@ QList<SchemaChange> SchemaBuilder::createTables(const QList<const TableDef *> &t
         const bool pg = m_dialect.driver() == SqlDriver::PostgreSQL;
         if (pg && !m_dialect.schema().isEmpty()) {
             QSqlQuery q(m_db);
-            q.prepare(QStringLiteral("SELECT 1 FROM information_schema.schemata WHERE schema_name = :s"));
+            q.prepare(
+                QStringLiteral("SELECT 1 FROM information_schema.schemata WHERE schema_name = :s"));
             q.bindValue(QStringLiteral(":s"), m_dialect.schema());
             if (!q.exec())
                 throw std::runtime_error(QStringLiteral("SchemaBuilder.createSchema: %1")
@@ -95,7 +95,8 @@ QList<SchemaChange> SchemaBuilder::createTables(const QList<const TableDef *> &t
     if (!m_db.commit()) {
         const QString error = m_db.lastError().text();
         m_db.rollback();
-        throw std::runtime_error(QStringLiteral("SchemaBuilder.createSchema: %1").arg(error).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("SchemaBuilder.createSchema: %1").arg(error).toStdString());
     }
     return changes;
 }
@@ -104,6 +105,6 @@ QList<SchemaChange> createSchema(QSqlDatabase db, const QString &alias)
 {
     const SqlDriver driver = SchemaDialect::driverOf(db);
     SchemaBuilder builder(db, driver,
-                          driver == SqlDriver::PostgreSQL ? SchemaBuilder::postgresSchemaName(alias) : QString());
+        driver == SqlDriver::PostgreSQL ? SchemaBuilder::postgresSchemaName(alias) : QString());
     return builder.createSchema(alias);
 }

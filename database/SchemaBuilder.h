@@ -5,8 +5,7 @@
 
 #include <QSqlDatabase>
 
-struct SchemaChange
-{
+struct SchemaChange {
     enum Kind { CreatedSchema, CreatedTable, AddedColumn, CreatedIndex };
     Kind kind;
     QString table;
@@ -17,13 +16,13 @@ struct SchemaChange
 // tables are created, missing fields added (ALTER TABLE ADD COLUMN) and missing
 // indexes built; rows already there stay. Everything runs in one transaction,
 // so a failure leaves the database as it was.
-class SchemaBuilder
-{
+class SchemaBuilder {
 public:
     // schema: the PostgreSQL schema of the alias (see postgresSchemaName); ignored on SQLite.
     SchemaBuilder(QSqlDatabase db, SqlDriver driver, const QString &schema = QString());
 
-    QList<SchemaChange> createSchema(const QString &alias, const Catalogue &catalogue = Catalogue::instance());
+    QList<SchemaChange> createSchema(
+        const QString &alias, const Catalogue &catalogue = Catalogue::instance());
     QList<SchemaChange> createTables(const QList<const TableDef *> &tables);
 
     const SchemaDialect &dialect() const { return m_dialect; }

@@ -22,11 +22,13 @@ QString SchemaDifference::text() const
     case WrongColumnType:
         return QStringLiteral("%1.%2: tipo %3 invece di %4").arg(table, item, actual, expected);
     case WrongPrimaryKey:
-        return QStringLiteral("%1: chiave primaria (%2) invece di (%3)").arg(table, actual, expected);
+        return QStringLiteral("%1: chiave primaria (%2) invece di (%3)")
+            .arg(table, actual, expected);
     case MissingIndex:
         return QStringLiteral("%1: indice %2 mancante (%3)").arg(table, item, expected);
     case WrongIndex:
-        return QStringLiteral("%1: indice %2 su (%3) invece di (%4)").arg(table, item, actual, expected);
+        return QStringLiteral("%1: indice %2 su (%3) invece di (%4)")
+            .arg(table, item, actual, expected);
     }
     return QString();
 }
@@ -50,18 +52,20 @@ QList<SchemaDifference> SchemaChecker::checkTable(const TableDef &table) const
     QList<SchemaDifference> result;
     const std::optional<StoredTable> info = m_dialect.describe(m_db, table.name);
     if (!info) {
-        result.append({SchemaDifference::MissingTable, table.name, QString(), QString(), QString()});
+        result.append(
+            {SchemaDifference::MissingTable, table.name, QString(), QString(), QString()});
         return result;
     }
     for (const FieldDef &field : table.fields) {
         const QString expected = m_dialect.columnType(field);
         const StoredColumn *column = info->column(field.name);
         if (!column) {
-            result.append({SchemaDifference::MissingColumn, table.name, field.name, expected, QString()});
+            result.append(
+                {SchemaDifference::MissingColumn, table.name, field.name, expected, QString()});
             continue;
         }
         const bool autoIncExpected = SchemaDialect::isSoleAutoIncKey(table, field)
-                                     || (field.kind == FieldKind::AutoInc && m_dialect.driver() == SqlDriver::PostgreSQL);
+            || (field.kind == FieldKind::AutoInc && m_dialect.driver() == SqlDriver::PostgreSQL);
         QString actual = column->type;
         QString wanted = expected;
         if (autoIncExpected) {
@@ -75,11 +79,12 @@ QList<SchemaDifference> SchemaChecker::checkTable(const TableDef &table) const
             actual += QLatin1Char(' ') + column->comment;
         }
         if (actual.compare(wanted, Qt::CaseInsensitive) != 0)
-            result.append({SchemaDifference::WrongColumnType, table.name, field.name, wanted, actual});
+            result.append(
+                {SchemaDifference::WrongColumnType, table.name, field.name, wanted, actual});
     }
     if (lowered(info->primaryKey) != lowered(table.primaryKey))
-        result.append({SchemaDifference::WrongPrimaryKey, table.name, QString(), table.primaryKey.join(QLatin1Char(';')),
-                       info->primaryKey.join(QLatin1Char(';'))});
+        result.append({SchemaDifference::WrongPrimaryKey, table.name, QString(),
+            table.primaryKey.join(QLatin1Char(';')), info->primaryKey.join(QLatin1Char(';'))});
     for (const IndexDef &index : table.indexes) {
         const QString name = m_dialect.indexName(table, index);
         const StoredIndex *found = info->index(name);
@@ -91,11 +96,13 @@ QList<SchemaDifference> SchemaChecker::checkTable(const TableDef &table) const
         bool textField = false;
         for (const QString &f : index.fields) {
             const FieldDef *fd = table.field(f);
-            textField = textField || (fd && (fd->kind == FieldKind::Alpha || fd->kind == FieldKind::Memo));
+            textField = textField
+                || (fd && (fd->kind == FieldKind::Alpha || fd->kind == FieldKind::Memo));
         }
         if (lowered(found->fields) != lowered(index.fields) || found->unique != index.unique
             || (index.caseInsensitive && textField) != found->caseInsensitive)
-            result.append({SchemaDifference::WrongIndex, table.name, name, expected, found->fields.join(QLatin1Char(';'))});
+            result.append({SchemaDifference::WrongIndex, table.name, name, expected,
+                found->fields.join(QLatin1Char(';'))});
     }
     return result;
 }

@@ -5,12 +5,18 @@
 
 #include <QSqlDatabase>
 
-struct SchemaDifference
-{
-    enum Kind { MissingTable, MissingColumn, WrongColumnType, WrongPrimaryKey, MissingIndex, WrongIndex };
+struct SchemaDifference {
+    enum Kind {
+        MissingTable,
+        MissingColumn,
+        WrongColumnType,
+        WrongPrimaryKey,
+        MissingIndex,
+        WrongIndex
+    };
     Kind kind;
     QString table;
-    QString item;     // column or index
+    QString item; // column or index
     QString expected; // type, key or index fields, as text
     QString actual;
 
@@ -19,12 +25,12 @@ struct SchemaDifference
 
 // Compares the tables of an alias in a database with the catalogue. Tables and
 // fields the catalogue does not know (history copies, outside tables) are not differences.
-class SchemaChecker
-{
+class SchemaChecker {
 public:
     SchemaChecker(QSqlDatabase db, SqlDriver driver, const QString &schema = QString());
 
-    QList<SchemaDifference> check(const QString &alias, const Catalogue &catalogue = Catalogue::instance()) const;
+    QList<SchemaDifference> check(
+        const QString &alias, const Catalogue &catalogue = Catalogue::instance()) const;
     QList<SchemaDifference> checkTable(const TableDef &table) const;
 
 private:

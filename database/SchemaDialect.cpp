@@ -2,13 +2,12 @@
 
 #include "platform/db/SqlDialect.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QRegularExpression>
-
 #include <stdexcept>
 
 namespace {
@@ -17,20 +16,114 @@ namespace {
 const QSet<QString> &reservedWords()
 {
     static const QSet<QString> words = {
-        "ALL", "ANALYSE", "ANALYZE", "AND", "ANY", "ARRAY", "AS", "ASC", "ASYMMETRIC",
-        "AUTHORIZATION", "BINARY", "BOTH", "CASE", "CAST", "CHECK", "COLLATE", "COLLATION",
-        "COLUMN", "CONCURRENTLY", "CONSTRAINT", "CREATE", "CROSS", "CURRENT_CATALOG",
-        "CURRENT_DATE", "CURRENT_ROLE", "CURRENT_SCHEMA", "CURRENT_TIME", "CURRENT_TIMESTAMP",
-        "CURRENT_USER", "DEFAULT", "DEFERRABLE", "DELETE", "DESC", "DISTINCT", "DO", "DROP",
-        "ELSE", "END", "EXCEPT", "EXISTS", "FALSE", "FETCH", "FOR", "FOREIGN", "FREEZE",
-        "FROM", "FULL", "GRANT", "GROUP", "HAVING", "ILIKE", "IN", "INDEX", "INITIALLY",
-        "INNER", "INSERT", "INTERSECT", "INTO", "IS", "ISNULL", "JOIN", "LATERAL", "LEADING",
-        "LEFT", "LIKE", "LIMIT", "LOCALTIME", "LOCALTIMESTAMP", "NATURAL", "NOT", "NOTNULL",
-        "NULL", "OFFSET", "ON", "ONLY", "OR", "ORDER", "OUTER", "OVERLAPS", "PLACING",
-        "PRIMARY", "REFERENCES", "RETURNING", "RIGHT", "SELECT", "SESSION_USER", "SET",
-        "SIMILAR", "SOME", "SYMMETRIC", "TABLE", "TABLESAMPLE", "THEN", "TO", "TRAILING",
-        "TRUE", "UNION", "UNIQUE", "UPDATE", "USER", "USING", "VALUES", "VARIADIC",
-        "VERBOSE", "WHEN", "WHERE", "WINDOW", "WITH",
+        "ALL",
+        "ANALYSE",
+        "ANALYZE",
+        "AND",
+        "ANY",
+        "ARRAY",
+        "AS",
+        "ASC",
+        "ASYMMETRIC",
+        "AUTHORIZATION",
+        "BINARY",
+        "BOTH",
+        "CASE",
+        "CAST",
+        "CHECK",
+        "COLLATE",
+        "COLLATION",
+        "COLUMN",
+        "CONCURRENTLY",
+        "CONSTRAINT",
+        "CREATE",
+        "CROSS",
+        "CURRENT_CATALOG",
+        "CURRENT_DATE",
+        "CURRENT_ROLE",
+        "CURRENT_SCHEMA",
+        "CURRENT_TIME",
+        "CURRENT_TIMESTAMP",
+        "CURRENT_USER",
+        "DEFAULT",
+        "DEFERRABLE",
+        "DELETE",
+        "DESC",
+        "DISTINCT",
+        "DO",
+        "DROP",
+        "ELSE",
+        "END",
+        "EXCEPT",
+        "EXISTS",
+        "FALSE",
+        "FETCH",
+        "FOR",
+        "FOREIGN",
+        "FREEZE",
+        "FROM",
+        "FULL",
+        "GRANT",
+        "GROUP",
+        "HAVING",
+        "ILIKE",
+        "IN",
+        "INDEX",
+        "INITIALLY",
+        "INNER",
+        "INSERT",
+        "INTERSECT",
+        "INTO",
+        "IS",
+        "ISNULL",
+        "JOIN",
+        "LATERAL",
+        "LEADING",
+        "LEFT",
+        "LIKE",
+        "LIMIT",
+        "LOCALTIME",
+        "LOCALTIMESTAMP",
+        "NATURAL",
+        "NOT",
+        "NOTNULL",
+        "NULL",
+        "OFFSET",
+        "ON",
+        "ONLY",
+        "OR",
+        "ORDER",
+        "OUTER",
+        "OVERLAPS",
+        "PLACING",
+        "PRIMARY",
+        "REFERENCES",
+        "RETURNING",
+        "RIGHT",
+        "SELECT",
+        "SESSION_USER",
+        "SET",
+        "SIMILAR",
+        "SOME",
+        "SYMMETRIC",
+        "TABLE",
+        "TABLESAMPLE",
+        "THEN",
+        "TO",
+        "TRAILING",
+        "TRUE",
+        "UNION",
+        "UNIQUE",
+        "UPDATE",
+        "USER",
+        "USING",
+        "VALUES",
+        "VARIADIC",
+        "VERBOSE",
+        "WHEN",
+        "WHERE",
+        "WINDOW",
+        "WITH",
     };
     return words;
 }
@@ -162,14 +255,15 @@ QString SchemaDialect::columnType(const FieldDef &field) const
 QString SchemaDialect::sqlType(const FieldDef &field) const
 {
     // One mapping from field kinds to column types for the whole program: the database layer's.
-    return SqlDialect::columnType(m_driver == SqlDriver::PostgreSQL ? DriverKind::Postgres : DriverKind::Sqlite,
-                                  field.kind, field.size);
+    return SqlDialect::columnType(
+        m_driver == SqlDriver::PostgreSQL ? DriverKind::Postgres : DriverKind::Sqlite, field.kind,
+        field.size);
 }
 
 bool SchemaDialect::isSoleAutoIncKey(const TableDef &table, const FieldDef &field)
 {
     return field.kind == FieldKind::AutoInc && table.primaryKey.size() == 1
-           && table.primaryKey.first().compare(field.name, Qt::CaseInsensitive) == 0;
+        && table.primaryKey.first().compare(field.name, Qt::CaseInsensitive) == 0;
 }
 
 QString SchemaDialect::columnDefinition(const TableDef &table, const FieldDef &field) const
@@ -177,8 +271,8 @@ QString SchemaDialect::columnDefinition(const TableDef &table, const FieldDef &f
     QString def = identifier(field.name) + QLatin1Char(' ');
     if (isSoleAutoIncKey(table, field)) {
         def += m_driver == SqlDriver::SQLite
-                   ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")
-                   : QStringLiteral("INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
+            ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")
+            : QStringLiteral("INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
         return def;
     }
     // Other auto-increment fields still count by themselves on PostgreSQL (identity).
@@ -213,8 +307,8 @@ QStringList SchemaDialect::createTable(const TableDef &table) const
             key << identifier(k);
         parts << QStringLiteral("PRIMARY KEY (%1)").arg(key.join(QStringLiteral(", ")));
     }
-    QStringList statements = {
-        QStringLiteral("CREATE TABLE %1 (%2)").arg(tableName(table.name), parts.join(QStringLiteral(", ")))};
+    QStringList statements = {QStringLiteral("CREATE TABLE %1 (%2)")
+                                  .arg(tableName(table.name), parts.join(QStringLiteral(", ")))};
     if (m_driver == SqlDriver::PostgreSQL) {
         // The column type cannot tell Money from Number: the comment keeps the kind.
         for (const FieldDef &f : table.fields)
@@ -227,7 +321,8 @@ QStringList SchemaDialect::addColumn(const TableDef &table, const FieldDef &fiel
 {
     // A column added later cannot join the key, so it is a plain column here.
     const QString def = identifier(field.name) + QLatin1Char(' ') + sqlType(field);
-    QStringList statements = {QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(tableName(table.name), def)};
+    QStringList statements
+        = {QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(tableName(table.name), def)};
     if (m_driver == SqlDriver::PostgreSQL)
         statements << kindComment(table, field);
     return statements;
@@ -248,7 +343,7 @@ QString SchemaDialect::createIndex(const TableDef &table, const IndexDef &index)
     // On PostgreSQL the index goes into the table's schema by itself.
     return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
         .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), indexName(table, index),
-             tableName(table.name), cols.join(QStringLiteral(", ")));
+            tableName(table.name), cols.join(QStringLiteral(", ")));
 }
 
 QStringList SchemaDialect::tables(const QSqlDatabase &db) const
@@ -259,8 +354,9 @@ QStringList SchemaDialect::tables(const QSqlDatabase &db) const
                                    "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")))
             fail(QStringLiteral("tables"), q);
     } else {
-        q.prepare(QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                 "WHERE table_schema = :s AND table_type = 'BASE TABLE' ORDER BY table_name"));
+        q.prepare(QStringLiteral(
+            "SELECT table_name FROM information_schema.tables "
+            "WHERE table_schema = :s AND table_type = 'BASE TABLE' ORDER BY table_name"));
         q.bindValue(QStringLiteral(":s"), m_schema.isEmpty() ? QStringLiteral("public") : m_schema);
         if (!q.exec())
             fail(QStringLiteral("tables"), q);
@@ -271,7 +367,8 @@ QStringList SchemaDialect::tables(const QSqlDatabase &db) const
     return result;
 }
 
-std::optional<StoredTable> SchemaDialect::describe(const QSqlDatabase &db, const QString &table) const
+std::optional<StoredTable> SchemaDialect::describe(
+    const QSqlDatabase &db, const QString &table) const
 {
     QString actualName;
     for (const QString &t : tables(db)) {
@@ -286,16 +383,20 @@ std::optional<StoredTable> SchemaDialect::describe(const QSqlDatabase &db, const
     QSqlQuery q(db);
     if (m_driver == SqlDriver::SQLite) {
         QString createSql;
-        q.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = :n"));
+        q.prepare(
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = :n"));
         q.bindValue(QStringLiteral(":n"), actualName);
         if (!q.exec())
             fail(QStringLiteral("describe"), q);
         if (q.next())
             createSql = q.value(0).toString();
-        const bool autoInc = createSql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+        const bool autoInc
+            = createSql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
 
         // PRAGMA takes no bound parameters: the name comes from sqlite_master, quoted.
-        const QString quoted = QLatin1Char('"') + QString(actualName).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        const QString quoted = QLatin1Char('"')
+            + QString(actualName).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+            + QLatin1Char('"');
         if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted)))
             fail(QStringLiteral("describe"), q);
         QList<QPair<int, QString>> key;
@@ -303,7 +404,8 @@ std::optional<StoredTable> SchemaDialect::describe(const QSqlDatabase &db, const
             StoredColumn c;
             c.name = q.value(1).toString();
             c.type = canonicalSqliteType(q.value(2).toString());
-            c.autoIncrement = q.value(2).toString().trimmed().startsWith(QLatin1String("AUTOINC"), Qt::CaseInsensitive);
+            c.autoIncrement = q.value(2).toString().trimmed().startsWith(
+                QLatin1String("AUTOINC"), Qt::CaseInsensitive);
             const int pk = q.value(5).toInt();
             if (pk > 0)
                 key.append({pk, c.name});
@@ -332,14 +434,17 @@ std::optional<StoredTable> SchemaDialect::describe(const QSqlDatabase &db, const
         }
         for (StoredIndex &i : indexes) {
             QSqlQuery x(db);
-            const QString qi = QLatin1Char('"') + QString(i.name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+            const QString qi = QLatin1Char('"')
+                + QString(i.name).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+                + QLatin1Char('"');
             if (!x.exec(QStringLiteral("PRAGMA index_xinfo(%1)").arg(qi)))
                 fail(QStringLiteral("describe"), x);
             while (x.next()) {
                 if (x.value(5).toInt() == 0)
                     continue; // auxiliary rowid column
                 i.fields << x.value(2).toString();
-                if (x.value(4).toString().compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0)
+                if (x.value(4).toString().compare(QLatin1String("NOCASE"), Qt::CaseInsensitive)
+                    == 0)
                     i.caseInsensitive = true;
             }
         }
@@ -348,10 +453,12 @@ std::optional<StoredTable> SchemaDialect::describe(const QSqlDatabase &db, const
     }
 
     const QString schema = m_schema.isEmpty() ? QStringLiteral("public") : m_schema;
-    q.prepare(QStringLiteral("SELECT c.column_name, c.data_type, c.character_maximum_length, c.is_identity, "
-                             "col_description(format('%I.%I', c.table_schema, c.table_name)::regclass, c.ordinal_position) "
-                             "FROM information_schema.columns c WHERE c.table_schema = :s AND c.table_name = :t "
-                             "ORDER BY c.ordinal_position"));
+    q.prepare(QStringLiteral(
+        "SELECT c.column_name, c.data_type, c.character_maximum_length, c.is_identity, "
+        "col_description(format('%I.%I', c.table_schema, c.table_name)::regclass, "
+        "c.ordinal_position) "
+        "FROM information_schema.columns c WHERE c.table_schema = :s AND c.table_name = :t "
+        "ORDER BY c.ordinal_position"));
     q.bindValue(QStringLiteral(":s"), schema);
     q.bindValue(QStringLiteral(":t"), actualName);
     if (!q.exec())

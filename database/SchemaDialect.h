@@ -5,31 +5,27 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 enum class SqlDriver { SQLite, PostgreSQL };
 
 // A column, index and table as read back from a database. Types are in the
 // dialect's canonical spelling (SchemaDialect::columnType), names as the database keeps them.
-struct StoredColumn
-{
+struct StoredColumn {
     QString name;
     QString type;
     bool autoIncrement = false;
     QString comment; // PostgreSQL: the field kind's name recorded at creation
 };
 
-struct StoredIndex
-{
+struct StoredIndex {
     QString name;
     QStringList fields; // lower(x) of a case-insensitive PostgreSQL index reads as x
     bool unique = false;
     bool caseInsensitive = false;
 };
 
-struct StoredTable
-{
+struct StoredTable {
     QString name;
     QList<StoredColumn> columns;
     QStringList primaryKey;
@@ -43,8 +39,7 @@ struct StoredTable
 // types, DDL statements and reading a table's structure back. Identifiers are
 // written unquoted (PostgreSQL folds them to lower case) except the few that
 // are reserved words, so every layer can write them unquoted too.
-class SchemaDialect
-{
+class SchemaDialect {
 public:
     // schema: the PostgreSQL schema holding the tables (empty on SQLite, or the default schema).
     explicit SchemaDialect(SqlDriver driver, QString schema = QString());

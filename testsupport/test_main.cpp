@@ -1,5 +1,4 @@
 #include <QApplication>
-
 #include <gtest/gtest.h>
 
 // One QApplication per test process, offscreen, also when the binary runs

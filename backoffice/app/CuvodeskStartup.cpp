@@ -1,7 +1,5 @@
 #include "CuvodeskStartup.h"
 
-#include <QPointer>
-
 #include "ArticleForms.h"
 #include "BusWindow.h"
 #include "DeskLookups.h"
@@ -35,6 +33,8 @@
 #include "TWnArtMess.h"
 #include "TWnExportDati.h"
 #include "TWnVarianti.h"
+
+#include <QPointer>
 
 void RegisterCuvodeskModules()
 {
@@ -122,7 +122,8 @@ private:
     {
         TDmExportTable *m = ExportModule();
         if (!m)
-            throw std::runtime_error("Esportazione tabelle: il modulo di esportazione non è attivo");
+            throw std::runtime_error(
+                "Esportazione tabelle: il modulo di esportazione non è attivo");
         return *m;
     }
 };

@@ -78,8 +78,8 @@ bool TDbFailOver::ConnettiUnitaRete()
     const QString localPath = IniValuePath(local);
     if (folderInUse(localPath))
         return true;
-    const QStringList command =
-        QProcess::splitCommand(m_ini.readString(sNet, QStringLiteral("ComandoConnessione")));
+    const QStringList command
+        = QProcess::splitCommand(m_ini.readString(sNet, QStringLiteral("ComandoConnessione")));
     if (command.isEmpty())
         return true;
     QStringList args;
@@ -125,8 +125,9 @@ bool TDbFailOver::CheckReteDisponibile()
             RipristinaAliasRete();
         return true;
     }
-    if (!m_prompter.askWarningYesNo(QStringLiteral(
-            "Accesso alla rete non disponibile. \r\nL'applicazione accedera' alla base dati in locale.\r\nContinuare?")))
+    if (!m_prompter.askWarningYesNo(
+            QStringLiteral("Accesso alla rete non disponibile. \r\nL'applicazione accedera' alla "
+                           "base dati in locale.\r\nContinuare?")))
         return false;
     PassaAliasLocali();
     return true;
@@ -142,7 +143,8 @@ void TDbFailOver::SalvaAliasRete()
 {
     for (const QString &alias : m_ini.keys(sLocal)) {
         if (!m_engine.hasAlias(alias))
-            throw DbError(QStringLiteral("TDbFailOver.SalvaAliasRete: alias \"%1\" non definito").arg(alias));
+            throw DbError(
+                QStringLiteral("TDbFailOver.SalvaAliasRete: alias \"%1\" non definito").arg(alias));
         m_ini.writeString(sNetAlias, alias, firstParamValue(alias));
     }
 }

@@ -19,7 +19,8 @@ class TDeskPrompter;
 class TDbFailOver {
 public:
     // Runs a program, returns its exit code (-1 when it could not run) and the error text.
-    using CommandRunner = std::function<int(const QString &program, const QStringList &arguments, QString *error)>;
+    using CommandRunner
+        = std::function<int(const QString &program, const QStringList &arguments, QString *error)>;
 
     TDbFailOver(IniFile &ini, DbEngineConfig &engine, TDeskPrompter &prompter);
 

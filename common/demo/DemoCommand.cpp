@@ -8,8 +8,9 @@
 
 int runDemoCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    const QString usage = QStringLiteral("Uso: posdemo CARTELLA [--postgres HOST PORTA DATABASE UTENTE]\n"
-                                         "     posdemo CARTELLA --stazione LOCALE CASSA\n");
+    const QString usage
+        = QStringLiteral("Uso: posdemo CARTELLA [--postgres HOST PORTA DATABASE UTENTE]\n"
+                         "     posdemo CARTELLA --stazione LOCALE CASSA\n");
     if (arguments.size() == 4 && arguments[1] == QLatin1String("--stazione")) {
         bool ok = false;
         const int cassa = arguments[3].toInt(&ok);
@@ -20,10 +21,13 @@ int runDemoCommand(const QStringList &arguments, QTextStream &out, QTextStream &
             err << QString::fromUtf8(e.what()) << '\n';
             return 2;
         }
-        out << QStringLiteral("Postazione della cassa %1 pronta in %2\n").arg(cassa).arg(station.folder());
+        out << QStringLiteral("Postazione della cassa %1 pronta in %2\n")
+                   .arg(cassa)
+                   .arg(station.folder());
         return 0;
     }
-    if (arguments.size() != 1 && !(arguments.size() == 6 && arguments[1] == QLatin1String("--postgres"))) {
+    if (arguments.size() != 1
+        && !(arguments.size() == 6 && arguments[1] == QLatin1String("--postgres"))) {
         err << usage;
         return 2;
     }

@@ -15,16 +15,15 @@ const QString palm = QString::fromLatin1(Alias::Palm);
 // The audit stamp of rows loaded by the demo.
 const QString demoUser = QStringLiteral("DEMO");
 
-struct Article
-{
+struct Article {
     int id;
     const char *description;
     const char *shortText; // up to 15 characters: the touch keys show that many
     double price;
-    int vat;           // T_iva code
+    int vat; // T_iva code
     const char *group; // product group
-    int sector;        // print sector
-    int department;    // fiscal department
+    int sector; // print sector
+    int department; // fiscal department
     int productType;
     int unit;
 };
@@ -58,16 +57,21 @@ const Article articles[] = {
     {75, "Caffè espresso", "Caffè", 1.20, 10, "070300", 2, 2, 3, 2},
     {76, "Amaro", "Amaro", 3.50, 10, "070300", 2, 2, 3, 2},
     {77, "Limoncello", "Limoncello", 3.00, 10, "070300", 2, 2, 3, 2},
-    {80, "Olio extravergine da asporto (bottiglia)", "Olio asporto", 12.00, 22, "080000", 0, 4, 3, 3},
+    {80, "Olio extravergine da asporto (bottiglia)", "Olio asporto", 12.00, 22, "080000", 0, 4, 3,
+        3},
     {90, "Pasto completo", "Pasto", 15.00, 10, "090000", 1, 1, 1, 1},
 };
 
-QVariant audit() { return demoUser; }
+QVariant audit()
+{
+    return demoUser;
+}
 
 QList<QVariantList> stamped(QList<QVariantList> rows)
 {
     // UTENTE, DATAMODIFICA, STATORECORD come last in every demo table that has them.
-    const QDateTime now = QDateTime(QDate::currentDate(), QTime(QTime::currentTime().hour(), QTime::currentTime().minute()));
+    const QDateTime now = QDateTime(
+        QDate::currentDate(), QTime(QTime::currentTime().hour(), QTime::currentTime().minute()));
     for (QVariantList &r : rows)
         r << audit() << now << QStringLiteral("M");
     return rows;
@@ -75,7 +79,8 @@ QList<QVariantList> stamped(QList<QVariantList> rows)
 
 QStringList withStamp(QStringList fields)
 {
-    return fields << QStringLiteral("UTENTE") << QStringLiteral("DATAMODIFICA") << QStringLiteral("STATORECORD");
+    return fields << QStringLiteral("UTENTE") << QStringLiteral("DATAMODIFICA")
+                  << QStringLiteral("STATORECORD");
 }
 
 QStringList split(const char *fields)
@@ -83,8 +88,8 @@ QStringList split(const char *fields)
     return QString::fromLatin1(fields).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
-DemoTable table(const QString &alias, const char *name, const char *fields, const QList<QVariantList> &rows,
-                bool audited = true)
+DemoTable table(const QString &alias, const char *name, const char *fields,
+    const QList<QVariantList> &rows, bool audited = true)
 {
     if (audited)
         return {alias, QString::fromLatin1(name), withStamp(split(fields)), stamped(rows)};
@@ -95,88 +100,98 @@ QList<DemoTable> masterData()
 {
     QList<DemoTable> t;
     t << table(mat, "T_iva", "ID DESCRIZIONE IVA",
-               {{4, "IVA 4%", 4.0}, {10, "IVA 10%", 10.0}, {22, "IVA 22%", 22.0}});
+        {{4, "IVA 4%", 4.0}, {10, "IVA 10%", 10.0}, {22, "IVA 22%", 22.0}});
     t << table(mat, "T_Reparti", "ID DESCRIZIONE",
-               {{1, "Ristorante"}, {2, "Bar"}, {3, "Pizzeria"}, {4, "Vendita da asporto"}});
-    t << table(mat, "TAB_TIPR", "ID DESCRIZIONE GIACENZA",
-               {{1, "Piatto", "N"}, {3, "Bevanda", "S"}});
+        {{1, "Ristorante"}, {2, "Bar"}, {3, "Pizzeria"}, {4, "Vendita da asporto"}});
+    t << table(
+        mat, "TAB_TIPR", "ID DESCRIZIONE GIACENZA", {{1, "Piatto", "N"}, {3, "Bevanda", "S"}});
     t << table(mat, "TAB_UM", "ID DESCRIZIONE",
-               {{1, "Porzione"}, {2, "Pezzo"}, {3, "Bottiglia"}, {4, "Caraffa"}});
+        {{1, "Porzione"}, {2, "Pezzo"}, {3, "Bottiglia"}, {4, "Caraffa"}});
     // Six-digit codes: groups at multiples of 10000, sub-groups at multiples of 100.
     t << table(mat, "TAB_CMER", "ID DESCRIZIONE NR_PERCDAMATURARE",
-               {{"010000", "Antipasti", 0.0}, {"010100", "Antipasti di mare", 0.0},
-                {"010200", "Antipasti di terra", 0.0}, {"020000", "Primi piatti", 0.0},
-                {"030000", "Secondi piatti", 0.0}, {"040000", "Contorni", 0.0}, {"050000", "Pizze", 0.0},
-                {"060000", "Dolci", 0.0}, {"070000", "Bevande", 0.0}, {"070100", "Acqua, bibite e birre", 0.0},
-                {"070200", "Vini", 0.0}, {"070300", "Caffetteria e amari", 0.0},
-                {"080000", "Vendita da asporto", 0.0}, {"090000", "Servizi", 0.0}});
+        {{"010000", "Antipasti", 0.0}, {"010100", "Antipasti di mare", 0.0},
+            {"010200", "Antipasti di terra", 0.0}, {"020000", "Primi piatti", 0.0},
+            {"030000", "Secondi piatti", 0.0}, {"040000", "Contorni", 0.0},
+            {"050000", "Pizze", 0.0}, {"060000", "Dolci", 0.0}, {"070000", "Bevande", 0.0},
+            {"070100", "Acqua, bibite e birre", 0.0}, {"070200", "Vini", 0.0},
+            {"070300", "Caffetteria e amari", 0.0}, {"080000", "Vendita da asporto", 0.0},
+            {"090000", "Servizi", 0.0}});
     QList<QVariantList> sectors;
     for (const auto &[id, name] : demoPrintSectors())
-        sectors << QVariantList{id, name, "S", "N", 0};
+        sectors << QVariantList {id, name, "S", "N", 0};
     t << table(mat, "Tab_cdc", "ID DESCRIZIONE STAMPASETTORE FL_STAMPAPREZZI NR_COMM", sectors);
 
     QList<QVariantList> arti, prices;
     for (const Article &a : articles) {
-        arti << QVariantList{a.id, QString::fromUtf8(a.description), QString::fromUtf8(a.shortText), a.price,
-                             a.price, a.vat, QString::fromLatin1(a.group), a.sector, 0, 0, a.department,
-                             a.productType, a.unit, "N", "N", "N", "S", "S", 0, 0};
+        arti << QVariantList {a.id, QString::fromUtf8(a.description),
+            QString::fromUtf8(a.shortText), a.price, a.price, a.vat, QString::fromLatin1(a.group),
+            a.sector, 0, 0, a.department, a.productType, a.unit, "N", "N", "N", "S", "S", 0, 0};
         // The counter customer's prices are the standard ones.
-        prices << QVariantList{a.id, 1, a.price, 0.0};
+        prices << QVariantList {a.id, 1, a.price, 0.0};
     }
     t << table(mat, "Tab_arti",
-               "ID DESCRIZIONE DESCRIZIONEBREVE PREZZOSTANDARD PREZZOUNITARIOUC IVA CLASSMERCEOLOGICA SETTORESTAMPA "
-               "SETTORESTAMPA2 SETTORESTAMPA3 CT_REPARTO TIPOPRODOTTO UM FLAGLT FL_MODIFICABILE FL_TRONCA_DESC "
-               "FL_ESPNORMART FL_NEROART NR_GIACENZA NR_GIACENZA_MINIMA",
-               arti);
+        "ID DESCRIZIONE DESCRIZIONEBREVE PREZZOSTANDARD PREZZOUNITARIOUC IVA CLASSMERCEOLOGICA "
+        "SETTORESTAMPA "
+        "SETTORESTAMPA2 SETTORESTAMPA3 CT_REPARTO TIPOPRODOTTO UM FLAGLT FL_MODIFICABILE "
+        "FL_TRONCA_DESC "
+        "FL_ESPNORMART FL_NEROART NR_GIACENZA NR_GIACENZA_MINIMA",
+        arti);
     t << table(mat, "ArtCli", "IDART IDCLI PREZZO SCONTO", prices, false);
 
-    t << table(mat, "T_Opera_var", "ID DESCRIZIONE", {{1, "CON"}, {2, "SENZA"}, {3, "MOLTO"}, {4, "POCO"}});
+    t << table(mat, "T_Opera_var", "ID DESCRIZIONE",
+        {{1, "CON"}, {2, "SENZA"}, {3, "MOLTO"}, {4, "POCO"}});
     t << table(mat, "T_varianti",
-               "ID ID_ARTICOLO DESCRIZIONE DESCRIZIONEBREVE PREZZO FL_MODIFICABILE SETTORESTAMPA CT_REPARTO "
-               "NR_FATT_MOLT FL_PALMARE",
-               {{1, 0, "Con mozzarella di bufala", "+ bufala", 2.0, "N", 0, 0, 1.0, "S"},
-                {2, 0, "Senza cipolla", "- cipolla", 0.0, "N", 0, 0, 1.0, "S"},
-                {3, 0, "Ben cotta", "ben cotta", 0.0, "N", 0, 0, 1.0, "S"},
-                {4, 0, "Con doppia mozzarella", "+ mozzarella", 1.5, "N", 0, 0, 1.0, "S"},
-                {5, 0, "Impasto senza glutine", "senza glutine", 2.0, "N", 0, 0, 1.0, "S"},
-                {6, 0, "Al sangue", "al sangue", 0.0, "N", 0, 0, 1.0, "S"},
-                {7, 0, "Con ghiaccio e limone", "+ ghiaccio", 0.0, "N", 0, 0, 1.0, "S"},
-                {8, 0, "Senza formaggio", "- formaggio", 0.0, "N", 0, 0, 1.0, "S"}});
+        "ID ID_ARTICOLO DESCRIZIONE DESCRIZIONEBREVE PREZZO FL_MODIFICABILE SETTORESTAMPA "
+        "CT_REPARTO "
+        "NR_FATT_MOLT FL_PALMARE",
+        {{1, 0, "Con mozzarella di bufala", "+ bufala", 2.0, "N", 0, 0, 1.0, "S"},
+            {2, 0, "Senza cipolla", "- cipolla", 0.0, "N", 0, 0, 1.0, "S"},
+            {3, 0, "Ben cotta", "ben cotta", 0.0, "N", 0, 0, 1.0, "S"},
+            {4, 0, "Con doppia mozzarella", "+ mozzarella", 1.5, "N", 0, 0, 1.0, "S"},
+            {5, 0, "Impasto senza glutine", "senza glutine", 2.0, "N", 0, 0, 1.0, "S"},
+            {6, 0, "Al sangue", "al sangue", 0.0, "N", 0, 0, 1.0, "S"},
+            {7, 0, "Con ghiaccio e limone", "+ ghiaccio", 0.0, "N", 0, 0, 1.0, "S"},
+            {8, 0, "Senza formaggio", "- formaggio", 0.0, "N", 0, 0, 1.0, "S"}});
     t << table(mat, "M_CLASS_MERC_VARIANTE", "CT_CLASS_MERCEOLOGICA CT_VARIANTE",
-               {{"050000", 1}, {"050000", 2}, {"050000", 3}, {"050000", 4}, {"050000", 5}, {"030000", 6},
-                {"070100", 7}, {"020000", 8}},
-               false);
+        {{"050000", 1}, {"050000", 2}, {"050000", 3}, {"050000", 4}, {"050000", 5}, {"030000", 6},
+            {"070100", 7}, {"020000", 8}},
+        false);
     t << table(mat, "T_messaggi",
-               "ID DESCRIZIONE DESCRIZIONEBREVE FL_MODIFICABILE FL_CANCELLA SETTORESTAMPA TIPOLOGIA CD_ORDINE "
-               "FL_PALMARE",
-               {{1, "Far uscire subito", "Subito", "N", "N", 0, "M", "1", "S"},
-                {2, "Dopo gli antipasti", "Dopo antipasti", "N", "N", 0, "M", "2", "S"},
-                {3, "Porzione per bambino", "Bambino", "N", "N", 0, "M", "3", "S"},
-                {4, "Allergia: frutta a guscio", "Allergia noci", "N", "N", 0, "M", "4", "S"},
-                {5, "Tavolo con fretta", "Fretta", "N", "N", 0, "M", "5", "S"}});
+        "ID DESCRIZIONE DESCRIZIONEBREVE FL_MODIFICABILE FL_CANCELLA SETTORESTAMPA TIPOLOGIA "
+        "CD_ORDINE "
+        "FL_PALMARE",
+        {{1, "Far uscire subito", "Subito", "N", "N", 0, "M", "1", "S"},
+            {2, "Dopo gli antipasti", "Dopo antipasti", "N", "N", 0, "M", "2", "S"},
+            {3, "Porzione per bambino", "Bambino", "N", "N", 0, "M", "3", "S"},
+            {4, "Allergia: frutta a guscio", "Allergia noci", "N", "N", 0, "M", "4", "S"},
+            {5, "Tavolo con fretta", "Fretta", "N", "N", 0, "M", "5", "S"}});
     t << table(mat, "M_CLASS_MERC_MESSAGGIO", "CT_CLASS_MERCEOLOGICA CT_MESSAGGIO",
-               {{"020000", 1}, {"020000", 2}, {"020000", 3}, {"030000", 2}, {"030000", 4}, {"050000", 1},
-                {"050000", 3}, {"050000", 4}},
-               false);
+        {{"020000", 1}, {"020000", 2}, {"020000", 3}, {"030000", 2}, {"030000", 4}, {"050000", 1},
+            {"050000", 3}, {"050000", 4}},
+        false);
     t << table(mat, "ArtMess", "ID_ARTICOLO PROGRESSIVO ID_MESSAGGIO",
-               {{50, 1, 1}, {50, 2, 3}, {20, 1, 3}}, false);
+        {{50, 1, 1}, {50, 2, 3}, {20, 1, 3}}, false);
 
     // Set menus: header and the articles of each course with their share of the price.
     const QDate created(QDate::currentDate().year(), 1, 1);
     t << table(mat, "MenuT", "ID DESCRIZIONE DATACREAZIONE FLAGU FL_SCEGLIARTICOLO",
-               {{"PR01", "Menù del pranzo", created, "1", "N"}, {"PZ01", "Menù pizza", created, "1", "N"}});
+        {{"PR01", "Menù del pranzo", created, "1", "N"},
+            {"PZ01", "Menù pizza", created, "1", "N"}});
     t << table(mat, "MenuD", "IDMENU APF QN UM PREZZO CM_MENU_GRUPPO",
-               {{"PR01", 21, 1.0, 1, 6.0, 0}, {"PR01", 31, 1.0, 1, 7.0, 0}, {"PR01", 70, 1.0, 3, 1.0, 0},
-                {"PR01", 75, 1.0, 2, 1.0, 0}, {"PZ01", 50, 1.0, 2, 6.0, 0}, {"PZ01", 71, 1.0, 2, 2.0, 0},
-                {"PZ01", 60, 1.0, 1, 3.0, 0}});
+        {{"PR01", 21, 1.0, 1, 6.0, 0}, {"PR01", 31, 1.0, 1, 7.0, 0}, {"PR01", 70, 1.0, 3, 1.0, 0},
+            {"PR01", 75, 1.0, 2, 1.0, 0}, {"PZ01", 50, 1.0, 2, 6.0, 0},
+            {"PZ01", 71, 1.0, 2, 2.0, 0}, {"PZ01", 60, 1.0, 1, 3.0, 0}});
 
     t << table(mat, "T_operatore", "ID DESCRIZIONE DESCRIZIONEBREVE",
-               {{1, "Mario Rossi", "Mario"}, {2, "Giulia Bianchi", "Giulia"}, {3, "Luca Esposito", "Luca"}});
+        {{1, "Mario Rossi", "Mario"}, {2, "Giulia Bianchi", "Giulia"},
+            {3, "Luca Esposito", "Luca"}});
     t << table(mat, "Tab_mpag", "ID DESCRIZIONE FL_RIBA",
-               {{"C", "Contanti", "N"}, {"B", "Bancomat", "N"}, {"K", "Carta di credito", "N"},
-                {"R", "Ricevuta bancaria", "S"}});
-    t << table(mat, "Tab_rapp", "ID DESCRIZIONE", {{"N", "Cliente occasionale"}, {"C", "Convenzionato"}});
-    t << table(mat, "T_CarteCredito", "ID DESCRIZIONE", {{1, "Bancomat"}, {2, "Carta di credito"}}, false);
+        {{"C", "Contanti", "N"}, {"B", "Bancomat", "N"}, {"K", "Carta di credito", "N"},
+            {"R", "Ricevuta bancaria", "S"}});
+    t << table(
+        mat, "Tab_rapp", "ID DESCRIZIONE", {{"N", "Cliente occasionale"}, {"C", "Convenzionato"}});
+    t << table(
+        mat, "T_CarteCredito", "ID DESCRIZIONE", {{1, "Bancomat"}, {2, "Carta di credito"}}, false);
     return t;
 }
 
@@ -184,89 +199,110 @@ QList<DemoTable> venue()
 {
     QList<DemoTable> t;
     t << table(mat, "T_SALA", "ID DESCRIZIONE SETTORESTAMPA FL_SALAERRORI FL_PALMARE",
-               {{1, "Sala interna", 0, "N", "S"}, {2, "Veranda", 0, "N", "S"}});
+        {{1, "Sala interna", 0, "N", "S"}, {2, "Veranda", 0, "N", "S"}});
     // Ten tables inside (1-10), eight on the veranda (21-28).
     QList<QVariantList> tavoli;
     for (int n = 1; n <= 10; ++n)
-        tavoli << QVariantList{n, 1, n % 5 == 0 ? 6 : (n % 3 == 0 ? 2 : 4), QString::number(n),
-                               QStringLiteral("Tavolo %1").arg(n)};
+        tavoli << QVariantList {n, 1, n % 5 == 0 ? 6 : (n % 3 == 0 ? 2 : 4), QString::number(n),
+            QStringLiteral("Tavolo %1").arg(n)};
     for (int n = 21; n <= 28; ++n)
-        tavoli << QVariantList{n, 2, 4, QString::number(n), QStringLiteral("Veranda %1").arg(n - 20)};
-    // Free, not parked, and to be sent to every handheld (FL_P1..FL_P5), as a table reset leaves it.
+        tavoli << QVariantList {
+            n, 2, 4, QString::number(n), QStringLiteral("Veranda %1").arg(n - 20)};
+    // Free, not parked, and to be sent to every handheld (FL_P1..FL_P5), as a table reset leaves
+    // it.
     for (QVariantList &r : tavoli)
-        r << 0 << 0 << 1 << "L" << 0 << 0 << 0 << "N" << "S" << "S" << "S" << "S" << "S";
+        r << 0 << 0 << 1 << "L" << 0 << 0 << 0 << "N"
+          << "S"
+          << "S"
+          << "S"
+          << "S"
+          << "S";
     t << table(mat, "T_tavolo",
-               "ID ID_SALA NR_POSTI ID_ALTERNATIVO DESCRIZIONE NR_POSTI_UNIONE ID_TAVOLO_UNIONE CT_ARTICOLO_COPERTO "
-               "FL_STATO NR_OP_PROGRESSIVO NR_OP_FRAZIONAMENTO NR_COPERTI FL_PARCHEGGIATO FL_P1 FL_P2 FL_P3 FL_P4 FL_P5",
-               tavoli);
+        "ID ID_SALA NR_POSTI ID_ALTERNATIVO DESCRIZIONE NR_POSTI_UNIONE ID_TAVOLO_UNIONE "
+        "CT_ARTICOLO_COPERTO "
+        "FL_STATO NR_OP_PROGRESSIVO NR_OP_FRAZIONAMENTO NR_COPERTI FL_PARCHEGGIATO FL_P1 FL_P2 "
+        "FL_P3 FL_P4 FL_P5",
+        tavoli);
 
     // Tills and their counters.
-    t << table(mat, "TAB_CASS", "ID DESCRIZIONE IVA SETTORE_STAMPA_BAR SETTORE_STAMPA_PIZZA REGISTROIVA",
-               {{1, "Cassa sala", 10.0, 2, 3, 1}, {2, "Cassa bar", 10.0, 2, 3, 1}});
-    t << table(mat, "TAB_NUMV", "CASSA PROGRESSIVOVENDITA NR_OPNONSTAMPATE", {{1, 0, 0}, {2, 0, 0}}, false);
+    t << table(mat, "TAB_CASS",
+        "ID DESCRIZIONE IVA SETTORE_STAMPA_BAR SETTORE_STAMPA_PIZZA REGISTROIVA",
+        {{1, "Cassa sala", 10.0, 2, 3, 1}, {2, "Cassa bar", 10.0, 2, 3, 1}});
+    t << table(mat, "TAB_NUMV", "CASSA PROGRESSIVOVENDITA NR_OPNONSTAMPATE", {{1, 0, 0}, {2, 0, 0}},
+        false);
     t << table(mat, "Tab_numr", "PROGRESSIVO", {{0}}, false);
     t << table(mat, "Tab_numf", "PROGRESSIVO", {{0}}, false);
     t << table(mat, "Tab_numt", "PROGRESSIVO", {{0}}, false);
     t << table(mat, "Tab_nump", "PROGRESSIVO", {{0}}, false);
-    t << table(mat, "T_numfatture", "ID IDPROVVISORIO ANNO", {{0, 0, QDate::currentDate().year()}}, false);
+    t << table(
+        mat, "T_numfatture", "ID IDPROVVISORIO ANNO", {{0, 0, QDate::currentDate().year()}}, false);
 
     // Customers: the counter sale, a company whose staff eat with badges, and a private customer.
     t << table(mat, "Tab_cli",
-               "ID RAGIONESOCIALE DESCRIZIONE VIA COMUNE PROVINCIA CAP PIVA RAPPORTO MODOPAGAMENTO FL_TUTTOBADGE "
-               "FLAGCLIENTEBUONO SCONTO",
-               {{1, "Cliente banco", "Vendita al banco", "", "", "", 0, "", "N", "C", "N", "N", 0.0},
-                {2, "Officine Ferretti S.r.l.", "Mensa aziendale Officine Ferretti", "Via dell'Industria 12",
-                 "Bologna", "BO", 40138, "01234560377", "C", "R", "S", "N", 0.0},
-                {3, "Studio Marchetti", "Studio notarile Marchetti", "Via Santo Stefano 5", "Bologna", "BO", 40125,
-                 "09876540372", "N", "C", "N", "N", 5.0}});
+        "ID RAGIONESOCIALE DESCRIZIONE VIA COMUNE PROVINCIA CAP PIVA RAPPORTO MODOPAGAMENTO "
+        "FL_TUTTOBADGE "
+        "FLAGCLIENTEBUONO SCONTO",
+        {{1, "Cliente banco", "Vendita al banco", "", "", "", 0, "", "N", "C", "N", "N", 0.0},
+            {2, "Officine Ferretti S.r.l.", "Mensa aziendale Officine Ferretti",
+                "Via dell'Industria 12", "Bologna", "BO", 40138, "01234560377", "C", "R", "S", "N",
+                0.0},
+            {3, "Studio Marchetti", "Studio notarile Marchetti", "Via Santo Stefano 5", "Bologna",
+                "BO", 40125, "09876540372", "N", "C", "N", "N", 5.0}});
     const QDate expiry(QDate::currentDate().year() + 1, 12, 31);
     const QDate issued(QDate::currentDate().year(), 1, 1);
     t << table(mat, "Badge",
-               "BADGE CLIENTE TIPO DATAATTRIBUZIONE DATASCADENZA NOME IMPORTO ID_MENU MATRICOLA NR_TESSERA "
-               "NR_PASTI NR_PASTI_CONSUMATI",
-               {{1001, 2, 1, issued, expiry, "Paolo Ferretti", 8.0, "PR01", "F-0001", 1, 0, 0},
-                {1002, 2, 1, issued, expiry, "Anna Galli", 8.0, "PR01", "F-0002", 2, 0, 0}});
-    t << table(mat, "Tab_Badge", "ID NR_POS_IMPIANTO NR_IMPIANTO NR_POS_BADGE NR_BADGE", {{1, 1, 2, 3, 4}}, false);
+        "BADGE CLIENTE TIPO DATAATTRIBUZIONE DATASCADENZA NOME IMPORTO ID_MENU MATRICOLA "
+        "NR_TESSERA "
+        "NR_PASTI NR_PASTI_CONSUMATI",
+        {{1001, 2, 1, issued, expiry, "Paolo Ferretti", 8.0, "PR01", "F-0001", 1, 0, 0},
+            {1002, 2, 1, issued, expiry, "Anna Galli", 8.0, "PR01", "F-0002", 2, 0, 0}});
+    t << table(mat, "Tab_Badge", "ID NR_POS_IMPIANTO NR_IMPIANTO NR_POS_BADGE NR_BADGE",
+        {{1, 1, 2, 3, 4}}, false);
     // Meal-ticket issuers with their face values, ascending.
     t << table(mat, "Tab_tick",
-               "ID RAGIONESOCIALE DESCRIZIONE VIA COMUNE PROVINCIA CAP PIVA MODOPAGAMENTO IVA SCONTO IMPORTO1 "
-               "IMPORTO2 IMPORTO3",
-               {{1, "Buonpasto Italia S.p.A.", "Buonpasto", "Via Roma 1", "Milano", "MI", 20121, "11122233344", "R",
-                 4.0, 5.0, 5.29, 7.0, 8.0},
-                {2, "Pranzo Sereno S.r.l.", "Pranzo Sereno", "Corso Italia 20", "Firenze", "FI", 50123,
-                 "55566677788", "R", 4.0, 6.0, 5.16, 7.0, 0.0}});
+        "ID RAGIONESOCIALE DESCRIZIONE VIA COMUNE PROVINCIA CAP PIVA MODOPAGAMENTO IVA SCONTO "
+        "IMPORTO1 "
+        "IMPORTO2 IMPORTO3",
+        {{1, "Buonpasto Italia S.p.A.", "Buonpasto", "Via Roma 1", "Milano", "MI", 20121,
+             "11122233344", "R", 4.0, 5.0, 5.29, 7.0, 8.0},
+            {2, "Pranzo Sereno S.r.l.", "Pranzo Sereno", "Corso Italia 20", "Firenze", "FI", 50123,
+                "55566677788", "R", 4.0, 6.0, 5.16, 7.0, 0.0}});
 
     // Printer model of the kitchen printers: ESC/POS control codes, three digits a byte.
-    t << DemoTable{mat,
-                   QStringLiteral("Stampanti"),
-                   split("ID DESCRIZIONE PRIMARIGA SESPANSO NESPANSO SCOMPRESSO NCOMPRESSO SCOLORE NCOLORE SGRASSETTO "
-                         "NGRASSETTO STAGLIO SRESET SCASSETTO NR_INTERVALLO_TIMER UTENTE STATORECORD"),
-                   {{1, "Stampante comande ESC/POS", "027064", "027033032", "027033000", "027033001", "027033000",
-                     "027114001", "027114000", "027069001", "027069000", "029086066000", "027064", "027112000025250",
-                     150, demoUser, "M"}}};
+    t << DemoTable {mat, QStringLiteral("Stampanti"),
+        split("ID DESCRIZIONE PRIMARIGA SESPANSO NESPANSO SCOMPRESSO NCOMPRESSO SCOLORE NCOLORE "
+              "SGRASSETTO "
+              "NGRASSETTO STAGLIO SRESET SCASSETTO NR_INTERVALLO_TIMER UTENTE STATORECORD"),
+        {{1, "Stampante comande ESC/POS", "027064", "027033032", "027033000", "027033001",
+            "027033000", "027114001", "027114000", "027069001", "027069000", "029086066000",
+            "027064", "027112000025250", 150, demoUser, "M"}}};
 
     // The parameter row: the venue, its defaults, and the table lock released (-1).
     t << table(mat, "Cliente",
-               "ID DESCRIZIONE RAGIONESOCIALE VIA COMUNE PROVINCIA CAP PIVA TELEFONO CLIENTEVENDITABANCO "
-               "CLIENTEVENDITATAVOLO CONVLIREEURO MENUSTANDARD CODICECOPERTO DEFARTITIPOPRODOTTO DEFARTICM DEFARTIUM "
-               "CD_REPARTO CODICEBADGE PC_MAGG_SERVIZIO FL_COMPATTATAVOLI FL_NASCONDIVARMESS FL_ESPORTACOMANDA "
-               "FL_STAMPA_VARIANTI FL_NUM_FATT_UNICO ID_ART_GENERICO IM_ARROTONDAMENTO FL_ESPNORMART FL_ESPNORMVAR "
-               "FL_ESPNORMMESS FL_NEROART FL_NEROVAR FL_NEROMESS ID_TAV_MOD_CUVODESK ID_TAV_SUBORD_CUVODESK "
-               "ID_TAV_MOD_ACQUI",
-               {{1, "Trattoria da Gino", "Trattoria da Gino di Gino Fabbri", "Via del Pratello 42", "Bologna", "BO",
-                 "40122", "04567890371", "051 123456", 1, 1, 1936.27, "PR01", 1, 1, "020000", 1, 1, 1, 0.0, "N", "N",
-                 "N", "S", "S", 90, 0.05, "S", "S", "S", "S", "S", "S", -1, -1, -1}});
+        "ID DESCRIZIONE RAGIONESOCIALE VIA COMUNE PROVINCIA CAP PIVA TELEFONO CLIENTEVENDITABANCO "
+        "CLIENTEVENDITATAVOLO CONVLIREEURO MENUSTANDARD CODICECOPERTO DEFARTITIPOPRODOTTO "
+        "DEFARTICM DEFARTIUM "
+        "CD_REPARTO CODICEBADGE PC_MAGG_SERVIZIO FL_COMPATTATAVOLI FL_NASCONDIVARMESS "
+        "FL_ESPORTACOMANDA "
+        "FL_STAMPA_VARIANTI FL_NUM_FATT_UNICO ID_ART_GENERICO IM_ARROTONDAMENTO FL_ESPNORMART "
+        "FL_ESPNORMVAR "
+        "FL_ESPNORMMESS FL_NEROART FL_NEROVAR FL_NEROMESS ID_TAV_MOD_CUVODESK "
+        "ID_TAV_SUBORD_CUVODESK "
+        "ID_TAV_MOD_ACQUI",
+        {{1, "Trattoria da Gino", "Trattoria da Gino di Gino Fabbri", "Via del Pratello 42",
+            "Bologna", "BO", "40122", "04567890371", "051 123456", 1, 1, 1936.27, "PR01", 1, 1,
+            "020000", 1, 1, 1, 0.0, "N", "N", "N", "S", "S", 90, 0.05, "S", "S", "S", "S", "S", "S",
+            -1, -1, -1}});
 
     t << table(mat, "T_MESSAGGI_FATTURA", "ID DESCRIZIONE",
-               {{1, "Grazie per averci scelto. Arrivederci!"}}, false);
+        {{1, "Grazie per averci scelto. Arrivederci!"}}, false);
     return t;
 }
 
 QList<DemoTable> touchLayout()
 {
     QList<DemoTable> t;
-    struct Group
-    {
+    struct Group {
         int id;
         const char *text;
         int colour;
@@ -285,30 +321,34 @@ QList<DemoTable> touchLayout()
     };
     QList<QVariantList> gruppi, elementi;
     for (const Group &g : groups) {
-        gruppi << QVariantList{g.id, QString::fromUtf8(g.text), g.id, g.colour, 0};
+        gruppi << QVariantList {g.id, QString::fromUtf8(g.text), g.id, g.colour, 0};
         int n = 0;
         for (int article : g.articles) {
             ++n;
-            elementi << QVariantList{g.id, n, QString::number(article), n, 1, g.colour, "S"};
+            elementi << QVariantList {g.id, n, QString::number(article), n, 1, g.colour, "S"};
         }
     }
     // Variants, messages and set menus have their own groups.
-    gruppi << QVariantList{10, QStringLiteral("Varianti"), 10, 0xFFFFFF, 0}
-           << QVariantList{11, QStringLiteral("Messaggi"), 11, 0xFFFFFF, 0}
-           << QVariantList{12, QStringLiteral("Menù"), 12, 0xFF0000, 0};
+    gruppi << QVariantList {10, QStringLiteral("Varianti"), 10, 0xFFFFFF, 0}
+           << QVariantList {11, QStringLiteral("Messaggi"), 11, 0xFFFFFF, 0}
+           << QVariantList {12, QStringLiteral("Menù"), 12, 0xFF0000, 0};
     for (int v = 1; v <= 8; ++v)
-        elementi << QVariantList{10, v, QString::number(v), v, 2, 0xFFFFFF, "N"};
+        elementi << QVariantList {10, v, QString::number(v), v, 2, 0xFFFFFF, "N"};
     for (int m = 1; m <= 5; ++m)
-        elementi << QVariantList{11, m, QString::number(m), m, 3, 0xFFFFFF, "N"};
-    elementi << QVariantList{12, 1, "PR01", 1, 4, 0xFF0000, "N"} << QVariantList{12, 2, "PZ01", 2, 4, 0xFF0000, "N"};
+        elementi << QVariantList {11, m, QString::number(m), m, 3, 0xFFFFFF, "N"};
+    elementi << QVariantList {12, 1, "PR01", 1, 4, 0xFF0000, "N"}
+             << QVariantList {12, 2, "PZ01", 2, 4, 0xFF0000, "N"};
 
-    t << table(tap, "A_GRUPPI", "ID_CODICE DD_DESCRIZIONE CD_ORDINAMENTO CD_COLORE CT_LISTINO", gruppi, false);
-    t << table(tap, "A_ELEMENTI", "CA_GRUPPO ID_CODICE ID_CODELEM CD_ORDINAMENTO CT_CATEGORIA CD_COLORE FL_PALMARE",
-               elementi, false);
+    t << table(tap, "A_GRUPPI", "ID_CODICE DD_DESCRIZIONE CD_ORDINAMENTO CD_COLORE CT_LISTINO",
+        gruppi, false);
+    t << table(tap, "A_ELEMENTI",
+        "CA_GRUPPO ID_CODICE ID_CODELEM CD_ORDINAMENTO CT_CATEGORIA CD_COLORE FL_PALMARE", elementi,
+        false);
     t << table(tap, "Z_PARAMS",
-               "ID_CODICE DD_DESCRIZIONE NR_BTN_GRUPPO_H NR_BTN_GRUPPO_W NR_BTN_ELEM_H NR_BTN_ELEM_W "
-               "DD_NAME_FONT_GRUPPO NR_SIZE_FONT_GRUPPO DD_NAME_FONT_ELEM NR_SIZE_FONT_ELEM",
-               {{1, "Tastiera della trattoria", 60, 110, 70, 120, "DejaVu Sans", 11, "DejaVu Sans", 10}}, false);
+        "ID_CODICE DD_DESCRIZIONE NR_BTN_GRUPPO_H NR_BTN_GRUPPO_W NR_BTN_ELEM_H NR_BTN_ELEM_W "
+        "DD_NAME_FONT_GRUPPO NR_SIZE_FONT_GRUPPO DD_NAME_FONT_ELEM NR_SIZE_FONT_ELEM",
+        {{1, "Tastiera della trattoria", 60, 110, 70, 120, "DejaVu Sans", 11, "DejaVu Sans", 10}},
+        false);
     return t;
 }
 
@@ -316,9 +356,11 @@ QList<DemoTable> handhelds()
 {
     QList<DemoTable> t;
     // One handheld for waiter 1, talking to the order server on this PC.
-    t << table(palm, "T_PALM_PARAM", "ID_PALMARE CT_CAMERIERE CD_CON CD_SENZA CD_MOLTO CD_POCO CD_IP CD_PORTA",
-               {{1, 1, 1, 2, 3, 4, "127.0.0.1", 4096}}, false);
-    t << table(palm, "T_PALM_SALE", "ID_PALMARE CT_SALA DD_DESCRIZIONE", {{1, 1, "Sala interna"}, {1, 2, "Veranda"}});
+    t << table(palm, "T_PALM_PARAM",
+        "ID_PALMARE CT_CAMERIERE CD_CON CD_SENZA CD_MOLTO CD_POCO CD_IP CD_PORTA",
+        {{1, 1, 1, 2, 3, 4, "127.0.0.1", 4096}}, false);
+    t << table(palm, "T_PALM_SALE", "ID_PALMARE CT_SALA DD_DESCRIZIONE",
+        {{1, 1, "Sala interna"}, {1, 2, "Veranda"}});
     return t;
 }
 
@@ -328,7 +370,8 @@ QList<DemoTable> users()
     t << table(cfg, "PROFILI", "ID DESCRIZIONE", {{1, "Cassa"}, {2, "Sala"}}, false);
     QList<QVariantList> rows;
     for (const DemoLogin &l : demoLogins())
-        rows << QVariantList{l.login, l.userName, l.profile, PasswordHash::make(l.password), l.profile <= 0};
+        rows << QVariantList {
+            l.login, l.userName, l.profile, PasswordHash::make(l.password), l.profile <= 0};
     t << table(cfg, "UTENTI", "LOGIN NOMEUTENTE PROFILO PASSWORD MODISTRU", rows, false);
     return t;
 }
@@ -347,7 +390,8 @@ QList<DemoLogin> demoLogins()
 
 QList<QPair<int, QString>> demoPrintSectors()
 {
-    return {{1, QStringLiteral("Cucina")}, {2, QStringLiteral("Bar")}, {3, QStringLiteral("Pizzeria")}};
+    return {
+        {1, QStringLiteral("Cucina")}, {2, QStringLiteral("Bar")}, {3, QStringLiteral("Pizzeria")}};
 }
 
 QList<DemoTable> demoTables()

@@ -7,8 +7,7 @@
 
 // The rows of the demo venue, table by table: a trattoria with two rooms, a
 // kitchen, a bar and a pizza oven. Values follow the catalogue's field kinds and sizes.
-struct DemoTable
-{
+struct DemoTable {
     QString alias;
     QString table;
     QStringList fields;
@@ -16,8 +15,7 @@ struct DemoTable
 };
 
 // A login of the demo venue with its password as typed (upper case, as the logins convert it).
-struct DemoLogin
-{
+struct DemoLogin {
     QString login;
     QString password;
     QString userName;

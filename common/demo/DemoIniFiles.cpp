@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-
 #include <stdexcept>
 
 namespace {
@@ -43,66 +42,66 @@ QString backOfficeIni(const QString &folder, const QString &sectorsFolder, int c
                        .arg(name, DemoIniFiles::sectorPrinterFile(sectorsFolder, name));
     }
     return QStringLiteral(
-               "; Configurazione del back office - locale dimostrativo \"Trattoria da Gino\"\n"
-               "[Logo]\n"
-               "Rivenditore=Locale dimostrativo\n\n"
-               "[Identificazione]\n"
-               "Codice Ditta=1\n\n"
-               "[Database]\n"
-               "DBName=ZARP\n"
-               "Apertura=0\n"
-               "ControlloReteDisponibile=0\n\n"
-               "[Vendita]\n"
-               "Cassa=%3\n"
-               "UtilizzoPrezzoSt=1\n"
-               "ModificaPrezzi=1\n"
-               "Listino=0\n"
-               "DataMenu=\n\n"
-               "[Personalizzazioni]\n"
-               "Gestione Sale=1\n"
-               "GestionePunti=0\n"
-               "GestioneGiacenza=0\n"
-               "SalvaSondeo=1\n"
-               "ClienteBuono=0\n"
-               "PrintFatturaSuA4=1\n"
-               "Personalizzazione=\n\n"
-               "[Desktop]\n"
-               "Nascondi Menu=0\n"
-               "Menu Sinistra=0\n"
-               "BalloonHint=1\n\n"
-               "[Stampa Default]\n"
-               "ColorBandeIntesta=clWindow\n"
-               "FrameWidth=1\n\n"
-               "[Palmare]\n"
-               "ConfiguraPalmare=1\n\n"
-               "[Stampa Settori]\n"
-               "UsaStampaSettori=1\n\n"
-               "%1"
-               "[Esporta Comanda]\n"
-               "; Le lettere di riga che la stampa per settori riconosce\n"
-               "IDEN_TAVOLO=T\n"
-               "IDEN_ARTICOLO=A\n"
-               "IDEN_VARIANTE=V\n"
-               "IDEN_MESSAGGIO=M\n"
-               "Numeratore=0\n"
-               "MaxNumeratore=9999\n"
-               "EstensioneFile=DT3\n"
-               "TavoloPartenza=0\n"
-               "TavoloFine=1000\n"
-               "ForzaTavolo=0\n\n"
-               "[Stampe documenti vendita]\n"
-               "StampaConTimer=1\n"
-               "StampaDatiPrenotazione=0\n"
-               "CodStampante=1\n\n"
-               "[Display Cliente]\n"
-               "SecondiVisualizzazioneTotali=0\n"
-               "VisualizzaTotaleSubito=0\n\n"
-               "[Badge]\n"
-               "StrutturaFromArchivi=0\n"
-               "EndCharControl=?\n"
-               "NumeroChar=-1\n\n"
-               "[Log Conti]\n"
-               "Path=%2\n")
+        "; Configurazione del back office - locale dimostrativo \"Trattoria da Gino\"\n"
+        "[Logo]\n"
+        "Rivenditore=Locale dimostrativo\n\n"
+        "[Identificazione]\n"
+        "Codice Ditta=1\n\n"
+        "[Database]\n"
+        "DBName=ZARP\n"
+        "Apertura=0\n"
+        "ControlloReteDisponibile=0\n\n"
+        "[Vendita]\n"
+        "Cassa=%3\n"
+        "UtilizzoPrezzoSt=1\n"
+        "ModificaPrezzi=1\n"
+        "Listino=0\n"
+        "DataMenu=\n\n"
+        "[Personalizzazioni]\n"
+        "Gestione Sale=1\n"
+        "GestionePunti=0\n"
+        "GestioneGiacenza=0\n"
+        "SalvaSondeo=1\n"
+        "ClienteBuono=0\n"
+        "PrintFatturaSuA4=1\n"
+        "Personalizzazione=\n\n"
+        "[Desktop]\n"
+        "Nascondi Menu=0\n"
+        "Menu Sinistra=0\n"
+        "BalloonHint=1\n\n"
+        "[Stampa Default]\n"
+        "ColorBandeIntesta=clWindow\n"
+        "FrameWidth=1\n\n"
+        "[Palmare]\n"
+        "ConfiguraPalmare=1\n\n"
+        "[Stampa Settori]\n"
+        "UsaStampaSettori=1\n\n"
+        "%1"
+        "[Esporta Comanda]\n"
+        "; Le lettere di riga che la stampa per settori riconosce\n"
+        "IDEN_TAVOLO=T\n"
+        "IDEN_ARTICOLO=A\n"
+        "IDEN_VARIANTE=V\n"
+        "IDEN_MESSAGGIO=M\n"
+        "Numeratore=0\n"
+        "MaxNumeratore=9999\n"
+        "EstensioneFile=DT3\n"
+        "TavoloPartenza=0\n"
+        "TavoloFine=1000\n"
+        "ForzaTavolo=0\n\n"
+        "[Stampe documenti vendita]\n"
+        "StampaConTimer=1\n"
+        "StampaDatiPrenotazione=0\n"
+        "CodStampante=1\n\n"
+        "[Display Cliente]\n"
+        "SecondiVisualizzazioneTotali=0\n"
+        "VisualizzaTotaleSubito=0\n\n"
+        "[Badge]\n"
+        "StrutturaFromArchivi=0\n"
+        "EndCharControl=?\n"
+        "NumeroChar=-1\n\n"
+        "[Log Conti]\n"
+        "Path=%2\n")
         .arg(sectors, dir.filePath(QStringLiteral("log")))
         .arg(cassa);
 }
@@ -112,51 +111,52 @@ QString saleIni(const QString &folder, bool prevInstance)
 {
     const QDir dir(folder);
     return QStringLiteral(
-               "; Configurazione della vendita touch - locale dimostrativo \"Trattoria da Gino\"\n"
-               "[Generale]\n"
-               "IniCuvodesk=%1\n"
-               "ControlloPrevInstance=%4\n"
-               "Gestione Sale=1\n"
-               "PrivateDir=Privata\n"
-               "VisualizzaScontrino=1\n"
-               "ConfermaChiusura=1\n"
-               "TipoDocumento=1\n"
-               "; Il cameriere entra con il proprio login (vedi gli accessi dimostrativi)\n"
-               "GestioneUtente=1\n"
-               "CategoriaRicerca=1\n"
-               "CodArticoloPastoGenerico=90\n"
-               "PulsanteDiInizio=Conto\n"
-               "PulisciSale=1\n"
-               "BtnCameriere=1\n"
-               "IdSalaAsporto=0\n"
-               "BtnRaggruppaComanda=1\n\n"
-               "[Scontrino]\n"
-               "; Lo scontrino viene scritto come file di comandi nella cartella scontrini\n"
-               "DriverCassa=0\n"
-               "PathFile=%2\n"
-               "EstensioneFileOk=OK\n"
-               "EstensioneFileErr=ERR\n"
-               "SecondiAttesaStampa=5\n"
-               "StampaProgressivo=1\n"
-               "StampaNrTavolo=1\n\n"
-               "[Esportazione]\n"
-               "ArticoloBuono=0\n\n"
-               "[Prenotazioni]\n"
-               "GestionePrenotazioni=1\n"
-               "GestioneAsporto=0\n"
-               "MinAnticipo=30\n"
-               "MinRipeti=15\n"
-               "RangeOraPrenotazione=3\n\n"
-               "[Magazzino]\n"
-               "ProssimoAggQtaGG=-1\n"
-               "AliasMagazzino=MAGAZZINOEURO\n\n"
-               "[File Log]\n"
-               "ScriviFileLog=0\n"
-               "LogDir=%3\n\n"
-               "[Debug]\n"
-               "Scrivi=0\n")
-        .arg(dir.filePath(QStringLiteral("Cuvodesk.ini")), dir.filePath(QStringLiteral("scontrini/SCONTRINO.TXT")),
-             dir.filePath(QStringLiteral("log")))
+        "; Configurazione della vendita touch - locale dimostrativo \"Trattoria da Gino\"\n"
+        "[Generale]\n"
+        "IniCuvodesk=%1\n"
+        "ControlloPrevInstance=%4\n"
+        "Gestione Sale=1\n"
+        "PrivateDir=Privata\n"
+        "VisualizzaScontrino=1\n"
+        "ConfermaChiusura=1\n"
+        "TipoDocumento=1\n"
+        "; Il cameriere entra con il proprio login (vedi gli accessi dimostrativi)\n"
+        "GestioneUtente=1\n"
+        "CategoriaRicerca=1\n"
+        "CodArticoloPastoGenerico=90\n"
+        "PulsanteDiInizio=Conto\n"
+        "PulisciSale=1\n"
+        "BtnCameriere=1\n"
+        "IdSalaAsporto=0\n"
+        "BtnRaggruppaComanda=1\n\n"
+        "[Scontrino]\n"
+        "; Lo scontrino viene scritto come file di comandi nella cartella scontrini\n"
+        "DriverCassa=0\n"
+        "PathFile=%2\n"
+        "EstensioneFileOk=OK\n"
+        "EstensioneFileErr=ERR\n"
+        "SecondiAttesaStampa=5\n"
+        "StampaProgressivo=1\n"
+        "StampaNrTavolo=1\n\n"
+        "[Esportazione]\n"
+        "ArticoloBuono=0\n\n"
+        "[Prenotazioni]\n"
+        "GestionePrenotazioni=1\n"
+        "GestioneAsporto=0\n"
+        "MinAnticipo=30\n"
+        "MinRipeti=15\n"
+        "RangeOraPrenotazione=3\n\n"
+        "[Magazzino]\n"
+        "ProssimoAggQtaGG=-1\n"
+        "AliasMagazzino=MAGAZZINOEURO\n\n"
+        "[File Log]\n"
+        "ScriviFileLog=0\n"
+        "LogDir=%3\n\n"
+        "[Debug]\n"
+        "Scrivi=0\n")
+        .arg(dir.filePath(QStringLiteral("Cuvodesk.ini")),
+            dir.filePath(QStringLiteral("scontrini/SCONTRINO.TXT")),
+            dir.filePath(QStringLiteral("log")))
         .arg(prevInstance ? 1 : 0);
 }
 
@@ -164,48 +164,49 @@ QString serverIni(const QString &folder)
 {
     const QDir dir(folder);
     return QStringLiteral(
-               "; Configurazione del server palmari - locale dimostrativo \"Trattoria da Gino\"\n"
-               "[Palmare]\n"
-               "PortaTcp=4096\n"
-               "; Il caricatore dei palmari: indirizzo di questo PC e cartella del palmare in culla\n"
-               "IPAddress=127.0.0.1\n"
-               "CartellaDispositivo=palmare\n\n"
-               "[Client]\n"
-               "; Aggiornamento dei tavoli verso le postazioni remote (su questo PC)\n"
-               "PortClient=4097\n"
-               "NrClient=1\n"
-               "IpClient1=127.0.0.1\n"
-               "AggiornaClient=0\n\n"
-               "[Identificativi]\n"
-               "IDEN_TAVOLO_MANCANTE=C\n\n"
-               "[Generale]\n"
-               "IniTessaro=%1\n"
-               "PrivateDir=PrivataGorvik\n"
-               "BaseSommaTavoloErrore=0\n"
-               "StampaContoProva=0\n"
-               "StampaScontrino=0\n"
-               "StampaRiepilogo=0\n"
-               "GestioneHotel=0\n")
+        "; Configurazione del server palmari - locale dimostrativo \"Trattoria da Gino\"\n"
+        "[Palmare]\n"
+        "PortaTcp=4096\n"
+        "; Il caricatore dei palmari: indirizzo di questo PC e cartella del palmare in culla\n"
+        "IPAddress=127.0.0.1\n"
+        "CartellaDispositivo=palmare\n\n"
+        "[Client]\n"
+        "; Aggiornamento dei tavoli verso le postazioni remote (su questo PC)\n"
+        "PortClient=4097\n"
+        "NrClient=1\n"
+        "IpClient1=127.0.0.1\n"
+        "AggiornaClient=0\n\n"
+        "[Identificativi]\n"
+        "IDEN_TAVOLO_MANCANTE=C\n\n"
+        "[Generale]\n"
+        "IniTessaro=%1\n"
+        "PrivateDir=PrivataGorvik\n"
+        "BaseSommaTavoloErrore=0\n"
+        "StampaContoProva=0\n"
+        "StampaScontrino=0\n"
+        "StampaRiepilogo=0\n"
+        "GestioneHotel=0\n")
         .arg(dir.filePath(QStringLiteral("Tessarino.ini")));
 }
 
 // The maintenance program's settings: every step on, lock files of every alias cleaned.
 QString maintenanceIni()
 {
-    return QStringLiteral("; Manutenzione prima della ricostruzione delle tabelle - locale dimostrativo\n"
-                          "[Generale]\n"
-                          "SalvataggioDati=1\n"
-                          "CopiaCampione=1\n"
-                          "EseguiPdxrbld=1\n"
-                          "WaitRebuild=0\n"
-                          "IniNameFile=Gorvik.ini\n\n"
-                          "[CancellaLCK]\n"
-                          "CUVOPROVAEURO=1\n"
-                          "CUVOMATEURO=1\n"
-                          "CUVORCONFIGEURO=1\n"
-                          "CUVOTAPEURO=1\n"
-                          "CUVOTEMPEURO=1\n"
-                          "CUVOPALMEURO=1\n");
+    return QStringLiteral(
+        "; Manutenzione prima della ricostruzione delle tabelle - locale dimostrativo\n"
+        "[Generale]\n"
+        "SalvataggioDati=1\n"
+        "CopiaCampione=1\n"
+        "EseguiPdxrbld=1\n"
+        "WaitRebuild=0\n"
+        "IniNameFile=Gorvik.ini\n\n"
+        "[CancellaLCK]\n"
+        "CUVOPROVAEURO=1\n"
+        "CUVOMATEURO=1\n"
+        "CUVORCONFIGEURO=1\n"
+        "CUVOTAPEURO=1\n"
+        "CUVOTEMPEURO=1\n"
+        "CUVOPALMEURO=1\n");
 }
 
 } // namespace
@@ -227,23 +228,26 @@ void write(const QString &folder)
     // holding the configuration its order program wrote, its registry naming it.
     QDir(folder).mkpath(QStringLiteral("palmare/Programmi/Cuvomat/Data"));
     writeIfMissing(folder, QStringLiteral("palmare/Programmi/Cuvomat/Data/Tessaro.xml"),
-                   QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                  "<listaTessarino>\n"
-                                  "  <Tessarino>\n"
-                                  "    <IDPalmare>0</IDPalmare>\n"
-                                  "    <indirizzoip></indirizzoip>\n"
-                                  "    <porta></porta>\n"
-                                  "    <cameriere></cameriere>\n"
-                                  "  </Tessarino>\n"
-                                  "</listaTessarino>\n"));
-    writeIfMissing(folder, QStringLiteral("palmare/Registro.ini"), QStringLiteral("[Ident]\nName=TESSARO1\n"));
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<listaTessarino>\n"
+                       "  <Tessarino>\n"
+                       "    <IDPalmare>0</IDPalmare>\n"
+                       "    <indirizzoip></indirizzoip>\n"
+                       "    <porta></porta>\n"
+                       "    <cameriere></cameriere>\n"
+                       "  </Tessarino>\n"
+                       "</listaTessarino>\n"));
+    writeIfMissing(
+        folder, QStringLiteral("palmare/Registro.ini"), QStringLiteral("[Ident]\nName=TESSARO1\n"));
     // The station launcher's list: the touch-screen sale, not waited for.
-    writeIfMissing(folder, QStringLiteral("Programmi.txt"), QStringLiteral("tessarino;0,Vendita touch\n"));
+    writeIfMissing(
+        folder, QStringLiteral("Programmi.txt"), QStringLiteral("tessarino;0,Vendita touch\n"));
 }
 
 void writeStation(const QString &folder, const QString &venueFolder, int cassa)
 {
-    writeIfMissing(folder, QStringLiteral("Cuvodesk.ini"), backOfficeIni(folder, venueFolder, cassa));
+    writeIfMissing(
+        folder, QStringLiteral("Cuvodesk.ini"), backOfficeIni(folder, venueFolder, cassa));
     writeIfMissing(folder, QStringLiteral("Tessarino.ini"), saleIni(folder, false));
 }
 

@@ -4,7 +4,6 @@
 #include "DatabaseSchema.h"
 #include "DemoData.h"
 #include "DemoIniFiles.h"
-
 #include "platform/db/Database.h"
 #include "platform/db/DbEngineConfig.h"
 #include "platform/db/Transaction.h"
@@ -12,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <stdexcept>
 
 namespace {
@@ -31,7 +29,8 @@ void checkValue(const TableDef &def, const FieldDef &field, const QVariant &valu
         return;
     const auto wrong = [&](const QString &why) {
         fail(QStringLiteral("create"),
-             QStringLiteral("valore non valido per %1.%2 (%3): %4").arg(def.name, field.name, value.toString(), why));
+            QStringLiteral("valore non valido per %1.%2 (%3): %4")
+                .arg(def.name, field.name, value.toString(), why));
     };
     bool ok = true;
     switch (field.kind) {
@@ -86,7 +85,8 @@ DemoVenue::DemoVenue(const QString &folder)
 {
 }
 
-void DemoVenue::usePostgres(const QString &host, int port, const QString &database, const QString &user)
+void DemoVenue::usePostgres(
+    const QString &host, int port, const QString &database, const QString &user)
 {
     m_postgres = true;
     m_pgHost = host;
@@ -109,25 +109,32 @@ void DemoVenue::prepareFolder()
 {
     const QDir dir(m_folder);
     if (dir.exists()) {
-        const bool empty = dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        const bool empty
+            = dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
         if (!empty && !isDemoVenue(m_folder))
             fail(QStringLiteral("create"),
-                 QStringLiteral("la cartella %1 non è vuota e non contiene un locale dimostrativo").arg(m_folder));
+                QStringLiteral("la cartella %1 non è vuota e non contiene un locale dimostrativo")
+                    .arg(m_folder));
     } else if (!QDir().mkpath(m_folder)) {
-        fail(QStringLiteral("create"), QStringLiteral("impossibile creare la cartella %1").arg(m_folder));
+        fail(QStringLiteral("create"),
+            QStringLiteral("impossibile creare la cartella %1").arg(m_folder));
     }
     // The marker first: a run stopped half-way can be completed by the next one.
     QFile marker(dir.filePath(QString::fromLatin1(markerName)));
     if (!marker.exists()) {
-        if (!marker.open(QIODevice::WriteOnly) || marker.write("Locale dimostrativo \"Trattoria da Gino\"\n") < 0)
-            fail(QStringLiteral("create"), QStringLiteral("impossibile scrivere %1").arg(marker.fileName()));
+        if (!marker.open(QIODevice::WriteOnly)
+            || marker.write("Locale dimostrativo \"Trattoria da Gino\"\n") < 0)
+            fail(QStringLiteral("create"),
+                QStringLiteral("impossibile scrivere %1").arg(marker.fileName()));
         marker.close();
     }
     // Where the sector printers, the receipt command files and the logs go, the private folders
     // and the handheld loader's exports.
     for (const char *sub : {"stampe", "scontrini", "log", "Privata", "PrivataGorvik", "Temp"}) {
         if (!dir.mkpath(QString::fromLatin1(sub)))
-            fail(QStringLiteral("create"), QStringLiteral("impossibile creare %1").arg(dir.filePath(QString::fromLatin1(sub))));
+            fail(QStringLiteral("create"),
+                QStringLiteral("impossibile creare %1")
+                    .arg(dir.filePath(QString::fromLatin1(sub))));
     }
 }
 
@@ -167,12 +174,14 @@ int DemoVenue::load(Database &db, const DemoTable &table)
 {
     const TableDef *def = Catalogue::instance().table(table.alias, table.table);
     if (!def)
-        fail(QStringLiteral("create"), QStringLiteral("tabella %1 sconosciuta in %2").arg(table.table, table.alias));
+        fail(QStringLiteral("create"),
+            QStringLiteral("tabella %1 sconosciuta in %2").arg(table.table, table.alias));
     QList<const FieldDef *> fields;
     for (const QString &name : table.fields) {
         const FieldDef *f = def->field(name);
         if (!f)
-            fail(QStringLiteral("create"), QStringLiteral("campo %1.%2 sconosciuto").arg(def->name, name));
+            fail(QStringLiteral("create"),
+                QStringLiteral("campo %1.%2 sconosciuto").arg(def->name, name));
         fields << f;
     }
     // A row is there already when its key is; tables without a key compare every given field.
@@ -180,23 +189,28 @@ int DemoVenue::load(Database &db, const DemoTable &table)
     QStringList where;
     for (const QString &k : keyFields) {
         if (!table.fields.contains(k, Qt::CaseInsensitive))
-            fail(QStringLiteral("create"), QStringLiteral("chiave %1.%2 mancante nei dati").arg(def->name, k));
+            fail(QStringLiteral("create"),
+                QStringLiteral("chiave %1.%2 mancante nei dati").arg(def->name, k));
         where << QStringLiteral("%1 = :%1").arg(k);
     }
-    const QString exists = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(def->name, where.join(QStringLiteral(" AND ")));
+    const QString exists = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                               .arg(def->name, where.join(QStringLiteral(" AND ")));
     QStringList params;
     for (const QString &f : table.fields)
         params << QLatin1Char(':') + f;
-    const QString insert =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(def->name, table.fields.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(def->name, table.fields.join(QStringLiteral(", ")),
+                                   params.join(QStringLiteral(", ")));
 
     int added = 0;
     Transaction transaction(db);
     for (const QVariantList &row : table.rows) {
         if (row.size() != fields.size())
-            fail(QStringLiteral("create"), QStringLiteral("riga di %1 con %2 valori invece di %3")
-                                               .arg(def->name).arg(row.size()).arg(fields.size()));
+            fail(QStringLiteral("create"),
+                QStringLiteral("riga di %1 con %2 valori invece di %3")
+                    .arg(def->name)
+                    .arg(row.size())
+                    .arg(fields.size()));
         QVariantMap values;
         for (int i = 0; i < fields.size(); ++i) {
             checkValue(*def, *fields[i], row[i]);

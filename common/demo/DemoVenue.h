@@ -10,8 +10,7 @@ struct DemoTable;
 // data folders under data/, or schemas of one PostgreSQL database), every
 // alias's tables from the catalogue, the demo rows and the programs' INI files.
 // Creating it again on the same folder adds what is missing and duplicates nothing.
-class DemoVenue
-{
+class DemoVenue {
 public:
     explicit DemoVenue(const QString &folder);
 

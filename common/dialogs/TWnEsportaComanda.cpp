@@ -33,9 +33,9 @@ TWnEsportaComanda::TWnEsportaComanda(QWidget *parent)
     QFont tf = f;
     tf.setBold(true);
     m_title->setFont(tf);
-    m_title->setStyleSheet(QStringLiteral(
-        "QLabel { color: white; padding: 8px 12px;"
-        " background: qlineargradient(x1: 0, y1: 0, x2: 1, y2: 0, stop: 0 #0a2a6e, stop: 1 #3a8ae0); }"));
+    m_title->setStyleSheet(QStringLiteral("QLabel { color: white; padding: 8px 12px;"
+                                          " background: qlineargradient(x1: 0, y1: 0, x2: 1, y2: "
+                                          "0, stop: 0 #0a2a6e, stop: 1 #3a8ae0); }"));
 
     m_all = new QRadioButton(QStringLiteral("Esporta tutta la comanda"), this);
     m_all->setObjectName(QStringLiteral("RbExportAll"));
@@ -51,13 +51,14 @@ TWnEsportaComanda::TWnEsportaComanda(QWidget *parent)
     m_ok->setDefault(true);
     m_annulla = new QPushButton(QStringLiteral("Annulla"), this);
     m_annulla->setObjectName(QStringLiteral("BtnAnnulla"));
-    const QString faccia = QStringLiteral(
-        "QPushButton { color: white; background: %1; border: 1px solid #202020; border-radius: 6px; }"
-        " QPushButton:pressed { background: %2; }");
+    const QString faccia = QStringLiteral("QPushButton { color: white; background: %1; border: 1px "
+                                          "solid #202020; border-radius: 6px; }"
+                                          " QPushButton:pressed { background: %2; }");
     m_ok->setStyleSheet(faccia.arg(QStringLiteral("#008000"), QStringLiteral("#005800")));
     m_annulla->setStyleSheet(faccia.arg(QStringLiteral("#800000"), QStringLiteral("#580000")));
-    for (QAbstractButton *b : {static_cast<QAbstractButton *>(m_all), static_cast<QAbstractButton *>(m_part),
-             static_cast<QAbstractButton *>(m_ok), static_cast<QAbstractButton *>(m_annulla)})
+    for (QAbstractButton *b :
+        {static_cast<QAbstractButton *>(m_all), static_cast<QAbstractButton *>(m_part),
+            static_cast<QAbstractButton *>(m_ok), static_cast<QAbstractButton *>(m_annulla)})
         TouchGeometry::touchSize(b);
     for (QPushButton *b : {m_ok, m_annulla})
         b->setMinimumSize(140, 60);

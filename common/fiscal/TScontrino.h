@@ -39,8 +39,8 @@ public:
     // voucher as their own payments, then cash (and card) as payment 0 when it differs
     // from the net or other payments were made. Without cash, a bare payment 0 closes
     // the receipt only when nothing else paid it and zeroPaymentWithoutCash is set.
-    void SetPagamenti(long double ticket, long double badge, long double voucher,
-        long double netto, long double contanti, bool zeroPaymentWithoutCash);
+    void SetPagamenti(long double ticket, long double badge, long double voucher, long double netto,
+        long double contanti, bool zeroPaymentWithoutCash);
     void SetChiusura();
 
 private:

@@ -42,8 +42,9 @@ void TSlipPrinter::LoadSlipPrinterSettings(const IniFile &ini, Database &db)
     const QString sezione = QStringLiteral("Stampe vendita CP");
     setPortaStampante(ini.readString(sezione, QStringLiteral("PortaStampante")));
     const int modello = ini.readInteger(sezione, QStringLiteral("CodStampante"), 1);
-    QSqlQuery q = db.exec(QStringLiteral("select NR_INTERVALLO_TIMER from Stampanti where ID = :ID"),
-        {{QStringLiteral("ID"), modello}});
+    QSqlQuery q
+        = db.exec(QStringLiteral("select NR_INTERVALLO_TIMER from Stampanti where ID = :ID"),
+            {{QStringLiteral("ID"), modello}});
     if (q.next()) {
         bool ok = false;
         const int valore = q.value(0).toInt(&ok);

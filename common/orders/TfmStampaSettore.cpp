@@ -1,5 +1,6 @@
 #include "TfmStampaSettore.h"
 
+#include "CodePage.h"
 #include "Database.h"
 #include "ProgramFolder.h"
 #include "Query.h"
@@ -7,8 +8,6 @@
 #include "SectorTicketText.h"
 #include "Table.h"
 #include "UIniParams.h"
-
-#include "CodePage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -177,7 +176,8 @@ void TfmStampaSettore::CaricaSettori()
         }
         s.append();
         s.setValue(QStringLiteral("ID"), id);
-        s.setValue(QStringLiteral("DESCRIZIONE"), m_tblSettori->value(QStringLiteral("DESCRIZIONE")));
+        s.setValue(
+            QStringLiteral("DESCRIZIONE"), m_tblSettori->value(QStringLiteral("DESCRIZIONE")));
         s.setValue(QStringLiteral("ID_STAMPANTE"), index);
         s.setValue(QStringLiteral("FL_STAMPA"), true);
         s.setValue(QStringLiteral("NR_LIVELLO"), 0);
@@ -200,8 +200,8 @@ void TfmStampaSettore::ApriTabelle()
                                          "FROM T_varianti WHERE ID = :ID")
                               .arg(styleFlags(QStringLiteral("VAR"), QStringLiteral("RIEP"))));
     m_tblSettoreSala = std::make_unique<Query>(m_db);
-    m_tblSettoreSala->setSql(QStringLiteral(
-        "SELECT SETTORESTAMPA2 FROM T_SettoreSala WHERE SALA = :SALA AND SETTORESTAMPA = :SETTORE"));
+    m_tblSettoreSala->setSql(QStringLiteral("SELECT SETTORESTAMPA2 FROM T_SettoreSala WHERE SALA = "
+                                            ":SALA AND SETTORESTAMPA = :SETTORE"));
     m_qryRiepilogoTavolo = std::make_unique<Query>(m_db);
     m_qryRiepilogoTavolo->setSql(
         QStringLiteral("SELECT A.ID, A.ID_ALTERNATIVO,  A.ID_SALA, B.SETTORESTAMPA "
@@ -236,8 +236,7 @@ void TfmStampaSettore::ApriTabelle()
 // --- the order ----------------------------------------------------------------------
 
 void TfmStampaSettore::SetIntestazione(const QString &tavolo, const QString &cameriere,
-    bool riepilogo, double sconto, const QString &prenotazioneOra,
-    const QString &prenotazioneNome)
+    bool riepilogo, double sconto, const QString &prenotazioneOra, const QString &prenotazioneNome)
 {
     m_ultimo = UltimoArticolo();
 
@@ -483,8 +482,8 @@ void TfmStampaSettore::AddElemento(
         r.testo = variante;
         // Sectors are bytes (0..255): membership is tested on that range.
         const auto &as = m_ultimo.settori;
-        const bool ofArticle = vs >= 0 && vs <= 255
-            && std::find(as.begin(), as.end(), vs) != as.end();
+        const bool ofArticle
+            = vs >= 0 && vs <= 255 && std::find(as.begin(), as.end(), vs) != as.end();
         if (vs > 0 && !ofArticle) {
             AllineaLivello(vs, m_ultimo.riga, m_ultimo.inserimento);
             const bool hasCopy = m_cdsStampa->findKey({vs, m_ultimo.livello,

@@ -14,109 +14,111 @@ Fields numbered(const char *name, int count, FieldKind kind, const char *suffix 
 {
     Fields fields;
     for (int i = 1; i <= count; ++i)
-        fields.append(field(QLatin1String(name) + QString::number(i) + QLatin1String(suffix), kind));
+        fields.append(
+            field(QLatin1String(name) + QString::number(i) + QLatin1String(suffix), kind));
     return fields;
 }
 
 void addMat(Catalogue &catalogue, const char *name, const QStringList &key, const Fields &fields,
-            const QList<IndexDef> &indexes = {})
+    const QList<IndexDef> &indexes = {})
 {
-    catalogue.add(TableDef{{QString::fromLatin1(Alias::Mat)}, QString::fromLatin1(name), fields, key, indexes});
+    catalogue.add(TableDef {
+        {QString::fromLatin1(Alias::Mat)}, QString::fromLatin1(name), fields, key, indexes});
 }
 
 void addInvoiceTables(Catalogue &catalogue)
 {
     addMat(catalogue, "M_FatturaT", {"ANNO", "NUMEROFATTURA"},
-           Fields{
-               number("ANNO"),
-               longInt("NUMEROFATTURA"),
-               longInt("CLIENTE"),
-               date("DATAOPERAZIONE"),
-               number("LORDOIVA1"),
-               number("IVA1"),
-               number("LORDOIVA2"),
-               number("IVA2"),
-               number("LORDO3"),
-               number("IVA3"),
-               number("ESENTEIVA"),
-               number("LORDOIVA1EURO"),
-               number("LORDOIVA2EURO"),
-               number("LORDOIVA3EURO"),
-               number("SCONTO"),
-               alpha("FTTIPOELABORAZIONE", 1),
-               alpha("FT_TIPOSTAMPA", 1),
-               flag("FT_STAMPA"),
-           } + auditStamp());
+        Fields {
+            number("ANNO"),
+            longInt("NUMEROFATTURA"),
+            longInt("CLIENTE"),
+            date("DATAOPERAZIONE"),
+            number("LORDOIVA1"),
+            number("IVA1"),
+            number("LORDOIVA2"),
+            number("IVA2"),
+            number("LORDO3"),
+            number("IVA3"),
+            number("ESENTEIVA"),
+            number("LORDOIVA1EURO"),
+            number("LORDOIVA2EURO"),
+            number("LORDOIVA3EURO"),
+            number("SCONTO"),
+            alpha("FTTIPOELABORAZIONE", 1),
+            alpha("FT_TIPOSTAMPA", 1),
+            flag("FT_STAMPA"),
+        } + auditStamp());
 
     addMat(catalogue, "M_FatturaD", {"ANNO", "NUMEROFATTURA", "NR_RIGA"},
-           Fields{
-               number("ANNO"),
-               longInt("NUMEROFATTURA"),
-               longInt("NR_RIGA"),
-               longInt("CLIENTE"),
-               date("DATAOPERAZIONE"),
-               longInt("NR_RICEVUTA"),
-               date("DATARICEVUTA"),
-               number("IMPORTO"),
-               number("IVA"),
-               longInt("CODICEBADGE"),
-               longInt("NUMEROPERAZIONE"),
-               longInt("QUANTITA"),
-               number("NR_RICEVUTAEURO"),
-               number("IMPORTOEURO"),
-               memo("BL_NOTA", 2000),
-           } + auditStamp());
+        Fields {
+            number("ANNO"),
+            longInt("NUMEROFATTURA"),
+            longInt("NR_RIGA"),
+            longInt("CLIENTE"),
+            date("DATAOPERAZIONE"),
+            longInt("NR_RICEVUTA"),
+            date("DATARICEVUTA"),
+            number("IMPORTO"),
+            number("IVA"),
+            longInt("CODICEBADGE"),
+            longInt("NUMEROPERAZIONE"),
+            longInt("QUANTITA"),
+            number("NR_RICEVUTAEURO"),
+            number("IMPORTOEURO"),
+            memo("BL_NOTA", 2000),
+        } + auditStamp());
 
     // Invoices of cash deposits. The invoice print reads and marks them like
     // M_FatturaT, so the header also carries that table's further VAT groups
     // and its printed flag.
     addMat(catalogue, "M_FatturaTVersa", {"ANNO", "NUMEROFATTURA"},
-           Fields{
-               number("ANNO"),
-               longInt("NUMEROFATTURA"),
-               longInt("CLIENTE"),
-               longInt("CASSA"),
-               date("DATAOPERAZIONE"),
-               number("LORDOIVA1"),
-               number("IVA1"),
-               number("SCONTO"),
-               alpha("FTTIPOELABORAZIONE", 1),
-               alpha("FT_TIPOSTAMPA", 1),
-           } + auditStamp()
-               + Fields{
-                   flag("FT_STAMPA"),
-                   number("LORDOIVA2"),
-                   number("IVA2"),
-                   number("LORDO3"),
-                   number("IVA3"),
-                   number("ESENTEIVA"),
-               });
+        Fields {
+            number("ANNO"),
+            longInt("NUMEROFATTURA"),
+            longInt("CLIENTE"),
+            longInt("CASSA"),
+            date("DATAOPERAZIONE"),
+            number("LORDOIVA1"),
+            number("IVA1"),
+            number("SCONTO"),
+            alpha("FTTIPOELABORAZIONE", 1),
+            alpha("FT_TIPOSTAMPA", 1),
+        } + auditStamp()
+            + Fields {
+                flag("FT_STAMPA"),
+                number("LORDOIVA2"),
+                number("IVA2"),
+                number("LORDO3"),
+                number("IVA3"),
+                number("ESENTEIVA"),
+            });
 
     // NR_RIGA of a deposit line is the deposit amount rounded to a whole number.
     addMat(catalogue, "M_FatturaDVersa", {"ANNO", "NUMEROFATTURA", "NR_RIGA"},
-           Fields{
-               number("ANNO"),
-               longInt("NUMEROFATTURA"),
-               longInt("NR_RIGA"),
-               longInt("CLIENTE"),
-               date("DATAOPERAZIONE"),
-               longInt("QUANTITA"),
-               longInt("NR_RICEVUTA"),
-               date("DATARICEVUTA"),
-               number("IMPORTO"),
-               number("IVA"),
-               longInt("CODICE"),
-               number("NR_RICEVUTAEURO"),
-               number("IMPORTOEURO"),
-           } + auditStamp());
+        Fields {
+            number("ANNO"),
+            longInt("NUMEROFATTURA"),
+            longInt("NR_RIGA"),
+            longInt("CLIENTE"),
+            date("DATAOPERAZIONE"),
+            longInt("QUANTITA"),
+            longInt("NR_RICEVUTA"),
+            date("DATARICEVUTA"),
+            number("IMPORTO"),
+            number("IVA"),
+            longInt("CODICE"),
+            number("NR_RICEVUTAEURO"),
+            number("IMPORTOEURO"),
+        } + auditStamp());
 
     // Customer-invoice numerator: the runs use its last row, so it has no key.
     addMat(catalogue, "T_numfatture", {},
-           {
-               longInt("ID"),
-               longInt("IDPROVVISORIO"),
-               longInt("ANNO"),
-           });
+        {
+            longInt("ID"),
+            longInt("IDPROVVISORIO"),
+            longInt("ANNO"),
+        });
 }
 
 void addPaymentTables(Catalogue &catalogue)
@@ -169,36 +171,36 @@ void addPaymentTables(Catalogue &catalogue)
 
     // Agreements, filled outside this system; only the invoice numbers are ours.
     addMat(catalogue, "M_CONVENZIONI", {},
-           {
-               longInt("NR_FATTURADITTE"),
-               longInt("NR_FATTURADITTEPROVV"),
-           });
+        {
+            longInt("NR_FATTURADITTE"),
+            longInt("NR_FATTURADITTEPROVV"),
+        });
 
     // Ticket turnover per issuer and till VAT register, rebuilt by each ticket run.
     addMat(catalogue, "M_TicketRegistro", {"CLIENTE", "NR_REGISTROIVA"},
-           {
-               longInt("CLIENTE"),
-               longInt("NR_REGISTROIVA"),
-               longInt("NR_FATTURA"),
-               alpha("FL_TIPO", 1),
-               number("IM_IMPORTO"),
-           });
+        {
+            longInt("CLIENTE"),
+            longInt("NR_REGISTROIVA"),
+            longInt("NR_FATTURA"),
+            alpha("FL_TIPO", 1),
+            number("IM_IMPORTO"),
+        });
 
     // Cash-outs and cash differences.
     addMat(catalogue, "M_USCITE", {"ID_CODICE"},
-           Fields{
-               longInt("ID_CODICE"),
-               alpha("CD_CAUSALE", 1),
-               timestamp("DT_MOV"),
-               longInt("CT_CASSA"),
-               longInt("CT_OPERATORE"),
-               alpha("CD_P_IVA_FORN", 11),
-               alpha("CD_RAG_SOC_FORN", 60),
-               number("IM_EURO"),
-               number("IM_IMPORTO"),
-               alpha("FL_LIRE_EURO", 1),
-               memo("DD_NOTE", 200),
-           } + auditStamp());
+        Fields {
+            longInt("ID_CODICE"),
+            alpha("CD_CAUSALE", 1),
+            timestamp("DT_MOV"),
+            longInt("CT_CASSA"),
+            longInt("CT_OPERATORE"),
+            alpha("CD_P_IVA_FORN", 11),
+            alpha("CD_RAG_SOC_FORN", 60),
+            number("IM_EURO"),
+            number("IM_IMPORTO"),
+            alpha("FL_LIRE_EURO", 1),
+            memo("DD_NOTE", 200),
+        } + auditStamp());
 }
 
 } // namespace

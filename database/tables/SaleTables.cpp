@@ -13,12 +13,26 @@ const QStringList lineKey = {"PROGRESSIVO", "FRAZIONAMENTO", "RIGA"};
 QList<FieldDef> saleHeaderFields()
 {
     QList<FieldDef> f = {
-        longInt("PROGRESSIVO"), longInt("FRAZIONAMENTO"), longInt("NTAVOLO"), longInt("CASSA"),
-        longInt("OPERATORE"), timestamp("DATAINSERIMENTO"),
-        money("IMPORTO"), number("SCONTO"), money("IMPORTOSCONTATO"), number("MAGGIORAZIONEPERC"),
-        money("MAGGIORAZIONEIMP"), money("IMPORTONETTO"), money("IMPBADGE"), money("IMPBUONO"),
-        money("IMPTICKET"), money("IMPCONTANTI"), money("IMPCARTACREDITO"), money("IMPEURO"),
-        money("IMPMANCIA"), money("RESTO"),
+        longInt("PROGRESSIVO"),
+        longInt("FRAZIONAMENTO"),
+        longInt("NTAVOLO"),
+        longInt("CASSA"),
+        longInt("OPERATORE"),
+        timestamp("DATAINSERIMENTO"),
+        money("IMPORTO"),
+        number("SCONTO"),
+        money("IMPORTOSCONTATO"),
+        number("MAGGIORAZIONEPERC"),
+        money("MAGGIORAZIONEIMP"),
+        money("IMPORTONETTO"),
+        money("IMPBADGE"),
+        money("IMPBUONO"),
+        money("IMPTICKET"),
+        money("IMPCONTANTI"),
+        money("IMPCARTACREDITO"),
+        money("IMPEURO"),
+        money("IMPMANCIA"),
+        money("RESTO"),
     };
     for (int n = 1; n <= 4; ++n) {
         f << field(QStringLiteral("NUMEROTICKET%1").arg(n), FieldKind::Long, 0)
@@ -29,9 +43,10 @@ QList<FieldDef> saleHeaderFields()
       << longInt("NR_OPNONSTAMPATE") << longInt("NUMERORICEVUTA") << longInt("NUMEROFATTURA")
       << timestamp("DATAEMISSIONEDOC") << longInt("CLIENTEBUONO") << longInt("CLIENTEBADGE")
       << longInt("CLIENTEINTESTA") << longInt("NUMEROBADGE") << date("DATASCADENZABADGE")
-      << number("IVA") << flag("FL_CHIUSURA") << flag("DOCUMENTOSTAMPATO") << flag("FL_DIGITATA_A_MANO")
-      << alpha("DD_TIPO_ATTIVITA", 2) << alpha("DD_TIPO_CONTO", 2) << longInt("CT_CARTACREDITO")
-      << timestamp("DT_ARRIVO") << timestamp("DT_PARTENZA") << timestamp("DATA_CHIUSURA");
+      << number("IVA") << flag("FL_CHIUSURA") << flag("DOCUMENTOSTAMPATO")
+      << flag("FL_DIGITATA_A_MANO") << alpha("DD_TIPO_ATTIVITA", 2) << alpha("DD_TIPO_CONTO", 2)
+      << longInt("CT_CARTACREDITO") << timestamp("DT_ARRIVO") << timestamp("DT_PARTENZA")
+      << timestamp("DATA_CHIUSURA");
     // Columns the sale form and the invoicing add.
     f << longInt("LISTINO") << longInt("FLAGSTATO") << longInt("NSALA") << money("IMPORTORIMANENTE")
       << alpha("MENU", 4) << longInt("NUMEROCONTI");
@@ -47,23 +62,40 @@ QList<FieldDef> saleHeaderFields()
 // Lines of a sale, closed or open.
 QList<FieldDef> saleLineFields()
 {
-    return QList<FieldDef>{
-               longInt("PROGRESSIVO"), longInt("FRAZIONAMENTO"), longInt("RIGA"), longInt("ARTICOLO"),
-               number("QTAORDINATA"), money("PREZZOUNITARIO"), number("IVA"), alpha("DESCRIZIONE", 120),
-               flag("FL_RECORDESPORTATO"), number("NR_FATT_MOLT"), longInt("CT_CAMERIERE"),
-               timestamp("DT_ORDINAZIONE"), number("NR_QTAEVASA"), timestamp("DT_EVASIONE"),
-               flag("FL_VARIANTIMESSAGGI"), money("PREZZOUNITARIOTOT"), longInt("SETTORE"), longInt("FLAGST"),
-               number("QTACONTEGGIATA"), money("PREZZOUNITARIOTOTRIC"), number("QTACONSUMATA"),
-               flag("FL_PREZZOVARIATO"), number("NR_TRANSAZIONE"),
+    return QList<FieldDef> {
+               longInt("PROGRESSIVO"),
+               longInt("FRAZIONAMENTO"),
+               longInt("RIGA"),
+               longInt("ARTICOLO"),
+               number("QTAORDINATA"),
+               money("PREZZOUNITARIO"),
+               number("IVA"),
+               alpha("DESCRIZIONE", 120),
+               flag("FL_RECORDESPORTATO"),
+               number("NR_FATT_MOLT"),
+               longInt("CT_CAMERIERE"),
+               timestamp("DT_ORDINAZIONE"),
+               number("NR_QTAEVASA"),
+               timestamp("DT_EVASIONE"),
+               flag("FL_VARIANTIMESSAGGI"),
+               money("PREZZOUNITARIOTOT"),
+               longInt("SETTORE"),
+               longInt("FLAGST"),
+               number("QTACONTEGGIATA"),
+               money("PREZZOUNITARIOTOTRIC"),
+               number("QTACONSUMATA"),
+               flag("FL_PREZZOVARIATO"),
+               number("NR_TRANSAZIONE"),
            }
-           + auditStamp();
+    + auditStamp();
 }
 
 QList<FieldDef> lineVariantFields()
 {
-    return QList<FieldDef>{longInt("PROGRESSIVO"), longInt("FRAZIONAMENTO"), longInt("RIGA"), longInt("ID_VARIANTE"),
-                           alpha("DESCRIZIONE", 60), money("PREZZO"), flag("FL_PREZZOVARIATO")}
-           + auditStamp();
+    return QList<FieldDef> {longInt("PROGRESSIVO"), longInt("FRAZIONAMENTO"), longInt("RIGA"),
+               longInt("ID_VARIANTE"), alpha("DESCRIZIONE", 60), money("PREZZO"),
+               flag("FL_PREZZOVARIATO")}
+    + auditStamp();
 }
 
 } // namespace
@@ -75,32 +107,51 @@ void addSaleTables(Catalogue &c)
 
     c.add({mat, "TempVenditat", saleHeaderFields(), saleKey, {}});
     c.add({mat, "TempVenditad", saleLineFields(), lineKey, {}});
-    c.add({mat, "W_Varianti", lineVariantFields(), lineKey + QStringList{"ID_VARIANTE"}, {}});
+    c.add({mat, "W_Varianti", lineVariantFields(), lineKey + QStringList {"ID_VARIANTE"}, {}});
     c.add({mat, "W_Messaggi",
-           QList<FieldDef>{longInt("PROGRESSIVO"), longInt("FRAZIONAMENTO"), longInt("RIGA"),
-                           longInt("ID_MESSAGGIO"), alpha("DESCRIZIONE", 60)}
-               + auditStamp(),
-           lineKey + QStringList{"ID_MESSAGGIO"},
-           {}});
+        QList<FieldDef> {longInt("PROGRESSIVO"), longInt("FRAZIONAMENTO"), longInt("RIGA"),
+            longInt("ID_MESSAGGIO"), alpha("DESCRIZIONE", 60)}
+            + auditStamp(),
+        lineKey + QStringList {"ID_MESSAGGIO"}, {}});
 
     // The test-bill database keeps its copies with the same layout.
     c.add({matAndProva, "Venditat", saleHeaderFields(), saleKey, {}});
     c.add({matAndProva, "Venditad", saleLineFields(), lineKey, {}});
-    c.add({matAndProva, "M_Varianti", lineVariantFields(), lineKey + QStringList{"ID_VARIANTE"}, {}});
+    c.add({matAndProva, "M_Varianti", lineVariantFields(), lineKey + QStringList {"ID_VARIANTE"},
+        {}});
 
     QList<FieldDef> tavolo = {
-        longInt("ID"), longInt("ID_SALA"), longInt("NR_POSTI"), longInt("NR_POSTI_UNIONE"),
-        longInt("ID_TAVOLO_UNIONE"), alpha("ID_ALTERNATIVO", 5), longInt("CT_ARTICOLO_COPERTO"),
-        alpha("CT_MENU", 4), alpha("FL_STATO", 2), longInt("NR_OP_PROGRESSIVO"), longInt("NR_OP_FRAZIONAMENTO"),
-        longInt("NR_COPERTI"), flag("FL_P1"), flag("FL_P2"), flag("FL_P3"), flag("FL_P4"), flag("FL_P5"),
-        flag("FL_PARCHEGGIATO"), longInt("FL_TIPOCONTO"), alpha("DD_NOME_PRENOTAZIONE", 20),
-        alpha("NR_PRENOTAZIONE", 10), alpha("DESCRIZIONE", 60), longInt("ID_OPERATORE"),
-        flag("FL_ARRIVO_PARTENZA"), timestamp("DT_STATO"), timestamp("DT_OCCUPATO"),
+        longInt("ID"),
+        longInt("ID_SALA"),
+        longInt("NR_POSTI"),
+        longInt("NR_POSTI_UNIONE"),
+        longInt("ID_TAVOLO_UNIONE"),
+        alpha("ID_ALTERNATIVO", 5),
+        longInt("CT_ARTICOLO_COPERTO"),
+        alpha("CT_MENU", 4),
+        alpha("FL_STATO", 2),
+        longInt("NR_OP_PROGRESSIVO"),
+        longInt("NR_OP_FRAZIONAMENTO"),
+        longInt("NR_COPERTI"),
+        flag("FL_P1"),
+        flag("FL_P2"),
+        flag("FL_P3"),
+        flag("FL_P4"),
+        flag("FL_P5"),
+        flag("FL_PARCHEGGIATO"),
+        longInt("FL_TIPOCONTO"),
+        alpha("DD_NOME_PRENOTAZIONE", 20),
+        alpha("NR_PRENOTAZIONE", 10),
+        alpha("DESCRIZIONE", 60),
+        longInt("ID_OPERATORE"),
+        flag("FL_ARRIVO_PARTENZA"),
+        timestamp("DT_STATO"),
+        timestamp("DT_OCCUPATO"),
     };
     c.add({mat, "T_tavolo", tavolo + auditStamp(), {"ID"}, {indexOn("SALA", {"ID_SALA", "ID"})}});
 
     QList<FieldDef> errors = {number("NR_TRANSAZIONE"), longInt("ID_ERRORE"), longInt("ID_TAVOLO"),
-                              longInt("ID_CAMERIERE"), longInt("ID_ARTICOLO"), number("QUANTITA")};
+        longInt("ID_CAMERIERE"), longInt("ID_ARTICOLO"), number("QUANTITA")};
     for (int n = 1; n <= 5; ++n)
         errors << field(QStringLiteral("ID_VARIANTE%1").arg(n), FieldKind::Long, 0);
     for (int n = 1; n <= 5; ++n)
@@ -108,7 +159,9 @@ void addSaleTables(Catalogue &c)
     errors << number("NR_FATT_MOLT") << autoInc("AUTOINC") << auditStamp();
     c.add({mat, "T_Errors", errors, {"AUTOINC"}, {}});
 
-    c.add({mat, "TAB_NUMV", {longInt("CASSA"), longInt("PROGRESSIVOVENDITA"), longInt("NR_OPNONSTAMPATE")}, {"CASSA"}, {}});
+    c.add({mat, "TAB_NUMV",
+        {longInt("CASSA"), longInt("PROGRESSIVOVENDITA"), longInt("NR_OPNONSTAMPATE")}, {"CASSA"},
+        {}});
     c.add({mat, "Tab_numr", {longInt("PROGRESSIVO")}, {"PROGRESSIVO"}, {}});
     c.add({mat, "Tab_numf", {longInt("PROGRESSIVO")}, {"PROGRESSIVO"}, {}});
     // One row each: the last forced table number and the last booking number.
@@ -116,41 +169,74 @@ void addSaleTables(Catalogue &c)
     c.add({mat, "Tab_nump", {longInt("PROGRESSIVO")}, {}, {}});
 
     c.add({mat, "M_Prenotazioni_T",
-           {longInt("ID"), alpha("CT_STATO", 1), longInt("CT_RICHIEDENTE"), longInt("CT_TIPO_SERVIZIO"),
-            alpha("CD_CDC", 10), alpha("DD_NOME", 20), alpha("NR_TELEFONO", 20), alpha("DD_AULA", 10),
-            alpha("CT_SERVIZIO", 10), longInt("NR_COPERTI"), memo("DD_NOTA", 200), timestamp("DT_PRENOTAZIONE"),
-            longInt("NR_TAVOLO"), timestamp("DT_CREAZIONE"), alpha("NR_TICKET", 10), flag("FL_CARICATO"),
-            longInt("NR_OPERAZIONE"), flag("FL_CONTEGGIATA"), timestamp("DT_ANNULLAMENTO"),
-            timestamp("DT_CARICAMENTO"), timestamp("DT_MODIFICA")},
-           {"ID"},
-           {indexOn("TAVOLO_DATA", {"NR_TAVOLO", "DT_PRENOTAZIONE"}, false, true)}});
+        {longInt("ID"), alpha("CT_STATO", 1), longInt("CT_RICHIEDENTE"),
+            longInt("CT_TIPO_SERVIZIO"), alpha("CD_CDC", 10), alpha("DD_NOME", 20),
+            alpha("NR_TELEFONO", 20), alpha("DD_AULA", 10), alpha("CT_SERVIZIO", 10),
+            longInt("NR_COPERTI"), memo("DD_NOTA", 200), timestamp("DT_PRENOTAZIONE"),
+            longInt("NR_TAVOLO"), timestamp("DT_CREAZIONE"), alpha("NR_TICKET", 10),
+            flag("FL_CARICATO"), longInt("NR_OPERAZIONE"), flag("FL_CONTEGGIATA"),
+            timestamp("DT_ANNULLAMENTO"), timestamp("DT_CARICAMENTO"), timestamp("DT_MODIFICA")},
+        {"ID"}, {indexOn("TAVOLO_DATA", {"NR_TAVOLO", "DT_PRENOTAZIONE"}, false, true)}});
 
     // The parameter row ID 1: the venue's data, options and the shared table lock.
     QList<FieldDef> cliente = {
-        longInt("ID"), alpha("DESCRIZIONE", 60), alpha("VIA", 60), alpha("COMUNE", 50), alpha("PROVINCIA", 2),
-        alpha("CAP", 5), alpha("PIVA", 16), alpha("RAGIONESOCIALE", 60), alpha("TELEFONO", 20), alpha("FAX", 20),
-        longInt("CT_BANCAAPPOGGIO"), alpha("DD_RIGA_AGGIUNTIVA", 100), alpha("CD_CODICE_FISCALE", 16),
-        alpha("RAPPCONVENZIONATO", 1), longInt("CLIENTEVENDITABANCO"), number("CONVLIREEURO"),
-        longInt("ARTICOLOVINOSPEC"), alpha("MENUSTANDARD", 4), longInt("CODICECOPERTO"),
-        longInt("DEFARTITIPOPRODOTTO"), alpha("DEFARTICM", 6), longInt("DEFARTIUM"), longInt("CLIENTEVENDITATAVOLO"),
-        longInt("CODICEBADGE"), alpha("DD_ULTIMA_RIGA_DOC", 100), alpha("DD_LETTERA_FATT", 2), longInt("CD_REPARTO"),
-        number("PC_MAGG_SERVIZIO"), longInt("CT_CLIENTE_HOTEL"), flag("FL_COMPATTATAVOLI"), flag("FL_NASCONDIVARMESS"),
-        flag("FL_ESPORTACOMANDA"), flag("FL_STAMPA_ELEM_NO_PREZ"), flag("FL_AGGIORNA_VARIANTI"),
-        flag("FL_STAMPA_VARIANTI"), flag("FL_ST_NONPAGATO_CLIENTI"), flag("FL_NUM_FATT_UNICO"),
-        longInt("ID_ART_GENERICO"), longInt("ID_VAR_GENERICO"), longInt("ID_MESS_GENERICO"),
-        money("IM_ARROTONDAMENTO"), longInt("CT_MESSAGGI_FATTURA"), flag("FL_STAMPA_ANNO_FATTURA"),
+        longInt("ID"),
+        alpha("DESCRIZIONE", 60),
+        alpha("VIA", 60),
+        alpha("COMUNE", 50),
+        alpha("PROVINCIA", 2),
+        alpha("CAP", 5),
+        alpha("PIVA", 16),
+        alpha("RAGIONESOCIALE", 60),
+        alpha("TELEFONO", 20),
+        alpha("FAX", 20),
+        longInt("CT_BANCAAPPOGGIO"),
+        alpha("DD_RIGA_AGGIUNTIVA", 100),
+        alpha("CD_CODICE_FISCALE", 16),
+        alpha("RAPPCONVENZIONATO", 1),
+        longInt("CLIENTEVENDITABANCO"),
+        number("CONVLIREEURO"),
+        longInt("ARTICOLOVINOSPEC"),
+        alpha("MENUSTANDARD", 4),
+        longInt("CODICECOPERTO"),
+        longInt("DEFARTITIPOPRODOTTO"),
+        alpha("DEFARTICM", 6),
+        longInt("DEFARTIUM"),
+        longInt("CLIENTEVENDITATAVOLO"),
+        longInt("CODICEBADGE"),
+        alpha("DD_ULTIMA_RIGA_DOC", 100),
+        alpha("DD_LETTERA_FATT", 2),
+        longInt("CD_REPARTO"),
+        number("PC_MAGG_SERVIZIO"),
+        longInt("CT_CLIENTE_HOTEL"),
+        flag("FL_COMPATTATAVOLI"),
+        flag("FL_NASCONDIVARMESS"),
+        flag("FL_ESPORTACOMANDA"),
+        flag("FL_STAMPA_ELEM_NO_PREZ"),
+        flag("FL_AGGIORNA_VARIANTI"),
+        flag("FL_STAMPA_VARIANTI"),
+        flag("FL_ST_NONPAGATO_CLIENTI"),
+        flag("FL_NUM_FATT_UNICO"),
+        longInt("ID_ART_GENERICO"),
+        longInt("ID_VAR_GENERICO"),
+        longInt("ID_MESS_GENERICO"),
+        money("IM_ARROTONDAMENTO"),
+        longInt("CT_MESSAGGI_FATTURA"),
+        flag("FL_STAMPA_ANNO_FATTURA"),
     };
     // Print-style defaults: FL_ + style + group.
     const char *styles[] = {"COMPRNORM", "COMPRDALT", "COMPRDLARGH", "COMPRDALTLARGH", "ESPNORM",
-                            "ESPDALT", "ESPDLARGH", "ESPDALTLARGH", "COLORE", "NERO"};
+        "ESPDALT", "ESPDLARGH", "ESPDALTLARGH", "COLORE", "NERO"};
     const char *groups[] = {"VAR", "RIEPVAR", "ART", "RIEPART", "MESS"};
     for (const char *group : groups) {
         for (const char *style : styles)
-            cliente << field(QStringLiteral("FL_%1%2").arg(QLatin1String(style), QLatin1String(group)),
-                                FieldKind::Alpha, 1);
+            cliente << field(
+                QStringLiteral("FL_%1%2").arg(QLatin1String(style), QLatin1String(group)),
+                FieldKind::Alpha, 1);
     }
-    cliente << longInt("ID_TAV_MOD_CUVODESK") << longInt("ID_TAV_SUBORD_CUVODESK") << longInt("ID_TAV_MOD_ACQUI")
-            << date("DT_FATTURATICKETFINOAL") << date("DT_STAMPA_BOLLATO");
+    cliente << longInt("ID_TAV_MOD_CUVODESK") << longInt("ID_TAV_SUBORD_CUVODESK")
+            << longInt("ID_TAV_MOD_ACQUI") << date("DT_FATTURATICKETFINOAL")
+            << date("DT_STAMPA_BOLLATO");
     c.add({mat, "Cliente", cliente + auditStamp(), {"ID"}, {}});
 
     // The tables the sale stations are editing: one row per table, naming the
@@ -158,22 +244,20 @@ void addSaleTables(Catalogue &c)
     // on PostgreSQL, its database session, so that a claim of a program that is
     // gone can be told void.
     c.add({mat, "T_BLOCCHI_TAVOLO",
-           {longInt("ID_TAVOLO"), flag("FL_SECONDO"), longInt("NR_CASSA"), alpha("DD_HOST", 64),
+        {longInt("ID_TAVOLO"), flag("FL_SECONDO"), longInt("NR_CASSA"), alpha("DD_HOST", 64),
             longInt("NR_PID"), alpha("DD_AVVIO_PROCESSO", 30), longInt("NR_PID_SESSIONE"),
             alpha("DD_AVVIO_SESSIONE", 30), timestamp("DT_BLOCCO")},
-           {"ID_TAVOLO"},
-           {}});
+        {"ID_TAVOLO"}, {}});
 
     c.add({mat, "M_LOG",
-           {longInt("ID"), timestamp("DT_MESSAGGIO"), longInt("CT_CASSA"), alpha("DD_PROCEDURA", 50),
+        {longInt("ID"), timestamp("DT_MESSAGGIO"), longInt("CT_CASSA"), alpha("DD_PROCEDURA", 50),
             alpha("FL_ERRORE", 1), alpha("DD_MESSAGGIO", 255), longInt("CD_MODALRESULT")},
-           {"ID"},
-           {}});
+        {"ID"}, {}});
 
     QList<FieldDef> stampanti = {longInt("ID"), alpha("DESCRIZIONE", 60)};
-    for (const char *code : {"PRIMARIGA", "SESPANSO", "NESPANSO", "SCOMPRESSO", "NCOMPRESSO", "SCOLORE", "NCOLORE",
-                             "SGRASSETTO", "NGRASSETTO", "STAGLIO", "SCARRELLO", "SREVERSE", "NREVERSE", "SAVANZA",
-                             "SSALTO", "SRESET", "SPAGINA", "PAPERDETECTORS"})
+    for (const char *code : {"PRIMARIGA", "SESPANSO", "NESPANSO", "SCOMPRESSO", "NCOMPRESSO",
+             "SCOLORE", "NCOLORE", "SGRASSETTO", "NGRASSETTO", "STAGLIO", "SCARRELLO", "SREVERSE",
+             "NREVERSE", "SAVANZA", "SSALTO", "SRESET", "SPAGINA", "PAPERDETECTORS"})
         stampanti << alpha(code, 60);
     stampanti << alpha("SCASSETTO", 30) << timestamp("DATAMODIFICA") << alpha("STATORECORD", 1)
               << alpha("UTENTE", 20) << longInt("NR_INTERVALLO_TIMER") << alpha("FL_TIPO", 1);

@@ -8,37 +8,36 @@ void addTempTables(Catalogue &c)
     const QStringList temp = {Alias::Temp};
 
     c.add({temp, "CLIENTERICCUMULATIVAT",
-           QList<FieldDef>{longInt("PROGRESSIVO"), longInt("FRAZIONAMENTO"), longInt("CLIENTE"), longInt("CLIENTEBADGE"),
-                           longInt("CLIENTEBUONO"), money("IMPORTO"), money("IMPORTONETTO"), money("IMPBUONO"),
-                           money("IMPBADGE"), money("IMPCONTANTI"), money("IMPEURO")}
-               + auditStamp(),
-           {"PROGRESSIVO", "FRAZIONAMENTO"},
-           {}});
+        QList<FieldDef> {longInt("PROGRESSIVO"), longInt("FRAZIONAMENTO"), longInt("CLIENTE"),
+            longInt("CLIENTEBADGE"), longInt("CLIENTEBUONO"), money("IMPORTO"),
+            money("IMPORTONETTO"), money("IMPBUONO"), money("IMPBADGE"), money("IMPCONTANTI"),
+            money("IMPEURO")}
+            + auditStamp(),
+        {"PROGRESSIVO", "FRAZIONAMENTO"}, {}});
 
     c.add({temp, "RICEVUTACUMULATIVAT",
-           QList<FieldDef>{longInt("PROGRESSIVO"), timestamp("DATAINSERIMENTO"), longInt("CASSA"),
-                           longInt("CLIENTEBADGE"), longInt("CLIENTEBUONO"), alpha("TIPOCONTO", 2),
-                           flag("DOCUMENTOSTAMPATO"), alpha("TIPODOCUMENTO", 2), longInt("NUMERORICEVUTA"),
-                           timestamp("DATAEMISSIONEDOC"), money("IMPORTO"), money("IMPORTONETTO"), money("IMPCONTANTI"),
-                           money("SUBTOTALE"), money("IMPBADGE"), money("IMPBUONO"), money("IMPEURO")}
-               + auditStamp(),
-           {"PROGRESSIVO"},
-           {}});
+        QList<FieldDef> {longInt("PROGRESSIVO"), timestamp("DATAINSERIMENTO"), longInt("CASSA"),
+            longInt("CLIENTEBADGE"), longInt("CLIENTEBUONO"), alpha("TIPOCONTO", 2),
+            flag("DOCUMENTOSTAMPATO"), alpha("TIPODOCUMENTO", 2), longInt("NUMERORICEVUTA"),
+            timestamp("DATAEMISSIONEDOC"), money("IMPORTO"), money("IMPORTONETTO"),
+            money("IMPCONTANTI"), money("SUBTOTALE"), money("IMPBADGE"), money("IMPBUONO"),
+            money("IMPEURO")}
+            + auditStamp(),
+        {"PROGRESSIVO"}, {}});
 
     c.add({temp, "RICEVUTACUMULATIVAD",
-           QList<FieldDef>{longInt("PROGRESSIVO"), longInt("ARTICOLO"), money("PREZZOUNITARIO"), alpha("DESCRIZIONE", 120),
-                           number("QTAORDINATA"), money("IMPORTOTOTALE")}
-               + auditStamp(),
-           {"PROGRESSIVO", "ARTICOLO", "PREZZOUNITARIO"},
-           {}});
+        QList<FieldDef> {longInt("PROGRESSIVO"), longInt("ARTICOLO"), money("PREZZOUNITARIO"),
+            alpha("DESCRIZIONE", 120), number("QTAORDINATA"), money("IMPORTOTOTALE")}
+            + auditStamp(),
+        {"PROGRESSIVO", "ARTICOLO", "PREZZOUNITARIO"}, {}});
 
     // The order being edited on a touch station.
     c.add({temp, "M_COMANDA_TOUCH",
-           {longInt("NR_PROGRESSIVO"), alpha("ID_ELEMENTO", 10), alpha("DD_DESCRIZIONE_ELEMENTO", 120),
-            number("QTA_ORDINATA"), money("IM_PREZZO_UNITARIO"), longInt("FT_CATEGORIA"), longInt("NR_PROGR_PADRE"),
-            flag("FL_FIGLIO"), flag("FL_RECORDESPORTATO"), number("PC_IVA"), longInt("NR_LIVELLO"),
-            number("NR_FATT_MOLT"), longInt("CT_CAMERIERE"), timestamp("DT_ORDINAZIONE"), number("NR_QTAEVASA"),
+        {longInt("NR_PROGRESSIVO"), alpha("ID_ELEMENTO", 10), alpha("DD_DESCRIZIONE_ELEMENTO", 120),
+            number("QTA_ORDINATA"), money("IM_PREZZO_UNITARIO"), longInt("FT_CATEGORIA"),
+            longInt("NR_PROGR_PADRE"), flag("FL_FIGLIO"), flag("FL_RECORDESPORTATO"),
+            number("PC_IVA"), longInt("NR_LIVELLO"), number("NR_FATT_MOLT"),
+            longInt("CT_CAMERIERE"), timestamp("DT_ORDINAZIONE"), number("NR_QTAEVASA"),
             timestamp("DT_EVASIONE"), longInt("NR_CAMERA"), flag("FL_INSERITO"), number("PUNTI")},
-           {"NR_PROGR_PADRE", "NR_PROGRESSIVO"},
-           {}});
+        {"NR_PROGR_PADRE", "NR_PROGRESSIVO"}, {}});
 }

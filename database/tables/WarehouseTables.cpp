@@ -10,5 +10,6 @@ void addWarehouseTables(Catalogue &c)
 
     c.add({wh, "M_SALDI", {alpha("ID_ARTICOLO", 20), number("NR_GIACENZA_ATTUALE")}, {}, {}});
     c.add({wh, "A_LINK_CUVODESK_MAGAZZINO",
-           {longInt("ID_CODICE_CUVODESK"), alpha("CT_CODICE_MAGAZZINO", 20), alpha("ID_TIPO", 1)}, {}, {}});
+        {longInt("ID_CODICE_CUVODESK"), alpha("CT_CODICE_MAGAZZINO", 20), alpha("ID_TIPO", 1)}, {},
+        {}});
 }

@@ -6,7 +6,6 @@
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
-
 #include <stdexcept>
 
 namespace {
@@ -24,7 +23,8 @@ QSqlDatabase pgConnection(const QString &connectionName, const QString &database
 // Runs one statement on the maintenance database.
 void maintenance(const QString &sql)
 {
-    const QString name = QStringLiteral("maint-%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
+    const QString name
+        = QStringLiteral("maint-%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
     {
         QSqlDatabase db = pgConnection(name, QStringLiteral("postgres"));
         if (!db.open())
@@ -63,7 +63,8 @@ SchemaTestDb::~SchemaTestDb()
     }
     if (!m_pgDatabase.isEmpty()) {
         try {
-            maintenance(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase));
+            maintenance(
+                QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase));
         } catch (const std::exception &) {
             // A left-over database of the private server goes with the server.
         }
@@ -72,8 +73,9 @@ SchemaTestDb::~SchemaTestDb()
 
 QSqlDatabase SchemaTestDb::connection(const QString &alias)
 {
-    const QString name = m_driver == SqlDriver::PostgreSQL ? QStringLiteral("test-pg-") + m_pgDatabase
-                                                           : QStringLiteral("test-sqlite-") + m_dir.path() + alias.toLower();
+    const QString name = m_driver == SqlDriver::PostgreSQL
+        ? QStringLiteral("test-pg-") + m_pgDatabase
+        : QStringLiteral("test-sqlite-") + m_dir.path() + alias.toLower();
     if (m_connections.contains(name))
         return QSqlDatabase::database(name);
     QSqlDatabase db;

@@ -5,14 +5,12 @@
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QTemporaryDir>
-
 #include <memory>
 
 // A fresh, empty database for one test: on SQLite a temporary folder with one
 // file per alias; on PostgreSQL a new database on the private test server
 // (POS_PG_HOST, POS_PG_PORT, POS_PG_USER), dropped again at the end.
-class SchemaTestDb
-{
+class SchemaTestDb {
 public:
     explicit SchemaTestDb(SqlDriver driver);
     ~SchemaTestDb();

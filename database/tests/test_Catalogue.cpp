@@ -3,13 +3,11 @@
 #include "tables/FieldHelpers.h"
 
 #include <QSet>
-
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Expected
-{
+struct Expected {
     const char *alias;
     const char *table;
     QStringList key;
@@ -109,7 +107,8 @@ TEST(Catalogue, DefinitionsAreConsistent)
         for (const IndexDef &i : t.indexes) {
             EXPECT_FALSE(i.fields.isEmpty());
             for (const QString &f : i.fields)
-                EXPECT_NE(t.field(f), nullptr) << "indice " << i.name.toStdString() << " " << f.toStdString();
+                EXPECT_NE(t.field(f), nullptr)
+                    << "indice " << i.name.toStdString() << " " << f.toStdString();
         }
     }
 }
@@ -117,8 +116,7 @@ TEST(Catalogue, DefinitionsAreConsistent)
 TEST(Catalogue, FieldsFromTheirParts)
 {
     const Catalogue &c = Catalogue::instance();
-    struct Case
-    {
+    struct Case {
         const char *alias, *table, *field;
         FieldKind kind;
         int size;
@@ -164,7 +162,7 @@ TEST(Catalogue, RefusesASecondTableOfTheSameNameInAnAlias)
     c.add({{Alias::Prova}, "TAB_NUMR", {CatalogueFields::longInt("PROGRESSIVO")}, {}, {}});
     EXPECT_THROW(c.add({{Alias::Temp, Alias::Mat}, "TAB_NUMR", {}, {}, {}}), std::runtime_error);
     EXPECT_EQ(c.tables().size(), 2);
-    EXPECT_EQ(c.aliases(), (QStringList{Alias::Mat, Alias::Prova}));
+    EXPECT_EQ(c.aliases(), (QStringList {Alias::Mat, Alias::Prova}));
 }
 
 TEST(Catalogue, ListingShowsTablesFieldsAndIndexes)

@@ -1,10 +1,8 @@
 #include "DatabaseSchema.h"
-
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 // The station's temporary database gets its work tables in the private directory,

@@ -6,15 +6,13 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-
 #include <gtest/gtest.h>
 
 using namespace CatalogueFields;
 
 namespace {
 
-class SchemaTest : public ::testing::TestWithParam<SqlDriver>
-{
+class SchemaTest : public ::testing::TestWithParam<SqlDriver> {
 protected:
     void SetUp() override
     {
@@ -23,9 +21,18 @@ protected:
         db = std::make_unique<SchemaTestDb>(GetParam());
     }
 
-    SchemaBuilder builder(const QString &alias) { return SchemaBuilder(db->connection(alias), GetParam(), db->schema(alias)); }
-    SchemaChecker checker(const QString &alias) { return SchemaChecker(db->connection(alias), GetParam(), db->schema(alias)); }
-    SchemaDialect dialect(const QString &alias) const { return SchemaDialect(GetParam(), db->schema(alias)); }
+    SchemaBuilder builder(const QString &alias)
+    {
+        return SchemaBuilder(db->connection(alias), GetParam(), db->schema(alias));
+    }
+    SchemaChecker checker(const QString &alias)
+    {
+        return SchemaChecker(db->connection(alias), GetParam(), db->schema(alias));
+    }
+    SchemaDialect dialect(const QString &alias) const
+    {
+        return SchemaDialect(GetParam(), db->schema(alias));
+    }
 
     void exec(const QString &alias, const QString &sql)
     {
@@ -74,19 +81,24 @@ TEST_P(SchemaTest, EveryAliasFromEmptyReadsBackAsTheCatalogue)
     }
 
     // A key, an index and column types as the engine keeps them.
-    const std::optional<StoredTable> tavolo = dialect(Alias::Mat).describe(db->connection(Alias::Mat), "T_TAVOLO");
+    const std::optional<StoredTable> tavolo
+        = dialect(Alias::Mat).describe(db->connection(Alias::Mat), "T_TAVOLO");
     ASSERT_TRUE(tavolo);
     EXPECT_EQ(tavolo->primaryKey.join(';').toUpper(), "ID");
-    const StoredIndex *sala = tavolo->index(dialect(Alias::Mat).indexName(*Catalogue::instance().table(Alias::Mat, "T_tavolo"),
-                                                                          IndexDef{"SALA", {}, false, false}));
+    const StoredIndex *sala
+        = tavolo->index(dialect(Alias::Mat)
+                            .indexName(*Catalogue::instance().table(Alias::Mat, "T_tavolo"),
+                                IndexDef {"SALA", {}, false, false}));
     ASSERT_NE(sala, nullptr);
     EXPECT_EQ(sala->fields.join(';').toUpper(), "ID_SALA;ID");
     EXPECT_EQ(tavolo->column("id_alternativo")->type, "VARCHAR(5)");
     EXPECT_EQ(tavolo->column("DT_STATO")->type, "TIMESTAMP");
-    const std::optional<StoredTable> utenti = dialect(Alias::Config).describe(db->connection(Alias::Config), "utenti");
+    const std::optional<StoredTable> utenti
+        = dialect(Alias::Config).describe(db->connection(Alias::Config), "utenti");
     ASSERT_TRUE(utenti);
     EXPECT_EQ(utenti->column("MODISTRU")->type, "BOOLEAN");
-    const std::optional<StoredTable> venditat = dialect(Alias::Mat).describe(db->connection(Alias::Mat), "venditat");
+    const std::optional<StoredTable> venditat
+        = dialect(Alias::Mat).describe(db->connection(Alias::Mat), "venditat");
     if (GetParam() == SqlDriver::SQLite) {
         EXPECT_EQ(venditat->column("IMPORTO")->type, "MONEY DOUBLE");
     } else {
@@ -94,7 +106,8 @@ TEST_P(SchemaTest, EveryAliasFromEmptyReadsBackAsTheCatalogue)
         EXPECT_EQ(venditat->column("IMPORTO")->comment, "Money");
         EXPECT_EQ(venditat->column("SCONTO")->comment, "Number");
     }
-    const std::optional<StoredTable> gruppi = dialect(Alias::Tap).describe(db->connection(Alias::Tap), "A_GRUPPI");
+    const std::optional<StoredTable> gruppi
+        = dialect(Alias::Tap).describe(db->connection(Alias::Tap), "A_GRUPPI");
     EXPECT_EQ(gruppi->column("BL_PICTURE")->type, "BLOB");
     EXPECT_EQ(gruppi->column("DD_DESCRIZIONE")->type, "TEXT");
 }
@@ -103,14 +116,25 @@ TEST_P(SchemaTest, RowsGoInUnquotedAndAutoIncrementCounts)
 {
     builder(Alias::Mat).createSchema(Alias::Mat);
     builder(Alias::Config).createSchema(Alias::Config);
-    exec(Alias::Mat, "INSERT INTO " + dialect(Alias::Mat).tableName("T_Errors") + " (ID_TAVOLO, QUANTITA) VALUES (5, 2)");
-    exec(Alias::Mat, "INSERT INTO " + dialect(Alias::Mat).tableName("T_Errors") + " (ID_TAVOLO, QUANTITA) VALUES (6, 1)");
-    EXPECT_EQ(scalar(Alias::Mat, "SELECT MAX(AUTOINC) FROM " + dialect(Alias::Mat).tableName("T_ERRORS")).toInt(), 2);
+    exec(Alias::Mat,
+        "INSERT INTO " + dialect(Alias::Mat).tableName("T_Errors")
+            + " (ID_TAVOLO, QUANTITA) VALUES (5, 2)");
+    exec(Alias::Mat,
+        "INSERT INTO " + dialect(Alias::Mat).tableName("T_Errors")
+            + " (ID_TAVOLO, QUANTITA) VALUES (6, 1)");
+    EXPECT_EQ(
+        scalar(Alias::Mat, "SELECT MAX(AUTOINC) FROM " + dialect(Alias::Mat).tableName("T_ERRORS"))
+            .toInt(),
+        2);
     // A reserved word among the field names still takes a row.
     const SchemaDialect cfg = dialect(Alias::Config);
-    exec(Alias::Config, "INSERT INTO " + cfg.tableName("CONFFLAG") + " (ID_PROFILO, NOMEFORM, " + cfg.identifier("INSERT")
-                            + ") VALUES (1, 'FRM_VENDITA', 'S')");
-    EXPECT_EQ(scalar(Alias::Config, "SELECT " + cfg.identifier("INSERT") + " FROM " + cfg.tableName("confflag")).toString(), "S");
+    exec(Alias::Config,
+        "INSERT INTO " + cfg.tableName("CONFFLAG") + " (ID_PROFILO, NOMEFORM, "
+            + cfg.identifier("INSERT") + ") VALUES (1, 'FRM_VENDITA', 'S')");
+    EXPECT_EQ(scalar(Alias::Config,
+                  "SELECT " + cfg.identifier("INSERT") + " FROM " + cfg.tableName("confflag"))
+                  .toString(),
+        "S");
 }
 
 TEST_P(SchemaTest, UpgradeAddsFieldTableAndIndexAndKeepsRows)
@@ -126,8 +150,10 @@ TEST_P(SchemaTest, UpgradeAddsFieldTableAndIndexAndKeepsRows)
     const QList<SchemaChange> changes = builder(mat).createSchema(mat);
     bool addedField = false, addedIndex = false, createdOthers = false, recreatedTavolo = false;
     for (const SchemaChange &c : changes) {
-        addedField |= c.kind == SchemaChange::AddedColumn && c.table == "T_tavolo" && c.item == "DESCRIZIONE";
-        addedIndex |= c.kind == SchemaChange::CreatedIndex && c.table == "T_tavolo" && c.item == "SALA";
+        addedField |= c.kind == SchemaChange::AddedColumn && c.table == "T_tavolo"
+            && c.item == "DESCRIZIONE";
+        addedIndex
+            |= c.kind == SchemaChange::CreatedIndex && c.table == "T_tavolo" && c.item == "SALA";
         createdOthers |= c.kind == SchemaChange::CreatedTable && c.table == "Venditat";
         recreatedTavolo |= c.kind == SchemaChange::CreatedTable && c.table == "T_tavolo";
     }
@@ -146,7 +172,8 @@ TEST_P(SchemaTest, SecondRunChangesNothing)
     const QString alias = Alias::Palm;
     EXPECT_FALSE(builder(alias).createSchema(alias).isEmpty());
     const QString table = dialect(alias).tableName("T_PALM_PARAM");
-    exec(alias, "INSERT INTO " + table + " (ID_PALMARE, CD_IP, CD_PORTA) VALUES (1, '192.168.1.20', 5000)");
+    exec(alias,
+        "INSERT INTO " + table + " (ID_PALMARE, CD_IP, CD_PORTA) VALUES (1, '192.168.1.20', 5000)");
     EXPECT_TRUE(builder(alias).createSchema(alias).isEmpty());
     EXPECT_EQ(scalar(alias, "SELECT CD_PORTA FROM " + table).toInt(), 5000);
     EXPECT_EQ(texts(checker(alias).check(alias)), QStringList());
@@ -158,27 +185,33 @@ TEST_P(SchemaTest, CheckerNamesWhatDiffers)
     const QString tavolo = dialect(mat).tableName("T_tavolo");
     for (const QString &sql : dialect(mat).createSchemaStatements())
         exec(mat, sql);
-    exec(mat, "CREATE TABLE " + tavolo + " (ID INTEGER PRIMARY KEY, ID_SALA INTEGER, ID_ALTERNATIVO VARCHAR(3))");
+    exec(mat,
+        "CREATE TABLE " + tavolo
+            + " (ID INTEGER PRIMARY KEY, ID_SALA INTEGER, ID_ALTERNATIVO VARCHAR(3))");
     const TableDef *def = Catalogue::instance().table(mat, "T_tavolo");
     const QList<SchemaDifference> diffs = checker(mat).checkTable(*def);
     const QStringList text = texts(diffs);
     const QString kind = GetParam() == SqlDriver::PostgreSQL ? " Alpha" : "";
     const QString none = GetParam() == SqlDriver::PostgreSQL ? " " : "";
-    EXPECT_TRUE(text.contains("T_tavolo.ID_ALTERNATIVO: tipo VARCHAR(3)" + none + " invece di VARCHAR(5)" + kind))
+    EXPECT_TRUE(text.contains(
+        "T_tavolo.ID_ALTERNATIVO: tipo VARCHAR(3)" + none + " invece di VARCHAR(5)" + kind))
         << text.join('\n').toStdString();
     EXPECT_TRUE(text.contains("T_tavolo.NR_POSTI: campo mancante (INTEGER)"));
-    EXPECT_TRUE(text.contains("T_tavolo: indice " + dialect(mat).indexName(*def, def->indexes.first()) + " mancante (ID_SALA;ID)"));
+    EXPECT_TRUE(text.contains("T_tavolo: indice "
+        + dialect(mat).indexName(*def, def->indexes.first()) + " mancante (ID_SALA;ID)"));
     EXPECT_EQ(texts(checker(mat).checkTable(*Catalogue::instance().table(mat, "Venditat"))),
-              QStringList{"Venditat: tabella mancante"});
+        QStringList {"Venditat: tabella mancante"});
 }
 
 TEST_P(SchemaTest, CaseInsensitiveIndexReadsBack)
 {
-    TableDef t{{"PROVA"}, "Rubrica", {longInt("ID"), alpha("NOME", 30), date("GIORNO")}, {"ID"},
-               {indexOn("NOME_GIORNO", {"NOME", "GIORNO"}, false, true), indexOn("UNICO", {"NOME"}, true)}};
+    TableDef t {{"PROVA"}, "Rubrica", {longInt("ID"), alpha("NOME", 30), date("GIORNO")}, {"ID"},
+        {indexOn("NOME_GIORNO", {"NOME", "GIORNO"}, false, true),
+            indexOn("UNICO", {"NOME"}, true)}};
     builder("PROVA").createTables({&t});
     EXPECT_EQ(texts(checker("PROVA").checkTable(t)), QStringList());
-    const std::optional<StoredTable> info = dialect("PROVA").describe(db->connection("PROVA"), "rubrica");
+    const std::optional<StoredTable> info
+        = dialect("PROVA").describe(db->connection("PROVA"), "rubrica");
     const StoredIndex *ci = info->index(dialect("PROVA").indexName(t, t.indexes[0]));
     ASSERT_NE(ci, nullptr);
     EXPECT_TRUE(ci->caseInsensitive);
@@ -191,21 +224,23 @@ TEST_P(SchemaTest, CaseInsensitiveIndexReadsBack)
 
 TEST_P(SchemaTest, FailureLeavesTheDatabaseAsItWas)
 {
-    TableDef good{{"PROVA"}, "Buona", {longInt("ID")}, {"ID"}, {}};
-    TableDef bad{{"PROVA"}, "Cattiva", {longInt("ID")}, {"ID"}, {indexOn("X", {"NON_ESISTE"})}};
+    TableDef good {{"PROVA"}, "Buona", {longInt("ID")}, {"ID"}, {}};
+    TableDef bad {{"PROVA"}, "Cattiva", {longInt("ID")}, {"ID"}, {indexOn("X", {"NON_ESISTE"})}};
     EXPECT_THROW(builder("PROVA").createTables({&good, &bad}), std::runtime_error);
     EXPECT_FALSE(dialect("PROVA").describe(db->connection("PROVA"), "Buona"));
     EXPECT_FALSE(dialect("PROVA").describe(db->connection("PROVA"), "Cattiva"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, SchemaTest, ::testing::Values(SqlDriver::SQLite, SqlDriver::PostgreSQL),
-                         [](const ::testing::TestParamInfo<SqlDriver> &info) {
-                             return info.param == SqlDriver::SQLite ? std::string("SQLite") : std::string("PostgreSQL");
-                         });
+INSTANTIATE_TEST_SUITE_P(Drivers, SchemaTest,
+    ::testing::Values(SqlDriver::SQLite, SqlDriver::PostgreSQL),
+    [](const ::testing::TestParamInfo<SqlDriver> &info) {
+        return info.param == SqlDriver::SQLite ? std::string("SQLite") : std::string("PostgreSQL");
+    });
 
 TEST(SchemaBuilder, WhereAnAliasLives)
 {
-    EXPECT_EQ(SchemaBuilder::sqliteFileName("/dati/venue", "CUVOMATEURO"), "/dati/venue/cuvomateuro.db");
+    EXPECT_EQ(
+        SchemaBuilder::sqliteFileName("/dati/venue", "CUVOMATEURO"), "/dati/venue/cuvomateuro.db");
     EXPECT_EQ(SchemaBuilder::postgresSchemaName("CUVOTAPEURO"), "cuvotapeuro");
 }
 

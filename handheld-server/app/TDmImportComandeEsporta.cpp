@@ -1,13 +1,12 @@
 // The order file for the outside order-printing program, the test-bill file
 // of a bill request, and the feeding of the sector printing.
-#include "TDmImportComande.h"
-
 #include "CodePage.h"
 #include "ComandaAnagrafiche.h"
 #include "ComandaFileFormat.h"
 #include "Database.h"
 #include "ImportTesto.h"
 #include "PrezziComanda.h"
+#include "TDmImportComande.h"
 #include "TSlipPrinter.h"
 #include "TfmStampaSettore.h"
 #include "UApplication.h"
@@ -56,10 +55,9 @@ int numeroTavolo(const QString &token, bool *ok)
 
 [[noreturn]] void errore(const char *operazione, const QString &testo)
 {
-    throw std::runtime_error(
-        (QStringLiteral("TDmImportComande.") + QLatin1String(operazione) + QStringLiteral(": ")
-            + testo)
-            .toStdString());
+    throw std::runtime_error((QStringLiteral("TDmImportComande.") + QLatin1String(operazione)
+        + QStringLiteral(": ") + testo)
+                                 .toStdString());
 }
 
 } // namespace
@@ -78,8 +76,8 @@ QString TDmImportComande::GetTestoTavolo(int tavolo)
 {
     const QString alternativo = primo(*m_db,
         QStringLiteral("select ID_ALTERNATIVO from T_tavolo where ID = :ID"),
-        {{QStringLiteral("ID"), tavolo}})
-                                    .toString();
+        {{QStringLiteral("ID"),
+            tavolo}}).toString();
     if (alternativo.isEmpty())
         return {};
     qsizetype cifre = 0;
@@ -98,10 +96,10 @@ int TDmImportComande::salaTavolo(int tavolo)
 
 int TDmImportComande::settoreArticolo(int articolo, int tavolo)
 {
-    QSqlQuery a = m_db->exec(
-        QStringLiteral("select FL_FORZA_SETT_BAR, FL_FORZA_SETT_PIZZA, SETTORESTAMPA, "
-                       "SETTORESTAMPA2, SETTORESTAMPA3 from Tab_arti where ID = :ID"),
-        {{QStringLiteral("ID"), articolo}});
+    QSqlQuery a
+        = m_db->exec(QStringLiteral("select FL_FORZA_SETT_BAR, FL_FORZA_SETT_PIZZA, SETTORESTAMPA, "
+                                    "SETTORESTAMPA2, SETTORESTAMPA3 from Tab_arti where ID = :ID"),
+            {{QStringLiteral("ID"), articolo}});
     int forzato = 0;
     int settore = 0;
     if (a.next()) {
@@ -124,8 +122,9 @@ int TDmImportComande::settoreArticolo(int articolo, int tavolo)
     const int sala = primo(*m_db,
         QStringLiteral("select SETTORESTAMPA2 from T_SettoreSala where SALA = :S "
                        "and SETTORESTAMPA = :K"),
-        {{QStringLiteral("S"), salaTavolo(tavolo)}, {QStringLiteral("K"), chiave}})
-                         .toInt();
+        {{QStringLiteral("S"), salaTavolo(tavolo)},
+            {QStringLiteral("K"),
+                chiave}}).toInt();
     return sala != 0 ? sala : forzato;
 }
 
@@ -161,8 +160,8 @@ void TDmImportComande::ApriFileEsportazione(const QString &primoToken, bool cont
         m_cartellaEsportazione += QLatin1Char('/');
     const QString temp = m_cartellaEsportazione + QStringLiteral("TEMP/");
     if (!QDir().mkpath(temp))
-        errore("ApriFileEsportazione",
-            QStringLiteral("impossibile creare la cartella %1").arg(temp));
+        errore(
+            "ApriFileEsportazione", QStringLiteral("impossibile creare la cartella %1").arg(temp));
     const QString nome = primoToken + QLatin1Char('.')
         + (contoProva ? QStringLiteral("DT3") : GetEstensioneFile());
     m_file = std::make_unique<QFile>(temp + nome);
@@ -314,15 +313,15 @@ void TDmImportComande::StampaComandaSettori(const QString &testo)
             } else {
                 testoTavolo = primo(*m_db,
                     QStringLiteral("select ID_ALTERNATIVO from T_tavolo where ID = :ID"),
-                    {{QStringLiteral("ID"), tavolo}})
-                                  .toString();
+                    {{QStringLiteral("ID"),
+                        tavolo}}).toString();
                 if (testoTavolo.isEmpty())
                     testoTavolo = QString::number(tavolo);
             }
             QString testoCameriere = primo(*m_db,
                 QStringLiteral("select DESCRIZIONE from T_operatore where ID = :ID"),
-                {{QStringLiteral("ID"), cameriere}})
-                                         .toString();
+                {{QStringLiteral("ID"),
+                    cameriere}}).toString();
             if (testoCameriere.isEmpty())
                 testoCameriere = QString::number(cameriere);
             stampa.SetIntestazione(testoTavolo, testoCameriere, false, 0, QString(), QString());
@@ -343,7 +342,8 @@ void TDmImportComande::StampaComandaSettori(const QString &testo)
             fattore = fattoreRiga(token, i, &frazione);
             const double prezzo
                 = m_prezzi->GetPrezzoArticolo(m_listinoCorrente, ok ? articolo : 0) * fattore;
-            stampa.AddElemento(ok ? articolo : 0, riga, QStringLiteral("A"), quantita, prezzo, sala);
+            stampa.AddElemento(
+                ok ? articolo : 0, riga, QStringLiteral("A"), quantita, prezzo, sala);
         } else if (t.startsWith(QLatin1Char('V'))) {
             const int variante = t.mid(1).toInt();
             stampa.AddElemento(variante, riga, QStringLiteral("V"), 0,

@@ -389,8 +389,8 @@ void TDmImportComande::ImportaTransazioni(Dataset &sorgente, const QString &palm
     if (tavoliCuvodesk.isEmpty())
         listaMonitor(QStringLiteral("Nessun tavolo Aperto da Tessaro"));
     else
-        listaMonitor(
-            QStringLiteral("Tavolo Aperto da Tessaro: ") + tavoliCuvodesk.join(QStringLiteral(", ")));
+        listaMonitor(QStringLiteral("Tavolo Aperto da Tessaro: ")
+            + tavoliCuvodesk.join(QStringLiteral(", ")));
 
     int righe = 0;
     int progressivo = 0;

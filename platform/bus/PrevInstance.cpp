@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QWidget>
-
 #include <cstdio>
 
 namespace {

@@ -36,7 +36,10 @@ void setPath(const QString &folder)
     g_folder = stripTrailingSlash(QDir(nativePath(folder)).absolutePath());
 }
 
-void setProgramName(const QString &name) { g_programName = name; }
+void setProgramName(const QString &name)
+{
+    g_programName = name;
+}
 
 QString path()
 {
@@ -59,7 +62,10 @@ QString programName()
     return g_programName;
 }
 
-QString programFile() { return pathWithSlash() + programName(); }
+QString programFile()
+{
+    return pathWithSlash() + programName();
+}
 
 QString findFile(const QString &folder, const QString &name)
 {

@@ -11,6 +11,7 @@ namespace RowWrite {
 
 void insertRow(Database &db, const QString &table, const QVariantMap &values);
 // UPDATE of the rows with the given key; false when no row has it.
-bool updateRow(Database &db, const QString &table, const QVariantMap &values, const QVariantMap &key);
+bool updateRow(
+    Database &db, const QString &table, const QVariantMap &values, const QVariantMap &key);
 
 } // namespace RowWrite

@@ -6,7 +6,6 @@
 
 #include <QPointer>
 
-
 // A dataset over one stored table. Ordered by its primary key unless index
 // fields or a named index are set; edit() takes the row's record lock (see
 // RecordLocks) and reads the row as stored now; post writes the changed

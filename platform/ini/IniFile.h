@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 #include <utility>
 
@@ -17,8 +16,7 @@
 // encoding they were read in (new files: UTF-8). CRLF or LF line ends are kept as
 // found; new files get CRLF. A write goes to a temporary file renamed over the old
 // one, so another program never reads half a file.
-class IniFile
-{
+class IniFile {
 public:
     explicit IniFile(const QString &fileName);
     ~IniFile();

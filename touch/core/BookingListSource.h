@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 // One open booking of the keyboard's booking search (a row of M_PRENOTAZIONI_T with

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 // The data the table-data dialog shows and saves: the program wires the tables and the

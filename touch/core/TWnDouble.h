@@ -11,4 +11,5 @@ public:
 
 // value receives the typed text as a number on OK (0 when it does not read as one).
 // Empty title or label keep the dialog's own. Returns 1 or 2.
-int ShowDouble(double &value, const QString &title, const QString &label, QWidget *parent = nullptr);
+int ShowDouble(
+    double &value, const QString &title, const QString &label, QWidget *parent = nullptr);

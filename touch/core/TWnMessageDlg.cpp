@@ -92,7 +92,7 @@ TWnMessageDlg::TWnMessageDlg(QWidget *parent)
     m_timer->setInterval(500);
     connect(m_timer, &QTimer::timeout, this, [this] {
         setPicture(m_picture == TouchPictures::Warning ? TouchPictures::WarningBlink
-                                                      : TouchPictures::Warning);
+                                                       : TouchPictures::Warning);
     });
     m_tmSuono = new QTimer(this);
     connect(m_tmSuono, &QTimer::timeout, this, [this] {

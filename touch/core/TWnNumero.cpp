@@ -23,8 +23,8 @@ void TWnNumero::Conferma()
     TMdWnTastNum::Conferma();
 }
 
-int ShowNumero(int &value, const QString &title, const QString &label, bool showAnnulla,
-    QWidget *parent)
+int ShowNumero(
+    int &value, const QString &title, const QString &label, bool showAnnulla, QWidget *parent)
 {
     TWnNumero dlg(parent);
     if (!title.isEmpty())

@@ -138,8 +138,8 @@ QString TWnTastiera::Risultato() const
     return QString::number(m_rows.at(row).id);
 }
 
-int ShowTastiera(QString &text, const QString &dateText, const QString &title,
-    const QString &label, bool bookingMode, QWidget *parent)
+int ShowTastiera(QString &text, const QString &dateText, const QString &title, const QString &label,
+    bool bookingMode, QWidget *parent)
 {
     TWnTastiera dlg(parent);
     if (!title.isEmpty())

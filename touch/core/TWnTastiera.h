@@ -48,5 +48,5 @@ private:
 // text: on OK receives the typed text, or in booking mode the chosen booking's ID as
 // text (empty when none). dateText: the day of the booking search, "dd/mm/yyyy".
 // Empty title or label keep "Tastiera..." and "Caratteri:". Returns 1 or 2.
-int ShowTastiera(QString &text, const QString &dateText, const QString &title,
-    const QString &label, bool bookingMode, QWidget *parent = nullptr);
+int ShowTastiera(QString &text, const QString &dateText, const QString &title, const QString &label,
+    bool bookingMode, QWidget *parent = nullptr);

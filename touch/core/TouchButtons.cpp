@@ -6,7 +6,8 @@
 namespace {
 void dropMouseFocus(TColor95Button *button)
 {
-    button->setOptions(button->options() & ~TColor95Button::Options(TColor95Button::boShowMouseFocus));
+    button->setOptions(
+        button->options() & ~TColor95Button::Options(TColor95Button::boShowMouseFocus));
 }
 } // namespace
 

@@ -22,31 +22,35 @@ IniFile *backOfficeIni()
 
 bool GetRisoluzione800x600()
 {
-    return GetSaleIni()->readBool(QStringLiteral("Generale"), QStringLiteral("Risoluzione800x600"), false);
+    return GetSaleIni()->readBool(
+        QStringLiteral("Generale"), QStringLiteral("Risoluzione800x600"), false);
 }
 
 bool GetVisualizzaHintTavolo()
 {
-    return GetSaleIni()->readBool(QStringLiteral("Generale"), QStringLiteral("VisualizzaHintTavolo"), false);
+    return GetSaleIni()->readBool(
+        QStringLiteral("Generale"), QStringLiteral("VisualizzaHintTavolo"), false);
 }
 
 bool GetGestioneAsporto()
 {
-    return GetSaleIni()->readBool(QStringLiteral("Prenotazioni"), QStringLiteral("GestioneAsporto"), false);
+    return GetSaleIni()->readBool(
+        QStringLiteral("Prenotazioni"), QStringLiteral("GestioneAsporto"), false);
 }
 
 QString GetPathSuonoErrori()
 {
     IniFile *ini = backOfficeIni();
-    return ini ? ini->readString(QStringLiteral("Personalizzazioni"), QStringLiteral("PathSuonoErrori"))
-               : QString();
+    return ini
+        ? ini->readString(QStringLiteral("Personalizzazioni"), QStringLiteral("PathSuonoErrori"))
+        : QString();
 }
 
 int GetIntervalloSecondiSuonoErrori()
 {
     IniFile *ini = backOfficeIni();
     return ini ? ini->readInteger(QStringLiteral("Personalizzazioni"),
-                     QStringLiteral("IntervalloSecondiSuonoErrori"), 0)
+               QStringLiteral("IntervalloSecondiSuonoErrori"), 0)
                : 0;
 }
 

@@ -1,8 +1,8 @@
 // The back office on the demo venue: start-up, login and the main menu the profile allows.
 // With CUVODESK_SNAPSHOT_DIR set, the login and the menu are also saved there as PNG.
 #include "CuvodeskStartup.h"
-#include "DemoData.h"
 #include "Database.h"
+#include "DemoData.h"
 #include "DemoVenue.h"
 #include "IniFile.h"
 #include "KeyboardLocks.h"
@@ -12,8 +12,8 @@
 #include "TCurrentUser.h"
 #include "TDeskPrompter.h"
 #include "TDeskStartup.h"
-#include "TDmStartup.h"
 #include "TDmAggiornaVarianti.h"
+#include "TDmStartup.h"
 #include "TFRM_LOGO.h"
 #include "TFRM_MENU.h"
 #include "TFRM_STARTUP.h"

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 namespace {
-QPushButton *toolButton(QWidget *panel, QStyle::StandardPixmap icon, const char *name,
-    const char *hint)
+QPushButton *toolButton(
+    QWidget *panel, QStyle::StandardPixmap icon, const char *name, const char *hint)
 {
     auto *b = new QPushButton(panel->style()->standardIcon(icon), QString(), panel);
     b->setObjectName(QString::fromLatin1(name));
@@ -26,8 +26,7 @@ LookupToolBar AddLookupToolBar(QWidget *form, QVBoxLayout *column)
     bar.panel->setObjectName(QStringLiteral("Panel1"));
     bar.layout = new QHBoxLayout(bar.panel);
     bar.layout->setContentsMargins(0, 0, 0, 0);
-    bar.ok = toolButton(
-        bar.panel, QStyle::SP_DialogApplyButton, "BTN_OK", "Conferma la selezione");
+    bar.ok = toolButton(bar.panel, QStyle::SP_DialogApplyButton, "BTN_OK", "Conferma la selezione");
     bar.exit = toolButton(
         bar.panel, QStyle::SP_DialogCloseButton, "SpeedButton5", "uscita dalla funzione");
     bar.layout->addWidget(bar.ok);

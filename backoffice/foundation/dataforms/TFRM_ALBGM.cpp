@@ -1,7 +1,6 @@
 #include "TFRM_ALBGM.h"
 
 #include "LookupFormParts.h"
-
 #include "Table.h"
 
 #include <QAction>

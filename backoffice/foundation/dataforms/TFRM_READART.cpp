@@ -1,9 +1,8 @@
 #include "TFRM_READART.h"
 
-#include "LookupFormParts.h"
-
 #include "DatasetGrid.h"
 #include "DeskLookups.h"
+#include "LookupFormParts.h"
 #include "LookupResults.h"
 #include "SearchEditKeys.h"
 #include "TFRM_ALBGM.h"

@@ -1,8 +1,7 @@
 #include "TFRM_READARTFORN.h"
 
-#include "LookupFormParts.h"
-
 #include "DatasetGrid.h"
+#include "LookupFormParts.h"
 #include "Query.h"
 #include "SearchEditKeys.h"
 #include "TMrvEdit.h"

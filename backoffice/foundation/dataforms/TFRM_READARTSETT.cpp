@@ -1,10 +1,9 @@
 #include "TFRM_READARTSETT.h"
 
-#include "LookupFormParts.h"
-
 #include "DatasetGrid.h"
 #include "DbError.h"
 #include "DeskLookups.h"
+#include "LookupFormParts.h"
 #include "LookupResults.h"
 #include "Query.h"
 #include "SearchEditKeys.h"

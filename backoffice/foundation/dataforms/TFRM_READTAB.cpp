@@ -1,8 +1,7 @@
 #include "TFRM_READTAB.h"
 
-#include "LookupFormParts.h"
-
 #include "DeskGlobals.h"
+#include "LookupFormParts.h"
 #include "TLookupCatalogue.h"
 #include "TMrvHeader.h"
 #include "TPicMultiListBox.h"

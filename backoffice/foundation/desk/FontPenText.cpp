@@ -90,7 +90,8 @@ QString PenToText(const ReportPen *pen)
 void TextToPen(ReportPen &pen, const QString &text)
 {
     static const QString op = QStringLiteral("TextToPen");
-    const QStringList f = (text.isEmpty() ? QStringLiteral("clBlack,4,0,1") : text).split(QLatin1Char(','));
+    const QStringList f
+        = (text.isEmpty() ? QStringLiteral("clBlack,4,0,1") : text).split(QLatin1Char(','));
     pen.color = VclColor::StringToColor(fieldAt(f, 0));
     pen.mode = toInt(op, fieldAt(f, 1));
     pen.style = toInt(op, fieldAt(f, 2));

@@ -61,8 +61,8 @@ void TDeskStartup::open(const std::function<void()> &step)
 {
     m_modules.reset();
     m_catalogue.reset();
-    for (auto [db, alias] : {std::pair {&m_cuvoro, "CUVOMATEURO"}, std::pair {&m_rrConfig, "CUVORCONFIGEURO"},
-             std::pair {&m_touch, "CUVOTAPEURO"}}) {
+    for (auto [db, alias] : {std::pair {&m_cuvoro, "CUVOMATEURO"},
+             std::pair {&m_rrConfig, "CUVORCONFIGEURO"}, std::pair {&m_touch, "CUVOTAPEURO"}}) {
         db->reset();
         *db = std::make_unique<Database>();
         (*db)->open(QLatin1String(alias));
@@ -74,8 +74,8 @@ void TDeskStartup::open(const std::function<void()> &step)
         m_catalogue->open(n);
     }
     ReadCompanyName(m_catalogue->table(25));
-    m_modules = std::make_unique<desk::TDmStartup>(
-        desk::TStartupContext {m_cuvoro.get(), m_rrConfig.get(), m_touch.get(), m_catalogue.get(), &m_prompter});
+    m_modules = std::make_unique<desk::TDmStartup>(desk::TStartupContext {
+        m_cuvoro.get(), m_rrConfig.get(), m_touch.get(), m_catalogue.get(), &m_prompter});
     desk::setDmStartup(m_modules.get());
     m_modules->setProgress(step);
     m_modules->CreateAll(GlobalSettings().SalvaSondeo);

@@ -40,13 +40,14 @@ TDmLogin::TDmLogin(Database *rrConfig, TDeskPrompter &prompter, QObject *parent)
 
 QString TDmLogin::failureText(int failures)
 {
-    const QString head =
-        QStringLiteral("La 'Login' oppure la 'Password' non sono state digitate correttamente.\n\n");
+    const QString head = QStringLiteral(
+        "La 'Login' oppure la 'Password' non sono state digitate correttamente.\n\n");
     if (failures >= MaxTries)
         return head + QStringLiteral("Impossibile proseguire\n");
     const int left = MaxTries - failures;
     return head
-        + QStringLiteral("Sono necessari entrambi i valori per procedere all'dentificazione dell'utente.\n\n")
+        + QStringLiteral(
+            "Sono necessari entrambi i valori per procedere all'dentificazione dell'utente.\n\n")
         + (left == 1 ? QStringLiteral("Rimane ancora 1 tentativo")
                      : QStringLiteral("Rimangono ancora %1 tentativi").arg(left))
         + QLatin1Char('\n');
@@ -109,11 +110,13 @@ TDmLogin::Result TDmLogin::createFirstUser()
     users.open();
     users.append();
     users.setValue(QStringLiteral("LOGIN"), first.login);
-    users.setValue(QStringLiteral("NOMEUTENTE"), first.name.trimmed().isEmpty() ? first.login : first.name.trimmed());
+    users.setValue(QStringLiteral("NOMEUTENTE"),
+        first.name.trimmed().isEmpty() ? first.login : first.name.trimmed());
     users.setValue(QStringLiteral("PROFILO"), 0);
     users.setValue(QStringLiteral("PASSWORD"), PasswordHash::make(first.password));
     users.setValue(QStringLiteral("MODISTRU"), true);
-    for (const char *f : {"CENTRODIGESTIONE", "CENTRODICOSTO", "GRUPPO", "QUALIFICA", "CATEGORIAGIURIDICA"})
+    for (const char *f :
+        {"CENTRODIGESTIONE", "CENTRODICOSTO", "GRUPPO", "QUALIFICA", "CATEGORIAGIURIDICA"})
         users.setValue(QLatin1String(f), 0);
     for (int n = 1; n <= 7; ++n)
         users.setValue(QStringLiteral("LIBERO%1").arg(n), 0);

@@ -16,9 +16,9 @@ public:
     static constexpr int MaxTries = 3;
     enum class Result {
         LoggedIn, // CurrentUser() is set
-        Failed,   // wrong login or password; the operator may try again
-        Ended,    // third failure in a row: the program ends
-        NoUser,   // empty users table and no first operator given
+        Failed, // wrong login or password; the operator may try again
+        Ended, // third failure in a row: the program ends
+        NoUser, // empty users table and no first operator given
     };
 
     TDmLogin(Database *rrConfig, TDeskPrompter &prompter, QObject *parent = nullptr);

@@ -21,12 +21,13 @@ const QList<TDmStartup::Step> &TDmStartup::steps()
 {
     static const QList<Step> list = [] {
         const char *const names[] = {"TDmBadge", "TDmPrintRicevutePark", "TDmElaboraFatture",
-            "TDmRpFatture", "TDmFatturaTicket", "TDmPrintFatture", "TDmFClienti", "TDmRpDatiFatture",
-            "TDmVistaTavoli", "TDmVendita", "TDmStampaVendita", "TDmExportTable", "TDmExportComanda",
-            "TDmRpRiepilogoVenduto", "TDmArticol", "TDmVarianti", "TDmInserimentoArticoli",
-            "TDmResearch", "TDmChiudiSing", "TDmRpAnagraficaArticoli", "TDmModificaTavolo",
-            "TDmUtilsBDE", "TDmRpListatoFatture", "TDmRpListatoTicket", "TDmRpRiBa",
-            "TDmListaBadge", "TDmAggiornaVarianti", "TDmSondeo", "TDmArchiviazione"};
+            "TDmRpFatture", "TDmFatturaTicket", "TDmPrintFatture", "TDmFClienti",
+            "TDmRpDatiFatture", "TDmVistaTavoli", "TDmVendita", "TDmStampaVendita",
+            "TDmExportTable", "TDmExportComanda", "TDmRpRiepilogoVenduto", "TDmArticol",
+            "TDmVarianti", "TDmInserimentoArticoli", "TDmResearch", "TDmChiudiSing",
+            "TDmRpAnagraficaArticoli", "TDmModificaTavolo", "TDmUtilsBDE", "TDmRpListatoFatture",
+            "TDmRpListatoTicket", "TDmRpRiBa", "TDmListaBadge", "TDmAggiornaVarianti", "TDmSondeo",
+            "TDmArchiviazione"};
         QList<Step> l;
         int n = 0;
         for (const char *name : names)
@@ -43,7 +44,9 @@ void TDmStartup::registerModule(const QString &className, Factory factory)
         known = known || s.className == className;
     if (!known)
         throw std::runtime_error(
-            QStringLiteral("TDmStartup.registerModule: modulo \"%1\" sconosciuto").arg(className).toStdString());
+            QStringLiteral("TDmStartup.registerModule: modulo \"%1\" sconosciuto")
+                .arg(className)
+                .toStdString());
     registry().insert(className, std::move(factory));
 }
 

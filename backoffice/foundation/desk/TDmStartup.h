@@ -14,9 +14,9 @@ namespace desk {
 
 // What a data module gets when it is created: the three databases and the lookup catalogue.
 struct TStartupContext {
-    Database *cuvoro = nullptr;   // CUVORO on alias CUVOMATEURO
+    Database *cuvoro = nullptr; // CUVORO on alias CUVOMATEURO
     Database *rrConfig = nullptr; // RR-CONFIG on alias CUVORCONFIGEURO
-    Database *touch = nullptr;    // TrTouch on alias CUVOTAPEURO
+    Database *touch = nullptr; // TrTouch on alias CUVOTAPEURO
     TLookupCatalogue *catalogue = nullptr;
     TDeskPrompter *prompter = nullptr; // what the modules ask or tell the operator
 };
@@ -53,7 +53,7 @@ public:
 
     // The module created for a step's class name; nullptr when there is none.
     QObject *module(const QString &className) const;
-    template <class T> T *module(const QString &className) const
+    template<class T> T *module(const QString &className) const
     {
         return qobject_cast<T *>(module(className));
     }

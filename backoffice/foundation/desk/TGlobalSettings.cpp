@@ -40,8 +40,8 @@ void writeColor(IniFile &ini, const QString &s, const QString &k, int color)
     ini.writeString(s, k, VclColor::ColorToString(color));
 }
 
-const char *const kBands[] = {"Title", "Summary", "PageHeader", "ColHeader", "PageFooter",
-    "GroupHeader", "GroupFooter"};
+const char *const kBands[]
+    = {"Title", "Summary", "PageHeader", "ColHeader", "PageFooter", "GroupHeader", "GroupFooter"};
 } // namespace
 
 void ReportStyle::setDefaults()
@@ -126,17 +126,19 @@ std::unique_ptr<IniFile> TGlobalSettings::OpenSettingsIni()
     return std::make_unique<IniFile>(settingsFileName());
 }
 
-QString TGlobalSettings::IniReadErrorText(const IniFile &ini, const QString &section, const QString &key)
+QString TGlobalSettings::IniReadErrorText(
+    const IniFile &ini, const QString &section, const QString &key)
 {
     const QFileInfo fi(ini.fileName());
-    const QString base = fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".INI");
-    return QStringLiteral("Errore di Lettura del file: ") + base + QLatin1Char('\n') + QLatin1Char('\n')
-        + QStringLiteral("Sezione : \"[") + section + QStringLiteral("]\"\n") + QStringLiteral("Riga : \"")
-        + key + QStringLiteral("\"\n");
+    const QString base
+        = fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".INI");
+    return QStringLiteral("Errore di Lettura del file: ") + base + QLatin1Char('\n')
+        + QLatin1Char('\n') + QStringLiteral("Sezione : \"[") + section + QStringLiteral("]\"\n")
+        + QStringLiteral("Riga : \"") + key + QStringLiteral("\"\n");
 }
 
-double TGlobalSettings::ReadIniFloat(
-    const IniFile &ini, const QString &section, const QString &key, double def, TDeskPrompter *prompter)
+double TGlobalSettings::ReadIniFloat(const IniFile &ini, const QString &section, const QString &key,
+    double def, TDeskPrompter *prompter)
 {
     const QString text = ini.readString(section, key).trimmed();
     if (text.isEmpty())
@@ -145,8 +147,8 @@ double TGlobalSettings::ReadIniFloat(
     const double v = QLocale().toDouble(text, &ok);
     if (ok)
         return v;
-    const QString msg = QStringLiteral(
-        "Errore nella conversione del parametro %1 della sezione %2. Verificare che il valore sia di tipo float")
+    const QString msg = QStringLiteral("Errore nella conversione del parametro %1 della sezione "
+                                       "%2. Verificare che il valore sia di tipo float")
                             .arg(key, section);
     if (prompter)
         prompter->showMessage(msg);
@@ -177,7 +179,8 @@ void TGlobalSettings::LoadSettings(const IniFile &ini, TDeskPrompter *prompter)
     }
 
     DBName = ini.readString(sDatabase, QStringLiteral("DBName"), QStringLiteral("ZARP"));
-    ColorBandeIntesta = readColor(ini, sStampaDefault, QStringLiteral("ColorBandeIntesta"), QStringLiteral("clWindow"));
+    ColorBandeIntesta = readColor(
+        ini, sStampaDefault, QStringLiteral("ColorBandeIntesta"), QStringLiteral("clWindow"));
     FrameWidth = ini.readInteger(sStampaDefault, QStringLiteral("FrameWidth"), 1);
     UtilizzoPrezzoSt = readFlag(ini, sVendita, QStringLiteral("UtilizzoPrezzoSt"), true);
     GestioneSale = readFlag(ini, sPersonal, QStringLiteral("Gestione Sale"), true);
@@ -189,22 +192,32 @@ void TGlobalSettings::LoadSettings(const IniFile &ini, TDeskPrompter *prompter)
     BalloonHint = ini.readInteger(sDesktop, QStringLiteral("BalloonHint"), 0);
 
     TurniCalcolaCosti = readFlag(ini, sTurni, QStringLiteral("CalcolaCosti"), true);
-    TurniColoreTurno = readColor(ini, sTurni, QStringLiteral("Colore Turno"), QStringLiteral("clbtnface"));
-    TurniColoreAssenza = readColor(ini, sTurni, QStringLiteral("Colore Assenza"), QStringLiteral("clbtnface"));
-    TurniColoreElaborati = readColor(ini, sTurni, QStringLiteral("Colore Elaborati"), QStringLiteral("clbtnface"));
-    TurniGiornoInizioSettimana = ini.readInteger(sTurni, QStringLiteral("Giorno Inizio Settimana"), 1);
-    FerieColoreSabato = readColor(ini, sFerie, QStringLiteral("Colore Sabato"), QStringLiteral("clYellow"));
-    FerieColoreDomenica = readColor(ini, sFerie, QStringLiteral("Colore Domenica"), QStringLiteral("cllime"));
-    FerieColoreFestivo = readColor(ini, sFerie, QStringLiteral("Colore Festivo"), QStringLiteral("clred"));
-    FerieProgrammate = readColor(ini, sFerie, QStringLiteral("Programmate"), QStringLiteral("clblue"));
-    FerieRiprogrammate = readColor(ini, sFerie, QStringLiteral("Riprogrammate"), QStringLiteral("clblue"));
+    TurniColoreTurno
+        = readColor(ini, sTurni, QStringLiteral("Colore Turno"), QStringLiteral("clbtnface"));
+    TurniColoreAssenza
+        = readColor(ini, sTurni, QStringLiteral("Colore Assenza"), QStringLiteral("clbtnface"));
+    TurniColoreElaborati
+        = readColor(ini, sTurni, QStringLiteral("Colore Elaborati"), QStringLiteral("clbtnface"));
+    TurniGiornoInizioSettimana
+        = ini.readInteger(sTurni, QStringLiteral("Giorno Inizio Settimana"), 1);
+    FerieColoreSabato
+        = readColor(ini, sFerie, QStringLiteral("Colore Sabato"), QStringLiteral("clYellow"));
+    FerieColoreDomenica
+        = readColor(ini, sFerie, QStringLiteral("Colore Domenica"), QStringLiteral("cllime"));
+    FerieColoreFestivo
+        = readColor(ini, sFerie, QStringLiteral("Colore Festivo"), QStringLiteral("clred"));
+    FerieProgrammate
+        = readColor(ini, sFerie, QStringLiteral("Programmate"), QStringLiteral("clblue"));
+    FerieRiprogrammate
+        = readColor(ini, sFerie, QStringLiteral("Riprogrammate"), QStringLiteral("clblue"));
     FileINAIL = ini.readString(sInail, QStringLiteral("FileINAIL"));
     PortaStampante = ini.readString(sInail, QStringLiteral("PortaStampante"));
     StampaAvanzata.read(ini, QStringLiteral("Stampa Avanzata"));
     StampaNormale.read(ini, QStringLiteral("Stampa Normale"));
 
     GestionePunti = readFlag(ini, sPersonal, QStringLiteral("GestionePunti"), false);
-    DefaultPuntiPerEuro = ReadIniFloat(ini, sPersonal, QStringLiteral("DefaultPuntiPerEuro"), 0, prompter);
+    DefaultPuntiPerEuro
+        = ReadIniFloat(ini, sPersonal, QStringLiteral("DefaultPuntiPerEuro"), 0, prompter);
     GestioneGiacenza = readFlag(ini, sPersonal, QStringLiteral("GestioneGiacenza"), false);
     SalvaSondeo = readFlag(ini, sPersonal, QStringLiteral("SalvaSondeo"), false);
     ConfiguraPalmare = readFlag(ini, sPalmare, QStringLiteral("ConfiguraPalmare"), false);

@@ -83,8 +83,8 @@ public:
     // system's printers.
     int DefaultPrinterIndex() const;
 
-    static double ReadIniFloat(
-        const IniFile &ini, const QString &section, const QString &key, double def, TDeskPrompter *prompter);
+    static double ReadIniFloat(const IniFile &ini, const QString &section, const QString &key,
+        double def, TDeskPrompter *prompter);
     static QString IniReadErrorText(const IniFile &ini, const QString &section, const QString &key);
 };
 

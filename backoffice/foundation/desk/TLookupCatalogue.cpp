@@ -11,10 +11,10 @@ using Db = TLookupCatalogue::Db;
 const QList<TLookupCatalogue::Entry> &entries()
 {
     static const QList<TLookupCatalogue::Entry> list = [] {
-        auto e = [](int n, const char *table, Db db, const QString &caption, const char *filter = "",
-                     const char *index = "") {
-            return TLookupCatalogue::Entry {n, QLatin1String(table), db, caption, QLatin1String(filter),
-                QLatin1String(index)};
+        auto e = [](int n, const char *table, Db db, const QString &caption,
+                     const char *filter = "", const char *index = "") {
+            return TLookupCatalogue::Entry {
+                n, QLatin1String(table), db, caption, QLatin1String(filter), QLatin1String(index)};
         };
         const Db C = Db::Cuvoro;
         return QList<TLookupCatalogue::Entry> {

@@ -19,7 +19,7 @@ public:
         QString table;
         Db database;
         QString caption;
-        QString filter;     // empty: none
+        QString filter; // empty: none
         QString indexFields; // empty: the primary key
     };
     static constexpr int Count = 49;

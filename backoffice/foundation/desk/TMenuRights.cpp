@@ -103,8 +103,8 @@ QStringList formNames()
     QStringList l;
     for (const Item &i : items())
         l << i.formName;
-    l << QStringLiteral("FRM_VENDITA") << QStringLiteral("WnVistaTavoli") << QStringLiteral("FRM_FORNITORI")
-      << QStringLiteral("FRM_REPDOCUMENTI");
+    l << QStringLiteral("FRM_VENDITA") << QStringLiteral("WnVistaTavoli")
+      << QStringLiteral("FRM_FORNITORI") << QStringLiteral("FRM_REPDOCUMENTI");
     return l;
 }
 
@@ -125,9 +125,10 @@ void TMenuRights::load(Database *rrConfig, int profilo, bool configuraPalmare)
         return;
     }
     const QVariantMap p {{QStringLiteral("P"), profilo}};
-    QSqlQuery menus = rrConfig->exec(QStringLiteral("SELECT POS_MENU, ID_MENU FROM CONFMENU "
-                                                    "WHERE ID_PROFILO = :P ORDER BY ID_PROFILO, ID_MENU"),
-        p);
+    QSqlQuery menus
+        = rrConfig->exec(QStringLiteral("SELECT POS_MENU, ID_MENU FROM CONFMENU "
+                                        "WHERE ID_PROFILO = :P ORDER BY ID_PROFILO, ID_MENU"),
+            p);
     while (menus.next()) {
         const int pos = menus.value(0).toInt();
         if (pos >= 1 && pos <= 9)
@@ -141,7 +142,8 @@ void TMenuRights::load(Database *rrConfig, int profilo, bool configuraPalmare)
         const int pos = funcs.value(0).toInt();
         const int fpos = funcs.value(1).toInt();
         if (pos >= 1 && pos <= 9 && fpos >= 1 && fpos <= 10)
-            m_items[size_t((pos - 1) * 10 + fpos)] = (funcs.value(2).toInt() - 1) * 10 + funcs.value(3).toInt();
+            m_items[size_t((pos - 1) * 10 + fpos)]
+                = (funcs.value(2).toInt() - 1) * 10 + funcs.value(3).toInt();
     }
 }
 
@@ -170,7 +172,8 @@ QList<const TMenuCatalogue::Item *> TMenuRights::itemsOf(
     return l;
 }
 
-bool TMenuRights::allows(const QString &formName, const std::function<bool(const QString &)> &available) const
+bool TMenuRights::allows(
+    const QString &formName, const std::function<bool(const QString &)> &available) const
 {
     for (int pos = 1; pos <= 7; ++pos) {
         if (!TMenuCatalogue::menuCaption(menuAt(pos)).isEmpty()) {
@@ -189,7 +192,9 @@ void registerForm(const QString &formName, Factory factory)
 {
     if (!TMenuCatalogue::formNames().contains(formName))
         throw std::runtime_error(
-            QStringLiteral("TMenuDispatch.registerForm: form \"%1\" sconosciuto").arg(formName).toStdString());
+            QStringLiteral("TMenuDispatch.registerForm: form \"%1\" sconosciuto")
+                .arg(formName)
+                .toStdString());
     dispatch().insert(formName, std::move(factory));
 }
 

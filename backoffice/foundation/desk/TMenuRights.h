@@ -41,7 +41,8 @@ public:
     QList<const TMenuCatalogue::Item *> itemsOf(
         int position, const std::function<bool(const QString &formName)> &available) const;
     // True when a listed item of any position opens formName.
-    bool allows(const QString &formName, const std::function<bool(const QString &)> &available) const;
+    bool allows(
+        const QString &formName, const std::function<bool(const QString &)> &available) const;
 
 private:
     std::array<int, 10> m_menus {};

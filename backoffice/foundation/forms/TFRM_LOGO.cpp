@@ -46,10 +46,12 @@ TFRM_LOGO::TFRM_LOGO(Database *rrConfig, TDeskPrompter &prompter, QWidget *paren
         col->addWidget(l);
         return l;
     };
-    addLabel(QStringLiteral("LbSubtitle"), QStringLiteral("sistema per il rilevamento delle attività di vendita"));
+    addLabel(QStringLiteral("LbSubtitle"),
+        QStringLiteral("sistema per il rilevamento delle attività di vendita"));
     addLabel(QStringLiteral("LbVersionLabel"), BuildNumberText());
     addLabel(QStringLiteral("LbProducer"), QStringLiteral("realizzato da Cuvo Sistemi"));
-    addLabel(QStringLiteral("LBL_RIV"), QStringLiteral("distribuito da ") + GlobalSettings().Rivenditore);
+    addLabel(QStringLiteral("LBL_RIV"),
+        QStringLiteral("distribuito da ") + GlobalSettings().Rivenditore);
 
     auto *grid = new QGridLayout;
     m_login = new TMrvEdit(this);

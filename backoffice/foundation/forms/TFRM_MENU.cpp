@@ -33,8 +33,8 @@ namespace {
 QPixmap itemPicture(int k)
 {
     static const QStyle::StandardPixmap icons[] = {QStyle::SP_FileIcon, QStyle::SP_DirIcon,
-        QStyle::SP_FileDialogDetailedView, QStyle::SP_DialogSaveButton, QStyle::SP_FileDialogContentsView,
-        QStyle::SP_ComputerIcon, QStyle::SP_DesktopIcon};
+        QStyle::SP_FileDialogDetailedView, QStyle::SP_DialogSaveButton,
+        QStyle::SP_FileDialogContentsView, QStyle::SP_ComputerIcon, QStyle::SP_DesktopIcon};
     return QApplication::style()->standardIcon(icons[((k - 1) / 10) % 7]).pixmap(32, 32);
 }
 
@@ -159,9 +159,10 @@ TFRM_MENU::TFRM_MENU(Database *rrConfig, TDeskPrompter &prompter, QWidget *paren
     if (m_buttons[1]->isVisibleTo(this))
         selectMenu(1);
 
-    SetSessionPrivateDir(
-        TGlobalSettings::OpenSettingsIni()->readString(QStringLiteral("Database"), QStringLiteral("PrivateDir")));
-    const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry() : QRect(0, 0, 1024, 768);
+    SetSessionPrivateDir(TGlobalSettings::OpenSettingsIni()->readString(
+        QStringLiteral("Database"), QStringLiteral("PrivateDir")));
+    const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry()
+                                                       : QRect(0, 0, 1024, 768);
     resize(screen.size());
 }
 
@@ -195,7 +196,8 @@ void TFRM_MENU::layoutPanels()
     QWidget *second = swapped ? m_panel1 : m_panel2;
     first->move(left, top);
     second->move(left + first->width(), top);
-    // Strips on the outer edges: PAN_LEFT left of the list normally, PAN_RIGHT right of the buttons.
+    // Strips on the outer edges: PAN_LEFT left of the list normally, PAN_RIGHT right of the
+    // buttons.
     m_panLeft->setGeometry(swapped ? listWidth : 0, 0, strip, h);
     m_list->setGeometry(swapped ? 0 : strip, 0, listWidth, h);
     m_panRight->setGeometry(swapped ? 0 : buttonsWidth, 0, strip, h);
@@ -292,7 +294,8 @@ bool TFRM_MENU::openForm(const QString &formName)
     if (!form)
         return false;
     const QRect screen = QApplication::primaryScreen()->geometry();
-    form->move(DeskGlobals::CentredLeft(screen.width(), form->width()), DeskGlobals::CentredTop(form->height()));
+    form->move(DeskGlobals::CentredLeft(screen.width(), form->width()),
+        DeskGlobals::CentredTop(form->height()));
     const bool hide = GlobalSettings().NascondiMenu == 0;
     if (hide) {
         m_panel1->hide();
@@ -345,8 +348,9 @@ void TFRM_MENU::askExit()
 void TFRM_MENU::chooseBackground()
 {
     TGlobalSettings &s = GlobalSettings();
-    const QString file = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Immagine di Sfondo del Pannello di Controllo"), s.BitmapSfondo, QStringLiteral("Bitmap (*.bmp)"));
+    const QString file = QFileDialog::getOpenFileName(this,
+        QStringLiteral("Immagine di Sfondo del Pannello di Controllo"), s.BitmapSfondo,
+        QStringLiteral("Bitmap (*.bmp)"));
     if (file.isEmpty())
         return;
     QPixmap pix;

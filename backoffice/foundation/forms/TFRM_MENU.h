@@ -45,7 +45,10 @@ public:
     // The lock-key indicators BTN_NUM, BTN_CAPS, BTN_SCRL show the keys' state at every
     // tick of the clock.
     void updateLockKeys();
-    void setLockKeysReader(std::function<KeyboardLocks()> reader) { m_readLocks = std::move(reader); }
+    void setLockKeysReader(std::function<KeyboardLocks()> reader)
+    {
+        m_readLocks = std::move(reader);
+    }
     QPushButton *lockKeyButton(int i) const { return m_locks[size_t(i)]; }
 
 signals:

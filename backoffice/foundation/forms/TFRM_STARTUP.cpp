@@ -23,7 +23,8 @@ TFRM_STARTUP::TFRM_STARTUP(TDeskPrompter &prompter, QWidget *parent)
     setObjectName(QStringLiteral("FRM_STARTUP"));
     setWindowTitle(QApplication::applicationName());
     auto *col = new QVBoxLayout(this);
-    m_label = new QLabel(QStringLiteral("inizializzazione del sistema in corso: attendere..."), this);
+    m_label
+        = new QLabel(QStringLiteral("inizializzazione del sistema in corso: attendere..."), this);
     m_label->setObjectName(QStringLiteral("Label1"));
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setWordWrap(true);

@@ -34,8 +34,9 @@ void DeskDbTest::addAlias(const QString &alias, const QString &sqliteFolder)
     p.name = alias;
     p.driver = GetParam();
     if (GetParam() == DriverKind::Sqlite) {
-        const QString folder =
-            sqliteFolder.isEmpty() ? m_dir.filePath(QStringLiteral("data-") + alias.toLower()) : sqliteFolder;
+        const QString folder = sqliteFolder.isEmpty()
+            ? m_dir.filePath(QStringLiteral("data-") + alias.toLower())
+            : sqliteFolder;
         QDir().mkpath(folder);
         p.path = folder;
     } else {

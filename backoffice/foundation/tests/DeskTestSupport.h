@@ -58,5 +58,5 @@ protected:
 std::string deskDriverLabel(const ::testing::TestParamInfo<DriverKind> &info);
 
 #define DESK_DB_INSTANTIATE(Suite)                                                                 \
-    INSTANTIATE_TEST_SUITE_P(                                                                      \
-        Drivers, Suite, ::testing::Values(DriverKind::Sqlite, DriverKind::Postgres), deskDriverLabel)
+    INSTANTIATE_TEST_SUITE_P(Drivers, Suite,                                                       \
+        ::testing::Values(DriverKind::Sqlite, DriverKind::Postgres), deskDriverLabel)

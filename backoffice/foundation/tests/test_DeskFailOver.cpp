@@ -32,8 +32,9 @@ protected:
                 .arg(m_net)
                 .toUtf8());
         TestSupport::writeFile(m_dir.filePath(QStringLiteral("Cuvodesk.ini")),
-            QByteArrayLiteral("[Database]\nControlloReteDisponibile=1\n\n"
-                              "[LOCAL ALIAS]\nCUVOMATEURO=locale/mat\nCUVORCONFIGEURO=locale/cfg\n"));
+            QByteArrayLiteral(
+                "[Database]\nControlloReteDisponibile=1\n\n"
+                "[LOCAL ALIAS]\nCUVOMATEURO=locale/mat\nCUVORCONFIGEURO=locale/cfg\n"));
         m_ini = std::make_unique<IniFile>(m_dir.filePath(QStringLiteral("Cuvodesk.ini")));
         m_engine = std::make_unique<DbEngineConfig>(m_dir.filePath(QStringLiteral("dbengine.ini")));
     }
@@ -61,15 +62,19 @@ TEST_F(FailOverTest, UnreachableNetworkSwitchesToLocalAndBackWhenItReturns)
         EXPECT_EQ(f.networkControlFolder(), ProgramFolder::path());
     }
     ASSERT_EQ(m_prompter.questions.size(), 1);
-    EXPECT_TRUE(m_prompter.questions[0].startsWith(QStringLiteral("Accesso alla rete non disponibile.")));
+    EXPECT_TRUE(
+        m_prompter.questions[0].startsWith(QStringLiteral("Accesso alla rete non disponibile.")));
     EXPECT_EQ(pathOf(*m_engine, QStringLiteral("CUVOMATEURO")), QStringLiteral("locale/mat"));
     EXPECT_EQ(pathOf(*m_engine, QStringLiteral("CUVORCONFIGEURO")), QStringLiteral("locale/cfg"));
-    EXPECT_EQ(m_ini->readString(QStringLiteral("NET ALIAS"), QStringLiteral("CUVOMATEURO")), m_net + QStringLiteral("/mat"));
-    EXPECT_EQ(m_ini->readInteger(QStringLiteral("DataBase"), QStringLiteral("UltimoAvvioInLocale")), 1);
+    EXPECT_EQ(m_ini->readString(QStringLiteral("NET ALIAS"), QStringLiteral("CUVOMATEURO")),
+        m_net + QStringLiteral("/mat"));
+    EXPECT_EQ(
+        m_ini->readInteger(QStringLiteral("DataBase"), QStringLiteral("UltimoAvvioInLocale")), 1);
 
     // A second local start keeps the network paths saved by the first.
     TDbFailOver(*m_ini, *m_engine, m_prompter).CheckReteDisponibile();
-    EXPECT_EQ(m_ini->readString(QStringLiteral("NET ALIAS"), QStringLiteral("CUVORCONFIGEURO")), m_net + QStringLiteral("/cfg"));
+    EXPECT_EQ(m_ini->readString(QStringLiteral("NET ALIAS"), QStringLiteral("CUVORCONFIGEURO")),
+        m_net + QStringLiteral("/cfg"));
 
     // The network is back: its paths return and the flag is cleared, without a question.
     setNetworkReachable(true);
@@ -77,7 +82,8 @@ TEST_F(FailOverTest, UnreachableNetworkSwitchesToLocalAndBackWhenItReturns)
     EXPECT_EQ(m_prompter.questions.size(), 2);
     EXPECT_EQ(pathOf(*m_engine, QStringLiteral("CUVOMATEURO")), m_net + QStringLiteral("/mat"));
     EXPECT_EQ(pathOf(*m_engine, QStringLiteral("CUVORCONFIGEURO")), m_net + QStringLiteral("/cfg"));
-    EXPECT_EQ(m_ini->readInteger(QStringLiteral("Database"), QStringLiteral("UltimoAvvioInLocale")), 0);
+    EXPECT_EQ(
+        m_ini->readInteger(QStringLiteral("Database"), QStringLiteral("UltimoAvvioInLocale")), 0);
 }
 
 TEST_F(FailOverTest, ReachableNetworkKeepsTheNetworkPaths)
@@ -95,7 +101,8 @@ TEST_F(FailOverTest, RefusingLocalDataStopsWithoutChanges)
     m_prompter.answers = {false};
     EXPECT_FALSE(TDbFailOver(*m_ini, *m_engine, m_prompter).CheckReteDisponibile());
     EXPECT_EQ(pathOf(*m_engine, QStringLiteral("CUVOMATEURO")), m_net + QStringLiteral("/mat"));
-    EXPECT_EQ(m_ini->readInteger(QStringLiteral("Database"), QStringLiteral("UltimoAvvioInLocale")), 0);
+    EXPECT_EQ(
+        m_ini->readInteger(QStringLiteral("Database"), QStringLiteral("UltimoAvvioInLocale")), 0);
 }
 
 TEST_F(FailOverTest, NoCheckWhenNotConfigured)
@@ -109,7 +116,8 @@ TEST_F(FailOverTest, NoCheckWhenNotConfigured)
 
 TEST_F(FailOverTest, RestoreRewritesPathsDifferingOnlyInCase)
 {
-    m_ini->writeString(QStringLiteral("NET ALIAS"), QStringLiteral("CUVOMATEURO"), m_net + QStringLiteral("/MAT"));
+    m_ini->writeString(
+        QStringLiteral("NET ALIAS"), QStringLiteral("CUVOMATEURO"), m_net + QStringLiteral("/MAT"));
     m_ini->writeInteger(QStringLiteral("Database"), QStringLiteral("UltimoAvvioInLocale"), 1);
     setNetworkReachable(true);
     TDbFailOver(*m_ini, *m_engine, m_prompter).CheckReteDisponibile();
@@ -118,16 +126,20 @@ TEST_F(FailOverTest, RestoreRewritesPathsDifferingOnlyInCase)
 
 TEST_F(FailOverTest, UnknownLocalAliasRaises)
 {
-    m_ini->writeString(QStringLiteral("LOCAL ALIAS"), QStringLiteral("SCONOSCIUTO"), QStringLiteral("x"));
+    m_ini->writeString(
+        QStringLiteral("LOCAL ALIAS"), QStringLiteral("SCONOSCIUTO"), QStringLiteral("x"));
     setNetworkReachable(false);
     EXPECT_ANY_THROW(TDbFailOver(*m_ini, *m_engine, m_prompter).CheckReteDisponibile());
 }
 
 TEST_F(FailOverTest, MountCommandRunsWithoutShellAndReportsFailure)
 {
-    m_ini->writeString(QStringLiteral("NetConnection"), QStringLiteral("LetteraConnessione"), QStringLiteral("mnt"));
-    m_ini->writeString(QStringLiteral("NetConnection"), QStringLiteral("PathConnessione"), QStringLiteral("//srv/dati; rm -rf /"));
-    m_ini->writeString(QStringLiteral("NetConnection"), QStringLiteral("ComandoConnessione"), QStringLiteral("monta --rw %1 %2"));
+    m_ini->writeString(QStringLiteral("NetConnection"), QStringLiteral("LetteraConnessione"),
+        QStringLiteral("mnt"));
+    m_ini->writeString(QStringLiteral("NetConnection"), QStringLiteral("PathConnessione"),
+        QStringLiteral("//srv/dati; rm -rf /"));
+    m_ini->writeString(QStringLiteral("NetConnection"), QStringLiteral("ComandoConnessione"),
+        QStringLiteral("monta --rw %1 %2"));
     TDbFailOver f(*m_ini, *m_engine, m_prompter);
     QString program;
     QStringList args;
@@ -140,12 +152,14 @@ TEST_F(FailOverTest, MountCommandRunsWithoutShellAndReportsFailure)
     });
     EXPECT_TRUE(f.ConnettiUnitaRete());
     EXPECT_EQ(program, QStringLiteral("monta"));
-    EXPECT_EQ(args, (QStringList {QStringLiteral("--rw"), QStringLiteral("//srv/dati; rm -rf /"),
-                        m_dir.filePath(QStringLiteral("mnt"))}));
+    EXPECT_EQ(args,
+        (QStringList {QStringLiteral("--rw"), QStringLiteral("//srv/dati; rm -rf /"),
+            m_dir.filePath(QStringLiteral("mnt"))}));
     exitCode = 32;
     EXPECT_FALSE(f.ConnettiUnitaRete());
     ASSERT_EQ(m_prompter.errors.size(), 1);
-    EXPECT_EQ(m_prompter.errors[0], QStringLiteral("Errore di connessione di rete.\n\raccesso negato"));
+    EXPECT_EQ(
+        m_prompter.errors[0], QStringLiteral("Errore di connessione di rete.\n\raccesso negato"));
     // A mount point already in use is not an error.
     TestSupport::writeFile(m_dir.filePath(QStringLiteral("mnt/file")), "x");
     program.clear();
@@ -155,7 +169,8 @@ TEST_F(FailOverTest, MountCommandRunsWithoutShellAndReportsFailure)
 
 TEST_F(FailOverTest, PrivateDirWithOrWithoutSlashesAndFallback)
 {
-    for (const QString &name : {QStringLiteral("\\PRIV"), QStringLiteral("PRIV\\"), QStringLiteral("PRIV")}) {
+    for (const QString &name :
+        {QStringLiteral("\\PRIV"), QStringLiteral("PRIV\\"), QStringLiteral("PRIV")}) {
         SetSessionPrivateDir(name);
         EXPECT_EQ(Session::instance().privateDir(), m_dir.filePath(QStringLiteral("PRIV")));
     }

@@ -29,16 +29,17 @@ protected:
     }
     void addUser(const QString &login, const QString &password, int profile)
     {
-        m_db->exec(QStringLiteral("INSERT INTO UTENTI (LOGIN, NOMEUTENTE, PROFILO, PASSWORD, MODISTRU) "
-                                  "VALUES (:L, :N, :P, :W, :M)"),
+        m_db->exec(
+            QStringLiteral("INSERT INTO UTENTI (LOGIN, NOMEUTENTE, PROFILO, PASSWORD, MODISTRU) "
+                           "VALUES (:L, :N, :P, :W, :M)"),
             {{QStringLiteral("L"), login}, {QStringLiteral("N"), login + QStringLiteral(" nome")},
                 {QStringLiteral("P"), profile}, {QStringLiteral("W"), password},
                 {QStringLiteral("M"), false}});
     }
     QString storedPassword(const QString &login)
     {
-        QSqlQuery q = m_db->exec(
-            QStringLiteral("SELECT PASSWORD FROM UTENTI WHERE LOGIN = :L"), {{QStringLiteral("L"), login}});
+        QSqlQuery q = m_db->exec(QStringLiteral("SELECT PASSWORD FROM UTENTI WHERE LOGIN = :L"),
+            {{QStringLiteral("L"), login}});
         return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
     }
     void exec(const QString &sql) { m_db->exec(sql); }
@@ -51,10 +52,13 @@ TEST_P(DeskLoginTest, ThreeWrongTriesEndTheProgram)
 {
     addUser(QStringLiteral("CASSA"), PasswordHash::make(QStringLiteral("SEGRETO"), 1000), 1);
     TDmLogin login(m_db.get(), m_prompter);
-    EXPECT_EQ(login.check(QStringLiteral("CASSA"), QStringLiteral("SBAGLIATO")), TDmLogin::Result::Failed);
-    EXPECT_EQ(login.check(QStringLiteral("NESSUNO"), QStringLiteral("SEGRETO")), TDmLogin::Result::Failed);
+    EXPECT_EQ(login.check(QStringLiteral("CASSA"), QStringLiteral("SBAGLIATO")),
+        TDmLogin::Result::Failed);
+    EXPECT_EQ(login.check(QStringLiteral("NESSUNO"), QStringLiteral("SEGRETO")),
+        TDmLogin::Result::Failed);
     ASSERT_EQ(m_prompter.informations.size(), 2);
-    EXPECT_TRUE(m_prompter.informations[0].endsWith(QStringLiteral("Rimangono ancora 2 tentativi\n")));
+    EXPECT_TRUE(
+        m_prompter.informations[0].endsWith(QStringLiteral("Rimangono ancora 2 tentativi\n")));
     EXPECT_TRUE(m_prompter.informations[1].endsWith(QStringLiteral("Rimane ancora 1 tentativo\n")));
     EXPECT_EQ(login.check(QStringLiteral("CASSA"), QString()), TDmLogin::Result::Ended);
     ASSERT_EQ(m_prompter.errors.size(), 1);
@@ -69,7 +73,8 @@ TEST_P(DeskLoginTest, RightPasswordLogsInWithLowerCaseLogin)
     addUser(QStringLiteral("CASSA"), PasswordHash::make(QStringLiteral("SEGRETO"), 1000), 3);
     addUser(QStringLiteral("VUOTO"), QString(), 2);
     TDmLogin login(m_db.get(), m_prompter);
-    EXPECT_EQ(login.check(QStringLiteral("cassa"), QStringLiteral("SEGRETO")), TDmLogin::Result::LoggedIn);
+    EXPECT_EQ(login.check(QStringLiteral("cassa"), QStringLiteral("SEGRETO")),
+        TDmLogin::Result::LoggedIn);
     EXPECT_EQ(CurrentUser().Login, QStringLiteral("CASSA"));
     EXPECT_EQ(CurrentUser().Profilo, 3);
     // An empty stored password accepts only an empty password.
@@ -83,13 +88,16 @@ TEST_P(DeskLoginTest, OldCipherIsCheckedOnceAndRewrittenAsHash)
     const QString cipher = Crypt(QStringLiteral("E"), QStringLiteral("PIPPO"), PasswordCipherKey());
     addUser(QStringLiteral("VECCHIO"), cipher, 1);
     TDmLogin login(m_db.get(), m_prompter);
-    EXPECT_EQ(login.check(QStringLiteral("VECCHIO"), QStringLiteral("PLUTO")), TDmLogin::Result::Failed);
+    EXPECT_EQ(
+        login.check(QStringLiteral("VECCHIO"), QStringLiteral("PLUTO")), TDmLogin::Result::Failed);
     EXPECT_EQ(storedPassword(QStringLiteral("VECCHIO")), cipher);
-    EXPECT_EQ(login.check(QStringLiteral("VECCHIO"), QStringLiteral("PIPPO")), TDmLogin::Result::LoggedIn);
+    EXPECT_EQ(login.check(QStringLiteral("VECCHIO"), QStringLiteral("PIPPO")),
+        TDmLogin::Result::LoggedIn);
     const QString stored = storedPassword(QStringLiteral("VECCHIO"));
     EXPECT_TRUE(PasswordHash::isHashText(stored));
     EXPECT_TRUE(PasswordHash::verify(QStringLiteral("PIPPO"), stored));
-    EXPECT_EQ(login.check(QStringLiteral("VECCHIO"), QStringLiteral("PIPPO")), TDmLogin::Result::LoggedIn);
+    EXPECT_EQ(login.check(QStringLiteral("VECCHIO"), QStringLiteral("PIPPO")),
+        TDmLogin::Result::LoggedIn);
 }
 
 TEST_P(DeskLoginTest, MalformedCipherThrowsAndIsNotCounted)
@@ -109,16 +117,19 @@ TEST_P(DeskLoginTest, EmptyUsersTableAsksForTheFirstUser)
     EXPECT_EQ(storedPassword(QStringLiteral("ADMIN")), QStringLiteral("<none>"));
 
     m_prompter.giveFirstUser = true;
-    m_prompter.firstUser = {QStringLiteral("admin"), QStringLiteral("Titolare"), QStringLiteral("Primo1")};
+    m_prompter.firstUser
+        = {QStringLiteral("admin"), QStringLiteral("Titolare"), QStringLiteral("Primo1")};
     EXPECT_EQ(login.check(QString(), QString()), TDmLogin::Result::LoggedIn);
     EXPECT_EQ(m_prompter.firstUserAsked, 2);
     EXPECT_EQ(CurrentUser().Login, QStringLiteral("ADMIN"));
     EXPECT_EQ(CurrentUser().Profilo, 0);
     EXPECT_TRUE(CurrentUser().ModiStru);
-    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("Primo1"), storedPassword(QStringLiteral("ADMIN"))));
+    EXPECT_TRUE(
+        PasswordHash::verify(QStringLiteral("Primo1"), storedPassword(QStringLiteral("ADMIN"))));
 
     // From now on the table is not empty: the first user logs in like anyone else.
-    EXPECT_EQ(login.check(QStringLiteral("ADMIN"), QStringLiteral("sbagliata")), TDmLogin::Result::Failed);
+    EXPECT_EQ(login.check(QStringLiteral("ADMIN"), QStringLiteral("sbagliata")),
+        TDmLogin::Result::Failed);
     EXPECT_EQ(m_prompter.firstUserAsked, 2);
 }
 
@@ -139,11 +150,12 @@ TEST_P(DeskLoginTest, ProfileRightsFilterTheMenu)
     exec(QStringLiteral("INSERT INTO CONFMENU (ID_PROFILO, ID_MENU, POS_MENU) VALUES (5, 2, 1)"));
     exec(QStringLiteral("INSERT INTO CONFMENU (ID_PROFILO, ID_MENU, POS_MENU) VALUES (5, 6, 2)"));
     exec(QStringLiteral("INSERT INTO CONFMENU (ID_PROFILO, ID_MENU, POS_MENU) VALUES (6, 4, 1)"));
-    exec(QStringLiteral("INSERT INTO CONFFUNZ VALUES (5, 2, 2, 1, 1)"));  // Clienti, slot 1
-    exec(QStringLiteral("INSERT INTO CONFFUNZ VALUES (5, 2, 1, 1, 2)"));  // Articoli, slot 2
-    exec(QStringLiteral("INSERT INTO CONFFUNZ VALUES (5, 6, 6, 2, 1)"));  // Impostazione password
+    exec(QStringLiteral("INSERT INTO CONFFUNZ VALUES (5, 2, 2, 1, 1)")); // Clienti, slot 1
+    exec(QStringLiteral("INSERT INTO CONFFUNZ VALUES (5, 2, 1, 1, 2)")); // Articoli, slot 2
+    exec(QStringLiteral("INSERT INTO CONFFUNZ VALUES (5, 6, 6, 2, 1)")); // Impostazione password
     exec(QStringLiteral("INSERT INTO CONFFUNZ VALUES (5, 6, 8, 2, 12)")); // position 12: ignored
-    exec(QStringLiteral("INSERT INTO CONFFUNZ VALUES (5, 6, 9, 2, 3)"));  // item 59, no handheld setting
+    exec(QStringLiteral(
+        "INSERT INTO CONFFUNZ VALUES (5, 6, 9, 2, 3)")); // item 59, no handheld setting
     exec(QStringLiteral("INSERT INTO CONFFUNZ VALUES (6, 4, 1, 1, 1)"));
 
     TMenuRights rights;

@@ -1,10 +1,10 @@
 #include "DeskTestSupport.h"
 #include "FontPenText.h"
 #include "IniFile.h"
+#include "ItalianLocale.h"
 #include "TGlobalSettings.h"
 #include "TestSupport.h"
 #include "VclColor.h"
-#include "ItalianLocale.h"
 
 #include <QTemporaryDir>
 
@@ -82,12 +82,13 @@ TEST_F(SettingsTest, ValuesAndCarriedOverSectionsSurviveASave)
 {
     const QString path = m_dir.filePath(QStringLiteral("Cuvodesk.ini"));
     TestSupport::writeFile(path,
-        QByteArrayLiteral("[Identificazione]\nCodice Ditta=3\n[Desktop]\nNascondi Menu=-1\nBalloonHint=2\n"
-                          "[Personalizzazioni]\nDefaultPuntiPerEuro=1,5\nSalvaSondeo=1\n"
-                          "[Tabelle da esportare]\nMonitorFileIni=x.ini\n"
-                          "[Stampa Avanzata]\nTitleFont=Verdana,clNavy,-16,12,1,1100\nGrigliaColore=clRed,4,1,2\n"
-                          "DetailColor=$00E0E0E0\n"
-                          "[Ferie]\nColore Sabato=$00112233\n"));
+        QByteArrayLiteral(
+            "[Identificazione]\nCodice Ditta=3\n[Desktop]\nNascondi Menu=-1\nBalloonHint=2\n"
+            "[Personalizzazioni]\nDefaultPuntiPerEuro=1,5\nSalvaSondeo=1\n"
+            "[Tabelle da esportare]\nMonitorFileIni=x.ini\n"
+            "[Stampa Avanzata]\nTitleFont=Verdana,clNavy,-16,12,1,1100\nGrigliaColore=clRed,4,1,2\n"
+            "DetailColor=$00E0E0E0\n"
+            "[Ferie]\nColore Sabato=$00112233\n"));
     IniFile ini(path);
     TGlobalSettings s;
     s.LoadSettings(ini, &m_prompter);
@@ -100,7 +101,8 @@ TEST_F(SettingsTest, ValuesAndCarriedOverSectionsSurviveASave)
     s.SaveSettings(ini);
     TGlobalSettings back;
     back.LoadSettings(ini, &m_prompter);
-    EXPECT_EQ(back.StampaAvanzata.fonts.value(QStringLiteral("TitleFont")).name, QStringLiteral("Verdana"));
+    EXPECT_EQ(back.StampaAvanzata.fonts.value(QStringLiteral("TitleFont")).name,
+        QStringLiteral("Verdana"));
     EXPECT_TRUE(back.StampaAvanzata.fonts.value(QStringLiteral("TitleFont")).italic);
     EXPECT_EQ(ini.readString(QStringLiteral("Stampa Avanzata"), QStringLiteral("GrigliaColore")),
         QStringLiteral("clRed,4,1,2"));
@@ -108,7 +110,8 @@ TEST_F(SettingsTest, ValuesAndCarriedOverSectionsSurviveASave)
     EXPECT_EQ(back.FerieColoreSabato, 0x00112233);
 
     // A value that is not a float keeps the default after a message.
-    ini.writeString(QStringLiteral("Personalizzazioni"), QStringLiteral("DefaultPuntiPerEuro"), QStringLiteral("abc"));
+    ini.writeString(QStringLiteral("Personalizzazioni"), QStringLiteral("DefaultPuntiPerEuro"),
+        QStringLiteral("abc"));
     back.LoadSettings(ini, &m_prompter);
     EXPECT_DOUBLE_EQ(back.DefaultPuntiPerEuro, 0);
     ASSERT_EQ(m_prompter.messages.size(), 1);
@@ -117,7 +120,8 @@ TEST_F(SettingsTest, ValuesAndCarriedOverSectionsSurviveASave)
                        "Personalizzazioni. Verificare che il valore sia di tipo float"));
 
     // A colour that is not a colour stops the load.
-    ini.writeString(QStringLiteral("Stampa Default"), QStringLiteral("ColorBandeIntesta"), QStringLiteral("rosso"));
+    ini.writeString(QStringLiteral("Stampa Default"), QStringLiteral("ColorBandeIntesta"),
+        QStringLiteral("rosso"));
     EXPECT_ANY_THROW(back.LoadSettings(ini, &m_prompter));
 }
 

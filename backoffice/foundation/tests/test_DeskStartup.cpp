@@ -18,10 +18,7 @@ namespace {
 
 class Recorder : public QObject {
 public:
-    Recorder(QStringList *log, const QString &name)
-    {
-        log->append(name);
-    }
+    Recorder(QStringList *log, const QString &name) { log->append(name); }
 };
 
 class ModuleOrderTest : public ::testing::Test {
@@ -49,9 +46,9 @@ TEST_F(ModuleOrderTest, ModulesAreCreatedInTheFixedOrderWithOneStepEach)
         startup.CreateAll(sondeo);
         const QStringList expected = sondeo
             ? QStringList {QStringLiteral("TDmBadge"), QStringLiteral("TDmModificaTavolo"),
-                  QStringLiteral("TDmSondeo"), QStringLiteral("TDmArchiviazione")}
+                QStringLiteral("TDmSondeo"), QStringLiteral("TDmArchiviazione")}
             : QStringList {QStringLiteral("TDmBadge"), QStringLiteral("TDmModificaTavolo"),
-                  QStringLiteral("TDmArchiviazione")};
+                QStringLiteral("TDmArchiviazione")};
         EXPECT_EQ(created, expected);
         EXPECT_EQ(startup.createdModules(), expected);
         // 49 + 29 = 78 on the bar: one short without TDmSondeo.
@@ -66,12 +63,14 @@ TEST_F(ModuleOrderTest, ModulesAreCreatedInTheFixedOrderWithOneStepEach)
 TEST_F(ModuleOrderTest, AFailingModuleStopsTheCreation)
 {
     QStringList created;
-    TDmStartup::registerModule(QStringLiteral("TDmBadge"), [](const TStartupContext &, QObject *) -> QObject * {
-        throw std::runtime_error("TDmBadge: tabella mancante");
-    });
-    TDmStartup::registerModule(QStringLiteral("TDmVendita"), [&created](const TStartupContext &, QObject *) {
-        return new Recorder(&created, QStringLiteral("TDmVendita"));
-    });
+    TDmStartup::registerModule(
+        QStringLiteral("TDmBadge"), [](const TStartupContext &, QObject *) -> QObject * {
+            throw std::runtime_error("TDmBadge: tabella mancante");
+        });
+    TDmStartup::registerModule(
+        QStringLiteral("TDmVendita"), [&created](const TStartupContext &, QObject *) {
+            return new Recorder(&created, QStringLiteral("TDmVendita"));
+        });
     TDmStartup startup({});
     EXPECT_THROW(startup.CreateAll(false), std::runtime_error);
     EXPECT_TRUE(created.isEmpty());
@@ -88,7 +87,8 @@ protected:
         for (const char *a : {"CUVOMATEURO", "CUVORCONFIGEURO", "CUVOTAPEURO"})
             addAlias(QLatin1String(a));
         TestSupport::writeFile(m_dir.filePath(QStringLiteral("Cuvodesk.ini")),
-            QByteArrayLiteral("[Identificazione]\nCodice Ditta=7\n[Personalizzazioni]\nSalvaSondeo=0\n"));
+            QByteArrayLiteral(
+                "[Identificazione]\nCodice Ditta=7\n[Personalizzazioni]\nSalvaSondeo=0\n"));
     }
     void TearDown() override
     {
@@ -104,13 +104,15 @@ TEST_P(DeskStartupTest, OpensDatabasesCatalogueAndModules)
     {
         auto db = openDb(QStringLiteral("CUVOMATEURO"));
         db->exec(QStringLiteral("INSERT INTO Cliente (ID, DESCRIZIONE) VALUES (1, :D)"),
-            {{QStringLiteral("D"), QStringLiteral("Trattoria di prova con un nome molto lungo oltre quaranta")}});
+            {{QStringLiteral("D"),
+                QStringLiteral("Trattoria di prova con un nome molto lungo oltre quaranta")}});
     }
     QStringList created;
-    TDmStartup::registerModule(QStringLiteral("TDmModificaTavolo"), [&created](const TStartupContext &c, QObject *) {
-        EXPECT_NE(c.catalogue->table(1), nullptr);
-        return new Recorder(&created, QStringLiteral("TDmModificaTavolo"));
-    });
+    TDmStartup::registerModule(
+        QStringLiteral("TDmModificaTavolo"), [&created](const TStartupContext &c, QObject *) {
+            EXPECT_NE(c.catalogue->table(1), nullptr);
+            return new Recorder(&created, QStringLiteral("TDmModificaTavolo"));
+        });
     TDeskStartup startup(m_prompter);
     ASSERT_TRUE(startup.prepare());
     EXPECT_EQ(GlobalSettings().CodiceDitta, 7);
@@ -118,7 +120,8 @@ TEST_P(DeskStartupTest, OpensDatabasesCatalogueAndModules)
     startup.open([&steps] { ++steps; });
     EXPECT_EQ(steps, TDeskStartup::ProgressMaximum - 1);
     EXPECT_EQ(created, QStringList {QStringLiteral("TDmModificaTavolo")});
-    EXPECT_EQ(GlobalSettings().CompanyName, QStringLiteral("Trattoria di prova con un nome molto lun"));
+    EXPECT_EQ(
+        GlobalSettings().CompanyName, QStringLiteral("Trattoria di prova con un nome molto lun"));
     for (int n : {8, 9, 12, 13, 14, 18})
         EXPECT_EQ(startup.catalogue()->table(n), nullptr) << n;
     Table *filtered = startup.catalogue()->table(46);
@@ -129,8 +132,8 @@ TEST_P(DeskStartupTest, OpensDatabasesCatalogueAndModules)
     // The log of unhandled errors: IDs follow on from the last row.
     EXPECT_TRUE(TEventLog::WriteLog(startup.cuvoro(), QStringLiteral("primo"), true, 1));
     EXPECT_TRUE(TEventLog::WriteLog(startup.cuvoro(), QStringLiteral("secondo"), false, 6));
-    QSqlQuery q = startup.cuvoro()->exec(
-        QStringLiteral("SELECT ID, FL_ERRORE, DD_MESSAGGIO, CD_MODALRESULT, CT_CASSA FROM M_LOG ORDER BY ID"));
+    QSqlQuery q = startup.cuvoro()->exec(QStringLiteral(
+        "SELECT ID, FL_ERRORE, DD_MESSAGGIO, CD_MODALRESULT, CT_CASSA FROM M_LOG ORDER BY ID"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
     EXPECT_EQ(q.value(1).toString(), QStringLiteral("E"));

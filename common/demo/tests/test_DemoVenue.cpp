@@ -4,7 +4,6 @@
 #include "PasswordHash.h"
 #include "SchemaChecker.h"
 #include "TestSupport.h"
-
 #include "platform/db/Database.h"
 #include "platform/db/DbEngineConfig.h"
 #include "platform/ini/IniFile.h"
@@ -17,16 +16,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
 
 // Opens the aliases of a venue's dbengine.ini.
-class VenueDb
-{
+class VenueDb {
 public:
     explicit VenueDb(const DemoVenue &venue)
         : m_config(venue.engineConfigFile())
@@ -75,44 +71,52 @@ void expectKeyRows(VenueDb &v)
     EXPECT_EQ(v.scalar(mat, "SELECT ID_TAV_MOD_ACQUI FROM Cliente WHERE ID = 1").toInt(), -1);
     // The counter-sale customer exists.
     const int banco = v.scalar(mat, "SELECT CLIENTEVENDITABANCO FROM Cliente WHERE ID = 1").toInt();
-    EXPECT_EQ(v.scalar(mat, "SELECT COUNT(*) FROM Tab_cli WHERE ID = :ID", {{"ID", banco}}).toInt(), 1);
+    EXPECT_EQ(
+        v.scalar(mat, "SELECT COUNT(*) FROM Tab_cli WHERE ID = :ID", {{"ID", banco}}).toInt(), 1);
 
     // Every till has its sale counter, and the single-row counters are there.
     EXPECT_EQ(v.column(mat, "SELECT ID FROM TAB_CASS ORDER BY ID"),
-              v.column(mat, "SELECT CASSA FROM TAB_NUMV ORDER BY CASSA"));
+        v.column(mat, "SELECT CASSA FROM TAB_NUMV ORDER BY CASSA"));
     EXPECT_EQ(v.count(mat, "TAB_NUMV"), 2);
     for (const char *counter : {"Tab_numr", "Tab_numf", "Tab_numt", "Tab_nump"})
         EXPECT_EQ(v.count(mat, QString::fromLatin1(counter)), 1) << counter;
 
     // Two rooms, each with free tables.
-    EXPECT_EQ(v.column(mat, "SELECT DESCRIZIONE FROM T_SALA ORDER BY ID"), (QStringList{"Sala interna", "Veranda"}));
-    EXPECT_EQ(v.column(mat, "SELECT DISTINCT ID_SALA FROM T_tavolo WHERE FL_STATO = 'L' ORDER BY ID_SALA"),
-              (QStringList{"1", "2"}));
+    EXPECT_EQ(v.column(mat, "SELECT DESCRIZIONE FROM T_SALA ORDER BY ID"),
+        (QStringList {"Sala interna", "Veranda"}));
+    EXPECT_EQ(v.column(mat,
+                  "SELECT DISTINCT ID_SALA FROM T_tavolo WHERE FL_STATO = 'L' ORDER BY ID_SALA"),
+        (QStringList {"1", "2"}));
     // Not parked and offered to every handheld: an empty flag reads as parked there.
-    EXPECT_EQ(v.scalar(mat, "SELECT COUNT(*) FROM T_tavolo WHERE COALESCE(FL_PARCHEGGIATO, '') <> 'N' "
-                            "OR COALESCE(FL_P1, '') <> 'S' OR COALESCE(FL_P2, '') <> 'S' OR COALESCE(FL_P3, '') <> 'S' "
-                            "OR COALESCE(FL_P4, '') <> 'S' OR COALESCE(FL_P5, '') <> 'S'")
+    EXPECT_EQ(v.scalar(mat,
+                   "SELECT COUNT(*) FROM T_tavolo WHERE COALESCE(FL_PARCHEGGIATO, '') <> 'N' "
+                   "OR COALESCE(FL_P1, '') <> 'S' OR COALESCE(FL_P2, '') <> 'S' OR COALESCE(FL_P3, "
+                   "'') <> 'S' "
+                   "OR COALESCE(FL_P4, '') <> 'S' OR COALESCE(FL_P5, '') <> 'S'")
                   .toInt(),
-              0);
+        0);
 
     // Article keys on the touch layout name existing articles; every group has keys.
     const QString tap = QString::fromLatin1(Alias::Tap);
     const QStringList articles = v.column(mat, "SELECT ID FROM Tab_arti");
-    const QStringList keyed = v.column(tap, "SELECT ID_CODELEM FROM A_ELEMENTI WHERE CT_CATEGORIA = 1");
+    const QStringList keyed
+        = v.column(tap, "SELECT ID_CODELEM FROM A_ELEMENTI WHERE CT_CATEGORIA = 1");
     EXPECT_GE(keyed.size(), 20);
     for (const QString &code : keyed)
         EXPECT_TRUE(articles.contains(code)) << code.toStdString();
-    EXPECT_EQ(v.scalar(tap, "SELECT COUNT(*) FROM A_GRUPPI g WHERE NOT EXISTS "
-                            "(SELECT 1 FROM A_ELEMENTI e WHERE e.CA_GRUPPO = g.ID_CODICE)")
+    EXPECT_EQ(v.scalar(tap,
+                   "SELECT COUNT(*) FROM A_GRUPPI g WHERE NOT EXISTS "
+                   "(SELECT 1 FROM A_ELEMENTI e WHERE e.CA_GRUPPO = g.ID_CODICE)")
                   .toInt(),
-              0);
+        0);
     EXPECT_EQ(v.count(tap, "Z_PARAMS"), 1);
 
     // Each documented login works with its password, and only with it.
     const QString cfg = QString::fromLatin1(Alias::Config);
     for (const DemoLogin &l : demoLogins()) {
-        const QString stored =
-            v.scalar(cfg, "SELECT PASSWORD FROM UTENTI WHERE LOGIN = :L", {{"L", l.login}}).toString();
+        const QString stored
+            = v.scalar(cfg, "SELECT PASSWORD FROM UTENTI WHERE LOGIN = :L", {{"L", l.login}})
+                  .toString();
         EXPECT_TRUE(PasswordHash::verify(l.password, stored)) << l.login.toStdString();
         EXPECT_FALSE(PasswordHash::verify(l.password + "X", stored));
     }
@@ -135,7 +139,8 @@ TEST(DemoVenue, SqliteVenueHasEverythingTheProgramsNeed)
         if (DbEngineConfig::isStationAlias(alias))
             EXPECT_TRUE(p.stationOwn);
         else
-            EXPECT_TRUE(p.filePath().startsWith(venue.folder() + "/data/")) << p.filePath().toStdString();
+            EXPECT_TRUE(p.filePath().startsWith(venue.folder() + "/data/"))
+                << p.filePath().toStdString();
     }
     EXPECT_FALSE(QDir(venue.folder()).exists("data/cuvotempeuro"));
     VenueDb v(venue);
@@ -148,23 +153,29 @@ TEST(DemoVenue, SqliteVenueHasEverythingTheProgramsNeed)
     expectKeyRows(v);
 
     // Master data refer to rows that exist.
-    EXPECT_EQ(v.scalar(mat, "SELECT COUNT(*) FROM Tab_arti a WHERE NOT EXISTS (SELECT 1 FROM TAB_CMER c WHERE "
-                            "c.ID = a.CLASSMERCEOLOGICA) OR NOT EXISTS (SELECT 1 FROM T_iva i WHERE i.ID = a.IVA) "
-                            "OR NOT EXISTS (SELECT 1 FROM T_Reparti r WHERE r.ID = a.CT_REPARTO) "
-                            "OR (a.SETTORESTAMPA <> 0 AND NOT EXISTS (SELECT 1 FROM Tab_cdc s WHERE s.ID = a.SETTORESTAMPA))")
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        v.scalar(mat,
+             "SELECT COUNT(*) FROM Tab_arti a WHERE NOT EXISTS (SELECT 1 FROM TAB_CMER c WHERE "
+             "c.ID = a.CLASSMERCEOLOGICA) OR NOT EXISTS (SELECT 1 FROM T_iva i WHERE i.ID = a.IVA) "
+             "OR NOT EXISTS (SELECT 1 FROM T_Reparti r WHERE r.ID = a.CT_REPARTO) "
+             "OR (a.SETTORESTAMPA <> 0 AND NOT EXISTS (SELECT 1 FROM Tab_cdc s WHERE s.ID = "
+             "a.SETTORESTAMPA))")
+            .toInt(),
+        0);
     // Six-digit product groups; a sub-group follows a group of the same first two digits.
     const QStringList groups = v.column(mat, "SELECT ID FROM TAB_CMER ORDER BY ID");
     for (const QString &g : groups) {
         EXPECT_EQ(g.size(), 6);
         EXPECT_TRUE(groups.contains(g.left(2) + "0000")) << g.toStdString();
     }
-    EXPECT_EQ(v.scalar(mat, "SELECT COUNT(*) FROM MenuD d WHERE NOT EXISTS (SELECT 1 FROM Tab_arti a WHERE a.ID = d.APF)")
+    EXPECT_EQ(v.scalar(mat,
+                   "SELECT COUNT(*) FROM MenuD d WHERE NOT EXISTS (SELECT 1 FROM Tab_arti a WHERE "
+                   "a.ID = d.APF)")
                   .toInt(),
-              0);
+        0);
 
-    // Settings beside the programs: rooms on, sectors printing to files in the venue, the server's ports.
+    // Settings beside the programs: rooms on, sectors printing to files in the venue, the server's
+    // ports.
     IniFile backOffice(QDir(venue.folder()).filePath("Cuvodesk.ini"));
     IniFile sale(QDir(venue.folder()).filePath("Tessarino.ini"));
     IniFile server(QDir(venue.folder()).filePath("Gorvik.ini"));
@@ -175,7 +186,8 @@ TEST(DemoVenue, SqliteVenueHasEverythingTheProgramsNeed)
     EXPECT_EQ(backOffice.readInteger("Vendita", "Cassa"), 1);
     EXPECT_TRUE(backOffice.readBool("Stampa Settori", "UsaStampaSettori"));
     for (const auto &[id, name] : demoPrintSectors()) {
-        const QString printer = backOffice.readString(QStringLiteral("Settore%1").arg(id), "Stampante");
+        const QString printer
+            = backOffice.readString(QStringLiteral("Settore%1").arg(id), "Stampante");
         EXPECT_EQ(printer, QDir(venue.folder()).filePath("stampe/" + name + ".txt"));
     }
     EXPECT_TRUE(QDir(venue.folder()).exists("stampe"));
@@ -200,7 +212,8 @@ TEST(DemoVenue, SecondStationSharesTheVenuesDatabasesWithATillOfItsOwn)
     for (const QString &alias : Catalogue::instance().aliases()) {
         if (DbEngineConfig::isStationAlias(alias))
             continue;
-        EXPECT_EQ(own.alias(alias).filePath(), shared.alias(alias).filePath()) << alias.toStdString();
+        EXPECT_EQ(own.alias(alias).filePath(), shared.alias(alias).filePath())
+            << alias.toStdString();
     }
     EXPECT_TRUE(own.alias(QString::fromLatin1(Alias::Temp)).stationOwn);
 
@@ -212,7 +225,8 @@ TEST(DemoVenue, SecondStationSharesTheVenuesDatabasesWithATillOfItsOwn)
     EXPECT_FALSE(sale.readBool("Generale", "ControlloPrevInstance"));
     EXPECT_TRUE(QDir(folder).exists("Privata"));
     for (const auto &[id, name] : demoPrintSectors()) {
-        const QString printer = backOffice.readString(QStringLiteral("Settore%1").arg(id), "Stampante");
+        const QString printer
+            = backOffice.readString(QStringLiteral("Settore%1").arg(id), "Stampante");
         EXPECT_EQ(printer, QDir(venue.folder()).filePath("stampe/" + name + ".txt"));
     }
 
@@ -220,10 +234,13 @@ TEST(DemoVenue, SecondStationSharesTheVenuesDatabasesWithATillOfItsOwn)
     backOffice.writeString("Vendita", "Listino", "3");
     DemoStation(folder, venue.folder(), 2).create();
     EXPECT_EQ(IniFile(backOffice.fileName()).readString("Vendita", "Listino"), "3");
-    EXPECT_THROW(DemoStation(tmp.filePath("cassa1"), venue.folder(), 1).create(), std::runtime_error);
-    EXPECT_THROW(DemoStation(tmp.filePath("altro"), tmp.filePath("nessuno"), 3).create(), std::runtime_error);
+    EXPECT_THROW(
+        DemoStation(tmp.filePath("cassa1"), venue.folder(), 1).create(), std::runtime_error);
+    EXPECT_THROW(DemoStation(tmp.filePath("altro"), tmp.filePath("nessuno"), 3).create(),
+        std::runtime_error);
     TestSupport::writeFile(tmp.filePath("pieno/file.txt"), "x");
-    EXPECT_THROW(DemoStation(tmp.filePath("pieno"), venue.folder(), 3).create(), std::runtime_error);
+    EXPECT_THROW(
+        DemoStation(tmp.filePath("pieno"), venue.folder(), 3).create(), std::runtime_error);
 }
 
 TEST(DemoVenue, SecondRunAddsNothingAndKeepsChanges)
@@ -242,14 +259,15 @@ TEST(DemoVenue, SecondRunAddsNothingAndKeepsChanges)
     DemoVenue again(venue.folder());
     again.create();
     // Only the deleted row comes back.
-    EXPECT_EQ(again.report(), QStringList{QStringLiteral("CUVOMATEURO.T_operatore: 1 righe")});
+    EXPECT_EQ(again.report(), QStringList {QStringLiteral("CUVOMATEURO.T_operatore: 1 righe")});
     VenueDb v(venue);
     EXPECT_EQ(v.count(mat, "T_tavolo"), 18);
     EXPECT_EQ(v.count(mat, "TAB_NUMV"), 2);
     EXPECT_EQ(v.count(mat, "Tab_numr"), 1);
     EXPECT_EQ(v.count(mat, "MenuD"), 7);
     EXPECT_EQ(v.scalar(mat, "SELECT NR_COPERTI FROM T_tavolo WHERE ID = 2").toInt(), 3);
-    EXPECT_EQ(IniFile(QDir(venue.folder()).filePath("Cuvodesk.ini")).readInteger("Vendita", "Cassa"), 2);
+    EXPECT_EQ(
+        IniFile(QDir(venue.folder()).filePath("Cuvodesk.ini")).readInteger("Vendita", "Cassa"), 2);
 }
 
 TEST(DemoVenue, RefusesAFolderHoldingSomethingElse)
@@ -297,8 +315,9 @@ TEST(DemoVenue, PostgresVenueHasItsKeyRows)
     {
         QTemporaryDir tmp;
         DemoVenue venue(tmp.filePath("locale"));
-        venue.usePostgres(qEnvironmentVariable("POS_PG_HOST", "127.0.0.1"), qEnvironmentVariableIntValue("POS_PG_PORT"),
-                          database, qEnvironmentVariable("POS_PG_USER", "postgres"));
+        venue.usePostgres(qEnvironmentVariable("POS_PG_HOST", "127.0.0.1"),
+            qEnvironmentVariableIntValue("POS_PG_PORT"), database,
+            qEnvironmentVariable("POS_PG_USER", "postgres"));
         venue.create();
         DemoVenue(venue.folder()).create(); // the second run reads the PostgreSQL aliases back
         EXPECT_EQ(DbEngineConfig(venue.engineConfigFile()).alias(mat).driver, DriverKind::Postgres);
@@ -308,16 +327,20 @@ TEST(DemoVenue, PostgresVenueHasItsKeyRows)
         for (const QString &alias : Catalogue::instance().aliases()) {
             if (DbEngineConfig::isStationAlias(alias))
                 continue;
-            SchemaChecker checker(v.db(alias).connection(), SqlDriver::PostgreSQL, v.db(alias).schema());
+            SchemaChecker checker(
+                v.db(alias).connection(), SqlDriver::PostgreSQL, v.db(alias).schema());
             EXPECT_TRUE(checker.check(alias).isEmpty()) << alias.toStdString();
         }
         // The temporary alias stays local: SQLite, the station's own, no schema in the database.
-        const AliasParams temp = DbEngineConfig(venue.engineConfigFile()).alias(QString::fromLatin1(Alias::Temp));
+        const AliasParams temp
+            = DbEngineConfig(venue.engineConfigFile()).alias(QString::fromLatin1(Alias::Temp));
         EXPECT_EQ(temp.driver, DriverKind::Sqlite);
         EXPECT_TRUE(temp.stationOwn);
-        EXPECT_EQ(v.scalar(mat, "SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = 'cuvotempeuro'")
+        EXPECT_EQ(v.scalar(mat,
+                       "SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = "
+                       "'cuvotempeuro'")
                       .toInt(),
-                  0);
+            0);
     }
     pgMaintenance("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)");
 }

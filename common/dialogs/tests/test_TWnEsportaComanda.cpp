@@ -86,7 +86,8 @@ TEST(TWnEsportaComanda, ResultCodes)
         {false, Risposta::Esc, 2, false},
     };
     for (const Caso &c : casi) {
-        SCOPED_TRACE(testing::Message() << "parziale " << c.parziale << " risposta " << int(c.risposta));
+        SCOPED_TRACE(
+            testing::Message() << "parziale " << c.parziale << " risposta " << int(c.risposta));
         quandoAperto([&](TWnEsportaComanda *dlg) {
             switch (c.risposta) {
             case Risposta::OkTutta:

@@ -37,7 +37,8 @@ void SectorFixture::TearDown()
     QLocale::setDefault(savedLocale);
 }
 
-void SectorFixture::addSettore(int id, const QString &descrizione, bool stampaPrezzi, bool stampaSettore)
+void SectorFixture::addSettore(
+    int id, const QString &descrizione, bool stampaPrezzi, bool stampaSettore)
 {
     db->exec(QStringLiteral("INSERT INTO Tab_cdc (ID, DESCRIZIONE, STAMPASETTORE, FL_STAMPAPREZZI) "
                             "VALUES (:ID, :D, :S, :P)"),
@@ -65,15 +66,17 @@ QString flagValues(const QStringList &flags)
 void SectorFixture::addArticolo(int id, const QString &descrizione, int settore, int settore2,
     int settore3, int raggruppamento, const QStringList &flags)
 {
-    db->exec(QStringLiteral("INSERT INTO TAB_ARTI (ID, DESCRIZIONE, DESCRIZIONEBREVE, SETTORESTAMPA, "
-                            "SETTORESTAMPA2, SETTORESTAMPA3, RAGGRUPPAMENTO%1) "
-                            "VALUES (:ID, :D, :D, :S1, :S2, :S3, :R%2)")
-                 .arg(flagColumns(flags), flagValues(flags)),
+    db->exec(
+        QStringLiteral("INSERT INTO TAB_ARTI (ID, DESCRIZIONE, DESCRIZIONEBREVE, SETTORESTAMPA, "
+                       "SETTORESTAMPA2, SETTORESTAMPA3, RAGGRUPPAMENTO%1) "
+                       "VALUES (:ID, :D, :D, :S1, :S2, :S3, :R%2)")
+            .arg(flagColumns(flags), flagValues(flags)),
         {{"ID", id}, {"D", descrizione}, {"S1", settore}, {"S2", settore2}, {"S3", settore3},
             {"R", raggruppamento}});
 }
 
-void SectorFixture::addVariante(int id, const QString &descrizione, int settore, const QStringList &flags)
+void SectorFixture::addVariante(
+    int id, const QString &descrizione, int settore, const QStringList &flags)
 {
     db->exec(QStringLiteral("INSERT INTO T_varianti (ID, DESCRIZIONE, SETTORESTAMPA%1) "
                             "VALUES (:ID, :D, :S%2)")
@@ -92,10 +95,12 @@ void SectorFixture::addMessaggio(
 
 void SectorFixture::addTavolo(int id, const QString &idAlternativo, int sala, int settoreSala)
 {
-    db->exec(QStringLiteral("INSERT INTO T_tavolo (ID, ID_ALTERNATIVO, ID_SALA) VALUES (:ID, :A, :S)"),
+    db->exec(
+        QStringLiteral("INSERT INTO T_tavolo (ID, ID_ALTERNATIVO, ID_SALA) VALUES (:ID, :A, :S)"),
         {{"ID", id}, {"A", idAlternativo}, {"S", sala}});
     db->exec(QStringLiteral("DELETE FROM T_SALA WHERE ID = :S"), {{"S", sala}});
-    db->exec(QStringLiteral("INSERT INTO T_SALA (ID, DESCRIZIONE, SETTORESTAMPA) VALUES (:S, 'Sala', :SS)"),
+    db->exec(QStringLiteral(
+                 "INSERT INTO T_SALA (ID, DESCRIZIONE, SETTORESTAMPA) VALUES (:S, 'Sala', :SS)"),
         {{"S", sala}, {"SS", settoreSala}});
 }
 
@@ -110,7 +115,9 @@ void SectorFixture::writeIni(const QMap<int, QStringList> &sectors)
 {
     QByteArray text = "[Stampa Settori]\r\nUsaStampaSettori=1\r\n";
     for (auto it = sectors.cbegin(); it != sectors.cend(); ++it) {
-        text += QStringLiteral("[Settore%1]\r\nStampante=file:settore%1.prn\r\n").arg(it.key()).toUtf8();
+        text += QStringLiteral("[Settore%1]\r\nStampante=file:settore%1.prn\r\n")
+                    .arg(it.key())
+                    .toUtf8();
         for (const QString &line : it.value())
             text += line.toUtf8() + "\r\n";
     }

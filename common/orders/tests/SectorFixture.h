@@ -31,11 +31,12 @@ protected:
     void TearDown() override;
 
     // Rows of the master tables. Flags: field name -> "S".
-    void addSettore(int id, const QString &descrizione, bool stampaPrezzi = false,
-        bool stampaSettore = true);
+    void addSettore(
+        int id, const QString &descrizione, bool stampaPrezzi = false, bool stampaSettore = true);
     void addArticolo(int id, const QString &descrizione, int settore, int settore2 = 0,
         int settore3 = 0, int raggruppamento = 0, const QStringList &flags = {});
-    void addVariante(int id, const QString &descrizione, int settore, const QStringList &flags = {});
+    void addVariante(
+        int id, const QString &descrizione, int settore, const QStringList &flags = {});
     void addMessaggio(int id, const QString &descrizione, const QString &tipologia = QString(),
         const QStringList &flags = {});
     void addTavolo(int id, const QString &idAlternativo, int sala, int settoreSala);

@@ -66,16 +66,15 @@ TEST_F(SectorPrinting, CourseBreakBetweenArticlesOfOneSector)
     f->DoStampaSettori();
 
     // Byte for byte: line spacing 1 (ESC 3 34), the header, the lines, the feed.
-    const QByteArray expected = QByteArray("\x1b" "3\x22")
-        + "\x1b!\x10************** CUCINA **************\r\n"
-        + "\x1b!\x09Tavolo: 12\x1b!\x01\r\n"
-        + "Cam: Mario\r\n"
-        + "12/03/2024 20:15:30\r\n"
-        + "\x1b!\x10****************************************\r\n"
-        + "   2  Lasagne\r\n"
-        + "      --- SEGUE ---\r\n"
-        + "   1  Tagliata\r\n"
-        + QByteArray("\x1b" "d\x01\r\n", 5);
+    const QByteArray expected = QByteArray("\x1b"
+                                           "3\x22")
+        + "\x1b!\x10************** CUCINA **************\r\n" + "\x1b!\x09Tavolo: 12\x1b!\x01\r\n"
+        + "Cam: Mario\r\n" + "12/03/2024 20:15:30\r\n"
+        + "\x1b!\x10****************************************\r\n" + "   2  Lasagne\r\n"
+        + "      --- SEGUE ---\r\n" + "   1  Tagliata\r\n"
+        + QByteArray("\x1b"
+                     "d\x01\r\n",
+            5);
     EXPECT_EQ(visible(ticket(1)), visible(expected));
     EXPECT_EQ(ticket(1), expected);
 }
@@ -157,7 +156,8 @@ TEST_F(SectorPrinting, MessagesFollowTheirArticleOnly)
 
     // The message after an article of no sector is printed nowhere; the others go
     // to every sector of their article (format 5: ESC @).
-    const QStringList expected {"   1  Risotto", "{ESC}@     Poco sale", "      messaggio non trovato", Cut};
+    const QStringList expected {
+        "   1  Risotto", "{ESC}@     Poco sale", "      messaggio non trovato", Cut};
     EXPECT_EQ(body(ticket(1)), expected);
     EXPECT_EQ(body(ticket(2)), expected);
 }
@@ -218,9 +218,9 @@ TEST_F(SectorPrinting, SummaryModeGoesToTheRoomSectorWithDiscount)
     EXPECT_FALSE(QFile::exists(printerFile(1)));
     // Summary format flags (format 6: ESC ! 0x10) in place of the line's own.
     EXPECT_EQ(body(ticket(4)),
-        (QStringList {"{ESC}!{10}  1  Lasagne                  6,00", "   2  Vino                     4,00",
-            "{ESC}!! SUBTOTALE: 10,00      ", "{ESC}!1 SCONTO:     2,00     ",
-            "{ESC}!1 TOTALE:     8,00     ", Cut}));
+        (QStringList {"{ESC}!{10}  1  Lasagne                  6,00",
+            "   2  Vino                     4,00", "{ESC}!! SUBTOTALE: 10,00      ",
+            "{ESC}!1 SCONTO:     2,00     ", "{ESC}!1 TOTALE:     8,00     ", Cut}));
 }
 
 TEST_F(SectorPrinting, TheRoomReplacesAnArticlesSector)
@@ -297,13 +297,16 @@ TEST_F(SectorPrinting, FeedCutLineSpacingAndLineEndsComeFromTheSectorSettings)
     f->DoStampaSettori();
 
     const QStringList one = lines(ticket(1));
-    EXPECT_TRUE(one.first().startsWith(QStringLiteral("{ESC}3${ESC}!{10}"))) << one.first().toStdString();
+    EXPECT_TRUE(one.first().startsWith(QStringLiteral("{ESC}3${ESC}!{10}")))
+        << one.first().toStdString();
     EXPECT_EQ(one.mid(5), (QStringList {"   1  Lasagne", "{ESC}d{03}", "{ESC}i"}));
     // No line feed: lines end with CR alone and no line spacing is sent; a feed
     // count above 255 is sent as 255.
     const QString two = visible(ticket(2));
-    EXPECT_TRUE(two.startsWith(QStringLiteral("{ESC}!{10}************** BAR"))) << two.toStdString();
-    EXPECT_TRUE(two.endsWith(QStringLiteral("{CR}   1  Caffe{CR}{ESC}d{ff}{CR}"))) << two.toStdString();
+    EXPECT_TRUE(two.startsWith(QStringLiteral("{ESC}!{10}************** BAR")))
+        << two.toStdString();
+    EXPECT_TRUE(two.endsWith(QStringLiteral("{CR}   1  Caffe{CR}{ESC}d{ff}{CR}")))
+        << two.toStdString();
     EXPECT_FALSE(two.contains(QLatin1Char('\n')));
 }
 
@@ -312,7 +315,8 @@ TEST_F(SectorPrinting, ColourAndFormatMarkersBecomePrinterCodes)
     writeIni({{1, {"UsaColore=1"}}, {2, {}}});
     addSettore(1, QStringLiteral("CUCINA"), true);
     addSettore(2, QStringLiteral("PASS"));
-    addArticolo(10, QStringLiteral("Pizza!"), 1, 2, 0, 0, {"FL_COMPRDALTART", "FL_COLOREART", "FL_NEROART"});
+    addArticolo(10, QStringLiteral("Pizza!"), 1, 2, 0, 0,
+        {"FL_COMPRDALTART", "FL_COLOREART", "FL_NEROART"});
     addVariante(50, QStringLiteral("Caffè"), 0, {"FL_NEROVAR"});
     auto f = makeForm();
     start(*f);
@@ -323,10 +327,11 @@ TEST_F(SectorPrinting, ColourAndFormatMarkersBecomePrinterCodes)
     // (ESC ! 0x81); è is Windows-1252 0xE8.
     EXPECT_EQ(body(ticket(1)),
         (QStringList {"{ESC}!{11}{ESC}r1 1  Pizza{ESC}!{81}                   4,00",
-            "{ESC}r0     Caff{e8}                    0,00",
-            "{ESC}r0{ESC}!1 TOTALE:     4,00     ", Cut}));
+            "{ESC}r0     Caff{e8}                    0,00", "{ESC}r0{ESC}!1 TOTALE:     4,00     ",
+            Cut}));
     // The sector without colour printing leaves the colour markers out.
-    EXPECT_EQ(body(ticket(2)), (QStringList {"{ESC}!{11}  1  Pizza{ESC}!{81}", "      Caff{e8}", Cut}));
+    EXPECT_EQ(
+        body(ticket(2)), (QStringList {"{ESC}!{11}  1  Pizza{ESC}!{81}", "      Caff{e8}", Cut}));
 }
 
 TEST_F(SectorPrinting, SectorsWithoutAPrinterAreSkippedAndAnUnfitPrinterStopsTheOrder)
@@ -385,7 +390,8 @@ TEST_F(SectorPrinting, AnOrderThatReachesNoSectorPrintsNothing)
 // POS_UPDATE_GOLDEN=1 to write them again after a deliberate change.
 TEST_F(SectorPrinting, FortyLineOrderMatchesTheKeptTickets)
 {
-    writeIni({{1, {"SendCut=1", "RighePretaglio=4"}}, {2, {"UsaColore=1"}}, {3, {"LineSpacing=0"}}});
+    writeIni(
+        {{1, {"SendCut=1", "RighePretaglio=4"}}, {2, {"UsaColore=1"}}, {3, {"LineSpacing=0"}}});
     addSettore(1, QStringLiteral("CUCINA"), false);
     addSettore(2, QStringLiteral("BAR"), true);
     addSettore(3, QStringLiteral("PIZZERIA"), true);
@@ -409,7 +415,8 @@ TEST_F(SectorPrinting, FortyLineOrderMatchesTheKeptTickets)
             f->AddElemento(300, riga, QStringLiteral("M"), 0, 0, 0);
         } else {
             ++riga;
-            f->AddElemento(101 + n % 12, riga, QStringLiteral("A"), 1 + n % 3, 1.25 * (n % 4 + 1), 0);
+            f->AddElemento(
+                101 + n % 12, riga, QStringLiteral("A"), 1 + n % 3, 1.25 * (n % 4 + 1), 0);
         }
     }
     f->DoStampaSettori();
@@ -420,8 +427,8 @@ TEST_F(SectorPrinting, FortyLineOrderMatchesTheKeptTickets)
         if (update)
             TestSupport::writeFile(golden, ticket(s));
         const QByteArray kept = TestSupport::readFile(golden);
-        ASSERT_FALSE(kept.isEmpty()) << "missing " << golden.toStdString()
-                                     << ": run with POS_UPDATE_GOLDEN=1 to write it";
+        ASSERT_FALSE(kept.isEmpty())
+            << "missing " << golden.toStdString() << ": run with POS_UPDATE_GOLDEN=1 to write it";
         EXPECT_EQ(visible(ticket(s)), visible(kept)) << "sector " << s;
         EXPECT_EQ(ticket(s), kept) << "sector " << s;
     }

@@ -447,9 +447,8 @@ TEST_P(ModificaTavoloTest, TwoProgramsNumberingAtOnceNeverShareANumber)
 // and once the other station's process is killed its claim is void at once.
 TEST_P(ModificaTavoloTest, AnotherStationsClaimHoldsUntilReleasedOrItsProgramDies)
 {
-    QProcess *altra = startHelper(
-        {QStringLiteral("claim"), m_ini, kAlias, QStringLiteral("2"), QStringLiteral("5"),
-            QStringLiteral("9")},
+    QProcess *altra = startHelper({QStringLiteral("claim"), m_ini, kAlias, QStringLiteral("2"),
+                                      QStringLiteral("5"), QStringLiteral("9")},
         "CLAIMED");
     QElapsedTimer clock;
     clock.start();
@@ -483,7 +482,8 @@ TEST_P(ModificaTavoloTest, AnotherStationsClaimHoldsUntilReleasedOrItsProgramDie
     EXPECT_TRUE(m_dm->BloccaTavolo(1, 9, -1));
     EXPECT_TRUE(m_dm->SbloccaTavolo(1));
     EXPECT_TRUE(m_dm->BloccaTavolo(0, 5, -1));
-    EXPECT_LT(clock.elapsed(), TDmModificaTavolo::TimeOutMs / 2) << "a dead station's claim is void at once";
+    EXPECT_LT(clock.elapsed(), TDmModificaTavolo::TimeOutMs / 2)
+        << "a dead station's claim is void at once";
     EXPECT_EQ(claims(), (QStringList {"5"}));
     EXPECT_EQ(blocco(), (Blocco {5, -1, -1}));
 }
@@ -491,9 +491,11 @@ TEST_P(ModificaTavoloTest, AnotherStationsClaimHoldsUntilReleasedOrItsProgramDie
 TEST_P(ModificaTavoloTest, AStationClearsWhatAnEarlierRunLeftAtItsStart)
 {
     const auto claim = [&](int tavolo, const QString &host, qint64 pid) {
-        m_db->exec(QStringLiteral("INSERT INTO T_BLOCCHI_TAVOLO (ID_TAVOLO, FL_SECONDO, NR_CASSA, "
-                                  "DD_HOST, NR_PID, DD_AVVIO_PROCESSO) VALUES (:T, 'N', 3, :H, :P, '1')"),
-            {{QStringLiteral("T"), tavolo}, {QStringLiteral("H"), host}, {QStringLiteral("P"), pid}});
+        m_db->exec(
+            QStringLiteral("INSERT INTO T_BLOCCHI_TAVOLO (ID_TAVOLO, FL_SECONDO, NR_CASSA, "
+                           "DD_HOST, NR_PID, DD_AVVIO_PROCESSO) VALUES (:T, 'N', 3, :H, :P, '1')"),
+            {{QStringLiteral("T"), tavolo}, {QStringLiteral("H"), host},
+                {QStringLiteral("P"), pid}});
     };
     // This machine's earlier run (its process is gone), and a station on another
     // machine, whose process cannot be looked at from here.
@@ -506,7 +508,8 @@ TEST_P(ModificaTavoloTest, AStationClearsWhatAnEarlierRunLeftAtItsStart)
     // A claim now names the station's till.
     EXPECT_TRUE(m_dm->SbloccaTavolo(1));
     EXPECT_TRUE(m_dm->BloccaTavolo(0, 6, -1));
-    QSqlQuery q = m_db->exec(QStringLiteral("SELECT NR_CASSA FROM T_BLOCCHI_TAVOLO WHERE ID_TAVOLO = 6"));
+    QSqlQuery q
+        = m_db->exec(QStringLiteral("SELECT NR_CASSA FROM T_BLOCCHI_TAVOLO WHERE ID_TAVOLO = 6"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 3);
 }
@@ -523,9 +526,10 @@ TEST_P(ModificaTavoloTest, AStationOnAnotherMachineHoldsWhileItsSessionLives)
         "SELECT pg_backend_pid(), (extract(epoch from backend_start) * 1000000)::bigint "
         "FROM pg_stat_activity WHERE pid = pg_backend_pid()"));
     ASSERT_TRUE(s.next());
-    m_db->exec(QStringLiteral("INSERT INTO T_BLOCCHI_TAVOLO (ID_TAVOLO, FL_SECONDO, NR_CASSA, "
-                              "DD_HOST, NR_PID, DD_AVVIO_PROCESSO, NR_PID_SESSIONE, "
-                              "DD_AVVIO_SESSIONE) VALUES (8, 'N', 2, 'altra-cassa', 4242, '1', :P, :A)"),
+    m_db->exec(
+        QStringLiteral("INSERT INTO T_BLOCCHI_TAVOLO (ID_TAVOLO, FL_SECONDO, NR_CASSA, "
+                       "DD_HOST, NR_PID, DD_AVVIO_PROCESSO, NR_PID_SESSIONE, "
+                       "DD_AVVIO_SESSIONE) VALUES (8, 'N', 2, 'altra-cassa', 4242, '1', :P, :A)"),
         {{QStringLiteral("P"), s.value(0)}, {QStringLiteral("A"), s.value(1).toString()}});
     EXPECT_FALSE(m_dm->BloccaTavolo(1, 8, -1));
     EXPECT_FALSE(m_dm->BloccaTavolo(0, 8, -1));

@@ -53,9 +53,7 @@ int main(int argc, char **argv)
             const QString testo = QString::fromStdString(line).trimmed();
             if (testo.isEmpty())
                 continue;
-            say(dm.DoImportComande(QStringLiteral("TESSARO1"), testo)
-                    ? "IMPORTATA"
-                    : "ERRORE");
+            say(dm.DoImportComande(QStringLiteral("TESSARO1"), testo) ? "IMPORTATA" : "ERRORE");
         }
         return 0;
     } catch (const std::exception &e) {

@@ -47,9 +47,10 @@ TEST_F(BusProcessTest, SecondOfficeInstanceRaisesTheFirstAndEnds)
     EXPECT_EQ(second->waitForExit(), PrevInstance::ExitCodeRunning);
     EXPECT_FALSE(second->lines().contains("READY"));
     // The second start says why it ended, and which program it brought forward.
-    EXPECT_TRUE(second->errors().contains(QStringLiteral("già in esecuzione su questo PC (processo %1), "
-                                                         "portato in primo piano")
-                                              .arg(first->pid())))
+    EXPECT_TRUE(
+        second->errors().contains(QStringLiteral("già in esecuzione su questo PC (processo %1), "
+                                                 "portato in primo piano")
+                                      .arg(first->pid())))
         << second->errors().toStdString();
     // The first one was minimised: it is shown again, restored and active.
     EXPECT_EQ(first->waitForLine("RAISED"), "RAISED visible=1 minimized=0 active=1");
@@ -80,7 +81,8 @@ TEST_F(BusProcessTest, TouchCheckRunsOnlyWhenTheSettingAsks)
     auto unchecked = startReady({"touch", "0"});
     auto second = start({"touch", "1"});
     EXPECT_EQ(second->waitForExit(), PrevInstance::ExitCodeRunning);
-    EXPECT_TRUE(second->errors().contains(QStringLiteral("già in esecuzione"))) << second->errors().toStdString();
+    EXPECT_TRUE(second->errors().contains(QStringLiteral("già in esecuzione")))
+        << second->errors().toStdString();
     EXPECT_FALSE(first->waitForLine("RAISED").isEmpty());
     // An office instance of another class with the other id is not a touch instance.
     auto office = startReady({"office", "TFRM_STARTUP"});

@@ -3,14 +3,13 @@
 
 #include <QDir>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 TEST(ProgramFolder, DirArgumentWinsAndKeepsNoTrailingSlash)
 {
     QTemporaryDir dir;
     ProgramFolder::init({QStringLiteral("gorvik"), QStringLiteral("--dir"), dir.path() + "/"},
-                        QStringLiteral("Gorvik"));
+        QStringLiteral("Gorvik"));
     EXPECT_EQ(ProgramFolder::path(), QDir(dir.path()).absolutePath());
     EXPECT_EQ(ProgramFolder::pathWithSlash(), QDir(dir.path()).absolutePath() + "/");
     EXPECT_EQ(ProgramFolder::programFile(), ProgramFolder::pathWithSlash() + "Gorvik");

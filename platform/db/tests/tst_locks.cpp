@@ -10,8 +10,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlQuery>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTimer>
 
 class LockTest : public DbFixture {
@@ -195,7 +195,8 @@ TEST_P(LockTest, WaitingForALockedRowPollsQuietly)
     EXPECT_LE(attempts, 1000 / RetryLoop::PollIntervalMs + 2);
     EXPECT_EQ(t->state(), DatasetState::Browse);
     if (!isSqlite() && errorsBefore >= 0) {
-        EXPECT_EQ(errorLines(), errorsBefore) << "a refused lock left an error in " << logFile.toStdString();
+        EXPECT_EQ(errorLines(), errorsBefore)
+            << "a refused lock left an error in " << logFile.toStdString();
     }
     holder->cancel();
     t->edit();
@@ -216,7 +217,8 @@ TEST_P(LockTest, PostgresSessionsGiveUpDeadStationsWithinAMinute)
     EXPECT_EQ(show("tcp_keepalives_idle"), QString::number(Database::KeepaliveIdleS));
     EXPECT_EQ(show("tcp_keepalives_interval"), QString::number(Database::KeepaliveIntervalS));
     EXPECT_EQ(show("tcp_keepalives_count"), QString::number(Database::KeepaliveCount));
-    EXPECT_LE(Database::KeepaliveIdleS + Database::KeepaliveCount * Database::KeepaliveIntervalS, 60);
+    EXPECT_LE(
+        Database::KeepaliveIdleS + Database::KeepaliveCount * Database::KeepaliveIntervalS, 60);
     // A row held in edit while a person works is not cut off by the limit.
     auto t = tableOn(*m_db, 2);
     t->edit();

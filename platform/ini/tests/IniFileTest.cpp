@@ -239,17 +239,18 @@ TEST_F(IniFileTest, FailedWriteThrows)
 
 TEST_F(IniFileTest, ReplaceSectionKeepsItsPlaceCommentsAndOtherSections)
 {
-    IniFile ini(writeFile(path(), "; motore\r\n"
-                                  "[CUVOMATEURO]\r\n"
-                                  "; dati della sala\r\n"
-                                  "DRIVER=SQLITE\r\n"
-                                  "PATH=vecchia\r\n"
-                                  "FILE=x.sqlite\r\n"
-                                  "\r\n"
-                                  "[CUVOTAPEURO]\r\n"
-                                  "PATH=tap\r\n"
-                                  "[cuvomateuro]\r\n"
-                                  "PATH=doppione\r\n"));
+    IniFile ini(writeFile(path(),
+        "; motore\r\n"
+        "[CUVOMATEURO]\r\n"
+        "; dati della sala\r\n"
+        "DRIVER=SQLITE\r\n"
+        "PATH=vecchia\r\n"
+        "FILE=x.sqlite\r\n"
+        "\r\n"
+        "[CUVOTAPEURO]\r\n"
+        "PATH=tap\r\n"
+        "[cuvomateuro]\r\n"
+        "PATH=doppione\r\n"));
     ini.replaceSection(QStringLiteral("CuvoMatEuro"),
         {{QStringLiteral("DRIVER"), QStringLiteral("SQLITE")},
             {QStringLiteral("PATH"), QStringLiteral("nuova\ncartella")}});

@@ -5,9 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -53,13 +52,15 @@ TEST(RawPrinterTarget, InstalledAndRawCapable)
 {
     QTemporaryDir dir;
     EXPECT_FALSE(RawPrinterTarget::parse(QString()).isInstalled());
-    EXPECT_TRUE(RawPrinterTarget::parse(QStringLiteral("file:") + dir.filePath("new.txt")).isInstalled());
+    EXPECT_TRUE(
+        RawPrinterTarget::parse(QStringLiteral("file:") + dir.filePath("new.txt")).isInstalled());
     EXPECT_TRUE(RawPrinterTarget::parse(QStringLiteral("/dev/null")).isInstalled());
     EXPECT_FALSE(RawPrinterTarget::parse(QStringLiteral("/dev/no-such-printer")).isInstalled());
     EXPECT_TRUE(RawPrinterTarget::parse(QStringLiteral("lp:bar")).acceptsRawData());
     // A folder cannot take a byte stream.
     EXPECT_FALSE(RawPrinterTarget::parse(QStringLiteral("file:") + dir.path()).acceptsRawData());
-    EXPECT_TRUE(RawPrinterTarget::parse(QStringLiteral("file:") + dir.filePath("x")).acceptsRawData());
+    EXPECT_TRUE(
+        RawPrinterTarget::parse(QStringLiteral("file:") + dir.filePath("x")).acceptsRawData());
 }
 
 TEST(RawTextSink, AFileIsCreatedThenAppendedTo)
@@ -110,7 +111,10 @@ TEST(RawTextSink, ADeviceIsWrittenAsAFile)
 
     const RawTextSink sink(RawPrinterTarget::parse(slave));
     ASSERT_EQ(sink.target().kind, Kind::Device);
-    const QByteArray job("\x1b" "3\x22" "A\r\nB\x1bi\r\n", 11);
+    const QByteArray job("\x1b"
+                         "3\x22"
+                         "A\r\nB\x1bi\r\n",
+        11);
     sink.write(job);
 
     QByteArray got;
@@ -138,7 +142,8 @@ protected:
             "#!/bin/sh\n"
             "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args\"\n"
             "cat > \"$(dirname \"$0\")/job\"\n"
-            "[ \"$2\" = broken ] && { echo 'lp: queue broken is not accepting jobs' >&2; exit 1; }\n"
+            "[ \"$2\" = broken ] && { echo 'lp: queue broken is not accepting jobs' >&2; exit 1; "
+            "}\n"
             "exit 0\n");
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         RawTextSink::setSpoolerProgram(script);
@@ -155,7 +160,8 @@ TEST_F(SpoolerTest, AQueueJobGoesToTheSpoolerInRawModeWithoutAShell)
     const RawTextSink sink(RawPrinterTarget::parse(QStringLiteral("lp:cucina;touch$(x)")));
     EXPECT_EQ(sink.queueArguments(QStringLiteral("Stampa settore 2")),
         (QStringList {"-d", "cucina;touch$(x)", "-o", "raw", "-t", "Stampa settore 2"}));
-    EXPECT_EQ(sink.queueArguments(QString()), (QStringList {"-d", "cucina;touch$(x)", "-o", "raw"}));
+    EXPECT_EQ(
+        sink.queueArguments(QString()), (QStringList {"-d", "cucina;touch$(x)", "-o", "raw"}));
 
     const QByteArray job("\x1b!\x09Tavolo\r\n\x1bi\r\n", 15);
     sink.write(job, QStringLiteral("Stampa settore 2"));

@@ -11,7 +11,10 @@ TAsciiPrinter epson()
     TAsciiPrinter p;
     p.setMarkerCodes(QChar(0x7E), QByteArray("\x1b!\x09"));
     p.setMarkerCodes(QChar(0xC8), QByteArray("\x1b\x40"));
-    p.setMarkerCodes(QChar(0x5D), QByteArray("\x1b" "d\x00", 3));
+    p.setMarkerCodes(QChar(0x5D),
+        QByteArray("\x1b"
+                   "d\x00",
+            3));
     p.setMarkerText(QChar(0xDA), QStringLiteral("Caffè"));
     p.setLineSpacingCodes({"\x1b\x33\x20", "\x1b\x33\x22", "\x1b\x33\x24"});
     return p;
@@ -24,7 +27,9 @@ TEST(TAsciiPrinter, MarkersBecomeTheirCodesAndTextTheCodePage)
     // The text of a text marker is not scanned again for markers.
     p.setMarkerText(QChar(0xDA), QStringLiteral("~è"));
     EXPECT_EQ(p.render({QStringLiteral("~Tav. Ú È"), QStringLiteral("]")}),
-        QByteArray("\x1b!\x09Tav. ~\xe8 \x1b\x40\r\n\x1b" "d\x00\r\n", 20));
+        QByteArray("\x1b!\x09Tav. ~\xe8 \x1b\x40\r\n\x1b"
+                   "d\x00\r\n",
+            20));
 
     // Characters outside the code page become '?'; another page gives other bytes.
     EXPECT_EQ(p.render({QStringLiteral("é€→")}), QByteArray("\xe9\x80?\r\n"));
@@ -41,8 +46,12 @@ TEST(TAsciiPrinter, LineEndsAndLineSpacingFollowSendLineFeed)
         QByteArray bytes;
     };
     const Case cases[] = {
-        {true, 0, QByteArray("\x1b\x33\x20" "a\r\nb\r\n")},
-        {true, 2, QByteArray("\x1b\x33\x24" "a\r\nb\r\n")},
+        {true, 0,
+            QByteArray("\x1b\x33\x20"
+                       "a\r\nb\r\n")},
+        {true, 2,
+            QByteArray("\x1b\x33\x24"
+                       "a\r\nb\r\n")},
         {true, 3, QByteArray("a\r\nb\r\n")},
         {true, -1, QByteArray("a\r\nb\r\n")},
         {false, 1, QByteArray("a\rb\r")},

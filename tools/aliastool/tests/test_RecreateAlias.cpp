@@ -89,7 +89,8 @@ TEST_F(RecreateAliasTest, PostgresAliasKeepsItsConnectionSettings)
 // not written, and a section that pointed it at a shared schema is set right.
 TEST_F(RecreateAliasTest, TemporaryAliasStaysTheStationsOwn)
 {
-    writeFile(ini, kBefore + "\r\n[CUVOTEMPEURO]\r\nDRIVER=POSTGRES\r\nHOST=127.0.0.1\r\nSCHEMA=comune\r\n");
+    writeFile(ini,
+        kBefore + "\r\n[CUVOTEMPEURO]\r\nDRIVER=POSTGRES\r\nHOST=127.0.0.1\r\nSCHEMA=comune\r\n");
     EXPECT_EQ(run({QStringLiteral("CUVOTEMPEURO"), QStringLiteral("/srv/trattoria/temp")}),
         RanvelExit::Done);
     EXPECT_TRUE(err.isEmpty()) << err.toStdString();

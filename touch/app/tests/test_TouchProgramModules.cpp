@@ -8,23 +8,23 @@
 #include "SaleTestVenue.h"
 #include "TComandaTableModel.h"
 #include "TCurrencyEdit.h"
-#include "TLEDLabel.h"
-#include "TWnChiusura.h"
-#include "TWnContanti.h"
-#include "TWnConto.h"
-#include "TWnRicercaComanda.h"
-#include "TouchDisplayText.h"
 #include "TDmDatabase.h"
 #include "TDmModificaTavolo.h"
 #include "TDmRegistraVendita.h"
 #include "TDmTouchTables.h"
+#include "TLEDLabel.h"
+#include "TWnChiusura.h"
+#include "TWnContanti.h"
+#include "TWnConto.h"
 #include "TWnEsportaComanda.h"
 #include "TWnMessageDlg.h"
 #include "TWnNumero.h"
+#include "TWnRicercaComanda.h"
 #include "TWnSaleTouch.h"
 #include "TWnTouchComanda.h"
 #include "TestSupport.h"
 #include "TouchButtons.h"
+#include "TouchDisplayText.h"
 #include "TouchIni.h"
 #include "TouchProgramModules.h"
 #include "TouchStartupDialogs.h"
@@ -33,15 +33,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QPointer>
-#include <QTimer>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 // Readable failures for file contents.
@@ -263,7 +263,8 @@ TEST(TouchProgram, ClosingACounterSaleWritesItsExportFile)
     });
     TDmTouchTables &t = p.modules->tables();
     // The receipt itself is not what this test looks at.
-    p.modules->registration().StampaDocumento = [](int, const QString &, bool, long double, const QString &) {};
+    p.modules->registration().StampaDocumento
+        = [](int, const QString &, bool, long double, const QString &) {};
     const auto close = [&]() {
         t.SvuotaComanda();
         int course = 0;
@@ -384,9 +385,10 @@ struct Vendita {
 Vendita ultimaVendita(ProgramOnDemo &p)
 {
     Vendita v;
-    QSqlQuery q = p.cuvo().exec(QStringLiteral(
-        "SELECT PROGRESSIVO, TIPODOCUMENTO, IMPORTONETTO, IMPCONTANTI, RESTO, NTAVOLO FROM Venditat "
-        "WHERE FRAZIONAMENTO = 1 ORDER BY PROGRESSIVO DESC LIMIT 1"));
+    QSqlQuery q = p.cuvo().exec(
+        QStringLiteral("SELECT PROGRESSIVO, TIPODOCUMENTO, IMPORTONETTO, IMPCONTANTI, RESTO, "
+                       "NTAVOLO FROM Venditat "
+                       "WHERE FRAZIONAMENTO = 1 ORDER BY PROGRESSIVO DESC LIMIT 1"));
     if (!q.next())
         return v;
     v.numero = q.value(0).toInt();
@@ -395,7 +397,8 @@ Vendita ultimaVendita(ProgramOnDemo &p)
     v.contanti = q.value(3).toDouble();
     v.resto = q.value(4).toDouble();
     v.tavolo = q.value(5).toInt();
-    v.righe = scalar(p.cuvo(), QStringLiteral("SELECT COUNT(*) FROM Venditad WHERE PROGRESSIVO = %1").arg(v.numero))
+    v.righe = scalar(p.cuvo(),
+        QStringLiteral("SELECT COUNT(*) FROM Venditad WHERE PROGRESSIVO = %1").arg(v.numero))
                   .toInt();
     return v;
 }
@@ -449,7 +452,8 @@ TEST(TouchProgram, WaiterSettlesATableFromTheOrderScreen)
         });
         ModalDriver::click(f->BtnConto);
     };
-    answerCovers({QStringLiteral("2")}, [&] { ModalDriver::whenShown<TWnTouchComanda>(orderScreen); });
+    answerCovers(
+        {QStringLiteral("2")}, [&] { ModalDriver::whenShown<TWnTouchComanda>(orderScreen); });
     ModalDriver::click(button);
 
     EXPECT_TRUE(chiusuraVista);
@@ -459,9 +463,11 @@ TEST(TouchProgram, WaiterSettlesATableFromTheOrderScreen)
     ASSERT_EQ(avvisi.testi.size(), 1);
     // The receipt goes to the demo venue's document printer, whose port this machine
     // lacks: the waiter is told, and the sale stays registered.
-    EXPECT_TRUE(avvisi.testi.first().startsWith(QStringLiteral("Errore nella stampa del documento della vendita nr.")))
+    EXPECT_TRUE(avvisi.testi.first().startsWith(
+        QStringLiteral("Errore nella stampa del documento della vendita nr.")))
         << avvisi.testi.first().toStdString();
-    EXPECT_TRUE(avvisi.testi.first().contains(QStringLiteral("COM1"))) << avvisi.testi.first().toStdString();
+    EXPECT_TRUE(avvisi.testi.first().contains(QStringLiteral("COM1")))
+        << avvisi.testi.first().toStdString();
     EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join(QLatin1Char(';')).toStdString();
 
     const Vendita v = ultimaVendita(p);
@@ -472,11 +478,14 @@ TEST(TouchProgram, WaiterSettlesATableFromTheOrderScreen)
     EXPECT_DOUBLE_EQ(v.resto, 34);
     EXPECT_EQ(v.tavolo, tavolo);
     EXPECT_EQ(v.righe, 3);
-    EXPECT_EQ(scalar(p.cuvo(), QStringLiteral("SELECT COUNT(*) FROM TempVenditat WHERE PROGRESSIVO = %1").arg(v.numero))
+    EXPECT_EQ(scalar(p.cuvo(),
+                  QStringLiteral("SELECT COUNT(*) FROM TempVenditat WHERE PROGRESSIVO = %1")
+                      .arg(v.numero))
                   .toInt(),
         0);
     const QString where = QStringLiteral(" FROM T_tavolo WHERE ID = %1").arg(tavolo);
-    EXPECT_EQ(scalar(p.cuvo(), QStringLiteral("SELECT FL_STATO") + where).toString(), QStringLiteral("L"));
+    EXPECT_EQ(scalar(p.cuvo(), QStringLiteral("SELECT FL_STATO") + where).toString(),
+        QStringLiteral("L"));
     EXPECT_EQ(scalar(p.cuvo(), QStringLiteral("SELECT NR_OP_PROGRESSIVO") + where).toInt(), 0);
     EXPECT_EQ(p.lockedTable(), -1);
     TTavoloColor95Button *after = w.BottoneTavolo(tavolo);
@@ -490,7 +499,8 @@ TEST(TouchProgram, WaiterSettlesATableFromTheOrderScreen)
 TEST(TouchProgram, TheRoomsDocumentButtonSettlesATableAtOnce)
 {
     ProgramOnDemo p([](SaleTestVenue &v) {
-        v.setSale(QStringLiteral("Generale"), QStringLiteral("DocumentoInSala"), QStringLiteral("1"));
+        v.setSale(
+            QStringLiteral("Generale"), QStringLiteral("DocumentoInSala"), QStringLiteral("1"));
         v.setSale(QStringLiteral("Generale"), QStringLiteral("TipoDocumento"), QStringLiteral("1"));
     });
     TWnSaleTouch &w = p.screen();
@@ -533,7 +543,9 @@ TEST(TouchProgram, TheRoomsDocumentButtonSettlesATableAtOnce)
     EXPECT_DOUBLE_EQ(v.contanti, 14);
     EXPECT_DOUBLE_EQ(v.resto, 0);
     EXPECT_EQ(w.BottoneTavolo(tavolo)->flStato, QStringLiteral("L"));
-    EXPECT_EQ(scalar(p.cuvo(), QStringLiteral("SELECT FL_STATO FROM T_tavolo WHERE ID = %1").arg(tavolo)).toString(),
+    EXPECT_EQ(
+        scalar(p.cuvo(), QStringLiteral("SELECT FL_STATO FROM T_tavolo WHERE ID = %1").arg(tavolo))
+            .toString(),
         QStringLiteral("L"));
     w.hide();
 }
@@ -544,11 +556,12 @@ TEST(TouchProgram, TheLastPrintedSaleIsRecalledIntoTheOrder)
 {
     ProgramOnDemo p;
     TDmTouchTables &t = p.modules->tables();
-    p.modules->registration().StampaDocumento = [](int, const QString &, bool, long double, const QString &) {};
+    p.modules->registration().StampaDocumento
+        = [](int, const QString &, bool, long double, const QString &) {};
     int course = 0;
     t.SvuotaComanda();
-    t.AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), {}, 1, 2, 7, 10, 1, 0, course, false,
-        QDateTime::currentDateTime(), 0, 0, {}, 0);
+    t.AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), {}, 1, 2, 7, 10, 1, 0, course,
+        false, QDateTime::currentDateTime(), 0, 0, {}, 0);
     TFieldsVenditat bill;
     InitFieldsVenditat(bill, false);
     bill.TIPODOCUMENTO = QStringLiteral("RI");

@@ -17,8 +17,8 @@ class TfmStampaSettore;
 class TDmExportComanda : public QObject {
     Q_OBJECT
 public:
-    // comanda: the open order (M_COMANDA_TOUCH), refreshed before each export; tabNumt: Tab_numt, the forced table
-    // counter (nullptr: no forced tables). Neither is owned.
+    // comanda: the open order (M_COMANDA_TOUCH), refreshed before each export; tabNumt: Tab_numt,
+    // the forced table counter (nullptr: no forced tables). Neither is owned.
     TDmExportComanda(Dataset &comanda, ComandaExportLookup &lookup, Dataset *tabNumt = nullptr,
         QObject *parent = nullptr);
 

@@ -101,8 +101,9 @@ bool TouchExportActions::EspRiga(int tavolo, int operatore, bool &modified)
     Table &t = m_dm.TtMComandaTouch();
     if (t.isEmpty()
         || t.value(QStringLiteral("FT_CATEGORIA")).toInt() != GetElementoTipoCodice(kArticolo)) {
-        m_ui.ShowMessage(
-            1, QStringLiteral("\n\rATTENZIONE!!!\n\rSelezionare un articolo per l'esportazione di una riga!"));
+        m_ui.ShowMessage(1,
+            QStringLiteral(
+                "\n\rATTENZIONE!!!\n\rSelezionare un articolo per l'esportazione di una riga!"));
         return false;
     }
     const int riga = t.value(QStringLiteral("NR_PROGRESSIVO")).toInt();
@@ -110,11 +111,12 @@ bool TouchExportActions::EspRiga(int tavolo, int operatore, bool &modified)
         return false;
     const bool settori = m_esporta.StampaSettore() != nullptr;
     bool eseguita = false;
-    const bool inviata = esegui(settori ? QStringLiteral("StampaRigaSettori")
-                                        : QStringLiteral("EsportaRigaComanda"),
+    const bool inviata = esegui(
+        settori ? QStringLiteral("StampaRigaSettori") : QStringLiteral("EsportaRigaComanda"),
         QString(), 0, [&] {
-            const bool sent = settori ? m_esporta.StampaRigaSettori(riga, tavolo, operatore)
-                                      : !m_esporta.EsportaRigaComanda(riga, tavolo, operatore).isEmpty();
+            const bool sent = settori
+                ? m_esporta.StampaRigaSettori(riga, tavolo, operatore)
+                : !m_esporta.EsportaRigaComanda(riga, tavolo, operatore).isEmpty();
             eseguita = true;
             return sent;
         });
@@ -125,13 +127,14 @@ bool TouchExportActions::EspRiga(int tavolo, int operatore, bool &modified)
     return inviata;
 }
 
-bool TouchExportActions::EsportaComanda(bool tutte, int tavolo, int numeroTestata,
-    bool flagPortata, bool modoSconto, bool messaggioFine, double sconto)
+bool TouchExportActions::EsportaComanda(bool tutte, int tavolo, int numeroTestata, bool flagPortata,
+    bool modoSconto, bool messaggioFine, double sconto)
 {
     // Without a folder and a file name (and no sector printing) nothing is sent and
     // nothing is said; the file number is taken all the same.
     const bool configurata = m_esporta.StampaSettore() != nullptr
-        || (!ComandaExportFile::GetCartellaExport().isEmpty() && !TouchIni::GetNomeFile().isEmpty());
+        || (!ComandaExportFile::GetCartellaExport().isEmpty()
+            && !TouchIni::GetNomeFile().isEmpty());
     if (!configurata) {
         return esegui(QStringLiteral("EsportaComanda"), QString(), 0, [&] {
             m_esporta.EsportaComanda(tutte, tavolo, numeroTestata, flagPortata, modoSconto, sconto);
@@ -159,7 +162,8 @@ bool TouchExportActions::ChiediEsportaComanda(
     const bool flagPortata = digitataAMano && digitataAMano(testata.PROGRESSIVO);
 
     if (n == 0 && m > 0) {
-        if (m_ui.ShowMessage(3, QStringLiteral("Comanda già completamente esportata.\n\rRiesportarla?"))
+        if (m_ui.ShowMessage(
+                3, QStringLiteral("Comanda già completamente esportata.\n\rRiesportarla?"))
             != 1)
             return false;
         return EsportaComanda(true, tavolo, testata.OPERATORE, flagPortata, false, !chiusura, 0);

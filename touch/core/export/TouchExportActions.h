@@ -41,8 +41,8 @@ public:
     // export is the header's OPERATORE. esportata becomes true when the asked export
     // ran; toccata is set at once (the order may have been compacted). True when the
     // export ran (or there was nothing to do); false when cancelled or failed.
-    bool ChiediEsportaComanda(const TFieldsVenditat &testata, int tavolo, bool chiusura,
-        bool &esportata, bool &toccata);
+    bool ChiediEsportaComanda(
+        const TFieldsVenditat &testata, int tavolo, bool chiusura, bool &esportata, bool &toccata);
 
     // EsportaComanda of the export module inside the waiting window, with
     // "Esportazione terminata" when messaggioFine. False when it failed (told).

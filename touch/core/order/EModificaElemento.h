@@ -1,8 +1,7 @@
 #pragma once
 
-#include <stdexcept>
-
 #include <QString>
+#include <stdexcept>
 
 // A change of an order line that is not allowed (CheckModificaElemento); the order
 // screen shows its message.

@@ -42,8 +42,8 @@ void LeggiFieldsVenditat(const QSqlRecord &r, TFieldsVenditat &b)
     b.IMPBUONO = d("IMPBUONO");
     b.IMPTICKET = d("IMPTICKET");
     int *numero[] = {&b.NUMEROTICKET1, &b.NUMEROTICKET2, &b.NUMEROTICKET3, &b.NUMEROTICKET4};
-    long double *unitario[] = {&b.TICKETIMPUNITARIO1, &b.TICKETIMPUNITARIO2, &b.TICKETIMPUNITARIO3,
-        &b.TICKETIMPUNITARIO4};
+    long double *unitario[] = {
+        &b.TICKETIMPUNITARIO1, &b.TICKETIMPUNITARIO2, &b.TICKETIMPUNITARIO3, &b.TICKETIMPUNITARIO4};
     int *ditta[] = {&b.DITTATICKET1, &b.DITTATICKET2, &b.DITTATICKET3, &b.DITTATICKET4};
     for (int n = 0; n < 4; ++n) {
         *numero[n] = r.value(QStringLiteral("NUMEROTICKET%1").arg(n + 1)).toInt();

@@ -22,7 +22,8 @@ double toDouble(const QVariant &v)
 
 } // namespace
 
-TDmTouchLookup::TDmTouchLookup(Database *cuvoro, const TouchOrderSettings &settings, QObject *parent)
+TDmTouchLookup::TDmTouchLookup(
+    Database *cuvoro, const TouchOrderSettings &settings, QObject *parent)
     : QObject(parent)
     , m_db(cuvoro)
     , m_settings(settings)
@@ -48,10 +49,12 @@ QString TDmTouchLookup::GetDescrizioneElemento(int kind, const QString &code) co
         break;
     case 3:
         if (toId(code, &id))
-            v = scalar(QStringLiteral("SELECT DESCRIZIONE FROM T_messaggi WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+            v = scalar(QStringLiteral("SELECT DESCRIZIONE FROM T_messaggi WHERE ID = :ID"),
+                {{QStringLiteral("ID"), id}});
         break;
     case 4:
-        v = scalar(QStringLiteral("SELECT DESCRIZIONE FROM MenuT WHERE ID = :ID"), {{QStringLiteral("ID"), code}});
+        v = scalar(QStringLiteral("SELECT DESCRIZIONE FROM MenuT WHERE ID = :ID"),
+            {{QStringLiteral("ID"), code}});
         break;
     default:
         return QString();
@@ -68,14 +71,17 @@ double TDmTouchLookup::GetPrezzoElemento(
     if (kind == 1)
         return prezzoArticolo(id, orderType, menuDelGiorno, venditaBanco);
     if (kind == 2)
-        return toDouble(scalar(QStringLiteral("SELECT PREZZO FROM T_varianti WHERE ID = :ID"), {{QStringLiteral("ID"), id}}));
+        return toDouble(scalar(QStringLiteral("SELECT PREZZO FROM T_varianti WHERE ID = :ID"),
+            {{QStringLiteral("ID"), id}}));
     return 0;
 }
 
-double TDmTouchLookup::prezzoArticolo(int article, int orderType, bool menuDelGiorno, bool venditaBanco) const
+double TDmTouchLookup::prezzoArticolo(
+    int article, int orderType, bool menuDelGiorno, bool venditaBanco) const
 {
     const auto artCli = [&](const QVariant &customer) {
-        return scalar(QStringLiteral("SELECT PREZZO FROM ArtCli WHERE IDART = :ART AND IDCLI = :CLI"),
+        return scalar(
+            QStringLiteral("SELECT PREZZO FROM ArtCli WHERE IDART = :ART AND IDCLI = :CLI"),
             {{QStringLiteral("ART"), article}, {QStringLiteral("CLI"), customer}});
     };
     const auto standard = [&] {
@@ -88,20 +94,23 @@ double TDmTouchLookup::prezzoArticolo(int article, int orderType, bool menuDelGi
             return p.isNull() ? standard() : p.toDouble();
         }
         if (venditaBanco) {
-            const QVariant uc = scalar(QStringLiteral("SELECT PREZZOUNITARIOUC FROM Tab_arti WHERE ID = :ID"),
-                {{QStringLiteral("ID"), article}});
+            const QVariant uc
+                = scalar(QStringLiteral("SELECT PREZZOUNITARIOUC FROM Tab_arti WHERE ID = :ID"),
+                    {{QStringLiteral("ID"), article}});
             return uc.isNull() || uc.toDouble() == 0 ? standard() : uc.toDouble();
         }
         if (menuDelGiorno) {
-            const QVariant p = scalar(QStringLiteral("SELECT IM_ARTICOLO FROM A_MenuD_GG WHERE DT_VALIDITA = :DT "
-                                                     "AND CT_ARTICOLO_LEGATO = :ART"),
+            const QVariant p = scalar(
+                QStringLiteral("SELECT IM_ARTICOLO FROM A_MenuD_GG WHERE DT_VALIDITA = :DT "
+                               "AND CT_ARTICOLO_LEGATO = :ART"),
                 {{QStringLiteral("DT"), m_dataMenu}, {QStringLiteral("ART"), article}});
             return p.isNull() ? standard() : p.toDouble();
         }
         return standard();
     }
     if (orderType == 2) {
-        const QVariant banco = scalar(QStringLiteral("SELECT CLIENTEVENDITABANCO FROM Cliente WHERE ID = 1"), {});
+        const QVariant banco
+            = scalar(QStringLiteral("SELECT CLIENTEVENDITABANCO FROM Cliente WHERE ID = 1"), {});
         return toDouble(artCli(banco.isNull() ? QVariant(0) : banco));
     }
     return 0;
@@ -112,9 +121,10 @@ double TDmTouchLookup::GetIvaElemento(int kind, const QString &code) const
     int id = 0;
     if (kind != 1 || !toId(code, &id))
         return 0;
-    return toDouble(scalar(QStringLiteral("SELECT T_iva.IVA FROM Tab_arti, T_iva WHERE Tab_arti.ID = :ID "
-                                          "AND T_iva.ID = Tab_arti.IVA"),
-        {{QStringLiteral("ID"), id}}));
+    return toDouble(
+        scalar(QStringLiteral("SELECT T_iva.IVA FROM Tab_arti, T_iva WHERE Tab_arti.ID = :ID "
+                              "AND T_iva.ID = Tab_arti.IVA"),
+            {{QStringLiteral("ID"), id}}));
 }
 
 double TDmTouchLookup::GetFattoreMoltVariante(int kind, const QString &id) const
@@ -122,8 +132,9 @@ double TDmTouchLookup::GetFattoreMoltVariante(int kind, const QString &id) const
     int n = 0;
     if (kind != 2 || !toId(id, &n))
         return 1;
-    QSqlQuery q = m_db->exec(QStringLiteral("SELECT PREZZO, NR_FATT_MOLT FROM T_varianti WHERE ID = :ID"),
-        {{QStringLiteral("ID"), n}});
+    QSqlQuery q
+        = m_db->exec(QStringLiteral("SELECT PREZZO, NR_FATT_MOLT FROM T_varianti WHERE ID = :ID"),
+            {{QStringLiteral("ID"), n}});
     if (!q.next() || toDouble(q.value(0)) != 0)
         return 1;
     return toDouble(q.value(1));
@@ -134,7 +145,8 @@ int TDmTouchLookup::GetPuntiArticolo(const QString &code) const
     int id = 0;
     if (!m_settings.GestionePunti() || !toId(code, &id))
         return 0;
-    const QVariant v = scalar(QStringLiteral("SELECT PUNTI FROM Tab_arti WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+    const QVariant v = scalar(
+        QStringLiteral("SELECT PUNTI FROM Tab_arti WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
     if (v.isNull())
         return 0;
     const double d = v.toDouble();
@@ -147,21 +159,25 @@ QString TDmTouchLookup::GetClasseMerceologica(const QString &code) const
     int id = 0;
     if (!toId(code, &id))
         return QString();
-    return scalar(QStringLiteral("SELECT CLASSMERCEOLOGICA FROM Tab_arti WHERE ID = :ID"), {{QStringLiteral("ID"), id}})
+    return scalar(QStringLiteral("SELECT CLASSMERCEOLOGICA FROM Tab_arti WHERE ID = :ID"),
+        {{QStringLiteral("ID"), id}})
         .toString();
 }
 
 QVariant TDmTouchLookup::LookupDescrizioneArticolo(int id) const
 {
-    return scalar(QStringLiteral("SELECT DESCRIZIONE FROM Tab_arti WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+    return scalar(QStringLiteral("SELECT DESCRIZIONE FROM Tab_arti WHERE ID = :ID"),
+        {{QStringLiteral("ID"), id}});
 }
 
 QVariant TDmTouchLookup::LookupDescrizioneVariante(int id) const
 {
-    return scalar(QStringLiteral("SELECT DESCRIZIONE FROM T_varianti WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+    return scalar(QStringLiteral("SELECT DESCRIZIONE FROM T_varianti WHERE ID = :ID"),
+        {{QStringLiteral("ID"), id}});
 }
 
 QVariant TDmTouchLookup::LookupRagioneSocialeCliente(int id) const
 {
-    return scalar(QStringLiteral("SELECT RAGIONESOCIALE FROM Tab_cli WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+    return scalar(QStringLiteral("SELECT RAGIONESOCIALE FROM Tab_cli WHERE ID = :ID"),
+        {{QStringLiteral("ID"), id}});
 }

@@ -28,8 +28,8 @@ public:
     QString GetDescrizioneElemento(int kind, const QString &code) const;
     // Order types 0 and 1 by price list, counter sale and menu of the day; 2 take-away
     // (the counter-sale customer's ArtCli price); others 0.
-    double GetPrezzoElemento(int kind, const QString &code, int orderType, bool menuDelGiorno,
-        bool venditaBanco) const;
+    double GetPrezzoElemento(
+        int kind, const QString &code, int orderType, bool menuDelGiorno, bool venditaBanco) const;
     double GetIvaElemento(int kind, const QString &code) const;
     double GetFattoreMoltVariante(int kind, const QString &id) const;
     int GetPuntiArticolo(const QString &code) const;

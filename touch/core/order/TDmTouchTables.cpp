@@ -1,13 +1,12 @@
 #include "TDmTouchTables.h"
 
-#include "TDmTouchTablesPrivate.h"
-
 #include "Catalogue.h"
 #include "Database.h"
 #include "DatabaseSchema.h"
 #include "DbError.h"
 #include "MemTable.h"
 #include "TDmTouchLookup.h"
+#include "TDmTouchTablesPrivate.h"
 #include "Table.h"
 #include "TouchCodeTables.h"
 #include "TouchOrderSettings.h"
@@ -54,7 +53,8 @@ QString answerFile(const QString &path, QString ext)
 {
     if (!ext.isEmpty() && !ext.startsWith(QLatin1Char('.')))
         ext.prepend(QLatin1Char('.'));
-    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype slash
+        = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     const QString stem = dot > slash ? path.left(dot) : path;
     return stem + ext;
@@ -147,10 +147,13 @@ Table *TDmTouchTables::openTable(Database *db, const char *name, const char *com
         t->addCalculatedField(QStringLiteral("DD_CATEGORIA"), FieldKind::Alpha, 20);
         t->addCalculatedField(QStringLiteral("DD_DESCRIZIONE"), FieldKind::Alpha, 120);
         t->events().onCalcFields = [this](Dataset &ds) {
-            const int kind = GetElementoTipoIndice(ds.value(QStringLiteral("CT_CATEGORIA")).toInt());
+            const int kind
+                = GetElementoTipoIndice(ds.value(QStringLiteral("CT_CATEGORIA")).toInt());
             ds.setValue(QStringLiteral("DD_CATEGORIA"), GetElementoTipoNome(kind));
             ds.setValue(QStringLiteral("DD_DESCRIZIONE"),
-                m_lookup.GetDescrizioneElemento(kind, ds.value(QStringLiteral("ID_CODELEM")).toString()).toLower());
+                m_lookup
+                    .GetDescrizioneElemento(kind, ds.value(QStringLiteral("ID_CODELEM")).toString())
+                    .toLower());
         };
         t->setMasterSource(m_gruppi, QStringLiteral("ID_CODICE"));
     } else if (c == QLatin1String("TtMenuD")) {
@@ -174,7 +177,8 @@ Table *TDmTouchTables::openTable(Database *db, const char *name, const char *com
                 OnComandaDelete();
         };
         connect(t, &Dataset::dataChanged, this, [this, t] {
-            if (t->state() == DatasetState::Browse && !t->controlsDisabled() && !t->isEmpty() && OnRigaDisplay)
+            if (t->state() == DatasetState::Browse && !t->controlsDisabled() && !t->isEmpty()
+                && OnRigaDisplay)
                 ShowRigaDisplay(*t);
         });
     }
@@ -192,14 +196,17 @@ void TDmTouchTables::buildWorkSet()
         if (f.role != FieldRole::Data)
             continue;
         m_workSet->addField(f.name, f.kind, f.size);
-        hasGroup = hasGroup || f.name.compare(QLatin1String("RAGGRUPPAMENTO"), Qt::CaseInsensitive) == 0;
+        hasGroup
+            = hasGroup || f.name.compare(QLatin1String("RAGGRUPPAMENTO"), Qt::CaseInsensitive) == 0;
     }
     if (!hasGroup)
         m_workSet->addField(QStringLiteral("RAGGRUPPAMENTO"), FieldKind::Long);
-    m_workSet->addIndex(QStringLiteral("PRIMARY"), QStringLiteral("NR_PROGR_PADRE;NR_PROGRESSIVO"), true, true);
     m_workSet->addIndex(
-        QStringLiteral("IDX_RAGGR_PADRE_PROGR"), QStringLiteral("RAGGRUPPAMENTO;NR_PROGR_PADRE;NR_PROGRESSIVO"), true);
-    m_workSet->addIndex(QStringLiteral("IDX_ELEMENTO"), QStringLiteral("ID_ELEMENTO;FT_CATEGORIA;NR_PROGRESSIVO"));
+        QStringLiteral("PRIMARY"), QStringLiteral("NR_PROGR_PADRE;NR_PROGRESSIVO"), true, true);
+    m_workSet->addIndex(QStringLiteral("IDX_RAGGR_PADRE_PROGR"),
+        QStringLiteral("RAGGRUPPAMENTO;NR_PROGR_PADRE;NR_PROGRESSIVO"), true);
+    m_workSet->addIndex(
+        QStringLiteral("IDX_ELEMENTO"), QStringLiteral("ID_ELEMENTO;FT_CATEGORIA;NR_PROGRESSIVO"));
     m_workSet->open();
 }
 
@@ -223,8 +230,8 @@ void TDmTouchTables::calcComanda(Dataset &ds)
 
 void TDmTouchTables::onNewComanda(Dataset &ds)
 {
-    if (!m_settings.GestioneSale() && m_rowCounter == 0 && !m_visualizzaTotaleSubito && m_displayConfigured
-        && OnInitDisplayCliente)
+    if (!m_settings.GestioneSale() && m_rowCounter == 0 && !m_visualizzaTotaleSubito
+        && m_displayConfigured && OnInitDisplayCliente)
         OnInitDisplayCliente();
     ++m_rowCounter;
     int numero = m_rowCounter;
@@ -321,9 +328,10 @@ void TDmTouchTables::EliminaOperazione(int operazione)
     if (operazione == 0)
         return;
     Transaction tx(*m_dbs.cuvo);
-    for (const char *table : {"Venditat", "Venditad", "M_Varianti", "TempVenditat", "TempVenditad", "W_Varianti",
-             "W_Messaggi"}) {
-        m_dbs.cuvo->exec(QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :OP").arg(QLatin1String(table)),
+    for (const char *table : {"Venditat", "Venditad", "M_Varianti", "TempVenditat", "TempVenditad",
+             "W_Varianti", "W_Messaggi"}) {
+        m_dbs.cuvo->exec(
+            QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :OP").arg(QLatin1String(table)),
             {{QStringLiteral("OP"), operazione}});
     }
     tx.commit();
@@ -335,7 +343,8 @@ void TDmTouchTables::EliminaOperazioneProva(int operazione)
 {
     Transaction tx(*m_dbs.prova);
     for (const char *table : {"Venditat", "Venditad", "M_Varianti"}) {
-        m_dbs.prova->exec(QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :OP").arg(QLatin1String(table)),
+        m_dbs.prova->exec(
+            QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :OP").arg(QLatin1String(table)),
             {{QStringLiteral("OP"), operazione}});
     }
     tx.commit();
@@ -390,7 +399,8 @@ bool TDmTouchTables::guarded(const QString &operation, const std::function<void(
 void TDmTouchTables::reportFailure(const QString &operation, const QString &detail)
 {
     m_ui.ShowMessage(1,
-        QStringLiteral("Errore in TDmTouchTables.%1: la comanda non è stata modificata.\n\r%2").arg(operation, detail));
+        QStringLiteral("Errore in TDmTouchTables.%1: la comanda non è stata modificata.\n\r%2")
+            .arg(operation, detail));
 }
 
 void TDmTouchTables::refreshComanda()
@@ -407,12 +417,14 @@ void TDmTouchTables::relocate(int padre, int numero)
 std::vector<TDmTouchTables::Line> TDmTouchTables::selectLines(
     const QString &where, const QVariantMap &params, const QString &order)
 {
-    QString sql = QStringLiteral("SELECT NR_PROGRESSIVO, NR_PROGR_PADRE, ID_ELEMENTO, DD_DESCRIZIONE_ELEMENTO, "
-                                 "QTA_ORDINATA, IM_PREZZO_UNITARIO, FT_CATEGORIA, FL_FIGLIO, FL_RECORDESPORTATO, "
-                                 "PC_IVA, NR_LIVELLO, NR_FATT_MOLT, CT_CAMERIERE FROM M_COMANDA_TOUCH");
+    QString sql = QStringLiteral(
+        "SELECT NR_PROGRESSIVO, NR_PROGR_PADRE, ID_ELEMENTO, DD_DESCRIZIONE_ELEMENTO, "
+        "QTA_ORDINATA, IM_PREZZO_UNITARIO, FT_CATEGORIA, FL_FIGLIO, FL_RECORDESPORTATO, "
+        "PC_IVA, NR_LIVELLO, NR_FATT_MOLT, CT_CAMERIERE FROM M_COMANDA_TOUCH");
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
-    sql += QStringLiteral(" ORDER BY ") + (order.isEmpty() ? QStringLiteral("NR_PROGR_PADRE, NR_PROGRESSIVO") : order);
+    sql += QStringLiteral(" ORDER BY ")
+        + (order.isEmpty() ? QStringLiteral("NR_PROGR_PADRE, NR_PROGRESSIVO") : order);
     QSqlQuery q = m_dbs.temp->exec(sql, params);
     std::vector<Line> out;
     while (q.next()) {
@@ -461,7 +473,8 @@ TDmTouchTables::Line TDmTouchTables::currentLine() const
 
 bool TDmTouchTables::lineByNumber(int number, Line *line)
 {
-    const auto lines = selectLines(QStringLiteral("NR_PROGRESSIVO = :N"), {{QStringLiteral("N"), number}}, {});
+    const auto lines
+        = selectLines(QStringLiteral("NR_PROGRESSIVO = :N"), {{QStringLiteral("N"), number}}, {});
     if (lines.empty())
         return false;
     *line = lines.front();

@@ -52,7 +52,8 @@ public:
     std::function<void(int kind, const QString &line1, const QString &line2)> OnRigaDisplay;
     // Set by the display code: the cash register's display, and the customer display's
     // welcome lines before the first line of a counter sale.
-    std::function<void(const QString &description, const QString &registerLine)> OnDisplayRegistratore;
+    std::function<void(const QString &description, const QString &registerLine)>
+        OnDisplayRegistratore;
     std::function<void()> OnInitDisplayCliente;
 
     void SetOrderStore(TouchOrderStore *store) { m_store = store; }
@@ -152,12 +153,13 @@ public:
     void GetScontoCliente(int cliente, double &percentuale, double &importo);
     QString GetDescrizioneCliente(int cliente);
     bool GetDisponibilitaCliente(double &disponibile, QString &nome, int cliente);
-    void GetIntestazioneCliente(QString &nome, QString &indirizzo, int cliente, double &liquidita,
-        QString &codiceFiscale);
+    void GetIntestazioneCliente(
+        QString &nome, QString &indirizzo, int cliente, double &liquidita, QString &codiceFiscale);
     // False when the new customer could not be saved (the failure is shown; cliente
     // keeps its value). A failure on an existing customer reaches the caller.
-    bool SalvaDatiCliente(const QString &nome, const QString &partitaIva, bool nuovo, int &cliente, int cap,
-        const QString &provincia, const QString &comune, const QString &via, const QString &codiceFiscale);
+    bool SalvaDatiCliente(const QString &nome, const QString &partitaIva, bool nuovo, int &cliente,
+        int cap, const QString &provincia, const QString &comune, const QString &via,
+        const QString &codiceFiscale);
 
     // ---- articles, variants, tills, meal tickets
     bool FindArticolo(int articolo);
@@ -201,7 +203,8 @@ public:
     // number confirmed. Set by the program; tests script it.
     std::function<bool(const QString &title, const QString &label, int &value)> OnChiediNumero;
     bool ChiediCoperti(int tavolo, int &articoloCoperto, int &coperti);
-    void AggiungiCoperti(int coperti, const QString &articoloCoperto, int &portata, bool &caricamento, int tipoOrdine);
+    void AggiungiCoperti(int coperti, const QString &articoloCoperto, int &portata,
+        bool &caricamento, int tipoOrdine);
     // The table typed on the rooms screen: its number or its name.
     bool FindTavolo(int &tavolo, const QString &text);
     // Positions the second table cursor (TtTavoloApp).
@@ -214,7 +217,8 @@ public:
     bool HasIdAlternativi();
     void CaricaCdsTavoli();
     // Splits a table name into its leading number and the rest (sorting key).
-    static void DividiIdAlternativo(const QString &nome, int predefinito, int &numero, QString &resto);
+    static void DividiIdAlternativo(
+        const QString &nome, int predefinito, int &numero, QString &resto);
     void GetSalaErrori(int sala, QString &flag);
     bool IsTavoloLiberoSenzaMenu(int tavolo);
     void GetMenuTavolo(int tavolo, QString &menu);
@@ -235,7 +239,8 @@ public:
     double GetRappPuntiEuro(int cliente);
     // Stock of stock-managed articles.
     bool GetGiacenzaArticolo(int articolo, QString &descrizione, int &giacenza);
-    bool GetDatiUltimoCarico(const QString &articolo, QString &descrizione, QDateTime &data, double &quantita);
+    bool GetDatiUltimoCarico(
+        const QString &articolo, QString &descrizione, QDateTime &data, double &quantita);
     double GetQtaVendutaDal(int articolo, const QDateTime &data);
     int GetQtaSuTavoli(int articolo);
     void AggiornaGiacenza(int articolo, int quantita, bool aggiungi);
@@ -246,22 +251,24 @@ public:
     void ScriviLogComanda(int operazione);
 
     // ---- order operations
-    void AggiungiElemento(const QString &code, const QString &exported, const QString &description, int kind,
-        double quantity, long double price, double vat, double factor, int points, int &course, bool loading,
-        const QDateTime &orderTime, int waiter, double servedQty, const QDateTime &servedTime, int room);
+    void AggiungiElemento(const QString &code, const QString &exported, const QString &description,
+        int kind, double quantity, long double price, double vat, double factor, int points,
+        int &course, bool loading, const QDateTime &orderTime, int waiter, double servedQty,
+        const QDateTime &servedTime, int room);
     // False when the operation failed (shown, order unchanged).
     bool InsertElemento(const TFieldsComanda &record, bool &posted, int room, bool loading);
     bool StornaElemento();
     // 0 quantity, 1 price, 2 description; throws EModificaElemento.
     void CheckModificaElemento(int what);
-    bool ModificaElemento(const QString &newDescription, bool isDescription, bool isPrice, double value,
-        bool isQuantity);
+    bool ModificaElemento(const QString &newDescription, bool isDescription, bool isPrice,
+        double value, bool isQuantity);
     void EliminaElemento(bool &deleted, int &course, int operazione);
     void CompattaUltimoArticolo();
-    void CaricaMenu(const QString &menuId, const QString &exported, bool loading, int priceMode, int waiter);
+    void CaricaMenu(
+        const QString &menuId, const QString &exported, bool loading, int priceMode, int waiter);
     bool RaggruppaComanda();
-    bool CanChiudiComanda(const TFieldsVenditat &header, QString &statoTavolo, bool tableMode, bool printed,
-        bool endFlag, bool changed, bool recalled, int tavolo);
+    bool CanChiudiComanda(const TFieldsVenditat &header, QString &statoTavolo, bool tableMode,
+        bool printed, bool endFlag, bool changed, bool recalled, int tavolo);
     double GetQtaArticoloTot(const QString &code, int kindCode);
     QString GetDescrizioneElemento(const QString &code, int kind);
 
@@ -305,11 +312,13 @@ private:
     // failure rolls back, restores the module state, reports and returns false.
     bool guarded(const QString &operation, const std::function<void()> &work);
     void reportFailure(const QString &operation, const QString &detail);
-    std::vector<Line> selectLines(const QString &where, const QVariantMap &params, const QString &order);
+    std::vector<Line> selectLines(
+        const QString &where, const QVariantMap &params, const QString &order);
     Line currentLine() const;
     bool lineByNumber(int number, Line *line);
     QStringList childKeys(int parent, bool variantsOnly);
-    bool sameChildren(const QStringList &current, int otherNumber, double otherQty, bool variantsOnly);
+    bool sameChildren(
+        const QStringList &current, int otherNumber, double otherQty, bool variantsOnly);
     void relocate(int padre, int numero);
     void refreshComanda();
     void insertElementoImpl(const TFieldsComanda &record, bool &posted, int room, bool loading);

@@ -1,11 +1,9 @@
 // Look-ups of the order module over the master tables: each refreshes its table,
 // positions the module's own cursor on the key and reads a few fields.
-#include "TDmTouchTables.h"
-
-#include "TDmTouchTablesPrivate.h"
-
 #include "Database.h"
 #include "DbError.h"
+#include "TDmTouchTables.h"
+#include "TDmTouchTablesPrivate.h"
 #include "Table.h"
 #include "TouchOrderUi.h"
 #include "UtilsCurrency.h"
@@ -157,7 +155,8 @@ bool TDmTouchTables::GetDatiBadge(int &cliente, QDate &scadenza, int badge, doub
     return true;
 }
 
-bool TDmTouchTables::GetStrisciataBadge(int &cliente, QDate &ultimaStrisciata, int badge, QString &nome)
+bool TDmTouchTables::GetStrisciataBadge(
+    int &cliente, QDate &ultimaStrisciata, int badge, QString &nome)
 {
     if (!FindBadge(badge)) {
         cliente = 0;
@@ -189,12 +188,14 @@ bool TDmTouchTables::FindCliente(int cliente)
 
 QString TDmTouchTables::GetRapportoCliente(int cliente)
 {
-    return FindCliente(cliente) ? m_clienti->value(QStringLiteral("RAPPORTO")).toString() : QString();
+    return FindCliente(cliente) ? m_clienti->value(QStringLiteral("RAPPORTO")).toString()
+                                : QString();
 }
 
 QString TDmTouchTables::GetStrisciataGgCliente(int cliente)
 {
-    return FindCliente(cliente) ? m_clienti->value(QStringLiteral("FT_STRISCIATAGG")).toString() : QString();
+    return FindCliente(cliente) ? m_clienti->value(QStringLiteral("FT_STRISCIATAGG")).toString()
+                                : QString();
 }
 
 void TDmTouchTables::GetScontoCliente(int cliente, double &percentuale, double &importo)
@@ -209,7 +210,8 @@ void TDmTouchTables::GetScontoCliente(int cliente, double &percentuale, double &
 
 QString TDmTouchTables::GetDescrizioneCliente(int cliente)
 {
-    return FindCliente(cliente) ? m_clienti->value(QStringLiteral("DESCRIZIONE")).toString() : QString();
+    return FindCliente(cliente) ? m_clienti->value(QStringLiteral("DESCRIZIONE")).toString()
+                                : QString();
 }
 
 bool TDmTouchTables::GetDisponibilitaCliente(double &disponibile, QString &nome, int cliente)
@@ -233,17 +235,20 @@ void TDmTouchTables::GetIntestazioneCliente(
     liquidita = 0;
     if (!FindCliente(cliente))
         return;
-    const auto text = [this](const char *f) { return m_clienti->value(QLatin1String(f)).toString(); };
+    const auto text
+        = [this](const char *f) { return m_clienti->value(QLatin1String(f)).toString(); };
     nome = text("RAGIONESOCIALE");
     indirizzo = text("VIA") + QStringLiteral("  ") + text("COMUNE") + QStringLiteral("  ")
-        + QStringLiteral("%1").arg(m_clienti->value(QStringLiteral("CAP")).toInt(), 5, 10, QLatin1Char('0'))
+        + QStringLiteral("%1").arg(
+            m_clienti->value(QStringLiteral("CAP")).toInt(), 5, 10, QLatin1Char('0'))
         + QStringLiteral("  ") + text("PROVINCIA");
     codiceFiscale = !text("PIVA").isEmpty() ? text("PIVA") : text("CD_CODICE_FISCALE");
     liquidita = m_clienti->value(QStringLiteral("LIQUIDITA")).toDouble();
 }
 
-bool TDmTouchTables::SalvaDatiCliente(const QString &nome, const QString &partitaIva, bool nuovo, int &cliente,
-    int cap, const QString &provincia, const QString &comune, const QString &via, const QString &codiceFiscale)
+bool TDmTouchTables::SalvaDatiCliente(const QString &nome, const QString &partitaIva, bool nuovo,
+    int &cliente, int cap, const QString &provincia, const QString &comune, const QString &via,
+    const QString &codiceFiscale)
 {
     Table &t = *m_clienti;
     const auto fill = [&] {
@@ -296,9 +301,10 @@ bool TDmTouchTables::SalvaDatiCliente(const QString &nome, const QString &partit
     }
     if (t.isEditing())
         t.cancel();
-    m_ui.ShowMessage(1, QStringLiteral("Errore in TDmTouchTables.SalvaDatiCliente: il nuovo cliente non è stato "
-                                       "salvato.\n\r%1")
-                            .arg(error));
+    m_ui.ShowMessage(1,
+        QStringLiteral("Errore in TDmTouchTables.SalvaDatiCliente: il nuovo cliente non è stato "
+                       "salvato.\n\r%1")
+            .arg(error));
     return false;
 }
 
@@ -316,7 +322,8 @@ int TDmTouchTables::GetRepartoArticolo(int articolo)
 
 QString TDmTouchTables::GetDescrizioneArticolo(int articolo)
 {
-    return FindArticolo(articolo) ? m_arti->value(QStringLiteral("DESCRIZIONE")).toString() : QString();
+    return FindArticolo(articolo) ? m_arti->value(QStringLiteral("DESCRIZIONE")).toString()
+                                  : QString();
 }
 
 bool TDmTouchTables::HasSettoreStampa(int articolo)
@@ -367,13 +374,15 @@ int TDmTouchTables::GetRaggruppamentoArticolo(int articolo)
 
 int TDmTouchTables::GetRepartoVariante(int variante)
 {
-    return seek(*m_varianti, variante) ? m_varianti->value(QStringLiteral("CT_REPARTO")).toInt() : 0;
+    return seek(*m_varianti, variante) ? m_varianti->value(QStringLiteral("CT_REPARTO")).toInt()
+                                       : 0;
 }
 
 double TDmTouchTables::varianteFattore(int variante, bool *found)
 {
     // Without a refresh: a cursor already on the variant is read as it stands.
-    const bool onIt = !m_varianti->isEmpty() && m_varianti->value(QStringLiteral("ID")).toInt() == variante;
+    const bool onIt
+        = !m_varianti->isEmpty() && m_varianti->value(QStringLiteral("ID")).toInt() == variante;
     *found = onIt || seek(*m_varianti, variante);
     return *found ? m_varianti->value(QStringLiteral("NR_FATT_MOLT")).toDouble() : 0;
 }
@@ -401,15 +410,17 @@ bool TDmTouchTables::GetDivisoreVarianti(int &divisore, int rigaArticolo)
 {
     divisore = 0;
     try {
-        QSqlQuery q = m_dbs.temp->exec(QStringLiteral("Select * from M_COMANDA_TOUCH where NR_PROGR_PADRE = "
-                                                      ":NR_PROGR_PADRE and FL_FIGLIO = 'S' order by NR_PROGRESSIVO"),
+        QSqlQuery q = m_dbs.temp->exec(
+            QStringLiteral("Select * from M_COMANDA_TOUCH where NR_PROGR_PADRE = "
+                           ":NR_PROGR_PADRE and FL_FIGLIO = 'S' order by NR_PROGRESSIVO"),
             {{QStringLiteral("NR_PROGR_PADRE"), rigaArticolo}});
         while (q.next()) {
             // Only variants carry a factor; a message's ID names no variant.
             if (q.value(QStringLiteral("FT_CATEGORIA")).toInt() != 2)
                 continue;
             double fattore = 0;
-            if (GetFattoreRiduzioneVariante(fattore, q.value(QStringLiteral("ID_ELEMENTO")).toInt())) {
+            if (GetFattoreRiduzioneVariante(
+                    fattore, q.value(QStringLiteral("ID_ELEMENTO")).toInt())) {
                 divisore = int(std::nearbyint(1.0 / fattore));
                 return true;
             }
@@ -422,14 +433,16 @@ bool TDmTouchTables::GetDivisoreVarianti(int &divisore, int rigaArticolo)
 
 QString TDmTouchTables::GetDescrizioneTicket(int tipo)
 {
-    return seek(*m_ticket, tipo) ? m_ticket->value(QStringLiteral("DESCRIZIONE")).toString() : QString();
+    return seek(*m_ticket, tipo) ? m_ticket->value(QStringLiteral("DESCRIZIONE")).toString()
+                                 : QString();
 }
 
 double TDmTouchTables::GetImportoTicket(int tipo)
 {
     if (!seek(*m_ticket, tipo))
         return 0;
-    return double(UtilsCurrency::RoundCurrency(m_ticket->value(QStringLiteral("IMPORTO1")).toDouble()));
+    return double(
+        UtilsCurrency::RoundCurrency(m_ticket->value(QStringLiteral("IMPORTO1")).toDouble()));
 }
 
 // ---- tables
@@ -469,12 +482,14 @@ int TDmTouchTables::GetProgressivoTavolo(int tavolo)
 
 QString TDmTouchTables::GetStatoTavolo(int tavolo)
 {
-    return FindTavoloId(tavolo) ? m_tavolo->value(QStringLiteral("FL_STATO")).toString() : QString();
+    return FindTavoloId(tavolo) ? m_tavolo->value(QStringLiteral("FL_STATO")).toString()
+                                : QString();
 }
 
 QString TDmTouchTables::GetIdAlternativoTavolo(int tavolo)
 {
-    return FindTavoloId(tavolo) ? m_tavolo->value(QStringLiteral("ID_ALTERNATIVO")).toString() : QString();
+    return FindTavoloId(tavolo) ? m_tavolo->value(QStringLiteral("ID_ALTERNATIVO")).toString()
+                                : QString();
 }
 
 int TDmTouchTables::GetIdTavolo(const QString &text)
@@ -488,7 +503,8 @@ int TDmTouchTables::GetIdTavolo(const QString &text)
     const int id = text.trimmed().toInt(&ok);
     if (!ok)
         return -1;
-    QSqlQuery e = m_dbs.cuvo->exec(QStringLiteral("SELECT ID FROM T_tavolo WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+    QSqlQuery e = m_dbs.cuvo->exec(
+        QStringLiteral("SELECT ID FROM T_tavolo WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
     return e.next() ? id : -1;
 }
 

@@ -1,11 +1,9 @@
 // Set menus, the regroup of the whole order and the close query of the order screen.
-#include "TDmTouchTables.h"
-
-#include "TDmTouchTablesPrivate.h"
-
 #include "Database.h"
 #include "MemTable.h"
 #include "TDmTouchLookup.h"
+#include "TDmTouchTables.h"
+#include "TDmTouchTablesPrivate.h"
 #include "TScegliArticoloMenuList.h"
 #include "Table.h"
 #include "TouchOrderSettings.h"
@@ -48,7 +46,8 @@ void TDmTouchTables::CaricaMenu(
             const QVariant d = m_lookup.LookupDescrizioneArticolo(article);
             return d.isNull() ? QString() : d.toString();
         });
-        if (m_ui.ScegliArticoloMenu(m_menuT->value(QStringLiteral("DESCRIZIONE")).toString(), list) != 1)
+        if (m_ui.ScegliArticoloMenu(m_menuT->value(QStringLiteral("DESCRIZIONE")).toString(), list)
+            != 1)
             return;
         for (const QString &code : list.Scelti()) {
             Row chosen;
@@ -73,8 +72,9 @@ void TDmTouchTables::CaricaMenu(
             f.DD_DESCRIZIONE_ELEMENTO = GetDescrizioneElemento(code, 1);
             f.FT_CATEGORIA = 1;
             f.QTA_ORDINATA = r.qta.isNull() ? 0 : r.qta.toDouble();
-            f.IM_PREZZO_UNITARIO = priceMode == 2 ? m_lookup.GetPrezzoElemento(1, code, 2, false, false)
-                                                  : (r.prezzo.isNull() ? 0 : r.prezzo.toDouble());
+            f.IM_PREZZO_UNITARIO = priceMode == 2
+                ? m_lookup.GetPrezzoElemento(1, code, 2, false, false)
+                : (r.prezzo.isNull() ? 0 : r.prezzo.toDouble());
             f.PC_IVA = m_lookup.GetIvaElemento(1, code);
             f.FL_RECORDESPORTATO = exported;
             f.NR_FATT_MOLT = 1;
@@ -119,8 +119,9 @@ void TDmTouchTables::raggruppaImpl()
 
     // The variants of every article, to compare articles without more queries.
     {
-        QSqlQuery v = m_dbs.temp->exec(QStringLiteral("SELECT NR_PROGR_PADRE, ID_ELEMENTO FROM M_COMANDA_TOUCH "
-                                                      "WHERE FL_FIGLIO = 'S' AND FT_CATEGORIA = 2"));
+        QSqlQuery v = m_dbs.temp->exec(
+            QStringLiteral("SELECT NR_PROGR_PADRE, ID_ELEMENTO FROM M_COMANDA_TOUCH "
+                           "WHERE FL_FIGLIO = 'S' AND FT_CATEGORIA = 2"));
         while (v.next())
             variantsOf[v.value(0).toInt()] << v.value(1).toString().trimmed();
         for (auto it = variantsOf.begin(); it != variantsOf.end(); ++it)
@@ -143,11 +144,13 @@ void TDmTouchTables::raggruppaImpl()
         if (kind == 1) {
             const QString id = q.value(QStringLiteral("ID_ELEMENTO")).toString();
             const double prezzo = q.value(QStringLiteral("IM_PREZZO_UNITARIO")).toDouble();
-            const QString descrizione = q.value(QStringLiteral("DD_DESCRIZIONE_ELEMENTO")).toString();
+            const QString descrizione
+                = q.value(QStringLiteral("DD_DESCRIZIONE_ELEMENTO")).toString();
             const QStringList varianti = variantsOf.value(numero);
             merged = -1;
             for (const Copied &c : std::as_const(copied)) {
-                if (c.id == id && c.prezzo == prezzo && c.descrizione == descrizione && c.varianti == varianti) {
+                if (c.id == id && c.prezzo == prezzo && c.descrizione == descrizione
+                    && c.varianti == varianti) {
                     merged = c.numero;
                     break;
                 }
@@ -194,8 +197,9 @@ void TDmTouchTables::raggruppaImpl()
         columns << f.name;
         params << QLatin1Char(':') + f.name;
     }
-    const QString insert = QStringLiteral("INSERT INTO M_COMANDA_TOUCH (%1) VALUES (%2)")
-                               .arg(columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+    const QString insert
+        = QStringLiteral("INSERT INTO M_COMANDA_TOUCH (%1) VALUES (%2)")
+              .arg(columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
     w.setIndexName(QStringLiteral("IDX_RAGGR_PADRE_PROGR"));
     int numero = 0;
     int padre = 0;
@@ -217,23 +221,27 @@ void TDmTouchTables::raggruppaImpl()
 
 // ---- close query of the order screen
 
-bool TDmTouchTables::CanChiudiComanda(const TFieldsVenditat &header, QString &statoTavolo, bool tableMode,
-    bool printed, bool endFlag, bool changed, bool recalled, int tavolo)
+bool TDmTouchTables::CanChiudiComanda(const TFieldsVenditat &header, QString &statoTavolo,
+    bool tableMode, bool printed, bool endFlag, bool changed, bool recalled, int tavolo)
 {
     if (m_settings.GestioneSale() && tableMode) {
         CompattaUltimoArticolo();
         if (!m_store)
-            throw std::runtime_error("TDmTouchTables.CanChiudiComanda: salvataggio della comanda non collegato");
+            throw std::runtime_error(
+                "TDmTouchTables.CanChiudiComanda: salvataggio della comanda non collegato");
         if (recalled) {
             bool answer = true;
             if (changed) {
                 m_ui.Beep();
-                answer = m_ui.ShowMessage(3, QStringLiteral("ATTENZIONE!!!\n\rUscendo le modifiche alla comanda "
-                                                            "richiamata saranno annullate.\r\nConfermare l'uscita?"))
+                answer
+                    = m_ui.ShowMessage(3,
+                          QStringLiteral("ATTENZIONE!!!\n\rUscendo le modifiche alla comanda "
+                                         "richiamata saranno annullate.\r\nConfermare l'uscita?"))
                     == 1;
             }
             if (answer)
-                m_store->AggiornaGiacenzaOperazione(header.PROGRESSIVO, 1, header.TIPODOCUMENTO == QLatin1String("CP"));
+                m_store->AggiornaGiacenzaOperazione(
+                    header.PROGRESSIVO, 1, header.TIPODOCUMENTO == QLatin1String("CP"));
             return answer;
         }
         if (printed || changed)
@@ -248,13 +256,16 @@ bool TDmTouchTables::CanChiudiComanda(const TFieldsVenditat &header, QString &st
         return true;
     if (header.PROGRESSIVO != 0) {
         m_ui.Beep();
-        m_ui.ShowMessage(3, QStringLiteral("ATTENZIONE!!!\n\rPer chiudere la comanda richiamata selezionare dal CONTO "
-                                           "il documento e scegliere se ristampare o chiudere"));
+        m_ui.ShowMessage(3,
+            QStringLiteral(
+                "ATTENZIONE!!!\n\rPer chiudere la comanda richiamata selezionare dal CONTO "
+                "il documento e scegliere se ristampare o chiudere"));
         return false;
     }
     m_ui.Beep();
-    const bool answer = m_ui.ShowMessage(3, QStringLiteral("ATTENZIONE!!!\n\rUscendo la comanda attiva verrà "
-                                                           "annullata.\r\nConfermare l'uscita?"))
+    const bool answer = m_ui.ShowMessage(3,
+                            QStringLiteral("ATTENZIONE!!!\n\rUscendo la comanda attiva verrà "
+                                           "annullata.\r\nConfermare l'uscita?"))
         == 1;
     if (answer) {
         SvuotaComanda();

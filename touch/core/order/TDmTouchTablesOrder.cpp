@@ -1,12 +1,10 @@
 // The order operations: add, insert, void, change, delete and merge order lines.
-#include "TDmTouchTables.h"
-
-#include "TDmTouchTablesPrivate.h"
-
 #include "Database.h"
 #include "EModificaElemento.h"
 #include "ProgramFolder.h"
 #include "TDmTouchLookup.h"
+#include "TDmTouchTables.h"
+#include "TDmTouchTablesPrivate.h"
 #include "Table.h"
 #include "TouchCodeTables.h"
 #include "TouchOrderSettings.h"
@@ -48,8 +46,9 @@ bool TDmTouchTables::isCambioPortata(const QString &code, int kindCode)
     if (kindCode != kMessaggio)
         return false;
     // The message's export code: its own TIPOLOGIA, else the export's message code.
-    QSqlQuery q = m_dbs.cuvo->exec(QStringLiteral("SELECT TIPOLOGIA FROM T_messaggi WHERE ID = :ID"),
-        {{QStringLiteral("ID"), code.trimmed().toInt()}});
+    QSqlQuery q
+        = m_dbs.cuvo->exec(QStringLiteral("SELECT TIPOLOGIA FROM T_messaggi WHERE ID = :ID"),
+            {{QStringLiteral("ID"), code.trimmed().toInt()}});
     QString tipo = q.next() ? q.value(0).toString().trimmed() : QString();
     if (tipo.isEmpty())
         tipo = m_settings.IdenMessaggio();
@@ -58,20 +57,23 @@ bool TDmTouchTables::isCambioPortata(const QString &code, int kindCode)
 
 bool TDmTouchTables::isMessaggioCancella(const QString &code)
 {
-    QSqlQuery q = m_dbs.cuvo->exec(QStringLiteral("SELECT FL_CANCELLA FROM T_messaggi WHERE ID = :ID"),
-        {{QStringLiteral("ID"), code.trimmed().toInt()}});
+    QSqlQuery q
+        = m_dbs.cuvo->exec(QStringLiteral("SELECT FL_CANCELLA FROM T_messaggi WHERE ID = :ID"),
+            {{QStringLiteral("ID"), code.trimmed().toInt()}});
     return q.next() && q.value(0).toString() == QLatin1String("S");
 }
 
 void TDmTouchTables::SpostaProgressivi(int from)
 {
     // From the highest number down, so that no two lines ever share a key.
-    const auto lines = selectLines(QStringLiteral("NR_PROGRESSIVO >= :F"), {{QStringLiteral("F"), from}},
-        QStringLiteral("NR_PROGRESSIVO DESC"));
+    const auto lines = selectLines(QStringLiteral("NR_PROGRESSIVO >= :F"),
+        {{QStringLiteral("F"), from}}, QStringLiteral("NR_PROGRESSIVO DESC"));
     for (const Line &l : lines) {
-        m_dbs.temp->exec(QStringLiteral("UPDATE M_COMANDA_TOUCH SET NR_PROGRESSIVO = :N, NR_PROGR_PADRE = :P "
-                                        "WHERE NR_PROGRESSIVO = :ON AND NR_PROGR_PADRE = :OP"),
-            {{QStringLiteral("N"), l.numero + 1}, {QStringLiteral("P"), l.padre >= from ? l.padre + 1 : l.padre},
+        m_dbs.temp->exec(
+            QStringLiteral("UPDATE M_COMANDA_TOUCH SET NR_PROGRESSIVO = :N, NR_PROGR_PADRE = :P "
+                           "WHERE NR_PROGRESSIVO = :ON AND NR_PROGR_PADRE = :OP"),
+            {{QStringLiteral("N"), l.numero + 1},
+                {QStringLiteral("P"), l.padre >= from ? l.padre + 1 : l.padre},
                 {QStringLiteral("ON"), l.numero}, {QStringLiteral("OP"), l.padre}});
     }
     refreshComanda();
@@ -88,15 +90,18 @@ void TDmTouchTables::SpostaLivelli(int after, bool up)
 
 void TDmTouchTables::StornaPrezziFigli(int parent)
 {
-    m_dbs.temp->exec(QStringLiteral("update M_COMANDA_TOUCH set IM_PREZZO_UNITARIO = - IM_PREZZO_UNITARIO "
-                                    "where NR_PROGR_PADRE = :NR_PROGR_PADRE and NR_PROGRESSIVO <> NR_PROGR_PADRE"),
+    m_dbs.temp->exec(
+        QStringLiteral(
+            "update M_COMANDA_TOUCH set IM_PREZZO_UNITARIO = - IM_PREZZO_UNITARIO "
+            "where NR_PROGR_PADRE = :NR_PROGR_PADRE and NR_PROGRESSIVO <> NR_PROGR_PADRE"),
         {{QStringLiteral("NR_PROGR_PADRE"), parent}});
     refreshComanda();
 }
 
 QStringList TDmTouchTables::childKeys(int parent, bool variantsOnly)
 {
-    QString where = QStringLiteral("NR_PROGR_PADRE = :P AND FL_FIGLIO = 'S' AND NR_PROGRESSIVO <> :P");
+    QString where
+        = QStringLiteral("NR_PROGR_PADRE = :P AND FL_FIGLIO = 'S' AND NR_PROGRESSIVO <> :P");
     if (variantsOnly)
         where += QStringLiteral(" AND FT_CATEGORIA = 2");
     QStringList keys;
@@ -106,7 +111,8 @@ QStringList TDmTouchTables::childKeys(int parent, bool variantsOnly)
     return keys;
 }
 
-bool TDmTouchTables::sameChildren(const QStringList &current, int otherNumber, double otherQty, bool variantsOnly)
+bool TDmTouchTables::sameChildren(
+    const QStringList &current, int otherNumber, double otherQty, bool variantsOnly)
 {
     const QStringList other = childKeys(otherNumber, variantsOnly);
     for (const QString &k : current) {
@@ -121,9 +127,10 @@ bool TDmTouchTables::sameChildren(const QStringList &current, int otherNumber, d
 
 // ---- add
 
-void TDmTouchTables::AggiungiElemento(const QString &code, const QString &exported, const QString &description,
-    int kind, double quantity, long double price, double vat, double factor, int points, int &course, bool loading,
-    const QDateTime &orderTime, int waiter, double servedQty, const QDateTime &servedTime, int room)
+void TDmTouchTables::AggiungiElemento(const QString &code, const QString &exported,
+    const QString &description, int kind, double quantity, long double price, double vat,
+    double factor, int points, int &course, bool loading, const QDateTime &orderTime, int waiter,
+    double servedQty, const QDateTime &servedTime, int room)
 {
     const int kindCode = GetElementoTipoCodice(kind);
     int newCourse = course;
@@ -134,7 +141,8 @@ void TDmTouchTables::AggiungiElemento(const QString &code, const QString &export
         }
         TFieldsComanda r;
         r.ID_ELEMENTO = code;
-        r.DD_DESCRIZIONE_ELEMENTO = description.isEmpty() ? GetDescrizioneElemento(code, kind) : description;
+        r.DD_DESCRIZIONE_ELEMENTO
+            = description.isEmpty() ? GetDescrizioneElemento(code, kind) : description;
         r.FT_CATEGORIA = kindCode;
         r.QTA_ORDINATA = quantity;
         r.IM_PREZZO_UNITARIO = price;
@@ -155,15 +163,18 @@ void TDmTouchTables::AggiungiElemento(const QString &code, const QString &export
     course = newCourse;
 }
 
-bool TDmTouchTables::InsertElemento(const TFieldsComanda &record, bool &posted, int room, bool loading)
+bool TDmTouchTables::InsertElemento(
+    const TFieldsComanda &record, bool &posted, int room, bool loading)
 {
     bool done = false;
-    const bool ok = guarded(QStringLiteral("InsertElemento"), [&] { insertElementoImpl(record, done, room, loading); });
+    const bool ok = guarded(
+        QStringLiteral("InsertElemento"), [&] { insertElementoImpl(record, done, room, loading); });
     posted = ok && done;
     return ok;
 }
 
-void TDmTouchTables::insertElementoImpl(const TFieldsComanda &r, bool &posted, int room, bool loading)
+void TDmTouchTables::insertElementoImpl(
+    const TFieldsComanda &r, bool &posted, int room, bool loading)
 {
     posted = false;
     Table &t = *m_comanda;
@@ -198,15 +209,20 @@ void TDmTouchTables::insertElementoImpl(const TFieldsComanda &r, bool &posted, i
     } else {
         if (!cur.valid) {
             m_ui.Beep();
-            m_ui.ShowMessage(1, QStringLiteral("\n\rATTENZIONE!!!\n\rInserire prima l'articolo di riferimento!"));
+            m_ui.ShowMessage(1,
+                QStringLiteral("\n\rATTENZIONE!!!\n\rInserire prima l'articolo di riferimento!"));
             return;
         }
-        QSqlQuery q = m_dbs.temp->exec(QStringLiteral("SELECT COUNT(*) FROM M_COMANDA_TOUCH WHERE NR_PROGR_PADRE = :P "
-                                                      "AND ID_ELEMENTO = :ID AND FT_CATEGORIA = :C"),
-            {{QStringLiteral("P"), parent}, {QStringLiteral("ID"), r.ID_ELEMENTO}, {QStringLiteral("C"), r.FT_CATEGORIA}});
+        QSqlQuery q = m_dbs.temp->exec(
+            QStringLiteral("SELECT COUNT(*) FROM M_COMANDA_TOUCH WHERE NR_PROGR_PADRE = :P "
+                           "AND ID_ELEMENTO = :ID AND FT_CATEGORIA = :C"),
+            {{QStringLiteral("P"), parent}, {QStringLiteral("ID"), r.ID_ELEMENTO},
+                {QStringLiteral("C"), r.FT_CATEGORIA}});
         if (q.next() && q.value(0).toInt() > 0) {
             m_ui.Beep();
-            m_ui.ShowMessage(1, QStringLiteral("\n\rATTENZIONE!!!\n\rElemento già esistente per l'articolo corrente"));
+            m_ui.ShowMessage(1,
+                QStringLiteral(
+                    "\n\rATTENZIONE!!!\n\rElemento già esistente per l'articolo corrente"));
             return;
         }
     }
@@ -265,15 +281,19 @@ void TDmTouchTables::insertElementoImpl(const TFieldsComanda &r, bool &posted, i
         const bool hasArt = lineByNumber(parent, &art);
         if (r.IM_PREZZO_UNITARIO != 0) {
             if (hasArt && isPortionFactor(art.fattMolt)) {
-                m_dbs.temp->exec(QStringLiteral("UPDATE M_COMANDA_TOUCH SET IM_PREZZO_UNITARIO = IM_PREZZO_UNITARIO * :F "
-                                                "WHERE NR_PROGRESSIVO = :N AND NR_PROGR_PADRE = :P"),
-                    {{QStringLiteral("F"), art.fattMolt}, {QStringLiteral("N"), numero}, {QStringLiteral("P"), parent}});
+                m_dbs.temp->exec(
+                    QStringLiteral(
+                        "UPDATE M_COMANDA_TOUCH SET IM_PREZZO_UNITARIO = IM_PREZZO_UNITARIO * :F "
+                        "WHERE NR_PROGRESSIVO = :N AND NR_PROGR_PADRE = :P"),
+                    {{QStringLiteral("F"), art.fattMolt}, {QStringLiteral("N"), numero},
+                        {QStringLiteral("P"), parent}});
                 refreshComanda();
             }
         } else if (isPortionFactor(r.NR_FATT_MOLT) && hasArt) {
-            m_dbs.temp->exec(QStringLiteral("UPDATE M_COMANDA_TOUCH SET NR_FATT_MOLT = NR_FATT_MOLT * :F, "
-                                            "IM_PREZZO_UNITARIO = IM_PREZZO_UNITARIO * :F "
-                                            "WHERE NR_PROGRESSIVO = :P AND NR_PROGR_PADRE = :P"),
+            m_dbs.temp->exec(
+                QStringLiteral("UPDATE M_COMANDA_TOUCH SET NR_FATT_MOLT = NR_FATT_MOLT * :F, "
+                               "IM_PREZZO_UNITARIO = IM_PREZZO_UNITARIO * :F "
+                               "WHERE NR_PROGRESSIVO = :P AND NR_PROGR_PADRE = :P"),
                 {{QStringLiteral("F"), r.NR_FATT_MOLT}, {QStringLiteral("P"), parent}});
             refreshComanda();
         }
@@ -297,16 +317,20 @@ void TDmTouchTables::compattaImpl()
     if (m_lastArticle == -1 || !lineByNumber(m_lastArticle, &last) || last.categoria != kArticolo)
         return;
     const auto candidates = selectLines(QStringLiteral("ID_ELEMENTO = :ID AND FT_CATEGORIA = :C"),
-        {{QStringLiteral("ID"), last.id}, {QStringLiteral("C"), last.categoria}}, QStringLiteral("NR_PROGRESSIVO"));
+        {{QStringLiteral("ID"), last.id}, {QStringLiteral("C"), last.categoria}},
+        QStringLiteral("NR_PROGRESSIVO"));
     for (const Line &c : candidates) {
         if (c.numero == last.numero || c.prezzo != last.prezzo || c.esportato != QLatin1String("N")
-            || c.livello != last.livello || c.cameriere != last.cameriere || c.descrizione != last.descrizione)
+            || c.livello != last.livello || c.cameriere != last.cameriere
+            || c.descrizione != last.descrizione)
             continue;
         if (!childKeys(c.numero, false).isEmpty())
             continue;
-        m_dbs.temp->exec(QStringLiteral("UPDATE M_COMANDA_TOUCH SET QTA_ORDINATA = QTA_ORDINATA + :Q "
-                                        "WHERE NR_PROGRESSIVO = :N AND NR_PROGR_PADRE = :P"),
-            {{QStringLiteral("Q"), last.qta}, {QStringLiteral("N"), c.numero}, {QStringLiteral("P"), c.padre}});
+        m_dbs.temp->exec(
+            QStringLiteral("UPDATE M_COMANDA_TOUCH SET QTA_ORDINATA = QTA_ORDINATA + :Q "
+                           "WHERE NR_PROGRESSIVO = :N AND NR_PROGR_PADRE = :P"),
+            {{QStringLiteral("Q"), last.qta}, {QStringLiteral("N"), c.numero},
+                {QStringLiteral("P"), c.padre}});
         m_dbs.temp->exec(QStringLiteral("DELETE FROM M_COMANDA_TOUCH WHERE NR_PROGR_PADRE = :P"),
             {{QStringLiteral("P"), last.numero}});
         refreshComanda();
@@ -331,7 +355,9 @@ bool TDmTouchTables::StornaElemento()
         return false;
     }
     if (cur.qta <= 0) {
-        m_ui.ShowMessage(0, QStringLiteral("\n\rImpossibile stornare un articolo con q.tà negativa o uguale a zero"));
+        m_ui.ShowMessage(0,
+            QStringLiteral(
+                "\n\rImpossibile stornare un articolo con q.tà negativa o uguale a zero"));
         return false;
     }
 
@@ -339,18 +365,20 @@ bool TDmTouchTables::StornaElemento()
     const bool ok = guarded(QStringLiteral("StornaElemento"), [&] {
         const QStringList children = childKeys(cur.numero, false);
         double venduto = 0;
-        for (const Line &o : selectLines(QStringLiteral("ID_ELEMENTO = :ID AND FT_CATEGORIA = :C AND NR_PROGRESSIVO <> :N"),
-                 {{QStringLiteral("ID"), cur.id}, {QStringLiteral("C"), cur.categoria}, {QStringLiteral("N"), cur.numero}},
+        for (const Line &o : selectLines(
+                 QStringLiteral("ID_ELEMENTO = :ID AND FT_CATEGORIA = :C AND NR_PROGRESSIVO <> :N"),
+                 {{QStringLiteral("ID"), cur.id}, {QStringLiteral("C"), cur.categoria},
+                     {QStringLiteral("N"), cur.numero}},
                  QStringLiteral("NR_PROGRESSIVO"))) {
             if (o.prezzo == cur.prezzo && o.descrizione == cur.descrizione
                 && sameChildren(children, o.numero, o.qta, false))
                 venduto += o.qta;
         }
         if (venduto < cur.qta) {
-            const QString domanda = QStringLiteral("ATTENZIONE!!!\n\rL'articolo \"") + cur.descrizione
-                + QStringLiteral("\"\rè stato stornato per q.tà: ") + numeroGenerale(cur.qta)
-                + QStringLiteral("\rma è stato venduto per q.tà: ") + numeroGenerale(venduto)
-                + QStringLiteral("\rProseguire ugualmente?");
+            const QString domanda = QStringLiteral("ATTENZIONE!!!\n\rL'articolo \"")
+                + cur.descrizione + QStringLiteral("\"\rè stato stornato per q.tà: ")
+                + numeroGenerale(cur.qta) + QStringLiteral("\rma è stato venduto per q.tà: ")
+                + numeroGenerale(venduto) + QStringLiteral("\rProseguire ugualmente?");
             if (m_ui.ShowMessage(3, domanda) != 1)
                 return;
         }
@@ -368,8 +396,9 @@ bool TDmTouchTables::StornaElemento()
         try {
             StornaPrezziFigli(cur.numero);
         } catch (const std::exception &e) {
-            throw std::runtime_error(
-                QStringLiteral("Errore nello storno dell'articolo\n\r%1").arg(QString::fromUtf8(e.what())).toStdString());
+            throw std::runtime_error(QStringLiteral("Errore nello storno dell'articolo\n\r%1")
+                                         .arg(QString::fromUtf8(e.what()))
+                                         .toStdString());
         }
         voided = true;
     });
@@ -380,16 +409,20 @@ bool TDmTouchTables::StornaElemento()
 
 void TDmTouchTables::CheckModificaElemento(int what)
 {
-    const int kind = m_comanda->isEmpty() ? 0 : m_comanda->value(QStringLiteral("FT_CATEGORIA")).toInt();
+    const int kind
+        = m_comanda->isEmpty() ? 0 : m_comanda->value(QStringLiteral("FT_CATEGORIA")).toInt();
     if (what == 0) {
         m_ui.Beep();
         if (kind == kMessaggio)
-            throw EModificaElemento(QStringLiteral("ATTENZIONE!!! Non è possibile modificare la q.tà di un messaggio"));
+            throw EModificaElemento(
+                QStringLiteral("ATTENZIONE!!! Non è possibile modificare la q.tà di un messaggio"));
         if (kind == kVariante)
-            throw EModificaElemento(QStringLiteral("ATTENZIONE!!! Non è possibile modificare la q.tà di una variante"));
+            throw EModificaElemento(
+                QStringLiteral("ATTENZIONE!!! Non è possibile modificare la q.tà di una variante"));
     } else if (what == 1) {
         if (kind == kMessaggio)
-            throw EModificaElemento(QStringLiteral("ATTENZIONE!!! Non è possibile modificare il prezzo di un messaggio"));
+            throw EModificaElemento(QStringLiteral(
+                "ATTENZIONE!!! Non è possibile modificare il prezzo di un messaggio"));
     }
 }
 
@@ -404,13 +437,17 @@ bool TDmTouchTables::ModificaElemento(
         if (isQuantity && cur.categoria == kArticolo && cur.qta != 0) {
             // A variant's price is the amount of its whole article line. Without an old
             // quantity there is no unit amount to rescale, and the prices stay.
-            for (const Line &v : selectLines(QStringLiteral("NR_PROGR_PADRE = :P AND FT_CATEGORIA = 2 AND "
-                                                            "NR_PROGRESSIVO <> :P AND IM_PREZZO_UNITARIO <> 0"),
-                     {{QStringLiteral("P"), cur.numero}}, {})) {
-                const double nuovo = double(UtilsCurrency::RoundCurrency(v.prezzo / cur.qta)) * value;
-                m_dbs.temp->exec(QStringLiteral("UPDATE M_COMANDA_TOUCH SET IM_PREZZO_UNITARIO = :V "
-                                                "WHERE NR_PROGRESSIVO = :N AND NR_PROGR_PADRE = :P"),
-                    {{QStringLiteral("V"), nuovo}, {QStringLiteral("N"), v.numero}, {QStringLiteral("P"), v.padre}});
+            for (const Line &v :
+                selectLines(QStringLiteral("NR_PROGR_PADRE = :P AND FT_CATEGORIA = 2 AND "
+                                           "NR_PROGRESSIVO <> :P AND IM_PREZZO_UNITARIO <> 0"),
+                    {{QStringLiteral("P"), cur.numero}}, {})) {
+                const double nuovo
+                    = double(UtilsCurrency::RoundCurrency(v.prezzo / cur.qta)) * value;
+                m_dbs.temp->exec(
+                    QStringLiteral("UPDATE M_COMANDA_TOUCH SET IM_PREZZO_UNITARIO = :V "
+                                   "WHERE NR_PROGRESSIVO = :N AND NR_PROGR_PADRE = :P"),
+                    {{QStringLiteral("V"), nuovo}, {QStringLiteral("N"), v.numero},
+                        {QStringLiteral("P"), v.padre}});
             }
             refreshComanda();
             relocate(cur.padre, cur.numero);
@@ -442,7 +479,8 @@ void TDmTouchTables::EliminaElemento(bool &deleted, int &course, int operazione)
         m_ui.ShowMessage(0, QStringLiteral("\n\rImpossibile stornare una riga vuota"));
         return;
     }
-    if (m_ui.ShowMessage(3, QStringLiteral("\n\rConfermi la cancellazione dell'elemento corrente?")) != 1)
+    if (m_ui.ShowMessage(3, QStringLiteral("\n\rConfermi la cancellazione dell'elemento corrente?"))
+        != 1)
         return;
     Busy busy(m_ui);
     const Line cur = currentLine();
@@ -450,8 +488,9 @@ void TDmTouchTables::EliminaElemento(bool &deleted, int &course, int operazione)
         bool found = false;
         const double f = varianteFattore(cur.id.trimmed().toInt(), &found);
         if (found && isPortionFactor(f)) {
-            m_ui.ShowMessage(1, QStringLiteral("\n\rImpossibile eliminare una variante con un fattore "
-                                               "moltiplicativo.\n\rEliminare l'articolo relativo"));
+            m_ui.ShowMessage(1,
+                QStringLiteral("\n\rImpossibile eliminare una variante con un fattore "
+                               "moltiplicativo.\n\rEliminare l'articolo relativo"));
             return;
         }
     }
@@ -460,7 +499,8 @@ void TDmTouchTables::EliminaElemento(bool &deleted, int &course, int operazione)
     guarded(QStringLiteral("EliminaElemento"), [&] {
         std::vector<Line> victims;
         if (cur.categoria == kArticolo)
-            victims = selectLines(QStringLiteral("NR_PROGR_PADRE = :P"), {{QStringLiteral("P"), cur.numero}}, {});
+            victims = selectLines(
+                QStringLiteral("NR_PROGR_PADRE = :P"), {{QStringLiteral("P"), cur.numero}}, {});
         else
             victims.push_back(cur);
         for (const Line &v : victims) {
@@ -496,8 +536,9 @@ void TDmTouchTables::scriviLogRiga(const Line &line, int operazione)
     const QDateTime now = QDateTime::currentDateTime();
     const QString text = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
         + locale.toString(now.time(), QLocale::LongFormat) + QStringLiteral("  ")
-        + QString::asprintf("op.:%6d Tav.:%4d T:%1d  E:%4d %40s\t%3.0f %5.2f", operazione, tavolo, line.categoria,
-            line.id.trimmed().toInt(), line.descrizione.toUtf8().constData(), line.qta, line.prezzo * line.qta);
+        + QString::asprintf("op.:%6d Tav.:%4d T:%1d  E:%4d %40s\t%3.0f %5.2f", operazione, tavolo,
+            line.categoria, line.id.trimmed().toInt(), line.descrizione.toUtf8().constData(),
+            line.qta, line.prezzo * line.qta);
     file.write(text.toUtf8() + '\n');
 }
 
@@ -505,8 +546,9 @@ double TDmTouchTables::GetQtaArticoloTot(const QString &code, int kindCode)
 {
     double sum = 0;
     try {
-        QSqlQuery q = m_dbs.temp->exec(QStringLiteral("SELECT QTA_ORDINATA FROM M_COMANDA_TOUCH WHERE ID_ELEMENTO = :ID "
-                                                      "AND FT_CATEGORIA = :C"),
+        QSqlQuery q = m_dbs.temp->exec(
+            QStringLiteral("SELECT QTA_ORDINATA FROM M_COMANDA_TOUCH WHERE ID_ELEMENTO = :ID "
+                           "AND FT_CATEGORIA = :C"),
             {{QStringLiteral("ID"), code}, {QStringLiteral("C"), kindCode}});
         while (q.next())
             sum += q.value(0).toDouble();

@@ -1,9 +1,8 @@
 #pragma once
 
 // Pieces shared by the source files of TDmTouchTables.
-#include "TDmTouchTables.h"
-
 #include "Dataset.h"
+#include "TDmTouchTables.h"
 
 #include <QString>
 
@@ -26,7 +25,10 @@ struct TDmTouchTables::Line {
 
 namespace TouchOrder {
 
-inline const QString comandaTable() { return QStringLiteral("M_COMANDA_TOUCH"); }
+inline const QString comandaTable()
+{
+    return QStringLiteral("M_COMANDA_TOUCH");
+}
 
 // Suspends a dataset's screen updates for a scope, also when it is left by an error.
 class ControlsOff {

@@ -1,13 +1,11 @@
 // The table row after an order is saved and the queries around a table: covers, names,
 // the room's table list, the hint text and the linked booking.
-#include "TDmTouchTables.h"
-
-#include "TDmTouchTablesPrivate.h"
-
 #include "AuditStamp.h"
 #include "Database.h"
 #include "MemTable.h"
 #include "TDmTouchLookup.h"
+#include "TDmTouchTables.h"
+#include "TDmTouchTablesPrivate.h"
 #include "Table.h"
 #include "TouchCodeTables.h"
 #include "TouchOrderUi.h"
@@ -23,7 +21,10 @@ namespace {
 
 const int kArticolo = 1;
 
-QString s(const char *text) { return QString::fromLatin1(text); }
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
 
 const char *const kFlagPalmari[] = {"FL_P1", "FL_P2", "FL_P3", "FL_P4", "FL_P5"};
 
@@ -49,7 +50,8 @@ void TDmTouchTables::inCuvoTransaction(const std::function<void()> &work)
 
 // ---- table row and covers
 
-void TDmTouchTables::AggiornaStatoTavolo(QString &stato, int tavolo, bool fineTavolo, int operazione)
+void TDmTouchTables::AggiornaStatoTavolo(
+    QString &stato, int tavolo, bool fineTavolo, int operazione)
 {
     try {
         // The covers first: their look-up moves the table cursor.
@@ -110,8 +112,9 @@ int TDmTouchTables::GetNrCopertiComanda(int operazione, int frazionamento, int t
 {
     const int articolo = GetArticoloCoperto(tavolo);
     try {
-        QSqlQuery q = m_dbs.cuvo->exec(s("SELECT SUM(QTAORDINATA) AS QTAORDINATA FROM TempVenditad "
-                                         "WHERE PROGRESSIVO = :PROGR AND FRAZIONAMENTO = :FRAZ AND ARTICOLO = :ART"),
+        QSqlQuery q = m_dbs.cuvo->exec(
+            s("SELECT SUM(QTAORDINATA) AS QTAORDINATA FROM TempVenditad "
+              "WHERE PROGRESSIVO = :PROGR AND FRAZIONAMENTO = :FRAZ AND ARTICOLO = :ART"),
             {{s("PROGR"), operazione}, {s("FRAZ"), frazionamento}, {s("ART"), articolo}});
         return q.next() ? int(q.value(0).toDouble()) : 0;
     } catch (const std::exception &) {
@@ -144,10 +147,12 @@ bool TDmTouchTables::ChiediCoperti(int tavolo, int &articoloCoperto, int &copert
 void TDmTouchTables::AggiungiCoperti(
     int coperti, const QString &articoloCoperto, int &portata, bool &caricamento, int tipoOrdine)
 {
-    AggiungiElemento(articoloCoperto, s("N"), GetDescrizioneElemento(articoloCoperto, kArticolo), kArticolo, coperti,
+    AggiungiElemento(articoloCoperto, s("N"), GetDescrizioneElemento(articoloCoperto, kArticolo),
+        kArticolo, coperti,
         m_lookup.GetPrezzoElemento(kArticolo, articoloCoperto, tipoOrdine, false, false),
-        m_lookup.GetIvaElemento(kArticolo, articoloCoperto), 1, m_lookup.GetPuntiArticolo(articoloCoperto), portata,
-        caricamento, QDateTime::currentDateTime(), 0, 0, {}, 0);
+        m_lookup.GetIvaElemento(kArticolo, articoloCoperto), 1,
+        m_lookup.GetPuntiArticolo(articoloCoperto), portata, caricamento,
+        QDateTime::currentDateTime(), 0, 0, {}, 0);
 }
 
 // ---- tables, names and rooms
@@ -157,13 +162,15 @@ bool TDmTouchTables::FindTavolo(int &tavolo, const QString &text)
     tavolo = 0;
     bool ok = false;
     const int numero = text.trimmed().toInt(&ok);
-    QSqlQuery q = m_dbs.cuvo->exec(s("SELECT ID FROM T_tavolo WHERE ID = :ID"), {{s("ID"), ok ? numero : 0}});
+    QSqlQuery q = m_dbs.cuvo->exec(
+        s("SELECT ID FROM T_tavolo WHERE ID = :ID"), {{s("ID"), ok ? numero : 0}});
     if (q.next()) {
         tavolo = q.value(0).toInt();
         return true;
     }
     QSqlQuery n = m_dbs.cuvo->exec(
-        s("SELECT ID FROM T_tavolo WHERE UPPER(ID_ALTERNATIVO) = UPPER(:NOME) ORDER BY ID"), {{s("NOME"), text}});
+        s("SELECT ID FROM T_tavolo WHERE UPPER(ID_ALTERNATIVO) = UPPER(:NOME) ORDER BY ID"),
+        {{s("NOME"), text}});
     if (n.next()) {
         tavolo = n.value(0).toInt();
         return true;
@@ -227,7 +234,8 @@ void TDmTouchTables::GetNomeTavolo(int tavolo, QString &nome)
 
 bool TDmTouchTables::HasIdAlternativi()
 {
-    QSqlQuery q = m_dbs.cuvo->exec(s("SELECT ID_ALTERNATIVO FROM T_tavolo ORDER BY COALESCE(ID_ALTERNATIVO, '') DESC"));
+    QSqlQuery q = m_dbs.cuvo->exec(
+        s("SELECT ID_ALTERNATIVO FROM T_tavolo ORDER BY COALESCE(ID_ALTERNATIVO, '') DESC"));
     return q.next() && !q.value(0).toString().trimmed().isEmpty();
 }
 
@@ -241,9 +249,9 @@ void TDmTouchTables::CaricaCdsTavoli()
     sala.refresh();
     if (sala.isEmpty())
         return;
-    const QStringList campi = {s("ID"), s("ID_ALTERNATIVO"), s("ID_SALA"), s("NR_POSTI"), s("NR_POSTI_UNIONE"),
-        s("ID_TAVOLO_UNIONE"), s("FL_STATO"), s("FL_PARCHEGGIATO"), s("NR_COPERTI"), s("FL_TIPOCONTO"),
-        s("DD_NOME_PRENOTAZIONE")};
+    const QStringList campi = {s("ID"), s("ID_ALTERNATIVO"), s("ID_SALA"), s("NR_POSTI"),
+        s("NR_POSTI_UNIONE"), s("ID_TAVOLO_UNIONE"), s("FL_STATO"), s("FL_PARCHEGGIATO"),
+        s("NR_COPERTI"), s("FL_TIPOCONTO"), s("DD_NOME_PRENOTAZIONE")};
     QSqlQuery q = m_dbs.cuvo->exec(
         s("SELECT %1 FROM T_tavolo WHERE ID_SALA = :SALA ORDER BY ID").arg(campi.join(s(", "))),
         {{s("SALA"), sala.value(s("ID"))}});
@@ -262,7 +270,8 @@ void TDmTouchTables::CaricaCdsTavoli()
     c.first();
 }
 
-void TDmTouchTables::DividiIdAlternativo(const QString &nome, int predefinito, int &numero, QString &resto)
+void TDmTouchTables::DividiIdAlternativo(
+    const QString &nome, int predefinito, int &numero, QString &resto)
 {
     if (nome.isEmpty()) {
         numero = predefinito;
@@ -285,13 +294,15 @@ void TDmTouchTables::DividiIdAlternativo(const QString &nome, int predefinito, i
 
 void TDmTouchTables::GetSalaErrori(int sala, QString &flag)
 {
-    QSqlQuery q = m_dbs.cuvo->exec(s("SELECT FL_SALAERRORI FROM T_SALA WHERE ID = :ID"), {{s("ID"), sala}});
+    QSqlQuery q
+        = m_dbs.cuvo->exec(s("SELECT FL_SALAERRORI FROM T_SALA WHERE ID = :ID"), {{s("ID"), sala}});
     flag = q.next() ? q.value(0).toString() : s("N");
 }
 
 bool TDmTouchTables::IsTavoloLiberoSenzaMenu(int tavolo)
 {
-    return FindTavoloId(tavolo) && TableStateCode(m_tavolo->value(s("FL_STATO")).toString()) == tsLibero
+    return FindTavoloId(tavolo)
+        && TableStateCode(m_tavolo->value(s("FL_STATO")).toString()) == tsLibero
         && m_tavolo->value(s("CT_MENU")).toString().trimmed().isEmpty();
 }
 
@@ -317,9 +328,10 @@ void TDmTouchTables::GetHintTavolo(int tavolo, const QString &nome, QString &hin
         return;
     hint += s("Tavolo ") + nome;
     const QString crlf = s("\r\n");
-    QSqlQuery righe = m_dbs.cuvo->exec(s("SELECT RIGA, QTAORDINATA, DESCRIZIONE, PREZZOUNITARIO FROM TempVenditad "
-                                         "WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0 AND RIGA BETWEEN 1 AND 9999 "
-                                         "ORDER BY RIGA"),
+    QSqlQuery righe = m_dbs.cuvo->exec(
+        s("SELECT RIGA, QTAORDINATA, DESCRIZIONE, PREZZOUNITARIO FROM TempVenditad "
+          "WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0 AND RIGA BETWEEN 1 AND 9999 "
+          "ORDER BY RIGA"),
         {{s("OP"), operazione}});
     struct Riga {
         int riga;
@@ -329,21 +341,23 @@ void TDmTouchTables::GetHintTavolo(int tavolo, const QString &nome, QString &hin
     };
     std::vector<Riga> lines;
     while (righe.next())
-        lines.push_back({righe.value(0).toInt(), righe.value(1).toDouble(), righe.value(2).toString(),
-            righe.value(3).toDouble()});
+        lines.push_back({righe.value(0).toInt(), righe.value(1).toDouble(),
+            righe.value(2).toString(), righe.value(3).toDouble()});
     for (const Riga &r : lines) {
-        hint += crlf + formatNumber("%2.0f", r.qta) + s("  ") + r.descrizione.leftJustified(25) + s("   ")
-            + formatNumber("%.2f", r.qta * r.prezzo);
+        hint += crlf + formatNumber("%2.0f", r.qta) + s("  ") + r.descrizione.leftJustified(25)
+            + s("   ") + formatNumber("%.2f", r.qta * r.prezzo);
         const QVariantMap key = {{s("OP"), operazione}, {s("RIGA"), r.riga}};
-        QSqlQuery v = m_dbs.cuvo->exec(s("SELECT DESCRIZIONE FROM W_Varianti WHERE PROGRESSIVO = :OP AND "
-                                         "FRAZIONAMENTO = 0 AND RIGA = :RIGA AND ID_VARIANTE BETWEEN 1 AND 9999 "
-                                         "ORDER BY ID_VARIANTE"),
+        QSqlQuery v = m_dbs.cuvo->exec(
+            s("SELECT DESCRIZIONE FROM W_Varianti WHERE PROGRESSIVO = :OP AND "
+              "FRAZIONAMENTO = 0 AND RIGA = :RIGA AND ID_VARIANTE BETWEEN 1 AND 9999 "
+              "ORDER BY ID_VARIANTE"),
             key);
         while (v.next())
             hint += crlf + s("  ") + v.value(0).toString().leftJustified(23);
-        QSqlQuery m = m_dbs.cuvo->exec(s("SELECT DESCRIZIONE FROM W_Messaggi WHERE PROGRESSIVO = :OP AND "
-                                         "FRAZIONAMENTO = 0 AND RIGA = :RIGA AND ID_MESSAGGIO BETWEEN 1 AND 9999 "
-                                         "ORDER BY ID_MESSAGGIO"),
+        QSqlQuery m = m_dbs.cuvo->exec(
+            s("SELECT DESCRIZIONE FROM W_Messaggi WHERE PROGRESSIVO = :OP AND "
+              "FRAZIONAMENTO = 0 AND RIGA = :RIGA AND ID_MESSAGGIO BETWEEN 1 AND 9999 "
+              "ORDER BY ID_MESSAGGIO"),
             key);
         while (m.next())
             hint += crlf + s("  ") + m.value(0).toString().leftJustified(23);
@@ -357,7 +371,8 @@ namespace {
 // The booking number of a table; a text that is not a number counts as -1.
 QVariant numeroPrenotazione(Database &db, int tavolo)
 {
-    QSqlQuery q = db.exec(s("SELECT NR_PRENOTAZIONE FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
+    QSqlQuery q
+        = db.exec(s("SELECT NR_PRENOTAZIONE FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
     if (!q.next())
         return QVariant();
     bool ok = false;
@@ -373,7 +388,8 @@ void TDmTouchTables::GetNomePrenotazione(int tavolo, QString &nome)
     const QVariant id = numeroPrenotazione(*m_dbs.cuvo, tavolo);
     if (id.isNull())
         return;
-    QSqlQuery q = m_dbs.cuvo->exec(s("SELECT DD_NOME FROM M_Prenotazioni_T WHERE ID = :ID"), {{s("ID"), id}});
+    QSqlQuery q = m_dbs.cuvo->exec(
+        s("SELECT DD_NOME FROM M_Prenotazioni_T WHERE ID = :ID"), {{s("ID"), id}});
     if (q.next())
         nome = q.value(0).toString();
 }
@@ -384,7 +400,8 @@ void TDmTouchTables::GetDataPrenotazione(int tavolo, QString &data)
     const QVariant id = numeroPrenotazione(*m_dbs.cuvo, tavolo);
     if (id.isNull())
         return;
-    QSqlQuery q = m_dbs.cuvo->exec(s("SELECT DT_PRENOTAZIONE FROM M_Prenotazioni_T WHERE ID = :ID"), {{s("ID"), id}});
+    QSqlQuery q = m_dbs.cuvo->exec(
+        s("SELECT DT_PRENOTAZIONE FROM M_Prenotazioni_T WHERE ID = :ID"), {{s("ID"), id}});
     if (q.next() && !q.value(0).isNull()) {
         const QLocale locale;
         const QDateTime when = q.value(0).toDateTime();
@@ -397,14 +414,16 @@ void TDmTouchTables::GetDataPrenotazione(int tavolo, QString &data)
 void TDmTouchTables::SetPrenotazioneConteggiata(int operazione)
 {
     try {
-        QSqlQuery q = m_dbs.cuvo->exec(s("SELECT ID FROM M_Prenotazioni_T WHERE NR_OPERAZIONE = :OP"),
-            {{s("OP"), operazione}});
+        QSqlQuery q
+            = m_dbs.cuvo->exec(s("SELECT ID FROM M_Prenotazioni_T WHERE NR_OPERAZIONE = :OP"),
+                {{s("OP"), operazione}});
         QVariantList ids;
         while (q.next())
             ids << q.value(0);
         if (ids.size() != 1)
             return;
-        m_dbs.cuvo->exec(s("UPDATE M_Prenotazioni_T SET FL_CONTEGGIATA = 'S' WHERE ID = :ID"), {{s("ID"), ids.first()}});
+        m_dbs.cuvo->exec(s("UPDATE M_Prenotazioni_T SET FL_CONTEGGIATA = 'S' WHERE ID = :ID"),
+            {{s("ID"), ids.first()}});
     } catch (const std::exception &) {
         // A booking that cannot be read counts as none.
     }

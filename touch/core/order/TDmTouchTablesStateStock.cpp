@@ -1,11 +1,9 @@
 // Menus of the day and set menus, loyalty points, stock figures, the last closed bill of
 // a table, the message tests and the row log of the order module.
-#include "TDmTouchTables.h"
-
-#include "TDmTouchTablesPrivate.h"
-
 #include "DataMenu.h"
 #include "Database.h"
+#include "TDmTouchTables.h"
+#include "TDmTouchTablesPrivate.h"
 #include "Table.h"
 #include "TouchCodeTables.h"
 #include "UFloatUtils.h"
@@ -19,7 +17,10 @@ namespace {
 
 const int kMessaggio = 3;
 
-QString s(const char *text) { return QString::fromLatin1(text); }
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
 
 } // namespace
 
@@ -27,8 +28,8 @@ QString s(const char *text) { return QString::fromLatin1(text); }
 
 void TDmTouchTables::GetArticoloLegato(int &articolo, QString &descrizione, const QDate &data)
 {
-    QSqlQuery q = m_dbs.cuvo->exec(
-        s("SELECT CT_ARTICOLO_LEGATO FROM A_MenuD_GG WHERE DT_VALIDITA = :DATA AND ID_ARTICOLO = :ART"),
+    QSqlQuery q = m_dbs.cuvo->exec(s("SELECT CT_ARTICOLO_LEGATO FROM A_MenuD_GG WHERE DT_VALIDITA "
+                                     "= :DATA AND ID_ARTICOLO = :ART"),
         {{s("DATA"), data}, {s("ART"), articolo}});
     if (!q.next())
         return;
@@ -42,8 +43,8 @@ bool TDmTouchTables::IsArticoloMenuGiorno(int articolo)
     const QDateTime data = LeggiDataMenu(&found);
     if (!found)
         return false;
-    QSqlQuery q = m_dbs.cuvo->exec(
-        s("SELECT COUNT(*) FROM A_MenuD_GG WHERE DT_VALIDITA = :DATA AND CT_ARTICOLO_LEGATO = :ART"),
+    QSqlQuery q = m_dbs.cuvo->exec(s("SELECT COUNT(*) FROM A_MenuD_GG WHERE DT_VALIDITA = :DATA "
+                                     "AND CT_ARTICOLO_LEGATO = :ART"),
         {{s("DATA"), data.date()}, {s("ART"), articolo}});
     return q.next() && q.value(0).toInt() > 0;
 }
@@ -52,8 +53,9 @@ double TDmTouchTables::GetPrezzoMenu(const QString &articolo)
 {
     if (m_menuT->isEmpty())
         return 0;
-    QSqlQuery q = m_dbs.cuvo->exec(s("SELECT PREZZO FROM MenuD WHERE IDMENU = :MENU AND APF = :ART"),
-        {{s("MENU"), m_menuT->value(s("ID"))}, {s("ART"), articolo.trimmed().toInt()}});
+    QSqlQuery q
+        = m_dbs.cuvo->exec(s("SELECT PREZZO FROM MenuD WHERE IDMENU = :MENU AND APF = :ART"),
+            {{s("MENU"), m_menuT->value(s("ID"))}, {s("ART"), articolo.trimmed().toInt()}});
     return q.next() ? q.value(0).toDouble() : 0;
 }
 
@@ -94,13 +96,15 @@ void TDmTouchTables::CalcolaPunti(int cliente, int &guadagnati, int &spesi, doub
 
 int TDmTouchTables::GetSaldoPunti(int cliente)
 {
-    QSqlQuery q = m_dbs.cuvo->exec(s("SELECT SALDOPUNTI FROM Tab_cli WHERE ID = :ID"), {{s("ID"), cliente}});
+    QSqlQuery q = m_dbs.cuvo->exec(
+        s("SELECT SALDOPUNTI FROM Tab_cli WHERE ID = :ID"), {{s("ID"), cliente}});
     return q.next() ? int(q.value(0).toDouble()) : 0;
 }
 
 double TDmTouchTables::GetRappPuntiEuro(int cliente)
 {
-    QSqlQuery q = m_dbs.cuvo->exec(s("SELECT RAPP_PUNTI_EURO FROM Tab_cli WHERE ID = :ID"), {{s("ID"), cliente}});
+    QSqlQuery q = m_dbs.cuvo->exec(
+        s("SELECT RAPP_PUNTI_EURO FROM Tab_cli WHERE ID = :ID"), {{s("ID"), cliente}});
     return q.next() ? q.value(0).toDouble() : 0;
 }
 
@@ -109,8 +113,9 @@ double TDmTouchTables::GetRappPuntiEuro(int cliente)
 // Articles whose product type has GIACENZA "S" keep a stock.
 bool TDmTouchTables::isStockManaged(int articolo, QString *descrizione)
 {
-    QSqlQuery q = m_dbs.cuvo->exec(s("SELECT A.DESCRIZIONE FROM Tab_arti A JOIN TAB_TIPR T ON T.ID = A.TIPOPRODOTTO "
-                                     "WHERE A.ID = :ID AND T.GIACENZA = 'S'"),
+    QSqlQuery q = m_dbs.cuvo->exec(
+        s("SELECT A.DESCRIZIONE FROM Tab_arti A JOIN TAB_TIPR T ON T.ID = A.TIPOPRODOTTO "
+          "WHERE A.ID = :ID AND T.GIACENZA = 'S'"),
         {{s("ID"), articolo}});
     if (!q.next())
         return false;
@@ -123,7 +128,8 @@ bool TDmTouchTables::GetGiacenzaArticolo(int articolo, QString &descrizione, int
 {
     if (!isStockManaged(articolo, &descrizione))
         return false;
-    QSqlQuery q = m_dbs.cuvo->exec(s("SELECT NR_GIACENZA FROM Tab_arti WHERE ID = :ID"), {{s("ID"), articolo}});
+    QSqlQuery q = m_dbs.cuvo->exec(
+        s("SELECT NR_GIACENZA FROM Tab_arti WHERE ID = :ID"), {{s("ID"), articolo}});
     giacenza = q.next() ? q.value(0).toInt() : 0;
     return true;
 }
@@ -134,7 +140,8 @@ bool TDmTouchTables::GetDatiUltimoCarico(
     const int id = articolo.trimmed().toInt();
     if (!isStockManaged(id, &descrizione))
         return false;
-    QSqlQuery q = m_dbs.cuvo->exec(s("SELECT DATAUC, QUANTITAUC FROM Tab_arti WHERE ID = :ID"), {{s("ID"), id}});
+    QSqlQuery q = m_dbs.cuvo->exec(
+        s("SELECT DATAUC, QUANTITAUC FROM Tab_arti WHERE ID = :ID"), {{s("ID"), id}});
     if (q.next()) {
         data = q.value(0).toDateTime();
         quantita = q.value(1).toDouble();
@@ -146,18 +153,20 @@ double TDmTouchTables::GetQtaVendutaDal(int articolo, const QDateTime &data)
 {
     // Each line belongs to one part of a sale: joining on the number alone would count
     // the lines of a split sale once per part.
-    QSqlQuery q = m_dbs.cuvo->exec(s("SELECT SUM(D.QTAORDINATA) AS VENDUTO FROM Venditad D JOIN Venditat T "
-                                     "ON D.PROGRESSIVO = T.PROGRESSIVO AND D.FRAZIONAMENTO = T.FRAZIONAMENTO "
-                                     "WHERE T.DATAINSERIMENTO > :DATAULTAGG AND D.ARTICOLO = :ARTICOLO"),
+    QSqlQuery q = m_dbs.cuvo->exec(
+        s("SELECT SUM(D.QTAORDINATA) AS VENDUTO FROM Venditad D JOIN Venditat T "
+          "ON D.PROGRESSIVO = T.PROGRESSIVO AND D.FRAZIONAMENTO = T.FRAZIONAMENTO "
+          "WHERE T.DATAINSERIMENTO > :DATAULTAGG AND D.ARTICOLO = :ARTICOLO"),
         {{s("DATAULTAGG"), data}, {s("ARTICOLO"), articolo}});
     return q.next() ? q.value(0).toDouble() : 0;
 }
 
 int TDmTouchTables::GetQtaSuTavoli(int articolo)
 {
-    QSqlQuery q = m_dbs.cuvo->exec(s("SELECT SUM(D.QTAORDINATA) AS VENDUTO FROM TempVenditad D JOIN TempVenditat T "
-                                     "ON D.PROGRESSIVO = T.PROGRESSIVO AND D.FRAZIONAMENTO = T.FRAZIONAMENTO "
-                                     "WHERE D.ARTICOLO = :ARTICOLO"),
+    QSqlQuery q = m_dbs.cuvo->exec(
+        s("SELECT SUM(D.QTAORDINATA) AS VENDUTO FROM TempVenditad D JOIN TempVenditat T "
+          "ON D.PROGRESSIVO = T.PROGRESSIVO AND D.FRAZIONAMENTO = T.FRAZIONAMENTO "
+          "WHERE D.ARTICOLO = :ARTICOLO"),
         {{s("ARTICOLO"), articolo}});
     return q.next() ? int(q.value(0).toDouble()) : 0;
 }
@@ -166,18 +175,21 @@ void TDmTouchTables::AggiornaGiacenza(int articolo, int quantita, bool aggiungi)
 {
     if (!isStockManaged(articolo, nullptr))
         return;
-    QSqlQuery q = m_dbs.cuvo->exec(s("SELECT NR_GIACENZA FROM Tab_arti WHERE ID = :ID"), {{s("ID"), articolo}});
+    QSqlQuery q = m_dbs.cuvo->exec(
+        s("SELECT NR_GIACENZA FROM Tab_arti WHERE ID = :ID"), {{s("ID"), articolo}});
     const int giacenza = q.next() ? q.value(0).toInt() : 0;
     const int nuova = aggiungi ? giacenza + quantita : std::max(giacenza - quantita, 0);
-    m_dbs.cuvo->exec(s("UPDATE Tab_arti SET NR_GIACENZA = :G WHERE ID = :ID"), {{s("G"), nuova}, {s("ID"), articolo}});
+    m_dbs.cuvo->exec(s("UPDATE Tab_arti SET NR_GIACENZA = :G WHERE ID = :ID"),
+        {{s("G"), nuova}, {s("ID"), articolo}});
 }
 
 void TDmTouchTables::AggiornaGiacenzaOperazione(int operazione, int frazionamento, bool testBills)
 {
     Database *righe = testBills ? m_dbs.prova : m_dbs.cuvo;
-    QSqlQuery q = righe->exec(s("SELECT ARTICOLO, QTAORDINATA FROM Venditad WHERE PROGRESSIVO = :OP AND "
-                                "FRAZIONAMENTO = :FRAZ ORDER BY RIGA"),
-        {{s("OP"), operazione}, {s("FRAZ"), frazionamento}});
+    QSqlQuery q
+        = righe->exec(s("SELECT ARTICOLO, QTAORDINATA FROM Venditad WHERE PROGRESSIVO = :OP AND "
+                        "FRAZIONAMENTO = :FRAZ ORDER BY RIGA"),
+            {{s("OP"), operazione}, {s("FRAZ"), frazionamento}});
     std::vector<std::pair<int, int>> linee;
     while (q.next())
         linee.emplace_back(q.value(0).toInt(), int(std::lround(q.value(1).toDouble())));

@@ -21,7 +21,8 @@ void TScegliArticoloMenuList::Carica(const QList<int> &articles, const Descripti
         const QString d = describe ? describe(article) : QString();
         m_table->append();
         m_table->setValue(QStringLiteral("CODICE"), article);
-        m_table->setValue(QStringLiteral("DESCRIZIONE"), d.isNull() ? QStringLiteral("<vuoto>") : d);
+        m_table->setValue(
+            QStringLiteral("DESCRIZIONE"), d.isNull() ? QStringLiteral("<vuoto>") : d);
         m_table->setValue(QStringLiteral("SCELTA"), QStringLiteral("N"));
         m_table->post();
     }
@@ -42,7 +43,8 @@ void TScegliArticoloMenuList::ToggleCorrente()
         return;
     const QString now = m_table->value(QStringLiteral("SCELTA")).toString();
     m_table->edit();
-    m_table->setValue(QStringLiteral("SCELTA"), now == QLatin1String("N") ? QStringLiteral("S") : QStringLiteral("N"));
+    m_table->setValue(QStringLiteral("SCELTA"),
+        now == QLatin1String("N") ? QStringLiteral("S") : QStringLiteral("N"));
     m_table->post();
 }
 

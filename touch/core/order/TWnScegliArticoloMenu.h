@@ -34,4 +34,5 @@ private:
 
 // Shows the choice over the list already filled; the list keeps the ticks. Returns the
 // modal result (1 OK, 2 "Annulla").
-int WnScegliArticoloMenuShow(const QString &title, TScegliArticoloMenuList &list, QWidget *parent = nullptr);
+int WnScegliArticoloMenuShow(
+    const QString &title, TScegliArticoloMenuList &list, QWidget *parent = nullptr);

@@ -14,7 +14,8 @@ void insertRow(Database &db, const QString &table, const QVariantMap &values)
     RowWrite::insertRow(db, table, values);
 }
 
-bool updateRow(Database &db, const QString &table, const QVariantMap &values, const QVariantMap &key)
+bool updateRow(
+    Database &db, const QString &table, const QVariantMap &values, const QVariantMap &key)
 {
     return RowWrite::updateRow(db, table, values, key);
 }
@@ -27,13 +28,15 @@ QVariant scalar(Database &db, const QString &sql, const QVariantMap &params)
 
 QVariantMap auditStamp()
 {
-    return {{QStringLiteral("UTENTE"), QString()}, {QStringLiteral("DATAMODIFICA"), QDateTime::currentDateTime()},
+    return {{QStringLiteral("UTENTE"), QString()},
+        {QStringLiteral("DATAMODIFICA"), QDateTime::currentDateTime()},
         {QStringLiteral("STATORECORD"), QStringLiteral("M")}};
 }
 
 QVariantMap saleKey(int numero, int frazionamento)
 {
-    return {{QStringLiteral("PROGRESSIVO"), numero}, {QStringLiteral("FRAZIONAMENTO"), frazionamento}};
+    return {
+        {QStringLiteral("PROGRESSIVO"), numero}, {QStringLiteral("FRAZIONAMENTO"), frazionamento}};
 }
 
 } // namespace SaleRowSql

@@ -12,7 +12,8 @@ namespace SaleRowSql {
 
 void insertRow(Database &db, const QString &table, const QVariantMap &values);
 // False when no row has the key.
-bool updateRow(Database &db, const QString &table, const QVariantMap &values, const QVariantMap &key);
+bool updateRow(
+    Database &db, const QString &table, const QVariantMap &values, const QVariantMap &key);
 // The first column of the first row; an invalid QVariant without a row.
 QVariant scalar(Database &db, const QString &sql, const QVariantMap &params = {});
 // UTENTE empty, DATAMODIFICA now, STATORECORD "M".

@@ -21,24 +21,33 @@ using namespace SaleRowSql;
 
 namespace {
 
-QString s(const char *text) { return QString::fromLatin1(text); }
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
 
-bool filled(const QDateTime &t) { return t.isValid() && !t.isNull(); }
+bool filled(const QDateTime &t)
+{
+    return t.isValid() && !t.isNull();
+}
 
 std::runtime_error failure(const char *operation, const QString &text)
 {
-    return std::runtime_error(
-        (QStringLiteral("TDmRegistraVendita.") + QLatin1String(operation) + QStringLiteral(": ") + text).toStdString());
+    return std::runtime_error((QStringLiteral("TDmRegistraVendita.") + QLatin1String(operation)
+        + QStringLiteral(": ") + text)
+                                  .toStdString());
 }
 
 // The tables a close writes, flushed once it is over.
-const char *const kFlushed[] = {"Venditat", "Venditad", "M_Varianti", "W_Messaggi", "TempVenditat", "TempVenditad",
-    "W_Varianti", "TAB_NUMV", "Tab_numr", "Tab_numf", "Badge", "Tab_cli", "Tab_arti", "T_tavolo"};
+const char *const kFlushed[] = {"Venditat", "Venditad", "M_Varianti", "W_Messaggi", "TempVenditat",
+    "TempVenditad", "W_Varianti", "TAB_NUMV", "Tab_numr", "Tab_numf", "Badge", "Tab_cli",
+    "Tab_arti", "T_tavolo"};
 
 } // namespace
 
-TDmRegistraVendita::TDmRegistraVendita(TDmTouchTables &dm, TDmTouchLookup &lookup, TDmOpenOrder &openOrder,
-    TDmSondeo &sondeo, const TouchRegistrationSettings &settings, TouchOrderUi &ui, QObject *parent)
+TDmRegistraVendita::TDmRegistraVendita(TDmTouchTables &dm, TDmTouchLookup &lookup,
+    TDmOpenOrder &openOrder, TDmSondeo &sondeo, const TouchRegistrationSettings &settings,
+    TouchOrderUi &ui, QObject *parent)
     : QObject(parent)
     , m_dm(dm)
     , m_lookup(lookup)
@@ -65,7 +74,8 @@ void TDmRegistraVendita::ChiusuraOperazioneNorm(bool stampa, bool parcheggia, lo
             m_cuvo.flushTable(QLatin1String(t));
     };
     if (bill.FL_CHIUSURA == QLatin1String("S")) {
-        m_ui.ShowMessage(1, QStringLiteral("ATTENZIONE!!!\n\rComanda nr. ") + QString::number(bill.PROGRESSIVO)
+        m_ui.ShowMessage(1,
+            QStringLiteral("ATTENZIONE!!!\n\rComanda nr. ") + QString::number(bill.PROGRESSIVO)
                 + QStringLiteral(" chiusa definitivamente") + QStringLiteral("\n\r")
                 + QStringLiteral("Modifiche non registrate"));
         flush();
@@ -134,13 +144,16 @@ void TDmRegistraVendita::ChiusuraOperazioneNorm(bool stampa, bool parcheggia, lo
         if (!(m_settings.DriverCassa() == 1 && tipo == QLatin1String("SC")))
             completaChiusura(keep, stampa, bill, tavolo);
     } catch (const std::exception &e) {
-        m_ui.ShowMessage(1, QString::fromUtf8(e.what()) + QStringLiteral("\n\rLa vendita nr. %1 è registrata.").arg(numero));
+        m_ui.ShowMessage(1,
+            QString::fromUtf8(e.what())
+                + QStringLiteral("\n\rLa vendita nr. %1 è registrata.").arg(numero));
     }
     m_vendita = bill;
     // The messages of the closed sale served the document and the export only; the
     // open order's own messages (fraction 0) stay with it.
     try {
-        m_cuvo.exec(s("DELETE FROM W_Messaggi WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1"), {{s("P"), numero}});
+        m_cuvo.exec(s("DELETE FROM W_Messaggi WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1"),
+            {{s("P"), numero}});
     } catch (const std::exception &) {
     }
     flush();
@@ -148,7 +161,8 @@ void TDmRegistraVendita::ChiusuraOperazioneNorm(bool stampa, bool parcheggia, lo
 
 // The document of a registered sale through the program's document output; without
 // one, or when it fails, the operator is told that the sale is registered unprinted.
-void TDmRegistraVendita::emettiDocumento(int numero, const QString &tipo, bool preConto, const TFieldsVenditat &bill)
+void TDmRegistraVendita::emettiDocumento(
+    int numero, const QString &tipo, bool preConto, const TFieldsVenditat &bill)
 {
     if (!StampaDocumento) {
         m_ui.ShowMessage(0,
@@ -168,27 +182,31 @@ void TDmRegistraVendita::emettiDocumento(int numero, const QString &tipo, bool p
     }
 }
 
-int TDmRegistraVendita::salvaTestataVendita(TFieldsVenditat &b, int tavolo, long double subtotale, bool stampa)
+int TDmRegistraVendita::salvaTestataVendita(
+    TFieldsVenditat &b, int tavolo, long double subtotale, bool stampa)
 {
     int numero = b.PROGRESSIVO;
     if (numero != 0) {
         // A recalled or parked sale is written again whole.
         for (const char *t : {"Venditad", "M_Varianti"})
-            m_cuvo.exec(QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO BETWEEN 0 AND 99")
-                            .arg(QLatin1String(t)),
+            m_cuvo.exec(
+                QStringLiteral(
+                    "DELETE FROM %1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO BETWEEN 0 AND 99")
+                    .arg(QLatin1String(t)),
                 {{s("P"), numero}});
     } else {
         numero = GetNuovoProgressivo();
         if (numero <= 0)
-            throw ESalvaComanda(
-                s("TDmRegistraVendita.SalvaTestataVendita: Errore nell'assegnazione del progressivo di comanda"));
+            throw ESalvaComanda(s("TDmRegistraVendita.SalvaTestataVendita: Errore "
+                                  "nell'assegnazione del progressivo di comanda"));
         b.PROGRESSIVO = numero;
     }
 
     try {
         const QVariantMap key = saleKey(numero, 1);
-        QSqlQuery q = m_cuvo.exec(
-            s("SELECT NTAVOLO FROM Venditat WHERE PROGRESSIVO = :PROGRESSIVO AND FRAZIONAMENTO = :FRAZIONAMENTO"), key);
+        QSqlQuery q = m_cuvo.exec(s("SELECT NTAVOLO FROM Venditat WHERE PROGRESSIVO = :PROGRESSIVO "
+                                    "AND FRAZIONAMENTO = :FRAZIONAMENTO"),
+            key);
         const bool esiste = q.next();
         const int nTavolo = esiste ? q.value(0).toInt() : 0;
         const QString tipo = b.TIPODOCUMENTO;
@@ -196,21 +214,24 @@ int TDmRegistraVendita::salvaTestataVendita(TFieldsVenditat &b, int tavolo, long
         QVariantMap v = auditStamp();
         if (m_settings.GestioneSale() && nTavolo == 0)
             v.insert(s("NTAVOLO"), tavolo);
-        v.insert({{s("CASSA"), m_cassa}, {s("OPERATORE"), b.OPERATORE}, {s("IMPORTO"), double(b.IMPORTO)},
-            {s("SCONTO"), b.SCONTO}, {s("IMPORTOSCONTATO"), double(b.IMPORTOSCONTATO)},
-            {s("MAGGIORAZIONEPERC"), b.MAGGIORAZIONEPERC}, {s("MAGGIORAZIONEIMP"), double(b.MAGGIORAZIONEIMP)},
+        v.insert({{s("CASSA"), m_cassa}, {s("OPERATORE"), b.OPERATORE},
+            {s("IMPORTO"), double(b.IMPORTO)}, {s("SCONTO"), b.SCONTO},
+            {s("IMPORTOSCONTATO"), double(b.IMPORTOSCONTATO)},
+            {s("MAGGIORAZIONEPERC"), b.MAGGIORAZIONEPERC},
+            {s("MAGGIORAZIONEIMP"), double(b.MAGGIORAZIONEIMP)},
             {s("IMPORTONETTO"), double(b.IMPORTONETTO)}, {s("IMPBADGE"), double(b.IMPBADGE)},
             {s("IMPBUONO"), double(b.IMPBUONO)}, {s("IMPTICKET"), double(b.IMPTICKET)},
-            {s("IMPCONTANTI"), double(b.IMPCONTANTI)}, {s("IMPCARTACREDITO"), double(b.IMPCARTACREDITO)},
-            {s("IMPEURO"), double(b.IMPEURO)}, {s("IMPMANCIA"), double(b.IMPMANCIA)}, {s("RESTO"), double(b.RESTO)},
-            {s("SUBTOTALE"), double(subtotale)}, {s("TIPODOCUMENTO"), tipo}, {s("TIPOCONTO"), s("NO")},
-            {s("CLIENTEBUONO"), b.CLIENTEBUONO}, {s("CLIENTEBADGE"), b.CLIENTEBADGE},
-            {s("CLIENTEINTESTA"), b.CLIENTEINTESTA}, {s("NUMEROBADGE"), b.NUMEROBADGE},
-            {s("DD_TIPO_ATTIVITA"), b.DD_TIPO_ATTIVITA}, {s("DD_TIPO_CONTO"), b.DD_TIPO_CONTO},
-            {s("CT_CARTACREDITO"), b.CT_CARTACREDITO}});
+            {s("IMPCONTANTI"), double(b.IMPCONTANTI)},
+            {s("IMPCARTACREDITO"), double(b.IMPCARTACREDITO)}, {s("IMPEURO"), double(b.IMPEURO)},
+            {s("IMPMANCIA"), double(b.IMPMANCIA)}, {s("RESTO"), double(b.RESTO)},
+            {s("SUBTOTALE"), double(subtotale)}, {s("TIPODOCUMENTO"), tipo},
+            {s("TIPOCONTO"), s("NO")}, {s("CLIENTEBUONO"), b.CLIENTEBUONO},
+            {s("CLIENTEBADGE"), b.CLIENTEBADGE}, {s("CLIENTEINTESTA"), b.CLIENTEINTESTA},
+            {s("NUMEROBADGE"), b.NUMEROBADGE}, {s("DD_TIPO_ATTIVITA"), b.DD_TIPO_ATTIVITA},
+            {s("DD_TIPO_CONTO"), b.DD_TIPO_CONTO}, {s("CT_CARTACREDITO"), b.CT_CARTACREDITO}});
         const int numeri[] = {b.NUMEROTICKET1, b.NUMEROTICKET2, b.NUMEROTICKET3, b.NUMEROTICKET4};
-        const long double unitari[] = {b.TICKETIMPUNITARIO1, b.TICKETIMPUNITARIO2, b.TICKETIMPUNITARIO3,
-            b.TICKETIMPUNITARIO4};
+        const long double unitari[] = {
+            b.TICKETIMPUNITARIO1, b.TICKETIMPUNITARIO2, b.TICKETIMPUNITARIO3, b.TICKETIMPUNITARIO4};
         const int ditte[] = {b.DITTATICKET1, b.DITTATICKET2, b.DITTATICKET3, b.DITTATICKET4};
         for (int n = 0; n < 4; ++n) {
             v.insert(QStringLiteral("NUMEROTICKET%1").arg(n + 1), numeri[n]);
@@ -240,10 +261,10 @@ int TDmRegistraVendita::salvaTestataVendita(TFieldsVenditat &b, int tavolo, long
         if (!esiste) {
             QDateTime inserimento = QDateTime::currentDateTime();
             if (m_settings.DataOperazioneComePrenotazione()) {
-                const QVariant aperta =
-                    scalar(m_cuvo, s("SELECT DATAINSERIMENTO FROM TempVenditat WHERE PROGRESSIVO = :P ORDER BY "
-                                     "FRAZIONAMENTO"),
-                        {{s("P"), numero}});
+                const QVariant aperta = scalar(m_cuvo,
+                    s("SELECT DATAINSERIMENTO FROM TempVenditat WHERE PROGRESSIVO = :P ORDER BY "
+                      "FRAZIONAMENTO"),
+                    {{s("P"), numero}});
                 if (aperta.isValid())
                     inserimento = aperta.toDateTime();
             }
@@ -264,7 +285,8 @@ int TDmRegistraVendita::salvaTestataVendita(TFieldsVenditat &b, int tavolo, long
 
         if (b.IMPBADGE > 0 && b.CLIENTEBADGE != 0) {
             const QVariant affiliato = scalar(m_cuvo,
-                s("SELECT 1 FROM Tab_cli WHERE ID = :C AND COALESCE(RAPPORTO, '') = COALESCE((SELECT "
+                s("SELECT 1 FROM Tab_cli WHERE ID = :C AND COALESCE(RAPPORTO, '') = "
+                  "COALESCE((SELECT "
                   "RAPPCONVENZIONATO FROM Cliente WHERE ID = 1), '')"),
                 {{s("C"), b.CLIENTEBADGE}});
             if (affiliato.isValid() && b.CLIENTEBADGE != m_dm.GetClienteHotel())
@@ -276,7 +298,8 @@ int TDmRegistraVendita::salvaTestataVendita(TFieldsVenditat &b, int tavolo, long
             insertRow(m_cuvo, s("Venditat"), v);
         }
     } catch (const std::exception &) {
-        throw failure("SalvaTestataVendita", s("Errore nella memorizzazione della testata di vendita"));
+        throw failure(
+            "SalvaTestataVendita", s("Errore nella memorizzazione della testata di vendita"));
     }
     return numero;
 }
@@ -287,9 +310,9 @@ QDateTime TDmRegistraVendita::dataEmissione(int numero)
 {
     if (m_settings.DataOperazioneComePrenotazione()) {
         const QDateTime aperta = scalar(m_cuvo,
-            s("SELECT DATAINSERIMENTO FROM TempVenditat WHERE PROGRESSIVO = :P ORDER BY FRAZIONAMENTO"),
-            {{s("P"), numero}})
-                                     .toDateTime();
+            s("SELECT DATAINSERIMENTO FROM TempVenditat WHERE PROGRESSIVO = :P ORDER BY "
+              "FRAZIONAMENTO"),
+            {{s("P"), numero}}).toDateTime();
         if (filled(aperta))
             return aperta.time() == QTime(0, 0) ? QDateTime(aperta.date(), QTime(0, 0, 1)) : aperta;
     }
@@ -298,7 +321,8 @@ QDateTime TDmRegistraVendita::dataEmissione(int numero)
 
 void TDmRegistraVendita::salvaRighe(int numero, bool parcheggia)
 {
-    QSqlQuery q = m_temp.exec(s("SELECT * FROM M_COMANDA_TOUCH ORDER BY NR_PROGR_PADRE, NR_PROGRESSIVO"));
+    QSqlQuery q
+        = m_temp.exec(s("SELECT * FROM M_COMANDA_TOUCH ORDER BY NR_PROGR_PADRE, NR_PROGRESSIVO"));
     std::vector<QSqlRecord> righe;
     while (q.next())
         righe.push_back(q.record());
@@ -326,17 +350,20 @@ void TDmRegistraVendita::salvaRighe(int numero, bool parcheggia)
     }
 }
 
-void TDmRegistraVendita::salvaRigaVendita(int numero, const QSqlRecord &r, bool parcheggia, double &qtaRiga)
+void TDmRegistraVendita::salvaRigaVendita(
+    int numero, const QSqlRecord &r, bool parcheggia, double &qtaRiga)
 {
     ++m_riga;
     const int articolo = r.value(s("ID_ELEMENTO")).toInt();
     qtaRiga = r.value(s("QTA_ORDINATA")).toDouble();
     QVariantMap v = auditStamp();
     v.insert({{s("ARTICOLO"), articolo}, {s("QTAORDINATA"), qtaRiga},
-        {s("PREZZOUNITARIO"), r.value(s("IM_PREZZO_UNITARIO")).toDouble()}, {s("IVA"), r.value(s("PC_IVA")).toDouble()},
+        {s("PREZZOUNITARIO"), r.value(s("IM_PREZZO_UNITARIO")).toDouble()},
+        {s("IVA"), r.value(s("PC_IVA")).toDouble()},
         {s("DESCRIZIONE"), r.value(s("DD_DESCRIZIONE_ELEMENTO")).toString()},
         {s("FL_RECORDESPORTATO"), r.value(s("FL_RECORDESPORTATO")).toString()},
-        {s("NR_FATT_MOLT"), r.value(s("NR_FATT_MOLT")).toDouble()}, {s("CT_CAMERIERE"), r.value(s("CT_CAMERIERE")).toInt()},
+        {s("NR_FATT_MOLT"), r.value(s("NR_FATT_MOLT")).toDouble()},
+        {s("CT_CAMERIERE"), r.value(s("CT_CAMERIERE")).toInt()},
         {s("DT_ORDINAZIONE"), r.value(s("DT_ORDINAZIONE"))}});
     if (r.value(s("NR_QTAEVASA")).toDouble() > 0)
         v.insert(s("NR_QTAEVASA"), r.value(s("NR_QTAEVASA")).toDouble());
@@ -354,9 +381,10 @@ void TDmRegistraVendita::salvaRigaVendita(int numero, const QSqlRecord &r, bool 
     const double quantita = std::nearbyint(qtaRiga);
     if (quantita == 0)
         return;
-    m_cuvo.exec(s("UPDATE Tab_arti SET NR_GIACENZA = CASE WHEN COALESCE(NR_GIACENZA, 0) - :Q > 0 "
-                  "THEN COALESCE(NR_GIACENZA, 0) - :Q ELSE 0 END WHERE ID = :ID AND TIPOPRODOTTO IN "
-                  "(SELECT ID FROM TAB_TIPR WHERE GIACENZA = 'S')"),
+    m_cuvo.exec(
+        s("UPDATE Tab_arti SET NR_GIACENZA = CASE WHEN COALESCE(NR_GIACENZA, 0) - :Q > 0 "
+          "THEN COALESCE(NR_GIACENZA, 0) - :Q ELSE 0 END WHERE ID = :ID AND TIPOPRODOTTO IN "
+          "(SELECT ID FROM TAB_TIPR WHERE GIACENZA = 'S')"),
         {{s("Q"), qint64(quantita)}, {s("ID"), articolo}});
 }
 
@@ -390,8 +418,10 @@ void TDmRegistraVendita::setFlagVariantiMessaggi(int numero)
 {
     QVariantMap p = auditStamp();
     p.insert({{s("P"), numero}, {s("R"), m_riga}});
-    m_cuvo.exec(s("UPDATE Venditad SET FL_VARIANTIMESSAGGI = 'S', UTENTE = :UTENTE, DATAMODIFICA = :DATAMODIFICA, "
-                  "STATORECORD = :STATORECORD WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1 AND RIGA = :R AND "
+    m_cuvo.exec(s("UPDATE Venditad SET FL_VARIANTIMESSAGGI = 'S', UTENTE = :UTENTE, DATAMODIFICA = "
+                  ":DATAMODIFICA, "
+                  "STATORECORD = :STATORECORD WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1 AND "
+                  "RIGA = :R AND "
                   "COALESCE(FL_VARIANTIMESSAGGI, '') <> 'S'"),
         p);
 }
@@ -402,7 +432,8 @@ void TDmRegistraVendita::liberaTavolo(int tavolo, int numero)
 {
     if (tavolo <= 0)
         return;
-    const QVariant op = scalar(m_cuvo, s("SELECT NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = :T"), {{s("T"), tavolo}});
+    const QVariant op = scalar(
+        m_cuvo, s("SELECT NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = :T"), {{s("T"), tavolo}});
     if (!op.isValid() || op.toInt() != numero)
         return;
     QString stato;
@@ -415,11 +446,13 @@ void TDmRegistraVendita::aggiornaCliente(const TFieldsVenditat &b, bool restitui
 {
     if (b.NUMEROBADGE == 0)
         return;
-    const int cliente =
-        scalar(m_cuvo, s("SELECT CLIENTE FROM Badge WHERE BADGE = :B"), {{s("B"), b.NUMEROBADGE}}).toInt();
+    const int cliente = scalar(m_cuvo, s("SELECT CLIENTE FROM Badge WHERE BADGE = :B"),
+        {{s("B"),
+            b.NUMEROBADGE}}).toInt();
     if (cliente != 0) {
         QSqlQuery c = m_cuvo.exec(
-            s("SELECT CASE WHEN COALESCE(RAPPORTO, '') = COALESCE((SELECT RAPPCONVENZIONATO FROM Cliente WHERE "
+            s("SELECT CASE WHEN COALESCE(RAPPORTO, '') = COALESCE((SELECT RAPPCONVENZIONATO FROM "
+              "Cliente WHERE "
               "ID = 1), '') THEN 1 ELSE 0 END, FT_STRISCIATAGG FROM Tab_cli WHERE ID = :C"),
             {{s("C"), cliente}});
         const bool trovato = c.next();
@@ -427,12 +460,14 @@ void TDmRegistraVendita::aggiornaCliente(const TFieldsVenditat &b, bool restitui
         const bool strisciataGg = trovato && c.value(1).toString() == QLatin1String("S");
         if (trovato && !affiliato) {
             const double importo = double(restituisci ? b.IMPBADGE : -b.IMPBADGE);
-            m_cuvo.exec(s("UPDATE Tab_cli SET LIQUIDITA = COALESCE(LIQUIDITA, 0) + :I WHERE ID = :C"),
+            m_cuvo.exec(
+                s("UPDATE Tab_cli SET LIQUIDITA = COALESCE(LIQUIDITA, 0) + :I WHERE ID = :C"),
                 {{s("I"), importo}, {s("C"), cliente}});
         }
         if (strisciataGg) {
-            const QVariant ultima =
-                scalar(m_cuvo, s("SELECT DD_ULTIMASTRISCIATA FROM Badge WHERE BADGE = :B"), {{s("B"), b.NUMEROBADGE}});
+            const QVariant ultima
+                = scalar(m_cuvo, s("SELECT DD_ULTIMASTRISCIATA FROM Badge WHERE BADGE = :B"),
+                    {{s("B"), b.NUMEROBADGE}});
             const QDate data = ultima.toDate();
             const QDateTime inserimento = b.DATAINSERIMENTO;
             if (!restituisci) {
@@ -447,13 +482,15 @@ void TDmRegistraVendita::aggiornaCliente(const TFieldsVenditat &b, bool restitui
         }
     }
     if (m_settings.GestionePunti() && b.CLIENTEBADGE != 0) {
-        QSqlQuery p = m_cuvo.exec(s("SELECT RAPP_PUNTI_EURO, SALDOPUNTI FROM Tab_cli WHERE ID = :C"),
-            {{s("C"), b.CLIENTEBADGE}});
+        QSqlQuery p
+            = m_cuvo.exec(s("SELECT RAPP_PUNTI_EURO, SALDOPUNTI FROM Tab_cli WHERE ID = :C"),
+                {{s("C"), b.CLIENTEBADGE}});
         if (p.next() && p.value(0).toDouble() > 0) {
             const double punti = b.PUNTI_GUADAGNATI + b.PUNTI_SPESI;
             if (!restituisci)
                 m_saldoPrecedente = p.value(1).toInt();
-            m_cuvo.exec(s("UPDATE Tab_cli SET SALDOPUNTI = COALESCE(SALDOPUNTI, 0) + :P WHERE ID = :C"),
+            m_cuvo.exec(
+                s("UPDATE Tab_cli SET SALDOPUNTI = COALESCE(SALDOPUNTI, 0) + :P WHERE ID = :C"),
                 {{s("P"), restituisci ? -punti : punti}, {s("C"), b.CLIENTEBADGE}});
         }
     }
@@ -478,8 +515,8 @@ void TDmRegistraVendita::completaChiusura(bool keep, bool stampa, TFieldsVendita
             }
         } else if (m_settings.GestioneSale() && tipo == daEsportare) {
             if (EsportaComanda)
-                EsportaComanda(tavolo, b.IMPORTOSCONTATO, true, b.FL_DIGITATA_A_MANO == QLatin1String("S"),
-                    b.OPERATORE);
+                EsportaComanda(tavolo, b.IMPORTOSCONTATO, true,
+                    b.FL_DIGITATA_A_MANO == QLatin1String("S"), b.OPERATORE);
         }
     }
     if (tipo == QLatin1String("CP"))
@@ -501,7 +538,8 @@ void TDmRegistraVendita::archiviaContoProva(bool keep, TFieldsVenditat &b)
         tx.emplace(m_cuvo);
     try {
         int nonStampate = b.NR_OPNONSTAMPATE;
-        if (ConvertiCPInRicevuta(numero, b.CLIENTEBADGE, nonStampate, b.IMPBUONO, b.IMPTICKET, b.NUMEROBADGE)) {
+        if (ConvertiCPInRicevuta(
+                numero, b.CLIENTEBADGE, nonStampate, b.IMPBUONO, b.IMPTICKET, b.NUMEROBADGE)) {
             if (tx)
                 tx->commit();
             b.NR_OPNONSTAMPATE = nonStampate;
@@ -514,8 +552,10 @@ void TDmRegistraVendita::archiviaContoProva(bool keep, TFieldsVenditat &b)
             CopiaInArchivioProva(numero, prova);
         }
         for (const char *t : {"Venditat", "Venditad", "M_Varianti"})
-            m_cuvo.exec(QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO BETWEEN 0 AND 99")
-                            .arg(QLatin1String(t)),
+            m_cuvo.exec(
+                QStringLiteral(
+                    "DELETE FROM %1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO BETWEEN 0 AND 99")
+                    .arg(QLatin1String(t)),
                 {{s("P"), numero}});
         if (txProva)
             txProva->commit();

@@ -31,8 +31,9 @@ class TDmRegistraVendita : public QObject {
 public:
     // dm, openOrder and the numbering under it must share one connection to CUVORO: the
     // close runs in a transaction of it, and the numbering joins it.
-    TDmRegistraVendita(TDmTouchTables &dm, TDmTouchLookup &lookup, TDmOpenOrder &openOrder, TDmSondeo &sondeo,
-        const TouchRegistrationSettings &settings, TouchOrderUi &ui, QObject *parent = nullptr);
+    TDmRegistraVendita(TDmTouchTables &dm, TDmTouchLookup &lookup, TDmOpenOrder &openOrder,
+        TDmSondeo &sondeo, const TouchRegistrationSettings &settings, TouchOrderUi &ui,
+        QObject *parent = nullptr);
 
     // ---- hooks wired by the program; each runs only when set.
     // The bill log, written before the printing test of every printing close.
@@ -40,15 +41,17 @@ public:
     // The document of the committed sale (preConto: print a pre-bill in place of the
     // fiscal receipt). Unset, a printing close tells the operator that the sale was
     // registered without its document; a failure of it is told the same way.
-    std::function<void(int numero, const QString &tipoDocumento, bool preConto, long double restoBuono,
-        const QString &tipoConto)>
+    std::function<void(int numero, const QString &tipoDocumento, bool preConto,
+        long double restoBuono, const QString &tipoConto)>
         StampaDocumento;
     // The whole order to the order-printing program: table, discount amount, the
     // file-extension flag, the last flag (or the order's typed-by-hand flag), operator.
-    std::function<void(int tavolo, long double importoScontato, bool estensioneFile, bool flag, int operatore)>
+    std::function<void(
+        int tavolo, long double importoScontato, bool estensioneFile, bool flag, int operatore)>
         EsportaComanda;
     // The closed sale to the order-printing program.
-    std::function<void(int numero, int frazionamento, long double importoBuono, int cassa)> EsportaVendita;
+    std::function<void(int numero, int frazionamento, long double importoBuono, int cassa)>
+        EsportaVendita;
 
     // ---- the close
     // print: "Stampa e Chiudi", "Intesta doc. e chiudi", "Parcheggia e stampa"; park:
@@ -58,8 +61,8 @@ public:
     // std::runtime_error) with nothing changed. Once the sale is committed nothing
     // throws: a document, an export or a test-bill filing that fails is told to the
     // operator through the error box.
-    void ChiusuraOperazioneNorm(bool stampa, bool parcheggia, long double subtotale, TFieldsVenditat &bill, int tavolo,
-        const QString &tipoPrecedente);
+    void ChiusuraOperazioneNorm(bool stampa, bool parcheggia, long double subtotale,
+        TFieldsVenditat &bill, int tavolo, const QString &tipoPrecedente);
 
     // ---- counters of the till
     // The next free sale number of the till (numbers held by an open or closed sale are
@@ -81,8 +84,8 @@ public:
     int GetNumeroDocumento(int numero, QString &tipoDocumento);
     // A test bill paid with a badge of an affiliated customer, meal tickets or a voucher
     // becomes an unprinted receipt; false when it does not apply.
-    bool ConvertiCPInRicevuta(int numero, int clienteBadge, int &nonStampate, long double buono, long double ticket,
-        int badge);
+    bool ConvertiCPInRicevuta(int numero, int clienteBadge, int &nonStampate, long double buono,
+        long double ticket, int badge);
     // Copies the closed sale (numero, 1) into the sale tables of `target`.
     void CopiaInArchivioProva(int numero, Database &target);
     // Every row of the sale (FRAZIONAMENTO 0 to 99) of one of the sale tables; errors
@@ -98,7 +101,8 @@ public:
     // the badge and the meal tickets pay more than the net amount, the difference (in
     // cents) becomes an article row of the voucher, priced at it, and `importo` gets it;
     // otherwise `importo` is 0 and the order's first voucher row is removed.
-    void SetRigaBuono(long double &importo, long double impBadge, long double impTicket, long double importoNetto);
+    void SetRigaBuono(long double &importo, long double impBadge, long double impTicket,
+        long double importoNetto);
     // Removes the order's first voucher article row.
     void EliminaRigaBuono();
 
@@ -121,7 +125,8 @@ private:
     void setFlagVariantiMessaggi(int numero);
     void liberaTavolo(int tavolo, int numero);
     void aggiornaCliente(const TFieldsVenditat &bill, bool restituisci);
-    void emettiDocumento(int numero, const QString &tipo, bool preConto, const TFieldsVenditat &bill);
+    void emettiDocumento(
+        int numero, const QString &tipo, bool preConto, const TFieldsVenditat &bill);
     void completaChiusura(bool keep, bool stampa, TFieldsVenditat &bill, int tavolo);
     void archiviaContoProva(bool keep, TFieldsVenditat &bill);
     QDateTime dataEmissione(int numero);

@@ -1,11 +1,10 @@
 // Counters of the till, the sales' small operations and the recall of a closed sale.
-#include "TDmRegistraVendita.h"
-
 #include "Database.h"
 #include "DbError.h"
 #include "SaleRowSql.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
+#include "TDmRegistraVendita.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
 #include "Table.h"
@@ -25,13 +24,16 @@ using namespace SaleRowSql;
 
 namespace {
 
-QString s(const char *text) { return QString::fromLatin1(text); }
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
 
 const int kArticolo = 1;
 
 // The sale tables whose rows EliminaRigheOperazione may delete.
-const char *const kSaleTables[] = {"Venditat", "Venditad", "M_Varianti", "W_Messaggi", "TempVenditat",
-    "TempVenditad", "W_Varianti"};
+const char *const kSaleTables[] = {"Venditat", "Venditad", "M_Varianti", "W_Messaggi",
+    "TempVenditat", "TempVenditad", "W_Varianti"};
 
 QString saleTable(const QString &name)
 {
@@ -53,8 +55,8 @@ int TDmRegistraVendita::GetNuovoProgressivo()
 
 int TDmRegistraVendita::GetUltimoProgressivo()
 {
-    const QVariant contatore =
-        scalar(m_cuvo, s("SELECT PROGRESSIVOVENDITA FROM TAB_NUMV WHERE CASSA = :C"), {{s("C"), m_cassa}});
+    const QVariant contatore = scalar(
+        m_cuvo, s("SELECT PROGRESSIVOVENDITA FROM TAB_NUMV WHERE CASSA = :C"), {{s("C"), m_cassa}});
     return TDmModificaTavolo::NumeroVendita(m_cassa, contatore.toLongLong());
 }
 
@@ -82,13 +84,15 @@ int TDmRegistraVendita::GetNuovoNumeroDocumento(const QString &tipoDocumento)
     clock.start();
     for (;;) {
         try {
-            const QVariant ultimo = scalar(m_cuvo, QStringLiteral("SELECT MAX(PROGRESSIVO) FROM %1").arg(tabella));
+            const QVariant ultimo
+                = scalar(m_cuvo, QStringLiteral("SELECT MAX(PROGRESSIVO) FROM %1").arg(tabella));
             int numero = 1;
             if (ultimo.isNull()) {
                 insertRow(m_cuvo, tabella, {{s("PROGRESSIVO"), numero}});
             } else {
                 numero = ultimo.toInt() + 1;
-                if (!updateRow(m_cuvo, tabella, {{s("PROGRESSIVO"), numero}}, {{s("PROGRESSIVO"), ultimo}}))
+                if (!updateRow(m_cuvo, tabella, {{s("PROGRESSIVO"), numero}},
+                        {{s("PROGRESSIVO"), ultimo}}))
                     throw DbError(s("numero occupato"));
             }
             if (tx)
@@ -97,8 +101,8 @@ int TDmRegistraVendita::GetNuovoNumeroDocumento(const QString &tipoDocumento)
             return numero;
         } catch (const DbError &e) {
             if (clock.elapsed() > TDmModificaTavolo::TimeOutMs)
-                throw std::runtime_error(("TDmRegistraVendita.GetNuovoNumeroDocumento: " + tabella + ": ")
-                                             .toStdString()
+                throw std::runtime_error(
+                    ("TDmRegistraVendita.GetNuovoNumeroDocumento: " + tabella + ": ").toStdString()
                     + e.what());
         }
     }
@@ -106,15 +110,17 @@ int TDmRegistraVendita::GetNuovoNumeroDocumento(const QString &tipoDocumento)
 
 double TDmRegistraVendita::GetIvaCassa()
 {
-    return scalar(m_cuvo, s("SELECT IVA FROM TAB_CASS WHERE ID = :C"), {{s("C"), m_cassa}}).toDouble();
+    return scalar(m_cuvo, s("SELECT IVA FROM TAB_CASS WHERE ID = :C"), {{s("C"), m_cassa}})
+        .toDouble();
 }
 
 // ---- sales
 
 int TDmRegistraVendita::GetNumeroDocumento(int numero, QString &tipoDocumento)
 {
-    QSqlQuery q = m_cuvo.exec(s("SELECT TIPODOCUMENTO, NUMEROFATTURA, NUMERORICEVUTA, NR_OPNONSTAMPATE FROM "
-                                "Venditat WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1"),
+    QSqlQuery q = m_cuvo.exec(
+        s("SELECT TIPODOCUMENTO, NUMEROFATTURA, NUMERORICEVUTA, NR_OPNONSTAMPATE FROM "
+          "Venditat WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1"),
         {{s("P"), numero}});
     if (!q.next()) {
         tipoDocumento.clear();
@@ -128,8 +134,8 @@ int TDmRegistraVendita::GetNumeroDocumento(int numero, QString &tipoDocumento)
     return 0;
 }
 
-bool TDmRegistraVendita::ConvertiCPInRicevuta(
-    int numero, int clienteBadge, int &nonStampate, long double buono, long double ticket, int badge)
+bool TDmRegistraVendita::ConvertiCPInRicevuta(int numero, int clienteBadge, int &nonStampate,
+    long double buono, long double ticket, int badge)
 {
     bool applica = ticket != 0 || buono != 0;
     if (!applica && badge != 0) {
@@ -142,8 +148,9 @@ bool TDmRegistraVendita::ConvertiCPInRicevuta(
     if (!applica)
         return false;
     const QVariantMap key = saleKey(numero, 1);
-    if (!scalar(m_cuvo, s("SELECT 1 FROM Venditat WHERE PROGRESSIVO = :PROGRESSIVO AND FRAZIONAMENTO = "
-                          ":FRAZIONAMENTO"),
+    if (!scalar(m_cuvo,
+            s("SELECT 1 FROM Venditat WHERE PROGRESSIVO = :PROGRESSIVO AND FRAZIONAMENTO = "
+              ":FRAZIONAMENTO"),
             key)
              .isValid())
         return false;
@@ -179,7 +186,8 @@ void TDmRegistraVendita::CopiaInArchivioProva(int numero, Database &target)
         return v;
     };
     QVariantMap testata = copia(s("Venditat"), h.record());
-    QSqlQuery esistente = target.exec(s("SELECT DOCUMENTOSTAMPATO, DATAEMISSIONEDOC FROM Venditat") + where, key);
+    QSqlQuery esistente
+        = target.exec(s("SELECT DOCUMENTOSTAMPATO, DATAEMISSIONEDOC FROM Venditat") + where, key);
     if (esistente.next()) {
         if (esistente.value(0).toString() == QLatin1String("S")
             && testata.value(s("DOCUMENTOSTAMPATO")).toString() != QLatin1String("S")) {
@@ -210,7 +218,9 @@ void TDmRegistraVendita::EliminaRigheOperazione(const QString &tabella, int nume
     if (nome.isEmpty())
         return;
     try {
-        db.exec(QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO BETWEEN 0 AND 99").arg(nome),
+        db.exec(QStringLiteral(
+                    "DELETE FROM %1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO BETWEEN 0 AND 99")
+                    .arg(nome),
             {{s("P"), numero}});
     } catch (const std::exception &) {
     }
@@ -232,7 +242,8 @@ void TDmRegistraVendita::SetRigaBuono(
         return;
     // Rounded to cents: binary noise on a badge and tickets that just cover the net amount
     // must not make a voucher row.
-    const long double resto = UtilsCurrency::RoundCurrency(impBadge + impTicket - std::fabs(importoNetto));
+    const long double resto
+        = UtilsCurrency::RoundCurrency(impBadge + impTicket - std::fabs(importoNetto));
     if (resto <= 0) {
         eliminaRigaBuono(articolo);
         return;
@@ -273,22 +284,25 @@ void TDmRegistraVendita::EliminaRigaBuono()
 // The first voucher row of the order (the lowest line number).
 void TDmRegistraVendita::eliminaRigaBuono(int articolo)
 {
-    m_temp.exec(s("DELETE FROM M_COMANDA_TOUCH WHERE NR_PROGRESSIVO = (SELECT MIN(NR_PROGRESSIVO) FROM "
-                  "M_COMANDA_TOUCH WHERE ID_ELEMENTO = :A AND FT_CATEGORIA = 1)"),
+    m_temp.exec(
+        s("DELETE FROM M_COMANDA_TOUCH WHERE NR_PROGRESSIVO = (SELECT MIN(NR_PROGRESSIVO) FROM "
+          "M_COMANDA_TOUCH WHERE ID_ELEMENTO = :A AND FT_CATEGORIA = 1)"),
         {{s("A"), QString::number(articolo)}});
     m_dm.TtMComandaTouch().refresh();
 }
 
 // ---- recall
 
-bool TDmRegistraVendita::RichiamaOperazione(TFieldsVenditat &bill, int numero, int &portata, bool cercaProva)
+bool TDmRegistraVendita::RichiamaOperazione(
+    TFieldsVenditat &bill, int numero, int &portata, bool cercaProva)
 {
     if (caricaVendita(m_cuvo, bill, numero, portata))
         return true;
     if (cercaProva && caricaVendita(*m_dm.databases().prova, bill, numero, portata))
         return true;
     m_ui.Beep();
-    m_ui.ShowMessage(1, QStringLiteral("ATTENZIONE!!!\n\rComanda nr. ") + QString::number(numero)
+    m_ui.ShowMessage(1,
+        QStringLiteral("ATTENZIONE!!!\n\rComanda nr. ") + QString::number(numero)
             + QStringLiteral(" inesistente"));
     return false;
 }
@@ -296,7 +310,8 @@ bool TDmRegistraVendita::RichiamaOperazione(TFieldsVenditat &bill, int numero, i
 // The header into the bill, the lines into the work table; the badge payment, the
 // points and (with the stock button) the stock are given back in one transaction of
 // CUVORO, so a failure gives back nothing and leaves the order empty.
-bool TDmRegistraVendita::caricaVendita(Database &db, TFieldsVenditat &bill, int numero, int &portata)
+bool TDmRegistraVendita::caricaVendita(
+    Database &db, TFieldsVenditat &bill, int numero, int &portata)
 {
     const QVariantMap key = saleKey(numero, 1);
     const QString where = s(" WHERE PROGRESSIVO = :PROGRESSIVO AND FRAZIONAMENTO = :FRAZIONAMENTO");
@@ -323,7 +338,9 @@ bool TDmRegistraVendita::caricaVendita(Database &db, TFieldsVenditat &bill, int 
         for (Riga &rg : righe) {
             QVariantMap k = key;
             k.insert(s("RIGA"), rg.riga.value(s("RIGA")));
-            QSqlQuery v = db.exec(s("SELECT * FROM M_Varianti") + where + s(" AND RIGA = :RIGA ORDER BY ID_VARIANTE"), k);
+            QSqlQuery v = db.exec(
+                s("SELECT * FROM M_Varianti") + where + s(" AND RIGA = :RIGA ORDER BY ID_VARIANTE"),
+                k);
             while (v.next())
                 rg.varianti.push_back(v.record());
         }
@@ -335,14 +352,14 @@ bool TDmRegistraVendita::caricaVendita(Database &db, TFieldsVenditat &bill, int 
             const QString articolo = a.value(s("ARTICOLO")).toString();
             m_dm.AggiungiElemento(articolo, esportato, a.value(s("DESCRIZIONE")).toString(), 1,
                 a.value(s("QTAORDINATA")).toDouble(), a.value(s("PREZZOUNITARIO")).toDouble(),
-                a.value(s("IVA")).toDouble(), a.value(s("NR_FATT_MOLT")).toDouble(), m_lookup.GetPuntiArticolo(articolo),
-                portata, true,
+                a.value(s("IVA")).toDouble(), a.value(s("NR_FATT_MOLT")).toDouble(),
+                m_lookup.GetPuntiArticolo(articolo), portata, true,
                 a.value(s("DT_ORDINAZIONE")).toDateTime(), a.value(s("CT_CAMERIERE")).toInt(),
                 a.value(s("NR_QTAEVASA")).toDouble(), a.value(s("DT_EVASIONE")).toDateTime(), 0);
             for (const QSqlRecord &v : rg.varianti)
                 m_dm.AggiungiElemento(v.value(s("ID_VARIANTE")).toString(), esportato,
-                    v.value(s("DESCRIZIONE")).toString(), 2, 0, v.value(s("PREZZO")).toDouble(), 0, 0, 0, portata, true,
-                    QDateTime::currentDateTime(), 0, 0, {}, 0);
+                    v.value(s("DESCRIZIONE")).toString(), 2, 0, v.value(s("PREZZO")).toDouble(), 0,
+                    0, 0, portata, true, QDateTime::currentDateTime(), 0, 0, {}, 0);
         }
         std::optional<Transaction> tx;
         if (!m_cuvo.inTransaction())
@@ -358,7 +375,8 @@ bool TDmRegistraVendita::caricaVendita(Database &db, TFieldsVenditat &bill, int 
         if (m_settings.VisualizzaBtnGiacenza()) {
             for (const Riga &rg : righe) {
                 const double quantita = std::nearbyint(rg.riga.value(s("QTAORDINATA")).toDouble());
-                m_cuvo.exec(s("UPDATE Tab_arti SET NR_GIACENZA = COALESCE(NR_GIACENZA, 0) + :Q WHERE ID = :ID AND "
+                m_cuvo.exec(s("UPDATE Tab_arti SET NR_GIACENZA = COALESCE(NR_GIACENZA, 0) + :Q "
+                              "WHERE ID = :ID AND "
                               "TIPOPRODOTTO IN (SELECT ID FROM TAB_TIPR WHERE GIACENZA = 'S')"),
                     {{s("Q"), qint64(quantita)}, {s("ID"), rg.riga.value(s("ARTICOLO")).toInt()}});
             }

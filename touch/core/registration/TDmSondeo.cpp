@@ -13,7 +13,8 @@ TDmSondeo::TDmSondeo(Database &prova, bool salvaSondeo, QObject *parent)
 void TDmSondeo::eliminaCopia(int numero)
 {
     for (const char *table : {"Venditat", "Venditad", "M_Varianti"})
-        m_prova.exec(QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :P").arg(QLatin1String(table)),
+        m_prova.exec(
+            QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :P").arg(QLatin1String(table)),
             {{QStringLiteral("P"), numero}});
 }
 

@@ -11,10 +11,10 @@ namespace {
 
 // The columns of T_tavolo a table update may write.
 const char *const kColonneTavolo[] = {"ID_SALA", "NR_POSTI", "NR_POSTI_UNIONE", "ID_TAVOLO_UNIONE",
-    "ID_ALTERNATIVO", "CT_ARTICOLO_COPERTO", "CT_MENU", "FL_STATO", "NR_OP_PROGRESSIVO", "NR_OP_FRAZIONAMENTO",
-    "NR_COPERTI", "FL_P1", "FL_P2", "FL_P3", "FL_P4", "FL_P5", "FL_PARCHEGGIATO", "FL_TIPOCONTO",
-    "DD_NOME_PRENOTAZIONE", "NR_PRENOTAZIONE", "DESCRIZIONE", "ID_OPERATORE", "FL_ARRIVO_PARTENZA", "DT_STATO",
-    "DT_OCCUPATO"};
+    "ID_ALTERNATIVO", "CT_ARTICOLO_COPERTO", "CT_MENU", "FL_STATO", "NR_OP_PROGRESSIVO",
+    "NR_OP_FRAZIONAMENTO", "NR_COPERTI", "FL_P1", "FL_P2", "FL_P3", "FL_P4", "FL_P5",
+    "FL_PARCHEGGIATO", "FL_TIPOCONTO", "DD_NOME_PRENOTAZIONE", "NR_PRENOTAZIONE", "DESCRIZIONE",
+    "ID_OPERATORE", "FL_ARRIVO_PARTENZA", "DT_STATO", "DT_OCCUPATO"};
 
 // The tables of an open order, in the order they are emptied.
 const char *const kTabelleComanda[] = {"TEMPVENDITAT", "TEMPVENDITAD", "W_VARIANTI", "W_MESSAGGI"};
@@ -48,7 +48,8 @@ std::unique_ptr<Table> openTable(Database &db, const char *name, const char *ind
 
 } // namespace
 
-TDmSaleTouch::TDmSaleTouch(Database &cuvo, TDmModificaTavolo &numeri, int cassa, TouchRoomsUi &ui, QObject *parent)
+TDmSaleTouch::TDmSaleTouch(
+    Database &cuvo, TDmModificaTavolo &numeri, int cassa, TouchRoomsUi &ui, QObject *parent)
     : QObject(parent)
     , m_cuvo(cuvo)
     , m_numeri(numeri)
@@ -60,16 +61,29 @@ TDmSaleTouch::TDmSaleTouch(Database &cuvo, TDmModificaTavolo &numeri, int cassa,
     m_articoliComanda = openTable(cuvo, "TempVenditad", "PROGRESSIVO;FRAZIONAMENTO;RIGA");
     m_variantiArtComanda = std::make_unique<Table>(&cuvo, s("W_Varianti"));
     m_variantiArtComanda->setIndexFieldNames(s("PROGRESSIVO;FRAZIONAMENTO;RIGA;ID_VARIANTE"));
-    m_variantiArtComanda->setMasterSource(m_articoliComanda.get(), s("PROGRESSIVO;FRAZIONAMENTO;RIGA"));
+    m_variantiArtComanda->setMasterSource(
+        m_articoliComanda.get(), s("PROGRESSIVO;FRAZIONAMENTO;RIGA"));
     m_variantiArtComanda->open();
 }
 
 TDmSaleTouch::~TDmSaleTouch() = default;
 
-Table &TDmSaleTouch::TtMenuTGG() const { return *m_menuTGG; }
-Table &TDmSaleTouch::TtTavoloPercSala() const { return *m_tavoloPercSala; }
-Table &TDmSaleTouch::TtArticoliComanda() const { return *m_articoliComanda; }
-Table &TDmSaleTouch::TtVariantiArtComanda() const { return *m_variantiArtComanda; }
+Table &TDmSaleTouch::TtMenuTGG() const
+{
+    return *m_menuTGG;
+}
+Table &TDmSaleTouch::TtTavoloPercSala() const
+{
+    return *m_tavoloPercSala;
+}
+Table &TDmSaleTouch::TtArticoliComanda() const
+{
+    return *m_articoliComanda;
+}
+Table &TDmSaleTouch::TtVariantiArtComanda() const
+{
+    return *m_variantiArtComanda;
+}
 
 void TDmSaleTouch::Transazione(const std::function<void()> &work)
 {
@@ -101,8 +115,8 @@ QVariantMap TDmSaleTouch::ValoriFlagPalmari()
 QVariantMap TDmSaleTouch::ValoriTavoloLibero()
 {
     QVariantMap v = ValoriFlagPalmari();
-    v.insert({{s("FL_STATO"), s("L")}, {s("NR_OP_PROGRESSIVO"), QVariant()}, {s("NR_OP_FRAZIONAMENTO"), QVariant()},
-        {s("NR_COPERTI"), QVariant()}});
+    v.insert({{s("FL_STATO"), s("L")}, {s("NR_OP_PROGRESSIVO"), QVariant()},
+        {s("NR_OP_FRAZIONAMENTO"), QVariant()}, {s("NR_COPERTI"), QVariant()}});
     return v;
 }
 
@@ -119,7 +133,8 @@ void TDmSaleTouch::updateTavolo(const QVariantMap &valori, int tavolo)
         params.insert(param, it.value());
     }
     params.insert(s("IDTAVOLO"), tavolo);
-    m_cuvo.exec(QStringLiteral("UPDATE T_tavolo SET %1 WHERE ID = :IDTAVOLO").arg(set.join(QStringLiteral(", "))),
+    m_cuvo.exec(QStringLiteral("UPDATE T_tavolo SET %1 WHERE ID = :IDTAVOLO")
+                    .arg(set.join(QStringLiteral(", "))),
         params);
 }
 

@@ -91,9 +91,10 @@ public:
     // Moves quantita of one source line into the destination order (adding to an equal
     // line, else as a new last line with its variants and messages); with togli the
     // source line loses the quantity (and is deleted when all of it moved).
-    void UnisciRigaComanda(int opDestinazione, int frazDestinazione, bool togli, const QString &flRecordEsportato,
-        const QString &descrizione, double prezzoUnitario, double quantita, double nrTransazione, int articolo,
-        int rigaSorgente, int frazSorgente, int opSorgente);
+    void UnisciRigaComanda(int opDestinazione, int frazDestinazione, bool togli,
+        const QString &flRecordEsportato, const QString &descrizione, double prezzoUnitario,
+        double quantita, double nrTransazione, int articolo, int rigaSorgente, int frazSorgente,
+        int opSorgente);
     // RIGA 1..n in RIGA order, variants and messages following their line.
     void RinumeraRigheComanda(int operazione, int frazionamento);
     // IMPORTO, IMPORTONETTO, IMPCONTANTI and SUBTOTALE = sum of QTAORDINATA x PREZZOUNITARIO.
@@ -118,7 +119,8 @@ public:
 
     // ---- queries of a table and its order
     // All 0 when the table has no row; stato is the state code (0 L, 1 C, 2 R, 3 T, 4 U).
-    void GetDatiTavolo(int &frazionamento, int &operazione, int tavolo, int &stato, int &postiUnione, int &posti);
+    void GetDatiTavolo(
+        int &frazionamento, int &operazione, int tavolo, int &stato, int &postiUnione, int &posti);
     // -1 and -1 when the table has no row.
     void GetOperazioneTavolo(int tavolo, int &operazione, int &frazionamento);
     bool FiltraArticoliComanda(int operazione, int frazionamento);
@@ -165,10 +167,11 @@ private:
     void updateTavolo(const QVariantMap &valori, int tavolo);
     void deleteRighe(const QString &tabella, int frazionamento, int operazione);
     void deleteComanda(int frazionamento, int operazione);
-    void aggiornaUnione(int sorgente, int destinazione, int s, int d, int opDest, int frazDest, int postiUnioneDest,
-        int postiDest, int postiUnioneSorg, int postiSorg);
-    void unisciComande(int sorgente, int destinazione, int s, int d, int opSorg, int frazSorg, int opDest,
-        int frazDest, int postiUnioneDest, int postiDest, int postiUnioneSorg, int postiSorg);
+    void aggiornaUnione(int sorgente, int destinazione, int s, int d, int opDest, int frazDest,
+        int postiUnioneDest, int postiDest, int postiUnioneSorg, int postiSorg);
+    void unisciComande(int sorgente, int destinazione, int s, int d, int opSorg, int frazSorg,
+        int opDest, int frazDest, int postiUnioneDest, int postiDest, int postiUnioneSorg,
+        int postiSorg);
     Riga leggiRiga(int operazione, int frazionamento, int riga);
     static bool stessaRiga(const Riga &sorgente, const Riga &destinazione);
     int articoloCoperto(int tavolo);

@@ -1,7 +1,6 @@
 // Joining a table onto another (merging their orders) and splitting it off.
-#include "TDmSaleTouch.h"
-
 #include "EUnione.h"
+#include "TDmSaleTouch.h"
 #include "TDmSaleTouchPrivate.h"
 #include "TouchCodeTables.h"
 #include "TouchRoomsUi.h"
@@ -10,7 +9,10 @@ using namespace SaleTouchSql;
 
 namespace {
 
-bool conComanda(int stato) { return stato == tsComanda || stato == tsFine; }
+bool conComanda(int stato)
+{
+    return stato == tsComanda || stato == tsFine;
+}
 
 } // namespace
 
@@ -23,11 +25,12 @@ void TDmSaleTouch::UnisciTavoli(bool &refused, int destinazione, int sorgente)
         GetDatiTavolo(frS, opS, sorgente, st, puS, pS);
         GetSalaTavolo(s("Tavolo nr. "), destinazione);
         if (destinazione == sorgente)
-            throw EUnione(
-                s("Non e' possibile unire il tavolo nr. ") + nomeTavolo(sorgente) + s(" con se' stesso!"));
+            throw EUnione(s("Non e' possibile unire il tavolo nr. ") + nomeTavolo(sorgente)
+                + s(" con se' stesso!"));
         if (d == tsUnito)
-            throw EUnione(s("Impossibile effettuare l'unione\n\rIl tavolo ") + nomeTavolo(destinazione)
-                + QString::fromUtf8(" è unito al tavolo ") + nomeTavolo(GetTavoloPrincipale(destinazione)));
+            throw EUnione(s("Impossibile effettuare l'unione\n\rIl tavolo ")
+                + nomeTavolo(destinazione) + QString::fromUtf8(" è unito al tavolo ")
+                + nomeTavolo(GetTavoloPrincipale(destinazione)));
         const bool destLiberaORiservata = d == tsLibero || d == tsRiservato;
         if ((st == tsRiservato && d == tsLibero) || (conComanda(st) && destLiberaORiservata))
             throw EUnione(s("Impossibile effettuare l'unione"));
@@ -43,14 +46,14 @@ void TDmSaleTouch::UnisciTavoli(bool &refused, int destinazione, int sorgente)
     }
 }
 
-void TDmSaleTouch::aggiornaUnione(int sorgente, int destinazione, int st, int d, int opDest, int frazDest,
-    int postiUnioneDest, int postiDest, int postiUnioneSorg, int postiSorg)
+void TDmSaleTouch::aggiornaUnione(int sorgente, int destinazione, int st, int d, int opDest,
+    int frazDest, int postiUnioneDest, int postiDest, int postiUnioneSorg, int postiSorg)
 {
     if (conComanda(d))
         ControlTipoConteggio(opDest, frazDest);
 
-    QVariantMap sorg = {
-        {s("FL_STATO"), s("U")}, {s("ID_TAVOLO_UNIONE"), destinazione}, {s("NR_POSTI_UNIONE"), QVariant()}};
+    QVariantMap sorg = {{s("FL_STATO"), s("U")}, {s("ID_TAVOLO_UNIONE"), destinazione},
+        {s("NR_POSTI_UNIONE"), QVariant()}};
     if (conComanda(st)) {
         sorg.insert(ValoriFlagPalmari());
         sorg.insert({{s("NR_OP_PROGRESSIVO"), QVariant()}, {s("NR_OP_FRAZIONAMENTO"), QVariant()},
@@ -62,7 +65,8 @@ void TDmSaleTouch::aggiornaUnione(int sorgente, int destinazione, int st, int d,
     if (postiUnioneSorg != 0) {
         // The source was itself a main table: its tables follow it onto the destination.
         QVariantMap p = withStamp({{s("DEST"), destinazione}, {s("SORG"), sorgente}});
-        m_cuvo.exec(s("UPDATE T_tavolo SET ID_TAVOLO_UNIONE = :DEST, UTENTE = :UTENTE, DATAMODIFICA = :DATAMODIFICA, "
+        m_cuvo.exec(s("UPDATE T_tavolo SET ID_TAVOLO_UNIONE = :DEST, UTENTE = :UTENTE, "
+                      "DATAMODIFICA = :DATAMODIFICA, "
                       "STATORECORD = :STATORECORD WHERE ID_TAVOLO_UNIONE = :SORG"),
             p);
         postiSorgente = postiUnioneSorg;
@@ -82,15 +86,17 @@ void TDmSaleTouch::aggiornaUnione(int sorgente, int destinazione, int st, int d,
     updateTavolo(dest, destinazione);
 }
 
-void TDmSaleTouch::unisciComande(int sorgente, int destinazione, int st, int d, int opSorg, int frazSorg, int opDest,
-    int frazDest, int postiUnioneDest, int postiDest, int postiUnioneSorg, int postiSorg)
+void TDmSaleTouch::unisciComande(int sorgente, int destinazione, int st, int d, int opSorg,
+    int frazSorg, int opDest, int frazDest, int postiUnioneDest, int postiDest, int postiUnioneSorg,
+    int postiSorg)
 {
     ControlTipoConteggio(opSorg, frazSorg);
     ControlTipoConteggio(opDest, frazDest);
     if (!SubSetDettaglioComanda(frazSorg, opSorg))
         return;
     const std::vector<QSqlRecord> righe = records(m_cuvo,
-        s("SELECT * FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ ORDER BY RIGA"),
+        s("SELECT * FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ ORDER BY "
+          "RIGA"),
         orderKey(opSorg, frazSorg));
     {
         WaitingWindow waiting(m_ui, s("Unione tavoli in corso..."), int(righe.size()));
@@ -104,8 +110,8 @@ void TDmSaleTouch::unisciComande(int sorgente, int destinazione, int st, int d, 
     }
     aggiornaTotali(frazDest, opDest);
     deleteComanda(frazSorg, opSorg);
-    aggiornaUnione(sorgente, destinazione, st, d, opDest, frazDest, postiUnioneDest, postiDest, postiUnioneSorg,
-        postiSorg);
+    aggiornaUnione(sorgente, destinazione, st, d, opDest, frazDest, postiUnioneDest, postiDest,
+        postiUnioneSorg, postiSorg);
 }
 
 void TDmSaleTouch::DividiTavolo(int tavolo, int principale)

@@ -1,6 +1,5 @@
 // Moving one order line into another order, renumbering and totals.
 #include "TDmSaleTouch.h"
-
 #include "TDmSaleTouchPrivate.h"
 
 #include <QSet>
@@ -24,7 +23,10 @@ struct TDmSaleTouch::Riga {
 
 namespace {
 
-bool stessaQuantita(double a, double b) { return std::fabs(a - b) < 1e-9; }
+bool stessaQuantita(double a, double b)
+{
+    return std::fabs(a - b) < 1e-9;
+}
 
 } // namespace
 
@@ -38,13 +40,15 @@ TDmSaleTouch::Riga TDmSaleTouch::leggiRiga(int operazione, int frazionamento, in
     r.riga = riga;
     QVariantMap key = orderKey(operazione, frazionamento);
     key.insert(s("RIGA"), riga);
-    QSqlQuery v = db.exec(s("SELECT W.ID_VARIANTE, W.FL_PREZZOVARIATO, V.FL_MODIFICABILE FROM W_Varianti W "
-                            "LEFT JOIN T_varianti V ON V.ID = W.ID_VARIANTE "
-                            "WHERE W.PROGRESSIVO = :OP AND W.FRAZIONAMENTO = :FRAZ AND W.RIGA = :RIGA"),
-        key);
+    QSqlQuery v
+        = db.exec(s("SELECT W.ID_VARIANTE, W.FL_PREZZOVARIATO, V.FL_MODIFICABILE FROM W_Varianti W "
+                    "LEFT JOIN T_varianti V ON V.ID = W.ID_VARIANTE "
+                    "WHERE W.PROGRESSIVO = :OP AND W.FRAZIONAMENTO = :FRAZ AND W.RIGA = :RIGA"),
+            key);
     while (v.next())
         r.varianti.push_back({v.value(0).toInt(),
-            v.value(1).toString() != QLatin1String("S") && v.value(2).toString() != QLatin1String("S")});
+            v.value(1).toString() != QLatin1String("S")
+                && v.value(2).toString() != QLatin1String("S")});
     QSqlQuery m = db.exec(s("SELECT ID_MESSAGGIO FROM W_Messaggi "
                             "WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ AND RIGA = :RIGA"),
         key);
@@ -75,24 +79,29 @@ bool TDmSaleTouch::stessaRiga(const Riga &a, const Riga &b)
 }
 
 void TDmSaleTouch::UnisciRigaComanda(int opDestinazione, int frazDestinazione, bool togli,
-    const QString &flRecordEsportato, const QString &descrizione, double prezzoUnitario, double quantita,
-    double nrTransazione, int articolo, int rigaSorgente, int frazSorgente, int opSorgente)
+    const QString &flRecordEsportato, const QString &descrizione, double prezzoUnitario,
+    double quantita, double nrTransazione, int articolo, int rigaSorgente, int frazSorgente,
+    int opSorgente)
 {
     QVariantMap sorgKey = orderKey(opSorgente, frazSorgente);
     sorgKey.insert(s("RIGA"), rigaSorgente);
     const std::vector<QSqlRecord> sorgenti = records(m_cuvo,
-        s("SELECT * FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ AND RIGA = :RIGA"), sorgKey);
+        s("SELECT * FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ AND RIGA = "
+          ":RIGA"),
+        sorgKey);
     const QSqlRecord sorg = sorgenti.empty() ? QSqlRecord() : sorgenti.front();
 
     QVariantMap destKey = orderKey(opDestinazione, frazDestinazione);
     destKey.insert(s("ART"), articolo);
     const std::vector<QSqlRecord> candidate = records(m_cuvo,
-        s("SELECT RIGA, FL_PREZZOVARIATO FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ "
+        s("SELECT RIGA, FL_PREZZOVARIATO FROM TempVenditad WHERE PROGRESSIVO = :OP AND "
+          "FRAZIONAMENTO = :FRAZ "
           "AND ARTICOLO = :ART ORDER BY RIGA"),
         destKey);
-    const bool modificabile = scalar(m_cuvo, s("SELECT FL_MODIFICABILE FROM Tab_arti WHERE ID = :ID"),
-                                  {{s("ID"), articolo}})
-                                  .toString()
+    const bool modificabile
+        = scalar(m_cuvo, s("SELECT FL_MODIFICABILE FROM Tab_arti WHERE ID = :ID"),
+              {{s("ID"), articolo}})
+              .toString()
         == QLatin1String("S");
     const bool prezzoVariato = sorg.value(s("FL_PREZZOVARIATO")).toString() == QLatin1String("S");
 
@@ -108,8 +117,10 @@ void TDmSaleTouch::UnisciRigaComanda(int opDestinazione, int frazDestinazione, b
             QVariantMap p = orderKey(opDestinazione, frazDestinazione);
             p.insert({{s("RIGA"), riga}, {s("QTA"), quantita}, {s("TRANS"), nrTransazione},
                 {s("ESP"), flRecordEsportato}});
-            m_cuvo.exec(s("UPDATE TempVenditad SET QTAORDINATA = QTAORDINATA + :QTA, NR_TRANSAZIONE = :TRANS, "
-                          "FL_RECORDESPORTATO = :ESP WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ AND RIGA = :RIGA"),
+            m_cuvo.exec(s("UPDATE TempVenditad SET QTAORDINATA = QTAORDINATA + :QTA, "
+                          "NR_TRANSAZIONE = :TRANS, "
+                          "FL_RECORDESPORTATO = :ESP WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = "
+                          ":FRAZ AND RIGA = :RIGA"),
                 p);
             sommata = true;
             break;
@@ -118,36 +129,42 @@ void TDmSaleTouch::UnisciRigaComanda(int opDestinazione, int frazDestinazione, b
 
     if (!sommata) {
         const int riga = scalar(m_cuvo,
-                             s("SELECT MAX(RIGA) FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ"),
+                             s("SELECT MAX(RIGA) FROM TempVenditad WHERE PROGRESSIVO = :OP AND "
+                               "FRAZIONAMENTO = :FRAZ"),
                              orderKey(opDestinazione, frazDestinazione))
                              .toInt()
             + 1;
-        QVariantMap linea = {{s("PROGRESSIVO"), opDestinazione}, {s("FRAZIONAMENTO"), frazDestinazione},
-            {s("RIGA"), riga}, {s("ARTICOLO"), articolo}, {s("DESCRIZIONE"), descrizione},
-            {s("QTAORDINATA"), quantita}, {s("PREZZOUNITARIO"), prezzoUnitario}, {s("NR_TRANSAZIONE"), nrTransazione},
-            {s("FL_RECORDESPORTATO"), flRecordEsportato}};
+        QVariantMap linea
+            = {{s("PROGRESSIVO"), opDestinazione}, {s("FRAZIONAMENTO"), frazDestinazione},
+                {s("RIGA"), riga}, {s("ARTICOLO"), articolo}, {s("DESCRIZIONE"), descrizione},
+                {s("QTAORDINATA"), quantita}, {s("PREZZOUNITARIO"), prezzoUnitario},
+                {s("NR_TRANSAZIONE"), nrTransazione}, {s("FL_RECORDESPORTATO"), flRecordEsportato}};
         // What belongs to the line itself travels with it (its VAT rate above all).
-        for (const char *f : {"IVA", "NR_FATT_MOLT", "CT_CAMERIERE", "DT_ORDINAZIONE", "FL_PREZZOVARIATO",
-                 "FL_VARIANTIMESSAGGI"}) {
+        for (const char *f : {"IVA", "NR_FATT_MOLT", "CT_CAMERIERE", "DT_ORDINAZIONE",
+                 "FL_PREZZOVARIATO", "FL_VARIANTIMESSAGGI"}) {
             if (!sorg.isEmpty())
                 linea.insert(s(f), sorg.value(s(f)));
         }
         insertRow(m_cuvo, s("TempVenditad"), linea);
         for (const QSqlRecord &v : records(m_cuvo,
                  s("SELECT ID_VARIANTE, DESCRIZIONE, PREZZO, FL_PREZZOVARIATO FROM W_Varianti "
-                   "WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ AND RIGA = :RIGA ORDER BY ID_VARIANTE"),
+                   "WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ AND RIGA = :RIGA ORDER BY "
+                   "ID_VARIANTE"),
                  sorgKey))
             insertRow(m_cuvo, s("W_Varianti"),
-                withStamp({{s("PROGRESSIVO"), opDestinazione}, {s("FRAZIONAMENTO"), frazDestinazione},
-                    {s("RIGA"), riga}, {s("ID_VARIANTE"), v.value(0)}, {s("DESCRIZIONE"), v.value(1)},
+                withStamp({{s("PROGRESSIVO"), opDestinazione},
+                    {s("FRAZIONAMENTO"), frazDestinazione}, {s("RIGA"), riga},
+                    {s("ID_VARIANTE"), v.value(0)}, {s("DESCRIZIONE"), v.value(1)},
                     {s("PREZZO"), v.value(2)}, {s("FL_PREZZOVARIATO"), v.value(3)}}));
         for (const QSqlRecord &m : records(m_cuvo,
                  s("SELECT ID_MESSAGGIO, DESCRIZIONE FROM W_Messaggi "
-                   "WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ AND RIGA = :RIGA ORDER BY ID_MESSAGGIO"),
+                   "WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ AND RIGA = :RIGA ORDER BY "
+                   "ID_MESSAGGIO"),
                  sorgKey))
             insertRow(m_cuvo, s("W_Messaggi"),
-                withStamp({{s("PROGRESSIVO"), opDestinazione}, {s("FRAZIONAMENTO"), frazDestinazione},
-                    {s("RIGA"), riga}, {s("ID_MESSAGGIO"), m.value(0)}, {s("DESCRIZIONE"), m.value(1)}}));
+                withStamp({{s("PROGRESSIVO"), opDestinazione},
+                    {s("FRAZIONAMENTO"), frazDestinazione}, {s("RIGA"), riga},
+                    {s("ID_MESSAGGIO"), m.value(0)}, {s("DESCRIZIONE"), m.value(1)}}));
     }
 
     if (!togli || sorg.isEmpty())
@@ -161,7 +178,8 @@ void TDmSaleTouch::UnisciRigaComanda(int opDestinazione, int frazDestinazione, b
             p);
     } else {
         for (const char *t : {"W_Varianti", "W_Messaggi", "TempVenditad"})
-            m_cuvo.exec(QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ AND RIGA = :RIGA")
+            m_cuvo.exec(QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = "
+                                       ":FRAZ AND RIGA = :RIGA")
                             .arg(QLatin1String(t)),
                 sorgKey);
     }
@@ -170,7 +188,8 @@ void TDmSaleTouch::UnisciRigaComanda(int opDestinazione, int frazDestinazione, b
 void TDmSaleTouch::rinumera(int operazione, int frazionamento)
 {
     const std::vector<QSqlRecord> righe = records(m_cuvo,
-        s("SELECT RIGA FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ ORDER BY RIGA"),
+        s("SELECT RIGA FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ ORDER "
+          "BY RIGA"),
         orderKey(operazione, frazionamento));
     int i = 0;
     for (const QSqlRecord &r : righe) {
@@ -182,9 +201,10 @@ void TDmSaleTouch::rinumera(int operazione, int frazionamento)
         QVariantMap p = orderKey(operazione, frazionamento);
         p.insert({{s("RIGA"), riga}, {s("NUOVA"), i}});
         for (const char *t : {"W_Varianti", "W_Messaggi", "TempVenditad"})
-            m_cuvo.exec(QStringLiteral("UPDATE %1 SET RIGA = :NUOVA "
-                                       "WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ AND RIGA = :RIGA")
-                            .arg(QLatin1String(t)),
+            m_cuvo.exec(
+                QStringLiteral("UPDATE %1 SET RIGA = :NUOVA "
+                               "WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ AND RIGA = :RIGA")
+                    .arg(QLatin1String(t)),
                 p);
     }
 }
@@ -199,12 +219,14 @@ void TDmSaleTouch::aggiornaTotali(int frazionamento, int operazione)
 {
     const QVariantMap key = orderKey(operazione, frazionamento);
     const double totale = scalar(m_cuvo,
-        s("SELECT SUM(QTAORDINATA * PREZZOUNITARIO) FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ"),
+        s("SELECT SUM(QTAORDINATA * PREZZOUNITARIO) FROM TempVenditad WHERE PROGRESSIVO = :OP AND "
+          "FRAZIONAMENTO = :FRAZ"),
         key)
                               .toDouble();
     QVariantMap p = key;
     p.insert(s("TOT"), totale);
-    m_cuvo.exec(s("UPDATE TempVenditat SET IMPORTO = :TOT, IMPORTONETTO = :TOT, IMPCONTANTI = :TOT, SUBTOTALE = :TOT "
+    m_cuvo.exec(s("UPDATE TempVenditat SET IMPORTO = :TOT, IMPORTONETTO = :TOT, IMPCONTANTI = "
+                  ":TOT, SUBTOTALE = :TOT "
                   "WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ"),
         p);
 }

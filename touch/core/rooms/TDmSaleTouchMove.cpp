@@ -1,8 +1,7 @@
 // Moving lines of one table's order to another table.
-#include "TDmSaleTouch.h"
-
 #include "EProgComanda.h"
 #include "TDmModificaTavolo.h"
+#include "TDmSaleTouch.h"
 #include "TDmSaleTouchPrivate.h"
 #include "TouchCodeTables.h"
 
@@ -12,7 +11,8 @@
 
 using namespace SaleTouchSql;
 
-void TDmSaleTouch::SpostaComanda(int sorgente, int destinazione, const std::vector<RigaDaSpostare> &righe)
+void TDmSaleTouch::SpostaComanda(
+    int sorgente, int destinazione, const std::vector<RigaDaSpostare> &righe)
 {
     if (righe.empty())
         return;
@@ -27,7 +27,8 @@ void TDmSaleTouch::SpostaComanda(int sorgente, int destinazione, const std::vect
     // The source lines, and whether every one of them moves whole.
     QMap<int, QSqlRecord> linee;
     for (const QSqlRecord &r : records(m_cuvo,
-             s("SELECT * FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ ORDER BY RIGA"),
+             s("SELECT * FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ ORDER "
+               "BY RIGA"),
              orderKey(opS, frS)))
         linee.insert(r.value(s("RIGA")).toInt(), r);
     QMap<int, double> spostata;
@@ -35,7 +36,8 @@ void TDmSaleTouch::SpostaComanda(int sorgente, int destinazione, const std::vect
         spostata[r.riga] += r.quantita;
     bool tutto = true;
     for (auto it = linee.cbegin(); it != linee.cend(); ++it) {
-        if (std::fabs(spostata.value(it.key()) - it.value().value(s("QTAORDINATA")).toDouble()) > 1e-9)
+        if (std::fabs(spostata.value(it.key()) - it.value().value(s("QTAORDINATA")).toDouble())
+            > 1e-9)
             tutto = false;
     }
     // Everything to a table without an order: the order itself changes table.
@@ -53,10 +55,12 @@ void TDmSaleTouch::SpostaComanda(int sorgente, int destinazione, const std::vect
         } else {
             numero = m_numeri.GetNuovoProgressivoCassa(0, m_cassa, true);
             if (numero == -1)
-                throw EProgComanda(s("ATTENZIONE!!!\n\rL'acquisizione dati dalle penne ottiche ha interferito con il "
-                                     "programma nell'assegnazione del numero progressivo della comanda.\n\rRipetere "
-                                     "la presente operazione che verra' annullata\n\rSe il problema sussiste "
-                                     "contattare l'assistenza"));
+                throw EProgComanda(s(
+                    "ATTENZIONE!!!\n\rL'acquisizione dati dalle penne ottiche ha interferito con "
+                    "il "
+                    "programma nell'assegnazione del numero progressivo della comanda.\n\rRipetere "
+                    "la presente operazione che verra' annullata\n\rSe il problema sussiste "
+                    "contattare l'assistenza"));
             fraz = 0;
             inserimento = QDateTime::currentDateTime();
         }
@@ -73,8 +77,9 @@ void TDmSaleTouch::SpostaComanda(int sorgente, int destinazione, const std::vect
                 updateTavolo(ValoriTavoloLibero(), sorgente);
             }
             QVariantMap testata = {{s("PROGRESSIVO"), numero}, {s("FRAZIONAMENTO"), fraz},
-                {s("NTAVOLO"), destinazione}, {s("DATAINSERIMENTO"), inserimento}, {s("CASSA"), m_cassa},
-                {s("LISTINO"), GetClienteVenditaBanco()}, {s("TIPOCONTO"), s("NO")}};
+                {s("NTAVOLO"), destinazione}, {s("DATAINSERIMENTO"), inserimento},
+                {s("CASSA"), m_cassa}, {s("LISTINO"), GetClienteVenditaBanco()},
+                {s("TIPOCONTO"), s("NO")}};
             if (cameriere != 0)
                 testata.insert(s("OPERATORE"), cameriere);
             insertRow(m_cuvo, s("TempVenditat"), testata);
@@ -87,8 +92,9 @@ void TDmSaleTouch::SpostaComanda(int sorgente, int destinazione, const std::vect
                 if (r.isEmpty())
                     continue;
                 UnisciRigaComanda(numero, fraz, true, r.value(s("FL_RECORDESPORTATO")).toString(),
-                    r.value(s("DESCRIZIONE")).toString(), r.value(s("PREZZOUNITARIO")).toDouble(), m.quantita,
-                    r.value(s("NR_TRANSAZIONE")).toDouble(), r.value(s("ARTICOLO")).toInt(), m.riga, frS, opS);
+                    r.value(s("DESCRIZIONE")).toString(), r.value(s("PREZZOUNITARIO")).toDouble(),
+                    m.quantita, r.value(s("NR_TRANSAZIONE")).toDouble(),
+                    r.value(s("ARTICOLO")).toInt(), m.riga, frS, opS);
                 m_ui.StepWaiting();
             }
         }
@@ -99,7 +105,8 @@ void TDmSaleTouch::SpostaComanda(int sorgente, int destinazione, const std::vect
                 QString stato;
                 GetStatoComanda(opS, frS, stato, sorgente);
                 QVariantMap v = ValoriFlagPalmari();
-                v.insert({{s("NR_OP_PROGRESSIVO"), opS}, {s("NR_OP_FRAZIONAMENTO"), 0}, {s("FL_STATO"), stato},
+                v.insert({{s("NR_OP_PROGRESSIVO"), opS}, {s("NR_OP_FRAZIONAMENTO"), 0},
+                    {s("FL_STATO"), stato},
                     {s("NR_COPERTI"), GetNrCopertiComanda(opS, frS, sorgente)}});
                 updateTavolo(v, sorgente);
             } else {
@@ -114,7 +121,8 @@ void TDmSaleTouch::SpostaComanda(int sorgente, int destinazione, const std::vect
         QString stato;
         GetStatoComanda(numero, fraz, stato, destinazione);
         QVariantMap v = ValoriFlagPalmari();
-        v.insert({{s("NR_OP_PROGRESSIVO"), numero}, {s("NR_OP_FRAZIONAMENTO"), fraz}, {s("FL_STATO"), stato},
+        v.insert({{s("NR_OP_PROGRESSIVO"), numero}, {s("NR_OP_FRAZIONAMENTO"), fraz},
+            {s("FL_STATO"), stato},
             {s("NR_COPERTI"), GetNrCopertiComanda(numero, fraz, destinazione)}});
         updateTavolo(v, destinazione);
     });

@@ -14,7 +14,10 @@
 
 namespace SaleTouchSql {
 
-inline QString s(const char *text) { return QString::fromLatin1(text); }
+inline QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
 
 // INSERT of one row; the table and column names are this module's own constants.
 using RowWrite::insertRow;

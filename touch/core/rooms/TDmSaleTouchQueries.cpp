@@ -1,8 +1,7 @@
 // Queries of a table, its order and the rooms.
-#include "TDmSaleTouch.h"
-
 #include "DbError.h"
 #include "EUnione.h"
+#include "TDmSaleTouch.h"
 #include "TDmSaleTouchPrivate.h"
 #include "Table.h"
 #include "TouchCodeTables.h"
@@ -24,8 +23,9 @@ void TDmSaleTouch::GetDatiTavolo(
     int &frazionamento, int &operazione, int tavolo, int &stato, int &postiUnione, int &posti)
 {
     frazionamento = operazione = stato = postiUnione = posti = 0;
-    QSqlQuery q = m_cuvo.exec(s("SELECT NR_OP_FRAZIONAMENTO, NR_OP_PROGRESSIVO, FL_STATO, NR_POSTI_UNIONE, NR_POSTI "
-                                "FROM T_tavolo WHERE ID = :ID"),
+    QSqlQuery q = m_cuvo.exec(
+        s("SELECT NR_OP_FRAZIONAMENTO, NR_OP_PROGRESSIVO, FL_STATO, NR_POSTI_UNIONE, NR_POSTI "
+          "FROM T_tavolo WHERE ID = :ID"),
         {{s("ID"), tavolo}});
     if (!q.next())
         return;
@@ -39,7 +39,8 @@ void TDmSaleTouch::GetDatiTavolo(
 void TDmSaleTouch::GetOperazioneTavolo(int tavolo, int &operazione, int &frazionamento)
 {
     operazione = frazionamento = -1;
-    QSqlQuery q = m_cuvo.exec(s("SELECT NR_OP_PROGRESSIVO, NR_OP_FRAZIONAMENTO FROM T_tavolo WHERE ID = :ID"),
+    QSqlQuery q = m_cuvo.exec(
+        s("SELECT NR_OP_PROGRESSIVO, NR_OP_FRAZIONAMENTO FROM T_tavolo WHERE ID = :ID"),
         {{s("ID"), tavolo}});
     if (!q.next())
         return;
@@ -59,14 +60,16 @@ bool TDmSaleTouch::FiltraArticoliComanda(int operazione, int frazionamento)
 QDateTime TDmSaleTouch::GetDataInserimentoComanda(int frazionamento, int operazione)
 {
     return scalar(m_cuvo,
-        s("SELECT DATAINSERIMENTO FROM TempVenditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ"),
+        s("SELECT DATAINSERIMENTO FROM TempVenditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = "
+          ":FRAZ"),
         orderKey(operazione, frazionamento))
         .toDateTime();
 }
 
 int TDmSaleTouch::GetCameriereComanda(int operazione, int frazionamento)
 {
-    return countQuery(s("SELECT OPERATORE FROM TempVenditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ"),
+    return countQuery(
+        s("SELECT OPERATORE FROM TempVenditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ"),
         orderKey(operazione, frazionamento));
 }
 
@@ -76,17 +79,18 @@ void TDmSaleTouch::GetStatoComanda(int operazione, int frazionamento, QString &s
     Q_UNUSED(tavolo);
     // Any fraction of the operation counts, as the handhelds write them.
     const int fine = scalar(m_cuvo,
-        s("SELECT COUNT(*) FROM TempVenditad D, Tab_arti A WHERE D.PROGRESSIVO = :OP AND A.ID = D.ARTICOLO "
+        s("SELECT COUNT(*) FROM TempVenditad D, Tab_arti A WHERE D.PROGRESSIVO = :OP AND A.ID = "
+          "D.ARTICOLO "
           "AND A.FLAGLT = 'S'"),
-        {{s("OP"), operazione}})
-                         .toInt();
+        {{s("OP"),
+            operazione}}).toInt();
     stato = fine > 0 ? s("T") : s("C");
 }
 
 int TDmSaleTouch::articoloCoperto(int tavolo)
 {
-    const int proprio =
-        scalar(m_cuvo, s("SELECT CT_ARTICOLO_COPERTO FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}}).toInt();
+    const int proprio = scalar(m_cuvo, s("SELECT CT_ARTICOLO_COPERTO FROM T_tavolo WHERE ID = :ID"),
+        {{s("ID"), tavolo}}).toInt();
     if (proprio > 0)
         return proprio;
     return scalar(m_cuvo, s("SELECT CODICECOPERTO FROM Cliente WHERE ID = 1"), {}).toInt();
@@ -97,7 +101,8 @@ int TDmSaleTouch::GetNrCopertiComanda(int operazione, int frazionamento, int tav
     QVariantMap p = orderKey(operazione, frazionamento);
     p.insert(s("ART"), articoloCoperto(tavolo));
     return int(scalar(m_cuvo,
-        s("SELECT SUM(QTAORDINATA) FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ "
+        s("SELECT SUM(QTAORDINATA) FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = "
+          ":FRAZ "
           "AND ARTICOLO = :ART"),
         p)
                    .toDouble());
@@ -105,34 +110,42 @@ int TDmSaleTouch::GetNrCopertiComanda(int operazione, int frazionamento, int tav
 
 int TDmSaleTouch::GetSalaTavolo(const QString &prefisso, int tavolo)
 {
-    const int sala = scalar(m_cuvo, s("SELECT ID_SALA FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}}).toInt();
+    const int sala = scalar(m_cuvo, s("SELECT ID_SALA FROM T_tavolo WHERE ID = :ID"),
+        {{s("ID"),
+            tavolo}}).toInt();
     if (sala == 0)
-        throw EUnione(prefisso + QString::number(tavolo) + s(" inesistente o non presente in sala!"));
+        throw EUnione(
+            prefisso + QString::number(tavolo) + s(" inesistente o non presente in sala!"));
     return sala;
 }
 
 int TDmSaleTouch::GetNrPostiUnione(int tavolo)
 {
-    QSqlQuery q = m_cuvo.exec(s("SELECT NR_POSTI_UNIONE FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
+    QSqlQuery q = m_cuvo.exec(
+        s("SELECT NR_POSTI_UNIONE FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
     return q.next() ? q.value(0).toInt() : -1;
 }
 
 int TDmSaleTouch::GetNrPosti(int tavolo)
 {
-    QSqlQuery q = m_cuvo.exec(s("SELECT NR_POSTI FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
+    QSqlQuery q
+        = m_cuvo.exec(s("SELECT NR_POSTI FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
     return q.next() ? q.value(0).toInt() : -1;
 }
 
 QString TDmSaleTouch::nomeTavolo(int tavolo)
 {
-    const QString alternativo =
-        scalar(m_cuvo, s("SELECT ID_ALTERNATIVO FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}})
-            .toString()
-            .trimmed();
+    const QString alternativo = scalar(
+        m_cuvo, s("SELECT ID_ALTERNATIVO FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}})
+                                    .toString()
+                                    .trimmed();
     return alternativo.isEmpty() ? QString::number(tavolo) : alternativo;
 }
 
-void TDmSaleTouch::GetNomeTavolo(int tavolo, QString &nome) { nome = nomeTavolo(tavolo); }
+void TDmSaleTouch::GetNomeTavolo(int tavolo, QString &nome)
+{
+    nome = nomeTavolo(tavolo);
+}
 
 int TDmSaleTouch::GetTavoloPrincipale(int tavolo)
 {
@@ -142,8 +155,10 @@ int TDmSaleTouch::GetTavoloPrincipale(int tavolo)
     int corrente = tavolo;
     QSet<int> visti = {tavolo};
     for (;;) {
-        const int prossimo =
-            scalar(m_cuvo, s("SELECT ID_TAVOLO_UNIONE FROM T_tavolo WHERE ID = :ID"), {{s("ID"), corrente}}).toInt();
+        const int prossimo = scalar(m_cuvo,
+            s("SELECT ID_TAVOLO_UNIONE FROM T_tavolo WHERE ID = :ID"),
+            {{s("ID"),
+                corrente}}).toInt();
         if (prossimo <= 0 || visti.contains(prossimo))
             return principale;
         visti.insert(prossimo);
@@ -153,30 +168,35 @@ int TDmSaleTouch::GetTavoloPrincipale(int tavolo)
 
 bool TDmSaleTouch::HasTavoliUniti(int tavolo)
 {
-    return countQuery(s("SELECT COUNT(*) FROM T_tavolo WHERE ID_TAVOLO_UNIONE = :ID"), {{s("ID"), tavolo}}) > 0;
+    return countQuery(
+               s("SELECT COUNT(*) FROM T_tavolo WHERE ID_TAVOLO_UNIONE = :ID"), {{s("ID"), tavolo}})
+        > 0;
 }
 
 void TDmSaleTouch::GetDescrizioneTavoliUniti(int tavolo, QString &testo)
 {
     QString lista;
-    const int unione =
-        scalar(m_cuvo, s("SELECT ID_TAVOLO_UNIONE FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}}).toInt();
+    const int unione = scalar(m_cuvo, s("SELECT ID_TAVOLO_UNIONE FROM T_tavolo WHERE ID = :ID"),
+        {{s("ID"),
+            tavolo}}).toInt();
     if (unione > 0)
         lista = nomeTavolo(unione);
     for (const QSqlRecord &r :
-        records(m_cuvo, s("SELECT ID FROM T_tavolo WHERE ID_TAVOLO_UNIONE = :ID ORDER BY ID"), {{s("ID"), tavolo}})) {
+        records(m_cuvo, s("SELECT ID FROM T_tavolo WHERE ID_TAVOLO_UNIONE = :ID ORDER BY ID"),
+            {{s("ID"), tavolo}})) {
         if (!lista.isEmpty())
             lista += s(", ");
         lista += nomeTavolo(r.value(0).toInt());
     }
-    testo = lista.isEmpty() ? QString()
-                            : s("Tavoli uniti al nr. ") + nomeTavolo(tavolo) + s(": ") + s("\n\r") + lista;
+    testo = lista.isEmpty()
+        ? QString()
+        : s("Tavoli uniti al nr. ") + nomeTavolo(tavolo) + s(": ") + s("\n\r") + lista;
 }
 
 void TDmSaleTouch::ControlTipoConteggio(int operazione, int frazionamento)
 {
-    QSqlQuery q = m_cuvo.exec(
-        s("SELECT TIPOCONTO, NTAVOLO FROM TempVenditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ"),
+    QSqlQuery q = m_cuvo.exec(s("SELECT TIPOCONTO, NTAVOLO FROM TempVenditat WHERE PROGRESSIVO = "
+                                ":OP AND FRAZIONAMENTO = :FRAZ"),
         orderKey(operazione, frazionamento));
     if (!q.next())
         return;
@@ -187,28 +207,32 @@ void TDmSaleTouch::ControlTipoConteggio(int operazione, int frazionamento)
 
 bool TDmSaleTouch::SubSetDettaglioComanda(int frazionamento, int operazione)
 {
-    return countQuery(s("SELECT COUNT(*) FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ"),
+    return countQuery(s("SELECT COUNT(*) FROM TempVenditad WHERE PROGRESSIVO = :OP AND "
+                        "FRAZIONAMENTO = :FRAZ"),
                orderKey(operazione, frazionamento))
         > 0;
 }
 
 bool TDmSaleTouch::IsTavoloParcheggiato(int tavolo)
 {
-    return scalar(m_cuvo, s("SELECT FL_PARCHEGGIATO FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}}).toString()
+    return scalar(m_cuvo, s("SELECT FL_PARCHEGGIATO FROM T_tavolo WHERE ID = :ID"),
+               {{s("ID"), tavolo}})
+               .toString()
         == QLatin1String("S");
 }
 
 bool TDmSaleTouch::ExistComandeAperte()
 {
-    return countQuery(s("SELECT COUNT(*) FROM T_tavolo WHERE FL_STATO = 'C' OR FL_STATO = 'T'"), {}) > 0;
+    return countQuery(s("SELECT COUNT(*) FROM T_tavolo WHERE FL_STATO = 'C' OR FL_STATO = 'T'"), {})
+        > 0;
 }
 
 // ---- rooms
 
 int TDmSaleTouch::GetNrTavoliSala(int sala)
 {
-    return countQuery(
-        s("SELECT COUNT(*) FROM T_tavolo WHERE ID_SALA = :SALA AND ID <= 9999"), {{s("SALA"), sala}});
+    return countQuery(s("SELECT COUNT(*) FROM T_tavolo WHERE ID_SALA = :SALA AND ID <= 9999"),
+        {{s("SALA"), sala}});
 }
 
 int TDmSaleTouch::GetNrTavoliOccupatiSala(int sala)
@@ -220,13 +244,15 @@ int TDmSaleTouch::GetNrTavoliOccupatiSala(int sala)
 
 int TDmSaleTouch::GetNrTavoliSalaErrori(int sala)
 {
-    return countQuery(s("SELECT COUNT(*) FROM T_tavolo WHERE ID_SALA = :SALA AND (FL_STATO = 'C' OR FL_STATO = 'T')"),
+    return countQuery(s("SELECT COUNT(*) FROM T_tavolo WHERE ID_SALA = :SALA AND (FL_STATO = 'C' "
+                        "OR FL_STATO = 'T')"),
         {{s("SALA"), sala}});
 }
 
 int TDmSaleTouch::GetNrTavoliContoSala(int sala)
 {
-    return countQuery(s("SELECT COUNT(*) FROM T_tavolo WHERE ID_SALA = :SALA AND NOT FL_TIPOCONTO IS NULL"),
+    return countQuery(
+        s("SELECT COUNT(*) FROM T_tavolo WHERE ID_SALA = :SALA AND NOT FL_TIPOCONTO IS NULL"),
         {{s("SALA"), sala}});
 }
 

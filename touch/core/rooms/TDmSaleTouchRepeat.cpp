@@ -1,9 +1,8 @@
 // Repeating a table's last bill, parking a table and clearing the rooms.
-#include "TDmSaleTouch.h"
-
 #include "DbError.h"
 #include "EProgComanda.h"
 #include "TDmModificaTavolo.h"
+#include "TDmSaleTouch.h"
 #include "TDmSaleTouchPrivate.h"
 
 using namespace SaleTouchSql;
@@ -39,16 +38,17 @@ bool TDmSaleTouch::RipetiComanda(int &operazione, int frazionamento)
 
     const int numero = m_numeri.GetNuovoProgressivoCassa(0, m_cassa, true);
     if (numero == -1)
-        throw EProgComanda(s("ATTENZIONE!!! USCIRE DALLA COMANDA.\n\rL'acquisizione dati dalle penne ottiche ha "
-                             "interferito con il programma nell'assegnazione del numero progressivo della comanda."
-                             "\n\rRipetere la presente operazione che verra' annullata\n\rSe il problema sussiste "
-                             "contattare l'assistenza"));
+        throw EProgComanda(
+            s("ATTENZIONE!!! USCIRE DALLA COMANDA.\n\rL'acquisizione dati dalle penne ottiche ha "
+              "interferito con il programma nell'assegnazione del numero progressivo della comanda."
+              "\n\rRipetere la presente operazione che verra' annullata\n\rSe il problema sussiste "
+              "contattare l'assistenza"));
 
     Transazione([&] {
         QVariantMap testata = withStamp({{s("PROGRESSIVO"), numero}, {s("FRAZIONAMENTO"), 0},
             {s("DATAINSERIMENTO"), QDateTime::currentDateTime()}, {s("TIPOCONTO"), s("NO")}});
-        for (const char *f : {"NTAVOLO", "CASSA", "IMPORTO", "IMPORTOSCONTATO", "MAGGIORAZIONEIMP", "IMPORTONETTO",
-                 "IMPCONTANTI", "IMPEURO", "SUBTOTALE"})
+        for (const char *f : {"NTAVOLO", "CASSA", "IMPORTO", "IMPORTOSCONTATO", "MAGGIORAZIONEIMP",
+                 "IMPORTONETTO", "IMPCONTANTI", "IMPEURO", "SUBTOTALE"})
             testata.insert(s(f), t.value(s(f)));
         // Left empty when the bill has none.
         for (const char *f : {"LISTINO", "OPERATORE", "SCONTO", "MAGGIORAZIONEPERC"}) {
@@ -58,18 +58,22 @@ bool TDmSaleTouch::RipetiComanda(int &operazione, int frazionamento)
         insertRow(m_cuvo, s("TempVenditat"), testata);
 
         for (const QSqlRecord &r : records(m_cuvo,
-                 s("SELECT * FROM Venditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ ORDER BY RIGA"),
+                 s("SELECT * FROM Venditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ ORDER "
+                   "BY RIGA"),
                  orderKey(operazione, frazionamento))) {
             const int riga = r.value(s("RIGA")).toInt();
             QVariantMap key = orderKey(operazione, frazionamento);
             key.insert(s("RIGA"), riga);
             const std::vector<QSqlRecord> varianti = records(m_cuvo,
                 s("SELECT ID_VARIANTE, DESCRIZIONE, PREZZO FROM M_Varianti "
-                  "WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ AND RIGA = :RIGA ORDER BY ID_VARIANTE"),
+                  "WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ AND RIGA = :RIGA ORDER BY "
+                  "ID_VARIANTE"),
                 key);
-            QVariantMap linea = withStamp({{s("PROGRESSIVO"), numero}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga}});
+            QVariantMap linea = withStamp(
+                {{s("PROGRESSIVO"), numero}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga}});
             // The VAT rate and the portion factor belong to the line as much as its price.
-            for (const char *f : {"ARTICOLO", "QTAORDINATA", "PREZZOUNITARIO", "DESCRIZIONE", "IVA", "NR_FATT_MOLT"})
+            for (const char *f :
+                {"ARTICOLO", "QTAORDINATA", "PREZZOUNITARIO", "DESCRIZIONE", "IVA", "NR_FATT_MOLT"})
                 linea.insert(s(f), r.value(s(f)));
             if (!varianti.empty())
                 linea.insert(s("FL_VARIANTIMESSAGGI"), s("S"));
@@ -77,7 +81,8 @@ bool TDmSaleTouch::RipetiComanda(int &operazione, int frazionamento)
             for (const QSqlRecord &v : varianti)
                 insertRow(m_cuvo, s("W_Varianti"),
                     {{s("PROGRESSIVO"), numero}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga},
-                        {s("ID_VARIANTE"), v.value(0)}, {s("DESCRIZIONE"), v.value(1)}, {s("PREZZO"), v.value(2)}});
+                        {s("ID_VARIANTE"), v.value(0)}, {s("DESCRIZIONE"), v.value(1)},
+                        {s("PREZZO"), v.value(2)}});
         }
     });
     operazione = numero;
@@ -88,11 +93,13 @@ void TDmSaleTouch::SetTavoloParcheggiato(bool parcheggiato, int tavolo)
 {
     QVariantMap p = withStamp({{s("ID"), tavolo}});
     if (parcheggiato)
-        m_cuvo.exec(s("UPDATE T_tavolo SET FL_PARCHEGGIATO = 'S', FL_TIPOCONTO = NULL, UTENTE = :UTENTE, "
-                      "DATAMODIFICA = :DATAMODIFICA, STATORECORD = :STATORECORD WHERE ID = :ID"),
+        m_cuvo.exec(
+            s("UPDATE T_tavolo SET FL_PARCHEGGIATO = 'S', FL_TIPOCONTO = NULL, UTENTE = :UTENTE, "
+              "DATAMODIFICA = :DATAMODIFICA, STATORECORD = :STATORECORD WHERE ID = :ID"),
             p);
     else
-        m_cuvo.exec(s("UPDATE T_tavolo SET FL_PARCHEGGIATO = 'N', UTENTE = :UTENTE, DATAMODIFICA = :DATAMODIFICA, "
+        m_cuvo.exec(s("UPDATE T_tavolo SET FL_PARCHEGGIATO = 'N', UTENTE = :UTENTE, DATAMODIFICA = "
+                      ":DATAMODIFICA, "
                       "STATORECORD = :STATORECORD WHERE ID = :ID"),
             p);
 }
@@ -100,12 +107,15 @@ void TDmSaleTouch::SetTavoloParcheggiato(bool parcheggiato, int tavolo)
 void TDmSaleTouch::PulisciSale()
 {
     Transazione([&] {
-        m_cuvo.exec(s("UPDATE T_tavolo SET FL_STATO = 'L', NR_OP_PROGRESSIVO = NULL, NR_OP_FRAZIONAMENTO = NULL, "
-                      "NR_POSTI_UNIONE = NULL, ID_TAVOLO_UNIONE = NULL, NR_COPERTI = NULL, "
-                      "DT_STATO = NULL, DT_OCCUPATO = NULL, ID_OPERATORE = NULL, FL_PARCHEGGIATO = 'N', "
-                      "FL_P1 = 'S', FL_P2 = 'S', FL_P3 = 'S', FL_P4 = 'S', FL_P5 = 'S', "
-                      "DD_NOME_PRENOTAZIONE = '', NR_PRENOTAZIONE = '', FL_TIPOCONTO = NULL"));
-        for (const char *t : {"TempVenditat", "TempVenditad", "W_Messaggi", "W_Varianti", "T_Errors"})
+        m_cuvo.exec(
+            s("UPDATE T_tavolo SET FL_STATO = 'L', NR_OP_PROGRESSIVO = NULL, NR_OP_FRAZIONAMENTO = "
+              "NULL, "
+              "NR_POSTI_UNIONE = NULL, ID_TAVOLO_UNIONE = NULL, NR_COPERTI = NULL, "
+              "DT_STATO = NULL, DT_OCCUPATO = NULL, ID_OPERATORE = NULL, FL_PARCHEGGIATO = 'N', "
+              "FL_P1 = 'S', FL_P2 = 'S', FL_P3 = 'S', FL_P4 = 'S', FL_P5 = 'S', "
+              "DD_NOME_PRENOTAZIONE = '', NR_PRENOTAZIONE = '', FL_TIPOCONTO = NULL"));
+        for (const char *t :
+            {"TempVenditat", "TempVenditad", "W_Messaggi", "W_Varianti", "T_Errors"})
             m_cuvo.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     });
 }

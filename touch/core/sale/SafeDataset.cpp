@@ -1,7 +1,7 @@
 #include "SafeDataset.h"
 
-#include "DatasetHelpers.h"
 #include "Dataset.h"
+#include "DatasetHelpers.h"
 
 void SafeInsert(Dataset &dataset)
 {

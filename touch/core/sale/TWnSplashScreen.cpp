@@ -76,7 +76,8 @@ QPixmap TWnSplashScreen::productPicture()
     p.drawText(QRect(0, 40, 415, 70), Qt::AlignCenter, QStringLiteral("Tessarino"));
     p.setPen(QColor(0xE0, 0xE0, 0xE0));
     p.setFont(QFont(QStringLiteral("Arial"), 11));
-    p.drawText(QRect(0, 105, 415, 24), Qt::AlignCenter, QStringLiteral("vendita diretta e gestione della sala"));
+    p.drawText(QRect(0, 105, 415, 24), Qt::AlignCenter,
+        QStringLiteral("vendita diretta e gestione della sala"));
     p.setPen(QPen(QColor(0xF0, 0xC0, 0x60), 2));
     p.drawLine(60, 140, 355, 140);
     return pm;

@@ -10,7 +10,8 @@ TWnUpdateGiacenza::TWnUpdateGiacenza(QWidget *parent)
     setObjectName(QStringLiteral("WnUpdateGiacenza"));
     setWindowTitle(QStringLiteral("Aggiornamento giacenza da magazzino"));
     auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(QStringLiteral("Aggiornamento giacenza da magazzino in corso. Attendere ..."), this);
+    auto *label = new QLabel(
+        QStringLiteral("Aggiornamento giacenza da magazzino in corso. Attendere ..."), this);
     layout->addWidget(label, 1);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ProgressBar"));

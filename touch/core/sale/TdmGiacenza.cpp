@@ -60,8 +60,10 @@ bool TdmGiacenza::ConnettiMagazzino()
         return true;
     } catch (const std::exception &e) {
         m_ui.showMessage(1,
-            QStringLiteral("Attenzione! Impossibile connettersi al database di magazzino\r\nMessaggio di errore: ")
-                + QString::fromUtf8(e.what()) + QStringLiteral("\r\nAggiornamento giacenza non eseguito"));
+            QStringLiteral("Attenzione! Impossibile connettersi al database di "
+                           "magazzino\r\nMessaggio di errore: ")
+                + QString::fromUtf8(e.what())
+                + QStringLiteral("\r\nAggiornamento giacenza non eseguito"));
         return false;
     }
 }
@@ -83,7 +85,8 @@ double TdmGiacenza::GetQtaMagazzino(int articolo)
 void TdmGiacenza::AggiornaQtaArticolo(int articolo, double qta)
 {
     Query qryUpdate(m_cuvoro);
-    qryUpdate.setSql(QStringLiteral("UPDATE TAB_ARTI SET DATAUC = :DATAAGG, QUANTITAUC = :QTA WHERE ID = :ARTICOLO"));
+    qryUpdate.setSql(QStringLiteral(
+        "UPDATE TAB_ARTI SET DATAUC = :DATAAGG, QUANTITAUC = :QTA WHERE ID = :ARTICOLO"));
     qryUpdate.setParam(QStringLiteral("DATAAGG"), m_refreshTime);
     qryUpdate.setParam(QStringLiteral("QTA"), qta);
     qryUpdate.setParam(QStringLiteral("ARTICOLO"), articolo);
@@ -96,9 +99,9 @@ void TdmGiacenza::UpdateGiacenza(const QDateTime &refreshTime, const QDateTime &
     if (!ConnettiMagazzino())
         return;
     Query qryArticoli(m_cuvoro);
-    qryArticoli.setSql(QStringLiteral(
-        "SELECT A.ID FROM TAB_ARTI A INNER JOIN TAB_TIPR T ON A.TIPOPRODOTTO = T.ID "
-        "WHERE T.GIACENZA = 'S' AND (A.DATAUC <= :DATAAGG OR A.DATAUC IS NULL)"));
+    qryArticoli.setSql(
+        QStringLiteral("SELECT A.ID FROM TAB_ARTI A INNER JOIN TAB_TIPR T ON A.TIPOPRODOTTO = T.ID "
+                       "WHERE T.GIACENZA = 'S' AND (A.DATAUC <= :DATAAGG OR A.DATAUC IS NULL)"));
     qryArticoli.setParam(QStringLiteral("DATAAGG"), lastUpdate);
     qryArticoli.open();
     if (qryArticoli.isEmpty()) {

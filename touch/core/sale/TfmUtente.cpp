@@ -77,7 +77,8 @@ void TfmUtente::Conferma()
         return;
     }
     ShowTouchMessage(1,
-        QStringLiteral("Nome utente o password errati\n\rAncora %1 tentativi").arg(3 - m_tentativo), this);
+        QStringLiteral("Nome utente o password errati\n\rAncora %1 tentativi").arg(3 - m_tentativo),
+        this);
     ++m_tentativo;
 }
 

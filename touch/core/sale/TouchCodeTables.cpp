@@ -26,8 +26,7 @@ const ElementKind &element(int kind)
     return kind >= 0 && kind < int(kElements.size()) ? kElements[size_t(kind)] : kElements[0];
 }
 
-template <size_t N>
-int indexOf(const std::array<const char *, N> &table, const QString &text)
+template<size_t N> int indexOf(const std::array<const char *, N> &table, const QString &text)
 {
     for (size_t i = 1; i < N; ++i) {
         if (text == QLatin1String(table[i]))
@@ -68,7 +67,8 @@ QString GetElementoCodiceSigla(int code)
 
 QString GetTipoBanchettoCodice(int kind)
 {
-    return kind >= 0 && kind < int(kBanchetti.size()) ? QLatin1String(kBanchetti[size_t(kind)]) : QString();
+    return kind >= 0 && kind < int(kBanchetti.size()) ? QLatin1String(kBanchetti[size_t(kind)])
+                                                      : QString();
 }
 
 int GetTipoBanchettoIndice(const QString &code)
@@ -97,7 +97,8 @@ int TableStateCode(const QString &text)
 
 QString TableStateText(int state)
 {
-    return state >= 0 && state < int(kStates.size()) ? QLatin1String(kStates[size_t(state)]) : QString();
+    return state >= 0 && state < int(kStates.size()) ? QLatin1String(kStates[size_t(state)])
+                                                     : QString();
 }
 
 int TableStateFromFilterTag(int tag)

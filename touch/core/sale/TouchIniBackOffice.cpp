@@ -1,8 +1,7 @@
-#include "TouchIni.h"
-
 #include "IniFile.h"
-#include "TouchIniInteger.h"
 #include "TouchDialogSettings.h"
+#include "TouchIni.h"
+#include "TouchIniInteger.h"
 #include "UApplication.h"
 #include "UIniParams.h"
 
@@ -36,7 +35,10 @@ QString s(const QString &section, const char *key, const QString &def = {})
 } // namespace
 
 // [Vendita]
-int GetCassa() { return i(Vendita, "Cassa", 0); }
+int GetCassa()
+{
+    return i(Vendita, "Cassa", 0);
+}
 
 QDate GetDataMenu()
 {
@@ -54,13 +56,17 @@ QDate GetDataMenu()
         d = locale.toDate(text, QLocale::ShortFormat);
     if (!d.isValid()) {
         // Day and month may come without their leading zeros ("5/1/2024").
-        format.replace(QStringLiteral("dd"), QStringLiteral("d")).replace(QStringLiteral("MM"), QStringLiteral("M"));
+        format.replace(QStringLiteral("dd"), QStringLiteral("d"))
+            .replace(QStringLiteral("MM"), QStringLiteral("M"));
         d = locale.toDate(text, format);
     }
     return d.isValid() ? d : QDate();
 }
 
-bool GetModificaPrezzi() { return b(Vendita, "ModificaPrezzi", true); }
+bool GetModificaPrezzi()
+{
+    return b(Vendita, "ModificaPrezzi", true);
+}
 
 void SetListino(int listino)
 {
@@ -68,11 +74,26 @@ void SetListino(int listino)
 }
 
 // [Personalizzazioni]
-int GetClienteBuono() { return i(Personalizzazioni, "ClienteBuono", 0); }
-bool GetGestioneGiacenza() { return b(Personalizzazioni, "GestioneGiacenza", false); }
-bool GetGestionePunti() { return b(Personalizzazioni, "GestionePunti", false); }
-QString GetPersonalizzazione() { return s(Personalizzazioni, "Personalizzazione"); }
-bool GetSalvaSondeo() { return b(Personalizzazioni, "SalvaSondeo", false); }
+int GetClienteBuono()
+{
+    return i(Personalizzazioni, "ClienteBuono", 0);
+}
+bool GetGestioneGiacenza()
+{
+    return b(Personalizzazioni, "GestioneGiacenza", false);
+}
+bool GetGestionePunti()
+{
+    return b(Personalizzazioni, "GestionePunti", false);
+}
+QString GetPersonalizzazione()
+{
+    return s(Personalizzazioni, "Personalizzazione");
+}
+bool GetSalvaSondeo()
+{
+    return b(Personalizzazioni, "SalvaSondeo", false);
+}
 
 QString GetPathSuonoErrori()
 {
@@ -86,60 +107,177 @@ int GetIntervalloSecondiSuonoErrori()
     return TouchDialogSettings::GetIntervalloSecondiSuonoErrori();
 }
 
-bool GetPrintFatturaSuA4() { return b(Personalizzazioni, "PrintFatturaSuA4", false); }
+bool GetPrintFatturaSuA4()
+{
+    return b(Personalizzazioni, "PrintFatturaSuA4", false);
+}
 
 // [Badge]
-bool GetStrutturaFromArchivi() { return b(Badge, "StrutturaFromArchivi", false); }
-QString GetStartCharControl() { return s(Badge, "StartCharControl"); }
-QString GetEndCharControl() { return s(Badge, "EndCharControl", QStringLiteral("?")); }
-int GetNumeroChar() { return i(Badge, "NumeroChar", -1); }
+bool GetStrutturaFromArchivi()
+{
+    return b(Badge, "StrutturaFromArchivi", false);
+}
+QString GetStartCharControl()
+{
+    return s(Badge, "StartCharControl");
+}
+QString GetEndCharControl()
+{
+    return s(Badge, "EndCharControl", QStringLiteral("?"));
+}
+int GetNumeroChar()
+{
+    return i(Badge, "NumeroChar", -1);
+}
 
 // [Menu del giorno]
-int GetCodicePrimoArticolo() { return i(QStringLiteral("Menu del giorno"), "CodicePrimoArticolo", 0); }
-int GetNrArticoli() { return i(QStringLiteral("Menu del giorno"), "NrArticoli", 0); }
+int GetCodicePrimoArticolo()
+{
+    return i(QStringLiteral("Menu del giorno"), "CodicePrimoArticolo", 0);
+}
+int GetNrArticoli()
+{
+    return i(QStringLiteral("Menu del giorno"), "NrArticoli", 0);
+}
 
 // [Display Cliente]
-int GetSecondiVisualizzazioneTotali() { return i(QStringLiteral("Display Cliente"), "SecondiVisualizzazioneTotali", 0); }
-bool GetVisualizzaTotaleSubito() { return b(QStringLiteral("Display Cliente"), "VisualizzaTotaleSubito", false); }
+int GetSecondiVisualizzazioneTotali()
+{
+    return i(QStringLiteral("Display Cliente"), "SecondiVisualizzazioneTotali", 0);
+}
+bool GetVisualizzaTotaleSubito()
+{
+    return b(QStringLiteral("Display Cliente"), "VisualizzaTotaleSubito", false);
+}
 
 // [Esporta Comanda]
-int GetNumeratore() { return i(EsportaComanda, "Numeratore", 0); }
-int GetMaxNumeratore() { return i(EsportaComanda, "MaxNumeratore", 0); }
-int GetNextNumeratore(QString &text) { return ::GetNextNumeratore(text); }
-void SetNumeratore(int value) { ::SetNumeratore(value); }
-QString GetEstensioneFile() { return ::GetEstensioneFile(); }
-int GetTavoloPartenza() { return i(EsportaComanda, "TavoloPartenza", 0); }
-int GetTavoloFine() { return i(EsportaComanda, "TavoloFine", 1000); }
-QString GetParamPathFileExport() { return s(EsportaComanda, "ParamPathFileExport"); }
-QString GetNomeFile() { return s(EsportaComanda, "NomeFile"); }
-QString GetIDEN_ARTICOLO() { return s(EsportaComanda, "IDEN_ARTICOLO"); }
-QString GetIDEN_TAVOLO() { return s(EsportaComanda, "IDEN_TAVOLO"); }
-QString GetIDEN_VARIANTE() { return s(EsportaComanda, "IDEN_VARIANTE"); }
-QString GetIDEN_MESSAGGIO() { return s(EsportaComanda, "IDEN_MESSAGGIO"); }
-bool GetForzaTavolo() { return b(EsportaComanda, "ForzaTavolo", false); }
-QString GetEsportaPersonalizzazione() { return s(EsportaComanda, "Personalizzazione"); }
+int GetNumeratore()
+{
+    return i(EsportaComanda, "Numeratore", 0);
+}
+int GetMaxNumeratore()
+{
+    return i(EsportaComanda, "MaxNumeratore", 0);
+}
+int GetNextNumeratore(QString &text)
+{
+    return ::GetNextNumeratore(text);
+}
+void SetNumeratore(int value)
+{
+    ::SetNumeratore(value);
+}
+QString GetEstensioneFile()
+{
+    return ::GetEstensioneFile();
+}
+int GetTavoloPartenza()
+{
+    return i(EsportaComanda, "TavoloPartenza", 0);
+}
+int GetTavoloFine()
+{
+    return i(EsportaComanda, "TavoloFine", 1000);
+}
+QString GetParamPathFileExport()
+{
+    return s(EsportaComanda, "ParamPathFileExport");
+}
+QString GetNomeFile()
+{
+    return s(EsportaComanda, "NomeFile");
+}
+QString GetIDEN_ARTICOLO()
+{
+    return s(EsportaComanda, "IDEN_ARTICOLO");
+}
+QString GetIDEN_TAVOLO()
+{
+    return s(EsportaComanda, "IDEN_TAVOLO");
+}
+QString GetIDEN_VARIANTE()
+{
+    return s(EsportaComanda, "IDEN_VARIANTE");
+}
+QString GetIDEN_MESSAGGIO()
+{
+    return s(EsportaComanda, "IDEN_MESSAGGIO");
+}
+bool GetForzaTavolo()
+{
+    return b(EsportaComanda, "ForzaTavolo", false);
+}
+QString GetEsportaPersonalizzazione()
+{
+    return s(EsportaComanda, "Personalizzazione");
+}
 
 // [Tabelle da esportare]
-QString GetMonitorFileIni() { return s(QStringLiteral("Tabelle da esportare"), "MonitorFileIni"); }
-QString GetMonitorFileIniSection() { return s(QStringLiteral("Tabelle da esportare"), "MonitorFileIniSection"); }
+QString GetMonitorFileIni()
+{
+    return s(QStringLiteral("Tabelle da esportare"), "MonitorFileIni");
+}
+QString GetMonitorFileIniSection()
+{
+    return s(QStringLiteral("Tabelle da esportare"), "MonitorFileIniSection");
+}
 
 // [Stampe documenti vendita]
-bool GetStampaConTimer() { return b(StampeDocumenti, "StampaConTimer", true); }
-bool GetStampaDatiPrenotazione() { return b(StampeDocumenti, "StampaDatiPrenotazione", false); }
-QString GetStampePersonalizzazione() { return s(StampeDocumenti, "Personalizzazione"); }
+bool GetStampaConTimer()
+{
+    return b(StampeDocumenti, "StampaConTimer", true);
+}
+bool GetStampaDatiPrenotazione()
+{
+    return b(StampeDocumenti, "StampaDatiPrenotazione", false);
+}
+QString GetStampePersonalizzazione()
+{
+    return s(StampeDocumenti, "Personalizzazione");
+}
 
 // [Stampa Settori], [Log Conti]
-bool GetUsaStampaSettori() { return ::GetUsaStampaSettori(); }
-QString GetLogContiPath() { return s(QStringLiteral("Log Conti"), "Path"); }
+bool GetUsaStampaSettori()
+{
+    return ::GetUsaStampaSettori();
+}
+QString GetLogContiPath()
+{
+    return s(QStringLiteral("Log Conti"), "Path");
+}
 
 // Settore<n>
-QString GetSettoreStampante(int n) { return ::GetSettoreStampante(n); }
-bool GetSettoreSendLineFeed(int n) { return ::GetSettoreSendLineFeed(n); }
-int GetSettoreLineSpacing(int n) { return ::GetSettoreLineSpacing(n); }
-int GetSettorePitch(int n) { return ::GetSettorePitch(n); }
-QString GetSettoreFileModello(int n) { return ::GetSettoreFileModello(n); }
-bool GetSettoreSendCut(int n) { return ::GetSettoreSendCut(n); }
-int GetSettoreRighePretaglio(int n) { return ::GetSettoreRighePretaglio(n); }
-bool GetSettoreUsaColore(int n) { return ::GetSettoreUsaColore(n); }
+QString GetSettoreStampante(int n)
+{
+    return ::GetSettoreStampante(n);
+}
+bool GetSettoreSendLineFeed(int n)
+{
+    return ::GetSettoreSendLineFeed(n);
+}
+int GetSettoreLineSpacing(int n)
+{
+    return ::GetSettoreLineSpacing(n);
+}
+int GetSettorePitch(int n)
+{
+    return ::GetSettorePitch(n);
+}
+QString GetSettoreFileModello(int n)
+{
+    return ::GetSettoreFileModello(n);
+}
+bool GetSettoreSendCut(int n)
+{
+    return ::GetSettoreSendCut(n);
+}
+int GetSettoreRighePretaglio(int n)
+{
+    return ::GetSettoreRighePretaglio(n);
+}
+bool GetSettoreUsaColore(int n)
+{
+    return ::GetSettoreUsaColore(n);
+}
 
 } // namespace TouchIni

@@ -10,7 +10,8 @@
 bool CheckUtentePassword(Database *config, const QString &utente, const QString &password)
 {
     Query qryUtentePassw(config);
-    qryUtentePassw.setSql(QStringLiteral("select t.* from UTENTI t where UPPER(t.LOGIN) = :UTENTE"));
+    qryUtentePassw.setSql(
+        QStringLiteral("select t.* from UTENTI t where UPPER(t.LOGIN) = :UTENTE"));
     qryUtentePassw.setParam(QStringLiteral("UTENTE"), utente.toUpper());
     qryUtentePassw.open();
     if (qryUtentePassw.isEmpty())

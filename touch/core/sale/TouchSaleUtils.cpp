@@ -27,8 +27,8 @@ void RemoveFormCaption(QWidget *form)
 
 QString NomeGiornoSettimana(const QDate &date)
 {
-    static const char16_t *const names[] = {u"Domenica", u"Lunedì", u"Martedì", u"Mercoledì",
-        u"Giovedì", u"Venerdì", u"Sabato"};
+    static const char16_t *const names[]
+        = {u"Domenica", u"Lunedì", u"Martedì", u"Mercoledì", u"Giovedì", u"Venerdì", u"Sabato"};
     if (!date.isValid())
         return {};
     // Qt counts Monday 1 .. Sunday 7.
@@ -37,8 +37,8 @@ QString NomeGiornoSettimana(const QDate &date)
 
 QString NomeMese(const QDate &date)
 {
-    static const char *const names[] = {"Gennaio", "Febbraio", "Marzo", "Aprile", "Maggio", "Giugno",
-        "Luglio", "Agosto", "Settembre", "Ottobre", "Novembre", "Dicembre"};
+    static const char *const names[] = {"Gennaio", "Febbraio", "Marzo", "Aprile", "Maggio",
+        "Giugno", "Luglio", "Agosto", "Settembre", "Ottobre", "Novembre", "Dicembre"};
     if (!date.isValid())
         return {};
     return QLatin1String(names[date.month() - 1]);
@@ -60,8 +60,8 @@ void TrimSpacesInPlace(QString &text)
     text = TrimSpaces(text);
 }
 
-void EstraiTraSeparatori(QString &text, int &position, QChar opening, QString &value, bool remove,
-    QChar closing)
+void EstraiTraSeparatori(
+    QString &text, int &position, QChar opening, QString &value, bool remove, QChar closing)
 {
     value = ExtractBetween(text, position, opening, closing, remove);
 }

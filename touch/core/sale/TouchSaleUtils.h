@@ -33,8 +33,8 @@ void TrimSpacesInPlace(QString &text);
 // The characters between the first opening character and the first closing one after
 // it; position gets the opening's 1-based position; with remove, both characters and
 // the value are cut out of text. Either missing: empty value, position 0, text kept.
-void EstraiTraSeparatori(QString &text, int &position, QChar opening, QString &value, bool remove,
-    QChar closing);
+void EstraiTraSeparatori(
+    QString &text, int &position, QChar opening, QString &value, bool remove, QChar closing);
 
 // Appends line and a line break to the named file of the program folder, creating the
 // file when missing. False when it cannot be written.

@@ -2,12 +2,12 @@
 
 #include "Database.h"
 #include "Dataset.h"
-#include "RowWrite.h"
-#include "Table.h"
 #include "ESalvaComanda.h"
+#include "RowWrite.h"
 #include "TDmModificaTavolo.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
+#include "Table.h"
 #include "TouchIni.h"
 #include "Transaction.h"
 #include "UtilsCurrency.h"
@@ -24,9 +24,15 @@ const int kArticolo = 1;
 const int kVariante = 2;
 const int kMessaggio = 3;
 
-QString s(const char *text) { return QString::fromLatin1(text); }
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
 
-bool filled(const QDateTime &t) { return t.isValid() && !t.isNull(); }
+bool filled(const QDateTime &t)
+{
+    return t.isValid() && !t.isNull();
+}
 
 using RowWrite::insertRow;
 using RowWrite::updateRow;
@@ -42,15 +48,19 @@ void upsertRow(Database &db, const QString &table, QVariantMap values, const QVa
 
 QVariantMap auditStamp()
 {
-    return {{s("UTENTE"), QString()}, {s("DATAMODIFICA"), QDateTime::currentDateTime()}, {s("STATORECORD"), s("M")}};
+    return {{s("UTENTE"), QString()}, {s("DATAMODIFICA"), QDateTime::currentDateTime()},
+        {s("STATORECORD"), s("M")}};
 }
 
-QVariantMap headerKey(int op) { return {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}}; }
+QVariantMap headerKey(int op)
+{
+    return {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}};
+}
 
 } // namespace
 
-TDmOpenOrder::TDmOpenOrder(
-    TDmTouchTables &dm, TDmTouchLookup &lookup, Database &cuvo, TDmModificaTavolo &numeri, int cassa)
+TDmOpenOrder::TDmOpenOrder(TDmTouchTables &dm, TDmTouchLookup &lookup, Database &cuvo,
+    TDmModificaTavolo &numeri, int cassa)
     : m_dm(dm)
     , m_lookup(lookup)
     , m_cuvo(cuvo)
@@ -65,7 +75,8 @@ TDmOpenOrder::TDmOpenOrder(
 
 // ---- loading
 
-void TDmOpenOrder::CaricaComandaTavolo(TFieldsVenditat &bill, int &course, int tavolo, bool &modified)
+void TDmOpenOrder::CaricaComandaTavolo(
+    TFieldsVenditat &bill, int &course, int tavolo, bool &modified)
 {
     m_dm.SvuotaComanda();
     int operazione = operazioneTavolo(tavolo);
@@ -90,9 +101,10 @@ void TDmOpenOrder::CaricaComandaTavolo(TFieldsVenditat &bill, int &course, int t
 
 void TDmOpenOrder::CaricaRigheComanda(int operazione, int &course)
 {
-    QSqlQuery righe = m_cuvo.exec(s("SELECT * FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0 "
-                                    "ORDER BY RIGA"),
-        {{s("OP"), operazione}});
+    QSqlQuery righe
+        = m_cuvo.exec(s("SELECT * FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0 "
+                        "ORDER BY RIGA"),
+            {{s("OP"), operazione}});
     std::vector<QSqlRecord> lines;
     while (righe.next())
         lines.push_back(righe.record());
@@ -101,30 +113,35 @@ void TDmOpenOrder::CaricaRigheComanda(int operazione, int &course)
         const QString esportato = r.value(s("FL_RECORDESPORTATO")).toString();
         const int riga = r.value(s("RIGA")).toInt();
         m_dm.AggiungiElemento(code, esportato, r.value(s("DESCRIZIONE")).toString(), kArticolo,
-            r.value(s("QTAORDINATA")).toDouble(), r.value(s("PREZZOUNITARIO")).toDouble(), r.value(s("IVA")).toDouble(),
-            r.value(s("NR_FATT_MOLT")).toDouble(), m_lookup.GetPuntiArticolo(code), course, true,
+            r.value(s("QTAORDINATA")).toDouble(), r.value(s("PREZZOUNITARIO")).toDouble(),
+            r.value(s("IVA")).toDouble(), r.value(s("NR_FATT_MOLT")).toDouble(),
+            m_lookup.GetPuntiArticolo(code), course, true,
             r.value(s("DT_ORDINAZIONE")).toDateTime(), r.value(s("CT_CAMERIERE")).toInt(),
             r.value(s("NR_QTAEVASA")).toDouble(), r.value(s("DT_EVASIONE")).toDateTime(), 0);
         const QVariantMap key = {{s("OP"), operazione}, {s("RIGA"), riga}};
-        QSqlQuery v = m_cuvo.exec(s("SELECT ID_VARIANTE, DESCRIZIONE, PREZZO FROM W_Varianti WHERE PROGRESSIVO = :OP "
-                                    "AND FRAZIONAMENTO = 0 AND RIGA = :RIGA ORDER BY ID_VARIANTE"),
+        QSqlQuery v = m_cuvo.exec(
+            s("SELECT ID_VARIANTE, DESCRIZIONE, PREZZO FROM W_Varianti WHERE PROGRESSIVO = :OP "
+              "AND FRAZIONAMENTO = 0 AND RIGA = :RIGA ORDER BY ID_VARIANTE"),
             key);
         while (v.next())
-            m_dm.AggiungiElemento(v.value(0).toString(), esportato, v.value(1).toString(), kVariante, 0,
-                v.value(2).toDouble(), 0, 0, 0, course, true, QDateTime::currentDateTime(), 0, 0, {}, 0);
-        QSqlQuery m = m_cuvo.exec(s("SELECT ID_MESSAGGIO, DESCRIZIONE FROM W_Messaggi WHERE PROGRESSIVO = :OP "
-                                    "AND FRAZIONAMENTO = 0 AND RIGA = :RIGA ORDER BY ID_MESSAGGIO"),
+            m_dm.AggiungiElemento(v.value(0).toString(), esportato, v.value(1).toString(),
+                kVariante, 0, v.value(2).toDouble(), 0, 0, 0, course, true,
+                QDateTime::currentDateTime(), 0, 0, {}, 0);
+        QSqlQuery m = m_cuvo.exec(
+            s("SELECT ID_MESSAGGIO, DESCRIZIONE FROM W_Messaggi WHERE PROGRESSIVO = :OP "
+              "AND FRAZIONAMENTO = 0 AND RIGA = :RIGA ORDER BY ID_MESSAGGIO"),
             key);
         while (m.next())
-            m_dm.AggiungiElemento(m.value(0).toString(), esportato, m.value(1).toString(), kMessaggio, 0, 0, 0, 0, 0,
-                course, true, QDateTime::currentDateTime(), 0, 0, {}, 0);
+            m_dm.AggiungiElemento(m.value(0).toString(), esportato, m.value(1).toString(),
+                kMessaggio, 0, 0, 0, 0, 0, course, true, QDateTime::currentDateTime(), 0, 0, {}, 0);
     }
 }
 
 bool TDmOpenOrder::GetDatiTestata(TFieldsVenditat &b, int operazione)
 {
-    QSqlQuery q = m_cuvo.exec(s("SELECT * FROM TempVenditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0"),
-        {{s("OP"), operazione}});
+    QSqlQuery q
+        = m_cuvo.exec(s("SELECT * FROM TempVenditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0"),
+            {{s("OP"), operazione}});
     if (!q.next())
         return false;
     const QSqlRecord r = q.record();
@@ -140,7 +157,8 @@ void TDmOpenOrder::takeOverErrors(int &operazione, int tavolo, bool &modified)
 {
     std::vector<QSqlRecord> rows;
     {
-        QSqlQuery q = m_cuvo.exec(s("SELECT * FROM T_Errors WHERE ID_TAVOLO = :T ORDER BY AUTOINC"), {{s("T"), tavolo}});
+        QSqlQuery q = m_cuvo.exec(
+            s("SELECT * FROM T_Errors WHERE ID_TAVOLO = :T ORDER BY AUTOINC"), {{s("T"), tavolo}});
         while (q.next())
             rows.push_back(q.record());
     }
@@ -150,7 +168,8 @@ void TDmOpenOrder::takeOverErrors(int &operazione, int tavolo, bool &modified)
         const double fattore = e.value(s("NR_FATT_MOLT")).toDouble();
         const QDateTime now = QDateTime::currentDateTime();
         int op = operazione;
-        QSqlQuery h = m_cuvo.exec(s("SELECT COUNT(*) FROM TempVenditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0"),
+        QSqlQuery h = m_cuvo.exec(
+            s("SELECT COUNT(*) FROM TempVenditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0"),
             {{s("OP"), op}});
         if (!h.next() || h.value(0).toInt() == 0) {
             op = m_numeri.GetNuovoProgressivoCassa(0, m_cassa, true);
@@ -158,24 +177,30 @@ void TDmOpenOrder::takeOverErrors(int &operazione, int tavolo, bool &modified)
                 return;
             QVariantMap header = headerKey(op);
             header.insert(auditStamp());
-            header.insert({{s("DATAINSERIMENTO"), now}, {s("CASSA"), m_cassa}, {s("TIPOCONTO"), s("NO")},
-                {s("DD_TIPO_CONTO"), s("NO")}, {s("FL_DIGITATA_A_MANO"), s("S")}, {s("NTAVOLO"), tavolo},
-                {s("OPERATORE"), cameriere}});
+            header.insert(
+                {{s("DATAINSERIMENTO"), now}, {s("CASSA"), m_cassa}, {s("TIPOCONTO"), s("NO")},
+                    {s("DD_TIPO_CONTO"), s("NO")}, {s("FL_DIGITATA_A_MANO"), s("S")},
+                    {s("NTAVOLO"), tavolo}, {s("OPERATORE"), cameriere}});
             insertRow(m_cuvo, s("TempVenditat"), header);
         }
         const int articolo = e.value(s("ID_ARTICOLO")).toInt();
         if (articolo < 1000) {
-            QSqlQuery c = m_cuvo.exec(
-                s("SELECT COUNT(*) FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0"), {{s("OP"), op}});
+            QSqlQuery c = m_cuvo.exec(s("SELECT COUNT(*) FROM TempVenditad WHERE PROGRESSIVO = :OP "
+                                        "AND FRAZIONAMENTO = 0"),
+                {{s("OP"), op}});
             const int riga = (c.next() ? c.value(0).toInt() : 0) + 1;
             const QString code = QString::number(articolo);
             insertRow(m_cuvo, s("TempVenditad"),
-                {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga}, {s("ARTICOLO"), articolo},
+                {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga},
+                    {s("ARTICOLO"), articolo},
                     {s("QTAORDINATA"), e.value(s("QUANTITA")).toDouble()},
-                    {s("PREZZOUNITARIO"), m_lookup.GetPrezzoElemento(kArticolo, code, 1, false, false) * fattore},
-                    {s("NR_FATT_MOLT"), fattore}, {s("CT_CAMERIERE"), cameriere}, {s("DT_ORDINAZIONE"), now},
+                    {s("PREZZOUNITARIO"),
+                        m_lookup.GetPrezzoElemento(kArticolo, code, 1, false, false) * fattore},
+                    {s("NR_FATT_MOLT"), fattore}, {s("CT_CAMERIERE"), cameriere},
+                    {s("DT_ORDINAZIONE"), now},
                     {s("IVA"), m_lookup.GetIvaElemento(kArticolo, code)},
-                    {s("DESCRIZIONE"), m_dm.GetDescrizioneArticolo(articolo)}, {s("FL_RECORDESPORTATO"), s("S")},
+                    {s("DESCRIZIONE"), m_dm.GetDescrizioneArticolo(articolo)},
+                    {s("FL_RECORDESPORTATO"), s("S")},
                     {s("NR_TRANSAZIONE"), e.value(s("NR_TRANSAZIONE"))}});
             const QVariantMap lineKey = {{s("OP"), op}, {s("RIGA"), riga}};
             for (int n = 1; n <= 5; ++n) {
@@ -184,37 +209,47 @@ void TDmOpenOrder::takeOverErrors(int &operazione, int tavolo, bool &modified)
                     continue;
                 QVariantMap k = lineKey;
                 k.insert(s("ID"), variante);
-                QSqlQuery has = m_cuvo.exec(s("SELECT COUNT(*) FROM W_Varianti WHERE PROGRESSIVO = :OP AND "
-                                              "FRAZIONAMENTO = 0 AND RIGA = :RIGA AND ID_VARIANTE = :ID"),
-                    k);
+                QSqlQuery has
+                    = m_cuvo.exec(s("SELECT COUNT(*) FROM W_Varianti WHERE PROGRESSIVO = :OP AND "
+                                    "FRAZIONAMENTO = 0 AND RIGA = :RIGA AND ID_VARIANTE = :ID"),
+                        k);
                 if (has.next() && has.value(0).toInt() > 0)
                     continue;
                 const QString vcode = QString::number(variante);
                 insertRow(m_cuvo, s("W_Varianti"),
-                    {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga}, {s("ID_VARIANTE"), variante},
-                        {s("PREZZO"), m_lookup.GetPrezzoElemento(kVariante, vcode, 1, false, false) * fattore},
+                    {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga},
+                        {s("ID_VARIANTE"), variante},
+                        {s("PREZZO"),
+                            m_lookup.GetPrezzoElemento(kVariante, vcode, 1, false, false)
+                                * fattore},
                         {s("DESCRIZIONE"), m_lookup.GetDescrizioneElemento(kVariante, vcode)}});
             }
             for (int n = 1; n <= 5; ++n) {
                 const int messaggio = e.value(QStringLiteral("ID_MESSAGGIO%1").arg(n)).toInt();
                 if (messaggio == 0)
                     continue;
-                QSqlQuery canc = m_cuvo.exec(s("SELECT FL_CANCELLA FROM T_messaggi WHERE ID = :ID"), {{s("ID"), messaggio}});
+                QSqlQuery canc = m_cuvo.exec(
+                    s("SELECT FL_CANCELLA FROM T_messaggi WHERE ID = :ID"), {{s("ID"), messaggio}});
                 if (canc.next() && canc.value(0).toString() == QLatin1String("S"))
                     continue;
                 QVariantMap k = lineKey;
                 k.insert(s("ID"), messaggio);
-                QSqlQuery has = m_cuvo.exec(s("SELECT COUNT(*) FROM W_Messaggi WHERE PROGRESSIVO = :OP AND "
-                                              "FRAZIONAMENTO = 0 AND RIGA = :RIGA AND ID_MESSAGGIO = :ID"),
-                    k);
+                QSqlQuery has
+                    = m_cuvo.exec(s("SELECT COUNT(*) FROM W_Messaggi WHERE PROGRESSIVO = :OP AND "
+                                    "FRAZIONAMENTO = 0 AND RIGA = :RIGA AND ID_MESSAGGIO = :ID"),
+                        k);
                 if (has.next() && has.value(0).toInt() > 0)
                     continue;
                 insertRow(m_cuvo, s("W_Messaggi"),
-                    {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga}, {s("ID_MESSAGGIO"), messaggio},
-                        {s("DESCRIZIONE"), m_lookup.GetDescrizioneElemento(kMessaggio, QString::number(messaggio))}});
+                    {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga},
+                        {s("ID_MESSAGGIO"), messaggio},
+                        {s("DESCRIZIONE"),
+                            m_lookup.GetDescrizioneElemento(
+                                kMessaggio, QString::number(messaggio))}});
             }
         }
-        m_cuvo.exec(s("DELETE FROM T_Errors WHERE AUTOINC = :A"), {{s("A"), e.value(s("AUTOINC"))}});
+        m_cuvo.exec(
+            s("DELETE FROM T_Errors WHERE AUTOINC = :A"), {{s("A"), e.value(s("AUTOINC"))}});
         tx.commit();
         operazione = op;
         modified = true;
@@ -223,7 +258,8 @@ void TDmOpenOrder::takeOverErrors(int &operazione, int tavolo, bool &modified)
 
 int TDmOpenOrder::operazioneTavolo(int tavolo)
 {
-    QSqlQuery q = m_cuvo.exec(s("SELECT NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
+    QSqlQuery q = m_cuvo.exec(
+        s("SELECT NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
     return q.next() ? q.value(0).toInt() : 0;
 }
 
@@ -236,7 +272,8 @@ void TDmOpenOrder::SalvaComandaTavolo(
     SalvaComanda(bill, tavolo, statoTavolo, fine, stampato);
 }
 
-void TDmOpenOrder::SalvaComanda(TFieldsVenditat &bill, int tavolo, QString &stato, bool fineTavolo, bool stampato)
+void TDmOpenOrder::SalvaComanda(
+    TFieldsVenditat &bill, int tavolo, QString &stato, bool fineTavolo, bool stampato)
 {
     Database &temp = *m_dm.databases().temp;
     QSqlQuery count = temp.exec(s("SELECT COUNT(*) FROM M_COMANDA_TOUCH"));
@@ -250,9 +287,10 @@ void TDmOpenOrder::SalvaComanda(TFieldsVenditat &bill, int tavolo, QString &stat
     bool fine = fineTavolo;
     if (!vuota || nuovo.PROGRESSIVO != 0) {
         Transaction tx(m_cuvo);
-        const bool parcheggio =
-            stampato && (nuovo.TIPODOCUMENTO != QLatin1String("CP") || nuovo.NR_OPNONSTAMPATE > 0);
-        nuovo.PROGRESSIVO = parcheggio ? parcheggia(nuovo, tavolo) : salvaTestata(nuovo, tavolo, stampato);
+        const bool parcheggio = stampato
+            && (nuovo.TIPODOCUMENTO != QLatin1String("CP") || nuovo.NR_OPNONSTAMPATE > 0);
+        nuovo.PROGRESSIVO
+            = parcheggio ? parcheggia(nuovo, tavolo) : salvaTestata(nuovo, tavolo, stampato);
         salvaRighe(nuovo.PROGRESSIVO, fine);
         tx.commit();
     }
@@ -271,24 +309,27 @@ int TDmOpenOrder::salvaTestata(TFieldsVenditat &b, int tavolo, bool stampato)
     else
         op = m_numeri.GetNuovoProgressivoCassa(0, m_cassa, true);
     if (op <= 0)
-        throw ESalvaComanda(s("TDmOpenOrder.SalvaTestataComanda: Errore nell'assegnazione del progressivo di comanda"));
+        throw ESalvaComanda(s("TDmOpenOrder.SalvaTestataComanda: Errore nell'assegnazione del "
+                              "progressivo di comanda"));
 
     QVariantMap v = auditStamp();
     v.insert({{s("NTAVOLO"), tavolo}, {s("CASSA"), m_cassa}, {s("OPERATORE"), b.OPERATORE},
         {s("IMPORTO"), double(b.IMPORTO)}, {s("IMPORTONETTO"), double(b.IMPORTONETTO)},
         {s("IMPCONTANTI"), double(b.IMPCONTANTI)}, {s("SCONTO"), b.SCONTO},
-        {s("IMPORTOSCONTATO"), double(b.IMPORTOSCONTATO)}, {s("MAGGIORAZIONEPERC"), b.MAGGIORAZIONEPERC},
+        {s("IMPORTOSCONTATO"), double(b.IMPORTOSCONTATO)},
+        {s("MAGGIORAZIONEPERC"), b.MAGGIORAZIONEPERC},
         {s("MAGGIORAZIONEIMP"), double(b.MAGGIORAZIONEIMP)}, {s("IMPBADGE"), double(b.IMPBADGE)},
         {s("IMPBUONO"), double(b.IMPBUONO)}, {s("IMPTICKET"), double(b.IMPTICKET)},
         {s("IMPCARTACREDITO"), double(b.IMPCARTACREDITO)}, {s("IMPEURO"), double(b.IMPEURO)},
         {s("IMPMANCIA"), double(b.IMPMANCIA)}, {s("RESTO"), double(b.RESTO)},
-        {s("TIPODOCUMENTO"), b.TIPODOCUMENTO}, {s("TIPOCONTO"), s("NO")}, {s("CLIENTEBUONO"), b.CLIENTEBUONO},
-        {s("CLIENTEINTESTA"), b.CLIENTEINTESTA}, {s("CLIENTEBADGE"), b.CLIENTEBADGE},
-        {s("NUMEROBADGE"), b.NUMEROBADGE}, {s("FL_CHIUSURA"), s("N")}, {s("DD_TIPO_ATTIVITA"), b.DD_TIPO_ATTIVITA},
+        {s("TIPODOCUMENTO"), b.TIPODOCUMENTO}, {s("TIPOCONTO"), s("NO")},
+        {s("CLIENTEBUONO"), b.CLIENTEBUONO}, {s("CLIENTEINTESTA"), b.CLIENTEINTESTA},
+        {s("CLIENTEBADGE"), b.CLIENTEBADGE}, {s("NUMEROBADGE"), b.NUMEROBADGE},
+        {s("FL_CHIUSURA"), s("N")}, {s("DD_TIPO_ATTIVITA"), b.DD_TIPO_ATTIVITA},
         {s("DD_TIPO_CONTO"), b.DD_TIPO_CONTO}, {s("CT_CARTACREDITO"), b.CT_CARTACREDITO}});
     const int numero[] = {b.NUMEROTICKET1, b.NUMEROTICKET2, b.NUMEROTICKET3, b.NUMEROTICKET4};
-    const long double unitario[] = {b.TICKETIMPUNITARIO1, b.TICKETIMPUNITARIO2, b.TICKETIMPUNITARIO3,
-        b.TICKETIMPUNITARIO4};
+    const long double unitario[]
+        = {b.TICKETIMPUNITARIO1, b.TICKETIMPUNITARIO2, b.TICKETIMPUNITARIO3, b.TICKETIMPUNITARIO4};
     const int ditta[] = {b.DITTATICKET1, b.DITTATICKET2, b.DITTATICKET3, b.DITTATICKET4};
     for (int n = 0; n < 4; ++n) {
         v.insert(QStringLiteral("NUMEROTICKET%1").arg(n + 1), numero[n]);
@@ -316,19 +357,22 @@ int TDmOpenOrder::parcheggia(const TFieldsVenditat &bill, int tavolo)
 {
     const int op = bill.PROGRESSIVO;
     deleteLines(op);
-    QSqlQuery q = m_cuvo.exec(s("SELECT * FROM Venditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 1"),
-        {{s("OP"), op}});
+    QSqlQuery q = m_cuvo.exec(
+        s("SELECT * FROM Venditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 1"), {{s("OP"), op}});
     if (op <= 0 || !q.next())
-        throw ESalvaComanda(s("TDmOpenOrder.ParcheggiaComanda: Errore nel parcheggio della comanda"));
+        throw ESalvaComanda(
+            s("TDmOpenOrder.ParcheggiaComanda: Errore nel parcheggio della comanda"));
     const QSqlRecord r = q.record();
-    QStringList copied = {s("DATAINSERIMENTO"), s("IMPORTO"), s("IMPORTOSCONTATO"), s("MAGGIORAZIONEPERC"),
-        s("MAGGIORAZIONEIMP"), s("IMPORTONETTO"), s("IMPBADGE"), s("IMPBUONO"), s("IMPTICKET"), s("IMPCONTANTI"),
-        s("IMPCARTACREDITO"), s("IMPEURO"), s("IMPMANCIA"), s("SUBTOTALE"), s("TIPODOCUMENTO"), s("RESTO"),
-        s("NUMEROFATTURA"), s("NUMERORICEVUTA"), s("DATAEMISSIONEDOC"), s("DOCUMENTOSTAMPATO"), s("CLIENTEBUONO"),
+    QStringList copied = {s("DATAINSERIMENTO"), s("IMPORTO"), s("IMPORTOSCONTATO"),
+        s("MAGGIORAZIONEPERC"), s("MAGGIORAZIONEIMP"), s("IMPORTONETTO"), s("IMPBADGE"),
+        s("IMPBUONO"), s("IMPTICKET"), s("IMPCONTANTI"), s("IMPCARTACREDITO"), s("IMPEURO"),
+        s("IMPMANCIA"), s("SUBTOTALE"), s("TIPODOCUMENTO"), s("RESTO"), s("NUMEROFATTURA"),
+        s("NUMERORICEVUTA"), s("DATAEMISSIONEDOC"), s("DOCUMENTOSTAMPATO"), s("CLIENTEBUONO"),
         s("CLIENTEBADGE"), s("CLIENTEINTESTA"), s("NUMEROBADGE"), s("DATASCADENZABADGE"), s("IVA"),
         s("DD_TIPO_ATTIVITA"), s("DD_TIPO_CONTO"), s("CT_CARTACREDITO"), s("NR_OPNONSTAMPATE")};
     for (int n = 1; n <= 4; ++n)
-        copied << QStringLiteral("NUMEROTICKET%1").arg(n) << QStringLiteral("TICKETIMPUNITARIO%1").arg(n)
+        copied << QStringLiteral("NUMEROTICKET%1").arg(n)
+               << QStringLiteral("TICKETIMPUNITARIO%1").arg(n)
                << QStringLiteral("DITTATICKET%1").arg(n);
     QVariantMap v = auditStamp();
     for (const QString &f : copied)
@@ -340,8 +384,10 @@ int TDmOpenOrder::parcheggia(const TFieldsVenditat &bill, int tavolo)
     const double badge = r.value(s("IMPBADGE")).toDouble();
     const int cliente = r.value(s("CLIENTEBADGE")).toInt();
     if (badge != 0 && cliente != 0) {
-        m_cuvo.exec(s("UPDATE Tab_cli SET LIQUIDITA = COALESCE(LIQUIDITA, 0) + :IMP WHERE ID = :ID AND "
-                      "COALESCE(RAPPORTO, '') <> COALESCE((SELECT RAPPCONVENZIONATO FROM Cliente WHERE ID = 1), '')"),
+        m_cuvo.exec(
+            s("UPDATE Tab_cli SET LIQUIDITA = COALESCE(LIQUIDITA, 0) + :IMP WHERE ID = :ID AND "
+              "COALESCE(RAPPORTO, '') <> COALESCE((SELECT RAPPCONVENZIONATO FROM Cliente WHERE ID "
+              "= 1), '')"),
             {{s("IMP"), badge}, {s("ID"), cliente}});
     }
     // The points the sale earned and spent go back too, computed on the order that is
@@ -350,7 +396,8 @@ int TDmOpenOrder::parcheggia(const TFieldsVenditat &bill, int tavolo)
         int guadagnati = 0;
         int spesi = 0;
         m_dm.CalcolaPunti(cliente, guadagnati, spesi, r.value(s("IMPORTONETTO")).toDouble());
-        m_cuvo.exec(s("UPDATE Tab_cli SET SALDOPUNTI = COALESCE(SALDOPUNTI, 0) - :PUNTI WHERE ID = :ID"),
+        m_cuvo.exec(
+            s("UPDATE Tab_cli SET SALDOPUNTI = COALESCE(SALDOPUNTI, 0) - :PUNTI WHERE ID = :ID"),
             {{s("PUNTI"), guadagnati + spesi}, {s("ID"), cliente}});
     }
     return op;
@@ -359,10 +406,11 @@ int TDmOpenOrder::parcheggia(const TFieldsVenditat &bill, int tavolo)
 void TDmOpenOrder::salvaRighe(int op, bool &fineTavolo)
 {
     Database &temp = *m_dm.databases().temp;
-    QSqlQuery q = temp.exec(s("SELECT FT_CATEGORIA, ID_ELEMENTO, QTA_ORDINATA, IM_PREZZO_UNITARIO, PC_IVA, "
-                              "DD_DESCRIZIONE_ELEMENTO, FL_RECORDESPORTATO, NR_FATT_MOLT, CT_CAMERIERE, "
-                              "DT_ORDINAZIONE, NR_QTAEVASA, DT_EVASIONE FROM M_COMANDA_TOUCH "
-                              "ORDER BY NR_PROGR_PADRE, NR_PROGRESSIVO"));
+    QSqlQuery q
+        = temp.exec(s("SELECT FT_CATEGORIA, ID_ELEMENTO, QTA_ORDINATA, IM_PREZZO_UNITARIO, PC_IVA, "
+                      "DD_DESCRIZIONE_ELEMENTO, FL_RECORDESPORTATO, NR_FATT_MOLT, CT_CAMERIERE, "
+                      "DT_ORDINAZIONE, NR_QTAEVASA, DT_EVASIONE FROM M_COMANDA_TOUCH "
+                      "ORDER BY NR_PROGR_PADRE, NR_PROGRESSIVO"));
     std::vector<QSqlRecord> rows;
     while (q.next())
         rows.push_back(q.record());
@@ -376,8 +424,9 @@ void TDmOpenOrder::salvaRighe(int op, bool &fineTavolo)
             ++riga;
             qtaRiga = r.value(s("QTA_ORDINATA")).toDouble();
             QVariantMap v = auditStamp();
-            v.insert({{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga}, {s("ARTICOLO"), id},
-                {s("QTAORDINATA"), qtaRiga}, {s("PREZZOUNITARIO"), r.value(s("IM_PREZZO_UNITARIO")).toDouble()},
+            v.insert({{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga},
+                {s("ARTICOLO"), id}, {s("QTAORDINATA"), qtaRiga},
+                {s("PREZZOUNITARIO"), r.value(s("IM_PREZZO_UNITARIO")).toDouble()},
                 {s("IVA"), r.value(s("PC_IVA")).toDouble()}, {s("DESCRIZIONE"), descrizione},
                 {s("FL_RECORDESPORTATO"), r.value(s("FL_RECORDESPORTATO")).toString()},
                 {s("NR_FATT_MOLT"), r.value(s("NR_FATT_MOLT")).toDouble()},
@@ -391,7 +440,8 @@ void TDmOpenOrder::salvaRighe(int op, bool &fineTavolo)
             if (rigaSalvata)
                 rigaSalvata(riga);
             if (!fineTavolo) {
-                QSqlQuery lt = m_cuvo.exec(s("SELECT FLAGLT FROM Tab_arti WHERE ID = :ID"), {{s("ID"), id}});
+                QSqlQuery lt
+                    = m_cuvo.exec(s("SELECT FLAGLT FROM Tab_arti WHERE ID = :ID"), {{s("ID"), id}});
                 fineTavolo = lt.next() && lt.value(0).toString() == QLatin1String("S");
             }
             continue;
@@ -399,14 +449,18 @@ void TDmOpenOrder::salvaRighe(int op, bool &fineTavolo)
         if ((kind != kVariante && kind != kMessaggio) || riga == 0)
             continue;
         if (kind == kVariante) {
-            // The work table prices a variant for its article's whole quantity, W_Varianti per unit;
-            // an article of quantity 0 keeps the price as it is.
-            const double prezzo = r.value(s("IM_PREZZO_UNITARIO")).toDouble() / (qtaRiga != 0 ? qtaRiga : 1.0);
-            upsertRow(m_cuvo, s("W_Varianti"), {{s("DESCRIZIONE"), descrizione}, {s("PREZZO"), prezzo}},
-                {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga}, {s("ID_VARIANTE"), id}});
+            // The work table prices a variant for its article's whole quantity, W_Varianti per
+            // unit; an article of quantity 0 keeps the price as it is.
+            const double prezzo
+                = r.value(s("IM_PREZZO_UNITARIO")).toDouble() / (qtaRiga != 0 ? qtaRiga : 1.0);
+            upsertRow(m_cuvo, s("W_Varianti"),
+                {{s("DESCRIZIONE"), descrizione}, {s("PREZZO"), prezzo}},
+                {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga},
+                    {s("ID_VARIANTE"), id}});
         } else {
             upsertRow(m_cuvo, s("W_Messaggi"), {{s("DESCRIZIONE"), descrizione}},
-                {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga}, {s("ID_MESSAGGIO"), id}});
+                {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga},
+                    {s("ID_MESSAGGIO"), id}});
         }
         updateRow(m_cuvo, s("TempVenditad"), {{s("FL_VARIANTIMESSAGGI"), s("S")}},
             {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga}});
@@ -416,7 +470,8 @@ void TDmOpenOrder::salvaRighe(int op, bool &fineTavolo)
 void TDmOpenOrder::deleteLines(int op)
 {
     for (const char *table : {"TempVenditad", "W_Varianti", "W_Messaggi"})
-        m_cuvo.exec(QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO BETWEEN 0 AND 99")
+        m_cuvo.exec(QStringLiteral(
+                        "DELETE FROM %1 WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO BETWEEN 0 AND 99")
                         .arg(QLatin1String(table)),
             {{s("OP"), op}});
 }
@@ -432,10 +487,12 @@ void TDmOpenOrder::EliminaComandaAperta(int operazione)
     if (!m_cuvo.inTransaction())
         tx.emplace(m_cuvo);
     for (const char *table : {"TempVenditat", "TempVenditad", "W_Varianti"})
-        m_cuvo.exec(QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO BETWEEN 0 AND 99")
+        m_cuvo.exec(QStringLiteral(
+                        "DELETE FROM %1 WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO BETWEEN 0 AND 99")
                         .arg(QLatin1String(table)),
             {{s("OP"), operazione}});
-    m_cuvo.exec(s("DELETE FROM W_Messaggi WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0"), {{s("OP"), operazione}});
+    m_cuvo.exec(s("DELETE FROM W_Messaggi WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0"),
+        {{s("OP"), operazione}});
     if (tx)
         tx->commit();
 }
@@ -490,7 +547,8 @@ void TDmOpenOrder::InsertComandaDivisa(Dataset *vendita, int parti, double impor
         comanda.setValue(s("NR_PROGRESSIVO"), ultimo + 1);
         comanda.setValue(s("ID_ELEMENTO"), code);
         comanda.setValue(s("QTA_ORDINATA"), 1);
-        comanda.setValue(s("IM_PREZZO_UNITARIO"), double(UtilsCurrency::RoundCurrency(importoPasto)));
+        comanda.setValue(
+            s("IM_PREZZO_UNITARIO"), double(UtilsCurrency::RoundCurrency(importoPasto)));
         comanda.setValue(s("DD_DESCRIZIONE_ELEMENTO"), m_dm.GetDescrizioneArticolo(articolo));
         comanda.setValue(s("FT_CATEGORIA"), kArticolo);
         comanda.setValue(s("NR_PROGR_PADRE"), ultimo + 1);
@@ -502,27 +560,32 @@ void TDmOpenOrder::InsertComandaDivisa(Dataset *vendita, int parti, double impor
 
 bool TDmOpenOrder::IsDocumentoStampato(int operazione)
 {
-    QSqlQuery q = m_cuvo.exec(s("SELECT DOCUMENTOSTAMPATO, DATAEMISSIONEDOC FROM TempVenditat WHERE PROGRESSIVO = :OP "
-                                "AND FRAZIONAMENTO = 0"),
+    QSqlQuery q = m_cuvo.exec(
+        s("SELECT DOCUMENTOSTAMPATO, DATAEMISSIONEDOC FROM TempVenditat WHERE PROGRESSIVO = :OP "
+          "AND FRAZIONAMENTO = 0"),
         {{s("OP"), operazione}});
-    return q.next() && q.value(0).toString() == QLatin1String("S") && filled(q.value(1).toDateTime());
+    return q.next() && q.value(0).toString() == QLatin1String("S")
+        && filled(q.value(1).toDateTime());
 }
 
 bool TDmOpenOrder::IsDigitataAMano(int operazione)
 {
     if (operazione == 0)
         return true;
-    QSqlQuery q = m_cuvo.exec(s("SELECT FL_DIGITATA_A_MANO FROM TempVenditat WHERE PROGRESSIVO = :OP AND "
-                                "FRAZIONAMENTO = 0"),
-        {{s("OP"), operazione}});
+    QSqlQuery q
+        = m_cuvo.exec(s("SELECT FL_DIGITATA_A_MANO FROM TempVenditat WHERE PROGRESSIVO = :OP AND "
+                        "FRAZIONAMENTO = 0"),
+            {{s("OP"), operazione}});
     return q.next() && q.value(0).toString() == QLatin1String("S");
 }
 
 bool TDmOpenOrder::EsisteOperazione(int operazione, bool &aperta)
 {
-    QSqlQuery o = m_cuvo.exec(s("SELECT COUNT(*) FROM TempVenditat WHERE PROGRESSIVO = :OP"), {{s("OP"), operazione}});
+    QSqlQuery o = m_cuvo.exec(
+        s("SELECT COUNT(*) FROM TempVenditat WHERE PROGRESSIVO = :OP"), {{s("OP"), operazione}});
     aperta = o.next() && o.value(0).toInt() > 0;
-    QSqlQuery c = m_cuvo.exec(s("SELECT COUNT(*) FROM Venditat WHERE PROGRESSIVO = :OP"), {{s("OP"), operazione}});
+    QSqlQuery c = m_cuvo.exec(
+        s("SELECT COUNT(*) FROM Venditat WHERE PROGRESSIVO = :OP"), {{s("OP"), operazione}});
     return c.next() && c.value(0).toInt() > 0;
 }
 

@@ -23,8 +23,8 @@ class TDmOpenOrder : public TouchOrderStore {
 public:
     // cuvo: the sale database (CUVORO); numeri: the shared numbering and lock unit over it;
     // cassa: the till ([Vendita] Cassa).
-    TDmOpenOrder(TDmTouchTables &dm, TDmTouchLookup &lookup, Database &cuvo, TDmModificaTavolo &numeri,
-        int cassa);
+    TDmOpenOrder(TDmTouchTables &dm, TDmTouchLookup &lookup, Database &cuvo,
+        TDmModificaTavolo &numeri, int cassa);
 
     // Loads the table's open order into the work table and the bill, after taking over
     // the lines the handheld server left in T_Errors (modified becomes true then).
@@ -37,9 +37,10 @@ public:
     // Rewrites the open order from the work table and updates the table row; stato gets
     // the table's new state letter. bill.PROGRESSIVO receives the operation number.
     // Throws ESalvaComanda or DbError; nothing is changed then.
-    void SalvaComanda(TFieldsVenditat &bill, int tavolo, QString &stato, bool fineTavolo, bool stampato);
-    void SalvaComandaTavolo(const TFieldsVenditat &header, QString &statoTavolo, bool stampato, bool fine,
-        int tavolo) override;
+    void SalvaComanda(
+        TFieldsVenditat &bill, int tavolo, QString &stato, bool fineTavolo, bool stampato);
+    void SalvaComandaTavolo(const TFieldsVenditat &header, QString &statoTavolo, bool stampato,
+        bool fine, int tavolo) override;
 
     // Deletes the open order's header, lines, variants and messages (its own, fraction 0:
     // a closed sale of the same number keeps its messages). Joins a transaction the

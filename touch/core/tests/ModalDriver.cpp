@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "ModalDriver.h"
 
 #include "ProgramFolder.h"
@@ -13,12 +11,13 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 namespace ModalDriver {
 
 namespace {
-void poll(QPointer<QWidget> previous, const std::function<void(QWidget *)> &action,
-    QElapsedTimer started)
+void poll(
+    QPointer<QWidget> previous, const std::function<void(QWidget *)> &action, QElapsedTimer started)
 {
     QWidget *top = QApplication::activeModalWidget();
     if (top && top != previous && top->isVisible()) {

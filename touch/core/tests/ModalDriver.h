@@ -1,12 +1,10 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <QDialog>
 #include <QString>
 #include <QTemporaryDir>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 class QAbstractButton;
 class QWidget;
@@ -17,8 +15,7 @@ namespace ModalDriver {
 
 void onNextModal(const std::function<void(QWidget *)> &action);
 
-template<class T>
-void whenShown(const std::function<void(T *)> &action)
+template<class T> void whenShown(const std::function<void(T *)> &action)
 {
     onNextModal([action](QWidget *w) {
         T *dlg = qobject_cast<T *>(w);

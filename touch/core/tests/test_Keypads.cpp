@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 using ModalDriver::click;
@@ -42,12 +41,8 @@ TEST_F(Keypads, ShowNumeroReadsTheTypedWholeNumber)
         int expected;
     };
     const Case cases[] = {
-        {{"1", "2"}, 12},
-        {{"5", "00"}, 500},
-        {{"3", "000"}, 3000},
-        {{"9", "9", "Back", "7"}, 97},
-        {{"4", "2", "C", "8"}, 8},
-        {{"type:12,5"}, 0}, // not a whole number
+        {{"1", "2"}, 12}, {{"5", "00"}, 500}, {{"3", "000"}, 3000}, {{"9", "9", "Back", "7"}, 97},
+        {{"4", "2", "C", "8"}, 8}, {{"type:12,5"}, 0}, // not a whole number
         {{"type:-15"}, -15},
         {{"9", "000", "000", "000"}, 0}, // beyond the integer range: does not read
         {{}, 0}, // empty edit

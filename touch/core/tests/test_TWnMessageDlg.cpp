@@ -7,7 +7,6 @@
 #include "UtilsBuildNumber.h"
 
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 using ModalDriver::click;
@@ -120,10 +119,18 @@ TEST_F(MessageBox, BlinkingWarningAndItsSound)
         bool armed;
     };
     const Case cases[] = {
-        {"[Personalizzazioni]\r\nPathSuonoErrori=Suoni\\avviso.wav\r\nIntervalloSecondiSuonoErrori=3\r\n", true},
-        {"[Personalizzazioni]\r\nPathSuonoErrori=" + sound.toUtf8() + "\r\nIntervalloSecondiSuonoErrori=2\r\n", true},
-        {"[Personalizzazioni]\r\nPathSuonoErrori=Suoni\\avviso.wav\r\nIntervalloSecondiSuonoErrori=0\r\n", false},
-        {"[Personalizzazioni]\r\nPathSuonoErrori=Suoni\\manca.wav\r\nIntervalloSecondiSuonoErrori=3\r\n", false},
+        {"[Personalizzazioni]\r\nPathSuonoErrori=Suoni\\avviso.wav\r\nIntervalloSecondiSuonoErrori="
+         "3\r\n",
+            true},
+        {"[Personalizzazioni]\r\nPathSuonoErrori=" + sound.toUtf8()
+                + "\r\nIntervalloSecondiSuonoErrori=2\r\n",
+            true},
+        {"[Personalizzazioni]\r\nPathSuonoErrori=Suoni\\avviso.wav\r\nIntervalloSecondiSuonoErrori="
+         "0\r\n",
+            false},
+        {"[Personalizzazioni]\r\nPathSuonoErrori=Suoni\\manca.wav\r\nIntervalloSecondiSuonoErrori="
+         "3\r\n",
+            false},
     };
     for (const Case &c : cases) {
         folder.writeBackOfficeIni(c.ini);

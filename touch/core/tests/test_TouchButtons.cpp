@@ -5,7 +5,6 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,7 +103,7 @@ TEST_F(TableHintTest, BusyTableShowsItsOrderAndLeavingHidesIt)
 
     sendEnter(busy);
     ASSERT_TRUE(IsTableHintShowing());
-    EXPECT_EQ(asked, QList<int>{12});
+    EXPECT_EQ(asked, QList<int> {12});
     QLabel *hint = CurrentTableHint();
     EXPECT_EQ(hint->text(), "Tavolo 12\n 2  Acqua");
     EXPECT_TRUE(hint->font().fixedPitch());

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 using ModalDriver::click;

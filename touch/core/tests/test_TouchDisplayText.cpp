@@ -40,13 +40,13 @@ TEST_F(TouchDisplayText, SmallTextHelpers)
     EXPECT_EQ(CutToDisplayWidth("Coperto"), "Coperto");
     EXPECT_EQ(CutToDisplayWidth(""), "");
 
-    const std::pair<const char *, const char *> digits[] = {
-        {"a1b2-3,4", "1234"}, {"", ""}, {"abc", ""}, {"0049 123", "0049123"}};
+    const std::pair<const char *, const char *> digits[]
+        = {{"a1b2-3,4", "1234"}, {"", ""}, {"abc", ""}, {"0049 123", "0049123"}};
     for (const auto &[in, out] : digits)
         EXPECT_EQ(KeepDigits(in), out) << in;
 
-    const std::tuple<const char *, double, double> numbers[] = {
-        {"12,5", 0, 12.5}, {"-3", 0, -3}, {"abc", 7, 7}, {"", 1.5, 1.5}, {"1.5", 9, 9}};
+    const std::tuple<const char *, double, double> numbers[]
+        = {{"12,5", 0, 12.5}, {"-3", 0, -3}, {"abc", 7, 7}, {"", 1.5, 1.5}, {"1.5", 9, 9}};
     for (const auto &[in, def, out] : numbers)
         EXPECT_DOUBLE_EQ(StrToFloatDefaultCmd(in, def), out) << in;
 }

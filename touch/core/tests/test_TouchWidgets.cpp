@@ -2,8 +2,8 @@
 #include "TColor95Button.h"
 #include "TCurrencyEdit.h"
 #include "TKeyboard.h"
-#include "TWnMessageDlg.h"
 #include "TWnDatiTavolo.h"
+#include "TWnMessageDlg.h"
 #include "TWnNumero.h"
 #include "TWnOra.h"
 #include "TWnSearchData.h"
@@ -14,7 +14,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
-
 #include <gtest/gtest.h>
 
 TEST(TKeyboard, TypesIntoTheLinkedControlUnderItsRules)

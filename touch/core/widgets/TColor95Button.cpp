@@ -94,8 +94,8 @@ void TColor95Button::releaseSiblings()
 {
     if (m_groupIndex <= 0 || !parentWidget())
         return;
-    const auto siblings = parentWidget()->findChildren<TColor95Button *>(
-        QString(), Qt::FindDirectChildrenOnly);
+    const auto siblings
+        = parentWidget()->findChildren<TColor95Button *>(QString(), Qt::FindDirectChildrenOnly);
     for (TColor95Button *b : siblings) {
         if (b != this && b->m_groupIndex == m_groupIndex && b->isChecked())
             b->setChecked(false);
@@ -183,8 +183,8 @@ void TColor95Button::paintEvent(QPaintEvent *)
                 gs.width(), gs.height());
             area.setTop(area.top() + gs.height() + 2);
         } else {
-            gr = QRect(area.center().x() - gs.width() / 2, area.bottom() - gs.height(),
-                gs.width(), gs.height());
+            gr = QRect(area.center().x() - gs.width() / 2, area.bottom() - gs.height(), gs.width(),
+                gs.height());
             area.setBottom(gr.top() - 2);
         }
         p.drawPixmap(gr, m_glyph);

@@ -24,5 +24,6 @@ void TCurrencyEdit::setValue(double value)
 {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    setText(m_decimals < 0 ? locale.toString(value, 'g', 15) : locale.toString(value, 'f', m_decimals));
+    setText(
+        m_decimals < 0 ? locale.toString(value, 'g', 15) : locale.toString(value, 'f', m_decimals));
 }

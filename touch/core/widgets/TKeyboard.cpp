@@ -51,7 +51,8 @@ void TKeyboard::setUpperCase(bool upper)
 TColor95Button *TKeyboard::key(const QString &caption) const
 {
     for (TColor95Button *k : m_keys) {
-        if (k->text() == caption || (isLetter(caption) && k->text().compare(caption, Qt::CaseInsensitive) == 0))
+        if (k->text() == caption
+            || (isLetter(caption) && k->text().compare(caption, Qt::CaseInsensitive) == 0))
             return k;
     }
     return nullptr;
@@ -87,8 +88,8 @@ void TKeyboard::build()
     grid->setSpacing(4);
 
     if (m_mode == Numeric) {
-        const char *rows[4][3] = {
-            {"7", "8", "9"}, {"4", "5", "6"}, {"1", "2", "3"}, {"0", ",", nullptr}};
+        const char *rows[4][3]
+            = {{"7", "8", "9"}, {"4", "5", "6"}, {"1", "2", "3"}, {"0", ",", nullptr}};
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 3; ++c)
                 if (rows[r][c])

@@ -5,11 +5,11 @@
 
 namespace {
 // Segments a to g of each digit, as bits 0 to 6.
-constexpr unsigned char kSegments[10] = {
-    0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
+constexpr unsigned char kSegments[10]
+    = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
 
-void drawDigit(QPainter &p, const QRectF &cell, unsigned char mask, const QColor &on,
-    const QColor &off)
+void drawDigit(
+    QPainter &p, const QRectF &cell, unsigned char mask, const QColor &on, const QColor &off)
 {
     const qreal w = cell.width();
     const qreal h = cell.height();
@@ -23,9 +23,9 @@ void drawDigit(QPainter &p, const QRectF &cell, unsigned char mask, const QColor
             QPointF(x0 + w - t, y + t / 2), QPointF(x0 + t, y + t / 2)});
     };
     auto vseg = [&](qreal x, qreal ya, qreal yb) {
-        return QPolygonF({QPointF(x, ya + t * 0.6), QPointF(x + t / 2, ya + t),
-            QPointF(x + t / 2, yb - t), QPointF(x, yb - t * 0.6), QPointF(x - t / 2, yb - t),
-            QPointF(x - t / 2, ya + t)});
+        return QPolygonF(
+            {QPointF(x, ya + t * 0.6), QPointF(x + t / 2, ya + t), QPointF(x + t / 2, yb - t),
+                QPointF(x, yb - t * 0.6), QPointF(x - t / 2, yb - t), QPointF(x - t / 2, ya + t)});
     };
     const QPolygonF segs[7] = {
         hseg(y0 + t / 2), // a

@@ -57,7 +57,8 @@ struct OrderScreenServices {
     // ---- table state and queries of the order module
     // True when covers were asked; articolo gets the cover article, coperti the answer.
     std::function<bool(int tavolo, QString &articolo, int &coperti)> chiediCoperti;
-    std::function<void(int coperti, const QString &articolo, int &course, bool &flag, int tipoComanda)>
+    std::function<void(
+        int coperti, const QString &articolo, int &course, bool &flag, int tipoComanda)>
         aggiungiCoperti;
     std::function<void(int tavolo, int &course, bool &modified, int tipoComanda)> caricaMenuTavolo;
     std::function<void(int &articolo, QString &descrizione, const QDate &date)> getArticoloLegato;
@@ -65,19 +66,21 @@ struct OrderScreenServices {
     std::function<void(int operazione)> scriviLogComanda;
     // First and last order time of the table's open order; false when there is none.
     std::function<bool(int tavolo, QDateTime &first, QDateTime &last)> getTempiComanda;
-    std::function<void(int &course, bool &modified, int tavolo, const QString &menu)> generaMenuCoperti;
+    std::function<void(int &course, bool &modified, int tavolo, const QString &menu)>
+        generaMenuCoperti;
     // Stock: description, stock and the quantity in open orders; false when the
     // article's stock is not managed.
     std::function<bool(int articolo, QString &descrizione, int &giacenza)> getGiacenzaArticolo;
     std::function<int(int articolo)> getQtaSuTavoli;
     // The last load from the warehouse; false when the stock is not managed.
-    std::function<bool(const QString &articolo, QString &descrizione, QDateTime &data, double &quantita)>
+    std::function<bool(
+        const QString &articolo, QString &descrizione, QDateTime &data, double &quantita)>
         getDatiUltimoCarico;
     std::function<double(int articolo, const QDateTime &data)> getQtaVendutaDal;
 
     // ---- searches; false when cancelled
-    std::function<bool(const QString &kindCode, bool categoryGroup, const QString &start, bool small,
-        SearchChoice &choice)>
+    std::function<bool(const QString &kindCode, bool categoryGroup, const QString &start,
+        bool small, SearchChoice &choice)>
         cercaArticolo;
     std::function<bool(int preset, bool small, int &chosen)> cercaCameriere;
     std::function<bool(int preset, bool small, int &chosen)> cercaListino;
@@ -91,7 +94,8 @@ struct OrderScreenServices {
     std::function<long double()> totaleContiDivisi;
     // A closed sale back into the order: its header into the bill, its lines into the
     // work table (course: the order's course counter).
-    std::function<void(TFieldsVenditat &bill, int operazione, int &course, bool testBills)> richiamaOperazione;
+    std::function<void(TFieldsVenditat &bill, int operazione, int &course, bool testBills)>
+        richiamaOperazione;
     std::function<int(const TFieldsVenditat &)> numeroDocumento;
     // "Esp. riga": checks the current row, asks and sends it; modified set once sent.
     std::function<void(int tavolo, int operatore, bool &modified)> esportaRiga;

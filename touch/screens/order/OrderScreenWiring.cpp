@@ -34,7 +34,8 @@ void OrderScreenWiring::RoomsScreen(OrderScreenServices &services)
 namespace {
 
 TSetWnSearchComponents record(const char *table, const char *title, const char *description,
-    const char *descriptionTitle, const char *criterion2, int codeWidth, int descriptionWidth, int start)
+    const char *descriptionTitle, const char *criterion2, int codeWidth, int descriptionWidth,
+    int start)
 {
     TSetWnSearchComponents r;
     r.Tabella = QString::fromLatin1(table);
@@ -55,7 +56,8 @@ TSetWnSearchComponents record(const char *table, const char *title, const char *
 bool choose(const TSetWnSearchComponents &r, int helpContext, bool small, int &chosen)
 {
     QVariant selected = r.ValoreIniziale;
-    const int result = small ? ShowSearch800(selected, r, helpContext) : ShowSearch(selected, r, helpContext);
+    const int result
+        = small ? ShowSearch800(selected, r, helpContext) : ShowSearch(selected, r, helpContext);
     if (result != 1)
         return false;
     chosen = selected.toInt();
@@ -66,30 +68,31 @@ bool choose(const TSetWnSearchComponents &r, int helpContext, bool small, int &c
 
 void OrderScreenWiring::Searches(OrderScreenServices &services)
 {
-    services.cercaArticolo
-        = [](const QString &kindCode, bool categoryGroup, const QString &start, bool small, SearchChoice &choice) {
-              const TSetWnSearchComponents articolo
-                  = record("Tab_arti", "Ricerca Articolo", "DESCRIZIONE", "Descrizione", "Descrizione", 30, 140, -1);
-              const TSetWnSearchComponents variante = record(
-                  "T_varianti", "Ricerca Variante", "DESCRIZIONEBREVE", "Descrizione", "Descrizione", 30, 50, -1);
-              QVariant selected;
-              QString kind = kindCode;
-              const int result = small
-                  ? ShowSearchArticolo800(selected, articolo, variante, start, 0, kind, categoryGroup)
-                  : ShowSearchArticolo(selected, articolo, variante, start, 0, kind, categoryGroup);
-              if (result != 1)
-                  return false;
-              choice.code = selected.toString();
-              choice.kind = kind.toInt();
-              return true;
-          };
+    services.cercaArticolo = [](const QString &kindCode, bool categoryGroup, const QString &start,
+                                 bool small, SearchChoice &choice) {
+        const TSetWnSearchComponents articolo = record("Tab_arti", "Ricerca Articolo",
+            "DESCRIZIONE", "Descrizione", "Descrizione", 30, 140, -1);
+        const TSetWnSearchComponents variante = record("T_varianti", "Ricerca Variante",
+            "DESCRIZIONEBREVE", "Descrizione", "Descrizione", 30, 50, -1);
+        QVariant selected;
+        QString kind = kindCode;
+        const int result = small
+            ? ShowSearchArticolo800(selected, articolo, variante, start, 0, kind, categoryGroup)
+            : ShowSearchArticolo(selected, articolo, variante, start, 0, kind, categoryGroup);
+        if (result != 1)
+            return false;
+        choice.code = selected.toString();
+        choice.kind = kind.toInt();
+        return true;
+    };
     services.cercaCameriere = [](int preset, bool small, int &chosen) {
-        return choose(record("T_Operatore", "Ricerca Cameriere", "DESCRIZIONE", "Operatore", "Operatore", 40, 120, preset),
+        return choose(record("T_Operatore", "Ricerca Cameriere", "DESCRIZIONE", "Operatore",
+                          "Operatore", 40, 120, preset),
             0, small, chosen);
     };
     services.cercaListino = [](int preset, bool small, int &chosen) {
-        return choose(
-            record("TAB_CLI", "Scelta Listino", "RAGIONESOCIALE", "Ragione Sociale", "Rag. Sociale", 40, 120, preset),
+        return choose(record("TAB_CLI", "Scelta Listino", "RAGIONESOCIALE", "Ragione Sociale",
+                          "Rag. Sociale", 40, 120, preset),
             1380, small, chosen);
     };
 }

@@ -1,7 +1,5 @@
 #include "TMdWnTouchComanda.h"
 
-#include <algorithm>
-
 #include "Dataset.h"
 #include "TColor95Button.h"
 #include "TDmTouchTables.h"
@@ -22,11 +20,12 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
-const char *const PadCaptions[16]
-    = {"Q.tà", "Prz.", "Canc", "Enter", "9", "6", "3", "000", "8", "5", "2", "00", "7", "4", "1", "0"};
+const char *const PadCaptions[16] = {
+    "Q.tà", "Prz.", "Canc", "Enter", "9", "6", "3", "000", "8", "5", "2", "00", "7", "4", "1", "0"};
 
 QString generalFloat(double v)
 {
@@ -35,8 +34,8 @@ QString generalFloat(double v)
 
 } // namespace
 
-TMdWnTouchComanda::TMdWnTouchComanda(
-    TDmTouchTables &dm, const OrderScreenSettings &settings, const OrderScreenServices &services, QWidget *parent)
+TMdWnTouchComanda::TMdWnTouchComanda(TDmTouchTables &dm, const OrderScreenSettings &settings,
+    const OrderScreenServices &services, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
     , m_settings(settings)
@@ -105,7 +104,8 @@ TMdWnTouchComanda::TMdWnTouchComanda(
     MeUserDisplay->setLineWrapMode(QPlainTextEdit::NoWrap);
     MeUserDisplay->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MeUserDisplay->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    MeUserDisplay->setStyleSheet(QStringLiteral("QPlainTextEdit { background: black; color: lime; }"));
+    MeUserDisplay->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: black; color: lime; }"));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSize(12);
     mono.setBold(true);
@@ -162,7 +162,8 @@ TMdWnTouchComanda::TMdWnTouchComanda(
             buildPage(index + 1);
     });
 
-    m_dm.OnRigaDisplay = [this](int clear, const QString &l1, const QString &l2) { displayEcho(clear, l1, l2); };
+    m_dm.OnRigaDisplay
+        = [this](int clear, const QString &l1, const QString &l2) { displayEcho(clear, l1, l2); };
 
     loadParams();
     buildGroupButtons();
@@ -170,7 +171,8 @@ TMdWnTouchComanda::TMdWnTouchComanda(
     if (m_settings.gestioneUtente == 4) {
         pnOperatori->setFixedHeight(m_params.elemH + 4);
         pnOperatori->show();
-        for (TColor95Button *b : pnOperatori->findChildren<TColor95Button *>(Qt::FindDirectChildrenOnly))
+        for (TColor95Button *b :
+            pnOperatori->findChildren<TColor95Button *>(Qt::FindDirectChildrenOnly))
             delete b;
     }
     // Maximised without a title bar: the form covers the screen's available geometry
@@ -231,7 +233,8 @@ void TMdWnTouchComanda::buildGroupButtons()
 {
     const QObjectList children = PnGroupButtons->children();
     for (int i = children.size() - 1; i >= 0; --i) {
-        if (qobject_cast<TMrvdxfColorButton *>(children[i]) || qobject_cast<TMrvColor95Button *>(children[i]))
+        if (qobject_cast<TMrvdxfColorButton *>(children[i])
+            || qobject_cast<TMrvColor95Button *>(children[i]))
             delete children[i];
     }
     Table &g = m_dm.TtGruppi();
@@ -332,7 +335,8 @@ void TMdWnTouchComanda::buildPage(int page)
     const PageRange range = PageElements(page, m_geometry.perPage, m_dm.TtElementi().recordCount());
     if (range.isEmpty())
         return;
-    const bool menuInUso = m_settings.gestioneSale && m_services.menuDelGiornoInUso && m_services.menuDelGiornoInUso();
+    const bool menuInUso = m_settings.gestioneSale && m_services.menuDelGiornoInUso
+        && m_services.menuDelGiornoInUso();
     Table &e = m_dm.TtElementi();
     int n = 0;
     int placed = 0;
@@ -341,7 +345,8 @@ void TMdWnTouchComanda::buildPage(int page)
         if (n < range.first)
             continue;
         auto *b = new TMrvColor95Button(PnItemButtons);
-        const QPoint pos = ElementButtonPos(placed++, m_geometry.columns, m_params.elemW, m_params.elemH);
+        const QPoint pos
+            = ElementButtonPos(placed++, m_geometry.columns, m_params.elemW, m_params.elemH);
         b->setGeometry(pos.x(), pos.y(), m_params.elemW, m_params.elemH);
         b->setColor(ColourFromNumber(e.value(QStringLiteral("CD_COLORE")).toLongLong()));
         b->setOptions({});
@@ -351,22 +356,26 @@ void TMdWnTouchComanda::buildPage(int page)
         applyFont(b, m_params.fontElem, m_params.sizeElem);
         if (menuInUso && b->tipo == 1 && m_services.getArticoloLegato) {
             int articolo = b->codice.toInt();
-            if (IsMenuPlaceholder(articolo, m_settings.codicePrimoArticolo, m_settings.nrArticoli)) {
+            if (IsMenuPlaceholder(
+                    articolo, m_settings.codicePrimoArticolo, m_settings.nrArticoli)) {
                 QString descrizione = b->text();
-                const QDate data = m_services.dataMenuDelGiorno ? m_services.dataMenuDelGiorno() : QDate();
+                const QDate data
+                    = m_services.dataMenuDelGiorno ? m_services.dataMenuDelGiorno() : QDate();
                 m_services.getArticoloLegato(articolo, descrizione, data);
                 b->codice = QString::number(articolo);
                 b->setText(descrizione);
             }
         }
-        connect(b, &QAbstractButton::clicked, this, [this, b] { SelezionaElemento(b, b->codice, b->tipo); });
+        connect(b, &QAbstractButton::clicked, this,
+            [this, b] { SelezionaElemento(b, b->codice, b->tipo); });
         b->show();
     }
 }
 
 void TMdWnTouchComanda::recomputePages()
 {
-    m_geometry = ComputePageGeometry(PnItemButtons->width(), PnItemButtons->height(), m_params.elemW, m_params.elemH);
+    m_geometry = ComputePageGeometry(
+        PnItemButtons->width(), PnItemButtons->height(), m_params.elemW, m_params.elemH);
     const int current = TcPageOf->currentIndex();
     buildTabs();
     if (current >= 0 && current < TcPageOf->count()) {
@@ -450,20 +459,26 @@ void TMdWnTouchComanda::showStockPopup()
     QString descrizione;
     QDateTime data;
     double quantita = 0;
-    if (c.value(QStringLiteral("FL_FIGLIO")).toString() != QLatin1String("N") || !m_services.getDatiUltimoCarico
+    if (c.value(QStringLiteral("FL_FIGLIO")).toString() != QLatin1String("N")
+        || !m_services.getDatiUltimoCarico
         || !m_services.getDatiUltimoCarico(codice, descrizione, data, quantita)) {
         message(2, QStringLiteral("Articolo con giacenza non gestita"));
         return;
     }
-    const double venduto = m_services.getQtaVendutaDal ? m_services.getQtaVendutaDal(codice.toInt(), data) : 0;
+    const double venduto
+        = m_services.getQtaVendutaDal ? m_services.getQtaVendutaDal(codice.toInt(), data) : 0;
     QString giacenza;
     if (data.isValid())
-        giacenza = QStringLiteral(" Data aggiornamento: %1").arg(QLocale().toString(data, QLocale::ShortFormat))
-            + QStringLiteral("\r\n") + QStringLiteral(" Giacenza n.: %1 ").arg(generalFloat(quantita));
+        giacenza = QStringLiteral(" Data aggiornamento: %1")
+                       .arg(QLocale().toString(data, QLocale::ShortFormat))
+            + QStringLiteral("\r\n")
+            + QStringLiteral(" Giacenza n.: %1 ").arg(generalFloat(quantita));
     else
         giacenza = QStringLiteral(" Giacenza non impostata ");
     message(2,
-        QStringLiteral("Articolo: ") + descrizione + QStringLiteral("\n\r") + giacenza + QStringLiteral("\n\r")
-            + QStringLiteral("Venduto ad oggi: %1").arg(generalFloat(venduto)) + QStringLiteral("\n\r")
+        QStringLiteral("Articolo: ") + descrizione + QStringLiteral("\n\r") + giacenza
+            + QStringLiteral("\n\r")
+            + QStringLiteral("Venduto ad oggi: %1").arg(generalFloat(venduto))
+            + QStringLiteral("\n\r")
             + QStringLiteral("Saldo: %1").arg(generalFloat(quantita - venduto)));
 }

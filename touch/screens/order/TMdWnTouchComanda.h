@@ -36,8 +36,8 @@ public:
         int sizeElem = 0;
     };
 
-    TMdWnTouchComanda(TDmTouchTables &dm, const OrderScreenSettings &settings, const OrderScreenServices &services,
-        QWidget *parent = nullptr);
+    TMdWnTouchComanda(TDmTouchTables &dm, const OrderScreenSettings &settings,
+        const OrderScreenServices &services, QWidget *parent = nullptr);
     ~TMdWnTouchComanda() override;
 
     const LayoutParams &params() const { return m_params; }

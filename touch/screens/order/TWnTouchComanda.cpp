@@ -3,6 +3,7 @@
 #include "BusWindow.h"
 #include "Dataset.h"
 #include "EModificaElemento.h"
+#include "Registry.h"
 #include "TColor95Button.h"
 #include "TComandaTableModel.h"
 #include "TDmOpenOrder.h"
@@ -10,16 +11,15 @@
 #include "TDmTouchTables.h"
 #include "TNetGradient.h"
 #include "TWnDatiTavolo.h"
-#include "TfmModDescrizione.h"
-#include "TableChange.h"
 #include "Table.h"
+#include "TableChange.h"
+#include "TfmModDescrizione.h"
 #include "TouchButtons.h"
 #include "TouchCodeTables.h"
 #include "TouchComandaTotals.h"
 #include "TouchDisplayText.h"
 #include "TouchIni.h"
 #include "TouchOperatori.h"
-#include "Registry.h"
 #include "TouchSaleUtils.h"
 
 #include <QApplication>
@@ -43,8 +43,8 @@ namespace {
 // Picture of a table state in the table panel (one colour per state 0..6).
 QPixmap statePicture(int state)
 {
-    static const QColor colours[] = {QColor(0, 160, 0), QColor(220, 0, 0), QColor(230, 160, 0), QColor(0, 90, 200),
-        QColor(150, 0, 150), QColor(120, 120, 120), QColor(0, 160, 160)};
+    static const QColor colours[] = {QColor(0, 160, 0), QColor(220, 0, 0), QColor(230, 160, 0),
+        QColor(0, 90, 200), QColor(150, 0, 150), QColor(120, 120, 120), QColor(0, 160, 160)};
     QPixmap pm(64, 64);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -66,8 +66,9 @@ QString durata(qint64 seconds)
 
 } // namespace
 
-TWnTouchComanda::TWnTouchComanda(TDmTouchTables &dm, TDmTouchLookup &lookup, TDmOpenOrder *openOrder,
-    const OrderScreenSettings &settings, const OrderScreenServices &services, QWidget *parent)
+TWnTouchComanda::TWnTouchComanda(TDmTouchTables &dm, TDmTouchLookup &lookup,
+    TDmOpenOrder *openOrder, const OrderScreenSettings &settings,
+    const OrderScreenServices &services, QWidget *parent)
     : TMdWnTouchComanda(dm, settings, services, parent)
     , m_lookup(lookup)
     , m_openOrder(openOrder)
@@ -99,10 +100,11 @@ TWnTouchComanda::TWnTouchComanda(TDmTouchTables &dm, TDmTouchLookup &lookup, TDm
 
     if (m_settings.visualizzaDataOra) {
         const QDate today = QDate::currentDate();
-        LbData->setText(QString::asprintf("%s     %.2d %s ", qPrintable(NomeGiornoSettimana(today)), today.day(),
-            qPrintable(NomeMese(today))));
+        LbData->setText(QString::asprintf("%s     %.2d %s ", qPrintable(NomeGiornoSettimana(today)),
+            today.day(), qPrintable(NomeMese(today))));
         auto *clock = new QTimer(this);
-        const auto tick = [this] { ClOra->setText(QTime::currentTime().toString(QStringLiteral("HH:mm"))); };
+        const auto tick
+            = [this] { ClOra->setText(QTime::currentTime().toString(QStringLiteral("HH:mm"))); };
         connect(clock, &QTimer::timeout, this, tick);
         tick();
         clock->start(1000);
@@ -110,9 +112,11 @@ TWnTouchComanda::TWnTouchComanda(TDmTouchTables &dm, TDmTouchLookup &lookup, TDm
         PnData->hide();
     }
 
-    m_limite = QTime::fromString(m_settings.tempoLimiteUltimaOrdinazione, QStringLiteral("hh.mm.ss"));
+    m_limite
+        = QTime::fromString(m_settings.tempoLimiteUltimaOrdinazione, QStringLiteral("hh.mm.ss"));
     if (!m_limite.isValid())
-        m_limite = QTime::fromString(m_settings.tempoLimiteUltimaOrdinazione, QStringLiteral("hh:mm:ss"));
+        m_limite = QTime::fromString(
+            m_settings.tempoLimiteUltimaOrdinazione, QStringLiteral("hh:mm:ss"));
     PnTempi->hide();
     setPadEntry(false);
 }
@@ -124,7 +128,8 @@ TWnTouchComanda::~TWnTouchComanda()
     m_dm.OnComandaDelete = nullptr;
 }
 
-TColor95Button *TWnTouchComanda::functionButton(const QString &name, const QString &caption, int tag)
+TColor95Button *TWnTouchComanda::functionButton(
+    const QString &name, const QString &caption, int tag)
 {
     auto *b = new TColor95Button(caption, functionArea);
     b->setObjectName(name);
@@ -191,10 +196,14 @@ void TWnTouchComanda::buildOrderArea()
     GdComanda->setFocusPolicy(Qt::NoFocus);
     GdComanda->verticalHeader()->hide();
     GdComanda->verticalHeader()->setDefaultSectionSize(26);
-    GdComanda->horizontalHeader()->setSectionResizeMode(TComandaTableModel::Descrizione, QHeaderView::Stretch);
-    GdComanda->horizontalHeader()->setSectionResizeMode(TComandaTableModel::Qta, QHeaderView::ResizeToContents);
-    GdComanda->horizontalHeader()->setSectionResizeMode(TComandaTableModel::Prezzo, QHeaderView::ResizeToContents);
-    GdComanda->setStyleSheet(QStringLiteral("QTableView { selection-background-color: rgb(0, 0, 128); }"));
+    GdComanda->horizontalHeader()->setSectionResizeMode(
+        TComandaTableModel::Descrizione, QHeaderView::Stretch);
+    GdComanda->horizontalHeader()->setSectionResizeMode(
+        TComandaTableModel::Qta, QHeaderView::ResizeToContents);
+    GdComanda->horizontalHeader()->setSectionResizeMode(
+        TComandaTableModel::Prezzo, QHeaderView::ResizeToContents);
+    GdComanda->setStyleSheet(
+        QStringLiteral("QTableView { selection-background-color: rgb(0, 0, 128); }"));
     QFont gridFont = GdComanda->font();
     gridFont.setPointSize(11);
     GdComanda->setFont(gridFont);
@@ -202,7 +211,8 @@ void TWnTouchComanda::buildOrderArea()
     LbTotale = new QLabel(orderArea);
     LbTotale->setObjectName(QStringLiteral("LbTotale"));
     LbTotale->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LbTotale->setStyleSheet(QStringLiteral("QLabel { background: green; color: white; font-weight: bold; padding: 2px 6px; }"));
+    LbTotale->setStyleSheet(QStringLiteral(
+        "QLabel { background: green; color: white; font-weight: bold; padding: 2px 6px; }"));
     LbTotale->setFont(big);
     left->addWidget(LbTotale);
 
@@ -246,27 +256,39 @@ void TWnTouchComanda::buildOrderArea()
     left->addLayout(info);
     row->addLayout(left, 1);
 
-    HemisphereButton1 = functionButton(QStringLiteral("HemisphereButton1"), QStringLiteral("Uscita"), 0);
+    HemisphereButton1
+        = functionButton(QStringLiteral("HemisphereButton1"), QStringLiteral("Uscita"), 0);
     HemisphereButton1->setColor(QColor(200, 0, 0));
-    BtnCercaArticolo = functionButton(QStringLiteral("BtnCercaArticolo"), QStringLiteral("Ricerca ..."), -1);
-    HemisphereButton2 = functionButton(QStringLiteral("HemisphereButton2"), QStringLiteral("|<<"), -1);
-    HemisphereButton9 = functionButton(QStringLiteral("HemisphereButton9"), QStringLiteral("Varianti ..."), -1);
-    HemisphereButton3 = functionButton(QStringLiteral("HemisphereButton3"), QStringLiteral("<<"), 2);
-    HemisphereButton4 = functionButton(QStringLiteral("HemisphereButton4"), QStringLiteral(">>"), 2);
-    HemisphereButton5 = functionButton(QStringLiteral("HemisphereButton5"), QStringLiteral(">>|"), -1);
+    BtnCercaArticolo
+        = functionButton(QStringLiteral("BtnCercaArticolo"), QStringLiteral("Ricerca ..."), -1);
+    HemisphereButton2
+        = functionButton(QStringLiteral("HemisphereButton2"), QStringLiteral("|<<"), -1);
+    HemisphereButton9
+        = functionButton(QStringLiteral("HemisphereButton9"), QStringLiteral("Varianti ..."), -1);
+    HemisphereButton3
+        = functionButton(QStringLiteral("HemisphereButton3"), QStringLiteral("<<"), 2);
+    HemisphereButton4
+        = functionButton(QStringLiteral("HemisphereButton4"), QStringLiteral(">>"), 2);
+    HemisphereButton5
+        = functionButton(QStringLiteral("HemisphereButton5"), QStringLiteral(">>|"), -1);
     HemisphereButton11 = functionButton(QStringLiteral("HemisphereButton11"), QString(), 0);
     BtnConto = functionButton(QStringLiteral("BtnConto"), QStringLiteral("Conto"), 3);
     BtnConto->setColor(QColor(0, 150, 0));
-    HemisphereButton6 = functionButton(QStringLiteral("HemisphereButton6"), QStringLiteral("Canc. riga"), 3);
-    HemisphereButton7 = functionButton(QStringLiteral("HemisphereButton7"), QStringLiteral("Canc. tutto"), 3);
-    HemisphereButton8 = functionButton(QStringLiteral("HemisphereButton8"), QStringLiteral("Richiama "), 3);
+    HemisphereButton6
+        = functionButton(QStringLiteral("HemisphereButton6"), QStringLiteral("Canc. riga"), 3);
+    HemisphereButton7
+        = functionButton(QStringLiteral("HemisphereButton7"), QStringLiteral("Canc. tutto"), 3);
+    HemisphereButton8
+        = functionButton(QStringLiteral("HemisphereButton8"), QStringLiteral("Richiama "), 3);
     BtnCameriere = functionButton(QStringLiteral("BtnCameriere"), QStringLiteral("Cam. "), 3);
     BtnEspRiga = functionButton(QStringLiteral("BtnEspRiga"), QStringLiteral("Esp. riga"), 3);
-    HemisphereButton10 = functionButton(QStringLiteral("HemisphereButton10"), QStringLiteral("Esp. tutto"), 3);
+    HemisphereButton10
+        = functionButton(QStringLiteral("HemisphereButton10"), QStringLiteral("Esp. tutto"), 3);
     BtnListino = functionButton(QStringLiteral("BtnListino"), QStringLiteral("Listino"), 3);
-    m_funzioni = {HemisphereButton1, BtnCercaArticolo, HemisphereButton2, HemisphereButton9, HemisphereButton3,
-        HemisphereButton4, HemisphereButton5, HemisphereButton11, BtnConto, HemisphereButton6, HemisphereButton7,
-        HemisphereButton8, BtnCameriere, BtnEspRiga, HemisphereButton10, BtnListino};
+    m_funzioni = {HemisphereButton1, BtnCercaArticolo, HemisphereButton2, HemisphereButton9,
+        HemisphereButton3, HemisphereButton4, HemisphereButton5, HemisphereButton11, BtnConto,
+        HemisphereButton6, HemisphereButton7, HemisphereButton8, BtnCameriere, BtnEspRiga,
+        HemisphereButton10, BtnListino};
     functionArea->installEventFilter(this);
     // A key shown or hidden later (by the layouts, by the kind of order) moves the rest.
     for (TColor95Button *b : std::as_const(m_funzioni))
@@ -408,7 +430,8 @@ void TWnTouchComanda::placeFunctionButtons()
     const int keyHeight = std::clamp((height + Gap) / rows - Gap, MinHeight, MaxHeight);
     functionArea->setFixedWidth(columns * Width + (columns - 1) * Gap);
     for (int i = 0; i < shown.size(); ++i)
-        shown[i]->setGeometry((i / rows) * (Width + Gap), (i % rows) * (keyHeight + Gap), Width, keyHeight);
+        shown[i]->setGeometry(
+            (i / rows) * (Width + Gap), (i % rows) * (keyHeight + Gap), Width, keyHeight);
 }
 
 void TWnTouchComanda::arrangeGroupPanelButtons()
@@ -451,7 +474,8 @@ void TWnTouchComanda::arrangeGroupPanelButtons()
     btnRaggruppa->setObjectName(QStringLiteral("btnRaggruppa"));
     btnRaggruppa->setOptions({});
     btnRaggruppa->resize(params().gruppoW, params().gruppoH);
-    btnRaggruppa->setVisible(s.btnRaggruppaComanda && m_services.raggruppaESalvaComanda && m_openOrder);
+    btnRaggruppa->setVisible(
+        s.btnRaggruppaComanda && m_services.raggruppaESalvaComanda && m_openOrder);
     connect(btnRaggruppa, &QAbstractButton::clicked, this, [this] {
         m_course = 0;
         m_services.raggruppaESalvaComanda();
@@ -572,8 +596,8 @@ void TWnTouchComanda::MostraTempi()
     PnTempi->show();
     m_primo = {};
     m_ultimo = {};
-    if (!m_services.getTempiComanda || !m_services.getTempiComanda(m_tavolo, m_primo, m_ultimo) || !m_primo.isValid()
-        || !m_ultimo.isValid()) {
+    if (!m_services.getTempiComanda || !m_services.getTempiComanda(m_tavolo, m_primo, m_ultimo)
+        || !m_primo.isValid() || !m_ultimo.isValid()) {
         LbTime1->clear();
         LbTime2->clear();
         return;
@@ -591,7 +615,8 @@ void TWnTouchComanda::aggiornaTempi()
     LbTime1->setText(QStringLiteral("1° Ord.: ") + durata(primo));
     LbTime2->setText(QStringLiteral("Ultima Ord.: ") + durata(ultimo));
     const int limite = m_limite.isValid() ? QTime(0, 0).secsTo(m_limite) : 3600;
-    LbTime2->setStyleSheet(ultimo > limite ? QStringLiteral("color: red;") : QStringLiteral("color: black;"));
+    LbTime2->setStyleSheet(
+        ultimo > limite ? QStringLiteral("color: red;") : QStringLiteral("color: black;"));
 }
 
 // ---- activation
@@ -654,7 +679,8 @@ void TWnTouchComanda::Attiva()
         refreshCameriereCaption();
     if (m_settings.gestioneSale) {
         const QString nome = m_tavolo > 0 ? m_dm.GetIdAlternativoTavolo(m_tavolo) : QString();
-        NgTavolo->setCaption(QStringLiteral("TAV.: ") + (nome.isEmpty() ? QString::number(m_tavolo) : nome));
+        NgTavolo->setCaption(
+            QStringLiteral("TAV.: ") + (nome.isEmpty() ? QString::number(m_tavolo) : nome));
         ImTavolo->setPixmap(statePicture(TableStateCode(m_statoTavolo) & 0x7F));
     }
     if (!m_settings.visualizzaTotaleSubito) {
@@ -685,7 +711,8 @@ void TWnTouchComanda::buildWaiterStrip()
             const QString nome = op.descrizione;
             connect(b, &QAbstractButton::clicked, this, [this, id, nome] {
                 m_waiter = id;
-                BtnCameriere->setText(QStringLiteral("Cam.") + QString::number(id) + QLatin1Char(' ') + nome);
+                BtnCameriere->setText(
+                    QStringLiteral("Cam.") + QString::number(id) + QLatin1Char(' ') + nome);
                 if (m_bill.PROGRESSIVO == 0)
                     m_bill.OPERATORE = id;
             });
@@ -694,7 +721,8 @@ void TWnTouchComanda::buildWaiterStrip()
         }
     }
     for (int k = 0; k < keys.size(); ++k)
-        keys[k]->setGeometry(WaiterButtonRect(k, int(keys.size()), pnOperatori->width(), pnOperatori->height()));
+        keys[k]->setGeometry(
+            WaiterButtonRect(k, int(keys.size()), pnOperatori->width(), pnOperatori->height()));
 }
 
 void TWnTouchComanda::refreshCameriereCaption()
@@ -805,7 +833,8 @@ void TWnTouchComanda::invio()
     const QString typed = m_typed;
     EsciInserimento();
     if (mode != EntryMode::None) {
-        m_dm.ModificaElemento(QString(), false, mode == EntryMode::Prezzo, TypedValue(typed), mode == EntryMode::Quantita);
+        m_dm.ModificaElemento(QString(), false, mode == EntryMode::Prezzo, TypedValue(typed),
+            mode == EntryMode::Quantita);
         m_modified = true;
     }
 }
@@ -851,14 +880,16 @@ void TWnTouchComanda::SelezionaElemento(TMrvColor95Button *, const QString &code
 
 void TWnTouchComanda::aggiungiElemento(const QString &code, int kind)
 {
-    const bool menuGiorno
-        = kind == 1 && m_services.isArticoloMenuGiorno && m_services.isArticoloMenuGiorno(code.toInt());
-    const double prezzo = m_lookup.GetPrezzoElemento(kind, code, m_tipoComanda, menuGiorno, !m_comandaTavolo);
+    const bool menuGiorno = kind == 1 && m_services.isArticoloMenuGiorno
+        && m_services.isArticoloMenuGiorno(code.toInt());
+    const double prezzo
+        = m_lookup.GetPrezzoElemento(kind, code, m_tipoComanda, menuGiorno, !m_comandaTavolo);
     const double iva = m_lookup.GetIvaElemento(kind, code);
     const double fattore = m_lookup.GetFattoreMoltVariante(kind, code);
     const int punti = kind == 1 ? m_lookup.GetPuntiArticolo(code) : 0;
-    m_dm.AggiungiElemento(code, QStringLiteral("N"), QString(), kind, kind == 1 ? 1 : 0, prezzo, iva, fattore, punti,
-        m_course, false, QDateTime::currentDateTime(), kind == 1 ? m_waiter : 0, 0, QDateTime(), 0);
+    m_dm.AggiungiElemento(code, QStringLiteral("N"), QString(), kind, kind == 1 ? 1 : 0, prezzo,
+        iva, fattore, punti, m_course, false, QDateTime::currentDateTime(),
+        kind == 1 ? m_waiter : 0, 0, QDateTime(), 0);
 }
 
 void TWnTouchComanda::GiacenzaClicked()
@@ -876,7 +907,8 @@ void TWnTouchComanda::stockQueryMessage(const QString &code)
 {
     QString descrizione;
     int giacenza = 0;
-    if (!m_services.getGiacenzaArticolo || !m_services.getGiacenzaArticolo(code.toInt(), descrizione, giacenza)) {
+    if (!m_services.getGiacenzaArticolo
+        || !m_services.getGiacenzaArticolo(code.toInt(), descrizione, giacenza)) {
         message(2, QStringLiteral("Articolo con giacenza non gestita"));
         return;
     }
@@ -888,12 +920,14 @@ void TWnTouchComanda::stockQueryMessage(const QString &code)
             + QStringLiteral("Quantita residua: %1").arg(giacenza - suTavoli));
 }
 
-void TWnTouchComanda::cercaArticolo(const QString &kindCode, bool categoryGroup, const QString &start)
+void TWnTouchComanda::cercaArticolo(
+    const QString &kindCode, bool categoryGroup, const QString &start)
 {
     if (!m_services.cercaArticolo)
         return;
     SearchChoice choice;
-    if (!m_services.cercaArticolo(kindCode, categoryGroup, start, m_settings.risoluzione800x600, choice))
+    if (!m_services.cercaArticolo(
+            kindCode, categoryGroup, start, m_settings.risoluzione800x600, choice))
         return;
     if (choice.code.isEmpty() || choice.code == QLatin1String("0"))
         return;
@@ -936,7 +970,9 @@ void TWnTouchComanda::ModificaDescrizione()
     if (c.isEmpty())
         return;
     QString nuova;
-    if (ShowModDescrizione(c.value(QStringLiteral("DD_DESCRIZIONE_ELEMENTO")).toString(), nuova, this) != 1)
+    if (ShowModDescrizione(
+            c.value(QStringLiteral("DD_DESCRIZIONE_ELEMENTO")).toString(), nuova, this)
+        != 1)
         return;
     m_dm.ModificaElemento(nuova, true, false, 0, false);
 }
@@ -1002,7 +1038,8 @@ int TWnTouchComanda::TipiDocumento() const
 {
     bool stampato = false;
     if (m_openOrder && m_tavolo > 0) {
-        const int op = m_bill.PROGRESSIVO != 0 ? m_bill.PROGRESSIVO : m_dm.GetProgressivoTavolo(m_tavolo);
+        const int op
+            = m_bill.PROGRESSIVO != 0 ? m_bill.PROGRESSIVO : m_dm.GetProgressivoTavolo(m_tavolo);
         stampato = op != 0 && m_openOrder->IsDocumentoStampato(op);
     }
     return DocumentKinds(m_bill.TIPODOCUMENTO, stampato);
@@ -1072,9 +1109,13 @@ void TWnTouchComanda::CancellaTutto()
         domanda = QStringLiteral("Confermi la cancellazione dello scontrino emesso il %1 ?")
                       .arg(QLocale().toString(m_bill.DATAEMISSIONEDOC, QLocale::ShortFormat));
     else if (tipo == QLatin1String("RI"))
-        domanda = QStringLiteral("Confermi la cancellazione della ricevuta n.%1 del %2 ?").arg(numero).arg(data);
+        domanda = QStringLiteral("Confermi la cancellazione della ricevuta n.%1 del %2 ?")
+                      .arg(numero)
+                      .arg(data);
     else if (tipo == QLatin1String("FA"))
-        domanda = QStringLiteral("Confermi la cancellazione della fattura n.%1 del %2 ?").arg(numero).arg(data);
+        domanda = QStringLiteral("Confermi la cancellazione della fattura n.%1 del %2 ?")
+                      .arg(numero)
+                      .arg(data);
     else
         domanda = QStringLiteral("Confermi la cancellazione dell'intera comanda?");
     if (message(3, QStringLiteral("\n\r") + domanda) != 1)
@@ -1135,7 +1176,8 @@ void TWnTouchComanda::SceltaCameriere()
             cercaArticolo(m_settings.categoriaRicerca, true, QString());
             return;
         }
-        if (m_services.cercaCameriere(m_bill.OPERATORE, true, scelto) && scelto != m_bill.OPERATORE) {
+        if (m_services.cercaCameriere(m_bill.OPERATORE, true, scelto)
+            && scelto != m_bill.OPERATORE) {
             m_bill.OPERATORE = scelto;
             m_modified = true;
         }
@@ -1166,14 +1208,16 @@ void TWnTouchComanda::SceltaCameriere()
 void TWnTouchComanda::applyListino(int listino)
 {
     m_listino = listino;
-    const QString riga = listino < 1 ? QStringLiteral("   ...   ") : m_dm.GetDescrizioneCliente(listino);
+    const QString riga
+        = listino < 1 ? QStringLiteral("   ...   ") : m_dm.GetDescrizioneCliente(listino);
     BtnListino->setText(QStringLiteral("Listino\n") + riga);
 }
 
 void TWnTouchComanda::SceltaListino()
 {
     int scelto = 0;
-    if (!m_services.cercaListino(m_listino, m_settings.risoluzione800x600, scelto) || scelto == m_listino)
+    if (!m_services.cercaListino(m_listino, m_settings.risoluzione800x600, scelto)
+        || scelto == m_listino)
         return;
     applyListino(scelto);
     TouchIni::SetListino(scelto);
@@ -1191,7 +1235,8 @@ void TWnTouchComanda::TableMessage(qint64 wParam, qint64 lParam)
     QApplication::beep();
     const int tavolo = int(wParam);
     const QString nome = m_dm.GetIdAlternativoTavolo(tavolo);
-    LbTavolo->setText(QStringLiteral("TAV. nr. ") + (nome.isEmpty() ? QString::number(tavolo) : nome));
+    LbTavolo->setText(
+        QStringLiteral("TAV. nr. ") + (nome.isEmpty() ? QString::number(tavolo) : nome));
     const QString conto = ContoRichiestoText(int(lParam));
     if (!conto.isNull())
         LbConto->setText(conto);
@@ -1209,8 +1254,8 @@ void TWnTouchComanda::chiudi()
 {
     bool ok = false;
     try {
-        ok = m_dm.CanChiudiComanda(m_bill, m_statoTavolo, m_comandaTavolo, m_mantieniStampato, m_fine, m_modified,
-            m_recalled, m_tavolo);
+        ok = m_dm.CanChiudiComanda(m_bill, m_statoTavolo, m_comandaTavolo, m_mantieniStampato,
+            m_fine, m_modified, m_recalled, m_tavolo);
     } catch (const std::exception &e) {
         message(1, QString::fromStdString(e.what()));
         return;
@@ -1231,12 +1276,13 @@ void TWnTouchComanda::reject()
 
 // ---- entry routine
 
-int WnTouchComandaShow(TouchComandaEnv &env, bool &stampato, QString &statoTavolo, int tavolo, int tipoComanda,
-    bool comandaTavolo, int documento, QWidget *parent)
+int WnTouchComandaShow(TouchComandaEnv &env, bool &stampato, QString &statoTavolo, int tavolo,
+    int tipoComanda, bool comandaTavolo, int documento, QWidget *parent)
 {
     QString articoloCoperto;
     int coperti = 0;
-    const bool chiesti = env.services.chiediCoperti && env.services.chiediCoperti(tavolo, articoloCoperto, coperti);
+    const bool chiesti = env.services.chiediCoperti
+        && env.services.chiediCoperti(tavolo, articoloCoperto, coperti);
     if (chiesti && coperti <= 0)
         return 0;
 
@@ -1267,7 +1313,8 @@ int WnTouchComandaShow(TouchComandaEnv &env, bool &stampato, QString &statoTavol
     statoTavolo = form.statoTavolo();
     stampato = false;
     if (env.openOrder && tavolo > 0) {
-        const int op = form.bill().PROGRESSIVO != 0 ? form.bill().PROGRESSIVO : env.dm.GetProgressivoTavolo(tavolo);
+        const int op = form.bill().PROGRESSIVO != 0 ? form.bill().PROGRESSIVO
+                                                    : env.dm.GetProgressivoTavolo(tavolo);
         stampato = op != 0 && env.openOrder->IsDocumentoStampato(op);
     }
     return result;

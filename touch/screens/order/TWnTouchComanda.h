@@ -25,8 +25,8 @@ public:
 
     // openOrder: the open-order persistence of the tables (nullptr without rooms).
     TWnTouchComanda(TDmTouchTables &dm, TDmTouchLookup &lookup, TDmOpenOrder *openOrder,
-        const OrderScreenSettings &settings,
-        const OrderScreenServices &services, QWidget *parent = nullptr);
+        const OrderScreenSettings &settings, const OrderScreenServices &services,
+        QWidget *parent = nullptr);
     ~TWnTouchComanda() override;
 
     // ---- set up by WnTouchComandaShow
@@ -210,5 +210,5 @@ struct TouchComandaEnv {
 // with the table-order flag and the bill's document preset; gives back the printed flag
 // of the table's open order and its state letter. Returns the modal result, 0 when the
 // covers were asked and refused.
-int WnTouchComandaShow(TouchComandaEnv &env, bool &stampato, QString &statoTavolo, int tavolo, int tipoComanda,
-    bool comandaTavolo, int documento, QWidget *parent = nullptr);
+int WnTouchComandaShow(TouchComandaEnv &env, bool &stampato, QString &statoTavolo, int tavolo,
+    int tipoComanda, bool comandaTavolo, int documento, QWidget *parent = nullptr);

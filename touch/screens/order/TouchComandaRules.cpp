@@ -3,7 +3,8 @@
 #include <QLocale>
 #include <algorithm>
 
-PageGeometry ComputePageGeometry(int panelWidth, int panelHeight, int elementWidth, int elementHeight)
+PageGeometry ComputePageGeometry(
+    int panelWidth, int panelHeight, int elementWidth, int elementHeight)
 {
     PageGeometry g;
     if (elementWidth + 2 <= 0 || elementHeight + 2 <= 0)

@@ -15,7 +15,8 @@ struct PageGeometry {
     int rows = 0;
     int perPage = 0;
 };
-PageGeometry ComputePageGeometry(int panelWidth, int panelHeight, int elementWidth, int elementHeight);
+PageGeometry ComputePageGeometry(
+    int panelWidth, int panelHeight, int elementWidth, int elementHeight);
 
 // Number of pages (tabs) for a group of `count` elements; 0 when the panel holds no key.
 int PageCount(int count, int perPage);

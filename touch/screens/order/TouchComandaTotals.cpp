@@ -21,7 +21,8 @@ void ApplyBadgeRule(TFieldsVenditat &bill, long double total, const BadgeTerms &
     if (terms.scontoImporto != 0)
         bill.IMPORTOSCONTATO = std::min<long double>(terms.scontoImporto, rest);
     else if (terms.scontoPercentuale != 0)
-        bill.IMPORTOSCONTATO = std::min<long double>(UtilsCurrency::RoundCurrency(bill.IMPORTO * terms.scontoPercentuale / 100), rest);
+        bill.IMPORTOSCONTATO = std::min<long double>(
+            UtilsCurrency::RoundCurrency(bill.IMPORTO * terms.scontoPercentuale / 100), rest);
     else
         bill.IMPORTOSCONTATO = 0;
     bill.IMPORTONETTO = bill.IMPORTO - bill.IMPORTOSCONTATO + bill.MAGGIORAZIONEIMP;
@@ -33,10 +34,11 @@ void ApplyBadgeRule(TFieldsVenditat &bill, long double total, const BadgeTerms &
 
 void ApplyCashAndChange(TFieldsVenditat &bill, double convLireEuro)
 {
-    const long double x = (bill.IMPEURO == 0 || convLireEuro == 0) ? 0 : bill.IMPEURO / convLireEuro;
-    const long double cash
-        = bill.IMPORTONETTO - bill.IMPBADGE - bill.IMPTICKET - bill.IMPCARTACREDITO - bill.IMPBUONO - x;
+    const long double x
+        = (bill.IMPEURO == 0 || convLireEuro == 0) ? 0 : bill.IMPEURO / convLireEuro;
+    const long double cash = bill.IMPORTONETTO - bill.IMPBADGE - bill.IMPTICKET
+        - bill.IMPCARTACREDITO - bill.IMPBUONO - x;
     bill.IMPCONTANTI = cash > 0 ? cash : 0;
-    bill.RESTO = x + bill.IMPCONTANTI + bill.IMPBADGE + bill.IMPBUONO + bill.IMPTICKET + bill.IMPCARTACREDITO
-        - bill.IMPORTONETTO;
+    bill.RESTO = x + bill.IMPCONTANTI + bill.IMPBADGE + bill.IMPBUONO + bill.IMPTICKET
+        + bill.IMPCARTACREDITO - bill.IMPORTONETTO;
 }

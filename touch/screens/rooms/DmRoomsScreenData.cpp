@@ -42,7 +42,8 @@ QList<SalaRow> DmRoomsScreenData::Sale()
     Table &sala = m_tables.TtSala();
     sala.refresh();
     for (sala.first(); !sala.eof(); sala.next())
-        sale.append({toInt(sala.value(QStringLiteral("ID"))), sala.value(QStringLiteral("DESCRIZIONE")).toString(),
+        sale.append({toInt(sala.value(QStringLiteral("ID"))),
+            sala.value(QStringLiteral("DESCRIZIONE")).toString(),
             sala.value(QStringLiteral("FL_SALAERRORI")).toString()});
     return sale;
 }

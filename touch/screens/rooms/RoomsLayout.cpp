@@ -64,7 +64,8 @@ bool VisibileDopoAggiornamento(const QString &stato, int filtro, bool vistaParch
         && (stato == QLatin1String("C") || stato == QLatin1String("T"));
 }
 
-bool FiltroNascondeTavolo(const QString &stato, const QString &parcheggiato, int filtro, bool vistaParcheggiati)
+bool FiltroNascondeTavolo(
+    const QString &stato, const QString &parcheggiato, int filtro, bool vistaParcheggiati)
 {
     const bool occupato = stato == QLatin1String("C") || stato == QLatin1String("T");
     if (filtro != FiltroComandaFine && filtro != FiltroTutti)

@@ -35,7 +35,8 @@ bool PassaFiltro(int stato, const QString &parcheggiato, int filtro, bool vistaP
 // parked view a repainted table is hidden until a filter is chosen again.
 bool VisibileDopoAggiornamento(const QString &stato, int filtro, bool vistaParcheggiati);
 // Whether going to the table must first choose "Tutti".
-bool FiltroNascondeTavolo(const QString &stato, const QString &parcheggiato, int filtro, bool vistaParcheggiati);
+bool FiltroNascondeTavolo(
+    const QString &stato, const QString &parcheggiato, int filtro, bool vistaParcheggiati);
 
 // Second line of a room button: two blanks, the share of tables in state C or T, "%".
 QString TestoOccupazione(int occupati, int tavoli);

@@ -87,7 +87,8 @@ void coloraEtichetta(QLabel *label, const QColor &sfondo, const QColor &testo)
 }
 } // namespace
 
-TMdWnSaleTouch::TMdWnSaleTouch(RoomsScreenData &data, const RoomsScreenSettings &settings, QWidget *parent)
+TMdWnSaleTouch::TMdWnSaleTouch(
+    RoomsScreenData &data, const RoomsScreenSettings &settings, QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_data(data)
     , m_settings(settings)
@@ -173,7 +174,8 @@ TColor95Button *TMdWnSaleTouch::CreaFiltro(const QString &caption, int tag, int 
     b->setProperty("caption", caption);
     b->setGroupIndex(1);
     b->setGlyphLayout(TColor95Button::GlyphAbove);
-    b->setGlyph(PictureStato(statoGlifo).scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    b->setGlyph(
+        PictureStato(statoGlifo).scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     b->setColor(QColor(0xe8, 0xe4, 0xd8));
     b->setOptions({});
     b->setProperty("tag", tag);
@@ -197,9 +199,7 @@ QColor TMdWnSaleTouch::ColoreTavolo()
     return QColor(0xf4, 0xec, 0xd6);
 }
 
-void TMdWnSaleTouch::TavoloClick(TTavoloColor95Button *)
-{
-}
+void TMdWnSaleTouch::TavoloClick(TTavoloColor95Button *) { }
 
 void TMdWnSaleTouch::SalaClick(TSaladxfColorButton *sender)
 {
@@ -235,7 +235,8 @@ void TMdWnSaleTouch::resizeEvent(QResizeEvent *event)
     Disponi();
     CalcolaLayout();
     const int sala = m_salaCorrente;
-    if (colonne != m_colonne || righe != m_righe || event->oldSize().height() != event->size().height()) {
+    if (colonne != m_colonne || righe != m_righe
+        || event->oldSize().height() != event->size().height()) {
         CreaSale();
         if (TSaladxfColorButton *b = BottoneSala(sala)) {
             m_salaCorrente = sala;
@@ -269,7 +270,8 @@ void TMdWnSaleTouch::Disponi()
     const int w = width();
     const int h = height();
     m_pnlSale->setGeometry(0, 0, larghezzaSale, h);
-    const int altezzaBottom = m_pnlSaleBottom->isVisibleTo(m_pnlSale) ? m_pnlSaleBottom->height() : 0;
+    const int altezzaBottom
+        = m_pnlSaleBottom->isVisibleTo(m_pnlSale) ? m_pnlSaleBottom->height() : 0;
     m_pnlSaleBottom->setGeometry(0, h - altezzaBottom, larghezzaSale, altezzaBottom);
     m_pnlFunzioni->setGeometry(w - LarghezzaFunzioni, 0, LarghezzaFunzioni, h);
     const int centro = w - larghezzaSale - LarghezzaFunzioni;
@@ -312,8 +314,10 @@ void TMdWnSaleTouch::CreaSale()
     qDeleteAll(m_sale);
     m_sale.clear();
     const QList<SalaRow> sale = m_data.Sale();
-    const int colonna = m_pnlSale->height() - (m_pnlSaleBottom->isVisibleTo(m_pnlSale) ? m_pnlSaleBottom->height() : 0);
-    const int altezza = RoomsLayout::AltezzaSala(colonna, int(sale.size()), m_misure.altezzaMaxSala);
+    const int colonna = m_pnlSale->height()
+        - (m_pnlSaleBottom->isVisibleTo(m_pnlSale) ? m_pnlSaleBottom->height() : 0);
+    const int altezza
+        = RoomsLayout::AltezzaSala(colonna, int(sale.size()), m_misure.altezzaMaxSala);
     int top = 2;
     for (const SalaRow &row : sale) {
         auto *b = new TSaladxfColorButton(m_pnlSale);
@@ -353,9 +357,8 @@ TSaladxfColorButton *TMdWnSaleTouch::BottoneSala(int sala) const
 QList<TTavoloColor95Button *> TMdWnSaleTouch::BottoniTavolo() const
 {
     QList<TTavoloColor95Button *> list = m_tavoli.values();
-    std::sort(list.begin(), list.end(), [](auto *a, auto *b) {
-        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
-    });
+    std::sort(list.begin(), list.end(),
+        [](auto *a, auto *b) { return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x(); });
     return list;
 }
 
@@ -366,7 +369,8 @@ void TMdWnSaleTouch::AggiornaOccupazioneSala(int sala)
         return;
     const int tavoli = m_data.GetNrTavoliSala(sala);
     b->numeroTavoli = tavoli;
-    b->setLines({b->descrizione, RoomsLayout::TestoOccupazione(m_data.GetNrTavoliOccupatiSala(sala), tavoli)});
+    b->setLines({b->descrizione,
+        RoomsLayout::TestoOccupazione(m_data.GetNrTavoliOccupatiSala(sala), tavoli)});
 }
 
 void TMdWnSaleTouch::AggiornaColoreSala(int sala)
@@ -397,13 +401,15 @@ void TMdWnSaleTouch::CreaTavoli(int pagina, int filtro, bool vistaParcheggiati)
     const QList<TavoloRow> tavoli = m_data.TavoliSala(m_salaCorrente);
     int conta = 0;
     for (const TavoloRow &row : tavoli) {
-        if (!RoomsLayout::PassaFiltro(TableStateCode(row.flStato), row.flParcheggiato, filtro, vistaParcheggiati))
+        if (!RoomsLayout::PassaFiltro(
+                TableStateCode(row.flStato), row.flParcheggiato, filtro, vistaParcheggiati))
             continue;
         ++conta;
         if (conta > (pagina - 1) * perPagina && conta <= pagina * perPagina) {
             const int n = conta - (pagina - 1) * perPagina - 1;
-            CreaBottoneTavolo(row, RoomsLayout::PosizioneTavolo(n, m_colonne, m_misure.larghezzaTavolo,
-                                       m_misure.altezzaTavolo));
+            CreaBottoneTavolo(row,
+                RoomsLayout::PosizioneTavolo(
+                    n, m_colonne, m_misure.larghezzaTavolo, m_misure.altezzaTavolo));
         }
     }
     m_pagine = std::max(1, (conta + perPagina - 1) / perPagina);
@@ -436,7 +442,8 @@ void TMdWnSaleTouch::CreaBottoneTavolo(const TavoloRow &row, const QPoint &pos)
     const int size = font().pointSize();
     b->lbCoperti = nuovaEtichetta(m_pnlTavoli, QStringLiteral("LbTav%1").arg(row.id), size - 1);
     b->lbTesta = nuovaEtichetta(m_pnlTavoli, QStringLiteral("TESTA_%1").arg(row.id), size - 3);
-    b->lbParcheggiato = nuovaEtichetta(m_pnlTavoli, QStringLiteral("PARK_%1").arg(row.id), size - 1, true);
+    b->lbParcheggiato
+        = nuovaEtichetta(m_pnlTavoli, QStringLiteral("PARK_%1").arg(row.id), size - 1, true);
     m_tavoli.insert(QString::number(row.id), b);
     connect(b, &QAbstractButton::clicked, this, [this, b] { TavoloClick(b); });
     b->show();
@@ -454,7 +461,8 @@ void TMdWnSaleTouch::ImpostaBottoneTavolo(TTavoloColor95Button *b, const QString
     coloraEtichetta(b->lbCoperti, unito ? Grigio : b->color(), unito ? Qt::white : Qt::black);
     b->lbTesta->setText(testa);
     coloraEtichetta(b->lbTesta, b->color(), Qt::black);
-    b->lbParcheggiato->setText(b->flParcheggiato == QLatin1String("S") ? QStringLiteral("P") : QString());
+    b->lbParcheggiato->setText(
+        b->flParcheggiato == QLatin1String("S") ? QStringLiteral("P") : QString());
     coloraEtichetta(b->lbParcheggiato, b->color(), Blu);
     PosizionaEtichette(b);
     const bool visibile = !b->isHidden();
@@ -509,8 +517,8 @@ void TMdWnSaleTouch::ApplicaFiltro()
         return;
     }
     for (TTavoloColor95Button *b : std::as_const(m_tavoli)) {
-        const bool visibile
-            = RoomsLayout::PassaFiltro(TableStateCode(b->flStato), b->flParcheggiato, filtro, m_vistaParcheggiati);
+        const bool visibile = RoomsLayout::PassaFiltro(
+            TableStateCode(b->flStato), b->flParcheggiato, filtro, m_vistaParcheggiati);
         b->setVisible(visibile);
         b->lbCoperti->setVisible(visibile);
         b->lbTesta->setVisible(visibile && !b->lbTesta->text().isEmpty());
@@ -533,7 +541,8 @@ int TMdWnSaleTouch::PaginaTavolo(int tavolo, int filtro, bool vistaParcheggiati)
     const int perPagina = std::max(TavoliPerPagina(), 1);
     int conta = 0;
     for (const TavoloRow &row : m_data.TavoliSala(m_salaCorrente)) {
-        if (!RoomsLayout::PassaFiltro(TableStateCode(row.flStato), row.flParcheggiato, filtro, vistaParcheggiati))
+        if (!RoomsLayout::PassaFiltro(
+                TableStateCode(row.flStato), row.flParcheggiato, filtro, vistaParcheggiati))
             continue;
         ++conta;
         if (row.id == tavolo)

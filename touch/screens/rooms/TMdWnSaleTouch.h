@@ -26,7 +26,8 @@ class TTiledBitmap;
 class TMdWnSaleTouch : public QDialog {
     Q_OBJECT
 public:
-    TMdWnSaleTouch(RoomsScreenData &data, const RoomsScreenSettings &settings, QWidget *parent = nullptr);
+    TMdWnSaleTouch(
+        RoomsScreenData &data, const RoomsScreenSettings &settings, QWidget *parent = nullptr);
     ~TMdWnSaleTouch() override;
 
     virtual void TavoloClick(TTavoloColor95Button *sender);
@@ -58,7 +59,10 @@ public:
     // ---- widgets
     TSaladxfColorButton *BottoneSala(int sala) const;
     QList<TSaladxfColorButton *> BottoniSala() const { return m_sale; }
-    TTavoloColor95Button *BottoneTavolo(int tavolo) const { return m_tavoli.value(QString::number(tavolo)); }
+    TTavoloColor95Button *BottoneTavolo(int tavolo) const
+    {
+        return m_tavoli.value(QString::number(tavolo));
+    }
     QList<TTavoloColor95Button *> BottoniTavolo() const;
     QWidget *PnlSale() const { return m_pnlSale; }
     QWidget *PnlSaleBottom() const { return m_pnlSaleBottom; }

@@ -39,7 +39,8 @@ public:
 };
 } // namespace
 
-TWnSaleTouch::TWnSaleTouch(RoomsScreenData &data, const RoomsScreenSettings &settings, QWidget *parent)
+TWnSaleTouch::TWnSaleTouch(
+    RoomsScreenData &data, const RoomsScreenSettings &settings, QWidget *parent)
     : TMdWnSaleTouch(data, settings, parent)
 {
     setObjectName(QStringLiteral("WnSaleTouch"));
@@ -47,7 +48,8 @@ TWnSaleTouch::TWnSaleTouch(RoomsScreenData &data, const RoomsScreenSettings &set
     m_btnUscita->setColor(QColor(0xb0, 0x20, 0x20));
     m_btnUscita->setFontColor(Qt::white);
     m_btnContoNorm = CreaFunzione(QStringLiteral("BtnContoNorm"), QStringLiteral("Conto"), 2);
-    m_btnContiDivisi = CreaFunzione(QStringLiteral("BtnContiDivisi"), QStringLiteral("Conti divisi"), 2);
+    m_btnContiDivisi
+        = CreaFunzione(QStringLiteral("BtnContiDivisi"), QStringLiteral("Conti divisi"), 2);
     m_btnAsporto = CreaFunzione(QStringLiteral("BtnAsporto"), QStringLiteral("Vend.asporto"), 2);
     m_btnUnione = CreaFunzione(QStringLiteral("BtnUnione"), QStringLiteral("Unione"), 2);
     m_btnDivisione = CreaFunzione(QStringLiteral("BtnDivisione"), QStringLiteral("Divisione"), 2);
@@ -59,7 +61,8 @@ TWnSaleTouch::TWnSaleTouch(RoomsScreenData &data, const RoomsScreenSettings &set
     m_btnRistampa = CreaFunzione(QStringLiteral("BtnRistampa"), QStringLiteral("Ristampa"), 2);
     m_btnRipeti = CreaFunzione(QStringLiteral("BtnRipeti"), QStringLiteral("Ripeti"), 2);
     m_btnVendita = CreaFunzione(QStringLiteral("BtnVendita"), QStringLiteral("Vendita"), 0);
-    m_btnGesPrenotazioni = CreaFunzione(QStringLiteral("BtnGesPrenotazioni"), QStringLiteral("Prenotazione"), 0);
+    m_btnGesPrenotazioni
+        = CreaFunzione(QStringLiteral("BtnGesPrenotazioni"), QStringLiteral("Prenotazione"), 0);
     m_btnPulisciSale
         = CreaFunzione(QStringLiteral("BtnPulisciSale"), QStringLiteral("Pulisci sale"), 0);
 
@@ -75,9 +78,8 @@ TWnSaleTouch::TWnSaleTouch(RoomsScreenData &data, const RoomsScreenSettings &set
             done(QDialog::Accepted);
     });
     connect(m_btnContoNorm, &QAbstractButton::clicked, this, [this] { ImpostaModo(0); });
-    connect(m_btnContiDivisi, &QAbstractButton::clicked, this, [this] {
-        ImpostaModo(m_btnContiDivisi->property("tag").toInt() != 0 ? 10 : 1);
-    });
+    connect(m_btnContiDivisi, &QAbstractButton::clicked, this,
+        [this] { ImpostaModo(m_btnContiDivisi->property("tag").toInt() != 0 ? 10 : 1); });
     connect(m_btnAsporto, &QAbstractButton::clicked, this, [this] { ImpostaModo(ModoAsporto); });
     connect(m_btnUnione, &QAbstractButton::clicked, this, [this] { ClickUnione(); });
     connect(
@@ -144,10 +146,11 @@ bool TWnSaleTouch::FormCreate()
     m_msgTavoli = TableChange::messageId();
     if (!m_bus) {
         m_bus = new BusWindow(TableChange::SaleTouchClass, this);
-        connect(m_bus, &BusWindow::messagePosted, this, [this](quint32 msg, qint64 wParam, qint64 lParam) {
-            if (msg != 0 && msg == m_msgTavoli)
-                OnTableChange(wParam, lParam);
-        });
+        connect(m_bus, &BusWindow::messagePosted, this,
+            [this](quint32 msg, qint64 wParam, qint64 lParam) {
+                if (msg != 0 && msg == m_msgTavoli)
+                    OnTableChange(wParam, lParam);
+            });
         if (m_prevInstance)
             m_prevInstance->answerOn(*m_bus, this);
     }
@@ -192,8 +195,9 @@ QDate TWnSaleTouch::SceltaDataMenu()
     const QDate oggi = QDate::currentDate();
     if (data.isValid()) {
         const int risposta = Messaggio(3,
-            QStringLiteral("L'ultimo \"menù del giorno\" utilizzato è del ") + data.toString(QStringLiteral("dd/MM/yyyy"))
-                + QStringLiteral("\n\r") + QStringLiteral("Vuoi utilizzare ancora quello?"));
+            QStringLiteral("L'ultimo \"menù del giorno\" utilizzato è del ")
+                + data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\n\r")
+                + QStringLiteral("Vuoi utilizzare ancora quello?"));
         if (risposta == 1)
             risultato = data;
         else
@@ -207,7 +211,8 @@ QDate TWnSaleTouch::SceltaDataMenu()
         if (OnSceltaDataMenu)
             esito = OnSceltaDataMenu(scelta);
         else
-            esito = ShowSearchData(scelta, QStringLiteral("Selezione data \"Menu' del giorno\""), this);
+            esito = ShowSearchData(
+                scelta, QStringLiteral("Selezione data \"Menu' del giorno\""), this);
         if (esito == 1) {
             risultato = scelta;
             ScriviDataMenu(QDateTime(scelta, QTime()));
@@ -238,7 +243,9 @@ void TWnSaleTouch::DocumentoInSala()
 void TWnSaleTouch::PulsanteInizio()
 {
     const QString inizio = Settings().pulsanteDiInizio;
-    auto uguale = [&inizio](TColor95Button *b) { return inizio.compare(b->text(), Qt::CaseInsensitive) == 0; };
+    auto uguale = [&inizio](TColor95Button *b) {
+        return inizio.compare(b->text(), Qt::CaseInsensitive) == 0;
+    };
     const int tag = m_btnContiDivisi->property("tag").toInt();
     // A mode whose action is not wired (split bill) starts as "Conto".
     if (uguale(m_btnContiDivisi) && tag != 0)
@@ -490,7 +497,8 @@ bool TWnSaleTouch::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     // A double touch on the room column: the booking search, then its table.
-    if (watched == PnlSale() && event->type() == QEvent::MouseButtonDblClick && OnRicercaPrenotazione) {
+    if (watched == PnlSale() && event->type() == QEvent::MouseButtonDblClick
+        && OnRicercaPrenotazione) {
         if (const int tavolo = OnRicercaPrenotazione(); tavolo != 0)
             VaiATavolo(tavolo);
         return true;
@@ -501,7 +509,9 @@ bool TWnSaleTouch::eventFilter(QObject *watched, QEvent *event)
 void TWnSaleTouch::done(int result)
 {
     if (Data().StampaDocumentoInCorso()
-        && Messaggio(3, QStringLiteral("ATTENZIONE! Stampa in corso. Uscire senza terminare la stampa?")) != 1)
+        && Messaggio(
+               3, QStringLiteral("ATTENZIONE! Stampa in corso. Uscire senza terminare la stampa?"))
+            != 1)
         return;
     TMdWnSaleTouch::done(result);
 }
@@ -569,14 +579,16 @@ void TWnSaleTouch::TavoloClick(TTavoloColor95Button *sender)
     }
 }
 
-void TWnSaleTouch::ApriComandaTavolo(TTavoloColor95Button *button, int tipoDocumento, int tipoComanda)
+void TWnSaleTouch::ApriComandaTavolo(
+    TTavoloColor95Button *button, int tipoDocumento, int tipoComanda)
 {
     Data().SetContiDivisi(false);
     const int tavolo = button->idTavolo;
     if (button->flStato == QLatin1String("U")) {
         Messaggio(1,
-            QStringLiteral("Impossibile effettuare l'operazione\n\rIl tavolo ") + Data().GetNomeTavolo(tavolo)
-                + QStringLiteral(" è unito al tavolo ") + Data().GetNomeTavolo(Data().GetTavoloPrincipale(tavolo)));
+            QStringLiteral("Impossibile effettuare l'operazione\n\rIl tavolo ")
+                + Data().GetNomeTavolo(tavolo) + QStringLiteral(" è unito al tavolo ")
+                + Data().GetNomeTavolo(Data().GetTavoloPrincipale(tavolo)));
         return;
     }
     if (!OnApriComanda)
@@ -597,7 +609,8 @@ void TWnSaleTouch::ApriComandaTavolo(TTavoloColor95Button *button, int tipoDocum
         AggiornaColoreSala(row->idSala);
         if (TTavoloColor95Button *b = BottoneTavolo(tavolo)) {
             b->flParcheggiato = row->flParcheggiato;
-            ImpostaBottoneTavolo(b, RoomsLayout::TestaTavoloAggiornato(row->flTipoConto, row->ddNomePrenotazione));
+            ImpostaBottoneTavolo(
+                b, RoomsLayout::TestaTavoloAggiornato(row->flTipoConto, row->ddNomePrenotazione));
         }
     }
     if (tipoComanda == 2)
@@ -631,7 +644,8 @@ void TWnSaleTouch::AggiornaTavolo(int tavolo, int coperti, const QString &stato)
         if (Data().IsCompattaTavoli()) {
             CreaTavoli(Pagina(), FiltroCorrente(), m_vistaParcheggiati);
         } else {
-            const bool visibile = RoomsLayout::VisibileDopoAggiornamento(stato, FiltroCorrente(), m_vistaParcheggiati);
+            const bool visibile = RoomsLayout::VisibileDopoAggiornamento(
+                stato, FiltroCorrente(), m_vistaParcheggiati);
             AggiornaBottoneTavolo(stato, tavolo, visibile, postiUnione, coperti);
         }
     }
@@ -687,12 +701,13 @@ void TWnSaleTouch::VaiATavolo(int tavolo)
     }
     const std::optional<TavoloRow> row = Data().Tavolo(tavolo);
     if (row
-        && RoomsLayout::FiltroNascondeTavolo(row->flStato, row->flParcheggiato, FiltroCorrente(), m_vistaParcheggiati))
+        && RoomsLayout::FiltroNascondeTavolo(
+            row->flStato, row->flParcheggiato, FiltroCorrente(), m_vistaParcheggiati))
         PremiFiltroTutti();
     // The page that holds the table.
     const bool compatta = Data().IsCompattaTavoli();
-    const int pagina
-        = PaginaTavolo(tavolo, compatta ? FiltroCorrente() : RoomsLayout::FiltroTutti, m_vistaParcheggiati);
+    const int pagina = PaginaTavolo(
+        tavolo, compatta ? FiltroCorrente() : RoomsLayout::FiltroTutti, m_vistaParcheggiati);
     if (pagina > 0 && pagina != Pagina())
         RicreaPagina(pagina);
     if (TTavoloColor95Button *b = BottoneTavolo(tavolo))
@@ -712,10 +727,12 @@ void TWnSaleTouch::CambiaSfondo()
 {
     const QString cartella = ProgramFolder::pathWithSlash();
     const QString destinazione = ProgramFolder::findFile(ProgramFolder::path(), SfondoTavoli);
-    const QString inizio = QFile::exists(destinazione) ? destinazione : cartella + QStringLiteral("*.bmp");
+    const QString inizio
+        = QFile::exists(destinazione) ? destinazione : cartella + QStringLiteral("*.bmp");
     const QString scelto = OnSceltaSfondo
         ? OnSceltaSfondo(inizio)
-        : QFileDialog::getOpenFileName(this, QStringLiteral("Sfondo tavoli"), inizio, QStringLiteral("Bitmap (*.bmp)"));
+        : QFileDialog::getOpenFileName(
+            this, QStringLiteral("Sfondo tavoli"), inizio, QStringLiteral("Bitmap (*.bmp)"));
     if (scelto.isEmpty())
         return;
     const QPixmap sfondo(scelto);
@@ -731,12 +748,14 @@ void TWnSaleTouch::CambiaSfondo()
 void TWnSaleTouch::PulisciSale()
 {
     if (Messaggio(3,
-            QStringLiteral("ATTENZIONE!!! Verrà ripristinata la situazione iniziale delle sale.\n\rContinuare?"))
+            QStringLiteral("ATTENZIONE!!! Verrà ripristinata la situazione iniziale delle "
+                           "sale.\n\rContinuare?"))
         != 1)
         return;
     QString domanda = QStringLiteral("Confermi il ripristino delle sale?");
     if (Data().ExistComandeAperte())
-        domanda += QStringLiteral("\n\r") + QStringLiteral("Sono presenti comande aperte che verranno eliminate.");
+        domanda += QStringLiteral("\n\r")
+            + QStringLiteral("Sono presenti comande aperte che verranno eliminate.");
     if (Messaggio(3, domanda) != 1)
         return;
     {

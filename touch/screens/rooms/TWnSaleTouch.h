@@ -16,7 +16,8 @@ class RoomsTableActions;
 class TWnSaleTouch : public TMdWnSaleTouch {
     Q_OBJECT
 public:
-    TWnSaleTouch(RoomsScreenData &data, const RoomsScreenSettings &settings, QWidget *parent = nullptr);
+    TWnSaleTouch(
+        RoomsScreenData &data, const RoomsScreenSettings &settings, QWidget *parent = nullptr);
     ~TWnSaleTouch() override;
 
     // ---- what the program wires (set before FormCreate)
@@ -78,7 +79,8 @@ public:
 
     // Repaints one table after a change (another program, an action, a booking).
     void AggiornaTavolo(int tavolo, int coperti, const QString &stato);
-    void AggiornaBottoneTavolo(const QString &stato, int tavolo, bool visibile, int postiUnione, int coperti);
+    void AggiornaBottoneTavolo(
+        const QString &stato, int tavolo, bool visibile, int postiUnione, int coperti);
     // Goes to the table (its room, its page, "Tutti" when the filter hides it) and
     // touches it.
     void VaiATavolo(int tavolo);

@@ -19,9 +19,9 @@ QPointer<Database> g_database;
 // articles, variants and tables (the booking search).
 const QStringList &searchTables()
 {
-    static const QStringList tables = {QStringLiteral("T_OPERATORE"), QStringLiteral("TAB_CLI"),
-        QStringLiteral("BADGE"), QStringLiteral("TAB_ARTI"), QStringLiteral("T_VARIANTI"),
-        QStringLiteral("T_TAVOLO")};
+    static const QStringList tables
+        = {QStringLiteral("T_OPERATORE"), QStringLiteral("TAB_CLI"), QStringLiteral("BADGE"),
+            QStringLiteral("TAB_ARTI"), QStringLiteral("T_VARIANTI"), QStringLiteral("T_TAVOLO")};
     return tables;
 }
 
@@ -37,7 +37,8 @@ const TableDef &tableDef(const QString &operation, const QString &table)
         ? Catalogue::instance().table(QString::fromLatin1(Alias::Mat), table)
         : nullptr;
     if (!def)
-        refuse(operation, QStringLiteral("la tabella \"%1\" non è tra quelle di ricerca").arg(table));
+        refuse(
+            operation, QStringLiteral("la tabella \"%1\" non è tra quelle di ricerca").arg(table));
     return *def;
 }
 
@@ -130,7 +131,8 @@ void TSearchSource::PreparaTabella(const TSetWnSearchComponents &record, bool wi
 {
     Verifica(record);
     const TableDef &t = tableDef(QStringLiteral("PreparaTabella"), record.Tabella);
-    const FieldDef &descr = fieldDef(QStringLiteral("PreparaTabella"), t, record.CampoDescrizione, "descrizione");
+    const FieldDef &descr
+        = fieldDef(QStringLiteral("PreparaTabella"), t, record.CampoDescrizione, "descrizione");
     m_table->close();
     m_table->setDatabase(db());
     m_table->setIndexFieldNames(QString());
@@ -187,8 +189,7 @@ void TSearchSource::ApriSuDescrizione(const TSetWnSearchComponents &record, cons
 void TSearchSource::IndiceCriterio(const TSetWnSearchComponents &record, bool codice)
 {
     const QString index = codice ? record.CampoCodice : descrIndex(record);
-    if (!m_table->active()
-        || m_table->indexFieldNames().compare(index, Qt::CaseInsensitive) == 0)
+    if (!m_table->active() || m_table->indexFieldNames().compare(index, Qt::CaseInsensitive) == 0)
         return;
     // A new index drops the range; the list stays on the row it was on.
     const QVariant current = m_table->isEmpty() ? QVariant() : m_table->value(record.CampoCodice);
@@ -274,7 +275,7 @@ TSearchSource::Operatori TSearchSource::LeggiOperatori()
                 first = false;
             }
             out.ultimo = id;
-            const Operatore op{id, t.value(QStringLiteral("DESCRIZIONE")).toString().toUpper()};
+            const Operatore op {id, t.value(QStringLiteral("DESCRIZIONE")).toString().toUpper()};
             if (row < 4)
                 out.pulsanti << op;
             else

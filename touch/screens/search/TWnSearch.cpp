@@ -12,17 +12,17 @@
 #include "TouchGeometry.h"
 #include "TouchIni.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGridLayout>
-#include <QAbstractButton>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace {
 
@@ -93,8 +93,8 @@ void TWnSearch::build()
     m_grid->setFocusPolicy(Qt::NoFocus);
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_grid->setStyleSheet(QStringLiteral(
-        "QTableView::item:selected { background: rgb(0, 0, 128); color: white; }"));
+    m_grid->setStyleSheet(
+        QStringLiteral("QTableView::item:selected { background: rgb(0, 0, 128); color: white; }"));
     top->addWidget(m_grid, 1);
 
     auto *side = new QGridLayout;
@@ -485,8 +485,8 @@ TWnSearch800::TWnSearch800(QWidget *parent)
 
 namespace {
 template<class Form>
-int showSearch(QVariant &selected, const TSetWnSearchComponents &record, int helpContext,
-    QWidget *parent)
+int showSearch(
+    QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
 {
     Form form(parent);
     form.ImpostaRicerca(selected, record, helpContext);
@@ -497,14 +497,14 @@ int showSearch(QVariant &selected, const TSetWnSearchComponents &record, int hel
 }
 } // namespace
 
-int ShowSearch(QVariant &selected, const TSetWnSearchComponents &record, int helpContext,
-    QWidget *parent)
+int ShowSearch(
+    QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
 {
     return showSearch<TWnSearch>(selected, record, helpContext, parent);
 }
 
-int ShowSearch800(QVariant &selected, const TSetWnSearchComponents &record, int helpContext,
-    QWidget *parent)
+int ShowSearch800(
+    QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
 {
     return showSearch<TWnSearch800>(selected, record, helpContext, parent);
 }

@@ -1,13 +1,12 @@
 #include "TWnSearchArticolo.h"
 
-#include "TKeyboard.h"
-
 #include "Database.h"
 #include "Dataset.h"
 #include "ModalResult.h"
 #include "Query.h"
 #include "SearchGridModel.h"
 #include "TColor95Button.h"
+#include "TKeyboard.h"
 #include "TSearchSource.h"
 
 #include <QGridLayout>
@@ -148,10 +147,10 @@ void TWnSearchArticolo::ImpostaColonne()
     TWnSearch::ImpostaColonne();
     QList<SearchGridModel::Colonna> colonne = Model()->colonne();
     if (m_kind == kVarianti)
-        colonne << SearchGridModel::Colonna{
-            QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione completa"), kColoreAlternativa};
+        colonne << SearchGridModel::Colonna {QStringLiteral("DESCRIZIONE"),
+            QStringLiteral("Descrizione completa"), kColoreAlternativa};
     else
-        colonne << SearchGridModel::Colonna{
+        colonne << SearchGridModel::Colonna {
             QStringLiteral("DESCRIZIONE"), QStringLiteral("DESCR.ALT"), kColoreAlternativa};
     Model()->setColonne(colonne);
     dxGdTop()->setColumnHidden(2, m_kind != kVarianti);
@@ -323,8 +322,8 @@ int showArticolo(QVariant &selected, const TSetWnSearchComponents &articolo,
     Form form(parent);
     form.SetRecords(articolo, variante);
     form.SetMostraCategoria(showCategory);
-    form.ImpostaRicercaArticolo(selected, kindCode == kVarianti ? variante : articolo,
-        helpContext, kindCode, startText);
+    form.ImpostaRicercaArticolo(
+        selected, kindCode == kVarianti ? variante : articolo, helpContext, kindCode, startText);
     const int result = form.exec();
     if (result == mrOk) {
         selected = form.Selected();
@@ -338,14 +337,14 @@ int ShowSearchArticolo(QVariant &selected, const TSetWnSearchComponents &articol
     const TSetWnSearchComponents &variante, const QString &startText, int helpContext,
     QString &kindCode, bool showCategory, QWidget *parent)
 {
-    return showArticolo<TWnSearchArticolo>(selected, articolo, variante, startText,
-        helpContext, kindCode, showCategory, parent);
+    return showArticolo<TWnSearchArticolo>(
+        selected, articolo, variante, startText, helpContext, kindCode, showCategory, parent);
 }
 
 int ShowSearchArticolo800(QVariant &selected, const TSetWnSearchComponents &articolo,
     const TSetWnSearchComponents &variante, const QString &startText, int helpContext,
     QString &kindCode, bool showCategory, QWidget *parent)
 {
-    return showArticolo<TWnSearchArticolo800>(selected, articolo, variante, startText,
-        helpContext, kindCode, showCategory, parent);
+    return showArticolo<TWnSearchArticolo800>(
+        selected, articolo, variante, startText, helpContext, kindCode, showCategory, parent);
 }

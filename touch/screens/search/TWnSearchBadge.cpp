@@ -1,15 +1,15 @@
 #include "TWnSearchBadge.h"
 
-#include "ModalResult.h"
 #include "Database.h"
+#include "ModalResult.h"
 #include "SearchGridModel.h"
 
 namespace {
 const QColor kColoreDitta(225, 245, 225);
 
 template<class Form>
-int showBadge(QVariant &selected, const TSetWnSearchComponents &record, int helpContext,
-    QWidget *parent)
+int showBadge(
+    QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
 {
     Form form(parent);
     form.ImpostaRicerca(selected, record, helpContext);
@@ -31,10 +31,11 @@ void TWnSearchBadge::ImpostaColonne()
 {
     TWnSearch::ImpostaColonne();
     QList<SearchGridModel::Colonna> colonne = Model()->colonne();
-    colonne << SearchGridModel::Colonna{QStringLiteral("LKP_DITTA"), QStringLiteral("Ditta"), kColoreDitta};
+    colonne << SearchGridModel::Colonna {
+        QStringLiteral("LKP_DITTA"), QStringLiteral("Ditta"), kColoreDitta};
     Model()->setColonne(colonne);
-    m_larghezze = {m_record.LarghezzaCodice, m_record.LarghezzaDescrizione,
-        m_record.LarghezzaDescrizione};
+    m_larghezze
+        = {m_record.LarghezzaCodice, m_record.LarghezzaDescrizione, m_record.LarghezzaDescrizione};
     ApplicaLarghezze();
 }
 
@@ -44,14 +45,14 @@ TWnSearchBadge800::TWnSearchBadge800(QWidget *parent)
     Disponi800();
 }
 
-int ShowSearchBadge(QVariant &selected, const TSetWnSearchComponents &record, int helpContext,
-    QWidget *parent)
+int ShowSearchBadge(
+    QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
 {
     return showBadge<TWnSearchBadge>(selected, record, helpContext, parent);
 }
 
-int ShowSearchBadge800(QVariant &selected, const TSetWnSearchComponents &record,
-    int helpContext, QWidget *parent)
+int ShowSearchBadge800(
+    QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
 {
     return showBadge<TWnSearchBadge800>(selected, record, helpContext, parent);
 }

@@ -21,5 +21,5 @@ public:
 
 int ShowSearchBadge(QVariant &selected, const TSetWnSearchComponents &record, int helpContext,
     QWidget *parent = nullptr);
-int ShowSearchBadge800(QVariant &selected, const TSetWnSearchComponents &record,
-    int helpContext, QWidget *parent = nullptr);
+int ShowSearchBadge800(QVariant &selected, const TSetWnSearchComponents &record, int helpContext,
+    QWidget *parent = nullptr);

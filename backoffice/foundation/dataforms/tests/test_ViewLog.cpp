@@ -8,9 +8,9 @@
 #include "TWyndxDBGrid.h"
 
 #include <QComboBox>
-#include <QScopeGuard>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 namespace {
 
@@ -90,8 +90,8 @@ TEST_F(ViewLogTest, WithoutAPeriodOnlyTheLatestRowsAreRead)
     cuvoro()->exec(QStringLiteral("INSERT INTO M_LOG (ID, DD_MESSAGGIO) VALUES (:I, 'ultimo')"),
         {{QStringLiteral("I"), ultimo}});
     const auto cleanup = qScopeGuard([&] {
-        cuvoro()->exec(QStringLiteral("DELETE FROM M_LOG WHERE ID = :I"),
-            {{QStringLiteral("I"), ultimo}});
+        cuvoro()->exec(
+            QStringLiteral("DELETE FROM M_LOG WHERE ID = :I"), {{QStringLiteral("I"), ultimo}});
     });
     TDmViewLog dm(cuvoro());
     dm.Aggiorna({});

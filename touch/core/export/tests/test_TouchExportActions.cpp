@@ -1,13 +1,12 @@
+#include "ComandaExportTouchLookup.h"
 #include "ModalDriver.h"
 #include "OrderTestDb.h"
-
-#include "ComandaExportTouchLookup.h"
 #include "ProgramFolder.h"
 #include "TDmExportComanda.h"
-#include "TestSupport.h"
 #include "TWnEsportaComanda.h"
-#include "TfmStampaSettore.h"
 #include "Table.h"
+#include "TestSupport.h"
+#include "TfmStampaSettore.h"
 #include "TouchExportActions.h"
 #include "TouchExportDialogs.h"
 #include "TouchExportModule.h"
@@ -287,7 +286,8 @@ TEST_F(ExportActions, EspRigaSendsTheCurrentArticleWithItsChildren)
     bool modified = false;
     EXPECT_FALSE(actions->EspRiga(5, 4, modified));
     EXPECT_EQ(ui.messages,
-        QStringList {"1:\n\rATTENZIONE!!!\n\rSelezionare un articolo per l'esportazione di una riga!"});
+        QStringList {
+            "1:\n\rATTENZIONE!!!\n\rSelezionare un articolo per l'esportazione di una riga!"});
 
     // Not confirmed: nothing.
     goTo(1);
@@ -309,11 +309,14 @@ TEST_F(ExportActions, EspRigaSendsTheCurrentArticleWithItsChildren)
 
 TEST_F(ExportActions, LookupReadsTheSaleDatabase)
 {
-    db.insert(db.cuvo(), "T_tavolo", {{"ID", 12}, {"ID_SALA", 2}, {"ID_ALTERNATIVO", "12B"}, {"NR_PRENOTAZIONE", "7"}});
+    db.insert(db.cuvo(), "T_tavolo",
+        {{"ID", 12}, {"ID_SALA", 2}, {"ID_ALTERNATIVO", "12B"}, {"NR_PRENOTAZIONE", "7"}});
     db.insert(db.cuvo(), "T_tavolo", {{"ID", 13}, {"ID_SALA", 2}, {"NR_PRENOTAZIONE", "x"}});
     db.insert(db.cuvo(), "M_Prenotazioni_T",
-        {{"ID", 7}, {"DD_NOME", "Rossi"}, {"DT_PRENOTAZIONE", QDateTime(QDate(2024, 3, 12), QTime(20, 30))}});
-    db.insert(db.cuvo(), "T_SettoreSala", {{"SALA", 2}, {"SETTORESTAMPA", 3}, {"SETTORESTAMPA2", 9}});
+        {{"ID", 7}, {"DD_NOME", "Rossi"},
+            {"DT_PRENOTAZIONE", QDateTime(QDate(2024, 3, 12), QTime(20, 30))}});
+    db.insert(
+        db.cuvo(), "T_SettoreSala", {{"SALA", 2}, {"SETTORESTAMPA", 3}, {"SETTORESTAMPA2", 9}});
     db.insert(db.cuvo(), "ArtMess", {{"ID_ARTICOLO", 1}, {"PROGRESSIVO", 2}, {"ID_MESSAGGIO", 21}});
     db.insert(db.cuvo(), "ArtMess", {{"ID_ARTICOLO", 1}, {"PROGRESSIVO", 1}, {"ID_MESSAGGIO", 20}});
     ComandaExportTouchLookup lk(db.dm(), db.cuvo());
@@ -443,8 +446,10 @@ protected:
     void SetUp() override
     {
         ExportActions::SetUp();
-        db.insert(db.cuvo(), "Tab_cdc", {{"ID", 3}, {"DESCRIZIONE", "Cucina"}, {"STAMPASETTORE", "S"}});
-        db.insert(db.cuvo(), "Tab_cdc", {{"ID", 1}, {"DESCRIZIONE", "Bar"}, {"STAMPASETTORE", "S"}});
+        db.insert(
+            db.cuvo(), "Tab_cdc", {{"ID", 3}, {"DESCRIZIONE", "Cucina"}, {"STAMPASETTORE", "S"}});
+        db.insert(
+            db.cuvo(), "Tab_cdc", {{"ID", 1}, {"DESCRIZIONE", "Bar"}, {"STAMPASETTORE", "S"}});
         db.exec(db.cuvo(), "UPDATE Tab_arti SET DESCRIZIONEBREVE = DESCRIZIONE");
         writeSectorIni();
     }
@@ -452,7 +457,8 @@ protected:
     {
         writeBackOffice("[Stampa Settori]\r\nUsaStampaSettori=1\r\n"
                         "[Settore3]\r\nStampante=file:settore3.prn\r\n"
-                        "[Settore1]\r\nStampante=" + printer1.toUtf8() + "\r\n");
+                        "[Settore1]\r\nStampante="
+            + printer1.toUtf8() + "\r\n");
     }
     QByteArray ticket(int n) const
     {

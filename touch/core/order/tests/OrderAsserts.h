@@ -11,9 +11,10 @@
 inline QStringList orderLines(Database &temp, bool withCourse = false)
 {
     QStringList out;
-    QSqlQuery q = temp.exec(QStringLiteral("SELECT NR_PROGRESSIVO, NR_PROGR_PADRE, ID_ELEMENTO, QTA_ORDINATA, "
-                                           "IM_PREZZO_UNITARIO, NR_LIVELLO FROM M_COMANDA_TOUCH "
-                                           "ORDER BY NR_PROGR_PADRE, NR_PROGRESSIVO"));
+    QSqlQuery q = temp.exec(
+        QStringLiteral("SELECT NR_PROGRESSIVO, NR_PROGR_PADRE, ID_ELEMENTO, QTA_ORDINATA, "
+                       "IM_PREZZO_UNITARIO, NR_LIVELLO FROM M_COMANDA_TOUCH "
+                       "ORDER BY NR_PROGR_PADRE, NR_PROGRESSIVO"));
     while (q.next()) {
         QString l = QStringLiteral("%1/%2 %3 %4 %5")
                         .arg(q.value(0).toInt())

@@ -36,24 +36,31 @@ OrderTestDb::OrderTestDb()
     m_temp = std::make_unique<Database>();
     openTempDatabase(*m_temp);
 
-    insert(cuvo(), QStringLiteral("Cliente"), {{"ID", 1}, {"CLIENTEVENDITABANCO", 900}, {"CODICECOPERTO", 3}});
+    insert(cuvo(), QStringLiteral("Cliente"),
+        {{"ID", 1}, {"CLIENTEVENDITABANCO", 900}, {"CODICECOPERTO", 3}});
     insert(cuvo(), QStringLiteral("T_iva"), {{"ID", 1}, {"IVA", 10}});
     insert(cuvo(), QStringLiteral("T_iva"), {{"ID", 2}, {"IVA", 22}});
     insert(cuvo(), QStringLiteral("Tab_arti"),
-        {{"ID", 1}, {"DESCRIZIONE", "Pizza"}, {"PREZZOSTANDARD", 6.0}, {"RAGGRUPPAMENTO", 2}, {"IVA", 1},
-            {"CT_REPARTO", 5}, {"SETTORESTAMPA", 3}});
+        {{"ID", 1}, {"DESCRIZIONE", "Pizza"}, {"PREZZOSTANDARD", 6.0}, {"RAGGRUPPAMENTO", 2},
+            {"IVA", 1}, {"CT_REPARTO", 5}, {"SETTORESTAMPA", 3}});
     insert(cuvo(), QStringLiteral("Tab_arti"),
-        {{"ID", 2}, {"DESCRIZIONE", "Birra"}, {"PREZZOSTANDARD", 4.0}, {"RAGGRUPPAMENTO", 1}, {"IVA", 2},
-            {"CT_REPARTO", 6}, {"SETTORESTAMPA", 1}, {"FL_FORZA_SETT_BAR", "S"}});
-    insert(cuvo(), QStringLiteral("Tab_arti"), {{"ID", 3}, {"DESCRIZIONE", "Acqua"}, {"PREZZOSTANDARD", 1.5}});
-    insert(cuvo(), QStringLiteral("T_varianti"), {{"ID", 10}, {"DESCRIZIONE", "Doppia mozzarella"}, {"PREZZO", 1.0}});
+        {{"ID", 2}, {"DESCRIZIONE", "Birra"}, {"PREZZOSTANDARD", 4.0}, {"RAGGRUPPAMENTO", 1},
+            {"IVA", 2}, {"CT_REPARTO", 6}, {"SETTORESTAMPA", 1}, {"FL_FORZA_SETT_BAR", "S"}});
+    insert(cuvo(), QStringLiteral("Tab_arti"),
+        {{"ID", 3}, {"DESCRIZIONE", "Acqua"}, {"PREZZOSTANDARD", 1.5}});
+    insert(cuvo(), QStringLiteral("T_varianti"),
+        {{"ID", 10}, {"DESCRIZIONE", "Doppia mozzarella"}, {"PREZZO", 1.0}});
     insert(cuvo(), QStringLiteral("T_varianti"),
         {{"ID", 11}, {"DESCRIZIONE", "Mezza porzione"}, {"PREZZO", 0.0}, {"NR_FATT_MOLT", 0.5}});
-    insert(cuvo(), QStringLiteral("T_varianti"), {{"ID", 12}, {"DESCRIZIONE", "Senza sale"}, {"PREZZO", 0.0}});
+    insert(cuvo(), QStringLiteral("T_varianti"),
+        {{"ID", 12}, {"DESCRIZIONE", "Senza sale"}, {"PREZZO", 0.0}});
     insert(cuvo(), QStringLiteral("T_messaggi"), {{"ID", 20}, {"DESCRIZIONE", "Subito"}});
-    insert(cuvo(), QStringLiteral("T_messaggi"), {{"ID", 21}, {"DESCRIZIONE", "Poi secondi"}, {"TIPOLOGIA", "I"}});
-    insert(cuvo(), QStringLiteral("T_messaggi"), {{"ID", 22}, {"DESCRIZIONE", "Annulla"}, {"FL_CANCELLA", "S"}});
-    insert(cuvo(), QStringLiteral("TAB_CASS"), {{"ID", 1}, {"SETTORE_STAMPA_BAR", 7}, {"SETTORE_STAMPA_PIZZA", 8}});
+    insert(cuvo(), QStringLiteral("T_messaggi"),
+        {{"ID", 21}, {"DESCRIZIONE", "Poi secondi"}, {"TIPOLOGIA", "I"}});
+    insert(cuvo(), QStringLiteral("T_messaggi"),
+        {{"ID", 22}, {"DESCRIZIONE", "Annulla"}, {"FL_CANCELLA", "S"}});
+    insert(cuvo(), QStringLiteral("TAB_CASS"),
+        {{"ID", 1}, {"SETTORE_STAMPA_BAR", 7}, {"SETTORE_STAMPA_PIZZA", 8}});
 }
 
 OrderTestDb::~OrderTestDb()

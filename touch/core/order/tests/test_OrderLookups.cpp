@@ -1,16 +1,16 @@
 #include "OrderTestDb.h"
-
 #include "Table.h"
 
 #include <QSqlQuery>
-#include <stdexcept>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 TEST(OrderLookups, ParameterRowAndCoverArticle)
 {
     OrderTestDb db;
-    db.exec(db.cuvo(), "UPDATE Cliente SET CONVLIREEURO = 1936.27, FL_COMPATTATAVOLI = 'S', "
-                       "MENUSTANDARD = 'M1', DD_ULTIMA_RIGA_DOC = 'Grazie', PC_MAGG_SERVIZIO = 10 WHERE ID = 1");
+    db.exec(db.cuvo(),
+        "UPDATE Cliente SET CONVLIREEURO = 1936.27, FL_COMPATTATAVOLI = 'S', "
+        "MENUSTANDARD = 'M1', DD_ULTIMA_RIGA_DOC = 'Grazie', PC_MAGG_SERVIZIO = 10 WHERE ID = 1");
     db.insert(db.cuvo(), "T_tavolo", {{"ID", 5}, {"CT_ARTICOLO_COPERTO", 2}});
     db.insert(db.cuvo(), "T_tavolo", {{"ID", 6}, {"CT_ARTICOLO_COPERTO", 0}});
     TDmTouchTables &dm = db.dm();
@@ -37,8 +37,9 @@ TEST(OrderLookups, ParameterRowAndCoverArticle)
 TEST(OrderLookups, BadgesPositionTheCursorAndGiveDefaultsWhenMissing)
 {
     OrderTestDb db;
-    db.insert(db.cuvo(), "Badge", {{"BADGE", 1001}, {"CLIENTE", 12}, {"NOME", "Rossi"}, {"IMPORTO", 25.5},
-                                      {"DATASCADENZA", QDate(2030, 1, 31)}, {"ID_MENU", "M2"}});
+    db.insert(db.cuvo(), "Badge",
+        {{"BADGE", 1001}, {"CLIENTE", 12}, {"NOME", "Rossi"}, {"IMPORTO", 25.5},
+            {"DATASCADENZA", QDate(2030, 1, 31)}, {"ID_MENU", "M2"}});
     TDmTouchTables &dm = db.dm();
     EXPECT_TRUE(dm.FindBadge(1001));
     EXPECT_EQ(dm.TtBadge().value("NOME").toString(), "Rossi");
@@ -63,11 +64,13 @@ TEST(OrderLookups, BadgesPositionTheCursorAndGiveDefaultsWhenMissing)
 TEST(OrderLookups, CustomerHeadingAddressAndTaxCode)
 {
     OrderTestDb db;
-    db.insert(db.cuvo(), "Tab_cli", {{"ID", 1}, {"RAGIONESOCIALE", "Bar Sole"}, {"VIA", "Via Roma 1"},
-                                        {"COMUNE", "Aosta"}, {"CAP", 4321}, {"PROVINCIA", "AO"},
-                                        {"CD_CODICE_FISCALE", "CF1"}, {"LIQUIDITA", 10}, {"FIDO", 5}});
-    db.insert(db.cuvo(), "Tab_cli", {{"ID", 2}, {"RAGIONESOCIALE", "Trattoria"}, {"PIVA", "IT9"},
-                                        {"CD_CODICE_FISCALE", "CF2"}});
+    db.insert(db.cuvo(), "Tab_cli",
+        {{"ID", 1}, {"RAGIONESOCIALE", "Bar Sole"}, {"VIA", "Via Roma 1"}, {"COMUNE", "Aosta"},
+            {"CAP", 4321}, {"PROVINCIA", "AO"}, {"CD_CODICE_FISCALE", "CF1"}, {"LIQUIDITA", 10},
+            {"FIDO", 5}});
+    db.insert(db.cuvo(), "Tab_cli",
+        {{"ID", 2}, {"RAGIONESOCIALE", "Trattoria"}, {"PIVA", "IT9"},
+            {"CD_CODICE_FISCALE", "CF2"}});
     db.insert(db.cuvo(), "Tab_cli", {{"ID", 3}, {"RAGIONESOCIALE", "Nessuno"}});
     TDmTouchTables &dm = db.dm();
     QString nome, indirizzo, cf;
@@ -95,7 +98,8 @@ TEST(OrderLookups, SalvaDatiClienteNewAndExisting)
     OrderTestDb db;
     TDmTouchTables &dm = db.dm();
     int cliente = 0;
-    ASSERT_TRUE(dm.SalvaDatiCliente("Nuovo", "IT1", true, cliente, 0, "TO", "Torino", "Via Po", "CFX"));
+    ASSERT_TRUE(
+        dm.SalvaDatiCliente("Nuovo", "IT1", true, cliente, 0, "TO", "Torino", "Via Po", "CFX"));
     EXPECT_EQ(cliente, 1);
     QSqlQuery q = db.cuvo().exec("SELECT RAGIONESOCIALE, CAP, PIVA FROM Tab_cli WHERE ID = 1");
     ASSERT_TRUE(q.next());
@@ -107,7 +111,8 @@ TEST(OrderLookups, SalvaDatiClienteNewAndExisting)
     ASSERT_TRUE(dm.SalvaDatiCliente("Secondo", "", true, second, 10100, "TO", "Torino", "", ""));
     EXPECT_EQ(second, 3);
     // Existing customer: edited in place.
-    ASSERT_TRUE(dm.SalvaDatiCliente("Rinominato", "IT1", false, cliente, 10121, "TO", "Torino", "Via Po", "CFX"));
+    ASSERT_TRUE(dm.SalvaDatiCliente(
+        "Rinominato", "IT1", false, cliente, 10121, "TO", "Torino", "Via Po", "CFX"));
     EXPECT_EQ(dm.GetDescrizioneCliente(1), "");
     QString nome, ind, cf;
     double l = 0;
@@ -152,13 +157,19 @@ TEST(OrderLookups, ArticlesSectorsVariantsAndTickets)
     EXPECT_DOUBLE_EQ(dm.GetImportoTicket(1), 5.30);
 
     // The divisor of an article line from its first reducing variant (halves to even).
-    struct Case { int variant; int divisor; bool found; };
-    for (const Case c : {Case{15, 2, true}, Case{16, 4, true}, Case{11, 2, true}, Case{10, 0, false}}) {
+    struct Case {
+        int variant;
+        int divisor;
+        bool found;
+    };
+    for (const Case c :
+        {Case {15, 2, true}, Case {16, 4, true}, Case {11, 2, true}, Case {10, 0, false}}) {
         dm.SvuotaComanda();
         int course = 0;
         dm.AggiungiElemento("1", "N", {}, 1, 1, 6, 0, 1, 0, course, true, {}, 0, 0, {}, 0);
         dm.AggiungiElemento("20", "N", {}, 3, 0, 0, 0, 1, 0, course, true, {}, 0, 0, {}, 0);
-        dm.AggiungiElemento(QString::number(c.variant), "N", {}, 2, 0, 0, 0, 1, 0, course, true, {}, 0, 0, {}, 0);
+        dm.AggiungiElemento(
+            QString::number(c.variant), "N", {}, 2, 0, 0, 0, 1, 0, course, true, {}, 0, 0, {}, 0);
         int d = -1;
         EXPECT_EQ(dm.GetDivisoreVarianti(d, 1), c.found) << c.variant;
         EXPECT_EQ(d, c.divisor) << c.variant;
@@ -168,10 +179,11 @@ TEST(OrderLookups, ArticlesSectorsVariantsAndTickets)
 TEST(OrderLookups, Tables)
 {
     OrderTestDb db;
-    db.insert(db.cuvo(), "T_tavolo", {{"ID", 12}, {"ID_ALTERNATIVO", "12B"}, {"ID_SALA", 2}, {"NR_POSTI_UNIONE", 0},
-                                         {"NR_OP_PROGRESSIVO", 301}, {"NR_OP_FRAZIONAMENTO", 0}, {"FL_STATO", "C"}});
-    db.insert(db.cuvo(), "T_tavolo", {{"ID", 7}, {"ID_ALTERNATIVO", "A7"}, {"NR_POSTI_UNIONE", 6},
-                                         {"FL_ARRIVO_PARTENZA", "S"}});
+    db.insert(db.cuvo(), "T_tavolo",
+        {{"ID", 12}, {"ID_ALTERNATIVO", "12B"}, {"ID_SALA", 2}, {"NR_POSTI_UNIONE", 0},
+            {"NR_OP_PROGRESSIVO", 301}, {"NR_OP_FRAZIONAMENTO", 0}, {"FL_STATO", "C"}});
+    db.insert(db.cuvo(), "T_tavolo",
+        {{"ID", 7}, {"ID_ALTERNATIVO", "A7"}, {"NR_POSTI_UNIONE", 6}, {"FL_ARRIVO_PARTENZA", "S"}});
     db.insert(db.cuvo(), "T_tavolo", {{"ID", 8}, {"ID_ALTERNATIVO", "7"}});
     TDmTouchTables &dm = db.dm();
     EXPECT_EQ(dm.GetIdTavolo("12b"), 12);

@@ -1,25 +1,25 @@
 #include "EModificaElemento.h"
 #include "OrderAsserts.h"
 #include "OrderTestDb.h"
-
-#include "Table.h"
 #include "ProgramFolder.h"
+#include "Table.h"
 #include "TouchOrderStore.h"
 
 #include <QDir>
 #include <QFile>
-#include <stdexcept>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
 // A touch of the operator (not loading): AggiungiElemento with the usual defaults.
-void touch(TDmTouchTables &dm, const QString &code, int kind, double qty = 1, double price = 0, int *course = nullptr,
-    int waiter = 4, double factor = 1)
+void touch(TDmTouchTables &dm, const QString &code, int kind, double qty = 1, double price = 0,
+    int *course = nullptr, int waiter = 4, double factor = 1)
 {
     int own = 0;
     int &c = course ? *course : own;
-    dm.AggiungiElemento(code, "N", {}, kind, qty, price, 0, factor, 0, c, false, QDateTime(), waiter, 0, {}, 0);
+    dm.AggiungiElemento(
+        code, "N", {}, kind, qty, price, 0, factor, 0, c, false, QDateTime(), waiter, 0, {}, 0);
 }
 
 bool goTo(TDmTouchTables &dm, int numero)
@@ -45,11 +45,13 @@ TEST(OrderOperations, VariantsAndMessagesBecomeChildrenOfTheCurrentArticle)
 
     // The same variant twice, and a variant on an empty order, are refused.
     touch(dm, "10", 2, 0, 1.0);
-    EXPECT_EQ(db.ui.messages.last(), "1:\n\rATTENZIONE!!!\n\rElemento già esistente per l'articolo corrente");
+    EXPECT_EQ(db.ui.messages.last(),
+        "1:\n\rATTENZIONE!!!\n\rElemento già esistente per l'articolo corrente");
     EXPECT_EQ(orderLines(db.temp()).size(), 3);
     dm.SvuotaComanda();
     touch(dm, "10", 2, 0, 1.0);
-    EXPECT_EQ(db.ui.messages.last(), "1:\n\rATTENZIONE!!!\n\rInserire prima l'articolo di riferimento!");
+    EXPECT_EQ(
+        db.ui.messages.last(), "1:\n\rATTENZIONE!!!\n\rInserire prima l'articolo di riferimento!");
     EXPECT_TRUE(orderLines(db.temp()).isEmpty());
 }
 
@@ -70,8 +72,9 @@ TEST(OrderOperations, PortionFactorScalesTheArticleAndLaterVariants)
     int course = 0;
     dm.EliminaElemento(deleted, course, 0);
     EXPECT_FALSE(deleted);
-    EXPECT_EQ(db.ui.messages.last(), "1:\n\rImpossibile eliminare una variante con un fattore moltiplicativo."
-                                     "\n\rEliminare l'articolo relativo");
+    EXPECT_EQ(db.ui.messages.last(),
+        "1:\n\rImpossibile eliminare una variante con un fattore moltiplicativo."
+        "\n\rEliminare l'articolo relativo");
     ASSERT_TRUE(goTo(dm, 1));
     dm.EliminaElemento(deleted, course, 0);
     EXPECT_TRUE(deleted);
@@ -165,13 +168,15 @@ TEST(OrderOperations, VoidAsksTheSoldQuantityAndNegatesChildren)
     ASSERT_TRUE(goTo(dm, 1));
     db.ui.answers = {1, 7}; // confirm the void, refuse the sold-quantity question
     EXPECT_FALSE(dm.StornaElemento());
-    EXPECT_EQ(db.ui.messages.last(), "3:ATTENZIONE!!!\n\rL'articolo \"Pizza\"\rè stato stornato per q.tà: 2\r"
-                                     "ma è stato venduto per q.tà: 1\rProseguire ugualmente?");
+    EXPECT_EQ(db.ui.messages.last(),
+        "3:ATTENZIONE!!!\n\rL'articolo \"Pizza\"\rè stato stornato per q.tà: 2\r"
+        "ma è stato venduto per q.tà: 1\rProseguire ugualmente?");
     EXPECT_EQ(orderLines(db.temp())[0], "1/1 1 2 6");
     db.ui.answers = {1, 1};
     ASSERT_TRUE(goTo(dm, 1));
     EXPECT_TRUE(dm.StornaElemento());
-    EXPECT_EQ(orderLines(db.temp()), QStringList({"1/1 1 -2 6", "2/1 10 0 -2", "3/3 1 1 6", "4/3 10 0 1"}));
+    EXPECT_EQ(orderLines(db.temp()),
+        QStringList({"1/1 1 -2 6", "2/1 10 0 -2", "3/3 1 1 6", "4/3 10 0 1"}));
 
     // Refusals: a variant, a negative line.
     ASSERT_TRUE(goTo(dm, 2));
@@ -181,7 +186,8 @@ TEST(OrderOperations, VoidAsksTheSoldQuantityAndNegatesChildren)
     ASSERT_TRUE(goTo(dm, 1));
     db.ui.answers = {1};
     EXPECT_FALSE(dm.StornaElemento());
-    EXPECT_EQ(db.ui.messages.last(), "0:\n\rImpossibile stornare un articolo con q.tà negativa o uguale a zero");
+    EXPECT_EQ(db.ui.messages.last(),
+        "0:\n\rImpossibile stornare un articolo con q.tà negativa o uguale a zero");
 }
 
 TEST(OrderOperations, CancellingMessageVoidsTheCurrentLineFirst)
@@ -279,10 +285,12 @@ TEST(OrderOperations, AFailedPostLeavesTheOrderAsItWasAndIsReported)
 TEST(OrderOperations, SetMenusWithAndWithoutChoice)
 {
     OrderTestDb db;
-    db.insert(db.cuvo(), "MenuT", {{"ID", "M1"}, {"DESCRIZIONE", "Menu fisso"}, {"FL_SCEGLIARTICOLO", "N"}});
+    db.insert(db.cuvo(), "MenuT",
+        {{"ID", "M1"}, {"DESCRIZIONE", "Menu fisso"}, {"FL_SCEGLIARTICOLO", "N"}});
     db.insert(db.cuvo(), "MenuD", {{"IDMENU", "M1"}, {"APF", 2}, {"QN", 1}, {"PREZZO", 3.0}});
     db.insert(db.cuvo(), "MenuD", {{"IDMENU", "M1"}, {"APF", 1}, {"QN", 2}});
-    db.insert(db.cuvo(), "MenuT", {{"ID", "M2"}, {"DESCRIZIONE", "Menu a scelta"}, {"FL_SCEGLIARTICOLO", "S"}});
+    db.insert(db.cuvo(), "MenuT",
+        {{"ID", "M2"}, {"DESCRIZIONE", "Menu a scelta"}, {"FL_SCEGLIARTICOLO", "S"}});
     db.insert(db.cuvo(), "MenuD", {{"IDMENU", "M2"}, {"APF", 1}, {"QN", 1}, {"PREZZO", 5.0}});
     db.insert(db.cuvo(), "MenuD", {{"IDMENU", "M2"}, {"APF", 3}, {"QN", 1}, {"PREZZO", 1.0}});
     db.insert(db.cuvo(), "MenuD", {{"IDMENU", "M2"}, {"APF", 77}, {"QN", 1}});
@@ -351,7 +359,8 @@ namespace {
 
 struct RecordingStore : TouchOrderStore {
     QStringList calls;
-    void SalvaComandaTavolo(const TFieldsVenditat &, QString &stato, bool stampato, bool fine, int tavolo) override
+    void SalvaComandaTavolo(
+        const TFieldsVenditat &, QString &stato, bool stampato, bool fine, int tavolo) override
     {
         calls << QStringLiteral("salva %1 %2 %3").arg(stampato).arg(fine).arg(tavolo);
         stato = QStringLiteral("C");

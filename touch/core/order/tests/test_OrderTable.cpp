@@ -1,7 +1,6 @@
+#include "MemTable.h"
 #include "OrderAsserts.h"
 #include "OrderTestDb.h"
-
-#include "MemTable.h"
 #include "Table.h"
 
 #include <QTimer>
@@ -12,8 +11,8 @@ namespace {
 void add(TDmTouchTables &dm, const QString &code, int kind, double qty = 1, double price = 0)
 {
     int course = 0;
-    dm.AggiungiElemento(code, "N", {}, kind, qty, price, 0, 1, 0, course, true, QDateTime::currentDateTime(), 4, 0,
-        {}, 0);
+    dm.AggiungiElemento(code, "N", {}, kind, qty, price, 0, 1, 0, course, true,
+        QDateTime::currentDateTime(), 4, 0, {}, 0);
 }
 
 } // namespace
@@ -23,7 +22,8 @@ TEST(OrderTable, CreationOpensTablesInOrderWithTimersStopped)
     OrderTestDb db;
     TDmTouchTables &dm = db.dm();
     EXPECT_EQ(dm.openedTables().mid(0, 7),
-        QStringList({"TtGruppi", "TtElementi", "TtParams", "TtMenuT", "TtMenuD", "TtMComandaTouch", "TtCliente"}));
+        QStringList({"TtGruppi", "TtElementi", "TtParams", "TtMenuT", "TtMenuD", "TtMComandaTouch",
+            "TtCliente"}));
     EXPECT_EQ(dm.RowCounter(), 0);
     EXPECT_EQ(dm.LastArticle(), -1);
     EXPECT_EQ(dm.Cassa(), 1);
@@ -130,7 +130,8 @@ TEST(OrderTable, EliminaOperazioneDeletesTheSaleEverywhere)
         db.insert(db.cuvo(), t, {{"PROGRESSIVO", 7}, {"FRAZIONAMENTO", 0}});
         db.insert(db.cuvo(), t, {{"PROGRESSIVO", 8}, {"FRAZIONAMENTO", 0}});
     }
-    db.insert(db.cuvo(), "W_Messaggi", {{"PROGRESSIVO", 7}, {"FRAZIONAMENTO", 0}, {"RIGA", 1}, {"ID_MESSAGGIO", 20}});
+    db.insert(db.cuvo(), "W_Messaggi",
+        {{"PROGRESSIVO", 7}, {"FRAZIONAMENTO", 0}, {"RIGA", 1}, {"ID_MESSAGGIO", 20}});
     db.insert(db.prova(), "Venditat", {{"PROGRESSIVO", 7}, {"FRAZIONAMENTO", 1}});
     TDmTouchTables &dm = db.dm();
     dm.EliminaOperazione(0);

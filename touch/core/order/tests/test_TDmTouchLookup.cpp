@@ -1,6 +1,5 @@
-#include "OrderTestDb.h"
-
 #include "MemTable.h"
+#include "OrderTestDb.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -29,7 +28,8 @@ TEST(TDmTouchLookup, ArticlePriceByListCounterMenuOfTheDayAndTakeAway)
     db.insert(db.cuvo(), "ArtCli", {{"IDART", 1}, {"IDCLI", 2}, {"PREZZO", 5.5}});
     db.insert(db.cuvo(), "ArtCli", {{"IDART", 2}, {"IDCLI", 900}, {"PREZZO", 3.5}});
     db.insert(db.cuvo(), "A_MenuD_GG",
-        {{"DT_VALIDITA", QDate(2024, 5, 2)}, {"ID_ARTICOLO", 50}, {"CT_ARTICOLO_LEGATO", 1}, {"IM_ARTICOLO", 4.25}});
+        {{"DT_VALIDITA", QDate(2024, 5, 2)}, {"ID_ARTICOLO", 50}, {"CT_ARTICOLO_LEGATO", 1},
+            {"IM_ARTICOLO", 4.25}});
     l.SetDataMenu(QDate(2024, 5, 2));
 
     // Counter sale: PREZZOUNITARIOUC 0 falls back to the standard price.
@@ -76,7 +76,8 @@ TEST(TDmTouchLookup, VatMultiplierPointsAndClass)
 TEST(TScegliArticoloMenuList, RowsToggleAndChosenInListOrder)
 {
     TScegliArticoloMenuList list;
-    list.Carica({1, 7, 2}, [](int a) { return a == 7 ? QString() : QStringLiteral("Art %1").arg(a); });
+    list.Carica(
+        {1, 7, 2}, [](int a) { return a == 7 ? QString() : QStringLiteral("Art %1").arg(a); });
     ASSERT_EQ(list.count(), 3);
     EXPECT_EQ(list.descrizione(1), "<vuoto>");
     EXPECT_EQ(list.descrizione(2), "Art 2");

@@ -9,7 +9,8 @@
 TEST(TWnScegliArticoloMenu, TouchesTickRowsAndButtonsCloseWithTheirResults)
 {
     TScegliArticoloMenuList list;
-    list.Carica({1, 2, 3}, [](int a) { return a == 3 ? QString() : QStringLiteral("Piatto %1").arg(a); });
+    list.Carica(
+        {1, 2, 3}, [](int a) { return a == 3 ? QString() : QStringLiteral("Piatto %1").arg(a); });
     TWnScegliArticoloMenu form(list);
     form.setTitleText("Menu a scelta");
     EXPECT_EQ(form.titleText(), "Menu a scelta");

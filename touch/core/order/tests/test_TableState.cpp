@@ -21,12 +21,15 @@ protected:
     void SetUp() override
     {
         // Table 5 carries its own cover article 99; table 6 uses the parameter row's (3).
-        db.insert(db.cuvo(), QStringLiteral("Tab_arti"), {{"ID", 99}, {"DESCRIZIONE", "Coperto"}, {"PREZZOSTANDARD", 2.0}});
+        db.insert(db.cuvo(), QStringLiteral("Tab_arti"),
+            {{"ID", 99}, {"DESCRIZIONE", "Coperto"}, {"PREZZOSTANDARD", 2.0}});
         db.insert(db.cuvo(), QStringLiteral("T_tavolo"),
-            {{"ID", 5}, {"ID_SALA", 1}, {"FL_STATO", "L"}, {"CT_ARTICOLO_COPERTO", 99}, {"NR_COPERTI", 0},
-                {"FL_P1", "N"}, {"FL_P2", "N"}, {"FL_P3", "N"}, {"FL_P4", "N"}, {"FL_P5", "N"},
-                {"DD_NOME_PRENOTAZIONE", "Rossi"}, {"NR_PRENOTAZIONE", "7"}, {"FL_TIPOCONTO", 1}});
-        db.insert(db.cuvo(), QStringLiteral("T_tavolo"), {{"ID", 6}, {"ID_SALA", 1}, {"FL_STATO", "L"}});
+            {{"ID", 5}, {"ID_SALA", 1}, {"FL_STATO", "L"}, {"CT_ARTICOLO_COPERTO", 99},
+                {"NR_COPERTI", 0}, {"FL_P1", "N"}, {"FL_P2", "N"}, {"FL_P3", "N"}, {"FL_P4", "N"},
+                {"FL_P5", "N"}, {"DD_NOME_PRENOTAZIONE", "Rossi"}, {"NR_PRENOTAZIONE", "7"},
+                {"FL_TIPOCONTO", 1}});
+        db.insert(
+            db.cuvo(), QStringLiteral("T_tavolo"), {{"ID", 6}, {"ID_SALA", 1}, {"FL_STATO", "L"}});
     }
 
     QVariant one(Database &d, const QString &sql, const QVariantMap &params = {})
@@ -36,11 +39,12 @@ protected:
     }
     QSqlRecord tavolo(int id)
     {
-        QSqlQuery q = db.cuvo().exec(QStringLiteral("SELECT * FROM T_tavolo WHERE ID = :ID"), {{"ID", id}});
+        QSqlQuery q
+            = db.cuvo().exec(QStringLiteral("SELECT * FROM T_tavolo WHERE ID = :ID"), {{"ID", id}});
         return q.next() ? q.record() : QSqlRecord();
     }
-    void riga(const char *table, int op, int fraz, int riga, int articolo, double qta, double prezzo = 1,
-        const QString &descrizione = {})
+    void riga(const char *table, int op, int fraz, int riga, int articolo, double qta,
+        double prezzo = 1, const QString &descrizione = {})
     {
         db.insert(db.cuvo(), QLatin1String(table),
             {{"PROGRESSIVO", op}, {"FRAZIONAMENTO", fraz}, {"RIGA", riga}, {"ARTICOLO", articolo},
@@ -49,8 +53,8 @@ protected:
     void add(int code, double qty, int points)
     {
         int course = 0;
-        db.dm().AggiungiElemento(QString::number(code), QStringLiteral("N"), {}, 1, qty, 1.0, 10, 1, points, course,
-            false, QDateTime::currentDateTime(), 0, 0, {}, 0);
+        db.dm().AggiungiElemento(QString::number(code), QStringLiteral("N"), {}, 1, qty, 1.0, 10, 1,
+            points, course, false, QDateTime::currentDateTime(), 0, 0, {}, 0);
     }
 
     OrderTestDb db;
@@ -76,7 +80,8 @@ TEST_F(TableStateTest, TableRowAfterASave)
         {5, 0, true, "L", 0},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(QStringLiteral("tavolo %1 op %2").arg(c.tavolo).arg(c.operazione).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("tavolo %1 op %2").arg(c.tavolo).arg(c.operazione).toStdString());
         QString stato = QStringLiteral("?");
         db.dm().AggiornaStatoTavolo(stato, c.tavolo, c.fine, c.operazione);
         EXPECT_EQ(stato, QLatin1String(c.stato));
@@ -129,7 +134,8 @@ TEST_F(TableStateTest, SoldSinceCountsEachLineOfASplitSaleOnce)
     const QDateTime carico(QDate(2024, 3, 1), QTime(12, 0));
     const auto testata = [&](int op, int fraz, const QDateTime &when) {
         db.insert(db.cuvo(), QStringLiteral("Venditat"),
-            {{"PROGRESSIVO", op}, {"FRAZIONAMENTO", fraz}, {"DATAINSERIMENTO", when}, {"NTAVOLO", 5}});
+            {{"PROGRESSIVO", op}, {"FRAZIONAMENTO", fraz}, {"DATAINSERIMENTO", when},
+                {"NTAVOLO", 5}});
     };
     testata(50, 1, carico.addDays(1));
     testata(50, 2, carico.addDays(1));
@@ -145,7 +151,8 @@ TEST_F(TableStateTest, SoldSinceCountsEachLineOfASplitSaleOnce)
 
     // Open orders: the same rule.
     for (int fraz : {0, 1})
-        db.insert(db.cuvo(), QStringLiteral("TempVenditat"), {{"PROGRESSIVO", 60}, {"FRAZIONAMENTO", fraz}});
+        db.insert(db.cuvo(), QStringLiteral("TempVenditat"),
+            {{"PROGRESSIVO", 60}, {"FRAZIONAMENTO", fraz}});
     riga("TempVenditad", 60, 0, 1, 2, 2);
     riga("TempVenditad", 60, 1, 1, 2, 1);
     EXPECT_EQ(db.dm().GetQtaSuTavoli(2), 3);
@@ -153,7 +160,8 @@ TEST_F(TableStateTest, SoldSinceCountsEachLineOfASplitSaleOnce)
 
 TEST_F(TableStateTest, PointsOfTheOrder)
 {
-    db.insert(db.cuvo(), QStringLiteral("Tab_cli"), {{"ID", 50}, {"RAPP_PUNTI_EURO", 0.1}, {"SALDOPUNTI", 40.0}});
+    db.insert(db.cuvo(), QStringLiteral("Tab_cli"),
+        {{"ID", 50}, {"RAPP_PUNTI_EURO", 0.1}, {"SALDOPUNTI", 40.0}});
     db.insert(db.cuvo(), QStringLiteral("Tab_cli"), {{"ID", 51}, {"RAPP_PUNTI_EURO", 0.0}});
     add(1, 2, 3);
     add(2, 2, 3);
@@ -189,12 +197,16 @@ TEST_F(TableStateTest, StockOfManagedArticlesOnly)
     db.insert(db.cuvo(), QStringLiteral("TAB_TIPR"), {{"ID", 1}, {"GIACENZA", "S"}});
     db.insert(db.cuvo(), QStringLiteral("TAB_TIPR"), {{"ID", 2}, {"GIACENZA", "N"}});
     const QDateTime carico(QDate(2024, 3, 1), QTime(9, 30));
-    db.exec(db.cuvo(), QStringLiteral("UPDATE Tab_arti SET TIPOPRODOTTO = 1, NR_GIACENZA = 3, QUANTITAUC = 12, "
-                                      "DATAUC = :D WHERE ID = 2"),
+    db.exec(db.cuvo(),
+        QStringLiteral("UPDATE Tab_arti SET TIPOPRODOTTO = 1, NR_GIACENZA = 3, QUANTITAUC = 12, "
+                       "DATAUC = :D WHERE ID = 2"),
         {{"D", carico}});
-    db.exec(db.cuvo(), QStringLiteral("UPDATE Tab_arti SET TIPOPRODOTTO = 2, NR_GIACENZA = 3 WHERE ID = 1"));
+    db.exec(db.cuvo(),
+        QStringLiteral("UPDATE Tab_arti SET TIPOPRODOTTO = 2, NR_GIACENZA = 3 WHERE ID = 1"));
     const auto giacenza = [&](int id) {
-        return one(db.cuvo(), QStringLiteral("SELECT NR_GIACENZA FROM Tab_arti WHERE ID = :ID"), {{"ID", id}}).toInt();
+        return one(db.cuvo(), QStringLiteral("SELECT NR_GIACENZA FROM Tab_arti WHERE ID = :ID"),
+            {{"ID", id}})
+            .toInt();
     };
 
     QString descrizione;
@@ -222,7 +234,8 @@ TEST_F(TableStateTest, StockOfManagedArticlesOnly)
     riga("Venditad", 70, 1, 1, 2, 1.6);
     riga("Venditad", 70, 1, 2, 1, 1);
     db.insert(db.prova(), QStringLiteral("Venditad"),
-        {{"PROGRESSIVO", 70}, {"FRAZIONAMENTO", 1}, {"RIGA", 1}, {"ARTICOLO", 2}, {"QTAORDINATA", 1.0}});
+        {{"PROGRESSIVO", 70}, {"FRAZIONAMENTO", 1}, {"RIGA", 1}, {"ARTICOLO", 2},
+            {"QTAORDINATA", 1.0}});
     db.dm().AggiornaGiacenzaOperazione(70, 1, false);
     EXPECT_EQ(giacenza(2), 2);
     db.dm().AggiornaGiacenzaOperazione(70, 1, true);
@@ -253,7 +266,7 @@ TEST_F(TableStateTest, CoversAndNames)
     EXPECT_TRUE(db.ui.messages.isEmpty());
     EXPECT_FALSE(db.dm().FindTavolo(tavolo, QStringLiteral("12")));
     EXPECT_EQ(tavolo, 0);
-    EXPECT_EQ(db.ui.messages, QStringList{QStringLiteral("1:Tavolo nr.12 inesistente!")});
+    EXPECT_EQ(db.ui.messages, QStringList {QStringLiteral("1:Tavolo nr.12 inesistente!")});
 
     EXPECT_TRUE(db.dm().FindTavoloApp(6));
     EXPECT_EQ(db.dm().TtTavoloApp().value(QStringLiteral("ID")).toInt(), 6);
@@ -263,8 +276,10 @@ TEST_F(TableStateTest, CoversAndNames)
 TEST_F(TableStateTest, AskingTheCovers)
 {
     db.exec(db.cuvo(), QStringLiteral("UPDATE T_tavolo SET CT_MENU = 'M1' WHERE ID = 6"));
-    db.insert(db.cuvo(), QStringLiteral("T_tavolo"), {{"ID", 8}, {"FL_STATO", "L"}, {"CT_ARTICOLO_COPERTO", 99}});
-    db.insert(db.cuvo(), QStringLiteral("T_tavolo"), {{"ID", 9}, {"FL_STATO", "C"}, {"CT_ARTICOLO_COPERTO", 99}});
+    db.insert(db.cuvo(), QStringLiteral("T_tavolo"),
+        {{"ID", 8}, {"FL_STATO", "L"}, {"CT_ARTICOLO_COPERTO", 99}});
+    db.insert(db.cuvo(), QStringLiteral("T_tavolo"),
+        {{"ID", 9}, {"FL_STATO", "C"}, {"CT_ARTICOLO_COPERTO", 99}});
     db.insert(db.cuvo(), QStringLiteral("T_tavolo"), {{"ID", 10}, {"FL_STATO", "L"}});
     QStringList asked;
     int risposta = 3;
@@ -307,8 +322,9 @@ TEST_F(TableStateTest, AskingTheCovers)
     int course = 0;
     bool caricamento = false;
     db.dm().AggiungiCoperti(3, QStringLiteral("99"), course, caricamento, 0);
-    QSqlQuery q = db.temp().exec(QStringLiteral("SELECT ID_ELEMENTO, QTA_ORDINATA, IM_PREZZO_UNITARIO, "
-                                                "FL_RECORDESPORTATO FROM M_COMANDA_TOUCH"));
+    QSqlQuery q
+        = db.temp().exec(QStringLiteral("SELECT ID_ELEMENTO, QTA_ORDINATA, IM_PREZZO_UNITARIO, "
+                                        "FL_RECORDESPORTATO FROM M_COMANDA_TOUCH"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString().trimmed(), QStringLiteral("99"));
     EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 3);
@@ -324,18 +340,20 @@ TEST_F(TableStateTest, NameSplitAndRoomListOrder)
         int numero;
         const char *resto;
     };
-    const Case cases[] = {{"12", 1, 12, ""}, {"12B", 1, 12, "B"}, {"BAR", 1, INT_MAX, "BAR"}, {"", 7, 7, ""},
-        {"3 sx", 1, 3, " sx"}};
+    const Case cases[] = {{"12", 1, 12, ""}, {"12B", 1, 12, "B"}, {"BAR", 1, INT_MAX, "BAR"},
+        {"", 7, 7, ""}, {"3 sx", 1, 3, " sx"}};
     for (const Case &c : cases) {
         int numero = 0;
         QString resto = QStringLiteral("x");
-        TDmTouchTables::DividiIdAlternativo(QString::fromLatin1(c.nome), c.predefinito, numero, resto);
+        TDmTouchTables::DividiIdAlternativo(
+            QString::fromLatin1(c.nome), c.predefinito, numero, resto);
         EXPECT_EQ(numero, c.numero) << c.nome;
         EXPECT_EQ(resto, QLatin1String(c.resto)) << c.nome;
     }
 
     db.insert(db.cuvo(), QStringLiteral("T_SALA"), {{"ID", 2}, {"FL_SALAERRORI", "S"}});
-    const QList<QPair<int, QString>> tables = {{21, "10B"}, {22, "BAR"}, {23, "2"}, {3, ""}, {24, "10"}};
+    const QList<QPair<int, QString>> tables
+        = {{21, "10B"}, {22, "BAR"}, {23, "2"}, {3, ""}, {24, "10"}};
     for (const auto &[id, name] : tables)
         db.insert(db.cuvo(), QStringLiteral("T_tavolo"),
             {{"ID", id}, {"ID_SALA", 2}, {"ID_ALTERNATIVO", name}, {"FL_STATO", "L"}});
@@ -350,7 +368,7 @@ TEST_F(TableStateTest, NameSplitAndRoomListOrder)
         db.dm().GetNomeTavolo(cds.value(QStringLiteral("ID")).toInt(), nome);
         order << nome;
     }
-    EXPECT_EQ(order, (QStringList{"2", "3", "10", "10B", "BAR"}));
+    EXPECT_EQ(order, (QStringList {"2", "3", "10", "10B", "BAR"}));
 
     QString flag;
     db.dm().GetSalaErrori(2, flag);
@@ -367,19 +385,23 @@ TEST_F(TableStateTest, HintTextOfATable)
 
     db.exec(db.cuvo(), QStringLiteral("UPDATE T_tavolo SET NR_OP_PROGRESSIVO = 80 WHERE ID = 5"));
     riga("TempVenditad", 80, 0, 2, 2, 3, 4.0, QStringLiteral("Birra"));
-    riga("TempVenditad", 80, 0, 1, 1, 2, 6.5, QStringLiteral("Pizza margherita con bufala campana"));
+    riga(
+        "TempVenditad", 80, 0, 1, 1, 2, 6.5, QStringLiteral("Pizza margherita con bufala campana"));
     riga("TempVenditad", 80, 1, 1, 1, 9, 1.0, QStringLiteral("Altra parte"));
     db.insert(db.cuvo(), QStringLiteral("W_Varianti"),
-        {{"PROGRESSIVO", 80}, {"FRAZIONAMENTO", 0}, {"RIGA", 1}, {"ID_VARIANTE", 10}, {"DESCRIZIONE", "Doppia"}});
+        {{"PROGRESSIVO", 80}, {"FRAZIONAMENTO", 0}, {"RIGA", 1}, {"ID_VARIANTE", 10},
+            {"DESCRIZIONE", "Doppia"}});
     db.insert(db.cuvo(), QStringLiteral("W_Messaggi"),
-        {{"PROGRESSIVO", 80}, {"FRAZIONAMENTO", 0}, {"RIGA", 1}, {"ID_MESSAGGIO", 20}, {"DESCRIZIONE", "Subito"}});
+        {{"PROGRESSIVO", 80}, {"FRAZIONAMENTO", 0}, {"RIGA", 1}, {"ID_MESSAGGIO", 20},
+            {"DESCRIZIONE", "Subito"}});
     hint.clear();
     db.dm().GetHintTavolo(5, QStringLiteral("T5"), hint);
     const QString sep = QString(QLocale().decimalPoint());
     const QString expected = QStringLiteral("Tavolo T5")
-        + QStringLiteral("\r\n 2  Pizza margherita con bufala campana   13") + sep + QStringLiteral("00")
-        + QStringLiteral("\r\n  Doppia                 ") + QStringLiteral("\r\n  Subito                 ")
-        + QStringLiteral("\r\n 3  Birra") + QString(20, QLatin1Char(' ')) + QStringLiteral("   12") + sep + QStringLiteral("00");
+        + QStringLiteral("\r\n 2  Pizza margherita con bufala campana   13") + sep
+        + QStringLiteral("00") + QStringLiteral("\r\n  Doppia                 ")
+        + QStringLiteral("\r\n  Subito                 ") + QStringLiteral("\r\n 3  Birra")
+        + QString(20, QLatin1Char(' ')) + QStringLiteral("   12") + sep + QStringLiteral("00");
     EXPECT_EQ(hint.toStdString(), expected.toStdString());
 }
 
@@ -388,20 +410,24 @@ TEST_F(TableStateTest, BookingOfATable)
     const QDateTime when(QDate(2024, 5, 10), QTime(20, 30));
     db.insert(db.cuvo(), QStringLiteral("M_Prenotazioni_T"),
         {{"ID", 7}, {"DD_NOME", "Rossi"}, {"DT_PRENOTAZIONE", when}, {"NR_OPERAZIONE", 300}});
-    db.insert(db.cuvo(), QStringLiteral("M_Prenotazioni_T"), {{"ID", 8}, {"DD_NOME", "Bianchi"}, {"NR_OPERAZIONE", 301}});
-    db.insert(db.cuvo(), QStringLiteral("M_Prenotazioni_T"), {{"ID", 9}, {"DD_NOME", "Verdi"}, {"NR_OPERAZIONE", 301}});
+    db.insert(db.cuvo(), QStringLiteral("M_Prenotazioni_T"),
+        {{"ID", 8}, {"DD_NOME", "Bianchi"}, {"NR_OPERAZIONE", 301}});
+    db.insert(db.cuvo(), QStringLiteral("M_Prenotazioni_T"),
+        {{"ID", 9}, {"DD_NOME", "Verdi"}, {"NR_OPERAZIONE", 301}});
     db.exec(db.cuvo(), QStringLiteral("UPDATE T_tavolo SET NR_PRENOTAZIONE = 'abc' WHERE ID = 6"));
     QString nome;
     QString data;
     db.dm().GetNomePrenotazione(5, nome);
     db.dm().GetDataPrenotazione(5, data);
     EXPECT_EQ(nome, QStringLiteral("Rossi"));
-    EXPECT_TRUE(data.startsWith(QLocale().toString(when.date(), QLocale::ShortFormat))) << data.toStdString();
+    EXPECT_TRUE(data.startsWith(QLocale().toString(when.date(), QLocale::ShortFormat)))
+        << data.toStdString();
     db.dm().GetNomePrenotazione(6, nome);
     EXPECT_TRUE(nome.isEmpty());
 
     const auto contata = [&](int id) {
-        return one(db.cuvo(), QStringLiteral("SELECT FL_CONTEGGIATA FROM M_Prenotazioni_T WHERE ID = :ID"),
+        return one(db.cuvo(),
+            QStringLiteral("SELECT FL_CONTEGGIATA FROM M_Prenotazioni_T WHERE ID = :ID"),
             {{"ID", id}})
             .toString();
     };
@@ -437,8 +463,10 @@ TEST_F(TableStateTest, MenuOfTheDayAndSetMenus)
     db.dm().GetArticoloLegato(articolo, descrizione, oggi.addDays(1));
     EXPECT_EQ(articolo, 1);
 
-    db.insert(db.cuvo(), QStringLiteral("MenuT"), {{"ID", "M1"}, {"DESCRIZIONE", "Pranzo"}, {"FL_SCEGLIARTICOLO", "N"}});
-    db.insert(db.cuvo(), QStringLiteral("MenuD"), {{"IDMENU", "M1"}, {"APF", 1}, {"QN", 2.0}, {"PREZZO", 5.5}});
+    db.insert(db.cuvo(), QStringLiteral("MenuT"),
+        {{"ID", "M1"}, {"DESCRIZIONE", "Pranzo"}, {"FL_SCEGLIARTICOLO", "N"}});
+    db.insert(db.cuvo(), QStringLiteral("MenuD"),
+        {{"IDMENU", "M1"}, {"APF", 1}, {"QN", 2.0}, {"PREZZO", 5.5}});
     db.dm().TtMenuT().refresh();
     ASSERT_TRUE(db.dm().TtMenuT().locate(QStringLiteral("ID"), {QStringLiteral("M1")}));
     EXPECT_DOUBLE_EQ(db.dm().GetPrezzoMenu(QStringLiteral("1")), 5.5);
@@ -476,16 +504,17 @@ TEST(TableStateLog, OneLineForEachRowWhenTheLogIsOn)
         db.settings.scriviFileLog = on;
         ProgramFolder::setPath(db.folder());
         int course = 0;
-        db.dm().AggiungiElemento(QStringLiteral("1"), QStringLiteral("N"), {}, 1, 2, 6.0, 10, 1, 0, course, false,
-            QDateTime::currentDateTime(), 0, 0, {}, 0);
-        db.dm().AggiungiElemento(QStringLiteral("20"), QStringLiteral("N"), {}, 3, 0, 0, 0, 1, 0, course, false,
-            QDateTime::currentDateTime(), 0, 0, {}, 0);
+        db.dm().AggiungiElemento(QStringLiteral("1"), QStringLiteral("N"), {}, 1, 2, 6.0, 10, 1, 0,
+            course, false, QDateTime::currentDateTime(), 0, 0, {}, 0);
+        db.dm().AggiungiElemento(QStringLiteral("20"), QStringLiteral("N"), {}, 3, 0, 0, 0, 1, 0,
+            course, false, QDateTime::currentDateTime(), 0, 0, {}, 0);
         db.dm().ScriviLogComanda(412);
         QFile log(db.folder() + QStringLiteral("/Log/Cuvotap.Log"));
         EXPECT_EQ(log.exists(), on);
         if (on) {
             ASSERT_TRUE(log.open(QIODevice::ReadOnly | QIODevice::Text));
-            const QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            const QStringList lines
+                = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             ASSERT_EQ(lines.size(), 2);
             EXPECT_TRUE(lines[0].contains(QStringLiteral("op.:   412 "))) << lines[0].toStdString();
             EXPECT_TRUE(lines[0].contains(QStringLiteral("T:1  E:   1"))) << lines[0].toStdString();

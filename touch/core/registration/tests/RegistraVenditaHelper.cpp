@@ -64,8 +64,8 @@ int main(int argc, char **argv)
         for (int i = 0; i < count; ++i) {
             dm.SvuotaComanda();
             int course = 0;
-            dm.AggiungiElemento(QStringLiteral("1"), QStringLiteral("N"), {}, 1, 1, 6, 10, 1, 0, course, false,
-                QDateTime::currentDateTime(), 0, 0, {}, 0);
+            dm.AggiungiElemento(QStringLiteral("1"), QStringLiteral("N"), {}, 1, 1, 6, 10, 1, 0,
+                course, false, QDateTime::currentDateTime(), 0, 0, {}, 0);
             TFieldsVenditat bill;
             InitFieldsVenditat(bill, false);
             bill.TIPODOCUMENTO = QStringLiteral("RI");

@@ -61,10 +61,13 @@ protected:
         }
         Database &cuvo = *m_dbs[1];
         cuvo.exec(QStringLiteral("INSERT INTO Cliente (ID) VALUES (1)"));
-        cuvo.exec(QStringLiteral("INSERT INTO Tab_arti (ID, DESCRIZIONE, PREZZOSTANDARD) VALUES (1, 'Pizza', 6)"));
-        cuvo.exec(QStringLiteral("INSERT INTO TAB_NUMV (CASSA, PROGRESSIVOVENDITA, NR_OPNONSTAMPATE) VALUES (1, 0, 0)"));
+        cuvo.exec(QStringLiteral(
+            "INSERT INTO Tab_arti (ID, DESCRIZIONE, PREZZOSTANDARD) VALUES (1, 'Pizza', 6)"));
+        cuvo.exec(QStringLiteral(
+            "INSERT INTO TAB_NUMV (CASSA, PROGRESSIVOVENDITA, NR_OPNONSTAMPATE) VALUES (1, 0, 0)"));
         // Sale 13 of till 1 counter 3 is held by an open order already.
-        cuvo.exec(QStringLiteral("INSERT INTO TempVenditat (PROGRESSIVO, FRAZIONAMENTO) VALUES (13, 0)"));
+        cuvo.exec(
+            QStringLiteral("INSERT INTO TempVenditat (PROGRESSIVO, FRAZIONAMENTO) VALUES (13, 0)"));
     }
 
     void TearDown() override
@@ -133,14 +136,16 @@ TEST_P(RegistrationProcessesTest, TwoStationsClosingSalesAtOnceNeverShareANumber
     EXPECT_FALSE(sales.contains(13));
     for (int r = 1; r <= 2 * perStation; ++r)
         EXPECT_TRUE(receipts.contains(r)) << r;
-    QSqlQuery q = m_dbs[1]->exec(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT PROGRESSIVO) FROM Venditat"));
+    QSqlQuery q = m_dbs[1]->exec(
+        QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT PROGRESSIVO) FROM Venditat"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 2 * perStation);
     EXPECT_EQ(q.value(1).toInt(), 2 * perStation);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RegistrationProcessesTest,
-    ::testing::Values(DriverKind::Sqlite, DriverKind::Postgres),
-    [](const auto &info) { return std::string(info.param == DriverKind::Sqlite ? "Sqlite" : "Postgres"); });
+    ::testing::Values(DriverKind::Sqlite, DriverKind::Postgres), [](const auto &info) {
+        return std::string(info.param == DriverKind::Sqlite ? "Sqlite" : "Postgres");
+    });
 
 } // namespace

@@ -21,12 +21,16 @@ class SaleRegistrationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db.insert(db.cuvo(), "TAB_NUMV", {{"CASSA", 1}, {"PROGRESSIVOVENDITA", 10}, {"NR_OPNONSTAMPATE", 0}});
-        db.insert(db.cuvo(), "T_tavolo", {{"ID", kTavolo}, {"FL_STATO", "L"}, {"NR_OP_PROGRESSIVO", 0}});
+        db.insert(db.cuvo(), "TAB_NUMV",
+            {{"CASSA", 1}, {"PROGRESSIVOVENDITA", 10}, {"NR_OPNONSTAMPATE", 0}});
+        db.insert(
+            db.cuvo(), "T_tavolo", {{"ID", kTavolo}, {"FL_STATO", "L"}, {"NR_OP_PROGRESSIVO", 0}});
         db.insert(db.cuvo(), "TAB_TIPR", {{"ID", 7}, {"GIACENZA", "S"}});
-        db.exec(db.cuvo(), "UPDATE Tab_arti SET TIPOPRODOTTO = 7, NR_GIACENZA = 10 WHERE ID IN (1, 2)");
+        db.exec(
+            db.cuvo(), "UPDATE Tab_arti SET TIPOPRODOTTO = 7, NR_GIACENZA = 10 WHERE ID IN (1, 2)");
         db.exec(db.cuvo(), "UPDATE TAB_CASS SET IVA = 10 WHERE ID = 1");
-        db.exec(db.cuvo(), "UPDATE Cliente SET RAPPCONVENZIONATO = 'C', CT_CLIENTE_HOTEL = 999 WHERE ID = 1");
+        db.exec(db.cuvo(),
+            "UPDATE Cliente SET RAPPCONVENZIONATO = 'C', CT_CLIENTE_HOTEL = 999 WHERE ID = 1");
         db.insert(db.cuvo(), "Tab_cli",
             {{"ID", kCliente}, {"RAPPORTO", "P"}, {"LIQUIDITA", 50.0}, {"FT_STRISCIATAGG", "S"},
                 {"RAPP_PUNTI_EURO", 0.1}, {"SALDOPUNTI", 100}});
@@ -34,7 +38,8 @@ protected:
         numeri = std::make_unique<TDmModificaTavolo>(&db.cuvo());
         store = std::make_unique<TDmOpenOrder>(db.dm(), db.lookup(), db.cuvo(), *numeri, 1);
         sondeo = std::make_unique<TDmSondeo>(db.prova(), true);
-        reg = std::make_unique<TDmRegistraVendita>(db.dm(), db.lookup(), *store, *sondeo, settings, db.ui);
+        reg = std::make_unique<TDmRegistraVendita>(
+            db.dm(), db.lookup(), *store, *sondeo, settings, db.ui);
     }
 
     void add(const QString &code, int kind, double qty, double price)
@@ -85,7 +90,8 @@ protected:
     }
     int count(Database &d, const QString &table, int numero)
     {
-        return one(d, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PROGRESSIVO = :P").arg(table), {{"P", numero}})
+        return one(d, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PROGRESSIVO = :P").arg(table),
+            {{"P", numero}})
             .toInt();
     }
     QSqlRecord row(Database &d, const QString &sql, const QVariantMap &p = {})
@@ -95,19 +101,23 @@ protected:
     }
     int giacenza(int articolo)
     {
-        return one(db.cuvo(), "SELECT NR_GIACENZA FROM Tab_arti WHERE ID = :A", {{"A", articolo}}).toInt();
+        return one(db.cuvo(), "SELECT NR_GIACENZA FROM Tab_arti WHERE ID = :A", {{"A", articolo}})
+            .toInt();
     }
     // The state a failed close must leave untouched.
     QStringList snapshot(int numero)
     {
         QStringList out;
-        for (const char *t : {"TempVenditat", "TempVenditad", "W_Varianti", "W_Messaggi", "Venditat", "Venditad",
-                 "M_Varianti"})
+        for (const char *t : {"TempVenditat", "TempVenditad", "W_Varianti", "W_Messaggi",
+                 "Venditat", "Venditad", "M_Varianti"})
             out << QStringLiteral("%1=%2").arg(t).arg(count(db.cuvo(), t, numero));
         for (const char *sql : {"SELECT PROGRESSIVOVENDITA FROM TAB_NUMV WHERE CASSA = 1",
-                 "SELECT COUNT(*) FROM Tab_numr", "SELECT FL_STATO || NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = 5",
-                 "SELECT LIQUIDITA FROM Tab_cli WHERE ID = 300", "SELECT SALDOPUNTI FROM Tab_cli WHERE ID = 300",
-                 "SELECT NR_GIACENZA FROM Tab_arti WHERE ID = 1", "SELECT DD_ULTIMASTRISCIATA FROM Badge"})
+                 "SELECT COUNT(*) FROM Tab_numr",
+                 "SELECT FL_STATO || NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = 5",
+                 "SELECT LIQUIDITA FROM Tab_cli WHERE ID = 300",
+                 "SELECT SALDOPUNTI FROM Tab_cli WHERE ID = 300",
+                 "SELECT NR_GIACENZA FROM Tab_arti WHERE ID = 1",
+                 "SELECT DD_ULTIMASTRISCIATA FROM Badge"})
             out << one(db.cuvo(), QString::fromLatin1(sql)).toString();
         return out;
     }
@@ -130,7 +140,8 @@ struct DocumentCase {
     bool inVenditat; // false: filed in the test-bill database
 };
 
-class DocumentCases : public SaleRegistrationTest, public ::testing::WithParamInterface<DocumentCase> { };
+class DocumentCases : public SaleRegistrationTest,
+                      public ::testing::WithParamInterface<DocumentCase> { };
 
 TEST_P(DocumentCases, ClosesTheTableOrderIntoOneSale)
 {
@@ -140,9 +151,10 @@ TEST_P(DocumentCases, ClosesTheTableOrderIntoOneSale)
     const int numero = openOrder();
     ASSERT_EQ(numero, 111); // till 1, counter 11
     QStringList stampati;
-    reg->StampaDocumento = [&](int n, const QString &tipo, bool preConto, long double, const QString &conto) {
-        stampati << QStringLiteral("%1 %2 %3 %4").arg(n).arg(tipo).arg(preConto).arg(conto);
-    };
+    reg->StampaDocumento
+        = [&](int n, const QString &tipo, bool preConto, long double, const QString &conto) {
+              stampati << QStringLiteral("%1 %2 %3 %4").arg(n).arg(tipo).arg(preConto).arg(conto);
+          };
 
     TFieldsVenditat b = bill(numero, c.tipo);
     reg->ChiusuraOperazioneNorm(c.stampa, false, 3.5, b, kTavolo, QString());
@@ -151,24 +163,28 @@ TEST_P(DocumentCases, ClosesTheTableOrderIntoOneSale)
     EXPECT_EQ(b.FL_DIGITATA_A_MANO, "S");
     EXPECT_TRUE(b.DATAINSERIMENTO.isValid());
     EXPECT_EQ(reg->NumeroVendita(), numero);
-    EXPECT_EQ(stampati, c.stampa ? QStringList{QStringLiteral("%1 %2 0 NO").arg(numero).arg(c.tipo)} : QStringList());
+    EXPECT_EQ(stampati,
+        c.stampa ? QStringList {QStringLiteral("%1 %2 0 NO").arg(numero).arg(c.tipo)}
+                 : QStringList());
     // The open order is gone and the table is free.
     for (const char *t : {"TempVenditat", "TempVenditad", "W_Varianti", "W_Messaggi"})
         EXPECT_EQ(count(db.cuvo(), t, numero), 0) << t;
-    const QSqlRecord tavolo = row(db.cuvo(), "SELECT FL_STATO, NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = 5");
+    const QSqlRecord tavolo
+        = row(db.cuvo(), "SELECT FL_STATO, NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = 5");
     EXPECT_EQ(tavolo.value(0).toString(), "L");
     EXPECT_EQ(tavolo.value(1).toInt(), 0);
     // Stock of both stock-managed articles, whatever the document.
     EXPECT_EQ(giacenza(1), 8);
     EXPECT_EQ(giacenza(2), 9);
-    EXPECT_EQ(one(db.cuvo(), "SELECT PROGRESSIVOVENDITA FROM TAB_NUMV WHERE CASSA = 1").toInt(), 11);
+    EXPECT_EQ(
+        one(db.cuvo(), "SELECT PROGRESSIVOVENDITA FROM TAB_NUMV WHERE CASSA = 1").toInt(), 11);
 
     Database &sale = c.inVenditat ? db.cuvo() : db.prova();
     Database &other = c.inVenditat ? db.prova() : db.cuvo();
     for (const char *t : {"Venditat", "Venditad", "M_Varianti"})
         EXPECT_EQ(count(other, t, numero), 0) << t;
-    const QSqlRecord h = row(sale, "SELECT * FROM Venditat WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1",
-        {{"P", numero}});
+    const QSqlRecord h = row(sale,
+        "SELECT * FROM Venditat WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1", {{"P", numero}});
     ASSERT_FALSE(h.isEmpty());
     EXPECT_EQ(h.value("NTAVOLO").toInt(), kTavolo);
     EXPECT_EQ(h.value("CASSA").toInt(), 1);
@@ -192,8 +208,9 @@ TEST_P(DocumentCases, ClosesTheTableOrderIntoOneSale)
     EXPECT_EQ(h.value("STATORECORD").toString(), "M");
     EXPECT_TRUE(h.value("DATA_CHIUSURA").isNull());
 
-    QSqlQuery d = sale.exec("SELECT RIGA, ARTICOLO, QTAORDINATA, PREZZOUNITARIO, DESCRIZIONE, FL_VARIANTIMESSAGGI, "
-                            "CT_CAMERIERE FROM Venditad WHERE PROGRESSIVO = :P ORDER BY RIGA",
+    QSqlQuery d = sale.exec(
+        "SELECT RIGA, ARTICOLO, QTAORDINATA, PREZZOUNITARIO, DESCRIZIONE, FL_VARIANTIMESSAGGI, "
+        "CT_CAMERIERE FROM Venditad WHERE PROGRESSIVO = :P ORDER BY RIGA",
         {{"P", numero}});
     QStringList righe;
     while (d.next())
@@ -207,7 +224,8 @@ TEST_P(DocumentCases, ClosesTheTableOrderIntoOneSale)
                      .arg(d.value(6).toInt());
     // The close regroups the order first: drinks (grouping 1) before pizzas (grouping 2).
     EXPECT_EQ(righe.join(QLatin1Char('|')).toStdString(), "1 2 1 4 Birra  7|2 1 2 6 Pizza S 7");
-    const QSqlRecord v = row(sale, "SELECT RIGA, ID_VARIANTE, PREZZO, FRAZIONAMENTO FROM M_Varianti");
+    const QSqlRecord v
+        = row(sale, "SELECT RIGA, ID_VARIANTE, PREZZO, FRAZIONAMENTO FROM M_Varianti");
     EXPECT_EQ(v.value(0).toInt(), 2);
     EXPECT_EQ(v.value(1).toInt(), 10);
     EXPECT_DOUBLE_EQ(v.value(2).toDouble(), 1.0); // per unit: 2.00 over two pizzas
@@ -215,9 +233,9 @@ TEST_P(DocumentCases, ClosesTheTableOrderIntoOneSale)
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, DocumentCases,
-    ::testing::Values(DocumentCase{"RI", true, 1, 0, 0, true}, DocumentCase{"RI", false, 1, 0, 0, true},
-        DocumentCase{"FA", true, 0, 42, 10, true}, DocumentCase{"SC", true, 0, 0, 0, true},
-        DocumentCase{"CP", true, 0, 0, 0, false}),
+    ::testing::Values(DocumentCase {"RI", true, 1, 0, 0, true},
+        DocumentCase {"RI", false, 1, 0, 0, true}, DocumentCase {"FA", true, 0, 42, 10, true},
+        DocumentCase {"SC", true, 0, 0, 0, true}, DocumentCase {"CP", true, 0, 0, 0, false}),
     [](const auto &info) {
         return std::string(info.param.tipo) + (info.param.stampa ? "Stampato" : "NonStampato");
     });
@@ -230,7 +248,8 @@ TEST_F(SaleRegistrationTest, ANewSaleNumberSkipsNumbersInUseOnAnyTill)
     TFieldsVenditat b = bill(0, "RI");
     reg->ChiusuraOperazioneNorm(true, false, 0, b, 0, QString());
     EXPECT_EQ(b.PROGRESSIVO, 112);
-    EXPECT_EQ(one(db.cuvo(), "SELECT PROGRESSIVOVENDITA FROM TAB_NUMV WHERE CASSA = 1").toInt(), 12);
+    EXPECT_EQ(
+        one(db.cuvo(), "SELECT PROGRESSIVOVENDITA FROM TAB_NUMV WHERE CASSA = 1").toInt(), 12);
     EXPECT_EQ(one(db.cuvo(), "SELECT CASSA FROM Venditat WHERE PROGRESSIVO = 111").toInt(), 11);
     EXPECT_EQ(reg->GetUltimoProgressivo(), 112);
     // Receipts count on from the last one.
@@ -261,7 +280,8 @@ TEST_F(SaleRegistrationTest, ARecalledSaleIsClosedAgainInPlace)
     ASSERT_TRUE(reg->RichiamaOperazione(recalled, numero, course, false));
     EXPECT_EQ(recalled.PROGRESSIVO, numero);
     EXPECT_EQ(recalled.TIPODOCUMENTO, "RI");
-    EXPECT_EQ(one(db.temp(), "SELECT COUNT(*) FROM M_COMANDA_TOUCH").toInt(), 3); // two articles, one variant
+    EXPECT_EQ(one(db.temp(), "SELECT COUNT(*) FROM M_COMANDA_TOUCH").toInt(),
+        3); // two articles, one variant
     // The badge payment is given back by the recall and charged again by the close.
     EXPECT_DOUBLE_EQ(one(db.cuvo(), "SELECT LIQUIDITA FROM Tab_cli WHERE ID = 300").toDouble(), 50);
 
@@ -291,10 +311,12 @@ TEST_F(SaleRegistrationTest, BadgeCreditLastSwipeAndPointsAfterTheClose)
     b.PUNTI_GUADAGNATI = 14;
     b.PUNTI_SPESI = -5;
     reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
-    EXPECT_DOUBLE_EQ(one(db.cuvo(), "SELECT LIQUIDITA FROM Tab_cli WHERE ID = 300").toDouble(), 37.5);
+    EXPECT_DOUBLE_EQ(
+        one(db.cuvo(), "SELECT LIQUIDITA FROM Tab_cli WHERE ID = 300").toDouble(), 37.5);
     EXPECT_EQ(one(db.cuvo(), "SELECT SALDOPUNTI FROM Tab_cli WHERE ID = 300").toInt(), 109);
     EXPECT_EQ(reg->SaldoPuntiPrecedente(), 100);
-    EXPECT_EQ(one(db.cuvo(), "SELECT DD_ULTIMASTRISCIATA FROM Badge").toDate(), b.DATAINSERIMENTO.date());
+    EXPECT_EQ(
+        one(db.cuvo(), "SELECT DD_ULTIMASTRISCIATA FROM Badge").toDate(), b.DATAINSERIMENTO.date());
     EXPECT_EQ(giacenza(1), 8);
 
     // An affiliated customer's credit is not charged; its sale gets the closing date.
@@ -305,8 +327,10 @@ TEST_F(SaleRegistrationTest, BadgeCreditLastSwipeAndPointsAfterTheClose)
     c.CLIENTEBADGE = kCliente;
     c.IMPBADGE = 5;
     reg->ChiusuraOperazioneNorm(true, false, 0, c, 0, QString());
-    EXPECT_DOUBLE_EQ(one(db.cuvo(), "SELECT LIQUIDITA FROM Tab_cli WHERE ID = 300").toDouble(), 37.5);
-    EXPECT_FALSE(one(db.cuvo(), "SELECT DATA_CHIUSURA FROM Venditat WHERE PROGRESSIVO = :P", {{"P", c.PROGRESSIVO}})
+    EXPECT_DOUBLE_EQ(
+        one(db.cuvo(), "SELECT LIQUIDITA FROM Tab_cli WHERE ID = 300").toDouble(), 37.5);
+    EXPECT_FALSE(one(db.cuvo(), "SELECT DATA_CHIUSURA FROM Venditat WHERE PROGRESSIVO = :P",
+        {{"P", c.PROGRESSIVO}})
                      .isNull());
 }
 
@@ -329,7 +353,8 @@ TEST_F(SaleRegistrationTest, ATestBillPaidWithTicketsBecomesAnUnprintedReceipt)
     TFieldsVenditat b = bill(numero, "CP");
     b.IMPTICKET = 10;
     reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
-    const QSqlRecord h = row(db.cuvo(), "SELECT TIPODOCUMENTO, NR_OPNONSTAMPATE, NUMERORICEVUTA FROM Venditat");
+    const QSqlRecord h
+        = row(db.cuvo(), "SELECT TIPODOCUMENTO, NR_OPNONSTAMPATE, NUMERORICEVUTA FROM Venditat");
     EXPECT_EQ(h.value(0).toString(), "RI");
     EXPECT_EQ(h.value(1).toInt(), 1);
     EXPECT_EQ(b.NR_OPNONSTAMPATE, 1);
@@ -374,7 +399,8 @@ TEST_F(SaleRegistrationTest, AClosedForGoodSaleIsRefused)
     const QStringList before = snapshot(numero);
     reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
     EXPECT_EQ(db.ui.messages.last(),
-        QStringLiteral("1:ATTENZIONE!!!\n\rComanda nr. %1 chiusa definitivamente\n\rModifiche non registrate")
+        QStringLiteral(
+            "1:ATTENZIONE!!!\n\rComanda nr. %1 chiusa definitivamente\n\rModifiche non registrate")
             .arg(numero));
     EXPECT_EQ(snapshot(numero), before);
 }
@@ -386,9 +412,10 @@ TEST_F(SaleRegistrationTest, VoucherRowCarriesWhatBadgeAndTicketsPayBeyondTheNet
     const int numero = openOrder();
     const auto vouchers = [&] {
         QStringList out;
-        QSqlQuery q = db.temp().exec("SELECT NR_PROGRESSIVO, NR_PROGR_PADRE, DD_DESCRIZIONE_ELEMENTO, QTA_ORDINATA, "
-                                     "IM_PREZZO_UNITARIO, FT_CATEGORIA, FL_FIGLIO, FL_RECORDESPORTATO, PC_IVA "
-                                     "FROM M_COMANDA_TOUCH WHERE ID_ELEMENTO = '40' ORDER BY NR_PROGRESSIVO");
+        QSqlQuery q = db.temp().exec(
+            "SELECT NR_PROGRESSIVO, NR_PROGR_PADRE, DD_DESCRIZIONE_ELEMENTO, QTA_ORDINATA, "
+            "IM_PREZZO_UNITARIO, FT_CATEGORIA, FL_FIGLIO, FL_RECORDESPORTATO, PC_IVA "
+            "FROM M_COMANDA_TOUCH WHERE ID_ELEMENTO = '40' ORDER BY NR_PROGRESSIVO");
         while (q.next()) {
             QStringList f;
             for (int i = 0; i < 9; ++i)
@@ -397,7 +424,8 @@ TEST_F(SaleRegistrationTest, VoucherRowCarriesWhatBadgeAndTicketsPayBeyondTheNet
         }
         return out;
     };
-    const long double ticket = 3 * 5.29; // three tickets of 5.29, in doubles as the bill has them: 15.87 + noise
+    const long double ticket
+        = 3 * 5.29; // three tickets of 5.29, in doubles as the bill has them: 15.87 + noise
     const struct {
         int articolo;
         long double badge, ticket, netto, importo;
@@ -416,7 +444,8 @@ TEST_F(SaleRegistrationTest, VoucherRowCarriesWhatBadgeAndTicketsPayBeyondTheNet
         long double importo = -1;
         reg->SetRigaBuono(importo, c.badge, c.ticket, c.netto);
         EXPECT_DOUBLE_EQ(double(importo), double(c.importo));
-        EXPECT_EQ(vouchers().join(QLatin1Char('|')).toStdString(), c.rows.join(QLatin1Char('|')).toStdString());
+        EXPECT_EQ(vouchers().join(QLatin1Char('|')).toStdString(),
+            c.rows.join(QLatin1Char('|')).toStdString());
     }
 
     // The voucher row is one more line of the closed sale; EliminaRigaBuono takes it out.
@@ -428,8 +457,9 @@ TEST_F(SaleRegistrationTest, VoucherRowCarriesWhatBadgeAndTicketsPayBeyondTheNet
     reg->SetRigaBuono(importo, 10, ticket, 16);
     TFieldsVenditat b = bill(numero, "RI");
     reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
-    const QSqlRecord r = row(db.cuvo(), "SELECT QTAORDINATA, PREZZOUNITARIO, IVA, DESCRIZIONE FROM Venditad WHERE "
-                                        "PROGRESSIVO = :P AND ARTICOLO = 40",
+    const QSqlRecord r = row(db.cuvo(),
+        "SELECT QTAORDINATA, PREZZOUNITARIO, IVA, DESCRIZIONE FROM Venditad WHERE "
+        "PROGRESSIVO = :P AND ARTICOLO = 40",
         {{"P", numero}});
     ASSERT_FALSE(r.isEmpty());
     EXPECT_DOUBLE_EQ(r.value(0).toDouble(), 1);
@@ -449,8 +479,9 @@ TEST_F(SaleRegistrationTest, ADocumentThatFailsLeavesTheSaleRegistered)
     };
     EXPECT_NO_THROW(reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString()));
     EXPECT_EQ(db.ui.messages.last(),
-        QStringLiteral("1:Errore nella stampa del documento della vendita nr. %1\n\rstampante spenta\n\r"
-                       "La vendita è registrata.")
+        QStringLiteral(
+            "1:Errore nella stampa del documento della vendita nr. %1\n\rstampante spenta\n\r"
+            "La vendita è registrata.")
             .arg(numero));
     EXPECT_EQ(count(db.cuvo(), "Venditat", numero), 1);
     EXPECT_EQ(count(db.cuvo(), "W_Messaggi", numero), 0);
@@ -462,8 +493,9 @@ TEST_F(SaleRegistrationTest, ADocumentThatFailsLeavesTheSaleRegistered)
     reg->ChiusuraOperazioneNorm(true, false, 0, banco, 0, QString());
     EXPECT_GT(banco.PROGRESSIVO, numero);
     EXPECT_EQ(db.ui.messages.last(),
-        QStringLiteral("0:ATTENZIONE!!! Nessuna stampa dei documenti configurata.\n\rLa vendita nr. %1 è "
-                       "registrata ma il documento non è stato stampato.")
+        QStringLiteral(
+            "0:ATTENZIONE!!! Nessuna stampa dei documenti configurata.\n\rLa vendita nr. %1 è "
+            "registrata ma il documento non è stato stampato.")
             .arg(banco.PROGRESSIVO));
     EXPECT_EQ(count(db.cuvo(), "Venditat", banco.PROGRESSIVO), 1);
 }
@@ -482,7 +514,8 @@ struct FailureCase {
     const char *message;
 };
 
-class FailureCases : public SaleRegistrationTest, public ::testing::WithParamInterface<FailureCase> { };
+class FailureCases : public SaleRegistrationTest,
+                     public ::testing::WithParamInterface<FailureCase> { };
 
 TEST_P(FailureCases, AFailedCloseLeavesEverythingAsItWas)
 {
@@ -506,7 +539,8 @@ TEST_P(FailureCases, AFailedCloseLeavesEverythingAsItWas)
     const QStringList beforeOpen = snapshot(111);
     db.exec(db.cuvo(), QString::fromLatin1(c.trigger));
     int stampe = 0;
-    reg->StampaDocumento = [&](int, const QString &, bool, long double, const QString &) { ++stampe; };
+    reg->StampaDocumento
+        = [&](int, const QString &, bool, long double, const QString &) { ++stampe; };
     try {
         reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
         ADD_FAILURE() << "the close did not fail";
@@ -520,29 +554,35 @@ TEST_P(FailureCases, AFailedCloseLeavesEverythingAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FailureCases,
-    ::testing::Values(
-        FailureCase{"NewHeader",
-            "CREATE TRIGGER guasto BEFORE INSERT ON Venditat BEGIN SELECT RAISE(ABORT, 'guasto'); END", Closed::Counter,
-            "Errore nella memorizzazione della testata di vendita"},
-        FailureCase{"RecalledHeader",
-            "CREATE TRIGGER guasto BEFORE UPDATE ON Venditat BEGIN SELECT RAISE(ABORT, 'guasto'); END", Closed::Recalled,
-            "Errore nella memorizzazione della testata di vendita"},
-        FailureCase{"Lines",
-            "CREATE TRIGGER guasto BEFORE INSERT ON Venditad WHEN NEW.RIGA = 2 BEGIN SELECT RAISE(ABORT, "
+    ::testing::Values(FailureCase {"NewHeader",
+                          "CREATE TRIGGER guasto BEFORE INSERT ON Venditat BEGIN SELECT "
+                          "RAISE(ABORT, 'guasto'); END",
+                          Closed::Counter, "Errore nella memorizzazione della testata di vendita"},
+        FailureCase {"RecalledHeader",
+            "CREATE TRIGGER guasto BEFORE UPDATE ON Venditat BEGIN SELECT RAISE(ABORT, 'guasto'); "
+            "END",
+            Closed::Recalled, "Errore nella memorizzazione della testata di vendita"},
+        FailureCase {"Lines",
+            "CREATE TRIGGER guasto BEFORE INSERT ON Venditad WHEN NEW.RIGA = 2 BEGIN SELECT "
+            "RAISE(ABORT, "
             "'guasto'); END",
             Closed::Counter, "guasto"},
-        FailureCase{"Variants",
-            "CREATE TRIGGER guasto BEFORE INSERT ON M_Varianti BEGIN SELECT RAISE(ABORT, 'guasto'); END", Closed::Recalled,
-            "guasto"},
-        FailureCase{"Badge",
-            "CREATE TRIGGER guasto BEFORE UPDATE ON Tab_cli BEGIN SELECT RAISE(ABORT, 'guasto'); END", Closed::Recalled,
-            "guasto"},
+        FailureCase {"Variants",
+            "CREATE TRIGGER guasto BEFORE INSERT ON M_Varianti BEGIN SELECT RAISE(ABORT, "
+            "'guasto'); END",
+            Closed::Recalled, "guasto"},
+        FailureCase {"Badge",
+            "CREATE TRIGGER guasto BEFORE UPDATE ON Tab_cli BEGIN SELECT RAISE(ABORT, 'guasto'); "
+            "END",
+            Closed::Recalled, "guasto"},
         // The open order is deleted inside the close: a failure there, or after it, keeps it.
-        FailureCase{"OpenOrderDeletion",
-            "CREATE TRIGGER guasto BEFORE DELETE ON W_Varianti BEGIN SELECT RAISE(ABORT, 'guasto'); END",
+        FailureCase {"OpenOrderDeletion",
+            "CREATE TRIGGER guasto BEFORE DELETE ON W_Varianti BEGIN SELECT RAISE(ABORT, "
+            "'guasto'); END",
             Closed::TableOrder, "guasto"},
-        FailureCase{"BadgeAfterOpenOrder",
-            "CREATE TRIGGER guasto BEFORE UPDATE ON Tab_cli BEGIN SELECT RAISE(ABORT, 'guasto'); END",
+        FailureCase {"BadgeAfterOpenOrder",
+            "CREATE TRIGGER guasto BEFORE UPDATE ON Tab_cli BEGIN SELECT RAISE(ABORT, 'guasto'); "
+            "END",
             Closed::TableOrder, "guasto"}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -8,7 +8,8 @@ namespace {
 
 int rows(Database &db, const char *table, int numero)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PROGRESSIVO = :P").arg(QLatin1String(table)),
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PROGRESSIVO = :P").arg(QLatin1String(table)),
         {{"P", numero}});
     return q.next() ? q.value(0).toInt() : -1;
 }
@@ -19,9 +20,11 @@ TEST(TDmSondeo, CancellaContoProvaRemovesEveryPartOfTheSaleOnly)
     for (int part = 1; part <= 2; ++part) {
         for (int numero : {120, 121}) {
             db.insert(db.prova(), "Venditat", {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", part}});
-            db.insert(db.prova(), "Venditad", {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", part}, {"RIGA", 1}});
+            db.insert(db.prova(), "Venditad",
+                {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", part}, {"RIGA", 1}});
             db.insert(db.prova(), "M_Varianti",
-                {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", part}, {"RIGA", 1}, {"ID_VARIANTE", 10}});
+                {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", part}, {"RIGA", 1},
+                    {"ID_VARIANTE", 10}});
         }
     }
     TDmSondeo sondeo(db.prova(), true);
@@ -41,7 +44,8 @@ TEST(TDmSondeo, AFailedDeletionKeepsTheCopyWhole)
     TableTestDb db;
     db.insert(db.prova(), "Venditat", {{"PROGRESSIVO", 130}, {"FRAZIONAMENTO", 1}});
     db.insert(db.prova(), "Venditad", {{"PROGRESSIVO", 130}, {"FRAZIONAMENTO", 1}, {"RIGA", 1}});
-    db.exec(db.prova(), "CREATE TRIGGER guasto BEFORE DELETE ON Venditad BEGIN SELECT RAISE(ABORT, 'guasto'); END");
+    db.exec(db.prova(),
+        "CREATE TRIGGER guasto BEFORE DELETE ON Venditad BEGIN SELECT RAISE(ABORT, 'guasto'); END");
     TDmSondeo sondeo(db.prova(), true);
     EXPECT_NO_THROW(sondeo.CancellaContoProva(130));
     EXPECT_EQ(rows(db.prova(), "Venditat", 130), 1);

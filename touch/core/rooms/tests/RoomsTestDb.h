@@ -16,7 +16,10 @@
 #include <ostream>
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 struct RecordingRoomsUi : TouchRoomsUi {
     QStringList calls;
@@ -37,8 +40,8 @@ public:
     }
 
     // One table row; state letter, operation (0 = none), seats.
-    void tavolo(int id, int sala, int posti, const QString &stato = QStringLiteral("L"), int operazione = 0,
-        const QVariantMap &altro = {})
+    void tavolo(int id, int sala, int posti, const QString &stato = QStringLiteral("L"),
+        int operazione = 0, const QVariantMap &altro = {})
     {
         QVariantMap v = {{"ID", id}, {"ID_SALA", sala}, {"NR_POSTI", posti}, {"FL_STATO", stato}};
         if (operazione > 0)
@@ -55,22 +58,24 @@ public:
         insert(cuvo(), QStringLiteral("TempVenditat"), v);
     }
     // An open order line with its variants and messages.
-    void riga(int operazione, int riga, int articolo, double qta, double prezzo, const QList<int> &varianti = {},
-        const QList<int> &messaggi = {}, const QVariantMap &altro = {})
+    void riga(int operazione, int riga, int articolo, double qta, double prezzo,
+        const QList<int> &varianti = {}, const QList<int> &messaggi = {},
+        const QVariantMap &altro = {})
     {
-        QVariantMap v = {{"PROGRESSIVO", operazione}, {"FRAZIONAMENTO", 0}, {"RIGA", riga}, {"ARTICOLO", articolo},
-            {"QTAORDINATA", qta}, {"PREZZOUNITARIO", prezzo}, {"DESCRIZIONE", QStringLiteral("art %1").arg(articolo)},
-            {"FL_RECORDESPORTATO", "N"}};
+        QVariantMap v = {{"PROGRESSIVO", operazione}, {"FRAZIONAMENTO", 0}, {"RIGA", riga},
+            {"ARTICOLO", articolo}, {"QTAORDINATA", qta}, {"PREZZOUNITARIO", prezzo},
+            {"DESCRIZIONE", QStringLiteral("art %1").arg(articolo)}, {"FL_RECORDESPORTATO", "N"}};
         v.insert(altro);
         insert(cuvo(), QStringLiteral("TempVenditad"), v);
         for (int id : varianti)
             insert(cuvo(), QStringLiteral("W_Varianti"),
-                {{"PROGRESSIVO", operazione}, {"FRAZIONAMENTO", 0}, {"RIGA", riga}, {"ID_VARIANTE", id},
-                    {"DESCRIZIONE", QStringLiteral("var %1").arg(id)}, {"PREZZO", 0.5}});
+                {{"PROGRESSIVO", operazione}, {"FRAZIONAMENTO", 0}, {"RIGA", riga},
+                    {"ID_VARIANTE", id}, {"DESCRIZIONE", QStringLiteral("var %1").arg(id)},
+                    {"PREZZO", 0.5}});
         for (int id : messaggi)
             insert(cuvo(), QStringLiteral("W_Messaggi"),
-                {{"PROGRESSIVO", operazione}, {"FRAZIONAMENTO", 0}, {"RIGA", riga}, {"ID_MESSAGGIO", id},
-                    {"DESCRIZIONE", QStringLiteral("msg %1").arg(id)}});
+                {{"PROGRESSIVO", operazione}, {"FRAZIONAMENTO", 0}, {"RIGA", riga},
+                    {"ID_MESSAGGIO", id}, {"DESCRIZIONE", QStringLiteral("msg %1").arg(id)}});
     }
 
     // Rows of a query, one text per row: the columns joined by "|" (null as "-").
@@ -97,26 +102,31 @@ public:
     // The table row: FL_STATO|ID_TAVOLO_UNIONE|NR_POSTI_UNIONE|NR_OP_PROGRESSIVO|NR_COPERTI.
     QString tavoloRow(int id)
     {
-        const QStringList r = rows(QStringLiteral("SELECT FL_STATO, ID_TAVOLO_UNIONE, NR_POSTI_UNIONE, "
-                                                  "NR_OP_PROGRESSIVO, NR_COPERTI FROM T_tavolo WHERE ID = :ID"),
-            {{"ID", id}});
+        const QStringList r
+            = rows(QStringLiteral("SELECT FL_STATO, ID_TAVOLO_UNIONE, NR_POSTI_UNIONE, "
+                                  "NR_OP_PROGRESSIVO, NR_COPERTI FROM T_tavolo WHERE ID = :ID"),
+                {{"ID", id}});
         return r.value(0);
     }
     // Lines of an order: RIGA|ARTICOLO|QTAORDINATA.
     QStringList righe(int operazione)
     {
-        return rows(QStringLiteral("SELECT RIGA, ARTICOLO, QTAORDINATA FROM TempVenditad WHERE PROGRESSIVO = :OP "
-                                   "ORDER BY RIGA"),
+        return rows(
+            QStringLiteral(
+                "SELECT RIGA, ARTICOLO, QTAORDINATA FROM TempVenditad WHERE PROGRESSIVO = :OP "
+                "ORDER BY RIGA"),
             {{"OP", operazione}});
     }
     // Variants and messages of an order: V|RIGA|ID or M|RIGA|ID.
     QStringList figli(int operazione)
     {
-        QStringList out = rows(QStringLiteral("SELECT 'V', RIGA, ID_VARIANTE FROM W_Varianti WHERE PROGRESSIVO = :OP "
-                                              "ORDER BY RIGA, ID_VARIANTE"),
+        QStringList out = rows(
+            QStringLiteral("SELECT 'V', RIGA, ID_VARIANTE FROM W_Varianti WHERE PROGRESSIVO = :OP "
+                           "ORDER BY RIGA, ID_VARIANTE"),
             {{"OP", operazione}});
-        out += rows(QStringLiteral("SELECT 'M', RIGA, ID_MESSAGGIO FROM W_Messaggi WHERE PROGRESSIVO = :OP "
-                                   "ORDER BY RIGA, ID_MESSAGGIO"),
+        out += rows(
+            QStringLiteral("SELECT 'M', RIGA, ID_MESSAGGIO FROM W_Messaggi WHERE PROGRESSIVO = :OP "
+                           "ORDER BY RIGA, ID_MESSAGGIO"),
             {{"OP", operazione}});
         return out;
     }
@@ -124,11 +134,11 @@ public:
     QStringList snapshot()
     {
         QStringList out;
-        for (const char *sql :
-            {"SELECT * FROM T_tavolo ORDER BY ID", "SELECT * FROM TempVenditat ORDER BY PROGRESSIVO",
-                "SELECT * FROM TempVenditad ORDER BY PROGRESSIVO, RIGA",
-                "SELECT * FROM W_Varianti ORDER BY PROGRESSIVO, RIGA, ID_VARIANTE",
-                "SELECT * FROM W_Messaggi ORDER BY PROGRESSIVO, RIGA, ID_MESSAGGIO"})
+        for (const char *sql : {"SELECT * FROM T_tavolo ORDER BY ID",
+                 "SELECT * FROM TempVenditat ORDER BY PROGRESSIVO",
+                 "SELECT * FROM TempVenditad ORDER BY PROGRESSIVO, RIGA",
+                 "SELECT * FROM W_Varianti ORDER BY PROGRESSIVO, RIGA, ID_VARIANTE",
+                 "SELECT * FROM W_Messaggi ORDER BY PROGRESSIVO, RIGA, ID_MESSAGGIO"})
             out += rows(QString::fromLatin1(sql));
         return out;
     }

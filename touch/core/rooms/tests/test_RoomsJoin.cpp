@@ -1,7 +1,6 @@
-#include "RoomsTestDb.h"
-
 #include "DbError.h"
 #include "EUnione.h"
+#include "RoomsTestDb.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -45,7 +44,8 @@ TEST(RoomsJoin, MainTableBringsItsJoinedTables)
     db.tavolo(5, 1, 4, QStringLiteral("U"), 0, {{"ID_TAVOLO_UNIONE", 4}});
     db.tavolo(6, 1, 4, QStringLiteral("U"), 0, {{"ID_TAVOLO_UNIONE", 4}});
     unisci(db, 2, 4);
-    EXPECT_EQ(db.rows(QStringLiteral("SELECT ID, ID_TAVOLO_UNIONE FROM T_tavolo WHERE ID <> 2 ORDER BY ID")),
+    EXPECT_EQ(db.rows(QStringLiteral(
+                  "SELECT ID, ID_TAVOLO_UNIONE FROM T_tavolo WHERE ID <> 2 ORDER BY ID")),
         QStringList({"4|2", "5|2", "6|2"}));
     EXPECT_EQ(db.tavoloRow(2), QStringLiteral("L|-|18|-|0"));
     EXPECT_EQ(db.tavoloRow(4), QStringLiteral("U|2|-|-|-"));
@@ -59,7 +59,8 @@ TEST(RoomsJoin, RefusalsChangeNothing)
         int dest;
         const char *messaggio;
     };
-    const QString unito = QString::fromUtf8("Impossibile effettuare l'unione\n\rIl tavolo 3 è unito al tavolo 9");
+    const QString unito
+        = QString::fromUtf8("Impossibile effettuare l'unione\n\rIl tavolo 3 è unito al tavolo 9");
     const Case cases[] = {
         {"C", "L", 3, "Impossibile effettuare l'unione"},
         {"T", "R", 3, "Impossibile effettuare l'unione"},
@@ -74,7 +75,9 @@ TEST(RoomsJoin, RefusalsChangeNothing)
         db.tavolo(9, 1, 4);
         db.tavolo(4, 1, 4, QString::fromLatin1(c.sorgente), 100);
         db.tavolo(3, 1, 4, QString::fromLatin1(c.destinazione), 0,
-            {{"ID_TAVOLO_UNIONE", QString::fromLatin1(c.destinazione) == QLatin1String("U") ? QVariant(9) : QVariant()}});
+            {{"ID_TAVOLO_UNIONE",
+                QString::fromLatin1(c.destinazione) == QLatin1String("U") ? QVariant(9)
+                                                                          : QVariant()}});
         db.testata(100, 4);
         db.riga(100, 1, 1, 1, 6.0);
         const QStringList prima = db.snapshot();
@@ -112,16 +115,19 @@ TEST(RoomsJoin, TwoOrdersMerge)
     EXPECT_EQ(db.rows(QStringLiteral("SELECT NR_TRANSAZIONE, FL_RECORDESPORTATO FROM TempVenditad "
                                      "WHERE PROGRESSIVO = 100 AND RIGA = 1")),
         QStringList({"55|S"}));
-    EXPECT_EQ(db.rows(QStringLiteral("SELECT IVA, FL_PREZZOVARIATO, PREZZOUNITARIO FROM TempVenditad "
-                                     "WHERE PROGRESSIVO = 100 AND RIGA IN (4, 6) ORDER BY RIGA")),
+    EXPECT_EQ(
+        db.rows(QStringLiteral("SELECT IVA, FL_PREZZOVARIATO, PREZZOUNITARIO FROM TempVenditad "
+                               "WHERE PROGRESSIVO = 100 AND RIGA IN (4, 6) ORDER BY RIGA")),
         QStringList({"10|-|6", "-|S|3"}));
     EXPECT_EQ(db.figli(100), QStringList({"V|1|10", "V|4|12", "M|1|20"}));
     EXPECT_TRUE(db.righe(200).isEmpty());
     EXPECT_TRUE(db.figli(200).isEmpty());
-    EXPECT_TRUE(db.rows(QStringLiteral("SELECT * FROM TempVenditat WHERE PROGRESSIVO = 200")).isEmpty());
+    EXPECT_TRUE(
+        db.rows(QStringLiteral("SELECT * FROM TempVenditat WHERE PROGRESSIVO = 200")).isEmpty());
     // 5*6 + 4 + 1.5 + 6 + 2*1.5 + 3
-    EXPECT_EQ(db.rows(QStringLiteral("SELECT IMPORTO, IMPORTONETTO, IMPCONTANTI, SUBTOTALE FROM TempVenditat "
-                                     "WHERE PROGRESSIVO = 100")),
+    EXPECT_EQ(db.rows(QStringLiteral(
+                  "SELECT IMPORTO, IMPORTONETTO, IMPCONTANTI, SUBTOTALE FROM TempVenditat "
+                  "WHERE PROGRESSIVO = 100")),
         QStringList({"47.5|47.5|47.5|47.5"}));
     // Covers: article 3 quantity 3; the source ended its table, so does the destination.
     EXPECT_EQ(db.tavoloRow(2), QStringLiteral("T|-|10|100|3"));
@@ -154,8 +160,9 @@ TEST(RoomsJoin, FailureInTheMiddleOfAMergeLeavesBothOrders)
     db.riga(200, 1, 1, 3, 6.0); // summed into line 1 first
     db.riga(200, 2, 2, 1, 4.0, {10});
     db.riga(200, 3, 3, 1, 1.5); // its insert fails
-    failOn(db, QStringLiteral("CREATE TRIGGER guasto BEFORE INSERT ON TempVenditad WHEN NEW.ARTICOLO = 3 "
-                              "BEGIN SELECT RAISE(ABORT, 'disco pieno'); END"));
+    failOn(db,
+        QStringLiteral("CREATE TRIGGER guasto BEFORE INSERT ON TempVenditad WHEN NEW.ARTICOLO = 3 "
+                       "BEGIN SELECT RAISE(ABORT, 'disco pieno'); END"));
     const QStringList prima = db.snapshot();
     bool refused = false;
     EXPECT_THROW(db.rooms->UnisciTavoli(refused, 2, 4), DbError);
@@ -183,9 +190,10 @@ TEST(RoomsJoin, SplitOff)
         bool quintoUnito;
         const char *principale;
     };
-    for (const Case &c : {Case{false, "C|-|-|100|-"}, Case{true, "C|-|9|100|-"}}) {
+    for (const Case &c : {Case {false, "C|-|-|100|-"}, Case {true, "C|-|9|100|-"}}) {
         RoomsTestDb db;
-        db.tavolo(2, 1, 6, QStringLiteral("C"), 100, {{"NR_POSTI_UNIONE", c.quintoUnito ? 13 : 10}});
+        db.tavolo(
+            2, 1, 6, QStringLiteral("C"), 100, {{"NR_POSTI_UNIONE", c.quintoUnito ? 13 : 10}});
         db.tavolo(4, 1, 4, QStringLiteral("U"), 0, {{"ID_TAVOLO_UNIONE", 2}});
         if (c.quintoUnito)
             db.tavolo(5, 1, 3, QStringLiteral("U"), 0, {{"ID_TAVOLO_UNIONE", 2}});

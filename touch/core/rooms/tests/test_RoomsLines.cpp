@@ -1,8 +1,7 @@
-#include "RoomsTestDb.h"
-
 #include "DbError.h"
 #include "EProgComanda.h"
 #include "EUnione.h"
+#include "RoomsTestDb.h"
 
 #include <QSqlQuery>
 
@@ -11,14 +10,15 @@ namespace {
 // Moves part or all of one line of order 100 into order 200, taking it off the source.
 void sposta(RoomsTestDb &db, int riga, double qta)
 {
-    const QStringList r = db.rows(QStringLiteral("SELECT FL_RECORDESPORTATO, DESCRIZIONE, PREZZOUNITARIO, "
-                                                 "NR_TRANSAZIONE, ARTICOLO FROM TempVenditad "
-                                                 "WHERE PROGRESSIVO = 100 AND RIGA = :R"),
-        {{"R", riga}});
+    const QStringList r
+        = db.rows(QStringLiteral("SELECT FL_RECORDESPORTATO, DESCRIZIONE, PREZZOUNITARIO, "
+                                 "NR_TRANSAZIONE, ARTICOLO FROM TempVenditad "
+                                 "WHERE PROGRESSIVO = 100 AND RIGA = :R"),
+            {{"R", riga}});
     ASSERT_EQ(r.size(), 1);
     const QStringList f = r.first().split(QLatin1Char('|'));
-    db.rooms->UnisciRigaComanda(200, 0, true, f[0], f[1], f[2].toDouble(), qta, f[3] == QLatin1String("-") ? 0 : f[3].toDouble(),
-        f[4].toInt(), riga, 0, 100);
+    db.rooms->UnisciRigaComanda(200, 0, true, f[0], f[1], f[2].toDouble(), qta,
+        f[3] == QLatin1String("-") ? 0 : f[3].toDouble(), f[4].toInt(), riga, 0, 100);
 }
 
 } // namespace
@@ -62,12 +62,14 @@ TEST(RoomsLines, LinesThatDifferBecomeNewLines)
         {"variante in piu", {10, 12}, {20}, {}, true},
         {"altro messaggio", {10}, {21}, {}, true},
         {"senza messaggio", {10}, {}, {}, true},
-        {"articolo modificabile", {10}, {20}, "UPDATE Tab_arti SET FL_MODIFICABILE = 'S' WHERE ID = 1", true},
-        {"variante modificabile", {10}, {20}, "UPDATE T_varianti SET FL_MODIFICABILE = 'S' WHERE ID = 10", true},
-        {"prezzo variante cambiato", {10}, {20}, "UPDATE W_Varianti SET FL_PREZZOVARIATO = 'S' WHERE PROGRESSIVO = 200",
-            true},
-        {"prezzo riga sorgente", {10}, {20}, "UPDATE TempVenditad SET FL_PREZZOVARIATO = 'S' WHERE PROGRESSIVO = 100",
-            true},
+        {"articolo modificabile", {10}, {20},
+            "UPDATE Tab_arti SET FL_MODIFICABILE = 'S' WHERE ID = 1", true},
+        {"variante modificabile", {10}, {20},
+            "UPDATE T_varianti SET FL_MODIFICABILE = 'S' WHERE ID = 10", true},
+        {"prezzo variante cambiato", {10}, {20},
+            "UPDATE W_Varianti SET FL_PREZZOVARIATO = 'S' WHERE PROGRESSIVO = 200", true},
+        {"prezzo riga sorgente", {10}, {20},
+            "UPDATE TempVenditad SET FL_PREZZOVARIATO = 'S' WHERE PROGRESSIVO = 100", true},
         {"prezzo riga destinazione", {10}, {20},
             "UPDATE TempVenditad SET FL_PREZZOVARIATO = 'S' WHERE PROGRESSIVO = 200", true},
     };
@@ -79,7 +81,8 @@ TEST(RoomsLines, LinesThatDifferBecomeNewLines)
         if (!c.sqlPrima.isEmpty())
             db.exec(db.cuvo(), c.sqlPrima);
         sposta(db, 1, 2);
-        EXPECT_EQ(db.righe(200), c.nuova ? QStringList({"1|1|1", "2|1|2"}) : QStringList({"1|1|3"}));
+        EXPECT_EQ(
+            db.righe(200), c.nuova ? QStringList({"1|1|1", "2|1|2"}) : QStringList({"1|1|3"}));
         if (c.nuova) {
             QStringList attesi = {QStringLiteral("V|1|10")};
             for (int v : c.varianti)
@@ -114,7 +117,8 @@ void salaSpostamento(RoomsTestDb &db)
     db.tavolo(1, 1, 4, QStringLiteral("C"), 100);
     db.tavolo(2, 1, 4);
     db.tavolo(3, 1, 4, QStringLiteral("C"), 300);
-    db.testata(100, 1, {{"OPERATORE", 7}, {"DATAINSERIMENTO", QDateTime(QDate(2024, 5, 6), QTime(20, 0))}});
+    db.testata(100, 1,
+        {{"OPERATORE", 7}, {"DATAINSERIMENTO", QDateTime(QDate(2024, 5, 6), QTime(20, 0))}});
     db.riga(100, 1, 1, 2, 6.0, {10});
     db.riga(100, 2, 2, 1, 4.0);
     db.riga(100, 3, 3, 2, 1.5);
@@ -131,12 +135,14 @@ TEST(RoomsLines, MovingEverythingToAFreeTableHandsOverTheOrder)
     db.rooms->SpostaComanda(1, 2, {{1, 2}, {2, 1}, {3, 2}});
     EXPECT_EQ(db.tavoloRow(1), QStringLiteral("L|-|-|-|-"));
     EXPECT_EQ(db.tavoloRow(2), QStringLiteral("C|-|-|100|2"));
-    EXPECT_EQ(db.rows(QStringLiteral("SELECT PROGRESSIVO, OPERATORE, CASSA, LISTINO, TIPOCONTO, IMPORTO "
-                                     "FROM TempVenditat WHERE NTAVOLO = 2")),
+    EXPECT_EQ(
+        db.rows(QStringLiteral("SELECT PROGRESSIVO, OPERATORE, CASSA, LISTINO, TIPOCONTO, IMPORTO "
+                               "FROM TempVenditat WHERE NTAVOLO = 2")),
         QStringList({"100|7|1|900|NO|19"}));
     EXPECT_EQ(db.righe(100), QStringList({"1|1|2", "2|2|1", "3|3|2"}));
     EXPECT_EQ(db.figli(100), QStringList({"V|1|10"}));
-    EXPECT_EQ(db.rooms->GetDataInserimentoComanda(0, 100), QDateTime(QDate(2024, 5, 6), QTime(20, 0)));
+    EXPECT_EQ(
+        db.rooms->GetDataInserimentoComanda(0, 100), QDateTime(QDate(2024, 5, 6), QTime(20, 0)));
 }
 
 TEST(RoomsLines, MovingSomeLinesToAFreeTableOpensANewOrder)
@@ -150,13 +156,15 @@ TEST(RoomsLines, MovingSomeLinesToAFreeTableOpensANewOrder)
     EXPECT_NE(op, 100);
     EXPECT_EQ(db.righe(op), QStringList({"1|1|1", "2|2|1"}));
     EXPECT_EQ(db.figli(op), QStringList({"V|1|10"}));
-    EXPECT_EQ(db.rows(QStringLiteral("SELECT NTAVOLO, OPERATORE, CASSA, LISTINO, IMPORTO FROM TempVenditat "
-                                     "WHERE PROGRESSIVO = :OP"),
+    EXPECT_EQ(db.rows(QStringLiteral(
+                          "SELECT NTAVOLO, OPERATORE, CASSA, LISTINO, IMPORTO FROM TempVenditat "
+                          "WHERE PROGRESSIVO = :OP"),
                   {{"OP", op}}),
         QStringList({"2|-|1|900|10"}));
     EXPECT_EQ(db.righe(100), QStringList({"1|1|1", "2|3|2"}));
     EXPECT_EQ(db.figli(100), QStringList({"V|1|10"}));
-    EXPECT_EQ(db.rows(QStringLiteral("SELECT IMPORTO, SUBTOTALE FROM TempVenditat WHERE PROGRESSIVO = 100")),
+    EXPECT_EQ(db.rows(QStringLiteral(
+                  "SELECT IMPORTO, SUBTOTALE FROM TempVenditat WHERE PROGRESSIVO = 100")),
         QStringList({"9|9"}));
     EXPECT_EQ(db.tavoloRow(1), QStringLiteral("C|-|-|100|2"));
     EXPECT_EQ(db.tavoloRow(2), QStringLiteral("C|-|-|%1|0").arg(op));
@@ -171,11 +179,13 @@ TEST(RoomsLines, MovingEverythingOntoAnOrderFreesTheSource)
     db.exec(db.cuvo(), QStringLiteral("UPDATE Tab_arti SET FLAGLT = 'S' WHERE ID = 2"));
     db.rooms->SpostaComanda(1, 3, {{1, 2}, {2, 1}, {3, 2}});
     EXPECT_EQ(db.tavoloRow(1), QStringLiteral("L|-|-|-|-"));
-    EXPECT_TRUE(db.rows(QStringLiteral("SELECT * FROM TempVenditat WHERE PROGRESSIVO = 100")).isEmpty());
+    EXPECT_TRUE(
+        db.rows(QStringLiteral("SELECT * FROM TempVenditat WHERE PROGRESSIVO = 100")).isEmpty());
     EXPECT_TRUE(db.righe(100).isEmpty());
     EXPECT_TRUE(db.figli(100).isEmpty());
     EXPECT_EQ(db.righe(300), QStringList({"1|1|3", "2|2|1", "3|3|2"}));
-    EXPECT_EQ(db.rows(QStringLiteral("SELECT IMPORTO FROM TempVenditat WHERE PROGRESSIVO = 300")), QStringList({"25"}));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT IMPORTO FROM TempVenditat WHERE PROGRESSIVO = 300")),
+        QStringList({"25"}));
     EXPECT_EQ(db.tavoloRow(3), QStringLiteral("T|-|-|300|2"));
 }
 
@@ -183,7 +193,8 @@ TEST(RoomsLines, MoveOntoAnOrderBeingCountedIsRefused)
 {
     RoomsTestDb db;
     salaSpostamento(db);
-    db.exec(db.cuvo(), QStringLiteral("UPDATE TempVenditat SET TIPOCONTO = 'CO' WHERE PROGRESSIVO = 300"));
+    db.exec(db.cuvo(),
+        QStringLiteral("UPDATE TempVenditat SET TIPOCONTO = 'CO' WHERE PROGRESSIVO = 300"));
     const QStringList prima = db.snapshot();
     EXPECT_THROW(db.rooms->SpostaComanda(1, 3, {{1, 2}}), EUnione);
     EXPECT_EQ(db.snapshot(), prima);
@@ -197,13 +208,17 @@ TEST(RoomsLines, FailureInTheMiddleOfAMoveLeavesBothOrders)
     };
     const Case cases[] = {
         // The second line's insert fails after the first was summed.
-        {3, "CREATE TRIGGER guasto BEFORE INSERT ON TempVenditad WHEN NEW.ARTICOLO = 2 "
+        {3,
+            "CREATE TRIGGER guasto BEFORE INSERT ON TempVenditad WHEN NEW.ARTICOLO = 2 "
             "BEGIN SELECT RAISE(ABORT, 'disco pieno'); END"},
         // Everything moved, then the destination's table row cannot be written.
-        {3, "CREATE TRIGGER guasto BEFORE UPDATE ON T_tavolo WHEN NEW.ID = 3 "
+        {3,
+            "CREATE TRIGGER guasto BEFORE UPDATE ON T_tavolo WHEN NEW.ID = 3 "
             "BEGIN SELECT RAISE(ABORT, 'disco pieno'); END"},
         // A new order whose variants cannot be copied.
-        {2, "CREATE TRIGGER guasto BEFORE INSERT ON W_Varianti BEGIN SELECT RAISE(ABORT, 'disco pieno'); END"},
+        {2,
+            "CREATE TRIGGER guasto BEFORE INSERT ON W_Varianti BEGIN SELECT RAISE(ABORT, 'disco "
+            "pieno'); END"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.trigger);

@@ -1,7 +1,6 @@
-#include "RoomsTestDb.h"
-
 #include "DbError.h"
 #include "EUnione.h"
+#include "RoomsTestDb.h"
 #include "Table.h"
 
 #include <QDate>
@@ -30,7 +29,7 @@ TEST(RoomsQueries, CountsPerRoom)
     struct Case {
         int sala, tavoli, occupati, errori, conto;
     };
-    for (const Case &c : {Case{1, 4, 2, 3, 1}, Case{2, 1, 1, 1, 0}, Case{9, 0, 0, 0, 0}}) {
+    for (const Case &c : {Case {1, 4, 2, 3, 1}, Case {2, 1, 1, 1, 0}, Case {9, 0, 0, 0, 0}}) {
         SCOPED_TRACE(c.sala);
         EXPECT_EQ(r.GetNrTavoliSala(c.sala), c.tavoli);
         EXPECT_EQ(r.GetNrTavoliOccupatiSala(c.sala), c.occupati);
@@ -96,7 +95,8 @@ TEST(RoomsQueries, JoinChainsAndTheirDescription)
     db.tavolo(9, 1, 4, QStringLiteral("U"), 0, {{"ID_TAVOLO_UNIONE", 8}});
     db.tavolo(11, 1, 4, QStringLiteral("U"), 0, {{"ID_TAVOLO_UNIONE", 99}});
     TDmSaleTouch &r = *db.rooms;
-    const QList<QPair<int, int>> cases = {{2, 0}, {3, 2}, {5, 2}, {6, 2}, {8, 9}, {9, 8}, {11, 99}, {77, 0}};
+    const QList<QPair<int, int>> cases
+        = {{2, 0}, {3, 2}, {5, 2}, {6, 2}, {8, 9}, {9, 8}, {11, 99}, {77, 0}};
     for (const auto &c : cases)
         EXPECT_EQ(r.GetTavoloPrincipale(c.first), c.second) << c.first;
 
@@ -122,7 +122,8 @@ TEST(RoomsQueries, OrderWaiterStateAndCounting)
     db.riga(101, 1, 3, 1, 1.5);
     // The handhelds' fraction of 101 ends the table.
     db.insert(db.cuvo(), QStringLiteral("TempVenditad"),
-        {{"PROGRESSIVO", 101}, {"FRAZIONAMENTO", 1}, {"RIGA", 1}, {"ARTICOLO", 2}, {"QTAORDINATA", 1}});
+        {{"PROGRESSIVO", 101}, {"FRAZIONAMENTO", 1}, {"RIGA", 1}, {"ARTICOLO", 2},
+            {"QTAORDINATA", 1}});
     TDmSaleTouch &r = *db.rooms;
 
     EXPECT_EQ(r.GetCameriereComanda(100, 0), 7);
@@ -143,7 +144,9 @@ TEST(RoomsQueries, OrderWaiterStateAndCounting)
         r.ControlTipoConteggio(101, 0);
         FAIL() << "no refusal";
     } catch (const EUnione &e) {
-        EXPECT_EQ(e.message(), QString::fromUtf8("Operazione non consentita. Il tavolo 3\n\rè già in fase di conteggio"));
+        EXPECT_EQ(e.message(),
+            QString::fromUtf8(
+                "Operazione non consentita. Il tavolo 3\n\rè già in fase di conteggio"));
     }
 }
 
@@ -177,10 +180,12 @@ TEST(RoomsQueries, MenuOfTheDay)
     RoomsTestDb db;
     TDmSaleTouch &r = *db.rooms;
     EXPECT_FALSE(r.ExistMenuGiorno());
-    db.insert(db.cuvo(), QStringLiteral("A_MenuT_GG"), {{"DT_VALIDITA", QDate(2024, 5, 6)}, {"DESCRIZIONE", "Lunedi"}});
+    db.insert(db.cuvo(), QStringLiteral("A_MenuT_GG"),
+        {{"DT_VALIDITA", QDate(2024, 5, 6)}, {"DESCRIZIONE", "Lunedi"}});
     EXPECT_TRUE(r.ExistMenuGiorno());
     EXPECT_TRUE(r.FindMenuGiorno(QDate(2024, 5, 6)));
-    EXPECT_EQ(r.TtMenuTGG().value(QStringLiteral("DESCRIZIONE")).toString(), QStringLiteral("Lunedi"));
+    EXPECT_EQ(
+        r.TtMenuTGG().value(QStringLiteral("DESCRIZIONE")).toString(), QStringLiteral("Lunedi"));
     EXPECT_FALSE(r.FindMenuGiorno(QDate(2024, 5, 7)));
 }
 
@@ -192,7 +197,8 @@ TEST(RoomsQueries, TableUpdatesTakeOnlyTableColumnsAndBoundValues)
     TDmSaleTouch &r = *db.rooms;
     const QString testo = QStringLiteral("x', FL_STATO = 'U");
     EXPECT_TRUE(r.UpdateTavolo({{"DD_NOME_PRENOTAZIONE", testo}, {"nr_coperti", 3}}, 1));
-    EXPECT_EQ(db.rows(QStringLiteral("SELECT DD_NOME_PRENOTAZIONE, FL_STATO, NR_COPERTI FROM T_tavolo ORDER BY ID")),
+    EXPECT_EQ(db.rows(QStringLiteral(
+                  "SELECT DD_NOME_PRENOTAZIONE, FL_STATO, NR_COPERTI FROM T_tavolo ORDER BY ID")),
         QStringList({testo + QStringLiteral("|L|3"), QStringLiteral("-|L|-")}));
 
     EXPECT_THROW(r.UpdateTavolo({{"FL_STATO = 'U' --", 1}}, 1), DbError);
@@ -201,6 +207,7 @@ TEST(RoomsQueries, TableUpdatesTakeOnlyTableColumnsAndBoundValues)
     EXPECT_EQ(db.rows(QStringLiteral("SELECT COUNT(*) FROM T_tavolo")), QStringList({"2"}));
 
     EXPECT_TRUE(r.UpdateTavolo(TDmSaleTouch::ValoriTavoloLibero(), 2));
-    EXPECT_EQ(db.rows(QStringLiteral("SELECT FL_P1 || FL_P2 || FL_P3 || FL_P4 || FL_P5 FROM T_tavolo WHERE ID = 2")),
+    EXPECT_EQ(db.rows(QStringLiteral(
+                  "SELECT FL_P1 || FL_P2 || FL_P3 || FL_P4 || FL_P5 FROM T_tavolo WHERE ID = 2")),
         QStringList({"SSSSS"}));
 }

@@ -46,7 +46,10 @@ public:
     void setBusyCursor(bool busy) override { calls << (busy ? "busy" : "idle"); }
     void showSplash() override { calls << "splash"; }
     void closeSplash() override { calls << "close splash"; }
-    void beginStockProgress(int maximum) override { calls << QStringLiteral("progress %1").arg(maximum); }
+    void beginStockProgress(int maximum) override
+    {
+        calls << QStringLiteral("progress %1").arg(maximum);
+    }
     void stepStockProgress() override { ++steps; }
     void endStockProgress() override { calls << "progress end"; }
     void installExceptionHandler() override { calls << "exception handler"; }

@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
-
 #include <gtest/gtest.h>
 
 using touch::TDmStartup;
@@ -32,18 +31,22 @@ TEST(TDmStartup, RunsItsStepsInOrderOnTheDemoVenue)
     };
     ASSERT_TRUE(startup.RunStartup());
     EXPECT_EQ(startup.steps(),
-        QStringList({"IniCuvodesk", "CheckReteDisponibile", "TablePassword", "PrivateDir", "Open CUVOTAPEURO",
-            "Open CUVOMATEURO", "Open CUVOTEMPEURO", "Open CUVOPROVAEURO", "Splash", "ExceptionHandler", "MainForm"}));
-    EXPECT_EQ(ui.calls, QStringList({"busy", "splash", "exception handler", "close splash", "main form", "idle"}));
+        QStringList({"IniCuvodesk", "CheckReteDisponibile", "TablePassword", "PrivateDir",
+            "Open CUVOTAPEURO", "Open CUVOMATEURO", "Open CUVOTEMPEURO", "Open CUVOPROVAEURO",
+            "Splash", "ExceptionHandler", "MainForm"}));
+    EXPECT_EQ(ui.calls,
+        QStringList({"busy", "splash", "exception handler", "close splash", "main form", "idle"}));
     EXPECT_EQ(startup.tablePassword(), "Vob3");
     // [Generale] PrivateDir=Privata of the demo, below the program folder.
-    EXPECT_EQ(QDir(Session::instance().privateDir()).canonicalPath(), QDir(venue.file("Privata")).canonicalPath());
+    EXPECT_EQ(QDir(Session::instance().privateDir()).canonicalPath(),
+        QDir(venue.file("Privata")).canonicalPath());
     EXPECT_TRUE(startup.database()->DbCuvo()->isOpen());
     EXPECT_EQ(startup.database()->database("cuvoro"), startup.database()->DbCuvo());
     EXPECT_EQ(startup.giacenza(), nullptr);
     // The work tables are the station's own, in its private directory, whatever the
     // venue's dbengine.ini says of the temporary alias.
-    EXPECT_EQ(QDir(QFileInfo(startup.database()->DbCuvoTemp()->filePath()).absolutePath()).canonicalPath(),
+    EXPECT_EQ(QDir(QFileInfo(startup.database()->DbCuvoTemp()->filePath()).absolutePath())
+                  .canonicalPath(),
         QDir(venue.file("Privata")).canonicalPath());
 }
 
@@ -87,7 +90,8 @@ TEST(TDmStartup, RefusingLocalDataEndsBeforeAnythingIsCreated)
     TDmStartup startup(ui);
     EXPECT_FALSE(startup.RunStartup());
     EXPECT_EQ(ui.calls,
-        QStringList({"ask: Accesso alla rete non disponibile. \r\nL'applicazione accedera' alla base dati in "
+        QStringList({"ask: Accesso alla rete non disponibile. \r\nL'applicazione accedera' alla "
+                     "base dati in "
                      "locale.\r\nContinuare?"}));
     EXPECT_EQ(startup.database(), nullptr);
 }
@@ -103,7 +107,8 @@ TEST(TDmStartup, MissingBackOfficeIniStopsTheStartup)
         startup.RunStartup();
         ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error &e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("Ini Cuvodesk non trovato in path: ")) << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("Ini Cuvodesk non trovato in path: "))
+            << e.what();
     }
     EXPECT_TRUE(startup.steps().isEmpty());
 }

@@ -3,7 +3,6 @@
 #include "TdmGiacenza.h"
 
 #include <QSqlQuery>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,7 +18,8 @@ protected:
             ids << q.value(0).toInt();
         ASSERT_EQ(ids.size(), 4);
         cuvoro.exec("UPDATE TAB_TIPR SET GIACENZA = 'N'");
-        cuvoro.exec("INSERT INTO TAB_TIPR (ID, DESCRIZIONE, GIACENZA) VALUES (9, 'Magazzino', 'S')");
+        cuvoro.exec(
+            "INSERT INTO TAB_TIPR (ID, DESCRIZIONE, GIACENZA) VALUES (9, 'Magazzino', 'S')");
         cuvoro.exec("UPDATE TAB_ARTI SET TIPOPRODOTTO = 1, DATAUC = NULL, QUANTITAUC = 0");
         for (int n = 0; n < 3; ++n)
             cuvoro.exec("UPDATE TAB_ARTI SET TIPOPRODOTTO = 9 WHERE ID = :ID", {{"ID", ids[n]}});
@@ -29,7 +29,8 @@ protected:
             const QString code = QStringLiteral("MAG%1").arg(n);
             magaz.exec("INSERT INTO M_SALDI (ID_ARTICOLO, NR_GIACENZA_ATTUALE) VALUES (:C, :Q)",
                 {{"C", code}, {"Q", 10.5 * (n + 1)}});
-            magaz.exec("INSERT INTO A_LINK_CUVODESK_MAGAZZINO (ID_CODICE_CUVODESK, CT_CODICE_MAGAZZINO, ID_TIPO) "
+            magaz.exec("INSERT INTO A_LINK_CUVODESK_MAGAZZINO (ID_CODICE_CUVODESK, "
+                       "CT_CODICE_MAGAZZINO, ID_TIPO) "
                        "VALUES (:A, :C, 'A')",
                 {{"A", ids[n]}, {"C", code}});
         }
@@ -38,7 +39,8 @@ protected:
 
     QVariantList article(int id)
     {
-        QSqlQuery q = cuvoro.exec("SELECT QUANTITAUC, DATAUC FROM TAB_ARTI WHERE ID = :ID", {{"ID", id}});
+        QSqlQuery q
+            = cuvoro.exec("SELECT QUANTITAUC, DATAUC FROM TAB_ARTI WHERE ID = :ID", {{"ID", id}});
         q.next();
         return {q.value(0), q.value(1)};
     }
@@ -69,7 +71,9 @@ TEST_F(Giacenza, RefreshCopiesTheWarehouseQuantities)
     for (int n = 0; n < 3; ++n)
         EXPECT_EQ(article(ids[n])[1].toDateTime(), now);
     EXPECT_TRUE(article(ids[3])[1].isNull()); // not stock-managed
-    EXPECT_EQ(ui.calls, QStringList({"progress 3", "progress end", "message 2: Giacenza aggiornata correttamente"}));
+    EXPECT_EQ(ui.calls,
+        QStringList(
+            {"progress 3", "progress end", "message 2: Giacenza aggiornata correttamente"}));
     EXPECT_EQ(ui.steps, 3);
 }
 
@@ -98,8 +102,9 @@ TEST_F(Giacenza, NoStockArticlesIsReported)
     venue.setSale("Magazzino", "ProssimoAggQtaGG", "0");
     cuvoro.exec("UPDATE TAB_TIPR SET GIACENZA = 'N'");
     run(QDateTime::currentDateTime());
-    EXPECT_EQ(ui.calls, QStringList({"message 2: Attenzione! Nessun articolo impostato per gestire la giacenza\r\n"
-                                     "Aggiornamento giacenza terminato"}));
+    EXPECT_EQ(ui.calls,
+        QStringList({"message 2: Attenzione! Nessun articolo impostato per gestire la giacenza\r\n"
+                     "Aggiornamento giacenza terminato"}));
 }
 
 TEST_F(Giacenza, UnreachableWarehouseLeavesTheQuantities)
@@ -108,8 +113,9 @@ TEST_F(Giacenza, UnreachableWarehouseLeavesTheQuantities)
     venue.setSale("Magazzino", "AliasMagazzino", "NESSUNALIAS");
     run(QDateTime::currentDateTime());
     ASSERT_EQ(ui.calls.size(), 1);
-    EXPECT_TRUE(ui.calls[0].startsWith("message 1: Attenzione! Impossibile connettersi al database di magazzino\r\n"
-                                       "Messaggio di errore: "))
+    EXPECT_TRUE(ui.calls[0].startsWith(
+        "message 1: Attenzione! Impossibile connettersi al database di magazzino\r\n"
+        "Messaggio di errore: "))
         << qPrintable(ui.calls[0]);
     EXPECT_TRUE(ui.calls[0].endsWith("\r\nAggiornamento giacenza non eseguito"));
     EXPECT_TRUE(article(ids[0])[1].isNull());

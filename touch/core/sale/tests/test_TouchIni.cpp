@@ -4,9 +4,8 @@
 #include "UApplication.h"
 
 #include <QVariant>
-
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 using namespace TouchIni;
 
@@ -20,12 +19,21 @@ struct Key {
     std::function<QVariant()> get;
     QVariant def;
     const char *written; // a stored value other than the default
-    QVariant read;       // what the getter gives for it
+    QVariant read; // what the getter gives for it
 };
 
-#define S(section, key, fn, def, written, read) {File::Sale, section, key, [] { return QVariant(fn()); }, def, written, read}
-#define B(section, key, fn, def, written, read) {File::BackOffice, section, key, [] { return QVariant(fn()); }, def, written, read}
-#define B_N(section, key, fn, n, def, written, read) {File::BackOffice, section, key, [] { return QVariant(fn(n)); }, def, written, read}
+#define S(section, key, fn, def, written, read)                                                    \
+    {                                                                                              \
+        File::Sale, section, key, [] { return QVariant(fn()); }, def, written, read                \
+    }
+#define B(section, key, fn, def, written, read)                                                    \
+    {                                                                                              \
+        File::BackOffice, section, key, [] { return QVariant(fn()); }, def, written, read          \
+    }
+#define B_N(section, key, fn, n, def, written, read)                                               \
+    {                                                                                              \
+        File::BackOffice, section, key, [] { return QVariant(fn(n)); }, def, written, read         \
+    }
 
 const QList<Key> &keys()
 {
@@ -67,7 +75,8 @@ const QList<Key> &keys()
         S("Generale", "VisualizzaHintTavolo", GetVisualizzaHintTavolo, false, "1", true),
         S("Generale", "VisualizzaBtnGiacenza", GetVisualizzaBtnGiacenza, false, "1", true),
         S("Generale", "BtnAperturaCassetto", GetBtnAperturaCassetto, 0, "2", 2),
-        S("Generale", "DataOperazioneComePrenotazione", GetDataOperazioneComePrenotazione, false, "1", true),
+        S("Generale", "DataOperazioneComePrenotazione", GetDataOperazioneComePrenotazione, false,
+            "1", true),
         S("Generale", "BtnRaggruppaComanda", GetBtnRaggruppaComanda, false, "1", true),
         S("Generale", "WindowsBarVisible", GetWindowsBarVisible, false, "1", true),
         S("Scontrino", "DriverCassa", GetDriverCassa, 0, "9", 9),
@@ -108,8 +117,8 @@ const QList<Key> &keys()
         S("Prenotazioni", "MinRipeti", GetMinRipeti, 15, "5", 5),
         S("Prenotazioni", "RangeOraPrenotazione", GetRangeOraPrenotazione, 3, "2", 2),
         S("Tempi Ordinazione", "ViewTempi", GetViewTempi, false, "1", true),
-        S("Tempi Ordinazione", "TempoLimiteUltimaOrdinazione", GetTempoLimiteUltimaOrdinazione, "01.00.00",
-            "00.30.00", "00.30.00"),
+        S("Tempi Ordinazione", "TempoLimiteUltimaOrdinazione", GetTempoLimiteUltimaOrdinazione,
+            "01.00.00", "00.30.00", "00.30.00"),
         S("Hotel", "GestioneHotelSemplificata", GetGestioneHotelSemplificata, false, "1", true),
         S("Hotel", "PathFileHotel", GetPathFileHotel, "", "h", "h"),
         S("Hotel", "EstensioneHotel", GetEstensioneHotel, "", "TXT", "TXT"),
@@ -126,7 +135,8 @@ const QList<Key> &keys()
         B("Personalizzazioni", "Personalizzazione", GetPersonalizzazione, "", "X", "X"),
         B("Personalizzazioni", "SalvaSondeo", GetSalvaSondeo, false, "1", true),
         B("Personalizzazioni", "PathSuonoErrori", GetPathSuonoErrori, "", "/s.wav", "/s.wav"),
-        B("Personalizzazioni", "IntervalloSecondiSuonoErrori", GetIntervalloSecondiSuonoErrori, 0, "5", 5),
+        B("Personalizzazioni", "IntervalloSecondiSuonoErrori", GetIntervalloSecondiSuonoErrori, 0,
+            "5", 5),
         B("Personalizzazioni", "PrintFatturaSuA4", GetPrintFatturaSuA4, false, "1", true),
         B("Badge", "StrutturaFromArchivi", GetStrutturaFromArchivi, false, "1", true),
         B("Badge", "StartCharControl", GetStartCharControl, "", ";", ";"),
@@ -134,7 +144,8 @@ const QList<Key> &keys()
         B("Badge", "NumeroChar", GetNumeroChar, -1, "10", 10),
         B("Menu del giorno", "CodicePrimoArticolo", GetCodicePrimoArticolo, 0, "100", 100),
         B("Menu del giorno", "NrArticoli", GetNrArticoli, 0, "6", 6),
-        B("Display Cliente", "SecondiVisualizzazioneTotali", GetSecondiVisualizzazioneTotali, 0, "10", 10),
+        B("Display Cliente", "SecondiVisualizzazioneTotali", GetSecondiVisualizzazioneTotali, 0,
+            "10", 10),
         B("Display Cliente", "VisualizzaTotaleSubito", GetVisualizzaTotaleSubito, false, "1", true),
         B("Esporta Comanda", "Numeratore", GetNumeratore, 0, "4", 4),
         B("Esporta Comanda", "MaxNumeratore", GetMaxNumeratore, 0, "99", 99),
@@ -152,8 +163,10 @@ const QList<Key> &keys()
         B("Tabelle da esportare", "MonitorFileIni", GetMonitorFileIni, "", "m.ini", "m.ini"),
         B("Tabelle da esportare", "MonitorFileIniSection", GetMonitorFileIniSection, "", "S", "S"),
         B("Stampe documenti vendita", "StampaConTimer", GetStampaConTimer, true, "0", false),
-        B("Stampe documenti vendita", "StampaDatiPrenotazione", GetStampaDatiPrenotazione, false, "1", true),
-        B("Stampe documenti vendita", "Personalizzazione", GetStampePersonalizzazione, "", "D", "D"),
+        B("Stampe documenti vendita", "StampaDatiPrenotazione", GetStampaDatiPrenotazione, false,
+            "1", true),
+        B("Stampe documenti vendita", "Personalizzazione", GetStampePersonalizzazione, "", "D",
+            "D"),
         B("Stampa Settori", "UsaStampaSettori", GetUsaStampaSettori, false, "1", true),
         B("Log Conti", "Path", GetLogContiPath, "", "conti", "conti"),
         B_N("Settore3", "Stampante", GetSettoreStampante, 3, "", "LPT1", "LPT1"),
@@ -186,7 +199,8 @@ TEST(TouchIni, EveryKeyHasItsDefaultAndAChangeIsSeenAtTheNextCall)
     folder.writeBackOfficeIni("[Vendita]\r\n");
     for (const Key &k : keys()) {
         EXPECT_EQ(k.get(), k.def) << qPrintable(name(k)) << " default";
-        iniOf(k.file)->writeString(QLatin1String(k.section), QLatin1String(k.key), QLatin1String(k.written));
+        iniOf(k.file)->writeString(
+            QLatin1String(k.section), QLatin1String(k.key), QLatin1String(k.written));
         EXPECT_EQ(k.get(), k.read) << qPrintable(name(k)) << " after the change";
     }
 }
@@ -211,7 +225,8 @@ TEST(TouchIni, OutOfRangeAndUnreadableValuesGiveTheirFallback)
         {"Generale", "TipoDocumento", "due", [] { return QVariant(GetTipoDocumento()); }, 1},
     };
     for (const Case &c : cases) {
-        GetSaleIni()->writeString(QLatin1String(c.section), QLatin1String(c.key), QLatin1String(c.value));
+        GetSaleIni()->writeString(
+            QLatin1String(c.section), QLatin1String(c.key), QLatin1String(c.value));
         EXPECT_EQ(c.get(), c.expected) << c.key << "=" << c.value;
     }
 }
@@ -220,9 +235,11 @@ TEST(TouchIni, DataMenuReadsTheLocaleDateOrGivesNoDate)
 {
     TouchFolder folder;
     EXPECT_FALSE(GetDataMenu().isValid());
-    for (const auto &[text, date] : {std::pair {"25/03/2013", QDate(2013, 3, 25)}, std::pair {"5/1/2024", QDate(2024, 1, 5)},
-             std::pair {"32/13/2013", QDate()}, std::pair {"domani", QDate()}}) {
-        GetBackOfficeIni()->writeString(QStringLiteral("Vendita"), QStringLiteral("DataMenu"), QLatin1String(text));
+    for (const auto &[text, date] :
+        {std::pair {"25/03/2013", QDate(2013, 3, 25)}, std::pair {"5/1/2024", QDate(2024, 1, 5)},
+            std::pair {"32/13/2013", QDate()}, std::pair {"domani", QDate()}}) {
+        GetBackOfficeIni()->writeString(
+            QStringLiteral("Vendita"), QStringLiteral("DataMenu"), QLatin1String(text));
         EXPECT_EQ(GetDataMenu(), date) << text;
     }
 }
@@ -239,7 +256,8 @@ TEST(TouchIni, NumeratoreAdvancesAndWrapsAtItsMaximum)
     EXPECT_EQ(GetNextNumeratore(text), 6);
     EXPECT_EQ(text, "6");
     SetListino(3);
-    EXPECT_EQ(GetBackOfficeIni()->readInteger(QStringLiteral("Vendita"), QStringLiteral("Listino")), 3);
+    EXPECT_EQ(
+        GetBackOfficeIni()->readInteger(QStringLiteral("Vendita"), QStringLiteral("Listino")), 3);
 }
 
 TEST(TouchIni, BackOfficeIniNamedBySaleIniOrFoundBesideTheProgram)
@@ -261,7 +279,8 @@ TEST(TouchIni, MissingBackOfficeIniThrowsOnEveryCall)
             GetCassa();
             ADD_FAILURE() << "no exception";
         } catch (const std::runtime_error &e) {
-            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Ini Cuvodesk non trovato in path: ")))
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+                QStringLiteral("Ini Cuvodesk non trovato in path: ")))
                 << e.what();
         }
     }

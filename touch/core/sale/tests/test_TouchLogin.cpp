@@ -15,7 +15,6 @@
 
 #include <QLineEdit>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 using ModalDriver::click;
@@ -36,12 +35,14 @@ protected:
     }
     void setStored(const QString &login, const QString &password)
     {
-        config.exec("UPDATE UTENTI SET PASSWORD = :P WHERE LOGIN = :L", {{"P", password}, {"L", login}});
+        config.exec(
+            "UPDATE UTENTI SET PASSWORD = :P WHERE LOGIN = :L", {{"P", password}, {"L", login}});
     }
     QList<QVariantList> logRows()
     {
         QList<QVariantList> rows;
-        QSqlQuery q = cuvoro.exec("SELECT ID, FL_ERRORE, DD_MESSAGGIO, CD_MODALRESULT, CT_CASSA FROM M_LOG ORDER BY ID");
+        QSqlQuery q = cuvoro.exec(
+            "SELECT ID, FL_ERRORE, DD_MESSAGGIO, CD_MODALRESULT, CT_CASSA FROM M_LOG ORDER BY ID");
         while (q.next())
             rows << QVariantList {q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
         return rows;
@@ -166,7 +167,8 @@ TEST_F(TouchLogin, MessageKindsWriteTheirLogRows)
         bool ok;
     } cases[] = {{0, true}, {1, true}, {2, true}, {3, false}, {4, true}};
     for (const auto &c : cases) {
-        whenShown<TWnMessageDlg>([&c](TWnMessageDlg *box) { click(c.ok ? box->okButton() : box->noButton()); });
+        whenShown<TWnMessageDlg>(
+            [&c](TWnMessageDlg *box) { click(c.ok ? box->okButton() : box->noButton()); });
         ShowTouchMessage(c.kind, QStringLiteral("messaggio %1").arg(c.kind));
     }
     SetMessageLogSink(nullptr);

@@ -9,7 +9,6 @@
 #include "UFloatUtils.h"
 
 #include <QDialog>
-
 #include <gtest/gtest.h>
 
 TEST(TouchCodeTables, KindsCodesAndStates)
@@ -39,8 +38,8 @@ TEST(TouchCodeTables, KindsCodesAndStates)
 
 TEST(UFloatUtils, RoundHalfDownAndRoundToPower)
 {
-    const std::pair<double, int> halves[] = {
-        {2.5, 2}, {3.5, 3}, {2.6, 3}, {2.4, 2}, {-2.5, -2}, {-3.5, -4}, {-2.6, -3}, {0.0, 0}};
+    const std::pair<double, int> halves[]
+        = {{2.5, 2}, {3.5, 3}, {2.6, 3}, {2.4, 2}, {-2.5, -2}, {-3.5, -4}, {-2.6, -3}, {0.0, 0}};
     for (const auto &[x, r] : halves)
         EXPECT_EQ(UFloatUtils::RoundHalfDown(x), r) << x;
     EXPECT_DOUBLE_EQ(UFloatUtils::RoundToPower(0, false, 2.5), 2);

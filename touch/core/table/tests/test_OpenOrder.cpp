@@ -14,8 +14,10 @@ protected:
     void SetUp() override
     {
         db.insert(db.cuvo(), QStringLiteral("TAB_NUMV"), {{"CASSA", 1}, {"PROGRESSIVOVENDITA", 5}});
-        db.insert(db.cuvo(), QStringLiteral("T_tavolo"), {{"ID", 5}, {"FL_STATO", "L"}, {"NR_OP_PROGRESSIVO", 0}});
-        db.insert(db.cuvo(), QStringLiteral("T_tavolo"), {{"ID", 6}, {"FL_STATO", "L"}, {"NR_OP_PROGRESSIVO", 0}});
+        db.insert(db.cuvo(), QStringLiteral("T_tavolo"),
+            {{"ID", 5}, {"FL_STATO", "L"}, {"NR_OP_PROGRESSIVO", 0}});
+        db.insert(db.cuvo(), QStringLiteral("T_tavolo"),
+            {{"ID", 6}, {"FL_STATO", "L"}, {"NR_OP_PROGRESSIVO", 0}});
         numeri = std::make_unique<TDmModificaTavolo>(&db.cuvo());
         store = std::make_unique<TDmOpenOrder>(db.dm(), db.lookup(), db.cuvo(), *numeri, 1);
         store->cameriereTav1000 = [this] { return cameriere1000; };
@@ -24,8 +26,8 @@ protected:
 
     void add(const QString &code, int kind, double qty, double price)
     {
-        db.dm().AggiungiElemento(code, QStringLiteral("N"), {}, kind, qty, price, 10, 1, 0, course, false,
-            QDateTime::currentDateTime(), 7, 0, {}, 0);
+        db.dm().AggiungiElemento(code, QStringLiteral("N"), {}, kind, qty, price, 10, 1, 0, course,
+            false, QDateTime::currentDateTime(), 7, 0, {}, 0);
     }
 
     QVariant one(Database &d, const QString &sql)
@@ -35,16 +37,18 @@ protected:
     }
     int count(const QString &table, int op)
     {
-        return one(db.cuvo(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PROGRESSIVO = %2").arg(table).arg(op))
+        return one(db.cuvo(),
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PROGRESSIVO = %2").arg(table).arg(op))
             .toInt();
     }
     // The work table as "kind:code:qty:price" in order.
     QStringList work()
     {
         QStringList out;
-        QSqlQuery q = db.temp().exec(QStringLiteral("SELECT FT_CATEGORIA, ID_ELEMENTO, QTA_ORDINATA, "
-                                                    "IM_PREZZO_UNITARIO FROM M_COMANDA_TOUCH "
-                                                    "ORDER BY NR_PROGR_PADRE, NR_PROGRESSIVO"));
+        QSqlQuery q
+            = db.temp().exec(QStringLiteral("SELECT FT_CATEGORIA, ID_ELEMENTO, QTA_ORDINATA, "
+                                            "IM_PREZZO_UNITARIO FROM M_COMANDA_TOUCH "
+                                            "ORDER BY NR_PROGR_PADRE, NR_PROGRESSIVO"));
         while (q.next())
             out << QStringLiteral("%1:%2:%3:%4")
                        .arg(q.value(0).toInt())
@@ -83,25 +87,38 @@ TEST_F(OpenOrderTest, SaveAndLoadRoundTripWithVariantsMessagesAndTableState)
     EXPECT_EQ(stato, QStringLiteral("C"));
     EXPECT_EQ(count(QStringLiteral("TempVenditat"), 16), 1);
     EXPECT_EQ(count(QStringLiteral("TempVenditad"), 16), 3);
-    EXPECT_DOUBLE_EQ(one(db.cuvo(), QStringLiteral("SELECT PREZZO FROM W_Varianti WHERE PROGRESSIVO = 16 AND RIGA = 1"))
-                         .toDouble(),
+    EXPECT_DOUBLE_EQ(
+        one(db.cuvo(),
+            QStringLiteral("SELECT PREZZO FROM W_Varianti WHERE PROGRESSIVO = 16 AND RIGA = 1"))
+            .toDouble(),
         2.0);
-    EXPECT_EQ(one(db.cuvo(), QStringLiteral("SELECT ID_MESSAGGIO FROM W_Messaggi WHERE PROGRESSIVO = 16 AND RIGA = 1"))
+    EXPECT_EQ(one(db.cuvo(),
+                  QStringLiteral(
+                      "SELECT ID_MESSAGGIO FROM W_Messaggi WHERE PROGRESSIVO = 16 AND RIGA = 1"))
                   .toInt(),
         20);
-    EXPECT_EQ(one(db.cuvo(), QStringLiteral("SELECT FL_VARIANTIMESSAGGI FROM TempVenditad WHERE PROGRESSIVO = 16 "
-                                            "AND RIGA = 1"))
-                  .toString(),
+    EXPECT_EQ(
+        one(db.cuvo(),
+            QStringLiteral("SELECT FL_VARIANTIMESSAGGI FROM TempVenditad WHERE PROGRESSIVO = 16 "
+                           "AND RIGA = 1"))
+            .toString(),
         QStringLiteral("S"));
-    EXPECT_EQ(one(db.cuvo(), QStringLiteral("SELECT ARTICOLO FROM TempVenditad WHERE PROGRESSIVO = 16 AND RIGA = 2"))
-                  .toInt(),
+    EXPECT_EQ(
+        one(db.cuvo(),
+            QStringLiteral("SELECT ARTICOLO FROM TempVenditad WHERE PROGRESSIVO = 16 AND RIGA = 2"))
+            .toInt(),
         2);
-    EXPECT_EQ(one(db.cuvo(), QStringLiteral("SELECT FL_STATO FROM T_tavolo WHERE ID = 5")).toString(),
+    EXPECT_EQ(
+        one(db.cuvo(), QStringLiteral("SELECT FL_STATO FROM T_tavolo WHERE ID = 5")).toString(),
         QStringLiteral("C"));
-    EXPECT_EQ(one(db.cuvo(), QStringLiteral("SELECT NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = 5")).toInt(), 16);
-    EXPECT_EQ(one(db.cuvo(), QStringLiteral("SELECT NR_COPERTI FROM T_tavolo WHERE ID = 5")).toInt(), 4);
-    EXPECT_EQ(one(db.cuvo(), QStringLiteral("SELECT FL_P1 || FL_P2 || FL_P3 || FL_P4 || FL_P5 FROM T_tavolo "
-                                            "WHERE ID = 5"))
+    EXPECT_EQ(one(db.cuvo(), QStringLiteral("SELECT NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = 5"))
+                  .toInt(),
+        16);
+    EXPECT_EQ(
+        one(db.cuvo(), QStringLiteral("SELECT NR_COPERTI FROM T_tavolo WHERE ID = 5")).toInt(), 4);
+    EXPECT_EQ(one(db.cuvo(),
+                  QStringLiteral("SELECT FL_P1 || FL_P2 || FL_P3 || FL_P4 || FL_P5 FROM T_tavolo "
+                                 "WHERE ID = 5"))
                   .toString(),
         QStringLiteral("SSSSS"));
 
@@ -121,7 +138,10 @@ TEST_F(OpenOrderTest, SaveAndLoadRoundTripWithVariantsMessagesAndTableState)
     EXPECT_EQ(count(QStringLiteral("TempVenditad"), 16), 3);
     EXPECT_EQ(count(QStringLiteral("W_Varianti"), 16), 1);
     EXPECT_EQ(count(QStringLiteral("W_Messaggi"), 16), 1);
-    EXPECT_EQ(one(db.cuvo(), QStringLiteral("SELECT PROGRESSIVOVENDITA FROM TAB_NUMV WHERE CASSA = 1")).toInt(), 6);
+    EXPECT_EQ(
+        one(db.cuvo(), QStringLiteral("SELECT PROGRESSIVOVENDITA FROM TAB_NUMV WHERE CASSA = 1"))
+            .toInt(),
+        6);
 }
 
 TEST_F(OpenOrderTest, EmptiedOrderKeepsItsHeaderAndTableStaysOccupied)
@@ -135,7 +155,8 @@ TEST_F(OpenOrderTest, EmptiedOrderKeepsItsHeaderAndTableStaysOccupied)
     EXPECT_EQ(stato, QStringLiteral("C"));
     EXPECT_EQ(count(QStringLiteral("TempVenditat"), bill.PROGRESSIVO), 1);
     EXPECT_EQ(count(QStringLiteral("TempVenditad"), bill.PROGRESSIVO), 0);
-    EXPECT_EQ(one(db.cuvo(), QStringLiteral("SELECT NR_COPERTI FROM T_tavolo WHERE ID = 5")).toInt(), 0);
+    EXPECT_EQ(
+        one(db.cuvo(), QStringLiteral("SELECT NR_COPERTI FROM T_tavolo WHERE ID = 5")).toInt(), 0);
 }
 
 TEST_F(OpenOrderTest, NothingToSaveLeavesTableFree)
@@ -155,7 +176,8 @@ TEST_F(OpenOrderTest, ArticleThatFreesTheTableGivesStateT)
     QString stato;
     store->SalvaComanda(bill, 5, stato, false, false);
     EXPECT_EQ(stato, QStringLiteral("T"));
-    EXPECT_EQ(one(db.cuvo(), QStringLiteral("SELECT FL_STATO FROM T_tavolo WHERE ID = 5")).toString(),
+    EXPECT_EQ(
+        one(db.cuvo(), QStringLiteral("SELECT FL_STATO FROM T_tavolo WHERE ID = 5")).toString(),
         QStringLiteral("T"));
 }
 
@@ -169,8 +191,9 @@ TEST_F(OpenOrderTest, FailureInTheMiddleOfASaveLeavesThePreviousOrder)
     ASSERT_EQ(bill.PROGRESSIVO, 16);
 
     // The next save fails at its message row, after the header and the first line.
-    db.exec(db.cuvo(), QStringLiteral("CREATE TRIGGER guasto BEFORE INSERT ON W_Messaggi "
-                                      "BEGIN SELECT RAISE(ABORT, 'guasto'); END"));
+    db.exec(db.cuvo(),
+        QStringLiteral("CREATE TRIGGER guasto BEFORE INSERT ON W_Messaggi "
+                       "BEGIN SELECT RAISE(ABORT, 'guasto'); END"));
     add(QStringLiteral("2"), 1, 2, 4.0);
     add(QStringLiteral("20"), 3, 0, 0);
     TFieldsVenditat changed = bill;
@@ -178,20 +201,28 @@ TEST_F(OpenOrderTest, FailureInTheMiddleOfASaveLeavesThePreviousOrder)
     EXPECT_ANY_THROW(store->SalvaComanda(changed, 5, stato, false, false));
 
     EXPECT_EQ(count(QStringLiteral("TempVenditad"), 16), 1);
-    EXPECT_EQ(one(db.cuvo(), QStringLiteral("SELECT ARTICOLO FROM TempVenditad WHERE PROGRESSIVO = 16")).toInt(), 1);
-    EXPECT_DOUBLE_EQ(one(db.cuvo(), QStringLiteral("SELECT IMPORTO FROM TempVenditat WHERE PROGRESSIVO = 16")).toDouble(),
+    EXPECT_EQ(
+        one(db.cuvo(), QStringLiteral("SELECT ARTICOLO FROM TempVenditad WHERE PROGRESSIVO = 16"))
+            .toInt(),
+        1);
+    EXPECT_DOUBLE_EQ(
+        one(db.cuvo(), QStringLiteral("SELECT IMPORTO FROM TempVenditat WHERE PROGRESSIVO = 16"))
+            .toDouble(),
         18.0);
 }
 
 TEST_F(OpenOrderTest, TakesOverTheHandheldLinesOfTheTableOnly)
 {
-    const auto error = [&](int tavolo, int articolo, double qta, double fatt, int var1, int msg1, int msg2) {
-        db.insert(db.cuvo(), QStringLiteral("T_Errors"),
-            {{"ID_TAVOLO", tavolo}, {"ID_CAMERIERE", 9}, {"ID_ARTICOLO", articolo}, {"QUANTITA", qta},
-                {"NR_FATT_MOLT", fatt}, {"NR_TRANSAZIONE", 77}, {"ID_VARIANTE1", var1}, {"ID_VARIANTE2", var1},
-                {"ID_VARIANTE3", 0}, {"ID_VARIANTE4", 0}, {"ID_VARIANTE5", 0}, {"ID_MESSAGGIO1", msg1},
-                {"ID_MESSAGGIO2", msg2}, {"ID_MESSAGGIO3", 0}, {"ID_MESSAGGIO4", 0}, {"ID_MESSAGGIO5", 0}});
-    };
+    const auto error
+        = [&](int tavolo, int articolo, double qta, double fatt, int var1, int msg1, int msg2) {
+              db.insert(db.cuvo(), QStringLiteral("T_Errors"),
+                  {{"ID_TAVOLO", tavolo}, {"ID_CAMERIERE", 9}, {"ID_ARTICOLO", articolo},
+                      {"QUANTITA", qta}, {"NR_FATT_MOLT", fatt}, {"NR_TRANSAZIONE", 77},
+                      {"ID_VARIANTE1", var1}, {"ID_VARIANTE2", var1}, {"ID_VARIANTE3", 0},
+                      {"ID_VARIANTE4", 0}, {"ID_VARIANTE5", 0}, {"ID_MESSAGGIO1", msg1},
+                      {"ID_MESSAGGIO2", msg2}, {"ID_MESSAGGIO3", 0}, {"ID_MESSAGGIO4", 0},
+                      {"ID_MESSAGGIO5", 0}});
+          };
     error(5, 1, 2, 0.5, 10, 20, 22); // 22 cancels a line: not kept
     error(6, 2, 1, 1, 0, 0, 0);
     error(5, 1000, 1, 1, 0, 0, 0); // not an article: dropped
@@ -204,13 +235,21 @@ TEST_F(OpenOrderTest, TakesOverTheHandheldLinesOfTheTableOnly)
     EXPECT_EQ(bill.PROGRESSIVO, 16);
     EXPECT_EQ(bill.OPERATORE, 9);
     EXPECT_EQ(count(QStringLiteral("TempVenditad"), 16), 2);
-    EXPECT_EQ(one(db.cuvo(), QStringLiteral("SELECT COUNT(*) FROM TempVenditad WHERE FL_RECORDESPORTATO = 'S'")).toInt(),
+    EXPECT_EQ(
+        one(db.cuvo(),
+            QStringLiteral("SELECT COUNT(*) FROM TempVenditad WHERE FL_RECORDESPORTATO = 'S'"))
+            .toInt(),
         2);
     EXPECT_DOUBLE_EQ(
-        one(db.cuvo(), QStringLiteral("SELECT PREZZOUNITARIO FROM TempVenditad WHERE RIGA = 1")).toDouble(), 3.0);
-    EXPECT_EQ(one(db.cuvo(), QStringLiteral("SELECT ARTICOLO FROM TempVenditad WHERE RIGA = 2")).toInt(), 2);
+        one(db.cuvo(), QStringLiteral("SELECT PREZZOUNITARIO FROM TempVenditad WHERE RIGA = 1"))
+            .toDouble(),
+        3.0);
+    EXPECT_EQ(
+        one(db.cuvo(), QStringLiteral("SELECT ARTICOLO FROM TempVenditad WHERE RIGA = 2")).toInt(),
+        2);
     EXPECT_EQ(count(QStringLiteral("W_Varianti"), 16), 1); // the repeated variant once
-    EXPECT_DOUBLE_EQ(one(db.cuvo(), QStringLiteral("SELECT PREZZO FROM W_Varianti")).toDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(
+        one(db.cuvo(), QStringLiteral("SELECT PREZZO FROM W_Varianti")).toDouble(), 0.5);
     EXPECT_EQ(count(QStringLiteral("W_Messaggi"), 16), 1);
     EXPECT_EQ(one(db.cuvo(), QStringLiteral("SELECT ID_TAVOLO FROM T_Errors")).toInt(), 6);
     EXPECT_EQ(one(db.cuvo(), QStringLiteral("SELECT COUNT(*) FROM T_Errors")).toInt(), 1);
@@ -246,11 +285,13 @@ TEST_F(OpenOrderTest, NoWaiterForHighTablesUnlessConfigured)
 TEST_F(OpenOrderTest, ParkingGivesTheBadgeBackOnce)
 {
     db.exec(db.cuvo(), QStringLiteral("UPDATE Cliente SET RAPPCONVENZIONATO = 'C' WHERE ID = 1"));
-    db.insert(db.cuvo(), QStringLiteral("Tab_cli"), {{"ID", 50}, {"LIQUIDITA", 5.0}, {"RAPPORTO", "N"}});
+    db.insert(
+        db.cuvo(), QStringLiteral("Tab_cli"), {{"ID", 50}, {"LIQUIDITA", 5.0}, {"RAPPORTO", "N"}});
     const QDateTime printed = QDateTime::currentDateTime().addSecs(-60);
     db.insert(db.cuvo(), QStringLiteral("Venditat"),
-        {{"PROGRESSIVO", 30}, {"FRAZIONAMENTO", 1}, {"IMPORTO", 20.0}, {"IMPBADGE", 10.0}, {"CLIENTEBADGE", 50},
-            {"TIPODOCUMENTO", "RI"}, {"DATAEMISSIONEDOC", printed}, {"DOCUMENTOSTAMPATO", "S"}, {"SCONTO", 5.0}});
+        {{"PROGRESSIVO", 30}, {"FRAZIONAMENTO", 1}, {"IMPORTO", 20.0}, {"IMPBADGE", 10.0},
+            {"CLIENTEBADGE", 50}, {"TIPODOCUMENTO", "RI"}, {"DATAEMISSIONEDOC", printed},
+            {"DOCUMENTOSTAMPATO", "S"}, {"SCONTO", 5.0}});
     add(QStringLiteral("1"), 1, 2, 6.0);
     TFieldsVenditat bill;
     bill.PROGRESSIVO = 30;
@@ -260,13 +301,19 @@ TEST_F(OpenOrderTest, ParkingGivesTheBadgeBackOnce)
     store->SalvaComanda(bill, 5, stato, false, true);
 
     EXPECT_EQ(bill.PROGRESSIVO, 30);
-    EXPECT_DOUBLE_EQ(one(db.cuvo(), QStringLiteral("SELECT IMPORTO FROM TempVenditat WHERE PROGRESSIVO = 30")).toDouble(),
+    EXPECT_DOUBLE_EQ(
+        one(db.cuvo(), QStringLiteral("SELECT IMPORTO FROM TempVenditat WHERE PROGRESSIVO = 30"))
+            .toDouble(),
         20.0);
-    EXPECT_TRUE(one(db.cuvo(), QStringLiteral("SELECT SCONTO FROM TempVenditat WHERE PROGRESSIVO = 30")).isNull());
+    EXPECT_TRUE(
+        one(db.cuvo(), QStringLiteral("SELECT SCONTO FROM TempVenditat WHERE PROGRESSIVO = 30"))
+            .isNull());
     EXPECT_EQ(count(QStringLiteral("TempVenditad"), 30), 1);
     EXPECT_EQ(count(QStringLiteral("Venditat"), 30), 1);
     EXPECT_TRUE(store->IsDocumentoStampato(30));
-    EXPECT_DOUBLE_EQ(one(db.cuvo(), QStringLiteral("SELECT LIQUIDITA FROM Tab_cli WHERE ID = 50")).toDouble(), 15.0);
+    EXPECT_DOUBLE_EQ(
+        one(db.cuvo(), QStringLiteral("SELECT LIQUIDITA FROM Tab_cli WHERE ID = 50")).toDouble(),
+        15.0);
 
     // Loading and saving the parked order again does not give it back a second time.
     TFieldsVenditat loaded;
@@ -276,21 +323,26 @@ TEST_F(OpenOrderTest, ParkingGivesTheBadgeBackOnce)
     EXPECT_DOUBLE_EQ(double(loaded.IMPBADGE), 10.0);
     store->SalvaComanda(loaded, 5, stato, false, false);
     store->CaricaComandaTavolo(loaded, course, 5, modified);
-    EXPECT_DOUBLE_EQ(one(db.cuvo(), QStringLiteral("SELECT LIQUIDITA FROM Tab_cli WHERE ID = 50")).toDouble(), 15.0);
+    EXPECT_DOUBLE_EQ(
+        one(db.cuvo(), QStringLiteral("SELECT LIQUIDITA FROM Tab_cli WHERE ID = 50")).toDouble(),
+        15.0);
 }
 
 TEST_F(OpenOrderTest, ParkingGivesThePointsBackOnce)
 {
     db.exec(db.cuvo(), QStringLiteral("UPDATE Tab_arti SET PUNTI = 3 WHERE ID = 1"));
-    db.insert(db.cuvo(), QStringLiteral("Tab_cli"), {{"ID", 50}, {"RAPP_PUNTI_EURO", 0.1}, {"SALDOPUNTI", 100.0}});
+    db.insert(db.cuvo(), QStringLiteral("Tab_cli"),
+        {{"ID", 50}, {"RAPP_PUNTI_EURO", 0.1}, {"SALDOPUNTI", 100.0}});
     db.insert(db.cuvo(), QStringLiteral("Venditat"),
         {{"PROGRESSIVO", 30}, {"FRAZIONAMENTO", 1}, {"IMPORTONETTO", 23.0}, {"CLIENTEBADGE", 50},
-            {"TIPODOCUMENTO", "RI"}, {"DATAEMISSIONEDOC", QDateTime::currentDateTime()}, {"DOCUMENTOSTAMPATO", "S"}});
+            {"TIPODOCUMENTO", "RI"}, {"DATAEMISSIONEDOC", QDateTime::currentDateTime()},
+            {"DOCUMENTOSTAMPATO", "S"}});
     const auto saldo = [&] {
-        return one(db.cuvo(), QStringLiteral("SELECT SALDOPUNTI FROM Tab_cli WHERE ID = 50")).toDouble();
+        return one(db.cuvo(), QStringLiteral("SELECT SALDOPUNTI FROM Tab_cli WHERE ID = 50"))
+            .toDouble();
     };
-    db.dm().AggiungiElemento(QStringLiteral("1"), QStringLiteral("N"), {}, 1, 2, 6.0, 10, 1, 3, course, false,
-        QDateTime::currentDateTime(), 7, 0, {}, 0);
+    db.dm().AggiungiElemento(QStringLiteral("1"), QStringLiteral("N"), {}, 1, 2, 6.0, 10, 1, 3,
+        course, false, QDateTime::currentDateTime(), 7, 0, {}, 0);
     TFieldsVenditat bill;
     bill.PROGRESSIVO = 30;
     bill.TIPODOCUMENTO = QStringLiteral("RI");
@@ -348,14 +400,17 @@ TEST_F(OpenOrderTest, DeleteRemovesTheWholeOpenOrder)
     store->SalvaComanda(bill, 5, stato, false, false);
     // The message of a sale closed under the same number is not the open order's.
     db.insert(db.cuvo(), QStringLiteral("W_Messaggi"),
-        {{"PROGRESSIVO", bill.PROGRESSIVO}, {"FRAZIONAMENTO", 1}, {"RIGA", 1}, {"ID_MESSAGGIO", 21}});
+        {{"PROGRESSIVO", bill.PROGRESSIVO}, {"FRAZIONAMENTO", 1}, {"RIGA", 1},
+            {"ID_MESSAGGIO", 21}});
     bool aperta = false;
     EXPECT_FALSE(store->EsisteOperazione(bill.PROGRESSIVO, aperta));
     EXPECT_TRUE(aperta);
     const auto rows = [&] {
         QStringList out;
         for (const char *table : {"TempVenditat", "TempVenditad", "W_Varianti", "W_Messaggi"})
-            out << QStringLiteral("%1=%2").arg(QLatin1String(table)).arg(count(QLatin1String(table), bill.PROGRESSIVO));
+            out << QStringLiteral("%1=%2")
+                       .arg(QLatin1String(table))
+                       .arg(count(QLatin1String(table), bill.PROGRESSIVO));
         return out.join(QLatin1Char(' '));
     };
     ASSERT_EQ(rows(), QStringLiteral("TempVenditat=1 TempVenditad=1 W_Varianti=1 W_Messaggi=2"));
@@ -429,7 +484,9 @@ TEST_F(SplitFillTest, DividesQuantitiesAndVariantPrices)
     EXPECT_TRUE(w[2].startsWith(QStringLiteral("1:2:0.333")));
 
     store->InsertComandaDivisa(&parte, 0, 0);
-    EXPECT_EQ(work(), (QStringList {QStringLiteral("1:1:2:6"), QStringLiteral("2:10:0:2"), QStringLiteral("1:2:1:4")}));
+    EXPECT_EQ(work(),
+        (QStringList {
+            QStringLiteral("1:1:2:6"), QStringLiteral("2:10:0:2"), QStringLiteral("1:2:1:4")}));
 }
 
 TEST_F(SplitFillTest, GenericSplitPutsTheAmountOnOneMealRow)
@@ -443,8 +500,10 @@ TEST_F(SplitFillTest, GenericSplitPutsTheAmountOnOneMealRow)
     EXPECT_EQ(w[1], QStringLiteral("2:10:0:0"));
     EXPECT_EQ(w[2], QStringLiteral("1:2:0.5:0"));
     EXPECT_EQ(w[3], QStringLiteral("1:3:1:12.5"));
-    EXPECT_EQ(one(db.temp(), QStringLiteral("SELECT NR_PROGR_PADRE FROM M_COMANDA_TOUCH WHERE NR_PROGRESSIVO = 4"))
-                  .toInt(),
+    EXPECT_EQ(
+        one(db.temp(),
+            QStringLiteral("SELECT NR_PROGR_PADRE FROM M_COMANDA_TOUCH WHERE NR_PROGRESSIVO = 4"))
+            .toInt(),
         4);
 }
 

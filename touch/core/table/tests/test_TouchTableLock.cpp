@@ -12,12 +12,15 @@ class TouchTableLockTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db.exec(db.cuvo(), QStringLiteral("UPDATE Cliente SET ID_TAV_MOD_CUVODESK = -1, ID_TAV_SUBORD_CUVODESK = -1, "
-                                          "ID_TAV_MOD_ACQUI = 12 WHERE ID = 1"));
+        db.exec(db.cuvo(),
+            QStringLiteral(
+                "UPDATE Cliente SET ID_TAV_MOD_CUVODESK = -1, ID_TAV_SUBORD_CUVODESK = -1, "
+                "ID_TAV_MOD_ACQUI = 12 WHERE ID = 1"));
     }
     int field(const char *name)
     {
-        QSqlQuery q = db.cuvo().exec(QStringLiteral("SELECT %1 FROM Cliente WHERE ID = 1").arg(QLatin1String(name)));
+        QSqlQuery q = db.cuvo().exec(
+            QStringLiteral("SELECT %1 FROM Cliente WHERE ID = 1").arg(QLatin1String(name)));
         return q.next() ? q.value(0).toInt() : -99;
     }
     TableTestDb db;
@@ -49,7 +52,9 @@ TEST_F(TouchTableLockTest, RefusesAtOnceWhatTheHandheldImportHolds)
 // there by a station without a live claim does not refuse.
 TEST_F(TouchTableLockTest, AStationFieldWithoutALiveClaimDoesNotRefuse)
 {
-    db.exec(db.cuvo(), QStringLiteral("UPDATE Cliente SET ID_TAV_MOD_CUVODESK = 7, ID_TAV_MOD_ACQUI = -1 WHERE ID = 1"));
+    db.exec(db.cuvo(),
+        QStringLiteral(
+            "UPDATE Cliente SET ID_TAV_MOD_CUVODESK = 7, ID_TAV_MOD_ACQUI = -1 WHERE ID = 1"));
     TDmModificaTavolo shared(&db.cuvo());
     TouchTableLock lock(shared);
     EXPECT_TRUE(lock.BloccaTavolo(7));

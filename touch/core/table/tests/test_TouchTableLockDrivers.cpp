@@ -52,11 +52,13 @@ protected:
         m_db = std::make_unique<Database>();
         m_db->open(kAlias);
         SchemaBuilder(m_db->connection(),
-            GetParam() == DriverKind::Sqlite ? SqlDriver::SQLite : SqlDriver::PostgreSQL, m_db->schema())
+            GetParam() == DriverKind::Sqlite ? SqlDriver::SQLite : SqlDriver::PostgreSQL,
+            m_db->schema())
             .createSchema(kAlias);
         m_db->invalidateSchemaCache();
-        m_db->exec(QStringLiteral("INSERT INTO Cliente (ID, ID_TAV_MOD_CUVODESK, ID_TAV_SUBORD_CUVODESK, "
-                                  "ID_TAV_MOD_ACQUI) VALUES (1, -1, -1, 12)"));
+        m_db->exec(
+            QStringLiteral("INSERT INTO Cliente (ID, ID_TAV_MOD_CUVODESK, ID_TAV_SUBORD_CUVODESK, "
+                           "ID_TAV_MOD_ACQUI) VALUES (1, -1, -1, 12)"));
         m_shared = std::make_unique<TDmModificaTavolo>(m_db.get());
     }
 
@@ -74,7 +76,8 @@ protected:
 
     int field(const char *name)
     {
-        QSqlQuery q = m_db->exec(QStringLiteral("SELECT %1 FROM Cliente WHERE ID = 1").arg(QLatin1String(name)));
+        QSqlQuery q = m_db->exec(
+            QStringLiteral("SELECT %1 FROM Cliente WHERE ID = 1").arg(QLatin1String(name)));
         return q.next() ? q.value(0).toInt() : -99;
     }
 

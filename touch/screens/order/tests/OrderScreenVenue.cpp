@@ -22,11 +22,12 @@ OrderScreenVenue::OrderScreenVenue(const std::function<void(OrderScreenVenue &)>
         prepare(*this);
     m_settings = std::make_unique<TouchIniOrderSettings>();
     m_lookup = std::make_unique<TDmTouchLookup>(m_databases->DbCuvo(), *m_settings);
-    TouchOrderDatabases dbs{
-        m_databases->DbTouch(), m_databases->DbCuvo(), m_databases->DbCuvoTemp(), m_databases->DbCuvoProva()};
+    TouchOrderDatabases dbs {m_databases->DbTouch(), m_databases->DbCuvo(),
+        m_databases->DbCuvoTemp(), m_databases->DbCuvoProva()};
     m_dm = std::make_unique<TDmTouchTables>(dbs, *m_lookup, *m_settings, ui);
     m_numeri = std::make_unique<TDmModificaTavolo>(m_databases->DbCuvo());
-    m_openOrder = std::make_unique<TDmOpenOrder>(*m_dm, *m_lookup, *m_databases->DbCuvo(), *m_numeri, 1);
+    m_openOrder
+        = std::make_unique<TDmOpenOrder>(*m_dm, *m_lookup, *m_databases->DbCuvo(), *m_numeri, 1);
     m_openOrder->cameriereTav1000 = [] { return 0; };
     m_dm->SetOrderStore(m_openOrder.get());
 }
@@ -63,7 +64,7 @@ QVariant OrderScreenVenue::scalar(Database &db, const QString &sql)
 
 TouchComandaEnv OrderScreenVenue::env()
 {
-    TouchComandaEnv e{*m_dm, *m_lookup, m_openOrder.get(), OrderScreenSettings::FromIni(), {}};
+    TouchComandaEnv e {*m_dm, *m_lookup, m_openOrder.get(), OrderScreenSettings::FromIni(), {}};
     e.services.message = [this](int kind, const QString &text) {
         messages << QString::number(kind) + QLatin1Char(':') + text;
         return 1;

@@ -27,7 +27,8 @@ TEST(OrderScreenWiring, WaiterAndPriceListSearchesOpenAndCancelChoosesNothing)
         std::function<bool(int, bool, int &)> search;
         const char *title;
     };
-    for (const Case &c : {Case{s.cercaListino, "Scelta Listino"}, Case{s.cercaCameriere, "Ricerca Cameriere"}}) {
+    for (const Case &c :
+        {Case {s.cercaListino, "Scelta Listino"}, Case {s.cercaCameriere, "Ricerca Cameriere"}}) {
         QString title;
         ModalDriver::whenShown<TWnSearch>([&title](TWnSearch *d) {
             title = d->titleText();

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "IniFile.h"
 #include "ModalDriver.h"
 #include "OrderScreenKeys.h"
 #include "OrderScreenVenue.h"
@@ -7,20 +8,18 @@
 #include "TDmOpenOrder.h"
 #include "TDmTouchTables.h"
 #include "TWnTouchComanda.h"
-#include "TfmModDescrizione.h"
 #include "Table.h"
+#include "TfmModDescrizione.h"
 #include "TouchButtons.h"
 
-#include "IniFile.h"
-
 #include <QDir>
-#include <QTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,13 +38,15 @@ void shot(QWidget *form, const QString &name)
 void addPagedGroups(OrderScreenVenue &v)
 {
     v.insert(v.touch(), QStringLiteral("A_GRUPPI"),
-        {{"ID_CODICE", 99}, {"DD_DESCRIZIONE", "Tante"}, {"CD_ORDINAMENTO", -1}, {"CD_COLORE", 0xFFFFFF}});
+        {{"ID_CODICE", 99}, {"DD_DESCRIZIONE", "Tante"}, {"CD_ORDINAMENTO", -1},
+            {"CD_COLORE", 0xFFFFFF}});
     v.insert(v.touch(), QStringLiteral("A_GRUPPI"),
-        {{"ID_CODICE", 98}, {"DD_DESCRIZIONE", "Vuoto"}, {"CD_ORDINAMENTO", 98}, {"CD_COLORE", 0xFFFFFF}});
+        {{"ID_CODICE", 98}, {"DD_DESCRIZIONE", "Vuoto"}, {"CD_ORDINAMENTO", 98},
+            {"CD_COLORE", 0xFFFFFF}});
     for (int n = 1; n <= 23; ++n)
         v.insert(v.touch(), QStringLiteral("A_ELEMENTI"),
-            {{"CA_GRUPPO", 99}, {"ID_CODICE", n}, {"ID_CODELEM", QString::number(50 + n % 4)}, {"CD_ORDINAMENTO", n},
-                {"CT_CATEGORIA", 1}, {"CD_COLORE", 0x00FFFF}});
+            {{"CA_GRUPPO", 99}, {"ID_CODICE", n}, {"ID_CODELEM", QString::number(50 + n % 4)},
+                {"CD_ORDINAMENTO", n}, {"CT_CATEGORIA", 1}, {"CD_COLORE", 0x00FFFF}});
 }
 
 } // namespace
@@ -95,7 +96,8 @@ TEST(TWnTouchComanda, DisplayEchoCutsLinesTo26)
     TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services);
     const QString long40(40, QLatin1Char('A'));
     v.dm().OnRigaDisplay(1, long40, QStringLiteral("riga"));
-    EXPECT_EQ(form.displayLines(), (QStringList{QString(26, QLatin1Char('A')), QStringLiteral("riga")}));
+    EXPECT_EQ(
+        form.displayLines(), (QStringList {QString(26, QLatin1Char('A')), QStringLiteral("riga")}));
     v.dm().OnRigaDisplay(0, QString(), QStringLiteral("altra"));
     EXPECT_EQ(form.displayLines().size(), 3);
     v.dm().OnRigaDisplay(1, QString(), QString());
@@ -159,7 +161,8 @@ TEST(TWnTouchComanda, ScriptedTableOrderIsSavedAndTheTableBecomesBusy)
         QTest::qWait(150);
         shot(f, QStringLiteral("order-800x600.png"));
         // On the small screen every group key still lies inside its column.
-        for (QAbstractButton *key : f->PnGroupButtons->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+        for (QAbstractButton *key :
+            f->PnGroupButtons->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
             lowestGroupKey = std::max(lowestGroupKey, key->geometry().bottom());
         groupColumn = f->PnGroupButtons->height();
         ModalDriver::click(f->HemisphereButton1);
@@ -178,25 +181,34 @@ TEST(TWnTouchComanda, ScriptedTableOrderIsSavedAndTheTableBecomesBusy)
     EXPECT_EQ(stato, QStringLiteral("C"));
     EXPECT_FALSE(printed);
     const QString where = QStringLiteral(" WHERE ID = %1").arg(tavolo);
-    EXPECT_EQ(v.scalar(v.cuvo(), QStringLiteral("SELECT FL_STATO FROM T_tavolo") + where).toString(),
+    EXPECT_EQ(
+        v.scalar(v.cuvo(), QStringLiteral("SELECT FL_STATO FROM T_tavolo") + where).toString(),
         QStringLiteral("C"));
-    const int op = v.scalar(v.cuvo(), QStringLiteral("SELECT NR_OP_PROGRESSIVO FROM T_tavolo") + where).toInt();
+    const int op
+        = v.scalar(v.cuvo(), QStringLiteral("SELECT NR_OP_PROGRESSIVO FROM T_tavolo") + where)
+              .toInt();
     ASSERT_GT(op, 0);
     const QString byOp = QStringLiteral(" WHERE PROGRESSIVO = %1").arg(op);
-    EXPECT_EQ(v.scalar(v.cuvo(), QStringLiteral("SELECT COUNT(*) FROM TempVenditat") + byOp).toInt(), 1);
-    EXPECT_EQ(v.scalar(v.cuvo(), QStringLiteral("SELECT COUNT(*) FROM TempVenditad") + byOp).toInt(), 3);
-    EXPECT_EQ(v.scalar(v.cuvo(), QStringLiteral("SELECT COUNT(*) FROM W_Varianti") + byOp).toInt(), 1);
-    EXPECT_EQ(v.scalar(v.cuvo(), QStringLiteral("SELECT COUNT(*) FROM W_Messaggi") + byOp).toInt(), 1);
-    EXPECT_DOUBLE_EQ(
-        v.scalar(v.cuvo(), QStringLiteral("SELECT QTAORDINATA FROM TempVenditad") + byOp + QStringLiteral(" AND ARTICOLO = 70"))
-            .toDouble(),
+    EXPECT_EQ(
+        v.scalar(v.cuvo(), QStringLiteral("SELECT COUNT(*) FROM TempVenditat") + byOp).toInt(), 1);
+    EXPECT_EQ(
+        v.scalar(v.cuvo(), QStringLiteral("SELECT COUNT(*) FROM TempVenditad") + byOp).toInt(), 3);
+    EXPECT_EQ(
+        v.scalar(v.cuvo(), QStringLiteral("SELECT COUNT(*) FROM W_Varianti") + byOp).toInt(), 1);
+    EXPECT_EQ(
+        v.scalar(v.cuvo(), QStringLiteral("SELECT COUNT(*) FROM W_Messaggi") + byOp).toInt(), 1);
+    EXPECT_DOUBLE_EQ(v.scalar(v.cuvo(),
+                          QStringLiteral("SELECT QTAORDINATA FROM TempVenditad") + byOp
+                              + QStringLiteral(" AND ARTICOLO = 70"))
+                         .toDouble(),
         3.0);
 }
 
 TEST(TWnTouchComanda, WaiterStripIsBuiltOnceAndTheChoiceSurvivesActivation)
 {
     OrderScreenVenue v;
-    v.venue.setSale(QStringLiteral("Generale"), QStringLiteral("GestioneUtente"), QStringLiteral("4"));
+    v.venue.setSale(
+        QStringLiteral("Generale"), QStringLiteral("GestioneUtente"), QStringLiteral("4"));
     TouchComandaEnv env = v.env();
     ASSERT_EQ(env.settings.gestioneUtente, 4);
     TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services);
@@ -204,17 +216,21 @@ TEST(TWnTouchComanda, WaiterStripIsBuiltOnceAndTheChoiceSurvivesActivation)
     form.resize(1024, 768);
     form.show();
     QTest::qWait(50);
-    const int waiters = v.scalar(v.cuvo(), QStringLiteral("SELECT COUNT(*) FROM T_operatore")).toInt();
+    const int waiters
+        = v.scalar(v.cuvo(), QStringLiteral("SELECT COUNT(*) FROM T_operatore")).toInt();
     ASSERT_GE(waiters, 2);
-    QList<TOperatoreColor95Button *> keys = form.pnOperatori->findChildren<TOperatoreColor95Button *>();
+    QList<TOperatoreColor95Button *> keys
+        = form.pnOperatori->findChildren<TOperatoreColor95Button *>();
     ASSERT_EQ(keys.size(), waiters);
-    EXPECT_EQ(keys[1]->geometry(), WaiterButtonRect(1, waiters, form.pnOperatori->width(), form.pnOperatori->height()));
+    EXPECT_EQ(keys[1]->geometry(),
+        WaiterButtonRect(1, waiters, form.pnOperatori->width(), form.pnOperatori->height()));
 
     ModalDriver::click(keys[1]);
     EXPECT_EQ(form.cameriere(), keys[1]->codiceOperatore);
     EXPECT_EQ(form.bill().OPERATORE, keys[1]->codiceOperatore); // no operation number yet
     EXPECT_FALSE(form.modificato());
-    EXPECT_TRUE(form.BtnCameriere->text().startsWith(QStringLiteral("Cam.") + QString::number(keys[1]->codiceOperatore)));
+    EXPECT_TRUE(form.BtnCameriere->text().startsWith(
+        QStringLiteral("Cam.") + QString::number(keys[1]->codiceOperatore)));
 
     form.Attiva(); // back from a dialog
     EXPECT_EQ(form.cameriere(), keys[1]->codiceOperatore);
@@ -239,10 +255,10 @@ TEST(TWnTouchComanda, EntryModesAndRowRefusals)
     EXPECT_FALSE(form.padKey(16)->isEnabled());
 
     int course = 0;
-    v.dm().AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), QString(), 1, 1, 7.0, 10, 1, 0, course, false,
-        QDateTime::currentDateTime(), 0, 0, QDateTime(), 0);
-    v.dm().AggiungiElemento(QStringLiteral("1"), QStringLiteral("N"), QString(), 3, 0, 0, 0, 1, 0, course, false,
-        QDateTime::currentDateTime(), 0, 0, QDateTime(), 0);
+    v.dm().AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), QString(), 1, 1, 7.0, 10, 1,
+        0, course, false, QDateTime::currentDateTime(), 0, 0, QDateTime(), 0);
+    v.dm().AggiungiElemento(QStringLiteral("1"), QStringLiteral("N"), QString(), 3, 0, 0, 0, 1, 0,
+        course, false, QDateTime::currentDateTime(), 0, 0, QDateTime(), 0);
     EXPECT_TRUE(form.padKey(1)->isEnabled());
     EXPECT_TRUE(form.padKey(2)->isEnabled());
 
@@ -261,7 +277,8 @@ TEST(TWnTouchComanda, EntryModesAndRowRefusals)
     EXPECT_EQ(form.typed(), QStringLiteral(",,"));
     form.padKey(4)->click();
     EXPECT_EQ(form.entryMode(), TWnTouchComanda::EntryMode::None);
-    EXPECT_DOUBLE_EQ(v.dm().TtMComandaTouch().value(QStringLiteral("IM_PREZZO_UNITARIO")).toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(
+        v.dm().TtMComandaTouch().value(QStringLiteral("IM_PREZZO_UNITARIO")).toDouble(), 0.0);
 
     // "Canc" leaves the entry without a change.
     form.padKey(1)->click();
@@ -269,7 +286,8 @@ TEST(TWnTouchComanda, EntryModesAndRowRefusals)
     form.padKey(3)->click();
     EXPECT_EQ(form.entryMode(), TWnTouchComanda::EntryMode::None);
     EXPECT_TRUE(form.typed().isEmpty());
-    EXPECT_DOUBLE_EQ(v.dm().TtMComandaTouch().value(QStringLiteral("QTA_ORDINATA")).toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(
+        v.dm().TtMComandaTouch().value(QStringLiteral("QTA_ORDINATA")).toDouble(), 1.0);
 
     // A row move leaves the entry too.
     form.padKey(1)->click();
@@ -313,11 +331,12 @@ TEST(TWnTouchComanda, MenuOfTheDayKeysCarryTheLinkedArticle)
     QList<QDate> asked;
     env.services.menuDelGiornoInUso = [] { return true; };
     env.services.dataMenuDelGiorno = [menuDate] { return menuDate; };
-    env.services.getArticoloLegato = [&asked](int &articolo, QString &descrizione, const QDate &date) {
-        asked << date;
-        descrizione = QStringLiteral("del giorno %1").arg(articolo);
-        articolo += 900;
-    };
+    env.services.getArticoloLegato
+        = [&asked](int &articolo, QString &descrizione, const QDate &date) {
+              asked << date;
+              descrizione = QStringLiteral("del giorno %1").arg(articolo);
+              articolo += 900;
+          };
     TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services);
     const auto &p = form.params();
     form.PnItemButtons->resize(4 * (p.elemW + 2), 3 * (p.elemH + 2));
@@ -326,7 +345,7 @@ TEST(TWnTouchComanda, MenuOfTheDayKeysCarryTheLinkedArticle)
     for (TMrvColor95Button *b : form.elementButtons())
         codes << b->codice;
     // Elements 1..12 of the group carry 51, 52, 53, 50, ... (n % 4 over 50..53).
-    EXPECT_EQ(codes.mid(0, 4), (QStringList{"951", "952", "53", "50"}));
+    EXPECT_EQ(codes.mid(0, 4), (QStringList {"951", "952", "53", "50"}));
     EXPECT_EQ(elementButton(form, QStringLiteral("951"))->text(), QStringLiteral("del giorno 51"));
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked.first(), menuDate);
@@ -345,9 +364,12 @@ TEST(TWnTouchComanda, KeysOfUnwiredActionsStayHiddenAndWiredOnesCallThrough)
     TouchComandaEnv env = v.env();
     {
         TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services);
-        for (QWidget *w : {static_cast<QWidget *>(form.BtnConto), static_cast<QWidget *>(form.BtnEspRiga),
-                 static_cast<QWidget *>(form.HemisphereButton10), static_cast<QWidget *>(form.HemisphereButton8),
-                 static_cast<QWidget *>(form.BtnCercaArticolo), static_cast<QWidget *>(form.BtnListino)})
+        for (QWidget *w :
+            {static_cast<QWidget *>(form.BtnConto), static_cast<QWidget *>(form.BtnEspRiga),
+                static_cast<QWidget *>(form.HemisphereButton10),
+                static_cast<QWidget *>(form.HemisphereButton8),
+                static_cast<QWidget *>(form.BtnCercaArticolo),
+                static_cast<QWidget *>(form.BtnListino)})
             EXPECT_FALSE(w->isVisibleTo(&form)) << w->objectName().toStdString();
     }
     QStringList calls;
@@ -365,7 +387,7 @@ TEST(TWnTouchComanda, KeysOfUnwiredActionsStayHiddenAndWiredOnesCallThrough)
     EXPECT_TRUE(form.HemisphereButton10->isVisibleTo(&form));
     form.BtnEspRiga->click();
     form.HemisphereButton10->click();
-    EXPECT_EQ(calls, (QStringList{"riga 7 3", "tutto 7 3"}));
+    EXPECT_EQ(calls, (QStringList {"riga 7 3", "tutto 7 3"}));
     EXPECT_TRUE(form.modificato());
 }
 
@@ -375,12 +397,15 @@ TEST(TWnTouchComanda, HandheldNoticeShowsTheTableAndItsDocument)
     TouchComandaEnv env = v.env();
     TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services);
     const int tavolo = v.scalar(v.cuvo(), QStringLiteral("SELECT MIN(ID) FROM T_tavolo")).toInt();
-    const QString nome = v.scalar(v.cuvo(), QStringLiteral("SELECT ID_ALTERNATIVO FROM T_tavolo WHERE ID = %1").arg(tavolo))
-                             .toString();
+    const QString nome
+        = v.scalar(v.cuvo(),
+               QStringLiteral("SELECT ID_ALTERNATIVO FROM T_tavolo WHERE ID = %1").arg(tavolo))
+              .toString();
     form.TableMessage(0, 2);
     EXPECT_TRUE(form.LbTavolo->text().isEmpty());
     form.TableMessage(tavolo, 2);
-    EXPECT_EQ(form.LbTavolo->text(), QStringLiteral("TAV. nr. ") + (nome.isEmpty() ? QString::number(tavolo) : nome));
+    EXPECT_EQ(form.LbTavolo->text(),
+        QStringLiteral("TAV. nr. ") + (nome.isEmpty() ? QString::number(tavolo) : nome));
     EXPECT_EQ(form.LbConto->text(), QStringLiteral("RICEVUTA"));
     form.TableMessage(tavolo, 5); // an unknown document leaves the label
     EXPECT_EQ(form.LbConto->text(), QStringLiteral("RICEVUTA"));
@@ -394,8 +419,8 @@ int saveTableOrder(OrderScreenVenue &v)
     const int tavolo = v.scalar(v.cuvo(), QStringLiteral("SELECT MIN(ID) FROM T_tavolo")).toInt();
     int course = 0;
     for (const char *code : {"50", "51"})
-        v.dm().AggiungiElemento(QString::fromLatin1(code), QStringLiteral("N"), QString(), 1, 1, 7.0, 10, 1, 0, course,
-            false, QDateTime::currentDateTime(), 0, 0, QDateTime(), 0);
+        v.dm().AggiungiElemento(QString::fromLatin1(code), QStringLiteral("N"), QString(), 1, 1,
+            7.0, 10, 1, 0, course, false, QDateTime::currentDateTime(), 0, 0, QDateTime(), 0);
     TFieldsVenditat bill;
     QString stato;
     v.openOrder().SalvaComanda(bill, tavolo, stato, false, false);
@@ -409,8 +434,10 @@ TEST(TWnTouchComanda, DeleteAllEmptiesTheTableOrderAndCloses)
 {
     OrderScreenVenue v;
     const int tavolo = saveTableOrder(v);
-    const int op = v.scalar(v.cuvo(), QStringLiteral("SELECT NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = %1").arg(tavolo))
-                       .toInt();
+    const int op
+        = v.scalar(v.cuvo(),
+               QStringLiteral("SELECT NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = %1").arg(tavolo))
+              .toInt();
     ASSERT_GT(op, 0);
     TouchComandaEnv env = v.env();
     TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services);
@@ -423,11 +450,15 @@ TEST(TWnTouchComanda, DeleteAllEmptiesTheTableOrderAndCloses)
     form.show();
     form.CancellaTutto();
     ASSERT_FALSE(v.messages.isEmpty());
-    EXPECT_EQ(v.messages[0], QStringLiteral("3:\n\rConfermi la cancellazione dell'intera comanda?"));
+    EXPECT_EQ(
+        v.messages[0], QStringLiteral("3:\n\rConfermi la cancellazione dell'intera comanda?"));
     EXPECT_EQ(form.model->rowCount(), 0);
     EXPECT_EQ(form.bill().PROGRESSIVO, 0);
     EXPECT_FALSE(form.isVisible()); // a table order closes
-    EXPECT_EQ(v.scalar(v.cuvo(), QStringLiteral("SELECT COUNT(*) FROM TempVenditad WHERE PROGRESSIVO = %1").arg(op)).toInt(),
+    EXPECT_EQ(
+        v.scalar(v.cuvo(),
+             QStringLiteral("SELECT COUNT(*) FROM TempVenditad WHERE PROGRESSIVO = %1").arg(op))
+            .toInt(),
         0);
 }
 
@@ -452,7 +483,7 @@ TEST(TWnTouchComanda, ClosedBillEmptiesTheOrderAndLeavesTheTable)
     form.show();
     ASSERT_TRUE(form.BtnConto->isVisible());
     form.BtnConto->click();
-    EXPECT_EQ(kinds, QList<int>{15}); // no document yet
+    EXPECT_EQ(kinds, QList<int> {15}); // no document yet
     EXPECT_DOUBLE_EQ(double(totaleVisto), 14.0);
     EXPECT_EQ(form.model->rowCount(), 0);
     EXPECT_EQ(form.cameriere(), 0);
@@ -499,9 +530,10 @@ TEST(TWnTouchComanda, DescriptionDialogChangesTheRow)
     TouchComandaEnv env = v.env();
     TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services);
     int course = 0;
-    v.dm().AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), QString(), 1, 1, 7.0, 10, 1, 0, course, false,
-        QDateTime::currentDateTime(), 0, 0, QDateTime(), 0);
-    const QString before = v.dm().TtMComandaTouch().value(QStringLiteral("DD_DESCRIZIONE_ELEMENTO")).toString();
+    v.dm().AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), QString(), 1, 1, 7.0, 10, 1,
+        0, course, false, QDateTime::currentDateTime(), 0, 0, QDateTime(), 0);
+    const QString before
+        = v.dm().TtMComandaTouch().value(QStringLiteral("DD_DESCRIZIONE_ELEMENTO")).toString();
     QString shown;
     ModalDriver::whenShown<TfmModDescrizione>([&](TfmModDescrizione *d) {
         shown = d->MeAttuale()->toPlainText();
@@ -530,15 +562,15 @@ TEST(TWnTouchComanda, StockPopupAndStockQueryMode)
     OrderScreenVenue v;
     TouchComandaEnv env = v.env();
     env.settings.visualizzaBtnGiacenza = true;
-    env.services.getDatiUltimoCarico = [](const QString &articolo, QString &descrizione, QDateTime &data,
-                                           double &quantita) {
-        if (articolo != QLatin1String("50"))
-            return false;
-        descrizione = QStringLiteral("Pizza margherita");
-        data = QDateTime(QDate(2026, 12, 1), QTime(8, 30));
-        quantita = 40;
-        return true;
-    };
+    env.services.getDatiUltimoCarico
+        = [](const QString &articolo, QString &descrizione, QDateTime &data, double &quantita) {
+              if (articolo != QLatin1String("50"))
+                  return false;
+              descrizione = QStringLiteral("Pizza margherita");
+              data = QDateTime(QDate(2026, 12, 1), QTime(8, 30));
+              quantita = 40;
+              return true;
+          };
     env.services.getQtaVendutaDal = [](int, const QDateTime &) { return 12.5; };
     env.services.getGiacenzaArticolo = [](int articolo, QString &descrizione, int &giacenza) {
         if (articolo != 50)
@@ -556,13 +588,15 @@ TEST(TWnTouchComanda, StockPopupAndStockQueryMode)
         form.btnGiacenza->click();
         EXPECT_EQ(v.messages.value(0), QStringLiteral("1:Selezionare un articolo"));
         int course = 0;
-        v.dm().AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), QString(), 1, 1, 7.0, 10, 1, 0, course,
-            false, QDateTime::currentDateTime(), 0, 0, QDateTime(), 0);
+        v.dm().AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), QString(), 1, 1, 7.0, 10,
+            1, 0, course, false, QDateTime::currentDateTime(), 0, 0, QDateTime(), 0);
         v.messages.clear();
         form.btnGiacenza->click();
         ASSERT_EQ(v.messages.size(), 1);
-        EXPECT_TRUE(v.messages[0].startsWith(QStringLiteral("2:Articolo: Pizza margherita\n\r Data aggiornamento: ")));
-        EXPECT_TRUE(v.messages[0].contains(QStringLiteral("\r\n Giacenza n.: 40 \n\rVenduto ad oggi: 12,5\n\rSaldo: 27,5")))
+        EXPECT_TRUE(v.messages[0].startsWith(
+            QStringLiteral("2:Articolo: Pizza margherita\n\r Data aggiornamento: ")));
+        EXPECT_TRUE(v.messages[0].contains(
+            QStringLiteral("\r\n Giacenza n.: 40 \n\rVenduto ad oggi: 12,5\n\rSaldo: 27,5")))
             << v.messages[0].toStdString();
         v.dm().SvuotaComanda();
     }
@@ -582,8 +616,9 @@ TEST(TWnTouchComanda, StockPopupAndStockQueryMode)
     QTest::qWait(150);
     elementButton(form, QStringLiteral("50"))->click();
     ASSERT_EQ(v.messages.size(), 1);
-    EXPECT_EQ(v.messages[0], QStringLiteral("2:Articolo: Pizza margherita\n\r Giacenza n.: 30 \n\r"
-                                            "Venduto non scaricato: 4\n\rQuantita residua: 26"));
+    EXPECT_EQ(v.messages[0],
+        QStringLiteral("2:Articolo: Pizza margherita\n\r Giacenza n.: 30 \n\r"
+                       "Venduto non scaricato: 4\n\rQuantita residua: 26"));
     EXPECT_TRUE(v.dm().TtMComandaTouch().isEmpty()); // nothing was added
     EXPECT_FALSE(form.stockQuery()); // one query per touch
 }
@@ -608,9 +643,11 @@ TEST(TWnTouchComanda, PriceListChoiceIsShownStoredAndHandedOn)
     form.BtnListino->click();
     EXPECT_EQ(presetSeen, 0);
     EXPECT_EQ(form.listino(), cliente);
-    EXPECT_EQ(form.BtnListino->text(), QStringLiteral("Listino\n") + v.dm().GetDescrizioneCliente(cliente));
-    EXPECT_EQ(handedOn, QList<int>{cliente});
-    EXPECT_EQ(IniFile(v.venue.file(QStringLiteral("Cuvodesk.ini"))).readInteger(QStringLiteral("Vendita"), QStringLiteral("Listino"), 0),
+    EXPECT_EQ(form.BtnListino->text(),
+        QStringLiteral("Listino\n") + v.dm().GetDescrizioneCliente(cliente));
+    EXPECT_EQ(handedOn, QList<int> {cliente});
+    EXPECT_EQ(IniFile(v.venue.file(QStringLiteral("Cuvodesk.ini")))
+                  .readInteger(QStringLiteral("Vendita"), QStringLiteral("Listino"), 0),
         cliente);
     // The same choice again changes nothing.
     form.BtnListino->click();
@@ -627,18 +664,20 @@ TEST(TWnTouchComanda, RecallOnlyIntoAnEmptyOrder)
         operazione = 77;
         return true;
     };
-    env.services.richiamaOperazione = [&recalled](TFieldsVenditat &bill, int op, int &, bool prova) {
-        recalled << qMakePair(op, prova);
-        bill.PROGRESSIVO = op;
-    };
+    env.services.richiamaOperazione
+        = [&recalled](TFieldsVenditat &bill, int op, int &, bool prova) {
+              recalled << qMakePair(op, prova);
+              bill.PROGRESSIVO = op;
+          };
     TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services);
     ASSERT_TRUE(form.HemisphereButton8->isVisibleTo(&form));
     int course = 0;
-    v.dm().AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), QString(), 1, 1, 7.0, 10, 1, 0, course, false,
-        QDateTime::currentDateTime(), 0, 0, QDateTime(), 0);
+    v.dm().AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), QString(), 1, 1, 7.0, 10, 1,
+        0, course, false, QDateTime::currentDateTime(), 0, 0, QDateTime(), 0);
     form.HemisphereButton8->click();
     EXPECT_TRUE(recalled.isEmpty());
-    EXPECT_EQ(v.ui.messages.value(0), QStringLiteral("0:ATTENZIONE!!! Occorre chiudere la comanda attiva"));
+    EXPECT_EQ(v.ui.messages.value(0),
+        QStringLiteral("0:ATTENZIONE!!! Occorre chiudere la comanda attiva"));
     EXPECT_FALSE(form.richiamata());
 
     v.dm().SvuotaComanda();

@@ -26,8 +26,8 @@ TEST(TouchComandaRules, PageGeometryAndPages)
     struct Pages {
         int count, perPage, pages;
     };
-    for (const Pages &p : {Pages{23, 12, 2}, Pages{24, 12, 2}, Pages{25, 12, 3}, Pages{1, 12, 1}, Pages{0, 12, 0},
-             Pages{23, 0, 0}}) {
+    for (const Pages &p : {Pages {23, 12, 2}, Pages {24, 12, 2}, Pages {25, 12, 3},
+             Pages {1, 12, 1}, Pages {0, 12, 0}, Pages {23, 0, 0}}) {
         EXPECT_EQ(PageCount(p.count, p.perPage), p.pages) << p.count << "/" << p.perPage;
     }
 
@@ -51,11 +51,17 @@ TEST(TouchComandaRules, MenuPlaceholderRange)
         bool placeholder;
     };
     const Case cases[] = {
-        {100, 100, 5, true}, {104, 100, 5, true}, {105, 100, 5, false}, {99, 100, 5, false},
-        {100, 100, 0, false}, {0, 0, 5, false}, {3, 0, 5, false},
+        {100, 100, 5, true},
+        {104, 100, 5, true},
+        {105, 100, 5, false},
+        {99, 100, 5, false},
+        {100, 100, 0, false},
+        {0, 0, 5, false},
+        {3, 0, 5, false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(IsMenuPlaceholder(c.code, c.first, c.n), c.placeholder) << c.code << " " << c.first << " " << c.n;
+        EXPECT_EQ(IsMenuPlaceholder(c.code, c.first, c.n), c.placeholder)
+            << c.code << " " << c.first << " " << c.n;
 }
 
 TEST(TouchComandaRules, RowColours)
@@ -73,8 +79,10 @@ TEST(TouchComandaRules, RowColours)
         {1, 2, Qt::black, Qt::white},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(ComandaRowColour(c.ordered, c.served, false), c.normal) << c.ordered << "/" << c.served;
-        EXPECT_EQ(ComandaRowColour(c.ordered, c.served, true), c.selected) << c.ordered << "/" << c.served;
+        EXPECT_EQ(ComandaRowColour(c.ordered, c.served, false), c.normal)
+            << c.ordered << "/" << c.served;
+        EXPECT_EQ(ComandaRowColour(c.ordered, c.served, true), c.selected)
+            << c.ordered << "/" << c.served;
     }
 }
 
@@ -86,11 +94,21 @@ TEST(TouchComandaRules, DocumentKinds)
         int kinds;
     };
     const Case cases[] = {
-        {"SC", false, 1}, {"SC", true, 1}, {"RI", false, 2}, {"RI", true, 18}, {"FA", false, 4}, {"FA", true, 20},
-        {"CP", false, 15}, {"CP", true, 31}, {"", false, 15}, {"", true, 15}, {"XX", true, 0},
+        {"SC", false, 1},
+        {"SC", true, 1},
+        {"RI", false, 2},
+        {"RI", true, 18},
+        {"FA", false, 4},
+        {"FA", true, 20},
+        {"CP", false, 15},
+        {"CP", true, 31},
+        {"", false, 15},
+        {"", true, 15},
+        {"XX", true, 0},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(DocumentKinds(QString::fromLatin1(c.tipo), c.printed), c.kinds) << c.tipo << " " << c.printed;
+        EXPECT_EQ(DocumentKinds(QString::fromLatin1(c.tipo), c.printed), c.kinds)
+            << c.tipo << " " << c.printed;
 }
 
 TEST(TouchComandaRules, WaiterStripTextsAndTypedValues)
@@ -111,8 +129,8 @@ TEST(TouchComandaRules, WaiterStripTextsAndTypedValues)
         const char *text;
         double value;
     };
-    for (const Typed &t : {Typed{"12", 12}, Typed{"1,5", 1.5}, Typed{",5", 0.5}, Typed{"", 0}, Typed{"1,2,3", 0},
-             Typed{"abc", 0}})
+    for (const Typed &t : {Typed {"12", 12}, Typed {"1,5", 1.5}, Typed {",5", 0.5}, Typed {"", 0},
+             Typed {"1,2,3", 0}, Typed {"abc", 0}})
         EXPECT_DOUBLE_EQ(TypedValue(QString::fromLatin1(t.text)), t.value) << t.text;
 }
 

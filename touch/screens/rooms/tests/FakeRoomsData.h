@@ -15,7 +15,8 @@ public:
     int pulizie = 0;
 
     // A room with n free tables numbered from `primo`, 4 seats each.
-    void aggiungiSala(int id, const QString &nome, int n, int primo, const QString &errori = QStringLiteral("N"))
+    void aggiungiSala(
+        int id, const QString &nome, int n, int primo, const QString &errori = QStringLiteral("N"))
     {
         sale.append({id, nome, errori});
         for (int i = 0; i < n; ++i) {
@@ -84,7 +85,8 @@ public:
     {
         id = 0;
         for (const TavoloRow &t : tavoli)
-            if (QString::number(t.id) == text || t.idAlternativo.compare(text, Qt::CaseInsensitive) == 0) {
+            if (QString::number(t.id) == text
+                || t.idAlternativo.compare(text, Qt::CaseInsensitive) == 0) {
                 id = t.id;
                 return true;
             }

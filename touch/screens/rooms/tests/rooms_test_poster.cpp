@@ -13,8 +13,8 @@ int main(int argc, char **argv)
     if (a.size() != 5)
         return 64;
     const quint32 msg = TableChange::messageId();
-    TableChange::postTableChange(msg, a[1].toInt(), TableChange::PackTableState(a[2].toInt(), a[3].toInt(),
-                                                         a[4].toInt()));
+    TableChange::postTableChange(
+        msg, a[1].toInt(), TableChange::PackTableState(a[2].toInt(), a[3].toInt(), a[4].toInt()));
     std::printf("POSTED %u\n", msg);
     return msg != 0 ? 0 : 1;
 }

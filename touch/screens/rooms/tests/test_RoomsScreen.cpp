@@ -1,12 +1,12 @@
+#include "BusWindow.h"
 #include "FakeRoomsData.h"
 #include "LocalBus.h"
 #include "RoomsLayout.h"
 #include "RoomsScreenAccessors.h"
+#include "TTiledBitmap.h"
 #include "TWnSaleTouch.h"
 #include "TableChange.h"
 #include "TouchButtons.h"
-#include "TTiledBitmap.h"
-#include "BusWindow.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,7 +14,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -86,8 +85,7 @@ TEST(RoomsLayoutRules, GridCountsButtonsThatEndInsideThePanel)
         {76, 77, 0}, // 2 + 77 passes the panel
         {79, 77, 1}, // ends exactly on the edge
         {157, 77, 1}, // the second would end at 158
-        {158, 77, 2},
-        {809, 77, 10}, // 10 x 79 = 790, an eleventh ends at 869
+        {158, 77, 2}, {809, 77, 10}, // 10 x 79 = 790, an eleventh ends at 869
         {688, 72, 9}, // 9 x 74 = 666
     };
     for (const Case &c : cases)
@@ -161,7 +159,8 @@ TEST(RoomsLayoutRules, OccupancyHeadAndCoversTexts)
     };
     for (const Case &c : cases) {
         EXPECT_EQ(TestaTavolo(c.kind, QString::fromUtf8(c.booking)), QString::fromUtf8(c.built));
-        EXPECT_EQ(TestaTavoloAggiornato(c.kind, QString::fromUtf8(c.booking)), QString::fromUtf8(c.repainted));
+        EXPECT_EQ(TestaTavoloAggiornato(c.kind, QString::fromUtf8(c.booking)),
+            QString::fromUtf8(c.repainted));
     }
     EXPECT_EQ(TestoCoperti(0, 4, 0), "4");
     EXPECT_EQ(TestoCoperti(3, 4, 0), "3/4");
@@ -231,7 +230,8 @@ TEST_F(RoomsScreenTest, PagesReachEveryTableAndGoingToATableOpensItsPage)
     EXPECT_FALSE(w.BtnPaginaPrec()->isEnabled());
     // Every button inside the table panel.
     for (TTavoloColor95Button *b : w.BottoniTavolo())
-        EXPECT_TRUE(w.PnlTavoli()->rect().contains(b->geometry().bottomRight())) << b->objectName().toStdString();
+        EXPECT_TRUE(w.PnlTavoli()->rect().contains(b->geometry().bottomRight()))
+            << b->objectName().toStdString();
 
     w.BtnPaginaSucc()->click();
     EXPECT_EQ(w.Pagina(), 2);
@@ -346,7 +346,8 @@ TEST_F(RoomsScreenTest, ATableChangePostedByAnotherProgramRepaintsTheButton)
     poster.start(QStringLiteral(ROOMS_TEST_POSTER), {"3", "1", "5", "0"});
     ASSERT_TRUE(poster.waitForFinished(15000));
     ASSERT_EQ(poster.exitCode(), 0) << poster.readAllStandardError().constData();
-    EXPECT_EQ(poster.readAllStandardOutput().trimmed(), QByteArray("POSTED ") + QByteArray::number(w.MsgTavoli()));
+    EXPECT_EQ(poster.readAllStandardOutput().trimmed(),
+        QByteArray("POSTED ") + QByteArray::number(w.MsgTavoli()));
 
     TTavoloColor95Button *b = w.BottoneTavolo(3);
     QElapsedTimer t;
@@ -386,7 +387,8 @@ TEST_F(RoomsScreenTest, ClickModesOfferOnlyWiredActions)
     w.SalaClick(w.BottoneSala(9));
     w.BottoneTavolo(91)->click(); // the takeaway room in mode 0
     EXPECT_EQ(aperture, QList<Call>({{1, 0, 1}, {3, 2, 1}, {1, 0, 2}, {91, 0, 2}}));
-    EXPECT_EQ(messaggi, QStringList({"1: Impossibile effettuare l'operazione\n\rIl tavolo 2 è unito al tavolo 1"}));
+    EXPECT_EQ(messaggi,
+        QStringList({"1: Impossibile effettuare l'operazione\n\rIl tavolo 2 è unito al tavolo 1"}));
 
     // Without the order screen wired only "Conto" stays.
     screen->OnApriComanda = nullptr;
@@ -429,8 +431,9 @@ TEST_F(RoomsScreenTest, ClosingWhilePrintingAsks)
     };
     w.BtnUscita()->click();
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(messaggi, QStringList({"3: Confermare l'uscita?",
-                            "3: ATTENZIONE! Stampa in corso. Uscire senza terminare la stampa?"}));
+    EXPECT_EQ(messaggi,
+        QStringList({"3: Confermare l'uscita?",
+            "3: ATTENZIONE! Stampa in corso. Uscire senza terminare la stampa?"}));
     data.stampa = false;
     w.BtnUscita()->click();
     EXPECT_FALSE(w.isVisible());

@@ -6,17 +6,16 @@
 #include "TDmSaleTouch.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
+#include "TWnSaleTouch.h"
+#include "TableChange.h"
+#include "TouchButtons.h"
 #include "TouchIni.h"
 #include "TouchIniOrderSettings.h"
 #include "TouchOrderDialogs.h"
 #include "TouchRoomsUi.h"
-#include "TWnSaleTouch.h"
-#include "TableChange.h"
-#include "TouchButtons.h"
 
 #include <QDir>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 // The screen on the demo venue through the real modules. With POS_SHOTS_DIR set, each
@@ -64,7 +63,8 @@ TEST(RoomsScreenDemo, ShowsTheVenueAndRepaintsAChangedTable)
         EXPECT_EQ(captions, QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
 
         // Another station opened table 4 with 3 covers and told the screens.
-        modules.rooms().UpdateTavolo({{"FL_STATO", "C"}, {"NR_COPERTI", 3}, {"NR_OP_PROGRESSIVO", 1}}, 4);
+        modules.rooms().UpdateTavolo(
+            {{"FL_STATO", "C"}, {"NR_COPERTI", 3}, {"NR_OP_PROGRESSIVO", 1}}, 4);
         w.OnTableChange(4, TableChange::PackTableState(1, 3, 0));
         EXPECT_EQ(w.BottoneTavolo(4)->flStato, "C");
         EXPECT_EQ(w.BottoneTavolo(4)->lbCoperti->text(), "3/4");

@@ -45,26 +45,29 @@ SearchTestDb::SearchTestDb(DriverKind driver)
     m_cuvo->open(QLatin1String(Alias::Mat));
     createSchema(*m_cuvo);
 
-    const QList<QPair<int, QVariant>> articles = {{1, "Pizza margherita"}, {2, "Panino"},
-        {3, "Spaghetti"}, {4, "Pasta al pomodoro"}, {5, "Acqua"}, {6, "Patatine"}, {7, QVariant()},
-        {8, "Sconto 50%"}};
+    const QList<QPair<int, QVariant>> articles
+        = {{1, "Pizza margherita"}, {2, "Panino"}, {3, "Spaghetti"}, {4, "Pasta al pomodoro"},
+            {5, "Acqua"}, {6, "Patatine"}, {7, QVariant()}, {8, "Sconto 50%"}};
     for (const auto &[id, descr] : articles)
         insert(QStringLiteral("Tab_arti"), {{"ID", id}, {"DESCRIZIONE", descr}});
-    const QList<QPair<int, QString>> variants = {{5, "Senza sale"}, {50, "Doppia"}, {150, "Olio"},
-        {501, "Generica A"}, {600, "Generica B"}};
+    const QList<QPair<int, QString>> variants = {
+        {5, "Senza sale"}, {50, "Doppia"}, {150, "Olio"}, {501, "Generica A"}, {600, "Generica B"}};
     for (const auto &[id, descr] : variants)
         insert(QStringLiteral("T_varianti"),
             {{"ID", id}, {"DESCRIZIONE", descr}, {"DESCRIZIONEBREVE", descr.left(15)}});
-    const QList<QPair<int, QString>> operators = {
-        {100, "Più"}, {200, "Meno"}, {300, "Poco"}, {400, "Tanto"}};
+    const QList<QPair<int, QString>> operators
+        = {{100, "Più"}, {200, "Meno"}, {300, "Poco"}, {400, "Tanto"}};
     for (const auto &[id, descr] : operators)
         insert(QStringLiteral("T_Opera_var"), {{"ID", id}, {"DESCRIZIONE", descr}});
     insert(QStringLiteral("Tab_cli"),
-        {{"ID", 1}, {"RAGIONESOCIALE", "Rossi"}, {"DESCRIZIONE", "Rossi srl"}, {"FLAGCLIENTEBUONO", "S"}});
+        {{"ID", 1}, {"RAGIONESOCIALE", "Rossi"}, {"DESCRIZIONE", "Rossi srl"},
+            {"FLAGCLIENTEBUONO", "S"}});
     insert(QStringLiteral("Tab_cli"),
-        {{"ID", 2}, {"RAGIONESOCIALE", "Bianchi"}, {"DESCRIZIONE", "Bianchi spa"}, {"FLAGCLIENTEBUONO", "N"}});
+        {{"ID", 2}, {"RAGIONESOCIALE", "Bianchi"}, {"DESCRIZIONE", "Bianchi spa"},
+            {"FLAGCLIENTEBUONO", "N"}});
     insert(QStringLiteral("Tab_cli"),
-        {{"ID", 3}, {"RAGIONESOCIALE", "Verdi"}, {"DESCRIZIONE", "Verdi snc"}, {"FLAGCLIENTEBUONO", "S"}});
+        {{"ID", 3}, {"RAGIONESOCIALE", "Verdi"}, {"DESCRIZIONE", "Verdi snc"},
+            {"FLAGCLIENTEBUONO", "S"}});
     insert(QStringLiteral("Badge"), {{"BADGE", 10}, {"CLIENTE", 1}, {"NOME", "Mario"}});
     SetSearchDatabase(m_cuvo.get());
 }

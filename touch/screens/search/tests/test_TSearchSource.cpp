@@ -1,12 +1,10 @@
-#include "SearchTestDb.h"
-
 #include "Database.h"
 #include "Query.h"
+#include "SearchTestDb.h"
 #include "TSearchSource.h"
 
-#include <gtest/gtest.h>
-
 #include <QSet>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -14,7 +12,8 @@ TSetWnSearchComponents articoli(int start = -1)
 {
     return {QStringLiteral("Tab_arti"), QStringLiteral("Ricerca Articolo"), QStringLiteral("ID"),
         QStringLiteral("Codice"), QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"),
-        QStringLiteral("Codice"), QStringLiteral("Descrizione"), QStringLiteral("ID"), 30, 140, start};
+        QStringLiteral("Codice"), QStringLiteral("Descrizione"), QStringLiteral("ID"), 30, 140,
+        start};
 }
 
 TSetWnSearchComponents varianti()
@@ -27,8 +26,9 @@ TSetWnSearchComponents varianti()
 TSetWnSearchComponents clienti()
 {
     return {QStringLiteral("TAB_CLI"), QStringLiteral("Scelta Listino"), QStringLiteral("ID"),
-        QStringLiteral("Codice"), QStringLiteral("RAGIONESOCIALE"), QStringLiteral("Ragione Sociale"),
-        QStringLiteral("Codice"), QStringLiteral("Rag. Sociale"), QStringLiteral("ID"), 40, 120, 0};
+        QStringLiteral("Codice"), QStringLiteral("RAGIONESOCIALE"),
+        QStringLiteral("Ragione Sociale"), QStringLiteral("Codice"), QStringLiteral("Rag. Sociale"),
+        QStringLiteral("ID"), 40, 120, 0};
 }
 
 QList<int> ids(Dataset &d)
@@ -182,8 +182,9 @@ TEST_P(SearchSourceTest, CustomerFilterActsOnlyInTableMode)
 TEST_P(SearchSourceTest, BadgeListLooksUpTheCompany)
 {
     const TSetWnSearchComponents badge {QStringLiteral("BADGE"), QStringLiteral("Ricerca Badge"),
-        QStringLiteral("BADGE"), QStringLiteral("Badge"), QStringLiteral("NOME"), QStringLiteral("Nome"),
-        QStringLiteral("Badge"), QStringLiteral("Nome"), QStringLiteral("BADGE"), 40, 120, 0};
+        QStringLiteral("BADGE"), QStringLiteral("Badge"), QStringLiteral("NOME"),
+        QStringLiteral("Nome"), QStringLiteral("Badge"), QStringLiteral("Nome"),
+        QStringLiteral("BADGE"), 40, 120, 0};
     source.PreparaTabella(badge, true);
     source.ApriSuCodice(badge);
     Query *t = source.TtSearch();
@@ -201,7 +202,8 @@ TEST_P(SearchSourceTest, NamesOffTheListAreRefused)
         const char *message;
     };
     const QList<Case> cases = {
-        {"Venditat", "ID", "DESCRIZIONE", "ID", "la tabella \"Venditat\" non è tra quelle di ricerca"},
+        {"Venditat", "ID", "DESCRIZIONE", "ID",
+            "la tabella \"Venditat\" non è tra quelle di ricerca"},
         {"Tab_arti; DROP TABLE Tab_arti", "ID", "DESCRIZIONE", "ID", "non è tra quelle di ricerca"},
         {"Tab_arti", "ID", "DESCRIZIONE) OR 1=1 --", "ID", "non è un campo della tabella"},
         {"Tab_arti", "NONESISTE", "DESCRIZIONE", "ID", "il campo codice \"NONESISTE\""},

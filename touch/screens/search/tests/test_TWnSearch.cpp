@@ -1,8 +1,7 @@
-#include "ModalDriver.h"
-#include "SearchTestDb.h"
-
 #include "Dataset.h"
+#include "ModalDriver.h"
 #include "ModalResult.h"
+#include "SearchTestDb.h"
 #include "TColor95Button.h"
 #include "TKeyboard.h"
 #include "TWnMessageDlg.h"
@@ -10,14 +9,13 @@
 #include "TWnSearchArticolo.h"
 #include "TWnSearchBadge.h"
 
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
+#include <gtest/gtest.h>
 
 using ModalDriver::click;
 
@@ -86,7 +84,8 @@ TEST_F(SearchDialogTest, CancelAndClearSelection)
         QVariant selected = 99;
         const QString button = QString::fromUtf8(c.button);
         ModalDriver::whenShown<TWnSearch>([button](TWnSearch *dlg) {
-            click(button == QLatin1String("Annulla") ? dlg->BtnAnnulla() : dlg->BtnAnnullaSelezione());
+            click(button == QLatin1String("Annulla") ? dlg->BtnAnnulla()
+                                                     : dlg->BtnAnnullaSelezione());
         });
         EXPECT_EQ(ShowSearch800(selected, articoli(), 0), c.result);
         EXPECT_EQ(selected, c.selected);
@@ -178,7 +177,8 @@ TEST_F(SearchDialogTest, VariantOkAddsTheChosenOperator)
             else
                 click(dlg->BtnOk());
         });
-        EXPECT_EQ(ShowSearchArticolo(selected, articoli(), varianti(), QString(), 0, kind, true), mrOk);
+        EXPECT_EQ(
+            ShowSearchArticolo(selected, articoli(), varianti(), QString(), 0, kind, true), mrOk);
         EXPECT_EQ(selected, QVariant(c.selected));
         EXPECT_EQ(kind, QStringLiteral("2"));
     }
@@ -211,7 +211,8 @@ TEST_F(SearchDialogTest, ArticleDialogSwitchesCategoryAndRanges)
         click(dlg->BtnOk());
     });
     EXPECT_EQ(
-        ShowSearchArticolo(selected, articoli(), varianti(), QStringLiteral("P"), 0, kind, true), mrOk);
+        ShowSearchArticolo(selected, articoli(), varianti(), QStringLiteral("P"), 0, kind, true),
+        mrOk);
     EXPECT_EQ(selected, QVariant(5));
     EXPECT_EQ(kind, QStringLiteral("1"));
 }
@@ -219,8 +220,9 @@ TEST_F(SearchDialogTest, ArticleDialogSwitchesCategoryAndRanges)
 TEST_F(SearchDialogTest, BadgeSearchShowsTheCompany)
 {
     const TSetWnSearchComponents badge {QStringLiteral("BADGE"), QStringLiteral("Ricerca Badge"),
-        QStringLiteral("BADGE"), QStringLiteral("Badge"), QStringLiteral("NOME"), QStringLiteral("Nome"),
-        QStringLiteral("Badge"), QStringLiteral("Nome"), QStringLiteral("BADGE"), 40, 120, 0};
+        QStringLiteral("BADGE"), QStringLiteral("Badge"), QStringLiteral("NOME"),
+        QStringLiteral("Nome"), QStringLiteral("Badge"), QStringLiteral("Nome"),
+        QStringLiteral("BADGE"), 40, 120, 0};
     QVariant selected;
     ModalDriver::whenShown<TWnSearchBadge>([](TWnSearchBadge *dlg) {
         auto *model = dlg->dxGdTop()->model();
@@ -291,7 +293,8 @@ TEST_F(SearchDialogTest, FormsFitTheirScreen)
         const QString shots = qEnvironmentVariable("POS_SHOTS_DIR");
         if (!shots.isEmpty()) {
             QDir().mkpath(shots);
-            dlg->grab().save(QDir(shots).filePath(QString::fromUtf8(c.name) + QStringLiteral(".png")));
+            dlg->grab().save(
+                QDir(shots).filePath(QString::fromUtf8(c.name) + QStringLiteral(".png")));
         }
         dlg->hide();
     }
