@@ -151,8 +151,13 @@ YearOfTradingResult AddYearOfTrading(
                 QStringLiteral("ID_TAVOLO"), QStringLiteral("ID_CAMERIERE"),
                 QStringLiteral("ID_ARTICOLO"), QStringLiteral("QUANTITA"),
                 QStringLiteral("NR_FATT_MOLT")});
+        // A failed line of a real table is taken over by the next load of that table (or
+        // the next replay) and deleted, so the rows a venue keeps for good are those the
+        // handheld server could not tie to a table: ID_TAVOLO empty. Rows of the venue's
+        // tables here would land in the open order of the first table a benchmark loads.
         for (int i = 0; i < counts.errorRows; ++i) {
-            errore.row({double(i + 1), 1 + i % 5, 1 + i % 40, 1 + i % 8, 1 + i % 200, 1.0, 1.0});
+            errore.row({double(i + 1), 1 + i % 5, QVariant(QMetaType::fromType<int>()), 1 + i % 8,
+                1 + i % 200, 1.0, 1.0});
             ++result.errorRows;
         }
         mat.commit();

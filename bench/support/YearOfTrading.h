@@ -6,7 +6,8 @@ class Database;
 
 // A venue after a year of trading, for the benchmarks that must stay flat as
 // history accumulates: closed sales with their lines and variants, the event
-// log and the handheld error history, ending the day before lastDay. The
+// log and the handheld error history (lines left without a table, which no
+// order load takes over), ending the day before lastDay. The
 // tables that grow with the business are created in the venue's database
 // (CUVOMATEURO) when missing; rows already there stay. Bulk inserts in one
 // transaction. Throws DbError.
