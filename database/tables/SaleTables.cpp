@@ -114,9 +114,13 @@ void addSaleTables(Catalogue &c)
             + auditStamp(),
         lineKey + QStringList {"ID_MESSAGGIO"}, {}});
 
-    // The test-bill database keeps its copies with the same layout.
-    c.add({matAndProva, "Venditat", saleHeaderFields(), saleKey, {}});
-    c.add({matAndProva, "Venditad", saleLineFields(), lineKey, {}});
+    // The test-bill database keeps its copies with the same layout. The quantity of an
+    // article sold since the last stock update reads the closed sales by date and by
+    // article, which must not scan the whole history.
+    c.add({matAndProva, "Venditat", saleHeaderFields(), saleKey,
+        {indexOn("DATAINSERIMENTO", {"DATAINSERIMENTO"})}});
+    c.add(
+        {matAndProva, "Venditad", saleLineFields(), lineKey, {indexOn("ARTICOLO", {"ARTICOLO"})}});
     c.add({matAndProva, "M_Varianti", lineVariantFields(), lineKey + QStringList {"ID_VARIANTE"},
         {}});
 

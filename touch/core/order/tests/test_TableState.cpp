@@ -158,6 +158,26 @@ TEST_F(TableStateTest, SoldSinceCountsEachLineOfASplitSaleOnce)
     EXPECT_EQ(db.dm().GetQtaSuTavoli(2), 3);
 }
 
+// Each stock check reads the closed sales since the last load: by article and date through
+// the indexes, not by scanning the whole history.
+TEST_F(TableStateTest, SoldSinceUsesTheIndexesOfTheHistory)
+{
+    QSqlQuery q = db.cuvo().exec(
+        QStringLiteral("EXPLAIN QUERY PLAN SELECT SUM(D.QTAORDINATA) AS VENDUTO FROM Venditad D "
+                       "JOIN Venditat T ON D.PROGRESSIVO = T.PROGRESSIVO AND D.FRAZIONAMENTO = "
+                       "T.FRAZIONAMENTO WHERE T.DATAINSERIMENTO > :DATAULTAGG AND D.ARTICOLO = "
+                       ":ARTICOLO"),
+        {{"DATAULTAGG", QDateTime(QDate(2024, 3, 1), QTime(12, 0))}, {"ARTICOLO", 2}});
+    QStringList plan;
+    while (q.next())
+        plan << q.value(3).toString();
+    ASSERT_FALSE(plan.isEmpty());
+    for (const QString &step : plan)
+        EXPECT_FALSE(step.startsWith(QLatin1String("SCAN"))) << plan.join('\n').toStdString();
+    EXPECT_TRUE(plan.join('\n').contains(QLatin1String("USING INDEX")))
+        << plan.join('\n').toStdString();
+}
+
 TEST_F(TableStateTest, PointsOfTheOrder)
 {
     db.insert(db.cuvo(), QStringLiteral("Tab_cli"),
