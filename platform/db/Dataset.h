@@ -191,6 +191,8 @@ signals:
     void updateRecord();
 
 protected:
+    // A detail whose master has no current record shows no rows: it need not read any.
+    bool detailOfEmptyMaster() const { return m_master && m_masterEmpty; }
     using Row = QVector<QVariant>;
 
     // Reads the data fields and rows (data fields only).

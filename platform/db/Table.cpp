@@ -106,6 +106,8 @@ void Table::loadRows(QList<FieldDef> *fields, std::vector<Row> *rows)
     }
     QString sql = QStringLiteral("SELECT %1 FROM %2")
                       .arg(columnNames().join(QStringLiteral(", ")), m_storedName);
+    if (detailOfEmptyMaster() && where.isEmpty())
+        where << QStringLiteral("1 = 0");
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     if (!m_pk.isEmpty())

@@ -276,6 +276,18 @@ TEST_P(DatasetTest, MasterDetailFollowsTheMasterRecord)
     EXPECT_EQ(lines.recordCount(), 3);
 }
 
+TEST_P(DatasetTest, ADetailOpenedBeforeItsMasterReadsItsRowsOnceTheMasterOpens)
+{
+    Table master(m_db.get(), QStringLiteral("ORDT"));
+    Table lines(m_db.get(), QStringLiteral("ORDD"));
+    lines.setIndexName(QStringLiteral("ORDD_ORD"));
+    lines.setMasterSource(&master, QStringLiteral("PROGRESSIVO;FRAZIONAMENTO"));
+    lines.open();
+    EXPECT_TRUE(lines.isEmpty());
+    master.open();
+    EXPECT_EQ(codes(lines, "ARTICOLO"), (QList<int> {1, 3, 4}));
+}
+
 TEST_P(DatasetTest, CalculatedAndLookupFieldsAndEvents)
 {
     Table lines(m_db.get(), QStringLiteral("ORDD"));

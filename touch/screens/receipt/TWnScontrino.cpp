@@ -2,11 +2,12 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TWnScontrino::TWnScontrino(CashRegisterControl &ecr, EcrLookups &lookups,
@@ -77,7 +78,8 @@ void TWnScontrino::Messaggio(const QString &testo)
 // The register takes its time after each step; the operator waits meanwhile.
 void TWnScontrino::Attendi(int ms)
 {
-    QDeadlineTimer fine(ms);
-    while (!fine.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    // Timers and painting go on meanwhile, without spinning; the operator's touches wait.
+    QEventLoop attesa;
+    QTimer::singleShot(ms, &attesa, &QEventLoop::quit);
+    attesa.exec(QEventLoop::ExcludeUserInputEvents);
 }
