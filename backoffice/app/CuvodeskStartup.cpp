@@ -31,6 +31,7 @@
 #include "TWaitingExportProgress.h"
 #include "TWnAbout.h"
 #include "TWnArtMess.h"
+#include "TWnConfigTouch.h"
 #include "TWnExportDati.h"
 #include "TWnVarianti.h"
 
@@ -195,6 +196,11 @@ void RegisterCuvodeskForms()
         if (auto *varianti = qobject_cast<TWnVarianti *>(form))
             varianti->setExport(ExportHooksOf(ExportModule()));
         return form;
+    });
+    TMenuDispatch::registerForm(QStringLiteral("WnConfigTouch"), [](QWidget *parent) {
+        TDeskStartup *startup = DeskStartup();
+        return new TWnConfigTouch(
+            startup ? startup->touch() : nullptr, startup ? startup->cuvoro() : nullptr, parent);
     });
     TMenuDispatch::registerForm(QStringLiteral("WnExportDati"), [](QWidget *parent) {
         static ExportModuleTarget target;
