@@ -43,6 +43,15 @@ TDmConfigTouch::TDmConfigTouch(Database *touch, desk::TDmTouchLookup *lookup, QO
         ds.setValue(ORD, id);
         ds.setValue(COLORE, m_coloreGruppo);
     };
+    // Memo lines are stored ending with CR LF, as the touch program and the handheld
+    // export split them.
+    g.events().beforePost = [](Dataset &ds) {
+        const QString text = ds.value(QStringLiteral("DD_DESCRIZIONE")).toString();
+        QString crlf = text;
+        crlf.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        if (crlf != text)
+            ds.setValue(QStringLiteral("DD_DESCRIZIONE"), crlf);
+    };
     // The elements go first; a failure there does not keep the group.
     g.events().beforeDelete = [this](Dataset &ds) {
         try {

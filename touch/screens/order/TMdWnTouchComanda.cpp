@@ -244,7 +244,11 @@ void TMdWnTouchComanda::buildGroupButtons()
         b->setColor(ColourFromNumber(g.value(QStringLiteral("CD_COLORE")).toLongLong()));
         b->setOptions({});
         b->setProperty("ID_CODICE", g.value(QStringLiteral("ID_CODICE")));
-        b->setLines(g.value(QStringLiteral("DD_DESCRIZIONE")).toString().split(QLatin1Char('\n')));
+        // Memo lines end with CR LF as the back office writes them.
+        b->setLines(g.value(QStringLiteral("DD_DESCRIZIONE"))
+                        .toString()
+                        .replace(QLatin1String("\r\n"), QLatin1String("\n"))
+                        .split(QLatin1Char('\n')));
         const QVariant picture = g.value(QStringLiteral("BL_PICTURE"));
         if (!picture.isNull()) {
             QPixmap glyph;

@@ -61,7 +61,7 @@ TEST_F(TWnConfigTouchTest, GroupAndKeysRearrangedRecolouredAndRenamed)
 
     // Its caption and colour (red from the palette: stored with red in the low byte).
     g.edit();
-    g.setValue(QStringLiteral("DD_DESCRIZIONE"), QStringLiteral("PRIMI\r\nPIATTI"));
+    g.setValue(QStringLiteral("DD_DESCRIZIONE"), QStringLiteral("PRIMI\nPIATTI"));
     form.dfsColorButtonGruppi()->choose(QColor(0xFF, 0, 0));
     g.post();
     EXPECT_EQ(form.BtnGroupTest()->text(), QStringLiteral("PRIMI\nPIATTI"));
