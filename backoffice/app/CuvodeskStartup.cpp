@@ -11,6 +11,8 @@
 #include "TDmAggiornaVarianti.h"
 #include "TDmExportTable.h"
 #include "TDmModificaTavolo.h"
+#include "ProgramFolder.h"
+#include "TDmConfPalm.h"
 #include "TDmStartup.h"
 #include "TDmUtilsBDE.h"
 #include "TExportTabelle.h"
@@ -31,6 +33,7 @@
 #include "TWaitingExportProgress.h"
 #include "TWnAbout.h"
 #include "TWnArtMess.h"
+#include "TWnConfPalm.h"
 #include "TWnConfigTouch.h"
 #include "TWnExportDati.h"
 #include "TWnVarianti.h"
@@ -201,6 +204,13 @@ void RegisterCuvodeskForms()
         TDeskStartup *startup = DeskStartup();
         return new TWnConfigTouch(
             startup ? startup->touch() : nullptr, startup ? startup->cuvoro() : nullptr, parent);
+    });
+    TMenuDispatch::registerForm(QStringLiteral("WnConfPalm"), [](QWidget *parent) {
+        TDeskStartup *startup = DeskStartup();
+        return new TWnConfPalm(startup ? startup->cuvoro() : nullptr,
+            startup ? startup->touch() : nullptr,
+            TDmConfPalm::MaxExportCode(startup ? startup->settingsIni() : nullptr),
+            ProgramFolder::path(), parent);
     });
     TMenuDispatch::registerForm(QStringLiteral("WnExportDati"), [](QWidget *parent) {
         static ExportModuleTarget target;
