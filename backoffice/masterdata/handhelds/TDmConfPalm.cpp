@@ -37,20 +37,24 @@ QString fieldText(const QVariant &v, FieldKind kind)
     case FieldKind::AutoInc:
         return v.isNull() ? QStringLiteral("0") : QString::number(v.toLongLong());
     case FieldKind::Timestamp:
-        return v.isNull() ? QString() : v.toDateTime().toString(QStringLiteral("dd/MM/yyyy H:mm:ss"));
-    case FieldKind::Date:
         return v.isNull() ? QString()
-                          : QDateTime(v.toDate(), QTime(0, 0)).toString(QStringLiteral("dd/MM/yyyy H:mm:ss"));
+                          : v.toDateTime().toString(QStringLiteral("dd/MM/yyyy H:mm:ss"));
+    case FieldKind::Date:
+        return v.isNull()
+            ? QString()
+            : QDateTime(v.toDate(), QTime(0, 0)).toString(QStringLiteral("dd/MM/yyyy H:mm:ss"));
     case FieldKind::Time:
         return v.isNull() ? QString()
                           : QDateTime(QDate(1899, 12, 30), v.toTime())
                                 .toString(QStringLiteral("dd/MM/yyyy H:mm:ss"));
     case FieldKind::Number:
     case FieldKind::Money:
-        return v.isNull() ? QString()
-                          : QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+        return v.isNull()
+            ? QString()
+            : QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
     case FieldKind::Logical:
-        return v.isNull() ? QString() : (v.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
+        return v.isNull() ? QString()
+                          : (v.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
     default:
         return v.toString();
     }
@@ -147,8 +151,9 @@ void TDmConfPalm::searchKeyEdits()
     m_tasti->setFieldValidator(PALMARE, [this](Dataset &ds, const QString &, const QVariant &v) {
         if (v.toString() != QLatin1String("S") || sn(ds.value(PALMARE)) == QLatin1String("S"))
             return;
-        QSqlQuery q = m_touch->exec(QStringLiteral(
-            "SELECT COUNT(*) FROM A_TASTI WHERE FL_PALMARE = 'S' AND IDTASTO <> :ID"),
+        QSqlQuery q = m_touch->exec(
+            QStringLiteral(
+                "SELECT COUNT(*) FROM A_TASTI WHERE FL_PALMARE = 'S' AND IDTASTO <> :ID"),
             {{QStringLiteral("ID"), ds.value(QStringLiteral("IDTASTO"))}});
         if (q.next() && q.value(0).toInt() >= TastiRicerca)
             throw AbortError(QStringLiteral("TDmConfPalm.TtTasti: 14 tasti ricerca già scelti"));
@@ -160,12 +165,13 @@ int TDmConfPalm::MaxExportCode(const IniFile *settings)
     const int none = 2147483647;
     if (!settings)
         return none;
-    const QString file
-        = settings->readString(QStringLiteral("Tabelle da esportare"), QStringLiteral("MonitorFileIni"));
+    const QString file = settings->readString(
+        QStringLiteral("Tabelle da esportare"), QStringLiteral("MonitorFileIni"));
     if (file.isEmpty() || !QFileInfo::exists(file))
         return none;
     const IniFile monitor(file);
-    const int len = std::min(monitor.readInteger(QStringLiteral("DriverCommon"), QStringLiteral("MaxCodLen"), 3), 4);
+    const int len = std::min(
+        monitor.readInteger(QStringLiteral("DriverCommon"), QStringLiteral("MaxCodLen"), 3), 4);
     if (len <= 0)
         return none;
     return QString(len, QLatin1Char('9')).toInt();
@@ -183,7 +189,8 @@ void TDmConfPalm::SetVariantFilter()
     const int m = m_maxExportCode;
     const qint64 a = std::min<qint64>(f, qint64(m) - l);
     const qint64 b = qint64(f) + l;
-    m_varianti->setFilter(QStringLiteral("(ID <= %1) or ((ID > %2) and (ID <= %3))").arg(a).arg(b).arg(m));
+    m_varianti->setFilter(
+        QStringLiteral("(ID <= %1) or ((ID > %2) and (ID <= %3))").arg(a).arg(b).arg(m));
 }
 
 void TDmConfPalm::LoadArticleList(const QDate &date)
@@ -240,7 +247,8 @@ void TDmConfPalm::LoadArticleList(const QDate &date)
 
 int TDmConfPalm::SearchKeyCount() const
 {
-    QSqlQuery q = m_touch->exec(QStringLiteral("SELECT COUNT(*) FROM A_TASTI WHERE FL_PALMARE = 'S'"));
+    QSqlQuery q
+        = m_touch->exec(QStringLiteral("SELECT COUNT(*) FROM A_TASTI WHERE FL_PALMARE = 'S'"));
     return q.next() ? q.value(0).toInt() : 0;
 }
 
@@ -264,8 +272,8 @@ bool TDmConfPalm::PrepareHandheldData()
 {
     if (!m_usable) {
         if (m_prompter)
-            m_prompter->showError(QStringLiteral(
-                "Errore nei database: impossibile completare la procedura; controllare gli alias del BDE."));
+            m_prompter->showError(QStringLiteral("Errore nei database: impossibile completare la "
+                                                 "procedura; controllare gli alias del BDE."));
         return false;
     }
     bool varianteLunga = false;
@@ -278,7 +286,8 @@ bool TDmConfPalm::PrepareHandheldData()
         ora.setTime(QTime(ora.time().hour(), ora.time().minute(), ora.time().second()));
         const QVariant vuoto = QString();
         Transaction tx(p);
-        for (const char *t : {"A_PALM_ARTICOLI", "A_PALM_VARIANTI", "A_PALM_MESSAGGI", "T_PALM_TASTI", "T_PALM_SALE"})
+        for (const char *t : {"A_PALM_ARTICOLI", "A_PALM_VARIANTI", "A_PALM_MESSAGGI",
+                 "T_PALM_TASTI", "T_PALM_SALE"})
             p.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         bool flags[21] = {};
         QSqlQuery n = p.exec(QStringLiteral("SELECT MAX(ID_PALMARE) FROM T_PALM_PARAM"));
@@ -289,19 +298,19 @@ bool TDmConfPalm::PrepareHandheldData()
         int prog = 1;
         MemTable &list = *m_list;
         for (int r = 1; r <= list.recordCount(); ++r) {
-            const auto at = [&](const char *f) {
-                return list.valueAt(r, list.fieldIndex(QLatin1String(f)));
-            };
+            const auto at
+                = [&](const char *f) { return list.valueAt(r, list.fieldIndex(QLatin1String(f))); };
             const QString esporta = sn(at("ESPORTA"));
             marche << QVariantList {esporta, at("CT_TASTO"), at("ID_CODICE")};
             if (esporta != QLatin1String("S"))
                 continue;
             for (int h = 1; h <= palmari; ++h)
-                p.exec(QStringLiteral(
-                           "INSERT INTO A_PALM_ARTICOLI (ID_PALMARE, CT_TASTO, ID_PROGRESSIVO, "
-                           "CT_CODICE, DD_DESCRIZIONE, FT_TIPO, FL_LIBERA_TAVOLO, FL_TAVOLO_LIBERO, "
-                           "FL_ESAURITO, DATAMODIFICA, STATORECORD, UTENTE) VALUES (:H, :T, :P, :C, "
-                           ":D, 'A', :L, 'N', 'N', :ORA, 'M', :U)"),
+                p.exec(
+                    QStringLiteral(
+                        "INSERT INTO A_PALM_ARTICOLI (ID_PALMARE, CT_TASTO, ID_PROGRESSIVO, "
+                        "CT_CODICE, DD_DESCRIZIONE, FT_TIPO, FL_LIBERA_TAVOLO, FL_TAVOLO_LIBERO, "
+                        "FL_ESAURITO, DATAMODIFICA, STATORECORD, UTENTE) VALUES (:H, :T, :P, :C, "
+                        ":D, 'A', :L, 'N', 'N', :ORA, 'M', :U)"),
                     {{QStringLiteral("H"), h}, {QStringLiteral("T"), at("CT_TASTO")},
                         {QStringLiteral("P"), prog}, {QStringLiteral("C"), at("ID").toString()},
                         {QStringLiteral("D"), at("DESCRIZIONEBREVE")},
@@ -328,7 +337,8 @@ bool TDmConfPalm::PrepareHandheldData()
         prog = 1;
         QSqlQuery v = m_cuvoro->exec(QStringLiteral(
             "SELECT ID, DESCRIZIONE, FL_PALMARE, DATAMODIFICA, STATORECORD, UTENTE FROM T_varianti "
-            "WHERE %1 ORDER BY ID").arg(m_varianti->filter()));
+            "WHERE %1 ORDER BY ID")
+                                         .arg(m_varianti->filter()));
         while (v.next()) {
             if (v.value(0).toInt() > 999) {
                 varianteLunga = true;
@@ -336,7 +346,8 @@ bool TDmConfPalm::PrepareHandheldData()
             }
             if (sn(v.value(2)) == QLatin1String("S"))
                 for (int h = 1; h <= palmari; ++h)
-                    item("A_PALM_VARIANTI", h, prog, v.value(0), v.value(1), QStringLiteral("V"), v);
+                    item(
+                        "A_PALM_VARIANTI", h, prog, v.value(0), v.value(1), QStringLiteral("V"), v);
             ++prog;
         }
 
@@ -353,22 +364,24 @@ bool TDmConfPalm::PrepareHandheldData()
 
         // Keys: the groups of exported articles, then the search keys after them.
         const auto tasto = [&](int h, int id, const QString &sigla, const char *tipo) {
-            p.exec(QStringLiteral("INSERT INTO T_PALM_TASTI (ID_PALMARE, ID_TASTO, CD_SIGLA, CD_TIPO, "
-                                  "DATAMODIFICA, STATORECORD, UTENTE) VALUES (:H, :ID, :S, :T, :ORA, "
-                                  "'M', :U)"),
+            p.exec(
+                QStringLiteral("INSERT INTO T_PALM_TASTI (ID_PALMARE, ID_TASTO, CD_SIGLA, CD_TIPO, "
+                               "DATAMODIFICA, STATORECORD, UTENTE) VALUES (:H, :ID, :S, :T, :ORA, "
+                               "'M', :U)"),
                 {{QStringLiteral("H"), h}, {QStringLiteral("ID"), id}, {QStringLiteral("S"), sigla},
                     {QStringLiteral("T"), QLatin1String(tipo)}, {QStringLiteral("ORA"), ora},
                     {QStringLiteral("U"), vuoto}});
         };
         int g = 0;
-        QSqlQuery gruppi = m_touch->exec(
-            QStringLiteral("SELECT ID_CODICE, DD_DESCRIZIONE FROM A_GRUPPI ORDER BY CD_ORDINAMENTO"));
+        QSqlQuery gruppi = m_touch->exec(QStringLiteral(
+            "SELECT ID_CODICE, DD_DESCRIZIONE FROM A_GRUPPI ORDER BY CD_ORDINAMENTO"));
         while (gruppi.next()) {
             const int id = gruppi.value(0).toInt();
             if (id < 1 || id > 20 || !flags[id])
                 continue;
             QString sigla = gruppi.value(1).toString();
-            sigla.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            sigla.replace(QLatin1Char('\r'), QLatin1Char(' '))
+                .replace(QLatin1Char('\n'), QLatin1Char(' '));
             for (int h = 1; h <= palmari; ++h)
                 tasto(h, id, sigla.left(20), "E");
             g = std::max(g, id);
@@ -380,17 +393,20 @@ bool TDmConfPalm::PrepareHandheldData()
                 tasto(h, tasti.value(0).toInt() + g, tasti.value(1).toString(), "L");
 
         // Rooms, up to the first one numbered above 9.
-        QSqlQuery sale = m_cuvoro->exec(QStringLiteral(
-            "SELECT ID, DESCRIZIONE, FL_PALMARE, DATAMODIFICA, STATORECORD, UTENTE FROM T_SALA ORDER BY ID"));
+        QSqlQuery sale
+            = m_cuvoro->exec(QStringLiteral("SELECT ID, DESCRIZIONE, FL_PALMARE, DATAMODIFICA, "
+                                            "STATORECORD, UTENTE FROM T_SALA ORDER BY ID"));
         while (sale.next() && sale.value(0).toInt() <= 9) {
             if (sn(sale.value(2)) != QLatin1String("S"))
                 continue;
             for (int h = 1; h <= palmari; ++h)
-                p.exec(QStringLiteral("INSERT INTO T_PALM_SALE (ID_PALMARE, CT_SALA, DD_DESCRIZIONE, "
-                                      "DATAMODIFICA, STATORECORD, UTENTE) VALUES (:H, :S, :D, :DM, :SR, :U)"),
+                p.exec(QStringLiteral(
+                           "INSERT INTO T_PALM_SALE (ID_PALMARE, CT_SALA, DD_DESCRIZIONE, "
+                           "DATAMODIFICA, STATORECORD, UTENTE) VALUES (:H, :S, :D, :DM, :SR, :U)"),
                     {{QStringLiteral("H"), h}, {QStringLiteral("S"), sale.value(0)},
                         {QStringLiteral("D"), sale.value(1)}, {QStringLiteral("DM"), sale.value(3)},
-                        {QStringLiteral("SR"), sale.value(4)}, {QStringLiteral("U"), sale.value(5)}});
+                        {QStringLiteral("SR"), sale.value(4)},
+                        {QStringLiteral("U"), sale.value(5)}});
         }
 
         // The variant operators of every handheld.
@@ -398,27 +414,32 @@ bool TDmConfPalm::PrepareHandheldData()
         QSqlQuery op = m_cuvoro->exec(QStringLiteral("SELECT ID FROM T_Opera_var ORDER BY ID"));
         for (int i = 0; i < 4 && op.next(); ++i)
             operatori[i] = op.value(0).toInt();
-        p.exec(QStringLiteral("UPDATE T_PALM_PARAM SET CD_CON = :A, CD_SENZA = :B, CD_MOLTO = :C, CD_POCO = :D"),
+        p.exec(
+            QStringLiteral(
+                "UPDATE T_PALM_PARAM SET CD_CON = :A, CD_SENZA = :B, CD_MOLTO = :C, CD_POCO = :D"),
             {{QStringLiteral("A"), operatori[0]}, {QStringLiteral("B"), operatori[1]},
                 {QStringLiteral("C"), operatori[2]}, {QStringLiteral("D"), operatori[3]}});
 
         // The article marks reach the touch keys with the handheld tables.
         Transaction touchTx(*m_touch);
         for (const QVariantList &mk : marche)
-            m_touch->exec(QStringLiteral("UPDATE A_ELEMENTI SET FL_PALMARE = :S WHERE CA_GRUPPO = :G "
-                                         "AND ID_CODICE = :ID"),
-                {{QStringLiteral("S"), mk[0]}, {QStringLiteral("G"), mk[1]}, {QStringLiteral("ID"), mk[2]}});
+            m_touch->exec(
+                QStringLiteral("UPDATE A_ELEMENTI SET FL_PALMARE = :S WHERE CA_GRUPPO = :G "
+                               "AND ID_CODICE = :ID"),
+                {{QStringLiteral("S"), mk[0]}, {QStringLiteral("G"), mk[1]},
+                    {QStringLiteral("ID"), mk[2]}});
         tx.commit();
         touchTx.commit();
     } catch (const std::exception &e) {
         if (m_prompter)
-            m_prompter->showError(QStringLiteral("errore nella copia degli archivi") + QStringLiteral("\n")
-                + QString::fromUtf8(e.what()));
+            m_prompter->showError(QStringLiteral("errore nella copia degli archivi")
+                + QStringLiteral("\n") + QString::fromUtf8(e.what()));
         return false;
     }
     m_param->refresh();
     if (varianteLunga && m_prompter)
-        m_prompter->showInformation(QStringLiteral("I codici delle varianti non possono superare le 3 cifre!"));
+        m_prompter->showInformation(
+            QStringLiteral("I codici delle varianti non possono superare le 3 cifre!"));
     if (m_prompter)
         m_prompter->showInformation(QStringLiteral("Preparazione dati terminata con successo"));
     return true;
@@ -430,7 +451,8 @@ void TDmConfPalm::ExportTableToText(int index, const QString &fileName, const Pr
         throw std::runtime_error("TDmConfPalm.ExportTableToText: tabella sconosciuta");
     const TabellaTesto &t = kTabelle[index];
     Query q(t.master ? m_cuvoro : m_palm.get());
-    q.setSql(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(QLatin1String(t.table), QLatin1String(t.order)));
+    q.setSql(QStringLiteral("SELECT * FROM %1 ORDER BY %2")
+                 .arg(QLatin1String(t.table), QLatin1String(t.order)));
     q.open();
     const int total = q.recordCount();
     if (progress)

@@ -46,7 +46,9 @@ DatasetColumn readOnly(const QString &field, const QString &caption, int width)
 DatasetColumn oneLine(DatasetColumn c)
 {
     c.display = [](const QVariant &v) {
-        return v.toString().replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return v.toString()
+            .replace(QLatin1String("\r\n"), QLatin1String(" "))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
     };
     return c;
 }
@@ -102,41 +104,44 @@ TWnConfPalm::TWnConfPalm(Database *cuvoro, Database *touch, int maxExportCode,
 
     m_pages = new QTabWidget(this);
     col->addWidget(m_pages, 1);
-    const auto page = [&](Modifica m, Dataset *ds, const QString &title,
-                          const QList<DatasetColumn> &cols) {
-        auto *w = new QWidget;
-        auto *l = new QVBoxLayout(w);
-        auto *grid = new DatasetGrid(w);
-        grid->setObjectName(QStringLiteral("Grid") + QString::number(m));
-        grid->setErrorHandler(errorHandler());
-        grid->setSortable(false);
-        grid->setDataset(ds);
-        grid->setColumns(cols);
-        l->addWidget(grid, 1);
-        m_grids[m] = grid;
-        m_pages->addTab(w, title);
-        connect(ds, &Dataset::stateChanged, this, [this, ds, m] {
-            if (ds->isEditing())
-                m_marks[m] = true;
-            if (m == Tasti)
-                updateKeyPanel();
-        });
-        return l;
-    };
+    const auto page
+        = [&](Modifica m, Dataset *ds, const QString &title, const QList<DatasetColumn> &cols) {
+              auto *w = new QWidget;
+              auto *l = new QVBoxLayout(w);
+              auto *grid = new DatasetGrid(w);
+              grid->setObjectName(QStringLiteral("Grid") + QString::number(m));
+              grid->setErrorHandler(errorHandler());
+              grid->setSortable(false);
+              grid->setDataset(ds);
+              grid->setColumns(cols);
+              l->addWidget(grid, 1);
+              m_grids[m] = grid;
+              m_pages->addTab(w, title);
+              connect(ds, &Dataset::stateChanged, this, [this, ds, m] {
+                  if (ds->isEditing())
+                      m_marks[m] = true;
+                  if (m == Tasti)
+                      updateKeyPanel();
+              });
+              return l;
+          };
     if (m_dm->usable()) {
         page(Articoli, &m_dm->HandheldExportList(), QStringLiteral("Articoli da Esportare"),
             {readOnly(QStringLiteral("ID"), QStringLiteral("Codice Articolo"), 90),
                 readOnly(QStringLiteral("CT_TASTO"), QStringLiteral("Gruppo"), 60),
                 oneLine(readOnly(QStringLiteral("DD_TASTO"), QStringLiteral("Desc. gruppo"), 150)),
-                readOnly(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione Articolo"), 260),
+                readOnly(
+                    QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione Articolo"), 260),
                 check(QStringLiteral("ESPORTA"))});
         page(Varianti, &m_dm->TtVarianti(), QStringLiteral("Varianti da Esportare"),
             {readOnly(QStringLiteral("ID"), QStringLiteral("Codice Variante"), 90),
-                readOnly(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione Variante"), 300),
+                readOnly(
+                    QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione Variante"), 300),
                 check(QStringLiteral("FL_PALMARE"))});
         page(Messaggi, &m_dm->TtMessaggi(), QStringLiteral("Messaggi da Esportare"),
             {readOnly(QStringLiteral("ID"), QStringLiteral("Codice Messaggio"), 90),
-                readOnly(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione Messaggio"), 300),
+                readOnly(
+                    QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione Messaggio"), 300),
                 check(QStringLiteral("FL_PALMARE"))});
         page(Sale, &m_dm->TtSale(), QStringLiteral("Sale da Esportare"),
             {readOnly(QStringLiteral("ID"), QStringLiteral("Codice Sala"), 90),
@@ -159,8 +164,8 @@ TWnConfPalm::TWnConfPalm(Database *cuvoro, Database *touch, int maxExportCode,
         nav->setDataset(&m_dm->TtPalmParam());
         nav->setErrorHandler(errorHandler());
         using B = DatasetNavigator;
-        nav->setVisibleButtons({B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete,
-            B::Post, B::Cancel, B::Refresh});
+        nav->setVisibleButtons({B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Post,
+            B::Cancel, B::Refresh});
         l->addWidget(nav, 0, Qt::AlignLeft);
         auto *form = new QFormLayout;
         auto *mapper = new DatasetMapper(this);
@@ -178,8 +183,10 @@ TWnConfPalm::TWnConfPalm(Database *cuvoro, Database *touch, int maxExportCode,
         m_password->setEchoMode(QLineEdit::Password);
         m_password->setMaxLength(5);
         edit(QStringLiteral("Codice Cameriere"), QStringLiteral("CT_CAMERIERE"));
-        edit(QStringLiteral("Codice messaggio di livello"), QStringLiteral("CD_LIVELLO"))->setMaxLength(5);
-        edit(QStringLiteral("Codice messaggio di storno"), QStringLiteral("CD_STORNO"))->setMaxLength(5);
+        edit(QStringLiteral("Codice messaggio di livello"), QStringLiteral("CD_LIVELLO"))
+            ->setMaxLength(5);
+        edit(QStringLiteral("Codice messaggio di storno"), QStringLiteral("CD_STORNO"))
+            ->setMaxLength(5);
         l->addLayout(form);
         l->addStretch(1);
         m_pages->addTab(w, QStringLiteral("Parametri"));
@@ -300,12 +307,12 @@ void TWnConfPalm::showEvent(QShowEvent *event)
 
 bool TWnConfPalm::CanClose()
 {
-    static const char *questions[Modifiche] = {
-        "Gli articoli sono stati modificati e non esportati! Uscire dal programma?",
-        "Le varianti sono state modificate e non esportate! Uscire dal programma?",
-        "I messaggi sono stati modificati e non esportati! Uscire dal programma?",
-        "Le sale sono state modificate e non esportate! Uscire dal programma?",
-        "I tasti sono stati modificati e non esportati! Uscire dal programma?"};
+    static const char *questions[Modifiche]
+        = {"Gli articoli sono stati modificati e non esportati! Uscire dal programma?",
+            "Le varianti sono state modificate e non esportate! Uscire dal programma?",
+            "I messaggi sono stati modificati e non esportati! Uscire dal programma?",
+            "Le sale sono state modificate e non esportate! Uscire dal programma?",
+            "I tasti sono stati modificati e non esportati! Uscire dal programma?"};
     for (int m = 0; m < Modifiche; ++m) {
         if (m_marks[m] && !prompter().askConfirmYesNo(QString::fromUtf8(questions[m])))
             return false;

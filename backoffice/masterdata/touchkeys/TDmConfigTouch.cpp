@@ -1,8 +1,8 @@
 #include "TDmConfigTouch.h"
 
 #include "Database.h"
-#include "Table.h"
 #include "TDmTouchLookup.h"
+#include "Table.h"
 #include "Transaction.h"
 
 #include <QFile>
@@ -48,7 +48,8 @@ TDmConfigTouch::TDmConfigTouch(Database *touch, desk::TDmTouchLookup *lookup, QO
     g.events().beforePost = [](Dataset &ds) {
         const QString text = ds.value(QStringLiteral("DD_DESCRIZIONE")).toString();
         QString crlf = text;
-        crlf.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        crlf.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+            .replace(QLatin1Char('\n'), QLatin1String("\r\n"));
         if (crlf != text)
             ds.setValue(QStringLiteral("DD_DESCRIZIONE"), crlf);
     };
@@ -66,10 +67,11 @@ TDmConfigTouch::TDmConfigTouch(Database *touch, desk::TDmTouchLookup *lookup, QO
     e.addCalculatedField(QStringLiteral("DD_DESCRIZIONE"), FieldKind::Alpha, 50);
     e.addCalculatedField(QStringLiteral("DD_CATEGORIA"), FieldKind::Alpha, 20);
     e.events().onCalcFields = [this](Dataset &ds) {
-        const int kind = desk::GetElementoTipoIndice(ds.value(QStringLiteral("CT_CATEGORIA")).toInt());
+        const int kind
+            = desk::GetElementoTipoIndice(ds.value(QStringLiteral("CT_CATEGORIA")).toInt());
         ds.setValue(QStringLiteral("DD_DESCRIZIONE"),
             m_lookup ? m_lookup->GetDescrizioneElemento(
-                           kind, ds.value(QStringLiteral("ID_CODELEM")).toString())
+                kind, ds.value(QStringLiteral("ID_CODELEM")).toString())
                      : QString());
         ds.setValue(QStringLiteral("DD_CATEGORIA"), desk::GetElementoTipoNome(kind));
     };

@@ -55,8 +55,8 @@ QString TDmTouchLookup::GetDescrizioneElemento(int kind, const QString &code) co
             return QStringLiteral("...");
         key = id;
     }
-    QSqlQuery q = m_db->exec(
-        QStringLiteral("SELECT DESCRIZIONE FROM %1 WHERE ID = :ID").arg(QLatin1String(tables[size_t(kind)])),
+    QSqlQuery q = m_db->exec(QStringLiteral("SELECT DESCRIZIONE FROM %1 WHERE ID = :ID")
+                                 .arg(QLatin1String(tables[size_t(kind)])),
         {{QStringLiteral("ID"), key}});
     if (!q.next() || q.value(0).isNull())
         return QStringLiteral("...");

@@ -2,8 +2,8 @@
 
 #include "DatasetNavigator.h"
 #include "Query.h"
-#include "TDmConfigTouch.h"
 #include "TDeskPrompter.h"
+#include "TDmConfigTouch.h"
 #include "TDmTouchLookup.h"
 #include "TWyndxDBGrid.h"
 #include "Table.h"
@@ -63,7 +63,8 @@ int numberOf(const QColor &c)
 class SwatchDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    void paint(
+        QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::paint(p, option, index);
         const QVariant v = index.data(Qt::EditRole);
@@ -81,7 +82,9 @@ public:
 // The memo's lines on one row of a grid.
 QString unaRiga(const QVariant &v)
 {
-    return v.toString().replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return v.toString()
+        .replace(QLatin1String("\r\n"), QLatin1String(" "))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
 QString caption(const QVariant &memo)
@@ -105,7 +108,8 @@ TColourButton::TColourButton(QWidget *parent)
         b->setObjectName(QStringLiteral("Palette%1").arg(i));
         b->setFixedSize(22, 22);
         const QColor c = QColor::fromRgb(Palette[i]);
-        b->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(c.name()));
+        b->setStyleSheet(
+            QStringLiteral("background-color: %1; border: 1px solid gray;").arg(c.name()));
         connect(b, &QToolButton::clicked, this, [this, menu, c] {
             menu->close();
             choose(c);
@@ -157,12 +161,12 @@ TWnConfigTouch::TWnConfigTouch(Database *touch, Database *cuvoro, QWidget *paren
     setErrorHandler([this](const QString &m) { report(m); });
 
     // The search grids read their rows once, as the form opens.
-    const char *sql[4] = {
-        "SELECT A.ID, A.DESCRIZIONEBREVE, C.DESCRIZIONE AS GRUPPO, A.PREZZOSTANDARD "
-        "FROM Tab_arti A LEFT JOIN TAB_CMER C ON C.ID = A.CLASSMERCEOLOGICA ORDER BY A.ID",
-        "SELECT ID, DESCRIZIONE FROM T_varianti ORDER BY ID",
-        "SELECT ID, DESCRIZIONEBREVE FROM T_messaggi ORDER BY ID",
-        "SELECT ID, DESCRIZIONE FROM MenuT ORDER BY ID"};
+    const char *sql[4]
+        = {"SELECT A.ID, A.DESCRIZIONEBREVE, C.DESCRIZIONE AS GRUPPO, A.PREZZOSTANDARD "
+           "FROM Tab_arti A LEFT JOIN TAB_CMER C ON C.ID = A.CLASSMERCEOLOGICA ORDER BY A.ID",
+            "SELECT ID, DESCRIZIONE FROM T_varianti ORDER BY ID",
+            "SELECT ID, DESCRIZIONEBREVE FROM T_messaggi ORDER BY ID",
+            "SELECT ID, DESCRIZIONE FROM MenuT ORDER BY ID"};
     for (int i = 0; i < 4; ++i) {
         m_queries[i] = std::make_unique<Query>(cuvoro);
         m_queries[i]->setSql(QString::fromLatin1(sql[i]));
@@ -193,12 +197,12 @@ TWnConfigTouch::TWnConfigTouch(Database *touch, Database *cuvoro, QWidget *paren
     connect(m_tabs, &QTabWidget::currentChanged, this,
         [this](int index) { setHelpContext(6001 + index); });
     connect(help, &QPushButton::clicked, this, [this] {
-        static const char *texts[3] = {
-            "Gruppi: trascinare un gruppo su un altro per metterlo dopo di esso.",
-            "Elementi: trascinare (o fare doppio clic su) una riga delle ricerche per "
-            "aggiungerla al gruppo scelto; trascinare un elemento su un altro per "
-            "metterlo dopo di esso.",
-            "Parametri generali: dimensioni e caratteri dei bottoni."};
+        static const char *texts[3]
+            = {"Gruppi: trascinare un gruppo su un altro per metterlo dopo di esso.",
+                "Elementi: trascinare (o fare doppio clic su) una riga delle ricerche per "
+                "aggiungerla al gruppo scelto; trascinare un elemento su un altro per "
+                "metterlo dopo di esso.",
+                "Parametri generali: dimensioni e caratteri dei bottoni."};
         prompter().showInformation(QString::fromUtf8(texts[m_tabs->currentIndex()]));
     });
 
@@ -215,7 +219,8 @@ TWnConfigTouch::TWnConfigTouch(Database *touch, Database *cuvoro, QWidget *paren
 TWnConfigTouch::~TWnConfigTouch()
 {
     // The datasets go before the widgets that show them: they signal nothing more.
-    for (QObject *module : {static_cast<QObject *>(m_dm.get()), static_cast<QObject *>(m_lookup.get())})
+    for (QObject *module :
+        {static_cast<QObject *>(m_dm.get()), static_cast<QObject *>(m_lookup.get())})
         for (Dataset *d : module->findChildren<Dataset *>())
             d->disconnect();
     for (auto &q : m_queries)
@@ -343,8 +348,8 @@ QWidget *TWnConfigTouch::buildElementi()
     nav->setDataset(&e);
     nav->setErrorHandler(errorHandler());
     using B = DatasetNavigator;
-    nav->setVisibleButtons({B::First, B::Prior, B::Next, B::Last, B::Delete, B::Edit, B::Post,
-        B::Cancel});
+    nav->setVisibleButtons(
+        {B::First, B::Prior, B::Next, B::Last, B::Delete, B::Edit, B::Post, B::Cancel});
     nav->setConfirmDelete(
         [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare l'elemento?")); });
     bar->addWidget(nav);
@@ -445,8 +450,8 @@ QWidget *TWnConfigTouch::buildParametri()
         w->setRange(0, 999);
         form->addRow(QStringLiteral("Altezza"), h);
         form->addRow(QStringLiteral("Larghezza"), w);
-        const QString field = suffix == QLatin1String("Gruppo") ? QStringLiteral("GRUPPO")
-                                                                 : QStringLiteral("ELEM");
+        const QString field
+            = suffix == QLatin1String("Gruppo") ? QStringLiteral("GRUPPO") : QStringLiteral("ELEM");
         m_mapParams->addMapping(h, QStringLiteral("NR_BTN_%1_H").arg(field));
         m_mapParams->addMapping(w, QStringLiteral("NR_BTN_%1_W").arg(field));
         auto *font = new QPushButton(fontText, gb);
@@ -454,10 +459,10 @@ QWidget *TWnConfigTouch::buildParametri()
         form->addRow(QString(), font);
         gl->addLayout(form);
         *preview = new QPushButton(suffix == QLatin1String("Gruppo") ? QStringLiteral("Gruppo")
-                                                                      : QStringLiteral("Elemento"),
+                                                                     : QStringLiteral("Elemento"),
             gb);
-        (*preview)->setObjectName(
-            suffix == QLatin1String("Gruppo") ? QStringLiteral("BtnGroup") : QStringLiteral("BtnElem"));
+        (*preview)->setObjectName(suffix == QLatin1String("Gruppo") ? QStringLiteral("BtnGroup")
+                                                                    : QStringLiteral("BtnElem"));
         gl->addWidget(*preview, 1, Qt::AlignCenter);
         connect(font, &QPushButton::clicked, this, [this, kind] { ScegliFontBottoni(kind); });
         col->addWidget(gb);
@@ -530,8 +535,9 @@ void TWnConfigTouch::anteprimaElemento()
         return;
     Table &e = m_dm->TtElementi();
     if (m_recNo)
-        m_recNo->setText(e.isEmpty() ? QString()
-                                     : QStringLiteral("%1 / %2").arg(e.recNo()).arg(e.recordCount()));
+        m_recNo->setText(e.isEmpty()
+                ? QString()
+                : QStringLiteral("%1 / %2").arg(e.recNo()).arg(e.recordCount()));
     m_btnElemTest->setFixedSize(m_btnElem->size());
     m_btnElemTest->setFont(m_btnElem->font());
     if (e.state() != DatasetState::Browse || e.isEmpty()) {
@@ -569,7 +575,8 @@ void TWnConfigTouch::Rilascia(TWyndxDBGrid *grid, int row)
         if (grid == m_gdGruppi)
             m_dm->SpostaGruppo(d.id, d.ordine, target);
         else
-            m_dm->SpostaElemento(ds->value(QStringLiteral("CA_GRUPPO")).toInt(), d.id, d.ordine, target);
+            m_dm->SpostaElemento(
+                ds->value(QStringLiteral("CA_GRUPPO")).toInt(), d.id, d.ordine, target);
     } catch (...) {
         DatasetErrors::report(this, errorHandler());
     }

@@ -77,11 +77,13 @@ void HandheldsTest::seed()
     gruppo(2, QStringLiteral("Bevande"), 1);
     gruppo(1, QStringLiteral("PRIMI\r\nPIATTI"), 2);
     gruppo(25, QStringLiteral("Extra"), 3);
-    const auto tasto = [&](int g, int id, const QString &code, int pos, int kind, const char *palm) {
-        insert(t, QStringLiteral("A_ELEMENTI"),
-            {{"CA_GRUPPO", g}, {"ID_CODICE", id}, {"ID_CODELEM", code}, {"CD_ORDINAMENTO", pos},
-                {"CT_CATEGORIA", kind}, {"CD_COLORE", 0xFFFFFF}, {"FL_PALMARE", QLatin1String(palm)}});
-    };
+    const auto tasto
+        = [&](int g, int id, const QString &code, int pos, int kind, const char *palm) {
+              insert(t, QStringLiteral("A_ELEMENTI"),
+                  {{"CA_GRUPPO", g}, {"ID_CODICE", id}, {"ID_CODELEM", code},
+                      {"CD_ORDINAMENTO", pos}, {"CT_CATEGORIA", kind}, {"CD_COLORE", 0xFFFFFF},
+                      {"FL_PALMARE", QLatin1String(palm)}});
+          };
     tasto(1, 1, QStringLiteral("21"), 2, 1, "S");
     tasto(1, 2, QStringLiteral("20"), 1, 1, "S");
     tasto(1, 3, QStringLiteral("7"), 3, 2, "S"); // a variant: not an article key
@@ -97,14 +99,19 @@ void HandheldsTest::seed()
 
     Database *c = cuvoro();
     const QVariantMap stamp {{"DM", Stamp}};
-    c->exec(QStringLiteral("UPDATE T_varianti SET DATAMODIFICA = :DM, STATORECORD = 'M', UTENTE = 'demo'"), stamp);
+    c->exec(QStringLiteral(
+                "UPDATE T_varianti SET DATAMODIFICA = :DM, STATORECORD = 'M', UTENTE = 'demo'"),
+        stamp);
     c->exec(QStringLiteral("UPDATE T_varianti SET FL_PALMARE = 'N' WHERE ID = 7"));
     insert(c, QStringLiteral("T_varianti"),
         {{"ID", 1200}, {"DESCRIZIONE", QStringLiteral("Doppia cottura")}, {"FL_PALMARE", "S"},
             {"DATAMODIFICA", Stamp}, {"STATORECORD", "M"}, {"UTENTE", "demo"}});
-    c->exec(QStringLiteral("UPDATE T_messaggi SET DATAMODIFICA = :DM, STATORECORD = 'M', UTENTE = 'demo'"), stamp);
+    c->exec(QStringLiteral(
+                "UPDATE T_messaggi SET DATAMODIFICA = :DM, STATORECORD = 'M', UTENTE = 'demo'"),
+        stamp);
     c->exec(QStringLiteral("UPDATE T_messaggi SET FL_PALMARE = 'N' WHERE ID = 3"));
-    c->exec(QString::fromUtf8("UPDATE T_messaggi SET DESCRIZIONE = 'Più piccante & \"forte\"' WHERE ID = 5"));
+    c->exec(QString::fromUtf8(
+        "UPDATE T_messaggi SET DESCRIZIONE = 'Più piccante & \"forte\"' WHERE ID = 5"));
     c->exec(QStringLiteral("DELETE FROM T_SALA"));
     const auto sala = [&](int id, const QString &d) {
         insert(c, QStringLiteral("T_SALA"),
@@ -116,8 +123,9 @@ void HandheldsTest::seed()
     sala(12, QStringLiteral("Giardino"));
     sala(13, QStringLiteral("Terrazza"));
     c->exec(QStringLiteral("DELETE FROM T_tavolo WHERE ID NOT IN (1, 2, 21)"));
-    c->exec(QStringLiteral("UPDATE T_tavolo SET DATAMODIFICA = :DM, STATORECORD = 'M', UTENTE = 'demo', "
-                           "DT_STATO = NULL, DT_OCCUPATO = NULL"),
+    c->exec(QStringLiteral(
+                "UPDATE T_tavolo SET DATAMODIFICA = :DM, STATORECORD = 'M', UTENTE = 'demo', "
+                "DT_STATO = NULL, DT_OCCUPATO = NULL"),
         stamp);
 
     Database *p = palm();

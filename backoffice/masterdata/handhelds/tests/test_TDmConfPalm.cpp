@@ -11,7 +11,8 @@
 
 namespace {
 const QString kInfoOk = QStringLiteral("info:Preparazione dati terminata con successo");
-const QString kTrasferito = QString::fromUtf8("info:Il trasferimento è stato eseguito con successo");
+const QString kTrasferito
+    = QString::fromUtf8("info:Il trasferimento è stato eseguito con successo");
 
 QByteArray readAll(const QString &file)
 {
@@ -46,23 +47,30 @@ TEST_F(TDmConfPalmTest, PrepareWritesOneCopyPerHandheld)
     ASSERT_TRUE(dm->PrepareHandheldData());
     EXPECT_EQ(prompter.said,
         (QStringList {"info:I codici delle varianti non possono superare le 3 cifre!", kInfoOk}));
-    EXPECT_EQ(rows(palm(), "SELECT ID_PALMARE, ID_PROGRESSIVO, CT_TASTO, CT_CODICE, DD_DESCRIZIONE "
-                           "FROM A_PALM_ARTICOLI ORDER BY ID_PALMARE, ID_PROGRESSIVO"),
-        (QStringList {"1|1|1|20|Spaghetti alla carbonara", QString::fromUtf8("1|2|1|21|Tagliatelle al ragù"),
-            QString::fromUtf8("1|3|2|75|Caffè espresso"), QString::fromUtf8("1|4|25|60|Tiramisù della casa"),
-            "2|1|1|20|Spaghetti alla carbonara", QString::fromUtf8("2|2|1|21|Tagliatelle al ragù"),
-            QString::fromUtf8("2|3|2|75|Caffè espresso"), QString::fromUtf8("2|4|25|60|Tiramisù della casa")}));
+    EXPECT_EQ(rows(palm(),
+                  "SELECT ID_PALMARE, ID_PROGRESSIVO, CT_TASTO, CT_CODICE, DD_DESCRIZIONE "
+                  "FROM A_PALM_ARTICOLI ORDER BY ID_PALMARE, ID_PROGRESSIVO"),
+        (QStringList {"1|1|1|20|Spaghetti alla carbonara",
+            QString::fromUtf8("1|2|1|21|Tagliatelle al ragù"),
+            QString::fromUtf8("1|3|2|75|Caffè espresso"),
+            QString::fromUtf8("1|4|25|60|Tiramisù della casa"), "2|1|1|20|Spaghetti alla carbonara",
+            QString::fromUtf8("2|2|1|21|Tagliatelle al ragù"),
+            QString::fromUtf8("2|3|2|75|Caffè espresso"),
+            QString::fromUtf8("2|4|25|60|Tiramisù della casa")}));
     // Variants 2..5 are the operators' range; 7 is not marked but keeps its number;
     // 1200 has four digits.
-    EXPECT_EQ(rows(palm(), "SELECT ID_PROGRESSIVO, CT_CODICE, CD_TIPO FROM A_PALM_VARIANTI "
-                           "WHERE ID_PALMARE = 1 ORDER BY ID_PROGRESSIVO"),
+    EXPECT_EQ(rows(palm(),
+                  "SELECT ID_PROGRESSIVO, CT_CODICE, CD_TIPO FROM A_PALM_VARIANTI "
+                  "WHERE ID_PALMARE = 1 ORDER BY ID_PROGRESSIVO"),
         (QStringList {"1|1|V", "2|6|V", "4|8|V"}));
-    EXPECT_EQ(rows(palm(), "SELECT ID_PROGRESSIVO, CT_CODICE FROM A_PALM_MESSAGGI WHERE ID_PALMARE = 2 "
-                           "ORDER BY ID_PROGRESSIVO"),
+    EXPECT_EQ(rows(palm(),
+                  "SELECT ID_PROGRESSIVO, CT_CODICE FROM A_PALM_MESSAGGI WHERE ID_PALMARE = 2 "
+                  "ORDER BY ID_PROGRESSIVO"),
         (QStringList {"1|1", "2|2", "3|4", "4|5"}));
     // Group keys of exported articles in layout order, then the search keys after them.
-    const QStringList tasti = rows(palm(), "SELECT ID_TASTO, CD_SIGLA, CD_TIPO FROM T_PALM_TASTI "
-                                           "WHERE ID_PALMARE = 1 ORDER BY ID_TASTO");
+    const QStringList tasti = rows(palm(),
+        "SELECT ID_TASTO, CD_SIGLA, CD_TIPO FROM T_PALM_TASTI "
+        "WHERE ID_PALMARE = 1 ORDER BY ID_TASTO");
     ASSERT_EQ(tasti.size(), 16);
     EXPECT_EQ(tasti[0], QStringLiteral("1|PRIMI  PIATTI|E"));
     EXPECT_EQ(tasti[1], QStringLiteral("2|Bevande|E"));
@@ -87,9 +95,15 @@ TEST_F(TDmConfPalmTest, WithoutHandheldsTheTablesEmptyAndTheKeysStillTakeTheMark
     l.setValue(QStringLiteral("ESPORTA"), QStringLiteral("N"));
     l.post();
     ASSERT_TRUE(dm->PrepareHandheldData());
-    for (const char *t : {"A_PALM_ARTICOLI", "A_PALM_VARIANTI", "A_PALM_MESSAGGI", "T_PALM_TASTI", "T_PALM_SALE"})
-        EXPECT_EQ(scalar(palm(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).toInt(), 0) << t;
-    EXPECT_EQ(scalar(touch(), "SELECT FL_PALMARE FROM A_ELEMENTI WHERE CA_GRUPPO = 1 AND ID_CODICE = 1").toString(),
+    for (const char *t :
+        {"A_PALM_ARTICOLI", "A_PALM_VARIANTI", "A_PALM_MESSAGGI", "T_PALM_TASTI", "T_PALM_SALE"})
+        EXPECT_EQ(
+            scalar(palm(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).toInt(),
+            0)
+            << t;
+    EXPECT_EQ(
+        scalar(touch(), "SELECT FL_PALMARE FROM A_ELEMENTI WHERE CA_GRUPPO = 1 AND ID_CODICE = 1")
+            .toString(),
         QStringLiteral("N"));
 }
 
@@ -105,7 +119,8 @@ TEST_F(TDmConfPalmTest, MenuOfTheDayOffersTheLinkedArticle)
     dm->LoadArticleList(day);
     EXPECT_FALSE(l.locate(QStringLiteral("ID"), {20}));
     ASSERT_TRUE(l.locate(QStringLiteral("ID"), {22}));
-    EXPECT_EQ(l.value(QStringLiteral("DESCRIZIONEBREVE")).toString(), QStringLiteral("Risotto ai funghi porcini"));
+    EXPECT_EQ(l.value(QStringLiteral("DESCRIZIONEBREVE")).toString(),
+        QStringLiteral("Risotto ai funghi porcini"));
     EXPECT_EQ(l.value(QStringLiteral("CT_TASTO")).toInt(), 1);
 }
 
@@ -142,7 +157,8 @@ TEST_F(TDmConfPalmTest, TextFilesMatchTheGoldenFilesByteForByte)
     QDir().mkpath(out);
     QList<int> steps;
     int rowsSeen = 0;
-    ASSERT_TRUE(dm->Esporta(out, QDate(2026, 12, 24), [&](int s) { steps << s; },
+    ASSERT_TRUE(dm->Esporta(
+        out, QDate(2026, 12, 24), [&](int s) { steps << s; },
         [&](int done, int) { rowsSeen += done > 0 ? 1 : 0; }));
     EXPECT_EQ(steps, (QList<int> {0, 1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(prompter.said.last(), kTrasferito);
@@ -185,7 +201,8 @@ TEST_F(TDmConfPalmTest, AFailureStopsTheExportWithItsMessage)
     palm()->exec(QStringLiteral("DROP TABLE T_PALM_SALE"));
     EXPECT_FALSE(dm->Esporta(out, QDate(2026, 12, 24)));
     ASSERT_EQ(prompter.said.size(), 1);
-    EXPECT_TRUE(prompter.said[0].startsWith(QStringLiteral("errore:errore nella copia degli archivi")));
+    EXPECT_TRUE(
+        prompter.said[0].startsWith(QStringLiteral("errore:errore nella copia degli archivi")));
     EXPECT_EQ(scalar(palm(), "SELECT COUNT(*) FROM A_PALM_ARTICOLI").toInt(), 8);
     EXPECT_TRUE(QDir(out).isEmpty());
 }
@@ -206,7 +223,8 @@ TEST_F(TDmConfPalmTest, LargestExportCodeNarrowsTheVariants)
             const QString monitor = QDir(folder()).filePath(QStringLiteral("monitor.ini"));
             IniFile m(monitor);
             m.writeString(QStringLiteral("DriverCommon"), QStringLiteral("MaxCodLen"), c.maxCodLen);
-            ini.writeString(QStringLiteral("Tabelle da esportare"), QStringLiteral("MonitorFileIni"), monitor);
+            ini.writeString(
+                QStringLiteral("Tabelle da esportare"), QStringLiteral("MonitorFileIni"), monitor);
         }
         EXPECT_EQ(TDmConfPalm::MaxExportCode(&ini), c.expected) << c.maxCodLen.toStdString();
     }

@@ -28,8 +28,7 @@ void shot(QWidget *form, const QString &name)
 }
 } // namespace
 
-class TWnConfPalmTest : public HandheldsTest {
-};
+class TWnConfPalmTest : public HandheldsTest { };
 
 TEST_F(TWnConfPalmTest, OpensOnTheStoredMenuDateAndExports)
 {
@@ -58,14 +57,19 @@ TEST_F(TWnConfPalmTest, OpensOnTheStoredMenuDateAndExports)
     EXPECT_TRUE(form.modified(TWnConfPalm::Articoli));
     form.Esporta();
     EXPECT_FALSE(form.modified(TWnConfPalm::Articoli));
-    EXPECT_EQ(prompter.said.last(), QString::fromUtf8("info:Il trasferimento è stato eseguito con successo"));
+    EXPECT_EQ(prompter.said.last(),
+        QString::fromUtf8("info:Il trasferimento è stato eseguito con successo"));
     for (const QString &passo : TDmConfPalm::Passi())
         EXPECT_TRUE(QFile::exists(QDir(folder()).filePath(passo + QStringLiteral(".txt"))));
-    EXPECT_EQ(form.pages()->currentWidget()->findChild<QListWidget *>()->item(6)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(form.pages()->currentWidget()->findChild<QListWidget *>()->item(6)->checkState(),
+        Qt::Unchecked);
     EXPECT_EQ(form.progress()->value(), 0);
-    EXPECT_EQ(scalar(touch(), "SELECT FL_PALMARE FROM A_ELEMENTI WHERE CA_GRUPPO = 2 AND ID_CODICE = 1").toString(),
+    EXPECT_EQ(
+        scalar(touch(), "SELECT FL_PALMARE FROM A_ELEMENTI WHERE CA_GRUPPO = 2 AND ID_CODICE = 1")
+            .toString(),
         QStringLiteral("N"));
-    EXPECT_EQ(scalar(palm(), "SELECT COUNT(*) FROM A_PALM_ARTICOLI WHERE CT_CODICE = '22'").toInt(), 2);
+    EXPECT_EQ(
+        scalar(palm(), "SELECT COUNT(*) FROM A_PALM_ARTICOLI WHERE CT_CODICE = '22'").toInt(), 2);
     shot(&form, QStringLiteral("esportazione.png"));
 }
 
@@ -86,7 +90,8 @@ TEST_F(TWnConfPalmTest, ClosingAsksForEveryPageChangedAndNotExported)
     prompter.answers = {true, false};
     EXPECT_FALSE(form.close());
     EXPECT_EQ(prompter.said,
-        (QStringList {"domanda:Gli articoli sono stati modificati e non esportati! Uscire dal programma?",
+        (QStringList {
+            "domanda:Gli articoli sono stati modificati e non esportati! Uscire dal programma?",
             "domanda:Le sale sono state modificate e non esportate! Uscire dal programma?"}));
     prompter.said.clear();
     prompter.answers = {false};
@@ -110,7 +115,8 @@ TEST_F(TWnConfPalmTest, ThirteenKeysStopTheExportAndAnEmptyDateIsNotStored)
     touch()->exec(QStringLiteral("UPDATE A_TASTI SET FL_PALMARE = 'S' WHERE IDTASTO = 1"));
     prompter.said.clear();
     form.Esporta();
-    EXPECT_EQ(prompter.said.last(), QString::fromUtf8("info:Il trasferimento è stato eseguito con successo"));
+    EXPECT_EQ(prompter.said.last(),
+        QString::fromUtf8("info:Il trasferimento è stato eseguito con successo"));
     bool found = true;
     LeggiDataMenu(&found);
     EXPECT_FALSE(found);
@@ -119,6 +125,7 @@ TEST_F(TWnConfPalmTest, ThirteenKeysStopTheExportAndAnEmptyDateIsNotStored)
     prompter.said.clear();
     form.setExchangeFolder(QDir(folder()).filePath(QStringLiteral("assente")));
     form.Esporta();
-    EXPECT_EQ(prompter.said.last(), QStringLiteral("errore:Attenzione! La directory selezionata non esiste"));
+    EXPECT_EQ(prompter.said.last(),
+        QStringLiteral("errore:Attenzione! La directory selezionata non esiste"));
     EXPECT_EQ(form.progress()->value(), 0);
 }

@@ -4,8 +4,7 @@
 #include "Table.h"
 #include "TouchKeysFixture.h"
 
-class TDmConfigTouchTest : public TouchKeysTest {
-};
+class TDmConfigTouchTest : public TouchKeysTest { };
 
 TEST_F(TDmConfigTouchTest, DraggedGroupEndsRightAfterTheTarget)
 {
@@ -67,8 +66,9 @@ TEST_F(TDmConfigTouchTest, NewKeysGoToTheEndWithTheButtonColour)
     dm.TtGruppi().append();
     dm.TtGruppi().setValue(QStringLiteral("DD_DESCRIZIONE"), QStringLiteral("Dolci"));
     dm.TtGruppi().post();
-    EXPECT_EQ(scalar(touch(), QStringLiteral("SELECT CD_ORDINAMENTO FROM A_GRUPPI WHERE "
-                                             "ID_CODICE = 13"))
+    EXPECT_EQ(scalar(touch(),
+                  QStringLiteral("SELECT CD_ORDINAMENTO FROM A_GRUPPI WHERE "
+                                 "ID_CODICE = 13"))
                   .toInt(),
         13);
     EXPECT_EQ(scalar(touch(), QStringLiteral("SELECT CD_COLORE FROM A_GRUPPI WHERE ID_CODICE = 13"))
@@ -99,10 +99,10 @@ TEST_F(TDmConfigTouchTest, DescriptionsOfEveryKindAndOfMissingRows)
     desk::TDmTouchLookup lookup(cuvoro());
     EXPECT_EQ(lookup.GetDescrizioneElemento(2, QStringLiteral("7")),
         QStringLiteral("Con ghiaccio e limone"));
-    EXPECT_EQ(lookup.GetDescrizioneElemento(3, QStringLiteral("1")),
-        QStringLiteral("Far uscire subito"));
-    EXPECT_EQ(lookup.GetDescrizioneElemento(4, QStringLiteral("PZ01")),
-        QString::fromUtf8("Menù pizza"));
+    EXPECT_EQ(
+        lookup.GetDescrizioneElemento(3, QStringLiteral("1")), QStringLiteral("Far uscire subito"));
+    EXPECT_EQ(
+        lookup.GetDescrizioneElemento(4, QStringLiteral("PZ01")), QString::fromUtf8("Menù pizza"));
     EXPECT_EQ(lookup.GetDescrizioneElemento(1, QStringLiteral("99999")), QStringLiteral("..."));
     EXPECT_EQ(lookup.GetDescrizioneElemento(1, QStringLiteral("x")), QStringLiteral("..."));
     EXPECT_EQ(lookup.GetDescrizioneElemento(4, QStringLiteral("NONE")), QStringLiteral("..."));
@@ -133,8 +133,9 @@ TEST_F(TDmConfigTouchTest, ColoursFontsAndPicture)
     dm.ImpostaColore(TDmConfigTouch::Elemento, 0x123456);
     EXPECT_TRUE(dm.TtElementi().isEditing());
     dm.TtElementi().post();
-    EXPECT_EQ(scalar(touch(), QStringLiteral("SELECT CD_COLORE FROM A_ELEMENTI WHERE CA_GRUPPO "
-                                             "= 10 AND ID_CODICE = 1"))
+    EXPECT_EQ(scalar(touch(),
+                  QStringLiteral("SELECT CD_COLORE FROM A_ELEMENTI WHERE CA_GRUPPO "
+                                 "= 10 AND ID_CODICE = 1"))
                   .toInt(),
         0x123456);
 
@@ -142,8 +143,9 @@ TEST_F(TDmConfigTouchTest, ColoursFontsAndPicture)
     EXPECT_TRUE(demo.set);
     EXPECT_EQ(demo.name, QStringLiteral("DejaVu Sans"));
     dm.ImpostaFontBottoni(TDmConfigTouch::Gruppo, QStringLiteral("DejaVu Serif"), 14);
-    EXPECT_EQ(scalar(touch(), QStringLiteral("SELECT DD_NAME_FONT_GRUPPO || '/' || "
-                                             "NR_SIZE_FONT_GRUPPO FROM Z_PARAMS"))
+    EXPECT_EQ(scalar(touch(),
+                  QStringLiteral("SELECT DD_NAME_FONT_GRUPPO || '/' || "
+                                 "NR_SIZE_FONT_GRUPPO FROM Z_PARAMS"))
                   .toString(),
         QStringLiteral("DejaVu Serif/14"));
 

@@ -43,8 +43,7 @@ QStringList layout(Database *touch)
 }
 } // namespace
 
-class TWnConfigTouchTest : public TouchKeysTest {
-};
+class TWnConfigTouchTest : public TouchKeysTest { };
 
 TEST_F(TWnConfigTouchTest, GroupAndKeysRearrangedRecolouredAndRenamed)
 {
@@ -88,8 +87,9 @@ TEST_F(TWnConfigTouchTest, GroupAndKeysRearrangedRecolouredAndRenamed)
     EXPECT_EQ(layout(touch()),
         (QStringList {"10 Gruppo 1 ffffff: 1,2,3", "30 PRIMI\r\nPIATTI ff: 2,3,1,7",
             "20 Gruppo 2 ffffff: 1,2,3"}));
-    EXPECT_EQ(scalar(touch(), QStringLiteral("SELECT CD_COLORE FROM A_ELEMENTI WHERE CA_GRUPPO "
-                                             "= 30 AND ID_CODELEM = '7'"))
+    EXPECT_EQ(scalar(touch(),
+                  QStringLiteral("SELECT CD_COLORE FROM A_ELEMENTI WHERE CA_GRUPPO "
+                                 "= 30 AND ID_CODELEM = '7'"))
                   .toInt(),
         0xFF0000);
 }
@@ -124,9 +124,11 @@ TEST_F(TWnConfigTouchTest, FontsAndSizesReachThePreviews)
     form.ScegliFontBottoni(TDmConfigTouch::Elemento);
     EXPECT_EQ(offered, QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(form.BtnElem()->font().pointSize(), 15);
-    EXPECT_EQ(scalar(touch(), QStringLiteral("SELECT NR_SIZE_FONT_ELEM FROM Z_PARAMS")).toInt(), 15);
+    EXPECT_EQ(
+        scalar(touch(), QStringLiteral("SELECT NR_SIZE_FONT_ELEM FROM Z_PARAMS")).toInt(), 15);
     // A chooser that gives up changes nothing.
     form.setFontChooser([](QFont &) { return false; });
     form.ScegliFontBottoni(TDmConfigTouch::Gruppo);
-    EXPECT_EQ(scalar(touch(), QStringLiteral("SELECT NR_SIZE_FONT_GRUPPO FROM Z_PARAMS")).toInt(), 11);
+    EXPECT_EQ(
+        scalar(touch(), QStringLiteral("SELECT NR_SIZE_FONT_GRUPPO FROM Z_PARAMS")).toInt(), 11);
 }

@@ -24,12 +24,12 @@ void configuredLayout(OrderScreenVenue &v)
     gruppo(10, QStringLiteral("Gruppo 1"), 1, 0xFFFFFF);
     gruppo(30, QStringLiteral("PRIMI\r\nPIATTI"), 2, 0x0000FF);
     gruppo(20, QStringLiteral("Dolci"), 4, 0x00FF00);
-    const auto elemento = [&](int gruppo, int id, const QString &code, int pos, int kind,
-                              int colour) {
-        v.insert(v.touch(), QStringLiteral("A_ELEMENTI"),
-            {{"CA_GRUPPO", gruppo}, {"ID_CODICE", id}, {"ID_CODELEM", code},
-                {"CD_ORDINAMENTO", pos}, {"CT_CATEGORIA", kind}, {"CD_COLORE", colour}});
-    };
+    const auto elemento
+        = [&](int gruppo, int id, const QString &code, int pos, int kind, int colour) {
+              v.insert(v.touch(), QStringLiteral("A_ELEMENTI"),
+                  {{"CA_GRUPPO", gruppo}, {"ID_CODICE", id}, {"ID_CODELEM", code},
+                      {"CD_ORDINAMENTO", pos}, {"CT_CATEGORIA", kind}, {"CD_COLORE", colour}});
+          };
     elemento(10, 1, QStringLiteral("50"), 1, 1, 0xFFFFFF);
     elemento(30, 1, QStringLiteral("20"), 3, 1, 0xFFFFFF);
     elemento(30, 2, QStringLiteral("21"), 1, 1, 0xFFFFFF);
@@ -67,7 +67,7 @@ TEST(ConfiguredKeys, OrderScreenShowsTheConfiguratorsOrderColoursAndCaptions)
     QList<TMrvColor95Button *> items = form.elementButtons();
     std::sort(items.begin(), items.end(), [](auto *a, auto *b) {
         return a->pos().y() != b->pos().y() ? a->pos().y() < b->pos().y()
-                                             : a->pos().x() < b->pos().x();
+                                            : a->pos().x() < b->pos().x();
     });
     QStringList codes, captions;
     for (auto *b : items) {
@@ -77,8 +77,9 @@ TEST(ConfiguredKeys, OrderScreenShowsTheConfiguratorsOrderColoursAndCaptions)
     EXPECT_EQ(codes, (QStringList {"21", "60", "20", "7"}));
     // The order screen shows descriptions in lower case.
     EXPECT_EQ(captions,
-        (QStringList {QString::fromUtf8("tagliatelle al ragù"), QString::fromUtf8("tiramisù della casa"),
-            "spaghetti alla carbonara", "con ghiaccio e limone"}));
+        (QStringList {QString::fromUtf8("tagliatelle al ragù"),
+            QString::fromUtf8("tiramisù della casa"), "spaghetti alla carbonara",
+            "con ghiaccio e limone"}));
     EXPECT_EQ(items.last()->color(), QColor(0, 0, 0xFF));
     EXPECT_EQ(items.last()->tipo, 2);
 }
