@@ -513,7 +513,9 @@ void TWnConfigTouch::anteprimaGruppo()
         return;
     }
     const QColor c = colourOf(g.value(COLORE));
+    // New groups take the colour the button shows.
     m_colGruppi->setColour(c);
+    m_dm->setColoreNuovo(TDmConfigTouch::Gruppo, numberOf(c));
     m_btnGroupTest->setStyleSheet(QStringLiteral("background-color: %1;").arg(c.name()));
     m_btnGroupTest->setText(caption(g.value(QStringLiteral("DD_DESCRIZIONE"))));
     QPixmap pm;
@@ -546,6 +548,7 @@ void TWnConfigTouch::anteprimaElemento()
     }
     const QColor c = colourOf(e.value(COLORE));
     m_colElementi->setColour(c);
+    m_dm->setColoreNuovo(TDmConfigTouch::Elemento, numberOf(c));
     m_btnElemTest->setStyleSheet(QStringLiteral("background-color: %1;").arg(c.name()));
     m_btnElemTest->setText(e.value(QStringLiteral("DD_DESCRIZIONE")).toString());
 }

@@ -5,7 +5,10 @@
 #include "Table.h"
 #include "TouchKeysFixture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -131,4 +134,61 @@ TEST_F(TWnConfigTouchTest, FontsAndSizesReachThePreviews)
     form.ScegliFontBottoni(TDmConfigTouch::Gruppo);
     EXPECT_EQ(
         scalar(touch(), QStringLiteral("SELECT NR_SIZE_FONT_GRUPPO FROM Z_PARAMS")).toInt(), 11);
+}
+
+TEST_F(TWnConfigTouchTest, DropsReachTheGridsAndNewKeysTakeTheShownColour)
+{
+    groups(3);
+    TWnConfigTouch form(touch(), cuvoro());
+    form.resize(1000, 700);
+    form.show();
+    // Without a drag under way the application hands drop events to no one: they go
+    // straight to the form's filter of the grid.
+    QObject *filter = &form;
+    const auto drop = [filter](QAbstractItemView *grid, int row, const QString &format,
+                          const QByteArray &data) {
+        // The view lays out its rows from the event loop.
+        QApplication::processEvents();
+        QMimeData mime;
+        mime.setData(format, data);
+        const QPoint at = grid->visualRect(grid->model()->index(row, 1)).center();
+        QDropEvent event(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        event.setAccepted(false);
+        filter->eventFilter(grid->viewport(), &event);
+        return event.isAccepted();
+    };
+    Table &g = form.dm().TtGruppi();
+    g.first();
+    form.IniziaTrascinamento(form.GdGruppi());
+    // Another grid's rows are refused; the group's own drop moves it after group 3.
+    EXPECT_FALSE(drop(form.GdGruppi(), 2, TWnConfigTouch::DragElemento, {}));
+    EXPECT_EQ(gruppi(), (QStringList {"10@1", "20@2", "30@3"}));
+    EXPECT_TRUE(drop(form.GdGruppi(), 2, TWnConfigTouch::DragGruppo, {}));
+    EXPECT_EQ(gruppi(), (QStringList {"20@1", "30@2", "10@3"}));
+
+    // A message dropped from its search grid onto the elements of the current group.
+    form.tabs()->setCurrentIndex(1);
+    Dataset *messaggi = form.searchGrid(TWnConfigTouch::Messaggi)->dataset();
+    ASSERT_TRUE(messaggi->locate(QStringLiteral("ID"), {4}));
+    EXPECT_TRUE(drop(form.GdElementi(), 0, TWnConfigTouch::DragRicerca,
+        QByteArray::number(int(TWnConfigTouch::Messaggi))));
+    Table &e = form.dm().TtElementi();
+    EXPECT_EQ(e.value(QStringLiteral("CA_GRUPPO")).toInt(), 10);
+    EXPECT_EQ(e.value(QStringLiteral("ID_CODELEM")).toString(), QStringLiteral("4"));
+    EXPECT_EQ(e.value(QStringLiteral("CT_CATEGORIA")).toInt(), 3);
+    EXPECT_EQ(e.value(QStringLiteral("CD_ORDINAMENTO")).toInt(), 4);
+    // White as the last element shows: the new one is white too.
+    EXPECT_EQ(e.value(QStringLiteral("CD_COLORE")).toInt(), 0xFFFFFF);
+
+    // A new group takes the colour of the group shown when it was added.
+    form.tabs()->setCurrentIndex(0);
+    g.first();
+    g.edit();
+    form.dfsColorButtonGruppi()->choose(QColor(0, 0x7F, 0));
+    g.post();
+    g.append();
+    g.post();
+    EXPECT_EQ(scalar(touch(), QStringLiteral("SELECT CD_COLORE FROM A_GRUPPI WHERE ID_CODICE = 31"))
+                  .toInt(),
+        0x007F00);
 }
