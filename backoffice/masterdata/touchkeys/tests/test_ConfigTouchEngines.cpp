@@ -1,0 +1,69 @@
+#include "DeskTestSupport.h"
+#include "TDmConfigTouch.h"
+#include "TDmTouchLookup.h"
+#include "Table.h"
+
+#include <QSqlQuery>
+
+// The configurator's writes on either engine.
+class ConfigTouchEngines : public DeskDbTest {
+protected:
+    void SetUp() override
+    {
+        DeskDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        addAlias(QStringLiteral("CUVOMATEURO"));
+        addAlias(QStringLiteral("CUVOTAPEURO"));
+        cuvoro = openDb(QStringLiteral("CUVOMATEURO"));
+        touch = openDb(QStringLiteral("CUVOTAPEURO"));
+    }
+    void TearDown() override
+    {
+        touch.reset();
+        cuvoro.reset();
+        DeskDbTest::TearDown();
+    }
+    QStringList order(const QString &sql)
+    {
+        QStringList out;
+        QSqlQuery q = touch->exec(sql);
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+    std::unique_ptr<Database> cuvoro, touch;
+};
+
+TEST_P(ConfigTouchEngines, GroupsAndElementsMoveAddAndGo)
+{
+    for (int g = 1; g <= 4; ++g) {
+        touch->exec(QStringLiteral("INSERT INTO A_GRUPPI (ID_CODICE, DD_DESCRIZIONE, "
+                                   "CD_ORDINAMENTO, CD_COLORE) VALUES (:G, 'G', :G, 0)"),
+            {{QStringLiteral("G"), g}});
+        for (int e = 1; e <= 3; ++e)
+            touch->exec(QStringLiteral("INSERT INTO A_ELEMENTI (CA_GRUPPO, ID_CODICE, ID_CODELEM, "
+                                       "CD_ORDINAMENTO, CT_CATEGORIA, CD_COLORE) VALUES (:G, :E, "
+                                       "'1', :E, 1, 0)"),
+                {{QStringLiteral("G"), g}, {QStringLiteral("E"), e}});
+    }
+    cuvoro->exec(QStringLiteral("INSERT INTO T_varianti (ID, DESCRIZIONE) VALUES (7, 'Al sangue')"));
+    desk::TDmTouchLookup lookup(cuvoro.get());
+    TDmConfigTouch dm(touch.get(), &lookup);
+    dm.SpostaGruppo(4, 4, 1);
+    EXPECT_EQ(order(QStringLiteral("SELECT ID_CODICE FROM A_GRUPPI ORDER BY CD_ORDINAMENTO")),
+        (QStringList {"1", "4", "2", "3"}));
+    ASSERT_EQ(dm.TtGruppi().value(QStringLiteral("ID_CODICE")).toInt(), 4);
+    dm.SpostaElemento(4, 1, 1, 3);
+    ASSERT_TRUE(dm.AggiungiElemento(2, 7));
+    EXPECT_EQ(order(QStringLiteral(
+                  "SELECT ID_CODICE FROM A_ELEMENTI WHERE CA_GRUPPO = 4 ORDER BY CD_ORDINAMENTO")),
+        (QStringList {"2", "3", "1", "4"}));
+    EXPECT_EQ(dm.TtElementi().value(QStringLiteral("DD_DESCRIZIONE")).toString(),
+        QStringLiteral("Al sangue"));
+    dm.TtGruppi().deleteRecord();
+    EXPECT_TRUE(order(QStringLiteral("SELECT ID_CODICE FROM A_ELEMENTI WHERE CA_GRUPPO = 4")).isEmpty());
+    EXPECT_EQ(dm.GetNuovoIdGruppo(), 4);
+}
+
+DESK_DB_INSTANTIATE(ConfigTouchEngines);
