@@ -279,9 +279,14 @@ void TWnConfPalm::Esporta()
             // No transaction is open between the steps.
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         };
+        // A step whose rows are all written shows as done.
         const auto progress = [this](int done, int total) {
             m_progress->setMaximum(std::max(total, 1));
             m_progress->setValue(done);
+            if (done == total)
+                for (int i = 0; i < m_steps->count(); ++i)
+                    if (m_steps->item(i)->checkState() == Qt::PartiallyChecked)
+                        m_steps->item(i)->setCheckState(Qt::Checked);
         };
         if (m_dm->Esporta(m_folder->text(), DataMenu(), step, progress))
             resetSteps();

@@ -36,21 +36,25 @@ TEST_P(ConfPalmEngines, RebuildAndTextFiles)
     touch->exec(QStringLiteral("INSERT INTO A_GRUPPI (ID_CODICE, DD_DESCRIZIONE, CD_ORDINAMENTO) "
                                "VALUES (3, :D, 1)"),
         {{QStringLiteral("D"), QStringLiteral("PRIMI\r\nPIATTI")}});
-    touch->exec(QStringLiteral("INSERT INTO A_ELEMENTI (CA_GRUPPO, ID_CODICE, ID_CODELEM, "
-                               "CD_ORDINAMENTO, CT_CATEGORIA, FL_PALMARE) VALUES (3, 1, '20', 1, 1, "
-                               "'S')"));
+    touch->exec(
+        QStringLiteral("INSERT INTO A_ELEMENTI (CA_GRUPPO, ID_CODICE, ID_CODELEM, "
+                       "CD_ORDINAMENTO, CT_CATEGORIA, FL_PALMARE) VALUES (3, 1, '20', 1, 1, "
+                       "'S')"));
     for (int k = 1; k <= 14; ++k)
         touch->exec(QStringLiteral("INSERT INTO A_TASTI (IDTASTO, TASTI, FL_PALMARE) VALUES (:K, "
                                    "'X', 'S')"),
             {{QStringLiteral("K"), k}});
     cuvoro->exec(QString::fromUtf8("INSERT INTO Tab_arti (ID, DESCRIZIONE, FLAGLT) VALUES (20, "
                                    "'Tagliatelle al ragù', 'N')"));
-    cuvoro->exec(QStringLiteral("INSERT INTO T_varianti (ID, DESCRIZIONE, FL_PALMARE, DATAMODIFICA, "
-                                "STATORECORD, UTENTE) VALUES (1, 'Al sangue', 'S', :DM, 'M', 'demo')"),
+    cuvoro->exec(
+        QStringLiteral("INSERT INTO T_varianti (ID, DESCRIZIONE, FL_PALMARE, DATAMODIFICA, "
+                       "STATORECORD, UTENTE) VALUES (1, 'Al sangue', 'S', :DM, 'M', 'demo')"),
         {{QStringLiteral("DM"), stamp}});
-    cuvoro->exec(QStringLiteral("INSERT INTO T_SALA (ID, DESCRIZIONE, FL_PALMARE) VALUES (1, 'Sala', 'S')"));
+    cuvoro->exec(
+        QStringLiteral("INSERT INTO T_SALA (ID, DESCRIZIONE, FL_PALMARE) VALUES (1, 'Sala', 'S')"));
     cuvoro->exec(QStringLiteral("INSERT INTO T_tavolo (ID, ID_SALA, NR_POSTI) VALUES (4, 1, 2)"));
-    palm->exec(QStringLiteral("INSERT INTO T_PALM_PARAM (ID_PALMARE, CD_PASSWORD) VALUES (1, 'pw')"));
+    palm->exec(
+        QStringLiteral("INSERT INTO T_PALM_PARAM (ID_PALMARE, CD_PASSWORD) VALUES (1, 'pw')"));
 
     ScriptedPrompter prompter;
     TDmConfPalm dm(cuvoro.get(), touch.get(), &prompter, 2147483647);
@@ -68,7 +72,8 @@ TEST_P(ConfPalmEngines, RebuildAndTextFiles)
         QByteArray("1;3;1;20;Tagliatelle al rag\xf9;A;N;N;N;;17/12/2026 9:05:03;M\r\n"));
     EXPECT_EQ(file("Varianti.txt"), QByteArray("1;1;1;Al sangue;V;demo;01/03/2026 10:05:00;M\r\n"));
     EXPECT_EQ(file("Parametri.txt"), QByteArray("1;pw;0;;;0;0;0;0;;0\r\n"));
-    EXPECT_TRUE(file("Tasti.txt").startsWith("1;3;PRIMI  PIATTI;E;;17/12/2026 9:05:03;M\r\n1;4;X;L;"));
+    EXPECT_TRUE(
+        file("Tasti.txt").startsWith("1;3;PRIMI  PIATTI;E;;17/12/2026 9:05:03;M\r\n1;4;X;L;"));
     EXPECT_EQ(file("Tavoli.txt").count("\r\n"), 1);
 }
 

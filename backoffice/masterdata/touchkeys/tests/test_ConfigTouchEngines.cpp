@@ -47,7 +47,8 @@ TEST_P(ConfigTouchEngines, GroupsAndElementsMoveAddAndGo)
                                        "'1', :E, 1, 0)"),
                 {{QStringLiteral("G"), g}, {QStringLiteral("E"), e}});
     }
-    cuvoro->exec(QStringLiteral("INSERT INTO T_varianti (ID, DESCRIZIONE) VALUES (7, 'Al sangue')"));
+    cuvoro->exec(
+        QStringLiteral("INSERT INTO T_varianti (ID, DESCRIZIONE) VALUES (7, 'Al sangue')"));
     desk::TDmTouchLookup lookup(cuvoro.get());
     TDmConfigTouch dm(touch.get(), &lookup);
     dm.SpostaGruppo(4, 4, 1);
@@ -62,7 +63,8 @@ TEST_P(ConfigTouchEngines, GroupsAndElementsMoveAddAndGo)
     EXPECT_EQ(dm.TtElementi().value(QStringLiteral("DD_DESCRIZIONE")).toString(),
         QStringLiteral("Al sangue"));
     dm.TtGruppi().deleteRecord();
-    EXPECT_TRUE(order(QStringLiteral("SELECT ID_CODICE FROM A_ELEMENTI WHERE CA_GRUPPO = 4")).isEmpty());
+    EXPECT_TRUE(
+        order(QStringLiteral("SELECT ID_CODICE FROM A_ELEMENTI WHERE CA_GRUPPO = 4")).isEmpty());
     EXPECT_EQ(dm.GetNuovoIdGruppo(), 4);
 }
 
