@@ -23,6 +23,7 @@
 #include "TPicMultiListBox.h"
 #include "UApplication.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
@@ -167,6 +168,21 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     closeNextModal([&exportTitle](QWidget *w) { exportTitle = w->windowTitle(); });
     EXPECT_TRUE(menu->openForm(QStringLiteral("WnExportDati")));
     EXPECT_EQ(exportTitle, "Esportazione tabelle");
+    // The touch-keyboard configurator and the handheld configuration open on the venue's
+    // databases.
+    QString configTitle;
+    int gruppi = 0;
+    closeNextModal([&](QWidget *w) {
+        configTitle = w->windowTitle();
+        if (auto *grid = w->findChild<QAbstractItemView *>(QStringLiteral("GdGruppi")))
+            gruppi = grid->model()->rowCount();
+    });
+    EXPECT_TRUE(menu->openForm(QStringLiteral("WnConfigTouch")));
+    EXPECT_EQ(configTitle, "Configuratore Tessaro");
+    EXPECT_GT(gruppi, 0);
+    closeNextModal([&](QWidget *w) { configTitle = w->windowTitle(); });
+    EXPECT_TRUE(menu->openForm(QStringLiteral("WnConfPalm")));
+    EXPECT_EQ(configTitle, "Configurazione ed esportazione dati ai palmari");
 
     // "Ut&ilità": the event viewer opens from its item.
     menu->selectMenu(6);
