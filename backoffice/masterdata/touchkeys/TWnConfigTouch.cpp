@@ -8,6 +8,7 @@
 #include "TWyndxDBGrid.h"
 #include "Table.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDrag>
@@ -653,9 +654,14 @@ bool TWnConfigTouch::eventFilter(QObject *watched, QEvent *event)
     for (int i = 0; i < 4; ++i)
         if (m_search[i] && watched == m_search[i]->viewport())
             source = i;
+    if (event->type() == QEvent::MouseButtonPress && (grid || source >= 0))
+        m_pressAt = static_cast<QMouseEvent *>(event)->position().toPoint();
     if (event->type() == QEvent::MouseMove && (grid || source >= 0)) {
         auto *me = static_cast<QMouseEvent *>(event);
-        if (me->buttons() & Qt::LeftButton) {
+        // A click that barely moves stays a click (choosing or editing a cell).
+        if ((me->buttons() & Qt::LeftButton)
+            && (me->position().toPoint() - m_pressAt).manhattanLength()
+                >= QApplication::startDragDistance()) {
             auto *view = grid ? static_cast<QAbstractItemView *>(grid)
                               : static_cast<QAbstractItemView *>(m_search[source]);
             auto *data = new QMimeData;

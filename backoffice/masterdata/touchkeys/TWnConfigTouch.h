@@ -118,6 +118,7 @@ private:
     DatasetMapper *m_mapGruppi = nullptr;
     DatasetMapper *m_mapParams = nullptr;
     std::function<bool(QFont &)> m_fontChooser;
+    QPoint m_pressAt;
     // Where a drag started: ID_CODICE and CD_ORDINAMENTO; -1 when the grid was empty.
     struct Trascinamento {
         int id = -1;
