@@ -10,6 +10,7 @@
 #include "QuorloFocus.h"
 #include "QuorloGridDelegate.h"
 #include "QuorloSources.h"
+#include "QuorloTabs.h"
 #include "QuorloUtils.h"
 #include "Session.h"
 #include "TDmQuorlo.h"
@@ -238,6 +239,7 @@ TFRM_TBBROWSE::TFRM_TBBROWSE(QuorloPrompter *prompter, QWidget *parent)
     addAction(replace);
 
     InstallaSchemaFuoco(this, PAN_INFO);
+    InstallaSchede(*this);
     setWindowTitle(TDmQuorlo::ApplicationTitle() + QStringLiteral(" - "));
     resize(1024, 700);
     if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -248,12 +250,42 @@ TFRM_TBBROWSE::~TFRM_TBBROWSE()
 {
     delete m_links;
     m_links = nullptr;
+    tabellaCambiata = nullptr;
     for (DatasetNavigator *n : navigators1 + navigators2)
         n->setDataset(nullptr);
     RxDBGrid3->setDataset(nullptr);
     DBGrid1->setDataset(nullptr);
     RxDBGrid1->setDataset(nullptr);
     RxDBGrid2->setDataset(nullptr);
+}
+
+void TFRM_TBBROWSE::setPagina(Pagina pagina, QWidget *page)
+{
+    const int index = int(pagina);
+    const QString title = TabbedNotebook1->tabText(index);
+    QWidget *old = TabbedNotebook1->widget(index);
+    QSignalBlocker block(TabbedNotebook1);
+    TabbedNotebook1->removeTab(index);
+    TabbedNotebook1->insertTab(index, page, title);
+    delete old;
+}
+
+TabellaScelta TFRM_TBBROWSE::tabellaCorrente() const
+{
+    TabellaScelta t;
+    if (!m_dm->isConnected())
+        return t;
+    t.db = m_dm->database();
+    t.source = m_dm->sourceText();
+    t.isFolder = m_dm->isFolderSource();
+    t.table = m_dm->table()->active() ? m_dm->tableName() : QString();
+    return t;
+}
+
+void TFRM_TBBROWSE::notificaTabella()
+{
+    if (tabellaCambiata)
+        tabellaCambiata(tabellaCorrente());
 }
 
 void TFRM_TBBROWSE::safely(const std::function<void()> &action)
@@ -795,6 +827,7 @@ void TFRM_TBBROWSE::dopoCambioSorgente()
     MI_NOMETB->setText(QString());
     aggiornaTabellaInfo();
     aggiornaCaption();
+    notificaTabella();
 }
 
 // --- table
@@ -829,6 +862,7 @@ void TFRM_TBBROWSE::TABLE_LSTClick()
     aggiornaTabellaInfo();
     aggiornaCaption();
     AggiornaStato();
+    notificaTabella();
 }
 
 void TFRM_TBBROWSE::riempiListaCampi()

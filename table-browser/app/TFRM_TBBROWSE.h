@@ -71,6 +71,13 @@ public:
     std::optional<TabellaScelta> scegliTabella(QWidget *parent);
     std::optional<TabellaScelta> scegliDatabase(QWidget *parent);
 
+    // The pages of other libraries' tabs, and what they are told of the current table
+    // whenever the source or the table changes.
+    enum Pagina { PaginaStruttura = 3, PaginaImportExport = 5 };
+    void setPagina(Pagina pagina, QWidget *page);
+    std::function<void(const TabellaScelta &current)> tabellaCambiata;
+    TabellaScelta tabellaCorrente() const;
+
     // Failures shown to the user; a message box unless set otherwise.
     std::function<void(const QString &)> mostraErrore;
     // Asks for the deciphering key; nothing when the user cancels.
@@ -145,6 +152,7 @@ private:
     void CaricaListaTabelle();
     void dopoCambioSorgente();
     void aggiornaCaption();
+    void notificaTabella();
     void aggiornaTabellaInfo();
     void ColEnter(DatasetGrid *grid);
     void aggiornaRecNo();

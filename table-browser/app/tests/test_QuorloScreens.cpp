@@ -3,6 +3,7 @@
 #include "DatasetGrid.h"
 #include "DatasetTableModel.h"
 #include "DbError.h"
+#include "LocaleSeparators.h"
 #include "QuorloCellPaint.h"
 #include "QuorloFixture.h"
 #include "QuorloFocus.h"
@@ -430,4 +431,59 @@ TEST(QuorloCellPaint, CellsAreFilledFramedAndWritten)
     // Two pixels in from the left edge.
     for (int y = 0; y < blank.height(); ++y)
         EXPECT_EQ(blank.pixel(0, y), QColor(Qt::white).rgb());
+}
+
+TEST(QuorloWindow, OtherTabsFollowTheTableAndHoursColumnsReadAndWriteMinutes)
+{
+    QTemporaryDir dir;
+    QString none;
+    QuorloVenue::create(dir.filePath(QStringLiteral("locale")), false, &none);
+    Window win;
+    QList<TabellaScelta> told;
+    win.w.tabellaCambiata = [&](const TabellaScelta &t) { told << t; };
+    win.w.Avvia();
+    win.selectAlias(QStringLiteral("CUVOMATEURO"));
+    win.w.MEMO_SQL->setPlainText(QStringLiteral("CREATE TABLE TURNI (ID INTEGER PRIMARY KEY, DURATA INTEGER)"));
+    win.w.ExecSQL();
+    win.w.MEMO_SQL->setPlainText(QStringLiteral("INSERT INTO TURNI VALUES (1, 750)"));
+    win.w.ExecSQL();
+    told.clear();
+    win.selectTable(QStringLiteral("TURNI"));
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.last().source, QStringLiteral("CUVOMATEURO"));
+    EXPECT_EQ(told.last().table.toUpper(), QStringLiteral("TURNI"));
+    EXPECT_EQ(told.last().db, win.w.dm().database());
+
+    // Hours: 750 minutes show as 12:30; typing 01:15 stores 75.
+    DatasetGrid *grid = win.w.DBGrid1;
+    DatasetTableModel *model = grid->tableModel();
+    const int col = model->columnOfField(QStringLiteral("DURATA"));
+    win.w.FormattaCampo(grid, col, true);
+    auto *delegate = qobject_cast<QuorloGridDelegate *>(grid->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    const QModelIndex cell = model->index(0, col);
+    const QString sep = LocaleSeparators::timeSeparator();
+    EXPECT_EQ(delegate->testoCella(cell), QStringLiteral("12") + sep + QStringLiteral("30"));
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> editor(delegate->createEditor(grid->viewport(), option, cell));
+    auto *edit = qobject_cast<QLineEdit *>(editor.get());
+    ASSERT_NE(edit, nullptr);
+    delegate->setEditorData(edit, cell);
+    EXPECT_EQ(edit->text(), QStringLiteral("12") + sep + QStringLiteral("30"));
+    edit->setText(QStringLiteral("01") + sep + QStringLiteral("15"));
+    win.w.dm().confermaRecord = false;
+    delegate->setModelData(edit, model, cell);
+    win.w.dm().table()->post();
+    EXPECT_EQ(win.w.dm().table()->value(QStringLiteral("DURATA")).toInt(), 75);
+    // Days: hundredths with the decimal separator.
+    win.w.FormattaCampo(grid, col, false);
+    EXPECT_EQ(delegate->testoCella(cell), QStringLiteral("0") + LocaleSeparators::decimalSeparator() + QStringLiteral("75"));
+
+    // Another source without the table: the tabs hear of no table.
+    told.clear();
+    win.selectAlias(QStringLiteral("CUVORCONFIGEURO"));
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told.last().table.isEmpty());
+    EXPECT_EQ(told.last().source, QStringLiteral("CUVORCONFIGEURO"));
+    EXPECT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
 }

@@ -1,0 +1,9 @@
+#include "QuorloTabs.h"
+
+namespace quorlo {
+
+void InstallaSchede(TFRM_TBBROWSE &)
+{
+}
+
+} // namespace quorlo
