@@ -106,9 +106,9 @@ SystemInfo systemInfo(Database &db)
     if (db.driver() == DriverKind::Sqlite) {
         // "2022-12-28 14:03:47 <hash>": the date and time of the engine's sources.
         const QString id = scalar(db, QStringLiteral("SELECT sqlite_source_id()")).toString();
-        const QRegularExpressionMatch m = QRegularExpression(
-            QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}) (\\d{2}:\\d{2}:\\d{2})"))
-                                              .match(id);
+        const QRegularExpressionMatch m
+            = QRegularExpression(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}) (\\d{2}:\\d{2}:\\d{2})"))
+                  .match(id);
         if (m.hasMatch()) {
             info.versionDate = QDate::fromString(m.captured(1), Qt::ISODate);
             info.versionTime = QTime::fromString(m.captured(2), Qt::ISODate);
@@ -124,11 +124,12 @@ SystemInfo systemInfo(Database &db)
         info.languageDriver = scalar(db, QStringLiteral("SHOW server_encoding")).toString();
         // shared_buffers counts 8 kB blocks, work_mem kB.
         info.bufferKb = scalar(db,
-            QStringLiteral("SELECT setting::bigint * 8 FROM pg_settings WHERE name = 'shared_buffers'"))
+            QStringLiteral(
+                "SELECT setting::bigint * 8 FROM pg_settings WHERE name = 'shared_buffers'"))
                             .toLongLong();
-        info.heapKb
-            = scalar(db, QStringLiteral("SELECT setting::bigint FROM pg_settings WHERE name = 'work_mem'"))
-                  .toLongLong();
+        info.heapKb = scalar(
+            db, QStringLiteral("SELECT setting::bigint FROM pg_settings WHERE name = 'work_mem'"))
+                          .toLongLong();
     }
     const QList<Database *> open = Session::instance().databases();
     QSet<int> drivers;
@@ -154,7 +155,8 @@ QString driverFolder()
 
 QStringList driverFiles()
 {
-    return QDir(driverFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    return QDir(driverFolder())
+        .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
 }
 
 QString networkDir(const Database &db)

@@ -64,7 +64,8 @@ void ScriviTestoCella(QPainter &canvas, const QRect &rect, const QString &text, 
         return;
     const QRect r = rect.adjusted(2, 0, -2, 0);
     canvas.setBrush(Qt::NoBrush);
-    canvas.drawText(r, int(Qt::AlignVCenter | Qt::TextSingleLine | (align & Qt::AlignHorizontal_Mask)), text);
+    canvas.drawText(
+        r, int(Qt::AlignVCenter | Qt::TextSingleLine | (align & Qt::AlignHorizontal_Mask)), text);
 }
 
 } // namespace quorlo

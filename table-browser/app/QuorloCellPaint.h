@@ -23,6 +23,7 @@ void DisegnaCellaRilievo(QPainter &canvas, const QRect &rect, const QColor &fill
 void DisegnaCellaSelezionata(QPainter &canvas, const QRect &rect);
 // One line of text, vertically centred, 2 pixels in from each side; nothing for an
 // empty text.
-void ScriviTestoCella(QPainter &canvas, const QRect &rect, const QString &text, Qt::Alignment align);
+void ScriviTestoCella(
+    QPainter &canvas, const QRect &rect, const QString &text, Qt::Alignment align);
 
 } // namespace quorlo

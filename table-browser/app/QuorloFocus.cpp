@@ -39,7 +39,8 @@ void EntraFuoco(QWidget *control, QLabel *panel)
     if (QWidget *edit = editOf(control)) {
         setBase(edit, Aqua);
         if (auto *line = qobject_cast<QLineEdit *>(edit)) {
-            const int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+            const int start
+                = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
             line->setSelection(start, 1);
         } else if (auto *plain = qobject_cast<QPlainTextEdit *>(edit)) {
             QTextCursor c = plain->textCursor();

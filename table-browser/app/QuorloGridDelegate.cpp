@@ -67,7 +67,8 @@ QString QuorloGridDelegate::testoCella(const QModelIndex &index) const
     return index.data(Qt::DisplayRole).toString();
 }
 
-void QuorloGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+void QuorloGridDelegate::initStyleOption(
+    QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
     const DatasetTableModel *model = m_grid->tableModel();
@@ -103,7 +104,8 @@ QWidget *QuorloGridDelegate::createEditor(
 void QuorloGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     const Formato f = formato(fieldOf(index));
-    if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && (f == Formato::Ore || f == Formato::Giorni)) {
+    if (auto *edit = qobject_cast<QLineEdit *>(editor);
+        edit && (f == Formato::Ore || f == Formato::Giorni)) {
         edit->setText(testoCella(index));
         return;
     }
@@ -114,7 +116,8 @@ void QuorloGridDelegate::setModelData(
     QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     const Formato f = formato(fieldOf(index));
-    if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && (f == Formato::Ore || f == Formato::Giorni)) {
+    if (auto *edit = qobject_cast<QLineEdit *>(editor);
+        edit && (f == Formato::Ore || f == Formato::Giorni)) {
         QString text = edit->text();
         text.remove(QLatin1Char(' '));
         text.remove(QLatin1Char('_'));

@@ -24,13 +24,13 @@ QString folderDatabaseFile(const QString &folder)
 {
     const QDir dir(folder);
     if (!dir.exists())
-        throw DbError(
-            QStringLiteral("Sources.open: la cartella \"%1\" non esiste").arg(folder));
+        throw DbError(QStringLiteral("Sources.open: la cartella \"%1\" non esiste").arg(folder));
     const QStringList files
         = dir.entryList({QStringLiteral("*.sqlite")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     if (files.isEmpty())
-        throw DbError(QStringLiteral("Sources.open: nessun database (*.sqlite) nella cartella \"%1\"")
-                          .arg(folder));
+        throw DbError(
+            QStringLiteral("Sources.open: nessun database (*.sqlite) nella cartella \"%1\"")
+                .arg(folder));
     return dir.absoluteFilePath(files.first());
 }
 

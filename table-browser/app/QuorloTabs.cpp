@@ -57,8 +57,8 @@ void InstallaSchede(TFRM_TBBROWSE &window)
     window.setPagina(TFRM_TBBROWSE::PaginaStruttura, structure);
     window.setPagina(TFRM_TBBROWSE::PaginaImportExport, transfer);
     // The chooser lives as long as the tabs that use it.
-    QObject::connect(structure, &QObject::destroyed, [chooser] { });
-    QObject::connect(transfer, &QObject::destroyed, [chooser] { });
+    QObject::connect(structure, &QObject::destroyed, [chooser] {});
+    QObject::connect(transfer, &QObject::destroyed, [chooser] {});
     window.tabellaCambiata = [structure, transfer](const TabellaScelta &current) {
         const BrowserTable t = toBrowserTable(current);
         structure->setTable(t);

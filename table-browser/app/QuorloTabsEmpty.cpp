@@ -2,8 +2,6 @@
 
 namespace quorlo {
 
-void InstallaSchede(TFRM_TBBROWSE &)
-{
-}
+void InstallaSchede(TFRM_TBBROWSE &) { }
 
 } // namespace quorlo

@@ -66,7 +66,8 @@ QString SostituisciParola(const QString &cell, const QString &search, const QStr
 {
     if (!textColumn || wholeWord)
         return replacement;
-    const int at = int(cell.indexOf(search, 0, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive));
+    const int at
+        = int(cell.indexOf(search, 0, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive));
     if (at < 0)
         return cell;
     QString out = cell;

@@ -21,14 +21,20 @@ void VerificaCartella(QString &folder);
 
 // Index option bits as the browser shows them: "Si"/"No" for primary (1), unique (2),
 // descending (4), expression (16) and case-insensitive (8), joined by tabs.
-enum IndexOption { IdxPrimary = 1, IdxUnique = 2, IdxDescending = 4, IdxCaseIns = 8, IdxExpression = 16 };
+enum IndexOption {
+    IdxPrimary = 1,
+    IdxUnique = 2,
+    IdxDescending = 4,
+    IdxCaseIns = 8,
+    IdxExpression = 16
+};
 QString OpzioniIndiceTesto(int bits);
 
 // Find and replace in a grid column: whether a cell's text matches the search text.
 // Whole word: the whole cell equals the text; otherwise the cell contains it. A text
 // column compares without letter case unless matchCase.
-bool ConfrontaValori(const QString &cell, const QString &search, bool textColumn, bool matchCase,
-    bool wholeWord);
+bool ConfrontaValori(
+    const QString &cell, const QString &search, bool textColumn, bool matchCase, bool wholeWord);
 // The new text of a matched cell: the replacement for a non-text column or a whole-word
 // search; otherwise the first occurrence of the search text (found without letter case
 // unless matchCase) replaced.

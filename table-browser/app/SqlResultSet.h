@@ -5,7 +5,6 @@
 
 #include <QPointer>
 
-
 // The rows of a statement run exactly as the user typed it (the SQL tab: the user is
 // the database's operator here), read-only. A column read from a table keeps that
 // table's field kind.

@@ -70,7 +70,8 @@ std::unique_ptr<IniFile> TDmQuorlo::openIni() const
 void TDmQuorlo::CaricaImpostazioni()
 {
     const auto ini = openIni();
-    confermaRecord = ini->readBool(QStringLiteral("Settaggi"), QStringLiteral("ConfermaRecord"), true);
+    confermaRecord
+        = ini->readBool(QStringLiteral("Settaggi"), QStringLiteral("ConfermaRecord"), true);
     cartelleVisitate.clear();
     for (const QString &line : ini->sectionValues(QStringLiteral("Percorsi"))) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -167,7 +168,8 @@ QString TDmQuorlo::Caption() const
 {
     QString caption = ApplicationTitle() + QStringLiteral(" - ");
     if (!m_sourceText.isEmpty())
-        caption += m_sourceText + (m_tableName.isEmpty() ? QString() : QStringLiteral("\\") + m_tableName);
+        caption += m_sourceText
+            + (m_tableName.isEmpty() ? QString() : QStringLiteral("\\") + m_tableName);
     if (inTransaction())
         caption += QStringLiteral(" - in transaction");
     return caption;
@@ -278,7 +280,8 @@ bool TDmQuorlo::Trova(Dataset &ds, const Ricerca &r)
     int again = 0;
     if (RicercaInTabella(ds, r, ds.recordCount() - passed, &again))
         return true;
-    m_prompter.Messaggio(QStringLiteral("Valore cercato non trovato. \nTornato al punto di partenza"));
+    m_prompter.Messaggio(
+        QStringLiteral("Valore cercato non trovato. \nTornato al punto di partenza"));
     return false;
 }
 
@@ -286,8 +289,8 @@ bool TDmQuorlo::Sostituisci(Dataset &ds, const Ricerca &r, const QString &replac
 {
     if (!CorrisponeCorrente(ds, r) && !Trova(ds, r))
         return false;
-    if (!m_prompter.Conferma(
-            QStringLiteral("Vuoi sostituire questa occorrenza di ") + r.text + QStringLiteral(" ?")))
+    if (!m_prompter.Conferma(QStringLiteral("Vuoi sostituire questa occorrenza di ") + r.text
+            + QStringLiteral(" ?")))
         return false;
     const int index = ds.fieldIndex(r.field);
     ds.edit();
@@ -332,12 +335,13 @@ bool TDmQuorlo::SvuotaTabelle(const QStringList &names)
     const bool one = names.size() == 1;
     if (!m_prompter.Conferma(one
                 ? QStringLiteral("Confermi lo svuotamento della tabella ") + list + QLatin1Char('?')
-                : QStringLiteral("Confermi lo svuotamento delle tabelle ") + list + QLatin1Char('?')))
+                : QStringLiteral("Confermi lo svuotamento delle tabelle ") + list
+                    + QLatin1Char('?')))
         return false;
     if (!m_prompter.Conferma(one ? QStringLiteral("Tutto il contenuto della tabella ") + list
-                + QStringLiteral(" andrà irrimediabilmente perso. Continuare?")
+                    + QStringLiteral(" andrà irrimediabilmente perso. Continuare?")
                                  : QStringLiteral("Tutto il contenuto delle tabelle ") + list
-                + QStringLiteral(" andrà irrimediabilmente perso. Continuare?")))
+                    + QStringLiteral(" andrà irrimediabilmente perso. Continuare?")))
         return false;
     for (const QString &name : names)
         SvuotaTabella(name);
@@ -375,14 +379,16 @@ bool TDmQuorlo::CancellaTabelle(const QStringList &names)
     const QString list = names.join(QStringLiteral(", "));
     const bool one = names.size() == 1;
     if (!m_prompter.Conferma(one ? QStringLiteral("Confermi la cancellazione fisica della tabella ")
-                + list + QLatin1Char('?')
+                    + list + QLatin1Char('?')
                                  : QStringLiteral("Confermi la cancellazione fisica delle tabelle ")
-                + list + QLatin1Char('?')))
+                    + list + QLatin1Char('?')))
         return false;
     if (!m_prompter.Conferma(one ? QStringLiteral("La tabella ") + list
-                + QStringLiteral(" e il suo contenuto andrà irrimediabilmente perso. Continuare?")
+                    + QStringLiteral(
+                        " e il suo contenuto andrà irrimediabilmente perso. Continuare?")
                                  : QStringLiteral("Le tabelle ") + list
-                + QStringLiteral(" e il loro contenuto andrà irrimediabilmente perso. Continuare?")))
+                    + QStringLiteral(
+                        " e il loro contenuto andrà irrimediabilmente perso. Continuare?")))
         return false;
     for (const QString &name : names)
         CancellaTabella(name);
@@ -544,10 +550,12 @@ QStringList TDmQuorlo::CaricaInfoBde()
         lines << caption + QLatin1Char('\t') + value;
     };
     line(QStringLiteral("Percorso file CFG: "), info.configFile);
-    line(QStringLiteral("Versione BDE: "), EngineInfo::driverName(m_db->driver()) + QLatin1Char(' ') + info.version);
+    line(QStringLiteral("Versione BDE: "),
+        EngineInfo::driverName(m_db->driver()) + QLatin1Char(' ') + info.version);
     line(QStringLiteral("Livello interfaccia: "), info.interfaceLevel);
     if (info.versionDate.isValid())
-        line(QStringLiteral("Data versione: "), info.versionDate.toString(QStringLiteral("dd/MM/yyyy")));
+        line(QStringLiteral("Data versione: "),
+            info.versionDate.toString(QStringLiteral("dd/MM/yyyy")));
     if (info.versionTime.isValid())
         line(QStringLiteral("Ora versione: "), info.versionTime.toString(QStringLiteral("hh:mm")));
     if (!info.networkType.isEmpty())
@@ -562,9 +570,11 @@ QStringList TDmQuorlo::CaricaInfoBde()
     if (info.activeCursors >= 0)
         line(QStringLiteral("Cursori Attivi: "), QString::number(info.activeCursors));
     if (info.bufferKb >= 0)
-        line(QStringLiteral("Dimensione Buffer: "), QString::number(info.bufferKb) + QStringLiteral(" K"));
+        line(QStringLiteral("Dimensione Buffer: "),
+            QString::number(info.bufferKb) + QStringLiteral(" K"));
     if (info.heapKb >= 0)
-        line(QStringLiteral("Dimensione Heap: "), QString::number(info.heapKb) + QStringLiteral(" K"));
+        line(QStringLiteral("Dimensione Heap: "),
+            QString::number(info.heapKb) + QStringLiteral(" K"));
     return lines;
 }
 

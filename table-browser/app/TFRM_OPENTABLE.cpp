@@ -30,9 +30,8 @@ TFRM_OPENTABLE::TFRM_OPENTABLE(SourceConnections &sources, QWidget *parent)
     setWindowTitle(QStringLiteral("Apri tabella"));
     // No close box: OK or Annulla.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    mostraErrore = [this](const QString &text) {
-        QMessageBox::critical(this, windowTitle(), text);
-    };
+    mostraErrore
+        = [this](const QString &text) { QMessageBox::critical(this, windowTitle(), text); };
 
     LB_NOMETABELLA = new QLabel(QStringLiteral("Nome tabella..."), this);
     LBX_LISTATB = new QListWidget(this);
@@ -88,7 +87,8 @@ TFRM_OPENTABLE::TFRM_OPENTABLE(SourceConnections &sources, QWidget *parent)
         LBX_LISTATBClick();
         ChiudiClick();
     });
-    connect(CBX_LISTDB, &QComboBox::textActivated, this, [this](const QString &a) { SelezionaAlias(a); });
+    connect(CBX_LISTDB, &QComboBox::textActivated, this,
+        [this](const QString &a) { SelezionaAlias(a); });
     connect(DirectoryListBox1, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
         const QString name = item->text();
         CambiaCartella(name == Parent ? QDir(m_folder).absoluteFilePath(Parent)

@@ -81,7 +81,7 @@ bool ApriTabellaDialogo(QWidget *parent, SourceConnections &sources, Table &tabl
 bool ScegliTabellaDialogo(QWidget *parent, SourceConnections &sources, Table &table,
     TabellaScelta &scelta, const QString &caption = {});
 // Chooses a database alone (the table list shows but cannot be used).
-bool ApriDatabaseDialogo(
-    QWidget *parent, SourceConnections &sources, TabellaScelta &scelta, const QString &caption = {});
+bool ApriDatabaseDialogo(QWidget *parent, SourceConnections &sources, TabellaScelta &scelta,
+    const QString &caption = {});
 
 } // namespace quorlo

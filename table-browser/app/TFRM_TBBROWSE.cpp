@@ -29,8 +29,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -61,8 +61,8 @@ public:
     }
     bool Conferma(const QString &text) override
     {
-        return QMessageBox::question(m_owner, TDmQuorlo::ApplicationTitle(), text,
-                   QMessageBox::Yes | QMessageBox::No)
+        return QMessageBox::question(
+                   m_owner, TDmQuorlo::ApplicationTitle(), text, QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes;
     }
     void Messaggio(const QString &text) override
@@ -94,11 +94,11 @@ DatasetGrid *newGrid(QWidget *parent, const QString &name)
 QList<DatasetNavigator *> navigators(QWidget *parent, QHBoxLayout *row)
 {
     QList<DatasetNavigator *> out;
-    const QList<QList<DatasetNavigator::Button>> groups = {
-        {DatasetNavigator::First, DatasetNavigator::Prior},
-        {DatasetNavigator::Insert, DatasetNavigator::Delete, DatasetNavigator::Post,
-            DatasetNavigator::Cancel, DatasetNavigator::Refresh},
-        {DatasetNavigator::Next, DatasetNavigator::Last}};
+    const QList<QList<DatasetNavigator::Button>> groups
+        = {{DatasetNavigator::First, DatasetNavigator::Prior},
+            {DatasetNavigator::Insert, DatasetNavigator::Delete, DatasetNavigator::Post,
+                DatasetNavigator::Cancel, DatasetNavigator::Refresh},
+            {DatasetNavigator::Next, DatasetNavigator::Last}};
     for (const auto &buttons : groups) {
         auto *n = new DatasetNavigator(parent);
         n->setVisibleButtons(buttons);
@@ -110,8 +110,7 @@ QList<DatasetNavigator *> navigators(QWidget *parent, QHBoxLayout *row)
 
 QString sqlFilter()
 {
-    return QStringLiteral(
-        "Istruzione SQL (*.sql);;File testo (*.txt);;Tutti i file (*)");
+    return QStringLiteral("Istruzione SQL (*.sql);;File testo (*.txt);;Tutti i file (*)");
 }
 
 } // namespace
@@ -194,13 +193,15 @@ TFRM_TBBROWSE::TFRM_TBBROWSE(QuorloPrompter *prompter, QWidget *parent)
     m_users->addField(QStringLiteral("PRODCLASS"), FieldKind::Alpha, 64);
     m_users->addField(QStringLiteral("SERIALNUM"), FieldKind::Alpha, 32);
     RxDBGrid2->setDataset(m_users.get());
-    RxDBGrid2->setColumns({DatasetColumn(QStringLiteral("USERNAME"), QStringLiteral("Nome Utente"), 140),
-        DatasetColumn(QStringLiteral("NETSESSION"), QStringLiteral("Sessione Net"), 160),
-        DatasetColumn(QStringLiteral("PRODCLASS"), QStringLiteral("ProdClass"), 120),
-        DatasetColumn(QStringLiteral("SERIALNUM"), QStringLiteral("Num Seriale"), 160)});
+    RxDBGrid2->setColumns(
+        {DatasetColumn(QStringLiteral("USERNAME"), QStringLiteral("Nome Utente"), 140),
+            DatasetColumn(QStringLiteral("NETSESSION"), QStringLiteral("Sessione Net"), 160),
+            DatasetColumn(QStringLiteral("PRODCLASS"), QStringLiteral("ProdClass"), 120),
+            DatasetColumn(QStringLiteral("SERIALNUM"), QStringLiteral("Num Seriale"), 160)});
 
     // Wiring.
-    connect(CBX_ALIAS, &QComboBox::textActivated, this, [this] { safely([this] { ALIAS_Click(); }); });
+    connect(
+        CBX_ALIAS, &QComboBox::textActivated, this, [this] { safely([this] { ALIAS_Click(); }); });
     connect(DirectoryEdit1, &QLineEdit::editingFinished, this, [this] {
         if (!m_loading)
             safely([this] { DirectoryCambia(); });
@@ -209,19 +210,24 @@ TFRM_TBBROWSE::TFRM_TBBROWSE(QuorloPrompter *prompter, QWidget *parent)
         DirectoryEdit1->setText(folder);
         safely([this] { DirectoryCambia(); });
     });
-    connect(CBX_INDICI, &QComboBox::textActivated, this, [this] { safely([this] { CBX_INDICIChange(); }); });
-    connect(LBX_TABLES, &QListWidget::itemClicked, this, [this] { safely([this] { TABLE_LSTClick(); }); });
+    connect(CBX_INDICI, &QComboBox::textActivated, this,
+        [this] { safely([this] { CBX_INDICIChange(); }); });
+    connect(LBX_TABLES, &QListWidget::itemClicked, this,
+        [this] { safely([this] { TABLE_LSTClick(); }); });
     connect(LBX_TABLES, &QListWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QMenu menu(this);
-        menu.addAction(QStringLiteral("Svuota contenuto tabella"), this, [this] { safely([this] { SvuotaSelezionate(); }); });
-        menu.addAction(QStringLiteral("Cancella fisicamente tabella"), this, [this] { safely([this] { CancellaSelezionate(); }); });
+        menu.addAction(QStringLiteral("Svuota contenuto tabella"), this,
+            [this] { safely([this] { SvuotaSelezionate(); }); });
+        menu.addAction(QStringLiteral("Cancella fisicamente tabella"), this,
+            [this] { safely([this] { CancellaSelezionate(); }); });
         menu.exec(LBX_TABLES->viewport()->mapToGlobal(at));
     });
     connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) {
         RxDBGrid3->setReadOnly(on);
         DBGrid1->setReadOnly(on);
     });
-    connect(TabbedNotebook1, &QTabWidget::currentChanged, this, [this](int i) { safely([this, i] { TabbedNotebook1Change(i); }); });
+    connect(TabbedNotebook1, &QTabWidget::currentChanged, this,
+        [this](int i) { safely([this, i] { TabbedNotebook1Change(i); }); });
     // The datasets' signals reach the window through a context of its own, cut first
     // when the window goes.
     m_links = new QObject(this);
@@ -329,7 +335,8 @@ void TFRM_TBBROWSE::buildSourceBar(QWidget *host)
     row->addWidget(new QLabel(QStringLiteral("Indice:"), host));
     row->addWidget(CBX_INDICI);
     connect(browse, &QToolButton::clicked, this, [this] {
-        const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Cerca directory"), DirectoryEdit1->text());
+        const QString folder = QFileDialog::getExistingDirectory(
+            this, QStringLiteral("Cerca directory"), DirectoryEdit1->text());
         if (folder.isEmpty())
             return;
         DirectoryEdit1->setText(folder);
@@ -341,16 +348,39 @@ void TFRM_TBBROWSE::buildSourceBar(QWidget *host)
             return;
         QMenu menu(this);
         const bool in = m_dm->inTransaction();
-        menu.addAction(QStringLiteral("StartTransaction"), this, [this] { safely([this] { m_dm->StartTransaction(); aggiornaCaption(); }); })->setEnabled(!in);
-        menu.addAction(QStringLiteral("Commit"), this, [this] { safely([this] { m_dm->Commit(); aggiornaCaption(); }); })->setEnabled(in);
-        menu.addAction(QStringLiteral("Rollback"), this, [this] { safely([this] { m_dm->Rollback(); aggiornaCaption(); }); })->setEnabled(in);
+        menu.addAction(QStringLiteral("StartTransaction"), this,
+                [this] {
+                    safely([this] {
+                        m_dm->StartTransaction();
+                        aggiornaCaption();
+                    });
+                })
+            ->setEnabled(!in);
+        menu.addAction(QStringLiteral("Commit"), this,
+                [this] {
+                    safely([this] {
+                        m_dm->Commit();
+                        aggiornaCaption();
+                    });
+                })
+            ->setEnabled(in);
+        menu.addAction(QStringLiteral("Rollback"), this,
+                [this] {
+                    safely([this] {
+                        m_dm->Rollback();
+                        aggiornaCaption();
+                    });
+                })
+            ->setEnabled(in);
         QMenu *iso = menu.addMenu(QStringLiteral("TransIsolation"));
-        const QList<QPair<QString, TDmQuorlo::Isolamento>> levels = {
-            {QStringLiteral("DirtyRead"), TDmQuorlo::Isolamento::DirtyRead},
-            {QStringLiteral("ReadCommitted"), TDmQuorlo::Isolamento::ReadCommitted},
-            {QStringLiteral("RepeatableRead"), TDmQuorlo::Isolamento::RepeatableRead}};
+        const QList<QPair<QString, TDmQuorlo::Isolamento>> levels
+            = {{QStringLiteral("DirtyRead"), TDmQuorlo::Isolamento::DirtyRead},
+                {QStringLiteral("ReadCommitted"), TDmQuorlo::Isolamento::ReadCommitted},
+                {QStringLiteral("RepeatableRead"), TDmQuorlo::Isolamento::RepeatableRead}};
         for (const auto &l : levels) {
-            QAction *a = iso->addAction(l.first, this, [this, level = l.second] { safely([this, level] { m_dm->ImpostaIsolamento(level); }); });
+            QAction *a = iso->addAction(l.first, this, [this, level = l.second] {
+                safely([this, level] { m_dm->ImpostaIsolamento(level); });
+            });
             a->setCheckable(true);
             a->setChecked(m_dm->isolamento() == l.second);
         }
@@ -365,11 +395,13 @@ QWidget *TFRM_TBBROWSE::buildTableTab()
     auto *row = new QHBoxLayout;
     LB_RECNO = new QLabel(page);
     BTN_SVUOTATB = speedButton(page, QStringLiteral("Svuota"), QStringLiteral("Svuota la tabella"));
-    BTN_CANCELLATB = speedButton(page, QStringLiteral("Cancella"), QStringLiteral("Cancella fisicamente la tabella"));
+    BTN_CANCELLATB = speedButton(
+        page, QStringLiteral("Cancella"), QStringLiteral("Cancella fisicamente la tabella"));
     SpinEdit1 = new QSpinBox(page);
     SpinEdit1->setRange(1, 99);
     SpinEdit1->setValue(4);
-    SpinEdit1->setToolTip(QStringLiteral("Numero campi guida da visualizzare nella barra di stato"));
+    SpinEdit1->setToolTip(
+        QStringLiteral("Numero campi guida da visualizzare nella barra di stato"));
     CBX_LISTACAMPI2 = new QComboBox(page);
     CBX_LISTACAMPI2->setToolTip(QStringLiteral("Posizionamento rapido su un campo"));
     CBX_LISTACAMPI2->setMinimumWidth(140);
@@ -397,19 +429,23 @@ QWidget *TFRM_TBBROWSE::buildTableTab()
         connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint &at) {
             gridMenu(g, true)->exec(g->viewport()->mapToGlobal(at));
         });
-        connect(g->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, g] { ColEnter(g); });
+        connect(g->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, g] { ColEnter(g); });
     }
     for (DatasetNavigator *n : navigators1) {
         n->setErrorHandler([this](const QString &m) { mostraErrore(m); });
         connect(n, &DatasetNavigator::clicked, this, [this] { aggiornaRecNo(); });
     }
-    connect(BTN_SVUOTATB, &QToolButton::clicked, this, [this] { safely([this] { SvuotaSelezionate(); }); });
-    connect(BTN_CANCELLATB, &QToolButton::clicked, this, [this] { safely([this] { CancellaSelezionate(); }); });
+    connect(BTN_SVUOTATB, &QToolButton::clicked, this,
+        [this] { safely([this] { SvuotaSelezionate(); }); });
+    connect(BTN_CANCELLATB, &QToolButton::clicked, this,
+        [this] { safely([this] { CancellaSelezionate(); }); });
     connect(SpinEdit1, &QSpinBox::valueChanged, this, [this] { AggiornaStato(); });
     connect(CBX_LISTACAMPI2, &QComboBox::textActivated, this, [this](const QString &field) {
         const int col = DBGrid1->tableModel()->columnOfField(field);
         if (col >= 0) {
-            DBGrid1->setCurrentIndex(DBGrid1->tableModel()->index(qMax(0, DBGrid1->tableModel()->currentRow()), col));
+            DBGrid1->setCurrentIndex(
+                DBGrid1->tableModel()->index(qMax(0, DBGrid1->tableModel()->currentRow()), col));
             DBGrid1->setFocus();
         }
     });
@@ -421,15 +457,20 @@ QMenu *TFRM_TBBROWSE::gridMenu(DatasetGrid *grid, bool tablePopup)
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const int column = grid->currentIndex().column();
-    auto *ore = menu->addAction(QStringLiteral("Formatta campo ore"), this, [this, grid, column] { FormattaCampo(grid, column, true); });
+    auto *ore = menu->addAction(QStringLiteral("Formatta campo ore"), this,
+        [this, grid, column] { FormattaCampo(grid, column, true); });
     ore->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    auto *giorni = menu->addAction(QStringLiteral("Formatta campo giorni"), this, [this, grid, column] { FormattaCampo(grid, column, false); });
+    auto *giorni = menu->addAction(QStringLiteral("Formatta campo giorni"), this,
+        [this, grid, column] { FormattaCampo(grid, column, false); });
     giorni->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     if (tablePopup) {
-        menu->addAction(QStringLiteral("Decripta password"), this, [this] { safely([this] { Decripta(); }); });
+        menu->addAction(
+            QStringLiteral("Decripta password"), this, [this] { safely([this] { Decripta(); }); });
         menu->addSeparator();
-        menu->addAction(QStringLiteral("Svuota contenuto tabella"), this, [this] { safely([this] { SvuotaSelezionate(); }); });
-        menu->addAction(QStringLiteral("Cancella fisicamente tabella"), this, [this] { safely([this] { CancellaSelezionate(); }); });
+        menu->addAction(QStringLiteral("Svuota contenuto tabella"), this,
+            [this] { safely([this] { SvuotaSelezionate(); }); });
+        menu->addAction(QStringLiteral("Cancella fisicamente tabella"), this,
+            [this] { safely([this] { CancellaSelezionate(); }); });
     }
     return menu;
 }
@@ -441,11 +482,14 @@ QWidget *TFRM_TBBROWSE::buildSqlTab()
     auto *buttons = new QHBoxLayout;
     auto *load = speedButton(page, QStringLiteral("Carica"), QStringLiteral("Carica SQL"));
     auto *save = speedButton(page, QStringLiteral("Salva"), QStringLiteral("Salva SQL"));
-    auto *automatic = speedButton(page, QStringLiteral("Auto"), QStringLiteral("Crea SQL automaticamente"));
+    auto *automatic
+        = speedButton(page, QStringLiteral("Auto"), QStringLiteral("Crea SQL automaticamente"));
     auto *select = speedButton(page, QStringLiteral("SELECT"), QStringLiteral("Esegui SQL SELECT"));
-    auto *exec = speedButton(page, QStringLiteral("Esegui"), QStringLiteral("Esegui SQL CREATE, INSERT, DELETE, UPDATE ..."));
+    auto *exec = speedButton(page, QStringLiteral("Esegui"),
+        QStringLiteral("Esegui SQL CREATE, INSERT, DELETE, UPDATE ..."));
     auto *filter = speedButton(page, QStringLiteral("Filtro"), QStringLiteral("Esegui filtro"));
-    auto *noFilter = speedButton(page, QStringLiteral("No filtro"), QStringLiteral("Cancella filtro"));
+    auto *noFilter
+        = speedButton(page, QStringLiteral("No filtro"), QStringLiteral("Cancella filtro"));
     SpeedButton9 = speedButton(page, QStringLiteral("Disattiva"), QStringLiteral("Disattiva SQL"));
     SpeedButton9->setEnabled(false);
     for (QToolButton *b : {load, save, automatic, select, exec, filter, noFilter, SpeedButton9})
@@ -471,7 +515,8 @@ QWidget *TFRM_TBBROWSE::buildSqlTab()
     SpinEdit2 = new QSpinBox(page);
     SpinEdit2->setRange(1, 99);
     SpinEdit2->setValue(4);
-    SpinEdit2->setToolTip(QStringLiteral("Numero campi guida da visualizzare nella barra di stato"));
+    SpinEdit2->setToolTip(
+        QStringLiteral("Numero campi guida da visualizzare nella barra di stato"));
     nav->addWidget(SpinEdit2);
     nav->addStretch();
     v->addLayout(nav);
@@ -483,8 +528,8 @@ QWidget *TFRM_TBBROWSE::buildSqlTab()
     for (DatasetNavigator *n : navigators2) {
         n->setErrorHandler([this](const QString &m) { mostraErrore(m); });
         n->setConfirmDelete([this] {
-            return QMessageBox::question(this, TDmQuorlo::ApplicationTitle(), QStringLiteral("Cancellare il record?"),
-                       QMessageBox::Yes | QMessageBox::No)
+            return QMessageBox::question(this, TDmQuorlo::ApplicationTitle(),
+                       QStringLiteral("Cancellare il record?"), QMessageBox::Yes | QMessageBox::No)
                 == QMessageBox::Yes;
         });
         connect(n, &DatasetNavigator::clicked, this, [this] { AggiornaStatoSql(); });
@@ -501,26 +546,38 @@ QWidget *TFRM_TBBROWSE::buildSqlTab()
     MEMO_SQL->addAction(runCommand);
     connect(runCursor, &QAction::triggered, this, [this] { OpenSQL(); });
     connect(runCommand, &QAction::triggered, this, [this] { ExecSQL(); });
-    connect(MEMO_SQL, &QWidget::customContextMenuRequested, this, [this, runCursor, runCommand](const QPoint &at) {
-        QMenu menu(this);
-        menu.addAction(runCursor);
-        menu.addAction(runCommand);
-        menu.addAction(QStringLiteral("Esegui filtro"), this, [this] { safely([this] { m_dm->EseguiFiltro(MEMO_SQL->toPlainText()); RxDBGrid1->setDataset(m_dm->datasetSql()); AggiornaStatoSql(); }); });
-        menu.addAction(QStringLiteral("Cancella filtro"), this, [this] { m_dm->CancellaFiltro(); AggiornaStatoSql(); });
-        menu.addSeparator();
-        QStringList words = {QStringLiteral("SELECT *"), QStringLiteral("FROM")};
-        if (!MI_NOMETB->text().isEmpty())
-            words << MI_NOMETB->text();
-        words << QStringLiteral("WHERE") << QStringLiteral("ORDER BY") << QStringLiteral("GROUP BY");
-        for (const QString &w : words)
-            menu.addAction(w, this, [this, w] { inserisciTestoSql(w); });
-        menu.exec(MEMO_SQL->mapToGlobal(at));
-    });
+    connect(MEMO_SQL, &QWidget::customContextMenuRequested, this,
+        [this, runCursor, runCommand](const QPoint &at) {
+            QMenu menu(this);
+            menu.addAction(runCursor);
+            menu.addAction(runCommand);
+            menu.addAction(QStringLiteral("Esegui filtro"), this, [this] {
+                safely([this] {
+                    m_dm->EseguiFiltro(MEMO_SQL->toPlainText());
+                    RxDBGrid1->setDataset(m_dm->datasetSql());
+                    AggiornaStatoSql();
+                });
+            });
+            menu.addAction(QStringLiteral("Cancella filtro"), this, [this] {
+                m_dm->CancellaFiltro();
+                AggiornaStatoSql();
+            });
+            menu.addSeparator();
+            QStringList words = {QStringLiteral("SELECT *"), QStringLiteral("FROM")};
+            if (!MI_NOMETB->text().isEmpty())
+                words << MI_NOMETB->text();
+            words << QStringLiteral("WHERE") << QStringLiteral("ORDER BY")
+                  << QStringLiteral("GROUP BY");
+            for (const QString &w : words)
+                menu.addAction(w, this, [this, w] { inserisciTestoSql(w); });
+            menu.exec(MEMO_SQL->mapToGlobal(at));
+        });
     connect(RxDBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         gridMenu(RxDBGrid1, false)->exec(RxDBGrid1->viewport()->mapToGlobal(at));
     });
     connect(load, &QToolButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Carica SQL"), QString(), sqlFilter());
+        const QString file = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Carica SQL"), QString(), sqlFilter());
         if (file.isEmpty())
             return;
         QFile f(file);
@@ -568,7 +625,8 @@ QWidget *TFRM_TBBROWSE::buildSqlTab()
         m_dm->DisattivaSQL();
         AggiornaStatoSql();
     });
-    connect(CBX_LISTACAMPI, &QComboBox::textActivated, this, [this](const QString &f) { inserisciTestoSql(f); });
+    connect(CBX_LISTACAMPI, &QComboBox::textActivated, this,
+        [this](const QString &f) { inserisciTestoSql(f); });
     connect(SpinEdit2, &QSpinBox::valueChanged, this, [this] { AggiornaStatoSql(); });
     return page;
 }
@@ -584,7 +642,8 @@ QWidget *TFRM_TBBROWSE::buildUsersTab()
     v->addLayout(row);
     RxDBGrid2 = newGrid(page, QStringLiteral("RxDBGrid2"));
     RxDBGrid2->setReadOnly(true);
-    RxDBGrid2->setToolTip(QStringLiteral("Lista utenti collegati al motore BDE (Borland Database Engine)"));
+    RxDBGrid2->setToolTip(
+        QStringLiteral("Lista utenti collegati al motore BDE (Borland Database Engine)"));
     v->addWidget(RxDBGrid2, 1);
     Timer1 = new QTimer(this);
     Timer1->setInterval(3000);
@@ -607,7 +666,8 @@ QWidget *TFRM_TBBROWSE::buildVersionTab()
     filesLayout->addWidget(TextListBox1);
     v->addWidget(sys, 1);
     v->addWidget(files, 1);
-    connect(SysInformation, &QListWidget::itemDoubleClicked, this, [this] { safely([this] { CaricaInfoBde(); }); });
+    connect(SysInformation, &QListWidget::itemDoubleClicked, this,
+        [this] { safely([this] { CaricaInfoBde(); }); });
     return page;
 }
 
@@ -749,10 +809,13 @@ void TFRM_TBBROWSE::ALIAS_Click()
     CaricaListaTabelle();
     dopoCambioSorgente();
     const AliasParams p = m_dm->database()->params();
-    LB_DBTYPE->setText(p.driver == DriverKind::Sqlite ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRES"));
+    LB_DBTYPE->setText(
+        p.driver == DriverKind::Sqlite ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRES"));
     LB_DBDESCRIPTION->setText(EngineInfo::driverName(p.driver));
     LB_DBNAME->setText(p.name);
-    LB_DBPHYNAME->setText(p.driver == DriverKind::Sqlite ? p.path : EngineInfo::networkDir(*m_dm->database()) + QLatin1Char('/') + m_dm->database()->schema());
+    LB_DBPHYNAME->setText(p.driver == DriverKind::Sqlite ? p.path
+                                                         : EngineInfo::networkDir(*m_dm->database())
+                + QLatin1Char('/') + m_dm->database()->schema());
     LB_NETDIR->setText(EngineInfo::networkDir(*m_dm->database()));
     LB_PRIVDIR->setText(EngineInfo::privateDir());
 }
@@ -893,9 +956,12 @@ void TFRM_TBBROWSE::aggiornaTabellaInfo()
     LB_TBNAME->setText(open ? name : QString());
     LB_TBFILE->setText(open ? name : QString());
     LB_TBEXT->setText(QString());
-    LB_TBTYPE->setText(open && m_dm->database() ? EngineInfo::driverName(m_dm->database()->driver()) : QString());
+    LB_TBTYPE->setText(
+        open && m_dm->database() ? EngineInfo::driverName(m_dm->database()->driver()) : QString());
     LB_TBDATE->setText(open && m_dm->database() && m_dm->database()->driver() == DriverKind::Sqlite
-            ? QFileInfo(m_dm->database()->filePath()).lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
+            ? QFileInfo(m_dm->database()->filePath())
+                  .lastModified()
+                  .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
             : QString());
     LB_TBVIEW->setText(open ? QStringLiteral("False") : QString());
 }
@@ -929,7 +995,9 @@ void TFRM_TBBROWSE::AggiornaStato()
 void TFRM_TBBROWSE::AggiornaStatoSql()
 {
     Dataset *ds = m_dm->datasetSql();
-    LB_RECNO_SQL->setText(ds && ds->active() ? QStringLiteral("%1 / %2").arg(ds->recNo()).arg(ds->recordCount()) : QString());
+    LB_RECNO_SQL->setText(ds && ds->active()
+            ? QStringLiteral("%1 / %2").arg(ds->recNo()).arg(ds->recordCount())
+            : QString());
     if (ds && ds->active())
         PAN_INFO->setText(statoDi(ds, SpinEdit2));
 }
@@ -937,7 +1005,8 @@ void TFRM_TBBROWSE::AggiornaStatoSql()
 void TFRM_TBBROWSE::aggiornaRecNo()
 {
     Table *t = m_dm->table();
-    LB_RECNO->setText(t->active() ? QStringLiteral("%1 / %2").arg(t->recNo()).arg(t->recordCount()) : QString());
+    LB_RECNO->setText(
+        t->active() ? QStringLiteral("%1 / %2").arg(t->recNo()).arg(t->recordCount()) : QString());
     for (DatasetNavigator *n : navigators1)
         if (n->dataset() != t)
             n->setDataset(t);
@@ -1008,7 +1077,8 @@ void TFRM_TBBROWSE::Decripta()
     Dataset *ds = grid->dataset();
     if (!ds || !ds->active())
         return;
-    const int f = grid->tableModel()->fieldIndex(grid->currentIndex().isValid() ? grid->currentIndex().column() : 0);
+    const int f = grid->tableModel()->fieldIndex(
+        grid->currentIndex().isValid() ? grid->currentIndex().column() : 0);
     if (f < 0 || ds->fieldDef(f).kind != FieldKind::Alpha)
         return;
     const std::optional<QString> key = chiediChiave();
@@ -1034,7 +1104,8 @@ void TFRM_TBBROWSE::FormattaCampo(DatasetGrid *grid, int column, bool hours)
     const FieldKind kind = ds->fieldDef(f).kind;
     if (kind != FieldKind::Short && kind != FieldKind::Long)
         return;
-    const auto formato = hours ? QuorloGridDelegate::Formato::Ore : QuorloGridDelegate::Formato::Giorni;
+    const auto formato
+        = hours ? QuorloGridDelegate::Formato::Ore : QuorloGridDelegate::Formato::Giorni;
     if (grid == RxDBGrid1) {
         m_delegateSql->setFormato(ds->fieldDef(f).name, formato);
     } else {
@@ -1145,12 +1216,15 @@ void TFRM_TBBROWSE::CaricaUtenti()
         m_users->setValue(QStringLiteral("USERNAME"), u.userName);
         m_users->setValue(QStringLiteral("NETSESSION"), u.session);
         m_users->setValue(QStringLiteral("PRODCLASS"), u.program);
-        m_users->setValue(QStringLiteral("SERIALNUM"), u.since.isValid() ? u.since.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString());
+        m_users->setValue(QStringLiteral("SERIALNUM"),
+            u.since.isValid() ? u.since.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
+                              : QString());
         m_users->post();
     }
     m_users->first();
     const EngineInfo::SystemInfo info = EngineInfo::systemInfo(*m_dm->database());
-    LB_NETUSER->setText(info.networkUser.isEmpty() ? qEnvironmentVariable("USER") : info.networkUser);
+    LB_NETUSER->setText(
+        info.networkUser.isEmpty() ? qEnvironmentVariable("USER") : info.networkUser);
 }
 
 void TFRM_TBBROWSE::CaricaInfoBde()

@@ -1,7 +1,7 @@
+#include "DbEngineConfig.h"
 #include "PosApplication.h"
 #include "ProgramFolder.h"
 #include "Session.h"
-#include "DbEngineConfig.h"
 #include "TDmQuorlo.h"
 #include "TFRM_TBBROWSE.h"
 

@@ -92,13 +92,14 @@ protected:
     {
         if (GetParam() && qEnvironmentVariableIsEmpty("POS_PG_PORT"))
             GTEST_SKIP() << "POS_PG_PORT non impostato";
-        venue = QuorloVenue::create(dir.filePath(QStringLiteral("locale")), GetParam(), &pgDatabase);
+        venue
+            = QuorloVenue::create(dir.filePath(QStringLiteral("locale")), GetParam(), &pgDatabase);
     }
     void TearDown() override
     {
         if (!pgDatabase.isEmpty())
-            QuorloVenue::pgMaintenance(
-                QStringLiteral("DROP DATABASE IF EXISTS ") + pgDatabase + QStringLiteral(" WITH (FORCE)"));
+            QuorloVenue::pgMaintenance(QStringLiteral("DROP DATABASE IF EXISTS ") + pgDatabase
+                + QStringLiteral(" WITH (FORCE)"));
     }
     bool isPostgres() const { return GetParam(); }
 

@@ -24,10 +24,10 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QSpinBox>
-#include <QToolButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace quorlo;
@@ -98,7 +98,8 @@ TEST_P(QuorloWindowTest, TableTabOpensATableAndEditsARowInTheGrid)
     EXPECT_TRUE(win.ui.asked.contains(QStringLiteral("Confermi la modifica?")));
     Database check;
     check.open(QStringLiteral("CUVOMATEURO"));
-    QSqlQuery q = check.exec(QStringLiteral("SELECT COUNT(*) FROM T_operatore WHERE DESCRIZIONEBREVE = 'Marietto'"));
+    QSqlQuery q = check.exec(
+        QStringLiteral("SELECT COUNT(*) FROM T_operatore WHERE DESCRIZIONEBREVE = 'Marietto'"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
 
@@ -108,7 +109,8 @@ TEST_P(QuorloWindowTest, TableTabOpensATableAndEditsARowInTheGrid)
     EXPECT_EQ(win.w.windowTitle(), QStringLiteral("Quorlo 32 - CUVORCONFIGEURO"));
     // Four guide fields asked, two in the table: both shown, the spin lowered.
     win.selectAlias(QStringLiteral("CUVOMATEURO"));
-    win.w.MEMO_SQL->setPlainText(QStringLiteral("CREATE TABLE DUE_CAMPI (ID INTEGER PRIMARY KEY, NOME VARCHAR(20))"));
+    win.w.MEMO_SQL->setPlainText(
+        QStringLiteral("CREATE TABLE DUE_CAMPI (ID INTEGER PRIMARY KEY, NOME VARCHAR(20))"));
     win.w.ExecSQL();
     win.w.MEMO_SQL->setPlainText(QStringLiteral("INSERT INTO DUE_CAMPI VALUES (1, 'Bar')"));
     win.w.ExecSQL();
@@ -131,7 +133,8 @@ TEST_P(QuorloWindowTest, SqlTabRunsAQueryAndACommand)
     win.w.OpenSQL();
     EXPECT_FALSE(win.w.SpeedButton9->isEnabled());
 
-    win.w.MEMO_SQL->setPlainText(QStringLiteral("SELECT ID, IVA FROM T_iva WHERE IVA > 5 ORDER BY ID"));
+    win.w.MEMO_SQL->setPlainText(
+        QStringLiteral("SELECT ID, IVA FROM T_iva WHERE IVA > 5 ORDER BY ID"));
     win.w.OpenSQL();
     ASSERT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
     EXPECT_EQ(win.w.RxDBGrid1->tableModel()->rowCount(), 2);
@@ -141,12 +144,14 @@ TEST_P(QuorloWindowTest, SqlTabRunsAQueryAndACommand)
     win.w.MEMO_SQL->setPlainText(QStringLiteral("CREATE TABLE NUOVA_TB (ID INTEGER PRIMARY KEY)"));
     win.w.ExecSQL();
     ASSERT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
-    EXPECT_FALSE(win.w.LBX_TABLES->findItems(QStringLiteral("NUOVA_TB"), Qt::MatchFixedString).isEmpty());
+    EXPECT_FALSE(
+        win.w.LBX_TABLES->findItems(QStringLiteral("NUOVA_TB"), Qt::MatchFixedString).isEmpty());
 
     win.w.MEMO_SQL->setPlainText(QStringLiteral("SELEC * FRM T_iva"));
     win.w.OpenSQL();
     ASSERT_EQ(win.errors.size(), 1);
-    EXPECT_TRUE(win.errors.first().contains(QStringLiteral("SELEC"), Qt::CaseInsensitive) || win.errors.first().contains(QStringLiteral("syntax"), Qt::CaseInsensitive))
+    EXPECT_TRUE(win.errors.first().contains(QStringLiteral("SELEC"), Qt::CaseInsensitive)
+        || win.errors.first().contains(QStringLiteral("syntax"), Qt::CaseInsensitive))
         << win.errors.first().toStdString();
 }
 
@@ -162,7 +167,8 @@ TEST_P(QuorloWindowTest, EngineTabsShowUsersVersionAndFolders)
     win.w.TabbedNotebook1->setCurrentIndex(4);
     EXPECT_FALSE(win.w.Timer1->isActive());
     ASSERT_GT(win.w.SysInformation->count(), 5);
-    EXPECT_TRUE(win.w.SysInformation->item(0)->text().startsWith(QStringLiteral("Percorso file CFG: ")));
+    EXPECT_TRUE(
+        win.w.SysInformation->item(0)->text().startsWith(QStringLiteral("Percorso file CFG: ")));
     EXPECT_FALSE(win.w.LB_NETDIR->text().isEmpty());
     EXPECT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
 }
@@ -194,7 +200,8 @@ TEST(QuorloWindow, FolderSourceAndVisitedFolders)
     EXPECT_EQ(win.w.ComboBox1->count(), 21);
     EXPECT_EQ(win.w.ComboBox1->itemText(0), folder);
     win.selectTable(QStringLiteral("T_iva"));
-    EXPECT_EQ(win.w.windowTitle(), QStringLiteral("Quorlo 32 - ") + folder + QStringLiteral("\\T_iva"));
+    EXPECT_EQ(
+        win.w.windowTitle(), QStringLiteral("Quorlo 32 - ") + folder + QStringLiteral("\\T_iva"));
 
     // The settings keep the folder source for the next start.
     win.w.close();
@@ -227,7 +234,8 @@ TEST(QuorloWindow, DecipheredColumnAndTableRemoval)
         Database db;
         db.open(QStringLiteral("CUVORCONFIGEURO"));
         db.exec(QStringLiteral("UPDATE UTENTI SET PASSWORD = :P WHERE LOGIN = 'SALA'"),
-            {{QStringLiteral("P"), CryptEncipher(QStringLiteral("SALA1"), QStringLiteral("chiave"), 0x33)}});
+            {{QStringLiteral("P"),
+                CryptEncipher(QStringLiteral("SALA1"), QStringLiteral("chiave"), 0x33)}});
     }
     Window win;
     win.w.chiediChiave = [] { return std::optional<QString>(QStringLiteral("chiave")); };
@@ -268,8 +276,10 @@ TEST(QuorloWindow, DecipheredColumnAndTableRemoval)
     win.ui.asked.clear();
     win.w.CancellaSelezionate();
     EXPECT_EQ(win.ui.asked.size(), 2);
-    EXPECT_TRUE(win.w.LBX_TABLES->findItems(QStringLiteral("TB_X"), Qt::MatchFixedString).isEmpty());
-    EXPECT_TRUE(win.w.LBX_TABLES->findItems(QStringLiteral("TB_Y"), Qt::MatchFixedString).isEmpty());
+    EXPECT_TRUE(
+        win.w.LBX_TABLES->findItems(QStringLiteral("TB_X"), Qt::MatchFixedString).isEmpty());
+    EXPECT_TRUE(
+        win.w.LBX_TABLES->findItems(QStringLiteral("TB_Y"), Qt::MatchFixedString).isEmpty());
     EXPECT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
 }
 
@@ -295,7 +305,8 @@ TEST(QuorloOpenTable, ChoosesADatabaseAndATable)
         dlg.mostraErrore = [&](const QString &m) { errors << m; };
         dlg.FormActivate();
         EXPECT_EQ(dlg.LB_NOMEDB->text(), QDir::currentPath());
-        EXPECT_FALSE(dlg.LBX_LISTATB->findItems(QStringLiteral("T_iva"), Qt::MatchFixedString).isEmpty());
+        EXPECT_FALSE(
+            dlg.LBX_LISTATB->findItems(QStringLiteral("T_iva"), Qt::MatchFixedString).isEmpty());
     }
     QDir::setCurrent(previous);
 
@@ -378,7 +389,8 @@ TEST(QuorloFocus, EditsTurnAquaAndTheStatusShowsTheHint)
     EXPECT_EQ(edit->selectedText().size(), 1);
     EXPECT_EQ(panel.text(), QStringLiteral("Ora"));
     EsciFuoco(edit, &panel);
-    EXPECT_EQ(edit->palette().color(QPalette::Base), QApplication::palette(edit).color(QPalette::Base));
+    EXPECT_EQ(
+        edit->palette().color(QPalette::Base), QApplication::palette(edit).color(QPalette::Base));
     EXPECT_TRUE(panel.text().isEmpty());
     // Other controls keep their look.
     const QColor before = combo->palette().color(QPalette::Base);
@@ -443,7 +455,8 @@ TEST(QuorloWindow, OtherTabsFollowTheTableAndHoursColumnsReadAndWriteMinutes)
     win.w.tabellaCambiata = [&](const TabellaScelta &t) { told << t; };
     win.w.Avvia();
     win.selectAlias(QStringLiteral("CUVOMATEURO"));
-    win.w.MEMO_SQL->setPlainText(QStringLiteral("CREATE TABLE TURNI (ID INTEGER PRIMARY KEY, DURATA INTEGER)"));
+    win.w.MEMO_SQL->setPlainText(
+        QStringLiteral("CREATE TABLE TURNI (ID INTEGER PRIMARY KEY, DURATA INTEGER)"));
     win.w.ExecSQL();
     win.w.MEMO_SQL->setPlainText(QStringLiteral("INSERT INTO TURNI VALUES (1, 750)"));
     win.w.ExecSQL();
@@ -477,7 +490,8 @@ TEST(QuorloWindow, OtherTabsFollowTheTableAndHoursColumnsReadAndWriteMinutes)
     EXPECT_EQ(win.w.dm().table()->value(QStringLiteral("DURATA")).toInt(), 75);
     // Days: hundredths with the decimal separator.
     win.w.FormattaCampo(grid, col, false);
-    EXPECT_EQ(delegate->testoCella(cell), QStringLiteral("0") + LocaleSeparators::decimalSeparator() + QStringLiteral("75"));
+    EXPECT_EQ(delegate->testoCella(cell),
+        QStringLiteral("0") + LocaleSeparators::decimalSeparator() + QStringLiteral("75"));
 
     // Another source without the table: the tabs hear of no table.
     told.clear();

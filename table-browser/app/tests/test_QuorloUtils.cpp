@@ -78,7 +78,8 @@ TEST(QuorloUtils, ReplacementOfTheFirstOccurrence)
 
 TEST(QuorloUtils, StatusLineAndVisitedFolders)
 {
-    EXPECT_EQ(RigaStato({"ID", "DESCRIZIONE"}, {"1", "Bar"}), QStringLiteral("<ID - DESCRIZIONE> 1 - Bar"));
+    EXPECT_EQ(RigaStato({"ID", "DESCRIZIONE"}, {"1", "Bar"}),
+        QStringLiteral("<ID - DESCRIZIONE> 1 - Bar"));
     QStringList folders;
     for (int i = 0; i < 22; ++i)
         AggiungiCartellaVisitata(folders, QStringLiteral("/d%1").arg(i));
@@ -97,5 +98,6 @@ TEST(QuorloUtils, DecipheredViewTellsHashesApart)
     const QString hashed = PasswordHash::make(QStringLiteral("SEGRETO"), 1);
     EXPECT_EQ(MostraDecriptato(hashed, QStringLiteral("chiave")), testoHashNonDecifrabile());
     // Not a cipher text at all: shown as stored.
-    EXPECT_EQ(MostraDecriptato(QStringLiteral("xyz"), QStringLiteral("chiave")), QStringLiteral("xyz"));
+    EXPECT_EQ(
+        MostraDecriptato(QStringLiteral("xyz"), QStringLiteral("chiave")), QStringLiteral("xyz"));
 }

@@ -4,8 +4,8 @@
 #include "QuorloFixture.h"
 #include "QuorloUtils.h"
 #include "RecordLocks.h"
-#include "Table.h"
 #include "TDmQuorlo.h"
+#include "Table.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,10 +74,12 @@ TEST_P(TDmQuorloTest, AliasTablesAndAnEditedRow)
     EXPECT_THROW(t.post(), AbortError);
     EXPECT_TRUE(t.isEditing());
     EXPECT_EQ(ui.asked.last(), QStringLiteral("?Confermi la modifica?"));
-    EXPECT_EQ(stored(*dm.database(), "T_operatore", "DESCRIZIONE", "ID = 1"), QStringLiteral("Mario Rossi"));
+    EXPECT_EQ(stored(*dm.database(), "T_operatore", "DESCRIZIONE", "ID = 1"),
+        QStringLiteral("Mario Rossi"));
     ui.answers = {true};
     t.post();
-    EXPECT_EQ(stored(*dm.database(), "T_operatore", "DESCRIZIONE", "ID = 1"), QStringLiteral("Mario Verdi"));
+    EXPECT_EQ(stored(*dm.database(), "T_operatore", "DESCRIZIONE", "ID = 1"),
+        QStringLiteral("Mario Verdi"));
 
     // The transaction shows in the caption; a rollback takes the change back.
     dm.StartTransaction();
@@ -88,7 +90,8 @@ TEST_P(TDmQuorloTest, AliasTablesAndAnEditedRow)
     t.post();
     dm.Rollback();
     EXPECT_FALSE(dm.Caption().endsWith(QStringLiteral(" - in transaction")));
-    EXPECT_EQ(stored(*dm.database(), "T_operatore", "DESCRIZIONE", "ID = 1"), QStringLiteral("Mario Verdi"));
+    EXPECT_EQ(stored(*dm.database(), "T_operatore", "DESCRIZIONE", "ID = 1"),
+        QStringLiteral("Mario Verdi"));
 
     // Another source without the table: no table stays open.
     dm.ConnettiDatabase(QStringLiteral("CUVORCONFIGEURO"), QString());
@@ -166,11 +169,13 @@ TEST_P(TDmQuorloTest, SqlStatementsAsTyped)
     live.edit();
     live.setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("IVA ordinaria"));
     live.post();
-    EXPECT_EQ(stored(*dm.database(), "T_iva", "DESCRIZIONE", "ID = 22"), QStringLiteral("IVA ordinaria"));
+    EXPECT_EQ(
+        stored(*dm.database(), "T_iva", "DESCRIZIONE", "ID = 22"), QStringLiteral("IVA ordinaria"));
 
     // A join: read-only rows.
-    dm.OpenSQL(QStringLiteral("SELECT a.ID, b.DESCRIZIONE FROM T_iva a JOIN T_Reparti b ON b.ID = a.ID / 4 "
-                              "ORDER BY a.ID"));
+    dm.OpenSQL(QStringLiteral(
+        "SELECT a.ID, b.DESCRIZIONE FROM T_iva a JOIN T_Reparti b ON b.ID = a.ID / 4 "
+        "ORDER BY a.ID"));
     EXPECT_FALSE(dm.datasetSqlLive());
     ASSERT_EQ(dm.datasetSql()->recordCount(), 2);
     EXPECT_FALSE(dm.datasetSql()->canModify());
@@ -179,7 +184,8 @@ TEST_P(TDmQuorloTest, SqlStatementsAsTyped)
     dm.ExecSQL(QStringLiteral("CREATE TABLE PROVA_SQL (ID INTEGER PRIMARY KEY, NOME VARCHAR(20))"));
     EXPECT_TRUE(dm.tabelle().contains(QStringLiteral("PROVA_SQL"), Qt::CaseInsensitive));
     dm.ExecSQL(QStringLiteral("INSERT INTO PROVA_SQL (ID, NOME) VALUES (1, 'x:y'' ; -- :Z')"));
-    EXPECT_EQ(stored(*dm.database(), "PROVA_SQL", "NOME", "ID = 1"), QStringLiteral("x:y' ; -- :Z"));
+    EXPECT_EQ(
+        stored(*dm.database(), "PROVA_SQL", "NOME", "ID = 1"), QStringLiteral("x:y' ; -- :Z"));
 
     // The engine's own message reaches the user.
     try {
@@ -229,7 +235,8 @@ TEST_P(TDmQuorloTest, EmptyingAndDeletingTablesAfterTwoQuestions)
     ui.asked.clear();
     EXPECT_TRUE(dm.CancellaTabelle({a, b}));
     EXPECT_EQ(ui.asked,
-        QStringList({QStringLiteral("?Confermi la cancellazione fisica delle tabelle ") + a + ", " + b + "?",
+        QStringList({QStringLiteral("?Confermi la cancellazione fisica delle tabelle ") + a + ", "
+                + b + "?",
             QStringLiteral("?Le tabelle ") + a + ", " + b
                 + " e il loro contenuto andrà irrimediabilmente perso. Continuare?"}));
     EXPECT_FALSE(dm.tabelle().contains(a));
@@ -251,7 +258,8 @@ TEST_P(TDmQuorloTest, EngineFactsOfTheVersionTab)
     EXPECT_EQ(network, isPostgres());
     EXPECT_EQ(!lines.filter(QStringLiteral("Nome utente in rete: ")).isEmpty(), isPostgres());
     EXPECT_FALSE(lines.filter(QStringLiteral("Versione BDE: \t")).first().endsWith('\t'));
-    const QString language = lines.filter(QStringLiteral("Language Driver: \t")).first().section('\t', 1);
+    const QString language
+        = lines.filter(QStringLiteral("Language Driver: \t")).first().section('\t', 1);
     EXPECT_FALSE(language.isEmpty());
     EXPECT_EQ(language, language.toUpper());
 }
@@ -271,7 +279,8 @@ TEST(TDmQuorloFolder, FolderSourceIsTheSqliteFileInIt)
     EXPECT_EQ(dm.sourceText(), folder);
     EXPECT_TRUE(dm.CaricaListaTabelle().contains(QStringLiteral("T_operatore")));
     dm.ApriTabella(QStringLiteral("T_operatore"));
-    EXPECT_EQ(dm.Caption(), QStringLiteral("Quorlo 32 - ") + folder + QStringLiteral("\\T_operatore"));
+    EXPECT_EQ(
+        dm.Caption(), QStringLiteral("Quorlo 32 - ") + folder + QStringLiteral("\\T_operatore"));
 
     EXPECT_THROW(dm.ConnettiDatabase(QString(), venue + QStringLiteral("/stampe")), DbError);
     EXPECT_THROW(dm.ConnettiDatabase(QString(), venue + QStringLiteral("/nonesiste")), DbError);
