@@ -42,6 +42,23 @@ FieldKind kindOfType(QMetaType type)
 
 } // namespace
 
+void SqlResultSet::runAsTyped(
+    Database &db, QSqlQuery &query, const QString &sql, const QString &operation)
+{
+    const bool savepoint = db.driver() == DriverKind::Postgres && db.inAnyTransaction();
+    QSqlQuery control(db.connection());
+    if (savepoint && !control.exec(QStringLiteral("SAVEPOINT quorlo_sql")))
+        throw DbError(operation + QStringLiteral(": ") + control.lastError().text());
+    if (!query.exec(sql)) {
+        const QString error = query.lastError().text();
+        if (savepoint)
+            (void)control.exec(QStringLiteral("ROLLBACK TO SAVEPOINT quorlo_sql"));
+        throw DbError(operation + QStringLiteral(": ") + error);
+    }
+    if (savepoint)
+        (void)control.exec(QStringLiteral("RELEASE SAVEPOINT quorlo_sql"));
+}
+
 SqlResultSet::SqlResultSet(QObject *parent)
     : Dataset(parent)
 {
@@ -53,8 +70,7 @@ void SqlResultSet::loadRows(QList<FieldDef> *fields, std::vector<Row> *rows)
         fail(QStringLiteral("open"), QStringLiteral("nessun database aperto"));
     QSqlQuery q(m_db->connection());
     q.setForwardOnly(true);
-    if (!q.exec(m_sql))
-        fail(QStringLiteral("open"), q.lastError().text());
+    runAsTyped(*m_db, q, m_sql, className() + QStringLiteral(".open"));
     if (!q.isSelect())
         fail(QStringLiteral("open"), QStringLiteral("l'istruzione non restituisce righe"));
     const QSqlRecord rec = q.record();

@@ -4,6 +4,7 @@
 #include "Dataset.h"
 
 #include <QPointer>
+#include <QSqlQuery>
 
 // The rows of a statement run exactly as the user typed it (the SQL tab: the user is
 // the database's operator here), read-only. A column read from a table keeps that
@@ -16,6 +17,12 @@ public:
     void setDatabase(Database *db) { m_db = db; }
     void setSql(const QString &sql) { m_sql = sql; }
     QString sql() const { return m_sql; }
+
+    // Runs a statement as typed on the database's connection. Inside a transaction on
+    // PostgreSQL it runs under a savepoint, so that a failed statement leaves the
+    // transaction usable. Throws DbError with the engine's message.
+    static void runAsTyped(
+        Database &db, QSqlQuery &query, const QString &sql, const QString &operation);
 
 protected:
     void loadRows(QList<FieldDef> *fields, std::vector<Row> *rows) override;

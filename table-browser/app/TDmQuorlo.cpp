@@ -500,8 +500,7 @@ void TDmQuorlo::ExecSQL(const QString &sql)
         throw DbError(QStringLiteral("TDmQuorlo.ExecSQL: nessun database aperto"));
     {
         QSqlQuery q(m_db->connection());
-        if (!q.exec(sql))
-            throw DbError(QStringLiteral("TDmQuorlo.ExecSQL: ") + q.lastError().text());
+        SqlResultSet::runAsTyped(*m_db, q, sql, QStringLiteral("TDmQuorlo.ExecSQL"));
     }
     m_db->invalidateSchemaCache();
     CaricaListaTabelle();

@@ -202,7 +202,7 @@ TFRM_TBBROWSE::TFRM_TBBROWSE(QuorloPrompter *prompter, QWidget *parent)
     // Wiring.
     connect(
         CBX_ALIAS, &QComboBox::textActivated, this, [this] { safely([this] { ALIAS_Click(); }); });
-    connect(DirectoryEdit1, &QLineEdit::editingFinished, this, [this] {
+    connect(DirectoryEdit1, &QLineEdit::returnPressed, this, [this] {
         if (!m_loading)
             safely([this] { DirectoryCambia(); });
     });

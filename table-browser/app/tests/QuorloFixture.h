@@ -23,13 +23,13 @@ class QuorloVenue {
 public:
     static QString sqliteTemplate()
     {
-        static QTemporaryDir *dir = nullptr;
-        if (!dir) {
-            dir = new QTemporaryDir;
-            DemoVenue venue(dir->filePath(QStringLiteral("locale")));
-            venue.create();
-        }
-        return dir->filePath(QStringLiteral("locale"));
+        static QTemporaryDir dir;
+        static const QString folder = [] {
+            const QString f = dir.filePath(QStringLiteral("locale"));
+            DemoVenue(f).create();
+            return f;
+        }();
+        return folder;
     }
 
     static void pgMaintenance(const QString &sql)

@@ -196,6 +196,12 @@ TEST_P(TDmQuorloTest, SqlStatementsAsTyped)
             << e.message().toStdString();
     }
     EXPECT_THROW(dm.ExecSQL(QStringLiteral("DELETE FROM NONESISTE")), DbError);
+    // A failed statement inside a transaction leaves it usable.
+    dm.StartTransaction();
+    EXPECT_THROW(dm.ExecSQL(QStringLiteral("INSERT INTO NONESISTE VALUES (1)")), DbError);
+    dm.ExecSQL(QStringLiteral("INSERT INTO PROVA_SQL (ID, NOME) VALUES (2, 'b')"));
+    dm.Commit();
+    EXPECT_EQ(stored(*dm.database(), "PROVA_SQL", "NOME", "ID = 2"), QStringLiteral("b"));
     // Empty text: nothing runs.
     EXPECT_NO_THROW(dm.ExecSQL(QStringLiteral("  \n")));
 
