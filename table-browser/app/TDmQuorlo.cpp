@@ -84,6 +84,9 @@ void TDmQuorlo::CaricaImpostazioni()
         = ini->readBool(QStringLiteral("Ultimi dati"), QStringLiteral("IndiceAlias"), true);
     ultimoAlias = ini->readInteger(QStringLiteral("Ultimi dati"), QStringLiteral("Alias"), 0);
     ultimaTabella = ini->readInteger(QStringLiteral("Ultimi dati"), QStringLiteral("Tabella"), 0);
+    posizioneFinestra = ini->readString(QStringLiteral("Settaggi"), QStringLiteral("Posizione"));
+    larghezzaTabelle
+        = ini->readInteger(QStringLiteral("Settaggi"), QStringLiteral("Panel9.Width"), 0);
 }
 
 void TDmQuorlo::SalvaImpostazioni()
@@ -97,6 +100,12 @@ void TDmQuorlo::SalvaImpostazioni()
     ini->writeInteger(QStringLiteral("Ultimi dati"), QStringLiteral("Alias"), ultimoAlias);
     ini->writeInteger(QStringLiteral("Ultimi dati"), QStringLiteral("Tabella"), ultimaTabella);
     ini->writeBool(QStringLiteral("Settaggi"), QStringLiteral("ConfermaRecord"), confermaRecord);
+    if (!posizioneFinestra.isEmpty())
+        ini->writeString(
+            QStringLiteral("Settaggi"), QStringLiteral("Posizione"), posizioneFinestra);
+    if (larghezzaTabelle > 0)
+        ini->writeInteger(
+            QStringLiteral("Settaggi"), QStringLiteral("Panel9.Width"), larghezzaTabelle);
 }
 
 // --- source

@@ -35,6 +35,9 @@ public:
     bool ultimoIndiceAlias = true;
     int ultimoAlias = 0;
     int ultimaTabella = 0;
+    // The window's placement and the width of the table list, as the window saved them.
+    QString posizioneFinestra;
+    int larghezzaTabelle = 0;
 
     // --- source
     // Connects to an alias, or to a folder when no alias is given; with neither, nothing.

@@ -144,6 +144,7 @@ TFRM_TBBROWSE::TFRM_TBBROWSE(QuorloPrompter *prompter, QWidget *parent)
     layout->addWidget(bar);
 
     auto *split = new QSplitter(Qt::Horizontal, central);
+    m_split = split;
     auto *left = new QWidget(split);
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
@@ -711,6 +712,12 @@ void TFRM_TBBROWSE::Avvia(const QStringList &tablePath)
 {
     m_loading = true;
     m_dm->CaricaImpostazioni();
+    if (!m_dm->posizioneFinestra.isEmpty())
+        restoreGeometry(QByteArray::fromBase64(m_dm->posizioneFinestra.toLatin1()));
+    if (m_dm->larghezzaTabelle > 0) {
+        const int total = m_split->sizes().value(0) + m_split->sizes().value(1);
+        m_split->setSizes({m_dm->larghezzaTabelle, qMax(100, total - m_dm->larghezzaTabelle)});
+    }
     ComboBox1->clear();
     ComboBox1->addItems(m_dm->cartelleVisitate);
     CBX_ALIAS->clear();
@@ -764,6 +771,8 @@ void TFRM_TBBROWSE::closeEvent(QCloseEvent *event)
     m_dm->ultimoIndiceAlias = m_aliasSource;
     m_dm->ultimoAlias = m_aliasSource ? CBX_ALIAS->currentIndex() : ComboBox1->currentIndex();
     m_dm->ultimaTabella = LBX_TABLES->currentRow();
+    m_dm->posizioneFinestra = QString::fromLatin1(saveGeometry().toBase64());
+    m_dm->larghezzaTabelle = m_split->sizes().value(0);
     try {
         m_dm->SalvaImpostazioni();
     } catch (const std::exception &e) {

@@ -23,6 +23,7 @@ class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QSpinBox;
+class QSplitter;
 class QTabWidget;
 class QTimer;
 class QToolButton;
@@ -170,6 +171,7 @@ private:
     QuorloGridDelegate *m_delegateSql;
     TFindReplace *m_find = nullptr;
     QObject *m_links = nullptr;
+    QSplitter *m_split = nullptr;
     QString m_key;
     bool m_loading = false;
     bool m_aliasSource = true;

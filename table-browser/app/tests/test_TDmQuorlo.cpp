@@ -309,6 +309,8 @@ TEST(TDmQuorloSettings, SettingsAreReadAndWrittenBack)
         dm.ultimoIndiceAlias = false;
         dm.ultimoAlias = 1;
         dm.ultimaTabella = 4;
+        dm.posizioneFinestra = QStringLiteral("AdnQywADAAA=");
+        dm.larghezzaTabelle = 230;
         dm.SalvaImpostazioni();
     }
     ASSERT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("QUORLO.INI"))));
@@ -322,4 +324,6 @@ TEST(TDmQuorloSettings, SettingsAreReadAndWrittenBack)
     EXPECT_FALSE(dm.ultimoIndiceAlias);
     EXPECT_EQ(dm.ultimoAlias, 1);
     EXPECT_EQ(dm.ultimaTabella, 4);
+    EXPECT_EQ(dm.posizioneFinestra, QStringLiteral("AdnQywADAAA="));
+    EXPECT_EQ(dm.larghezzaTabelle, 230);
 }
