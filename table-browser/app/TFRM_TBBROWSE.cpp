@@ -864,10 +864,10 @@ void TFRM_TBBROWSE::DirectoryCambia()
 
 void TFRM_TBBROWSE::ricaricaSorgente()
 {
-    if (m_aliasSource)
-        ALIAS_Click();
-    else
-        DirectoryCambia();
+    // The list is read again on the same connection: connecting anew would roll back
+    // a transaction the user has open, and the statement just run with it.
+    CaricaListaTabelle();
+    dopoCambioSorgente();
 }
 
 void TFRM_TBBROWSE::CaricaListaTabelle()

@@ -147,6 +147,21 @@ TEST_P(QuorloWindowTest, SqlTabRunsAQueryAndACommand)
     EXPECT_FALSE(
         win.w.LBX_TABLES->findItems(QStringLiteral("NUOVA_TB"), Qt::MatchFixedString).isEmpty());
 
+    // A command inside the user's transaction stays in it until the commit.
+    win.w.dm().StartTransaction();
+    win.w.MEMO_SQL->setPlainText(QStringLiteral("INSERT INTO NUOVA_TB (ID) VALUES (7)"));
+    win.w.ExecSQL();
+    EXPECT_TRUE(win.w.dm().inTransaction());
+    EXPECT_TRUE(win.w.windowTitle().endsWith(QStringLiteral(" - in transaction")));
+    win.w.dm().Commit();
+    {
+        Database check;
+        check.open(QStringLiteral("CUVOMATEURO"));
+        QSqlQuery q = check.exec(QStringLiteral("SELECT COUNT(*) FROM NUOVA_TB"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1);
+    }
+
     win.w.MEMO_SQL->setPlainText(QStringLiteral("SELEC * FRM T_iva"));
     win.w.OpenSQL();
     ASSERT_EQ(win.errors.size(), 1);
