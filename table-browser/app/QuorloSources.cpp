@@ -1,0 +1,91 @@
+#include "QuorloSources.h"
+
+#include "Database.h"
+#include "DbEngineConfig.h"
+#include "DbError.h"
+#include "RecordLocks.h"
+#include "Session.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace quorlo {
+
+namespace Sources {
+
+QStringList aliases()
+{
+    QStringList names = DbEngineConfig(Session::instance().configFileName()).aliasNames();
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+QString folderDatabaseFile(const QString &folder)
+{
+    const QDir dir(folder);
+    if (!dir.exists())
+        throw DbError(QStringLiteral("Sources.open: la cartella \"%1\" non esiste").arg(folder));
+    const QStringList files
+        = dir.entryList({QStringLiteral("*.sqlite")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    if (files.isEmpty())
+        throw DbError(
+            QStringLiteral("Sources.open: nessun database (*.sqlite) nella cartella \"%1\"")
+                .arg(folder));
+    return dir.absoluteFilePath(files.first());
+}
+
+void open(Database &db, const QString &source, bool isFolder)
+{
+    if (!isFolder) {
+        db.open(source);
+        return;
+    }
+    const QFileInfo file(folderDatabaseFile(source));
+    AliasParams params;
+    params.name = file.completeBaseName();
+    params.driver = DriverKind::Sqlite;
+    params.path = file.absolutePath();
+    params.fileName = file.fileName();
+    db.open(params);
+}
+
+QStringList tableNames(const Database &db)
+{
+    QStringList names;
+    for (const QString &name : db.tableNames())
+        if (name.compare(RecordLocks::lockTableName(), Qt::CaseInsensitive) != 0)
+            names << name;
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+} // namespace Sources
+
+struct SourceConnections::Entry {
+    QString source;
+    bool isFolder = false;
+    std::unique_ptr<Database> db;
+};
+
+SourceConnections::SourceConnections(QObject *parent)
+    : QObject(parent)
+{
+}
+
+SourceConnections::~SourceConnections() = default;
+
+Database *SourceConnections::connect(const QString &source, bool isFolder)
+{
+    for (const auto &e : m_entries)
+        if (e->isFolder == isFolder && e->source == source && e->db->isOpen())
+            return e->db.get();
+    auto entry = std::make_unique<Entry>();
+    entry->source = source;
+    entry->isFolder = isFolder;
+    entry->db = std::make_unique<Database>();
+    Sources::open(*entry->db, source, isFolder);
+    m_entries.push_back(std::move(entry));
+    return m_entries.back()->db.get();
+}
+
+} // namespace quorlo

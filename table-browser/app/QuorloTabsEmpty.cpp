@@ -1,0 +1,7 @@
+#include "QuorloTabs.h"
+
+namespace quorlo {
+
+void InstallaSchede(TFRM_TBBROWSE &) { }
+
+} // namespace quorlo

@@ -1,0 +1,518 @@
+#include "Crypt.h"
+#include "Database.h"
+#include "DatasetGrid.h"
+#include "DatasetTableModel.h"
+#include "DbError.h"
+#include "LocaleSeparators.h"
+#include "QuorloCellPaint.h"
+#include "QuorloFixture.h"
+#include "QuorloFocus.h"
+#include "QuorloGridDelegate.h"
+#include "QuorloSources.h"
+#include "QuorloUtils.h"
+#include "TDmQuorlo.h"
+#include "TFRM_OPENTABLE.h"
+#include "TFRM_TBBROWSE.h"
+#include "Table.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace quorlo;
+
+namespace {
+
+class ScriptedPrompter : public QuorloPrompter {
+public:
+    QStringList asked;
+    bool answer = true;
+    bool Conferma(const QString &text) override
+    {
+        asked << text;
+        return answer;
+    }
+    void Messaggio(const QString &text) override { asked << text; }
+};
+
+struct Window {
+    ScriptedPrompter ui;
+    QStringList errors;
+    TFRM_TBBROWSE w {&ui};
+    Window()
+    {
+        w.mostraErrore = [this](const QString &m) { errors << m; };
+    }
+    void selectAlias(const QString &alias)
+    {
+        w.CBX_ALIAS->setCurrentIndex(w.CBX_ALIAS->findText(alias));
+        w.ALIAS_Click();
+    }
+    void selectTable(const QString &table)
+    {
+        const auto found = w.LBX_TABLES->findItems(table, Qt::MatchFixedString);
+        ASSERT_FALSE(found.isEmpty()) << table.toStdString();
+        w.LBX_TABLES->clearSelection();
+        w.LBX_TABLES->setCurrentItem(found.first());
+        w.TABLE_LSTClick();
+    }
+};
+
+} // namespace
+
+class QuorloWindowTest : public QuorloDbTest { };
+
+TEST_P(QuorloWindowTest, TableTabOpensATableAndEditsARowInTheGrid)
+{
+    Window win;
+    win.w.Avvia();
+    ASSERT_GT(win.w.CBX_ALIAS->count(), 5);
+    win.selectAlias(QStringLiteral("CUVOMATEURO"));
+    ASSERT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
+    win.selectTable(QStringLiteral("T_operatore"));
+    const QString table = win.w.dm().tableName();
+    EXPECT_EQ(win.w.windowTitle(), QStringLiteral("Quorlo 32 - CUVOMATEURO\\") + table);
+    DatasetTableModel *model = win.w.DBGrid1->tableModel();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(win.w.CBX_INDICI->itemText(0), QStringLiteral("<indice primario>"));
+
+    EXPECT_TRUE(win.w.PAN_INFO->text().startsWith(
+        QStringLiteral("<ID - DESCRIZIONE - DESCRIZIONEBREVE - UTENTE> "), Qt::CaseInsensitive))
+        << win.w.PAN_INFO->text().toStdString();
+
+    // An edit in the grid, posted after the question.
+    const int col = model->columnOfField(QStringLiteral("DESCRIZIONEBREVE"));
+    ASSERT_TRUE(model->setData(model->index(0, col), QStringLiteral("Marietto")));
+    win.w.dm().table()->post();
+    EXPECT_TRUE(win.ui.asked.contains(QStringLiteral("Confermi la modifica?")));
+    Database check;
+    check.open(QStringLiteral("CUVOMATEURO"));
+    QSqlQuery q = check.exec(
+        QStringLiteral("SELECT COUNT(*) FROM T_operatore WHERE DESCRIZIONEBREVE = 'Marietto'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+
+    // Another alias without the table: nothing stays open.
+    win.selectAlias(QStringLiteral("CUVORCONFIGEURO"));
+    EXPECT_FALSE(win.w.dm().table()->active());
+    EXPECT_EQ(win.w.windowTitle(), QStringLiteral("Quorlo 32 - CUVORCONFIGEURO"));
+    // Four guide fields asked, two in the table: both shown, the spin lowered.
+    win.selectAlias(QStringLiteral("CUVOMATEURO"));
+    win.w.MEMO_SQL->setPlainText(
+        QStringLiteral("CREATE TABLE DUE_CAMPI (ID INTEGER PRIMARY KEY, NOME VARCHAR(20))"));
+    win.w.ExecSQL();
+    win.w.MEMO_SQL->setPlainText(QStringLiteral("INSERT INTO DUE_CAMPI VALUES (1, 'Bar')"));
+    win.w.ExecSQL();
+    win.selectTable(QStringLiteral("DUE_CAMPI"));
+    win.w.SpinEdit1->setValue(4);
+    EXPECT_EQ(win.w.SpinEdit1->value(), 2);
+    EXPECT_EQ(win.w.PAN_INFO->text().toUpper(), QStringLiteral("<ID - NOME> 1 - BAR"));
+    EXPECT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
+}
+
+TEST_P(QuorloWindowTest, SqlTabRunsAQueryAndACommand)
+{
+    Window win;
+    win.w.Avvia();
+    win.selectAlias(QStringLiteral("CUVOMATEURO"));
+    win.selectTable(QStringLiteral("T_iva"));
+    win.w.TabbedNotebook1->setCurrentIndex(1);
+
+    // Empty memo: nothing runs.
+    win.w.OpenSQL();
+    EXPECT_FALSE(win.w.SpeedButton9->isEnabled());
+
+    win.w.MEMO_SQL->setPlainText(
+        QStringLiteral("SELECT ID, IVA FROM T_iva WHERE IVA > 5 ORDER BY ID"));
+    win.w.OpenSQL();
+    ASSERT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
+    EXPECT_EQ(win.w.RxDBGrid1->tableModel()->rowCount(), 2);
+    EXPECT_TRUE(win.w.RxDBGrid1->isReadOnly());
+    EXPECT_TRUE(win.w.SpeedButton9->isEnabled());
+
+    win.w.MEMO_SQL->setPlainText(QStringLiteral("CREATE TABLE NUOVA_TB (ID INTEGER PRIMARY KEY)"));
+    win.w.ExecSQL();
+    ASSERT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
+    EXPECT_FALSE(
+        win.w.LBX_TABLES->findItems(QStringLiteral("NUOVA_TB"), Qt::MatchFixedString).isEmpty());
+
+    // A command inside the user's transaction stays in it until the commit.
+    win.w.dm().StartTransaction();
+    win.w.MEMO_SQL->setPlainText(QStringLiteral("INSERT INTO NUOVA_TB (ID) VALUES (7)"));
+    win.w.ExecSQL();
+    EXPECT_TRUE(win.w.dm().inTransaction());
+    EXPECT_TRUE(win.w.windowTitle().endsWith(QStringLiteral(" - in transaction")));
+    win.w.dm().Commit();
+    {
+        Database check;
+        check.open(QStringLiteral("CUVOMATEURO"));
+        QSqlQuery q = check.exec(QStringLiteral("SELECT COUNT(*) FROM NUOVA_TB"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1);
+    }
+
+    win.w.MEMO_SQL->setPlainText(QStringLiteral("SELEC * FRM T_iva"));
+    win.w.OpenSQL();
+    ASSERT_EQ(win.errors.size(), 1);
+    EXPECT_TRUE(win.errors.first().contains(QStringLiteral("SELEC"), Qt::CaseInsensitive)
+        || win.errors.first().contains(QStringLiteral("syntax"), Qt::CaseInsensitive))
+        << win.errors.first().toStdString();
+}
+
+TEST_P(QuorloWindowTest, EngineTabsShowUsersVersionAndFolders)
+{
+    Window win;
+    win.w.Avvia();
+    win.selectAlias(QStringLiteral("CUVOMATEURO"));
+    win.w.TabbedNotebook1->setCurrentIndex(2);
+    EXPECT_TRUE(win.w.Timer1->isActive());
+    EXPECT_GE(win.w.RxDBGrid2->tableModel()->rowCount(), 1);
+    EXPECT_FALSE(win.w.LB_NETUSER->text().isEmpty() && isPostgres());
+    win.w.TabbedNotebook1->setCurrentIndex(4);
+    EXPECT_FALSE(win.w.Timer1->isActive());
+    ASSERT_GT(win.w.SysInformation->count(), 5);
+    EXPECT_TRUE(
+        win.w.SysInformation->item(0)->text().startsWith(QStringLiteral("Percorso file CFG: ")));
+    EXPECT_FALSE(win.w.LB_NETDIR->text().isEmpty());
+    EXPECT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, QuorloWindowTest, ::testing::Values(false, true), engineLabel);
+
+TEST(QuorloWindow, FolderSourceAndVisitedFolders)
+{
+    QTemporaryDir dir;
+    QString none;
+    const QString venue = QuorloVenue::create(dir.filePath(QStringLiteral("locale")), false, &none);
+    Window win;
+    win.w.Avvia();
+    win.w.DirectoryEdit1->clear();
+    win.w.DirectoryCambia();
+    EXPECT_EQ(win.w.PAN_INFO->text(), QStringLiteral(" PATH INESISTENTE!"));
+
+    // A folder that does not exist reaches the engine and fails there.
+    win.w.DirectoryEdit1->setText(venue + QStringLiteral("/nonesiste"));
+    EXPECT_THROW(win.w.DirectoryCambia(), DbError);
+    EXPECT_FALSE(win.w.dm().isConnected());
+
+    for (int i = 0; i < 22; ++i)
+        win.w.ComboBox1->insertItem(0, QStringLiteral("/vecchia%1").arg(i));
+    const QString folder = venue + QStringLiteral("/data/cuvomateuro");
+    win.w.DirectoryEdit1->setText(folder);
+    win.w.DirectoryCambia();
+    EXPECT_EQ(win.w.PAN_INFO->text(), QStringLiteral(" PATH:  ") + folder);
+    EXPECT_EQ(win.w.ComboBox1->count(), 21);
+    EXPECT_EQ(win.w.ComboBox1->itemText(0), folder);
+    win.selectTable(QStringLiteral("T_iva"));
+    EXPECT_EQ(
+        win.w.windowTitle(), QStringLiteral("Quorlo 32 - ") + folder + QStringLiteral("\\T_iva"));
+
+    // The settings keep the folder source for the next start.
+    win.w.close();
+    Window again;
+    again.w.Avvia();
+    EXPECT_EQ(again.w.dm().sourceText(), folder);
+    EXPECT_EQ(again.w.dm().tableName(), QStringLiteral("T_iva"));
+
+    // A table path on the command line.
+    Window byPath;
+    byPath.w.Avvia({folder + QStringLiteral("/T_operatore")});
+    EXPECT_EQ(byPath.w.dm().tableName(), QStringLiteral("T_operatore"));
+    EXPECT_TRUE(byPath.errors.isEmpty()) << byPath.errors.join('\n').toStdString();
+
+    QWidget &shown = win.w;
+    shown.resize(1100, 700);
+    win.w.DirectoryEdit1->setText(folder);
+    win.w.DirectoryCambia();
+    win.selectTable(QStringLiteral("T_operatore"));
+    if (!qEnvironmentVariableIsEmpty("QUORLO_SHOT"))
+        shown.grab().save(qEnvironmentVariable("QUORLO_SHOT"));
+}
+
+TEST(QuorloWindow, DecipheredColumnAndTableRemoval)
+{
+    QTemporaryDir dir;
+    QString none;
+    QuorloVenue::create(dir.filePath(QStringLiteral("locale")), false, &none);
+    {
+        Database db;
+        db.open(QStringLiteral("CUVORCONFIGEURO"));
+        db.exec(QStringLiteral("UPDATE UTENTI SET PASSWORD = :P WHERE LOGIN = 'SALA'"),
+            {{QStringLiteral("P"),
+                CryptEncipher(QStringLiteral("SALA1"), QStringLiteral("chiave"), 0x33)}});
+    }
+    Window win;
+    win.w.chiediChiave = [] { return std::optional<QString>(QStringLiteral("chiave")); };
+    win.w.Avvia();
+    win.selectAlias(QStringLiteral("CUVORCONFIGEURO"));
+    win.selectTable(QStringLiteral("UTENTI"));
+    DatasetGrid *grid = win.w.DBGrid1;
+    DatasetTableModel *model = grid->tableModel();
+    const int col = model->columnOfField(QStringLiteral("PASSWORD"));
+    const int loginCol = model->columnOfField(QStringLiteral("LOGIN"));
+    ASSERT_GE(col, 0);
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(0, col));
+    win.w.Decripta();
+    auto *delegate = qobject_cast<QuorloGridDelegate *>(grid->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    int seen = 0;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString login = model->value(row, loginCol).toString();
+        const QString shown = delegate->testoCella(model->index(row, col));
+        if (login == QStringLiteral("SALA")) {
+            EXPECT_EQ(shown, QStringLiteral("SALA1"));
+            ++seen;
+        } else {
+            EXPECT_EQ(shown, testoHashNonDecifrabile()) << login.toStdString();
+        }
+    }
+    EXPECT_EQ(seen, 1);
+
+    // Two tables selected: two questions, both gone from the list.
+    win.w.MEMO_SQL->setPlainText(QStringLiteral("CREATE TABLE TB_X (ID INTEGER PRIMARY KEY)"));
+    win.w.ExecSQL();
+    win.w.MEMO_SQL->setPlainText(QStringLiteral("CREATE TABLE TB_Y (ID INTEGER PRIMARY KEY)"));
+    win.w.ExecSQL();
+    win.w.LBX_TABLES->clearSelection();
+    for (const QString &name : {QStringLiteral("TB_X"), QStringLiteral("TB_Y")})
+        win.w.LBX_TABLES->findItems(name, Qt::MatchFixedString).first()->setSelected(true);
+    win.ui.asked.clear();
+    win.w.CancellaSelezionate();
+    EXPECT_EQ(win.ui.asked.size(), 2);
+    EXPECT_TRUE(
+        win.w.LBX_TABLES->findItems(QStringLiteral("TB_X"), Qt::MatchFixedString).isEmpty());
+    EXPECT_TRUE(
+        win.w.LBX_TABLES->findItems(QStringLiteral("TB_Y"), Qt::MatchFixedString).isEmpty());
+    EXPECT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
+}
+
+TEST(QuorloOpenTable, ChoosesADatabaseAndATable)
+{
+    QTemporaryDir dir;
+    QString none;
+    const QString venue = QuorloVenue::create(dir.filePath(QStringLiteral("locale")), false, &none);
+    // Two aliases with a table of the same name.
+    {
+        Database db;
+        db.open(QStringLiteral("CUVOPROVAEURO"));
+        db.exec(QStringLiteral("CREATE TABLE T_iva (ID INTEGER PRIMARY KEY)"));
+    }
+    SourceConnections sources;
+    QStringList errors;
+
+    // No database preset: the current folder.
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(venue + QStringLiteral("/data/cuvomateuro"));
+    {
+        TFRM_OPENTABLE dlg(sources);
+        dlg.mostraErrore = [&](const QString &m) { errors << m; };
+        dlg.FormActivate();
+        EXPECT_EQ(dlg.LB_NOMEDB->text(), QDir::currentPath());
+        EXPECT_FALSE(
+            dlg.LBX_LISTATB->findItems(QStringLiteral("T_iva"), Qt::MatchFixedString).isEmpty());
+    }
+    QDir::setCurrent(previous);
+
+    TFRM_OPENTABLE dlg(sources);
+    dlg.mostraErrore = [&](const QString &m) { errors << m; };
+    dlg.scelta.source = QStringLiteral("CUVOMATEURO");
+    dlg.scelta.table = QStringLiteral("T_iva");
+    dlg.tabellaRichiesta = true;
+    dlg.FormActivate();
+    EXPECT_EQ(dlg.CBX_LISTDB->currentText(), QStringLiteral("CUVOMATEURO"));
+    EXPECT_EQ(dlg.LB_NOMETABELLA->text(), QStringLiteral("T_iva"));
+    // The other alias has it too: it stays chosen.
+    dlg.SelezionaAlias(QStringLiteral("CUVOPROVAEURO"));
+    EXPECT_EQ(dlg.LB_NOMETABELLA->text(), QStringLiteral("T_iva"));
+    // An alias without it: nothing chosen, and OK is refused while a table is required.
+    dlg.SelezionaAlias(QStringLiteral("CUVORCONFIGEURO"));
+    EXPECT_TRUE(dlg.LB_NOMETABELLA->text().isEmpty());
+    EXPECT_FALSE(dlg.ChiudiClick());
+    EXPECT_FALSE(dlg.confermato);
+    dlg.tabellaRichiesta = false;
+    EXPECT_TRUE(dlg.ChiudiClick());
+    EXPECT_EQ(dlg.scelta.source, QStringLiteral("CUVORCONFIGEURO"));
+    EXPECT_FALSE(dlg.scelta.isFolder);
+    EXPECT_TRUE(dlg.scelta.table.isEmpty());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    // The lock table is never listed.
+    for (int i = 0; i < dlg.LBX_LISTATB->count(); ++i)
+        EXPECT_NE(dlg.LBX_LISTATB->item(i)->text(), QStringLiteral("pos_record_locks"));
+
+    // The wrapper: cancel leaves the table as it was; OK opens the chosen one.
+    Table table;
+    TabellaScelta s {QStringLiteral("CUVOMATEURO"), false, QStringLiteral("T_Reparti"), nullptr};
+    QTimer::singleShot(0, [] {
+        auto *d = qobject_cast<TFRM_OPENTABLE *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->reject();
+    });
+    EXPECT_FALSE(ApriTabellaDialogo(nullptr, sources, table, s));
+    EXPECT_FALSE(table.active());
+    QTimer::singleShot(0, [] {
+        auto *d = qobject_cast<TFRM_OPENTABLE *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->ChiudiClick());
+    });
+    ASSERT_TRUE(ApriTabellaDialogo(nullptr, sources, table, s));
+    EXPECT_TRUE(table.active());
+    EXPECT_EQ(table.recordCount(), 4);
+    // The database choice: the table list cannot be used.
+    QTimer::singleShot(0, [] {
+        auto *d = qobject_cast<TFRM_OPENTABLE *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_FALSE(d->LBX_LISTATB->isEnabled());
+        EXPECT_TRUE(d->LBX_LISTATB->isVisible());
+        EXPECT_EQ(d->windowTitle(), QStringLiteral(" Apri database"));
+        d->ChiudiClick();
+    });
+    TabellaScelta db {QStringLiteral("CUVOMATEURO"), false, QString(), nullptr};
+    ASSERT_TRUE(ApriDatabaseDialogo(nullptr, sources, db, QStringLiteral(" Apri database")));
+    EXPECT_NE(db.db, nullptr);
+    EXPECT_TRUE(db.table.isEmpty());
+}
+
+TEST(QuorloFocus, EditsTurnAquaAndTheStatusShowsTheHint)
+{
+    QWidget host;
+    auto *edit = new QLineEdit(&host);
+    auto *combo = new QComboBox(&host);
+    QLabel panel;
+    edit->setText(QStringLiteral("12:30"));
+    edit->setInputMask(QStringLiteral("99:99;_"));
+    edit->setToolTip(QStringLiteral("Ora"));
+    edit->setCursorPosition(0);
+    QPalette red = edit->palette();
+    red.setColor(QPalette::Base, Qt::red);
+    edit->setPalette(red);
+    EntraFuoco(edit, &panel);
+    EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(0, 255, 255));
+    EXPECT_EQ(edit->selectionStart(), 0);
+    EXPECT_EQ(edit->selectedText().size(), 1);
+    EXPECT_EQ(panel.text(), QStringLiteral("Ora"));
+    EsciFuoco(edit, &panel);
+    EXPECT_EQ(
+        edit->palette().color(QPalette::Base), QApplication::palette(edit).color(QPalette::Base));
+    EXPECT_TRUE(panel.text().isEmpty());
+    // Other controls keep their look.
+    const QColor before = combo->palette().color(QPalette::Base);
+    EntraFuoco(combo, nullptr);
+    EXPECT_EQ(combo->palette().color(QPalette::Base), before);
+}
+
+TEST(QuorloCellPaint, CellsAreFilledFramedAndWritten)
+{
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    {
+        QPainter p(&img);
+        DisegnaCellaPiana(p, QRect(0, 0, 10, 10), Qt::green, QFont::Bold, false, Qt::blue);
+        EXPECT_EQ(p.pen().color(), QColor(Qt::blue));
+        EXPECT_TRUE(p.font().bold());
+    }
+    EXPECT_EQ(img.pixel(5, 5), QColor(Qt::green).rgb());
+    EXPECT_EQ(img.pixel(10, 5), face.rgb()); // the grid line right of the cell
+    EXPECT_EQ(img.pixel(5, 10), face.rgb()); // and under it
+    {
+        QPainter p(&img);
+        DisegnaCellaRilievo(p, QRect(20, 0, 10, 10), Qt::yellow, QFont::Normal, true, Qt::black);
+    }
+    EXPECT_EQ(img.pixel(25, 5), QColor(Qt::yellow).rgb());
+    EXPECT_EQ(img.pixel(20, 5), QApplication::palette().color(QPalette::Light).rgb());
+    EXPECT_EQ(img.pixel(30, 5), QApplication::palette().color(QPalette::Dark).rgb());
+    {
+        QPainter p(&img);
+        DisegnaCellaSelezionata(p, QRect(0, 12, 10, 6));
+    }
+    EXPECT_EQ(img.pixel(5, 14), QApplication::palette().color(QPalette::Highlight).rgb());
+    // An empty text draws nothing.
+    QImage blank(40, 20, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    const QImage copy = blank;
+    {
+        QPainter p(&blank);
+        p.setPen(Qt::black);
+        ScriviTestoCella(p, blank.rect(), QString(), Qt::AlignLeft);
+    }
+    EXPECT_EQ(blank, copy);
+    {
+        QPainter p(&blank);
+        p.setPen(Qt::black);
+        ScriviTestoCella(p, blank.rect(), QStringLiteral("WW"), Qt::AlignLeft);
+    }
+    EXPECT_NE(blank, copy);
+    // Two pixels in from the left edge.
+    for (int y = 0; y < blank.height(); ++y)
+        EXPECT_EQ(blank.pixel(0, y), QColor(Qt::white).rgb());
+}
+
+TEST(QuorloWindow, OtherTabsFollowTheTableAndHoursColumnsReadAndWriteMinutes)
+{
+    QTemporaryDir dir;
+    QString none;
+    QuorloVenue::create(dir.filePath(QStringLiteral("locale")), false, &none);
+    Window win;
+    QList<TabellaScelta> told;
+    win.w.tabellaCambiata = [&](const TabellaScelta &t) { told << t; };
+    win.w.Avvia();
+    win.selectAlias(QStringLiteral("CUVOMATEURO"));
+    win.w.MEMO_SQL->setPlainText(
+        QStringLiteral("CREATE TABLE TURNI (ID INTEGER PRIMARY KEY, DURATA INTEGER)"));
+    win.w.ExecSQL();
+    win.w.MEMO_SQL->setPlainText(QStringLiteral("INSERT INTO TURNI VALUES (1, 750)"));
+    win.w.ExecSQL();
+    told.clear();
+    win.selectTable(QStringLiteral("TURNI"));
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.last().source, QStringLiteral("CUVOMATEURO"));
+    EXPECT_EQ(told.last().table.toUpper(), QStringLiteral("TURNI"));
+    EXPECT_EQ(told.last().db, win.w.dm().database());
+
+    // Hours: 750 minutes show as 12:30; typing 01:15 stores 75.
+    DatasetGrid *grid = win.w.DBGrid1;
+    DatasetTableModel *model = grid->tableModel();
+    const int col = model->columnOfField(QStringLiteral("DURATA"));
+    win.w.FormattaCampo(grid, col, true);
+    auto *delegate = qobject_cast<QuorloGridDelegate *>(grid->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    const QModelIndex cell = model->index(0, col);
+    const QString sep = LocaleSeparators::timeSeparator();
+    EXPECT_EQ(delegate->testoCella(cell), QStringLiteral("12") + sep + QStringLiteral("30"));
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> editor(delegate->createEditor(grid->viewport(), option, cell));
+    auto *edit = qobject_cast<QLineEdit *>(editor.get());
+    ASSERT_NE(edit, nullptr);
+    delegate->setEditorData(edit, cell);
+    EXPECT_EQ(edit->text(), QStringLiteral("12") + sep + QStringLiteral("30"));
+    edit->setText(QStringLiteral("01") + sep + QStringLiteral("15"));
+    win.w.dm().confermaRecord = false;
+    delegate->setModelData(edit, model, cell);
+    win.w.dm().table()->post();
+    EXPECT_EQ(win.w.dm().table()->value(QStringLiteral("DURATA")).toInt(), 75);
+    // Days: hundredths with the decimal separator.
+    win.w.FormattaCampo(grid, col, false);
+    EXPECT_EQ(delegate->testoCella(cell),
+        QStringLiteral("0") + LocaleSeparators::decimalSeparator() + QStringLiteral("75"));
+
+    // Another source without the table: the tabs hear of no table.
+    told.clear();
+    win.selectAlias(QStringLiteral("CUVORCONFIGEURO"));
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told.last().table.isEmpty());
+    EXPECT_EQ(told.last().source, QStringLiteral("CUVORCONFIGEURO"));
+    EXPECT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
+}

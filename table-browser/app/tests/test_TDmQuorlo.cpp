@@ -1,0 +1,329 @@
+#include "Database.h"
+#include "DbError.h"
+#include "IniFile.h"
+#include "QuorloFixture.h"
+#include "QuorloUtils.h"
+#include "RecordLocks.h"
+#include "TDmQuorlo.h"
+#include "Table.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace quorlo;
+
+namespace {
+
+class ScriptedPrompter : public QuorloPrompter {
+public:
+    QStringList asked;
+    QList<bool> answers; // taken in order; Yes when none is left
+    bool Conferma(const QString &text) override
+    {
+        asked << QStringLiteral("?") + text;
+        return answers.isEmpty() ? true : answers.takeFirst();
+    }
+    void Messaggio(const QString &text) override { asked << QStringLiteral("!") + text; }
+};
+
+const QString Mat = QStringLiteral("CUVOMATEURO");
+
+QString stored(Database &db, const QString &table, const QString &field, const QString &where)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT ") + field + QStringLiteral(" FROM ") + table
+        + QStringLiteral(" WHERE ") + where);
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+} // namespace
+
+class TDmQuorloTest : public QuorloDbTest { };
+
+TEST_P(TDmQuorloTest, AliasTablesAndAnEditedRow)
+{
+    ScriptedPrompter ui;
+    TDmQuorlo dm(ui);
+    dm.ConnettiDatabase(Mat, QString());
+    // A record lock makes the lock table exist on SQLite; it is never listed.
+    {
+        Database other;
+        other.open(Mat);
+        Table t(&other, QStringLiteral("T_iva"));
+        t.open();
+        t.edit();
+        t.cancel();
+    }
+    const QStringList tables = dm.CaricaListaTabelle();
+    EXPECT_TRUE(tables.contains(dm.database()->tableName(QStringLiteral("T_operatore"))));
+    for (const QString &t : tables)
+        EXPECT_NE(t.compare(RecordLocks::lockTableName(), Qt::CaseInsensitive), 0);
+
+    dm.ApriTabella(QStringLiteral("t_operatore"));
+    EXPECT_EQ(dm.Caption(), QStringLiteral("Quorlo 32 - CUVOMATEURO\\") + dm.tableName());
+    Table &t = *dm.table();
+    ASSERT_EQ(t.recordCount(), 3);
+    EXPECT_TRUE(dm.CampiIndicizzati().contains(QStringLiteral("ID"), Qt::CaseInsensitive));
+
+    // Not confirmed: the record stays in editing and nothing is written.
+    ASSERT_TRUE(t.locate(QStringLiteral("ID"), {1}));
+    t.edit();
+    t.setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("Mario Verdi"));
+    ui.answers = {false};
+    EXPECT_THROW(t.post(), AbortError);
+    EXPECT_TRUE(t.isEditing());
+    EXPECT_EQ(ui.asked.last(), QStringLiteral("?Confermi la modifica?"));
+    EXPECT_EQ(stored(*dm.database(), "T_operatore", "DESCRIZIONE", "ID = 1"),
+        QStringLiteral("Mario Rossi"));
+    ui.answers = {true};
+    t.post();
+    EXPECT_EQ(stored(*dm.database(), "T_operatore", "DESCRIZIONE", "ID = 1"),
+        QStringLiteral("Mario Verdi"));
+
+    // The transaction shows in the caption; a rollback takes the change back.
+    dm.StartTransaction();
+    EXPECT_TRUE(dm.Caption().endsWith(QStringLiteral(" - in transaction")));
+    dm.confermaRecord = false;
+    t.edit();
+    t.setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("Provvisorio"));
+    t.post();
+    dm.Rollback();
+    EXPECT_FALSE(dm.Caption().endsWith(QStringLiteral(" - in transaction")));
+    EXPECT_EQ(stored(*dm.database(), "T_operatore", "DESCRIZIONE", "ID = 1"),
+        QStringLiteral("Mario Verdi"));
+
+    // Another source without the table: no table stays open.
+    dm.ConnettiDatabase(QStringLiteral("CUVORCONFIGEURO"), QString());
+    dm.CaricaListaTabelle();
+    EXPECT_FALSE(dm.RiapriTabella());
+    EXPECT_FALSE(t.active());
+    EXPECT_TRUE(dm.tableName().isEmpty());
+}
+
+TEST_P(TDmQuorloTest, FindWrapsAroundAndReplaceAllVisitsEachRecordOnce)
+{
+    ScriptedPrompter ui;
+    TDmQuorlo dm(ui);
+    dm.confermaRecord = false;
+    dm.ConnettiDatabase(Mat, QString());
+    dm.ApriTabella(QStringLiteral("T_operatore"));
+    Table &t = *dm.table();
+    t.setIndexFieldNames(QStringLiteral("ID"));
+    t.first();
+    TDmQuorlo::Ricerca r {QStringLiteral("DESCRIZIONE"), QStringLiteral("rossi"), false, false};
+
+    // From the first record (Mario Rossi) the search starts at the next one, finds
+    // nothing to the end and asks to start again.
+    ui.answers = {true};
+    EXPECT_TRUE(dm.Trova(t, r));
+    EXPECT_EQ(t.value("ID").toInt(), 1);
+    EXPECT_EQ(ui.asked.last(), QStringLiteral("?Valore cercato non trovato.\nRicomincio da capo?"));
+
+    r.matchCase = true;
+    ui.asked.clear();
+    ui.answers = {true};
+    EXPECT_FALSE(dm.Trova(t, r));
+    EXPECT_EQ(ui.asked.last(),
+        QStringLiteral("!Valore cercato non trovato. \nTornato al punto di partenza"));
+
+    r.matchCase = false;
+    r.wholeWord = true;
+    t.first();
+    ui.answers = {true};
+    EXPECT_FALSE(dm.Trova(t, r));
+
+    // A replacement holding the search text ends after one round.
+    r.wholeWord = false;
+    r.text = QStringLiteral("a");
+    const int replaced = dm.SostituisciTutto(t, r, QStringLiteral("aa"));
+    EXPECT_EQ(replaced, 3);
+    EXPECT_EQ(stored(*dm.database(), "T_operatore", "DESCRIZIONE", "ID = 2"),
+        QStringLiteral("Giuliaa Bianchi"));
+
+    // Replace one asks first.
+    t.first();
+    r.text = QStringLiteral("luca");
+    ui.answers = {true};
+    EXPECT_TRUE(dm.Sostituisci(t, r, QStringLiteral("Marco")));
+    EXPECT_EQ(ui.asked.last(), QStringLiteral("?Vuoi sostituire questa occorrenza di luca ?"));
+    EXPECT_EQ(stored(*dm.database(), "T_operatore", "DESCRIZIONE", "ID = 3"),
+        QStringLiteral("Marcoa Esposito"));
+}
+
+TEST_P(TDmQuorloTest, SqlStatementsAsTyped)
+{
+    ScriptedPrompter ui;
+    TDmQuorlo dm(ui);
+    dm.confermaRecord = false;
+    dm.ConnettiDatabase(Mat, QString());
+    dm.ApriTabella(QStringLiteral("T_iva"));
+    EXPECT_EQ(dm.SqlAutomatica(), QStringLiteral("SELECT * FROM T_IVA"));
+
+    // One whole table: live, edited in the grid.
+    dm.OpenSQL(dm.SqlAutomatica());
+    ASSERT_TRUE(dm.datasetSqlLive());
+    Dataset &live = *dm.datasetSql();
+    EXPECT_EQ(live.recordCount(), 3);
+    ASSERT_TRUE(live.locate(QStringLiteral("ID"), {22}));
+    live.edit();
+    live.setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("IVA ordinaria"));
+    live.post();
+    EXPECT_EQ(
+        stored(*dm.database(), "T_iva", "DESCRIZIONE", "ID = 22"), QStringLiteral("IVA ordinaria"));
+
+    // A join: read-only rows.
+    dm.OpenSQL(QStringLiteral(
+        "SELECT a.ID, b.DESCRIZIONE FROM T_iva a JOIN T_Reparti b ON b.ID = a.ID / 4 "
+        "ORDER BY a.ID"));
+    EXPECT_FALSE(dm.datasetSqlLive());
+    ASSERT_EQ(dm.datasetSql()->recordCount(), 2);
+    EXPECT_FALSE(dm.datasetSql()->canModify());
+
+    // A command: the new table is listed at once.
+    dm.ExecSQL(QStringLiteral("CREATE TABLE PROVA_SQL (ID INTEGER PRIMARY KEY, NOME VARCHAR(20))"));
+    EXPECT_TRUE(dm.tabelle().contains(QStringLiteral("PROVA_SQL"), Qt::CaseInsensitive));
+    dm.ExecSQL(QStringLiteral("INSERT INTO PROVA_SQL (ID, NOME) VALUES (1, 'x:y'' ; -- :Z')"));
+    EXPECT_EQ(
+        stored(*dm.database(), "PROVA_SQL", "NOME", "ID = 1"), QStringLiteral("x:y' ; -- :Z"));
+
+    // The engine's own message reaches the user.
+    try {
+        dm.OpenSQL(QStringLiteral("SELECT NONESISTE FROM T_iva"));
+        FAIL() << "nessun errore";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("NONESISTE"), Qt::CaseInsensitive))
+            << e.message().toStdString();
+    }
+    EXPECT_THROW(dm.ExecSQL(QStringLiteral("DELETE FROM NONESISTE")), DbError);
+    // A failed statement inside a transaction leaves it usable.
+    dm.StartTransaction();
+    EXPECT_THROW(dm.ExecSQL(QStringLiteral("INSERT INTO NONESISTE VALUES (1)")), DbError);
+    dm.ExecSQL(QStringLiteral("INSERT INTO PROVA_SQL (ID, NOME) VALUES (2, 'b')"));
+    dm.Commit();
+    EXPECT_EQ(stored(*dm.database(), "PROVA_SQL", "NOME", "ID = 2"), QStringLiteral("b"));
+    // Empty text: nothing runs.
+    EXPECT_NO_THROW(dm.ExecSQL(QStringLiteral("  \n")));
+
+    // The filter on the current table.
+    dm.EseguiFiltro(QStringLiteral("ID > 5"));
+    EXPECT_TRUE(dm.datasetSqlLive());
+    EXPECT_EQ(dm.datasetSql()->recordCount(), 2);
+    dm.CancellaFiltro();
+    EXPECT_EQ(dm.datasetSql()->recordCount(), 3);
+}
+
+TEST_P(TDmQuorloTest, EmptyingAndDeletingTablesAfterTwoQuestions)
+{
+    ScriptedPrompter ui;
+    TDmQuorlo dm(ui);
+    dm.ConnettiDatabase(Mat, QString());
+    dm.ExecSQL(QStringLiteral("CREATE TABLE PROVA_A (ID INTEGER PRIMARY KEY)"));
+    dm.ExecSQL(QStringLiteral("CREATE TABLE PROVA_B (ID INTEGER PRIMARY KEY)"));
+    dm.ExecSQL(QStringLiteral("INSERT INTO PROVA_A (ID) VALUES (1)"));
+    dm.ExecSQL(QStringLiteral("INSERT INTO PROVA_A (ID) VALUES (2)"));
+    const QString a = dm.database()->tableName(QStringLiteral("PROVA_A"));
+    const QString b = dm.database()->tableName(QStringLiteral("PROVA_B"));
+    dm.ApriTabella(a);
+
+    ui.answers = {true, false};
+    EXPECT_FALSE(dm.SvuotaTabelle({a}));
+    EXPECT_EQ(dm.table()->recordCount(), 2);
+    ui.asked.clear();
+    EXPECT_TRUE(dm.SvuotaTabelle({a}));
+    EXPECT_EQ(ui.asked,
+        QStringList({QStringLiteral("?Confermi lo svuotamento della tabella ") + a + "?",
+            QStringLiteral("?Tutto il contenuto della tabella ") + a
+                + " andrà irrimediabilmente perso. Continuare?"}));
+    EXPECT_TRUE(dm.table()->active());
+    EXPECT_EQ(dm.table()->recordCount(), 0);
+
+    ui.asked.clear();
+    EXPECT_TRUE(dm.CancellaTabelle({a, b}));
+    EXPECT_EQ(ui.asked,
+        QStringList({QStringLiteral("?Confermi la cancellazione fisica delle tabelle ") + a + ", "
+                + b + "?",
+            QStringLiteral("?Le tabelle ") + a + ", " + b
+                + " e il loro contenuto andrà irrimediabilmente perso. Continuare?"}));
+    EXPECT_FALSE(dm.tabelle().contains(a));
+    EXPECT_FALSE(dm.tabelle().contains(b));
+    EXPECT_FALSE(dm.database()->hasTable(a));
+    EXPECT_FALSE(dm.table()->active());
+}
+
+TEST_P(TDmQuorloTest, EngineFactsOfTheVersionTab)
+{
+    ScriptedPrompter ui;
+    TDmQuorlo dm(ui);
+    dm.ConnettiDatabase(Mat, QString());
+    const QStringList lines = dm.CaricaInfoBde();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Percorso file CFG: \t")));
+    EXPECT_EQ(lines.filter(QStringLiteral("Sessioni Attive: \t")).size(), 1);
+    const bool network = !lines.filter(QStringLiteral("Tipo di rete: ")).isEmpty();
+    EXPECT_EQ(network, isPostgres());
+    EXPECT_EQ(!lines.filter(QStringLiteral("Nome utente in rete: ")).isEmpty(), isPostgres());
+    EXPECT_FALSE(lines.filter(QStringLiteral("Versione BDE: \t")).first().endsWith('\t'));
+    const QString language
+        = lines.filter(QStringLiteral("Language Driver: \t")).first().section('\t', 1);
+    EXPECT_FALSE(language.isEmpty());
+    EXPECT_EQ(language, language.toUpper());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TDmQuorloTest, ::testing::Values(false, true), engineLabel);
+
+TEST(TDmQuorloFolder, FolderSourceIsTheSqliteFileInIt)
+{
+    QTemporaryDir dir;
+    QString none;
+    const QString venue = QuorloVenue::create(dir.filePath(QStringLiteral("locale")), false, &none);
+    ScriptedPrompter ui;
+    TDmQuorlo dm(ui);
+    const QString folder = venue + QStringLiteral("/data/cuvomateuro");
+    dm.ConnettiDatabase(QString(), folder);
+    EXPECT_TRUE(dm.isFolderSource());
+    EXPECT_EQ(dm.sourceText(), folder);
+    EXPECT_TRUE(dm.CaricaListaTabelle().contains(QStringLiteral("T_operatore")));
+    dm.ApriTabella(QStringLiteral("T_operatore"));
+    EXPECT_EQ(
+        dm.Caption(), QStringLiteral("Quorlo 32 - ") + folder + QStringLiteral("\\T_operatore"));
+
+    EXPECT_THROW(dm.ConnettiDatabase(QString(), venue + QStringLiteral("/stampe")), DbError);
+    EXPECT_THROW(dm.ConnettiDatabase(QString(), venue + QStringLiteral("/nonesiste")), DbError);
+    EXPECT_FALSE(dm.isConnected());
+}
+
+TEST(TDmQuorloSettings, SettingsAreReadAndWrittenBack)
+{
+    QTemporaryDir dir;
+    ProgramFolder::setPath(dir.path());
+    ProgramFolder::setProgramName(QStringLiteral("Quorlo"));
+    ScriptedPrompter ui;
+    {
+        TDmQuorlo dm(ui);
+        dm.CaricaImpostazioni();
+        EXPECT_TRUE(dm.confermaRecord);
+        EXPECT_TRUE(dm.ultimoIndiceAlias);
+        dm.confermaRecord = false;
+        dm.cartelleVisitate = {QStringLiteral("/b"), QStringLiteral("/a")};
+        dm.ultimoIndiceAlias = false;
+        dm.ultimoAlias = 1;
+        dm.ultimaTabella = 4;
+        dm.posizioneFinestra = QStringLiteral("AdnQywADAAA=");
+        dm.larghezzaTabelle = 230;
+        dm.SalvaImpostazioni();
+    }
+    ASSERT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("QUORLO.INI"))));
+    IniFile ini(dir.filePath(QStringLiteral("QUORLO.INI")));
+    EXPECT_EQ(ini.readString("Percorsi", "H0"), QStringLiteral("/b"));
+    EXPECT_EQ(ini.readString("Percorsi", "H1"), QStringLiteral("/a"));
+    TDmQuorlo dm(ui);
+    dm.CaricaImpostazioni();
+    EXPECT_FALSE(dm.confermaRecord);
+    EXPECT_EQ(dm.cartelleVisitate, QStringList({"/b", "/a"}));
+    EXPECT_FALSE(dm.ultimoIndiceAlias);
+    EXPECT_EQ(dm.ultimoAlias, 1);
+    EXPECT_EQ(dm.ultimaTabella, 4);
+    EXPECT_EQ(dm.posizioneFinestra, QStringLiteral("AdnQywADAAA="));
+    EXPECT_EQ(dm.larghezzaTabelle, 230);
+}
