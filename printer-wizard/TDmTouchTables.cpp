@@ -57,8 +57,14 @@ TDmTouchTables::TDmTouchTables(
     , m_timer(std::make_unique<QTimer>())
 {
     m_printer = std::make_unique<SaleDocumentPrinter>(*m_printers, *m_stampa);
+    // A new sheet is asked for only where a printer takes sheets one by one: a file or a
+    // print queue takes the whole document.
     m_printer->newSheetPrompt = [this] {
-        m_prompter.Informazione(QStringLiteral("Inserire un foglio nuovo nella stampante e premere OK"));
+        const PrinterPort &port = m_contoProva ? *m_portaConto : *m_portaRicevuta;
+        const RawPrinterTarget::Kind kind = port.target().kind;
+        if (kind == RawPrinterTarget::Kind::SerialPort || kind == RawPrinterTarget::Kind::Device)
+            m_prompter.Informazione(
+                QStringLiteral("Inserire un foglio nuovo nella stampante e premere OK"));
     };
     connect(m_printer.get(), &SaleDocumentPrinter::documentFinished, this,
         &TDmTouchTables::documentoFinito);
