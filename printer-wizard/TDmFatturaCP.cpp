@@ -30,7 +30,8 @@ struct KeyDef {
 // The keys of both printer sections, in the order they are written.
 const KeyDef PrinterKeys[] = {
     {"CodStampante", K::Integer, 1, 0},
-    {"PortaStampante", K::String, 0, 10},
+    // Room for a printer reached by a file path or a queue name, not only COMn.
+    {"PortaStampante", K::String, 0, 255},
     {"BaudRate", K::Integer, 9600, 0},
     {"DataBits", K::String, 0, 5},
     {"Parity", K::String, 0, 10},

@@ -1,0 +1,87 @@
+#include "PrelvoStartup.h"
+
+#include "Database.h"
+#include "FiscalJobFileDriver.h"
+#include "PosApplication.h"
+#include "PrelvoBuild.h"
+#include "ProgramFolder.h"
+#include "TComList.h"
+#include "TDmFileIni.h"
+#include "TDmTouchTables.h"
+#include "TFmWzdMain.h"
+#include "WizardPrompter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPrinterInfo>
+
+namespace {
+
+// Message boxes; offscreen (no one to answer) the messages go to the log and questions
+// are answered No.
+class MessageBoxPrompter : public WizardPrompter {
+public:
+    void Avviso(const QString &text) override { show(QMessageBox::Warning, text); }
+    void Informazione(const QString &text) override { show(QMessageBox::Information, text); }
+    void Errore(const QString &text) override { show(QMessageBox::Critical, text); }
+    bool Conferma(const QString &text) override
+    {
+        if (offscreen()) {
+            qWarning("Prelvo: %s", qUtf8Printable(text));
+            return false;
+        }
+        return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Prelvo"),
+                   text, QMessageBox::Yes | QMessageBox::No)
+            == QMessageBox::Yes;
+    }
+
+private:
+    static bool offscreen()
+    {
+        return QGuiApplication::platformName() == QLatin1String("offscreen");
+    }
+    static void show(QMessageBox::Icon icon, const QString &text)
+    {
+        if (offscreen()) {
+            qWarning("Prelvo: %s", qUtf8Printable(text));
+            return;
+        }
+        QMessageBox box(icon, QStringLiteral("Prelvo"), text, QMessageBox::Ok,
+            QApplication::activeWindow());
+        box.exec();
+    }
+};
+
+} // namespace
+
+int RunPrelvo(PosApplication &app)
+{
+    SetProgramBuild(PrelvoBuild);
+    QApplication::setApplicationName(QStringLiteral("Prelvo"));
+    ProgramFolder::init(app.arguments(), QStringLiteral("Prelvo"));
+    MessageBoxPrompter prompter;
+    app.setErrorReporter([&prompter](const QString &message) { prompter.Errore(message); });
+
+    Database cuvoro;
+    std::unique_ptr<TDmFileIni> fileIni;
+    std::unique_ptr<TComList> com;
+    std::unique_ptr<prelvo::TDmTouchTables> touchTables;
+    // The fiscal printer's exchange folder, as the sale programs reach it.
+    FiscalJobFileDriver fiscalDriver(ProgramFolder::pathWithSlash() + QStringLiteral("ElaManager"));
+    std::unique_ptr<TFmWzdMain> window;
+    try {
+        cuvoro.open(QStringLiteral("CUVOMATEURO"));
+        fileIni = std::make_unique<TDmFileIni>(ProgramFolder::path());
+        com = std::make_unique<TComList>(TComList::AvailablePorts());
+        com->setPrompter(&prompter);
+        touchTables = std::make_unique<prelvo::TDmTouchTables>(cuvoro, *fileIni, prompter);
+        window = std::make_unique<TFmWzdMain>(TFmWzdMain::Modules {cuvoro, *fileIni, *com,
+            *touchTables, &fiscalDriver, prompter, QPrinterInfo::availablePrinterNames()});
+    } catch (const std::exception &e) {
+        prompter.Errore(QString::fromUtf8(e.what()));
+        return 1;
+    }
+    app.setTerminationHandler([&window] { window->close(); });
+    window->show();
+    return QApplication::exec();
+}

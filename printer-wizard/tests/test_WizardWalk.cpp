@@ -1,0 +1,198 @@
+#include "Database.h"
+#include "FiscalJobFileDriver.h"
+#include "IniFile.h"
+#include "SectionDataset.h"
+#include "TComList.h"
+#include "TDmFileIni.h"
+#include "TDmSettore.h"
+#include "TDmTouchTables.h"
+#include "TFmCom.h"
+#include "TFmWzdMain.h"
+#include "WizardFixture.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+
+namespace {
+
+class WizardWalkTest : public WizardFixture {
+protected:
+    void SetUp() override
+    {
+        WizardFixture::SetUp();
+        db.open(QStringLiteral("CUVOMATEURO"));
+        fileIni = std::make_unique<TDmFileIni>(venue);
+        com = std::make_unique<TComList>(QStringList {QStringLiteral("COM1"), QStringLiteral("COM2")});
+        com->setPrompter(&prompter);
+        touch = std::make_unique<prelvo::TDmTouchTables>(db, *fileIni, prompter);
+        driver = std::make_unique<FiscalJobFileDriver>(path(QStringLiteral("ElaManager")));
+        window = std::make_unique<TFmWzdMain>(TFmWzdMain::Modules {
+            db, *fileIni, *com, *touch, driver.get(), prompter, {QStringLiteral("file:stampe/Griglia.txt")}});
+    }
+    void TearDown() override
+    {
+        window.reset();
+        WizardFixture::TearDown();
+    }
+    QRadioButton *radio(int page, const QString &text)
+    {
+        for (QRadioButton *b : window->pageWidget(page)->findChildren<QRadioButton *>()) {
+            if (b->text() == text && b->isVisibleTo(window->pageWidget(page)))
+                return b;
+        }
+        return nullptr;
+    }
+    QString ini(const QString &file, const QString &section, const QString &key)
+    {
+        return IniFile(path(file)).readString(section, key, QStringLiteral("<manca>"));
+    }
+    void grab(const QString &name)
+    {
+        if (qEnvironmentVariableIsSet("PRELVO_SCREENSHOTS"))
+            window->grab().save(qEnvironmentVariable("PRELVO_SCREENSHOTS") + '/' + name + ".png");
+    }
+
+    Database db;
+    std::unique_ptr<TDmFileIni> fileIni;
+    std::unique_ptr<TComList> com;
+    std::unique_ptr<prelvo::TDmTouchTables> touch;
+    std::unique_ptr<FiscalJobFileDriver> driver;
+    std::unique_ptr<TFmWzdMain> window;
+};
+
+TEST_F(WizardWalkTest, FromTheFirstPageToTheLastWritingEachPage)
+{
+    window->show();
+    EXPECT_EQ(window->windowTitle(), "Prelvo - Numero build 74, data 25/09/2008");
+    grab(QStringLiteral("00-benvenuto"));
+    ASSERT_TRUE(window->Avanti());
+    EXPECT_EQ(window->currentPage(), WizardPages::Fiscale);
+    // The demo has a fiscal printer: its pages are on; the driver (0 in the file, 5 for
+    // a new record) turns on the Plurex page, not the Fiskora ones.
+    EXPECT_TRUE(window->pages().enabled(WizardPages::TipoInterfaccia));
+    EXPECT_TRUE(window->pages().enabled(WizardPages::Plurex));
+    EXPECT_FALSE(window->pages().enabled(WizardPages::Fiskora));
+    grab(QStringLiteral("01-fiscale"));
+    ASSERT_TRUE(window->Avanti());
+    // Page 1.1: the ELA-Manager driver turns the Fiskora pages on and Plurex off.
+    radio(WizardPages::TipoInterfaccia,
+        QStringLiteral("Applicazione Olivetti ElaManager con CRF Olivetti PJ/EJ/PRT100F/Nettuna. "
+                       "(Consigliato)"))
+        ->click();
+    EXPECT_FALSE(window->pages().enabled(WizardPages::Plurex));
+    EXPECT_TRUE(window->pages().enabled(WizardPages::Fiskora));
+    // The port from the COM list.
+    window->selectCom = [](TFmCom &dialog) { return dialog.list().LocateCom(2); };
+    for (QAbstractButton *b : window->pageWidget(WizardPages::TipoInterfaccia)->findChildren<QAbstractButton *>()) {
+        if (b->text() == "...")
+            b->click();
+    }
+    grab(QStringLiteral("02-interfaccia"));
+    ASSERT_TRUE(window->Avanti());
+    EXPECT_EQ(ini("Tessarino.ini", "Scontrino", "DriverCassa"), "8");
+    EXPECT_EQ(ini("Tessarino.ini", "Scontrino", "Com"), "2");
+    EXPECT_EQ(window->currentPage(), WizardPages::ParametriVari);
+    // Fiskora pages without a running fiscal printer: their errors are shown, the walk
+    // goes on. The fiscal printer is taken off again on page 1 to keep the walk short.
+    ASSERT_TRUE(window->Indietro());
+    ASSERT_TRUE(window->Indietro());
+    radio(WizardPages::Fiscale, QStringLiteral("No"))->click();
+    EXPECT_FALSE(window->pages().enabled(WizardPages::TipoInterfaccia));
+    ASSERT_TRUE(window->Avanti());
+    EXPECT_EQ(window->currentPage(), WizardPages::Fiskora) << "pages 1.1 and 1.2 skipped";
+    ASSERT_TRUE(window->Avanti());
+    ASSERT_TRUE(window->Avanti());
+    EXPECT_EQ(window->currentPage(), WizardPages::StampanteRFCP);
+    EXPECT_EQ(ini("Tessarino.ini", "Generale", "VisualizzaScontrino"), "0");
+
+    // Page 2: both printers.
+    radio(WizardPages::StampanteRFCP, QStringLiteral("sia la Ricevuta/Fattura che il Contro prova"))->click();
+    grab(QStringLiteral("03-rfcp"));
+    ASSERT_TRUE(window->Avanti());
+    EXPECT_EQ(window->currentPage(), WizardPages::RFModello);
+    EXPECT_EQ(ini("Cuvodesk.ini", "Generale", "TipoStampaRicFat_CP"), "3");
+    grab(QStringLiteral("04-modello"));
+    ASSERT_TRUE(window->Avanti());
+    auto *porta = window->pageWidget(WizardPages::RFParametri)->findChild<QLineEdit *>("portaStampante");
+    ASSERT_NE(porta, nullptr);
+    porta->setText(QStringLiteral("file:stampe/ricevute.txt"));
+    grab(QStringLiteral("05-parametri"));
+    for (int page = WizardPages::RFParametri; page < WizardPages::CPModello; ++page) {
+        ASSERT_TRUE(window->Avanti()) << page;
+        if (page == WizardPages::RFLayout)
+            grab(QStringLiteral("06-impaginazione"));
+    }
+    EXPECT_EQ(ini("Cuvodesk.ini", "Stampe documenti vendita", "PortaStampante"),
+        "file:stampe/ricevute.txt");
+    EXPECT_EQ(ini("Cuvodesk.ini", "Stampe documenti vendita", "IntervalloTimer"), "300");
+    EXPECT_EQ(window->currentPage(), WizardPages::CPModello);
+    while (window->currentPage() != WizardPages::Settori)
+        ASSERT_TRUE(window->Avanti());
+    EXPECT_EQ(ini("Cuvodesk.ini", "Stampe vendita CP", "StampaRichiestaFiscale"), "1");
+
+    // Group 3 as the demo has it, through the chosen sector's page.
+    grab(QStringLiteral("07-settori"));
+    ASSERT_TRUE(window->Avanti());
+    ASSERT_TRUE(window->Avanti());
+    grab(QStringLiteral("08-associazione"));
+    ASSERT_TRUE(window->Avanti());
+    EXPECT_EQ(window->currentPage(), WizardPages::ConfigurazioneSettori);
+    ASSERT_TRUE(window->Avanti());
+    EXPECT_EQ(window->currentPage(), WizardPages::ParametriSettore);
+    const QList<QSpinBox *> spacing = window->pageWidget(WizardPages::ParametriSettore)->findChildren<QSpinBox *>();
+    ASSERT_FALSE(spacing.isEmpty());
+    spacing.first()->setValue(3);
+    grab(QStringLiteral("09-settore"));
+    ASSERT_TRUE(window->Avanti());
+    EXPECT_EQ(ini("Cuvodesk.ini", "Settore1", "LineSpacing"), "3");
+    ASSERT_TRUE(window->Avanti());
+    EXPECT_EQ(window->currentPage(), WizardPages::Fine);
+    grab(QStringLiteral("10-fine"));
+    EXPECT_EQ(ini("Cuvodesk.ini", "Stampa Settori", "UsaStampaSettori"), "1");
+
+    // Each file was copied once, before its first change.
+    const QStringList backups = QDir(path(QStringLiteral("Backup/Ini"))).entryList(QDir::Files);
+    ASSERT_EQ(backups.size(), 2) << backups.join(' ').toStdString();
+    EXPECT_TRUE(backups.at(0).startsWith("Cuvodesk.ini."));
+    EXPECT_TRUE(backups.at(1).startsWith("Tessarino.ini."));
+}
+
+TEST_F(WizardWalkTest, ChiudiPostsARecordLeftInEditAndAnnullaAsks)
+{
+    window->show();
+    ASSERT_TRUE(window->Avanti());
+    while (window->currentPage() != WizardPages::ParametriSettore)
+        ASSERT_TRUE(window->Avanti()) << window->currentPage();
+    window->pageWidget(WizardPages::ParametriSettore)->findChildren<QSpinBox *>().first()->setValue(4);
+    prompter.answer = false;
+    window->Annulla();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(prompter.messages.last(), "?: Si desidera abbandonare la procedura?");
+    window->Chiudi();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(ini("Cuvodesk.ini", "Settore1", "LineSpacing"), "4");
+}
+
+TEST_F(WizardWalkTest, BothSaleInisKeepTheWizardOnTheWelcomePage)
+{
+    write(QStringLiteral("Tessaro.ini"), "");
+    window.reset();
+    fileIni = std::make_unique<TDmFileIni>(venue);
+    prompter.messages.clear();
+    window = std::make_unique<TFmWzdMain>(TFmWzdMain::Modules {
+        db, *fileIni, *com, *touch, driver.get(), prompter, {}});
+    EXPECT_EQ(prompter.messages.value(0),
+        "e: Ini non determinabile in TDmFileIni.GetIniTessaro: presenti sia Tessaro.ini che "
+        "Tessarino.ini");
+    EXPECT_FALSE(window->Avanti());
+    EXPECT_EQ(window->currentPage(), WizardPages::Benvenuto);
+    EXPECT_EQ(prompter.messages.last(),
+        "e: Sono presenti contemporaneamente Tessaro.ini e Tessarino.ini.\rLa procedura supporta "
+        "solo un programma per volta. Contattare l'assistenza tecnica.");
+}
+
+} // namespace
