@@ -51,7 +51,8 @@ TDmSettore::TDmSettore(Database &db, TDmFileIni &fileIni, QObject *parent)
             m_fileIni.SaveIniCuvodesk(*m_stampaSettori, StampaSettoriSections);
     };
 
-    m_settori->addKey(QStringLiteral("Stampante"), K::String, 0, 50);
+    // Room for a printer reached by a file path, not only a printer's name.
+    m_settori->addKey(QStringLiteral("Stampante"), K::String, 0, 255);
     m_settori->addKey(QStringLiteral("SendLineFeed"), K::Boolean);
     m_settori->addKey(QStringLiteral("LineSpacing"), K::Integer);
     m_settori->addKey(QStringLiteral("RighePretaglio"), K::Integer);

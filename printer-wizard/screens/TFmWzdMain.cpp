@@ -223,7 +223,6 @@ void TFmWzdMain::showPage(int page)
     m_subtitle->setVisible(!m_pages.subtitle(page).isEmpty());
     m_back->setEnabled(page > 0);
     m_first->setEnabled(page > 0);
-    m_next->setVisible(page != WizardPages::Fine || true);
     m_next->setEnabled(m_pages.next(page) != page);
     m_last->setEnabled(page != WizardPages::Fine);
     refreshRouteMap();
@@ -1094,7 +1093,9 @@ void TFmWzdMain::buildSectors()
                 m_settore->StampaProvaSettore(a.section());
             });
         });
-        p.enter = [this] {
+        p.enter = [this, &p] {
+            p.bindings.load();
+            m_lineSpacing->setEnabled(m_lineFeed->isChecked());
             const int sector = m_settore->CdsIniCuvodeskSettori().section();
             m_settore->LocateTabSettore(sector);
             m_sectorName->setText(

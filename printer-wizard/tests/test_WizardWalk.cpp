@@ -149,6 +149,8 @@ TEST_F(WizardWalkTest, FromTheFirstPageToTheLastWritingEachPage)
     grab(QStringLiteral("09-settore"));
     ASSERT_TRUE(window->Avanti());
     EXPECT_EQ(ini("Cuvodesk.ini", "Settore1", "LineSpacing"), "3");
+    // The demo's printer paths are long: written back whole.
+    EXPECT_EQ(ini("Cuvodesk.ini", "Settore1", "Stampante"), path(QStringLiteral("stampe/Cucina.txt")));
     ASSERT_TRUE(window->Avanti());
     EXPECT_EQ(window->currentPage(), WizardPages::Fine);
     grab(QStringLiteral("10-fine"));
