@@ -73,8 +73,8 @@ QString TDmFileIni::GetIniCuvodesk() const
 {
     if (m_kind == SoloTessaro || m_kind == SoloTessarino) {
         const IniFile sale(saleIniPath());
-        const QString named = valuePath(m_folder,
-            sale.readString(QStringLiteral("Generale"), QStringLiteral("IniCuvodesk")));
+        const QString named = valuePath(
+            m_folder, sale.readString(QStringLiteral("Generale"), QStringLiteral("IniCuvodesk")));
         if (!named.isEmpty() && QFileInfo(ProgramFolder::findPath(named)).isFile())
             return ProgramFolder::findPath(named);
     }
@@ -83,8 +83,8 @@ QString TDmFileIni::GetIniCuvodesk() const
 
 QString TDmFileIni::GetPlurexIniFileName(const QString &folder) const
 {
-    const QString path = ProgramFolder::findPath(withSlash(ProgramFolder::nativePath(folder))
-        + QStringLiteral("config/Davolo.ini"));
+    const QString path = ProgramFolder::findPath(
+        withSlash(ProgramFolder::nativePath(folder)) + QStringLiteral("config/Davolo.ini"));
     if (!QFileInfo(path).isFile())
         fail(QStringLiteral(
             "Ini programma Plurex non trovato nel percorso \"%1\". TDmFileIni.GetPlurexIniFileName")

@@ -66,7 +66,8 @@ private:
         bool useTags, bool onlyExisting) const;
     void save(SectionDataset &ds, FileKind kind, const QString &fileName, const QString &section,
         const QString &operation);
-    static QString sectionOf(SectionDataset &ds, const QStringList &sections, const QString &operation);
+    static QString sectionOf(
+        SectionDataset &ds, const QStringList &sections, const QString &operation);
 
     QString m_folder;
     SaleIniKind m_kind = NessunIni;

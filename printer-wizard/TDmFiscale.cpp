@@ -223,8 +223,7 @@ void TDmFiscale::LeavePage12()
     else if (p.folder.contains(QLatin1Char(' ')))
         m_prompter.Avviso(QStringLiteral("Attenzione. Il percorso ") + QLatin1Char('"') + p.folder
             + QLatin1Char('"') + QStringLiteral(" di scambio con programma ") + PlurexExe
-            + QStringLiteral(" contiene uno spazio e non è supportato dal programma ")
-            + PlurexExe);
+            + QStringLiteral(" contiene uno spazio e non è supportato dal programma ") + PlurexExe);
 }
 
 void TDmFiscale::EnterPagePlurex()

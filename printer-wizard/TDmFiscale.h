@@ -25,8 +25,8 @@ struct PlurexFolder {
 class TDmFiscale : public QObject {
     Q_OBJECT
 public:
-    TDmFiscale(TDmFileIni &fileIni, TComList &com, WizardPrompter &prompter,
-        QObject *parent = nullptr);
+    TDmFiscale(
+        TDmFileIni &fileIni, TComList &com, WizardPrompter &prompter, QObject *parent = nullptr);
     ~TDmFiscale() override;
 
     SectionDataset &cdsTessaroGenerale() { return *m_generale; }

@@ -49,8 +49,9 @@ void ScontrinoFillTest(TScontrino &s)
         s.SetRigaLibera(QStringLiteral("Elenco caratteri supportati:"), 0);
         for (int dim = 0; dim < 4; ++dim) {
             for (int stile = 0; stile < 4; ++stile) {
-                s.SetRigaLibera(QStringLiteral("Sty: %1, Dim: %2")
-                                    .arg(QLatin1String(stili[stile]), QLatin1String(dimensioni[dim])),
+                s.SetRigaLibera(
+                    QStringLiteral("Sty: %1, Dim: %2")
+                        .arg(QLatin1String(stili[stile]), QLatin1String(dimensioni[dim])),
                     0);
                 s.SetRigaLibera(
                     QStringLiteral(" Codice: %1").arg(4 * dim + stile), qint16(4 * dim + stile));

@@ -203,8 +203,8 @@ void TDmSettore::AssociaSala(int mode)
         if (m_sala->isEmpty() || m_tabSettori->isEmpty())
             return;
         m_sala->edit();
-        m_sala->setValue(
-            QStringLiteral("SETTORESTAMPA"), m_tabSettori->fieldByName(QStringLiteral("ID")).value());
+        m_sala->setValue(QStringLiteral("SETTORESTAMPA"),
+            m_tabSettori->fieldByName(QStringLiteral("ID")).value());
         m_sala->post();
     } else {
         if (m_salaSettore->isEmpty())
@@ -266,7 +266,8 @@ void TDmSettore::StampaProvaSettore(int sector)
     p.emptyTable();
     p.append();
     p.setValue(QStringLiteral("NR_PROGRESSIVO"), 1);
-    p.setValue(QStringLiteral("ID_ELEMENTO"), articoli.fieldByName(QStringLiteral("ID")).asString());
+    p.setValue(
+        QStringLiteral("ID_ELEMENTO"), articoli.fieldByName(QStringLiteral("ID")).asString());
     p.setValue(QStringLiteral("NR_PROGR_PADRE"), 1);
     p.setValue(QStringLiteral("QTA_ORDINATA"), 1.0);
     p.setValue(QStringLiteral("IM_PREZZO_UNITARIO"),
@@ -286,7 +287,8 @@ void TDmSettore::StampaProvaSettore(int sector)
             varianti.fieldByName(QStringLiteral("PREZZO")).asFloat());
         p.post();
     }
-    form.SetIntestazione(QString(), QStringLiteral("Nome Operatore"), false, 0, QString(), QString());
+    form.SetIntestazione(
+        QString(), QStringLiteral("Nome Operatore"), false, 0, QString(), QString());
     p.first();
     form.AddElemento(p.fieldByName(QStringLiteral("ID_ELEMENTO")).asString().toInt(), 1,
         QStringLiteral("A"), 1, p.fieldByName(QStringLiteral("IM_PREZZO_UNITARIO")).asFloat(), 0);

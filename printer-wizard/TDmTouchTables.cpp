@@ -146,7 +146,8 @@ void TDmTouchTables::scriviVenditaProva(int numero, int tipo)
     if (tipo != ContoProva)
         t.insert(QStringLiteral("NUMERORICEVUTA"), 999);
     Transaction tx(m_db);
-    RowWrite::insertRow(m_db, QStringLiteral("Venditat"), existing(m_db, QStringLiteral("Venditat"), t));
+    RowWrite::insertRow(
+        m_db, QStringLiteral("Venditat"), existing(m_db, QStringLiteral("Venditat"), t));
     for (int i = 1; i <= 10; ++i) {
         const QVariantMap d {
             {QStringLiteral("PROGRESSIVO"), numero},
@@ -181,10 +182,11 @@ void TDmTouchTables::creaAnagrafiche()
         }
     };
     create(QStringLiteral("Tab_arti"),
-        {{QStringLiteral("ID"), 1}, {QStringLiteral("DESCRIZIONE"), QStringLiteral("ARTICOLO PROVA")},
+        {{QStringLiteral("ID"), 1},
+            {QStringLiteral("DESCRIZIONE"), QStringLiteral("ARTICOLO PROVA")},
             {QStringLiteral("DESCRIZIONEBREVE"), QStringLiteral("ARTICOLO PROVA")},
-            {QStringLiteral("PREZZOSTANDARD"), 1.0}, {QStringLiteral("FLAGLT"), QStringLiteral("N")},
-            {QStringLiteral("IVA"), 10.0}});
+            {QStringLiteral("PREZZOSTANDARD"), 1.0},
+            {QStringLiteral("FLAGLT"), QStringLiteral("N")}, {QStringLiteral("IVA"), 10.0}});
     create(QStringLiteral("Tab_cli"),
         {{QStringLiteral("ID"), 1},
             {QStringLiteral("RAGIONESOCIALE"), QStringLiteral("CLIENTE DI PROVA S.R.L.")},
@@ -199,14 +201,14 @@ void TDmTouchTables::CancellaVendita(int numero)
 {
     const QVariantMap key {{QStringLiteral("P"), numero}};
     Transaction tx(m_db);
-    m_db.exec(QStringLiteral("DELETE FROM Venditat WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1"),
-        key);
-    m_db.exec(QStringLiteral("DELETE FROM Venditad WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1"),
-        key);
+    m_db.exec(
+        QStringLiteral("DELETE FROM Venditat WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1"), key);
+    m_db.exec(
+        QStringLiteral("DELETE FROM Venditad WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1"), key);
     // The lines' variants go with them, or a later sale of the same number would
     // print them.
-    m_db.exec(QStringLiteral("DELETE FROM M_Varianti WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1"),
-        key);
+    m_db.exec(
+        QStringLiteral("DELETE FROM M_Varianti WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1"), key);
     tx.commit();
 }
 

@@ -29,8 +29,8 @@ public:
     enum TipoDocumentoProva { Ricevuta = 0, ContoProva = 1 };
     static constexpr int NumeroProva = 99999;
 
-    TDmTouchTables(Database &db, TDmFileIni &fileIni, WizardPrompter &prompter,
-        QObject *parent = nullptr);
+    TDmTouchTables(
+        Database &db, TDmFileIni &fileIni, WizardPrompter &prompter, QObject *parent = nullptr);
     ~TDmTouchTables() override;
 
     SerialPort &PortaRicevuta() const;

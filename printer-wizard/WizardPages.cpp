@@ -35,8 +35,8 @@ WizardPages::WizardPages()
                        "con quelli impostati nelle pagine precedenti."),
         false);
     add(QStringLiteral("1.3. Fiskora"), QStringLiteral("Configurazione Fiskora."), false);
-    add(QStringLiteral("1.4. Fiskora Test"), QStringLiteral("Esegui i seguenti test con l'Fiskora."),
-        false);
+    add(QStringLiteral("1.4. Fiskora Test"),
+        QStringLiteral("Esegui i seguenti test con l'Fiskora."), false);
     add(QStringLiteral("2. Stampante per R/F e/o CP"),
         QStringLiteral("Scegli una delle seguenti possibili configurazioni per la stampa della "
                        "Ricevuta/fattura (R/F) e/o Conto Prova (CP)."),

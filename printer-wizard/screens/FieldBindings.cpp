@@ -36,8 +36,7 @@ void FieldBindings::check(QCheckBox *box, Dataset *ds, const QString &field, con
                                box->setChecked(ds->value(field).toString() == on.toString());
                        },
         [=] {
-            if (usable(ds)
-                && (ds->value(field).toString() == on.toString()) != box->isChecked())
+            if (usable(ds) && (ds->value(field).toString() == on.toString()) != box->isChecked())
                 set(ds, field, box->isChecked() ? on : off);
         }});
 }

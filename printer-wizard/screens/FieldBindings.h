@@ -27,8 +27,8 @@ public:
     // An editable list whose text is the value.
     void comboText(QComboBox *combo, Dataset *ds, const QString &field, const QString &hint = {});
     // Button id i stands for values[i].
-    void radio(QButtonGroup *group, Dataset *ds, const QString &field, const QList<QVariant> &values,
-        const QString &hint = {});
+    void radio(QButtonGroup *group, Dataset *ds, const QString &field,
+        const QList<QVariant> &values, const QString &hint = {});
 
     void load() const;
     void store() const;

@@ -30,8 +30,8 @@ public:
             qWarning("Prelvo: %s", qUtf8Printable(text));
             return false;
         }
-        return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Prelvo"),
-                   text, QMessageBox::Yes | QMessageBox::No)
+        return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Prelvo"), text,
+                   QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes;
     }
 
@@ -46,8 +46,8 @@ private:
             qWarning("Prelvo: %s", qUtf8Printable(text));
             return;
         }
-        QMessageBox box(icon, QStringLiteral("Prelvo"), text, QMessageBox::Ok,
-            QApplication::activeWindow());
+        QMessageBox box(
+            icon, QStringLiteral("Prelvo"), text, QMessageBox::Ok, QApplication::activeWindow());
         box.exec();
     }
 };

@@ -22,8 +22,9 @@ TFmCom::TFmCom(TComList &list, QWidget *parent)
         c->checkedValue = true;
         c->uncheckedValue = false;
     }
-    m_grid->setColumns({DatasetColumn(QStringLiteral("dd_com"), QStringLiteral("Porta COM"), 80),
-        crf, ric, cp, DatasetColumn(QStringLiteral("clk_conflitti"), QStringLiteral("Conflitti"), 360)});
+    m_grid->setColumns(
+        {DatasetColumn(QStringLiteral("dd_com"), QStringLiteral("Porta COM"), 80), crf, ric, cp,
+            DatasetColumn(QStringLiteral("clk_conflitti"), QStringLiteral("Conflitti"), 360)});
     m_grid->setReadOnly(true);
     m_grid->setSortable(false);
     auto *buttons = new QDialogButtonBox(this);

@@ -146,8 +146,8 @@ TFmWzdMain::TFmWzdMain(const Modules &modules, QWidget *parent)
     connect(m_finish, &QPushButton::clicked, this, [this] { Chiudi(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { Annulla(); });
     connect(m_help, &QPushButton::clicked, this, [this] {
-        m.prompter.Informazione(m_pages.title(m_current) + QStringLiteral("\r")
-            + m_pages.subtitle(m_current));
+        m.prompter.Informazione(
+            m_pages.title(m_current) + QStringLiteral("\r") + m_pages.subtitle(m_current));
     });
 
     auto *header = new QVBoxLayout;
@@ -371,11 +371,12 @@ void TFmWzdMain::loadAll()
 {
     for (Page &p : m_page)
         p.bindings.load();
-    m_settoriPresenti->button(m_settore->CdsIniCuvodeskStampaSettori().value(
-                                  QStringLiteral("UsaStampaSettori"))
-                                      .toBool()
-            ? 1
-            : 0)
+    m_settoriPresenti
+        ->button(m_settore->CdsIniCuvodeskStampaSettori()
+                     .value(QStringLiteral("UsaStampaSettori"))
+                     .toBool()
+                ? 1
+                : 0)
         ->setChecked(true);
     applyRules();
 }
@@ -397,9 +398,9 @@ void TFmWzdMain::buildFiscal()
         m_saleIniName = new QLabel;
         row->addWidget(m_saleIniName, 1);
         p.body->addLayout(row);
-        m_fiscalePresente = radioGroup(p.widget, p.body,
-            QStringLiteral("Esiste una stampante fiscale Olivetti?"),
-            {QStringLiteral("No"), QStringLiteral("Sì")});
+        m_fiscalePresente
+            = radioGroup(p.widget, p.body, QStringLiteral("Esiste una stampante fiscale Olivetti?"),
+                {QStringLiteral("No"), QStringLiteral("Sì")});
         p.bindings.radio(m_fiscalePresente, generale, QStringLiteral("VisualizzaScontrino"), {0, 1},
             GeneraleHint.arg(QStringLiteral("VisualizzaScontrino")));
         connect(m_fiscalePresente, &QButtonGroup::idClicked, this, [this] { applyRules(); });
@@ -419,12 +420,14 @@ void TFmWzdMain::buildFiscal()
             ScontrinoHint.arg(QStringLiteral("DriverCassa")));
         connect(m_driver, &QButtonGroup::idClicked, this, [this] { applyRules(); });
         auto *row = new QHBoxLayout;
-        row->addWidget(new QLabel(QStringLiteral("Porta a cui è collegata la stampante (default 1):")));
+        row->addWidget(
+            new QLabel(QStringLiteral("Porta a cui è collegata la stampante (default 1):")));
         row->addWidget(new QLabel(QStringLiteral("COM")));
         auto *com = new QLineEdit;
         com->setObjectName(QStringLiteral("comFiscale"));
         com->setMaximumWidth(60);
-        p.bindings.edit(com, scontrino, QStringLiteral("Com"), ScontrinoHint.arg(QStringLiteral("Com")));
+        p.bindings.edit(
+            com, scontrino, QStringLiteral("Com"), ScontrinoHint.arg(QStringLiteral("Com")));
         row->addWidget(com);
         auto *button = new QPushButton(QStringLiteral("..."));
         row->addWidget(button);
@@ -471,7 +474,8 @@ void TFmWzdMain::buildFiscal()
         p.bindings.radio(drawer, generale, QStringLiteral("btnAperturaCassetto"),
             {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")},
             GeneraleHint.arg(QStringLiteral("btnAperturaCassetto")));
-        auto *cp = new QCheckBox(QStringLiteral("Stampa Conto Prova sul CRF in uno scontrino non fiscale"));
+        auto *cp = new QCheckBox(
+            QStringLiteral("Stampa Conto Prova sul CRF in uno scontrino non fiscale"));
         p.body->addWidget(cp);
         p.bindings.check(cp, scontrino, QStringLiteral("CPInCRF"), true, false,
             ScontrinoHint.arg(QStringLiteral("CPInCRF")));
@@ -488,8 +492,10 @@ void TFmWzdMain::buildFiscal()
         form->addRow(QStringLiteral("Porta a cui è collegata la stampante: COM"), comm);
         form->addRow(QStringLiteral("Ritardo (default 100):"), ritardo);
         p.body->addLayout(form);
-        p.bindings.edit(comm, plurex, QStringLiteral("COMM"), hint(QStringLiteral("PORTASERIALE"), QStringLiteral("COMM")));
-        p.bindings.edit(ritardo, plurex, QStringLiteral("Ritardo"), hint(QStringLiteral("PORTASERIALE"), QStringLiteral("Ritardo")));
+        p.bindings.edit(comm, plurex, QStringLiteral("COMM"),
+            hint(QStringLiteral("PORTASERIALE"), QStringLiteral("COMM")));
+        p.bindings.edit(ritardo, plurex, QStringLiteral("Ritardo"),
+            hint(QStringLiteral("PORTASERIALE"), QStringLiteral("Ritardo")));
         auto *defaults = new QPushButton(QStringLiteral("Imposta i valori di default"));
         p.body->addWidget(defaults);
         connect(defaults, &QPushButton::clicked, this, [this, &p] {
@@ -508,7 +514,8 @@ void TFmWzdMain::buildFiscal()
         g->addWidget(modifica);
         p.body->addWidget(group);
         m_plurexPath = group;
-        p.bindings.edit(path, scontrino, QStringLiteral("PathFile"), ScontrinoHint.arg(QStringLiteral("PathFile")));
+        p.bindings.edit(path, scontrino, QStringLiteral("PathFile"),
+            ScontrinoHint.arg(QStringLiteral("PathFile")));
         connect(modifica, &QPushButton::clicked, this, [this, &p] {
             run([&] {
                 const QString chosen = chooseProgram(m_fiscale->GetPlurexFolder().folder);
@@ -647,7 +654,8 @@ void TFmWzdMain::buildSheets()
         l->addLayout(row);
         m_sheets[i] = w;
     }
-    const auto layoutOf = [this](int i) { return static_cast<QVBoxLayout *>(m_sheets[i]->layout()); };
+    const auto layoutOf
+        = [this](int i) { return static_cast<QVBoxLayout *>(m_sheets[i]->layout()); };
 
     // Model.
     m_modelGrid = new DatasetGrid;
@@ -688,7 +696,8 @@ void TFmWzdMain::buildSheets()
         auto *button = new QPushButton(QStringLiteral("..."));
         row->addWidget(button);
         l->addLayout(row);
-        b.edit(porta, sezione, QStringLiteral("PortaStampante"), keyHint(QStringLiteral("PortaStampante")));
+        b.edit(porta, sezione, QStringLiteral("PortaStampante"),
+            keyHint(QStringLiteral("PortaStampante")));
         connect(button, &QPushButton::clicked, this, [this, porta] {
             run([&] {
                 m_sheetBindings.store();
@@ -699,15 +708,19 @@ void TFmWzdMain::buildSheets()
                 }
             });
         });
-        QButtonGroup *rotolo = radioGroup(m_sheets[1], l, QStringLiteral("La stampante è a doppio rotolo?"),
-            {QStringLiteral("No"), QStringLiteral("Si e voglio stampare sul rotolo di sinistra (giornale)"),
-                QStringLiteral("Si e voglio stampare sul rotolo di destra")});
+        QButtonGroup *rotolo
+            = radioGroup(m_sheets[1], l, QStringLiteral("La stampante è a doppio rotolo?"),
+                {QStringLiteral("No"),
+                    QStringLiteral("Si e voglio stampare sul rotolo di sinistra (giornale)"),
+                    QStringLiteral("Si e voglio stampare sul rotolo di destra")});
         b.radio(rotolo, corrente, QStringLiteral("NR_PRIMA_RIGA_ROTOLO"), {0, 2, 1});
         auto *single = new QGroupBox(QStringLiteral("Parametri tipo stampante foglio singolo"));
         auto *sl = new QVBoxLayout(single);
         QButtonGroup *ritorno = radioGroup(single, sl, QStringLiteral("Scarica carta:"),
-            {QStringLiteral("dalla parte opposta a cui entra"), QStringLiteral("dalla parte in cui entra")});
-        b.radio(ritorno, sezione, QStringLiteral("RitornoStampa"), {false, true}, keyHint(QStringLiteral("RitornoStampa")));
+            {QStringLiteral("dalla parte opposta a cui entra"),
+                QStringLiteral("dalla parte in cui entra")});
+        b.radio(ritorno, sezione, QStringLiteral("RitornoStampa"), {false, true},
+            keyHint(QStringLiteral("RitornoStampa")));
         l->addWidget(single);
         m_singleSheetGroup = single;
         auto *cont = new QGroupBox(QStringLiteral("Parametri tipo stampante modulo continuo"));
@@ -722,7 +735,8 @@ void TFmWzdMain::buildSheets()
         b.spin(avanza, corrente, QStringLiteral("NR_TAGLIO_AVANZA"));
         QButtonGroup *copie = radioGroup(cont, cl, QStringLiteral("Numero copie:"),
             {QStringLiteral("Una copia"), QStringLiteral("Due copie")});
-        b.radio(copie, sezione, QStringLiteral("ModuloContinuo"), {0, 1}, keyHint(QStringLiteral("ModuloContinuo")));
+        b.radio(copie, sezione, QStringLiteral("ModuloContinuo"), {0, 1},
+            keyHint(QStringLiteral("ModuloContinuo")));
         l->addWidget(cont);
         m_continuousGroup = cont;
         auto *fonts = new QGroupBox(QStringLiteral("Caratteri:"));
@@ -735,10 +749,11 @@ void TFmWzdMain::buildSheets()
             DatasetColumn(QStringLiteral("NR_STILE"), QStringLiteral("Stile"), 80),
             DatasetColumn(QStringLiteral("NR_DIMENSIONE"), QStringLiteral("Dimensione"), 90)});
         grid->setSortable(false);
-        grid->setToolTip(QStringLiteral("Tipo: 0 - Font 1, 1 - Font 2; Stile: 0 - Nessuno, 2 - "
-                                        "Regolare, 4 - Condensato, 8 - Doppia passata; Dimensione: "
-                                        "0 - Nessuno, 1 - Doppia altezza, 2 - Doppia larghezza, 3 - "
-                                        "Corsivo, 4 - Sottolineato"));
+        grid->setToolTip(
+            QStringLiteral("Tipo: 0 - Font 1, 1 - Font 2; Stile: 0 - Nessuno, 2 - "
+                           "Regolare, 4 - Condensato, 8 - Doppia passata; Dimensione: "
+                           "0 - Nessuno, 1 - Doppia altezza, 2 - Doppia larghezza, 3 - "
+                           "Corsivo, 4 - Sottolineato"));
         grid->setMaximumHeight(140);
         fl->addWidget(grid);
         l->addWidget(fonts);
@@ -765,7 +780,8 @@ void TFmWzdMain::buildSheets()
         check(hl, QStringLiteral("99999"), QStringLiteral("StampaProgressivo"));
         auto *dist = spinBox();
         hl->addRow(QStringLiteral("Colonna seconda parte:"), dist);
-        b.spin(dist, sezione, QStringLiteral("DistIntesta"), keyHint(QStringLiteral("DistIntesta")));
+        b.spin(
+            dist, sezione, QStringLiteral("DistIntesta"), keyHint(QStringLiteral("DistIntesta")));
         l->addWidget(head);
         auto *body = new QGroupBox(QStringLiteral("Corpo "));
         auto *bl = new QFormLayout(body);
@@ -784,8 +800,10 @@ void TFmWzdMain::buildSheets()
         auto *fl = new QFormLayout(foot);
         auto *totale = spinBox();
         fl->addRow(QStringLiteral("T O T A L E  /  T O T.  N E T T O"), totale);
-        b.spin(totale, sezione, QStringLiteral("DistTotale"), keyHint(QStringLiteral("DistTotale")));
-        check(fl, QStringLiteral("Quota per coperto €. 0,00"), QStringLiteral("StampaImportoProcapite"));
+        b.spin(
+            totale, sezione, QStringLiteral("DistTotale"), keyHint(QStringLiteral("DistTotale")));
+        check(fl, QStringLiteral("Quota per coperto €. 0,00"),
+            QStringLiteral("StampaImportoProcapite"));
         auto *ultima = new QLineEdit;
         fl->addRow(QStringLiteral("Riga di cortesia:"), ultima);
         b.edit(ultima, &m_fattura->tblCliente(), QStringLiteral("DD_ULTIMA_RIGA_DOC"),
@@ -793,7 +811,8 @@ void TFmWzdMain::buildSheets()
         auto *righe = new QCheckBox(
             QStringLiteral("Mantieni le righe della Rag. sociale cliente agganciato al conto"));
         fl->addRow(righe);
-        b.check(righe, sezione, QStringLiteral("NumeroRighePP"), 5, 1, keyHint(QStringLiteral("NumeroRighePP")));
+        b.check(righe, sezione, QStringLiteral("NumeroRighePP"), 5, 1,
+            keyHint(QStringLiteral("NumeroRighePP")));
         m_richiestaFiscale = check(fl, QStringLiteral("RICHIEDERE DOCUMENTO FISCALE"),
             QStringLiteral("StampaRichiestaFiscale"));
         l->addWidget(foot);
@@ -815,14 +834,16 @@ void TFmWzdMain::buildSheets()
         };
         auto *cont = new QGroupBox(QStringLiteral("Modulo continuo"));
         auto *cf = new QFormLayout(cont);
-        const auto spinRow = [&](QFormLayout *form, const QString &text, Dataset *ds, const QString &field) {
-            auto *s = spinBox();
-            form->addRow(text, s);
-            b.spin(s, ds, field, ds == sezione ? keyHint(field) : QString());
-        };
+        const auto spinRow
+            = [&](QFormLayout *form, const QString &text, Dataset *ds, const QString &field) {
+                  auto *s = spinBox();
+                  form->addRow(text, s);
+                  b.spin(s, ds, field, ds == sezione ? keyHint(field) : QString());
+              };
         spinRow(cf, QStringLiteral("Rientro:"), sezione, QStringLiteral("MargineSinistro"));
         spinRow(cf, QStringLiteral("Margine alto:"), sezione, QStringLiteral("MargineAlto"));
-        spinRow(cf, QStringLiteral("Lunghezza totale:"), sezione, QStringLiteral("NumeroRigheTesto"));
+        spinRow(
+            cf, QStringLiteral("Lunghezza totale:"), sezione, QStringLiteral("NumeroRigheTesto"));
         spinRow(cf, QStringLiteral("Salto pagina:"), corrente, QStringLiteral("NR_SALTO_PAGINA"));
         auto *contTest = new QPushButton(QStringLiteral("Stampa di prova"));
         contTest->setObjectName(QStringLiteral("stampaProvaContinuo"));
@@ -833,12 +854,15 @@ void TFmWzdMain::buildSheets()
         auto *single = new QGroupBox(QStringLiteral("Foglio singolo"));
         auto *sf = new QFormLayout(single);
         spinRow(sf, QStringLiteral("Margine alto:"), sezione, QStringLiteral("MargineAlto"));
-        spinRow(sf, QStringLiteral("Lunghezza totale:"), sezione, QStringLiteral("NumeroRigheTesto"));
+        spinRow(
+            sf, QStringLiteral("Lunghezza totale:"), sezione, QStringLiteral("NumeroRigheTesto"));
         spinRow(sf, QStringLiteral("Rientro:"), sezione, QStringLiteral("MargineSinistro"));
         spinRow(sf, QStringLiteral("Prima riga:"), corrente, QStringLiteral("NR_PRIMA_RIGA"));
         auto *preintesta = new QCheckBox(QStringLiteral("Int. Cliente"));
-        sf->addRow(QStringLiteral("Stampa intestazione del cliente in testa? Fissa 3 r.:"), preintesta);
-        b.check(preintesta, sezione, QStringLiteral("StampaPreintesta"), 2, 1, keyHint(QStringLiteral("StampaPreintesta")));
+        sf->addRow(
+            QStringLiteral("Stampa intestazione del cliente in testa? Fissa 3 r.:"), preintesta);
+        b.check(preintesta, sezione, QStringLiteral("StampaPreintesta"), 2, 1,
+            keyHint(QStringLiteral("StampaPreintesta")));
         auto *singleTest = new QPushButton(QStringLiteral("Stampa di prova"));
         singleTest->setObjectName(QStringLiteral("stampaProvaFoglio"));
         sf->addRow(singleTest);
@@ -886,7 +910,8 @@ void TFmWzdMain::buildSheets()
         bindData(bits, QStringLiteral("DataBits"));
         bindData(parity, QStringLiteral("Parity"));
         b.comboText(baud, sezione, QStringLiteral("BaudRate"), keyHint(QStringLiteral("BaudRate")));
-        b.spin(timer, sezione, QStringLiteral("IntervalloTimer"), keyHint(QStringLiteral("IntervalloTimer")));
+        b.spin(timer, sezione, QStringLiteral("IntervalloTimer"),
+            keyHint(QStringLiteral("IntervalloTimer")));
     }
 
     for (int page = WizardPages::RFModello; page <= WizardPages::CPAvanzati; ++page) {
@@ -912,15 +937,17 @@ void TFmWzdMain::buildSectors()
         row->addWidget(new QLabel(QStringLiteral("File .ini di configurazione:")));
         row->addWidget(new QLabel(QStringLiteral("Cuvodesk.ini")), 1);
         p.body->addLayout(row);
-        m_settoriPresenti = radioGroup(p.widget, p.body, QStringLiteral(" Esistono stampanti di settore? "),
-            {QStringLiteral("No"), QStringLiteral("Sì")});
+        m_settoriPresenti
+            = radioGroup(p.widget, p.body, QStringLiteral(" Esistono stampanti di settore? "),
+                {QStringLiteral("No"), QStringLiteral("Sì")});
         for (QAbstractButton *button : m_settoriPresenti->buttons())
             button->setToolTip(QStringLiteral("[Stampa Settori] UsaStampaSettori"));
         connect(m_settoriPresenti, &QButtonGroup::idClicked, this, [this] { applyRules(); });
         p.leave = [this] { m_settore->LeavePage3(m_settoriPresenti->checkedId() == 1); };
     }
     const auto sectorColumns = [] {
-        return QList<DatasetColumn> {DatasetColumn(QStringLiteral("ID"), QStringLiteral("Codice"), 60),
+        return QList<DatasetColumn> {
+            DatasetColumn(QStringLiteral("ID"), QStringLiteral("Codice"), 60),
             DatasetColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), 240)};
     };
     // Page 3.1.
@@ -928,8 +955,10 @@ void TFmWzdMain::buildSectors()
         Page &p = m_page[WizardPages::GestioneSettori];
         m_sectorGrid31 = new DatasetGrid;
         m_sectorGrid31->setDataset(&s.tabT_Settori());
-        DatasetColumn stampa(QStringLiteral("STAMPASETTORE"), QStringLiteral("Stampa settore"), 110);
-        DatasetColumn prezzi(QStringLiteral("FL_STAMPAPREZZI"), QStringLiteral("Stampa prezzi nel settore"), 160);
+        DatasetColumn stampa(
+            QStringLiteral("STAMPASETTORE"), QStringLiteral("Stampa settore"), 110);
+        DatasetColumn prezzi(
+            QStringLiteral("FL_STAMPAPREZZI"), QStringLiteral("Stampa prezzi nel settore"), 160);
         for (DatasetColumn *c : {&stampa, &prezzi}) {
             c->checkedValue = QStringLiteral("S");
             c->uncheckedValue = QStringLiteral("N");
@@ -944,7 +973,8 @@ void TFmWzdMain::buildSectors()
         row->addWidget(del);
         row->addStretch(1);
         p.body->addLayout(row);
-        connect(add, &QPushButton::clicked, this, [this] { run([this] { m_settore->NuovoSettore(); }); });
+        connect(add, &QPushButton::clicked, this,
+            [this] { run([this] { m_settore->NuovoSettore(); }); });
         connect(del, &QPushButton::clicked, this, [this] {
             if (m_settore->tabT_Settori().isEmpty()
                 || !m.prompter.Conferma(QStringLiteral(
@@ -968,8 +998,9 @@ void TFmWzdMain::buildSectors()
         auto *al = new QVBoxLayout(assoc);
         m_associations = new DatasetGrid;
         m_associations->setDataset(&s.CdsIniCuvodeskSettori());
-        m_associations->setColumns({DatasetColumn(QStringLiteral("nr_sezione"), QStringLiteral("Codice settore"), 110),
-            DatasetColumn(QStringLiteral("Stampante"), QStringLiteral("Stampante"), 300)});
+        m_associations->setColumns(
+            {DatasetColumn(QStringLiteral("nr_sezione"), QStringLiteral("Codice settore"), 110),
+                DatasetColumn(QStringLiteral("Stampante"), QStringLiteral("Stampante"), 300)});
         m_associations->setReadOnly(true);
         al->addWidget(m_associations);
         auto *buttons = new QHBoxLayout;
@@ -1027,8 +1058,10 @@ void TFmWzdMain::buildSectors()
         m_sectors33 = new DatasetGrid;
         m_sectors33->setObjectName(QStringLiteral("sectors33"));
         m_sectors33->setDataset(&s.tabT_Settori());
-        m_sectors33->setColumns({DatasetColumn(QStringLiteral("ID"), QStringLiteral("Codice settore"), 110),
-            DatasetColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione settore"), 240)});
+        m_sectors33->setColumns(
+            {DatasetColumn(QStringLiteral("ID"), QStringLiteral("Codice settore"), 110),
+                DatasetColumn(
+                    QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione settore"), 240)});
         m_sectors33->setReadOnly(true);
         p.body->addWidget(m_sectors33);
         p.body->addWidget(readOnlyText(QStringLiteral(
@@ -1048,7 +1081,8 @@ void TFmWzdMain::buildSectors()
     {
         Page &p = m_page[WizardPages::ParametriSettore];
         SectionDataset *sett = &s.CdsIniCuvodeskSettori();
-        const auto settHint = [](const QString &key) { return QStringLiteral("[Settore<n>] ") + key; };
+        const auto settHint
+            = [](const QString &key) { return QStringLiteral("[Settore<n>] ") + key; };
         auto *row = new QHBoxLayout;
         row->addWidget(new QLabel(QStringLiteral("Settore:")));
         m_sectorName = new QLabel;
@@ -1059,25 +1093,32 @@ void TFmWzdMain::buildSectors()
         auto *printer = new QLineEdit;
         printer->setReadOnly(true);
         form->addRow(QStringLiteral("Stampante scelta"), printer);
-        p.bindings.edit(printer, sett, QStringLiteral("Stampante"), settHint(QStringLiteral("Stampante")));
+        p.bindings.edit(
+            printer, sett, QStringLiteral("Stampante"), settHint(QStringLiteral("Stampante")));
         m_lineFeed = new QCheckBox(QStringLiteral("Avanzamento riga"));
         form->addRow(m_lineFeed);
-        p.bindings.check(m_lineFeed, sett, QStringLiteral("SendLineFeed"), true, false, settHint(QStringLiteral("SendLineFeed")));
+        p.bindings.check(m_lineFeed, sett, QStringLiteral("SendLineFeed"), true, false,
+            settHint(QStringLiteral("SendLineFeed")));
         m_lineSpacing = spinBox();
         form->addRow(QStringLiteral("Interlinea"), m_lineSpacing);
-        p.bindings.spin(m_lineSpacing, sett, QStringLiteral("LineSpacing"), settHint(QStringLiteral("LineSpacing")));
+        p.bindings.spin(m_lineSpacing, sett, QStringLiteral("LineSpacing"),
+            settHint(QStringLiteral("LineSpacing")));
         connect(m_lineFeed, &QCheckBox::toggled, m_lineSpacing, &QWidget::setEnabled);
         auto *pretaglio = spinBox();
         form->addRow(QStringLiteral("Righe pre taglio"), pretaglio);
-        p.bindings.spin(pretaglio, sett, QStringLiteral("RighePretaglio"), settHint(QStringLiteral("RighePretaglio")));
+        p.bindings.spin(pretaglio, sett, QStringLiteral("RighePretaglio"),
+            settHint(QStringLiteral("RighePretaglio")));
         auto *cut = new QCheckBox(QStringLiteral("Taglio carta"));
         form->addRow(cut);
-        p.bindings.check(cut, sett, QStringLiteral("SendCut"), true, false, settHint(QStringLiteral("SendCut")));
+        p.bindings.check(
+            cut, sett, QStringLiteral("SendCut"), true, false, settHint(QStringLiteral("SendCut")));
         auto *pitchBox = new QVBoxLayout;
         QButtonGroup *pitch = radioGroup(group, pitchBox, QStringLiteral("Dimensione"),
-            {QStringLiteral("0 (cpi10)"), QStringLiteral("1 (cpi12)"), QStringLiteral("2 (cpi15)")});
+            {QStringLiteral("0 (cpi10)"), QStringLiteral("1 (cpi12)"),
+                QStringLiteral("2 (cpi15)")});
         form->addRow(pitchBox);
-        p.bindings.radio(pitch, sett, QStringLiteral("Pitch"), {0, 1, 2}, settHint(QStringLiteral("Pitch")));
+        p.bindings.radio(
+            pitch, sett, QStringLiteral("Pitch"), {0, 1, 2}, settHint(QStringLiteral("Pitch")));
         auto *test = new QPushButton(QStringLiteral("Stampa di prova"));
         test->setObjectName(QStringLiteral("stampaProvaSettore"));
         form->addRow(test);
@@ -1106,8 +1147,9 @@ void TFmWzdMain::buildSectors()
     // Page 3.5.
     {
         Page &p = m_page[WizardPages::TagliandoRiepilogativo];
-        auto *group = new QGroupBox(QStringLiteral(
-            "Indica su quale stampante di settore indirizzare le comande prevenienti dalle sale: "));
+        auto *group
+            = new QGroupBox(QStringLiteral("Indica su quale stampante di settore indirizzare le "
+                                           "comande prevenienti dalle sale: "));
         auto *gl = new QHBoxLayout(group);
         auto *rl = new QVBoxLayout;
         rl->addWidget(new QLabel(QStringLiteral("Elenco sale")));
@@ -1137,15 +1179,18 @@ void TFmWzdMain::buildSectors()
         al->addLayout(buttons);
         m_roomAssociations = new DatasetGrid;
         m_roomAssociations->setDataset(&s.tblT_SalaSettore());
-        m_roomAssociations->setColumns({DatasetColumn(QStringLiteral("ID"), QStringLiteral("Codice"), 60),
-            DatasetColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Sala"), 180),
-            DatasetColumn(QStringLiteral("SETTORESTAMPA"), QStringLiteral("Codice"), 60),
-            DatasetColumn(QStringLiteral("SETTORE"), QStringLiteral("Settore"), 180)});
+        m_roomAssociations->setColumns(
+            {DatasetColumn(QStringLiteral("ID"), QStringLiteral("Codice"), 60),
+                DatasetColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Sala"), 180),
+                DatasetColumn(QStringLiteral("SETTORESTAMPA"), QStringLiteral("Codice"), 60),
+                DatasetColumn(QStringLiteral("SETTORE"), QStringLiteral("Settore"), 180)});
         m_roomAssociations->setReadOnly(true);
         al->addWidget(m_roomAssociations);
         p.body->addWidget(assoc);
-        connect(associa, &QPushButton::clicked, this, [this] { run([this] { m_settore->AssociaSala(0); }); });
-        connect(elimina, &QPushButton::clicked, this, [this] { run([this] { m_settore->AssociaSala(1); }); });
+        connect(associa, &QPushButton::clicked, this,
+            [this] { run([this] { m_settore->AssociaSala(0); }); });
+        connect(elimina, &QPushButton::clicked, this,
+            [this] { run([this] { m_settore->AssociaSala(1); }); });
         p.leave = [this] { m_settore->PostAll(); };
     }
 }

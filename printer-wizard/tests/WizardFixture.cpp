@@ -10,8 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-
-
 void WizardFixture::SetUp()
 {
     venue = dir.filePath(QStringLiteral("venue"));

@@ -64,16 +64,19 @@ TEST_F(PrinterPagesTest, FiscalPrinterPagesWriteTheSaleIni)
     EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('|').toStdString();
     ASSERT_TRUE(com.LocateCom(1));
     EXPECT_TRUE(com.cdsCOM().value(QStringLiteral("fl_crf")).toBool());
-    EXPECT_EQ(read(QStringLiteral("Tessarino.ini")).count("[Scontrino]"), 0) << "loading writes nothing";
+    EXPECT_EQ(read(QStringLiteral("Tessarino.ini")).count("[Scontrino]"), 0)
+        << "loading writes nothing";
 
     // Page 1.1: driver 8 on COM2, page 1.2: the drawer on the fiscal printer.
     s.edit();
     s.setValue(QStringLiteral("DriverCassa"), 8);
     fiscale.SetCom(2);
     fiscale.cdsTessaroGenerale().edit();
-    fiscale.cdsTessaroGenerale().setValue(QStringLiteral("btnAperturaCassetto"), QStringLiteral("2"));
+    fiscale.cdsTessaroGenerale().setValue(
+        QStringLiteral("btnAperturaCassetto"), QStringLiteral("2"));
     fiscale.PostAll();
-    ExpectGolden(golden(QStringLiteral("fiscale_tessarino.ini")), read(QStringLiteral("Tessarino.ini")));
+    ExpectGolden(
+        golden(QStringLiteral("fiscale_tessarino.ini")), read(QStringLiteral("Tessarino.ini")));
     EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('|').toStdString();
     ASSERT_TRUE(com.LocateCom(2));
     EXPECT_TRUE(com.cdsCOM().value(QStringLiteral("fl_crf")).toBool());
@@ -110,7 +113,8 @@ TEST_F(PrinterPagesTest, TheBridgeProgramFolderAndItsSerialSection)
     EXPECT_FALSE(fiscale.GetPlurexFolder().found);
     fiscale.LeavePage12();
     ASSERT_EQ(prompter.messages.size(), 1);
-    EXPECT_TRUE(prompter.messages.first().startsWith("w: Attenzione. Programma Plurex.exe non trovato"));
+    EXPECT_TRUE(
+        prompter.messages.first().startsWith("w: Attenzione. Programma Plurex.exe non trovato"));
 
     write(QStringLiteral("Bridge/Plurex.exe"), "");
     write(QStringLiteral("Bridge/config/Davolo.ini"), "[PORTASERIALE]\r\nCOMM=1\r\nAltro=9\r\n");
@@ -139,8 +143,8 @@ TEST_F(PrinterPagesTest, DocumentPrinterPagesWriteBothSectionsAndTheModelCodes)
         QStringLiteral("COM1"));
     back.writeString(QStringLiteral("Stampe vendita CP"), QStringLiteral("PortaStampante"),
         QStringLiteral("COM2"));
-    back.writeString(QStringLiteral("Stampe vendita CP"), QStringLiteral("CodStampante"),
-        QStringLiteral("2"));
+    back.writeString(
+        QStringLiteral("Stampe vendita CP"), QStringLiteral("CodStampante"), QStringLiteral("2"));
     db.exec(QStringLiteral("INSERT INTO Stampanti (ID, DESCRIZIONE, FL_TIPO, STAGLIO, PRIMARIGA, "
                            "SESPANSO) VALUES (2, 'Foglio singolo', 'S', '027100005027105', "
                            "'027100003027061002027064', '027033049')"));
@@ -180,7 +184,8 @@ TEST_F(PrinterPagesTest, DocumentPrinterPagesWriteBothSectionsAndTheModelCodes)
     c.setValue(QStringLiteral("NR_PRIMA_RIGA"), 4);
     f.last();
     f.edit();
-    f.setValue(QStringLiteral("NR_STILE"), TDmFatturaCP::FontCellValue(QStringLiteral("8 - Doppia passata")));
+    f.setValue(QStringLiteral("NR_STILE"),
+        TDmFatturaCP::FontCellValue(QStringLiteral("8 - Doppia passata")));
     fatt.PostAll();
     QSqlQuery row = db.exec(QStringLiteral(
         "SELECT STAGLIO, PRIMARIGA, SESPANSO, NCOMPRESSO FROM Stampanti WHERE ID = 2"));
@@ -201,7 +206,8 @@ TEST_F(PrinterPagesTest, DocumentPrinterPagesWriteBothSectionsAndTheModelCodes)
     fatt.cdsIniCuvodeskGenerale().edit();
     fatt.cdsIniCuvodeskGenerale().setValue(QStringLiteral("TipoStampaRicFat_CP"), 0);
     fatt.LeavePage2();
-    EXPECT_EQ(ini(QStringLiteral("Cuvodesk.ini"), "Stampe documenti vendita", "PortaStampante"), "");
+    EXPECT_EQ(
+        ini(QStringLiteral("Cuvodesk.ini"), "Stampe documenti vendita", "PortaStampante"), "");
     EXPECT_EQ(ini(QStringLiteral("Cuvodesk.ini"), "Stampe vendita CP", "PortaStampante"), "");
     EXPECT_EQ(ini(QStringLiteral("Cuvodesk.ini"), "Generale", "TipoStampaRicFat_CP"), "0");
     for (int port : {1, 2}) {
@@ -231,7 +237,8 @@ TEST_F(PrinterPagesTest, APortTakenByTheFiscalPrinterIsRefusedAfterTheSectionIsW
     EXPECT_EQ(raised([&] { fatt.PostAll(); }),
         "Stampante Ricevuta/fattura: la porta COM3 è già utilizzata. Conflitto tra le seguenti "
         "stampanti: Fiscale (CRF), Ricevuta/fattura");
-    EXPECT_EQ(ini(QStringLiteral("Cuvodesk.ini"), "Stampe documenti vendita", "PortaStampante"), "COM3");
+    EXPECT_EQ(
+        ini(QStringLiteral("Cuvodesk.ini"), "Stampe documenti vendita", "PortaStampante"), "COM3");
     // A printer on a file holds no COM port.
     fatt.SetPortaStampante(QStringLiteral("file:stampe/ricevute.txt"));
     fatt.PostAll();
@@ -251,7 +258,8 @@ TEST_F(PrinterPagesTest, SectorPagesWriteTheSectionsTablesAndATestTicket)
     // A section with no key is not loaded: "Aggiungi" writes a new one with its seven keys.
     IniFile(path(QStringLiteral("Cuvodesk.ini"))).writeString("Settore7", "Stampante", "x");
     IniFile(path(QStringLiteral("Cuvodesk.ini"))).deleteKey("Settore7", "Stampante");
-    EXPECT_EQ(raised([&] { settore.Aggiungi(QString(), 7); }), "Deve essere definita una stampante");
+    EXPECT_EQ(
+        raised([&] { settore.Aggiungi(QString(), 7); }), "Deve essere definita una stampante");
     EXPECT_EQ(raised([&] { settore.Aggiungi("p", 0); }), "Deve essere definito un settore");
     settore.Aggiungi(QStringLiteral("file:stampe/Griglia.txt"), 7);
     EXPECT_EQ(sectionOf(QStringLiteral("Cuvodesk.ini"), "Settore7"),
@@ -299,7 +307,8 @@ TEST_F(PrinterPagesTest, SectorPagesWriteTheSectionsTablesAndATestTicket)
     EXPECT_TRUE(stored.value(0).isNull());
 
     // The test ticket of the demo kitchen goes to its file.
-    EXPECT_EQ(raised([&] { settore.StampaProvaSettore(9); }), "Non esistono articoli per questo settore");
+    EXPECT_EQ(
+        raised([&] { settore.StampaProvaSettore(9); }), "Non esistono articoli per questo settore");
     const QString kitchen = path(QStringLiteral("stampe/Cucina.txt"));
     QFile::remove(kitchen);
     settore.StampaProvaSettore(1);

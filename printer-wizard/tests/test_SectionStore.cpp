@@ -22,8 +22,8 @@ protected:
         ds.addKey(QStringLiteral("StampaMancia"), K::Boolean, 0);
         ds.addKey(QStringLiteral("_int_Appoggio"), K::Integer, 7);
     }
-    const QStringList sections {QStringLiteral("Stampe documenti vendita"),
-        QStringLiteral("Stampe vendita CP")};
+    const QStringList sections {
+        QStringLiteral("Stampe documenti vendita"), QStringLiteral("Stampe vendita CP")};
     SectionDataset ds;
 };
 
@@ -161,8 +161,9 @@ TEST_F(SectionStoreTest, ExistingSectionsOnlyAndTheLocatedFiles)
         both.GetIniTessaro();
         FAIL();
     } catch (const std::runtime_error &e) {
-        EXPECT_STREQ(e.what(), "Ini non determinabile in TDmFileIni.GetIniTessaro: presenti sia "
-                               "Tessaro.ini che Tessarino.ini");
+        EXPECT_STREQ(e.what(),
+            "Ini non determinabile in TDmFileIni.GetIniTessaro: presenti sia "
+            "Tessaro.ini che Tessarino.ini");
     }
     QFile::remove(path(QStringLiteral("Tessarino.ini")));
     EXPECT_EQ(TDmFileIni(venue).GetIniTessaro(), "Tessaro.ini");

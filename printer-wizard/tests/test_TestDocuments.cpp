@@ -119,19 +119,20 @@ TEST_F(TestDocumentsTest, ARealSale99999IsPrintedAsItIsAndKeptOnNo)
 TEST_F(TestDocumentsTest, APrinterWithoutPortOrOnAPageReportPrintsNothing)
 {
     IniFile(path(QStringLiteral("Cuvodesk.ini")))
-        .writeString(QStringLiteral("Stampe vendita CP"), QStringLiteral("PortaStampante"), QString());
+        .writeString(
+            QStringLiteral("Stampe vendita CP"), QStringLiteral("PortaStampante"), QString());
     TDmFileIni fileIni(venue);
     prelvo::TDmTouchTables tables(db, fileIni, prompter);
     EXPECT_EQ(print(tables, prelvo::TDmTouchTables::ContoProva), "<niente in stampa>");
-    EXPECT_EQ(prompter.messages,
-        QStringList {"e: ATTENZIONE!!!\n\rCOM Stampante Conto prova errata."});
+    EXPECT_EQ(
+        prompter.messages, QStringList {"e: ATTENZIONE!!!\n\rCOM Stampante Conto prova errata."});
     EXPECT_EQ(rows(QStringLiteral("Venditat")), 0);
 
     IniFile(path(QStringLiteral("Tessarino.ini")))
         .writeString(QStringLiteral("Generale"), QStringLiteral("RicevutaInStampante"), "1");
     IniFile(path(QStringLiteral("Cuvodesk.ini")))
-        .writeString(QStringLiteral("Stampe documenti vendita"), QStringLiteral("Personalizzazione"),
-            QStringLiteral("LA ROVA"));
+        .writeString(QStringLiteral("Stampe documenti vendita"),
+            QStringLiteral("Personalizzazione"), QStringLiteral("LA ROVA"));
     EXPECT_EQ(print(tables, prelvo::TDmTouchTables::Ricevuta), "<niente in stampa>");
     EXPECT_TRUE(read(QStringLiteral("stampe/ricevute.txt")).isEmpty());
     EXPECT_EQ(rows(QStringLiteral("Venditat")), 0);
@@ -162,8 +163,9 @@ TEST_F(TestDocumentsTest, TestReceiptsThroughTheSimulatedFiscalPrinter)
     EXPECT_EQ(info.at(1), "Generale: Tipo di macchina = CRF 4095 (cmNettuna)");
 
     QList<std::pair<int, int>> jobs;
-    QObject::connect(&fiskora.KvoElami(), &TKvoElami::NotifyJob,
-        [&jobs](int job, int code) { jobs.append({job, code}); });
+    QObject::connect(&fiskora.KvoElami(), &TKvoElami::NotifyJob, [&jobs](int job, int code) {
+        jobs.append({job, code});
+    });
     fiskora.InviaStampa(stNonFiscale);
     fiskora.InviaStampa(stFiscale);
     EXPECT_EQ(prompter.messages, (QStringList {"i: Stampa inviata", "i: Stampa inviata"}));
@@ -177,7 +179,8 @@ TEST_F(TestDocumentsTest, TestReceiptsThroughTheSimulatedFiscalPrinter)
     EXPECT_FALSE(fonts.fiscal);
     const QString text = fonts.texts.join('|');
     EXPECT_TRUE(text.contains("Elenco caratteri supportati:")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Sty: grass. e sottol., Dim: doppia larg. e alt.")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Sty: grass. e sottol., Dim: doppia larg. e alt."))
+        << text.toStdString();
 
     // The fiscal test receipt as the printer gets it.
     TScontrino test(stFiscale);

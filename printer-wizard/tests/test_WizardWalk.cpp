@@ -26,12 +26,13 @@ protected:
         WizardFixture::SetUp();
         db.open(QStringLiteral("CUVOMATEURO"));
         fileIni = std::make_unique<TDmFileIni>(venue);
-        com = std::make_unique<TComList>(QStringList {QStringLiteral("COM1"), QStringLiteral("COM2")});
+        com = std::make_unique<TComList>(
+            QStringList {QStringLiteral("COM1"), QStringLiteral("COM2")});
         com->setPrompter(&prompter);
         touch = std::make_unique<prelvo::TDmTouchTables>(db, *fileIni, prompter);
         driver = std::make_unique<FiscalJobFileDriver>(path(QStringLiteral("ElaManager")));
-        window = std::make_unique<TFmWzdMain>(TFmWzdMain::Modules {
-            db, *fileIni, *com, *touch, driver.get(), prompter, {QStringLiteral("file:stampe/Griglia.txt")}});
+        window = std::make_unique<TFmWzdMain>(TFmWzdMain::Modules {db, *fileIni, *com, *touch,
+            driver.get(), prompter, {QStringLiteral("file:stampe/Griglia.txt")}});
     }
     void TearDown() override
     {
@@ -87,7 +88,8 @@ TEST_F(WizardWalkTest, FromTheFirstPageToTheLastWritingEachPage)
     EXPECT_TRUE(window->pages().enabled(WizardPages::Fiskora));
     // The port from the COM list.
     window->selectCom = [](TFmCom &dialog) { return dialog.list().LocateCom(2); };
-    for (QAbstractButton *b : window->pageWidget(WizardPages::TipoInterfaccia)->findChildren<QAbstractButton *>()) {
+    for (QAbstractButton *b :
+        window->pageWidget(WizardPages::TipoInterfaccia)->findChildren<QAbstractButton *>()) {
         if (b->text() == "...")
             b->click();
     }
@@ -110,14 +112,16 @@ TEST_F(WizardWalkTest, FromTheFirstPageToTheLastWritingEachPage)
     EXPECT_EQ(ini("Tessarino.ini", "Generale", "VisualizzaScontrino"), "0");
 
     // Page 2: both printers.
-    radio(WizardPages::StampanteRFCP, QStringLiteral("sia la Ricevuta/Fattura che il Contro prova"))->click();
+    radio(WizardPages::StampanteRFCP, QStringLiteral("sia la Ricevuta/Fattura che il Contro prova"))
+        ->click();
     grab(QStringLiteral("03-rfcp"));
     ASSERT_TRUE(window->Avanti());
     EXPECT_EQ(window->currentPage(), WizardPages::RFModello);
     EXPECT_EQ(ini("Cuvodesk.ini", "Generale", "TipoStampaRicFat_CP"), "3");
     grab(QStringLiteral("04-modello"));
     ASSERT_TRUE(window->Avanti());
-    auto *porta = window->pageWidget(WizardPages::RFParametri)->findChild<QLineEdit *>("portaStampante");
+    auto *porta
+        = window->pageWidget(WizardPages::RFParametri)->findChild<QLineEdit *>("portaStampante");
     ASSERT_NE(porta, nullptr);
     porta->setText(QStringLiteral("file:stampe/ricevute.txt"));
     grab(QStringLiteral("05-parametri"));
@@ -143,14 +147,16 @@ TEST_F(WizardWalkTest, FromTheFirstPageToTheLastWritingEachPage)
     EXPECT_EQ(window->currentPage(), WizardPages::ConfigurazioneSettori);
     ASSERT_TRUE(window->Avanti());
     EXPECT_EQ(window->currentPage(), WizardPages::ParametriSettore);
-    const QList<QSpinBox *> spacing = window->pageWidget(WizardPages::ParametriSettore)->findChildren<QSpinBox *>();
+    const QList<QSpinBox *> spacing
+        = window->pageWidget(WizardPages::ParametriSettore)->findChildren<QSpinBox *>();
     ASSERT_FALSE(spacing.isEmpty());
     spacing.first()->setValue(3);
     grab(QStringLiteral("09-settore"));
     ASSERT_TRUE(window->Avanti());
     EXPECT_EQ(ini("Cuvodesk.ini", "Settore1", "LineSpacing"), "3");
     // The demo's printer paths are long: written back whole.
-    EXPECT_EQ(ini("Cuvodesk.ini", "Settore1", "Stampante"), path(QStringLiteral("stampe/Cucina.txt")));
+    EXPECT_EQ(
+        ini("Cuvodesk.ini", "Settore1", "Stampante"), path(QStringLiteral("stampe/Cucina.txt")));
     ASSERT_TRUE(window->Avanti());
     EXPECT_EQ(window->currentPage(), WizardPages::Fine);
     grab(QStringLiteral("10-fine"));
@@ -169,7 +175,10 @@ TEST_F(WizardWalkTest, ChiudiPostsARecordLeftInEditAndAnnullaAsks)
     ASSERT_TRUE(window->Avanti());
     while (window->currentPage() != WizardPages::ParametriSettore)
         ASSERT_TRUE(window->Avanti()) << window->currentPage();
-    window->pageWidget(WizardPages::ParametriSettore)->findChildren<QSpinBox *>().first()->setValue(4);
+    window->pageWidget(WizardPages::ParametriSettore)
+        ->findChildren<QSpinBox *>()
+        .first()
+        ->setValue(4);
     prompter.answer = false;
     window->Annulla();
     EXPECT_TRUE(window->isVisible());
@@ -185,8 +194,8 @@ TEST_F(WizardWalkTest, BothSaleInisKeepTheWizardOnTheWelcomePage)
     window.reset();
     fileIni = std::make_unique<TDmFileIni>(venue);
     prompter.messages.clear();
-    window = std::make_unique<TFmWzdMain>(TFmWzdMain::Modules {
-        db, *fileIni, *com, *touch, driver.get(), prompter, {}});
+    window = std::make_unique<TFmWzdMain>(
+        TFmWzdMain::Modules {db, *fileIni, *com, *touch, driver.get(), prompter, {}});
     EXPECT_EQ(prompter.messages.value(0),
         "e: Ini non determinabile in TDmFileIni.GetIniTessaro: presenti sia Tessaro.ini che "
         "Tessarino.ini");
