@@ -65,26 +65,36 @@ TComList::TComList(const QStringList &portNames, QObject *parent)
 
 TComList::~TComList() = default;
 
-QStringList TComList::AvailablePorts()
+QStringList TComList::ComNames(
+    const QStringList &systemNames, const std::function<bool(const QString &)> &canOpen)
 {
     static const QRegularExpression ttyS(QStringLiteral("^ttyS(\\d+)$"));
     QList<int> numbers;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
-        const QRegularExpressionMatch m = ttyS.match(info.portName());
-        if (!m.hasMatch())
-            continue;
-        // A port held by another program cannot be opened and is left out.
-        QSerialPort port(info);
-        if (!port.open(QIODevice::ReadWrite))
-            continue;
-        port.close();
-        numbers.append(m.captured(1).toInt() + 1);
+    for (const QString &name : systemNames) {
+        const QRegularExpressionMatch m = ttyS.match(name);
+        if (m.hasMatch() && canOpen(name))
+            numbers.append(m.captured(1).toInt() + 1);
     }
     std::sort(numbers.begin(), numbers.end());
     QStringList names;
     for (int n : numbers)
         names.append(QStringLiteral("COM%1").arg(n));
     return names;
+}
+
+QStringList TComList::AvailablePorts()
+{
+    QStringList system;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+        system.append(info.portName());
+    // A port held by another program cannot be opened and is left out.
+    return ComNames(system, [](const QString &name) {
+        QSerialPort port(name);
+        if (!port.open(QIODevice::ReadWrite))
+            return false;
+        port.close();
+        return true;
+    });
 }
 
 QString TComList::flagField(int kind)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class WizardPrompter;
@@ -36,6 +37,10 @@ public:
 
     // The COMn names of the serial ports that can be opened exclusively now.
     static QStringList AvailablePorts();
+    // The COMn names of the system's ports (ttyS0 is COM1), by number, leaving out the
+    // ports that are not COM ports and those canOpen refuses.
+    static QStringList ComNames(
+        const QStringList &systemNames, const std::function<bool(const QString &)> &canOpen);
 
     void setPrompter(WizardPrompter *prompter) { m_prompter = prompter; }
 

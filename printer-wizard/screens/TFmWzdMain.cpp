@@ -175,6 +175,12 @@ TFmWzdMain::TFmWzdMain(const Modules &modules, QWidget *parent)
         m_saleIniName->setText(QStringLiteral("<sconosciuto>"));
         m.prompter.Errore(QString::fromUtf8(e.what()));
     }
+    // A test document that stops half way says why.
+    connect(&m.touchTables, &prelvo::TDmTouchTables::documentoFinito, this,
+        [this](const QString &error) {
+            if (!error.isEmpty())
+                m.prompter.Errore(error);
+        });
     resize(980, 680);
     showPage(0);
 }

@@ -97,10 +97,14 @@ TEST(ComListTest, RefusesAPortTakenOrMissingAndWarnsForABillPrinterBesideTheRece
 
 TEST(ComListTest, APortHeldByAnotherProgramIsNotListed)
 {
-    // The ports found are those that can be opened now; a pseudo-terminal is not one
-    // of the COM ports, so whatever the machine has, every name listed is COMn.
-    for (const QString &name : TComList::AvailablePorts())
-        EXPECT_TRUE(name.startsWith(QLatin1String("COM"))) << name.toStdString();
+    const QStringList found = TComList::ComNames({"ttyS2", "ttyUSB0", "ttyS10", "ttyS0", "ttyS1"},
+        [](const QString &name) { return name != QLatin1String("ttyS1"); });
+    EXPECT_EQ(found, (QStringList {"COM1", "COM3", "COM11"}));
+    TComList com(found);
+    EXPECT_FALSE(com.LocateCom(2));
+    EXPECT_EQ(com.cdsCOM().recordCount(), 3);
+    com.cdsCOM().last();
+    EXPECT_EQ(com.cdsCOM().value(QStringLiteral("id")).toInt(), 3);
 }
 
 TEST(StampantiCodesTest, DecodesAndEncodesTheControlCodes)
