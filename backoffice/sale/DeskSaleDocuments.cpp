@@ -180,8 +180,6 @@ bool DeskSaleDocuments::MarkReceiptPrinted(
             tx.commit();
         }
         m_db.flushTable(QStringLiteral("Venditat"));
-        if (!operations.isEditing())
-            operations.refresh();
     }
     if (status)
         *status = PrintingStatus(number);

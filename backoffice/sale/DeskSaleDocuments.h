@@ -54,9 +54,10 @@ public:
 
     // The operation (PROGRESSIVO, FRAZIONAMENTO) found in the operations dataset (over
     // Venditat) is marked printed in Venditat: DOCUMENTOSTAMPATO "S", its number from the
-    // counter of its type, DATAEMISSIONEDOC now, NR_OPNONSTAMPATE 0, in one transaction;
-    // the dataset is then refreshed. status receives the status text. False when the
-    // operation is not in the dataset.
+    // counter of its type, DATAEMISSIONEDOC now, NR_OPNONSTAMPATE 0, in one transaction.
+    // The dataset keeps its rows (a batch goes on through them); the caller refreshes it
+    // to show the new values. status receives the status text. False when the operation
+    // is not in the dataset.
     bool MarkReceiptPrinted(
         int progressivo, int frazionamento, Dataset &operations, QString *status = nullptr);
     // "Stampa Ricevuta Nr. " + number + " in corso...".
