@@ -356,3 +356,56 @@ TEST_F(DeskSaleDocumentsTest, PoleDisplayTexts)
     display.ShowCustomerDisplayWelcome(&port);
     EXPECT_TRUE(pty.read(100).isEmpty());
 }
+
+// Continuous forms: the customer layouts' own headings, page lines and footers.
+TEST_F(DeskSaleDocumentsTest, ContinuousFormsHeadingsAndFooters)
+{
+    const QByteArray base
+        = "[Stampe documenti vendita]\r\nCodStampante=1\r\nMargineAlto=0\r\nMargineSinistro=2\r\n"
+          "NumeroRigheTesto=22\r\nNumeroRighePP=4\r\nDistQta=3\r\nDistDescri=6\r\n"
+          "DistIntestaPrimo=24\r\nDistIntestaSecondo=38\r\nModuloContinuo=1\r\n"
+          "StampaIntesta=0\r\n";
+    const QByteArray cp = "[Stampe vendita CP]\r\nPortaStampante=\r\n";
+
+    // A pre-printed form: the customer's name with the title, the amounts without labels.
+    QStringList lines = documentLines(1001, QStringLiteral("RI"), base + cp);
+    ASSERT_GT(lines.size(), 6);
+    EXPECT_EQ(lines.at(2), QStringLiteral("  Studio Marchetti       RICEVUTA n.  17"));
+    EXPECT_FALSE(hasLine(lines, QStringLiteral("CORRISPETTIVO PAGATO")));
+    EXPECT_TRUE(hasLine(lines, QStringLiteral("78,20")));
+
+    // Another customer layout than the known two: no heading, only the page line.
+    lines = documentLines(1002, QStringLiteral("RI"), base + "Personalizzazione=ALTRO\r\n" + cp);
+    EXPECT_TRUE(lines.at(2).trimmed().startsWith(QStringLiteral("1/1")));
+
+    // "LA ROVA": the date of the page line at DistQta on page 1, at DistDescri later.
+    lines = documentLines(1001, QStringLiteral("RI"), base + "Personalizzazione=LA ROVA\r\n" + cp);
+    QStringList pageLines;
+    for (const QString &l : std::as_const(lines))
+        if (l.contains(QStringLiteral("15/03/2024")))
+            pageLines << l;
+    ASSERT_GE(pageLines.size(), 2);
+    EXPECT_EQ(pageLines.at(0).indexOf(QStringLiteral("15/03/2024")), 2 + 3 - 1);
+    EXPECT_EQ(pageLines.at(1).indexOf(QStringLiteral("15/03/2024")), 2 + 6 - 1);
+    EXPECT_TRUE(pageLines.at(0).contains(QStringLiteral("1001")));
+    EXPECT_TRUE(pageLines.at(0).trimmed().endsWith(QStringLiteral("1/2")));
+
+    // "CUSTOM" with change and no customer: "RESTO" opens the footer, NumeroRighePP
+    // margin-only lines close it before the venue's last line.
+    demo.db().db().exec(QStringLiteral("update Venditat set RESTO = 8 where PROGRESSIVO = 1002"));
+    lines = documentLines(1002, QStringLiteral("RI"),
+        base + "Personalizzazione=CUSTOM\r\nStampaIntestaCliente=0\r\n" + cp);
+    const qsizetype resto
+        = lines.indexOf(QStringLiteral("  RESTO                              8,00"));
+    qsizetype total = -1;
+    for (qsizetype i = 0; i < lines.size() && total < 0; ++i)
+        if (lines.at(i).startsWith(QStringLiteral("  TOTALE ")))
+            total = i;
+    ASSERT_GE(resto, 0);
+    ASSERT_GE(total, 0);
+    EXPECT_LT(resto, total);
+    const qsizetype last = lines.indexOf(QStringLiteral("  Grazie e arrivederci!"));
+    ASSERT_GE(last, 4);
+    for (qsizetype i = last - 4; i < last; ++i)
+        EXPECT_EQ(lines.at(i), QStringLiteral("  ")) << i;
+}
