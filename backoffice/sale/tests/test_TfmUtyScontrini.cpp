@@ -174,3 +174,32 @@ TEST_F(UtyScontriniScreen, MissingExchangeFolderUsesTheDriverComponent)
             qEnvironmentVariable("POS_SCREENSHOTS") + "/utyscontrini_intestazione.png");
     }
 }
+
+// In file-exchange mode the header page edits the driver component's lines, which "Invia
+// Intestazione" programs: the component starts when the page is first opened.
+TEST_F(UtyScontriniScreen, FileExchangeHeaderPageEditsTheComponentsLines)
+{
+    useExchange(false);
+    const QString folder = QDir(dir.path()).filePath("crf");
+    FiscalPrinterSimulator printer(folder);
+    printer.start(5);
+    FiscalJobFileDriver driver(folder);
+    driver.setTimeoutMs(30000);
+    TfmUtyScontrini form(nullptr, iniName, nullptr, &driver);
+    form.kvoElami().SetIniFileName(iniName);
+    ScriptedPrompter prompter;
+    form.SetPrompter(&prompter);
+    form.errorHandler = [this](const QString &m) { errors << m; };
+    ASSERT_TRUE(form.fileExchange());
+    form.Activate();
+    EXPECT_FALSE(form.kvoElami().IsAttivo());
+    EXPECT_FALSE(form.datePanel()->isHidden());
+    EXPECT_TRUE(form.reportPages()->isTabVisible(0));
+
+    form.pages()->setCurrentIndex(1);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_TRUE(form.kvoElami().IsAttivo());
+    ASSERT_NE(form.headerGrid()->dataset(), nullptr);
+    EXPECT_NE(form.headerGrid()->dataset(), form.exchange()->HeaderTable());
+    EXPECT_EQ(form.headerGrid()->dataset()->recordCount(), 11);
+}
