@@ -11,6 +11,7 @@
 #include "Transaction.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTimer>
 #include <optional>
@@ -22,6 +23,7 @@ namespace {
 
 const QString DocSection = QStringLiteral("Stampe documenti vendita");
 const QString CpSection = QStringLiteral("Stampe vendita CP");
+constexpr qint64 CounterRetryMs = 5000;
 
 } // namespace
 
@@ -100,29 +102,39 @@ int DeskSaleDocuments::NextDocumentNumber(const QString &type)
     const QString table = counterTable(type, nullptr);
     if (table.isEmpty())
         return 0;
-    std::optional<Transaction> tx;
-    if (!m_db.inTransaction())
-        tx.emplace(m_db);
-    QSqlQuery q = m_db.exec(QStringLiteral("select max(PROGRESSIVO) from %1").arg(table));
-    const QVariant last = q.next() ? q.value(0) : QVariant();
-    // An empty counter starts from 1: a first document numbered 0 would clash with "no
-    // number".
-    int number = 1;
-    if (last.isNull()) {
-        RowWrite::insertRow(m_db, table, {{QStringLiteral("PROGRESSIVO"), number}});
-    } else {
-        number = last.toInt() + 1;
-        if (!RowWrite::updateRow(m_db, table, {{QStringLiteral("PROGRESSIVO"), number}},
-                {{QStringLiteral("PROGRESSIVO"), last}}))
+    // The last row holds the last number. Another station may take the same number at
+    // the same moment: the loser's update finds no row and it tries again, for a while.
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        std::optional<Transaction> tx;
+        if (!m_db.inTransaction())
+            tx.emplace(m_db);
+        QSqlQuery q = m_db.exec(QStringLiteral("select max(PROGRESSIVO) from %1").arg(table));
+        const QVariant last = q.next() ? q.value(0) : QVariant();
+        // An empty counter starts from 1: a first document numbered 0 would clash with
+        // "no number".
+        int number = 1;
+        bool taken = true;
+        if (last.isNull()) {
+            RowWrite::insertRow(m_db, table, {{QStringLiteral("PROGRESSIVO"), number}});
+        } else {
+            number = last.toInt() + 1;
+            taken = RowWrite::updateRow(m_db, table, {{QStringLiteral("PROGRESSIVO"), number}},
+                {{QStringLiteral("PROGRESSIVO"), last}});
+        }
+        if (taken) {
+            if (tx)
+                tx->commit();
+            m_db.flushTable(table);
+            return number;
+        }
+        if (!tx || clock.elapsed() > CounterRetryMs)
             throw DbError(
                 QStringLiteral("UnStampavendita.NextDocumentNumber: %1 cambiato da un'altra "
                                "postazione")
                     .arg(table));
     }
-    if (tx)
-        tx->commit();
-    m_db.flushTable(table);
-    return number;
 }
 
 void DeskSaleDocuments::SetProgDocumento(const QString &type, int value)
