@@ -15,6 +15,7 @@
 #include "TDmModificaTavolo.h"
 #include "TDmStartup.h"
 #include "TDmUtilsBDE.h"
+#include "TEventLog.h"
 #include "TExportTabelle.h"
 #include "TFRM_ARTICOLI.h"
 #include "TFRM_CLIENTI.h"
@@ -37,6 +38,7 @@
 #include "TWnConfigTouch.h"
 #include "TWnExportDati.h"
 #include "TWnVarianti.h"
+#include "TfmUtyScontrini.h"
 
 #include <QPointer>
 
@@ -164,8 +166,26 @@ static void RegisterCustomerAndAdminForms()
     });
 }
 
+// The receipt utility: driver errors reach the program's error dialog, the driver's
+// warnings the event log.
+static void RegisterSaleForms()
+{
+    TMenuDispatch::registerForm(QStringLiteral("fmUtyScontrini"), [](QWidget *parent) {
+        TDeskStartup *startup = DeskStartup();
+        Database *cuvo = startup ? startup->cuvoro() : nullptr;
+        auto *form = new TfmUtyScontrini(cuvo,
+            startup && startup->settingsIni() ? startup->settingsIni()->fileName() : QString(),
+            parent);
+        form->RegistraWarning = [cuvo](const QString &message, int answer) {
+            (void)TEventLog::WriteLog(cuvo, message, false, answer);
+        };
+        return form;
+    });
+}
+
 void RegisterCuvodeskForms()
 {
+    RegisterSaleForms();
     // Each later form is added here as it is built; the menu offers only these.
     TMenuDispatch::registerForm(
         QStringLiteral("WnAbout"), [](QWidget *parent) { return new TWnAbout(parent); });

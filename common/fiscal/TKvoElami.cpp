@@ -6,8 +6,10 @@
 #include "FiscalDriver.h"
 #include "FiscalPrompter.h"
 #include "IniFile.h"
+#include "MemTable.h"
 #include "ProgramFolder.h"
 #include "ScontrinoXml.h"
+#include "TDmElami.h"
 #include "TScontrino.h"
 
 #include <QCoreApplication>
@@ -54,6 +56,7 @@ QString sottocartella(const QString &base, const QString &nome)
 TKvoElami::TKvoElami(FiscalDriver *driver, QObject *parent)
     : QObject(parent)
     , m_driver(driver)
+    , m_dmElami(std::make_unique<TDmElami>())
 {
     m_options = (1u << eoOnNotifyJobManager) | (1u << eoOnNotifyErrorManager)
         | (1u << eoOnNotifyCommandManager);
@@ -615,4 +618,65 @@ void TKvoElami::onNotifyCommand(int comando, int codice, const QString &extraInf
         informazione(testo);
     }
     emit NotifyCommand(comando, codice, extraInfo);
+}
+
+Dataset *TKvoElami::HeaderLines()
+{
+    if (!IsAttivo())
+        Inizializza();
+    MemTable &t = m_dmElami->cdsCrfIntesta();
+    if (!t.active())
+        m_dmElami->FillCrfIntesta(m_intestazione, GetLineeHeader() - 1, GetCrfRigaCaratteri());
+    return &t;
+}
+
+void TKvoElami::SendReceiptHeader(const QString &extra)
+{
+    const int font = GetCrfFontCorrente();
+    Dataset &t = *HeaderLines();
+    m_dmElami->GetCrfIntesta(m_intestazione);
+    const QString header = QStringLiteral("HEADER");
+    const auto send = [this](const QString &parameter) {
+        const int r = InviaComandoDiretto(ecFraseIntestazione, parameter);
+        if (r < 0)
+            errore(QStringLiteral("Fiskora.SendReceiptHeader: intestazione non inviata (%1: %2)")
+                       .arg(r)
+                       .arg(descrizione(r)));
+    };
+    // Typed texts are escaped: a "<" in a header line must not open another element.
+    for (t.first(); !t.eof(); t.next()) {
+        const int row = t.value(QStringLiteral("NR_ORD")).toInt();
+        const QString text = t.value(QStringLiteral("DD_RIGA")).toString();
+        if (!text.isEmpty()) {
+            const int attribute
+                = TDmElami::Attribute(t.value(QStringLiteral("NR_FONT_STYLE")).toInt(),
+                    t.value(QStringLiteral("NR_FONT_SIZE")).toInt());
+            send(QStringLiteral("<LINETYPE>%1</LINETYPE><ROW>%2</ROW><DESCRIPTION>%3</DESCRIPTION>"
+                                "<ATTRIBUTE>%4</ATTRIBUTE><FONT>%5</FONT>")
+                     .arg(header)
+                     .arg(row)
+                     .arg(ElamiXml::EscapeEntita(text))
+                     .arg(attribute)
+                     .arg(font));
+        } else {
+            send(QStringLiteral("<LINETYPE>%1</LINETYPE><ROW>%2</ROW><DESCRIPTION/><ATTRIBUTE/>"
+                                "<FONT/>")
+                     .arg(header)
+                     .arg(row));
+        }
+    }
+    if (!extra.isEmpty()) {
+        send(QStringLiteral("<LINETYPE>%1</LINETYPE><ROW>%2</ROW><DESCRIPTION>%3</DESCRIPTION>"
+                            "<ATTRIBUTE/><FONT/>")
+                 .arg(header)
+                 .arg(GetLineeHeader())
+                 .arg(ElamiXml::EscapeEntita(extra)));
+    }
+    QList<std::pair<QString, QString>> values;
+    for (const QString &entry : std::as_const(m_intestazione)) {
+        const qsizetype eq = entry.indexOf(QLatin1Char('='));
+        values.append({entry.left(eq), entry.mid(eq + 1)});
+    }
+    IniFile ini(IniFileName());
+    ini.replaceSection(QStringLiteral("CRF Intestazione"), values);
 }

@@ -6,8 +6,11 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
+class Dataset;
 class FiscalDriver;
+class TDmElami;
 class FiscalPrompter;
 class TScontrino;
 
@@ -57,6 +60,17 @@ public:
     static void SaveToFile(const QString &testo, const QString &fileName);
     int InternalStampa(const QString &fileName, int tipo);
     int InviaComandoDiretto(int comando, const QString &parametro = {});
+
+    // The header lines the operator edits: the component's TDmElami, filled from the
+    // header list with ciiLineeHeader - 1 rows of ciiRigaCaratteri characters the first
+    // time (the printer's last header row is the extra line of SendReceiptHeader).
+    // Initialises the component when it is not active.
+    Dataset *HeaderLines();
+    TDmElami &DmElami() { return *m_dmElami; }
+    // Programs the header rows into the printer (command 6 per row, then the extra text,
+    // when not empty, on the printer's last header row) and stores them in
+    // [CRF Intestazione] once every command went through. Texts are entity-escaped.
+    void SendReceiptHeader(const QString &extra);
 
     void AddJob(int job, const QString &fileName, int tipo);
     QString GetValueJob(int job) const;
@@ -114,6 +128,7 @@ private:
     QStringList m_jobs;
     QStringList m_comandiInAttesa;
     QStringList m_intestazione;
+    std::unique_ptr<TDmElami> m_dmElami;
     int m_ultimoErrore = 0;
     bool m_notificaRicevuta = false;
     int m_notificaCodice = 0;

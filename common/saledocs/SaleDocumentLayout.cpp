@@ -133,6 +133,7 @@ void SaleDocumentLayout::Build(const SaleDocumentInput &input, DocumentLists &li
         = input.sale->value(QStringLiteral("NTAVOLO")).toString().toInt(&tableIsNumber);
     m_serviceWording
         = venueFound && HasServiceCharge(venue) && (tableIsNumber ? tableNumber : 0) <= 999;
+    ValuesRead();
 
     // The bill printer prints bills when it has a port; everything else goes by the
     // documents printer's settings.
@@ -149,20 +150,7 @@ void SaleDocumentLayout::Build(const SaleDocumentInput &input, DocumentLists &li
 
     const PrinterSettings &w = working();
     QStringList &header = lists.header;
-    if (!w.codes.PRIMARIGA.isEmpty())
-        header.append(codes(w.codes.PRIMARIGA));
-    header.append(codes(w.codes.SCOMPRESSO));
-    if (singleSheet()
-        && (w.StampaPreintesta == 2
-            || (w.StampaPreintesta == 0
-                && w.Personalizzazione.toUpper() == QLatin1String("PREINTESTA")))) {
-        AppendPreHeading(header);
-        m_preHeading = true;
-    }
-    if (!customForm() || !w.StampaIntestaCliente) {
-        for (int i = 0; i < w.MargineAlto; ++i)
-            header.append(QString());
-    }
+    AppendTopLines(header);
     if (w.ModuloContinuo) {
         AppendContinuousHeading(header);
         if (w.StampaCameriereTav)
@@ -180,6 +168,25 @@ void SaleDocumentLayout::Build(const SaleDocumentInput &input, DocumentLists &li
     AppendArticleLines(lists.body);
 
     BuildFooter(lists.footer);
+}
+
+void SaleDocumentLayout::AppendTopLines(QStringList &header)
+{
+    const PrinterSettings &w = working();
+    if (!w.codes.PRIMARIGA.isEmpty())
+        header.append(codes(w.codes.PRIMARIGA));
+    header.append(codes(w.codes.SCOMPRESSO));
+    if (singleSheet()
+        && (w.StampaPreintesta == 2
+            || (w.StampaPreintesta == 0
+                && w.Personalizzazione.toUpper() == QLatin1String("PREINTESTA")))) {
+        AppendPreHeading(header);
+        m_preHeading = true;
+    }
+    if (!customForm() || !w.StampaIntestaCliente) {
+        for (int i = 0; i < w.MargineAlto; ++i)
+            header.append(QString());
+    }
 }
 
 QString SaleDocumentLayout::TaxLine(const QVariantMap &row) const

@@ -66,14 +66,20 @@ public:
 
     // The two header lines of a page: the page line (single sheets and "CUSTOM" forms)
     // or the continuous page line, and a blank line.
-    void AppendPageLine(QStringList &header, int page, int pageCount) const;
+    virtual void AppendPageLine(QStringList &header, int page, int pageCount) const;
 
     // The tax line of a customer or of the venue (PIVA, CD_CODICE_FISCALE), from the
     // margin; a text too long for the amount column breaks after the VAT number (CR LF).
     QString TaxLine(const QVariantMap &row) const;
 
 protected:
+    // Runs once the sale's values are read, before the printer is chosen and any line
+    // is built: a program whose documents read some values otherwise adjusts them here.
+    virtual void ValuesRead() { }
+
     // ---- header and body
+    // The first line code, the compressed-print code, the pre-heading and the top margin.
+    virtual void AppendTopLines(QStringList &header);
     virtual void AppendPreHeading(QStringList &header);
     virtual void AppendVenueHeading(QStringList &lines);
     virtual QString TitleLine() const;

@@ -325,3 +325,69 @@ std::pair<int, QString> FiscalPrinterSimulator::runCommand(
         return {0, QStringLiteral("0")};
     return {FiscalCodes::UnknownCommand, {}};
 }
+
+QString FiscalPrinterSimulator::codeLineXml(const QString &line)
+{
+    QStringList f = line.split(QLatin1Char(';'));
+    const QString code = f.value(0).trimmed();
+    const auto arg = [&f](int i) { return f.value(i).trimmed().toHtmlEscaped(); };
+    const auto element = [](const char *name, const QString &value) {
+        return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(name), value);
+    };
+    if (code == QLatin1String("1333"))
+        return QStringLiteral("<FISCALREPORT/>");
+    if (code == QLatin1String("1334"))
+        return QStringLiteral("<RESETREPORT/>");
+    if (code == QLatin1String("1335"))
+        return element("FZREPORT", element("NZFROM", arg(1)) + element("NZTO", arg(2)));
+    if (code == QLatin1String("1336"))
+        return element("DATEREPORT",
+            element("DATEFROM", arg(1)) + element("DATETO", arg(2)) + element("ATTRIBUTE", arg(3)));
+    if (code == QLatin1String("1070"))
+        return element("E_PRINT_X_REPORT", element("TYPE", arg(1)));
+    if (code == QLatin1String("1080"))
+        return element("E_PRINT_Z_REPORT", element("TYPE", arg(1)));
+    if (code == QLatin1String("1081"))
+        return QStringLiteral("<E_RESETREPORT/>");
+    if (code == QLatin1String("912"))
+        return element("OPENDRAWER", element("DRAWER", arg(1)));
+    if (code == QLatin1String("1306"))
+        return element("SETFONT", element("ATTRIBUTE", arg(1)));
+    if (code == QLatin1String("1033"))
+        return QStringLiteral("<E_GETSTATUS/>");
+    if (code == QLatin1String("1324"))
+        return QStringLiteral("<CANCEL/>");
+    if (code == QLatin1String("1323"))
+        return QStringLiteral("<FISCALCLOSE/>");
+    if (code == QLatin1String("1331"))
+        return QStringLiteral("<CORRECTION/>");
+    if (code == QLatin1String("1027"))
+        return QStringLiteral("<E_CORRECTION/>");
+    if (code == QLatin1String("1302"))
+        return arg(1) == QLatin1String("17") ? QStringLiteral("<GETDAYFROMLASTCLOSE/>")
+                                             : element("GETINFO", element("ATTRIBUTE", arg(1)));
+    if (code == QLatin1String("713"))
+        return QStringLiteral("<GETDATE/>");
+    return {};
+}
+
+int FiscalPrinterSimulator::runCodeJobs(const QString &inFolder)
+{
+    const QDir in(inFolder);
+    const QStringList files = in.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    for (const QString &name : files) {
+        bool ok = false;
+        const QString text = QString::fromLatin1(readFile(in.filePath(name), &ok));
+        QFile::remove(in.filePath(name));
+        if (!ok)
+            continue;
+        const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        for (const QString &line : lines) {
+            const QString xml = codeLineXml(line);
+            const int code = xml.isEmpty() ? FiscalCodes::UnknownCommand
+                                           : runCommand(QStringLiteral("EE"), xml).first;
+            m_codeLog << line + QLatin1Char('=') + QString::number(code);
+        }
+    }
+    return int(files.size());
+}

@@ -51,6 +51,15 @@ public:
     int currentFont() const { return m_font; }
     // Every direct command run, its XML as received.
     QStringList commandLog() const { return m_commandLog; }
+
+    // The file-exchange service of printers reached by code lines: every "*.txt" file of
+    // the folder, in name order, has its lines run as numeric commands ("1333",
+    // "1070;10", ...) and is then removed. Returns the number of files run. Each line
+    // run is logged as "line=result code" in codeLog().
+    int runCodeJobs(const QString &inFolder);
+    QStringList codeLog() const { return m_codeLog; }
+    // The XML command of a code line; empty for a code the printer does not know.
+    static QString codeLineXml(const QString &line);
     QString lockOwner() const { return m_lockOwner; }
 
 signals:
@@ -86,6 +95,7 @@ private:
     QStringList m_display {QString(), QString()};
     QString m_presetting;
     QStringList m_commandLog;
+    QStringList m_codeLog;
     int m_drawerOpenings = 0;
     int m_font = 1;
 };

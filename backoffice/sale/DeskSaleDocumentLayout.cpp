@@ -1,0 +1,608 @@
+#include "DeskSaleDocumentLayout.h"
+
+#include "Database.h"
+#include "Dataset.h"
+#include "MemTable.h"
+#include "SaleDocPrinters.h"
+#include "SaleDocumentFormat.h"
+#include "Table.h"
+#include "UtilsCurrency.h"
+#include "UtilsStr.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace SaleDocumentFormat;
+
+namespace desk {
+
+namespace {
+
+QString text(const QVariantMap &row, const char *field)
+{
+    return row.value(QString::fromLatin1(field)).toString();
+}
+
+QString cap5(const QVariant &cap)
+{
+    return QString::asprintf("%.5d", cap.toString().trimmed().toInt());
+}
+
+double roundCurrency(double value)
+{
+    return double(UtilsCurrency::RoundCurrency(value));
+}
+
+QString currencyText(double value)
+{
+    return UtilsCurrency::FormatTwoDecimals(value);
+}
+
+QString percentSuffix(double percent)
+{
+    return percent != 0 ? QLatin1Char(' ') + shortest(percent) + QLatin1Char('%') : QString();
+}
+
+double number(Dataset &d, const char *field)
+{
+    const QString name = QString::fromLatin1(field);
+    return d.hasField(name) ? d.value(name).toDouble() : 0;
+}
+
+QVariantMap venueRow(Database &db)
+{
+    QSqlQuery q = db.exec(
+        QStringLiteral("select * from Cliente where ID = :ID"), {{QStringLiteral("ID"), 1}});
+    QVariantMap row;
+    if (!q.next())
+        return row;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        row.insert(rec.fieldName(i).toUpper(), q.value(i));
+    return row;
+}
+
+const QString LaRova = QStringLiteral("LA ROVA");
+const QString Custom = QStringLiteral("CUSTOM");
+
+} // namespace
+
+const PrinterSettings &DeskSaleDocumentLayout::documents() const
+{
+    return m_printers.docPrinter();
+}
+
+bool DeskSaleDocumentLayout::laRova() const
+{
+    return working().Personalizzazione == LaRova;
+}
+
+QString DeskSaleDocumentLayout::amountOnly(const QString &value, int column) const
+{
+    QString line = margin();
+    placeRight(line, value, working().MargineSinistro + column);
+    return line;
+}
+
+QString DeskSaleDocumentLayout::customerTaxLine(const QVariantMap &customer) const
+{
+    // In the customer blocks the tax line starts at the first column.
+    return TaxLine(customer).mid(working().MargineSinistro);
+}
+
+void DeskSaleDocumentLayout::ValuesRead()
+{
+    Dataset &sale = *m_input.sale;
+    SaleDocumentValues &v = m_values;
+    m_badge = number(sale, "IMPBADGE");
+    m_voucherAmount = number(sale, "IMPBUONO");
+    m_billKind = sale.hasField(QStringLiteral("TIPOCONTO"))
+        ? sale.value(QStringLiteral("TIPOCONTO")).toString()
+        : QString();
+    if (!switches.operationNumber)
+        v.saleNumber.clear();
+    v.tip = 0;
+    v.paid = number(sale, "IMPCONTANTI") + number(sale, "IMPCARTACREDITO");
+    v.unpaid = number(sale, "IMPTICKET") + m_voucherAmount + m_badge;
+
+    const QVariantMap venue = venueRow(m_module.database());
+    const int badgeCustomer = sale.hasField(QStringLiteral("CLIENTEBADGE"))
+        ? sale.value(QStringLiteral("CLIENTEBADGE")).toInt()
+        : 0;
+    // A badge of a customer outside the affiliation is money the customer paid in
+    // advance: it counts as paid.
+    if (text(venue, "FL_ST_NONPAGATO_CLIENTI") != QLatin1String("S") && badgeCustomer != 0
+        && text(customerRow(badgeCustomer), "RAPPORTO") != v.affiliatedRelation) {
+        v.unpaid = m_voucherAmount + number(sale, "IMPTICKET");
+        v.paid += m_badge;
+    }
+    m_serviceWording = venue.value(QStringLiteral("PC_MAGG_SERVIZIO")).toDouble() != 0;
+}
+
+void DeskSaleDocumentLayout::AppendTopLines(QStringList &header)
+{
+    const PrinterSettings &w = working();
+    if (!w.codes.PRIMARIGA.isEmpty())
+        header.append(codes(w.codes.PRIMARIGA));
+    if (!customForm() || !w.StampaIntestaCliente) {
+        for (int i = 0; i < w.MargineAlto; ++i)
+            header.append(QString());
+    }
+    header.append(codes(w.codes.SCOMPRESSO));
+}
+
+void DeskSaleDocumentLayout::AppendVenueHeading(QStringList &lines)
+{
+    const QVariantMap v = venueRow(m_module.database());
+    if (v.isEmpty())
+        return;
+    lines << margin();
+    lines << margin() + text(v, "RAGIONESOCIALE");
+    lines << margin() + text(v, "VIA");
+    lines << margin() + cap5(v.value(QStringLiteral("CAP"))) + QLatin1Char(' ') + text(v, "COMUNE")
+            + QLatin1Char(' ') + text(v, "PROVINCIA");
+    lines << TaxLine(v);
+    lines << QString();
+}
+
+void DeskSaleDocumentLayout::AppendWaiterLines(QStringList &)
+{
+    // The back office's documents name neither waiter nor table.
+}
+
+void DeskSaleDocumentLayout::AppendContinuousHeading(QStringList &header)
+{
+    const PrinterSettings &w = working();
+    const PrinterSettings &doc = documents();
+    const int m = w.MargineSinistro;
+    const QString &kind = doc.Personalizzazione;
+    const SaleDocumentValues &v = m_values;
+    if (kind.isEmpty()) {
+        const QVariantMap c = customerRow(v.customer);
+        // Customer texts end before the heading column.
+        const int cut = m + w.DistIntestaPrimo - 2;
+        const auto customerText = [&](const QString &value) {
+            return c.isEmpty() ? margin() : (margin() + value).left(qMax(0, cut));
+        };
+        QString line1 = customerText(text(c, "RAGIONESOCIALE"));
+        placeLeft(line1, v.title, m + w.DistIntestaPrimo);
+        if (v.documentType == QLatin1String("RI"))
+            placeRight(line1, v.number, m + w.DistIntestaSecondo);
+        QString line3 = customerText(text(c, "COMUNE") + QLatin1Char(' ')
+            + cap5(c.value(QStringLiteral("CAP"))) + QLatin1Char(' ') + text(c, "PROVINCIA"));
+        if (v.documentType == QLatin1String("FA"))
+            placeRight(line3, v.number, m + w.DistIntestaSecondo);
+        header << line1 << customerText(text(c, "VIA")) << line3
+               << (c.isEmpty() ? margin() : TaxLine(c));
+    } else if (kind == LaRova) {
+        QString line = margin();
+        if (v.documentType == QLatin1String("RI"))
+            placeLeft(line, v.number, m + doc.DistDescri);
+        else if (v.documentType == QLatin1String("FA"))
+            placeLeft(line, v.number, m + w.DistIntestaPrimo);
+        header << line << margin();
+    } else if (kind == Custom) {
+        if (w.StampaIntestaCliente) {
+            AppendVenueHeading(header);
+            for (int i = 0; i < w.MargineAlto; ++i)
+                header.append(QString());
+        }
+        QString when = v.documentDate.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+        if (!doc.StampaOraDoc || when.size() >= doc.DistIntesta)
+            when = v.documentDate.toString(QStringLiteral("dd/MM/yyyy"));
+        QString title = v.title;
+        if (title == QLatin1String("RICEVUTA n. ") && !doc.StampaDescriRicevutaInDoc)
+            title = QString(12, QLatin1Char(' '));
+        else if (title == QLatin1String("FATTURA n. ") && !doc.StampaDescriFatturaInDoc)
+            title = QString(11, QLatin1Char(' '));
+        QString line = margin() + when;
+        placeLeft(line, title + v.number, m + doc.DistIntesta);
+        header << line;
+    }
+}
+
+void DeskSaleDocumentLayout::AppendPageLine(QStringList &header, int page, int pageCount) const
+{
+    const PrinterSettings &w = working();
+    const int m = w.MargineSinistro;
+    const QString pages = QStringLiteral("%1/%2").arg(page).arg(pageCount);
+    const QString day = date(m_values.documentDate.date());
+    QString line = margin();
+    if (!w.ModuloContinuo || w.customForm()) {
+        line += m_values.saleNumber;
+        placeLeft(
+            line, QStringLiteral("Pagina %1 su %2").arg(page).arg(pageCount), m + w.DistIntesta);
+    } else if (laRova()) {
+        placeLeft(line, day, m + (page == 1 ? w.DistQta : w.DistDescri));
+        placeLeft(line, m_values.saleNumber, m + w.DistIntestaPrimo);
+        placeLeft(line, pages, m + w.DistIntestaSecondo);
+    } else {
+        placeLeft(line, pages, m + w.DistIntestaPrimo);
+        placeRight(line, day, m + w.DistIntestaSecondo);
+    }
+    header << line << QString();
+}
+
+void DeskSaleDocumentLayout::AppendArticleLines(QStringList &body)
+{
+    const PrinterSettings &w = working();
+    const int m = w.MargineSinistro;
+    if (switches.fromSaleLines)
+        m_module.FillArticleLines(
+            *m_input.lines, m_values.documentType, m_printPriceless, VariantSource::ClosedSale);
+    else
+        m_module.FillArticleLinesUnmerged(*m_input.lines);
+    m_module.DropZeroQuantityLines();
+    MemTable &rows = m_module.ArticleLinesTable();
+    for (rows.first(); !rows.eof(); rows.next()) {
+        const TFieldArticoli r = m_module.CurrentArticleLine();
+        const int slot = VatSlotOf(m_vat, r.IVA);
+        // Variant prices are neither printed nor added: the line is its unit price.
+        const double lineAmount = r.QTAORDINATA * r.PREZZOUNITARIO;
+        if (slot >= 0)
+            m_vat.amounts[slot] += lineAmount;
+
+        QString line;
+        QString qty = quantity(r.QTAORDINATA);
+        if (qty.size() > m + w.DistQta)
+            qty = qty.left(m + w.DistQta);
+        placeRight(line, qty, m + w.DistQta);
+        if (r.ARTICOLO == m_values.coverArticle)
+            m_covers += int(r.QTAORDINATA);
+
+        bool wrap = false;
+        QString description
+            = ArticlePrintDescription(r.ARTICOLO, *m_articles, r.DESCRIZIONE, &wrap).toUpper();
+        const QString price = amount(r.PREZZOUNITARIO);
+        const QString total = amount(lineAmount);
+        if (wrap) {
+            const int width = (w.StampaPrezziUnitari ? w.DistValPrezzo - int(price.size())
+                                                     : w.DistValImporto - int(total.size()))
+                - w.DistDescri;
+            placeLeft(line, SplitAtWidth(description, QLatin1Char(' '), width), m + w.DistDescri);
+            if (w.StampaPrezziUnitari)
+                placeRight(line, price, m + w.DistValPrezzo);
+            placeRight(line, total, m + w.DistValImporto);
+            body << line;
+            while (!description.isEmpty()) {
+                QString more;
+                placeLeft(
+                    more, SplitAtWidth(description, QLatin1Char(' '), width), m + w.DistDescri);
+                body << more;
+            }
+        } else {
+            placeLeft(line, description, m + w.DistDescri);
+            if (w.StampaPrezziUnitari) {
+                line.truncate(qMax(0, m + w.DistValPrezzo - int(price.size()) - 1));
+                placeRight(line, price, m + w.DistValPrezzo);
+            }
+            line.truncate(qMax(0, m + w.DistValImporto - int(total.size()) - 1));
+            placeRight(line, total, m + w.DistValImporto);
+            body << line;
+        }
+        if (r.FL_VARIANTI != QLatin1String("S") || !m_printVariants)
+            continue;
+        const QList<SaleVariant> variants = m_module.LineVariants(r.PROGRESSIVO, r.FRAZIONAMENTO,
+            VariantSource::ClosedSale, m_values.documentType, r.RIGA);
+        for (const SaleVariant &variant : variants) {
+            if (!m_printPriceless && variant.price == 0)
+                continue;
+            QString vline;
+            placeLeft(vline, variant.description, m + w.DistDescri + 2);
+            body << vline;
+        }
+    }
+}
+
+void DeskSaleDocumentLayout::AppendTotalsBlock(QStringList &footer)
+{
+    const PrinterSettings &w = working();
+    const SaleDocumentValues &v = m_values;
+    const QString s = codes(w.codes.SESPANSO);
+    const QString n = codes(w.codes.NESPANSO);
+    const bool continuousDocs = documents().ModuloContinuo;
+    if (v.discountAmount != 0 || v.discountPercent != 0) {
+        footer << n;
+        footer << labelLine(QStringLiteral("TOT. LORDO"), amount(v.gross), w.DistValImporto);
+        footer << labelLine(QStringLiteral("SCONTO") + percentSuffix(v.discountPercent),
+            amount(v.gross - v.net), w.DistValImporto);
+        footer << s;
+        footer << labelLine(QStringLiteral("TOT. NETTO"), amount(v.net), w.DistTotale) + n;
+    } else if (v.surchargeAmount != 0 || v.surchargePercent != 0) {
+        const QString netLine
+            = labelLine(QStringLiteral("TOT. NETTO"), amount(v.gross), w.DistValImporto);
+        const QString surcharge
+            = labelLine((m_serviceWording ? QStringLiteral("SERVIZIO") : QStringLiteral("MAGG."))
+                    + percentSuffix(v.surchargePercent),
+                amount(v.net - v.gross), w.DistValImporto);
+        if (continuousDocs) {
+            insertAt(footer, 1, netLine);
+            insertAt(footer, 2, surcharge);
+            footer << margin() << amountOnly(amount(v.net), w.DistValImporto);
+        } else {
+            footer << n << netLine << surcharge << s;
+            footer << labelLine(QStringLiteral("TOT. LORDO"), amount(v.net), w.DistTotale) + n;
+        }
+    } else {
+        footer << s;
+        footer << labelLine(QStringLiteral("TOTALE"), amount(v.gross), w.DistTotale) + n;
+    }
+    if (v.tickets != 0) {
+        const QString line
+            = labelLine(QStringLiteral("TOTALE TICKET"), amount(v.tickets), w.DistValImporto);
+        if (continuousDocs) {
+            insertAt(footer, 1, line);
+        } else {
+            footer << n << line;
+        }
+    }
+}
+
+void DeskSaleDocumentLayout::AppendVatSummary(QStringList &footer)
+{
+    const PrinterSettings &w = working();
+    const double net = m_values.net;
+    if (m_printers.AliquotaUnica) {
+        const double rate = m_values.vatRate;
+        const double taxable = roundCurrency(net * 100 / (rate + 100));
+        footer << labelLine(QStringLiteral("IMPONIBILE"), currencyText(taxable), w.DistValImporto);
+        footer << labelLine(QStringLiteral("IVA ") + shortest(rate) + QLatin1Char('%'),
+            currencyText(net - taxable), w.DistValImporto);
+        return;
+    }
+    // The lines add up to the gross: a discount or surcharge on the whole bill is shared
+    // among the rates, so that the summary adds up to the net the customer pays.
+    QList<double> amounts = m_vat.amounts;
+    double sum = 0;
+    for (const double a : std::as_const(amounts))
+        sum += a;
+    if (sum != 0 && !UtilsCurrency::SameCurrency(sum, net)) {
+        for (double &a : amounts)
+            a -= (sum - net) * a / sum;
+    }
+    for (int i = 0; i < amounts.size(); ++i) {
+        const double slotAmount = amounts.at(i);
+        if (slotAmount <= 0)
+            continue;
+        const double rate = m_vat.rates.at(i);
+        const double taxable = roundCurrency(slotAmount * 100 / (rate + 100));
+        footer << labelLine(rate == 0
+                ? QStringLiteral("ESENZIONE IVA")
+                : QStringLiteral("IMPONIBILE AL ") + shortest(rate) + QLatin1Char('%'),
+            amount(taxable), w.DistValImporto);
+        if (rate > 0)
+            footer << labelLine(QStringLiteral("IVA ") + shortest(rate) + QLatin1Char('%'),
+                amount(slotAmount - taxable), w.DistValImporto);
+    }
+}
+
+void DeskSaleDocumentLayout::appendBadgeTotals(QStringList &footer)
+{
+    if (!switches.badgeTotals)
+        return;
+    const int column = working().DistValImporto;
+    QStringList lines;
+    if (m_badge != 0)
+        lines << labelLine(QStringLiteral("TOTALE BADGE"), amount(m_badge), column);
+    if (m_voucherAmount != 0)
+        lines << labelLine(QStringLiteral("TOTALE BUONI"), amount(m_voucherAmount), column);
+    if (documents().ModuloContinuo) {
+        for (int i = 0; i < lines.size(); ++i)
+            insertAt(footer, i + 1, lines.at(i));
+    } else {
+        footer << lines;
+    }
+}
+
+void DeskSaleDocumentLayout::BuildFooter(QStringList &footer)
+{
+    const PrinterSettings &w = working();
+    const SaleDocumentValues &v = m_values;
+    const bool invoice = v.isInvoice();
+    if (singleSheet()) {
+        AppendTotalsBlock(footer);
+        footer << codes(invoice ? documents().codes.NESPANSO : w.codes.NESPANSO);
+        if (invoice)
+            AppendVatSummary(footer);
+        appendBadgeTotals(footer);
+        if (v.unpaid != 0)
+            footer << labelLine(
+                QStringLiteral("CORRISPET.NON PAGATO"), amount(v.unpaid), w.DistValImporto);
+        if (v.paid != 0)
+            footer << labelLine(
+                QStringLiteral("CORRISPETTIVO PAGATO"), amount(v.paid), w.DistValImporto);
+        if (v.change != 0)
+            footer << QString()
+                   << labelLine(QStringLiteral("RESTO"), amount(v.change), w.DistValImporto);
+        appendCustomerBlock(footer);
+        if (w.StampaImportoProcapite && m_covers > 1)
+            footer << margin() + QStringLiteral("Quota per coperto Euro ")
+                    + amount(roundCurrency(v.net / m_covers));
+        if (v.documentType == QLatin1String("CP") && w.StampaRichiestaFiscale)
+            footer << margin() + QStringLiteral("RICHIEDERE DOCUMENTO FISCALE");
+        appendDividedAndLastLine(footer);
+        return;
+    }
+    if (customForm()) {
+        if (v.paid != 0)
+            footer << labelLine(
+                QStringLiteral("CORRISPETTIVO PAGATO"), currencyText(v.paid), w.DistValImporto);
+        if (v.unpaid != 0)
+            footer << labelLine(
+                QStringLiteral("CORRISPET.NON PAGATO"), currencyText(v.unpaid), w.DistValImporto);
+        if (invoice)
+            AppendVatSummary(footer);
+        AppendTotalsBlock(footer);
+    } else {
+        appendContinuousFooter(footer);
+    }
+    appendBadgeTotals(footer);
+    appendContinuousTail(footer);
+}
+
+void DeskSaleDocumentLayout::appendContinuousFooter(QStringList &footer)
+{
+    const PrinterSettings &w = working();
+    const PrinterSettings &doc = documents();
+    const SaleDocumentValues &v = m_values;
+    const int m = w.MargineSinistro;
+    // Pre-printed form: amounts at fixed places, without labels.
+    footer << QString() << QString() << QString();
+    footer << (v.paid != 0 ? amountOnly(currencyText(v.paid), w.DistValImporto) : margin());
+    footer << margin();
+    QString line = margin();
+    if (v.isInvoice()) {
+        const double rate = qMax(0.0, m_vat.rates.at(0));
+        const double taxable = roundCurrency(v.net * 100 / (rate + 100));
+        line += QLatin1Char(' ') + shortest(rate) + QLatin1Char('%');
+        placeRight(line, amount(taxable), m + doc.DistImpon);
+        placeRight(line, amount(v.net - taxable), m + doc.DistIntestaPrimo);
+    }
+    if (v.unpaid != 0)
+        placeRight(line, amount(v.unpaid), m + w.DistValImporto);
+    footer << line;
+
+    if (v.discountAmount != 0 || v.discountPercent != 0) {
+        insertAt(
+            footer, 1, labelLine(QStringLiteral("TOT. LORDO"), amount(v.gross), w.DistValImporto));
+        insertAt(footer, 2,
+            labelLine(QStringLiteral("SCONTO") + percentSuffix(v.discountPercent),
+                amount(v.gross - v.net), w.DistValImporto));
+        footer << margin() << amountOnly(amount(v.net), w.DistValImporto);
+        if (v.tickets != 0)
+            insertAt(footer, 1,
+                labelLine(QStringLiteral("TOTALE TICKET"), amount(v.tickets), w.DistValImporto));
+    } else if (v.surchargeAmount != 0 || v.surchargePercent != 0) {
+        AppendTotalsBlock(footer);
+    } else {
+        footer << margin() << amountOnly(amount(v.gross), w.DistValImporto);
+        if (v.tickets != 0)
+            insertAt(footer, 1,
+                labelLine(QStringLiteral("TOTALE TICKET"), amount(v.tickets), w.DistValImporto));
+    }
+}
+
+void DeskSaleDocumentLayout::appendContinuousTail(QStringList &footer)
+{
+    const PrinterSettings &w = working();
+    const PrinterSettings &doc = documents();
+    const SaleDocumentValues &v = m_values;
+    const int m = w.MargineSinistro;
+    const bool rova = w.Personalizzazione == LaRova;
+    const bool custom = w.Personalizzazione == Custom;
+    int top = 0;
+    const auto insert = [&](const QString &line) { insertAt(footer, top++, line); };
+    bool appended = false;
+
+    if (v.change != 0) {
+        QString line = margin() + QStringLiteral("RESTO");
+        placeRight(line, amount(v.change), m + doc.DistValImporto);
+        insert(line);
+    }
+    const QVariantMap c = customerRow(v.customer);
+    if (!c.isEmpty()) {
+        const bool affiliated = text(c, "RAPPORTO") == v.affiliatedRelation;
+        const bool hotel = v.customer == m_hotelCustomer;
+        if (v.paidByVoucher && affiliated && !hotel) {
+            insert(margin() + QStringLiteral("Seguira' fattura riepilogativa"));
+        } else if (v.paidByBadge) {
+            if (!affiliated || hotel) {
+                if (c.value(QStringLiteral("LIQUIDITA")).toDouble() > 0) {
+                    const int lastInvoice = c.value(QStringLiteral("NR_LASTFATTURA")).toInt();
+                    const QDate lastDate = c.value(QStringLiteral("DT_LASTFATTURA")).toDate();
+                    if (lastInvoice != 0 && lastDate.isValid())
+                        insert(margin() + QStringLiteral("Corr. gia' risc.fatt.n.")
+                            + QString::number(lastInvoice) + QLatin1Char(' ') + date(lastDate));
+                    QString saldo = margin() + QStringLiteral("SALDO ");
+                    placeRight(saldo, amount(c.value(QStringLiteral("LIQUIDITA")).toDouble()),
+                        m + doc.DistValImporto);
+                    insert(saldo);
+                }
+            } else {
+                insert(margin() + QStringLiteral("Seguira' fattura riepilogativa"));
+            }
+        }
+        bool badgeLines = false;
+        const QVariantMap badge = v.paidByBadge ? badgeRow(v.badgeNumber) : QVariantMap();
+        if (!badge.isEmpty() && (rova || custom)) {
+            QString badgeLine = margin() + QString::number(v.badgeNumber);
+            placeLeft(badgeLine, text(badge, "NOME"), m + doc.DistDescri + (custom ? 2 : 0));
+            if (rova)
+                footer << margin() << margin() + text(c, "RAGIONESOCIALE") << badgeLine << margin()
+                       << margin();
+            else
+                footer << margin() << margin() + text(c, "RAGIONESOCIALE") << TaxLine(c) << margin()
+                       << badgeLine;
+            badgeLines = true;
+            appended = true;
+        }
+        if ((rova || custom) && !badgeLines) {
+            footer << margin() << margin() + text(c, "RAGIONESOCIALE") << margin() + text(c, "VIA")
+                   << margin() + text(c, "COMUNE") + QLatin1Char(' ')
+                    + cap5(c.value(QStringLiteral("CAP"))) + QLatin1Char(' ') + text(c, "PROVINCIA")
+                   << TaxLine(c);
+            appended = true;
+        }
+    }
+    if (v.documentType == QLatin1String("CP") && w.StampaRichiestaFiscale)
+        insert(margin() + QStringLiteral("RICHIEDERE DOCUMENTO FISCALE"));
+    if (!appended) {
+        const int blanks = custom ? doc.NumeroRighePP : (rova ? 5 : 0);
+        for (int i = 0; i < blanks; ++i)
+            footer << margin();
+    }
+    appendDividedAndLastLine(footer);
+}
+
+void DeskSaleDocumentLayout::appendCustomerBlock(QStringList &footer)
+{
+    const SaleDocumentValues &v = m_values;
+    footer << QString();
+    const QVariantMap c = customerRow(v.customer);
+    if (c.isEmpty())
+        return;
+    footer << margin() + text(c, "RAGIONESOCIALE");
+    footer << margin() + text(c, "VIA") + QStringLiteral("  ") + text(c, "COMUNE")
+            + QStringLiteral("  ") + cap5(c.value(QStringLiteral("CAP"))) + QStringLiteral("  ")
+            + text(c, "PROVINCIA");
+    footer << customerTaxLine(c);
+    const bool affiliated = text(c, "RAPPORTO") == v.affiliatedRelation;
+    const bool hotel = v.customer == m_hotelCustomer;
+    if (v.paidByVoucher && affiliated && !hotel) {
+        footer << margin() + QStringLiteral("Seguira' fattura riepilogativa");
+    } else if (v.paidByBadge) {
+        if (!affiliated || hotel) {
+            const double balance = c.value(QStringLiteral("LIQUIDITA")).toDouble();
+            if (balance > 0) {
+                const int lastInvoice = c.value(QStringLiteral("NR_LASTFATTURA")).toInt();
+                const QDate lastDate = c.value(QStringLiteral("DT_LASTFATTURA")).toDate();
+                if (lastInvoice != 0 && lastDate.isValid())
+                    footer << margin() + QStringLiteral("Corr. gia' risc. rif.fatt.n.")
+                            + QString::number(lastInvoice) + QStringLiteral(" del ")
+                            + date(lastDate);
+                footer << margin() + QStringLiteral("SALDO ") + amount(balance);
+            }
+        } else {
+            footer << margin() + QStringLiteral("Seguira' fattura riepilogativa");
+        }
+    }
+}
+
+void DeskSaleDocumentLayout::appendDividedAndLastLine(QStringList &footer)
+{
+    if (m_billKind == QLatin1String("DI") && switches.parts > 0) {
+        const QString line
+            = margin() + QStringLiteral("Parte di conto: 1/") + QString::number(switches.parts);
+        if (documents().ModuloContinuo)
+            insertAt(footer, 0, line);
+        else
+            footer << line;
+    }
+    if (documents().Personalizzazione != LaRova) {
+        const QString last = m_module.LastDocumentLine();
+        if (!last.isEmpty())
+            footer << margin() + last;
+    }
+}
+
+} // namespace desk
