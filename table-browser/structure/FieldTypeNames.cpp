@@ -1,7 +1,5 @@
 #include "FieldTypeNames.h"
 
-#include <QStringList>
-
 namespace quorlo {
 
 QString NomeTipoCampo(int code)
@@ -51,15 +49,6 @@ bool TipiDiversi(int code1, int code2)
         || (dateOrTime(code2) && code1 == TipoDateTime))
         return false;
     return true;
-}
-
-QString OpzioniIndiceTesto(int options)
-{
-    QStringList parts;
-    for (const int bit :
-        {IndicePrimario, IndiceUnico, IndiceDiscendente, IndiceEspressione, IndiceMaiuscMinusc})
-        parts << ((options & bit) ? QStringLiteral("Si") : QStringLiteral("No"));
-    return parts.join(QLatin1Char('\t'));
 }
 
 int fieldTypeCode(FieldKind kind)

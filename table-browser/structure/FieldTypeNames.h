@@ -30,7 +30,7 @@ enum FieldTypeCode : int {
     TipoGraphic = 17,
 };
 
-enum IndexOption : int {
+enum OpzioneIndice : int {
     IndicePrimario = 1,
     IndiceUnico = 2,
     IndiceDiscendente = 4,
@@ -44,7 +44,7 @@ QString NomeTipoCampo(int code);
 // type nor a size difference in the structure comparisons.
 bool TipiDiversi(int code1, int code2);
 // "Si"/"No" for primary, unique, descending, expression, case-insensitive, joined by tabs.
-QString OpzioniIndiceTesto(int options);
+QString OpzioniIndiceTesto(int bits);
 
 // The engine's type code of one of our field kinds.
 int fieldTypeCode(FieldKind kind);

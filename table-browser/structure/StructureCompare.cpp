@@ -107,7 +107,7 @@ ConfrontoEsito ConfrontaStrutturaTabelle(const TableStructure *t1, const TableSt
     return ConfrontoEsito::Uguali;
 }
 
-QStringList confrontoStrutturaLines(const TableStructure &t1, const TableStructure &t2,
+QStringList confrontoStrutturaHeader(
     const QString &name1, const QString &name2, const QDateTime &when)
 {
     QStringList out;
@@ -118,6 +118,13 @@ QStringList confrontoStrutturaLines(const TableStructure &t1, const TableStructu
     out << QStringLiteral("TABELLA2 = ") + name2;
     out << QString();
     out << QStringLiteral("Inizio test ---------------------------------");
+    return out;
+}
+
+QStringList confrontoStrutturaLines(const TableStructure &t1, const TableStructure &t2,
+    const QString &name1, const QString &name2, const QDateTime &when)
+{
+    QStringList out = confrontoStrutturaHeader(name1, name2, when);
 
     // Indexes.
     QStringList keyList, nameList, optionList;

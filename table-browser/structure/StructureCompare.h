@@ -35,6 +35,10 @@ enum class ConfrontoEsito : int {
 // A null table counts as one that is not open.
 ConfrontoEsito ConfrontaStrutturaTabelle(const TableStructure *t1, const TableStructure *t2);
 
+// The opening lines of "ConfrontoStruttura.txt", written also when reading a
+// table fails.
+QStringList confrontoStrutturaHeader(
+    const QString &name1, const QString &name2, const QDateTime &when);
 // The lines of "ConfrontoStruttura.txt". name1 and name2 are shown as
 // "TABELLA1 = " and "TABELLA2 = " (source and table).
 QStringList confrontoStrutturaLines(const TableStructure &t1, const TableStructure &t2,

@@ -30,7 +30,7 @@ struct StructureField {
 struct StructureIndex {
     QString name;
     QStringList fields;
-    int options = 0; // IndexOption bits
+    int options = 0; // OpzioneIndice bits
 
     QString fieldsText() const { return fields.join(QLatin1Char(';')); }
     // "<indice primario>" for the unnamed primary index.

@@ -5,6 +5,7 @@
 #include "SqlDialect.h"
 #include "TableStructure.h"
 
+#include <QDir>
 #include <QSqlQuery>
 #include <optional>
 
@@ -167,6 +168,7 @@ private:
     void keyViolation(const QVariantList &destRow, const DbError &e);
     void problem(const QVariantList &sourceRow, const QString &why);
     QString whereKey() const;
+    bool sameValues(const QVariantList &current, const QVariantList &destRow) const;
     void commitEvery();
 
     Database &m_src;
@@ -348,6 +350,17 @@ void Mover::update(
     }
 }
 
+bool Mover::sameValues(const QVariantList &current, const QVariantList &destRow) const
+{
+    for (const auto &p : std::as_const(m_pairs)) {
+        const QVariant &a = current[p.first];
+        const QVariant &b = destRow[p.first];
+        if (a.isNull() != b.isNull() || (!a.isNull() && a != b))
+            return false;
+    }
+    return true;
+}
+
 void Mover::moveRecord(const QVariantList &sourceRow)
 {
     QVariantList destRow;
@@ -379,7 +392,9 @@ void Mover::moveRecord(const QVariantList &sourceRow)
         break;
     case BatchMode::Update:
     case BatchMode::AppendUpdate:
-        if (current) {
+        if (current && sameValues(*current, destRow)) {
+            ++m_result.moved; // already as the source has it: nothing is replaced
+        } else if (current) {
             const int before = m_result.keyViolations + m_result.problems;
             update(destRow, key, sourceRow);
             if (m_result.keyViolations + m_result.problems == before) {
@@ -463,6 +478,22 @@ BatchMoveResult runBatchMove(const BatchTable &source, const BatchTable &destina
         fail(QStringLiteral("tabella non aperta"));
     Mover mover(source, destination, options);
     return mover.run(errorDb);
+}
+
+void openErrorDatabase(Database &db, const QString &folder)
+{
+    QDir dir(folder);
+    if (folder.trimmed().isEmpty() || !dir.exists())
+        throw DbError(QStringLiteral("BatchMove.openErrorDatabase: la cartella \"%1\" non esiste")
+                          .arg(folder));
+    const QStringList files
+        = dir.entryList({QStringLiteral("*.sqlite")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    AliasParams p;
+    p.name = QStringLiteral("QUORLOERRORI");
+    p.driver = DriverKind::Sqlite;
+    p.path = dir.absolutePath();
+    p.fileName = files.isEmpty() ? QStringLiteral("Quorlo.sqlite") : files.first();
+    db.open(p);
 }
 
 QStringList CreaMapping(

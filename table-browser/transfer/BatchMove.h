@@ -14,8 +14,8 @@ namespace quorlo {
 //  - Append: every source record is added; one whose key is already there is a
 //    key violation.
 //  - Update: a source record replaces the destination record with the same
-//    primary key; records without one are left out. The replaced records go to
-//    the "changed" table.
+//    primary key; records without one are left out. The records replaced (those
+//    that differed) go to the "changed" table.
 //  - AppendUpdate: Update where the key is there, Append where it is not.
 //  - Delete: the destination records with the key of a source record are deleted.
 //  - Copy: the destination is (re)created with the source's fields and key and
@@ -68,6 +68,11 @@ struct BatchTable {
 // the first key violation or problem when the options say to stop there.
 BatchMoveResult runBatchMove(const BatchTable &source, const BatchTable &destination,
     const BatchMoveOptions &options, Database *errorDb = nullptr);
+
+// The database of a folder that keeps the error tables: the folder's "*.sqlite"
+// file (the first by name), as a folder source of the browser reads it, or a new
+// "Quorlo.sqlite" when it has none. Throws DbError.
+void openErrorDatabase(Database &db, const QString &folder);
 
 // "NAME=NAME" for every field of the first table that the second also has.
 QStringList CreaMapping(

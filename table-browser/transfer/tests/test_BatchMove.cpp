@@ -114,7 +114,9 @@ TEST_P(BatchMoveTest, UpdateReplacesMatchingRecordsAndKeepsTheOldOnes)
     o.mode = BatchMode::AppendUpdate;
     const BatchMoveResult both = move(*m_local, *m_remote, o);
     EXPECT_EQ(both.moved, 4);
-    EXPECT_EQ(both.changed, 1);
+    // Record 2 is already as the source has it: nothing replaced, the changed table kept.
+    EXPECT_EQ(both.changed, 0);
+    EXPECT_EQ(rows(*m_errors, "TB_ChangedTableName"), QStringList({"2|VECCHIA|0.5"}));
     EXPECT_EQ(rows(*m_remote, "ARTICOLI"),
         QStringList({"1|PANE|1.5", "2|ACQUA|1", "3|VINO|12.5", "4|CAFFE|1.2", "9|ALTRO|3"}));
 }
