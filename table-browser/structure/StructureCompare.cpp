@@ -290,7 +290,8 @@ QStringList browsableTables(Database &db)
 }
 
 QStringList confrontoDirectoryLines(Database &db1, const QString &text1, Database &db2,
-    const QString &text2, const QDateTime &when, QStringList *partial)
+    const QString &text2, const QDateTime &when, QStringList *partial,
+    const std::function<void(int done, int total)> &progress)
 {
     QStringList out;
     out << QStringLiteral("\t\t\t\t\t") + when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
@@ -323,11 +324,14 @@ QStringList confrontoDirectoryLines(Database &db1, const QString &text1, Databas
             }
         }
         QStringList different;
-        for (const QString &t : std::as_const(list1)) {
+        for (int i = 0; i < list1.size(); ++i) {
+            const QString &t = list1[i];
             const TableStructure a = readTableStructure(db1, t);
             const TableStructure b = readTableStructure(db2, t);
             if (ConfrontaStrutturaTabelle(&a, &b) != ConfrontoEsito::Uguali)
                 different << t;
+            if (progress)
+                progress(i + 1, int(list1.size()));
         }
         if (!different.isEmpty()) {
             out << QStringLiteral("Elenco tabelle con struttura diversa:");

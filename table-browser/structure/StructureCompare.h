@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class Database;
 
@@ -48,8 +49,10 @@ QStringList confrontoStrutturaLines(const TableStructure &t1, const TableStructu
 // name without regard to case; the record-lock table of the engine is not one of
 // them. Throws DbError when a table cannot be read; *partial then holds what was
 // written up to there.
+// progress, when given, hears of each table compared (done, total).
 QStringList confrontoDirectoryLines(Database &db1, const QString &text1, Database &db2,
-    const QString &text2, const QDateTime &when, QStringList *partial = nullptr);
+    const QString &text2, const QDateTime &when, QStringList *partial = nullptr,
+    const std::function<void(int done, int total)> &progress = {});
 
 // The tables of a database that the browser lists (names as stored).
 QStringList browsableTables(Database &db);

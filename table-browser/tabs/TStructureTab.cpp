@@ -306,7 +306,8 @@ void TStructureTab::BtnConfrontaStrutturaDatabaseClick()
         WaitCursor wait;
         try {
             lines = confrontoDirectoryLines(*m_table.db, m_table.sourceText, *other->db,
-                other->sourceText, QDateTime::currentDateTime(), &lines);
+                other->sourceText, QDateTime::currentDateTime(), &lines,
+                [this](int done, int total) { emit progressChanged(done * 100 / total); });
         } catch (const std::exception &e) {
             error = errorText(e);
         }

@@ -49,6 +49,8 @@ public slots:
 signals:
     // The fields of the table, for the SQL tab's list and the quick-position combo.
     void fieldListChanged(const QStringList &names);
+    // How far a database comparison is, 0 to 100, for the status bar's progress bar.
+    void progressChanged(int percent);
 
 private:
     void clearGrids();

@@ -240,7 +240,10 @@ TEST_P(BrowserTabsTest, ComparesATableAndTheDatabaseWithAChangedField)
     EXPECT_TRUE(text.contains("\tTabella1 [2]\tString\t(60)\r\n\tTabella2 [2]\tString\t(80)\r\n"));
 
     m_chooser.source = otherTable({});
+    QSignalSpy progress(&tab, &TStructureTab::progressChanged);
     tab.BtnConfrontaStrutturaDatabaseClick();
+    ASSERT_EQ(progress.size(), 1); // one table in both databases
+    EXPECT_EQ(progress.at(0).at(0).toInt(), 100);
     ASSERT_EQ(m_ui.openedFiles.size(), 2);
     QFile dirReport(QDir(m_dir.path()).filePath("ConfrontoDirectory.txt"));
     ASSERT_TRUE(dirReport.open(QIODevice::ReadOnly));
