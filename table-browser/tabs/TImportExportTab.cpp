@@ -198,7 +198,7 @@ void TImportExportTab::setTable(const BrowserTable &table)
 {
     m_local = table;
     refreshLocalLabel();
-    if (Panel1->isVisible() || !LB_REMOTA->text().isEmpty()) {
+    if (!Panel1->isHidden()) {
         Memo1->clear();
         EDSalvaConNome->setText(m_local.tableName);
         if (CbxMapping->isChecked())

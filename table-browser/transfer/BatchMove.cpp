@@ -5,6 +5,7 @@
 #include "SqlDialect.h"
 #include "TableStructure.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QSqlQuery>
 #include <optional>
@@ -134,6 +135,12 @@ std::optional<QVariant> fitted(const QVariant &value, const Column &dest)
     try {
         QVariant v = SqlDialect::convert(value, dest.kind, dest.size);
         if (v.isNull() && !(value.typeId() == QMetaType::QString && value.toString().isEmpty()))
+            return std::nullopt;
+        // A text that reads as no date or time is not one.
+        const bool badDate = (dest.kind == FieldKind::Date && !v.toDate().isValid())
+            || (dest.kind == FieldKind::Time && !v.toTime().isValid())
+            || (dest.kind == FieldKind::Timestamp && !v.toDateTime().isValid());
+        if (!v.isNull() && badDate)
             return std::nullopt;
         return v;
     } catch (const DbError &) {

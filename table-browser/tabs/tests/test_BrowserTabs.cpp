@@ -9,6 +9,7 @@
 #include "ReportDocument.h"
 #include "ReportOutput.h"
 #include "Session.h"
+#include "StructureCompare.h"
 #include "TImportExportTab.h"
 #include "TStructureTab.h"
 
@@ -347,5 +348,44 @@ std::string label(const ::testing::TestParamInfo<DriverKind> &info)
 
 INSTANTIATE_TEST_SUITE_P(
     Drivers, BrowserTabsTest, ::testing::Values(DriverKind::Sqlite, DriverKind::Postgres), label);
+
+} // namespace
+
+namespace {
+
+// The same venue on both engines has the same structure: kinds, sizes, keys and
+// indexes are read back as the catalogue made them.
+TEST(BrowserTabsEngines, SqliteAndPostgresVenuesCompareEqual)
+{
+    if (qEnvironmentVariableIsEmpty("POS_PG_PORT"))
+        GTEST_SKIP() << "POS_PG_PORT not set: no private PostgreSQL server";
+    QTemporaryDir liteDir, pgDir;
+    DemoVenue lite(liteDir.path());
+    lite.create();
+    const QString pgDatabase
+        = QStringLiteral("quorlo_eq_%1").arg(QCoreApplication::applicationPid());
+    Database admin;
+    admin.open(pgMaintenance());
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + pgDatabase);
+    admin.exec(QStringLiteral("CREATE DATABASE ") + pgDatabase);
+    {
+        DemoVenue pg(pgDir.path());
+        const AliasParams p = pgMaintenance();
+        pg.usePostgres(p.host, p.port, pgDatabase, p.user);
+        pg.create();
+        Database a, b;
+        a.open(DbEngineConfig(lite.engineConfigFile()).alias(QStringLiteral("CUVOMATEURO")));
+        b.open(DbEngineConfig(pg.engineConfigFile()).alias(QStringLiteral("CUVOMATEURO")));
+        const QStringList lines
+            = confrontoDirectoryLines(a, "SQLite", b, "PostgreSQL", QDateTime::currentDateTime());
+        EXPECT_FALSE(lines.contains("Elenco tabelle con struttura diversa:"))
+            << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.mid(lines.indexOf("  Database 1:")),
+            QStringList({"  Database 1:", "  Database 2:"}))
+            << lines.join('\n').toStdString();
+    }
+    admin.exec(
+        QStringLiteral("DROP DATABASE IF EXISTS ") + pgDatabase + QStringLiteral(" WITH (FORCE)"));
+}
 
 } // namespace

@@ -171,6 +171,18 @@ TEST_P(BatchMoveTest, ValuesThatDoNotFitAreProblems)
     EXPECT_EQ(rows(*m_remote, "CORTA"), QStringList({"1|PANE", "3|VINO"}));
     EXPECT_EQ(rows(*m_errors, "TB_ProblemTableName"), QStringList({"2|ACQUA|1", "4|CAFFE|1.2"}));
 
+    // A text that is no date is a problem too.
+    run(*m_local,
+        {"CREATE TABLE DATE_T (ID INTEGER NOT NULL, DATA VARCHAR(10), PRIMARY KEY (ID))",
+            "INSERT INTO DATE_T VALUES (1, '2026-12-17')",
+            "INSERT INTO DATE_T VALUES (2, 'ieri')"});
+    run(*m_remote, {"CREATE TABLE DATE_T (ID INTEGER NOT NULL, DATA DATE, PRIMARY KEY (ID))"});
+    const BatchMoveResult dates
+        = runBatchMove({m_local.get(), "DATE_T"}, {m_remote.get(), "DATE_T"}, {});
+    EXPECT_EQ(dates.moved, 1);
+    EXPECT_EQ(dates.problems, 1);
+    EXPECT_EQ(rows(*m_remote, "DATE_T"), QStringList({"1|2026-12-17"}));
+
     o.abortOnProblem = true;
     run(*m_remote, {"DELETE FROM CORTA"});
     EXPECT_THROW(
