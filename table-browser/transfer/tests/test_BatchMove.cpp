@@ -4,8 +4,10 @@
 #include "BrowserTestDb.h"
 #include "DbError.h"
 
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 
 using namespace quorlo;
 
@@ -228,5 +230,36 @@ TEST(BatchMoveText, NumberBoxes)
 }
 
 BROWSER_DB_INSTANTIATE(BatchMoveTest);
+
+} // namespace
+
+namespace {
+
+// The error tables go into the folder's own database, as the browser opens a
+// folder: its "*.sqlite" file, or a new one when it has none.
+TEST(BatchMoveErrors, ErrorDatabaseOfAFolder)
+{
+    QTemporaryDir dir;
+    Database db;
+    openErrorDatabase(db, dir.path());
+    EXPECT_EQ(QFileInfo(db.filePath()).fileName(), "Quorlo.sqlite");
+    db.close();
+
+    QTemporaryDir data;
+    AliasParams p;
+    p.name = "DATI";
+    p.path = data.path();
+    p.fileName = "CUVOMATEURO.sqlite";
+    Database existing;
+    existing.open(p);
+    existing.exec("CREATE TABLE T (ID INTEGER)");
+    Database errors;
+    openErrorDatabase(errors, data.path());
+    EXPECT_EQ(QFileInfo(errors.filePath()).fileName(), "CUVOMATEURO.sqlite");
+    EXPECT_TRUE(errors.hasTable("T"));
+
+    Database missing;
+    EXPECT_THROW(openErrorDatabase(missing, dir.filePath("nessuna")), DbError);
+}
 
 } // namespace
