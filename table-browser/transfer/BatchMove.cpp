@@ -68,7 +68,7 @@ int indexOfName(const QList<Column> &cols, const QString &name)
     return -1;
 }
 
-// A table with these fields and no key, replacing one of the same name.
+// A table with these fields and key, replacing one of the same name.
 void recreateTable(
     Database &db, const QString &table, QList<ColumnInfo> columns, const QStringList &key)
 {
@@ -461,14 +461,22 @@ BatchMoveResult Mover::run(Database *errorDb)
         }
         q.finish();
         m_dst.commit();
-    } catch (...) {
+    } catch (const std::exception &e) {
         if (m_dst.inTransaction())
             m_dst.rollback();
         m_dst.invalidateSchemaCache();
-        // What went wrong is kept even when the move stops.
-        writeErrorTable(errorDb, m_options.keyViolTableName, m_keyViols);
-        writeErrorTable(errorDb, m_options.problemTableName, m_problems);
-        throw;
+        // What went wrong is kept even when the move stops; the stop's own error comes first.
+        QString tablesError;
+        try {
+            writeErrorTable(errorDb, m_options.keyViolTableName, m_keyViols);
+            writeErrorTable(errorDb, m_options.problemTableName, m_problems);
+        } catch (const std::exception &w) {
+            tablesError = QString::fromUtf8(w.what());
+        }
+        if (tablesError.isEmpty())
+            throw;
+        throw DbError(QString::fromUtf8(e.what())
+            + QStringLiteral("; tabelle degli errori non scritte: ") + tablesError);
     }
     writeErrorTable(errorDb, m_options.keyViolTableName, m_keyViols);
     writeErrorTable(errorDb, m_options.problemTableName, m_problems);
