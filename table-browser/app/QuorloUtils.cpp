@@ -43,14 +43,6 @@ void VerificaCartella(QString &folder)
         folder += QLatin1Char('/');
 }
 
-QString OpzioniIndiceTesto(int bits)
-{
-    QStringList out;
-    for (int bit : {IdxPrimary, IdxUnique, IdxDescending, IdxExpression, IdxCaseIns})
-        out << ((bits & bit) ? QStringLiteral("Si") : QStringLiteral("No"));
-    return out.join(QLatin1Char('\t'));
-}
-
 bool ConfrontaValori(
     const QString &cell, const QString &search, bool textColumn, bool matchCase, bool wholeWord)
 {

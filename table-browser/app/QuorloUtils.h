@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FieldTypeNames.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,7 +22,8 @@ int EseguiEAttendi(const QString &commandLine, quint16 showMode);
 void VerificaCartella(QString &folder);
 
 // Index option bits as the browser shows them: "Si"/"No" for primary (1), unique (2),
-// descending (4), expression (16) and case-insensitive (8), joined by tabs.
+// descending (4), expression (16) and case-insensitive (8), joined by tabs
+// (OpzioniIndiceTesto, with the field type names in FieldTypeNames.h).
 enum IndexOption {
     IdxPrimary = 1,
     IdxUnique = 2,
@@ -28,7 +31,6 @@ enum IndexOption {
     IdxCaseIns = 8,
     IdxExpression = 16
 };
-QString OpzioniIndiceTesto(int bits);
 
 // Find and replace in a grid column: whether a cell's text matches the search text.
 // Whole word: the whole cell equals the text; otherwise the cell contains it. A text
