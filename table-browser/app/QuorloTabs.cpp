@@ -1,10 +1,15 @@
 #include "QuorloTabs.h"
 
 #include "BrowserTabContext.h"
+#include "TDmQuorlo.h"
 #include "TFRM_TBBROWSE.h"
 #include "TImportExportTab.h"
 #include "TStructureTab.h"
+#include "Table.h"
 
+#include <QComboBox>
+#include <QProgressBar>
+#include <exception>
 #include <memory>
 
 namespace quorlo {
@@ -59,6 +64,24 @@ void InstallaSchede(TFRM_TBBROWSE &window)
     // The chooser lives as long as the tabs that use it.
     QObject::connect(structure, &QObject::destroyed, [chooser] {});
     QObject::connect(transfer, &QObject::destroyed, [chooser] {});
+    // The index the user chooses for the table marks its fields in the structure tab (a
+    // new table starts there on its primary index).
+    QObject::connect(
+        window.CBX_INDICI, &QComboBox::textActivated, structure, &TStructureTab::setIndexName);
+    QObject::connect(
+        structure, &TStructureTab::progressChanged, window.ProgressBar1, &QProgressBar::setValue);
+    // Records moved into the browsed table show in its grid.
+    QObject::connect(transfer, &TImportExportTab::dataMoved, &window, [&window] {
+        Table *table = window.dm().table();
+        if (!table || !table->active())
+            return;
+        try {
+            table->refresh();
+        } catch (const std::exception &e) {
+            if (window.mostraErrore)
+                window.mostraErrore(QString::fromUtf8(e.what()));
+        }
+    });
     window.tabellaCambiata = [structure, transfer](const TabellaScelta &current) {
         const BrowserTable t = toBrowserTable(current);
         structure->setTable(t);

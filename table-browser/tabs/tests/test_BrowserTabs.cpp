@@ -206,6 +206,16 @@ TEST_P(BrowserTabsTest, StructureOfAVenueTableAndItsReport)
     EXPECT_TRUE(lines.contains(QStringLiteral("N. Record: %1").arg(count)))
         << lines.join('\n').toStdString();
 
+    // The index chosen in the table tab marks its own fields.
+    m_db->exec("CREATE INDEX T_IVA_DESCR ON T_iva (DESCRIZIONE)");
+    tab.setTable(venueTable(QStringLiteral("T_iva")));
+    EXPECT_EQ(tab.indexGrid()->rowCount(), 2);
+    tab.setIndexName(text(tab.indexGrid(), 1, 1));
+    EXPECT_NE(g->item(0, 1)->foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(g->item(1, 1)->foreground().color(), QColor(255, 0, 0));
+    tab.setIndexName(QStringLiteral("<indice primario>"));
+    EXPECT_EQ(g->item(0, 1)->foreground().color(), QColor(255, 0, 0));
+
     // No table chosen: the grids go.
     tab.setTable(venueTable({}));
     EXPECT_FALSE(tab.fieldGrid()->isVisible());
