@@ -5,6 +5,7 @@
 #include "ComandaAnagrafiche.h"
 #include "ComandaParser.h"
 #include "DatasetHelpers.h"
+#include "EditScope.h"
 #include "ImportTesto.h"
 #include "MemTable.h"
 #include "OperazioniSql.h"
@@ -63,15 +64,11 @@ bool TDmOperazioniPalmare::modificaTavolo(int tavolo, const std::function<void(T
     if (!m_ttTavolo->locate(QStringLiteral("ID"), {tavolo}))
         return false;
     // edit() takes the row's record lock: a sale station holding the row refuses it.
+    EditScope scope(*m_ttTavolo);
     m_ttTavolo->edit();
-    try {
-        modifica(*m_ttTavolo);
-        StampAudit(*m_ttTavolo);
-        m_ttTavolo->post();
-    } catch (...) {
-        CancelIfEditing(*m_ttTavolo);
-        throw;
-    }
+    modifica(*m_ttTavolo);
+    StampAudit(*m_ttTavolo);
+    m_ttTavolo->post();
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Counters of the till, the sales' small operations and the recall of a closed sale.
 #include "Database.h"
 #include "DbError.h"
+#include "EditScope.h"
 #include "SaleRowSql.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
@@ -252,6 +253,7 @@ void TDmRegistraVendita::SetRigaBuono(
     Table &t = m_dm.TtMComandaTouch();
     t.disableControls();
     try {
+        EditScope scope(t);
         t.append();
         const int numero = t.value(s("NR_PROGRESSIVO")).toInt();
         t.setValue(s("ID_ELEMENTO"), code);
@@ -265,8 +267,6 @@ void TDmRegistraVendita::SetRigaBuono(
         t.setValue(s("PC_IVA"), m_lookup.GetIvaElemento(kArticolo, code));
         t.post();
     } catch (...) {
-        if (t.isEditing())
-            t.cancel();
         t.enableControls();
         throw;
     }
