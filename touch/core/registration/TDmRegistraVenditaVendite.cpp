@@ -18,7 +18,6 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 using namespace SaleRowSql;
@@ -75,9 +74,7 @@ int TDmRegistraVendita::GetNuovoNumeroDocumento(const QString &tipoDocumento)
         tabella = s("Tab_numf");
     else
         return 0;
-    std::optional<Transaction> tx;
-    if (!m_cuvo.inTransaction())
-        tx.emplace(m_cuvo);
+    Transaction tx(m_cuvo, Transaction::joinCaller);
     // The last row holds the last number. Another station may take the same row at the
     // same moment (PostgreSQL): the loser's update finds no row, or its first row is
     // refused, and it tries again with the new last number.
@@ -96,8 +93,7 @@ int TDmRegistraVendita::GetNuovoNumeroDocumento(const QString &tipoDocumento)
                         {{s("PROGRESSIVO"), ultimo}}))
                     throw DbError(s("numero occupato"));
             }
-            if (tx)
-                tx->commit();
+            tx.commit();
             m_cuvo.flushTable(tabella);
             return numero;
         } catch (const DbError &e) {
@@ -361,9 +357,7 @@ bool TDmRegistraVendita::caricaVendita(
                     v.value(s("DESCRIZIONE")).toString(), 2, 0, v.value(s("PREZZO")).toDouble(), 0,
                     0, 0, portata, true, QDateTime::currentDateTime(), 0, 0, {}, 0);
         }
-        std::optional<Transaction> tx;
-        if (!m_cuvo.inTransaction())
-            tx.emplace(m_cuvo);
+        Transaction tx(m_cuvo, Transaction::joinCaller);
         if (m_settings.GestionePunti() && b.CLIENTEBADGE != 0) {
             int guadagnati = 0;
             int spesi = 0;
@@ -381,8 +375,7 @@ bool TDmRegistraVendita::caricaVendita(
                     {{s("Q"), qint64(quantita)}, {s("ID"), rg.riga.value(s("ARTICOLO")).toInt()}});
             }
         }
-        if (tx)
-            tx->commit();
+        tx.commit();
     } catch (...) {
         m_dm.SvuotaComanda();
         throw;
