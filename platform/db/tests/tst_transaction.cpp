@@ -26,8 +26,8 @@ protected:
     }
     void deleteArticle(int code)
     {
-        m_db->exec(
-            QStringLiteral("DELETE FROM TAB_ARTI WHERE CODICE = :C"), {{QStringLiteral("C"), code}});
+        m_db->exec(QStringLiteral("DELETE FROM TAB_ARTI WHERE CODICE = :C"),
+            {{QStringLiteral("C"), code}});
     }
     // A step that always runs inside its caller's transaction when there is one.
     void step(int code, bool fail)

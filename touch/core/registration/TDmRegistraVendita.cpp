@@ -1,6 +1,7 @@
 #include "TDmRegistraVendita.h"
 
 #include "Database.h"
+#include "DbError.h"
 #include "ESalvaComanda.h"
 #include "SaleRowSql.h"
 #include "TDmOpenOrder.h"
@@ -31,11 +32,12 @@ bool filled(const QDateTime &t)
     return t.isValid() && !t.isNull();
 }
 
-std::runtime_error failure(const char *operation, const QString &text)
+// Throws the failure of an operation of this class, keeping the cause's message
+// and kind.
+[[noreturn]] void failure(const char *operation, const QString &text, const std::exception &cause)
 {
-    return std::runtime_error((QStringLiteral("TDmRegistraVendita.") + QLatin1String(operation)
-        + QStringLiteral(": ") + text)
-                                  .toStdString());
+    throwOperationError(
+        QStringLiteral("TDmRegistraVendita"), QLatin1String(operation), text, cause);
 }
 
 // The tables a close writes, flushed once it is over.
@@ -94,9 +96,7 @@ void TDmRegistraVendita::ChiusuraOperazioneNorm(bool stampa, bool parcheggia, lo
     int numero = 0;
     int saldoPrecedente = m_saldoPrecedente;
     try {
-        std::optional<Transaction> tx;
-        if (!m_cuvo.inTransaction())
-            tx.emplace(m_cuvo);
+        Transaction tx(m_cuvo, Transaction::joinCaller);
         numero = salvaTestataVendita(nuovo, tavolo, subtotale, stampa);
         try {
             m_dm.RaggruppaComanda();
@@ -109,13 +109,10 @@ void TDmRegistraVendita::ChiusuraOperazioneNorm(bool stampa, bool parcheggia, lo
             aggiornaCliente(nuovo, false);
             saldoPrecedente = m_saldoPrecedente;
             m_saldoPrecedente = prima;
-            if (tx)
-                tx->commit();
+            tx.commit();
         } catch (const std::exception &e) {
-            throw failure("ChiusuraOperazioneNorm",
-                QStringLiteral("Errore nella registrazione della vendita nr. %1\n\r%2")
-                    .arg(numero)
-                    .arg(QString::fromUtf8(e.what())));
+            failure("ChiusuraOperazioneNorm",
+                QStringLiteral("Errore nella registrazione della vendita nr. %1").arg(numero), e);
         }
     } catch (...) {
         flush();
@@ -297,9 +294,8 @@ int TDmRegistraVendita::salvaTestataVendita(
             v.insert(key);
             insertRow(m_cuvo, s("Venditat"), v);
         }
-    } catch (const std::exception &) {
-        throw failure(
-            "SalvaTestataVendita", s("Errore nella memorizzazione della testata di vendita"));
+    } catch (const std::exception &e) {
+        failure("SalvaTestataVendita", s("Errore nella memorizzazione della testata di vendita"), e);
     }
     return numero;
 }
@@ -533,22 +529,18 @@ void TDmRegistraVendita::archiviaContoProva(bool keep, TFieldsVenditat &b)
 {
     const int numero = b.PROGRESSIVO;
     Database &prova = m_sondeo.database();
-    std::optional<Transaction> tx;
-    if (!m_cuvo.inTransaction())
-        tx.emplace(m_cuvo);
+    Transaction tx(m_cuvo, Transaction::joinCaller);
     try {
         int nonStampate = b.NR_OPNONSTAMPATE;
         if (ConvertiCPInRicevuta(
                 numero, b.CLIENTEBADGE, nonStampate, b.IMPBUONO, b.IMPTICKET, b.NUMEROBADGE)) {
-            if (tx)
-                tx->commit();
+            tx.commit();
             b.NR_OPNONSTAMPATE = nonStampate;
             return;
         }
         std::optional<Transaction> txProva;
         if (m_settings.SalvaSondeo() && !keep) {
-            if (!prova.inTransaction())
-                txProva.emplace(prova);
+            txProva.emplace(prova, Transaction::joinCaller);
             CopiaInArchivioProva(numero, prova);
         }
         for (const char *t : {"Venditat", "Venditad", "M_Varianti"})
@@ -559,13 +551,10 @@ void TDmRegistraVendita::archiviaContoProva(bool keep, TFieldsVenditat &b)
                 {{s("P"), numero}});
         if (txProva)
             txProva->commit();
-        if (tx)
-            tx->commit();
+        tx.commit();
     } catch (const std::exception &e) {
-        throw failure("CompletaChiusura",
-            QStringLiteral("Errore nell'archiviazione del conto prova nr. %1\n\r%2")
-                .arg(numero)
-                .arg(QString::fromUtf8(e.what())));
+        failure("CompletaChiusura",
+            QStringLiteral("Errore nell'archiviazione del conto prova nr. %1").arg(numero), e);
     }
     for (const char *t : {"Venditat", "Venditad", "M_Varianti"})
         prova.flushTable(QLatin1String(t));
