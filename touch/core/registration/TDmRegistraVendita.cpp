@@ -99,7 +99,9 @@ void TDmRegistraVendita::ChiusuraOperazioneNorm(bool stampa, bool parcheggia, lo
         Transaction tx(m_cuvo, Transaction::joinCaller);
         numero = salvaTestataVendita(nuovo, tavolo, subtotale, stampa);
         try {
-            m_dm.RaggruppaComanda();
+            // Inside the close's transaction a failed regroup throws and undoes the close.
+            if (!m_dm.RaggruppaComanda())
+                throw std::runtime_error("raggruppamento della comanda non riuscito");
             salvaRighe(numero, parcheggia);
             if (!keep) {
                 m_open.EliminaComandaAperta(numero);
