@@ -258,8 +258,8 @@ public:
     // False when the operation failed (shown, order unchanged).
     [[nodiscard]] bool InsertElemento(const TFieldsComanda &record, bool &posted, int room, bool loading);
     [[nodiscard]] bool StornaElemento();
-    // 0 quantity, 1 price, 2 description; throws EModificaElemento.
-    void CheckModificaElemento(int what);
+    // Throws EModificaElemento when the current line's field may not be changed.
+    void CheckModificaElemento(CampoElemento what);
     [[nodiscard]] bool ModificaElemento(const QString &newDescription, bool isDescription, bool isPrice,
         double value, bool isQuantity);
     void EliminaElemento(bool &deleted, int &course, int operazione);

@@ -402,11 +402,11 @@ bool TDmTouchTables::StornaElemento()
 
 // ---- change
 
-void TDmTouchTables::CheckModificaElemento(int what)
+void TDmTouchTables::CheckModificaElemento(CampoElemento what)
 {
     const int kind
         = m_comanda->isEmpty() ? 0 : m_comanda->value(QStringLiteral("FT_CATEGORIA")).toInt();
-    if (what == 0) {
+    if (what == CampoElemento::Quantita) {
         m_ui.Beep();
         if (kind == kMessaggio)
             throw EModificaElemento(
@@ -414,7 +414,7 @@ void TDmTouchTables::CheckModificaElemento(int what)
         if (kind == kVariante)
             throw EModificaElemento(
                 QStringLiteral("ATTENZIONE!!! Non è possibile modificare la q.tà di una variante"));
-    } else if (what == 1) {
+    } else if (what == CampoElemento::Prezzo) {
         if (kind == kMessaggio)
             throw EModificaElemento(QStringLiteral(
                 "ATTENZIONE!!! Non è possibile modificare il prezzo di un messaggio"));

@@ -787,7 +787,7 @@ void TWnTouchComanda::AggiungiTestoDisplay(const QString &text)
     MeUserDisplay->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-void TWnTouchComanda::startEntry(EntryMode mode, const QString &prompt, int check)
+void TWnTouchComanda::startEntry(EntryMode mode, const QString &prompt, CampoElemento check)
 {
     ImpostaTestoDisplay(prompt);
     try {
@@ -807,10 +807,10 @@ void TWnTouchComanda::TastoPad(int n)
 {
     switch (n) {
     case 1:
-        startEntry(EntryMode::Quantita, QStringLiteral("Nuova Qtà: "), 0);
+        startEntry(EntryMode::Quantita, QStringLiteral("Nuova Qtà: "), CampoElemento::Quantita);
         break;
     case 2:
-        startEntry(EntryMode::Prezzo, QStringLiteral("Nuovo Prz: "), 1);
+        startEntry(EntryMode::Prezzo, QStringLiteral("Nuovo Prz: "), CampoElemento::Prezzo);
         break;
     case 3:
         if (m_entry != EntryMode::None) {
