@@ -64,7 +64,8 @@ int TDmBadge::regolaStruttura(const QString &testo, TBadgeLog &log)
         const QString impianto = testo.mid(q.value(2).toInt() - 1, q.value(1).toInt());
         if (impianto != q.value(0).toString())
             continue;
-        return SqlHelpers::interoTesto(impianto + testo.mid(q.value(4).toInt() - 1, q.value(3).toInt()));
+        return SqlHelpers::interoTesto(
+            impianto + testo.mid(q.value(4).toInt() - 1, q.value(3).toInt()));
     }
     return nonRiconosciuto(testo, log);
 }

@@ -1,7 +1,7 @@
 // The order operations: add, insert, void, change, delete and merge order lines.
 #include "Database.h"
-#include "EditScope.h"
 #include "EModificaElemento.h"
+#include "EditScope.h"
 #include "ProgramFolder.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"

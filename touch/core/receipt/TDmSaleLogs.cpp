@@ -140,13 +140,14 @@ void TDmSaleLogs::EsportaProvaHotel(int numero)
                                      .arg(nome, f.errorString())
                                      .toStdString());
     const QDate oggi = Adesso().date();
-    QSqlQuery r = m_prova.exec(s("SELECT d.ARTICOLO, d.DESCRIZIONE, d.QTAORDINATA, "
-                                 "d.PREZZOUNITARIO + COALESCE((SELECT SUM(v.PREZZO) FROM "
-                                 "M_Varianti v WHERE v.PROGRESSIVO = d.PROGRESSIVO AND "
-                                 "v.FRAZIONAMENTO = d.FRAZIONAMENTO AND v.RIGA = "
-                                 "d.RIGA), 0) AS PREZZO FROM Venditad d WHERE d.PROGRESSIVO = :P AND "
-                                 "d.FRAZIONAMENTO = 1 ORDER BY d.RIGA"),
-        {{s("P"), numero}});
+    QSqlQuery r
+        = m_prova.exec(s("SELECT d.ARTICOLO, d.DESCRIZIONE, d.QTAORDINATA, "
+                         "d.PREZZOUNITARIO + COALESCE((SELECT SUM(v.PREZZO) FROM "
+                         "M_Varianti v WHERE v.PROGRESSIVO = d.PROGRESSIVO AND "
+                         "v.FRAZIONAMENTO = d.FRAZIONAMENTO AND v.RIGA = "
+                         "d.RIGA), 0) AS PREZZO FROM Venditad d WHERE d.PROGRESSIVO = :P AND "
+                         "d.FRAZIONAMENTO = 1 ORDER BY d.RIGA"),
+            {{s("P"), numero}});
     QByteArray bytes;
     while (r.next())
         bytes += RecordHotel(numero, oggi, m_settings.ClienteAlbergo(), tavolo,

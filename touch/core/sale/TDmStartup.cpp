@@ -81,8 +81,9 @@ bool TDmStartup::RunStartup()
             return false;
     }
 
-    // The installation's secrets, before any table or operator password is checked: the table password of the session and the key of
-    // the older operator-password cipher text (shared with the back office).
+    // The installation's secrets, before any table or operator password is checked: the table
+    // password of the session and the key of the older operator-password cipher text (shared with
+    // the back office).
     m_tablePassword = Session::instance().tablePassword();
     if (m_tablePassword.isEmpty())
         m_tablePassword = QLatin1String(DefaultTablePassword);
