@@ -40,7 +40,7 @@ public:
     // Lato. False when the other side or another sale station holds either
     // table (at once, no wait), after the time-out, when row ID 1 is missing or
     // Lato is not 0 or 1. A station's claim replaces its earlier one.
-    bool BloccaTavolo(int Lato, int Tavolo, int SottoTavolo);
+    [[nodiscard]] bool BloccaTavolo(int Lato, int Tavolo, int SottoTavolo);
     // Releases side Lato (its fields become -1, a station's claims go); never refused.
     bool SbloccaTavolo(int Lato);
     bool ScriviBloccoTavolo(int Lato, int Tavolo, int SottoTavolo);
@@ -62,8 +62,8 @@ public:
     //
     // Runs in a short transaction of its own when the connection has none
     // (and no row in edit); inside the caller's transaction otherwise.
-    int GetNuovoProgressivoCassa(int Lato, int Cassa, bool NuovaVendita);
-    int CalcolaNuovoProgressivoCassa(int Lato, int Cassa, bool NuovaVendita);
+    [[nodiscard]] int GetNuovoProgressivoCassa(int Lato, int Cassa, bool NuovaVendita);
+    [[nodiscard]] int CalcolaNuovoProgressivoCassa(int Lato, int Cassa, bool NuovaVendita);
 
     // True when the sale number of Cassa and Contatore is a closed bill
     // (Venditat, FRAZIONAMENTO 1) or an open order (TempVenditat, FRAZIONAMENTO 0).

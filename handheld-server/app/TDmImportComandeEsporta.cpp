@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "ImportTesto.h"
 #include "PrezziComanda.h"
+#include "SqlHelpers.h"
 #include "TDmImportComande.h"
 #include "TSlipPrinter.h"
 #include "TfmStampaSettore.h"
@@ -29,15 +30,9 @@ QStringList tokenDi(const QString &testo)
     return token;
 }
 
-QVariant primo(Database &db, const QString &sql, const QVariantMap &params)
-{
-    QSqlQuery q = db.exec(sql, params);
-    return q.next() ? q.value(0) : QVariant();
-}
-
 double prezzoVariante(Database &db, int variante)
 {
-    return primo(db, QStringLiteral("select PREZZO from T_varianti where ID = :ID"),
+    return SqlHelpers::primo(db, QStringLiteral("select PREZZO from T_varianti where ID = :ID"),
         {{QStringLiteral("ID"), variante}})
         .toDouble();
 }
@@ -74,7 +69,7 @@ TSlipPrinter &TDmImportComande::SlipPrinter()
 
 QString TDmImportComande::GetTestoTavolo(int tavolo)
 {
-    const QString alternativo = primo(*m_db,
+    const QString alternativo = SqlHelpers::primo(*m_db,
         QStringLiteral("select ID_ALTERNATIVO from T_tavolo where ID = :ID"),
         {{QStringLiteral("ID"),
             tavolo}}).toString();
@@ -89,7 +84,7 @@ QString TDmImportComande::GetTestoTavolo(int tavolo)
 
 int TDmImportComande::salaTavolo(int tavolo)
 {
-    return primo(*m_db, QStringLiteral("select ID_SALA from T_tavolo where ID = :ID"),
+    return SqlHelpers::primo(*m_db, QStringLiteral("select ID_SALA from T_tavolo where ID = :ID"),
         {{QStringLiteral("ID"), tavolo}})
         .toInt();
 }
@@ -106,11 +101,11 @@ int TDmImportComande::settoreArticolo(int articolo, int tavolo)
         settore = a.value(2).toInt();
         const QVariantMap cassa {{QStringLiteral("ID"), GetCassa()}};
         if (a.value(0).toString() == QLatin1String("S"))
-            forzato = primo(*m_db,
+            forzato = SqlHelpers::primo(*m_db,
                 QStringLiteral("select SETTORE_STAMPA_BAR from TAB_CASS where ID = :ID"), cassa)
                           .toInt();
         else if (a.value(1).toString() == QLatin1String("S"))
-            forzato = primo(*m_db,
+            forzato = SqlHelpers::primo(*m_db,
                 QStringLiteral("select SETTORE_STAMPA_PIZZA from TAB_CASS where ID = :ID"), cassa)
                           .toInt();
         else if (a.value(3).toInt() != 0 || a.value(4).toInt() != 0)
@@ -119,7 +114,7 @@ int TDmImportComande::settoreArticolo(int articolo, int tavolo)
             forzato = settore;
     }
     const int chiave = forzato != 0 ? forzato : settore;
-    const int sala = primo(*m_db,
+    const int sala = SqlHelpers::primo(*m_db,
         QStringLiteral("select SETTORESTAMPA2 from T_SettoreSala where SALA = :S "
                        "and SETTORESTAMPA = :K"),
         {{QStringLiteral("S"), salaTavolo(tavolo)},
@@ -311,14 +306,14 @@ void TDmImportComande::StampaComandaSettori(const QString &testo)
             if (t.contains(QLatin1Char(';'))) {
                 testoTavolo = GetTestoTavolo(tavolo);
             } else {
-                testoTavolo = primo(*m_db,
+                testoTavolo = SqlHelpers::primo(*m_db,
                     QStringLiteral("select ID_ALTERNATIVO from T_tavolo where ID = :ID"),
                     {{QStringLiteral("ID"),
                         tavolo}}).toString();
                 if (testoTavolo.isEmpty())
                     testoTavolo = QString::number(tavolo);
             }
-            QString testoCameriere = primo(*m_db,
+            QString testoCameriere = SqlHelpers::primo(*m_db,
                 QStringLiteral("select DESCRIZIONE from T_operatore where ID = :ID"),
                 {{QStringLiteral("ID"),
                     cameriere}}).toString();

@@ -5,6 +5,7 @@
 #include "ComandaAnagrafiche.h"
 #include "ComandaParser.h"
 #include "DatasetHelpers.h"
+#include "EditScope.h"
 #include "ImportTesto.h"
 #include "MemTable.h"
 #include "OperazioniSql.h"
@@ -29,13 +30,6 @@ QString dataOra()
 {
     const QDateTime adesso = QDateTime::currentDateTime();
     return ServerLog::dateText(adesso) + QLatin1Char(' ') + ServerLog::timeText(adesso);
-}
-
-int interoTesto(const QString &testo)
-{
-    bool ok = false;
-    const int valore = testo.trimmed().toInt(&ok);
-    return ok ? valore : 0;
 }
 
 } // namespace
@@ -63,15 +57,11 @@ bool TDmOperazioniPalmare::modificaTavolo(int tavolo, const std::function<void(T
     if (!m_ttTavolo->locate(QStringLiteral("ID"), {tavolo}))
         return false;
     // edit() takes the row's record lock: a sale station holding the row refuses it.
+    EditScope scope(*m_ttTavolo);
     m_ttTavolo->edit();
-    try {
-        modifica(*m_ttTavolo);
-        StampAudit(*m_ttTavolo);
-        m_ttTavolo->post();
-    } catch (...) {
-        CancelIfEditing(*m_ttTavolo);
-        throw;
-    }
+    modifica(*m_ttTavolo);
+    StampAudit(*m_ttTavolo);
+    m_ttTavolo->post();
     return true;
 }
 

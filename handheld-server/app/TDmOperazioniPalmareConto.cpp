@@ -32,13 +32,6 @@ QString dataOra()
     return ServerLog::dateText(adesso) + QLatin1Char(' ') + ServerLog::timeText(adesso);
 }
 
-int interoTesto(const QString &testo)
-{
-    bool ok = false;
-    const int valore = testo.trimmed().toInt(&ok);
-    return ok ? valore : 0;
-}
-
 [[noreturn]] void fallisci(const QString &operazione, const QString &testo)
 {
     throw std::runtime_error(

@@ -108,24 +108,24 @@ TWnMonitor::TWnMonitor(QWidget *parent)
             m_aggiornaGriglia->start();
     });
 
-    // 1.
+    // The title names the build, so a station's report says which server it ran.
     setWindowTitle(QStringLiteral("Monitoraggio Acquisizione Comande - ") + BuildNumberText());
-    // 2.
+    // No handheld connected yet: the client grid starts empty.
     m_connectionCount = 0;
     m_connectionNumber = 0;
     InizializzaClients();
-    // 3.
+    // The table-change message the sale stations are told through.
     m_tableMessageId = TableChange::messageId();
     m_pnMessageId->setText(QString::number(m_tableMessageId));
-    // 4.
+    // The import counter shown on the monitor starts from zero.
     m_importCounter = 0;
     m_importRunning = false;
     m_pnCounter->setText(QStringLiteral("0"));
-    // 5.
+    // When the server was started, for whoever reads the monitor.
     const QDateTime now = QDateTime::currentDateTime();
     m_pnDateActivation->setText(now.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - ")
         + now.toString(QStringLiteral("HH:mm")));
-    // 6.
+    // The tray icon, and the check of the import errors every 15 seconds.
     buildTrayIcon();
     m_tmErrorsVerify = new QTimer(this);
     m_tmErrorsVerify->setObjectName(QStringLiteral("TmErrorsVerify"));
@@ -142,12 +142,12 @@ TWnMonitor::TWnMonitor(QWidget *parent)
         monitorLine(QStringLiteral("Indirizzo consentito non valido ignorato: ") + entry);
 
     try {
-        // 7.
+        // The handhelds' TCP port from the settings.
         m_pnPortaTcp->setText(GetPortaTcp());
-        // 8.
+        // The relay clients kept up to date, when the settings ask for it.
         m_aggiornaClient = GetAggiornaClient();
         ConnessioneAlClient();
-        // 9.
+        // Last, the server the handhelds connect to.
         openHandheldServer();
     } catch (const std::exception &e) {
         // As a failed conversion in the original: the rest of the set-up is skipped.

@@ -15,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTimeZone>
+#include <QtGlobal>
 
 namespace {
 QAtomicInt g_serial;
@@ -36,7 +37,9 @@ Database::~Database()
 {
     try {
         close();
-    } catch (...) {
+    } catch (const std::exception &e) {
+        // A destructor must not throw: what is left open ends with the connection.
+        qWarning("Database: chiusura non riuscita: %s", e.what());
     }
 }
 

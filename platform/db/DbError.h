@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <stdexcept>
 
 // The project's exception: an Italian message naming the class and operation.
@@ -36,3 +37,18 @@ class AbortError : public DbError {
 public:
     using DbError::DbError;
 };
+
+// The message of an operation that failed, naming its class and operation:
+//   "Class.Operation: text"
+// and, when the failure wraps another error, the cause's own message on the
+// next line, so the database's reason reaches the operator and the log.
+QString operationMessage(const QString &className, const QString &operation, const QString &text);
+QString operationMessage(const QString &className, const QString &operation, const QString &text,
+    const std::exception &cause);
+
+// Throws the failure of an operation caused by `cause`, with the message above.
+// A database error keeps its kind and native code: a RecordLockedError stays one
+// (the retry loops catch it), likewise a KeyViolationError and an AbortError;
+// any other cause gives a std::runtime_error.
+[[noreturn]] void throwOperationError(const QString &className, const QString &operation,
+    const QString &text, const std::exception &cause);

@@ -10,6 +10,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QtGlobal>
 
 namespace {
 FieldKind kindOfType(QMetaType type)
@@ -51,7 +52,9 @@ Query::~Query()
 {
     try {
         close();
-    } catch (...) {
+    } catch (const std::exception &e) {
+        // A destructor must not throw: what is left open ends with the connection.
+        qWarning("Query: chiusura non riuscita: %s", e.what());
     }
 }
 

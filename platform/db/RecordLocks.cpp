@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QtGlobal>
 
 namespace {
 // A lock row written outside a transaction needs no sync of its own: a lock
@@ -28,7 +29,8 @@ public:
             return;
         try {
             m_db.execPositional(QStringLiteral("PRAGMA synchronous=FULL"), {});
-        } catch (...) {
+        } catch (const std::exception &e) {
+            qWarning("RecordLocks: sincronizzazione completa non ripristinata: %s", e.what());
         }
     }
     UnsyncedLockWrite(const UnsyncedLockWrite &) = delete;

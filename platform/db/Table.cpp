@@ -8,6 +8,7 @@
 #include "ValueCompare.h"
 
 #include <QSqlQuery>
+#include <QtGlobal>
 
 namespace {
 bool isKeyViolation(const DbError &e)
@@ -29,7 +30,9 @@ Table::~Table()
 {
     try {
         close();
-    } catch (...) {
+    } catch (const std::exception &e) {
+        // A destructor must not throw: what is left open ends with the connection.
+        qWarning("Table: chiusura non riuscita: %s", e.what());
     }
 }
 

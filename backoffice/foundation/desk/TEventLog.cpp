@@ -23,7 +23,6 @@ bool WriteLog(Database *db, const QString &message, bool isError, int modalResul
         return true;
     } catch (const std::exception &e) {
         qWarning() << "TEventLog.WriteLog:" << e.what();
-    } catch (...) {
     }
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "ContoImporti.h"
 #include "Database.h"
+#include "SqlHelpers.h"
 #include "TDmTouchTables.h"
 
 #include <QLocale>
@@ -9,17 +10,6 @@
 #include <algorithm>
 
 using namespace ContoImporti;
-
-namespace {
-
-int intero(const QString &testo)
-{
-    bool ok = false;
-    const int n = testo.trimmed().toInt(&ok);
-    return ok ? n : 0;
-}
-
-} // namespace
 
 TDmBadge::TDmBadge(TDmTouchTables &dm, const ContoSettings &settings,
     std::function<int(int, const QString &)> messaggio)
@@ -33,7 +23,7 @@ int TDmBadge::NumeroBadge(
     const QString &testo, bool testoCambiato, bool tastieraUsata, TBadgeLog &log)
 {
     if (!testoCambiato || testo.isEmpty() || tastieraUsata)
-        return intero(testo);
+        return SqlHelpers::interoTesto(testo);
     // From the card reader: its start and end characters, then the venue's rule.
     QString letto = testo;
     const QString inizio = m_settings.startCharControl;
@@ -48,7 +38,7 @@ int TDmBadge::NumeroBadge(
 
 int TDmBadge::nonRiconosciuto(const QString &testo, TBadgeLog &log)
 {
-    log.badge = intero(testo);
+    log.badge = SqlHelpers::interoTesto(testo);
     log.messaggio = QStringLiteral("Badge non riconosciuto");
     m_messaggio(1, QStringLiteral("\n\r") + QStringLiteral("Badge non riconosciuto"));
     return 0;
@@ -61,7 +51,7 @@ int TDmBadge::regolaPrefisso(QString testo, TBadgeLog &log)
         testo = testo.left(m_settings.numeroChar);
     if (testo.left(3) != m_dm.GetCodiceBadge())
         return nonRiconosciuto(testo, log);
-    return intero(testo.mid(3));
+    return SqlHelpers::interoTesto(testo.mid(3));
 }
 
 // The badge structures of Tab_Badge: a plant code at its place, then the badge digits.
@@ -74,7 +64,8 @@ int TDmBadge::regolaStruttura(const QString &testo, TBadgeLog &log)
         const QString impianto = testo.mid(q.value(2).toInt() - 1, q.value(1).toInt());
         if (impianto != q.value(0).toString())
             continue;
-        return intero(impianto + testo.mid(q.value(4).toInt() - 1, q.value(3).toInt()));
+        return SqlHelpers::interoTesto(
+            impianto + testo.mid(q.value(4).toInt() - 1, q.value(3).toInt()));
     }
     return nonRiconosciuto(testo, log);
 }

@@ -3,6 +3,9 @@
 #include <QDateTime>
 #include <QString>
 
+// The field of an order line a change is about.
+enum class CampoElemento { Quantita, Prezzo, Descrizione };
+
 // One order line being added to the order (InsertElemento).
 struct TFieldsComanda {
     QString ID_ELEMENTO;

@@ -354,8 +354,8 @@ void TDmTouchTables::EliminaOperazioneProva(int operazione)
 
 bool TDmTouchTables::guarded(const QString &operation, const std::function<void()> &work)
 {
-    Database &db = *m_dbs.temp;
-    if (db.inTransaction()) {
+    Transaction tx(*m_dbs.temp, Transaction::joinCaller);
+    if (tx.joined()) {
         // Part of a larger operation: its failure undoes the whole of it.
         work();
         return true;
@@ -366,10 +366,9 @@ bool TDmTouchTables::guarded(const QString &operation, const std::function<void(
     const bool hadLine = !m_comanda->isEmpty() && !m_comanda->isEditing();
     const int padre = hadLine ? m_comanda->value(QStringLiteral("NR_PROGR_PADRE")).toInt() : 0;
     const int numero = hadLine ? m_comanda->value(QStringLiteral("NR_PROGRESSIVO")).toInt() : 0;
-    db.startTransaction();
     try {
         work();
-        db.commit();
+        tx.commit();
         return true;
     } catch (const std::exception &e) {
         const QString detail = QString::fromUtf8(e.what());
@@ -379,7 +378,7 @@ bool TDmTouchTables::guarded(const QString &operation, const std::function<void(
         } catch (const std::exception &) {
         }
         try {
-            db.rollback();
+            tx.rollback();
         } catch (const std::exception &) {
         }
         m_rowCounter = rowCounter;

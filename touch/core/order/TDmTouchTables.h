@@ -157,8 +157,8 @@ public:
         QString &nome, QString &indirizzo, int cliente, double &liquidita, QString &codiceFiscale);
     // False when the new customer could not be saved (the failure is shown; cliente
     // keeps its value). A failure on an existing customer reaches the caller.
-    bool SalvaDatiCliente(const QString &nome, const QString &partitaIva, bool nuovo, int &cliente,
-        int cap, const QString &provincia, const QString &comune, const QString &via,
+    [[nodiscard]] bool SalvaDatiCliente(const QString &nome, const QString &partitaIva, bool nuovo,
+        int &cliente, int cap, const QString &provincia, const QString &comune, const QString &via,
         const QString &codiceFiscale);
 
     // ---- articles, variants, tills, meal tickets
@@ -256,17 +256,18 @@ public:
         int &course, bool loading, const QDateTime &orderTime, int waiter, double servedQty,
         const QDateTime &servedTime, int room);
     // False when the operation failed (shown, order unchanged).
-    bool InsertElemento(const TFieldsComanda &record, bool &posted, int room, bool loading);
-    bool StornaElemento();
-    // 0 quantity, 1 price, 2 description; throws EModificaElemento.
-    void CheckModificaElemento(int what);
-    bool ModificaElemento(const QString &newDescription, bool isDescription, bool isPrice,
-        double value, bool isQuantity);
+    [[nodiscard]] bool InsertElemento(
+        const TFieldsComanda &record, bool &posted, int room, bool loading);
+    [[nodiscard]] bool StornaElemento();
+    // Throws EModificaElemento when the current line's field may not be changed.
+    void CheckModificaElemento(CampoElemento what);
+    [[nodiscard]] bool ModificaElemento(const QString &newDescription, bool isDescription,
+        bool isPrice, double value, bool isQuantity);
     void EliminaElemento(bool &deleted, int &course, int operazione);
     void CompattaUltimoArticolo();
     void CaricaMenu(
         const QString &menuId, const QString &exported, bool loading, int priceMode, int waiter);
-    bool RaggruppaComanda();
+    [[nodiscard]] bool RaggruppaComanda();
     bool CanChiudiComanda(const TFieldsVenditat &header, QString &statoTavolo, bool tableMode,
         bool printed, bool endFlag, bool changed, bool recalled, int tavolo);
     double GetQtaArticoloTot(const QString &code, int kindCode);

@@ -2,6 +2,7 @@
 // positions the module's own cursor on the key and reads a few fields.
 #include "Database.h"
 #include "DbError.h"
+#include "EditScope.h"
 #include "TDmTouchTables.h"
 #include "TDmTouchTablesPrivate.h"
 #include "Table.h"
@@ -263,14 +264,11 @@ bool TDmTouchTables::SalvaDatiCliente(const QString &nome, const QString &partit
     if (!nuovo) {
         if (!FindCliente(cliente))
             return true;
-        try {
+        {
+            EditScope scope(t);
             t.edit();
             fill();
             t.post();
-        } catch (...) {
-            if (t.isEditing())
-                t.cancel();
-            throw;
         }
         m_dbs.cuvo->flushTable(QStringLiteral("Tab_cli"));
         return true;
@@ -280,6 +278,7 @@ bool TDmTouchTables::SalvaDatiCliente(const QString &nome, const QString &partit
     QString error;
     for (int attempt = 0; attempt < 20; ++attempt) {
         try {
+            EditScope scope(t);
             QSqlQuery q = m_dbs.cuvo->exec(QStringLiteral("SELECT MAX(ID) FROM Tab_cli"));
             const int id = q.next() ? q.value(0).toInt() + 1 : 1;
             seek(t, id);
@@ -296,11 +295,7 @@ bool TDmTouchTables::SalvaDatiCliente(const QString &nome, const QString &partit
             error = QString::fromUtf8(e.what());
             attempt = 20;
         }
-        if (t.isEditing())
-            t.cancel();
     }
-    if (t.isEditing())
-        t.cancel();
     m_ui.ShowMessage(1,
         QStringLiteral("Errore in TDmTouchTables.SalvaDatiCliente: il nuovo cliente non è stato "
                        "salvato.\n\r%1")

@@ -1,6 +1,7 @@
 // Set menus, the regroup of the whole order and the close query of the order screen.
 #include "Database.h"
 #include "MemTable.h"
+#include "RaggruppaRighe.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
 #include "TDmTouchTablesPrivate.h"
@@ -104,14 +105,7 @@ void TDmTouchTables::raggruppaImpl()
     const QSqlRecord rec = q.record();
 
     // Articles of the work set in their search order, with what a match compares.
-    struct Copied {
-        int numero;
-        QString id;
-        double prezzo;
-        QString descrizione;
-        QStringList varianti;
-    };
-    QList<Copied> copied;
+    QList<RigaRaggruppabile> copied;
     QHash<int, int> groupOf;
     QHash<int, QStringList> variantsOf;
     int merged = -1; // the work set's article a line was merged into; -1 in copy mode
@@ -146,15 +140,9 @@ void TDmTouchTables::raggruppaImpl()
             const double prezzo = q.value(QStringLiteral("IM_PREZZO_UNITARIO")).toDouble();
             const QString descrizione
                 = q.value(QStringLiteral("DD_DESCRIZIONE_ELEMENTO")).toString();
-            const QStringList varianti = variantsOf.value(numero);
-            merged = -1;
-            for (const Copied &c : std::as_const(copied)) {
-                if (c.id == id && c.prezzo == prezzo && c.descrizione == descrizione
-                    && c.varianti == varianti) {
-                    merged = c.numero;
-                    break;
-                }
-            }
+            const RigaRaggruppabile riga {
+                numero, id, prezzo, descrizione, variantsOf.value(numero)};
+            merged = RigaDaRaggruppare(copied, riga);
             if (merged != -1) {
                 if (!w.locate(QStringLiteral("NR_PROGR_PADRE;NR_PROGRESSIVO"), {merged, merged}))
                     throw std::runtime_error("riga raggruppata non trovata");
@@ -169,7 +157,7 @@ void TDmTouchTables::raggruppaImpl()
                     groupOf.insert(articolo, GetRaggruppamentoArticolo(articolo));
                 copyGroup = groupOf.value(articolo);
                 copyRow(q, copyGroup);
-                copied.append({numero, id, prezzo, descrizione, varianti});
+                copied.append(riga);
             }
         } else if (kind == 2) {
             if (merged == -1) {

@@ -1,6 +1,7 @@
 // The order operations: add, insert, void, change, delete and merge order lines.
 #include "Database.h"
 #include "EModificaElemento.h"
+#include "EditScope.h"
 #include "ProgramFolder.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
@@ -233,8 +234,9 @@ void TDmTouchTables::insertElementoImpl(
         prezzo *= lineByNumber(parent, &art) ? art.qta : 0.0;
     }
 
-    t.append();
-    try {
+    {
+        EditScope scope(t);
+        t.append();
         const int numero = t.value(QStringLiteral("NR_PROGRESSIVO")).toInt();
         t.setValue(QStringLiteral("ID_ELEMENTO"), r.ID_ELEMENTO);
         t.setValue(QStringLiteral("DD_DESCRIZIONE_ELEMENTO"), r.DD_DESCRIZIONE_ELEMENTO);
@@ -268,10 +270,6 @@ void TDmTouchTables::insertElementoImpl(
         t.setValue(QStringLiteral("FL_RECORDESPORTATO"), r.FL_RECORDESPORTATO);
         t.setValue(QStringLiteral("PUNTI"), r.PUNTI);
         t.post();
-    } catch (...) {
-        if (t.isEditing())
-            t.cancel();
-        throw;
     }
     posted = true;
 
@@ -384,14 +382,11 @@ bool TDmTouchTables::StornaElemento()
         }
         Busy busy(m_ui);
         relocate(cur.padre, cur.numero);
-        t.edit();
-        try {
+        {
+            EditScope scope(t);
+            t.edit();
             t.setValue(QStringLiteral("QTA_ORDINATA"), -cur.qta);
             t.post();
-        } catch (...) {
-            if (t.isEditing())
-                t.cancel();
-            throw;
         }
         try {
             StornaPrezziFigli(cur.numero);
@@ -407,11 +402,11 @@ bool TDmTouchTables::StornaElemento()
 
 // ---- change
 
-void TDmTouchTables::CheckModificaElemento(int what)
+void TDmTouchTables::CheckModificaElemento(CampoElemento what)
 {
     const int kind
         = m_comanda->isEmpty() ? 0 : m_comanda->value(QStringLiteral("FT_CATEGORIA")).toInt();
-    if (what == 0) {
+    if (what == CampoElemento::Quantita) {
         m_ui.Beep();
         if (kind == kMessaggio)
             throw EModificaElemento(
@@ -419,7 +414,7 @@ void TDmTouchTables::CheckModificaElemento(int what)
         if (kind == kVariante)
             throw EModificaElemento(
                 QStringLiteral("ATTENZIONE!!! Non è possibile modificare la q.tà di una variante"));
-    } else if (what == 1) {
+    } else if (what == CampoElemento::Prezzo) {
         if (kind == kMessaggio)
             throw EModificaElemento(QStringLiteral(
                 "ATTENZIONE!!! Non è possibile modificare il prezzo di un messaggio"));
@@ -452,8 +447,9 @@ bool TDmTouchTables::ModificaElemento(
             refreshComanda();
             relocate(cur.padre, cur.numero);
         }
-        t.edit();
-        try {
+        {
+            EditScope scope(t);
+            t.edit();
             if (isPrice)
                 t.setValue(QStringLiteral("IM_PREZZO_UNITARIO"), value);
             if (isQuantity)
@@ -461,10 +457,6 @@ bool TDmTouchTables::ModificaElemento(
             if (isDescription)
                 t.setValue(QStringLiteral("DD_DESCRIZIONE_ELEMENTO"), newDescription);
             t.post();
-        } catch (...) {
-            if (t.isEditing())
-                t.cancel();
-            throw;
         }
     });
 }

@@ -39,11 +39,7 @@ QString formatNumber(const char *format, double value)
 
 void TDmTouchTables::inCuvoTransaction(const std::function<void()> &work)
 {
-    if (m_dbs.cuvo->inTransaction()) {
-        work();
-        return;
-    }
-    Transaction tx(*m_dbs.cuvo);
+    Transaction tx(*m_dbs.cuvo, Transaction::joinCaller);
     work();
     tx.commit();
 }

@@ -99,8 +99,8 @@ void TDmSaleLogs::ScriviLogConto(int numero, const QString &tipoDocumento)
         {{s("P"), numero}});
     QByteArray bytes;
     while (r.next())
-        bytes += RigaLogConto(cassa, oggi, tipoDocumento, r.value(0).toInt(), r.value(1).toDouble(),
-                     r.value(2).toDouble())
+        bytes += RigaLogConto(cassa, oggi, tipoDocumento, r.value(s("ARTICOLO")).toInt(),
+                     r.value(s("QTAORDINATA")).toDouble(), r.value(s("PREZZOUNITARIO")).toDouble())
                      .toLatin1()
             + "\r\n";
     if (f.write(bytes) != bytes.size())
@@ -140,17 +140,19 @@ void TDmSaleLogs::EsportaProvaHotel(int numero)
                                      .arg(nome, f.errorString())
                                      .toStdString());
     const QDate oggi = Adesso().date();
-    QSqlQuery r = m_prova.exec(s("SELECT d.ARTICOLO, d.DESCRIZIONE, d.QTAORDINATA, "
-                                 "d.PREZZOUNITARIO + COALESCE((SELECT SUM(v.PREZZO) FROM "
-                                 "M_Varianti v WHERE v.PROGRESSIVO = d.PROGRESSIVO AND "
-                                 "v.FRAZIONAMENTO = d.FRAZIONAMENTO AND v.RIGA = "
-                                 "d.RIGA), 0) FROM Venditad d WHERE d.PROGRESSIVO = :P AND "
-                                 "d.FRAZIONAMENTO = 1 ORDER BY d.RIGA"),
-        {{s("P"), numero}});
+    QSqlQuery r
+        = m_prova.exec(s("SELECT d.ARTICOLO, d.DESCRIZIONE, d.QTAORDINATA, "
+                         "d.PREZZOUNITARIO + COALESCE((SELECT SUM(v.PREZZO) FROM "
+                         "M_Varianti v WHERE v.PROGRESSIVO = d.PROGRESSIVO AND "
+                         "v.FRAZIONAMENTO = d.FRAZIONAMENTO AND v.RIGA = "
+                         "d.RIGA), 0) AS PREZZO FROM Venditad d WHERE d.PROGRESSIVO = :P AND "
+                         "d.FRAZIONAMENTO = 1 ORDER BY d.RIGA"),
+            {{s("P"), numero}});
     QByteArray bytes;
     while (r.next())
-        bytes += RecordHotel(numero, oggi, m_settings.ClienteAlbergo(), tavolo, r.value(0).toInt(),
-                     r.value(1).toString(), r.value(2).toDouble(), r.value(3).toDouble())
+        bytes += RecordHotel(numero, oggi, m_settings.ClienteAlbergo(), tavolo,
+                     r.value(s("ARTICOLO")).toInt(), r.value(s("DESCRIZIONE")).toString(),
+                     r.value(s("QTAORDINATA")).toDouble(), r.value(s("PREZZO")).toDouble())
                      .toLocal8Bit()
             + "\r\n";
     if (f.write(bytes) != bytes.size())

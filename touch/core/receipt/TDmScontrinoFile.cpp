@@ -187,26 +187,28 @@ bool TDmScontrinoFile::LeggiVendita(int numero, ReceiptSale &v, bool tavoloForza
         {{s("P"), numero}});
     if (!t.next())
         return false;
-    const auto d = [&t](int i) { return t.value(i).toDouble(); };
-    int ntavolo = t.value(0).toInt();
+    // Read by column name: the amounts must not shift if the column list changes.
+    const auto d = [&t](const char *colonna) { return t.value(s(colonna)).toDouble(); };
+    const auto n = [&t](const char *colonna) { return t.value(s(colonna)).toInt(); };
+    int ntavolo = n("NTAVOLO");
     v = ReceiptSale {};
     v.progressivo = numero;
     v.nTavolo = ntavolo;
-    v.impBadge = d(1);
-    v.impTicket = d(2);
-    v.impBuono = d(3);
-    v.importoNetto = d(4);
-    v.impCartaCredito = d(5);
-    v.impContanti = d(6);
-    v.impEuro = d(7);
-    v.resto = d(8);
-    v.importoScontato = d(9);
-    v.maggiorazioneImp = d(10);
-    v.maggiorazionePerc = d(11);
-    const int clienteBuono = t.value(12).toInt();
-    const int clienteBadge = t.value(13).toInt();
-    const int clienteIntesta = t.value(14).toInt();
-    const int numeroBadge = t.value(15).toInt();
+    v.impBadge = d("IMPBADGE");
+    v.impTicket = d("IMPTICKET");
+    v.impBuono = d("IMPBUONO");
+    v.importoNetto = d("IMPORTONETTO");
+    v.impCartaCredito = d("IMPCARTACREDITO");
+    v.impContanti = d("IMPCONTANTI");
+    v.impEuro = d("IMPEURO");
+    v.resto = d("RESTO");
+    v.importoScontato = d("IMPORTOSCONTATO");
+    v.maggiorazioneImp = d("MAGGIORAZIONEIMP");
+    v.maggiorazionePerc = d("MAGGIORAZIONEPERC");
+    const int clienteBuono = n("CLIENTEBUONO");
+    const int clienteBadge = n("CLIENTEBADGE");
+    const int clienteIntesta = n("CLIENTEINTESTA");
+    const int numeroBadge = n("NUMEROBADGE");
 
     if (tavoloForzato && ntavolo == 0 && m_settings.ForzaTavolo() && GetNumeroTavoloForzato) {
         const int forzato = GetNumeroTavoloForzato();
@@ -222,10 +224,10 @@ bool TDmScontrinoFile::LeggiVendita(int numero, ReceiptSale &v, bool tavoloForza
                                 "FL_STAMPA_ELEM_NO_PREZ FROM Cliente WHERE ID = 1"));
     QString convenzionato;
     if (c.next()) {
-        convenzionato = c.value(0).toString();
-        v.stampaSenzaPrezzo = c.value(3).toString() == QLatin1String("S");
-        v.ultimaRiga = c.value(1).toString();
-        v.convLireEuro = c.value(2).toDouble();
+        convenzionato = c.value(s("RAPPCONVENZIONATO")).toString();
+        v.stampaSenzaPrezzo = c.value(s("FL_STAMPA_ELEM_NO_PREZ")).toString() == QLatin1String("S");
+        v.ultimaRiga = c.value(s("DD_ULTIMA_RIGA_DOC")).toString();
+        v.convLireEuro = c.value(s("CONVLIREEURO")).toDouble();
     }
 
     const int articoloBuono = m_settings.ArticoloBuono();
@@ -243,11 +245,11 @@ bool TDmScontrinoFile::LeggiVendita(int numero, ReceiptSale &v, bool tavoloForza
     QList<int> numeriRiga;
     while (r.next()) {
         ReceiptRow row;
-        numeriRiga << r.value(0).toInt();
-        row.reparto = m_dm.GetRepartoArticolo(r.value(1).toInt());
-        row.descrizione = r.value(2).toString();
-        row.prezzoUnitario = r.value(3).toDouble();
-        row.qtaOrdinata = r.value(4).toDouble();
+        numeriRiga << r.value(s("RIGA")).toInt();
+        row.reparto = m_dm.GetRepartoArticolo(r.value(s("ARTICOLO")).toInt());
+        row.descrizione = r.value(s("DESCRIZIONE")).toString();
+        row.prezzoUnitario = r.value(s("PREZZOUNITARIO")).toDouble();
+        row.qtaOrdinata = r.value(s("QTAORDINATA")).toDouble();
         v.righe << row;
     }
     QSqlQuery va = m_cuvo.exec(s("SELECT RIGA, ID_VARIANTE, DESCRIZIONE, PREZZO FROM M_Varianti "
@@ -255,11 +257,12 @@ bool TDmScontrinoFile::LeggiVendita(int numero, ReceiptSale &v, bool tavoloForza
                                  "ORDER BY RIGA, ID_VARIANTE"),
         {{s("P"), numero}});
     while (va.next()) {
-        const qsizetype i = numeriRiga.indexOf(va.value(0).toInt());
+        const qsizetype i = numeriRiga.indexOf(va.value(s("RIGA")).toInt());
         if (i < 0)
             continue;
-        v.righe[i].varianti << ReceiptVariant {va.value(2).toString(), va.value(3).toDouble(),
-            m_dm.GetRepartoVariante(va.value(1).toInt())};
+        v.righe[i].varianti << ReceiptVariant {va.value(s("DESCRIZIONE")).toString(),
+            va.value(s("PREZZO")).toDouble(),
+            m_dm.GetRepartoVariante(va.value(s("ID_VARIANTE")).toInt())};
     }
 
     const int cliente = clienteBuono != 0 ? clienteBuono : clienteBadge;

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "RowWrite.h"
+#include "SqlHelpers.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -22,8 +23,7 @@ bool updateRow(
 
 QVariant scalar(Database &db, const QString &sql, const QVariantMap &params)
 {
-    QSqlQuery q = db.exec(sql, params);
-    return q.next() ? q.value(0) : QVariant();
+    return SqlHelpers::primo(db, sql, params);
 }
 
 QVariantMap auditStamp()

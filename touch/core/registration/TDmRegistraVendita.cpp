@@ -1,6 +1,7 @@
 #include "TDmRegistraVendita.h"
 
 #include "Database.h"
+#include "DbError.h"
 #include "ESalvaComanda.h"
 #include "SaleRowSql.h"
 #include "TDmOpenOrder.h"
@@ -31,11 +32,12 @@ bool filled(const QDateTime &t)
     return t.isValid() && !t.isNull();
 }
 
-std::runtime_error failure(const char *operation, const QString &text)
+// Throws the failure of an operation of this class, keeping the cause's message
+// and kind.
+[[noreturn]] void failure(const char *operation, const QString &text, const std::exception &cause)
 {
-    return std::runtime_error((QStringLiteral("TDmRegistraVendita.") + QLatin1String(operation)
-        + QStringLiteral(": ") + text)
-                                  .toStdString());
+    throwOperationError(
+        QStringLiteral("TDmRegistraVendita"), QLatin1String(operation), text, cause);
 }
 
 // The tables a close writes, flushed once it is over.
@@ -94,12 +96,12 @@ void TDmRegistraVendita::ChiusuraOperazioneNorm(bool stampa, bool parcheggia, lo
     int numero = 0;
     int saldoPrecedente = m_saldoPrecedente;
     try {
-        std::optional<Transaction> tx;
-        if (!m_cuvo.inTransaction())
-            tx.emplace(m_cuvo);
+        Transaction tx(m_cuvo, Transaction::joinCaller);
         numero = salvaTestataVendita(nuovo, tavolo, subtotale, stampa);
         try {
-            m_dm.RaggruppaComanda();
+            // Inside the close's transaction a failed regroup throws and undoes the close.
+            if (!m_dm.RaggruppaComanda())
+                throw std::runtime_error("raggruppamento della comanda non riuscito");
             salvaRighe(numero, parcheggia);
             if (!keep) {
                 m_open.EliminaComandaAperta(numero);
@@ -109,13 +111,10 @@ void TDmRegistraVendita::ChiusuraOperazioneNorm(bool stampa, bool parcheggia, lo
             aggiornaCliente(nuovo, false);
             saldoPrecedente = m_saldoPrecedente;
             m_saldoPrecedente = prima;
-            if (tx)
-                tx->commit();
+            tx.commit();
         } catch (const std::exception &e) {
-            throw failure("ChiusuraOperazioneNorm",
-                QStringLiteral("Errore nella registrazione della vendita nr. %1\n\r%2")
-                    .arg(numero)
-                    .arg(QString::fromUtf8(e.what())));
+            failure("ChiusuraOperazioneNorm",
+                QStringLiteral("Errore nella registrazione della vendita nr. %1").arg(numero), e);
         }
     } catch (...) {
         flush();
@@ -185,23 +184,7 @@ void TDmRegistraVendita::emettiDocumento(
 int TDmRegistraVendita::salvaTestataVendita(
     TFieldsVenditat &b, int tavolo, long double subtotale, bool stampa)
 {
-    int numero = b.PROGRESSIVO;
-    if (numero != 0) {
-        // A recalled or parked sale is written again whole.
-        for (const char *t : {"Venditad", "M_Varianti"})
-            m_cuvo.exec(
-                QStringLiteral(
-                    "DELETE FROM %1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO BETWEEN 0 AND 99")
-                    .arg(QLatin1String(t)),
-                {{s("P"), numero}});
-    } else {
-        numero = GetNuovoProgressivo();
-        if (numero <= 0)
-            throw ESalvaComanda(s("TDmRegistraVendita.SalvaTestataVendita: Errore "
-                                  "nell'assegnazione del progressivo di comanda"));
-        b.PROGRESSIVO = numero;
-    }
-
+    const int numero = numeroTestata(b);
     try {
         const QVariantMap key = saleKey(numero, 1);
         QSqlQuery q = m_cuvo.exec(s("SELECT NTAVOLO FROM Venditat WHERE PROGRESSIVO = :PROGRESSIVO "
@@ -209,79 +192,11 @@ int TDmRegistraVendita::salvaTestataVendita(
             key);
         const bool esiste = q.next();
         const int nTavolo = esiste ? q.value(0).toInt() : 0;
-        const QString tipo = b.TIPODOCUMENTO;
 
-        QVariantMap v = auditStamp();
+        QVariantMap v = valoriTestata(b, subtotale, stampa);
         if (m_settings.GestioneSale() && nTavolo == 0)
             v.insert(s("NTAVOLO"), tavolo);
-        v.insert({{s("CASSA"), m_cassa}, {s("OPERATORE"), b.OPERATORE},
-            {s("IMPORTO"), double(b.IMPORTO)}, {s("SCONTO"), b.SCONTO},
-            {s("IMPORTOSCONTATO"), double(b.IMPORTOSCONTATO)},
-            {s("MAGGIORAZIONEPERC"), b.MAGGIORAZIONEPERC},
-            {s("MAGGIORAZIONEIMP"), double(b.MAGGIORAZIONEIMP)},
-            {s("IMPORTONETTO"), double(b.IMPORTONETTO)}, {s("IMPBADGE"), double(b.IMPBADGE)},
-            {s("IMPBUONO"), double(b.IMPBUONO)}, {s("IMPTICKET"), double(b.IMPTICKET)},
-            {s("IMPCONTANTI"), double(b.IMPCONTANTI)},
-            {s("IMPCARTACREDITO"), double(b.IMPCARTACREDITO)}, {s("IMPEURO"), double(b.IMPEURO)},
-            {s("IMPMANCIA"), double(b.IMPMANCIA)}, {s("RESTO"), double(b.RESTO)},
-            {s("SUBTOTALE"), double(subtotale)}, {s("TIPODOCUMENTO"), tipo},
-            {s("TIPOCONTO"), s("NO")}, {s("CLIENTEBUONO"), b.CLIENTEBUONO},
-            {s("CLIENTEBADGE"), b.CLIENTEBADGE}, {s("CLIENTEINTESTA"), b.CLIENTEINTESTA},
-            {s("NUMEROBADGE"), b.NUMEROBADGE}, {s("DD_TIPO_ATTIVITA"), b.DD_TIPO_ATTIVITA},
-            {s("DD_TIPO_CONTO"), b.DD_TIPO_CONTO}, {s("CT_CARTACREDITO"), b.CT_CARTACREDITO}});
-        const int numeri[] = {b.NUMEROTICKET1, b.NUMEROTICKET2, b.NUMEROTICKET3, b.NUMEROTICKET4};
-        const long double unitari[] = {
-            b.TICKETIMPUNITARIO1, b.TICKETIMPUNITARIO2, b.TICKETIMPUNITARIO3, b.TICKETIMPUNITARIO4};
-        const int ditte[] = {b.DITTATICKET1, b.DITTATICKET2, b.DITTATICKET3, b.DITTATICKET4};
-        for (int n = 0; n < 4; ++n) {
-            v.insert(QStringLiteral("NUMEROTICKET%1").arg(n + 1), numeri[n]);
-            v.insert(QStringLiteral("TICKETIMPUNITARIO%1").arg(n + 1), double(unitari[n]));
-            v.insert(QStringLiteral("DITTATICKET%1").arg(n + 1), ditte[n]);
-        }
-        if (filled(b.DATASCADENZABADGE))
-            v.insert(s("DATASCADENZABADGE"), b.DATASCADENZABADGE.date());
-        if (tipo == QLatin1String("FA"))
-            v.insert(s("IVA"), GetIvaCassa());
-        if (stampa)
-            v.insert(s("DOCUMENTOSTAMPATO"), s("S"));
-        if (b.FL_DIGITATA_A_MANO.isEmpty())
-            b.FL_DIGITATA_A_MANO = s("S");
-        v.insert(s("FL_DIGITATA_A_MANO"), b.FL_DIGITATA_A_MANO);
-        if (filled(b.DT_ARRIVO))
-            v.insert(s("DT_ARRIVO"), b.DT_ARRIVO);
-        if (filled(b.DT_PARTENZA))
-            v.insert(s("DT_PARTENZA"), b.DT_PARTENZA);
-
-        const auto numeroDocumento = [&](int n) {
-            if (tipo == QLatin1String("FA"))
-                v.insert(s("NUMEROFATTURA"), n);
-            else if (tipo == QLatin1String("RI"))
-                v.insert(s("NUMERORICEVUTA"), n);
-        };
-        if (!esiste) {
-            QDateTime inserimento = QDateTime::currentDateTime();
-            if (m_settings.DataOperazioneComePrenotazione()) {
-                const QVariant aperta = scalar(m_cuvo,
-                    s("SELECT DATAINSERIMENTO FROM TempVenditat WHERE PROGRESSIVO = :P ORDER BY "
-                      "FRAZIONAMENTO"),
-                    {{s("P"), numero}});
-                if (aperta.isValid())
-                    inserimento = aperta.toDateTime();
-            }
-            b.DATAINSERIMENTO = inserimento;
-            v.insert(s("DATAINSERIMENTO"), inserimento);
-            numeroDocumento(GetNuovoNumeroDocumento(tipo));
-            if (stampa)
-                v.insert(s("DATAEMISSIONEDOC"), dataEmissione(numero));
-            v.insert(s("FL_CHIUSURA"), s("N"));
-        } else if (b.NR_OPNONSTAMPATE > 0) {
-            // A test bill turned into a receipt gets its number now.
-            numeroDocumento(GetNuovoNumeroDocumento(tipo));
-            if (tipo == QLatin1String("RI"))
-                b.NR_OPNONSTAMPATE = 0;
-            v.insert(s("DATAEMISSIONEDOC"), dataEmissione(numero));
-        }
-        v.insert(s("NR_OPNONSTAMPATE"), b.NR_OPNONSTAMPATE);
+        numeraDocumento(b, v, numero, !esiste, stampa);
 
         if (b.IMPBADGE > 0 && b.CLIENTEBADGE != 0) {
             const QVariant affiliato = scalar(m_cuvo,
@@ -297,11 +212,112 @@ int TDmRegistraVendita::salvaTestataVendita(
             v.insert(key);
             insertRow(m_cuvo, s("Venditat"), v);
         }
-    } catch (const std::exception &) {
-        throw failure(
-            "SalvaTestataVendita", s("Errore nella memorizzazione della testata di vendita"));
+    } catch (const std::exception &e) {
+        failure(
+            "SalvaTestataVendita", s("Errore nella memorizzazione della testata di vendita"), e);
     }
     return numero;
+}
+
+int TDmRegistraVendita::numeroTestata(TFieldsVenditat &b)
+{
+    int numero = b.PROGRESSIVO;
+    if (numero != 0) {
+        // A recalled or parked sale is written again whole.
+        for (const char *t : {"Venditad", "M_Varianti"})
+            m_cuvo.exec(
+                QStringLiteral(
+                    "DELETE FROM %1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO BETWEEN 0 AND 99")
+                    .arg(QLatin1String(t)),
+                {{s("P"), numero}});
+        return numero;
+    }
+    numero = GetNuovoProgressivo();
+    if (numero <= 0)
+        throw ESalvaComanda(s("TDmRegistraVendita.SalvaTestataVendita: Errore "
+                              "nell'assegnazione del progressivo di comanda"));
+    b.PROGRESSIVO = numero;
+    return numero;
+}
+
+QVariantMap TDmRegistraVendita::valoriTestata(
+    TFieldsVenditat &b, long double subtotale, bool stampa)
+{
+    QVariantMap v = auditStamp();
+    v.insert(
+        {{s("CASSA"), m_cassa}, {s("OPERATORE"), b.OPERATORE}, {s("IMPORTO"), double(b.IMPORTO)},
+            {s("SCONTO"), b.SCONTO}, {s("IMPORTOSCONTATO"), double(b.IMPORTOSCONTATO)},
+            {s("MAGGIORAZIONEPERC"), b.MAGGIORAZIONEPERC},
+            {s("MAGGIORAZIONEIMP"), double(b.MAGGIORAZIONEIMP)},
+            {s("IMPORTONETTO"), double(b.IMPORTONETTO)}, {s("IMPBADGE"), double(b.IMPBADGE)},
+            {s("IMPBUONO"), double(b.IMPBUONO)}, {s("IMPTICKET"), double(b.IMPTICKET)},
+            {s("IMPCONTANTI"), double(b.IMPCONTANTI)},
+            {s("IMPCARTACREDITO"), double(b.IMPCARTACREDITO)}, {s("IMPEURO"), double(b.IMPEURO)},
+            {s("IMPMANCIA"), double(b.IMPMANCIA)}, {s("RESTO"), double(b.RESTO)},
+            {s("SUBTOTALE"), double(subtotale)}, {s("TIPODOCUMENTO"), b.TIPODOCUMENTO},
+            {s("TIPOCONTO"), s("NO")}, {s("CLIENTEBUONO"), b.CLIENTEBUONO},
+            {s("CLIENTEBADGE"), b.CLIENTEBADGE}, {s("CLIENTEINTESTA"), b.CLIENTEINTESTA},
+            {s("NUMEROBADGE"), b.NUMEROBADGE}, {s("DD_TIPO_ATTIVITA"), b.DD_TIPO_ATTIVITA},
+            {s("DD_TIPO_CONTO"), b.DD_TIPO_CONTO}, {s("CT_CARTACREDITO"), b.CT_CARTACREDITO}});
+    const int numeri[] = {b.NUMEROTICKET1, b.NUMEROTICKET2, b.NUMEROTICKET3, b.NUMEROTICKET4};
+    const long double unitari[]
+        = {b.TICKETIMPUNITARIO1, b.TICKETIMPUNITARIO2, b.TICKETIMPUNITARIO3, b.TICKETIMPUNITARIO4};
+    const int ditte[] = {b.DITTATICKET1, b.DITTATICKET2, b.DITTATICKET3, b.DITTATICKET4};
+    for (int n = 0; n < 4; ++n) {
+        v.insert(QStringLiteral("NUMEROTICKET%1").arg(n + 1), numeri[n]);
+        v.insert(QStringLiteral("TICKETIMPUNITARIO%1").arg(n + 1), double(unitari[n]));
+        v.insert(QStringLiteral("DITTATICKET%1").arg(n + 1), ditte[n]);
+    }
+    if (filled(b.DATASCADENZABADGE))
+        v.insert(s("DATASCADENZABADGE"), b.DATASCADENZABADGE.date());
+    if (b.TIPODOCUMENTO == QLatin1String("FA"))
+        v.insert(s("IVA"), GetIvaCassa());
+    if (stampa)
+        v.insert(s("DOCUMENTOSTAMPATO"), s("S"));
+    if (b.FL_DIGITATA_A_MANO.isEmpty())
+        b.FL_DIGITATA_A_MANO = s("S");
+    v.insert(s("FL_DIGITATA_A_MANO"), b.FL_DIGITATA_A_MANO);
+    if (filled(b.DT_ARRIVO))
+        v.insert(s("DT_ARRIVO"), b.DT_ARRIVO);
+    if (filled(b.DT_PARTENZA))
+        v.insert(s("DT_PARTENZA"), b.DT_PARTENZA);
+    return v;
+}
+
+void TDmRegistraVendita::numeraDocumento(
+    TFieldsVenditat &b, QVariantMap &v, int numero, bool nuova, bool stampa)
+{
+    const QString tipo = b.TIPODOCUMENTO;
+    const auto numeroDocumento = [&](int n) {
+        if (tipo == QLatin1String("FA"))
+            v.insert(s("NUMEROFATTURA"), n);
+        else if (tipo == QLatin1String("RI"))
+            v.insert(s("NUMERORICEVUTA"), n);
+    };
+    if (nuova) {
+        QDateTime inserimento = QDateTime::currentDateTime();
+        if (m_settings.DataOperazioneComePrenotazione()) {
+            const QVariant aperta = scalar(m_cuvo,
+                s("SELECT DATAINSERIMENTO FROM TempVenditat WHERE PROGRESSIVO = :P ORDER BY "
+                  "FRAZIONAMENTO"),
+                {{s("P"), numero}});
+            if (aperta.isValid())
+                inserimento = aperta.toDateTime();
+        }
+        b.DATAINSERIMENTO = inserimento;
+        v.insert(s("DATAINSERIMENTO"), inserimento);
+        numeroDocumento(GetNuovoNumeroDocumento(tipo));
+        if (stampa)
+            v.insert(s("DATAEMISSIONEDOC"), dataEmissione(numero));
+        v.insert(s("FL_CHIUSURA"), s("N"));
+    } else if (b.NR_OPNONSTAMPATE > 0) {
+        // A test bill turned into a receipt gets its number now.
+        numeroDocumento(GetNuovoNumeroDocumento(tipo));
+        if (tipo == QLatin1String("RI"))
+            b.NR_OPNONSTAMPATE = 0;
+        v.insert(s("DATAEMISSIONEDOC"), dataEmissione(numero));
+    }
+    v.insert(s("NR_OPNONSTAMPATE"), b.NR_OPNONSTAMPATE);
 }
 
 // The document date when the order's opening time stands for the operation: the open
@@ -533,22 +549,18 @@ void TDmRegistraVendita::archiviaContoProva(bool keep, TFieldsVenditat &b)
 {
     const int numero = b.PROGRESSIVO;
     Database &prova = m_sondeo.database();
-    std::optional<Transaction> tx;
-    if (!m_cuvo.inTransaction())
-        tx.emplace(m_cuvo);
+    Transaction tx(m_cuvo, Transaction::joinCaller);
     try {
         int nonStampate = b.NR_OPNONSTAMPATE;
         if (ConvertiCPInRicevuta(
                 numero, b.CLIENTEBADGE, nonStampate, b.IMPBUONO, b.IMPTICKET, b.NUMEROBADGE)) {
-            if (tx)
-                tx->commit();
+            tx.commit();
             b.NR_OPNONSTAMPATE = nonStampate;
             return;
         }
         std::optional<Transaction> txProva;
         if (m_settings.SalvaSondeo() && !keep) {
-            if (!prova.inTransaction())
-                txProva.emplace(prova);
+            txProva.emplace(prova, Transaction::joinCaller);
             CopiaInArchivioProva(numero, prova);
         }
         for (const char *t : {"Venditat", "Venditad", "M_Varianti"})
@@ -559,13 +571,10 @@ void TDmRegistraVendita::archiviaContoProva(bool keep, TFieldsVenditat &b)
                 {{s("P"), numero}});
         if (txProva)
             txProva->commit();
-        if (tx)
-            tx->commit();
+        tx.commit();
     } catch (const std::exception &e) {
-        throw failure("CompletaChiusura",
-            QStringLiteral("Errore nell'archiviazione del conto prova nr. %1\n\r%2")
-                .arg(numero)
-                .arg(QString::fromUtf8(e.what())));
+        failure("CompletaChiusura",
+            QStringLiteral("Errore nell'archiviazione del conto prova nr. %1").arg(numero), e);
     }
     for (const char *t : {"Venditat", "Venditad", "M_Varianti"})
         prova.flushTable(QLatin1String(t));

@@ -118,6 +118,12 @@ public:
 
 private:
     int salvaTestataVendita(TFieldsVenditat &bill, int tavolo, long double subtotale, bool stampa);
+    // The parts of the header's save: the sale's number (its old rows cleared when it
+    // is written again), the values of the bill, and the document's number and dates.
+    int numeroTestata(TFieldsVenditat &bill);
+    QVariantMap valoriTestata(TFieldsVenditat &bill, long double subtotale, bool stampa);
+    void numeraDocumento(
+        TFieldsVenditat &bill, QVariantMap &values, int numero, bool nuova, bool stampa);
     void salvaRighe(int numero, bool parcheggia);
     void salvaRigaVendita(int numero, const QSqlRecord &riga, bool parcheggia, double &qtaRiga);
     void salvaVarianteVendita(int numero, const QSqlRecord &riga, double qtaRiga);

@@ -1,6 +1,7 @@
 // Counters of the till, the sales' small operations and the recall of a closed sale.
 #include "Database.h"
 #include "DbError.h"
+#include "EditScope.h"
 #include "SaleRowSql.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
@@ -17,7 +18,6 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 using namespace SaleRowSql;
@@ -74,9 +74,7 @@ int TDmRegistraVendita::GetNuovoNumeroDocumento(const QString &tipoDocumento)
         tabella = s("Tab_numf");
     else
         return 0;
-    std::optional<Transaction> tx;
-    if (!m_cuvo.inTransaction())
-        tx.emplace(m_cuvo);
+    Transaction tx(m_cuvo, Transaction::joinCaller);
     // The last row holds the last number. Another station may take the same row at the
     // same moment (PostgreSQL): the loser's update finds no row, or its first row is
     // refused, and it tries again with the new last number.
@@ -95,8 +93,7 @@ int TDmRegistraVendita::GetNuovoNumeroDocumento(const QString &tipoDocumento)
                         {{s("PROGRESSIVO"), ultimo}}))
                     throw DbError(s("numero occupato"));
             }
-            if (tx)
-                tx->commit();
+            tx.commit();
             m_cuvo.flushTable(tabella);
             return numero;
         } catch (const DbError &e) {
@@ -252,6 +249,7 @@ void TDmRegistraVendita::SetRigaBuono(
     Table &t = m_dm.TtMComandaTouch();
     t.disableControls();
     try {
+        EditScope scope(t);
         t.append();
         const int numero = t.value(s("NR_PROGRESSIVO")).toInt();
         t.setValue(s("ID_ELEMENTO"), code);
@@ -265,8 +263,6 @@ void TDmRegistraVendita::SetRigaBuono(
         t.setValue(s("PC_IVA"), m_lookup.GetIvaElemento(kArticolo, code));
         t.post();
     } catch (...) {
-        if (t.isEditing())
-            t.cancel();
         t.enableControls();
         throw;
     }
@@ -361,9 +357,7 @@ bool TDmRegistraVendita::caricaVendita(
                     v.value(s("DESCRIZIONE")).toString(), 2, 0, v.value(s("PREZZO")).toDouble(), 0,
                     0, 0, portata, true, QDateTime::currentDateTime(), 0, 0, {}, 0);
         }
-        std::optional<Transaction> tx;
-        if (!m_cuvo.inTransaction())
-            tx.emplace(m_cuvo);
+        Transaction tx(m_cuvo, Transaction::joinCaller);
         if (m_settings.GestionePunti() && b.CLIENTEBADGE != 0) {
             int guadagnati = 0;
             int spesi = 0;
@@ -381,8 +375,7 @@ bool TDmRegistraVendita::caricaVendita(
                     {{s("Q"), qint64(quantita)}, {s("ID"), rg.riga.value(s("ARTICOLO")).toInt()}});
             }
         }
-        if (tx)
-            tx->commit();
+        tx.commit();
     } catch (...) {
         m_dm.SvuotaComanda();
         throw;

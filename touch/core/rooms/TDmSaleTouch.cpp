@@ -87,11 +87,7 @@ Table &TDmSaleTouch::TtVariantiArtComanda() const
 
 void TDmSaleTouch::Transazione(const std::function<void()> &work)
 {
-    if (m_cuvo.inTransaction()) {
-        work();
-        return;
-    }
-    Transaction tx(m_cuvo);
+    Transaction tx(m_cuvo, Transaction::joinCaller);
     work();
     tx.commit();
 }

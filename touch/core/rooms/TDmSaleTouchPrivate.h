@@ -3,6 +3,7 @@
 // Helpers shared by the files of the rooms module.
 #include "Database.h"
 #include "RowWrite.h"
+#include "SqlHelpers.h"
 #include "TouchRoomsUi.h"
 
 #include <QDateTime>
@@ -38,8 +39,7 @@ inline QVariantMap withStamp(QVariantMap values)
 // The first column of the first row; an invalid QVariant when there is none.
 inline QVariant scalar(Database &db, const QString &sql, const QVariantMap &params)
 {
-    QSqlQuery q = db.exec(sql, params);
-    return q.next() ? q.value(0) : QVariant();
+    return SqlHelpers::primo(db, sql, params);
 }
 
 // The rows of a query as records (read whole before anything else runs).

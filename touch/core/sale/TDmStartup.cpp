@@ -65,11 +65,13 @@ TDmStartup::~TDmStartup()
 
 bool TDmStartup::RunStartup()
 {
-    // 1. The back-office INI (throws "Ini Cuvodesk non trovato in path: ...").
+    // The back-office INI first: every later step reads its settings (throws "Ini
+    // Cuvodesk non trovato in path: ..." without it).
     IniFile *backOffice = GetBackOfficeIni();
     step(QStringLiteral("IniCuvodesk"));
 
-    // 2. The network and the aliases' fail-over to local data.
+    // The network, so the aliases point at data that can be reached: the fail-over
+    // to local data asks the operator when the server is not there.
     DbEngineConfig engine(Session::instance().configFileName());
     {
         FailOverPrompter prompter(m_ui);
@@ -79,8 +81,9 @@ bool TDmStartup::RunStartup()
             return false;
     }
 
-    // 3. The installation's secrets: the table password of the session and the key of
-    // the older operator-password cipher text (shared with the back office).
+    // The installation's secrets, before any table or operator password is checked: the table
+    // password of the session and the key of the older operator-password cipher text (shared with
+    // the back office).
     m_tablePassword = Session::instance().tablePassword();
     if (m_tablePassword.isEmpty())
         m_tablePassword = QLatin1String(DefaultTablePassword);
@@ -89,15 +92,15 @@ bool TDmStartup::RunStartup()
         SetPasswordCipherKey(key);
     step(QStringLiteral("TablePassword"));
 
-    // 4. Busy from here on, until the start-up ends either way.
+    // Busy from here on, until the start-up ends either way.
     BusyCursor busy(m_ui);
 
-    // 5. The station's private directory, named by the sale INI. It comes before the
+    // The station's private directory, named by the sale INI. It comes before the
     // databases: the temporary database, the station's own, is a file in it.
     SetSessionPrivateDir(TouchIni::GetPrivateDir());
     step(QStringLiteral("PrivateDir"));
 
-    // 6. The databases.
+    // The databases every data module works on.
     m_database = std::make_unique<TDmDatabase>();
     SetDmDatabase(m_database.get());
     for (const QString &alias : m_database->openedAliases())
@@ -107,25 +110,28 @@ bool TDmStartup::RunStartup()
     m_log = std::make_unique<TouchMessageLog>(m_database->DbCuvo());
     SetMessageLogSink(m_log.get());
 
-    // 7. The stock refresh from the warehouse database.
+    // The stock refresh from the warehouse database, so the order screen shows
+    // current stock from its first article.
     if (TouchIni::GetGestioneGiacenza()) {
         m_giacenza = std::make_unique<TdmGiacenza>(m_database->DbCuvo(), m_ui);
         step(QStringLiteral("TdmGiacenza"));
         m_giacenza->RefreshGiacenza();
     }
 
-    // 8. The splash screen, until the main form shows.
+    // The splash screen, so the operator sees the program starting until the main
+    // form shows.
     m_ui.showSplash();
     step(QStringLiteral("Splash"));
 
-    // 9. to 13. The data modules are created here in their order: touch look-ups,
-    // then (after the error handler) the order data module, sale documents, order
-    // export, rooms, reprint, split bills, test-bill copy and bookings, and the
-    // cash-register screen with [Generale] VisualizzaScontrino and driver 3.
+    // Errors shown to the operator from here on. The data modules (touch look-ups,
+    // order, sale documents, order export, rooms, reprint, split bills, test-bill
+    // copy, bookings, and the cash-register screen with [Generale]
+    // VisualizzaScontrino and driver 3) are not created here: the main form creates
+    // them when it starts (TouchProgramModules in touch/app).
     m_ui.installExceptionHandler();
     step(QStringLiteral("ExceptionHandler"));
 
-    // 14. and 15. The main form, modal until the program ends.
+    // The main form, modal until the program ends.
     step(QStringLiteral("MainForm"));
     m_ui.closeSplash();
     m_ui.runMainForm();

@@ -5,6 +5,8 @@
 #include "ProgramFolder.h"
 #include "TouchIni.h"
 
+#include <QtGlobal>
+
 TouchMessageLog::TouchMessageLog(Database *cuvoro)
     : m_db(cuvoro)
 {
@@ -17,7 +19,9 @@ void TouchMessageLog::RegistraLog(const QString &text, bool isError, int modalRe
     int cassa = 0;
     try {
         cassa = TouchIni::GetCassa();
-    } catch (...) {
+    } catch (const std::exception &e) {
+        // Logged as till 0 rather than not at all.
+        qWarning("TouchMessageLog.RegistraLog: cassa non letta: %s", e.what());
     }
     try {
         MLogWriter::Row row;
@@ -27,6 +31,7 @@ void TouchMessageLog::RegistraLog(const QString &text, bool isError, int modalRe
         row.message = text;
         row.modalResult = modalResult;
         MLogWriter::Append(*m_db, row);
-    } catch (...) {
+    } catch (const std::exception &e) {
+        qWarning("TouchMessageLog.RegistraLog: evento non registrato: %s", e.what());
     }
 }

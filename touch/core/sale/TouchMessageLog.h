@@ -5,7 +5,7 @@
 class Database;
 
 // The event log of the touch message box: one M_LOG row (database CUVORO) per
-// warning, error or question. Failures are silent: a log that cannot be written must
+// warning, error or question. A log that cannot be written only leaves a warning: it must
 // not change the message's result or hide the message being logged.
 class TouchMessageLog : public MessageLogSink {
 public:

@@ -1,7 +1,6 @@
 #include "UFloatUtils.h"
 
 #include "UtilsCurrency.h"
-#include "UtilsFloat.h"
 
 #include <cmath>
 
@@ -24,7 +23,7 @@ std::int32_t RoundHalfDown(double x)
     return std::int32_t(r);
 }
 
-double RoundToPower(int power, bool truncate, double x)
+double RoundToPowerHalfDown(int power, bool truncate, double x)
 {
     const double unit = std::pow(10.0, power);
     if (truncate)
@@ -37,11 +36,6 @@ QString AmountText(bool inCents, double x)
     if (inCents)
         return QString::number(RoundHalfDown(x * 100));
     return UtilsCurrency::CurrencyToStr(x);
-}
-
-double SnapToZero(double x)
-{
-    return ::SnapToZero(x);
 }
 
 } // namespace UFloatUtils

@@ -8,7 +8,6 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -45,12 +44,9 @@ TDmContiDivisi::TDmContiDivisi(
 
 void TDmContiDivisi::transazione(const std::function<void()> &lavoro)
 {
-    std::optional<Transaction> tx;
-    if (!m_cuvo.inTransaction())
-        tx.emplace(m_cuvo);
+    Transaction tx(m_cuvo, Transaction::joinCaller);
     lavoro();
-    if (tx)
-        tx->commit();
+    tx.commit();
 }
 
 bool TDmContiDivisi::GetOperazioneTavolo(int tavolo, int &operazione, int &frazionamento)

@@ -16,7 +16,6 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariantMap>
-#include <optional>
 
 namespace {
 
@@ -483,9 +482,7 @@ void TDmOpenOrder::deleteLines(int op)
 // to the sale being closed (its document and export read them) and stay.
 void TDmOpenOrder::EliminaComandaAperta(int operazione)
 {
-    std::optional<Transaction> tx;
-    if (!m_cuvo.inTransaction())
-        tx.emplace(m_cuvo);
+    Transaction tx(m_cuvo, Transaction::joinCaller);
     for (const char *table : {"TempVenditat", "TempVenditad", "W_Varianti"})
         m_cuvo.exec(QStringLiteral(
                         "DELETE FROM %1 WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO BETWEEN 0 AND 99")
@@ -493,8 +490,7 @@ void TDmOpenOrder::EliminaComandaAperta(int operazione)
             {{s("OP"), operazione}});
     m_cuvo.exec(s("DELETE FROM W_Messaggi WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0"),
         {{s("OP"), operazione}});
-    if (tx)
-        tx->commit();
+    tx.commit();
 }
 
 int TDmOpenOrder::GetNuovoProgressivoCassa(int cassa, bool nuovaVendita)

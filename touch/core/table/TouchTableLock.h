@@ -15,7 +15,7 @@ public:
     }
 
     // Claims the table (and the second table of a join or move, -1 for none).
-    bool BloccaTavolo(int tavolo, int secondoTavolo = -1);
+    [[nodiscard]] bool BloccaTavolo(int tavolo, int secondoTavolo = -1);
     // Writes -1 into the sale-station fields; never refused by the other side.
     bool SbloccaTavolo();
 

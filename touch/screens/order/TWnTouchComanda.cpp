@@ -787,7 +787,7 @@ void TWnTouchComanda::AggiungiTestoDisplay(const QString &text)
     MeUserDisplay->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-void TWnTouchComanda::startEntry(EntryMode mode, const QString &prompt, int check)
+void TWnTouchComanda::startEntry(EntryMode mode, const QString &prompt, CampoElemento check)
 {
     ImpostaTestoDisplay(prompt);
     try {
@@ -807,10 +807,10 @@ void TWnTouchComanda::TastoPad(int n)
 {
     switch (n) {
     case 1:
-        startEntry(EntryMode::Quantita, QStringLiteral("Nuova Qtà: "), 0);
+        startEntry(EntryMode::Quantita, QStringLiteral("Nuova Qtà: "), CampoElemento::Quantita);
         break;
     case 2:
-        startEntry(EntryMode::Prezzo, QStringLiteral("Nuovo Prz: "), 1);
+        startEntry(EntryMode::Prezzo, QStringLiteral("Nuovo Prz: "), CampoElemento::Prezzo);
         break;
     case 3:
         if (m_entry != EntryMode::None) {
@@ -833,8 +833,9 @@ void TWnTouchComanda::invio()
     const QString typed = m_typed;
     EsciInserimento();
     if (mode != EntryMode::None) {
-        m_dm.ModificaElemento(QString(), false, mode == EntryMode::Prezzo, TypedValue(typed),
-            mode == EntryMode::Quantita);
+        // A failure is shown by the data module and leaves the order as it was.
+        static_cast<void>(m_dm.ModificaElemento(QString(), false, mode == EntryMode::Prezzo,
+            TypedValue(typed), mode == EntryMode::Quantita));
         m_modified = true;
     }
 }
@@ -974,7 +975,8 @@ void TWnTouchComanda::ModificaDescrizione()
             c.value(QStringLiteral("DD_DESCRIZIONE_ELEMENTO")).toString(), nuova, this)
         != 1)
         return;
-    m_dm.ModificaElemento(nuova, true, false, 0, false);
+    // A failure is shown by the data module and leaves the order as it was.
+    static_cast<void>(m_dm.ModificaElemento(nuova, true, false, 0, false));
 }
 
 void TWnTouchComanda::Sposta(int direction)

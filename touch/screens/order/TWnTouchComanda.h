@@ -150,7 +150,7 @@ private:
     void placeGroupPanelButtons();
     void setPadEntry(bool entry);
     void refreshPadKeys();
-    void startEntry(EntryMode mode, const QString &prompt, int check);
+    void startEntry(EntryMode mode, const QString &prompt, CampoElemento check);
     void invio();
     void aggiungiElemento(const QString &code, int kind);
     void stockQueryMessage(const QString &code);

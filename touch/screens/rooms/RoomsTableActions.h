@@ -14,7 +14,7 @@ public:
     virtual ~RoomsTableActions() = default;
 
     // ---- the table lock (the sale-station side; secondo -1 for none)
-    virtual bool BloccaTavolo(int tavolo, int secondo) = 0;
+    [[nodiscard]] virtual bool BloccaTavolo(int tavolo, int secondo) = 0;
     virtual bool SbloccaTavolo() = 0;
 
     // ---- the rooms data module; refusals are EUnione or EProgComanda

@@ -216,7 +216,7 @@ TEST(OrderOperations, ChangesOfQuantityPriceAndDescription)
     touch(dm, "10", 2, 0, 0.5); // 1.00 for the line of two
     touch(dm, "20", 3);
     ASSERT_TRUE(goTo(dm, 1));
-    EXPECT_NO_THROW(dm.CheckModificaElemento(0));
+    EXPECT_NO_THROW(dm.CheckModificaElemento(CampoElemento::Quantita));
     ASSERT_TRUE(dm.ModificaElemento({}, false, false, 3, true));
     EXPECT_EQ(orderLines(db.temp()), QStringList({"1/1 1 3 6", "2/1 10 0 1.5", "3/1 20 1 0"}));
     ASSERT_TRUE(dm.ModificaElemento({}, false, true, 7.5, false));
@@ -231,16 +231,16 @@ TEST(OrderOperations, ChangesOfQuantityPriceAndDescription)
 
     ASSERT_TRUE(goTo(dm, 3));
     try {
-        dm.CheckModificaElemento(0);
+        dm.CheckModificaElemento(CampoElemento::Quantita);
         FAIL();
     } catch (const EModificaElemento &e) {
         EXPECT_EQ(e.message(), "ATTENZIONE!!! Non è possibile modificare la q.tà di un messaggio");
     }
-    EXPECT_THROW(dm.CheckModificaElemento(1), EModificaElemento);
-    EXPECT_NO_THROW(dm.CheckModificaElemento(2));
+    EXPECT_THROW(dm.CheckModificaElemento(CampoElemento::Prezzo), EModificaElemento);
+    EXPECT_NO_THROW(dm.CheckModificaElemento(CampoElemento::Descrizione));
     ASSERT_TRUE(goTo(dm, 2));
-    EXPECT_THROW(dm.CheckModificaElemento(0), EModificaElemento);
-    EXPECT_NO_THROW(dm.CheckModificaElemento(1));
+    EXPECT_THROW(dm.CheckModificaElemento(CampoElemento::Quantita), EModificaElemento);
+    EXPECT_NO_THROW(dm.CheckModificaElemento(CampoElemento::Prezzo));
 }
 
 TEST(OrderOperations, AFailedPostLeavesTheOrderAsItWasAndIsReported)

@@ -1,3 +1,4 @@
+#include "DbError.h"
 #include "ESalvaComanda.h"
 #include "FixedRegistrationSettings.h"
 #include "TDmModificaTavolo.h"
@@ -498,6 +499,25 @@ TEST_F(SaleRegistrationTest, ADocumentThatFailsLeavesTheSaleRegistered)
             "registrata ma il documento non è stato stampato.")
             .arg(banco.PROGRESSIVO));
     EXPECT_EQ(count(db.cuvo(), "Venditat", banco.PROGRESSIVO), 1);
+}
+
+TEST_F(SaleRegistrationTest, AHeaderThatCannotBeSavedKeepsTheDatabasesReason)
+{
+    TFieldsVenditat b = bill(openOrder(), "RI");
+    db.exec(db.cuvo(),
+        QStringLiteral("CREATE TRIGGER guasto BEFORE INSERT ON Venditat BEGIN SELECT RAISE(ABORT, "
+                       "'disco guasto'); END"));
+    try {
+        reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+        ADD_FAILURE() << "the close did not fail";
+    } catch (const DbError &e) {
+        const QString text = e.message();
+        EXPECT_TRUE(text.startsWith(QStringLiteral(
+            "TDmRegistraVendita.SalvaTestataVendita: Errore nella memorizzazione della testata di "
+            "vendita\n\r")))
+            << e.what();
+        EXPECT_TRUE(text.contains(QStringLiteral("disco guasto"))) << e.what();
+    }
 }
 
 // The sale a failed close works on.

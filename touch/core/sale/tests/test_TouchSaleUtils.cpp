@@ -36,16 +36,16 @@ TEST(TouchCodeTables, KindsCodesAndStates)
         EXPECT_EQ(TableStateFromFilterTag(t[0]), t[1]) << "tag " << t[0];
 }
 
-TEST(UFloatUtils, RoundHalfDownAndRoundToPower)
+TEST(UFloatUtils, RoundHalfDownAndRoundToPowerHalfDown)
 {
     const std::pair<double, int> halves[]
         = {{2.5, 2}, {3.5, 3}, {2.6, 3}, {2.4, 2}, {-2.5, -2}, {-3.5, -4}, {-2.6, -3}, {0.0, 0}};
     for (const auto &[x, r] : halves)
         EXPECT_EQ(UFloatUtils::RoundHalfDown(x), r) << x;
-    EXPECT_DOUBLE_EQ(UFloatUtils::RoundToPower(0, false, 2.5), 2);
-    EXPECT_DOUBLE_EQ(UFloatUtils::RoundToPower(1, false, 25), 20);
-    EXPECT_DOUBLE_EQ(UFloatUtils::RoundToPower(0, true, 7.9), 7);
-    EXPECT_NEAR(UFloatUtils::RoundToPower(-1, false, 1.26), 1.3, 1e-12);
+    EXPECT_DOUBLE_EQ(UFloatUtils::RoundToPowerHalfDown(0, false, 2.5), 2);
+    EXPECT_DOUBLE_EQ(UFloatUtils::RoundToPowerHalfDown(1, false, 25), 20);
+    EXPECT_DOUBLE_EQ(UFloatUtils::RoundToPowerHalfDown(0, true, 7.9), 7);
+    EXPECT_NEAR(UFloatUtils::RoundToPowerHalfDown(-1, false, 1.26), 1.3, 1e-12);
     EXPECT_EQ(UFloatUtils::SnapToZero(0.000001), 0);
     EXPECT_EQ(UFloatUtils::SnapToZero(0.0000011), 0.0000011);
     EXPECT_EQ(UFloatUtils::AmountText(true, 12.345), "1234");

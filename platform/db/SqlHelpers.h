@@ -1,0 +1,40 @@
+#pragma once
+
+// Small helpers of the data modules that read single values with SQL.
+#include "Database.h"
+
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace SqlHelpers {
+
+// The whole number of a column value; 0 for NULL.
+inline int intero(const QVariant &v)
+{
+    return v.isNull() ? 0 : v.toInt();
+}
+
+// The whole number a text holds, spaces around it allowed; 0 when it holds none.
+inline int interoTesto(const QString &testo)
+{
+    bool ok = false;
+    const int valore = testo.trimmed().toInt(&ok);
+    return ok ? valore : 0;
+}
+
+// The first column of the first row; an invalid QVariant when there is none.
+inline QVariant primo(Database &db, const QString &sql, const QVariantMap &params = {})
+{
+    QSqlQuery q = db.exec(sql, params);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+// True when the query gives at least one row.
+inline bool esiste(Database &db, const QString &sql, const QVariantMap &params = {})
+{
+    return db.exec(sql, params).next();
+}
+
+} // namespace SqlHelpers
