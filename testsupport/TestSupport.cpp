@@ -1,9 +1,12 @@
 #include "TestSupport.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
 namespace TestSupport {
 
@@ -35,6 +38,22 @@ QString pdfToText(const QString &path)
         return {};
     }
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace TestSupport
+
+namespace TestSupport {
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
 }
 
 } // namespace TestSupport

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 // Small helpers shared by the tests of every folder.
 namespace TestSupport {
@@ -14,5 +15,9 @@ QByteArray readFile(const QString &path);
 // The text of a PDF file as `pdftotext -layout` reads it (poppler-utils), pages
 // separated by form feeds; a null string when the tool fails.
 QString pdfToText(const QString &path);
+
+// Serves the event loop until the condition holds (true) or the limit passes (false).
+// The limits are generous: the condition is what the test waits for, never the time.
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = 20000);
 
 } // namespace TestSupport

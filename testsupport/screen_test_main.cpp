@@ -5,6 +5,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include "HelperProcess.h"
+
 // The test main of the screen tests: one offscreen screen of the size given by
 // "--screen=WxH" (1024x768 without it), with no window manager's frame, so that the
 // forms are checked at the sizes of a till's screen.
@@ -39,6 +41,10 @@ int main(int argc, char **argv)
     file.close();
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.toLocal8Bit());
     QApplication app(argc, argv);
+    // Run again as a helper process of one of its own tests.
+    int roleExit = 0;
+    if (TestSupport::runHelperRole(argc, argv, roleExit))
+        return roleExit;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

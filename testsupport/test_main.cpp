@@ -1,12 +1,18 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "HelperProcess.h"
+
 // One QApplication per test process, offscreen, also when the binary runs
 // outside ctest (test discovery).
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Run again as a helper process of one of its own tests.
+    int roleExit = 0;
+    if (TestSupport::runHelperRole(argc, argv, roleExit))
+        return roleExit;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,4 @@
-#include "ModalDriver.h"
+#include "TouchFolder.h"
 #include "OrderScreenKeys.h"
 #include "ProgramOnDemo.h"
 #include "TDmTouchTables.h"

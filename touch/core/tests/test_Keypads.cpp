@@ -1,4 +1,4 @@
-#include "ModalDriver.h"
+#include "TouchFolder.h"
 #include "ModalResult.h"
 #include "TColor95Button.h"
 #include "TCurrencyEdit.h"

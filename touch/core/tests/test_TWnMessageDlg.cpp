@@ -1,5 +1,5 @@
 #include "MessageLogSink.h"
-#include "ModalDriver.h"
+#include "TouchFolder.h"
 #include "ModalResult.h"
 #include "TColor95Button.h"
 #include "TWnMessageDlg.h"

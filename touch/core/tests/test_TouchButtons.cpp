@@ -1,4 +1,4 @@
-#include "ModalDriver.h"
+#include "TouchFolder.h"
 #include "TableHint.h"
 #include "TouchButtons.h"
 

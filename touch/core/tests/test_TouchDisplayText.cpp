@@ -1,4 +1,4 @@
-#include "ModalDriver.h"
+#include "TouchFolder.h"
 #include "TouchDisplayText.h"
 
 #include <gtest/gtest.h>

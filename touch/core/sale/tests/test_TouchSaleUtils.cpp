@@ -1,6 +1,6 @@
 #include "FieldKind.h"
 #include "MemTable.h"
-#include "ModalDriver.h"
+#include "TouchFolder.h"
 #include "ProgramFolder.h"
 #include "SafeDataset.h"
 #include "TestSupport.h"

@@ -1,6 +1,6 @@
 #include "ContoDialogs.h"
 #include "ContoTestDb.h"
-#include "ModalDriver.h"
+#include "TouchFolder.h"
 #include "ModalResult.h"
 #include "ProgramFolder.h"
 #include "TColor95Button.h"

@@ -1,5 +1,5 @@
 #include "Dataset.h"
-#include "ModalDriver.h"
+#include "TouchFolder.h"
 #include "ModalResult.h"
 #include "SearchTestDb.h"
 #include "TColor95Button.h"
