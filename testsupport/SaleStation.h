@@ -21,6 +21,7 @@ public:
     ~SaleStation();
 
     TempAliases &aliases() { return m_aliases; }
+    QString path() const { return m_aliases.path(); }
     QString iniFile() const { return m_aliases.iniFile(); }
     QString filePath(const QString &name) const { return m_aliases.filePath(name); }
 

@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <stdexcept>
 
 namespace TestSupport {
 
@@ -26,6 +27,33 @@ QString pgHost()
 QString pgUser()
 {
     return qEnvironmentVariable("POS_PG_USER", QStringLiteral("postgres"));
+}
+
+// Runs statements on the server's maintenance database; false when it cannot connect or
+// a statement fails.
+bool maintenance(const QStringList &statements)
+{
+    const QString name = QStringLiteral("testsupport-maintenance-%1")
+                             .arg(QRandomGenerator::global()->generate64(), 0, 16);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(pgHost());
+        db.setPort(qEnvironmentVariableIntValue("POS_PG_PORT"));
+        db.setUserName(pgUser());
+        db.setDatabaseName(QStringLiteral("postgres"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            // A connection the test left in a transaction must not hold the run up.
+            q.exec(QStringLiteral("SET lock_timeout = '20s'"));
+            ok = true;
+            for (const QString &sql : statements)
+                ok = q.exec(sql) && ok;
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
 }
 
 } // namespace
@@ -109,25 +137,42 @@ void TempAliases::dropSchemas()
 {
     if (m_schemas.isEmpty())
         return;
-    const QString name = QStringLiteral("testsupport-drop-%1")
-                             .arg(QRandomGenerator::global()->generate64(), 0, 16);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(pgHost());
-        db.setPort(qEnvironmentVariableIntValue("POS_PG_PORT"));
-        db.setUserName(pgUser());
-        db.setDatabaseName(QStringLiteral("postgres"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            // A connection the test left in a transaction must not hold the run up.
-            q.exec(QStringLiteral("SET lock_timeout = '20s'"));
-            for (const QString &schema : std::as_const(m_schemas))
-                q.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
+    QStringList statements;
+    for (const QString &schema : std::as_const(m_schemas))
+        statements << QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema);
+    maintenance(statements);
     m_schemas.clear();
+}
+
+TempPgDatabase::TempPgDatabase(const QString &prefix)
+    : m_name(QStringLiteral("%1_%2_%3")
+                 .arg(prefix)
+                 .arg(QCoreApplication::applicationPid())
+                 .arg(g_counter.fetchAndAddRelaxed(1)))
+{
+    if (!maintenance({QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name),
+            QStringLiteral("CREATE DATABASE ") + m_name}))
+        throw std::runtime_error("database di prova non creato: " + m_name.toStdString());
+}
+
+TempPgDatabase::~TempPgDatabase()
+{
+    maintenance({QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name)});
+}
+
+QString TempPgDatabase::host()
+{
+    return pgHost();
+}
+
+int TempPgDatabase::port()
+{
+    return qEnvironmentVariableIntValue("POS_PG_PORT");
+}
+
+QString TempPgDatabase::user()
+{
+    return pgUser();
 }
 
 } // namespace TestSupport

@@ -61,6 +61,26 @@ private:
     QStringList m_schemas;
 };
 
+// A database of its own on the private PostgreSQL server (for a whole venue on
+// PostgreSQL: DemoVenue::usePostgres), dropped at the end even with connections left.
+class TempPgDatabase {
+public:
+    // prefix: the start of the database's name, which goes on with the process and a count.
+    explicit TempPgDatabase(const QString &prefix = QStringLiteral("t"));
+    ~TempPgDatabase();
+    TempPgDatabase(const TempPgDatabase &) = delete;
+    TempPgDatabase &operator=(const TempPgDatabase &) = delete;
+
+    QString name() const { return m_name; }
+    // Where the private server is.
+    static QString host();
+    static int port();
+    static QString user();
+
+private:
+    QString m_name;
+};
+
 } // namespace TestSupport
 
 // Skips a test of an engine that is not there (see engineAvailable).

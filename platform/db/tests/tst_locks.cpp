@@ -2,6 +2,7 @@
 #include "DbError.h"
 #include "DbFixture.h"
 #include "HelperProcess.h"
+#include "RowHolder.h"
 #include "RecordLocks.h"
 #include "RetryLoop.h"
 #include "Session.h"
@@ -12,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
-#include <QThread>
 #include <QTimer>
 
 class LockTest : public DbFixture {
@@ -89,22 +89,10 @@ TEST_P(LockTest, ClosingAConnectionReleasesItsLocks)
     theirs->cancel();
 }
 
-// The other program of the test below: opens an alias of the dbengine.ini, puts one row
-// in edit mode and keeps it there until killed.
-//   INI ALIAS TABLE KEY   prints "LOCKED" once the row is held
+// The other program of the test below: holds a row in edit until killed.
 POS_HELPER_ROLE(lock_holder)
 {
-    Session::instance().setConfigFileName(arguments.at(0));
-    Database db;
-    db.open(arguments.at(1));
-    Table table(&db, arguments.at(2));
-    table.open();
-    if (!table.findKey({arguments.at(3).toInt()}))
-        throw DbError(QStringLiteral("chiave non trovata"));
-    table.edit();
-    TestSupport::say("LOCKED");
-    for (;;)
-        QThread::sleep(1);
+    return TestSupport::holdRowInEdit(arguments);
 }
 
 TEST_P(LockTest, AnotherProcessHoldsTheLockUntilItIsKilled)
