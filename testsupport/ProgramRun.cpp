@@ -48,6 +48,18 @@ bool ProgramRun::waitForWindow(const QString &className, int timeoutMs)
     return shown && isRunning();
 }
 
+bool ProgramRun::waitForOutput(const QByteArray &text, int timeoutMs)
+{
+    waitFor([&] { return !isRunning() || output().contains(text); }, timeoutMs);
+    return output().contains(text);
+}
+
+QByteArray ProgramRun::output()
+{
+    m_output += m_process.readAll();
+    return m_output;
+}
+
 bool ProgramRun::waitForExit(int timeoutMs)
 {
     if (!isRunning())

@@ -30,6 +30,11 @@ public:
     // Waits until a window of the class is on the program's bus; false when the program
     // ended first or none came within the limit.
     bool waitForWindow(const QString &className, int timeoutMs = 20000);
+    // Waits until the program's output holds the text; false when it ended first or the
+    // text did not come within the limit.
+    bool waitForOutput(const QByteArray &text, int timeoutMs = 20000);
+    // Everything the program wrote so far (its merged output by default).
+    QByteArray output();
     // True while the program runs.
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
     // Waits for the end; false when it still runs at the limit.
@@ -46,6 +51,7 @@ private:
     QString m_bus;
     QProcess m_process;
     QProcessEnvironment m_environment;
+    QByteArray m_output;
 };
 
 } // namespace TestSupport
