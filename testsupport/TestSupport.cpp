@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTest>
 #include <QThread>
+#include <QWidget>
 
 namespace TestSupport {
 
@@ -43,6 +45,16 @@ QString pdfToText(const QString &path)
 } // namespace TestSupport
 
 namespace TestSupport {
+
+bool settle(QWidget *widget)
+{
+    const bool exposed = QTest::qWaitForWindowExposed(widget->window(), 20000);
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+    return exposed;
+}
 
 bool waitFor(const std::function<bool()> &condition, int timeoutMs)
 {

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <functional>
 
+class QWidget;
+
 // Small helpers shared by the tests of every folder.
 namespace TestSupport {
 
@@ -19,5 +21,11 @@ QString pdfToText(const QString &path);
 // Serves the event loop until the condition holds (true) or the limit passes (false).
 // The limits are generous: the condition is what the test waits for, never the time.
 bool waitFor(const std::function<bool()> &condition, int timeoutMs = 20000);
+
+// Waits until the widget's window is exposed, then delivers what its showing, resizing or
+// state change left queued (geometry, layout), so the widget has its final size: the
+// wait for a shown or resized form in place of a fixed pause. False when the window
+// never came up.
+bool settle(QWidget *widget);
 
 } // namespace TestSupport

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "TouchFolder.h"
 #include "TColor95Button.h"
 #include "TCurrencyEdit.h"
@@ -71,7 +72,7 @@ TEST(TouchScreens, GrabPictures)
     QDir().mkpath(dir);
     auto save = [&](QWidget &w, const char *name) {
         w.show();
-        QTest::qWait(50);
+        EXPECT_TRUE(TestSupport::settle(&w));
         EXPECT_TRUE(w.grab().save(dir + "/" + name + ".png"));
     };
     {

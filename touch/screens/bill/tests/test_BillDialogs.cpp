@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "ContoDialogs.h"
 #include "ContoTestDb.h"
 #include "TouchFolder.h"
@@ -54,7 +55,7 @@ void shot(QWidget *w, const QString &name)
 void adattoAlTocco(QWidget *w, const QString &name)
 {
     w->show();
-    QTest::qWait(20);
+    EXPECT_TRUE(TestSupport::settle(w));
     EXPECT_LE(w->width(), 800) << name.toStdString();
     EXPECT_LE(w->height(), 600) << name.toStdString();
     for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
