@@ -112,7 +112,8 @@ QByteArray HelperProcess::readLine(int timeoutMs)
         }
         if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
             return {};
-        m_process.waitForReadyRead(int(qMax<qint64>(1, qMin<qint64>(deadline.remainingTime(), 1000))));
+        m_process.waitForReadyRead(
+            int(qMax<qint64>(1, qMin<qint64>(deadline.remainingTime(), 1000))));
     }
 }
 

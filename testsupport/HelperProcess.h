@@ -76,6 +76,6 @@ private:
 #define POS_HELPER_ROLE(name)                                                                      \
     static int POS_HELPER_ROLE_CONCAT(posHelperRole_, name)(const QStringList &arguments);         \
     static const bool POS_HELPER_ROLE_CONCAT(posHelperRoleRegistered_, name)                       \
-        = ::TestSupport::registerHelperRole(#name, &POS_HELPER_ROLE_CONCAT(posHelperRole_, name));  \
+        = ::TestSupport::registerHelperRole(#name, &POS_HELPER_ROLE_CONCAT(posHelperRole_, name)); \
     static int POS_HELPER_ROLE_CONCAT(posHelperRole_, name)(                                       \
         [[maybe_unused]] const QStringList &arguments)

@@ -21,7 +21,10 @@ public:
 
     void setEnvironment(const QString &name, const QString &value);
     // The output channels: merged into one (readAll) by default.
-    void setChannelMode(QProcess::ProcessChannelMode mode) { m_process.setProcessChannelMode(mode); }
+    void setChannelMode(QProcess::ProcessChannelMode mode)
+    {
+        m_process.setProcessChannelMode(mode);
+    }
     void setWorkingDirectory(const QString &dir) { m_process.setWorkingDirectory(dir); }
 
     // Starts the program with "--dir folder" and the extra arguments; false when it did

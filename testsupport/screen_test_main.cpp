@@ -1,11 +1,11 @@
+#include "HelperProcess.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstring>
 #include <gtest/gtest.h>
-
-#include "HelperProcess.h"
 
 // The test main of the screen tests: one offscreen screen of the size given by
 // "--screen=WxH" (1024x768 without it), with no window manager's frame, so that the

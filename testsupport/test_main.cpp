@@ -1,7 +1,7 @@
+#include "HelperProcess.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
-
-#include "HelperProcess.h"
 
 // One QApplication per test process, offscreen, also when the binary runs
 // outside ctest (test discovery).

@@ -41,7 +41,8 @@ POS_HELPER_ROLE(eco)
 TEST(HelperProcess, RunsTheTestBinaryAgainInARoleAndSpeaksByLines)
 {
     HelperProcess helper;
-    ASSERT_TRUE(helper.startRole(QStringLiteral("eco"), {QStringLiteral("a"), QStringLiteral("b c")}));
+    ASSERT_TRUE(
+        helper.startRole(QStringLiteral("eco"), {QStringLiteral("a"), QStringLiteral("b c")}));
     EXPECT_EQ(helper.readLine(), "PRONTO a,b c");
     helper.writeLine("uno");
     helper.writeLine("due");
@@ -110,8 +111,8 @@ TEST_P(TempAliasesTest, TheSchemasGoAtTheEnd)
     other.add(QStringLiteral("CUVOTAPEURO"));
     other.useInSession();
     auto db = TempAliases::open(QStringLiteral("CUVOTAPEURO"));
-    QSqlQuery q = db->exec(QStringLiteral(
-        "SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = :S"),
+    QSqlQuery q = db->exec(
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = :S"),
         {{QStringLiteral("S"), schema}});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 0);
@@ -120,7 +121,8 @@ TEST_P(TempAliasesTest, TheSchemasGoAtTheEnd)
 TEST_P(TempAliasesTest, SaleStationHasItsThreeAliasesAndItsTemporaryDatabase)
 {
     TestSupport::SaleStation station(GetParam());
-    station.cuvo().exec(QStringLiteral("INSERT INTO Tab_arti (ID, DESCRIZIONE) VALUES (1, 'Pizza')"));
+    station.cuvo().exec(
+        QStringLiteral("INSERT INTO Tab_arti (ID, DESCRIZIONE) VALUES (1, 'Pizza')"));
     EXPECT_EQ(count(station.cuvo(), QStringLiteral("Tab_arti")), 1);
     EXPECT_EQ(count(station.touch(), QStringLiteral("A_GRUPPI")), 0);
     EXPECT_EQ(count(station.prova(), QStringLiteral("Venditat")), 0);

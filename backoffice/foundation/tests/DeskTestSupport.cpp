@@ -2,7 +2,6 @@
 
 #include "ProgramFolder.h"
 
-
 void DeskDbTest::SetUp()
 {
     POS_SKIP_WITHOUT_ENGINE(GetParam());

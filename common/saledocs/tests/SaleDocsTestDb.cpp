@@ -4,7 +4,6 @@
 #include "RowWrite.h"
 #include "Session.h"
 
-
 SaleDocsTestDb::SaleDocsTestDb()
 {
     m_aliases.useInSession();

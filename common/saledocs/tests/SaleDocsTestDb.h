@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TempAliases.h"
 #include "Database.h"
+#include "TempAliases.h"
 
 #include <QString>
 #include <QVariantMap>

@@ -84,7 +84,6 @@ int claim(Database &db, const QStringList &args)
     }
 }
 
-
 std::unique_ptr<Database> openAlias(const QStringList &args)
 {
     Session::instance().setConfigFileName(args.at(0));

@@ -8,7 +8,6 @@
 #include "TestSupport.h"
 #include "UApplication.h"
 
-
 namespace {
 
 // The locators' missing-file messages are expected here (no dialog in tests).

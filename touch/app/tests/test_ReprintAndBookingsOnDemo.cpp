@@ -1,4 +1,3 @@
-#include "TestSupport.h"
 #include "ProgramOnDemo.h"
 #include "PseudoTerminal.h"
 #include "TColor95Button.h"
@@ -6,6 +5,7 @@
 #include "TDmRistampaComanda.h"
 #include "TWnPrenotazioni.h"
 #include "TWnRistampaComanda.h"
+#include "TestSupport.h"
 
 #include <QTableWidget>
 #include <QTest>

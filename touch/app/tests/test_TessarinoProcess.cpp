@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-
 TEST(Tessarino, StartsOnTheDemoVenueAndEndsCleanlyOnSigterm)
 {
     QTemporaryDir dir;

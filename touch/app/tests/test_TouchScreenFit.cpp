@@ -1,5 +1,3 @@
-#include "TestSupport.h"
-#include "TouchFolder.h"
 #include "OrderScreenKeys.h"
 #include "ProgramOnDemo.h"
 #include "TDmTouchTables.h"
@@ -23,8 +21,10 @@
 #include "TWnTastiera.h"
 #include "TWnTouchComanda.h"
 #include "TWnUnioneTavoli.h"
+#include "TestSupport.h"
 #include "TfmModDescrizione.h"
 #include "TfmUtente.h"
+#include "TouchFolder.h"
 #include "TouchGeometry.h"
 #include "TouchTableActions.h"
 

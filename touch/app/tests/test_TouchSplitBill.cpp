@@ -1,6 +1,5 @@
 // A table of the demo venue split and paid part by part from the rooms screen's
 // "Conti divisi" mode, every cent of its order billed once.
-#include "TestSupport.h"
 #include "ModalDriver.h"
 #include "OrderScreenKeys.h"
 #include "ProgramOnDemo.h"
@@ -11,6 +10,7 @@
 #include "TWnMessageDlg.h"
 #include "TWnSaleTouch.h"
 #include "TWnTouchComanda.h"
+#include "TestSupport.h"
 #include "TfmContiDivisi.h"
 
 #include <QApplication>

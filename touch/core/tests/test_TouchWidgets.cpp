@@ -1,5 +1,3 @@
-#include "TestSupport.h"
-#include "TouchFolder.h"
 #include "TColor95Button.h"
 #include "TCurrencyEdit.h"
 #include "TKeyboard.h"
@@ -9,6 +7,8 @@
 #include "TWnOra.h"
 #include "TWnSearchData.h"
 #include "TWnTastiera.h"
+#include "TestSupport.h"
+#include "TouchFolder.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -39,7 +39,8 @@ protected:
         if (GetParam() == DriverKind::Postgres) {
             m_pg = std::make_unique<TestSupport::TempPgDatabase>(QStringLiteral("prenotazioni"));
             venue.usePostgres(TestSupport::TempPgDatabase::host(),
-                TestSupport::TempPgDatabase::port(), m_pg->name(), TestSupport::TempPgDatabase::user());
+                TestSupport::TempPgDatabase::port(), m_pg->name(),
+                TestSupport::TempPgDatabase::user());
         }
         venue.create();
         Session::instance().setConfigFileName(venue.engineConfigFile());

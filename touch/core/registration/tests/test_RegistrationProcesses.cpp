@@ -1,11 +1,11 @@
 #include "Catalogue.h"
 #include "Database.h"
 #include "DatabaseSchema.h"
-#include "Session.h"
 #include "FixedRegistrationSettings.h"
 #include "HelperProcess.h"
 #include "OrderTestDb.h"
 #include "SaleStation.h"
+#include "Session.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "TDmRegistraVendita.h"
@@ -50,8 +50,8 @@ POS_HELPER_ROLE(registra_vendita)
     for (int i = 0; i < count; ++i) {
         dm.SvuotaComanda();
         int course = 0;
-        dm.AggiungiElemento(QStringLiteral("1"), QStringLiteral("N"), {}, 1, 1, 6, 10, 1, 0,
-            course, false, QDateTime::currentDateTime(), 0, 0, {}, 0);
+        dm.AggiungiElemento(QStringLiteral("1"), QStringLiteral("N"), {}, 1, 1, 6, 10, 1, 0, course,
+            false, QDateTime::currentDateTime(), 0, 0, {}, 0);
         TFieldsVenditat bill;
         InitFieldsVenditat(bill, false);
         bill.TIPODOCUMENTO = QStringLiteral("RI");

@@ -189,12 +189,12 @@ POS_HELPER_ROLE(salva_comanda)
     bool modified = false;
     store.CaricaComandaTavolo(bill, course, tavolo, modified);
     const QDateTime now = QDateTime::currentDateTime();
-    dm.AggiungiElemento(QStringLiteral("2"), QStringLiteral("N"), {}, 1, 2, 4.0, 22, 1, 0,
-        course, false, now, 8, 0, {}, 0);
+    dm.AggiungiElemento(QStringLiteral("2"), QStringLiteral("N"), {}, 1, 2, 4.0, 22, 1, 0, course,
+        false, now, 8, 0, {}, 0);
     dm.AggiungiElemento(QStringLiteral("21"), QStringLiteral("N"), {}, 3, 0, 0, 0, 0, 0, course,
         false, now, 0, 0, {}, 0);
-    dm.AggiungiElemento(QStringLiteral("3"), QStringLiteral("N"), {}, 1, 4, 1.5, 10, 1, 0,
-        course, false, now, 8, 0, {}, 0);
+    dm.AggiungiElemento(QStringLiteral("3"), QStringLiteral("N"), {}, 1, 4, 1.5, 10, 1, 0, course,
+        false, now, 8, 0, {}, 0);
     bill.IMPORTO += 20;
     QString stato;
     store.SalvaComanda(bill, tavolo, stato, false, false);

@@ -5,10 +5,10 @@
 #include "DemoStation.h"
 #include "DemoVenue.h"
 #include "HelperProcess.h"
-#include "Session.h"
 #include "OrderRecords.h"
 #include "OrderTestDb.h"
 #include "ProgramFolder.h"
+#include "Session.h"
 #include "TDbFailOver.h"
 #include "TDmDatabase.h"
 #include "TDmModificaTavolo.h"
@@ -16,11 +16,11 @@
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
 #include "Table.h"
+#include "TempAliases.h"
 #include "TouchIni.h"
 #include "TouchIniOrderSettings.h"
 #include "TouchTableLock.h"
 #include "UApplication.h"
-#include "TempAliases.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -96,7 +96,8 @@ protected:
         if (GetParam() == DriverKind::Postgres) {
             m_pg = std::make_unique<TestSupport::TempPgDatabase>(QStringLiteral("stazioni"));
             venue.usePostgres(TestSupport::TempPgDatabase::host(),
-                TestSupport::TempPgDatabase::port(), m_pg->name(), TestSupport::TempPgDatabase::user());
+                TestSupport::TempPgDatabase::port(), m_pg->name(),
+                TestSupport::TempPgDatabase::user());
         }
         venue.create();
         DemoStation(cassa2(), locale(), 2).create();
@@ -276,9 +277,10 @@ TEST_P(SaleStationsTest, AKilledStationsClaimIsFreeAtOnce)
     EXPECT_EQ(righe(3), (QStringList {"70x1", "71x1"}));
 }
 
-// A touch sale station, the helper role of the tests above: with --dir STATION_FOLDER it starts as the program does (the station's private directory,
-// its databases by alias, the order, open-order and lock modules with its till) and then
-// takes commands on stdin, one a line, answering one line each:
+// A touch sale station, the helper role of the tests above: with --dir STATION_FOLDER it starts as
+// the program does (the station's private directory, its databases by alias, the order, open-order
+// and lock modules with its till) and then takes commands on stdin, one a line, answering one line
+// each:
 //   apri T            claims table T and loads its open order: "APERTO <lines>", or
 //                     "OCCUPATO" when the lock is refused
 //   aggiungi A Q P    adds article A, quantity Q, unit price P: "OK <lines>"
@@ -313,8 +315,8 @@ POS_HELPER_ROLE(stazione)
     TDmOpenOrder store(tables, lookup, *cuvo, numeri, cassa);
     tables.SetOrderStore(&store);
     TouchTableLock lock(numeri);
-    TestSupport::say("PRONTO " + QByteArray::number(cassa) + ' '
-        + databases.DbCuvoTemp()->filePath().toUtf8());
+    TestSupport::say(
+        "PRONTO " + QByteArray::number(cassa) + ' ' + databases.DbCuvoTemp()->filePath().toUtf8());
 
     const auto righe = [&tables] {
         tables.TtMComandaTouch().refresh();
@@ -343,8 +345,8 @@ POS_HELPER_ROLE(stazione)
             } else if (cmd.at(0) == QLatin1String("aggiungi") && cmd.size() == 4) {
                 const double qta = cmd.at(2).toDouble();
                 const double prezzo = cmd.at(3).toDouble();
-                tables.AggiungiElemento(cmd.at(1), QStringLiteral("N"), {}, 1, qta, prezzo, 10,
-                    1, 0, course, false, QDateTime::currentDateTime(), 1, 0, {}, 0);
+                tables.AggiungiElemento(cmd.at(1), QStringLiteral("N"), {}, 1, qta, prezzo, 10, 1,
+                    0, course, false, QDateTime::currentDateTime(), 1, 0, {}, 0);
                 bill.IMPORTO += qta * prezzo;
                 TestSupport::say("OK " + righe());
             } else if (cmd.at(0) == QLatin1String("salva")) {

@@ -1,7 +1,5 @@
-#include "TestSupport.h"
 #include "ContoDialogs.h"
 #include "ContoTestDb.h"
-#include "TouchFolder.h"
 #include "ModalResult.h"
 #include "ProgramFolder.h"
 #include "TColor95Button.h"
@@ -23,9 +21,11 @@
 #include "TWnTicket.h"
 #include "TWnTipoBanchetto.h"
 #include "TWnTotale.h"
+#include "TestSupport.h"
 #include "TfmDateAP.h"
 #include "TouchButtons.h"
 #include "TouchDisplayText.h"
+#include "TouchFolder.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,4 +1,3 @@
-#include "TestSupport.h"
 #include "Database.h"
 #include "IniFile.h"
 #include "ModalDriver.h"
@@ -10,6 +9,7 @@
 #include "TDmTouchTables.h"
 #include "TWnTouchComanda.h"
 #include "Table.h"
+#include "TestSupport.h"
 #include "TfmModDescrizione.h"
 #include "TouchButtons.h"
 

@@ -4,7 +4,6 @@
 #include "RowWrite.h"
 #include "TSearchSource.h"
 
-
 bool SearchTestDb::available(DriverKind driver)
 {
     return TestSupport::engineAvailable(driver);
