@@ -1,10 +1,11 @@
 # pos_add_test(NAME name SOURCES ... LIBS ...)
-# A GoogleTest executable with the shared test main (offscreen QApplication),
+# A GoogleTest executable with the shared test main (offscreen QApplication) and the
+# shared test plumbing (testsupport, testsupport_db),
 # registered with CTest test by test.
 function(pos_add_test)
   cmake_parse_arguments(T "SERIAL" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE testsupport ${T_LIBS})
+  target_link_libraries(${T_NAME} PRIVATE testsupport testsupport_db ${T_LIBS})
   # SERIAL: the executable's cases look at the processes of the machine, so two of
   # them must not run at once.
   set(_pos_lock "")
@@ -22,7 +23,7 @@ endfunction()
 function(pos_add_screen_test)
   cmake_parse_arguments(T "" "NAME" "SCREENS;SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/testsupport/screen_test_main.cpp)
-  target_link_libraries(${T_NAME} PRIVATE testsupport ${T_LIBS})
+  target_link_libraries(${T_NAME} PRIVATE testsupport testsupport_db ${T_LIBS})
   foreach(screen ${T_SCREENS})
     gtest_discover_tests(${T_NAME}
       TEST_SUFFIX ".${screen}"

@@ -1,9 +1,14 @@
 #include "TestSupport.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTest>
+#include <QThread>
+#include <QWidget>
 
 namespace TestSupport {
 
@@ -35,6 +40,32 @@ QString pdfToText(const QString &path)
         return {};
     }
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace TestSupport
+
+namespace TestSupport {
+
+bool settle(QWidget *widget)
+{
+    const bool exposed = QTest::qWaitForWindowExposed(widget->window(), 20000);
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+    return exposed;
+}
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
 }
 
 } // namespace TestSupport

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
+
+class QWidget;
 
 // Small helpers shared by the tests of every folder.
 namespace TestSupport {
@@ -14,5 +17,15 @@ QByteArray readFile(const QString &path);
 // The text of a PDF file as `pdftotext -layout` reads it (poppler-utils), pages
 // separated by form feeds; a null string when the tool fails.
 QString pdfToText(const QString &path);
+
+// Serves the event loop until the condition holds (true) or the limit passes (false).
+// The limits are generous: the condition is what the test waits for, never the time.
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = 20000);
+
+// Waits until the widget's window is exposed, then delivers what its showing, resizing or
+// state change left queued (geometry, layout), so the widget has its final size: the
+// wait for a shown or resized form in place of a fixed pause. False when the window
+// never came up.
+bool settle(QWidget *widget);
 
 } // namespace TestSupport

@@ -1,3 +1,5 @@
+#include "HelperProcess.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
@@ -39,6 +41,10 @@ int main(int argc, char **argv)
     file.close();
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.toLocal8Bit());
     QApplication app(argc, argv);
+    // Run again as a helper process of one of its own tests.
+    int roleExit = 0;
+    if (TestSupport::runHelperRole(argc, argv, roleExit))
+        return roleExit;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

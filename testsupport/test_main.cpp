@@ -1,3 +1,5 @@
+#include "HelperProcess.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,6 +9,10 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Run again as a helper process of one of its own tests.
+    int roleExit = 0;
+    if (TestSupport::runHelperRole(argc, argv, roleExit))
+        return roleExit;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

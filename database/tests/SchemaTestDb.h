@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SchemaDialect.h"
+#include "TempAliases.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
@@ -26,6 +27,7 @@ public:
 private:
     SqlDriver m_driver;
     QTemporaryDir m_dir;
+    std::unique_ptr<TestSupport::TempPgDatabase> m_pg;
     QString m_pgDatabase;
     QStringList m_connections;
 };

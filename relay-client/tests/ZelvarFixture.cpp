@@ -1,18 +1,14 @@
 #include "ZelvarFixture.h"
 
 #include "Database.h"
-#include "DbEngineConfig.h"
 #include "LocalBus.h"
 #include "ProgramFolder.h"
-#include "SchemaBuilder.h"
 #include "Session.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QTcpServer>
-#include <QThread>
 
 void ZelvarFixture::SetUp()
 {
@@ -38,18 +34,11 @@ void ZelvarFixture::writeIni(const QByteArray &text)
 
 void ZelvarFixture::createVenue()
 {
-    const QString ini = file(QStringLiteral("dbengine.ini"));
-    AliasParams p;
-    p.name = QStringLiteral("CUVOMATEURO");
-    p.driver = DriverKind::Sqlite;
-    p.path = file(QStringLiteral("data"));
-    QDir().mkpath(p.path);
-    DbEngineConfig(ini).addAlias(p);
-    Session::instance().setConfigFileName(ini);
-    Database db;
-    db.open(p.name);
-    createSchema(db.connection(), p.name);
-    db.invalidateSchemaCache();
+    TestSupport::TempAliases aliases(DriverKind::Sqlite, m_dir.path());
+    aliases.add(QStringLiteral("CUVOMATEURO"), QStringLiteral("data"));
+    aliases.useInSession();
+    const auto created = TestSupport::TempAliases::create(QStringLiteral("CUVOMATEURO"));
+    Database &db = *created;
     db.exec(QStringLiteral("INSERT INTO T_tavolo (ID, FL_STATO, NR_COPERTI, NR_POSTI_UNIONE, "
                            "FL_TIPOCONTO) VALUES (12, 'U', 4, 10, 3)"));
     db.exec(QStringLiteral("INSERT INTO T_tavolo (ID, FL_STATO, NR_COPERTI) VALUES (13, 'CT', 2)"));
@@ -57,14 +46,7 @@ void ZelvarFixture::createVenue()
 
 bool ZelvarFixture::waitFor(const std::function<bool()> &pred, int ms)
 {
-    QDeadlineTimer deadline(ms);
-    while (!pred()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
+    return TestSupport::waitFor(pred, ms);
 }
 
 quint16 ZelvarFixture::freePort()

@@ -19,7 +19,7 @@ protected:
     void writeIni(const QByteArray &text);
     void createVenue();
     // Runs the event loop until pred holds or ms pass; returns pred().
-    static bool waitFor(const std::function<bool()> &pred, int ms = 5000);
+    static bool waitFor(const std::function<bool()> &pred, int ms = 20000);
     // A loopback port nobody listens on now.
     static quint16 freePort();
 

@@ -3,6 +3,7 @@
 #include "AliasParams.h"
 #include "Database.h"
 #include "TDeskPrompter.h"
+#include "TempAliases.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -52,11 +53,7 @@ protected:
 
     QTemporaryDir m_dir;
     QString m_ini;
-    QStringList m_schemas;
+    std::unique_ptr<TestSupport::TempAliases> m_aliases;
 };
 
-std::string deskDriverLabel(const ::testing::TestParamInfo<DriverKind> &info);
-
-#define DESK_DB_INSTANTIATE(Suite)                                                                 \
-    INSTANTIATE_TEST_SUITE_P(Drivers, Suite,                                                       \
-        ::testing::Values(DriverKind::Sqlite, DriverKind::Postgres), deskDriverLabel)
+#define DESK_DB_INSTANTIATE(Suite) POS_INSTANTIATE_ON_ENGINES(Suite)

@@ -1,26 +1,82 @@
-#include "AliasParams.h"
 #include "Catalogue.h"
 #include "Database.h"
-#include "DbEngineConfig.h"
 #include "DbError.h"
+#include "HelperProcess.h"
 #include "MLogWriter.h"
-#include "SchemaBuilder.h"
+#include "RowWrite.h"
 #include "Session.h"
+#include "TempAliases.h"
 
-#include <QAtomicInt>
-#include <QCoreApplication>
-#include <QDir>
 #include <QProcess>
 #include <QSet>
 #include <QSqlQuery>
-#include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
+#include <string>
 
 namespace {
 
-QAtomicInt g_schemaCounter;
 const QString kAlias = QString::fromLatin1(Alias::Mat);
+
+// The second program of the tests below (roles of this test binary), on an alias of
+// a dbengine.ini:
+//   write INI ALIAS CASSA COUNT   prints "READY", waits for a line on stdin, then appends
+//                                 COUNT rows of till CASSA and prints each row's ID, one a line
+//   hold INI ALIAS ID MS          inserts the row ID in a transaction, prints "HELD", keeps
+//                                 the transaction open MS ms, commits, prints "COMMITTED"
+int write(Database &db, const QStringList &args)
+{
+    const int cassa = args.at(0).toInt();
+    const int count = args.at(1).toInt();
+    TestSupport::say("READY");
+    std::string go;
+    std::getline(std::cin, go);
+    for (int i = 0; i < count; ++i) {
+        MLogWriter::Row row;
+        row.cassa = cassa;
+        row.procedura = QStringLiteral("Helper");
+        row.message = QStringLiteral("riga %1").arg(i);
+        TestSupport::say(QByteArray::number(MLogWriter::Append(db, row)));
+    }
+    return 0;
+}
+
+int hold(Database &db, const QStringList &args)
+{
+    db.startTransaction();
+    RowWrite::insertRow(db, QStringLiteral("M_LOG"),
+        {{QStringLiteral("ID"), args.at(0).toInt()},
+            {QStringLiteral("DD_MESSAGGIO"), QStringLiteral("dall'altra postazione")}});
+    TestSupport::say("HELD");
+    QThread::msleep(args.at(1).toULong());
+    db.commit();
+    TestSupport::say("COMMITTED");
+    return 0;
+}
+
+std::unique_ptr<Database> openAlias(const QStringList &args)
+{
+    Session::instance().setConfigFileName(args.at(0));
+    auto db = std::make_unique<Database>();
+    db->open(args.at(1));
+    return db;
+}
+
+} // namespace
+
+POS_HELPER_ROLE(write)
+{
+    return write(*openAlias(arguments), arguments.mid(2));
+}
+
+POS_HELPER_ROLE(hold)
+{
+    return hold(*openAlias(arguments), arguments.mid(2));
+}
+
+namespace {
 
 // The main database of a venue, made from the catalogue, on SQLite and on PostgreSQL
 // (skipped without the test command's private server).
@@ -28,47 +84,19 @@ class MLogWriterTest : public ::testing::TestWithParam<DriverKind> {
 protected:
     void SetUp() override
     {
-        if (GetParam() == DriverKind::Postgres && qEnvironmentVariableIsEmpty("POS_PG_PORT"))
-            GTEST_SKIP() << "POS_PG_PORT not set: no private PostgreSQL server";
-        ASSERT_TRUE(m_dir.isValid());
-        m_ini = m_dir.filePath(QStringLiteral("dbengine.ini"));
-        Session::instance().setConfigFileName(m_ini);
-        AliasParams p;
-        p.name = kAlias;
-        p.driver = GetParam();
-        if (GetParam() == DriverKind::Sqlite) {
-            p.path = m_dir.filePath(QStringLiteral("dati"));
-            QDir().mkpath(p.path);
-        } else {
-            p.host = qEnvironmentVariable("POS_PG_HOST", QStringLiteral("127.0.0.1"));
-            p.port = qEnvironmentVariable("POS_PG_PORT").toInt();
-            p.user = qEnvironmentVariable("POS_PG_USER", QStringLiteral("postgres"));
-            p.database = QStringLiteral("postgres");
-            p.schema = QStringLiteral("tml%1_%2")
-                           .arg(QCoreApplication::applicationPid())
-                           .arg(g_schemaCounter.fetchAndAddRelaxed(1));
-            m_schema = p.schema;
-        }
-        DbEngineConfig(m_ini).addAlias(p);
-        m_db = std::make_unique<Database>();
-        m_db->open(kAlias);
-        SchemaBuilder(m_db->connection(),
-            GetParam() == DriverKind::Sqlite ? SqlDriver::SQLite : SqlDriver::PostgreSQL,
-            m_db->schema())
-            .createSchema(kAlias);
-        m_db->invalidateSchemaCache();
+        POS_SKIP_WITHOUT_ENGINE(GetParam());
+        m_aliases = std::make_unique<TestSupport::TempAliases>(GetParam());
+        m_ini = m_aliases->iniFile();
+        m_aliases->useInSession();
+        m_aliases->add(kAlias, QStringLiteral("dati"));
+        m_db = TestSupport::TempAliases::create(kAlias);
     }
 
     void TearDown() override
     {
-        for (auto &p : m_helpers) {
-            p->kill();
-            p->waitForFinished(10000);
-        }
         m_helpers.clear();
-        if (m_db && !m_schema.isEmpty())
-            m_db->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_schema));
         m_db.reset();
+        m_aliases.reset();
     }
 
     QVariant scalar(const QString &sql)
@@ -80,10 +108,9 @@ protected:
     // Starts the second program and waits for its first line.
     QProcess *startHelper(const QStringList &args, const QByteArray &expected)
     {
-        m_helpers.push_back(std::make_unique<QProcess>());
-        QProcess *p = m_helpers.back().get();
-        p->start(QStringLiteral(MLOG_WRITER_HELPER), args);
-        EXPECT_TRUE(p->waitForStarted(10000));
+        m_helpers.push_back(std::make_unique<TestSupport::HelperProcess>());
+        EXPECT_TRUE(m_helpers.back()->startRole(args.at(0), args.mid(1)));
+        QProcess *p = &m_helpers.back()->process();
         QByteArray out;
         while (!out.contains('\n') && p->waitForReadyRead(20000))
             out += p->readAllStandardOutput();
@@ -98,11 +125,10 @@ protected:
             "READY");
     }
 
-    QTemporaryDir m_dir;
+    std::unique_ptr<TestSupport::TempAliases> m_aliases;
     QString m_ini;
-    QString m_schema;
     std::unique_ptr<Database> m_db;
-    std::vector<std::unique_ptr<QProcess>> m_helpers;
+    std::vector<std::unique_ptr<TestSupport::HelperProcess>> m_helpers;
 };
 
 TEST_P(MLogWriterTest, AppendsOneRowAfterTheHighestId)
@@ -201,12 +227,6 @@ TEST_P(MLogWriterTest, TwoProgramsWritingAtOnceGetDifferentIds)
             perProgramma);
 }
 
-std::string driverName(const ::testing::TestParamInfo<DriverKind> &info)
-{
-    return info.param == DriverKind::Sqlite ? "Sqlite" : "Postgres";
-}
-
-INSTANTIATE_TEST_SUITE_P(Drivers, MLogWriterTest,
-    ::testing::Values(DriverKind::Sqlite, DriverKind::Postgres), driverName);
+POS_INSTANTIATE_ON_ENGINES(MLogWriterTest);
 
 } // namespace

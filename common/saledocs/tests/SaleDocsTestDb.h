@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Database.h"
+#include "TempAliases.h"
 
 #include <QString>
-#include <QTemporaryDir>
 #include <QVariantMap>
 #include <memory>
 
@@ -15,7 +15,7 @@ public:
     ~SaleDocsTestDb();
 
     Database &db() { return *m_db; }
-    QString folder() const { return m_dir.path(); }
+    QString folder() const { return m_aliases.path(); }
     void insert(const QString &table, const QVariantMap &values);
 
     // A closed sale header (Venditat, FRAZIONAMENTO 1) with the given fields over a zero default.
@@ -28,6 +28,6 @@ public:
         const QString &table = QStringLiteral("M_Varianti"));
 
 private:
-    QTemporaryDir m_dir;
+    TestSupport::TempAliases m_aliases;
     std::unique_ptr<Database> m_db;
 };

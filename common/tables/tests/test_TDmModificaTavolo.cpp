@@ -1,30 +1,28 @@
-#include "AliasParams.h"
 #include "Catalogue.h"
 #include "Database.h"
-#include "DbEngineConfig.h"
-#include "SchemaBuilder.h"
+#include "HelperProcess.h"
+#include "RowHolder.h"
 #include "Session.h"
 #include "TDmModificaTavolo.h"
+#include "TempAliases.h"
 #include "Transaction.h"
 
-#include <QAtomicInt>
-#include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>
 #include <QSqlQuery>
-#include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <climits>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
+#include <string>
 #include <sys/types.h>
 
 namespace {
 
-QAtomicInt g_schemaCounter;
 const QString kAlias = QString::fromLatin1(Alias::Mat);
 
 struct Blocco {
@@ -40,6 +38,79 @@ std::ostream &operator<<(std::ostream &os, const Blocco &b)
     return os << "{CUVODESK " << b.mod << ", SUBORD " << b.subord << ", ACQUI " << b.acqui << "}";
 }
 
+// The second program of the tests below (roles of this test binary), on an alias of
+// a dbengine.ini:
+//   hold INI ALIAS TABLE KEY MS   puts one row in edit, prints "LOCKED", keeps it
+//                                 MS ms (0: until killed), cancels, prints "RELEASED"
+//   number INI ALIAS CASSA COUNT  prints "READY", waits for a line on stdin, then
+//                                 takes COUNT sale numbers of till CASSA, one a line
+//   claim INI ALIAS CASSA T S     a sale station of till CASSA claims table T (and
+//                                 second table S, -1 none): prints "CLAIMED" or
+//                                 "REFUSED"; each line on stdin then releases
+//                                 ("RELEASED") or claims again; runs until killed
+int number(Database &db, const QStringList &args)
+{
+    TDmModificaTavolo dm(&db);
+    TestSupport::say("READY");
+    std::string go;
+    std::getline(std::cin, go);
+    const int cassa = args.at(0).toInt();
+    const int count = args.at(1).toInt();
+    for (int i = 0; i < count; ++i)
+        TestSupport::say(QByteArray::number(dm.GetNuovoProgressivoCassa(1, cassa, true)));
+    return 0;
+}
+
+int claim(Database &db, const QStringList &args)
+{
+    TDmModificaTavolo dm(&db);
+    dm.SetPostazione(args.at(0).toInt());
+    const int tavolo = args.at(1).toInt();
+    const int secondo = args.at(2).toInt();
+    bool held = false;
+    for (;;) {
+        if (!held) {
+            held = dm.BloccaTavolo(0, tavolo, secondo);
+            TestSupport::say(held ? "CLAIMED" : "REFUSED");
+        } else {
+            held = !dm.SbloccaTavolo(0);
+            TestSupport::say(held ? "ERROR release" : "RELEASED");
+        }
+        std::string line;
+        if (!std::getline(std::cin, line)) {
+            for (;;)
+                QThread::sleep(1);
+        }
+    }
+}
+
+std::unique_ptr<Database> openAlias(const QStringList &args)
+{
+    Session::instance().setConfigFileName(args.at(0));
+    auto db = std::make_unique<Database>();
+    db->open(args.at(1));
+    return db;
+}
+
+} // namespace
+
+POS_HELPER_ROLE(hold)
+{
+    return TestSupport::holdRowInEdit(arguments);
+}
+
+POS_HELPER_ROLE(number)
+{
+    return number(*openAlias(arguments), arguments.mid(2));
+}
+
+POS_HELPER_ROLE(claim)
+{
+    return claim(*openAlias(arguments), arguments.mid(2));
+}
+
+namespace {
+
 // The sale database of a venue, made from the catalogue, with the parameter
 // row ID 1 free of locks. Runs on SQLite and on PostgreSQL (skipped without
 // the test command's private server).
@@ -47,35 +118,12 @@ class ModificaTavoloTest : public ::testing::TestWithParam<DriverKind> {
 protected:
     void SetUp() override
     {
-        if (GetParam() == DriverKind::Postgres && qEnvironmentVariableIsEmpty("POS_PG_PORT"))
-            GTEST_SKIP() << "POS_PG_PORT not set: no private PostgreSQL server";
-        ASSERT_TRUE(m_dir.isValid());
-        m_ini = m_dir.filePath(QStringLiteral("dbengine.ini"));
-        Session::instance().setConfigFileName(m_ini);
-        AliasParams p;
-        p.name = kAlias;
-        p.driver = GetParam();
-        if (GetParam() == DriverKind::Sqlite) {
-            p.path = m_dir.filePath(QStringLiteral("dati"));
-            QDir().mkpath(p.path);
-        } else {
-            p.host = qEnvironmentVariable("POS_PG_HOST", QStringLiteral("127.0.0.1"));
-            p.port = qEnvironmentVariable("POS_PG_PORT").toInt();
-            p.user = qEnvironmentVariable("POS_PG_USER", QStringLiteral("postgres"));
-            p.database = QStringLiteral("postgres");
-            p.schema = QStringLiteral("tmt%1_%2")
-                           .arg(QCoreApplication::applicationPid())
-                           .arg(g_schemaCounter.fetchAndAddRelaxed(1));
-            m_schema = p.schema;
-        }
-        DbEngineConfig(m_ini).addAlias(p);
-        m_db = std::make_unique<Database>();
-        m_db->open(kAlias);
-        SchemaBuilder(m_db->connection(),
-            GetParam() == DriverKind::Sqlite ? SqlDriver::SQLite : SqlDriver::PostgreSQL,
-            m_db->schema())
-            .createSchema(kAlias);
-        m_db->invalidateSchemaCache();
+        POS_SKIP_WITHOUT_ENGINE(GetParam());
+        m_aliases = std::make_unique<TestSupport::TempAliases>(GetParam());
+        m_ini = m_aliases->iniFile();
+        m_aliases->useInSession();
+        m_aliases->add(kAlias, QStringLiteral("dati"));
+        m_db = TestSupport::TempAliases::create(kAlias);
         m_db->exec(
             QStringLiteral("INSERT INTO Cliente (ID, ID_TAV_MOD_CUVODESK, "
                            "ID_TAV_SUBORD_CUVODESK, ID_TAV_MOD_ACQUI) VALUES (1, -1, -1, -1)"));
@@ -84,15 +132,10 @@ protected:
 
     void TearDown() override
     {
-        for (auto &p : m_helpers) {
-            p->kill();
-            p->waitForFinished(10000);
-        }
         m_helpers.clear();
         m_dm.reset();
-        if (m_db && !m_schema.isEmpty())
-            m_db->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_schema));
         m_db.reset();
+        m_aliases.reset();
     }
 
     void setBlocco(const Blocco &b)
@@ -180,10 +223,9 @@ protected:
     // Starts the second program and waits for its first line.
     QProcess *startHelper(const QStringList &args, const QByteArray &expected)
     {
-        m_helpers.push_back(std::make_unique<QProcess>());
-        QProcess *p = m_helpers.back().get();
-        p->start(QStringLiteral(MODIFICA_TAVOLO_HELPER), args);
-        EXPECT_TRUE(p->waitForStarted(10000));
+        m_helpers.push_back(std::make_unique<TestSupport::HelperProcess>());
+        EXPECT_TRUE(m_helpers.back()->startRole(args.at(0), args.mid(1)));
+        QProcess *p = &m_helpers.back()->process();
         QByteArray out;
         while (!out.contains('\n') && p->waitForReadyRead(20000))
             out += p->readAllStandardOutput();
@@ -198,12 +240,11 @@ protected:
             "LOCKED");
     }
 
-    QTemporaryDir m_dir;
+    std::unique_ptr<TestSupport::TempAliases> m_aliases;
     QString m_ini;
-    QString m_schema;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<TDmModificaTavolo> m_dm;
-    std::vector<std::unique_ptr<QProcess>> m_helpers;
+    std::vector<std::unique_ptr<TestSupport::HelperProcess>> m_helpers;
 };
 
 struct CasoBlocco {
@@ -544,12 +585,6 @@ TEST_P(ModificaTavoloTest, AStationOnAnotherMachineHoldsWhileItsSessionLives)
     EXPECT_TRUE(claims().isEmpty());
 }
 
-std::string driverName(const ::testing::TestParamInfo<DriverKind> &info)
-{
-    return info.param == DriverKind::Sqlite ? "Sqlite" : "Postgres";
-}
-
-INSTANTIATE_TEST_SUITE_P(Drivers, ModificaTavoloTest,
-    ::testing::Values(DriverKind::Sqlite, DriverKind::Postgres), driverName);
+POS_INSTANTIATE_ON_ENGINES(ModificaTavoloTest);
 
 } // namespace

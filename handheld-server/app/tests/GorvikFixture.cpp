@@ -1,17 +1,13 @@
 #include "GorvikFixture.h"
 
 #include "Database.h"
-#include "DbEngineConfig.h"
 #include "LocalBus.h"
 #include "ProgramFolder.h"
-#include "SchemaBuilder.h"
 #include "Session.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QThread>
 
 void GorvikFixture::SetUp()
 {
@@ -40,28 +36,13 @@ void GorvikFixture::writeIni(const QByteArray &text)
 
 void GorvikFixture::createVenue()
 {
-    const QString ini = file(QStringLiteral("dbengine.ini"));
-    AliasParams p;
-    p.name = QStringLiteral("CUVOMATEURO");
-    p.driver = DriverKind::Sqlite;
-    p.path = file(QStringLiteral("data"));
-    QDir().mkpath(p.path);
-    DbEngineConfig(ini).addAlias(p);
-    Session::instance().setConfigFileName(ini);
-    Database db;
-    db.open(p.name);
-    createSchema(db.connection(), p.name);
-    db.invalidateSchemaCache();
+    TestSupport::TempAliases aliases(DriverKind::Sqlite, m_dir.path());
+    aliases.add(QStringLiteral("CUVOMATEURO"), QStringLiteral("data"));
+    aliases.useInSession();
+    TestSupport::TempAliases::create(QStringLiteral("CUVOMATEURO"));
 }
 
 bool GorvikFixture::waitFor(const std::function<bool()> &pred, int ms)
 {
-    QDeadlineTimer deadline(ms);
-    while (!pred()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
+    return TestSupport::waitFor(pred, ms);
 }

@@ -26,7 +26,7 @@ protected:
     // dbengine.ini with CUVOMATEURO on SQLite in data/, its tables created.
     void createVenue();
     // Runs the event loop until pred holds or ms pass; returns pred().
-    static bool waitFor(const std::function<bool()> &pred, int ms = 5000);
+    static bool waitFor(const std::function<bool()> &pred, int ms = 20000);
 
     QTemporaryDir m_dir;
     QTemporaryDir m_busDir;

@@ -1,21 +1,15 @@
 #include "ImportFixture.h"
 
-#include "DbEngineConfig.h"
 #include "LocalBus.h"
 #include "ProgramFolder.h"
 #include "Registry.h"
-#include "SchemaBuilder.h"
 #include "Session.h"
 #include "TestSupport.h"
 
-#include <QAtomicInt>
 #include <QCoreApplication>
-#include <QDir>
 #include <QSqlQuery>
 
 namespace {
-
-QAtomicInt g_counter;
 
 struct SilentSink : IniMessageSink {
     void showMessage(const QString &) override { }
@@ -24,11 +18,6 @@ struct SilentSink : IniMessageSink {
 const char *const kAlias[] = {"CUVOMATEURO", "CUVOPROVAEURO"};
 
 } // namespace
-
-std::string importDriverName(const ::testing::TestParamInfo<DriverKind> &info)
-{
-    return info.param == DriverKind::Sqlite ? "Sqlite" : "Postgres";
-}
 
 void ImportFixture::attach(const QString &folder)
 {
@@ -42,8 +31,7 @@ void ImportFixture::attach(const QString &folder)
 
 void ImportFixture::SetUp()
 {
-    if (GetParam() == DriverKind::Postgres && qEnvironmentVariableIsEmpty("POS_PG_PORT"))
-        GTEST_SKIP() << "POS_PG_PORT not set: no private PostgreSQL server";
+    POS_SKIP_WITHOUT_ENGINE(GetParam());
     ASSERT_TRUE(m_dir.isValid());
     ASSERT_TRUE(m_busDir.isValid());
     LocalBus::setFolder(m_busDir.path());
@@ -62,32 +50,11 @@ void ImportFixture::SetUp()
         file(QStringLiteral("nuvex/Nuvex.ini")), "[Percorsi]\r\nCartella=ordini\\\r\n");
     attach(m_dir.path());
 
-    const QString ini = file(QStringLiteral("dbengine.ini"));
+    m_aliases = std::make_unique<TestSupport::TempAliases>(GetParam(), m_dir.path());
     for (const char *alias : kAlias) {
-        AliasParams p;
-        p.name = QString::fromLatin1(alias);
-        p.driver = GetParam();
-        QString schema;
-        if (GetParam() == DriverKind::Sqlite) {
-            p.path = file(QStringLiteral("data/") + p.name);
-            QDir().mkpath(p.path);
-        } else {
-            p.host = qEnvironmentVariable("POS_PG_HOST", QStringLiteral("127.0.0.1"));
-            p.port = qEnvironmentVariable("POS_PG_PORT").toInt();
-            p.user = qEnvironmentVariable("POS_PG_USER", QStringLiteral("postgres"));
-            p.database = QStringLiteral("postgres");
-            p.schema = QStringLiteral("gimp%1_%2")
-                           .arg(QCoreApplication::applicationPid())
-                           .arg(g_counter.fetchAndAddRelaxed(1));
-            schema = p.schema;
-            m_schemas << schema;
-        }
-        DbEngineConfig(ini).addAlias(p);
-        Database db;
-        db.open(p.name);
-        SchemaBuilder(db.connection(),
-            GetParam() == DriverKind::Sqlite ? SqlDriver::SQLite : SqlDriver::PostgreSQL, schema)
-            .createSchema(p.name);
+        const QString name = QString::fromLatin1(alias);
+        m_aliases->add(name, QStringLiteral("data/") + name);
+        TestSupport::TempAliases::create(name);
     }
     m_db = std::make_unique<Database>();
     m_db->open(QStringLiteral("CUVOMATEURO"));
@@ -143,11 +110,8 @@ void ImportFixture::SetUp()
 void ImportFixture::TearDown()
 {
     dm.reset();
-    if (m_db) {
-        for (const QString &s : std::as_const(m_schemas))
-            m_db->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(s));
-    }
     m_db.reset();
+    m_aliases.reset();
     ResetApplicationIni();
     SetIniMessageSink(nullptr);
     LocalBus::setFolder({});

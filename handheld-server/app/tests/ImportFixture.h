@@ -3,6 +3,7 @@
 #include "AliasParams.h"
 #include "Database.h"
 #include "TDmImportComande.h"
+#include "TempAliases.h"
 #include "UApplication.h"
 
 #include <QStringList>
@@ -45,12 +46,8 @@ protected:
     QString normalizzata;
 
 private:
-    QStringList m_schemas;
+    std::unique_ptr<TestSupport::TempAliases> m_aliases;
     std::unique_ptr<IniMessageSink> m_sink;
 };
 
-std::string importDriverName(const ::testing::TestParamInfo<DriverKind> &info);
-
-#define IMPORT_FIXTURE_INSTANTIATE(Suite)                                                          \
-    INSTANTIATE_TEST_SUITE_P(Drivers, Suite,                                                       \
-        ::testing::Values(DriverKind::Sqlite, DriverKind::Postgres), importDriverName)
+#define IMPORT_FIXTURE_INSTANTIATE(Suite) POS_INSTANTIATE_ON_ENGINES(Suite)

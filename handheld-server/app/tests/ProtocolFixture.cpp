@@ -66,14 +66,7 @@ Database &ProtocolFixture::db()
 
 bool ProtocolFixture::waitFor(const std::function<bool()> &pred, int ms)
 {
-    QDeadlineTimer deadline(ms);
-    while (!pred()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return true;
+    return TestSupport::waitFor(pred, ms);
 }
 
 void ProtocolFixture::pump(int ms)

@@ -160,4 +160,4 @@ TEST_P(EsportaComanda, SectorPrintingIsFedTheOrderAndNeedsANumericWaiter)
 
 // File formats do not depend on the database engine.
 INSTANTIATE_TEST_SUITE_P(
-    Drivers, EsportaComanda, ::testing::Values(DriverKind::Sqlite), importDriverName);
+    Drivers, EsportaComanda, ::testing::Values(DriverKind::Sqlite), TestSupport::engineName);

@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "DemoVenue.h"
 #include "GorvikFixture.h"
+#include "ProgramRun.h"
 #include "Session.h"
 #include "TestSupport.h"
 
@@ -94,37 +95,29 @@ TEST_F(GorvikProcess, SecondStartEndsWithCode2UnlessMulti)
 {
     createVenue();
     writeIni(QStringLiteral("[Palmare]\nPortaTcp=0\n[Client]\nPortClient=0\n").toLatin1());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("POS_BUS_DIR"), m_busDir.path());
-    auto launch = [&](QProcess &p, const QStringList &extra) {
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QStringLiteral(GORVIK_EXE),
-            QStringList {QStringLiteral("--dir"), m_dir.path()} + extra);
-        return p.waitForStarted(10000);
+    auto launch = [&](TestSupport::ProgramRun &p, const QStringList &extra) {
+        p.setChannelMode(QProcess::ForwardedErrorChannel);
+        return p.start(QStringLiteral(GORVIK_EXE), m_dir.path(), extra);
     };
-    QProcess first;
+    TestSupport::ProgramRun first(m_busDir.path());
     ASSERT_TRUE(launch(first, {}));
     // Running once its window is on the bus.
-    ASSERT_TRUE(waitFor(
-        [&] { return !QDir(m_busDir.path()).entryList({"TWnMonitor*"}, QDir::System).isEmpty(); },
-        20000));
+    ASSERT_TRUE(first.waitForWindow(QStringLiteral("TWnMonitor")));
 
-    QProcess second;
+    TestSupport::ProgramRun second(m_busDir.path());
     ASSERT_TRUE(launch(second, {}));
-    ASSERT_TRUE(second.waitForFinished(15000));
-    EXPECT_EQ(second.exitCode(), 2);
+    ASSERT_TRUE(second.waitForExit(15000));
+    EXPECT_EQ(second.process().exitCode(), 2);
 
-    QProcess multi;
+    TestSupport::ProgramRun multi(m_busDir.path());
     ASSERT_TRUE(launch(multi, {QStringLiteral("/MULTI")}));
-    EXPECT_FALSE(multi.waitForFinished(1500));
-    multi.terminate();
-    first.terminate();
-    ASSERT_TRUE(multi.waitForFinished(15000));
-    ASSERT_TRUE(first.waitForFinished(15000));
-    EXPECT_EQ(multi.exitCode(), 0);
-    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_FALSE(multi.waitForExit(1500));
+    multi.process().terminate();
+    first.process().terminate();
+    ASSERT_TRUE(multi.waitForExit(15000));
+    ASSERT_TRUE(first.waitForExit(15000));
+    EXPECT_EQ(multi.process().exitCode(), 0);
+    EXPECT_EQ(first.process().exitCode(), 0);
 }
 
 TEST_F(GorvikProcess, ServesSurvivesADatabaseErrorInItsTimerAndEndsCleanlyOnSigterm)

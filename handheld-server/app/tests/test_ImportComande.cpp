@@ -1,10 +1,10 @@
+#include "HelperProcess.h"
 #include "ImportFixture.h"
 #include "MemTable.h"
 #include "TDmModificaTavolo.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
@@ -191,17 +191,11 @@ IMPORT_FIXTURE_INSTANTIATE(ImportComande);
 
 // --- a killed import leaves no half-written order
 
-namespace {
-const char *const kKillDir = "POS_IMPORT_KILL_DIR";
-}
-
-// Run by the test below in a process of its own: imports an order and stops
-// for good half way, to be killed there.
-TEST(ImportKillHelper, ImportStopsHalfWay)
+// Run by the test below in a process of its own, on the test's program folder:
+// imports an order and stops for good half way, to be killed there.
+POS_HELPER_ROLE(import_kill)
 {
-    const QString folder = qEnvironmentVariable(kKillDir);
-    if (folder.isEmpty())
-        GTEST_SKIP() << "run only as the helper process of the kill test";
+    const QString folder = arguments.at(0);
     ImportFixture::attach(folder);
     TDmImportComande dm;
     int messaggi = 0;
@@ -215,7 +209,7 @@ TEST(ImportKillHelper, ImportStopsHalfWay)
             QThread::sleep(1);
     });
     dm.DoImportComande(QStringLiteral("TESSARO1"), QStringLiteral("x|005|T5|A12|A13|A14|"));
-    FAIL() << "the import was not stopped";
+    throw std::runtime_error("the import was not stopped");
 }
 
 class ImportKill : public ImportFixture { };
@@ -223,21 +217,14 @@ class ImportKill : public ImportFixture { };
 TEST_P(ImportKill, AKilledImportProcessLeavesNoHalfWrittenOrder)
 {
     dm.reset();
-    QProcess helper;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kKillDir), m_dir.path());
-    helper.setProcessEnvironment(env);
-    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    helper.start(QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--gtest_filter=ImportKillHelper.ImportStopsHalfWay")});
-    ASSERT_TRUE(helper.waitForStarted());
-    QDeadlineTimer deadline(30000);
-    while (!QFile::exists(file("pronto")) && !deadline.hasExpired()
-        && helper.state() == QProcess::Running)
-        QThread::msleep(20);
-    ASSERT_TRUE(QFile::exists(file("pronto"))) << helper.readAllStandardOutput().constData();
+    TestSupport::HelperProcess helper;
+    ASSERT_TRUE(helper.startRole(QStringLiteral("import_kill"), {m_dir.path()}));
+    TestSupport::waitFor([&] {
+        return QFile::exists(file("pronto")) || helper.process().state() != QProcess::Running;
+    });
+    ASSERT_TRUE(QFile::exists(file("pronto"))) << helper.readAll().constData();
     helper.kill();
-    ASSERT_TRUE(helper.waitForFinished());
+    ASSERT_TRUE(helper.waitForExit());
 
     EXPECT_EQ(count("TempVenditat"), 0);
     EXPECT_EQ(count("TempVenditad"), 0);

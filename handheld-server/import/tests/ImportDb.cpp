@@ -1,21 +1,14 @@
 #include "ImportDb.h"
 
 #include "Catalogue.h"
-#include "DbEngineConfig.h"
 #include "ProgramFolder.h"
 #include "Registry.h"
 #include "SchemaBuilder.h"
-#include "Session.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 #include "UApplication.h"
 
-#include <QAtomicInt>
-#include <QCoreApplication>
-#include <QDir>
-
 namespace {
-
-QAtomicInt g_counter;
 
 // The locators' missing-file messages are expected here (no dialog in tests).
 struct SilentSink : IniMessageSink {
@@ -24,15 +17,9 @@ struct SilentSink : IniMessageSink {
 
 } // namespace
 
-std::string importDriverLabel(const ::testing::TestParamInfo<DriverKind> &info)
-{
-    return info.param == DriverKind::Sqlite ? "Sqlite" : "Postgres";
-}
-
 void ImportDb::SetUp()
 {
-    if (GetParam() == DriverKind::Postgres && qEnvironmentVariableIsEmpty("POS_PG_PORT"))
-        GTEST_SKIP() << "POS_PG_PORT not set: no private PostgreSQL server";
+    POS_SKIP_WITHOUT_ENGINE(GetParam());
     ASSERT_TRUE(m_dir.isValid());
     ProgramFolder::setPath(m_dir.path());
     ProgramFolder::setProgramName(QStringLiteral("Gorvik"));
@@ -41,34 +28,16 @@ void ImportDb::SetUp()
     m_sink = std::make_unique<SilentSink>();
     SetIniMessageSink(m_sink.get());
 
-    const QString ini = m_dir.filePath(QStringLiteral("dbengine.ini"));
-    Session::instance().setConfigFileName(ini);
-    AliasParams p;
-    p.name = QString::fromLatin1(Alias::Mat);
-    p.driver = GetParam();
-    if (GetParam() == DriverKind::Sqlite) {
-        p.path = m_dir.filePath(QStringLiteral("data"));
-        QDir().mkpath(p.path);
-    } else {
-        p.host = qEnvironmentVariable("POS_PG_HOST", QStringLiteral("127.0.0.1"));
-        p.port = qEnvironmentVariable("POS_PG_PORT").toInt();
-        p.user = qEnvironmentVariable("POS_PG_USER", QStringLiteral("postgres"));
-        p.database = QStringLiteral("postgres");
-        p.schema = QStringLiteral("imp%1_%2")
-                       .arg(QCoreApplication::applicationPid())
-                       .arg(g_counter.fetchAndAddRelaxed(1));
-        m_schema = p.schema;
-    }
-    DbEngineConfig(ini).addAlias(p);
-    m_db = std::make_unique<Database>();
-    m_db->open(p.name);
+    m_aliases = std::make_unique<TestSupport::TempAliases>(GetParam(), m_dir.path());
+    m_aliases->useInSession();
+    m_schema = m_aliases->add(QString::fromLatin1(Alias::Mat), QStringLiteral("data")).schema;
+    m_db = TestSupport::TempAliases::open(QString::fromLatin1(Alias::Mat));
 }
 
 void ImportDb::TearDown()
 {
-    if (m_db && !m_schema.isEmpty())
-        m_db->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_schema));
     m_db.reset();
+    m_aliases.reset();
     ResetApplicationIni();
     SetIniMessageSink(nullptr);
     Registry::setMachineFolder(QString());

@@ -2,6 +2,7 @@
 
 #include "AliasParams.h"
 #include "Database.h"
+#include "TempAliases.h"
 #include "UApplication.h"
 
 #include <QStringList>
@@ -29,12 +30,9 @@ protected:
     std::unique_ptr<Database> m_db;
 
 private:
+    std::unique_ptr<TestSupport::TempAliases> m_aliases;
     QString m_schema;
     std::unique_ptr<IniMessageSink> m_sink;
 };
 
-std::string importDriverLabel(const ::testing::TestParamInfo<DriverKind> &info);
-
-#define IMPORT_DB_INSTANTIATE(Suite)                                                               \
-    INSTANTIATE_TEST_SUITE_P(Drivers, Suite,                                                       \
-        ::testing::Values(DriverKind::Sqlite, DriverKind::Postgres), importDriverLabel)
+#define IMPORT_DB_INSTANTIATE(Suite) POS_INSTANTIATE_ON_ENGINES(Suite)

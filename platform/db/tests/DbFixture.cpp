@@ -1,72 +1,31 @@
 #include "DbFixture.h"
 
-#include "DbEngineConfig.h"
-#include "Session.h"
 #include "SqlDialect.h"
-
-#include <QAtomicInt>
-#include <QCoreApplication>
-#include <QDir>
-
-namespace {
-QAtomicInt g_counter;
-}
-
-std::string driverLabel(const ::testing::TestParamInfo<DriverKind> &info)
-{
-    return info.param == DriverKind::Sqlite ? "Sqlite" : "Postgres";
-}
 
 void DbFixture::SetUp()
 {
-    if (GetParam() == DriverKind::Postgres && qEnvironmentVariableIsEmpty("POS_PG_PORT"))
-        GTEST_SKIP() << "POS_PG_PORT not set: no private PostgreSQL server";
-    ASSERT_TRUE(m_dir.isValid());
-    m_ini = m_dir.filePath(QStringLiteral("dbengine.ini"));
-    Session::instance().setConfigFileName(m_ini);
+    POS_SKIP_WITHOUT_ENGINE(GetParam());
+    m_aliases = std::make_unique<TestSupport::TempAliases>(GetParam());
+    m_ini = m_aliases->iniFile();
+    m_aliases->useInSession();
     addAlias(QStringLiteral("TESTDB"));
     m_db = openDb();
 }
 
 void DbFixture::addAlias(const QString &alias)
 {
-    AliasParams p;
-    p.name = alias;
-    p.driver = GetParam();
-    if (GetParam() == DriverKind::Sqlite) {
-        const QString folder = m_dir.filePath(QStringLiteral("data-") + alias.toLower());
-        QDir().mkpath(folder);
-        p.path = folder;
-    } else {
-        p.host = qEnvironmentVariable("POS_PG_HOST", QStringLiteral("127.0.0.1"));
-        p.port = qEnvironmentVariable("POS_PG_PORT").toInt();
-        p.user = qEnvironmentVariable("POS_PG_USER", QStringLiteral("postgres"));
-        p.database = QStringLiteral("postgres");
-        p.schema = QStringLiteral("t%1_%2_%3")
-                       .arg(QCoreApplication::applicationPid())
-                       .arg(g_counter.fetchAndAddRelaxed(1))
-                       .arg(alias.toLower());
-        m_schemas << p.schema;
-    }
-    DbEngineConfig(m_ini).addAlias(p);
+    m_aliases->add(alias, QStringLiteral("data-") + alias.toLower());
 }
 
 std::unique_ptr<Database> DbFixture::openDb(const QString &alias)
 {
-    auto db = std::make_unique<Database>();
-    db->open(alias);
-    return db;
+    return TestSupport::TempAliases::open(alias);
 }
 
 void DbFixture::TearDown()
 {
-    if (!m_db)
-        return;
-    if (GetParam() == DriverKind::Postgres) {
-        for (const QString &s : std::as_const(m_schemas))
-            m_db->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(s));
-    }
     m_db.reset();
+    m_aliases.reset();
 }
 
 void DbFixture::createFixture(Database &db)

@@ -1,8 +1,10 @@
 #include "Database.h"
 #include "DbError.h"
 #include "DbFixture.h"
+#include "HelperProcess.h"
 #include "RecordLocks.h"
 #include "RetryLoop.h"
+#include "RowHolder.h"
 #include "Session.h"
 #include "Table.h"
 #include "Transaction.h"
@@ -10,7 +12,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTimer>
 
@@ -88,22 +89,25 @@ TEST_P(LockTest, ClosingAConnectionReleasesItsLocks)
     theirs->cancel();
 }
 
+// The other program of the test below: holds a row in edit until killed.
+POS_HELPER_ROLE(lock_holder)
+{
+    return TestSupport::holdRowInEdit(arguments);
+}
+
 TEST_P(LockTest, AnotherProcessHoldsTheLockUntilItIsKilled)
 {
-    QProcess child;
-    child.start(QStringLiteral(DB_LOCK_HOLDER),
-        {m_ini, QStringLiteral("TESTDB"), QStringLiteral("tab_arti"), QStringLiteral("1")});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    QByteArray out;
-    while (!out.contains('\n') && child.waitForReadyRead(15000))
-        out += child.readAllStandardOutput();
-    ASSERT_EQ(out.trimmed(), QByteArray("LOCKED")) << out.constData();
+    TestSupport::HelperProcess child;
+    ASSERT_TRUE(child.startRole(QStringLiteral("lock_holder"),
+        {m_ini, QStringLiteral("TESTDB"), QStringLiteral("tab_arti"), QStringLiteral("1")}));
+    const QByteArray out = child.readLine();
+    ASSERT_EQ(out, QByteArray("LOCKED")) << out.constData() << child.readAll().constData();
 
     auto t = tableOn(*m_db, 1);
     EXPECT_THROW(t->edit(), RecordLockedError);
 
     child.kill();
-    ASSERT_TRUE(child.waitForFinished(10000));
+    ASSERT_TRUE(child.waitForExit(10000));
     // The dead program's lock is free: taken over on SQLite, ended with the
     // session on PostgreSQL (which may need a moment to notice the closed socket).
     RetryLoop loop(5000);

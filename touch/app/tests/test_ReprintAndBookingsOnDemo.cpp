@@ -5,6 +5,7 @@
 #include "TDmRistampaComanda.h"
 #include "TWnPrenotazioni.h"
 #include "TWnRistampaComanda.h"
+#include "TestSupport.h"
 
 #include <QTableWidget>
 #include <QTest>
@@ -34,7 +35,7 @@ TEST_P(ReprintOnDemo, AReceiptIsReprintedFromTheRoomsScreen)
     ASSERT_TRUE(w.FormCreate());
     w.resize(1024, 768);
     w.show();
-    QTest::qWait(100);
+    EXPECT_TRUE(TestSupport::settle(&w));
     TTavoloColor95Button *button = p.freeTable();
     ASSERT_NE(button, nullptr);
     const int tavolo = button->idTavolo;
@@ -103,7 +104,7 @@ TEST(TouchProgramOnDemo, ABookingLoadsOntoItsTableOnTheRoomsScreen)
     ASSERT_TRUE(w.FormCreate());
     w.resize(1024, 768);
     w.show();
-    QTest::qWait(100);
+    EXPECT_TRUE(TestSupport::settle(&w));
     ASSERT_TRUE(w.BtnGesPrenotazioni()->isVisible());
     TTavoloColor95Button *button = p.freeTable();
     ASSERT_NE(button, nullptr);

@@ -60,7 +60,7 @@ TEST(TouchProgram, WaiterOpensATableOrdersSendsAndLeavesItSaved)
     ASSERT_TRUE(w.FormCreate());
     w.resize(1024, 768);
     w.show();
-    QTest::qWait(100);
+    EXPECT_TRUE(TestSupport::settle(&w));
     TTavoloColor95Button *button = p.freeTable();
     ASSERT_NE(button, nullptr);
     const int tavolo = button->idTavolo;
@@ -79,10 +79,11 @@ TEST(TouchProgram, WaiterOpensATableOrdersSendsAndLeavesItSaved)
         lockDuring = p.lockedTable();
         f->setWindowState(Qt::WindowNoState);
         f->resize(1024, 768);
-        QTest::qWait(150);
+        EXPECT_TRUE(TestSupport::settle(f));
         const auto touchGroup = [&](int key) {
             ModalDriver::click(groupButton(*f, key));
-            QTest::qWait(150);
+            // the page keys wake after their rebuild
+            EXPECT_TRUE(TestSupport::waitFor([&] { return f->PnItemButtons->isEnabled(); }));
         };
         const auto touchElement = [&](const char *code) {
             TMrvColor95Button *b = elementButton(*f, QString::fromLatin1(code));
@@ -318,7 +319,8 @@ void ordina(TWnTouchComanda *f)
 {
     const auto touchGroup = [&](int key) {
         ModalDriver::click(groupButton(*f, key));
-        QTest::qWait(150);
+        // the page keys wake after their rebuild
+        EXPECT_TRUE(TestSupport::waitFor([&] { return f->PnItemButtons->isEnabled(); }));
     };
     const auto touchElement = [&](const char *code) {
         TMrvColor95Button *b = elementButton(*f, QString::fromLatin1(code));
@@ -415,7 +417,7 @@ TEST(TouchProgram, WaiterSettlesATableFromTheOrderScreen)
     ASSERT_TRUE(w.FormCreate());
     w.resize(1024, 768);
     w.show();
-    QTest::qWait(100);
+    EXPECT_TRUE(TestSupport::settle(&w));
     TTavoloColor95Button *button = p.freeTable();
     ASSERT_NE(button, nullptr);
     const int tavolo = button->idTavolo;
@@ -431,7 +433,7 @@ TEST(TouchProgram, WaiterSettlesATableFromTheOrderScreen)
         });
         f->setWindowState(Qt::WindowNoState);
         f->resize(1024, 768);
-        QTest::qWait(100);
+        EXPECT_TRUE(TestSupport::settle(f));
         ordina(f);
         ASSERT_TRUE(f->BtnConto->isVisible());
         ModalDriver::whenShown<TWnConto>([&](TWnConto *conto) {
@@ -507,7 +509,7 @@ TEST(TouchProgram, TheRoomsDocumentButtonSettlesATableAtOnce)
     ASSERT_TRUE(w.FormCreate());
     w.resize(1024, 768);
     w.show();
-    QTest::qWait(100);
+    EXPECT_TRUE(TestSupport::settle(&w));
     TTavoloColor95Button *button = p.freeTable();
     ASSERT_NE(button, nullptr);
     const int tavolo = button->idTavolo;
@@ -517,7 +519,7 @@ TEST(TouchProgram, TheRoomsDocumentButtonSettlesATableAtOnce)
         ModalDriver::whenShown<TWnTouchComanda>([](TWnTouchComanda *f) {
             f->setWindowState(Qt::WindowNoState);
             f->resize(1024, 768);
-            QTest::qWait(100);
+            EXPECT_TRUE(TestSupport::settle(f));
             ordina(f);
             ModalDriver::click(f->HemisphereButton1);
         });

@@ -1,4 +1,3 @@
-#include "ModalDriver.h"
 #include "OrderScreenKeys.h"
 #include "ProgramOnDemo.h"
 #include "TDmTouchTables.h"
@@ -22,8 +21,10 @@
 #include "TWnTastiera.h"
 #include "TWnTouchComanda.h"
 #include "TWnUnioneTavoli.h"
+#include "TestSupport.h"
 #include "TfmModDescrizione.h"
 #include "TfmUtente.h"
+#include "TouchFolder.h"
 #include "TouchGeometry.h"
 #include "TouchTableActions.h"
 
@@ -107,7 +108,7 @@ QStringList buttonsTooSmall(QWidget *window)
 
 void expectFits(QWidget *w, const QString &shotName)
 {
-    QTest::qWait(50);
+    EXPECT_TRUE(TestSupport::settle(w));
     EXPECT_TRUE(w->isVisible()) << shotName.toStdString();
     const QStringList cut = buttonsNotWhole(w);
     EXPECT_TRUE(cut.isEmpty()) << shotName.toStdString() << ": "
@@ -129,10 +130,10 @@ void expectCoversScreen(QWidget *w)
     EXPECT_EQ(w->geometry(), available());
     const Qt::WindowStates states = w->windowState();
     w->setWindowState(states & ~Qt::WindowMaximized);
-    QTest::qWait(50);
+    EXPECT_TRUE(TestSupport::settle(w));
     EXPECT_EQ(w->geometry(), available());
     w->setWindowState(states);
-    QTest::qWait(50);
+    EXPECT_TRUE(TestSupport::settle(w));
 }
 
 // Every group key of the order screen shows its elements: a key panel too narrow for one
@@ -143,12 +144,12 @@ void expectElementKeysForEveryGroup(TWnTouchComanda *f)
     ASSERT_FALSE(groups.isEmpty());
     for (TMrvdxfColorButton *g : groups) {
         ModalDriver::click(g);
-        QTest::qWait(120);
+        EXPECT_TRUE(TestSupport::waitFor([&] { return f->PnItemButtons->isEnabled(); }));
         EXPECT_FALSE(f->elementButtons().isEmpty())
             << g->lines().join(QLatin1Char(' ')).toStdString();
     }
     ModalDriver::click(groups.first());
-    QTest::qWait(120);
+    EXPECT_TRUE(TestSupport::waitFor([&] { return f->PnItemButtons->isEnabled(); }));
 }
 
 // Opens a free table of the rooms screen and runs `check` on its order screen, then
@@ -167,7 +168,7 @@ void onOrderScreen(ProgramOnDemo &p, const std::function<void(TWnTouchComanda *)
                 if (f->isVisible())
                     f->done(0);
             });
-            QTest::qWait(100);
+            EXPECT_TRUE(TestSupport::settle(f));
             check(f);
         });
         ModalDriver::click(pad->Key(QStringLiteral("2")));
@@ -233,7 +234,7 @@ TEST(TouchScreenFit, RoomsScreenCoversTheScreenWithEveryButtonWhole)
     TWnSaleTouch &w = p.screen();
     ASSERT_TRUE(w.FormCreate());
     w.show();
-    QTest::qWait(100);
+    EXPECT_TRUE(TestSupport::settle(&w));
     expectCoversScreen(&w);
     expectFits(&w, QStringLiteral("rooms"));
     // The filter captions are shown whole.
@@ -253,7 +254,7 @@ TEST(TouchScreenFit, OrderScreenOfATableAndItsDialogsFit)
     ProgramOnDemo p;
     ASSERT_TRUE(p.screen().FormCreate());
     p.screen().show();
-    QTest::qWait(100);
+    EXPECT_TRUE(TestSupport::settle(&p.screen()));
     onOrderScreen(p, [](TWnTouchComanda *f) { checkOrderScreen(f, false); });
     p.screen().hide();
 }
@@ -266,7 +267,7 @@ TEST(TouchScreenFit, OrderScreenOfTheSmallLayoutAndItsDialogsFit)
     });
     ASSERT_TRUE(p.screen().FormCreate());
     p.screen().show();
-    QTest::qWait(100);
+    EXPECT_TRUE(TestSupport::settle(&p.screen()));
     expectFits(&p.screen(), QStringLiteral("rooms-800layout"));
     onOrderScreen(p, [](TWnTouchComanda *f) { checkOrderScreen(f, true); });
     p.screen().hide();
@@ -282,7 +283,7 @@ TEST(TouchScreenFit, OrderScreenAsMainFormCoversTheScreen)
     bool seen = false;
     ModalDriver::whenShown<TWnTouchComanda>([&](TWnTouchComanda *f) {
         seen = true;
-        QTest::qWait(100);
+        EXPECT_TRUE(TestSupport::settle(f));
         expectCoversScreen(f);
         expectFits(f, QStringLiteral("order-main"));
         expectElementKeysForEveryGroup(f);

@@ -10,6 +10,7 @@
 #include "TWnMessageDlg.h"
 #include "TWnSaleTouch.h"
 #include "TWnTouchComanda.h"
+#include "TestSupport.h"
 #include "TfmContiDivisi.h"
 
 #include <QApplication>
@@ -85,7 +86,7 @@ TEST(TouchSplitBill, ATableSplitInThreePartsIsPaidPartByPart)
     ASSERT_TRUE(w.FormCreate());
     w.resize(1024, 768);
     w.show();
-    QTest::qWait(100);
+    EXPECT_TRUE(TestSupport::settle(&w));
     TTavoloColor95Button *button = p.freeTable();
     ASSERT_NE(button, nullptr);
     const int tavolo = button->idTavolo;
@@ -95,12 +96,14 @@ TEST(TouchSplitBill, ATableSplitInThreePartsIsPaidPartByPart)
         ModalDriver::whenShown<TWnTouchComanda>([](TWnTouchComanda *f) {
             f->setWindowState(Qt::WindowNoState);
             f->resize(1024, 768);
-            QTest::qWait(100);
+            EXPECT_TRUE(TestSupport::settle(f));
             ModalDriver::click(groupButton(*f, 5)); // Pizze
-            QTest::qWait(150);
+            // the page keys wake after their rebuild
+            EXPECT_TRUE(TestSupport::waitFor([&] { return f->PnItemButtons->isEnabled(); }));
             ModalDriver::click(elementButton(*f, QStringLiteral("50")));
             ModalDriver::click(groupButton(*f, 7)); // Bevande
-            QTest::qWait(150);
+            // the page keys wake after their rebuild
+            EXPECT_TRUE(TestSupport::waitFor([&] { return f->PnItemButtons->isEnabled(); }));
             ModalDriver::click(elementButton(*f, QStringLiteral("70")));
             ModalDriver::click(elementButton(*f, QStringLiteral("70")));
             ModalDriver::click(f->HemisphereButton1);
@@ -183,7 +186,7 @@ TEST(TouchSplitBill, ATableWithoutAnOrderHasNothingToSplit)
     ASSERT_TRUE(w.FormCreate());
     w.resize(1024, 768);
     w.show();
-    QTest::qWait(100);
+    EXPECT_TRUE(TestSupport::settle(&w));
     TTavoloColor95Button *button = p.freeTable();
     ASSERT_NE(button, nullptr);
     ModalDriver::click(w.BtnContiDivisi());

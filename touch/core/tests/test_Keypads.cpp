@@ -1,4 +1,3 @@
-#include "ModalDriver.h"
 #include "ModalResult.h"
 #include "TColor95Button.h"
 #include "TCurrencyEdit.h"
@@ -6,6 +5,7 @@
 #include "TWnDouble.h"
 #include "TWnNumero.h"
 #include "TWnTastiera.h"
+#include "TouchFolder.h"
 
 #include <QLabel>
 #include <QLineEdit>

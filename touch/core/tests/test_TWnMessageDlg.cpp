@@ -1,9 +1,9 @@
 #include "MessageLogSink.h"
-#include "ModalDriver.h"
 #include "ModalResult.h"
 #include "TColor95Button.h"
 #include "TWnMessageDlg.h"
 #include "TestSupport.h"
+#include "TouchFolder.h"
 #include "UtilsBuildNumber.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "ModalDriver.h"
 #include "TableHint.h"
 #include "TouchButtons.h"
+#include "TouchFolder.h"
 
 #include <QEnterEvent>
 #include <QLabel>

@@ -1,4 +1,3 @@
-#include "ModalDriver.h"
 #include "ModalResult.h"
 #include "TColor95Button.h"
 #include "TKeyboard.h"
@@ -6,6 +5,7 @@
 #include "TWnOra.h"
 #include "TWnSearchData.h"
 #include "TWnTastiera.h"
+#include "TouchFolder.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
-#include "ModalDriver.h"
 #include "TouchDisplayText.h"
+#include "TouchFolder.h"
 
 #include <gtest/gtest.h>
 

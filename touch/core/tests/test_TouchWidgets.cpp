@@ -1,4 +1,3 @@
-#include "ModalDriver.h"
 #include "TColor95Button.h"
 #include "TCurrencyEdit.h"
 #include "TKeyboard.h"
@@ -8,6 +7,8 @@
 #include "TWnOra.h"
 #include "TWnSearchData.h"
 #include "TWnTastiera.h"
+#include "TestSupport.h"
+#include "TouchFolder.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -71,7 +72,7 @@ TEST(TouchScreens, GrabPictures)
     QDir().mkpath(dir);
     auto save = [&](QWidget &w, const char *name) {
         w.show();
-        QTest::qWait(50);
+        EXPECT_TRUE(TestSupport::settle(&w));
         EXPECT_TRUE(w.grab().save(dir + "/" + name + ".png"));
     };
     {

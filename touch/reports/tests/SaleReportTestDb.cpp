@@ -1,31 +1,19 @@
 #include "SaleReportTestDb.h"
 
 #include "Catalogue.h"
-#include "DatabaseSchema.h"
-#include "DbEngineConfig.h"
 #include "RowWrite.h"
 #include "Session.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QLocale>
 
 SaleReportTestDb::SaleReportTestDb()
 {
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    const QString ini = m_dir.filePath(QStringLiteral("dbengine.ini"));
-    Session::instance().setConfigFileName(ini);
-    Session::instance().setPrivateDir(m_dir.filePath(QStringLiteral("priv")));
-    DbEngineConfig config(ini);
-    AliasParams p;
-    p.name = QLatin1String(Alias::Mat);
-    p.driver = DriverKind::Sqlite;
-    p.path = m_dir.filePath(QStringLiteral("mat"));
-    QDir().mkpath(p.path);
-    config.addAlias(p);
-    m_db = std::make_unique<Database>();
-    m_db->open(QLatin1String(Alias::Mat));
-    createSchema(*m_db);
+    m_aliases.useInSession();
+    Session::instance().setPrivateDir(m_aliases.filePath(QStringLiteral("priv")));
+    m_aliases.add(QLatin1String(Alias::Mat), QStringLiteral("mat"));
+    m_db = TestSupport::TempAliases::create(QLatin1String(Alias::Mat));
 
     insert(QStringLiteral("Cliente"),
         {{"ID", 1}, {"RAGIONESOCIALE", "Trattoria da Gino di Gino Fabbri"},

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Database.h"
+#include "TempAliases.h"
 
 #include <QString>
-#include <QTemporaryDir>
 #include <QVariantMap>
 #include <memory>
 #include <ostream>
@@ -22,7 +22,7 @@ public:
     ~SaleReportTestDb();
 
     Database &db() { return *m_db; }
-    QString folder() const { return m_dir.path(); }
+    QString folder() const { return m_aliases.path(); }
     void insert(const QString &table, const QVariantMap &values);
     void update(const QString &sql, const QVariantMap &params = {});
 
@@ -41,6 +41,6 @@ public:
     void addDemoReceipt();
 
 private:
-    QTemporaryDir m_dir;
+    TestSupport::TempAliases m_aliases;
     std::unique_ptr<Database> m_db;
 };

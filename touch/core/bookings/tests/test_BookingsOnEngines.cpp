@@ -5,27 +5,14 @@
 #include "Session.h"
 #include "TDmPrenotazioni.h"
 #include "TDmRistampaComanda.h"
+#include "TempAliases.h"
 
-#include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
-
-AliasParams pgMaintenance()
-{
-    AliasParams p;
-    p.name = QStringLiteral("MANUTENZIONE");
-    p.driver = DriverKind::Postgres;
-    p.host = qEnvironmentVariable("POS_PG_HOST", QStringLiteral("127.0.0.1"));
-    p.port = qEnvironmentVariable("POS_PG_PORT").toInt();
-    p.user = qEnvironmentVariable("POS_PG_USER", QStringLiteral("postgres"));
-    p.database = QStringLiteral("postgres");
-    p.schema = QStringLiteral("public");
-    return p;
-}
 
 struct Messages : PrenotazioniUi, RistampaUi, RistampaOutput {
     QStringList messages;
@@ -46,19 +33,14 @@ class BookingsOnEngines : public ::testing::TestWithParam<DriverKind> {
 protected:
     void SetUp() override
     {
-        if (GetParam() == DriverKind::Postgres && qEnvironmentVariableIsEmpty("POS_PG_PORT"))
-            GTEST_SKIP() << "POS_PG_PORT not set: no private PostgreSQL server";
+        POS_SKIP_WITHOUT_ENGINE(GetParam());
         ASSERT_TRUE(m_dir.isValid());
         DemoVenue venue(m_dir.path());
         if (GetParam() == DriverKind::Postgres) {
-            m_pgDatabase
-                = QStringLiteral("prenotazioni_%1").arg(QCoreApplication::applicationPid());
-            Database admin;
-            admin.open(pgMaintenance());
-            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + m_pgDatabase);
-            admin.exec(QStringLiteral("CREATE DATABASE ") + m_pgDatabase);
-            const AliasParams p = pgMaintenance();
-            venue.usePostgres(p.host, p.port, m_pgDatabase, p.user);
+            m_pg = std::make_unique<TestSupport::TempPgDatabase>(QStringLiteral("prenotazioni"));
+            venue.usePostgres(TestSupport::TempPgDatabase::host(),
+                TestSupport::TempPgDatabase::port(), m_pg->name(),
+                TestSupport::TempPgDatabase::user());
         }
         venue.create();
         Session::instance().setConfigFileName(venue.engineConfigFile());
@@ -68,12 +50,7 @@ protected:
     void TearDown() override
     {
         m_db.reset();
-        if (!m_pgDatabase.isEmpty()) {
-            Database admin;
-            admin.open(pgMaintenance());
-            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + m_pgDatabase
-                + QStringLiteral(" WITH (FORCE)"));
-        }
+        m_pg.reset();
     }
     QString valore(const QString &sql)
     {
@@ -82,7 +59,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QString m_pgDatabase;
+    std::unique_ptr<TestSupport::TempPgDatabase> m_pg;
     std::unique_ptr<Database> m_db;
 };
 
@@ -135,8 +112,4 @@ TEST_P(BookingsOnEngines, ABookingIsLoadedCancelledAndASaleFoundForReprint)
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('\n')).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, BookingsOnEngines,
-    ::testing::Values(DriverKind::Sqlite, DriverKind::Postgres),
-    [](const ::testing::TestParamInfo<DriverKind> &info) {
-        return info.param == DriverKind::Sqlite ? std::string("Sqlite") : std::string("Postgres");
-    });
+POS_INSTANTIATE_ON_ENGINES(BookingsOnEngines);

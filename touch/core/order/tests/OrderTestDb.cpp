@@ -1,40 +1,13 @@
 #include "OrderTestDb.h"
 
-#include "Catalogue.h"
-#include "DatabaseSchema.h"
-#include "DbEngineConfig.h"
 #include "RowWrite.h"
-#include "Session.h"
 
-#include <QDir>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
 OrderTestDb::OrderTestDb()
 {
-    const QString ini = m_dir.filePath(QStringLiteral("dbengine.ini"));
-    Session::instance().setConfigFileName(ini);
-    Session::instance().setPrivateDir(m_dir.filePath(QStringLiteral("priv")));
-    DbEngineConfig config(ini);
-    for (const char *alias : {Alias::Tap, Alias::Mat, Alias::Prova}) {
-        AliasParams p;
-        p.name = QLatin1String(alias);
-        p.driver = DriverKind::Sqlite;
-        p.path = m_dir.filePath(QString::fromLatin1(alias).toLower());
-        QDir().mkpath(p.path);
-        config.addAlias(p);
-    }
-    const auto open = [](const char *alias) {
-        auto db = std::make_unique<Database>();
-        db->open(QLatin1String(alias));
-        createSchema(*db);
-        return db;
-    };
-    m_touch = open(Alias::Tap);
-    m_cuvo = open(Alias::Mat);
-    m_prova = open(Alias::Prova);
-    m_temp = std::make_unique<Database>();
-    openTempDatabase(*m_temp);
+    temp();
 
     insert(cuvo(), QStringLiteral("Cliente"),
         {{"ID", 1}, {"CLIENTEVENDITABANCO", 900}, {"CODICECOPERTO", 3}});
@@ -69,9 +42,9 @@ OrderTestDb::~OrderTestDb()
     m_lookup.reset();
 }
 
-TouchOrderDatabases OrderTestDb::databases() const
+TouchOrderDatabases OrderTestDb::databases()
 {
-    return {m_touch.get(), m_cuvo.get(), m_temp.get(), m_prova.get()};
+    return {&touch(), &cuvo(), &temp(), &prova()};
 }
 
 void OrderTestDb::insert(Database &db, const QString &table, const QVariantMap &values)
@@ -87,7 +60,7 @@ void OrderTestDb::exec(Database &db, const QString &sql, const QVariantMap &para
 TDmTouchLookup &OrderTestDb::lookup()
 {
     if (!m_lookup)
-        m_lookup = std::make_unique<TDmTouchLookup>(m_cuvo.get(), settings);
+        m_lookup = std::make_unique<TDmTouchLookup>(&cuvo(), settings);
     return *m_lookup;
 }
 

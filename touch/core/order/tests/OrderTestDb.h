@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "SaleStation.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
 #include "TScegliArticoloMenuList.h"
@@ -8,7 +9,6 @@
 #include "TouchOrderUi.h"
 
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -70,12 +70,12 @@ public:
     OrderTestDb();
     ~OrderTestDb();
 
-    Database &touch() { return *m_touch; }
-    Database &cuvo() { return *m_cuvo; }
-    Database &temp() { return *m_temp; }
-    Database &prova() { return *m_prova; }
-    TouchOrderDatabases databases() const;
-    QString folder() const { return m_dir.path(); }
+    Database &touch() { return m_station.touch(); }
+    Database &cuvo() { return m_station.cuvo(); }
+    Database &temp() { return m_station.temp(); }
+    Database &prova() { return m_station.prova(); }
+    TouchOrderDatabases databases();
+    QString folder() const { return m_station.path(); }
 
     void insert(Database &db, const QString &table, const QVariantMap &values);
     void exec(Database &db, const QString &sql, const QVariantMap &params = {});
@@ -88,8 +88,7 @@ public:
     ScriptedOrderUi ui;
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<Database> m_touch, m_cuvo, m_temp, m_prova;
+    TestSupport::SaleStation m_station;
     std::unique_ptr<TDmTouchLookup> m_lookup;
     std::unique_ptr<TDmTouchTables> m_dm;
 };

@@ -1,23 +1,71 @@
-#include "AliasParams.h"
 #include "Catalogue.h"
 #include "Database.h"
 #include "DatabaseSchema.h"
-#include "DbEngineConfig.h"
+#include "FixedRegistrationSettings.h"
+#include "HelperProcess.h"
+#include "OrderTestDb.h"
+#include "SaleStation.h"
 #include "Session.h"
+#include "TDmModificaTavolo.h"
+#include "TDmOpenOrder.h"
+#include "TDmRegistraVendita.h"
+#include "TDmSondeo.h"
 
-#include <QAtomicInt>
-#include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
 #include <QSet>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
+#include <string>
+
+// The second touch program of the tests below, which registers sales on the same till.
+//   INI PRIVDIR CASSA COUNT   prints "READY", waits for a line on stdin, then registers
+//                             COUNT counter sales (one article, a receipt) on till CASSA
+//                             and prints "<sale number> <receipt number>" for each
+POS_HELPER_ROLE(registra_vendita)
+{
+    Session::instance().setConfigFileName(arguments.at(0));
+    Session::instance().setPrivateDir(arguments.at(1));
+    const int cassa = arguments.at(2).toInt();
+    const int count = arguments.at(3).toInt();
+    Database touch, cuvo, prova, temp;
+    touch.open(QLatin1String(Alias::Tap));
+    cuvo.open(QLatin1String(Alias::Mat));
+    prova.open(QLatin1String(Alias::Prova));
+    openTempDatabase(temp);
+    FixedOrderSettings orderSettings;
+    orderSettings.cassa = cassa;
+    ScriptedOrderUi ui;
+    TDmTouchLookup lookup(&cuvo, orderSettings);
+    TDmTouchTables dm({&touch, &cuvo, &temp, &prova}, lookup, orderSettings, ui);
+    TDmModificaTavolo numeri(&cuvo);
+    TDmOpenOrder store(dm, lookup, cuvo, numeri, cassa);
+    TDmSondeo sondeo(prova, false);
+    FixedRegistrationSettings settings;
+    settings.gestioneSale = false;
+    TDmRegistraVendita reg(dm, lookup, store, sondeo, settings, ui);
+    TestSupport::say("READY");
+    std::string go;
+    std::getline(std::cin, go);
+    for (int i = 0; i < count; ++i) {
+        dm.SvuotaComanda();
+        int course = 0;
+        dm.AggiungiElemento(QStringLiteral("1"), QStringLiteral("N"), {}, 1, 1, 6, 10, 1, 0, course,
+            false, QDateTime::currentDateTime(), 0, 0, {}, 0);
+        TFieldsVenditat bill;
+        InitFieldsVenditat(bill, false);
+        bill.TIPODOCUMENTO = QStringLiteral("RI");
+        bill.IMPORTO = 6;
+        bill.IMPORTONETTO = 6;
+        reg.ChiusuraOperazioneNorm(false, false, 0, bill, 0, QString());
+        QString tipo;
+        const int ricevuta = reg.GetNumeroDocumento(bill.PROGRESSIVO, tipo);
+        TestSupport::say(QByteArray::number(bill.PROGRESSIVO) + ' ' + QByteArray::number(ricevuta));
+    }
+    return 0;
+}
 
 namespace {
-
-QAtomicInt g_schemaCounter;
 
 // The shared databases of two touch stations (TrTouch, CUVORO, TrCuvoProva) on SQLite
 // files or PostgreSQL schemas (skipped without the test command's private server); each
@@ -26,40 +74,10 @@ class RegistrationProcessesTest : public ::testing::TestWithParam<DriverKind> {
 protected:
     void SetUp() override
     {
-        if (GetParam() == DriverKind::Postgres && qEnvironmentVariableIsEmpty("POS_PG_PORT"))
-            GTEST_SKIP() << "POS_PG_PORT not set: no private PostgreSQL server";
-        ASSERT_TRUE(m_dir.isValid());
-        m_ini = m_dir.filePath(QStringLiteral("dbengine.ini"));
-        Session::instance().setConfigFileName(m_ini);
-        Session::instance().setPrivateDir(m_dir.filePath(QStringLiteral("priv0")));
-        DbEngineConfig config(m_ini);
-        const int n = g_schemaCounter.fetchAndAddRelaxed(1);
-        for (const char *alias : {Alias::Tap, Alias::Mat, Alias::Prova}) {
-            AliasParams p;
-            p.name = QLatin1String(alias);
-            p.driver = GetParam();
-            if (GetParam() == DriverKind::Sqlite) {
-                p.path = m_dir.filePath(QString::fromLatin1(alias).toLower());
-                QDir().mkpath(p.path);
-            } else {
-                p.host = qEnvironmentVariable("POS_PG_HOST", QStringLiteral("127.0.0.1"));
-                p.port = qEnvironmentVariable("POS_PG_PORT").toInt();
-                p.user = qEnvironmentVariable("POS_PG_USER", QStringLiteral("postgres"));
-                p.database = QStringLiteral("postgres");
-                p.schema = QStringLiteral("trv%1_%2_%3")
-                               .arg(QCoreApplication::applicationPid())
-                               .arg(n)
-                               .arg(QString::fromLatin1(alias).toLower());
-                m_schemas << p.schema;
-            }
-            config.addAlias(p);
-        }
-        for (const char *alias : {Alias::Tap, Alias::Mat, Alias::Prova}) {
-            m_dbs.push_back(std::make_unique<Database>());
-            m_dbs.back()->open(QLatin1String(alias));
-            createSchema(*m_dbs.back());
-        }
-        Database &cuvo = *m_dbs[1];
+        POS_SKIP_WITHOUT_ENGINE(GetParam());
+        m_station = std::make_unique<TestSupport::SaleStation>(GetParam(), QStringLiteral("priv0"));
+        m_ini = m_station->iniFile();
+        Database &cuvo = m_station->cuvo();
         cuvo.exec(QStringLiteral("INSERT INTO Cliente (ID) VALUES (1)"));
         cuvo.exec(QStringLiteral(
             "INSERT INTO Tab_arti (ID, DESCRIZIONE, PREZZOSTANDARD) VALUES (1, 'Pizza', 6)"));
@@ -72,54 +90,41 @@ protected:
 
     void TearDown() override
     {
-        for (auto &p : m_helpers) {
-            p->kill();
-            p->waitForFinished(10000);
-        }
         m_helpers.clear();
-        if (!m_dbs.empty()) {
-            for (const QString &schema : m_schemas)
-                m_dbs.front()->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
-        }
-        m_dbs.clear();
+        m_station.reset();
     }
 
-    QProcess *start(int station, int count)
+    TestSupport::HelperProcess *start(int station, int count)
     {
-        m_helpers.push_back(std::make_unique<QProcess>());
-        QProcess *p = m_helpers.back().get();
-        p->start(QStringLiteral(REGISTRA_VENDITA_HELPER),
-            {m_ini, m_dir.filePath(QStringLiteral("priv%1").arg(station)), QStringLiteral("1"),
-                QString::number(count)});
-        EXPECT_TRUE(p->waitForStarted(10000));
-        QByteArray out;
-        while (!out.contains('\n') && p->waitForReadyRead(30000))
-            out += p->readAllStandardOutput();
-        EXPECT_EQ(out.trimmed(), "READY") << p->readAllStandardError().constData();
+        m_helpers.push_back(std::make_unique<TestSupport::HelperProcess>());
+        TestSupport::HelperProcess *p = m_helpers.back().get();
+        EXPECT_TRUE(p->startRole(QStringLiteral("registra_vendita"),
+            {m_ini, m_station->filePath(QStringLiteral("priv%1").arg(station)), QStringLiteral("1"),
+                QString::number(count)}));
+        const QByteArray out = p->readLine();
+        EXPECT_EQ(out.trimmed(), "READY") << p->readAll().constData();
         return p;
     }
 
-    QTemporaryDir m_dir;
+    std::unique_ptr<TestSupport::SaleStation> m_station;
     QString m_ini;
-    QStringList m_schemas;
-    std::vector<std::unique_ptr<Database>> m_dbs;
-    std::vector<std::unique_ptr<QProcess>> m_helpers;
+    std::vector<std::unique_ptr<TestSupport::HelperProcess>> m_helpers;
 };
 
 TEST_P(RegistrationProcessesTest, TwoStationsClosingSalesAtOnceNeverShareANumber)
 {
     constexpr int perStation = 15;
-    QList<QProcess *> stations;
+    QList<TestSupport::HelperProcess *> stations;
     for (int i = 1; i <= 2; ++i)
         stations << start(i, perStation);
-    for (QProcess *p : stations)
-        p->write("go\n");
+    for (TestSupport::HelperProcess *p : stations)
+        p->writeLine("go");
 
     QSet<int> sales;
     QSet<int> receipts;
-    for (QProcess *p : stations) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        const QList<QByteArray> lines = p->readAllStandardOutput().trimmed().split('\n');
+    for (TestSupport::HelperProcess *p : stations) {
+        ASSERT_TRUE(p->waitForExit(120000));
+        const QList<QByteArray> lines = p->readAll().trimmed().split('\n');
         ASSERT_EQ(lines.size(), perStation) << lines.join('|').constData();
         for (const QByteArray &line : lines) {
             const QList<QByteArray> f = line.trimmed().split(' ');
@@ -136,16 +141,13 @@ TEST_P(RegistrationProcessesTest, TwoStationsClosingSalesAtOnceNeverShareANumber
     EXPECT_FALSE(sales.contains(13));
     for (int r = 1; r <= 2 * perStation; ++r)
         EXPECT_TRUE(receipts.contains(r)) << r;
-    QSqlQuery q = m_dbs[1]->exec(
+    QSqlQuery q = m_station->cuvo().exec(
         QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT PROGRESSIVO) FROM Venditat"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 2 * perStation);
     EXPECT_EQ(q.value(1).toInt(), 2 * perStation);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, RegistrationProcessesTest,
-    ::testing::Values(DriverKind::Sqlite, DriverKind::Postgres), [](const auto &info) {
-        return std::string(info.param == DriverKind::Sqlite ? "Sqlite" : "Postgres");
-    });
+POS_INSTANTIATE_ON_ENGINES(RegistrationProcessesTest);
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "IniFile.h"
-#include "ModalDriver.h"
+#include "TouchFolder.h"
 #include "TouchIni.h"
 #include "UApplication.h"
 

@@ -1,10 +1,10 @@
 #include "FieldKind.h"
 #include "MemTable.h"
-#include "ModalDriver.h"
 #include "ProgramFolder.h"
 #include "SafeDataset.h"
 #include "TestSupport.h"
 #include "TouchCodeTables.h"
+#include "TouchFolder.h"
 #include "TouchSaleUtils.h"
 #include "UFloatUtils.h"
 

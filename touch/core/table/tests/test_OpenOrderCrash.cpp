@@ -1,28 +1,24 @@
-#include "AliasParams.h"
 #include "Database.h"
 #include "DatabaseSchema.h"
-#include "DbEngineConfig.h"
+#include "HelperProcess.h"
 #include "OrderTestDb.h"
+#include "SaleStation.h"
 #include "Session.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 
-#include <QAtomicInt>
-#include <QCoreApplication>
-#include <QDir>
 #include <QProcess>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
+#include <string>
 #include <sys/types.h>
 
 namespace {
-
-QAtomicInt g_schemaCounter;
 
 // Tables an open-order save writes, each with an order that makes its rows comparable.
 const struct {
@@ -62,40 +58,10 @@ class OpenOrderCrashTest : public ::testing::TestWithParam<DriverKind> {
 protected:
     void SetUp() override
     {
-        if (GetParam() == DriverKind::Postgres && qEnvironmentVariableIsEmpty("POS_PG_PORT"))
-            GTEST_SKIP() << "POS_PG_PORT not set: no private PostgreSQL server";
-        ASSERT_TRUE(m_dir.isValid());
-        m_ini = m_dir.filePath(QStringLiteral("dbengine.ini"));
-        Session::instance().setConfigFileName(m_ini);
-        Session::instance().setPrivateDir(m_dir.filePath(QStringLiteral("priv0")));
-        DbEngineConfig config(m_ini);
-        const int n = g_schemaCounter.fetchAndAddRelaxed(1);
-        for (const char *alias : {Alias::Tap, Alias::Mat, Alias::Prova}) {
-            AliasParams p;
-            p.name = QLatin1String(alias);
-            p.driver = GetParam();
-            if (GetParam() == DriverKind::Sqlite) {
-                p.path = m_dir.filePath(QString::fromLatin1(alias).toLower());
-                QDir().mkpath(p.path);
-            } else {
-                p.host = qEnvironmentVariable("POS_PG_HOST", QStringLiteral("127.0.0.1"));
-                p.port = qEnvironmentVariable("POS_PG_PORT").toInt();
-                p.user = qEnvironmentVariable("POS_PG_USER", QStringLiteral("postgres"));
-                p.database = QStringLiteral("postgres");
-                p.schema = QStringLiteral("tcrash%1_%2_%3")
-                               .arg(QCoreApplication::applicationPid())
-                               .arg(n)
-                               .arg(QString::fromLatin1(alias).toLower());
-                m_schemas << p.schema;
-            }
-            config.addAlias(p);
-        }
-        for (const char *alias : {Alias::Tap, Alias::Mat, Alias::Prova}) {
-            m_dbs.push_back(std::make_unique<Database>());
-            m_dbs.back()->open(QLatin1String(alias));
-            createSchema(*m_dbs.back());
-        }
-        Database &cuvo = *m_dbs[1];
+        POS_SKIP_WITHOUT_ENGINE(GetParam());
+        m_station = std::make_unique<TestSupport::SaleStation>(GetParam(), QStringLiteral("priv0"));
+        m_ini = m_station->iniFile();
+        Database &cuvo = m_station->cuvo();
         for (const char *sql :
             {"INSERT INTO Cliente (ID, CODICECOPERTO) VALUES (1, 3)",
                 "INSERT INTO T_iva (ID, IVA) VALUES (1, 10)",
@@ -116,16 +82,8 @@ protected:
 
     void TearDown() override
     {
-        for (auto &p : m_helpers) {
-            p->kill();
-            p->waitForFinished(10000);
-        }
         m_helpers.clear();
-        if (!m_dbs.empty()) {
-            for (const QString &schema : m_schemas)
-                m_dbs.front()->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
-        }
-        m_dbs.clear();
+        m_station.reset();
     }
 
     // Table 5: Pizza x3 with a variant and a message, Birra x1; operation 16.
@@ -135,11 +93,12 @@ protected:
         openTempDatabase(temp);
         FixedOrderSettings settings;
         ScriptedOrderUi ui;
-        TDmTouchLookup lookup(m_dbs[1].get(), settings);
+        Database &cuvo = m_station->cuvo();
+        TDmTouchLookup lookup(&cuvo, settings);
         TDmTouchTables dm(
-            {m_dbs[0].get(), m_dbs[1].get(), &temp, m_dbs[2].get()}, lookup, settings, ui);
-        TDmModificaTavolo numeri(m_dbs[1].get());
-        TDmOpenOrder store(dm, lookup, *m_dbs[1], numeri, 1);
+            {&m_station->touch(), &cuvo, &temp, &m_station->prova()}, lookup, settings, ui);
+        TDmModificaTavolo numeri(&cuvo);
+        TDmOpenOrder store(dm, lookup, cuvo, numeri, 1);
         store.cameriereTav1000 = [] { return 0; };
         store.gestionePunti = [] { return false; };
         int course = 0;
@@ -173,26 +132,75 @@ protected:
     }
 
     // Starts the helper on table 5, stopping after line `stop`; returns its first line.
-    QProcess *start(int stop, QByteArray &firstLine)
+    TestSupport::HelperProcess *start(int stop, QByteArray &firstLine)
     {
-        m_helpers.push_back(std::make_unique<QProcess>());
-        QProcess *p = m_helpers.back().get();
-        p->start(QStringLiteral(SALVA_COMANDA_HELPER),
-            {m_ini, m_dir.filePath(QStringLiteral("priv1")), QStringLiteral("5"),
-                QString::number(stop)});
-        EXPECT_TRUE(p->waitForStarted(10000));
-        while (!firstLine.contains('\n') && p->waitForReadyRead(30000))
-            firstLine += p->readAllStandardOutput();
-        firstLine = firstLine.trimmed();
+        m_helpers.push_back(std::make_unique<TestSupport::HelperProcess>());
+        TestSupport::HelperProcess *p = m_helpers.back().get();
+        EXPECT_TRUE(p->startRole(QStringLiteral("salva_comanda"),
+            {m_ini, m_station->filePath(QStringLiteral("priv1")), QStringLiteral("5"),
+                QString::number(stop)}));
+        firstLine = p->readLine();
         return p;
     }
 
-    QTemporaryDir m_dir;
+    std::unique_ptr<TestSupport::SaleStation> m_station;
     QString m_ini;
-    QStringList m_schemas;
-    std::vector<std::unique_ptr<Database>> m_dbs;
-    std::vector<std::unique_ptr<QProcess>> m_helpers;
+    std::vector<std::unique_ptr<TestSupport::HelperProcess>> m_helpers;
 };
+
+} // namespace
+
+// The second touch program of the test below, which saves a table's open order.
+//   INI PRIVDIR TAVOLO STOP   loads the table's open order, adds Birra x2 with the
+//                             message "Poi secondi" and 4 covers, raises IMPORTO by 20 and
+//                             saves it. When the save has written its line number STOP it
+//                             prints "PAUSED <line>" and waits for a line on stdin (the
+//                             test kills it there, or lets it go on); STOP 0 never stops.
+//                             Prints "SAVED <operation> <table state>" at the end.
+POS_HELPER_ROLE(salva_comanda)
+{
+    Session::instance().setConfigFileName(arguments.at(0));
+    Session::instance().setPrivateDir(arguments.at(1));
+    const int tavolo = arguments.at(2).toInt();
+    const int stop = arguments.at(3).toInt();
+    Database touch, cuvo, prova, temp;
+    touch.open(QLatin1String(Alias::Tap));
+    cuvo.open(QLatin1String(Alias::Mat));
+    prova.open(QLatin1String(Alias::Prova));
+    openTempDatabase(temp);
+    FixedOrderSettings settings;
+    ScriptedOrderUi ui;
+    TDmTouchLookup lookup(&cuvo, settings);
+    TDmTouchTables dm({&touch, &cuvo, &temp, &prova}, lookup, settings, ui);
+    TDmModificaTavolo numeri(&cuvo);
+    TDmOpenOrder store(dm, lookup, cuvo, numeri, settings.cassa);
+    store.cameriereTav1000 = [] { return 0; };
+    store.gestionePunti = [] { return false; };
+    store.rigaSalvata = [stop](int riga) {
+        if (riga != stop)
+            return;
+        TestSupport::say("PAUSED " + QByteArray::number(riga));
+        std::string line;
+        std::getline(std::cin, line);
+    };
+
+    TFieldsVenditat bill;
+    int course = 0;
+    bool modified = false;
+    store.CaricaComandaTavolo(bill, course, tavolo, modified);
+    const QDateTime now = QDateTime::currentDateTime();
+    dm.AggiungiElemento(QStringLiteral("2"), QStringLiteral("N"), {}, 1, 2, 4.0, 22, 1, 0, course,
+        false, now, 8, 0, {}, 0);
+    dm.AggiungiElemento(QStringLiteral("21"), QStringLiteral("N"), {}, 3, 0, 0, 0, 0, 0, course,
+        false, now, 0, 0, {}, 0);
+    dm.AggiungiElemento(QStringLiteral("3"), QStringLiteral("N"), {}, 1, 4, 1.5, 10, 1, 0, course,
+        false, now, 8, 0, {}, 0);
+    bill.IMPORTO += 20;
+    QString stato;
+    store.SalvaComanda(bill, tavolo, stato, false, false);
+    TestSupport::say("SAVED " + QByteArray::number(bill.PROGRESSIVO) + ' ' + stato.toLatin1());
+    return 0;
+}
 
 // A save stopped after its third line (the old lines deleted, the header rewritten,
 // lines 1 and 2 with the variant and message written again, line 3 new): killed there,
@@ -208,12 +216,12 @@ TEST_P(OpenOrderCrashTest, KilledSaveLeavesThePreviousOrderWhole)
     for (const bool kill : {true, false}) {
         SCOPED_TRACE(kill ? "killed" : "let go on");
         QByteArray first;
-        QProcess *p = start(3, first);
-        ASSERT_EQ(first, "PAUSED 3") << p->readAllStandardError().constData();
+        TestSupport::HelperProcess *p = start(3, first);
+        ASSERT_EQ(first, "PAUSED 3") << p->readAll().constData();
         if (kill) {
-            ASSERT_EQ(::kill(pid_t(p->processId()), SIGKILL), 0);
-            ASSERT_TRUE(p->waitForFinished(30000));
-            EXPECT_EQ(p->exitStatus(), QProcess::CrashExit);
+            ASSERT_EQ(::kill(pid_t(p->process().processId()), SIGKILL), 0);
+            ASSERT_TRUE(p->waitForExit(30000));
+            EXPECT_EQ(p->process().exitStatus(), QProcess::CrashExit);
 
             const QList<Rows> after = snapshot();
             ASSERT_EQ(after.size(), before.size());
@@ -233,9 +241,9 @@ TEST_P(OpenOrderCrashTest, KilledSaveLeavesThePreviousOrderWhole)
                 }
             }
         } else {
-            p->write("go\n");
-            ASSERT_TRUE(p->waitForFinished(30000));
-            EXPECT_EQ(p->readAllStandardOutput().trimmed(), "SAVED 16 C");
+            p->writeLine("go");
+            ASSERT_TRUE(p->waitForExit(30000));
+            EXPECT_EQ(p->readAll().trimmed(), "SAVED 16 C");
             const QList<Rows> after = snapshot();
             EXPECT_EQ(after[1].size(), 4); // Pizza, Birra, Birra x2, the covers
             EXPECT_EQ(after[3].size(), 2); // "Subito" on line 1, "Poi secondi" on line 3
@@ -253,9 +261,4 @@ TEST_P(OpenOrderCrashTest, KilledSaveLeavesThePreviousOrderWhole)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, OpenOrderCrashTest,
-    ::testing::Values(DriverKind::Sqlite, DriverKind::Postgres), [](const auto &info) {
-        return std::string(info.param == DriverKind::Sqlite ? "Sqlite" : "Postgres");
-    });
-
-} // namespace
+POS_INSTANTIATE_ON_ENGINES(OpenOrderCrashTest);

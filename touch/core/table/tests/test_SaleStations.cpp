@@ -2,91 +2,84 @@
 // and the handheld server's order import (a process too) on one demo venue, on SQLite
 // and on PostgreSQL.
 #include "Database.h"
-#include "DbEngineConfig.h"
 #include "DemoStation.h"
 #include "DemoVenue.h"
+#include "HelperProcess.h"
+#include "OrderRecords.h"
+#include "OrderTestDb.h"
+#include "ProgramFolder.h"
 #include "Session.h"
+#include "TDbFailOver.h"
+#include "TDmDatabase.h"
+#include "TDmModificaTavolo.h"
+#include "TDmOpenOrder.h"
+#include "TDmTouchLookup.h"
+#include "TDmTouchTables.h"
+#include "Table.h"
+#include "TempAliases.h"
+#include "TouchIni.h"
+#include "TouchIniOrderSettings.h"
+#include "TouchTableLock.h"
+#include "UApplication.h"
 
-#include <QAtomicInt>
-#include <QCoreApplication>
-#include <QDir>
+#include <QDateTime>
 #include <QElapsedTimer>
-#include <QProcess>
+#include <QLocale>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
+#include <string>
 #include <sys/types.h>
 
 namespace {
 
-QAtomicInt g_counter;
-
-AliasParams pgMaintenance()
-{
-    AliasParams p;
-    p.name = QStringLiteral("MANUTENZIONE");
-    p.driver = DriverKind::Postgres;
-    p.host = qEnvironmentVariable("POS_PG_HOST", QStringLiteral("127.0.0.1"));
-    p.port = qEnvironmentVariable("POS_PG_PORT").toInt();
-    p.user = qEnvironmentVariable("POS_PG_USER", QStringLiteral("postgres"));
-    p.database = QStringLiteral("postgres");
-    p.schema = QStringLiteral("public");
-    return p;
-}
-
-// A program started on a folder, answering a line per command: a station, or the
-// handheld server's import.
+// A program started on a folder, answering a line per command: a station (a role of
+// this test binary), or the handheld server's import.
 class Programma {
 public:
-    Programma(const char *exe, const QString &folder)
+    Programma(const QString &role, const char *exe, const QString &folder)
     {
-        m_p.start(QString::fromLocal8Bit(exe), {QStringLiteral("--dir"), folder});
-        EXPECT_TRUE(m_p.waitForStarted(10000));
+        const QStringList args {QStringLiteral("--dir"), folder};
+        EXPECT_TRUE(exe ? m_p.start(QString::fromLocal8Bit(exe), args) : m_p.startRole(role, args));
         pronto = risposta();
     }
     ~Programma()
     {
-        if (m_p.state() == QProcess::NotRunning)
+        if (m_p.process().state() == QProcess::NotRunning)
             return;
-        m_p.closeWriteChannel();
-        if (!m_p.waitForFinished(10000)) {
+        m_p.process().closeWriteChannel();
+        if (!m_p.waitForExit(10000))
             m_p.kill();
-            m_p.waitForFinished(10000);
-        }
     }
     QByteArray operator()(const QByteArray &comando)
     {
-        m_p.write(comando + '\n');
+        m_p.writeLine(comando);
         return risposta();
     }
     void uccidi()
     {
-        ::kill(pid_t(m_p.processId()), SIGKILL);
-        EXPECT_TRUE(m_p.waitForFinished(10000));
+        ::kill(pid_t(m_p.process().processId()), SIGKILL);
+        EXPECT_TRUE(m_p.waitForExit(10000));
     }
     QByteArray pronto;
 
 private:
     QByteArray risposta()
     {
-        while (!m_buffer.contains('\n') && m_p.waitForReadyRead(60000))
-            m_buffer += m_p.readAllStandardOutput();
-        const qsizetype fine = m_buffer.indexOf('\n');
-        if (fine < 0)
-            return QByteArray("<nessuna risposta> ") + m_p.readAllStandardError();
-        const QByteArray riga = m_buffer.left(fine).trimmed();
-        m_buffer.remove(0, fine + 1);
-        return riga;
+        const QByteArray riga = m_p.readLine(60000);
+        if (riga.isNull())
+            return QByteArray("<nessuna risposta> ") + m_p.readAll();
+        return riga.trimmed();
     }
-    QProcess m_p;
-    QByteArray m_buffer;
+    TestSupport::HelperProcess m_p;
 };
 
 struct Stazione : Programma {
     explicit Stazione(const QString &folder)
-        : Programma(STAZIONE_HELPER, folder)
+        : Programma(QStringLiteral("stazione"), nullptr, folder)
     {
     }
 };
@@ -97,25 +90,20 @@ class SaleStationsTest : public ::testing::TestWithParam<DriverKind> {
 protected:
     void SetUp() override
     {
-        if (GetParam() == DriverKind::Postgres && qEnvironmentVariableIsEmpty("POS_PG_PORT"))
-            GTEST_SKIP() << "POS_PG_PORT not set: no private PostgreSQL server";
+        POS_SKIP_WITHOUT_ENGINE(GetParam());
         ASSERT_TRUE(m_dir.isValid());
         DemoVenue venue(locale());
         if (GetParam() == DriverKind::Postgres) {
-            m_pgDatabase = QStringLiteral("stazioni_%1_%2")
-                               .arg(QCoreApplication::applicationPid())
-                               .arg(g_counter.fetchAndAddRelaxed(1));
-            Database admin;
-            admin.open(pgMaintenance());
-            admin.exec(QStringLiteral("CREATE DATABASE ") + m_pgDatabase);
-            const AliasParams p = pgMaintenance();
-            venue.usePostgres(p.host, p.port, m_pgDatabase, p.user);
+            m_pg = std::make_unique<TestSupport::TempPgDatabase>(QStringLiteral("stazioni"));
+            venue.usePostgres(TestSupport::TempPgDatabase::host(),
+                TestSupport::TempPgDatabase::port(), m_pg->name(),
+                TestSupport::TempPgDatabase::user());
         }
         venue.create();
         DemoStation(cassa2(), locale(), 2).create();
 
         Session::instance().setConfigFileName(venue.engineConfigFile());
-        m_import = std::make_unique<Programma>(IMPORTA_COMANDA_HELPER, locale());
+        m_import = std::make_unique<Programma>(QString(), IMPORTA_COMANDA_HELPER, locale());
         ASSERT_EQ(m_import->pronto, "PRONTO");
         m_db = std::make_unique<Database>();
         m_db->open(QStringLiteral("CUVOMATEURO"));
@@ -125,11 +113,7 @@ protected:
     {
         m_import.reset();
         m_db.reset();
-        if (!m_pgDatabase.isEmpty()) {
-            Database admin;
-            admin.open(pgMaintenance());
-            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase));
-        }
+        m_pg.reset();
     }
 
     QString locale() const { return m_dir.filePath(QStringLiteral("locale")); }
@@ -178,7 +162,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QString m_pgDatabase;
+    std::unique_ptr<TestSupport::TempPgDatabase> m_pg;
     std::unique_ptr<Programma> m_import;
     std::unique_ptr<Database> m_db;
 };
@@ -293,12 +277,94 @@ TEST_P(SaleStationsTest, AKilledStationsClaimIsFreeAtOnce)
     EXPECT_EQ(righe(3), (QStringList {"70x1", "71x1"}));
 }
 
-std::string driverName(const ::testing::TestParamInfo<DriverKind> &info)
+// A touch sale station, the helper role of the tests above: with --dir STATION_FOLDER it starts as
+// the program does (the station's private directory, its databases by alias, the order, open-order
+// and lock modules with its till) and then takes commands on stdin, one a line, answering one line
+// each:
+//   apri T            claims table T and loads its open order: "APERTO <lines>", or
+//                     "OCCUPATO" when the lock is refused
+//   aggiungi A Q P    adds article A, quantity Q, unit price P: "OK <lines>"
+//   salva             saves the order and releases the table: "SALVATO <operation>"
+// At start it prints "PRONTO <till> <temporary database file>". "ERROR <text>" on failure.
+// A touch sale station, the helper role of the tests above: started with --dir
+// STATION_FOLDER, it starts as the program does (the station's private directory, its
+// databases by alias, the order, open-order and lock modules with its till) and then
+// takes commands on stdin, one a line, answering one line each:
+//   apri T            claims table T and loads its open order: "APERTO <lines>", or
+//                     "OCCUPATO" when the lock is refused
+//   aggiungi A Q P    adds article A, quantity Q, unit price P: "OK <lines>"
+//   salva             saves the order and releases the table: "SALVATO <operation>"
+// At start it prints "PRONTO <till> <temporary database file>". "ERROR <text>" on failure.
+POS_HELPER_ROLE(stazione)
 {
-    return info.param == DriverKind::Sqlite ? "Sqlite" : "Postgres";
+    ProgramFolder::init(arguments, QStringLiteral("Tessarino"));
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    ResetApplicationIni();
+    SetSessionPrivateDir(TouchIni::GetPrivateDir());
+    TDmDatabase databases;
+    Database *cuvo = databases.DbCuvo();
+    TouchIniOrderSettings settings;
+    ScriptedOrderUi ui;
+    const int cassa = settings.Cassa();
+    TDmTouchLookup lookup(cuvo, settings);
+    TDmTouchTables tables(
+        {databases.DbTouch(), cuvo, databases.DbCuvoTemp(), databases.DbCuvoProva()}, lookup,
+        settings, ui);
+    TDmModificaTavolo numeri(cuvo);
+    numeri.SetPostazione(cassa);
+    TDmOpenOrder store(tables, lookup, *cuvo, numeri, cassa);
+    tables.SetOrderStore(&store);
+    TouchTableLock lock(numeri);
+    TestSupport::say(
+        "PRONTO " + QByteArray::number(cassa) + ' ' + databases.DbCuvoTemp()->filePath().toUtf8());
+
+    const auto righe = [&tables] {
+        tables.TtMComandaTouch().refresh();
+        return QByteArray::number(tables.TtMComandaTouch().recordCount());
+    };
+    TFieldsVenditat bill;
+    int course = 0;
+    int tavolo = 0;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QStringList cmd
+            = QString::fromStdString(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (cmd.isEmpty())
+            continue;
+        try {
+            if (cmd.at(0) == QLatin1String("apri") && cmd.size() == 2) {
+                if (!lock.BloccaTavolo(cmd.at(1).toInt())) {
+                    TestSupport::say("OCCUPATO");
+                    continue;
+                }
+                tavolo = cmd.at(1).toInt();
+                bill = TFieldsVenditat();
+                bool modified = false;
+                store.CaricaComandaTavolo(bill, course, tavolo, modified);
+                TestSupport::say("APERTO " + righe());
+            } else if (cmd.at(0) == QLatin1String("aggiungi") && cmd.size() == 4) {
+                const double qta = cmd.at(2).toDouble();
+                const double prezzo = cmd.at(3).toDouble();
+                tables.AggiungiElemento(cmd.at(1), QStringLiteral("N"), {}, 1, qta, prezzo, 10, 1,
+                    0, course, false, QDateTime::currentDateTime(), 1, 0, {}, 0);
+                bill.IMPORTO += qta * prezzo;
+                TestSupport::say("OK " + righe());
+            } else if (cmd.at(0) == QLatin1String("salva")) {
+                QString stato;
+                store.SalvaComanda(bill, tavolo, stato, false, false);
+                if (!lock.SbloccaTavolo())
+                    throw std::runtime_error("sblocco del tavolo non riuscito");
+                TestSupport::say("SALVATO " + QByteArray::number(bill.PROGRESSIVO));
+            } else {
+                TestSupport::say("ERROR comando sconosciuto: " + QByteArray::fromStdString(line));
+            }
+        } catch (const std::exception &e) {
+            TestSupport::say(QByteArray("ERROR ") + e.what());
+        }
+    }
+    return 0;
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, SaleStationsTest,
-    ::testing::Values(DriverKind::Sqlite, DriverKind::Postgres), driverName);
+POS_INSTANTIATE_ON_ENGINES(SaleStationsTest);
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "ContoDialogs.h"
 #include "ContoTestDb.h"
-#include "ModalDriver.h"
 #include "ModalResult.h"
 #include "ProgramFolder.h"
 #include "TColor95Button.h"
@@ -22,9 +21,11 @@
 #include "TWnTicket.h"
 #include "TWnTipoBanchetto.h"
 #include "TWnTotale.h"
+#include "TestSupport.h"
 #include "TfmDateAP.h"
 #include "TouchButtons.h"
 #include "TouchDisplayText.h"
+#include "TouchFolder.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -54,7 +55,7 @@ void shot(QWidget *w, const QString &name)
 void adattoAlTocco(QWidget *w, const QString &name)
 {
     w->show();
-    QTest::qWait(20);
+    EXPECT_TRUE(TestSupport::settle(w));
     EXPECT_LE(w->width(), 800) << name.toStdString();
     EXPECT_LE(w->height(), 600) << name.toStdString();
     for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {

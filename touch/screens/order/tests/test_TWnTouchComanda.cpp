@@ -9,6 +9,7 @@
 #include "TDmTouchTables.h"
 #include "TWnTouchComanda.h"
 #include "Table.h"
+#include "TestSupport.h"
 #include "TfmModDescrizione.h"
 #include "TouchButtons.h"
 
@@ -125,10 +126,11 @@ TEST(TWnTouchComanda, ScriptedTableOrderIsSavedAndTheTableBecomesBusy)
         });
         f->setWindowState(Qt::WindowNoState);
         f->resize(1024, 768);
-        QTest::qWait(150);
+        EXPECT_TRUE(TestSupport::settle(f));
         const auto touchGroup = [&](int key) {
             ModalDriver::click(groupButton(*f, key));
-            QTest::qWait(150); // the page keys wake after their rebuild
+            // the page keys wake after their rebuild
+            EXPECT_TRUE(TestSupport::waitFor([&] { return f->PnItemButtons->isEnabled(); }));
         };
         const auto touchElement = [&](const char *code) {
             TMrvColor95Button *b = elementButton(*f, QString::fromLatin1(code));
@@ -158,7 +160,7 @@ TEST(TWnTouchComanda, ScriptedTableOrderIsSavedAndTheTableBecomesBusy)
                     + f->model->index(r, 1).data().toString();
         shot(f, QStringLiteral("order-1024x768.png"));
         f->resize(800, 600);
-        QTest::qWait(150);
+        EXPECT_TRUE(TestSupport::settle(f));
         shot(f, QStringLiteral("order-800x600.png"));
         // On the small screen every group key still lies inside its column.
         for (QAbstractButton *key :
@@ -215,7 +217,7 @@ TEST(TWnTouchComanda, WaiterStripIsBuiltOnceAndTheChoiceSurvivesActivation)
     form.setWindowState(Qt::WindowNoState);
     form.resize(1024, 768);
     form.show();
-    QTest::qWait(50);
+    EXPECT_TRUE(TestSupport::settle(&form));
     const int waiters
         = v.scalar(v.cuvo(), QStringLiteral("SELECT COUNT(*) FROM T_operatore")).toInt();
     ASSERT_GE(waiters, 2);
@@ -305,7 +307,7 @@ TEST(TWnTouchComanda, SplitterWidthsAreKeptForTheUser)
         form.setWindowState(Qt::WindowNoState);
         form.resize(1024, 768);
         form.show();
-        QTest::qWait(20);
+        EXPECT_TRUE(TestSupport::settle(&form));
         form.splitter->setSizes({600, 418});
         const QList<int> chosen = form.splitter->sizes();
         form.Uscita(); // an empty counter sale closes at once
@@ -314,7 +316,7 @@ TEST(TWnTouchComanda, SplitterWidthsAreKeptForTheUser)
         again.setWindowState(Qt::WindowNoState);
         again.resize(1024, 768);
         again.show();
-        QTest::qWait(20);
+        EXPECT_TRUE(TestSupport::settle(&again));
         EXPECT_EQ(again.splitter->sizes(), chosen);
         again.hide();
     }
@@ -613,7 +615,7 @@ TEST(TWnTouchComanda, StockPopupAndStockQueryMode)
     // A touch while the page is being rebuilt is lost, the next one counts.
     elementButton(form, QStringLiteral("50"))->click();
     EXPECT_TRUE(v.messages.isEmpty());
-    QTest::qWait(150);
+    EXPECT_TRUE(TestSupport::waitFor([&] { return form.PnItemButtons->isEnabled(); }));
     elementButton(form, QStringLiteral("50"))->click();
     ASSERT_EQ(v.messages.size(), 1);
     EXPECT_EQ(v.messages[0],

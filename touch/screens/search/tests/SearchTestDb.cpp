@@ -1,49 +1,20 @@
 #include "SearchTestDb.h"
 
 #include "Catalogue.h"
-#include "DatabaseSchema.h"
-#include "DbEngineConfig.h"
 #include "RowWrite.h"
-#include "Session.h"
 #include "TSearchSource.h"
-
-#include <QAtomicInt>
-#include <QCoreApplication>
-#include <QDir>
-
-namespace {
-QAtomicInt g_counter;
-}
 
 bool SearchTestDb::available(DriverKind driver)
 {
-    return driver == DriverKind::Sqlite || !qEnvironmentVariableIsEmpty("POS_PG_PORT");
+    return TestSupport::engineAvailable(driver);
 }
 
 SearchTestDb::SearchTestDb(DriverKind driver)
+    : m_aliases(driver)
 {
-    const QString ini = m_dir.filePath(QStringLiteral("dbengine.ini"));
-    Session::instance().setConfigFileName(ini);
-    AliasParams p;
-    p.name = QLatin1String(Alias::Mat);
-    p.driver = driver;
-    if (driver == DriverKind::Sqlite) {
-        p.path = m_dir.filePath(QStringLiteral("cuvomateuro"));
-        QDir().mkpath(p.path);
-    } else {
-        p.host = qEnvironmentVariable("POS_PG_HOST", QStringLiteral("127.0.0.1"));
-        p.port = qEnvironmentVariable("POS_PG_PORT").toInt();
-        p.user = qEnvironmentVariable("POS_PG_USER", QStringLiteral("postgres"));
-        p.database = QStringLiteral("postgres");
-        m_schema = QStringLiteral("search%1_%2")
-                       .arg(QCoreApplication::applicationPid())
-                       .arg(g_counter.fetchAndAddRelaxed(1));
-        p.schema = m_schema;
-    }
-    DbEngineConfig(ini).addAlias(p);
-    m_cuvo = std::make_unique<Database>();
-    m_cuvo->open(QLatin1String(Alias::Mat));
-    createSchema(*m_cuvo);
+    m_aliases.useInSession();
+    m_aliases.add(QLatin1String(Alias::Mat));
+    m_cuvo = TestSupport::TempAliases::create(QLatin1String(Alias::Mat));
 
     const QList<QPair<int, QVariant>> articles
         = {{1, "Pizza margherita"}, {2, "Panino"}, {3, "Spaghetti"}, {4, "Pasta al pomodoro"},
@@ -75,8 +46,6 @@ SearchTestDb::SearchTestDb(DriverKind driver)
 SearchTestDb::~SearchTestDb()
 {
     SetSearchDatabase(nullptr);
-    if (!m_schema.isEmpty())
-        m_cuvo->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_schema));
     m_cuvo->close();
 }
 

@@ -2,6 +2,7 @@
 
 #include "AliasParams.h"
 #include "Database.h"
+#include "TempAliases.h"
 
 #include <QTemporaryDir>
 #include <QVariantMap>
@@ -27,7 +28,6 @@ public:
     void insert(const QString &table, const QVariantMap &values);
 
 private:
-    QTemporaryDir m_dir;
-    QString m_schema;
+    TestSupport::TempAliases m_aliases;
     std::unique_ptr<Database> m_cuvo;
 };

@@ -235,10 +235,6 @@ TEST_P(SearchSourceTest, NamesOffTheListAreRefused)
         EXPECT_TRUE(TSearchSource::TabelleRicerca().contains(QString::fromUtf8(t).toUpper())) << t;
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, SearchSourceTest,
-    ::testing::Values(DriverKind::Sqlite, DriverKind::Postgres),
-    [](const ::testing::TestParamInfo<DriverKind> &info) {
-        return std::string(info.param == DriverKind::Sqlite ? "Sqlite" : "Postgres");
-    });
+POS_INSTANTIATE_ON_ENGINES(SearchSourceTest);
 
 } // namespace

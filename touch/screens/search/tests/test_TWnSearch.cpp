@@ -1,5 +1,4 @@
 #include "Dataset.h"
-#include "ModalDriver.h"
 #include "ModalResult.h"
 #include "SearchTestDb.h"
 #include "TColor95Button.h"
@@ -8,6 +7,7 @@
 #include "TWnSearch.h"
 #include "TWnSearchArticolo.h"
 #include "TWnSearchBadge.h"
+#include "TouchFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,15 +2,15 @@
 
 #include <QDialog>
 #include <QString>
-#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
 class QAbstractButton;
 class QWidget;
 
-// Drives the touch dialogs' modal loops from tests: the action runs on the next modal
-// dialog that opens (other than the one already on top), inside its exec().
+// Drives modal dialogs from tests: the action runs on the next modal dialog that opens
+// (other than the one already on top), inside its exec(). A dialog the action leaves
+// open, or none opening within a generous limit, fails the test and ends the loop.
 namespace ModalDriver {
 
 void onNextModal(const std::function<void(QWidget *)> &action);
@@ -32,17 +32,3 @@ template<class T> void whenShown(const std::function<void(T *)> &action)
 void click(QAbstractButton *button);
 
 } // namespace ModalDriver
-
-// A temporary program folder with the sale and back-office INI files; the INI cache is
-// reset around each test. The Italian locale, as the programs set it.
-class TouchFolder {
-public:
-    TouchFolder();
-    ~TouchFolder();
-    void writeSaleIni(const QByteArray &text);
-    void writeBackOfficeIni(const QByteArray &text);
-    QString path() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-};

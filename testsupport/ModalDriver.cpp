@@ -1,13 +1,8 @@
 #include "ModalDriver.h"
 
-#include "ProgramFolder.h"
-#include "TestSupport.h"
-#include "UApplication.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLocale>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -31,7 +26,7 @@ void poll(
         }
         return;
     }
-    if (started.elapsed() > 5000) {
+    if (started.elapsed() > 20000) {
         ADD_FAILURE() << "no modal dialog opened";
         if (auto *dlg = qobject_cast<QDialog *>(top))
             dlg->done(0);
@@ -57,27 +52,3 @@ void click(QAbstractButton *button)
 }
 
 } // namespace ModalDriver
-
-TouchFolder::TouchFolder()
-{
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    ProgramFolder::setPath(m_dir.path());
-    ResetApplicationIni();
-    writeSaleIni("[Generale]\r\n");
-    writeBackOfficeIni("[Vendita]\r\nCassa=1\r\n");
-}
-
-TouchFolder::~TouchFolder()
-{
-    ResetApplicationIni();
-}
-
-void TouchFolder::writeSaleIni(const QByteArray &text)
-{
-    TestSupport::writeFile(m_dir.filePath(QStringLiteral("Tessarino.ini")), text);
-}
-
-void TouchFolder::writeBackOfficeIni(const QByteArray &text)
-{
-    TestSupport::writeFile(m_dir.filePath(QStringLiteral("Cuvodesk.ini")), text);
-}

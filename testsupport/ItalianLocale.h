@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
-// The back office runs with the Italian locale: decimal ',', dates "dd/MM/yy",
+// The programs run with the Italian locale: decimal ',', dates "dd/MM/yy",
 // times "HH:mm". Restores the previous default locale afterwards.
 class ItalianLocale : public ::testing::Test {
 protected:

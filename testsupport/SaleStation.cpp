@@ -1,0 +1,44 @@
+#include "SaleStation.h"
+
+#include "Catalogue.h"
+#include "Database.h"
+#include "DatabaseSchema.h"
+#include "Session.h"
+
+namespace TestSupport {
+
+SaleStation::SaleStation(DriverKind driver, const QString &privateDir)
+    : m_aliases(driver)
+{
+    m_aliases.useInSession();
+    Session::instance().setPrivateDir(m_aliases.filePath(privateDir));
+    for (const char *alias : {Alias::Tap, Alias::Mat, Alias::Prova})
+        m_aliases.add(QLatin1String(alias));
+    m_touch = TempAliases::create(QLatin1String(Alias::Tap));
+    m_cuvo = TempAliases::create(QLatin1String(Alias::Mat));
+    m_prova = TempAliases::create(QLatin1String(Alias::Prova));
+}
+
+SaleStation::~SaleStation()
+{
+    close();
+}
+
+Database &SaleStation::temp()
+{
+    if (!m_temp) {
+        m_temp = std::make_unique<Database>();
+        openTempDatabase(*m_temp);
+    }
+    return *m_temp;
+}
+
+void SaleStation::close()
+{
+    m_temp.reset();
+    m_prova.reset();
+    m_cuvo.reset();
+    m_touch.reset();
+}
+
+} // namespace TestSupport

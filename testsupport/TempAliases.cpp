@@ -1,0 +1,178 @@
+#include "TempAliases.h"
+
+#include "Database.h"
+#include "DatabaseSchema.h"
+#include "DbEngineConfig.h"
+#include "Session.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <stdexcept>
+
+namespace TestSupport {
+
+namespace {
+
+QAtomicInt g_counter;
+
+QString pgHost()
+{
+    return qEnvironmentVariable("POS_PG_HOST", QStringLiteral("127.0.0.1"));
+}
+
+QString pgUser()
+{
+    return qEnvironmentVariable("POS_PG_USER", QStringLiteral("postgres"));
+}
+
+// Runs statements on the server's maintenance database; false when it cannot connect or
+// a statement fails.
+bool maintenance(const QStringList &statements)
+{
+    const QString name = QStringLiteral("testsupport-maintenance-%1")
+                             .arg(QRandomGenerator::global()->generate64(), 0, 16);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(pgHost());
+        db.setPort(qEnvironmentVariableIntValue("POS_PG_PORT"));
+        db.setUserName(pgUser());
+        db.setDatabaseName(QStringLiteral("postgres"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            // A connection the test left in a transaction must not hold the run up.
+            q.exec(QStringLiteral("SET lock_timeout = '20s'"));
+            ok = true;
+            for (const QString &sql : statements)
+                ok = q.exec(sql) && ok;
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+} // namespace
+
+bool engineAvailable(DriverKind driver)
+{
+    return driver == DriverKind::Sqlite || !qEnvironmentVariableIsEmpty("POS_PG_PORT");
+}
+
+std::string engineName(const ::testing::TestParamInfo<DriverKind> &info)
+{
+    return info.param == DriverKind::Sqlite ? "Sqlite" : "Postgres";
+}
+
+TempAliases::TempAliases(DriverKind driver, const QString &folder)
+    : m_driver(driver)
+{
+    if (folder.isEmpty()) {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_path = m_dir->path();
+    } else {
+        m_path = folder;
+        QDir().mkpath(m_path);
+    }
+}
+
+TempAliases::~TempAliases()
+{
+    dropSchemas();
+}
+
+QString TempAliases::filePath(const QString &name) const
+{
+    return QDir(m_path).filePath(name);
+}
+
+void TempAliases::useInSession() const
+{
+    Session::instance().setConfigFileName(iniFile());
+}
+
+AliasParams TempAliases::add(const QString &alias, const QString &sqliteFolder)
+{
+    AliasParams p;
+    p.name = alias;
+    p.driver = m_driver;
+    if (m_driver == DriverKind::Sqlite) {
+        p.path = filePath(sqliteFolder.isEmpty() ? alias.toLower() : sqliteFolder);
+        QDir().mkpath(p.path);
+    } else {
+        p.host = pgHost();
+        p.port = qEnvironmentVariable("POS_PG_PORT").toInt();
+        p.user = pgUser();
+        p.database = QStringLiteral("postgres");
+        // Unique per process and alias, so parallel test runs never meet.
+        p.schema = QStringLiteral("t%1_%2_%3")
+                       .arg(QCoreApplication::applicationPid())
+                       .arg(g_counter.fetchAndAddRelaxed(1))
+                       .arg(alias.toLower());
+        m_schemas << p.schema;
+    }
+    DbEngineConfig(iniFile()).addAlias(p);
+    return p;
+}
+
+std::unique_ptr<Database> TempAliases::open(const QString &alias)
+{
+    auto db = std::make_unique<Database>();
+    db->open(alias);
+    return db;
+}
+
+std::unique_ptr<Database> TempAliases::create(const QString &alias)
+{
+    auto db = open(alias);
+    createSchema(*db);
+    return db;
+}
+
+void TempAliases::dropSchemas()
+{
+    if (m_schemas.isEmpty())
+        return;
+    QStringList statements;
+    for (const QString &schema : std::as_const(m_schemas))
+        statements << QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema);
+    maintenance(statements);
+    m_schemas.clear();
+}
+
+TempPgDatabase::TempPgDatabase(const QString &prefix)
+    : m_name(QStringLiteral("%1_%2_%3")
+                 .arg(prefix)
+                 .arg(QCoreApplication::applicationPid())
+                 .arg(g_counter.fetchAndAddRelaxed(1)))
+{
+    if (!maintenance({QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name),
+            QStringLiteral("CREATE DATABASE ") + m_name}))
+        throw std::runtime_error("database di prova non creato: " + m_name.toStdString());
+}
+
+TempPgDatabase::~TempPgDatabase()
+{
+    maintenance({QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name)});
+}
+
+QString TempPgDatabase::host()
+{
+    return pgHost();
+}
+
+int TempPgDatabase::port()
+{
+    return qEnvironmentVariableIntValue("POS_PG_PORT");
+}
+
+QString TempPgDatabase::user()
+{
+    return pgUser();
+}
+
+} // namespace TestSupport

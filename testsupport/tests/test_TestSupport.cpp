@@ -1,0 +1,133 @@
+#include "Database.h"
+#include "HelperProcess.h"
+#include "SaleStation.h"
+#include "Session.h"
+#include "TempAliases.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using TestSupport::HelperProcess;
+using TestSupport::TempAliases;
+
+namespace {
+
+int count(Database &db, const QString &table)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+} // namespace
+
+// The helper role of the tests below: echoes its arguments, then each line it is sent,
+// until "fine"; "guasto" leaves the role with an exception.
+POS_HELPER_ROLE(eco)
+{
+    TestSupport::say("PRONTO " + arguments.join(QLatin1Char(',')).toUtf8());
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, stdin)) {
+        const QByteArray line = QByteArray(buffer).trimmed();
+        if (line == "fine")
+            return 3;
+        if (line == "guasto")
+            throw std::runtime_error("guasto richiesto");
+        TestSupport::say("ECO " + line);
+    }
+    return 0;
+}
+
+TEST(HelperProcess, RunsTheTestBinaryAgainInARoleAndSpeaksByLines)
+{
+    HelperProcess helper;
+    ASSERT_TRUE(
+        helper.startRole(QStringLiteral("eco"), {QStringLiteral("a"), QStringLiteral("b c")}));
+    EXPECT_EQ(helper.readLine(), "PRONTO a,b c");
+    helper.writeLine("uno");
+    helper.writeLine("due");
+    EXPECT_EQ(helper.waitForLine("ECO d"), "ECO due");
+    helper.writeLine("fine");
+    ASSERT_TRUE(helper.waitForExit());
+    EXPECT_EQ(helper.process().exitCode(), 3);
+}
+
+TEST(HelperProcess, AFailureInTheRoleIsAnErrorLineAndExitCode1)
+{
+    HelperProcess helper;
+    ASSERT_TRUE(helper.startRole(QStringLiteral("eco"), {}));
+    EXPECT_EQ(helper.readLine(), "PRONTO ");
+    helper.writeLine("guasto");
+    EXPECT_EQ(helper.readLine(), "ERROR guasto richiesto");
+    ASSERT_TRUE(helper.waitForExit());
+    EXPECT_EQ(helper.process().exitCode(), 1);
+}
+
+TEST(HelperProcess, AnUnknownRoleEndsWithCode2)
+{
+    HelperProcess helper;
+    ASSERT_TRUE(helper.startRole(QStringLiteral("nessuno"), {}));
+    ASSERT_TRUE(helper.waitForExit());
+    EXPECT_EQ(helper.process().exitCode(), 2);
+    EXPECT_TRUE(helper.readLine(1000).isEmpty());
+}
+
+class TempAliasesTest : public ::testing::TestWithParam<DriverKind> {
+protected:
+    void SetUp() override { POS_SKIP_WITHOUT_ENGINE(GetParam()); }
+};
+
+TEST_P(TempAliasesTest, TwoSetsOfAliasesOfTheSameNameDoNotMeet)
+{
+    TempAliases first(GetParam());
+    TempAliases second(GetParam());
+    first.add(QStringLiteral("CUVOMATEURO"));
+    second.add(QStringLiteral("CUVOMATEURO"));
+    first.useInSession();
+    auto a = TempAliases::create(QStringLiteral("CUVOMATEURO"));
+    second.useInSession();
+    auto b = TempAliases::create(QStringLiteral("CUVOMATEURO"));
+    a->exec(QStringLiteral("INSERT INTO T_iva (ID, IVA) VALUES (1, 10)"));
+    EXPECT_EQ(count(*a, QStringLiteral("T_iva")), 1);
+    EXPECT_EQ(count(*b, QStringLiteral("T_iva")), 0);
+    if (GetParam() == DriverKind::Sqlite)
+        EXPECT_TRUE(QFile::exists(a->filePath()));
+    else
+        EXPECT_EQ(first.schemas().size(), 1);
+}
+
+TEST_P(TempAliasesTest, TheSchemasGoAtTheEnd)
+{
+    if (GetParam() == DriverKind::Sqlite)
+        GTEST_SKIP() << "the SQLite files go with the temporary folder";
+    QString schema;
+    {
+        TempAliases aliases(GetParam());
+        schema = aliases.add(QStringLiteral("CUVOMATEURO")).schema;
+        aliases.useInSession();
+        TempAliases::create(QStringLiteral("CUVOMATEURO"));
+    }
+    TempAliases other(GetParam());
+    other.add(QStringLiteral("CUVOTAPEURO"));
+    other.useInSession();
+    auto db = TempAliases::open(QStringLiteral("CUVOTAPEURO"));
+    QSqlQuery q = db->exec(
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = :S"),
+        {{QStringLiteral("S"), schema}});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+}
+
+TEST_P(TempAliasesTest, SaleStationHasItsThreeAliasesAndItsTemporaryDatabase)
+{
+    TestSupport::SaleStation station(GetParam());
+    station.cuvo().exec(
+        QStringLiteral("INSERT INTO Tab_arti (ID, DESCRIZIONE) VALUES (1, 'Pizza')"));
+    EXPECT_EQ(count(station.cuvo(), QStringLiteral("Tab_arti")), 1);
+    EXPECT_EQ(count(station.touch(), QStringLiteral("A_GRUPPI")), 0);
+    EXPECT_EQ(count(station.prova(), QStringLiteral("Venditat")), 0);
+    EXPECT_EQ(count(station.temp(), QStringLiteral("RICEVUTACUMULATIVAT")), 0);
+    EXPECT_TRUE(station.temp().filePath().startsWith(station.filePath(QStringLiteral("priv"))));
+}
+
+POS_INSTANTIATE_ON_ENGINES(TempAliasesTest);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ModalDriver.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// A temporary program folder with the sale and back-office INI files; the INI cache is
+// reset around each test. The Italian locale, as the programs set it.
+class TouchFolder {
+public:
+    TouchFolder();
+    ~TouchFolder();
+    void writeSaleIni(const QByteArray &text);
+    void writeBackOfficeIni(const QByteArray &text);
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
