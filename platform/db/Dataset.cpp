@@ -625,10 +625,26 @@ void Dataset::post()
         qsizetype at = qsizetype(m_rows.size());
         if (m_insertBefore >= 0 && m_insertBefore < qsizetype(m_rows.size()))
             at = m_insertBefore;
+        const bool appended = at == qsizetype(m_rows.size());
         m_rows.insert(m_rows.begin() + at, values);
         releaseEdit();
-        rebuildView();
-        const qsizetype pos = m_view.indexOf(at);
+        // A row added at the end takes its place in the view without sorting the
+        // others again: after the rows with an equal key, as the stable sort puts it.
+        qsizetype pos = -1;
+        if (appended && rowVisible(m_rows.back())) {
+            const Row &added = m_rows.back();
+            pos = m_orderCols.isEmpty() ? m_view.size()
+                                        : std::upper_bound(m_view.begin(), m_view.end(), at,
+                                              [this, &added](qsizetype, qsizetype b) {
+                                                  return compareRows(added, m_rows[size_t(b)]) < 0;
+                                              })
+                    - m_view.begin();
+            m_view.insert(pos, at);
+            m_calcValid = false;
+        } else {
+            rebuildView();
+            pos = m_view.indexOf(at);
+        }
         if (pos >= 0)
             moveTo(pos);
         else
