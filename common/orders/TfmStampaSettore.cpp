@@ -272,8 +272,8 @@ void TfmStampaSettore::SetIntestazione(const QString &tavolo, const QString &cam
     m_tavolo = tavolo;
     m_cameriere = cameriere;
 
-    m_tblMessaggi->refresh();
-    m_settoreSala = SettoreSalaTavolo(tavolo);
+    // Only a summary ticket goes to the sector of the table's room.
+    m_settoreSala = riepilogo ? SettoreSalaTavolo(tavolo) : -1;
 }
 
 int TfmStampaSettore::SettoreSalaTavolo(const QString &tavolo)
@@ -347,7 +347,9 @@ void TfmStampaSettore::CaricaAnagrafiche()
     QList<int> articoli;
     QList<int> varianti;
     QList<int> sale;
+    bool messaggi = false;
     for (const ElementoOrdine &e : std::as_const(m_elementi)) {
+        messaggi = messaggi || e.tipo == QLatin1String("M") || e.tipo == QLatin1String("I");
         if (e.tipo == QLatin1String("A")) {
             if (!articoli.contains(e.id))
                 articoli << e.id;
@@ -360,6 +362,9 @@ void TfmStampaSettore::CaricaAnagrafiche()
     m_articoli.clear();
     m_varianti.clear();
     m_settoriSala.clear();
+    // Messages and course breaks read the messages as they are now.
+    if (messaggi)
+        m_tblMessaggi->refresh();
     LeggiPerId(*m_tblArticoli, articoli, QStringLiteral("ART"), &m_articoli);
     LeggiPerId(*m_tblVarianti, varianti, QStringLiteral("VAR"), &m_varianti);
     Query &ss = *m_tblSettoreSala;
