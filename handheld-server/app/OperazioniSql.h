@@ -16,13 +16,13 @@ inline int intero(const QVariant &v)
 
 inline QVariant primo(Database &db, const QString &sql, const QVariantMap &params = {})
 {
-    QSqlQuery q = db.exec(sql, params);
-    return q.next() ? q.value(0) : QVariant();
+    Database::Statement q = db.execCached(sql, params);
+    return q->next() ? q->value(0) : QVariant();
 }
 
 inline bool esiste(Database &db, const QString &sql, const QVariantMap &params = {})
 {
-    return db.exec(sql, params).next();
+    return db.execCached(sql, params)->next();
 }
 
 // The transaction of one operation, rolled back unless committed. Commands run

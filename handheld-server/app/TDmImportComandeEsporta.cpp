@@ -31,8 +31,8 @@ QStringList tokenDi(const QString &testo)
 
 QVariant primo(Database &db, const QString &sql, const QVariantMap &params)
 {
-    QSqlQuery q = db.exec(sql, params);
-    return q.next() ? q.value(0) : QVariant();
+    Database::Statement q = db.execCached(sql, params);
+    return q->next() ? q->value(0) : QVariant();
 }
 
 double prezzoVariante(Database &db, int variante)
@@ -283,6 +283,7 @@ void TDmImportComande::StampaComandaSettori(const QString &testo)
     const QStringList token = tokenDi(testo);
     const bool riepilogo = GetStampaRiepilogo();
     TfmStampaSettore &stampa = StampaSettore();
+    const PrezziComanda::Ordine prezziOrdine(*m_prezzi);
     int riga = 0;
     double fattore = 1;
     double frazione = 0;

@@ -55,13 +55,13 @@ void inserisci(Database &db, const QString &tabella, QVariantMap valori)
 
 QVariant primo(Database &db, const QString &sql, const QVariantMap &params)
 {
-    QSqlQuery q = db.exec(sql, params);
-    return q.next() ? q.value(0) : QVariant();
+    Database::Statement q = db.execCached(sql, params);
+    return q->next() ? q->value(0) : QVariant();
 }
 
 bool esiste(Database &db, const QString &sql, const QVariantMap &params)
 {
-    return db.exec(sql, params).next();
+    return db.execCached(sql, params)->next();
 }
 
 int intero(const QVariant &v)
@@ -82,20 +82,35 @@ int interoStretto(const QString &testo, const char *campo)
     return valore;
 }
 
+// The two columns of a variant's or message's row.
+struct RigaCodice {
+    bool trovata = false;
+    QVariant primo;
+    QVariant secondo;
+};
+
 // The row of a variant or message code; a code the table does not know becomes the
 // generic one named in the parameter row (id is updated), whose row is read instead.
-// The query is left on its row, or invalid when even the generic code is missing.
-QSqlQuery rigaOGenerica(Database &db, const QString &sql, int &id, const char *campoGenerico)
+// Not found when even the generic code is missing.
+RigaCodice rigaOGenerica(Database &db, const QString &sql, int &id, const char *campoGenerico)
 {
-    QSqlQuery q = db.exec(sql, {{QStringLiteral("ID"), id}});
-    if (q.next())
-        return q;
+    auto leggi = [&db, &sql, &id] {
+        Database::Statement q = db.execCached(sql, {{QStringLiteral("ID"), id}});
+        RigaCodice r;
+        r.trovata = q->next();
+        if (r.trovata) {
+            r.primo = q->value(0);
+            r.secondo = q->value(1);
+        }
+        return r;
+    };
+    const RigaCodice r = leggi();
+    if (r.trovata)
+        return r;
     id = intero(primo(db,
         QStringLiteral("select %1 from Cliente where ID = 1").arg(QLatin1String(campoGenerico)),
         {}));
-    q = db.exec(sql, {{QStringLiteral("ID"), id}});
-    q.next();
-    return q;
+    return leggi();
 }
 } // namespace
 
@@ -237,14 +252,18 @@ bool TDmImportComande::DoImportComande(
         if (normalizzata)
             *normalizzata = testoNormalizzato;
 
-        if (!parcheggio)
-            ImportaTransazioni(righe, palmare, false);
+        {
+            const PrezziComanda::Ordine prezziOrdine(*m_prezzi);
+            if (!parcheggio)
+                ImportaTransazioni(righe, palmare, false);
 
-        m_ttErrori->refresh();
-        m_ttErrori->first();
-        if (!m_ttErrori->isEmpty()
-            && !IsTavoloParcheggiato(intero(m_ttErrori->value(QStringLiteral("ID_TAVOLO"))))) {
-            ImportaTransazioni(*m_ttErrori, palmare, true);
+            m_ttErrori->refresh();
+            m_ttErrori->first();
+            if (!m_ttErrori->isEmpty()
+                && !IsTavoloParcheggiato(
+                    intero(m_ttErrori->value(QStringLiteral("ID_TAVOLO"))))) {
+                ImportaTransazioni(*m_ttErrori, palmare, true);
+            }
         }
 
         m_db->commit();
@@ -529,11 +548,19 @@ void TDmImportComande::InserisciRiga(const RigaSorgente &riga, bool replay, int 
     const QString cliente = QStringLiteral("select %1 from Cliente where ID = 1");
 
     int articolo = riga.articolo;
-    QSqlQuery art = db.exec(QStringLiteral("select IVA, DESCRIZIONE from Tab_arti where ID = :ID"),
-        {{QStringLiteral("ID"), articolo}});
-    const bool trovato = art.next();
-    const double iva = trovato ? art.value(0).toDouble() : 0.0;
-    const QString descrizione = trovato ? art.value(1).toString() : QString();
+    bool trovato = false;
+    double iva = 0.0;
+    QString descrizione;
+    {
+        Database::Statement art
+            = db.execCached(QStringLiteral("select IVA, DESCRIZIONE from Tab_arti where ID = :ID"),
+                {{QStringLiteral("ID"), articolo}});
+        trovato = art->next();
+        if (trovato) {
+            iva = art->value(0).toDouble();
+            descrizione = art->value(1).toString();
+        }
+    }
     if (!trovato)
         articolo = intero(primo(db, cliente.arg(QStringLiteral("ID_ART_GENERICO")), {}));
     listaMonitor(QStringLiteral("Insert Articoli"));
@@ -550,11 +577,15 @@ void TDmImportComande::InserisciRiga(const RigaSorgente &riga, bool replay, int 
     }
 
     // After the last line: a line taken away by a sale station leaves a gap.
-    QSqlQuery righe = db.exec(QStringLiteral("select count(*), max(RIGA) from TempVenditad "
-                                             "where PROGRESSIVO = :P and FRAZIONAMENTO = :F"),
-        chiave);
-    const int numeroRiga
-        = (righe.next() ? qMax(intero(righe.value(0)), intero(righe.value(1))) : 0) + 1;
+    int numeroRiga = 1;
+    {
+        Database::Statement righe
+            = db.execCached(QStringLiteral("select count(*), max(RIGA) from TempVenditad "
+                                           "where PROGRESSIVO = :P and FRAZIONAMENTO = :F"),
+                chiave);
+        if (righe->next())
+            numeroRiga = qMax(intero(righe->value(0)), intero(righe->value(1))) + 1;
+    }
     const int cameriere
         = replay ? riga.cameriere : interoStretto(riga.cameriereTesto, "ID_CAMERIERE");
     inserisci(db, QStringLiteral("TempVenditad"),
@@ -594,11 +625,11 @@ void TDmImportComande::InserisciRiga(const RigaSorgente &riga, bool replay, int 
     for (int v : riga.varianti) {
         if (v == 0)
             continue;
-        QSqlQuery var = rigaOGenerica(db,
+        const RigaCodice var = rigaOGenerica(db,
             QStringLiteral("select PREZZO, DESCRIZIONE from T_varianti where ID = :ID"), v,
             "ID_VAR_GENERICO");
-        const double prezzo = var.isValid() ? var.value(0).toDouble() : 0.0;
-        const QVariant descrizioneVariante = var.isValid() ? var.value(1) : QVariant();
+        const double prezzo = var.primo.toDouble();
+        const QVariant descrizioneVariante = var.secondo;
         QVariantMap p = chiaveRiga;
         p.insert(QStringLiteral("V"), v);
         if (esiste(db,
@@ -619,10 +650,10 @@ void TDmImportComande::InserisciRiga(const RigaSorgente &riga, bool replay, int 
     for (int m : riga.messaggi) {
         if (m == 0)
             continue;
-        QSqlQuery mes = rigaOGenerica(db,
+        const RigaCodice mes = rigaOGenerica(db,
             QStringLiteral("select FL_CANCELLA, DESCRIZIONE from T_messaggi where ID = :ID"), m,
             "ID_MESS_GENERICO");
-        const bool cancella = mes.isValid() && mes.value(0).toString() == QLatin1String("S");
+        const bool cancella = mes.primo.toString() == QLatin1String("S");
         if (cancella)
             continue;
         int rigaMessaggio = numeroRiga;
@@ -648,7 +679,7 @@ void TDmImportComande::InserisciRiga(const RigaSorgente &riga, bool replay, int 
             {{QStringLiteral("PROGRESSIVO"), progressivo},
                 {QStringLiteral("FRAZIONAMENTO"), frazionamento},
                 {QStringLiteral("RIGA"), rigaMessaggio}, {QStringLiteral("ID_MESSAGGIO"), m},
-                {QStringLiteral("DESCRIZIONE"), mes.isValid() ? mes.value(1) : QVariant()}});
+                {QStringLiteral("DESCRIZIONE"), mes.secondo}});
         segnaRiga();
     }
 }
