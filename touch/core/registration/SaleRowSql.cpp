@@ -22,8 +22,8 @@ bool updateRow(
 
 QVariant scalar(Database &db, const QString &sql, const QVariantMap &params)
 {
-    QSqlQuery q = db.exec(sql, params);
-    return q.next() ? q.value(0) : QVariant();
+    Database::Statement q = db.execCached(sql, params);
+    return q->next() ? q->value(0) : QVariant();
 }
 
 QVariantMap auditStamp()
