@@ -540,11 +540,28 @@ void TDmImportComande::ImportaRiga(Dataset &sorgente, const RigaSorgente &riga,
 
 void TDmImportComande::InserisciRiga(const RigaSorgente &riga, bool replay, int tavolo)
 {
+    int articolo = 0;
+    const int numeroRiga = InserisciArticolo(riga, replay, tavolo, &articolo);
+    if (numeroRiga == 0)
+        return;
+    InserisciVarianti(riga, numeroRiga);
+    InserisciMessaggi(riga, numeroRiga, articolo);
+}
+
+QVariantMap TDmImportComande::chiaveTestata() const
+{
+    return {{QStringLiteral("P"), intero(m_ttTestata->value(QStringLiteral("PROGRESSIVO")))},
+        {QStringLiteral("F"), intero(m_ttTestata->value(QStringLiteral("FRAZIONAMENTO")))}};
+}
+
+// The article's line of the open order; 0 when the order already has it (the
+// link line of two tables). *articolo is the article written (the generic one
+// for a code the table does not know).
+int TDmImportComande::InserisciArticolo(
+    const RigaSorgente &riga, bool replay, int tavolo, int *articoloScritto)
+{
     Database &db = *m_db;
-    const int progressivo = intero(m_ttTestata->value(QStringLiteral("PROGRESSIVO")));
-    const int frazionamento = intero(m_ttTestata->value(QStringLiteral("FRAZIONAMENTO")));
-    const QVariantMap chiave {
-        {QStringLiteral("P"), progressivo}, {QStringLiteral("F"), frazionamento}};
+    const QVariantMap chiave = chiaveTestata();
     const QString cliente = QStringLiteral("select %1 from Cliente where ID = 1");
 
     int articolo = riga.articolo;
@@ -563,6 +580,7 @@ void TDmImportComande::InserisciRiga(const RigaSorgente &riga, bool replay, int 
     }
     if (!trovato)
         articolo = intero(primo(db, cliente.arg(QStringLiteral("ID_ART_GENERICO")), {}));
+    *articoloScritto = articolo;
     listaMonitor(QStringLiteral("Insert Articoli"));
 
     // The link line of two tables is written once per order.
@@ -573,7 +591,7 @@ void TDmImportComande::InserisciRiga(const RigaSorgente &riga, bool replay, int 
                 QStringLiteral("select 1 from TempVenditad where PROGRESSIVO = :P "
                                "and FRAZIONAMENTO = :F and ARTICOLO = :A"),
                 p))
-            return;
+            return 0;
     }
 
     // After the last line: a line taken away by a sale station leaves a gap.
@@ -589,9 +607,10 @@ void TDmImportComande::InserisciRiga(const RigaSorgente &riga, bool replay, int 
     const int cameriere
         = replay ? riga.cameriere : interoStretto(riga.cameriereTesto, "ID_CAMERIERE");
     inserisci(db, QStringLiteral("TempVenditad"),
-        {{QStringLiteral("PROGRESSIVO"), progressivo},
-            {QStringLiteral("FRAZIONAMENTO"), frazionamento}, {QStringLiteral("RIGA"), numeroRiga},
-            {QStringLiteral("ARTICOLO"), articolo}, {QStringLiteral("QTAORDINATA"), riga.quantita},
+        {{QStringLiteral("PROGRESSIVO"), chiave.value(QStringLiteral("P"))},
+            {QStringLiteral("FRAZIONAMENTO"), chiave.value(QStringLiteral("F"))},
+            {QStringLiteral("RIGA"), numeroRiga}, {QStringLiteral("ARTICOLO"), articolo},
+            {QStringLiteral("QTAORDINATA"), riga.quantita},
             {QStringLiteral("PREZZOUNITARIO"),
                 riga.fattore * m_prezzi->GetPrezzoArticolo(m_listinoCorrente, articolo)},
             {QStringLiteral("NR_FATT_MOLT"), riga.fattore},
@@ -601,51 +620,73 @@ void TDmImportComande::InserisciRiga(const RigaSorgente &riga, bool replay, int 
             {QStringLiteral("FL_RECORDESPORTATO"), QStringLiteral("S")},
             {QStringLiteral("NR_TRANSAZIONE"), riga.transazione}});
     AggiungiTavoloInserito(tavolo);
+    return numeroRiga;
+}
 
-    QVariantMap chiaveRiga = chiave;
-    chiaveRiga.insert(QStringLiteral("R"), numeroRiga);
-    auto segnaRiga = [&] {
-        QVariantMap valori = chiaveRiga;
-        valori.insert(QStringLiteral("FL"), QStringLiteral("S"));
-        QString set = QStringLiteral("FL_VARIANTIMESSAGGI = :FL");
-        QVariantMap stampo;
-        timbra(db, QStringLiteral("TempVenditad"), stampo);
-        for (auto it = stampo.cbegin(); it != stampo.cend(); ++it) {
-            set += QStringLiteral(", %1 = :%1").arg(it.key());
-            valori.insert(it.key(), it.value());
-        }
-        db.exec(QStringLiteral("update TempVenditad set %1 where PROGRESSIVO = :P "
-                               "and FRAZIONAMENTO = :F and RIGA = :R")
-                    .arg(set),
-            valori);
-        db.flushTable(QStringLiteral("TempVenditad"));
-    };
+// The article's line has variants or messages.
+void TDmImportComande::SegnaRigaConTesti(int numeroRiga)
+{
+    Database &db = *m_db;
+    QVariantMap valori = chiaveTestata();
+    valori.insert(QStringLiteral("R"), numeroRiga);
+    valori.insert(QStringLiteral("FL"), QStringLiteral("S"));
+    QString set = QStringLiteral("FL_VARIANTIMESSAGGI = :FL");
+    QVariantMap stampo;
+    timbra(db, QStringLiteral("TempVenditad"), stampo);
+    for (auto it = stampo.cbegin(); it != stampo.cend(); ++it) {
+        set += QStringLiteral(", %1 = :%1").arg(it.key());
+        valori.insert(it.key(), it.value());
+    }
+    db.execCached(QStringLiteral("update TempVenditad set %1 where PROGRESSIVO = :P "
+                                 "and FRAZIONAMENTO = :F and RIGA = :R")
+                      .arg(set),
+        valori);
+    db.flushTable(QStringLiteral("TempVenditad"));
+}
 
+// A variant or message of a line, written once: the row of the code on the text's
+// line (rigaTesto), with valori besides its key; the article's line (rigaArticolo)
+// is then marked as having texts.
+void TDmImportComande::InserisciTesto(const QString &tabella, const QString &campoCodice,
+    int codice, int rigaTesto, int rigaArticolo, QVariantMap valori)
+{
+    Database &db = *m_db;
+    QVariantMap chiave = chiaveTestata();
+    chiave.insert(QStringLiteral("R"), rigaTesto);
+    chiave.insert(QStringLiteral("C"), codice);
+    if (esiste(db,
+            QStringLiteral("select 1 from %1 where PROGRESSIVO = :P and FRAZIONAMENTO = :F "
+                           "and RIGA = :R and %2 = :C")
+                .arg(tabella, campoCodice),
+            chiave))
+        return;
+    valori.insert(QStringLiteral("PROGRESSIVO"), chiave.value(QStringLiteral("P")));
+    valori.insert(QStringLiteral("FRAZIONAMENTO"), chiave.value(QStringLiteral("F")));
+    valori.insert(QStringLiteral("RIGA"), rigaTesto);
+    valori.insert(campoCodice, codice);
+    inserisci(db, tabella, valori);
+    SegnaRigaConTesti(rigaArticolo);
+}
+
+void TDmImportComande::InserisciVarianti(const RigaSorgente &riga, int numeroRiga)
+{
     listaMonitor(QStringLiteral("Insert Varianti"));
     for (int v : riga.varianti) {
         if (v == 0)
             continue;
-        const RigaCodice var = rigaOGenerica(db,
+        const RigaCodice var = rigaOGenerica(*m_db,
             QStringLiteral("select PREZZO, DESCRIZIONE from T_varianti where ID = :ID"), v,
             "ID_VAR_GENERICO");
-        const double prezzo = var.primo.toDouble();
-        const QVariant descrizioneVariante = var.secondo;
-        QVariantMap p = chiaveRiga;
-        p.insert(QStringLiteral("V"), v);
-        if (esiste(db,
-                QStringLiteral("select 1 from W_Varianti where PROGRESSIVO = :P "
-                               "and FRAZIONAMENTO = :F and RIGA = :R and ID_VARIANTE = :V"),
-                p))
-            continue;
-        inserisci(db, QStringLiteral("W_Varianti"),
-            {{QStringLiteral("PROGRESSIVO"), progressivo},
-                {QStringLiteral("FRAZIONAMENTO"), frazionamento},
-                {QStringLiteral("RIGA"), numeroRiga}, {QStringLiteral("ID_VARIANTE"), v},
-                {QStringLiteral("PREZZO"), prezzo * riga.fattore},
-                {QStringLiteral("DESCRIZIONE"), descrizioneVariante}});
-        segnaRiga();
+        InserisciTesto(QStringLiteral("W_Varianti"), QStringLiteral("ID_VARIANTE"), v, numeroRiga,
+            numeroRiga,
+            {{QStringLiteral("PREZZO"), var.primo.toDouble() * riga.fattore},
+                {QStringLiteral("DESCRIZIONE"), var.secondo}});
     }
+}
 
+void TDmImportComande::InserisciMessaggi(const RigaSorgente &riga, int numeroRiga, int articolo)
+{
+    Database &db = *m_db;
     listaMonitor(QStringLiteral("Insert Messaggi"));
     for (int m : riga.messaggi) {
         if (m == 0)
@@ -653,34 +694,22 @@ void TDmImportComande::InserisciRiga(const RigaSorgente &riga, bool replay, int 
         const RigaCodice mes = rigaOGenerica(db,
             QStringLiteral("select FL_CANCELLA, DESCRIZIONE from T_messaggi where ID = :ID"), m,
             "ID_MESS_GENERICO");
-        const bool cancella = mes.primo.toString() == QLatin1String("S");
-        if (cancella)
+        if (mes.primo.toString() == QLatin1String("S"))
             continue;
         int rigaMessaggio = numeroRiga;
         if (articolo == 0) {
             // A message of the whole order goes with the cover-charge line.
-            QVariantMap p = chiave;
+            QVariantMap p = chiaveTestata();
             p.insert(QStringLiteral("C"),
-                intero(primo(db, cliente.arg(QStringLiteral("CODICECOPERTO")), {})));
+                intero(primo(db, QStringLiteral("select CODICECOPERTO from Cliente where ID = 1"),
+                    {})));
             rigaMessaggio = intero(primo(db,
                 QStringLiteral("select min(RIGA) from TempVenditad where PROGRESSIVO = :P "
                                "and FRAZIONAMENTO = :F and ARTICOLO = :C"),
                 p));
         }
-        QVariantMap p = chiave;
-        p.insert(QStringLiteral("R"), rigaMessaggio);
-        p.insert(QStringLiteral("M"), m);
-        if (esiste(db,
-                QStringLiteral("select 1 from W_Messaggi where PROGRESSIVO = :P "
-                               "and FRAZIONAMENTO = :F and RIGA = :R and ID_MESSAGGIO = :M"),
-                p))
-            continue;
-        inserisci(db, QStringLiteral("W_Messaggi"),
-            {{QStringLiteral("PROGRESSIVO"), progressivo},
-                {QStringLiteral("FRAZIONAMENTO"), frazionamento},
-                {QStringLiteral("RIGA"), rigaMessaggio}, {QStringLiteral("ID_MESSAGGIO"), m},
-                {QStringLiteral("DESCRIZIONE"), mes.secondo}});
-        segnaRiga();
+        InserisciTesto(QStringLiteral("W_Messaggi"), QStringLiteral("ID_MESSAGGIO"), m,
+            rigaMessaggio, numeroRiga, {{QStringLiteral("DESCRIZIONE"), mes.secondo}});
     }
 }
 
