@@ -546,17 +546,10 @@ void TfmStampaSettore::ElaboraElemento(const ElementoOrdine &e)
         m_ultimo.elemento = articolo;
     } else if (tipo == QLatin1String("V")) {
         int vs = 0;
-        const Elemento variante = DatiVariante(id, &vs);
-        Riga r;
-        r.livello = m_ultimo.livello;
-        r.raggruppamento = m_ultimo.raggruppamento;
-        r.riga = riga;
-        r.inserimento = m_inserimento;
-        r.tipo = QStringLiteral("V");
-        r.elemento = id;
+        Riga r = RigaTestoArticolo(id, riga, tipo);
+        r.testo = DatiVariante(id, &vs);
         r.quantita = m_ultimo.quantita;
         r.importo = prezzo * m_ultimo.quantita;
-        r.testo = variante;
         // Sectors are bytes (0..255): membership is tested on that range.
         const auto &as = m_ultimo.settori;
         const bool ofArticle
@@ -582,34 +575,43 @@ void TfmStampaSettore::ElaboraElemento(const ElementoOrdine &e)
             r.settore = vs;
             AggiungiRiga(r);
         }
-        if (as[0] > 0) {
-            for (const int settore : as) {
-                if (settore <= 0)
-                    continue;
-                r.settore = settore;
-                AggiungiRiga(r);
-            }
-        }
+        AggiungiAiSettoriArticolo(r);
         ++m_inserimento;
     } else if (tipo == QLatin1String("M")) {
-        const auto &as = m_ultimo.settori;
-        if (as[0] > 0) {
-            Riga r;
-            r.livello = m_ultimo.livello;
-            r.raggruppamento = m_ultimo.raggruppamento;
-            r.riga = riga;
-            r.inserimento = m_inserimento;
-            r.tipo = QStringLiteral("M");
-            r.elemento = id;
+        // The message is looked up only for an article that prints: the look-up
+        // moves the messages' current row, which the course breaks read.
+        if (m_ultimo.settori[0] > 0) {
+            Riga r = RigaTestoArticolo(id, riga, tipo);
             r.testo = DatiMessaggio(id);
-            for (const int settore : as) {
-                if (settore <= 0)
-                    continue;
-                r.settore = settore;
-                AggiungiRiga(r);
-            }
+            AggiungiAiSettoriArticolo(r);
         }
         ++m_inserimento;
+    }
+}
+
+TfmStampaSettore::Riga TfmStampaSettore::RigaTestoArticolo(
+    int id, int riga, const QString &tipo) const
+{
+    Riga r;
+    r.livello = m_ultimo.livello;
+    r.raggruppamento = m_ultimo.raggruppamento;
+    r.riga = riga;
+    r.inserimento = m_inserimento;
+    r.tipo = tipo;
+    r.elemento = id;
+    return r;
+}
+
+void TfmStampaSettore::AggiungiAiSettoriArticolo(Riga r)
+{
+    // Nothing for an article that reached no sector.
+    if (m_ultimo.settori[0] <= 0)
+        return;
+    for (const int settore : m_ultimo.settori) {
+        if (settore <= 0)
+            continue;
+        r.settore = settore;
+        AggiungiRiga(r);
     }
 }
 

@@ -132,6 +132,10 @@ private:
     QString CodiceColore(Dataset &row, const QString &suffix) const;
     void AllineaLivello(int settore, int riga, int inserimento);
     void AggiungiRiga(const Riga &r);
+    // The line of a variant or message of the last article, and that line on
+    // every sector of the article.
+    Riga RigaTestoArticolo(int id, int riga, const QString &tipo) const;
+    void AggiungiAiSettoriArticolo(Riga r);
     bool SettoreInStampa(int settore);
     bool StampaPrezzi(int settore);
     void SelezionaSettore(int settore);
