@@ -119,8 +119,8 @@ private:
     void FormCreate();
     void ElaboraElemento(const ElementoOrdine &e);
     void CaricaAnagrafiche();
-    void LeggiPerId(Query &q, const QList<int> &ids, const QString &tipo,
-        QHash<int, DatiAnagrafica> *out);
+    void LeggiPerId(
+        Query &q, const QList<int> &ids, const QString &tipo, QHash<int, DatiAnagrafica> *out);
     void CaricaSettori();
     void ApriTabelle();
     int SettoreSalaTavolo(const QString &tavolo);

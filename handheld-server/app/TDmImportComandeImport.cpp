@@ -260,8 +260,7 @@ bool TDmImportComande::DoImportComande(
             m_ttErrori->refresh();
             m_ttErrori->first();
             if (!m_ttErrori->isEmpty()
-                && !IsTavoloParcheggiato(
-                    intero(m_ttErrori->value(QStringLiteral("ID_TAVOLO"))))) {
+                && !IsTavoloParcheggiato(intero(m_ttErrori->value(QStringLiteral("ID_TAVOLO"))))) {
                 ImportaTransazioni(*m_ttErrori, palmare, true);
             }
         }
@@ -701,8 +700,8 @@ void TDmImportComande::InserisciMessaggi(const RigaSorgente &riga, int numeroRig
             // A message of the whole order goes with the cover-charge line.
             QVariantMap p = chiaveTestata();
             p.insert(QStringLiteral("C"),
-                intero(primo(db, QStringLiteral("select CODICECOPERTO from Cliente where ID = 1"),
-                    {})));
+                intero(primo(
+                    db, QStringLiteral("select CODICECOPERTO from Cliente where ID = 1"), {})));
             rigaMessaggio = intero(primo(db,
                 QStringLiteral("select min(RIGA) from TempVenditad where PROGRESSIVO = :P "
                                "and FRAZIONAMENTO = :F and ARTICOLO = :C"),

@@ -327,8 +327,8 @@ void TDmOperazioniPalmare::StampaScontrinoTavolo(int s)
             QStringLiteral("select DESCRIZIONE from Tab_arti where ID = :ID"),
             {{QStringLiteral("ID"),
                 buono}}).toString();
-        scontrino.SetArticolo(
-            descrizione, qint16(qMax(1, int(RepartoScontrino("Tab_arti", buono)))), eccedenza, 1, 0);
+        scontrino.SetArticolo(descrizione,
+            qint16(qMax(1, int(RepartoScontrino("Tab_arti", buono)))), eccedenza, 1, 0);
     }
 
     const bool stampato = RigheScontrinoTavolo(scontrino, s, senzaPrezzo);

@@ -418,11 +418,12 @@ void TDmRegistraVendita::setFlagVariantiMessaggi(int numero)
 {
     QVariantMap p = auditStamp();
     p.insert({{s("P"), numero}, {s("R"), m_riga}});
-    m_cuvo.execCached(s("UPDATE Venditad SET FL_VARIANTIMESSAGGI = 'S', UTENTE = :UTENTE, DATAMODIFICA = "
-                  ":DATAMODIFICA, "
-                  "STATORECORD = :STATORECORD WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1 AND "
-                  "RIGA = :R AND "
-                  "COALESCE(FL_VARIANTIMESSAGGI, '') <> 'S'"),
+    m_cuvo.execCached(
+        s("UPDATE Venditad SET FL_VARIANTIMESSAGGI = 'S', UTENTE = :UTENTE, DATAMODIFICA = "
+          ":DATAMODIFICA, "
+          "STATORECORD = :STATORECORD WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1 AND "
+          "RIGA = :R AND "
+          "COALESCE(FL_VARIANTIMESSAGGI, '') <> 'S'"),
         p);
 }
 
