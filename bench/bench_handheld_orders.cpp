@@ -151,6 +151,8 @@ void priceOrder(Venue &v)
     v.db->exec(QStringLiteral("delete from TempVenditad"));
     TransazioniTable &cds = v.parser->CdsTransazioni();
     int riga = 0;
+    // As the server's import: the price settings read once for the order.
+    const PrezziComanda::Ordine ordine(*v.prezzi);
     v.db->startTransaction();
     for (cds.first(); !cds.eof(); cds.next()) {
         const int art = cds.fieldByName(QStringLiteral("ID_ARTICOLO")).asString().mid(1).toInt();
@@ -184,6 +186,26 @@ void BM_PriceOrder(benchmark::State &state)
         priceOrder(v);
 }
 
+// The totals of the priced 40-line order alone, inside the import's
+// transaction as the server runs them (rolled back, so every run sees the same rows).
+void BM_CalcolaTotali(benchmark::State &state)
+{
+    Venue &v = venue(state);
+    parseOrder(v);
+    priceOrder(v);
+    Table testata(v.db.get(), QStringLiteral("TempVenditat"));
+    testata.open();
+    for (auto _ : state) {
+        v.db->startTransaction();
+        testata.findKey({1, 0});
+        v.prezzi->CalcolaTotali(testata);
+        state.PauseTiming();
+        v.db->rollback();
+        testata.refresh();
+        state.ResumeTiming();
+    }
+}
+
 void BM_ParseAndPriceOrder(benchmark::State &state)
 {
     Venue &v = venue(state);
@@ -198,9 +220,11 @@ void BM_ParseAndPriceOrder(benchmark::State &state)
 // On the empty venue, then on the venue after a year of trading.
 BENCHMARK(BM_ParseOrder)->ArgName("year")->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PriceOrder)->ArgName("year")->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalcolaTotali)->ArgName("year")->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseAndPriceOrder)->ArgName("year")->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseOrder)->ArgName("year")->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PriceOrder)->ArgName("year")->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalcolaTotali)->ArgName("year")->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseAndPriceOrder)->ArgName("year")->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)

@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 using namespace SectorTicketText;
 
@@ -185,23 +187,30 @@ void TfmStampaSettore::CaricaSettori()
     }
 }
 
+// Articles and variants are read in groups of this many keys per query.
+static constexpr int ChiaviPerLettura = 16;
+
 void TfmStampaSettore::ApriTabelle()
 {
-    // Articles, variants and room mappings are read row by row at each use, so
-    // that an order sees the master data as they are now.
-    // Only the fields used: the master tables are wide.
+    // Articles, variants and room mappings are read when an order is printed,
+    // all of the order's at once, so that an order sees the master data as they
+    // are now. Only the fields used: the master tables are wide.
+    QStringList chiavi;
+    for (int i = 0; i < ChiaviPerLettura; ++i)
+        chiavi << QStringLiteral(":I%1").arg(i);
+    const QString in = chiavi.join(QStringLiteral(", "));
     m_tblArticoli = std::make_unique<Query>(m_db);
     m_tblArticoli->setSql(QStringLiteral("SELECT ID, DESCRIZIONEBREVE, SETTORESTAMPA, "
                                          "SETTORESTAMPA2, SETTORESTAMPA3, RAGGRUPPAMENTO, %1 "
-                                         "FROM TAB_ARTI WHERE ID = :ID")
-                              .arg(styleFlags(QStringLiteral("ART"), QStringLiteral("RIEP"))));
+                                         "FROM TAB_ARTI WHERE ID IN (%2)")
+                              .arg(styleFlags(QStringLiteral("ART"), QStringLiteral("RIEP")), in));
     m_tblVarianti = std::make_unique<Query>(m_db);
     m_tblVarianti->setSql(QStringLiteral("SELECT ID, DESCRIZIONE, SETTORESTAMPA, %1 "
-                                         "FROM T_varianti WHERE ID = :ID")
-                              .arg(styleFlags(QStringLiteral("VAR"), QStringLiteral("RIEP"))));
+                                         "FROM T_varianti WHERE ID IN (%2)")
+                              .arg(styleFlags(QStringLiteral("VAR"), QStringLiteral("RIEP")), in));
     m_tblSettoreSala = std::make_unique<Query>(m_db);
-    m_tblSettoreSala->setSql(QStringLiteral("SELECT SETTORESTAMPA2 FROM T_SettoreSala WHERE SALA = "
-                                            ":SALA AND SETTORESTAMPA = :SETTORE"));
+    m_tblSettoreSala->setSql(QStringLiteral(
+        "SELECT SETTORESTAMPA, SETTORESTAMPA2 FROM T_SettoreSala WHERE SALA = :SALA"));
     m_qryRiepilogoTavolo = std::make_unique<Query>(m_db);
     m_qryRiepilogoTavolo->setSql(
         QStringLiteral("SELECT A.ID, A.ID_ALTERNATIVO,  A.ID_SALA, B.SETTORESTAMPA "
@@ -239,6 +248,7 @@ void TfmStampaSettore::SetIntestazione(const QString &tavolo, const QString &cam
     bool riepilogo, double sconto, const QString &prenotazioneOra, const QString &prenotazioneNome)
 {
     m_ultimo = UltimoArticolo();
+    m_elementi.clear();
 
     m_cdsStampa->emptyTable();
     m_livello = 0;
@@ -262,8 +272,8 @@ void TfmStampaSettore::SetIntestazione(const QString &tavolo, const QString &cam
     m_tavolo = tavolo;
     m_cameriere = cameriere;
 
-    m_tblMessaggi->refresh();
-    m_settoreSala = SettoreSalaTavolo(tavolo);
+    // Only a summary ticket goes to the sector of the table's room.
+    m_settoreSala = riepilogo ? SettoreSalaTavolo(tavolo) : -1;
 }
 
 int TfmStampaSettore::SettoreSalaTavolo(const QString &tavolo)
@@ -302,57 +312,113 @@ QString TfmStampaSettore::CodiceColore(Dataset &row, const QString &suffix) cons
     return {};
 }
 
+void TfmStampaSettore::LeggiPerId(
+    Query &q, const QList<int> &ids, const QString &tipo, QHash<int, DatiAnagrafica> *out)
+{
+    const bool articolo = tipo == QLatin1String("ART");
+    for (qsizetype from = 0; from < ids.size(); from += ChiaviPerLettura) {
+        q.close();
+        for (int i = 0; i < ChiaviPerLettura; ++i) {
+            const qsizetype k = std::min(from + i, ids.size() - 1);
+            q.setParam(QStringLiteral("I%1").arg(i), ids.at(k));
+        }
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            DatiAnagrafica d;
+            d.settore = q.fieldByName(QStringLiteral("SETTORESTAMPA")).asInteger();
+            if (articolo) {
+                d.settore2 = q.fieldByName(QStringLiteral("SETTORESTAMPA2")).asInteger();
+                d.settore3 = q.fieldByName(QStringLiteral("SETTORESTAMPA3")).asInteger();
+                d.raggruppamento = q.fieldByName(QStringLiteral("RAGGRUPPAMENTO")).asInteger();
+            }
+            d.descrizione = q.fieldByName(articolo ? QStringLiteral("DESCRIZIONEBREVE")
+                                                   : QStringLiteral("DESCRIZIONE"))
+                                .asString();
+            d.formato = CodiceFormato(q, tipo);
+            d.formatoRiepilogo = CodiceFormato(q, QStringLiteral("RIEP"));
+            d.colore = CodiceColore(q, tipo);
+            out->insert(q.fieldByName(QStringLiteral("ID")).asInteger(), d);
+        }
+    }
+}
+
+void TfmStampaSettore::CaricaAnagrafiche()
+{
+    QList<int> articoli;
+    QList<int> varianti;
+    QList<int> sale;
+    bool messaggi = false;
+    for (const ElementoOrdine &e : std::as_const(m_elementi)) {
+        messaggi = messaggi || e.tipo == QLatin1String("M") || e.tipo == QLatin1String("I");
+        if (e.tipo == QLatin1String("A")) {
+            if (!articoli.contains(e.id))
+                articoli << e.id;
+            if (!sale.contains(e.sala))
+                sale << e.sala;
+        } else if (e.tipo == QLatin1String("V") && !varianti.contains(e.id)) {
+            varianti << e.id;
+        }
+    }
+    m_articoli.clear();
+    m_varianti.clear();
+    m_settoriSala.clear();
+    // Messages and course breaks read the messages as they are now.
+    if (messaggi)
+        m_tblMessaggi->refresh();
+    LeggiPerId(*m_tblArticoli, articoli, QStringLiteral("ART"), &m_articoli);
+    LeggiPerId(*m_tblVarianti, varianti, QStringLiteral("VAR"), &m_varianti);
+    Query &ss = *m_tblSettoreSala;
+    for (const int sala : std::as_const(sale)) {
+        ss.close();
+        ss.setParam(QStringLiteral("SALA"), sala);
+        ss.open();
+        QHash<int, int> &mappa = m_settoriSala[sala];
+        for (ss.first(); !ss.eof(); ss.next()) {
+            const int da = ss.fieldByName(QStringLiteral("SETTORESTAMPA")).asInteger();
+            // The first mapping of a sector holds, as a single-row read found it.
+            if (!mappa.contains(da))
+                mappa.insert(da, ss.fieldByName(QStringLiteral("SETTORESTAMPA2")).asInteger());
+        }
+    }
+}
+
 TfmStampaSettore::Settori TfmStampaSettore::SettoriArticolo(int id, int sala, Elemento *articolo)
 {
     Settori s;
-    Query &a = *m_tblArticoli;
-    a.close();
-    a.setParam(QStringLiteral("ID"), id);
-    a.open();
-    if (a.isEmpty()) {
+    const auto a = m_articoli.constFind(id);
+    if (a == m_articoli.constEnd()) {
         *articolo = {QStringLiteral("descri non trovata"), {}, {}};
         return s;
     }
-    s.main = a.fieldByName(QStringLiteral("SETTORESTAMPA")).asInteger();
-    Query &ss = *m_tblSettoreSala;
-    ss.close();
-    ss.setParam(QStringLiteral("SALA"), sala);
-    ss.setParam(QStringLiteral("SETTORE"), s.main);
-    ss.open();
-    if (!ss.isEmpty())
-        s.main = ss.fieldByName(QStringLiteral("SETTORESTAMPA2")).asInteger();
-    s.second = a.fieldByName(QStringLiteral("SETTORESTAMPA2")).asInteger();
-    s.third = a.fieldByName(QStringLiteral("SETTORESTAMPA3")).asInteger();
+    s.main = a->settore;
+    const QHash<int, int> mappa = m_settoriSala.value(sala);
+    if (const auto m = mappa.constFind(s.main); m != mappa.constEnd())
+        s.main = *m;
+    s.second = a->settore2;
+    s.third = a->settore3;
     if (s.second == s.main)
         s.second = 0;
     if (s.third == s.main)
         s.third = 0;
-    s.raggruppamento = a.fieldByName(QStringLiteral("RAGGRUPPAMENTO")).asInteger();
+    s.raggruppamento = a->raggruppamento;
     if (m_riepilogo) {
         s.main = m_settoreSala;
         s.second = 0;
         s.third = 0;
     }
-    const QString suffix = m_riepilogo ? QStringLiteral("RIEP") : QStringLiteral("ART");
-    *articolo = {a.fieldByName(QStringLiteral("DESCRIZIONEBREVE")).asString(),
-        CodiceFormato(a, suffix), CodiceColore(a, QStringLiteral("ART"))};
+    *articolo = {a->descrizione, m_riepilogo ? a->formatoRiepilogo : a->formato, a->colore};
     return s;
 }
 
 TfmStampaSettore::Elemento TfmStampaSettore::DatiVariante(int id, int *settore)
 {
-    Query &v = *m_tblVarianti;
-    v.close();
-    v.setParam(QStringLiteral("ID"), id);
-    v.open();
-    if (v.isEmpty()) {
+    const auto v = m_varianti.constFind(id);
+    if (v == m_varianti.constEnd()) {
         *settore = 0;
         return {QStringLiteral("descri non trovata"), {}, {}};
     }
-    *settore = v.fieldByName(QStringLiteral("SETTORESTAMPA")).asInteger();
-    const QString suffix = m_riepilogo ? QStringLiteral("RIEP") : QStringLiteral("VAR");
-    return {v.fieldByName(QStringLiteral("DESCRIZIONE")).asString(), CodiceFormato(v, suffix),
-        CodiceColore(v, QStringLiteral("VAR"))};
+    *settore = v->settore;
+    return {v->descrizione, m_riepilogo ? v->formatoRiepilogo : v->formato, v->colore};
 }
 
 TfmStampaSettore::Elemento TfmStampaSettore::DatiMessaggio(int id)
@@ -431,6 +497,17 @@ void TfmStampaSettore::AllineaLivello(int settore, int riga, int inserimento)
 void TfmStampaSettore::AddElemento(
     int id, int riga, const QString &tipo, double quantita, double prezzo, int sala)
 {
+    m_elementi.append({id, riga, tipo, quantita, prezzo, sala});
+}
+
+void TfmStampaSettore::ElaboraElemento(const ElementoOrdine &e)
+{
+    const int id = e.id;
+    const int riga = e.riga;
+    const QString &tipo = e.tipo;
+    const double quantita = e.quantita;
+    const double prezzo = e.prezzo;
+    const int sala = e.sala;
     if (tipo == QLatin1String("I")) {
         ++m_livello;
     } else if (tipo == QLatin1String("A")) {
@@ -469,17 +546,10 @@ void TfmStampaSettore::AddElemento(
         m_ultimo.elemento = articolo;
     } else if (tipo == QLatin1String("V")) {
         int vs = 0;
-        const Elemento variante = DatiVariante(id, &vs);
-        Riga r;
-        r.livello = m_ultimo.livello;
-        r.raggruppamento = m_ultimo.raggruppamento;
-        r.riga = riga;
-        r.inserimento = m_inserimento;
-        r.tipo = QStringLiteral("V");
-        r.elemento = id;
+        Riga r = RigaTestoArticolo(id, riga, tipo);
+        r.testo = DatiVariante(id, &vs);
         r.quantita = m_ultimo.quantita;
         r.importo = prezzo * m_ultimo.quantita;
-        r.testo = variante;
         // Sectors are bytes (0..255): membership is tested on that range.
         const auto &as = m_ultimo.settori;
         const bool ofArticle
@@ -505,34 +575,43 @@ void TfmStampaSettore::AddElemento(
             r.settore = vs;
             AggiungiRiga(r);
         }
-        if (as[0] > 0) {
-            for (const int settore : as) {
-                if (settore <= 0)
-                    continue;
-                r.settore = settore;
-                AggiungiRiga(r);
-            }
-        }
+        AggiungiAiSettoriArticolo(r);
         ++m_inserimento;
     } else if (tipo == QLatin1String("M")) {
-        const auto &as = m_ultimo.settori;
-        if (as[0] > 0) {
-            Riga r;
-            r.livello = m_ultimo.livello;
-            r.raggruppamento = m_ultimo.raggruppamento;
-            r.riga = riga;
-            r.inserimento = m_inserimento;
-            r.tipo = QStringLiteral("M");
-            r.elemento = id;
+        // The message is looked up only for an article that prints: the look-up
+        // moves the messages' current row, which the course breaks read.
+        if (m_ultimo.settori[0] > 0) {
+            Riga r = RigaTestoArticolo(id, riga, tipo);
             r.testo = DatiMessaggio(id);
-            for (const int settore : as) {
-                if (settore <= 0)
-                    continue;
-                r.settore = settore;
-                AggiungiRiga(r);
-            }
+            AggiungiAiSettoriArticolo(r);
         }
         ++m_inserimento;
+    }
+}
+
+TfmStampaSettore::Riga TfmStampaSettore::RigaTestoArticolo(
+    int id, int riga, const QString &tipo) const
+{
+    Riga r;
+    r.livello = m_ultimo.livello;
+    r.raggruppamento = m_ultimo.raggruppamento;
+    r.riga = riga;
+    r.inserimento = m_inserimento;
+    r.tipo = tipo;
+    r.elemento = id;
+    return r;
+}
+
+void TfmStampaSettore::AggiungiAiSettoriArticolo(Riga r)
+{
+    // Nothing for an article that reached no sector.
+    if (m_ultimo.settori[0] <= 0)
+        return;
+    for (const int settore : m_ultimo.settori) {
+        if (settore <= 0)
+            continue;
+        r.settore = settore;
+        AggiungiRiga(r);
     }
 }
 
@@ -580,6 +659,10 @@ void TfmStampaSettore::CaricaModello(int settore)
 
 void TfmStampaSettore::DoStampaSettori()
 {
+    CaricaAnagrafiche();
+    const QList<ElementoOrdine> elementi = std::exchange(m_elementi, {});
+    for (const ElementoOrdine &e : elementi)
+        ElaboraElemento(e);
     MemTable &c = *m_cdsStampa;
     c.first();
     // An order that reached no sector prints nothing.

@@ -5,6 +5,7 @@
 #include "TAsciiPrinter.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -82,6 +83,26 @@ private:
         std::array<int, 3> settori {0, 0, 0};
         Elemento elemento;
     };
+    // An element as added, worked out when the order is printed.
+    struct ElementoOrdine {
+        int id = 0;
+        int riga = 0;
+        QString tipo;
+        double quantita = 0;
+        double prezzo = 0;
+        int sala = 0;
+    };
+    // The master data of an article or variant, read once per order.
+    struct DatiAnagrafica {
+        int settore = 0;
+        int settore2 = 0;
+        int settore3 = 0;
+        int raggruppamento = 0;
+        QString descrizione;
+        QString formato;
+        QString formatoRiepilogo;
+        QString colore;
+    };
     struct Riga {
         int settore = 0;
         int livello = 0;
@@ -96,6 +117,10 @@ private:
     };
 
     void FormCreate();
+    void ElaboraElemento(const ElementoOrdine &e);
+    void CaricaAnagrafiche();
+    void LeggiPerId(
+        Query &q, const QList<int> &ids, const QString &tipo, QHash<int, DatiAnagrafica> *out);
     void CaricaSettori();
     void ApriTabelle();
     int SettoreSalaTavolo(const QString &tavolo);
@@ -107,6 +132,10 @@ private:
     QString CodiceColore(Dataset &row, const QString &suffix) const;
     void AllineaLivello(int settore, int riga, int inserimento);
     void AggiungiRiga(const Riga &r);
+    // The line of a variant or message of the last article, and that line on
+    // every sector of the article.
+    Riga RigaTestoArticolo(int id, int riga, const QString &tipo) const;
+    void AggiungiAiSettoriArticolo(Riga r);
     bool SettoreInStampa(int settore);
     bool StampaPrezzi(int settore);
     void SelezionaSettore(int settore);
@@ -139,6 +168,10 @@ private:
     bool m_riepilogo = false;
     double m_sconto = 0;
     int m_settoreSala = -1;
+    QList<ElementoOrdine> m_elementi;
+    QHash<int, DatiAnagrafica> m_articoli;
+    QHash<int, DatiAnagrafica> m_varianti;
+    QHash<int, QHash<int, int>> m_settoriSala;
     UltimoArticolo m_ultimo;
     QString m_descrizioneSettore;
 };

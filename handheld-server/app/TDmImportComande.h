@@ -135,6 +135,13 @@ private:
     void ImportaRiga(Dataset &sorgente, const RigaSorgente &riga, const QString &palmare,
         bool replay, int tavolo, int *progressivo, int frazionamento);
     void InserisciRiga(const RigaSorgente &riga, bool replay, int tavolo);
+    int InserisciArticolo(const RigaSorgente &riga, bool replay, int tavolo, int *articolo);
+    void InserisciVarianti(const RigaSorgente &riga, int numeroRiga);
+    void InserisciMessaggi(const RigaSorgente &riga, int numeroRiga, int articolo);
+    void InserisciTesto(const QString &tabella, const QString &campoCodice, int codice,
+        int rigaTesto, int rigaArticolo, QVariantMap valori);
+    void SegnaRigaConTesti(int numeroRiga);
+    QVariantMap chiaveTestata() const;
     void AggiornaTotaliTavolo();
     void erroreOperazione(int numero, const QString &operazione, const std::exception &e);
     void mostraAvvisi();

@@ -278,6 +278,8 @@ void TDmImportComande::StampaComandaSettori(const QString &testo)
     const QStringList token = tokenDi(testo);
     const bool riepilogo = GetStampaRiepilogo();
     TfmStampaSettore &stampa = StampaSettore();
+    const PrezziComanda::Ordine prezziOrdine(*m_prezzi);
+    const ComandaAnagrafiche::LetturaOrdine lettura(*m_anagrafiche);
     int riga = 0;
     double fattore = 1;
     double frazione = 0;

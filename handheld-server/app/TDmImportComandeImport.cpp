@@ -8,6 +8,7 @@
 #include "PrezziComanda.h"
 #include "RowWrite.h"
 #include "ServerLog.h"
+#include "SqlHelpers.h"
 #include "TDmImportComande.h"
 #include "TDmModificaTavolo.h"
 #include "Table.h"
@@ -53,21 +54,9 @@ void inserisci(Database &db, const QString &tabella, QVariantMap valori)
     db.flushTable(tabella);
 }
 
-QVariant primo(Database &db, const QString &sql, const QVariantMap &params)
-{
-    QSqlQuery q = db.exec(sql, params);
-    return q.next() ? q.value(0) : QVariant();
-}
-
-bool esiste(Database &db, const QString &sql, const QVariantMap &params)
-{
-    return db.exec(sql, params).next();
-}
-
-int intero(const QVariant &v)
-{
-    return v.isNull() ? 0 : v.toInt();
-}
+using SqlHelpers::esiste;
+using SqlHelpers::intero;
+using SqlHelpers::primo;
 
 // A text field of the order lines that must hold a whole number.
 int interoStretto(const QString &testo, const char *campo)
@@ -82,20 +71,35 @@ int interoStretto(const QString &testo, const char *campo)
     return valore;
 }
 
+// The two columns of a variant's or message's row.
+struct RigaCodice {
+    bool trovata = false;
+    QVariant primo;
+    QVariant secondo;
+};
+
 // The row of a variant or message code; a code the table does not know becomes the
 // generic one named in the parameter row (id is updated), whose row is read instead.
-// The query is left on its row, or invalid when even the generic code is missing.
-QSqlQuery rigaOGenerica(Database &db, const QString &sql, int &id, const char *campoGenerico)
+// Not found when even the generic code is missing.
+RigaCodice rigaOGenerica(Database &db, const QString &sql, int &id, const char *campoGenerico)
 {
-    QSqlQuery q = db.exec(sql, {{QStringLiteral("ID"), id}});
-    if (q.next())
-        return q;
+    auto leggi = [&db, &sql, &id] {
+        Database::Statement q = db.execCached(sql, {{QStringLiteral("ID"), id}});
+        RigaCodice r;
+        r.trovata = q->next();
+        if (r.trovata) {
+            r.primo = q->value(0);
+            r.secondo = q->value(1);
+        }
+        return r;
+    };
+    const RigaCodice r = leggi();
+    if (r.trovata)
+        return r;
     id = intero(primo(db,
         QStringLiteral("select %1 from Cliente where ID = 1").arg(QLatin1String(campoGenerico)),
         {}));
-    q = db.exec(sql, {{QStringLiteral("ID"), id}});
-    q.next();
-    return q;
+    return leggi();
 }
 } // namespace
 
@@ -237,14 +241,17 @@ bool TDmImportComande::DoImportComande(
         if (normalizzata)
             *normalizzata = testoNormalizzato;
 
-        if (!parcheggio)
-            ImportaTransazioni(righe, palmare, false);
+        {
+            const PrezziComanda::Ordine prezziOrdine(*m_prezzi);
+            if (!parcheggio)
+                ImportaTransazioni(righe, palmare, false);
 
-        m_ttErrori->refresh();
-        m_ttErrori->first();
-        if (!m_ttErrori->isEmpty()
-            && !IsTavoloParcheggiato(intero(m_ttErrori->value(QStringLiteral("ID_TAVOLO"))))) {
-            ImportaTransazioni(*m_ttErrori, palmare, true);
+            m_ttErrori->refresh();
+            m_ttErrori->first();
+            if (!m_ttErrori->isEmpty()
+                && !IsTavoloParcheggiato(intero(m_ttErrori->value(QStringLiteral("ID_TAVOLO"))))) {
+                ImportaTransazioni(*m_ttErrori, palmare, true);
+            }
         }
 
         m_db->commit();
@@ -521,21 +528,47 @@ void TDmImportComande::ImportaRiga(Dataset &sorgente, const RigaSorgente &riga,
 
 void TDmImportComande::InserisciRiga(const RigaSorgente &riga, bool replay, int tavolo)
 {
+    int articolo = 0;
+    const int numeroRiga = InserisciArticolo(riga, replay, tavolo, &articolo);
+    if (numeroRiga == 0)
+        return;
+    InserisciVarianti(riga, numeroRiga);
+    InserisciMessaggi(riga, numeroRiga, articolo);
+}
+
+QVariantMap TDmImportComande::chiaveTestata() const
+{
+    return {{QStringLiteral("P"), intero(m_ttTestata->value(QStringLiteral("PROGRESSIVO")))},
+        {QStringLiteral("F"), intero(m_ttTestata->value(QStringLiteral("FRAZIONAMENTO")))}};
+}
+
+// The article's line of the open order; 0 when the order already has it (the
+// link line of two tables). *articolo is the article written (the generic one
+// for a code the table does not know).
+int TDmImportComande::InserisciArticolo(
+    const RigaSorgente &riga, bool replay, int tavolo, int *articoloScritto)
+{
     Database &db = *m_db;
-    const int progressivo = intero(m_ttTestata->value(QStringLiteral("PROGRESSIVO")));
-    const int frazionamento = intero(m_ttTestata->value(QStringLiteral("FRAZIONAMENTO")));
-    const QVariantMap chiave {
-        {QStringLiteral("P"), progressivo}, {QStringLiteral("F"), frazionamento}};
+    const QVariantMap chiave = chiaveTestata();
     const QString cliente = QStringLiteral("select %1 from Cliente where ID = 1");
 
     int articolo = riga.articolo;
-    QSqlQuery art = db.exec(QStringLiteral("select IVA, DESCRIZIONE from Tab_arti where ID = :ID"),
-        {{QStringLiteral("ID"), articolo}});
-    const bool trovato = art.next();
-    const double iva = trovato ? art.value(0).toDouble() : 0.0;
-    const QString descrizione = trovato ? art.value(1).toString() : QString();
+    bool trovato = false;
+    double iva = 0.0;
+    QString descrizione;
+    {
+        Database::Statement art
+            = db.execCached(QStringLiteral("select IVA, DESCRIZIONE from Tab_arti where ID = :ID"),
+                {{QStringLiteral("ID"), articolo}});
+        trovato = art->next();
+        if (trovato) {
+            iva = art->value(0).toDouble();
+            descrizione = art->value(1).toString();
+        }
+    }
     if (!trovato)
         articolo = intero(primo(db, cliente.arg(QStringLiteral("ID_ART_GENERICO")), {}));
+    *articoloScritto = articolo;
     listaMonitor(QStringLiteral("Insert Articoli"));
 
     // The link line of two tables is written once per order.
@@ -546,21 +579,26 @@ void TDmImportComande::InserisciRiga(const RigaSorgente &riga, bool replay, int 
                 QStringLiteral("select 1 from TempVenditad where PROGRESSIVO = :P "
                                "and FRAZIONAMENTO = :F and ARTICOLO = :A"),
                 p))
-            return;
+            return 0;
     }
 
     // After the last line: a line taken away by a sale station leaves a gap.
-    QSqlQuery righe = db.exec(QStringLiteral("select count(*), max(RIGA) from TempVenditad "
-                                             "where PROGRESSIVO = :P and FRAZIONAMENTO = :F"),
-        chiave);
-    const int numeroRiga
-        = (righe.next() ? qMax(intero(righe.value(0)), intero(righe.value(1))) : 0) + 1;
+    int numeroRiga = 1;
+    {
+        Database::Statement righe
+            = db.execCached(QStringLiteral("select count(*), max(RIGA) from TempVenditad "
+                                           "where PROGRESSIVO = :P and FRAZIONAMENTO = :F"),
+                chiave);
+        if (righe->next())
+            numeroRiga = qMax(intero(righe->value(0)), intero(righe->value(1))) + 1;
+    }
     const int cameriere
         = replay ? riga.cameriere : interoStretto(riga.cameriereTesto, "ID_CAMERIERE");
     inserisci(db, QStringLiteral("TempVenditad"),
-        {{QStringLiteral("PROGRESSIVO"), progressivo},
-            {QStringLiteral("FRAZIONAMENTO"), frazionamento}, {QStringLiteral("RIGA"), numeroRiga},
-            {QStringLiteral("ARTICOLO"), articolo}, {QStringLiteral("QTAORDINATA"), riga.quantita},
+        {{QStringLiteral("PROGRESSIVO"), chiave.value(QStringLiteral("P"))},
+            {QStringLiteral("FRAZIONAMENTO"), chiave.value(QStringLiteral("F"))},
+            {QStringLiteral("RIGA"), numeroRiga}, {QStringLiteral("ARTICOLO"), articolo},
+            {QStringLiteral("QTAORDINATA"), riga.quantita},
             {QStringLiteral("PREZZOUNITARIO"),
                 riga.fattore * m_prezzi->GetPrezzoArticolo(m_listinoCorrente, articolo)},
             {QStringLiteral("NR_FATT_MOLT"), riga.fattore},
@@ -570,86 +608,96 @@ void TDmImportComande::InserisciRiga(const RigaSorgente &riga, bool replay, int 
             {QStringLiteral("FL_RECORDESPORTATO"), QStringLiteral("S")},
             {QStringLiteral("NR_TRANSAZIONE"), riga.transazione}});
     AggiungiTavoloInserito(tavolo);
+    return numeroRiga;
+}
 
-    QVariantMap chiaveRiga = chiave;
-    chiaveRiga.insert(QStringLiteral("R"), numeroRiga);
-    auto segnaRiga = [&] {
-        QVariantMap valori = chiaveRiga;
-        valori.insert(QStringLiteral("FL"), QStringLiteral("S"));
-        QString set = QStringLiteral("FL_VARIANTIMESSAGGI = :FL");
-        QVariantMap stampo;
-        timbra(db, QStringLiteral("TempVenditad"), stampo);
-        for (auto it = stampo.cbegin(); it != stampo.cend(); ++it) {
-            set += QStringLiteral(", %1 = :%1").arg(it.key());
-            valori.insert(it.key(), it.value());
-        }
-        db.exec(QStringLiteral("update TempVenditad set %1 where PROGRESSIVO = :P "
-                               "and FRAZIONAMENTO = :F and RIGA = :R")
-                    .arg(set),
-            valori);
-        db.flushTable(QStringLiteral("TempVenditad"));
-    };
+// The article's line has variants or messages.
+void TDmImportComande::SegnaRigaConTesti(int numeroRiga)
+{
+    Database &db = *m_db;
+    QVariantMap valori = chiaveTestata();
+    valori.insert(QStringLiteral("R"), numeroRiga);
+    valori.insert(QStringLiteral("FL"), QStringLiteral("S"));
+    QString set = QStringLiteral("FL_VARIANTIMESSAGGI = :FL");
+    QVariantMap stampo;
+    timbra(db, QStringLiteral("TempVenditad"), stampo);
+    for (auto it = stampo.cbegin(); it != stampo.cend(); ++it) {
+        set += QStringLiteral(", %1 = :%1").arg(it.key());
+        valori.insert(it.key(), it.value());
+    }
+    db.execCached(QStringLiteral("update TempVenditad set %1 where PROGRESSIVO = :P "
+                                 "and FRAZIONAMENTO = :F and RIGA = :R")
+                      .arg(set),
+        valori);
+    db.flushTable(QStringLiteral("TempVenditad"));
+}
 
+// A variant or message of a line, written once: the row of the code on the text's
+// line (rigaTesto), with valori besides its key; the article's line (rigaArticolo)
+// is then marked as having texts.
+void TDmImportComande::InserisciTesto(const QString &tabella, const QString &campoCodice,
+    int codice, int rigaTesto, int rigaArticolo, QVariantMap valori)
+{
+    Database &db = *m_db;
+    QVariantMap chiave = chiaveTestata();
+    chiave.insert(QStringLiteral("R"), rigaTesto);
+    chiave.insert(QStringLiteral("C"), codice);
+    if (esiste(db,
+            QStringLiteral("select 1 from %1 where PROGRESSIVO = :P and FRAZIONAMENTO = :F "
+                           "and RIGA = :R and %2 = :C")
+                .arg(tabella, campoCodice),
+            chiave))
+        return;
+    valori.insert(QStringLiteral("PROGRESSIVO"), chiave.value(QStringLiteral("P")));
+    valori.insert(QStringLiteral("FRAZIONAMENTO"), chiave.value(QStringLiteral("F")));
+    valori.insert(QStringLiteral("RIGA"), rigaTesto);
+    valori.insert(campoCodice, codice);
+    inserisci(db, tabella, valori);
+    SegnaRigaConTesti(rigaArticolo);
+}
+
+void TDmImportComande::InserisciVarianti(const RigaSorgente &riga, int numeroRiga)
+{
     listaMonitor(QStringLiteral("Insert Varianti"));
     for (int v : riga.varianti) {
         if (v == 0)
             continue;
-        QSqlQuery var = rigaOGenerica(db,
+        const RigaCodice var = rigaOGenerica(*m_db,
             QStringLiteral("select PREZZO, DESCRIZIONE from T_varianti where ID = :ID"), v,
             "ID_VAR_GENERICO");
-        const double prezzo = var.isValid() ? var.value(0).toDouble() : 0.0;
-        const QVariant descrizioneVariante = var.isValid() ? var.value(1) : QVariant();
-        QVariantMap p = chiaveRiga;
-        p.insert(QStringLiteral("V"), v);
-        if (esiste(db,
-                QStringLiteral("select 1 from W_Varianti where PROGRESSIVO = :P "
-                               "and FRAZIONAMENTO = :F and RIGA = :R and ID_VARIANTE = :V"),
-                p))
-            continue;
-        inserisci(db, QStringLiteral("W_Varianti"),
-            {{QStringLiteral("PROGRESSIVO"), progressivo},
-                {QStringLiteral("FRAZIONAMENTO"), frazionamento},
-                {QStringLiteral("RIGA"), numeroRiga}, {QStringLiteral("ID_VARIANTE"), v},
-                {QStringLiteral("PREZZO"), prezzo * riga.fattore},
-                {QStringLiteral("DESCRIZIONE"), descrizioneVariante}});
-        segnaRiga();
+        InserisciTesto(QStringLiteral("W_Varianti"), QStringLiteral("ID_VARIANTE"), v, numeroRiga,
+            numeroRiga,
+            {{QStringLiteral("PREZZO"), var.primo.toDouble() * riga.fattore},
+                {QStringLiteral("DESCRIZIONE"), var.secondo}});
     }
+}
 
+void TDmImportComande::InserisciMessaggi(const RigaSorgente &riga, int numeroRiga, int articolo)
+{
+    Database &db = *m_db;
     listaMonitor(QStringLiteral("Insert Messaggi"));
     for (int m : riga.messaggi) {
         if (m == 0)
             continue;
-        QSqlQuery mes = rigaOGenerica(db,
+        const RigaCodice mes = rigaOGenerica(db,
             QStringLiteral("select FL_CANCELLA, DESCRIZIONE from T_messaggi where ID = :ID"), m,
             "ID_MESS_GENERICO");
-        const bool cancella = mes.isValid() && mes.value(0).toString() == QLatin1String("S");
-        if (cancella)
+        if (mes.primo.toString() == QLatin1String("S"))
             continue;
         int rigaMessaggio = numeroRiga;
         if (articolo == 0) {
             // A message of the whole order goes with the cover-charge line.
-            QVariantMap p = chiave;
+            QVariantMap p = chiaveTestata();
             p.insert(QStringLiteral("C"),
-                intero(primo(db, cliente.arg(QStringLiteral("CODICECOPERTO")), {})));
+                intero(primo(
+                    db, QStringLiteral("select CODICECOPERTO from Cliente where ID = 1"), {})));
             rigaMessaggio = intero(primo(db,
                 QStringLiteral("select min(RIGA) from TempVenditad where PROGRESSIVO = :P "
                                "and FRAZIONAMENTO = :F and ARTICOLO = :C"),
                 p));
         }
-        QVariantMap p = chiave;
-        p.insert(QStringLiteral("R"), rigaMessaggio);
-        p.insert(QStringLiteral("M"), m);
-        if (esiste(db,
-                QStringLiteral("select 1 from W_Messaggi where PROGRESSIVO = :P "
-                               "and FRAZIONAMENTO = :F and RIGA = :R and ID_MESSAGGIO = :M"),
-                p))
-            continue;
-        inserisci(db, QStringLiteral("W_Messaggi"),
-            {{QStringLiteral("PROGRESSIVO"), progressivo},
-                {QStringLiteral("FRAZIONAMENTO"), frazionamento},
-                {QStringLiteral("RIGA"), rigaMessaggio}, {QStringLiteral("ID_MESSAGGIO"), m},
-                {QStringLiteral("DESCRIZIONE"), mes.isValid() ? mes.value(1) : QVariant()}});
-        segnaRiga();
+        InserisciTesto(QStringLiteral("W_Messaggi"), QStringLiteral("ID_MESSAGGIO"), m,
+            rigaMessaggio, numeroRiga, {{QStringLiteral("DESCRIZIONE"), mes.secondo}});
     }
 }
 

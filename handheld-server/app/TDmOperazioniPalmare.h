@@ -14,6 +14,7 @@ class ComandaParser;
 class Database;
 class Table;
 class TDmImportComande;
+class TScontrino;
 class TfrmScontrino;
 struct HotelRecord;
 
@@ -74,6 +75,10 @@ public:
     // Prints the fiscal receipt of the closed sale s (outside any transaction).
     // Throws when the sale has no closed copy or the printer fails.
     void StampaScontrinoTavolo(int s);
+    // The department of an article or variant for the receipt.
+    qint16 RepartoScontrino(const char *tabella, const QVariant &id);
+    // Puts the lines of the closed sale s on the receipt; true when one prints.
+    bool RigheScontrinoTavolo(TScontrino &scontrino, int s, bool senzaPrezzo);
     // DOCUMENTOSTAMPATO of the closed sale := "N", in a transaction of its own.
     void SegnaScontrinoNonStampato(int s);
     // Empties the T_tavolo row of the table (free, not parked, every handheld flag set).

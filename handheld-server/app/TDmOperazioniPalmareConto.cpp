@@ -15,6 +15,7 @@
 #include "UtilsCurrency.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <cmath>
 #include <stdexcept>
@@ -199,6 +200,83 @@ void TDmOperazioniPalmare::SegnaScontrinoNonStampato(int s)
     db().flushTable(QStringLiteral("Venditat"));
 }
 
+qint16 TDmOperazioniPalmare::RepartoScontrino(const char *tabella, const QVariant &id)
+{
+    return qint16(intero(primo(db(),
+        QStringLiteral("select CT_REPARTO from %1 where ID = :ID").arg(QLatin1String(tabella)),
+        {{QStringLiteral("ID"), id}})));
+}
+
+// The lines of the closed sale s on the receipt, each with its priced variants;
+// true when a line with a price (or an element printed without one) is on it.
+bool TDmOperazioniPalmare::RigheScontrinoTavolo(TScontrino &scontrino, int s, bool senzaPrezzo)
+{
+    const QVariantMap chiave {{QStringLiteral("P"), s}};
+    struct Variante {
+        QString descrizione;
+        QVariant id;
+        double prezzo = 0;
+    };
+    // The priced variants of every line in one read.
+    QHash<int, QList<Variante>> variantiRiga;
+    {
+        Database::Statement v = db().execCached(
+            QStringLiteral("select RIGA, DESCRIZIONE, ID_VARIANTE, PREZZO from M_Varianti "
+                           "where PROGRESSIVO = :P and FRAZIONAMENTO = 0 and PREZZO <> 0 "
+                           "order by RIGA, ID_VARIANTE"),
+            chiave);
+        while (v->next())
+            variantiRiga[intero(v->value(0))].append(
+                {v->value(1).toString(), v->value(2), v->value(3).toDouble()});
+    }
+    struct Linea {
+        int riga = 0;
+        QVariant articolo;
+        QString descrizione;
+        double quantita = 0;
+        double prezzo = 0;
+    };
+    QList<Linea> linee;
+    {
+        Database::Statement l = db().execCached(
+            QStringLiteral("select RIGA, ARTICOLO, DESCRIZIONE, QTAORDINATA, PREZZOUNITARIO "
+                           "from Venditad where PROGRESSIVO = :P and FRAZIONAMENTO = 0 "
+                           "order by RIGA"),
+            chiave);
+        while (l->next())
+            linee.append({intero(l->value(0)), l->value(1), l->value(2).toString(),
+                l->value(3).toDouble(), l->value(4).toDouble()});
+    }
+
+    bool stampato = false;
+    for (const Linea &linea : std::as_const(linee)) {
+        const double q = linea.quantita;
+        const double prezzo = linea.prezzo;
+        const double f = prezzo * q;
+        const qint16 repartoArticolo = RepartoScontrino("Tab_arti", linea.articolo);
+        const QList<Variante> varianti = variantiRiga.value(linea.riga);
+        if (f > Zero || (std::fabs(f) <= Zero && senzaPrezzo)) {
+            scontrino.SetArticolo(linea.descrizione, repartoArticolo, prezzo, q, 0);
+            for (const Variante &v : varianti)
+                scontrino.SetArticolo(
+                    v.descrizione, RepartoScontrino("T_varianti", v.id), v.prezzo * q, 1, 0);
+            stampato = true;
+        } else if (q > 0) {
+            double a = 0;
+            for (const Variante &v : varianti)
+                a += v.prezzo;
+            if (a > 0 || senzaPrezzo) {
+                scontrino.SetArticolo(linea.descrizione, repartoArticolo, a, q, 0);
+                stampato = true;
+            }
+        } else if (q < 0) {
+            // A cancelled line: a return of its unit price.
+            scontrino.SetArticolo(linea.descrizione, repartoArticolo, -prezzo, -q, 0);
+        }
+    }
+    return stampato;
+}
+
 void TDmOperazioniPalmare::StampaScontrinoTavolo(int s)
 {
     const QString operazione = QStringLiteral("StampaScontrinoTavolo");
@@ -230,11 +308,6 @@ void TDmOperazioniPalmare::StampaScontrinoTavolo(int s)
         = primo(db(), QStringLiteral("select FL_STAMPA_ELEM_NO_PREZ from Cliente where ID = 1"))
               .toString()
         == QLatin1String("S");
-    auto reparto = [&](const char *tabella, const QVariant &id) {
-        return qint16(intero(primo(db(),
-            QStringLiteral("select CT_REPARTO from %1 where ID = :ID").arg(QLatin1String(tabella)),
-            {{QStringLiteral("ID"), id}})));
-    };
 
     TScontrino scontrino(stFiscale);
     scontrino.SetApertura();
@@ -247,48 +320,11 @@ void TDmOperazioniPalmare::StampaScontrinoTavolo(int s)
             QStringLiteral("select DESCRIZIONE from Tab_arti where ID = :ID"),
             {{QStringLiteral("ID"),
                 buono}}).toString();
-        scontrino.SetArticolo(
-            descrizione, qint16(qMax(1, int(reparto("Tab_arti", buono)))), eccedenza, 1, 0);
+        scontrino.SetArticolo(descrizione,
+            qint16(qMax(1, int(RepartoScontrino("Tab_arti", buono)))), eccedenza, 1, 0);
     }
 
-    bool stampato = false;
-    QSqlQuery linee = db().exec(
-        QStringLiteral("select RIGA, ARTICOLO, DESCRIZIONE, QTAORDINATA, PREZZOUNITARIO "
-                       "from Venditad where ")
-            + dove + QStringLiteral(" order by RIGA"),
-        chiave);
-    while (linee.next()) {
-        const double q = linee.value(3).toDouble();
-        const double prezzo = linee.value(4).toDouble();
-        const double f = prezzo * q;
-        const QString descrizione = linee.value(2).toString();
-        const qint16 repartoArticolo = reparto("Tab_arti", linee.value(1));
-        QVariantMap chiaveRiga = chiave;
-        chiaveRiga.insert(QStringLiteral("R"), linee.value(0));
-        QSqlQuery varianti = db().exec(
-            QStringLiteral("select DESCRIZIONE, ID_VARIANTE, PREZZO from M_Varianti where ") + dove
-                + QStringLiteral(" and RIGA = :R and PREZZO <> 0 order by ID_VARIANTE"),
-            chiaveRiga);
-        if (f > Zero || (std::fabs(f) <= Zero && senzaPrezzo)) {
-            scontrino.SetArticolo(descrizione, repartoArticolo, prezzo, q, 0);
-            while (varianti.next())
-                scontrino.SetArticolo(varianti.value(0).toString(),
-                    reparto("T_varianti", varianti.value(1)), varianti.value(2).toDouble() * q, 1,
-                    0);
-            stampato = true;
-        } else if (q > 0) {
-            double a = 0;
-            while (varianti.next())
-                a += varianti.value(2).toDouble();
-            if (a > 0 || senzaPrezzo) {
-                scontrino.SetArticolo(descrizione, repartoArticolo, a, q, 0);
-                stampato = true;
-            }
-        } else if (q < 0) {
-            // A cancelled line: a return of its unit price.
-            scontrino.SetArticolo(descrizione, repartoArticolo, -prezzo, -q, 0);
-        }
-    }
+    const bool stampato = RigheScontrinoTavolo(scontrino, s, senzaPrezzo);
 
     if (importo(3) != 0)
         scontrino.SetSconto(QString(), importo(3));

@@ -9,23 +9,52 @@ ComandaAnagrafiche::ComandaAnagrafiche(Database &db)
 {
 }
 
+ComandaAnagrafiche::LetturaOrdine::LetturaOrdine(ComandaAnagrafiche &anagrafiche)
+    : m_anagrafiche(anagrafiche)
+    , m_esterna(anagrafiche.m_inMemoria)
+{
+    m_anagrafiche.m_inMemoria = true;
+}
+
+ComandaAnagrafiche::LetturaOrdine::~LetturaOrdine()
+{
+    if (m_esterna)
+        return;
+    m_anagrafiche.m_inMemoria = false;
+    m_anagrafiche.m_fattori.clear();
+    m_anagrafiche.m_cancella.clear();
+}
+
 double ComandaAnagrafiche::GetFattoreVariante(int idVariante)
 {
+    if (m_inMemoria) {
+        if (const auto it = m_fattori.constFind(idVariante); it != m_fattori.constEnd())
+            return *it;
+    }
     Database::Statement q
         = m_db.execCached(QStringLiteral("select NR_FATT_MOLT from T_varianti where ID = :ID"),
             {{QStringLiteral("ID"), idVariante}});
-    if (!q->next())
-        return 1;
-    const double fattore = q->value(0).toDouble();
-    return fattore == 0 ? 1 : fattore;
+    double fattore = q->next() ? q->value(0).toDouble() : 1;
+    if (fattore == 0)
+        fattore = 1;
+    if (m_inMemoria)
+        m_fattori.insert(idVariante, fattore);
+    return fattore;
 }
 
 bool ComandaAnagrafiche::IsMessaggioCancella(int idMessaggio)
 {
+    if (m_inMemoria) {
+        if (const auto it = m_cancella.constFind(idMessaggio); it != m_cancella.constEnd())
+            return *it;
+    }
     Database::Statement q
         = m_db.execCached(QStringLiteral("select FL_CANCELLA from T_messaggi where ID = :ID"),
             {{QStringLiteral("ID"), idMessaggio}});
-    return q->next() && q->value(0).toString() == QLatin1String("S");
+    const bool cancella = q->next() && q->value(0).toString() == QLatin1String("S");
+    if (m_inMemoria)
+        m_cancella.insert(idMessaggio, cancella);
+    return cancella;
 }
 
 void ComandaAnagrafiche::caricaMessaggiLivello()

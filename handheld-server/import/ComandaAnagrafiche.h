@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 
 class Database;
@@ -7,8 +8,9 @@ class Database;
 // What the order parser reads of the master tables T_varianti and T_messaggi:
 // variant factors, cancelling messages and the course messages (the messages
 // of type "I" in CD_ORDINE order). Variants and messages are read at each
-// call; the course messages when caricaMessaggiLivello() runs, at the start
-// of every order, so a change made in the back office counts from the next one.
+// call, or once per order while an order is read (LetturaOrdine); the course
+// messages when caricaMessaggiLivello() runs, at the start of every order, so a
+// change made in the back office counts from the next one.
 class ComandaAnagrafiche {
 public:
     explicit ComandaAnagrafiche(Database &db);
@@ -17,6 +19,19 @@ public:
     double GetFattoreVariante(int idVariante);
     // T_messaggi.FL_CANCELLA of the message is "S".
     bool IsMessaggioCancella(int idMessaggio);
+
+    // While one lives, each variant and message is read once.
+    class LetturaOrdine {
+    public:
+        explicit LetturaOrdine(ComandaAnagrafiche &anagrafiche);
+        ~LetturaOrdine();
+        LetturaOrdine(const LetturaOrdine &) = delete;
+        LetturaOrdine &operator=(const LetturaOrdine &) = delete;
+
+    private:
+        ComandaAnagrafiche &m_anagrafiche;
+        bool m_esterna = false;
+    };
 
     // Reads the course messages again.
     void caricaMessaggiLivello();
@@ -28,4 +43,7 @@ public:
 private:
     Database &m_db;
     QList<int> m_messaggiLivello;
+    bool m_inMemoria = false;
+    QHash<int, double> m_fattori;
+    QHash<int, bool> m_cancella;
 };

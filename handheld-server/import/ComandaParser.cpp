@@ -84,6 +84,7 @@ void ComandaParser::aggiungiRiga(const QStringList &slot)
 
 void ComandaParser::ParseComanda(const QString &testo)
 {
+    const ComandaAnagrafiche::LetturaOrdine lettura(m_anagrafiche);
     m_anagrafiche.caricaMessaggiLivello();
 
     const QStringList vuota(NumeroSlot);

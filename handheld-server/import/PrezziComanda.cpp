@@ -32,6 +32,35 @@ PrezziComanda::PrezziComanda(Database &db)
 {
 }
 
+PrezziComanda::Ordine::Ordine(PrezziComanda &prezzi)
+    : m_prezzi(prezzi)
+    , m_esterno(prezzi.m_ordine.has_value())
+{
+    if (!m_esterno) {
+        Impostazioni i = m_prezzi.impostazioni();
+        if (i.prezzoStandard)
+            i.dataMenu = LeggiDataMenu(&i.menuTrovato);
+        m_prezzi.m_ordine = i;
+    }
+}
+
+PrezziComanda::Ordine::~Ordine()
+{
+    if (!m_esterno)
+        m_prezzi.m_ordine.reset();
+}
+
+PrezziComanda::Impostazioni PrezziComanda::impostazioni() const
+{
+    if (m_ordine)
+        return *m_ordine;
+    Impostazioni i;
+    i.prezzoStandard = GetUtilizzoPrezzoSt();
+    if (i.prezzoStandard)
+        i.listino = GetListino();
+    return i;
+}
+
 double PrezziComanda::GetPrezzoArticolo(int listino, int articolo)
 {
     auto prezzoListino = [this, articolo](int cliente, bool *trovato) {
@@ -43,10 +72,11 @@ double PrezziComanda::GetPrezzoArticolo(int listino, int articolo)
     };
 
     bool trovato = false;
-    if (!GetUtilizzoPrezzoSt())
+    const Impostazioni imp = impostazioni();
+    if (!imp.prezzoStandard)
         return prezzoListino(listino, &trovato);
 
-    const int listinoVendita = GetListino();
+    const int listinoVendita = imp.listino;
     double standard = 0.0;
     {
         Database::Statement q
@@ -67,7 +97,13 @@ double PrezziComanda::GetPrezzoArticolo(int listino, int articolo)
 bool PrezziComanda::GetPrezzoMenuGiorno(int articolo, double *prezzo)
 {
     bool trovata = false;
-    const QDateTime dataMenu = LeggiDataMenu(&trovata);
+    QDateTime dataMenu;
+    if (m_ordine) {
+        trovata = m_ordine->menuTrovato;
+        dataMenu = m_ordine->dataMenu;
+    } else {
+        dataMenu = LeggiDataMenu(&trovata);
+    }
     if (!trovata || !dataMenu.isValid())
         return false;
     Database::Statement q

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QDateTime>
+#include <optional>
+
 class Database;
 class Dataset;
 
@@ -8,6 +11,21 @@ class Dataset;
 class PrezziComanda {
 public:
     explicit PrezziComanda(Database &db);
+
+    // While one lives, the price settings (the INI's price list and standard
+    // price switch, the menu-of-the-day date) are read once, for all the lines
+    // of one order, instead of once per line.
+    class Ordine {
+    public:
+        explicit Ordine(PrezziComanda &prezzi);
+        ~Ordine();
+        Ordine(const Ordine &) = delete;
+        Ordine &operator=(const Ordine &) = delete;
+
+    private:
+        PrezziComanda &m_prezzi;
+        bool m_esterno = false;
+    };
 
     // Unit price of an article before the variant factor, for the header's
     // price list: the customer price list (ArtCli) when [Vendita]
@@ -24,8 +42,16 @@ public:
     void CalcolaTotali(Dataset &testata);
 
 private:
+    struct Impostazioni {
+        bool prezzoStandard = true;
+        int listino = 0;
+        bool menuTrovato = false;
+        QDateTime dataMenu;
+    };
+    Impostazioni impostazioni() const;
     double maggiorazioneServizio();
     bool gestioneSale() const;
 
     Database &m_db;
+    std::optional<Impostazioni> m_ordine;
 };

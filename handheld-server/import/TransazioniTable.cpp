@@ -38,12 +38,25 @@ const QStringList &TransazioniTable::campiRiga()
     return campi;
 }
 
+namespace {
+// The names of the numbered fields, built once.
+QStringList nomiNumerati(const QString &radice, int quanti)
+{
+    QStringList nomi;
+    for (int n = 0; n <= quanti; ++n)
+        nomi << radice + QString::number(n);
+    return nomi;
+}
+} // namespace
+
 QString TransazioniTable::campoVariante(int n)
 {
-    return QStringLiteral("ID_VARIANTE%1").arg(n);
+    static const QStringList nomi = nomiNumerati(QStringLiteral("ID_VARIANTE"), MaxVarianti);
+    return n >= 0 && n <= MaxVarianti ? nomi.at(n) : QStringLiteral("ID_VARIANTE%1").arg(n);
 }
 
 QString TransazioniTable::campoMessaggio(int n)
 {
-    return QStringLiteral("ID_MESSAGGIO%1").arg(n);
+    static const QStringList nomi = nomiNumerati(QStringLiteral("ID_MESSAGGIO"), MaxMessaggi);
+    return n >= 0 && n <= MaxMessaggi ? nomi.at(n) : QStringLiteral("ID_MESSAGGIO%1").arg(n);
 }

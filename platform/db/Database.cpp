@@ -516,6 +516,19 @@ QList<ColumnInfo> Database::columns(const QString &table) const
     return cols;
 }
 
+const QHash<QString, ColumnInfo> &Database::columnsByUpperName(const QString &table) const
+{
+    auto it = m_columnsByUpper.constFind(table);
+    if (it != m_columnsByUpper.constEnd())
+        return *it;
+    QHash<QString, ColumnInfo> byName;
+    if (hasTable(table)) {
+        for (const ColumnInfo &c : columns(table))
+            byName.insert(c.name.toUpper(), c);
+    }
+    return *m_columnsByUpper.insert(table, byName);
+}
+
 QStringList Database::primaryKey(const QString &table) const
 {
     columns(table);
@@ -579,6 +592,7 @@ void Database::invalidateSchemaCache() const
     m_tableByLower.clear();
     m_columnCache.clear();
     m_keyCache.clear();
+    m_columnsByUpper.clear();
     m_tableCache.clear();
 }
 

@@ -122,6 +122,9 @@ public:
     // The stored spelling of a table name given in any letter case; empty when missing.
     QString tableName(const QString &table) const;
     QList<ColumnInfo> columns(const QString &table) const;
+    // The columns of a table by their name in upper case; empty when the table
+    // is missing. Kept until the structure cache is dropped.
+    const QHash<QString, ColumnInfo> &columnsByUpperName(const QString &table) const;
     QStringList primaryKey(const QString &table) const;
     QList<IndexInfo> indexes(const QString &table) const;
     // Forget cached structure (after DDL run through the QSqlDatabase itself).
@@ -162,6 +165,7 @@ private:
     std::unique_ptr<RecordLocks> m_locks;
     mutable QHash<QString, QList<ColumnInfo>> m_columnCache;
     mutable QHash<QString, QStringList> m_keyCache;
+    mutable QHash<QString, QHash<QString, ColumnInfo>> m_columnsByUpper;
     mutable QStringList m_tableCache;
     mutable QHash<QString, QString> m_tableByLower;
     mutable QHash<QString, std::shared_ptr<Statement::Entry>> m_statements;

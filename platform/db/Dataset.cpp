@@ -106,6 +106,7 @@ void Dataset::open()
         m_fields << f;
     }
     m_fieldLookup.clear();
+    m_fieldSpellings.clear();
     for (int i = 0; i < m_fields.size(); ++i)
         m_fieldLookup.insert(m_fields.at(i).name.toUpper(), i);
     m_rows = std::move(rows);
@@ -138,6 +139,7 @@ void Dataset::close()
     fire(m_events.beforeClose);
     m_state = DatasetState::Inactive;
     m_fieldLookup.clear();
+    m_fieldSpellings.clear();
     m_rows.clear();
     m_view.clear();
     m_cur = -1;
@@ -325,7 +327,13 @@ int Dataset::fieldIndex(const QString &name) const
         // Names mostly come spelt as stored (upper case): no conversion then.
         if (const auto it = m_fieldLookup.constFind(name); it != m_fieldLookup.constEnd())
             return *it;
-        return m_fieldLookup.value(name.toUpper(), -1);
+        // Other spellings are converted once and remembered.
+        if (const auto it = m_fieldSpellings.constFind(name); it != m_fieldSpellings.constEnd())
+            return *it;
+        const int i = m_fieldLookup.value(name.toUpper(), -1);
+        if (m_fieldSpellings.size() < 256)
+            m_fieldSpellings.insert(name, i);
+        return i;
     }
     for (int i = 0; i < m_fields.size(); ++i) {
         if (m_fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
@@ -625,10 +633,26 @@ void Dataset::post()
         qsizetype at = qsizetype(m_rows.size());
         if (m_insertBefore >= 0 && m_insertBefore < qsizetype(m_rows.size()))
             at = m_insertBefore;
+        const bool appended = at == qsizetype(m_rows.size());
         m_rows.insert(m_rows.begin() + at, values);
         releaseEdit();
-        rebuildView();
-        const qsizetype pos = m_view.indexOf(at);
+        // A row added at the end takes its place in the view without sorting the
+        // others again: after the rows with an equal key, as the stable sort puts it.
+        qsizetype pos = -1;
+        if (appended && rowVisible(m_rows.back())) {
+            const Row &added = m_rows.back();
+            pos = m_orderCols.isEmpty() ? m_view.size()
+                                        : std::upper_bound(m_view.begin(), m_view.end(), at,
+                                              [this, &added](qsizetype, qsizetype b) {
+                                                  return compareRows(added, m_rows[size_t(b)]) < 0;
+                                              })
+                    - m_view.begin();
+            m_view.insert(pos, at);
+            m_calcValid = false;
+        } else {
+            rebuildView();
+            pos = m_view.indexOf(at);
+        }
         if (pos >= 0)
             moveTo(pos);
         else

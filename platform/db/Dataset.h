@@ -259,6 +259,7 @@ private:
     QList<FieldDef> m_fields;
     QList<FieldDef> m_extraFields;
     QHash<QString, int> m_fieldLookup;
+    mutable QHash<QString, int> m_fieldSpellings;
     int m_dataFieldCount = 0;
     std::vector<Row> m_rows;
     QVector<qsizetype> m_view;

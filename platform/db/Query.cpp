@@ -202,8 +202,6 @@ void Query::loadRows(QList<FieldDef> *fields, std::vector<Row> *rows)
     QSqlQuery &q = st.query();
     const QSqlRecord rec = q.record();
     QVector<FieldKind> kinds;
-    // The columns of each table read from, looked up once per open.
-    QHash<QString, QHash<QString, ColumnInfo>> tableColumns;
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField f = rec.field(i);
         FieldDef def;
@@ -213,17 +211,9 @@ void Query::loadRows(QList<FieldDef> *fields, std::vector<Row> *rows)
         // so dates are dates on SQLite too.
         const QString table = f.tableName();
         if (!table.isEmpty()) {
-            auto it = tableColumns.find(table);
-            if (it == tableColumns.end()) {
-                QHash<QString, ColumnInfo> byName;
-                if (d.hasTable(table)) {
-                    for (const ColumnInfo &c : d.columns(table))
-                        byName.insert(c.name.toUpper(), c);
-                }
-                it = tableColumns.insert(table, byName);
-            }
-            const auto c = it->constFind(f.name().toUpper());
-            if (c != it->constEnd()) {
+            const QHash<QString, ColumnInfo> &byName = d.columnsByUpperName(table);
+            const auto c = byName.constFind(f.name().toUpper());
+            if (c != byName.constEnd()) {
                 def.kind = c->kind;
                 def.size = c->size;
             }

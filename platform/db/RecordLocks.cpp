@@ -299,6 +299,19 @@ void RecordLocks::releaseAll()
 
 void RecordLocks::transactionEnded()
 {
+    // A lock table created inside a transaction is known to stay once that
+    // transaction has ended with it there: no CREATE at every later lock.
+    if (m_db.driver() == DriverKind::Sqlite && !m_lockTableReady && !m_db.inTransaction()) {
+        try {
+            Database::Statement st = m_db.execPositionalCached(
+                QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' "
+                               "AND name = 'pos_record_locks'"),
+                {});
+            m_lockTableReady = st->next();
+        } catch (const DbError &) {
+            // Looked at again at the next lock.
+        }
+    }
     if (m_db.driver() != DriverKind::Postgres || m_held.isEmpty())
         return;
     beginLockTransaction();

@@ -1,6 +1,7 @@
 #pragma once
 
-// Small helpers of the data modules that read single values with SQL.
+// Small helpers of the data modules that read single values with SQL; the
+// statements stay prepared on the connection, as they run once per line.
 #include "Database.h"
 
 #include <QSqlQuery>
@@ -27,14 +28,14 @@ inline int interoTesto(const QString &testo)
 // The first column of the first row; an invalid QVariant when there is none.
 inline QVariant primo(Database &db, const QString &sql, const QVariantMap &params = {})
 {
-    QSqlQuery q = db.exec(sql, params);
-    return q.next() ? q.value(0) : QVariant();
+    Database::Statement q = db.execCached(sql, params);
+    return q->next() ? q->value(0) : QVariant();
 }
 
 // True when the query gives at least one row.
 inline bool esiste(Database &db, const QString &sql, const QVariantMap &params = {})
 {
-    return db.exec(sql, params).next();
+    return db.execCached(sql, params)->next();
 }
 
 } // namespace SqlHelpers

@@ -69,6 +69,30 @@ int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive)
     const bool bn = b.isNull() || !b.isValid();
     if (an || bn)
         return an == bn ? 0 : (an ? -1 : 1);
+    // The common cases of sorting and searching, without converting.
+    const int at = a.typeId();
+    if (at == b.typeId()) {
+        switch (at) {
+        case QMetaType::Int: {
+            const int x = *static_cast<const int *>(a.constData());
+            const int y = *static_cast<const int *>(b.constData());
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        case QMetaType::LongLong: {
+            const qlonglong x = *static_cast<const qlonglong *>(a.constData());
+            const qlonglong y = *static_cast<const qlonglong *>(b.constData());
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        case QMetaType::QString: {
+            const int c = QString::compare(*static_cast<const QString *>(a.constData()),
+                *static_cast<const QString *>(b.constData()),
+                caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+            return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        }
+        default:
+            break;
+        }
+    }
     if (isNumber(a) && isNumber(b)) {
         const double x = a.toDouble();
         const double y = b.toDouble();

@@ -397,7 +397,7 @@ void TDmRegistraVendita::salvaRigaVendita(
     const double quantita = std::nearbyint(qtaRiga);
     if (quantita == 0)
         return;
-    m_cuvo.exec(
+    m_cuvo.execCached(
         s("UPDATE Tab_arti SET NR_GIACENZA = CASE WHEN COALESCE(NR_GIACENZA, 0) - :Q > 0 "
           "THEN COALESCE(NR_GIACENZA, 0) - :Q ELSE 0 END WHERE ID = :ID AND TIPOPRODOTTO IN "
           "(SELECT ID FROM TAB_TIPR WHERE GIACENZA = 'S')"),
@@ -434,11 +434,12 @@ void TDmRegistraVendita::setFlagVariantiMessaggi(int numero)
 {
     QVariantMap p = auditStamp();
     p.insert({{s("P"), numero}, {s("R"), m_riga}});
-    m_cuvo.exec(s("UPDATE Venditad SET FL_VARIANTIMESSAGGI = 'S', UTENTE = :UTENTE, DATAMODIFICA = "
-                  ":DATAMODIFICA, "
-                  "STATORECORD = :STATORECORD WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1 AND "
-                  "RIGA = :R AND "
-                  "COALESCE(FL_VARIANTIMESSAGGI, '') <> 'S'"),
+    m_cuvo.execCached(
+        s("UPDATE Venditad SET FL_VARIANTIMESSAGGI = 'S', UTENTE = :UTENTE, DATAMODIFICA = "
+          ":DATAMODIFICA, "
+          "STATORECORD = :STATORECORD WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1 AND "
+          "RIGA = :R AND "
+          "COALESCE(FL_VARIANTIMESSAGGI, '') <> 'S'"),
         p);
 }
 

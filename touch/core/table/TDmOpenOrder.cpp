@@ -12,6 +12,7 @@
 #include "Transaction.h"
 #include "UtilsCurrency.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -107,6 +108,30 @@ void TDmOpenOrder::CaricaRigheComanda(int operazione, int &course)
     std::vector<QSqlRecord> lines;
     while (righe.next())
         lines.push_back(righe.record());
+    // The variants and messages of every line in one read each, in line order.
+    struct Testo {
+        QString id;
+        QString descrizione;
+        double prezzo = 0;
+    };
+    QHash<int, QList<Testo>> varianti;
+    QHash<int, QList<Testo>> messaggi;
+    if (!lines.empty()) {
+        const QVariantMap key = {{s("OP"), operazione}};
+        Database::Statement v = m_cuvo.execCached(
+            s("SELECT RIGA, ID_VARIANTE, DESCRIZIONE, PREZZO FROM W_Varianti WHERE PROGRESSIVO = "
+              ":OP AND FRAZIONAMENTO = 0 ORDER BY RIGA, ID_VARIANTE"),
+            key);
+        while (v->next())
+            varianti[v->value(0).toInt()].append(
+                {v->value(1).toString(), v->value(2).toString(), v->value(3).toDouble()});
+        Database::Statement m = m_cuvo.execCached(
+            s("SELECT RIGA, ID_MESSAGGIO, DESCRIZIONE FROM W_Messaggi WHERE PROGRESSIVO = :OP "
+              "AND FRAZIONAMENTO = 0 ORDER BY RIGA, ID_MESSAGGIO"),
+            key);
+        while (m->next())
+            messaggi[m->value(0).toInt()].append({m->value(1).toString(), m->value(2).toString()});
+    }
     for (const QSqlRecord &r : lines) {
         const QString code = r.value(s("ARTICOLO")).toString();
         const QString esportato = r.value(s("FL_RECORDESPORTATO")).toString();
@@ -117,22 +142,12 @@ void TDmOpenOrder::CaricaRigheComanda(int operazione, int &course)
             m_lookup.GetPuntiArticolo(code), course, true,
             r.value(s("DT_ORDINAZIONE")).toDateTime(), r.value(s("CT_CAMERIERE")).toInt(),
             r.value(s("NR_QTAEVASA")).toDouble(), r.value(s("DT_EVASIONE")).toDateTime(), 0);
-        const QVariantMap key = {{s("OP"), operazione}, {s("RIGA"), riga}};
-        QSqlQuery v = m_cuvo.exec(
-            s("SELECT ID_VARIANTE, DESCRIZIONE, PREZZO FROM W_Varianti WHERE PROGRESSIVO = :OP "
-              "AND FRAZIONAMENTO = 0 AND RIGA = :RIGA ORDER BY ID_VARIANTE"),
-            key);
-        while (v.next())
-            m_dm.AggiungiElemento(v.value(0).toString(), esportato, v.value(1).toString(),
-                kVariante, 0, v.value(2).toDouble(), 0, 0, 0, course, true,
-                QDateTime::currentDateTime(), 0, 0, {}, 0);
-        QSqlQuery m = m_cuvo.exec(
-            s("SELECT ID_MESSAGGIO, DESCRIZIONE FROM W_Messaggi WHERE PROGRESSIVO = :OP "
-              "AND FRAZIONAMENTO = 0 AND RIGA = :RIGA ORDER BY ID_MESSAGGIO"),
-            key);
-        while (m.next())
-            m_dm.AggiungiElemento(m.value(0).toString(), esportato, m.value(1).toString(),
-                kMessaggio, 0, 0, 0, 0, 0, course, true, QDateTime::currentDateTime(), 0, 0, {}, 0);
+        for (const Testo &v : varianti.value(riga))
+            m_dm.AggiungiElemento(v.id, esportato, v.descrizione, kVariante, 0, v.prezzo, 0, 0, 0,
+                course, true, QDateTime::currentDateTime(), 0, 0, {}, 0);
+        for (const Testo &m : messaggi.value(riga))
+            m_dm.AggiungiElemento(m.id, esportato, m.descrizione, kMessaggio, 0, 0, 0, 0, 0, course,
+                true, QDateTime::currentDateTime(), 0, 0, {}, 0);
     }
 }
 
