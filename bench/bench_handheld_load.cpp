@@ -136,7 +136,7 @@ void carico(benchmark::State &state, bool postgres)
     auto monitor = std::make_unique<TWnMonitor>();
     dm->setLog([&monitor](ListaMonitor lista, const QString &riga) { monitor->Log(lista, riga); });
     // As the program starts: a claim of an earlier run is released first.
-    dm->ModificaTavolo().SbloccaTavolo(1);
+    dm->ModificaTavolo().SbloccaTavolo(TDmModificaTavolo::Lato::Palmari);
     auto op = std::make_unique<TDmOperazioniPalmare>(*dm);
     auto protocollo = std::make_unique<TProtocolloPalmari>(*monitor, *dm, *op);
     protocollo->Installa();

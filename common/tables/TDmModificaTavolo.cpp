@@ -34,8 +34,9 @@ struct LatoBlocco {
     bool postazione; // side 0: a station, with claims of its own
 };
 
-const LatoBlocco *latoBlocco(int lato)
+const LatoBlocco *latoBlocco(TDmModificaTavolo::Lato side)
 {
+    const int lato = static_cast<int>(side);
     static const LatoBlocco lati[2] = {
         {{kTavModAcqui}, {kTavModAcqui}, kTavModCuvodesk, kTavSubordCuvodesk, true},
         {{}, {}, kTavModAcqui, QString(), false},
@@ -112,19 +113,19 @@ void TDmModificaTavolo::RiapriTabelle()
     m_ttNumV->open();
 }
 
-bool TDmModificaTavolo::BloccaTavolo(int Lato, int Tavolo, int SottoTavolo)
+bool TDmModificaTavolo::BloccaTavolo(Lato side, int Tavolo, int SottoTavolo)
 {
-    return ScriviBloccoTavolo(Lato, Tavolo, SottoTavolo);
+    return ScriviBloccoTavolo(side, Tavolo, SottoTavolo);
 }
 
-bool TDmModificaTavolo::SbloccaTavolo(int Lato)
+bool TDmModificaTavolo::SbloccaTavolo(Lato side)
 {
-    return ScriviBloccoTavolo(Lato, NessunTavolo, NessunTavolo);
+    return ScriviBloccoTavolo(side, NessunTavolo, NessunTavolo);
 }
 
-bool TDmModificaTavolo::ScriviBloccoTavolo(int Lato, int Tavolo, int SottoTavolo)
+bool TDmModificaTavolo::ScriviBloccoTavolo(Lato side, int Tavolo, int SottoTavolo)
 {
-    const LatoBlocco *lato = latoBlocco(Lato);
+    const LatoBlocco *lato = latoBlocco(side);
     if (!lato)
         return false;
     Table &t = *m_ttCliente;

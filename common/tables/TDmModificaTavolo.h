@@ -31,19 +31,23 @@ public:
     static constexpr int TimeOutMs = 5000;
     static constexpr int NessunTavolo = -1;
 
+    // The side of the table lock: the sale stations (touch program, back
+    // office) or the handheld import. The value is the side's number.
+    enum class Lato { Cassa = 0, Palmari = 1 };
+
     // db: the database holding Cliente, TAB_NUMV, Venditat and TempVenditat.
     // Opens Cliente and TAB_NUMV; throws DbError when they cannot be opened.
     explicit TDmModificaTavolo(Database *db, QObject *parent = nullptr);
     ~TDmModificaTavolo() override;
 
     // Claims Tavolo (and the second table SottoTavolo, -1 for none) for side
-    // Lato. False when the other side or another sale station holds either
+    // lato. False when the other side or another sale station holds either
     // table (at once, no wait), after the time-out, when row ID 1 is missing or
-    // Lato is not 0 or 1. A station's claim replaces its earlier one.
-    [[nodiscard]] bool BloccaTavolo(int Lato, int Tavolo, int SottoTavolo);
-    // Releases side Lato (its fields become -1, a station's claims go); never refused.
-    bool SbloccaTavolo(int Lato);
-    bool ScriviBloccoTavolo(int Lato, int Tavolo, int SottoTavolo);
+    // lato is not a side. A station's claim replaces its earlier one.
+    [[nodiscard]] bool BloccaTavolo(Lato lato, int Tavolo, int SottoTavolo);
+    // Releases side lato (its fields become -1, a station's claims go); never refused.
+    bool SbloccaTavolo(Lato lato);
+    bool ScriviBloccoTavolo(Lato lato, int Tavolo, int SottoTavolo);
 
     // A sale station at its start: its claims name till Cassa from now on, and
     // the claims an earlier run left behind (void, its process is gone) are

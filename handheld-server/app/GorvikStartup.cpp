@@ -20,7 +20,7 @@
 
 namespace {
 // The handheld import is the only writer of side 1 of the table lock.
-constexpr int LatoPalmari = 1;
+constexpr TDmModificaTavolo::Lato LatoPalmari = TDmModificaTavolo::Lato::Palmari;
 
 // A warning of the import: shown without waiting for an answer, so the server keeps
 // serving the handhelds while it stands on the screen.

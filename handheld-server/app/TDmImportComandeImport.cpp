@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int LatoPalmari = 1;
+constexpr TDmModificaTavolo::Lato LatoPalmari = TDmModificaTavolo::Lato::Palmari;
 constexpr int CodiceBloccoRifiutato = 3;
 constexpr int CodiceSbloccoFallito = 4;
 constexpr int CodiceNumeroMancante = 5;
@@ -491,7 +491,8 @@ void TDmImportComande::ImportaRiga(Dataset &sorgente, const RigaSorgente &riga,
     if (!testata) {
         listaMonitor(QStringLiteral("Insert Testata"));
         const int cassa = GetCassa();
-        const int nuovo = m_modificaTavolo->GetNuovoProgressivoCassa(LatoPalmari, cassa, true);
+        const int nuovo = m_modificaTavolo->GetNuovoProgressivoCassa(
+            static_cast<int>(LatoPalmari), cassa, true);
         if (nuovo == -1) {
             RegistraErrore(replay, CodiceNumeroMancante);
             m_erroreNumero = true;

@@ -23,7 +23,7 @@ using namespace OperazioniSql;
 
 namespace {
 
-constexpr int LatoPalmari = 1;
+constexpr TDmModificaTavolo::Lato LatoPalmari = TDmModificaTavolo::Lato::Palmari;
 constexpr int MaxTavoliLista = 50;
 
 QString dataOra()

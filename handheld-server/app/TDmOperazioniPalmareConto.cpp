@@ -25,7 +25,7 @@ using namespace OperazioniSql;
 namespace {
 
 constexpr double Zero = 0.000001;
-constexpr int LatoPalmari = 1;
+constexpr TDmModificaTavolo::Lato LatoPalmari = TDmModificaTavolo::Lato::Palmari;
 
 QString dataOra()
 {

@@ -70,10 +70,10 @@ int claim(Database &db, const QStringList &args)
     bool held = false;
     for (;;) {
         if (!held) {
-            held = dm.BloccaTavolo(0, tavolo, secondo);
+            held = dm.BloccaTavolo(TDmModificaTavolo::Lato::Cassa, tavolo, secondo);
             TestSupport::say(held ? "CLAIMED" : "REFUSED");
         } else {
-            held = !dm.SbloccaTavolo(0);
+            held = !dm.SbloccaTavolo(TDmModificaTavolo::Lato::Cassa);
             TestSupport::say(held ? "ERROR release" : "RELEASED");
         }
         std::string line;
@@ -154,7 +154,7 @@ protected:
         m_db->exec(QStringLiteral("DELETE FROM T_BLOCCHI_TAVOLO"));
         if (b.mod != -1 || b.subord != -1) {
             setBlocco({-1, -1, -1});
-            ASSERT_TRUE(m_dm->BloccaTavolo(0, b.mod, b.subord));
+            ASSERT_TRUE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Cassa, b.mod, b.subord));
         }
         setBlocco(b);
     }
@@ -280,8 +280,9 @@ TEST_P(ModificaTavoloTest, SidesTestOnlyTheOtherSidesFields)
         QElapsedTimer clock;
         clock.start();
         const bool concesso = c.sottoTavolo == -2
-            ? m_dm->SbloccaTavolo(c.lato)
-            : m_dm->BloccaTavolo(c.lato, c.tavolo, c.sottoTavolo);
+            ? m_dm->SbloccaTavolo(static_cast<TDmModificaTavolo::Lato>(c.lato))
+            : m_dm->BloccaTavolo(
+                static_cast<TDmModificaTavolo::Lato>(c.lato), c.tavolo, c.sottoTavolo);
         EXPECT_EQ(concesso, c.concesso);
         EXPECT_EQ(blocco(), c.dopo);
         // A refusal answers at the first try, long before the time-out.
@@ -293,8 +294,8 @@ TEST_P(ModificaTavoloTest, EmptyLockFieldsHoldNoTable)
 {
     m_db->exec(QStringLiteral("UPDATE Cliente SET ID_TAV_MOD_CUVODESK = NULL, "
                               "ID_TAV_SUBORD_CUVODESK = NULL, ID_TAV_MOD_ACQUI = NULL"));
-    EXPECT_TRUE(m_dm->BloccaTavolo(1, 0, -1));
-    EXPECT_TRUE(m_dm->BloccaTavolo(0, 3, -1));
+    EXPECT_TRUE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Palmari, 0, -1));
+    EXPECT_TRUE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Cassa, 3, -1));
     EXPECT_EQ(blocco(), (Blocco {3, -1, 0}));
 }
 
@@ -303,8 +304,8 @@ TEST_P(ModificaTavoloTest, MissingParameterRowFailsAtOnce)
     m_db->exec(QStringLiteral("DELETE FROM Cliente"));
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(m_dm->BloccaTavolo(1, 12, -1));
-    EXPECT_FALSE(m_dm->SbloccaTavolo(0));
+    EXPECT_FALSE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Palmari, 12, -1));
+    EXPECT_FALSE(m_dm->SbloccaTavolo(TDmModificaTavolo::Lato::Cassa));
     EXPECT_LT(clock.elapsed(), TDmModificaTavolo::TimeOutMs / 2);
 }
 
@@ -324,7 +325,7 @@ TEST_P(ModificaTavoloTest, RowHeldByAnotherProgramTimesOutWithoutBlockingEvents)
     });
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(m_dm->BloccaTavolo(1, 12, -1));
+    EXPECT_FALSE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Palmari, 12, -1));
     const qint64 elapsed = clock.elapsed();
     EXPECT_GE(elapsed, TDmModificaTavolo::TimeOutMs - 500);
     EXPECT_LT(elapsed, 8000) << "the wait did not end on its own time-out";
@@ -338,7 +339,7 @@ TEST_P(ModificaTavoloTest, RowReleasedWithinTheWaitIsClaimed)
     QProcess *p = holdRow(QStringLiteral("Cliente"), 1, 2000);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(m_dm->BloccaTavolo(1, 12, -1));
+    EXPECT_TRUE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Palmari, 12, -1));
     EXPECT_GE(clock.elapsed(), 1000) << "claimed while the other program held the row";
     EXPECT_EQ(blocco(), (Blocco {-1, -1, 12}));
     // The other program let the row go by itself (its end may already have
@@ -493,16 +494,16 @@ TEST_P(ModificaTavoloTest, AnotherStationsClaimHoldsUntilReleasedOrItsProgramDie
         "CLAIMED");
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(m_dm->BloccaTavolo(0, 5, -1));
-    EXPECT_FALSE(m_dm->BloccaTavolo(0, 7, 9));
-    EXPECT_FALSE(m_dm->BloccaTavolo(1, 5, -1));
-    EXPECT_FALSE(m_dm->BloccaTavolo(1, 9, -1));
-    EXPECT_FALSE(m_dm->BloccaTavolo(1, 8, 9));
+    EXPECT_FALSE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Cassa, 5, -1));
+    EXPECT_FALSE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Cassa, 7, 9));
+    EXPECT_FALSE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Palmari, 5, -1));
+    EXPECT_FALSE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Palmari, 9, -1));
+    EXPECT_FALSE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Palmari, 8, 9));
     EXPECT_LT(clock.elapsed(), TDmModificaTavolo::TimeOutMs / 2) << "a refusal waits for nothing";
     // The handheld's second table meets only a station's second table.
-    EXPECT_TRUE(m_dm->BloccaTavolo(1, 8, 5));
-    EXPECT_TRUE(m_dm->SbloccaTavolo(1));
-    EXPECT_TRUE(m_dm->BloccaTavolo(0, 7, -1));
+    EXPECT_TRUE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Palmari, 8, 5));
+    EXPECT_TRUE(m_dm->SbloccaTavolo(TDmModificaTavolo::Lato::Palmari));
+    EXPECT_TRUE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Cassa, 7, -1));
     EXPECT_EQ(m_dm->TavoliBloccati(), (QList<int> {5, 7, 9}));
     EXPECT_EQ(claims(), (QStringList {"5", "7", "9S"}));
     EXPECT_TRUE(m_dm->TavoloBloccato(7));
@@ -510,19 +511,19 @@ TEST_P(ModificaTavoloTest, AnotherStationsClaimHoldsUntilReleasedOrItsProgramDie
 
     // Released by the other station: free for this one, which now refuses it to the other.
     EXPECT_EQ(tell(altra), QByteArray("RELEASED"));
-    EXPECT_TRUE(m_dm->BloccaTavolo(0, 5, -1));
+    EXPECT_TRUE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Cassa, 5, -1));
     EXPECT_EQ(claims(), (QStringList {"5"}));
     EXPECT_EQ(tell(altra), QByteArray("REFUSED"));
-    EXPECT_TRUE(m_dm->SbloccaTavolo(0));
+    EXPECT_TRUE(m_dm->SbloccaTavolo(TDmModificaTavolo::Lato::Cassa));
     EXPECT_EQ(tell(altra), QByteArray("CLAIMED"));
 
     // The other station dies holding table 5 and table 9.
     ::kill(pid_t(altra->processId()), SIGKILL);
     ASSERT_TRUE(altra->waitForFinished(10000));
     clock.restart();
-    EXPECT_TRUE(m_dm->BloccaTavolo(1, 9, -1));
-    EXPECT_TRUE(m_dm->SbloccaTavolo(1));
-    EXPECT_TRUE(m_dm->BloccaTavolo(0, 5, -1));
+    EXPECT_TRUE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Palmari, 9, -1));
+    EXPECT_TRUE(m_dm->SbloccaTavolo(TDmModificaTavolo::Lato::Palmari));
+    EXPECT_TRUE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Cassa, 5, -1));
     EXPECT_LT(clock.elapsed(), TDmModificaTavolo::TimeOutMs / 2)
         << "a dead station's claim is void at once";
     EXPECT_EQ(claims(), (QStringList {"5"}));
@@ -544,11 +545,11 @@ TEST_P(ModificaTavoloTest, AStationClearsWhatAnEarlierRunLeftAtItsStart)
     claim(4, QStringLiteral("altra-cassa"), 4242);
     m_dm->SetPostazione(3);
     EXPECT_EQ(claims(), (QStringList {"4"}));
-    EXPECT_TRUE(m_dm->BloccaTavolo(1, 3, -1));
-    EXPECT_FALSE(m_dm->BloccaTavolo(1, 4, -1));
+    EXPECT_TRUE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Palmari, 3, -1));
+    EXPECT_FALSE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Palmari, 4, -1));
     // A claim now names the station's till.
-    EXPECT_TRUE(m_dm->SbloccaTavolo(1));
-    EXPECT_TRUE(m_dm->BloccaTavolo(0, 6, -1));
+    EXPECT_TRUE(m_dm->SbloccaTavolo(TDmModificaTavolo::Lato::Palmari));
+    EXPECT_TRUE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Cassa, 6, -1));
     QSqlQuery q
         = m_db->exec(QStringLiteral("SELECT NR_CASSA FROM T_BLOCCHI_TAVOLO WHERE ID_TAVOLO = 6"));
     ASSERT_TRUE(q.next());
@@ -572,15 +573,15 @@ TEST_P(ModificaTavoloTest, AStationOnAnotherMachineHoldsWhileItsSessionLives)
                        "DD_HOST, NR_PID, DD_AVVIO_PROCESSO, NR_PID_SESSIONE, "
                        "DD_AVVIO_SESSIONE) VALUES (8, 'N', 2, 'altra-cassa', 4242, '1', :P, :A)"),
         {{QStringLiteral("P"), s.value(0)}, {QStringLiteral("A"), s.value(1).toString()}});
-    EXPECT_FALSE(m_dm->BloccaTavolo(1, 8, -1));
-    EXPECT_FALSE(m_dm->BloccaTavolo(0, 8, -1));
+    EXPECT_FALSE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Palmari, 8, -1));
+    EXPECT_FALSE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Cassa, 8, -1));
     altra.reset();
     // The server ends the session as soon as it reads the closed link.
     QElapsedTimer clock;
     clock.start();
     bool libero = false;
     while (!libero && clock.elapsed() < 10000)
-        libero = m_dm->BloccaTavolo(1, 8, -1);
+        libero = m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Palmari, 8, -1);
     EXPECT_TRUE(libero);
     EXPECT_TRUE(claims().isEmpty());
 }

@@ -112,7 +112,7 @@ TEST_P(ImportComande, LinesOfALockedTableGoToTErrorsAndAreReplayedLater)
 {
     // A sale station holds table 5.
     TDmModificaTavolo stazione(m_db.get());
-    ASSERT_TRUE(stazione.BloccaTavolo(0, 5, -1));
+    ASSERT_TRUE(stazione.BloccaTavolo(TDmModificaTavolo::Lato::Cassa, 5, -1));
     ASSERT_TRUE(importa(QStringLiteral("x|005|T5|A12+2|V3|M40|A13|")));
     EXPECT_TRUE(monitor().contains("Tavolo Aperto da Tessaro: 5"));
     EXPECT_EQ(count("TempVenditad"), 0);
@@ -130,7 +130,7 @@ TEST_P(ImportComande, LinesOfALockedTableGoToTErrorsAndAreReplayedLater)
     EXPECT_EQ(count("T_Errors"), 2);
 
     // Released: the next import writes its own lines, then the kept ones.
-    ASSERT_TRUE(stazione.SbloccaTavolo(0));
+    ASSERT_TRUE(stazione.SbloccaTavolo(TDmModificaTavolo::Lato::Cassa));
     ASSERT_TRUE(importa(QStringLiteral("z|005|T8|A14|")));
     EXPECT_TRUE(monitor().contains("Ripresa da Errori"));
     EXPECT_EQ(count("T_Errors"), 0);

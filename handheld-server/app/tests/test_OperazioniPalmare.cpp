@@ -221,7 +221,7 @@ TEST_F(ScontrinoTest, ATableHeldByASaleStationPrintsNothingAndChangesNothing)
     ASSERT_EQ(chiedi(*a, "DATA::SENDOK"), "NEXT");
     // A sale station holds table 5.
     TDmModificaTavolo stazione(&db());
-    ASSERT_TRUE(stazione.BloccaTavolo(0, 5, -1));
+    ASSERT_TRUE(stazione.BloccaTavolo(TDmModificaTavolo::Lato::Cassa, 5, -1));
     chiedi(*a, "DATA::RICHIESTACONTO5-1x>0");
     EXPECT_EQ(chiedi(*a, "DATA::RICHIESTACONTOOK"), "ERRORE");
     pump(300);

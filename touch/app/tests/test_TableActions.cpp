@@ -218,7 +218,7 @@ TEST(TableActions, ATableHeldByTheHandheldImportRefusesTheAction)
     Database &db = s.p.cuvo();
     // The handheld server holds table 2 on its side of the lock.
     TDmModificaTavolo palmari(&db);
-    ASSERT_TRUE(palmari.BloccaTavolo(1, 2, -1));
+    ASSERT_TRUE(palmari.BloccaTavolo(TDmModificaTavolo::Lato::Palmari, 2, -1));
     ordine(s.p, 6, 900010, {{1, 2, 4.0}});
     s.w().AggiornaTavolo(6, 2, QStringLiteral("C"));
     const QString prima1 = tavolo(db, 1);
@@ -259,7 +259,7 @@ TEST(TableActions, ATableHeldByTheHandheldImportRefusesTheAction)
     EXPECT_EQ(domande, 1);
     EXPECT_EQ(righe(db, 900010), QStringList({"1x2"}));
     EXPECT_EQ(tavolo(db, 2).section('|', 0, 0), "L");
-    palmari.SbloccaTavolo(1);
+    palmari.SbloccaTavolo(TDmModificaTavolo::Lato::Palmari);
 }
 
 TEST(TableActions, MovingLinesThroughTheMoveDialog)

@@ -186,7 +186,7 @@ TEST(TouchProgram, TableHeldByTheHandheldImportAsksToRetry)
     ASSERT_NE(button, nullptr);
     const int tavolo = button->idTavolo;
     TDmModificaTavolo handheld(&p.cuvo());
-    ASSERT_TRUE(handheld.BloccaTavolo(1, tavolo, -1));
+    ASSERT_TRUE(handheld.BloccaTavolo(TDmModificaTavolo::Lato::Palmari, tavolo, -1));
     const QString busy = QStringLiteral("3: ATTENZIONE!!! Gli archivi sono temporaneamente "
                                         "occupati\n\rdall'acquisizione automatica degli ordini.\n\r"
                                         "Ritentare l'accesso?");
@@ -199,7 +199,7 @@ TEST(TouchProgram, TableHeldByTheHandheldImportAsksToRetry)
 
     p.messages.clear();
     p.answer = [&handheld](int, const QString &) {
-        handheld.SbloccaTavolo(1);
+        handheld.SbloccaTavolo(TDmModificaTavolo::Lato::Palmari);
         return 1;
     };
     // The opening goes on under the lock up to the covers, which no covers end.

@@ -1,13 +1,13 @@
 #pragma once
 
-class TDmModificaTavolo;
+#include "TDmModificaTavolo.h"
 
 // The table lock as the touch program takes it: always the sale-station side (0) of the
 // shared lock row, so a table held by the handheld import is refused at once and only
 // another program's record lock on the row is waited for (at most 5000 ms).
 class TouchTableLock {
 public:
-    static constexpr int LatoCassa = 0;
+    static constexpr TDmModificaTavolo::Lato LatoCassa = TDmModificaTavolo::Lato::Cassa;
 
     explicit TouchTableLock(TDmModificaTavolo &lock)
         : m_lock(lock)
