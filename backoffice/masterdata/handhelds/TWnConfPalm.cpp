@@ -276,8 +276,8 @@ void TWnConfPalm::Esporta()
             if (i > 0)
                 m_steps->item(i - 1)->setCheckState(Qt::Checked);
             m_steps->item(i)->setCheckState(Qt::PartiallyChecked);
-            // No transaction is open between the steps.
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            // Painted at once: the export runs no event loop of its own.
+            m_pages->repaint();
         };
         // A step whose rows are all written shows as done.
         const auto progress = [this](int done, int total) {
