@@ -30,11 +30,8 @@ constexpr int CodiceNumeroMancante = 5;
 
 bool haColonna(Database &db, const QString &tabella, const char *campo)
 {
-    for (const ColumnInfo &c : db.columns(tabella)) {
-        if (c.name.compare(QLatin1String(campo), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    // The structure cache's index by name: a row written looks up three fields.
+    return db.columnsByUpperName(tabella).contains(QLatin1String(campo));
 }
 
 // The audit stamp of a row written with SQL, as StampAudit gives a dataset's.
