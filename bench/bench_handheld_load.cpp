@@ -112,10 +112,9 @@ void carico(benchmark::State &state, bool postgres)
     if (postgres) {
         const QString host = QString::fromLocal8Bit(qgetenv("POS_PG_HOST"));
         const QString user = QString::fromLocal8Bit(qgetenv("POS_PG_USER"));
-        const QString nomeDb
-            = QStringLiteral("bench_carico_%1_%2")
-                  .arg(QCoreApplication::applicationPid())
-                  .arg(state.range(0));
+        const QString nomeDb = QStringLiteral("bench_carico_%1_%2")
+                                   .arg(QCoreApplication::applicationPid())
+                                   .arg(state.range(0));
         {
             QSqlDatabase pg
                 = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench"));

@@ -32,8 +32,8 @@ public:
     // first, then chiudi. Nothing is yielded inside a group: a command that
     // arrives meanwhile waits for the next. Without apri every command runs
     // alone.
-    void setGruppo(std::function<void()> apri, std::function<void()> chiudi, int massimo,
-        int durataMs);
+    void setGruppo(
+        std::function<void()> apri, std::function<void()> chiudi, int massimo, int durataMs);
     bool InCorso() const { return m_inCorso; }
     int InAttesa() const { return int(m_coda.size()); }
 

@@ -51,8 +51,8 @@ private:
     void importaComanda();
     // What follows an imported order once it is committed: its printing, the
     // relay clients told of its tables, "NEXT".
-    void stampaERispondi(const QString &comanda, const QString &normalizzata,
-        const QList<int> &tavoli);
+    void stampaERispondi(
+        const QString &comanda, const QString &normalizzata, const QList<int> &tavoli);
     void comandoReceive(const QString &payload, bool evase);
     void comandoRefresh(const QString &payload);
     void comandoConto(const QString &payload);

@@ -15,8 +15,8 @@ TProtocolloPalmari::TProtocolloPalmari(
     , m_operazioni(operazioni)
     , m_coda([] { TWnMonitor::AttesaMessaggi(1, 0); })
 {
-    m_coda.setGruppo([this] { apriGruppo(); }, [this] { chiudiGruppo(); }, MassimoGruppo,
-        DurataGruppoMs);
+    m_coda.setGruppo(
+        [this] { apriGruppo(); }, [this] { chiudiGruppo(); }, MassimoGruppo, DurataGruppoMs);
 }
 
 TProtocolloPalmari::~TProtocolloPalmari()

@@ -122,7 +122,7 @@ double PrezziComanda::maggiorazioneServizio()
     // The venue's parameter row; older tables may lack the field. Only that
     // field is read: the row has a hundred.
     if (!m_db.columnsByUpperName(QStringLiteral("Cliente"))
-            .contains(QStringLiteral("PC_MAGG_SERVIZIO")))
+             .contains(QStringLiteral("PC_MAGG_SERVIZIO")))
         return 0;
     Database::Statement q
         = m_db.execCached(QStringLiteral("select PC_MAGG_SERVIZIO from Cliente order by ID"));

@@ -5,7 +5,6 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-
 #include <QtGlobal>
 #include <exception>
 
@@ -96,8 +95,8 @@ void Savepoint::run(const QString &sql, const char *operation)
     // release a savepoint of its own around this one, and this one with it.
     QSqlQuery q(m_db->connection());
     if (!q.exec(sql))
-        throw DbError(QStringLiteral("%1: %2 [%3]")
-                          .arg(QLatin1String(operation), q.lastError().text(), sql),
+        throw DbError(
+            QStringLiteral("%1: %2 [%3]").arg(QLatin1String(operation), q.lastError().text(), sql),
             q.lastError().nativeErrorCode());
 }
 
