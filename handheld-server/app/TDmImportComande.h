@@ -159,6 +159,9 @@ private:
     void SegnaRigaConTesti(int numeroRiga);
     QVariantMap chiaveTestata() const;
     void AggiornaTotaliTavolo();
+    // The totals of the current table, kept for the end of the import.
+    void SegnaTotaliTavolo();
+    void AggiornaTotaliSegnati();
     void erroreOperazione(int numero, const QString &operazione, const std::exception &e);
     void mostraAvvisi();
     void chiudiLotto();
@@ -202,6 +205,11 @@ private:
     QString m_palmare;
     Dataset *m_sorgente = nullptr;
     QList<int> m_notifiche;
+    struct TotaliSegnati {
+        int tavolo = 0;
+        QVariantList chiave;
+    };
+    QList<TotaliSegnati> m_totaliSegnati;
     // The open group of orders: its transaction and the tables to notify once
     // it is committed.
     struct Lotto {

@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QSqlQuery>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -547,10 +548,12 @@ void TDmImportComande::ImportaTransazioni(Dataset &sorgente, const QString &palm
         }
         if (m_tavoloCorrente != 0) {
             if (!m_erroreBlocco && !m_erroreNumero)
-                AggiornaTotaliTavolo();
+                SegnaTotaliTavolo();
             m_tavoloCorrente = 0;
         }
+        AggiornaTotaliSegnati();
     } catch (...) {
+        m_totaliSegnati.clear();
         fine();
         throw;
     }
@@ -564,7 +567,7 @@ void TDmImportComande::ImportaRiga(Dataset &sorgente, const RigaSorgente &riga,
     Q_UNUSED(frazionamento);
     if (tavolo != m_tavoloCorrente) {
         if (!m_erroreBlocco && !m_erroreNumero)
-            AggiornaTotaliTavolo();
+            SegnaTotaliTavolo();
         listaMonitor(QStringLiteral("Lock tavolo"));
         m_erroreBlocco
             = !m_modificaTavolo->BloccaTavolo(LatoPalmari, tavolo, TDmModificaTavolo::NessunTavolo);
@@ -788,6 +791,37 @@ void TDmImportComande::InserisciMessaggi(const RigaSorgente &riga, int numeroRig
         InserisciTesto(QStringLiteral("W_Messaggi"), QStringLiteral("ID_MESSAGGIO"), m,
             rigaMessaggio, numeroRiga, {{QStringLiteral("DESCRIZIONE"), mes.secondo}});
     }
+}
+
+void TDmImportComande::SegnaTotaliTavolo()
+{
+    // Once per table at the end of the import, over all the lines it got: a
+    // replay that goes back and forth between tables would otherwise price
+    // their growing orders again at every change of table.
+    if (m_ttTestata->isEmpty()) {
+        AggiornaTotaliTavolo();
+        return;
+    }
+    const QVariantList chiave {intero(m_ttTestata->value(QStringLiteral("PROGRESSIVO"))),
+        intero(m_ttTestata->value(QStringLiteral("FRAZIONAMENTO")))};
+    for (TotaliSegnati &t : m_totaliSegnati) {
+        if (t.tavolo == m_tavoloCorrente) {
+            t.chiave = chiave;
+            return;
+        }
+    }
+    m_totaliSegnati.append({m_tavoloCorrente, chiave});
+}
+
+void TDmImportComande::AggiornaTotaliSegnati()
+{
+    const QList<TotaliSegnati> segnati = std::exchange(m_totaliSegnati, {});
+    for (const TotaliSegnati &t : segnati) {
+        trovaTestata(t.chiave.at(0).toInt(), t.chiave.at(1).toInt());
+        m_tavoloCorrente = t.tavolo;
+        AggiornaTotaliTavolo();
+    }
+    m_tavoloCorrente = 0;
 }
 
 void TDmImportComande::AggiornaTotaliTavolo()
