@@ -3,7 +3,11 @@
 // "OK", "NEXT") for 10 s, against the server on a demo venue. Reports orders
 // per second, the 99th percentile and the slowest order-to-"NEXT" time, and the
 // fairness: the order counts of the least and the most served handheld; on
-// SQLite, and on PostgreSQL when POS_PG_PORT is set.
+// SQLite, and on PostgreSQL when POS_PG_PORT is set; on the empty demo venue
+// (year:0) and on the venue after a year of trading (year:1). The year's
+// T_Errors lines name no table: the server takes them over with its first
+// order, as it would on a real venue, before the timing starts
+// (preparazione_s).
 //
 // Targets: at least 200 orders a second, p99 under 250 ms, the least served
 // handheld within a factor 2 of the most served.
@@ -20,6 +24,7 @@
 #include "TProtocolloPalmari.h"
 #include "TWnMonitor.h"
 #include "UApplication.h"
+#include "YearOfTrading.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -51,7 +56,7 @@ struct Risultato {
 };
 
 // One handheld: blocking socket in its own thread.
-void palmare(quint16 porta, int indice, qint64 fine, Risultato &r)
+void palmare(quint16 porta, int indice, qint64 fine, Risultato &r, int massimo = -1)
 {
     QTcpSocket s;
     s.connectToHost(QHostAddress::LocalHost, porta);
@@ -59,10 +64,12 @@ void palmare(quint16 porta, int indice, qint64 fine, Risultato &r)
         ++r.errori;
         return;
     }
-    auto chiedi = [&s](const QByteArray &testo) {
+    // The first order of a run may take over a long T_Errors history.
+    const int attesaMs = massimo > 0 ? 600000 : 30000;
+    auto chiedi = [&s, attesaMs](const QByteArray &testo) {
         s.write(testo);
         s.flush();
-        return s.waitForReadyRead(30000) ? s.readAll() : QByteArray();
+        return s.waitForReadyRead(attesaMs) ? s.readAll() : QByteArray();
     };
     const QByteArray nome = "TESSARO" + QByteArray::number(indice % 5 + 1);
     if (chiedi("USER" + nome) != nome) {
@@ -72,7 +79,7 @@ void palmare(quint16 porta, int indice, qint64 fine, Risultato &r)
     QElapsedTimer orologio;
     orologio.start();
     int n = 0;
-    while (QDateTime::currentMSecsSinceEpoch() < fine) {
+    while (QDateTime::currentMSecsSinceEpoch() < fine || (massimo > 0 && n < massimo)) {
         const QByteArray ordine = QByteArray::number(++n) + "|1001|T"
             + QByteArray::number(101 + indice) + "|A20|A75+2|";
         QElapsedTimer t;
@@ -105,8 +112,9 @@ void carico(benchmark::State &state, bool postgres)
     if (postgres) {
         const QString host = QString::fromLocal8Bit(qgetenv("POS_PG_HOST"));
         const QString user = QString::fromLocal8Bit(qgetenv("POS_PG_USER"));
-        const QString nomeDb
-            = QStringLiteral("bench_carico_%1").arg(QCoreApplication::applicationPid());
+        const QString nomeDb = QStringLiteral("bench_carico_%1_%2")
+                                   .arg(QCoreApplication::applicationPid())
+                                   .arg(state.range(0));
         {
             QSqlDatabase pg
                 = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench"));
@@ -133,6 +141,10 @@ void carico(benchmark::State &state, bool postgres)
     ResetApplicationIni();
 
     auto dm = std::make_unique<TDmImportComande>();
+    const bool anno = state.range(0) != 0;
+    state.SetLabel(VenueLabel(anno));
+    if (anno)
+        AddYearOfTrading(dm->DBIMPORTCOMANDE());
     auto monitor = std::make_unique<TWnMonitor>();
     dm->setLog([&monitor](ListaMonitor lista, const QString &riga) { monitor->Log(lista, riga); });
     // As the program starts: a claim of an earlier run is released first.
@@ -146,6 +158,22 @@ void carico(benchmark::State &state, bool postgres)
                            "FL_STATO, FL_PARCHEGGIATO) values (:ID, 1, 4, 'L', 'N')"),
             {{QStringLiteral("ID"), 101 + i}});
     const quint16 porta = monitor->SocketPalm().serverPort();
+    {
+        // One order first, on its own: what the server does once at the start
+        // (the T_Errors lines it finds, statements prepared) is not timed.
+        QElapsedTimer preparazione;
+        preparazione.start();
+        Risultato r;
+        std::atomic<bool> finito {false};
+        std::thread primo([&] {
+            palmare(porta, 0, 0, r, 1);
+            finito = true;
+        });
+        while (!finito)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        primo.join();
+        state.counters["preparazione_s"] = preparazione.elapsed() / 1000.0;
+    }
 
     for (auto _ : state) {
         std::vector<Risultato> risultati(Palmari);
@@ -209,8 +237,20 @@ void BM_CaricoPalmariPostgres(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_CaricoPalmariSqlite)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_CaricoPalmariPostgres)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_CaricoPalmariSqlite)
+    ->ArgName("year")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(BM_CaricoPalmariPostgres)
+    ->ArgName("year")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 int main(int argc, char **argv)
 {

@@ -1,5 +1,6 @@
 #include "CodaComandi.h"
 
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <utility>
 
@@ -11,12 +12,42 @@ CodaComandi::CodaComandi(std::function<void()> attesa, QObject *parent)
 
 CodaComandi::~CodaComandi() = default;
 
-void CodaComandi::Accoda(Comando comando)
+void CodaComandi::Accoda(Comando comando, bool raggruppabile)
 {
     if (m_chiusa)
         return;
-    m_coda.enqueue(std::move(comando));
+    m_coda.enqueue(Voce {std::move(comando), raggruppabile});
     programma();
+}
+
+void CodaComandi::setGruppo(
+    std::function<void()> apri, std::function<void()> chiudi, int massimo, int durataMs)
+{
+    m_apriGruppo = std::move(apri);
+    m_chiudiGruppo = std::move(chiudi);
+    m_massimoGruppo = qMax(1, massimo);
+    m_durataGruppoMs = qMax(0, durataMs);
+}
+
+void CodaComandi::eseguiGruppo()
+{
+    m_apriGruppo();
+    QElapsedTimer durata;
+    durata.start();
+    int eseguiti = 0;
+    try {
+        do {
+            const Comando comando = m_coda.dequeue().comando;
+            comando();
+            ++eseguiti;
+        } while (!m_chiusa && !m_coda.isEmpty() && m_coda.head().raggruppabile
+            && eseguiti < m_massimoGruppo && durata.elapsed() < m_durataGruppoMs);
+    } catch (...) {
+        // The group ends with what ran so far.
+        m_chiudiGruppo();
+        throw;
+    }
+    m_chiudiGruppo();
 }
 
 void CodaComandi::programma()
@@ -38,8 +69,12 @@ void CodaComandi::Esegui()
         if (m_attesa)
             m_attesa();
         if (!m_chiusa && !m_coda.isEmpty()) {
-            const Comando comando = m_coda.dequeue();
-            comando();
+            if (m_apriGruppo && m_coda.head().raggruppabile) {
+                eseguiGruppo();
+            } else {
+                const Comando comando = m_coda.dequeue().comando;
+                comando();
+            }
         }
     } catch (...) {
         // Reported at the event loop's boundary; the queue goes on.

@@ -22,7 +22,18 @@ public:
     explicit CodaComandi(std::function<void()> attesa, QObject *parent = nullptr);
     ~CodaComandi() override;
 
-    void Accoda(Comando comando);
+    // raggruppabile: the command may run in a group with the raggruppabile
+    // commands queued right behind it (see setGruppo).
+    void Accoda(Comando comando, bool raggruppabile = false);
+
+    // Groups: when the next command is raggruppabile, apri runs first, then
+    // that command and those queued right behind it that are raggruppabile
+    // too, at most massimo commands and no longer than durataMs from the
+    // first, then chiudi. Nothing is yielded inside a group: a command that
+    // arrives meanwhile waits for the next. Without apri every command runs
+    // alone.
+    void setGruppo(
+        std::function<void()> apri, std::function<void()> chiudi, int massimo, int durataMs);
     bool InCorso() const { return m_inCorso; }
     int InAttesa() const { return int(m_coda.size()); }
 
@@ -37,7 +48,17 @@ private:
     void chiusa();
 
     std::function<void()> m_attesa;
-    QQueue<Comando> m_coda;
+    struct Voce {
+        Comando comando;
+        bool raggruppabile = false;
+    };
+    void eseguiGruppo();
+
+    QQueue<Voce> m_coda;
+    std::function<void()> m_apriGruppo;
+    std::function<void()> m_chiudiGruppo;
+    int m_massimoGruppo = 1;
+    int m_durataGruppoMs = 0;
     bool m_inCorso = false;
     bool m_programmato = false;
     bool m_chiusa = false;

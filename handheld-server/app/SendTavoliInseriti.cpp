@@ -20,3 +20,15 @@ void SendTavoliInseriti(RelayServer &socketClient, Dataset &cdsTavInseriti)
         cdsTavInseriti.next();
     }
 }
+
+void SendTavoliInseriti(RelayServer &socketClient, const QList<int> &tavoli)
+{
+    const QList<QTcpSocket *> clients = socketClient.configuredConnections();
+    if (clients.isEmpty())
+        return;
+    for (int tavolo : tavoli) {
+        const QByteArray text = QByteArray::number(tavolo) + ';';
+        for (QTcpSocket *client : clients)
+            client->write(text);
+    }
+}

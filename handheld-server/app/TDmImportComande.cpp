@@ -56,6 +56,15 @@ void TDmImportComande::AggiungiTavoloInserito(int table)
     m_tavInseriti->post();
 }
 
+QList<int> TDmImportComande::TavoliInseriti()
+{
+    QList<int> tavoli;
+    const int campo = m_tavInseriti->fieldIndex(QStringLiteral("TAVOLO"));
+    for (int r = 1; r <= m_tavInseriti->recordCount(); ++r)
+        tavoli << m_tavInseriti->valueAt(r, campo).toInt();
+    return tavoli;
+}
+
 void TDmImportComande::SvuotaTavoliInseriti()
 {
     m_tavInseriti->emptyTable();

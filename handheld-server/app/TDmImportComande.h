@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LogMonitor.h"
+#include "Transaction.h"
 
 #include <QList>
 #include <QObject>
@@ -8,6 +9,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ComandaAnagrafiche;
 class ComandaParser;
@@ -90,6 +92,18 @@ public:
     // get the parked flag of the order's table and the normalised order text.
     bool DoImportComande(const QString &palmare, const QString &testo, bool *parcheggiato = nullptr,
         QString *normalizzata = nullptr);
+    // A group of orders committed together: ApriLotto, DoImportComande for
+    // each order (each in a step of its own: a failed order is undone alone and
+    // returns false, the others stay), then ConfermaLotto, which commits them
+    // all and only then notifies the tables they changed. A commit that fails
+    // throws: nothing of the group is written. AnnullaLotto gives the group up.
+    void ApriLotto();
+    void ConfermaLotto();
+    void AnnullaLotto();
+    bool LottoAperto() const { return m_lotto.has_value(); }
+    // The tables the last import changed (CDSTavInseriti's rows).
+    QList<int> TavoliInseriti();
+
     // Writes every row of the source (CdsTransazioni, or T_Errors on replay).
     // Runs inside the caller's transaction.
     void ImportaTransazioni(Dataset &sorgente, const QString &palmare, bool replay);
@@ -101,6 +115,8 @@ public:
     // 4 lock release failed, 5 no sale number).
     void RegistraErrore(bool replay, int codice);
     bool IsTavoloParcheggiato(int tavolo);
+    // Replays the lines kept in T_Errors (after an order's own lines).
+    void RiprendiErrori(const QString &palmare);
     // T_Errors holds rows.
     bool HasErrori();
 
@@ -143,8 +159,12 @@ private:
     void SegnaRigaConTesti(int numeroRiga);
     QVariantMap chiaveTestata() const;
     void AggiornaTotaliTavolo();
+    // The totals of the current table, kept for the end of the import.
+    void SegnaTotaliTavolo();
+    void AggiornaTotaliSegnati();
     void erroreOperazione(int numero, const QString &operazione, const std::exception &e);
     void mostraAvvisi();
+    void chiudiLotto();
 
     // Order file writing.
     void ApriFileEsportazione(const QString &primoToken, bool contoProva);
@@ -185,6 +205,23 @@ private:
     QString m_palmare;
     Dataset *m_sorgente = nullptr;
     QList<int> m_notifiche;
+    struct TotaliSegnati {
+        int tavolo = 0;
+        QVariantList chiave;
+    };
+    QList<TotaliSegnati> m_totaliSegnati;
+    // The open group of orders: its transaction and the tables to notify once
+    // it is committed.
+    struct Lotto {
+        explicit Lotto(Database &db)
+            : transazione(db)
+        {
+        }
+        Transaction transazione;
+        QList<int> notifiche;
+    };
+    std::optional<Lotto> m_lotto;
+    bool m_lottoGuasto = false;
 
     // The order file being written.
     std::unique_ptr<QFile> m_file;

@@ -12,6 +12,7 @@
 #include "TDmImportComande.h"
 #include "TDmModificaTavolo.h"
 #include "Table.h"
+#include "Transaction.h"
 #include "TransazioniTable.h"
 #include "UIniParams.h"
 
@@ -19,6 +20,7 @@
 #include <QLocale>
 #include <QSqlQuery>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -29,11 +31,8 @@ constexpr int CodiceNumeroMancante = 5;
 
 bool haColonna(Database &db, const QString &tabella, const char *campo)
 {
-    for (const ColumnInfo &c : db.columns(tabella)) {
-        if (c.name.compare(QLatin1String(campo), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    // The structure cache's index by name: a row written looks up three fields.
+    return db.columnsByUpperName(tabella).contains(QLatin1String(campo));
 }
 
 // The audit stamp of a row written with SQL, as StampAudit gives a dataset's.
@@ -188,7 +187,22 @@ bool TDmImportComande::IsTavoloParcheggiato(int tavolo)
 
 bool TDmImportComande::HasErrori()
 {
-    return esiste(*m_db, QStringLiteral("select 1 from T_Errors"), {});
+    // The key's index answers without reading the rows.
+    Database::Statement q
+        = m_db->execCached(QStringLiteral("select min(AUTOINC) from T_Errors"), {});
+    return q->next() && !q->value(0).isNull();
+}
+
+void TDmImportComande::RiprendiErrori(const QString &palmare)
+{
+    // Most imports find T_Errors empty: then nothing of it is read.
+    if (!HasErrori())
+        return;
+    m_ttErrori->refresh();
+    m_ttErrori->first();
+    if (!m_ttErrori->isEmpty()
+        && !IsTavoloParcheggiato(intero(m_ttErrori->value(QStringLiteral("ID_TAVOLO")))))
+        ImportaTransazioni(*m_ttErrori, palmare, true);
 }
 
 bool TDmImportComande::DoImportComande(
@@ -201,94 +215,169 @@ bool TDmImportComande::DoImportComande(
         QStringLiteral("Stringhe.log"));
 
     bool riuscito = false;
-    bool nostraTransazione = false;
-    // The import is written whole or not at all: a failed statement ends it,
-    // so its statements need no savepoint each (record locks keep theirs).
-    struct SenzaSavepoint {
-        Database &db;
-        ~SenzaSavepoint() { db.setStatementSavepoints(true); }
-    } senzaSavepoint {*m_db};
+    const bool nelLotto = m_lotto.has_value();
     try {
         // An import started from the events served while another waits would
         // share its transaction and its rows: it is refused (the handheld sends again).
-        if (m_importInCorso || m_db->inTransaction())
+        if (m_importInCorso || (!nelLotto && m_db->inTransaction()))
             throw std::runtime_error(
                 "TDmImportComande.DoImportComande: un'altra importazione è in corso");
+        if (nelLotto && m_lottoGuasto)
+            throw std::runtime_error(
+                "TDmImportComande.DoImportComande: il gruppo di comande non è più valido");
         CdsTransazioni().emptyTable();
         m_notifiche.clear();
-        m_db->startTransaction();
-        m_db->setStatementSavepoints(false);
+        // On its own the import is one transaction; in a group of orders it is
+        // one step of the group's transaction. Either way it is written whole
+        // or not at all: a failed statement ends it, so its statements need no
+        // savepoint each (record locks keep theirs).
+        std::optional<Transaction> transazione;
+        std::optional<Savepoint> passo;
+        struct SenzaSavepoint {
+            Database &db;
+            bool ripristina;
+            ~SenzaSavepoint()
+            {
+                if (ripristina)
+                    db.setStatementSavepoints(true);
+            }
+        } senzaSavepoint {*m_db, !nelLotto};
+        if (nelLotto) {
+            passo.emplace(*m_db);
+        } else {
+            transazione.emplace(*m_db);
+            m_db->setStatementSavepoints(false);
+        }
         m_importInCorso = true;
         m_tavoloLetto = -1;
         m_testataLetta.clear();
-        nostraTransazione = true;
+        try {
+            listaMonitor(QString());
+            listaMonitor(QStringLiteral("Data e Ora ESPORTAZIONE: ") + ServerLog::dateText(adesso)
+                + QLatin1Char(' ') + ServerLog::timeText(adesso));
+            SvuotaTavoliInseriti();
+            m_parser->ParseComanda(testo);
 
-        listaMonitor(QString());
-        listaMonitor(QStringLiteral("Data e Ora ESPORTAZIONE: ") + ServerLog::dateText(adesso)
-            + QLatin1Char(' ') + ServerLog::timeText(adesso));
-        SvuotaTavoliInseriti();
-        m_parser->ParseComanda(testo);
+            TransazioniTable &righe = CdsTransazioni();
+            righe.last();
+            const bool parcheggio = IsTavoloParcheggiato(
+                CifreTesto(righe.fieldByName(QStringLiteral("ID_TAVOLO")).asString()));
+            if (parcheggiato)
+                *parcheggiato = parcheggio;
 
-        TransazioniTable &righe = CdsTransazioni();
-        righe.last();
-        const bool parcheggio = IsTavoloParcheggiato(
-            CifreTesto(righe.fieldByName(QStringLiteral("ID_TAVOLO")).asString()));
-        if (parcheggiato)
-            *parcheggiato = parcheggio;
+            m_parser->RaggruppaTransazioni();
+            const QString testoNormalizzato = m_parser->ComponiComandaNormalizzata(testo);
+            if (normalizzata)
+                *normalizzata = testoNormalizzato;
 
-        m_parser->RaggruppaTransazioni();
-        const QString testoNormalizzato = m_parser->ComponiComandaNormalizzata(testo);
-        if (normalizzata)
-            *normalizzata = testoNormalizzato;
-
-        {
-            const PrezziComanda::Ordine prezziOrdine(*m_prezzi);
-            if (!parcheggio)
-                ImportaTransazioni(righe, palmare, false);
-
-            m_ttErrori->refresh();
-            m_ttErrori->first();
-            if (!m_ttErrori->isEmpty()
-                && !IsTavoloParcheggiato(intero(m_ttErrori->value(QStringLiteral("ID_TAVOLO"))))) {
-                ImportaTransazioni(*m_ttErrori, palmare, true);
+            {
+                const PrezziComanda::Ordine prezziOrdine(*m_prezzi);
+                if (!parcheggio)
+                    ImportaTransazioni(righe, palmare, false);
+                RiprendiErrori(palmare);
             }
-        }
 
-        m_db->commit();
-        m_db->setStatementSavepoints(true);
-        nostraTransazione = false;
-        m_importInCorso = false;
-        riuscito = true;
-        for (int tavolo : std::as_const(m_notifiche))
-            NotifyTableWindows(tavolo);
-    } catch (const std::exception &e) {
-        if (nostraTransazione) {
-            try {
-                m_db->rollback();
-            } catch (...) {
-                // The connection rolls back what it cannot commit.
-            }
-            m_db->setStatementSavepoints(true);
+            if (passo)
+                passo->release();
+            else
+                transazione->commit();
+        } catch (...) {
             m_importInCorso = false;
+            // Nothing of the order stays: in a group, its step alone is undone
+            // and the group goes on; a step that cannot be undone spoils the
+            // group, which is then not committed.
+            if (passo) {
+                try {
+                    passo->rollback();
+                } catch (...) {
+                    m_lottoGuasto = true;
+                }
+            }
+            transazione.reset();
             // The rollback took back the handheld's claim with the rest; this
             // also clears one left by an earlier run.
             m_modificaTavolo->SbloccaTavolo(LatoPalmari);
             // Nothing of the order is written: the tables it touched are
             // neither notified nor printed.
             SvuotaTavoliInseriti();
+            throw;
         }
+        m_importInCorso = false;
+        riuscito = true;
+        // The table views read the tables once the import is committed.
+        if (nelLotto) {
+            for (int tavolo : std::as_const(m_notifiche))
+                if (!m_lotto->notifiche.contains(tavolo))
+                    m_lotto->notifiche << tavolo;
+        } else {
+            for (int tavolo : std::as_const(m_notifiche))
+                NotifyTableWindows(tavolo);
+        }
+    } catch (const std::exception &e) {
         ScriviErrore(GetNumeroPalmare(palmare), QStringLiteral("DoImportComande"),
             QStringLiteral(" Errore: ") + QString::fromUtf8(e.what()));
         m_avvisoInSospeso = true;
     }
     m_tavoloCorrente = 0;
-    try {
-        m_ttErrori->refresh();
-    } catch (...) {
-        // Read again at the next import.
-    }
-    mostraAvvisi();
+    if (!nelLotto)
+        mostraAvvisi();
     return riuscito;
+}
+
+void TDmImportComande::ApriLotto()
+{
+    if (m_lotto || m_importInCorso || m_db->inTransaction())
+        throw std::runtime_error("TDmImportComande.ApriLotto: un'altra importazione è in corso");
+    m_lotto.emplace(*m_db);
+    m_lottoGuasto = false;
+    m_db->setStatementSavepoints(false);
+}
+
+void TDmImportComande::ConfermaLotto()
+{
+    if (!m_lotto)
+        throw std::runtime_error("TDmImportComande.ConfermaLotto: nessun gruppo di comande aperto");
+    QList<int> notifiche;
+    try {
+        if (m_lottoGuasto)
+            throw std::runtime_error(
+                "TDmImportComande.ConfermaLotto: un passo del gruppo non è stato annullato");
+        m_lotto->transazione.commit();
+        notifiche = m_lotto->notifiche;
+    } catch (const std::exception &e) {
+        chiudiLotto();
+        // Nothing of the group is written; a claim left behind is released.
+        try {
+            m_modificaTavolo->SbloccaTavolo(LatoPalmari);
+        } catch (...) {
+            // Released by the next import.
+        }
+        ScriviErrore(0, QStringLiteral("ConfermaLotto"),
+            QStringLiteral(" Errore: ") + QString::fromUtf8(e.what()));
+        m_avvisoInSospeso = true;
+        mostraAvvisi();
+        throw;
+    }
+    chiudiLotto();
+    for (int tavolo : std::as_const(notifiche))
+        NotifyTableWindows(tavolo);
+    mostraAvvisi();
+}
+
+void TDmImportComande::AnnullaLotto()
+{
+    if (!m_lotto)
+        return;
+    chiudiLotto();
+    mostraAvvisi();
+}
+
+void TDmImportComande::chiudiLotto()
+{
+    // The transaction, when not committed, rolls back as it goes.
+    m_lotto.reset();
+    m_lottoGuasto = false;
+    m_db->setStatementSavepoints(true);
 }
 
 TDmImportComande::RigaSorgente TDmImportComande::leggiRiga(Dataset &sorgente, bool replay)
@@ -459,10 +548,12 @@ void TDmImportComande::ImportaTransazioni(Dataset &sorgente, const QString &palm
         }
         if (m_tavoloCorrente != 0) {
             if (!m_erroreBlocco && !m_erroreNumero)
-                AggiornaTotaliTavolo();
+                SegnaTotaliTavolo();
             m_tavoloCorrente = 0;
         }
+        AggiornaTotaliSegnati();
     } catch (...) {
+        m_totaliSegnati.clear();
         fine();
         throw;
     }
@@ -476,7 +567,7 @@ void TDmImportComande::ImportaRiga(Dataset &sorgente, const RigaSorgente &riga,
     Q_UNUSED(frazionamento);
     if (tavolo != m_tavoloCorrente) {
         if (!m_erroreBlocco && !m_erroreNumero)
-            AggiornaTotaliTavolo();
+            SegnaTotaliTavolo();
         listaMonitor(QStringLiteral("Lock tavolo"));
         m_erroreBlocco
             = !m_modificaTavolo->BloccaTavolo(LatoPalmari, tavolo, TDmModificaTavolo::NessunTavolo);
@@ -700,6 +791,37 @@ void TDmImportComande::InserisciMessaggi(const RigaSorgente &riga, int numeroRig
         InserisciTesto(QStringLiteral("W_Messaggi"), QStringLiteral("ID_MESSAGGIO"), m,
             rigaMessaggio, numeroRiga, {{QStringLiteral("DESCRIZIONE"), mes.secondo}});
     }
+}
+
+void TDmImportComande::SegnaTotaliTavolo()
+{
+    // Once per table at the end of the import, over all the lines it got: a
+    // replay that goes back and forth between tables would otherwise price
+    // their growing orders again at every change of table.
+    if (m_ttTestata->isEmpty()) {
+        AggiornaTotaliTavolo();
+        return;
+    }
+    const QVariantList chiave {intero(m_ttTestata->value(QStringLiteral("PROGRESSIVO"))),
+        intero(m_ttTestata->value(QStringLiteral("FRAZIONAMENTO")))};
+    for (TotaliSegnati &t : m_totaliSegnati) {
+        if (t.tavolo == m_tavoloCorrente) {
+            t.chiave = chiave;
+            return;
+        }
+    }
+    m_totaliSegnati.append({m_tavoloCorrente, chiave});
+}
+
+void TDmImportComande::AggiornaTotaliSegnati()
+{
+    const QList<TotaliSegnati> segnati = std::exchange(m_totaliSegnati, {});
+    for (const TotaliSegnati &t : segnati) {
+        trovaTestata(t.chiave.at(0).toInt(), t.chiave.at(1).toInt());
+        m_tavoloCorrente = t.tavolo;
+        AggiornaTotaliTavolo();
+    }
+    m_tavoloCorrente = 0;
 }
 
 void TDmImportComande::AggiornaTotaliTavolo()

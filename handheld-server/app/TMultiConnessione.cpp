@@ -57,7 +57,12 @@ void TMultiConnessione::Avvia(TProtocolloPalmari &protocollo, QTcpSocket *socket
     // Queued behind the messages of every connection that arrived before it.
     std::shared_ptr<TMultiConnessione> lavoro(
         new TMultiConnessione(protocollo, socket, numero, nome, testo));
-    protocollo.Coda().Accoda([lavoro] { lavoro->DoComando(); });
+    // The steps of an order's upload may share one commit with the orders
+    // around them; every other command runs alone.
+    QString payload;
+    const bool ordine = testo != QLatin1String("CLOSE")
+        && GetComando(testo, payload) == QLatin1String("DATA::SEND");
+    protocollo.Coda().Accoda([lavoro] { lavoro->DoComando(); }, ordine);
 }
 
 QString TMultiConnessione::GetComando(const QString &testo, QString &payload)
@@ -120,6 +125,13 @@ void TMultiConnessione::ParseRichiestaTavolo(const QString &payload, int &palmar
 
 void TMultiConnessione::Invia(const QString &testo)
 {
+    // Inside a group of orders every reply waits for the group's commit, so
+    // the connection's replies keep their order.
+    if (m_protocollo.InGruppo()) {
+        auto invia = [self = shared_from_this(), testo] { self->Invia(testo); };
+        m_protocollo.DopoGruppo(invia, invia);
+        return;
+    }
     // Nothing goes to a connection closed meanwhile.
     if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
         return;
@@ -239,7 +251,8 @@ void TMultiConnessione::importaComanda()
     QString normalizzata;
     const bool riuscito = dm.DoImportComande(m_nome, comanda, &parcheggiato, &normalizzata);
     monitor.setImportRunning(false);
-    monitor.setErrorGlyphEnabled(dm.HasErrori());
+    if (!m_protocollo.InGruppo())
+        monitor.setErrorGlyphEnabled(dm.HasErrori());
     if (!riuscito) {
         Invia(QStringLiteral("ERROR"));
         return;
@@ -249,6 +262,26 @@ void TMultiConnessione::importaComanda()
         Invia(QStringLiteral("PARCHEGGIO"));
         return;
     }
+    const QList<int> tavoli = dm.TavoliInseriti();
+    if (m_protocollo.InGruppo()) {
+        // Printed and answered once the group is committed; a group that is
+        // not committed stored nothing of the order.
+        auto self = shared_from_this();
+        m_protocollo.DopoGruppo(
+            [self, comanda, normalizzata, tavoli] {
+                self->stampaERispondi(comanda, normalizzata, tavoli);
+            },
+            [self] { self->Invia(QStringLiteral("ERROR")); });
+        return;
+    }
+    stampaERispondi(comanda, normalizzata, tavoli);
+}
+
+void TMultiConnessione::stampaERispondi(
+    const QString &comanda, const QString &normalizzata, const QList<int> &tavoli)
+{
+    TDmImportComande &dm = m_protocollo.ImportComande();
+    auto lbMonitor = [&dm](const QString &riga) { dm.Log(ListaMonitor::LbMonitor, riga); };
     const QString tavolo = QString::number(GetNumeroTavolo(comanda));
     try {
         lbMonitor(QStringLiteral(" "));
@@ -262,7 +295,9 @@ void TMultiConnessione::importaComanda()
         // The order is imported: the handheld still gets "NEXT".
         lbMonitor(QStringLiteral("Errore durante la stampa per il tavolo ") + tavolo);
     }
-    SendTavoliInseriti();
+    TWnMonitor &monitor = m_protocollo.Monitor();
+    if (monitor.aggiornaClient())
+        ::SendTavoliInseriti(monitor.SocketClient(), tavoli);
     Invia(QStringLiteral("NEXT"));
 }
 

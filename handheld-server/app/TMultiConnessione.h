@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 class QTcpSocket;
 class TProtocolloPalmari;
@@ -13,7 +14,7 @@ class TProtocolloPalmari;
 // on the connection. Created at the message's arrival with a snapshot of the
 // connection (socket, number, handheld name); its work runs later on the main
 // thread, queued behind the work of earlier messages, and then it frees itself.
-class TMultiConnessione : public QObject {
+class TMultiConnessione : public QObject, public std::enable_shared_from_this<TMultiConnessione> {
     Q_OBJECT
 public:
     // Queues the handling of the text; the object frees itself when done.
@@ -48,6 +49,10 @@ private:
 
     void comandoSend(const QString &payload);
     void importaComanda();
+    // What follows an imported order once it is committed: its printing, the
+    // relay clients told of its tables, "NEXT".
+    void stampaERispondi(
+        const QString &comanda, const QString &normalizzata, const QList<int> &tavoli);
     void comandoReceive(const QString &payload, bool evase);
     void comandoRefresh(const QString &payload);
     void comandoConto(const QString &payload);

@@ -1,8 +1,12 @@
 #include "TProtocolloPalmari.h"
 
 #include "MemTable.h"
+#include "TDmImportComande.h"
 #include "TMultiConnessione.h"
 #include "TWnMonitor.h"
+
+#include <exception>
+#include <utility>
 
 TProtocolloPalmari::TProtocolloPalmari(
     TWnMonitor &monitor, TDmImportComande &dm, TDmOperazioniPalmare &operazioni)
@@ -11,6 +15,8 @@ TProtocolloPalmari::TProtocolloPalmari(
     , m_operazioni(operazioni)
     , m_coda([] { TWnMonitor::AttesaMessaggi(1, 0); })
 {
+    m_coda.setGruppo(
+        [this] { apriGruppo(); }, [this] { chiudiGruppo(); }, MassimoGruppo, DurataGruppoMs);
 }
 
 TProtocolloPalmari::~TProtocolloPalmari()
@@ -37,4 +43,55 @@ void TProtocolloPalmari::Identifica(int connessione, const QString &nome)
             ++it;
     }
     m_identificati.insert(connessione, nome);
+}
+
+void TProtocolloPalmari::apriGruppo()
+{
+    m_seguiti.clear();
+    try {
+        m_dm.ApriLotto();
+        m_inGruppo = true;
+    } catch (const std::exception &e) {
+        // The commands then run one by one, each import with its own commit.
+        m_dm.ScriviErrore(0, QStringLiteral("TProtocolloPalmari"),
+            QStringLiteral(" Errore: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TProtocolloPalmari::DopoGruppo(std::function<void()> riuscito, std::function<void()> fallito)
+{
+    m_seguiti.append(Seguito {std::move(riuscito), std::move(fallito)});
+}
+
+void TProtocolloPalmari::chiudiGruppo()
+{
+    if (!m_inGruppo)
+        return;
+    m_inGruppo = false;
+    bool confermato = false;
+    try {
+        m_dm.ConfermaLotto();
+        confermato = true;
+    } catch (const std::exception &) {
+        // Logged by the data module; every order of the group is answered with
+        // the error below.
+    }
+    try {
+        m_monitor.setErrorGlyphEnabled(m_dm.HasErrori());
+    } catch (const std::exception &) {
+        // Asked again by the monitor's timer.
+    }
+    const QList<Seguito> seguiti = std::exchange(m_seguiti, {});
+    for (const Seguito &s : seguiti) {
+        try {
+            if (confermato)
+                s.riuscito();
+            else
+                s.fallito();
+        } catch (const std::exception &e) {
+            // One reply that fails does not keep the others from going.
+            m_dm.ScriviErrore(0, QStringLiteral("TMultiConnessione"),
+                QStringLiteral(" Errore: ") + QString::fromUtf8(e.what()));
+        }
+    }
 }

@@ -3,7 +3,9 @@
 #include "CodaComandi.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
+#include <functional>
 
 class QTcpSocket;
 class TDmImportComande;
@@ -34,10 +36,31 @@ public:
     bool Identificato(int connessione) const { return m_identificati.contains(connessione); }
     void Identifica(int connessione, const QString &nome);
 
+    // Orders that wait together in the queue are imported in one transaction
+    // (one commit, one sync of the log), each in a step of its own. While the
+    // group is open the replies and the work that follows a committed order
+    // wait: DopoGruppo keeps them, in order, and runs riuscito for each once
+    // the group is committed, fallito when the commit failed.
+    bool InGruppo() const { return m_inGruppo; }
+    void DopoGruppo(std::function<void()> riuscito, std::function<void()> fallito);
+
+    // The most commands of a group and the longest it keeps taking more.
+    static constexpr int MassimoGruppo = 32;
+    static constexpr int DurataGruppoMs = 40;
+
 private:
     TWnMonitor &m_monitor;
     TDmImportComande &m_dm;
     TDmOperazioniPalmare &m_operazioni;
+    void apriGruppo();
+    void chiudiGruppo();
+
     QHash<int, QString> m_identificati;
+    struct Seguito {
+        std::function<void()> riuscito;
+        std::function<void()> fallito;
+    };
+    QList<Seguito> m_seguiti;
+    bool m_inGruppo = false;
     CodaComandi m_coda;
 };

@@ -119,12 +119,16 @@ bool PrezziComanda::GetPrezzoMenuGiorno(int articolo, double *prezzo)
 
 double PrezziComanda::maggiorazioneServizio()
 {
-    // The venue's parameter row; older tables may lack the field.
-    Database::Statement q = m_db.execCached(QStringLiteral("select * from Cliente order by ID"));
+    // The venue's parameter row; older tables may lack the field. Only that
+    // field is read: the row has a hundred.
+    if (!m_db.columnsByUpperName(QStringLiteral("Cliente"))
+             .contains(QStringLiteral("PC_MAGG_SERVIZIO")))
+        return 0;
+    Database::Statement q
+        = m_db.execCached(QStringLiteral("select PC_MAGG_SERVIZIO from Cliente order by ID"));
     if (!q->next())
         return 0;
-    const int campo = q->record().indexOf(QStringLiteral("PC_MAGG_SERVIZIO"));
-    return campo >= 0 ? q->value(campo).toDouble() : 0.0;
+    return q->value(0).toDouble();
 }
 
 bool PrezziComanda::gestioneSale() const

@@ -75,7 +75,9 @@ qint64 Session::processId()
     return QCoreApplication::applicationPid();
 }
 
-QString Session::processStart(qint64 pid)
+namespace {
+
+QString readProcessStart(qint64 pid)
 {
     // Field 22 of /proc/PID/stat; the command name (field 2) may hold blanks,
     // so count from its closing parenthesis.
@@ -89,6 +91,24 @@ QString Session::processStart(qint64 pid)
     const QList<QByteArray> parts = stat.mid(close + 2).split(' ');
     // parts[0] is field 3 (state): field 22 is parts[19].
     return parts.size() > 19 ? QString::fromLatin1(parts.at(19)) : QString();
+}
+
+} // namespace
+
+QString Session::processStart(qint64 pid)
+{
+    // This program's own start never changes: read once (every record lock
+    // and station claim names it).
+    if (pid == QCoreApplication::applicationPid()) {
+        thread_local qint64 ownPid = 0;
+        thread_local QString own;
+        if (ownPid != pid) {
+            own = readProcessStart(pid);
+            ownPid = pid;
+        }
+        return own;
+    }
+    return readProcessStart(pid);
 }
 
 bool Session::processGone(const QString &host, qint64 pid, const QString &started)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class Database;
 
 // A write transaction that rolls back unless committed:
@@ -38,4 +40,30 @@ private:
     Database *m_db;
     bool m_open = true;
     bool m_joined = false;
+};
+
+// A step of the open transaction that can be undone on its own:
+//   Savepoint step(db); ...; step.release();
+// Left without release (an exception on its way out) it rolls the transaction
+// back to where the step began; the transaction goes on with what came before.
+// Works inside a transaction only (DbError otherwise), on both drivers. Steps
+// nest: each has a name of its own.
+class Savepoint {
+public:
+    explicit Savepoint(Database &db);
+    ~Savepoint();
+    Savepoint(const Savepoint &) = delete;
+    Savepoint &operator=(const Savepoint &) = delete;
+
+    // Keeps the step's work as part of the transaction.
+    void release();
+    // Undoes the step's work; the transaction stays open.
+    void rollback();
+
+private:
+    void run(const QString &sql, const char *operation);
+
+    Database *m_db;
+    QString m_name;
+    bool m_open = true;
 };

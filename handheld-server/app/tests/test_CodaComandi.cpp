@@ -121,3 +121,19 @@ TEST(CodaComandi, TheYieldServesWhatIsPendingAndStopsAtTheFirstEmptyRound)
     ancora = [] {};
     servi(20);
 }
+
+TEST(CodaComandi, GroupableCommandsQueuedTogetherRunAsOneGroupUpToItsBound)
+{
+    QStringList passi;
+    CodaComandi coda([] { TWnMonitor::AttesaMessaggi(1, 0); });
+    coda.setGruppo([&] { passi << "("; }, [&] { passi << ")"; }, 3, 10000);
+    auto comando = [&](const QString &nome) { return [&passi, nome] { passi << nome; }; };
+    // Queued before the worker runs: a, b, c, d groupable, e not, f groupable.
+    for (const char *nome : {"a", "b", "c", "d"})
+        coda.Accoda(comando(nome), true);
+    coda.Accoda(comando("e"));
+    coda.Accoda(comando("f"), true);
+    ASSERT_TRUE(attendi([&] { return !coda.InCorso() && coda.InAttesa() == 0; }));
+    // At most three a group; a command that is not groupable runs alone.
+    EXPECT_EQ(passi.join(QString()), "(abc)(d)e(f)");
+}

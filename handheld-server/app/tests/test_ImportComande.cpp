@@ -239,3 +239,141 @@ TEST_P(ImportKill, AKilledImportProcessLeavesNoHalfWrittenOrder)
 }
 
 IMPORT_FIXTURE_INSTANTIATE(ImportKill);
+
+// --- orders imported in one group: one commit, each order undone alone
+
+class ImportLotto : public ImportFixture {
+protected:
+    void SetUp() override
+    {
+        ImportFixture::SetUp();
+        if (IsSkipped())
+            return;
+        exec("insert into T_tavolo (ID, ID_SALA, ID_ALTERNATIVO, FL_STATO, NR_OP_PROGRESSIVO, "
+             "NR_OP_FRAZIONAMENTO, FL_PARCHEGGIATO) values (10, 2, '', 'L', 0, 0, 'N')");
+    }
+    // Lines of an open order whose header is missing.
+    int righeOrfane()
+    {
+        return count("TempVenditad",
+            "not exists (select 1 from TempVenditat t where t.PROGRESSIVO = "
+            "TempVenditad.PROGRESSIVO and t.FRAZIONAMENTO = TempVenditad.FRAZIONAMENTO)");
+    }
+};
+
+TEST_P(ImportLotto, AFailedOrderIsUndoneAloneAndTheOthersAreCommittedTogether)
+{
+    dm->ApriLotto();
+    ASSERT_TRUE(importa(QStringLiteral("x|005|T5|A12|A13|")));
+    // Its header and number are written before the waiter code fails.
+    EXPECT_FALSE(importa(QStringLiteral("x|0a5|T10|A13|")));
+    ASSERT_TRUE(importa(QStringLiteral("x|005|T5|A14|M40|")));
+    // Nothing of the group is seen by another connection before its commit,
+    // and no warning is shown while its transaction is open.
+    EXPECT_EQ(count("TempVenditad"), 0);
+    EXPECT_TRUE(avvisi.isEmpty());
+    dm->ConfermaLotto();
+    EXPECT_FALSE(dm->LottoAperto());
+
+    EXPECT_EQ(count("TempVenditat"), 1);
+    EXPECT_EQ(count("TempVenditat", "NTAVOLO = 5"), 1);
+    EXPECT_EQ(count("TempVenditad"), 3);
+    EXPECT_EQ(count("W_Messaggi"), 1);
+    EXPECT_EQ(righeOrfane(), 0);
+    EXPECT_EQ(value("select NR_OP_PROGRESSIVO from T_tavolo where ID = 10").toInt(), 0);
+    EXPECT_EQ(value("select FL_STATO from T_tavolo where ID = 5").toString(), "C");
+    // The failed order's number went back with it.
+    EXPECT_EQ(value("select PROGRESSIVOVENDITA from TAB_NUMV where CASSA = 1").toInt(), 1);
+    EXPECT_EQ(value("select ID_TAV_MOD_ACQUI from Cliente where ID = 1").toInt(), -1);
+    EXPECT_EQ(avvisi, QStringList {TDmImportComande::testoAvviso()});
+    const QByteArray errori = TestSupport::readFile(file("GorvikErrori.log"));
+    EXPECT_TRUE(errori.contains("][1][DoImportComande] Errore: ")) << errori.constData();
+
+    // The next order, on its own, lands on the same open order.
+    ASSERT_TRUE(importa(QStringLiteral("x|005|T5|A99|")));
+    EXPECT_EQ(count("TempVenditad"), 4);
+}
+
+TEST_P(ImportLotto, ACommitThatFailsStoresNothingOfTheGroup)
+{
+    // A constraint checked only at the commit makes it fail.
+    exec("create table Vincolo (ID integer primary key)");
+    exec("create table Rimando (ID integer references Vincolo (ID) deferrable initially "
+         "deferred)");
+    Database &dmDb = dm->DBIMPORTCOMANDE();
+    if (dmDb.driver() == DriverKind::Sqlite)
+        dmDb.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+
+    dm->ApriLotto();
+    ASSERT_TRUE(importa(QStringLiteral("x|005|T5|A12|A13|")));
+    ASSERT_TRUE(importa(QStringLiteral("x|005|T10|A14|")));
+    dmDb.exec(QStringLiteral("insert into Rimando (ID) values (1)"));
+    EXPECT_ANY_THROW(dm->ConfermaLotto());
+    EXPECT_FALSE(dm->LottoAperto());
+
+    EXPECT_EQ(count("TempVenditat"), 0);
+    EXPECT_EQ(count("TempVenditad"), 0);
+    EXPECT_EQ(count("Rimando"), 0);
+    EXPECT_EQ(value("select NR_OP_PROGRESSIVO from T_tavolo where ID = 5").toInt(), 0);
+    EXPECT_EQ(value("select FL_STATO from T_tavolo where ID = 10").toString(), "L");
+    EXPECT_EQ(value("select PROGRESSIVOVENDITA from TAB_NUMV where CASSA = 1").toInt(), 0);
+    EXPECT_EQ(value("select ID_TAV_MOD_ACQUI from Cliente where ID = 1").toInt(), -1);
+    const QByteArray errori = TestSupport::readFile(file("GorvikErrori.log"));
+    EXPECT_TRUE(errori.contains("[ConfermaLotto] Errore: ")) << errori.constData();
+
+    // The connection goes on: the next group is committed.
+    dm->ApriLotto();
+    ASSERT_TRUE(importa(QStringLiteral("x|005|T5|A12|")));
+    dm->ConfermaLotto();
+    EXPECT_EQ(count("TempVenditad"), 1);
+}
+
+// Run by the test below in a process of its own: imports a first order of a
+// group whole, then stops for good in the middle of the second, to be killed.
+POS_HELPER_ROLE(import_lotto_kill)
+{
+    const QString folder = arguments.at(0);
+    ImportFixture::attach(folder);
+    TDmImportComande dm;
+    int messaggi = 0;
+    dm.setLog([&](ListaMonitor lista, const QString &riga) {
+        // Two lines in the first order, the first line of the second.
+        if (lista != ListaMonitor::LbMonitor || riga != QLatin1String("Insert Messaggi")
+            || ++messaggi < 3)
+            return;
+        TestSupport::writeFile(folder + QStringLiteral("/pronto"), "1");
+        for (;;)
+            QThread::sleep(1);
+    });
+    dm.ApriLotto();
+    if (!dm.DoImportComande(QStringLiteral("TESSARO1"), QStringLiteral("x|005|T5|A12|A13|")))
+        throw std::runtime_error("the first order was not imported");
+    dm.DoImportComande(QStringLiteral("TESSARO2"), QStringLiteral("x|005|T10|A14|A12|"));
+    throw std::runtime_error("the import was not stopped");
+}
+
+TEST_P(ImportLotto, AKilledGroupLeavesNoLineWithoutItsOrder)
+{
+    dm.reset();
+    TestSupport::HelperProcess helper;
+    ASSERT_TRUE(helper.startRole(QStringLiteral("import_lotto_kill"), {m_dir.path()}));
+    TestSupport::waitFor([&] {
+        return QFile::exists(file("pronto")) || helper.process().state() != QProcess::Running;
+    });
+    ASSERT_TRUE(QFile::exists(file("pronto"))) << helper.readAll().constData();
+    helper.kill();
+    ASSERT_TRUE(helper.waitForExit());
+
+    EXPECT_EQ(righeOrfane(), 0);
+    EXPECT_EQ(count("TempVenditat"), 0);
+    EXPECT_EQ(count("TempVenditad"), 0);
+    EXPECT_EQ(value("select NR_OP_PROGRESSIVO from T_tavolo where ID = 5").toInt(), 0);
+    EXPECT_EQ(value("select ID_TAV_MOD_ACQUI from Cliente where ID = 1").toInt(), -1);
+
+    dm = std::make_unique<TDmImportComande>();
+    ASSERT_TRUE(importa(QStringLiteral("x|005|T10|A14|A12|")));
+    EXPECT_EQ(count("TempVenditad"), 2);
+    EXPECT_EQ(righeOrfane(), 0);
+}
+
+IMPORT_FIXTURE_INSTANTIATE(ImportLotto);

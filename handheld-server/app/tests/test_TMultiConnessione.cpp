@@ -464,3 +464,59 @@ TEST_F(ProtocolloTest, HostileTextsFromSeveralConnectionsNeverStopTheServer)
     EXPECT_EQ(valore("select ID_TAV_MOD_ACQUI from Cliente where ID = 1").toInt(), -1)
         << "no table left claimed by the handhelds";
 }
+
+TEST_F(ProtocolloTest, OrdersQueuedTogetherShareOneCommitAndAFailedOneIsAnsweredAlone)
+{
+    std::vector<std::unique_ptr<QTcpSocket>> s;
+    for (int i = 0; i < 3; ++i)
+        s.push_back(palmare(QStringLiteral("TESSARO%1").arg(i + 1)));
+    // The second order's quantity is not a number: its import fails.
+    const QString ordini[] = {"1|1001|T21|A20|", "2|1001|T22|A20+due|", "3|1001|T23|A75|"};
+    scriviATutti(s, [&](int i) { return "DATA::SEND" + ordini[i]; });
+    const QStringList crc = risposte(s);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(crc.at(i), TMultiConnessione::GetChecksum(ordini[i]));
+
+    // A command that waits (as one waiting for a lock does) until the three
+    // confirmations are queued behind it: they then run as one group.
+    protocollo->Coda().Accoda([this] {
+        QElapsedTimer t;
+        t.start();
+        while (protocollo->Coda().InAttesa() < 3 && t.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    });
+    const int primaRiga = monitor->LbMonitor()->count();
+    scriviATutti(s, [](int) { return QStringLiteral("DATA::SENDOK"); });
+    const QStringList risposta = risposte(s);
+    EXPECT_EQ(risposta.at(0), "NEXT");
+    EXPECT_EQ(risposta.at(1), "ERROR");
+    EXPECT_EQ(risposta.at(2), "NEXT");
+
+    // One group: the three imports ran before anything was printed or answered.
+    QStringList passi;
+    for (int r = primaRiga; r < monitor->LbMonitor()->count(); ++r) {
+        const QString riga = monitor->LbMonitor()->item(r)->text();
+        if (riga.startsWith(QLatin1String("Data e Ora ESPORTAZIONE")))
+            passi << QStringLiteral("import");
+        else if (riga.startsWith(QLatin1String("Stampa in corso")))
+            passi << riga.section(QLatin1Char(' '), -1);
+    }
+    EXPECT_EQ(passi, (QStringList {"import", "import", "import", "21", "23"}));
+
+    auto righe = [this](int tavolo) {
+        return valore(QStringLiteral("select count(*) from TempVenditad d, TempVenditat t "
+                                     "where t.NTAVOLO = %1 and d.PROGRESSIVO = t.PROGRESSIVO "
+                                     "and d.FRAZIONAMENTO = t.FRAZIONAMENTO")
+                          .arg(tavolo))
+            .toInt();
+    };
+    EXPECT_EQ(righe(21), 1);
+    EXPECT_EQ(righe(22), 0);
+    EXPECT_EQ(valore("select count(*) from TempVenditat where NTAVOLO = 22").toInt(), 0);
+    EXPECT_EQ(righe(23), 1);
+
+    // The handhelds go on as usual.
+    chiedi(*s[1], "DATA::SEND2|1001|T22|A20+2|");
+    EXPECT_EQ(chiedi(*s[1], "DATA::SENDOK"), "NEXT");
+    EXPECT_EQ(righe(22), 1);
+}

@@ -156,4 +156,45 @@ TEST_P(TransactionTest, AnEditScopeCancelsAnUnpostedEditAndKeepsAPostedOne)
     EXPECT_DOUBLE_EQ(theirs.fieldByName(QStringLiteral("PREZZO")).asFloat(), 7.0);
 }
 
+TEST_P(TransactionTest, ASavepointUndoesItsStepAloneAndTheTransactionGoesOn)
+{
+    EXPECT_THROW(Savepoint outside(*m_db), DbError);
+
+    Transaction tx(*m_db);
+    // As a transaction that needs no guard around each statement runs.
+    m_db->setStatementSavepoints(false);
+    deleteArticle(1);
+    {
+        Savepoint kept(*m_db);
+        deleteArticle(2);
+        kept.release();
+    }
+    {
+        Savepoint failed(*m_db);
+        deleteArticle(3);
+        // On PostgreSQL a failed statement spoils the transaction back to the step.
+        EXPECT_THROW(m_db->exec(QStringLiteral("SELECT * FROM NO_SUCH_TABLE")), DbError);
+    } // left without release: undone
+    {
+        Savepoint outer(*m_db);
+        deleteArticle(4);
+        {
+            Savepoint inner(*m_db);
+            deleteArticle(5);
+            inner.rollback();
+        }
+        outer.release();
+    }
+    EXPECT_EQ(committedRows(), 5) << "nothing is seen before the commit";
+    tx.commit();
+    m_db->setStatementSavepoints(true);
+    // 1, 2 and 4 deleted; 3 and 5 back.
+    EXPECT_EQ(committedRows(), 2);
+    QSqlQuery q = m_other->exec(QStringLiteral("SELECT CODICE FROM TAB_ARTI ORDER BY CODICE"));
+    QList<int> codes;
+    while (q.next())
+        codes << q.value(0).toInt();
+    EXPECT_EQ(codes, (QList<int> {3, 5}));
+}
+
 POS_DB_INSTANTIATE(TransactionTest);
