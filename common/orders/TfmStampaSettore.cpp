@@ -651,23 +651,22 @@ bool TfmStampaSettore::StampaPrezzi(int settore)
         == QLatin1String("S");
 }
 
-void TfmStampaSettore::SelezionaSettore(int settore)
+void TfmStampaSettore::SelezionaSettore(int settore, const ParametriSettore &parametri)
 {
     if (!SettoreInStampa(settore))
         return;
     m_descrizioneSettore
         = m_cdsSettoreStampa->fieldByName(QStringLiteral("DESCRIZIONE")).asString();
     m_printer.setMarkerText(MarkerSector, m_descrizioneSettore);
-    m_printer.setMarkerCodes(MarkerFeedBeforeCut, feedBeforeCut(GetSettoreRighePretaglio(settore)));
-    CaricaModello(settore);
+    m_printer.setMarkerCodes(MarkerFeedBeforeCut, feedBeforeCut(parametri.righePretaglio));
+    CaricaModello(parametri.fileModello);
 }
 
-void TfmStampaSettore::CaricaModello(int settore)
+void TfmStampaSettore::CaricaModello(const QString &path)
 {
     // A sector without a template of its own gets the default header, never the
     // header of another sector or order filled with that one's table and waiter.
     m_intestazione = m_memoBase;
-    const QString path = GetSettoreFileModello(settore);
     if (!QFileInfo(path).isFile())
         return;
     const CampiModello campi {m_descrizioneSettore, m_tavolo, m_cameriere, m_dataOra};
@@ -695,30 +694,31 @@ void TfmStampaSettore::DoStampaSettori()
         return;
     int settore = m_righe.first().settore;
     bool prezzi = StampaPrezzi(settore);
-    bool colore = GetSettoreUsaColore(settore);
+    ParametriSettore parametri = GetParametriSettore(settore);
     double totale = 0;
-    SelezionaSettore(settore);
+    SelezionaSettore(settore, parametri);
     QStringList ticket = m_intestazione;
     for (const Riga &r : std::as_const(m_righe)) {
         if (r.settore != settore) {
-            ChiudiTicket(settore, totale, prezzi, colore, ticket);
+            ChiudiTicket(settore, totale, prezzi, parametri, ticket);
             settore = r.settore;
             prezzi = StampaPrezzi(settore);
-            colore = GetSettoreUsaColore(settore);
+            parametri = GetParametriSettore(settore);
             totale = 0;
-            SelezionaSettore(settore);
+            SelezionaSettore(settore, parametri);
             ticket = m_intestazione;
         }
         ticket << RigaStampa(r.tipo, r.testo.formato, r.testo.colore, r.quantita,
-            r.testo.descrizione, r.importo, prezzi, colore);
+            r.testo.descrizione, r.importo, prezzi, parametri.usaColore);
         totale += r.importo;
     }
-    ChiudiTicket(settore, totale, prezzi, colore, ticket);
+    ChiudiTicket(settore, totale, prezzi, parametri, ticket);
 }
 
 void TfmStampaSettore::ChiudiTicket(
-    int settore, double totale, bool prezzi, bool colore, QStringList ticket)
+    int settore, double totale, bool prezzi, const ParametriSettore &parametri, QStringList ticket)
 {
+    const bool colore = parametri.usaColore;
     if (prezzi) {
         if (m_riepilogo)
             ticket << RigheSubtotale(totale, m_sconto, colore);
@@ -726,23 +726,24 @@ void TfmStampaSettore::ChiudiTicket(
             ticket << RigaTotale(totale, colore);
     }
     ticket << QString(MarkerFeedBeforeCut);
-    if (GetSettoreSendCut(settore))
+    if (parametri.sendCut)
         ticket << QString(MarkerCut);
     // A sector that is not a printing sector has no printer: its ticket is dropped.
     const int stampante = SettoreInStampa(settore)
         ? m_cdsSettoreStampa->fieldByName(QStringLiteral("ID_STAMPANTE")).asInteger()
         : -1;
-    StampaSettore(settore, stampante, ticket);
+    StampaSettore(settore, stampante, ticket, parametri);
 }
 
-void TfmStampaSettore::StampaSettore(int settore, int stampante, const QStringList &righe)
+void TfmStampaSettore::StampaSettore(
+    int settore, int stampante, const QStringList &righe, const ParametriSettore &parametri)
 {
     if (stampante < 0 || stampante >= m_stampanti.size())
         return;
     const RawPrinterTarget &target = m_stampanti.at(stampante);
-    m_printer.setSendLineFeed(GetSettoreSendLineFeed(settore));
-    m_printer.setLineSpacing(GetSettoreLineSpacing(settore));
-    m_printer.setPitch(GetSettorePitch(settore));
+    m_printer.setSendLineFeed(parametri.sendLineFeed);
+    m_printer.setLineSpacing(parametri.lineSpacing);
+    m_printer.setPitch(parametri.pitch);
     if (!target.acceptsRawData())
         throw std::runtime_error("Stampante non compatibile");
     m_printer.print(RawTextSink(target), QStringLiteral("Stampa settore %1").arg(settore), righe);

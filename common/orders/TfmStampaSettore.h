@@ -3,6 +3,7 @@
 #include "MemTable.h"
 #include "RawPrinterTarget.h"
 #include "TAsciiPrinter.h"
+#include "UIniParams.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -148,10 +149,13 @@ private:
     void AggiungiAiSettoriArticolo(Riga r);
     bool SettoreInStampa(int settore);
     bool StampaPrezzi(int settore);
-    void SelezionaSettore(int settore);
-    void CaricaModello(int settore);
-    void ChiudiTicket(int settore, double totale, bool prezzi, bool colore, QStringList ticket);
-    void StampaSettore(int settore, int stampante, const QStringList &righe);
+    // The sector's settings are read once for its ticket.
+    void SelezionaSettore(int settore, const ParametriSettore &parametri);
+    void CaricaModello(const QString &path);
+    void ChiudiTicket(int settore, double totale, bool prezzi, const ParametriSettore &parametri,
+        QStringList ticket);
+    void StampaSettore(
+        int settore, int stampante, const QStringList &righe, const ParametriSettore &parametri);
 
     Database *m_db = nullptr;
     std::unique_ptr<Database> m_ownDb;
