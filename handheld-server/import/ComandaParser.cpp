@@ -286,11 +286,11 @@ bool ComandaParser::StesseVariantiMessaggi(
 
 void ComandaParser::RaggruppaTransazioni()
 {
-    // The grouped lines with the course of each.
+    // The grouped lines with the course of each; the lines are moved there.
     m_raggruppamento.clear();
     m_livelli.clear();
     int livello = 0;
-    for (const RigaTransazione &riga : std::as_const(m_transazioni)) {
+    for (RigaTransazione &riga : m_transazioni) {
         qsizetype trovata = -1;
         for (qsizetype i = 0; i < m_raggruppamento.size(); ++i) {
             if (m_livelli.at(i) == livello && m_raggruppamento.at(i).articolo == riga.articolo) {
@@ -304,16 +304,19 @@ void ComandaParser::RaggruppaTransazioni()
                 RigaTransazione &gruppo = m_raggruppamento[trovata];
                 gruppo.quantita = gruppo.quantitaNumero() + riga.quantitaNumero();
             } else {
-                m_raggruppamento.append(riga);
+                m_raggruppamento.append(std::move(riga));
                 m_livelli.append(livelloPrima);
             }
         } else {
-            m_raggruppamento.append(riga);
-            m_livelli.append(livello);
+            int portate = 0;
             for (const QString &messaggio : riga.messaggi) {
-                if (m_anagrafiche.IsMessaggioLivello(DigitsToInt(messaggio)))
-                    ++livello;
+                if (!messaggio.isEmpty()
+                    && m_anagrafiche.IsMessaggioLivello(DigitsToInt(messaggio)))
+                    ++portate;
             }
+            m_raggruppamento.append(std::move(riga));
+            m_livelli.append(livello);
+            livello += portate;
         }
     }
     m_transazioni.swap(m_raggruppamento);
