@@ -36,8 +36,9 @@ QString testoDaFloat(double valore)
     return locale.toString(valore, 'g', 15);
 }
 
-// The value of a text of plain digits with an optional minus sign, as
-// StrToFloatDefault reads it under any locale; NaN for any other text.
+// The value of a text of plain ASCII digits with an optional "-", as
+// StrToFloatDefault reads it in every locale whose minus sign is "-" (C and
+// Italian among them); NaN for any other text.
 double interoDaTesto(QStringView testo)
 {
     const bool negativo = testo.startsWith(QLatin1Char('-'));
