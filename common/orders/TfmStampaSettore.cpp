@@ -207,9 +207,10 @@ void TfmStampaSettore::ApriTabelle()
     // Articles, variants and room mappings are read when an order is printed,
     // all of the order's at once, so that an order sees the master data as they
     // are now. Only the fields used: the master tables are wide.
+    // The keys are bound by position: the statements take no names to resolve.
     QStringList chiavi;
     for (int i = 0; i < ChiaviPerLettura; ++i)
-        chiavi << QStringLiteral(":I%1").arg(i);
+        chiavi << QStringLiteral("?");
     const QString in = chiavi.join(QStringLiteral(", "));
     m_sqlArticoli = QStringLiteral("SELECT ID, DESCRIZIONEBREVE, SETTORESTAMPA, "
                                    "SETTORESTAMPA2, SETTORESTAMPA3, RAGGRUPPAMENTO, %1 "
@@ -312,19 +313,14 @@ QString TfmStampaSettore::CodiceColore(Dataset &row, const CampiStile &campi)
 void TfmStampaSettore::LeggiPerId(
     const QString &sql, const QList<int> &ids, const QString &tipo, QHash<int, DatiAnagrafica> *out)
 {
-    static const QStringList parametri = [] {
-        QStringList nomi;
-        for (int i = 0; i < ChiaviPerLettura; ++i)
-            nomi << QStringLiteral("I%1").arg(i);
-        return nomi;
-    }();
     const bool articolo = tipo == QLatin1String("ART");
     for (qsizetype from = 0; from < ids.size(); from += ChiaviPerLettura) {
-        QVariantMap chiavi;
+        QVariantList chiavi;
+        chiavi.reserve(ChiaviPerLettura);
         for (int i = 0; i < ChiaviPerLettura; ++i)
-            chiavi.insert(parametri.at(i), ids.at(std::min(from + i, ids.size() - 1)));
+            chiavi << ids.at(std::min(from + i, ids.size() - 1));
         // The rows read straight from the statement, each column by its place.
-        Database::Statement st = m_db->execCached(sql, chiavi);
+        Database::Statement st = m_db->execPositionalCached(m_db->translate(sql), chiavi);
         QSqlQuery &q = st.query();
         const QSqlRecord colonne = q.record();
         auto stile = [&colonne](const QString &suffix) {
