@@ -139,7 +139,7 @@ Venue &venue(benchmark::State &state)
 
 QString parseOrder(Venue &v)
 {
-    v.parser->CdsTransazioni().emptyTable();
+    v.parser->CdsTransazioni().clear();
     v.parser->ParseComanda(v.ordine);
     v.parser->RaggruppaTransazioni();
     return v.parser->ComponiComandaNormalizzata(v.ordine);
@@ -149,19 +149,18 @@ QString parseOrder(Venue &v)
 void priceOrder(Venue &v)
 {
     v.db->exec(QStringLiteral("delete from TempVenditad"));
-    TransazioniTable &cds = v.parser->CdsTransazioni();
+    const Transazioni &cds = v.parser->CdsTransazioni();
     int riga = 0;
     // As the server's import: the price settings read once for the order.
     const PrezziComanda::Ordine ordine(*v.prezzi);
     v.db->startTransaction();
-    for (cds.first(); !cds.eof(); cds.next()) {
-        const int art = cds.fieldByName(QStringLiteral("ID_ARTICOLO")).asString().mid(1).toInt();
-        const double prezzo = cds.fieldByName(QStringLiteral("NR_FATT_MOLT")).asFloat()
-            * v.prezzi->GetPrezzoArticolo(0, art);
+    for (const RigaTransazione &linea : cds) {
+        const int art = linea.articolo.mid(1).toInt();
+        const double prezzo = linea.fattoreNumero() * v.prezzi->GetPrezzoArticolo(0, art);
         v.insert(QStringLiteral("TempVenditad"),
             {{"PROGRESSIVO", 1}, {"FRAZIONAMENTO", 0}, {"RIGA", ++riga}, {"ARTICOLO", art},
-                {"QTAORDINATA", cds.fieldByName(QStringLiteral("QUANTITA")).asFloat()},
-                {"PREZZOUNITARIO", prezzo}, {"FL_VARIANTIMESSAGGI", "N"}});
+                {"QTAORDINATA", linea.quantitaNumero()}, {"PREZZOUNITARIO", prezzo},
+                {"FL_VARIANTIMESSAGGI", "N"}});
     }
     v.db->commit();
     Table testata(v.db.get(), QStringLiteral("TempVenditat"));
@@ -175,7 +174,7 @@ void BM_ParseOrder(benchmark::State &state)
     Venue &v = venue(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(parseOrder(v));
-    state.counters["lines"] = v.parser->CdsTransazioni().recordCount();
+    state.counters["lines"] = double(v.parser->CdsTransazioni().size());
 }
 
 void BM_PriceOrder(benchmark::State &state)

@@ -131,43 +131,96 @@ QString GetSettoreStampante(int n)
     return GetBackOfficeIni()->readString(settore(n), QStringLiteral("Stampante"));
 }
 
-bool GetSettoreSendLineFeed(int n)
+namespace {
+
+bool settoreSendLineFeed(IniFile &ini, int n)
 {
-    return GetBackOfficeIni()->readBool(settore(n), QStringLiteral("SendLineFeed"), true);
+    return ini.readBool(settore(n), QStringLiteral("SendLineFeed"), true);
 }
 
-int GetSettoreLineSpacing(int n)
+int settoreLineSpacing(IniFile &ini, int n)
 {
-    return GetBackOfficeIni()->readInteger(settore(n), QStringLiteral("LineSpacing"), 1);
+    return ini.readInteger(settore(n), QStringLiteral("LineSpacing"), 1);
 }
 
-int GetSettorePitch(int n)
+int settorePitch(IniFile &ini, int n)
 {
-    return GetBackOfficeIni()->readInteger(settore(n), QStringLiteral("Pitch"), 0);
+    return ini.readInteger(settore(n), QStringLiteral("Pitch"), 0);
 }
 
-QString GetSettoreFileModello(int n)
+QString settoreFileModello(IniFile &ini, int n)
 {
-    const QString value = ProgramFolder::nativePath(
-        GetBackOfficeIni()->readString(settore(n), QStringLiteral("FileModello")));
+    const QString value
+        = ProgramFolder::nativePath(ini.readString(settore(n), QStringLiteral("FileModello")));
     if (value.isEmpty())
         return ProgramFolder::pathWithSlash();
     return ProgramFolder::findPath(ProgramFolder::pathWithSlash() + value);
 }
 
+bool settoreSendCut(IniFile &ini, int n)
+{
+    return ini.readBool(settore(n), QStringLiteral("SendCut"), false);
+}
+
+int settoreRighePretaglio(IniFile &ini, int n)
+{
+    return ini.readInteger(settore(n), QStringLiteral("RighePretaglio"), 1);
+}
+
+bool settoreUsaColore(IniFile &ini, int n)
+{
+    return ini.readBool(settore(n), QStringLiteral("UsaColore"), false);
+}
+
+} // namespace
+
+bool GetSettoreSendLineFeed(int n)
+{
+    return settoreSendLineFeed(*GetBackOfficeIni(), n);
+}
+
+int GetSettoreLineSpacing(int n)
+{
+    return settoreLineSpacing(*GetBackOfficeIni(), n);
+}
+
+int GetSettorePitch(int n)
+{
+    return settorePitch(*GetBackOfficeIni(), n);
+}
+
+QString GetSettoreFileModello(int n)
+{
+    return settoreFileModello(*GetBackOfficeIni(), n);
+}
+
 bool GetSettoreSendCut(int n)
 {
-    return GetBackOfficeIni()->readBool(settore(n), QStringLiteral("SendCut"), false);
+    return settoreSendCut(*GetBackOfficeIni(), n);
 }
 
 int GetSettoreRighePretaglio(int n)
 {
-    return GetBackOfficeIni()->readInteger(settore(n), QStringLiteral("RighePretaglio"), 1);
+    return settoreRighePretaglio(*GetBackOfficeIni(), n);
 }
 
 bool GetSettoreUsaColore(int n)
 {
-    return GetBackOfficeIni()->readBool(settore(n), QStringLiteral("UsaColore"), false);
+    return settoreUsaColore(*GetBackOfficeIni(), n);
+}
+
+ParametriSettore GetParametriSettore(int n)
+{
+    IniFile &ini = *GetBackOfficeIni();
+    ParametriSettore p;
+    p.sendLineFeed = settoreSendLineFeed(ini, n);
+    p.lineSpacing = settoreLineSpacing(ini, n);
+    p.pitch = settorePitch(ini, n);
+    p.fileModello = settoreFileModello(ini, n);
+    p.sendCut = settoreSendCut(ini, n);
+    p.righePretaglio = settoreRighePretaglio(ini, n);
+    p.usaColore = settoreUsaColore(ini, n);
+    return p;
 }
 
 // Own INI

@@ -49,6 +49,17 @@ QString GetSettoreFileModello(int n);
 bool GetSettoreSendCut(int n);
 int GetSettoreRighePretaglio(int n);
 bool GetSettoreUsaColore(int n);
+// The settings above but the printer, read together (the INI found once).
+struct ParametriSettore {
+    bool sendLineFeed = true;
+    int lineSpacing = 1;
+    int pitch = 0;
+    QString fileModello;
+    bool sendCut = false;
+    int righePretaglio = 1;
+    bool usaColore = false;
+};
+ParametriSettore GetParametriSettore(int n);
 
 // Own INI (Gorvik.ini).
 QString GetPortaTcp();

@@ -4,17 +4,29 @@
 #include "UtilsServerText.h"
 #include "UtilsStr.h"
 
+#include <QHash>
 #include <QLocale>
+#include <bit>
 
 namespace {
 
 // The rounding of "0.00" with the comma in place of the locale's separator.
+// FormatTwoDecimals rounds the exact binary value, which takes long: the few
+// quantities and amounts of the tickets are each worked out once (the text
+// does not depend on the locale).
 QString dueDecimali(double value)
 {
+    thread_local QHash<quint64, QString> fatti;
+    const auto chiave = std::bit_cast<quint64>(value);
+    if (const auto it = fatti.constFind(chiave); it != fatti.constEnd())
+        return *it;
     QString text = UtilsCurrency::FormatTwoDecimals(value);
     const QString point = QLocale().decimalPoint();
     if (point != QLatin1String(","))
         text.replace(point, QStringLiteral(","));
+    if (fatti.size() >= 4096)
+        fatti.clear();
+    fatti.insert(chiave, text);
     return text;
 }
 

@@ -11,9 +11,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringDecoder>
 #include <algorithm>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 using namespace SectorTicketText;
@@ -62,10 +65,19 @@ QString styleFlags(const QString &suffix, const QString &summarySuffix)
     return fields.join(QStringLiteral(", "));
 }
 
-bool isFlagSet(Dataset &row, const QString &field)
+bool isFlagSet(Dataset &row, int field)
 {
-    return row.hasField(field) && row.fieldByName(field).asString() == QLatin1String("S");
+    return field >= 0 && row.field(field).asString() == QLatin1String("S");
 }
+
+// An integer column as a dataset's field reads it: empty is 0, a float is cut.
+int intero(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Double ? static_cast<int>(value.toDouble()) : value.toInt();
+}
+
+// The texts of the lines keep the sizes the print lines had as a table.
+constexpr int DimDescrizione = 100;
 
 // A template is UTF-8 when it reads as such, else Windows-1252 (as the INI files).
 QStringList readTemplate(const QString &path)
@@ -162,11 +174,11 @@ void TfmStampaSettore::CaricaSettori()
     s.addField(QStringLiteral("ID_STAMPANTE"), FieldKind::Long);
     s.addField(QStringLiteral("DD_STAMPANTE"), FieldKind::Alpha, 100);
     s.addField(QStringLiteral("FL_STAMPA"), FieldKind::Logical);
-    s.addField(QStringLiteral("NR_LIVELLO"), FieldKind::Long);
     s.addIndex(QStringLiteral("ID"), QStringLiteral("ID"), true, true);
     s.open();
 
     m_stampanti.clear();
+    m_livelliSettore.clear();
     for (m_tblSettori->first(); !m_tblSettori->eof(); m_tblSettori->next()) {
         const int id = m_tblSettori->fieldByName(QStringLiteral("ID")).asInteger();
         // The "printer list": only printers that can be reached get an index.
@@ -182,8 +194,8 @@ void TfmStampaSettore::CaricaSettori()
             QStringLiteral("DESCRIZIONE"), m_tblSettori->value(QStringLiteral("DESCRIZIONE")));
         s.setValue(QStringLiteral("ID_STAMPANTE"), index);
         s.setValue(QStringLiteral("FL_STAMPA"), true);
-        s.setValue(QStringLiteral("NR_LIVELLO"), 0);
         s.post();
+        m_livelliSettore.insert(id, 0);
     }
 }
 
@@ -195,19 +207,18 @@ void TfmStampaSettore::ApriTabelle()
     // Articles, variants and room mappings are read when an order is printed,
     // all of the order's at once, so that an order sees the master data as they
     // are now. Only the fields used: the master tables are wide.
+    // The keys are bound by position: the statements take no names to resolve.
     QStringList chiavi;
     for (int i = 0; i < ChiaviPerLettura; ++i)
-        chiavi << QStringLiteral(":I%1").arg(i);
+        chiavi << QStringLiteral("?");
     const QString in = chiavi.join(QStringLiteral(", "));
-    m_tblArticoli = std::make_unique<Query>(m_db);
-    m_tblArticoli->setSql(QStringLiteral("SELECT ID, DESCRIZIONEBREVE, SETTORESTAMPA, "
-                                         "SETTORESTAMPA2, SETTORESTAMPA3, RAGGRUPPAMENTO, %1 "
-                                         "FROM TAB_ARTI WHERE ID IN (%2)")
-                              .arg(styleFlags(QStringLiteral("ART"), QStringLiteral("RIEP")), in));
-    m_tblVarianti = std::make_unique<Query>(m_db);
-    m_tblVarianti->setSql(QStringLiteral("SELECT ID, DESCRIZIONE, SETTORESTAMPA, %1 "
-                                         "FROM T_varianti WHERE ID IN (%2)")
-                              .arg(styleFlags(QStringLiteral("VAR"), QStringLiteral("RIEP")), in));
+    m_sqlArticoli = QStringLiteral("SELECT ID, DESCRIZIONEBREVE, SETTORESTAMPA, "
+                                   "SETTORESTAMPA2, SETTORESTAMPA3, RAGGRUPPAMENTO, %1 "
+                                   "FROM TAB_ARTI WHERE ID IN (%2)")
+                        .arg(styleFlags(QStringLiteral("ART"), QStringLiteral("RIEP")), in);
+    m_sqlVarianti = QStringLiteral("SELECT ID, DESCRIZIONE, SETTORESTAMPA, %1 "
+                                   "FROM T_varianti WHERE ID IN (%2)")
+                        .arg(styleFlags(QStringLiteral("VAR"), QStringLiteral("RIEP")), in);
     m_tblSettoreSala = std::make_unique<Query>(m_db);
     m_tblSettoreSala->setSql(QStringLiteral(
         "SELECT SETTORESTAMPA, SETTORESTAMPA2 FROM T_SettoreSala WHERE SALA = :SALA"));
@@ -220,26 +231,7 @@ void TfmStampaSettore::ApriTabelle()
     m_tblMessaggi->setIndexFieldNames(QStringLiteral("ID"));
     m_tblMessaggi->open();
 
-    m_cdsStampa = std::make_unique<MemTable>();
-    MemTable &c = *m_cdsStampa;
-    c.addField(QStringLiteral("SETTORE"), FieldKind::Long);
-    c.addField(QStringLiteral("LIVELLO"), FieldKind::Long);
-    c.addField(QStringLiteral("RAGGRUPPAMENTO"), FieldKind::Long);
-    c.addField(QStringLiteral("RIGA"), FieldKind::Long);
-    c.addField(QStringLiteral("NR_INSERIMENTO"), FieldKind::Long);
-    c.addField(QStringLiteral("TIPO"), FieldKind::Alpha, 1);
-    c.addField(QStringLiteral("CT_ELEMENTO"), FieldKind::Long);
-    c.addField(QStringLiteral("DESCRIZIONE"), FieldKind::Alpha, 100);
-    c.addField(QStringLiteral("IMPORTO"), FieldKind::Number);
-    c.addField(QStringLiteral("QTA"), FieldKind::Number);
-    c.addField(QStringLiteral("FORMATO"), FieldKind::Alpha, 1);
-    c.addField(QStringLiteral("COLORE"), FieldKind::Alpha, 1);
-    // Not unique: an article's copy and its variant in another sector share a key
-    // and print in the order they were added.
-    c.addIndex(QStringLiteral("STAMPA"),
-        QStringLiteral("SETTORE;LIVELLO;RAGGRUPPAMENTO;RIGA;NR_INSERIMENTO"));
-    c.setIndexName(QStringLiteral("STAMPA"));
-    c.open();
+    m_stileMessaggi = campiStile(*m_tblMessaggi, QStringLiteral("MESS"));
 }
 
 // --- the order ----------------------------------------------------------------------
@@ -250,15 +242,11 @@ void TfmStampaSettore::SetIntestazione(const QString &tavolo, const QString &cam
     m_ultimo = UltimoArticolo();
     m_elementi.clear();
 
-    m_cdsStampa->emptyTable();
+    m_righe.clear();
     m_livello = 0;
     m_inserimento = 1;
-    MemTable &s = *m_cdsSettoreStampa;
-    for (s.first(); !s.eof(); s.next()) {
-        s.edit();
-        s.setValue(QStringLiteral("NR_LIVELLO"), 0);
-        s.post();
-    }
+    for (int &livello : m_livelliSettore)
+        livello = 0;
 
     m_dataOra = m_clock().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     m_printer.setMarkerText(MarkerDateTime, m_dataOra);
@@ -294,50 +282,90 @@ int TfmStampaSettore::SettoreSalaTavolo(const QString &tavolo)
     return -1;
 }
 
-QString TfmStampaSettore::CodiceFormato(Dataset &row, const QString &suffix) const
+TfmStampaSettore::CampiStile TfmStampaSettore::campiStile(const Dataset &row, const QString &suffix)
+{
+    CampiStile campi;
+    for (int i = 0; i < 8; ++i)
+        campi.formato[size_t(i)] = row.fieldIndex(QLatin1String(FormatFlags[i]) + suffix);
+    campi.colore = row.fieldIndex(QStringLiteral("FL_COLORE") + suffix);
+    campi.nero = row.fieldIndex(QStringLiteral("FL_NERO") + suffix);
+    return campi;
+}
+
+QString TfmStampaSettore::CodiceFormato(Dataset &row, const CampiStile &campi)
 {
     for (int i = 0; i < 8; ++i) {
-        if (isFlagSet(row, QLatin1String(FormatFlags[i]) + suffix))
+        if (isFlagSet(row, campi.formato[size_t(i)]))
             return latin1(FormatMarkers[i]);
     }
     return {};
 }
 
-QString TfmStampaSettore::CodiceColore(Dataset &row, const QString &suffix) const
+QString TfmStampaSettore::CodiceColore(Dataset &row, const CampiStile &campi)
 {
-    if (isFlagSet(row, QStringLiteral("FL_COLORE") + suffix))
+    if (isFlagSet(row, campi.colore))
         return QString(MarkerSecondColour);
-    if (isFlagSet(row, QStringLiteral("FL_NERO") + suffix))
+    if (isFlagSet(row, campi.nero))
         return QString(MarkerBlack);
     return {};
 }
 
 void TfmStampaSettore::LeggiPerId(
-    Query &q, const QList<int> &ids, const QString &tipo, QHash<int, DatiAnagrafica> *out)
+    const QString &sql, const QList<int> &ids, const QString &tipo, QHash<int, DatiAnagrafica> *out)
 {
     const bool articolo = tipo == QLatin1String("ART");
     for (qsizetype from = 0; from < ids.size(); from += ChiaviPerLettura) {
-        q.close();
-        for (int i = 0; i < ChiaviPerLettura; ++i) {
-            const qsizetype k = std::min(from + i, ids.size() - 1);
-            q.setParam(QStringLiteral("I%1").arg(i), ids.at(k));
-        }
-        q.open();
-        for (q.first(); !q.eof(); q.next()) {
-            DatiAnagrafica d;
-            d.settore = q.fieldByName(QStringLiteral("SETTORESTAMPA")).asInteger();
-            if (articolo) {
-                d.settore2 = q.fieldByName(QStringLiteral("SETTORESTAMPA2")).asInteger();
-                d.settore3 = q.fieldByName(QStringLiteral("SETTORESTAMPA3")).asInteger();
-                d.raggruppamento = q.fieldByName(QStringLiteral("RAGGRUPPAMENTO")).asInteger();
+        QVariantList chiavi;
+        chiavi.reserve(ChiaviPerLettura);
+        for (int i = 0; i < ChiaviPerLettura; ++i)
+            chiavi << ids.at(std::min(from + i, ids.size() - 1));
+        // The rows read straight from the statement, each column by its place.
+        Database::Statement st = m_db->execPositionalCached(m_db->translate(sql), chiavi);
+        QSqlQuery &q = st.query();
+        const QSqlRecord colonne = q.record();
+        auto stile = [&colonne](const QString &suffix) {
+            CampiStile campi;
+            for (int i = 0; i < 8; ++i)
+                campi.formato[size_t(i)] = colonne.indexOf(QLatin1String(FormatFlags[i]) + suffix);
+            campi.colore = colonne.indexOf(QStringLiteral("FL_COLORE") + suffix);
+            campi.nero = colonne.indexOf(QStringLiteral("FL_NERO") + suffix);
+            return campi;
+        };
+        const CampiStile campiTipo = stile(tipo);
+        const CampiStile campiRiepilogo = stile(QStringLiteral("RIEP"));
+        const int campoId = colonne.indexOf(QStringLiteral("ID"));
+        const int campoSettore = colonne.indexOf(QStringLiteral("SETTORESTAMPA"));
+        const int campoSettore2 = colonne.indexOf(QStringLiteral("SETTORESTAMPA2"));
+        const int campoSettore3 = colonne.indexOf(QStringLiteral("SETTORESTAMPA3"));
+        const int campoRaggruppamento = colonne.indexOf(QStringLiteral("RAGGRUPPAMENTO"));
+        const int campoDescrizione = colonne.indexOf(
+            articolo ? QStringLiteral("DESCRIZIONEBREVE") : QStringLiteral("DESCRIZIONE"));
+        auto segnato = [&q](int colonna) {
+            return colonna >= 0 && q.value(colonna).toString() == QLatin1String("S");
+        };
+        auto formato = [&segnato](const CampiStile &campi) {
+            for (int i = 0; i < 8; ++i) {
+                if (segnato(campi.formato[size_t(i)]))
+                    return latin1(FormatMarkers[i]);
             }
-            d.descrizione = q.fieldByName(articolo ? QStringLiteral("DESCRIZIONEBREVE")
-                                                   : QStringLiteral("DESCRIZIONE"))
-                                .asString();
-            d.formato = CodiceFormato(q, tipo);
-            d.formatoRiepilogo = CodiceFormato(q, QStringLiteral("RIEP"));
-            d.colore = CodiceColore(q, tipo);
-            out->insert(q.fieldByName(QStringLiteral("ID")).asInteger(), d);
+            return QString();
+        };
+        while (q.next()) {
+            DatiAnagrafica d;
+            d.settore = intero(q.value(campoSettore));
+            if (articolo) {
+                d.settore2 = intero(q.value(campoSettore2));
+                d.settore3 = intero(q.value(campoSettore3));
+                d.raggruppamento = intero(q.value(campoRaggruppamento));
+            }
+            d.descrizione = q.value(campoDescrizione).toString();
+            d.formato = formato(campiTipo);
+            d.formatoRiepilogo = formato(campiRiepilogo);
+            if (segnato(campiTipo.colore))
+                d.colore = QString(MarkerSecondColour);
+            else if (segnato(campiTipo.nero))
+                d.colore = QString(MarkerBlack);
+            out->insert(intero(q.value(campoId)), d);
         }
     }
 }
@@ -365,8 +393,8 @@ void TfmStampaSettore::CaricaAnagrafiche()
     // Messages and course breaks read the messages as they are now.
     if (messaggi)
         m_tblMessaggi->refresh();
-    LeggiPerId(*m_tblArticoli, articoli, QStringLiteral("ART"), &m_articoli);
-    LeggiPerId(*m_tblVarianti, varianti, QStringLiteral("VAR"), &m_varianti);
+    LeggiPerId(m_sqlArticoli, articoli, QStringLiteral("ART"), &m_articoli);
+    LeggiPerId(m_sqlVarianti, varianti, QStringLiteral("VAR"), &m_varianti);
     Query &ss = *m_tblSettoreSala;
     for (const int sala : std::as_const(sale)) {
         ss.close();
@@ -427,7 +455,7 @@ TfmStampaSettore::Elemento TfmStampaSettore::DatiMessaggio(int id)
     if (!m.findKey({id}))
         return {QStringLiteral("messaggio non trovato"), {}, {}};
     return {m.fieldByName(QStringLiteral("DESCRIZIONE")).asString(),
-        CodiceFormato(m, QStringLiteral("MESS")), CodiceColore(m, QStringLiteral("MESS"))};
+        CodiceFormato(m, m_stileMessaggi), CodiceColore(m, m_stileMessaggi)};
 }
 
 TfmStampaSettore::Elemento TfmStampaSettore::MessaggioLivello(int *id)
@@ -443,35 +471,24 @@ TfmStampaSettore::Elemento TfmStampaSettore::MessaggioLivello(int *id)
     }
     *id = m.fieldByName(QStringLiteral("ID")).asInteger();
     return {m.fieldByName(QStringLiteral("DESCRIZIONE")).asString(),
-        CodiceFormato(m, QStringLiteral("MESS")), CodiceColore(m, QStringLiteral("MESS"))};
+        CodiceFormato(m, m_stileMessaggi), CodiceColore(m, m_stileMessaggi)};
 }
 
 void TfmStampaSettore::AggiungiRiga(const Riga &r)
 {
-    MemTable &c = *m_cdsStampa;
-    c.append();
-    c.setValue(QStringLiteral("SETTORE"), r.settore);
-    c.setValue(QStringLiteral("LIVELLO"), r.livello);
-    c.setValue(QStringLiteral("RAGGRUPPAMENTO"), r.raggruppamento);
-    c.setValue(QStringLiteral("RIGA"), r.riga);
-    c.setValue(QStringLiteral("NR_INSERIMENTO"), r.inserimento);
-    c.setValue(QStringLiteral("TIPO"), r.tipo);
-    c.setValue(QStringLiteral("CT_ELEMENTO"), r.elemento);
-    c.setValue(QStringLiteral("DESCRIZIONE"), r.testo.descrizione);
-    c.setValue(QStringLiteral("IMPORTO"), r.importo);
-    c.setValue(QStringLiteral("QTA"), r.quantita);
-    c.setValue(QStringLiteral("FORMATO"), r.testo.formato);
-    c.setValue(QStringLiteral("COLORE"), r.testo.colore);
-    c.post();
+    m_righe.append(r);
+    QString &descrizione = m_righe.last().testo.descrizione;
+    if (descrizione.size() > DimDescrizione)
+        descrizione.truncate(DimDescrizione);
 }
 
 void TfmStampaSettore::AllineaLivello(int settore, int riga, int inserimento)
 {
     // Only printing sectors keep a level count; other sectors print nothing.
-    MemTable &s = *m_cdsSettoreStampa;
-    if (!s.findKey({settore}))
+    const auto raggiunto = m_livelliSettore.find(settore);
+    if (raggiunto == m_livelliSettore.end())
         return;
-    int livello = s.fieldByName(QStringLiteral("NR_LIVELLO")).asInteger();
+    int livello = *raggiunto;
     if (livello >= m_livello)
         return;
     int id = -1;
@@ -488,10 +505,7 @@ void TfmStampaSettore::AllineaLivello(int settore, int riga, int inserimento)
         r.testo = testo;
         AggiungiRiga(r);
     }
-    s.findKey({settore});
-    s.edit();
-    s.setValue(QStringLiteral("NR_LIVELLO"), livello);
-    s.post();
+    m_livelliSettore[settore] = livello;
 }
 
 void TfmStampaSettore::AddElemento(
@@ -556,8 +570,12 @@ void TfmStampaSettore::ElaboraElemento(const ElementoOrdine &e)
             = vs >= 0 && vs <= 255 && std::find(as.begin(), as.end(), vs) != as.end();
         if (vs > 0 && !ofArticle) {
             AllineaLivello(vs, m_ultimo.riga, m_ultimo.inserimento);
-            const bool hasCopy = m_cdsStampa->findKey({vs, m_ultimo.livello,
-                m_ultimo.raggruppamento, m_ultimo.riga, m_ultimo.inserimento});
+            const bool hasCopy
+                = std::any_of(m_righe.cbegin(), m_righe.cend(), [this, vs](const Riga &r) {
+                      return r.settore == vs && r.livello == m_ultimo.livello
+                          && r.raggruppamento == m_ultimo.raggruppamento && r.riga == m_ultimo.riga
+                          && r.inserimento == m_ultimo.inserimento;
+                  });
             if (!hasCopy) {
                 Riga a;
                 a.settore = vs;
@@ -629,23 +647,22 @@ bool TfmStampaSettore::StampaPrezzi(int settore)
         == QLatin1String("S");
 }
 
-void TfmStampaSettore::SelezionaSettore(int settore)
+void TfmStampaSettore::SelezionaSettore(int settore, const ParametriSettore &parametri)
 {
     if (!SettoreInStampa(settore))
         return;
     m_descrizioneSettore
         = m_cdsSettoreStampa->fieldByName(QStringLiteral("DESCRIZIONE")).asString();
     m_printer.setMarkerText(MarkerSector, m_descrizioneSettore);
-    m_printer.setMarkerCodes(MarkerFeedBeforeCut, feedBeforeCut(GetSettoreRighePretaglio(settore)));
-    CaricaModello(settore);
+    m_printer.setMarkerCodes(MarkerFeedBeforeCut, feedBeforeCut(parametri.righePretaglio));
+    CaricaModello(parametri.fileModello);
 }
 
-void TfmStampaSettore::CaricaModello(int settore)
+void TfmStampaSettore::CaricaModello(const QString &path)
 {
     // A sector without a template of its own gets the default header, never the
     // header of another sector or order filled with that one's table and waiter.
     m_intestazione = m_memoBase;
-    const QString path = GetSettoreFileModello(settore);
     if (!QFileInfo(path).isFile())
         return;
     const CampiModello campi {m_descrizioneSettore, m_tavolo, m_cameriere, m_dataOra};
@@ -663,44 +680,41 @@ void TfmStampaSettore::DoStampaSettori()
     const QList<ElementoOrdine> elementi = std::exchange(m_elementi, {});
     for (const ElementoOrdine &e : elementi)
         ElaboraElemento(e);
-    MemTable &c = *m_cdsStampa;
-    c.first();
+    // Equal keys keep the order they were added in.
+    std::stable_sort(m_righe.begin(), m_righe.end(), [](const Riga &a, const Riga &b) {
+        return std::tie(a.settore, a.livello, a.raggruppamento, a.riga, a.inserimento)
+            < std::tie(b.settore, b.livello, b.raggruppamento, b.riga, b.inserimento);
+    });
     // An order that reached no sector prints nothing.
-    if (c.eof())
+    if (m_righe.isEmpty())
         return;
-    int settore = c.fieldByName(QStringLiteral("SETTORE")).asInteger();
+    int settore = m_righe.first().settore;
     bool prezzi = StampaPrezzi(settore);
-    bool colore = GetSettoreUsaColore(settore);
+    ParametriSettore parametri = GetParametriSettore(settore);
     double totale = 0;
-    SelezionaSettore(settore);
+    SelezionaSettore(settore, parametri);
     QStringList ticket = m_intestazione;
-    while (!c.eof()) {
-        const int rowSettore = c.fieldByName(QStringLiteral("SETTORE")).asInteger();
-        if (rowSettore == settore) {
-            ticket << RigaStampa(c.fieldByName(QStringLiteral("TIPO")).asString(),
-                c.fieldByName(QStringLiteral("FORMATO")).asString(),
-                c.fieldByName(QStringLiteral("COLORE")).asString(),
-                c.fieldByName(QStringLiteral("QTA")).asFloat(),
-                c.fieldByName(QStringLiteral("DESCRIZIONE")).asString(),
-                c.fieldByName(QStringLiteral("IMPORTO")).asFloat(), prezzi, colore);
-            totale += c.fieldByName(QStringLiteral("IMPORTO")).asFloat();
-            c.next();
-            continue;
+    for (const Riga &r : std::as_const(m_righe)) {
+        if (r.settore != settore) {
+            ChiudiTicket(settore, totale, prezzi, parametri, ticket);
+            settore = r.settore;
+            prezzi = StampaPrezzi(settore);
+            parametri = GetParametriSettore(settore);
+            totale = 0;
+            SelezionaSettore(settore, parametri);
+            ticket = m_intestazione;
         }
-        ChiudiTicket(settore, totale, prezzi, colore, ticket);
-        settore = rowSettore;
-        prezzi = StampaPrezzi(settore);
-        colore = GetSettoreUsaColore(settore);
-        totale = 0;
-        SelezionaSettore(settore);
-        ticket = m_intestazione;
+        ticket << RigaStampa(r.tipo, r.testo.formato, r.testo.colore, r.quantita,
+            r.testo.descrizione, r.importo, prezzi, parametri.usaColore);
+        totale += r.importo;
     }
-    ChiudiTicket(settore, totale, prezzi, colore, ticket);
+    ChiudiTicket(settore, totale, prezzi, parametri, ticket);
 }
 
 void TfmStampaSettore::ChiudiTicket(
-    int settore, double totale, bool prezzi, bool colore, QStringList ticket)
+    int settore, double totale, bool prezzi, const ParametriSettore &parametri, QStringList ticket)
 {
+    const bool colore = parametri.usaColore;
     if (prezzi) {
         if (m_riepilogo)
             ticket << RigheSubtotale(totale, m_sconto, colore);
@@ -708,23 +722,24 @@ void TfmStampaSettore::ChiudiTicket(
             ticket << RigaTotale(totale, colore);
     }
     ticket << QString(MarkerFeedBeforeCut);
-    if (GetSettoreSendCut(settore))
+    if (parametri.sendCut)
         ticket << QString(MarkerCut);
     // A sector that is not a printing sector has no printer: its ticket is dropped.
     const int stampante = SettoreInStampa(settore)
         ? m_cdsSettoreStampa->fieldByName(QStringLiteral("ID_STAMPANTE")).asInteger()
         : -1;
-    StampaSettore(settore, stampante, ticket);
+    StampaSettore(settore, stampante, ticket, parametri);
 }
 
-void TfmStampaSettore::StampaSettore(int settore, int stampante, const QStringList &righe)
+void TfmStampaSettore::StampaSettore(
+    int settore, int stampante, const QStringList &righe, const ParametriSettore &parametri)
 {
     if (stampante < 0 || stampante >= m_stampanti.size())
         return;
     const RawPrinterTarget &target = m_stampanti.at(stampante);
-    m_printer.setSendLineFeed(GetSettoreSendLineFeed(settore));
-    m_printer.setLineSpacing(GetSettoreLineSpacing(settore));
-    m_printer.setPitch(GetSettorePitch(settore));
+    m_printer.setSendLineFeed(parametri.sendLineFeed);
+    m_printer.setLineSpacing(parametri.lineSpacing);
+    m_printer.setPitch(parametri.pitch);
     if (!target.acceptsRawData())
         throw std::runtime_error("Stampante non compatibile");
     m_printer.print(RawTextSink(target), QStringLiteral("Stampa settore %1").arg(settore), righe);

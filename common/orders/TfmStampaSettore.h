@@ -3,6 +3,7 @@
 #include "MemTable.h"
 #include "RawPrinterTarget.h"
 #include "TAsciiPrinter.h"
+#include "UIniParams.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -50,9 +51,10 @@ public:
     // an installed printer is skipped.
     void DoStampaSettori();
 
-    // The printing sectors and the lines of the order (in memory).
+    // The printing sectors (in memory) and the number of lines of the order
+    // worked out for them.
     MemTable &CdsSettoreStampa() { return *m_cdsSettoreStampa; }
-    MemTable &cdsStampa() { return *m_cdsStampa; }
+    qsizetype righeStampa() const { return m_righe.size(); }
     const TAsciiPrinter &asciiPrinter() const { return m_printer; }
 
     // The clock of the order's date and time (tests).
@@ -116,11 +118,19 @@ private:
         Elemento testo;
     };
 
+    // Where the format and colour flags of one kind of element are in a
+    // dataset's fields (-1: not there).
+    struct CampiStile {
+        std::array<int, 8> formato {-1, -1, -1, -1, -1, -1, -1, -1};
+        int colore = -1;
+        int nero = -1;
+    };
+
     void FormCreate();
     void ElaboraElemento(const ElementoOrdine &e);
     void CaricaAnagrafiche();
-    void LeggiPerId(
-        Query &q, const QList<int> &ids, const QString &tipo, QHash<int, DatiAnagrafica> *out);
+    void LeggiPerId(const QString &sql, const QList<int> &ids, const QString &tipo,
+        QHash<int, DatiAnagrafica> *out);
     void CaricaSettori();
     void ApriTabelle();
     int SettoreSalaTavolo(const QString &tavolo);
@@ -128,8 +138,9 @@ private:
     Elemento DatiVariante(int id, int *settore);
     Elemento DatiMessaggio(int id);
     Elemento MessaggioLivello(int *id);
-    QString CodiceFormato(Dataset &row, const QString &suffix) const;
-    QString CodiceColore(Dataset &row, const QString &suffix) const;
+    static CampiStile campiStile(const Dataset &row, const QString &suffix);
+    static QString CodiceFormato(Dataset &row, const CampiStile &campi);
+    static QString CodiceColore(Dataset &row, const CampiStile &campi);
     void AllineaLivello(int settore, int riga, int inserimento);
     void AggiungiRiga(const Riga &r);
     // The line of a variant or message of the last article, and that line on
@@ -138,21 +149,25 @@ private:
     void AggiungiAiSettoriArticolo(Riga r);
     bool SettoreInStampa(int settore);
     bool StampaPrezzi(int settore);
-    void SelezionaSettore(int settore);
-    void CaricaModello(int settore);
-    void ChiudiTicket(int settore, double totale, bool prezzi, bool colore, QStringList ticket);
-    void StampaSettore(int settore, int stampante, const QStringList &righe);
+    // The sector's settings are read once for its ticket.
+    void SelezionaSettore(int settore, const ParametriSettore &parametri);
+    void CaricaModello(const QString &path);
+    void ChiudiTicket(int settore, double totale, bool prezzi, const ParametriSettore &parametri,
+        QStringList ticket);
+    void StampaSettore(
+        int settore, int stampante, const QStringList &righe, const ParametriSettore &parametri);
 
     Database *m_db = nullptr;
     std::unique_ptr<Database> m_ownDb;
     std::unique_ptr<Table> m_tblSettori;
-    std::unique_ptr<Query> m_tblArticoli;
-    std::unique_ptr<Query> m_tblVarianti;
+    // The statements that read the articles and variants of an order by ID.
+    QString m_sqlArticoli;
+    QString m_sqlVarianti;
     std::unique_ptr<Table> m_tblMessaggi;
     std::unique_ptr<Query> m_tblSettoreSala;
     std::unique_ptr<Query> m_qryRiepilogoTavolo;
     std::unique_ptr<MemTable> m_cdsSettoreStampa;
-    std::unique_ptr<MemTable> m_cdsStampa;
+    CampiStile m_stileMessaggi;
     QList<RawPrinterTarget> m_stampanti;
     TAsciiPrinter m_printer;
     QStringList m_memoBase;
@@ -168,6 +183,11 @@ private:
     bool m_riepilogo = false;
     double m_sconto = 0;
     int m_settoreSala = -1;
+    // The lines of the order, sorted by sector, course level, grouping, line
+    // and entry (in the order added among equals) when they are printed.
+    QList<Riga> m_righe;
+    // The course level each printing sector has reached.
+    QHash<int, int> m_livelliSettore;
     QList<ElementoOrdine> m_elementi;
     QHash<int, DatiAnagrafica> m_articoli;
     QHash<int, DatiAnagrafica> m_varianti;

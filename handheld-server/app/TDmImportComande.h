@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LogMonitor.h"
+#include "RigaTransazione.h"
 #include "Transaction.h"
 
 #include <QList>
@@ -23,7 +24,6 @@ class TDmModificaTavolo;
 class TableStateNotifier;
 class TfmStampaSettore;
 class TSlipPrinter;
-class TransazioniTable;
 
 // The handheld server's data module: the shared sale tables on the alias
 // CUVOMATEURO (DBIMPORTCOMANDE). It imports the handhelds' orders into the open
@@ -82,7 +82,7 @@ public:
 
     // --- order import
     // The order lines of the order being imported.
-    TransazioniTable &CdsTransazioni();
+    Transazioni &CdsTransazioni();
     TDmModificaTavolo &ModificaTavolo() { return *m_modificaTavolo; }
 
     // Imports one handheld order: parse, group, write the lines of its table
@@ -106,7 +106,7 @@ public:
 
     // Writes every row of the source (CdsTransazioni, or T_Errors on replay).
     // Runs inside the caller's transaction.
-    void ImportaTransazioni(Dataset &sorgente, const QString &palmare, bool replay);
+    void ImportaTransazioni(const QString &palmare, bool replay);
 
     void UpdateStatoTavolo(int tavolo, int progressivo);
     void UpdateOperazioneTavolo(
@@ -144,11 +144,13 @@ private:
     bool locateTavolo(int table);
     bool trovaTestata(int progressivo, int frazionamento);
     struct RigaSorgente;
-    RigaSorgente leggiRiga(Dataset &sorgente, bool replay);
+    struct Sorgente;
+    RigaSorgente leggiRiga(Dataset &errori);
+    static RigaSorgente leggiRiga(const RigaTransazione &linea);
     int tavoloDellaRiga(const RigaSorgente &riga, bool replay);
     void listaMonitor(const QString &riga) const { Log(ListaMonitor::LbMonitor, riga); }
     void controlloOperazione(int tavolo, int *progressivo, int *frazionamento);
-    void ImportaRiga(Dataset &sorgente, const RigaSorgente &riga, const QString &palmare,
+    void ImportaRiga(Sorgente &sorgente, const RigaSorgente &riga, const QString &palmare,
         bool replay, int tavolo, int *progressivo, int frazionamento);
     void InserisciRiga(const RigaSorgente &riga, bool replay, int tavolo);
     int InserisciArticolo(const RigaSorgente &riga, bool replay, int tavolo, int *articolo);
@@ -203,7 +205,7 @@ private:
     int m_ultimoProgressivo = 0;
     int m_listinoCorrente = 0;
     QString m_palmare;
-    Dataset *m_sorgente = nullptr;
+    Sorgente *m_sorgente = nullptr;
     QList<int> m_notifiche;
     struct TotaliSegnati {
         int tavolo = 0;

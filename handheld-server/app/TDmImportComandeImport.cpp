@@ -13,7 +13,6 @@
 #include "TDmModificaTavolo.h"
 #include "Table.h"
 #include "Transaction.h"
-#include "TransazioniTable.h"
 #include "UIniParams.h"
 
 #include <QDateTime>
@@ -111,8 +110,34 @@ struct TDmImportComande::RigaSorgente {
     double quantita = 0;
     double fattore = 0;
     double transazione = 0;
-    int varianti[TransazioniTable::MaxVarianti] = {};
-    int messaggi[TransazioniTable::MaxMessaggi] = {};
+    int varianti[RigaTransazione::MaxVarianti] = {};
+    int messaggi[RigaTransazione::MaxMessaggi] = {};
+};
+
+// The rows being written: the parsed order lines, or T_Errors on replay.
+struct TDmImportComande::Sorgente {
+    const Transazioni *linee = nullptr;
+    Dataset *errori = nullptr;
+    qsizetype posizione = 0;
+
+    void first()
+    {
+        if (errori)
+            errori->first();
+        else
+            posizione = 0;
+    }
+    bool eof() const { return errori ? errori->eof() : posizione >= linee->size(); }
+    void next()
+    {
+        if (errori)
+            errori->next();
+        else
+            ++posizione;
+    }
+    // Only the rows of T_Errors are taken away once written.
+    void deleteRecord() { errori->deleteRecord(); }
+    const RigaTransazione &linea() const { return linee->at(posizione); }
 };
 
 QString TDmImportComande::testoAvviso()
@@ -172,7 +197,7 @@ void TDmImportComande::mostraAvvisi()
         m_avviso(testoAvviso());
 }
 
-TransazioniTable &TDmImportComande::CdsTransazioni()
+Transazioni &TDmImportComande::CdsTransazioni()
 {
     return m_parser->CdsTransazioni();
 }
@@ -202,7 +227,7 @@ void TDmImportComande::RiprendiErrori(const QString &palmare)
     m_ttErrori->first();
     if (!m_ttErrori->isEmpty()
         && !IsTavoloParcheggiato(intero(m_ttErrori->value(QStringLiteral("ID_TAVOLO")))))
-        ImportaTransazioni(*m_ttErrori, palmare, true);
+        ImportaTransazioni(palmare, true);
 }
 
 bool TDmImportComande::DoImportComande(
@@ -225,7 +250,7 @@ bool TDmImportComande::DoImportComande(
         if (nelLotto && m_lottoGuasto)
             throw std::runtime_error(
                 "TDmImportComande.DoImportComande: il gruppo di comande non è più valido");
-        CdsTransazioni().emptyTable();
+        CdsTransazioni().clear();
         m_notifiche.clear();
         // On its own the import is one transaction; in a group of orders it is
         // one step of the group's transaction. Either way it is written whole
@@ -258,10 +283,9 @@ bool TDmImportComande::DoImportComande(
             SvuotaTavoliInseriti();
             m_parser->ParseComanda(testo);
 
-            TransazioniTable &righe = CdsTransazioni();
-            righe.last();
+            const Transazioni &righe = CdsTransazioni();
             const bool parcheggio = IsTavoloParcheggiato(
-                CifreTesto(righe.fieldByName(QStringLiteral("ID_TAVOLO")).asString()));
+                CifreTesto(righe.isEmpty() ? QString() : righe.last().tavolo));
             if (parcheggiato)
                 *parcheggiato = parcheggio;
 
@@ -273,7 +297,7 @@ bool TDmImportComande::DoImportComande(
             {
                 const PrezziComanda::Ordine prezziOrdine(*m_prezzi);
                 if (!parcheggio)
-                    ImportaTransazioni(righe, palmare, false);
+                    ImportaTransazioni(palmare, false);
                 RiprendiErrori(palmare);
             }
 
@@ -380,41 +404,43 @@ void TDmImportComande::chiudiLotto()
     m_db->setStatementSavepoints(true);
 }
 
-TDmImportComande::RigaSorgente TDmImportComande::leggiRiga(Dataset &sorgente, bool replay)
+TDmImportComande::RigaSorgente TDmImportComande::leggiRiga(Dataset &errori)
 {
     RigaSorgente r;
-    auto testo
-        = [&sorgente](const QString &campo) { return sorgente.fieldByName(campo).asString(); };
-    auto numero
-        = [&sorgente](const QString &campo) { return sorgente.fieldByName(campo).asFloat(); };
+    auto numero = [&errori](const QString &campo) { return errori.fieldByName(campo).asFloat(); };
     r.quantita = numero(QStringLiteral("QUANTITA"));
     r.fattore = numero(QStringLiteral("NR_FATT_MOLT"));
-    if (replay) {
-        r.tavolo = intero(sorgente.value(QStringLiteral("ID_TAVOLO")));
-        r.articolo = intero(sorgente.value(QStringLiteral("ID_ARTICOLO")));
-        r.cameriere = intero(sorgente.value(QStringLiteral("ID_CAMERIERE")));
-        r.cameriereTesto = QString::number(r.cameriere);
-        r.transazione = numero(QStringLiteral("NR_TRANSAZIONE"));
-        for (int i = 0; i < TransazioniTable::MaxVarianti; ++i)
-            r.varianti[i] = intero(sorgente.value(TransazioniTable::campoVariante(i + 1)));
-        for (int i = 0; i < TransazioniTable::MaxMessaggi; ++i)
-            r.messaggi[i] = intero(sorgente.value(TransazioniTable::campoMessaggio(i + 1)));
-    } else {
-        r.tavoloTesto = testo(QStringLiteral("ID_TAVOLO"));
-        r.tavolo = CifreTesto(r.tavoloTesto);
-        r.articolo = CifreTesto(testo(QStringLiteral("ID_ARTICOLO")));
-        r.cameriereTesto = testo(QStringLiteral("ID_CAMERIERE"));
-        r.cameriere = CifreTesto(r.cameriereTesto);
-        QString transazione = testo(QStringLiteral("NR_TRANSAZIONE"));
-        const qsizetype punto = transazione.indexOf(QLatin1Char('.'));
-        if (punto >= 0)
-            transazione.replace(punto, 1, QLocale().decimalPoint());
-        r.transazione = TestoToFloat(transazione);
-        for (int i = 0; i < TransazioniTable::MaxVarianti; ++i)
-            r.varianti[i] = CifreTesto(testo(TransazioniTable::campoVariante(i + 1)));
-        for (int i = 0; i < TransazioniTable::MaxMessaggi; ++i)
-            r.messaggi[i] = CifreTesto(testo(TransazioniTable::campoMessaggio(i + 1)));
-    }
+    r.tavolo = intero(errori.value(QStringLiteral("ID_TAVOLO")));
+    r.articolo = intero(errori.value(QStringLiteral("ID_ARTICOLO")));
+    r.cameriere = intero(errori.value(QStringLiteral("ID_CAMERIERE")));
+    r.cameriereTesto = QString::number(r.cameriere);
+    r.transazione = numero(QStringLiteral("NR_TRANSAZIONE"));
+    for (int i = 0; i < RigaTransazione::MaxVarianti; ++i)
+        r.varianti[i] = intero(errori.value(RigaTransazione::campoVariante(i + 1)));
+    for (int i = 0; i < RigaTransazione::MaxMessaggi; ++i)
+        r.messaggi[i] = intero(errori.value(RigaTransazione::campoMessaggio(i + 1)));
+    return r;
+}
+
+TDmImportComande::RigaSorgente TDmImportComande::leggiRiga(const RigaTransazione &linea)
+{
+    RigaSorgente r;
+    r.quantita = linea.quantitaNumero();
+    r.fattore = linea.fattoreNumero();
+    r.tavoloTesto = linea.tavolo;
+    r.tavolo = CifreTesto(r.tavoloTesto);
+    r.articolo = CifreTesto(linea.articolo);
+    r.cameriereTesto = linea.cameriere;
+    r.cameriere = CifreTesto(r.cameriereTesto);
+    QString transazione = linea.transazione;
+    const qsizetype punto = transazione.indexOf(QLatin1Char('.'));
+    if (punto >= 0)
+        transazione.replace(punto, 1, QLocale().decimalPoint());
+    r.transazione = TestoToFloat(transazione);
+    for (int i = 0; i < RigaTransazione::MaxVarianti; ++i)
+        r.varianti[i] = CifreTesto(linea.varianti[i]);
+    for (int i = 0; i < RigaTransazione::MaxMessaggi; ++i)
+        r.messaggi[i] = CifreTesto(linea.messaggi[i]);
     return r;
 }
 
@@ -466,9 +492,14 @@ void TDmImportComande::controlloOperazione(int tavolo, int *progressivo, int *fr
     listaMonitor(QStringLiteral("Codice Er. %1").arg(codice) + avvisa);
 }
 
-void TDmImportComande::ImportaTransazioni(Dataset &sorgente, const QString &palmare, bool replay)
+void TDmImportComande::ImportaTransazioni(const QString &palmare, bool replay)
 {
-    Dataset *sorgentePrima = m_sorgente;
+    Sorgente sorgente;
+    if (replay)
+        sorgente.errori = m_ttErrori.get();
+    else
+        sorgente.linee = &CdsTransazioni();
+    Sorgente *sorgentePrima = m_sorgente;
     m_sorgente = &sorgente;
     sorgente.first();
     bool primaRiga = true;
@@ -514,7 +545,8 @@ void TDmImportComande::ImportaTransazioni(Dataset &sorgente, const QString &palm
     try {
         while (!sorgente.eof()) {
             ++righe;
-            const RigaSorgente riga = leggiRiga(sorgente, replay);
+            const RigaSorgente riga
+                = replay ? leggiRiga(*sorgente.errori) : leggiRiga(sorgente.linea());
             int tavolo = tavoloDellaRiga(riga, replay);
             if (locateTavolo(tavolo)
                 && m_ttTavolo->fieldByName(QStringLiteral("FL_STATO")).asString()
@@ -560,7 +592,7 @@ void TDmImportComande::ImportaTransazioni(Dataset &sorgente, const QString &palm
     fine();
 }
 
-void TDmImportComande::ImportaRiga(Dataset &sorgente, const RigaSorgente &riga,
+void TDmImportComande::ImportaRiga(Sorgente &sorgente, const RigaSorgente &riga,
     const QString &palmare, bool replay, int tavolo, int *progressivo, int frazionamento)
 {
     Q_UNUSED(sorgente);
@@ -938,7 +970,7 @@ void TDmImportComande::RegistraErrore(bool replay, int codice)
         }
         return;
     }
-    const RigaSorgente riga = leggiRiga(*m_sorgente, false);
+    const RigaSorgente riga = leggiRiga(m_sorgente->linea());
     m_ttErrori->append();
     try {
         m_ttErrori->setValue(QStringLiteral("NR_TRANSAZIONE"), riga.transazione);
@@ -948,10 +980,10 @@ void TDmImportComande::RegistraErrore(bool replay, int codice)
         m_ttErrori->setValue(QStringLiteral("ID_CAMERIERE"), riga.cameriere);
         m_ttErrori->setValue(QStringLiteral("ID_ARTICOLO"), riga.articolo);
         m_ttErrori->setValue(QStringLiteral("QUANTITA"), riga.quantita);
-        for (int i = 0; i < TransazioniTable::MaxVarianti; ++i)
-            m_ttErrori->setValue(TransazioniTable::campoVariante(i + 1), riga.varianti[i]);
-        for (int i = 0; i < TransazioniTable::MaxMessaggi; ++i)
-            m_ttErrori->setValue(TransazioniTable::campoMessaggio(i + 1), riga.messaggi[i]);
+        for (int i = 0; i < RigaTransazione::MaxVarianti; ++i)
+            m_ttErrori->setValue(RigaTransazione::campoVariante(i + 1), riga.varianti[i]);
+        for (int i = 0; i < RigaTransazione::MaxMessaggi; ++i)
+            m_ttErrori->setValue(RigaTransazione::campoMessaggio(i + 1), riga.messaggi[i]);
         m_ttErrori->setValue(QStringLiteral("NR_FATT_MOLT"), riga.fattore);
         StampAudit(*m_ttErrori);
         m_ttErrori->post();

@@ -248,8 +248,8 @@ void TDmOperazioniPalmare::notificaTavoliInseriti()
 bool TDmOperazioniPalmare::DoComandeEvasione(const QString &palmare, const QString &testo)
 {
     listaFile(palmare + QStringLiteral(">>EVASIONE ") + testo);
-    TransazioniTable &righe = m_parser->CdsTransazioni();
-    righe.emptyTable();
+    Transazioni &righe = m_parser->CdsTransazioni();
+    righe.clear();
     try {
         listaMonitor(QString());
         listaMonitor(QStringLiteral("Data e Ora EVASIONE: ") + dataOra());
@@ -264,8 +264,7 @@ bool TDmOperazioniPalmare::DoComandeEvasione(const QString &palmare, const QStri
                 + QStringLiteral(" aperto da Tessaro"));
             return false;
         }
-        righe.first();
-        int tavolo = CifreTesto(righe.fieldByName(QStringLiteral("ID_TAVOLO")).asString());
+        int tavolo = CifreTesto(righe.isEmpty() ? QString() : righe.first().tavolo);
         QSqlQuery riga = db().exec(
             QStringLiteral("select FL_STATO, ID_TAVOLO_UNIONE from T_tavolo where ID = :T"),
             {{QStringLiteral("T"), tavolo}});
@@ -276,11 +275,10 @@ bool TDmOperazioniPalmare::DoComandeEvasione(const QString &palmare, const QStri
         Transazione tx(db());
         if (esisteTestata(progressivo)) {
             int posizione = 0;
-            for (righe.first(); !righe.eof(); righe.next()) {
+            for (const RigaTransazione &letta : std::as_const(righe)) {
                 ++posizione;
-                const int articolo
-                    = CifreTesto(righe.fieldByName(QStringLiteral("ID_ARTICOLO")).asString());
-                const double quantita = righe.fieldByName(QStringLiteral("QUANTITA")).asFloat();
+                const int articolo = CifreTesto(letta.articolo);
+                const double quantita = letta.quantitaNumero();
                 if (quantita <= 0)
                     continue;
                 const QVariantMap chiave {{QStringLiteral("P"), progressivo},

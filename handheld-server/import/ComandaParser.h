@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TransazioniTable.h"
+#include "RigaTransazione.h"
 
 #include <QString>
 
@@ -19,10 +19,11 @@ public:
     explicit ComandaParser(ComandaAnagrafiche &anagrafiche);
 
     // The order lines; the caller empties them before a new order.
-    TransazioniTable &CdsTransazioni() { return m_transazioni; }
+    Transazioni &CdsTransazioni() { return m_transazioni; }
 
     // Appends the lines of the text. Throws std::runtime_error when a quantity
-    // or the second table of "x;y" is not a number.
+    // or the second table of "x;y" is not a number; the lines read before it
+    // stay, the failed one is not added.
     void ParseComanda(const QString &testo);
     // Merges, in place, the lines with the same article, variants and messages
     // within the same course.
@@ -32,11 +33,14 @@ public:
     QString ComponiComandaNormalizzata(const QString &testo);
 
 private:
-    bool StesseVariantiMessaggi(int &livello);
-    void aggiungiRiga(const QStringList &slot);
-    void copiaInRaggruppamento(int livello);
+    struct RigaLetta;
+    bool StesseVariantiMessaggi(
+        const RigaTransazione &riga, const RigaTransazione &gruppo, int &livello) const;
+    void aggiungiRiga(const RigaLetta &letta);
 
     ComandaAnagrafiche &m_anagrafiche;
-    TransazioniTable m_transazioni {TransazioniTable::Tipo::Transazioni};
-    TransazioniTable m_raggruppamento {TransazioniTable::Tipo::Raggruppamento};
+    Transazioni m_transazioni;
+    // The work list of the grouping, kept to reuse its storage.
+    Transazioni m_raggruppamento;
+    QList<int> m_livelli;
 };

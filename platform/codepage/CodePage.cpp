@@ -14,6 +14,9 @@ namespace {
 struct Table {
     std::array<char16_t, 256> toUnicode {};
     QHash<char16_t, char> fromUnicode;
+    // fromUnicode of the characters below 256, the common case, by position
+    // (-1: no byte).
+    std::array<short, 256> fromLatin1 {};
 };
 
 std::shared_ptr<const Table> buildTable(const QByteArray &name)
@@ -41,6 +44,11 @@ std::shared_ptr<const Table> buildTable(const QByteArray &name)
     // Lower bytes win when two bytes give the same character.
     for (int b = 255; b >= 0; --b)
         table->fromUnicode.insert(table->toUnicode[b], static_cast<char>(b));
+    table->fromLatin1.fill(-1);
+    for (auto it = table->fromUnicode.cbegin(); it != table->fromUnicode.cend(); ++it) {
+        if (it.key() < 256)
+            table->fromLatin1[it.key()] = static_cast<unsigned char>(it.value());
+    }
     return table;
 }
 
@@ -77,21 +85,44 @@ QString fromSingleByte(const QByteArray &bytes, const char *codepage)
     return text;
 }
 
-QByteArray toSingleByte(const QString &text, const char *codepage)
+void appendSingleByte(QByteArray &out, QStringView text, const char *codepage)
 {
-    const auto table = tableFor(codepage, true);
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    // Texts come in many short pieces, mostly on one page: the last page
+    // found is kept by each thread.
+    thread_local QByteArray lastName;
+    thread_local std::shared_ptr<const Table> lastTable;
+    const char *name = codepage ? codepage : "";
+    if (!lastTable || lastName != name) {
+        lastTable = tableFor(codepage, true);
+        lastName = name;
+    }
+    const Table &table = *lastTable;
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char *bytes = out.data() + start;
+    qsizetype n = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
+        if (c.unicode() < 256) {
+            const short b = table.fromLatin1[c.unicode()];
+            bytes[n++] = b < 0 ? '?' : static_cast<char>(b);
+            continue;
+        }
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            bytes.append('?'); // one '?' for the whole character
+            bytes[n++] = '?'; // one '?' for the whole character
             ++i;
             continue;
         }
-        const auto it = table->fromUnicode.constFind(c.unicode());
-        bytes.append(it == table->fromUnicode.constEnd() ? '?' : it.value());
+        const auto it = table.fromUnicode.constFind(c.unicode());
+        bytes[n++] = it == table.fromUnicode.constEnd() ? '?' : it.value();
     }
+    out.truncate(start + n);
+}
+
+QByteArray toSingleByte(const QString &text, const char *codepage)
+{
+    QByteArray bytes;
+    appendSingleByte(bytes, text, codepage);
     return bytes;
 }
 

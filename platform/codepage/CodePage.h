@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 // Single-byte code pages at the edge of the system: files shared with outside
 // programs (Windows-1252) and bytes sent to printers and displays (the printer
@@ -15,6 +16,8 @@ QString fromSingleByte(const QByteArray &bytes, const char *codepage = "WINDOWS-
 
 // Characters the code page has no byte for become '?'.
 QByteArray toSingleByte(const QString &text, const char *codepage = "WINDOWS-1252");
+// The same, appended to out.
+void appendSingleByte(QByteArray &out, QStringView text, const char *codepage = "WINDOWS-1252");
 
 // True when iconv knows the code page.
 bool isSupported(const char *codepage);

@@ -8,6 +8,16 @@ TAsciiPrinter::TAsciiPrinter() = default;
 void TAsciiPrinter::clearMarkers()
 {
     m_markers.clear();
+    m_markerLatin1.fill(false);
+    m_markerAbove = false;
+}
+
+void TAsciiPrinter::noteMarker(QChar marker)
+{
+    if (marker.unicode() < m_markerLatin1.size())
+        m_markerLatin1[marker.unicode()] = true;
+    else
+        m_markerAbove = true;
 }
 
 void TAsciiPrinter::setMarkerCodes(QChar marker, const QByteArray &codes)
@@ -15,6 +25,7 @@ void TAsciiPrinter::setMarkerCodes(QChar marker, const QByteArray &codes)
     Replacement r;
     r.codes = codes;
     m_markers.insert(marker, r);
+    noteMarker(marker);
 }
 
 void TAsciiPrinter::setMarkerText(QChar marker, const QString &text)
@@ -23,6 +34,7 @@ void TAsciiPrinter::setMarkerText(QChar marker, const QString &text)
     r.isText = true;
     r.text = text;
     m_markers.insert(marker, r);
+    noteMarker(marker);
 }
 
 QByteArray TAsciiPrinter::markerBytes(QChar marker) const
@@ -41,22 +53,37 @@ QByteArray TAsciiPrinter::encode(const QString &text) const
 void TAsciiPrinter::appendLine(QByteArray &out, const QString &line) const
 {
     // Plain runs are converted as a whole: one code-page conversion per run.
+    const QStringView testo(line);
+    auto append = [this, &out](QStringView run) {
+        if (!run.isEmpty())
+            CodePage::appendSingleByte(out, run, m_codePage.constData());
+    };
     qsizetype runStart = 0;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const auto it = m_markers.constFind(line.at(i));
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const char16_t c = testo.at(i).unicode();
+        if (c < m_markerLatin1.size() ? !m_markerLatin1[c] : !m_markerAbove)
+            continue;
+        const auto it = m_markers.constFind(testo.at(i));
         if (it == m_markers.cend())
             continue;
-        out += encode(line.mid(runStart, i - runStart));
-        out += it->isText ? encode(it->text) : it->codes;
+        append(testo.mid(runStart, i - runStart));
+        if (it->isText)
+            append(it->text);
+        else
+            out += it->codes;
         runStart = i + 1;
     }
-    out += encode(line.mid(runStart));
+    append(testo.mid(runStart));
     out += m_sendLineFeed ? QByteArray("\r\n") : QByteArray("\r");
 }
 
 QByteArray TAsciiPrinter::render(const QStringList &lines) const
 {
     QByteArray out;
+    qsizetype size = 16;
+    for (const QString &line : lines)
+        size += line.size() + 8;
+    out.reserve(size);
     if (m_sendLineFeed && m_lineSpacing >= 0 && m_lineSpacing < m_lineSpacingCodes.size())
         out += m_lineSpacingCodes.at(m_lineSpacing);
     if (m_pitch >= 0 && m_pitch < m_pitchCodes.size())

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 class RawTextSink;
 
@@ -53,7 +54,12 @@ private:
     QByteArray encode(const QString &text) const;
     void appendLine(QByteArray &out, const QString &line) const;
 
+    void noteMarker(QChar marker);
+
     QHash<QChar, Replacement> m_markers;
+    // Which characters may be markers, so that the others need no look-up.
+    std::array<bool, 256> m_markerLatin1 {};
+    bool m_markerAbove = false;
     QList<QByteArray> m_lineSpacingCodes;
     QList<QByteArray> m_pitchCodes;
     bool m_sendLineFeed = true;

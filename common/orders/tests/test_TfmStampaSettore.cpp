@@ -383,7 +383,7 @@ TEST_F(SectorPrinting, AnOrderThatReachesNoSectorPrintsNothing)
     f->AddElemento(999, 2, QStringLiteral("A"), 1, 0, 0);
     f->DoStampaSettori();
     EXPECT_FALSE(QFile::exists(printerFile(1)));
-    EXPECT_EQ(f->cdsStampa().recordCount(), 0);
+    EXPECT_EQ(f->righeStampa(), 0);
 }
 
 // A full order of 40 lines against the tickets kept in tests/data. Set

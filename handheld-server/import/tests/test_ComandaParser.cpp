@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 // Master data of the orders below: variant 3 has factor 0 (counts as 1), 5 and
-// 6 halve the price; message 4 is plain, 9 cancels the line; the course
+// 6 halve the price, 7 takes a tenth; message 4 is plain, 9 cancels the line; the course
 // messages are 21 ("01") and 30 ("02"), in CD_ORDINE order.
 class ComandaParserTest : public ImportDb {
 protected:
@@ -17,7 +17,7 @@ protected:
             return;
         QLocale::setDefault(QLocale::c());
         createTables({QStringLiteral("T_varianti"), QStringLiteral("T_messaggi")});
-        for (auto [id, fattore] : {std::pair {3, 0.0}, {5, 0.5}, {6, 0.5}, {8, 2.0}})
+        for (auto [id, fattore] : {std::pair {3, 0.0}, {5, 0.5}, {6, 0.5}, {7, 0.1}, {8, 2.0}})
             insert(QStringLiteral("T_varianti"),
                 {{QStringLiteral("ID"), id}, {QStringLiteral("NR_FATT_MOLT"), fattore}});
         struct M {
@@ -49,17 +49,26 @@ protected:
     QStringList righe()
     {
         QStringList out;
-        TransazioniTable &cds = m_parser->CdsTransazioni();
-        for (cds.first(); !cds.eof(); cds.next()) {
+        for (const RigaTransazione &riga : std::as_const(m_parser->CdsTransazioni())) {
             QStringList campi;
-            for (const QString &campo : TransazioniTable::campiRiga()) {
-                const Field f = cds.fieldByName(campo);
-                if (f.isNull() || f.asString().isEmpty())
-                    continue;
-                campi << campo + QLatin1Char('=')
-                        + (f.kind() == FieldKind::Number ? QString::number(f.asFloat(), 'g', 15)
-                                                         : f.asString());
-            }
+            auto testo = [&campi](const QString &campo, const QString &valore) {
+                if (!valore.isEmpty())
+                    campi << campo + QLatin1Char('=') + valore;
+            };
+            auto numero = [&campi](const QString &campo, std::optional<double> valore) {
+                if (valore)
+                    campi << campo + QLatin1Char('=') + QString::number(*valore, 'g', 15);
+            };
+            testo(QStringLiteral("NR_TRANSAZIONE"), riga.transazione);
+            testo(QStringLiteral("ID_TAVOLO"), riga.tavolo);
+            testo(QStringLiteral("ID_CAMERIERE"), riga.cameriere);
+            testo(QStringLiteral("ID_ARTICOLO"), riga.articolo);
+            numero(QStringLiteral("QUANTITA"), riga.quantita);
+            for (int n = 1; n <= RigaTransazione::MaxVarianti; ++n)
+                testo(RigaTransazione::campoVariante(n), riga.varianti[n - 1]);
+            for (int n = 1; n <= RigaTransazione::MaxMessaggi; ++n)
+                testo(RigaTransazione::campoMessaggio(n), riga.messaggi[n - 1]);
+            numero(QStringLiteral("NR_FATT_MOLT"), riga.fattore);
             out << campi.join(QLatin1Char(' '));
         }
         return out;
@@ -68,7 +77,7 @@ protected:
     // Parse, group and normalise, as the import does.
     QString importa(const QString &testo)
     {
-        m_parser->CdsTransazioni().emptyTable();
+        m_parser->CdsTransazioni().clear();
         m_parser->ParseComanda(testo);
         m_parser->RaggruppaTransazioni();
         return m_parser->ComponiComandaNormalizzata(testo);
@@ -94,7 +103,7 @@ TEST_P(ComandaParserTest, ReadsTheOrderTextIntoLines)
         }));
     // The two A7 lines differ in their variants: they stay apart.
     m_parser->RaggruppaTransazioni();
-    EXPECT_EQ(m_parser->CdsTransazioni().recordCount(), 3);
+    EXPECT_EQ(m_parser->CdsTransazioni().size(), 3);
     EXPECT_EQ(
         m_parser->ComponiComandaNormalizzata(testo), QStringLiteral("x|1012|T5|A7+2|V3|M4|A7|A9|"));
 }
@@ -154,7 +163,7 @@ TEST_P(ComandaParserTest, SecondTableGetsALinkLine)
             QStringLiteral("NR_TRANSAZIONE=0 ID_TAVOLO=8 ID_CAMERIERE=W01 ID_ARTICOLO=A9 "
                            "QUANTITA=2 NR_FATT_MOLT=1"),
         }));
-    m_parser->CdsTransazioni().emptyTable();
+    m_parser->CdsTransazioni().clear();
     EXPECT_THROW(m_parser->ParseComanda(QStringLiteral("o|W01|T3;X|A7|")), std::runtime_error);
 }
 
@@ -163,14 +172,39 @@ TEST_P(ComandaParserTest, VariantFactorsMultiply)
     // With the Italian decimal comma too: the factor goes through its text.
     for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
         QLocale::setDefault(locale);
-        m_parser->CdsTransazioni().emptyTable();
+        m_parser->CdsTransazioni().clear();
         m_parser->ParseComanda(QStringLiteral("o|W01|T2|A1|V5|A2|V5|V6|A3|V3|Vx|A4|V5|V8|"));
         QList<double> fattori;
-        TransazioniTable &cds = m_parser->CdsTransazioni();
-        for (cds.first(); !cds.eof(); cds.next())
-            fattori << cds.fieldByName(QStringLiteral("NR_FATT_MOLT")).asFloat();
+        for (const RigaTransazione &riga : std::as_const(m_parser->CdsTransazioni()))
+            fattori << riga.fattoreNumero();
         EXPECT_EQ(fattori, (QList<double> {0.5, 0.25, 1, 1})) << locale.name().toStdString();
     }
+}
+
+TEST_P(ComandaParserTest, FactorIsReadBackFromItsFifteenDigitText)
+{
+    // 0.1 * 0.1 is not 0.01 in binary: the factor is the value its text gives back.
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
+        QLocale::setDefault(locale);
+        m_parser->CdsTransazioni().clear();
+        m_parser->ParseComanda(QStringLiteral("o|W01|T2|A1|V7|V7|A2|V7|V7|V7|"));
+        QList<double> fattori;
+        for (const RigaTransazione &riga : std::as_const(m_parser->CdsTransazioni()))
+            fattori << riga.fattoreNumero();
+        EXPECT_EQ(fattori, (QList<double> {0.01, 0.001})) << locale.name().toStdString();
+    }
+}
+
+TEST_P(ComandaParserTest, LongTokensAreCutToTheirFields)
+{
+    m_parser->ParseComanda(QStringLiteral("o|W01|T123456|A123456+2|V123456|M987654|"));
+    EXPECT_EQ(righe(),
+        (QStringList {QStringLiteral("NR_TRANSAZIONE=0 ID_TAVOLO=T1234 ID_CAMERIERE=W01 "
+                                     "ID_ARTICOLO=A1234 QUANTITA=2 ID_VARIANTE1=V1234 "
+                                     "ID_MESSAGGIO1=M9876 NR_FATT_MOLT=1")}));
+    // Articles equal in their first five characters are one article.
+    EXPECT_EQ(
+        importa(QStringLiteral("o|W01|T2|A123456|A123457|")), QStringLiteral("o|W01|T2|A1234+2|"));
 }
 
 TEST_P(ComandaParserTest, LineHoldsFiveVariantsAndFiveMessages)
@@ -189,11 +223,9 @@ TEST_P(ComandaParserTest, QuantityThatIsNotANumberFailsWithoutAHalfLine)
 {
     EXPECT_THROW(
         m_parser->ParseComanda(QStringLiteral("o|W01|T2|A1|A7+x|A2|")), std::runtime_error);
-    TransazioniTable &cds = m_parser->CdsTransazioni();
-    EXPECT_EQ(cds.recordCount(), 1);
-    EXPECT_FALSE(cds.isEditing());
-    cds.first();
-    EXPECT_EQ(cds.fieldByName(QStringLiteral("ID_ARTICOLO")).asString(), QStringLiteral("A1"));
+    const Transazioni &cds = m_parser->CdsTransazioni();
+    ASSERT_EQ(cds.size(), 1);
+    EXPECT_EQ(cds.first().articolo, QStringLiteral("A1"));
 }
 
 TEST_P(ComandaParserTest, TokensBeforeTheFirstArticleFillNoLine)
@@ -203,7 +235,7 @@ TEST_P(ComandaParserTest, TokensBeforeTheFirstArticleFillNoLine)
         (QStringList {QStringLiteral("NR_TRANSAZIONE=0 ID_TAVOLO=T2 ID_CAMERIERE=W01 "
                                      "ID_ARTICOLO=A7 QUANTITA=1 NR_FATT_MOLT=1")}));
     // A text without articles still gives its one (empty) line.
-    m_parser->CdsTransazioni().emptyTable();
+    m_parser->CdsTransazioni().clear();
     m_parser->ParseComanda(QStringLiteral("o|W01|T2|V5|"));
     EXPECT_EQ(righe(), QStringList {QString()});
 }
