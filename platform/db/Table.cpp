@@ -5,10 +5,12 @@
 #include "FilterExpression.h"
 #include "RecordLocks.h"
 #include "SqlDialect.h"
+#include "Transaction.h"
 #include "ValueCompare.h"
 
 #include <QSqlQuery>
 #include <QtGlobal>
+#include <optional>
 
 namespace {
 bool isKeyViolation(const DbError &e)
@@ -419,6 +421,13 @@ void Table::flush()
 void Table::deleteAllRecords()
 {
     checkActive(QStringLiteral("deleteAllRecords"));
+    // On SQLite each row's lock, delete and release would be a write of its own:
+    // one transaction takes them all. Rows deleted before a row held elsewhere stay
+    // deleted, as they would row by row.
+    std::optional<Transaction> tx;
+    Database &d = db(QStringLiteral("deleteAllRecords"));
+    if (d.driver() == DriverKind::Sqlite && !d.inAnyTransaction() && d.locks().count() == 0)
+        tx.emplace(d);
     disableControls();
     try {
         first();
@@ -426,7 +435,17 @@ void Table::deleteAllRecords()
             deleteRecord();
     } catch (...) {
         enableControls();
+        if (tx) {
+            try {
+                tx->commit();
+            } catch (const std::exception &e) {
+                qWarning("Table: cancellazione di %s non confermata: %s", qPrintable(m_tableName),
+                    e.what());
+            }
+        }
         throw;
     }
     enableControls();
+    if (tx)
+        tx->commit();
 }
