@@ -13,6 +13,18 @@
 #include <optional>
 
 namespace {
+// Whether the SQLite library takes INSERT ... RETURNING (3.35 and later).
+bool sqliteReturning(Database &db)
+{
+    static const bool supported = [&db] {
+        const QStringList parts = db.serverVersion().split(QLatin1Char('.'));
+        const int major = parts.value(0).toInt();
+        const int minor = parts.value(1).toInt();
+        return major > 3 || (major == 3 && minor >= 35);
+    }();
+    return supported;
+}
+
 bool isKeyViolation(const DbError &e)
 {
     const QString c = e.nativeCode();
@@ -293,17 +305,23 @@ void Table::writeInsert(Row &values)
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(m_storedName, cols.join(QStringLiteral(", ")),
                       marks.join(QStringLiteral(", ")));
-        if (!lite)
+        // The stored row comes back with the insert (SQLite from 3.35 on), else it is
+        // read again by its row id.
+        const bool returning = !lite || sqliteReturning(d);
+        if (returning)
             sql += QStringLiteral(" RETURNING ") + columnNames().join(QStringLiteral(", "));
         Database::Statement st = d.execPositionalCached(sql, bind);
         QSqlQuery &q = st.query();
-        if (!lite) {
+        if (returning) {
             if (q.next()) {
                 QVariantList stored;
                 for (int i = 0; i < m_columns.size(); ++i)
                     stored << q.value(i);
                 values = toRow(stored);
             }
+            // Done with before the write lock's commit below.
+            if (lite)
+                q.finish();
         } else {
             const QVariant rowid = q.lastInsertId();
             q.finish();
