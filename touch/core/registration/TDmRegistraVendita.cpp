@@ -403,8 +403,8 @@ void TDmRegistraVendita::salvaRighe(int numero, bool parcheggia)
     }
 }
 
-void TDmRegistraVendita::salvaRigaVendita(int numero, const QSqlRecord &r, bool parcheggia,
-    double &qtaRiga, bool nuova, bool conFigli)
+void TDmRegistraVendita::salvaRigaVendita(
+    int numero, const QSqlRecord &r, bool parcheggia, double &qtaRiga, bool nuova, bool conFigli)
 {
     ++m_riga;
     const int articolo = r.value(s("ID_ELEMENTO")).toInt();

@@ -137,16 +137,15 @@ void TDmOpenOrder::CaricaRigheComanda(int operazione, int &course)
             const QString code = r.value(s("ARTICOLO")).toString();
             const QString esportato = r.value(s("FL_RECORDESPORTATO")).toString();
             const int riga = r.value(s("RIGA")).toInt();
-            m_dm.AggiungiElemento(code, esportato, r.value(s("DESCRIZIONE")).toString(),
-                kArticolo, r.value(s("QTAORDINATA")).toDouble(),
-                r.value(s("PREZZOUNITARIO")).toDouble(), r.value(s("IVA")).toDouble(),
-                r.value(s("NR_FATT_MOLT")).toDouble(), m_lookup.GetPuntiArticolo(code), course,
-                true, r.value(s("DT_ORDINAZIONE")).toDateTime(),
-                r.value(s("CT_CAMERIERE")).toInt(), r.value(s("NR_QTAEVASA")).toDouble(),
-                r.value(s("DT_EVASIONE")).toDateTime(), 0);
+            m_dm.AggiungiElemento(code, esportato, r.value(s("DESCRIZIONE")).toString(), kArticolo,
+                r.value(s("QTAORDINATA")).toDouble(), r.value(s("PREZZOUNITARIO")).toDouble(),
+                r.value(s("IVA")).toDouble(), r.value(s("NR_FATT_MOLT")).toDouble(),
+                m_lookup.GetPuntiArticolo(code), course, true,
+                r.value(s("DT_ORDINAZIONE")).toDateTime(), r.value(s("CT_CAMERIERE")).toInt(),
+                r.value(s("NR_QTAEVASA")).toDouble(), r.value(s("DT_EVASIONE")).toDateTime(), 0);
             for (const Testo &v : varianti.value(riga))
-                m_dm.AggiungiElemento(v.id, esportato, v.descrizione, kVariante, 0, v.prezzo, 0,
-                    0, 0, course, true, QDateTime::currentDateTime(), 0, 0, {}, 0);
+                m_dm.AggiungiElemento(v.id, esportato, v.descrizione, kVariante, 0, v.prezzo, 0, 0,
+                    0, course, true, QDateTime::currentDateTime(), 0, 0, {}, 0);
             for (const Testo &m : messaggi.value(riga))
                 m_dm.AggiungiElemento(m.id, esportato, m.descrizione, kMessaggio, 0, 0, 0, 0, 0,
                     course, true, QDateTime::currentDateTime(), 0, 0, {}, 0);
