@@ -193,6 +193,7 @@ void Database::close()
     m_attached.clear();
     invalidateSchemaCache();
     m_translated.clear();
+    m_bound.clear();
     QSqlDatabase::removeDatabase(m_connectionName);
     m_connectionName.clear();
     Session::instance().unregisterDatabase(this);
@@ -281,7 +282,40 @@ QString Database::translate(const QString &sql) const
 QString Database::translatedAndBound(
     const QString &sql, const QVariantMap &params, QVariantList *values)
 {
-    return SqlDialect::bindParameters(translate(sql), params, values);
+    // The text is parsed for its parameters once; each run only picks the values.
+    auto it = m_bound.constFind(sql);
+    if (it == m_bound.constEnd()) {
+        const QString translated = translate(sql);
+        const QStringList names = SqlDialect::parameterNames(translated);
+        QVariantMap probe;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            probe.insert(names.at(i), int(i));
+        QVariantList order;
+        BoundText bound;
+        bound.sql = SqlDialect::bindParameters(translated, probe, &order);
+        for (const QVariant &n : std::as_const(order))
+            bound.names << names.at(n.toInt());
+        if (m_bound.size() >= 512)
+            m_bound.clear();
+        it = m_bound.insert(sql, bound);
+    }
+    for (const QString &name : it->names) {
+        auto value = params.constFind(name);
+        if (value == params.constEnd()) {
+            for (auto p = params.cbegin(); p != params.cend(); ++p) {
+                if (p.key().compare(name, Qt::CaseInsensitive) == 0) {
+                    value = p;
+                    break;
+                }
+            }
+            if (value == params.constEnd())
+                throw DbError(
+                    QStringLiteral("SqlDialect.bindParameters: parametro :%1 senza valore")
+                        .arg(name));
+        }
+        values->append(*value);
+    }
+    return it->sql;
 }
 
 QSqlQuery Database::exec(const QString &sql, const QVariantMap &params)

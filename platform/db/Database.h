@@ -170,4 +170,11 @@ private:
     mutable QHash<QString, QString> m_tableByLower;
     mutable QHash<QString, std::shared_ptr<Statement::Entry>> m_statements;
     mutable QHash<QString, QString> m_translated;
+    // Per SQL text with :NAME parameters: the positional text and the parameter
+    // of each "?" in order (upper case).
+    struct BoundText {
+        QString sql;
+        QStringList names;
+    };
+    QHash<QString, BoundText> m_bound;
 };

@@ -743,7 +743,23 @@ void Dataset::deleteRecord()
     }
     m_rows.erase(m_rows.begin() + rowIndex);
     const qsizetype pos = m_cur;
-    rebuildView();
+    // The view loses the row and the later rows move one place down in storage:
+    // the order of the others stands, nothing to sort again.
+    const qsizetype at = m_view.indexOf(rowIndex);
+    if (at >= 0) {
+        m_view.remove(at);
+        for (qsizetype &v : m_view) {
+            if (v > rowIndex)
+                --v;
+        }
+        m_calcValid = false;
+        if (m_view.isEmpty()) {
+            m_cur = -1;
+            m_eof = m_bof = true;
+        }
+    } else {
+        rebuildView();
+    }
     moveTo(pos);
     fire(m_events.afterDelete);
     notify();

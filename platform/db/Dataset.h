@@ -146,6 +146,8 @@ public:
     // Rows whose key (the leading index fields, compared as a whole in index
     // order) lies between start and end, both included.
     void setRange(const QVariantList &start, const QVariantList &end);
+    // setRange followed by refresh, with the rows read once, on the first record.
+    void refreshRange(const QVariantList &start, const QVariantList &end);
     void cancelRange();
 
     // --- filter
@@ -232,6 +234,7 @@ protected:
 
 private:
     void rebuildView();
+    void assignRange(const QVariantList &start, const QVariantList &end, const QString &operation);
     // append (insertBefore -1) and insert: a new empty record in the insert state.
     void startInsert(qsizetype insertBefore);
     bool rowVisible(const Row &row) const;

@@ -230,10 +230,27 @@ QList<QPair<QString, QVariant>> Dataset::equalityRange() const
 
 void Dataset::setRange(const QVariantList &start, const QVariantList &end)
 {
-    checkActive(QStringLiteral("setRange"));
+    assignRange(start, end, QStringLiteral("setRange"));
+    rangeChanged();
+    moveTo(0);
+    notify();
+}
+
+void Dataset::refreshRange(const QVariantList &start, const QVariantList &end)
+{
+    assignRange(start, end, QStringLiteral("refreshRange"));
+    reloadRows();
+    moveTo(0);
+    notify();
+}
+
+void Dataset::assignRange(
+    const QVariantList &start, const QVariantList &end, const QString &operation)
+{
+    checkActive(operation);
     checkBrowseMode();
     if (m_orderCols.isEmpty())
-        fail(QStringLiteral("setRange"), QStringLiteral("nessun indice attivo"));
+        fail(operation, QStringLiteral("nessun indice attivo"));
     m_rangeStart = start;
     m_rangeEnd = end;
     m_rangeActive = true;
@@ -244,9 +261,6 @@ void Dataset::setRange(const QVariantList &start, const QVariantList &end)
         if (i < m_rangeEnd.size())
             m_rangeEnd[i] = SqlDialect::convert(m_rangeEnd.at(i), f.kind, 0);
     }
-    rangeChanged();
-    moveTo(0);
-    notify();
 }
 
 void Dataset::cancelRange()

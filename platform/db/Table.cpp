@@ -5,12 +5,26 @@
 #include "FilterExpression.h"
 #include "RecordLocks.h"
 #include "SqlDialect.h"
+#include "Transaction.h"
 #include "ValueCompare.h"
 
 #include <QSqlQuery>
 #include <QtGlobal>
+#include <optional>
 
 namespace {
+// Whether the SQLite library takes INSERT ... RETURNING (3.35 and later).
+bool sqliteReturning(Database &db)
+{
+    static const bool supported = [&db] {
+        const QStringList parts = db.serverVersion().split(QLatin1Char('.'));
+        const int major = parts.value(0).toInt();
+        const int minor = parts.value(1).toInt();
+        return major > 3 || (major == 3 && minor >= 35);
+    }();
+    return supported;
+}
+
 bool isKeyViolation(const DbError &e)
 {
     const QString c = e.nativeCode();
@@ -291,17 +305,23 @@ void Table::writeInsert(Row &values)
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(m_storedName, cols.join(QStringLiteral(", ")),
                       marks.join(QStringLiteral(", ")));
-        if (!lite)
+        // The stored row comes back with the insert (SQLite from 3.35 on), else it is
+        // read again by its row id.
+        const bool returning = !lite || sqliteReturning(d);
+        if (returning)
             sql += QStringLiteral(" RETURNING ") + columnNames().join(QStringLiteral(", "));
         Database::Statement st = d.execPositionalCached(sql, bind);
         QSqlQuery &q = st.query();
-        if (!lite) {
+        if (returning) {
             if (q.next()) {
                 QVariantList stored;
                 for (int i = 0; i < m_columns.size(); ++i)
                     stored << q.value(i);
                 values = toRow(stored);
             }
+            // Done with before the write lock's commit below.
+            if (lite)
+                q.finish();
         } else {
             const QVariant rowid = q.lastInsertId();
             q.finish();
@@ -419,6 +439,13 @@ void Table::flush()
 void Table::deleteAllRecords()
 {
     checkActive(QStringLiteral("deleteAllRecords"));
+    // On SQLite each row's lock, delete and release would be a write of its own:
+    // one transaction takes them all. Rows deleted before a row held elsewhere stay
+    // deleted, as they would row by row.
+    std::optional<Transaction> tx;
+    Database &d = db(QStringLiteral("deleteAllRecords"));
+    if (d.driver() == DriverKind::Sqlite && !d.inAnyTransaction() && d.locks().count() == 0)
+        tx.emplace(d);
     disableControls();
     try {
         first();
@@ -426,7 +453,17 @@ void Table::deleteAllRecords()
             deleteRecord();
     } catch (...) {
         enableControls();
+        if (tx) {
+            try {
+                tx->commit();
+            } catch (const std::exception &e) {
+                qWarning("Table: cancellazione di %s non confermata: %s", qPrintable(m_tableName),
+                    e.what());
+            }
+        }
         throw;
     }
     enableControls();
+    if (tx)
+        tx->commit();
 }

@@ -202,6 +202,29 @@ TEST_P(DatasetTest, RangesOnTheIndexFields)
     EXPECT_EQ(t.recordCount(), 5);
 }
 
+TEST_P(DatasetTest, RefreshRangeReadsTheRangeAsStoredNow)
+{
+    Table &t = *arti;
+    t.open();
+    t.last();
+    t.refreshRange({3}, {3});
+    EXPECT_EQ(t.recNo(), 1);
+    EXPECT_EQ(codes(t), (QList<int> {3}));
+    // The same key again reads what another statement stored meanwhile.
+    m_db->exec(QStringLiteral("UPDATE tab_arti SET DESCRIZIONE = 'Cambiata' WHERE CODICE = 3"));
+    t.refreshRange({3}, {3});
+    EXPECT_EQ(t.fieldByName(QStringLiteral("DESCRIZIONE")).asString(), QStringLiteral("Cambiata"));
+    t.refreshRange({42}, {42});
+    EXPECT_TRUE(t.isEmpty());
+    // A range that is not one key is narrowed in memory, over fresh rows.
+    t.setIndexName(QStringLiteral("TAB_ARTI_GRUPPO"));
+    t.refreshRange({2}, {3});
+    EXPECT_EQ(codes(t), (QList<int> {3, 4, 5}));
+    m_db->exec(QStringLiteral("DELETE FROM tab_arti WHERE CODICE = 4"));
+    t.refreshRange({2}, {3});
+    EXPECT_EQ(codes(t), (QList<int> {3, 5}));
+}
+
 TEST_P(DatasetTest, FiltersOnFieldExpressions)
 {
     Table &t = *arti;

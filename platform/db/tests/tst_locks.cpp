@@ -74,6 +74,33 @@ TEST_P(LockTest, EditLocksTheRowForOtherConnectionsUntilPostOrCancel)
     EXPECT_EQ(m_db->locks().count(), 0);
 }
 
+TEST_P(LockTest, DeleteAllRecordsStopsAtARowHeldElsewhereKeepingWhatItDeleted)
+{
+    auto second = openDb();
+    auto theirs = tableOn(*second, 3);
+    theirs->edit();
+    auto mine = std::make_unique<Table>(m_db.get(), QStringLiteral("TAB_ARTI"));
+    mine->open();
+    EXPECT_THROW(mine->deleteAllRecords(), RecordLockedError);
+    EXPECT_FALSE(m_db->inAnyTransaction());
+    EXPECT_EQ(m_db->locks().count(), 0);
+    // The rows before the held one are gone for every connection; the rest stay.
+    const auto stored = [&] {
+        QList<int> out;
+        QSqlQuery q = second->exec(QStringLiteral("SELECT CODICE FROM TAB_ARTI ORDER BY CODICE"));
+        while (q.next())
+            out << q.value(0).toInt();
+        return out;
+    };
+    EXPECT_EQ(stored(), (QList<int> {3, 4, 5}));
+    theirs->cancel();
+    mine->refresh();
+    mine->deleteAllRecords();
+    EXPECT_TRUE(mine->isEmpty());
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_EQ(m_db->locks().count(), 0);
+}
+
 TEST_P(LockTest, ClosingAConnectionReleasesItsLocks)
 {
     auto second = openDb();

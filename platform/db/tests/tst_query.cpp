@@ -5,6 +5,9 @@
 #include "SqlFragment.h"
 #include "Table.h"
 
+#include <QSqlQuery>
+#include <tuple>
+
 class QueryTest : public DbFixture {
 protected:
     void SetUp() override
@@ -60,6 +63,25 @@ TEST_P(QueryTest, BindsParametersAndRunsTheLocalSqlOnBothDrivers)
     update.setParam(QStringLiteral("A"), QStringLiteral("N"));
     update.setParam(QStringLiteral("G"), 1);
     EXPECT_EQ(update.execSql(), 2);
+}
+
+TEST_P(QueryTest, NamedParametersBindEachRunOfTheSameText)
+{
+    // Each name in any case, a name used twice, and a text run again with other values.
+    const QString sql = QStringLiteral(
+        "SELECT COUNT(*) FROM TAB_ARTI WHERE CODICE >= :Da AND CODICE <= :A AND :da > 0");
+    for (const auto &[da, a, expected] : {std::tuple {1, 5, 5}, {2, 3, 2}, {4, 4, 1}}) {
+        const QVariantMap p {{QStringLiteral("DA"), da}, {QStringLiteral("a"), a}};
+        Database::Statement kept = m_db->execCached(sql, p);
+        EXPECT_TRUE(kept->next());
+        EXPECT_EQ(kept->value(0).toInt(), expected) << da << ".." << a << " kept";
+        QSqlQuery once = m_db->exec(sql, p);
+        EXPECT_TRUE(once.next());
+        EXPECT_EQ(once.value(0).toInt(), expected) << da << ".." << a;
+    }
+    // A missing value is refused every time, not only when the text is new.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_THROW(m_db->exec(sql, {{QStringLiteral("DA"), 1}}), DbError);
 }
 
 TEST_P(QueryTest, MacrosCarryOnlyFixedTextAndWhitelistedNames)

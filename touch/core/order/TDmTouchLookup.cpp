@@ -32,8 +32,8 @@ TDmTouchLookup::TDmTouchLookup(
 
 QVariant TDmTouchLookup::scalar(const QString &sql, const QVariantMap &params) const
 {
-    QSqlQuery q = m_db->exec(sql, params);
-    return q.next() ? q.value(0) : QVariant();
+    Database::Statement q = m_db->execCached(sql, params);
+    return q->next() ? q->value(0) : QVariant();
 }
 
 QString TDmTouchLookup::GetDescrizioneElemento(int kind, const QString &code) const

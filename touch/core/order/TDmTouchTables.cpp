@@ -424,7 +424,8 @@ std::vector<TDmTouchTables::Line> TDmTouchTables::selectLines(
         sql += QStringLiteral(" WHERE ") + where;
     sql += QStringLiteral(" ORDER BY ")
         + (order.isEmpty() ? QStringLiteral("NR_PROGR_PADRE, NR_PROGRESSIVO") : order);
-    QSqlQuery q = m_dbs.temp->exec(sql, params);
+    Database::Statement st = m_dbs.temp->execCached(sql, params);
+    QSqlQuery &q = st.query();
     std::vector<Line> out;
     while (q.next()) {
         Line l;

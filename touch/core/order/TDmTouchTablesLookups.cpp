@@ -27,8 +27,7 @@ bool TDmTouchTables::seek(Table &table, const QVariant &key)
 {
     if (table.isEditing())
         table.cancel();
-    table.setRange({key}, {key});
-    table.refresh();
+    table.refreshRange({key}, {key});
     table.first();
     return !table.isEmpty();
 }

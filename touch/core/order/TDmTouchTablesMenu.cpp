@@ -122,6 +122,31 @@ void TDmTouchTables::raggruppaImpl()
             it->sort();
     }
 
+    // The grouping codes of the order's articles, in one read of the articles.
+    {
+        QSqlQuery a = m_dbs.temp->exec(QStringLiteral(
+            "SELECT DISTINCT ID_ELEMENTO FROM M_COMANDA_TOUCH WHERE FT_CATEGORIA = 1"));
+        QVariantList ids;
+        while (a.next()) {
+            const int articolo = a.value(0).toString().trimmed().toInt();
+            if (!groupOf.contains(articolo)) {
+                groupOf.insert(articolo, 0);
+                ids << articolo;
+            }
+        }
+        if (!ids.isEmpty()) {
+            QStringList marks;
+            for (qsizetype i = 0; i < ids.size(); ++i)
+                marks << QStringLiteral("?");
+            QSqlQuery g = m_dbs.cuvo->execPositional(
+                QStringLiteral("SELECT ID, RAGGRUPPAMENTO FROM Tab_arti WHERE ID IN (%1)")
+                    .arg(marks.join(QStringLiteral(", "))),
+                ids);
+            while (g.next())
+                groupOf.insert(g.value(0).toInt(), g.value(1).toInt());
+        }
+    }
+
     const auto copyRow = [&](const QSqlQuery &row, int group) {
         w.append();
         for (int i = 0; i < rec.count(); ++i) {
@@ -152,10 +177,7 @@ void TDmTouchTables::raggruppaImpl()
                         + q.value(QStringLiteral("QTA_ORDINATA")).toDouble());
                 w.post();
             } else {
-                const int articolo = id.trimmed().toInt();
-                if (!groupOf.contains(articolo))
-                    groupOf.insert(articolo, GetRaggruppamentoArticolo(articolo));
-                copyGroup = groupOf.value(articolo);
+                copyGroup = groupOf.value(id.trimmed().toInt());
                 copyRow(q, copyGroup);
                 copied.append(riga);
             }
@@ -201,7 +223,7 @@ void TDmTouchTables::raggruppaImpl()
         values.insert(QStringLiteral("NR_PROGRESSIVO"), numero);
         values.insert(QStringLiteral("NR_PROGR_PADRE"), padre);
         values.insert(QStringLiteral("NR_LIVELLO"), 0);
-        m_dbs.temp->exec(insert, values);
+        m_dbs.temp->execCached(insert, values);
     }
     refreshComanda();
     m_comanda->first();

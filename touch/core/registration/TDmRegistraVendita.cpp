@@ -12,6 +12,7 @@
 #include "TouchRegistrationSettings.h"
 #include "Transaction.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <cmath>
 #include <optional>
@@ -342,22 +343,58 @@ void TDmRegistraVendita::salvaRighe(int numero, bool parcheggia)
     std::vector<QSqlRecord> righe;
     while (q.next())
         righe.push_back(q.record());
+    // A sale written for the first time has nothing to rewrite: its rows go straight in.
+    bool nuova = true;
+    for (const char *table : {"Venditad", "M_Varianti", "W_Messaggi"}) {
+        nuova = nuova
+            && !scalar(m_cuvo,
+                QStringLiteral("SELECT 1 FROM %1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1 "
+                               "LIMIT 1")
+                    .arg(QLatin1String(table)),
+                {{s("P"), numero}})
+                    .isValid();
+    }
+    const auto tipo = [&](size_t i) {
+        return GetElementoTipoIndice(righe[i].value(s("FT_CATEGORIA")).toInt());
+    };
+    // A child twice under one line is written once, then rewritten, as before.
+    QSet<QString> scritti;
+    const auto primo = [&](QChar kind, const QSqlRecord &r) {
+        const QString key = QStringLiteral("%1/%2/%3")
+                                .arg(kind)
+                                .arg(m_riga)
+                                .arg(r.value(s("ID_ELEMENTO")).toInt());
+        if (scritti.contains(key))
+            return false;
+        scritti.insert(key);
+        return true;
+    };
     double qtaRiga = 0;
-    for (const QSqlRecord &r : righe) {
-        switch (GetElementoTipoIndice(r.value(s("FT_CATEGORIA")).toInt())) {
-        case 1:
-            salvaRigaVendita(numero, r, parcheggia, qtaRiga);
+    // The line whose children flag was written with it.
+    int marcata = 0;
+    for (size_t i = 0; i < righe.size(); ++i) {
+        const QSqlRecord &r = righe[i];
+        switch (tipo(i)) {
+        case 1: {
+            const bool conFigli
+                = nuova && i + 1 < righe.size() && (tipo(i + 1) == 2 || tipo(i + 1) == 3);
+            salvaRigaVendita(numero, r, parcheggia, qtaRiga, nuova, conFigli);
+            if (conFigli)
+                marcata = m_riga;
             break;
+        }
         case 2:
             if (m_riga > 0) {
-                salvaVarianteVendita(numero, r, qtaRiga);
-                setFlagVariantiMessaggi(numero);
+                salvaVarianteVendita(numero, r, qtaRiga, nuova && primo(QLatin1Char('V'), r));
+                if (marcata != m_riga)
+                    setFlagVariantiMessaggi(numero);
             }
             break;
         case 3:
             if (m_riga > 0) {
-                salvaMessaggioVendita(numero, r);
-                setFlagVariantiMessaggi(numero);
+                salvaMessaggioVendita(numero, r, nuova && primo(QLatin1Char('M'), r));
+                if (marcata != m_riga)
+                    setFlagVariantiMessaggi(numero);
             }
             break;
         default:
@@ -367,7 +404,7 @@ void TDmRegistraVendita::salvaRighe(int numero, bool parcheggia)
 }
 
 void TDmRegistraVendita::salvaRigaVendita(
-    int numero, const QSqlRecord &r, bool parcheggia, double &qtaRiga)
+    int numero, const QSqlRecord &r, bool parcheggia, double &qtaRiga, bool nuova, bool conFigli)
 {
     ++m_riga;
     const int articolo = r.value(s("ID_ELEMENTO")).toInt();
@@ -385,9 +422,11 @@ void TDmRegistraVendita::salvaRigaVendita(
         v.insert(s("NR_QTAEVASA"), r.value(s("NR_QTAEVASA")).toDouble());
     if (filled(r.value(s("DT_EVASIONE")).toDateTime()))
         v.insert(s("DT_EVASIONE"), r.value(s("DT_EVASIONE")));
+    if (conFigli)
+        v.insert(s("FL_VARIANTIMESSAGGI"), s("S"));
     QVariantMap key = saleKey(numero, 1);
     key.insert(s("RIGA"), m_riga);
-    if (!updateRow(m_cuvo, s("Venditad"), v, key)) {
+    if (nuova || !updateRow(m_cuvo, s("Venditad"), v, key)) {
         v.insert(key);
         insertRow(m_cuvo, s("Venditad"), v);
     }
@@ -404,7 +443,8 @@ void TDmRegistraVendita::salvaRigaVendita(
         {{s("Q"), qint64(quantita)}, {s("ID"), articolo}});
 }
 
-void TDmRegistraVendita::salvaVarianteVendita(int numero, const QSqlRecord &r, double qtaRiga)
+void TDmRegistraVendita::salvaVarianteVendita(
+    int numero, const QSqlRecord &r, double qtaRiga, bool nuova)
 {
     // The order prices a variant for its article's whole quantity, the sale per unit.
     const double prezzo = r.value(s("IM_PREZZO_UNITARIO")).toDouble();
@@ -413,18 +453,18 @@ void TDmRegistraVendita::salvaVarianteVendita(int numero, const QSqlRecord &r, d
         {s("PREZZO"), qtaRiga != 0 ? prezzo / qtaRiga : 0.0}});
     QVariantMap key = saleKey(numero, 1);
     key.insert({{s("RIGA"), m_riga}, {s("ID_VARIANTE"), r.value(s("ID_ELEMENTO")).toInt()}});
-    if (!updateRow(m_cuvo, s("M_Varianti"), v, key)) {
+    if (nuova || !updateRow(m_cuvo, s("M_Varianti"), v, key)) {
         v.insert(key);
         insertRow(m_cuvo, s("M_Varianti"), v);
     }
 }
 
-void TDmRegistraVendita::salvaMessaggioVendita(int numero, const QSqlRecord &r)
+void TDmRegistraVendita::salvaMessaggioVendita(int numero, const QSqlRecord &r, bool nuova)
 {
     QVariantMap v = {{s("DESCRIZIONE"), r.value(s("DD_DESCRIZIONE_ELEMENTO")).toString()}};
     QVariantMap key = saleKey(numero, 1);
     key.insert({{s("RIGA"), m_riga}, {s("ID_MESSAGGIO"), r.value(s("ID_ELEMENTO")).toInt()}});
-    if (!updateRow(m_cuvo, s("W_Messaggi"), v, key)) {
+    if (nuova || !updateRow(m_cuvo, s("W_Messaggi"), v, key)) {
         v.insert(key);
         insertRow(m_cuvo, s("W_Messaggi"), v);
     }

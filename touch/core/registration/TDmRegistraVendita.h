@@ -125,9 +125,12 @@ private:
     void numeraDocumento(
         TFieldsVenditat &bill, QVariantMap &values, int numero, bool nuova, bool stampa);
     void salvaRighe(int numero, bool parcheggia);
-    void salvaRigaVendita(int numero, const QSqlRecord &riga, bool parcheggia, double &qtaRiga);
-    void salvaVarianteVendita(int numero, const QSqlRecord &riga, double qtaRiga);
-    void salvaMessaggioVendita(int numero, const QSqlRecord &riga);
+    // nuova: the sale has no stored lines, variants or messages yet (nothing to rewrite);
+    // conFigli: the line is followed by its variants or messages.
+    void salvaRigaVendita(int numero, const QSqlRecord &riga, bool parcheggia, double &qtaRiga,
+        bool nuova, bool conFigli);
+    void salvaVarianteVendita(int numero, const QSqlRecord &riga, double qtaRiga, bool nuova);
+    void salvaMessaggioVendita(int numero, const QSqlRecord &riga, bool nuova);
     void setFlagVariantiMessaggi(int numero);
     void liberaTavolo(int tavolo, int numero);
     void aggiornaCliente(const TFieldsVenditat &bill, bool restituisci);

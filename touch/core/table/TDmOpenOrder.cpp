@@ -132,23 +132,58 @@ void TDmOpenOrder::CaricaRigheComanda(int operazione, int &course)
         while (m->next())
             messaggi[m->value(0).toInt()].append({m->value(1).toString(), m->value(2).toString()});
     }
-    for (const QSqlRecord &r : lines) {
-        const QString code = r.value(s("ARTICOLO")).toString();
-        const QString esportato = r.value(s("FL_RECORDESPORTATO")).toString();
-        const int riga = r.value(s("RIGA")).toInt();
-        m_dm.AggiungiElemento(code, esportato, r.value(s("DESCRIZIONE")).toString(), kArticolo,
-            r.value(s("QTAORDINATA")).toDouble(), r.value(s("PREZZOUNITARIO")).toDouble(),
-            r.value(s("IVA")).toDouble(), r.value(s("NR_FATT_MOLT")).toDouble(),
-            m_lookup.GetPuntiArticolo(code), course, true,
-            r.value(s("DT_ORDINAZIONE")).toDateTime(), r.value(s("CT_CAMERIERE")).toInt(),
-            r.value(s("NR_QTAEVASA")).toDouble(), r.value(s("DT_EVASIONE")).toDateTime(), 0);
-        for (const Testo &v : varianti.value(riga))
-            m_dm.AggiungiElemento(v.id, esportato, v.descrizione, kVariante, 0, v.prezzo, 0, 0, 0,
-                course, true, QDateTime::currentDateTime(), 0, 0, {}, 0);
-        for (const Testo &m : messaggi.value(riga))
-            m_dm.AggiungiElemento(m.id, esportato, m.descrizione, kMessaggio, 0, 0, 0, 0, 0, course,
-                true, QDateTime::currentDateTime(), 0, 0, {}, 0);
+    const auto addLines = [&] {
+        for (const QSqlRecord &r : lines) {
+            const QString code = r.value(s("ARTICOLO")).toString();
+            const QString esportato = r.value(s("FL_RECORDESPORTATO")).toString();
+            const int riga = r.value(s("RIGA")).toInt();
+            m_dm.AggiungiElemento(code, esportato, r.value(s("DESCRIZIONE")).toString(), kArticolo,
+                r.value(s("QTAORDINATA")).toDouble(), r.value(s("PREZZOUNITARIO")).toDouble(),
+                r.value(s("IVA")).toDouble(), r.value(s("NR_FATT_MOLT")).toDouble(),
+                m_lookup.GetPuntiArticolo(code), course, true,
+                r.value(s("DT_ORDINAZIONE")).toDateTime(), r.value(s("CT_CAMERIERE")).toInt(),
+                r.value(s("NR_QTAEVASA")).toDouble(), r.value(s("DT_EVASIONE")).toDateTime(), 0);
+            for (const Testo &v : varianti.value(riga))
+                m_dm.AggiungiElemento(v.id, esportato, v.descrizione, kVariante, 0, v.prezzo, 0, 0,
+                    0, course, true, QDateTime::currentDateTime(), 0, 0, {}, 0);
+            for (const Testo &m : messaggi.value(riga))
+                m_dm.AggiungiElemento(m.id, esportato, m.descrizione, kMessaggio, 0, 0, 0, 0, 0,
+                    course, true, QDateTime::currentDateTime(), 0, 0, {}, 0);
+        }
+    };
+    if (lines.empty())
+        return;
+    Database &temp = *m_dm.databases().temp;
+    Dataset &work = m_dm.TtMComandaTouch();
+    if (temp.inAnyTransaction() || !work.isEmpty()) {
+        addLines();
+        return;
     }
+    // The whole order in one transaction of the work table's database, the screen told
+    // once at the end: each line on its own would commit and redraw the order again.
+    const int firstCourse = course;
+    try {
+        Transaction tx(temp);
+        struct Quiet {
+            Dataset &ds;
+            explicit Quiet(Dataset &d)
+                : ds(d)
+            {
+                ds.disableControls();
+            }
+            ~Quiet() { ds.enableControls(); }
+        } quiet(work);
+        addLines();
+        tx.commit();
+    } catch (const std::exception &) {
+        // Nothing of it stays: line by line again, each failure shown on its own.
+        m_dm.SvuotaComanda();
+        course = firstCourse;
+        addLines();
+        return;
+    }
+    if (!work.isEmpty() && m_dm.OnComandaPost)
+        m_dm.OnComandaPost();
 }
 
 bool TDmOpenOrder::GetDatiTestata(TFieldsVenditat &b, int operazione)

@@ -1,6 +1,7 @@
 #include "ESalvaComanda.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
+#include "Table.h"
 #include "TableTestDb.h"
 
 #include <QSqlQuery>
@@ -142,6 +143,36 @@ TEST_F(OpenOrderTest, SaveAndLoadRoundTripWithVariantsMessagesAndTableState)
         one(db.cuvo(), QStringLiteral("SELECT PROGRESSIVOVENDITA FROM TAB_NUMV WHERE CASSA = 1"))
             .toInt(),
         6);
+}
+
+TEST_F(OpenOrderTest, LoadingAnOrderTellsTheScreenOnceOnItsLastLine)
+{
+    add(QStringLiteral("1"), 1, 3, 6.0);
+    add(QStringLiteral("10"), 2, 0, 2.0);
+    add(QStringLiteral("2"), 1, 2, 4.0);
+    TFieldsVenditat bill;
+    bill.OPERATORE = 7;
+    QString stato;
+    store->SalvaComanda(bill, 5, stato, false, false);
+
+    int posts = 0;
+    QStringList shown;
+    db.dm().OnComandaPost = [&] { ++posts; };
+    db.dm().OnRigaDisplay = [&](int, const QString &line1, const QString &) { shown << line1; };
+    TFieldsVenditat loaded;
+    bool modified = false;
+    store->CaricaComandaTavolo(loaded, course, 5, modified);
+    db.dm().OnComandaPost = nullptr;
+    db.dm().OnRigaDisplay = nullptr;
+
+    EXPECT_EQ(work().size(), 3);
+    // The bill's figures and the customer display once, for the whole order.
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(shown.size(), 1);
+    Table &grid = db.dm().TtMComandaTouch();
+    EXPECT_EQ(grid.recordCount(), 3);
+    EXPECT_EQ(grid.recNo(), 3);
+    EXPECT_EQ(grid.value(QStringLiteral("ID_ELEMENTO")).toString().trimmed(), QStringLiteral("2"));
 }
 
 TEST_F(OpenOrderTest, EmptiedOrderKeepsItsHeaderAndTableStaysOccupied)
