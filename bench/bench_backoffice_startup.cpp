@@ -1,6 +1,7 @@
 // The back office's start-up up to its login, on the demo venue and on the venue after a
 // year of trading: settings, databases, look-up tables, data modules and the windows
 // created and shown as the program does, the login not answered.
+#include "BenchEngine.h"
 #include "CuvodeskStartup.h"
 #include "Database.h"
 #include "DemoVenue.h"
@@ -11,6 +12,7 @@
 #include "TDeskStartup.h"
 #include "TFRM_LOGO.h"
 #include "TFRM_STARTUP.h"
+#include "TempAliases.h"
 #include "UApplication.h"
 #include "YearOfTrading.h"
 
@@ -25,6 +27,8 @@ namespace {
 
 struct Venue {
     QTemporaryDir dir;
+    // The venue's database on PostgreSQL runs.
+    std::unique_ptr<TestSupport::TempPgDatabase> pg;
     QString folder;
     bool year = false;
 };
@@ -38,6 +42,7 @@ Venue &venue(benchmark::State &state, const QString &program)
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         g_venue->folder = g_venue->dir.filePath(QStringLiteral("venue"));
         DemoVenue demo(g_venue->folder);
+        g_venue->pg = UseBenchEngine(demo);
         demo.create();
         ProgramFolder::setPath(g_venue->folder);
         Registry::setUserFolder(g_venue->dir.filePath(QStringLiteral("registry")));

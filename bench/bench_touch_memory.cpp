@@ -3,6 +3,7 @@
 // the order screen through the program's own table action. The figures are counters in
 // MB: resident after the start-up (rss_rooms), with the order screen open (rss_order) and
 // the peak (hwm). Runs once per process, so nothing else has grown the heap before.
+#include "BenchEngine.h"
 #include "Database.h"
 #include "DemoVenue.h"
 #include "ProgramFolder.h"
@@ -12,6 +13,7 @@
 #include "TDmOpenOrder.h"
 #include "TDmTouchTables.h"
 #include "TWnTouchComanda.h"
+#include "TempAliases.h"
 #include "TouchProgram.h"
 #include "UApplication.h"
 #include "YearOfTrading.h"
@@ -45,6 +47,7 @@ void BM_TouchInServiceMemory(benchmark::State &state)
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     const QString folder = dir.filePath(QStringLiteral("venue"));
     DemoVenue demo(folder);
+    const std::unique_ptr<TestSupport::TempPgDatabase> pg = UseBenchEngine(demo);
     demo.create();
     ProgramFolder::setPath(folder);
     ProgramFolder::setProgramName(QStringLiteral("Tessarino"));

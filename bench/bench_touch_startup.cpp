@@ -1,11 +1,13 @@
 // The touch program's start-up up to its login, on the demo venue and on the venue after a
 // year of trading: settings, databases, data modules and the rooms screen created and
 // painted as the program does, the login not answered.
+#include "BenchEngine.h"
 #include "Database.h"
 #include "DemoVenue.h"
 #include "ProgramFolder.h"
 #include "Registry.h"
 #include "Session.h"
+#include "TempAliases.h"
 #include "TouchProgram.h"
 #include "UApplication.h"
 #include "YearOfTrading.h"
@@ -20,6 +22,8 @@ namespace {
 
 struct Venue {
     QTemporaryDir dir;
+    // The venue's database on PostgreSQL runs.
+    std::unique_ptr<TestSupport::TempPgDatabase> pg;
     QString folder;
     bool year = false;
 };
@@ -33,6 +37,7 @@ Venue &venue(benchmark::State &state, const QString &program)
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         g_venue->folder = g_venue->dir.filePath(QStringLiteral("venue"));
         DemoVenue demo(g_venue->folder);
+        g_venue->pg = UseBenchEngine(demo);
         demo.create();
         ProgramFolder::setPath(g_venue->folder);
         Registry::setUserFolder(g_venue->dir.filePath(QStringLiteral("registry")));
