@@ -1,22 +1,21 @@
 // A handheld order of 40 lines: parsing, grouping and the normalised text, then
-// the prices of its lines and the totals of its open order, on SQLite.
+// the prices of its lines and the totals of its open order.
+#include "BenchEngine.h"
 #include "Catalogue.h"
 #include "ComandaAnagrafiche.h"
 #include "ComandaParser.h"
 #include "DataMenu.h"
 #include "Database.h"
-#include "DbEngineConfig.h"
 #include "PrezziComanda.h"
 #include "ProgramFolder.h"
 #include "Registry.h"
 #include "SchemaBuilder.h"
-#include "Session.h"
 #include "Table.h"
+#include "TempAliases.h"
 #include "UApplication.h"
 #include "YearOfTrading.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -33,6 +32,8 @@ int articolo(int i)
 
 struct Venue {
     QTemporaryDir dir;
+    // The venue's alias on the run's engine (a schema of the private server on PostgreSQL).
+    std::unique_ptr<TestSupport::TempAliases> aliases;
     std::unique_ptr<Database> db;
     std::unique_ptr<ComandaAnagrafiche> anagrafiche;
     std::unique_ptr<ComandaParser> parser;
@@ -68,20 +69,18 @@ struct Venue {
         const QDate giorno(2024, 3, 1);
         ScriviDataMenu(QDateTime(giorno, QTime(0, 0)));
 
-        const QString ini = dir.filePath(QStringLiteral("dbengine.ini"));
-        AliasParams p;
-        p.name = QString::fromLatin1(Alias::Mat);
-        p.path = dir.filePath(QStringLiteral("data"));
-        QDir().mkpath(p.path);
-        DbEngineConfig(ini).addAlias(p);
-        Session::instance().setConfigFileName(ini);
-        db = std::make_unique<Database>();
-        db->open(p.name);
+        aliases = std::make_unique<TestSupport::TempAliases>(BenchEngine(), dir.path());
+        const AliasParams p = aliases->add(QString::fromLatin1(Alias::Mat), QStringLiteral("data"));
+        aliases->useInSession();
+        db = TestSupport::TempAliases::open(p.name);
         QList<const TableDef *> tables;
         for (const char *name : {"T_varianti", "T_messaggi", "Tab_arti", "ArtCli", "A_MenuD_GG",
                  "Cliente", "TempVenditat", "TempVenditad", "W_Varianti"})
             tables << Catalogue::instance().table(p.name, QString::fromLatin1(name));
-        SchemaBuilder(db->connection(), SqlDriver::SQLite).createTables(tables);
+        SchemaBuilder(db->connection(),
+            db->driver() == DriverKind::Sqlite ? SqlDriver::SQLite : SqlDriver::PostgreSQL,
+            db->schema())
+            .createTables(tables);
         db->invalidateSchemaCache();
 
         db->startTransaction();

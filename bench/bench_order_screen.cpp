@@ -1,5 +1,6 @@
 // The order-entry screen on the demo trattoria: from the press of an element key to its
 // line in the order grid, and the opening of a table whose open order has 50 lines.
+#include "BenchEngine.h"
 #include "Database.h"
 #include "DemoVenue.h"
 #include "ProgramFolder.h"
@@ -12,6 +13,7 @@
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
 #include "TWnTouchComanda.h"
+#include "TempAliases.h"
 #include "TouchButtons.h"
 #include "TouchIniOrderSettings.h"
 #include "TouchOrderUi.h"
@@ -19,13 +21,16 @@
 #include "YearOfTrading.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -38,6 +43,8 @@ struct Silent : TouchOrderUi {
 
 struct Station {
     QTemporaryDir dir;
+    // The venue's database on PostgreSQL runs, dropped after the connections closed.
+    std::unique_ptr<TestSupport::TempPgDatabase> pg;
     std::unique_ptr<TDmDatabase> dbs;
     TouchIniOrderSettings settings;
     Silent ui;
@@ -75,6 +82,7 @@ Station &station()
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     const QString folder = s->dir.filePath(QStringLiteral("venue"));
     DemoVenue venue(folder);
+    s->pg = UseBenchEngine(venue);
     venue.create();
     ProgramFolder::setPath(folder);
     Registry::setUserFolder(s->dir.filePath(QStringLiteral("registry")));
@@ -126,6 +134,8 @@ void BM_ElementKeyToGridLine(benchmark::State &state)
         return;
     }
     int lines = 0;
+    std::vector<qint64> presses;
+    QElapsedTimer clock;
     for (auto _ : state) {
         if (lines >= keys.size()) {
             state.PauseTiming();
@@ -136,9 +146,11 @@ void BM_ElementKeyToGridLine(benchmark::State &state)
         }
         const int before = form.model->rowCount();
         TMrvColor95Button *key = keys[lines];
+        clock.start();
         press(key);
         // The new line painted in the grid.
         form.GdComanda->viewport()->repaint();
+        presses.push_back(clock.nsecsElapsed());
         if (form.model->rowCount() != before + 1) {
             state.SkipWithError("the line did not reach the grid");
             return;
@@ -146,6 +158,11 @@ void BM_ElementKeyToGridLine(benchmark::State &state)
         ++lines;
     }
     s.dm->SvuotaComanda();
+    // The slowest key of a hundred, in microseconds.
+    if (!presses.empty()) {
+        std::sort(presses.begin(), presses.end());
+        state.counters["p99_us"] = double(presses[(presses.size() - 1) * 99 / 100]) / 1000.0;
+    }
 }
 
 void BM_OpenTableWith50Lines(benchmark::State &state)

@@ -1,10 +1,9 @@
 // A sale document on a venue with a year of sales: a 50-line invoice (50 articles, half
 // of them with a priced variant, at four VAT rates) read, laid out and cut into pages,
 // and the same invoice sent whole through a file printer port.
+#include "BenchEngine.h"
 #include "Catalogue.h"
 #include "Database.h"
-#include "DatabaseSchema.h"
-#include "DbEngineConfig.h"
 #include "IniFile.h"
 #include "PrinterPort.h"
 #include "Query.h"
@@ -12,11 +11,11 @@
 #include "SaleDocumentPrinter.h"
 #include "Session.h"
 #include "TDmStampaVendita.h"
+#include "TempAliases.h"
 #include "Transaction.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QSqlQuery>
@@ -34,6 +33,8 @@ constexpr int LinesASale = 6;
 
 struct Venue {
     QTemporaryDir dir;
+    // The venue's alias on the run's engine (a schema of the private server on PostgreSQL).
+    std::unique_ptr<TestSupport::TempAliases> aliases;
     std::unique_ptr<Database> cuvo;
     std::unique_ptr<TDmStampaVendita> module;
     SaleDocPrinters printers;
@@ -88,19 +89,12 @@ Venue &venue()
     if (v)
         return *v;
     v = std::make_unique<Venue>();
-    const QString config = v->dir.filePath(QStringLiteral("dbengine.ini"));
-    Session::instance().setConfigFileName(config);
+    v->aliases = std::make_unique<TestSupport::TempAliases>(BenchEngine(), v->dir.path());
+    v->aliases->useInSession();
     Session::instance().setPrivateDir(v->dir.filePath(QStringLiteral("priv")));
-    DbEngineConfig engine(config);
-    AliasParams p;
-    p.name = QLatin1String(Alias::Mat);
-    p.path = v->dir.filePath(QStringLiteral("mat"));
-    QDir().mkpath(p.path);
-    engine.addAlias(p);
-    v->cuvo = std::make_unique<Database>();
+    v->aliases->add(QLatin1String(Alias::Mat), QStringLiteral("mat"));
+    v->cuvo = TestSupport::TempAliases::create(QLatin1String(Alias::Mat));
     Database &db = *v->cuvo;
-    db.open(p.name);
-    createSchema(db);
     db.exec(QStringLiteral(
         "INSERT INTO Cliente (ID, RAGIONESOCIALE, VIA, CAP, COMUNE, PROVINCIA, PIVA, "
         "DD_ULTIMA_RIGA_DOC, FL_STAMPA_VARIANTI) VALUES (1, 'Trattoria da Gino', "

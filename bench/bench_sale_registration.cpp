@@ -1,11 +1,10 @@
 // The sale registration on a station: a counter sale of 50 order lines (50 different
 // articles, each with a variant, stock-managed) closed as a receipt: regroup, header,
 // lines, variants, counters, stock, in one transaction.
+#include "BenchEngine.h"
 #include "Catalogue.h"
 #include "Database.h"
-#include "DatabaseSchema.h"
-#include "DbEngineConfig.h"
-#include "Session.h"
+#include "SaleStation.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "TDmRegistraVendita.h"
@@ -19,8 +18,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -66,8 +63,9 @@ struct Silent : TouchOrderUi {
 };
 
 struct Station {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> touch, cuvo, temp, prova;
+    // The station's databases on the run's engine, temporary.
+    std::unique_ptr<TestSupport::SaleStation> sale;
+    Database *touch = nullptr, *cuvo = nullptr, *temp = nullptr, *prova = nullptr;
     Settings settings;
     Registration registration;
     Silent ui;
@@ -80,32 +78,20 @@ struct Station {
     bool year = false;
 };
 
+// Freed before the application object, so the databases close while Qt is up.
+std::unique_ptr<Station> g_station;
+
 Station &station()
 {
-    static std::unique_ptr<Station> s;
+    std::unique_ptr<Station> &s = g_station;
     if (s)
         return *s;
     s = std::make_unique<Station>();
-    const QString ini = s->dir.filePath(QStringLiteral("dbengine.ini"));
-    Session::instance().setConfigFileName(ini);
-    Session::instance().setPrivateDir(s->dir.filePath(QStringLiteral("priv")));
-    DbEngineConfig config(ini);
-    const auto open = [&](const char *alias) {
-        AliasParams p;
-        p.name = QLatin1String(alias);
-        p.path = s->dir.filePath(QString::fromLatin1(alias).toLower());
-        QDir().mkpath(p.path);
-        config.addAlias(p);
-        auto db = std::make_unique<Database>();
-        db->open(p.name);
-        createSchema(*db);
-        return db;
-    };
-    s->touch = open(Alias::Tap);
-    s->cuvo = open(Alias::Mat);
-    s->prova = open(Alias::Prova);
-    s->temp = std::make_unique<Database>();
-    openTempDatabase(*s->temp);
+    s->sale = std::make_unique<TestSupport::SaleStation>(BenchEngine());
+    s->touch = &s->sale->touch();
+    s->cuvo = &s->sale->cuvo();
+    s->prova = &s->sale->prova();
+    s->temp = &s->sale->temp();
     Database &m = *s->cuvo;
     m.exec(QStringLiteral("INSERT INTO Cliente (ID) VALUES (1)"));
     m.exec(QStringLiteral("INSERT INTO TAB_TIPR (ID, GIACENZA) VALUES (1, 'S')"));
@@ -120,11 +106,10 @@ Station &station()
                    "INSERT INTO T_varianti (ID, DESCRIZIONE, PREZZO) VALUES (:ID, :D, 0.5)"),
             {{QStringLiteral("ID"), 100 + v},
                 {QStringLiteral("D"), QStringLiteral("Variante %1").arg(v)}});
-    s->lookup = std::make_unique<TDmTouchLookup>(s->cuvo.get(), s->settings);
+    s->lookup = std::make_unique<TDmTouchLookup>(s->cuvo, s->settings);
     s->dm = std::make_unique<TDmTouchTables>(
-        TouchOrderDatabases {s->touch.get(), s->cuvo.get(), s->temp.get(), s->prova.get()},
-        *s->lookup, s->settings, s->ui);
-    s->numeri = std::make_unique<TDmModificaTavolo>(s->cuvo.get());
+        TouchOrderDatabases {s->touch, s->cuvo, s->temp, s->prova}, *s->lookup, s->settings, s->ui);
+    s->numeri = std::make_unique<TDmModificaTavolo>(s->cuvo);
     s->store = std::make_unique<TDmOpenOrder>(*s->dm, *s->lookup, *s->cuvo, *s->numeri, 1);
     s->sondeo = std::make_unique<TDmSondeo>(*s->prova, false);
     s->reg = std::make_unique<TDmRegistraVendita>(
@@ -178,6 +163,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    g_station.reset();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,16 +1,16 @@
 // Sector tickets of a 40-line order: the order's elements sorted into three
 // print sectors (course breaks, variants in another sector, messages), the
 // tickets rendered with their control codes and appended to file printers.
+#include "BenchEngine.h"
 #include "Database.h"
 #include "ProgramFolder.h"
-#include "SchemaBuilder.h"
+#include "TempAliases.h"
 #include "TfmStampaSettore.h"
 #include "UApplication.h"
 #include "YearOfTrading.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -21,6 +21,8 @@ namespace {
 
 struct Venue {
     QTemporaryDir dir;
+    // The venue's alias on the run's engine (a schema of the private server on PostgreSQL).
+    std::unique_ptr<TestSupport::TempAliases> aliases;
     std::unique_ptr<Database> db;
     std::unique_ptr<TfmStampaSettore> form;
     bool year = false;
@@ -47,15 +49,10 @@ Venue &venue()
               "[Settore3]\r\nStampante=file:pizza.prn\r\n");
     ini.close();
 
-    AliasParams p;
-    p.name = QStringLiteral("CUVOMATEURO");
-    p.path = v->dir.filePath(QStringLiteral("data"));
-    p.fileName = QStringLiteral("cuvomateuro.sqlite");
-    QDir().mkpath(p.path);
-    v->db = std::make_unique<Database>();
-    v->db->open(p);
-    createSchema(v->db->connection(), p.name);
-    v->db->invalidateSchemaCache();
+    v->aliases = std::make_unique<TestSupport::TempAliases>(BenchEngine(), v->dir.path());
+    v->aliases->add(QStringLiteral("CUVOMATEURO"), QStringLiteral("data"));
+    v->aliases->useInSession();
+    v->db = TestSupport::TempAliases::create(QStringLiteral("CUVOMATEURO"));
     Database &db = *v->db;
     const char *sectors[] = {"CUCINA", "BAR", "PIZZERIA"};
     for (int s = 1; s <= 3; ++s)
@@ -129,6 +126,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     venue().form.reset();
     venue().db.reset();
+    venue().aliases.reset();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,19 +1,17 @@
 // The order module on a station: 100 order lines (50 articles, each with a variant)
 // added through the operator's add operation, then the whole order regrouped.
+#include "BenchEngine.h"
 #include "Catalogue.h"
 #include "Database.h"
-#include "DatabaseSchema.h"
-#include "DbEngineConfig.h"
-#include "Session.h"
+#include "SaleStation.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
 #include "TouchOrderSettings.h"
 #include "TouchOrderUi.h"
+#include "YearOfTrading.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -46,40 +44,30 @@ struct Silent : TouchOrderUi {
 };
 
 struct Station {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> touch, cuvo, temp, prova;
+    // The station's databases on the run's engine, temporary.
+    std::unique_ptr<TestSupport::SaleStation> sale;
+    Database *touch = nullptr, *cuvo = nullptr, *temp = nullptr, *prova = nullptr;
     Settings settings;
     Silent ui;
     std::unique_ptr<TDmTouchLookup> lookup;
     std::unique_ptr<TDmTouchTables> dm;
+    bool year = false;
 };
+
+// Freed before the application object, so the databases close while Qt is up.
+std::unique_ptr<Station> g_station;
 
 Station &station()
 {
-    static std::unique_ptr<Station> s;
+    std::unique_ptr<Station> &s = g_station;
     if (s)
         return *s;
     s = std::make_unique<Station>();
-    const QString ini = s->dir.filePath(QStringLiteral("dbengine.ini"));
-    Session::instance().setConfigFileName(ini);
-    Session::instance().setPrivateDir(s->dir.filePath(QStringLiteral("priv")));
-    DbEngineConfig config(ini);
-    const auto open = [&](const char *alias) {
-        AliasParams p;
-        p.name = QLatin1String(alias);
-        p.path = s->dir.filePath(QString::fromLatin1(alias).toLower());
-        QDir().mkpath(p.path);
-        config.addAlias(p);
-        auto db = std::make_unique<Database>();
-        db->open(p.name);
-        createSchema(*db);
-        return db;
-    };
-    s->touch = open(Alias::Tap);
-    s->cuvo = open(Alias::Mat);
-    s->prova = open(Alias::Prova);
-    s->temp = std::make_unique<Database>();
-    openTempDatabase(*s->temp);
+    s->sale = std::make_unique<TestSupport::SaleStation>(BenchEngine());
+    s->touch = &s->sale->touch();
+    s->cuvo = &s->sale->cuvo();
+    s->prova = &s->sale->prova();
+    s->temp = &s->sale->temp();
     Database &m = *s->cuvo;
     m.exec(QStringLiteral("INSERT INTO Cliente (ID) VALUES (1)"));
     for (int a = 1; a <= 10; ++a)
@@ -93,11 +81,22 @@ Station &station()
                    "INSERT INTO T_varianti (ID, DESCRIZIONE, PREZZO) VALUES (:ID, :D, 0.5)"),
             {{QStringLiteral("ID"), 100 + v},
                 {QStringLiteral("D"), QStringLiteral("Variante %1").arg(v)}});
-    s->lookup = std::make_unique<TDmTouchLookup>(s->cuvo.get(), s->settings);
+    s->lookup = std::make_unique<TDmTouchLookup>(s->cuvo, s->settings);
     s->dm = std::make_unique<TDmTouchTables>(
-        TouchOrderDatabases {s->touch.get(), s->cuvo.get(), s->temp.get(), s->prova.get()},
-        *s->lookup, s->settings, s->ui);
+        TouchOrderDatabases {s->touch, s->cuvo, s->temp, s->prova}, *s->lookup, s->settings, s->ui);
     return *s;
+}
+
+// The station, on the venue after a year of trading for the benchmark's argument 1.
+TDmTouchTables &orderModule(benchmark::State &state)
+{
+    Station &s = station();
+    if (state.range(0) && !s.year) {
+        AddYearOfTrading(*s.cuvo);
+        s.year = true;
+    }
+    state.SetLabel(VenueLabel(s.year));
+    return *s.dm;
 }
 
 // 50 articles of 10 kinds, each followed by one of 3 variants: equal pairs recur.
@@ -116,7 +115,7 @@ void addHundredLines(TDmTouchTables &dm)
 
 void BM_AddHundredLinesWithVariants(benchmark::State &state)
 {
-    TDmTouchTables &dm = *station().dm;
+    TDmTouchTables &dm = orderModule(state);
     for (auto _ : state) {
         state.PauseTiming();
         dm.SvuotaComanda();
@@ -126,11 +125,10 @@ void BM_AddHundredLinesWithVariants(benchmark::State &state)
     state.counters["per_line"] = benchmark::Counter(100 * double(state.iterations()),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_AddHundredLinesWithVariants)->Unit(benchmark::kMillisecond);
 
 void BM_RegroupHundredLines(benchmark::State &state)
 {
-    TDmTouchTables &dm = *station().dm;
+    TDmTouchTables &dm = orderModule(state);
     for (auto _ : state) {
         state.PauseTiming();
         dm.SvuotaComanda();
@@ -140,7 +138,11 @@ void BM_RegroupHundredLines(benchmark::State &state)
             state.SkipWithError("regroup failed");
     }
 }
-BENCHMARK(BM_RegroupHundredLines)->Unit(benchmark::kMillisecond);
+// On the empty venue, then on the venue after a year of trading.
+BENCHMARK(BM_AddHundredLinesWithVariants)->ArgName("year")->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegroupHundredLines)->ArgName("year")->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddHundredLinesWithVariants)->ArgName("year")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegroupHundredLines)->ArgName("year")->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -150,6 +152,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    g_station.reset();
     benchmark::Shutdown();
     return 0;
 }

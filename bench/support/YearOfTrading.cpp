@@ -1,5 +1,6 @@
 #include "YearOfTrading.h"
 
+#include "BenchEngine.h"
 #include "Catalogue.h"
 #include "Database.h"
 #include "DbError.h"
@@ -58,6 +59,8 @@ int nextId(Database &db, const QString &table, const QString &field)
 
 const char *VenueLabel(bool year)
 {
+    if (BenchEngine() == DriverKind::Postgres)
+        return year ? "year/postgres" : "empty/postgres";
     return year ? "year" : "empty";
 }
 

@@ -30,5 +30,5 @@ struct YearOfTradingResult {
 YearOfTradingResult AddYearOfTrading(Database &mat, const QDate &lastDay = QDate::currentDate(),
     const YearOfTradingCounts &counts = {});
 
-// "empty" or "year", for a benchmark's label.
+// "empty" or "year", for a benchmark's label; with "/postgres" on PostgreSQL.
 const char *VenueLabel(bool year);

@@ -493,17 +493,22 @@ QList<ColumnInfo> Database::columns(const QString &table) const
         m.finish();
         QSqlQuery q = self->execPositional(QStringLiteral("PRAGMA table_info(%1)").arg(name), {});
         QList<QPair<int, QString>> pkParts;
+        // A column's pattern is compiled only for the few tables with a counter key.
+        const bool autoIncrement
+            = createSql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
         while (q.next()) {
             ColumnInfo c;
             c.name = q.value(1).toString();
             c.kind
                 = SqlDialect::kindFromDeclared(DriverKind::Sqlite, q.value(2).toString(), &c.size);
-            const QRegularExpression autoKey(
-                QStringLiteral("\\b%1\\s+INTEGER\\s+PRIMARY\\s+KEY\\s+AUTOINCREMENT")
-                    .arg(QRegularExpression::escape(c.name)),
-                QRegularExpression::CaseInsensitiveOption);
-            if (autoKey.match(createSql).hasMatch())
-                c.kind = FieldKind::AutoInc;
+            if (autoIncrement) {
+                const QRegularExpression autoKey(
+                    QStringLiteral("\\b%1\\s+INTEGER\\s+PRIMARY\\s+KEY\\s+AUTOINCREMENT")
+                        .arg(QRegularExpression::escape(c.name)),
+                    QRegularExpression::CaseInsensitiveOption);
+                if (autoKey.match(createSql).hasMatch())
+                    c.kind = FieldKind::AutoInc;
+            }
             cols << c;
             if (q.value(5).toInt() > 0)
                 pkParts << qMakePair(q.value(5).toInt(), c.name);

@@ -71,7 +71,8 @@ void TDeskStartup::open(const std::function<void()> &step)
     for (int n = 1; n <= TLookupCatalogue::Count; ++n) {
         if (step)
             step();
-        m_catalogue->open(n);
+        if (TLookupCatalogue::opensAtStart(n))
+            m_catalogue->open(n);
     }
     ReadCompanyName(m_catalogue->table(25));
     m_modules = std::make_unique<desk::TDmStartup>(desk::TStartupContext {

@@ -76,6 +76,13 @@ const TLookupCatalogue::Entry *TLookupCatalogue::entry(int n)
     return nullptr;
 }
 
+bool TLookupCatalogue::opensAtStart(int n)
+{
+    const Entry *e = entry(n);
+    return e && e->table.compare(QLatin1String("Venditat"), Qt::CaseInsensitive) != 0
+        && e->table.compare(QLatin1String("Venditad"), Qt::CaseInsensitive) != 0;
+}
+
 TLookupCatalogue::TLookupCatalogue(Database *cuvoro, Database *rrConfig, QObject *parent)
     : QObject(parent)
     , m_cuvoro(cuvoro)

@@ -8,7 +8,8 @@ class Database;
 class Table;
 
 // The lookup-table catalogue: tables Table_1 .. Table_49 of the main and the
-// configuration database, opened at start and kept open for the whole run. Forms and
+// configuration database, opened at start (but those of opensAtStart) and kept open for
+// the whole run. Forms and
 // the decode fields refer to a table by its number.
 class TLookupCatalogue : public QObject {
     Q_OBJECT
@@ -26,6 +27,10 @@ public:
 
     // The catalogue row of number n, nullptr for the numbers without a table.
     static const Entry *entry(int n);
+    // False for the numbers without a table and for the tables that grow with the business
+    // (the sales' heads and lines): a whole-table read of those at start would take longer
+    // with every day the venue trades, so they stay closed until opened on purpose.
+    static bool opensAtStart(int n);
 
     TLookupCatalogue(Database *cuvoro, Database *rrConfig, QObject *parent = nullptr);
     ~TLookupCatalogue() override;

@@ -1,0 +1,125 @@
+// The back office's start-up up to its login, on the demo venue and on the venue after a
+// year of trading: settings, databases, look-up tables, data modules and the windows
+// created and shown as the program does, the login not answered.
+#include "BenchEngine.h"
+#include "CuvodeskStartup.h"
+#include "Database.h"
+#include "DemoVenue.h"
+#include "ProgramFolder.h"
+#include "Registry.h"
+#include "Session.h"
+#include "TDeskPrompter.h"
+#include "TDeskStartup.h"
+#include "TFRM_LOGO.h"
+#include "TFRM_STARTUP.h"
+#include "TempAliases.h"
+#include "UApplication.h"
+#include "YearOfTrading.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <optional>
+
+namespace {
+
+struct Venue {
+    QTemporaryDir dir;
+    // The venue's database on PostgreSQL runs.
+    std::unique_ptr<TestSupport::TempPgDatabase> pg;
+    QString folder;
+    bool year = false;
+};
+
+std::unique_ptr<Venue> g_venue;
+
+Venue &venue(benchmark::State &state, const QString &program)
+{
+    if (!g_venue) {
+        g_venue = std::make_unique<Venue>();
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        g_venue->folder = g_venue->dir.filePath(QStringLiteral("venue"));
+        DemoVenue demo(g_venue->folder);
+        g_venue->pg = UseBenchEngine(demo);
+        demo.create();
+        ProgramFolder::setPath(g_venue->folder);
+        Registry::setUserFolder(g_venue->dir.filePath(QStringLiteral("registry")));
+        Session::instance().setConfigFileName(demo.engineConfigFile());
+    }
+    Venue &v = *g_venue;
+    if (state.range(0) && !v.year) {
+        Database mat;
+        mat.open(QStringLiteral("CUVOMATEURO"));
+        AddYearOfTrading(mat);
+        v.year = true;
+    }
+    ProgramFolder::setProgramName(program);
+    ResetApplicationIni();
+    state.SetLabel(VenueLabel(v.year));
+    return v;
+}
+
+class Prompter : public TDeskPrompter {
+public:
+    QStringList errors;
+    void showError(const QString &t) override { errors << t; }
+    void showInformation(const QString &t) override { errors << t; }
+    void showMessage(const QString &t) override { errors << t; }
+    bool askWarningYesNo(const QString &) override { return true; }
+    bool askConfirmYesNo(const QString &) override { return true; }
+    bool askFirstUser(FirstUser &) override { return false; }
+};
+
+void failed(benchmark::State &state, const QStringList &why)
+{
+    static std::string text;
+    text = why.join(QLatin1Char('\n')).toStdString();
+    state.SkipWithError(text.empty() ? "start-up stopped" : text.c_str());
+}
+
+// The back office: settings and fail-over, the three databases, the look-up catalogue,
+// the data modules, the start-up window and the login window shown.
+void BM_BackOfficeToLogin(benchmark::State &state)
+{
+    venue(state, QStringLiteral("Cuvodesk"));
+    QApplication::setApplicationName(QStringLiteral("Cuvodesk"));
+    static bool registered = false;
+    if (!registered) {
+        RegisterCuvodeskModules();
+        RegisterCuvodeskForms();
+        registered = true;
+    }
+    Prompter prompter;
+    std::optional<TFRM_STARTUP> startup;
+    for (auto _ : state) {
+        startup.emplace(prompter);
+        int exitCode = 0;
+        if (!startup->start(&exitCode) || !startup->login() || !startup->login()->isVisible()) {
+            failed(state, prompter.errors);
+            break;
+        }
+        state.PauseTiming();
+        startup.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    startup.reset();
+}
+
+// On the empty venue, then on the venue after a year of trading.
+BENCHMARK(BM_BackOfficeToLogin)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    g_venue.reset();
+    benchmark::Shutdown();
+    return 0;
+}

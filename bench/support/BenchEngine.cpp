@@ -1,0 +1,37 @@
+#include "BenchEngine.h"
+
+#include "DemoVenue.h"
+#include "TempAliases.h"
+
+#include <stdexcept>
+
+DriverKind BenchEngine()
+{
+    static const DriverKind driver = [] {
+        const QString asked = qEnvironmentVariable("POS_BENCH_ENGINE").toLower();
+        if (asked.isEmpty() || asked == QLatin1String("sqlite"))
+            return DriverKind::Sqlite;
+        if (asked != QLatin1String("postgres"))
+            throw std::runtime_error("POS_BENCH_ENGINE: sqlite or postgres");
+        if (!TestSupport::engineAvailable(DriverKind::Postgres))
+            throw std::runtime_error(
+                "POS_BENCH_ENGINE=postgres without POS_PG_PORT: start scripts/pg-private first");
+        return DriverKind::Postgres;
+    }();
+    return driver;
+}
+
+const char *EngineLabel()
+{
+    return BenchEngine() == DriverKind::Postgres ? "postgres" : "sqlite";
+}
+
+std::unique_ptr<TestSupport::TempPgDatabase> UseBenchEngine(DemoVenue &venue)
+{
+    if (BenchEngine() != DriverKind::Postgres)
+        return {};
+    auto db = std::make_unique<TestSupport::TempPgDatabase>(QStringLiteral("bench"));
+    venue.usePostgres(TestSupport::TempPgDatabase::host(), TestSupport::TempPgDatabase::port(),
+        db->name(), TestSupport::TempPgDatabase::user());
+    return db;
+}

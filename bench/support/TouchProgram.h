@@ -1,0 +1,86 @@
+#pragma once
+
+#include "RoomsScreenModules.h"
+#include "TDmDatabase.h"
+#include "TDmStartup.h"
+#include "TWnSaleTouch.h"
+#include "TouchProgramModules.h"
+#include "TouchStartupDialogs.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <memory>
+
+// The touch program's start-up as the program runs it (settings, network check, private
+// directory, databases, splash, data modules, the rooms screen created and painted), up to
+// the point where the waiter's login would show; the login is not answered and the main form
+// is not run modally. What the start-up would show in a message box is kept in `messages`.
+// The objects live until close() or the end, so a benchmark can stop its clock first.
+class TouchProgram : public TouchStartupDialogs {
+public:
+    ~TouchProgram() override { close(); }
+
+    // Runs the start-up; false (with the reason in messages) when it stopped.
+    bool start()
+    {
+        m_startup = std::make_unique<touch::TDmStartup>(*this);
+        try {
+            return m_startup->RunStartup() && m_screenShown;
+        } catch (const std::exception &e) {
+            messages << QString::fromUtf8(e.what());
+            return false;
+        }
+    }
+    void close()
+    {
+        m_rooms.reset();
+        m_modules.reset();
+        m_startup.reset();
+        m_screenShown = false;
+    }
+
+    TDmDatabase &databases() const { return *m_startup->database(); }
+    TouchProgramModules &modules() const { return *m_modules; }
+    TWnSaleTouch &screen() const { return m_rooms->screen(); }
+
+    int showMessage(int kind, const QString &text) override
+    {
+        messages << QStringLiteral("%1: %2").arg(kind).arg(text);
+        return 1;
+    }
+    bool askWarningYesNo(const QString &text) override
+    {
+        messages << text;
+        return false;
+    }
+    void runMainForm() override
+    {
+        TDmDatabase *db = m_startup->database();
+        m_modules = std::make_unique<TouchProgramModules>(*db);
+        m_modules->messaggio
+            = [this](int kind, const QString &text) { return showMessage(kind, text); };
+        m_rooms = std::make_unique<RoomsScreenModules>(
+            m_modules->tables(), m_modules->rooms(), RoomsScreenSettings::FromIni());
+        TWnSaleTouch &s = m_rooms->screen();
+        m_modules->CollegaSale(s);
+        s.OnSceltaDataMenu = [](QDate &) { return 2; };
+        // The login would show after the first paint: the hall's waiter, should it run.
+        s.OnLogin = [](QString &nome) {
+            nome = QStringLiteral("SALA");
+            return 1;
+        };
+        if (!s.FormCreate())
+            return;
+        s.show();
+        s.repaint();
+        m_screenShown = true;
+    }
+
+    QStringList messages;
+
+private:
+    std::unique_ptr<touch::TDmStartup> m_startup;
+    std::unique_ptr<TouchProgramModules> m_modules;
+    std::unique_ptr<RoomsScreenModules> m_rooms;
+    bool m_screenShown = false;
+};
