@@ -35,7 +35,7 @@
 namespace {
 
 struct Silent : TouchOrderUi {
-    int ShowMessage(int, const QString &) override { return 1; }
+    int ShowMessage(TouchMessageKind, const QString &) override { return mrOk; }
     void Beep() override { }
     void SetBusy(bool) override { }
     int ScegliArticoloMenu(const QString &, TScegliArticoloMenuList &) override { return 2; }
@@ -99,7 +99,7 @@ Station &station()
         = std::make_unique<TDmOpenOrder>(*s->dm, *s->lookup, *s->dbs->DbCuvo(), *s->numeri, 1);
     s->openOrder->cameriereTav1000 = [] { return 0; };
     s->dm->SetOrderStore(s->openOrder.get());
-    s->services.message = [](int, const QString &) { return 1; };
+    s->services.message = [](TouchMessageKind, const QString &) { return 1; };
     QSqlQuery q = s->dbs->DbCuvo()->exec(QStringLiteral("SELECT MIN(ID) FROM T_tavolo"));
     s->tavolo = q.next() ? q.value(0).toInt() : 1;
     return *s;
@@ -176,8 +176,13 @@ void BM_OpenTableWith50Lines(benchmark::State &state)
     while (q.next())
         articles << q.value(0).toString();
     for (int i = 0; i < 50; ++i)
-        s.dm->AggiungiElemento(articles[i % articles.size()], QStringLiteral("N"), {}, 1, 1,
-            3.5 + i * 0.1, 10, 1, 0, course, false, now, 1, 0, {}, 0);
+        s.dm->AggiungiElemento({.code = articles[i % articles.size()],
+                                   .kind = 1,
+                                   .price = 3.5 + i * 0.1,
+                                   .vat = 10,
+                                   .orderTime = now,
+                                   .waiter = 1},
+            course);
     TFieldsVenditat bill;
     QString stato;
     s.openOrder->SalvaComanda(bill, s.tavolo, stato, false, false);

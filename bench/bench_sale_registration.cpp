@@ -56,7 +56,7 @@ struct Registration : TouchRegistrationSettings {
 };
 
 struct Silent : TouchOrderUi {
-    int ShowMessage(int, const QString &) override { return 1; }
+    int ShowMessage(TouchMessageKind, const QString &) override { return mrOk; }
     void Beep() override { }
     void SetBusy(bool) override { }
     int ScegliArticoloMenu(const QString &, TScegliArticoloMenuList &) override { return 2; }
@@ -122,10 +122,21 @@ void addFiftyLines(TDmTouchTables &dm)
     int course = 0;
     const QDateTime now = QDateTime::currentDateTime();
     for (int i = 1; i <= 50; ++i) {
-        dm.AggiungiElemento(QString::number(i), QStringLiteral("N"), {}, 1, 2, 2.0 + i % 7, 10, 1,
-            0, course, false, now, 1, 0, {}, 0);
-        dm.AggiungiElemento(QString::number(101 + i % 3), QStringLiteral("N"), {}, 2, 0, 0.5, 0, 1,
-            0, course, false, now, 1, 0, {}, 0);
+        dm.AggiungiElemento({.code = QString::number(i),
+                                .kind = 1,
+                                .quantity = 2,
+                                .price = 2.0 + i % 7,
+                                .vat = 10,
+                                .orderTime = now,
+                                .waiter = 1},
+            course);
+        dm.AggiungiElemento({.code = QString::number(101 + i % 3),
+                                .kind = 2,
+                                .quantity = 0,
+                                .price = 0.5,
+                                .orderTime = now,
+                                .waiter = 1},
+            course);
     }
 }
 

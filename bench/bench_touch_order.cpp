@@ -37,7 +37,7 @@ struct Settings : TouchOrderSettings {
 };
 
 struct Silent : TouchOrderUi {
-    int ShowMessage(int, const QString &) override { return 1; }
+    int ShowMessage(TouchMessageKind, const QString &) override { return mrOk; }
     void Beep() override { }
     void SetBusy(bool) override { }
     int ScegliArticoloMenu(const QString &, TScegliArticoloMenuList &) override { return 2; }
@@ -106,10 +106,16 @@ void addHundredLines(TDmTouchTables &dm)
     const QDateTime now = QDateTime::currentDateTime();
     for (int i = 0; i < 50; ++i) {
         const QString art = QString::number(1 + i % 10);
-        dm.AggiungiElemento(art, QStringLiteral("N"), {}, 1, 1, 2.0 + 1 + i % 10, 0, 1, 0, course,
-            false, now, 1, 0, {}, 0);
-        dm.AggiungiElemento(QString::number(101 + i % 3), QStringLiteral("N"), {}, 2, 0, 0.5, 0, 1,
-            0, course, false, now, 1, 0, {}, 0);
+        dm.AggiungiElemento(
+            {.code = art, .kind = 1, .price = 2.0 + 1 + i % 10, .orderTime = now, .waiter = 1},
+            course);
+        dm.AggiungiElemento({.code = QString::number(101 + i % 3),
+                                .kind = 2,
+                                .quantity = 0,
+                                .price = 0.5,
+                                .orderTime = now,
+                                .waiter = 1},
+            course);
     }
 }
 

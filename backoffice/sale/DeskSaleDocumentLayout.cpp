@@ -18,21 +18,6 @@ namespace desk {
 
 namespace {
 
-QString text(const QVariantMap &row, const char *field)
-{
-    return row.value(QString::fromLatin1(field)).toString();
-}
-
-QString cap5(const QVariant &cap)
-{
-    return QString::asprintf("%.5d", cap.toString().trimmed().toInt());
-}
-
-double roundCurrency(double value)
-{
-    return double(UtilsCurrency::RoundCurrency(value));
-}
-
 QString currencyText(double value)
 {
     return UtilsCurrency::FormatTwoDecimals(value);

@@ -15,21 +15,6 @@ using namespace SaleDocumentFormat;
 
 namespace {
 
-QString text(const QVariantMap &row, const char *field)
-{
-    return row.value(QString::fromLatin1(field)).toString();
-}
-
-QString cap5(const QVariant &cap)
-{
-    return QString::asprintf("%.5d", cap.toString().trimmed().toInt());
-}
-
-double roundCurrency(double value)
-{
-    return double(UtilsCurrency::RoundCurrency(value));
-}
-
 QString percentSuffix(double percent)
 {
     return percent != 0 ? QLatin1Char(' ') + shortest(percent) + QLatin1Char('%') : QString();

@@ -14,6 +14,21 @@ QString amount(double value)
     return QLocale().toString(rounded, 'f', 2);
 }
 
+QString text(const QVariantMap &row, const char *field)
+{
+    return row.value(QString::fromLatin1(field)).toString();
+}
+
+QString cap5(const QVariant &cap)
+{
+    return QString::asprintf("%.5d", cap.toString().trimmed().toInt());
+}
+
+double roundCurrency(double value)
+{
+    return double(UtilsCurrency::RoundCurrency(value));
+}
+
 QString whole(double value)
 {
     return QLocale().toString(qlonglong(UtilsCurrency::RoundToDecimals(0, value)));

@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
+#include <QVariantMap>
 
 // Number texts and line placement of the text documents. Numbers follow the default
 // locale (the programs set the Italian one): decimal comma, "." between thousands.
@@ -20,6 +22,13 @@ QString shortest(double value);
 QString voucherQuantity(double value);
 // "dd/mm/yyyy"; empty for no date.
 QString date(const QDate &value);
+
+// A field of a row read as text ("" when the row has no such field).
+QString text(const QVariantMap &row, const char *field);
+// A postcode as five digits with leading zeros ("00123").
+QString cap5(const QVariant &cap);
+// An amount rounded to the currency's decimals (UtilsCurrency::RoundCurrency).
+double roundCurrency(double value);
 
 // The left margin: that many blanks.
 QString margin(int width);

@@ -33,16 +33,6 @@ QVariantMap rowByKey(Database &db, const char *table, const char *key, int value
     return row;
 }
 
-QString text(const QVariantMap &row, const char *field)
-{
-    return row.value(QString::fromLatin1(field)).toString();
-}
-
-QString cap5(const QVariant &cap)
-{
-    return QString::asprintf("%.5d", cap.toString().trimmed().toInt());
-}
-
 } // namespace
 
 SaleDocumentLayout::SaleDocumentLayout(SaleDocPrinters &printers, TDmStampaVendita &module)

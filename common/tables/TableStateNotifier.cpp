@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Table.h"
 #include "TableChange.h"
+#include "TableStates.h"
 
 TableStateNotifier::TableStateNotifier(Database &db)
     : m_ttTavolo(std::make_unique<Table>(&db, QStringLiteral("T_tavolo")))
@@ -11,16 +12,6 @@ TableStateNotifier::TableStateNotifier(Database &db)
 }
 
 TableStateNotifier::~TableStateNotifier() = default;
-
-int TableStateNotifier::TableStateCode(const QString &state)
-{
-    static const char *const codes[] = {"L", "C", "R", "T", "U", "CT"};
-    for (int i = 0; i < 6; ++i) {
-        if (state == QLatin1String(codes[i]))
-            return i;
-    }
-    return 6;
-}
 
 bool TableStateNotifier::locateTavolo(int table)
 {
@@ -33,7 +24,7 @@ qint32 TableStateNotifier::PackTableState(int table)
     if (!locateTavolo(table))
         return 0;
     return TableChange::PackTableState(
-        TableStateCode(m_ttTavolo->fieldByName(QStringLiteral("FL_STATO")).asString()),
+        int(TableStateCode(m_ttTavolo->fieldByName(QStringLiteral("FL_STATO")).asString())),
         m_ttTavolo->fieldByName(QStringLiteral("NR_COPERTI")).asInteger(),
         m_ttTavolo->fieldByName(QStringLiteral("NR_POSTI_UNIONE")).asInteger());
 }

@@ -33,9 +33,6 @@ public:
     // screen with the kind.
     void NotifyTableWindows(quint32 msgId, int table, bool withDocumentKind);
 
-    // "L" 0, "C" 1, "R" 2, "T" 3, "U" 4, "CT" 5, anything else 6.
-    static int TableStateCode(const QString &state);
-
 private:
     bool locateTavolo(int table);
 

@@ -70,18 +70,6 @@ void TDmImportComande::SvuotaTavoliInseriti()
     m_tavInseriti->emptyTable();
 }
 
-int TDmImportComande::TableStateCode(const QString &state)
-{
-    return TableStateNotifier::TableStateCode(state);
-}
-
-QString TDmImportComande::TableStateText(int code)
-{
-    static const char *const codes[] = {"L", "C", "R", "T", "U", "CT"};
-    const int c = code & 0x7f;
-    return c < 6 ? QString::fromLatin1(codes[c]) : QString();
-}
-
 bool TDmImportComande::locateTavolo(int table)
 {
     // Only the table's own row is read, and once an import: the import looks

@@ -75,11 +75,6 @@ public:
     // T_tavolo.FL_TIPOCONTO; 0 when the table has no row.
     int GetTipoConto(int table);
 
-    // "L" 0, "C" 1, "R" 2, "T" 3, "U" 4, "CT" 5, anything else 6.
-    static int TableStateCode(const QString &state);
-    // 0 to 5 give "L", "C", "R", "T", "U", "CT" (masked to 7 bits); others "".
-    static QString TableStateText(int code);
-
     // --- order import
     // The order lines of the order being imported.
     Transazioni &CdsTransazioni();

@@ -12,6 +12,7 @@
 #include "TDmImportComande.h"
 #include "TDmModificaTavolo.h"
 #include "Table.h"
+#include "TableStates.h"
 #include "Transaction.h"
 #include "UIniParams.h"
 
@@ -475,7 +476,7 @@ void TDmImportComande::controlloOperazione(int tavolo, int *progressivo, int *fr
     if (aperta && !chiusa) {
         EditIfBrowse(*m_ttTavolo);
         try {
-            m_ttTavolo->setValue(QStringLiteral("FL_STATO"), TableStateText(1));
+            m_ttTavolo->setValue(QStringLiteral("FL_STATO"), TableStateText(TableState::Comanda));
             StampAudit(*m_ttTavolo);
             m_ttTavolo->post();
         } catch (...) {
@@ -550,7 +551,7 @@ void TDmImportComande::ImportaTransazioni(const QString &palmare, bool replay)
             int tavolo = tavoloDellaRiga(riga, replay);
             if (locateTavolo(tavolo)
                 && m_ttTavolo->fieldByName(QStringLiteral("FL_STATO")).asString()
-                    == TableStateText(4))
+                    == TableStateText(TableState::Unito))
                 tavolo = intero(m_ttTavolo->value(QStringLiteral("ID_TAVOLO_UNIONE")));
             if (locateTavolo(tavolo)) {
                 progressivo = intero(m_ttTavolo->value(QStringLiteral("NR_OP_PROGRESSIVO")));
@@ -893,7 +894,7 @@ void TDmImportComande::UpdateStatoTavolo(int tavolo, int progressivo)
         int numero = 0;
         while (coperti.next())
             numero += qRound(coperti.value(0).toDouble());
-        const QString stato = TableStateText(lunga ? 3 : 1);
+        const QString stato = TableStateText(lunga ? TableState::Fine : TableState::Comanda);
         // A table whose state and covers are as they were needs no write.
         if (m_ttTavolo->value(QStringLiteral("FL_STATO")).toString() == stato
             && !m_ttTavolo->value(QStringLiteral("NR_COPERTI")).isNull()

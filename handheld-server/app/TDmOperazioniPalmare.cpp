@@ -13,6 +13,7 @@
 #include "TDmImportComande.h"
 #include "TDmModificaTavolo.h"
 #include "Table.h"
+#include "TableStates.h"
 #include "TfrmScontrino.h"
 #include "UIniParams.h"
 
@@ -73,25 +74,36 @@ QString TDmOperazioniPalmare::TestoNumero(double valore)
     return testo;
 }
 
+namespace {
+// A table in the handhelds' table list: "P|" parked, else "L|" free, "O|" with an
+// order, "R|" booked, "U|" joined, "I|" any other state (the bill printed included).
+const char *codiceStatoTavolo(const QString &stato, const QString &parcheggiato)
+{
+    if (parcheggiato != QLatin1String("N"))
+        return "P|";
+    switch (TableStateCode(stato)) {
+    case TableState::Libero:
+        return "L|";
+    case TableState::Comanda:
+        return "O|";
+    case TableState::Riservato:
+        return "R|";
+    case TableState::Unito:
+        return "U|";
+    default:
+        return "I|";
+    }
+}
+} // namespace
+
 QString TDmOperazioniPalmare::GetStatoTavoli()
 {
     QString testo = QStringLiteral("R");
     QSqlQuery q = db().exec(
         QStringLiteral("select ID, FL_STATO, FL_PARCHEGGIATO from T_tavolo order by ID"));
     while (q.next()) {
-        const QString stato = q.value(1).toString();
-        const char *codice = "I|";
-        if (q.value(2).toString() != QLatin1String("N"))
-            codice = "P|";
-        else if (stato == QLatin1String("L"))
-            codice = "L|";
-        else if (stato == QLatin1String("C"))
-            codice = "O|";
-        else if (stato == QLatin1String("R"))
-            codice = "R|";
-        else if (stato == QLatin1String("U"))
-            codice = "U|";
-        testo += QString::number(q.value(0).toInt()) + QLatin1String(codice);
+        testo += QString::number(q.value(0).toInt())
+            + QLatin1String(codiceStatoTavolo(q.value(1).toString(), q.value(2).toString()));
     }
     return testo;
 }

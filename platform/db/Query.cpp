@@ -7,6 +7,7 @@
 #include "SqlDialect.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -195,13 +196,59 @@ QVariantMap Query::allParams() const
     return all;
 }
 
+void Query::execAsTyped(
+    Database &db, QSqlQuery &query, const QString &sql, const QString &operation)
+{
+    const bool savepoint = db.driver() == DriverKind::Postgres && db.inAnyTransaction();
+    QSqlQuery control(db.connection());
+    if (savepoint && !control.exec(QStringLiteral("SAVEPOINT quorlo_sql")))
+        throw DbError(operation + QStringLiteral(": ") + control.lastError().text());
+    if (!query.exec(sql)) {
+        const QString error = query.lastError().text();
+        if (savepoint)
+            (void)control.exec(QStringLiteral("ROLLBACK TO SAVEPOINT quorlo_sql"));
+        throw DbError(operation + QStringLiteral(": ") + error);
+    }
+    if (savepoint)
+        (void)control.exec(QStringLiteral("RELEASE SAVEPOINT quorlo_sql"));
+}
+
 void Query::loadRows(QList<FieldDef> *fields, std::vector<Row> *rows)
 {
     Database &d = db(QStringLiteral("open"));
+    if (m_mode == Mode::AsTyped) {
+        QSqlQuery q(d.connection());
+        q.setForwardOnly(true);
+        execAsTyped(d, q, m_sql, className() + QStringLiteral(".open"));
+        if (!q.isSelect())
+            fail(QStringLiteral("open"), QStringLiteral("l'istruzione non restituisce righe"));
+        readRows(d, q, true, fields, rows);
+        return;
+    }
     Database::Statement st = d.execCached(expandedSql(), allParams());
-    QSqlQuery &q = st.query();
+    readRows(d, st.query(), false, fields, rows);
+}
+
+void Query::readRows(Database &d, QSqlQuery &q, bool columnsNow, QList<FieldDef> *fields,
+    std::vector<Row> *rows) const
+{
     const QSqlRecord rec = q.record();
     QVector<FieldKind> kinds;
+    QHash<QString, QHash<QString, ColumnInfo>> readNow;
+    const auto columnsOf = [&](const QString &table) -> const QHash<QString, ColumnInfo> & {
+        if (!columnsNow)
+            return d.columnsByUpperName(table);
+        auto it = readNow.find(table);
+        if (it == readNow.end()) {
+            QHash<QString, ColumnInfo> byName;
+            if (d.hasTable(table)) {
+                for (const ColumnInfo &c : d.columns(table))
+                    byName.insert(c.name.toUpper(), c);
+            }
+            it = readNow.insert(table, byName);
+        }
+        return *it;
+    };
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField f = rec.field(i);
         FieldDef def;
@@ -211,7 +258,7 @@ void Query::loadRows(QList<FieldDef> *fields, std::vector<Row> *rows)
         // so dates are dates on SQLite too.
         const QString table = f.tableName();
         if (!table.isEmpty()) {
-            const QHash<QString, ColumnInfo> &byName = d.columnsByUpperName(table);
+            const QHash<QString, ColumnInfo> &byName = columnsOf(table);
             const auto c = byName.constFind(f.name().toUpper());
             if (c != byName.constEnd()) {
                 def.kind = c->kind;
@@ -231,7 +278,13 @@ void Query::loadRows(QList<FieldDef> *fields, std::vector<Row> *rows)
 
 int Query::execSql()
 {
-    Database::Statement st = db(QStringLiteral("execSql")).execCached(expandedSql(), allParams());
+    Database &d = db(QStringLiteral("execSql"));
+    if (m_mode == Mode::AsTyped) {
+        QSqlQuery q(d.connection());
+        execAsTyped(d, q, m_sql, className() + QStringLiteral(".execSql"));
+        return q.numRowsAffected();
+    }
+    Database::Statement st = d.execCached(expandedSql(), allParams());
     return st->numRowsAffected();
 }
 

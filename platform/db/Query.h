@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSqlQuery>
 #include <QVariantMap>
 
 // A read-only dataset over a SELECT, or a statement run with execSql().
@@ -16,8 +17,23 @@
 class Query : public Dataset {
     Q_OBJECT
 public:
+    // How the statement runs. Translated: as above. AsTyped: exactly as written, with no
+    // parameter, macro or dialect processing, for the database's operator typing SQL
+    // (the table browser's SQL tab); a column read from a table keeps that table's field
+    // kind as the schema is at that moment.
+    enum class Mode { Translated, AsTyped };
+
     explicit Query(Database *db = nullptr, QObject *parent = nullptr);
     ~Query() override;
+
+    void setMode(Mode mode) { m_mode = mode; }
+    Mode mode() const { return m_mode; }
+
+    // Runs a statement as typed on the database's connection. Inside a transaction on
+    // PostgreSQL it runs under a savepoint, so that a failed statement leaves the
+    // transaction usable. Throws DbError "operation: the engine's message".
+    static void execAsTyped(
+        Database &db, QSqlQuery &query, const QString &sql, const QString &operation);
 
     void setDatabase(Database *db);
     Database *database() const { return m_db; }
@@ -45,11 +61,16 @@ protected:
 
 private:
     Database &db(const QString &operation) const;
+    // The fields and rows of an executed SELECT; columnsNow reads the table columns
+    // afresh instead of from the database's cache.
+    void readRows(Database &d, QSqlQuery &q, bool columnsNow, QList<FieldDef> *fields,
+        std::vector<Row> *rows) const;
     void checkName(const QString &name) const;
     bool isKnownName(const QString &name) const;
     QVariantMap allParams() const;
 
     QPointer<Database> m_db;
+    Mode m_mode = Mode::Translated;
     QString m_sql;
     QVariantMap m_params;
     QHash<QString, SqlFragment> m_macros;

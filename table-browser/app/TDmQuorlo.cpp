@@ -5,10 +5,10 @@
 #include "EngineInfo.h"
 #include "IniFile.h"
 #include "ProgramFolder.h"
+#include "Query.h"
 #include "QuorloSources.h"
 #include "QuorloUtils.h"
 #include "SqlDialect.h"
-#include "SqlResultSet.h"
 #include "Table.h"
 #include "Transaction.h"
 
@@ -40,12 +40,13 @@ TDmQuorlo::TDmQuorlo(QuorloPrompter &prompter, QObject *parent)
     , m_table(std::make_unique<Table>())
     , m_liveSql(std::make_unique<Table>())
     , m_filterTable(std::make_unique<Table>())
-    , m_query(std::make_unique<SqlResultSet>())
+    , m_query(std::make_unique<Query>())
 {
     m_table->setDatabase(m_db.get());
     m_liveSql->setDatabase(m_db.get());
     m_filterTable->setDatabase(m_db.get());
     m_query->setDatabase(m_db.get());
+    m_query->setMode(Query::Mode::AsTyped);
     m_sqlShown = m_query.get();
     // Asking before a post: a No leaves the record in editing.
     m_table->events().beforePost = [this](Dataset &) {
@@ -509,7 +510,7 @@ void TDmQuorlo::ExecSQL(const QString &sql)
         throw DbError(QStringLiteral("TDmQuorlo.ExecSQL: nessun database aperto"));
     {
         QSqlQuery q(m_db->connection());
-        SqlResultSet::runAsTyped(*m_db, q, sql, QStringLiteral("TDmQuorlo.ExecSQL"));
+        Query::execAsTyped(*m_db, q, sql, QStringLiteral("TDmQuorlo.ExecSQL"));
     }
     m_db->invalidateSchemaCache();
     CaricaListaTabelle();

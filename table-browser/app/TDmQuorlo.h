@@ -11,7 +11,7 @@ class Database;
 class Dataset;
 class IniFile;
 class Table;
-class SqlResultSet;
+class Query;
 
 namespace quorlo {
 
@@ -128,7 +128,7 @@ private:
     std::unique_ptr<Table> m_table;
     std::unique_ptr<Table> m_liveSql;
     std::unique_ptr<Table> m_filterTable;
-    std::unique_ptr<SqlResultSet> m_query;
+    std::unique_ptr<Query> m_query;
     Dataset *m_sqlShown = nullptr;
     QString m_sourceText;
     bool m_isFolder = false;

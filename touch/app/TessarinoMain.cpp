@@ -51,7 +51,7 @@ int RunTessarino(PosApplication &app)
         const QString message = QString::fromUtf8(e.what());
         qCritical().noquote() << message;
         if (!terminationRequested)
-            ShowTouchMessage(1, message);
+            ShowTouchMessage(TouchMessageKind::Errore, message);
         return 1;
     }
     return 0;

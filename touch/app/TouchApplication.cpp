@@ -14,7 +14,7 @@ TouchApplication::TouchApplication(int &argc, char **argv)
     setErrorReporter([](const QString &message) {
         qCritical().noquote() << message;
         if (g_showErrors)
-            ShowTouchMessage(1, message);
+            ShowTouchMessage(TouchMessageKind::Errore, message);
     });
 }
 

@@ -37,7 +37,8 @@ TouchDocumentOutput::TouchDocumentOutput(Database &cuvo)
         if (kind != RawPrinterTarget::Kind::SerialPort && kind != RawPrinterTarget::Kind::Device)
             return;
         if (messaggio)
-            messaggio(2, QStringLiteral("Inserire un foglio nuovo nella stampante e premere OK"));
+            messaggio(TouchMessageKind::Informazione,
+                QStringLiteral("Inserire un foglio nuovo nella stampante e premere OK"));
     };
     if (IniFile *ini = GetBackOfficeIni()) {
         m_printers->LoadDocPrinterSettingsComPort(*ini, m_docPort.get(), cuvo);

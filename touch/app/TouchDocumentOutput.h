@@ -2,6 +2,7 @@
 
 #include "ReportOutput.h"
 #include "TDmStampaDocumento.h"
+#include "TouchMessageKind.h"
 
 #include <functional>
 #include <memory>
@@ -29,7 +30,7 @@ public:
     ~TouchDocumentOutput() override;
 
     // The touch message box (kind, text).
-    std::function<int(int, const QString &)> messaggio;
+    std::function<int(TouchMessageKind, const QString &)> messaggio;
     // The totals of a document on the pole display (the till's display module).
     std::function<void(const QString &, const QString &)> mostraTotali;
 

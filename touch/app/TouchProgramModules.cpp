@@ -87,11 +87,11 @@ struct Clessidra {
 // The receipt output's questions to the program.
 class TouchReceiptUi : public ReceiptUi {
 public:
-    explicit TouchReceiptUi(std::function<int(int, const QString &)> &messaggio)
+    explicit TouchReceiptUi(std::function<int(TouchMessageKind, const QString &)> &messaggio)
         : m_messaggio(messaggio)
     {
     }
-    int ShowMessage(int kind, const QString &text) override
+    int ShowMessage(TouchMessageKind kind, const QString &text) override
     {
         return m_messaggio ? m_messaggio(kind, text) : 1;
     }
@@ -103,35 +103,35 @@ public:
     bool IsWindowOpen(const QString &) override { return false; }
 
 private:
-    std::function<int(int, const QString &)> &m_messaggio;
+    std::function<int(TouchMessageKind, const QString &)> &m_messaggio;
 };
 
 // The reprint's questions: the touch message box.
 class TouchRistampaUi : public RistampaUi {
 public:
-    explicit TouchRistampaUi(std::function<int(int, const QString &)> &messaggio)
+    explicit TouchRistampaUi(std::function<int(TouchMessageKind, const QString &)> &messaggio)
         : m_messaggio(messaggio)
     {
     }
-    int ShowMessage(int kind, const QString &text) override
+    int ShowMessage(TouchMessageKind kind, const QString &text) override
     {
         return m_messaggio ? m_messaggio(kind, text) : 1;
     }
     void Beep() override { QApplication::beep(); }
 
 private:
-    std::function<int(int, const QString &)> &m_messaggio;
+    std::function<int(TouchMessageKind, const QString &)> &m_messaggio;
 };
 
 // The bookings' messages, and a loaded or freed table repainted on the rooms screen
 // while it is shown.
 class TouchPrenotazioniUi : public PrenotazioniUi {
 public:
-    explicit TouchPrenotazioniUi(std::function<int(int, const QString &)> &messaggio)
+    explicit TouchPrenotazioniUi(std::function<int(TouchMessageKind, const QString &)> &messaggio)
         : m_messaggio(messaggio)
     {
     }
-    int ShowMessage(int kind, const QString &text) override
+    int ShowMessage(TouchMessageKind kind, const QString &text) override
     {
         return m_messaggio ? m_messaggio(kind, text) : 1;
     }
@@ -142,29 +142,36 @@ public:
     }
 
 private:
-    std::function<int(int, const QString &)> &m_messaggio;
+    std::function<int(TouchMessageKind, const QString &)> &m_messaggio;
 };
 
 // The fiscal printer's questions and messages through the touch message box.
 class TouchFiscalPrompter : public FiscalPrompter {
 public:
-    explicit TouchFiscalPrompter(std::function<int(int, const QString &)> &messaggio)
+    explicit TouchFiscalPrompter(std::function<int(TouchMessageKind, const QString &)> &messaggio)
         : m_messaggio(messaggio)
     {
     }
-    bool ChiediConferma(const QString &testo) override { return ask(3, testo) == 1; }
-    void Informazione(const QString &testo) override { ask(2, testo); }
-    void Errore(const QString &testo) override { ask(1, testo); }
+    bool ChiediConferma(const QString &testo) override
+    {
+        return ask(TouchMessageKind::Conferma, testo) == mrOk;
+    }
+    void Informazione(const QString &testo) override { ask(TouchMessageKind::Informazione, testo); }
+    void Errore(const QString &testo) override { ask(TouchMessageKind::Errore, testo); }
 
 private:
-    int ask(int kind, const QString &text) { return m_messaggio ? m_messaggio(kind, text) : 7; }
-    std::function<int(int, const QString &)> &m_messaggio;
+    int ask(TouchMessageKind kind, const QString &text)
+    {
+        return m_messaggio ? m_messaggio(kind, text) : mrNo;
+    }
+    std::function<int(TouchMessageKind, const QString &)> &m_messaggio;
 };
 
 } // namespace
 
 TouchProgramModules::TouchProgramModules(TDmDatabase &databases)
-    : messaggio([](int kind, const QString &text) { return ShowTouchMessage(kind, text); })
+    : messaggio(
+        [](TouchMessageKind kind, const QString &text) { return ShowTouchMessage(kind, text); })
     , m_orderSettings(std::make_unique<TouchIniOrderSettings>())
     , m_orderUi(std::make_unique<TouchOrderDialogs>())
     , m_roomsUi(std::make_unique<TouchRoomsWaiting>())
@@ -244,7 +251,7 @@ void TouchProgramModules::wireReprintAndBookings(Database &cuvo, int cassa)
 {
     m_reprintOutput = std::make_unique<RistampaStampante>(cuvo);
     m_reprintOutput->messaggio
-        = [this](int kind, const QString &text) { return messaggio(kind, text); };
+        = [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); };
     m_reprintUi = std::make_unique<TouchRistampaUi>(messaggio);
     m_reprint = std::make_unique<TDmRistampaComanda>(
         cuvo, RistampaSettings::FromIni(), *m_reprintOutput, *m_reprintUi);
@@ -260,7 +267,8 @@ void TouchProgramModules::wireServices()
 {
     OrderScreenServices &s = m_env->services;
     TDmTouchTables *t = m_tables.get();
-    s.message = [this](int kind, const QString &text) { return messaggio(kind, text); };
+    s.message
+        = [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); };
 
     s.chiediCoperti = [t](int tavolo, QString &articolo, int &coperti) {
         int codice = 0;
@@ -356,7 +364,7 @@ void TouchProgramModules::wireServices()
 bool TouchProgramModules::bloccaTavolo(int tavolo)
 {
     while (!m_lock->BloccaTavolo(tavolo, -1)) {
-        if (messaggio(3, kArchiviOccupati) != 1)
+        if (messaggio(TouchMessageKind::Conferma, kArchiviOccupati) != mrOk)
             return false;
     }
     return true;
@@ -439,7 +447,7 @@ int TouchProgramModules::ContiDivisi(int tavolo, QWidget *parent)
     if (stato != QLatin1String("C") && stato != QLatin1String("T")) {
         QString nome;
         m_tables->GetNomeTavolo(tavolo, nome);
-        messaggio(2,
+        messaggio(TouchMessageKind::Informazione,
             QStringLiteral("Il Tav. ") + nome
                 + QStringLiteral(" non contiene una comanda da conteggiare"));
         sblocco();
@@ -462,7 +470,8 @@ void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
         ApriComanda(tavolo, tipoDocumento, tipoComanda, w);
     };
     screen.OnContiDivisi = [this, w](int tavolo) { return ContiDivisi(tavolo, w); };
-    screen.OnMessaggio = [this](int kind, const QString &text) { return messaggio(kind, text); };
+    screen.OnMessaggio
+        = [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); };
     screen.OnPrenotazioni = [this, w] { ShowPrenotazioni(*m_bookings, w); };
     screen.OnRistampa = [this, w](int tavolo) { ShowRistampaComanda(*m_reprint, tavolo, w); };
     screen.OnTavoliCambiati = [this] { m_bookings->AggiornaTavoliPrenotazioni(); };
@@ -483,7 +492,8 @@ void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
         return ShowRicercaTavolo(testo, w);
     };
     TablesPrompts prompts = TablesPrompts::Touch(w);
-    prompts.messaggio = [this](int kind, const QString &text) { return messaggio(kind, text); };
+    prompts.messaggio
+        = [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); };
     m_tableActions = std::make_unique<TouchTableActions>(*m_rooms, *m_tables, *m_lock, prompts, w);
     // The date of the menu of the day asked at the start.
     TDmSaleTouch *rooms = m_rooms.get();
@@ -491,7 +501,8 @@ void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
         return ShowSearchDataMenu(
             data, QStringLiteral("Selezione data \"Menu' del giorno\""),
             [rooms](const QDate &giorno) { return rooms->FindMenuGiorno(giorno); },
-            [this](int kind, const QString &text) { return messaggio(kind, text); }, w);
+            [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); },
+            w);
     };
     screen.SetTableActions(m_tableActions.get());
 }
@@ -514,10 +525,10 @@ void TouchProgramModules::wireReceipts(Database &cuvo, Database &prova)
     };
     m_documentOutput = std::make_unique<TouchDocumentOutput>(cuvo);
     m_documentOutput->messaggio
-        = [this](int kind, const QString &text) { return messaggio(kind, text); };
+        = [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); };
     m_stampaDocumento = std::make_unique<TDmStampaDocumento>(*m_scontrinoFile, *m_documentOutput);
     m_stampaDocumento->ShowMessage
-        = [this](int kind, const QString &text) { return messaggio(kind, text); };
+        = [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); };
     TDmStampaDocumento *doc = m_stampaDocumento.get();
     m_scontrinoFile->RistampaScontrino = [r, doc] {
         const TFieldsVenditat &v = r->VenditaChiusa();
@@ -549,7 +560,8 @@ void TouchProgramModules::wireReceipts(Database &cuvo, Database &prova)
         m_documentOutput->display(), m_documentOutput->displayPort(),
         *m_tables->TmDisplayCliente());
     TDmDisplayCliente *display = m_displayCliente.get();
-    display->ShowMessage = [this](int kind, const QString &text) { return messaggio(kind, text); };
+    display->ShowMessage
+        = [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); };
     display->SetFiscalWindow(m_fmScontrino.get());
     m_documentOutput->mostraTotali = [display](const QString &riga1, const QString &riga2) {
         display->ShowTotaliDisplay(riga1, riga2);

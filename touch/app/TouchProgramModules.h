@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TouchMessageKind.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -77,7 +79,7 @@ public:
 
     // The touch message box (kind, text) -> 1 "Ok" / 7 "Annulla", used by the order
     // screen and by the table actions; tests answer it.
-    std::function<int(int kind, const QString &text)> messaggio;
+    std::function<int(TouchMessageKind kind, const QString &text)> messaggio;
 
     // Opens the order screen for a table of the rooms screen (the table lock held
     // meanwhile, the parked mark following the printed document), or for a counter

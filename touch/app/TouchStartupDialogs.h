@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TouchMessageKind.h"
 #include "TouchStartupUi.h"
 
 #include <QPointer>
@@ -15,7 +16,7 @@ class TouchStartupDialogs : public TouchStartupUi {
 public:
     ~TouchStartupDialogs() override;
 
-    int showMessage(int kind, const QString &text) override;
+    int showMessage(TouchMessageKind kind, const QString &text) override;
     bool askWarningYesNo(const QString &text) override;
     void setBusyCursor(bool busy) override;
     void showSplash() override;

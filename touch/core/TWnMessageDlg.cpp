@@ -30,14 +30,14 @@ struct KindInfo {
     bool cancel;
 };
 
-KindInfo kindInfo(int kind)
+KindInfo kindInfo(TouchMessageKind kind)
 {
     switch (kind) {
-    case 1:
+    case TouchMessageKind::Errore:
         return {"Errore", TouchPictures::Error, false};
-    case 2:
+    case TouchMessageKind::Informazione:
         return {"Informazione", TouchPictures::Information, false};
-    case 3:
+    case TouchMessageKind::Conferma:
         return {"Conferma", TouchPictures::Question, true};
     default:
         return {"Avvertimento", TouchPictures::Warning, false};
@@ -110,7 +110,7 @@ TWnMessageDlg::~TWnMessageDlg()
     stopSound();
 }
 
-void TWnMessageDlg::SetKind(int kind)
+void TWnMessageDlg::SetKind(TouchMessageKind kind)
 {
     m_kind = kind;
     const KindInfo info = kindInfo(kind);
@@ -121,7 +121,7 @@ void TWnMessageDlg::SetKind(int kind)
     if (!info.cancel)
         m_ok->move(width() / 2 - m_ok->width() / 2, m_ok->y());
     m_band->setCaption(BuildNumberText());
-    if (kind == 4) {
+    if (kind == TouchMessageKind::AvvertimentoLampeggiante) {
         armSound();
         m_timer->start();
     }
@@ -215,7 +215,7 @@ void TWnMessageDlg::reject()
     done(m_no->isVisibleTo(this) ? mrNo : mrOk);
 }
 
-int ShowTouchMessage(int kind, const QString &text, QWidget *parent)
+int ShowTouchMessage(TouchMessageKind kind, const QString &text, QWidget *parent)
 {
     int result = mrNone;
     {
@@ -224,9 +224,10 @@ int ShowTouchMessage(int kind, const QString &text, QWidget *parent)
         dlg.SetMessage(text);
         result = dlg.exec();
     }
-    if (kind == 0 || kind == 1 || kind == 3) {
+    if (kind == TouchMessageKind::Avvertimento || kind == TouchMessageKind::Errore
+        || kind == TouchMessageKind::Conferma) {
         if (MessageLogSink *sink = GetMessageLogSink())
-            sink->RegistraLog(text, kind == 1, result);
+            sink->RegistraLog(text, kind == TouchMessageKind::Errore, result);
     }
     return result;
 }

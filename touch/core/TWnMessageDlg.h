@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TouchMessageKind.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -8,19 +10,18 @@ class QTimer;
 class TColor95Button;
 class TNetGradient;
 
-// The touch message box. Kinds: 0 "Avvertimento", 1 "Errore", 2 "Informazione",
-// 3 "Conferma" (a question with "Ok" and "Annulla"), 4 a blinking "Avvertimento" that
-// can repeat a warning sound until it is answered. "Ok" gives 1, "Annulla" 7.
+// The touch message box, of one of the kinds of TouchMessageKind. "Ok" gives mrOk,
+// "Annulla" mrNo.
 class TWnMessageDlg : public QDialog {
     Q_OBJECT
 public:
     explicit TWnMessageDlg(QWidget *parent = nullptr);
     ~TWnMessageDlg() override;
 
-    void SetKind(int kind);
+    void SetKind(TouchMessageKind kind);
     void SetMessage(const QString &text);
 
-    int kind() const { return m_kind; }
+    TouchMessageKind kind() const { return m_kind; }
     QString caption() const { return m_caption; }
     QString messageText() const;
     int messagePointSize() const;
@@ -44,7 +45,7 @@ private:
     void armSound();
     void stopSound();
 
-    int m_kind = 0;
+    TouchMessageKind m_kind = TouchMessageKind::Avvertimento;
     QString m_caption;
     int m_picture = 2;
     int m_designPointSize = 14;
@@ -58,6 +59,7 @@ private:
     QMediaPlayer *m_player = nullptr;
 };
 
-// Shows a message of the given kind and returns 1 ("Ok") or 7 ("Annulla"). Kinds 0, 1
-// and 3 are written to the event log (MessageLogSink): error only for kind 1.
-int ShowTouchMessage(int kind, const QString &text, QWidget *parent = nullptr);
+// Shows a message of the given kind and returns mrOk ("Ok") or mrNo ("Annulla"). Warnings,
+// errors and questions are written to the event log (MessageLogSink), as errors only the
+// errors.
+int ShowTouchMessage(TouchMessageKind kind, const QString &text, QWidget *parent = nullptr);

@@ -5,6 +5,7 @@
 #include "Session.h"
 #include "TDmImportComande.h"
 #include "TableChange.h"
+#include "TableStates.h"
 
 #include <QDir>
 #include <array>
@@ -59,8 +60,7 @@ TEST_F(TDmImportComandeTest, PacksTheTableRowAndReadsItsDocumentKind)
     const QString codes[] = {"L", "C", "R", "T", "U", "CT", "", "l"};
     const int expected[] = {0, 1, 2, 3, 4, 5, 6, 6};
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(TDmImportComande::TableStateCode(codes[i]), expected[i])
-            << codes[i].toStdString();
+        EXPECT_EQ(int(TableStateCode(codes[i])), expected[i]) << codes[i].toStdString();
 }
 
 TEST_F(TDmImportComandeTest, NotifyTableWindowsPostsToTheTableViews)

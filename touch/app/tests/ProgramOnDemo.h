@@ -11,6 +11,7 @@
 #include "TWnSaleTouch.h"
 #include "TouchButtons.h"
 #include "TouchIni.h"
+#include "TouchMessageKind.h"
 #include "TouchProgramModules.h"
 #include "UApplication.h"
 
@@ -55,8 +56,8 @@ public:
         LocalBus::setFolder(bus.path());
         databases = std::make_unique<TDmDatabase>();
         modules = std::make_unique<TouchProgramModules>(*databases);
-        modules->messaggio = [this](int kind, const QString &text) {
-            messages << QStringLiteral("%1: %2").arg(kind).arg(text);
+        modules->messaggio = [this](TouchMessageKind kind, const QString &text) {
+            messages << QStringLiteral("%1: %2").arg(int(kind)).arg(text);
             return answer ? answer(kind, text) : 1;
         };
         rooms = std::make_unique<RoomsScreenModules>(
@@ -98,7 +99,7 @@ public:
     std::unique_ptr<TouchProgramModules> modules;
     std::unique_ptr<RoomsScreenModules> rooms;
     QStringList messages;
-    std::function<int(int, const QString &)> answer;
+    std::function<int(TouchMessageKind, const QString &)> answer;
 };
 
 // The covers pad of a free table: the keys typed, then "OK"; `then` runs first, to

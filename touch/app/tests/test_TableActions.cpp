@@ -103,8 +103,9 @@ struct Sala {
             v = destinazione;
             return 1;
         };
-        a.prompts().messaggio
-            = [this](int kind, const QString &text) { return p.modules->messaggio(kind, text); };
+        a.prompts().messaggio = [this](TouchMessageKind kind, const QString &text) {
+            return p.modules->messaggio(kind, text);
+        };
         // The order screen is not what these tests look at: its opening is recorded.
         p.screen().OnApriComanda = [this](int t, int doc, int tipo) {
             aperte.append({t, doc, tipo});
@@ -227,8 +228,8 @@ TEST(TableActions, ATableHeldByTheHandheldImportRefusesTheAction)
         = QStringLiteral("3: ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
                          "dall'acquisizione automatica degli ordini.\n\rRitentare l'accesso?");
     int domande = 0;
-    s.p.answer = [&domande](int kind, const QString &) {
-        if (kind == 3)
+    s.p.answer = [&domande](TouchMessageKind kind, const QString &) {
+        if (kind == TouchMessageKind::Conferma)
             ++domande;
         // Retry once, then give up.
         return domande <= 1 ? 1 : 7;
@@ -242,8 +243,8 @@ TEST(TableActions, ATableHeldByTheHandheldImportRefusesTheAction)
 
     // The move dialog asks the same and stays open with nothing moved.
     domande = 0;
-    s.p.answer = [&domande](int kind, const QString &) {
-        domande += kind == 3 ? 1 : 0;
+    s.p.answer = [&domande](TouchMessageKind kind, const QString &) {
+        domande += kind == TouchMessageKind::Conferma ? 1 : 0;
         return 7;
     };
     bool aperto = false;

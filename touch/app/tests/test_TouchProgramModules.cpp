@@ -191,14 +191,14 @@ TEST(TouchProgram, TableHeldByTheHandheldImportAsksToRetry)
                                         "occupati\n\rdall'acquisizione automatica degli ordini.\n\r"
                                         "Ritentare l'accesso?");
 
-    p.answer = [](int, const QString &) { return 7; };
+    p.answer = [](TouchMessageKind, const QString &) { return 7; };
     ModalDriver::click(button);
     EXPECT_EQ(p.messages, QStringList({busy}));
     EXPECT_EQ(p.lockedTable(), -1);
     EXPECT_EQ(w.BottoneTavolo(tavolo)->flStato, QStringLiteral("L"));
 
     p.messages.clear();
-    p.answer = [&handheld](int, const QString &) {
+    p.answer = [&handheld](TouchMessageKind, const QString &) {
         handheld.SbloccaTavolo(TDmModificaTavolo::Lato::Palmari);
         return 1;
     };
@@ -270,8 +270,13 @@ TEST(TouchProgram, ClosingACounterSaleWritesItsExportFile)
         t.SvuotaComanda();
         int course = 0;
         const auto add = [&](const char *code, int kind, double qty, double price) {
-            t.AggiungiElemento(QString::fromLatin1(code), QStringLiteral("N"), {}, kind, qty, price,
-                10, 1, 0, course, false, QDateTime::currentDateTime(), 0, 0, {}, 0);
+            t.AggiungiElemento({.code = QString::fromLatin1(code),
+                                   .kind = kind,
+                                   .quantity = qty,
+                                   .price = price,
+                                   .vat = 10,
+                                   .orderTime = QDateTime::currentDateTime()},
+                course);
         };
         add("50", 1, 2, 7); // Margherita, pizza sector
         add("4", 2, 0, 1.5); // double mozzarella, on both pizzas
@@ -562,8 +567,13 @@ TEST(TouchProgram, TheLastPrintedSaleIsRecalledIntoTheOrder)
         = [](int, const QString &, bool, long double, const QString &) {};
     int course = 0;
     t.SvuotaComanda();
-    t.AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), {}, 1, 2, 7, 10, 1, 0, course,
-        false, QDateTime::currentDateTime(), 0, 0, {}, 0);
+    t.AggiungiElemento({.code = QStringLiteral("50"),
+                           .kind = 1,
+                           .quantity = 2,
+                           .price = 7,
+                           .vat = 10,
+                           .orderTime = QDateTime::currentDateTime()},
+        course);
     TFieldsVenditat bill;
     InitFieldsVenditat(bill, false);
     bill.TIPODOCUMENTO = QStringLiteral("RI");

@@ -26,8 +26,13 @@ int chiudi(ProgramOnDemo &p, const char *tipo, int righe = 1)
     t.SvuotaComanda();
     int course = 0;
     for (int i = 0; i < righe; ++i)
-        t.AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), {}, 1, 2, 7, 10, 1, 0, course,
-            false, QDateTime::currentDateTime(), 0, 0, {}, 0);
+        t.AggiungiElemento({.code = QStringLiteral("50"),
+                               .kind = 1,
+                               .quantity = 2,
+                               .price = 7,
+                               .vat = 10,
+                               .orderTime = QDateTime::currentDateTime()},
+            course);
     TFieldsVenditat bill;
     InitFieldsVenditat(bill, false);
     bill.TIPODOCUMENTO = QString::fromLatin1(tipo);
@@ -176,8 +181,13 @@ TEST(TouchReceipts, VouchersGoOutOnTheBillPrinterOneRunAfterTheOther)
     TDmTouchTables &t = p.modules->tables();
     t.SvuotaComanda();
     int course = 0;
-    t.AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), {}, 1, 2, 7, 10, 1, 0, course,
-        false, QDateTime::currentDateTime(), 0, 0, {}, 0);
+    t.AggiungiElemento({.code = QStringLiteral("50"),
+                           .kind = 1,
+                           .quantity = 2,
+                           .price = 7,
+                           .vat = 10,
+                           .orderTime = QDateTime::currentDateTime()},
+        course);
     p.modules->stampaBuoni().StampaBuoni();
     EXPECT_TRUE(p.modules->documentOutput().Printing());
     p.modules->stampaBuoni().StampaBuoni();

@@ -306,7 +306,7 @@ TEST(TouchScreenFit, TouchDialogsFitAndPickersAreTouchSized)
         {"message",
             [] {
                 auto *d = new TWnMessageDlg;
-                d->SetKind(3);
+                d->SetKind(TouchMessageKind::Conferma);
                 d->SetMessage(QStringLiteral("Confermare l'uscita?"));
                 return d;
             },
@@ -371,8 +371,8 @@ TEST(TouchScreenFit, TableDialogsFitAndAreTouchSized)
         {"bt-unione", [] { return new TWnBtUnione(3); }},
         {"data-menu",
             [] {
-                return new TWnSearchDataMenu(
-                    [](const QDate &) { return true; }, [](int, const QString &) { return 1; });
+                return new TWnSearchDataMenu([](const QDate &) { return true; },
+                    [](TouchMessageKind, const QString &) { return 1; });
             }},
         {"spostamento800",
             [&] {

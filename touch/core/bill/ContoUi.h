@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OrderRecords.h"
+#include "TouchMessageKind.h"
 
 #include <QDateTime>
 #include <QString>
@@ -66,9 +67,8 @@ enum SceltaChiusura {
 class ContoUi {
 public:
     virtual ~ContoUi() = default;
-    // The touch message box: kind 0 warning, 1 error, 2 information, 3 question, 4
-    // blinking warning; 1 "Ok", 7 "Annulla".
-    virtual int Messaggio(int kind, const QString &text) = 0;
+    // The touch message box; answers mrOk ("Ok") or mrNo ("Annulla").
+    virtual int Messaggio(TouchMessageKind kind, const QString &text) = 0;
     // The hourglass while the sale is being closed.
     virtual void Attesa(bool on) = 0;
 

@@ -12,7 +12,7 @@
 using namespace ContoImporti;
 
 TDmBadge::TDmBadge(TDmTouchTables &dm, const ContoSettings &settings,
-    std::function<int(int, const QString &)> messaggio)
+    std::function<int(TouchMessageKind, const QString &)> messaggio)
     : m_dm(dm)
     , m_settings(settings)
     , m_messaggio(std::move(messaggio))
@@ -40,7 +40,8 @@ int TDmBadge::nonRiconosciuto(const QString &testo, TBadgeLog &log)
 {
     log.badge = SqlHelpers::interoTesto(testo);
     log.messaggio = QStringLiteral("Badge non riconosciuto");
-    m_messaggio(1, QStringLiteral("\n\r") + QStringLiteral("Badge non riconosciuto"));
+    m_messaggio(TouchMessageKind::Errore,
+        QStringLiteral("\n\r") + QStringLiteral("Badge non riconosciuto"));
     return 0;
 }
 
@@ -85,7 +86,7 @@ long double TDmBadge::controlloCredito(int cliente, long double netto, TBadgeLog
     else
         testo = QStringLiteral("Disponibilità esaurita per il cliente \n\r") + nome;
     log.messaggio = testo;
-    m_messaggio(2, testo);
+    m_messaggio(TouchMessageKind::Informazione, testo);
     return Euro(Cent(disponibile));
 }
 
@@ -110,7 +111,7 @@ void TDmBadge::Conferma(const QString &testo, bool testoCambiato, bool tastieraU
     double credito = 0;
     if (!m_dm.GetDatiBadge(cliente, scadenza, numero, credito)) {
         b.log.messaggio = QStringLiteral("Badge nr. %1 non presente in anagrafica").arg(numero);
-        m_messaggio(1, b.log.messaggio);
+        m_messaggio(TouchMessageKind::Errore, b.log.messaggio);
         return;
     }
     if (scadenza.isValid()
@@ -119,7 +120,7 @@ void TDmBadge::Conferma(const QString &testo, bool testoCambiato, bool tastieraU
         b.log.messaggio = QStringLiteral("Badge nr. %1 scaduto il %2")
                               .arg(numero)
                               .arg(scadenza.toString(QStringLiteral("dd/MM/yyyy")));
-        m_messaggio(1, b.log.messaggio);
+        m_messaggio(TouchMessageKind::Errore, b.log.messaggio);
         return;
     }
     b.numero = numero;

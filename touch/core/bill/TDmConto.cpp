@@ -223,7 +223,8 @@ bool TDmConto::StampaInCorso()
 {
     if (!m_dm.stampaScontrinoInCorso)
         return false;
-    m_ui.Messaggio(0, QStringLiteral("Attendere ... stampa scontrino in corso!"));
+    m_ui.Messaggio(
+        TouchMessageKind::Avvertimento, QStringLiteral("Attendere ... stampa scontrino in corso!"));
     return true;
 }
 
@@ -294,7 +295,7 @@ void TDmConto::BtnScontoClick()
     if (StampaInCorso())
         return;
     if (m_conto.DD_TIPO_CONTO == QLatin1String("AS")) {
-        m_ui.Messaggio(0, QStringLiteral("Operazione non consentita"));
+        m_ui.Messaggio(TouchMessageKind::Avvertimento, QStringLiteral("Operazione non consentita"));
         return;
     }
     long double importo = m_conto.IMPORTOSCONTATO;
@@ -377,12 +378,12 @@ void TDmConto::BtnUscitaClick()
     const int parte = m_apertura.parteCorrente;
     if (m_dm.contiDivisi && parte >= 2 && parte <= parti) {
         const int rimasti = parti - parte + 1;
-        if (m_ui.Messaggio(3,
+        if (m_ui.Messaggio(TouchMessageKind::Conferma,
                 QStringLiteral(
                     "Sono presenti nr. %1 conti divisi non stampati. Uscendo verranno eliminati. "
                     "Confermare l'uscita?")
                     .arg(rimasti))
-            != 1)
+            != mrOk)
             return;
     }
     esci(2);

@@ -157,13 +157,13 @@ bool TDmConto::ControllaStrisciata()
     testo += QStringLiteral("Ditta: ") + m_dm.GetDescrizioneCliente(cliente)
         + QStringLiteral(" Badge: ") + QString::number(badge) + QStringLiteral(" già usato")
         + QStringLiteral("\n\r") + QStringLiteral("Premere OK per continuare");
-    if (m_ui.Messaggio(0, testo) != 1) {
+    if (m_ui.Messaggio(TouchMessageKind::Avvertimento, testo) != mrOk) {
         m_logBadge.messaggio = testo + QStringLiteral(" [NO]");
         return false;
     }
-    const bool annulla
-        = m_ui.Messaggio(3, QStringLiteral("Confermi l'annullamento completo dell'operazione? "))
-        == 1;
+    const bool annulla = m_ui.Messaggio(TouchMessageKind::Conferma,
+                             QStringLiteral("Confermi l'annullamento completo dell'operazione? "))
+        == mrOk;
     m_logBadge.messaggio = testo + (annulla ? QStringLiteral(" [SI]") : QStringLiteral(" [NO]"));
     if (annulla) {
         m_annullaOperazione = true;

@@ -40,9 +40,9 @@ bool TDmConto::ControllaBuonoBadge()
 {
     if (m_conto.CLIENTEBUONO == 0 || m_conto.CLIENTEBADGE == 0)
         return true;
-    return m_ui.Messaggio(
-               3, QStringLiteral("ATTENZIONE!!! Sono presenti sia buono che badge.\n\rProseguire?"))
-        == 1;
+    return m_ui.Messaggio(TouchMessageKind::Conferma,
+               QStringLiteral("ATTENZIONE!!! Sono presenti sia buono che badge.\n\rProseguire?"))
+        == mrOk;
 }
 
 bool TDmConto::ContoChiudibile()
@@ -89,10 +89,10 @@ void TDmConto::BtnContoProvaClick()
         return;
     if (m_settings.controllaCPNonPagati
         && (m_conto.IMPBADGE != 0 || m_conto.IMPBUONO != 0 || m_conto.IMPTICKET != 0)
-        && m_ui.Messaggio(3,
+        && m_ui.Messaggio(TouchMessageKind::Conferma,
                QStringLiteral("ATTENZIONE!!! Si e' scelto Conto Prova in presenza un importo non "
                               "pagato.\n\rProseguire?"))
-            != 1)
+            != mrOk)
         return;
     documento(QStringLiteral("CP"));
 }
@@ -139,11 +139,11 @@ bool TDmConto::RichiestaChiusura()
         m_conto.PUNTI_SPESI = spesi;
         const int saldo = m_dm.GetSaldoPunti(m_conto.CLIENTEBADGE) + guadagnati + spesi;
         if (saldo < 0
-            && m_ui.Messaggio(3,
+            && m_ui.Messaggio(TouchMessageKind::Conferma,
                    QStringLiteral("Attenzione! Il saldo dei punti è negativo. \n\r")
                        + QStringLiteral("Saldo punti: %1").arg(saldo) + QStringLiteral("\n\r")
                        + QStringLiteral("Confermi l'operazione "))
-                != 1) {
+                != mrOk) {
             m_conto.TIPODOCUMENTO.clear();
             return false;
         }
@@ -270,8 +270,8 @@ bool TDmConto::chiudiVendita(bool stampa, bool parcheggia, int passi)
                 QStringLiteral("eseguita procedura ChiusuraOperazioneNorm"));
     } catch (const std::exception &e) {
         ripristina();
-        m_ui.Messaggio(
-            1, QStringLiteral("Il conto non è stato chiuso.\n\r") + QString::fromUtf8(e.what()));
+        m_ui.Messaggio(TouchMessageKind::Errore,
+            QStringLiteral("Il conto non è stato chiuso.\n\r") + QString::fromUtf8(e.what()));
         return false;
     }
     // A bill closed for good is refused by the registration, which says so.
@@ -289,13 +289,13 @@ bool TDmConto::chiudiVendita(bool stampa, bool parcheggia, int passi)
             if (StampaBuoni)
                 StampaBuoni();
             else
-                m_ui.Messaggio(0,
+                m_ui.Messaggio(TouchMessageKind::Avvertimento,
                     QStringLiteral("Stampa dei buoni consumazione non disponibile: i buoni della "
                                    "vendita nr. %1 "
                                    "non sono stati stampati.")
                         .arg(m_conto.PROGRESSIVO));
         } catch (const std::exception &e) {
-            m_ui.Messaggio(1,
+            m_ui.Messaggio(TouchMessageKind::Errore,
                 QStringLiteral(
                     "Errore nella stampa dei buoni consumazione della vendita nr. %1\n\r%2")
                     .arg(m_conto.PROGRESSIVO)
@@ -327,13 +327,13 @@ void TDmConto::BtnHotelClick()
         try {
             EsportaProvaHotel(m_conto.PROGRESSIVO);
         } catch (const std::exception &e) {
-            m_ui.Messaggio(1,
+            m_ui.Messaggio(TouchMessageKind::Errore,
                 QStringLiteral("Errore nell'esportazione per l'hotel del conto nr. %1\n\r%2")
                     .arg(m_conto.PROGRESSIVO)
                     .arg(QString::fromUtf8(e.what())));
         }
     } else {
-        m_ui.Messaggio(0,
+        m_ui.Messaggio(TouchMessageKind::Avvertimento,
             QStringLiteral(
                 "Esportazione per l'hotel non disponibile: il file del conto nr. %1 non è stato "
                 "scritto.")

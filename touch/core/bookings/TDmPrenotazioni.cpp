@@ -316,9 +316,11 @@ int TDmPrenotazioni::AssegnaTavolo(int coperti, const QDateTime &dataOra, int sa
             return t.value(0).toInt();
     }
     if (!abbastanza)
-        m_ui.ShowMessage(1, s("Non ci sono tavoli con almeno %1 coperti").arg(coperti));
+        m_ui.ShowMessage(
+            TouchMessageKind::Errore, s("Non ci sono tavoli con almeno %1 coperti").arg(coperti));
     else
-        m_ui.ShowMessage(1, s("Per le %1 la sala è al completo").arg(dataOra.toString(s("hh.mm"))));
+        m_ui.ShowMessage(TouchMessageKind::Errore,
+            s("Per le %1 la sala è al completo").arg(dataOra.toString(s("hh.mm"))));
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "BookingListSource.h"
 #include "TPrenotaTimer.h"
+#include "TouchMessageKind.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -29,7 +30,7 @@ struct PrenotazioniSettings {
 class PrenotazioniUi {
 public:
     virtual ~PrenotazioniUi() = default;
-    virtual int ShowMessage(int kind, const QString &text) = 0;
+    virtual int ShowMessage(TouchMessageKind kind, const QString &text) = 0;
     virtual void AggiornaTavolo(int tavolo, int coperti, const QString &stato) = 0;
 };
 

@@ -88,7 +88,7 @@ bool TouchExportActions::esegui(const QString &operazione, const QString &testoA
             errore = QString::fromUtf8(e.what());
     }
     if (!errore.isEmpty()) {
-        m_ui.ShowMessage(1,
+        m_ui.ShowMessage(TouchMessageKind::Errore,
             QStringLiteral("Errore in TDmExportComanda.%1: la comanda non è stata esportata.\n\r%2")
                 .arg(operazione, errore));
         return false;
@@ -101,13 +101,14 @@ bool TouchExportActions::EspRiga(int tavolo, int operatore, bool &modified)
     Table &t = m_dm.TtMComandaTouch();
     if (t.isEmpty()
         || t.value(QStringLiteral("FT_CATEGORIA")).toInt() != GetElementoTipoCodice(kArticolo)) {
-        m_ui.ShowMessage(1,
+        m_ui.ShowMessage(TouchMessageKind::Errore,
             QStringLiteral(
                 "\n\rATTENZIONE!!!\n\rSelezionare un articolo per l'esportazione di una riga!"));
         return false;
     }
     const int riga = t.value(QStringLiteral("NR_PROGRESSIVO")).toInt();
-    if (m_ui.ShowMessage(3, QStringLiteral("Confermi l'esportazione?")) != 1)
+    if (m_ui.ShowMessage(TouchMessageKind::Conferma, QStringLiteral("Confermi l'esportazione?"))
+        != mrOk)
         return false;
     const bool settori = m_esporta.StampaSettore() != nullptr;
     bool eseguita = false;
@@ -123,7 +124,7 @@ bool TouchExportActions::EspRiga(int tavolo, int operatore, bool &modified)
     if (eseguita)
         modified = true;
     if (inviata)
-        m_ui.ShowMessage(2, Terminata);
+        m_ui.ShowMessage(TouchMessageKind::Informazione, Terminata);
     return inviata;
 }
 
@@ -147,7 +148,7 @@ bool TouchExportActions::EsportaComanda(bool tutte, int tavolo, int numeroTestat
             return true;
         });
     if (fatto && messaggioFine)
-        m_ui.ShowMessage(2, Terminata);
+        m_ui.ShowMessage(TouchMessageKind::Informazione, Terminata);
     return fatto;
 }
 
@@ -162,9 +163,9 @@ bool TouchExportActions::ChiediEsportaComanda(
     const bool flagPortata = digitataAMano && digitataAMano(testata.PROGRESSIVO);
 
     if (n == 0 && m > 0) {
-        if (m_ui.ShowMessage(
-                3, QStringLiteral("Comanda già completamente esportata.\n\rRiesportarla?"))
-            != 1)
+        if (m_ui.ShowMessage(TouchMessageKind::Conferma,
+                QStringLiteral("Comanda già completamente esportata.\n\rRiesportarla?"))
+            != mrOk)
             return false;
         return EsportaComanda(true, tavolo, testata.OPERATORE, flagPortata, false, !chiusura, 0);
     }

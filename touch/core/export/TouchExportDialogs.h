@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TouchExportUi.h"
+#include "TouchMessageKind.h"
 
 class QWidget;
 
@@ -12,7 +13,7 @@ public:
         : m_parent(parent)
     {
     }
-    int ShowMessage(int kind, const QString &text) override;
+    int ShowMessage(TouchMessageKind kind, const QString &text) override;
     int ScegliTipoEsportazione(bool &tutte, bool parzialeAmmessa) override;
     void InizioAttesa(const QString &testo, int massimo) override;
     void FineAttesa() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TouchMessageKind.h"
+
 #include <QString>
 
 // What the order export asks and tells the waiter. The program wires the touch message
@@ -7,9 +9,8 @@
 class TouchExportUi {
 public:
     virtual ~TouchExportUi() = default;
-    // The touch message box: kind 0 warning, 1 error, 2 information, 3 question;
-    // 1 for "Ok", 7 for "Annulla".
-    virtual int ShowMessage(int kind, const QString &text) = 0;
+    // The touch message box; answers mrOk ("Ok") or mrNo ("Annulla").
+    virtual int ShowMessage(TouchMessageKind kind, const QString &text) = 0;
     // The export-kind choice "Tipo di esportazione": 1 for Ok, 2 for "Annulla". tutte
     // becomes true when the whole order is chosen (false on "Annulla"); the choice of
     // the rows not yet sent is offered only when parzialeAmmessa.

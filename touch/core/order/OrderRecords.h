@@ -25,6 +25,29 @@ struct TFieldsComanda {
     double PUNTI = 0;
 };
 
+// An element added to the order by TDmTouchTables::AggiungiElemento.
+struct NuovoElemento {
+    QString code = {};
+    // FL_RECORDESPORTATO of the line.
+    QString exported = QStringLiteral("N");
+    // Empty: the element's own description.
+    QString description = {};
+    // Element kind (TouchCodeTables): 1 article, 2 variant, 3 message, 4 set menu.
+    int kind = 1;
+    double quantity = 1;
+    long double price = 0;
+    double vat = 0;
+    double factor = 1;
+    int points = 0;
+    // The line comes from a stored order being loaded back.
+    bool loading = false;
+    QDateTime orderTime = {};
+    int waiter = 0;
+    double servedQty = 0;
+    QDateTime servedTime = {};
+    int room = 0;
+};
+
 // The header of a bill as the screens and the sale registration pass it.
 // IMPORTOSCONTATO holds the discount amount; the net is IMPORTO - IMPORTOSCONTATO +
 // MAGGIORAZIONEIMP.

@@ -286,7 +286,8 @@ bool TDmTouchTables::CheckComandaVuota(bool warn)
         return true;
     if (warn) {
         m_ui.Beep();
-        m_ui.ShowMessage(0, QStringLiteral("ATTENZIONE!!! Occorre chiudere la comanda attiva"));
+        m_ui.ShowMessage(TouchMessageKind::Avvertimento,
+            QStringLiteral("ATTENZIONE!!! Occorre chiudere la comanda attiva"));
     }
     return false;
 }
@@ -397,7 +398,7 @@ bool TDmTouchTables::guarded(const QString &operation, const std::function<void(
 
 void TDmTouchTables::reportFailure(const QString &operation, const QString &detail)
 {
-    m_ui.ShowMessage(1,
+    m_ui.ShowMessage(TouchMessageKind::Errore,
         QStringLiteral("Errore in TDmTouchTables.%1: la comanda non è stata modificata.\n\r%2")
             .arg(operation, detail));
 }

@@ -251,10 +251,8 @@ public:
     void ScriviLogComanda(int operazione);
 
     // ---- order operations
-    void AggiungiElemento(const QString &code, const QString &exported, const QString &description,
-        int kind, double quantity, long double price, double vat, double factor, int points,
-        int &course, bool loading, const QDateTime &orderTime, int waiter, double servedQty,
-        const QDateTime &servedTime, int room);
+    // Adds the element in the course `course` (in and out: the course the next line goes in).
+    void AggiungiElemento(const NuovoElemento &elemento, int &course);
     // False when the operation failed (shown, order unchanged).
     [[nodiscard]] bool InsertElemento(
         const TFieldsComanda &record, bool &posted, int room, bool loading);

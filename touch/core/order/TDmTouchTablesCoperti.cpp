@@ -65,13 +65,13 @@ void TDmTouchTables::GeneraMenuCoperti(int &course, bool &loaded, int tavolo, co
             = arrotonda(GetQtaArticoloTot(QString::number(GetArticoloCoperto(tavolo)), kArticolo));
         menus = arrotonda(GetQtaArticoloTot(menu, kArticolo));
     } catch (const std::exception &) {
-        m_ui.ShowMessage(
-            0, QStringLiteral("errore! in individuazione nr coperti e pasti da inserire"));
+        m_ui.ShowMessage(TouchMessageKind::Avvertimento,
+            QStringLiteral("errore! in individuazione nr coperti e pasti da inserire"));
         coperti = menus = 0;
     }
     if (coperti <= 0) {
-        m_ui.ShowMessage(
-            0, QStringLiteral("Impossibile caricare menù per il mancato inserimento dei coperti"));
+        m_ui.ShowMessage(TouchMessageKind::Avvertimento,
+            QStringLiteral("Impossibile caricare menù per il mancato inserimento dei coperti"));
         return;
     }
     // The mandatory courses: the largest count and the running least, where a least of 0
@@ -88,11 +88,11 @@ void TDmTouchTables::GeneraMenuCoperti(int &course, bool &loaded, int tavolo, co
     const int n = minimo + massimo - coperti - menus;
     if (n < 0)
         return;
-    if (m_ui.ShowMessage(3,
+    if (m_ui.ShowMessage(TouchMessageKind::Conferma,
             QStringLiteral("Verranno caricati ") + QString::number(n) + QStringLiteral(" menù sui ")
                 + QString::number(coperti) + QStringLiteral(" coperti presenti.")
                 + QStringLiteral("\r\n") + QStringLiteral("Proseguire?"))
-        != 1)
+        != mrOk)
         return;
     GeneraMenu(course, n, menu);
     loaded = true;
@@ -110,11 +110,16 @@ void TDmTouchTables::GeneraMenu(int &course, int n, const QString &menu)
     // The whole generation or nothing of it.
     guarded(QStringLiteral("GeneraMenu"), [&] {
         if (n > 0)
-            AggiungiElemento(menu, QStringLiteral("N"), QString(), kArticolo, n,
-                m_lookup.GetPrezzoElemento(kArticolo, menu, 1, false, false),
-                m_lookup.GetIvaElemento(kArticolo, menu),
-                m_lookup.GetFattoreMoltVariante(kArticolo, menu), m_lookup.GetPuntiArticolo(menu),
-                course, false, QDateTime::currentDateTime(), 0, 0, {}, 0);
+            AggiungiElemento(
+                {.code = menu,
+                    .kind = kArticolo,
+                    .quantity = double(n),
+                    .price = m_lookup.GetPrezzoElemento(kArticolo, menu, 1, false, false),
+                    .vat = m_lookup.GetIvaElemento(kArticolo, menu),
+                    .factor = m_lookup.GetFattoreMoltVariante(kArticolo, menu),
+                    .points = m_lookup.GetPuntiArticolo(menu),
+                    .orderTime = QDateTime::currentDateTime()},
+                course);
         for (const Portata &p : std::as_const(portate))
             CompletaPortataMenu(course, menu, p.classe, n, p.porzioni);
     });
@@ -190,8 +195,17 @@ void TDmTouchTables::CompletaPortataMenu(
                 resto -= qta;
             }
             // The component of the menus: the row's own element at price 0.
-            AggiungiElemento(riga.id, esportato, riga.descrizione, kArticolo, porzione, 0, iva,
-                fattore, punti, course, false, ora, cameriere, 0, {}, 0);
+            AggiungiElemento({.code = riga.id,
+                                 .exported = esportato,
+                                 .description = riga.descrizione,
+                                 .kind = kArticolo,
+                                 .quantity = porzione,
+                                 .vat = iva,
+                                 .factor = fattore,
+                                 .points = punti,
+                                 .orderTime = ora,
+                                 .waiter = cameriere},
+                course);
             if (!tutta)
                 continue;
             // The whole row went into the menus: it goes with its children.

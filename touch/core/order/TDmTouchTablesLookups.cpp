@@ -295,7 +295,7 @@ bool TDmTouchTables::SalvaDatiCliente(const QString &nome, const QString &partit
             attempt = 20;
         }
     }
-    m_ui.ShowMessage(1,
+    m_ui.ShowMessage(TouchMessageKind::Errore,
         QStringLiteral("Errore in TDmTouchTables.SalvaDatiCliente: il nuovo cliente non è stato "
                        "salvato.\n\r%1")
             .arg(error));

@@ -244,10 +244,10 @@ bool TDmTouchTables::CanChiudiComanda(const TFieldsVenditat &header, QString &st
             if (changed) {
                 m_ui.Beep();
                 answer
-                    = m_ui.ShowMessage(3,
+                    = m_ui.ShowMessage(TouchMessageKind::Conferma,
                           QStringLiteral("ATTENZIONE!!!\n\rUscendo le modifiche alla comanda "
                                          "richiamata saranno annullate.\r\nConfermare l'uscita?"))
-                    == 1;
+                    == mrOk;
             }
             if (answer)
                 m_store->AggiornaGiacenzaOperazione(
@@ -259,24 +259,25 @@ bool TDmTouchTables::CanChiudiComanda(const TFieldsVenditat &header, QString &st
         return true;
     }
     if (stampaDocumentoInCorso) {
-        m_ui.ShowMessage(0, QStringLiteral("Attendere il termine della stampa prima di uscire!"));
+        m_ui.ShowMessage(TouchMessageKind::Avvertimento,
+            QStringLiteral("Attendere il termine della stampa prima di uscire!"));
         return false;
     }
     if (m_comanda->isEmpty())
         return true;
     if (header.PROGRESSIVO != 0) {
         m_ui.Beep();
-        m_ui.ShowMessage(3,
+        m_ui.ShowMessage(TouchMessageKind::Conferma,
             QStringLiteral(
                 "ATTENZIONE!!!\n\rPer chiudere la comanda richiamata selezionare dal CONTO "
                 "il documento e scegliere se ristampare o chiudere"));
         return false;
     }
     m_ui.Beep();
-    const bool answer = m_ui.ShowMessage(3,
+    const bool answer = m_ui.ShowMessage(TouchMessageKind::Conferma,
                             QStringLiteral("ATTENZIONE!!!\n\rUscendo la comanda attiva verrà "
                                            "annullata.\r\nConfermare l'uscita?"))
-        == 1;
+        == mrOk;
     if (answer) {
         SvuotaComanda();
         EliminaOperazione(header.PROGRESSIVO);

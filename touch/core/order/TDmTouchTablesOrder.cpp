@@ -128,11 +128,11 @@ bool TDmTouchTables::sameChildren(
 
 // ---- add
 
-void TDmTouchTables::AggiungiElemento(const QString &code, const QString &exported,
-    const QString &description, int kind, double quantity, long double price, double vat,
-    double factor, int points, int &course, bool loading, const QDateTime &orderTime, int waiter,
-    double servedQty, const QDateTime &servedTime, int room)
+void TDmTouchTables::AggiungiElemento(const NuovoElemento &elemento, int &course)
 {
+    const auto &[code, exported, description, kind, quantity, price, vat, factor, points, loading,
+        orderTime, waiter, servedQty, servedTime, room]
+        = elemento;
     const int kindCode = GetElementoTipoCodice(kind);
     int newCourse = course;
     guarded(QStringLiteral("AggiungiElemento"), [&] {
@@ -210,7 +210,7 @@ void TDmTouchTables::insertElementoImpl(
     } else {
         if (!cur.valid) {
             m_ui.Beep();
-            m_ui.ShowMessage(1,
+            m_ui.ShowMessage(TouchMessageKind::Errore,
                 QStringLiteral("\n\rATTENZIONE!!!\n\rInserire prima l'articolo di riferimento!"));
             return;
         }
@@ -221,7 +221,7 @@ void TDmTouchTables::insertElementoImpl(
                 {QStringLiteral("C"), r.FT_CATEGORIA}});
         if (q.next() && q.value(0).toInt() > 0) {
             m_ui.Beep();
-            m_ui.ShowMessage(1,
+            m_ui.ShowMessage(TouchMessageKind::Errore,
                 QStringLiteral(
                     "\n\rATTENZIONE!!!\n\rElemento già esistente per l'articolo corrente"));
             return;
@@ -342,18 +342,22 @@ bool TDmTouchTables::StornaElemento()
 {
     Table &t = *m_comanda;
     if (t.isEmpty()) {
-        m_ui.ShowMessage(0, QStringLiteral("\n\rImpossibile stornare una riga vuota"));
+        m_ui.ShowMessage(TouchMessageKind::Avvertimento,
+            QStringLiteral("\n\rImpossibile stornare una riga vuota"));
         return false;
     }
-    if (m_ui.ShowMessage(3, QStringLiteral("\n\rConfermi lo storno dell'elemento corrente?")) != 1)
+    if (m_ui.ShowMessage(TouchMessageKind::Conferma,
+            QStringLiteral("\n\rConfermi lo storno dell'elemento corrente?"))
+        != mrOk)
         return false;
     const Line cur = currentLine();
     if (cur.categoria != kArticolo) {
-        m_ui.ShowMessage(0, QStringLiteral("\n\rImpossibile stornare un messaggio o una variante"));
+        m_ui.ShowMessage(TouchMessageKind::Avvertimento,
+            QStringLiteral("\n\rImpossibile stornare un messaggio o una variante"));
         return false;
     }
     if (cur.qta <= 0) {
-        m_ui.ShowMessage(0,
+        m_ui.ShowMessage(TouchMessageKind::Avvertimento,
             QStringLiteral(
                 "\n\rImpossibile stornare un articolo con q.tà negativa o uguale a zero"));
         return false;
@@ -377,7 +381,7 @@ bool TDmTouchTables::StornaElemento()
                 + cur.descrizione + QStringLiteral("\"\rè stato stornato per q.tà: ")
                 + numeroGenerale(cur.qta) + QStringLiteral("\rma è stato venduto per q.tà: ")
                 + numeroGenerale(venduto) + QStringLiteral("\rProseguire ugualmente?");
-            if (m_ui.ShowMessage(3, domanda) != 1)
+            if (m_ui.ShowMessage(TouchMessageKind::Conferma, domanda) != mrOk)
                 return;
         }
         Busy busy(m_ui);
@@ -468,11 +472,13 @@ void TDmTouchTables::EliminaElemento(bool &deleted, int &course, int operazione)
     Table &t = *m_comanda;
     deleted = false;
     if (t.isEmpty()) {
-        m_ui.ShowMessage(0, QStringLiteral("\n\rImpossibile stornare una riga vuota"));
+        m_ui.ShowMessage(TouchMessageKind::Avvertimento,
+            QStringLiteral("\n\rImpossibile stornare una riga vuota"));
         return;
     }
-    if (m_ui.ShowMessage(3, QStringLiteral("\n\rConfermi la cancellazione dell'elemento corrente?"))
-        != 1)
+    if (m_ui.ShowMessage(TouchMessageKind::Conferma,
+            QStringLiteral("\n\rConfermi la cancellazione dell'elemento corrente?"))
+        != mrOk)
         return;
     Busy busy(m_ui);
     const Line cur = currentLine();
@@ -480,7 +486,7 @@ void TDmTouchTables::EliminaElemento(bool &deleted, int &course, int operazione)
         bool found = false;
         const double f = varianteFattore(cur.id.trimmed().toInt(), &found);
         if (found && isPortionFactor(f)) {
-            m_ui.ShowMessage(1,
+            m_ui.ShowMessage(TouchMessageKind::Errore,
                 QStringLiteral("\n\rImpossibile eliminare una variante con un fattore "
                                "moltiplicativo.\n\rEliminare l'articolo relativo"));
             return;
@@ -545,7 +551,7 @@ double TDmTouchTables::GetQtaArticoloTot(const QString &code, int kindCode)
         while (q.next())
             sum += q.value(0).toDouble();
     } catch (const std::exception &) {
-        m_ui.ShowMessage(1, QStringLiteral("errore in GetQtaArticoloTot"));
+        m_ui.ShowMessage(TouchMessageKind::Errore, QStringLiteral("errore in GetQtaArticoloTot"));
     }
     return sum;
 }

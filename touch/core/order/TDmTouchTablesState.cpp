@@ -143,12 +143,17 @@ bool TDmTouchTables::ChiediCoperti(int tavolo, int &articoloCoperto, int &copert
 void TDmTouchTables::AggiungiCoperti(
     int coperti, const QString &articoloCoperto, int &portata, bool &caricamento, int tipoOrdine)
 {
-    AggiungiElemento(articoloCoperto, s("N"), GetDescrizioneElemento(articoloCoperto, kArticolo),
-        kArticolo, coperti,
-        m_lookup.GetPrezzoElemento(kArticolo, articoloCoperto, tipoOrdine, false, false),
-        m_lookup.GetIvaElemento(kArticolo, articoloCoperto), 1,
-        m_lookup.GetPuntiArticolo(articoloCoperto), portata, caricamento,
-        QDateTime::currentDateTime(), 0, 0, {}, 0);
+    AggiungiElemento({.code = articoloCoperto,
+                         .description = GetDescrizioneElemento(articoloCoperto, kArticolo),
+                         .kind = kArticolo,
+                         .quantity = double(coperti),
+                         .price = m_lookup.GetPrezzoElemento(
+                             kArticolo, articoloCoperto, tipoOrdine, false, false),
+                         .vat = m_lookup.GetIvaElemento(kArticolo, articoloCoperto),
+                         .points = m_lookup.GetPuntiArticolo(articoloCoperto),
+                         .loading = caricamento,
+                         .orderTime = QDateTime::currentDateTime()},
+        portata);
 }
 
 // ---- tables, names and rooms
@@ -171,7 +176,7 @@ bool TDmTouchTables::FindTavolo(int &tavolo, const QString &text)
         tavolo = n.value(0).toInt();
         return true;
     }
-    m_ui.ShowMessage(1, s("Tavolo nr.") + text + s(" inesistente!"));
+    m_ui.ShowMessage(TouchMessageKind::Errore, s("Tavolo nr.") + text + s(" inesistente!"));
     return false;
 }
 
@@ -298,7 +303,7 @@ void TDmTouchTables::GetSalaErrori(int sala, QString &flag)
 bool TDmTouchTables::IsTavoloLiberoSenzaMenu(int tavolo)
 {
     return FindTavoloId(tavolo)
-        && TableStateCode(m_tavolo->value(s("FL_STATO")).toString()) == tsLibero
+        && TableStateCode(m_tavolo->value(s("FL_STATO")).toString()) == TableState::Libero
         && m_tavolo->value(s("CT_MENU")).toString().trimmed().isEmpty();
 }
 

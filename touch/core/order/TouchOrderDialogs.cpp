@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 
-int TouchOrderDialogs::ShowMessage(int kind, const QString &text)
+int TouchOrderDialogs::ShowMessage(TouchMessageKind kind, const QString &text)
 {
     return ShowTouchMessage(kind, text, m_parent);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TouchMessageKind.h"
 #include "TouchOrderUi.h"
 
 class QWidget;
@@ -12,7 +13,7 @@ public:
         : m_parent(parent)
     {
     }
-    int ShowMessage(int kind, const QString &text) override;
+    int ShowMessage(TouchMessageKind kind, const QString &text) override;
     void Beep() override;
     void SetBusy(bool busy) override;
     int ScegliArticoloMenu(const QString &title, TScegliArticoloMenuList &list) override;

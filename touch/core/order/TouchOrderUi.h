@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TouchMessageKind.h"
+
 #include <QString>
 
 class TScegliArticoloMenuList;
@@ -10,9 +12,8 @@ class TScegliArticoloMenuList;
 class TouchOrderUi {
 public:
     virtual ~TouchOrderUi() = default;
-    // The touch message box: kind 0 warning, 1 error, 2 information, 3 question;
-    // 1 for "Ok", 7 for "Annulla".
-    virtual int ShowMessage(int kind, const QString &text) = 0;
+    // The touch message box; answers mrOk ("Ok") or mrNo ("Annulla").
+    virtual int ShowMessage(TouchMessageKind kind, const QString &text) = 0;
     virtual void Beep() = 0;
     // The hourglass cursor while an operation runs.
     virtual void SetBusy(bool busy) = 0;

@@ -149,7 +149,7 @@ void TDmDisplayCliente::ShowDisplayRegistratore(const QString &riga1, const QStr
         m_registratoreAttivo = false;
         qWarning("TDmDisplayCliente.ShowDisplayRegistratore: %s", e.what());
         if (ShowMessage)
-            ShowMessage(1,
+            ShowMessage(TouchMessageKind::Errore,
                 QStringLiteral(
                     "Problemi col display del registratore. La funzione verrà disattivata"));
     }

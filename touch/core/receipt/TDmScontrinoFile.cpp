@@ -416,7 +416,8 @@ bool TDmScontrinoFile::ApriComScontrino()
     ss.parity = parita(m_settings.Parita());
     m_porta->setSettings(ss);
     if (!m_porta->open()) {
-        m_ui.ShowMessage(1, QStringLiteral("errore nell'apertura della com scontrino"));
+        m_ui.ShowMessage(
+            TouchMessageKind::Errore, QStringLiteral("errore nell'apertura della com scontrino"));
         return false;
     }
     return true;
@@ -484,7 +485,7 @@ void TDmScontrinoFile::tickRitorno()
         return;
     m_tmRitorno.stop();
     m_scaduto = true;
-    m_ui.ShowMessage(1,
+    m_ui.ShowMessage(TouchMessageKind::Errore,
         QStringLiteral("ATTENZIONE!!! Verificare il settaggio e collegamento del registratore di "
                        "cassa. Premere OK per "
                        "ristampare"));
@@ -508,7 +509,7 @@ void TDmScontrinoFile::ControllaRisposta()
     if (!m_settings.EstensioneFileErr().isEmpty() && QFileInfo::exists(err)) {
         m_tmRitorno.stop();
         QFile::remove(err);
-        m_ui.ShowMessage(1,
+        m_ui.ShowMessage(TouchMessageKind::Errore,
             QStringLiteral("ATTENZIONE!!! Scontrino annullato. Controllare il registratore di "
                            "cassa e premere OK per "
                            "ristampare"));

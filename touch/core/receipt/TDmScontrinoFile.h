@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReceiptCommandLines.h"
+#include "TouchMessageKind.h"
 
 #include <QDateTime>
 #include <QFileSystemWatcher>
@@ -19,8 +20,8 @@ class TDmTouchTables;
 class ReceiptUi {
 public:
     virtual ~ReceiptUi() = default;
-    // The touch message box (kind 0..4); 1 for "Ok", 7 for "Annulla".
-    virtual int ShowMessage(int kind, const QString &text) = 0;
+    // The touch message box; answers mrOk ("Ok") or mrNo ("Annulla").
+    virtual int ShowMessage(TouchMessageKind kind, const QString &text) = 0;
     // Starts the program with the arguments, without waiting; false when nothing started.
     virtual bool StartProgram(const QString &program, const QStringList &arguments, bool show) = 0;
     // A top-level window with this title is open.

@@ -72,7 +72,7 @@ TDmStampaDocumento::TDmStampaDocumento(
 {
 }
 
-int TDmStampaDocumento::messaggio(int kind, const QString &text)
+int TDmStampaDocumento::messaggio(TouchMessageKind kind, const QString &text)
 {
     return ShowMessage ? ShowMessage(kind, text) : 1;
 }
@@ -177,7 +177,7 @@ void TDmStampaDocumento::StampaScontrinoELA(int numero)
     if (m_window)
         m_window->StampaScontrinoElami(sc);
     else
-        messaggio(0,
+        messaggio(TouchMessageKind::Avvertimento,
             QStringLiteral(
                 "ATTENZIONE!!! Scontrino non stampato: la finestra dello scontrino fiscale non è "
                 "attiva ([Generale] VisualizzaScontrino)."));
@@ -293,7 +293,7 @@ void TDmStampaDocumento::StampaContoSuRegistratore(int numero)
     if (m_window)
         m_window->StampaScontrinoElami(sc);
     else
-        messaggio(0,
+        messaggio(TouchMessageKind::Avvertimento,
             QStringLiteral(
                 "ATTENZIONE!!! Conto non stampato: la finestra dello scontrino fiscale non è "
                 "attiva ([Generale] VisualizzaScontrino)."));
@@ -317,7 +317,7 @@ void TDmStampaDocumento::StampaDocumentoCom(int numero, const QString &tipoConto
         else if (layout == QLatin1String("PERS1"))
             m_output.PrintPageReceipt(QStringLiteral("PERS1"), numero, tipoConto);
         else
-            messaggio(0,
+            messaggio(TouchMessageKind::Avvertimento,
                 QStringLiteral(
                     "ATTENZIONE!!! Documento non stampato: la personalizzazione \"%1\" non ha una "
                     "ricevuta su stampante.")
@@ -330,7 +330,9 @@ void TDmStampaDocumento::StampaDocumentoCom(int numero, const QString &tipoConto
         return;
     }
     if (tipo == QLatin1String("FA") && st.PrintFatturaSuA4()
-        && messaggio(3, QStringLiteral("Si vuole stampare la fattura in formato A4?")) == 1) {
+        && messaggio(TouchMessageKind::Conferma,
+               QStringLiteral("Si vuole stampare la fattura in formato A4?"))
+            == mrOk) {
         m_output.PrintA4Invoice(numero);
         return;
     }
@@ -338,7 +340,7 @@ void TDmStampaDocumento::StampaDocumentoCom(int numero, const QString &tipoConto
         m_output.PrintSerialDocument(numero, false, tipoConto, restoBuono);
         return;
     }
-    messaggio(1,
+    messaggio(TouchMessageKind::Errore,
         tipo == QLatin1String("CP")
             ? QStringLiteral("ATTENZIONE!!!\n\rCOM Stampante CP errata")
             : QStringLiteral("ATTENZIONE!!!\n\rCOM Stampante RIC/FATT errata"));

@@ -77,7 +77,7 @@ void TDmRegistraVendita::ChiusuraOperazioneNorm(bool stampa, bool parcheggia, lo
             m_cuvo.flushTable(QLatin1String(t));
     };
     if (bill.FL_CHIUSURA == QLatin1String("S")) {
-        m_ui.ShowMessage(1,
+        m_ui.ShowMessage(TouchMessageKind::Errore,
             QStringLiteral("ATTENZIONE!!!\n\rComanda nr. ") + QString::number(bill.PROGRESSIVO)
                 + QStringLiteral(" chiusa definitivamente") + QStringLiteral("\n\r")
                 + QStringLiteral("Modifiche non registrate"));
@@ -144,7 +144,7 @@ void TDmRegistraVendita::ChiusuraOperazioneNorm(bool stampa, bool parcheggia, lo
         if (!(m_settings.DriverCassa() == 1 && tipo == QLatin1String("SC")))
             completaChiusura(keep, stampa, bill, tavolo);
     } catch (const std::exception &e) {
-        m_ui.ShowMessage(1,
+        m_ui.ShowMessage(TouchMessageKind::Errore,
             QString::fromUtf8(e.what())
                 + QStringLiteral("\n\rLa vendita nr. %1 è registrata.").arg(numero));
     }
@@ -165,7 +165,7 @@ void TDmRegistraVendita::emettiDocumento(
     int numero, const QString &tipo, bool preConto, const TFieldsVenditat &bill)
 {
     if (!StampaDocumento) {
-        m_ui.ShowMessage(0,
+        m_ui.ShowMessage(TouchMessageKind::Avvertimento,
             QStringLiteral("ATTENZIONE!!! Nessuna stampa dei documenti configurata.\n\r"
                            "La vendita nr. %1 è registrata ma il documento non è stato stampato.")
                 .arg(numero));
@@ -174,7 +174,7 @@ void TDmRegistraVendita::emettiDocumento(
     try {
         StampaDocumento(numero, tipo, preConto, bill.RESTO_BUONO, bill.DD_TIPO_CONTO);
     } catch (const std::exception &e) {
-        m_ui.ShowMessage(1,
+        m_ui.ShowMessage(TouchMessageKind::Errore,
             QStringLiteral("Errore nella stampa del documento della vendita nr. %1\n\r%2\n\r"
                            "La vendita è registrata.")
                 .arg(numero)

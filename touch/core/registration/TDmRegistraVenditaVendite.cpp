@@ -297,7 +297,7 @@ bool TDmRegistraVendita::RichiamaOperazione(
     if (cercaProva && caricaVendita(*m_dm.databases().prova, bill, numero, portata))
         return true;
     m_ui.Beep();
-    m_ui.ShowMessage(1,
+    m_ui.ShowMessage(TouchMessageKind::Errore,
         QStringLiteral("ATTENZIONE!!!\n\rComanda nr. ") + QString::number(numero)
             + QStringLiteral(" inesistente"));
     return false;
@@ -346,16 +346,32 @@ bool TDmRegistraVendita::caricaVendita(
             const QSqlRecord &a = rg.riga;
             const QString esportato = a.value(s("FL_RECORDESPORTATO")).toString();
             const QString articolo = a.value(s("ARTICOLO")).toString();
-            m_dm.AggiungiElemento(articolo, esportato, a.value(s("DESCRIZIONE")).toString(), 1,
-                a.value(s("QTAORDINATA")).toDouble(), a.value(s("PREZZOUNITARIO")).toDouble(),
-                a.value(s("IVA")).toDouble(), a.value(s("NR_FATT_MOLT")).toDouble(),
-                m_lookup.GetPuntiArticolo(articolo), portata, true,
-                a.value(s("DT_ORDINAZIONE")).toDateTime(), a.value(s("CT_CAMERIERE")).toInt(),
-                a.value(s("NR_QTAEVASA")).toDouble(), a.value(s("DT_EVASIONE")).toDateTime(), 0);
+            m_dm.AggiungiElemento({.code = articolo,
+                                      .exported = esportato,
+                                      .description = a.value(s("DESCRIZIONE")).toString(),
+                                      .kind = 1,
+                                      .quantity = a.value(s("QTAORDINATA")).toDouble(),
+                                      .price = a.value(s("PREZZOUNITARIO")).toDouble(),
+                                      .vat = a.value(s("IVA")).toDouble(),
+                                      .factor = a.value(s("NR_FATT_MOLT")).toDouble(),
+                                      .points = m_lookup.GetPuntiArticolo(articolo),
+                                      .loading = true,
+                                      .orderTime = a.value(s("DT_ORDINAZIONE")).toDateTime(),
+                                      .waiter = a.value(s("CT_CAMERIERE")).toInt(),
+                                      .servedQty = a.value(s("NR_QTAEVASA")).toDouble(),
+                                      .servedTime = a.value(s("DT_EVASIONE")).toDateTime()},
+                portata);
             for (const QSqlRecord &v : rg.varianti)
-                m_dm.AggiungiElemento(v.value(s("ID_VARIANTE")).toString(), esportato,
-                    v.value(s("DESCRIZIONE")).toString(), 2, 0, v.value(s("PREZZO")).toDouble(), 0,
-                    0, 0, portata, true, QDateTime::currentDateTime(), 0, 0, {}, 0);
+                m_dm.AggiungiElemento({.code = v.value(s("ID_VARIANTE")).toString(),
+                                          .exported = esportato,
+                                          .description = v.value(s("DESCRIZIONE")).toString(),
+                                          .kind = 2,
+                                          .quantity = 0,
+                                          .price = v.value(s("PREZZO")).toDouble(),
+                                          .factor = 0,
+                                          .loading = true,
+                                          .orderTime = QDateTime::currentDateTime()},
+                    portata);
         }
         Transaction tx(m_cuvo, Transaction::joinCaller);
         if (m_settings.GestionePunti() && b.CLIENTEBADGE != 0) {

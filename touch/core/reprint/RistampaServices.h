@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TouchMessageKind.h"
+
 #include <QString>
 
 // What the reprint module needs from the program: the settings it reads, the device
@@ -41,7 +43,7 @@ public:
 class RistampaUi {
 public:
     virtual ~RistampaUi() = default;
-    // The touch message box: kind 0 warning, 1 error, 2 information, 3 question.
-    virtual int ShowMessage(int kind, const QString &text) = 0;
+    // The touch message box; answers mrOk ("Ok") or mrNo ("Annulla").
+    virtual int ShowMessage(TouchMessageKind kind, const QString &text) = 0;
     virtual void Beep() = 0;
 };

@@ -31,12 +31,13 @@ RistampaStampante::RistampaStampante(Database &cuvo, QObject *parent)
     m_printer = std::make_unique<SaleDocumentPrinter>(*m_printers, *m_stampa);
     m_printer->newSheetPrompt = [this] {
         if (messaggio)
-            messaggio(2, QStringLiteral("Inserire un foglio nuovo nella stampante e premere OK"));
+            messaggio(TouchMessageKind::Informazione,
+                QStringLiteral("Inserire un foglio nuovo nella stampante e premere OK"));
     };
     connect(m_printer.get(), &SaleDocumentPrinter::documentFinished, this,
         [this](const QString &error) {
             if (!error.isEmpty() && messaggio)
-                messaggio(1, error);
+                messaggio(TouchMessageKind::Errore, error);
         });
     if (IniFile *ini = GetBackOfficeIni()) {
         m_display->LoadCustomerDisplaySettings(*ini, m_displayPort.get());

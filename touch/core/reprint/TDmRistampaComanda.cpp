@@ -128,7 +128,7 @@ bool TDmRistampaComanda::Seleziona(
         righe.clear();
     }
     if (righe.isEmpty()) {
-        m_ui.ShowMessage(1, s("Dati non trovati"));
+        m_ui.ShowMessage(TouchMessageKind::Errore, s("Dati non trovati"));
         return false;
     }
     m_righe = righe;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TableStates.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -118,9 +120,9 @@ public:
     void SpostaComanda(int sorgente, int destinazione, const std::vector<RigaDaSpostare> &righe);
 
     // ---- queries of a table and its order
-    // All 0 when the table has no row; stato is the state code (0 L, 1 C, 2 R, 3 T, 4 U).
-    void GetDatiTavolo(
-        int &frazionamento, int &operazione, int tavolo, int &stato, int &postiUnione, int &posti);
+    // All 0 (Libero) when the table has no row.
+    void GetDatiTavolo(int &frazionamento, int &operazione, int tavolo, TableState &stato,
+        int &postiUnione, int &posti);
     // -1 and -1 when the table has no row.
     void GetOperazioneTavolo(int tavolo, int &operazione, int &frazionamento);
     bool FiltraArticoliComanda(int operazione, int frazionamento);
@@ -167,11 +169,11 @@ private:
     void updateTavolo(const QVariantMap &valori, int tavolo);
     void deleteRighe(const QString &tabella, int frazionamento, int operazione);
     void deleteComanda(int frazionamento, int operazione);
-    void aggiornaUnione(int sorgente, int destinazione, int s, int d, int opDest, int frazDest,
-        int postiUnioneDest, int postiDest, int postiUnioneSorg, int postiSorg);
-    void unisciComande(int sorgente, int destinazione, int s, int d, int opSorg, int frazSorg,
-        int opDest, int frazDest, int postiUnioneDest, int postiDest, int postiUnioneSorg,
-        int postiSorg);
+    void aggiornaUnione(int sorgente, int destinazione, TableState s, TableState d, int opDest,
+        int frazDest, int postiUnioneDest, int postiDest, int postiUnioneSorg, int postiSorg);
+    void unisciComande(int sorgente, int destinazione, TableState s, TableState d, int opSorg,
+        int frazSorg, int opDest, int frazDest, int postiUnioneDest, int postiDest,
+        int postiUnioneSorg, int postiSorg);
     Riga leggiRiga(int operazione, int frazionamento, int riga);
     static bool stessaRiga(const Riga &sorgente, const Riga &destinazione);
     int articoloCoperto(int tavolo);

@@ -9,17 +9,18 @@ using namespace SaleTouchSql;
 
 namespace {
 
-bool conComanda(int stato)
+bool conComanda(TableState stato)
 {
-    return stato == tsComanda || stato == tsFine;
+    return stato == TableState::Comanda || stato == TableState::Fine;
 }
 
 } // namespace
 
 void TDmSaleTouch::UnisciTavoli(bool &refused, int destinazione, int sorgente)
 {
-    int frD = 0, opD = 0, d = 0, puD = 0, pD = 0;
-    int frS = 0, opS = 0, st = 0, puS = 0, pS = 0;
+    int frD = 0, opD = 0, puD = 0, pD = 0;
+    int frS = 0, opS = 0, puS = 0, pS = 0;
+    TableState d = TableState::Libero, st = TableState::Libero;
     try {
         GetDatiTavolo(frD, opD, destinazione, d, puD, pD);
         GetDatiTavolo(frS, opS, sorgente, st, puS, pS);
@@ -27,15 +28,17 @@ void TDmSaleTouch::UnisciTavoli(bool &refused, int destinazione, int sorgente)
         if (destinazione == sorgente)
             throw EUnione(s("Non e' possibile unire il tavolo nr. ") + nomeTavolo(sorgente)
                 + s(" con se' stesso!"));
-        if (d == tsUnito)
+        if (d == TableState::Unito)
             throw EUnione(s("Impossibile effettuare l'unione\n\rIl tavolo ")
                 + nomeTavolo(destinazione) + QString::fromUtf8(" è unito al tavolo ")
                 + nomeTavolo(GetTavoloPrincipale(destinazione)));
-        const bool destLiberaORiservata = d == tsLibero || d == tsRiservato;
-        if ((st == tsRiservato && d == tsLibero) || (conComanda(st) && destLiberaORiservata))
+        const bool destLiberaORiservata = d == TableState::Libero || d == TableState::Riservato;
+        if ((st == TableState::Riservato && d == TableState::Libero)
+            || (conComanda(st) && destLiberaORiservata))
             throw EUnione(s("Impossibile effettuare l'unione"));
         Transazione([&] {
-            if (st == tsLibero || (st == tsRiservato && (conComanda(d) || d == tsRiservato)))
+            if (st == TableState::Libero
+                || (st == TableState::Riservato && (conComanda(d) || d == TableState::Riservato)))
                 aggiornaUnione(sorgente, destinazione, st, d, opD, frD, puD, pD, puS, pS);
             else
                 unisciComande(sorgente, destinazione, st, d, opS, frS, opD, frD, puD, pD, puS, pS);
@@ -46,8 +49,9 @@ void TDmSaleTouch::UnisciTavoli(bool &refused, int destinazione, int sorgente)
     }
 }
 
-void TDmSaleTouch::aggiornaUnione(int sorgente, int destinazione, int st, int d, int opDest,
-    int frazDest, int postiUnioneDest, int postiDest, int postiUnioneSorg, int postiSorg)
+void TDmSaleTouch::aggiornaUnione(int sorgente, int destinazione, TableState st, TableState d,
+    int opDest, int frazDest, int postiUnioneDest, int postiDest, int postiUnioneSorg,
+    int postiSorg)
 {
     if (conComanda(d))
         ControlTipoConteggio(opDest, frazDest);
@@ -81,14 +85,14 @@ void TDmSaleTouch::aggiornaUnione(int sorgente, int destinazione, int st, int d,
     }
     QVariantMap dest = ValoriFlagPalmari();
     dest.insert({{s("NR_POSTI_UNIONE"), posti}, {s("NR_COPERTI"), coperti}});
-    if (st == tsFine)
+    if (st == TableState::Fine)
         dest.insert(s("FL_STATO"), s("T"));
     updateTavolo(dest, destinazione);
 }
 
-void TDmSaleTouch::unisciComande(int sorgente, int destinazione, int st, int d, int opSorg,
-    int frazSorg, int opDest, int frazDest, int postiUnioneDest, int postiDest, int postiUnioneSorg,
-    int postiSorg)
+void TDmSaleTouch::unisciComande(int sorgente, int destinazione, TableState st, TableState d,
+    int opSorg, int frazSorg, int opDest, int frazDest, int postiUnioneDest, int postiDest,
+    int postiUnioneSorg, int postiSorg)
 {
     ControlTipoConteggio(opSorg, frazSorg);
     ControlTipoConteggio(opDest, frazDest);

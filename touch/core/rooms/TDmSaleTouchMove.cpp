@@ -16,11 +16,12 @@ void TDmSaleTouch::SpostaComanda(
 {
     if (righe.empty())
         return;
-    int frS = 0, opS = 0, statoS = 0, puS = 0, pS = 0;
-    int frD = 0, opD = 0, statoD = 0, puD = 0, pD = 0;
+    int frS = 0, opS = 0, puS = 0, pS = 0;
+    int frD = 0, opD = 0, puD = 0, pD = 0;
+    TableState statoS = TableState::Libero, statoD = TableState::Libero;
     GetDatiTavolo(frS, opS, sorgente, statoS, puS, pS);
     GetDatiTavolo(frD, opD, destinazione, statoD, puD, pD);
-    const bool destConComanda = statoD == tsComanda || statoD == tsFine;
+    const bool destConComanda = statoD == TableState::Comanda || statoD == TableState::Fine;
     if (destConComanda)
         ControlTipoConteggio(opD, frD);
 

@@ -19,10 +19,11 @@ int TDmSaleTouch::countQuery(const QString &sql, const QVariantMap &params)
     }
 }
 
-void TDmSaleTouch::GetDatiTavolo(
-    int &frazionamento, int &operazione, int tavolo, int &stato, int &postiUnione, int &posti)
+void TDmSaleTouch::GetDatiTavolo(int &frazionamento, int &operazione, int tavolo, TableState &stato,
+    int &postiUnione, int &posti)
 {
-    frazionamento = operazione = stato = postiUnione = posti = 0;
+    frazionamento = operazione = postiUnione = posti = 0;
+    stato = TableState::Libero;
     QSqlQuery q = m_cuvo.exec(
         s("SELECT NR_OP_FRAZIONAMENTO, NR_OP_PROGRESSIVO, FL_STATO, NR_POSTI_UNIONE, NR_POSTI "
           "FROM T_tavolo WHERE ID = :ID"),

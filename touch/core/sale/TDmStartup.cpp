@@ -21,11 +21,23 @@ public:
         : m_ui(ui)
     {
     }
-    void showError(const QString &text) override { m_ui.showMessage(1, text); }
-    void showInformation(const QString &text) override { m_ui.showMessage(2, text); }
-    void showMessage(const QString &text) override { m_ui.showMessage(2, text); }
+    void showError(const QString &text) override
+    {
+        m_ui.showMessage(TouchMessageKind::Errore, text);
+    }
+    void showInformation(const QString &text) override
+    {
+        m_ui.showMessage(TouchMessageKind::Informazione, text);
+    }
+    void showMessage(const QString &text) override
+    {
+        m_ui.showMessage(TouchMessageKind::Informazione, text);
+    }
     bool askWarningYesNo(const QString &text) override { return m_ui.askWarningYesNo(text); }
-    bool askConfirmYesNo(const QString &text) override { return m_ui.showMessage(3, text) == 1; }
+    bool askConfirmYesNo(const QString &text) override
+    {
+        return m_ui.showMessage(TouchMessageKind::Conferma, text) == mrOk;
+    }
     bool askFirstUser(FirstUser &) override { return false; }
 
 private:

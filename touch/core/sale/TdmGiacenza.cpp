@@ -59,7 +59,7 @@ bool TdmGiacenza::ConnettiMagazzino()
         m_magaz->open(params);
         return true;
     } catch (const std::exception &e) {
-        m_ui.showMessage(1,
+        m_ui.showMessage(TouchMessageKind::Errore,
             QStringLiteral("Attenzione! Impossibile connettersi al database di "
                            "magazzino\r\nMessaggio di errore: ")
                 + QString::fromUtf8(e.what())
@@ -105,7 +105,7 @@ void TdmGiacenza::UpdateGiacenza(const QDateTime &refreshTime, const QDateTime &
     qryArticoli.setParam(QStringLiteral("DATAAGG"), lastUpdate);
     qryArticoli.open();
     if (qryArticoli.isEmpty()) {
-        m_ui.showMessage(2,
+        m_ui.showMessage(TouchMessageKind::Informazione,
             QStringLiteral("Attenzione! Nessun articolo impostato per gestire la giacenza\r\n"
                            "Aggiornamento giacenza terminato"));
     } else {
@@ -117,7 +117,8 @@ void TdmGiacenza::UpdateGiacenza(const QDateTime &refreshTime, const QDateTime &
             QCoreApplication::processEvents();
         }
         m_ui.endStockProgress();
-        m_ui.showMessage(2, QStringLiteral("Giacenza aggiornata correttamente"));
+        m_ui.showMessage(
+            TouchMessageKind::Informazione, QStringLiteral("Giacenza aggiornata correttamente"));
     }
     qryArticoli.close();
 }

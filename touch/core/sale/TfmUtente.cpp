@@ -76,7 +76,7 @@ void TfmUtente::Conferma()
         done(mrCancel);
         return;
     }
-    ShowTouchMessage(1,
+    ShowTouchMessage(TouchMessageKind::Errore,
         QStringLiteral("Nome utente o password errati\n\rAncora %1 tentativi").arg(3 - m_tentativo),
         this);
     ++m_tentativo;

@@ -19,7 +19,6 @@ constexpr std::array<ElementKind, 5> kElements {{
 
 constexpr std::array<const char *, 5> kBanchetti {"", "PA", "BR", "BE", "BH"};
 constexpr std::array<const char *, 3> kConti {"", "NO", "AS"};
-constexpr std::array<const char *, 6> kStates {"L", "C", "R", "T", "U", "CT"};
 
 const ElementKind &element(int kind)
 {
@@ -86,35 +85,20 @@ int GetTipoContoIndice(const QString &code)
     return indexOf(kConti, code);
 }
 
-int TableStateCode(const QString &text)
-{
-    for (size_t i = 0; i < kStates.size(); ++i) {
-        if (text == QLatin1String(kStates[i]))
-            return int(i);
-    }
-    return tsTutti;
-}
-
-QString TableStateText(int state)
-{
-    return state >= 0 && state < int(kStates.size()) ? QLatin1String(kStates[size_t(state)])
-                                                     : QString();
-}
-
-int TableStateFromFilterTag(int tag)
+TableState TableStateFromFilterTag(int tag)
 {
     switch (tag) {
     case 1:
-        return tsLibero;
+        return TableState::Libero;
     case 2:
-        return tsComanda;
+        return TableState::Comanda;
     case 3:
-        return tsFine;
+        return TableState::Fine;
     case 4:
-        return tsRiservato;
+        return TableState::Riservato;
     case 5:
-        return tsComandaFine;
+        return TableState::ComandaFine;
     default:
-        return tsTutti;
+        return TableState::Tutti;
     }
 }

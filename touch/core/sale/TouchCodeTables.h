@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TableStates.h"
+
 #include <QString>
 
 // Code tables of the touch sale: order-line element kinds (FT_CATEGORIA,
@@ -23,11 +25,7 @@ int GetTipoBanchettoIndice(const QString &code);
 QString GetTipoContoCodice(int kind);
 int GetTipoContoIndice(const QString &code);
 
-// Table states: 0 "L", 1 "C", 2 "R", 3 "T", 4 "U", 5 "CT" (filter only), 6 any other.
-enum TableState { tsLibero = 0, tsComanda, tsRiservato, tsFine, tsUnito, tsComandaFine, tsTutti };
-int TableStateCode(const QString &text);
-// Empty for state 6 (and anything outside 0..5).
-QString TableStateText(int state);
+// Table states: TableState (TableStates.h).
 // Tags of the rooms screen's state filter: 1 "Liberi", 2 "Comanda", 3 "Fine",
 // 4 "Riservati", 5 "Comanda e Fine", anything else "Tutti".
-int TableStateFromFilterTag(int tag);
+TableState TableStateFromFilterTag(int tag);

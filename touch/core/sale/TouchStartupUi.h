@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TouchMessageKind.h"
+
 #include <QString>
 
 // What the touch program's start-up and stock refresh show and ask: the program wires
@@ -7,8 +9,8 @@
 class TouchStartupUi {
 public:
     virtual ~TouchStartupUi() = default;
-    // The touch message box: kind 0 to 4; 1 "Ok", 7 "Annulla".
-    virtual int showMessage(int kind, const QString &text) = 0;
+    // The touch message box; answers mrOk ("Ok") or mrNo ("Annulla").
+    virtual int showMessage(TouchMessageKind kind, const QString &text) = 0;
     // A standard warning with Yes and No; true for Yes.
     virtual bool askWarningYesNo(const QString &text) = 0;
     virtual void setBusyCursor(bool busy) = 0;

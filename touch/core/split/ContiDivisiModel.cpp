@@ -119,7 +119,7 @@ void ContiDivisiModel::MuoviRigaInParte(int idRestante)
         return;
     if (SpostaRiga(m_restante, m_selezione, idRestante, qta) == Esito::QtaEccessiva) {
         m_ui.Beep();
-        m_ui.Messaggio(1, QtaEccessiva);
+        m_ui.Messaggio(TouchMessageKind::Errore, QtaEccessiva);
     }
 }
 
@@ -217,7 +217,7 @@ bool ContiDivisiModel::scriviRestante(const RigheDivise &restante, long double f
     try {
         m_dm.ScriviRestante(restante, m_fatturatoDaScrivere, m_tavolo);
     } catch (const std::exception &e) {
-        m_ui.Messaggio(1,
+        m_ui.Messaggio(TouchMessageKind::Errore,
             QStringLiteral(
                 "La comanda del tavolo %1 non è stata aggiornata con i conti chiusi.\n\r%2")
                 .arg(m_tavolo)
@@ -236,7 +236,7 @@ bool ContiDivisiModel::liberaTavolo()
     try {
         m_dm.LiberaTavolo(m_tavolo);
     } catch (const std::exception &e) {
-        m_ui.Messaggio(1,
+        m_ui.Messaggio(TouchMessageKind::Errore,
             QStringLiteral("Il tavolo %1 non è stato liberato.\n\r%2")
                 .arg(m_tavolo)
                 .arg(QString::fromUtf8(e.what())));
@@ -251,7 +251,8 @@ int ContiDivisiModel::BtnOkClick()
 {
     ScriviDebug(OpOk, QStringLiteral("inizio"));
     if (stampaInCorso()) {
-        m_ui.Messaggio(0, QStringLiteral("\n\rAttendere il termine della stampa"));
+        m_ui.Messaggio(TouchMessageKind::Avvertimento,
+            QStringLiteral("\n\rAttendere il termine della stampa"));
         return Aperta;
     }
     return m_partiUguali ? partiUguali() : contoScalare();
@@ -314,7 +315,7 @@ int ContiDivisiModel::contoScalare()
         = m_ui.ApriConto(m_parte, apertura(QStringLiteral("Conto scalare"), 0, 0, importo));
     ScriviDebug(OpOk, QStringLiteral("chiusa maschera conto a scalare"));
     if (esito == 0) {
-        m_ui.Messaggio(1,
+        m_ui.Messaggio(TouchMessageKind::Errore,
             QStringLiteral(
                 "Si è verificato un problema durante la chiusura dell'operazione di vendita\n\r"
                 "Terminare e rieseguire Tessarino"));
@@ -350,10 +351,10 @@ int ContiDivisiModel::DividiInPartiUguali()
     m_numeroParti = n;
     m_partiUguali = true;
     const long double quota = Totale(m_restante) / n;
-    if (m_ui.Messaggio(3,
+    if (m_ui.Messaggio(TouchMessageKind::Conferma,
             QStringLiteral("Confermi la divisione del conto in %1 operazioni di importo € ").arg(n)
                 + UtilsCurrency::CurrencyToStr(quota))
-        != 1)
+        != mrOk)
         return Aperta;
     return BtnOkClick();
 }

@@ -2,6 +2,7 @@
 
 #include "OrderRecords.h"
 #include "RigheDivise.h"
+#include "TouchMessageKind.h"
 
 #include <QString>
 #include <functional>
@@ -16,8 +17,8 @@ struct ContoApertura;
 class ContiDivisiUi {
 public:
     virtual ~ContiDivisiUi() = default;
-    // The touch message box: kind 0..4; 1 "Ok", 7 "Annulla".
-    virtual int Messaggio(int kind, const QString &text) = 0;
+    // The touch message box; answers mrOk ("Ok") or mrNo ("Annulla").
+    virtual int Messaggio(TouchMessageKind kind, const QString &text) = 0;
     virtual void Beep() = 0;
     // The decimal and the integer keypads: 1 with the value typed.
     virtual int ShowDouble(double &valore, const QString &titolo, const QString &etichetta) = 0;

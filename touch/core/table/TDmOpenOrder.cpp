@@ -137,18 +137,42 @@ void TDmOpenOrder::CaricaRigheComanda(int operazione, int &course)
             const QString code = r.value(s("ARTICOLO")).toString();
             const QString esportato = r.value(s("FL_RECORDESPORTATO")).toString();
             const int riga = r.value(s("RIGA")).toInt();
-            m_dm.AggiungiElemento(code, esportato, r.value(s("DESCRIZIONE")).toString(), kArticolo,
-                r.value(s("QTAORDINATA")).toDouble(), r.value(s("PREZZOUNITARIO")).toDouble(),
-                r.value(s("IVA")).toDouble(), r.value(s("NR_FATT_MOLT")).toDouble(),
-                m_lookup.GetPuntiArticolo(code), course, true,
-                r.value(s("DT_ORDINAZIONE")).toDateTime(), r.value(s("CT_CAMERIERE")).toInt(),
-                r.value(s("NR_QTAEVASA")).toDouble(), r.value(s("DT_EVASIONE")).toDateTime(), 0);
+            m_dm.AggiungiElemento({.code = code,
+                                      .exported = esportato,
+                                      .description = r.value(s("DESCRIZIONE")).toString(),
+                                      .kind = kArticolo,
+                                      .quantity = r.value(s("QTAORDINATA")).toDouble(),
+                                      .price = r.value(s("PREZZOUNITARIO")).toDouble(),
+                                      .vat = r.value(s("IVA")).toDouble(),
+                                      .factor = r.value(s("NR_FATT_MOLT")).toDouble(),
+                                      .points = m_lookup.GetPuntiArticolo(code),
+                                      .loading = true,
+                                      .orderTime = r.value(s("DT_ORDINAZIONE")).toDateTime(),
+                                      .waiter = r.value(s("CT_CAMERIERE")).toInt(),
+                                      .servedQty = r.value(s("NR_QTAEVASA")).toDouble(),
+                                      .servedTime = r.value(s("DT_EVASIONE")).toDateTime()},
+                course);
             for (const Testo &v : varianti.value(riga))
-                m_dm.AggiungiElemento(v.id, esportato, v.descrizione, kVariante, 0, v.prezzo, 0, 0,
-                    0, course, true, QDateTime::currentDateTime(), 0, 0, {}, 0);
+                m_dm.AggiungiElemento({.code = v.id,
+                                          .exported = esportato,
+                                          .description = v.descrizione,
+                                          .kind = kVariante,
+                                          .quantity = 0,
+                                          .price = v.prezzo,
+                                          .factor = 0,
+                                          .loading = true,
+                                          .orderTime = QDateTime::currentDateTime()},
+                    course);
             for (const Testo &m : messaggi.value(riga))
-                m_dm.AggiungiElemento(m.id, esportato, m.descrizione, kMessaggio, 0, 0, 0, 0, 0,
-                    course, true, QDateTime::currentDateTime(), 0, 0, {}, 0);
+                m_dm.AggiungiElemento({.code = m.id,
+                                          .exported = esportato,
+                                          .description = m.descrizione,
+                                          .kind = kMessaggio,
+                                          .quantity = 0,
+                                          .factor = 0,
+                                          .loading = true,
+                                          .orderTime = QDateTime::currentDateTime()},
+                    course);
         }
     };
     if (lines.empty())

@@ -40,7 +40,7 @@ protected:
 TEST_F(MessageBox, KindsGiveTheirResultsAndLogRows)
 {
     struct Case {
-        int kind;
+        TouchMessageKind kind;
         bool pressOk;
         const char *caption;
         int result;
@@ -48,31 +48,32 @@ TEST_F(MessageBox, KindsGiveTheirResultsAndLogRows)
         bool isError;
     };
     const Case cases[] = {
-        {0, true, "Avvertimento", mrOk, true, false},
-        {1, true, "Errore", mrOk, true, true},
-        {2, true, "Informazione", mrOk, false, false},
-        {3, true, "Conferma", mrOk, true, false},
-        {3, false, "Conferma", mrNo, true, false},
-        {4, true, "Avvertimento", mrOk, false, false},
+        {TouchMessageKind::Avvertimento, true, "Avvertimento", mrOk, true, false},
+        {TouchMessageKind::Errore, true, "Errore", mrOk, true, true},
+        {TouchMessageKind::Informazione, true, "Informazione", mrOk, false, false},
+        {TouchMessageKind::Conferma, true, "Conferma", mrOk, true, false},
+        {TouchMessageKind::Conferma, false, "Conferma", mrNo, true, false},
+        {TouchMessageKind::AvvertimentoLampeggiante, true, "Avvertimento", mrOk, false, false},
     };
     for (const Case &c : cases) {
         sink.rows.clear();
-        const QString text = QStringLiteral("Messaggio %1\n\rSeconda riga").arg(c.kind);
+        const QString text = QStringLiteral("Messaggio %1\n\rSeconda riga").arg(int(c.kind));
         whenShown<TWnMessageDlg>([&](TWnMessageDlg *dlg) {
             EXPECT_EQ(dlg->caption(), c.caption);
-            EXPECT_EQ(dlg->noButton()->isVisible(), c.kind == 3);
-            EXPECT_EQ(dlg->messageText(), QStringLiteral("Messaggio %1\nSeconda riga").arg(c.kind));
+            EXPECT_EQ(dlg->noButton()->isVisible(), c.kind == TouchMessageKind::Conferma);
+            EXPECT_EQ(
+                dlg->messageText(), QStringLiteral("Messaggio %1\nSeconda riga").arg(int(c.kind)));
             EXPECT_EQ(dlg->size(), QSize(460, 282));
             click(c.pressOk ? dlg->okButton() : dlg->noButton());
         });
-        EXPECT_EQ(ShowTouchMessage(c.kind, text), c.result) << c.kind;
+        EXPECT_EQ(ShowTouchMessage(c.kind, text), c.result) << int(c.kind);
         if (c.logged) {
-            ASSERT_EQ(sink.rows.size(), 1) << c.kind;
+            ASSERT_EQ(sink.rows.size(), 1) << int(c.kind);
             EXPECT_EQ(sink.rows.first().text, text); // as given, line breaks included
             EXPECT_EQ(sink.rows.first().isError, c.isError);
             EXPECT_EQ(sink.rows.first().result, c.result);
         } else {
-            EXPECT_TRUE(sink.rows.isEmpty()) << c.kind;
+            EXPECT_TRUE(sink.rows.isEmpty()) << int(c.kind);
         }
     }
 }
@@ -80,15 +81,15 @@ TEST_F(MessageBox, KindsGiveTheirResultsAndLogRows)
 TEST_F(MessageBox, EscAnswersAnnullaOnAQuestionAndOkElsewhere)
 {
     whenShown<TWnMessageDlg>([](TWnMessageDlg *dlg) { QTest::keyClick(dlg, Qt::Key_Escape); });
-    EXPECT_EQ(ShowTouchMessage(3, "Confermi ?"), mrNo);
+    EXPECT_EQ(ShowTouchMessage(TouchMessageKind::Conferma, "Confermi ?"), mrNo);
     whenShown<TWnMessageDlg>([](TWnMessageDlg *dlg) { QTest::keyClick(dlg, Qt::Key_Escape); });
-    EXPECT_EQ(ShowTouchMessage(2, "Fatto"), mrOk);
+    EXPECT_EQ(ShowTouchMessage(TouchMessageKind::Informazione, "Fatto"), mrOk);
 }
 
 TEST_F(MessageBox, LayoutFontAndBand)
 {
     TWnMessageDlg info;
-    info.SetKind(2);
+    info.SetKind(TouchMessageKind::Informazione);
     EXPECT_EQ(info.okButton()->x(), 460 / 2 - info.okButton()->width() / 2);
     info.SetMessage(QString(200, QLatin1Char('a')));
     EXPECT_EQ(info.messagePointSize(), 14);
@@ -98,7 +99,7 @@ TEST_F(MessageBox, LayoutFontAndBand)
     EXPECT_EQ(info.messagePointSize(), 14);
 
     TWnMessageDlg question;
-    question.SetKind(3);
+    question.SetKind(TouchMessageKind::Conferma);
     EXPECT_LT(question.okButton()->geometry().right(), question.noButton()->x());
 }
 
@@ -106,7 +107,7 @@ TEST_F(MessageBox, BlinkingWarningAndItsSound)
 {
     {
         TWnMessageDlg dlg;
-        dlg.SetKind(4);
+        dlg.SetKind(TouchMessageKind::AvvertimentoLampeggiante);
         EXPECT_TRUE(dlg.isBlinking());
         EXPECT_EQ(dlg.pictureIndex(), 2);
         EXPECT_FALSE(dlg.isSoundArmed()); // no PathSuonoErrori
@@ -135,7 +136,7 @@ TEST_F(MessageBox, BlinkingWarningAndItsSound)
     for (const Case &c : cases) {
         folder.writeBackOfficeIni(c.ini);
         TWnMessageDlg dlg;
-        dlg.SetKind(4);
+        dlg.SetKind(TouchMessageKind::AvvertimentoLampeggiante);
         EXPECT_EQ(dlg.isSoundArmed(), c.armed) << c.ini.constData();
         EXPECT_TRUE(dlg.isBlinking());
         if (c.armed) {
@@ -147,7 +148,7 @@ TEST_F(MessageBox, BlinkingWarningAndItsSound)
     }
     // Other kinds never blink or sound.
     TWnMessageDlg plain;
-    plain.SetKind(0);
+    plain.SetKind(TouchMessageKind::Avvertimento);
     EXPECT_FALSE(plain.isBlinking());
     EXPECT_FALSE(plain.isSoundArmed());
 }
@@ -155,7 +156,7 @@ TEST_F(MessageBox, BlinkingWarningAndItsSound)
 TEST_F(MessageBox, BandShowsTheBuildText)
 {
     TWnMessageDlg dlg;
-    dlg.SetKind(1);
+    dlg.SetKind(TouchMessageKind::Errore);
     EXPECT_EQ(dlg.bandText(), BuildNumberText());
     EXPECT_TRUE(dlg.bandText().startsWith("Numero build "));
 }

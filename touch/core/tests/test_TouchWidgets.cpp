@@ -98,13 +98,13 @@ TEST(TouchScreens, GrabPictures)
     }
     {
         TWnMessageDlg box;
-        box.SetKind(3);
+        box.SetKind(TouchMessageKind::Conferma);
         box.SetMessage("Confermi la chiusura del conto\n\rdel tavolo 12 ?");
         save(box, "messaggio");
     }
     {
         TWnMessageDlg box;
-        box.SetKind(1);
+        box.SetKind(TouchMessageKind::Errore);
         box.SetMessage("Nome utente o password errati\n\rAncora 2 tentativi");
         save(box, "errore");
     }

@@ -24,11 +24,12 @@
 ContoDialogs::ContoDialogs(TDmTouchTables &dm, const ContoSettings &settings)
     : m_dm(dm)
     , m_settings(settings)
-    , m_badge(dm, settings, [this](int kind, const QString &text) { return Messaggio(kind, text); })
+    , m_badge(dm, settings,
+          [this](TouchMessageKind kind, const QString &text) { return Messaggio(kind, text); })
 {
 }
 
-int ContoDialogs::Messaggio(int kind, const QString &text)
+int ContoDialogs::Messaggio(TouchMessageKind kind, const QString &text)
 {
     return ShowTouchMessage(kind, text, m_parent);
 }

@@ -3,6 +3,7 @@
 #include "ContoSettings.h"
 #include "ContoUi.h"
 #include "TDmBadge.h"
+#include "TouchMessageKind.h"
 
 class QWidget;
 class TDmTouchTables;
@@ -16,7 +17,7 @@ public:
     // The window the dialogs open over (the bill window, once it exists).
     void setParent(QWidget *parent) { m_parent = parent; }
 
-    int Messaggio(int kind, const QString &text) override;
+    int Messaggio(TouchMessageKind kind, const QString &text) override;
     void Attesa(bool on) override;
     int ShowContanti(long double &importo, const QString &titolo, const QString &etichetta,
         long double totale) override;

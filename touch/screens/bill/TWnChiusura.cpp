@@ -91,10 +91,10 @@ bool TWnChiusura::buonoEBadge()
 {
     if (m_chiusura.clienteBuono == 0 || m_chiusura.clienteBadge == 0)
         return true;
-    return ShowTouchMessage(3,
+    return ShowTouchMessage(TouchMessageKind::Conferma,
                QStringLiteral("ATTENZIONE!!! Sono presenti sia buono che badge.\n\rProseguire?"),
                this)
-        == 1;
+        == mrOk;
 }
 
 void TWnChiusura::scegli(int scelta)
@@ -129,7 +129,7 @@ void TWnChiusura::intesta()
                 nome, piva, salva, salvato, cap, provincia, comune, indirizzo, cf))
             return;
     } catch (const std::exception &e) {
-        ShowTouchMessage(1, QString::fromUtf8(e.what()), this);
+        ShowTouchMessage(TouchMessageKind::Errore, QString::fromUtf8(e.what()), this);
         return;
     }
     if (salva && salvato != cliente)

@@ -280,7 +280,7 @@ int WnContoShow(TDmConto &conto, TFieldsVenditat &bill, const ContoApertura &ape
     const bool debug = conto.Settings().debugScrivi;
     if (g_aperta) {
         scriviDebug(debug, QStringLiteral("dopo free posticipato"));
-        ShowTouchMessage(0,
+        ShowTouchMessage(TouchMessageKind::Avvertimento,
             QStringLiteral(
                 "Si è verificato un problema nell'apertura della maschera. Ridare il comando"),
             parent);

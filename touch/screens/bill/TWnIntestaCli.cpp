@@ -107,7 +107,7 @@ void TWnIntestaCli::Conferma()
     m_piva->setText(m_piva->text().trimmed());
     m_cf->setText(m_cf->text().trimmed());
     if (!IntestazioneValida(m_piva->text(), m_cf->text())) {
-        ShowTouchMessage(0,
+        ShowTouchMessage(TouchMessageKind::Avvertimento,
             QStringLiteral("La P.IVA e il Cod.Fiscale sono obbligatori\r\nSe inseriti verificarne "
                            "la correttezza"),
             this);

@@ -75,7 +75,8 @@ void TWnScontoMaggiorazione::mostra()
 void TWnScontoMaggiorazione::sconto()
 {
     if (m_tipoConto == QLatin1String("AS")) {
-        ShowTouchMessage(0, QStringLiteral("Operazione non consentita"), this);
+        ShowTouchMessage(
+            TouchMessageKind::Avvertimento, QStringLiteral("Operazione non consentita"), this);
         done(mrOk);
         return;
     }

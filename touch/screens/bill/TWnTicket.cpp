@@ -282,7 +282,8 @@ void TWnTicket::buono()
 {
     const int cliente = m_modello.Ticket().clienteBuono;
     if (cliente != 0 && cliente != m_clienteBuono) {
-        ShowTouchMessage(0, QStringLiteral("Attenzione!! E' già stato inserito un buono."), this);
+        ShowTouchMessage(TouchMessageKind::Avvertimento,
+            QStringLiteral("Attenzione!! E' già stato inserito un buono."), this);
         return;
     }
     m_modello.SetModoBuono(true);
@@ -330,7 +331,7 @@ bool TWnTicket::Altro()
         try {
             m_modello.ConfermaBuono(m_etTaglio->text());
         } catch (const std::exception &e) {
-            ShowTouchMessage(1, QString::fromUtf8(e.what()), this);
+            ShowTouchMessage(TouchMessageKind::Errore, QString::fromUtf8(e.what()), this);
             return false;
         }
         mostraTotali();
@@ -345,7 +346,7 @@ bool TWnTicket::Altro()
     try {
         m_modello.Conferma(m_etTaglio->text(), m_lbQuantita->text().toInt());
     } catch (const ETicket &e) {
-        ShowTouchMessage(1, e.message(), this);
+        ShowTouchMessage(TouchMessageKind::Errore, e.message(), this);
         return false;
     }
     if (k >= 0)

@@ -79,7 +79,8 @@ void TfmDateAP::cambia(QLineEdit *edit, QDateTime &data, const QString &titolo)
 {
     QDate giorno;
     if (!CheckedStrToDate(edit->text(), giorno)) {
-        ShowTouchMessage(1, QStringLiteral("'%1' non è una data valida").arg(edit->text()), this);
+        ShowTouchMessage(TouchMessageKind::Errore,
+            QStringLiteral("'%1' non è una data valida").arg(edit->text()), this);
         return;
     }
     if (ShowSearchData(giorno, titolo, this) != mrOk)

@@ -261,7 +261,7 @@ void TWnPrenotazioni::showEvent(QShowEvent *event)
     m_grid->setFocus();
 }
 
-int TWnPrenotazioni::msg(int kind, const QString &text)
+int TWnPrenotazioni::msg(TouchMessageKind kind, const QString &text)
 {
     return messaggio ? messaggio(kind, text) : ShowTouchMessage(kind, text, this);
 }
@@ -426,7 +426,9 @@ void TWnPrenotazioni::Cancella()
     if (!modificabile())
         return;
     const Prenotazione p = *PrenotazioneMostrata();
-    if (msg(3, QStringLiteral("Sicuro di voler annullare la prenotazione?")) != mrOk)
+    if (msg(TouchMessageKind::Conferma,
+            QStringLiteral("Sicuro di voler annullare la prenotazione?"))
+        != mrOk)
         return;
     m_dm.AnnullaPrenotazione(p.ID);
     caricaTavoli(Tavolo());
@@ -530,7 +532,7 @@ int TWnPrenotazioni::chiediTavolo(
     }
     const int tavolo = m_dm.CercaTavolo(testo);
     if (tavolo == 0)
-        msg(1, QStringLiteral("Attenzione!! tavolo inesistente"));
+        msg(TouchMessageKind::Errore, QStringLiteral("Attenzione!! tavolo inesistente"));
     return tavolo;
 }
 
@@ -632,7 +634,8 @@ void TWnPrenotazioni::DoppioToccoTavolo()
 void TWnPrenotazioni::Uscita()
 {
     if (InModifica()) {
-        if (msg(3, QStringLiteral("Vuoi salvare l'ultima modifica?")) == mrOk) {
+        if (msg(TouchMessageKind::Conferma, QStringLiteral("Vuoi salvare l'ultima modifica?"))
+            == mrOk) {
             if (!Conferma())
                 return;
         } else {

@@ -2,6 +2,7 @@
 
 #include "TDmPrenotazioni.h"
 #include "TouchDialogFrame.h"
+#include "TouchMessageKind.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -34,7 +35,7 @@ public:
     // The keyboard in booking mode: the chosen booking's ID as text.
     std::function<int(QString &id, const QDate &day)> cercaPrenotazione;
     std::function<int(int tavolo, const QString &stato)> datiTavolo;
-    std::function<int(int kind, const QString &text)> messaggio;
+    std::function<int(TouchMessageKind kind, const QString &text)> messaggio;
 
     // ---- actions
     void CambiaData();
@@ -88,7 +89,7 @@ private:
     void mostraCampi();
     void statoPulsanti();
     void abilitaNavigazione(bool on);
-    int msg(int kind, const QString &text);
+    int msg(TouchMessageKind kind, const QString &text);
     bool modificabile();
     // The table typed on the keypads; 0 after the message.
     int chiediTavolo(const QString &title, const QString &labelNomi, const QString &labelNumero);

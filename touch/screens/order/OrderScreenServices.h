@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OrderRecords.h"
+#include "TouchMessageKind.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -45,8 +46,8 @@ struct SearchChoice {
 // order module that are wired by the program. Each one left empty switches its feature
 // off: the button that needs it is hidden, a value reads as 0 or "not in use".
 struct OrderScreenServices {
-    // Touch message box: kind 0..4, 1 for "Ok", 7 for "Annulla".
-    std::function<int(int kind, const QString &text)> message;
+    // Touch message box: answers mrOk ("Ok") or mrNo ("Annulla").
+    std::function<int(TouchMessageKind kind, const QString &text)> message;
 
     // ---- the rooms screen
     std::function<bool()> menuDelGiornoInUso;

@@ -444,7 +444,7 @@ void TMdWnTouchComanda::GiacenzaClicked()
         showStockPopup();
 }
 
-int TMdWnTouchComanda::message(int kind, const QString &text) const
+int TMdWnTouchComanda::message(TouchMessageKind kind, const QString &text) const
 {
     if (m_services.message)
         return m_services.message(kind, text);
@@ -455,7 +455,7 @@ void TMdWnTouchComanda::showStockPopup()
 {
     Table &c = m_dm.TtMComandaTouch();
     if (c.isEmpty()) {
-        message(1, QStringLiteral("Selezionare un articolo"));
+        message(TouchMessageKind::Errore, QStringLiteral("Selezionare un articolo"));
         btnGiacenza->setDown(false);
         return;
     }
@@ -466,7 +466,8 @@ void TMdWnTouchComanda::showStockPopup()
     if (c.value(QStringLiteral("FL_FIGLIO")).toString() != QLatin1String("N")
         || !m_services.getDatiUltimoCarico
         || !m_services.getDatiUltimoCarico(codice, descrizione, data, quantita)) {
-        message(2, QStringLiteral("Articolo con giacenza non gestita"));
+        message(
+            TouchMessageKind::Informazione, QStringLiteral("Articolo con giacenza non gestita"));
         return;
     }
     const double venduto
@@ -479,7 +480,7 @@ void TMdWnTouchComanda::showStockPopup()
             + QStringLiteral(" Giacenza n.: %1 ").arg(generalFloat(quantita));
     else
         giacenza = QStringLiteral(" Giacenza non impostata ");
-    message(2,
+    message(TouchMessageKind::Informazione,
         QStringLiteral("Articolo: ") + descrizione + QStringLiteral("\n\r") + giacenza
             + QStringLiteral("\n\r")
             + QStringLiteral("Venduto ad oggi: %1").arg(generalFloat(venduto))

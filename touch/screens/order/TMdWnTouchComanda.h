@@ -3,6 +3,7 @@
 #include "OrderScreenServices.h"
 #include "OrderScreenSettings.h"
 #include "TouchComandaRules.h"
+#include "TouchMessageKind.h"
 
 #include <QDialog>
 #include <QList>
@@ -91,7 +92,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void placeGroupButtons();
     void showStockPopup();
-    int message(int kind, const QString &text) const;
+    int message(TouchMessageKind kind, const QString &text) const;
 
     TDmTouchTables &m_dm;
     OrderScreenSettings m_settings;

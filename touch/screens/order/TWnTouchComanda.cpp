@@ -681,7 +681,7 @@ void TWnTouchComanda::Attiva()
         const QString nome = m_tavolo > 0 ? m_dm.GetIdAlternativoTavolo(m_tavolo) : QString();
         NgTavolo->setCaption(
             QStringLiteral("TAV.: ") + (nome.isEmpty() ? QString::number(m_tavolo) : nome));
-        ImTavolo->setPixmap(statePicture(TableStateCode(m_statoTavolo) & 0x7F));
+        ImTavolo->setPixmap(statePicture(int(TableStateCode(m_statoTavolo)) & 0x7F));
     }
     if (!m_settings.visualizzaTotaleSubito) {
         if (m_services.displayBenvenuto)
@@ -793,7 +793,7 @@ void TWnTouchComanda::startEntry(EntryMode mode, const QString &prompt, CampoEle
     try {
         m_dm.CheckModificaElemento(check);
     } catch (const EModificaElemento &e) {
-        message(0, e.message());
+        message(TouchMessageKind::Avvertimento, e.message());
         return;
     }
     const EntryMode before = m_entry;
@@ -888,9 +888,16 @@ void TWnTouchComanda::aggiungiElemento(const QString &code, int kind)
     const double iva = m_lookup.GetIvaElemento(kind, code);
     const double fattore = m_lookup.GetFattoreMoltVariante(kind, code);
     const int punti = kind == 1 ? m_lookup.GetPuntiArticolo(code) : 0;
-    m_dm.AggiungiElemento(code, QStringLiteral("N"), QString(), kind, kind == 1 ? 1 : 0, prezzo,
-        iva, fattore, punti, m_course, false, QDateTime::currentDateTime(),
-        kind == 1 ? m_waiter : 0, 0, QDateTime(), 0);
+    m_dm.AggiungiElemento({.code = code,
+                              .kind = kind,
+                              .quantity = kind == 1 ? 1.0 : 0.0,
+                              .price = prezzo,
+                              .vat = iva,
+                              .factor = fattore,
+                              .points = punti,
+                              .orderTime = QDateTime::currentDateTime(),
+                              .waiter = kind == 1 ? m_waiter : 0},
+        m_course);
 }
 
 void TWnTouchComanda::GiacenzaClicked()
@@ -910,11 +917,12 @@ void TWnTouchComanda::stockQueryMessage(const QString &code)
     int giacenza = 0;
     if (!m_services.getGiacenzaArticolo
         || !m_services.getGiacenzaArticolo(code.toInt(), descrizione, giacenza)) {
-        message(2, QStringLiteral("Articolo con giacenza non gestita"));
+        message(
+            TouchMessageKind::Informazione, QStringLiteral("Articolo con giacenza non gestita"));
         return;
     }
     const int suTavoli = m_services.getQtaSuTavoli ? m_services.getQtaSuTavoli(code.toInt()) : 0;
-    message(2,
+    message(TouchMessageKind::Informazione,
         QStringLiteral("Articolo: ") + descrizione + QStringLiteral("\n\r")
             + QStringLiteral(" Giacenza n.: %1 ").arg(giacenza) + QStringLiteral("\n\r")
             + QStringLiteral("Venduto non scaricato: %1").arg(suTavoli) + QStringLiteral("\n\r")
@@ -1120,7 +1128,7 @@ void TWnTouchComanda::CancellaTutto()
                       .arg(data);
     else
         domanda = QStringLiteral("Confermi la cancellazione dell'intera comanda?");
-    if (message(3, QStringLiteral("\n\r") + domanda) != 1)
+    if (message(TouchMessageKind::Conferma, QStringLiteral("\n\r") + domanda) != mrOk)
         return;
     if (m_services.scriviLogComanda)
         m_services.scriviLogComanda(m_bill.PROGRESSIVO);
@@ -1259,7 +1267,7 @@ void TWnTouchComanda::chiudi()
         ok = m_dm.CanChiudiComanda(m_bill, m_statoTavolo, m_comandaTavolo, m_mantieniStampato,
             m_fine, m_modified, m_recalled, m_tavolo);
     } catch (const std::exception &e) {
-        message(1, QString::fromStdString(e.what()));
+        message(TouchMessageKind::Errore, QString::fromStdString(e.what()));
         return;
     }
     if (!ok)

@@ -156,7 +156,7 @@ TColor95Button *TWnRistampaComanda::Button(const QString &caption) const
     return nullptr;
 }
 
-int TWnRistampaComanda::msg(int kind, const QString &text)
+int TWnRistampaComanda::msg(TouchMessageKind kind, const QString &text)
 {
     return messaggio ? messaggio(kind, text) : ShowTouchMessage(kind, text, this);
 }
@@ -222,7 +222,8 @@ void TWnRistampaComanda::Tavolo()
             return;
         tavolo = m_dm.TavoloDaTesto(testo);
         if (tavolo <= 0) {
-            msg(1, QStringLiteral("Tavolo nr.") + testo + QStringLiteral(" inesistente!"));
+            msg(TouchMessageKind::Errore,
+                QStringLiteral("Tavolo nr.") + testo + QStringLiteral(" inesistente!"));
             return;
         }
     } else {
@@ -232,7 +233,7 @@ void TWnRistampaComanda::Tavolo()
             return;
         tavolo = m_dm.TavoloDaTesto(QString::number(value));
         if (tavolo <= 0) {
-            msg(1,
+            msg(TouchMessageKind::Errore,
                 QStringLiteral("Tavolo nr.") + QString::number(value)
                     + QStringLiteral(" inesistente!"));
             return;
@@ -272,7 +273,7 @@ bool TWnRistampaComanda::Seleziona()
     if (numero(m_etNrOp) == 0 && numero(m_etCameriere) == 0 && numero(m_etNrUltimeOp) == 0
         && m_etDataDal->text().trimmed().isEmpty() && m_etDataAl->text().trimmed().isEmpty()) {
         QApplication::beep();
-        msg(1, QStringLiteral("Occorre inserire i parametri di selezione"));
+        msg(TouchMessageKind::Errore, QStringLiteral("Occorre inserire i parametri di selezione"));
         return false;
     }
     bool trovato = false;
@@ -328,14 +329,15 @@ void TWnRistampaComanda::Stampa()
     const QList<RistampaRiga> &righe = m_dm.MmTtRistampaDoc();
     const int r = m_grid->currentRow();
     if (righe.isEmpty() || r < 0 || r >= righe.size()) {
-        msg(0, QStringLiteral("Selezionare la comanda da ristampare!"));
+        msg(TouchMessageKind::Avvertimento,
+            QStringLiteral("Selezionare la comanda da ristampare!"));
         return;
     }
     // A printer that fails is told; the window stays open for another try.
     try {
         m_dm.RistampaDocumento(righe.at(r).PROGRESSIVO, righe.at(r).FRAZIONAMENTO);
     } catch (const std::exception &e) {
-        msg(1, QString::fromUtf8(e.what()));
+        msg(TouchMessageKind::Errore, QString::fromUtf8(e.what()));
     }
 }
 

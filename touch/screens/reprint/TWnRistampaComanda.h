@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TouchDialogFrame.h"
+#include "TouchMessageKind.h"
 
 #include <QDate>
 #include <QVariant>
@@ -25,7 +26,7 @@ public:
     std::function<int(QString &text, const QString &title, const QString &label)> chiediTesto;
     std::function<int(QDate &date)> chiediData;
     std::function<int(QVariant &waiter, int start)> cercaCameriere;
-    std::function<int(int kind, const QString &text)> messaggio;
+    std::function<int(TouchMessageKind kind, const QString &text)> messaggio;
 
     void SetTavolo(const QString &nome);
     // The selection of the fields as they stand; false when nothing was listed.
@@ -53,7 +54,7 @@ private:
     void campoCambiato();
     void mostraLista();
     void chiediDataCampo(QLineEdit *edit);
-    int msg(int kind, const QString &text);
+    int msg(TouchMessageKind kind, const QString &text);
 
     TDmRistampaComanda &m_dm;
     bool m_cercato = false;

@@ -42,19 +42,20 @@ int AltezzaSala(int altezzaColonna, int sale, int altezzaMax)
     return std::min(altezzaColonna / std::max(sale, 1) - 2, altezzaMax);
 }
 
-bool PassaFiltro(int stato, const QString &parcheggiato, int filtro, bool vistaParcheggiati)
+bool PassaFiltro(
+    TableState stato, const QString &parcheggiato, TableState filtro, bool vistaParcheggiati)
 {
     if (filtro == FiltroTutti)
         return true;
     if (filtro != FiltroComandaFine)
         return stato == filtro;
-    const bool occupato = stato == tsComanda || stato == tsFine;
+    const bool occupato = stato == TableState::Comanda || stato == TableState::Fine;
     if (!vistaParcheggiati)
         return occupato;
     return occupato && parcheggiato == QLatin1String("S");
 }
 
-bool VisibileDopoAggiornamento(const QString &stato, int filtro, bool vistaParcheggiati)
+bool VisibileDopoAggiornamento(const QString &stato, TableState filtro, bool vistaParcheggiati)
 {
     if (filtro == FiltroTutti)
         return true;
@@ -65,7 +66,7 @@ bool VisibileDopoAggiornamento(const QString &stato, int filtro, bool vistaParch
 }
 
 bool FiltroNascondeTavolo(
-    const QString &stato, const QString &parcheggiato, int filtro, bool vistaParcheggiati)
+    const QString &stato, const QString &parcheggiato, TableState filtro, bool vistaParcheggiati)
 {
     const bool occupato = stato == QLatin1String("C") || stato == QLatin1String("T");
     if (filtro != FiltroComandaFine && filtro != FiltroTutti)

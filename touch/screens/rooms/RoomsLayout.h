@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TableStates.h"
+
 #include <QPoint>
 #include <QString>
 #include <QVariant>
@@ -26,17 +28,18 @@ QPoint PosizioneTavolo(int n, int colonne, int larghezza, int altezza);
 // the maximum.
 int AltezzaSala(int altezzaColonna, int sale, int altezzaMax);
 
-// Filters: the state codes (0 L, 1 C, 2 R, 3 T, 4 U), 5 C or T, 6 all.
-constexpr int FiltroComandaFine = 5;
-constexpr int FiltroTutti = 6;
+// Filters: a table state, ComandaFine for "C" or "T", Tutti for all.
+constexpr TableState FiltroComandaFine = TableState::ComandaFine;
+constexpr TableState FiltroTutti = TableState::Tutti;
 // A table with state code `stato` and parked mark `parcheggiato` passes the filter.
-bool PassaFiltro(int stato, const QString &parcheggiato, int filtro, bool vistaParcheggiati);
+bool PassaFiltro(
+    TableState stato, const QString &parcheggiato, TableState filtro, bool vistaParcheggiati);
 // Whether a repainted table stays visible: its parked mark is not looked at, so in the
 // parked view a repainted table is hidden until a filter is chosen again.
-bool VisibileDopoAggiornamento(const QString &stato, int filtro, bool vistaParcheggiati);
+bool VisibileDopoAggiornamento(const QString &stato, TableState filtro, bool vistaParcheggiati);
 // Whether going to the table must first choose "Tutti".
 bool FiltroNascondeTavolo(
-    const QString &stato, const QString &parcheggiato, int filtro, bool vistaParcheggiati);
+    const QString &stato, const QString &parcheggiato, TableState filtro, bool vistaParcheggiati);
 
 // Second line of a room button: two blanks, the share of tables in state C or T, "%".
 QString TestoOccupazione(int occupati, int tavoli);

@@ -21,18 +21,18 @@ const QColor Blu(0, 0, 255);
 const QColor Rosso(255, 0, 0);
 const QColor Grigio(0x80, 0x80, 0x80);
 
-QColor coloreStato(int code)
+QColor coloreStato(TableState state)
 {
-    switch (code) {
-    case tsLibero:
+    switch (state) {
+    case TableState::Libero:
         return QColor(0x2e, 0xa0, 0x3c);
-    case tsComanda:
+    case TableState::Comanda:
         return QColor(0xd0, 0x2a, 0x20);
-    case tsRiservato:
+    case TableState::Riservato:
         return QColor(0xe8, 0x9c, 0x12);
-    case tsFine:
+    case TableState::Fine:
         return QColor(0x6a, 0x3c, 0xc8);
-    case tsUnito:
+    case TableState::Unito:
         return QColor(0x70, 0x70, 0x70);
     default:
         return QColor(0x2e, 0xa0, 0x3c);
@@ -121,13 +121,13 @@ TMdWnSaleTouch::TMdWnSaleTouch(
     m_pnlFunzioni->setAutoFillBackground(true);
     m_pnlFunzioni->setPalette(dark);
 
-    m_btnTutti = CreaFiltro(QStringLiteral("Tutti"), 0, tsTutti);
-    m_btnLiberi = CreaFiltro(QStringLiteral("Liberi"), 1, tsLibero);
-    m_btnComanda = CreaFiltro(QStringLiteral("Comanda"), 2, tsComanda);
-    m_btnFine = CreaFiltro(QStringLiteral("Fine"), 3, tsFine);
-    m_btnRiservati = CreaFiltro(QStringLiteral("Riservati"), 4, tsRiservato);
-    m_btnComandaFine = CreaFiltro(QStringLiteral("Comanda e Fine"), 5, tsComanda);
-    m_btnPark = CreaFiltro(QStringLiteral("Parcheggiati"), 5, tsFine);
+    m_btnTutti = CreaFiltro(QStringLiteral("Tutti"), 0, TableState::Tutti);
+    m_btnLiberi = CreaFiltro(QStringLiteral("Liberi"), 1, TableState::Libero);
+    m_btnComanda = CreaFiltro(QStringLiteral("Comanda"), 2, TableState::Comanda);
+    m_btnFine = CreaFiltro(QStringLiteral("Fine"), 3, TableState::Fine);
+    m_btnRiservati = CreaFiltro(QStringLiteral("Riservati"), 4, TableState::Riservato);
+    m_btnComandaFine = CreaFiltro(QStringLiteral("Comanda e Fine"), 5, TableState::Comanda);
+    m_btnPark = CreaFiltro(QStringLiteral("Parcheggiati"), 5, TableState::Fine);
     m_btnTutti->setObjectName(QStringLiteral("BtnTutti"));
     m_btnLiberi->setObjectName(QStringLiteral("BtnLiberi"));
     m_btnComanda->setObjectName(QStringLiteral("BtnComanda"));
@@ -168,7 +168,7 @@ TMdWnSaleTouch::TMdWnSaleTouch(
 
 TMdWnSaleTouch::~TMdWnSaleTouch() = default;
 
-TColor95Button *TMdWnSaleTouch::CreaFiltro(const QString &caption, int tag, int statoGlifo)
+TColor95Button *TMdWnSaleTouch::CreaFiltro(const QString &caption, int tag, TableState statoGlifo)
 {
     auto *b = new TColor95Button(caption, m_pnlFiltri);
     b->setProperty("caption", caption);
@@ -187,11 +187,12 @@ TColor95Button *TMdWnSaleTouch::CreaFiltro(const QString &caption, int tag, int 
     return b;
 }
 
-QPixmap TMdWnSaleTouch::PictureStato(int code)
+QPixmap TMdWnSaleTouch::PictureStato(TableState state)
 {
     // Any other state shows the first picture.
-    const int index = (code < tsLibero || code > tsUnito) ? tsLibero : code;
-    return TouchPictures::tablePicture(coloreStato(index), 32);
+    const bool stored
+        = int(state) >= int(TableState::Libero) && int(state) <= int(TableState::Unito);
+    return TouchPictures::tablePicture(coloreStato(stored ? state : TableState::Libero), 32);
 }
 
 QColor TMdWnSaleTouch::ColoreTavolo()
@@ -394,7 +395,7 @@ void TMdWnSaleTouch::SvuotaTavoli()
     m_tavoli.clear();
 }
 
-void TMdWnSaleTouch::CreaTavoli(int pagina, int filtro, bool vistaParcheggiati)
+void TMdWnSaleTouch::CreaTavoli(int pagina, TableState filtro, bool vistaParcheggiati)
 {
     SvuotaTavoli();
     const int perPagina = std::max(TavoliPerPagina(), 1);
@@ -487,7 +488,7 @@ void TMdWnSaleTouch::PosizionaEtichette(TTavoloColor95Button *b)
     b->lbParcheggiato->move(b->x() + 4, top);
 }
 
-int TMdWnSaleTouch::FiltroCorrente() const
+TableState TMdWnSaleTouch::FiltroCorrente() const
 {
     for (TColor95Button *b : m_filtri)
         if (b->isDown())
@@ -511,7 +512,7 @@ void TMdWnSaleTouch::PremiFiltroTutti()
 
 void TMdWnSaleTouch::ApplicaFiltro()
 {
-    const int filtro = FiltroCorrente();
+    const TableState filtro = FiltroCorrente();
     if (m_data.IsCompattaTavoli()) {
         CreaTavoli(1, filtro, m_vistaParcheggiati);
         return;
@@ -536,7 +537,7 @@ void TMdWnSaleTouch::RicreaPagina(int pagina)
     }
 }
 
-int TMdWnSaleTouch::PaginaTavolo(int tavolo, int filtro, bool vistaParcheggiati)
+int TMdWnSaleTouch::PaginaTavolo(int tavolo, TableState filtro, bool vistaParcheggiati)
 {
     const int perPagina = std::max(TavoliPerPagina(), 1);
     int conta = 0;

@@ -36,9 +36,9 @@ public:
     // Room buttons, in T_sala order (rebuilds the column; the first room becomes current).
     void CreaSale();
     // The table buttons of one page of the current room with the filter.
-    void CreaTavoli(int pagina, int filtro, bool vistaParcheggiati);
+    void CreaTavoli(int pagina, TableState filtro, bool vistaParcheggiati);
     // The filter of the pressed filter button, 6 when none is pressed.
-    int FiltroCorrente() const;
+    TableState FiltroCorrente() const;
     // Applies the pressed filter: rebuilds the page (tables compacted) or shows and
     // hides the buttons where they are.
     void ApplicaFiltro();
@@ -83,7 +83,7 @@ public:
     // The table panel's background picture (none: the plain tile).
     void SetSfondo(const QPixmap &picture);
     // The picture of a table state code in the screen's image list.
-    static QPixmap PictureStato(int code);
+    static QPixmap PictureStato(TableState state);
     // The face colour of the table buttons.
     static QColor ColoreTavolo();
 
@@ -99,7 +99,7 @@ protected:
     // Blue or red, by the room's tables.
     void AggiornaColoreSala(int sala);
     // The page of the current room that holds the table with the filter; 0 when none.
-    int PaginaTavolo(int tavolo, int filtro, bool vistaParcheggiati);
+    int PaginaTavolo(int tavolo, TableState filtro, bool vistaParcheggiati);
     // Lays the panels out for the form's size.
     void Disponi();
     // Rebuilds the current page as a room touch would.
@@ -124,7 +124,7 @@ private:
     void PosizionaEtichette(TTavoloColor95Button *button);
     void onFiltro(TColor95Button *button);
     void AggiornaPaginazione();
-    TColor95Button *CreaFiltro(const QString &caption, int tag, int statoGlifo);
+    TColor95Button *CreaFiltro(const QString &caption, int tag, TableState statoGlifo);
 
     RoomsScreenData &m_data;
     RoomsScreenSettings m_settings;

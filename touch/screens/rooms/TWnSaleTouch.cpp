@@ -74,7 +74,7 @@ TWnSaleTouch::TWnSaleTouch(
     m_btnUtente->setGeometry(4, 4, Misure().larghezzaSala, 72);
 
     connect(m_btnUscita, &QAbstractButton::clicked, this, [this] {
-        if (Messaggio(3, QStringLiteral("Confermare l'uscita?")) == 1)
+        if (Messaggio(TouchMessageKind::Conferma, QStringLiteral("Confermare l'uscita?")) == mrOk)
             done(QDialog::Accepted);
     });
     connect(m_btnContoNorm, &QAbstractButton::clicked, this, [this] { ImpostaModo(0); });
@@ -131,7 +131,7 @@ TColor95Button *TWnSaleTouch::CreaFunzione(const QString &name, const QString &c
     return b;
 }
 
-int TWnSaleTouch::Messaggio(int kind, const QString &text)
+int TWnSaleTouch::Messaggio(TouchMessageKind kind, const QString &text)
 {
     if (OnMessaggio)
         return OnMessaggio(kind, text);
@@ -194,11 +194,11 @@ QDate TWnSaleTouch::SceltaDataMenu()
         data = registro.date();
     const QDate oggi = QDate::currentDate();
     if (data.isValid()) {
-        const int risposta = Messaggio(3,
+        const int risposta = Messaggio(TouchMessageKind::Conferma,
             QStringLiteral("L'ultimo \"menù del giorno\" utilizzato è del ")
                 + data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\n\r")
                 + QStringLiteral("Vuoi utilizzare ancora quello?"));
-        if (risposta == 1)
+        if (risposta == mrOk)
             risultato = data;
         else
             data = oggi;
@@ -451,7 +451,8 @@ void TWnSaleTouch::PrimaAttivazione()
         if (sala.flSalaErrori == QLatin1String("S") && Data().GetNrTavoliSalaErrori(sala.id) > 0)
             errori = true;
     if (errori)
-        QTimer::singleShot(0, this, [this] { Messaggio(4, AvvisoErrori); });
+        QTimer::singleShot(0, this,
+            [this] { Messaggio(TouchMessageKind::AvvertimentoLampeggiante, AvvisoErrori); });
 }
 
 void TWnSaleTouch::showEvent(QShowEvent *event)
@@ -509,9 +510,9 @@ bool TWnSaleTouch::eventFilter(QObject *watched, QEvent *event)
 void TWnSaleTouch::done(int result)
 {
     if (Data().StampaDocumentoInCorso()
-        && Messaggio(
-               3, QStringLiteral("ATTENZIONE! Stampa in corso. Uscire senza terminare la stampa?"))
-            != 1)
+        && Messaggio(TouchMessageKind::Conferma,
+               QStringLiteral("ATTENZIONE! Stampa in corso. Uscire senza terminare la stampa?"))
+            != mrOk)
         return;
     TMdWnSaleTouch::done(result);
 }
@@ -585,7 +586,7 @@ void TWnSaleTouch::ApriComandaTavolo(
     Data().SetContiDivisi(false);
     const int tavolo = button->idTavolo;
     if (button->flStato == QLatin1String("U")) {
-        Messaggio(1,
+        Messaggio(TouchMessageKind::Errore,
             QStringLiteral("Impossibile effettuare l'operazione\n\rIl tavolo ")
                 + Data().GetNomeTavolo(tavolo) + QStringLiteral(" è unito al tavolo ")
                 + Data().GetNomeTavolo(Data().GetTavoloPrincipale(tavolo)));
@@ -661,7 +662,7 @@ void TWnSaleTouch::AggiornaTavolo(int tavolo, int coperti, const QString &stato)
         QStringLiteral("C"), QStringLiteral("R"), QStringLiteral("T"), QStringLiteral("U")};
     if (avviso.contains(stato)) {
         bottone->setColor(Rosso);
-        Messaggio(4, AvvisoErrori);
+        Messaggio(TouchMessageKind::AvvertimentoLampeggiante, AvvisoErrori);
     } else if (bottone->color() == Rosso && Data().GetNrTavoliSalaErrori(sala) == 0) {
         bottone->setColor(Blu);
     }
@@ -687,7 +688,7 @@ void TWnSaleTouch::AggiornaBottoneTavolo(
 void TWnSaleTouch::OnTableChange(qint64 wParam, qint64 lParam)
 {
     const TableChange::TableState s = TableChange::unpackTableState(lParam);
-    AggiornaTavolo(int(wParam), s.covers, TableStateText(s.stateCode));
+    AggiornaTavolo(int(wParam), s.covers, TableStateText(TableState(s.stateCode)));
     if (OnTavoliCambiati)
         OnTavoliCambiati();
 }
@@ -742,21 +743,22 @@ void TWnSaleTouch::CambiaSfondo()
         return;
     QFile::remove(destinazione);
     if (!QFile::copy(scelto, destinazione))
-        Messaggio(1, QStringLiteral("Impossibile scrivere il file ") + cartella + SfondoTavoli);
+        Messaggio(TouchMessageKind::Errore,
+            QStringLiteral("Impossibile scrivere il file ") + cartella + SfondoTavoli);
 }
 
 void TWnSaleTouch::PulisciSale()
 {
-    if (Messaggio(3,
+    if (Messaggio(TouchMessageKind::Conferma,
             QStringLiteral("ATTENZIONE!!! Verrà ripristinata la situazione iniziale delle "
                            "sale.\n\rContinuare?"))
-        != 1)
+        != mrOk)
         return;
     QString domanda = QStringLiteral("Confermi il ripristino delle sale?");
     if (Data().ExistComandeAperte())
         domanda += QStringLiteral("\n\r")
             + QStringLiteral("Sono presenti comande aperte che verranno eliminate.");
-    if (Messaggio(3, domanda) != 1)
+    if (Messaggio(TouchMessageKind::Conferma, domanda) != mrOk)
         return;
     {
         Clessidra clessidra;
@@ -768,7 +770,8 @@ void TWnSaleTouch::PulisciSale()
         }
         CreaTavoli(1, RoomsLayout::FiltroTutti, m_vistaParcheggiati);
     }
-    Messaggio(2, QStringLiteral("Ripristino sale effettuato con successo"));
+    Messaggio(
+        TouchMessageKind::Informazione, QStringLiteral("Ripristino sale effettuato con successo"));
 }
 
 void TWnSaleTouch::Utente()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TMdWnSaleTouch.h"
+#include "TouchMessageKind.h"
 
 #include <QDate>
 #include <functional>
@@ -40,7 +41,7 @@ public:
     // typed text.
     std::function<int(QString &testo, const QString &cifra)> OnNumeroTavolo;
     // The touch message box (kind, text) -> 1 "Ok" or 7 "Annulla".
-    std::function<int(int kind, const QString &text)> OnMessaggio;
+    std::function<int(TouchMessageKind kind, const QString &text)> OnMessaggio;
     // The operator login: 1 with the name, else cancelled.
     std::function<int(QString &nome)> OnLogin;
     // The menu-date dialog: 1 with the chosen date, 2 no date, 3 end the program.
@@ -131,7 +132,7 @@ protected:
     void done(int result) override;
 
 private:
-    int Messaggio(int kind, const QString &text);
+    int Messaggio(TouchMessageKind kind, const QString &text);
     TColor95Button *CreaFunzione(const QString &name, const QString &caption, int gruppo);
     void DisponiFunzioni();
     void ImpostaModo(int modo);

@@ -54,7 +54,7 @@ bool TWnSaleTouch::ControlloUnito(TTavoloColor95Button *button)
     if (button->flStato != QLatin1String("U"))
         return true;
     const int tavolo = button->idTavolo;
-    Messaggio(1,
+    Messaggio(TouchMessageKind::Errore,
         QStringLiteral("Impossibile effettuare l'operazione\n\rIl tavolo ")
             + Data().GetNomeTavolo(tavolo) + QStringLiteral(" è unito al tavolo ")
             + Data().GetNomeTavolo(Data().GetTavoloPrincipale(tavolo)));
@@ -66,7 +66,7 @@ bool TWnSaleTouch::BloccaTavoli(int tavolo, int secondo, bool confermaStandard)
     while (!m_azioni->BloccaTavolo(tavolo, secondo)) {
         bool ancora = false;
         if (!confermaStandard)
-            ancora = Messaggio(3, ArchiviOccupati) == 1;
+            ancora = Messaggio(TouchMessageKind::Conferma, ArchiviOccupati) == mrOk;
         else if (OnConferma)
             ancora = OnConferma(ArchiviOccupati);
         else
@@ -101,7 +101,7 @@ void TWnSaleTouch::ColoreSalaErrori(int sala)
     const bool errori = Data().GetNrTavoliSalaErrori(sala) > 0;
     if (errori && bottone->color() != Rosso) {
         bottone->setColor(Rosso);
-        Messaggio(4, AvvisoErrori);
+        Messaggio(TouchMessageKind::AvvertimentoLampeggiante, AvvisoErrori);
     } else if (!errori && bottone->color() != Blu) {
         bottone->setColor(Blu);
     }
@@ -155,12 +155,13 @@ void TWnSaleTouch::Divisione(TTavoloColor95Button *button)
 {
     const int tavolo = button->idTavolo;
     if (ConComanda(button->flStato)) {
-        Messaggio(1,
+        Messaggio(TouchMessageKind::Errore,
             QStringLiteral("Impossibile effettuare la divisione\n\rIl tavolo nr. ")
                 + Data().GetNomeTavolo(tavolo) + QStringLiteral(" è occupato"));
         return;
     }
-    if (Messaggio(3, QStringLiteral("Confermi la divisione dei tavoli?")) != 1)
+    if (Messaggio(TouchMessageKind::Conferma, QStringLiteral("Confermi la divisione dei tavoli?"))
+        != mrOk)
         return;
     // The lock keeps the handheld import off the table while its joins change.
     if (!BloccaTavoli(tavolo, -1))
@@ -188,14 +189,14 @@ void TWnSaleTouch::TavoliUniti(TTavoloColor95Button *button)
     if (testo.isEmpty())
         testo = QStringLiteral("Nessun tavolo e' stato unito al nr. ")
             + Data().GetNomeTavolo(button->idTavolo);
-    Messaggio(2, testo);
+    Messaggio(TouchMessageKind::Informazione, testo);
 }
 
 void TWnSaleTouch::Sposta(TTavoloColor95Button *button)
 {
     const int sorgente = button->idTavolo;
     if (!ConComanda(button->flStato)) {
-        Messaggio(2,
+        Messaggio(TouchMessageKind::Informazione,
             QStringLiteral("Il Tav. ") + Data().GetNomeTavolo(sorgente)
                 + QStringLiteral(" non contiene una comanda da spostare"));
         return;
@@ -221,7 +222,7 @@ void TWnSaleTouch::Ripristina(TTavoloColor95Button *button)
     const int principale = Data().GetTavoloPrincipale(tavolo);
     const QString nome = Data().GetNomeTavolo(tavolo);
     if (principale == 0) {
-        Messaggio(2,
+        Messaggio(TouchMessageKind::Informazione,
             QStringLiteral("Il tavolo nr. ") + nome
                 + QStringLiteral(" non e' unito a nessun altro tavolo"));
         return;
@@ -231,9 +232,9 @@ void TWnSaleTouch::Ripristina(TTavoloColor95Button *button)
     if (!BloccaTavoli(tavolo, principale, true))
         return;
     Sblocco sblocco(*m_azioni);
-    if (Messaggio(3,
+    if (Messaggio(TouchMessageKind::Conferma,
             testo + QStringLiteral("\n\r") + QStringLiteral("Confermi il ripristino del tavolo?"))
-        == 1) {
+        == mrOk) {
         Clessidra clessidra;
         m_azioni->DividiTavolo(tavolo, principale);
         AggiornaBottoneTavolo(
@@ -249,7 +250,9 @@ void TWnSaleTouch::Ripeti(TTavoloColor95Button *button)
 {
     if (!ControlloUnito(button))
         return;
-    if (Messaggio(3, QStringLiteral("Confermi la ripetizione dell'ultima comanda?")) != 1)
+    if (Messaggio(TouchMessageKind::Conferma,
+            QStringLiteral("Confermi la ripetizione dell'ultima comanda?"))
+        != mrOk)
         return;
     const int tavolo = button->idTavolo;
     const QString nome = Data().GetNomeTavolo(tavolo);
@@ -257,7 +260,7 @@ void TWnSaleTouch::Ripeti(TTavoloColor95Button *button)
         = QStringLiteral("Impossibile ripetere l'ultima comanda\n\rIl tavolo nr. ") + nome
         + QStringLiteral(" è occupato");
     if (ConComanda(button->flStato)) {
-        Messaggio(1, occupato);
+        Messaggio(TouchMessageKind::Errore, occupato);
         return;
     }
     // The lock keeps the handheld import off the table while the order is copied onto it.
@@ -297,11 +300,11 @@ void TWnSaleTouch::Ripeti(TTavoloColor95Button *button)
     }
     if (esito == Esito::Occupato) {
         AggiornaDaRiga(tavolo);
-        Messaggio(1, occupato);
+        Messaggio(TouchMessageKind::Errore, occupato);
         return;
     }
     if (esito == Esito::Inesistente) {
-        Messaggio(2, QStringLiteral("Ultimo conto inesistente"));
+        Messaggio(TouchMessageKind::Informazione, QStringLiteral("Ultimo conto inesistente"));
         return;
     }
     if (esito != Esito::Ripetuta)

@@ -312,7 +312,7 @@ void TWnSearch::ImpostaRicerca(
         }
     } catch (const std::exception &e) {
         m_source->TtSearch()->close();
-        Avverti(1, QString::fromUtf8(e.what()));
+        Avverti(TouchMessageKind::Errore, QString::fromUtf8(e.what()));
     }
     Rilega();
     if (record.Tabella.compare(QLatin1String("TAB_CLI"), Qt::CaseInsensitive) == 0) {
@@ -364,7 +364,7 @@ void TWnSearch::RicercaMentreScrive()
         else
             m_source->CercaDescrizione(m_record, m_search->text());
     } catch (const std::exception &e) {
-        Avverti(1, QString::fromUtf8(e.what()));
+        Avverti(TouchMessageKind::Errore, QString::fromUtf8(e.what()));
     }
     AggiornaSelezione();
 }
@@ -379,7 +379,7 @@ void TWnSearch::Trova()
     } catch (const std::exception &e) {
         m_source->QySearch()->close();
         QApplication::restoreOverrideCursor();
-        Avverti(1, QString::fromUtf8(e.what()));
+        Avverti(TouchMessageKind::Errore, QString::fromUtf8(e.what()));
         AggiornaSelezione();
         return;
     }
@@ -388,7 +388,7 @@ void TWnSearch::Trova()
     AggiornaSelezione();
 }
 
-void TWnSearch::Avverti(int kind, const QString &text)
+void TWnSearch::Avverti(TouchMessageKind kind, const QString &text)
 {
     ShowTouchMessage(kind, text, this);
 }
@@ -397,7 +397,7 @@ bool TWnSearch::RigaCorrente(QVariant *value, const QString &warning)
 {
     Dataset *d = Lista();
     if (!d || !d->active() || d->isEmpty()) {
-        Avverti(0, warning);
+        Avverti(TouchMessageKind::Avvertimento, warning);
         return false;
     }
     *value = d->value(m_record.CampoRisultato).toInt();

@@ -2,6 +2,7 @@
 
 #include "TMdWnTastiera.h"
 #include "TSetWnSearchComponents.h"
+#include "TouchMessageKind.h"
 
 #include <QList>
 #include <QVariant>
@@ -82,7 +83,7 @@ protected:
     // list is closed or empty.
     bool RigaCorrente(QVariant *value, const QString &warning);
     // The touch message box of this kind.
-    void Avverti(int kind, const QString &text);
+    void Avverti(TouchMessageKind kind, const QString &text);
     // Keys typed into the search edit; true when the key is consumed.
     virtual bool FiltraTasto(QKeyEvent *key);
 

@@ -99,7 +99,7 @@ void TWnSearchArticolo::buildArticolo()
         try {
             Source()->FiltraId(1, m_firstOperator);
         } catch (const std::exception &e) {
-            Avverti(1, QString::fromUtf8(e.what()));
+            Avverti(TouchMessageKind::Errore, QString::fromUtf8(e.what()));
         }
         for (TColor95Button *b : m_operatori)
             b->show();
@@ -109,7 +109,7 @@ void TWnSearchArticolo::buildArticolo()
         try {
             Source()->FiltraId(m_firstOperator + m_lastOperator + 1, 9999);
         } catch (const std::exception &e) {
-            Avverti(1, QString::fromUtf8(e.what()));
+            Avverti(TouchMessageKind::Errore, QString::fromUtf8(e.what()));
         }
         for (TColor95Button *b : m_operatori)
             b->hide();
@@ -180,7 +180,7 @@ void TWnSearchArticolo::ImpostaRicercaArticolo(const QVariant &selected,
         }
     } catch (const std::exception &e) {
         Source()->TtSearch()->close();
-        Avverti(1, QString::fromUtf8(e.what()));
+        Avverti(TouchMessageKind::Errore, QString::fromUtf8(e.what()));
     }
     Rilega();
     m_suppress = true;

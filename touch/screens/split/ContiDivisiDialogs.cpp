@@ -17,7 +17,7 @@ ContiDivisiDialogs::ContiDivisiDialogs(const ContoModuli &moduli, QWidget *paren
 {
 }
 
-int ContiDivisiDialogs::Messaggio(int kind, const QString &text)
+int ContiDivisiDialogs::Messaggio(TouchMessageKind kind, const QString &text)
 {
     return ShowTouchMessage(kind, text, m_parent);
 }

@@ -2,6 +2,7 @@
 
 #include "ContiDivisiModel.h"
 #include "ContoWiring.h"
+#include "TouchMessageKind.h"
 
 class QWidget;
 
@@ -13,7 +14,7 @@ public:
 
     void setParent(QWidget *parent) { m_parent = parent; }
 
-    int Messaggio(int kind, const QString &text) override;
+    int Messaggio(TouchMessageKind kind, const QString &text) override;
     void Beep() override;
     int ShowDouble(double &valore, const QString &titolo, const QString &etichetta) override;
     int ShowNumero(int &valore, const QString &titolo, const QString &etichetta) override;

@@ -229,7 +229,7 @@ int TMdWnDivisioneComanda::ChiediQuantita(double &quantita)
 void TMdWnDivisioneComanda::ErroreQuantita(const QString &testo)
 {
     QApplication::beep();
-    ShowTouchMessage(1, testo, this);
+    ShowTouchMessage(TouchMessageKind::Errore, testo, this);
 }
 
 void TMdWnDivisioneComanda::MuoviRigaInParte()

@@ -6,7 +6,7 @@
 #include <QCalendarWidget>
 
 TWnSearchDataMenu::TWnSearchDataMenu(std::function<bool(const QDate &)> esisteMenu,
-    std::function<int(int kind, const QString &text)> messaggio, QWidget *parent)
+    std::function<int(TouchMessageKind kind, const QString &text)> messaggio, QWidget *parent)
     : TMdWnSearchData(parent)
     , m_esisteMenu(std::move(esisteMenu))
     , m_messaggio(std::move(messaggio))
@@ -26,11 +26,11 @@ void TWnSearchDataMenu::Conferma()
         done(mrOk);
         return;
     }
-    if (m_messaggio(3,
+    if (m_messaggio(TouchMessageKind::Conferma,
             QStringLiteral("ATTENZIONE!!! Non esiste un menu' del giorno con data: ")
                 + data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\n\r")
                 + QStringLiteral("Proseguire?"))
-        == 1) {
+        == mrOk) {
         m_scelta = QDate();
         done(mrOk);
     }
@@ -39,9 +39,9 @@ void TWnSearchDataMenu::Conferma()
 void TWnSearchDataMenu::Annulla()
 {
     const bool avanti
-        = m_messaggio(
-              3, QStringLiteral("ATTENZIONE!!! Non e' stata selezionata nessuna data. Proseguire?"))
-        == 1;
+        = m_messaggio(TouchMessageKind::Conferma,
+              QStringLiteral("ATTENZIONE!!! Non e' stata selezionata nessuna data. Proseguire?"))
+        == mrOk;
     done(avanti ? mrCancel : 3);
 }
 
@@ -52,7 +52,7 @@ void TWnSearchDataMenu::reject()
 
 int ShowSearchDataMenu(QDate &data, const QString &titolo,
     std::function<bool(const QDate &)> esisteMenu,
-    std::function<int(int kind, const QString &text)> messaggio, QWidget *parent)
+    std::function<int(TouchMessageKind kind, const QString &text)> messaggio, QWidget *parent)
 {
     TWnSearchDataMenu dlg(std::move(esisteMenu), std::move(messaggio), parent);
     if (!titolo.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TMdWnSearchData.h"
+#include "TouchMessageKind.h"
 
 #include <functional>
 
@@ -13,7 +14,8 @@ public:
     // esisteMenu: whether a menu of the day exists for a date; messaggio: the touch message
     // box (kind, text) -> 1 "Ok" or 7 "Annulla".
     TWnSearchDataMenu(std::function<bool(const QDate &)> esisteMenu,
-        std::function<int(int kind, const QString &text)> messaggio, QWidget *parent = nullptr);
+        std::function<int(TouchMessageKind kind, const QString &text)> messaggio,
+        QWidget *parent = nullptr);
 
     // The date chosen on result 1; invalid when the operator went on without a menu.
     QDate DataScelta() const { return m_scelta; }
@@ -25,7 +27,7 @@ protected:
 
 private:
     std::function<bool(const QDate &)> m_esisteMenu;
-    std::function<int(int, const QString &)> m_messaggio;
+    std::function<int(TouchMessageKind, const QString &)> m_messaggio;
     QDate m_scelta;
 };
 
@@ -33,4 +35,5 @@ private:
 // 3: refused, the program ends. data is the calendar's start date when valid.
 int ShowSearchDataMenu(QDate &data, const QString &titolo,
     std::function<bool(const QDate &)> esisteMenu,
-    std::function<int(int kind, const QString &text)> messaggio, QWidget *parent = nullptr);
+    std::function<int(TouchMessageKind kind, const QString &text)> messaggio,
+    QWidget *parent = nullptr);

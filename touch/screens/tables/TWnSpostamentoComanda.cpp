@@ -403,8 +403,8 @@ void TWnSpostamentoComanda::MuoviRigaInParte()
     if (quantita > m_sinistra[size_t(indice)].qtaOrdinata) {
         if (m_prompts.beep)
             m_prompts.beep();
-        m_prompts.messaggio(
-            1, QStringLiteral("Non e' possibile spostare una q.tà maggiore di quella in comanda"));
+        m_prompts.messaggio(TouchMessageKind::Errore,
+            QStringLiteral("Non e' possibile spostare una q.tà maggiore di quella in comanda"));
         return;
     }
     if (quantita <= 0)
@@ -468,43 +468,44 @@ void TWnSpostamentoComanda::NumeroTransazione()
         m_transazione = valore;
         m_etTransazione->setText(testo);
     } else {
-        m_prompts.messaggio(
-            1, QStringLiteral("Transazione nr. ") + testo + QStringLiteral(" inesistente"));
+        m_prompts.messaggio(TouchMessageKind::Errore,
+            QStringLiteral("Transazione nr. ") + testo + QStringLiteral(" inesistente"));
     }
 }
 
 void TWnSpostamentoComanda::Conferma()
 {
     if (m_destinazione == 0) {
-        m_prompts.messaggio(1,
+        m_prompts.messaggio(TouchMessageKind::Errore,
             QStringLiteral("Impossibile effettuare lo spostamento\n\rOccorre inserire il tavolo di "
                            "destinazione"));
         return;
     }
     // Lines moved onto their own order would be added to themselves and taken away again.
     if (m_destinazione == m_sorgente) {
-        m_prompts.messaggio(1,
+        m_prompts.messaggio(TouchMessageKind::Errore,
             QStringLiteral("Impossibile effettuare lo spostamento\n\rIl tavolo di destinazione "
                            "coincide con quello di partenza"));
         return;
     }
-    int fraz = 0, op = 0, stato = 0, postiUnione = 0, posti = 0;
+    int fraz = 0, op = 0, postiUnione = 0, posti = 0;
+    TableState stato = TableState::Libero;
     m_rooms.GetDatiTavolo(fraz, op, m_destinazione, stato, postiUnione, posti);
-    if (stato == tsUnito) {
-        m_prompts.messaggio(1,
+    if (stato == TableState::Unito) {
+        m_prompts.messaggio(TouchMessageKind::Errore,
             QStringLiteral("Impossibile effettuare lo spostamento\n\rIl tavolo ")
                 + QString::number(m_destinazione) + QStringLiteral(" è unito al tavolo ")
                 + QString::number(m_rooms.GetTavoloPrincipale(m_destinazione)));
         return;
     }
     if (m_destra.empty()) {
-        m_prompts.messaggio(1,
+        m_prompts.messaggio(TouchMessageKind::Errore,
             QStringLiteral(
                 "Impossibile effettuare l'operazione\n\rOccorre spostare gli articoli!"));
         return;
     }
     while (!m_lock.BloccaTavolo(m_sorgente, m_destinazione)) {
-        if (m_prompts.messaggio(3, ArchiviOccupati) != 1)
+        if (m_prompts.messaggio(TouchMessageKind::Conferma, ArchiviOccupati) != mrOk)
             return;
     }
     std::vector<RigaDaSpostare> righe;
@@ -529,7 +530,7 @@ void TWnSpostamentoComanda::Conferma()
     if (senzaNumero) {
         if (m_prompts.beep)
             m_prompts.beep();
-        m_prompts.messaggio(1, messaggio);
+        m_prompts.messaggio(TouchMessageKind::Errore, messaggio);
     }
     done(mrOk);
 }

@@ -10,8 +10,9 @@
 TablesPrompts TablesPrompts::Touch(QWidget *parent)
 {
     TablesPrompts p;
-    p.messaggio
-        = [parent](int kind, const QString &text) { return ShowTouchMessage(kind, text, parent); };
+    p.messaggio = [parent](TouchMessageKind kind, const QString &text) {
+        return ShowTouchMessage(kind, text, parent);
+    };
     p.tastiera = [parent](QString &testo, const QString &titolo, const QString &etichetta) {
         return ShowTastiera(testo, QString(), titolo, etichetta, false, parent);
     };

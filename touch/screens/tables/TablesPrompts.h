@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TouchMessageKind.h"
+
 #include <QString>
 #include <functional>
 
@@ -10,7 +12,7 @@ class QWidget;
 // answer them with a script.
 struct TablesPrompts {
     // Kind and text -> 1 "Ok" or 7 "Annulla".
-    std::function<int(int kind, const QString &text)> messaggio;
+    std::function<int(TouchMessageKind kind, const QString &text)> messaggio;
     // The text in and out; the modal result.
     std::function<int(QString &testo, const QString &titolo, const QString &etichetta)> tastiera;
     // The number pad with "Annulla"; the modal result.

@@ -6,10 +6,10 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
-int ScriptedContoUi::Messaggio(int kind, const QString &text)
+int ScriptedContoUi::Messaggio(TouchMessageKind kind, const QString &text)
 {
-    messaggi << QString::number(kind) + QLatin1Char(':') + text;
-    if (kind == 3 && !risposte.isEmpty())
+    messaggi << QString::number(int(kind)) + QLatin1Char(':') + text;
+    if (kind == TouchMessageKind::Conferma && !risposte.isEmpty())
         return risposte.takeFirst();
     return 1;
 }
@@ -125,8 +125,13 @@ TFieldsVenditat ContoTestDb::ordine(bool salva)
 {
     int course = 0;
     const auto add = [&](const char *code, int kind, double qty, double price) {
-        db.dm().AggiungiElemento(QString::fromLatin1(code), "N", {}, kind, qty, price, 10, 1, 0,
-            course, false, QDateTime::currentDateTime(), 0, 0, {}, 0);
+        db.dm().AggiungiElemento({.code = QString::fromLatin1(code),
+                                     .kind = kind,
+                                     .quantity = qty,
+                                     .price = price,
+                                     .vat = 10,
+                                     .orderTime = QDateTime::currentDateTime()},
+            course);
     };
     add("1", 1, 2, 6);
     add("10", 2, 0, 1.0);

@@ -8,6 +8,7 @@
 #include "TDmOpenOrder.h"
 #include "TDmRegistraVendita.h"
 #include "TDmSondeo.h"
+#include "TouchMessageKind.h"
 
 #include <QSqlRecord>
 #include <QStringList>
@@ -36,7 +37,7 @@ struct ScriptedContoUi : ContoUi {
     std::function<int(ContoChiusura &c)> chiusura;
     std::function<int(QDateTime &arrivo, QDateTime &partenza)> date;
 
-    int Messaggio(int kind, const QString &text) override;
+    int Messaggio(TouchMessageKind kind, const QString &text) override;
     void Attesa(bool on) override { attese += on ? 1 : -1; }
     int ShowContanti(
         long double &importo, const QString &titolo, const QString &, long double totale) override;

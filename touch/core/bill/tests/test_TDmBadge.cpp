@@ -17,8 +17,9 @@ protected:
     }
     TDmBadge lettore()
     {
-        return TDmBadge(t.db.dm(), t.settings,
-            [this](int kind, const QString &text) { return t.ui.Messaggio(kind, text); });
+        return TDmBadge(t.db.dm(), t.settings, [this](TouchMessageKind kind, const QString &text) {
+            return t.ui.Messaggio(kind, text);
+        });
     }
     ContoTestDb t;
 };

@@ -200,7 +200,7 @@ TEST_P(BadgePayment, TheBadgePaysWithinTheCustomersCredit)
     TFieldsVenditat bill = t.ordine();
     TDmConto &conto = t.apri(bill);
     TDmBadge lettore(t.db.dm(), t.settings,
-        [&](int kind, const QString &text) { return t.ui.Messaggio(kind, text); });
+        [&](TouchMessageKind kind, const QString &text) { return t.ui.Messaggio(kind, text); });
     t.ui.badge = [&](ContoBadge &b) {
         EXPECT_EQ(b.netto, 18);
         lettore.Conferma(QString::number(c.badge), true, true, b);
@@ -248,7 +248,7 @@ TEST_F(ContoTest, ABadgeTakenOffTheBillLeavesTheMoneyToPay)
     TFieldsVenditat bill = t.ordine();
     TDmConto &conto = t.apri(bill);
     TDmBadge lettore(t.db.dm(), t.settings,
-        [&](int kind, const QString &text) { return t.ui.Messaggio(kind, text); });
+        [&](TouchMessageKind kind, const QString &text) { return t.ui.Messaggio(kind, text); });
     QString testo = QStringLiteral("77");
     t.ui.badge = [&](ContoBadge &b) {
         lettore.Conferma(testo, true, true, b);

@@ -16,9 +16,9 @@ namespace {
 
 struct Messages : PrenotazioniUi, RistampaUi, RistampaOutput {
     QStringList messages;
-    int ShowMessage(int kind, const QString &text) override
+    int ShowMessage(TouchMessageKind kind, const QString &text) override
     {
-        messages << QString::number(kind) + QLatin1Char(':') + text;
+        messages << QString::number(int(kind)) + QLatin1Char(':') + text;
         return 1;
     }
     void AggiornaTavolo(int, int, const QString &) override { }

@@ -18,9 +18,9 @@ QDateTime alle(int h, int m, int giorno = 17)
 struct RecordingUi : PrenotazioniUi {
     QStringList messages;
     QStringList repaint;
-    int ShowMessage(int kind, const QString &text) override
+    int ShowMessage(TouchMessageKind kind, const QString &text) override
     {
-        messages << QString::number(kind) + QLatin1Char(':') + text;
+        messages << QString::number(int(kind)) + QLatin1Char(':') + text;
         return 1;
     }
     void AggiornaTavolo(int tavolo, int coperti, const QString &stato) override

@@ -47,10 +47,10 @@ struct ScriptedExportUi : TouchExportUi {
     QStringList attese;
     int aperte = 0;
 
-    int ShowMessage(int kind, const QString &text) override
+    int ShowMessage(TouchMessageKind kind, const QString &text) override
     {
-        messages << QString::number(kind) + QLatin1Char(':') + text;
-        return kind == 3 && !answers.isEmpty() ? answers.takeFirst() : 1;
+        messages << QString::number(int(kind)) + QLatin1Char(':') + text;
+        return kind == TouchMessageKind::Conferma && !answers.isEmpty() ? answers.takeFirst() : 1;
     }
     int ScegliTipoEsportazione(bool &tutte, bool parzialeAmmessa) override
     {
@@ -122,7 +122,7 @@ protected:
     {
         int course = 0;
         db.dm().AggiungiElemento(
-            code, "N", {}, kind, qty, price, 0, 1, 0, course, false, QDateTime(), 4, 0, {}, 0);
+            {.code = code, .kind = kind, .quantity = qty, .price = price, .waiter = 4}, course);
     }
     // FL_RECORDESPORTATO of each row, in order, as stored.
     QString sent()

@@ -5,6 +5,7 @@
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
 #include "TScegliArticoloMenuList.h"
+#include "TouchMessageKind.h"
 #include "TouchOrderSettings.h"
 #include "TouchOrderUi.h"
 
@@ -44,10 +45,10 @@ struct ScriptedOrderUi : TouchOrderUi {
     QList<int> answers; // answers to questions, in order; 1 when none left
     int beeps = 0;
     std::function<int(const QString &, TScegliArticoloMenuList &)> scegli;
-    int ShowMessage(int kind, const QString &text) override
+    int ShowMessage(TouchMessageKind kind, const QString &text) override
     {
-        messages << QString::number(kind) + QLatin1Char(':') + text;
-        if (kind == 3 && !answers.isEmpty())
+        messages << QString::number(int(kind)) + QLatin1Char(':') + text;
+        if (kind == TouchMessageKind::Conferma && !answers.isEmpty())
             return answers.takeFirst();
         return 1;
     }

@@ -38,7 +38,8 @@ protected:
     void ordina(const QString &codice, double qta, double prezzo)
     {
         db.dm().AggiungiElemento(
-            codice, "N", {}, 1, qta, prezzo, 10, 1, 0, course, false, QDateTime(), 4, 0, {}, 0);
+            {.code = codice, .kind = 1, .quantity = qta, .price = prezzo, .vat = 10, .waiter = 4},
+            course);
     }
     // The article rows as "id qta prezzo" in table order.
     QStringList righe()
@@ -144,11 +145,11 @@ TEST(OrderRowHelpers, PadRightAndQuantityOfAClass)
         {{"ID", 31}, {"DESCRIZIONE", "B"}, {"CLASSMERCEOLOGICA", "PRI"}});
     int course = 0;
     // 1.5 + 1 = 2.5 rounds to 2 (halves to even); another class and the variants do not count.
-    db.dm().AggiungiElemento("30", "N", {}, 1, 1.5, 1, 0, 1, 0, course, false, {}, 0, 0, {}, 0);
-    db.dm().AggiungiElemento("31", "N", {}, 1, 1, 1, 0, 1, 0, course, false, {}, 0, 0, {}, 0);
-    db.dm().AggiungiElemento("1", "N", {}, 1, 3, 1, 0, 1, 0, course, false, {}, 0, 0, {}, 0);
+    db.dm().AggiungiElemento({.code = "30", .kind = 1, .quantity = 1.5, .price = 1}, course);
+    db.dm().AggiungiElemento({.code = "31", .kind = 1, .price = 1}, course);
+    db.dm().AggiungiElemento({.code = "1", .kind = 1, .quantity = 3, .price = 1}, course);
     EXPECT_EQ(db.dm().GetQtaClasse("PRI"), 2);
-    db.dm().AggiungiElemento("31", "N", {}, 1, 1, 2, 0, 1, 0, course, false, {}, 0, 0, {}, 0);
+    db.dm().AggiungiElemento({.code = "31", .kind = 1, .price = 2}, course);
     EXPECT_EQ(db.dm().GetQtaClasse("PRI"), 4) << "3.5 rounds to 4";
     EXPECT_EQ(db.dm().GetQtaClasse("SEC"), 0);
 }

@@ -166,10 +166,11 @@ TEST(OrderLookups, ArticlesSectorsVariantsAndTickets)
         {Case {15, 2, true}, Case {16, 4, true}, Case {11, 2, true}, Case {10, 0, false}}) {
         dm.SvuotaComanda();
         int course = 0;
-        dm.AggiungiElemento("1", "N", {}, 1, 1, 6, 0, 1, 0, course, true, {}, 0, 0, {}, 0);
-        dm.AggiungiElemento("20", "N", {}, 3, 0, 0, 0, 1, 0, course, true, {}, 0, 0, {}, 0);
+        dm.AggiungiElemento({.code = "1", .kind = 1, .price = 6, .loading = true}, course);
+        dm.AggiungiElemento({.code = "20", .kind = 3, .quantity = 0, .loading = true}, course);
         dm.AggiungiElemento(
-            QString::number(c.variant), "N", {}, 2, 0, 0, 0, 1, 0, course, true, {}, 0, 0, {}, 0);
+            {.code = QString::number(c.variant), .kind = 2, .quantity = 0, .loading = true},
+            course);
         int d = -1;
         EXPECT_EQ(dm.GetDivisoreVarianti(d, 1), c.found) << c.variant;
         EXPECT_EQ(d, c.divisor) << c.variant;

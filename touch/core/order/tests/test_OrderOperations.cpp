@@ -18,8 +18,13 @@ void touch(TDmTouchTables &dm, const QString &code, int kind, double qty = 1, do
 {
     int own = 0;
     int &c = course ? *course : own;
-    dm.AggiungiElemento(
-        code, "N", {}, kind, qty, price, 0, factor, 0, c, false, QDateTime(), waiter, 0, {}, 0);
+    dm.AggiungiElemento({.code = code,
+                            .kind = kind,
+                            .quantity = qty,
+                            .price = price,
+                            .factor = factor,
+                            .waiter = waiter},
+        c);
 }
 
 bool goTo(TDmTouchTables &dm, int numero)
@@ -150,7 +155,7 @@ TEST(OrderOperations, InsertingAnArticleInAnEarlierCourseRenumbers)
     ASSERT_TRUE(goTo(dm, 3));
     // The caller wants course 5, not the current line's: the article goes before the group.
     int course = 5;
-    dm.AggiungiElemento("3", "N", {}, 1, 1, 1.5, 0, 1, 0, course, false, {}, 4, 0, {}, 0);
+    dm.AggiungiElemento({.code = "3", .kind = 1, .price = 1.5, .waiter = 4}, course);
     EXPECT_EQ(orderLines(db.temp(), true),
         QStringList({"1/1 1 1 6 L0", "2/1 10 0 1 L0", "3/3 3 1 1.5 L1", "4/4 2 1 4 L1"}));
     touch(dm, "2", 1, 1, 4);
@@ -336,14 +341,18 @@ TEST(OrderOperations, RegroupSumsEqualArticlesAndOrdersByGroupingCode)
     OrderTestDb db;
     TDmTouchTables &dm = db.dm();
     int course = 0;
-    dm.AggiungiElemento("1", "N", {}, 1, 1, 6, 0, 1, 0, course, true, {}, 4, 0, {}, 0);
-    dm.AggiungiElemento("10", "N", {}, 2, 0, 1, 0, 1, 0, course, true, {}, 4, 0, {}, 0);
-    dm.AggiungiElemento("20", "N", {}, 3, 0, 0, 0, 1, 0, course, true, {}, 4, 0, {}, 0);
-    dm.AggiungiElemento("2", "N", {}, 1, 1, 4, 0, 1, 0, course, true, {}, 4, 0, {}, 0);
-    dm.AggiungiElemento("1", "N", {}, 1, 2, 6, 0, 1, 0, course, true, {}, 4, 0, {}, 0);
-    dm.AggiungiElemento("10", "N", {}, 2, 0, 1, 0, 1, 0, course, true, {}, 4, 0, {}, 0);
+    dm.AggiungiElemento({.code = "1", .kind = 1, .price = 6, .loading = true, .waiter = 4}, course);
+    dm.AggiungiElemento(
+        {.code = "10", .kind = 2, .quantity = 0, .price = 1, .loading = true, .waiter = 4}, course);
+    dm.AggiungiElemento(
+        {.code = "20", .kind = 3, .quantity = 0, .loading = true, .waiter = 4}, course);
+    dm.AggiungiElemento({.code = "2", .kind = 1, .price = 4, .loading = true, .waiter = 4}, course);
+    dm.AggiungiElemento(
+        {.code = "1", .kind = 1, .quantity = 2, .price = 6, .loading = true, .waiter = 4}, course);
+    dm.AggiungiElemento(
+        {.code = "10", .kind = 2, .quantity = 0, .price = 1, .loading = true, .waiter = 4}, course);
     // A pizza without the variant stays its own line.
-    dm.AggiungiElemento("1", "N", {}, 1, 1, 6, 0, 1, 0, course, true, {}, 4, 0, {}, 0);
+    dm.AggiungiElemento({.code = "1", .kind = 1, .price = 6, .loading = true, .waiter = 4}, course);
     db.exec(db.temp(), "UPDATE M_COMANDA_TOUCH SET NR_LIVELLO = 2");
     dm.TtMComandaTouch().refresh();
     const int counter = dm.RowCounter();

@@ -11,8 +11,14 @@ namespace {
 void add(TDmTouchTables &dm, const QString &code, int kind, double qty = 1, double price = 0)
 {
     int course = 0;
-    dm.AggiungiElemento(code, "N", {}, kind, qty, price, 0, 1, 0, course, true,
-        QDateTime::currentDateTime(), 4, 0, {}, 0);
+    dm.AggiungiElemento({.code = code,
+                            .kind = kind,
+                            .quantity = qty,
+                            .price = price,
+                            .loading = true,
+                            .orderTime = QDateTime::currentDateTime(),
+                            .waiter = 4},
+        course);
 }
 
 } // namespace
@@ -54,7 +60,8 @@ TEST(OrderTable, NumberingComputedFieldsAndNoReuseAfterDelete)
     // A variant's stored price is the amount for its article line whatever the quantities.
     t.first();
     int course = 0;
-    dm.AggiungiElemento("10", "N", {}, 2, 3, 6, 0, 1, 0, course, true, {}, 0, 0, {}, 0);
+    dm.AggiungiElemento(
+        {.code = "10", .kind = 2, .quantity = 3, .price = 6, .loading = true}, course);
     EXPECT_EQ(t.value("KEY_DISPLAY").toString(), "14");
     EXPECT_DOUBLE_EQ(t.value("IM_PREZZO_TOTALE").toDouble(), 6.0);
 
@@ -117,7 +124,7 @@ TEST(OrderTable, RigaDisplayTexts)
     EXPECT_EQ(shown, QStringList({"1", "Art.: Pizza", "Q.tà: 2  Prz: 6.00"}));
     EXPECT_EQ(reg, "Pizza|2 X 6.00: 12.00");
     int course = 0;
-    dm.AggiungiElemento("20", "N", {}, 3, 0, 0, 0, 1, 0, course, true, {}, 0, 0, {}, 0);
+    dm.AggiungiElemento({.code = "20", .kind = 3, .quantity = 0, .loading = true}, course);
     dm.ShowRigaDisplay(dm.TtMComandaTouch());
     EXPECT_EQ(shown, QStringList({"1", "Msg.: Subito", "Q.tà:   Prz: "}));
     EXPECT_EQ(reg, "Subito|");

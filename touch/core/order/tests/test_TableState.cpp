@@ -53,8 +53,14 @@ protected:
     void add(int code, double qty, int points)
     {
         int course = 0;
-        db.dm().AggiungiElemento(QString::number(code), QStringLiteral("N"), {}, 1, qty, 1.0, 10, 1,
-            points, course, false, QDateTime::currentDateTime(), 0, 0, {}, 0);
+        db.dm().AggiungiElemento({.code = QString::number(code),
+                                     .kind = 1,
+                                     .quantity = qty,
+                                     .price = 1.0,
+                                     .vat = 10,
+                                     .points = points,
+                                     .orderTime = QDateTime::currentDateTime()},
+            course);
     }
 
     OrderTestDb db;
@@ -524,10 +530,18 @@ TEST(TableStateLog, OneLineForEachRowWhenTheLogIsOn)
         db.settings.scriviFileLog = on;
         ProgramFolder::setPath(db.folder());
         int course = 0;
-        db.dm().AggiungiElemento(QStringLiteral("1"), QStringLiteral("N"), {}, 1, 2, 6.0, 10, 1, 0,
-            course, false, QDateTime::currentDateTime(), 0, 0, {}, 0);
-        db.dm().AggiungiElemento(QStringLiteral("20"), QStringLiteral("N"), {}, 3, 0, 0, 0, 1, 0,
-            course, false, QDateTime::currentDateTime(), 0, 0, {}, 0);
+        db.dm().AggiungiElemento({.code = QStringLiteral("1"),
+                                     .kind = 1,
+                                     .quantity = 2,
+                                     .price = 6.0,
+                                     .vat = 10,
+                                     .orderTime = QDateTime::currentDateTime()},
+            course);
+        db.dm().AggiungiElemento({.code = QStringLiteral("20"),
+                                     .kind = 3,
+                                     .quantity = 0,
+                                     .orderTime = QDateTime::currentDateTime()},
+            course);
         db.dm().ScriviLogComanda(412);
         QFile log(db.folder() + QStringLiteral("/Log/Cuvotap.Log"));
         EXPECT_EQ(log.exists(), on);

@@ -3,6 +3,7 @@
 #include "ReceiptSettings.h"
 #include "SerialPort.h"
 #include "TDmScontrinoFile.h"
+#include "TouchMessageKind.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -69,9 +70,9 @@ struct FixedReceiptSettings : ReceiptSettings {
 
 struct ScriptedReceiptUi : ReceiptUi {
     QStringList messages;
-    int ShowMessage(int kind, const QString &text) override
+    int ShowMessage(TouchMessageKind kind, const QString &text) override
     {
-        messages << QString::number(kind) + QLatin1Char(':') + text;
+        messages << QString::number(int(kind)) + QLatin1Char(':') + text;
         return 1;
     }
     bool StartProgram(const QString &, const QStringList &, bool) override { return true; }

@@ -35,7 +35,8 @@ protected:
             return p;
         };
         dm = std::make_unique<TDmDisplayCliente>(settings, *file, display, &pole, timer);
-        dm->ShowMessage = [this](int k, const QString &t) { return ui.ShowMessage(k, t); };
+        dm->ShowMessage
+            = [this](TouchMessageKind k, const QString &t) { return ui.ShowMessage(k, t); };
     }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 

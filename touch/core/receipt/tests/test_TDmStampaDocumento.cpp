@@ -70,7 +70,8 @@ protected:
         file->Adesso = [] { return QDateTime(QDate(2026, 3, 5), QTime(20, 15, 7)); };
         doc = std::make_unique<TDmStampaDocumento>(*file, output);
         doc->PausaDopoDocumentoMs = 0;
-        doc->ShowMessage = [this](int k, const QString &t) { return ui.ShowMessage(k, t); };
+        doc->ShowMessage
+            = [this](TouchMessageKind k, const QString &t) { return ui.ShowMessage(k, t); };
     }
     void TearDown() override
     {

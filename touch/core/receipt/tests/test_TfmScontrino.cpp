@@ -125,7 +125,7 @@ TEST_F(FmScontrinoTest, APrinterThatNeverAnswers)
     TDmDisplayCliente display(settings, *file, nessuno, nullptr, timer);
     display.SetFiscalWindow(&fm);
     QStringList messaggi;
-    display.ShowMessage = [&messaggi](int, const QString &t) {
+    display.ShowMessage = [&messaggi](TouchMessageKind, const QString &t) {
         messaggi << t;
         return 1;
     };

@@ -50,8 +50,12 @@ POS_HELPER_ROLE(registra_vendita)
     for (int i = 0; i < count; ++i) {
         dm.SvuotaComanda();
         int course = 0;
-        dm.AggiungiElemento(QStringLiteral("1"), QStringLiteral("N"), {}, 1, 1, 6, 10, 1, 0, course,
-            false, QDateTime::currentDateTime(), 0, 0, {}, 0);
+        dm.AggiungiElemento({.code = QStringLiteral("1"),
+                                .kind = 1,
+                                .price = 6,
+                                .vat = 10,
+                                .orderTime = QDateTime::currentDateTime()},
+            course);
         TFieldsVenditat bill;
         InitFieldsVenditat(bill, false);
         bill.TIPODOCUMENTO = QStringLiteral("RI");

@@ -45,8 +45,14 @@ protected:
 
     void add(const QString &code, int kind, double qty, double price)
     {
-        db.dm().AggiungiElemento(code, "N", {}, kind, qty, price, 10, 1, 0, course, false,
-            QDateTime::currentDateTime(), 7, 0, {}, 0);
+        db.dm().AggiungiElemento({.code = code,
+                                     .kind = kind,
+                                     .quantity = qty,
+                                     .price = price,
+                                     .vat = 10,
+                                     .orderTime = QDateTime::currentDateTime(),
+                                     .waiter = 7},
+            course);
     }
 
     // Two pizzas with a variant priced 2.00 for both and a message, one beer; saved as the

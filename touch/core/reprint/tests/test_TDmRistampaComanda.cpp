@@ -29,9 +29,9 @@ struct RecordingOutput : RistampaOutput {
 
 struct RecordingUi : RistampaUi {
     QStringList messages;
-    int ShowMessage(int kind, const QString &text) override
+    int ShowMessage(TouchMessageKind kind, const QString &text) override
     {
-        messages << QString::number(kind) + QLatin1Char(':') + text;
+        messages << QString::number(int(kind)) + QLatin1Char(':') + text;
         return 1;
     }
     void Beep() override { }

@@ -48,11 +48,12 @@ TEST(RoomsQueries, TableData)
     db.exec(db.cuvo(), QStringLiteral("UPDATE T_tavolo SET NR_POSTI_UNIONE = 10 WHERE ID = 2"));
     TDmSaleTouch &r = *db.rooms;
 
-    int fraz = -9, op = -9, stato = -9, pu = -9, posti = -9;
+    int fraz = -9, op = -9, pu = -9, posti = -9;
+    TableState stato = TableState(-9);
     r.GetDatiTavolo(fraz, op, 2, stato, pu, posti);
-    EXPECT_EQ(QList<int>({fraz, op, stato, pu, posti}), QList<int>({0, 100, 1, 10, 6}));
+    EXPECT_EQ(QList<int>({fraz, op, int(stato), pu, posti}), QList<int>({0, 100, 1, 10, 6}));
     r.GetDatiTavolo(fraz, op, 77, stato, pu, posti);
-    EXPECT_EQ(QList<int>({fraz, op, stato, pu, posti}), QList<int>({0, 0, 0, 0, 0}));
+    EXPECT_EQ(QList<int>({fraz, op, int(stato), pu, posti}), QList<int>({0, 0, 0, 0, 0}));
 
     r.GetOperazioneTavolo(3, op, fraz);
     EXPECT_EQ(op, 101);

@@ -25,6 +25,7 @@ private:
     QTemporaryDir m_dir;
 };
 
+#include "TouchMessageKind.h"
 #include "TouchStartupUi.h"
 
 #include <QStringList>
@@ -33,9 +34,9 @@ private:
 // The start-up's windows replaced by a record of what was shown, with scripted answers.
 class ScriptedStartupUi : public TouchStartupUi {
 public:
-    int showMessage(int kind, const QString &text) override
+    int showMessage(TouchMessageKind kind, const QString &text) override
     {
-        calls << QStringLiteral("message %1: %2").arg(kind).arg(text);
+        calls << QStringLiteral("message %1: %2").arg(int(kind)).arg(text);
         return 1;
     }
     bool askWarningYesNo(const QString &text) override

@@ -163,13 +163,15 @@ TEST_F(TouchLogin, MessageKindsWriteTheirLogRows)
     TouchMessageLog log(&cuvoro);
     SetMessageLogSink(&log);
     const struct {
-        int kind;
+        TouchMessageKind kind;
         bool ok;
-    } cases[] = {{0, true}, {1, true}, {2, true}, {3, false}, {4, true}};
+    } cases[] = {{TouchMessageKind::Avvertimento, true}, {TouchMessageKind::Errore, true},
+        {TouchMessageKind::Informazione, true}, {TouchMessageKind::Conferma, false},
+        {TouchMessageKind::AvvertimentoLampeggiante, true}};
     for (const auto &c : cases) {
         whenShown<TWnMessageDlg>(
             [&c](TWnMessageDlg *box) { click(c.ok ? box->okButton() : box->noButton()); });
-        ShowTouchMessage(c.kind, QStringLiteral("messaggio %1").arg(c.kind));
+        ShowTouchMessage(c.kind, QStringLiteral("messaggio %1").arg(int(c.kind)));
     }
     SetMessageLogSink(nullptr);
     const QList<QVariantList> rows = logRows();

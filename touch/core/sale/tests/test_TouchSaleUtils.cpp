@@ -25,15 +25,15 @@ TEST(TouchCodeTables, KindsCodesAndStates)
     EXPECT_EQ(GetTipoContoIndice("AS"), 2);
     EXPECT_EQ(GetTipoContoIndice(""), 0);
     EXPECT_EQ(GetTipoContoCodice(1), "NO");
-    EXPECT_EQ(TableStateCode("CT"), 5);
-    EXPECT_EQ(TableStateCode("X"), 6);
-    EXPECT_EQ(TableStateCode(""), 6);
-    EXPECT_EQ(TableStateCode("l"), 6);
-    EXPECT_EQ(TableStateText(6), "");
-    EXPECT_EQ(TableStateText(3), "T");
+    EXPECT_EQ(int(TableStateCode("CT")), 5);
+    EXPECT_EQ(int(TableStateCode("X")), 6);
+    EXPECT_EQ(int(TableStateCode("")), 6);
+    EXPECT_EQ(int(TableStateCode("l")), 6);
+    EXPECT_EQ(TableStateText(TableState(6)), "");
+    EXPECT_EQ(TableStateText(TableState(3)), "T");
     const int tags[][2] = {{0, 6}, {1, 0}, {2, 1}, {3, 3}, {4, 2}, {5, 5}, {9, 6}};
     for (const auto &t : tags)
-        EXPECT_EQ(TableStateFromFilterTag(t[0]), t[1]) << "tag " << t[0];
+        EXPECT_EQ(int(TableStateFromFilterTag(t[0])), t[1]) << "tag " << t[0];
 }
 
 TEST(UFloatUtils, RoundHalfDownAndRoundToPowerHalfDown)

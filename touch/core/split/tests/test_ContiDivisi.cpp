@@ -18,10 +18,10 @@ struct SplitUi : ContiDivisiUi {
         : t(t)
     {
     }
-    int Messaggio(int kind, const QString &text) override
+    int Messaggio(TouchMessageKind kind, const QString &text) override
     {
-        messaggi << QString::number(kind) + QLatin1Char(':') + text;
-        return kind == 3 && !risposte.isEmpty() ? risposte.takeFirst() : 1;
+        messaggi << QString::number(int(kind)) + QLatin1Char(':') + text;
+        return kind == TouchMessageKind::Conferma && !risposte.isEmpty() ? risposte.takeFirst() : 1;
     }
     void Beep() override { ++beep; }
     int ShowDouble(double &valore, const QString &, const QString &) override

@@ -43,9 +43,14 @@ RigheDivise ordine()
 std::string righe(const RigheDivise &r)
 {
     std::string t;
-    for (const RigaDivisa &x : r)
-        t += (t.empty() ? "" : " ") + std::to_string(x.id) + ":"
-            + QString::number(x.qta).toStdString();
+    for (const RigaDivisa &x : r) {
+        // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) on the chained form.
+        if (!t.empty())
+            t += ' ';
+        t += std::to_string(x.id);
+        t += ':';
+        t += QString::number(x.qta).toStdString();
+    }
     return t;
 }
 

@@ -27,8 +27,14 @@ protected:
 
     void add(const QString &code, int kind, double qty, double price)
     {
-        db.dm().AggiungiElemento(code, QStringLiteral("N"), {}, kind, qty, price, 10, 1, 0, course,
-            false, QDateTime::currentDateTime(), 7, 0, {}, 0);
+        db.dm().AggiungiElemento({.code = code,
+                                     .kind = kind,
+                                     .quantity = qty,
+                                     .price = price,
+                                     .vat = 10,
+                                     .orderTime = QDateTime::currentDateTime(),
+                                     .waiter = 7},
+            course);
     }
 
     QVariant one(Database &d, const QString &sql)
@@ -372,8 +378,15 @@ TEST_F(OpenOrderTest, ParkingGivesThePointsBackOnce)
         return one(db.cuvo(), QStringLiteral("SELECT SALDOPUNTI FROM Tab_cli WHERE ID = 50"))
             .toDouble();
     };
-    db.dm().AggiungiElemento(QStringLiteral("1"), QStringLiteral("N"), {}, 1, 2, 6.0, 10, 1, 3,
-        course, false, QDateTime::currentDateTime(), 7, 0, {}, 0);
+    db.dm().AggiungiElemento({.code = QStringLiteral("1"),
+                                 .kind = 1,
+                                 .quantity = 2,
+                                 .price = 6.0,
+                                 .vat = 10,
+                                 .points = 3,
+                                 .orderTime = QDateTime::currentDateTime(),
+                                 .waiter = 7},
+        course);
     TFieldsVenditat bill;
     bill.PROGRESSIVO = 30;
     bill.TIPODOCUMENTO = QStringLiteral("RI");

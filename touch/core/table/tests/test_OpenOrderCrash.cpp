@@ -103,14 +103,31 @@ protected:
         store.gestionePunti = [] { return false; };
         int course = 0;
         const QDateTime now = QDateTime::currentDateTime();
-        dm.AggiungiElemento(QStringLiteral("1"), QStringLiteral("N"), {}, 1, 3, 6.0, 10, 1, 0,
-            course, false, now, 7, 0, {}, 0);
-        dm.AggiungiElemento(QStringLiteral("10"), QStringLiteral("N"), {}, 2, 0, 1.0, 0, 0, 0,
-            course, false, now, 0, 0, {}, 0);
-        dm.AggiungiElemento(QStringLiteral("20"), QStringLiteral("N"), {}, 3, 0, 0, 0, 0, 0, course,
-            false, now, 0, 0, {}, 0);
-        dm.AggiungiElemento(QStringLiteral("2"), QStringLiteral("N"), {}, 1, 1, 4.0, 10, 1, 0,
-            course, false, now, 7, 0, {}, 0);
+        dm.AggiungiElemento({.code = QStringLiteral("1"),
+                                .kind = 1,
+                                .quantity = 3,
+                                .price = 6.0,
+                                .vat = 10,
+                                .orderTime = now,
+                                .waiter = 7},
+            course);
+        dm.AggiungiElemento({.code = QStringLiteral("10"),
+                                .kind = 2,
+                                .quantity = 0,
+                                .price = 1.0,
+                                .factor = 0,
+                                .orderTime = now},
+            course);
+        dm.AggiungiElemento(
+            {.code = QStringLiteral("20"), .kind = 3, .quantity = 0, .factor = 0, .orderTime = now},
+            course);
+        dm.AggiungiElemento({.code = QStringLiteral("2"),
+                                .kind = 1,
+                                .price = 4.0,
+                                .vat = 10,
+                                .orderTime = now,
+                                .waiter = 7},
+            course);
         TFieldsVenditat bill;
         bill.OPERATORE = 7;
         bill.IMPORTO = 25;
@@ -189,12 +206,25 @@ POS_HELPER_ROLE(salva_comanda)
     bool modified = false;
     store.CaricaComandaTavolo(bill, course, tavolo, modified);
     const QDateTime now = QDateTime::currentDateTime();
-    dm.AggiungiElemento(QStringLiteral("2"), QStringLiteral("N"), {}, 1, 2, 4.0, 22, 1, 0, course,
-        false, now, 8, 0, {}, 0);
-    dm.AggiungiElemento(QStringLiteral("21"), QStringLiteral("N"), {}, 3, 0, 0, 0, 0, 0, course,
-        false, now, 0, 0, {}, 0);
-    dm.AggiungiElemento(QStringLiteral("3"), QStringLiteral("N"), {}, 1, 4, 1.5, 10, 1, 0, course,
-        false, now, 8, 0, {}, 0);
+    dm.AggiungiElemento({.code = QStringLiteral("2"),
+                            .kind = 1,
+                            .quantity = 2,
+                            .price = 4.0,
+                            .vat = 22,
+                            .orderTime = now,
+                            .waiter = 8},
+        course);
+    dm.AggiungiElemento(
+        {.code = QStringLiteral("21"), .kind = 3, .quantity = 0, .factor = 0, .orderTime = now},
+        course);
+    dm.AggiungiElemento({.code = QStringLiteral("3"),
+                            .kind = 1,
+                            .quantity = 4,
+                            .price = 1.5,
+                            .vat = 10,
+                            .orderTime = now,
+                            .waiter = 8},
+        course);
     bill.IMPORTO += 20;
     QString stato;
     store.SalvaComanda(bill, tavolo, stato, false, false);

@@ -345,8 +345,14 @@ POS_HELPER_ROLE(stazione)
             } else if (cmd.at(0) == QLatin1String("aggiungi") && cmd.size() == 4) {
                 const double qta = cmd.at(2).toDouble();
                 const double prezzo = cmd.at(3).toDouble();
-                tables.AggiungiElemento(cmd.at(1), QStringLiteral("N"), {}, 1, qta, prezzo, 10, 1,
-                    0, course, false, QDateTime::currentDateTime(), 1, 0, {}, 0);
+                tables.AggiungiElemento({.code = cmd.at(1),
+                                            .kind = 1,
+                                            .quantity = qta,
+                                            .price = prezzo,
+                                            .vat = 10,
+                                            .orderTime = QDateTime::currentDateTime(),
+                                            .waiter = 1},
+                    course);
                 bill.IMPORTO += qta * prezzo;
                 TestSupport::say("OK " + righe());
             } else if (cmd.at(0) == QLatin1String("salva")) {

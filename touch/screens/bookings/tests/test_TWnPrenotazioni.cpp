@@ -15,9 +15,9 @@ namespace {
 
 struct NoUi : PrenotazioniUi {
     QStringList messages;
-    int ShowMessage(int kind, const QString &text) override
+    int ShowMessage(TouchMessageKind kind, const QString &text) override
     {
-        messages << QString::number(kind) + QLatin1Char(':') + text;
+        messages << QString::number(int(kind)) + QLatin1Char(':') + text;
         return 1;
     }
     void AggiornaTavolo(int, int, const QString &) override { }
@@ -42,8 +42,8 @@ protected:
         dm = std::make_unique<TDmPrenotazioni>(
             db.cuvo(), 1, settings, ui, [this] { return adesso; });
         w = std::make_unique<TWnPrenotazioni>(*dm);
-        w->messaggio = [this](int kind, const QString &text) {
-            messages << QString::number(kind) + QLatin1Char(':') + text;
+        w->messaggio = [this](TouchMessageKind kind, const QString &text) {
+            messages << QString::number(int(kind)) + QLatin1Char(':') + text;
             return risposta;
         };
     }

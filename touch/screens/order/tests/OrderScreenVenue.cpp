@@ -65,8 +65,8 @@ QVariant OrderScreenVenue::scalar(Database &db, const QString &sql)
 TouchComandaEnv OrderScreenVenue::env()
 {
     TouchComandaEnv e {*m_dm, *m_lookup, m_openOrder.get(), OrderScreenSettings::FromIni(), {}};
-    e.services.message = [this](int kind, const QString &text) {
-        messages << QString::number(kind) + QLatin1Char(':') + text;
+    e.services.message = [this](TouchMessageKind kind, const QString &text) {
+        messages << QString::number(int(kind)) + QLatin1Char(':') + text;
         return 1;
     };
     return e;

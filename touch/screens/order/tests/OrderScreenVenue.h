@@ -3,6 +3,7 @@
 #include "OrderScreenServices.h"
 #include "OrderScreenSettings.h"
 #include "SaleTestVenue.h"
+#include "TouchMessageKind.h"
 #include "TouchOrderUi.h"
 
 #include <QStringList>
@@ -21,9 +22,9 @@ struct TouchComandaEnv;
 // The order module's answers recorded as "kind:text"; questions answered "Ok".
 struct RecordingOrderUi : TouchOrderUi {
     QStringList messages;
-    int ShowMessage(int kind, const QString &text) override
+    int ShowMessage(TouchMessageKind kind, const QString &text) override
     {
-        messages << QString::number(kind) + QLatin1Char(':') + text;
+        messages << QString::number(int(kind)) + QLatin1Char(':') + text;
         return 1;
     }
     void Beep() override { }

@@ -257,10 +257,17 @@ TEST(TWnTouchComanda, EntryModesAndRowRefusals)
     EXPECT_FALSE(form.padKey(16)->isEnabled());
 
     int course = 0;
-    v.dm().AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), QString(), 1, 1, 7.0, 10, 1,
-        0, course, false, QDateTime::currentDateTime(), 0, 0, QDateTime(), 0);
-    v.dm().AggiungiElemento(QStringLiteral("1"), QStringLiteral("N"), QString(), 3, 0, 0, 0, 1, 0,
-        course, false, QDateTime::currentDateTime(), 0, 0, QDateTime(), 0);
+    v.dm().AggiungiElemento({.code = QStringLiteral("50"),
+                                .kind = 1,
+                                .price = 7.0,
+                                .vat = 10,
+                                .orderTime = QDateTime::currentDateTime()},
+        course);
+    v.dm().AggiungiElemento({.code = QStringLiteral("1"),
+                                .kind = 3,
+                                .quantity = 0,
+                                .orderTime = QDateTime::currentDateTime()},
+        course);
     EXPECT_TRUE(form.padKey(1)->isEnabled());
     EXPECT_TRUE(form.padKey(2)->isEnabled());
 
@@ -421,8 +428,12 @@ int saveTableOrder(OrderScreenVenue &v)
     const int tavolo = v.scalar(v.cuvo(), QStringLiteral("SELECT MIN(ID) FROM T_tavolo")).toInt();
     int course = 0;
     for (const char *code : {"50", "51"})
-        v.dm().AggiungiElemento(QString::fromLatin1(code), QStringLiteral("N"), QString(), 1, 1,
-            7.0, 10, 1, 0, course, false, QDateTime::currentDateTime(), 0, 0, QDateTime(), 0);
+        v.dm().AggiungiElemento({.code = QString::fromLatin1(code),
+                                    .kind = 1,
+                                    .price = 7.0,
+                                    .vat = 10,
+                                    .orderTime = QDateTime::currentDateTime()},
+            course);
     TFieldsVenditat bill;
     QString stato;
     v.openOrder().SalvaComanda(bill, tavolo, stato, false, false);
@@ -532,8 +543,12 @@ TEST(TWnTouchComanda, DescriptionDialogChangesTheRow)
     TouchComandaEnv env = v.env();
     TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services);
     int course = 0;
-    v.dm().AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), QString(), 1, 1, 7.0, 10, 1,
-        0, course, false, QDateTime::currentDateTime(), 0, 0, QDateTime(), 0);
+    v.dm().AggiungiElemento({.code = QStringLiteral("50"),
+                                .kind = 1,
+                                .price = 7.0,
+                                .vat = 10,
+                                .orderTime = QDateTime::currentDateTime()},
+        course);
     const QString before
         = v.dm().TtMComandaTouch().value(QStringLiteral("DD_DESCRIZIONE_ELEMENTO")).toString();
     QString shown;
@@ -590,8 +605,12 @@ TEST(TWnTouchComanda, StockPopupAndStockQueryMode)
         form.btnGiacenza->click();
         EXPECT_EQ(v.messages.value(0), QStringLiteral("1:Selezionare un articolo"));
         int course = 0;
-        v.dm().AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), QString(), 1, 1, 7.0, 10,
-            1, 0, course, false, QDateTime::currentDateTime(), 0, 0, QDateTime(), 0);
+        v.dm().AggiungiElemento({.code = QStringLiteral("50"),
+                                    .kind = 1,
+                                    .price = 7.0,
+                                    .vat = 10,
+                                    .orderTime = QDateTime::currentDateTime()},
+            course);
         v.messages.clear();
         form.btnGiacenza->click();
         ASSERT_EQ(v.messages.size(), 1);
@@ -674,8 +693,12 @@ TEST(TWnTouchComanda, RecallOnlyIntoAnEmptyOrder)
     TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services);
     ASSERT_TRUE(form.HemisphereButton8->isVisibleTo(&form));
     int course = 0;
-    v.dm().AggiungiElemento(QStringLiteral("50"), QStringLiteral("N"), QString(), 1, 1, 7.0, 10, 1,
-        0, course, false, QDateTime::currentDateTime(), 0, 0, QDateTime(), 0);
+    v.dm().AggiungiElemento({.code = QStringLiteral("50"),
+                                .kind = 1,
+                                .price = 7.0,
+                                .vat = 10,
+                                .orderTime = QDateTime::currentDateTime()},
+        course);
     form.HemisphereButton8->click();
     EXPECT_TRUE(recalled.isEmpty());
     EXPECT_EQ(v.ui.messages.value(0),

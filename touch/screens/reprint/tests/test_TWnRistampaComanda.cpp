@@ -23,9 +23,9 @@ struct NullOutput : RistampaOutput {
 
 struct Messages : RistampaUi {
     QStringList messages;
-    int ShowMessage(int kind, const QString &text) override
+    int ShowMessage(TouchMessageKind kind, const QString &text) override
     {
-        messages << QString::number(kind) + QLatin1Char(':') + text;
+        messages << QString::number(int(kind)) + QLatin1Char(':') + text;
         return 1;
     }
     void Beep() override { }
@@ -43,8 +43,8 @@ protected:
         vendita(300, 1, oggi.addDays(-3));
         vendita(301, 1, oggi);
         vendita(302, 2, oggi.addSecs(60));
-        w.messaggio = [this](int kind, const QString &text) {
-            messages << QString::number(kind) + QLatin1Char(':') + text;
+        w.messaggio = [this](TouchMessageKind kind, const QString &text) {
+            messages << QString::number(int(kind)) + QLatin1Char(':') + text;
             return 1;
         };
     }

@@ -43,8 +43,8 @@ protected:
     TWnSaleTouch &apri(QSize size = {1024, 768})
     {
         screen = std::make_unique<TWnSaleTouch>(data, settings);
-        screen->OnMessaggio = [this](int kind, const QString &text) {
-            messaggi << QStringLiteral("%1: %2").arg(kind).arg(text);
+        screen->OnMessaggio = [this](TouchMessageKind kind, const QString &text) {
+            messaggi << QStringLiteral("%1: %2").arg(int(kind)).arg(text);
             return risposta;
         };
         screen->OnApriComanda = [this](int tavolo, int documento, int tipo) {
@@ -105,35 +105,37 @@ TEST(RoomsLayoutRules, GridCountsButtonsThatEndInsideThePanel)
 TEST(RoomsLayoutRules, StateFilter)
 {
     struct Case {
-        int stato;
+        TableState stato;
         const char *park;
-        int filtro;
+        TableState filtro;
         bool vistaPark;
         bool passa;
     } cases[] = {
-        {tsUnito, "N", FiltroTutti, false, true},
-        {tsLibero, "N", tsLibero, false, true},
-        {tsComanda, "N", tsLibero, false, false},
-        {tsRiservato, "N", tsRiservato, false, true},
-        {tsComanda, "N", FiltroComandaFine, false, true},
-        {tsFine, "N", FiltroComandaFine, false, true},
-        {tsRiservato, "S", FiltroComandaFine, false, false},
-        {tsComanda, "N", FiltroComandaFine, true, false}, // parked view: only parked tables
-        {tsFine, "S", FiltroComandaFine, true, true},
-        {tsLibero, "S", FiltroComandaFine, true, false},
+        {TableState::Unito, "N", FiltroTutti, false, true},
+        {TableState::Libero, "N", TableState::Libero, false, true},
+        {TableState::Comanda, "N", TableState::Libero, false, false},
+        {TableState::Riservato, "N", TableState::Riservato, false, true},
+        {TableState::Comanda, "N", FiltroComandaFine, false, true},
+        {TableState::Fine, "N", FiltroComandaFine, false, true},
+        {TableState::Riservato, "S", FiltroComandaFine, false, false},
+        {TableState::Comanda, "N", FiltroComandaFine, true,
+            false}, // parked view: only parked tables
+        {TableState::Fine, "S", FiltroComandaFine, true, true},
+        {TableState::Libero, "S", FiltroComandaFine, true, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(PassaFiltro(c.stato, QString::fromLatin1(c.park), c.filtro, c.vistaPark), c.passa)
-            << c.stato << c.park << " filter " << c.filtro << " parked view " << c.vistaPark;
+            << int(c.stato) << c.park << " filter " << int(c.filtro) << " parked view "
+            << c.vistaPark;
 
     // A repainted table ignores its parked mark: hidden in the parked view.
     EXPECT_TRUE(VisibileDopoAggiornamento("C", FiltroComandaFine, false));
     EXPECT_FALSE(VisibileDopoAggiornamento("C", FiltroComandaFine, true));
-    EXPECT_TRUE(VisibileDopoAggiornamento("R", tsRiservato, true));
-    EXPECT_FALSE(VisibileDopoAggiornamento("L", tsComanda, false));
+    EXPECT_TRUE(VisibileDopoAggiornamento("R", TableState::Riservato, true));
+    EXPECT_FALSE(VisibileDopoAggiornamento("L", TableState::Comanda, false));
     // Going to a table chooses "Tutti" only when the filter hides it.
-    EXPECT_FALSE(FiltroNascondeTavolo("C", "N", tsComanda, false));
-    EXPECT_TRUE(FiltroNascondeTavolo("L", "N", tsComanda, false));
+    EXPECT_FALSE(FiltroNascondeTavolo("C", "N", TableState::Comanda, false));
+    EXPECT_TRUE(FiltroNascondeTavolo("L", "N", TableState::Comanda, false));
     EXPECT_TRUE(FiltroNascondeTavolo("T", "N", FiltroComandaFine, true));
     EXPECT_FALSE(FiltroNascondeTavolo("T", "S", FiltroComandaFine, true));
     EXPECT_FALSE(FiltroNascondeTavolo("U", "N", FiltroTutti, false));
@@ -357,7 +359,7 @@ TEST_F(RoomsScreenTest, ATableChangePostedByAnotherProgramRepaintsTheButton)
     EXPECT_EQ(b->flStato, "C");
     EXPECT_EQ(b->nrCoperti, 5);
     EXPECT_EQ(b->lbCoperti->text(), "5/4");
-    EXPECT_EQ(b->glyph().toImage(), TMdWnSaleTouch::PictureStato(tsComanda).toImage());
+    EXPECT_EQ(b->glyph().toImage(), TMdWnSaleTouch::PictureStato(TableState::Comanda).toImage());
 }
 
 TEST_F(RoomsScreenTest, ClickModesOfferOnlyWiredActions)
@@ -425,8 +427,8 @@ TEST_F(RoomsScreenTest, ClosingWhilePrintingAsks)
     data.aggiungiSala(1, "Sala", 1, 1);
     TWnSaleTouch &w = apri();
     data.stampa = true;
-    w.OnMessaggio = [this](int kind, const QString &text) {
-        messaggi << QStringLiteral("%1: %2").arg(kind).arg(text);
+    w.OnMessaggio = [this](TouchMessageKind kind, const QString &text) {
+        messaggi << QStringLiteral("%1: %2").arg(int(kind)).arg(text);
         return text.contains("Stampa in corso") ? 7 : 1;
     };
     w.BtnUscita()->click();

@@ -43,8 +43,8 @@ TEST(RoomsScreenDemo, ShowsTheVenueAndRepaintsAChangedTable)
         RoomsScreenModules modules(tables, rooms, settings);
         TWnSaleTouch &w = modules.screen();
         QStringList messaggi;
-        w.OnMessaggio = [&messaggi](int kind, const QString &text) {
-            messaggi << QStringLiteral("%1: %2").arg(kind).arg(text);
+        w.OnMessaggio = [&messaggi](TouchMessageKind kind, const QString &text) {
+            messaggi << QStringLiteral("%1: %2").arg(int(kind)).arg(text);
             return 1;
         };
         w.OnSceltaDataMenu = [](QDate &) { return 2; };

@@ -25,9 +25,9 @@ struct FormUi : ContiDivisiUi {
         : t(t)
     {
     }
-    int Messaggio(int kind, const QString &text) override
+    int Messaggio(TouchMessageKind kind, const QString &text) override
     {
-        messaggi << QString::number(kind) + QLatin1Char(':') + text;
+        messaggi << QString::number(int(kind)) + QLatin1Char(':') + text;
         return 1;
     }
     void Beep() override { }

@@ -88,8 +88,8 @@ TEST(TableDialogs, MenuOfTheDayDateAsksWhenThereIsNoMenu)
     const QDate conMenu(2026, 12, 17);
     QStringList domande;
     QList<int> risposte;
-    auto messaggio = [&](int kind, const QString &text) {
-        domande << QStringLiteral("%1: %2").arg(kind).arg(text);
+    auto messaggio = [&](TouchMessageKind kind, const QString &text) {
+        domande << QStringLiteral("%1: %2").arg(int(kind)).arg(text);
         return risposte.isEmpty() ? 1 : risposte.takeFirst();
     };
     auto esiste = [conMenu](const QDate &d) { return d == conMenu; };
