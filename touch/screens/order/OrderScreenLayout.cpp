@@ -1,5 +1,7 @@
 #include "OrderScreenLayout.h"
 
+#include <QFontMetrics>
+#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
@@ -32,6 +34,22 @@ QRect FunctionKeyRect(int i, const FunctionKeys &keys)
 QSize SmallPadKey()
 {
     return {int(std::lround(0.8 * 60)), int(std::lround(0.8 * 48))};
+}
+
+QString WidestQuantity()
+{
+    return QLocale().toString(9999.5, 'g', 10);
+}
+
+QString WidestAmount()
+{
+    return QLocale().toString(99999.99, 'f', 2);
+}
+
+int NumberColumnWidth(
+    const QFontMetrics &gridFont, const QString &widest, int textMargin, int headerWidth)
+{
+    return std::max(gridFont.horizontalAdvance(widest) + 2 * textMargin, headerWidth);
 }
 
 } // namespace OrderScreenLayout

@@ -2,9 +2,13 @@
 
 #include <QRect>
 #include <QSize>
+#include <QString>
+
+class QFontMetrics;
 
 // The layout rules of the order side of the order screen that need no widgets: the
-// column of function keys and the pad keys on the small screen.
+// column of function keys, the pad keys on the small screen and the widths of the
+// grid's number columns.
 namespace OrderScreenLayout {
 
 constexpr int FunctionKeyWidth = 100;
@@ -29,5 +33,14 @@ QRect FunctionKeyRect(int i, const FunctionKeys &keys);
 
 // A pad key on the 800×600 screen: four fifths of the usual 60×48.
 QSize SmallPadKey();
+
+// The widest texts the grid's quantity and amount columns are sized for.
+QString WidestQuantity();
+QString WidestAmount();
+// A number column of the grid as wide as its widest expected text in the grid's font
+// plus the cell's margins, or as its caption needs (`headerWidth`), whichever is more.
+// Sized once so that adding a line never measures the column again.
+int NumberColumnWidth(
+    const QFontMetrics &gridFont, const QString &widest, int textMargin, int headerWidth);
 
 } // namespace OrderScreenLayout

@@ -378,8 +378,14 @@ void TMdWnTouchComanda::buildPage(int page)
 
 void TMdWnTouchComanda::recomputePages()
 {
-    m_geometry = ComputePageGeometry(
+    const PageGeometry geometry = ComputePageGeometry(
         PnItemButtons->width(), PnItemButtons->height(), m_params.elemW, m_params.elemH);
+    // A resize that leaves the same keys in the same places (the form being laid out
+    // while it opens) keeps the page as it is.
+    if (geometry.columns == m_geometry.columns && geometry.rows == m_geometry.rows
+        && !elementButtons().isEmpty())
+        return;
+    m_geometry = geometry;
     const int current = TcPageOf->currentIndex();
     buildTabs();
     if (current >= 0 && current < TcPageOf->count()) {

@@ -776,7 +776,9 @@ void TWnTouchComanda::RicalcolaConto()
         return;
     try {
         RicalcolaBadge(m_bill);
-        ApplyCashAndChange(m_bill, m_dm.GetConvLireEuro());
+        // The lire rate only counts for an amount paid in lire: read it for that alone,
+        // not on every line posted.
+        ApplyCashAndChange(m_bill, m_bill.IMPEURO == 0 ? 0 : m_dm.GetConvLireEuro());
     } catch (const std::exception &) {
         // The figures stay as they were; the bill screen computes them again.
     }

@@ -146,6 +146,7 @@ private:
     void buildOrderArea();
     void buildTablePanel(QVBoxLayout &column);
     void buildGrid(QVBoxLayout &column);
+    void sizeGridColumns();
     void buildInfoRow(QVBoxLayout &column);
     void buildFunctionButtons();
     void layoutFunctionButtons();

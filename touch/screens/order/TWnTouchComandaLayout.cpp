@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -109,12 +110,7 @@ void TWnTouchComanda::buildGrid(QVBoxLayout &column)
     QFont gridFont = GdComanda->font();
     gridFont.setPointSize(11);
     GdComanda->setFont(gridFont);
-    GdComanda->horizontalHeader()->setSectionResizeMode(
-        TComandaTableModel::Descrizione, QHeaderView::Stretch);
-    GdComanda->horizontalHeader()->setSectionResizeMode(
-        TComandaTableModel::Qta, QHeaderView::ResizeToContents);
-    GdComanda->horizontalHeader()->setSectionResizeMode(
-        TComandaTableModel::Prezzo, QHeaderView::ResizeToContents);
+    sizeGridColumns();
     column.addWidget(GdComanda, 1);
 
     LbTotale = new QLabel(orderArea);
@@ -124,6 +120,25 @@ void TWnTouchComanda::buildGrid(QVBoxLayout &column)
         "QLabel { background: green; color: white; font-weight: bold; padding: 2px 6px; }"));
     LbTotale->setFont(headingFont(LbTotale->font()));
     column.addWidget(LbTotale);
+}
+
+void TWnTouchComanda::sizeGridColumns()
+{
+    // The number columns get their width once, from the grid's font: measured over the
+    // rows, every added line would measure every line again.
+    QHeaderView *header = GdComanda->horizontalHeader();
+    header->setSectionResizeMode(TComandaTableModel::Descrizione, QHeaderView::Stretch);
+    const QFontMetrics metrics(GdComanda->font());
+    const int margin
+        = GdComanda->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, GdComanda) + 1;
+    const auto size = [&](int column, const QString &widest) {
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
+        header->resizeSection(column,
+            OrderScreenLayout::NumberColumnWidth(
+                metrics, widest, margin, header->sectionSizeHint(column)));
+    };
+    size(TComandaTableModel::Qta, OrderScreenLayout::WidestQuantity());
+    size(TComandaTableModel::Prezzo, OrderScreenLayout::WidestAmount());
 }
 
 void TWnTouchComanda::buildInfoRow(QVBoxLayout &column)
