@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTimer>
@@ -167,6 +168,7 @@ TMdWnTouchComanda::TMdWnTouchComanda(TDmTouchTables &dm, const OrderScreenSettin
 
     loadParams();
     buildGroupButtons();
+    buildTabs();
 
     if (m_settings.gestioneUtente == 4) {
         pnOperatori->setFixedHeight(m_params.elemH + 4);
@@ -238,6 +240,13 @@ void TMdWnTouchComanda::buildGroupButtons()
             delete children[i];
     }
     Table &g = m_dm.TtGruppi();
+    // The elements follow the current group: walking the groups with the elements in
+    // tow would read every group's elements, only to come back to the first.
+    g.disableControls();
+    const auto follow = qScopeGuard([&g] {
+        g.first();
+        g.enableControls();
+    });
     bool first = true;
     for (g.first(); !g.eof(); g.next()) {
         auto *b = new TMrvdxfColorButton(PnGroupButtons);
@@ -269,8 +278,6 @@ void TMdWnTouchComanda::buildGroupButtons()
     PnGroupButtons->setFixedWidth(m_params.gruppoW + 8);
     PnBtnBottom->setFixedWidth(m_params.gruppoW + 8);
     placeGroupButtons();
-    g.first();
-    buildTabs();
 }
 
 // The group keys keep their configured height; when the column is too short for all of
