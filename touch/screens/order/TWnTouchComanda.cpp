@@ -24,8 +24,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -712,9 +710,8 @@ void TWnTouchComanda::keyPressEvent(QKeyEvent *event)
 
 void TWnTouchComanda::syncGridSelection()
 {
-    // Selecting a line makes the grid lay out its columns sized to their
-    // contents over every line: a grid not shown yet (an order loading line by
-    // line) selects its current line once, on show.
+    // Selecting a line lays the grid out: a grid not shown yet (an order loading
+    // line by line) selects its current line once, on show.
     if (!GdComanda->isVisible())
         return;
     m_syncing = true;
