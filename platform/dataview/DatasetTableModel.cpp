@@ -62,11 +62,7 @@ void DatasetTableModel::setDataset(Dataset *dataset)
     if (m_dataset) {
         connect(m_dataset, &Dataset::dataChanged, this, &DatasetTableModel::datasetChanged);
         connect(m_dataset, &Dataset::stateChanged, this, &DatasetTableModel::datasetChanged);
-        connect(m_dataset, &Dataset::fieldChanged, this, [this] {
-            const int cur = currentRow();
-            if (cur >= 0 && cur < m_rowCount && !m_columns.isEmpty())
-                emit dataChanged(index(cur, 0), index(cur, int(m_columns.size()) - 1));
-        });
+        connect(m_dataset, &Dataset::fieldChanged, this, &DatasetTableModel::fieldChanged);
         connect(m_dataset, &QObject::destroyed, this, [this] {
             beginResetModel();
             m_rowCount = 0;
@@ -131,8 +127,31 @@ void DatasetTableModel::rebuildFieldMap()
     m_rowCount = m_storedCount + (m_insertRow >= 0 ? 1 : 0);
 }
 
+void DatasetTableModel::fieldChanged()
+{
+    // A record is filled a field at a time: its row is told once, after the fields
+    // set in this turn of the event loop, unless a post or cancel told every row first.
+    if (m_fieldsPending)
+        return;
+    m_fieldsPending = true;
+    QMetaObject::invokeMethod(this, &DatasetTableModel::showPendingFields, Qt::QueuedConnection);
+}
+
+void DatasetTableModel::showPendingFields()
+{
+    if (!m_fieldsPending)
+        return;
+    m_fieldsPending = false;
+    const int cur = currentRow();
+    if (cur < 0 || cur >= m_rowCount || m_columns.isEmpty())
+        return;
+    emit dataChanged(index(cur, 0), index(cur, int(m_columns.size()) - 1));
+    emit currentValuesChanged(cur);
+}
+
 void DatasetTableModel::datasetChanged()
 {
+    m_fieldsPending = false;
     const bool active = m_dataset && m_dataset->active();
     const int fields = active ? m_dataset->fieldCount() : 0;
     if (fields != m_fieldCount || (active && m_fieldIndex.contains(-1) && !m_columns.isEmpty())

@@ -11,7 +11,9 @@
 // A dataset as a Qt table model: one row per record in the dataset's current order
 // (plus the record being inserted, where it will show), one column per chosen field.
 // Values are read live from the dataset, look-up and calculated fields included; the
-// record being edited shows its pending values. Editing a cell makes its record
+// record being edited shows its pending values, its row told of them once for all the
+// fields set in a turn of the event loop (a post or cancel in that turn tells every row
+// instead). Editing a cell makes its record
 // current, starts the dataset's edit and sets the field: the post comes when the
 // record is left or posted, as on any data form. Sorting orders the dataset by the
 // column's field. Failures go to the error handler (see DatasetErrors).
@@ -63,9 +65,14 @@ signals:
     void currentRowChanged(int row);
     // The dataset was put in a new order by sort().
     void sorted();
+    // The record being edited took new values that no post or cancel has shown yet:
+    // once for all the fields set in a turn of the event loop, after its dataChanged.
+    void currentValuesChanged(int row);
 
 private:
     void datasetChanged();
+    void fieldChanged();
+    void showPendingFields();
     void rebuildFieldMap();
     void reportError();
     // The dataset position of a row: 0 for the record being inserted, else recNo.
@@ -85,4 +92,6 @@ private:
     int m_insertRow = -1;
     int m_currentRow = -1;
     int m_fieldCount = 0;
+    // A field change waits to be shown (see fieldChanged()).
+    bool m_fieldsPending = false;
 };

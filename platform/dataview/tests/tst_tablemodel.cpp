@@ -2,6 +2,7 @@
 #include "DatasetTableModel.h"
 #include "DbError.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -167,3 +168,36 @@ TEST_F(TableModelTest, FollowsDeletesAndAClosedDataset)
 }
 
 } // namespace
+
+TEST_F(TableModelTest, FieldsSetTogetherTellTheirRowOnceAndAPostTellsEveryRow)
+{
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy values(&model, &DatasetTableModel::currentValuesChanged);
+    arti().setRecNo(2);
+    arti().edit();
+    changed.clear();
+    arti().setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("Capricciosa"));
+    arti().setValue(QStringLiteral("PREZZO"), 8.0);
+    // Read live at once; told once, when the event loop comes round.
+    EXPECT_EQ(text(1, 1), "Capricciosa");
+    EXPECT_TRUE(changed.isEmpty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex(), model.index(1, 0));
+    EXPECT_EQ(changed[0][1].toModelIndex(), model.index(1, model.columnCount() - 1));
+    ASSERT_EQ(values.size(), 1);
+    EXPECT_EQ(values[0][0].toInt(), 1);
+
+    // Fields set and posted in one go: the post tells every row, the fields nothing more.
+    arti().edit();
+    arti().setValue(QStringLiteral("PREZZO"), 9.0);
+    changed.clear();
+    arti().post();
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_EQ(changed.last()[0].toModelIndex(), model.index(0, 0));
+    const int afterPost = int(changed.size());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changed.size(), afterPost);
+    EXPECT_EQ(values.size(), 1);
+    EXPECT_EQ(text(1, 2), "9");
+}

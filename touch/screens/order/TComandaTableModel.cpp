@@ -22,7 +22,7 @@ TComandaTableModel::TComandaTableModel(Dataset &dataset, QObject *parent)
     // After the table model has followed the change.
     for (auto signal : {&Dataset::dataChanged, &Dataset::stateChanged})
         connect(&m_ds, signal, this, &TComandaTableModel::reloaded);
-    connect(&m_ds, &Dataset::fieldChanged, this, &TComandaTableModel::reloaded);
+    connect(this, &DatasetTableModel::currentValuesChanged, this, &TComandaTableModel::reloaded);
 }
 
 void TComandaTableModel::reload()

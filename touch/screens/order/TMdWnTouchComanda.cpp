@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTimer>
@@ -167,6 +168,7 @@ TMdWnTouchComanda::TMdWnTouchComanda(TDmTouchTables &dm, const OrderScreenSettin
 
     loadParams();
     buildGroupButtons();
+    buildTabs();
 
     if (m_settings.gestioneUtente == 4) {
         pnOperatori->setFixedHeight(m_params.elemH + 4);
@@ -238,6 +240,13 @@ void TMdWnTouchComanda::buildGroupButtons()
             delete children[i];
     }
     Table &g = m_dm.TtGruppi();
+    // The elements follow the current group: walking the groups with the elements in
+    // tow would read every group's elements, only to come back to the first.
+    g.disableControls();
+    const auto follow = qScopeGuard([&g] {
+        g.first();
+        g.enableControls();
+    });
     bool first = true;
     for (g.first(); !g.eof(); g.next()) {
         auto *b = new TMrvdxfColorButton(PnGroupButtons);
@@ -269,8 +278,6 @@ void TMdWnTouchComanda::buildGroupButtons()
     PnGroupButtons->setFixedWidth(m_params.gruppoW + 8);
     PnBtnBottom->setFixedWidth(m_params.gruppoW + 8);
     placeGroupButtons();
-    g.first();
-    buildTabs();
 }
 
 // The group keys keep their configured height; when the column is too short for all of
@@ -378,8 +385,14 @@ void TMdWnTouchComanda::buildPage(int page)
 
 void TMdWnTouchComanda::recomputePages()
 {
-    m_geometry = ComputePageGeometry(
+    const PageGeometry geometry = ComputePageGeometry(
         PnItemButtons->width(), PnItemButtons->height(), m_params.elemW, m_params.elemH);
+    // A resize that leaves the same keys in the same places (the form being laid out
+    // while it opens) keeps the page as it is.
+    if (geometry.columns == m_geometry.columns && geometry.rows == m_geometry.rows
+        && !elementButtons().isEmpty())
+        return;
+    m_geometry = geometry;
     const int current = TcPageOf->currentIndex();
     buildTabs();
     if (current >= 0 && current < TcPageOf->count()) {

@@ -24,8 +24,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -90,6 +88,7 @@ TWnTouchComanda::TWnTouchComanda(TDmTouchTables &dm, TDmTouchLookup &lookup,
     m_dm.OnComandaDelete = [this] { RicalcolaConto(); };
 
     buildOrderArea();
+    connectOrderArea();
     padKey(8)->setText(QStringLiteral(","));
     m_dm.GetMenuStandard(m_menuStandard);
     arrangeGroupPanelButtons();
@@ -128,94 +127,9 @@ TWnTouchComanda::~TWnTouchComanda()
     m_dm.OnComandaDelete = nullptr;
 }
 
-TColor95Button *TWnTouchComanda::functionButton(
-    const QString &name, const QString &caption, int tag)
+void TWnTouchComanda::connectOrderArea()
 {
-    auto *b = new TColor95Button(caption, functionArea);
-    b->setObjectName(name);
-    b->setProperty("tag", tag);
-    b->setOptions({});
-    b->setColor(QColor(0, 128, 192));
-    b->setFontColor(Qt::white);
-    QFont f = b->font();
-    f.setBold(true);
-    f.setPointSize(10);
-    b->setFont(f);
-    return b;
-}
-
-void TWnTouchComanda::buildOrderArea()
-{
-    auto *row = new QHBoxLayout(orderArea);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(3);
-    auto *left = new QVBoxLayout;
-    left->setSpacing(2);
-
-    PnTavolo = new QWidget(orderArea);
-    auto *tav = new QHBoxLayout(PnTavolo);
-    tav->setContentsMargins(0, 0, 0, 0);
-    ImTavolo = new QLabel(PnTavolo);
-    ImTavolo->setFixedSize(64, 64);
     ImTavolo->installEventFilter(this);
-    auto *tavText = new QVBoxLayout;
-    NgTavolo = new TNetGradient(QStringLiteral("TAVOLO : "), PnTavolo);
-    NgTavolo->setMinimumHeight(30);
-    LbTipoComanda = new QLabel(PnTavolo);
-    QFont big = LbTipoComanda->font();
-    big.setBold(true);
-    big.setPointSize(12);
-    LbTipoComanda->setFont(big);
-    tavText->addWidget(NgTavolo);
-    tavText->addWidget(LbTipoComanda);
-    tav->addWidget(ImTavolo);
-    tav->addLayout(tavText, 1);
-    left->addWidget(PnTavolo);
-
-    PnRichConto = new QWidget(orderArea);
-    auto *rc = new QHBoxLayout(PnRichConto);
-    rc->setContentsMargins(4, 0, 4, 0);
-    LbTavolo = new QLabel(PnRichConto);
-    LbConto = new QLabel(PnRichConto);
-    LbTavolo->setFont(big);
-    LbConto->setFont(big);
-    rc->addWidget(LbTavolo);
-    rc->addStretch();
-    rc->addWidget(LbConto);
-    left->addWidget(PnRichConto);
-
-    GdComanda = new QTableView(orderArea);
-    GdComanda->setObjectName(QStringLiteral("GdComanda"));
-    model = new TComandaTableModel(m_dm.TtMComandaTouch(), this);
-    GdComanda->setModel(model);
-    GdComanda->setColumnHidden(TComandaTableModel::QtaEvasa, true);
-    GdComanda->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GdComanda->setSelectionMode(QAbstractItemView::SingleSelection);
-    GdComanda->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GdComanda->setShowGrid(false);
-    GdComanda->setFocusPolicy(Qt::NoFocus);
-    GdComanda->verticalHeader()->hide();
-    GdComanda->verticalHeader()->setDefaultSectionSize(26);
-    GdComanda->horizontalHeader()->setSectionResizeMode(
-        TComandaTableModel::Descrizione, QHeaderView::Stretch);
-    GdComanda->horizontalHeader()->setSectionResizeMode(
-        TComandaTableModel::Qta, QHeaderView::ResizeToContents);
-    GdComanda->horizontalHeader()->setSectionResizeMode(
-        TComandaTableModel::Prezzo, QHeaderView::ResizeToContents);
-    GdComanda->setStyleSheet(
-        QStringLiteral("QTableView { selection-background-color: rgb(0, 0, 128); }"));
-    QFont gridFont = GdComanda->font();
-    gridFont.setPointSize(11);
-    GdComanda->setFont(gridFont);
-    left->addWidget(GdComanda, 1);
-    LbTotale = new QLabel(orderArea);
-    LbTotale->setObjectName(QStringLiteral("LbTotale"));
-    LbTotale->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LbTotale->setStyleSheet(QStringLiteral(
-        "QLabel { background: green; color: white; font-weight: bold; padding: 2px 6px; }"));
-    LbTotale->setFont(big);
-    left->addWidget(LbTotale);
-
     connect(model, &TComandaTableModel::reloaded, this, [this] {
         LbTotale->setText(QLocale().toString(model->total(), 'f', 2));
         syncGridSelection();
@@ -234,61 +148,6 @@ void TWnTouchComanda::buildOrderArea()
             ModificaDescrizione();
     });
 
-    auto *info = new QHBoxLayout;
-    PnData = new QWidget(orderArea);
-    auto *dataRow = new QHBoxLayout(PnData);
-    dataRow->setContentsMargins(0, 0, 0, 0);
-    LbData = new QLabel(PnData);
-    ClOra = new QLabel(PnData);
-    ClOra->setFont(big);
-    dataRow->addWidget(LbData);
-    dataRow->addWidget(ClOra);
-    PnTempi = new QWidget(orderArea);
-    auto *tempi = new QVBoxLayout(PnTempi);
-    tempi->setContentsMargins(0, 0, 0, 0);
-    LbTime1 = new QLabel(PnTempi);
-    LbTime2 = new QLabel(PnTempi);
-    tempi->addWidget(LbTime1);
-    tempi->addWidget(LbTime2);
-    info->addWidget(PnData);
-    info->addStretch();
-    info->addWidget(PnTempi);
-    left->addLayout(info);
-    row->addLayout(left, 1);
-
-    HemisphereButton1
-        = functionButton(QStringLiteral("HemisphereButton1"), QStringLiteral("Uscita"), 0);
-    HemisphereButton1->setColor(QColor(200, 0, 0));
-    BtnCercaArticolo
-        = functionButton(QStringLiteral("BtnCercaArticolo"), QStringLiteral("Ricerca ..."), -1);
-    HemisphereButton2
-        = functionButton(QStringLiteral("HemisphereButton2"), QStringLiteral("|<<"), -1);
-    HemisphereButton9
-        = functionButton(QStringLiteral("HemisphereButton9"), QStringLiteral("Varianti ..."), -1);
-    HemisphereButton3
-        = functionButton(QStringLiteral("HemisphereButton3"), QStringLiteral("<<"), 2);
-    HemisphereButton4
-        = functionButton(QStringLiteral("HemisphereButton4"), QStringLiteral(">>"), 2);
-    HemisphereButton5
-        = functionButton(QStringLiteral("HemisphereButton5"), QStringLiteral(">>|"), -1);
-    HemisphereButton11 = functionButton(QStringLiteral("HemisphereButton11"), QString(), 0);
-    BtnConto = functionButton(QStringLiteral("BtnConto"), QStringLiteral("Conto"), 3);
-    BtnConto->setColor(QColor(0, 150, 0));
-    HemisphereButton6
-        = functionButton(QStringLiteral("HemisphereButton6"), QStringLiteral("Canc. riga"), 3);
-    HemisphereButton7
-        = functionButton(QStringLiteral("HemisphereButton7"), QStringLiteral("Canc. tutto"), 3);
-    HemisphereButton8
-        = functionButton(QStringLiteral("HemisphereButton8"), QStringLiteral("Richiama "), 3);
-    BtnCameriere = functionButton(QStringLiteral("BtnCameriere"), QStringLiteral("Cam. "), 3);
-    BtnEspRiga = functionButton(QStringLiteral("BtnEspRiga"), QStringLiteral("Esp. riga"), 3);
-    HemisphereButton10
-        = functionButton(QStringLiteral("HemisphereButton10"), QStringLiteral("Esp. tutto"), 3);
-    BtnListino = functionButton(QStringLiteral("BtnListino"), QStringLiteral("Listino"), 3);
-    m_funzioni = {HemisphereButton1, BtnCercaArticolo, HemisphereButton2, HemisphereButton9,
-        HemisphereButton3, HemisphereButton4, HemisphereButton5, HemisphereButton11, BtnConto,
-        HemisphereButton6, HemisphereButton7, HemisphereButton8, BtnCameriere, BtnEspRiga,
-        HemisphereButton10, BtnListino};
     functionArea->installEventFilter(this);
     // A key shown or hidden later (by the layouts, by the kind of order) moves the rest.
     for (TColor95Button *b : std::as_const(m_funzioni))
@@ -326,112 +185,6 @@ void TWnTouchComanda::buildOrderArea()
     connect(TmTempo, &QTimer::timeout, this, &TWnTouchComanda::aggiornaTempi);
 
     pnOperatori->installEventFilter(this);
-}
-
-void TWnTouchComanda::layoutFunctionButtons()
-{
-    const OrderScreenSettings &s = m_settings;
-    HemisphereButton9->hide();
-    HemisphereButton11->hide();
-    // Normal layout.
-    if (s.ricercaVarianti) {
-        HemisphereButton2->hide();
-        HemisphereButton9->show();
-    } else {
-        HemisphereButton2->setVisible(!s.documentoInComanda);
-    }
-    if (s.documentoInComanda) {
-        HemisphereButton5->hide();
-        HemisphereButton11->setProperty("tag", s.tipoDocumento);
-        HemisphereButton11->setText(DocumentButtonCaption(s.tipoDocumento));
-        HemisphereButton11->show();
-        HemisphereButton2->hide();
-    } else {
-        HemisphereButton5->setVisible(!s.ricercaVarianti);
-    }
-
-    if (s.risoluzione800x600) {
-        // Smaller pad keys; the keys with a negative tag make room for the rest.
-        const int w8 = int(std::lround(0.8 * 60));
-        const int h8 = int(std::lround(0.8 * 48));
-        for (int n = 1; n <= 16; ++n) {
-            padKey(n)->setFixedSize(w8, h8);
-            // A font that the smaller keys hold ("Enter", "Canc").
-            QFont f = padKey(n)->font();
-            f.setPointSize(9);
-            padKey(n)->setFont(f);
-        }
-        PnTastNum->setFixedHeight(4 * h8 + 4);
-        for (TColor95Button *b : std::as_const(m_funzioni)) {
-            if (b->property("tag").toInt() < 0)
-                b->hide();
-        }
-        if (s.btnCameriere) {
-            HemisphereButton3->hide();
-            BtnCercaArticolo->show();
-        } else {
-            BtnCameriere->setText(QStringLiteral("Inserisci"));
-            BtnCameriere->setColor(QColor(0, 128, 192));
-            BtnCameriere->setFont(BtnCercaArticolo->font());
-            if (s.ricercaVarianti) {
-                HemisphereButton3->hide();
-                HemisphereButton9->show();
-            }
-        }
-        if (s.documentoInComanda) {
-            BtnEspRiga->hide();
-            HemisphereButton11->show();
-            HemisphereButton2->hide();
-            // The document key takes the place of "Esp. riga" in the column.
-            m_funzioni.removeOne(HemisphereButton11);
-            m_funzioni.insert(m_funzioni.indexOf(BtnEspRiga), HemisphereButton11);
-        }
-    }
-
-    // Keys whose action is not wired in this program stay hidden.
-    const auto need = [](TColor95Button *b, bool available) {
-        if (!available)
-            b->hide();
-    };
-    need(BtnCercaArticolo, bool(m_services.cercaArticolo));
-    need(HemisphereButton9, bool(m_services.cercaArticolo));
-    need(BtnConto, bool(m_services.wnContoShow));
-    need(HemisphereButton11, bool(m_services.wnContoShow));
-    need(HemisphereButton8, m_services.cercaVendita && m_services.richiamaOperazione);
-    need(BtnEspRiga, bool(m_services.esportaRiga));
-    need(HemisphereButton10, bool(m_services.esportaTutto));
-    need(BtnListino, bool(m_services.cercaListino));
-    need(BtnCameriere, bool(m_services.cercaCameriere) && m_settings.gestioneSale);
-    placeFunctionButtons();
-}
-
-void TWnTouchComanda::placeFunctionButtons()
-{
-    constexpr int Width = 100;
-    constexpr int MinHeight = 44;
-    constexpr int MaxHeight = 60;
-    constexpr int Gap = 2;
-    QList<TColor95Button *> shown;
-    for (TColor95Button *b : std::as_const(m_funzioni))
-        if (!b->isHidden())
-            shown << b;
-    if (shown.isEmpty())
-        return;
-    // The design's column of keys; a screen too low for it gets a second column. Before
-    // the form is laid out the column is as high as the form: a width asked for a column
-    // of a few pixels would widen the form past the screen.
-    int height = functionArea->height();
-    if (!functionArea->isVisible())
-        height = std::max(height, this->height() - 4);
-    height = std::max(height, MinHeight);
-    const int perColumn = std::max(1, (height + Gap) / (MinHeight + Gap));
-    const int columns = int((shown.size() + perColumn - 1) / perColumn);
-    const int rows = int((shown.size() + columns - 1) / columns);
-    const int keyHeight = std::clamp((height + Gap) / rows - Gap, MinHeight, MaxHeight);
-    functionArea->setFixedWidth(columns * Width + (columns - 1) * Gap);
-    for (int i = 0; i < shown.size(); ++i)
-        shown[i]->setGeometry(
-            (i / rows) * (Width + Gap), (i % rows) * (keyHeight + Gap), Width, keyHeight);
 }
 
 void TWnTouchComanda::arrangeGroupPanelButtons()
@@ -957,9 +710,8 @@ void TWnTouchComanda::keyPressEvent(QKeyEvent *event)
 
 void TWnTouchComanda::syncGridSelection()
 {
-    // Selecting a line makes the grid lay out its columns sized to their
-    // contents over every line: a grid not shown yet (an order loading line by
-    // line) selects its current line once, on show.
+    // Selecting a line lays the grid out: a grid not shown yet (an order loading
+    // line by line) selects its current line once, on show.
     if (!GdComanda->isVisible())
         return;
     m_syncing = true;
@@ -1021,7 +773,9 @@ void TWnTouchComanda::RicalcolaConto()
         return;
     try {
         RicalcolaBadge(m_bill);
-        ApplyCashAndChange(m_bill, m_dm.GetConvLireEuro());
+        // The lire rate only counts for an amount paid in lire: read it for that alone,
+        // not on every line posted.
+        ApplyCashAndChange(m_bill, m_bill.IMPEURO == 0 ? 0 : m_dm.GetConvLireEuro());
     } catch (const std::exception &) {
         // The figures stay as they were; the bill screen computes them again.
     }

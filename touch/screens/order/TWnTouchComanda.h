@@ -8,6 +8,7 @@
 class QLabel;
 class QTableView;
 class QTimer;
+class QVBoxLayout;
 class TComandaTableModel;
 class TDmOpenOrder;
 class TDmTouchLookup;
@@ -140,12 +141,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The order side's widgets and their places (TWnTouchComandaLayout.cpp).
     TColor95Button *functionButton(const QString &name, const QString &caption, int tag);
     void buildOrderArea();
+    void buildTablePanel(QVBoxLayout &column);
+    void buildGrid(QVBoxLayout &column);
+    void sizeGridColumns();
+    void buildInfoRow(QVBoxLayout &column);
+    void buildFunctionButtons();
     void layoutFunctionButtons();
     // The shown function keys top down in the column, in as many columns as the height
     // needs.
     void placeFunctionButtons();
+    // What the order side's widgets do.
+    void connectOrderArea();
     void arrangeGroupPanelButtons();
     void placeGroupPanelButtons();
     void setPadEntry(bool entry);

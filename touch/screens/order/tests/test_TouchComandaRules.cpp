@@ -1,3 +1,4 @@
+#include "OrderScreenLayout.h"
 #include "TouchComandaRules.h"
 #include "TouchComandaTotals.h"
 
@@ -205,4 +206,35 @@ TEST(TouchComandaTotals, CashAndChange)
         EXPECT_NEAR(double(bill.IMPCONTANTI), c.contanti, 1e-9) << c.name;
         EXPECT_NEAR(double(bill.RESTO), c.resto, 1e-9) << c.name;
     }
+}
+
+TEST(OrderScreenLayout, FunctionKeysFillOneColumnThenMore)
+{
+    using namespace OrderScreenLayout;
+    struct Case {
+        int count, height;
+        int columns, rows, keyHeight, width;
+    };
+    const Case cases[] = {
+        {10, 768, 1, 10, 60, 100}, // room to spare: the keys at their largest
+        {10, 500, 1, 10, 48, 100}, // a lower column: lower keys, still one column
+        {16, 700, 2, 8, 60, 202}, // too low for 16 at 44: two columns of 8
+        {15, 400, 2, 8, 48, 202}, // an odd count: the first column the fuller
+        {3, 0, 3, 1, 44, 304}, // no height yet: one key per column, at the least height
+        {0, 700, 0, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        const FunctionKeys k = PlaceFunctionKeys(c.count, c.height);
+        EXPECT_EQ(k.columns, c.columns) << c.count << " " << c.height;
+        EXPECT_EQ(k.rows, c.rows) << c.count << " " << c.height;
+        EXPECT_EQ(k.keyHeight, c.keyHeight) << c.count << " " << c.height;
+        EXPECT_EQ(k.width, c.width) << c.count << " " << c.height;
+    }
+    // Down the first column, then the next.
+    const FunctionKeys two = PlaceFunctionKeys(16, 700);
+    EXPECT_EQ(FunctionKeyRect(0, two), QRect(0, 0, 100, 60));
+    EXPECT_EQ(FunctionKeyRect(7, two), QRect(0, 7 * 62, 100, 60));
+    EXPECT_EQ(FunctionKeyRect(8, two), QRect(102, 0, 100, 60));
+    EXPECT_TRUE(FunctionKeyRect(0, PlaceFunctionKeys(0, 700)).isNull());
+    EXPECT_EQ(SmallPadKey(), QSize(48, 38));
 }
