@@ -3,7 +3,9 @@
 #    platform/, never another program's folder;
 #  - common/ links common/, database/ and platform/;
 #  - database/ links only database/ and platform/; platform/ only platform/;
-#  - tests (executables) of any folder may also link testsupport/; bench/ is exempt.
+#  - tests (executables) of any folder may also link testsupport/; bench/ is exempt;
+#  - a library marked with pos_data_module_library() has no Qt6::Widgets anywhere in its
+#    link closure: its dialogs sit in a screen library beside it.
 # Targets from outside the project (Qt, GoogleTest, Google Benchmark) are not checked.
 
 set(POS_PROGRAM_FOLDERS touch backoffice handheld-server handheld-loader relay-client
@@ -56,15 +58,92 @@ function(_pos_collect_targets dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
+# pos_data_module_library(<target>...): marks libraries of data modules, which must not
+# link Qt Widgets, directly or through any project library they link.
+function(pos_data_module_library)
+  foreach(t ${ARGN})
+    set_property(TARGET ${t} PROPERTY POS_DATA_MODULE TRUE)
+  endforeach()
+endfunction()
+
+# _pos_target_links(<target> <out>): the targets <target> links, private and public,
+# aliases resolved; generator expressions other than $<LINK_ONLY:x> are skipped.
+function(_pos_target_links t out)
+  get_target_property(type ${t} TYPE)
+  set(links "")
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(direct ${t} LINK_LIBRARIES)
+    if(direct)
+      list(APPEND links ${direct})
+    endif()
+  endif()
+  get_target_property(iface ${t} INTERFACE_LINK_LIBRARIES)
+  if(iface)
+    list(APPEND links ${iface})
+  endif()
+  set(result "")
+  foreach(l ${links})
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" l "${l}")
+    if(l MATCHES "^\\$<" OR NOT TARGET ${l})
+      continue()
+    endif()
+    get_target_property(aliased ${l} ALIASED_TARGET)
+    if(aliased)
+      set(l ${aliased})
+    endif()
+    list(APPEND result ${l})
+  endforeach()
+  list(REMOVE_DUPLICATES result)
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# pos_widgets_link_path(<target> <out>): the chain of links by which <target> reaches
+# Qt Widgets ("a -> b -> Qt6::Widgets"), or "" when it does not. Project libraries are
+# walked transitively; imported targets (Qt, GoogleTest) are leaves, so the printing
+# support that Qt6::PrintSupport builds on Qt Widgets does not count.
+function(pos_widgets_link_path start out)
+  set(queue ${start})
+  set(seen ${start})
+  set(_via_${start} "${start}")
+  while(queue)
+    list(POP_FRONT queue t)
+    _pos_target_links(${t} links)
+    foreach(l ${links})
+      if(l IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${l})
+      set(_via_${l} "${_via_${t}} -> ${l}")
+      if(l MATCHES "^Qt[0-9]*::Widgets$")
+        set(${out} "${_via_${l}}" PARENT_SCOPE)
+        return()
+      endif()
+      get_target_property(imported ${l} IMPORTED)
+      if(NOT imported)
+        list(APPEND queue ${l})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
 # pos_check_link_graph(): fails the configuration on the first run that breaks a rule,
 # naming every offending link.
 function(pos_check_link_graph)
   _pos_collect_targets("${PROJECT_SOURCE_DIR}" targets)
   set(errors "")
+  set(widget_errors "")
   foreach(t ${targets})
     get_target_property(type ${t} TYPE)
     if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|INTERFACE_LIBRARY|EXECUTABLE)$")
       continue()
+    endif()
+    get_target_property(data_module ${t} POS_DATA_MODULE)
+    if(data_module)
+      pos_widgets_link_path(${t} path)
+      if(path)
+        string(APPEND widget_errors "\n  ${path}")
+      endif()
     endif()
     get_target_property(src ${t} SOURCE_DIR)
     file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${src}")
@@ -111,8 +190,17 @@ function(pos_check_link_graph)
       endif()
     endforeach()
   endforeach()
+  set(text "")
   if(errors)
-    message(FATAL_ERROR "Links between folders that the layout does not allow:${errors}\n"
-      "A unit that a second program needs moves to common/.")
+    set(text "Links between folders that the layout does not allow:${errors}\n"
+      "A unit that a second program needs moves to common/.\n")
+  endif()
+  if(widget_errors)
+    string(APPEND text "Data-module libraries that link Qt Widgets:${widget_errors}\n"
+      "A widget moves to the screen library beside its data module, which asks the user "
+      "through an interface.\n")
+  endif()
+  if(text)
+    message(FATAL_ERROR ${text})
   endif()
 endfunction()

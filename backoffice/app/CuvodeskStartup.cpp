@@ -1,6 +1,7 @@
 #include "CuvodeskStartup.h"
 
 #include "ArticleForms.h"
+#include "BusWidgetRaise.h"
 #include "BusWindow.h"
 #include "DeskLookups.h"
 #include "IniFile.h"
@@ -259,7 +260,7 @@ int RunCuvodesk(PosApplication &app, const QStringList &arguments)
     bus.addSendHandler([&instance, &startup](quint32 msg, qint64, qint64) -> std::optional<qint64> {
         QWidget *front = startup.menu() ? static_cast<QWidget *>(startup.menu())
                                         : static_cast<QWidget *>(startup.login());
-        return instance.answer(kClass, msg, front ? front : &startup);
+        return instance.answer(kClass, msg, RaiserOf(front ? front : &startup));
     });
     app.setTerminationHandler([] { QApplication::exit(0); });
     QObject::connect(

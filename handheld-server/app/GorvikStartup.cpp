@@ -1,5 +1,6 @@
 #include "GorvikStartup.h"
 
+#include "BusWidgetRaise.h"
 #include "BusWindow.h"
 #include "FiscalJobFileDriver.h"
 #include "PosApplication.h"
@@ -75,7 +76,7 @@ int RunGorvik(PosApplication &app)
 
     // Freed with the window.
     auto *busWindow = new BusWindow(QStringLiteral("TWnMonitor"), monitor.get());
-    prevInstance.answerOn(*busWindow, monitor.get());
+    prevInstance.answerOn(*busWindow, RaiserOf(monitor.get()));
 
     // An error that reaches the event loop (a slot, the error-check timer) is
     // listed and logged, and the server goes on.

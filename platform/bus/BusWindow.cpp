@@ -11,7 +11,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMutex>
-#include <QWidget>
 #include <atomic>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -40,14 +39,8 @@ BusWindow::BusWindow(const QString &className, QObject *parent)
     : QObject(parent)
     , m_className(className)
 {
-    registerOnBus();
-}
-
-BusWindow::BusWindow(const QString &className, QWidget *widget)
-    : QObject(widget)
-    , m_className(className)
-    , m_widget(widget)
-{
+    if (parent && parent->isWidgetType())
+        m_widget = parent;
     registerOnBus();
 }
 
@@ -66,7 +59,7 @@ BusWindow::~BusWindow()
 
 QString BusWindow::title() const
 {
-    return m_widget ? m_widget->windowTitle() : m_title;
+    return m_widget ? m_widget->property("windowTitle").toString() : m_title;
 }
 
 bool BusWindow::isRegistered() const

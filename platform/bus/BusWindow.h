@@ -9,7 +9,6 @@
 
 class QLocalServer;
 class QLocalSocket;
-class QWidget;
 
 // A window on the local bus: registers under its class name so that the programs
 // of this user on this PC can post it messages and ask it questions. Messages are
@@ -21,9 +20,9 @@ class QWidget;
 class BusWindow : public QObject {
     Q_OBJECT
 public:
+    // With a widget for parent, the window's title is the widget's window title (read
+    // through its property, so that the bus needs no widgets); it is freed with it.
     explicit BusWindow(const QString &className, QObject *parent = nullptr);
-    // A window whose title is the widget's window title; it is freed with the widget.
-    BusWindow(const QString &className, QWidget *widget);
     ~BusWindow() override;
     BusWindow(const BusWindow &) = delete;
     BusWindow &operator=(const BusWindow &) = delete;
@@ -59,7 +58,7 @@ private:
 
     QString m_className;
     QString m_title;
-    QPointer<QWidget> m_widget;
+    QPointer<QObject> m_widget;
     QString m_path;
     QLocalServer *m_server = nullptr;
     QList<SendHandler> m_handlers;

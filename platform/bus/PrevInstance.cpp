@@ -4,7 +4,6 @@
 #include "LocalBus.h"
 
 #include <QCoreApplication>
-#include <QWidget>
 #include <cstdio>
 
 namespace {
@@ -110,35 +109,25 @@ bool PrevInstance::continueTouchStartup(bool controlloPrevInstance)
     return false;
 }
 
-void PrevInstance::answerOn(BusWindow &window, QWidget *toRaise)
+void PrevInstance::answerOn(BusWindow &window, Raiser raise)
 {
     const QString ownClass = window.className();
-    QPointer<QWidget> target(toRaise);
-    window.addSendHandler([this, ownClass, target](quint32 msg, qint64, qint64) {
-        return answer(ownClass, msg, target.data());
+    window.addSendHandler([this, ownClass, raise = std::move(raise)](quint32 msg, qint64, qint64) {
+        return answer(ownClass, msg, raise);
     });
 }
 
 std::optional<qint64> PrevInstance::answer(
-    const QString &ownClassName, quint32 msg, QWidget *toRaise)
+    const QString &ownClassName, quint32 msg, const Raiser &raise)
 {
     if (msg == 0)
         return std::nullopt;
     if (msg == GetMsgInstance(ownClassName))
         return GetInstanceId();
     if (msg == GetMsgApp()) {
-        if (!toRaise)
+        if (!raise || !raise())
             return 0;
-        raiseWindow(toRaise);
         return QCoreApplication::applicationPid();
     }
     return std::nullopt;
-}
-
-void PrevInstance::raiseWindow(QWidget *widget)
-{
-    widget->setWindowState((widget->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    widget->show();
-    widget->raise();
-    widget->activateWindow();
 }

@@ -5,10 +5,10 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class BusWindow;
-class QWidget;
 
 // The single-instance handshake of the programs that must not run twice on one PC.
 // Before it creates any window, a program asks the running windows of its
@@ -64,15 +64,16 @@ public:
     // for a running rooms screen answering TouchInstanceId. False as above.
     bool continueTouchStartup(bool controlloPrevInstance);
 
-    // The answering side: the window answers the instance message of its own class
-    // with GetInstanceId() and the application message by bringing `toRaise` to the
-    // front (restored when minimised, shown, raised and activated) and answering a
-    // non-zero value; 0 when there is no widget to raise.
-    void answerOn(BusWindow &window, QWidget *toRaise);
-    std::optional<qint64> answer(const QString &ownClassName, quint32 msg, QWidget *toRaise);
+    // Brings the program's window to the front; false when there is none (any more).
+    // Programs with widgets use RaiserOf() (BusWidgetRaise.h).
+    using Raiser = std::function<bool()>;
 
-    // Brings a window to the front as the answering side does.
-    static void raiseWindow(QWidget *widget);
+    // The answering side: the window answers the instance message of its own class
+    // with GetInstanceId() and the application message by calling `raise` and
+    // answering a non-zero value; 0 when there is no window to raise (no raiser, or
+    // it raised nothing).
+    void answerOn(BusWindow &window, Raiser raise);
+    std::optional<qint64> answer(const QString &ownClassName, quint32 msg, const Raiser &raise);
 
 private:
     QString m_appMessageName;

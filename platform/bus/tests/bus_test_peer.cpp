@@ -8,6 +8,7 @@
 // Prints "READY" once its windows are on the bus; a program that finds a running
 // instance ends with its exit code instead. The raised instance prints
 // "RAISED visible=<0|1> minimized=<0|1> active=<0|1>".
+#include "BusWidgetRaise.h"
 #include "BusWindow.h"
 #include "LocalBus.h"
 #include "PrevInstance.h"
@@ -67,7 +68,7 @@ int runInstance(PrevInstance &prev, const QString &cls)
         }
         return std::nullopt; // the handshake answers
     });
-    prev.answerOn(window, &main);
+    prev.answerOn(window, RaiserOf(&main));
     say(QStringLiteral("READY"));
     return QApplication::exec();
 }

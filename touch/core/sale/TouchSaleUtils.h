@@ -15,13 +15,6 @@
 #include <QDate>
 #include <QString>
 
-class QWidget;
-
-// Removes the form's title bar, keeping the height of its client area. Every touch
-// dialog calls it when it is created (RemoveFormCaption is the same operation).
-void RemoveCaption(QWidget *form);
-void RemoveFormCaption(QWidget *form);
-
 // Italian weekday ("Domenica" ... "Sabato") and month ("Gennaio" ... "Dicembre").
 QString NomeGiornoSettimana(const QDate &date);
 QString NomeMese(const QDate &date);

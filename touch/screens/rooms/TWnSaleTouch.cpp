@@ -1,5 +1,6 @@
 #include "TWnSaleTouch.h"
 
+#include "BusWidgetRaise.h"
 #include "BusWindow.h"
 #include "DataMenu.h"
 #include "PrevInstance.h"
@@ -152,7 +153,7 @@ bool TWnSaleTouch::FormCreate()
                     OnTableChange(wParam, lParam);
             });
         if (m_prevInstance)
-            m_prevInstance->answerOn(*m_bus, this);
+            m_prevInstance->answerOn(*m_bus, RaiserOf(this));
     }
     ImpostaModo(0);
     CaricaSfondo();
@@ -178,7 +179,7 @@ void TWnSaleTouch::SetPrevInstance(PrevInstance *prevInstance)
 {
     m_prevInstance = prevInstance;
     if (m_bus && m_prevInstance)
-        m_prevInstance->answerOn(*m_bus, this);
+        m_prevInstance->answerOn(*m_bus, RaiserOf(this));
 }
 
 QDate TWnSaleTouch::SceltaDataMenu()

@@ -1,22 +1,17 @@
 #include "ComandaExportTouchLookup.h"
-#include "ModalDriver.h"
 #include "OrderTestDb.h"
 #include "ProgramFolder.h"
 #include "TDmExportComanda.h"
-#include "TWnEsportaComanda.h"
 #include "Table.h"
 #include "TestSupport.h"
 #include "TfmStampaSettore.h"
 #include "TouchExportActions.h"
-#include "TouchExportDialogs.h"
 #include "TouchExportModule.h"
 #include "TouchExportUi.h"
 #include "UApplication.h"
 
 #include <QDir>
 #include <QLocale>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <memory>
@@ -534,21 +529,4 @@ TEST_F(SectorExport, ArticleLetterTheTicketsDoNotKnowLeavesRowsUnsent)
     EXPECT_TRUE(ui.messages[0].startsWith("1:Errore in TDmExportComanda.EsportaComanda"));
     EXPECT_TRUE(ui.messages[0].contains("IDEN_ARTICOLO=A")) << ui.messages[0].toStdString();
     EXPECT_TRUE(ticket(3).isEmpty());
-}
-
-TEST(TouchExportDialogs, ChoiceGoesThroughTheExportKindDialog)
-{
-    TouchExportDialogs dialogs;
-    ModalDriver::whenShown<TWnEsportaComanda>([](TWnEsportaComanda *dlg) {
-        EXPECT_FALSE(dlg->RbExportPart()->isEnabled());
-        ModalDriver::click(dlg->BtnOk());
-    });
-    bool tutte = false;
-    EXPECT_EQ(dialogs.ScegliTipoEsportazione(tutte, false), 1);
-    EXPECT_TRUE(tutte);
-
-    ModalDriver::whenShown<TWnEsportaComanda>(
-        [](TWnEsportaComanda *dlg) { ModalDriver::click(dlg->BtnAnnulla()); });
-    EXPECT_EQ(dialogs.ScegliTipoEsportazione(tutte, true), 2);
-    EXPECT_FALSE(tutte);
 }

@@ -8,7 +8,6 @@
 #include "TouchSaleUtils.h"
 #include "UFloatUtils.h"
 
-#include <QDialog>
 #include <gtest/gtest.h>
 
 TEST(TouchCodeTables, KindsCodesAndStates)
@@ -110,15 +109,6 @@ TEST(TouchSaleUtils, AppendToLogFileAddsLinesInTheProgramFolder)
     ASSERT_TRUE(AppendToLogFile("Debug.log", "uno"));
     ASSERT_TRUE(AppendToLogFile("Debug.log", "due"));
     EXPECT_EQ(TestSupport::readFile(folder.path() + "/Debug.log"), QByteArray("uno\r\ndue\r\n"));
-}
-
-TEST(TouchSaleUtils, RemoveCaptionKeepsTheHeight)
-{
-    QDialog form;
-    form.resize(300, 200);
-    RemoveCaption(&form);
-    EXPECT_TRUE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
-    EXPECT_EQ(form.height(), 200);
 }
 
 TEST(SafeDataset, OperationsAreSkippedInTheWrongState)
