@@ -147,23 +147,26 @@ void Database::openConnection()
             exec(m_params.stationOwn ? QStringLiteral("PRAGMA synchronous=NORMAL")
                                      : QStringLiteral("PRAGMA synchronous=FULL"));
         } else {
-            exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(m_params.schema));
-            exec(QStringLiteral("SET search_path TO %1, public").arg(m_params.schema));
+            // One round trip for the whole set-up of the session.
+            QStringList setup;
+            setup << QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(m_params.schema)
+                  << QStringLiteral("SET search_path TO %1, public").arg(m_params.schema);
             // A station that loses its power or its network inside a transaction
             // must not hold its row locks for the system's two hours: the server
             // probes the link, and gives up on a transaction of writes left idle
             // (rows held in edit are exempt: see RecordLocks).
-            exec(QStringLiteral("SET tcp_keepalives_idle = %1").arg(KeepaliveIdleS));
-            exec(QStringLiteral("SET tcp_keepalives_interval = %1").arg(KeepaliveIntervalS));
-            exec(QStringLiteral("SET tcp_keepalives_count = %1").arg(KeepaliveCount));
-            exec(QStringLiteral("SET idle_in_transaction_session_timeout = %1")
-                     .arg(IdleInTransactionS * 1000));
+            setup << QStringLiteral("SET tcp_keepalives_idle = %1").arg(KeepaliveIdleS)
+                  << QStringLiteral("SET tcp_keepalives_interval = %1").arg(KeepaliveIntervalS)
+                  << QStringLiteral("SET tcp_keepalives_count = %1").arg(KeepaliveCount)
+                  << QStringLiteral("SET idle_in_transaction_session_timeout = %1")
+                         .arg(IdleInTransactionS * 1000);
             // Qt sends timestamps as UTC instants: the session's zone must be
             // this machine's, so that a local time is stored as it was given.
             const QString zone = QString::fromLatin1(QTimeZone::systemTimeZoneId());
             static const QRegularExpression zoneName(QStringLiteral("^[A-Za-z0-9_/+-]+$"));
             if (zoneName.match(zone).hasMatch())
-                exec(QStringLiteral("SET TIME ZONE '%1'").arg(zone));
+                setup << QStringLiteral("SET TIME ZONE '%1'").arg(zone);
+            execPositional(setup.join(QStringLiteral("; ")), {});
         }
     } catch (...) {
         close();
@@ -435,8 +438,18 @@ QStringList Database::tableNames() const
             QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
                            "AND name NOT LIKE 'sqlite_%' ORDER BY name"),
             {})
-        : self->execPositional(QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                              "WHERE table_schema = ? ORDER BY table_name"),
+        // The relations that information_schema.tables lists, read from the
+        // catalogue itself: the view costs tens of milliseconds per connection.
+        : self->execPositional(
+            QStringLiteral(
+                "SELECT c.relname FROM pg_class c "
+                "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                "WHERE n.nspname = ? AND c.relkind IN ('r', 'v', 'f', 'p') "
+                "AND (pg_has_role(c.relowner, 'USAGE') "
+                "OR has_table_privilege(c.oid, "
+                "'SELECT, INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER') "
+                "OR has_any_column_privilege(c.oid, 'SELECT, INSERT, UPDATE, REFERENCES')) "
+                "ORDER BY c.relname"),
             {m_params.schema});
     QStringList names;
     while (q.next())
