@@ -34,6 +34,8 @@ public:
     // alone.
     void setGruppo(
         std::function<void()> apri, std::function<void()> chiudi, int massimo, int durataMs);
+    // The longest a group keeps taking more commands (durataMs of setGruppo).
+    void setDurataGruppoMs(int durataMs) { m_durataGruppoMs = qMax(0, durataMs); }
     bool InCorso() const { return m_inCorso; }
     int InAttesa() const { return int(m_coda.size()); }
 

@@ -147,23 +147,26 @@ void Database::openConnection()
             exec(m_params.stationOwn ? QStringLiteral("PRAGMA synchronous=NORMAL")
                                      : QStringLiteral("PRAGMA synchronous=FULL"));
         } else {
-            exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(m_params.schema));
-            exec(QStringLiteral("SET search_path TO %1, public").arg(m_params.schema));
+            // One round trip for the whole set-up of the session.
+            QStringList setup;
+            setup << QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(m_params.schema)
+                  << QStringLiteral("SET search_path TO %1, public").arg(m_params.schema);
             // A station that loses its power or its network inside a transaction
             // must not hold its row locks for the system's two hours: the server
             // probes the link, and gives up on a transaction of writes left idle
             // (rows held in edit are exempt: see RecordLocks).
-            exec(QStringLiteral("SET tcp_keepalives_idle = %1").arg(KeepaliveIdleS));
-            exec(QStringLiteral("SET tcp_keepalives_interval = %1").arg(KeepaliveIntervalS));
-            exec(QStringLiteral("SET tcp_keepalives_count = %1").arg(KeepaliveCount));
-            exec(QStringLiteral("SET idle_in_transaction_session_timeout = %1")
-                     .arg(IdleInTransactionS * 1000));
+            setup << QStringLiteral("SET tcp_keepalives_idle = %1").arg(KeepaliveIdleS)
+                  << QStringLiteral("SET tcp_keepalives_interval = %1").arg(KeepaliveIntervalS)
+                  << QStringLiteral("SET tcp_keepalives_count = %1").arg(KeepaliveCount)
+                  << QStringLiteral("SET idle_in_transaction_session_timeout = %1")
+                         .arg(IdleInTransactionS * 1000);
             // Qt sends timestamps as UTC instants: the session's zone must be
             // this machine's, so that a local time is stored as it was given.
             const QString zone = QString::fromLatin1(QTimeZone::systemTimeZoneId());
             static const QRegularExpression zoneName(QStringLiteral("^[A-Za-z0-9_/+-]+$"));
             if (zoneName.match(zone).hasMatch())
-                exec(QStringLiteral("SET TIME ZONE '%1'").arg(zone));
+                setup << QStringLiteral("SET TIME ZONE '%1'").arg(zone);
+            execPositional(setup.join(QStringLiteral("; ")), {});
         }
     } catch (...) {
         close();
@@ -192,6 +195,7 @@ void Database::close()
     m_locks.reset();
     m_attached.clear();
     invalidateSchemaCache();
+    m_schemaChangedInTransaction = false;
     m_translated.clear();
     m_bound.clear();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -434,8 +438,18 @@ QStringList Database::tableNames() const
             QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
                            "AND name NOT LIKE 'sqlite_%' ORDER BY name"),
             {})
-        : self->execPositional(QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                              "WHERE table_schema = ? ORDER BY table_name"),
+        // The relations that information_schema.tables lists, read from the
+        // catalogue itself: the view costs tens of milliseconds per connection.
+        : self->execPositional(
+            QStringLiteral(
+                "SELECT c.relname FROM pg_class c "
+                "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                "WHERE n.nspname = ? AND c.relkind IN ('r', 'v', 'f', 'p') "
+                "AND (pg_has_role(c.relowner, 'USAGE') "
+                "OR has_table_privilege(c.oid, "
+                "'SELECT, INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER') "
+                "OR has_any_column_privilege(c.oid, 'SELECT, INSERT, UPDATE, REFERENCES')) "
+                "ORDER BY c.relname"),
             {m_params.schema});
     QStringList names;
     while (q.next())
@@ -478,81 +492,166 @@ QList<ColumnInfo> Database::columns(const QString &table) const
     if (name.isEmpty())
         throw DbError(fail(
             QStringLiteral("columns"), QStringLiteral("tabella \"%1\" non trovata").arg(table)));
-    const QString key = name.toLower();
-    auto it = m_columnCache.constFind(key);
-    if (it != m_columnCache.constEnd())
-        return *it;
-    auto *self = const_cast<Database *>(this);
-    QList<ColumnInfo> cols;
-    QStringList pk;
+    return shape(name).columns;
+}
+
+const Database::TableShape &Database::shape(const QString &storedName) const
+{
+    const QString key = storedName.toLower();
     if (m_params.driver == DriverKind::Sqlite) {
-        QSqlQuery m = self->execPositional(
-            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"),
-            {name});
-        const QString createSql = m.next() ? m.value(0).toString() : QString();
-        m.finish();
-        QSqlQuery q = self->execPositional(QStringLiteral("PRAGMA table_info(%1)").arg(name), {});
-        QList<QPair<int, QString>> pkParts;
-        // A column's pattern is compiled only for the few tables with a counter key.
-        const bool autoIncrement
-            = createSql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
-        while (q.next()) {
-            ColumnInfo c;
-            c.name = q.value(1).toString();
-            c.kind
-                = SqlDialect::kindFromDeclared(DriverKind::Sqlite, q.value(2).toString(), &c.size);
-            if (autoIncrement) {
-                const QRegularExpression autoKey(
-                    QStringLiteral("\\b%1\\s+INTEGER\\s+PRIMARY\\s+KEY\\s+AUTOINCREMENT")
-                        .arg(QRegularExpression::escape(c.name)),
-                    QRegularExpression::CaseInsensitiveOption);
-                if (autoKey.match(createSql).hasMatch())
-                    c.kind = FieldKind::AutoInc;
-            }
-            cols << c;
-            if (q.value(5).toInt() > 0)
-                pkParts << qMakePair(q.value(5).toInt(), c.name);
-        }
-        std::sort(pkParts.begin(), pkParts.end());
-        for (const auto &p : pkParts)
-            pk << p.second;
-    } else {
-        QSqlQuery q = self->execPositional(
-            QStringLiteral(
-                "SELECT a.attname, format_type(a.atttypid, a.atttypmod), a.attidentity, "
-                "col_description(c.oid, a.attnum), "
-                "coalesce(pg_get_expr(d.adbin, d.adrelid), '') "
-                "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-                "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
-                "WHERE n.nspname = ? AND c.relname = ? AND a.attnum > 0 AND NOT a.attisdropped "
-                "ORDER BY a.attnum"),
-            {m_params.schema, name});
-        while (q.next()) {
-            ColumnInfo c;
-            c.name = q.value(0).toString();
-            c.kind = SqlDialect::kindFromDeclared(
-                DriverKind::Postgres, q.value(1).toString(), &c.size, q.value(3).toString());
-            const QString identity = q.value(2).toString();
-            if ((!identity.isEmpty() && identity != QLatin1String("\0", 1))
-                || q.value(4).toString().startsWith(QLatin1String("nextval(")))
-                c.kind = FieldKind::AutoInc;
-            cols << c;
-        }
-        QSqlQuery k = self->execPositional(
-            QStringLiteral("SELECT a.attname FROM pg_index i "
-                           "JOIN pg_class c ON c.oid = i.indrelid "
-                           "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                           "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = ANY(i.indkey) "
-                           "WHERE i.indisprimary AND n.nspname = ? AND c.relname = ? "
-                           "ORDER BY array_position(i.indkey::int2[], a.attnum)"),
-            {m_params.schema, name});
-        while (k.next())
-            pk << k.value(0).toString();
+        auto it = m_shapes.constFind(key);
+        if (it == m_shapes.constEnd())
+            it = m_shapes.insert(key, readSqliteShape(storedName));
+        return *it;
     }
-    m_columnCache.insert(key, cols);
-    m_keyCache.insert(key, pk);
-    return cols;
+    // The back office opens dozens of tables at start: one read of the whole
+    // schema costs less than two round trips for each of them.
+    if (!m_catalogueRead)
+        readPostgresCatalogue();
+    auto it = m_shapes.constFind(key);
+    if (it == m_shapes.constEnd()) {
+        // A table another connection created since the catalogue was read.
+        readPostgresCatalogue();
+        it = m_shapes.constFind(key);
+        if (it == m_shapes.constEnd()) {
+            TableShape none;
+            none.indexesRead = true;
+            it = m_shapes.insert(key, none);
+        }
+    }
+    return *it;
+}
+
+Database::TableShape Database::readSqliteShape(const QString &storedName) const
+{
+    auto *self = const_cast<Database *>(this);
+    TableShape shape;
+    QSqlQuery m = self->execPositional(
+        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"),
+        {storedName});
+    const QString createSql = m.next() ? m.value(0).toString() : QString();
+    m.finish();
+    QSqlQuery q = self->execPositional(QStringLiteral("PRAGMA table_info(%1)").arg(storedName), {});
+    QList<QPair<int, QString>> pkParts;
+    // A column's pattern is compiled only for the few tables with a counter key.
+    const bool autoIncrement
+        = createSql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+    while (q.next()) {
+        ColumnInfo c;
+        c.name = q.value(1).toString();
+        c.kind = SqlDialect::kindFromDeclared(DriverKind::Sqlite, q.value(2).toString(), &c.size);
+        if (autoIncrement) {
+            const QRegularExpression autoKey(
+                QStringLiteral("\\b%1\\s+INTEGER\\s+PRIMARY\\s+KEY\\s+AUTOINCREMENT")
+                    .arg(QRegularExpression::escape(c.name)),
+                QRegularExpression::CaseInsensitiveOption);
+            if (autoKey.match(createSql).hasMatch())
+                c.kind = FieldKind::AutoInc;
+        }
+        shape.columns << c;
+        if (q.value(5).toInt() > 0)
+            pkParts << qMakePair(q.value(5).toInt(), c.name);
+    }
+    std::sort(pkParts.begin(), pkParts.end());
+    for (const auto &p : pkParts)
+        shape.primaryKey << p.second;
+    return shape;
+}
+
+QList<IndexInfo> Database::readSqliteIndexes(const QString &storedName) const
+{
+    auto *self = const_cast<Database *>(this);
+    QSqlQuery q = self->execPositional(QStringLiteral("PRAGMA index_list(%1)").arg(storedName), {});
+    QList<IndexInfo> list;
+    while (q.next()) {
+        IndexInfo ix;
+        ix.name = q.value(1).toString();
+        ix.unique = q.value(2).toInt() != 0;
+        ix.primary = q.value(3).toString() == QLatin1String("pk");
+        list << ix;
+    }
+    q.finish();
+    for (IndexInfo &ix : list) {
+        QSqlQuery f
+            = self->execPositional(QStringLiteral("PRAGMA index_info(\"%1\")").arg(ix.name), {});
+        while (f.next())
+            ix.fields << f.value(2).toString();
+    }
+    return list;
+}
+
+void Database::readPostgresCatalogue() const
+{
+    auto *self = const_cast<Database *>(this);
+    m_shapes.clear();
+    // The relations that tableNames() lists: tables, views, foreign and
+    // partitioned tables.
+    QSqlQuery q = self->execPositional(
+        QStringLiteral("SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod), "
+                       "a.attidentity, ds.description, "
+                       "coalesce(pg_get_expr(d.adbin, d.adrelid), '') "
+                       "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                       "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                       "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+                       "LEFT JOIN pg_description ds ON ds.objoid = c.oid "
+                       "AND ds.classoid = 'pg_class'::regclass AND ds.objsubid = a.attnum "
+                       "WHERE n.nspname = ? AND c.relkind IN ('r', 'v', 'f', 'p') "
+                       "AND a.attnum > 0 AND NOT a.attisdropped "
+                       "ORDER BY c.relname, a.attnum"),
+        {m_params.schema});
+    TableShape *current = nullptr;
+    QString currentName;
+    while (q.next()) {
+        const QString table = q.value(0).toString();
+        if (!current || table != currentName) {
+            currentName = table;
+            current = &m_shapes[table.toLower()];
+            current->indexesRead = true;
+        }
+        ColumnInfo c;
+        c.name = q.value(1).toString();
+        c.kind = SqlDialect::kindFromDeclared(
+            DriverKind::Postgres, q.value(2).toString(), &c.size, q.value(4).toString());
+        const QString identity = q.value(3).toString();
+        if ((!identity.isEmpty() && identity != QLatin1String("\0", 1))
+            || q.value(5).toString().startsWith(QLatin1String("nextval(")))
+            c.kind = FieldKind::AutoInc;
+        current->columns << c;
+    }
+    q.finish();
+    QSqlQuery k = self->execPositional(
+        QStringLiteral("SELECT c.relname, ic.relname, i.indisunique, i.indisprimary, a.attname "
+                       "FROM pg_index i JOIN pg_class c ON c.oid = i.indrelid "
+                       "JOIN pg_class ic ON ic.oid = i.indexrelid "
+                       "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                       "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = ANY(i.indkey) "
+                       "WHERE n.nspname = ? "
+                       "ORDER BY c.relname, ic.relname, "
+                       "array_position(i.indkey::int2[], a.attnum)"),
+        {m_params.schema});
+    current = nullptr;
+    currentName.clear();
+    while (k.next()) {
+        const QString table = k.value(0).toString();
+        if (!current || table != currentName) {
+            currentName = table;
+            current = &m_shapes[table.toLower()];
+            current->indexesRead = true;
+        }
+        const QString ixName = k.value(1).toString();
+        if (current->indexes.isEmpty() || current->indexes.last().name != ixName) {
+            IndexInfo ix;
+            ix.name = ixName;
+            ix.unique = k.value(2).toBool();
+            ix.primary = k.value(3).toBool();
+            current->indexes << ix;
+        }
+        const QString field = k.value(4).toString();
+        current->indexes.last().fields << field;
+        if (current->indexes.last().primary)
+            current->primaryKey << field;
+    }
+    m_catalogueRead = true;
 }
 
 const QHash<QString, ColumnInfo> &Database::columnsByUpperName(const QString &table) const
@@ -570,8 +669,11 @@ const QHash<QString, ColumnInfo> &Database::columnsByUpperName(const QString &ta
 
 QStringList Database::primaryKey(const QString &table) const
 {
-    columns(table);
-    return m_keyCache.value(tableName(table).toLower());
+    const QString name = tableName(table);
+    if (name.isEmpty())
+        throw DbError(fail(
+            QStringLiteral("columns"), QStringLiteral("tabella \"%1\" non trovata").arg(table)));
+    return shape(name).primaryKey;
 }
 
 QList<IndexInfo> Database::indexes(const QString &table) const
@@ -580,48 +682,14 @@ QList<IndexInfo> Database::indexes(const QString &table) const
     if (name.isEmpty())
         throw DbError(fail(
             QStringLiteral("indexes"), QStringLiteral("tabella \"%1\" non trovata").arg(table)));
-    auto *self = const_cast<Database *>(this);
-    QList<IndexInfo> out;
-    if (m_params.driver == DriverKind::Sqlite) {
-        QSqlQuery q = self->execPositional(QStringLiteral("PRAGMA index_list(%1)").arg(name), {});
-        QList<IndexInfo> list;
-        while (q.next()) {
-            IndexInfo ix;
-            ix.name = q.value(1).toString();
-            ix.unique = q.value(2).toInt() != 0;
-            ix.primary = q.value(3).toString() == QLatin1String("pk");
-            list << ix;
-        }
-        for (IndexInfo &ix : list) {
-            QSqlQuery f = self->execPositional(
-                QStringLiteral("PRAGMA index_info(\"%1\")").arg(ix.name), {});
-            while (f.next())
-                ix.fields << f.value(2).toString();
-            out << ix;
-        }
-    } else {
-        QSqlQuery q = self->execPositional(
-            QStringLiteral("SELECT ic.relname, i.indisunique, i.indisprimary, a.attname "
-                           "FROM pg_index i JOIN pg_class c ON c.oid = i.indrelid "
-                           "JOIN pg_class ic ON ic.oid = i.indexrelid "
-                           "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                           "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = ANY(i.indkey) "
-                           "WHERE n.nspname = ? AND c.relname = ? "
-                           "ORDER BY ic.relname, array_position(i.indkey::int2[], a.attnum)"),
-            {m_params.schema, name});
-        while (q.next()) {
-            const QString ixName = q.value(0).toString();
-            if (out.isEmpty() || out.last().name != ixName) {
-                IndexInfo ix;
-                ix.name = ixName;
-                ix.unique = q.value(1).toBool();
-                ix.primary = q.value(2).toBool();
-                out << ix;
-            }
-            out.last().fields << q.value(3).toString();
-        }
-    }
-    return out;
+    const TableShape &s = shape(name);
+    if (s.indexesRead)
+        return s.indexes;
+    QList<IndexInfo> list = readSqliteIndexes(name);
+    TableShape &kept = m_shapes[name.toLower()];
+    kept.indexes = list;
+    kept.indexesRead = true;
+    return list;
 }
 
 void Database::invalidateSchemaCache() const
@@ -629,10 +697,13 @@ void Database::invalidateSchemaCache() const
     // Kept statements may name a table whose structure changed.
     m_statements.clear();
     m_tableByLower.clear();
-    m_columnCache.clear();
-    m_keyCache.clear();
+    m_shapes.clear();
+    m_catalogueRead = false;
     m_columnsByUpper.clear();
     m_tableCache.clear();
+    // A rollback takes the change back (PostgreSQL's DDL is transactional).
+    if (inAnyTransaction())
+        m_schemaChangedInTransaction = true;
 }
 
 void Database::startTransaction()
@@ -657,10 +728,14 @@ void Database::commit()
     if (!m_userTransaction)
         throw DbError(fail(QStringLiteral("commit"), QStringLiteral("nessuna transazione aperta")));
     m_userTransaction = false;
+    const bool schemaChanged = m_schemaChangedInTransaction;
+    m_schemaChangedInTransaction = false;
     try {
         execPositional(QStringLiteral("COMMIT"), {});
     } catch (...) {
         QSqlQuery(connection()).exec(QStringLiteral("ROLLBACK"));
+        if (schemaChanged)
+            invalidateSchemaCache();
         m_locks->transactionEnded();
         throw;
     }
@@ -673,6 +748,10 @@ void Database::rollback()
         throw DbError(
             fail(QStringLiteral("rollback"), QStringLiteral("nessuna transazione aperta")));
     m_userTransaction = false;
+    const bool schemaChanged = m_schemaChangedInTransaction;
+    m_schemaChangedInTransaction = false;
+    if (schemaChanged)
+        invalidateSchemaCache();
     execPositional(QStringLiteral("ROLLBACK"), {});
     m_locks->transactionEnded();
 }

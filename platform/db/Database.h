@@ -163,8 +163,23 @@ private:
     bool m_lockTransaction = false;
     QStringList m_attached;
     std::unique_ptr<RecordLocks> m_locks;
-    mutable QHash<QString, QList<ColumnInfo>> m_columnCache;
-    mutable QHash<QString, QStringList> m_keyCache;
+    // The structure of one stored table, kept per connection until the
+    // structure cache is dropped.
+    struct TableShape {
+        QList<ColumnInfo> columns;
+        QStringList primaryKey;
+        QList<IndexInfo> indexes;
+        bool indexesRead = false;
+    };
+    // The shape of a stored table (lower-case key) read from the engine's catalogue.
+    const TableShape &shape(const QString &storedName) const;
+    TableShape readSqliteShape(const QString &storedName) const;
+    QList<IndexInfo> readSqliteIndexes(const QString &storedName) const;
+    // PostgreSQL: the shape of every table of the schema, in two queries.
+    void readPostgresCatalogue() const;
+    mutable QHash<QString, TableShape> m_shapes;
+    mutable bool m_catalogueRead = false;
+    mutable bool m_schemaChangedInTransaction = false;
     mutable QHash<QString, QHash<QString, ColumnInfo>> m_columnsByUpper;
     mutable QStringList m_tableCache;
     mutable QHash<QString, QString> m_tableByLower;

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThread>
+#include <utility>
 
 using namespace FiscalExchange;
 
@@ -41,6 +42,13 @@ std::pair<int, QString> FiscalJobFileDriver::request(const QString &head, const 
     if (!writeFile(req, text.toUtf8()))
         return {FiscalCodes::WriteFailed, {}};
 
+    // Notifications read meanwhile would reach the caller before this answer: a
+    // job's end before the number that Execute gives for it.
+    struct Restore {
+        bool &flag;
+        bool was;
+        ~Restore() { flag = was; }
+    } restore {m_requesting, std::exchange(m_requesting, true)};
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < m_timeoutMs) {
@@ -150,6 +158,8 @@ QString FiscalJobFileDriver::GetErrorDescription(int code) const
 
 void FiscalJobFileDriver::pollNotifications()
 {
+    if (m_requesting)
+        return; // read once the answer is in
     const QDir out(outFolder(m_folder, m_client));
     const QStringList files = out.entryList({QStringLiteral("ntf-*.txt")}, QDir::Files, QDir::Name);
     for (const QString &name : files) {

@@ -10,7 +10,9 @@
 // printer's input folder and started by request, direct commands are requests, and the
 // printer's answers and notifications are read back from this client's output folder.
 // Every request waits for its answer at most timeoutMs(), processing events meanwhile
-// (so notifications and the rest of the program go on), then gives FiscalCodes::Timeout.
+// (so the rest of the program goes on), then gives FiscalCodes::Timeout. Notifications
+// are read between requests, never while one waits: a job's end comes after the
+// answer that numbers the job.
 class FiscalJobFileDriver : public FiscalDriver {
     Q_OBJECT
 public:
@@ -50,5 +52,6 @@ private:
     int m_sendType = 0;
     int m_timeoutMs = 10000;
     qint64 m_seq = 0;
+    bool m_requesting = false;
     QTimer m_poll;
 };

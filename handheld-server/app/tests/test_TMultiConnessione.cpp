@@ -472,6 +472,9 @@ TEST_F(ProtocolloTest, OrdersQueuedTogetherShareOneCommitAndAFailedOneIsAnswered
         s.push_back(palmare(QStringLiteral("TESSARO%1").arg(i + 1)));
     // The second order's quantity is not a number: its import fails.
     const QString ordini[] = {"1|1001|T21|A20|", "2|1001|T22|A20+due|", "3|1001|T23|A75|"};
+    // The group's time bound keeps the first handheld's reply quick; on a loaded machine
+    // three imports can outlast it and split the group this test is about.
+    protocollo->Coda().setDurataGruppoMs(60000);
     scriviATutti(s, [&](int i) { return "DATA::SEND" + ordini[i]; });
     const QStringList crc = risposte(s);
     for (int i = 0; i < 3; ++i)

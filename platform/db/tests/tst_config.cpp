@@ -4,6 +4,7 @@
 #include "DbFixture.h"
 #include "EngineInfo.h"
 #include "Session.h"
+#include "SqlDialect.h"
 #include "Table.h"
 #include "TestSupport.h"
 
@@ -168,6 +169,51 @@ TEST_P(DbConfigTest, ReportsFieldKindsAndHandsOutTypedValues)
     // Alpha values are cut to the field's size, as the original did.
     EXPECT_EQ(again.fieldByName(QStringLiteral("DESCRIZIONE")).asString(),
         QStringLiteral("A name longer than thirty char"));
+}
+
+// The structure a connection keeps follows DDL run through it, DDL taken back by a
+// rollback, and tables that another connection creates after it has read the catalogue.
+TEST_P(DbConfigTest, KeptStructureFollowsChangesToTheSchema)
+{
+    createFixture(*m_db);
+    const auto columnNames = [this](const QString &table) {
+        QStringList names;
+        for (const ColumnInfo &c : m_db->columns(table))
+            names << c.name.toUpper();
+        return names;
+    };
+    const auto indexNames = [this](const QString &table) {
+        QStringList names;
+        for (const IndexInfo &ix : m_db->indexes(table))
+            names << ix.name.toUpper();
+        return names;
+    };
+    ASSERT_TRUE(indexNames(QStringLiteral("TAB_ARTI")).contains(QStringLiteral("TAB_ARTI_GRUPPO")));
+    EXPECT_FALSE(columnNames(QStringLiteral("TAB_ARTI")).contains(QStringLiteral("EXTRA")));
+
+    m_db->exec(QStringLiteral("ALTER TABLE TAB_ARTI ADD COLUMN EXTRA INTEGER"));
+    EXPECT_TRUE(columnNames(QStringLiteral("TAB_ARTI")).contains(QStringLiteral("EXTRA")));
+    m_db->exec(SqlDialect::createIndexStatement(QStringLiteral("TAB_ARTI"),
+        IndexInfo {QStringLiteral("TAB_ARTI_EXTRA"), {QStringLiteral("EXTRA")}, false, false}));
+    EXPECT_TRUE(indexNames(QStringLiteral("TAB_ARTI")).contains(QStringLiteral("TAB_ARTI_EXTRA")));
+
+    m_db->startTransaction();
+    m_db->exec(SqlDialect::createIndexStatement(QStringLiteral("TAB_ARTI"),
+        IndexInfo {QStringLiteral("TAB_ARTI_NOTE"), {QStringLiteral("UTENTE")}, false, false}));
+    EXPECT_TRUE(indexNames(QStringLiteral("TAB_ARTI")).contains(QStringLiteral("TAB_ARTI_NOTE")));
+    m_db->rollback();
+    EXPECT_FALSE(indexNames(QStringLiteral("TAB_ARTI")).contains(QStringLiteral("TAB_ARTI_NOTE")));
+
+    auto other = openDb();
+    for (const QString &sql : SqlDialect::createTableStatements(GetParam(), QStringLiteral("NUOVA"),
+             {{QStringLiteral("ID"), FieldKind::Long, 0},
+                 {QStringLiteral("NOME"), FieldKind::Alpha, 10}},
+             {QStringLiteral("ID")}))
+        other->exec(sql);
+    EXPECT_EQ(columnNames(QStringLiteral("nuova")),
+        (QStringList {QStringLiteral("ID"), QStringLiteral("NOME")}));
+    EXPECT_EQ(m_db->primaryKey(QStringLiteral("NUOVA")).size(), 1);
+    EXPECT_THROW(m_db->columns(QStringLiteral("MANCANTE")), DbError);
 }
 
 POS_DB_INSTANTIATE(DbConfigTest);
