@@ -3,7 +3,9 @@
 #    platform/, never another program's folder;
 #  - common/ links common/, database/ and platform/;
 #  - database/ links only database/ and platform/; platform/ only platform/;
-#  - tests (executables) of any folder may also link testsupport/; bench/ is exempt.
+#  - tests (executables) of any folder may also link testsupport/; bench/ is exempt;
+#  - a test library (pos_add_test_library) may link testsupport/ too, and only tests and
+#    other test libraries may link it.
 # Targets from outside the project (Qt, GoogleTest, Google Benchmark) are not checked.
 
 set(POS_PROGRAM_FOLDERS touch backoffice handheld-server handheld-loader relay-client
@@ -73,8 +75,15 @@ function(pos_check_link_graph)
       continue()
     endif()
     set(is_exe FALSE)
+    set(is_test_lib FALSE)
     if(type STREQUAL "EXECUTABLE")
       set(is_exe TRUE)
+    elseif(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(is_test_lib ${t} POS_TEST_LIBRARY)
+    endif()
+    set(may_test ${is_exe})
+    if(is_test_lib)
+      set(may_test TRUE)
     endif()
     set(links "")
     if(NOT type STREQUAL "INTERFACE_LIBRARY")
@@ -105,7 +114,11 @@ function(pos_check_link_graph)
       get_target_property(lsrc ${l} SOURCE_DIR)
       file(RELATIVE_PATH lrel "${PROJECT_SOURCE_DIR}" "${lsrc}")
       pos_folder_of("${lrel}" linked)
-      pos_link_allowed("${owner}" "${linked}" ${is_exe} ok)
+      pos_link_allowed("${owner}" "${linked}" ${may_test} ok)
+      get_target_property(links_test_lib ${l} POS_TEST_LIBRARY)
+      if(links_test_lib AND NOT may_test AND NOT owner STREQUAL "bench")
+        set(ok FALSE)
+      endif()
       if(NOT ok)
         string(APPEND errors "\n  ${t} (${rel}) links ${l} (${lrel})")
       endif()

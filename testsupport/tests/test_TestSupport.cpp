@@ -3,9 +3,12 @@
 #include "SaleStation.h"
 #include "Session.h"
 #include "TempAliases.h"
+#include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using TestSupport::HelperProcess;
@@ -36,6 +39,23 @@ POS_HELPER_ROLE(eco)
         TestSupport::say("ECO " + line);
     }
     return 0;
+}
+
+// A venue copied for a test has everything the original has: hidden files, files
+// deep down and the empty folders the programs write into.
+TEST(TestSupport, CopyTreeTakesHiddenFilesAndEmptyFolders)
+{
+    QTemporaryDir from, to;
+    TestSupport::writeFile(from.filePath(QStringLiteral("a/b/deep.txt")), "profondo");
+    TestSupport::writeFile(from.filePath(QStringLiteral(".nascosto")), "x");
+    QDir(from.path()).mkpath(QStringLiteral("vuota/anche"));
+    const QString target = to.filePath(QStringLiteral("copia"));
+    ASSERT_TRUE(TestSupport::copyTree(from.path(), target));
+    EXPECT_EQ(TestSupport::readFile(target + QStringLiteral("/a/b/deep.txt")), "profondo");
+    EXPECT_EQ(TestSupport::readFile(target + QStringLiteral("/.nascosto")), "x");
+    EXPECT_TRUE(QDir(target + QStringLiteral("/vuota/anche")).exists());
+    // A file already there is not overwritten: the copy says so.
+    EXPECT_FALSE(TestSupport::copyTree(from.path(), target));
 }
 
 TEST(HelperProcess, RunsTheTestBinaryAgainInARoleAndSpeaksByLines)

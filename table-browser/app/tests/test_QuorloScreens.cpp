@@ -188,13 +188,13 @@ TEST_P(QuorloWindowTest, EngineTabsShowUsersVersionAndFolders)
     EXPECT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, QuorloWindowTest, ::testing::Values(false, true), engineLabel);
+POS_INSTANTIATE_ON_ENGINES(QuorloWindowTest);
 
 TEST(QuorloWindow, FolderSourceAndVisitedFolders)
 {
     QTemporaryDir dir;
-    QString none;
-    const QString venue = QuorloVenue::create(dir.filePath(QStringLiteral("locale")), false, &none);
+    const auto copy = QuorloVenue::create(dir.filePath(QStringLiteral("locale")));
+    const QString venue = copy->folder();
     Window win;
     win.w.Avvia();
     win.w.DirectoryEdit1->clear();
@@ -243,8 +243,7 @@ TEST(QuorloWindow, FolderSourceAndVisitedFolders)
 TEST(QuorloWindow, DecipheredColumnAndTableRemoval)
 {
     QTemporaryDir dir;
-    QString none;
-    QuorloVenue::create(dir.filePath(QStringLiteral("locale")), false, &none);
+    const auto copy = QuorloVenue::create(dir.filePath(QStringLiteral("locale")));
     {
         Database db;
         db.open(QStringLiteral("CUVORCONFIGEURO"));
@@ -301,8 +300,8 @@ TEST(QuorloWindow, DecipheredColumnAndTableRemoval)
 TEST(QuorloOpenTable, ChoosesADatabaseAndATable)
 {
     QTemporaryDir dir;
-    QString none;
-    const QString venue = QuorloVenue::create(dir.filePath(QStringLiteral("locale")), false, &none);
+    const auto copy = QuorloVenue::create(dir.filePath(QStringLiteral("locale")));
+    const QString venue = copy->folder();
     // Two aliases with a table of the same name.
     {
         Database db;
@@ -463,8 +462,7 @@ TEST(QuorloCellPaint, CellsAreFilledFramedAndWritten)
 TEST(QuorloWindow, OtherTabsFollowTheTableAndHoursColumnsReadAndWriteMinutes)
 {
     QTemporaryDir dir;
-    QString none;
-    QuorloVenue::create(dir.filePath(QStringLiteral("locale")), false, &none);
+    const auto copy = QuorloVenue::create(dir.filePath(QStringLiteral("locale")));
     Window win;
     QList<TabellaScelta> told;
     win.w.tabellaCambiata = [&](const TabellaScelta &t) { told << t; };
