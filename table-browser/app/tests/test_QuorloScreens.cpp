@@ -4,6 +4,7 @@
 #include "DatasetTableModel.h"
 #include "DbError.h"
 #include "LocaleSeparators.h"
+#include "ModalDriver.h"
 #include "QuorloCellPaint.h"
 #include "QuorloFixture.h"
 #include "QuorloFocus.h"
@@ -26,7 +27,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -354,25 +354,16 @@ TEST(QuorloOpenTable, ChoosesADatabaseAndATable)
     // The wrapper: cancel leaves the table as it was; OK opens the chosen one.
     Table table;
     TabellaScelta s {QStringLiteral("CUVOMATEURO"), false, QStringLiteral("T_Reparti"), nullptr};
-    QTimer::singleShot(0, [] {
-        auto *d = qobject_cast<TFRM_OPENTABLE *>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        d->reject();
-    });
+    ModalDriver::whenShown<TFRM_OPENTABLE>([](TFRM_OPENTABLE *d) { d->reject(); });
     EXPECT_FALSE(ApriTabellaDialogo(nullptr, sources, table, s));
     EXPECT_FALSE(table.active());
-    QTimer::singleShot(0, [] {
-        auto *d = qobject_cast<TFRM_OPENTABLE *>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        EXPECT_TRUE(d->ChiudiClick());
-    });
+    ModalDriver::whenShown<TFRM_OPENTABLE>(
+        [](TFRM_OPENTABLE *d) { EXPECT_TRUE(d->ChiudiClick()); });
     ASSERT_TRUE(ApriTabellaDialogo(nullptr, sources, table, s));
     EXPECT_TRUE(table.active());
     EXPECT_EQ(table.recordCount(), 4);
     // The database choice: the table list cannot be used.
-    QTimer::singleShot(0, [] {
-        auto *d = qobject_cast<TFRM_OPENTABLE *>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
+    ModalDriver::whenShown<TFRM_OPENTABLE>([](TFRM_OPENTABLE *d) {
         EXPECT_FALSE(d->LBX_LISTATB->isEnabled());
         EXPECT_TRUE(d->LBX_LISTATB->isVisible());
         EXPECT_EQ(d->windowTitle(), QStringLiteral(" Apri database"));
