@@ -13,13 +13,9 @@
 #include "TestSupport.h"
 #include "TfmContiDivisi.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QPointer>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,34 +25,18 @@ namespace {
 // as a failure.
 class Avvisi {
 public:
-    Avvisi()
-    {
-        m_inizio.start();
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget *top = QApplication::activeModalWidget();
-            if (!top || !top->isVisible())
-                return;
-            if (m_inizio.elapsed() > 60000) {
-                ADD_FAILURE() << "window left open: " << top->metaObject()->className();
-                if (auto *d = qobject_cast<QDialog *>(top))
-                    d->done(0);
-                return;
-            }
-            auto *m = qobject_cast<TWnMessageDlg *>(top);
-            if (!m || m == m_ultimo)
-                return;
-            m_ultimo = m;
-            testi << m->messageText();
-            m->done(1);
-        });
-        m_timer.start(10);
-    }
     QStringList testi;
 
 private:
-    QTimer m_timer;
-    QElapsedTimer m_inizio;
-    QPointer<TWnMessageDlg> m_ultimo;
+    // Message boxes are read and answered "Ok"; other windows are the test's.
+    ModalDriver::EveryModal m_risposte {[this](QWidget *w) {
+        auto *m = qobject_cast<TWnMessageDlg *>(w);
+        if (!m)
+            return false;
+        testi << m->messageText();
+        m->done(1);
+        return true;
+    }};
 };
 
 // The first row of the rows still to pay into the selection, billed with a receipt.
