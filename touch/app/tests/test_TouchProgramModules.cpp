@@ -335,27 +335,6 @@ void ordina(TWnTouchComanda *f)
     touchElement("70");
 }
 
-// The message boxes that come up while the bill is closed (the registered sale's
-// document has no output yet) are read and answered "Ok", whenever they show; the
-// modal windows seen are noted. A window still open after a minute is closed, as a
-// failure, so that a broken road does not hang the test.
-class RispostaAvvisi {
-public:
-    QStringList visti() const { return m_risposte.seen(); }
-    QStringList testi;
-
-private:
-    // Message boxes are read and answered "Ok"; other windows are the test's.
-    ModalDriver::EveryModal m_risposte {[this](QWidget *w) {
-        auto *m = qobject_cast<TWnMessageDlg *>(w);
-        if (!m)
-            return false;
-        testi << m->messageText();
-        m->done(1);
-        return true;
-    }};
-};
-
 struct Vendita {
     int numero = 0;
     QString tipo;

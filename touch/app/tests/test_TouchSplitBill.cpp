@@ -20,25 +20,6 @@
 
 namespace {
 
-// The message boxes shown while the parts are closed (the demo's document printer has
-// no port here) are read and answered "Ok"; a window left open for a minute is closed
-// as a failure.
-class Avvisi {
-public:
-    QStringList testi;
-
-private:
-    // Message boxes are read and answered "Ok"; other windows are the test's.
-    ModalDriver::EveryModal m_risposte {[this](QWidget *w) {
-        auto *m = qobject_cast<TWnMessageDlg *>(w);
-        if (!m)
-            return false;
-        testi << m->messageText();
-        m->done(1);
-        return true;
-    }};
-};
-
 // The first row of the rows still to pay into the selection, billed with a receipt.
 void pagaPrimaRiga(TfmContiDivisi *f, bool tutto = false)
 {
@@ -111,7 +92,7 @@ TEST(TouchSplitBill, ATableSplitInThreePartsIsPaidPartByPart)
     EXPECT_EQ(w.BtnContiDivisi()->text(), QStringLiteral("Conti divisi"));
     ModalDriver::click(w.BtnContiDivisi());
     EXPECT_EQ(w.Modo(), 1);
-    Avvisi avvisi;
+    RispostaAvvisi avvisi;
     bool vista = false;
     ModalDriver::whenShown<TfmContiDivisi>([&](TfmContiDivisi *f) {
         vista = true;
