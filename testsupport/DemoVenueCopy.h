@@ -9,6 +9,9 @@
 // venue made once per test process (making the databases again for every test would
 // cost seconds each); on PostgreSQL a new venue in a database of its own on the private
 // server, dropped at the end. The test points the program folder and the session at it.
+// The databases of a copy are its own (dbengine.ini names them relative to the venue),
+// but the programs' INI files still name the original's folders (printer files, logs)
+// by absolute paths: a test that looks at those makes a venue of its own.
 namespace TestSupport {
 
 class TempPgDatabase;
