@@ -150,4 +150,28 @@ TEST_P(TempAliasesTest, SaleStationHasItsThreeAliasesAndItsTemporaryDatabase)
     EXPECT_TRUE(station.temp().filePath().startsWith(station.filePath(QStringLiteral("priv"))));
 }
 
+// The second program of a station: joins the test's station and reports what it sees.
+//   INI PRIVDIR   prints the articles of the sale database and whether its own
+//                 temporary database lies in PRIVDIR
+POS_HELPER_ROLE(stazione)
+{
+    const auto station = TestSupport::SaleStation::join(arguments.at(0), arguments.at(1));
+    TestSupport::say(QByteArray::number(count(station->cuvo(), QStringLiteral("Tab_arti"))) + ' '
+        + (station->temp().filePath().startsWith(arguments.at(1)) ? "priv" : "altrove"));
+    return 0;
+}
+
+TEST_P(TempAliasesTest, AHelperProcessJoinsTheSaleStation)
+{
+    TestSupport::SaleStation station(GetParam());
+    station.cuvo().exec(
+        QStringLiteral("INSERT INTO Tab_arti (ID, DESCRIZIONE) VALUES (1, 'Pizza')"));
+    HelperProcess helper;
+    ASSERT_TRUE(helper.startRole(QStringLiteral("stazione"),
+        {station.iniFile(), station.filePath(QStringLiteral("priv2"))}));
+    EXPECT_EQ(helper.readLine(), "1 priv");
+    ASSERT_TRUE(helper.waitForExit());
+    EXPECT_EQ(helper.process().exitCode(), 0);
+}
+
 POS_INSTANTIATE_ON_ENGINES(TempAliasesTest);
