@@ -1,9 +1,9 @@
 // The application object's boundary, conventions and SIGTERM, on the object itself.
 #include "DbError.h"
 #include "PosApplication.h"
-#include "TestSupport.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QLocale>
 #include <QTimer>
 #include <csignal>
@@ -18,7 +18,13 @@ PosApplication *app()
     return PosApplication::instance();
 }
 
-using TestSupport::waitFor;
+bool waitFor(const std::function<bool()> &pred, int ms = 10000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!pred() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return pred();
+}
 
 } // namespace
 
