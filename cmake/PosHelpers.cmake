@@ -33,6 +33,30 @@ function(pos_add_screen_test)
   endforeach()
 endfunction()
 
+# pos_add_test_library(NAME name SOURCES ... LIBS ...)
+# Test plumbing that the tests of several executables share (a fixture, its seed rows):
+# a static library over the shared test plumbing (an interface library when it is
+# headers only), its folder (the first source's folder, normally tests/) on the
+# include path. Only test executables and other test libraries may link it
+# (cmake/PosLinkCheck.cmake).
+function(pos_add_test_library)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  list(GET T_SOURCES 0 _pos_first)
+  get_filename_component(_pos_dir ${_pos_first} DIRECTORY)
+  set(_pos_compiled ${T_SOURCES})
+  list(FILTER _pos_compiled INCLUDE REGEX "\\.cpp$")
+  if(_pos_compiled)
+    add_library(${T_NAME} STATIC ${T_SOURCES})
+    set(_pos_scope PUBLIC)
+  else()
+    add_library(${T_NAME} INTERFACE ${T_SOURCES})
+    set(_pos_scope INTERFACE)
+  endif()
+  target_include_directories(${T_NAME} ${_pos_scope} ${CMAKE_CURRENT_SOURCE_DIR}/${_pos_dir})
+  target_link_libraries(${T_NAME} ${_pos_scope} testsupport testsupport_db ${T_LIBS})
+  set_target_properties(${T_NAME} PROPERTIES POS_TEST_LIBRARY TRUE)
+endfunction()
+
 # pos_add_subdirectories(): adds every immediate subfolder that has a CMakeLists.txt.
 macro(pos_add_subdirectories)
   file(GLOB _pos_children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)

@@ -6,6 +6,8 @@
 #  - tests (executables) of any folder may also link testsupport/; bench/ is exempt;
 #  - a library marked with pos_data_module_library() has no Qt6::Widgets anywhere in its
 #    link closure: its dialogs sit in a screen library beside it.
+#  - a test library (pos_add_test_library) may link testsupport/ too, and only tests and
+#    other test libraries may link it.
 # Targets from outside the project (Qt, GoogleTest, Google Benchmark) are not checked.
 
 set(POS_PROGRAM_FOLDERS touch backoffice handheld-server handheld-loader relay-client
@@ -152,8 +154,15 @@ function(pos_check_link_graph)
       continue()
     endif()
     set(is_exe FALSE)
+    set(is_test_lib FALSE)
     if(type STREQUAL "EXECUTABLE")
       set(is_exe TRUE)
+    else()
+      get_target_property(is_test_lib ${t} POS_TEST_LIBRARY)
+    endif()
+    set(may_test ${is_exe})
+    if(is_test_lib)
+      set(may_test TRUE)
     endif()
     set(links "")
     if(NOT type STREQUAL "INTERFACE_LIBRARY")
@@ -184,7 +193,11 @@ function(pos_check_link_graph)
       get_target_property(lsrc ${l} SOURCE_DIR)
       file(RELATIVE_PATH lrel "${PROJECT_SOURCE_DIR}" "${lsrc}")
       pos_folder_of("${lrel}" linked)
-      pos_link_allowed("${owner}" "${linked}" ${is_exe} ok)
+      pos_link_allowed("${owner}" "${linked}" ${may_test} ok)
+      get_target_property(links_test_lib ${l} POS_TEST_LIBRARY)
+      if(links_test_lib AND NOT may_test AND NOT owner STREQUAL "bench")
+        set(ok FALSE)
+      endif()
       if(NOT ok)
         string(APPEND errors "\n  ${t} (${rel}) links ${l} (${lrel})")
       endif()

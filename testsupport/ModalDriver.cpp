@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace ModalDriver {
 
@@ -42,6 +43,35 @@ void onNextModal(const std::function<void(QWidget *)> &action)
     started.start();
     QPointer<QWidget> previous = QApplication::activeModalWidget();
     QTimer::singleShot(0, [previous, action, started] { poll(previous, action, started); });
+}
+
+EveryModal::EveryModal(std::function<bool(QWidget *)> action, int limitMs)
+    : m_action(std::move(action))
+    , m_limitMs(limitMs)
+{
+    m_started.start();
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+    m_timer.start(10);
+}
+
+void EveryModal::poll()
+{
+    QWidget *top = QApplication::activeModalWidget();
+    if (!top || !top->isVisible())
+        return;
+    const QString name = QString::fromLatin1(top->metaObject()->className());
+    if (m_seen.isEmpty() || m_seen.last() != name)
+        m_seen << name;
+    if (m_started.elapsed() > m_limitMs) {
+        ADD_FAILURE() << "window left open: " << name.toStdString();
+        if (auto *dlg = qobject_cast<QDialog *>(top))
+            dlg->done(0);
+        return;
+    }
+    if (top == m_answered)
+        return;
+    if (m_action(top))
+        m_answered = top;
 }
 
 void click(QAbstractButton *button)

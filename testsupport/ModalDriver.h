@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -27,6 +31,30 @@ template<class T> void whenShown(const std::function<void(T *)> &action)
         action(dlg);
     });
 }
+
+// Answers the modal windows that come up while it lives, whenever they show (a road
+// that may or may not ask): each new window on top goes to the action once, which
+// answers it (true) or leaves it to the test (false). A modal window still up when the
+// limit has passed is closed as a failure, so that a broken road does not hang the
+// test. The class names of the modal windows seen are kept, in order.
+class EveryModal {
+public:
+    explicit EveryModal(std::function<bool(QWidget *)> action, int limitMs = 60000);
+    EveryModal(const EveryModal &) = delete;
+    EveryModal &operator=(const EveryModal &) = delete;
+
+    QStringList seen() const { return m_seen; }
+
+private:
+    void poll();
+
+    std::function<bool(QWidget *)> m_action;
+    int m_limitMs;
+    QTimer m_timer;
+    QElapsedTimer m_started;
+    QPointer<QWidget> m_answered;
+    QStringList m_seen;
+};
 
 // A left click in the middle of the button.
 void click(QAbstractButton *button);

@@ -28,6 +28,11 @@ void ProgramRun::setEnvironment(const QString &name, const QString &value)
     m_environment.insert(name, value);
 }
 
+void ProgramRun::removeEnvironment(const QString &name)
+{
+    m_environment.remove(name);
+}
+
 bool ProgramRun::start(const QString &executable, const QString &folder, const QStringList &extra)
 {
     QDir().mkpath(m_bus);

@@ -20,6 +20,7 @@ public:
     ProgramRun &operator=(const ProgramRun &) = delete;
 
     void setEnvironment(const QString &name, const QString &value);
+    void removeEnvironment(const QString &name);
     // The output channels: merged into one (readAll) by default.
     void setChannelMode(QProcess::ProcessChannelMode mode)
     {

@@ -3,8 +3,8 @@
 #include "Database.h"
 #include "DbError.h"
 #include "HelperProcess.h"
-#include "Session.h"
 #include "Table.h"
+#include "TempAliases.h"
 
 #include <QThread>
 
@@ -14,10 +14,8 @@ int holdRowInEdit(const QStringList &arguments)
 {
     if (arguments.size() < 4)
         throw std::runtime_error("usage: INI ALIAS TABLE KEY [MS]");
-    Session::instance().setConfigFileName(arguments.at(0));
-    Database db;
-    db.open(arguments.at(1));
-    Table table(&db, arguments.at(2));
+    const auto db = TempAliases::openIn(arguments.at(0), arguments.at(1));
+    Table table(db.get(), arguments.at(2));
     table.open();
     if (!table.findKey({arguments.at(3).toInt()}))
         throw DbError(QStringLiteral("chiave non trovata"));

@@ -3,7 +3,10 @@
 #include "Catalogue.h"
 #include "Database.h"
 #include "DatabaseSchema.h"
+#include "DbEngineConfig.h"
 #include "Session.h"
+
+#include <QFileInfo>
 
 namespace TestSupport {
 
@@ -17,6 +20,22 @@ SaleStation::SaleStation(DriverKind driver, const QString &privateDir)
     m_touch = TempAliases::create(QLatin1String(Alias::Tap));
     m_cuvo = TempAliases::create(QLatin1String(Alias::Mat));
     m_prova = TempAliases::create(QLatin1String(Alias::Prova));
+}
+
+SaleStation::SaleStation(Joined, const QString &iniFile, const QString &privateDir)
+    : m_aliases(DbEngineConfig(iniFile).alias(QLatin1String(Alias::Mat)).driver,
+        QFileInfo(iniFile).absolutePath())
+{
+    Session::instance().setConfigFileName(iniFile);
+    Session::instance().setPrivateDir(privateDir);
+    m_touch = TempAliases::open(QLatin1String(Alias::Tap));
+    m_cuvo = TempAliases::open(QLatin1String(Alias::Mat));
+    m_prova = TempAliases::open(QLatin1String(Alias::Prova));
+}
+
+std::unique_ptr<SaleStation> SaleStation::join(const QString &iniFile, const QString &privateDir)
+{
+    return std::unique_ptr<SaleStation>(new SaleStation(Joined {}, iniFile, privateDir));
 }
 
 SaleStation::~SaleStation()

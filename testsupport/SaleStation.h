@@ -19,6 +19,13 @@ public:
     explicit SaleStation(
         DriverKind driver = DriverKind::Sqlite, const QString &privateDir = QStringLiteral("priv"));
     ~SaleStation();
+    SaleStation(const SaleStation &) = delete;
+    SaleStation &operator=(const SaleStation &) = delete;
+
+    // The station of a test joined from a helper process (a second program of it, or a
+    // second station): the session set to its dbengine.ini and the private directory,
+    // the three aliases opened, nothing created and nothing dropped at the end.
+    static std::unique_ptr<SaleStation> join(const QString &iniFile, const QString &privateDir);
 
     TempAliases &aliases() { return m_aliases; }
     QString path() const { return m_aliases.path(); }
@@ -35,6 +42,9 @@ public:
     void close();
 
 private:
+    struct Joined { };
+    SaleStation(Joined, const QString &iniFile, const QString &privateDir);
+
     TempAliases m_aliases;
     std::unique_ptr<Database> m_touch;
     std::unique_ptr<Database> m_cuvo;

@@ -126,6 +126,12 @@ std::unique_ptr<Database> TempAliases::open(const QString &alias)
     return db;
 }
 
+std::unique_ptr<Database> TempAliases::openIn(const QString &iniFile, const QString &alias)
+{
+    Session::instance().setConfigFileName(iniFile);
+    return open(alias);
+}
+
 std::unique_ptr<Database> TempAliases::create(const QString &alias)
 {
     auto db = open(alias);

@@ -47,6 +47,9 @@ public:
     static std::unique_ptr<Database> open(const QString &alias);
     // Opens an alias and creates its tables from the catalogue.
     static std::unique_ptr<Database> create(const QString &alias);
+    // In a helper process: makes the test's dbengine.ini the session's and opens one of
+    // its aliases.
+    static std::unique_ptr<Database> openIn(const QString &iniFile, const QString &alias);
 
     // The PostgreSQL schemas made so far.
     QStringList schemas() const { return m_schemas; }

@@ -14,6 +14,9 @@ namespace TestSupport {
 QString writeFile(const QString &path, const QByteArray &bytes);
 // Reads a whole file (empty when missing).
 QByteArray readFile(const QString &path);
+// Copies a folder with everything below it (hidden files and empty folders too) into
+// another, which is created; false when a file could not be copied.
+bool copyTree(const QString &from, const QString &to);
 // The text of a PDF file as `pdftotext -layout` reads it (poppler-utils), pages
 // separated by form feeds; a null string when the tool fails.
 QString pdfToText(const QString &path);

@@ -1,6 +1,6 @@
 #include "Database.h"
 #include "DbEngineConfig.h"
-#include "DemoVenue.h"
+#include "DemoVenueCopy.h"
 #include "HandheldDevice.h"
 #include "IniFile.h"
 #include "ProgramFolder.h"
@@ -14,7 +14,6 @@
 
 #include <QDateEdit>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -42,21 +41,6 @@ public:
     }
 };
 
-void copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(
-        from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(file, target);
-    }
-    QDirIterator dirs(from, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (dirs.hasNext())
-        QDir().mkpath(to + dirs.next().mid(from.size()));
-}
-
 // The handheld's order program, still running, writes its old configuration back
 // over the one the loader copies.
 class StubbornDevice : public HandheldDevice {
@@ -74,26 +58,15 @@ public:
 
 class TessapodTest : public ::testing::Test {
 protected:
-    static QTemporaryDir *s_template;
     QTemporaryDir dir;
     QString venue;
     ScriptedUi ui;
 
-    static void SetUpTestSuite()
-    {
-        s_template = new QTemporaryDir;
-        DemoVenue(s_template->filePath(QStringLiteral("venue"))).create();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_template;
-        s_template = nullptr;
-    }
     void SetUp() override
     {
         venue = dir.filePath(QStringLiteral("venue"));
         QDir(venue).removeRecursively();
-        copyTree(s_template->filePath(QStringLiteral("venue")), venue);
+        TestSupport::DemoVenueCopy copy(venue);
         ProgramFolder::setPath(venue);
         ProgramFolder::setProgramName(QStringLiteral("Tessapod"));
         Session::instance().setConfigFileName(path(QStringLiteral("dbengine.ini")));
@@ -135,8 +108,6 @@ protected:
     }
 };
 
-QTemporaryDir *TessapodTest::s_template = nullptr;
-
 } // namespace
 
 TEST_F(TessapodTest, UpdatesTheDemoHandheldEndToEnd)
@@ -165,8 +136,9 @@ TEST_F(TessapodTest, UpdatesTheDemoHandheldEndToEnd)
 
     // The configuration on the handheld: its ID, the PC, the port, its waiter; the
     // rest of the file as it was.
-    QByteArray expected = readFile(
-        s_template->filePath(QStringLiteral("venue/palmare/Programmi/Cuvomat/Data/Tessaro.xml")));
+    QByteArray expected
+        = readFile(QDir(TestSupport::DemoVenueCopy::templateFolder())
+                       .filePath(QStringLiteral("palmare/Programmi/Cuvomat/Data/Tessaro.xml")));
     expected.replace("<IDPalmare>0</IDPalmare>", "<IDPalmare>1</IDPalmare>");
     expected.replace("<indirizzoip></indirizzoip>", "<indirizzoip>127.0.0.1</indirizzoip>");
     expected.replace("<porta></porta>", "<porta>4096</porta>");

@@ -1,9 +1,9 @@
 #include "BusWindow.h"
+#include "ProgramRun.h"
 #include "TableChange.h"
 #include "ZelvarFixture.h"
 
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -23,31 +23,23 @@ TEST_F(ZelvarProcess, RelaysAndEndsOnSigterm)
     QObject::connect(&vista, &BusWindow::messagePosted, &vista,
         [&](quint32, qint64 table, qint64) { tables.append(table); });
 
-    QProcess zelvar;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("POS_BUS_DIR"), m_busDir.path());
-    zelvar.setProcessEnvironment(env);
+    TestSupport::ProgramRun zelvar(m_busDir.path());
     zelvar.setWorkingDirectory(m_dir.path());
-    zelvar.setProcessChannelMode(QProcess::ForwardedChannels);
-    zelvar.start(QStringLiteral(ZELVAR_EXE), {QStringLiteral("--dir"), m_dir.path()});
-    ASSERT_TRUE(zelvar.waitForStarted(10000));
+    zelvar.setChannelMode(QProcess::ForwardedChannels);
+    ASSERT_TRUE(zelvar.start(QStringLiteral(ZELVAR_EXE), m_dir.path()));
 
-    ASSERT_TRUE(waitFor(
-        [&] { return server.hasPendingConnections() || zelvar.state() != QProcess::Running; },
-        20000));
-    ASSERT_EQ(zelvar.state(), QProcess::Running);
+    ASSERT_TRUE(
+        waitFor([&] { return server.hasPendingConnections() || !zelvar.isRunning(); }, 20000));
+    ASSERT_TRUE(zelvar.isRunning());
     QTcpSocket *peer = server.nextPendingConnection();
     peer->write("12;1");
     peer->flush();
+    // The message split over two reads of the relay.
     QThread::msleep(50);
     peer->write("3;");
     peer->flush();
     ASSERT_TRUE(waitFor([&] { return tables.size() == 2; }, 10000));
     EXPECT_EQ(tables, QList<qint64>({12, 13}));
 
-    zelvar.terminate(); // SIGTERM
-    ASSERT_TRUE(zelvar.waitForFinished(15000));
-    EXPECT_EQ(zelvar.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(zelvar.exitCode(), 0);
+    EXPECT_EQ(zelvar.terminate(), 0); // SIGTERM; -2 on a crash, -1 when it had to be killed
 }

@@ -3,9 +3,12 @@
 #include "SaleStation.h"
 #include "Session.h"
 #include "TempAliases.h"
+#include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using TestSupport::HelperProcess;
@@ -36,6 +39,23 @@ POS_HELPER_ROLE(eco)
         TestSupport::say("ECO " + line);
     }
     return 0;
+}
+
+// A venue copied for a test has everything the original has: hidden files, files
+// deep down and the empty folders the programs write into.
+TEST(TestSupport, CopyTreeTakesHiddenFilesAndEmptyFolders)
+{
+    QTemporaryDir from, to;
+    TestSupport::writeFile(from.filePath(QStringLiteral("a/b/deep.txt")), "profondo");
+    TestSupport::writeFile(from.filePath(QStringLiteral(".nascosto")), "x");
+    QDir(from.path()).mkpath(QStringLiteral("vuota/anche"));
+    const QString target = to.filePath(QStringLiteral("copia"));
+    ASSERT_TRUE(TestSupport::copyTree(from.path(), target));
+    EXPECT_EQ(TestSupport::readFile(target + QStringLiteral("/a/b/deep.txt")), "profondo");
+    EXPECT_EQ(TestSupport::readFile(target + QStringLiteral("/.nascosto")), "x");
+    EXPECT_TRUE(QDir(target + QStringLiteral("/vuota/anche")).exists());
+    // A file already there is not overwritten: the copy says so.
+    EXPECT_FALSE(TestSupport::copyTree(from.path(), target));
 }
 
 TEST(HelperProcess, RunsTheTestBinaryAgainInARoleAndSpeaksByLines)
@@ -128,6 +148,30 @@ TEST_P(TempAliasesTest, SaleStationHasItsThreeAliasesAndItsTemporaryDatabase)
     EXPECT_EQ(count(station.prova(), QStringLiteral("Venditat")), 0);
     EXPECT_EQ(count(station.temp(), QStringLiteral("RICEVUTACUMULATIVAT")), 0);
     EXPECT_TRUE(station.temp().filePath().startsWith(station.filePath(QStringLiteral("priv"))));
+}
+
+// The second program of a station: joins the test's station and reports what it sees.
+//   INI PRIVDIR   prints the articles of the sale database and whether its own
+//                 temporary database lies in PRIVDIR
+POS_HELPER_ROLE(stazione)
+{
+    const auto station = TestSupport::SaleStation::join(arguments.at(0), arguments.at(1));
+    TestSupport::say(QByteArray::number(count(station->cuvo(), QStringLiteral("Tab_arti"))) + ' '
+        + (station->temp().filePath().startsWith(arguments.at(1)) ? "priv" : "altrove"));
+    return 0;
+}
+
+TEST_P(TempAliasesTest, AHelperProcessJoinsTheSaleStation)
+{
+    TestSupport::SaleStation station(GetParam());
+    station.cuvo().exec(
+        QStringLiteral("INSERT INTO Tab_arti (ID, DESCRIZIONE) VALUES (1, 'Pizza')"));
+    HelperProcess helper;
+    ASSERT_TRUE(helper.startRole(QStringLiteral("stazione"),
+        {station.iniFile(), station.filePath(QStringLiteral("priv2"))}));
+    EXPECT_EQ(helper.readLine(), "1 priv");
+    ASSERT_TRUE(helper.waitForExit());
+    EXPECT_EQ(helper.process().exitCode(), 0);
 }
 
 POS_INSTANTIATE_ON_ENGINES(TempAliasesTest);

@@ -6,6 +6,7 @@
 #include "DemoVenue.h"
 #include "IniFile.h"
 #include "KeyboardLocks.h"
+#include "ModalDriver.h"
 #include "ProgramFolder.h"
 #include "Session.h"
 #include "TBalloonBase.h"
@@ -28,7 +29,6 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -53,20 +53,12 @@ public:
 };
 
 // Closes the next modal window once it shows, after answer has looked at it.
-void closeNextModal(std::function<void(QWidget *)> answer)
+void closeNextModal(const std::function<void(QWidget *)> &answer)
 {
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
+    ModalDriver::onNextModal([answer](QWidget *modal) {
         answer(modal);
         modal->close();
     });
-    timer->start();
 }
 
 void snapshot(QWidget *w, const QString &name)

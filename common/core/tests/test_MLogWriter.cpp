@@ -58,10 +58,7 @@ int hold(Database &db, const QStringList &args)
 
 std::unique_ptr<Database> openAlias(const QStringList &args)
 {
-    Session::instance().setConfigFileName(args.at(0));
-    auto db = std::make_unique<Database>();
-    db->open(args.at(1));
-    return db;
+    return TestSupport::TempAliases::openIn(args.at(0), args.at(1));
 }
 
 } // namespace

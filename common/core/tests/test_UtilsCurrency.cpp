@@ -1,11 +1,10 @@
+#include "ModalDriver.h"
 #include "RoundModeErrorDialog.h"
 #include "UtilsCurrency.h"
 
-#include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <cfenv>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -323,13 +322,7 @@ TEST_F(UtilsCurrencyTest, ErrorDialogHasErrorIconAndOneOkButton)
 {
     // The box is modal: answer it from the event loop once it is up.
     bool seen = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        poll.stop();
+    ModalDriver::whenShown<QMessageBox>([&](QMessageBox *box) {
         seen = true;
         EXPECT_EQ(box->icon(), QMessageBox::Critical);
         EXPECT_EQ(box->text(), kWarningText);
@@ -337,7 +330,6 @@ TEST_F(UtilsCurrencyTest, ErrorDialogHasErrorIconAndOneOkButton)
         EXPECT_EQ(box->standardButton(box->buttons().first()), QMessageBox::Ok);
         box->buttons().first()->click();
     });
-    poll.start();
     RoundModeErrorDialog dialog;
     dialog.showRoundModeError(roundModeErrorMessage());
     EXPECT_TRUE(seen);

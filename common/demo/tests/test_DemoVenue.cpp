@@ -3,17 +3,14 @@
 #include "DemoVenue.h"
 #include "PasswordHash.h"
 #include "SchemaChecker.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbEngineConfig.h"
 #include "platform/ini/IniFile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -287,37 +284,15 @@ TEST(DemoVenue, RefusesAFolderHoldingSomethingElse)
     EXPECT_NO_THROW(inEmpty.create());
 }
 
-// Runs one statement on the private server's maintenance database.
-void pgMaintenance(const QString &sql)
-{
-    const QString name = QStringLiteral("demo-maint");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", name);
-        db.setHostName(qEnvironmentVariable("POS_PG_HOST", "127.0.0.1"));
-        db.setPort(qEnvironmentVariableIntValue("POS_PG_PORT"));
-        db.setUserName(qEnvironmentVariable("POS_PG_USER", "postgres"));
-        db.setDatabaseName("postgres");
-        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
 TEST(DemoVenue, PostgresVenueHasItsKeyRows)
 {
-    if (qEnvironmentVariableIsEmpty("POS_PG_PORT"))
-        GTEST_SKIP() << "POS_PG_PORT non impostato";
-    const QString database = QStringLiteral("demo_%1_%2")
-                                 .arg(QCoreApplication::applicationPid())
-                                 .arg(QRandomGenerator::global()->generate(), 0, 16);
-    pgMaintenance("CREATE DATABASE " + database);
+    POS_SKIP_WITHOUT_ENGINE(DriverKind::Postgres);
+    const TestSupport::TempPgDatabase database(QStringLiteral("demo"));
     {
         QTemporaryDir tmp;
         DemoVenue venue(tmp.filePath("locale"));
-        venue.usePostgres(qEnvironmentVariable("POS_PG_HOST", "127.0.0.1"),
-            qEnvironmentVariableIntValue("POS_PG_PORT"), database,
-            qEnvironmentVariable("POS_PG_USER", "postgres"));
+        venue.usePostgres(TestSupport::TempPgDatabase::host(), TestSupport::TempPgDatabase::port(),
+            database.name(), TestSupport::TempPgDatabase::user());
         venue.create();
         DemoVenue(venue.folder()).create(); // the second run reads the PostgreSQL aliases back
         EXPECT_EQ(DbEngineConfig(venue.engineConfigFile()).alias(mat).driver, DriverKind::Postgres);
@@ -342,7 +317,6 @@ TEST(DemoVenue, PostgresVenueHasItsKeyRows)
                       .toInt(),
             0);
     }
-    pgMaintenance("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)");
 }
 
 } // namespace

@@ -1,42 +1,12 @@
+#include "ModalDriver.h"
 #include "TWnEsportaComanda.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs action on the export dialog once it is shown modally.
-void quandoAperto(const std::function<void(TWnEsportaComanda *)> &action)
-{
-    auto started = std::make_shared<QElapsedTimer>();
-    started->start();
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [=] {
-        auto *dlg = qobject_cast<TWnEsportaComanda *>(QApplication::activeModalWidget());
-        if (dlg && dlg->isVisible()) {
-            QPointer<TWnEsportaComanda> shown = dlg;
-            action(dlg);
-            if (shown && shown->isVisible()) {
-                ADD_FAILURE() << "dialog left open";
-                shown->done(0);
-            }
-            return;
-        }
-        if (started->elapsed() > 5000) {
-            ADD_FAILURE() << "no dialog opened";
-            return;
-        }
-        QTimer::singleShot(5, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
 
 enum class Risposta { Ok, OkTutta, OkParte, Annulla, Esc };
 
@@ -88,7 +58,7 @@ TEST(TWnEsportaComanda, ResultCodes)
     for (const Caso &c : casi) {
         SCOPED_TRACE(
             testing::Message() << "parziale " << c.parziale << " risposta " << int(c.risposta));
-        quandoAperto([&](TWnEsportaComanda *dlg) {
+        ModalDriver::whenShown<TWnEsportaComanda>([&](TWnEsportaComanda *dlg) {
             switch (c.risposta) {
             case Risposta::OkTutta:
                 QTest::mouseClick(dlg->RbExportAll(), Qt::LeftButton);

@@ -6,10 +6,9 @@
 #include "ProgramFolder.h"
 #include "TKvoElami.h"
 #include "TScontrino.h"
+#include "TestSupport.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -30,11 +29,7 @@ struct ScriptedPrompter : FiscalPrompter {
 
 bool attendi(const std::function<bool()> &condizione)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!condizione() && t.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condizione();
+    return TestSupport::waitFor(condizione, 30000);
 }
 
 // The fiscal layer on the simulated printer, in a program folder with a Temp folder.

@@ -1,7 +1,8 @@
 #include "SectorFixture.h"
 
 #include "ProgramFolder.h"
-#include "SchemaBuilder.h"
+#include "Session.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 #include "TfmStampaSettore.h"
 
@@ -17,21 +18,17 @@ void SectorFixture::SetUp()
     ResetApplicationIni();
     SetIniMessageSink(&recorder);
 
-    AliasParams p;
-    p.name = QStringLiteral("CUVOMATEURO");
-    p.driver = DriverKind::Sqlite;
-    p.path = dir.filePath(QStringLiteral("data"));
-    p.fileName = QStringLiteral("cuvomateuro.sqlite");
-    QDir().mkpath(p.path);
-    db = std::make_unique<Database>();
-    db->open(p);
-    createSchema(db->connection(), p.name);
-    db->invalidateSchemaCache();
+    aliases = std::make_unique<TestSupport::TempAliases>(DriverKind::Sqlite, dir.path());
+    aliases->add(QStringLiteral("CUVOMATEURO"), QStringLiteral("data"));
+    aliases->useInSession();
+    db = TestSupport::TempAliases::create(QStringLiteral("CUVOMATEURO"));
 }
 
 void SectorFixture::TearDown()
 {
     db.reset();
+    aliases.reset();
+    Session::instance().setConfigFileName(QString());
     ResetApplicationIni();
     SetIniMessageSink(nullptr);
     QLocale::setDefault(savedLocale);

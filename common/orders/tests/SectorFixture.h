@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "TempAliases.h"
 #include "UApplication.h"
 
 #include <QByteArray>
@@ -52,6 +53,7 @@ protected:
     QString printerFile(int sector) const;
 
     QTemporaryDir dir;
+    std::unique_ptr<TestSupport::TempAliases> aliases;
     std::unique_ptr<Database> db;
 
 private:

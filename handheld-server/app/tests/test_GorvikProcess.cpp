@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -49,26 +48,21 @@ TEST_F(GorvikProcess, StartsListensReleasesSide1AndStopsOnSigterm)
     db.exec(QStringLiteral("INSERT INTO Cliente (ID, ID_TAV_MOD_ACQUI, ID_TAV_MOD_CUVODESK) "
                            "VALUES (1, 12, -1)"));
 
-    QProcess gorvik;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("POS_BUS_DIR"), m_busDir.path());
-    gorvik.setProcessEnvironment(env);
-    gorvik.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    gorvik.start(QStringLiteral(GORVIK_EXE), {QStringLiteral("--dir"), m_dir.path()});
-    ASSERT_TRUE(gorvik.waitForStarted(10000));
+    TestSupport::ProgramRun gorvik(m_busDir.path());
+    gorvik.setChannelMode(QProcess::ForwardedErrorChannel);
+    ASSERT_TRUE(gorvik.start(QStringLiteral(GORVIK_EXE), m_dir.path()));
 
     QTcpSocket handheld;
     ASSERT_TRUE(waitFor(
         [&] {
-            if (gorvik.state() != QProcess::Running)
+            if (!gorvik.isRunning())
                 return true;
             handheld.abort();
             handheld.connectToHost(QHostAddress::LocalHost, port);
             return handheld.waitForConnected(200);
         },
         20000));
-    ASSERT_EQ(gorvik.state(), QProcess::Running) << gorvik.readAllStandardOutput().toStdString();
+    ASSERT_TRUE(gorvik.isRunning()) << gorvik.output().toStdString();
     EXPECT_TRUE(waitFor([&] { return claimOfSide1(db) == -1; }, 10000));
     // The running server speaks the handheld protocol: USER is answered with the name.
     handheld.write("USERTESSARO3");
@@ -83,10 +77,7 @@ TEST_F(GorvikProcess, StartsListensReleasesSide1AndStopsOnSigterm)
         10000))
         << reply.toStdString();
 
-    gorvik.terminate(); // SIGTERM
-    ASSERT_TRUE(gorvik.waitForFinished(15000));
-    EXPECT_EQ(gorvik.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(gorvik.exitCode(), 0);
+    EXPECT_EQ(gorvik.terminate(), 0); // SIGTERM; -2 on a crash, -1 when it had to be killed
     EXPECT_TRUE(TestSupport::readFile(file("GorvikMonitor.Log"))
                     .contains("Data e ora di chiusura di cuvormonitor: "));
 }
@@ -134,17 +125,12 @@ TEST_F(GorvikProcess, ServesSurvivesADatabaseErrorInItsTimerAndEndsCleanlyOnSigt
     Database db;
     db.open(QStringLiteral("CUVOMATEURO"));
 
-    QProcess gorvik;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("POS_BUS_DIR"), m_busDir.path());
+    TestSupport::ProgramRun gorvik(m_busDir.path());
     // A machine without Italian regional settings.
-    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    env.remove(QStringLiteral("LC_ALL"));
-    gorvik.setProcessEnvironment(env);
-    gorvik.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    gorvik.start(QStringLiteral(GORVIK_EXE), {QStringLiteral("--dir"), m_dir.path()});
-    ASSERT_TRUE(gorvik.waitForStarted(10000));
+    gorvik.setEnvironment(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    gorvik.removeEnvironment(QStringLiteral("LC_ALL"));
+    gorvik.setChannelMode(QProcess::ForwardedErrorChannel);
+    ASSERT_TRUE(gorvik.start(QStringLiteral(GORVIK_EXE), m_dir.path()));
 
     auto ask = [&](QTcpSocket &s, const QByteArray &text) {
         s.write(text);
@@ -154,7 +140,7 @@ TEST_F(GorvikProcess, ServesSurvivesADatabaseErrorInItsTimerAndEndsCleanlyOnSigt
             [&] {
                 s.waitForReadyRead(20);
                 reply += s.readAll();
-                return !reply.isEmpty() || gorvik.state() != QProcess::Running;
+                return !reply.isEmpty() || !gorvik.isRunning();
             },
             20000);
         return reply;
@@ -166,10 +152,10 @@ TEST_F(GorvikProcess, ServesSurvivesADatabaseErrorInItsTimerAndEndsCleanlyOnSigt
             [&] {
                 s->abort();
                 s->connectToHost(QHostAddress::LocalHost, port);
-                return s->waitForConnected(200) || gorvik.state() != QProcess::Running;
+                return s->waitForConnected(200) || !gorvik.isRunning();
             },
             20000));
-        ASSERT_EQ(gorvik.state(), QProcess::Running);
+        ASSERT_TRUE(gorvik.isRunning());
         const QByteArray name = "TESSARO" + QByteArray::number(i + 1);
         ASSERT_EQ(ask(*s, "USER" + name), name);
         const QByteArray order
@@ -188,16 +174,13 @@ TEST_F(GorvikProcess, ServesSurvivesADatabaseErrorInItsTimerAndEndsCleanlyOnSigt
     EXPECT_TRUE(waitFor(
         [&] {
             return TestSupport::readFile(file("GorvikErrori.log")).contains("][0][Gorvik] Errore: ")
-                || gorvik.state() != QProcess::Running;
+                || !gorvik.isRunning();
         },
         40000));
-    ASSERT_EQ(gorvik.state(), QProcess::Running);
+    ASSERT_TRUE(gorvik.isRunning());
     EXPECT_TRUE(ask(*handhelds[1], "DATA::REFRESHTAVTAVOLI").startsWith("R1"));
 
-    gorvik.terminate(); // SIGTERM, the handhelds still connected
-    ASSERT_TRUE(gorvik.waitForFinished(15000));
-    EXPECT_EQ(gorvik.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(gorvik.exitCode(), 0);
+    EXPECT_EQ(gorvik.terminate(), 0); // SIGTERM, the handhelds still connected
     for (auto &s : handhelds)
         EXPECT_TRUE(waitFor([&] { return s->state() == QAbstractSocket::UnconnectedState; }))
             << "the server closed the connection";

@@ -202,10 +202,10 @@ TEST_F(BusFolderTest, MalformedRequestDropsOnlyThatConnection)
     ASSERT_TRUE(junk.waitForConnected(5000));
     junk.write(QByteArray("\x7f garbage", 9));
     junk.flush();
-    for (int i = 0; i < 50 && junk.state() == QLocalSocket::ConnectedState; ++i) {
-        QCoreApplication::processEvents();
+    TestSupport::waitFor([&] {
         junk.waitForDisconnected(10);
-    }
+        return junk.state() != QLocalSocket::ConnectedState;
+    });
     EXPECT_NE(junk.state(), QLocalSocket::ConnectedState);
     const auto e = LocalBus::windows("TWnSaleTouch");
     ASSERT_EQ(e.size(), 1);

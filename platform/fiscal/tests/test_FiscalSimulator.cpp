@@ -1,10 +1,9 @@
 #include "FiscalCodes.h"
 #include "FiscalJobFileDriver.h"
 #include "FiscalPrinterSimulator.h"
+#include "TestSupport.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -54,11 +53,7 @@ protected:
     // Waits for the next signal of a spy, processing events.
     static bool waitFor(const QList<QVariantList> &list, int count = 1)
     {
-        QElapsedTimer t;
-        t.start();
-        while (list.size() < count && t.elapsed() < 3000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return list.size() >= count;
+        return TestSupport::waitFor([&] { return list.size() >= count; });
     }
 
     QTemporaryDir tmp;

@@ -4,6 +4,7 @@
 #include "DatasetTableModel.h"
 #include "DbError.h"
 #include "LocaleSeparators.h"
+#include "ModalDriver.h"
 #include "QuorloCellPaint.h"
 #include "QuorloFixture.h"
 #include "QuorloFocus.h"
@@ -26,7 +27,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -188,13 +188,13 @@ TEST_P(QuorloWindowTest, EngineTabsShowUsersVersionAndFolders)
     EXPECT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, QuorloWindowTest, ::testing::Values(false, true), engineLabel);
+POS_INSTANTIATE_ON_ENGINES(QuorloWindowTest);
 
 TEST(QuorloWindow, FolderSourceAndVisitedFolders)
 {
     QTemporaryDir dir;
-    QString none;
-    const QString venue = QuorloVenue::create(dir.filePath(QStringLiteral("locale")), false, &none);
+    const auto copy = QuorloVenue::create(dir.filePath(QStringLiteral("locale")));
+    const QString venue = copy->folder();
     Window win;
     win.w.Avvia();
     win.w.DirectoryEdit1->clear();
@@ -243,8 +243,7 @@ TEST(QuorloWindow, FolderSourceAndVisitedFolders)
 TEST(QuorloWindow, DecipheredColumnAndTableRemoval)
 {
     QTemporaryDir dir;
-    QString none;
-    QuorloVenue::create(dir.filePath(QStringLiteral("locale")), false, &none);
+    const auto copy = QuorloVenue::create(dir.filePath(QStringLiteral("locale")));
     {
         Database db;
         db.open(QStringLiteral("CUVORCONFIGEURO"));
@@ -301,8 +300,8 @@ TEST(QuorloWindow, DecipheredColumnAndTableRemoval)
 TEST(QuorloOpenTable, ChoosesADatabaseAndATable)
 {
     QTemporaryDir dir;
-    QString none;
-    const QString venue = QuorloVenue::create(dir.filePath(QStringLiteral("locale")), false, &none);
+    const auto copy = QuorloVenue::create(dir.filePath(QStringLiteral("locale")));
+    const QString venue = copy->folder();
     // Two aliases with a table of the same name.
     {
         Database db;
@@ -355,25 +354,16 @@ TEST(QuorloOpenTable, ChoosesADatabaseAndATable)
     // The wrapper: cancel leaves the table as it was; OK opens the chosen one.
     Table table;
     TabellaScelta s {QStringLiteral("CUVOMATEURO"), false, QStringLiteral("T_Reparti"), nullptr};
-    QTimer::singleShot(0, [] {
-        auto *d = qobject_cast<TFRM_OPENTABLE *>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        d->reject();
-    });
+    ModalDriver::whenShown<TFRM_OPENTABLE>([](TFRM_OPENTABLE *d) { d->reject(); });
     EXPECT_FALSE(ApriTabellaDialogo(nullptr, sources, table, s));
     EXPECT_FALSE(table.active());
-    QTimer::singleShot(0, [] {
-        auto *d = qobject_cast<TFRM_OPENTABLE *>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        EXPECT_TRUE(d->ChiudiClick());
-    });
+    ModalDriver::whenShown<TFRM_OPENTABLE>(
+        [](TFRM_OPENTABLE *d) { EXPECT_TRUE(d->ChiudiClick()); });
     ASSERT_TRUE(ApriTabellaDialogo(nullptr, sources, table, s));
     EXPECT_TRUE(table.active());
     EXPECT_EQ(table.recordCount(), 4);
     // The database choice: the table list cannot be used.
-    QTimer::singleShot(0, [] {
-        auto *d = qobject_cast<TFRM_OPENTABLE *>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
+    ModalDriver::whenShown<TFRM_OPENTABLE>([](TFRM_OPENTABLE *d) {
         EXPECT_FALSE(d->LBX_LISTATB->isEnabled());
         EXPECT_TRUE(d->LBX_LISTATB->isVisible());
         EXPECT_EQ(d->windowTitle(), QStringLiteral(" Apri database"));
@@ -463,8 +453,7 @@ TEST(QuorloCellPaint, CellsAreFilledFramedAndWritten)
 TEST(QuorloWindow, OtherTabsFollowTheTableAndHoursColumnsReadAndWriteMinutes)
 {
     QTemporaryDir dir;
-    QString none;
-    QuorloVenue::create(dir.filePath(QStringLiteral("locale")), false, &none);
+    const auto copy = QuorloVenue::create(dir.filePath(QStringLiteral("locale")));
     Window win;
     QList<TabellaScelta> told;
     win.w.tabellaCambiata = [&](const TabellaScelta &t) { told << t; };

@@ -270,13 +270,13 @@ TEST_P(TDmQuorloTest, EngineFactsOfTheVersionTab)
     EXPECT_EQ(language, language.toUpper());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, TDmQuorloTest, ::testing::Values(false, true), engineLabel);
+POS_INSTANTIATE_ON_ENGINES(TDmQuorloTest);
 
 TEST(TDmQuorloFolder, FolderSourceIsTheSqliteFileInIt)
 {
     QTemporaryDir dir;
-    QString none;
-    const QString venue = QuorloVenue::create(dir.filePath(QStringLiteral("locale")), false, &none);
+    const auto copy = QuorloVenue::create(dir.filePath(QStringLiteral("locale")));
+    const QString venue = copy->folder();
     ScriptedPrompter ui;
     TDmQuorlo dm(ui);
     const QString folder = venue + QStringLiteral("/data/cuvomateuro");

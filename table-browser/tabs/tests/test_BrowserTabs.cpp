@@ -4,7 +4,7 @@
 #include "BrowserTabUi.h"
 #include "Database.h"
 #include "DbEngineConfig.h"
-#include "DemoVenue.h"
+#include "DemoVenueCopy.h"
 #include "ProgramFolder.h"
 #include "ReportDocument.h"
 #include "ReportOutput.h"
@@ -12,6 +12,7 @@
 #include "StructureCompare.h"
 #include "TImportExportTab.h"
 #include "TStructureTab.h"
+#include "TempAliases.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,41 +66,17 @@ struct ScriptedChooser : TableChooser {
     }
 };
 
-AliasParams pgMaintenance()
-{
-    AliasParams p;
-    p.name = QStringLiteral("MANUTENZIONE");
-    p.driver = DriverKind::Postgres;
-    p.host = qEnvironmentVariable("POS_PG_HOST", QStringLiteral("127.0.0.1"));
-    p.port = qEnvironmentVariable("POS_PG_PORT").toInt();
-    p.user = qEnvironmentVariable("POS_PG_USER", QStringLiteral("postgres"));
-    p.database = QStringLiteral("postgres");
-    p.schema = QStringLiteral("public");
-    return p;
-}
-
 class BrowserTabsTest : public ::testing::TestWithParam<DriverKind> {
 protected:
     void SetUp() override
     {
-        if (GetParam() == DriverKind::Postgres && qEnvironmentVariableIsEmpty("POS_PG_PORT"))
-            GTEST_SKIP() << "POS_PG_PORT not set: no private PostgreSQL server";
+        POS_SKIP_WITHOUT_ENGINE(GetParam());
         ASSERT_TRUE(m_dir.isValid());
-        DemoVenue venue(m_dir.path());
-        if (GetParam() == DriverKind::Postgres) {
-            m_pgDatabase = QStringLiteral("quorlo_%1").arg(QCoreApplication::applicationPid());
-            Database admin;
-            admin.open(pgMaintenance());
-            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + m_pgDatabase);
-            admin.exec(QStringLiteral("CREATE DATABASE ") + m_pgDatabase);
-            const AliasParams p = pgMaintenance();
-            venue.usePostgres(p.host, p.port, m_pgDatabase, p.user);
-        }
-        venue.create();
-        Session::instance().setConfigFileName(venue.engineConfigFile());
+        m_venue = std::make_unique<TestSupport::DemoVenueCopy>(m_dir.path(), GetParam());
+        Session::instance().setConfigFileName(m_venue->engineConfigFile());
         ProgramFolder::setPath(m_dir.path());
         // A second database beside the venue's: another folder or schema.
-        DbEngineConfig config(venue.engineConfigFile());
+        DbEngineConfig config(m_venue->engineConfigFile());
         AliasParams other = config.alias(QStringLiteral("CUVOMATEURO"));
         other.name = QStringLiteral("SECONDO");
         if (GetParam() == DriverKind::Sqlite) {
@@ -119,12 +96,7 @@ protected:
     {
         m_db.reset();
         m_other.reset();
-        if (!m_pgDatabase.isEmpty()) {
-            Database admin;
-            admin.open(pgMaintenance());
-            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + m_pgDatabase
-                + QStringLiteral(" WITH (FORCE)"));
-        }
+        m_venue.reset();
     }
 
     BrowserTable venueTable(const QString &table) const
@@ -149,7 +121,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QString m_pgDatabase;
+    std::unique_ptr<TestSupport::DemoVenueCopy> m_venue;
     std::unique_ptr<Database> m_db, m_other;
     ScriptedChooser m_chooser;
     RecordingUi m_ui;
@@ -351,13 +323,7 @@ TEST_P(BrowserTabsTest, ExportAndReimportWithKeyViolations)
         tab.grab().save(qEnvironmentVariable("QUORLO_SHOTS") + "/importexport.png");
 }
 
-std::string label(const ::testing::TestParamInfo<DriverKind> &info)
-{
-    return info.param == DriverKind::Sqlite ? "Sqlite" : "Postgres";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Drivers, BrowserTabsTest, ::testing::Values(DriverKind::Sqlite, DriverKind::Postgres), label);
+POS_INSTANTIATE_ON_ENGINES(BrowserTabsTest);
 
 } // namespace
 
@@ -367,35 +333,20 @@ namespace {
 // indexes are read back as the catalogue made them.
 TEST(BrowserTabsEngines, SqliteAndPostgresVenuesCompareEqual)
 {
-    if (qEnvironmentVariableIsEmpty("POS_PG_PORT"))
-        GTEST_SKIP() << "POS_PG_PORT not set: no private PostgreSQL server";
+    POS_SKIP_WITHOUT_ENGINE(DriverKind::Postgres);
     QTemporaryDir liteDir, pgDir;
-    DemoVenue lite(liteDir.path());
-    lite.create();
-    const QString pgDatabase
-        = QStringLiteral("quorlo_eq_%1").arg(QCoreApplication::applicationPid());
-    Database admin;
-    admin.open(pgMaintenance());
-    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + pgDatabase);
-    admin.exec(QStringLiteral("CREATE DATABASE ") + pgDatabase);
-    {
-        DemoVenue pg(pgDir.path());
-        const AliasParams p = pgMaintenance();
-        pg.usePostgres(p.host, p.port, pgDatabase, p.user);
-        pg.create();
-        Database a, b;
-        a.open(DbEngineConfig(lite.engineConfigFile()).alias(QStringLiteral("CUVOMATEURO")));
-        b.open(DbEngineConfig(pg.engineConfigFile()).alias(QStringLiteral("CUVOMATEURO")));
-        const QStringList lines
-            = confrontoDirectoryLines(a, "SQLite", b, "PostgreSQL", QDateTime::currentDateTime());
-        EXPECT_FALSE(lines.contains("Elenco tabelle con struttura diversa:"))
-            << lines.join('\n').toStdString();
-        EXPECT_EQ(lines.mid(lines.indexOf("  Database 1:")),
-            QStringList({"  Database 1:", "  Database 2:"}))
-            << lines.join('\n').toStdString();
-    }
-    admin.exec(
-        QStringLiteral("DROP DATABASE IF EXISTS ") + pgDatabase + QStringLiteral(" WITH (FORCE)"));
+    const TestSupport::DemoVenueCopy lite(liteDir.path());
+    const TestSupport::DemoVenueCopy pg(pgDir.path(), DriverKind::Postgres);
+    Database a, b;
+    a.open(DbEngineConfig(lite.engineConfigFile()).alias(QStringLiteral("CUVOMATEURO")));
+    b.open(DbEngineConfig(pg.engineConfigFile()).alias(QStringLiteral("CUVOMATEURO")));
+    const QStringList lines
+        = confrontoDirectoryLines(a, "SQLite", b, "PostgreSQL", QDateTime::currentDateTime());
+    EXPECT_FALSE(lines.contains("Elenco tabelle con struttura diversa:"))
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(
+        lines.mid(lines.indexOf("  Database 1:")), QStringList({"  Database 1:", "  Database 2:"}))
+        << lines.join('\n').toStdString();
 }
 
 } // namespace

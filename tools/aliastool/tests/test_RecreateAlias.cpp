@@ -1,4 +1,5 @@
 #include "DbEngineConfig.h"
+#include "ProgramRun.h"
 #include "RecreateAlias.h"
 #include "TestSupport.h"
 
@@ -164,16 +165,17 @@ TEST(Ranvel, ProgramWritesTheAliasOfItsFolder)
 {
     QTemporaryDir dir;
     writeFile(dir.filePath(QStringLiteral("DBENGINE.INI")), kBefore);
-    QProcess ranvel;
-    ranvel.start(QStringLiteral(RANVEL_EXE),
-        {QStringLiteral("--dir"), dir.path(), QStringLiteral("CUVOMATEURO"),
-            QStringLiteral("dati")});
-    ASSERT_TRUE(ranvel.waitForFinished(30000));
-    EXPECT_EQ(ranvel.exitCode(), 0) << ranvel.readAllStandardError().toStdString();
+    TestSupport::ProgramRun ranvel;
+    ASSERT_TRUE(ranvel.start(QStringLiteral(RANVEL_EXE), dir.path(),
+        {QStringLiteral("CUVOMATEURO"), QStringLiteral("dati")}));
+    ASSERT_TRUE(ranvel.waitForExit(30000));
+    EXPECT_EQ(ranvel.process().exitCode(), 0) << ranvel.output().toStdString();
     EXPECT_TRUE(readFile(dir.filePath(QStringLiteral("DBENGINE.INI"))).contains("PATH=dati\r\n"));
 
-    ranvel.start(QStringLiteral(RANVEL_EXE), {QStringLiteral("--dir"), dir.path()});
-    ASSERT_TRUE(ranvel.waitForFinished(30000));
-    EXPECT_EQ(ranvel.exitCode(), 2);
-    EXPECT_EQ(QString::fromUtf8(ranvel.readAllStandardError()).trimmed(), RanvelUsage());
+    TestSupport::ProgramRun usage;
+    usage.setChannelMode(QProcess::SeparateChannels);
+    ASSERT_TRUE(usage.start(QStringLiteral(RANVEL_EXE), dir.path()));
+    ASSERT_TRUE(usage.waitForExit(30000));
+    EXPECT_EQ(usage.process().exitCode(), 2);
+    EXPECT_EQ(QString::fromUtf8(usage.process().readAllStandardError()).trimmed(), RanvelUsage());
 }

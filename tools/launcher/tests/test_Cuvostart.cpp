@@ -1,3 +1,4 @@
+#include "ProgramRun.h"
 #include "TCuvostart.h"
 #include "TInstallLabel.h"
 #include "TWnCuvostart.h"
@@ -5,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -240,9 +240,9 @@ TEST_F(CuvostartTest, ProgramStartsTheStationOfItsFolderAndEnds)
 {
     quickScript(QStringLiteral("gorvik"));
     writeFile(path(QStringLiteral("Programmi.txt")), "gorvik;0,Server palmari\n");
-    QProcess cuvostart;
-    cuvostart.start(QStringLiteral(CUVOSTART_EXE), {QStringLiteral("--dir"), folder()});
-    ASSERT_TRUE(cuvostart.waitForFinished(30000));
-    EXPECT_EQ(cuvostart.exitCode(), 0);
+    TestSupport::ProgramRun cuvostart;
+    ASSERT_TRUE(cuvostart.start(QStringLiteral(CUVOSTART_EXE), folder()));
+    ASSERT_TRUE(cuvostart.waitForExit(30000));
+    EXPECT_EQ(cuvostart.process().exitCode(), 0);
     EXPECT_TRUE(waitForLog(QStringLiteral("gorvik --dir ") + QDir(folder()).absolutePath()));
 }

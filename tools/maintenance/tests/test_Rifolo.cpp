@@ -1,7 +1,7 @@
 #include "BusWindow.h"
 #include "Database.h"
 #include "DbEngineConfig.h"
-#include "DemoVenue.h"
+#include "DemoVenueCopy.h"
 #include "LocalBus.h"
 #include "ProgramFolder.h"
 #include "TDmRifolo.h"
@@ -11,7 +11,6 @@
 #include "ZipArchive.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QPushButton>
 #include <QSet>
@@ -40,43 +39,19 @@ public:
     void showMessage(const QString &text) override { iniMessages << text; }
 };
 
-void copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(
-        from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        ASSERT_TRUE(QFile::copy(file, target)) << target.toStdString();
-    }
-}
-
 // A demo venue made once per test run, copied for each test.
 class RifoloTest : public ::testing::Test {
 protected:
-    static QTemporaryDir *s_template;
     QTemporaryDir dir;
     QString venue;
     RecordingUi ui;
     const QDateTime now = QDateTime(QDate(2024, 3, 15), QTime(12, 30, 0));
     const QString stamp = QStringLiteral("Salvataggio/20240315123000/");
 
-    static void SetUpTestSuite()
-    {
-        s_template = new QTemporaryDir;
-        DemoVenue(s_template->filePath(QStringLiteral("venue"))).create();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_template;
-        s_template = nullptr;
-    }
-
     void SetUp() override
     {
         venue = dir.filePath(QStringLiteral("venue"));
-        copyTree(s_template->filePath(QStringLiteral("venue")), venue);
+        TestSupport::DemoVenueCopy copy(venue);
         ProgramFolder::setPath(venue);
         ProgramFolder::setProgramName(QStringLiteral("Rifolo"));
         ResetApplicationIni();
@@ -132,8 +107,6 @@ protected:
         return {};
     }
 };
-
-QTemporaryDir *RifoloTest::s_template = nullptr;
 
 } // namespace
 

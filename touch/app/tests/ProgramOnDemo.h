@@ -7,6 +7,7 @@
 #include "RoomsScreenModules.h"
 #include "SaleTestVenue.h"
 #include "TDmDatabase.h"
+#include "TWnMessageDlg.h"
 #include "TWnNumero.h"
 #include "TWnSaleTouch.h"
 #include "TouchButtons.h"
@@ -114,3 +115,24 @@ inline void answerCovers(const QStringList &keys, const std::function<void()> &t
         ModalDriver::click(pad->Key(QStringLiteral("OK")));
     });
 }
+
+// The message boxes that come up on a road (closing a bill or its parts, when the
+// demo's document printer has no port here) are read and answered "Ok", whenever they
+// show; the modal windows seen are noted. A window still open after a minute is
+// closed, as a failure, so that a broken road does not hang the test.
+class RispostaAvvisi {
+public:
+    QStringList visti() const { return m_risposte.seen(); }
+    QStringList testi;
+
+private:
+    // Other windows are the test's.
+    ModalDriver::EveryModal m_risposte {[this](QWidget *w) {
+        auto *m = qobject_cast<TWnMessageDlg *>(w);
+        if (!m)
+            return false;
+        testi << m->messageText();
+        m->done(1);
+        return true;
+    }};
+};

@@ -30,18 +30,14 @@
 #include "TouchStartupDialogs.h"
 #include "UApplication.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 // Readable failures for file contents.
@@ -339,46 +335,6 @@ void ordina(TWnTouchComanda *f)
     touchElement("70");
 }
 
-// The message boxes that come up while the bill is closed (the registered sale's
-// document has no output yet) are read and answered "Ok", whenever they show; the
-// modal windows seen are noted. A window still open after a minute is closed, as a
-// failure, so that a broken road does not hang the test.
-class RispostaAvvisi {
-public:
-    RispostaAvvisi()
-    {
-        m_inizio.start();
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget *top = QApplication::activeModalWidget();
-            if (!top || !top->isVisible())
-                return;
-            const QString nome = QString::fromLatin1(top->metaObject()->className());
-            if (visti.isEmpty() || visti.last() != nome)
-                visti << nome;
-            if (m_inizio.elapsed() > 60000) {
-                ADD_FAILURE() << "window left open: " << nome.toStdString();
-                if (auto *d = qobject_cast<QDialog *>(top))
-                    d->done(0);
-                return;
-            }
-            auto *m = qobject_cast<TWnMessageDlg *>(top);
-            if (!m || m == m_ultimo)
-                return;
-            m_ultimo = m;
-            testi << m->messageText();
-            m->done(1);
-        });
-        m_timer.start(10);
-    }
-    QStringList testi;
-    QStringList visti;
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_inizio;
-    QPointer<TWnMessageDlg> m_ultimo;
-};
-
 struct Vendita {
     int numero = 0;
     QString tipo;
@@ -539,7 +495,7 @@ TEST(TouchProgram, TheRoomsDocumentButtonSettlesATableAtOnce)
     // The order screen opens the bill with the receipt at once; nothing to touch.
     RispostaAvvisi avvisi;
     ModalDriver::click(w.BottoneTavolo(tavolo));
-    EXPECT_EQ(avvisi.visti.value(0), QStringLiteral("TWnTouchComanda"));
+    EXPECT_EQ(avvisi.visti().value(0), QStringLiteral("TWnTouchComanda"));
 
     // The receipt was issued: its notice that no document output is configured.
     EXPECT_EQ(avvisi.testi.size(), 1);

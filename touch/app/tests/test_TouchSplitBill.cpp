@@ -13,51 +13,12 @@
 #include "TestSupport.h"
 #include "TfmContiDivisi.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QPointer>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
-
-// The message boxes shown while the parts are closed (the demo's document printer has
-// no port here) are read and answered "Ok"; a window left open for a minute is closed
-// as a failure.
-class Avvisi {
-public:
-    Avvisi()
-    {
-        m_inizio.start();
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget *top = QApplication::activeModalWidget();
-            if (!top || !top->isVisible())
-                return;
-            if (m_inizio.elapsed() > 60000) {
-                ADD_FAILURE() << "window left open: " << top->metaObject()->className();
-                if (auto *d = qobject_cast<QDialog *>(top))
-                    d->done(0);
-                return;
-            }
-            auto *m = qobject_cast<TWnMessageDlg *>(top);
-            if (!m || m == m_ultimo)
-                return;
-            m_ultimo = m;
-            testi << m->messageText();
-            m->done(1);
-        });
-        m_timer.start(10);
-    }
-    QStringList testi;
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_inizio;
-    QPointer<TWnMessageDlg> m_ultimo;
-};
 
 // The first row of the rows still to pay into the selection, billed with a receipt.
 void pagaPrimaRiga(TfmContiDivisi *f, bool tutto = false)
@@ -131,7 +92,7 @@ TEST(TouchSplitBill, ATableSplitInThreePartsIsPaidPartByPart)
     EXPECT_EQ(w.BtnContiDivisi()->text(), QStringLiteral("Conti divisi"));
     ModalDriver::click(w.BtnContiDivisi());
     EXPECT_EQ(w.Modo(), 1);
-    Avvisi avvisi;
+    RispostaAvvisi avvisi;
     bool vista = false;
     ModalDriver::whenShown<TfmContiDivisi>([&](TfmContiDivisi *f) {
         vista = true;

@@ -5,9 +5,7 @@
 #include "Session.h"
 #include "TLookupCatalogue.h"
 
-#include <QApplication>
 #include <QLocale>
-#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -69,19 +67,4 @@ Database *DemoVenueTest::rrConfig()
 TLookupCatalogue *DemoVenueTest::catalogue()
 {
     return g_catalogue.get();
-}
-
-void whenModal(std::function<void(QWidget *)> answer)
-{
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        answer(modal);
-    });
-    timer->start();
 }

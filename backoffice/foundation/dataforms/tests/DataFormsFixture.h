@@ -4,7 +4,6 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
-#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -50,6 +49,3 @@ protected:
 
     FormPrompter prompter;
 };
-
-// Runs answer on the next modal dialog once it shows (the caller then opens it).
-void whenModal(std::function<void(QWidget *dialog)> answer);

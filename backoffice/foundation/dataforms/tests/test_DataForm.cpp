@@ -3,6 +3,7 @@
 #include "DatasetNavigator.h"
 #include "DeskGlobals.h"
 #include "MemTable.h"
+#include "ModalDriver.h"
 #include "TDataForm.h"
 #include "TFRM_READTAB.h"
 #include "TPicMultiListBox.h"
@@ -250,7 +251,7 @@ TEST_F(DataFormTest, TheTableLookupPicksACatalogueRowByItsCode)
     DeskGlobals::DecodeTableNo = 3;
     DeskGlobals::DecodeCode = QStringLiteral("2");
     // The code's row is preselected; Escape leaves with the code unchanged.
-    whenModal([](QWidget *d) {
+    ModalDriver::onNextModal([](QWidget *d) {
         auto *l = static_cast<TFRM_READTAB *>(d);
         EXPECT_EQ(l->windowTitle(), "Selezione tabella Cassa");
         EXPECT_EQ(l->list()->count(), 2);
@@ -261,7 +262,7 @@ TEST_F(DataFormTest, TheTableLookupPicksACatalogueRowByItsCode)
     lookup.exec();
     EXPECT_EQ(DeskGlobals::DecodeResult, "2");
     // Choosing another row hands back its code.
-    whenModal([](QWidget *d) {
+    ModalDriver::onNextModal([](QWidget *d) {
         auto *l = static_cast<TFRM_READTAB *>(d);
         l->list()->setCurrentRow(0);
         l->Conferma();
@@ -270,7 +271,7 @@ TEST_F(DataFormTest, TheTableLookupPicksACatalogueRowByItsCode)
     EXPECT_EQ(DeskGlobals::DecodeResult, "1");
     // A code absent from the table selects nothing, and confirming does nothing then.
     DeskGlobals::DecodeCode = QStringLiteral("02");
-    whenModal([](QWidget *d) {
+    ModalDriver::onNextModal([](QWidget *d) {
         auto *l = static_cast<TFRM_READTAB *>(d);
         EXPECT_TRUE(l->list()->selectedItems().isEmpty());
         l->Conferma();
@@ -282,7 +283,7 @@ TEST_F(DataFormTest, TheTableLookupPicksACatalogueRowByItsCode)
     // Text codes (product groups) are left-aligned, numbers right-aligned.
     DeskGlobals::DecodeTableNo = 5;
     DeskGlobals::DecodeCode = QStringLiteral("070100");
-    whenModal([](QWidget *d) {
+    ModalDriver::onNextModal([](QWidget *d) {
         auto *l = static_cast<TFRM_READTAB *>(d);
         l->list()->setColumn(0);
         EXPECT_EQ(l->list()->ColumnAlignment(), Qt::AlignLeft);
@@ -292,7 +293,7 @@ TEST_F(DataFormTest, TheTableLookupPicksACatalogueRowByItsCode)
     lookup.exec();
     // A number without a table lists nothing.
     DeskGlobals::DecodeTableNo = 8;
-    whenModal([](QWidget *d) {
+    ModalDriver::onNextModal([](QWidget *d) {
         EXPECT_EQ(static_cast<TFRM_READTAB *>(d)->list()->count(), 0);
         static_cast<QDialog *>(d)->reject();
     });

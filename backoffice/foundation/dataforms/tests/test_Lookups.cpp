@@ -4,6 +4,7 @@
 #include "DeskGlobals.h"
 #include "LookupResults.h"
 #include "MemTable.h"
+#include "ModalDriver.h"
 #include "TMrvEdit.h"
 #include "TWnDialogo.h"
 #include "TWnSearchSelMultipla.h"
@@ -33,7 +34,7 @@ TEST_F(SelMultiplaTest, ReturnsTheTickedCodesInTheOrderShown)
     TWnSearchSelMultipla dialog(cuvoro());
     dialog.TableName = QStringLiteral("TAB_CLI");
     DeskGlobals::SelectionResult.clear();
-    whenModal([](QWidget *w) {
+    ModalDriver::onNextModal([](QWidget *w) {
         auto *d = static_cast<TWnSearchSelMultipla *>(w);
         EXPECT_EQ(d->cdsSelezione().recordCount(), 3);
         tick(d, {3, 1, 2});
@@ -45,7 +46,7 @@ TEST_F(SelMultiplaTest, ReturnsTheTickedCodesInTheOrderShown)
 
     // In the description order the codes follow the descriptions; a reload unticks all.
     DeskGlobals::SelectionResult.clear();
-    whenModal([](QWidget *w) {
+    ModalDriver::onNextModal([](QWidget *w) {
         auto *d = static_cast<TWnSearchSelMultipla *>(w);
         d->SetOrder(TWnSearchSelMultipla::Descrizione);
         tick(d, {1, 2, 3});
@@ -62,7 +63,7 @@ TEST_F(SelMultiplaTest, SearchesWhileTypingAndTicksOrUnticksEverything)
     TWnSearchSelMultipla dialog(cuvoro());
     dialog.TableName = QStringLiteral("TAB_CLI");
     DeskGlobals::SelectionResult = QStringLiteral("invariato");
-    whenModal([](QWidget *w) {
+    ModalDriver::onNextModal([](QWidget *w) {
         auto *d = static_cast<TWnSearchSelMultipla *>(w);
         MemTable &sel = d->cdsSelezione();
         // The code order takes digits only.
@@ -92,14 +93,15 @@ TEST_F(SelMultiplaTest, SearchesWhileTypingAndTicksOrUnticksEverything)
     EXPECT_EQ(DeskGlobals::SelectionResult, "invariato");
     // Nothing ticked: the empty text.
     DeskGlobals::SelectionResult.clear();
-    whenModal([](QWidget *w) { static_cast<TWnSearchSelMultipla *>(w)->Conferma(); });
+    ModalDriver::onNextModal(
+        [](QWidget *w) { static_cast<TWnSearchSelMultipla *>(w)->Conferma(); });
     dialog.exec();
     EXPECT_EQ(DeskGlobals::SelectionResult, "");
 }
 
 TEST(ChoiceDialog, TheSecondButtonAnswersOneAndEverythingElseZero)
 {
-    whenModal([](QWidget *w) {
+    ModalDriver::onNextModal([](QWidget *w) {
         auto *d = static_cast<TWnDialogo *>(w);
         EXPECT_EQ(d->windowTitle(), "Messaggio");
         EXPECT_EQ(d->Bt_1->text(), "Fattura");
@@ -109,10 +111,10 @@ TEST(ChoiceDialog, TheSecondButtonAnswersOneAndEverythingElseZero)
     EXPECT_EQ(ShowChoiceDialog(QStringLiteral("Che documento?"), QStringLiteral("Fattura"),
                   QStringLiteral("Ricevuta")),
         1);
-    whenModal([](QWidget *w) { static_cast<TWnDialogo *>(w)->Bt_1->click(); });
+    ModalDriver::onNextModal([](QWidget *w) { static_cast<TWnDialogo *>(w)->Bt_1->click(); });
     EXPECT_EQ(ShowChoiceDialog(QStringLiteral("?"), QStringLiteral("A"), QStringLiteral("B")), 0);
     // The close box answers as the first button.
-    whenModal([](QWidget *w) { w->close(); });
+    ModalDriver::onNextModal([](QWidget *w) { w->close(); });
     EXPECT_EQ(ShowChoiceDialog(QStringLiteral("?"), QStringLiteral("A"), QStringLiteral("B")), 0);
 }
 

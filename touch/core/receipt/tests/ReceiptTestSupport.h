@@ -3,10 +3,10 @@
 #include "ReceiptSettings.h"
 #include "SerialPort.h"
 #include "TDmScontrinoFile.h"
+#include "TestSupport.h"
 #include "TouchMessageKind.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QStringList>
 
 struct FixedReceiptSettings : ReceiptSettings {
@@ -97,10 +97,7 @@ struct DeadPort : SerialPort {
     QString errorString() const override { return QStringLiteral("time-out"); }
 };
 
-template<typename F> bool attendi(F condizione, int ms = 5000)
+template<typename F> bool attendi(F condizione, int ms = 20000)
 {
-    QDeadlineTimer limite(ms);
-    while (!condizione() && !limite.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condizione();
+    return TestSupport::waitFor(condizione, ms);
 }

@@ -5,7 +5,6 @@
 #include "HelperProcess.h"
 #include "OrderTestDb.h"
 #include "SaleStation.h"
-#include "Session.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "TDmRegistraVendita.h"
@@ -24,15 +23,13 @@
 //                             and prints "<sale number> <receipt number>" for each
 POS_HELPER_ROLE(registra_vendita)
 {
-    Session::instance().setConfigFileName(arguments.at(0));
-    Session::instance().setPrivateDir(arguments.at(1));
+    const auto station = TestSupport::SaleStation::join(arguments.at(0), arguments.at(1));
     const int cassa = arguments.at(2).toInt();
     const int count = arguments.at(3).toInt();
-    Database touch, cuvo, prova, temp;
-    touch.open(QLatin1String(Alias::Tap));
-    cuvo.open(QLatin1String(Alias::Mat));
-    prova.open(QLatin1String(Alias::Prova));
-    openTempDatabase(temp);
+    Database &touch = station->touch();
+    Database &cuvo = station->cuvo();
+    Database &prova = station->prova();
+    Database &temp = station->temp();
     FixedOrderSettings orderSettings;
     orderSettings.cassa = cassa;
     ScriptedOrderUi ui;

@@ -176,15 +176,13 @@ protected:
 //                             Prints "SAVED <operation> <table state>" at the end.
 POS_HELPER_ROLE(salva_comanda)
 {
-    Session::instance().setConfigFileName(arguments.at(0));
-    Session::instance().setPrivateDir(arguments.at(1));
+    const auto station = TestSupport::SaleStation::join(arguments.at(0), arguments.at(1));
     const int tavolo = arguments.at(2).toInt();
     const int stop = arguments.at(3).toInt();
-    Database touch, cuvo, prova, temp;
-    touch.open(QLatin1String(Alias::Tap));
-    cuvo.open(QLatin1String(Alias::Mat));
-    prova.open(QLatin1String(Alias::Prova));
-    openTempDatabase(temp);
+    Database &touch = station->touch();
+    Database &cuvo = station->cuvo();
+    Database &prova = station->prova();
+    Database &temp = station->temp();
     FixedOrderSettings settings;
     ScriptedOrderUi ui;
     TDmTouchLookup lookup(&cuvo, settings);

@@ -6,10 +6,10 @@
 #include "TTiledBitmap.h"
 #include "TWnSaleTouch.h"
 #include "TableChange.h"
+#include "TestSupport.h"
 #include "TouchButtons.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -352,10 +352,7 @@ TEST_F(RoomsScreenTest, ATableChangePostedByAnotherProgramRepaintsTheButton)
         QByteArray("POSTED ") + QByteArray::number(w.MsgTavoli()));
 
     TTavoloColor95Button *b = w.BottoneTavolo(3);
-    QElapsedTimer t;
-    t.start();
-    while (b->flStato != "C" && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    TestSupport::waitFor([&] { return b->flStato == "C"; });
     EXPECT_EQ(b->flStato, "C");
     EXPECT_EQ(b->nrCoperti, 5);
     EXPECT_EQ(b->lbCoperti->text(), "5/4");

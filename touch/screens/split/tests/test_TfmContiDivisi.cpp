@@ -1,6 +1,7 @@
 // The split-bill form at a till's screen sizes: it fits with touch-sized buttons, and
 // its buttons drive the split of a table's order.
 #include "ContoTestDb.h"
+#include "ModalDriver.h"
 #include "TColor95Button.h"
 #include "TDmContiDivisi.h"
 #include "TDmSaleTouch.h"
@@ -14,7 +15,6 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,12 +70,7 @@ protected:
         TFieldsVenditat conto;
         InitFieldsVenditat(conto);
         bool eseguiti = false;
-        QTimer::singleShot(0, [&] {
-            auto *f = qobject_cast<TfmContiDivisi *>(QApplication::activeModalWidget());
-            if (!f) {
-                ADD_FAILURE() << "the split-bill form is not shown";
-                return;
-            }
+        ModalDriver::whenShown<TfmContiDivisi>([&](TfmContiDivisi *f) {
             passi(*f);
             eseguiti = true;
         });
