@@ -48,9 +48,11 @@ public:
     void DopoGruppo(int connessione, std::function<void()> riuscito, std::function<void()> fallito);
     bool Attende(int connessione) const { return m_inGruppo && m_attese.contains(connessione); }
 
-    // The most commands of a group and the longest it keeps taking more.
+    // The most commands of a group and the longest it keeps taking more. The
+    // handhelds of a group all wait for its commit: a group cut short by a
+    // slow import costs one more commit, not less waiting.
     static constexpr int MassimoGruppo = 32;
-    static constexpr int DurataGruppoMs = 40;
+    static constexpr int DurataGruppoMs = 100;
 
 private:
     TWnMonitor &m_monitor;
