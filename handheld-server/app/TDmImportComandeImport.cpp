@@ -19,7 +19,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QSqlQuery>
-#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -132,13 +132,16 @@ struct TDmImportComande::Sorgente {
         RigaSorgente riga;
     };
     std::vector<RigaErrore> fetta;
-    qint64 ultimaChiave = std::numeric_limits<qint64>::min();
+    // The key of the last row read; none before the first slice. No bound
+    // stands for "before the first": PostgreSQL refuses a parameter out of the
+    // range of the key's column.
+    std::optional<qint64> ultimaChiave;
 
     void first()
     {
         posizione = 0;
         if (errori) {
-            ultimaChiave = std::numeric_limits<qint64>::min();
+            ultimaChiave.reset();
             leggiFetta();
         }
     }
@@ -170,11 +173,16 @@ struct TDmImportComande::Sorgente {
             campi += QStringLiteral(", ") + RigaTransazione::campoVariante(i + 1);
         for (int i = 0; i < RigaTransazione::MaxMessaggi; ++i)
             campi += QStringLiteral(", ") + RigaTransazione::campoMessaggio(i + 1);
-        Database::Statement q = errori->execCached(
-            QStringLiteral("select %1 from T_Errors where AUTOINC > :K order by AUTOINC limit %2")
-                .arg(campi)
-                .arg(Fetta),
-            {{QStringLiteral("K"), ultimaChiave}});
+        Database::Statement q = ultimaChiave
+            ? errori->execCached(QStringLiteral("select %1 from T_Errors where AUTOINC > :K "
+                                                "order by AUTOINC limit %2")
+                                     .arg(campi)
+                                     .arg(Fetta),
+                {{QStringLiteral("K"), *ultimaChiave}})
+            : errori->execCached(QStringLiteral("select %1 from T_Errors order by AUTOINC limit %2")
+                                     .arg(campi)
+                                     .arg(Fetta),
+                {});
         fetta.clear();
         posizione = 0;
         while (q->next()) {
