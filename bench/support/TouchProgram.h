@@ -43,9 +43,9 @@ public:
     TouchProgramModules &modules() const { return *m_modules; }
     TWnSaleTouch &screen() const { return m_rooms->screen(); }
 
-    int showMessage(int kind, const QString &text) override
+    int showMessage(TouchMessageKind kind, const QString &text) override
     {
-        messages << QStringLiteral("%1: %2").arg(kind).arg(text);
+        messages << QStringLiteral("%1: %2").arg(int(kind)).arg(text);
         return 1;
     }
     bool askWarningYesNo(const QString &text) override
@@ -57,8 +57,9 @@ public:
     {
         TDmDatabase *db = m_startup->database();
         m_modules = std::make_unique<TouchProgramModules>(*db);
-        m_modules->messaggio
-            = [this](int kind, const QString &text) { return showMessage(kind, text); };
+        m_modules->messaggio = [this](TouchMessageKind kind, const QString &text) {
+            return showMessage(kind, text);
+        };
         m_rooms = std::make_unique<RoomsScreenModules>(
             m_modules->tables(), m_modules->rooms(), RoomsScreenSettings::FromIni());
         TWnSaleTouch &s = m_rooms->screen();
