@@ -88,8 +88,12 @@ void BM_TouchInServiceMemory(benchmark::State &state)
         int course = 0;
         const QDateTime now = QDateTime::currentDateTime();
         for (int i = 0; i < 50; ++i)
-            dm.AggiungiElemento(articles[i % articles.size()], QStringLiteral("N"), {}, 1, 1,
-                3.5 + i * 0.1, 10, 1, 0, course, false, now, 1, 0, {}, 0);
+            dm.AggiungiElemento({.code = articles[i % articles.size()],
+                                    .price = 3.5 + i * 0.1,
+                                    .vat = 10,
+                                    .orderTime = now,
+                                    .waiter = 1},
+                course);
         TFieldsVenditat bill;
         QString stato;
         program.modules().openOrder().SalvaComanda(bill, tavolo, stato, false, false);

@@ -62,12 +62,14 @@ QList<StationClaims::Claim> StationClaims::live()
 {
     QList<Claim> all;
     {
-        QSqlQuery q = m_db.execPositional(
+        // Read at every claim: the statement stays prepared.
+        Database::Statement st = m_db.execPositionalCached(
             QStringLiteral("SELECT ID_TAVOLO, FL_SECONDO, NR_CASSA, DD_HOST, NR_PID, "
                            "DD_AVVIO_PROCESSO, NR_PID_SESSIONE, DD_AVVIO_SESSIONE FROM %1 "
                            "ORDER BY ID_TAVOLO")
                 .arg(tableName()),
             {});
+        QSqlQuery &q = st.query();
         while (q.next()) {
             Claim c;
             c.tavolo = q.value(0).toInt();

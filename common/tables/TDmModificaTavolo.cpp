@@ -44,24 +44,6 @@ const LatoBlocco *latoBlocco(TDmModificaTavolo::Lato side)
     return lato == 0 || lato == 1 ? &lati[lato] : nullptr;
 }
 
-// An empty field holds no table, like -1.
-int tavoloDi(Table &t, const QString &campo)
-{
-    const QVariant v = t.value(campo);
-    return v.isNull() ? TDmModificaTavolo::NessunTavolo : v.toInt();
-}
-
-bool occupato(Table &t, const QStringList &campi, int tavolo)
-{
-    if (tavolo == TDmModificaTavolo::NessunTavolo)
-        return false;
-    for (const QString &c : campi) {
-        if (tavoloDi(t, c) == tavolo)
-            return true;
-    }
-    return false;
-}
-
 void annullaModifica(Table &t)
 {
     try {
@@ -128,19 +110,29 @@ bool TDmModificaTavolo::ScriviBloccoTavolo(Lato side, int Tavolo, int SottoTavol
     const LatoBlocco *lato = latoBlocco(side);
     if (!lato)
         return false;
-    Table &t = *m_ttCliente;
+    QString tabella;
     try {
-        // Whether the row is there; its values are read by edit(), as stored now.
-        if (!m_db->exec(QStringLiteral("SELECT 1 FROM Cliente WHERE ID = 1")).next())
+        if (!m_db->execCached(QStringLiteral("SELECT 1 FROM Cliente WHERE ID = 1"))->next())
             return false;
-        if (!t.findKey({1})) {
-            t.refresh();
-            if (!t.findKey({1}))
-                return false;
-        }
+        tabella = m_db->tableName(kCliente);
     } catch (const std::exception &) {
         return false;
     }
+    // Only the fields of the lock are read and written: the parameter row is
+    // wide, and the import claims a table at every change of table.
+    QStringList campi = lato->rifiutaTavolo;
+    for (const QString &c : lato->rifiutaSottoTavolo) {
+        if (!campi.contains(c))
+            campi << c;
+    }
+    const QStringList scritti = lato->scriviSottoTavolo.isEmpty()
+        ? QStringList {lato->scriviTavolo}
+        : QStringList {lato->scriviTavolo, lato->scriviSottoTavolo};
+    for (const QString &c : scritti) {
+        if (!campi.contains(c))
+            campi << c;
+    }
+    const QVariantList chiave {1};
 
     bool result = false;
     RetryLoop loop(TimeOutMs);
@@ -149,19 +141,32 @@ bool TDmModificaTavolo::ScriviBloccoTavolo(Lato side, int Tavolo, int SottoTavol
     loop.setServeEvents(!m_db->inAnyTransaction());
     try {
         loop.run([&] {
-            // Only a row that cannot be put in edit is tried again; once in
-            // edit the attempt ends, granted or refused.
+            // Only a row that cannot be locked is tried again; once locked the
+            // attempt ends, granted or refused.
+            QVariantList riga;
             try {
-                if (!t.findKey({1}))
+                if (!m_db->locks().acquire(tabella, {QStringLiteral("ID")}, chiave, campi, &riga))
                     return true;
-                t.edit();
             } catch (const std::exception &) {
                 return false;
             }
+            auto valore = [&](const QString &campo) {
+                const QVariant v = riga.value(campi.indexOf(campo));
+                return v.isNull() ? NessunTavolo : v.toInt();
+            };
+            auto occupatoDa = [&](const QStringList &lista, int tavolo) {
+                if (tavolo == NessunTavolo)
+                    return false;
+                for (const QString &c : lista) {
+                    if (valore(c) == tavolo)
+                        return true;
+                }
+                return false;
+            };
             bool claimsWritten = false;
             try {
-                bool rifiutato = occupato(t, lato->rifiutaTavolo, Tavolo)
-                    || occupato(t, lato->rifiutaSottoTavolo, SottoTavolo);
+                bool rifiutato = occupatoDa(lato->rifiutaTavolo, Tavolo)
+                    || occupatoDa(lato->rifiutaSottoTavolo, SottoTavolo);
                 if (!rifiutato && lato->postazione) {
                     // Another live station's table is refused as the handheld's is.
                     rifiutato = (Tavolo != NessunTavolo && m_claims->heldByOther(Tavolo))
@@ -173,15 +178,29 @@ bool TDmModificaTavolo::ScriviBloccoTavolo(Lato side, int Tavolo, int SottoTavol
                         || (SottoTavolo != NessunTavolo && m_claims->held(SottoTavolo, true));
                 }
                 if (!rifiutato) {
-                    t.setValue(lato->scriviTavolo, Tavolo);
-                    if (!lato->scriviSottoTavolo.isEmpty())
-                        t.setValue(lato->scriviSottoTavolo, SottoTavolo);
                     if (lato->postazione) {
                         claimsWritten = true;
                         m_claims->replaceMine(Tavolo, SottoTavolo);
                     }
-                    t.post();
-                    t.flush();
+                    // A field that already holds its value is not written again.
+                    QStringList sets;
+                    QVariantList bind;
+                    const int valori[2] = {Tavolo, SottoTavolo};
+                    for (qsizetype i = 0; i < scritti.size(); ++i) {
+                        const QVariant v = riga.value(campi.indexOf(scritti.at(i)));
+                        if (!v.isNull() && v.toInt() == valori[i])
+                            continue;
+                        sets << scritti.at(i) + QStringLiteral(" = ?");
+                        bind << valori[i];
+                    }
+                    if (!sets.isEmpty()) {
+                        bind << 1;
+                        m_db->execPositionalCached(
+                            QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?")
+                                .arg(tabella, sets.join(QStringLiteral(", "))),
+                            bind);
+                        m_db->flushTable(tabella);
+                    }
                     result = true;
                 }
             } catch (const std::exception &) {
@@ -195,7 +214,11 @@ bool TDmModificaTavolo::ScriviBloccoTavolo(Lato side, int Tavolo, int SottoTavol
                     }
                 }
             }
-            annullaModifica(t);
+            try {
+                m_db->locks().release(tabella, chiave);
+            } catch (const std::exception &) {
+                // The lock goes with the connection at worst.
+            }
             return true;
         });
     } catch (const std::exception &) {
@@ -290,16 +313,16 @@ bool TDmModificaTavolo::EsisteProgressivo(qint64 Contatore, int Cassa)
         return false;
     const QVariantMap params {{QStringLiteral("P"), numero}};
     // Parts of a split bill and the closed copies of an open order do not count.
-    if (m_db->exec(QStringLiteral("SELECT 1 FROM Venditat WHERE PROGRESSIVO = :P "
-                                  "AND FRAZIONAMENTO = 1"),
+    if (m_db->execCached(QStringLiteral("SELECT 1 FROM Venditat WHERE PROGRESSIVO = :P "
+                                        "AND FRAZIONAMENTO = 1"),
                 params)
-            .next())
+            ->next())
         return true;
     return m_db
-        ->exec(QStringLiteral("SELECT 1 FROM TempVenditat WHERE PROGRESSIVO = :P "
-                              "AND FRAZIONAMENTO = 0"),
+        ->execCached(QStringLiteral("SELECT 1 FROM TempVenditat WHERE PROGRESSIVO = :P "
+                                    "AND FRAZIONAMENTO = 0"),
             params)
-        .next();
+        ->next();
 }
 
 int TDmModificaTavolo::NumeroVendita(int Cassa, qint64 Contatore)

@@ -37,8 +37,6 @@ TDmImportComande::TDmImportComande(QObject *parent)
 
     m_ttTestata = std::make_unique<Table>(m_db.get(), QStringLiteral("TempVenditat"));
     m_ttTestata->open();
-    m_ttErrori = std::make_unique<Table>(m_db.get(), QStringLiteral("T_Errors"));
-    m_ttErrori->open();
     m_anagrafiche = std::make_unique<ComandaAnagrafiche>(*m_db);
     m_parser = std::make_unique<ComandaParser>(*m_anagrafiche);
     m_prezzi = std::make_unique<PrezziComanda>(*m_db);

@@ -140,7 +140,6 @@ private:
     bool trovaTestata(int progressivo, int frazionamento);
     struct RigaSorgente;
     struct Sorgente;
-    RigaSorgente leggiRiga(Dataset &errori);
     static RigaSorgente leggiRiga(const RigaTransazione &linea);
     int tavoloDellaRiga(const RigaSorgente &riga, bool replay);
     void listaMonitor(const QString &riga) const { Log(ListaMonitor::LbMonitor, riga); }
@@ -176,7 +175,6 @@ private:
     std::unique_ptr<Table> m_ttTavolo;
     std::unique_ptr<TableStateNotifier> m_tableState;
     std::unique_ptr<Table> m_ttTestata;
-    std::unique_ptr<Table> m_ttErrori;
     std::unique_ptr<MemTable> m_tavInseriti;
     std::unique_ptr<ComandaAnagrafiche> m_anagrafiche;
     std::unique_ptr<ComandaParser> m_parser;

@@ -19,8 +19,10 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QSqlQuery>
+#include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -116,29 +118,94 @@ struct TDmImportComande::RigaSorgente {
 };
 
 // The rows being written: the parsed order lines, or T_Errors on replay.
+// T_Errors grows with the venue's history: it is read in AUTOINC order a
+// slice at a time, never whole, and its rows are changed by their key.
 struct TDmImportComande::Sorgente {
+    static constexpr int Fetta = 256;
+
     const Transazioni *linee = nullptr;
-    Dataset *errori = nullptr;
+    Database *errori = nullptr;
     qsizetype posizione = 0;
+    struct RigaErrore {
+        qint64 chiave = 0;
+        int codice = 0;
+        RigaSorgente riga;
+    };
+    std::vector<RigaErrore> fetta;
+    // The key of the last row read; none before the first slice. No bound
+    // stands for "before the first": PostgreSQL refuses a parameter out of the
+    // range of the key's column.
+    std::optional<qint64> ultimaChiave;
 
     void first()
     {
-        if (errori)
-            errori->first();
-        else
-            posizione = 0;
+        posizione = 0;
+        if (errori) {
+            ultimaChiave.reset();
+            leggiFetta();
+        }
     }
-    bool eof() const { return errori ? errori->eof() : posizione >= linee->size(); }
+    bool eof() const
+    {
+        return errori ? posizione >= qsizetype(fetta.size()) : posizione >= linee->size();
+    }
     void next()
     {
-        if (errori)
-            errori->next();
-        else
-            ++posizione;
+        ++posizione;
+        if (errori && posizione >= qsizetype(fetta.size()) && qsizetype(fetta.size()) == Fetta)
+            leggiFetta();
     }
     // Only the rows of T_Errors are taken away once written.
-    void deleteRecord() { errori->deleteRecord(); }
+    void deleteRecord()
+    {
+        errori->execCached(QStringLiteral("delete from T_Errors where AUTOINC = :K"),
+            {{QStringLiteral("K"), errore().chiave}});
+        next();
+    }
     const RigaTransazione &linea() const { return linee->at(posizione); }
+    RigaErrore &errore() { return fetta.at(size_t(posizione)); }
+
+    void leggiFetta()
+    {
+        QString campi = QStringLiteral("AUTOINC, ID_ERRORE, ID_TAVOLO, ID_CAMERIERE, ID_ARTICOLO, "
+                                       "QUANTITA, NR_FATT_MOLT, NR_TRANSAZIONE");
+        for (int i = 0; i < RigaTransazione::MaxVarianti; ++i)
+            campi += QStringLiteral(", ") + RigaTransazione::campoVariante(i + 1);
+        for (int i = 0; i < RigaTransazione::MaxMessaggi; ++i)
+            campi += QStringLiteral(", ") + RigaTransazione::campoMessaggio(i + 1);
+        Database::Statement q = ultimaChiave
+            ? errori->execCached(QStringLiteral("select %1 from T_Errors where AUTOINC > :K "
+                                                "order by AUTOINC limit %2")
+                                     .arg(campi)
+                                     .arg(Fetta),
+                {{QStringLiteral("K"), *ultimaChiave}})
+            : errori->execCached(QStringLiteral("select %1 from T_Errors order by AUTOINC limit %2")
+                                     .arg(campi)
+                                     .arg(Fetta),
+                {});
+        fetta.clear();
+        posizione = 0;
+        while (q->next()) {
+            RigaErrore e;
+            e.chiave = q->value(0).toLongLong();
+            e.codice = intero(q->value(1));
+            RigaSorgente &r = e.riga;
+            r.tavolo = intero(q->value(2));
+            r.cameriere = intero(q->value(3));
+            r.cameriereTesto = QString::number(r.cameriere);
+            r.articolo = intero(q->value(4));
+            r.quantita = q->value(5).toDouble();
+            r.fattore = q->value(6).toDouble();
+            r.transazione = q->value(7).toDouble();
+            int colonna = 8;
+            for (int i = 0; i < RigaTransazione::MaxVarianti; ++i)
+                r.varianti[i] = intero(q->value(colonna++));
+            for (int i = 0; i < RigaTransazione::MaxMessaggi; ++i)
+                r.messaggi[i] = intero(q->value(colonna++));
+            ultimaChiave = e.chiave;
+            fetta.push_back(std::move(e));
+        }
+    }
 };
 
 QString TDmImportComande::testoAvviso()
@@ -221,13 +288,17 @@ bool TDmImportComande::HasErrori()
 
 void TDmImportComande::RiprendiErrori(const QString &palmare)
 {
-    // Most imports find T_Errors empty: then nothing of it is read.
-    if (!HasErrori())
-        return;
-    m_ttErrori->refresh();
-    m_ttErrori->first();
-    if (!m_ttErrori->isEmpty()
-        && !IsTavoloParcheggiato(intero(m_ttErrori->value(QStringLiteral("ID_TAVOLO")))))
+    // Most imports find T_Errors empty: then nothing of it is read. The first
+    // row alone says whether the replay runs.
+    int tavolo = 0;
+    {
+        Database::Statement q = m_db->execCached(
+            QStringLiteral("select ID_TAVOLO from T_Errors order by AUTOINC limit 1"), {});
+        if (!q->next())
+            return;
+        tavolo = intero(q->value(0));
+    }
+    if (!IsTavoloParcheggiato(tavolo))
         ImportaTransazioni(palmare, true);
 }
 
@@ -405,24 +476,6 @@ void TDmImportComande::chiudiLotto()
     m_db->setStatementSavepoints(true);
 }
 
-TDmImportComande::RigaSorgente TDmImportComande::leggiRiga(Dataset &errori)
-{
-    RigaSorgente r;
-    auto numero = [&errori](const QString &campo) { return errori.fieldByName(campo).asFloat(); };
-    r.quantita = numero(QStringLiteral("QUANTITA"));
-    r.fattore = numero(QStringLiteral("NR_FATT_MOLT"));
-    r.tavolo = intero(errori.value(QStringLiteral("ID_TAVOLO")));
-    r.articolo = intero(errori.value(QStringLiteral("ID_ARTICOLO")));
-    r.cameriere = intero(errori.value(QStringLiteral("ID_CAMERIERE")));
-    r.cameriereTesto = QString::number(r.cameriere);
-    r.transazione = numero(QStringLiteral("NR_TRANSAZIONE"));
-    for (int i = 0; i < RigaTransazione::MaxVarianti; ++i)
-        r.varianti[i] = intero(errori.value(RigaTransazione::campoVariante(i + 1)));
-    for (int i = 0; i < RigaTransazione::MaxMessaggi; ++i)
-        r.messaggi[i] = intero(errori.value(RigaTransazione::campoMessaggio(i + 1)));
-    return r;
-}
-
 TDmImportComande::RigaSorgente TDmImportComande::leggiRiga(const RigaTransazione &linea)
 {
     RigaSorgente r;
@@ -497,7 +550,7 @@ void TDmImportComande::ImportaTransazioni(const QString &palmare, bool replay)
 {
     Sorgente sorgente;
     if (replay)
-        sorgente.errori = m_ttErrori.get();
+        sorgente.errori = m_db.get();
     else
         sorgente.linee = &CdsTransazioni();
     Sorgente *sorgentePrima = m_sorgente;
@@ -546,8 +599,7 @@ void TDmImportComande::ImportaTransazioni(const QString &palmare, bool replay)
     try {
         while (!sorgente.eof()) {
             ++righe;
-            const RigaSorgente riga
-                = replay ? leggiRiga(*sorgente.errori) : leggiRiga(sorgente.linea());
+            const RigaSorgente riga = replay ? sorgente.errore().riga : leggiRiga(sorgente.linea());
             int tavolo = tavoloDellaRiga(riga, replay);
             if (locateTavolo(tavolo)
                 && m_ttTavolo->fieldByName(QStringLiteral("FL_STATO")).asString()
@@ -887,13 +939,15 @@ void TDmImportComande::UpdateStatoTavolo(int tavolo, int progressivo)
         pc.insert(QStringLiteral("C"),
             intero(primo(
                 *m_db, QStringLiteral("select CODICECOPERTO from Cliente where ID = 1"), {})));
-        QSqlQuery coperti = m_db->exec(
-            QStringLiteral("select QTAORDINATA from TempVenditad where PROGRESSIVO = :P "
-                           "and FRAZIONAMENTO = 0 and ARTICOLO = :C"),
-            pc);
         int numero = 0;
-        while (coperti.next())
-            numero += qRound(coperti.value(0).toDouble());
+        {
+            Database::Statement coperti = m_db->execCached(
+                QStringLiteral("select QTAORDINATA from TempVenditad where PROGRESSIVO = :P "
+                               "and FRAZIONAMENTO = 0 and ARTICOLO = :C"),
+                pc);
+            while (coperti->next())
+                numero += qRound(coperti->value(0).toDouble());
+        }
         const QString stato = TableStateText(lunga ? TableState::Fine : TableState::Comanda);
         // A table whose state and covers are as they were needs no write.
         if (m_ttTavolo->value(QStringLiteral("FL_STATO")).toString() == stato
@@ -957,40 +1011,27 @@ void TDmImportComande::RegistraErrore(bool replay, int codice)
     if (!m_sorgente)
         return;
     if (replay) {
-        if (intero(m_ttErrori->value(QStringLiteral("ID_ERRORE"))) != codice) {
-            m_ttErrori->edit();
-            try {
-                m_ttErrori->setValue(QStringLiteral("ID_ERRORE"), codice);
-                StampAudit(*m_ttErrori);
-                m_ttErrori->post();
-            } catch (...) {
-                CancelIfEditing(*m_ttErrori);
-                throw;
-            }
-            FlushTable(m_ttErrori.get());
+        Sorgente::RigaErrore &errore = m_sorgente->errore();
+        if (errore.codice != codice) {
+            QVariantMap valori {{QStringLiteral("ID_ERRORE"), codice}};
+            timbra(*m_db, QStringLiteral("T_Errors"), valori);
+            RowWrite::updateRow(*m_db, QStringLiteral("T_Errors"), valori,
+                {{QStringLiteral("AUTOINC"), errore.chiave}});
+            errore.codice = codice;
         }
         return;
     }
     const RigaSorgente riga = leggiRiga(m_sorgente->linea());
-    m_ttErrori->append();
-    try {
-        m_ttErrori->setValue(QStringLiteral("NR_TRANSAZIONE"), riga.transazione);
-        m_ttErrori->setValue(QStringLiteral("ID_ERRORE"), codice);
-        if (LettereTesto(riga.tavoloTesto) != GetIdenTavoloMancante())
-            m_ttErrori->setValue(QStringLiteral("ID_TAVOLO"), riga.tavolo);
-        m_ttErrori->setValue(QStringLiteral("ID_CAMERIERE"), riga.cameriere);
-        m_ttErrori->setValue(QStringLiteral("ID_ARTICOLO"), riga.articolo);
-        m_ttErrori->setValue(QStringLiteral("QUANTITA"), riga.quantita);
-        for (int i = 0; i < RigaTransazione::MaxVarianti; ++i)
-            m_ttErrori->setValue(RigaTransazione::campoVariante(i + 1), riga.varianti[i]);
-        for (int i = 0; i < RigaTransazione::MaxMessaggi; ++i)
-            m_ttErrori->setValue(RigaTransazione::campoMessaggio(i + 1), riga.messaggi[i]);
-        m_ttErrori->setValue(QStringLiteral("NR_FATT_MOLT"), riga.fattore);
-        StampAudit(*m_ttErrori);
-        m_ttErrori->post();
-    } catch (...) {
-        CancelIfEditing(*m_ttErrori);
-        throw;
-    }
-    FlushTable(m_ttErrori.get());
+    QVariantMap valori {{QStringLiteral("NR_TRANSAZIONE"), riga.transazione},
+        {QStringLiteral("ID_ERRORE"), codice}, {QStringLiteral("ID_CAMERIERE"), riga.cameriere},
+        {QStringLiteral("ID_ARTICOLO"), riga.articolo}, {QStringLiteral("QUANTITA"), riga.quantita},
+        {QStringLiteral("NR_FATT_MOLT"), riga.fattore}};
+    if (LettereTesto(riga.tavoloTesto) != GetIdenTavoloMancante())
+        valori.insert(QStringLiteral("ID_TAVOLO"), riga.tavolo);
+    for (int i = 0; i < RigaTransazione::MaxVarianti; ++i)
+        valori.insert(RigaTransazione::campoVariante(i + 1), riga.varianti[i]);
+    for (int i = 0; i < RigaTransazione::MaxMessaggi; ++i)
+        valori.insert(RigaTransazione::campoMessaggio(i + 1), riga.messaggi[i]);
+    // Appended without reading the table.
+    inserisci(*m_db, QStringLiteral("T_Errors"), valori);
 }

@@ -125,11 +125,11 @@ void TMultiConnessione::ParseRichiestaTavolo(const QString &payload, int &palmar
 
 void TMultiConnessione::Invia(const QString &testo)
 {
-    // Inside a group of orders every reply waits for the group's commit, so
-    // the connection's replies keep their order.
-    if (m_protocollo.InGruppo()) {
+    // Behind a reply of this connection that waits for the group's commit,
+    // so the connection's replies keep their order.
+    if (m_protocollo.Attende(m_numero)) {
         auto invia = [self = shared_from_this(), testo] { self->Invia(testo); };
-        m_protocollo.DopoGruppo(invia, invia);
+        m_protocollo.DopoGruppo(m_numero, invia, invia);
         return;
     }
     // Nothing goes to a connection closed meanwhile.
@@ -268,6 +268,7 @@ void TMultiConnessione::importaComanda()
         // not committed stored nothing of the order.
         auto self = shared_from_this();
         m_protocollo.DopoGruppo(
+            m_numero,
             [self, comanda, normalizzata, tavoli] {
                 self->stampaERispondi(comanda, normalizzata, tavoli);
             },

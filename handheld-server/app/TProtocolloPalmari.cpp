@@ -48,6 +48,7 @@ void TProtocolloPalmari::Identifica(int connessione, const QString &nome)
 void TProtocolloPalmari::apriGruppo()
 {
     m_seguiti.clear();
+    m_attese.clear();
     try {
         m_dm.ApriLotto();
         m_inGruppo = true;
@@ -58,8 +59,10 @@ void TProtocolloPalmari::apriGruppo()
     }
 }
 
-void TProtocolloPalmari::DopoGruppo(std::function<void()> riuscito, std::function<void()> fallito)
+void TProtocolloPalmari::DopoGruppo(
+    int connessione, std::function<void()> riuscito, std::function<void()> fallito)
 {
+    m_attese.insert(connessione);
     m_seguiti.append(Seguito {std::move(riuscito), std::move(fallito)});
 }
 
@@ -81,6 +84,7 @@ void TProtocolloPalmari::chiudiGruppo()
     } catch (const std::exception &) {
         // Asked again by the monitor's timer.
     }
+    m_attese.clear();
     const QList<Seguito> seguiti = std::exchange(m_seguiti, {});
     for (const Seguito &s : seguiti) {
         try {

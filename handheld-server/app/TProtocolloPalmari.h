@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -38,15 +39,20 @@ public:
 
     // Orders that wait together in the queue are imported in one transaction
     // (one commit, one sync of the log), each in a step of its own. While the
-    // group is open the replies and the work that follows a committed order
-    // wait: DopoGruppo keeps them, in order, and runs riuscito for each once
-    // the group is committed, fallito when the commit failed.
+    // group is open the work that follows a committed order waits: DopoGruppo
+    // keeps it, in order, and runs riuscito for each once the group is
+    // committed, fallito when the commit failed. The connection's later
+    // replies in the group wait behind it (Attende), so they keep their order;
+    // a reply that follows no write goes at once.
     bool InGruppo() const { return m_inGruppo; }
-    void DopoGruppo(std::function<void()> riuscito, std::function<void()> fallito);
+    void DopoGruppo(int connessione, std::function<void()> riuscito, std::function<void()> fallito);
+    bool Attende(int connessione) const { return m_inGruppo && m_attese.contains(connessione); }
 
-    // The most commands of a group and the longest it keeps taking more.
+    // The most commands of a group and the longest it keeps taking more. The
+    // handhelds of a group all wait for its commit: a group cut short by a
+    // slow import costs one more commit, not less waiting.
     static constexpr int MassimoGruppo = 32;
-    static constexpr int DurataGruppoMs = 40;
+    static constexpr int DurataGruppoMs = 100;
 
 private:
     TWnMonitor &m_monitor;
@@ -61,6 +67,7 @@ private:
         std::function<void()> fallito;
     };
     QList<Seguito> m_seguiti;
+    QSet<int> m_attese;
     bool m_inGruppo = false;
     CodaComandi m_coda;
 };

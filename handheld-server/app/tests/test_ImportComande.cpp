@@ -146,6 +146,18 @@ TEST_P(ImportComande, LinesOfALockedTableGoToTErrorsAndAreReplayedLater)
     EXPECT_EQ(count("TempVenditad", "ARTICOLO = 14"), 2);
 }
 
+TEST_P(ImportComande, AKeptHistoryLongerThanOneReadIsReplayedWhole)
+{
+    // More kept lines than are read at a time: every one is written, none twice.
+    constexpr int righe = 300;
+    for (int i = 0; i < righe; ++i)
+        exec("insert into T_Errors (NR_TRANSAZIONE, ID_ERRORE, ID_TAVOLO, ID_CAMERIERE, "
+             "ID_ARTICOLO, QUANTITA, NR_FATT_MOLT) values (1, 3, 5, 5, 12, 1, 1)");
+    ASSERT_TRUE(importa(QStringLiteral("z|005|T8|A14|")));
+    EXPECT_EQ(count("T_Errors"), 0);
+    EXPECT_EQ(count("TempVenditad", "ARTICOLO = 12"), righe);
+}
+
 TEST_P(ImportComande, DuplicateVariantOnceAndCancellingMessageNotWritten)
 {
     ASSERT_TRUE(importa(QStringLiteral("x|005|T5|A12|V3|V3|A14+2|M41|")));
