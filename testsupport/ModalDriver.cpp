@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -52,6 +53,22 @@ EveryModal::EveryModal(std::function<bool(QWidget *)> action, int limitMs)
     m_started.start();
     QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
     m_timer.start(10);
+    qApp->installEventFilter(this);
+}
+
+EveryModal::~EveryModal()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool EveryModal::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        if (w->isWindow() && w->isModal())
+            m_seen << QString::fromLatin1(w->metaObject()->className());
+    }
+    return false;
 }
 
 void EveryModal::poll()
@@ -60,8 +77,6 @@ void EveryModal::poll()
     if (!top || !top->isVisible())
         return;
     const QString name = QString::fromLatin1(top->metaObject()->className());
-    if (m_seen.isEmpty() || m_seen.last() != name)
-        m_seen << name;
     if (m_started.elapsed() > m_limitMs) {
         ADD_FAILURE() << "window left open: " << name.toStdString();
         if (auto *dlg = qobject_cast<QDialog *>(top))

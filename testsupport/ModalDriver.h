@@ -36,14 +36,19 @@ template<class T> void whenShown(const std::function<void(T *)> &action)
 // that may or may not ask): each new window on top goes to the action once, which
 // answers it (true) or leaves it to the test (false). A modal window still up when the
 // limit has passed is closed as a failure, so that a broken road does not hang the
-// test. The class names of the modal windows seen are kept, in order.
-class EveryModal {
+// test. The class names of the modal windows shown are kept, in order, as they show
+// (a window that opens another at once is noted too).
+class EveryModal : public QObject {
 public:
     explicit EveryModal(std::function<bool(QWidget *)> action, int limitMs = 60000);
+    ~EveryModal() override;
     EveryModal(const EveryModal &) = delete;
     EveryModal &operator=(const EveryModal &) = delete;
 
     QStringList seen() const { return m_seen; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void poll();
