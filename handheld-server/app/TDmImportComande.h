@@ -4,13 +4,16 @@
 #include "RigaTransazione.h"
 #include "Transaction.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class ComandaAnagrafiche;
 class ComandaParser;
@@ -188,6 +191,27 @@ private:
 
     int m_tavoloLetto = -1;
     QVariantList m_testataLetta;
+
+    // What an import reads of the venue's master data and takes as known for
+    // the rest of its transaction (the group's, when in one): the articles'
+    // VAT and description, single fields of the parameter row, the tables
+    // with no row. The import writes none of them; SQLite shows a transaction
+    // nothing newer anyway. And the last line the transaction wrote to each
+    // order header, which the next line follows. Forgotten when the next
+    // transaction starts.
+    struct Articolo {
+        bool trovato = false;
+        double iva = 0;
+        QString descrizione;
+    };
+    struct Noti {
+        QHash<int, Articolo> articoli;
+        QHash<QString, QVariant> cliente;
+        QSet<int> tavoliMancanti;
+        QHash<std::pair<int, int>, int> ultimaRiga;
+    };
+    Noti m_noti;
+    QVariant campoCliente(const QString &campo);
 
     // The running import.
     bool m_importInCorso = false;

@@ -78,11 +78,15 @@ double PrezziComanda::GetPrezzoArticolo(int listino, int articolo)
 
     const int listinoVendita = imp.listino;
     double standard = 0.0;
-    {
+    if (m_ordine && m_ordine->prezziStandard.contains(articolo)) {
+        standard = m_ordine->prezziStandard.value(articolo);
+    } else {
         Database::Statement q
             = m_db.execCached(QStringLiteral("select PREZZOSTANDARD from Tab_arti where ID = :ID"),
                 {{QStringLiteral("ID"), articolo}});
         standard = q->next() ? q->value(0).toDouble() : 0.0;
+        if (m_ordine)
+            m_ordine->prezziStandard.insert(articolo, standard);
     }
 
     double prezzo = 0;
