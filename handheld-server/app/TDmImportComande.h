@@ -82,6 +82,7 @@ public:
     // The order lines of the order being imported.
     Transazioni &CdsTransazioni();
     TDmModificaTavolo &ModificaTavolo() { return *m_modificaTavolo; }
+    PrezziComanda &Prezzi() { return *m_prezzi; }
 
     // Imports one handheld order: parse, group, write the lines of its table
     // (unless the table is parked), then replay T_Errors. The whole import is

@@ -128,11 +128,18 @@ double PrezziComanda::maggiorazioneServizio()
     if (!m_db.columnsByUpperName(QStringLiteral("Cliente"))
              .contains(QStringLiteral("PC_MAGG_SERVIZIO")))
         return 0;
-    Database::Statement q
-        = m_db.execCached(QStringLiteral("select PC_MAGG_SERVIZIO from Cliente order by ID"));
-    if (!q->next())
-        return 0;
-    return q->value(0).toDouble();
+    if (m_ordine && m_ordine->maggiorazione)
+        return *m_ordine->maggiorazione;
+    double percentuale = 0;
+    {
+        Database::Statement q
+            = m_db.execCached(QStringLiteral("select PC_MAGG_SERVIZIO from Cliente order by ID"));
+        if (q->next())
+            percentuale = q->value(0).toDouble();
+    }
+    if (m_ordine)
+        m_ordine->maggiorazione = percentuale;
+    return percentuale;
 }
 
 bool PrezziComanda::gestioneSale() const
