@@ -198,8 +198,9 @@ private:
     // VAT and description, single fields of the parameter row, the tables
     // with no row. The import writes none of them; SQLite shows a transaction
     // nothing newer anyway. And the last line the transaction wrote to each
-    // order header, which the next line follows. Forgotten when the next
-    // transaction starts.
+    // order header, which the next line follows, and T_Errors found empty
+    // (until the transaction adds a row). Forgotten when the next transaction
+    // starts.
     struct Articolo {
         bool trovato = false;
         double iva = 0;
@@ -210,6 +211,8 @@ private:
         QHash<QString, QVariant> cliente;
         QSet<int> tavoliMancanti;
         QHash<std::pair<int, int>, int> ultimaRiga;
+        // T_Errors was found empty.
+        bool senzaErrori = false;
     };
     Noti m_noti;
     QVariant campoCliente(const QString &campo);

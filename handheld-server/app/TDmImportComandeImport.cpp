@@ -309,12 +309,18 @@ void TDmImportComande::RiprendiErrori(const QString &palmare)
 {
     // Most imports find T_Errors empty: then nothing of it is read. The first
     // row alone says whether the replay runs.
+    // Found empty once, it stays so for the transaction until an import of
+    // it adds a row.
+    if (m_importInCorso && m_noti.senzaErrori)
+        return;
     int tavolo = 0;
     {
         Database::Statement q = m_db->execCached(
             QStringLiteral("select ID_TAVOLO from T_Errors order by AUTOINC limit 1"), {});
-        if (!q->next())
+        if (!q->next()) {
+            m_noti.senzaErrori = m_importInCorso;
             return;
+        }
         tavolo = intero(q->value(0));
     }
     if (!IsTavoloParcheggiato(tavolo))
@@ -1063,5 +1069,6 @@ void TDmImportComande::RegistraErrore(bool replay, int codice)
     for (int i = 0; i < RigaTransazione::MaxMessaggi; ++i)
         valori.insert(RigaTransazione::campoMessaggio(i + 1), riga.messaggi[i]);
     // Appended without reading the table.
+    m_noti.senzaErrori = false;
     inserisci(*m_db, QStringLiteral("T_Errors"), valori);
 }
