@@ -112,8 +112,10 @@ bool TDmModificaTavolo::ScriviBloccoTavolo(Lato side, int Tavolo, int SottoTavol
         return false;
     QString tabella;
     try {
-        if (!m_db->execCached(QStringLiteral("SELECT 1 FROM Cliente WHERE ID = 1"))->next())
+        if (!m_rigaParametri
+            && !m_db->execCached(QStringLiteral("SELECT 1 FROM Cliente WHERE ID = 1"))->next())
             return false;
+        m_rigaParametri = true;
         tabella = m_db->tableName(kCliente);
     } catch (const std::exception &) {
         return false;

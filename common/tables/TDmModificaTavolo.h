@@ -85,4 +85,7 @@ private:
     Table *m_ttCliente;
     Table *m_ttNumV;
     std::unique_ptr<StationClaims> m_claims;
+    // The parameter row has been found once: a claim then reads it only
+    // through its lock (the handheld import claims at every change of table).
+    bool m_rigaParametri = false;
 };

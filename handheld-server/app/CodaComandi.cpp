@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QMetaObject>
+#include <QSet>
 #include <utility>
 
 CodaComandi::CodaComandi(std::function<void()> attesa, QObject *parent)
@@ -12,11 +13,11 @@ CodaComandi::CodaComandi(std::function<void()> attesa, QObject *parent)
 
 CodaComandi::~CodaComandi() = default;
 
-void CodaComandi::Accoda(Comando comando, bool raggruppabile)
+void CodaComandi::Accoda(Comando comando, bool raggruppabile, int connessione)
 {
     if (m_chiusa)
         return;
-    m_coda.enqueue(Voce {std::move(comando), raggruppabile});
+    m_coda.enqueue(Voce {std::move(comando), raggruppabile, connessione});
     programma();
 }
 
@@ -29,6 +30,25 @@ void CodaComandi::setGruppo(
     m_durataGruppoMs = qMax(0, durataMs);
 }
 
+qsizetype CodaComandi::prossimoDelGruppo() const
+{
+    // The first command of each connection in the raggruppabile run at the
+    // head; the connection nearest at or after m_turno wins, wrapping round.
+    qsizetype scelto = -1;
+    auto distanza
+        = [this](int connessione) { return std::pair(qint64(connessione) < m_turno, connessione); };
+    QSet<int> viste;
+    for (qsizetype i = 0; i < m_coda.size() && m_coda.at(i).raggruppabile; ++i) {
+        const int connessione = m_coda.at(i).connessione;
+        if (viste.contains(connessione))
+            continue;
+        viste.insert(connessione);
+        if (scelto < 0 || distanza(connessione) < distanza(m_coda.at(scelto).connessione))
+            scelto = i;
+    }
+    return scelto;
+}
+
 void CodaComandi::eseguiGruppo()
 {
     m_apriGruppo();
@@ -36,12 +56,14 @@ void CodaComandi::eseguiGruppo()
     durata.start();
     int eseguiti = 0;
     try {
+        qsizetype prossimo = prossimoDelGruppo();
         do {
-            const Comando comando = m_coda.dequeue().comando;
-            comando();
+            Voce voce = m_coda.takeAt(prossimo);
+            m_turno = qint64(voce.connessione) + 1;
+            voce.comando();
             ++eseguiti;
-        } while (!m_chiusa && !m_coda.isEmpty() && m_coda.head().raggruppabile
-            && eseguiti < m_massimoGruppo && durata.elapsed() < m_durataGruppoMs);
+        } while (!m_chiusa && eseguiti < m_massimoGruppo && durata.elapsed() < m_durataGruppoMs
+            && (prossimo = prossimoDelGruppo()) >= 0);
     } catch (...) {
         // The group ends with what ran so far.
         m_chiudiGruppo();

@@ -23,15 +23,22 @@ public:
     ~CodaComandi() override;
 
     // raggruppabile: the command may run in a group with the raggruppabile
-    // commands queued right behind it (see setGruppo).
-    void Accoda(Comando comando, bool raggruppabile = false);
+    // commands queued right behind it (see setGruppo). connessione: the
+    // connection the command came from, which keeps its own commands in order.
+    void Accoda(Comando comando, bool raggruppabile = false, int connessione = 0);
 
     // Groups: when the next command is raggruppabile, apri runs first, then
-    // that command and those queued right behind it that are raggruppabile
-    // too, at most massimo commands and no longer than durataMs from the
-    // first, then chiudi. Nothing is yielded inside a group: a command that
-    // arrives meanwhile waits for the next. Without apri every command runs
-    // alone.
+    // commands of the raggruppabile ones queued before the next that is not,
+    // at most massimo commands and no longer than durataMs from the first,
+    // then chiudi. Nothing is yielded inside a group: a command that arrives
+    // meanwhile waits for the next. Without apri every command runs alone.
+    //
+    // A group takes the connections in turn, each connection's commands in
+    // their order: it starts with the connection after the last one the
+    // previous group served. The texts read in one yield join the queue in
+    // the order the sockets are served, the same every time: taken in queue
+    // order, a group cut at massimo would leave the same connections behind
+    // at every step, each waiting a whole group more than the others.
     void setGruppo(
         std::function<void()> apri, std::function<void()> chiudi, int massimo, int durataMs);
     // The longest a group keeps taking more commands (durataMs of setGruppo).
@@ -53,14 +60,20 @@ private:
     struct Voce {
         Comando comando;
         bool raggruppabile = false;
+        int connessione = 0;
     };
     void eseguiGruppo();
+    // The queue index of the group's next command (see setGruppo); -1 when
+    // the head is not raggruppabile.
+    qsizetype prossimoDelGruppo() const;
 
     QQueue<Voce> m_coda;
     std::function<void()> m_apriGruppo;
     std::function<void()> m_chiudiGruppo;
     int m_massimoGruppo = 1;
     int m_durataGruppoMs = 0;
+    // The connection a group starts its turn from.
+    qint64 m_turno = 0;
     bool m_inCorso = false;
     bool m_programmato = false;
     bool m_chiusa = false;

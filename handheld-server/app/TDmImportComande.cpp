@@ -8,6 +8,7 @@
 #include "PrezziComanda.h"
 #include "ServerPrivateDir.h"
 #include "Session.h"
+#include "SqlHelpers.h"
 #include "TDmModificaTavolo.h"
 #include "TSlipPrinter.h"
 #include "Table.h"
@@ -72,7 +73,10 @@ bool TDmImportComande::locateTavolo(int table)
 {
     // Only the table's own row is read, and once an import: the import looks
     // at it several times a line, writes it only through this dataset, and
-    // edit() reads it as stored before any change.
+    // edit() reads it as stored before any change. A table found without a
+    // row is not looked for again in the transaction.
+    if (m_importInCorso && m_noti.tavoliMancanti.contains(table))
+        return false;
     if (m_tavoloLetto == table) {
         if (!m_importInCorso)
             m_ttTavolo->refresh();
@@ -80,7 +84,22 @@ bool TDmImportComande::locateTavolo(int table)
         m_ttTavolo->setRange({table}, {table});
         m_tavoloLetto = table;
     }
-    return m_ttTavolo->locate(QStringLiteral("ID"), {table});
+    const bool trovato = m_ttTavolo->locate(QStringLiteral("ID"), {table});
+    if (!trovato && m_importInCorso)
+        m_noti.tavoliMancanti.insert(table);
+    return trovato;
+}
+
+QVariant TDmImportComande::campoCliente(const QString &campo)
+{
+    const auto noto = m_noti.cliente.constFind(campo);
+    if (noto != m_noti.cliente.cend())
+        return *noto;
+    const QVariant valore = SqlHelpers::primo(
+        *m_db, QStringLiteral("select %1 from Cliente where ID = 1").arg(campo), {});
+    if (m_importInCorso)
+        m_noti.cliente.insert(campo, valore);
+    return valore;
 }
 
 bool TDmImportComande::trovaTestata(int progressivo, int frazionamento)

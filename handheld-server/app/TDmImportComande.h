@@ -4,13 +4,16 @@
 #include "RigaTransazione.h"
 #include "Transaction.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class ComandaAnagrafiche;
 class ComandaParser;
@@ -79,6 +82,7 @@ public:
     // The order lines of the order being imported.
     Transazioni &CdsTransazioni();
     TDmModificaTavolo &ModificaTavolo() { return *m_modificaTavolo; }
+    PrezziComanda &Prezzi() { return *m_prezzi; }
 
     // Imports one handheld order: parse, group, write the lines of its table
     // (unless the table is parked), then replay T_Errors. The whole import is
@@ -188,6 +192,30 @@ private:
 
     int m_tavoloLetto = -1;
     QVariantList m_testataLetta;
+
+    // What an import reads of the venue's master data and takes as known for
+    // the rest of its transaction (the group's, when in one): the articles'
+    // VAT and description, single fields of the parameter row, the tables
+    // with no row. The import writes none of them; SQLite shows a transaction
+    // nothing newer anyway. And the last line the transaction wrote to each
+    // order header, which the next line follows, and T_Errors found empty
+    // (until the transaction adds a row). Forgotten when the next transaction
+    // starts.
+    struct Articolo {
+        bool trovato = false;
+        double iva = 0;
+        QString descrizione;
+    };
+    struct Noti {
+        QHash<int, Articolo> articoli;
+        QHash<QString, QVariant> cliente;
+        QSet<int> tavoliMancanti;
+        QHash<std::pair<int, int>, int> ultimaRiga;
+        // T_Errors was found empty.
+        bool senzaErrori = false;
+    };
+    Noti m_noti;
+    QVariant campoCliente(const QString &campo);
 
     // The running import.
     bool m_importInCorso = false;

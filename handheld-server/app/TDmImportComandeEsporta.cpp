@@ -303,15 +303,23 @@ void TDmImportComande::StampaComandaSettori(const QString &testo)
         if (posizione == 3) {
             bool ok = false;
             const int tavolo = numeroTavolo(t, &ok);
-            sala = salaTavolo(tavolo);
+            // The room and the alternative number of the table in one read.
+            QString alternativo;
+            {
+                Database::Statement q = m_db->execCached(
+                    QStringLiteral("select ID_SALA, ID_ALTERNATIVO from T_tavolo where ID = :ID"),
+                    {{QStringLiteral("ID"), tavolo}});
+                sala = 0;
+                if (q->next()) {
+                    sala = q->value(0).toInt();
+                    alternativo = q->value(1).toString();
+                }
+            }
             QString testoTavolo;
             if (t.contains(QLatin1Char(';'))) {
                 testoTavolo = GetTestoTavolo(tavolo);
             } else {
-                testoTavolo = SqlHelpers::primo(*m_db,
-                    QStringLiteral("select ID_ALTERNATIVO from T_tavolo where ID = :ID"),
-                    {{QStringLiteral("ID"),
-                        tavolo}}).toString();
+                testoTavolo = alternativo;
                 if (testoTavolo.isEmpty())
                     testoTavolo = QString::number(tavolo);
             }

@@ -155,18 +155,37 @@ struct TDmImportComande::Sorgente {
         if (errori && posizione >= qsizetype(fetta.size()) && qsizetype(fetta.size()) == Fetta)
             leggiFetta();
     }
-    // Only the rows of T_Errors are taken away once written.
+    // Only the rows of T_Errors are taken away once written: those of a slice
+    // in one statement, when the next slice is read or the replay ends (the
+    // same transaction, so nothing is seen between).
     void deleteRecord()
     {
-        errori->execCached(QStringLiteral("delete from T_Errors where AUTOINC = :K"),
-            {{QStringLiteral("K"), errore().chiave}});
+        daCancellare.push_back(errore().chiave);
         next();
+    }
+    std::vector<qint64> daCancellare;
+    void cancellaScritte()
+    {
+        if (daCancellare.empty())
+            return;
+        QStringList segnaposti;
+        QVariantMap chiavi;
+        for (size_t i = 0; i < daCancellare.size(); ++i) {
+            const QString nome = QStringLiteral("K%1").arg(i);
+            segnaposti << QLatin1Char(':') + nome;
+            chiavi.insert(nome, daCancellare[i]);
+        }
+        errori->execCached(QStringLiteral("delete from T_Errors where AUTOINC in (%1)")
+                               .arg(segnaposti.join(QStringLiteral(", "))),
+            chiavi);
+        daCancellare.clear();
     }
     const RigaTransazione &linea() const { return linee->at(posizione); }
     RigaErrore &errore() { return fetta.at(size_t(posizione)); }
 
     void leggiFetta()
     {
+        cancellaScritte();
         QString campi = QStringLiteral("AUTOINC, ID_ERRORE, ID_TAVOLO, ID_CAMERIERE, ID_ARTICOLO, "
                                        "QUANTITA, NR_FATT_MOLT, NR_TRANSAZIONE");
         for (int i = 0; i < RigaTransazione::MaxVarianti; ++i)
@@ -290,12 +309,18 @@ void TDmImportComande::RiprendiErrori(const QString &palmare)
 {
     // Most imports find T_Errors empty: then nothing of it is read. The first
     // row alone says whether the replay runs.
+    // Found empty once, it stays so for the transaction until an import of
+    // it adds a row.
+    if (m_importInCorso && m_noti.senzaErrori)
+        return;
     int tavolo = 0;
     {
         Database::Statement q = m_db->execCached(
             QStringLiteral("select ID_TAVOLO from T_Errors order by AUTOINC limit 1"), {});
-        if (!q->next())
+        if (!q->next()) {
+            m_noti.senzaErrori = m_importInCorso;
             return;
+        }
         tavolo = intero(q->value(0));
     }
     if (!IsTavoloParcheggiato(tavolo))
@@ -379,6 +404,8 @@ bool TDmImportComande::DoImportComande(
                 transazione->commit();
         } catch (...) {
             m_importInCorso = false;
+            // The lines this import wrote are undone with it.
+            m_noti.ultimaRiga.clear();
             // Nothing of the order stays: in a group, its step alone is undone
             // and the group goes on; a step that cannot be undone spoils the
             // group, which is then not committed.
@@ -426,6 +453,7 @@ void TDmImportComande::ApriLotto()
         throw std::runtime_error("TDmImportComande.ApriLotto: un'altra importazione è in corso");
     m_lotto.emplace(*m_db);
     m_lottoGuasto = false;
+    m_noti = {};
     m_db->setStatementSavepoints(false);
 }
 
@@ -548,6 +576,8 @@ void TDmImportComande::controlloOperazione(int tavolo, int *progressivo, int *fr
 
 void TDmImportComande::ImportaTransazioni(const QString &palmare, bool replay)
 {
+    if (!m_lotto)
+        m_noti = {};
     Sorgente sorgente;
     if (replay)
         sorgente.errori = m_db.get();
@@ -631,6 +661,8 @@ void TDmImportComande::ImportaTransazioni(const QString &palmare, bool replay)
             else
                 sorgente.deleteRecord();
         }
+        if (replay)
+            sorgente.cancellaScritte();
         if (m_tavoloCorrente != 0) {
             if (!m_erroreBlocco && !m_erroreNumero)
                 SegnaTotaliTavolo();
@@ -682,10 +714,8 @@ void TDmImportComande::ImportaRiga(Sorgente &sorgente, const RigaSorgente &riga,
                 {QStringLiteral("FL_DIGITATA_A_MANO"), QStringLiteral("S")},
                 {QStringLiteral("NTAVOLO"), tavolo}};
             if (!GetUtilizzoPrezzoSt())
-                valori.insert(QStringLiteral("LISTINO"),
-                    primo(*m_db,
-                        QStringLiteral("select CLIENTEVENDITABANCO from Cliente where ID = 1"),
-                        {}));
+                valori.insert(
+                    QStringLiteral("LISTINO"), campoCliente(QStringLiteral("CLIENTEVENDITABANCO")));
             inserisci(*m_db, QStringLiteral("TempVenditat"), valori);
             testata = trovaTestata(nuovo, 0);
             if (!testata)
@@ -727,13 +757,16 @@ int TDmImportComande::InserisciArticolo(
 {
     Database &db = *m_db;
     const QVariantMap chiave = chiaveTestata();
-    const QString cliente = QStringLiteral("select %1 from Cliente where ID = 1");
 
     int articolo = riga.articolo;
     bool trovato = false;
     double iva = 0.0;
     QString descrizione;
-    {
+    if (const auto noto = m_noti.articoli.constFind(articolo); noto != m_noti.articoli.cend()) {
+        trovato = noto->trovato;
+        iva = noto->iva;
+        descrizione = noto->descrizione;
+    } else {
         Database::Statement art
             = db.execCached(QStringLiteral("select IVA, DESCRIZIONE from Tab_arti where ID = :ID"),
                 {{QStringLiteral("ID"), articolo}});
@@ -742,9 +775,11 @@ int TDmImportComande::InserisciArticolo(
             iva = art->value(0).toDouble();
             descrizione = art->value(1).toString();
         }
+        if (m_importInCorso)
+            m_noti.articoli.insert(articolo, {trovato, iva, descrizione});
     }
     if (!trovato)
-        articolo = intero(primo(db, cliente.arg(QStringLiteral("ID_ART_GENERICO")), {}));
+        articolo = intero(campoCliente(QStringLiteral("ID_ART_GENERICO")));
     *articoloScritto = articolo;
     listaMonitor(QStringLiteral("Insert Articoli"));
 
@@ -760,8 +795,11 @@ int TDmImportComande::InserisciArticolo(
     }
 
     // After the last line: a line taken away by a sale station leaves a gap.
-    int numeroRiga = 1;
-    {
+    // A header this transaction already wrote a line to goes on from it.
+    const std::pair<int, int> testata {
+        intero(chiave.value(QStringLiteral("P"))), intero(chiave.value(QStringLiteral("F")))};
+    int numeroRiga = m_noti.ultimaRiga.value(testata, 0) + 1;
+    if (numeroRiga == 1) {
         Database::Statement righe
             = db.execCached(QStringLiteral("select count(*), max(RIGA) from TempVenditad "
                                            "where PROGRESSIVO = :P and FRAZIONAMENTO = :F"),
@@ -784,6 +822,8 @@ int TDmImportComande::InserisciArticolo(
             {QStringLiteral("IVA"), iva}, {QStringLiteral("DESCRIZIONE"), descrizione},
             {QStringLiteral("FL_RECORDESPORTATO"), QStringLiteral("S")},
             {QStringLiteral("NR_TRANSAZIONE"), riga.transazione}});
+    if (m_importInCorso)
+        m_noti.ultimaRiga.insert(testata, numeroRiga);
     AggiungiTavoloInserito(tavolo);
     return numeroRiga;
 }
@@ -865,9 +905,7 @@ void TDmImportComande::InserisciMessaggi(const RigaSorgente &riga, int numeroRig
         if (articolo == 0) {
             // A message of the whole order goes with the cover-charge line.
             QVariantMap p = chiaveTestata();
-            p.insert(QStringLiteral("C"),
-                intero(primo(
-                    db, QStringLiteral("select CODICECOPERTO from Cliente where ID = 1"), {})));
+            p.insert(QStringLiteral("C"), intero(campoCliente(QStringLiteral("CODICECOPERTO"))));
             rigaMessaggio = intero(primo(db,
                 QStringLiteral("select min(RIGA) from TempVenditad where PROGRESSIVO = :P "
                                "and FRAZIONAMENTO = :F and ARTICOLO = :C"),
@@ -936,9 +974,7 @@ void TDmImportComande::UpdateStatoTavolo(int tavolo, int progressivo)
                            "and a.FLAGLT = 'S'"),
             p);
         QVariantMap pc = p;
-        pc.insert(QStringLiteral("C"),
-            intero(primo(
-                *m_db, QStringLiteral("select CODICECOPERTO from Cliente where ID = 1"), {})));
+        pc.insert(QStringLiteral("C"), intero(campoCliente(QStringLiteral("CODICECOPERTO"))));
         int numero = 0;
         {
             Database::Statement coperti = m_db->execCached(
@@ -1033,5 +1069,6 @@ void TDmImportComande::RegistraErrore(bool replay, int codice)
     for (int i = 0; i < RigaTransazione::MaxMessaggi; ++i)
         valori.insert(RigaTransazione::campoMessaggio(i + 1), riga.messaggi[i]);
     // Appended without reading the table.
+    m_noti.senzaErrori = false;
     inserisci(*m_db, QStringLiteral("T_Errors"), valori);
 }

@@ -62,7 +62,7 @@ void TMultiConnessione::Avvia(TProtocolloPalmari &protocollo, QTcpSocket *socket
     QString payload;
     const bool ordine = testo != QLatin1String("CLOSE")
         && GetComando(testo, payload) == QLatin1String("DATA::SEND");
-    protocollo.Coda().Accoda([lavoro] { lavoro->DoComando(); }, ordine);
+    protocollo.Coda().Accoda([lavoro] { lavoro->DoComando(); }, ordine, numero);
 }
 
 QString TMultiConnessione::GetComando(const QString &testo, QString &payload)

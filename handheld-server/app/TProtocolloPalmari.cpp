@@ -50,6 +50,11 @@ void TProtocolloPalmari::apriGruppo()
     m_seguiti.clear();
     m_attese.clear();
     try {
+        m_prezziGruppo.emplace(m_dm.Prezzi());
+    } catch (const std::exception &) {
+        // Each order then reads its own.
+    }
+    try {
         m_dm.ApriLotto();
         m_inGruppo = true;
     } catch (const std::exception &e) {
@@ -68,8 +73,10 @@ void TProtocolloPalmari::DopoGruppo(
 
 void TProtocolloPalmari::chiudiGruppo()
 {
-    if (!m_inGruppo)
+    if (!m_inGruppo) {
+        m_prezziGruppo.reset();
         return;
+    }
     m_inGruppo = false;
     bool confermato = false;
     try {
@@ -98,4 +105,5 @@ void TProtocolloPalmari::chiudiGruppo()
                 QStringLiteral(" Errore: ") + QString::fromUtf8(e.what()));
         }
     }
+    m_prezziGruppo.reset();
 }

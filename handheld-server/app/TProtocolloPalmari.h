@@ -1,12 +1,14 @@
 #pragma once
 
 #include "CodaComandi.h"
+#include "PrezziComanda.h"
 
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QTcpSocket;
 class TDmImportComande;
@@ -69,5 +71,8 @@ private:
     QList<Seguito> m_seguiti;
     QSet<int> m_attese;
     bool m_inGruppo = false;
+    // The price settings and the articles' prices, read once for the orders
+    // of a group and the printing of their replies.
+    std::optional<PrezziComanda::Ordine> m_prezziGruppo;
     CodaComandi m_coda;
 };

@@ -78,11 +78,15 @@ double PrezziComanda::GetPrezzoArticolo(int listino, int articolo)
 
     const int listinoVendita = imp.listino;
     double standard = 0.0;
-    {
+    if (m_ordine && m_ordine->prezziStandard.contains(articolo)) {
+        standard = m_ordine->prezziStandard.value(articolo);
+    } else {
         Database::Statement q
             = m_db.execCached(QStringLiteral("select PREZZOSTANDARD from Tab_arti where ID = :ID"),
                 {{QStringLiteral("ID"), articolo}});
         standard = q->next() ? q->value(0).toDouble() : 0.0;
+        if (m_ordine)
+            m_ordine->prezziStandard.insert(articolo, standard);
     }
 
     double prezzo = 0;
@@ -124,11 +128,18 @@ double PrezziComanda::maggiorazioneServizio()
     if (!m_db.columnsByUpperName(QStringLiteral("Cliente"))
              .contains(QStringLiteral("PC_MAGG_SERVIZIO")))
         return 0;
-    Database::Statement q
-        = m_db.execCached(QStringLiteral("select PC_MAGG_SERVIZIO from Cliente order by ID"));
-    if (!q->next())
-        return 0;
-    return q->value(0).toDouble();
+    if (m_ordine && m_ordine->maggiorazione)
+        return *m_ordine->maggiorazione;
+    double percentuale = 0;
+    {
+        Database::Statement q
+            = m_db.execCached(QStringLiteral("select PC_MAGG_SERVIZIO from Cliente order by ID"));
+        if (q->next())
+            percentuale = q->value(0).toDouble();
+    }
+    if (m_ordine)
+        m_ordine->maggiorazione = percentuale;
+    return percentuale;
 }
 
 bool PrezziComanda::gestioneSale() const

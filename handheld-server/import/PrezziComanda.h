@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <optional>
 
 class Database;
@@ -13,8 +14,9 @@ public:
     explicit PrezziComanda(Database &db);
 
     // While one lives, the price settings (the INI's price list and standard
-    // price switch, the menu-of-the-day date) are read once, for all the lines
-    // of one order, instead of once per line.
+    // price switch, the menu-of-the-day date), each article's standard price
+    // and the service surcharge are read once, for all the lines of one order
+    // (or of a group of orders), instead of once per line.
     class Ordine {
     public:
         explicit Ordine(PrezziComanda &prezzi);
@@ -47,6 +49,10 @@ private:
         int listino = 0;
         bool menuTrovato = false;
         QDateTime dataMenu;
+        // Tab_arti's standard price of the articles met so far, and the
+        // service surcharge of the parameter row once read.
+        QHash<int, double> prezziStandard;
+        std::optional<double> maggiorazione;
     };
     Impostazioni impostazioni() const;
     double maggiorazioneServizio();

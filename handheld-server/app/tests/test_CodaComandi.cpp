@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -136,4 +138,64 @@ TEST(CodaComandi, GroupableCommandsQueuedTogetherRunAsOneGroupUpToItsBound)
     ASSERT_TRUE(attendi([&] { return !coda.InCorso() && coda.InAttesa() == 0; }));
     // At most three a group; a command that is not groupable runs alone.
     EXPECT_EQ(passi.join(QString()), "(abc)(d)e(f)");
+}
+
+TEST(CodaComandi, AGroupTakesTheConnectionsInTurnKeepingEachOnesOrder)
+{
+    // Three handhelds, each sending its next command as soon as a group has
+    // answered its last; the texts read together are queued in connection
+    // order, as sockets are served. Groups hold two commands: the group's cut
+    // must not fall on the same connections every time.
+    CodaComandi coda([] { TWnMonitor::AttesaMessaggi(1, 0); });
+    QList<int> serviti;
+    QList<int> nelGruppo;
+    QMap<int, int> contati;
+    QMap<int, QList<int>> passiDi;
+    int inviati = 0;
+    std::function<void(int)> invia = [&](int connessione) {
+        const int passo = ++inviati;
+        coda.Accoda(
+            [&, connessione, passo] {
+                nelGruppo << connessione;
+                passiDi[connessione] << passo;
+                ++contati[connessione];
+            },
+            true, connessione);
+    };
+    coda.setGruppo([&] { nelGruppo.clear(); },
+        [&] {
+            QList<int> risposti = nelGruppo;
+            std::sort(risposti.begin(), risposti.end());
+            serviti << risposti;
+            if (serviti.size() < 60)
+                for (int connessione : risposti)
+                    invia(connessione);
+        },
+        2, 1000000);
+    for (int connessione : {1, 2, 3})
+        invia(connessione);
+    ASSERT_TRUE(attendi([&] { return !coda.InCorso() && coda.InAttesa() == 0; }));
+    for (int connessione : {1, 2, 3}) {
+        EXPECT_GE(contati.value(connessione), 20) << connessione;
+        EXPECT_LE(contati.value(connessione), 21) << connessione;
+        QList<int> ordinati = passiDi.value(connessione);
+        std::sort(ordinati.begin(), ordinati.end());
+        EXPECT_EQ(passiDi.value(connessione), ordinati) << connessione;
+    }
+
+    // A command that is not groupable closes the run: the commands behind it
+    // wait for it, whatever their connection's turn.
+    QStringList passi;
+    CodaComandi barriera([] { TWnMonitor::AttesaMessaggi(1, 0); });
+    barriera.setGruppo([&] { passi << "("; }, [&] { passi << ")"; }, 10, 1000000);
+    auto comando = [&](const QString &nome) { return [&passi, nome] { passi << nome; }; };
+    barriera.Accoda(comando("3a"), true, 3);
+    barriera.Accoda(comando("1a"), true, 1);
+    barriera.Accoda(comando("3b"), true, 3);
+    barriera.Accoda(comando("2x"), false, 2);
+    barriera.Accoda(comando("1b"), true, 1);
+    ASSERT_TRUE(attendi([&] { return !barriera.InCorso() && barriera.InAttesa() == 0; }));
+    // The first group starts its turn from connection 0: 1 before 3, 3's own
+    // commands in their order.
+    EXPECT_EQ(passi.join(QString()), "(1a3a3b)2x(1b)");
 }

@@ -301,9 +301,12 @@ TEST_P(ImportLotto, AFailedOrderIsUndoneAloneAndTheOthersAreCommittedTogether)
     const QByteArray errori = TestSupport::readFile(file("GorvikErrori.log"));
     EXPECT_TRUE(errori.contains("][1][DoImportComande] Errore: ")) << errori.constData();
 
-    // The next order, on its own, lands on the same open order.
+    // The next order, on its own, lands on the same open order, and the
+    // lines of the group's orders follow each other on it.
     ASSERT_TRUE(importa(QStringLiteral("x|005|T5|A99|")));
     EXPECT_EQ(count("TempVenditad"), 4);
+    EXPECT_EQ(value("select count(distinct RIGA) from TempVenditad").toInt(), 4);
+    EXPECT_EQ(value("select max(RIGA) from TempVenditad").toInt(), 4);
 }
 
 TEST_P(ImportLotto, ACommitThatFailsStoresNothingOfTheGroup)
