@@ -63,6 +63,11 @@ protected:
         add("10", 2, 0, 1.0);
         add("20", 3, 0, 0);
         add("2", 1, 1, 4);
+        return saveOrder();
+    }
+    // The lines added so far saved as the table's open order. Returns its number.
+    int saveOrder()
+    {
         TFieldsVenditat header;
         InitFieldsVenditat(header, false);
         header.OPERATORE = 7;
@@ -370,14 +375,10 @@ TEST_F(SaleRegistrationTest, TheLinesStockIsTakenOffAsLineAfterLine)
     add("3", 1, 2, 1.5);
     add("11", 2, 0, 0);
     add("3", 1, 3, 1.5);
-    TFieldsVenditat header;
-    InitFieldsVenditat(header, false);
-    header.OPERATORE = 7;
-    QString stato;
-    store->SalvaComanda(header, kTavolo, stato, false, false);
-    TFieldsVenditat b = bill(header.PROGRESSIVO, "RI");
+    const int numero = saveOrder();
+    TFieldsVenditat b = bill(numero, "RI");
     reg->ChiusuraOperazioneNorm(false, false, 0, b, kTavolo, QString());
-    ASSERT_EQ(count(db.cuvo(), "Venditad", header.PROGRESSIVO), 5);
+    ASSERT_EQ(count(db.cuvo(), "Venditad", numero), 5);
     EXPECT_EQ(giacenza(1), 1);
     EXPECT_EQ(giacenza(2), 0);
     EXPECT_EQ(giacenza(3), 5);
