@@ -358,6 +358,13 @@ Database::Statement Database::execCached(const QString &sql, const QVariantMap &
 
 Database::Statement Database::execPositionalCached(const QString &sql, const QVariantList &values)
 {
+    if (values.isEmpty() && m_params.driver == DriverKind::Postgres) {
+        // Nothing to bind: the text runs as it is in one round trip, where keeping it
+        // prepared would cost a PREPARE the first time and save nothing after.
+        Statement st(std::make_shared<Statement::Entry>());
+        st.query() = execPositional(sql, values);
+        return st;
+    }
     std::shared_ptr<Statement::Entry> entry = m_statements.value(sql);
     RunMode mode = RunMode::Prepared;
     if (!entry || entry->busy) {
@@ -586,7 +593,8 @@ void Database::readPostgresCatalogue() const
     m_shapes.clear();
     // The relations that tableNames() lists: tables, views, foreign and
     // partitioned tables.
-    QSqlQuery q = self->execPositional(
+    // Kept prepared, as the other catalogue reads: one round trip fewer each.
+    Database::Statement columns = self->execPositionalCached(
         QStringLiteral("SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod), "
                        "a.attidentity, ds.description, "
                        "coalesce(pg_get_expr(d.adbin, d.adrelid), '') "
@@ -599,6 +607,7 @@ void Database::readPostgresCatalogue() const
                        "AND a.attnum > 0 AND NOT a.attisdropped "
                        "ORDER BY c.relname, a.attnum"),
         {m_params.schema});
+    QSqlQuery &q = columns.query();
     TableShape *current = nullptr;
     QString currentName;
     while (q.next()) {
@@ -619,7 +628,7 @@ void Database::readPostgresCatalogue() const
         current->columns << c;
     }
     q.finish();
-    QSqlQuery k = self->execPositional(
+    Database::Statement indexes = self->execPositionalCached(
         QStringLiteral("SELECT c.relname, ic.relname, i.indisunique, i.indisprimary, a.attname "
                        "FROM pg_index i JOIN pg_class c ON c.oid = i.indrelid "
                        "JOIN pg_class ic ON ic.oid = i.indexrelid "
@@ -629,6 +638,7 @@ void Database::readPostgresCatalogue() const
                        "ORDER BY c.relname, ic.relname, "
                        "array_position(i.indkey::int2[], a.attnum)"),
         {m_params.schema});
+    QSqlQuery &k = indexes.query();
     current = nullptr;
     currentName.clear();
     while (k.next()) {

@@ -94,7 +94,8 @@ public:
     // The same with positional "?" values, SQL already translated.
     QSqlQuery execPositional(const QString &sql, const QVariantList &values);
     // The same two on a statement kept prepared per SQL text: a statement run
-    // again costs no parsing (SQLite) and no PREPARE round trip (PostgreSQL).
+    // again costs no parsing (SQLite) and no PREPARE round trip (PostgreSQL; one
+    // without parameters runs there as it is, a round trip every time).
     // A statement still in use by a handle is not shared: a second run of the
     // same text meanwhile gets a statement of its own.
     Statement execCached(const QString &sql, const QVariantMap &params = {});

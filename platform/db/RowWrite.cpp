@@ -4,6 +4,7 @@
 
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 
 namespace RowWrite {
 
@@ -16,6 +17,42 @@ void insertRow(Database &db, const QString &table, const QVariantMap &values)
                       .arg(table, values.keys().join(QStringLiteral(", ")),
                           params.join(QStringLiteral(", "))),
         values);
+}
+
+void insertRows(Database &db, const QString &table, const QList<QVariantMap> &rows)
+{
+    // Within the bound values an SQLite build takes at the least.
+    constexpr qsizetype maxValues = 999;
+    qsizetype first = 0;
+    while (first < rows.size()) {
+        const QStringList columns = rows.at(first).keys();
+        const qsizetype perStatement
+            = std::max<qsizetype>(1, maxValues / std::max<qsizetype>(1, columns.size()));
+        qsizetype end = first + 1;
+        while (end < rows.size() && end - first < perStatement && rows.at(end).keys() == columns)
+            ++end;
+        if (end - first == 1) {
+            insertRow(db, table, rows.at(first));
+            first = end;
+            continue;
+        }
+        QStringList tuples;
+        QVariantMap values;
+        for (qsizetype r = first; r < end; ++r) {
+            QStringList params;
+            const QString prefix = QStringLiteral("R%1_").arg(r - first);
+            for (auto it = rows.at(r).cbegin(); it != rows.at(r).cend(); ++it) {
+                params << QLatin1Char(':') + prefix + it.key();
+                values.insert(prefix + it.key(), it.value());
+            }
+            tuples << QLatin1Char('(') + params.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        db.execCached(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                .arg(table, columns.join(QStringLiteral(", ")), tuples.join(QStringLiteral(", "))),
+            values);
+        first = end;
+    }
 }
 
 bool updateRow(

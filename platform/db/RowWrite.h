@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 
@@ -10,6 +11,10 @@ class Database;
 namespace RowWrite {
 
 void insertRow(Database &db, const QString &table, const QVariantMap &values);
+// The rows in order, in as few statements as the engines take: rows that follow one
+// another with the same columns go in one INSERT of many rows (a round trip each on
+// PostgreSQL instead of one a row).
+void insertRows(Database &db, const QString &table, const QList<QVariantMap> &rows);
 // UPDATE of the rows with the given key; false when no row has it.
 bool updateRow(
     Database &db, const QString &table, const QVariantMap &values, const QVariantMap &key);

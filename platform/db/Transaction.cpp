@@ -118,3 +118,15 @@ void Savepoint::rollback()
     run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name, "Savepoint.rollback");
     run(QStringLiteral("RELEASE SAVEPOINT ") + m_name, "Savepoint.rollback");
 }
+
+StatementSavepointsOff::StatementSavepointsOff(Database &db)
+    : m_db(db)
+    , m_before(db.statementSavepoints())
+{
+    m_db.setStatementSavepoints(false);
+}
+
+StatementSavepointsOff::~StatementSavepointsOff()
+{
+    m_db.setStatementSavepoints(m_before);
+}

@@ -67,3 +67,18 @@ private:
     QString m_name;
     bool m_open = true;
 };
+
+// Statements run without a savepoint each while it lives (see
+// Database::setStatementSavepoints), for a run of writes of which any failure undoes
+// the whole transaction; the setting before it comes back when it goes.
+class StatementSavepointsOff {
+public:
+    explicit StatementSavepointsOff(Database &db);
+    ~StatementSavepointsOff();
+    StatementSavepointsOff(const StatementSavepointsOff &) = delete;
+    StatementSavepointsOff &operator=(const StatementSavepointsOff &) = delete;
+
+private:
+    Database &m_db;
+    bool m_before;
+};

@@ -61,8 +61,9 @@ void TDeskStartup::open(const std::function<void()> &step)
 {
     m_modules.reset();
     m_catalogue.reset();
-    for (auto [db, alias] : {std::pair {&m_cuvoro, "CUVOMATEURO"},
-             std::pair {&m_rrConfig, "CUVORCONFIGEURO"}, std::pair {&m_touch, "CUVOTAPEURO"}}) {
+    m_touch.reset();
+    for (auto [db, alias] :
+        {std::pair {&m_cuvoro, "CUVOMATEURO"}, std::pair {&m_rrConfig, "CUVORCONFIGEURO"}}) {
         db->reset();
         *db = std::make_unique<Database>();
         (*db)->open(QLatin1String(alias));
@@ -75,11 +76,21 @@ void TDeskStartup::open(const std::function<void()> &step)
             m_catalogue->open(n);
     }
     ReadCompanyName(m_catalogue->table(25));
-    m_modules = std::make_unique<desk::TDmStartup>(desk::TStartupContext {
-        m_cuvoro.get(), m_rrConfig.get(), m_touch.get(), m_catalogue.get(), &m_prompter});
+    m_modules = std::make_unique<desk::TDmStartup>(desk::TStartupContext {m_cuvoro.get(),
+        m_rrConfig.get(), [this] { return touch(); }, m_catalogue.get(), &m_prompter});
     desk::setDmStartup(m_modules.get());
     m_modules->setProgress(step);
     m_modules->CreateAll(GlobalSettings().SalvaSondeo);
+}
+
+Database *TDeskStartup::touch()
+{
+    if (!m_touch) {
+        auto db = std::make_unique<Database>();
+        db->open(QStringLiteral("CUVOTAPEURO"));
+        m_touch = std::move(db);
+    }
+    return m_touch.get();
 }
 
 void TDeskStartup::ReadCompanyName(Table *cliente)

@@ -13,8 +13,8 @@ class TDeskPrompter;
 class TLookupCatalogue;
 
 // The back office's start-up without its window: settings and fail-over (prepare),
-// then the three databases, the lookup catalogue, the company name and the data
-// modules (open). The start-up window shows the progress and hands over to the login.
+// then the databases (the touch layouts' one on first use), the lookup catalogue, the company name
+// and the data modules (open). The start-up window shows the progress and hands over to the login.
 class TDeskStartup : public QObject {
     Q_OBJECT
 public:
@@ -27,13 +27,15 @@ public:
     // settings of the engine (the password cipher key), sets the conventions and
     // loads the settings. False when the operator refused to work on local data.
     bool prepare();
-    // Opens the databases, the catalogue (one step per number), reads the company name
-    // and creates the data modules (one step per module). Throws on the first failure.
+    // Opens the main and configuration databases, the catalogue (one step per number), reads the
+    // company name and creates the data modules (one step per module). Throws on the first failure.
     void open(const std::function<void()> &step);
 
     Database *cuvoro() const { return m_cuvoro.get(); }
     Database *rrConfig() const { return m_rrConfig.get(); }
-    Database *touch() const { return m_touch.get(); }
+    // Connected on the first call (nothing at start needs it); throws DbError when it
+    // cannot be opened.
+    Database *touch();
     TLookupCatalogue *catalogue() const { return m_catalogue.get(); }
     desk::TDmStartup *modules() const { return m_modules.get(); }
     IniFile *settingsIni() const { return m_ini.get(); }

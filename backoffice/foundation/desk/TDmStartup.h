@@ -16,7 +16,9 @@ namespace desk {
 struct TStartupContext {
     Database *cuvoro = nullptr; // CUVORO on alias CUVOMATEURO
     Database *rrConfig = nullptr; // RR-CONFIG on alias CUVORCONFIGEURO
-    Database *touch = nullptr; // TrTouch on alias CUVOTAPEURO
+    // TrTouch on alias CUVOTAPEURO, connected when first asked for: nothing at start
+    // needs it. Empty, or nullptr from it, when there is none.
+    std::function<Database *()> touch;
     TLookupCatalogue *catalogue = nullptr;
     TDeskPrompter *prompter = nullptr; // what the modules ask or tell the operator
 };

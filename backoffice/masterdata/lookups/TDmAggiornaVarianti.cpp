@@ -69,9 +69,16 @@ struct TDmAggiornaVarianti::Style {
 
 TDmAggiornaVarianti::TDmAggiornaVarianti(Database *cuvoro, Database *touch, TDeskPrompter &prompter,
     std::unique_ptr<IniFile> settings, QObject *parent)
+    : TDmAggiornaVarianti(
+        cuvoro, [touch] { return touch; }, prompter, std::move(settings), parent)
+{
+}
+
+TDmAggiornaVarianti::TDmAggiornaVarianti(Database *cuvoro, std::function<Database *()> touch,
+    TDeskPrompter &prompter, std::unique_ptr<IniFile> settings, QObject *parent)
     : QObject(parent)
     , m_cuvoro(cuvoro)
-    , m_touch(touch)
+    , m_touchOf(std::move(touch))
     , m_prompter(prompter)
     , m_settings(settings ? std::move(settings) : TGlobalSettings::OpenSettingsIni())
 {
@@ -339,6 +346,7 @@ void TDmAggiornaVarianti::restoreStyles(const QList<Style> &styles)
 
 void TDmAggiornaVarianti::AggiornaVarianti()
 {
+    m_touch = m_touchOf ? m_touchOf() : nullptr;
     // The snapshots: nothing is changed until both are taken.
     QList<Button> buttons;
     if (m_touch) {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,6 +33,10 @@ public:
     // office's INI (null: its usual file).
     TDmAggiornaVarianti(Database *cuvoro, Database *touch, TDeskPrompter &prompter,
         std::unique_ptr<IniFile> settings = nullptr, QObject *parent = nullptr);
+    // The same with the layout database asked for when the update runs (connected then).
+    TDmAggiornaVarianti(Database *cuvoro, std::function<Database *()> touch,
+        TDeskPrompter &prompter, std::unique_ptr<IniFile> settings = nullptr,
+        QObject *parent = nullptr);
     ~TDmAggiornaVarianti() override;
 
     // Whether the handheld parameters get the operator offsets (default: the program
@@ -65,7 +70,9 @@ private:
     void writeVariant(const QVariantMap &values, bool insertOnly);
 
     Database *m_cuvoro;
-    Database *m_touch;
+    std::function<Database *()> m_touchOf;
+    // The layout database of the update under way.
+    Database *m_touch = nullptr;
     Database *m_palm = nullptr;
     std::unique_ptr<Database> m_ownPalm;
     TDeskPrompter &m_prompter;

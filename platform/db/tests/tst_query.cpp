@@ -2,6 +2,8 @@
 #include "DbError.h"
 #include "DbFixture.h"
 #include "Query.h"
+#include "RowWrite.h"
+#include "SqlDialect.h"
 #include "SqlFragment.h"
 #include "Table.h"
 
@@ -197,6 +199,46 @@ TEST_P(QueryTest, KeptStatementsReadFreshRowsNestAndFollowStructureChanges)
     m_db->exec(QStringLiteral("update TAB_ARTI set EXTRA = 7"));
     all.open();
     EXPECT_EQ(all.fieldByName(QStringLiteral("EXTRA")).asInteger(), 7);
+}
+
+TEST_P(QueryTest, RowsGoInTogetherWithTheirValuesAndNulls)
+{
+    // More rows than one statement takes, runs with other columns between them, a null,
+    // a date: every row as given, none twice.
+    QList<QVariantMap> rows;
+    for (int n = 100; n < 500; ++n) {
+        QVariantMap r {{QStringLiteral("CODICE"), n},
+            {QStringLiteral("DESCRIZIONE"), QStringLiteral("Articolo %1").arg(n)},
+            {QStringLiteral("PREZZO"), n / 4.0}};
+        if (n % 150 == 0)
+            r.insert(QStringLiteral("DATAINS"), QDate(2024, 5, 2));
+        if (n == 300)
+            r.insert(QStringLiteral("DESCRIZIONE"), QVariant());
+        rows << r;
+    }
+    RowWrite::insertRows(*m_db, QStringLiteral("TAB_ARTI"), rows);
+    RowWrite::insertRows(*m_db, QStringLiteral("TAB_ARTI"), {});
+    QSqlQuery q = m_db->exec(QStringLiteral(
+        "SELECT CODICE, DESCRIZIONE, PREZZO, DATAINS FROM TAB_ARTI WHERE CODICE >= 100 "
+        "ORDER BY CODICE"));
+    int n = 100;
+    while (q.next()) {
+        ASSERT_EQ(q.value(0).toInt(), n);
+        if (n == 300)
+            EXPECT_TRUE(q.value(1).isNull());
+        else
+            EXPECT_EQ(q.value(1).toString(), QStringLiteral("Articolo %1").arg(n));
+        EXPECT_DOUBLE_EQ(q.value(2).toDouble(), n / 4.0);
+        EXPECT_EQ(SqlDialect::fromDb(q.value(3), FieldKind::Date).toDate(),
+            n % 150 == 0 ? QDate(2024, 5, 2) : QDate())
+            << n;
+        ++n;
+    }
+    EXPECT_EQ(n, 500);
+    // A row the table refuses (a key given twice) fails the whole call.
+    EXPECT_THROW(RowWrite::insertRows(*m_db, QStringLiteral("TAB_ARTI"),
+                     {{{QStringLiteral("CODICE"), 600}}, {{QStringLiteral("CODICE"), 600}}}),
+        DbError);
 }
 
 POS_DB_INSTANTIATE(QueryTest);

@@ -76,8 +76,8 @@ double TDmTouchLookup::GetPrezzoElemento(
     return 0;
 }
 
-double TDmTouchLookup::prezzoArticolo(
-    int article, int orderType, bool menuDelGiorno, bool venditaBanco) const
+double TDmTouchLookup::prezzoArticolo(int article, int orderType, bool menuDelGiorno,
+    bool venditaBanco, const PrezziArticolo *letti) const
 {
     const auto artCli = [&](const QVariant &customer) {
         return scalar(
@@ -85,8 +85,10 @@ double TDmTouchLookup::prezzoArticolo(
             {{QStringLiteral("ART"), article}, {QStringLiteral("CLI"), customer}});
     };
     const auto standard = [&] {
-        return toDouble(scalar(QStringLiteral("SELECT PREZZOSTANDARD FROM Tab_arti WHERE ID = :ID"),
-            {{QStringLiteral("ID"), article}}));
+        return toDouble(letti
+                ? letti->standard
+                : scalar(QStringLiteral("SELECT PREZZOSTANDARD FROM Tab_arti WHERE ID = :ID"),
+                    {{QStringLiteral("ID"), article}}));
     };
     if (orderType == 0 || orderType == 1) {
         if (m_listino >= 1) {
@@ -94,8 +96,9 @@ double TDmTouchLookup::prezzoArticolo(
             return p.isNull() ? standard() : p.toDouble();
         }
         if (venditaBanco) {
-            const QVariant uc
-                = scalar(QStringLiteral("SELECT PREZZOUNITARIOUC FROM Tab_arti WHERE ID = :ID"),
+            const QVariant uc = letti
+                ? letti->unitarioUc
+                : scalar(QStringLiteral("SELECT PREZZOUNITARIOUC FROM Tab_arti WHERE ID = :ID"),
                     {{QStringLiteral("ID"), article}});
             return uc.isNull() || uc.toDouble() == 0 ? standard() : uc.toDouble();
         }
@@ -140,17 +143,79 @@ double TDmTouchLookup::GetFattoreMoltVariante(int kind, const QString &id) const
     return toDouble(q.value(1));
 }
 
-int TDmTouchLookup::GetPuntiArticolo(const QString &code) const
+bool TDmTouchLookup::gestionePunti() const
 {
-    int id = 0;
-    if (!m_settings.GestionePunti() || !toId(code, &id))
-        return 0;
-    const QVariant v = scalar(
-        QStringLiteral("SELECT PUNTI FROM Tab_arti WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+    if (!m_gestionePunti)
+        m_gestionePunti = m_settings.GestionePunti();
+    return *m_gestionePunti;
+}
+
+int TDmTouchLookup::punti(const QVariant &v)
+{
     if (v.isNull())
         return 0;
     const double d = v.toDouble();
     return d == double(qint64(d)) ? int(d) : 0;
+}
+
+int TDmTouchLookup::GetPuntiArticolo(const QString &code) const
+{
+    int id = 0;
+    if (!gestionePunti() || !toId(code, &id))
+        return 0;
+    return punti(scalar(
+        QStringLiteral("SELECT PUNTI FROM Tab_arti WHERE ID = :ID"), {{QStringLiteral("ID"), id}}));
+}
+
+TDmTouchLookup::DatiElemento TDmTouchLookup::GetDatiElemento(
+    int kind, const QString &code, int orderType, bool menuDelGiorno, bool venditaBanco) const
+{
+    DatiElemento d;
+    int id = 0;
+    if ((kind != 1 && kind != 2) || !toId(code, &id)) {
+        d.descrizione = GetDescrizioneElemento(kind, code);
+        d.prezzo = GetPrezzoElemento(kind, code, orderType, menuDelGiorno, venditaBanco);
+        d.iva = GetIvaElemento(kind, code);
+        d.fattore = GetFattoreMoltVariante(kind, code);
+        d.punti = kind == 1 ? GetPuntiArticolo(code) : 0;
+        return d;
+    }
+    const QString notFound = QStringLiteral("...");
+    if (kind == 2) {
+        Database::Statement q = m_db->execCached(
+            QStringLiteral(
+                "SELECT DESCRIZIONE, PREZZO, NR_FATT_MOLT FROM T_varianti WHERE ID = :ID"),
+            {{QStringLiteral("ID"), id}});
+        if (!q->next()) {
+            d.descrizione = notFound;
+            return d;
+        }
+        d.descrizione = q->value(0).isNull() ? notFound : q->value(0).toString();
+        d.prezzo = toDouble(q->value(1));
+        d.fattore = d.prezzo != 0 ? 1 : toDouble(q->value(2));
+        return d;
+    }
+    PrezziArticolo prezzi;
+    QVariant puntiArticolo;
+    {
+        // Its VAT rate through the rate's table, as GetIvaElemento: none without a rate.
+        Database::Statement q = m_db->execCached(
+            QStringLiteral("SELECT Tab_arti.DESCRIZIONE, Tab_arti.PREZZOSTANDARD, "
+                           "Tab_arti.PREZZOUNITARIOUC, Tab_arti.PUNTI, T_iva.IVA FROM Tab_arti "
+                           "LEFT JOIN T_iva ON T_iva.ID = Tab_arti.IVA WHERE Tab_arti.ID = :ID"),
+            {{QStringLiteral("ID"), id}});
+        if (q->next()) {
+            d.descrizione = q->value(0).isNull() ? notFound : q->value(0).toString();
+            prezzi = {q->value(1), q->value(2)};
+            puntiArticolo = q->value(3);
+            d.iva = toDouble(q->value(4));
+        } else {
+            d.descrizione = notFound;
+        }
+    }
+    d.prezzo = prezzoArticolo(id, orderType, menuDelGiorno, venditaBanco, &prezzi);
+    d.punti = gestionePunti() ? punti(puntiArticolo) : 0;
+    return d;
 }
 
 QString TDmTouchLookup::GetClasseMerceologica(const QString &code) const

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 class Database;
 class TouchOrderSettings;
@@ -32,7 +33,24 @@ public:
         int kind, const QString &code, int orderType, bool menuDelGiorno, bool venditaBanco) const;
     double GetIvaElemento(int kind, const QString &code) const;
     double GetFattoreMoltVariante(int kind, const QString &id) const;
+    // Points only with [Personalizzazioni] GestionePunti, read once per opened order
+    // (see RileggiImpostazioni).
     int GetPuntiArticolo(const QString &code) const;
+    // What a new line of an element takes from the master tables: the same values as
+    // GetDescrizioneElemento, GetPrezzoElemento, GetIvaElemento, GetFattoreMoltVariante
+    // and GetPuntiArticolo (articles only), in one read for an article or a variant.
+    struct DatiElemento {
+        QString descrizione;
+        double prezzo = 0;
+        double iva = 0;
+        double fattore = 1;
+        int punti = 0;
+    };
+    DatiElemento GetDatiElemento(
+        int kind, const QString &code, int orderType, bool menuDelGiorno, bool venditaBanco) const;
+    // The settings read once per order are read again at the next use: called when an
+    // order is opened or emptied.
+    void RileggiImpostazioni() { m_gestionePunti.reset(); }
     QString GetClasseMerceologica(const QString &code) const;
     // Null when not found.
     QVariant LookupDescrizioneArticolo(int id) const;
@@ -42,10 +60,20 @@ public:
 private:
     // The first column of the first row, null when there is none.
     QVariant scalar(const QString &sql, const QVariantMap &params) const;
-    double prezzoArticolo(int article, int orderType, bool menuDelGiorno, bool venditaBanco) const;
+    // The article's own prices, when its row was already read.
+    struct PrezziArticolo {
+        QVariant standard;
+        QVariant unitarioUc;
+    };
+    double prezzoArticolo(int article, int orderType, bool menuDelGiorno, bool venditaBanco,
+        const PrezziArticolo *letti = nullptr) const;
+    bool gestionePunti() const;
+    // PUNTI of an article as points: whole numbers only.
+    static int punti(const QVariant &v);
 
     Database *m_db;
     const TouchOrderSettings &m_settings;
     int m_listino = 0;
     QDate m_dataMenu;
+    mutable std::optional<bool> m_gestionePunti;
 };

@@ -253,6 +253,7 @@ void TDmTouchTables::SvuotaComanda()
         m_comanda->refresh();
     }
     m_rowCounter = 0;
+    m_lookup.RileggiImpostazioni();
     // A number of the emptied order must not lead the next one's merge or insertion.
     m_preset = 0;
     m_lastArticle = -1;

@@ -270,6 +270,8 @@ public:
         bool printed, bool endFlag, bool changed, bool recalled, int tavolo);
     double GetQtaArticoloTot(const QString &code, int kindCode);
     QString GetDescrizioneElemento(const QString &code, int kind);
+    // The description as a line of the order shows it: variants and messages indented.
+    static QString DescrizioneRiga(const QString &descrizione, int kind);
 
     // ---- order-row helpers
     // A message that starts the next course (export code "I").

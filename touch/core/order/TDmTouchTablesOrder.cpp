@@ -558,6 +558,10 @@ double TDmTouchTables::GetQtaArticoloTot(const QString &code, int kindCode)
 
 QString TDmTouchTables::GetDescrizioneElemento(const QString &code, int kind)
 {
-    const QString d = m_lookup.GetDescrizioneElemento(kind, code);
-    return kind == 2 || kind == 3 ? QStringLiteral("   ") + d : d;
+    return DescrizioneRiga(m_lookup.GetDescrizioneElemento(kind, code), kind);
+}
+
+QString TDmTouchTables::DescrizioneRiga(const QString &descrizione, int kind)
+{
+    return kind == 2 || kind == 3 ? QStringLiteral("   ") + descrizione : descrizione;
 }

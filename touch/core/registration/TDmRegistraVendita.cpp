@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "ESalvaComanda.h"
+#include "RowWrite.h"
 #include "SaleRowSql.h"
 #include "TDmOpenOrder.h"
 #include "TDmSondeo.h"
@@ -12,8 +13,10 @@
 #include "TouchRegistrationSettings.h"
 #include "Transaction.h"
 
+#include <QMap>
 #include <QSet>
 #include <QSqlQuery>
+#include <QStringList>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -344,16 +347,17 @@ void TDmRegistraVendita::salvaRighe(int numero, bool parcheggia)
     while (q.next())
         righe.push_back(q.record());
     // A sale written for the first time has nothing to rewrite: its rows go straight in.
-    bool nuova = true;
-    for (const char *table : {"Venditad", "M_Varianti", "W_Messaggi"}) {
-        nuova = nuova
-            && !scalar(m_cuvo,
-                QStringLiteral("SELECT 1 FROM %1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1 "
-                               "LIMIT 1")
-                    .arg(QLatin1String(table)),
-                {{s("P"), numero}})
-                    .isValid();
-    }
+    QStringList stored;
+    for (const char *table : {"Venditad", "M_Varianti", "W_Messaggi"})
+        stored << QStringLiteral(
+            "EXISTS (SELECT 1 FROM %1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1)")
+                      .arg(QLatin1String(table));
+    const bool nuova = scalar(m_cuvo,
+                           QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END")
+                               .arg(stored.join(QStringLiteral(" OR "))),
+                           {{s("P"), numero}})
+                           .toInt()
+        == 0;
     const auto tipo = [&](size_t i) {
         return GetElementoTipoIndice(righe[i].value(s("FT_CATEGORIA")).toInt());
     };
@@ -372,6 +376,10 @@ void TDmRegistraVendita::salvaRighe(int numero, bool parcheggia)
     double qtaRiga = 0;
     // The line whose children flag was written with it.
     int marcata = 0;
+    // Any failure among the lines undoes the whole close: no savepoint a statement.
+    const StatementSavepointsOff senzaSavepoint(m_cuvo);
+    m_righeNuove = {};
+    m_scarichi.clear();
     for (size_t i = 0; i < righe.size(); ++i) {
         const QSqlRecord &r = righe[i];
         switch (tipo(i)) {
@@ -401,6 +409,61 @@ void TDmRegistraVendita::salvaRighe(int numero, bool parcheggia)
             break;
         }
     }
+    scriviRigheNuove();
+    scaricaGiacenze();
+}
+
+void TDmRegistraVendita::scaricaGiacenze()
+{
+    QList<std::pair<int, qint64>> scarichi;
+    std::swap(scarichi, m_scarichi);
+    const QString giacenza = s("UPDATE Tab_arti SET NR_GIACENZA = CASE WHEN COALESCE(NR_GIACENZA, "
+                               "0) - %1 > 0 THEN COALESCE(NR_GIACENZA, 0) - %1 ELSE 0 END WHERE "
+                               "%2 AND TIPOPRODOTTO IN (SELECT ID FROM TAB_TIPR WHERE "
+                               "GIACENZA = 'S')");
+    // Lines of one article taken off one after another leave the stock that their sum
+    // taken off at once leaves, as long as none of them gives stock back: those go in
+    // one statement for every article; an article with a line that gives back keeps a
+    // statement a line, in order.
+    QSet<int> restituiti;
+    for (const auto &[articolo, quantita] : std::as_const(scarichi)) {
+        if (quantita < 0)
+            restituiti.insert(articolo);
+    }
+    QMap<int, qint64> somme;
+    for (const auto &[articolo, quantita] : std::as_const(scarichi)) {
+        if (!restituiti.contains(articolo)) {
+            somme[articolo] += quantita;
+            continue;
+        }
+        m_cuvo.execCached(
+            giacenza.arg(s(":Q"), s("ID = :ID")), {{s("Q"), quantita}, {s("ID"), articolo}});
+    }
+    constexpr int perStatement = 100;
+    for (auto it = somme.cbegin(); it != somme.cend();) {
+        QStringList casi;
+        QStringList articoli;
+        QVariantMap valori;
+        for (int n = 0; n < perStatement && it != somme.cend(); ++n, ++it) {
+            casi << QStringLiteral("WHEN :A%1 THEN :Q%1").arg(n);
+            articoli << QStringLiteral(":A%1").arg(n);
+            valori.insert(QStringLiteral("A%1").arg(n), it.key());
+            valori.insert(QStringLiteral("Q%1").arg(n), it.value());
+        }
+        m_cuvo.execCached(
+            giacenza.arg(QStringLiteral("(CASE ID %1 ELSE 0 END)").arg(casi.join(QLatin1Char(' '))),
+                QStringLiteral("ID IN (%1)").arg(articoli.join(QStringLiteral(", ")))),
+            valori);
+    }
+}
+
+void TDmRegistraVendita::scriviRigheNuove()
+{
+    RigheNuove righe;
+    std::swap(righe, m_righeNuove);
+    RowWrite::insertRows(m_cuvo, s("Venditad"), righe.venditad);
+    RowWrite::insertRows(m_cuvo, s("M_Varianti"), righe.varianti);
+    RowWrite::insertRows(m_cuvo, s("W_Messaggi"), righe.messaggi);
 }
 
 void TDmRegistraVendita::salvaRigaVendita(
@@ -426,21 +489,22 @@ void TDmRegistraVendita::salvaRigaVendita(
         v.insert(s("FL_VARIANTIMESSAGGI"), s("S"));
     QVariantMap key = saleKey(numero, 1);
     key.insert(s("RIGA"), m_riga);
-    if (nuova || !updateRow(m_cuvo, s("Venditad"), v, key)) {
+    if (nuova) {
         v.insert(key);
-        insertRow(m_cuvo, s("Venditad"), v);
+        m_righeNuove.venditad << v;
+    } else {
+        scriviRigheNuove();
+        if (!updateRow(m_cuvo, s("Venditad"), v, key)) {
+            v.insert(key);
+            insertRow(m_cuvo, s("Venditad"), v);
+        }
     }
     if (parcheggia)
         return;
     // Whole units, halves to even; stock never goes below 0.
     const double quantita = std::nearbyint(qtaRiga);
-    if (quantita == 0)
-        return;
-    m_cuvo.execCached(
-        s("UPDATE Tab_arti SET NR_GIACENZA = CASE WHEN COALESCE(NR_GIACENZA, 0) - :Q > 0 "
-          "THEN COALESCE(NR_GIACENZA, 0) - :Q ELSE 0 END WHERE ID = :ID AND TIPOPRODOTTO IN "
-          "(SELECT ID FROM TAB_TIPR WHERE GIACENZA = 'S')"),
-        {{s("Q"), qint64(quantita)}, {s("ID"), articolo}});
+    if (quantita != 0)
+        m_scarichi.append({articolo, qint64(quantita)});
 }
 
 void TDmRegistraVendita::salvaVarianteVendita(
@@ -453,9 +517,15 @@ void TDmRegistraVendita::salvaVarianteVendita(
         {s("PREZZO"), qtaRiga != 0 ? prezzo / qtaRiga : 0.0}});
     QVariantMap key = saleKey(numero, 1);
     key.insert({{s("RIGA"), m_riga}, {s("ID_VARIANTE"), r.value(s("ID_ELEMENTO")).toInt()}});
-    if (nuova || !updateRow(m_cuvo, s("M_Varianti"), v, key)) {
+    if (nuova) {
         v.insert(key);
-        insertRow(m_cuvo, s("M_Varianti"), v);
+        m_righeNuove.varianti << v;
+    } else {
+        scriviRigheNuove();
+        if (!updateRow(m_cuvo, s("M_Varianti"), v, key)) {
+            v.insert(key);
+            insertRow(m_cuvo, s("M_Varianti"), v);
+        }
     }
 }
 
@@ -464,14 +534,21 @@ void TDmRegistraVendita::salvaMessaggioVendita(int numero, const QSqlRecord &r, 
     QVariantMap v = {{s("DESCRIZIONE"), r.value(s("DD_DESCRIZIONE_ELEMENTO")).toString()}};
     QVariantMap key = saleKey(numero, 1);
     key.insert({{s("RIGA"), m_riga}, {s("ID_MESSAGGIO"), r.value(s("ID_ELEMENTO")).toInt()}});
-    if (nuova || !updateRow(m_cuvo, s("W_Messaggi"), v, key)) {
+    if (nuova) {
         v.insert(key);
-        insertRow(m_cuvo, s("W_Messaggi"), v);
+        m_righeNuove.messaggi << v;
+    } else {
+        scriviRigheNuove();
+        if (!updateRow(m_cuvo, s("W_Messaggi"), v, key)) {
+            v.insert(key);
+            insertRow(m_cuvo, s("W_Messaggi"), v);
+        }
     }
 }
 
 void TDmRegistraVendita::setFlagVariantiMessaggi(int numero)
 {
+    scriviRigheNuove();
     QVariantMap p = auditStamp();
     p.insert({{s("P"), numero}, {s("R"), m_riga}});
     m_cuvo.execCached(

@@ -2,10 +2,13 @@
 
 #include "OrderRecords.h"
 
+#include <QList>
 #include <QObject>
 #include <QSqlRecord>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
+#include <utility>
 
 class Database;
 class TDmOpenOrder;
@@ -132,6 +135,17 @@ private:
     void salvaVarianteVendita(int numero, const QSqlRecord &riga, double qtaRiga, bool nuova);
     void salvaMessaggioVendita(int numero, const QSqlRecord &riga, bool nuova);
     void setFlagVariantiMessaggi(int numero);
+    // The rows of a sale written for the first time wait here and go in together, before
+    // any statement that reads or changes them and at the end of the lines.
+    struct RigheNuove {
+        QList<QVariantMap> venditad;
+        QList<QVariantMap> varianti;
+        QList<QVariantMap> messaggi;
+    };
+    void scriviRigheNuove();
+    // The stock the lines take off (article, whole units), in line order, taken off
+    // together at the end of the lines.
+    void scaricaGiacenze();
     void liberaTavolo(int tavolo, int numero);
     void aggiornaCliente(const TFieldsVenditat &bill, bool restituisci);
     void emettiDocumento(
@@ -156,6 +170,8 @@ private:
     TFieldsVenditat m_vendita;
     int m_tavolo = 0;
     int m_riga = 0;
+    RigheNuove m_righeNuove;
+    QList<std::pair<int, qint64>> m_scarichi;
     int m_saldoPrecedente = 0;
     double m_puntiGuadagnati = 0;
     double m_puntiSpesi = 0;

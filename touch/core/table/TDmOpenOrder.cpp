@@ -101,13 +101,15 @@ void TDmOpenOrder::CaricaComandaTavolo(
 
 void TDmOpenOrder::CaricaRigheComanda(int operazione, int &course)
 {
-    QSqlQuery righe
-        = m_cuvo.exec(s("SELECT * FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0 "
-                        "ORDER BY RIGA"),
-            {{s("OP"), operazione}});
     std::vector<QSqlRecord> lines;
-    while (righe.next())
-        lines.push_back(righe.record());
+    {
+        Database::Statement righe = m_cuvo.execCached(
+            s("SELECT * FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0 "
+              "ORDER BY RIGA"),
+            {{s("OP"), operazione}});
+        while (righe->next())
+            lines.push_back(righe->record());
+    }
     // The variants and messages of every line in one read each, in line order.
     struct Testo {
         QString id;
@@ -212,12 +214,12 @@ void TDmOpenOrder::CaricaRigheComanda(int operazione, int &course)
 
 bool TDmOpenOrder::GetDatiTestata(TFieldsVenditat &b, int operazione)
 {
-    QSqlQuery q
-        = m_cuvo.exec(s("SELECT * FROM TempVenditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0"),
-            {{s("OP"), operazione}});
-    if (!q.next())
+    Database::Statement q = m_cuvo.execCached(
+        s("SELECT * FROM TempVenditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0"),
+        {{s("OP"), operazione}});
+    if (!q->next())
         return false;
-    const QSqlRecord r = q.record();
+    const QSqlRecord r = q->record();
     b.PROGRESSIVO = operazione;
     LeggiFieldsVenditat(r, b);
     return true;
@@ -230,10 +232,10 @@ void TDmOpenOrder::takeOverErrors(int &operazione, int tavolo, bool &modified)
 {
     std::vector<QSqlRecord> rows;
     {
-        QSqlQuery q = m_cuvo.exec(
+        Database::Statement q = m_cuvo.execCached(
             s("SELECT * FROM T_Errors WHERE ID_TAVOLO = :T ORDER BY AUTOINC"), {{s("T"), tavolo}});
-        while (q.next())
-            rows.push_back(q.record());
+        while (q->next())
+            rows.push_back(q->record());
     }
     for (const QSqlRecord &e : rows) {
         Transaction tx(m_cuvo);
@@ -331,9 +333,9 @@ void TDmOpenOrder::takeOverErrors(int &operazione, int tavolo, bool &modified)
 
 int TDmOpenOrder::operazioneTavolo(int tavolo)
 {
-    QSqlQuery q = m_cuvo.exec(
+    Database::Statement q = m_cuvo.execCached(
         s("SELECT NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
-    return q.next() ? q.value(0).toInt() : 0;
+    return q->next() ? q->value(0).toInt() : 0;
 }
 
 // ---- saving

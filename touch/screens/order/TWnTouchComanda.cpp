@@ -316,6 +316,7 @@ void TWnTouchComanda::SetTavolo(int tavolo, const QString &statoTavolo)
 
 void TWnTouchComanda::CaricaComanda()
 {
+    m_lookup.RileggiImpostazioni();
     if (m_openOrder)
         m_openOrder->CaricaComandaTavolo(m_bill, m_course, m_tavolo, m_modified);
     model->reload();
@@ -636,20 +637,19 @@ void TWnTouchComanda::aggiungiElemento(const QString &code, int kind)
 {
     const bool menuGiorno = kind == 1 && m_services.isArticoloMenuGiorno
         && m_services.isArticoloMenuGiorno(code.toInt());
-    const double prezzo
-        = m_lookup.GetPrezzoElemento(kind, code, m_tipoComanda, menuGiorno, !m_comandaTavolo);
-    const double iva = m_lookup.GetIvaElemento(kind, code);
-    const double fattore = m_lookup.GetFattoreMoltVariante(kind, code);
-    const int punti = kind == 1 ? m_lookup.GetPuntiArticolo(code) : 0;
-    m_dm.AggiungiElemento({.code = code,
-                              .kind = kind,
-                              .quantity = kind == 1 ? 1.0 : 0.0,
-                              .price = prezzo,
-                              .vat = iva,
-                              .factor = fattore,
-                              .points = punti,
-                              .orderTime = QDateTime::currentDateTime(),
-                              .waiter = kind == 1 ? m_waiter : 0},
+    const TDmTouchLookup::DatiElemento dati
+        = m_lookup.GetDatiElemento(kind, code, m_tipoComanda, menuGiorno, !m_comandaTavolo);
+    m_dm.AggiungiElemento(
+        {.code = code,
+            .description = TDmTouchTables::DescrizioneRiga(dati.descrizione, kind),
+            .kind = kind,
+            .quantity = kind == 1 ? 1.0 : 0.0,
+            .price = dati.prezzo,
+            .vat = dati.iva,
+            .factor = dati.fattore,
+            .points = dati.punti,
+            .orderTime = QDateTime::currentDateTime(),
+            .waiter = kind == 1 ? m_waiter : 0},
         m_course);
 }
 

@@ -63,6 +63,11 @@ protected:
         add("10", 2, 0, 1.0);
         add("20", 3, 0, 0);
         add("2", 1, 1, 4);
+        return saveOrder();
+    }
+    // The lines added so far saved as the table's open order. Returns its number.
+    int saveOrder()
+    {
         TFieldsVenditat header;
         InitFieldsVenditat(header, false);
         header.OPERATORE = 7;
@@ -351,6 +356,32 @@ TEST_F(SaleRegistrationTest, ParkAndPrintKeepsTheOpenOrderAndTheStock)
     EXPECT_EQ(count(db.cuvo(), "W_Messaggi", numero), 1); // the open order's message stays
     EXPECT_EQ(one(db.cuvo(), "SELECT FL_STATO FROM T_tavolo WHERE ID = 5").toString(), "C");
     EXPECT_EQ(giacenza(1), 10);
+}
+
+// The stock the lines take off, taken off together, leaves what one line after another
+// leaves: never below 0, and a line that gives stock back counted after those before it.
+TEST_F(SaleRegistrationTest, TheLinesStockIsTakenOffAsLineAfterLine)
+{
+    db.exec(db.cuvo(), "UPDATE Tab_arti SET NR_GIACENZA = 1 WHERE ID = 1");
+    db.exec(db.cuvo(), "UPDATE Tab_arti SET NR_GIACENZA = NULL WHERE ID = 2");
+    db.exec(db.cuvo(), "UPDATE Tab_arti SET TIPOPRODOTTO = 7, NR_GIACENZA = 10 WHERE ID = 3");
+    // Pizza: 3 with a variant, then 1 given back with a message: 0 after the first line,
+    // 1 after the second. Beer from no stock. Water: 2 and 3 off 10.
+    add("1", 1, 3, 6);
+    add("10", 2, 0, 1.0);
+    add("1", 1, -1, 6);
+    add("20", 3, 0, 0);
+    add("2", 1, 2, 4);
+    add("3", 1, 2, 1.5);
+    add("11", 2, 0, 0);
+    add("3", 1, 3, 1.5);
+    const int numero = saveOrder();
+    TFieldsVenditat b = bill(numero, "RI");
+    reg->ChiusuraOperazioneNorm(false, false, 0, b, kTavolo, QString());
+    ASSERT_EQ(count(db.cuvo(), "Venditad", numero), 5);
+    EXPECT_EQ(giacenza(1), 1);
+    EXPECT_EQ(giacenza(2), 0);
+    EXPECT_EQ(giacenza(3), 5);
 }
 
 TEST_F(SaleRegistrationTest, ATestBillPaidWithTicketsBecomesAnUnprintedReceipt)
