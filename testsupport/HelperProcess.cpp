@@ -85,8 +85,11 @@ void HelperProcess::setEnvironment(const QString &name, const QString &value)
 bool HelperProcess::start(const QString &program, const QStringList &arguments)
 {
     m_pending.clear();
+    m_readLines.clear();
+    m_errors.clear();
     m_process.setProcessEnvironment(m_environment);
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.setProcessChannelMode(
+        m_keepErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
     m_process.start(program, arguments);
     return m_process.waitForStarted(10000);
 }
@@ -108,6 +111,7 @@ QByteArray HelperProcess::readLine(int timeoutMs)
             m_pending.remove(0, end + 1);
             if (line.endsWith('\r'))
                 line.chop(1);
+            m_readLines.append(QString::fromUtf8(line));
             return line;
         }
         if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
@@ -143,6 +147,26 @@ QByteArray HelperProcess::readAll()
     return all;
 }
 
+QStringList HelperProcess::lines()
+{
+    m_pending += m_process.readAllStandardOutput();
+    QStringList all = m_readLines;
+    QList<QByteArray> unread = m_pending.split('\n');
+    unread.removeLast(); // the line still being written
+    for (QByteArray &line : unread) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        all.append(QString::fromUtf8(line));
+    }
+    return all;
+}
+
+QByteArray HelperProcess::errorOutput()
+{
+    m_errors += m_process.readAllStandardError();
+    return m_errors;
+}
+
 bool HelperProcess::waitForExit(int timeoutMs)
 {
     if (m_process.state() == QProcess::NotRunning)
@@ -156,6 +180,13 @@ void HelperProcess::kill()
         return;
     m_process.kill();
     m_process.waitForFinished(10000);
+}
+
+int HelperProcess::exitCode(int timeoutMs)
+{
+    if (!waitForExit(timeoutMs) || m_process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return m_process.exitCode();
 }
 
 } // namespace TestSupport

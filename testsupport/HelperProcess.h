@@ -45,6 +45,9 @@ public:
     bool startRole(const QString &role, const QStringList &arguments);
     // Adds variables to the environment of the next start.
     void setEnvironment(const QString &name, const QString &value);
+    // From the next start, its standard error is kept for errorOutput() instead of
+    // going to the test's own.
+    void keepErrorOutput() { m_keepErrors = true; }
 
     // The next line of its standard output without the line end; an empty array when
     // the process ended or nothing came within the limit.
@@ -55,8 +58,15 @@ public:
     void writeLine(const QByteArray &line);
     // Everything on its standard output not read as lines yet.
     QByteArray readAll();
+    // Every whole line of its standard output so far, read as lines or not yet read.
+    QStringList lines();
+    // What it wrote on its standard error so far (with keepErrorOutput()).
+    QByteArray errorOutput();
     // Waits for the end; false when it was still running at the limit.
     bool waitForExit(int timeoutMs = 30000);
+    // Waits for the end: its exit code, or -1 when it crashed or was still running at
+    // the limit.
+    int exitCode(int timeoutMs = 30000);
     void kill();
 
     QProcess &process() { return m_process; }
@@ -65,6 +75,9 @@ private:
     QProcess m_process;
     QProcessEnvironment m_environment;
     QByteArray m_pending;
+    QStringList m_readLines;
+    QByteArray m_errors;
+    bool m_keepErrors = false;
 };
 
 } // namespace TestSupport

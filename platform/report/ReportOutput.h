@@ -2,9 +2,6 @@
 
 #include "ReportDocument.h"
 
-class QPrinter;
-class QWidget;
-
 // Where a report goes when it is run: a printer by name (empty: the default printer),
 // a PDF file, or the preview window.
 struct ReportDestination {
@@ -24,28 +21,30 @@ struct ReportDestination {
     static ReportDestination preview() { return {Kind::Preview, {}, {}, 1}; }
 };
 
-// Where a finished document goes: a PDF file, a printer or the preview. Failures throw
-// ReportError.
+// The printers and the preview window. Qt's printing support is built on Qt Widgets,
+// which the report engine and the data modules that run reports do not link: they reach
+// both through this interface. Programs pass SystemReportDevices (platform_report_preview),
+// tests a recorder.
+class ReportDevices {
+public:
+    virtual ~ReportDevices() = default;
+    // Prints on the printer of that name (empty: the default printer). A printer that
+    // is not installed is a ReportError: nothing is printed.
+    virtual void print(const ReportDocument &document, const QString &printerName, int copies) = 0;
+    // Shows the document modally and returns when its window closes.
+    virtual void preview(const ReportDocument &document) = 0;
+};
+
+// Where a finished document goes: a PDF file, or a printer or the preview through the
+// devices. Failures throw ReportError. The printing functions are in ReportPrinting.h.
 namespace ReportOutput {
 
-// Sends the document where the destination says; the preview is modal and returns when
-// its window closes.
-void send(const ReportDocument &document, const ReportDestination &destination,
-    QWidget *parent = nullptr);
+// Sends the document where the destination says; the preview returns when its window
+// closes.
+void send(
+    const ReportDocument &document, const ReportDestination &destination, ReportDevices &devices);
 
 // Writes the document as a PDF file (replaced when it exists).
 void writePdf(const ReportDocument &document, const QString &path);
-
-// Prints on the system printer (a CUPS queue on Linux) of that name; an empty name is
-// the default printer. A name that no installed printer has, or no default printer,
-// is an error: nothing is printed.
-void print(const ReportDocument &document, const QString &printerName, int copies = 1);
-// Prints on a printer the caller set up (chosen in a print dialog, or writing to a
-// file); its page range, when set, limits the pages.
-void print(const ReportDocument &document, QPrinter &printer);
-
-// The names of the installed printers, and the default one (empty when none).
-QStringList printerNames();
-QString defaultPrinterName();
 
 } // namespace ReportOutput

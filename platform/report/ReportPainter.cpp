@@ -1,5 +1,6 @@
 #include "ReportPainter.h"
 
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -77,4 +78,26 @@ void paintReportPage(
         }
     }
     painter.restore();
+}
+
+void paintReportPages(QPainter &painter, QPagedPaintDevice &device, const ReportDocument &document,
+    int from, int to, double dotsPerMm)
+{
+    for (int p = from; p <= to; ++p) {
+        if (p > from)
+            device.newPage();
+        paintReportPage(painter, document.pages[p], dotsPerMm);
+    }
+}
+
+QPageLayout reportPageLayout(const ReportDocument &document)
+{
+    const QSizeF paper = document.paperSize;
+    if (document.isLandscape()) {
+        return QPageLayout(QPageSize(QSizeF(paper.height(), paper.width()), QPageSize::Millimeter,
+                               QString(), QPageSize::FuzzyMatch),
+            QPageLayout::Landscape, QMarginsF(), QPageLayout::Millimeter);
+    }
+    return QPageLayout(QPageSize(paper, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
+        QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
 }

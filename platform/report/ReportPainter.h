@@ -2,6 +2,9 @@
 
 #include "ReportDocument.h"
 
+#include <QPageLayout>
+
+class QPagedPaintDevice;
 class QPainter;
 
 // Paints one page on any paint device (PDF writer, printer, preview image) at
@@ -10,3 +13,11 @@ class QPainter;
 // they are drawn.
 void paintReportPage(
     QPainter &painter, const ReportPage &page, double dotsPerMm, const QPointF &origin = {});
+
+// Pages from..to (0-based, inclusive) on a paged device, a new device page each.
+void paintReportPages(QPainter &painter, QPagedPaintDevice &device, const ReportDocument &document,
+    int from, int to, double dotsPerMm);
+
+// The document's paper as PDF writers and printers know it: a sheet wider than high is
+// the portrait size turned.
+QPageLayout reportPageLayout(const ReportDocument &document);

@@ -1,6 +1,7 @@
 #include "BrowserTabUi.h"
 
-#include "ReportOutput.h"
+#include "ReportPreview.h"
+#include "ReportPrinting.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -28,7 +29,7 @@ void BrowserTabUi::showInfo(QWidget *parent, const QString &text)
 void BrowserTabUi::showReport(QWidget *parent, const ReportDocument &document, bool preview)
 {
     if (preview) {
-        ReportOutput::send(document, ReportDestination::preview(), parent);
+        ReportPreview::preview(document, parent);
         return;
     }
     QPrinter printer;

@@ -92,6 +92,28 @@ TEST(HelperProcess, AnUnknownRoleEndsWithCode2)
     EXPECT_TRUE(helper.readLine(1000).isEmpty());
 }
 
+// The lines a test looks back on, read or not, and the error output kept apart when asked.
+TEST(HelperProcess, KeepsEveryLineAndTheErrorOutput)
+{
+    HelperProcess helper;
+    helper.keepErrorOutput();
+    ASSERT_TRUE(helper.startRole(QStringLiteral("eco"), {}));
+    helper.writeLine("uno");
+    helper.writeLine("due");
+    helper.writeLine("fine");
+    EXPECT_EQ(helper.waitForLine("ECO u"), "ECO uno");
+    EXPECT_EQ(helper.exitCode(), 3);
+    EXPECT_EQ(helper.lines(), QStringList({"PRONTO ", "ECO uno", "ECO due"}));
+    EXPECT_FALSE(helper.errorOutput().contains("ECO"));
+
+    // A new start begins afresh.
+    ASSERT_TRUE(helper.startRole(QStringLiteral("nessuno"), {}));
+    EXPECT_EQ(helper.exitCode(), 2);
+    EXPECT_TRUE(helper.lines().isEmpty());
+    EXPECT_TRUE(helper.errorOutput().contains("no helper role \"nessuno\""))
+        << helper.errorOutput().constData();
+}
+
 class TempAliasesTest : public ::testing::TestWithParam<DriverKind> {
 protected:
     void SetUp() override { POS_SKIP_WITHOUT_ENGINE(GetParam()); }

@@ -18,8 +18,9 @@
 
 #include <stdexcept>
 
-TouchDocumentOutput::TouchDocumentOutput(Database &cuvo)
+TouchDocumentOutput::TouchDocumentOutput(Database &cuvo, ReportDevices &reports)
     : m_cuvo(cuvo)
+    , m_reports(reports)
     , m_stampa(std::make_unique<TDmStampaVendita>(cuvo))
     , m_printers(std::make_unique<SaleDocPrinters>())
     , m_docPort(std::make_unique<QtSerialPort>())
@@ -132,14 +133,14 @@ void TouchDocumentOutput::PrintPageReceipt(const QString &layout, int numero, co
     locale.findKey({1});
     const TRpRicevutaInput input {vendita, righe, articoli, locale, clienti};
     if (layout == QLatin1String("PERS1"))
-        StampaRicevutaPers1(*m_stampa, input, *ini, pageDestination);
+        StampaRicevutaPers1(*m_stampa, input, *ini, m_reports, pageDestination);
     else
-        StampaRicevutaA5(*m_stampa, input, *ini, pageDestination);
+        StampaRicevutaA5(*m_stampa, input, *ini, m_reports, pageDestination);
 }
 
 void TouchDocumentOutput::PrintA4Invoice(int numero)
 {
-    StampaFatturaA4(*m_stampa, numero, pageDestination);
+    StampaFatturaA4(*m_stampa, numero, m_reports, pageDestination);
 }
 
 void TouchDocumentOutput::OpenDrawerDocPrinter()

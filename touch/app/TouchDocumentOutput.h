@@ -26,7 +26,8 @@ class TDmStampaVendita;
 // engine; the customer pole display and the consumption vouchers.
 class TouchDocumentOutput : public SaleDocumentOutput {
 public:
-    explicit TouchDocumentOutput(Database &cuvo);
+    // The page receipts and the A4 invoice go to `reports`.
+    TouchDocumentOutput(Database &cuvo, ReportDevices &reports);
     ~TouchDocumentOutput() override;
 
     // The touch message box (kind, text).
@@ -59,6 +60,7 @@ public:
 
 private:
     Database &m_cuvo;
+    ReportDevices &m_reports;
     std::unique_ptr<TDmStampaVendita> m_stampa;
     std::unique_ptr<SaleDocPrinters> m_printers;
     std::unique_ptr<SaleDocumentPrinter> m_printer;

@@ -15,6 +15,7 @@
 #include "RistampaStampante.h"
 #include "RoomsScreenAccessors.h"
 #include "SimulatedCashRegister.h"
+#include "SystemReportDevices.h"
 #include "TDmContiDivisi.h"
 #include "TDmDatabase.h"
 #include "TDmDisplayCliente.h"
@@ -175,6 +176,7 @@ TouchProgramModules::TouchProgramModules(TDmDatabase &databases)
     , m_orderSettings(std::make_unique<TouchIniOrderSettings>())
     , m_orderUi(std::make_unique<TouchOrderDialogs>())
     , m_roomsUi(std::make_unique<TouchRoomsWaiting>())
+    , m_reportDevices(std::make_unique<SystemReportDevices>())
     , m_registrationSettings(std::make_unique<TouchIniRegistrationSettings>())
 {
     Database *cuvo = databases.DbCuvo();
@@ -249,7 +251,7 @@ TouchProgramModules::~TouchProgramModules()
 // keyboard's booking list and the table-data dialog read the bookings.
 void TouchProgramModules::wireReprintAndBookings(Database &cuvo, int cassa)
 {
-    m_reprintOutput = std::make_unique<RistampaStampante>(cuvo);
+    m_reprintOutput = std::make_unique<RistampaStampante>(cuvo, *m_reportDevices);
     m_reprintOutput->messaggio
         = [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); };
     m_reprintUi = std::make_unique<TouchRistampaUi>(messaggio);
@@ -523,7 +525,7 @@ void TouchProgramModules::wireReceipts(Database &cuvo, Database &prova)
         guadagnati = r->PuntiGuadagnati();
         spesi = r->PuntiSpesi();
     };
-    m_documentOutput = std::make_unique<TouchDocumentOutput>(cuvo);
+    m_documentOutput = std::make_unique<TouchDocumentOutput>(cuvo, *m_reportDevices);
     m_documentOutput->messaggio
         = [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); };
     m_stampaDocumento = std::make_unique<TDmStampaDocumento>(*m_scontrinoFile, *m_documentOutput);

@@ -30,6 +30,7 @@ class TDmPrenotazioni;
 class TDmRistampaComanda;
 class PrenotazioniUi;
 class PrenotazioniDatiTavolo;
+class ReportDevices;
 class RistampaStampante;
 class RistampaUi;
 class TDmRegistraVendita;
@@ -115,6 +116,8 @@ private:
     std::unique_ptr<TouchIniOrderSettings> m_orderSettings;
     std::unique_ptr<TouchOrderDialogs> m_orderUi;
     std::unique_ptr<TouchRoomsUi> m_roomsUi;
+    // The system's printers and the preview window, for the page receipts and invoices.
+    std::unique_ptr<ReportDevices> m_reportDevices;
     std::unique_ptr<TouchIniRegistrationSettings> m_registrationSettings;
     std::unique_ptr<TDmTouchLookup> m_lookup;
     std::unique_ptr<TDmTouchTables> m_tables;

@@ -102,7 +102,7 @@ ReportDocument BuildRicevutaA5(
 }
 
 void StampaRicevutaA5(TDmStampaVendita &dm, const TRpRicevutaInput &input,
-    const IniFile &backOfficeIni, const ReportDestination &destination)
+    const IniFile &backOfficeIni, ReportDevices &devices, const ReportDestination &destination)
 {
-    ReportOutput::send(BuildRicevutaA5(dm, input, backOfficeIni), destination);
+    ReportOutput::send(BuildRicevutaA5(dm, input, backOfficeIni), destination, devices);
 }

@@ -36,7 +36,7 @@ private:
 // Prepares the receipt of the sale row, reading the layout settings from the back-office
 // INI, and sends it to the destination (by default the default printer, no preview).
 void StampaRicevutaA5(TDmStampaVendita &dm, const TRpRicevutaInput &input,
-    const IniFile &backOfficeIni,
+    const IniFile &backOfficeIni, ReportDevices &devices,
     const ReportDestination &destination = ReportDestination::defaultPrinter());
 // The same, returning the document.
 ReportDocument BuildRicevutaA5(

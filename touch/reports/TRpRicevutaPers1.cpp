@@ -130,7 +130,7 @@ ReportDocument BuildRicevutaPers1(
 }
 
 void StampaRicevutaPers1(TDmStampaVendita &dm, const TRpRicevutaInput &input,
-    const IniFile &backOfficeIni, const ReportDestination &destination)
+    const IniFile &backOfficeIni, ReportDevices &devices, const ReportDestination &destination)
 {
-    ReportOutput::send(BuildRicevutaPers1(dm, input, backOfficeIni), destination);
+    ReportOutput::send(BuildRicevutaPers1(dm, input, backOfficeIni), destination, devices);
 }

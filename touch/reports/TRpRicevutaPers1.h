@@ -35,7 +35,7 @@ private:
 };
 
 void StampaRicevutaPers1(TDmStampaVendita &dm, const TRpRicevutaInput &input,
-    const IniFile &backOfficeIni,
+    const IniFile &backOfficeIni, ReportDevices &devices,
     const ReportDestination &destination = ReportDestination::defaultPrinter());
 ReportDocument BuildRicevutaPers1(
     TDmStampaVendita &dm, const TRpRicevutaInput &input, const IniFile &backOfficeIni);

@@ -257,12 +257,12 @@ ReportBand TRrFattura::groupFooter(int, int lastRow, const ReportTotals &)
     return band;
 }
 
-void StampaFatturaA4(
-    TDmStampaVendita &dm, int sale, const ReportDestination &destination, const QString &logoFile)
+void StampaFatturaA4(TDmStampaVendita &dm, int sale, ReportDevices &devices,
+    const ReportDestination &destination, const QString &logoFile)
 {
     QImage logo;
     if (!logoFile.isEmpty() && QFileInfo::exists(logoFile))
         logo.load(logoFile);
     TRrFattura report(ReadFatturaA4(dm, sale), logo);
-    ReportOutput::send(report.build(), destination);
+    ReportOutput::send(report.build(), destination, devices);
 }

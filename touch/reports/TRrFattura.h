@@ -94,6 +94,6 @@ private:
 // Opens the sale for print and sends its A4 invoice to the destination (by default the
 // default printer, without preview). `logoFile`, when it names a picture that exists,
 // is the logo of the heading; a missing file is ignored.
-void StampaFatturaA4(TDmStampaVendita &dm, int sale,
+void StampaFatturaA4(TDmStampaVendita &dm, int sale, ReportDevices &devices,
     const ReportDestination &destination = ReportDestination::defaultPrinter(),
     const QString &logoFile = {});

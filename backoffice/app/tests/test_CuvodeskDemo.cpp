@@ -8,10 +8,10 @@
 #include "KeyboardLocks.h"
 #include "ModalDriver.h"
 #include "ProgramFolder.h"
+#include "ScriptedPrompter.h"
 #include "Session.h"
 #include "TBalloonBase.h"
 #include "TCurrentUser.h"
-#include "TDeskPrompter.h"
 #include "TDeskStartup.h"
 #include "TDmAggiornaVarianti.h"
 #include "TDmStartup.h"
@@ -35,22 +35,6 @@
 using desk::TDmStartup;
 
 namespace {
-
-class Prompter : public TDeskPrompter {
-public:
-    QStringList errors, informations;
-    void showError(const QString &t) override { errors << t; }
-    void showInformation(const QString &t) override { informations << t; }
-    void showMessage(const QString &t) override { informations << t; }
-    bool askWarningYesNo(const QString &) override { return true; }
-    QStringList questions;
-    bool askConfirmYesNo(const QString &t) override
-    {
-        questions << t;
-        return true;
-    }
-    bool askFirstUser(FirstUser &) override { return false; }
-};
 
 // Closes the next modal window once it shows, after answer has looked at it.
 void closeNextModal(const std::function<void(QWidget *)> &answer)
@@ -92,7 +76,7 @@ protected:
         ResetApplicationIni();
     }
     QTemporaryDir m_dir;
-    Prompter m_prompter;
+    ScriptedPrompter m_prompter;
 };
 
 TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
@@ -115,7 +99,7 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     startup.login()->loginEdit()->setText(owner.login.toLower());
     startup.login()->passwordEdit()->setText(QStringLiteral("SBAGLIATA"));
     startup.login()->Avanti();
-    ASSERT_EQ(m_prompter.informations.size(), 1);
+    ASSERT_EQ(m_prompter.shown.size(), 1);
     EXPECT_EQ(startup.menu(), nullptr);
     startup.login()->passwordEdit()->setText(owner.password);
     startup.login()->Avanti();

@@ -2,7 +2,8 @@
 
 #include "ArticleFormats.h"
 #include "DeskReportSettings.h"
-#include "ReportOutput.h"
+#include "ReportPreview.h"
+#include "ReportPrinting.h"
 
 #include <QLocale>
 #include <QPrintDialog>
@@ -123,7 +124,7 @@ void StampaMenuGiorno(Database *db, const QDate &date, bool nuovaPagina, int mod
 {
     const ReportDocument doc = MenuGiornoDocument(db, date, nuovaPagina);
     if (modo == 1) {
-        ReportOutput::send(doc, ReportDestination::preview(), parent);
+        ReportPreview::preview(doc, parent);
         return;
     }
     QPrinter printer;

@@ -210,7 +210,9 @@ TEST_F(ScontrinoTest, APrinterFailingAfterTheCommitLeavesAnErrorAndNeverASecondR
     driver->setTimeoutMs(5000);
     chiedi(*a, "DATA::RICHIESTACONTO6-1x>0");
     EXPECT_EQ(chiedi(*a, "DATA::RICHIESTACONTOOK"), "ERRORE");
-    pump(300);
+    // The reply comes after the request was handled: a receipt sent for it is in the
+    // printer's folder now, and runs into the journal in this pass.
+    printer->processOnce();
     EXPECT_EQ(printer->journal().receipts().size(), 1);
 }
 
@@ -224,7 +226,9 @@ TEST_F(ScontrinoTest, ATableHeldByASaleStationPrintsNothingAndChangesNothing)
     ASSERT_TRUE(stazione.BloccaTavolo(TDmModificaTavolo::Lato::Cassa, 5, -1));
     chiedi(*a, "DATA::RICHIESTACONTO5-1x>0");
     EXPECT_EQ(chiedi(*a, "DATA::RICHIESTACONTOOK"), "ERRORE");
-    pump(300);
+    // The reply comes after the request was handled: a receipt sent for it is in the
+    // printer's folder now, and runs into the journal in this pass.
+    printer->processOnce();
     EXPECT_EQ(printer->journal().receipts().size(), 0);
     EXPECT_EQ(valore("select count(*) from Venditat").toInt(), 0);
     EXPECT_EQ(valore("select count(*) from TempVenditat").toInt(), 1);

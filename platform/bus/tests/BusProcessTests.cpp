@@ -1,6 +1,6 @@
 #include "BusEndpoint.h"
+#include "HelperProcess.h"
 #include "LocalBus.h"
-#include "PeerProcess.h"
 #include "PrevInstance.h"
 #include "TableChange.h"
 
@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+
+using TestSupport::HelperProcess;
 
 namespace {
 
@@ -17,11 +19,15 @@ protected:
     void SetUp() override { LocalBus::setFolder(dir.path()); }
     void TearDown() override { LocalBus::setFolder({}); }
 
-    std::unique_ptr<PeerProcess> start(const QStringList &args)
+    std::unique_ptr<HelperProcess> start(const QStringList &args)
     {
-        return std::make_unique<PeerProcess>(dir.path(), args);
+        auto p = std::make_unique<HelperProcess>();
+        p->setEnvironment(QStringLiteral("POS_BUS_DIR"), dir.path());
+        p->keepErrorOutput();
+        EXPECT_TRUE(p->start(QStringLiteral(BUS_TEST_PEER), args)) << qPrintable(args.join(' '));
+        return p;
     }
-    std::unique_ptr<PeerProcess> startReady(const QStringList &args)
+    std::unique_ptr<HelperProcess> startReady(const QStringList &args)
     {
         auto p = start(args);
         EXPECT_EQ(p->waitForLine("READY"), "READY") << qPrintable(args.join(' '));
@@ -44,14 +50,14 @@ TEST_F(BusProcessTest, SecondOfficeInstanceRaisesTheFirstAndEnds)
 {
     auto first = startReady({"office", "TFRM_STARTUP"});
     auto second = start({"office", "TFRM_STARTUP", "--dir", "x"});
-    EXPECT_EQ(second->waitForExit(), PrevInstance::ExitCodeRunning);
+    EXPECT_EQ(second->exitCode(), PrevInstance::ExitCodeRunning);
     EXPECT_FALSE(second->lines().contains("READY"));
     // The second start says why it ended, and which program it brought forward.
-    EXPECT_TRUE(
-        second->errors().contains(QStringLiteral("già in esecuzione su questo PC (processo %1), "
-                                                 "portato in primo piano")
-                                      .arg(first->pid())))
-        << second->errors().toStdString();
+    const QString errors = QString::fromUtf8(second->errorOutput());
+    EXPECT_TRUE(errors.contains(QStringLiteral("già in esecuzione su questo PC (processo %1), "
+                                               "portato in primo piano")
+                                    .arg(first->process().processId())))
+        << errors.toStdString();
     // The first one was minimised: it is shown again, restored and active.
     EXPECT_EQ(first->waitForLine("RAISED"), "RAISED visible=1 minimized=0 active=1");
 
@@ -67,7 +73,7 @@ TEST_F(BusProcessTest, MultiSwitchSkipsTheHandshake)
     // The instance started with /multi never stored an id: it answers 0 and stops no one,
     // while the first one still stops a third start.
     auto third = start({"office", "TFRM_STARTUP"});
-    EXPECT_EQ(third->waitForExit(), PrevInstance::ExitCodeRunning);
+    EXPECT_EQ(third->exitCode(), PrevInstance::ExitCodeRunning);
     EXPECT_TRUE(multi->lines().filter("RAISED").isEmpty());
     EXPECT_FALSE(first->waitForLine("RAISED").isEmpty());
 
@@ -80,9 +86,9 @@ TEST_F(BusProcessTest, TouchCheckRunsOnlyWhenTheSettingAsks)
     auto first = startReady({"touch", "1"});
     auto unchecked = startReady({"touch", "0"});
     auto second = start({"touch", "1"});
-    EXPECT_EQ(second->waitForExit(), PrevInstance::ExitCodeRunning);
-    EXPECT_TRUE(second->errors().contains(QStringLiteral("già in esecuzione")))
-        << second->errors().toStdString();
+    EXPECT_EQ(second->exitCode(), PrevInstance::ExitCodeRunning);
+    const QString errors = QString::fromUtf8(second->errorOutput());
+    EXPECT_TRUE(errors.contains(QStringLiteral("già in esecuzione"))) << errors.toStdString();
     EXPECT_FALSE(first->waitForLine("RAISED").isEmpty());
     // An office instance of another class with the other id is not a touch instance.
     auto office = startReady({"office", "TFRM_STARTUP"});
@@ -99,8 +105,8 @@ TEST_F(BusProcessTest, TableChangeReachesTheTableViewsOfOtherPrograms)
 
     TableChange::postTableChange(msg, 12, packed);
     const QString expected = QStringLiteral(" %1 12 %2").arg(msg).arg(packed);
-    EXPECT_EQ(vista->waitForLine("POST"), "POST TWnVistaTavoli" + expected);
-    const QString atTouch = touch->waitForLine("POST");
+    EXPECT_EQ(vista->waitForLine("POST"), ("POST TWnVistaTavoli" + expected).toUtf8());
+    const QString atTouch = QString::fromUtf8(touch->waitForLine("POST"));
     EXPECT_EQ(atTouch, "POST TWnSaleTouch" + expected);
     const auto state = TableChange::unpackTableState(atTouch.section(' ', 4).toLongLong());
     EXPECT_EQ(state, (TableChange::TableState {4, 4, 10}));
@@ -110,13 +116,13 @@ TEST_F(BusProcessTest, TableChangeReachesTheTableViewsOfOtherPrograms)
 
     // A bill request of kind 3 also tells the order screen.
     TableChange::postTableChange(msg, 13, packed, 3);
-    EXPECT_EQ(
-        comanda->waitForLine("POST"), QStringLiteral("POST TWnTouchComanda %1 13 3").arg(msg));
+    EXPECT_EQ(comanda->waitForLine("POST"),
+        QStringLiteral("POST TWnTouchComanda %1 13 3").arg(msg).toUtf8());
     EXPECT_EQ(postsReceivedBy("TWnAltro"), 0);
 
     // A program that registers the name gets the same number.
     auto other = start({"message", "win_msg_tavoli"});
-    EXPECT_EQ(other->waitForLine(""), QString::number(msg));
+    EXPECT_EQ(other->waitForLine(""), QByteArray::number(msg));
 }
 
 TEST_F(BusProcessTest, KilledReceiverDoesNotStopTheNextPost)
@@ -131,7 +137,7 @@ TEST_F(BusProcessTest, KilledReceiverDoesNotStopTheNextPost)
     // The oldest window is the first of its class; its program dies and leaves its socket.
     const auto windows = LocalBus::windows("TWnVistaTavoli");
     ASSERT_EQ(windows.size(), 3);
-    ASSERT_EQ(windows[0].pid, first->pid());
+    ASSERT_EQ(windows[0].pid, first->process().processId());
     first->kill();
     ASSERT_TRUE(QFile::exists(windows[0].path));
 

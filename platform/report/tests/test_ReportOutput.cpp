@@ -1,6 +1,8 @@
+#include "ReportDevicesRecorder.h"
 #include "ReportError.h"
 #include "ReportLayout.h"
 #include "ReportOutput.h"
+#include "ReportPrinting.h"
 #include "ReportTestPrint.h"
 #include "TestSupport.h"
 
@@ -110,6 +112,30 @@ TEST(ReportOutput, APdfThatCannotBeWrittenIsAnError)
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("ReportOutput.writePdf: ")));
         EXPECT_TRUE(e.message().contains(path));
     }
+}
+
+TEST(ReportOutput, PrintersAndThePreviewAreReachedThroughTheDevices)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prova.pdf"));
+    ReportDevicesRecorder devices;
+    ReportOutput::send(
+        threePages(), ReportDestination::printer(QStringLiteral("Cassa"), 2), devices);
+    ReportOutput::send(threePages(), ReportDestination::defaultPrinter(), devices);
+    ReportOutput::send(threePages(), ReportDestination::preview(), devices);
+    ReportOutput::send(threePages(), ReportDestination::pdf(path), devices);
+
+    ASSERT_EQ(devices.sent.size(), 3);
+    EXPECT_FALSE(devices.sent[0].preview);
+    EXPECT_EQ(devices.sent[0].printerName, QStringLiteral("Cassa"));
+    EXPECT_EQ(devices.sent[0].copies, 2);
+    EXPECT_FALSE(devices.sent[1].preview);
+    EXPECT_TRUE(devices.sent[1].printerName.isEmpty());
+    EXPECT_EQ(devices.sent[1].copies, 1);
+    EXPECT_TRUE(devices.sent[2].preview);
+    for (const ReportDevicesRecorder::Sent &sent : devices.sent)
+        EXPECT_EQ(sent.document.allTexts(), threePages().allTexts());
+    EXPECT_TRUE(TestSupport::pdfToText(path).contains(QStringLiteral("Riepilogo incassi 3")));
 }
 
 TEST(ReportOutput, PrintingGoesThroughThePrinterAndKeepsItsPageRange)

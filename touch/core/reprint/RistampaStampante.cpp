@@ -16,9 +16,10 @@
 #include <QTimer>
 #include <stdexcept>
 
-RistampaStampante::RistampaStampante(Database &cuvo, QObject *parent)
+RistampaStampante::RistampaStampante(Database &cuvo, ReportDevices &reports, QObject *parent)
     : QObject(parent)
     , m_cuvo(cuvo)
+    , m_reports(reports)
     , m_stampa(std::make_unique<TDmStampaVendita>(cuvo))
     , m_printers(std::make_unique<SaleDocPrinters>())
     , m_comm1(std::make_unique<QtSerialPort>())
@@ -76,9 +77,9 @@ void RistampaStampante::PrintPageReceipt(const QString &layout, int numero, int 
     const TRpRicevutaInput input {m_stampa->qryVenditat(), m_stampa->tblVenditad(), *m_articoli,
         m_stampa->TtCliente(), m_stampa->tblClienti()};
     if (layout == QLatin1String("PERS1"))
-        StampaRicevutaPers1(*m_stampa, input, *ini);
+        StampaRicevutaPers1(*m_stampa, input, *ini, m_reports);
     else
-        StampaRicevutaA5(*m_stampa, input, *ini);
+        StampaRicevutaA5(*m_stampa, input, *ini, m_reports);
 }
 
 void RistampaStampante::PrintSerialDocument(

@@ -8,6 +8,7 @@
 #include <memory>
 
 class Database;
+class ReportDevices;
 class CustomerDisplay;
 class QTimer;
 class QtSerialPort;
@@ -23,7 +24,8 @@ class TDmStampaVendita;
 class RistampaStampante : public QObject, public RistampaOutput {
     Q_OBJECT
 public:
-    explicit RistampaStampante(Database &cuvo, QObject *parent = nullptr);
+    // The page receipts go to the default printer of `reports`.
+    RistampaStampante(Database &cuvo, ReportDevices &reports, QObject *parent = nullptr);
     ~RistampaStampante() override;
 
     // The touch message box (kind, text): the sheet question and a printing failure.
@@ -39,6 +41,7 @@ private:
     void apriVendita(int numero, int frazionamento);
 
     Database &m_cuvo;
+    ReportDevices &m_reports;
     std::unique_ptr<TDmStampaVendita> m_stampa;
     std::unique_ptr<SaleDocPrinters> m_printers;
     std::unique_ptr<SaleDocumentPrinter> m_printer;

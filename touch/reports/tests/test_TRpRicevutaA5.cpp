@@ -1,3 +1,4 @@
+#include "ReportDevicesRecorder.h"
 #include "RicevutaFixture.h"
 #include "TRpRicevutaA5.h"
 #include "TestSupport.h"
@@ -82,7 +83,8 @@ TEST_F(RicevutaA5Test, ThePdfReadsBackWithBothCopies)
     t.addDemoReceipt();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ricevuta.pdf"));
-    StampaRicevutaA5(dm, input(1003), ini, ReportDestination::pdf(path));
+    ReportDevicesRecorder devices;
+    StampaRicevutaA5(dm, input(1003), ini, devices, ReportDestination::pdf(path));
 
     const QString text = TestSupport::pdfToText(path);
     ASSERT_FALSE(text.isNull());

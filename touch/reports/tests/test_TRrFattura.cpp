@@ -1,3 +1,4 @@
+#include "ReportDevicesRecorder.h"
 #include "ReportError.h"
 #include "SaleReportTestDb.h"
 #include "TRrFattura.h"
@@ -123,7 +124,8 @@ TEST_F(FatturaA4Test, ASaleThatDoesNotExistPrintsNothing)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("fattura.pdf"));
     try {
-        StampaFatturaA4(dm, 4242, ReportDestination::pdf(path));
+        ReportDevicesRecorder devices;
+        StampaFatturaA4(dm, 4242, devices, ReportDestination::pdf(path));
         FAIL() << "no error";
     } catch (const ReportError &e) {
         EXPECT_EQ(
@@ -137,8 +139,9 @@ TEST_F(FatturaA4Test, ThePdfReadsBackWithTheInvoiceText)
     t.addDemoInvoice();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("fattura.pdf"));
+    ReportDevicesRecorder devices;
     StampaFatturaA4(
-        dm, 1001, ReportDestination::pdf(path), dir.filePath(QStringLiteral("manca.png")));
+        dm, 1001, devices, ReportDestination::pdf(path), dir.filePath(QStringLiteral("manca.png")));
 
     const QString text = TestSupport::pdfToText(path);
     ASSERT_FALSE(text.isNull());

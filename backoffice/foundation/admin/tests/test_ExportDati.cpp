@@ -36,7 +36,7 @@ TEST_F(ExportDati, TheCheckedTablesAreExportedInOrderWithTheMessageTexts)
     EXPECT_EQ(form.CbTables()->item(3)->text(), QStringLiteral("Operatori (camerieri) "));
     form.BbExport()->click();
     EXPECT_EQ(target.calls, QStringList({"T0", "T1", "X6", "X7", "T2", "T3", "T4", "T5"}));
-    EXPECT_EQ(prompter.messages, QStringList {TWnExportDati::EsportazioneTerminata});
+    EXPECT_EQ(prompter.shown, QStringList {TWnExportDati::EsportazioneTerminata});
 
     // Unchecking "Messaggi" skips kinds 1, 6 and 7.
     target.calls.clear();
@@ -47,10 +47,10 @@ TEST_F(ExportDati, TheCheckedTablesAreExportedInOrderWithTheMessageTexts)
     // A failure stops the run without the success message.
     target.calls.clear();
     target.failAt = 2;
-    prompter.messages.clear();
+    prompter.shown.clear();
     EXPECT_ANY_THROW(form.Esporta());
     EXPECT_EQ(target.calls, QStringList({"T0", "T2"}));
-    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_TRUE(prompter.shown.isEmpty());
     EXPECT_FALSE(QApplication::overrideCursor());
 }
 

@@ -257,7 +257,7 @@ TEST_F(MenuGiornoFormsTest, TheMenuOfTheDayPrintsItsDishesAndTheRoomsScreenSeesI
     slotTable.post();
     // A date that has no menu.
     form.Ricerca(QStringLiteral("01/01/2040"));
-    EXPECT_EQ(prompter.messages.last(), "ATTENZIONE!!! Menu' con data 01/01/2040 inesistente!");
+    EXPECT_EQ(prompter.shown.last(), "ATTENZIONE!!! Menu' con data 01/01/2040 inesistente!");
 
     // The A4 report, through pdftotext.
     const QString pdf = venueFolder() + QStringLiteral("/menu.pdf");

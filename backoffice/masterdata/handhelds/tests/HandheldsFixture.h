@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TDeskPrompter.h"
+#include "ScriptedPrompter.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -11,26 +11,6 @@
 #include <memory>
 
 class Database;
-
-// What the handheld module told, in order, as "kind:text".
-class RecordingPrompter : public TDeskPrompter {
-public:
-    QStringList said;
-    void showError(const QString &t) override { said << QStringLiteral("errore:") + t; }
-    void showInformation(const QString &t) override { said << QStringLiteral("info:") + t; }
-    void showMessage(const QString &t) override { said << QStringLiteral("avviso:") + t; }
-    bool askWarningYesNo(const QString &t) override { return ask(t); }
-    bool askConfirmYesNo(const QString &t) override { return ask(t); }
-    bool askFirstUser(FirstUser &) override { return false; }
-    QList<bool> answers; // taken in order; true when none are left
-
-private:
-    bool ask(const QString &t)
-    {
-        said << QStringLiteral("domanda:") + t;
-        return answers.isEmpty() ? true : answers.takeFirst();
-    }
-};
 
 // A fresh demo venue per test with a handheld layout of its own (seed()): groups 2
 // "Bevande" (first), 1 "PRIMI / PIATTI" and 25 "Extra"; two handhelds; variants with
@@ -54,7 +34,7 @@ protected:
     // Every row of a query, fields joined by "|".
     static QStringList rows(Database *db, const QString &sql);
 
-    RecordingPrompter prompter;
+    ScriptedPrompter prompter;
 
 private:
     QTemporaryDir m_dir;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TDeskPrompter.h"
+#include "ScriptedPrompter.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -20,30 +20,6 @@ inline void PrintTo(const QString &s, std::ostream *os)
 {
     *os << '"' << s.toStdString() << '"';
 }
-
-// Scripted answers for what the lookup modules and forms ask, and what they showed.
-class ScriptedPrompter : public TDeskPrompter {
-public:
-    QStringList errors, messages, questions;
-    QList<bool> answers; // taken in order; true when none left
-    int beeps = 0;
-
-    void showError(const QString &t) override { errors << t; }
-    void showInformation(const QString &t) override { messages << t; }
-    void showMessage(const QString &t) override { messages << t; }
-    bool askWarningYesNo(const QString &t) override { return answer(t); }
-    bool askConfirmYesNo(const QString &t) override { return answer(t); }
-    bool askOkCancel(const QString &t) override { return answer(t); }
-    void beep() override { ++beeps; }
-    bool askFirstUser(FirstUser &) override { return false; }
-
-private:
-    bool answer(const QString &t)
-    {
-        questions << t;
-        return answers.isEmpty() ? true : answers.takeFirst();
-    }
-};
 
 // A fresh demo venue for each test, its main database open, Italian number conventions.
 class LookupsTest : public ::testing::Test {

@@ -68,7 +68,7 @@ TEST_F(AggiornaVariantiTest, VariantsAreRebuiltInBlocksAndKeepTheirButtonsAndSty
     exec(QStringLiteral(
         "UPDATE Cliente SET CD_REPARTO = 1, FL_COLOREVAR = 'S', FL_NERORIEPVAR = 'S'"));
     dm->AggiornaVarianti();
-    EXPECT_EQ(prompter.messages, QStringList {TDmAggiornaVarianti::OperazioneTerminata});
+    EXPECT_EQ(prompter.shown, QStringList {TDmAggiornaVarianti::OperazioneTerminata});
 
     EXPECT_EQ(table(db(), QStringLiteral("SELECT ID, DESCRIZIONE FROM T_Opera_var ORDER BY ID")),
         QList<QVariantList>({{2, "CON"}, {4, "SENZA"}, {6, "MOLTO"}, {8, "POCO"}}));
@@ -139,7 +139,7 @@ TEST_F(AggiornaVariantiTest, AGeneratorWhoseCodesAreTooWideIsUndoneWhole)
     EXPECT_EQ(variants().keys(), QList<int>({1, 3, 5, 7, 9}));
     EXPECT_EQ(table(db(), QStringLiteral("SELECT CT_VARIANTE FROM M_CLASS_MERC_VARIANTE")),
         QList<QVariantList>({{1}}));
-    EXPECT_EQ(prompter.messages,
+    EXPECT_EQ(prompter.shown,
         QStringList({TDmAggiornaVarianti::OperazioneTerminata,
             QStringLiteral("Non è possibile generare varianti con più di 1 cifre!")}));
 }
@@ -151,7 +151,7 @@ TEST_F(AggiornaVariantiTest, NoGeneratorsChangeNothingUnlessLoaded)
     dm->AggiornaVarianti();
     EXPECT_EQ(variants(), before);
     EXPECT_EQ(prompter.questions.size(), 1);
-    EXPECT_EQ(prompter.messages, QStringList {TDmAggiornaVarianti::OperazioneTerminata});
+    EXPECT_EQ(prompter.shown, QStringList {TDmAggiornaVarianti::OperazioneTerminata});
     EXPECT_EQ(table(db(), QStringLiteral("SELECT COUNT(*) FROM A_Varianti"))[0][0].toInt(), 0);
 
     // With Yes the generators are loaded from the variants (operators 1..4: spacing 1,

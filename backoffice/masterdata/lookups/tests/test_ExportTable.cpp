@@ -88,7 +88,7 @@ TEST_F(ExportTableTest, TheDemoVenueFilesMatchTheirGoldenCopies)
         dm->ExportTable(k);
     dm->ExportTextTable(TDmExportTable::SplitMsg);
     dm->ExportTextTable(TDmExportTable::Glob2Msg);
-    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.shown.join(u'\n').toStdString();
 
     const bool regenerate = qEnvironmentVariableIsSet("POS_UPDATE_GOLDEN");
     for (const char *name : {"ARTICOLI.DAT", "MESSAGGI.DAT", "VARIANTI.DAT", "CAMERIER.DAT",
@@ -122,17 +122,17 @@ TEST_F(ExportTableTest, CodesAboveTheLastSlotAreLeftOutAndNamedOnce)
     ASSERT_EQ(bytes.size(), 999 * 78);
     EXPECT_EQ(bytes.mid(997 * 78, 4), QByteArray("998A"));
     EXPECT_EQ(bytes.mid(998 * 78, 4), QByteArray("999B"));
-    EXPECT_EQ(prompter.messages,
+    EXPECT_EQ(prompter.shown,
         QStringList {QStringLiteral("TtArticoli: Presenti elementi con codice maggiore di 999 che "
                                     "non sono stati esportati")});
     dm->ExportRecord(TDmExportTable::Articoli, 1000);
     EXPECT_EQ(readFile(file("ARTICOLI.DAT")), bytes);
 
-    prompter.messages.clear();
+    prompter.shown.clear();
     dm->setConfiguraPalmare(true);
     dm->ExportTable(TDmExportTable::Articoli);
-    ASSERT_EQ(prompter.messages.size(), 1);
-    EXPECT_TRUE(prompter.messages.first().endsWith(
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown.first().endsWith(
         QStringLiteral("che non sono stati esportati e non verranno caricati sui palmari")));
 }
 

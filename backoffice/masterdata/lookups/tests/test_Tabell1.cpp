@@ -253,7 +253,7 @@ TEST_F(CreaTavoliTest, WrongRangesWriteNothing)
     const int before = count();
     EXPECT_EQ(dm->CreaTavoli(input("5", "3")), 0);
     EXPECT_EQ(dm->CreaTavoli(input("", "3")), 0);
-    EXPECT_EQ(prompter.messages,
+    EXPECT_EQ(prompter.shown,
         QStringList(
             {QStringLiteral(
                  "Attenzione!! Il numero di arrivo non può essere minore di quello di partenza!"),
@@ -290,19 +290,19 @@ TEST_F(CreaTavoliTest, ExistingTablesAreRewrittenOnlyWhenFreeAndOnlyWhenAsked)
     EXPECT_EQ(row(22).at(5).toInt(), 1005);
     EXPECT_EQ(row(9).first().toInt(), 1);
     EXPECT_TRUE(
-        prompter.messages.contains(QStringLiteral("Attenzione!! I seguenti tavoli hanno un conto "
-                                                  "aperto e non sono stati modificati: 22, 9")));
-    EXPECT_EQ(prompter.messages.last(), QStringLiteral("Creazione tavoli terminata!"));
+        prompter.shown.contains(QStringLiteral("Attenzione!! I seguenti tavoli hanno un conto "
+                                               "aperto e non sono stati modificati: 22, 9")));
+    EXPECT_EQ(prompter.shown.last(), QStringLiteral("Creazione tavoli terminata!"));
     // Each row went to the tables export file.
     EXPECT_EQ(readFile(file("TAVOLI.DAT")).mid(14 * 7, 7), QByteArray("01500\r\n"));
 
     // Answering No leaves the existing tables alone.
-    prompter.messages.clear();
+    prompter.shown.clear();
     prompter.answers = {false, false};
     exec(QStringLiteral("UPDATE T_tavolo SET NR_POSTI = 2 WHERE ID = 25"));
     EXPECT_EQ(dm->CreaTavoli(input("25", "26")), 0);
     EXPECT_EQ(row(25).at(1).toInt(), 2);
-    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_TRUE(prompter.shown.isEmpty());
 }
 
 TEST_F(CreaTavoliTest, ARefusedRowStopsTheRunAndKeepsTheRowsBefore)
@@ -324,7 +324,7 @@ TEST_F(CreaTavoliTest, ARefusedRowStopsTheRunAndKeepsTheRowsBefore)
     EXPECT_EQ(row(23).at(1).toInt(), 6);
     EXPECT_EQ(row(25).at(1).toInt(), 4); // after the refused row: untouched
     EXPECT_FALSE(dm->TB(TDmTabell1::Tavoli)->isEditing());
-    EXPECT_FALSE(prompter.messages.contains(QStringLiteral("Creazione tavoli terminata!")));
+    EXPECT_FALSE(prompter.shown.contains(QStringLiteral("Creazione tavoli terminata!")));
     held.cancel();
 }
 

@@ -233,7 +233,7 @@ TEST_F(Tabell1FormTest, TablesAreCreatedInTheCurrentRoom)
                          "AND DESCRIZIONE = 'Tavolo '"))
                   .toInt(),
         3);
-    EXPECT_EQ(prompter.messages.last(), QStringLiteral("Creazione tavoli terminata!"));
+    EXPECT_EQ(prompter.shown.last(), QStringLiteral("Creazione tavoli terminata!"));
 }
 
 TEST_F(Tabell1FormTest, FaceValuesShowAsMoneyAndKeepOnlyTheDigitsTyped)

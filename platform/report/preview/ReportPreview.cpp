@@ -3,6 +3,7 @@
 #include "ReportError.h"
 #include "ReportOutput.h"
 #include "ReportPainter.h"
+#include "ReportPrinting.h"
 
 #include <QFileDialog>
 #include <QLabel>
