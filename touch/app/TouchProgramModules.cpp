@@ -84,71 +84,60 @@ struct Clessidra {
     ~Clessidra() { QApplication::restoreOverrideCursor(); }
 };
 
-// The receipt output's questions to the program.
-class TouchReceiptUi : public ReceiptUi {
+// The program's message hook as the data modules' interfaces see it: the touch message
+// box, "Ok" while no hook is set.
+using MessaggioHook = std::function<ModalResult(TouchMessageKind, const QString &)>;
+
+template<typename Ui> class MessaggioUi : public Ui {
 public:
-    explicit TouchReceiptUi(std::function<int(TouchMessageKind, const QString &)> &messaggio)
+    explicit MessaggioUi(MessaggioHook &messaggio)
         : m_messaggio(messaggio)
     {
     }
-    int ShowMessage(TouchMessageKind kind, const QString &text) override
+    ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override
     {
-        return m_messaggio ? m_messaggio(kind, text) : 1;
+        return m_messaggio ? m_messaggio(kind, text) : mrOk;
     }
+
+private:
+    MessaggioHook &m_messaggio;
+};
+
+// The receipt output's questions to the program.
+class TouchReceiptUi : public MessaggioUi<ReceiptUi> {
+public:
+    using MessaggioUi::MessaggioUi;
     bool StartProgram(const QString &program, const QStringList &arguments, bool) override
     {
         return QProcess::startDetached(program, arguments);
     }
     // Windows of other programs are not looked up on this platform.
     bool IsWindowOpen(const QString &) override { return false; }
-
-private:
-    std::function<int(TouchMessageKind, const QString &)> &m_messaggio;
 };
 
 // The reprint's questions: the touch message box.
-class TouchRistampaUi : public RistampaUi {
+class TouchRistampaUi : public MessaggioUi<RistampaUi> {
 public:
-    explicit TouchRistampaUi(std::function<int(TouchMessageKind, const QString &)> &messaggio)
-        : m_messaggio(messaggio)
-    {
-    }
-    int ShowMessage(TouchMessageKind kind, const QString &text) override
-    {
-        return m_messaggio ? m_messaggio(kind, text) : 1;
-    }
+    using MessaggioUi::MessaggioUi;
     void Beep() override { QApplication::beep(); }
-
-private:
-    std::function<int(TouchMessageKind, const QString &)> &m_messaggio;
 };
 
 // The bookings' messages, and a loaded or freed table repainted on the rooms screen
 // while it is shown.
-class TouchPrenotazioniUi : public PrenotazioniUi {
+class TouchPrenotazioniUi : public MessaggioUi<PrenotazioniUi> {
 public:
-    explicit TouchPrenotazioniUi(std::function<int(TouchMessageKind, const QString &)> &messaggio)
-        : m_messaggio(messaggio)
-    {
-    }
-    int ShowMessage(TouchMessageKind kind, const QString &text) override
-    {
-        return m_messaggio ? m_messaggio(kind, text) : 1;
-    }
+    using MessaggioUi::MessaggioUi;
     void AggiornaTavolo(int tavolo, int coperti, const QString &stato) override
     {
         if (TWnSaleTouch *screen = RoomsScreen(); screen && screen->isVisible())
             screen->AggiornaTavolo(tavolo, coperti, stato);
     }
-
-private:
-    std::function<int(TouchMessageKind, const QString &)> &m_messaggio;
 };
 
 // The fiscal printer's questions and messages through the touch message box.
 class TouchFiscalPrompter : public FiscalPrompter {
 public:
-    explicit TouchFiscalPrompter(std::function<int(TouchMessageKind, const QString &)> &messaggio)
+    explicit TouchFiscalPrompter(MessaggioHook &messaggio)
         : m_messaggio(messaggio)
     {
     }
@@ -160,11 +149,11 @@ public:
     void Errore(const QString &testo) override { ask(TouchMessageKind::Errore, testo); }
 
 private:
-    int ask(TouchMessageKind kind, const QString &text)
+    ModalResult ask(TouchMessageKind kind, const QString &text)
     {
         return m_messaggio ? m_messaggio(kind, text) : mrNo;
     }
-    std::function<int(TouchMessageKind, const QString &)> &m_messaggio;
+    MessaggioHook &m_messaggio;
 };
 
 } // namespace
@@ -187,7 +176,7 @@ TouchProgramModules::TouchProgramModules(TDmDatabase &databases)
     m_lookup = std::make_unique<TDmTouchLookup>(cuvo, *m_orderSettings);
     m_tables = std::make_unique<TDmTouchTables>(dbs, *m_lookup, *m_orderSettings, *m_orderUi);
     m_tables->OnChiediNumero = [](const QString &title, const QString &label, int &value) {
-        return ShowNumero(value, title, label, false) == 1;
+        return ShowNumero(value, title, label, false) == mrOk;
     };
     m_numeri = std::make_unique<TDmModificaTavolo>(cuvo);
     // This station's claims on tables name its till; what an earlier run left goes.
@@ -314,7 +303,7 @@ void TouchProgramModules::wireServices()
     s.cercaVendita = [dbs, cassa](int &operazione) {
         return ShowRicercaComanda(
                    operazione, TouchIni::GetSalvaSondeo(), *dbs.cuvo, dbs.prova, cassa)
-            == 1;
+            == mrOk;
     };
     s.richiamaOperazione = [r](TFieldsVenditat &bill, int operazione, int &course, bool testBills) {
         r->RichiamaOperazione(bill, operazione, course, testBills);
@@ -414,9 +403,9 @@ bool TouchProgramModules::ApriComanda(
         if (stato.isEmpty())
             stato = QStringLiteral("L");
     }
-    const int result = WnTouchComandaShow(
+    const ModalResult result = WnTouchComandaShow(
         *m_env, stampato, stato, tavolo, tipoComanda, true, tipoDocumento, parent);
-    if (result == 2 && stampato != parcheggiato)
+    if (result == mrCancel && stampato != parcheggiato)
         m_rooms->SetTavoloParcheggiato(stampato, tavolo);
     sblocco();
     return true;

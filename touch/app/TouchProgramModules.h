@@ -79,7 +79,7 @@ public:
 
     // The touch message box (kind, text) -> 1 "Ok" / 7 "Annulla", used by the order
     // screen and by the table actions; tests answer it.
-    std::function<int(TouchMessageKind kind, const QString &text)> messaggio;
+    std::function<ModalResult(TouchMessageKind kind, const QString &text)> messaggio;
 
     // Opens the order screen for a table of the rooms screen (the table lock held
     // meanwhile, the parked mark following the printed document), or for a counter

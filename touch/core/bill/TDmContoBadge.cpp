@@ -193,7 +193,7 @@ void TDmConto::BtnBuonoClick()
     if (StampaInCorso())
         return;
     int cliente = m_conto.CLIENTEBUONO;
-    if (m_ui.CercaCliente(cliente) != 1)
+    if (m_ui.CercaCliente(cliente) != mrOk)
         return;
     m_apertura.modificato = true;
     const int clienteBuono = m_settings.clienteBuono;
@@ -202,7 +202,7 @@ void TDmConto::BtnBuonoClick()
         long double importo = m_conto.IMPBUONO;
         if (m_ui.ShowContanti(importo, QStringLiteral("Buono"), QStringLiteral("ImportoBuono: "),
                 m_conto.IMPORTONETTO)
-            != 1)
+            != mrOk)
             return;
         m_conto.IMPBUONO = Euro(Cent(importo));
         m_conto.CLIENTEBUONO = clienteBuono;

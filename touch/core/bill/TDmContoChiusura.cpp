@@ -189,7 +189,7 @@ bool TDmConto::RichiestaChiusura()
     if (m_dm.IsArrivoPartenzaTavolo(m_apertura.tavolo)) {
         QDateTime arrivo = m_conto.DT_ARRIVO;
         QDateTime partenza = m_conto.DT_PARTENZA;
-        if (m_ui.ShowDateAP(arrivo, partenza) == 1) {
+        if (m_ui.ShowDateAP(arrivo, partenza) == mrOk) {
             m_conto.DT_ARRIVO = arrivo;
             m_conto.DT_PARTENZA = partenza;
         }

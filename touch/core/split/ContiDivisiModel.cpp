@@ -115,7 +115,7 @@ void ContiDivisiModel::MuoviRigaInParte(int idRestante)
     if (!MuoviAbilitato(idRestante))
         return;
     double qta = 0;
-    if (m_ui.ShowDouble(qta, TitoloQta, EtichettaQta) != 1)
+    if (m_ui.ShowDouble(qta, TitoloQta, EtichettaQta) != mrOk)
         return;
     if (SpostaRiga(m_restante, m_selezione, idRestante, qta) == Esito::QtaEccessiva) {
         m_ui.Beep();
@@ -345,7 +345,7 @@ int ContiDivisiModel::DividiInPartiUguali()
     int n = 1;
     if (m_ui.ShowNumero(
             n, QStringLiteral("Inserimento Nr. Conti Divisi"), QStringLiteral("Nr. Conti Divisi"))
-            != 1
+            != mrOk
         || n <= 0)
         return Aperta;
     m_numeroParti = n;

@@ -47,7 +47,7 @@ struct SearchChoice {
 // off: the button that needs it is hidden, a value reads as 0 or "not in use".
 struct OrderScreenServices {
     // Touch message box: answers mrOk ("Ok") or mrNo ("Annulla").
-    std::function<int(TouchMessageKind kind, const QString &text)> message;
+    std::function<ModalResult(TouchMessageKind kind, const QString &text)> message;
 
     // ---- the rooms screen
     std::function<bool()> menuDelGiornoInUso;

@@ -132,7 +132,7 @@ TColor95Button *TWnSaleTouch::CreaFunzione(const QString &name, const QString &c
     return b;
 }
 
-int TWnSaleTouch::Messaggio(TouchMessageKind kind, const QString &text)
+ModalResult TWnSaleTouch::Messaggio(TouchMessageKind kind, const QString &text)
 {
     if (OnMessaggio)
         return OnMessaggio(kind, text);
@@ -195,7 +195,7 @@ QDate TWnSaleTouch::SceltaDataMenu()
         data = registro.date();
     const QDate oggi = QDate::currentDate();
     if (data.isValid()) {
-        const int risposta = Messaggio(TouchMessageKind::Conferma,
+        const ModalResult risposta = Messaggio(TouchMessageKind::Conferma,
             QStringLiteral("L'ultimo \"menù del giorno\" utilizzato è del ")
                 + data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\n\r")
                 + QStringLiteral("Vuoi utilizzare ancora quello?"));
@@ -478,7 +478,7 @@ void TWnSaleTouch::keyPressEvent(QKeyEvent *event)
     if (testo.size() == 1 && testo.at(0).isDigit() && testo.at(0).unicode() < 128) {
         if (OnNumeroTavolo) {
             QString numero;
-            if (OnNumeroTavolo(numero, testo) == 1) {
+            if (OnNumeroTavolo(numero, testo) == mrOk) {
                 int tavolo = 0;
                 if (Data().FindTavolo(tavolo, numero))
                     VaiATavolo(tavolo);

@@ -490,20 +490,20 @@ int showSearch(
 {
     Form form(parent);
     form.ImpostaRicerca(selected, record, helpContext);
-    const int result = form.exec();
+    const ModalResult result = modalResult(form.exec());
     if (result == mrOk)
         selected = form.Selected();
     return result;
 }
 } // namespace
 
-int ShowSearch(
+ModalResult ShowSearch(
     QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
 {
     return showSearch<TWnSearch>(selected, record, helpContext, parent);
 }
 
-int ShowSearch800(
+ModalResult ShowSearch800(
     QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
 {
     return showSearch<TWnSearch800>(selected, record, helpContext, parent);

@@ -13,7 +13,7 @@ int showBadge(
 {
     Form form(parent);
     form.ImpostaRicerca(selected, record, helpContext);
-    const int result = form.exec();
+    const ModalResult result = modalResult(form.exec());
     if (result == mrOk)
         selected = form.Selected();
     return result;
@@ -45,13 +45,13 @@ TWnSearchBadge800::TWnSearchBadge800(QWidget *parent)
     Disponi800();
 }
 
-int ShowSearchBadge(
+ModalResult ShowSearchBadge(
     QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
 {
     return showBadge<TWnSearchBadge>(selected, record, helpContext, parent);
 }
 
-int ShowSearchBadge800(
+ModalResult ShowSearchBadge800(
     QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
 {
     return showBadge<TWnSearchBadge800>(selected, record, helpContext, parent);

@@ -128,7 +128,7 @@ TEST_P(CardPayment, WithTheTipRuleWhatIsPaidBeyondTheNetIsTheTip)
         proposto = importo;
         importo = 20;
         tipo = 2;
-        return 1;
+        return mrOk;
     };
     conto.BtnCartaCrClick();
     EXPECT_EQ(proposto, 18); // the net, with no card amount yet
@@ -156,7 +156,7 @@ TEST_F(ContoTest, MixedPaymentsAddUpToTheCent)
     TDmConto &conto = t.apri(bill);
     t.ui.carta = [](long double &importo, int &, long double) {
         importo = 10.07;
-        return 1;
+        return mrOk;
     };
     conto.BtnCartaCrClick();
     EXPECT_EQ(conto.DaPagare(), cents(8.03));
@@ -204,7 +204,7 @@ TEST_P(BadgePayment, TheBadgePaysWithinTheCustomersCredit)
     t.ui.badge = [&](ContoBadge &b) {
         EXPECT_EQ(b.netto, 18);
         lettore.Conferma(QString::number(c.badge), true, true, b);
-        return 1;
+        return mrOk;
     };
     conto.BtnBadgeClick();
     EXPECT_EQ(conto.Conto().NUMEROBADGE, c.badge);
@@ -252,7 +252,7 @@ TEST_F(ContoTest, ABadgeTakenOffTheBillLeavesTheMoneyToPay)
     QString testo = QStringLiteral("77");
     t.ui.badge = [&](ContoBadge &b) {
         lettore.Conferma(testo, true, true, b);
-        return 1;
+        return mrOk;
     };
     conto.BtnBadgeClick();
     ASSERT_EQ(conto.Conto().IMPBADGE, 18);
@@ -273,7 +273,7 @@ TEST_F(ContoTest, ABadgeSwipedTwiceADayCanCancelTheWholeOperation)
         {{"D", QDate::currentDate()}});
     const QString testo = QStringLiteral(
         "Dip: Anna Ditta: Mensa Rossi Badge: 77 già usato\n\rPremere OK per continuare");
-    for (const int risposta : {7, 1}) {
+    for (const ModalResult risposta : {mrNo, mrOk}) {
         SCOPED_TRACE(risposta);
         t.ui.messaggi.clear();
         t.ui.risposte = {risposta};
@@ -283,13 +283,13 @@ TEST_F(ContoTest, ABadgeSwipedTwiceADayCanCancelTheWholeOperation)
             b.cliente = 300;
             b.importoBadge = 18;
             b.log.badge = 77;
-            return 1;
+            return mrOk;
         };
         conto.BtnBadgeClick();
         EXPECT_EQ(t.ui.messaggi.value(0), QStringLiteral("0:") + testo);
-        EXPECT_EQ(conto.AnnullaOperazione(), risposta == 1);
-        EXPECT_EQ(conto.Esito(), risposta == 1 ? 1 : 0);
-        EXPECT_EQ(conto.LogBadge().messaggio, testo + (risposta == 1 ? " [SI]" : " [NO]"));
+        EXPECT_EQ(conto.AnnullaOperazione(), risposta == mrOk);
+        EXPECT_EQ(conto.Esito(), risposta == mrOk ? 1 : 0);
+        EXPECT_EQ(conto.LogBadge().messaggio, testo + (risposta == mrOk ? " [SI]" : " [NO]"));
     }
 }
 
@@ -305,7 +305,7 @@ TEST_F(ContoTest, MealTicketsAndAVoucherPayTheRest)
         tk.valore[0] = 5.29L;
         tk.ditta[0] = 12;
         tk.totale = 15.87L;
-        return 1;
+        return mrOk;
     };
     conto.BtnTicketClick();
     EXPECT_EQ(conto.Conto().IMPTICKET, cents(15.87));
@@ -315,7 +315,7 @@ TEST_F(ContoTest, MealTicketsAndAVoucherPayTheRest)
     // The voucher customer pays what is left (its voucher of 20 is more).
     t.ui.cliente = [](int &c) {
         c = 303;
-        return 1;
+        return mrOk;
     };
     conto.BtnBuonoClick();
     EXPECT_EQ(conto.Conto().CLIENTEBUONO, 303);
@@ -344,7 +344,7 @@ TEST_F(ContoTest, MealTicketsBeyondTheNetAreOwedAsANegativeVoucher)
         tk.valore[0] = 5.29L;
         tk.ditta[0] = 12;
         tk.totale = 21.16L;
-        return 1;
+        return mrOk;
     };
     conto.BtnTicketClick();
     EXPECT_EQ(conto.Conto().CLIENTEBUONO, 7);
@@ -369,12 +369,12 @@ TEST_P(VoucherRest, AVoucherWorthMoreThanTheBillLeavesARestAboveTheMinimum)
     TDmConto &conto = t.apri(bill);
     t.ui.cliente = [](int &cl) {
         cl = 7;
-        return 1;
+        return mrOk;
     };
     t.ui.contanti = [](long double &importo, const QString &titolo, long double) {
         EXPECT_EQ(titolo, "Buono");
         importo = 50;
-        return 1;
+        return mrOk;
     };
     long double resto = -1;
     t.reg->StampaDocumento = [&](int, const QString &, bool, long double restoBuono,
@@ -442,7 +442,7 @@ TEST_F(ContoTest, TheCompactLayoutTakesDiscountAndSurchargeTogether)
     t.ui.scontoMagg = [](long double &s, long double &m, double &, double &) {
         s = 3;
         m = 1;
-        return 1;
+        return mrOk;
     };
     conto.BtnScontoMaggiorazioneClick();
     EXPECT_EQ(conto.Conto().IMPORTONETTO, 16);
@@ -615,7 +615,7 @@ TEST_F(ContoTest, LeavingASplitBillAsksAboutThePartsLeft)
     t.apertura.numeroParti = 3;
     t.apertura.parteCorrente = 2;
     TDmConto &conto = t.apri(t.ordine(false));
-    t.ui.risposte = {7, 1};
+    t.ui.risposte = {mrNo, mrOk};
     conto.BtnUscitaClick();
     EXPECT_EQ(conto.Esito(), 0);
     EXPECT_EQ(t.ui.messaggi.value(0),
@@ -637,7 +637,7 @@ TEST_F(ContoTest, NothingRunsWhileAFiscalReceiptPrints)
     t.ui.banchetto = [](int &tipo) {
         EXPECT_EQ(tipo, 0);
         tipo = 3;
-        return 1;
+        return mrOk;
     };
     conto.BtnBanchettiClick();
     EXPECT_EQ(conto.Conto().DD_TIPO_ATTIVITA, "BE");

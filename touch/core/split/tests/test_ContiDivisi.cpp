@@ -18,21 +18,22 @@ struct SplitUi : ContiDivisiUi {
         : t(t)
     {
     }
-    int Messaggio(TouchMessageKind kind, const QString &text) override
+    ModalResult Messaggio(TouchMessageKind kind, const QString &text) override
     {
         messaggi << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return kind == TouchMessageKind::Conferma && !risposte.isEmpty() ? risposte.takeFirst() : 1;
+        return kind == TouchMessageKind::Conferma && !risposte.isEmpty() ? risposte.takeFirst()
+                                                                         : mrOk;
     }
     void Beep() override { ++beep; }
-    int ShowDouble(double &valore, const QString &, const QString &) override
+    ModalResult ShowDouble(double &valore, const QString &, const QString &) override
     {
         valore = qta;
-        return 1;
+        return mrOk;
     }
-    int ShowNumero(int &valore, const QString &, const QString &) override
+    ModalResult ShowNumero(int &valore, const QString &, const QString &) override
     {
         valore = numero;
-        return 1;
+        return mrOk;
     }
     int ApriConto(TFieldsVenditat &parte, const ContoApertura &a) override
     {
@@ -51,7 +52,7 @@ struct SplitUi : ContiDivisiUi {
 
     ContoTestDb &t;
     QStringList messaggi;
-    QList<int> risposte;
+    QList<ModalResult> risposte;
     int beep = 0;
     double qta = 0;
     int numero = 0;
@@ -226,7 +227,7 @@ TEST_F(ContiDivisiTest, TheLastStepBillFreesTheTable)
 TEST_F(ContiDivisiTest, EqualPartsBillEveryCentOnce)
 {
     ui.numero = 7;
-    ui.risposte = {1};
+    ui.risposte = {mrOk};
     EXPECT_EQ(model->DividiInPartiUguali(), ContiDivisiModel::TuttoPagato);
     ASSERT_EQ(ui.titoli.size(), 7);
     EXPECT_EQ(ui.titoli.first(), QStringLiteral("Conto diviso n. 1 di 7"));
@@ -250,7 +251,7 @@ TEST_F(ContiDivisiTest, EqualPartsLeftBeforeTheFirstKeepTheOrderAndAfterItDropIt
 {
     const QString prima = aperta();
     ui.numero = 3;
-    ui.risposte = {1};
+    ui.risposte = {mrOk};
     ui.esitiConto = {2};
     EXPECT_EQ(model->DividiInPartiUguali(), ContiDivisiModel::Aperta);
     EXPECT_EQ(aperta(), prima);
@@ -294,7 +295,7 @@ TEST_F(ContiDivisiTest, MovesRefusedAndTheEqualSplitLocksTheRows)
     // Without confirmation the equal split stays on and the moves are off.
     model->MuoviRigaIndietro(0);
     ui.numero = 2;
-    ui.risposte = {7};
+    ui.risposte = {mrNo};
     EXPECT_EQ(model->DividiInPartiUguali(), ContiDivisiModel::Aperta);
     EXPECT_TRUE(model->PartiUguali());
     EXPECT_FALSE(model->MuoviAbilitato(0));
