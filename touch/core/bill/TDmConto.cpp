@@ -124,7 +124,7 @@ void TDmConto::ImpostaConto(const TFieldsVenditat &conto, const ContoApertura &a
         m_conto.MAGGIORAZIONEIMP = Percentuale(m_conto.IMPORTO, m_conto.MAGGIORAZIONEPERC);
     CalcolaNetto();
 
-    m_esito = 0;
+    m_esito = mrNone;
     m_chiuso = false;
     m_chiusoParcheggiato = false;
     m_annullaOperazione = false;
@@ -386,10 +386,10 @@ void TDmConto::BtnUscitaClick()
             != mrOk)
             return;
     }
-    esci(2);
+    esci(mrCancel);
 }
 
-void TDmConto::esci(int risultato)
+void TDmConto::esci(ModalResult risultato)
 {
     m_esito = risultato;
     emit Chiudi(risultato);

@@ -167,7 +167,7 @@ bool TDmConto::ControllaStrisciata()
     m_logBadge.messaggio = testo + (annulla ? QStringLiteral(" [SI]") : QStringLiteral(" [NO]"));
     if (annulla) {
         m_annullaOperazione = true;
-        esci(1);
+        esci(mrOk);
     }
     return annulla;
 }

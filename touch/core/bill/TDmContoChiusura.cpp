@@ -209,7 +209,7 @@ bool TDmConto::RichiestaChiusura()
         m_chiuso = true;
     if (m_chiuso)
         m_dm.SetPrenotazioneConteggiata(m_conto.PROGRESSIVO);
-    esci(1);
+    esci(mrOk);
     return true;
 }
 
@@ -312,7 +312,7 @@ void TDmConto::BtnChiusuraClick()
     if (!chiudiVendita(false, false, RigaBuono | BuoniConsumazione))
         return;
     m_chiuso = true;
-    esci(1);
+    esci(mrOk);
 }
 
 void TDmConto::BtnHotelClick()
@@ -340,5 +340,5 @@ void TDmConto::BtnHotelClick()
                 .arg(m_conto.PROGRESSIVO));
     }
     m_chiuso = true;
-    esci(1);
+    esci(mrOk);
 }

@@ -28,7 +28,7 @@ public:
     // The bill window on one part, the work table already filled with it: 1 when the part
     // was closed, 2 when it was left, 0 when the window could not open. The part record
     // comes back with the payments entered.
-    virtual int ApriConto(TFieldsVenditat &parte, const ContoApertura &apertura) = 0;
+    virtual ModalResult ApriConto(TFieldsVenditat &parte, const ContoApertura &apertura) = 0;
     // Serves the pending events once, while a document is being printed.
     virtual void AttendiStampa() = 0;
 };

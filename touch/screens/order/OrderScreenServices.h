@@ -89,7 +89,7 @@ struct OrderScreenServices {
     std::function<QString(int operatore)> nomeCameriere;
 
     // ---- bill, recall, export, drawer, regroup
-    std::function<int(ContoRequest &)> wnContoShow;
+    std::function<ModalResult(ContoRequest &)> wnContoShow;
     // The amount of the split-bill part being billed, the order's total while a split bill
     // is settled (the order module's split-bill flag).
     std::function<long double()> totaleContiDivisi;

@@ -834,7 +834,7 @@ void TWnTouchComanda::Conto(int documento, bool resetCameriere)
         r.documento = documento;
         r.caption = QStringLiteral("Conto");
         r.parent = this;
-        if (m_services.wnContoShow(r) != 1)
+        if (m_services.wnContoShow(r) != mrOk)
             return;
         if (r.eliminaOperazione) {
             m_dm.EliminaOperazione(m_bill.PROGRESSIVO);

@@ -39,7 +39,7 @@ ModalResult ContiDivisiDialogs::ShowNumero(
     return ::ShowNumero(valore, titolo, etichetta, true, m_parent);
 }
 
-int ContiDivisiDialogs::ApriConto(TFieldsVenditat &parte, const ContoApertura &apertura)
+ModalResult ContiDivisiDialogs::ApriConto(TFieldsVenditat &parte, const ContoApertura &apertura)
 {
     const ContoSettings settings = ContoSettings::FromIni();
     ContoDialogs ui(*m_moduli.dm, settings);

@@ -19,7 +19,7 @@ public:
     ModalResult ShowDouble(
         double &valore, const QString &titolo, const QString &etichetta) override;
     ModalResult ShowNumero(int &valore, const QString &titolo, const QString &etichetta) override;
-    int ApriConto(TFieldsVenditat &parte, const ContoApertura &apertura) override;
+    ModalResult ApriConto(TFieldsVenditat &parte, const ContoApertura &apertura) override;
     void AttendiStampa() override;
 
 private:

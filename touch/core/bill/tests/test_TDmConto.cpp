@@ -15,11 +15,11 @@ long double cents(long double v)
 }
 
 // The scripted cash pad: the amount typed.
-std::function<int(long double &, const QString &, long double)> digita(long double valore)
+std::function<ModalResult(long double &, const QString &, long double)> digita(long double valore)
 {
     return [valore](long double &importo, const QString &, long double) {
         importo = valore;
-        return 1;
+        return mrOk;
     };
 }
 
@@ -84,7 +84,7 @@ TEST_F(ContoTest, CashWithChangeClosesTheTableIntoOneSale)
     EXPECT_TRUE(conto.Modificato());
 
     conto.BtnRicevutaClick();
-    EXPECT_EQ(conto.Esito(), 1);
+    EXPECT_EQ(conto.Esito(), mrOk);
     EXPECT_TRUE(conto.Chiuso());
     EXPECT_EQ(t.documenti, QStringList {QStringLiteral("%1 RI").arg(numero)});
     const QSqlRecord h = t.testata(numero);
@@ -288,7 +288,7 @@ TEST_F(ContoTest, ABadgeSwipedTwiceADayCanCancelTheWholeOperation)
         conto.BtnBadgeClick();
         EXPECT_EQ(t.ui.messaggi.value(0), QStringLiteral("0:") + testo);
         EXPECT_EQ(conto.AnnullaOperazione(), risposta == mrOk);
-        EXPECT_EQ(conto.Esito(), risposta == mrOk ? 1 : 0);
+        EXPECT_EQ(conto.Esito(), risposta == mrOk ? mrOk : mrNone);
         EXPECT_EQ(conto.LogBadge().messaggio, testo + (risposta == mrOk ? " [SI]" : " [NO]"));
     }
 }
@@ -468,7 +468,7 @@ TEST_F(ContoTest, TheHeadingCustomersDiscountKeepsTheSurchargeInTheNet)
     EXPECT_EQ(vista.tipo, "FA");
     EXPECT_TRUE(vista.comandaTavolo);
     EXPECT_EQ(vista.operazione, bill.PROGRESSIVO);
-    EXPECT_EQ(conto.Esito(), 1);
+    EXPECT_EQ(conto.Esito(), mrOk);
     const QSqlRecord h = t.testata(bill.PROGRESSIVO);
     EXPECT_EQ(h.value("CLIENTEINTESTA").toInt(), 302);
     // 10 % of the bill before any discount (18 + 2); the net keeps the surcharge.
@@ -488,7 +488,7 @@ TEST_F(ContoTest, ACancelledChoiceKeepsTheWindowOpenWithTheCustomersDiscount)
     t.ui.chiusura = [](ContoChiusura &) { return int(scAnnulla); };
     for (int volta = 0; volta < 2; ++volta) {
         conto.BtnRicevutaClick();
-        EXPECT_EQ(conto.Esito(), 0);
+        EXPECT_EQ(conto.Esito(), mrNone);
         EXPECT_EQ(conto.Conto().TIPODOCUMENTO, "CP");
         // Asking again gives the same discount.
         EXPECT_EQ(conto.Conto().IMPORTOSCONTATO, cents(1.8));
@@ -504,7 +504,7 @@ TEST_F(ContoTest, AnEmptyBillClosesNothing)
     InitFieldsVenditat(bill, false);
     TDmConto &conto = t.apri(bill);
     conto.BtnRicevutaClick();
-    EXPECT_EQ(conto.Esito(), 0);
+    EXPECT_EQ(conto.Esito(), mrNone);
     EXPECT_TRUE(conto.Conto().TIPODOCUMENTO.isEmpty());
     EXPECT_EQ(t.one("SELECT COUNT(*) FROM Venditat").toInt(), 0);
 }
@@ -516,7 +516,7 @@ TEST_F(ContoTest, AnAutomaticDocumentClosesWithoutTheChoice)
     TFieldsVenditat bill = t.ordine();
     TDmConto &conto = t.apri(bill);
     conto.DocumentoAutomatico();
-    EXPECT_EQ(conto.Esito(), 1);
+    EXPECT_EQ(conto.Esito(), mrOk);
     EXPECT_EQ(t.testata(bill.PROGRESSIVO).value("TIPODOCUMENTO").toString(), "RI");
 
     // A document the mask does not offer is not issued.
@@ -524,7 +524,7 @@ TEST_F(ContoTest, AnAutomaticDocumentClosesWithoutTheChoice)
     t.apertura.tipiDocumento = 2;
     TDmConto &altro = t.apri(t.ordine(false));
     altro.DocumentoAutomatico();
-    EXPECT_EQ(altro.Esito(), 0);
+    EXPECT_EQ(altro.Esito(), mrNone);
 }
 
 TEST_F(ContoTest, ClosingADocumentedBillAgainDoesNotPrint)
@@ -535,7 +535,7 @@ TEST_F(ContoTest, ClosingADocumentedBillAgainDoesNotPrint)
     TDmConto &conto = t.apri(bill);
     EXPECT_TRUE(conto.Pulsanti().chiusura);
     conto.BtnChiusuraClick();
-    EXPECT_EQ(conto.Esito(), 1);
+    EXPECT_EQ(conto.Esito(), mrOk);
     EXPECT_TRUE(t.documenti.isEmpty());
     EXPECT_NE(t.testata(bill.PROGRESSIVO).value("DOCUMENTOSTAMPATO").toString(), "S");
 }
@@ -546,7 +546,7 @@ TEST_F(ContoTest, ABillClosedForGoodIsRefusedAndStaysAsItWas)
     bill.FL_CHIUSURA = "S";
     TDmConto &conto = t.apri(bill);
     conto.BtnRicevutaClick();
-    EXPECT_EQ(conto.Esito(), 0);
+    EXPECT_EQ(conto.Esito(), mrNone);
     EXPECT_FALSE(conto.Chiuso());
     EXPECT_TRUE(conto.Conto().TIPODOCUMENTO.isEmpty());
     EXPECT_EQ(conto.Conto().PROGRESSIVO, bill.PROGRESSIVO);
@@ -574,7 +574,7 @@ TEST_F(ContoTest, AFailedCloseIsToldAndLeavesBillOrderAndTableAsTheyWere)
     t.db.exec(t.db.cuvo(),
         "CREATE TRIGGER guasto BEFORE INSERT ON Venditad BEGIN SELECT RAISE(ABORT, 'guasto'); END");
     conto.BtnRicevutaClick();
-    EXPECT_EQ(conto.Esito(), 0);
+    EXPECT_EQ(conto.Esito(), mrNone);
     ASSERT_FALSE(t.ui.messaggi.isEmpty());
     EXPECT_TRUE(t.ui.messaggi.last().startsWith("1:Il conto non è stato chiuso.\n\r"))
         << t.ui.messaggi.last().toStdString();
@@ -590,7 +590,7 @@ TEST_F(ContoTest, AFailedCloseIsToldAndLeavesBillOrderAndTableAsTheyWere)
     // Once the fault is gone the same window closes the bill.
     t.db.exec(t.db.cuvo(), "DROP TRIGGER guasto");
     conto.BtnRicevutaClick();
-    EXPECT_EQ(conto.Esito(), 1);
+    EXPECT_EQ(conto.Esito(), mrOk);
     EXPECT_DOUBLE_EQ(t.testata(bill.PROGRESSIVO).value("IMPORTO").toDouble(), 21.16);
 }
 
@@ -600,7 +600,7 @@ TEST_F(ContoTest, WithoutADocumentOutputTheSaleIsRegisteredAndTheCashierTold)
     TFieldsVenditat bill = t.ordine();
     TDmConto &conto = t.apri(bill);
     conto.BtnRicevutaClick();
-    EXPECT_EQ(conto.Esito(), 1);
+    EXPECT_EQ(conto.Esito(), mrOk);
     EXPECT_FALSE(t.testata(bill.PROGRESSIVO).isEmpty());
     EXPECT_EQ(t.db.ui.messages.last(),
         QStringLiteral(
@@ -617,12 +617,12 @@ TEST_F(ContoTest, LeavingASplitBillAsksAboutThePartsLeft)
     TDmConto &conto = t.apri(t.ordine(false));
     t.ui.risposte = {mrNo, mrOk};
     conto.BtnUscitaClick();
-    EXPECT_EQ(conto.Esito(), 0);
+    EXPECT_EQ(conto.Esito(), mrNone);
     EXPECT_EQ(t.ui.messaggi.value(0),
         "3:Sono presenti nr. 2 conti divisi non stampati. Uscendo verranno eliminati. Confermare "
         "l'uscita?");
     conto.BtnUscitaClick();
-    EXPECT_EQ(conto.Esito(), 2);
+    EXPECT_EQ(conto.Esito(), mrCancel);
 }
 
 TEST_F(ContoTest, NothingRunsWhileAFiscalReceiptPrints)
@@ -631,7 +631,7 @@ TEST_F(ContoTest, NothingRunsWhileAFiscalReceiptPrints)
     t.db.dm().stampaScontrinoInCorso = true;
     conto.BtnRicevutaClick();
     conto.BtnUscitaClick();
-    EXPECT_EQ(conto.Esito(), 0);
+    EXPECT_EQ(conto.Esito(), mrNone);
     EXPECT_EQ(t.ui.messaggi, QStringList(2, "0:Attendere ... stampa scontrino in corso!"));
     // The banquet kind is not guarded.
     t.ui.banchetto = [](int &tipo) {
@@ -653,7 +653,7 @@ TEST_F(ContoTest, TheHotelButtonClosesATestBill)
     int esportata = 0;
     conto.EsportaProvaHotel = [&](int operazione) { esportata = operazione; };
     conto.BtnHotelClick();
-    EXPECT_EQ(conto.Esito(), 1);
+    EXPECT_EQ(conto.Esito(), mrOk);
     EXPECT_EQ(esportata, bill.PROGRESSIVO);
     EXPECT_TRUE(t.documenti.isEmpty());
 }

@@ -42,9 +42,9 @@ struct FixedOrderSettings : TouchOrderSettings {
 // Scripted answers; every message is recorded as "kind:text".
 struct ScriptedOrderUi : TouchOrderUi {
     QStringList messages;
-    QList<ModalResult> answers; // answers to questions, in order; 1 when none left
+    QList<ModalResult> answers; // answers to questions, in order; mrOk when none left
     int beeps = 0;
-    std::function<int(const QString &, TScegliArticoloMenuList &)> scegli;
+    std::function<ModalResult(const QString &, TScegliArticoloMenuList &)> scegli;
     ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override
     {
         messages << QString::number(int(kind)) + QLatin1Char(':') + text;

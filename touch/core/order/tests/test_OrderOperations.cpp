@@ -317,7 +317,7 @@ TEST(OrderOperations, SetMenusWithAndWithoutChoice)
             shown << list.descrizione(i);
         list.Toggle(1);
         list.Toggle(2);
-        return 1;
+        return mrOk;
     };
     dm.CaricaMenu("M2", "S", false, 2, 4);
     EXPECT_EQ(title, "Menu a scelta");
@@ -329,7 +329,7 @@ TEST(OrderOperations, SetMenusWithAndWithoutChoice)
     dm.SvuotaComanda();
     db.ui.scegli = [](const QString &, TScegliArticoloMenuList &list) {
         list.Toggle(0);
-        return 2;
+        return mrCancel;
     };
     dm.CaricaMenu("M2", "N", false, 0, 4);
     dm.CaricaMenu("M9", "N", false, 0, 4);

@@ -35,12 +35,12 @@ struct SplitUi : ContiDivisiUi {
         valore = numero;
         return mrOk;
     }
-    int ApriConto(TFieldsVenditat &parte, const ContoApertura &a) override
+    ModalResult ApriConto(TFieldsVenditat &parte, const ContoApertura &a) override
     {
         titoli << a.titolo;
         importi.push_back(parte.IMPORTO);
-        const int esito = esitiConto.isEmpty() ? 1 : esitiConto.takeFirst();
-        if (esito != 1)
+        const ModalResult esito = esitiConto.isEmpty() ? mrOk : esitiConto.takeFirst();
+        if (esito != mrOk)
             return esito;
         t.conto = std::make_unique<TDmConto>(t.db.dm(), *t.reg, t.settings, t.ui);
         t.conto->ImpostaConto(parte, a);
@@ -56,7 +56,7 @@ struct SplitUi : ContiDivisiUi {
     int beep = 0;
     double qta = 0;
     int numero = 0;
-    QList<int> esitiConto;
+    QList<ModalResult> esitiConto;
     QStringList titoli;
     std::vector<long double> importi;
 };
@@ -252,18 +252,18 @@ TEST_F(ContiDivisiTest, EqualPartsLeftBeforeTheFirstKeepTheOrderAndAfterItDropIt
     const QString prima = aperta();
     ui.numero = 3;
     ui.risposte = {mrOk};
-    ui.esitiConto = {2};
+    ui.esitiConto = {mrCancel};
     EXPECT_EQ(model->DividiInPartiUguali(), ContiDivisiModel::Aperta);
     EXPECT_EQ(aperta(), prima);
     EXPECT_TRUE(vendite().isEmpty());
 
     // A bill window that cannot open bills nothing either: the order stays.
-    ui.esitiConto = {0};
+    ui.esitiConto = {mrNone};
     EXPECT_EQ(model->BtnOkClick(), ContiDivisiModel::Aperta);
     EXPECT_EQ(aperta(), prima);
 
     // Between the parts the order holds what is left; leaving the second drops the rest.
-    ui.esitiConto = {1, 2};
+    ui.esitiConto = {mrOk, mrCancel};
     EXPECT_EQ(model->BtnOkClick(), ContiDivisiModel::TuttoPagato);
     EXPECT_EQ(vendite(), (QList<double> {6.0}));
     EXPECT_EQ(t.one("SELECT FL_STATO FROM T_tavolo WHERE ID = 5").toString().trimmed(),

@@ -41,7 +41,7 @@ struct FormUi : ContiDivisiUi {
         valore = 2;
         return mrOk;
     }
-    int ApriConto(TFieldsVenditat &parte, const ContoApertura &a) override
+    ModalResult ApriConto(TFieldsVenditat &parte, const ContoApertura &a) override
     {
         t.conto = std::make_unique<TDmConto>(t.db.dm(), *t.reg, t.settings, t.ui);
         t.conto->ImpostaConto(parte, a);
