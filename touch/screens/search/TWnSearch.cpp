@@ -485,7 +485,7 @@ TWnSearch800::TWnSearch800(QWidget *parent)
 
 namespace {
 template<class Form>
-int showSearch(
+ModalResult showSearch(
     QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
 {
     Form form(parent);

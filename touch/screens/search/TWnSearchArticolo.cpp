@@ -315,7 +315,7 @@ TWnSearchArticolo800::TWnSearchArticolo800(QWidget *parent)
 
 namespace {
 template<class Form>
-int showArticolo(QVariant &selected, const TSetWnSearchComponents &articolo,
+ModalResult showArticolo(QVariant &selected, const TSetWnSearchComponents &articolo,
     const TSetWnSearchComponents &variante, const QString &startText, int helpContext,
     QString &kindCode, bool showCategory, QWidget *parent)
 {

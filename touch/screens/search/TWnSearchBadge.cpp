@@ -8,7 +8,7 @@ namespace {
 const QColor kColoreDitta(225, 245, 225);
 
 template<class Form>
-int showBadge(
+ModalResult showBadge(
     QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
 {
     Form form(parent);

@@ -537,7 +537,7 @@ void TWnSpostamentoComanda::Conferma()
 
 namespace {
 template<class Dialogo>
-int mostra(int &destinazione, int sorgente, TDmSaleTouch &rooms, TDmTouchTables &tables,
+ModalResult mostra(int &destinazione, int sorgente, TDmSaleTouch &rooms, TDmTouchTables &tables,
     TouchTableLock &lock, const TablesPrompts &prompts, QWidget *parent)
 {
     Dialogo dlg(rooms, tables, lock, prompts, parent);
