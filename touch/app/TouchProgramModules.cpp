@@ -471,9 +471,10 @@ void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
             QStringLiteral("Nome Prenotazione"), QStringLiteral("Nr. Tavolo"),
             QStringLiteral("Nome Pren."), QStringLiteral("ID"), 40, 120, 1};
         QVariant tavolo;
-        const int result = TouchIni::GetRisoluzione800x600() ? ShowSearch800(tavolo, r, 1380, w)
-                                                             : ShowSearch(tavolo, r, 1380, w);
-        return result == 1 ? tavolo.toInt() : 0;
+        const ModalResult result = TouchIni::GetRisoluzione800x600()
+            ? ShowSearch800(tavolo, r, 1380, w)
+            : ShowSearch(tavolo, r, 1380, w);
+        return result == mrOk ? tavolo.toInt() : 0;
     };
     // A digit key starts the table number with that digit.
     screen.OnNumeroTavolo = [w](QString &testo, const QString &cifra) {

@@ -415,7 +415,7 @@ TEST(TableActions, AMoveThatGetsNoNumberStopsWithTheLockReleased)
     });
     s.p.messages.clear();
     s.tocca(s.w().BtnSposta(), 4);
-    EXPECT_EQ(risultato, 1) << "the dialog closes, nothing moved";
+    EXPECT_EQ(risultato, mrOk) << "the dialog closes, nothing moved";
     ASSERT_EQ(s.p.messages.size(), 1);
     EXPECT_TRUE(s.p.messages.at(0).startsWith(
         "1: ATTENZIONE!!!\n\rL'acquisizione dati dalle penne ottiche"));

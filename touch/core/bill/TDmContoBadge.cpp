@@ -99,9 +99,9 @@ void TDmConto::BtnBadgeClick()
     b.etichetta = QStringLiteral("Numero Badge:");
     b.titolo = QStringLiteral("Badge");
     const int numeroPrima = m_conto.NUMEROBADGE;
-    const int esito = m_ui.ShowBadge(b);
+    const ModalResult esito = m_ui.ShowBadge(b);
     m_logBadge = b.log;
-    if (esito != 1)
+    if (esito != mrOk)
         return;
     m_conto.CLIENTEBADGE = b.cliente;
     m_conto.NUMEROBADGE = b.numero;

@@ -182,7 +182,7 @@ TEST_F(BillDialogs, CashAndReceiptOnTheBillWindow)
         click(w->BtnRicevuta);
     });
     ContoEsito esito;
-    const int result = WnContoShow(conto, bill, t.apertura, esito, nullptr);
+    const ModalResult result = WnContoShow(conto, bill, t.apertura, esito, nullptr);
     EXPECT_NE(finestra, nullptr);
     EXPECT_EQ(resto, FormatImportoDisplay(true, 32));
     EXPECT_EQ(result, mrOk);

@@ -24,7 +24,7 @@ TEST(TableDialogs, TableNumberComesBackWhicheverButtonCloses)
 {
     struct Caso {
         const char *tasto; // "Ok", "Annulla" or "Enter"
-        int risultato;
+        ModalResult risultato;
     };
     for (const Caso c : {Caso {"Ok", mrOk}, Caso {"Annulla", mrCancel}, Caso {"Enter", mrOk}}) {
         SCOPED_TRACE(c.tasto);
