@@ -89,8 +89,9 @@ ModalResult ContoDialogs::CercaCliente(int &cliente)
 {
     const TSetWnSearchComponents r = RicercaClienti(cliente);
     QVariant scelto = cliente;
-    const int result = m_settings.risoluzione800x600 ? ShowSearch800(scelto, r, 1380, m_parent)
-                                                     : ShowSearch(scelto, r, 1380, m_parent);
+    const ModalResult result = m_settings.risoluzione800x600
+        ? ShowSearch800(scelto, r, 1380, m_parent)
+        : ShowSearch(scelto, r, 1380, m_parent);
     if (result == mrOk)
         cliente = scelto.toInt();
     return result;

@@ -208,18 +208,18 @@ QDate TWnSaleTouch::SceltaDataMenu()
     }
     if (data == oggi && !risultato.isValid()) {
         QDate scelta = oggi;
-        int esito = 2;
+        ModalResult esito = mrCancel;
         if (OnSceltaDataMenu)
             esito = OnSceltaDataMenu(scelta);
         else
             esito = ShowSearchData(
                 scelta, QStringLiteral("Selezione data \"Menu' del giorno\""), this);
-        if (esito == 1) {
+        if (esito == mrOk) {
             risultato = scelta;
             ScriviDataMenu(QDateTime(scelta, QTime()));
-        } else if (esito == 2) {
+        } else if (esito == mrCancel) {
             ScriviDataMenu(QDateTime());
-        } else if (esito == 3) {
+        } else if (esito == mrAbort) {
             m_termina = true;
         }
     }
@@ -778,8 +778,8 @@ void TWnSaleTouch::PulisciSale()
 void TWnSaleTouch::Utente()
 {
     QString nome = m_nomeOperatore;
-    const int esito = OnLogin ? OnLogin(nome) : ShowLogin(nome, nullptr, this);
-    if (esito != 1) {
+    const ModalResult esito = OnLogin ? OnLogin(nome) : ShowLogin(nome, nullptr, this);
+    if (esito != mrOk) {
         done(QDialog::Rejected);
         return;
     }
