@@ -138,3 +138,16 @@ ModalResult ShowSearch(QVariant &selected, const TSetWnSearchComponents &record,
     QWidget *parent = nullptr);
 ModalResult ShowSearch800(QVariant &selected, const TSetWnSearchComponents &record, int helpContext,
     QWidget *parent = nullptr);
+
+// ShowSearch for a search form of the given class (the badge searches).
+template<class Form>
+ModalResult ShowSearchForm(
+    QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
+{
+    Form form(parent);
+    form.ImpostaRicerca(selected, record, helpContext);
+    const ModalResult result = modalResult(form.exec());
+    if (result == mrOk)
+        selected = form.Selected();
+    return result;
+}

@@ -6,18 +6,6 @@
 
 namespace {
 const QColor kColoreDitta(225, 245, 225);
-
-template<class Form>
-ModalResult showBadge(
-    QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
-{
-    Form form(parent);
-    form.ImpostaRicerca(selected, record, helpContext);
-    const ModalResult result = modalResult(form.exec());
-    if (result == mrOk)
-        selected = form.Selected();
-    return result;
-}
 } // namespace
 
 TWnSearchBadge::TWnSearchBadge(QWidget *parent)
@@ -48,11 +36,11 @@ TWnSearchBadge800::TWnSearchBadge800(QWidget *parent)
 ModalResult ShowSearchBadge(
     QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
 {
-    return showBadge<TWnSearchBadge>(selected, record, helpContext, parent);
+    return ShowSearchForm<TWnSearchBadge>(selected, record, helpContext, parent);
 }
 
 ModalResult ShowSearchBadge800(
     QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
 {
-    return showBadge<TWnSearchBadge800>(selected, record, helpContext, parent);
+    return ShowSearchForm<TWnSearchBadge800>(selected, record, helpContext, parent);
 }
