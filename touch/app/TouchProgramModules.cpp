@@ -365,6 +365,30 @@ void TouchProgramModules::sbloccaTavolo()
         throw std::runtime_error(kErroreSblocco.toStdString());
 }
 
+// Releases the table that bloccaTavolo() took however the operation ends: called, it
+// reports a failed release; left unused (an exception on the way), it releases quietly.
+class TouchProgramModules::SbloccoTavolo {
+public:
+    explicit SbloccoTavolo(TouchProgramModules &modules)
+        : m_modules(modules)
+    {
+    }
+    ~SbloccoTavolo()
+    {
+        if (!m_fatto)
+            m_modules.m_lock->SbloccaTavolo();
+    }
+    void operator()()
+    {
+        m_fatto = true;
+        m_modules.sbloccaTavolo();
+    }
+
+private:
+    TouchProgramModules &m_modules;
+    bool m_fatto = false;
+};
+
 bool TouchProgramModules::ApriComanda(
     int tavolo, int tipoDocumento, int tipoComanda, QWidget *parent)
 {
@@ -378,20 +402,7 @@ bool TouchProgramModules::ApriComanda(
     if (!bloccaTavolo(tavolo))
         return false;
     // The lock is released however the order screen ends.
-    struct Sblocco {
-        TouchProgramModules *m;
-        bool fatto = false;
-        void operator()()
-        {
-            fatto = true;
-            m->sbloccaTavolo();
-        }
-        ~Sblocco()
-        {
-            if (!fatto)
-                m->m_lock->SbloccaTavolo();
-        }
-    } sblocco {this};
+    SbloccoTavolo sblocco(*this);
 
     QString stato = QStringLiteral("L");
     bool parcheggiato = false;
@@ -415,20 +426,7 @@ int TouchProgramModules::ContiDivisi(int tavolo, QWidget *parent)
 {
     if (!bloccaTavolo(tavolo))
         return 0;
-    struct Sblocco {
-        TouchProgramModules *m;
-        bool fatto = false;
-        void operator()()
-        {
-            fatto = true;
-            m->sbloccaTavolo();
-        }
-        ~Sblocco()
-        {
-            if (!fatto)
-                m->m_lock->SbloccaTavolo();
-        }
-    } sblocco {this};
+    SbloccoTavolo sblocco(*this);
 
     QString stato;
     if (m_tables->FindTavoloApp(tavolo))

@@ -111,6 +111,7 @@ private:
     void wireReprintAndBookings(Database &cuvo, int cassa);
     bool bloccaTavolo(int tavolo);
     void sbloccaTavolo();
+    class SbloccoTavolo;
 
     std::unique_ptr<TouchIniOrderSettings> m_orderSettings;
     std::unique_ptr<TouchOrderDialogs> m_orderUi;
