@@ -36,7 +36,7 @@ TWnMancia::TWnMancia(QWidget *parent)
 namespace {
 
 template<class Pad>
-int mostra(long double &importo, const QString &titolo, const QString &etichetta,
+ModalResult mostra(long double &importo, const QString &titolo, const QString &etichetta,
     long double totale, QWidget *parent)
 {
     Pad pad(parent);

@@ -407,7 +407,7 @@ TEST_F(ContoTest, DiscountAndSurchargeChangeTheNet)
               } else {
                   importo = 2;
               }
-              return 1;
+              return mrOk;
           };
     conto.BtnScontoClick();
     EXPECT_EQ(conto.Conto().IMPORTOSCONTATO, cents(1.8));
