@@ -1,30 +1,18 @@
 // The back office's start-up up to its login, on the demo venue and on the venue after a
 // year of trading: settings, databases, look-up tables, data modules and the windows
 // created and shown as the program does, the login not answered.
-#include "BenchVenue.h"
 #include "CuvodeskStartup.h"
-#include "ProgramFolder.h"
+#include "StartupBench.h"
 #include "TDeskPrompter.h"
 #include "TDeskStartup.h"
 #include "TFRM_LOGO.h"
 #include "TFRM_STARTUP.h"
-#include "UApplication.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <optional>
 
 namespace {
-
-using Venue = BenchVenue;
-
-Venue &venue(benchmark::State &state, const QString &program)
-{
-    Venue &v = benchVenue(state, BenchPrograms::InProcess);
-    ProgramFolder::setProgramName(program);
-    ResetApplicationIni();
-    return v;
-}
 
 class Prompter : public TDeskPrompter {
 public:
@@ -37,19 +25,11 @@ public:
     bool askFirstUser(FirstUser &) override { return false; }
 };
 
-void failed(benchmark::State &state, const QStringList &why)
-{
-    static std::string text;
-    text = why.join(QLatin1Char('\n')).toStdString();
-    state.SkipWithError(text.empty() ? "start-up stopped" : text.c_str());
-}
-
 // The back office: settings and fail-over, the three databases, the look-up catalogue,
 // the data modules, the start-up window and the login window shown.
 void BM_BackOfficeToLogin(benchmark::State &state)
 {
-    venue(state, QStringLiteral("Cuvodesk"));
-    QApplication::setApplicationName(QStringLiteral("Cuvodesk"));
+    startupVenue(state, QStringLiteral("Cuvodesk"));
     static bool registered = false;
     if (!registered) {
         RegisterCuvodeskModules();
@@ -62,7 +42,7 @@ void BM_BackOfficeToLogin(benchmark::State &state)
         startup.emplace(prompter);
         int exitCode = 0;
         if (!startup->start(&exitCode) || !startup->login() || !startup->login()->isVisible()) {
-            failed(state, prompter.errors);
+            startupFailed(state, prompter.errors);
             break;
         }
         state.PauseTiming();
@@ -80,11 +60,5 @@ BENCHMARK(BM_BackOfficeToLogin)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    releaseBenchVenue();
-    benchmark::Shutdown();
-    return 0;
+    return runStartupBenchmarks(argc, argv);
 }

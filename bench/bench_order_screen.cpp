@@ -35,10 +35,13 @@
 namespace {
 
 struct Silent : TouchOrderUi {
-    int ShowMessage(TouchMessageKind, const QString &) override { return mrOk; }
+    ModalResult ShowMessage(TouchMessageKind, const QString &) override { return mrOk; }
     void Beep() override { }
     void SetBusy(bool) override { }
-    int ScegliArticoloMenu(const QString &, TScegliArticoloMenuList &) override { return 2; }
+    ModalResult ScegliArticoloMenu(const QString &, TScegliArticoloMenuList &) override
+    {
+        return mrCancel;
+    }
 };
 
 struct Station {
@@ -99,7 +102,7 @@ Station &station()
         = std::make_unique<TDmOpenOrder>(*s->dm, *s->lookup, *s->dbs->DbCuvo(), *s->numeri, 1);
     s->openOrder->cameriereTav1000 = [] { return 0; };
     s->dm->SetOrderStore(s->openOrder.get());
-    s->services.message = [](TouchMessageKind, const QString &) { return 1; };
+    s->services.message = [](TouchMessageKind, const QString &) { return mrOk; };
     QSqlQuery q = s->dbs->DbCuvo()->exec(QStringLiteral("SELECT MIN(ID) FROM T_tavolo"));
     s->tavolo = q.next() ? q.value(0).toInt() : 1;
     return *s;

@@ -37,10 +37,13 @@ struct Settings : TouchOrderSettings {
 };
 
 struct Silent : TouchOrderUi {
-    int ShowMessage(TouchMessageKind, const QString &) override { return mrOk; }
+    ModalResult ShowMessage(TouchMessageKind, const QString &) override { return mrOk; }
     void Beep() override { }
     void SetBusy(bool) override { }
-    int ScegliArticoloMenu(const QString &, TScegliArticoloMenuList &) override { return 2; }
+    ModalResult ScegliArticoloMenu(const QString &, TScegliArticoloMenuList &) override
+    {
+        return mrCancel;
+    }
 };
 
 struct Station {

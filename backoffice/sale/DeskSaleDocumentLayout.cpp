@@ -240,31 +240,7 @@ void DeskSaleDocumentLayout::AppendArticleLines(QStringList &body)
             = ArticlePrintDescription(r.ARTICOLO, *m_articles, r.DESCRIZIONE, &wrap).toUpper();
         const QString price = amount(r.PREZZOUNITARIO);
         const QString total = amount(lineAmount);
-        if (wrap) {
-            const int width = (w.StampaPrezziUnitari ? w.DistValPrezzo - int(price.size())
-                                                     : w.DistValImporto - int(total.size()))
-                - w.DistDescri;
-            placeLeft(line, SplitAtWidth(description, QLatin1Char(' '), width), m + w.DistDescri);
-            if (w.StampaPrezziUnitari)
-                placeRight(line, price, m + w.DistValPrezzo);
-            placeRight(line, total, m + w.DistValImporto);
-            body << line;
-            while (!description.isEmpty()) {
-                QString more;
-                placeLeft(
-                    more, SplitAtWidth(description, QLatin1Char(' '), width), m + w.DistDescri);
-                body << more;
-            }
-        } else {
-            placeLeft(line, description, m + w.DistDescri);
-            if (w.StampaPrezziUnitari) {
-                line.truncate(qMax(0, m + w.DistValPrezzo - int(price.size()) - 1));
-                placeRight(line, price, m + w.DistValPrezzo);
-            }
-            line.truncate(qMax(0, m + w.DistValImporto - int(total.size()) - 1));
-            placeRight(line, total, m + w.DistValImporto);
-            body << line;
-        }
+        appendArticleLine(body, line, description, price, total, wrap, w);
         if (r.FL_VARIANTI != QLatin1String("S") || !m_printVariants)
             continue;
         const QList<SaleVariant> variants = m_module.LineVariants(r.PROGRESSIVO, r.FRAZIONAMENTO,

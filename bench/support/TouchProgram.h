@@ -43,10 +43,10 @@ public:
     TouchProgramModules &modules() const { return *m_modules; }
     TWnSaleTouch &screen() const { return m_rooms->screen(); }
 
-    int showMessage(TouchMessageKind kind, const QString &text) override
+    ModalResult showMessage(TouchMessageKind kind, const QString &text) override
     {
         messages << QStringLiteral("%1: %2").arg(int(kind)).arg(text);
-        return 1;
+        return mrOk;
     }
     bool askWarningYesNo(const QString &text) override
     {
@@ -64,11 +64,11 @@ public:
             m_modules->tables(), m_modules->rooms(), RoomsScreenSettings::FromIni());
         TWnSaleTouch &s = m_rooms->screen();
         m_modules->CollegaSale(s);
-        s.OnSceltaDataMenu = [](QDate &) { return 2; };
+        s.OnSceltaDataMenu = [](QDate &) { return mrCancel; };
         // The login would show after the first paint: the hall's waiter, should it run.
         s.OnLogin = [](QString &nome) {
             nome = QStringLiteral("SALA");
-            return 1;
+            return mrOk;
         };
         if (!s.FormCreate())
             return;

@@ -1,7 +1,9 @@
 #include "SaleDocumentFormat.h"
 
+#include "PrinterSettings.h"
 #include "Utility.h"
 #include "UtilsCurrency.h"
+#include "UtilsStr.h"
 
 #include <QLocale>
 #include <cmath>
@@ -88,6 +90,36 @@ void placeRight(QString &line, const QString &text, int column)
     if (column < 1)
         return;
     PlaceText(line, text, quint16(column), 1, QLatin1Char(' '));
+}
+
+void appendArticleLine(QStringList &body, QString line, QString description, const QString &price,
+    const QString &total, bool wrap, const PrinterSettings &w)
+{
+    const int m = w.MargineSinistro;
+    if (wrap) {
+        const int width = (w.StampaPrezziUnitari ? w.DistValPrezzo - int(price.size())
+                                                 : w.DistValImporto - int(total.size()))
+            - w.DistDescri;
+        placeLeft(line, SplitAtWidth(description, QLatin1Char(' '), width), m + w.DistDescri);
+        if (w.StampaPrezziUnitari)
+            placeRight(line, price, m + w.DistValPrezzo);
+        placeRight(line, total, m + w.DistValImporto);
+        body << line;
+        while (!description.isEmpty()) {
+            QString more;
+            placeLeft(more, SplitAtWidth(description, QLatin1Char(' '), width), m + w.DistDescri);
+            body << more;
+        }
+    } else {
+        placeLeft(line, description, m + w.DistDescri);
+        if (w.StampaPrezziUnitari) {
+            line.truncate(qMax(0, m + w.DistValPrezzo - int(price.size()) - 1));
+            placeRight(line, price, m + w.DistValPrezzo);
+        }
+        line.truncate(qMax(0, m + w.DistValImporto - int(total.size()) - 1));
+        placeRight(line, total, m + w.DistValImporto);
+        body << line;
+    }
 }
 
 } // namespace SaleDocumentFormat

@@ -2,8 +2,11 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+
+struct PrinterSettings;
 
 // Number texts and line placement of the text documents. Numbers follow the default
 // locale (the programs set the Italian one): decimal comma, "." between thousands.
@@ -36,5 +39,11 @@ QString margin(int width);
 void placeLeft(QString &line, const QString &text, int column);
 // The text written into the line so that it ends at the 1-based column.
 void placeRight(QString &line, const QString &text, int column);
+// An article line at the printer's columns after the quantity already in `line`: the
+// description, the unit price where the printer shows it and the amount, appended to body.
+// A description that may wrap goes on over the lines below; one that may not is cut
+// before the price.
+void appendArticleLine(QStringList &body, QString line, QString description, const QString &price,
+    const QString &total, bool wrap, const PrinterSettings &w);
 
 } // namespace SaleDocumentFormat

@@ -364,32 +364,7 @@ void SaleDocumentLayout::AppendArticleLines(QStringList &body)
         const QString price = amount(m_printVariants ? r.PREZZOUNITARIO : fullPrice);
         const QString total = amount(lineAmount);
 
-        if (wrap) {
-            const int width = (w.StampaPrezziUnitari ? w.DistValPrezzo - int(price.size())
-                                                     : w.DistValImporto - int(total.size()))
-                - w.DistDescri;
-            const QString first = SplitAtWidth(description, QLatin1Char(' '), width);
-            placeLeft(line, first, m + w.DistDescri);
-            if (w.StampaPrezziUnitari)
-                placeRight(line, price, m + w.DistValPrezzo);
-            placeRight(line, total, m + w.DistValImporto);
-            body << line;
-            while (!description.isEmpty()) {
-                QString more;
-                placeLeft(
-                    more, SplitAtWidth(description, QLatin1Char(' '), width), m + w.DistDescri);
-                body << more;
-            }
-        } else {
-            placeLeft(line, description, m + w.DistDescri);
-            if (w.StampaPrezziUnitari) {
-                line.truncate(qMax(0, m + w.DistValPrezzo - int(price.size()) - 1));
-                placeRight(line, price, m + w.DistValPrezzo);
-            }
-            line.truncate(qMax(0, m + w.DistValImporto - int(total.size()) - 1));
-            placeRight(line, total, m + w.DistValImporto);
-            body << line;
-        }
+        appendArticleLine(body, line, description, price, total, wrap, w);
         if (slot >= 0)
             m_vat.amounts[slot] += lineAmount;
         if (r.FL_VARIANTI == QLatin1String("S"))

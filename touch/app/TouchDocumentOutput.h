@@ -31,7 +31,7 @@ public:
     ~TouchDocumentOutput() override;
 
     // The touch message box (kind, text).
-    std::function<int(TouchMessageKind, const QString &)> messaggio;
+    std::function<ModalResult(TouchMessageKind, const QString &)> messaggio;
     // The totals of a document on the pole display (the till's display module).
     std::function<void(const QString &, const QString &)> mostraTotali;
 

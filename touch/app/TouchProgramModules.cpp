@@ -85,71 +85,60 @@ struct Clessidra {
     ~Clessidra() { QApplication::restoreOverrideCursor(); }
 };
 
-// The receipt output's questions to the program.
-class TouchReceiptUi : public ReceiptUi {
+// The program's message hook as the data modules' interfaces see it: the touch message
+// box, "Ok" while no hook is set.
+using MessaggioHook = std::function<ModalResult(TouchMessageKind, const QString &)>;
+
+template<typename Ui> class MessaggioUi : public Ui {
 public:
-    explicit TouchReceiptUi(std::function<int(TouchMessageKind, const QString &)> &messaggio)
+    explicit MessaggioUi(MessaggioHook &messaggio)
         : m_messaggio(messaggio)
     {
     }
-    int ShowMessage(TouchMessageKind kind, const QString &text) override
+    ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override
     {
-        return m_messaggio ? m_messaggio(kind, text) : 1;
+        return m_messaggio ? m_messaggio(kind, text) : mrOk;
     }
+
+private:
+    MessaggioHook &m_messaggio;
+};
+
+// The receipt output's questions to the program.
+class TouchReceiptUi : public MessaggioUi<ReceiptUi> {
+public:
+    using MessaggioUi::MessaggioUi;
     bool StartProgram(const QString &program, const QStringList &arguments, bool) override
     {
         return QProcess::startDetached(program, arguments);
     }
     // Windows of other programs are not looked up on this platform.
     bool IsWindowOpen(const QString &) override { return false; }
-
-private:
-    std::function<int(TouchMessageKind, const QString &)> &m_messaggio;
 };
 
 // The reprint's questions: the touch message box.
-class TouchRistampaUi : public RistampaUi {
+class TouchRistampaUi : public MessaggioUi<RistampaUi> {
 public:
-    explicit TouchRistampaUi(std::function<int(TouchMessageKind, const QString &)> &messaggio)
-        : m_messaggio(messaggio)
-    {
-    }
-    int ShowMessage(TouchMessageKind kind, const QString &text) override
-    {
-        return m_messaggio ? m_messaggio(kind, text) : 1;
-    }
+    using MessaggioUi::MessaggioUi;
     void Beep() override { QApplication::beep(); }
-
-private:
-    std::function<int(TouchMessageKind, const QString &)> &m_messaggio;
 };
 
 // The bookings' messages, and a loaded or freed table repainted on the rooms screen
 // while it is shown.
-class TouchPrenotazioniUi : public PrenotazioniUi {
+class TouchPrenotazioniUi : public MessaggioUi<PrenotazioniUi> {
 public:
-    explicit TouchPrenotazioniUi(std::function<int(TouchMessageKind, const QString &)> &messaggio)
-        : m_messaggio(messaggio)
-    {
-    }
-    int ShowMessage(TouchMessageKind kind, const QString &text) override
-    {
-        return m_messaggio ? m_messaggio(kind, text) : 1;
-    }
+    using MessaggioUi::MessaggioUi;
     void AggiornaTavolo(int tavolo, int coperti, const QString &stato) override
     {
         if (TWnSaleTouch *screen = RoomsScreen(); screen && screen->isVisible())
             screen->AggiornaTavolo(tavolo, coperti, stato);
     }
-
-private:
-    std::function<int(TouchMessageKind, const QString &)> &m_messaggio;
 };
 
 // The fiscal printer's questions and messages through the touch message box.
 class TouchFiscalPrompter : public FiscalPrompter {
 public:
-    explicit TouchFiscalPrompter(std::function<int(TouchMessageKind, const QString &)> &messaggio)
+    explicit TouchFiscalPrompter(MessaggioHook &messaggio)
         : m_messaggio(messaggio)
     {
     }
@@ -161,11 +150,11 @@ public:
     void Errore(const QString &testo) override { ask(TouchMessageKind::Errore, testo); }
 
 private:
-    int ask(TouchMessageKind kind, const QString &text)
+    ModalResult ask(TouchMessageKind kind, const QString &text)
     {
         return m_messaggio ? m_messaggio(kind, text) : mrNo;
     }
-    std::function<int(TouchMessageKind, const QString &)> &m_messaggio;
+    MessaggioHook &m_messaggio;
 };
 
 } // namespace
@@ -189,7 +178,7 @@ TouchProgramModules::TouchProgramModules(TDmDatabase &databases)
     m_lookup = std::make_unique<TDmTouchLookup>(cuvo, *m_orderSettings);
     m_tables = std::make_unique<TDmTouchTables>(dbs, *m_lookup, *m_orderSettings, *m_orderUi);
     m_tables->OnChiediNumero = [](const QString &title, const QString &label, int &value) {
-        return ShowNumero(value, title, label, false) == 1;
+        return ShowNumero(value, title, label, false) == mrOk;
     };
     m_numeri = std::make_unique<TDmModificaTavolo>(cuvo);
     // This station's claims on tables name its till; what an earlier run left goes.
@@ -316,7 +305,7 @@ void TouchProgramModules::wireServices()
     s.cercaVendita = [dbs, cassa](int &operazione) {
         return ShowRicercaComanda(
                    operazione, TouchIni::GetSalvaSondeo(), *dbs.cuvo, dbs.prova, cassa)
-            == 1;
+            == mrOk;
     };
     s.richiamaOperazione = [r](TFieldsVenditat &bill, int operazione, int &course, bool testBills) {
         r->RichiamaOperazione(bill, operazione, course, testBills);
@@ -378,6 +367,30 @@ void TouchProgramModules::sbloccaTavolo()
         throw std::runtime_error(kErroreSblocco.toStdString());
 }
 
+// Releases the table that bloccaTavolo() took however the operation ends: called, it
+// reports a failed release; left unused (an exception on the way), it releases quietly.
+class TouchProgramModules::SbloccoTavolo {
+public:
+    explicit SbloccoTavolo(TouchProgramModules &modules)
+        : m_modules(modules)
+    {
+    }
+    ~SbloccoTavolo()
+    {
+        if (!m_fatto)
+            m_modules.m_lock->SbloccaTavolo();
+    }
+    void operator()()
+    {
+        m_fatto = true;
+        m_modules.sbloccaTavolo();
+    }
+
+private:
+    TouchProgramModules &m_modules;
+    bool m_fatto = false;
+};
+
 bool TouchProgramModules::ApriComanda(
     int tavolo, int tipoDocumento, int tipoComanda, QWidget *parent)
 {
@@ -391,20 +404,7 @@ bool TouchProgramModules::ApriComanda(
     if (!bloccaTavolo(tavolo))
         return false;
     // The lock is released however the order screen ends.
-    struct Sblocco {
-        TouchProgramModules *m;
-        bool fatto = false;
-        void operator()()
-        {
-            fatto = true;
-            m->sbloccaTavolo();
-        }
-        ~Sblocco()
-        {
-            if (!fatto)
-                m->m_lock->SbloccaTavolo();
-        }
-    } sblocco {this};
+    SbloccoTavolo sblocco(*this);
 
     QString stato = QStringLiteral("L");
     bool parcheggiato = false;
@@ -416,9 +416,9 @@ bool TouchProgramModules::ApriComanda(
         if (stato.isEmpty())
             stato = QStringLiteral("L");
     }
-    const int result = WnTouchComandaShow(
+    const ModalResult result = WnTouchComandaShow(
         *m_env, stampato, stato, tavolo, tipoComanda, true, tipoDocumento, parent);
-    if (result == 2 && stampato != parcheggiato)
+    if (result == mrCancel && stampato != parcheggiato)
         m_rooms->SetTavoloParcheggiato(stampato, tavolo);
     sblocco();
     return true;
@@ -428,20 +428,7 @@ int TouchProgramModules::ContiDivisi(int tavolo, QWidget *parent)
 {
     if (!bloccaTavolo(tavolo))
         return 0;
-    struct Sblocco {
-        TouchProgramModules *m;
-        bool fatto = false;
-        void operator()()
-        {
-            fatto = true;
-            m->sbloccaTavolo();
-        }
-        ~Sblocco()
-        {
-            if (!fatto)
-                m->m_lock->SbloccaTavolo();
-        }
-    } sblocco {this};
+    SbloccoTavolo sblocco(*this);
 
     QString stato;
     if (m_tables->FindTavoloApp(tavolo))
@@ -484,9 +471,10 @@ void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
             QStringLiteral("Nome Prenotazione"), QStringLiteral("Nr. Tavolo"),
             QStringLiteral("Nome Pren."), QStringLiteral("ID"), 40, 120, 1};
         QVariant tavolo;
-        const int result = TouchIni::GetRisoluzione800x600() ? ShowSearch800(tavolo, r, 1380, w)
-                                                             : ShowSearch(tavolo, r, 1380, w);
-        return result == 1 ? tavolo.toInt() : 0;
+        const ModalResult result = TouchIni::GetRisoluzione800x600()
+            ? ShowSearch800(tavolo, r, 1380, w)
+            : ShowSearch(tavolo, r, 1380, w);
+        return result == mrOk ? tavolo.toInt() : 0;
     };
     // A digit key starts the table number with that digit.
     screen.OnNumeroTavolo = [w](QString &testo, const QString &cifra) {

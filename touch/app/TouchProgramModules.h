@@ -80,7 +80,7 @@ public:
 
     // The touch message box (kind, text) -> 1 "Ok" / 7 "Annulla", used by the order
     // screen and by the table actions; tests answer it.
-    std::function<int(TouchMessageKind kind, const QString &text)> messaggio;
+    std::function<ModalResult(TouchMessageKind kind, const QString &text)> messaggio;
 
     // Opens the order screen for a table of the rooms screen (the table lock held
     // meanwhile, the parked mark following the printed document), or for a counter
@@ -112,6 +112,7 @@ private:
     void wireReprintAndBookings(Database &cuvo, int cassa);
     bool bloccaTavolo(int tavolo);
     void sbloccaTavolo();
+    class SbloccoTavolo;
 
     std::unique_ptr<TouchIniOrderSettings> m_orderSettings;
     std::unique_ptr<TouchOrderDialogs> m_orderUi;

@@ -21,7 +21,7 @@ TouchStartupDialogs::~TouchStartupDialogs()
     delete m_progress.data();
 }
 
-int TouchStartupDialogs::showMessage(TouchMessageKind kind, const QString &text)
+ModalResult TouchStartupDialogs::showMessage(TouchMessageKind kind, const QString &text)
 {
     return ShowTouchMessage(kind, text);
 }

@@ -16,7 +16,7 @@ class TouchStartupDialogs : public TouchStartupUi {
 public:
     ~TouchStartupDialogs() override;
 
-    int showMessage(TouchMessageKind kind, const QString &text) override;
+    ModalResult showMessage(TouchMessageKind kind, const QString &text) override;
     bool askWarningYesNo(const QString &text) override;
     void setBusyCursor(bool busy) override;
     void showSplash() override;

@@ -1,8 +1,19 @@
 #pragma once
 
-// Results of the touch dialogs and of the touch message box.
-inline constexpr int mrNone = 0;
-inline constexpr int mrOk = 1;
-inline constexpr int mrCancel = 2;
-// "Annulla" of the touch message box.
-inline constexpr int mrNo = 7;
+// Results of the touch dialogs and of the touch message box. A dialog closes with one of these
+// as its QDialog result code (done(mrOk)); modalResult() reads the code exec() gives back.
+enum ModalResult : int {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    // "Annulla" of the date-of-the-menu choice: no date, and do not go on.
+    mrAbort = 3,
+    // "Annulla" of the touch message box.
+    mrNo = 7,
+};
+
+// The result a touch dialog closed with: the code QDialog::exec() returned.
+constexpr ModalResult modalResult(int dialogCode)
+{
+    return static_cast<ModalResult>(dialogCode);
+}

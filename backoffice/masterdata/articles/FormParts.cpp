@@ -1,9 +1,11 @@
 #include "FormParts.h"
 
 #include "Dataset.h"
+#include "TGlobalSettings.h"
 #include "UtilsNumber.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -58,6 +60,30 @@ void ChooseColumns(QTreeView *grid, QWidget *anchor)
             a, &QAction::toggled, grid, [grid, c](bool on) { grid->setColumnHidden(c, !on); });
     }
     menu.exec(anchor->mapToGlobal(QPoint(0, anchor->height())));
+}
+
+void UpdateExportCommand(QPushButton *button, QAction *action, const ExportHooks &hooks)
+{
+    // Tag -1 keeps the command off through the insert protocol until it is configured.
+    const bool on = GlobalSettings().ExportConfigured && hooks.exportTable;
+    for (QObject *o : {static_cast<QObject *>(button), static_cast<QObject *>(action)})
+        o->setProperty("Tag", on ? 0 : -1);
+    button->setEnabled(on);
+    action->setEnabled(on);
+}
+
+void ExportTable(QObject *context, const ExportHooks &hooks, ExportHooks::Kind kind,
+    const DatasetErrors::Handler &onError)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        hooks.exportTable(kind);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        DatasetErrors::report(context, onError);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
 }
 
 } // namespace FormParts

@@ -2,6 +2,7 @@
 
 #include "DatasetErrors.h"
 #include "DatasetNavigator.h"
+#include "ExportHooks.h"
 
 #include <QList>
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <QString>
 
 class Dataset;
+class QAction;
 class QBoxLayout;
 class QLineEdit;
 class QPushButton;
@@ -30,6 +32,13 @@ QPushButton *addButton(QWidget *panel, QBoxLayout *layout, const QString &name, 
 void ReleaseDatasets(QObject *module);
 // The grid's column chooser: a menu of the columns, ticked when shown.
 void ChooseColumns(QTreeView *grid, QWidget *anchor);
+// The export command, button and menu entry: on when the export is configured and the
+// module has its hooks.
+void UpdateExportCommand(QPushButton *button, QAction *action, const ExportHooks &hooks);
+// The whole table of the kind written through the hooks under the hourglass; a failure
+// goes to onError.
+void ExportTable(QObject *context, const ExportHooks &hooks, ExportHooks::Kind kind,
+    const DatasetErrors::Handler &onError);
 
 } // namespace FormParts
 

@@ -7,7 +7,6 @@
 #include "FormParts.h"
 #include "PrintStyles.h"
 #include "TDeskPrompter.h"
-#include "TGlobalSettings.h"
 #include "Table.h"
 #include "UtilsDataSet.h"
 
@@ -430,26 +429,12 @@ void TWnVarianti::setExport(ExportHooks hooks)
 
 void TWnVarianti::updateExport()
 {
-    // Tag -1 keeps the command off through the insert protocol until it is configured.
-    const bool on = GlobalSettings().ExportConfigured && m_dm->exportHooks().exportTable;
-    for (QObject *o :
-        {static_cast<QObject *>(m_exportButton), static_cast<QObject *>(m_exportAction)})
-        o->setProperty("Tag", on ? 0 : -1);
-    m_exportButton->setEnabled(on);
-    m_exportAction->setEnabled(on);
+    FormParts::UpdateExportCommand(m_exportButton, m_exportAction, m_dm->exportHooks());
 }
 
 void TWnVarianti::EsportaDati()
 {
     if (!m_exportAction->isEnabled())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        m_dm->exportHooks().exportTable(ExportHooks::Varianti);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        DatasetErrors::report(this, errorHandler());
-        return;
-    }
-    QApplication::restoreOverrideCursor();
+    FormParts::ExportTable(this, m_dm->exportHooks(), ExportHooks::Varianti, errorHandler());
 }

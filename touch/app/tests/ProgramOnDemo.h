@@ -59,16 +59,16 @@ public:
         modules = std::make_unique<TouchProgramModules>(*databases);
         modules->messaggio = [this](TouchMessageKind kind, const QString &text) {
             messages << QStringLiteral("%1: %2").arg(int(kind)).arg(text);
-            return answer ? answer(kind, text) : 1;
+            return answer ? answer(kind, text) : mrOk;
         };
         rooms = std::make_unique<RoomsScreenModules>(
             modules->tables(), modules->rooms(), RoomsScreenSettings::FromIni());
         modules->CollegaSale(screen());
-        screen().OnSceltaDataMenu = [](QDate &) { return 2; };
+        screen().OnSceltaDataMenu = [](QDate &) { return mrCancel; };
         // The demo's waiter login, answered as the waiter of the hall.
         screen().OnLogin = [](QString &nome) {
             nome = QStringLiteral("SALA");
-            return 1;
+            return mrOk;
         };
     }
     ~ProgramOnDemo()
@@ -100,7 +100,7 @@ public:
     std::unique_ptr<TouchProgramModules> modules;
     std::unique_ptr<RoomsScreenModules> rooms;
     QStringList messages;
-    std::function<int(TouchMessageKind, const QString &)> answer;
+    std::function<ModalResult(TouchMessageKind, const QString &)> answer;
 };
 
 // The covers pad of a free table: the keys typed, then "OK"; `then` runs first, to

@@ -117,26 +117,26 @@ TEST(TouchProgramOnDemo, ABookingLoadsOntoItsTableOnTheRoomsScreen)
         b->Inserisci();
         b->chiediTesto = [](QString &text, const QString &, const QString &) {
             text = QStringLiteral("ROSSI");
-            return 1;
+            return mrOk;
         };
         b->Nome();
         b->chiediNumero = [](int &n, const QString &, const QString &) {
             n = 3;
-            return 1;
+            return mrOk;
         };
         b->Coperti();
         b->chiediOra = [](QDateTime &t) {
             t = QDateTime::currentDateTime();
-            return 1;
+            return mrOk;
         };
         b->CambiaOra();
         b->chiediTesto = [tavolo](QString &text, const QString &, const QString &) {
             text = QString::number(tavolo);
-            return 1;
+            return mrOk;
         };
         b->chiediNumero = [tavolo](int &n, const QString &, const QString &) {
             n = tavolo;
-            return 1;
+            return mrOk;
         };
         b->CambiaTavolo();
         EXPECT_TRUE(b->Conferma());

@@ -93,15 +93,15 @@ struct Sala {
         TouchTableActions &a = *p.modules->tableActions();
         a.unioneTavoli = [this](int &d, int, const QString &) {
             d = destinazione;
-            return 1;
+            return mrOk;
         };
         a.prompts().tastiera = [this](QString &testo, const QString &, const QString &) {
             testo = QString::number(destinazione);
-            return 1;
+            return mrOk;
         };
         a.prompts().numero = [this](int &v, const QString &, const QString &) {
             v = destinazione;
-            return 1;
+            return mrOk;
         };
         a.prompts().messaggio = [this](TouchMessageKind kind, const QString &text) {
             return p.modules->messaggio(kind, text);
@@ -232,7 +232,7 @@ TEST(TableActions, ATableHeldByTheHandheldImportRefusesTheAction)
         if (kind == TouchMessageKind::Conferma)
             ++domande;
         // Retry once, then give up.
-        return domande <= 1 ? 1 : 7;
+        return domande <= 1 ? mrOk : mrNo;
     };
     s.destinazione = 2;
     s.tocca(s.w().BtnUnione(), 1);
@@ -245,7 +245,7 @@ TEST(TableActions, ATableHeldByTheHandheldImportRefusesTheAction)
     domande = 0;
     s.p.answer = [&domande](TouchMessageKind kind, const QString &) {
         domande += kind == TouchMessageKind::Conferma ? 1 : 0;
-        return 7;
+        return mrNo;
     };
     bool aperto = false;
     ModalDriver::whenShown<TWnSpostamentoComanda>([&](TWnSpostamentoComanda *dlg) {
@@ -275,7 +275,7 @@ TEST(TableActions, MovingLinesThroughTheMoveDialog)
     s.p.modules->tableActions()->prompts().decimale
         = [](double &v, const QString &, const QString &) {
               v = 2;
-              return 1;
+              return mrOk;
           };
     ModalDriver::whenShown<TWnSpostamentoComanda>([&](TWnSpostamentoComanda *dlg) {
         EXPECT_EQ(dlg->titleText(), "Spostamento Comanda Tav. 4");
@@ -327,7 +327,7 @@ TEST(TableActions, MovingLinesThroughTheMoveDialog)
     s.p.modules->tableActions()->prompts().decimale
         = [](double &v, const QString &, const QString &) {
               v = 5;
-              return 1;
+              return mrOk;
           };
     ModalDriver::whenShown<TWnSpostamentoComanda>([&](TWnSpostamentoComanda *dlg) {
         dlg->NumeroTransazione();
@@ -415,7 +415,7 @@ TEST(TableActions, AMoveThatGetsNoNumberStopsWithTheLockReleased)
     });
     s.p.messages.clear();
     s.tocca(s.w().BtnSposta(), 4);
-    EXPECT_EQ(risultato, 1) << "the dialog closes, nothing moved";
+    EXPECT_EQ(risultato, mrOk) << "the dialog closes, nothing moved";
     ASSERT_EQ(s.p.messages.size(), 1);
     EXPECT_TRUE(s.p.messages.at(0).startsWith(
         "1: ATTENZIONE!!!\n\rL'acquisizione dati dalle penne ottiche"));

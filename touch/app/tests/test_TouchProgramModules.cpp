@@ -46,6 +46,43 @@ inline void PrintTo(const QByteArray &b, std::ostream *os)
     *os << '"' << b.toStdString() << '"';
 }
 
+namespace {
+
+// One row rung up on the order: article or variant code, its kind (1 article, 2 variant),
+// quantity and price.
+struct Riga {
+    const char *code;
+    int kind;
+    double quantity;
+    double price;
+};
+
+// The order rung up afresh with these rows, VAT 10, and closed as a receipt of `importo`;
+// the sale's number.
+int chiudiRicevuta(ProgramOnDemo &p, const QList<Riga> &righe, double importo)
+{
+    TDmTouchTables &t = p.modules->tables();
+    t.SvuotaComanda();
+    int course = 0;
+    for (const Riga &r : righe)
+        t.AggiungiElemento({.code = QString::fromLatin1(r.code),
+                               .kind = r.kind,
+                               .quantity = r.quantity,
+                               .price = r.price,
+                               .vat = 10,
+                               .orderTime = QDateTime::currentDateTime()},
+            course);
+    TFieldsVenditat bill;
+    InitFieldsVenditat(bill, false);
+    bill.TIPODOCUMENTO = QStringLiteral("RI");
+    bill.IMPORTO = importo;
+    bill.IMPORTONETTO = importo;
+    p.modules->registration().ChiusuraOperazioneNorm(true, false, 0, bill, 0, QString());
+    return bill.PROGRESSIVO;
+}
+
+} // namespace
+
 // A waiter touches a free table, orders three articles with a variant and a message,
 // sets a quantity on the pad, sends the whole order to the printers and leaves: the
 // order stays open on the table, sent, and the table shows it.
@@ -187,7 +224,7 @@ TEST(TouchProgram, TableHeldByTheHandheldImportAsksToRetry)
                                         "occupati\n\rdall'acquisizione automatica degli ordini.\n\r"
                                         "Ritentare l'accesso?");
 
-    p.answer = [](TouchMessageKind, const QString &) { return 7; };
+    p.answer = [](TouchMessageKind, const QString &) { return mrNo; };
     ModalDriver::click(button);
     EXPECT_EQ(p.messages, QStringList({busy}));
     EXPECT_EQ(p.lockedTable(), -1);
@@ -196,7 +233,7 @@ TEST(TouchProgram, TableHeldByTheHandheldImportAsksToRetry)
     p.messages.clear();
     p.answer = [&handheld](TouchMessageKind, const QString &) {
         handheld.SbloccaTavolo(TDmModificaTavolo::Lato::Palmari);
-        return 1;
+        return mrOk;
     };
     // The opening goes on under the lock up to the covers, which no covers end.
     int lockDuring = -1;
@@ -258,32 +295,17 @@ TEST(TouchProgram, ClosingACounterSaleWritesItsExportFile)
         v.setBackOffice(QStringLiteral("Stampa Settori"), QStringLiteral("UsaStampaSettori"),
             QStringLiteral("0"));
     });
-    TDmTouchTables &t = p.modules->tables();
     // The receipt itself is not what this test looks at.
     p.modules->registration().StampaDocumento
         = [](int, const QString &, bool, long double, const QString &) {};
     const auto close = [&]() {
-        t.SvuotaComanda();
-        int course = 0;
-        const auto add = [&](const char *code, int kind, double qty, double price) {
-            t.AggiungiElemento({.code = QString::fromLatin1(code),
-                                   .kind = kind,
-                                   .quantity = qty,
-                                   .price = price,
-                                   .vat = 10,
-                                   .orderTime = QDateTime::currentDateTime()},
-                course);
-        };
-        add("50", 1, 2, 7); // Margherita, pizza sector
-        add("4", 2, 0, 1.5); // double mozzarella, on both pizzas
-        add("1", 1, 1, 2); // the cover charge has no sector: not sent
-        TFieldsVenditat bill;
-        InitFieldsVenditat(bill, false);
-        bill.TIPODOCUMENTO = QStringLiteral("RI");
-        bill.IMPORTO = 19;
-        bill.IMPORTONETTO = 19;
-        p.modules->registration().ChiusuraOperazioneNorm(true, false, 0, bill, 0, QString());
-        return bill.PROGRESSIVO;
+        return chiudiRicevuta(p,
+            {
+                {"50", 1, 2, 7}, // Margherita, pizza sector
+                {"4", 2, 0, 1.5}, // double mozzarella, on both pizzas
+                {"1", 1, 1, 2}, // the cover charge has no sector: not sent
+            },
+            19);
     };
     const QByteArray expected = QString::asprintf("%.8d", TouchIni::GetCassa()).toLatin1()
         + "\r\nT001\r\nA050+2\r\nV004+000000001,50";
@@ -518,26 +540,11 @@ TEST(TouchProgram, TheRoomsDocumentButtonSettlesATableAtOnce)
 TEST(TouchProgram, TheLastPrintedSaleIsRecalledIntoTheOrder)
 {
     ProgramOnDemo p;
-    TDmTouchTables &t = p.modules->tables();
     p.modules->registration().StampaDocumento
         = [](int, const QString &, bool, long double, const QString &) {};
-    int course = 0;
-    t.SvuotaComanda();
-    t.AggiungiElemento({.code = QStringLiteral("50"),
-                           .kind = 1,
-                           .quantity = 2,
-                           .price = 7,
-                           .vat = 10,
-                           .orderTime = QDateTime::currentDateTime()},
-        course);
-    TFieldsVenditat bill;
-    InitFieldsVenditat(bill, false);
-    bill.TIPODOCUMENTO = QStringLiteral("RI");
-    bill.IMPORTO = 14;
-    bill.IMPORTONETTO = 14;
-    p.modules->registration().ChiusuraOperazioneNorm(true, false, 0, bill, 0, QString());
-    ASSERT_GT(bill.PROGRESSIVO, 0);
-    t.SvuotaComanda();
+    const int numero = chiudiRicevuta(p, {{"50", 1, 2, 7}}, 14);
+    ASSERT_GT(numero, 0);
+    p.modules->tables().SvuotaComanda();
 
     int richiamata = 0;
     int righe = 0;
@@ -552,6 +559,6 @@ TEST(TouchProgram, TheLastPrintedSaleIsRecalledIntoTheOrder)
         f->done(0);
     });
     p.modules->ApriComanda(0, 0, 1);
-    EXPECT_EQ(richiamata, bill.PROGRESSIVO);
+    EXPECT_EQ(richiamata, numero);
     EXPECT_EQ(righe, 1);
 }

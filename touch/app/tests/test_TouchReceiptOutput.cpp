@@ -18,9 +18,8 @@
 
 namespace {
 
-// A sale closed on the demo venue with its document kind: two Margheritas (7,00) on each
-// of `righe` rows.
-int chiudi(ProgramOnDemo &p, const char *tipo, int righe = 1)
+// A new order on the demo venue: two Margheritas (7,00) on each of `righe` rows.
+void ordina(ProgramOnDemo &p, int righe = 1)
 {
     TDmTouchTables &t = p.modules->tables();
     t.SvuotaComanda();
@@ -33,6 +32,12 @@ int chiudi(ProgramOnDemo &p, const char *tipo, int righe = 1)
                                .vat = 10,
                                .orderTime = QDateTime::currentDateTime()},
             course);
+}
+
+// The order of ordina() closed as a sale with its document kind.
+int chiudi(ProgramOnDemo &p, const char *tipo, int righe = 1)
+{
+    ordina(p, righe);
     TFieldsVenditat bill;
     InitFieldsVenditat(bill, false);
     bill.TIPODOCUMENTO = QString::fromLatin1(tipo);
@@ -178,16 +183,7 @@ TEST(TouchReceipts, VouchersGoOutOnTheBillPrinterOneRunAfterTheOther)
             QStringLiteral("file:") + buoni);
     });
     ASSERT_TRUE(p.modules->documentOutput().BillPrinterConfigured());
-    TDmTouchTables &t = p.modules->tables();
-    t.SvuotaComanda();
-    int course = 0;
-    t.AggiungiElemento({.code = QStringLiteral("50"),
-                           .kind = 1,
-                           .quantity = 2,
-                           .price = 7,
-                           .vat = 10,
-                           .orderTime = QDateTime::currentDateTime()},
-        course);
+    ordina(p);
     p.modules->stampaBuoni().StampaBuoni();
     EXPECT_TRUE(p.modules->documentOutput().Printing());
     p.modules->stampaBuoni().StampaBuoni();

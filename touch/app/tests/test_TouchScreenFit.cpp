@@ -372,7 +372,7 @@ TEST(TouchScreenFit, TableDialogsFitAndAreTouchSized)
         {"data-menu",
             [] {
                 return new TWnSearchDataMenu([](const QDate &) { return true; },
-                    [](TouchMessageKind, const QString &) { return 1; });
+                    [](TouchMessageKind, const QString &) { return mrOk; });
             }},
         {"spostamento800",
             [&] {

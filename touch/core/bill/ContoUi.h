@@ -62,38 +62,38 @@ enum SceltaChiusura {
 };
 
 // What the bill window asks the cashier: the program wires the touch dialogs
-// (ContoDialogs), tests a script. Every Show... returns the modal result: 1 OK, 2
-// "Annulla"; the in/out values change only on 1.
+// (ContoDialogs), tests a script. Every Show... returns the modal result: mrOk, or mrCancel
+// for "Annulla"; the in/out values change only on mrOk.
 class ContoUi {
 public:
     virtual ~ContoUi() = default;
     // The touch message box; answers mrOk ("Ok") or mrNo ("Annulla").
-    virtual int Messaggio(TouchMessageKind kind, const QString &text) = 0;
+    virtual ModalResult Messaggio(TouchMessageKind kind, const QString &text) = 0;
     // The hourglass while the sale is being closed.
     virtual void Attesa(bool on) = 0;
 
-    virtual int ShowContanti(
+    virtual ModalResult ShowContanti(
         long double &importo, const QString &titolo, const QString &etichetta, long double totale)
         = 0;
-    virtual int ShowMancia(
+    virtual ModalResult ShowMancia(
         long double &importo, const QString &titolo, const QString &etichetta, long double totale)
         = 0;
-    virtual int ShowDettCartaCredito(long double &importo, int &tipoCarta, const QString &titolo,
+    virtual ModalResult ShowDettCartaCredito(long double &importo, int &tipoCarta,
+        const QString &titolo, const QString &etichetta, long double totale)
+        = 0;
+    virtual ModalResult ShowSconto(long double &importo, double &percentuale, const QString &titolo,
         const QString &etichetta, long double totale)
         = 0;
-    virtual int ShowSconto(long double &importo, double &percentuale, const QString &titolo,
-        const QString &etichetta, long double totale)
-        = 0;
-    virtual int ShowScontoMaggiorazione(long double &sconto, long double &maggiorazione,
+    virtual ModalResult ShowScontoMaggiorazione(long double &sconto, long double &maggiorazione,
         double &percSconto, const QString &tipoConto, long double totale, double &percMaggiorazione)
         = 0;
-    virtual int ShowTicket(ContoTicket &ticket, long double netto) = 0;
+    virtual ModalResult ShowTicket(ContoTicket &ticket, long double netto) = 0;
     // The badge log line (b.log) is given back in every case.
-    virtual int ShowBadge(ContoBadge &b) = 0;
+    virtual ModalResult ShowBadge(ContoBadge &b) = 0;
     // The customer search on Tab_cli ("Ricerca Clienti"), starting on cliente.
-    virtual int CercaCliente(int &cliente) = 0;
-    virtual int ShowTipoBanchetto(int &tipo) = 0;
+    virtual ModalResult CercaCliente(int &cliente) = 0;
+    virtual ModalResult ShowTipoBanchetto(int &tipo) = 0;
     // Returns the choice (SceltaChiusura).
     virtual int ShowChiusura(ContoChiusura &c) = 0;
-    virtual int ShowDateAP(QDateTime &arrivo, QDateTime &partenza) = 0;
+    virtual ModalResult ShowDateAP(QDateTime &arrivo, QDateTime &partenza) = 0;
 };

@@ -12,7 +12,7 @@
 using namespace ContoImporti;
 
 TDmBadge::TDmBadge(TDmTouchTables &dm, const ContoSettings &settings,
-    std::function<int(TouchMessageKind, const QString &)> messaggio)
+    std::function<ModalResult(TouchMessageKind, const QString &)> messaggio)
     : m_dm(dm)
     , m_settings(settings)
     , m_messaggio(std::move(messaggio))

@@ -17,7 +17,7 @@ class TDmTouchTables;
 class TDmBadge {
 public:
     TDmBadge(TDmTouchTables &dm, const ContoSettings &settings,
-        std::function<int(TouchMessageKind, const QString &)> messaggio);
+        std::function<ModalResult(TouchMessageKind, const QString &)> messaggio);
 
     // The dialog's OK. testoCambiato: the edit's text changed since the dialog showed;
     // tastieraUsata: digits, "Back" or the search filled it (then the text is the
@@ -34,5 +34,5 @@ private:
 
     TDmTouchTables &m_dm;
     ContoSettings m_settings;
-    std::function<int(TouchMessageKind, const QString &)> m_messaggio;
+    std::function<ModalResult(TouchMessageKind, const QString &)> m_messaggio;
 };

@@ -124,7 +124,7 @@ void TDmConto::ImpostaConto(const TFieldsVenditat &conto, const ContoApertura &a
         m_conto.MAGGIORAZIONEIMP = Percentuale(m_conto.IMPORTO, m_conto.MAGGIORAZIONEPERC);
     CalcolaNetto();
 
-    m_esito = 0;
+    m_esito = mrNone;
     m_chiuso = false;
     m_chiusoParcheggiato = false;
     m_annullaOperazione = false;
@@ -235,7 +235,7 @@ void TDmConto::BtnContantiClick()
     long double importo = m_conto.IMPCONTANTI;
     if (m_ui.ShowContanti(importo, QStringLiteral("Contanti"), QStringLiteral("Importo Contanti:"),
             m_conto.IMPORTONETTO)
-        != 1)
+        != mrOk)
         return;
     m_apertura.modificato = true;
     m_conto.IMPCONTANTI = Euro(Cent(importo));
@@ -251,7 +251,7 @@ void TDmConto::BtnCartaCrClick()
     int tipo = m_conto.CT_CARTACREDITO;
     if (m_ui.ShowDettCartaCredito(importo, tipo, QStringLiteral("Carta di Credito"),
             QStringLiteral("Importo Carta di Credito:"), m_conto.IMPORTONETTO)
-        != 1)
+        != mrOk)
         return;
     m_apertura.modificato = true;
     m_conto.IMPCARTACREDITO = Euro(Cent(importo));
@@ -266,7 +266,7 @@ void TDmConto::BtnManciaClick()
     long double importo = m_conto.IMPMANCIA;
     if (m_ui.ShowMancia(importo, QStringLiteral("Mancia"), QStringLiteral("Importo Mancia:"),
             m_conto.IMPORTONETTO)
-        != 1)
+        != mrOk)
         return;
     m_apertura.modificato = true;
     m_conto.IMPMANCIA = Euro(Cent(importo));
@@ -281,7 +281,7 @@ void TDmConto::BtnMaggiorazioneClick()
     double percentuale = m_conto.MAGGIORAZIONEPERC;
     if (m_ui.ShowSconto(importo, percentuale, QStringLiteral("MAGGIORAZIONE"),
             QStringLiteral("Importo Maggiorazione :"), m_conto.IMPORTO)
-        != 1)
+        != mrOk)
         return;
     m_apertura.modificato = true;
     m_conto.MAGGIORAZIONEIMP = Euro(Cent(importo));
@@ -302,7 +302,7 @@ void TDmConto::BtnScontoClick()
     double percentuale = m_conto.SCONTO;
     if (m_ui.ShowSconto(importo, percentuale, QStringLiteral("SCONTO"),
             QStringLiteral("Importo Sconto: "), m_conto.IMPORTO)
-        != 1)
+        != mrOk)
         return;
     m_apertura.modificato = true;
     m_conto.IMPORTOSCONTATO = Euro(Cent(importo));
@@ -323,7 +323,7 @@ void TDmConto::BtnScontoMaggiorazioneClick()
     double percMaggiorazione = m_conto.MAGGIORAZIONEPERC;
     if (m_ui.ShowScontoMaggiorazione(sconto, maggiorazione, percSconto, m_conto.DD_TIPO_CONTO,
             m_conto.IMPORTO, percMaggiorazione)
-        != 1)
+        != mrOk)
         return;
     m_apertura.modificato = true;
     m_conto.IMPORTOSCONTATO = Euro(Cent(sconto));
@@ -340,7 +340,7 @@ void TDmConto::BtnTicketClick()
     if (StampaInCorso())
         return;
     ContoTicket ticket = ContoTicket::Da(m_conto);
-    if (m_ui.ShowTicket(ticket, m_conto.IMPORTONETTO) != 1)
+    if (m_ui.ShowTicket(ticket, m_conto.IMPORTONETTO) != mrOk)
         return;
     m_apertura.modificato = true;
     ticket.In(m_conto);
@@ -365,7 +365,7 @@ void TDmConto::ImpostaBuonoTicket()
 void TDmConto::BtnBanchettiClick()
 {
     int tipo = GetTipoBanchettoIndice(m_conto.DD_TIPO_ATTIVITA);
-    if (m_ui.ShowTipoBanchetto(tipo) != 1)
+    if (m_ui.ShowTipoBanchetto(tipo) != mrOk)
         return;
     m_conto.DD_TIPO_ATTIVITA = GetTipoBanchettoCodice(tipo);
 }
@@ -386,10 +386,10 @@ void TDmConto::BtnUscitaClick()
             != mrOk)
             return;
     }
-    esci(2);
+    esci(mrCancel);
 }
 
-void TDmConto::esci(int risultato)
+void TDmConto::esci(ModalResult risultato)
 {
     m_esito = risultato;
     emit Chiudi(risultato);

@@ -55,8 +55,8 @@ struct ContoPulsanti {
 // the window is one operation here; the dialogs it opens are asked through ContoUi, so
 // the whole window runs headless in tests.
 //
-// The window closes when Esito() becomes 1 (sale closed, or the whole operation
-// cancelled) or 2 (exit); the signal Chiudi says so. A close that the registration
+// The window closes when Esito() becomes mrOk (sale closed, or the whole operation
+// cancelled) or mrCancel (exit); the signal Chiudi says so. A close that the registration
 // refuses or that fails leaves the bill, the order and the window as they were, and
 // the cashier reads why.
 class TDmConto : public QObject {
@@ -93,8 +93,8 @@ public:
     long double ScontoVisualizzato() const { return m_scontoVisualizzato; }
     ContoPulsanti Pulsanti() const;
     const TBadgeLog &LogBadge() const { return m_logBadge; }
-    // 0 open, 1 closed or the operation cancelled (mrOk), 2 exit (mrCancel).
-    int Esito() const { return m_esito; }
+    // mrNone while open, mrOk closed or the operation cancelled, mrCancel exit.
+    ModalResult Esito() const { return m_esito; }
     bool Chiuso() const { return m_chiuso; }
     bool ChiusoParcheggiato() const { return m_chiusoParcheggiato; }
     bool AnnullaOperazione() const { return m_annullaOperazione; }
@@ -152,11 +152,11 @@ public:
     bool RichiestaChiusura();
 
 signals:
-    void Chiudi(int risultato);
+    void Chiudi(ModalResult risultato);
 
 private:
     void documento(const QString &tipo);
-    void esci(int risultato);
+    void esci(ModalResult risultato);
     // Steps around the registration's close: the voucher article row, the voucher rest,
     // the consumption vouchers of a counter sale.
     enum PassoChiusura { RigaBuono = 1, ConRestoBuono = 2, BuoniConsumazione = 4 };
@@ -179,7 +179,7 @@ private:
     TBadgeLog m_logBadge;
     QString m_tipoPrecedente;
     bool m_haDocumento = false;
-    int m_esito = 0;
+    ModalResult m_esito = mrNone;
     bool m_chiuso = false;
     bool m_chiusoParcheggiato = false;
     bool m_annullaOperazione = false;

@@ -99,9 +99,9 @@ void TDmConto::BtnBadgeClick()
     b.etichetta = QStringLiteral("Numero Badge:");
     b.titolo = QStringLiteral("Badge");
     const int numeroPrima = m_conto.NUMEROBADGE;
-    const int esito = m_ui.ShowBadge(b);
+    const ModalResult esito = m_ui.ShowBadge(b);
     m_logBadge = b.log;
-    if (esito != 1)
+    if (esito != mrOk)
         return;
     m_conto.CLIENTEBADGE = b.cliente;
     m_conto.NUMEROBADGE = b.numero;
@@ -167,7 +167,7 @@ bool TDmConto::ControllaStrisciata()
     m_logBadge.messaggio = testo + (annulla ? QStringLiteral(" [SI]") : QStringLiteral(" [NO]"));
     if (annulla) {
         m_annullaOperazione = true;
-        esci(1);
+        esci(mrOk);
     }
     return annulla;
 }
@@ -193,7 +193,7 @@ void TDmConto::BtnBuonoClick()
     if (StampaInCorso())
         return;
     int cliente = m_conto.CLIENTEBUONO;
-    if (m_ui.CercaCliente(cliente) != 1)
+    if (m_ui.CercaCliente(cliente) != mrOk)
         return;
     m_apertura.modificato = true;
     const int clienteBuono = m_settings.clienteBuono;
@@ -202,7 +202,7 @@ void TDmConto::BtnBuonoClick()
         long double importo = m_conto.IMPBUONO;
         if (m_ui.ShowContanti(importo, QStringLiteral("Buono"), QStringLiteral("ImportoBuono: "),
                 m_conto.IMPORTONETTO)
-            != 1)
+            != mrOk)
             return;
         m_conto.IMPBUONO = Euro(Cent(importo));
         m_conto.CLIENTEBUONO = clienteBuono;

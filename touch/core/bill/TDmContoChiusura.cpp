@@ -189,7 +189,7 @@ bool TDmConto::RichiestaChiusura()
     if (m_dm.IsArrivoPartenzaTavolo(m_apertura.tavolo)) {
         QDateTime arrivo = m_conto.DT_ARRIVO;
         QDateTime partenza = m_conto.DT_PARTENZA;
-        if (m_ui.ShowDateAP(arrivo, partenza) == 1) {
+        if (m_ui.ShowDateAP(arrivo, partenza) == mrOk) {
             m_conto.DT_ARRIVO = arrivo;
             m_conto.DT_PARTENZA = partenza;
         }
@@ -209,7 +209,7 @@ bool TDmConto::RichiestaChiusura()
         m_chiuso = true;
     if (m_chiuso)
         m_dm.SetPrenotazioneConteggiata(m_conto.PROGRESSIVO);
-    esci(1);
+    esci(mrOk);
     return true;
 }
 
@@ -312,7 +312,7 @@ void TDmConto::BtnChiusuraClick()
     if (!chiudiVendita(false, false, RigaBuono | BuoniConsumazione))
         return;
     m_chiuso = true;
-    esci(1);
+    esci(mrOk);
 }
 
 void TDmConto::BtnHotelClick()
@@ -340,5 +340,5 @@ void TDmConto::BtnHotelClick()
                 .arg(m_conto.PROGRESSIVO));
     }
     m_chiuso = true;
-    esci(1);
+    esci(mrOk);
 }

@@ -30,7 +30,7 @@ struct PrenotazioniSettings {
 class PrenotazioniUi {
 public:
     virtual ~PrenotazioniUi() = default;
-    virtual int ShowMessage(TouchMessageKind kind, const QString &text) = 0;
+    virtual ModalResult ShowMessage(TouchMessageKind kind, const QString &text) = 0;
     virtual void AggiornaTavolo(int tavolo, int coperti, const QString &stato) = 0;
 };
 

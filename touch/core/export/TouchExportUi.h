@@ -10,7 +10,7 @@ class TouchExportUi {
 public:
     virtual ~TouchExportUi() = default;
     // The touch message box; answers mrOk ("Ok") or mrNo ("Annulla").
-    virtual int ShowMessage(TouchMessageKind kind, const QString &text) = 0;
+    virtual ModalResult ShowMessage(TouchMessageKind kind, const QString &text) = 0;
     // The export-kind choice "Tipo di esportazione": 1 for Ok, 2 for "Annulla". tutte
     // becomes true when the whole order is chosen (false on "Annulla"); the choice of
     // the rows not yet sent is offered only when parzialeAmmessa.

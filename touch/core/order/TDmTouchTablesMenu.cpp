@@ -48,7 +48,7 @@ void TDmTouchTables::CaricaMenu(
             return d.isNull() ? QString() : d.toString();
         });
         if (m_ui.ScegliArticoloMenu(m_menuT->value(QStringLiteral("DESCRIZIONE")).toString(), list)
-            != 1)
+            != mrOk)
             return;
         for (const QString &code : list.Scelti()) {
             Row chosen;

@@ -13,11 +13,11 @@ class TouchOrderUi {
 public:
     virtual ~TouchOrderUi() = default;
     // The touch message box; answers mrOk ("Ok") or mrNo ("Annulla").
-    virtual int ShowMessage(TouchMessageKind kind, const QString &text) = 0;
+    virtual ModalResult ShowMessage(TouchMessageKind kind, const QString &text) = 0;
     virtual void Beep() = 0;
     // The hourglass cursor while an operation runs.
     virtual void SetBusy(bool busy) = 0;
-    // The set-menu choice: the operator ticks rows of the list; 1 for OK, 2 for
+    // The set-menu choice: the operator ticks rows of the list; mrOk for OK, mrCancel for
     // "Annulla".
-    virtual int ScegliArticoloMenu(const QString &title, TScegliArticoloMenuList &list) = 0;
+    virtual ModalResult ScegliArticoloMenu(const QString &title, TScegliArticoloMenuList &list) = 0;
 };

@@ -31,7 +31,7 @@ public:
     // The fiscal receipt window (driver 8); nullptr when it does not exist.
     void SetFiscalWindow(FiscalReceiptWindow *window) { m_window = window; }
     // The touch message box (kind, text).
-    std::function<int(TouchMessageKind kind, const QString &text)> ShowMessage;
+    std::function<ModalResult(TouchMessageKind kind, const QString &text)> ShowMessage;
 
     // A pole display with a port that opened.
     bool DisplayConfigured() const;

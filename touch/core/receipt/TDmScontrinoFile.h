@@ -21,7 +21,7 @@ class ReceiptUi {
 public:
     virtual ~ReceiptUi() = default;
     // The touch message box; answers mrOk ("Ok") or mrNo ("Annulla").
-    virtual int ShowMessage(TouchMessageKind kind, const QString &text) = 0;
+    virtual ModalResult ShowMessage(TouchMessageKind kind, const QString &text) = 0;
     // Starts the program with the arguments, without waiting; false when nothing started.
     virtual bool StartProgram(const QString &program, const QStringList &arguments, bool show) = 0;
     // A top-level window with this title is open.

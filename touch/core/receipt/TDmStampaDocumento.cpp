@@ -72,9 +72,9 @@ TDmStampaDocumento::TDmStampaDocumento(
 {
 }
 
-int TDmStampaDocumento::messaggio(TouchMessageKind kind, const QString &text)
+ModalResult TDmStampaDocumento::messaggio(TouchMessageKind kind, const QString &text)
 {
-    return ShowMessage ? ShowMessage(kind, text) : 1;
+    return ShowMessage ? ShowMessage(kind, text) : mrOk;
 }
 
 void TDmStampaDocumento::StampaDocumento(

@@ -60,7 +60,7 @@ public:
     // The fiscal receipt window; nullptr when it does not exist.
     void SetFiscalWindow(FiscalReceiptWindow *window) { m_window = window; }
     // The touch message box (kind, text) -> modal result.
-    std::function<int(TouchMessageKind kind, const QString &text)> ShowMessage;
+    std::function<ModalResult(TouchMessageKind kind, const QString &text)> ShowMessage;
     // The pause after a document (ms; tests set 0).
     int PausaDopoDocumentoMs = 500;
 
@@ -80,7 +80,7 @@ public:
         const ReceiptSale &vendita, int larghezza, TScontrino &scontrino) const;
 
 private:
-    int messaggio(TouchMessageKind kind, const QString &text);
+    ModalResult messaggio(TouchMessageKind kind, const QString &text);
 
     TDmScontrinoFile &m_file;
     SaleDocumentOutput &m_output;

@@ -44,6 +44,6 @@ class RistampaUi {
 public:
     virtual ~RistampaUi() = default;
     // The touch message box; answers mrOk ("Ok") or mrNo ("Annulla").
-    virtual int ShowMessage(TouchMessageKind kind, const QString &text) = 0;
+    virtual ModalResult ShowMessage(TouchMessageKind kind, const QString &text) = 0;
     virtual void Beep() = 0;
 };

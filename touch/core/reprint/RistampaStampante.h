@@ -29,7 +29,7 @@ public:
     ~RistampaStampante() override;
 
     // The touch message box (kind, text): the sheet question and a printing failure.
-    std::function<int(TouchMessageKind, const QString &)> messaggio;
+    std::function<ModalResult(TouchMessageKind, const QString &)> messaggio;
 
     void ShowTotals(const QString &riga1, const QString &riga2) override;
     void PrintPageReceipt(const QString &layout, int numero, int frazionamento) override;

@@ -10,7 +10,7 @@ class TouchStartupUi {
 public:
     virtual ~TouchStartupUi() = default;
     // The touch message box; answers mrOk ("Ok") or mrNo ("Annulla").
-    virtual int showMessage(TouchMessageKind kind, const QString &text) = 0;
+    virtual ModalResult showMessage(TouchMessageKind kind, const QString &text) = 0;
     // A standard warning with Yes and No; true for Yes.
     virtual bool askWarningYesNo(const QString &text) = 0;
     virtual void setBusyCursor(bool busy) = 0;

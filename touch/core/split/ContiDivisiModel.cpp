@@ -115,7 +115,7 @@ void ContiDivisiModel::MuoviRigaInParte(int idRestante)
     if (!MuoviAbilitato(idRestante))
         return;
     double qta = 0;
-    if (m_ui.ShowDouble(qta, TitoloQta, EtichettaQta) != 1)
+    if (m_ui.ShowDouble(qta, TitoloQta, EtichettaQta) != mrOk)
         return;
     if (SpostaRiga(m_restante, m_selezione, idRestante, qta) == Esito::QtaEccessiva) {
         m_ui.Beep();
@@ -266,7 +266,7 @@ int ContiDivisiModel::partiUguali()
     const std::vector<long double> quote = QuoteUguali(Totale(m_restante), n);
     ScriviDebug(OpOk, QStringLiteral("inizio ciclo divisi in parti uguali"));
     int k = 1;
-    int esito = 0;
+    ModalResult esito = mrNone;
     do {
         while (stampaInCorso())
             m_ui.AttendiStampa();
@@ -280,7 +280,7 @@ int ContiDivisiModel::partiUguali()
         m_dm.SetDestinazione(&m_restante, n, k);
         esito = m_ui.ApriConto(m_parte,
             apertura(QStringLiteral("Conto diviso n. %1 di %2").arg(k).arg(n), k, n, importo));
-        if (esito == 1) {
+        if (esito == mrOk) {
             AccumulaParte(m_parte);
             m_contiFatturati = true;
             // What is left of the order stays written, part by part.
@@ -288,7 +288,7 @@ int ContiDivisiModel::partiUguali()
                 (void)scriviRestante(Scala(m_restante, double(n - k) / n), m_parte.IMPORTO);
             ++k;
         }
-    } while (k <= n && esito == 1);
+    } while (k <= n && esito == mrOk);
     m_dm.SetDestinazione(&m_selezione);
     ScriviDebug(OpOk, QStringLiteral("fine ciclo divisi in parti uguali"));
     // Nothing billed yet: the order stays as it is and the form open.
@@ -311,17 +311,17 @@ int ContiDivisiModel::contoScalare()
     PreparaParte(importo);
     m_dm.SetDestinazione(&m_selezione);
     ScriviDebug(OpOk, QStringLiteral("inizio conto scalare"));
-    const int esito
+    const ModalResult esito
         = m_ui.ApriConto(m_parte, apertura(QStringLiteral("Conto scalare"), 0, 0, importo));
     ScriviDebug(OpOk, QStringLiteral("chiusa maschera conto a scalare"));
-    if (esito == 0) {
+    if (esito == mrNone) {
         m_ui.Messaggio(TouchMessageKind::Errore,
             QStringLiteral(
                 "Si è verificato un problema durante la chiusura dell'operazione di vendita\n\r"
                 "Terminare e rieseguire Tessarino"));
         return Aperta;
     }
-    if (esito != 1)
+    if (esito != mrOk)
         return Aperta;
     AccumulaParte(m_parte);
     m_contiFatturati = true;
@@ -345,7 +345,7 @@ int ContiDivisiModel::DividiInPartiUguali()
     int n = 1;
     if (m_ui.ShowNumero(
             n, QStringLiteral("Inserimento Nr. Conti Divisi"), QStringLiteral("Nr. Conti Divisi"))
-            != 1
+            != mrOk
         || n <= 0)
         return Aperta;
     m_numeroParti = n;

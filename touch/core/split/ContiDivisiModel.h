@@ -18,15 +18,17 @@ class ContiDivisiUi {
 public:
     virtual ~ContiDivisiUi() = default;
     // The touch message box; answers mrOk ("Ok") or mrNo ("Annulla").
-    virtual int Messaggio(TouchMessageKind kind, const QString &text) = 0;
+    virtual ModalResult Messaggio(TouchMessageKind kind, const QString &text) = 0;
     virtual void Beep() = 0;
     // The decimal and the integer keypads: 1 with the value typed.
-    virtual int ShowDouble(double &valore, const QString &titolo, const QString &etichetta) = 0;
-    virtual int ShowNumero(int &valore, const QString &titolo, const QString &etichetta) = 0;
+    virtual ModalResult ShowDouble(double &valore, const QString &titolo, const QString &etichetta)
+        = 0;
+    virtual ModalResult ShowNumero(int &valore, const QString &titolo, const QString &etichetta)
+        = 0;
     // The bill window on one part, the work table already filled with it: 1 when the part
     // was closed, 2 when it was left, 0 when the window could not open. The part record
     // comes back with the payments entered.
-    virtual int ApriConto(TFieldsVenditat &parte, const ContoApertura &apertura) = 0;
+    virtual ModalResult ApriConto(TFieldsVenditat &parte, const ContoApertura &apertura) = 0;
     // Serves the pending events once, while a document is being printed.
     virtual void AttendiStampa() = 0;
 };

@@ -29,7 +29,7 @@ ContoDialogs::ContoDialogs(TDmTouchTables &dm, const ContoSettings &settings)
 {
 }
 
-int ContoDialogs::Messaggio(TouchMessageKind kind, const QString &text)
+ModalResult ContoDialogs::Messaggio(TouchMessageKind kind, const QString &text)
 {
     return ShowTouchMessage(kind, text, m_parent);
 }
@@ -42,61 +42,62 @@ void ContoDialogs::Attesa(bool on)
         QApplication::restoreOverrideCursor();
 }
 
-int ContoDialogs::ShowContanti(
+ModalResult ContoDialogs::ShowContanti(
     long double &importo, const QString &titolo, const QString &etichetta, long double totale)
 {
     return ::ShowContanti(importo, titolo, etichetta, totale, m_parent);
 }
 
-int ContoDialogs::ShowMancia(
+ModalResult ContoDialogs::ShowMancia(
     long double &importo, const QString &titolo, const QString &etichetta, long double totale)
 {
     return ::ShowMancia(importo, titolo, etichetta, totale, m_parent);
 }
 
-int ContoDialogs::ShowDettCartaCredito(long double &importo, int &tipoCarta, const QString &titolo,
-    const QString &etichetta, long double totale)
+ModalResult ContoDialogs::ShowDettCartaCredito(long double &importo, int &tipoCarta,
+    const QString &titolo, const QString &etichetta, long double totale)
 {
     return ::ShowDettCartaCredito(importo, tipoCarta, titolo, etichetta, totale,
         LeggiCarteCredito(*m_dm.databases().cuvo), m_parent);
 }
 
-int ContoDialogs::ShowSconto(long double &importo, double &percentuale, const QString &titolo,
-    const QString &etichetta, long double totale)
+ModalResult ContoDialogs::ShowSconto(long double &importo, double &percentuale,
+    const QString &titolo, const QString &etichetta, long double totale)
 {
     return ::ShowSconto(importo, percentuale, titolo, etichetta, totale, m_parent);
 }
 
-int ContoDialogs::ShowScontoMaggiorazione(long double &sconto, long double &maggiorazione,
+ModalResult ContoDialogs::ShowScontoMaggiorazione(long double &sconto, long double &maggiorazione,
     double &percSconto, const QString &tipoConto, long double totale, double &percMaggiorazione)
 {
     return ::ShowScontoMaggiorazione(
         sconto, maggiorazione, percSconto, tipoConto, totale, percMaggiorazione, m_parent);
 }
 
-int ContoDialogs::ShowTicket(ContoTicket &ticket, long double netto)
+ModalResult ContoDialogs::ShowTicket(ContoTicket &ticket, long double netto)
 {
     return ::ShowTicket(ticket, netto, LeggiDitteTicket(*m_dm.databases().cuvo),
         m_settings.ticketPerTagli, m_settings.clienteBuono, m_parent);
 }
 
-int ContoDialogs::ShowBadge(ContoBadge &b)
+ModalResult ContoDialogs::ShowBadge(ContoBadge &b)
 {
     return ::ShowBadge(b, m_badge, m_settings, m_parent);
 }
 
-int ContoDialogs::CercaCliente(int &cliente)
+ModalResult ContoDialogs::CercaCliente(int &cliente)
 {
     const TSetWnSearchComponents r = RicercaClienti(cliente);
     QVariant scelto = cliente;
-    const int result = m_settings.risoluzione800x600 ? ShowSearch800(scelto, r, 1380, m_parent)
-                                                     : ShowSearch(scelto, r, 1380, m_parent);
+    const ModalResult result = m_settings.risoluzione800x600
+        ? ShowSearch800(scelto, r, 1380, m_parent)
+        : ShowSearch(scelto, r, 1380, m_parent);
     if (result == mrOk)
         cliente = scelto.toInt();
     return result;
 }
 
-int ContoDialogs::ShowTipoBanchetto(int &tipo)
+ModalResult ContoDialogs::ShowTipoBanchetto(int &tipo)
 {
     return ::ShowTipoBanchetto(tipo, m_parent);
 }
@@ -106,7 +107,7 @@ int ContoDialogs::ShowChiusura(ContoChiusura &c)
     return ::ShowChiusura(c, m_dm, m_settings, m_parent);
 }
 
-int ContoDialogs::ShowDateAP(QDateTime &arrivo, QDateTime &partenza)
+ModalResult ContoDialogs::ShowDateAP(QDateTime &arrivo, QDateTime &partenza)
 {
     return ::ShowDateAP(arrivo, partenza, m_parent);
 }

@@ -17,24 +17,25 @@ public:
     // The window the dialogs open over (the bill window, once it exists).
     void setParent(QWidget *parent) { m_parent = parent; }
 
-    int Messaggio(TouchMessageKind kind, const QString &text) override;
+    ModalResult Messaggio(TouchMessageKind kind, const QString &text) override;
     void Attesa(bool on) override;
-    int ShowContanti(long double &importo, const QString &titolo, const QString &etichetta,
+    ModalResult ShowContanti(long double &importo, const QString &titolo, const QString &etichetta,
         long double totale) override;
-    int ShowMancia(long double &importo, const QString &titolo, const QString &etichetta,
+    ModalResult ShowMancia(long double &importo, const QString &titolo, const QString &etichetta,
         long double totale) override;
-    int ShowDettCartaCredito(long double &importo, int &tipoCarta, const QString &titolo,
+    ModalResult ShowDettCartaCredito(long double &importo, int &tipoCarta, const QString &titolo,
         const QString &etichetta, long double totale) override;
-    int ShowSconto(long double &importo, double &percentuale, const QString &titolo,
+    ModalResult ShowSconto(long double &importo, double &percentuale, const QString &titolo,
         const QString &etichetta, long double totale) override;
-    int ShowScontoMaggiorazione(long double &sconto, long double &maggiorazione, double &percSconto,
-        const QString &tipoConto, long double totale, double &percMaggiorazione) override;
-    int ShowTicket(ContoTicket &ticket, long double netto) override;
-    int ShowBadge(ContoBadge &b) override;
-    int CercaCliente(int &cliente) override;
-    int ShowTipoBanchetto(int &tipo) override;
+    ModalResult ShowScontoMaggiorazione(long double &sconto, long double &maggiorazione,
+        double &percSconto, const QString &tipoConto, long double totale,
+        double &percMaggiorazione) override;
+    ModalResult ShowTicket(ContoTicket &ticket, long double netto) override;
+    ModalResult ShowBadge(ContoBadge &b) override;
+    ModalResult CercaCliente(int &cliente) override;
+    ModalResult ShowTipoBanchetto(int &tipo) override;
     int ShowChiusura(ContoChiusura &c) override;
-    int ShowDateAP(QDateTime &arrivo, QDateTime &partenza) override;
+    ModalResult ShowDateAP(QDateTime &arrivo, QDateTime &partenza) override;
 
 private:
     TDmTouchTables &m_dm;

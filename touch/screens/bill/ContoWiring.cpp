@@ -31,8 +31,8 @@ void ContoWiring::Conto(OrderScreenServices &services, const ContoModuli &moduli
         a.ricalcolo = r.setRicalcolo;
 
         ContoEsito esito;
-        const int result = WnContoShow(conto, *r.bill, a, esito, r.parent);
-        if (result == 1) {
+        const ModalResult result = WnContoShow(conto, *r.bill, a, esito, r.parent);
+        if (result == mrOk) {
             r.eliminaOperazione = esito.annullaOperazione;
             r.comandaChiusa = esito.chiuso;
             if (r.mantieniStampato)

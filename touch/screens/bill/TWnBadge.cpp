@@ -130,11 +130,12 @@ void TWnBadge::Conferma()
     TMdWnTastNum::Conferma();
 }
 
-int ShowBadge(ContoBadge &b, TDmBadge &badge, const ContoSettings &settings, QWidget *parent)
+ModalResult ShowBadge(
+    ContoBadge &b, TDmBadge &badge, const ContoSettings &settings, QWidget *parent)
 {
     TWnBadge dlg(badge, settings, parent);
     dlg.Imposta(b);
-    const int result = dlg.exec();
+    const ModalResult result = modalResult(dlg.exec());
     if (result == mrOk)
         b = dlg.Badge();
     else

@@ -2,6 +2,7 @@
 
 #include "ContoSettings.h"
 #include "ContoUi.h"
+#include "ModalResult.h"
 #include "TMdWnTastNum.h"
 
 class QCheckBox;
@@ -42,6 +43,6 @@ private:
     bool m_attivato = false;
 };
 
-// On OK the badge values of b; its log line in every case. Returns 1 or 2.
-int ShowBadge(
+// On OK the badge values of b; its log line in every case. Returns mrOk or mrCancel.
+ModalResult ShowBadge(
     ContoBadge &b, TDmBadge &badge, const ContoSettings &settings, QWidget *parent = nullptr);

@@ -107,8 +107,8 @@ void TWnChiusura::intesta()
 {
     QVariant scelto = m_chiusura.clienteIntesta;
     const TSetWnSearchComponents r = RicercaClienti(m_chiusura.clienteIntesta);
-    const int esito = m_settings.risoluzione800x600 ? ShowSearch800(scelto, r, 1380, this)
-                                                    : ShowSearch(scelto, r, 1380, this);
+    const ModalResult esito = m_settings.risoluzione800x600 ? ShowSearch800(scelto, r, 1380, this)
+                                                            : ShowSearch(scelto, r, 1380, this);
     if (esito != mrOk)
         return;
     int cliente = scelto.toInt();

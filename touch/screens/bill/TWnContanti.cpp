@@ -36,12 +36,12 @@ TWnMancia::TWnMancia(QWidget *parent)
 namespace {
 
 template<class Pad>
-int mostra(long double &importo, const QString &titolo, const QString &etichetta,
+ModalResult mostra(long double &importo, const QString &titolo, const QString &etichetta,
     long double totale, QWidget *parent)
 {
     Pad pad(parent);
     pad.Imposta(double(importo), titolo, etichetta, double(totale));
-    const int result = pad.exec();
+    const ModalResult result = modalResult(pad.exec());
     if (result == mrOk)
         importo = pad.Valore();
     return result;
@@ -49,13 +49,13 @@ int mostra(long double &importo, const QString &titolo, const QString &etichetta
 
 } // namespace
 
-int ShowContanti(long double &importo, const QString &titolo, const QString &etichetta,
+ModalResult ShowContanti(long double &importo, const QString &titolo, const QString &etichetta,
     long double totale, QWidget *parent)
 {
     return mostra<TWnContanti>(importo, titolo, etichetta, totale, parent);
 }
 
-int ShowMancia(long double &importo, const QString &titolo, const QString &etichetta,
+ModalResult ShowMancia(long double &importo, const QString &titolo, const QString &etichetta,
     long double totale, QWidget *parent)
 {
     return mostra<TWnMancia>(importo, titolo, etichetta, totale, parent);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalResult.h"
 #include "TMdWnTastNum.h"
 
 // The amount pad of the bill's cash payment, and the same pad for the tip: the order
@@ -21,8 +22,8 @@ public:
     explicit TWnMancia(QWidget *parent = nullptr);
 };
 
-// importo gets the typed amount on OK. Returns 1 (OK) or 2 ("Annulla").
-int ShowContanti(long double &importo, const QString &titolo, const QString &etichetta,
+// importo gets the typed amount on OK. Returns mrOk or mrCancel ("Annulla").
+ModalResult ShowContanti(long double &importo, const QString &titolo, const QString &etichetta,
     long double totale, QWidget *parent = nullptr);
-int ShowMancia(long double &importo, const QString &titolo, const QString &etichetta,
+ModalResult ShowMancia(long double &importo, const QString &titolo, const QString &etichetta,
     long double totale, QWidget *parent = nullptr);

@@ -156,7 +156,7 @@ TWnConto::TWnConto(TDmConto &conto, QWidget *parent)
         [this] { esegui(&TDmConto::BtnChiusuraClick); });
     connect(
         BtnUscita, &TColor95Button::clicked, this, [this] { esegui(&TDmConto::BtnUscitaClick); });
-    connect(&m_conto, &TDmConto::Chiudi, this, [this](int risultato) { done(risultato); });
+    connect(&m_conto, &TDmConto::Chiudi, this, [this](ModalResult risultato) { done(risultato); });
 
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
@@ -201,7 +201,7 @@ QLabel *TWnConto::etichetta(const QString &caption)
 void TWnConto::esegui(void (TDmConto::*operazione)())
 {
     (m_conto.*operazione)();
-    if (m_conto.Esito() == 0)
+    if (m_conto.Esito() == mrNone)
         VisualizzaImporti();
 }
 
@@ -274,7 +274,7 @@ void TWnConto::reject()
     esegui(&TDmConto::BtnUscitaClick);
 }
 
-int WnContoShow(TDmConto &conto, TFieldsVenditat &bill, const ContoApertura &apertura,
+ModalResult WnContoShow(TDmConto &conto, TFieldsVenditat &bill, const ContoApertura &apertura,
     ContoEsito &esito, QWidget *parent)
 {
     const bool debug = conto.Settings().debugScrivi;
@@ -292,7 +292,7 @@ int WnContoShow(TDmConto &conto, TFieldsVenditat &bill, const ContoApertura &ape
     conto.ImpostaConto(bill, apertura);
     form.ImpostaPulsanti();
     form.VisualizzaImporti();
-    const int result = form.exec();
+    const ModalResult result = modalResult(form.exec());
     g_aperta = nullptr;
     if (result == mrOk) {
         scriviDebug(debug, QStringLiteral("Result = mrOk"));

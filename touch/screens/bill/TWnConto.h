@@ -82,5 +82,5 @@ struct ContoEsito {
 // sale was closed or the whole operation cancelled, 2 on exit, 0 when the window could
 // not open (one already open). On 1 and 2 the bill comes back with the payments
 // entered; esito is filled on 1, its modified flag always.
-int WnContoShow(TDmConto &conto, TFieldsVenditat &bill, const ContoApertura &apertura,
+ModalResult WnContoShow(TDmConto &conto, TFieldsVenditat &bill, const ContoApertura &apertura,
     ContoEsito &esito, QWidget *parent = nullptr);

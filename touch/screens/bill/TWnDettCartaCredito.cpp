@@ -62,12 +62,12 @@ void TWnDettCartaCredito::colora()
     }
 }
 
-int ShowDettCartaCredito(long double &importo, int &tipoCarta, const QString &titolo,
+ModalResult ShowDettCartaCredito(long double &importo, int &tipoCarta, const QString &titolo,
     const QString &etichetta, long double totale, const QList<CartaCredito> &carte, QWidget *parent)
 {
     TWnDettCartaCredito pad(carte, parent);
     pad.ImpostaCarta(double(importo), tipoCarta, titolo, etichetta, double(totale));
-    const int result = pad.exec();
+    const ModalResult result = modalResult(pad.exec());
     if (result == mrOk) {
         importo = pad.Valore();
         tipoCarta = pad.TipoCarta();

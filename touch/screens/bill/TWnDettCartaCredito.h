@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContoLetture.h"
+#include "ModalResult.h"
 #include "TWnContanti.h"
 
 #include <QList>
@@ -28,7 +29,7 @@ private:
     int m_tipo = 0;
 };
 
-// On OK: importo and tipoCarta (T_CarteCredito ID). Returns 1 or 2.
-int ShowDettCartaCredito(long double &importo, int &tipoCarta, const QString &titolo,
+// On OK: importo and tipoCarta (T_CarteCredito ID). Returns mrOk or mrCancel.
+ModalResult ShowDettCartaCredito(long double &importo, int &tipoCarta, const QString &titolo,
     const QString &etichetta, long double totale, const QList<CartaCredito> &carte,
     QWidget *parent = nullptr);

@@ -116,11 +116,11 @@ void TWnIntestaCli::Conferma()
     TMdWnTastiera::Conferma();
 }
 
-int ShowIntestaCli(QString &nome, QString &partitaIva, QString &codiceFiscale, bool &salva,
+ModalResult ShowIntestaCli(QString &nome, QString &partitaIva, QString &codiceFiscale, bool &salva,
     int &cap, QString &provincia, QString &comune, QString &indirizzo, QWidget *parent)
 {
     TWnIntestaCli dlg(parent);
-    const int result = dlg.exec();
+    const ModalResult result = modalResult(dlg.exec());
     nome = dlg.EtIntesta()->text();
     partitaIva = dlg.EtPIva()->text();
     codiceFiscale = dlg.EdtCF()->text();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalResult.h"
 #include "TMdWnTastiera.h"
 
 class QCheckBox;
@@ -38,6 +39,6 @@ private:
 };
 
 // The heading typed; every output is filled after the dialog (empty or 0 when not
-// typed); cap is 0 when it is not a number. Returns 1 (OK) or 2.
-int ShowIntestaCli(QString &nome, QString &partitaIva, QString &codiceFiscale, bool &salva,
+// typed); cap is 0 when it is not a number. Returns mrOk or mrCancel.
+ModalResult ShowIntestaCli(QString &nome, QString &partitaIva, QString &codiceFiscale, bool &salva,
     int &cap, QString &provincia, QString &comune, QString &indirizzo, QWidget *parent = nullptr);

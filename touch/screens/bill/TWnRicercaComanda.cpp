@@ -53,12 +53,12 @@ void TWnRicercaComanda::Conferma()
     TMdWnTastNum::Conferma();
 }
 
-int ShowRicercaComanda(
+ModalResult ShowRicercaComanda(
     int &numero, bool contiProva, Database &cuvo, Database *prova, int cassa, QWidget *parent)
 {
     TWnRicercaComanda pad(cuvo, prova, cassa, parent);
     pad.Imposta(contiProva);
-    const int result = pad.exec();
+    const ModalResult result = modalResult(pad.exec());
     if (result == mrOk)
         numero = pad.Numero();
     return result;

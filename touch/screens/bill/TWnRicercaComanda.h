@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalResult.h"
 #include "TMdWnTastNum.h"
 
 class Database;
@@ -30,6 +31,6 @@ private:
     TColor95Button *m_last = nullptr;
 };
 
-// On OK numero gets the order number (0 when not a number). Returns 1 or 2.
-int ShowRicercaComanda(int &numero, bool contiProva, Database &cuvo, Database *prova, int cassa,
-    QWidget *parent = nullptr);
+// On OK numero gets the order number (0 when not a number). Returns mrOk or mrCancel.
+ModalResult ShowRicercaComanda(int &numero, bool contiProva, Database &cuvo, Database *prova,
+    int cassa, QWidget *parent = nullptr);

@@ -102,12 +102,12 @@ void TWnSconto::Conferma()
     TWnContanti::Conferma();
 }
 
-int ShowSconto(long double &importo, double &percentuale, const QString &titolo,
+ModalResult ShowSconto(long double &importo, double &percentuale, const QString &titolo,
     const QString &etichetta, long double totale, QWidget *parent)
 {
     TWnSconto pad(parent);
     pad.ImpostaSconto(double(importo), percentuale, titolo, etichetta, double(totale));
-    const int result = pad.exec();
+    const ModalResult result = modalResult(pad.exec());
     if (result == mrOk) {
         importo = pad.Importo();
         percentuale = pad.Percentuale();

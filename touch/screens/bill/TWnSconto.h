@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalResult.h"
 #include "TWnContanti.h"
 
 class QLineEdit;
@@ -33,6 +34,6 @@ private:
     double m_percentuale = 0;
 };
 
-// On OK: importo and percentuale. Returns 1 or 2.
-int ShowSconto(long double &importo, double &percentuale, const QString &titolo,
+// On OK: importo and percentuale. Returns mrOk or mrCancel.
+ModalResult ShowSconto(long double &importo, double &percentuale, const QString &titolo,
     const QString &etichetta, long double totale, QWidget *parent = nullptr);

@@ -96,12 +96,13 @@ void TWnScontoMaggiorazione::maggiorazione()
     mostra();
 }
 
-int ShowScontoMaggiorazione(long double &sconto, long double &maggiorazione, double &percSconto,
-    const QString &tipoConto, long double totale, double &percMaggiorazione, QWidget *parent)
+ModalResult ShowScontoMaggiorazione(long double &sconto, long double &maggiorazione,
+    double &percSconto, const QString &tipoConto, long double totale, double &percMaggiorazione,
+    QWidget *parent)
 {
     TWnScontoMaggiorazione dlg(parent);
     dlg.Imposta(sconto, maggiorazione, percSconto, tipoConto, totale, percMaggiorazione);
-    const int result = dlg.exec();
+    const ModalResult result = modalResult(dlg.exec());
     if (result == mrOk) {
         sconto = dlg.Sconto();
         maggiorazione = dlg.Maggiorazione();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalResult.h"
 #include "TouchDialogFrame.h"
 
 class QLabel;
@@ -45,7 +46,7 @@ private:
     long double m_totale = 0;
 };
 
-// On OK the four values. Returns 1 or 2.
-int ShowScontoMaggiorazione(long double &sconto, long double &maggiorazione, double &percSconto,
-    const QString &tipoConto, long double totale, double &percMaggiorazione,
+// On OK the four values. Returns mrOk or mrCancel.
+ModalResult ShowScontoMaggiorazione(long double &sconto, long double &maggiorazione,
+    double &percSconto, const QString &tipoConto, long double totale, double &percMaggiorazione,
     QWidget *parent = nullptr);

@@ -380,11 +380,11 @@ void TWnTicket::mostraTotali()
     m_lbDaPagare->setText(FormatImportoDisplay(true, double(m_modello.DaPagare())));
 }
 
-int ShowTicket(ContoTicket &ticket, long double netto, const QList<DittaTicket> &ditte,
+ModalResult ShowTicket(ContoTicket &ticket, long double netto, const QList<DittaTicket> &ditte,
     int ticketPerTagli, int clienteBuono, QWidget *parent)
 {
     TWnTicket dlg(ditte, ticketPerTagli, clienteBuono, ticket, netto, parent);
-    const int result = dlg.exec();
+    const ModalResult result = modalResult(dlg.exec());
     if (result == mrOk)
         ticket = dlg.Modello().Ticket();
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalResult.h"
 #include "TicketModel.h"
 #include "TouchDialogFrame.h"
 
@@ -69,6 +70,6 @@ private:
     QLabel *m_lbDaPagare = nullptr;
 };
 
-// On OK the rows, the tickets total and the voucher into ticket. Returns 1 or 2.
-int ShowTicket(ContoTicket &ticket, long double netto, const QList<DittaTicket> &ditte,
+// On OK the rows, the tickets total and the voucher into ticket. Returns mrOk or mrCancel.
+ModalResult ShowTicket(ContoTicket &ticket, long double netto, const QList<DittaTicket> &ditte,
     int ticketPerTagli, int clienteBuono, QWidget *parent = nullptr);

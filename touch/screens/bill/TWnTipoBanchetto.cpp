@@ -48,11 +48,11 @@ void TWnTipoBanchetto::Imposta(int tipo)
     }
 }
 
-int ShowTipoBanchetto(int &tipo, QWidget *parent)
+ModalResult ShowTipoBanchetto(int &tipo, QWidget *parent)
 {
     TWnTipoBanchetto dlg(parent);
     dlg.Imposta(tipo);
-    const int result = dlg.exec();
+    const ModalResult result = modalResult(dlg.exec());
     if (result == mrOk)
         tipo = dlg.Tipo();
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalResult.h"
 #include "TouchDialogFrame.h"
 
 #include <QList>
@@ -25,5 +26,5 @@ private:
     int m_tipo = 1;
 };
 
-// On OK tipo gets the chosen kind (1..4). Returns 1 or 2.
-int ShowTipoBanchetto(int &tipo, QWidget *parent = nullptr);
+// On OK tipo gets the chosen kind (1..4). Returns mrOk or mrCancel.
+ModalResult ShowTipoBanchetto(int &tipo, QWidget *parent = nullptr);

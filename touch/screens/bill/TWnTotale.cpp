@@ -48,9 +48,9 @@ void TWnTotale::Imposta(long double totale, double convLireEuro)
         m_lire->clear();
 }
 
-int ShowTotale(long double totale, double convLireEuro, QWidget *parent)
+ModalResult ShowTotale(long double totale, double convLireEuro, QWidget *parent)
 {
     TWnTotale dlg(parent);
     dlg.Imposta(totale, convLireEuro);
-    return dlg.exec();
+    return modalResult(dlg.exec());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalResult.h"
 #include "TouchDialogFrame.h"
 
 class QLineEdit;
@@ -19,5 +20,5 @@ private:
     QLineEdit *m_lire = nullptr;
 };
 
-// Returns 1.
-int ShowTotale(long double totale, double convLireEuro, QWidget *parent = nullptr);
+// Returns mrOk.
+ModalResult ShowTotale(long double totale, double convLireEuro, QWidget *parent = nullptr);

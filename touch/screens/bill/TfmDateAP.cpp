@@ -89,11 +89,11 @@ void TfmDateAP::cambia(QLineEdit *edit, QDateTime &data, const QString &titolo)
     edit->setText(giorno.toString(kFormato));
 }
 
-int ShowDateAP(QDateTime &arrivo, QDateTime &partenza, QWidget *parent)
+ModalResult ShowDateAP(QDateTime &arrivo, QDateTime &partenza, QWidget *parent)
 {
     TfmDateAP dlg(parent);
     dlg.Imposta(arrivo, partenza);
-    const int result = dlg.exec();
+    const ModalResult result = modalResult(dlg.exec());
     if (result == mrOk) {
         arrivo = dlg.Arrivo();
         partenza = dlg.Partenza();

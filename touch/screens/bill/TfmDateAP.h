@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalResult.h"
 #include "TouchDialogFrame.h"
 
 #include <QDateTime>
@@ -38,4 +39,4 @@ private:
 };
 
 // The dates are written back only on 1.
-int ShowDateAP(QDateTime &arrivo, QDateTime &partenza, QWidget *parent = nullptr);
+ModalResult ShowDateAP(QDateTime &arrivo, QDateTime &partenza, QWidget *parent = nullptr);

@@ -261,7 +261,7 @@ void TWnPrenotazioni::showEvent(QShowEvent *event)
     m_grid->setFocus();
 }
 
-int TWnPrenotazioni::msg(TouchMessageKind kind, const QString &text)
+ModalResult TWnPrenotazioni::msg(TouchMessageKind kind, const QString &text)
 {
     return messaggio ? messaggio(kind, text) : ShowTouchMessage(kind, text, this);
 }
@@ -645,8 +645,8 @@ void TWnPrenotazioni::Uscita()
     done(mrCancel);
 }
 
-int ShowPrenotazioni(TDmPrenotazioni &dm, QWidget *parent)
+ModalResult ShowPrenotazioni(TDmPrenotazioni &dm, QWidget *parent)
 {
     TWnPrenotazioni w(dm, parent);
-    return w.exec();
+    return modalResult(w.exec());
 }

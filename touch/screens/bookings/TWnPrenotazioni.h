@@ -28,14 +28,15 @@ public:
     ~TWnPrenotazioni() override;
 
     // ---- dialogs
-    std::function<int(QString &text, const QString &title, const QString &label)> chiediTesto;
-    std::function<int(int &value, const QString &title, const QString &label)> chiediNumero;
-    std::function<int(QDateTime &time)> chiediOra;
-    std::function<int(QDate &date)> chiediData;
+    std::function<ModalResult(QString &text, const QString &title, const QString &label)>
+        chiediTesto;
+    std::function<ModalResult(int &value, const QString &title, const QString &label)> chiediNumero;
+    std::function<ModalResult(QDateTime &time)> chiediOra;
+    std::function<ModalResult(QDate &date)> chiediData;
     // The keyboard in booking mode: the chosen booking's ID as text.
-    std::function<int(QString &id, const QDate &day)> cercaPrenotazione;
-    std::function<int(int tavolo, const QString &stato)> datiTavolo;
-    std::function<int(TouchMessageKind kind, const QString &text)> messaggio;
+    std::function<ModalResult(QString &id, const QDate &day)> cercaPrenotazione;
+    std::function<ModalResult(int tavolo, const QString &stato)> datiTavolo;
+    std::function<ModalResult(TouchMessageKind kind, const QString &text)> messaggio;
 
     // ---- actions
     void CambiaData();
@@ -89,7 +90,7 @@ private:
     void mostraCampi();
     void statoPulsanti();
     void abilitaNavigazione(bool on);
-    int msg(TouchMessageKind kind, const QString &text);
+    ModalResult msg(TouchMessageKind kind, const QString &text);
     bool modificabile();
     // The table typed on the keypads; 0 after the message.
     int chiediTavolo(const QString &title, const QString &labelNomi, const QString &labelNumero);
@@ -118,4 +119,4 @@ private:
     QList<TColor95Button *> m_puntini;
 };
 
-int ShowPrenotazioni(TDmPrenotazioni &dm, QWidget *parent = nullptr);
+ModalResult ShowPrenotazioni(TDmPrenotazioni &dm, QWidget *parent = nullptr);

@@ -5,7 +5,7 @@
 
 #include <QGuiApplication>
 
-int TouchExportDialogs::ShowMessage(TouchMessageKind kind, const QString &text)
+ModalResult TouchExportDialogs::ShowMessage(TouchMessageKind kind, const QString &text)
 {
     return ShowTouchMessage(kind, text, m_parent);
 }

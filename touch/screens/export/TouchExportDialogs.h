@@ -13,7 +13,7 @@ public:
         : m_parent(parent)
     {
     }
-    int ShowMessage(TouchMessageKind kind, const QString &text) override;
+    ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override;
     int ScegliTipoEsportazione(bool &tutte, bool parzialeAmmessa) override;
     void InizioAttesa(const QString &testo, int massimo) override;
     void FineAttesa() override;

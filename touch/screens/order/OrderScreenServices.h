@@ -47,7 +47,7 @@ struct SearchChoice {
 // off: the button that needs it is hidden, a value reads as 0 or "not in use".
 struct OrderScreenServices {
     // Touch message box: answers mrOk ("Ok") or mrNo ("Annulla").
-    std::function<int(TouchMessageKind kind, const QString &text)> message;
+    std::function<ModalResult(TouchMessageKind kind, const QString &text)> message;
 
     // ---- the rooms screen
     std::function<bool()> menuDelGiornoInUso;
@@ -89,7 +89,7 @@ struct OrderScreenServices {
     std::function<QString(int operatore)> nomeCameriere;
 
     // ---- bill, recall, export, drawer, regroup
-    std::function<int(ContoRequest &)> wnContoShow;
+    std::function<ModalResult(ContoRequest &)> wnContoShow;
     // The amount of the split-bill part being billed, the order's total while a split bill
     // is settled (the order module's split-bill flag).
     std::function<long double()> totaleContiDivisi;

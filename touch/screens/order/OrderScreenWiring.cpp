@@ -56,9 +56,9 @@ TSetWnSearchComponents record(const char *table, const char *title, const char *
 bool choose(const TSetWnSearchComponents &r, int helpContext, bool small, int &chosen)
 {
     QVariant selected = r.ValoreIniziale;
-    const int result
+    const ModalResult result
         = small ? ShowSearch800(selected, r, helpContext) : ShowSearch(selected, r, helpContext);
-    if (result != 1)
+    if (result != mrOk)
         return false;
     chosen = selected.toInt();
     return true;
@@ -76,10 +76,10 @@ void OrderScreenWiring::Searches(OrderScreenServices &services)
             "DESCRIZIONEBREVE", "Descrizione", "Descrizione", 30, 50, -1);
         QVariant selected;
         QString kind = kindCode;
-        const int result = small
+        const ModalResult result = small
             ? ShowSearchArticolo800(selected, articolo, variante, start, 0, kind, categoryGroup)
             : ShowSearchArticolo(selected, articolo, variante, start, 0, kind, categoryGroup);
-        if (result != 1)
+        if (result != mrOk)
             return false;
         choice.code = selected.toString();
         choice.kind = kind.toInt();

@@ -457,7 +457,7 @@ void TMdWnTouchComanda::GiacenzaClicked()
         showStockPopup();
 }
 
-int TMdWnTouchComanda::message(TouchMessageKind kind, const QString &text) const
+ModalResult TMdWnTouchComanda::message(TouchMessageKind kind, const QString &text) const
 {
     if (m_services.message)
         return m_services.message(kind, text);

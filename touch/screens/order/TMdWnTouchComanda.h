@@ -92,7 +92,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void placeGroupButtons();
     void showStockPopup();
-    int message(TouchMessageKind kind, const QString &text) const;
+    ModalResult message(TouchMessageKind kind, const QString &text) const;
 
     TDmTouchTables &m_dm;
     OrderScreenSettings m_settings;

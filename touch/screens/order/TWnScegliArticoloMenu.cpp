@@ -41,8 +41,8 @@ TWnScegliArticoloMenu::TWnScegliArticoloMenu(TScegliArticoloMenuList &list, QWid
         [this] { m_grid->selectRow(std::max(0, m_grid->currentRow() - 1)); });
     connect(m_next, &QAbstractButton::clicked, this,
         [this] { m_grid->selectRow(std::min(m_grid->rowCount() - 1, m_grid->currentRow() + 1)); });
-    connect(m_ok, &QAbstractButton::clicked, this, [this] { done(1); });
-    connect(m_cancel, &QAbstractButton::clicked, this, [this] { done(2); });
+    connect(m_ok, &QAbstractButton::clicked, this, [this] { done(mrOk); });
+    connect(m_cancel, &QAbstractButton::clicked, this, [this] { done(mrCancel); });
     showRows();
     if (m_grid->rowCount() > 0)
         m_grid->selectRow(0);
@@ -67,9 +67,10 @@ void TWnScegliArticoloMenu::showRows()
     }
 }
 
-int WnScegliArticoloMenuShow(const QString &title, TScegliArticoloMenuList &list, QWidget *parent)
+ModalResult WnScegliArticoloMenuShow(
+    const QString &title, TScegliArticoloMenuList &list, QWidget *parent)
 {
     TWnScegliArticoloMenu form(list, parent);
     form.setTitleText(title);
-    return form.exec();
+    return modalResult(form.exec());
 }

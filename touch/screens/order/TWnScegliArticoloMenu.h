@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalResult.h"
 #include "TouchDialogFrame.h"
 
 class QTableWidget;
@@ -7,7 +8,7 @@ class TColor95Button;
 class TScegliArticoloMenuList;
 
 // The set-menu choice: the dishes of a set menu with a check column; a touch on a row
-// ticks or clears it. "OK" closes with mrOk (1), "Annulla" with mrCancel (2).
+// ticks or clears it. "OK" closes with mrOk, "Annulla" with mrCancel.
 class TWnScegliArticoloMenu : public TouchDialogFrame {
     Q_OBJECT
 public:
@@ -33,6 +34,6 @@ private:
 };
 
 // Shows the choice over the list already filled; the list keeps the ticks. Returns the
-// modal result (1 OK, 2 "Annulla").
-int WnScegliArticoloMenuShow(
+// modal result (mrOk, or mrCancel for "Annulla").
+ModalResult WnScegliArticoloMenuShow(
     const QString &title, TScegliArticoloMenuList &list, QWidget *parent = nullptr);

@@ -733,7 +733,7 @@ void TWnTouchComanda::ModificaDescrizione()
     QString nuova;
     if (ShowModDescrizione(
             c.value(QStringLiteral("DD_DESCRIZIONE_ELEMENTO")).toString(), nuova, this)
-        != 1)
+        != mrOk)
         return;
     // A failure is shown by the data module and leaves the order as it was.
     static_cast<void>(m_dm.ModificaElemento(nuova, true, false, 0, false));
@@ -834,7 +834,7 @@ void TWnTouchComanda::Conto(int documento, bool resetCameriere)
         r.documento = documento;
         r.caption = QStringLiteral("Conto");
         r.parent = this;
-        if (m_services.wnContoShow(r) != 1)
+        if (m_services.wnContoShow(r) != mrOk)
             return;
         if (r.eliminaOperazione) {
             m_dm.EliminaOperazione(m_bill.PROGRESSIVO);
@@ -1030,7 +1030,7 @@ void TWnTouchComanda::chiudi()
         m_services.clearDisplayCliente();
     TmTempo->stop();
     salvaSplitter();
-    done(2);
+    done(mrCancel);
 }
 
 void TWnTouchComanda::reject()
@@ -1040,15 +1040,15 @@ void TWnTouchComanda::reject()
 
 // ---- entry routine
 
-int WnTouchComandaShow(TouchComandaEnv &env, bool &stampato, QString &statoTavolo, int tavolo,
-    int tipoComanda, bool comandaTavolo, int documento, QWidget *parent)
+ModalResult WnTouchComandaShow(TouchComandaEnv &env, bool &stampato, QString &statoTavolo,
+    int tavolo, int tipoComanda, bool comandaTavolo, int documento, QWidget *parent)
 {
     QString articoloCoperto;
     int coperti = 0;
     const bool chiesti = env.services.chiediCoperti
         && env.services.chiediCoperti(tavolo, articoloCoperto, coperti);
     if (chiesti && coperti <= 0)
-        return 0;
+        return mrNone;
 
     TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services, parent);
     form.SetTipoComanda(tipoComanda);
@@ -1073,7 +1073,7 @@ int WnTouchComandaShow(TouchComandaEnv &env, bool &stampato, QString &statoTavol
     }
     if (documento > 0)
         form.StartTimer1();
-    const int result = form.exec();
+    const ModalResult result = modalResult(form.exec());
     statoTavolo = form.statoTavolo();
     stampato = false;
     if (env.openOrder && tavolo > 0) {

@@ -219,5 +219,5 @@ struct TouchComandaEnv {
 // with the table-order flag and the bill's document preset; gives back the printed flag
 // of the table's open order and its state letter. Returns the modal result, 0 when the
 // covers were asked and refused.
-int WnTouchComandaShow(TouchComandaEnv &env, bool &stampato, QString &statoTavolo, int tavolo,
-    int tipoComanda, bool comandaTavolo, int documento, QWidget *parent = nullptr);
+ModalResult WnTouchComandaShow(TouchComandaEnv &env, bool &stampato, QString &statoTavolo,
+    int tavolo, int tipoComanda, bool comandaTavolo, int documento, QWidget *parent = nullptr);

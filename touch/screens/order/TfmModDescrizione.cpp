@@ -56,11 +56,11 @@ QString TfmModDescrizione::Nuova() const
     return m_nuova->toPlainText();
 }
 
-int ShowModDescrizione(const QString &attuale, QString &nuova, QWidget *parent)
+ModalResult ShowModDescrizione(const QString &attuale, QString &nuova, QWidget *parent)
 {
     TfmModDescrizione dlg(parent);
     dlg.SetAttuale(attuale);
-    const int result = dlg.exec();
+    const ModalResult result = modalResult(dlg.exec());
     if (result == mrOk)
         nuova = dlg.Nuova();
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalResult.h"
 #include "TMdWnTastiera.h"
 
 class QPlainTextEdit;
@@ -24,4 +25,4 @@ private:
 };
 
 // Shows the dialog for the current description; on OK (1) `nuova` gets the new text.
-int ShowModDescrizione(const QString &attuale, QString &nuova, QWidget *parent = nullptr);
+ModalResult ShowModDescrizione(const QString &attuale, QString &nuova, QWidget *parent = nullptr);

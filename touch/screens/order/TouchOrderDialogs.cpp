@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 
-int TouchOrderDialogs::ShowMessage(TouchMessageKind kind, const QString &text)
+ModalResult TouchOrderDialogs::ShowMessage(TouchMessageKind kind, const QString &text)
 {
     return ShowTouchMessage(kind, text, m_parent);
 }
@@ -24,7 +24,8 @@ void TouchOrderDialogs::SetBusy(bool busy)
         QGuiApplication::restoreOverrideCursor();
 }
 
-int TouchOrderDialogs::ScegliArticoloMenu(const QString &title, TScegliArticoloMenuList &list)
+ModalResult TouchOrderDialogs::ScegliArticoloMenu(
+    const QString &title, TScegliArticoloMenuList &list)
 {
     return WnScegliArticoloMenuShow(title, list, m_parent);
 }

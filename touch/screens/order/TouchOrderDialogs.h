@@ -13,10 +13,10 @@ public:
         : m_parent(parent)
     {
     }
-    int ShowMessage(TouchMessageKind kind, const QString &text) override;
+    ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override;
     void Beep() override;
     void SetBusy(bool busy) override;
-    int ScegliArticoloMenu(const QString &title, TScegliArticoloMenuList &list) override;
+    ModalResult ScegliArticoloMenu(const QString &title, TScegliArticoloMenuList &list) override;
 
 private:
     QWidget *m_parent;

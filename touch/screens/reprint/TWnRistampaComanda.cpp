@@ -156,7 +156,7 @@ TColor95Button *TWnRistampaComanda::Button(const QString &caption) const
     return nullptr;
 }
 
-int TWnRistampaComanda::msg(TouchMessageKind kind, const QString &text)
+ModalResult TWnRistampaComanda::msg(TouchMessageKind kind, const QString &text)
 {
     return messaggio ? messaggio(kind, text) : ShowTouchMessage(kind, text, this);
 }
@@ -341,10 +341,10 @@ void TWnRistampaComanda::Stampa()
     }
 }
 
-int ShowRistampaComanda(TDmRistampaComanda &dm, int tavolo, QWidget *parent)
+ModalResult ShowRistampaComanda(TDmRistampaComanda &dm, int tavolo, QWidget *parent)
 {
     TWnRistampaComanda w(dm, parent);
     if (tavolo != 0)
         w.SetTavolo(dm.NomeTavolo(tavolo));
-    return w.exec();
+    return modalResult(w.exec());
 }

@@ -22,11 +22,12 @@ public:
     explicit TWnRistampaComanda(TDmRistampaComanda &dm, QWidget *parent = nullptr);
 
     // ---- dialogs (default: the touch keypads, searches and message box)
-    std::function<int(int &value, const QString &title, const QString &label)> chiediNumero;
-    std::function<int(QString &text, const QString &title, const QString &label)> chiediTesto;
-    std::function<int(QDate &date)> chiediData;
-    std::function<int(QVariant &waiter, int start)> cercaCameriere;
-    std::function<int(TouchMessageKind kind, const QString &text)> messaggio;
+    std::function<ModalResult(int &value, const QString &title, const QString &label)> chiediNumero;
+    std::function<ModalResult(QString &text, const QString &title, const QString &label)>
+        chiediTesto;
+    std::function<ModalResult(QDate &date)> chiediData;
+    std::function<ModalResult(QVariant &waiter, int start)> cercaCameriere;
+    std::function<ModalResult(TouchMessageKind kind, const QString &text)> messaggio;
 
     void SetTavolo(const QString &nome);
     // The selection of the fields as they stand; false when nothing was listed.
@@ -54,7 +55,7 @@ private:
     void campoCambiato();
     void mostraLista();
     void chiediDataCampo(QLineEdit *edit);
-    int msg(TouchMessageKind kind, const QString &text);
+    ModalResult msg(TouchMessageKind kind, const QString &text);
 
     TDmRistampaComanda &m_dm;
     bool m_cercato = false;
@@ -69,4 +70,4 @@ private:
 };
 
 // Opens the reprint window for the table (0: none), modally; returns its result.
-int ShowRistampaComanda(TDmRistampaComanda &dm, int tavolo, QWidget *parent = nullptr);
+ModalResult ShowRistampaComanda(TDmRistampaComanda &dm, int tavolo, QWidget *parent = nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModalResult.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -32,14 +34,16 @@ public:
     virtual bool HasIdAlternativi() = 0;
     virtual int GetIdTavolo(const QString &testo) = 0;
 
-    // ---- dialogs; each returns the modal result (1 OK, 2 Annulla)
+    // ---- dialogs; each returns the modal result (mrOk, or mrCancel for "Annulla")
     // The touch keyboard (title, label) with the text.
-    virtual int Tastiera(QString &testo, const QString &titolo, const QString &etichetta) = 0;
+    virtual ModalResult Tastiera(QString &testo, const QString &titolo, const QString &etichetta)
+        = 0;
     // The join number pad: the destination for the source.
-    virtual int UnioneTavoli(int &destinazione, int sorgente, const QString &titolo) = 0;
-    // The move dialog for the source (its 800 x 600 layout on request); 1 when the lines
+    virtual ModalResult UnioneTavoli(int &destinazione, int sorgente, const QString &titolo) = 0;
+    // The move dialog for the source (its 800 x 600 layout on request); mrOk when the lines
     // moved, with the destination.
-    virtual int SpostamentoComanda(int &destinazione, int sorgente, bool risoluzione800x600) = 0;
+    virtual ModalResult SpostamentoComanda(int &destinazione, int sorgente, bool risoluzione800x600)
+        = 0;
     // The join menu at 800 x 600: the chosen mode, or the current one on "Annulla".
     virtual int BtUnione(int top, int left, int modo) = 0;
 };

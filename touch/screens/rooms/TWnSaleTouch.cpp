@@ -132,7 +132,7 @@ TColor95Button *TWnSaleTouch::CreaFunzione(const QString &name, const QString &c
     return b;
 }
 
-int TWnSaleTouch::Messaggio(TouchMessageKind kind, const QString &text)
+ModalResult TWnSaleTouch::Messaggio(TouchMessageKind kind, const QString &text)
 {
     if (OnMessaggio)
         return OnMessaggio(kind, text);
@@ -195,7 +195,7 @@ QDate TWnSaleTouch::SceltaDataMenu()
         data = registro.date();
     const QDate oggi = QDate::currentDate();
     if (data.isValid()) {
-        const int risposta = Messaggio(TouchMessageKind::Conferma,
+        const ModalResult risposta = Messaggio(TouchMessageKind::Conferma,
             QStringLiteral("L'ultimo \"menù del giorno\" utilizzato è del ")
                 + data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\n\r")
                 + QStringLiteral("Vuoi utilizzare ancora quello?"));
@@ -208,18 +208,18 @@ QDate TWnSaleTouch::SceltaDataMenu()
     }
     if (data == oggi && !risultato.isValid()) {
         QDate scelta = oggi;
-        int esito = 2;
+        ModalResult esito = mrCancel;
         if (OnSceltaDataMenu)
             esito = OnSceltaDataMenu(scelta);
         else
             esito = ShowSearchData(
                 scelta, QStringLiteral("Selezione data \"Menu' del giorno\""), this);
-        if (esito == 1) {
+        if (esito == mrOk) {
             risultato = scelta;
             ScriviDataMenu(QDateTime(scelta, QTime()));
-        } else if (esito == 2) {
+        } else if (esito == mrCancel) {
             ScriviDataMenu(QDateTime());
-        } else if (esito == 3) {
+        } else if (esito == mrAbort) {
             m_termina = true;
         }
     }
@@ -478,7 +478,7 @@ void TWnSaleTouch::keyPressEvent(QKeyEvent *event)
     if (testo.size() == 1 && testo.at(0).isDigit() && testo.at(0).unicode() < 128) {
         if (OnNumeroTavolo) {
             QString numero;
-            if (OnNumeroTavolo(numero, testo) == 1) {
+            if (OnNumeroTavolo(numero, testo) == mrOk) {
                 int tavolo = 0;
                 if (Data().FindTavolo(tavolo, numero))
                     VaiATavolo(tavolo);
@@ -778,8 +778,8 @@ void TWnSaleTouch::PulisciSale()
 void TWnSaleTouch::Utente()
 {
     QString nome = m_nomeOperatore;
-    const int esito = OnLogin ? OnLogin(nome) : ShowLogin(nome, nullptr, this);
-    if (esito != 1) {
+    const ModalResult esito = OnLogin ? OnLogin(nome) : ShowLogin(nome, nullptr, this);
+    if (esito != mrOk) {
         done(QDialog::Rejected);
         return;
     }

@@ -39,13 +39,13 @@ public:
     std::function<void()> OnTavoliCambiati;
     // The table-number dialog opened by a digit key (the digit typed first): 1 with the
     // typed text.
-    std::function<int(QString &testo, const QString &cifra)> OnNumeroTavolo;
+    std::function<ModalResult(QString &testo, const QString &cifra)> OnNumeroTavolo;
     // The touch message box (kind, text) -> 1 "Ok" or 7 "Annulla".
-    std::function<int(TouchMessageKind kind, const QString &text)> OnMessaggio;
+    std::function<ModalResult(TouchMessageKind kind, const QString &text)> OnMessaggio;
     // The operator login: 1 with the name, else cancelled.
-    std::function<int(QString &nome)> OnLogin;
+    std::function<ModalResult(QString &nome)> OnLogin;
     // The menu-date dialog: 1 with the chosen date, 2 no date, 3 end the program.
-    std::function<int(QDate &data)> OnSceltaDataMenu;
+    std::function<ModalResult(QDate &data)> OnSceltaDataMenu;
     // The file dialog of the background picture: the chosen file, empty when cancelled.
     std::function<QString(const QString &startFile)> OnSceltaSfondo;
     // The system's standard Yes/No question (the restore's busy question): true on Yes.
@@ -132,7 +132,7 @@ protected:
     void done(int result) override;
 
 private:
-    int Messaggio(TouchMessageKind kind, const QString &text);
+    ModalResult Messaggio(TouchMessageKind kind, const QString &text);
     TColor95Button *CreaFunzione(const QString &name, const QString &caption, int gruppo);
     void DisponiFunzioni();
     void ImpostaModo(int modo);

@@ -128,12 +128,12 @@ void TWnSaleTouch::Unione(TTavoloColor95Button *button)
                 QStringLiteral("Unione Tavoli - Tavolo sorgente: ")
                     + Data().GetNomeTavolo(sorgente),
                 QStringLiteral("Tavolo destinazione"))
-            != 1)
+            != mrOk)
             return;
         // A text that names no table goes on as table 0, which the join refuses.
         destinazione = m_azioni->GetIdTavolo(testo);
     } else if (m_azioni->UnioneTavoli(destinazione, sorgente, QStringLiteral("Unione Tavoli"))
-        != 1) {
+        != mrOk) {
         return;
     }
     if (!BloccaTavoli(sorgente, destinazione))
@@ -203,7 +203,7 @@ void TWnSaleTouch::Sposta(TTavoloColor95Button *button)
     }
     // The move dialog takes the lock on both tables itself.
     int destinazione = 0;
-    if (m_azioni->SpostamentoComanda(destinazione, sorgente, Settings().risoluzione800x600) != 1)
+    if (m_azioni->SpostamentoComanda(destinazione, sorgente, Settings().risoluzione800x600) != mrOk)
         return;
     AggiornaDaRiga(sorgente);
     if (destinazione > 0 && Data().GetSalaTavolo(destinazione) == SalaCorrente())

@@ -82,14 +82,14 @@ void TfmUtente::Conferma()
     ++m_tentativo;
 }
 
-int ShowLogin(QString &name, Database *config, QWidget *parent)
+ModalResult ShowLogin(QString &name, Database *config, QWidget *parent)
 {
     if (!config && DmDatabase())
         config = DmDatabase()->DbCuvoConfig();
     TfmUtente form(config, parent);
     if (!name.isEmpty())
         form.edtUtente()->setText(name);
-    const int result = form.exec();
+    const ModalResult result = modalResult(form.exec());
     if (result == mrOk)
         name = form.edtUtente()->text();
     return result;

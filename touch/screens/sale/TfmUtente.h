@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalResult.h"
 #include "TMdWnTastiera.h"
 
 class Database;
@@ -35,4 +36,4 @@ private:
 // name: put into the operator edit when not empty; on mrOk it receives the operator as
 // typed. config: the configuration database (the program's own when nullptr). Returns
 // mrOk or mrCancel.
-int ShowLogin(QString &name, Database *config = nullptr, QWidget *parent = nullptr);
+ModalResult ShowLogin(QString &name, Database *config = nullptr, QWidget *parent = nullptr);

@@ -483,28 +483,14 @@ TWnSearch800::TWnSearch800(QWidget *parent)
     Disponi800();
 }
 
-namespace {
-template<class Form>
-int showSearch(
+ModalResult ShowSearch(
     QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
 {
-    Form form(parent);
-    form.ImpostaRicerca(selected, record, helpContext);
-    const int result = form.exec();
-    if (result == mrOk)
-        selected = form.Selected();
-    return result;
-}
-} // namespace
-
-int ShowSearch(
-    QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
-{
-    return showSearch<TWnSearch>(selected, record, helpContext, parent);
+    return ShowSearchForm<TWnSearch>(selected, record, helpContext, parent);
 }
 
-int ShowSearch800(
+ModalResult ShowSearch800(
     QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
 {
-    return showSearch<TWnSearch800>(selected, record, helpContext, parent);
+    return ShowSearchForm<TWnSearch800>(selected, record, helpContext, parent);
 }

@@ -132,9 +132,22 @@ public:
     explicit TWnSearch800(QWidget *parent = nullptr);
 };
 
-// Shows the search modally; on mrOk (1) selected receives the chosen value. Returns the
-// modal result (mrOk 1, mrCancel 2). The list starts on record.ValoreIniziale.
-int ShowSearch(QVariant &selected, const TSetWnSearchComponents &record, int helpContext,
+// Shows the search modally; on mrOk selected receives the chosen value. Returns the
+// modal result (mrOk or mrCancel). The list starts on record.ValoreIniziale.
+ModalResult ShowSearch(QVariant &selected, const TSetWnSearchComponents &record, int helpContext,
     QWidget *parent = nullptr);
-int ShowSearch800(QVariant &selected, const TSetWnSearchComponents &record, int helpContext,
+ModalResult ShowSearch800(QVariant &selected, const TSetWnSearchComponents &record, int helpContext,
     QWidget *parent = nullptr);
+
+// ShowSearch for a search form of the given class (the badge searches).
+template<class Form>
+ModalResult ShowSearchForm(
+    QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
+{
+    Form form(parent);
+    form.ImpostaRicerca(selected, record, helpContext);
+    const ModalResult result = modalResult(form.exec());
+    if (result == mrOk)
+        selected = form.Selected();
+    return result;
+}

@@ -315,7 +315,7 @@ TWnSearchArticolo800::TWnSearchArticolo800(QWidget *parent)
 
 namespace {
 template<class Form>
-int showArticolo(QVariant &selected, const TSetWnSearchComponents &articolo,
+ModalResult showArticolo(QVariant &selected, const TSetWnSearchComponents &articolo,
     const TSetWnSearchComponents &variante, const QString &startText, int helpContext,
     QString &kindCode, bool showCategory, QWidget *parent)
 {
@@ -324,7 +324,7 @@ int showArticolo(QVariant &selected, const TSetWnSearchComponents &articolo,
     form.SetMostraCategoria(showCategory);
     form.ImpostaRicercaArticolo(
         selected, kindCode == kVarianti ? variante : articolo, helpContext, kindCode, startText);
-    const int result = form.exec();
+    const ModalResult result = modalResult(form.exec());
     if (result == mrOk) {
         selected = form.Selected();
         kindCode = form.CodiceTipo();
@@ -333,7 +333,7 @@ int showArticolo(QVariant &selected, const TSetWnSearchComponents &articolo,
 }
 } // namespace
 
-int ShowSearchArticolo(QVariant &selected, const TSetWnSearchComponents &articolo,
+ModalResult ShowSearchArticolo(QVariant &selected, const TSetWnSearchComponents &articolo,
     const TSetWnSearchComponents &variante, const QString &startText, int helpContext,
     QString &kindCode, bool showCategory, QWidget *parent)
 {
@@ -341,7 +341,7 @@ int ShowSearchArticolo(QVariant &selected, const TSetWnSearchComponents &articol
         selected, articolo, variante, startText, helpContext, kindCode, showCategory, parent);
 }
 
-int ShowSearchArticolo800(QVariant &selected, const TSetWnSearchComponents &articolo,
+ModalResult ShowSearchArticolo800(QVariant &selected, const TSetWnSearchComponents &articolo,
     const TSetWnSearchComponents &variante, const QString &startText, int helpContext,
     QString &kindCode, bool showCategory, QWidget *parent)
 {

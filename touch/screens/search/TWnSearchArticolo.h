@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalResult.h"
 #include "TWnSearch.h"
 
 #include <QList>
@@ -79,9 +80,9 @@ public:
 // kindCode: "1" articles or "2" variants on entry (the list shown first); on mrOk the
 // kind of the list the value was chosen from. selected on mrOk: the article ID, or the
 // variant ID plus the chosen operator's ID. Returns the modal result.
-int ShowSearchArticolo(QVariant &selected, const TSetWnSearchComponents &articolo,
+ModalResult ShowSearchArticolo(QVariant &selected, const TSetWnSearchComponents &articolo,
     const TSetWnSearchComponents &variante, const QString &startText, int helpContext,
     QString &kindCode, bool showCategory, QWidget *parent = nullptr);
-int ShowSearchArticolo800(QVariant &selected, const TSetWnSearchComponents &articolo,
+ModalResult ShowSearchArticolo800(QVariant &selected, const TSetWnSearchComponents &articolo,
     const TSetWnSearchComponents &variante, const QString &startText, int helpContext,
     QString &kindCode, bool showCategory, QWidget *parent = nullptr);

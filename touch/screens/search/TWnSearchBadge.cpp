@@ -6,18 +6,6 @@
 
 namespace {
 const QColor kColoreDitta(225, 245, 225);
-
-template<class Form>
-int showBadge(
-    QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
-{
-    Form form(parent);
-    form.ImpostaRicerca(selected, record, helpContext);
-    const int result = form.exec();
-    if (result == mrOk)
-        selected = form.Selected();
-    return result;
-}
 } // namespace
 
 TWnSearchBadge::TWnSearchBadge(QWidget *parent)
@@ -45,14 +33,14 @@ TWnSearchBadge800::TWnSearchBadge800(QWidget *parent)
     Disponi800();
 }
 
-int ShowSearchBadge(
+ModalResult ShowSearchBadge(
     QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
 {
-    return showBadge<TWnSearchBadge>(selected, record, helpContext, parent);
+    return ShowSearchForm<TWnSearchBadge>(selected, record, helpContext, parent);
 }
 
-int ShowSearchBadge800(
+ModalResult ShowSearchBadge800(
     QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
 {
-    return showBadge<TWnSearchBadge800>(selected, record, helpContext, parent);
+    return ShowSearchForm<TWnSearchBadge800>(selected, record, helpContext, parent);
 }

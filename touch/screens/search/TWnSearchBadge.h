@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalResult.h"
 #include "TWnSearch.h"
 
 // The badge search: the search of table Badge with a third column "Ditta", the
@@ -19,7 +20,7 @@ public:
     explicit TWnSearchBadge800(QWidget *parent = nullptr);
 };
 
-int ShowSearchBadge(QVariant &selected, const TSetWnSearchComponents &record, int helpContext,
-    QWidget *parent = nullptr);
-int ShowSearchBadge800(QVariant &selected, const TSetWnSearchComponents &record, int helpContext,
-    QWidget *parent = nullptr);
+ModalResult ShowSearchBadge(QVariant &selected, const TSetWnSearchComponents &record,
+    int helpContext, QWidget *parent = nullptr);
+ModalResult ShowSearchBadge800(QVariant &selected, const TSetWnSearchComponents &record,
+    int helpContext, QWidget *parent = nullptr);

@@ -17,7 +17,7 @@ ContiDivisiDialogs::ContiDivisiDialogs(const ContoModuli &moduli, QWidget *paren
 {
 }
 
-int ContiDivisiDialogs::Messaggio(TouchMessageKind kind, const QString &text)
+ModalResult ContiDivisiDialogs::Messaggio(TouchMessageKind kind, const QString &text)
 {
     return ShowTouchMessage(kind, text, m_parent);
 }
@@ -27,17 +27,19 @@ void ContiDivisiDialogs::Beep()
     QApplication::beep();
 }
 
-int ContiDivisiDialogs::ShowDouble(double &valore, const QString &titolo, const QString &etichetta)
+ModalResult ContiDivisiDialogs::ShowDouble(
+    double &valore, const QString &titolo, const QString &etichetta)
 {
     return ::ShowDouble(valore, titolo, etichetta, m_parent);
 }
 
-int ContiDivisiDialogs::ShowNumero(int &valore, const QString &titolo, const QString &etichetta)
+ModalResult ContiDivisiDialogs::ShowNumero(
+    int &valore, const QString &titolo, const QString &etichetta)
 {
     return ::ShowNumero(valore, titolo, etichetta, true, m_parent);
 }
 
-int ContiDivisiDialogs::ApriConto(TFieldsVenditat &parte, const ContoApertura &apertura)
+ModalResult ContiDivisiDialogs::ApriConto(TFieldsVenditat &parte, const ContoApertura &apertura)
 {
     const ContoSettings settings = ContoSettings::FromIni();
     ContoDialogs ui(*m_moduli.dm, settings);

@@ -14,11 +14,12 @@ public:
 
     void setParent(QWidget *parent) { m_parent = parent; }
 
-    int Messaggio(TouchMessageKind kind, const QString &text) override;
+    ModalResult Messaggio(TouchMessageKind kind, const QString &text) override;
     void Beep() override;
-    int ShowDouble(double &valore, const QString &titolo, const QString &etichetta) override;
-    int ShowNumero(int &valore, const QString &titolo, const QString &etichetta) override;
-    int ApriConto(TFieldsVenditat &parte, const ContoApertura &apertura) override;
+    ModalResult ShowDouble(
+        double &valore, const QString &titolo, const QString &etichetta) override;
+    ModalResult ShowNumero(int &valore, const QString &titolo, const QString &etichetta) override;
+    ModalResult ApriConto(TFieldsVenditat &parte, const ContoApertura &apertura) override;
     void AttendiStampa() override;
 
 private:

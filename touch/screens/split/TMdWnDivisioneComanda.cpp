@@ -105,8 +105,8 @@ TMdWnDivisioneComanda::TMdWnDivisioneComanda(QWidget *parent)
         m_gdDestinazione, &QAbstractItemView::doubleClicked, this, [this] { MuoviRiga(Sinistra); });
     connect(m_btnTutto, &QAbstractButton::clicked, this, [this] { SpostaTutto(); });
     connect(m_btnInParte, &QAbstractButton::clicked, this, [this] { MuoviRigaInParte(); });
-    connect(m_btnOk, &QAbstractButton::clicked, this, [this] { done(1); });
-    connect(m_btnAnnulla, &QAbstractButton::clicked, this, [this] { done(2); });
+    connect(m_btnOk, &QAbstractButton::clicked, this, [this] { done(mrOk); });
+    connect(m_btnAnnulla, &QAbstractButton::clicked, this, [this] { done(mrCancel); });
     resize(790, 590);
     AggiornaTotali();
 }
@@ -220,7 +220,7 @@ void TMdWnDivisioneComanda::SpostaTutto()
     AggiornaTotali();
 }
 
-int TMdWnDivisioneComanda::ChiediQuantita(double &quantita)
+ModalResult TMdWnDivisioneComanda::ChiediQuantita(double &quantita)
 {
     return ShowDouble(
         quantita, QStringLiteral("Spostamento Quantità"), QStringLiteral("Q.tà da spostare"), this);
@@ -237,7 +237,7 @@ void TMdWnDivisioneComanda::MuoviRigaInParte()
     if (!m_sorgente || !m_destinazione || m_sorgente->isEmpty())
         return;
     double quantita = 0;
-    if (ChiediQuantita(quantita) != 1 || !m_sorgente->hasField(QtaOrdinata))
+    if (ChiediQuantita(quantita) != mrOk || !m_sorgente->hasField(QtaOrdinata))
         return;
     const double qtaRiga = m_sorgente->value(QtaOrdinata).toDouble();
     if (quantita > qtaRiga) {

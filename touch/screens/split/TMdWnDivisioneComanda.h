@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalResult.h"
 #include "TouchDialogFrame.h"
 
 class Dataset;
@@ -53,7 +54,7 @@ public:
 
 protected:
     // The quantity of a partial move; 1 with the value typed. Tests replace it.
-    virtual int ChiediQuantita(double &quantita);
+    virtual ModalResult ChiediQuantita(double &quantita);
     // The error of a quantity beyond the row's.
     virtual void ErroreQuantita(const QString &testo);
 

@@ -55,13 +55,13 @@ TWnRicercaTavolo::TWnRicercaTavolo(QWidget *parent)
     resize(420, 200);
 }
 
-int ShowRicercaTavolo(QString &testo, QWidget *parent)
+ModalResult ShowRicercaTavolo(QString &testo, QWidget *parent)
 {
     TWnRicercaTavolo dlg(parent);
     dlg.EtTavolo()->setText(testo);
     dlg.EtTavolo()->setCursorPosition(int(testo.size()));
     dlg.EtTavolo()->setFocus();
-    const int result = dlg.exec();
+    const ModalResult result = modalResult(dlg.exec());
     testo = dlg.EtTavolo()->text();
     return result;
 }

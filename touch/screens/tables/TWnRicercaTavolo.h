@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalResult.h"
 #include "TouchDialogFrame.h"
 
 class QLineEdit;
@@ -23,5 +24,5 @@ private:
 };
 
 // The field starts with the text, the caret at its end; the field's text comes back
-// whichever button closes the dialog. Returns 1 ("Ok") or 2 ("Annulla").
-int ShowRicercaTavolo(QString &testo, QWidget *parent = nullptr);
+// whichever button closes the dialog. Returns mrOk ("Ok") or mrCancel ("Annulla").
+ModalResult ShowRicercaTavolo(QString &testo, QWidget *parent = nullptr);

@@ -6,7 +6,8 @@
 #include <QCalendarWidget>
 
 TWnSearchDataMenu::TWnSearchDataMenu(std::function<bool(const QDate &)> esisteMenu,
-    std::function<int(TouchMessageKind kind, const QString &text)> messaggio, QWidget *parent)
+    std::function<ModalResult(TouchMessageKind kind, const QString &text)> messaggio,
+    QWidget *parent)
     : TMdWnSearchData(parent)
     , m_esisteMenu(std::move(esisteMenu))
     , m_messaggio(std::move(messaggio))
@@ -42,7 +43,7 @@ void TWnSearchDataMenu::Annulla()
         = m_messaggio(TouchMessageKind::Conferma,
               QStringLiteral("ATTENZIONE!!! Non e' stata selezionata nessuna data. Proseguire?"))
         == mrOk;
-    done(avanti ? mrCancel : 3);
+    done(avanti ? mrCancel : mrAbort);
 }
 
 void TWnSearchDataMenu::reject()
@@ -50,16 +51,17 @@ void TWnSearchDataMenu::reject()
     Annulla();
 }
 
-int ShowSearchDataMenu(QDate &data, const QString &titolo,
+ModalResult ShowSearchDataMenu(QDate &data, const QString &titolo,
     std::function<bool(const QDate &)> esisteMenu,
-    std::function<int(TouchMessageKind kind, const QString &text)> messaggio, QWidget *parent)
+    std::function<ModalResult(TouchMessageKind kind, const QString &text)> messaggio,
+    QWidget *parent)
 {
     TWnSearchDataMenu dlg(std::move(esisteMenu), std::move(messaggio), parent);
     if (!titolo.isEmpty())
         dlg.setTitleText(titolo);
     if (data.isValid())
         dlg.Calendario()->setSelectedDate(data);
-    const int result = dlg.exec();
+    const ModalResult result = modalResult(dlg.exec());
     if (result == mrOk)
         data = dlg.DataScelta();
     return result;

@@ -12,12 +12,12 @@ class TWnSearchDataMenu : public TMdWnSearchData {
     Q_OBJECT
 public:
     // esisteMenu: whether a menu of the day exists for a date; messaggio: the touch message
-    // box (kind, text) -> 1 "Ok" or 7 "Annulla".
+    // box (kind, text) -> mrOk "Ok" or mrNo "Annulla".
     TWnSearchDataMenu(std::function<bool(const QDate &)> esisteMenu,
-        std::function<int(TouchMessageKind kind, const QString &text)> messaggio,
+        std::function<ModalResult(TouchMessageKind kind, const QString &text)> messaggio,
         QWidget *parent = nullptr);
 
-    // The date chosen on result 1; invalid when the operator went on without a menu.
+    // The date chosen on mrOk; invalid when the operator went on without a menu.
     QDate DataScelta() const { return m_scelta; }
     void Annulla();
 
@@ -27,13 +27,13 @@ protected:
 
 private:
     std::function<bool(const QDate &)> m_esisteMenu;
-    std::function<int(TouchMessageKind, const QString &)> m_messaggio;
+    std::function<ModalResult(TouchMessageKind, const QString &)> m_messaggio;
     QDate m_scelta;
 };
 
-// Result 1: a date chosen (invalid when confirmed without a menu); 2: no date, go on;
-// 3: refused, the program ends. data is the calendar's start date when valid.
-int ShowSearchDataMenu(QDate &data, const QString &titolo,
+// mrOk: a date chosen (invalid when confirmed without a menu); mrCancel: no date, go on;
+// mrAbort: refused, the program ends. data is the calendar's start date when valid.
+ModalResult ShowSearchDataMenu(QDate &data, const QString &titolo,
     std::function<bool(const QDate &)> esisteMenu,
-    std::function<int(TouchMessageKind kind, const QString &text)> messaggio,
+    std::function<ModalResult(TouchMessageKind kind, const QString &text)> messaggio,
     QWidget *parent = nullptr);

@@ -537,26 +537,26 @@ void TWnSpostamentoComanda::Conferma()
 
 namespace {
 template<class Dialogo>
-int mostra(int &destinazione, int sorgente, TDmSaleTouch &rooms, TDmTouchTables &tables,
+ModalResult mostra(int &destinazione, int sorgente, TDmSaleTouch &rooms, TDmTouchTables &tables,
     TouchTableLock &lock, const TablesPrompts &prompts, QWidget *parent)
 {
     Dialogo dlg(rooms, tables, lock, prompts, parent);
     dlg.Prepara(sorgente);
-    const int result = dlg.exec();
+    const ModalResult result = modalResult(dlg.exec());
     if (result == mrOk)
         destinazione = dlg.Destinazione();
     return result;
 }
 } // namespace
 
-int ShowSpostamentoComanda(int &destinazione, int sorgente, TDmSaleTouch &rooms,
+ModalResult ShowSpostamentoComanda(int &destinazione, int sorgente, TDmSaleTouch &rooms,
     TDmTouchTables &tables, TouchTableLock &lock, const TablesPrompts &prompts, QWidget *parent)
 {
     return mostra<TWnSpostamentoComanda>(
         destinazione, sorgente, rooms, tables, lock, prompts, parent);
 }
 
-int ShowSpostamentoComanda800(int &destinazione, int sorgente, TDmSaleTouch &rooms,
+ModalResult ShowSpostamentoComanda800(int &destinazione, int sorgente, TDmSaleTouch &rooms,
     TDmTouchTables &tables, TouchTableLock &lock, const TablesPrompts &prompts, QWidget *parent)
 {
     return mostra<TWnSpostamentoComanda800>(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalResult.h"
 #include "TablesPrompts.h"
 #include "TouchDialogFrame.h"
 
@@ -113,9 +114,9 @@ protected:
 
 // Creates the dialog for the source, shows it, frees it; on 1 destinazione is the table
 // the lines went to. Returns the modal result.
-int ShowSpostamentoComanda(int &destinazione, int sorgente, TDmSaleTouch &rooms,
+ModalResult ShowSpostamentoComanda(int &destinazione, int sorgente, TDmSaleTouch &rooms,
     TDmTouchTables &tables, TouchTableLock &lock, const TablesPrompts &prompts,
     QWidget *parent = nullptr);
-int ShowSpostamentoComanda800(int &destinazione, int sorgente, TDmSaleTouch &rooms,
+ModalResult ShowSpostamentoComanda800(int &destinazione, int sorgente, TDmSaleTouch &rooms,
     TDmTouchTables &tables, TouchTableLock &lock, const TablesPrompts &prompts,
     QWidget *parent = nullptr);

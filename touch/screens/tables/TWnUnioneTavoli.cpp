@@ -31,13 +31,14 @@ int TWnUnioneTavoli::Destinazione() const
     return ok ? n : 0;
 }
 
-int ShowUnioneTavoli(int &destinazione, int sorgente, const QString &titolo, QWidget *parent)
+ModalResult ShowUnioneTavoli(
+    int &destinazione, int sorgente, const QString &titolo, QWidget *parent)
 {
     TWnUnioneTavoli dlg(parent);
     if (!titolo.isEmpty())
         dlg.SetTipoPagamento(titolo);
     dlg.SetSorgente(sorgente);
-    const int result = dlg.exec();
+    const ModalResult result = modalResult(dlg.exec());
     if (result == mrOk)
         destinazione = dlg.Destinazione();
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalResult.h"
 #include "TMdWnTastNum.h"
 
 // The join number pad: the source table in the upper field ("Unire il tavolo nr.: "),
@@ -14,5 +15,5 @@ public:
 };
 
 // On OK destinazione = the typed number (0 when not a number). Returns the modal result.
-int ShowUnioneTavoli(
+ModalResult ShowUnioneTavoli(
     int &destinazione, int sorgente, const QString &titolo, QWidget *parent = nullptr);

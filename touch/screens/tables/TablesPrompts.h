@@ -12,12 +12,14 @@ class QWidget;
 // answer them with a script.
 struct TablesPrompts {
     // Kind and text -> 1 "Ok" or 7 "Annulla".
-    std::function<int(TouchMessageKind kind, const QString &text)> messaggio;
+    std::function<ModalResult(TouchMessageKind kind, const QString &text)> messaggio;
     // The text in and out; the modal result.
-    std::function<int(QString &testo, const QString &titolo, const QString &etichetta)> tastiera;
+    std::function<ModalResult(QString &testo, const QString &titolo, const QString &etichetta)>
+        tastiera;
     // The number pad with "Annulla"; the modal result.
-    std::function<int(int &valore, const QString &titolo, const QString &etichetta)> numero;
-    std::function<int(double &valore, const QString &titolo, const QString &etichetta)> decimale;
+    std::function<ModalResult(int &valore, const QString &titolo, const QString &etichetta)> numero;
+    std::function<ModalResult(double &valore, const QString &titolo, const QString &etichetta)>
+        decimale;
     std::function<void()> beep;
 
     static TablesPrompts Touch(QWidget *parent = nullptr);

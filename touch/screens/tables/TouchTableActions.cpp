@@ -92,17 +92,19 @@ int TouchTableActions::GetIdTavolo(const QString &testo)
     return m_tables.GetIdTavolo(testo);
 }
 
-int TouchTableActions::Tastiera(QString &testo, const QString &titolo, const QString &etichetta)
+ModalResult TouchTableActions::Tastiera(
+    QString &testo, const QString &titolo, const QString &etichetta)
 {
     return m_prompts.tastiera(testo, titolo, etichetta);
 }
 
-int TouchTableActions::UnioneTavoli(int &destinazione, int sorgente, const QString &titolo)
+ModalResult TouchTableActions::UnioneTavoli(int &destinazione, int sorgente, const QString &titolo)
 {
     return unioneTavoli(destinazione, sorgente, titolo);
 }
 
-int TouchTableActions::SpostamentoComanda(int &destinazione, int sorgente, bool risoluzione800x600)
+ModalResult TouchTableActions::SpostamentoComanda(
+    int &destinazione, int sorgente, bool risoluzione800x600)
 {
     return risoluzione800x600 ? ShowSpostamentoComanda800(
                destinazione, sorgente, m_rooms, m_tables, m_lock, m_prompts, m_parent)

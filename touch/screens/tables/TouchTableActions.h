@@ -29,13 +29,14 @@ public:
     int GetNrCopertiTavolo(int tavolo) override;
     bool HasIdAlternativi() override;
     int GetIdTavolo(const QString &testo) override;
-    int Tastiera(QString &testo, const QString &titolo, const QString &etichetta) override;
-    int UnioneTavoli(int &destinazione, int sorgente, const QString &titolo) override;
-    int SpostamentoComanda(int &destinazione, int sorgente, bool risoluzione800x600) override;
+    ModalResult Tastiera(QString &testo, const QString &titolo, const QString &etichetta) override;
+    ModalResult UnioneTavoli(int &destinazione, int sorgente, const QString &titolo) override;
+    ModalResult SpostamentoComanda(
+        int &destinazione, int sorgente, bool risoluzione800x600) override;
     int BtUnione(int top, int left, int modo) override;
 
     // The join number pad; tests answer it.
-    std::function<int(int &destinazione, int sorgente, const QString &titolo)> unioneTavoli;
+    std::function<ModalResult(int &destinazione, int sorgente, const QString &titolo)> unioneTavoli;
     // The join menu; tests answer it.
     std::function<int(int top, int left, int modo)> btUnione;
     TablesPrompts &prompts() { return m_prompts; }

@@ -174,9 +174,9 @@ void TWnDatiTavolo::reject()
     conferma();
 }
 
-int ShowDatiTavolo(int tavolo, const QString &stato, QWidget *parent)
+ModalResult ShowDatiTavolo(int tavolo, const QString &stato, QWidget *parent)
 {
     TWnDatiTavolo dlg(parent);
     dlg.Carica(tavolo, stato);
-    return dlg.exec();
+    return modalResult(dlg.exec());
 }

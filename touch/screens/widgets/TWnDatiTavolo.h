@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DatiTavoloSource.h"
+#include "ModalResult.h"
 #include "TouchDialogFrame.h"
 
 #include <QMap>
@@ -50,5 +51,5 @@ private:
     TColor95Button *m_cancel = nullptr;
 };
 
-// Shows the data of the table with the given ID and state letter. Returns 2.
-int ShowDatiTavolo(int tavolo, const QString &stato, QWidget *parent = nullptr);
+// Shows the data of the table with the given ID and state letter. Returns mrCancel.
+ModalResult ShowDatiTavolo(int tavolo, const QString &stato, QWidget *parent = nullptr);

@@ -9,14 +9,14 @@ TWnDouble::TWnDouble(QWidget *parent)
     PnTotale()->hide();
 }
 
-int ShowDouble(double &value, const QString &title, const QString &label, QWidget *parent)
+ModalResult ShowDouble(double &value, const QString &title, const QString &label, QWidget *parent)
 {
     TWnDouble dlg(parent);
     if (!title.isEmpty())
         dlg.SetTipoPagamento(title);
     if (!label.isEmpty())
         dlg.SetNomePagamento(label);
-    const int result = dlg.exec();
+    const ModalResult result = modalResult(dlg.exec());
     if (result == mrOk)
         value = dlg.Valore();
     return result;

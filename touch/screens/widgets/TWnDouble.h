@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalResult.h"
 #include "TMdWnTastNum.h"
 
 // Number pad for decimal numbers: no order total, the edit starts empty.
@@ -10,6 +11,6 @@ public:
 };
 
 // value receives the typed text as a number on OK (0 when it does not read as one).
-// Empty title or label keep the dialog's own. Returns 1 or 2.
-int ShowDouble(
+// Empty title or label keep the dialog's own. Returns mrOk or mrCancel.
+ModalResult ShowDouble(
     double &value, const QString &title, const QString &label, QWidget *parent = nullptr);

@@ -215,14 +215,14 @@ void TWnMessageDlg::reject()
     done(m_no->isVisibleTo(this) ? mrNo : mrOk);
 }
 
-int ShowTouchMessage(TouchMessageKind kind, const QString &text, QWidget *parent)
+ModalResult ShowTouchMessage(TouchMessageKind kind, const QString &text, QWidget *parent)
 {
-    int result = mrNone;
+    ModalResult result = mrNone;
     {
         TWnMessageDlg dlg(parent);
         dlg.SetKind(kind);
         dlg.SetMessage(text);
-        result = dlg.exec();
+        result = modalResult(dlg.exec());
     }
     if (kind == TouchMessageKind::Avvertimento || kind == TouchMessageKind::Errore
         || kind == TouchMessageKind::Conferma) {

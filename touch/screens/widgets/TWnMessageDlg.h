@@ -62,4 +62,4 @@ private:
 // Shows a message of the given kind and returns mrOk ("Ok") or mrNo ("Annulla"). Warnings,
 // errors and questions are written to the event log (MessageLogSink), as errors only the
 // errors.
-int ShowTouchMessage(TouchMessageKind kind, const QString &text, QWidget *parent = nullptr);
+ModalResult ShowTouchMessage(TouchMessageKind kind, const QString &text, QWidget *parent = nullptr);

@@ -23,7 +23,7 @@ void TWnNumero::Conferma()
     TMdWnTastNum::Conferma();
 }
 
-int ShowNumero(
+ModalResult ShowNumero(
     int &value, const QString &title, const QString &label, bool showAnnulla, QWidget *parent)
 {
     TWnNumero dlg(parent);
@@ -32,7 +32,7 @@ int ShowNumero(
     if (!label.isEmpty())
         dlg.SetNomePagamento(label);
     dlg.Key(QStringLiteral("Annulla"))->setVisible(showAnnulla);
-    const int result = dlg.exec();
+    const ModalResult result = modalResult(dlg.exec());
     if (result == mrOk)
         value = dlg.Numero();
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalResult.h"
 #include "TMdWnTastNum.h"
 
 // Number pad for whole numbers: no decimal key, no order total, the edit starts empty.
@@ -17,6 +18,6 @@ private:
 };
 
 // value receives the typed text as a whole number on OK (0 when it does not read as
-// one, "12,5" included). Empty title or label keep the dialog's own. Returns 1 or 2.
-int ShowNumero(int &value, const QString &title, const QString &label, bool showAnnulla,
+// one, "12,5" included). Empty title or label keep the dialog's own. Returns mrOk or mrCancel.
+ModalResult ShowNumero(int &value, const QString &title, const QString &label, bool showAnnulla,
     QWidget *parent = nullptr);

@@ -122,11 +122,11 @@ QDateTime TWnOra::Risultato() const
     return QDateTime(m_value.date(), QTime(m_hour, m_minute));
 }
 
-int ShowOra(QDateTime &value, QWidget *parent)
+ModalResult ShowOra(QDateTime &value, QWidget *parent)
 {
     TWnOra dlg(parent);
     dlg.SetOrario(value);
-    const int result = dlg.exec();
+    const ModalResult result = modalResult(dlg.exec());
     if (result == mrOk)
         value = dlg.Risultato();
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalResult.h"
 #include "TouchDialogFrame.h"
 
 #include <QDateTime>
@@ -43,5 +44,5 @@ private:
     TColor95Button *m_cancel = nullptr;
 };
 
-// value: on OK its date with the chosen time. Returns 1 or 2.
-int ShowOra(QDateTime &value, QWidget *parent = nullptr);
+// value: on OK its date with the chosen time. Returns mrOk or mrCancel.
+ModalResult ShowOra(QDateTime &value, QWidget *parent = nullptr);

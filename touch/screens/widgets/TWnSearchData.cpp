@@ -9,13 +9,13 @@ TWnSearchData::TWnSearchData(QWidget *parent)
 {
 }
 
-int ShowSearchData(QDate &date, const QString &title, QWidget *parent)
+ModalResult ShowSearchData(QDate &date, const QString &title, QWidget *parent)
 {
     TWnSearchData dlg(parent);
     dlg.SetTitolo(title);
     if (date.isValid())
         dlg.Calendario()->setSelectedDate(date);
-    const int result = dlg.exec();
+    const ModalResult result = modalResult(dlg.exec());
     if (result == mrOk)
         date = dlg.Data();
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalResult.h"
 #include "TMdWnSearchData.h"
 
 // The calendar dialog of the touch screens.
@@ -10,5 +11,5 @@ public:
 };
 
 // date: the calendar's start date when valid (an invalid date leaves the calendar on
-// today); on OK receives the chosen date. Returns 1 or 2.
-int ShowSearchData(QDate &date, const QString &title, QWidget *parent = nullptr);
+// today); on OK receives the chosen date. Returns mrOk or mrCancel.
+ModalResult ShowSearchData(QDate &date, const QString &title, QWidget *parent = nullptr);

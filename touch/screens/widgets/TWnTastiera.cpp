@@ -138,8 +138,8 @@ QString TWnTastiera::Risultato() const
     return QString::number(m_rows.at(row).id);
 }
 
-int ShowTastiera(QString &text, const QString &dateText, const QString &title, const QString &label,
-    bool bookingMode, QWidget *parent)
+ModalResult ShowTastiera(QString &text, const QString &dateText, const QString &title,
+    const QString &label, bool bookingMode, QWidget *parent)
 {
     TWnTastiera dlg(parent);
     if (!title.isEmpty())
@@ -148,7 +148,7 @@ int ShowTastiera(QString &text, const QString &dateText, const QString &title, c
         dlg.SetLabel(label);
     if (bookingMode)
         dlg.SetBookingMode(QDate::fromString(dateText, QStringLiteral("dd/MM/yyyy")), text);
-    const int result = dlg.exec();
+    const ModalResult result = modalResult(dlg.exec());
     if (result == mrOk)
         text = dlg.Risultato();
     return result;

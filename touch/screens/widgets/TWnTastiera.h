@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BookingListSource.h"
+#include "ModalResult.h"
 #include "TMdWnTastiera.h"
 
 class QLabel;
@@ -47,6 +48,6 @@ private:
 
 // text: on OK receives the typed text, or in booking mode the chosen booking's ID as
 // text (empty when none). dateText: the day of the booking search, "dd/mm/yyyy".
-// Empty title or label keep "Tastiera..." and "Caratteri:". Returns 1 or 2.
-int ShowTastiera(QString &text, const QString &dateText, const QString &title, const QString &label,
-    bool bookingMode, QWidget *parent = nullptr);
+// Empty title or label keep "Tastiera..." and "Caratteri:". Returns mrOk or mrCancel.
+ModalResult ShowTastiera(QString &text, const QString &dateText, const QString &title,
+    const QString &label, bool bookingMode, QWidget *parent = nullptr);

@@ -23,7 +23,7 @@ public:
     static TColor95Button *makeCancelButton(const QString &caption, QWidget *parent);
 
 protected:
-    // Esc closes with mrCancel (2), the result of "Annulla".
+    // Esc closes with mrCancel, the result of "Annulla".
     void reject() override;
     QVBoxLayout *body() const { return m_body; }
     void resizeEvent(QResizeEvent *event) override;

@@ -6,70 +6,71 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
-int ScriptedContoUi::Messaggio(TouchMessageKind kind, const QString &text)
+ModalResult ScriptedContoUi::Messaggio(TouchMessageKind kind, const QString &text)
 {
     messaggi << QString::number(int(kind)) + QLatin1Char(':') + text;
     if (kind == TouchMessageKind::Conferma && !risposte.isEmpty())
         return risposte.takeFirst();
-    return 1;
+    return mrOk;
 }
 
 namespace {
 
-int nonPrevisto(const char *dialogo)
+ModalResult nonPrevisto(const char *dialogo)
 {
     ADD_FAILURE() << "dialog not expected: " << dialogo;
-    return 2;
+    return mrCancel;
 }
 
 } // namespace
 
-int ScriptedContoUi::ShowContanti(
+ModalResult ScriptedContoUi::ShowContanti(
     long double &importo, const QString &titolo, const QString &, long double totale)
 {
     return contanti ? contanti(importo, titolo, totale) : nonPrevisto("ShowContanti");
 }
 
-int ScriptedContoUi::ShowMancia(long double &importo, const QString &, const QString &, long double)
+ModalResult ScriptedContoUi::ShowMancia(
+    long double &importo, const QString &, const QString &, long double)
 {
     return mancia ? mancia(importo) : nonPrevisto("ShowMancia");
 }
 
-int ScriptedContoUi::ShowDettCartaCredito(
+ModalResult ScriptedContoUi::ShowDettCartaCredito(
     long double &importo, int &tipoCarta, const QString &, const QString &, long double totale)
 {
     return carta ? carta(importo, tipoCarta, totale) : nonPrevisto("ShowDettCartaCredito");
 }
 
-int ScriptedContoUi::ShowSconto(long double &importo, double &percentuale, const QString &titolo,
-    const QString &, long double totale)
+ModalResult ScriptedContoUi::ShowSconto(long double &importo, double &percentuale,
+    const QString &titolo, const QString &, long double totale)
 {
     return sconto ? sconto(importo, percentuale, titolo, totale) : nonPrevisto("ShowSconto");
 }
 
-int ScriptedContoUi::ShowScontoMaggiorazione(long double &s, long double &maggiorazione,
+ModalResult ScriptedContoUi::ShowScontoMaggiorazione(long double &s, long double &maggiorazione,
     double &percSconto, const QString &, long double, double &percMaggiorazione)
 {
     return scontoMagg ? scontoMagg(s, maggiorazione, percSconto, percMaggiorazione)
                       : nonPrevisto("ShowScontoMaggiorazione");
 }
 
-int ScriptedContoUi::ShowTicket(ContoTicket &t, long double netto)
+ModalResult ScriptedContoUi::ShowTicket(ContoTicket &t, long double netto)
 {
     return ticket ? ticket(t, netto) : nonPrevisto("ShowTicket");
 }
 
-int ScriptedContoUi::ShowBadge(ContoBadge &b)
+ModalResult ScriptedContoUi::ShowBadge(ContoBadge &b)
 {
     return badge ? badge(b) : nonPrevisto("ShowBadge");
 }
 
-int ScriptedContoUi::CercaCliente(int &c)
+ModalResult ScriptedContoUi::CercaCliente(int &c)
 {
     return cliente ? cliente(c) : nonPrevisto("CercaCliente");
 }
 
-int ScriptedContoUi::ShowTipoBanchetto(int &tipo)
+ModalResult ScriptedContoUi::ShowTipoBanchetto(int &tipo)
 {
     return banchetto ? banchetto(tipo) : nonPrevisto("ShowTipoBanchetto");
 }
@@ -79,7 +80,7 @@ int ScriptedContoUi::ShowChiusura(ContoChiusura &c)
     return chiusura ? chiusura(c) : nonPrevisto("ShowChiusura");
 }
 
-int ScriptedContoUi::ShowDateAP(QDateTime &arrivo, QDateTime &partenza)
+ModalResult ScriptedContoUi::ShowDateAP(QDateTime &arrivo, QDateTime &partenza)
 {
     return date ? date(arrivo, partenza) : nonPrevisto("ShowDateAP");
 }

@@ -17,43 +17,46 @@
 
 // Scripted answers of the bill window's dialogs; a dialog without a script is a test
 // failure and answers "Annulla". Messages are recorded as "kind:text"; questions
-// (kind 3) take the next answer of `risposte`, 1 when none is left.
+// (kind 3) take the next answer of `risposte`, mrOk when none is left.
 struct ScriptedContoUi : ContoUi {
     QStringList messaggi;
-    QList<int> risposte;
+    QList<ModalResult> risposte;
     int attese = 0;
-    std::function<int(long double &importo, const QString &titolo, long double totale)> contanti;
-    std::function<int(long double &importo)> mancia;
-    std::function<int(long double &importo, int &tipo, long double totale)> carta;
-    std::function<int(
+    std::function<ModalResult(long double &importo, const QString &titolo, long double totale)>
+        contanti;
+    std::function<ModalResult(long double &importo)> mancia;
+    std::function<ModalResult(long double &importo, int &tipo, long double totale)> carta;
+    std::function<ModalResult(
         long double &importo, double &percentuale, const QString &titolo, long double totale)>
         sconto;
-    std::function<int(long double &sconto, long double &magg, double &percSconto, double &percMagg)>
+    std::function<ModalResult(
+        long double &sconto, long double &magg, double &percSconto, double &percMagg)>
         scontoMagg;
-    std::function<int(ContoTicket &t, long double netto)> ticket;
-    std::function<int(ContoBadge &b)> badge;
-    std::function<int(int &cliente)> cliente;
-    std::function<int(int &tipo)> banchetto;
+    std::function<ModalResult(ContoTicket &t, long double netto)> ticket;
+    std::function<ModalResult(ContoBadge &b)> badge;
+    std::function<ModalResult(int &cliente)> cliente;
+    std::function<ModalResult(int &tipo)> banchetto;
     std::function<int(ContoChiusura &c)> chiusura;
-    std::function<int(QDateTime &arrivo, QDateTime &partenza)> date;
+    std::function<ModalResult(QDateTime &arrivo, QDateTime &partenza)> date;
 
-    int Messaggio(TouchMessageKind kind, const QString &text) override;
+    ModalResult Messaggio(TouchMessageKind kind, const QString &text) override;
     void Attesa(bool on) override { attese += on ? 1 : -1; }
-    int ShowContanti(
+    ModalResult ShowContanti(
         long double &importo, const QString &titolo, const QString &, long double totale) override;
-    int ShowMancia(long double &importo, const QString &, const QString &, long double) override;
-    int ShowDettCartaCredito(long double &importo, int &tipoCarta, const QString &, const QString &,
-        long double totale) override;
-    int ShowSconto(long double &importo, double &percentuale, const QString &titolo,
+    ModalResult ShowMancia(
+        long double &importo, const QString &, const QString &, long double) override;
+    ModalResult ShowDettCartaCredito(long double &importo, int &tipoCarta, const QString &,
         const QString &, long double totale) override;
-    int ShowScontoMaggiorazione(long double &sconto, long double &maggiorazione, double &percSconto,
-        const QString &, long double, double &percMaggiorazione) override;
-    int ShowTicket(ContoTicket &t, long double netto) override;
-    int ShowBadge(ContoBadge &b) override;
-    int CercaCliente(int &c) override;
-    int ShowTipoBanchetto(int &tipo) override;
+    ModalResult ShowSconto(long double &importo, double &percentuale, const QString &titolo,
+        const QString &, long double totale) override;
+    ModalResult ShowScontoMaggiorazione(long double &sconto, long double &maggiorazione,
+        double &percSconto, const QString &, long double, double &percMaggiorazione) override;
+    ModalResult ShowTicket(ContoTicket &t, long double netto) override;
+    ModalResult ShowBadge(ContoBadge &b) override;
+    ModalResult CercaCliente(int &c) override;
+    ModalResult ShowTipoBanchetto(int &tipo) override;
     int ShowChiusura(ContoChiusura &c) override;
-    int ShowDateAP(QDateTime &arrivo, QDateTime &partenza) override;
+    ModalResult ShowDateAP(QDateTime &arrivo, QDateTime &partenza) override;
 };
 
 // The order module's databases with a till, a table, customers, a badge and meal-ticket

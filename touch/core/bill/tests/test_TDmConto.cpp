@@ -15,11 +15,11 @@ long double cents(long double v)
 }
 
 // The scripted cash pad: the amount typed.
-std::function<int(long double &, const QString &, long double)> digita(long double valore)
+std::function<ModalResult(long double &, const QString &, long double)> digita(long double valore)
 {
     return [valore](long double &importo, const QString &, long double) {
         importo = valore;
-        return 1;
+        return mrOk;
     };
 }
 
@@ -84,7 +84,7 @@ TEST_F(ContoTest, CashWithChangeClosesTheTableIntoOneSale)
     EXPECT_TRUE(conto.Modificato());
 
     conto.BtnRicevutaClick();
-    EXPECT_EQ(conto.Esito(), 1);
+    EXPECT_EQ(conto.Esito(), mrOk);
     EXPECT_TRUE(conto.Chiuso());
     EXPECT_EQ(t.documenti, QStringList {QStringLiteral("%1 RI").arg(numero)});
     const QSqlRecord h = t.testata(numero);
@@ -128,7 +128,7 @@ TEST_P(CardPayment, WithTheTipRuleWhatIsPaidBeyondTheNetIsTheTip)
         proposto = importo;
         importo = 20;
         tipo = 2;
-        return 1;
+        return mrOk;
     };
     conto.BtnCartaCrClick();
     EXPECT_EQ(proposto, 18); // the net, with no card amount yet
@@ -156,7 +156,7 @@ TEST_F(ContoTest, MixedPaymentsAddUpToTheCent)
     TDmConto &conto = t.apri(bill);
     t.ui.carta = [](long double &importo, int &, long double) {
         importo = 10.07;
-        return 1;
+        return mrOk;
     };
     conto.BtnCartaCrClick();
     EXPECT_EQ(conto.DaPagare(), cents(8.03));
@@ -204,7 +204,7 @@ TEST_P(BadgePayment, TheBadgePaysWithinTheCustomersCredit)
     t.ui.badge = [&](ContoBadge &b) {
         EXPECT_EQ(b.netto, 18);
         lettore.Conferma(QString::number(c.badge), true, true, b);
-        return 1;
+        return mrOk;
     };
     conto.BtnBadgeClick();
     EXPECT_EQ(conto.Conto().NUMEROBADGE, c.badge);
@@ -252,7 +252,7 @@ TEST_F(ContoTest, ABadgeTakenOffTheBillLeavesTheMoneyToPay)
     QString testo = QStringLiteral("77");
     t.ui.badge = [&](ContoBadge &b) {
         lettore.Conferma(testo, true, true, b);
-        return 1;
+        return mrOk;
     };
     conto.BtnBadgeClick();
     ASSERT_EQ(conto.Conto().IMPBADGE, 18);
@@ -273,7 +273,7 @@ TEST_F(ContoTest, ABadgeSwipedTwiceADayCanCancelTheWholeOperation)
         {{"D", QDate::currentDate()}});
     const QString testo = QStringLiteral(
         "Dip: Anna Ditta: Mensa Rossi Badge: 77 già usato\n\rPremere OK per continuare");
-    for (const int risposta : {7, 1}) {
+    for (const ModalResult risposta : {mrNo, mrOk}) {
         SCOPED_TRACE(risposta);
         t.ui.messaggi.clear();
         t.ui.risposte = {risposta};
@@ -283,13 +283,13 @@ TEST_F(ContoTest, ABadgeSwipedTwiceADayCanCancelTheWholeOperation)
             b.cliente = 300;
             b.importoBadge = 18;
             b.log.badge = 77;
-            return 1;
+            return mrOk;
         };
         conto.BtnBadgeClick();
         EXPECT_EQ(t.ui.messaggi.value(0), QStringLiteral("0:") + testo);
-        EXPECT_EQ(conto.AnnullaOperazione(), risposta == 1);
-        EXPECT_EQ(conto.Esito(), risposta == 1 ? 1 : 0);
-        EXPECT_EQ(conto.LogBadge().messaggio, testo + (risposta == 1 ? " [SI]" : " [NO]"));
+        EXPECT_EQ(conto.AnnullaOperazione(), risposta == mrOk);
+        EXPECT_EQ(conto.Esito(), risposta == mrOk ? mrOk : mrNone);
+        EXPECT_EQ(conto.LogBadge().messaggio, testo + (risposta == mrOk ? " [SI]" : " [NO]"));
     }
 }
 
@@ -305,7 +305,7 @@ TEST_F(ContoTest, MealTicketsAndAVoucherPayTheRest)
         tk.valore[0] = 5.29L;
         tk.ditta[0] = 12;
         tk.totale = 15.87L;
-        return 1;
+        return mrOk;
     };
     conto.BtnTicketClick();
     EXPECT_EQ(conto.Conto().IMPTICKET, cents(15.87));
@@ -315,7 +315,7 @@ TEST_F(ContoTest, MealTicketsAndAVoucherPayTheRest)
     // The voucher customer pays what is left (its voucher of 20 is more).
     t.ui.cliente = [](int &c) {
         c = 303;
-        return 1;
+        return mrOk;
     };
     conto.BtnBuonoClick();
     EXPECT_EQ(conto.Conto().CLIENTEBUONO, 303);
@@ -344,7 +344,7 @@ TEST_F(ContoTest, MealTicketsBeyondTheNetAreOwedAsANegativeVoucher)
         tk.valore[0] = 5.29L;
         tk.ditta[0] = 12;
         tk.totale = 21.16L;
-        return 1;
+        return mrOk;
     };
     conto.BtnTicketClick();
     EXPECT_EQ(conto.Conto().CLIENTEBUONO, 7);
@@ -369,12 +369,12 @@ TEST_P(VoucherRest, AVoucherWorthMoreThanTheBillLeavesARestAboveTheMinimum)
     TDmConto &conto = t.apri(bill);
     t.ui.cliente = [](int &cl) {
         cl = 7;
-        return 1;
+        return mrOk;
     };
     t.ui.contanti = [](long double &importo, const QString &titolo, long double) {
         EXPECT_EQ(titolo, "Buono");
         importo = 50;
-        return 1;
+        return mrOk;
     };
     long double resto = -1;
     t.reg->StampaDocumento = [&](int, const QString &, bool, long double restoBuono,
@@ -407,7 +407,7 @@ TEST_F(ContoTest, DiscountAndSurchargeChangeTheNet)
               } else {
                   importo = 2;
               }
-              return 1;
+              return mrOk;
           };
     conto.BtnScontoClick();
     EXPECT_EQ(conto.Conto().IMPORTOSCONTATO, cents(1.8));
@@ -442,7 +442,7 @@ TEST_F(ContoTest, TheCompactLayoutTakesDiscountAndSurchargeTogether)
     t.ui.scontoMagg = [](long double &s, long double &m, double &, double &) {
         s = 3;
         m = 1;
-        return 1;
+        return mrOk;
     };
     conto.BtnScontoMaggiorazioneClick();
     EXPECT_EQ(conto.Conto().IMPORTONETTO, 16);
@@ -468,7 +468,7 @@ TEST_F(ContoTest, TheHeadingCustomersDiscountKeepsTheSurchargeInTheNet)
     EXPECT_EQ(vista.tipo, "FA");
     EXPECT_TRUE(vista.comandaTavolo);
     EXPECT_EQ(vista.operazione, bill.PROGRESSIVO);
-    EXPECT_EQ(conto.Esito(), 1);
+    EXPECT_EQ(conto.Esito(), mrOk);
     const QSqlRecord h = t.testata(bill.PROGRESSIVO);
     EXPECT_EQ(h.value("CLIENTEINTESTA").toInt(), 302);
     // 10 % of the bill before any discount (18 + 2); the net keeps the surcharge.
@@ -488,7 +488,7 @@ TEST_F(ContoTest, ACancelledChoiceKeepsTheWindowOpenWithTheCustomersDiscount)
     t.ui.chiusura = [](ContoChiusura &) { return int(scAnnulla); };
     for (int volta = 0; volta < 2; ++volta) {
         conto.BtnRicevutaClick();
-        EXPECT_EQ(conto.Esito(), 0);
+        EXPECT_EQ(conto.Esito(), mrNone);
         EXPECT_EQ(conto.Conto().TIPODOCUMENTO, "CP");
         // Asking again gives the same discount.
         EXPECT_EQ(conto.Conto().IMPORTOSCONTATO, cents(1.8));
@@ -504,7 +504,7 @@ TEST_F(ContoTest, AnEmptyBillClosesNothing)
     InitFieldsVenditat(bill, false);
     TDmConto &conto = t.apri(bill);
     conto.BtnRicevutaClick();
-    EXPECT_EQ(conto.Esito(), 0);
+    EXPECT_EQ(conto.Esito(), mrNone);
     EXPECT_TRUE(conto.Conto().TIPODOCUMENTO.isEmpty());
     EXPECT_EQ(t.one("SELECT COUNT(*) FROM Venditat").toInt(), 0);
 }
@@ -516,7 +516,7 @@ TEST_F(ContoTest, AnAutomaticDocumentClosesWithoutTheChoice)
     TFieldsVenditat bill = t.ordine();
     TDmConto &conto = t.apri(bill);
     conto.DocumentoAutomatico();
-    EXPECT_EQ(conto.Esito(), 1);
+    EXPECT_EQ(conto.Esito(), mrOk);
     EXPECT_EQ(t.testata(bill.PROGRESSIVO).value("TIPODOCUMENTO").toString(), "RI");
 
     // A document the mask does not offer is not issued.
@@ -524,7 +524,7 @@ TEST_F(ContoTest, AnAutomaticDocumentClosesWithoutTheChoice)
     t.apertura.tipiDocumento = 2;
     TDmConto &altro = t.apri(t.ordine(false));
     altro.DocumentoAutomatico();
-    EXPECT_EQ(altro.Esito(), 0);
+    EXPECT_EQ(altro.Esito(), mrNone);
 }
 
 TEST_F(ContoTest, ClosingADocumentedBillAgainDoesNotPrint)
@@ -535,7 +535,7 @@ TEST_F(ContoTest, ClosingADocumentedBillAgainDoesNotPrint)
     TDmConto &conto = t.apri(bill);
     EXPECT_TRUE(conto.Pulsanti().chiusura);
     conto.BtnChiusuraClick();
-    EXPECT_EQ(conto.Esito(), 1);
+    EXPECT_EQ(conto.Esito(), mrOk);
     EXPECT_TRUE(t.documenti.isEmpty());
     EXPECT_NE(t.testata(bill.PROGRESSIVO).value("DOCUMENTOSTAMPATO").toString(), "S");
 }
@@ -546,7 +546,7 @@ TEST_F(ContoTest, ABillClosedForGoodIsRefusedAndStaysAsItWas)
     bill.FL_CHIUSURA = "S";
     TDmConto &conto = t.apri(bill);
     conto.BtnRicevutaClick();
-    EXPECT_EQ(conto.Esito(), 0);
+    EXPECT_EQ(conto.Esito(), mrNone);
     EXPECT_FALSE(conto.Chiuso());
     EXPECT_TRUE(conto.Conto().TIPODOCUMENTO.isEmpty());
     EXPECT_EQ(conto.Conto().PROGRESSIVO, bill.PROGRESSIVO);
@@ -574,7 +574,7 @@ TEST_F(ContoTest, AFailedCloseIsToldAndLeavesBillOrderAndTableAsTheyWere)
     t.db.exec(t.db.cuvo(),
         "CREATE TRIGGER guasto BEFORE INSERT ON Venditad BEGIN SELECT RAISE(ABORT, 'guasto'); END");
     conto.BtnRicevutaClick();
-    EXPECT_EQ(conto.Esito(), 0);
+    EXPECT_EQ(conto.Esito(), mrNone);
     ASSERT_FALSE(t.ui.messaggi.isEmpty());
     EXPECT_TRUE(t.ui.messaggi.last().startsWith("1:Il conto non è stato chiuso.\n\r"))
         << t.ui.messaggi.last().toStdString();
@@ -590,7 +590,7 @@ TEST_F(ContoTest, AFailedCloseIsToldAndLeavesBillOrderAndTableAsTheyWere)
     // Once the fault is gone the same window closes the bill.
     t.db.exec(t.db.cuvo(), "DROP TRIGGER guasto");
     conto.BtnRicevutaClick();
-    EXPECT_EQ(conto.Esito(), 1);
+    EXPECT_EQ(conto.Esito(), mrOk);
     EXPECT_DOUBLE_EQ(t.testata(bill.PROGRESSIVO).value("IMPORTO").toDouble(), 21.16);
 }
 
@@ -600,7 +600,7 @@ TEST_F(ContoTest, WithoutADocumentOutputTheSaleIsRegisteredAndTheCashierTold)
     TFieldsVenditat bill = t.ordine();
     TDmConto &conto = t.apri(bill);
     conto.BtnRicevutaClick();
-    EXPECT_EQ(conto.Esito(), 1);
+    EXPECT_EQ(conto.Esito(), mrOk);
     EXPECT_FALSE(t.testata(bill.PROGRESSIVO).isEmpty());
     EXPECT_EQ(t.db.ui.messages.last(),
         QStringLiteral(
@@ -615,14 +615,14 @@ TEST_F(ContoTest, LeavingASplitBillAsksAboutThePartsLeft)
     t.apertura.numeroParti = 3;
     t.apertura.parteCorrente = 2;
     TDmConto &conto = t.apri(t.ordine(false));
-    t.ui.risposte = {7, 1};
+    t.ui.risposte = {mrNo, mrOk};
     conto.BtnUscitaClick();
-    EXPECT_EQ(conto.Esito(), 0);
+    EXPECT_EQ(conto.Esito(), mrNone);
     EXPECT_EQ(t.ui.messaggi.value(0),
         "3:Sono presenti nr. 2 conti divisi non stampati. Uscendo verranno eliminati. Confermare "
         "l'uscita?");
     conto.BtnUscitaClick();
-    EXPECT_EQ(conto.Esito(), 2);
+    EXPECT_EQ(conto.Esito(), mrCancel);
 }
 
 TEST_F(ContoTest, NothingRunsWhileAFiscalReceiptPrints)
@@ -631,13 +631,13 @@ TEST_F(ContoTest, NothingRunsWhileAFiscalReceiptPrints)
     t.db.dm().stampaScontrinoInCorso = true;
     conto.BtnRicevutaClick();
     conto.BtnUscitaClick();
-    EXPECT_EQ(conto.Esito(), 0);
+    EXPECT_EQ(conto.Esito(), mrNone);
     EXPECT_EQ(t.ui.messaggi, QStringList(2, "0:Attendere ... stampa scontrino in corso!"));
     // The banquet kind is not guarded.
     t.ui.banchetto = [](int &tipo) {
         EXPECT_EQ(tipo, 0);
         tipo = 3;
-        return 1;
+        return mrOk;
     };
     conto.BtnBanchettiClick();
     EXPECT_EQ(conto.Conto().DD_TIPO_ATTIVITA, "BE");
@@ -653,7 +653,7 @@ TEST_F(ContoTest, TheHotelButtonClosesATestBill)
     int esportata = 0;
     conto.EsportaProvaHotel = [&](int operazione) { esportata = operazione; };
     conto.BtnHotelClick();
-    EXPECT_EQ(conto.Esito(), 1);
+    EXPECT_EQ(conto.Esito(), mrOk);
     EXPECT_EQ(esportata, bill.PROGRESSIVO);
     EXPECT_TRUE(t.documenti.isEmpty());
 }

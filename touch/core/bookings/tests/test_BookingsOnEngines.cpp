@@ -16,10 +16,10 @@ namespace {
 
 struct Messages : PrenotazioniUi, RistampaUi, RistampaOutput {
     QStringList messages;
-    int ShowMessage(TouchMessageKind kind, const QString &text) override
+    ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override
     {
         messages << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return 1;
+        return mrOk;
     }
     void AggiornaTavolo(int, int, const QString &) override { }
     void Beep() override { }

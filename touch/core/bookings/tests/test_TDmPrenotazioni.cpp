@@ -18,10 +18,10 @@ QDateTime alle(int h, int m, int giorno = 17)
 struct RecordingUi : PrenotazioniUi {
     QStringList messages;
     QStringList repaint;
-    int ShowMessage(TouchMessageKind kind, const QString &text) override
+    ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override
     {
         messages << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return 1;
+        return mrOk;
     }
     void AggiornaTavolo(int tavolo, int coperti, const QString &stato) override
     {

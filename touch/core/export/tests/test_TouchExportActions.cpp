@@ -36,16 +36,17 @@ namespace {
 // (1 when none left), the export-kind choice from a script of (result, whole order).
 struct ScriptedExportUi : TouchExportUi {
     QStringList messages;
-    QList<int> answers;
+    QList<ModalResult> answers;
     QList<QPair<int, bool>> scelte;
     QList<bool> parzialeOfferta;
     QStringList attese;
     int aperte = 0;
 
-    int ShowMessage(TouchMessageKind kind, const QString &text) override
+    ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override
     {
         messages << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return kind == TouchMessageKind::Conferma && !answers.isEmpty() ? answers.takeFirst() : 1;
+        return kind == TouchMessageKind::Conferma && !answers.isEmpty() ? answers.takeFirst()
+                                                                        : mrOk;
     }
     int ScegliTipoEsportazione(bool &tutte, bool parzialeAmmessa) override
     {
@@ -206,14 +207,14 @@ TEST_F(ExportActions, EverythingSentAsksBeforeSendingItAgain)
     ui.messages.clear();
 
     // "Annulla": no new file, no choice asked.
-    ui.answers = {7};
+    ui.answers = {mrNo};
     lastExportAsked = false;
     EXPECT_FALSE(chiedi());
     EXPECT_EQ(ui.messages, QStringList {"3:Comanda già completamente esportata.\n\rRiesportarla?"});
     EXPECT_EQ(exportFiles(), QStringList {"COM1.TXT"});
 
     // "Ok": the whole order again, without the choice; exported stays unset.
-    ui.answers = {1};
+    ui.answers = {mrOk};
     EXPECT_TRUE(chiedi());
     EXPECT_EQ(exportFile(2), exportFile(1));
     EXPECT_EQ(ui.parzialeOfferta, QList<bool> {false});
@@ -287,7 +288,7 @@ TEST_F(ExportActions, EspRigaSendsTheCurrentArticleWithItsChildren)
     // Not confirmed: nothing.
     goTo(1);
     ui.messages.clear();
-    ui.answers = {7};
+    ui.answers = {mrNo};
     EXPECT_FALSE(actions->EspRiga(5, 4, modified));
     EXPECT_FALSE(modified);
     EXPECT_TRUE(exportFiles().isEmpty());

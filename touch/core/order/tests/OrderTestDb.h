@@ -42,21 +42,21 @@ struct FixedOrderSettings : TouchOrderSettings {
 // Scripted answers; every message is recorded as "kind:text".
 struct ScriptedOrderUi : TouchOrderUi {
     QStringList messages;
-    QList<int> answers; // answers to questions, in order; 1 when none left
+    QList<ModalResult> answers; // answers to questions, in order; mrOk when none left
     int beeps = 0;
-    std::function<int(const QString &, TScegliArticoloMenuList &)> scegli;
-    int ShowMessage(TouchMessageKind kind, const QString &text) override
+    std::function<ModalResult(const QString &, TScegliArticoloMenuList &)> scegli;
+    ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override
     {
         messages << QString::number(int(kind)) + QLatin1Char(':') + text;
         if (kind == TouchMessageKind::Conferma && !answers.isEmpty())
             return answers.takeFirst();
-        return 1;
+        return mrOk;
     }
     void Beep() override { ++beeps; }
     void SetBusy(bool) override { }
-    int ScegliArticoloMenu(const QString &title, TScegliArticoloMenuList &list) override
+    ModalResult ScegliArticoloMenu(const QString &title, TScegliArticoloMenuList &list) override
     {
-        return scegli ? scegli(title, list) : 2;
+        return scegli ? scegli(title, list) : mrCancel;
     }
 };
 

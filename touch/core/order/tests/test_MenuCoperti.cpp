@@ -108,7 +108,7 @@ TEST_F(MenuCopertiTest, TheMenusProposedFollowTheCountsOfTheMandatoryCourses)
         ordina("30", c.primi, 9.0);
         ordina("40", c.secondi, 12.0);
         const QStringList prima = righe();
-        base.ui.answers = {7};
+        base.ui.answers = {mrNo};
         bool caricati = false;
         base.dm().GeneraMenuCoperti(course, caricati, 5, "50");
         EXPECT_FALSE(caricati);

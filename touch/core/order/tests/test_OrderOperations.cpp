@@ -171,13 +171,13 @@ TEST(OrderOperations, VoidAsksTheSoldQuantityAndNegatesChildren)
     touch(dm, "1", 1, 1, 6);
     touch(dm, "10", 2, 0, 1);
     ASSERT_TRUE(goTo(dm, 1));
-    db.ui.answers = {1, 7}; // confirm the void, refuse the sold-quantity question
+    db.ui.answers = {mrOk, mrNo}; // confirm the void, refuse the sold-quantity question
     EXPECT_FALSE(dm.StornaElemento());
     EXPECT_EQ(db.ui.messages.last(),
         "3:ATTENZIONE!!!\n\rL'articolo \"Pizza\"\rè stato stornato per q.tà: 2\r"
         "ma è stato venduto per q.tà: 1\rProseguire ugualmente?");
     EXPECT_EQ(orderLines(db.temp())[0], "1/1 1 2 6");
-    db.ui.answers = {1, 1};
+    db.ui.answers = {mrOk, mrOk};
     ASSERT_TRUE(goTo(dm, 1));
     EXPECT_TRUE(dm.StornaElemento());
     EXPECT_EQ(orderLines(db.temp()),
@@ -185,11 +185,11 @@ TEST(OrderOperations, VoidAsksTheSoldQuantityAndNegatesChildren)
 
     // Refusals: a variant, a negative line.
     ASSERT_TRUE(goTo(dm, 2));
-    db.ui.answers = {1};
+    db.ui.answers = {mrOk};
     EXPECT_FALSE(dm.StornaElemento());
     EXPECT_EQ(db.ui.messages.last(), "0:\n\rImpossibile stornare un messaggio o una variante");
     ASSERT_TRUE(goTo(dm, 1));
-    db.ui.answers = {1};
+    db.ui.answers = {mrOk};
     EXPECT_FALSE(dm.StornaElemento());
     EXPECT_EQ(db.ui.messages.last(),
         "0:\n\rImpossibile stornare un articolo con q.tà negativa o uguale a zero");
@@ -203,12 +203,12 @@ TEST(OrderOperations, CancellingMessageVoidsTheCurrentLineFirst)
     touch(dm, "2", 1, 1, 4);
     touch(dm, "3", 1, 1, 1.5);
     ASSERT_TRUE(goTo(dm, 1));
-    db.ui.answers = {1};
+    db.ui.answers = {mrOk};
     touch(dm, "22", 3);
     EXPECT_EQ(orderLines(db.temp()), QStringList({"1/1 2 -2 4", "4/1 22 1 0", "3/3 3 1 1.5"}));
     // Not voided: nothing is added.
     ASSERT_TRUE(goTo(dm, 3));
-    db.ui.answers = {7};
+    db.ui.answers = {mrNo};
     touch(dm, "22", 3);
     EXPECT_EQ(orderLines(db.temp()).size(), 3);
 }
@@ -277,7 +277,7 @@ TEST(OrderOperations, AFailedPostLeavesTheOrderAsItWasAndIsReported)
     EXPECT_EQ(dm.RowCounter(), counter);
     EXPECT_EQ(orderLines(db.temp()), before);
 
-    db.ui.answers = {1};
+    db.ui.answers = {mrOk};
     EXPECT_FALSE(dm.StornaElemento());
     EXPECT_EQ(orderLines(db.temp()), before);
     EXPECT_FALSE(t.isEditing());
@@ -317,7 +317,7 @@ TEST(OrderOperations, SetMenusWithAndWithoutChoice)
             shown << list.descrizione(i);
         list.Toggle(1);
         list.Toggle(2);
-        return 1;
+        return mrOk;
     };
     dm.CaricaMenu("M2", "S", false, 2, 4);
     EXPECT_EQ(title, "Menu a scelta");
@@ -329,7 +329,7 @@ TEST(OrderOperations, SetMenusWithAndWithoutChoice)
     dm.SvuotaComanda();
     db.ui.scegli = [](const QString &, TScegliArticoloMenuList &list) {
         list.Toggle(0);
-        return 2;
+        return mrCancel;
     };
     dm.CaricaMenu("M2", "N", false, 0, 4);
     dm.CaricaMenu("M9", "N", false, 0, 4);
@@ -398,15 +398,15 @@ TEST(OrderOperations, CanChiudiComanda)
     EXPECT_FALSE(dm.CanChiudiComanda(header, stato, false, false, false, false, false, 0));
     EXPECT_EQ(db.ui.messages.last(), "0:Attendere il termine della stampa prima di uscire!");
     dm.stampaDocumentoInCorso = false;
-    db.ui.answers = {7};
+    db.ui.answers = {mrNo};
     EXPECT_FALSE(dm.CanChiudiComanda(header, stato, false, false, false, false, false, 0));
     EXPECT_FALSE(dm.TtMComandaTouch().isEmpty());
-    db.ui.answers = {1};
+    db.ui.answers = {mrOk};
     EXPECT_TRUE(dm.CanChiudiComanda(header, stato, false, false, false, false, false, 0));
     EXPECT_TRUE(dm.TtMComandaTouch().isEmpty());
     touch(dm, "1", 1, 1, 6);
     header.PROGRESSIVO = 55;
-    db.ui.answers = {1};
+    db.ui.answers = {mrOk};
     EXPECT_FALSE(dm.CanChiudiComanda(header, stato, false, false, false, false, false, 0));
 
     // Rooms mode: the last pizza is merged, then the order saved to its table.
@@ -422,7 +422,7 @@ TEST(OrderOperations, CanChiudiComanda)
     store.calls.clear();
     header.PROGRESSIVO = 77;
     header.TIPODOCUMENTO = "CP";
-    db.ui.answers = {7};
+    db.ui.answers = {mrNo};
     EXPECT_FALSE(dm.CanChiudiComanda(header, stato, true, false, false, true, true, 12));
     EXPECT_TRUE(store.calls.isEmpty());
     EXPECT_TRUE(dm.CanChiudiComanda(header, stato, true, false, false, false, true, 12));

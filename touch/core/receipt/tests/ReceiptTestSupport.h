@@ -70,10 +70,10 @@ struct FixedReceiptSettings : ReceiptSettings {
 
 struct ScriptedReceiptUi : ReceiptUi {
     QStringList messages;
-    int ShowMessage(TouchMessageKind kind, const QString &text) override
+    ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override
     {
         messages << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return 1;
+        return mrOk;
     }
     bool StartProgram(const QString &, const QStringList &, bool) override { return true; }
     bool IsWindowOpen(const QString &) override { return false; }

@@ -127,7 +127,7 @@ TEST_F(FmScontrinoTest, APrinterThatNeverAnswers)
     QStringList messaggi;
     display.ShowMessage = [&messaggi](TouchMessageKind, const QString &t) {
         messaggi << t;
-        return 1;
+        return mrOk;
     };
     display.ShowDisplayRegistratore(QStringLiteral("Pizza"), QString());
     display.ShowDisplayRegistratore(QStringLiteral("Birra"), QString());

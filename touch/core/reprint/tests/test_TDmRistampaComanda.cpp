@@ -29,10 +29,10 @@ struct RecordingOutput : RistampaOutput {
 
 struct RecordingUi : RistampaUi {
     QStringList messages;
-    int ShowMessage(TouchMessageKind kind, const QString &text) override
+    ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override
     {
         messages << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return 1;
+        return mrOk;
     }
     void Beep() override { }
 };

@@ -34,10 +34,10 @@ private:
 // The start-up's windows replaced by a record of what was shown, with scripted answers.
 class ScriptedStartupUi : public TouchStartupUi {
 public:
-    int showMessage(TouchMessageKind kind, const QString &text) override
+    ModalResult showMessage(TouchMessageKind kind, const QString &text) override
     {
         calls << QStringLiteral("message %1: %2").arg(int(kind)).arg(text);
-        return 1;
+        return mrOk;
     }
     bool askWarningYesNo(const QString &text) override
     {

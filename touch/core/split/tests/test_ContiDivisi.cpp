@@ -18,28 +18,29 @@ struct SplitUi : ContiDivisiUi {
         : t(t)
     {
     }
-    int Messaggio(TouchMessageKind kind, const QString &text) override
+    ModalResult Messaggio(TouchMessageKind kind, const QString &text) override
     {
         messaggi << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return kind == TouchMessageKind::Conferma && !risposte.isEmpty() ? risposte.takeFirst() : 1;
+        return kind == TouchMessageKind::Conferma && !risposte.isEmpty() ? risposte.takeFirst()
+                                                                         : mrOk;
     }
     void Beep() override { ++beep; }
-    int ShowDouble(double &valore, const QString &, const QString &) override
+    ModalResult ShowDouble(double &valore, const QString &, const QString &) override
     {
         valore = qta;
-        return 1;
+        return mrOk;
     }
-    int ShowNumero(int &valore, const QString &, const QString &) override
+    ModalResult ShowNumero(int &valore, const QString &, const QString &) override
     {
         valore = numero;
-        return 1;
+        return mrOk;
     }
-    int ApriConto(TFieldsVenditat &parte, const ContoApertura &a) override
+    ModalResult ApriConto(TFieldsVenditat &parte, const ContoApertura &a) override
     {
         titoli << a.titolo;
         importi.push_back(parte.IMPORTO);
-        const int esito = esitiConto.isEmpty() ? 1 : esitiConto.takeFirst();
-        if (esito != 1)
+        const ModalResult esito = esitiConto.isEmpty() ? mrOk : esitiConto.takeFirst();
+        if (esito != mrOk)
             return esito;
         t.conto = std::make_unique<TDmConto>(t.db.dm(), *t.reg, t.settings, t.ui);
         t.conto->ImpostaConto(parte, a);
@@ -51,11 +52,11 @@ struct SplitUi : ContiDivisiUi {
 
     ContoTestDb &t;
     QStringList messaggi;
-    QList<int> risposte;
+    QList<ModalResult> risposte;
     int beep = 0;
     double qta = 0;
     int numero = 0;
-    QList<int> esitiConto;
+    QList<ModalResult> esitiConto;
     QStringList titoli;
     std::vector<long double> importi;
 };
@@ -226,7 +227,7 @@ TEST_F(ContiDivisiTest, TheLastStepBillFreesTheTable)
 TEST_F(ContiDivisiTest, EqualPartsBillEveryCentOnce)
 {
     ui.numero = 7;
-    ui.risposte = {1};
+    ui.risposte = {mrOk};
     EXPECT_EQ(model->DividiInPartiUguali(), ContiDivisiModel::TuttoPagato);
     ASSERT_EQ(ui.titoli.size(), 7);
     EXPECT_EQ(ui.titoli.first(), QStringLiteral("Conto diviso n. 1 di 7"));
@@ -250,19 +251,19 @@ TEST_F(ContiDivisiTest, EqualPartsLeftBeforeTheFirstKeepTheOrderAndAfterItDropIt
 {
     const QString prima = aperta();
     ui.numero = 3;
-    ui.risposte = {1};
-    ui.esitiConto = {2};
+    ui.risposte = {mrOk};
+    ui.esitiConto = {mrCancel};
     EXPECT_EQ(model->DividiInPartiUguali(), ContiDivisiModel::Aperta);
     EXPECT_EQ(aperta(), prima);
     EXPECT_TRUE(vendite().isEmpty());
 
     // A bill window that cannot open bills nothing either: the order stays.
-    ui.esitiConto = {0};
+    ui.esitiConto = {mrNone};
     EXPECT_EQ(model->BtnOkClick(), ContiDivisiModel::Aperta);
     EXPECT_EQ(aperta(), prima);
 
     // Between the parts the order holds what is left; leaving the second drops the rest.
-    ui.esitiConto = {1, 2};
+    ui.esitiConto = {mrOk, mrCancel};
     EXPECT_EQ(model->BtnOkClick(), ContiDivisiModel::TuttoPagato);
     EXPECT_EQ(vendite(), (QList<double> {6.0}));
     EXPECT_EQ(t.one("SELECT FL_STATO FROM T_tavolo WHERE ID = 5").toString().trimmed(),
@@ -294,7 +295,7 @@ TEST_F(ContiDivisiTest, MovesRefusedAndTheEqualSplitLocksTheRows)
     // Without confirmation the equal split stays on and the moves are off.
     model->MuoviRigaIndietro(0);
     ui.numero = 2;
-    ui.risposte = {7};
+    ui.risposte = {mrNo};
     EXPECT_EQ(model->DividiInPartiUguali(), ContiDivisiModel::Aperta);
     EXPECT_TRUE(model->PartiUguali());
     EXPECT_FALSE(model->MuoviAbilitato(0));

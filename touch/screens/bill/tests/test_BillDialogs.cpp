@@ -127,7 +127,7 @@ TEST_F(BillDialogs, EveryDialogFitsEightHundredBySixHundredWithTouchSizedButtons
     adattoAlTocco(&totale, "totale");
     TWnRicercaComanda ricerca(t.db.cuvo(), &t.db.prova(), 1);
     adattoAlTocco(&ricerca, "ricerca-comanda");
-    TDmBadge lettore(t.db.dm(), t.settings, [](TouchMessageKind, const QString &) { return 1; });
+    TDmBadge lettore(t.db.dm(), t.settings, [](TouchMessageKind, const QString &) { return mrOk; });
     TWnBadge badge(lettore, t.settings);
     ContoBadge b;
     b.offriRipeti = true;
@@ -182,7 +182,7 @@ TEST_F(BillDialogs, CashAndReceiptOnTheBillWindow)
         click(w->BtnRicevuta);
     });
     ContoEsito esito;
-    const int result = WnContoShow(conto, bill, t.apertura, esito, nullptr);
+    const ModalResult result = WnContoShow(conto, bill, t.apertura, esito, nullptr);
     EXPECT_NE(finestra, nullptr);
     EXPECT_EQ(resto, FormatImportoDisplay(true, 32));
     EXPECT_EQ(result, mrOk);
@@ -411,7 +411,7 @@ TEST_F(BillDialogs, TheBadgeDialogTellsTheCardReaderFromThePad)
     t.db.exec(t.db.cuvo(), "UPDATE Cliente SET CODICEBADGE = 123 WHERE ID = 1");
     t.settings.startCharControl = ";";
     t.settings.endCharControl = "?";
-    TDmBadge lettore(t.db.dm(), t.settings, [](TouchMessageKind, const QString &) { return 1; });
+    TDmBadge lettore(t.db.dm(), t.settings, [](TouchMessageKind, const QString &) { return mrOk; });
     ContoBadge b;
     b.netto = 18;
     whenShown<TWnBadge>([](TWnBadge *d) {

@@ -15,10 +15,10 @@ namespace {
 
 struct NoUi : PrenotazioniUi {
     QStringList messages;
-    int ShowMessage(TouchMessageKind kind, const QString &text) override
+    ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override
     {
         messages << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return 1;
+        return mrOk;
     }
     void AggiornaTavolo(int, int, const QString &) override { }
 };
@@ -52,21 +52,21 @@ protected:
         auto coda = std::make_shared<QStringList>(valori);
         w->chiediTesto = [coda](QString &text, const QString &, const QString &) {
             text = coda->takeFirst();
-            return 1;
+            return mrOk;
         };
     }
     void numero(int n)
     {
         w->chiediNumero = [n](int &value, const QString &, const QString &) {
             value = n;
-            return 1;
+            return mrOk;
         };
     }
     void ora(int h, int m)
     {
         w->chiediOra = [h, m](QDateTime &t) {
             t.setTime(QTime(h, m));
-            return 1;
+            return mrOk;
         };
     }
     QString campo(const QString &sql)
@@ -82,7 +82,7 @@ protected:
     std::unique_ptr<TDmPrenotazioni> dm;
     std::unique_ptr<TWnPrenotazioni> w;
     QStringList messages;
-    int risposta = 1;
+    ModalResult risposta = mrOk;
 };
 
 } // namespace
@@ -161,10 +161,10 @@ TEST_F(BookingsWindowTest, ChangesAndCancelsABooking)
     EXPECT_TRUE(w->GrTavoli()->isEnabled());
 
     messages.clear();
-    risposta = 7;
+    risposta = mrNo;
     w->Cancella();
     EXPECT_EQ(campo(QStringLiteral("SELECT CT_STATO FROM M_Prenotazioni_T")), QStringLiteral("I"));
-    risposta = 1;
+    risposta = mrOk;
     w->Cancella();
     EXPECT_EQ(messages.value(1), QStringLiteral("3:Sicuro di voler annullare la prenotazione?"));
     EXPECT_EQ(campo(QStringLiteral("SELECT CT_STATO FROM M_Prenotazioni_T")), QStringLiteral("A"));
@@ -197,7 +197,7 @@ TEST_F(BookingsWindowTest, AnotherDayShowsFreeTablesAndStaysOutOfTheTimer)
     const QDate domani = adesso.date().addDays(1);
     w->chiediData = [domani](QDate &d) {
         d = domani;
-        return 1;
+        return mrOk;
     };
     w->CambiaData();
     EXPECT_EQ(w->GrTavoli()->item(2, 2)->text(), QStringLiteral("L"));
@@ -216,7 +216,7 @@ TEST_F(BookingsWindowTest, AnotherDayShowsFreeTablesAndStaysOutOfTheTimer)
     // The booking search finds it on that day.
     w->cercaPrenotazione = [](QString &id, const QDate &) {
         id = QStringLiteral("1");
-        return 1;
+        return mrOk;
     };
     w->GrTavoli()->setCurrentCell(2, 0);
     w->CercaPrenotazione();
@@ -232,7 +232,7 @@ TEST_F(BookingsWindowTest, ExitAsksToSaveTheBookingBeingEdited)
     w->Uscita();
     EXPECT_EQ(messages, QStringList {QStringLiteral("3:Vuoi salvare l'ultima modifica?")});
     EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM M_Prenotazioni_T")), QStringLiteral("1"));
-    EXPECT_EQ(w->result(), 2);
+    EXPECT_EQ(w->result(), mrCancel);
 }
 
 TEST_F(BookingsWindowTest, FitsTheSmallestScreenWithTouchSizedButtons)

@@ -67,7 +67,7 @@ TouchComandaEnv OrderScreenVenue::env()
     TouchComandaEnv e {*m_dm, *m_lookup, m_openOrder.get(), OrderScreenSettings::FromIni(), {}};
     e.services.message = [this](TouchMessageKind kind, const QString &text) {
         messages << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return 1;
+        return mrOk;
     };
     return e;
 }

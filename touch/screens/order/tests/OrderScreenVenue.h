@@ -22,14 +22,17 @@ struct TouchComandaEnv;
 // The order module's answers recorded as "kind:text"; questions answered "Ok".
 struct RecordingOrderUi : TouchOrderUi {
     QStringList messages;
-    int ShowMessage(TouchMessageKind kind, const QString &text) override
+    ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override
     {
         messages << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return 1;
+        return mrOk;
     }
     void Beep() override { }
     void SetBusy(bool) override { }
-    int ScegliArticoloMenu(const QString &, TScegliArticoloMenuList &) override { return 2; }
+    ModalResult ScegliArticoloMenu(const QString &, TScegliArticoloMenuList &) override
+    {
+        return mrCancel;
+    }
 };
 
 // The demo trattoria as the program folder with the touch program's modules over its

@@ -24,8 +24,8 @@ TEST(TWnScegliArticoloMenu, TouchesTickRowsAndButtonsCloseWithTheirResults)
     EXPECT_EQ(list.Scelti(), QStringList({"2"}));
     form.BtnSuccessivo()->click();
     form.BtnOk()->click();
-    EXPECT_EQ(form.result(), 1);
+    EXPECT_EQ(form.result(), mrOk);
     TWnScegliArticoloMenu other(list);
     other.BtnAnnulla()->click();
-    EXPECT_EQ(other.result(), 2);
+    EXPECT_EQ(other.result(), mrCancel);
 }

@@ -486,7 +486,7 @@ TEST(TWnTouchComanda, ClosedBillEmptiesTheOrderAndLeavesTheTable)
         kinds << r.tipiDocumento;
         totaleVisto = r.bill->IMPORTO;
         r.comandaChiusa = true;
-        return 1;
+        return mrOk;
     };
     TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services);
     form.SetTipoComanda(1);

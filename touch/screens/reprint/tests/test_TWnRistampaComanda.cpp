@@ -23,10 +23,10 @@ struct NullOutput : RistampaOutput {
 
 struct Messages : RistampaUi {
     QStringList messages;
-    int ShowMessage(TouchMessageKind kind, const QString &text) override
+    ModalResult ShowMessage(TouchMessageKind kind, const QString &text) override
     {
         messages << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return 1;
+        return mrOk;
     }
     void Beep() override { }
 };
@@ -45,7 +45,7 @@ protected:
         vendita(302, 2, oggi.addSecs(60));
         w.messaggio = [this](TouchMessageKind kind, const QString &text) {
             messages << QString::number(int(kind)) + QLatin1Char(':') + text;
-            return 1;
+            return mrOk;
         };
     }
     void vendita(int numero, int tavolo, const QDateTime &quando)
@@ -98,7 +98,7 @@ TEST_F(RistampaWindowTest, ASaleNumberClearsTheOtherFieldsAndSelectsAgain)
     w.chiediNumero = [](int &value, const QString &title, const QString &) {
         EXPECT_EQ(title, QStringLiteral("Inserimento Nr. Operazione"));
         value = 300;
-        return 1;
+        return mrOk;
     };
     w.NrOperazione();
     EXPECT_EQ(w.EtTavolo()->text(), QString());
@@ -123,14 +123,14 @@ TEST_F(RistampaWindowTest, RefusesWithoutParametersAndPrintsOnlyAChosenRow)
     messages.clear();
     w.chiediTesto = [](QString &text, const QString &, const QString &) {
         text = QStringLiteral("Z9");
-        return 1;
+        return mrOk;
     };
     w.Tavolo();
     EXPECT_EQ(messages, QStringList {QStringLiteral("1:Tavolo nr.Z9 inesistente!")});
     EXPECT_EQ(w.EtTavolo()->text(), QString());
     w.chiediTesto = [](QString &text, const QString &, const QString &) {
         text = QStringLiteral("a1");
-        return 1;
+        return mrOk;
     };
     w.Tavolo();
     EXPECT_EQ(w.EtTavolo()->text(), QStringLiteral("A1"));

@@ -72,7 +72,7 @@ protected:
     std::unique_ptr<TWnSaleTouch> screen;
     QStringList messaggi;
     QList<Call> aperture;
-    int risposta = 1;
+    ModalResult risposta = mrOk;
 };
 
 } // namespace
@@ -405,10 +405,10 @@ TEST_F(RoomsScreenTest, PulisciSaleAsksTwiceThenRebuildsFree)
     settings.pulisciSale = true;
     TWnSaleTouch &w = apri();
     EXPECT_TRUE(w.BtnPulisciSale()->isVisible());
-    risposta = 7;
+    risposta = mrNo;
     w.BtnPulisciSale()->click();
     EXPECT_EQ(data.pulizie, 0);
-    risposta = 1;
+    risposta = mrOk;
     messaggi.clear();
     w.BtnPulisciSale()->click();
     EXPECT_EQ(data.pulizie, 1);
@@ -426,7 +426,7 @@ TEST_F(RoomsScreenTest, ClosingWhilePrintingAsks)
     data.stampa = true;
     w.OnMessaggio = [this](TouchMessageKind kind, const QString &text) {
         messaggi << QStringLiteral("%1: %2").arg(int(kind)).arg(text);
-        return text.contains("Stampa in corso") ? 7 : 1;
+        return text.contains("Stampa in corso") ? mrNo : mrOk;
     };
     w.BtnUscita()->click();
     EXPECT_TRUE(w.isVisible());

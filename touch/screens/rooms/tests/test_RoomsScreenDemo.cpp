@@ -45,10 +45,10 @@ TEST(RoomsScreenDemo, ShowsTheVenueAndRepaintsAChangedTable)
         QStringList messaggi;
         w.OnMessaggio = [&messaggi](TouchMessageKind kind, const QString &text) {
             messaggi << QStringLiteral("%1: %2").arg(int(kind)).arg(text);
-            return 1;
+            return mrOk;
         };
-        w.OnSceltaDataMenu = [](QDate &) { return 2; };
-        w.OnLogin = [](QString &) { return 1; };
+        w.OnSceltaDataMenu = [](QDate &) { return mrCancel; };
+        w.OnLogin = [](QString &) { return mrOk; };
         w.OnApriComanda = [](int, int, int) {};
         ASSERT_TRUE(w.FormCreate());
         w.resize(size);

@@ -76,7 +76,7 @@ TEST_F(SearchDialogTest, CancelAndClearSelection)
 {
     struct Case {
         const char *button;
-        int result;
+        ModalResult result;
         QVariant selected;
     };
     for (const Case &c : QList<Case> {{"Annulla", mrCancel, 99}, {"Annulla selezione", mrOk, 0}}) {

@@ -18,10 +18,10 @@ public:
     QStringList errori;
 
 protected:
-    int ChiediQuantita(double &quantita) override
+    ModalResult ChiediQuantita(double &quantita) override
     {
         quantita = qta;
-        return 1;
+        return mrOk;
     }
     void ErroreQuantita(const QString &testo) override { errori << testo; }
 };
@@ -126,10 +126,10 @@ TEST_F(DivisioneTest, FitsTheScreenAndClosesWithItsResults)
     for (TColor95Button *b : w.findChildren<TColor95Button *>())
         EXPECT_GE(b->height(), 48) << b->objectName().toStdString();
     w.BtnOk()->click();
-    EXPECT_EQ(w.result(), 1);
+    EXPECT_EQ(w.result(), mrOk);
     w.show();
     w.BtnAnnulla()->click();
-    EXPECT_EQ(w.result(), 2);
+    EXPECT_EQ(w.result(), mrCancel);
 }
 
 } // namespace

@@ -25,23 +25,23 @@ struct FormUi : ContiDivisiUi {
         : t(t)
     {
     }
-    int Messaggio(TouchMessageKind kind, const QString &text) override
+    ModalResult Messaggio(TouchMessageKind kind, const QString &text) override
     {
         messaggi << QString::number(int(kind)) + QLatin1Char(':') + text;
-        return 1;
+        return mrOk;
     }
     void Beep() override { }
-    int ShowDouble(double &valore, const QString &, const QString &) override
+    ModalResult ShowDouble(double &valore, const QString &, const QString &) override
     {
         valore = 1;
-        return 1;
+        return mrOk;
     }
-    int ShowNumero(int &valore, const QString &, const QString &) override
+    ModalResult ShowNumero(int &valore, const QString &, const QString &) override
     {
         valore = 2;
-        return 1;
+        return mrOk;
     }
-    int ApriConto(TFieldsVenditat &parte, const ContoApertura &a) override
+    ModalResult ApriConto(TFieldsVenditat &parte, const ContoApertura &a) override
     {
         t.conto = std::make_unique<TDmConto>(t.db.dm(), *t.reg, t.settings, t.ui);
         t.conto->ImpostaConto(parte, a);

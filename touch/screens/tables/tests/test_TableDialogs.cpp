@@ -24,7 +24,7 @@ TEST(TableDialogs, TableNumberComesBackWhicheverButtonCloses)
 {
     struct Caso {
         const char *tasto; // "Ok", "Annulla" or "Enter"
-        int risultato;
+        ModalResult risultato;
     };
     for (const Caso c : {Caso {"Ok", mrOk}, Caso {"Annulla", mrCancel}, Caso {"Enter", mrOk}}) {
         SCOPED_TRACE(c.tasto);
@@ -87,10 +87,10 @@ TEST(TableDialogs, MenuOfTheDayDateAsksWhenThereIsNoMenu)
 {
     const QDate conMenu(2026, 12, 17);
     QStringList domande;
-    QList<int> risposte;
+    QList<ModalResult> risposte;
     auto messaggio = [&](TouchMessageKind kind, const QString &text) {
         domande << QStringLiteral("%1: %2").arg(int(kind)).arg(text);
-        return risposte.isEmpty() ? 1 : risposte.takeFirst();
+        return risposte.isEmpty() ? mrOk : risposte.takeFirst();
     };
     auto esiste = [conMenu](const QDate &d) { return d == conMenu; };
 
@@ -98,12 +98,12 @@ TEST(TableDialogs, MenuOfTheDayDateAsksWhenThereIsNoMenu)
     ModalDriver::whenShown<TWnSearchDataMenu>(
         [](TWnSearchDataMenu *dlg) { ModalDriver::click(dlg->BtnOk()); });
     QDate data = conMenu;
-    EXPECT_EQ(ShowSearchDataMenu(data, {}, esiste, messaggio), 1);
+    EXPECT_EQ(ShowSearchDataMenu(data, {}, esiste, messaggio), mrOk);
     EXPECT_EQ(data, conMenu);
     EXPECT_TRUE(domande.isEmpty());
 
     // No menu that day: refused once (the dialog stays), then confirmed without a date.
-    risposte = {7, 1};
+    risposte = {mrNo, mrOk};
     ModalDriver::whenShown<TWnSearchDataMenu>([](TWnSearchDataMenu *dlg) {
         EXPECT_EQ(dlg->titleText(), "Selezione data \"Menu' del giorno\"");
         ModalDriver::click(dlg->BtnOk());
@@ -111,14 +111,15 @@ TEST(TableDialogs, MenuOfTheDayDateAsksWhenThereIsNoMenu)
         ModalDriver::click(dlg->BtnOk());
     });
     data = QDate(2026, 12, 18);
-    EXPECT_EQ(ShowSearchDataMenu(data, {}, esiste, messaggio), 1);
+    EXPECT_EQ(ShowSearchDataMenu(data, {}, esiste, messaggio), mrOk);
     EXPECT_FALSE(data.isValid());
     EXPECT_EQ(domande.value(0),
         "3: ATTENZIONE!!! Non esiste un menu' del giorno con data: 18/12/2026\n\rProseguire?");
     EXPECT_EQ(domande.size(), 2);
 
-    // "Annulla": going on gives 2, refusing gives 3 (the program ends).
-    for (const auto &[risposta, risultato] : {std::pair {1, 2}, std::pair {7, 3}}) {
+    // "Annulla": going on gives mrCancel, refusing gives mrAbort (the program ends).
+    for (const auto &[risposta, risultato] :
+        {std::pair {mrOk, mrCancel}, std::pair {mrNo, mrAbort}}) {
         domande.clear();
         risposte = {risposta};
         ModalDriver::whenShown<TWnSearchDataMenu>(

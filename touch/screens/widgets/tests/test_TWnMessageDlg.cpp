@@ -43,7 +43,7 @@ TEST_F(MessageBox, KindsGiveTheirResultsAndLogRows)
         TouchMessageKind kind;
         bool pressOk;
         const char *caption;
-        int result;
+        ModalResult result;
         bool logged;
         bool isError;
     };
