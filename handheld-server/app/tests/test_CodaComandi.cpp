@@ -1,10 +1,10 @@
 // The queue of handheld commands and the yield before each one.
 #include "CodaComandi.h"
 #include "TWnMonitor.h"
+#include "TestSupport.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QMap>
 #include <QTimer>
@@ -13,14 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool attendi(const std::function<bool()> &condizione, int ms = 10000)
-{
-    QDeadlineTimer scadenza(ms);
-    while (!condizione() && !scadenza.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condizione();
-}
 
 // Serves events for a while from inside a command, as a wait for a lock or a
 // printer does.
@@ -60,7 +52,7 @@ TEST(CodaComandi, OneAtATimeInArrivalOrderEvenWhenACommandServesEvents)
         coda.Accoda(r.comando("b", 0));
         coda.Accoda(r.comando("c", 30));
     });
-    ASSERT_TRUE(attendi([&] { return r.passi.size() == 6; }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return r.passi.size() == 6; }));
     EXPECT_EQ(r.passi, QStringList({"a+", "a-", "b+", "b-", "c+", "c-"}));
     EXPECT_EQ(r.massimo, 1);
     EXPECT_FALSE(coda.InCorso());
@@ -82,7 +74,7 @@ TEST(CodaComandi, ClosingWaitsForTheRunningCommandAndDropsTheWaitingOnes)
         });
         coda.Accoda(r.comando("c", 0));
     });
-    ASSERT_TRUE(attendi([&] { return chiusa; }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return chiusa; }));
     servi(50);
     EXPECT_EQ(r.passi, QStringList({"a+", "a-"}));
 
@@ -135,7 +127,7 @@ TEST(CodaComandi, GroupableCommandsQueuedTogetherRunAsOneGroupUpToItsBound)
         coda.Accoda(comando(nome), true);
     coda.Accoda(comando("e"));
     coda.Accoda(comando("f"), true);
-    ASSERT_TRUE(attendi([&] { return !coda.InCorso() && coda.InAttesa() == 0; }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !coda.InCorso() && coda.InAttesa() == 0; }));
     // At most three a group; a command that is not groupable runs alone.
     EXPECT_EQ(passi.join(QString()), "(abc)(d)e(f)");
 }
@@ -174,7 +166,7 @@ TEST(CodaComandi, AGroupTakesTheConnectionsInTurnKeepingEachOnesOrder)
         2, 1000000);
     for (int connessione : {1, 2, 3})
         invia(connessione);
-    ASSERT_TRUE(attendi([&] { return !coda.InCorso() && coda.InAttesa() == 0; }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !coda.InCorso() && coda.InAttesa() == 0; }));
     for (int connessione : {1, 2, 3}) {
         EXPECT_GE(contati.value(connessione), 20) << connessione;
         EXPECT_LE(contati.value(connessione), 21) << connessione;
@@ -194,7 +186,8 @@ TEST(CodaComandi, AGroupTakesTheConnectionsInTurnKeepingEachOnesOrder)
     barriera.Accoda(comando("3b"), true, 3);
     barriera.Accoda(comando("2x"), false, 2);
     barriera.Accoda(comando("1b"), true, 1);
-    ASSERT_TRUE(attendi([&] { return !barriera.InCorso() && barriera.InAttesa() == 0; }));
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return !barriera.InCorso() && barriera.InAttesa() == 0; }));
     // The first group starts its turn from connection 0: 1 before 3, 3's own
     // commands in their order.
     EXPECT_EQ(passi.join(QString()), "(1a3a3b)2x(1b)");
