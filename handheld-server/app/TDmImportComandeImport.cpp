@@ -574,6 +574,11 @@ void TDmImportComande::controlloOperazione(int tavolo, int *progressivo, int *fr
     listaMonitor(QStringLiteral("Codice Er. %1").arg(codice) + avvisa);
 }
 
+namespace {
+// Lines replayed at once past which the engine is told the open orders' new size.
+constexpr int RigheStatistiche = 1000;
+} // namespace
+
 void TDmImportComande::ImportaTransazioni(const QString &palmare, bool replay)
 {
     if (!m_lotto)
@@ -661,8 +666,14 @@ void TDmImportComande::ImportaTransazioni(const QString &palmare, bool replay)
             else
                 sorgente.deleteRecord();
         }
-        if (replay)
+        if (replay) {
             sorgente.cancellaScritte();
+            // A long replay can turn the open orders from a few lines into thousands.
+            if (righe >= RigheStatistiche)
+                m_db->refreshStatistics(
+                    {QStringLiteral("TempVenditat"), QStringLiteral("TempVenditad"),
+                        QStringLiteral("W_Varianti"), QStringLiteral("W_Messaggi")});
+        }
         if (m_tavoloCorrente != 0) {
             if (!m_erroreBlocco && !m_erroreNumero)
                 SegnaTotaliTavolo();
@@ -800,12 +811,31 @@ int TDmImportComande::InserisciArticolo(
         intero(chiave.value(QStringLiteral("P"))), intero(chiave.value(QStringLiteral("F")))};
     int numeroRiga = m_noti.ultimaRiga.value(testata, 0) + 1;
     if (numeroRiga == 1) {
-        Database::Statement righe
-            = db.execCached(QStringLiteral("select count(*), max(RIGA) from TempVenditad "
-                                           "where PROGRESSIVO = :P and FRAZIONAMENTO = :F"),
-                chiave);
-        if (righe->next())
-            numeroRiga = qMax(intero(righe->value(0)), intero(righe->value(1))) + 1;
+        // The next number follows the highest line and the count of lines. The count
+        // can pass the highest only when some line is numbered below 1: the two ends
+        // come from the key's index, and the lines are counted only then, so a long
+        // open order costs no more than a short one.
+        // (Each end read as the first row in key order: an aggregate over the order's
+        // lines would read them all where the engine plans it for a short order.)
+        Database::Statement estremi = db.execCached(
+            QStringLiteral("select (select RIGA from TempVenditad where PROGRESSIVO = :P "
+                           "and FRAZIONAMENTO = :F order by RIGA limit 1), "
+                           "(select RIGA from TempVenditad where PROGRESSIVO = :P "
+                           "and FRAZIONAMENTO = :F order by RIGA desc limit 1)"),
+            chiave);
+        if (estremi->next() && !estremi->value(1).isNull()) {
+            const int massima = intero(estremi->value(1));
+            int righe = 0;
+            if (intero(estremi->value(0)) < 1) {
+                Database::Statement conta
+                    = db.execCached(QStringLiteral("select count(*) from TempVenditad "
+                                                   "where PROGRESSIVO = :P and FRAZIONAMENTO = :F"),
+                        chiave);
+                if (conta->next())
+                    righe = intero(conta->value(0));
+            }
+            numeroRiga = qMax(righe, massima) + 1;
+        }
     }
     const int cameriere
         = replay ? riga.cameriere : interoStretto(riga.cameriereTesto, "ID_CAMERIERE");

@@ -702,6 +702,21 @@ QList<IndexInfo> Database::indexes(const QString &table) const
     return list;
 }
 
+void Database::refreshStatistics(const QStringList &tables)
+{
+    if (m_params.driver != DriverKind::Postgres)
+        return;
+    QStringList names;
+    for (const QString &table : tables) {
+        // Stored names are plain identifiers; quoted for the letter case they keep.
+        const QString stored = tableName(table);
+        if (!stored.isEmpty())
+            names << QLatin1Char('"') + stored + QLatin1Char('"');
+    }
+    if (!names.isEmpty())
+        exec(QStringLiteral("ANALYZE ") + names.join(QStringLiteral(", ")));
+}
+
 void Database::invalidateSchemaCache() const
 {
     // Kept statements may name a table whose structure changed.

@@ -130,6 +130,11 @@ public:
     QList<IndexInfo> indexes(const QString &table) const;
     // Forget cached structure (after DDL run through the QSqlDatabase itself).
     void invalidateSchemaCache() const;
+    // Tells the engine how large these tables are now, after a bulk of rows went in:
+    // PostgreSQL plans a kept statement once, and a plan made while a table was nearly
+    // empty reads the whole table until the engine's own statistics catch up. Missing
+    // tables are skipped; nothing to do on SQLite, which keeps no statistics here.
+    void refreshStatistics(const QStringList &tables);
 
     // One short write transaction; nesting is refused. See also Transaction.
     void startTransaction();

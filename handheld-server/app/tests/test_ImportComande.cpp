@@ -70,6 +70,23 @@ TEST_P(ImportComande, AFreeTableGetsANewOrderWithItsLinesVariantsMessagesAndCove
     EXPECT_EQ(value("select FL_P1 from T_tavolo where ID = 5").toString(), "S");
 }
 
+// A new line follows the order's highest line and its number of lines: a line a sale
+// station took away leaves its gap, and a line numbered below 1 still counts.
+TEST_P(ImportComande, ANewLineFollowsTheHighestAndTheCountOfTheOrdersLines)
+{
+    ASSERT_TRUE(importa(QStringLiteral("x|005|T5|A12|A99|A14|")));
+    const QVariantMap ordine {{QStringLiteral("P"), 11}};
+    exec(QStringLiteral("delete from TempVenditad where PROGRESSIVO = :P and RIGA = 2"), ordine);
+    ASSERT_TRUE(importa(QStringLiteral("y|005|T5|A12|")));
+    EXPECT_EQ(value("select max(RIGA) from TempVenditad where PROGRESSIVO = 11").toInt(), 4);
+
+    exec(QStringLiteral("update TempVenditad set RIGA = RIGA - 5 where PROGRESSIVO = :P"), ordine);
+    // Lines -4, -2, -1: three lines, the highest -1.
+    ASSERT_TRUE(importa(QStringLiteral("z|005|T5|A99|")));
+    EXPECT_EQ(value("select max(RIGA) from TempVenditad where PROGRESSIVO = 11").toInt(), 4);
+    EXPECT_EQ(count("TempVenditad", "PROGRESSIVO = 11"), 4);
+}
+
 TEST_P(ImportComande, ParkedJoinedAndMissingTables)
 {
     // Parked: nothing written, the caller is told.

@@ -241,4 +241,24 @@ TEST_P(QueryTest, RowsGoInTogetherWithTheirValuesAndNulls)
         DbError);
 }
 
+TEST_P(QueryTest, RefreshedStatisticsTellTheEngineATablesNewSize)
+{
+    QList<QVariantMap> rows;
+    for (int n = 100; n < 400; ++n)
+        rows << QVariantMap {{QStringLiteral("CODICE"), n}};
+    RowWrite::insertRows(*m_db, QStringLiteral("TAB_ARTI"), rows);
+    // A missing table is skipped; SQLite has nothing to refresh.
+    m_db->refreshStatistics({QStringLiteral("tab_arti"), QStringLiteral("NO_SUCH_TABLE")});
+    if (m_db->driver() != DriverKind::Postgres)
+        return;
+    QSqlQuery q
+        = m_db->exec(QStringLiteral("SELECT c.reltuples FROM pg_class c JOIN pg_namespace n "
+                                    "ON n.oid = c.relnamespace WHERE c.relname = 'tab_arti' "
+                                    "AND n.nspname = current_schema()"));
+    ASSERT_TRUE(q.next());
+    QSqlQuery all = m_db->exec(QStringLiteral("SELECT COUNT(*) FROM TAB_ARTI"));
+    ASSERT_TRUE(all.next());
+    EXPECT_EQ(q.value(0).toInt(), all.value(0).toInt());
+}
+
 POS_DB_INSTANTIATE(QueryTest);
