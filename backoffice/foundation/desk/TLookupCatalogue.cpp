@@ -79,8 +79,15 @@ const TLookupCatalogue::Entry *TLookupCatalogue::entry(int n)
 bool TLookupCatalogue::opensAtStart(int n)
 {
     const Entry *e = entry(n);
-    return e && e->table.compare(QLatin1String("Venditat"), Qt::CaseInsensitive) != 0
-        && e->table.compare(QLatin1String("Venditad"), Qt::CaseInsensitive) != 0;
+    if (!e)
+        return false;
+    // The sales' heads and lines and the customers' deposits gain rows every day; no decode
+    // field names them (the deposits have neither ID nor DESCRIZIONE to decode by).
+    for (const char *growing : {"Venditat", "Venditad", "Versamenti"}) {
+        if (e->table.compare(QLatin1String(growing), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return true;
 }
 
 TLookupCatalogue::TLookupCatalogue(Database *cuvoro, Database *rrConfig, QObject *parent)

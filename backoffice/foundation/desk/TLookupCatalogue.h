@@ -28,8 +28,9 @@ public:
     // The catalogue row of number n, nullptr for the numbers without a table.
     static const Entry *entry(int n);
     // False for the numbers without a table and for the tables that grow with the business
-    // (the sales' heads and lines): a whole-table read of those at start would take longer
-    // with every day the venue trades, so they stay closed until opened on purpose.
+    // (the sales' heads and lines, the customers' deposits): a whole-table read of those at
+    // start would take longer with every day the venue trades, so they stay closed until
+    // opened on purpose.
     static bool opensAtStart(int n);
 
     TLookupCatalogue(Database *cuvoro, Database *rrConfig, QObject *parent = nullptr);

@@ -124,8 +124,9 @@ TEST_P(DeskStartupTest, OpensDatabasesCatalogueAndModules)
         GlobalSettings().CompanyName, QStringLiteral("Trattoria di prova con un nome molto lun"));
     for (int n : {8, 9, 12, 13, 14, 18})
         EXPECT_EQ(startup.catalogue()->table(n), nullptr) << n;
-    // The sales' heads and lines grow with the business: not read whole at start.
-    for (int n : {26, 27})
+    // The sales' heads and lines and the deposits grow with the business: not read whole at
+    // start.
+    for (int n : {26, 27, 34})
         EXPECT_EQ(startup.catalogue()->table(n), nullptr) << n;
     Table *filtered = startup.catalogue()->table(46);
     ASSERT_NE(filtered, nullptr);
