@@ -161,7 +161,9 @@ void addSaleTables(Catalogue &c)
     for (int n = 1; n <= 5; ++n)
         errors << field(QStringLiteral("ID_MESSAGGIO%1").arg(n), FieldKind::Long, 0);
     errors << number("NR_FATT_MOLT") << autoInc("AUTOINC") << auditStamp();
-    c.add({mat, "T_Errors", errors, {"AUTOINC"}, {}});
+    // Every opening of a table reads the lines left for it, in the order they came: the rows
+    // kept for good (those of no table) must not be read each time.
+    c.add({mat, "T_Errors", errors, {"AUTOINC"}, {indexOn("TAVOLO", {"ID_TAVOLO", "AUTOINC"})}});
 
     c.add({mat, "TAB_NUMV",
         {longInt("CASSA"), longInt("PROGRESSIVOVENDITA"), longInt("NR_OPNONSTAMPATE")}, {"CASSA"},

@@ -304,6 +304,24 @@ TEST_F(OpenOrderTest, TakesOverTheHandheldLinesOfTheTableOnly)
     EXPECT_FALSE(again);
 }
 
+// T_Errors keeps for good the lines of no table: opening a table reads its own lines, in
+// their order, through an index, not the whole history nor a sort of it.
+TEST_F(OpenOrderTest, HandheldLinesOfATableAreReadThroughTheIndex)
+{
+    QSqlQuery q = db.cuvo().exec(QStringLiteral(
+        "EXPLAIN QUERY PLAN SELECT * FROM T_Errors WHERE ID_TAVOLO = 5 ORDER BY AUTOINC"));
+    QStringList plan;
+    while (q.next())
+        plan << q.value(3).toString();
+    ASSERT_FALSE(plan.isEmpty());
+    const std::string text = plan.join('\n').toStdString();
+    for (const QString &step : plan) {
+        EXPECT_FALSE(step.startsWith(QLatin1String("SCAN"))) << text;
+        EXPECT_FALSE(step.contains(QLatin1String("TEMP B-TREE"))) << text;
+    }
+    EXPECT_TRUE(plan.join('\n').contains(QLatin1String("USING INDEX"))) << text;
+}
+
 TEST_F(OpenOrderTest, NoWaiterForHighTablesUnlessConfigured)
 {
     TFieldsVenditat bill;
