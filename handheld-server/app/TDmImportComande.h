@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ComandaAnagrafiche.h"
 #include "LogMonitor.h"
 #include "RigaTransazione.h"
 #include "Transaction.h"
@@ -15,7 +16,6 @@
 #include <optional>
 #include <utility>
 
-class ComandaAnagrafiche;
 class ComandaParser;
 class Database;
 class Dataset;
@@ -233,14 +233,16 @@ private:
         QVariantList chiave;
     };
     QList<TotaliSegnati> m_totaliSegnati;
-    // The open group of orders: its transaction and the tables to notify once
-    // it is committed.
+    // The open group of orders: its transaction, the tables to notify once
+    // it is committed, and the course messages read once for all its orders.
     struct Lotto {
-        explicit Lotto(Database &db)
+        Lotto(Database &db, ComandaAnagrafiche &anagrafiche)
             : transazione(db)
+            , lettura(anagrafiche)
         {
         }
         Transaction transazione;
+        ComandaAnagrafiche::LetturaGruppo lettura;
         QList<int> notifiche;
     };
     std::optional<Lotto> m_lotto;

@@ -451,7 +451,7 @@ void TDmImportComande::ApriLotto()
 {
     if (m_lotto || m_importInCorso || m_db->inTransaction())
         throw std::runtime_error("TDmImportComande.ApriLotto: un'altra importazione è in corso");
-    m_lotto.emplace(*m_db);
+    m_lotto.emplace(*m_db, *m_anagrafiche);
     m_lottoGuasto = false;
     m_noti = {};
     m_db->setStatementSavepoints(false);
