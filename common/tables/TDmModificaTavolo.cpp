@@ -129,7 +129,17 @@ bool TDmModificaTavolo::SbloccaTavolo(Lato side)
     return ScriviBloccoTavolo(side, NessunTavolo, NessunTavolo);
 }
 
+bool TDmModificaTavolo::BloccaTavoloNelPasso(Lato side, int Tavolo, int SottoTavolo)
+{
+    return scriviBlocco(side, Tavolo, SottoTavolo, true);
+}
+
 bool TDmModificaTavolo::ScriviBloccoTavolo(Lato side, int Tavolo, int SottoTavolo)
+{
+    return scriviBlocco(side, Tavolo, SottoTavolo, false);
+}
+
+bool TDmModificaTavolo::scriviBlocco(Lato side, int Tavolo, int SottoTavolo, bool nelPasso)
 {
     const LatoBlocco *lato = latoBlocco(side);
     if (!lato)
@@ -230,6 +240,10 @@ bool TDmModificaTavolo::ScriviBloccoTavolo(Lato side, int Tavolo, int SottoTavol
                         sets << scritti.at(i) + QStringLiteral(" = ?");
                         bind << valori[i];
                     }
+                    // Held in the transaction, a claim its release undoes before
+                    // anybody can read it is not written.
+                    if (nelPasso && m_tenuta)
+                        sets.clear();
                     if (!sets.isEmpty()) {
                         bind << 1;
                         m_db->execPositionalCached(

@@ -55,6 +55,10 @@ public:
     // table (at once, no wait), after the time-out, when row ID 1 is missing or
     // lato is not a side. A station's claim replaces its earlier one.
     [[nodiscard]] bool BloccaTavolo(Lato lato, int Tavolo, int SottoTavolo);
+    // The same for a claim that the caller's transaction releases (SbloccaTavolo)
+    // before it ends, as the handheld import's: while the transaction holds the
+    // lock row nobody else can read the field, so it is not written.
+    [[nodiscard]] bool BloccaTavoloNelPasso(Lato lato, int Tavolo, int SottoTavolo);
     // Releases side lato (its fields become -1, a station's claims go); never refused.
     bool SbloccaTavolo(Lato lato);
     bool ScriviBloccoTavolo(Lato lato, int Tavolo, int SottoTavolo);
@@ -109,6 +113,7 @@ private:
         std::optional<QList<StationClaims::Claim>> claims;
     };
     std::optional<Tenuta> m_tenuta;
+    bool scriviBlocco(Lato side, int Tavolo, int SottoTavolo, bool nelPasso);
     bool tenuta() const;
     QList<StationClaims::Claim> claimsVive();
     bool tenutoDaPostazione(int tavolo, bool secondOnly);

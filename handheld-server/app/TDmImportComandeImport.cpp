@@ -652,7 +652,7 @@ void TDmImportComande::ImportaTransazioni(const QString &palmare, bool replay)
             if (primaRiga) {
                 controlloOperazione(tavolo, &progressivo, &frazionamento);
                 m_tavoloCorrente = tavolo;
-                m_erroreBlocco = !m_modificaTavolo->BloccaTavolo(
+                m_erroreBlocco = !m_modificaTavolo->BloccaTavoloNelPasso(
                     LatoPalmari, tavolo, TDmModificaTavolo::NessunTavolo);
             }
             m_ultimoProgressivo = progressivo;
@@ -697,8 +697,8 @@ void TDmImportComande::ImportaRiga(Sorgente &sorgente, const RigaSorgente &riga,
         if (!m_erroreBlocco && !m_erroreNumero)
             SegnaTotaliTavolo();
         listaMonitor(QStringLiteral("Lock tavolo"));
-        m_erroreBlocco
-            = !m_modificaTavolo->BloccaTavolo(LatoPalmari, tavolo, TDmModificaTavolo::NessunTavolo);
+        m_erroreBlocco = !m_modificaTavolo->BloccaTavoloNelPasso(
+            LatoPalmari, tavolo, TDmModificaTavolo::NessunTavolo);
         m_tavoloCorrente = tavolo;
     }
     if (m_erroreBlocco || m_erroreNumero) {

@@ -631,6 +631,27 @@ TEST_P(ModificaTavoloTest, HandheldClaimsInOneTransactionKeepTheRowUntilItEnds)
     EXPECT_EQ(blocco(), (Blocco {-1, -1, -1}));
 }
 
+// A claim the transaction releases before it ends is refused as any claim, but
+// its field is not written: nobody can read it while the row is held. Outside a
+// transaction it is written as BloccaTavolo's.
+TEST_P(ModificaTavoloTest, AClaimReleasedInItsTransactionLeavesTheFieldAlone)
+{
+    setPrima({5, -1, 9});
+    {
+        Transaction tx(*m_db);
+        EXPECT_FALSE(m_dm->BloccaTavoloNelPasso(TDmModificaTavolo::Lato::Palmari, 5, -1));
+        EXPECT_TRUE(m_dm->BloccaTavoloNelPasso(TDmModificaTavolo::Lato::Palmari, 6, -1));
+        EXPECT_TRUE(m_dm->BloccaTavoloNelPasso(TDmModificaTavolo::Lato::Palmari, 7, -1));
+        EXPECT_EQ(blocco(), (Blocco {5, -1, 9}));
+        // The release writes what was stored before the transaction over.
+        EXPECT_TRUE(m_dm->SbloccaTavolo(TDmModificaTavolo::Lato::Palmari));
+        EXPECT_EQ(blocco(), (Blocco {5, -1, -1}));
+        tx.commit();
+    }
+    EXPECT_TRUE(m_dm->BloccaTavoloNelPasso(TDmModificaTavolo::Lato::Palmari, 7, -1));
+    EXPECT_EQ(blocco(), (Blocco {5, -1, 7}));
+}
+
 POS_INSTANTIATE_ON_ENGINES(ModificaTavoloTest);
 
 } // namespace
