@@ -370,8 +370,40 @@ void TfmStampaSettore::LeggiPerId(
     }
 }
 
+TfmStampaSettore::LetturaGruppo::LetturaGruppo(TfmStampaSettore &stampa)
+    : m_stampa(stampa)
+    , m_esterna(stampa.m_nelGruppo)
+{
+    if (m_esterna)
+        return;
+    m_stampa.dimenticaAnagrafiche();
+    m_stampa.m_nelGruppo = true;
+}
+
+TfmStampaSettore::LetturaGruppo::~LetturaGruppo()
+{
+    if (m_esterna)
+        return;
+    m_stampa.m_nelGruppo = false;
+    m_stampa.dimenticaAnagrafiche();
+}
+
+void TfmStampaSettore::dimenticaAnagrafiche()
+{
+    m_articoli.clear();
+    m_varianti.clear();
+    m_settoriSala.clear();
+    m_articoliLetti.clear();
+    m_variantiLette.clear();
+    m_messaggiLetti = false;
+}
+
 void TfmStampaSettore::CaricaAnagrafiche()
 {
+    // Alone, an order reads everything afresh; in a group, what the group's
+    // orders before it have not read.
+    if (!m_nelGruppo)
+        dimenticaAnagrafiche();
     QList<int> articoli;
     QList<int> varianti;
     QList<int> sale;
@@ -379,20 +411,26 @@ void TfmStampaSettore::CaricaAnagrafiche()
     for (const ElementoOrdine &e : std::as_const(m_elementi)) {
         messaggi = messaggi || e.tipo == QLatin1String("M") || e.tipo == QLatin1String("I");
         if (e.tipo == QLatin1String("A")) {
-            if (!articoli.contains(e.id))
+            if (!articoli.contains(e.id) && !m_articoliLetti.contains(e.id))
                 articoli << e.id;
-            if (!sale.contains(e.sala))
+            if (!sale.contains(e.sala) && !m_settoriSala.contains(e.sala))
                 sale << e.sala;
-        } else if (e.tipo == QLatin1String("V") && !varianti.contains(e.id)) {
+        } else if (e.tipo == QLatin1String("V") && !varianti.contains(e.id)
+            && !m_variantiLette.contains(e.id)) {
             varianti << e.id;
         }
     }
-    m_articoli.clear();
-    m_varianti.clear();
-    m_settoriSala.clear();
     // Messages and course breaks read the messages as they are now.
-    if (messaggi)
+    if (messaggi && !m_messaggiLetti) {
         m_tblMessaggi->refresh();
+        m_messaggiLetti = m_nelGruppo;
+    }
+    if (m_nelGruppo) {
+        for (const int id : std::as_const(articoli))
+            m_articoliLetti.insert(id);
+        for (const int id : std::as_const(varianti))
+            m_variantiLette.insert(id);
+    }
     LeggiPerId(m_sqlArticoli, articoli, QStringLiteral("ART"), &m_articoli);
     LeggiPerId(m_sqlVarianti, varianti, QStringLiteral("VAR"), &m_varianti);
     Query &ss = *m_tblSettoreSala;

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -50,6 +51,22 @@ public:
     // cannot take raw data (the later sectors are not printed); a sector without
     // an installed printer is skipped.
     void DoStampaSettori();
+
+    // While one lives, the master data the orders read (articles, variants,
+    // messages, the rooms' sector mappings) are read once for all the orders
+    // printed meanwhile, as for a group of orders committed together; each
+    // order alone reads them as they are at its printing.
+    class LetturaGruppo {
+    public:
+        explicit LetturaGruppo(TfmStampaSettore &stampa);
+        ~LetturaGruppo();
+        LetturaGruppo(const LetturaGruppo &) = delete;
+        LetturaGruppo &operator=(const LetturaGruppo &) = delete;
+
+    private:
+        TfmStampaSettore &m_stampa;
+        bool m_esterna = false;
+    };
 
     // The printing sectors (in memory) and the number of lines of the order
     // worked out for them.
@@ -192,6 +209,13 @@ private:
     QHash<int, DatiAnagrafica> m_articoli;
     QHash<int, DatiAnagrafica> m_varianti;
     QHash<int, QHash<int, int>> m_settoriSala;
+    // In a group (LetturaGruppo): the keys already looked for, found or not,
+    // and the messages read.
+    bool m_nelGruppo = false;
+    QSet<int> m_articoliLetti;
+    QSet<int> m_variantiLette;
+    bool m_messaggiLetti = false;
+    void dimenticaAnagrafiche();
     UltimoArticolo m_ultimo;
     QString m_descrizioneSettore;
 };

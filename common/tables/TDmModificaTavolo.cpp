@@ -72,17 +72,41 @@ void TDmModificaTavolo::SetPostazione(int Cassa)
     m_claims->live();
 }
 
+bool TDmModificaTavolo::tenuta() const
+{
+    return m_tenuta && m_db->inTransaction() && m_tenuta->epoca == m_db->transactionEpoch();
+}
+
+QList<StationClaims::Claim> TDmModificaTavolo::claimsVive()
+{
+    if (!tenuta())
+        return m_claims->live();
+    // Read under the lock row: they stay as they are until the transaction ends.
+    if (!m_tenuta->claims)
+        m_tenuta->claims = m_claims->live();
+    return *m_tenuta->claims;
+}
+
+bool TDmModificaTavolo::tenutoDaPostazione(int tavolo, bool secondOnly)
+{
+    for (const StationClaims::Claim &c : claimsVive()) {
+        if (c.tavolo == tavolo && (c.secondo || !secondOnly))
+            return true;
+    }
+    return false;
+}
+
 QList<int> TDmModificaTavolo::TavoliBloccati()
 {
     QList<int> tavoli;
-    for (const StationClaims::Claim &c : m_claims->live())
+    for (const StationClaims::Claim &c : claimsVive())
         tavoli << c.tavolo;
     return tavoli;
 }
 
 bool TDmModificaTavolo::TavoloBloccato(int Tavolo)
 {
-    return Tavolo != NessunTavolo && m_claims->held(Tavolo, false);
+    return Tavolo != NessunTavolo && tenutoDaPostazione(Tavolo, false);
 }
 
 TDmModificaTavolo::~TDmModificaTavolo() = default;
@@ -105,7 +129,17 @@ bool TDmModificaTavolo::SbloccaTavolo(Lato side)
     return ScriviBloccoTavolo(side, NessunTavolo, NessunTavolo);
 }
 
+bool TDmModificaTavolo::BloccaTavoloNelPasso(Lato side, int Tavolo, int SottoTavolo)
+{
+    return scriviBlocco(side, Tavolo, SottoTavolo, true);
+}
+
 bool TDmModificaTavolo::ScriviBloccoTavolo(Lato side, int Tavolo, int SottoTavolo)
+{
+    return scriviBlocco(side, Tavolo, SottoTavolo, false);
+}
+
+bool TDmModificaTavolo::scriviBlocco(Lato side, int Tavolo, int SottoTavolo, bool nelPasso)
 {
     const LatoBlocco *lato = latoBlocco(side);
     if (!lato)
@@ -146,11 +180,22 @@ bool TDmModificaTavolo::ScriviBloccoTavolo(Lato side, int Tavolo, int SottoTavol
             // Only a row that cannot be locked is tried again; once locked the
             // attempt ends, granted or refused.
             QVariantList riga;
-            try {
-                if (!m_db->locks().acquire(tabella, {QStringLiteral("ID")}, chiave, campi, &riga))
-                    return true;
-            } catch (const std::exception &) {
-                return false;
+            // The handheld side holding the row already in this transaction
+            // knows its fields: nobody else can have changed them.
+            const bool giaTenuta = !lato->postazione && tenuta() && m_tenuta->campi == campi;
+            if (giaTenuta) {
+                riga = m_tenuta->riga;
+            } else {
+                m_tenuta.reset();
+                try {
+                    if (!m_db->locks().acquire(
+                            tabella, {QStringLiteral("ID")}, chiave, campi, &riga))
+                        return true;
+                } catch (const std::exception &) {
+                    return false;
+                }
+                if (!lato->postazione && m_db->inTransaction())
+                    m_tenuta = Tenuta {m_db->transactionEpoch(), campi, riga, std::nullopt};
             }
             auto valore = [&](const QString &campo) {
                 const QVariant v = riga.value(campi.indexOf(campo));
@@ -176,8 +221,8 @@ bool TDmModificaTavolo::ScriviBloccoTavolo(Lato side, int Tavolo, int SottoTavol
                 } else if (!rifiutato) {
                     // The handheld import meets every live station's table, and
                     // with its second table only a station's second table.
-                    rifiutato = (Tavolo != NessunTavolo && m_claims->held(Tavolo, false))
-                        || (SottoTavolo != NessunTavolo && m_claims->held(SottoTavolo, true));
+                    rifiutato = (Tavolo != NessunTavolo && tenutoDaPostazione(Tavolo, false))
+                        || (SottoTavolo != NessunTavolo && tenutoDaPostazione(SottoTavolo, true));
                 }
                 if (!rifiutato) {
                     if (lato->postazione) {
@@ -195,6 +240,10 @@ bool TDmModificaTavolo::ScriviBloccoTavolo(Lato side, int Tavolo, int SottoTavol
                         sets << scritti.at(i) + QStringLiteral(" = ?");
                         bind << valori[i];
                     }
+                    // Held in the transaction, a claim its release undoes before
+                    // anybody can read it is not written.
+                    if (nelPasso && m_tenuta)
+                        sets.clear();
                     if (!sets.isEmpty()) {
                         bind << 1;
                         m_db->execPositionalCached(
@@ -202,11 +251,16 @@ bool TDmModificaTavolo::ScriviBloccoTavolo(Lato side, int Tavolo, int SottoTavol
                                 .arg(tabella, sets.join(QStringLiteral(", "))),
                             bind);
                         m_db->flushTable(tabella);
+                        if (m_tenuta) {
+                            for (qsizetype i = 0; i < scritti.size(); ++i)
+                                m_tenuta->riga[campi.indexOf(scritti.at(i))] = valori[i];
+                        }
                     }
                     result = true;
                 }
             } catch (const std::exception &) {
                 result = false;
+                m_tenuta.reset();
                 if (claimsWritten) {
                     // Not granted: no claim of this station may stay behind.
                     try {
@@ -216,10 +270,12 @@ bool TDmModificaTavolo::ScriviBloccoTavolo(Lato side, int Tavolo, int SottoTavol
                     }
                 }
             }
-            try {
-                m_db->locks().release(tabella, chiave);
-            } catch (const std::exception &) {
-                // The lock goes with the connection at worst.
+            if (!giaTenuta) {
+                try {
+                    m_db->locks().release(tabella, chiave);
+                } catch (const std::exception &) {
+                    // The lock goes with the connection at worst.
+                }
             }
             return true;
         });

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "StationClaims.h"
+
 #include <QList>
 #include <QObject>
+#include <QStringList>
+#include <QVariantList>
 #include <memory>
+#include <optional>
 
 class Database;
-class StationClaims;
 class Table;
 
 // The two claims a sale program makes on the shared database: the table lock
@@ -25,6 +29,12 @@ class Table;
 // raising: false for the lock, -1 for a number. Each call keeps its own clock,
 // so a call started from an event served while another waits ends on its own
 // time and leaves the waiting call's clock alone.
+//
+// Inside a transaction the handheld side holds the lock row from its first
+// claim to the end of the transaction (PostgreSQL: the row lock; SQLite: the
+// transaction's write lock), so nobody else can change the lock fields or the
+// stations' claims meanwhile: the later claims and releases of the same
+// transaction neither lock the row nor read the claims again.
 class TDmModificaTavolo : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +55,10 @@ public:
     // table (at once, no wait), after the time-out, when row ID 1 is missing or
     // lato is not a side. A station's claim replaces its earlier one.
     [[nodiscard]] bool BloccaTavolo(Lato lato, int Tavolo, int SottoTavolo);
+    // The same for a claim that the caller's transaction releases (SbloccaTavolo)
+    // before it ends, as the handheld import's: while the transaction holds the
+    // lock row nobody else can read the field, so it is not written.
+    [[nodiscard]] bool BloccaTavoloNelPasso(Lato lato, int Tavolo, int SottoTavolo);
     // Releases side lato (its fields become -1, a station's claims go); never refused.
     bool SbloccaTavolo(Lato lato);
     bool ScriviBloccoTavolo(Lato lato, int Tavolo, int SottoTavolo);
@@ -88,4 +102,19 @@ private:
     // The parameter row has been found once: a claim then reads it only
     // through its lock (the handheld import claims at every change of table).
     bool m_rigaParametri = false;
+
+    // The lock row as the handheld side holds it in the open transaction: the
+    // fields read under the lock (with this side's writes since), and the live
+    // claims once read under it. Valid for the transaction epoch it was taken in.
+    struct Tenuta {
+        quint64 epoca = 0;
+        QStringList campi;
+        QVariantList riga;
+        std::optional<QList<StationClaims::Claim>> claims;
+    };
+    std::optional<Tenuta> m_tenuta;
+    bool scriviBlocco(Lato side, int Tavolo, int SottoTavolo, bool nelPasso);
+    bool tenuta() const;
+    QList<StationClaims::Claim> claimsVive();
+    bool tenutoDaPostazione(int tavolo, bool secondOnly);
 };

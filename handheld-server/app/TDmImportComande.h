@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ComandaAnagrafiche.h"
 #include "LogMonitor.h"
 #include "RigaTransazione.h"
+#include "TfmStampaSettore.h"
 #include "Transaction.h"
 
 #include <QHash>
@@ -15,7 +17,6 @@
 #include <optional>
 #include <utility>
 
-class ComandaAnagrafiche;
 class ComandaParser;
 class Database;
 class Dataset;
@@ -25,7 +26,6 @@ class QFile;
 class Table;
 class TDmModificaTavolo;
 class TableStateNotifier;
-class TfmStampaSettore;
 class TSlipPrinter;
 
 // The handheld server's data module: the shared sale tables on the alias
@@ -134,6 +134,20 @@ public:
     // The display form of a table number: "T" + three digits + the rest of
     // T_tavolo.ID_ALTERNATIVO; empty when that is empty or there is no row.
     QString GetTestoTavolo(int tavolo);
+    // While one lives, the orders printed read the master data of their
+    // tickets once for all (a group of orders committed together is printed
+    // in one go); alone, each order reads them as they are at its printing.
+    class StampeGruppo {
+    public:
+        explicit StampeGruppo(TDmImportComande &dm);
+        ~StampeGruppo();
+        StampeGruppo(const StampeGruppo &) = delete;
+        StampeGruppo &operator=(const StampeGruppo &) = delete;
+
+    private:
+        TDmImportComande &m_dm;
+        bool m_esterna = false;
+    };
     // The summary slip on the test-bill printer (created on first use).
     TSlipPrinter &SlipPrinter();
     // The sector printing (created on first use).
@@ -233,18 +247,26 @@ private:
         QVariantList chiave;
     };
     QList<TotaliSegnati> m_totaliSegnati;
-    // The open group of orders: its transaction and the tables to notify once
-    // it is committed.
+    // The open group of orders: its transaction, the tables to notify once
+    // it is committed, and the course messages read once for all its orders.
     struct Lotto {
-        explicit Lotto(Database &db)
+        Lotto(Database &db, ComandaAnagrafiche &anagrafiche)
             : transazione(db)
+            , lettura(anagrafiche)
         {
         }
         Transaction transazione;
+        ComandaAnagrafiche::LetturaGruppo lettura;
         QList<int> notifiche;
     };
     std::optional<Lotto> m_lotto;
     bool m_lottoGuasto = false;
+
+    // The printing of a group (StampeGruppo): the sector printing's reading
+    // for the group, once it prints, and the waiters' names read.
+    bool m_stampeGruppo = false;
+    std::unique_ptr<TfmStampaSettore::LetturaGruppo> m_letturaStampe;
+    QHash<int, QString> m_camerieriStampati;
 
     // The order file being written.
     std::unique_ptr<QFile> m_file;

@@ -273,11 +273,29 @@ void TDmImportComande::EsportaComanda(const QString &testo, bool contoProva)
     CopiaFileEsportazione();
 }
 
+TDmImportComande::StampeGruppo::StampeGruppo(TDmImportComande &dm)
+    : m_dm(dm)
+    , m_esterna(dm.m_stampeGruppo)
+{
+    m_dm.m_stampeGruppo = true;
+}
+
+TDmImportComande::StampeGruppo::~StampeGruppo()
+{
+    if (m_esterna)
+        return;
+    m_dm.m_letturaStampe.reset();
+    m_dm.m_camerieriStampati.clear();
+    m_dm.m_stampeGruppo = false;
+}
+
 void TDmImportComande::StampaComandaSettori(const QString &testo)
 {
     const QStringList token = tokenDi(testo);
     const bool riepilogo = GetStampaRiepilogo();
     TfmStampaSettore &stampa = StampaSettore();
+    if (m_stampeGruppo && !m_letturaStampe)
+        m_letturaStampe = std::make_unique<TfmStampaSettore::LetturaGruppo>(stampa);
     const PrezziComanda::Ordine prezziOrdine(*m_prezzi);
     const ComandaAnagrafiche::LetturaOrdine lettura(*m_anagrafiche);
     int riga = 0;
@@ -323,10 +341,18 @@ void TDmImportComande::StampaComandaSettori(const QString &testo)
                 if (testoTavolo.isEmpty())
                     testoTavolo = QString::number(tavolo);
             }
-            QString testoCameriere = SqlHelpers::primo(*m_db,
-                QStringLiteral("select DESCRIZIONE from T_operatore where ID = :ID"),
-                {{QStringLiteral("ID"),
-                    cameriere}}).toString();
+            QString testoCameriere;
+            if (const auto letto = m_camerieriStampati.constFind(cameriere);
+                letto != m_camerieriStampati.cend()) {
+                testoCameriere = *letto;
+            } else {
+                testoCameriere = SqlHelpers::primo(*m_db,
+                    QStringLiteral("select DESCRIZIONE from T_operatore where ID = :ID"),
+                    {{QStringLiteral("ID"),
+                        cameriere}}).toString();
+                if (m_stampeGruppo)
+                    m_camerieriStampati.insert(cameriere, testoCameriere);
+            }
             if (testoCameriere.isEmpty())
                 testoCameriere = QString::number(cameriere);
             stampa.SetIntestazione(testoTavolo, testoCameriere, false, 0, QString(), QString());

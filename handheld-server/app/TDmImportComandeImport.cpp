@@ -451,7 +451,7 @@ void TDmImportComande::ApriLotto()
 {
     if (m_lotto || m_importInCorso || m_db->inTransaction())
         throw std::runtime_error("TDmImportComande.ApriLotto: un'altra importazione è in corso");
-    m_lotto.emplace(*m_db);
+    m_lotto.emplace(*m_db, *m_anagrafiche);
     m_lottoGuasto = false;
     m_noti = {};
     m_db->setStatementSavepoints(false);
@@ -652,7 +652,7 @@ void TDmImportComande::ImportaTransazioni(const QString &palmare, bool replay)
             if (primaRiga) {
                 controlloOperazione(tavolo, &progressivo, &frazionamento);
                 m_tavoloCorrente = tavolo;
-                m_erroreBlocco = !m_modificaTavolo->BloccaTavolo(
+                m_erroreBlocco = !m_modificaTavolo->BloccaTavoloNelPasso(
                     LatoPalmari, tavolo, TDmModificaTavolo::NessunTavolo);
             }
             m_ultimoProgressivo = progressivo;
@@ -697,8 +697,8 @@ void TDmImportComande::ImportaRiga(Sorgente &sorgente, const RigaSorgente &riga,
         if (!m_erroreBlocco && !m_erroreNumero)
             SegnaTotaliTavolo();
         listaMonitor(QStringLiteral("Lock tavolo"));
-        m_erroreBlocco
-            = !m_modificaTavolo->BloccaTavolo(LatoPalmari, tavolo, TDmModificaTavolo::NessunTavolo);
+        m_erroreBlocco = !m_modificaTavolo->BloccaTavoloNelPasso(
+            LatoPalmari, tavolo, TDmModificaTavolo::NessunTavolo);
         m_tavoloCorrente = tavolo;
     }
     if (m_erroreBlocco || m_erroreNumero) {
@@ -997,22 +997,28 @@ void TDmImportComande::UpdateStatoTavolo(int tavolo, int progressivo)
     try {
         if (!locateTavolo(tavolo))
             return;
-        const QVariantMap p {{QStringLiteral("P"), progressivo}};
-        const bool lunga = esiste(*m_db,
-            QStringLiteral("select 1 from TempVenditad d, Tab_arti a where d.PROGRESSIVO = :P "
-                           "and d.FRAZIONAMENTO between 0 and 99 and a.ID = d.ARTICOLO "
-                           "and a.FLAGLT = 'S'"),
-            p);
-        QVariantMap pc = p;
-        pc.insert(QStringLiteral("C"), intero(campoCliente(QStringLiteral("CODICECOPERTO"))));
+        // The end-of-meal mark and the covers in one read. The flagged articles
+        // are few: each is looked for among the order's lines, not every line
+        // against the whole article table.
+        const QVariantMap p {{QStringLiteral("P"), progressivo},
+            {QStringLiteral("C"), intero(campoCliente(QStringLiteral("CODICECOPERTO")))}};
+        bool lunga = false;
         int numero = 0;
         {
-            Database::Statement coperti = m_db->execCached(
-                QStringLiteral("select QTAORDINATA from TempVenditad where PROGRESSIVO = :P "
-                               "and FRAZIONAMENTO = 0 and ARTICOLO = :C"),
-                pc);
-            while (coperti->next())
-                numero += qRound(coperti->value(0).toDouble());
+            Database::Statement q = m_db->execCached(
+                QStringLiteral("select f.LUNGA, c.QTAORDINATA from (select (select 1 "
+                               "from Tab_arti a where a.FLAGLT = 'S' and exists (select 1 "
+                               "from TempVenditad d where d.PROGRESSIVO = :P "
+                               "and d.FRAZIONAMENTO between 0 and 99 and d.ARTICOLO = a.ID) "
+                               "limit 1) as LUNGA) f "
+                               "left join TempVenditad c on c.PROGRESSIVO = :P "
+                               "and c.FRAZIONAMENTO = 0 and c.ARTICOLO = :C"),
+                p);
+            while (q->next()) {
+                lunga = !q->value(0).isNull();
+                if (!q->value(1).isNull())
+                    numero += qRound(q->value(1).toDouble());
+            }
         }
         const QString stato = TableStateText(lunga ? TableState::Fine : TableState::Comanda);
         // A table whose state and covers are as they were needs no write.

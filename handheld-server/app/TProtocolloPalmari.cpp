@@ -93,6 +93,8 @@ void TProtocolloPalmari::chiudiGruppo()
     }
     m_attese.clear();
     const QList<Seguito> seguiti = std::exchange(m_seguiti, {});
+    // The group's orders are printed in one go: their tickets' master data read once.
+    const TDmImportComande::StampeGruppo stampe(m_dm);
     for (const Seguito &s : seguiti) {
         try {
             if (confermato)

@@ -25,6 +25,24 @@ ComandaAnagrafiche::LetturaOrdine::~LetturaOrdine()
     m_anagrafiche.m_cancella.clear();
 }
 
+ComandaAnagrafiche::LetturaGruppo::LetturaGruppo(ComandaAnagrafiche &anagrafiche)
+    : m_anagrafiche(anagrafiche)
+    , m_esterna(anagrafiche.m_nelGruppo)
+{
+    if (m_esterna)
+        return;
+    m_anagrafiche.m_nelGruppo = true;
+    m_anagrafiche.m_livelloLetto = false;
+}
+
+ComandaAnagrafiche::LetturaGruppo::~LetturaGruppo()
+{
+    if (m_esterna)
+        return;
+    m_anagrafiche.m_nelGruppo = false;
+    m_anagrafiche.m_livelloLetto = false;
+}
+
 double ComandaAnagrafiche::GetFattoreVariante(int idVariante)
 {
     if (m_inMemoria) {
@@ -59,6 +77,8 @@ bool ComandaAnagrafiche::IsMessaggioCancella(int idMessaggio)
 
 void ComandaAnagrafiche::caricaMessaggiLivello()
 {
+    if (m_nelGruppo && m_livelloLetto)
+        return;
     // Blank orders first and ties by ID, the same on every driver.
     Database::Statement q = m_db.execCached(QStringLiteral("select ID, CD_ORDINE from T_MESSAGGI "
                                                            "where Tipologia = 'I' "
@@ -67,6 +87,7 @@ void ComandaAnagrafiche::caricaMessaggiLivello()
     while (q->next())
         ids << q->value(0).toInt();
     m_messaggiLivello = ids;
+    m_livelloLetto = m_nelGruppo;
 }
 
 int ComandaAnagrafiche::GetIdMessaggioLivello(int n) const

@@ -10,7 +10,9 @@ class Database;
 // of type "I" in CD_ORDINE order). Variants and messages are read at each
 // call, or once per order while an order is read (LetturaOrdine); the course
 // messages when caricaMessaggiLivello() runs, at the start of every order, so a
-// change made in the back office counts from the next one.
+// change made in the back office counts from the next one. In a group of
+// orders committed together (LetturaGruppo) they are read by its first order
+// only and count from the next group.
 class ComandaAnagrafiche {
 public:
     explicit ComandaAnagrafiche(Database &db);
@@ -33,7 +35,20 @@ public:
         bool m_esterna = false;
     };
 
-    // Reads the course messages again.
+    // While one lives, the course messages are read once.
+    class LetturaGruppo {
+    public:
+        explicit LetturaGruppo(ComandaAnagrafiche &anagrafiche);
+        ~LetturaGruppo();
+        LetturaGruppo(const LetturaGruppo &) = delete;
+        LetturaGruppo &operator=(const LetturaGruppo &) = delete;
+
+    private:
+        ComandaAnagrafiche &m_anagrafiche;
+        bool m_esterna = false;
+    };
+
+    // Reads the course messages again (in a group, only the first time).
     void caricaMessaggiLivello();
     // ID of the course message at 0-based position n; -1 outside the list.
     int GetIdMessaggioLivello(int n) const;
@@ -43,6 +58,8 @@ public:
 private:
     Database &m_db;
     QList<int> m_messaggiLivello;
+    bool m_nelGruppo = false;
+    bool m_livelloLetto = false;
     bool m_inMemoria = false;
     QHash<int, double> m_fattori;
     QHash<int, bool> m_cancella;

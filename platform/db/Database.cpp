@@ -187,6 +187,7 @@ void Database::close()
         else if (m_lockTransaction)
             QSqlQuery(db).exec(QStringLiteral("COMMIT"));
         m_userTransaction = m_lockTransaction = false;
+        ++m_transactionEpoch;
         if (m_locks)
             m_locks->releaseAll();
         m_statements.clear();
@@ -423,8 +424,10 @@ void Database::run(QSqlQuery &q, const QString &sql, const QVariantList &values,
     }
     if (!ok) {
         const QSqlError err = q.lastError();
-        if (guard)
+        if (guard) {
             QSqlQuery(connection()).exec(QStringLiteral("ROLLBACK TO SAVEPOINT pos_stmt"));
+            ++m_transactionEpoch;
+        }
         throw DbError(fail(QStringLiteral("exec"),
                           QStringLiteral("%1 [%2] in: %3")
                               .arg(err.databaseText().isEmpty() ? err.text() : err.databaseText(),
@@ -746,6 +749,7 @@ void Database::startTransaction()
                                                          : QStringLiteral("BEGIN"),
         {});
     m_userTransaction = true;
+    ++m_transactionEpoch;
 }
 
 void Database::commit()
@@ -753,6 +757,7 @@ void Database::commit()
     if (!m_userTransaction)
         throw DbError(fail(QStringLiteral("commit"), QStringLiteral("nessuna transazione aperta")));
     m_userTransaction = false;
+    ++m_transactionEpoch;
     const bool schemaChanged = m_schemaChangedInTransaction;
     m_schemaChangedInTransaction = false;
     try {
@@ -773,6 +778,7 @@ void Database::rollback()
         throw DbError(
             fail(QStringLiteral("rollback"), QStringLiteral("nessuna transazione aperta")));
     m_userTransaction = false;
+    ++m_transactionEpoch;
     const bool schemaChanged = m_schemaChangedInTransaction;
     m_schemaChangedInTransaction = false;
     if (schemaChanged)

@@ -141,6 +141,12 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return m_userTransaction; }
+    // Changes whenever a transaction begins or ends and whenever work of the
+    // open one is undone in part (a step rolled back): what a caller learnt
+    // under the row locks of its transaction holds while this stays the same.
+    quint64 transactionEpoch() const { return m_transactionEpoch; }
+    // Used by Savepoint: a step of the transaction was rolled back.
+    void stepRolledBack() { ++m_transactionEpoch; }
 
     // Makes posted changes of a table visible to the other programs: nothing
     // to do on either driver, a commit already is (SQLite in WAL mode, every
@@ -165,6 +171,7 @@ private:
     QString m_connectionName;
     QString m_connectionId;
     bool m_userTransaction = false;
+    quint64 m_transactionEpoch = 0;
     bool m_statementSavepoints = true;
     bool m_lockTransaction = false;
     QStringList m_attached;

@@ -115,6 +115,7 @@ void Savepoint::rollback()
     m_open = false;
     // Back to the start of the step, then the step is ended: the transaction
     // goes on from there.
+    m_db->stepRolledBack();
     run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name, "Savepoint.rollback");
     run(QStringLiteral("RELEASE SAVEPOINT ") + m_name, "Savepoint.rollback");
 }

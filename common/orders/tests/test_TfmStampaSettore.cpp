@@ -246,6 +246,34 @@ TEST_F(SectorPrinting, TheRoomReplacesAnArticlesSector)
     EXPECT_EQ(body(ticket(3)), (QStringList {"   1  Lasagne", Cut}));
 }
 
+// The orders of a group read their master data once; alone, each order reads
+// them as they are at its printing.
+TEST_F(SectorPrinting, AGroupOfOrdersReadsTheMasterDataOnce)
+{
+    writeIni({{1, {}}, {3, {}}});
+    addSettore(1, QStringLiteral("CUCINA"));
+    addSettore(3, QStringLiteral("CUCINA 2"));
+    addArticolo(10, QStringLiteral("Lasagne"), 1);
+    auto f = makeForm();
+    const auto stampa = [&](int settore) {
+        QFile::remove(printerFile(1));
+        QFile::remove(printerFile(3));
+        start(*f);
+        f->AddElemento(10, 1, QStringLiteral("A"), 1, 0, 2);
+        f->DoStampaSettori();
+        return body(ticket(settore));
+    };
+    {
+        const TfmStampaSettore::LetturaGruppo gruppo(*f);
+        EXPECT_EQ(stampa(1), (QStringList {"   1  Lasagne", Cut}));
+        db->exec(QStringLiteral("update TAB_ARTI set DESCRIZIONEBREVE = 'Lasagna' where ID = 10"));
+        addSettoreSala(2, 1, 3);
+        EXPECT_EQ(stampa(1), (QStringList {"   1  Lasagne", Cut})) << "read once for the group";
+    }
+    EXPECT_EQ(stampa(3), (QStringList {"   1  Lasagna", Cut}));
+    EXPECT_FALSE(QFile::exists(printerFile(1)));
+}
+
 TEST_F(SectorPrinting, TemplatesReplaceTheHeaderOfTheirSectorOnly)
 {
     writeIni({{1, {"FileModello=modelli\\Cucina.txt"}}, {2, {}}});

@@ -583,6 +583,75 @@ TEST_P(ModificaTavoloTest, AStationOnAnotherMachineHoldsWhileItsSessionLives)
     EXPECT_TRUE(claims().isEmpty());
 }
 
+// Inside a transaction the handheld side claims once per table and releases at
+// the end of each order: the lock row stays held for the whole transaction, and
+// what it knew of the row goes with a step rolled back.
+TEST_P(ModificaTavoloTest, HandheldClaimsInOneTransactionKeepTheRowUntilItEnds)
+{
+    QProcess *altra = startHelper({QStringLiteral("claim"), m_ini, kAlias, QStringLiteral("2"),
+                                      QStringLiteral("5"), QStringLiteral("-1")},
+        "CLAIMED");
+    {
+        Transaction tx(*m_db);
+        EXPECT_TRUE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Palmari, 6, -1));
+        EXPECT_TRUE(m_dm->SbloccaTavolo(TDmModificaTavolo::Lato::Palmari));
+        EXPECT_FALSE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Palmari, 5, -1));
+        EXPECT_TRUE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Palmari, 7, -1));
+        EXPECT_EQ(m_dm->TavoliBloccati(), (QList<int> {5}));
+        EXPECT_EQ(blocco(), (Blocco {5, -1, 7}));
+
+        // The station cannot release meanwhile: the row is still held.
+        altra->write("\n");
+        EXPECT_FALSE(altra->waitForReadyRead(1500)) << altra->readAllStandardOutput().constData();
+
+        // A step rolled back takes back the release it made: the next release
+        // writes it again instead of taking the field as already free.
+        {
+            Savepoint step(*m_db);
+            EXPECT_TRUE(m_dm->SbloccaTavolo(TDmModificaTavolo::Lato::Palmari));
+            EXPECT_EQ(blocco(), (Blocco {5, -1, -1}));
+            step.rollback();
+        }
+        EXPECT_EQ(blocco(), (Blocco {5, -1, 7}));
+        EXPECT_TRUE(m_dm->SbloccaTavolo(TDmModificaTavolo::Lato::Palmari));
+        tx.commit();
+    }
+    QByteArray risposta;
+    while (!risposta.contains('\n') && altra->waitForReadyRead(20000))
+        risposta += altra->readAllStandardOutput();
+    EXPECT_EQ(risposta.trimmed(), QByteArray("RELEASED"));
+    EXPECT_EQ(blocco(), (Blocco {-1, -1, -1}));
+
+    // The next transaction reads the claims again: table 5 is free now.
+    Transaction tx(*m_db);
+    EXPECT_TRUE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Palmari, 5, -1));
+    EXPECT_TRUE(m_dm->TavoliBloccati().isEmpty());
+    EXPECT_TRUE(m_dm->SbloccaTavolo(TDmModificaTavolo::Lato::Palmari));
+    tx.commit();
+    EXPECT_EQ(blocco(), (Blocco {-1, -1, -1}));
+}
+
+// A claim the transaction releases before it ends is refused as any claim, but
+// its field is not written: nobody can read it while the row is held. Outside a
+// transaction it is written as BloccaTavolo's.
+TEST_P(ModificaTavoloTest, AClaimReleasedInItsTransactionLeavesTheFieldAlone)
+{
+    setPrima({5, -1, 9});
+    {
+        Transaction tx(*m_db);
+        EXPECT_FALSE(m_dm->BloccaTavoloNelPasso(TDmModificaTavolo::Lato::Palmari, 5, -1));
+        EXPECT_TRUE(m_dm->BloccaTavoloNelPasso(TDmModificaTavolo::Lato::Palmari, 6, -1));
+        EXPECT_TRUE(m_dm->BloccaTavoloNelPasso(TDmModificaTavolo::Lato::Palmari, 7, -1));
+        EXPECT_EQ(blocco(), (Blocco {5, -1, 9}));
+        // The release writes what was stored before the transaction over.
+        EXPECT_TRUE(m_dm->SbloccaTavolo(TDmModificaTavolo::Lato::Palmari));
+        EXPECT_EQ(blocco(), (Blocco {5, -1, -1}));
+        tx.commit();
+    }
+    EXPECT_TRUE(m_dm->BloccaTavoloNelPasso(TDmModificaTavolo::Lato::Palmari, 7, -1));
+    EXPECT_EQ(blocco(), (Blocco {5, -1, 7}));
+}
+
 POS_INSTANTIATE_ON_ENGINES(ModificaTavoloTest);
 
 } // namespace

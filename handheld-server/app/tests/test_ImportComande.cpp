@@ -107,6 +107,30 @@ TEST_P(ImportComande, ParkedJoinedAndMissingTables)
     EXPECT_EQ(value("select FL_STATO from T_tavolo where ID = 105").toString(), "C");
 }
 
+// The table's state looks at every part of the order (a split bill's too) for a
+// long-preparation article; its covers are those of the order itself, each
+// line rounded on its own.
+TEST_P(ImportComande, TheTableStateSeesEveryPartAndCountsTheCoversLineByLine)
+{
+    ASSERT_TRUE(importa(QStringLiteral("x|005|T5|A12|")));
+    EXPECT_EQ(value("select FL_STATO from T_tavolo where ID = 5").toString(), "C");
+    EXPECT_EQ(value("select NR_COPERTI from T_tavolo where ID = 5").toInt(), 0);
+
+    const char *righe[] = {
+        "11, 0, 50, 99, 1.4", // covers of the order: 1 + 1, not round(2.8)
+        "11, 0, 51, 99, 1.4",
+        "11, 1, 1, 99, 5", // covers of a part do not count
+        "11, 2, 1, 15, 1", // long preparation, in a part
+    };
+    for (const char *r : righe)
+        exec(QStringLiteral("insert into TempVenditad (PROGRESSIVO, FRAZIONAMENTO, RIGA, "
+                            "ARTICOLO, QTAORDINATA) values (%1)")
+                 .arg(QLatin1String(r)));
+    ASSERT_TRUE(importa(QStringLiteral("x|005|T5|A12|")));
+    EXPECT_EQ(value("select FL_STATO from T_tavolo where ID = 5").toString(), "T");
+    EXPECT_EQ(value("select NR_COPERTI from T_tavolo where ID = 5").toInt(), 2);
+}
+
 TEST_P(ImportComande, AFreeTableStillPointingAtAnOpenOrderKeepsIt)
 {
     exec("insert into TempVenditat (PROGRESSIVO, FRAZIONAMENTO, NTAVOLO) values (500, 0, 9)");

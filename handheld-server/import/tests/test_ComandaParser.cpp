@@ -151,6 +151,36 @@ TEST_P(ComandaParserTest, CourseChangesTakeTheCourseMessagesInOrder)
         }));
 }
 
+// The course messages are read for every order, or once for a group of orders
+// committed together: a change in the back office counts from the next order,
+// or from the next group.
+TEST_P(ComandaParserTest, CourseMessagesAreReadAgainForEachOrderOrEachGroup)
+{
+    const auto primoLivello = [this] {
+        m_parser->CdsTransazioni().clear();
+        m_parser->ParseComanda(QStringLiteral("o|W01|T2|I|A7|"));
+        return m_anagrafiche->GetIdMessaggioLivello(0);
+    };
+    const auto cambiaOrdine = [this](int id, const char *ordine) {
+        m_db->exec(QStringLiteral("update T_messaggi set CD_ORDINE = :O where ID = :ID"),
+            {{QStringLiteral("O"), QString::fromLatin1(ordine)}, {QStringLiteral("ID"), id}});
+    };
+    EXPECT_EQ(primoLivello(), 21);
+    cambiaOrdine(30, "00");
+    EXPECT_EQ(primoLivello(), 30);
+    {
+        const ComandaAnagrafiche::LetturaGruppo gruppo(*m_anagrafiche);
+        cambiaOrdine(21, "");
+        EXPECT_EQ(primoLivello(), 21);
+        cambiaOrdine(30, "");
+        cambiaOrdine(21, "05");
+        EXPECT_EQ(primoLivello(), 21) << "read once for the group";
+        m_anagrafiche->caricaMessaggiLivello();
+        EXPECT_EQ(m_anagrafiche->GetIdMessaggioLivello(0), 21);
+    }
+    EXPECT_EQ(primoLivello(), 30);
+}
+
 TEST_P(ComandaParserTest, SecondTableGetsALinkLine)
 {
     m_parser->ParseComanda(QStringLiteral("o|W01|T3;8|A7|A9+2|"));
