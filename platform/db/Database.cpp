@@ -247,8 +247,10 @@ QString Database::qualify(const QString &alias, const QString &table) const
 {
     if (alias.compare(m_params.name, Qt::CaseInsensitive) == 0)
         return table;
-    DbEngineConfig config(Session::instance().configFileName());
-    const AliasParams other = resolved(config.alias(alias));
+    const auto extra = m_extraAliases.constFind(alias.toUpper());
+    const AliasParams other = extra != m_extraAliases.constEnd()
+        ? *extra
+        : resolved(DbEngineConfig(Session::instance().configFileName()).alias(alias));
     if (other.driver != m_params.driver)
         throw DbError(fail(QStringLiteral("translate"),
             QStringLiteral("l'alias %1 usa un altro driver").arg(alias)));
@@ -267,6 +269,13 @@ QString Database::qualify(const QString &alias, const QString &table) const
         self->m_attached << attachName;
     }
     return attachName + QLatin1Char('.') + table;
+}
+
+void Database::addAlias(const AliasParams &params)
+{
+    m_extraAliases.insert(params.name.toUpper(), params);
+    m_translated.clear();
+    m_bound.clear();
 }
 
 QString Database::translate(const QString &sql) const

@@ -88,6 +88,10 @@ public:
 
     // The original engine's SQL translated for this driver (see SqlDialect).
     QString translate(const QString &sql) const;
+    // Makes ":ALIAS:TABLE" reach a database that dbengine.ini does not list (the
+    // history of the archiving): on the same engine, on PostgreSQL in the same
+    // database. Before the first statement that names it.
+    void addAlias(const AliasParams &params);
     // Runs one statement with :NAME parameters bound. A failed statement inside
     // a transaction leaves the transaction usable. Throws DbError.
     QSqlQuery exec(const QString &sql, const QVariantMap &params = {});
@@ -175,6 +179,7 @@ private:
     bool m_statementSavepoints = true;
     bool m_lockTransaction = false;
     QStringList m_attached;
+    QHash<QString, AliasParams> m_extraAliases;
     std::unique_ptr<RecordLocks> m_locks;
     // The structure of one stored table, kept per connection until the
     // structure cache is dropped.
