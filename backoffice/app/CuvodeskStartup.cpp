@@ -3,6 +3,8 @@
 #include "ArticleForms.h"
 #include "BusWidgetRaise.h"
 #include "BusWindow.h"
+#include "Catalogue.h"
+#include "Database.h"
 #include "DeskLookups.h"
 #include "IniFile.h"
 #include "PosApplication.h"
@@ -11,6 +13,7 @@
 #include "TDeskDialogs.h"
 #include "TDeskStartup.h"
 #include "TDmAggiornaVarianti.h"
+#include "TDmArchiviazione.h"
 #include "TDmConfPalm.h"
 #include "TDmExportTable.h"
 #include "TDmModificaTavolo.h"
@@ -34,6 +37,7 @@
 #include "TMenuRights.h"
 #include "TWaitingExportProgress.h"
 #include "TWnAbout.h"
+#include "TWnArchiviazione.h"
 #include "TWnArtMess.h"
 #include "TWnConfPalm.h"
 #include "TWnConfigTouch.h"
@@ -184,9 +188,28 @@ static void RegisterSaleForms()
     });
 }
 
+// The archiving of history: the form owns its module and the test-bill database it moves.
+static void RegisterArchivingForms()
+{
+    TMenuDispatch::registerForm(QStringLiteral("WnArchiviazione"), [](QWidget *parent) {
+        TDeskStartup *startup = DeskStartup();
+        if (!startup || !startup->cuvoro())
+            throw std::runtime_error("Archiviazione/Recupero storico: database non aperto");
+        auto prova = std::make_unique<Database>();
+        prova->open(QLatin1String(Alias::Prova));
+        auto dm = std::make_unique<TDmArchiviazione>(*startup->cuvoro(), prova.get());
+        auto *form
+            = new TWnArchiviazione(*dm, startup->settingsIni(), ProgramFolder::path(), parent);
+        prova.release()->setParent(form);
+        dm.release()->setParent(form);
+        return form;
+    });
+}
+
 void RegisterCuvodeskForms()
 {
     RegisterSaleForms();
+    RegisterArchivingForms();
     // Each later form is added here as it is built; the menu offers only these.
     TMenuDispatch::registerForm(
         QStringLiteral("WnAbout"), [](QWidget *parent) { return new TWnAbout(parent); });

@@ -1,0 +1,270 @@
+#include "TWnArchiviazione.h"
+
+#include "DeskFormKit.h"
+#include "IniFile.h"
+#include "TDeskPrompter.h"
+#include "TDmArchiviazione.h"
+#include "TMWnWaiting.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+const QString TWnArchiviazione::Bloccata = QStringLiteral("Operazione bloccata dall'operatore");
+const QString TWnArchiviazione::Terminata = QStringLiteral("Operazione terminata con successo");
+const QString TWnArchiviazione::DomandaAnnulla
+    = QStringLiteral("Confermare l'annullamento dell'operazione?");
+
+namespace {
+const QString kSection = QStringLiteral("Archivi Storico");
+const QString kKey = QStringLiteral("PathStorico");
+
+// The pictures of a step's line: running, done, interrupted.
+QIcon stepPicture(const QStyle *style, int picture)
+{
+    static const QStyle::StandardPixmap pixmaps[]
+        = {QStyle::SP_MediaPlay, QStyle::SP_DialogApplyButton, QStyle::SP_DialogCancelButton};
+    return style->standardIcon(pixmaps[picture]);
+}
+
+QDateEdit *dateEdit(const QString &name, const QDate &date, QWidget *parent)
+{
+    auto *e = new QDateEdit(date, parent);
+    e->setObjectName(name);
+    e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    e->setCalendarPopup(true);
+    return e;
+}
+} // namespace
+
+TWnArchiviazione::TWnArchiviazione(
+    TDmArchiviazione &dm, IniFile *ini, const QString &programFolder, QWidget *parent)
+    : TDataForm(parent)
+    , m_dm(dm)
+{
+    setObjectName(QStringLiteral("WnArchiviazione"));
+    setWindowTitle(QStringLiteral("Archiviazione/Recupero storico"));
+    auto *col = new QVBoxLayout(this);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    m_exit = DeskFormKit::AddButton(
+        panel, tools, QStringLiteral("SpeedButton1"), QStringLiteral("uscita dalla funzione"), 2);
+    m_elabora = DeskFormKit::AddButton(
+        panel, tools, QStringLiteral("SbElabora"), QStringLiteral("Archiviazione"), 0);
+    m_elabora->setText(QStringLiteral("Elabora"));
+    m_annulla = new QPushButton(QStringLiteral("Annulla"), panel);
+    m_annulla->setObjectName(QStringLiteral("SbAnnulla"));
+    m_annulla->setEnabled(false);
+    tools->addWidget(m_annulla);
+    tools->addStretch(1);
+    col->addWidget(panel);
+
+    const int lastYear = QDate::currentDate().year() - 1;
+    auto *periodo = new QGroupBox(QStringLiteral(" Periodo "), this);
+    auto *pl = new QHBoxLayout(periodo);
+    m_dal = dateEdit(QStringLiteral("EtDal"), QDate(lastYear, 1, 1), periodo);
+    m_al = dateEdit(QStringLiteral("EtAl"), QDate(lastYear, 12, 31), periodo);
+    pl->addWidget(new QLabel(QStringLiteral("Dal"), periodo));
+    pl->addWidget(m_dal);
+    pl->addWidget(new QLabel(QStringLiteral("Al"), periodo));
+    pl->addWidget(m_al);
+    pl->addStretch(1);
+    col->addWidget(periodo);
+
+    // The history folder, with its trailing separator; the default is written back.
+    QString folder = ini ? ini->readString(kSection, kKey, QString()) : QString();
+    if (folder.isEmpty()) {
+        folder = TDmArchiviazione::DefaultFolder(programFolder);
+        if (ini)
+            ini->writeString(kSection, kKey, folder);
+    } else if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) {
+        folder += QLatin1Char('/');
+    }
+    auto *form = new QFormLayout;
+    m_path = new QLineEdit(QDir::fromNativeSeparators(folder), this);
+    m_path->setObjectName(QStringLiteral("EtPath"));
+    m_path->setReadOnly(true);
+    form->addRow(QStringLiteral("Path"), m_path);
+    col->addLayout(form);
+
+    auto *tipo = new QGroupBox(QStringLiteral(" Tipo "), this);
+    auto *tl = new QHBoxLayout(tipo);
+    m_archivia = new QRadioButton(QStringLiteral("Archiviazione"), tipo);
+    m_recupero = new QRadioButton(QStringLiteral("Recupero"), tipo);
+    m_archivia->setChecked(true);
+    tl->addWidget(m_archivia);
+    tl->addWidget(m_recupero);
+    tl->addStretch(1);
+    col->addWidget(tipo);
+
+    auto *progress = new QFormLayout;
+    m_anno = new QLabel(this);
+    m_anno->setObjectName(QStringLiteral("LbAnno"));
+    auto *annoLabel = new QLabel(QStringLiteral("Anno"), this);
+    progress->addRow(annoLabel, m_anno);
+    m_labelVendite = new QLabel(QStringLiteral("Vendite"), this);
+    m_vendite = new QProgressBar(this);
+    m_vendite->setObjectName(QStringLiteral("GVendita"));
+    progress->addRow(m_labelVendite, m_vendite);
+    m_totale = new QProgressBar(this);
+    m_totale->setObjectName(QStringLiteral("GTotale"));
+    m_totale->setRange(0, 8);
+    m_totale->setValue(0);
+    progress->addRow(QStringLiteral("Totale"), m_totale);
+    col->addLayout(progress);
+    m_anno->hide();
+    annoLabel->hide();
+    m_labelVendite->hide();
+    m_vendite->hide();
+    connect(&m_dm, &TDmArchiviazione::annoStarted, this, [this, annoLabel](int anno) {
+        annoLabel->show();
+        m_anno->show();
+        m_anno->setText(QString::number(anno));
+        m_passi->clear();
+        for (int p = 0; p < TDmArchiviazione::NumeroPassi; ++p)
+            m_passi->addItem(TDmArchiviazione::TestoPasso(p));
+    });
+
+    m_passi = new QListWidget(this);
+    m_passi->setObjectName(QStringLiteral("InstallLabel1"));
+    m_passi->setSelectionMode(QAbstractItemView::NoSelection);
+    m_passi->setFocusPolicy(Qt::NoFocus);
+    col->addWidget(m_passi, 1);
+
+    connect(&m_dm, &TDmArchiviazione::passoStarted, this, [this](int passo) {
+        setStepIcon(passo, 0);
+        const bool sales = passo == TDmArchiviazione::Vendite;
+        m_labelVendite->setVisible(sales);
+        m_vendite->setVisible(sales);
+    });
+    connect(&m_dm, &TDmArchiviazione::passoFinished, this, [this](int passo, bool interrotto) {
+        setStepIcon(passo, interrotto ? 2 : 1);
+        if (passo == TDmArchiviazione::Vendite) {
+            m_labelVendite->hide();
+            m_vendite->hide();
+        }
+    });
+    connect(&m_dm, &TDmArchiviazione::venditeProgress, this, [this](int fatte, int totale) {
+        m_vendite->setRange(0, qMax(totale, 1));
+        m_vendite->setValue(qMin(fatte, qMax(totale, 1)));
+    });
+    connect(&m_dm, &TDmArchiviazione::totaleProgress, m_totale, &QProgressBar::setValue);
+
+    m_timer = new QTimer(this);
+    m_timer->setInterval(0);
+    connect(m_timer, &QTimer::timeout, this, &TWnArchiviazione::tick);
+    connect(m_elabora, &QPushButton::clicked, this, &TWnArchiviazione::Elabora);
+    connect(m_annulla, &QPushButton::clicked, this, &TWnArchiviazione::Annulla);
+    connect(m_exit, &QPushButton::clicked, this, [this] {
+        if (!running())
+            reject();
+    });
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] {
+        if (!running())
+            reject();
+    });
+    resize(520, 460);
+}
+
+TWnArchiviazione::~TWnArchiviazione()
+{
+    // A form closed while its run goes on stops it where it is: each slice is whole.
+    m_timer->stop();
+    if (m_dm.running()) {
+        m_dm.SetAnnulla(true);
+        m_dm.Step();
+    }
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+bool TWnArchiviazione::running() const
+{
+    return m_timer->isActive();
+}
+
+void TWnArchiviazione::setStepIcon(int passo, int picture)
+{
+    if (QListWidgetItem *item = m_passi->item(passo))
+        item->setIcon(stepPicture(style(), picture));
+}
+
+void TWnArchiviazione::Elabora()
+{
+    if (running())
+        return;
+    const auto direzione = m_recupero->isChecked() ? TDmArchiviazione::Direzione::Recupero
+                                                   : TDmArchiviazione::Direzione::Archiviazione;
+    m_dm.Start(m_dal->date(), m_al->date(), m_path->text(), direzione);
+    m_elabora->setEnabled(false);
+    m_annulla->setEnabled(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_timer->start();
+}
+
+void TWnArchiviazione::Annulla()
+{
+    if (!running())
+        return;
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const bool yes = prompter().askConfirmYesNo(DomandaAnnulla);
+    QApplication::restoreOverrideCursor();
+    if (!yes || !running())
+        return;
+    if (!m_waiting) {
+        m_waiting = new TMWnWaiting(this);
+        m_waiting->setWindowFlag(Qt::Window);
+    }
+    m_waiting->SetMessage(QStringLiteral("Annullamento in corso, attendere prego"));
+    m_waiting->show();
+    m_dm.SetAnnulla(true);
+}
+
+void TWnArchiviazione::tick()
+{
+    bool more = false;
+    try {
+        more = m_dm.Step();
+    } catch (const std::exception &e) {
+        finish(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (!more)
+        finish(QString());
+}
+
+void TWnArchiviazione::finish(const QString &error)
+{
+    m_timer->stop();
+    const bool cancelled = m_dm.annullato();
+    if (m_waiting)
+        m_waiting->close();
+    QApplication::restoreOverrideCursor();
+    m_elabora->setEnabled(true);
+    m_annulla->setEnabled(false);
+    if (cancelled)
+        prompter().showInformation(Bloccata);
+    else if (error.isEmpty())
+        prompter().showInformation(Terminata);
+    if (!error.isEmpty()) {
+        if (errorHandler())
+            errorHandler()(error);
+        else
+            prompter().showError(error);
+    }
+}
