@@ -183,6 +183,9 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     closeNextModal([&opened](QWidget *w) { opened = w->objectName(); });
     EXPECT_TRUE(menu->openForm(QStringLiteral("FmViewLog")));
     EXPECT_EQ(opened, "FmViewLog");
+    closeNextModal([&opened](QWidget *w) { opened = w->objectName(); });
+    EXPECT_TRUE(menu->openForm(QStringLiteral("WnArchiviazione")));
+    EXPECT_EQ(opened, "WnArchiviazione");
 
     // The lock-key indicators follow the keys at the clock's ticks.
     menu->setLockKeysReader([] { return KeyboardLocks {false, true, false}; });
@@ -193,8 +196,21 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
         << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
 
     EXPECT_FALSE(terminated);
+    // Receipts registered without printing on two tills are listed first; "No" stays.
+    Database &cuvo = *startup.startup()->cuvoro();
+    cuvo.exec(QStringLiteral("UPDATE TAB_NUMV SET NR_OPNONSTAMPATE = 2 WHERE CASSA = 1"));
+    cuvo.exec(QStringLiteral("INSERT INTO TAB_NUMV (CASSA, PROGRESSIVOVENDITA, "
+                             "NR_OPNONSTAMPATE) VALUES (3, 0, 1)"));
+    m_prompter.answers = {false};
     menu->askExit();
-    EXPECT_EQ(m_prompter.questions.value(0), "Confermare l'uscita da Cuvodesk");
+    EXPECT_EQ(m_prompter.questions.value(0),
+        "Sono presenti le seguenti ricevute non stampate:\n\rNr. 2 nella cassa 1\n\r"
+        "Nr. 1 nella cassa 3\n\rSe si desidera stamparle non uscire da Cuvodesk\n\red "
+        "eseguire la 'Stampa ricevute accantonate'\n\rConfermare l'uscita da Cuvodesk");
+    EXPECT_FALSE(terminated);
+    cuvo.exec(QStringLiteral("UPDATE TAB_NUMV SET NR_OPNONSTAMPATE = 0"));
+    menu->askExit();
+    EXPECT_EQ(m_prompter.questions.value(1), "Confermare l'uscita da Cuvodesk");
     EXPECT_TRUE(terminated);
 }
 

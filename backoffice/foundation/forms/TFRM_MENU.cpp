@@ -335,7 +335,14 @@ void TFRM_MENU::askExit()
     m_exit->setDown(true);
     m_panel1->hide();
     const QString title = QApplication::applicationName();
-    const bool yes = m_prompter.askConfirmYesNo(QStringLiteral("Confermare l'uscita da ") + title);
+    QString question;
+    QString lines;
+    if (m_unprinted && m_unprinted(&lines) > 0)
+        question = QStringLiteral("Sono presenti le seguenti ricevute non stampate:\n\r") + lines
+            + QStringLiteral("\n\rSe si desidera stamparle non uscire da ") + title
+            + QStringLiteral("\n\red eseguire la 'Stampa ricevute accantonate'\n\r");
+    const bool yes
+        = m_prompter.askConfirmYesNo(question + QStringLiteral("Confermare l'uscita da ") + title);
     m_exit->setDown(false);
     if (yes) {
         close();

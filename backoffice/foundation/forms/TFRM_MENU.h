@@ -50,6 +50,12 @@ public:
         m_readLocks = std::move(reader);
     }
     QPushButton *lockKeyButton(int i) const { return m_locks[size_t(i)]; }
+    // The receipts not printed yet, listed by the exit question: their count, and their
+    // lines in *text (see ListUnprintedReceipts). None when unset.
+    void setUnprintedReceiptsReader(std::function<int(QString *text)> reader)
+    {
+        m_unprinted = std::move(reader);
+    }
 
 signals:
     void closed();
@@ -87,4 +93,5 @@ private:
     QLabel *m_time;
     std::array<QPushButton *, 3> m_locks {};
     std::function<KeyboardLocks()> m_readLocks;
+    std::function<int(QString *)> m_unprinted;
 };

@@ -8,6 +8,7 @@
 #include "TFRM_LOGO.h"
 #include "TFRM_MENU.h"
 #include "TGlobalSettings.h"
+#include "URicevuteNonSt.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -110,6 +111,9 @@ void TFRM_STARTUP::showMenu()
     }
     QApplication::restoreOverrideCursor();
     connect(m_menu, &TFRM_MENU::closed, this, &TFRM_STARTUP::terminateRequested);
+    if (Database *cuvo = m_startup->cuvoro())
+        m_menu->setUnprintedReceiptsReader(
+            [cuvo](QString *text) { return ListUnprintedReceipts(*cuvo, text); });
     m_menu->showMaximized();
     QApplication::processEvents();
     m_login->hide();
