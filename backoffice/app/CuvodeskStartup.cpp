@@ -5,11 +5,14 @@
 #include "BusWindow.h"
 #include "Catalogue.h"
 #include "Database.h"
+#include "DatabaseSchema.h"
 #include "DeskLookups.h"
+#include "DeskSaleDocuments.h"
 #include "IniFile.h"
 #include "PosApplication.h"
 #include "PrevInstance.h"
 #include "ProgramFolder.h"
+#include "TCurrentUser.h"
 #include "TDeskDialogs.h"
 #include "TDeskStartup.h"
 #include "TDmAggiornaVarianti.h"
@@ -17,6 +20,7 @@
 #include "TDmConfPalm.h"
 #include "TDmExportTable.h"
 #include "TDmModificaTavolo.h"
+#include "TDmPrintRicevutePark.h"
 #include "TDmStartup.h"
 #include "TDmUtilsBDE.h"
 #include "TEventLog.h"
@@ -42,6 +46,7 @@
 #include "TWnConfPalm.h"
 #include "TWnConfigTouch.h"
 #include "TWnExportDati.h"
+#include "TWnPrintRicevutePark.h"
 #include "TWnVarianti.h"
 #include "TfmUtyScontrini.h"
 
@@ -184,6 +189,31 @@ static void RegisterSaleForms()
         form->RegistraWarning = [cuvo](const QString &message, int answer) {
             (void)TEventLog::WriteLog(cuvo, message, false, answer);
         };
+        return form;
+    });
+    // The deferred receipts: the form owns its documents, its module and the station's
+    // work tables.
+    TMenuDispatch::registerForm(QStringLiteral("WnPrintRicevutePark"), [](QWidget *parent) {
+        TDeskStartup *startup = DeskStartup();
+        if (!startup || !startup->cuvoro() || !startup->settingsIni())
+            throw std::runtime_error("Stampa ricevute accantonate: database non aperto");
+        static TDeskDialogs dialogs;
+        Database &cuvo = *startup->cuvoro();
+        IniFile &ini = *startup->settingsIni();
+        // The station's own work tables: in its private folder, else its program folder.
+        auto temp = std::make_unique<Database>();
+        temp->open(QLatin1String(Alias::Temp));
+        createSchema(*temp, QLatin1String(Alias::Temp));
+        auto docs = std::make_unique<desk::DeskSaleDocuments>(cuvo);
+        const int cassa = ini.readInteger(QStringLiteral("Vendita"), QStringLiteral("Cassa"), 1);
+        auto dm = std::make_unique<desk::TDmPrintRicevutePark>(
+            cuvo, *temp, *docs, cassa, CurrentUser().Login);
+        auto *form
+            = new desk::TWnPrintRicevutePark(cuvo, *dm, *docs, ini, dialogs, nullptr, parent);
+        // Freed after the form's own members, in the reverse order of their use.
+        dm.release()->setParent(form);
+        docs.release()->setParent(form);
+        temp.release()->setParent(form);
         return form;
     });
 }

@@ -118,7 +118,8 @@ void addSaleTables(Catalogue &c)
     // article sold since the last stock update reads the closed sales by date and by
     // article, which must not scan the whole history.
     c.add({matAndProva, "Venditat", saleHeaderFields(), saleKey,
-        {indexOn("DATAINSERIMENTO", {"DATAINSERIMENTO"})}});
+        {indexOn("DATAINSERIMENTO", {"DATAINSERIMENTO"}),
+            indexOn("NR_OPNONSTAMPATE", {"NR_OPNONSTAMPATE"})}});
     c.add(
         {matAndProva, "Venditad", saleLineFields(), lineKey, {indexOn("ARTICOLO", {"ARTICOLO"})}});
     c.add({matAndProva, "M_Varianti", lineVariantFields(), lineKey + QStringList {"ID_VARIANTE"},

@@ -186,6 +186,9 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     closeNextModal([&opened](QWidget *w) { opened = w->objectName(); });
     EXPECT_TRUE(menu->openForm(QStringLiteral("WnArchiviazione")));
     EXPECT_EQ(opened, "WnArchiviazione");
+    closeNextModal([&opened](QWidget *w) { opened = w->objectName(); });
+    EXPECT_TRUE(menu->openForm(QStringLiteral("WnPrintRicevutePark")));
+    EXPECT_EQ(opened, "WnPrintRicevutePark");
 
     // The lock-key indicators follow the keys at the clock's ticks.
     menu->setLockKeysReader([] { return KeyboardLocks {false, true, false}; });
