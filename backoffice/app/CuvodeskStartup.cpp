@@ -33,6 +33,7 @@
 #include "TFRM_PARGENE.h"
 #include "TFRM_PASSWORD.h"
 #include "TFRM_PROFILI.h"
+#include "TFRM_REPDOCUMENTI.h"
 #include "TFRM_STARTUP.h"
 #include "TFRM_TABELL1.h"
 #include "TFRM_TABELL2.h"
@@ -191,31 +192,46 @@ static void RegisterSaleForms()
         };
         return form;
     });
-    // The deferred receipts: the form owns its documents, its module and the station's
-    // work tables.
-    TMenuDispatch::registerForm(QStringLiteral("WnPrintRicevutePark"), [](QWidget *parent) {
-        TDeskStartup *startup = DeskStartup();
-        if (!startup || !startup->cuvoro() || !startup->settingsIni())
-            throw std::runtime_error("Stampa ricevute accantonate: database non aperto");
-        static TDeskDialogs dialogs;
-        Database &cuvo = *startup->cuvoro();
-        IniFile &ini = *startup->settingsIni();
-        // The station's own work tables: in its private folder, else its program folder.
-        auto temp = std::make_unique<Database>();
-        temp->open(QLatin1String(Alias::Temp));
-        createSchema(*temp, QLatin1String(Alias::Temp));
-        auto docs = std::make_unique<desk::DeskSaleDocuments>(cuvo);
-        const int cassa = ini.readInteger(QStringLiteral("Vendita"), QStringLiteral("Cassa"), 1);
-        auto dm = std::make_unique<desk::TDmPrintRicevutePark>(
-            cuvo, *temp, *docs, cassa, CurrentUser().Login);
-        auto *form
-            = new desk::TWnPrintRicevutePark(cuvo, *dm, *docs, ini, dialogs, nullptr, parent);
-        // Freed after the form's own members, in the reverse order of their use.
-        dm.release()->setParent(form);
-        docs.release()->setParent(form);
-        temp.release()->setParent(form);
-        return form;
-    });
+    // The deferred receipts and the reprint of documents: each form owns its documents,
+    // its module and the station's work tables.
+    using DeferredForm = std::function<QWidget *(Database &, desk::TDmPrintRicevutePark &,
+        desk::DeskSaleDocuments &, IniFile &, TDeskPrompter &, QWidget *)>;
+    const auto deferredForm = [](DeferredForm make) {
+        return [make](QWidget *parent) -> QWidget * {
+            TDeskStartup *startup = DeskStartup();
+            if (!startup || !startup->cuvoro() || !startup->settingsIni())
+                throw std::runtime_error("Ricevute e documenti: database non aperto");
+            static TDeskDialogs dialogs;
+            Database &cuvo = *startup->cuvoro();
+            IniFile &ini = *startup->settingsIni();
+            // The station's own work tables: in its private folder, else its program folder.
+            auto temp = std::make_unique<Database>();
+            temp->open(QLatin1String(Alias::Temp));
+            createSchema(*temp, QLatin1String(Alias::Temp));
+            auto docs = std::make_unique<desk::DeskSaleDocuments>(cuvo);
+            const int cassa
+                = ini.readInteger(QStringLiteral("Vendita"), QStringLiteral("Cassa"), 1);
+            auto dm = std::make_unique<desk::TDmPrintRicevutePark>(
+                cuvo, *temp, *docs, cassa, CurrentUser().Login);
+            QWidget *form = make(cuvo, *dm, *docs, ini, dialogs, parent);
+            // Freed after the form's own members, in the reverse order of their use.
+            dm.release()->setParent(form);
+            docs.release()->setParent(form);
+            temp.release()->setParent(form);
+            return form;
+        };
+    };
+    TMenuDispatch::registerForm(QStringLiteral("WnPrintRicevutePark"),
+        deferredForm([](Database &cuvo, desk::TDmPrintRicevutePark &dm,
+                         desk::DeskSaleDocuments &docs, IniFile &ini, TDeskPrompter &prompter,
+                         QWidget *parent) -> QWidget * {
+            return new desk::TWnPrintRicevutePark(cuvo, dm, docs, ini, prompter, nullptr, parent);
+        }));
+    TMenuDispatch::registerForm(QStringLiteral("FRM_REPDOCUMENTI"),
+        deferredForm([](Database &, desk::TDmPrintRicevutePark &dm, desk::DeskSaleDocuments &docs,
+                         IniFile &ini, TDeskPrompter &prompter, QWidget *parent) -> QWidget * {
+            return new desk::TFRM_REPDOCUMENTI(dm, docs, ini, prompter, nullptr, parent);
+        }));
 }
 
 // The archiving of history: the form owns its module and the test-bill database it moves.

@@ -28,18 +28,7 @@ DeferredReceiptBatch::~DeferredReceiptBatch()
 
 SaleDocumentInput DeferredReceiptBatch::saleInput(int progressivo, int part)
 {
-    TDmStampaVendita &module = m_docs.module();
-    module.OpenSaleForPrint(progressivo);
-    Query &sale = module.qryVenditat();
-    if (!sale.locate(QStringLiteral("FRAZIONAMENTO"), {part}))
-        throw std::runtime_error(QStringLiteral("DeferredReceiptBatch: ricevuta %1/%2 non trovata")
-                                     .arg(progressivo)
-                                     .arg(part)
-                                     .toStdString());
-    SaleDocumentInput in;
-    in.sale = &sale;
-    in.lines = &module.tblVenditad();
-    return in;
+    return m_docs.SaleInput(progressivo, part);
 }
 
 void DeferredReceiptBatch::Start(
@@ -52,7 +41,7 @@ void DeferredReceiptBatch::Start(
     m_remaining = remaining;
     m_keys.clear();
     m_index = 0;
-    if (mode == Mode::Single) {
+    if (mode != Mode::Cumulative) {
         for (; !receipts.eof(); receipts.next())
             m_keys.append({receipts.value(QStringLiteral("PROGRESSIVO")).toInt(),
                 receipts.value(QStringLiteral("FRAZIONAMENTO")).toInt()});
@@ -81,7 +70,10 @@ void DeferredReceiptBatch::startCurrent()
 {
     Dataset &receipts = *m_receipts;
     DeskDocumentSwitches switches;
-    if (m_mode == Mode::Single) {
+    if (m_mode == Mode::Reprint) {
+        switches.fromSaleLines = true;
+        switches.operationNumber = true;
+    } else if (m_mode == Mode::Single) {
         switches.fromSaleLines = false;
         switches.operationNumber = true;
     } else {
@@ -92,9 +84,10 @@ void DeferredReceiptBatch::startCurrent()
             receipts.value(QStringLiteral("NUMERORICEVUTA")).toInt()));
     }
     const SaleDocumentInput in = inputOf ? inputOf(receipts)
-        : m_mode == Mode::Single ? saleInput(m_keys.at(m_index).first, m_keys.at(m_index).second)
-                                 : saleInput(receipts.value(QStringLiteral("PROGRESSIVO")).toInt(),
-                                     receipts.value(QStringLiteral("FRAZIONAMENTO")).toInt());
+        : m_mode != Mode::Cumulative
+        ? saleInput(m_keys.at(m_index).first, m_keys.at(m_index).second)
+        : saleInput(receipts.value(QStringLiteral("PROGRESSIVO")).toInt(),
+            receipts.value(QStringLiteral("FRAZIONAMENTO")).toInt());
     m_docs.PrintSaleDocument(in, switches, *m_port, *m_timer);
 }
 
@@ -144,6 +137,10 @@ void DeferredReceiptBatch::documentFinished(const QString &error)
         if (singleSheets)
             m_prompter.Information(QStringLiteral(
                 "Inserire un foglio nuovo nella stampante per la prossima ricevuta e premere OK"));
+        if (m_mode == Mode::Reprint) {
+            startCurrent();
+            return;
+        }
         QString status;
         const auto [progressivo, part] = m_keys.at(m_index);
         const bool found = m_docs.MarkReceiptPrinted(progressivo, part, receipts, &status);

@@ -39,11 +39,14 @@ public:
 // after each receipt the operator chooses OK (the next one) or Abort (the same one
 // again); they print with the badge and voucher totals and no operation number.
 //
+// Documents printed again (Reprint): the rows' operations (PROGRESSIVO, FRAZIONAMENTO)
+// one after the other as they are, with their numbers; nothing is marked.
+//
 // A document that stops on a write error ends the batch: finished(false, error).
 class DeferredReceiptBatch : public QObject {
     Q_OBJECT
 public:
-    enum class Mode { Single, Cumulative };
+    enum class Mode { Single, Cumulative, Reprint };
 
     DeferredReceiptBatch(
         DeskSaleDocuments &docs, DeskSalePrompter &prompter, QObject *parent = nullptr);

@@ -3,7 +3,9 @@
 #include "Database.h"
 #include "Dataset.h"
 #include "DbError.h"
+#include "DocumentPages.h"
 #include "IniFile.h"
+#include "Query.h"
 #include "RowWrite.h"
 #include "SaleDocumentPrinter.h"
 #include "SerialPort.h"
@@ -74,6 +76,30 @@ void DeskSaleDocuments::LoadCPPrinterSettings(const IniFile &ini, SerialPort *po
             cp.ready = m_printers.ApplyPortSettings(*port, DocPrinter::Bill, PortKind::Timed);
     }
     applyDeskRules(ini, DocPrinter::Bill);
+}
+
+SaleDocumentInput DeskSaleDocuments::SaleInput(int progressivo, int part)
+{
+    m_module->OpenSaleForPrint(progressivo);
+    Query &sale = m_module->qryVenditat();
+    if (!sale.locate(QStringLiteral("FRAZIONAMENTO"), {part}))
+        throw std::runtime_error(QStringLiteral("Documento della vendita %1/%2 non trovato")
+                                     .arg(progressivo)
+                                     .arg(part)
+                                     .toStdString());
+    SaleDocumentInput in;
+    in.sale = &sale;
+    in.lines = &m_module->tblVenditad();
+    return in;
+}
+
+QStringList DeskSaleDocuments::DocumentText(
+    const SaleDocumentInput &input, const DeskDocumentSwitches &switches)
+{
+    m_layout->switches = switches;
+    DocumentLists lists;
+    m_layout->Build(input, lists);
+    return lists.header + lists.body + lists.footer;
 }
 
 void DeskSaleDocuments::PrintSaleDocument(const SaleDocumentInput &input,

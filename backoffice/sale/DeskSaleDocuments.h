@@ -41,6 +41,12 @@ public:
     void LoadDocPrinterSettings(const IniFile &ini, SerialPort *port);
     void LoadCPPrinterSettings(const IniFile &ini, SerialPort *port);
 
+    // The document of a closed sale's part (Venditat PROGRESSIVO, FRAZIONAMENTO) and its
+    // lines, opened through the module; throws when the part is missing.
+    SaleDocumentInput SaleInput(int progressivo, int part);
+    // The document's text with the caller's switches, without printing it.
+    QStringList DocumentText(const SaleDocumentInput &input, const DeskDocumentSwitches &switches);
+
     // Builds the document with the caller's switches and starts its paced printing.
     void PrintSaleDocument(const SaleDocumentInput &input, const DeskDocumentSwitches &switches,
         SerialPort &port, QTimer &timer);

@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace desk {
@@ -103,6 +104,7 @@ TDmPrintRicevutePark::TDmPrintRicevutePark(Database &cuvo, Database &temp, DeskS
     , m_cassa(cassa)
     , m_operator(operatorName)
     , m_singole(std::make_unique<Query>(&cuvo))
+    , m_ristampa(std::make_unique<Query>(&cuvo))
     , m_clienti(std::make_unique<Table>(&temp, QStringLiteral("CLIENTERICCUMULATIVAT")))
     , m_ricT(std::make_unique<Table>(&temp, QStringLiteral("RICEVUTACUMULATIVAT")))
     , m_ricD(std::make_unique<Table>(&temp, QStringLiteral("RICEVUTACUMULATIVAD")))
@@ -273,6 +275,42 @@ void TDmPrintRicevutePark::ResetCounters()
                        "NOT EXISTS (SELECT 1 FROM Venditat v WHERE v.NR_OPNONSTAMPATE > 0 AND "
                        "v.CASSA = TAB_NUMV.CASSA)"));
     m_cuvo.flushTable(QStringLiteral("TAB_NUMV"));
+}
+
+} // namespace desk
+
+namespace desk {
+
+int TDmPrintRicevutePark::OpenDocumentsToReprint(const QString &type, int year, int from, int to)
+{
+    // The number's column comes from this fixed pair, never from the caller's text.
+    const bool invoices = type == QLatin1String("FA");
+    if (!invoices && type != QLatin1String("RI"))
+        throw DbError(operationMessage(QStringLiteral("TDmPrintRicevutePark"),
+            QStringLiteral("OpenDocumentsToReprint"),
+            QStringLiteral("tipo documento %1 sconosciuto").arg(type)));
+    const QString number
+        = invoices ? QStringLiteral("NUMEROFATTURA") : QStringLiteral("NUMERORICEVUTA");
+    QString sql = QStringLiteral("SELECT PROGRESSIVO, FRAZIONAMENTO, %1 FROM Venditat WHERE "
+                                 "TIPODOCUMENTO = :T AND DOCUMENTOSTAMPATO = 'S' AND "
+                                 "DATAINSERIMENTO >= :DA AND DATAINSERIMENTO < :A")
+                      .arg(number);
+    if (from > 0 || to > 0)
+        sql += QStringLiteral(" AND %1 >= :N1 AND %1 <= :N2").arg(number);
+    sql += QStringLiteral(" ORDER BY %1, PROGRESSIVO, FRAZIONAMENTO").arg(number);
+    m_ristampa->close();
+    m_ristampa->clearParams();
+    m_ristampa->setSql(sql);
+    m_ristampa->setParam(QStringLiteral("T"), type);
+    m_ristampa->setParam(QStringLiteral("DA"), QDateTime(QDate(year, 1, 1), QTime(0, 0)));
+    m_ristampa->setParam(QStringLiteral("A"), QDateTime(QDate(year + 1, 1, 1), QTime(0, 0)));
+    if (from > 0 || to > 0) {
+        m_ristampa->setParam(QStringLiteral("N1"), from);
+        m_ristampa->setParam(QStringLiteral("N2"), to > 0 ? to : std::numeric_limits<int>::max());
+    }
+    m_ristampa->open();
+    m_ristampa->first();
+    return m_ristampa->recordCount();
 }
 
 } // namespace desk

@@ -55,6 +55,11 @@ public:
     // Every till whose deferred operations are all printed gets its counter back to 0.
     void ResetCounters();
 
+    // The receipts ("RI") or invoices ("FA") of the year whose number lies in the range
+    // (every one when from and to are 0), in number order, open on the first; their count.
+    int OpenDocumentsToReprint(const QString &type, int year, int from, int to);
+    Query &QyRistampa() const { return *m_ristampa; }
+
 private:
     Database &m_cuvo;
     Database &m_temp;
@@ -62,6 +67,7 @@ private:
     int m_cassa;
     QString m_operator;
     std::unique_ptr<Query> m_singole;
+    std::unique_ptr<Query> m_ristampa;
     std::unique_ptr<Table> m_clienti;
     std::unique_ptr<Table> m_ricT;
     std::unique_ptr<Table> m_ricD;

@@ -189,6 +189,11 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     closeNextModal([&opened](QWidget *w) { opened = w->objectName(); });
     EXPECT_TRUE(menu->openForm(QStringLiteral("WnPrintRicevutePark")));
     EXPECT_EQ(opened, "WnPrintRicevutePark");
+    // The reprint dialog is in the table of forms, though no menu item names it.
+    std::unique_ptr<QWidget> reprint(
+        TMenuDispatch::create(QStringLiteral("FRM_REPDOCUMENTI"), nullptr));
+    ASSERT_NE(reprint, nullptr);
+    EXPECT_EQ(reprint->objectName(), "FRM_REPDOCUMENTI");
 
     // The lock-key indicators follow the keys at the clock's ticks.
     menu->setLockKeysReader([] { return KeyboardLocks {false, true, false}; });

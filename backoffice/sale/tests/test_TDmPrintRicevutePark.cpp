@@ -1,12 +1,14 @@
 #include "AliasParams.h"
 #include "Catalogue.h"
 #include "DatabaseSchema.h"
+#include "DeferredReceiptBatch.h"
 #include "DemoSaleDocs.h"
 #include "DeskSaleDocuments.h"
 #include "FakePort.h"
 #include "IniFile.h"
 #include "ScriptedPrompter.h"
 #include "TDmPrintRicevutePark.h"
+#include "TFRM_REPDOCUMENTI.h"
 #include "TWnPrintRicevutePark.h"
 #include "Table.h"
 #include "TestSupport.h"
@@ -211,4 +213,43 @@ TEST_F(DeferredReceiptsTest, NothingToPrintSaysSoAndClearsTheCounters)
     EXPECT_EQ(counter(), 0);
     EXPECT_FALSE(form.SbPrint()->isEnabled());
     EXPECT_EQ(form.EdNrRicSingole()->text(), QStringLiteral("0"));
+}
+
+TEST_F(DeferredReceiptsTest, TheReprintDialogShowsAndPrintsARangeAsItIs)
+{
+    cuvo().exec(QStringLiteral("update Venditat set DOCUMENTOSTAMPATO = 'S', NR_OPNONSTAMPATE = 0, "
+                               "NUMERORICEVUTA = PROGRESSIVO - 960, DATAINSERIMENTO = :D"),
+        {{QStringLiteral("D"), QDateTime::currentDateTime()}});
+    const QStringList before = marks();
+    desk::TFRM_REPDOCUMENTI dialog(dm, docs, *settings, prompter, &port);
+    EXPECT_FALSE(dialog.EdNumDa()->isEnabled());
+    dialog.RbDaNum()->setChecked(true);
+    EXPECT_TRUE(dialog.EdNumDa()->isEnabled());
+    dialog.EdNumDa()->setText(QStringLiteral("42"));
+    dialog.EdNumA()->setText(QStringLiteral("43"));
+
+    const QString text = dialog.PreviewText().join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("RICEVUTA n. 42")));
+    EXPECT_TRUE(text.contains(QStringLiteral("RICEVUTA n. 43")));
+    EXPECT_FALSE(text.contains(QStringLiteral("RICEVUTA n. 41")));
+    EXPECT_FALSE(text.contains(QChar(0x1b)));
+
+    bool done = false;
+    QObject::connect(
+        &dialog.batch(), &desk::DeferredReceiptBatch::finished, [&](bool ok, const QString &error) {
+            EXPECT_TRUE(ok) << error.toStdString();
+            done = true;
+        });
+    dialog.BtnStampa()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 60000));
+    const QByteArray printed = port.all();
+    EXPECT_EQ(printed.count("RICEVUTA n. 42"), 1);
+    EXPECT_EQ(printed.count("RICEVUTA n. 43"), 1);
+    EXPECT_FALSE(printed.contains("RICEVUTA n. 41"));
+    EXPECT_EQ(marks(), before);
+
+    // No invoice this year: nothing to show or print.
+    dialog.RbFatture()->setChecked(true);
+    dialog.BtnOk()->click();
+    EXPECT_EQ(prompter.messages, QStringList {desk::TFRM_REPDOCUMENTI::NessunDocumento});
 }
