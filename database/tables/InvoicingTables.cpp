@@ -48,7 +48,9 @@ void addInvoiceTables(Catalogue &catalogue)
             alpha("FTTIPOELABORAZIONE", 1),
             alpha("FT_TIPOSTAMPA", 1),
             flag("FT_STAMPA"),
-        } + auditStamp());
+        } + auditStamp(),
+        // The takings summary reads the confirmed invoices of a period.
+        {indexOn("DATAOPERAZIONE", {"DATAOPERAZIONE"})});
 
     addMat(catalogue, "M_FatturaD", {"ANNO", "NUMEROFATTURA", "NR_RIGA"},
         Fields {
@@ -92,7 +94,9 @@ void addInvoiceTables(Catalogue &catalogue)
                 number("LORDO3"),
                 number("IVA3"),
                 number("ESENTEIVA"),
-            });
+            },
+        // The takings summary reads the cash-payment invoices of a period.
+        {indexOn("DATAOPERAZIONE", {"DATAOPERAZIONE"})});
 
     // NR_RIGA of a deposit line is the deposit amount rounded to a whole number.
     addMat(catalogue, "M_FatturaDVersa", {"ANNO", "NUMEROFATTURA", "NR_RIGA"},
