@@ -46,6 +46,11 @@ void TDmPrintRiepilogoIncassi::StampaRiepilogo(const TDatiStampaRiepIncassi &dat
         stampaConti(periodo);
 }
 
+QDateTime TDmPrintRiepilogoIncassi::oraStampa() const
+{
+    return m_oraStampa.isValid() ? m_oraStampa : QDateTime::currentDateTime();
+}
+
 void TDmPrintRiepilogoIncassi::stampaConti(const TDatiStampaRiepIncassi &dati)
 {
     m_timer.stop();
@@ -80,7 +85,7 @@ void TDmPrintRiepilogoIncassi::stampaConti(const TDatiStampaRiepIncassi &dati)
         m_righe << PrinterText::codes(primaRiga);
     m_righe << PrinterText::codes(compresso);
     m_righe << RigheStampanteConti(
-        m_riepilogo, {ragioneSociale, QDateTime::currentDateTime(), dati}, colNr, colImporto);
+        m_riepilogo, {ragioneSociale, oraStampa(), dati}, colNr, colImporto);
     m_righe << PrinterText::codes(taglio);
     m_righeRimaste = m_righePerModulo;
     m_ultimaInviata = -1;
@@ -149,8 +154,8 @@ void TDmPrintRiepilogoIncassi::stampaCrf(const TDatiStampaRiepIncassi &dati)
     kvo.SetPrompter(m_fiscalPrompter);
     kvo.Inizializza();
     TScontrino scontrino(1);
-    const QStringList righe = RigheCRF(
-        m_riepilogo, {QString(), QDateTime::currentDateTime(), dati}, kvo.GetCrfRigaCaratteri());
+    const QStringList righe
+        = RigheCRF(m_riepilogo, {QString(), oraStampa(), dati}, kvo.GetCrfRigaCaratteri());
     scontrino.SetApertura(QString(), QString(), QString(), QString());
     for (const QString &riga : righe)
         scontrino.SetRigaLibera(riga, 0);

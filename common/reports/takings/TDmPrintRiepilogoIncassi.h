@@ -37,6 +37,8 @@ public:
     // ElaManager beside the program is used.
     void SetFiscalDriver(FiscalDriver *driver) { m_driver = driver; }
     void SetFiscalPrompter(FiscalPrompter *prompter) { m_fiscalPrompter = prompter; }
+    // The time printed on the summary; invalid (the default): the time of the print.
+    void SetOraStampa(const QDateTime &ora) { m_oraStampa = ora; }
 
     void StampaRiepilogo(const TDatiStampaRiepIncassi &dati, bool suCrf);
 
@@ -53,6 +55,7 @@ private:
     void stampaConti(const TDatiStampaRiepIncassi &dati);
     void stampaCrf(const TDatiStampaRiepIncassi &dati);
     void tick();
+    QDateTime oraStampa() const;
 
     Database *m_cuvo;
     QString m_settingsIni;
@@ -65,6 +68,7 @@ private:
     RiepilogoIncassi m_riepilogo;
     QStringList m_righe;
     QTimer m_timer;
+    QDateTime m_oraStampa;
     int m_ultimaInviata = -1;
     int m_righePerModulo = 40;
     int m_righeRimaste = 40;
