@@ -148,7 +148,9 @@ void addPaymentTables(Catalogue &catalogue)
                    number("SCONTO"),
                    longInt("CT_CARTACREDITO"),
                }
-               + auditStamp());
+               + auditStamp(),
+        // The takings summary sums a period's payments, whoever made them.
+        {indexOn("DATAORAINSERIMENTO", {"DATAORAINSERIMENTO"})});
 
     // Meal tickets collected per day, place, cost centre, till and issuer;
     // filled outside this system.
@@ -204,7 +206,9 @@ void addPaymentTables(Catalogue &catalogue)
             number("IM_IMPORTO"),
             alpha("FL_LIRE_EURO", 1),
             memo("DD_NOTE", 200),
-        } + auditStamp());
+        } + auditStamp(),
+        // The takings summary sums a period's cash-outs.
+        {indexOn("DT_MOV", {"DT_MOV"})});
 }
 
 } // namespace
