@@ -38,6 +38,7 @@
 #include "TWnConfPalm.h"
 #include "TWnConfigTouch.h"
 #include "TWnExportDati.h"
+#include "TWnPrintRiepIncassi.h"
 #include "TWnVarianti.h"
 #include "TfmUtyScontrini.h"
 
@@ -187,6 +188,12 @@ static void RegisterSaleForms()
 void RegisterCuvodeskForms()
 {
     RegisterSaleForms();
+    TMenuDispatch::registerForm(QStringLiteral("WnPrintRiepIncassi"), [](QWidget *parent) {
+        TDeskStartup *startup = DeskStartup();
+        return new TWnPrintRiepIncassi(startup ? startup->cuvoro() : nullptr,
+            startup && startup->settingsIni() ? startup->settingsIni()->fileName() : QString(),
+            parent);
+    });
     // Each later form is added here as it is built; the menu offers only these.
     TMenuDispatch::registerForm(
         QStringLiteral("WnAbout"), [](QWidget *parent) { return new TWnAbout(parent); });

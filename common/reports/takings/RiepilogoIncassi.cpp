@@ -312,6 +312,15 @@ AliquoteIva AliquoteIva::Leggi(Database &db)
     return a;
 }
 
+QString DescrizioneCassa(Database &db, int cassa)
+{
+    if (cassa == 0)
+        return {};
+    QSqlQuery q = db.exec(QStringLiteral("SELECT DESCRIZIONE FROM TAB_CASS WHERE ID = :ID"),
+        {{QStringLiteral("ID"), cassa}});
+    return q.next() ? q.value(QStringLiteral("DESCRIZIONE")).toString() : QString();
+}
+
 QList<RiepilogoIncassi> CalcolaRiepilogo(
     const FonteIncassi &fonte, const TDatiStampaRiepIncassi &dati, bool conOperatore)
 {

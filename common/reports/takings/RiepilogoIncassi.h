@@ -134,6 +134,9 @@ struct RigaRiepilogoIva {
     RiepilogoIva iva;
 };
 
+// The DESCRIZIONE of a TAB_CASS row, empty when there is none (or for 0).
+QString DescrizioneCassa(Database &db, int cassa);
+
 // The aggregation of the takings summary, run in the database (grouped queries over the
 // period's date range): one row for the period, or one per day that has sales, in date
 // order. A period without sales gives one row of zeros (per day: with no date and no
