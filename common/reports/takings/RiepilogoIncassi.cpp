@@ -321,8 +321,8 @@ QString DescrizioneCassa(Database &db, int cassa)
     return q.next() ? q.value(QStringLiteral("DESCRIZIONE")).toString() : QString();
 }
 
-QList<RiepilogoIncassi> CalcolaRiepilogo(
-    const FonteIncassi &fonte, const TDatiStampaRiepIncassi &dati, bool conOperatore)
+QString SqlRiepilogoVendite(const FonteIncassi &fonte, const TDatiStampaRiepIncassi &dati,
+    bool conOperatore, QVariantMap *params)
 {
     const ParametriSede sede = leggiSede(*fonte.sede);
     FiltroVendite f = filtro(fonte, dati, conOperatore,
@@ -331,9 +331,18 @@ QList<RiepilogoIncassi> CalcolaRiepilogo(
     f.params.insert(QStringLiteral("RAPP"),
         sede.rappConvenzionato.isNull() ? QStringLiteral("") : sede.rappConvenzionato);
     f.params.insert(QStringLiteral("COPERTO"), sede.codiceCoperto);
+    *params = f.params;
+    return sqlVendite(fonte, f, dati.perGiorno);
+}
+
+QList<RiepilogoIncassi> CalcolaRiepilogo(
+    const FonteIncassi &fonte, const TDatiStampaRiepIncassi &dati, bool conOperatore)
+{
+    QVariantMap params;
+    const QString sql = SqlRiepilogoVendite(fonte, dati, conOperatore, &params);
     QList<RiepilogoIncassi> rows;
     {
-        QSqlQuery q = fonte.vendite->exec(sqlVendite(fonte, f, dati.perGiorno), f.params);
+        QSqlQuery q = fonte.vendite->exec(sql, params);
         while (q.next()) {
             RiepilogoIncassi r = leggiRiga(q);
             if (dati.perGiorno)

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 class Database;
 
@@ -144,6 +145,10 @@ QString DescrizioneCassa(Database &db, int cassa);
 // (the page reports; the text print leaves it out). Throws DbError.
 QList<RiepilogoIncassi> CalcolaRiepilogo(
     const FonteIncassi &fonte, const TDatiStampaRiepIncassi &dati, bool conOperatore);
+// The statement over the sales that CalcolaRiepilogo runs, with its values: the
+// benchmarks show the engines' plans of it.
+QString SqlRiepilogoVendite(const FonteIncassi &fonte, const TDatiStampaRiepIncassi &dati,
+    bool conOperatore, QVariantMap *params);
 // The same rows with the VAT split on the slots.
 QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
     const FonteIncassi &fonte, const TDatiStampaRiepIncassi &dati, const AliquoteIva &aliquote);
