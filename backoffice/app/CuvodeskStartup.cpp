@@ -48,6 +48,7 @@
 #include "TWnConfigTouch.h"
 #include "TWnExportDati.h"
 #include "TWnPrintRicevutePark.h"
+#include "TWnPrintRiepIncassi.h"
 #include "TWnVarianti.h"
 #include "TfmUtyScontrini.h"
 
@@ -256,6 +257,12 @@ void RegisterCuvodeskForms()
 {
     RegisterSaleForms();
     RegisterArchivingForms();
+    TMenuDispatch::registerForm(QStringLiteral("WnPrintRiepIncassi"), [](QWidget *parent) {
+        TDeskStartup *startup = DeskStartup();
+        return new TWnPrintRiepIncassi(startup ? startup->cuvoro() : nullptr,
+            startup && startup->settingsIni() ? startup->settingsIni()->fileName() : QString(),
+            parent);
+    });
     // Each later form is added here as it is built; the menu offers only these.
     TMenuDispatch::registerForm(
         QStringLiteral("WnAbout"), [](QWidget *parent) { return new TWnAbout(parent); });
