@@ -16,6 +16,15 @@ SalesFixture::SalesFixture(DriverKind driver)
 
 SalesFixture::~SalesFixture() = default;
 
+Database &SalesFixture::prova()
+{
+    if (!m_prova) {
+        m_aliases.add(QLatin1String(Alias::Prova), QStringLiteral("prova"));
+        m_prova = TestSupport::TempAliases::create(QLatin1String(Alias::Prova));
+    }
+    return *m_prova;
+}
+
 void SalesFixture::insert(const QString &table, const QVariantMap &values)
 {
     RowWrite::insertRow(*m_db, table, values);

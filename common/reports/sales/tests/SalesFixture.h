@@ -16,6 +16,8 @@ public:
     ~SalesFixture();
 
     Database &db() { return *m_db; }
+    // The test-bill database beside it, made on first use.
+    Database &prova();
     void insert(const QString &table, const QVariantMap &values);
     void article(int id, const QString &description, const QString &classe, double standardPrice);
     void merchClass(const QString &id, const QString &description, const QVariant &perc = {});
@@ -29,4 +31,5 @@ public:
 private:
     TestSupport::TempAliases m_aliases;
     std::unique_ptr<Database> m_db;
+    std::unique_ptr<Database> m_prova;
 };
