@@ -49,10 +49,13 @@ bool TDmListaBadge::PrepareBadgeList(const QString &cliente, const QString &badg
     m_customers.clear();
     m_menus.clear();
     m_error.clear();
+    m_refused = false;
     std::optional<int> c, b;
     if (!parseCode(cliente, QStringLiteral("Il codice cliente"), c, m_error)
-        || !parseCode(badge, QStringLiteral("Il numero di badge"), b, m_error))
+        || !parseCode(badge, QStringLiteral("Il numero di badge"), b, m_error)) {
+        m_refused = true;
         return false;
+    }
     QString where;
     QVariantMap p;
     if (c) {

@@ -30,6 +30,8 @@ public:
     // query that fails leaves the list empty (false, the database's text in lastError()).
     bool PrepareBadgeList(const QString &cliente, const QString &badge, int order);
     QString lastError() const { return m_error; }
+    // The last call refused a code (rather than failing to read).
+    bool refused() const { return m_refused; }
 
     const QList<ListaBadgeRow> &rows() const { return m_rows; }
     QString customerName(int cliente) const { return m_customers.value(cliente); }
@@ -38,6 +40,7 @@ public:
 private:
     Database &m_db;
     QString m_error;
+    bool m_refused = false;
     QList<ListaBadgeRow> m_rows;
     QMap<int, QString> m_customers;
     QMap<QString, QString> m_menus;

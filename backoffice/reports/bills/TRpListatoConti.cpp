@@ -114,13 +114,13 @@ ReportBand TRpListatoConti::groupHeader(int, int firstRow)
 {
     const double w = pageSetup().contentWidth();
     const int cassa = m_data.rows()[firstRow].CASSA;
-    ReportBand band(17);
+    ReportBand band(19);
     band.addBox(QRectF(0, 0, w, 6), m_options.frameWidth, m_options.bandColor);
     band.addText(QRectF(1, 0, 12, 6), QStringLiteral("Cassa"), Bold);
     band.addText(QRectF(13, 0, 12, 6), QString::number(cassa), Bold);
     band.addText(QRectF(26, 0, 120, 6), m_data.deskDescription(cassa), Bold);
     // The headings (the group's child band).
-    band.addBox(QRectF(0, 7, w, 10), m_options.frameWidth, m_options.bandColor);
+    band.addBox(QRectF(0, 7, w, 12), m_options.frameWidth, m_options.bandColor);
     double x = 0;
     for (const Column &c : Columns) {
         QString heading = QString::fromUtf8(c.heading);

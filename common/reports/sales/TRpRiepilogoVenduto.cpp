@@ -112,9 +112,9 @@ ReportBand TRpRiepilogoVenduto::groupHeader(int, int firstRow)
     const QString code = m_data.items()[firstRow].CLASSMERCEOLOGICA;
     ReportBand band(16);
     band.addBox(QRectF(0, 0, w, 6), m_options.frameWidth, m_options.bandColor);
-    band.addText(QRectF(1, 0, 45, 6), QStringLiteral("Classificazione merceologica:"), ValueBold);
-    band.addText(QRectF(47, 0, 15, 6), code, ValueBold);
-    band.addText(QRectF(63, 0, w - 64, 6), m_data.classOf(code).DD_CLASSMERCEOLOGICA, ValueBold);
+    band.addText(QRectF(1, 0, 50, 6), QStringLiteral("Classificazione merceologica:"), ValueBold);
+    band.addText(QRectF(52, 0, 15, 6), code, ValueBold);
+    band.addText(QRectF(68, 0, w - 69, 6), m_data.classOf(code).DD_CLASSMERCEOLOGICA, ValueBold);
     // The headings (the group header's child band).
     band.addBox(QRectF(0, 7, w, 9), m_options.frameWidth, m_options.bandColor);
     auto heading = [&](double x, double right, const QString &text, Qt::Alignment a) {
@@ -195,8 +195,8 @@ ReportBand TRpRiepilogoVenduto::totalsBand(
         if (grand != 0)
             share
                 = QStringLiteral("%1 %2").arg(F::Fixed2(amount / grand * 100), QStringLiteral("%"));
-        band.addText(QRectF(m_col.media + 0.8, 0, 22, 6), QStringLiteral("Perc. su Totale: "),
-            ValueBold, Right);
+        band.addText(
+            QRectF(m_col.media + 1.5, 0, 27, 6), QStringLiteral("Perc. su Totale: "), ValueBold);
         band.addText(QRectF(m_col.omaggio - 0.8, 0, m_col.end - m_col.omaggio + 0.8, 6), share,
             ValueBold, Right);
     }

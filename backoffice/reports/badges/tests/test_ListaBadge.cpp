@@ -60,6 +60,7 @@ TEST_P(ListaBadgeTest, CodesThatAreNoWholeNumberAreRefused)
     for (const auto &[c, b] : QList<std::pair<QString, QString>> {
              {"7 OR 1=1", ""}, {"", "1; DELETE FROM Badge"}, {"7.5", ""}}) {
         EXPECT_FALSE(m.PrepareBadgeList(c, b, 0));
+        EXPECT_TRUE(m.refused());
         EXPECT_TRUE(m.lastError().contains("non è un numero intero"))
             << m.lastError().toStdString();
         EXPECT_TRUE(m.rows().isEmpty());
