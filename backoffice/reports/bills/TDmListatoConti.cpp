@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "QueryColumns.h"
 
 #include <QHash>
 #include <QSet>
@@ -39,9 +40,9 @@ QList<QList<int>> saleSlices(const QList<ListatoContiRow> &rows)
     return slices;
 }
 
-double num(const QSqlQuery &q, const char *field)
+double num(QueryColumns &c, const char *field)
 {
-    return q.value(QLatin1String(field)).toDouble();
+    return c.value(QLatin1String(field)).toDouble();
 }
 
 } // namespace
@@ -123,23 +124,24 @@ void TDmListatoConti::readSales(Database &db, const TDatiStampaListatoConti &dat
     sql += dati.Ordinamento == 1 ? QStringLiteral(" ORDER BY CASSA, IMPORTO, PROGRESSIVO")
                                  : QStringLiteral(" ORDER BY CASSA, %1, PROGRESSIVO").arg(date);
     QSqlQuery q = db.exec(sql, p);
+    QueryColumns c(q);
     while (q.next()) {
         ListatoContiRow r;
-        r.PROGRESSIVO = q.value(QStringLiteral("PROGRESSIVO")).toInt();
-        r.CASSA = q.value(QStringLiteral("CASSA")).toInt();
-        r.NTAVOLO = q.value(QStringLiteral("NTAVOLO")).toInt();
-        r.IMPORTO = num(q, "IMPORTO");
-        r.CLK_MAGGSCONTO = num(q, "MAGGIORAZIONEIMP") - num(q, "IMPORTOSCONTATO");
-        r.IMPORTONETTO = num(q, "IMPORTONETTO");
-        r.IMPBADGE = num(q, "IMPBADGE");
-        r.IMPBUONO = num(q, "IMPBUONO");
-        r.IMPTICKET = num(q, "IMPTICKET");
-        r.IMPCARTACREDITO = num(q, "IMPCARTACREDITO");
-        r.IMPCONTANTISENZARESTO = num(q, "IMPCONTANTI") - num(q, "RESTO");
-        r.TIPODOCUMENTO = q.value(QStringLiteral("TIPODOCUMENTO")).toString();
-        r.DATA = q.value(QStringLiteral("DATADOC")).toDateTime();
-        r.CLIENTEBADGE = q.value(QStringLiteral("CLIENTEBADGE")).toInt();
-        r.NUMEROBADGE = q.value(QStringLiteral("NUMEROBADGE")).toInt();
+        r.PROGRESSIVO = c.value(QStringLiteral("PROGRESSIVO")).toInt();
+        r.CASSA = c.value(QStringLiteral("CASSA")).toInt();
+        r.NTAVOLO = c.value(QStringLiteral("NTAVOLO")).toInt();
+        r.IMPORTO = num(c, "IMPORTO");
+        r.CLK_MAGGSCONTO = num(c, "MAGGIORAZIONEIMP") - num(c, "IMPORTOSCONTATO");
+        r.IMPORTONETTO = num(c, "IMPORTONETTO");
+        r.IMPBADGE = num(c, "IMPBADGE");
+        r.IMPBUONO = num(c, "IMPBUONO");
+        r.IMPTICKET = num(c, "IMPTICKET");
+        r.IMPCARTACREDITO = num(c, "IMPCARTACREDITO");
+        r.IMPCONTANTISENZARESTO = num(c, "IMPCONTANTI") - num(c, "RESTO");
+        r.TIPODOCUMENTO = c.value(QStringLiteral("TIPODOCUMENTO")).toString();
+        r.DATA = c.value(QStringLiteral("DATADOC")).toDateTime();
+        r.CLIENTEBADGE = c.value(QStringLiteral("CLIENTEBADGE")).toInt();
+        r.NUMEROBADGE = c.value(QStringLiteral("NUMEROBADGE")).toInt();
         m_rows << r;
     }
 }
@@ -163,10 +165,11 @@ void TDmListatoConti::readCovers()
                 "AND ARTICOLO = :COPERTO ORDER BY PROGRESSIVO, FRAZIONAMENTO, RIGA")
                 .arg(list),
             p);
+        QueryColumns col(q);
         while (q.next()) {
-            const int sale = q.value(QStringLiteral("PROGRESSIVO")).toInt();
+            const int sale = col.value(QStringLiteral("PROGRESSIVO")).toInt();
             if (!covers.contains(sale))
-                covers.insert(sale, q.value(QStringLiteral("QTAORDINATA")).toDouble());
+                covers.insert(sale, col.value(QStringLiteral("QTAORDINATA")).toDouble());
         }
     }
     for (ListatoContiRow &r : m_rows) {
@@ -195,17 +198,18 @@ void TDmListatoConti::readBookings()
                                          "WHERE NR_OPERAZIONE IN (%1) ORDER BY NR_OPERAZIONE, ID")
                               .arg(list),
                 p);
+        QueryColumns col(q);
         while (q.next()) {
-            const int sale = q.value(QStringLiteral("NR_OPERAZIONE")).toInt();
+            const int sale = col.value(QStringLiteral("NR_OPERAZIONE")).toInt();
             if (bookings.contains(sale))
                 continue;
             Booking b;
-            b.ticket = q.value(QStringLiteral("NR_TICKET")).toString();
-            b.nome = q.value(QStringLiteral("DD_NOME")).toString();
+            b.ticket = col.value(QStringLiteral("NR_TICKET")).toString();
+            b.nome = col.value(QStringLiteral("DD_NOME")).toString();
             // A service that is not a whole number has no menu: its column stays empty.
             bool ok = false;
             const int servizio
-                = q.value(QStringLiteral("CT_SERVIZIO")).toString().trimmed().toInt(&ok);
+                = col.value(QStringLiteral("CT_SERVIZIO")).toString().trimmed().toInt(&ok);
             if (ok)
                 b.servizio = servizio;
             bookings.insert(sale, b);

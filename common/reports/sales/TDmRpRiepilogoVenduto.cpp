@@ -120,24 +120,31 @@ void TDmRpRiepilogoVenduto::run(const TDatiStampaRiepilogoVenduto &dati)
                      .arg(inList(QStringLiteral("T"), *tavoli, params));
 
     const bool tempo = dati.MediaTempoEvasione && !testBills;
-    QString select = QStringLiteral(
-        "SELECT D.ARTICOLO, D.PREZZOUNITARIO, SUM(D.QTAORDINATA) AS QTA, "
-        "SUM(D.QTAORDINATA * D.PREZZOUNITARIO) AS IMPORTO, "
-        "SUM(D.QTAORDINATA * COALESCE((SELECT SUM(V.PREZZO) FROM M_Varianti V "
-        "WHERE V.PROGRESSIVO = D.PROGRESSIVO AND V.FRAZIONAMENTO = D.FRAZIONAMENTO "
-        "AND V.RIGA = D.RIGA AND V.ID_VARIANTE BETWEEN 0 AND 99999), 0)) AS IMPORTOVAR");
+    const QString from = QStringLiteral(" FROM Venditat T JOIN Venditad D ON D.PROGRESSIVO = "
+                                        "T.PROGRESSIVO AND D.FRAZIONAMENTO = T.FRAZIONAMENTO");
+    // Two passes over the same lines: their own amounts, then their variants joined by
+    // the line's key (each variant adds quantity x its price), cheaper than a lookup of
+    // the variants per line.
+    QString lines
+        = QStringLiteral("SELECT D.ARTICOLO, D.PREZZOUNITARIO, SUM(D.QTAORDINATA) AS QTA, "
+                         "SUM(D.QTAORDINATA * D.PREZZOUNITARIO) AS IMPORTO");
     if (tempo)
-        select += QStringLiteral(", SUM(D.QTAORDINATA * COALESCE(%1, 0)) AS TEMPOPESATO")
-                      .arg(SqlDialect::secondsBetween(QStringLiteral("D.DT_EVASIONE"),
-                          QStringLiteral("D.DT_ORDINAZIONE"), m_sales.driver()));
-    select += QStringLiteral(" FROM Venditat T JOIN Venditad D ON D.PROGRESSIVO = T.PROGRESSIVO "
-                             "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO");
+        lines += QStringLiteral(", SUM(D.QTAORDINATA * COALESCE(%1, 0)) AS TEMPOPESATO")
+                     .arg(SqlDialect::secondsBetween(QStringLiteral("D.DT_EVASIONE"),
+                         QStringLiteral("D.DT_ORDINAZIONE"), m_sales.driver()));
+    lines += from;
+    const QString variants = QStringLiteral("SELECT D.ARTICOLO, D.PREZZOUNITARIO, "
+                                            "SUM(D.QTAORDINATA * V.PREZZO) AS IMPORTOVAR")
+        + from
+        + QStringLiteral(" JOIN M_Varianti V ON V.PROGRESSIVO = D.PROGRESSIVO AND "
+                         "V.FRAZIONAMENTO = D.FRAZIONAMENTO AND V.RIGA = D.RIGA "
+                         "AND V.ID_VARIANTE BETWEEN 0 AND 99999");
     const QString group = QStringLiteral(" GROUP BY D.ARTICOLO, D.PREZZOUNITARIO");
 
-    // Rows of one article and price from different slices (or a null price and 0) meet
-    // in one row.
+    // Rows of one article and price from different passes and slices (or a null price
+    // and 0) meet in one row.
     QMap<QPair<int, double>, Raw> merged;
-    auto read = [&](const QString &sql, const QVariantMap &p) {
+    auto read = [&](const QString &sql, const QVariantMap &p, bool ofLines) {
         QSqlQuery q = m_sales.exec(sql, p);
         while (q.next()) {
             const int articolo = q.value(QStringLiteral("ARTICOLO")).toInt();
@@ -145,22 +152,29 @@ void TDmRpRiepilogoVenduto::run(const TDatiStampaRiepilogoVenduto &dati)
             Raw &r = merged[qMakePair(articolo, prezzo)];
             r.articolo = articolo;
             r.prezzo = prezzo;
+            if (!ofLines) {
+                r.importoVar += q.value(QStringLiteral("IMPORTOVAR")).toDouble();
+                continue;
+            }
             r.qta += q.value(QStringLiteral("QTA")).toDouble();
             r.importo += q.value(QStringLiteral("IMPORTO")).toDouble();
-            r.importoVar += q.value(QStringLiteral("IMPORTOVAR")).toDouble();
             if (tempo) {
                 r.tempoPesato += q.value(QStringLiteral("TEMPOPESATO")).toDouble();
                 r.conTempo = true;
             }
         }
     };
+    auto both = [&](const QString &extra, const QVariantMap &p) {
+        read(lines + where + extra + group, p, true);
+        read(variants + where + extra + group, p, false);
+    };
     if (!articoli) {
-        read(select + where + group, params);
+        both({}, params);
     } else {
-        for (int from = 0; from < articoli->size(); from += kSlice) {
+        for (int first = 0; first < articoli->size(); first += kSlice) {
             QVariantMap p = params;
-            const QString list = inList(QStringLiteral("A"), articoli->mid(from, kSlice), p);
-            read(select + where + QStringLiteral(" AND D.ARTICOLO IN (%1)").arg(list) + group, p);
+            const QString list = inList(QStringLiteral("A"), articoli->mid(first, kSlice), p);
+            both(QStringLiteral(" AND D.ARTICOLO IN (%1)").arg(list), p);
         }
     }
     m_raw = merged.values();
