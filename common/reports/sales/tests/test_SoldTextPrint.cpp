@@ -1,11 +1,16 @@
 #include "Database.h"
+#include "FiscalJobFileDriver.h"
+#include "FiscalPrinterSimulator.h"
 #include "IniFile.h"
 #include "PrinterText.h"
+#include "ProgramFolder.h"
 #include "SalesFixture.h"
 #include "SerialPort.h"
 #include "TDeskPrompter.h"
 #include "TSoldTextPrint.h"
+#include "TestSupport.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -140,6 +145,29 @@ TEST_P(SoldTextPrintTest, ContinuousFormQuestionAndSheetRefusalStopThePrint)
     ASSERT_TRUE(print.PrintSoldAsText(m, d, port));
     EXPECT_EQ(run(print), "");
     EXPECT_EQ(port.bytes.count('\n'), 10);
+}
+
+TEST_P(SoldTextPrintTest, FiscalRollGetsOneNonFiscalReceiptAtItsWidth)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Temp"));
+    ProgramFolder::setPath(dir.path());
+    const QString folder = dir.filePath("crf");
+    FiscalPrinterSimulator printer(folder);
+    printer.start(5);
+    FiscalJobFileDriver driver(folder);
+    driver.setTimeoutMs(30000);
+    TDmRpRiepilogoVenduto m(f->db(), f->db());
+    TSoldTextPrint print(f->db(), *ini, answers);
+    print.PrintSoldOnFiscal(m, d, driver, ini->fileName());
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return !printer.journal().receipts().isEmpty(); }, 30000));
+    const FiscalJournalReceipt &r = printer.journal().receipts().first();
+    EXPECT_FALSE(r.fiscal);
+    // The simulated printer has 36 characters a line.
+    EXPECT_TRUE(r.texts.contains("010100 Vini                    24,00"))
+        << r.texts.join('|').toStdString();
+    EXPECT_TRUE(r.texts.contains("TOTALE VENDUTO                 24,00"))
+        << r.texts.join('|').toStdString();
 }
 
 POS_INSTANTIATE_ON_ENGINES(SoldTextPrintTest);
