@@ -185,7 +185,9 @@ void addSaleTables(Catalogue &c)
             longInt("NR_TAVOLO"), timestamp("DT_CREAZIONE"), alpha("NR_TICKET", 10),
             flag("FL_CARICATO"), longInt("NR_OPERAZIONE"), flag("FL_CONTEGGIATA"),
             timestamp("DT_ANNULLAMENTO"), timestamp("DT_CARICAMENTO"), timestamp("DT_MODIFICA")},
-        {"ID"}, {indexOn("TAVOLO_DATA", {"NR_TAVOLO", "DT_PRENOTAZIONE"}, false, true)}});
+        {"ID"},
+        {indexOn("TAVOLO_DATA", {"NR_TAVOLO", "DT_PRENOTAZIONE"}, false, true),
+            indexOn("NR_OPERAZIONE", {"NR_OPERAZIONE"})}});
 
     // The parameter row ID 1: the venue's data, options and the shared table lock.
     QList<FieldDef> cliente = {
