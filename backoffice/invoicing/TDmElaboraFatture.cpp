@@ -95,6 +95,12 @@ TDmElaboraFatture::TDmElaboraFatture(Database *cuvoro, QObject *parent)
         throw DbError(QStringLiteral("TDmElaboraFatture: nessun database"));
 }
 
+Database &TDmElaboraFatture::invoiceDb() const
+{
+    Database *db = m_invoiceDb ? m_invoiceDb() : nullptr;
+    return db ? *db : *m_db;
+}
+
 TDmElaboraFatture::Parameters TDmElaboraFatture::readParameters() const
 {
     Query q(m_db);
@@ -169,13 +175,13 @@ TDmElaboraFatture::Outcome TDmElaboraFatture::Start(
         Run(params, ui, false);
         return Outcome::Invoiced;
     }
-    const QString message = ProvisionalRunMessage(*m_db, ProvisionalRunTemplate);
+    const QString message = ProvisionalRunMessage(invoiceDb(), ProvisionalRunTemplate);
     if (ui.choose(message, QStringLiteral("Proseguire"), QStringLiteral("Visualizzare i dati"))
         == 0) {
         Run(params, ui, true);
         return Outcome::Invoiced;
     }
-    PrintProvisionalListing(*m_db,
+    PrintProvisionalListing(invoiceDb(),
         [&ui](const ProvisionalListingRequest &request) { ui.previewProvisionalListing(request); });
     if (ui.choose(QStringLiteral("Si desidera: "), QStringLiteral("Passare a definitiva"),
             QStringLiteral("Uscire"))

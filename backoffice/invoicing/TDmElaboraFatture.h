@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 class Database;
@@ -67,6 +68,13 @@ public:
 
     explicit TDmElaboraFatture(Database *cuvoro, QObject *parent = nullptr);
 
+    // The invoice database of [Database] DBName, where the open run's name and listing
+    // are read (default: the main database).
+    void setInvoiceDatabase(std::function<Database *()> invoiceDb)
+    {
+        m_invoiceDb = std::move(invoiceDb);
+    }
+
     enum class Outcome {
         Invoiced, // a provisional run was written
         MadeDefinitive, // the open provisional run became definitive
@@ -105,5 +113,8 @@ private:
     void deleteOpenRun(TElaboraFattureUi &ui);
     void walk(const ElaboraFattureParams &params, TElaboraFattureUi &ui);
 
+    Database &invoiceDb() const;
+
     Database *m_db;
+    std::function<Database *()> m_invoiceDb;
 };
