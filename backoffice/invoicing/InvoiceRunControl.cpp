@@ -80,6 +80,19 @@ QString IdListCondition(const QList<int> &ids, bool exclusion)
         + pieces.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
+bool OpenOnInvoiceDatabase(Query &query, Database *invoiceDb)
+{
+    try {
+        query.close();
+        query.setDatabase(invoiceDb);
+        query.open();
+        return true;
+    } catch (const DbError &) {
+        query.close();
+        return false;
+    }
+}
+
 bool QueryHasRows(Query &query)
 {
     try {

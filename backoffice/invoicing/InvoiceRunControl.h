@@ -39,6 +39,9 @@ QString IdListCondition(const QList<int> &ids, bool exclusion);
 
 // --- Checks of a run ---
 
+// Points the query at the invoice database ([Database] DBName) and opens it; a query that
+// fails to open is closed again and says no.
+bool OpenOnInvoiceDatabase(Query &query, Database *invoiceDb);
 // Close, open: true when the query gives rows; a query that fails is closed and says no.
 bool QueryHasRows(Query &query);
 // Whether provisional headers exist (of one kind, or of any kind when kind is empty).

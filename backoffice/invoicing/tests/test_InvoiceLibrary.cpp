@@ -4,6 +4,7 @@
 #include "InvoiceRunControl.h"
 #include "InvoiceWriters.h"
 #include "InvoicingFixture.h"
+#include "Query.h"
 #include "Table.h"
 
 #include <gtest/gtest.h>
