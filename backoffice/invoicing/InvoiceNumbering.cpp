@@ -128,10 +128,15 @@ void ClearProvisionalNumber(Table &numerator)
 bool InvoiceNumberTrack::startParty(
     Database &db, Table &numerator, const QString &kind, const QDate &date, int party)
 {
+    return startParty(numerator, party, FindProvisionalInvoice(db, kind, date, party));
+}
+
+bool InvoiceNumberTrack::startParty(Table &numerator, int party, int found)
+{
     m_lastParty = party;
     m_number = NextInvoiceNumber(m_number, ProvisionalRun, numerator);
     bool continued = false;
-    if (const int found = FindProvisionalInvoice(db, kind, date, party)) {
+    if (found != 0) {
         m_highestAllocated = std::max(m_highestAllocated, m_number);
         m_number = found;
         continued = true;

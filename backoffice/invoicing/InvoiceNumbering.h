@@ -54,6 +54,9 @@ public:
     // True when an earlier provisional invoice of the party is continued.
     bool startParty(
         Database &db, Table &numerator, const QString &kind, const QDate &date, int party);
+    // The same when the caller knows the party's provisional invoice (found, 0 for none),
+    // as a run does for the invoices it wrote itself.
+    bool startParty(Table &numerator, int party, int found);
 
     int number() const { return m_number; }
     int lastParty() const { return m_lastParty; }

@@ -112,6 +112,32 @@ void InsertInvoiceLine(Database &db, const InvoiceLine &l)
             {QStringLiteral("EURO"), orNull(l.amountEuro)}});
 }
 
+void InsertInvoiceLines(Database &db, const QList<InvoiceLine> &lines)
+{
+    // 14 values a row: 50 rows stay under every engine's limit of bound values.
+    constexpr qsizetype rowsPerStatement = 50;
+    const QString head = QStringLiteral(
+        "INSERT INTO M_FatturaD (ANNO, NUMEROFATTURA, NR_RIGA, CLIENTE, DATAOPERAZIONE, "
+        "NR_RICEVUTA, DATARICEVUTA, IMPORTO, IVA, CODICEBADGE, NUMEROPERAZIONE, QUANTITA, "
+        "NR_RICEVUTAEURO, IMPORTOEURO) VALUES ");
+    const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (qsizetype from = 0; from < lines.size(); from += rowsPerStatement) {
+        const qsizetype n = std::min(rowsPerStatement, lines.size() - from);
+        QStringList rows;
+        QVariantList values;
+        values.reserve(n * 14);
+        for (qsizetype i = from; i < from + n; ++i) {
+            const InvoiceLine &l = lines.at(i);
+            rows << row;
+            values << l.year << l.number << l.line << l.party << l.date << orNull(l.receipt)
+                   << orNull(l.receiptDate) << RoundToCents(l.amount) << l.vatCode
+                   << orNull(l.badge) << orNull(l.sale) << orNull(l.quantity) << orNull(l.faceValue)
+                   << orNull(l.amountEuro);
+        }
+        db.execPositionalCached(db.translate(head + rows.join(QStringLiteral(", "))), values);
+    }
+}
+
 int LastInvoiceLine(Database &db, int year, int number, int party)
 {
     QString sql = QStringLiteral("SELECT MAX(NR_RIGA) AS ULTIMA FROM M_FatturaD "

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -55,6 +56,8 @@ struct InvoiceLine {
     QVariant amountEuro; // IMPORTOEURO
 };
 void InsertInvoiceLine(Database &db, const InvoiceLine &line);
+// The same for many lines, a few dozen rows a statement.
+void InsertInvoiceLines(Database &db, const QList<InvoiceLine> &lines);
 // The highest NR_RIGA of the invoice (of its lines of that party when party is not 0).
 int LastInvoiceLine(Database &db, int year, int number, int party = 0);
 

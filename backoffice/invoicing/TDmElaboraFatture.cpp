@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <optional>
 
 const QString TDmElaboraFatture::ProvisionalRunTemplate
@@ -296,7 +297,14 @@ void TDmElaboraFatture::walk(const ElaboraFattureParams &params, TElaboraFatture
 
     const int total = sales.recordCount();
     InvoiceNumberTrack track;
-    int line = 0;
+    // What the run wrote so far, kept here and written in a few statements: the invoice
+    // of each party, the last line of each invoice, the headers' amounts, the lines, and
+    // the sales to mark per invoice (badge part, voucher part or both).
+    QHash<int, int> invoiceOf;
+    QHash<int, int> lastLine;
+    QMap<int, QPair<InvoiceHeader, double>> headers;
+    QList<InvoiceLine> lines;
+    QMap<SaleMark, QVariantList> marks;
     int done = 0;
     ui.progress(0, total);
     for (sales.first(); !sales.eof(); sales.next()) {
@@ -332,29 +340,36 @@ void TDmElaboraFatture::walk(const ElaboraFattureParams &params, TElaboraFatture
             if (customer == affiliated.cend())
                 continue;
             if (party != track.lastParty()) {
-                track.startParty(
-                    db, numerator, InvoiceKind::VouchersAndBadges, params.invoiceDate, party);
-                line = LastInvoiceLine(db, year, track.number(), party);
+                // The run deleted every provisional invoice first: those of the party are
+                // its own.
+                track.startParty(numerator, party, invoiceOf.value(party, 0));
+                invoiceOf.insert(party, track.number());
+            }
+            const int number = track.number();
+            auto header = headers.find(number);
+            if (header == headers.end()) {
+                InvoiceHeader h;
+                h.year = year;
+                h.number = number;
+                h.party = party;
+                h.date = params.invoiceDate;
+                h.vatCode = customer->vat;
+                h.discount = customer->discount;
+                h.mode = ProvisionalRun;
+                h.kind = InvoiceKind::VouchersAndBadges;
+                header = headers.insert(number, {h, 0.0});
             }
             double amount = 0;
             for (const Part &part : parts)
                 amount += part.amount;
-            InvoiceHeader header;
-            header.year = year;
-            header.number = track.number();
-            header.party = party;
-            header.date = params.invoiceDate;
-            header.vatCode = customer->vat;
-            header.discount = customer->discount;
-            header.mode = ProvisionalRun;
-            header.kind = InvoiceKind::VouchersAndBadges;
-            AddToInvoiceHeader(db, header, amount);
+            header->second += RoundToCents(amount);
 
-            bool markBadge = false, markVoucher = false;
+            int mark = 0;
+            int &line = lastLine[number];
             for (const Part &part : parts) {
                 InvoiceLine l;
                 l.year = year;
-                l.number = track.number();
+                l.number = number;
                 l.line = ++line;
                 l.party = party;
                 l.date = params.invoiceDate;
@@ -364,28 +379,52 @@ void TDmElaboraFatture::walk(const ElaboraFattureParams &params, TElaboraFatture
                 l.vatCode = customer->vat;
                 l.badge = sales.value(QStringLiteral("NUMEROBADGE"));
                 l.sale = progressivo;
-                InsertInvoiceLine(db, l);
-                (part.badge ? markBadge : markVoucher) = true;
+                lines.append(l);
+                mark |= part.badge ? 1 : 2;
             }
-            QStringList set;
-            if (markBadge)
-                set << QStringLiteral("NR_FATTURABADGEPRO = :NUMERO");
-            if (markVoucher)
-                set << QStringLiteral("NR_FATTURABUONOPRO = :NUMERO");
-            db.execCached(QStringLiteral("UPDATE Venditat SET %1 WHERE PROGRESSIVO = :PROGRESSIVO "
-                                         "AND FRAZIONAMENTO = :FRAZIONAMENTO")
-                              .arg(set.join(QStringLiteral(", "))),
-                {{QStringLiteral("NUMERO"), track.number()},
-                    {QStringLiteral("PROGRESSIVO"), progressivo},
-                    {QStringLiteral("FRAZIONAMENTO"), frazionamento}});
+            marks[{number, mark, frazionamento}] << progressivo;
         }
         ui.progress(++done, total);
     }
 
+    for (const auto &[header, amount] : std::as_const(headers))
+        AddToInvoiceHeader(db, header, amount);
+    InsertInvoiceLines(db, lines);
+    markSales(marks);
     if (track.highestNumber() > 0) {
         SetLastRowField(numerator, QStringLiteral("IDPROVVISORIO"), track.highestNumber());
         SumInvoiceLines(
             lastDefinitive + 1, track.highestNumber(), params.invoiceDate, params.summingMode);
+    }
+}
+
+void TDmElaboraFatture::markSales(const QMap<SaleMark, QVariantList> &marks)
+{
+    // 200 sales a statement, found by their key.
+    constexpr qsizetype salesPerStatement = 200;
+    for (auto it = marks.cbegin(); it != marks.cend(); ++it) {
+        const SaleMark &mark = it.key();
+        QStringList set;
+        if (mark.parts & 1)
+            set << QStringLiteral("NR_FATTURABADGEPRO = ?");
+        if (mark.parts & 2)
+            set << QStringLiteral("NR_FATTURABUONOPRO = ?");
+        const QVariantList &sales = it.value();
+        for (qsizetype from = 0; from < sales.size(); from += salesPerStatement) {
+            const qsizetype n = std::min(salesPerStatement, sales.size() - from);
+            QVariantList values;
+            for (qsizetype i = 0; i < set.size(); ++i)
+                values << mark.number;
+            values << mark.frazionamento;
+            values += sales.mid(from, n);
+            const QStringList placeholders(n, QStringLiteral("?"));
+            m_db->execPositionalCached(
+                m_db->translate(QStringLiteral("UPDATE Venditat SET %1 WHERE FRAZIONAMENTO = ? "
+                                               "AND PROGRESSIVO IN (%2)")
+                                    .arg(set.join(QStringLiteral(", ")),
+                                        placeholders.join(QStringLiteral(", ")))),
+                values);
+        }
     }
 }
 

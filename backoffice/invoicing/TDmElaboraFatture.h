@@ -3,8 +3,11 @@
 #include "InvoiceRunControl.h"
 
 #include <QDate>
+#include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QString>
+#include <QVariantList>
 #include <functional>
 #include <stdexcept>
 
@@ -112,6 +115,15 @@ private:
     Parameters readParameters() const;
     void deleteOpenRun(TElaboraFattureUi &ui);
     void walk(const ElaboraFattureParams &params, TElaboraFattureUi &ui);
+    // The provisional number of the sales of one FRAZIONAMENTO: parts 1 badge, 2 voucher,
+    // 3 both.
+    struct SaleMark {
+        int number = 0;
+        int parts = 0;
+        int frazionamento = 0;
+        auto operator<=>(const SaleMark &) const = default;
+    };
+    void markSales(const QMap<SaleMark, QVariantList> &marks);
 
     Database &invoiceDb() const;
 
