@@ -13,11 +13,13 @@
 #include "PrevInstance.h"
 #include "ProgramFolder.h"
 #include "TCurrentUser.h"
+#include "ReportDatabase.h"
 #include "TDeskDialogs.h"
 #include "TDeskStartup.h"
 #include "TDmAggiornaVarianti.h"
 #include "TDmArchiviazione.h"
 #include "TDmConfPalm.h"
+#include "TDmElaboraFatture.h"
 #include "TDmExportTable.h"
 #include "TDmModificaTavolo.h"
 #include "TDmPrintRicevutePark.h"
@@ -46,6 +48,7 @@
 #include "TWnArtMess.h"
 #include "TWnConfPalm.h"
 #include "TWnConfigTouch.h"
+#include "TWnElaboraFatture.h"
 #include "TWnExportDati.h"
 #include "TWnPrintRicevutePark.h"
 #include "TWnPrintRiepIncassi.h"
@@ -63,6 +66,13 @@ void RegisterCuvodeskModules()
     desk::TDmStartup::registerModule(
         QStringLiteral("TDmModificaTavolo"), [](const desk::TStartupContext &c, QObject *owner) {
             return new TDmModificaTavolo(c.cuvoro, owner);
+        });
+    desk::TDmStartup::registerModule(
+        QStringLiteral("TDmElaboraFatture"), [](const desk::TStartupContext &c, QObject *owner) {
+            auto *module = new TDmElaboraFatture(c.cuvoro, owner);
+            auto invoiceDb = std::make_shared<TReportDatabase>(c.cuvoro, GlobalSettings().DBName);
+            module->setInvoiceDatabase([invoiceDb] { return invoiceDb->database(); });
+            return module;
         });
     desk::TDmStartup::registerModule(
         QStringLiteral("TDmUtilsBDE"), [](const desk::TStartupContext &c, QObject *owner) {
@@ -275,6 +285,23 @@ static void RegisterSalesReportForms()
         [cuvoro](QWidget *parent) { return new TWnRpListaBadge(cuvoro(), parent); });
 }
 
+// The invoicing runs over their start-up modules.
+static void RegisterInvoicingForms()
+{
+    TMenuDispatch::registerForm(QStringLiteral("WnElaboraFatture"), [](QWidget *parent) {
+        TDeskStartup *startup = DeskStartup();
+        desk::TDmStartup *modules = desk::DmStartup();
+        const int gruppi = startup && startup->settingsIni()
+            ? startup->settingsIni()->readInteger(
+                QStringLiteral("Personalizzazioni"), QStringLiteral("GruppiFatturaRicevute"), 1)
+            : 1;
+        return new TWnElaboraFatture(modules
+                ? modules->module<TDmElaboraFatture>(QStringLiteral("TDmElaboraFatture"))
+                : nullptr,
+            gruppi, parent);
+    });
+}
+
 void RegisterCuvodeskForms()
 {
     RegisterSaleForms();
@@ -285,6 +312,7 @@ void RegisterCuvodeskForms()
             startup && startup->settingsIni() ? startup->settingsIni()->fileName() : QString(),
             parent);
     });
+    RegisterInvoicingForms();
     // Each later form is added here as it is built; the menu offers only these.
     TMenuDispatch::registerForm(
         QStringLiteral("WnAbout"), [](QWidget *parent) { return new TWnAbout(parent); });

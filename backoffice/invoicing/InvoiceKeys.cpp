@@ -31,6 +31,12 @@ void SetInvoiceLineKey(Dataset &table, int number, int year, int line)
     table.setValue(kRiga, line);
 }
 
+void SetTicketRegisterKey(Dataset &table, int company, int vatRegister)
+{
+    table.setValue(QStringLiteral("CLIENTE"), company);
+    table.setValue(QStringLiteral("NR_REGISTROIVA"), vatRegister);
+}
+
 namespace {
 // Reopens the table on the rows of one key only: the filter's equalities are read with SQL.
 bool findKey(Table &table, const QString &filterText, const QString &indexFields)

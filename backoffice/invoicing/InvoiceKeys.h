@@ -11,6 +11,9 @@ void SetInvoiceKey(Dataset &table, int number, int year);
 // NUMEROFATTURA, ANNO and NR_RIGA; used between setKey and gotoKey of a line table.
 void SetInvoiceLineKey(Dataset &table, int number, int year, int line);
 
+// CLIENTE and NR_REGISTROIVA of the ticket turnover table M_TicketRegistro.
+void SetTicketRegisterKey(Dataset &table, int company, int vatRegister);
+
 // The invoice tables grow with the business: these reopen the table on the rows of one
 // key only and position on it (true when found).
 [[nodiscard]] bool FindInvoice(Table &header, int number, int year);

@@ -14,6 +14,7 @@
 #include "TCurrentUser.h"
 #include "TDeskStartup.h"
 #include "TDmAggiornaVarianti.h"
+#include "TDmElaboraFatture.h"
 #include "TDmStartup.h"
 #include "TFRM_LOGO.h"
 #include "TFRM_MENU.h"
@@ -194,6 +195,15 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
         TMenuDispatch::create(QStringLiteral("FRM_REPDOCUMENTI"), nullptr));
     ASSERT_NE(reprint, nullptr);
     EXPECT_EQ(reprint->objectName(), "FRM_REPDOCUMENTI");
+
+    // The voucher and badge invoicing opens from the menu on its start-up module.
+    ASSERT_NE(startup.startup()->modules()->module<TDmElaboraFatture>(
+                  QStringLiteral("TDmElaboraFatture")),
+        nullptr);
+    QString invoicingTitle;
+    closeNextModal([&invoicingTitle](QWidget *w) { invoicingTitle = w->windowTitle(); });
+    EXPECT_TRUE(menu->openForm(QStringLiteral("WnElaboraFatture")));
+    EXPECT_EQ(invoicingTitle, "Elaborazione fatture buoni badge");
 
     // The lock-key indicators follow the keys at the clock's ticks.
     menu->setLockKeysReader([] { return KeyboardLocks {false, true, false}; });

@@ -256,7 +256,7 @@ void TFRM_PARGENE::RicercaArticolo()
             if (!t.isEditing())
                 t.edit();
             t.setValue(QStringLiteral("CODICECOPERTO"), DeskGlobals::FoundArticleId);
-            RefreshDecodeLabel(3);
+            DecodeFields(3);
         }
     } catch (...) {
         EnableToolPanel(true);

@@ -97,12 +97,12 @@ void TDataForm::EnableToolPanel(bool enabled)
     }
 }
 
-void TDataForm::RefreshDecodeLabel(int n)
+void TDataForm::DecodeFields(int n)
 {
-    if (n == 0) {
+    if (n <= 0) {
         for (QLineEdit *e : findChildren<QLineEdit *>()) {
             if (const int k = decodeNumber(e))
-                RefreshDecodeLabel(k);
+                DecodeFields(k);
         }
         return;
     }
@@ -166,7 +166,7 @@ void TDataForm::ATTIVA_DECOD(int n)
         ds->fieldByName(field).setValue(DeskGlobals::DecodeResult);
     }
     edit->setText(DeskGlobals::DecodeResult);
-    RefreshDecodeLabel(n);
+    DecodeFields(n);
 }
 
 void TDataForm::SetKeyViolationHandler()
@@ -267,7 +267,7 @@ bool TDataForm::eventFilter(QObject *watched, QEvent *event)
                 const int n = tagOf(edit);
                 if (n > 0 && decodeNumber(edit) > 0) {
                     edit->setModified(false);
-                    RefreshDecodeLabel(n);
+                    DecodeFields(n);
                 }
             }
             fieldLeft(w);

@@ -54,8 +54,8 @@ public:
     void setHelpContext(int context) { m_helpContext = context; }
     int helpContext() const { return m_helpContext; }
 
-    // Label n names the code of edit n (n 0: every decode field of the form).
-    void RefreshDecodeLabel(int n);
+    // Label n names the code of edit n (n 0 or less: every decode field of the form).
+    void DecodeFields(int n);
     // The decode button n: the table lookup, and the chosen code into the edit (and its
     // field, the record put in edit first).
     void ATTIVA_DECOD(int n);

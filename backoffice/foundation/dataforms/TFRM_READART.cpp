@@ -134,7 +134,7 @@ void TFRM_READART::showEvent(QShowEvent *event)
         m_edit->setCursorPosition(int(m_edit->text().size()));
     }
     m_edit->setFocus();
-    RefreshDecodeLabel(0);
+    DecodeFields(0);
 }
 
 void TFRM_READART::SetOrder(Order order)
@@ -217,7 +217,7 @@ void TFRM_READART::ScegliGruppo()
     }
     if (!chosen.isEmpty())
         m_group->setText(chosen);
-    RefreshDecodeLabel(3);
+    DecodeFields(3);
     m_group->setFocus();
 }
 

@@ -95,7 +95,7 @@ TFRM_READARTSETT::TFRM_READARTSETT(Database *cuvoro, QWidget *parent)
         }
         if (!chosen.isEmpty())
             m_group->setText(chosen);
-        RefreshDecodeLabel(3);
+        DecodeFields(3);
         EnableToolPanel(true);
     });
     SearchEditKeys::install(m_edit, [this] { return m_query.get(); });
@@ -120,7 +120,7 @@ void TFRM_READARTSETT::showEvent(QShowEvent *event)
     TDataForm::showEvent(event);
     SetOrder(DescrBreve);
     m_edit->setFocus();
-    RefreshDecodeLabel(0);
+    DecodeFields(0);
 }
 
 void TFRM_READARTSETT::SetOrder(Order order)

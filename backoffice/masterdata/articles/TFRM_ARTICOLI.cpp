@@ -149,7 +149,7 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(Database *db, Database *config, QWidget *parent)
             m_nav2->setEnabled(page == 0);
     });
     connect(&a, &Dataset::dataChanged, this, [this, locali] {
-        RefreshDecodeLabel(0);
+        DecodeFields(0);
         const bool venue = m_dm->TB_0().active()
             && m_dm->TB_0().value(QStringLiteral("TIPOPRODOTTO")).toInt() == 2;
         m_locali->setEnabled(venue);
@@ -508,7 +508,7 @@ void TFRM_ARTICOLI::showEvent(QShowEvent *event)
         if (QLineEdit *e = edit(QStringLiteral("ID")))
             e->setFocus();
     }
-    RefreshDecodeLabel(0);
+    DecodeFields(0);
 }
 
 void TFRM_ARTICOLI::done(int result)

@@ -274,8 +274,8 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     connect(m_generica, &QCheckBox::clicked, this, &TWnVarianti::AbilitaPrezzi);
     connect(&g, &Dataset::dataChanged, this, &TWnVarianti::AbilitaPrezzi);
     connect(&g, &Dataset::dataChanged, this, [this] {
-        RefreshDecodeLabel(1);
-        RefreshDecodeLabel(3);
+        DecodeFields(1);
+        DecodeFields(3);
     });
 
     // 4: the goods classes and their generators.
@@ -319,7 +319,7 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     connect(esc, &QPushButton::clicked, this, &TWnVarianti::reject);
     connect(m_aggiorna, &QPushButton::clicked, this, &TWnVarianti::AggiornaVarianti);
     connect(m_pages, &QTabWidget::currentChanged, this, &TWnVarianti::pageChanged);
-    connect(&v, &Dataset::dataChanged, this, [this] { RefreshDecodeLabel(0); });
+    connect(&v, &Dataset::dataChanged, this, [this] { DecodeFields(0); });
     SetKeyViolationHandler();
     setMasterDataset(&v, m_variantMapper);
     pageChanged(0);

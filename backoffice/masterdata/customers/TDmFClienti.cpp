@@ -290,6 +290,7 @@ void TDmFClienti::FatturaVersamento(double contanti)
         testata.setValue(QStringLiteral("SCONTO"), sconto);
         testata.setValue(QStringLiteral("FTTIPOELABORAZIONE"), QStringLiteral("D"));
         testata.setValue(QStringLiteral("FT_TIPOSTAMPA"), QStringLiteral("C"));
+        testata.setValue(QStringLiteral("FT_STAMPA"), QStringLiteral("N"));
     }
     testata.post();
 

@@ -106,7 +106,7 @@ TFRM_TABELL1::TFRM_TABELL1(
         // (m_pages as context: the data form drops the connections it has to a former master.)
         connect(m_dm->TB(n), &Dataset::dataChanged, m_pages, [this, n] {
             if (activeTab() == n)
-                RefreshDecodeLabel(0);
+                DecodeFields(0);
         });
         connect(m_dm->TB(n), &Dataset::stateChanged, m_pages, [this, n] { stateChanged(n); });
     }
@@ -480,7 +480,7 @@ void TFRM_TABELL1::tabChanged(int n)
     for (DatasetNavigator *nav : {m_nav1, m_nav2, m_nav3})
         nav->setDataset(t);
     setHelpContext(tabs()[n].helpContext);
-    RefreshDecodeLabel(0);
+    DecodeFields(0);
 }
 
 void TFRM_TABELL1::stateChanged(int n)
@@ -546,7 +546,7 @@ void TFRM_TABELL1::Ricerca()
             t->cancel();
         if (!t->locate(QStringLiteral("ID"), {code}))
             t->first();
-        RefreshDecodeLabel(0);
+        DecodeFields(0);
         return;
     }
     const int tableNo = tabs()[n].catalogue;
@@ -571,7 +571,7 @@ void TFRM_TABELL1::Ricerca()
                                                     : QVariant(DeskGlobals::DecodeResult.toInt());
     if (!t->locate(QStringLiteral("ID"), {key}))
         t->first();
-    RefreshDecodeLabel(0);
+    DecodeFields(0);
 }
 
 void TFRM_TABELL1::EsportaDati()
@@ -694,7 +694,7 @@ void TFRM_TABELL1::showEvent(QShowEvent *event)
 {
     TDataForm::showEvent(event);
     QApplication::restoreOverrideCursor();
-    RefreshDecodeLabel(0);
+    DecodeFields(0);
 }
 
 void TFRM_TABELL1::reject()

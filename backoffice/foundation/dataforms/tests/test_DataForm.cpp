@@ -193,11 +193,11 @@ TEST_F(DataFormTest, ClosingWithAPendingChangeAsksWhetherToSaveIt)
 TEST_F(DataFormTest, DecodeLabelsNameTheCodeFromTheCatalogue)
 {
     EXPECT_EQ(form->code->text(), "1");
-    form->RefreshDecodeLabel(0);
+    form->DecodeFields(0);
     EXPECT_EQ(form->label->text(), "cassa sala");
     form->table.next();
     EXPECT_EQ(form->code->text(), "0");
-    form->RefreshDecodeLabel(1);
+    form->DecodeFields(1);
     EXPECT_EQ(form->label->text(), "....");
     // Typing a code and leaving the edit names it.
     form->code->setFocus();

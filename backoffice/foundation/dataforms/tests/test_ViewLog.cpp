@@ -130,7 +130,7 @@ TEST_F(ViewLogTest, TheViewerRefusesAWrongTimeAndShowsTheRowsOfItsFilters)
         viewer.grid()->tableModel()->index(0, 4).data(Qt::CheckStateRole).toInt(), Qt::Checked);
     viewer.FIELD_DECOD1()->setText(QStringLiteral("2"));
     viewer.cbxProcedura()->setCurrentIndex(0);
-    viewer.RefreshDecodeLabel(1);
+    viewer.DecodeFields(1);
     viewer.AggiornaGriglia();
     EXPECT_EQ(ids(viewer.dm().TblLog()), QList<int>({4}));
     // A wrong time: the error, the focus on the time, the rows kept.

@@ -77,6 +77,10 @@ TEST_P(Versamenti, ACashAndTicketDepositIsInvoicedAndRaisesTheBalance)
     EXPECT_EQ(h.value(7).toString(), QStringLiteral("D"));
     EXPECT_EQ(h.value(8).toString(), QStringLiteral("C"));
     EXPECT_FALSE(h.next());
+    // A new deposit invoice starts unprinted, so the print dialogs and the listing find it.
+    QSqlQuery printed = db->exec(QStringLiteral("SELECT FT_STAMPA FROM M_FatturaTVersa"));
+    ASSERT_TRUE(printed.next());
+    EXPECT_EQ(printed.value(QStringLiteral("FT_STAMPA")).toString(), QStringLiteral("N"));
 
     QSqlQuery d = db->exec(
         QStringLiteral("SELECT NUMEROFATTURA, NR_RIGA, IMPORTO, IVA FROM M_FatturaDVersa"));

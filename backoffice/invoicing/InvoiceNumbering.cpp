@@ -1,0 +1,148 @@
+#include "InvoiceNumbering.h"
+
+#include "Database.h"
+#include "Query.h"
+#include "Table.h"
+
+#include <QVariant>
+
+namespace {
+const QString kId = QStringLiteral("ID");
+const QString kAnno = QStringLiteral("ANNO");
+const QString kProvv = QStringLiteral("IDPROVVISORIO");
+
+void refreshed(Table &numerator)
+{
+    if (!numerator.active())
+        OpenNumerator(numerator);
+    else
+        numerator.refresh();
+}
+} // namespace
+
+void OpenNumerator(Table &numerator)
+{
+    numerator.close();
+    numerator.setIndexFieldNames(kId);
+    numerator.open();
+}
+
+void EnsureNumeratorRow(Table &numerator)
+{
+    refreshed(numerator);
+    if (!numerator.isEmpty()) {
+        numerator.last();
+        numerator.edit();
+        if (numerator.value(kId).isNull())
+            numerator.setValue(kId, 0);
+    } else {
+        numerator.append();
+        numerator.setValue(kId, 0);
+    }
+    if (numerator.value(kAnno).isNull())
+        numerator.setValue(kAnno, QDate::currentDate().year());
+    numerator.post();
+}
+
+int NextInvoiceNumber(int number, char mode, Table &numerator)
+{
+    if (number != 0 && mode == ProvisionalRun)
+        return number + 1;
+    refreshed(numerator);
+    if (numerator.isEmpty()) {
+        // An empty numerator gives 0: the runs make its row first.
+        if (mode == DefinitiveRun)
+            EnsureNumeratorRow(numerator);
+        return 0;
+    }
+    numerator.last();
+    const int next = numerator.value(kId).toInt() + 1;
+    if (mode == DefinitiveRun) {
+        numerator.edit();
+        numerator.setValue(kId, next);
+        numerator.post();
+    }
+    return next;
+}
+
+int SaleInvoiceCounter(Database &db)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT MAX(PROGRESSIVO) AS ULTIMO FROM Tab_numf"));
+    q.open();
+    return q.value(QStringLiteral("ULTIMO")).toInt();
+}
+
+void AlignNumeratorWithSaleInvoices(Table &numerator, Database &db)
+{
+    const int counter = SaleInvoiceCounter(db);
+    refreshed(numerator);
+    if (numerator.isEmpty())
+        return;
+    numerator.last();
+    if (numerator.value(kId).toInt() < counter) {
+        numerator.edit();
+        numerator.setValue(kId, counter);
+        numerator.post();
+    }
+}
+
+int FindProvisionalInvoice(Database &db, const QString &kind, const QDate &date, int party)
+{
+    Database::Statement q
+        = db.execCached(QStringLiteral("SELECT MIN(NUMEROFATTURA) AS NUMERO FROM M_FatturaT "
+                                       "WHERE FTTIPOELABORAZIONE = 'P' AND FT_TIPOSTAMPA = :KIND "
+                                       "AND DATAOPERAZIONE = :DATA AND CLIENTE = :CLIENTE"),
+            {{QStringLiteral("KIND"), kind}, {QStringLiteral("DATA"), date},
+                {QStringLiteral("CLIENTE"), party}});
+    return q->next() ? q->value(QStringLiteral("NUMERO")).toInt() : 0;
+}
+
+void SetLastRowField(Table &table, const QString &field, const QVariant &value)
+{
+    if (!table.active())
+        table.open();
+    else
+        table.refresh();
+    if (!table.isEmpty()) {
+        table.last();
+        table.edit();
+    } else {
+        table.append();
+    }
+    table.setValue(field, value);
+    table.post();
+}
+
+void ClearProvisionalNumber(Table &numerator)
+{
+    refreshed(numerator);
+    if (numerator.isEmpty())
+        return;
+    numerator.last();
+    numerator.edit();
+    numerator.setValue(kProvv, 0);
+    numerator.post();
+}
+
+bool InvoiceNumberTrack::startParty(
+    Database &db, Table &numerator, const QString &kind, const QDate &date, int party)
+{
+    return startParty(numerator, party, FindProvisionalInvoice(db, kind, date, party));
+}
+
+bool InvoiceNumberTrack::startParty(Table &numerator, int party, int found)
+{
+    m_lastParty = party;
+    m_number = NextInvoiceNumber(m_number, ProvisionalRun, numerator);
+    bool continued = false;
+    if (found != 0) {
+        m_highestAllocated = std::max(m_highestAllocated, m_number);
+        m_number = found;
+        continued = true;
+    } else if (m_highestAllocated != 0 && m_highestAllocated >= m_number) {
+        m_number = m_highestAllocated;
+    }
+    m_highestUsed = std::max(m_highestUsed, m_number);
+    return continued;
+}

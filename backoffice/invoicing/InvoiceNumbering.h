@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class Database;
+class Table;
+class QVariant;
+
+// The numbering of customer invoices. Numbers come from the last row of the numerator
+// T_numfatture: ID is the last definitive number, IDPROVVISORIO the highest number of the
+// open provisional run, ANNO the year written into new invoices. A provisional run takes
+// numbers in memory from ID + 1 upward and stores only the highest in IDPROVVISORIO; ID
+// moves when the run is made definitive.
+
+// Run states of an invoice header (M_FatturaT.FTTIPOELABORAZIONE).
+inline constexpr char ProvisionalRun = 'P';
+inline constexpr char DefinitiveRun = 'D';
+
+// Opens the numerator table ordered by ID, so that its last row is the current one.
+void OpenNumerator(Table &numerator);
+
+// The last row gets ID 0 when it has none and ANNO the current year when it has none; an
+// empty table gets such a row. Called before any number is taken.
+void EnsureNumeratorRow(Table &numerator);
+
+// The next invoice number. Mode 'P' with a number in hand: that number + 1, nothing
+// stored. Otherwise the numerator's ID + 1 (mode 'D' also stores it as the new ID).
+int NextInvoiceNumber(int number, char mode, Table &numerator);
+
+// The highest sale-invoice number (Tab_numf.PROGRESSIVO); 0 when there is none.
+int SaleInvoiceCounter(Database &db);
+// Raises the numerator's ID to the sale-invoice counter when lower, so that customer
+// invoices continue the sale invoices' numbering.
+void AlignNumeratorWithSaleInvoices(Table &numerator, Database &db);
+
+// The number of the provisional header of that kind, date and party, the lowest one when
+// several; 0 when there is none.
+int FindProvisionalInvoice(Database &db, const QString &kind, const QDate &date, int party);
+
+// Last row: edit (insert when the table is empty), field := value, post.
+void SetLastRowField(Table &table, const QString &field, const QVariant &value);
+// IDPROVVISORIO := 0 on the numerator (a provisional run thrown away).
+void ClearProvisionalNumber(Table &numerator);
+
+// The numbering state of one run: which invoice the party of the moment writes into.
+// Each time the run meets a party other than the last one it asks startParty: the next
+// number is taken; when a provisional invoice of the same kind, date and party exists the
+// run goes on in it, remembering the number it had just taken; when none exists and a
+// remembered number is at or above the new one, the remembered number is taken instead,
+// so that numbers stay contiguous after going back to an earlier invoice.
+class InvoiceNumberTrack {
+public:
+    // True when an earlier provisional invoice of the party is continued.
+    bool startParty(
+        Database &db, Table &numerator, const QString &kind, const QDate &date, int party);
+    // The same when the caller knows the party's provisional invoice (found, 0 for none),
+    // as a run does for the invoices it wrote itself.
+    bool startParty(Table &numerator, int party, int found);
+
+    int number() const { return m_number; }
+    int lastParty() const { return m_lastParty; }
+    void setLastParty(int party) { m_lastParty = party; }
+    // Highest number handed out by this run (0 before the first).
+    int highestNumber() const { return m_highestUsed; }
+    void reset() { *this = InvoiceNumberTrack(); }
+
+private:
+    int m_number = 0;
+    int m_lastParty = 0;
+    int m_highestAllocated = 0;
+    int m_highestUsed = 0;
+};

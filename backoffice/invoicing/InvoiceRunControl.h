@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class Database;
+class Query;
+
+// Checks and clean-up of the invoicing runs, and the lists of parties the operator types.
+// At most one provisional run is open at a time: a new run of any kind deletes every
+// provisional invoice first.
+
+// Invoice kinds (M_FatturaT.FT_TIPOSTAMPA).
+namespace InvoiceKind {
+inline const QString VouchersAndBadges = QStringLiteral("B");
+inline const QString MealTickets = QStringLiteral("T");
+inline const QString Agreements = QStringLiteral("O");
+inline const QString CashDeposits = QStringLiteral("C");
+} // namespace InvoiceKind
+
+// --- Lists of parties ("Cliente/i (es. 2, 5, .., 31)") ---
+
+// The whole numbers of the typed list, in their order: what is not a digit before the
+// first digit and after the last one is dropped, the rest is split at its commas and every
+// piece that does not read as a whole number is dropped.
+QList<int> ParseIdList(const QString &text);
+// The list in its stored form "(2,5)", also written back into text; empty (and text left
+// as typed) when the list holds no number.
+QString NormalizeIdList(QString &text);
+// True when one comma-separated piece of the list, trimmed, is the number.
+bool IdListContains(const QString &list, int number);
+// Whether the typed list takes a party: every party without a list, else those in it
+// (those not in it with exclusion).
+bool IdListSelects(const QList<int> &ids, bool exclusion, int party);
+// " IN (2,5)" or " NOT IN (2,5)" from whole numbers only, for a statement's text.
+QString IdListCondition(const QList<int> &ids, bool exclusion);
+
+// --- Checks of a run ---
+
+// Points the query at the invoice database ([Database] DBName) and opens it; a query that
+// fails to open is closed again and says no.
+bool OpenOnInvoiceDatabase(Query &query, Database *invoiceDb);
+// Close, open: true when the query gives rows; a query that fails is closed and says no.
+bool QueryHasRows(Query &query);
+// Whether provisional headers exist (of one kind, or of any kind when kind is empty).
+bool HasProvisionalInvoicesOfKind(Database &db, const QString &kind = {});
+// The definitive invoices of the kind dated on the invoice date for the parties of the
+// list; 0 without a list, with exclusion, or when the count fails.
+int CountDefinitiveInvoices(Database &db, const QString &kind, const QString &list, bool exclusion,
+    const QDate &invoiceDate);
+// No sale left with a ticket kind not yet invoiced, up to the movements date.
+bool NoSaleTicketsLeft(Database &db, const QDate &movementsDate);
+// No meal-ticket activity row left not yet invoiced, up to the movements date.
+bool NoActivityTicketsLeft(Database &db, const QDate &movementsDate);
+
+// Deletes every provisional invoice (its lines, then its header), one invoice after the
+// other; status (when given) shows statusText first. The callers clear IDPROVVISORIO and
+// the provisional number fields of the invoiced rows in the same transaction.
+void DeleteProvisionalInvoices(
+    Database &db, const QString &statusText = {}, const std::function<void(QString)> &status = {});
+
+// The template with its first "%F" replaced by the name of the open provisional run
+// ("Buoni\Badge", "Ticket", "Convenzioni", else empty): the kind of its first header in
+// key order.
+QString ProvisionalRunMessage(Database &db, const QString &templ);
+
+// What the invoice listing shows for the open provisional run: its first header's date
+// (from and to), no party, its kind, the provisional state, ordered by company name.
+struct ProvisionalListingRequest {
+    QDate dateFrom;
+    QDate dateTo;
+    QString kind;
+    QString state = QStringLiteral("P");
+    bool orderByCompanyName = true;
+};
+using ProvisionalListingPrinter = std::function<void(const ProvisionalListingRequest &)>;
+// Shows the listing of the open provisional run in preview through printer; nothing when
+// no provisional invoice exists or no printer is given.
+void PrintProvisionalListing(Database &db, const ProvisionalListingPrinter &printer);

@@ -1,0 +1,546 @@
+#include "TDmElaboraFatture.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "InvoiceKeys.h"
+#include "InvoiceNumbering.h"
+#include "InvoiceWriters.h"
+#include "Query.h"
+#include "Table.h"
+#include "Transaction.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <optional>
+
+const QString TDmElaboraFatture::ProvisionalRunTemplate
+    = QStringLiteral("E' presente un'elaborazione provvisoria %F\n\rche verrà cancellata con "
+                     "l'attuale elaborazione.");
+const QString TDmElaboraFatture::Success = QStringLiteral("Elaborazione terminata con successo");
+
+namespace {
+const QString kClass = QStringLiteral("TDmElaboraFatture");
+const QDate kSummaryDate(3000, 12, 31);
+constexpr int kSummaryReceipt = 2000000000;
+
+// The sales of a run end with the movements day.
+QDateTime dayAfter(const QDate &movementsDate)
+{
+    return QDateTime(movementsDate.addDays(1), QTime(0, 0));
+}
+
+// A transaction of the run's own: on PostgreSQL a failed statement gives up the whole of
+// it, so no savepoint per statement is needed.
+class RunTransaction {
+public:
+    explicit RunTransaction(Database &db)
+        : m_db(db)
+        , m_savepoints(db.statementSavepoints())
+        , m_tx(db)
+    {
+        db.setStatementSavepoints(false);
+    }
+    ~RunTransaction() { m_db.setStatementSavepoints(m_savepoints); }
+    void commit() { m_tx.commit(); }
+
+private:
+    Database &m_db;
+    bool m_savepoints;
+    Transaction m_tx;
+};
+
+// The receipts and fiscal receipts of the run, the customer list and the receipt range.
+QString saleConditions(const ElaboraFattureParams &p, const QList<int> &ids)
+{
+    QString sql = QStringLiteral(" (NUMERORICEVUTA <> 0 OR TIPODOCUMENTO = 'SC') "
+                                 "AND DATAEMISSIONEDOC < :DATAEMISSIONEDOC");
+    if (!ids.isEmpty()) {
+        const QString cond = IdListCondition(ids, p.exclusion);
+        sql += QStringLiteral(" AND (COALESCE(CLIENTEBUONO, 0)%1 %2 COALESCE(CLIENTEBADGE, 0)%1)")
+                   .arg(cond, p.exclusion ? QStringLiteral("AND") : QStringLiteral("OR"));
+    }
+    if (p.receiptFrom != 0 && p.receiptTo != 0)
+        sql += QStringLiteral(" AND NUMERORICEVUTA BETWEEN :NR_RICEVUTADA AND :NR_RICEVUTAA");
+    return sql;
+}
+
+QVariantMap saleParams(const ElaboraFattureParams &p)
+{
+    QVariantMap params {{QStringLiteral("DATAEMISSIONEDOC"), dayAfter(p.movementsDate)}};
+    if (p.receiptFrom != 0 && p.receiptTo != 0) {
+        params.insert(QStringLiteral("NR_RICEVUTADA"), p.receiptFrom);
+        params.insert(QStringLiteral("NR_RICEVUTAA"), p.receiptTo);
+    }
+    return params;
+}
+
+struct Customer {
+    double vat = 0;
+    double discount = 0;
+};
+
+// One invoiced part of a sale.
+struct Part {
+    bool badge = false;
+    double amount = 0;
+};
+} // namespace
+
+TDmElaboraFatture::TDmElaboraFatture(Database *cuvoro, QObject *parent)
+    : QObject(parent)
+    , m_db(cuvoro)
+{
+    setObjectName(kClass);
+    if (!m_db)
+        throw DbError(QStringLiteral("TDmElaboraFatture: nessun database"));
+}
+
+Database &TDmElaboraFatture::invoiceDb() const
+{
+    Database *db = m_invoiceDb ? m_invoiceDb() : nullptr;
+    return db ? *db : *m_db;
+}
+
+TDmElaboraFatture::Parameters TDmElaboraFatture::readParameters() const
+{
+    Query q(m_db);
+    q.setSql(
+        QStringLiteral("SELECT RAPPCONVENZIONATO, FL_NUM_FATT_UNICO FROM Cliente WHERE ID = 1"));
+    q.open();
+    Parameters p;
+    if (!q.isEmpty()) {
+        p.rapportoConvenzionato = q.value(QStringLiteral("RAPPCONVENZIONATO")).toString();
+        p.unifiedNumbering
+            = q.value(QStringLiteral("FL_NUM_FATT_UNICO")).toString() == QLatin1String("S");
+    }
+    return p;
+}
+
+bool TDmElaboraFatture::UnifiedNumbering() const
+{
+    return readParameters().unifiedNumbering;
+}
+
+QString TDmElaboraFatture::CustomerDescription(const QString &code) const
+{
+    bool ok = false;
+    const int id = code.trimmed().toInt(&ok);
+    if (!ok || id <= 0)
+        return QStringLiteral("....");
+    Query q(m_db);
+    q.setSql(QStringLiteral("SELECT DESCRIZIONE FROM Tab_cli WHERE ID = :ID"));
+    q.setParam(QStringLiteral("ID"), id);
+    q.open();
+    if (q.isEmpty())
+        return QStringLiteral("....");
+    return q.value(QStringLiteral("DESCRIZIONE")).toString().toLower();
+}
+
+bool TDmElaboraFatture::SomethingLeft(const ElaboraFattureParams &params) const
+{
+    const QList<int> ids = ParseIdList(params.customers);
+    const QString chosen = ids.isEmpty() ? QString() : IdListCondition(ids, params.exclusion);
+    const QString sql = QStringLiteral(
+        "SELECT PROGRESSIVO FROM Venditat WHERE (NUMERORICEVUTA <> 0 OR TIPODOCUMENTO = 'SC') "
+        "AND DATAEMISSIONEDOC < :DATAEMISSIONEDOC AND ("
+        "(IMPBADGE <> 0 AND NR_FATTURABADGE IS NULL AND CLIENTEBADGE%1 AND CLIENTEBADGE IN "
+        "(SELECT ID FROM Tab_cli WHERE RAPPORTO = :RAPPORTO)) OR "
+        "(IMPBUONO <> 0 AND NR_FATTURABUONO IS NULL AND CLIENTEBUONO%1 AND CLIENTEBUONO IN "
+        "(SELECT ID FROM Tab_cli WHERE RAPPORTO = :RAPPORTO))) LIMIT 1")
+                            .arg(chosen.isEmpty() ? QStringLiteral(" IS NOT NULL") : chosen);
+    QSqlQuery q = m_db->exec(sql,
+        {{QStringLiteral("DATAEMISSIONEDOC"), dayAfter(params.movementsDate)},
+            {QStringLiteral("RAPPORTO"), readParameters().rapportoConvenzionato}});
+    return q.next();
+}
+
+TDmElaboraFatture::Outcome TDmElaboraFatture::Start(
+    const ElaboraFattureParams &params, TElaboraFattureUi &ui)
+{
+    if (params.invoiceDate.isValid() && params.movementsDate > params.invoiceDate)
+        throw EDataFatture("Attenzione la data di emissione fattura deve essere maggiore o "
+                           "uguale alla data dei movimenti");
+    if (!params.invoiceDate.isValid())
+        throw EDataFatture("ATTENZIONE!!! Data fatture errata o mancante");
+    if ((params.receiptFrom == 0) != (params.receiptTo == 0))
+        throw ENrRicevute("ATTENZIONE!!! Estremo mancante nel range delle ricevute!");
+    if (!SomethingLeft(params))
+        throw EDataFatture("Tutte le fatture sono definitive");
+    if (CountDefinitiveInvoices(*m_db, InvoiceKind::VouchersAndBadges, params.customers,
+            params.exclusion, params.invoiceDate)
+        != 0)
+        throw EDataFatture("La fattura del cliente è già definitiva");
+
+    if (!HasProvisionalInvoicesOfKind(*m_db)) {
+        Run(params, ui, false);
+        return Outcome::Invoiced;
+    }
+    const QString message = ProvisionalRunMessage(invoiceDb(), ProvisionalRunTemplate);
+    if (ui.choose(message, QStringLiteral("Proseguire"), QStringLiteral("Visualizzare i dati"))
+        == 0) {
+        Run(params, ui, true);
+        return Outcome::Invoiced;
+    }
+    PrintProvisionalListing(invoiceDb(),
+        [&ui](const ProvisionalListingRequest &request) { ui.previewProvisionalListing(request); });
+    if (ui.choose(QStringLiteral("Si desidera: "), QStringLiteral("Passare a definitiva"),
+            QStringLiteral("Uscire"))
+            != 0
+        || !ui.confirm(QStringLiteral("Confermi l'elaborazione definitiva?")))
+        return Outcome::LeftOpen;
+    if (!HasProvisionalInvoicesOfKind(*m_db, InvoiceKind::VouchersAndBadges)) {
+        ui.message(QStringLiteral("Impossibile proseguire\n\rOccorre chiudere la fatturazione "
+                                  "provvisoria ticket"));
+        return Outcome::LeftOpen;
+    }
+    MakeDefinitive(ui);
+    return Outcome::MadeDefinitive;
+}
+
+void TDmElaboraFatture::deleteOpenRun(TElaboraFattureUi &ui)
+{
+    ui.status(QStringLiteral("Eliminazione fatture provvisorie in corso..."));
+    Table numerator(m_db, QStringLiteral("T_numfatture"));
+    ClearProvisionalNumber(numerator);
+    m_db->exec(QStringLiteral("UPDATE Versamenti SET NR_FATTURATICKET1PRO = NULL, "
+                              "NR_FATTURATICKET2PRO = NULL, NR_FATTURATICKET3PRO = NULL, "
+                              "NR_FATTURATICKET4PRO = NULL WHERE NR_FATTURATICKET1PRO IS NOT NULL "
+                              "OR NR_FATTURATICKET2PRO IS NOT NULL OR NR_FATTURATICKET3PRO IS NOT "
+                              "NULL OR NR_FATTURATICKET4PRO IS NOT NULL"));
+    m_db->exec(QStringLiteral(
+        "UPDATE Venditat SET NR_FATTURATICKET1PRO = NULL, NR_FATTURATICKET2PRO = NULL, "
+        "NR_FATTURATICKET3PRO = NULL, NR_FATTURATICKET4PRO = NULL, NR_FATTURABUONOPRO = NULL, "
+        "NR_FATTURABADGEPRO = NULL WHERE NR_FATTURATICKET1PRO IS NOT NULL OR "
+        "NR_FATTURATICKET2PRO IS NOT NULL OR NR_FATTURATICKET3PRO IS NOT NULL OR "
+        "NR_FATTURATICKET4PRO IS NOT NULL OR NR_FATTURABUONOPRO IS NOT NULL OR "
+        "NR_FATTURABADGEPRO IS NOT NULL"));
+    // The activities' provisional numbers go too: none may be made definitive later.
+    m_db->exec(QStringLiteral("UPDATE ATTTICKET SET NR_FATTURADITTEPROVV = NULL "
+                              "WHERE NR_FATTURADITTEPROVV IS NOT NULL"));
+    DeleteProvisionalInvoices(*m_db);
+}
+
+void TDmElaboraFatture::DeleteProvisionalRun(TElaboraFattureUi &ui)
+{
+    try {
+        RunTransaction tx(*m_db);
+        deleteOpenRun(ui);
+        tx.commit();
+    } catch (const std::exception &e) {
+        throwOperationError(kClass, QStringLiteral("DeleteProvisionalRun"),
+            QStringLiteral("Eliminazione delle fatture provvisorie non eseguita"), e);
+    }
+}
+
+void TDmElaboraFatture::Run(
+    const ElaboraFattureParams &params, TElaboraFattureUi &ui, bool deleteOpenRunFirst)
+{
+    try {
+        RunTransaction tx(*m_db);
+        if (deleteOpenRunFirst)
+            deleteOpenRun(ui);
+        walk(params, ui);
+        tx.commit();
+    } catch (const std::exception &e) {
+        ui.status(QString());
+        throwOperationError(kClass, QStringLiteral("Elabora"),
+            QStringLiteral("Elaborazione interrotta: nessuna fattura è stata registrata"), e);
+    }
+    ui.status(QString());
+    ui.information(Success);
+}
+
+void TDmElaboraFatture::walk(const ElaboraFattureParams &params, TElaboraFattureUi &ui)
+{
+    Database &db = *m_db;
+    ui.status(QStringLiteral("Elaborazione in corso..."));
+    const Parameters settings = readParameters();
+    Table numerator(&db, QStringLiteral("T_numfatture"));
+    OpenNumerator(numerator);
+    EnsureNumeratorRow(numerator);
+    if (settings.unifiedNumbering && !params.forceNumerator)
+        AlignNumeratorWithSaleInvoices(numerator, db);
+    numerator.refresh();
+    numerator.last();
+    const int lastDefinitive = numerator.value(QStringLiteral("ID")).toInt();
+    const int year = numerator.value(QStringLiteral("ANNO")).toInt();
+
+    QHash<int, Customer> affiliated;
+    {
+        Query q(&db);
+        q.setSql(QStringLiteral("SELECT ID, IVA, SCONTO FROM Tab_cli WHERE RAPPORTO = :RAPPORTO"));
+        q.setParam(QStringLiteral("RAPPORTO"), settings.rapportoConvenzionato);
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            affiliated.insert(q.value(QStringLiteral("ID")).toInt(),
+                {q.value(QStringLiteral("IVA")).toDouble(),
+                    q.value(QStringLiteral("SCONTO")).toDouble()});
+    }
+
+    ui.status(QStringLiteral("Elaborazione dati in corso..."));
+    const QList<int> ids = ParseIdList(params.customers);
+    Query sales(&db);
+    sales.setSql(QStringLiteral("SELECT PROGRESSIVO, FRAZIONAMENTO, CLIENTEBADGE, IMPBADGE, "
+                                "CLIENTEBUONO, IMPBUONO, DATAEMISSIONEDOC, NUMERORICEVUTA, "
+                                "NR_FATTURABUONO, NR_FATTURABADGE, NUMEROBADGE FROM Venditat "
+                                "WHERE ((NR_FATTURABUONO IS NULL AND IMPBUONO <> 0) OR "
+                                "(NR_FATTURABADGE IS NULL AND IMPBADGE <> 0)) AND")
+        + saleConditions(params, ids)
+        + QStringLiteral(
+            " ORDER BY COALESCE(CLIENTEBUONO, 0), COALESCE(CLIENTEBADGE, 0), PROGRESSIVO, "
+            "FRAZIONAMENTO"));
+    const QVariantMap sp = saleParams(params);
+    for (auto it = sp.begin(); it != sp.end(); ++it)
+        sales.setParam(it.key(), it.value());
+    sales.open();
+
+    const int total = sales.recordCount();
+    InvoiceNumberTrack track;
+    // What the run wrote so far, kept here and written in a few statements: the invoice
+    // of each party, the last line of each invoice, the headers' amounts, the lines, and
+    // the sales to mark per invoice (badge part, voucher part or both).
+    QHash<int, int> invoiceOf;
+    QHash<int, int> lastLine;
+    QMap<int, QPair<InvoiceHeader, double>> headers;
+    QList<InvoiceLine> lines;
+    QMap<SaleMark, QVariantList> marks;
+    int done = 0;
+    ui.progress(0, total);
+    for (sales.first(); !sales.eof(); sales.next()) {
+        const int progressivo = sales.value(QStringLiteral("PROGRESSIVO")).toInt();
+        const int frazionamento = sales.value(QStringLiteral("FRAZIONAMENTO")).toInt();
+        const int badgeCustomer = sales.value(QStringLiteral("CLIENTEBADGE")).toInt();
+        const int voucherCustomer = sales.value(QStringLiteral("CLIENTEBUONO")).toInt();
+        const double badgeAmount = sales.value(QStringLiteral("IMPBADGE")).toDouble();
+        const double voucherAmount = sales.value(QStringLiteral("IMPBUONO")).toDouble();
+        const bool badgeOpen = sales.value(QStringLiteral("NR_FATTURABADGE")).isNull();
+        const bool voucherOpen = sales.value(QStringLiteral("NR_FATTURABUONO")).isNull();
+
+        // The parts still to invoice, each for its own customer when the list takes it.
+        std::optional<Part> badge, voucher;
+        if (badgeCustomer != 0 && badgeAmount != 0 && badgeOpen
+            && IdListSelects(ids, params.exclusion, badgeCustomer))
+            badge = Part {true, badgeAmount};
+        if (voucherCustomer != 0 && voucherAmount != 0 && voucherOpen
+            && IdListSelects(ids, params.exclusion, voucherCustomer))
+            voucher = Part {false, voucherAmount};
+        QList<QPair<int, QList<Part>>> passes;
+        if (badge && voucher && badgeCustomer == voucherCustomer) {
+            passes.append({badgeCustomer, {*badge, *voucher}});
+        } else {
+            if (badge)
+                passes.append({badgeCustomer, {*badge}});
+            if (voucher)
+                passes.append({voucherCustomer, {*voucher}});
+        }
+
+        for (const auto &[party, parts] : passes) {
+            const auto customer = affiliated.constFind(party);
+            if (customer == affiliated.cend())
+                continue;
+            if (party != track.lastParty()) {
+                // The run deleted every provisional invoice first: those of the party are
+                // its own.
+                track.startParty(numerator, party, invoiceOf.value(party, 0));
+                invoiceOf.insert(party, track.number());
+            }
+            const int number = track.number();
+            auto header = headers.find(number);
+            if (header == headers.end()) {
+                InvoiceHeader h;
+                h.year = year;
+                h.number = number;
+                h.party = party;
+                h.date = params.invoiceDate;
+                h.vatCode = customer->vat;
+                h.discount = customer->discount;
+                h.mode = ProvisionalRun;
+                h.kind = InvoiceKind::VouchersAndBadges;
+                header = headers.insert(number, {h, 0.0});
+            }
+            double amount = 0;
+            for (const Part &part : parts)
+                amount += part.amount;
+            header->second += RoundToCents(amount);
+
+            int mark = 0;
+            int &line = lastLine[number];
+            for (const Part &part : parts) {
+                InvoiceLine l;
+                l.year = year;
+                l.number = number;
+                l.line = ++line;
+                l.party = party;
+                l.date = params.invoiceDate;
+                l.receipt = sales.value(QStringLiteral("NUMERORICEVUTA"));
+                l.receiptDate = sales.value(QStringLiteral("DATAEMISSIONEDOC")).toDateTime().date();
+                l.amount = part.amount;
+                l.vatCode = customer->vat;
+                l.badge = sales.value(QStringLiteral("NUMEROBADGE"));
+                l.sale = progressivo;
+                lines.append(l);
+                mark |= part.badge ? 1 : 2;
+            }
+            marks[{number, mark, frazionamento}] << progressivo;
+        }
+        ui.progress(++done, total);
+    }
+
+    for (const auto &[header, amount] : std::as_const(headers))
+        AddToInvoiceHeader(db, header, amount);
+    InsertInvoiceLines(db, lines);
+    markSales(marks);
+    if (track.highestNumber() > 0) {
+        SetLastRowField(numerator, QStringLiteral("IDPROVVISORIO"), track.highestNumber());
+        SumInvoiceLines(
+            lastDefinitive + 1, track.highestNumber(), params.invoiceDate, params.summingMode);
+    }
+}
+
+void TDmElaboraFatture::markSales(const QMap<SaleMark, QVariantList> &marks)
+{
+    // 200 sales a statement, found by their key.
+    constexpr qsizetype salesPerStatement = 200;
+    for (auto it = marks.cbegin(); it != marks.cend(); ++it) {
+        const SaleMark &mark = it.key();
+        QStringList set;
+        if (mark.parts & 1)
+            set << QStringLiteral("NR_FATTURABADGEPRO = ?");
+        if (mark.parts & 2)
+            set << QStringLiteral("NR_FATTURABUONOPRO = ?");
+        const QVariantList &sales = it.value();
+        for (qsizetype from = 0; from < sales.size(); from += salesPerStatement) {
+            const qsizetype n = std::min(salesPerStatement, sales.size() - from);
+            QVariantList values;
+            for (qsizetype i = 0; i < set.size(); ++i)
+                values << mark.number;
+            values << mark.frazionamento;
+            values += sales.mid(from, n);
+            const QStringList placeholders(n, QStringLiteral("?"));
+            m_db->execPositionalCached(
+                m_db->translate(QStringLiteral("UPDATE Venditat SET %1 WHERE FRAZIONAMENTO = ? "
+                                               "AND PROGRESSIVO IN (%2)")
+                                    .arg(set.join(QStringLiteral(", ")),
+                                        placeholders.join(QStringLiteral(", ")))),
+                values);
+        }
+    }
+}
+
+void TDmElaboraFatture::SumInvoiceLines(int from, int to, const QDate &invoiceDate, int mode)
+{
+    Database &db = *m_db;
+    Query headers(&db);
+    headers.setSql(QStringLiteral("SELECT ANNO, NUMEROFATTURA, FT_TIPOSTAMPA FROM M_FatturaT "
+                                  "WHERE FT_STAMPA = 'N' AND DATAOPERAZIONE = :DATA AND "
+                                  "NUMEROFATTURA BETWEEN :DA AND :A ORDER BY ANNO, NUMEROFATTURA"));
+    headers.setParam(QStringLiteral("DATA"), invoiceDate);
+    headers.setParam(QStringLiteral("DA"), from);
+    headers.setParam(QStringLiteral("A"), to);
+    headers.open();
+    for (headers.first(); !headers.eof(); headers.next()) {
+        if (headers.value(QStringLiteral("FT_TIPOSTAMPA")).toString()
+            != InvoiceKind::VouchersAndBadges)
+            continue;
+        const int year = headers.value(QStringLiteral("ANNO")).toInt();
+        const int number = headers.value(QStringLiteral("NUMEROFATTURA")).toInt();
+        Query lines(&db);
+        lines.setSql(QStringLiteral(
+            "SELECT NR_RIGA, CLIENTE, DATAOPERAZIONE, NR_RICEVUTA, NR_RICEVUTAEURO, CODICEBADGE, "
+            "QUANTITA, IMPORTO, IVA, IMPORTOEURO, DATARICEVUTA FROM M_FatturaD "
+            "WHERE ANNO = :ANNO AND NUMEROFATTURA = :NUMERO AND NUMEROPERAZIONE IS NOT NULL "
+            "ORDER BY NR_RICEVUTA DESC, CODICEBADGE, DATARICEVUTA"));
+        lines.setParam(QStringLiteral("ANNO"), year);
+        lines.setParam(QStringLiteral("NUMERO"), number);
+        lines.open();
+
+        QList<InvoiceLine> summaries;
+        QHash<QString, qsizetype> groupOf;
+        for (lines.first(); !lines.eof(); lines.next()) {
+            const int receipt = lines.value(QStringLiteral("NR_RICEVUTA")).toInt();
+            const int badge = lines.value(QStringLiteral("CODICEBADGE")).toInt();
+            QString key;
+            if (receipt == 0 && badge != 0)
+                key = QStringLiteral("badge:%1").arg(badge);
+            else if (mode == 1 && receipt != 0)
+                key = QStringLiteral("ricevuta:%1").arg(receipt);
+            else if (mode == 2 && receipt != 0 && badge != 0)
+                key = QStringLiteral("ricevute badge:%1").arg(badge);
+            else
+                continue;
+            const QVariant quantity = lines.value(QStringLiteral("QUANTITA"));
+            const double amount = lines.value(QStringLiteral("IMPORTO")).toDouble();
+            const auto found = groupOf.constFind(key);
+            if (found != groupOf.cend()) {
+                InvoiceLine &s = summaries[*found];
+                s.amount += amount;
+                if (!quantity.isNull())
+                    s.quantity = s.quantity.toInt() + quantity.toInt();
+                if (key.startsWith(QLatin1String("ricevuta:")))
+                    s.badge = lines.value(QStringLiteral("CODICEBADGE"));
+                continue;
+            }
+            InvoiceLine s;
+            s.year = year;
+            s.number = number;
+            s.party = lines.value(QStringLiteral("CLIENTE")).toInt();
+            s.date = lines.value(QStringLiteral("DATAOPERAZIONE")).toDate();
+            s.receipt = lines.value(QStringLiteral("NR_RICEVUTA"));
+            s.faceValue = lines.value(QStringLiteral("NR_RICEVUTAEURO"));
+            s.badge = lines.value(QStringLiteral("CODICEBADGE"));
+            s.quantity = quantity;
+            s.amount = amount;
+            s.vatCode = lines.value(QStringLiteral("IVA")).toDouble();
+            s.amountEuro = lines.value(QStringLiteral("IMPORTOEURO"));
+            if (key.startsWith(QLatin1String("ricevuta:"))) {
+                s.receiptDate = lines.value(QStringLiteral("DATARICEVUTA"));
+            } else {
+                s.receiptDate = kSummaryDate;
+                if (receipt != 0)
+                    s.receipt = kSummaryReceipt;
+            }
+            groupOf.insert(key, summaries.size());
+            summaries.append(s);
+        }
+        int next = LastInvoiceLine(db, year, number);
+        for (InvoiceLine &s : summaries) {
+            s.line = ++next;
+            InsertInvoiceLine(db, s);
+        }
+    }
+}
+
+void TDmElaboraFatture::MakeDefinitive(TElaboraFattureUi &ui)
+{
+    ui.status(QStringLiteral("Elaborazione in corso..."));
+    try {
+        RunTransaction tx(*m_db);
+        Table numerator(m_db, QStringLiteral("T_numfatture"));
+        OpenNumerator(numerator);
+        if (!numerator.isEmpty()) {
+            numerator.last();
+            const int provisional = numerator.value(QStringLiteral("IDPROVVISORIO")).toInt();
+            // The definitive number never goes back: a numerator aligned with the sale
+            // invoices after the run keeps its number.
+            if (provisional > numerator.value(QStringLiteral("ID")).toInt())
+                SetLastRowField(numerator, QStringLiteral("ID"), provisional);
+        }
+        m_db->exec(
+            QStringLiteral("UPDATE Venditat SET NR_FATTURABUONO = NR_FATTURABUONOPRO, "
+                           "NR_FATTURABUONOPRO = NULL WHERE NR_FATTURABUONOPRO IS NOT NULL"));
+        m_db->exec(
+            QStringLiteral("UPDATE Venditat SET NR_FATTURABADGE = NR_FATTURABADGEPRO, "
+                           "NR_FATTURABADGEPRO = NULL WHERE NR_FATTURABADGEPRO IS NOT NULL"));
+        m_db->exec(QStringLiteral("UPDATE M_FatturaT SET FTTIPOELABORAZIONE = 'D' "
+                                  "WHERE FTTIPOELABORAZIONE = 'P'"));
+        tx.commit();
+    } catch (const std::exception &e) {
+        ui.status(QString());
+        throwOperationError(kClass, QStringLiteral("PassaDefinitiva"),
+            QStringLiteral("Passaggio a definitiva non eseguito: le fatture restano provvisorie"),
+            e);
+    }
+    ui.status(QString());
+    ui.information(Success);
+}
