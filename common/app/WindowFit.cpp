@@ -1,9 +1,12 @@
 #include "WindowFit.h"
 
+#include "OperatorText.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
@@ -161,6 +164,8 @@ bool WindowFit::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->textFormat() != Qt::RichText)
+            box->setText(OperatorText::forDisplay(box->text()));
         if (isFitted(w)) {
             fit(w);
             // A form that sizes itself while it is shown is fitted again after it did.

@@ -13,7 +13,9 @@ class QWidget;
 //   the size the form was made for, and the window takes the available size;
 // - the window is then moved inside the available geometry: centred over its parent (or
 //   the screen) when the program did not place it, pulled back inside otherwise.
-// Popups, tooltips and windows shown full screen are left alone.
+// Popups, tooltips and windows shown full screen are left alone. A message box shows
+// its text as the operator reads it (OperatorText::forDisplay): without the operations'
+// names, long paths breaking inside the screen.
 class WindowFit : public QObject {
     Q_OBJECT
 public:

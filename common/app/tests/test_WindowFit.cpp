@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -130,6 +131,26 @@ TEST_F(WindowFitTest, ASmallDialogKeepsItsSizeAndIsCentredOverItsParent)
     EXPECT_EQ(dialog.size(), QSize(300, 200));
     EXPECT_LE((dialog.geometry().center() - available().center()).manhattanLength(), 2);
     EXPECT_EQ(WindowFit::scrollAreaOf(&dialog), nullptr);
+}
+
+// An error box: without the name of the operation that raised the error, inside the
+// screen however long the path it names.
+TEST_F(WindowFitTest, AnErrorBoxReadsAsTheOperatorsTextInsideTheScreen)
+{
+    const QString path = QStringLiteral("/home/cassa/locale/demo/").repeated(8)
+        + QStringLiteral("stampe/documenti.txt");
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Errore"),
+        QStringLiteral("SaleDocumentPrinter.PrintSaleDocument: porta \"%1\" non trovata")
+            .arg(path));
+    box.show();
+    ASSERT_TRUE(TestSupport::settle(&box));
+    EXPECT_FALSE(box.text().contains(QStringLiteral("PrintSaleDocument")));
+    EXPECT_EQ(
+        box.text().remove(QChar(0x200B)), QStringLiteral("porta \"%1\" non trovata").arg(path));
+    EXPECT_TRUE(available().contains(box.frameGeometry()));
+    const QStringList cut = ScreenFit::unreachable(&box);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+    ScreenFit::shot(&box, QStringLiteral("windowfit-error-%1.png").arg(ScreenFit::screenName()));
 }
 
 } // namespace
