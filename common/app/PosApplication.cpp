@@ -1,7 +1,9 @@
 #include "PosApplication.h"
 
 #include "DbError.h"
+#include "QtTranslations.h"
 #include "TerminationSignal.h"
+#include "WindowFit.h"
 
 #include <QLocale>
 #include <QtDebug>
@@ -12,6 +14,9 @@ PosApplication::PosApplication(int &argc, char **argv)
     , m_termination(new TerminationSignal(this))
 {
     SetConvenzioniItaliane();
+    // Qt's own texts (standard buttons, file dialogs) in Italian.
+    QtTranslations::install(*this, QLocale());
+    installEventFilter(new WindowFit(this));
     connect(m_termination, &TerminationSignal::terminationRequested, this,
         &PosApplication::terminationRequested);
 }

@@ -18,6 +18,8 @@ class TerminationSignal;
 // - SIGTERM and SIGINT reach the termination handler on the main thread, so the
 //   program ends through its normal closing; without a handler the event loop
 //   ends with exit code 0.
+// - Qt's Italian translations are loaded, and every window is kept on the screen
+//   (WindowFit).
 class PosApplication : public QApplication {
     Q_OBJECT
 public:

@@ -32,6 +32,9 @@ int runDemoCommand(const QStringList &arguments, QTextStream &out, QTextStream &
         return 2;
     }
     DemoVenue venue(arguments[0]);
+    // The venue a newcomer runs prints its receipts on the simulated fiscal printer that
+    // scripts/run starts beside the programs.
+    venue.useFiscalSimulator();
     if (arguments.size() == 6) {
         bool ok = false;
         const int port = arguments[3].toInt(&ok);

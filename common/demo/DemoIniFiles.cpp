@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <stdexcept>
 
@@ -92,7 +93,9 @@ QString backOfficeIni(const QString &folder, const QString &sectorsFolder, int c
         "[Stampe documenti vendita]\n"
         "StampaConTimer=1\n"
         "StampaDatiPrenotazione=0\n"
-        "CodStampante=1\n\n"
+        "CodStampante=1\n"
+        "; Le ricevute e le fatture finiscono nel file indicato\n"
+        "PortaStampante=file:%4\n\n"
         "[Display Cliente]\n"
         "SecondiVisualizzazioneTotali=0\n"
         "VisualizzaTotaleSubito=0\n\n"
@@ -103,11 +106,14 @@ QString backOfficeIni(const QString &folder, const QString &sectorsFolder, int c
         "[Log Conti]\n"
         "Path=%2\n")
         .arg(sectors, dir.filePath(QStringLiteral("log")))
-        .arg(cassa);
+        .arg(cassa)
+        .arg(DemoIniFiles::documentPrinterFile(sectorsFolder));
 }
 
 // prevInstance: the single-instance check; off for a second station on the same PC.
-QString saleIni(const QString &folder, bool prevInstance)
+// fiscalSimulator: receipts through the simulated fiscal printer on the folder ElaManager,
+// else as a command file in scontrini/.
+QString saleIni(const QString &folder, bool prevInstance, bool fiscalSimulator)
 {
     const QDir dir(folder);
     return QStringLiteral(
@@ -130,8 +136,7 @@ QString saleIni(const QString &folder, bool prevInstance)
         "IdSalaAsporto=0\n"
         "BtnRaggruppaComanda=1\n\n"
         "[Scontrino]\n"
-        "; Lo scontrino viene scritto come file di comandi nella cartella scontrini\n"
-        "DriverCassa=0\n"
+        "%5"
         "PathFile=%2\n"
         "EstensioneFileOk=OK\n"
         "EstensioneFileErr=ERR\n"
@@ -157,7 +162,13 @@ QString saleIni(const QString &folder, bool prevInstance)
         .arg(dir.filePath(QStringLiteral("Cuvodesk.ini")),
             dir.filePath(QStringLiteral("scontrini/SCONTRINO.TXT")),
             dir.filePath(QStringLiteral("log")))
-        .arg(prevInstance ? 1 : 0);
+        .arg(prevInstance ? 1 : 0)
+        .arg(fiscalSimulator
+                ? QStringLiteral(
+                    "; Lo scontrino passa dalla stampante fiscale simulata (fiscalsim) "
+                    "sulla cartella ElaManager\nDriverCassa=8\n")
+                : QStringLiteral("; Lo scontrino viene scritto come file di comandi nella "
+                                 "cartella scontrini\nDriverCassa=0\n"));
 }
 
 QString serverIni(const QString &folder)
@@ -218,10 +229,25 @@ QString sectorPrinterFile(const QString &folder, const QString &sectorName)
     return QDir(folder).filePath(QStringLiteral("stampe/%1.txt").arg(sectorName));
 }
 
-void write(const QString &folder)
+QString documentPrinterFile(const QString &folder)
+{
+    return QDir(folder).filePath(QStringLiteral("stampe/documenti.txt"));
+}
+
+bool usesFiscalSimulator(const QString &folder)
+{
+    QFile file(QDir(folder).filePath(QStringLiteral("Tessarino.ini")));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return QString::fromUtf8(file.readAll())
+        .contains(QRegularExpression(
+            QStringLiteral("^DriverCassa=8\\s*$"), QRegularExpression::MultilineOption));
+}
+
+void write(const QString &folder, bool fiscalSimulator)
 {
     writeIfMissing(folder, QStringLiteral("Cuvodesk.ini"), backOfficeIni(folder, folder, 1));
-    writeIfMissing(folder, QStringLiteral("Tessarino.ini"), saleIni(folder, true));
+    writeIfMissing(folder, QStringLiteral("Tessarino.ini"), saleIni(folder, true, fiscalSimulator));
     writeIfMissing(folder, QStringLiteral("Gorvik.ini"), serverIni(folder));
     writeIfMissing(folder, QStringLiteral("Rifolo.ini"), maintenanceIni());
     // A handheld in its cradle: its storage mounted in palmare/, its data folder
@@ -248,7 +274,8 @@ void writeStation(const QString &folder, const QString &venueFolder, int cassa)
 {
     writeIfMissing(
         folder, QStringLiteral("Cuvodesk.ini"), backOfficeIni(folder, venueFolder, cassa));
-    writeIfMissing(folder, QStringLiteral("Tessarino.ini"), saleIni(folder, false));
+    writeIfMissing(folder, QStringLiteral("Tessarino.ini"),
+        saleIni(folder, false, usesFiscalSimulator(venueFolder)));
 }
 
 } // namespace DemoIniFiles

@@ -10,14 +10,22 @@
 // is left as it is, so a second run keeps the settings someone changed.
 namespace DemoIniFiles {
 
-// Writes the missing files into folder (absolute). Throws std::runtime_error.
-void write(const QString &folder);
+// Writes the missing files into folder (absolute). fiscalSimulator: the sale's receipts
+// go through the simulated fiscal printer (driver 8, exchange folder ElaManager), else as
+// a command file into scontrini/. Throws std::runtime_error.
+void write(const QString &folder, bool fiscalSimulator = false);
 // The back-office and sale INI of another sale station of the venue in
-// venueFolder: till cassa, tickets to the venue's printers, no single-instance
-// check (the first station may run on the same PC). Throws std::runtime_error.
+// venueFolder: till cassa, tickets and documents to the venue's printers, receipts as
+// the venue has them, no single-instance check (the first station may run on the same
+// PC). Throws std::runtime_error.
 void writeStation(const QString &folder, const QString &venueFolder, int cassa);
 
 // The file a print sector's printer writes to, inside the venue folder.
 QString sectorPrinterFile(const QString &folder, const QString &sectorName);
+// The file the document printer (receipts, invoices) writes to, inside the venue folder.
+QString documentPrinterFile(const QString &folder);
+// True when the sale INI of the folder prints receipts through the simulated fiscal
+// printer.
+bool usesFiscalSimulator(const QString &folder);
 
 } // namespace DemoIniFiles

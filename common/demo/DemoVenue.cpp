@@ -234,7 +234,7 @@ void DemoVenue::create()
     m_report.clear();
     prepareFolder();
     writeEngineConfig();
-    DemoIniFiles::write(m_folder);
+    DemoIniFiles::write(m_folder, m_fiscalSimulator);
 
     const DbEngineConfig config(engineConfigFile());
     const QList<DemoTable> tables = demoTables();

@@ -19,6 +19,10 @@ public:
     // the environment (POS_PG_PASSWORD), never from the command line.
     void usePostgres(const QString &host, int port, const QString &database, const QString &user);
 
+    // Receipts through the simulated fiscal printer (see DemoIniFiles::write); used only
+    // when the venue's sale INI is written.
+    void useFiscalSimulator() { m_fiscalSimulator = true; }
+
     // Creates or completes the venue. Throws std::runtime_error (Italian message)
     // when the folder holds something that is not a demo venue, or on any failure.
     void create();
@@ -38,6 +42,7 @@ private:
 
     QString m_folder;
     bool m_postgres = false;
+    bool m_fiscalSimulator = false;
     QString m_pgHost;
     int m_pgPort = 5432;
     QString m_pgDatabase;

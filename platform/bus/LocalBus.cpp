@@ -2,12 +2,16 @@
 
 #include "BusFrame.h"
 #include "BusWindow.h"
+#include "DbEngineConfig.h"
 #include "MessageRegistry.h"
+#include "Session.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocalSocket>
 #include <QMutex>
 #include <QThread>
@@ -30,20 +34,73 @@ constexpr int ConnectWait = 1000;
     throw std::runtime_error(QStringLiteral("LocalBus.folder: %1").arg(text).toStdString());
 }
 
-QString chosenFolder()
+// The venue a program works for, as its engine configuration names it: where the main
+// alias's data lies (the SQLite file, or the PostgreSQL server, database and schema).
+// Stations of one venue with their own copy of dbengine.ini share it; a venue whose
+// configuration has no main alias is told apart by the file's own place.
+QString venueOf(const QString &configFile)
 {
-    {
-        QMutexLocker locker(&folderMutex);
-        if (!folderOverride.isEmpty())
-            return folderOverride;
+    const QString mainAlias = QStringLiteral("CUVOMATEURO");
+    QString where = QStringLiteral("file:") + QFileInfo(configFile).absoluteFilePath();
+    try {
+        const DbEngineConfig config(configFile);
+        if (QFileInfo::exists(configFile) && config.hasAlias(mainAlias)) {
+            const AliasParams a = config.alias(mainAlias);
+            if (a.driver == DriverKind::Sqlite) {
+                const QFileInfo data(a.filePath());
+                const QString canonical = data.canonicalFilePath();
+                where = QStringLiteral("sqlite:")
+                    + (canonical.isEmpty() ? data.absoluteFilePath() : canonical);
+            } else {
+                where = QStringLiteral("postgres:%1:%2/%3/%4")
+                            .arg(a.host.toLower())
+                            .arg(a.port)
+                            .arg(a.database, a.schema.toLower());
+            }
+        }
+    } catch (const std::exception &e) {
+        qWarning("LocalBus: %s", e.what());
     }
-    const QString own = qEnvironmentVariable("POS_BUS_DIR");
-    if (!own.isEmpty())
-        return own;
+    return QStringLiteral("venue-")
+        + QString::fromLatin1(
+            QCryptographicHash::hash(where.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+}
+
+// The venue's folder under the user's bus folder; computed once per configuration file,
+// so that a program stays on its bus while it runs.
+QString venueFolder(const QString &base)
+{
+    static QMutex venueMutex;
+    static QHash<QString, QString> venues;
+    const QString configFile = Session::instance().configFileName();
+    QMutexLocker locker(&venueMutex);
+    auto it = venues.find(configFile);
+    if (it == venues.end())
+        it = venues.insert(configFile, venueOf(configFile));
+    return base + QLatin1Char('/') + it.value();
+}
+
+// The user's folder of the buses of every venue.
+QString userFolder()
+{
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir(runtime).exists())
         return runtime + QStringLiteral("/pos-bus");
     return QDir::tempPath() + QStringLiteral("/pos-bus-%1").arg(::geteuid());
+}
+
+// Creates the folder (mode 0700) when missing and checks it is a folder of this user
+// closed to everyone else.
+void ensurePrivate(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        fail(QStringLiteral("impossibile creare la cartella %1").arg(path));
+    struct stat st { };
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        fail(QStringLiteral("%1 non è una cartella").arg(path));
+    if (st.st_uid != ::geteuid() || (st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        fail(QStringLiteral("la cartella %1 non è riservata all'utente").arg(path));
 }
 
 // A socket to the window, or nothing. The socket file of a program that died
@@ -135,17 +192,25 @@ std::optional<QString> titleOf(const BusEndpoint &window)
 
 QString LocalBus::folder()
 {
-    const QString path = chosenFolder();
-    const QByteArray native = QFile::encodeName(path);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    if (::mkdir(native.constData(), S_IRWXU) != 0 && errno != EEXIST)
-        fail(QStringLiteral("impossibile creare la cartella %1").arg(path));
-    struct stat st { };
-    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        fail(QStringLiteral("%1 non è una cartella").arg(path));
-    if (st.st_uid != ::geteuid() || (st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        fail(QStringLiteral("la cartella %1 non è riservata all'utente").arg(path));
-    return path;
+    {
+        QMutexLocker locker(&folderMutex);
+        if (!folderOverride.isEmpty()) {
+            QDir().mkpath(QFileInfo(folderOverride).absolutePath());
+            ensurePrivate(folderOverride);
+            return folderOverride;
+        }
+    }
+    const QString own = qEnvironmentVariable("POS_BUS_DIR");
+    if (!own.isEmpty()) {
+        QDir().mkpath(QFileInfo(own).absolutePath());
+        ensurePrivate(own);
+        return own;
+    }
+    const QString base = userFolder();
+    ensurePrivate(base);
+    const QString venue = venueFolder(base);
+    ensurePrivate(venue);
+    return venue;
 }
 
 void LocalBus::setFolder(const QString &path)

@@ -6,8 +6,8 @@
 #include <QString>
 #include <optional>
 
-// The local message bus: what the programs of this user on this PC tell each
-// other, in place of registered window messages, FindWindow, PostMessage and
+// The local message bus: what the programs of one venue of this user on this PC tell
+// each other, in place of registered window messages, FindWindow, PostMessage and
 // SendMessage. Each window (BusWindow) listens on a socket in the bus folder,
 // a folder only this user can open; posting to a class connects to the windows
 // of that class. A window whose program died refuses the connection at once and
@@ -18,9 +18,12 @@
 // a socket: posts are queued on its event loop, sends call it directly.
 namespace LocalBus {
 
-// The bus folder: $POS_BUS_DIR, else $XDG_RUNTIME_DIR/pos-bus, else pos-bus-<uid> in
-// the temporary folder. Created with mode 0700; throws std::runtime_error when it
-// cannot be created or is not a folder of this user closed to everyone else.
+// The bus folder: $POS_BUS_DIR, else the venue's folder (named after where the main
+// alias of the program's dbengine.ini keeps its data) in $XDG_RUNTIME_DIR/pos-bus, else
+// in pos-bus-<uid> of the temporary folder: the programs of one venue talk to each
+// other, those of another venue on the same PC never. Created with mode 0700; throws
+// std::runtime_error when it cannot be created or is not a folder of this user closed
+// to everyone else.
 QString folder();
 // Uses another folder in this process (tests); empty goes back to the environment.
 void setFolder(const QString &path);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <stdexcept>
 
 FiscalJournal::FiscalJournal(const QString &path)
@@ -128,4 +129,40 @@ int FiscalJournal::nextJobNumber()
 QDateTime FiscalJournal::lastClosure() const
 {
     return m_closures.isEmpty() ? QDateTime() : m_closures.last().closed;
+}
+
+namespace {
+
+QString amountText(double amount)
+{
+    return QLocale(QLocale::Italian, QLocale::Italy).toString(amount, 'f', 2);
+}
+
+// The text on the left, the amount on the right of one line of the roll.
+QString rollLine(const QString &text, const QString &amount, int width)
+{
+    const int room = qMax(1, width - int(amount.size()) - 1);
+    return text.left(room).leftJustified(room) + QLatin1Char(' ') + amount;
+}
+
+} // namespace
+
+QString FiscalReceiptText(const FiscalJournalReceipt &r, int width)
+{
+    QStringList out;
+    const QString when = r.printed.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    out << (r.fiscal ? QStringLiteral("SCONTRINO FISCALE N. %1 (Z %2)").arg(r.number).arg(r.zNumber)
+                     : QStringLiteral("DOCUMENTO NON FISCALE"));
+    out << when;
+    for (const QString &t : r.texts)
+        out << t.left(width);
+    for (const FiscalJournalLine &l : r.lines)
+        out << rollLine(l.description, amountText(l.amount), width);
+    if (r.fiscal) {
+        out << rollLine(QStringLiteral("TOTALE EURO"), amountText(r.total), width);
+        for (const FiscalJournalPayment &p : r.payments)
+            out << rollLine(p.description, amountText(p.amount), width);
+    }
+    out << QString(width, QLatin1Char('-'));
+    return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

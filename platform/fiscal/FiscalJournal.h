@@ -40,6 +40,10 @@ struct FiscalJournalClosure {
     double total = 0;
 };
 
+// A printed document as the paper roll shows it, `width` characters a line: the texts,
+// the lines with their amounts, the total and the payments, then a closing rule.
+QString FiscalReceiptText(const FiscalJournalReceipt &receipt, int width = 36);
+
 class FiscalJournal {
 public:
     // An empty path keeps the journal in memory only.

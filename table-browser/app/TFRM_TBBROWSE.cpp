@@ -31,12 +31,14 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSpinBox>
@@ -72,6 +74,49 @@ public:
 
 private:
     QWidget *m_owner;
+};
+
+// The arrow keys (and page, home, end) in a list choose its item as a click does: the
+// action runs once the list has moved to another item.
+class ListKeyChoice : public QObject {
+public:
+    ListKeyChoice(QListWidget *list, std::function<void()> choose)
+        : QObject(list)
+        , m_choose(std::move(choose))
+    {
+        list->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End: {
+            QPointer<QListWidget> list = static_cast<QListWidget *>(watched);
+            QListWidgetItem *before = list->currentItem();
+            QMetaObject::invokeMethod(
+                this,
+                [this, list, before] {
+                    if (list && list->currentItem() && list->currentItem() != before)
+                        m_choose();
+                },
+                Qt::QueuedConnection);
+            return false;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    std::function<void()> m_choose;
 };
 
 QToolButton *speedButton(QWidget *parent, const QString &text, const QString &hint)
@@ -215,6 +260,7 @@ TFRM_TBBROWSE::TFRM_TBBROWSE(QuorloPrompter *prompter, QWidget *parent)
         [this] { safely([this] { CBX_INDICIChange(); }); });
     connect(LBX_TABLES, &QListWidget::itemClicked, this,
         [this] { safely([this] { TABLE_LSTClick(); }); });
+    new ListKeyChoice(LBX_TABLES, [this] { safely([this] { TABLE_LSTClick(); }); });
     connect(LBX_TABLES, &QListWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QMenu menu(this);
         menu.addAction(QStringLiteral("Svuota contenuto tabella"), this,

@@ -85,6 +85,15 @@ RanvelExit RecreateAlias(const QStringList &arguments, const QString &engineConf
         err << RanvelUsage() << Qt::endl;
         return RanvelExit::Usage;
     }
+    // The tool changes a venue's configuration, never makes one: a folder without it is
+    // the wrong folder.
+    if (!QFileInfo(engineConfigFile).isFile()) {
+        err << QStringLiteral("Nella cartella %1 non c'è dbengine.ini, la configurazione degli "
+                              "alias: indicare la cartella del locale con --dir CARTELLA.")
+                   .arg(QDir::toNativeSeparators(QFileInfo(engineConfigFile).absolutePath()))
+            << Qt::endl;
+        return RanvelExit::Failed;
+    }
     const QString alias = arguments.at(0);
     const QString folder = arguments.value(1);
     if (const QString why = aliasNameProblem(alias); !why.isEmpty()) {

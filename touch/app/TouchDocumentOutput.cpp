@@ -5,7 +5,6 @@
 #include "Database.h"
 #include "IniFile.h"
 #include "PrinterPort.h"
-#include "QtSerialPort.h"
 #include "Query.h"
 #include "SaleDocPrinters.h"
 #include "SaleDocumentPrinter.h"
@@ -23,7 +22,7 @@ TouchDocumentOutput::TouchDocumentOutput(Database &cuvo, ReportDevices &reports)
     , m_reports(reports)
     , m_stampa(std::make_unique<TDmStampaVendita>(cuvo))
     , m_printers(std::make_unique<SaleDocPrinters>())
-    , m_docPort(std::make_unique<QtSerialPort>())
+    , m_docPort(std::make_unique<PrinterPort>())
     , m_cpPort(std::make_unique<PrinterPort>())
     , m_displayPort(std::make_unique<PrinterPort>())
     , m_display(std::make_unique<CustomerDisplay>())
@@ -96,7 +95,7 @@ void TouchDocumentOutput::PrintSerialDocument(
     input.sale = &m_stampa->qryVenditat();
     input.lines = &m_stampa->tblVenditad();
     input.voucherCredit = restoBuono;
-    SerialPort &port = billPrinter ? static_cast<SerialPort &>(*m_cpPort) : *m_docPort;
+    SerialPort &port = billPrinter ? *m_cpPort : *m_docPort;
     m_currentPort = &port;
     m_printer->PrepareSaleDocumentComPort(input, port);
     if (!m_printer->SendDocumentComPort(port))

@@ -13,7 +13,6 @@ class Database;
 class Dataset;
 class QTimer;
 class PrinterPort;
-class QtSerialPort;
 class SerialPort;
 class SaleDocPrinters;
 class SaleDocumentPrinter;
@@ -64,9 +63,9 @@ private:
     std::unique_ptr<TDmStampaVendita> m_stampa;
     std::unique_ptr<SaleDocPrinters> m_printers;
     std::unique_ptr<SaleDocumentPrinter> m_printer;
-    // The document printer keeps its serial component: the demo venue's COM1 stays a
-    // port that is not there on a machine without it.
-    std::unique_ptr<QtSerialPort> m_docPort;
+    // The document printer: a serial port COMn with its line settings, or a file, a
+    // device or a print queue, as the bill printer.
+    std::unique_ptr<PrinterPort> m_docPort;
     std::unique_ptr<PrinterPort> m_cpPort;
     // The port of the document going out.
     SerialPort *m_currentPort = nullptr;

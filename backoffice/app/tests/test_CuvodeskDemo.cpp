@@ -120,6 +120,16 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
         EXPECT_TRUE(archivi.contains(QString::fromUtf8(item)))
             << archivi.join(QLatin1Char(',')).toStdString();
     snapshot(menu, QStringLiteral("menu.png"));
+    // Every item shows its caption beside its picture; the form name stays hidden.
+    TPicMultiListBox *list = menu->itemList();
+    for (int i = 0; i < list->count(); ++i) {
+        const QRect row = list->visualItemRect(list->item(i));
+        const QString caption = list->item(i)->text().section(QLatin1Char('|'), 0, 0);
+        const QRect captionRect = list->pieceRect(row, 0);
+        EXPECT_GE(captionRect.width(), list->fontMetrics().horizontalAdvance(caption)) << i;
+        EXPECT_GE(captionRect.left(), row.left() + 32) << i;
+        EXPECT_TRUE(list->pieceRect(row, 1).isEmpty()) << i;
+    }
     // The articles form opens from the menu on the start-up's databases.
     QString articles;
     closeNextModal([&articles](QWidget *w) { articles = w->windowTitle(); });

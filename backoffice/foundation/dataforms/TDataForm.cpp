@@ -282,6 +282,16 @@ bool TDataForm::eventFilter(QObject *watched, QEvent *event)
 void TDataForm::showEvent(QShowEvent *event)
 {
     qApp->installEventFilter(this);
+    // A decode label follows its code as it is typed, not only when the edit is left.
+    for (QLineEdit *edit : findChildren<QLineEdit *>()) {
+        if (decodeNumber(edit) == 0 || edit->property("decodeFollowsTyping").toBool())
+            continue;
+        edit->setProperty("decodeFollowsTyping", true);
+        connect(edit, &QLineEdit::textEdited, this, [this, edit] {
+            if (const int n = tagOf(edit); n > 0)
+                RefreshDecodeLabel(n);
+        });
+    }
     const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry()
                                                        : QRect(0, 0, 1024, 768);
     const int workArea

@@ -81,6 +81,11 @@ TFRM_MENU::TFRM_MENU(Database *rrConfig, TDeskPrompter &prompter, QWidget *paren
     m_list->setObjectName(QStringLiteral("LISTMENU"));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setItemHeight(40);
+    // Each item is "caption|form name": the picture, then the caption over the rest of the
+    // row; the form name (column 1) stays hidden with its width of 0.
+    m_list->setPicLeftMargin(4);
+    m_list->setPicItemWidth(36);
+    m_list->setTextMargin(4);
     m_list->installEventFilter(this);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { openSelectedItem(); });
 
@@ -200,6 +205,11 @@ void TFRM_MENU::layoutPanels()
     // buttons.
     m_panLeft->setGeometry(swapped ? listWidth : 0, 0, strip, h);
     m_list->setGeometry(swapped ? 0 : strip, 0, listWidth, h);
+    m_list->setColumn(0);
+    m_list->setColumnWidth(listWidth - m_list->PicItemWidth() - m_list->PicLeftMargin());
+    m_list->setColumn(1);
+    m_list->setColumnWidth(0);
+    m_list->setColumn(0);
     m_panRight->setGeometry(swapped ? 0 : buttonsWidth, 0, strip, h);
     m_logo->setGeometry(0, 0, strip, h);
     m_menuLabel->setGeometry(0, 0, strip, h);

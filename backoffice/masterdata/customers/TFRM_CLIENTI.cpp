@@ -352,7 +352,8 @@ void TFRM_CLIENTI::EsportaGriglia(const QString &fileName)
         if (m_columns.at(i).visible && !m_grid->isColumnHidden(i))
             columns << qMakePair(m_columns.at(i).field, m_columns.at(i).caption);
     }
-    TableExport::WriteCsv(TableExport::WithExtension(fileName), m_dm->TtClienti(), columns);
+    TableExport::WriteXlsx(TableExport::WithExtension(fileName, QStringLiteral("xlsx")),
+        windowTitle(), m_dm->TtClienti(), columns);
 }
 
 void TFRM_CLIENTI::EsportazioneExcel()
@@ -361,7 +362,7 @@ void TFRM_CLIENTI::EsportazioneExcel()
         return;
     const QString file = QFileDialog::getSaveFileName(this,
         QStringLiteral("Esportazione in formato Microsoft Excel"),
-        windowTitle() + QStringLiteral(".csv"), QStringLiteral("CSV per Microsoft Excel (*.csv)"));
+        windowTitle() + QStringLiteral(".xlsx"), QStringLiteral("Microsoft Excel (*.xlsx)"));
     if (file.isEmpty())
         return;
     EsportaGriglia(file);

@@ -1,6 +1,7 @@
 #include "TableExport.h"
 
 #include "Dataset.h"
+#include "SpreadsheetWriter.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,9 +12,30 @@
 
 namespace TableExport {
 
-QString WithExtension(const QString &fileName)
+QString WithExtension(const QString &fileName, const QString &extension)
 {
-    return QFileInfo(fileName).suffix().isEmpty() ? fileName + QStringLiteral(".csv") : fileName;
+    return QFileInfo(fileName).suffix().isEmpty() ? fileName + QLatin1Char('.') + extension
+                                                  : fileName;
+}
+
+void WriteXlsx(const QString &fileName, const QString &sheetName, Dataset &dataset,
+    const QList<QPair<QString, QString>> &columns)
+{
+    QStringList captions;
+    QList<int> indexes;
+    for (const auto &c : columns) {
+        captions << c.second;
+        indexes << dataset.fieldIndex(c.first);
+    }
+    QList<QVariantList> rows;
+    rows.reserve(dataset.recordCount());
+    for (int r = 1; r <= dataset.recordCount(); ++r) {
+        QVariantList row;
+        for (int i : std::as_const(indexes))
+            row << (i < 0 ? QVariant() : dataset.valueAt(r, i));
+        rows << row;
+    }
+    SpreadsheetWriter::writeXlsx(fileName, sheetName, captions, rows);
 }
 
 QString CsvValue(const QVariant &value)

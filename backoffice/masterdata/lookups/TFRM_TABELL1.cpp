@@ -5,10 +5,10 @@
 #include "DatasetNavigator.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
-#include "ExcelSheet.h"
 #include "FormUtility.h"
 #include "LookupResults.h"
 #include "MessageSearches.h"
+#include "SpreadsheetWriter.h"
 #include "TDeskPrompter.h"
 #include "TDmAggiornaVarianti.h"
 #include "TDmExportTable.h"
@@ -614,11 +614,11 @@ void TFRM_TABELL1::EsportaExcel()
     QString name = m_chooseFile ? m_chooseFile(proposed)
                                 : QFileDialog::getSaveFileName(this,
                                     QStringLiteral("Esportazione in formato Microsoft Excel"),
-                                    proposed, QStringLiteral("Microsoft Excel (*.xls)"));
+                                    proposed, QStringLiteral("Microsoft Excel (*.xlsx)"));
     if (name.isEmpty())
         return;
     if (QFileInfo(name).suffix().isEmpty())
-        name += QStringLiteral(".xls");
+        name += QStringLiteral(".xlsx");
     Table *t = m_dm->TB(n);
     QStringList captions, fields;
     for (const QString &c : columns) {
@@ -635,7 +635,8 @@ void TFRM_TABELL1::EsportaExcel()
         rows << row;
     }
     WaitCursor wait;
-    ExcelSheet::write(name, QString(tabs()[n].caption).remove(QLatin1Char('&')), captions, rows);
+    SpreadsheetWriter::writeXlsx(
+        name, QString(tabs()[n].caption).remove(QLatin1Char('&')), captions, rows);
 }
 
 void TFRM_TABELL1::AggiornaVarianti()

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <csignal>
 #include <functional>
@@ -73,6 +75,17 @@ TEST(PosApplication, ItalianNumberConventionsWhateverTheMachineLocale)
     EXPECT_EQ(QLocale().decimalPoint(), ",");
     EXPECT_EQ(QLocale().toString(8.5, 'f', 2), "8,50");
     EXPECT_EQ(QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat), "05/03/24");
+}
+
+// Qt's own buttons speak Italian in every program: the question of the handheld loader
+// about the device in its cradle asks "Sì" or "Annulla".
+TEST(PosApplication, QtsStandardButtonsAreItalian)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tessapod"), QStringLiteral("Procedere?"),
+        QMessageBox::Yes | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Sì"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')),
+        QStringLiteral("Annulla"));
 }
 
 TEST(PosApplication, SigtermReachesTheTerminationHandlerOnTheMainThread)

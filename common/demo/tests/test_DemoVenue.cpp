@@ -1,4 +1,6 @@
+#include "DemoCommand.h"
 #include "DemoData.h"
+#include "DemoIniFiles.h"
 #include "DemoStation.h"
 #include "DemoVenue.h"
 #include "PasswordHash.h"
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -188,6 +191,11 @@ TEST(DemoVenue, SqliteVenueHasEverythingTheProgramsNeed)
         EXPECT_EQ(printer, QDir(venue.folder()).filePath("stampe/" + name + ".txt"));
     }
     EXPECT_TRUE(QDir(venue.folder()).exists("stampe"));
+    // The documents of the sale go to a file beside the tickets; the receipts, for the
+    // venue made by the tests, to the command file of driver 0.
+    EXPECT_EQ(backOffice.readString("Stampe documenti vendita", "PortaStampante"),
+        "file:" + QDir(venue.folder()).filePath("stampe/documenti.txt"));
+    EXPECT_EQ(sale.readInteger("Scontrino", "DriverCassa"), 0);
     EXPECT_EQ(server.readString("Palmare", "PortaTcp"), "4096");
     EXPECT_EQ(server.readString("Client", "PortClient"), "4097");
     EXPECT_EQ(server.readString("Client", "IpClient1"), "127.0.0.1");
@@ -226,6 +234,8 @@ TEST(DemoVenue, SecondStationSharesTheVenuesDatabasesWithATillOfItsOwn)
             = backOffice.readString(QStringLiteral("Settore%1").arg(id), "Stampante");
         EXPECT_EQ(printer, QDir(venue.folder()).filePath("stampe/" + name + ".txt"));
     }
+    EXPECT_EQ(backOffice.readString("Stampe documenti vendita", "PortaStampante"),
+        "file:" + QDir(venue.folder()).filePath("stampe/documenti.txt"));
 
     // Again: nothing changes; a folder of something else or a bad till is refused.
     backOffice.writeString("Vendita", "Listino", "3");
@@ -320,3 +330,22 @@ TEST(DemoVenue, PostgresVenueHasItsKeyRows)
 }
 
 } // namespace
+
+// The venue of the demo command (what scripts/run makes for a newcomer) prints its
+// receipts on the simulated fiscal printer, and so does a second station of it.
+TEST(DemoVenue, TheDemoCommandsVenuePrintsReceiptsOnTheSimulatedFiscalPrinter)
+{
+    QTemporaryDir tmp;
+    QString text;
+    QTextStream out(&text);
+    QTextStream err(&text);
+    const QString folder = tmp.filePath("locale");
+    ASSERT_EQ(runDemoCommand({folder}, out, err), 0) << text.toStdString();
+    EXPECT_EQ(
+        IniFile(QDir(folder).filePath("Tessarino.ini")).readInteger("Scontrino", "DriverCassa"), 8);
+    EXPECT_TRUE(DemoIniFiles::usesFiscalSimulator(folder));
+    const QString station = tmp.filePath("cassa2");
+    ASSERT_EQ(runDemoCommand({station, "--stazione", folder, "2"}, out, err), 0)
+        << text.toStdString();
+    EXPECT_TRUE(DemoIniFiles::usesFiscalSimulator(station));
+}

@@ -2,7 +2,9 @@
 #include "HelperProcess.h"
 #include "LocalBus.h"
 #include "PrevInstance.h"
+#include "Session.h"
 #include "TableChange.h"
+#include "TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -159,4 +161,107 @@ TEST_F(BusProcessTest, RunningProgramFoundByTitle)
     office->kill();
     EXPECT_FALSE(LocalBus::findWindow({}, "Peer TFRM_STARTUP"));
     EXPECT_FALSE(LocalBus::findWindow("TFRM_STARTUP"));
+}
+
+namespace {
+
+// Two venues on one PC, each with its handheld server and its tills, on the buses the
+// programs find themselves from their venue's dbengine.ini (no bus folder given).
+class BusVenuesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(runtime.isValid() && venues.isValid());
+        m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        m_oldBus = qgetenv("POS_BUS_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        qunsetenv("POS_BUS_DIR");
+        LocalBus::setFolder({});
+    }
+    void TearDown() override
+    {
+        Session::instance().setConfigFileName({});
+        qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
+        if (m_oldBus.isEmpty())
+            qunsetenv("POS_BUS_DIR");
+        else
+            qputenv("POS_BUS_DIR", m_oldBus);
+    }
+    // dbengine.ini in the folder, its main alias as given.
+    QString venue(const QString &folder, const QByteArray &mainAlias)
+    {
+        const QString ini = venues.filePath(folder + QStringLiteral("/dbengine.ini"));
+        TestSupport::writeFile(ini, "[CUVOMATEURO]\n" + mainAlias);
+        return ini;
+    }
+    std::unique_ptr<HelperProcess> start(const QString &venueIni, const QStringList &args)
+    {
+        auto p = std::make_unique<HelperProcess>();
+        p->setEnvironment(QStringLiteral("POS_TEST_VENUE"), venueIni);
+        p->setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        p->keepErrorOutput();
+        EXPECT_TRUE(p->start(QStringLiteral(BUS_TEST_PEER), args)) << qPrintable(args.join(' '));
+        return p;
+    }
+    std::unique_ptr<HelperProcess> startReady(const QString &venueIni, const QStringList &args)
+    {
+        auto p = start(venueIni, args);
+        EXPECT_EQ(p->waitForLine("READY"), "READY") << qPrintable(args.join(' '));
+        return p;
+    }
+    qint64 postsReceivedBy(const QString &venueIni, const QString &className)
+    {
+        Session::instance().setConfigFileName(venueIni);
+        const auto answers = LocalBus::sendMessageToAll(
+            className, LocalBus::registerMessage("BUS_TEST_COUNT"), 0, 0);
+        return answers.size() == 1 ? answers[0].result : -1;
+    }
+
+    QTemporaryDir runtime;
+    QTemporaryDir venues;
+
+private:
+    QByteArray m_oldRuntime;
+    QByteArray m_oldBus;
+};
+
+} // namespace
+
+TEST_F(BusVenuesTest, ProgramsOfAnotherVenueAreNeverReached)
+{
+    const QString trattoria = venue("trattoria", "DRIVER=SQLITE\nPATH=data\n");
+    // Its second till runs from a folder of its own, on the venue's data.
+    const QString trattoriaCassa2 = venue("trattoria/cassa2", "DRIVER=SQLITE\nPATH=../data\n");
+    const QString pizzeria = venue("pizzeria", "DRIVER=SQLITE\nPATH=data\n");
+    const QByteArray pg = "DRIVER=POSTGRES\nHOST=127.0.0.1\nPORT=5432\nDATABASE=pos\nUSER=pos\n";
+    const QString bar = venue("bar", pg);
+    const QString barCassa2 = venue("bar/cassa2", pg);
+    const QString barOtherSchema = venue("bar2", pg + "SCHEMA=altro\n");
+
+    // A server and a till in each venue: single instance holds per venue only.
+    auto serverTrattoria = startReady(trattoria, {"listen", "TWnMonitor", "TWnVistaTavoli"});
+    auto serverPizzeria = startReady(pizzeria, {"listen", "TWnMonitor", "TWnVistaTavoli"});
+    auto tillTrattoria = startReady(trattoria, {"touch", "1"});
+    auto tillPizzeria = startReady(pizzeria, {"touch", "1"});
+    auto tillBar = startReady(bar, {"touch", "1"});
+    auto tillOtherSchema = startReady(barOtherSchema, {"touch", "1"});
+    // A second start in the same venue, from its other folder, finds the running till.
+    auto again = start(trattoriaCassa2, {"touch", "1"});
+    EXPECT_EQ(again->exitCode(), PrevInstance::ExitCodeRunning);
+    EXPECT_FALSE(tillTrattoria->waitForLine("RAISED").isEmpty());
+    auto againBar = start(barCassa2, {"touch", "1"});
+    EXPECT_EQ(againBar->exitCode(), PrevInstance::ExitCodeRunning);
+    EXPECT_FALSE(tillBar->waitForLine("RAISED").isEmpty());
+
+    // A table change of the trattoria reaches its own server's windows only.
+    Session::instance().setConfigFileName(trattoria);
+    EXPECT_EQ(LocalBus::postMessageToAll(QStringLiteral("TWnVistaTavoli"), 4321, 12, 7), 1);
+    EXPECT_EQ(serverTrattoria->waitForLine("POST"), "POST TWnVistaTavoli 4321 12 7");
+    EXPECT_EQ(postsReceivedBy(trattoria, QStringLiteral("TWnVistaTavoli")), 1);
+    EXPECT_EQ(postsReceivedBy(pizzeria, QStringLiteral("TWnVistaTavoli")), 0);
+    EXPECT_EQ(postsReceivedBy(trattoriaCassa2, QStringLiteral("TWnMonitor")), 0);
+    Session::instance().setConfigFileName(pizzeria);
+    EXPECT_TRUE(LocalBus::findWindow(QStringLiteral("TWnMonitor")));
+    Session::instance().setConfigFileName(bar);
+    EXPECT_FALSE(LocalBus::findWindow(QStringLiteral("TWnMonitor")));
 }

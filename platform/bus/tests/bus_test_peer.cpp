@@ -5,6 +5,7 @@
 //   office <class> <args>... start-up of the back office / handheld server (id 1964)
 //   touch <0|1>              start-up of the touch program with its check off or on
 //   message <name>           prints the registered number of the name
+// $POS_TEST_VENUE names the dbengine.ini of the venue the peer works for.
 // Prints "READY" once its windows are on the bus; a program that finds a running
 // instance ends with its exit code instead. The raised instance prints
 // "RAISED visible=<0|1> minimized=<0|1> active=<0|1>".
@@ -12,6 +13,7 @@
 #include "BusWindow.h"
 #include "LocalBus.h"
 #include "PrevInstance.h"
+#include "Session.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -81,6 +83,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const QString mode = args.value(0);
+    if (const QString venue = qEnvironmentVariable("POS_TEST_VENUE"); !venue.isEmpty())
+        Session::instance().setConfigFileName(venue);
 
     if (mode == QLatin1String("listen"))
         return listen(args.mid(1));

@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
@@ -29,6 +30,10 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addPositionalArgument(
         QStringLiteral("cartella"), QStringLiteral("Cartella di scambio del driver fiscale"));
+    const QCommandLineOption roll(QStringLiteral("stampa"),
+        QStringLiteral("File in cui ogni documento stampato viene aggiunto come sul rotolo"),
+        QStringLiteral("file"));
+    parser.addOption(roll);
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(1);
@@ -48,10 +53,20 @@ int main(int argc, char **argv)
 
     try {
         FiscalPrinterSimulator printer(folder);
-        QObject::connect(&printer, &FiscalPrinterSimulator::documentPrinted, [](int number) {
-            std::printf("fiscalsim: documento stampato, numero %d\n", number);
-            std::fflush(stdout);
-        });
+        const QString rollFile = parser.value(roll);
+        QObject::connect(
+            &printer, &FiscalPrinterSimulator::documentPrinted, [&printer, rollFile](int number) {
+                std::printf("fiscalsim: documento stampato, numero %d\n", number);
+                std::fflush(stdout);
+                if (rollFile.isEmpty() || printer.journal().receipts().isEmpty())
+                    return;
+                QFile file(rollFile);
+                const QByteArray text
+                    = FiscalReceiptText(printer.journal().receipts().last()).toUtf8();
+                if (!file.open(QIODevice::Append) || file.write(text) != text.size())
+                    std::fprintf(
+                        stderr, "fiscalsim: impossibile scrivere %s\n", qPrintable(rollFile));
+            });
         printer.start();
         std::printf("fiscalsim: in ascolto su %s\n", qPrintable(folder));
         std::fflush(stdout);

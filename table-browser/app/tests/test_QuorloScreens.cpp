@@ -15,6 +15,7 @@
 #include "TFRM_OPENTABLE.h"
 #include "TFRM_TBBROWSE.h"
 #include "Table.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -80,7 +81,21 @@ TEST_P(QuorloWindowTest, TableTabOpensATableAndEditsARowInTheGrid)
     ASSERT_GT(win.w.CBX_ALIAS->count(), 5);
     win.selectAlias(QStringLiteral("CUVOMATEURO"));
     ASSERT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
+    // The arrow keys in the table list open the table they move to.
     win.selectTable(QStringLiteral("T_operatore"));
+    const int row = win.w.LBX_TABLES->currentRow();
+    ASSERT_GT(win.w.LBX_TABLES->count(), row + 1);
+    QTest::keyClick(win.w.LBX_TABLES, Qt::Key_Down);
+    EXPECT_TRUE(TestSupport::waitFor([&] {
+        return win.w.dm().tableName().compare(
+                   win.w.LBX_TABLES->item(row + 1)->text(), Qt::CaseInsensitive)
+            == 0;
+    })) << win.w.dm().tableName().toStdString();
+    QTest::keyClick(win.w.LBX_TABLES, Qt::Key_Up);
+    EXPECT_TRUE(TestSupport::waitFor([&] {
+        return win.w.dm().tableName().compare(QStringLiteral("T_operatore"), Qt::CaseInsensitive)
+            == 0;
+    })) << win.w.dm().tableName().toStdString();
     const QString table = win.w.dm().tableName();
     EXPECT_EQ(win.w.windowTitle(), QStringLiteral("Quorlo 32 - CUVOMATEURO\\") + table);
     DatasetTableModel *model = win.w.DBGrid1->tableModel();

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -133,10 +134,11 @@ TEST_F(RecreateAliasTest, BadInputChangesNothing)
     EXPECT_EQ(RanvelUsage(),
         QStringLiteral("Parametro: 1 = NomeAlias; 2 = directory degli archivi. [Build 354]"));
 
-    // dbengine.ini that cannot be written: an error, and the alias is still there.
+    // No dbengine.ini where it is looked for: refused, and none is made.
     ini = dir.filePath(QStringLiteral("manca/dbengine.ini"));
     EXPECT_EQ(run({QStringLiteral("CUVOMATEURO"), QStringLiteral("/a")}), RanvelExit::Failed);
-    EXPECT_TRUE(err.startsWith(QStringLiteral("Ranvel.RecreateAlias: "))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("non c'è dbengine.ini"))) << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ini));
 }
 
 TEST_F(RecreateAliasTest, AnotherProgramNeverFindsTheAliasMissing)
@@ -178,4 +180,16 @@ TEST(Ranvel, ProgramWritesTheAliasOfItsFolder)
     ASSERT_TRUE(usage.waitForExit(30000));
     EXPECT_EQ(usage.process().exitCode(), 2);
     EXPECT_EQ(QString::fromUtf8(usage.process().readAllStandardError()).trimmed(), RanvelUsage());
+
+    // A folder without the engine configuration is refused, and none is made there.
+    QTemporaryDir empty;
+    TestSupport::ProgramRun refused;
+    refused.setChannelMode(QProcess::SeparateChannels);
+    ASSERT_TRUE(refused.start(QStringLiteral(RANVEL_EXE), empty.path(),
+        {QStringLiteral("CUVOMATEURO"), QStringLiteral("dati")}));
+    ASSERT_TRUE(refused.waitForExit(30000));
+    EXPECT_EQ(refused.process().exitCode(), 1);
+    const QString why = QString::fromUtf8(refused.process().readAllStandardError());
+    EXPECT_TRUE(why.contains(QStringLiteral("non c'è dbengine.ini"))) << why.toStdString();
+    EXPECT_TRUE(QDir(empty.path()).isEmpty());
 }

@@ -445,15 +445,13 @@ TEST(TouchProgram, WaiterSettlesATableFromTheOrderScreen)
     // Two covers at 2,00, the pizza and two waters.
     EXPECT_EQ(daPagare, FormatImportoDisplay(true, 16));
     EXPECT_EQ(resto, FormatImportoDisplay(true, 34));
-    ASSERT_EQ(avvisi.testi.size(), 1);
-    // The receipt goes to the demo venue's document printer, whose port this machine
-    // lacks: the waiter is told, and the sale stays registered.
-    EXPECT_TRUE(avvisi.testi.first().startsWith(
-        QStringLiteral("Errore nella stampa del documento della vendita nr.")))
-        << avvisi.testi.first().toStdString();
-    EXPECT_TRUE(avvisi.testi.first().contains(QStringLiteral("COM1")))
-        << avvisi.testi.first().toStdString();
+    // The receipt goes to the demo venue's document printer, a file of its stampe/
+    // folder: nothing to tell the waiter.
+    EXPECT_TRUE(avvisi.testi.isEmpty()) << avvisi.testi.join(QLatin1Char(';')).toStdString();
     EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join(QLatin1Char(';')).toStdString();
+    const QByteArray documento
+        = TestSupport::readFile(p.venue.file(QStringLiteral("stampe/documenti.txt")));
+    EXPECT_TRUE(documento.contains("16,00")) << documento.toStdString();
 
     const Vendita v = ultimaVendita(p);
     ASSERT_GT(v.numero, 0);
@@ -519,8 +517,11 @@ TEST(TouchProgram, TheRoomsDocumentButtonSettlesATableAtOnce)
     ModalDriver::click(w.BottoneTavolo(tavolo));
     EXPECT_EQ(avvisi.visti().value(0), QStringLiteral("TWnTouchComanda"));
 
-    // The receipt was issued: its notice that no document output is configured.
-    EXPECT_EQ(avvisi.testi.size(), 1);
+    // The receipt was issued on the demo venue's document printer, a file.
+    EXPECT_TRUE(avvisi.testi.isEmpty()) << avvisi.testi.join(QLatin1Char(';')).toStdString();
+    const QByteArray documento
+        = TestSupport::readFile(p.venue.file(QStringLiteral("stampe/documenti.txt")));
+    EXPECT_TRUE(documento.contains("14,00")) << documento.toStdString();
     const Vendita v = ultimaVendita(p);
     EXPECT_EQ(v.tipo, QStringLiteral("RI"));
     EXPECT_EQ(v.tavolo, tavolo);

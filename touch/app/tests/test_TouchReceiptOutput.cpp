@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -224,4 +226,39 @@ TEST(TouchReceipts, TheCashRegisterOfDriver3OpensAtStart)
     // Created once for the run.
     p.modules->ApriRegistratoreCassa();
     EXPECT_EQ(p.modules->WnScontrino(), w);
+}
+
+// The newcomer's demo venue: its receipts through the simulated fiscal printer, run
+// beside the till as scripts/run does, which adds each one to the venue's roll file.
+TEST(TouchReceipts, AReceiptOnTheSimulatedFiscalPrinterReachesItsRoll)
+{
+    QProcess printer;
+    QString roll;
+    ProgramOnDemo p([&](SaleTestVenue &v) {
+        v.setSale(QStringLiteral("Scontrino"), QStringLiteral("DriverCassa"), QStringLiteral("8"));
+        v.setBackOffice(QStringLiteral("Stampa Settori"), QStringLiteral("UsaStampaSettori"),
+            QStringLiteral("0"));
+        roll = v.file(QStringLiteral("stampe/scontrini.txt"));
+        printer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        printer.start(QStringLiteral(FISCALSIM_EXE),
+            {v.file(QStringLiteral("ElaManager")), QStringLiteral("--stampa"), roll});
+        ASSERT_TRUE(printer.waitForReadyRead(30000));
+        EXPECT_TRUE(printer.readLine().startsWith("fiscalsim: in ascolto"));
+    });
+    const auto stop = qScopeGuard([&printer] {
+        printer.terminate();
+        printer.waitForFinished(10000);
+    });
+    p.modules->stampaDocumento().PausaDopoDocumentoMs = 0;
+    const int numero = chiudi(p, "SC");
+    ASSERT_GT(numero, 0);
+    EXPECT_TRUE(TestSupport::waitFor([&] {
+        return TestSupport::readFile(roll).contains("TOTALE");
+    })) << p.messages.join('\n').toStdString();
+    const QByteArray text = TestSupport::readFile(roll);
+    EXPECT_TRUE(text.contains("SCONTRINO FISCALE N. 1")) << text.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(text).contains(QStringLiteral("margherita"), Qt::CaseInsensitive))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("TOTALE EURO                    14,00")) << text.toStdString();
+    EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join('\n').toStdString();
 }

@@ -1,5 +1,6 @@
 #include "OrderScreenKeys.h"
 #include "ProgramOnDemo.h"
+#include "TComandaTableModel.h"
 #include "TDmTouchTables.h"
 #include "TWnBtUnione.h"
 #include "TWnDatiTavolo.h"
@@ -34,6 +35,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -200,6 +202,16 @@ void checkOrderScreen(TWnTouchComanda *f, bool small)
 
     // "Esp. tutto" on an order with a line: the export choice, touch-sized.
     ModalDriver::click(f->elementButtons().first());
+    // The line list shows the first 16 characters of a dish beside its numbers.
+    {
+        const QModelIndex line = f->GdComanda->model()->index(
+            f->GdComanda->model()->rowCount() - 1, TComandaTableModel::Descrizione);
+        const QString dish = line.data().toString();
+        ASSERT_GE(dish.size(), 16) << dish.toStdString();
+        const QRect cell = f->GdComanda->visualRect(line);
+        EXPECT_GE(cell.width(), f->GdComanda->fontMetrics().horizontalAdvance(dish.left(16)))
+            << dish.toStdString() << " in " << cell.width() << " pixels";
+    }
     bool choice = false;
     ModalDriver::whenShown<TWnEsportaComanda>([&](TWnEsportaComanda *d) {
         choice = true;

@@ -33,9 +33,19 @@ void TDmSaleTouch::UnisciTavoli(bool &refused, int destinazione, int sorgente)
                 + nomeTavolo(destinazione) + QString::fromUtf8(" è unito al tavolo ")
                 + nomeTavolo(GetTavoloPrincipale(destinazione)));
         const bool destLiberaORiservata = d == TableState::Libero || d == TableState::Riservato;
-        if ((st == TableState::Riservato && d == TableState::Libero)
-            || (conComanda(st) && destLiberaORiservata))
-            throw EUnione(s("Impossibile effettuare l'unione"));
+        // The refusal says why: the waiter sees which table stops the join.
+        const QString statoDest = d == TableState::Libero ? QString::fromUtf8(" è libero")
+                                                          : QString::fromUtf8(" è riservato");
+        if (st == TableState::Riservato && d == TableState::Libero)
+            throw EUnione(s("Impossibile effettuare l'unione\n\rIl tavolo ") + nomeTavolo(sorgente)
+                + QString::fromUtf8(" è riservato e il tavolo ") + nomeTavolo(destinazione)
+                + statoDest
+                + s(": un tavolo riservato si unisce solo a un tavolo riservato o con una "
+                    "comanda."));
+        if (conComanda(st) && destLiberaORiservata)
+            throw EUnione(s("Impossibile effettuare l'unione\n\rIl tavolo ") + nomeTavolo(sorgente)
+                + s(" ha una comanda e il tavolo ") + nomeTavolo(destinazione) + statoDest
+                + s(": un tavolo con una comanda si unisce solo a un tavolo con una comanda."));
         Transazione([&] {
             if (st == TableState::Libero
                 || (st == TableState::Riservato && (conComanda(d) || d == TableState::Riservato)))

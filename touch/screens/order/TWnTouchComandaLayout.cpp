@@ -139,6 +139,13 @@ void TWnTouchComanda::sizeGridColumns()
     };
     size(TComandaTableModel::Qta, OrderScreenLayout::WidestQuantity());
     size(TComandaTableModel::Prezzo, OrderScreenLayout::WidestAmount());
+    // The grid keeps room for the first 16 characters of a dish beside the numbers, even
+    // on the narrow order side of an 800x600 screen.
+    const int description = metrics.horizontalAdvance(QStringLiteral("Bruschetta al po"))
+        + 2 * margin + metrics.averageCharWidth();
+    GdComanda->setMinimumWidth(description + header->sectionSize(TComandaTableModel::Qta)
+        + header->sectionSize(TComandaTableModel::Prezzo) + 2 * GdComanda->frameWidth()
+        + GdComanda->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, GdComanda));
 }
 
 void TWnTouchComanda::buildInfoRow(QVBoxLayout &column)

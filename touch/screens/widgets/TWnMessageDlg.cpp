@@ -2,6 +2,7 @@
 
 #include "MessageLogSink.h"
 #include "ModalResult.h"
+#include "OperatorText.h"
 #include "TColor95Button.h"
 #include "TNetGradient.h"
 #include "TTiledBitmap.h"
@@ -13,6 +14,7 @@
 
 #include <QAudioOutput>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QTimer>
@@ -129,18 +131,30 @@ void TWnMessageDlg::SetKind(TouchMessageKind kind)
 
 void TWnMessageDlg::SetMessage(const QString &text)
 {
+    // The program breaks message lines with "\n\r": the label needs only the line feed.
+    // The operator reads the message without the names of the operations behind it, and
+    // long paths break inside the label.
+    QString shown = OperatorText::withoutOperationNames(text);
+    shown.remove(QLatin1Char('\r'));
+    m_text = shown;
+    shown = OperatorText::breakable(shown);
     QFont f = m_message->font();
     f.setPointSize(text.size() > kDesignTextLength ? m_designPointSize - 2 : m_designPointSize);
+    // Smaller, down to a size still read at arm's length, until the whole text fits.
+    const QRect room = m_message->contentsRect();
+    for (; f.pointSize() > 8; f.setPointSize(f.pointSize() - 1)) {
+        const QRect needed = QFontMetrics(f).boundingRect(
+            QRect(0, 0, room.width(), 10000), Qt::AlignCenter | Qt::TextWordWrap, shown);
+        if (needed.width() <= room.width() && needed.height() <= room.height())
+            break;
+    }
     m_message->setFont(f);
-    // The program breaks message lines with "\n\r": the label needs only the line feed.
-    QString shown = text;
-    shown.remove(QLatin1Char('\r'));
     m_message->setText(shown);
 }
 
 QString TWnMessageDlg::messageText() const
 {
-    return m_message->text();
+    return m_text;
 }
 
 QString TWnMessageDlg::bandText() const

@@ -47,6 +47,7 @@ private:
 
     TouchMessageKind m_kind = TouchMessageKind::Avvertimento;
     QString m_caption;
+    QString m_text;
     int m_picture = 2;
     int m_designPointSize = 14;
     TNetGradient *m_band = nullptr;

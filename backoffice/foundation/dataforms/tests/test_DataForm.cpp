@@ -210,6 +210,15 @@ TEST_F(DataFormTest, DecodeLabelsNameTheCodeFromTheCatalogue)
     QTest::keyClicks(form->code, QStringLiteral("9"));
     form->descr->setFocus();
     EXPECT_EQ(form->label->text(), "....");
+    // The label follows the code at every key, before the edit is left.
+    form->code->setFocus();
+    form->code->selectAll();
+    QTest::keyClicks(form->code, QStringLiteral("2"));
+    EXPECT_EQ(form->label->text(), "cassa bar");
+    QTest::keyClick(form->code, Qt::Key_Backspace);
+    EXPECT_EQ(form->label->text(), "....");
+    QTest::keyClicks(form->code, QStringLiteral("1"));
+    EXPECT_EQ(form->label->text(), "cassa sala");
 }
 
 TEST_F(DataFormTest, CtrlTOpensTheLookupOfTheFocusedDecodeFieldAndTakesTheChosenCode)

@@ -9,6 +9,7 @@
 #include "TWyndxDBGrid.h"
 #include "Table.h"
 #include "TestSupport.h"
+#include "ZipArchive.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -68,14 +69,13 @@ TEST_F(CustomerForms, ADepositTypedInTheFormRaisesTheBalanceAndTheGridExports)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("clienti"));
     form.EsportaGriglia(file);
-    const QList<QByteArray> lines
-        = TestSupport::readFile(file + QStringLiteral(".csv")).split('\n');
-    ASSERT_GE(lines.size(), 2);
-    EXPECT_TRUE(lines.at(0).startsWith("\xEF\xBB\xBF"
-                                       "Codice;Ragione sociale;Descrizione"));
-    EXPECT_FALSE(lines.at(0).contains("Fattura in Euro"));
-    EXPECT_TRUE(lines.at(1).startsWith("3;\"ROSSI; BAR\";"));
-    EXPECT_TRUE(lines.at(1).contains(";55,50;")) << lines.at(1).constData();
+    // An .xlsx workbook with the grid's visible columns.
+    const QString sheet = QString::fromUtf8(ZipArchive::readEntry(
+        file + QStringLiteral(".xlsx"), QStringLiteral("xl/worksheets/sheet1.xml")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<t>Ragione sociale</t>"))) << sheet.toStdString();
+    EXPECT_FALSE(sheet.contains(QStringLiteral("Fattura in Euro")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<t>ROSSI; BAR</t>"))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>55.5</v>"))) << sheet.toStdString();
     form.reject();
 }
 

@@ -8,6 +8,7 @@
 #include "TLookupCatalogue.h"
 #include "Table.h"
 #include "TestSupport.h"
+#include "ZipArchive.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -272,20 +273,22 @@ TEST_F(Tabell1FormTest, ATabIsCopiedToAnExcelSheetWithItsColumns)
     form->EsportaExcel();
     EXPECT_EQ(proposed, QStringLiteral("Tabelle Varie_15"));
     EXPECT_EQ(prompter.questions, QStringList {QStringLiteral("Confermi l'esportazione a Excel?")});
-    const QString xml
-        = QString::fromUtf8(TestSupport::readFile(dir() + QStringLiteral("/aliquote.xls")));
-    // ID, IVA, DESCRIZIONE: header, then the three demo rates.
-    EXPECT_TRUE(xml.contains(QStringLiteral("<Data ss:Type=\"String\">IVA</Data>")));
-    EXPECT_EQ(xml.count(QStringLiteral("<Row>")), 4);
-    EXPECT_LT(xml.indexOf(QStringLiteral(">22<")), xml.indexOf(QStringLiteral(">IVA 22%<")));
-    EXPECT_TRUE(xml.contains(QStringLiteral("<Data ss:Type=\"Number\">10</Data>")));
+    // An .xlsx workbook: ID, IVA, DESCRIZIONE as header, then the three demo rates.
+    const QString file = dir() + QStringLiteral("/aliquote.xlsx");
+    const QString xml = QString::fromUtf8(
+        ZipArchive::readEntry(file, QStringLiteral("xl/worksheets/sheet1.xml")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<t>IVA</t>"))) << xml.toStdString();
+    EXPECT_EQ(xml.count(QStringLiteral("<row ")), 4) << xml.toStdString();
+    EXPECT_LT(xml.indexOf(QStringLiteral("<v>22</v>")), xml.indexOf(QStringLiteral(">IVA 22%<")))
+        << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<v>10</v>"))) << xml.toStdString();
     // The answer No writes nothing; the tabs without a list have no copy.
     prompter.answers = {false};
-    QFile::remove(dir() + QStringLiteral("/aliquote.xls"));
+    QFile::remove(file);
     form->EsportaExcel();
     form->setActiveTab(TDmTabell1::StrutturaBadge);
     form->EsportaExcel();
-    EXPECT_FALSE(QFile::exists(dir() + QStringLiteral("/aliquote.xls")));
+    EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(prompter.questions.size(), 2);
 }
 

@@ -62,9 +62,16 @@ TEST(RoomsJoin, RefusalsChangeNothing)
     const QString unito
         = QString::fromUtf8("Impossibile effettuare l'unione\n\rIl tavolo 3 è unito al tavolo 9");
     const Case cases[] = {
-        {"C", "L", 3, "Impossibile effettuare l'unione"},
-        {"T", "R", 3, "Impossibile effettuare l'unione"},
-        {"R", "L", 3, "Impossibile effettuare l'unione"},
+        {"C", "L", 3,
+            "Impossibile effettuare l'unione\n\rIl tavolo 4 ha una comanda e il tavolo 3 è "
+            "libero: un tavolo con una comanda si unisce solo a un tavolo con una comanda."},
+        {"T", "R", 3,
+            "Impossibile effettuare l'unione\n\rIl tavolo 4 ha una comanda e il tavolo 3 è "
+            "riservato: un tavolo con una comanda si unisce solo a un tavolo con una comanda."},
+        {"R", "L", 3,
+            "Impossibile effettuare l'unione\n\rIl tavolo 4 è riservato e il tavolo 3 è "
+            "libero: un tavolo riservato si unisce solo a un tavolo riservato o con una "
+            "comanda."},
         {"L", "L", 4, "Non e' possibile unire il tavolo nr. 4 con se' stesso!"},
         {"L", "L", 77, "Tavolo nr. 77 inesistente o non presente in sala!"},
         {"L", "U", 3, nullptr},

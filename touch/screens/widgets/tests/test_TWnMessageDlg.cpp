@@ -6,6 +6,8 @@
 #include "TouchFolder.h"
 #include "UtilsBuildNumber.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -91,12 +93,33 @@ TEST_F(MessageBox, LayoutFontAndBand)
     TWnMessageDlg info;
     info.SetKind(TouchMessageKind::Informazione);
     EXPECT_EQ(info.okButton()->x(), 460 / 2 - info.okButton()->width() / 2);
-    info.SetMessage(QString(200, QLatin1Char('a')));
+    // 14 points up to 251 characters, 12 above; smaller only where the text would not
+    // fit the label otherwise.
+    const QString word = QStringLiteral("Tavolo ");
+    info.SetMessage(word.repeated(5));
     EXPECT_EQ(info.messagePointSize(), 14);
-    info.SetMessage(QString(300, QLatin1Char('a')));
-    EXPECT_EQ(info.messagePointSize(), 12);
-    info.SetMessage(QString(251, QLatin1Char('a')));
-    EXPECT_EQ(info.messagePointSize(), 14);
+    info.SetMessage(word.repeated(43));
+    EXPECT_LE(info.messagePointSize(), 12);
+    // An error of the printer with a long path: shown whole inside the label, without the
+    // name of the operation that raised it.
+    const QString error = QStringLiteral(
+        "Errore nella stampa del documento della vendita nr. 13\n\r"
+        "SaleDocumentPrinter.PrintSaleDocument: porta della stampante non aperta, porta "
+        "\"/home/cassa/locale/demo/stampe/documenti-della-cassa-principale.txt\": "
+        "File o cartella non trovati\n\rLa vendita è registrata.");
+    info.SetMessage(error);
+    EXPECT_FALSE(info.messageText().contains(QStringLiteral("PrintSaleDocument")));
+    EXPECT_TRUE(info.messageText().contains(QStringLiteral("porta della stampante non aperta")));
+    QLabel *label = nullptr;
+    for (QLabel *l : info.findChildren<QLabel *>())
+        if (l->wordWrap())
+            label = l;
+    ASSERT_NE(label, nullptr);
+    const QRect needed = QFontMetrics(label->font())
+                             .boundingRect(QRect(0, 0, label->contentsRect().width(), 10000),
+                                 Qt::AlignCenter | Qt::TextWordWrap, label->text());
+    EXPECT_LE(needed.width(), label->contentsRect().width());
+    EXPECT_LE(needed.height(), label->contentsRect().height());
 
     TWnMessageDlg question;
     question.SetKind(TouchMessageKind::Conferma);

@@ -1,0 +1,112 @@
+// Every form of the back office's menu on the demo venue, at the screen sizes of a till
+// and of the VNC default, without a window manager: each window inside the screen and
+// every button reachable. With POS_SHOTS_DIR set, each form is saved there as PNG.
+#include "CuvodeskStartup.h"
+#include "DemoData.h"
+#include "DemoVenue.h"
+#include "ModalDriver.h"
+#include "ProgramFolder.h"
+#include "ScreenFit.h"
+#include "ScriptedPrompter.h"
+#include "Session.h"
+#include "TDmStartup.h"
+#include "TFRM_LOGO.h"
+#include "TFRM_MENU.h"
+#include "TFRM_STARTUP.h"
+#include "TMenuRights.h"
+#include "TMrvEdit.h"
+#include "TestSupport.h"
+#include "UApplication.h"
+#include "WindowFit.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CuvodeskScreenFitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qApp->installEventFilter(&m_fit);
+        ASSERT_TRUE(m_dir.isValid());
+        DemoVenue venue(m_dir.path());
+        venue.create();
+        ProgramFolder::setPath(m_dir.path());
+        ProgramFolder::setProgramName(QStringLiteral("Cuvodesk"));
+        Session::instance().setConfigFileName(venue.engineConfigFile());
+        ResetApplicationIni();
+        QApplication::setApplicationName(QStringLiteral("Cuvodesk"));
+        RegisterCuvodeskModules();
+        RegisterCuvodeskForms();
+    }
+    void TearDown() override
+    {
+        desk::TDmStartup::clearRegistry();
+        TMenuDispatch::clear();
+        ResetApplicationIni();
+        qApp->removeEventFilter(&m_fit);
+    }
+    WindowFit m_fit;
+    QTemporaryDir m_dir;
+    ScriptedPrompter m_prompter;
+};
+
+void expectReachable(QWidget *w, const QString &name)
+{
+    EXPECT_TRUE(TestSupport::settle(w)) << name.toStdString();
+    const QStringList cut = ScreenFit::unreachable(w);
+    EXPECT_TRUE(cut.isEmpty()) << name.toStdString() << " at "
+                               << ScreenFit::screenName().toStdString() << ": "
+                               << cut.join(QStringLiteral("; ")).toStdString();
+    ScreenFit::shot(w, QStringLiteral("desk-%1-%2.png").arg(name, ScreenFit::screenName()));
+}
+
+TEST_F(CuvodeskScreenFitTest, EveryFormOfTheMenuFitsTheScreen)
+{
+    TFRM_STARTUP startup(m_prompter);
+    int exitCode = -1;
+    ASSERT_TRUE(startup.start(&exitCode));
+    ASSERT_NE(startup.login(), nullptr);
+    expectReachable(startup.login(), QStringLiteral("login"));
+    const DemoLogin owner = demoLogins().first();
+    startup.login()->loginEdit()->setText(owner.login);
+    startup.login()->passwordEdit()->setText(owner.password);
+    startup.login()->Avanti();
+    TFRM_MENU *menu = startup.menu();
+    ASSERT_NE(menu, nullptr);
+    expectReachable(menu, QStringLiteral("menu"));
+
+    int opened = 0;
+    for (const QString &name : TMenuCatalogue::formNames()) {
+        if (!TMenuDispatch::has(name))
+            continue;
+        // The form and whatever it opens on its way up: each is looked at, then closed.
+        QStringList shown;
+        ModalDriver::EveryModal every([&](QWidget *w) {
+            shown << QString::fromLatin1(w->metaObject()->className());
+            expectReachable(w, shown.size() == 1 ? name : name + QString::number(shown.size()));
+            if (auto *d = qobject_cast<QDialog *>(w))
+                d->done(0);
+            else
+                w->close();
+            return true;
+        });
+        try {
+            if (!menu->openForm(name))
+                continue; // not offered by the menu
+        } catch (const std::exception &e) {
+            // A form whose device is missing here (the fiscal printer's utilities) ends as
+            // the program would show it: only its windows so far are looked at.
+            std::fprintf(stderr, "%s: %s\n", qPrintable(name), e.what());
+            continue;
+        }
+        ++opened;
+        EXPECT_FALSE(shown.isEmpty()) << name.toStdString();
+    }
+    EXPECT_GT(opened, 10);
+}
+
+} // namespace

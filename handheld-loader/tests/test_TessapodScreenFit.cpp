@@ -1,0 +1,41 @@
+// The handheld loader's window at the screen sizes of a till and of the VNC default,
+// without a window manager: inside the screen, every button reachable. With
+// POS_SHOTS_DIR set, it is saved there as PNG.
+#include "DemoVenueCopy.h"
+#include "ProgramFolder.h"
+#include "Registry.h"
+#include "ScreenFit.h"
+#include "Session.h"
+#include "TWnTessapod.h"
+#include "TestSupport.h"
+#include "WindowFit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(TessapodScreenFit, TheWindowFitsTheScreen)
+{
+    QTemporaryDir dir;
+    const QString venue = dir.filePath(QStringLiteral("venue"));
+    TestSupport::DemoVenueCopy copy(venue);
+    ProgramFolder::setPath(venue);
+    ProgramFolder::setProgramName(QStringLiteral("Tessapod"));
+    Session::instance().setConfigFileName(QDir(venue).filePath(QStringLiteral("dbengine.ini")));
+    Registry::setMachineFolder(QDir(venue).filePath(QStringLiteral("registry")));
+    WindowFit fit;
+    qApp->installEventFilter(&fit);
+    {
+        TWnTessapod window;
+        window.Avvia();
+        window.show();
+        ASSERT_TRUE(TestSupport::settle(&window));
+        const QStringList cut = ScreenFit::unreachable(&window);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+        ScreenFit::shot(&window, QStringLiteral("tessapod-%1.png").arg(ScreenFit::screenName()));
+    }
+    qApp->removeEventFilter(&fit);
+    Registry::setMachineFolder(QString());
+    Session::instance().setConfigFileName(QString());
+}

@@ -1,0 +1,165 @@
+#include "SpreadsheetWriter.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QTime>
+#include <memory>
+#include <stdexcept>
+#include <xlsxwriter.h>
+
+namespace SpreadsheetWriter {
+
+namespace {
+
+[[noreturn]] void fail(const QString &fileName, const QString &why)
+{
+    throw std::runtime_error(QStringLiteral("Impossibile scrivere il foglio di calcolo %1: %2")
+                                 .arg(QDir::toNativeSeparators(fileName), why)
+                                 .toStdString());
+}
+
+QString errorText(lxw_error e)
+{
+    return QString::fromUtf8(lxw_strerror(e));
+}
+
+lxw_datetime dateTimeOf(const QDate &d, const QTime &t)
+{
+    lxw_datetime out {};
+    if (d.isValid()) {
+        out.year = d.year();
+        out.month = d.month();
+        out.day = d.day();
+    }
+    if (t.isValid()) {
+        out.hour = t.hour();
+        out.min = t.minute();
+        out.sec = t.second() + t.msec() / 1000.0;
+    }
+    return out;
+}
+
+struct WorkbookCloser {
+    void operator()(lxw_workbook *wb) const
+    {
+        if (wb)
+            workbook_close(wb);
+    }
+};
+
+} // namespace
+
+QString sheetName(const QString &name)
+{
+    QString out = name;
+    for (const QChar c : QStringLiteral("[]:*?/\\"))
+        out.replace(c, QLatin1Char(' '));
+    out = out.trimmed().left(31).trimmed();
+    // A name may not start or end with an apostrophe.
+    while (out.startsWith(QLatin1Char('\'')))
+        out.remove(0, 1);
+    while (out.endsWith(QLatin1Char('\'')))
+        out.chop(1);
+    return out.isEmpty() ? QStringLiteral("Foglio1") : out;
+}
+
+void writeXlsx(const QString &fileName, const QString &name, const QStringList &captions,
+    const QList<QVariantList> &rows)
+{
+    const QFileInfo target(fileName);
+    // Written beside the target, then put in its place.
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName()
+        + QStringLiteral(".XXXXXX"));
+    if (!temp.open())
+        fail(fileName, temp.errorString());
+    temp.close();
+    const QByteArray path = QFile::encodeName(temp.fileName());
+
+    lxw_workbook_options options {};
+    options.constant_memory = LXW_TRUE; // rows go out as they are written
+    std::unique_ptr<lxw_workbook, WorkbookCloser> wb(workbook_new_opt(path.constData(), &options));
+    if (!wb)
+        fail(fileName, QStringLiteral("impossibile creare la cartella di lavoro"));
+    const QByteArray sheetUtf8 = sheetName(name).toUtf8();
+    lxw_worksheet *ws = workbook_add_worksheet(wb.get(), sheetUtf8.constData());
+    if (!ws)
+        fail(fileName, QStringLiteral("nome del foglio non valido"));
+    lxw_format *header = workbook_add_format(wb.get());
+    format_set_bold(header);
+    lxw_format *date = workbook_add_format(wb.get());
+    format_set_num_format(date, "dd/mm/yyyy");
+    lxw_format *dateTime = workbook_add_format(wb.get());
+    format_set_num_format(dateTime, "dd/mm/yyyy hh:mm");
+    lxw_format *time = workbook_add_format(wb.get());
+    format_set_num_format(time, "hh:mm");
+
+    const auto check = [&fileName](lxw_error e) {
+        if (e != LXW_NO_ERROR)
+            fail(fileName, errorText(e));
+    };
+    for (int c = 0; c < captions.size(); ++c)
+        check(worksheet_write_string(
+            ws, 0, lxw_col_t(c), captions.at(c).toUtf8().constData(), header));
+    for (int r = 0; r < rows.size(); ++r) {
+        const lxw_row_t row = lxw_row_t(r + 1);
+        const QVariantList &values = rows.at(r);
+        for (int c = 0; c < values.size(); ++c) {
+            const QVariant &v = values.at(c);
+            const lxw_col_t col = lxw_col_t(c);
+            if (v.isNull() || !v.isValid())
+                continue;
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::ULong:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Double:
+            case QMetaType::Float:
+                check(worksheet_write_number(ws, row, col, v.toDouble(), nullptr));
+                break;
+            case QMetaType::QDate: {
+                lxw_datetime d = dateTimeOf(v.toDate(), QTime());
+                check(worksheet_write_datetime(ws, row, col, &d, date));
+                break;
+            }
+            case QMetaType::QDateTime: {
+                const QDateTime dt = v.toDateTime();
+                lxw_datetime d = dateTimeOf(dt.date(), dt.time());
+                check(worksheet_write_datetime(ws, row, col, &d, dateTime));
+                break;
+            }
+            case QMetaType::QTime: {
+                lxw_datetime d = dateTimeOf(QDate(), v.toTime());
+                check(worksheet_write_datetime(ws, row, col, &d, time));
+                break;
+            }
+            default: {
+                const QString text = v.toString();
+                if (!text.isEmpty())
+                    check(worksheet_write_string(ws, row, col, text.toUtf8().constData(), nullptr));
+            }
+            }
+        }
+    }
+    const lxw_error closed = workbook_close(wb.release());
+    if (closed != LXW_NO_ERROR) {
+        QFile::remove(temp.fileName());
+        fail(fileName, errorText(closed));
+    }
+    QFile::remove(fileName);
+    if (!QFile::rename(temp.fileName(), fileName)) {
+        QFile::remove(temp.fileName());
+        fail(fileName, QStringLiteral("impossibile sostituire il file"));
+    }
+    temp.setAutoRemove(false);
+}
+
+} // namespace SpreadsheetWriter

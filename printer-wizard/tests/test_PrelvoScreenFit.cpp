@@ -1,0 +1,73 @@
+// The wizard at the screen sizes of a till and of the VNC default, without a window
+// manager: on every page the window lies inside the screen and every button, "Avanti"
+// and "Chiudi" above all, can be reached. With POS_SHOTS_DIR set, each page is saved
+// there as PNG.
+#include "Database.h"
+#include "FiscalJobFileDriver.h"
+#include "ScreenFit.h"
+#include "TComList.h"
+#include "TDmFileIni.h"
+#include "TDmTouchTables.h"
+#include "TFmWzdMain.h"
+#include "TestSupport.h"
+#include "WindowFit.h"
+#include "WizardFixture.h"
+
+#include <QApplication>
+#include <memory>
+
+namespace {
+
+class PrelvoScreenFitTest : public WizardFixture {
+protected:
+    void SetUp() override
+    {
+        WizardFixture::SetUp();
+        qApp->installEventFilter(&fit);
+        db.open(QStringLiteral("CUVOMATEURO"));
+        fileIni = std::make_unique<TDmFileIni>(venue);
+        com = std::make_unique<TComList>(
+            QStringList {QStringLiteral("COM1"), QStringLiteral("COM2")});
+        com->setPrompter(&prompter);
+        touch = std::make_unique<prelvo::TDmTouchTables>(db, *fileIni, prompter);
+        driver = std::make_unique<FiscalJobFileDriver>(path(QStringLiteral("ElaManager")));
+        window = std::make_unique<TFmWzdMain>(TFmWzdMain::Modules {db, *fileIni, *com, *touch,
+            driver.get(), prompter, {QStringLiteral("file:stampe/Griglia.txt")}});
+    }
+    void TearDown() override
+    {
+        window.reset();
+        qApp->removeEventFilter(&fit);
+        WizardFixture::TearDown();
+    }
+    WindowFit fit;
+    Database db;
+    std::unique_ptr<TDmFileIni> fileIni;
+    std::unique_ptr<TComList> com;
+    std::unique_ptr<prelvo::TDmTouchTables> touch;
+    std::unique_ptr<FiscalJobFileDriver> driver;
+    std::unique_ptr<TFmWzdMain> window;
+};
+
+TEST_F(PrelvoScreenFitTest, EveryPageFitsTheScreen)
+{
+    window->show();
+    int pages = 0;
+    for (;;) {
+        ASSERT_TRUE(TestSupport::settle(window.get()));
+        const QStringList cut = ScreenFit::unreachable(window.get());
+        EXPECT_TRUE(cut.isEmpty()) << "page " << window->currentPage() << ": "
+                                   << cut.join(QStringLiteral("; ")).toStdString();
+        ScreenFit::shot(window.get(),
+            QStringLiteral("prelvo-%1-%2.png")
+                .arg(window->currentPage())
+                .arg(ScreenFit::screenName()));
+        ++pages;
+        const int before = window->currentPage();
+        if (!window->Avanti() || window->currentPage() == before || pages > 40)
+            break;
+    }
+    EXPECT_GT(pages, 3);
+}
+
+} // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Checks of a window at the size of a till's screen, shared by the screen tests.
+namespace ScreenFit {
+
+// What of a shown window cannot be reached: the window itself when it is not inside the
+// screen's available geometry, and every shown button that is cut by the window's edge
+// or by a panel around it. A button inside a scroll area counts as reachable when it is
+// whole inside the area's content (the operator scrolls to it).
+QStringList unreachable(QWidget *window);
+
+// Saves a picture of the window into the folder POS_SHOTS_DIR names, when it is set.
+void shot(QWidget *window, const QString &name);
+
+// "800x600": the size of the primary screen.
+QString screenName();
+
+} // namespace ScreenFit
