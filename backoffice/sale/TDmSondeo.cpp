@@ -14,6 +14,16 @@ TDmSondeo::TDmSondeo(Database *prova, bool salvaSondeo, QObject *parent)
 {
 }
 
+TDmSondeo::TDmSondeo(std::unique_ptr<Database> prova, bool salvaSondeo, QObject *parent)
+    : QObject(parent)
+    , m_owned(std::move(prova))
+    , m_prova(m_owned.get())
+    , m_attivo(salvaSondeo)
+{
+}
+
+TDmSondeo::~TDmSondeo() = default;
+
 bool TDmSondeo::EsisteContoProva(int progressivo, int frazionamento)
 {
     if (!SaveTestBillsEnabled())

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QVariantMap>
+#include <memory>
 
 class Database;
 
@@ -17,6 +18,9 @@ public:
     // prova: the test-bill database (CUVOPROVAEURO), nullptr when it is not connected;
     // salvaSondeo: [Personalizzazioni] SalvaSondeo.
     TDmSondeo(Database *prova, bool salvaSondeo, QObject *parent = nullptr);
+    // The same, owning the database it was given.
+    TDmSondeo(std::unique_ptr<Database> prova, bool salvaSondeo, QObject *parent = nullptr);
+    ~TDmSondeo() override;
 
     // Test bills are kept (and the database connected).
     bool SaveTestBillsEnabled() const { return m_attivo && m_prova; }
@@ -38,6 +42,7 @@ public:
     QList<Riga> RigheContoProva(int progressivo, int frazionamento);
 
 private:
+    std::unique_ptr<Database> m_owned;
     Database *m_prova;
     bool m_attivo;
 };

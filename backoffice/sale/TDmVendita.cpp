@@ -290,6 +290,50 @@ QString TDmVendita::GetMenuBadge(int badge)
         .toString();
 }
 
+QString TDmVendita::GetIdTavoloCompleto(int tavolo)
+{
+    const QString alternativo = scalar(
+        QStringLiteral("SELECT ID_ALTERNATIVO AS V FROM T_tavolo WHERE ID = :T"),
+        {{QStringLiteral("T"),
+            tavolo}}).toString();
+    return alternativo.isEmpty() ? QString::number(tavolo)
+                                 : QString::number(tavolo) + QLatin1Char('/') + alternativo;
+}
+
+QString TDmVendita::DecodificaCodice(const QString &tabella, const QString &codice)
+{
+    static const QStringList tabelle
+        = {QStringLiteral("MenuT"), QStringLiteral("LegameCM"), QStringLiteral("T_operatore")};
+    const qsizetype i = tabelle.indexOf(tabella);
+    const QString vuoto = QStringLiteral("....");
+    if (i < 0 || codice.trimmed().isEmpty() || codice.trimmed() == QLatin1String("0"))
+        return vuoto;
+    // T_operatore is keyed by number, the other two by text.
+    const QVariant chiave
+        = i == 2 ? QVariant(codice.trimmed().toInt()) : QVariant(codice.trimmed());
+    const QVariant d = scalar(QStringLiteral("SELECT DESCRIZIONE AS V FROM ") + tabelle.at(i)
+            + QStringLiteral(" WHERE ID = :ID"),
+        {{QStringLiteral("ID"), chiave}});
+    return d.isValid() ? d.toString().toLower() : vuoto;
+}
+
+bool TDmVendita::EsisteVenditaChiusa(int progressivo, int frazionamento)
+{
+    return scalar(QStringLiteral("SELECT COUNT(*) AS V FROM Venditat WHERE PROGRESSIVO = :P AND "
+                                 "FRAZIONAMENTO = :F"),
+               {{QStringLiteral("P"), progressivo}, {QStringLiteral("F"), frazionamento}})
+               .toInt()
+        > 0;
+}
+
+int TDmVendita::UltimaOpStampataCassa(int cassa)
+{
+    return scalar(QStringLiteral("SELECT MAX(PROGRESSIVO) AS V FROM Venditat WHERE "
+                                 "DOCUMENTOSTAMPATO = 'S' AND CASSA = :C"),
+        {{QStringLiteral("C"), cassa}})
+        .toInt();
+}
+
 // Venue flags.
 
 bool TDmVendita::MostraVariantiMessaggi()

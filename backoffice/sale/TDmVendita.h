@@ -76,6 +76,16 @@ public:
     // ID_MENU of the badge; empty without the badge.
     QString GetMenuBadge(int badge);
 
+    // The table's number, with "/" and its alternative name when it has one.
+    QString GetIdTavoloCompleto(int tavolo);
+    // DESCRIZIONE in lower case of the row of MenuT, LegameCM or T_operatore with that ID;
+    // "...." for an empty or "0" code or a missing row.
+    QString DecodificaCodice(const QString &tabella, const QString &codice);
+    // A closed sale's header exists (Venditat, by key).
+    bool EsisteVenditaChiusa(int progressivo, int frazionamento);
+    // The highest operation of the till printed with a document; 0 without one.
+    int UltimaOpStampataCassa(int cassa);
+
     // Venue flags (Cliente row ID 1, read now).
     bool MostraVariantiMessaggi();
     bool EsportaComandaAbilitata();

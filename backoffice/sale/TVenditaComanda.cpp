@@ -63,6 +63,10 @@ TVenditaComanda::TVenditaComanda(TDmVendita &dm, Settings settings, TDeskPrompte
     m_d->setIndexFieldNames(QStringLiteral("PROGRESSIVO;FRAZIONAMENTO;RIGA"));
     m_v->setIndexFieldNames(QStringLiteral("PROGRESSIVO;FRAZIONAMENTO;RIGA;ID_VARIANTE"));
     m_m->setIndexFieldNames(QStringLiteral("PROGRESSIVO;FRAZIONAMENTO;RIGA;ID_MESSAGGIO"));
+    m_d->addCalculatedField(QStringLiteral("IMPORTO"), FieldKind::Money);
+    m_d->events().onCalcFields = [](Dataset &ds) {
+        ds.setValue(QStringLiteral("IMPORTO"), num(ds, "QTAORDINATA") * num(ds, "PREZZOUNITARIO"));
+    };
 
     // Header: posted only once its part has a stored line (the open order).
     m_t->events().beforePost = [this](Dataset &ds) {
@@ -162,6 +166,15 @@ TVenditaComanda::TVenditaComanda(TDmVendita &dm, Settings settings, TDeskPrompte
         if (!m_m->isEditing())
             m_messaggioRicordato
                 = m_m->isEmpty() ? 0 : intero(*m_m, QStringLiteral("ID_MESSAGGIO"));
+    });
+
+    // A payment, discount or surcharge typed into the header: its amounts again.
+    connect(m_t, &Dataset::fieldChanged, this, [this](int fieldIndex) {
+        if (m_interno || !m_t->isEditing())
+            return;
+        Interno in(m_interno);
+        VenditaTotali::CampoTotaleCambiato(*m_t, m_t->fieldDef(fieldIndex).name);
+        emit totaliCambiati();
     });
 
     apri(QStringLiteral("TempVenditat"), QStringLiteral("TempVenditad"),
@@ -444,7 +457,7 @@ void TVenditaComanda::rigaCambiata(int fieldIndex)
             TDmVendita::SetPrezzoVariato(*m_d);
         else if (campo == QLatin1String("ARTICOLO"))
             m_dm.SetDescrizioneArticolo(*m_d);
-        else if (campo == R || campo == QLatin1String("DESCRIZIONE"))
+        else if (campo != QLatin1String("QTAORDINATA"))
             return;
     }
     PrezzoRiga();
@@ -719,6 +732,7 @@ void TVenditaComanda::AggiornaTotali()
         importo += num(*m_d, "QTAORDINATA") * num(*m_d, "PREZZOUNITARIO");
 
     Dataset &h = *m_t;
+    Interno in(m_interno);
     h.disableControls();
     try {
         EditIfBrowse(h);
@@ -746,6 +760,7 @@ void TVenditaComanda::AggiornaTotali()
 
 void TVenditaComanda::CampoTotaleCambiato(const QString &campo)
 {
+    Interno in(m_interno);
     VenditaTotali::CampoTotaleCambiato(*m_t, campo);
     emit totaliCambiati();
 }
