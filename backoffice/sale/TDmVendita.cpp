@@ -317,6 +317,45 @@ QString TDmVendita::DecodificaCodice(const QString &tabella, const QString &codi
     return d.isValid() ? d.toString().toLower() : vuoto;
 }
 
+QString TDmVendita::CodiceSuperiore(const QString &gruppo)
+{
+    QString c = gruppo;
+    bool ok = false;
+    const qlonglong n = c.toLongLong(&ok);
+    if (!ok || c.size() < 6 || n == 0)
+        return c;
+    if (n % 100 == 0)
+        c.replace(4, 2, QStringLiteral("99"));
+    if (n % 10000 == 0)
+        c.replace(2, 2, QStringLiteral("99"));
+    return c;
+}
+
+QList<QPair<int, QString>> TDmVendita::ArticoliCategoria(
+    const QString &legame, QString &descrizione)
+{
+    QList<QPair<int, QString>> articoli;
+    descrizione.clear();
+    QSqlQuery l = m_db->exec(
+        QStringLiteral("SELECT DESCRIZIONE, CLASSMERCEOLOGICA FROM LegameCM WHERE ID = :ID"),
+        {{QStringLiteral("ID"), legame}});
+    if (!l.next())
+        return articoli;
+    descrizione = l.value(QStringLiteral("DESCRIZIONE")).toString();
+    const QString gruppo = l.value(QStringLiteral("CLASSMERCEOLOGICA")).toString();
+    if (gruppo.isEmpty())
+        return articoli;
+    QSqlQuery a = m_db->exec(
+        QStringLiteral("SELECT ID, DESCRIZIONE FROM TAB_ARTI WHERE CLASSMERCEOLOGICA >= :DA AND "
+                       "CLASSMERCEOLOGICA <= :A ORDER BY CLASSMERCEOLOGICA, ID"),
+        {{QStringLiteral("DA"), gruppo},
+            {QStringLiteral("A"), CodiceSuperiore(gruppo) + QChar(127)}});
+    while (a.next())
+        articoli.append({a.value(QStringLiteral("ID")).toInt(),
+            a.value(QStringLiteral("DESCRIZIONE")).toString()});
+    return articoli;
+}
+
 bool TDmVendita::EsisteVenditaChiusa(int progressivo, int frazionamento)
 {
     return scalar(QStringLiteral("SELECT COUNT(*) AS V FROM Venditat WHERE PROGRESSIVO = :P AND "

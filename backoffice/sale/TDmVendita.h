@@ -2,7 +2,9 @@
 
 #include "TableStates.h"
 
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <memory>
 
@@ -81,6 +83,12 @@ public:
     // DESCRIZIONE in lower case of the row of MenuT, LegameCM or T_operatore with that ID;
     // "...." for an empty or "0" code or a missing row.
     QString DecodificaCodice(const QString &tabella, const QString &codice);
+    // The articles of the product group a link code of LegameCM stands for, in group and
+    // code order (ID and DESCRIZIONE); descrizione: the link's DESCRIZIONE ("" without it).
+    QList<QPair<int, QString>> ArticoliCategoria(const QString &legame, QString &descrizione);
+    // The last code of a product group: a group (multiple of 10000) spans its sub-groups
+    // and their articles, a sub-group (multiple of 100) its articles, any other code itself.
+    static QString CodiceSuperiore(const QString &gruppo);
     // A closed sale's header exists (Venditat, by key).
     bool EsisteVenditaChiusa(int progressivo, int frazionamento);
     // The highest operation of the till printed with a document; 0 without one.

@@ -4,7 +4,10 @@
 #include "DatasetMapper.h"
 #include "ScreenColors.h"
 #include "TDeskPrompter.h"
+#include "TDmInserimentoArticoli.h"
 #include "TDmVendita.h"
+#include "TFRM_ARTICM.h"
+#include "TWnInserimentoArticoli.h"
 #include "TWnRichiamaOp.h"
 #include "Table.h"
 
@@ -368,6 +371,8 @@ void TFRM_VENDITA::build()
             close();
     });
     connect(SbImpProcapite, &QToolButton::clicked, this, &TFRM_VENDITA::ImportoProcapite);
+    connect(BTN_DECOD2, &QToolButton::clicked, this, &TFRM_VENDITA::SelezioneCategoria);
+    connect(BbAccodaArticoli, &QPushButton::clicked, this, &TFRM_VENDITA::AccodaArticoli);
     connect(BbNext, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F5); });
     connect(BbBack, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F6); });
     connect(BbUscitaComanda, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F10); });
@@ -521,6 +526,43 @@ void TFRM_VENDITA::ImportoProcapite()
     esegui([this] { m_prompter.showInformation(m_comanda->ImportoProcapite()); });
 }
 
+void TFRM_VENDITA::AccodaArticoli()
+{
+    if (!m_comanda->inCorso())
+        return;
+    esegui([this] {
+        if (!m_inserimento)
+            m_inserimento = std::make_unique<TDmInserimentoArticoli>(&m_dm.database());
+        if (CBOp->hasFocus())
+            FIELD_DECOD1->setFocus();
+        DBGVendita->setFocus();
+        const QPoint at(
+            PnTotaliComanda->mapToGlobal(QPoint(0, 0)).x(), DBEdit1->mapToGlobal(QPoint(0, 0)).y());
+        TVenditaComanda *c = m_comanda.get();
+        TWnInserimentoArticoli::ShowInserimentoArticoli(
+            *m_inserimento, at,
+            [c](int articolo, const QString &descrizione, double prezzo, double qta) {
+                c->AccodaArticolo(articolo, descrizione, prezzo, qta);
+            },
+            m_prompter, this);
+    });
+}
+
+void TFRM_VENDITA::SelezioneCategoria()
+{
+    if (!m_comanda->inCorso())
+        return;
+    esegui([this] {
+        if (m_comanda->TB_VENDITAD().state() == DatasetState::Insert)
+            m_comanda->TB_VENDITAD().cancel();
+        TFRM_ARTICM scelta(*m_comanda, FIELD_DECOD2->text().trimmed().toUpper(), this);
+        if (scelta.exec() == QDialog::Accepted)
+            DBGVendita->setFocus();
+        else
+            FIELD_DECOD2->setFocus();
+    });
+}
+
 void TFRM_VENDITA::MostraVariantiMessaggi(bool mostra)
 {
     PnVariantiMessaggi->setVisible(mostra);
@@ -611,6 +653,10 @@ bool TFRM_VENDITA::TastoFunzione(int key)
         return true;
     case Qt::Key_F6:
         sezioneSuccessiva(false);
+        return true;
+    case Qt::Key_F8:
+        if (BbAccodaArticoli->isEnabled())
+            AccodaArticoli();
         return true;
     case Qt::Key_F10:
         if (m_comanda->modo() == TVenditaComanda::ModoTavolo)

@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class TDeskPrompter;
+class TDmInserimentoArticoli;
 class TDmVendita;
 namespace desk {
 class TDmSondeo;
@@ -63,6 +64,10 @@ public:
     void AggiornaPulsanti();
     void MostraVariantiMessaggi(bool mostra);
     void ImportoProcapite();
+    // F8: the quick entry "Accoda Articoli" appending to the lines.
+    void AccodaArticoli();
+    // BTN_DECOD2: the articles of the category field's product group.
+    void SelezioneCategoria();
     // The header's three descriptions.
     void Decodifica(int campo);
 
@@ -122,6 +127,7 @@ private:
     desk::TDmSondeo *m_sondeo;
     TVenditaComanda::Settings m_settings;
     std::unique_ptr<TVenditaComanda> m_comanda;
+    std::unique_ptr<TDmInserimentoArticoli> m_inserimento;
     DatasetMapper *m_testata;
     Sezione m_sezione = SezNessuna;
     bool m_modificato = false;

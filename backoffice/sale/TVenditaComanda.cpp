@@ -574,6 +574,16 @@ void TVenditaComanda::AccodaArticolo(
     seguiRiga();
 }
 
+void TVenditaComanda::InserisciArticoli(const QList<int> &articoli)
+{
+    if (m_d->state() == DatasetState::Insert)
+        m_d->cancel();
+    const int listino = intero(*m_t, QStringLiteral("LISTINO"));
+    for (int articolo : articoli)
+        AccodaArticolo(articolo, m_dm.GetDescrizioneArticolo(articolo),
+            m_dm.GetPrezzoArticoloCliente(listino, articolo), 1);
+}
+
 void TVenditaComanda::InserisciMenu(const QString &menu)
 {
     struct Voce {

@@ -76,6 +76,9 @@ public:
     // One line appended with the values given (quick entry, the badge menu).
     void AccodaArticolo(int articolo, const QString &descrizione, double prezzo, double qta);
     void RinumeraRigheComanda();
+    // The articles ticked in the selection by category, appended in that order at the
+    // sale's price list.
+    void InserisciArticoli(const QList<int> &articoli);
     // Variants and messages of the current line.
     void NuovaVariante(int id);
     void NuovoMessaggio(int id);

@@ -2,7 +2,9 @@
 #include "ModalDriver.h"
 #include "TDmSondeo.h"
 #include "TDmVendita.h"
+#include "TFRM_ARTICM.h"
 #include "TFRM_VENDITA.h"
+#include "TWnInserimentoArticoli.h"
 #include "TWnRichiamaOp.h"
 #include "Table.h"
 #include "TempAliases.h"
@@ -14,7 +16,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSqlQuery>
 #include <QTest>
@@ -179,6 +183,60 @@ TEST_P(VenditaFormTest, RecallOfAClosedSaleAndOfATestBill)
     EXPECT_FALSE(sondeo.EsisteContoProva(10030, 1));
     prompter.answers = {true, true};
     g->close();
+}
+
+TEST_P(VenditaFormTest, QuickEntryAndSelectionByCategoryAppendLines)
+{
+    exec("INSERT INTO LegameCM (ID, DESCRIZIONE, CLASSMERCEOLOGICA) VALUES ('PIZ', 'Pizze', "
+         "'050000')");
+    auto f = form();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->AvviaOperazione();
+    ASSERT_TRUE(f->comanda().inCorso());
+
+    // Quick entry: a letter in the quantity searches the descriptions; Enter appends the
+    // highlighted article, a price typed by hand is the one passed.
+    ModalDriver::whenShown<TWnInserimentoArticoli>([this](TWnInserimentoArticoli *d) {
+        QTest::keyClick(d->EdQta, Qt::Key_Backspace);
+        QTest::keyClicks(d->EdQta, "2");
+        QTest::keyClicks(d->EdQta, "T");
+        EXPECT_TRUE(d->RbDescrizione->isChecked());
+        QTest::keyClicks(d->EdArticolo, "ira");
+        EXPECT_EQ(d->EdPrezzo->text(), "5,00") << "Tiramisù";
+        d->EdPrezzo->setText("4,50");
+        QTest::keyClick(d->EdPrezzo, Qt::Key_Return);
+        EXPECT_EQ(d->EdQta->text(), "1");
+        d->EdQta->clear();
+        QTest::keyClick(d->EdQta, Qt::Key_Return);
+        EXPECT_EQ(prompter.errors.value(0), "ATTENZIONE!!! Occorre inserire la quantità");
+        d->reject();
+    });
+    QTest::keyClick(f->DBGVendita, Qt::Key_F8);
+    Table &d = f->comanda().TB_VENDITAD();
+    ASSERT_EQ(d.recordCount(), 1);
+    EXPECT_EQ(d.value("ARTICOLO").toInt(), 60);
+    EXPECT_DOUBLE_EQ(d.value("PREZZOUNITARIO").toDouble(), 4.5);
+    EXPECT_DOUBLE_EQ(d.value("QTAORDINATA").toDouble(), 2.0);
+
+    // The pizzas of the category, the second and fourth ticked with the keys 2 and 4.
+    f->FIELD_DECOD2->setText("PIZ");
+    ModalDriver::whenShown<TFRM_ARTICM>([](TFRM_ARTICM *s) {
+        EXPECT_EQ(s->LbCM->text(), "Class. merceologica:  Pizze");
+        EXPECT_EQ(s->CLBCM[0]->count(), 4);
+        s->CLBCM[0]->setFocus();
+        QTest::keyClick(s->CLBCM[0], Qt::Key_2);
+        QTest::keyClick(s->CLBCM[0], Qt::Key_4);
+        s->BTN_OK->click();
+    });
+    f->BTN_DECOD2->click();
+    ASSERT_EQ(d.recordCount(), 3);
+    d.last();
+    EXPECT_EQ(d.value("ARTICOLO").toInt(), 53);
+    EXPECT_EQ(d.value("RIGA").toInt(), 3);
+    EXPECT_EQ(f->DBEdit1->text(), "24,00");
+    prompter.answers = {true, true};
+    f->close();
 }
 
 POS_INSTANTIATE_ON_ENGINES(VenditaFormTest);

@@ -394,6 +394,46 @@ TEST_P(ComandaTest, RecallOfAClosedSaleAndOfATestBill)
     EXPECT_THROW(f->RichiamaContoProva(10009, 1), DbError);
 }
 
+TEST(VenditaCategoria, TheLastCodeOfAProductGroup)
+{
+    EXPECT_EQ(TDmVendita::CodiceSuperiore("010000"), "019999");
+    EXPECT_EQ(TDmVendita::CodiceSuperiore("010100"), "010199");
+    EXPECT_EQ(TDmVendita::CodiceSuperiore("010102"), "010102");
+}
+
+TEST_P(ComandaTest, SelectionByCategoryAppendsTheTickedArticlesAfterTheLines)
+{
+    exec("INSERT INTO LegameCM (ID, DESCRIZIONE, CLASSMERCEOLOGICA) VALUES ('ANT', 'Antipasti', "
+         "'010000'), ('VUOTO', 'Senza gruppo', '')");
+    QString descrizione;
+    const auto antipasti = dm().ArticoliCategoria("ANT", descrizione);
+    EXPECT_EQ(descrizione, "Antipasti");
+    QList<int> codici;
+    for (const auto &a : antipasti)
+        codici << a.first;
+    EXPECT_EQ(codici, (QList<int> {12, 10, 11})) << "sub-group 010100 before 010200";
+    EXPECT_TRUE(dm().ArticoliCategoria("VUOTO", descrizione).isEmpty());
+    EXPECT_TRUE(dm().ArticoliCategoria("NESSUNO", descrizione).isEmpty());
+    EXPECT_EQ(descrizione, "");
+
+    auto c = comanda();
+    ASSERT_TRUE(c->NuovaOperazione());
+    riga(*c, 70);
+    c->NuovaRiga(); // a line being inserted is dropped first
+    c->InserisciArticoli({12, 10});
+    const int p = c->progressivo();
+    EXPECT_EQ(scalar("SELECT ARTICOLO AS V FROM TempVenditad WHERE PROGRESSIVO = :P AND RIGA = 2",
+                  {{"P", p}})
+                  .toInt(),
+        12);
+    EXPECT_EQ(scalar("SELECT ARTICOLO AS V FROM TempVenditad WHERE PROGRESSIVO = :P AND RIGA = 3",
+                  {{"P", p}})
+                  .toInt(),
+        10);
+    EXPECT_EQ(righe(p), 3);
+    EXPECT_DOUBLE_EQ(header(p, "IMPORTO"), 19.5);
+}
+
 POS_INSTANTIATE_ON_ENGINES(ComandaTest);
 
 } // namespace
