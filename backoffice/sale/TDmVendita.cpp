@@ -302,15 +302,15 @@ QString TDmVendita::GetIdTavoloCompleto(int tavolo)
 
 QString TDmVendita::DecodificaCodice(const QString &tabella, const QString &codice)
 {
-    static const QStringList tabelle
-        = {QStringLiteral("MenuT"), QStringLiteral("LegameCM"), QStringLiteral("T_operatore")};
+    static const QStringList tabelle = {QStringLiteral("MenuT"), QStringLiteral("LegameCM"),
+        QStringLiteral("T_operatore"), QStringLiteral("Tab_cli")};
     const qsizetype i = tabelle.indexOf(tabella);
     const QString vuoto = QStringLiteral("....");
     if (i < 0 || codice.trimmed().isEmpty() || codice.trimmed() == QLatin1String("0"))
         return vuoto;
-    // T_operatore is keyed by number, the other two by text.
+    // T_operatore and Tab_cli are keyed by number, the other two by text.
     const QVariant chiave
-        = i == 2 ? QVariant(codice.trimmed().toInt()) : QVariant(codice.trimmed());
+        = i >= 2 ? QVariant(codice.trimmed().toInt()) : QVariant(codice.trimmed());
     const QVariant d = scalar(QStringLiteral("SELECT DESCRIZIONE AS V FROM ") + tabelle.at(i)
             + QStringLiteral(" WHERE ID = :ID"),
         {{QStringLiteral("ID"), chiave}});

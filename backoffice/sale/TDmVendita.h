@@ -80,7 +80,8 @@ public:
 
     // The table's number, with "/" and its alternative name when it has one.
     QString GetIdTavoloCompleto(int tavolo);
-    // DESCRIZIONE in lower case of the row of MenuT, LegameCM or T_operatore with that ID;
+    // DESCRIZIONE in lower case of the row of MenuT, LegameCM, T_operatore or Tab_cli with
+    // that ID;
     // "...." for an empty or "0" code or a missing row.
     QString DecodificaCodice(const QString &tabella, const QString &codice);
     // The articles of the product group a link code of LegameCM stands for, in group and

@@ -5,6 +5,7 @@
 #include "TFRM_ARTICM.h"
 #include "TFRM_VENDITA.h"
 #include "TWnInserimentoArticoli.h"
+#include "TWnIntestaDocumento.h"
 #include "TWnRichiamaOp.h"
 #include "Table.h"
 #include "TempAliases.h"
@@ -237,6 +238,40 @@ TEST_P(VenditaFormTest, QuickEntryAndSelectionByCategoryAppendLines)
     EXPECT_EQ(f->DBEdit1->text(), "24,00");
     prompter.answers = {true, true};
     f->close();
+}
+
+TEST_P(VenditaFormTest, CustomerDialogsStartWithTheSearchAndChangeOnlyWithOk)
+{
+    int ricerche = 0;
+    int risposta = 0;
+    auto ricerca = [&](QWidget *) {
+        ++ricerche;
+        return risposta;
+    };
+    // Code 0: the search opens at once; leaving it without a choice leaves "....".
+    int cliente = 0;
+    ModalDriver::whenShown<TWnIntestaDocumento>([&](TWnIntestaDocumento *d) {
+        QTest::qWait(20);
+        EXPECT_EQ(ricerche, 1);
+        EXPECT_EQ(d->LBL_DECOD1->text(), "....");
+        risposta = 3;
+        QTest::keyClick(d->FIELD_DECOD1, Qt::Key_T, Qt::ControlModifier);
+        EXPECT_EQ(d->LBL_DECOD1->text(), "studio notarile marchetti");
+        d->BitBtn1->click();
+    });
+    EXPECT_EQ(TWnIntestaDocumento::ShowIntestaDocumento(dm(), ricerca, cliente), QDialog::Accepted);
+    EXPECT_EQ(cliente, 3);
+    // Cancel keeps the incoming code; a code shown is decoded without searching.
+    ModalDriver::whenShown<TWnIntestaDocumento>([&](TWnIntestaDocumento *d) {
+        EXPECT_EQ(d->windowTitle(), "Cliente del buono");
+        EXPECT_EQ(d->LBL_DECOD1->text(), "mensa aziendale officine ferretti");
+        d->FIELD_DECOD1->setText("1");
+        d->BitBtn2->click();
+    });
+    cliente = 2;
+    EXPECT_EQ(TWnIntestaDocumento::ShowClienteBuono(dm(), ricerca, cliente), QDialog::Rejected);
+    EXPECT_EQ(cliente, 2);
+    EXPECT_EQ(ricerche, 2);
 }
 
 POS_INSTANTIATE_ON_ENGINES(VenditaFormTest);
