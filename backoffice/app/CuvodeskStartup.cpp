@@ -6,6 +6,7 @@
 #include "Catalogue.h"
 #include "Database.h"
 #include "DatabaseSchema.h"
+#include "Database.h"
 #include "DeskLookups.h"
 #include "DeskSaleDocuments.h"
 #include "IniFile.h"
@@ -23,8 +24,10 @@
 #include "TDmExportTable.h"
 #include "TDmModificaTavolo.h"
 #include "TDmPrintRicevutePark.h"
+#include "TDmSondeo.h"
 #include "TDmStartup.h"
 #include "TDmUtilsBDE.h"
+#include "TDmVendita.h"
 #include "TEventLog.h"
 #include "TExportTabelle.h"
 #include "TFRM_ARTICOLI.h"
@@ -39,6 +42,7 @@
 #include "TFRM_STARTUP.h"
 #include "TFRM_TABELL1.h"
 #include "TFRM_TABELL2.h"
+#include "TFRM_VENDITA.h"
 #include "TFmViewLog.h"
 #include "TGlobalSettings.h"
 #include "TMenuRights.h"
@@ -60,6 +64,7 @@
 #include "TfmUtyScontrini.h"
 
 #include <QPointer>
+#include <memory>
 
 void RegisterCuvodeskModules()
 {
@@ -88,6 +93,19 @@ void RegisterCuvodeskModules()
             static TWaitingExportProgress progress;
             module->setProgress(&progress);
             return module;
+        });
+    desk::TDmStartup::registerModule(
+        QStringLiteral("TDmVendita"), [](const desk::TStartupContext &c, QObject *owner) {
+            TDmVendita::Settings settings;
+            settings.utilizzoPrezzoSt = GlobalSettings().UtilizzoPrezzoSt;
+            return new TDmVendita(c.cuvoro, settings, owner);
+        });
+    // Created only when SalvaSondeo is on: the test-bill database is connected then.
+    desk::TDmStartup::registerModule(
+        QStringLiteral("TDmSondeo"), [](const desk::TStartupContext &, QObject *owner) {
+            auto prova = std::make_unique<Database>();
+            prova->open(QStringLiteral("CUVOPROVAEURO"));
+            return new desk::TDmSondeo(std::move(prova), true, owner);
         });
     desk::TDmStartup::registerModule(
         QStringLiteral("TDmAggiornaVarianti"), [](const desk::TStartupContext &c, QObject *owner) {
@@ -196,6 +214,28 @@ static void RegisterCustomerAndAdminForms()
 // warnings the event log.
 static void RegisterSaleForms()
 {
+    // "Vendita al banco": the sale form without a table. The till's new sale numbers come
+    // from the sale-number module; the operator's answers from the program's dialogs.
+    TMenuDispatch::registerForm(QStringLiteral("FRM_VENDITA"), [](QWidget *parent) -> QWidget * {
+        desk::TDmStartup *modules = desk::DmStartup();
+        auto *dm = modules ? modules->module<TDmVendita>(QStringLiteral("TDmVendita")) : nullptr;
+        auto *numeri = modules
+            ? modules->module<TDmModificaTavolo>(QStringLiteral("TDmModificaTavolo"))
+            : nullptr;
+        if (!dm || !numeri)
+            throw std::runtime_error("Vendita: il modulo della vendita non è attivo");
+        static TDeskDialogs dialogs;
+        TVenditaComanda::Settings settings;
+        settings.cassa = GlobalSettings().Cassa;
+        QPointer<TDmModificaTavolo> n(numeri);
+        const int cassa = settings.cassa;
+        settings.nuovoProgressivo
+            = [n, cassa] { return n ? n->GetNuovoProgressivoCassa(0, cassa, true) : -1; };
+        auto *form = new TFRM_VENDITA(*dm, settings, dialogs,
+            modules->module<desk::TDmSondeo>(QStringLiteral("TDmSondeo")), parent);
+        form->Execute(0, TVenditaComanda::ModoBanco);
+        return form;
+    });
     TMenuDispatch::registerForm(QStringLiteral("fmUtyScontrini"), [](QWidget *parent) {
         TDeskStartup *startup = DeskStartup();
         Database *cuvo = startup ? startup->cuvoro() : nullptr;

@@ -1,0 +1,836 @@
+#include "TFRM_VENDITA.h"
+
+#include "DatasetGrid.h"
+#include "DatasetMapper.h"
+#include "ScreenColors.h"
+#include "TDeskPrompter.h"
+#include "TDmInserimentoArticoli.h"
+#include "TDmVendita.h"
+#include "TFRM_ARTICM.h"
+#include "TWnInserimentoArticoli.h"
+#include "TWnRichiamaOp.h"
+#include "Table.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace {
+// Amounts with two decimals and thousands separators, zero as empty.
+QString importo(const QVariant &v)
+{
+    const double x = v.toDouble();
+    return x == 0 ? QString() : QLocale().toString(x, 'f', 2);
+}
+
+QString quantita(const QVariant &v)
+{
+    const double x = v.toDouble();
+    return x == 0 ? QString() : QLocale().toString(x, 'g', 6);
+}
+
+template<class W> W *nominato(W *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+} // namespace
+
+template<class F> void TFRM_VENDITA::esegui(F &&f)
+{
+    try {
+        f();
+    } catch (const std::exception &e) {
+        m_prompter.showError(QString::fromUtf8(e.what()));
+    }
+}
+
+TFRM_VENDITA::TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings,
+    TDeskPrompter &prompter, desk::TDmSondeo *sondeo, QWidget *parent)
+    : QDialog(parent)
+    , m_dm(dm)
+    , m_prompter(prompter)
+    , m_sondeo(sondeo)
+    , m_settings(settings)
+    , m_comanda(std::make_unique<TVenditaComanda>(dm, settings, &prompter, sondeo))
+{
+    setWindowTitle(QStringLiteral("Vendita"));
+    setObjectName(QStringLiteral("FRM_VENDITA"));
+    build();
+    connect(m_comanda.get(), &TVenditaComanda::operazioneCambiata, this,
+        &TFRM_VENDITA::operazioneCambiata);
+    connect(qApp, &QApplication::focusChanged, this,
+        [this](QWidget *, QWidget *now) { focusCambiato(now); });
+    operazioneCambiata();
+}
+
+TFRM_VENDITA::~TFRM_VENDITA() = default;
+
+bool TFRM_VENDITA::ShowSaleForTable(TDmVendita &dm, TVenditaComanda::Settings settings,
+    TDeskPrompter &prompter, desk::TDmSondeo *sondeo, int tavolo, QWidget *parent)
+{
+    TFRM_VENDITA form(dm, std::move(settings), prompter, sondeo, parent);
+    form.Execute(tavolo, TVenditaComanda::ModoTavolo);
+    form.exec();
+    return form.modificato();
+}
+
+void TFRM_VENDITA::Execute(int tavolo, TVenditaComanda::Modo modo)
+{
+    m_comanda->setModo(modo, tavolo);
+    m_modificato = false;
+    PnTotaliComanda->setEnabled(true);
+}
+
+void TFRM_VENDITA::build()
+{
+    auto *root = new QVBoxLayout(this);
+
+    // Header.
+    auto *testa = new QHBoxLayout;
+    LbOp = new QLabel(QStringLiteral("Op. :"), this);
+    CBOp = nominato(new QComboBox(this), "CBOp");
+    CBOp->addItems({QStringLiteral("I"), QStringLiteral("R")});
+    SbAbortOp = nominato(new QToolButton(this), "SbAbortOp");
+    SbAbortOp->setText(QStringLiteral("Elimina (F11)"));
+    SbAbortOp->setMinimumWidth(SbAbortOp->fontMetrics().horizontalAdvance(SbAbortOp->text()) + 16);
+    testa->addWidget(LbOp);
+    testa->addWidget(CBOp);
+    testa->addWidget(SbAbortOp);
+    const char *etichette[] = {"Menù", "CM ", "Cam. "};
+    QLineEdit **campi[] = {&FIELD_DECOD1, &FIELD_DECOD2, &FIELD_DECOD3};
+    QToolButton **bottoni[] = {&BTN_DECOD1, &BTN_DECOD2, &BTN_DECOD3};
+    QLabel **descrizioni[] = {&LBL_DECOD1, &LBL_DECOD2, &LBL_DECOD3};
+    for (int i = 0; i < 3; ++i) {
+        testa->addWidget(new QLabel(QString::fromUtf8(etichette[i]), this));
+        *campi[i] = new QLineEdit(this);
+        (*campi[i])->setObjectName(QStringLiteral("FIELD_DECOD%1").arg(i + 1));
+        (*campi[i])->setMaximumWidth(60);
+        *bottoni[i] = new QToolButton(this);
+        (*bottoni[i])->setObjectName(QStringLiteral("BTN_DECOD%1").arg(i + 1));
+        (*bottoni[i])->setText(QStringLiteral("..."));
+        *descrizioni[i] = new QLabel(QStringLiteral("...."), this);
+        (*descrizioni[i])->setObjectName(QStringLiteral("LBL_DECOD%1").arg(i + 1));
+        (*descrizioni[i])->setMinimumWidth(90);
+        testa->addWidget(*campi[i]);
+        testa->addWidget(*bottoni[i]);
+        testa->addWidget(*descrizioni[i], 1);
+        connect(*campi[i], &QLineEdit::editingFinished, this, [this, i] { Decodifica(i + 1); });
+    }
+    FIELD_DECOD3->setValidator(nullptr);
+    LbNumOp = new QLabel(QStringLiteral("N. Op. :"), this);
+    DBTNumOp = nominato(new QLabel(this), "DBTNumOp");
+    DBTNumOp->setMinimumWidth(70);
+    testa->addWidget(LbNumOp);
+    testa->addWidget(DBTNumOp);
+    PnNrTavolo = nominato(new QGroupBox(QStringLiteral("Tavolo"), this), "PnNrTavolo");
+    auto *tav = new QHBoxLayout(PnNrTavolo);
+    DBEdit4 = nominato(new QLabel(PnNrTavolo), "DBEdit4");
+    SbImpProcapite = nominato(new QToolButton(PnNrTavolo), "SbImpProcapite");
+    SbImpProcapite->setText(QStringLiteral("€"));
+    tav->addWidget(DBEdit4);
+    tav->addWidget(SbImpProcapite);
+    testa->addWidget(PnNrTavolo);
+    BTN_ESC = nominato(new QToolButton(this), "BTN_ESC");
+    BTN_ESC->setText(QStringLiteral("Esc"));
+    BTN_ESC->setToolTip(QStringLiteral("uscita dalla funzione"));
+    SpeedButton9 = nominato(new QToolButton(this), "SpeedButton9");
+    SpeedButton9->setText(QStringLiteral("?"));
+    SpeedButton9->setToolTip(QStringLiteral("Guida in linea"));
+    testa->addWidget(BTN_ESC);
+    testa->addWidget(SpeedButton9);
+    root->addLayout(testa);
+
+    // Lines on the left, totals and payment on the right.
+    auto *centro = new QHBoxLayout;
+    auto *sinistra = new QVBoxLayout;
+    PnComanda = nominato(new QGroupBox(QStringLiteral("Comanda"), this), "PnComanda");
+    auto *lc = new QVBoxLayout(PnComanda);
+    DBGVendita = nominato(new DatasetGrid(PnComanda), "DBGVendita");
+    DBGVendita->setSortable(false);
+    DBGVendita->setDataset(&m_comanda->TB_VENDITAD());
+    {
+        QList<DatasetColumn> c;
+        c << DatasetColumn(QStringLiteral("RIGA"), QStringLiteral("N."), 32);
+        c.last().readOnly = true;
+        c << DatasetColumn(QStringLiteral("ARTICOLO"), QStringLiteral("Art."), 52);
+        c << DatasetColumn(
+            QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione Articolo"), 230);
+        c << DatasetColumn(QStringLiteral("QTAORDINATA"), QStringLiteral("Qtà"), 48);
+        c.last().display = quantita;
+        c << DatasetColumn(QStringLiteral("PREZZOUNITARIO"), QStringLiteral("Prezzo"), 70);
+        c.last().display = importo;
+        c << DatasetColumn(QStringLiteral("IMPORTO"), QStringLiteral("Totale"), 76);
+        c.last().display = importo;
+        c.last().readOnly = true;
+        DBGVendita->setColumns(c);
+    }
+    lc->addWidget(DBGVendita);
+    sinistra->addWidget(PnComanda, 3);
+
+    PnVariantiMessaggi = nominato(new QWidget(this), "PnVariantiMessaggi");
+    auto *vm = new QHBoxLayout(PnVariantiMessaggi);
+    vm->setContentsMargins(0, 0, 0, 0);
+    PnVarianti
+        = nominato(new QGroupBox(QStringLiteral("Varianti"), PnVariantiMessaggi), "PnVarianti");
+    PnMessaggi
+        = nominato(new QGroupBox(QStringLiteral("Messaggi"), PnVariantiMessaggi), "PnMessaggi");
+    DgVarianti = nominato(new DatasetGrid(PnVarianti), "DgVarianti");
+    DgVarianti->setSortable(false);
+    DgVarianti->setDataset(&m_comanda->TtWVarianti());
+    {
+        QList<DatasetColumn> c;
+        c << DatasetColumn(QStringLiteral("RIGA"), QStringLiteral("N."), 30);
+        c.last().readOnly = true;
+        c << DatasetColumn(QStringLiteral("ID_VARIANTE"), QStringLiteral("Var."), 40);
+        c << DatasetColumn(
+            QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione Variante"), 160);
+        c << DatasetColumn(QStringLiteral("PREZZO"), QStringLiteral("Prezzo"), 60);
+        c.last().display = importo;
+        DgVarianti->setColumns(c);
+    }
+    DgMessaggi = nominato(new DatasetGrid(PnMessaggi), "DgMessaggi");
+    DgMessaggi->setSortable(false);
+    DgMessaggi->setDataset(&m_comanda->TtWMessaggi());
+    {
+        QList<DatasetColumn> c;
+        c << DatasetColumn(QStringLiteral("RIGA"), QStringLiteral("N."), 30);
+        c.last().readOnly = true;
+        c << DatasetColumn(QStringLiteral("ID_MESSAGGIO"), QStringLiteral("Mes."), 40);
+        c << DatasetColumn(
+            QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione Messaggio"), 180);
+        DgMessaggi->setColumns(c);
+    }
+    (new QVBoxLayout(PnVarianti))->addWidget(DgVarianti);
+    (new QVBoxLayout(PnMessaggi))->addWidget(DgMessaggi);
+    vm->addWidget(PnVarianti);
+    vm->addWidget(PnMessaggi);
+    sinistra->addWidget(PnVariantiMessaggi, 2);
+    centro->addLayout(sinistra, 3);
+
+    PnTotaliComanda = nominato(new QWidget(this), "PnTotaliComanda");
+    auto *destra = new QVBoxLayout(PnTotaliComanda);
+    destra->setContentsMargins(0, 0, 0, 0);
+    PnTotale
+        = nominato(new QGroupBox(QStringLiteral("       Totale             EURO"), PnTotaliComanda),
+            "PnTotale");
+    auto *gt = new QGridLayout(PnTotale);
+    auto riga = [](QGridLayout *g, const QString &label, QWidget *w) {
+        const int r = g->rowCount();
+        g->addWidget(new QLabel(label, w->parentWidget()), r, 0);
+        g->addWidget(w, r, 1);
+    };
+    CBConteggio = nominato(new QComboBox(PnTotale), "CBConteggio");
+    CBConteggio->addItems({QStringLiteral("Normale"), QStringLiteral("Unico"),
+        QStringLiteral("Personalizzato"), QStringLiteral("Diviso"), QStringLiteral("Scalare")});
+    riga(gt, QStringLiteral("Tipo cont.:"), CBConteggio);
+    BtnAbortConteggio = nominato(
+        new QPushButton(QStringLiteral("&Annulla conto personal."), PnTotale), "BtnAbortConteggio");
+    BtnAbortConteggio->hide();
+    gt->addWidget(BtnAbortConteggio, gt->rowCount(), 0, 1, 2);
+    auto edit = [this](QWidget *parent, const char *name, bool readOnly) {
+        auto *e = nominato(new QLineEdit(parent), name);
+        e->setAlignment(Qt::AlignRight);
+        e->setReadOnly(readOnly);
+        e->setMaximumWidth(120);
+        return e;
+    };
+    DBEdit1 = edit(PnTotale, "DBEdit1", true);
+    DBEdResLire = edit(PnTotale, "DBEdResLire", true);
+    DBEdLireDaPag = edit(PnTotale, "DBEdLireDaPag", true);
+    DBEdScPerc = edit(PnTotale, "DBEdScPerc", false);
+    DBEdScImp = edit(PnTotale, "DBEdScImp", false);
+    DBEdMaggPerc = edit(PnTotale, "DBEdMaggPerc", false);
+    DBEdMaggImp = edit(PnTotale, "DBEdMaggImp", false);
+    DBEdImpNetto = edit(PnTotale, "DBEdImpNetto", true);
+    riga(gt, QStringLiteral("Importo Totale: "), DBEdit1);
+    riga(gt, QStringLiteral("Importo Residuo: "), DBEdResLire);
+    riga(gt, QStringLiteral("Da Pagare: "), DBEdLireDaPag);
+    riga(gt, QStringLiteral("Sconto  %  :"), DBEdScPerc);
+    riga(gt, QStringLiteral("Sconto : "), DBEdScImp);
+    riga(gt, QStringLiteral("Magg.  %  :"), DBEdMaggPerc);
+    riga(gt, QStringLiteral("Magg.: "), DBEdMaggImp);
+    riga(gt, QStringLiteral("Importo netto: "), DBEdImpNetto);
+    for (QWidget *w :
+        {static_cast<QWidget *>(DBEdResLire), static_cast<QWidget *>(DBEdLireDaPag)}) {
+        w->hide();
+        if (QWidget *l = gt->itemAt(gt->indexOf(w) - 1)->widget())
+            l->hide();
+    }
+    destra->addWidget(PnTotale);
+
+    PnPagamento
+        = nominato(new QGroupBox(QStringLiteral(" Pagamento               EURO"), PnTotaliComanda),
+            "PnPagamento");
+    auto *gp = new QGridLayout(PnPagamento);
+    DBEdSubTotale = edit(PnPagamento, "DBEdSubTotale", true);
+    DBEdContanti = edit(PnPagamento, "DBEdContanti", false);
+    DBEdResto = edit(PnPagamento, "DBEdResto", true);
+    riga(gp, QStringLiteral("Subtotale: "), DBEdSubTotale);
+    riga(gp, QStringLiteral("Contanti: "), DBEdContanti);
+    riga(gp, QStringLiteral("Resto: "), DBEdResto);
+    LbDocumento = new QLabel(QStringLiteral("Doc.:"), PnPagamento);
+    CBDocumento = nominato(new QComboBox(PnPagamento), "CBDocumento");
+    CBDocumento->addItems(
+        {QStringLiteral("Ricevuta"), QStringLiteral("Fattura"), QStringLiteral("Conto Prova")});
+    const int rd = gp->rowCount();
+    gp->addWidget(LbDocumento, rd, 0);
+    gp->addWidget(CBDocumento, rd, 1);
+    BtnStampa = nominato(
+        new QPushButton(QStringLiteral("&Conferma modifiche"), PnPagamento), "BtnStampa");
+    BtnStampa->hide();
+    gp->addWidget(BtnStampa, rd + 1, 0, 1, 2);
+    destra->addWidget(PnPagamento);
+    destra->addStretch(1);
+    centro->addWidget(PnTotaliComanda, 1);
+    root->addLayout(centro, 1);
+
+    // Function buttons.
+    PnFunzioni = nominato(new QGroupBox(QStringLiteral("Funzioni"), this), "PnFunzioni");
+    auto *gf = new QGridLayout(PnFunzioni);
+    struct B {
+        QPushButton **button;
+        const char *name, *caption;
+    } bottoniF[]
+        = {{&BbRicevuta, "BbRicevuta", "F2 = Ricevuta"}, {&BbFattura, "BbFattura", "F3 = Fattura"},
+            {&BbChiudi, "BbChiudi", "F4 = Chiudi Tavolo"}, {&BbNext, "BbNext", "F5 = Avanti"},
+            {&BbBack, "BbBack", "F6 = Indietro"}, {&BbFocusBadge, "BbFocusBadge", "F7 = Badge"},
+            {&BbAccodaArticoli, "BbAccodaArticoli", "F8 = Accoda articoli"},
+            {&BbContoProva, "BbContoProva", "F9 = Conto Prova"},
+            {&BbUscitaComanda, "BbUscitaComanda", "F10 = Uscita Com."},
+            {&BbVariantiMessaggi, "BbVariantiMessaggi", "Nascondi &Var./Mess."},
+            {&BbEsportaTutto, "BbEsportaTutto", "Esporta &Tutto"},
+            {&BbEsportaRiga, "BbEsportaRiga", "Esporta &Riga"}};
+    int n = 0;
+    for (const B &b : bottoniF) {
+        *b.button = nominato(new QPushButton(QString::fromUtf8(b.caption), PnFunzioni), b.name);
+        (*b.button)->setAutoDefault(false);
+        (*b.button)->setFocusPolicy(Qt::NoFocus);
+        gf->addWidget(*b.button, n / 6, n % 6);
+        ++n;
+    }
+    BbEsportaTutto->hide();
+    BbEsportaRiga->hide();
+    root->addWidget(PnFunzioni);
+
+    // Header edits on the order's header.
+    m_testata = new DatasetMapper(this);
+    m_testata->setDataset(&m_comanda->TB_VENDITAT());
+    m_testata->setAutoEdit(true);
+    const struct {
+        QLineEdit *edit;
+        const char *field;
+    } mappa[] = {{DBEdit1, "IMPORTO"}, {DBEdScPerc, "SCONTO"}, {DBEdScImp, "IMPORTOSCONTATO"},
+        {DBEdMaggPerc, "MAGGIORAZIONEPERC"}, {DBEdMaggImp, "MAGGIORAZIONEIMP"},
+        {DBEdImpNetto, "IMPORTONETTO"}, {DBEdSubTotale, "SUBTOTALE"}, {DBEdContanti, "IMPCONTANTI"},
+        {DBEdResto, "RESTO"}, {FIELD_DECOD3, "OPERATORE"}};
+    for (const auto &m : mappa) {
+        m_testata->addMapping(m.edit, QLatin1String(m.field));
+        if (m.edit != FIELD_DECOD3)
+            m_testata->setDisplayFormat(m.edit, importo);
+    }
+    m_testata->setErrorHandler([this](const QString &text) { m_prompter.showError(text); });
+    DBGVendita->setErrorHandler([this](const QString &text) { m_prompter.showError(text); });
+    DgVarianti->setErrorHandler([this](const QString &text) { m_prompter.showError(text); });
+    DgMessaggi->setErrorHandler([this](const QString &text) { m_prompter.showError(text); });
+
+    // One discount or surcharge at a time.
+    const QList<QLineEdit *> sconti = {DBEdScPerc, DBEdScImp, DBEdMaggPerc, DBEdMaggImp};
+    for (QLineEdit *e : sconti) {
+        connect(e, &QLineEdit::textChanged, this, [e, sconti](const QString &text) {
+            QString cifre;
+            for (QChar c : text)
+                if (c.isDigit() || c == QLocale().decimalPoint())
+                    cifre += c;
+            const bool zero = QLocale().toDouble(cifre) == 0;
+            for (QLineEdit *o : sconti)
+                o->setEnabled(zero || o == e);
+        });
+    }
+
+    connect(FIELD_DECOD1, &QLineEdit::textChanged, this,
+        [this](const QString &text) { m_comanda->setMenu(text.trimmed().toUpper()); });
+    FIELD_DECOD1->setMaxLength(4);
+    connect(CBOp, &QComboBox::activated, this, [this] { esegui([this] { AvviaOperazione(); }); });
+    connect(SbAbortOp, &QToolButton::clicked, this, [this] { AnnullaOperazione(true, true); });
+    connect(BTN_ESC, &QToolButton::clicked, this, [this] {
+        if (m_comanda->modo() == TVenditaComanda::ModoTavolo)
+            uscitaComanda();
+        else
+            close();
+    });
+    connect(SbImpProcapite, &QToolButton::clicked, this, &TFRM_VENDITA::ImportoProcapite);
+    connect(BTN_DECOD2, &QToolButton::clicked, this, &TFRM_VENDITA::SelezioneCategoria);
+    connect(BbAccodaArticoli, &QPushButton::clicked, this, &TFRM_VENDITA::AccodaArticoli);
+    connect(BbNext, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F5); });
+    connect(BbBack, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F6); });
+    connect(BbUscitaComanda, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F10); });
+    connect(BbVariantiMessaggi, &QPushButton::clicked, this,
+        [this] { MostraVariantiMessaggi(PnVariantiMessaggi->isHidden()); });
+    connect(CBConteggio, &QComboBox::currentIndexChanged, this, [this](int i) {
+        m_comanda->setTipoConto(TVenditaComanda::TipoConto(i));
+        AggiornaPulsanti();
+    });
+    connect(&m_comanda->TB_VENDITAT(), &Dataset::dataChanged, this, [this] { collega(); });
+    for (QWidget *w : {static_cast<QWidget *>(DBGVendita), static_cast<QWidget *>(DgVarianti),
+             static_cast<QWidget *>(DgMessaggi)})
+        w->installEventFilter(this);
+    setMinimumSize(780, 560);
+}
+
+void TFRM_VENDITA::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    esegui([this] {
+        PnVariantiMessaggi->setVisible(m_dm.MostraVariantiMessaggi());
+        BbVariantiMessaggi->setText(PnVariantiMessaggi->isHidden()
+                ? QStringLiteral("Mostra &Var./Mess.")
+                : QStringLiteral("Nascondi &Var./Mess."));
+        const bool esporta = m_dm.EsportaComandaAbilitata();
+        BbEsportaTutto->setVisible(esporta);
+        BbEsportaRiga->setVisible(esporta);
+        PnNrTavolo->setVisible(m_comanda->modo() == TVenditaComanda::ModoTavolo);
+        CBOp->setFocus();
+        caricaComandaTavolo();
+        for (int i = 1; i <= 3; ++i)
+            Decodifica(i);
+    });
+}
+
+void TFRM_VENDITA::caricaComandaTavolo()
+{
+    if (m_comanda->inCorso())
+        return;
+    const bool trovata = m_comanda->CaricaComandaTavolo();
+    if (trovata) {
+        const TVenditaComanda::TipoConto tipo = m_comanda->tipoConto();
+        CBConteggio->setCurrentIndex(int(tipo));
+        CBConteggio->setEnabled(
+            tipo != TVenditaComanda::Scalare && tipo != TVenditaComanda::Diviso);
+        DBGVendita->setFocus();
+    } else if (m_comanda->modo() == TVenditaComanda::ModoTavolo) {
+        if (!m_comanda->inCorso()) {
+            QApplication::beep();
+            m_prompter.showError(QStringLiteral(
+                "ATTENZIONE!!! USCIRE DALLA COMANDA.\n\rL'acquisizione dati dalle penne ottiche "
+                "ha interferito con il programma nell'assegnazione del numero progressivo della "
+                "comanda.\n\rRipetere la presente operazione che verra' annullata\n\rSe il "
+                "problema sussiste contattare l'assistenza"));
+            AnnullaOperazione(true, false);
+            return;
+        }
+        FIELD_DECOD1->setFocus();
+    }
+}
+
+void TFRM_VENDITA::AvviaOperazione()
+{
+    if (m_comanda->inCorso() || m_comanda->richiamata())
+        return;
+    if (CBOp->currentIndex() == 0) {
+        if (!m_comanda->NuovaOperazione()) {
+            QApplication::beep();
+            m_prompter.showError(QStringLiteral(
+                "ATTENZIONE!!! USCIRE DALLA COMANDA.\n\rL'acquisizione dati dalle penne ottiche "
+                "ha interferito con il programma nell'assegnazione del numero progressivo della "
+                "comanda.\n\rRipetere la presente operazione che verra' annullata\n\rSe il "
+                "problema sussiste contattare l'assistenza"));
+            return;
+        }
+        FIELD_DECOD1->setFocus();
+        return;
+    }
+    int numero = 0, frazionamento = 1;
+    bool contoProva = false;
+    if (TWnRichiamaOp::ShowRichiamaOp(
+            m_dm, m_sondeo, m_prompter, m_settings.cassa, numero, frazionamento, contoProva, this)
+        != QDialog::Accepted) {
+        CBOp->setCurrentIndex(1);
+        CBOp->setFocus();
+        return;
+    }
+    if (contoProva) {
+        CBOp->setCurrentIndex(0);
+        m_comanda->RichiamaContoProva(numero, frazionamento);
+    } else {
+        m_comanda->SeekOpRichiamata(numero, frazionamento);
+    }
+    DBGVendita->setFocus();
+}
+
+void TFRM_VENDITA::AnnullaOperazione(bool chiudi, bool chiedi)
+{
+    esegui([&] {
+        if (!m_comanda->AnnullaOperazione(chiedi))
+            return;
+        CBConteggio->setCurrentIndex(0);
+        FIELD_DECOD1->clear();
+        FIELD_DECOD2->clear();
+        CBOp->setFocus();
+        if (chiudi && m_comanda->modo() == TVenditaComanda::ModoTavolo) {
+            m_chiusura = true;
+            close();
+        }
+    });
+}
+
+void TFRM_VENDITA::operazioneCambiata()
+{
+    const bool aperta = m_comanda->inCorso() || m_comanda->richiamata();
+    LbOp->setVisible(!aperta && m_comanda->modo() == TVenditaComanda::ModoBanco);
+    CBOp->setVisible(!aperta && m_comanda->modo() == TVenditaComanda::ModoBanco);
+    SbAbortOp->setVisible(m_comanda->inCorso());
+    LbDocumento->setVisible(!m_comanda->richiamata());
+    CBDocumento->setVisible(!m_comanda->richiamata());
+    BtnStampa->setVisible(m_comanda->richiamata());
+    if (m_comanda->modo() == TVenditaComanda::ModoTavolo)
+        DBEdit4->setText(m_dm.GetIdTavoloCompleto(m_comanda->tavolo()));
+    collega();
+    AggiornaPulsanti();
+}
+
+void TFRM_VENDITA::collega()
+{
+    const int p = m_comanda->progressivo();
+    DBTNumOp->setText(p > 0 ? QString::number(p) : QString());
+}
+
+void TFRM_VENDITA::Decodifica(int campo)
+{
+    static const char *tabelle[] = {"MenuT", "LegameCM", "T_operatore"};
+    QLineEdit *campi[] = {FIELD_DECOD1, FIELD_DECOD2, FIELD_DECOD3};
+    QLabel *descrizioni[] = {LBL_DECOD1, LBL_DECOD2, LBL_DECOD3};
+    if (campo < 1 || campo > 3)
+        return;
+    esegui([&] {
+        descrizioni[campo - 1]->setText(
+            m_dm.DecodificaCodice(QLatin1String(tabelle[campo - 1]), campi[campo - 1]->text()));
+    });
+}
+
+void TFRM_VENDITA::ImportoProcapite()
+{
+    if (m_comanda->modo() != TVenditaComanda::ModoTavolo)
+        return;
+    esegui([this] { m_prompter.showInformation(m_comanda->ImportoProcapite()); });
+}
+
+void TFRM_VENDITA::AccodaArticoli()
+{
+    if (!m_comanda->inCorso())
+        return;
+    esegui([this] {
+        if (!m_inserimento)
+            m_inserimento = std::make_unique<TDmInserimentoArticoli>(&m_dm.database());
+        if (CBOp->hasFocus())
+            FIELD_DECOD1->setFocus();
+        DBGVendita->setFocus();
+        const QPoint at(
+            PnTotaliComanda->mapToGlobal(QPoint(0, 0)).x(), DBEdit1->mapToGlobal(QPoint(0, 0)).y());
+        TVenditaComanda *c = m_comanda.get();
+        TWnInserimentoArticoli::ShowInserimentoArticoli(
+            *m_inserimento, at,
+            [c](int articolo, const QString &descrizione, double prezzo, double qta) {
+                c->AccodaArticolo(articolo, descrizione, prezzo, qta);
+            },
+            m_prompter, this);
+    });
+}
+
+void TFRM_VENDITA::SelezioneCategoria()
+{
+    if (!m_comanda->inCorso())
+        return;
+    esegui([this] {
+        if (m_comanda->TB_VENDITAD().state() == DatasetState::Insert)
+            m_comanda->TB_VENDITAD().cancel();
+        TFRM_ARTICM scelta(*m_comanda, FIELD_DECOD2->text().trimmed().toUpper(), this);
+        if (scelta.exec() == QDialog::Accepted)
+            DBGVendita->setFocus();
+        else
+            FIELD_DECOD2->setFocus();
+    });
+}
+
+void TFRM_VENDITA::MostraVariantiMessaggi(bool mostra)
+{
+    PnVariantiMessaggi->setVisible(mostra);
+    BbVariantiMessaggi->setText(
+        mostra ? QStringLiteral("Nascondi &Var./Mess.") : QStringLiteral("Mostra &Var./Mess."));
+    (mostra ? DgVarianti : DBGVendita)->setFocus();
+    AggiornaPulsanti();
+}
+
+void TFRM_VENDITA::focusCambiato(QWidget *now)
+{
+    if (!now || now->window() != this)
+        return;
+    auto dentro = [now](QWidget *w) { return w == now || w->isAncestorOf(now); };
+    if (dentro(DBGVendita)) {
+        setSezione(SezRighe);
+        esegui([this] { m_comanda->EntraRighe(); });
+    } else if (dentro(DgVarianti)) {
+        setSezione(SezVarianti);
+    } else if (dentro(DgMessaggi)) {
+        setSezione(SezMessaggi);
+    } else if (dentro(CBDocumento)) {
+        setSezione(SezDocumento);
+    } else if (dentro(PnPagamento)) {
+        setSezione(SezPagamento);
+    } else if (dentro(PnTotale)) {
+        setSezione(SezTotali);
+    } else if (dentro(CBOp) || dentro(FIELD_DECOD1) || dentro(FIELD_DECOD2)
+        || dentro(FIELD_DECOD3)) {
+        setSezione(SezTestata);
+    }
+}
+
+void TFRM_VENDITA::setSezione(Sezione sezione)
+{
+    if (sezione == m_sezione)
+        return;
+    m_sezione = sezione;
+    AggiornaPulsanti();
+}
+
+void TFRM_VENDITA::AggiornaPulsanti()
+{
+    const int modo = int(m_comanda->modo());
+    const bool nuova = CBOp->currentIndex() == 0;
+    const bool documento
+        = (modo == 1 || modo == 2) && m_sezione != SezTestata && m_sezione != SezNessuna && nuova;
+    const TVenditaComanda::TipoConto tipo = m_comanda->tipoConto();
+    BbRicevuta->setEnabled(documento);
+    BbFattura->setEnabled(documento);
+    BbContoProva->setEnabled(documento);
+    Table &t = m_comanda->TB_VENDITAT();
+    const QString doc = t.active() && (!t.isEmpty() || t.isEditing())
+        ? t.value(QStringLiteral("TIPODOCUMENTO")).toString()
+        : QString();
+    const bool emesso = t.active() && (!t.isEmpty() || t.isEditing())
+        && !t.value(QStringLiteral("DATAEMISSIONEDOC")).isNull();
+    BbChiudi->setEnabled(modo == 1 && m_sezione != SezTestata && m_sezione != SezNessuna
+        && tipo != TVenditaComanda::Scalare && tipo != TVenditaComanda::Diviso && nuova
+        && (doc == QLatin1String("RI") || doc == QLatin1String("FA")) && emesso);
+    BbNext->setEnabled(m_sezione != SezDocumento);
+    BbBack->setEnabled(m_sezione != SezTestata);
+    BbFocusBadge->setEnabled((modo == 1 || modo == 2) && m_sezione == SezRighe);
+    BbAccodaArticoli->setEnabled(
+        tipo == TVenditaComanda::Normale || tipo == TVenditaComanda::Scalare);
+    BbUscitaComanda->setEnabled(modo == 1);
+
+    const struct {
+        QWidget *panel;
+        Sezione sezione;
+    } pannelli[] = {{PnComanda, SezRighe}, {PnVarianti, SezVarianti}, {PnMessaggi, SezMessaggi},
+        {PnTotale, SezTotali}, {PnPagamento, SezPagamento}};
+    for (const auto &p : pannelli) {
+        const bool attivo
+            = p.sezione == m_sezione || (p.sezione == SezPagamento && m_sezione == SezDocumento);
+        QPalette pal = p.panel->palette();
+        pal.setColor(QPalette::Window, attivo ? ActiveSectionColor() : SectionColor());
+        p.panel->setAutoFillBackground(true);
+        p.panel->setPalette(pal);
+    }
+}
+
+bool TFRM_VENDITA::TastoFunzione(int key)
+{
+    switch (key) {
+    case Qt::Key_F5:
+        sezioneSuccessiva(true);
+        return true;
+    case Qt::Key_F6:
+        sezioneSuccessiva(false);
+        return true;
+    case Qt::Key_F8:
+        if (BbAccodaArticoli->isEnabled())
+            AccodaArticoli();
+        return true;
+    case Qt::Key_F10:
+        if (m_comanda->modo() == TVenditaComanda::ModoTavolo)
+            uscitaComanda();
+        return true;
+    case Qt::Key_F11:
+        if (CBOp->currentIndex() == 0)
+            AnnullaOperazione(true, true);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TFRM_VENDITA::sezioneSuccessiva(bool avanti)
+{
+    esegui([&] {
+        auto postaInserimento = [](Dataset &ds, const std::function<void()> &post) {
+            if (ds.state() == DatasetState::Insert) {
+                try {
+                    post();
+                } catch (const std::exception &) {
+                    // Moving on leaves a refused row as it is.
+                }
+            }
+        };
+        switch (m_sezione) {
+        case SezTestata:
+            if (avanti)
+                DBGVendita->setFocus();
+            break;
+        case SezRighe:
+            postaInserimento(m_comanda->TB_VENDITAD(), [this] { m_comanda->PostRiga(); });
+            if (avanti)
+                (PnVariantiMessaggi->isVisible() ? static_cast<QWidget *>(DgVarianti)
+                                                 : static_cast<QWidget *>(DBEdScPerc))
+                    ->setFocus();
+            else
+                FIELD_DECOD1->setFocus();
+            break;
+        case SezVarianti:
+            postaInserimento(m_comanda->TtWVarianti(), [this] { m_comanda->PostVariante(); });
+            (avanti ? static_cast<QWidget *>(DgMessaggi) : static_cast<QWidget *>(DBGVendita))
+                ->setFocus();
+            break;
+        case SezMessaggi:
+            postaInserimento(m_comanda->TtWMessaggi(), [this] { m_comanda->PostMessaggio(); });
+            (avanti ? static_cast<QWidget *>(CBConteggio) : static_cast<QWidget *>(DgVarianti))
+                ->setFocus();
+            break;
+        case SezTotali:
+            (avanti ? static_cast<QWidget *>(DBEdContanti)
+                    : (PnVariantiMessaggi->isVisible() ? static_cast<QWidget *>(DgMessaggi)
+                                                       : static_cast<QWidget *>(DBGVendita)))
+                ->setFocus();
+            break;
+        case SezPagamento:
+            if (avanti)
+                (CBDocumento->isVisible() ? static_cast<QWidget *>(CBDocumento)
+                                          : static_cast<QWidget *>(BtnStampa))
+                    ->setFocus();
+            else
+                CBConteggio->setFocus();
+            break;
+        case SezDocumento:
+            if (!avanti)
+                CBConteggio->setFocus();
+            break;
+        case SezNessuna:
+            break;
+        }
+    });
+}
+
+void TFRM_VENDITA::uscitaComanda()
+{
+    const TVenditaComanda::TipoConto tipo = m_comanda->tipoConto();
+    if (tipo == TVenditaComanda::Unico || tipo == TVenditaComanda::Personalizzato) {
+        m_prompter.showError(QStringLiteral("Il conto deve essere chiuso!"));
+        return;
+    }
+    esegui([this] {
+        m_comanda->PostVariante();
+        m_comanda->PostMessaggio();
+        m_comanda->PostRiga();
+        if (m_comanda->TB_VENDITAT().isEditing())
+            m_comanda->AggiornaTotali();
+    });
+    m_chiusura = true;
+    close();
+}
+
+void TFRM_VENDITA::keyPressEvent(QKeyEvent *event)
+{
+    if (TastoFunzione(event->key())) {
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_V && event->modifiers() == Qt::AltModifier) {
+        MostraVariantiMessaggi(PnVariantiMessaggi->isHidden());
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && CBOp->hasFocus()) {
+        esegui([this] { AvviaOperazione(); });
+        return;
+    }
+    if (event->key() == Qt::Key_Escape)
+        return; // Esc does not close the form: BTN_ESC and F10 do.
+    QDialog::keyPressEvent(event);
+}
+
+// The grids: Insert or Down past the last row starts a new row, Ctrl+Delete deletes the
+// current one, Enter stores the row being edited.
+bool TFRM_VENDITA::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (TastoFunzione(key->key()))
+        return true;
+    auto *grid = qobject_cast<DatasetGrid *>(watched);
+    if (!grid) // keys reach the grid itself only while no cell editor is open
+        return QDialog::eventFilter(watched, event);
+    Dataset *ds = grid->dataset();
+    const bool ultima = !ds->isEmpty() && ds->recNo() == ds->recordCount();
+    const bool nuova = key->key() == Qt::Key_Insert
+        || (key->key() == Qt::Key_Down && (ultima || ds->isEmpty()) && !ds->isEditing());
+    const bool elimina = key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier;
+    const bool salva = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!nuova && !elimina && !salva)
+        return QDialog::eventFilter(watched, event);
+    esegui([&] {
+        if (grid == DBGVendita) {
+            if (nuova)
+                m_comanda->NuovaRiga();
+            else if (elimina)
+                m_comanda->EliminaRiga();
+            else
+                m_comanda->PostRiga();
+        } else if (grid == DgVarianti) {
+            if (nuova)
+                m_comanda->NuovaVariante(0);
+            else if (elimina)
+                m_comanda->EliminaVariante();
+            else
+                m_comanda->PostVariante();
+        } else {
+            if (nuova)
+                m_comanda->NuovoMessaggio(0);
+            else if (elimina)
+                m_comanda->EliminaMessaggio();
+            else
+                m_comanda->PostMessaggio();
+        }
+    });
+    return true;
+}
+
+void TFRM_VENDITA::closeEvent(QCloseEvent *event)
+{
+    if (!m_chiusura && m_comanda->inCorso()) {
+        if (!m_prompter.askWarningYesNo(QStringLiteral(
+                "Operazione non terminata!\n\rL'uscita dalla procedura comporterà "
+                "l'annullamento dell'operazione in corso.\n\rConfermare l'uscita?"))) {
+            event->ignore();
+            return;
+        }
+        bool annullata = false;
+        esegui([&] { annullata = m_comanda->AnnullaOperazione(true); });
+        if (!annullata) {
+            event->ignore();
+            return;
+        }
+    }
+    m_chiusura = false;
+    QDialog::closeEvent(event);
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "TVenditaComanda.h"
+
+#include <QDialog>
+#include <memory>
+
+class DatasetGrid;
+class DatasetMapper;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class TDeskPrompter;
+class TDmInserimentoArticoli;
+class TDmVendita;
+namespace desk {
+class TDmSondeo;
+}
+
+// The back office's sale form "Vendita": one operation at a time, the open order of a table
+// (table mode, ShowSaleForTable) or a counter sale (counter mode, from the main menu), with
+// its lines, variants and messages, its totals, and the recall of a closed sale or of a test
+// bill. The operation's data and rules are TVenditaComanda's; the form shows them.
+//
+// Its areas are the focus sections of the keyboard work (header, lines, variants, messages,
+// totals, payment, document); the function buttons sit on the panel "Funzioni".
+class TFRM_VENDITA : public QDialog {
+    Q_OBJECT
+public:
+    enum Sezione {
+        SezTestata = 0,
+        SezRighe,
+        SezVarianti,
+        SezMessaggi,
+        SezTotali,
+        SezPagamento,
+        SezDocumento,
+        SezNessuna
+    };
+
+    TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings, TDeskPrompter &prompter,
+        desk::TDmSondeo *sondeo = nullptr, QWidget *parent = nullptr);
+    ~TFRM_VENDITA() override;
+
+    // Table mode: the caller holds the table lock for the whole call. True when a document
+    // started printing.
+    static bool ShowSaleForTable(TDmVendita &dm, TVenditaComanda::Settings settings,
+        TDeskPrompter &prompter, desk::TDmSondeo *sondeo, int tavolo, QWidget *parent = nullptr);
+    // Keeps the table and the mode; then the caller shows the form.
+    void Execute(int tavolo, TVenditaComanda::Modo modo);
+
+    TVenditaComanda &comanda() const { return *m_comanda; }
+    Sezione sezione() const { return m_sezione; }
+    bool modificato() const { return m_modificato; }
+
+    // Counter mode: the operation box left on "I" (new sale) or "R" (recall).
+    void AvviaOperazione();
+    void AnnullaOperazione(bool chiudi, bool chiedi);
+    // F2 to F11; true when the key was one of them.
+    bool TastoFunzione(int key);
+    void AggiornaPulsanti();
+    void MostraVariantiMessaggi(bool mostra);
+    void ImportoProcapite();
+    // F8: the quick entry "Accoda Articoli" appending to the lines.
+    void AccodaArticoli();
+    // BTN_DECOD2: the articles of the category field's product group.
+    void SelezioneCategoria();
+    // The header's three descriptions.
+    void Decodifica(int campo);
+
+    // Header.
+    QLabel *LbOp;
+    QComboBox *CBOp;
+    QToolButton *SbAbortOp;
+    QLineEdit *FIELD_DECOD1, *FIELD_DECOD2, *FIELD_DECOD3;
+    QToolButton *BTN_DECOD1, *BTN_DECOD2, *BTN_DECOD3;
+    QLabel *LBL_DECOD1, *LBL_DECOD2, *LBL_DECOD3;
+    QLabel *LbNumOp, *DBTNumOp;
+    QToolButton *BTN_ESC, *SpeedButton9;
+    QGroupBox *PnNrTavolo;
+    QLabel *DBEdit4;
+    QToolButton *SbImpProcapite;
+    // Lines, variants, messages.
+    QGroupBox *PnComanda, *PnVarianti, *PnMessaggi;
+    QWidget *PnVariantiMessaggi;
+    DatasetGrid *DBGVendita, *DgVarianti, *DgMessaggi;
+    // Totals and payment.
+    QWidget *PnTotaliComanda;
+    QGroupBox *PnTotale, *PnPagamento;
+    QComboBox *CBConteggio;
+    QPushButton *BtnAbortConteggio;
+    QLineEdit *DBEdit1, *DBEdResLire, *DBEdLireDaPag, *DBEdScPerc, *DBEdScImp, *DBEdMaggPerc,
+        *DBEdMaggImp, *DBEdImpNetto;
+    QLineEdit *DBEdSubTotale, *DBEdContanti, *DBEdResto;
+    QLabel *LbDocumento;
+    QComboBox *CBDocumento;
+    QPushButton *BtnStampa;
+    // Function buttons.
+    QGroupBox *PnFunzioni;
+    QPushButton *BbRicevuta, *BbFattura, *BbChiudi, *BbNext, *BbBack, *BbFocusBadge,
+        *BbAccodaArticoli, *BbContoProva, *BbUscitaComanda, *BbVariantiMessaggi, *BbEsportaTutto,
+        *BbEsportaRiga;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    void caricaComandaTavolo();
+    void collega();
+    void operazioneCambiata();
+    void focusCambiato(QWidget *now);
+    void setSezione(Sezione sezione);
+    void uscitaComanda();
+    void sezioneSuccessiva(bool avanti);
+    // Runs a command; a refusal or a database error reaches the operator.
+    template<class F> void esegui(F &&f);
+
+    TDmVendita &m_dm;
+    TDeskPrompter &m_prompter;
+    desk::TDmSondeo *m_sondeo;
+    TVenditaComanda::Settings m_settings;
+    std::unique_ptr<TVenditaComanda> m_comanda;
+    std::unique_ptr<TDmInserimentoArticoli> m_inserimento;
+    DatasetMapper *m_testata;
+    Sezione m_sezione = SezNessuna;
+    bool m_modificato = false;
+    bool m_chiusura = false;
+};

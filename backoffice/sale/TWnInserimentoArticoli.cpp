@@ -1,0 +1,201 @@
+#include "TWnInserimentoArticoli.h"
+
+#include "DatasetGrid.h"
+#include "TDeskPrompter.h"
+#include "TDmInserimentoArticoli.h"
+#include "Table.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <exception>
+
+TWnInserimentoArticoli::TWnInserimentoArticoli(
+    TDmInserimentoArticoli &dm, AggiungiRiga aggiungi, TDeskPrompter &prompter, QWidget *parent)
+    : QDialog(parent)
+    , m_dm(dm)
+    , m_aggiungi(std::move(aggiungi))
+    , m_prompter(prompter)
+{
+    setWindowTitle(QStringLiteral("Accoda Articoli"));
+    auto *g = new QGridLayout(this);
+    RbCodice = new QRadioButton(QStringLiteral("&Codice"), this);
+    RbDescrizione = new QRadioButton(QStringLiteral("&Descrizione"), this);
+    LbArticolo = new QLabel(QStringLiteral("Codice"), this);
+    EdArticolo = new QLineEdit(this);
+    EdArticolo->setObjectName(QStringLiteral("EdArticolo"));
+    EdQta = new QLineEdit(QStringLiteral("1"), this);
+    EdQta->setObjectName(QStringLiteral("EdQta"));
+    EdPrezzo = new QLineEdit(this);
+    EdPrezzo->setObjectName(QStringLiteral("EdPrezzo"));
+    GrArti = new DatasetGrid(this);
+    GrArti->setObjectName(QStringLiteral("GrArti"));
+    GrArti->setSortable(false);
+    GrArti->setReadOnly(true);
+    GrArti->setDataset(&m_dm.TtArti());
+    QList<DatasetColumn> c;
+    c << DatasetColumn(QStringLiteral("ID"), QStringLiteral("Cod."), 60);
+    c << DatasetColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), 260);
+    c << DatasetColumn(QStringLiteral("PREZZOSTANDARD"), QStringLiteral("Prezzo"), 70);
+    c.last().display = [](const QVariant &v) { return QLocale().toString(v.toDouble(), 'f', 2); };
+    GrArti->setColumns(c);
+    BTN_OK = new QPushButton(QStringLiteral("Conferma"), this);
+    BTN_OK->setToolTip(QStringLiteral("Conferma la selezione"));
+    BTN_OK->setAutoDefault(false);
+    SpeedButton5 = new QPushButton(QStringLiteral("Esci"), this);
+    SpeedButton5->setToolTip(QStringLiteral("uscita dalla funzione"));
+    SpeedButton5->setAutoDefault(false);
+
+    g->addWidget(RbCodice, 0, 0);
+    g->addWidget(RbDescrizione, 0, 1);
+    g->addWidget(LbArticolo, 1, 0);
+    g->addWidget(EdArticolo, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Quantità"), this), 1, 2);
+    g->addWidget(EdQta, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Prezzo"), this), 1, 4);
+    g->addWidget(EdPrezzo, 1, 5);
+    g->addWidget(GrArti, 2, 0, 1, 6);
+    g->addWidget(BTN_OK, 3, 4);
+    g->addWidget(SpeedButton5, 3, 5);
+
+    connect(RbCodice, &QRadioButton::clicked, this, [this] { ordine(true, true); });
+    connect(RbDescrizione, &QRadioButton::clicked, this, [this] { ordine(false, true); });
+    connect(BTN_OK, &QPushButton::clicked, this, &TWnInserimentoArticoli::Conferma);
+    connect(SpeedButton5, &QPushButton::clicked, this, &QDialog::reject);
+    connect(GrArti, &QAbstractItemView::doubleClicked, this, &TWnInserimentoArticoli::Conferma);
+    connect(&m_dm.TtArti(), &Dataset::dataChanged, this, &TWnInserimentoArticoli::mostraPrezzo);
+    connect(EdArticolo, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (RbCodice->isChecked())
+            m_dm.CercaCodice(t);
+        else
+            m_dm.CercaDescrizione(t);
+        mostraPrezzo();
+    });
+    for (QWidget *w : {EdArticolo, EdQta, EdPrezzo})
+        w->installEventFilter(this);
+    ordine(true, true);
+    EdQta->setFocus();
+    EdQta->setCursorPosition(1);
+}
+
+void TWnInserimentoArticoli::ordine(bool codice, bool svuota)
+{
+    RbCodice->setChecked(codice);
+    RbDescrizione->setChecked(!codice);
+    LbArticolo->setText(codice ? QStringLiteral("Codice") : QStringLiteral("Descrizione"));
+    EdArticolo->setFixedWidth(codice ? 56 : 177);
+    if (svuota)
+        EdArticolo->clear();
+    m_dm.OrdinePerCodice(codice);
+    mostraPrezzo();
+    EdArticolo->setFocus();
+}
+
+void TWnInserimentoArticoli::mostraPrezzo()
+{
+    Table &t = m_dm.TtArti();
+    EdPrezzo->setText(t.isEmpty()
+            ? QString()
+            : QLocale().toString(t.value(QStringLiteral("PREZZOSTANDARD")).toDouble(), 'f', 2));
+}
+
+void TWnInserimentoArticoli::Conferma()
+{
+    bool ok = false;
+    const double qta = QLocale().toDouble(EdQta->text(), &ok);
+    const double prezzo = QLocale().toDouble(EdPrezzo->text());
+    Table &t = m_dm.TtArti();
+    const int id = t.isEmpty() ? 0 : t.value(QStringLiteral("ID")).toInt();
+    if (!ok || qta == 0) {
+        m_prompter.beep();
+        m_prompter.showError(QStringLiteral("ATTENZIONE!!! Occorre inserire la quantità"));
+        return;
+    }
+    if (id == 0) {
+        m_prompter.beep();
+        m_prompter.showError(QStringLiteral("ATTENZIONE!!! Occorre inserire l'articolo"));
+        return;
+    }
+    try {
+        m_aggiungi(id, t.value(QStringLiteral("DESCRIZIONE")).toString(), ok ? prezzo : 0, qta);
+    } catch (const std::exception &e) {
+        m_prompter.showError(QString::fromUtf8(e.what()));
+        return;
+    }
+    EdQta->setText(QStringLiteral("1"));
+    EdArticolo->clear();
+    EdQta->setFocus();
+}
+
+bool TWnInserimentoArticoli::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto *k = static_cast<QKeyEvent *>(event);
+    Table &t = m_dm.TtArti();
+    switch (k->key()) {
+    case Qt::Key_Up:
+        t.prior();
+        return true;
+    case Qt::Key_Down:
+        t.next();
+        return true;
+    case Qt::Key_PageUp:
+        t.moveBy(-7);
+        return true;
+    case Qt::Key_PageDown:
+        t.moveBy(7);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Conferma();
+        return true;
+    default:
+        break;
+    }
+    if (k->modifiers() == Qt::ControlModifier
+        && (k->key() == Qt::Key_Home || k->key() == Qt::Key_End)) {
+        k->key() == Qt::Key_Home ? t.first() : t.last();
+        return true;
+    }
+    const QString text = k->text();
+    if (text.isEmpty() || !text.at(0).isPrint())
+        return QDialog::eventFilter(watched, event);
+    const QChar ch = text.at(0);
+    if (watched == EdArticolo && EdArticolo->text().isEmpty()) {
+        // Typed into while empty: a digit chooses the code order, any other key the description.
+        const bool codice = ch.isDigit();
+        if (codice != RbCodice->isChecked())
+            ordine(codice, true);
+    } else if (watched == EdArticolo && RbCodice->isChecked() && !ch.isDigit()) {
+        QApplication::beep();
+        return true;
+    }
+    if (watched == EdQta && !ch.isDigit() && ch != QLatin1Char('-')
+        && ch != QLocale().decimalPoint()) {
+        // A letter in the quantity starts a description search with it.
+        if (RbCodice->isChecked())
+            ordine(false, true);
+        EdArticolo->setText(ch);
+        EdArticolo->setFocus();
+        m_dm.CercaDescrizione(EdArticolo->text());
+        mostraPrezzo();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+int TWnInserimentoArticoli::ShowInserimentoArticoli(TDmInserimentoArticoli &dm,
+    const QPoint &posizione, AggiungiRiga aggiungi, TDeskPrompter &prompter, QWidget *parent)
+{
+    TWnInserimentoArticoli dialog(dm, std::move(aggiungi), prompter, parent);
+    dialog.move(posizione);
+    const int result = dialog.exec();
+    dialog.EdArticolo->clear();
+    return result;
+}

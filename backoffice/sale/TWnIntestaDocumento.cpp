@@ -1,0 +1,113 @@
+#include "TWnIntestaDocumento.h"
+
+#include "TDmVendita.h"
+
+#include <QGridLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+TWnIntestaDocumento::TWnIntestaDocumento(
+    TDmVendita &dm, Ricerca ricerca, QWidget *parent, const QString &caption)
+    : QDialog(parent)
+    , m_dm(dm)
+    , m_ricerca(std::move(ricerca))
+{
+    setWindowTitle(caption);
+    auto *g = new QGridLayout(this);
+    LbMenu = new QLabel(QStringLiteral("Cliente: "), this);
+    FIELD_DECOD1 = new QLineEdit(this);
+    FIELD_DECOD1->setObjectName(QStringLiteral("FIELD_DECOD1"));
+    FIELD_DECOD1->setToolTip(QStringLiteral("Premere CTRL+T per aprire la ricerca clienti"));
+    FIELD_DECOD1->setValidator(new QIntValidator(0, 2147483647, FIELD_DECOD1));
+    BTN_DECOD1 = new QToolButton(this);
+    BTN_DECOD1->setObjectName(QStringLiteral("BTN_DECOD1"));
+    BTN_DECOD1->setText(QStringLiteral("..."));
+    LBL_DECOD1 = new QLabel(QStringLiteral("...."), this);
+    LBL_DECOD1->setObjectName(QStringLiteral("LBL_DECOD1"));
+    LBL_DECOD1->setMinimumWidth(220);
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn2 = new QPushButton(QStringLiteral("Annulla"), this);
+    g->addWidget(LbMenu, 0, 0);
+    g->addWidget(FIELD_DECOD1, 0, 1);
+    g->addWidget(BTN_DECOD1, 0, 2);
+    g->addWidget(LBL_DECOD1, 0, 3);
+    g->addWidget(BitBtn1, 1, 2);
+    g->addWidget(BitBtn2, 1, 3);
+    connect(BTN_DECOD1, &QToolButton::clicked, this, &TWnIntestaDocumento::Cerca);
+    connect(FIELD_DECOD1, &QLineEdit::editingFinished, this, &TWnIntestaDocumento::Decodifica);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TWnIntestaDocumento::setCliente(int cliente)
+{
+    FIELD_DECOD1->setText(cliente ? QString::number(cliente) : QString());
+    m_cercaSubito = cliente == 0;
+    Decodifica();
+}
+
+int TWnIntestaDocumento::cliente() const
+{
+    return FIELD_DECOD1->text().toInt();
+}
+
+void TWnIntestaDocumento::Decodifica()
+{
+    LBL_DECOD1->setText(m_dm.DecodificaCodice(QStringLiteral("Tab_cli"), FIELD_DECOD1->text()));
+}
+
+void TWnIntestaDocumento::Cerca()
+{
+    if (m_ricerca) {
+        if (const int codice = m_ricerca(this); codice != 0)
+            FIELD_DECOD1->setText(QString::number(codice));
+    }
+    Decodifica();
+}
+
+void TWnIntestaDocumento::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Without a customer the search opens at once.
+    if (m_cercaSubito) {
+        m_cercaSubito = false;
+        QTimer::singleShot(0, this, &TWnIntestaDocumento::Cerca);
+    }
+}
+
+void TWnIntestaDocumento::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_T && event->modifiers() == Qt::ControlModifier) {
+        Cerca();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+int TWnIntestaDocumento::mostra(TWnIntestaDocumento &dialog, int &cliente)
+{
+    dialog.setCliente(cliente);
+    const int result = dialog.exec();
+    if (result == QDialog::Accepted)
+        cliente = dialog.cliente();
+    return result;
+}
+
+int TWnIntestaDocumento::ShowIntestaDocumento(
+    TDmVendita &dm, Ricerca ricerca, int &cliente, QWidget *parent)
+{
+    TWnIntestaDocumento dialog(dm, std::move(ricerca), parent);
+    return mostra(dialog, cliente);
+}
+
+int TWnIntestaDocumento::ShowClienteBuono(
+    TDmVendita &dm, Ricerca ricerca, int &cliente, QWidget *parent)
+{
+    TWnBuono dialog(dm, std::move(ricerca), parent);
+    return mostra(dialog, cliente);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "AliasParams.h"
+#include "ScriptedPrompter.h"
+
+#include <QTemporaryDir>
+#include <QVariant>
+#include <gtest/gtest.h>
+#include <memory>
+
+class Database;
+class TDmModificaTavolo;
+class TDmVendita;
+namespace TestSupport {
+class DemoVenueCopy;
+}
+
+// The demo venue on each engine with the sale data module over its main database.
+class VenditaTest : public ::testing::TestWithParam<DriverKind> {
+protected:
+    VenditaTest();
+    ~VenditaTest() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    Database &db() const { return *m_db; }
+    Database &prova() const { return *m_prova; }
+    TDmVendita &dm() const { return *m_dm; }
+    // A new module with UtilizzoPrezzoSt as given.
+    std::unique_ptr<TDmVendita> module(bool utilizzoPrezzoSt) const;
+    // The next sale number of till 1.
+    int nuovoNumero();
+
+    // The column V of the first row (invalid without a row).
+    QVariant scalar(const QString &sql, const QVariantMap &params = {}) const;
+    void exec(const QString &sql, const QVariantMap &params = {}) const;
+    // An open order header (part 0) for a table, and its lines (article, quantity, price).
+    void ordine(int progressivo, int tavolo, const QList<std::tuple<int, double, double>> &righe,
+        int frazionamento = 0) const;
+
+    ScriptedPrompter prompter;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TestSupport::DemoVenueCopy> m_venue;
+    std::unique_ptr<Database> m_db, m_prova;
+    std::unique_ptr<TDmVendita> m_dm;
+    std::unique_ptr<TDmModificaTavolo> m_numeri;
+};

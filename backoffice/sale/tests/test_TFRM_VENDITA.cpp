@@ -1,0 +1,279 @@
+#include "DatasetGrid.h"
+#include "ModalDriver.h"
+#include "TDmSondeo.h"
+#include "TDmVendita.h"
+#include "TFRM_ARTICM.h"
+#include "TFRM_VENDITA.h"
+#include "TWnInserimentoArticoli.h"
+#include "TWnIntestaDocumento.h"
+#include "TWnRichiamaOp.h"
+#include "Table.h"
+#include "TempAliases.h"
+#include "VenditaFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSqlQuery>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class VenditaFormTest : public VenditaTest {
+protected:
+    std::unique_ptr<TFRM_VENDITA> form(desk::TDmSondeo *sondeo = nullptr)
+    {
+        TVenditaComanda::Settings s;
+        s.cassa = 1;
+        s.nuovoProgressivo = [this] { return nuovoNumero(); };
+        auto f = std::make_unique<TFRM_VENDITA>(dm(), s, prompter, sondeo);
+        const QRect screen = QApplication::primaryScreen()->availableGeometry();
+        f->resize(screen.size().boundedTo(QSize(1024, 768)));
+        return f;
+    }
+    // A picture of the form beside the test's build folder, to look at.
+    static void grab(QWidget &w, const QString &name)
+    {
+        const QSize s = QApplication::primaryScreen()->size();
+        const QString file = QDir::current().filePath(
+            QStringLiteral("%1-%2x%3.png").arg(name).arg(s.width()).arg(s.height()));
+        EXPECT_TRUE(w.grab().save(file)) << file.toStdString();
+    }
+    static void riga(TFRM_VENDITA &f, int articolo)
+    {
+        f.DBGVendita->setFocus();
+        QTest::keyClick(f.DBGVendita, Qt::Key_Insert);
+        f.comanda().TB_VENDITAD().setValue("ARTICOLO", articolo);
+        QTest::keyClick(f.DBGVendita, Qt::Key_Return);
+    }
+};
+
+TEST_P(VenditaFormTest, CounterSaleOfThreeLinesWithAVariantAndAMessage)
+{
+    auto f = form();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    EXPECT_TRUE(f->CBOp->isVisible());
+    EXPECT_FALSE(f->PnNrTavolo->isVisible());
+    EXPECT_FALSE(f->BbUscitaComanda->isEnabled()) << "counter mode";
+
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    ASSERT_TRUE(f->comanda().inCorso());
+    EXPECT_FALSE(f->CBOp->isVisible());
+    EXPECT_TRUE(f->SbAbortOp->isVisible());
+    riga(*f, 50);
+    riga(*f, 70);
+    riga(*f, 75);
+    EXPECT_EQ(f->sezione(), TFRM_VENDITA::SezRighe);
+    EXPECT_TRUE(f->BbRicevuta->isEnabled());
+    EXPECT_EQ(f->comanda().TB_VENDITAD().recordCount(), 3);
+
+    f->comanda().TB_VENDITAD().first();
+    f->DgVarianti->setFocus();
+    EXPECT_EQ(f->sezione(), TFRM_VENDITA::SezVarianti);
+    QTest::keyClick(f->DgVarianti, Qt::Key_Insert);
+    f->comanda().TtWVarianti().setValue("ID_VARIANTE", 4);
+    QTest::keyClick(f->DgVarianti, Qt::Key_Return);
+    f->DgMessaggi->setFocus();
+    QTest::keyClick(f->DgMessaggi, Qt::Key_Insert);
+    f->comanda().TtWMessaggi().setValue("ID_MESSAGGIO", 1);
+    QTest::keyClick(f->DgMessaggi, Qt::Key_Return);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+
+    EXPECT_EQ(f->DBEdit1->text(), "12,20");
+    EXPECT_EQ(f->DBEdImpNetto->text(), "12,20");
+    EXPECT_EQ(f->DBTNumOp->text().toInt(), f->comanda().progressivo());
+    QApplication::processEvents();
+    grab(*f, "vendita-banco");
+
+    // A discount percent disables the other three edits.
+    f->DBEdScPerc->setFocus();
+    QTest::keyClicks(f->DBEdScPerc, "10");
+    EXPECT_FALSE(f->DBEdScImp->isEnabled());
+    EXPECT_FALSE(f->DBEdMaggImp->isEnabled());
+
+    // Closing asks twice; No to the first keeps the form.
+    prompter.answers = {false};
+    f->close();
+    EXPECT_TRUE(f->isVisible());
+    const int p = f->comanda().progressivo();
+    prompter.answers = {true, true};
+    f->close();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM TempVenditad WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
+        0);
+}
+
+TEST_P(VenditaFormTest, TableModeOpensWithANewOrderAndF10LeavesItOpen)
+{
+    auto f = form();
+    f->Execute(7, TVenditaComanda::ModoTavolo);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    ASSERT_TRUE(f->comanda().inCorso());
+    EXPECT_TRUE(f->PnNrTavolo->isVisible());
+    EXPECT_EQ(f->DBEdit4->text(), "7/7") << "the number and its alternative name";
+    EXPECT_FALSE(f->CBOp->isVisible());
+    riga(*f, 1);
+    riga(*f, 20);
+    QApplication::processEvents();
+    grab(*f, "vendita-tavolo");
+    const int p = f->comanda().progressivo();
+    QTest::keyClick(f->DBGVendita, Qt::Key_F10);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(
+        scalar("SELECT NTAVOLO AS V FROM TempVenditat WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
+        7);
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM TempVenditad WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
+        2);
+}
+
+TEST_P(VenditaFormTest, RecallOfAClosedSaleAndOfATestBill)
+{
+    exec("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, IMPORTO, IMPORTONETTO, CASSA, "
+         "DOCUMENTOSTAMPATO) VALUES (10021, 1, 14, 14, 1, 'S')");
+    exec("INSERT INTO Venditad (PROGRESSIVO, FRAZIONAMENTO, RIGA, ARTICOLO, QTAORDINATA, "
+         "PREZZOUNITARIO, DESCRIZIONE) VALUES (10021, 1, 1, 50, 2, 7, 'Pizza margherita')");
+    prova().exec("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO) VALUES (10030, 1)");
+    prova().exec("INSERT INTO Venditad (PROGRESSIVO, FRAZIONAMENTO, RIGA, ARTICOLO, QTAORDINATA, "
+                 "PREZZOUNITARIO, DESCRIZIONE) VALUES (10030, 1, 1, 72, 3, 4.5, 'Birra')");
+    desk::TDmSondeo sondeo(&prova(), true);
+    auto f = form(&sondeo);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+
+    // The last printed operation of the till.
+    f->CBOp->setCurrentIndex(1);
+    ModalDriver::whenShown<TWnRichiamaOp>([](TWnRichiamaOp *d) { d->BtBnLastOp->click(); });
+    f->AvviaOperazione();
+    ASSERT_TRUE(f->comanda().richiamata());
+    EXPECT_EQ(f->comanda().progressivo(), 10021);
+    EXPECT_TRUE(f->BtnStampa->isVisible());
+    EXPECT_FALSE(f->CBDocumento->isVisible());
+    EXPECT_EQ(f->comanda().TB_VENDITAD().recordCount(), 1);
+    QApplication::processEvents();
+    grab(*f, "vendita-richiamo");
+
+    // A number that is nowhere is refused and the dialog stays; then a test bill.
+    auto g = form(&sondeo);
+    g->show();
+    g->CBOp->setCurrentIndex(1);
+    ModalDriver::whenShown<TWnRichiamaOp>([](TWnRichiamaOp *d) {
+        d->EdNumRic->setText("4242");
+        d->BtbnNo->click();
+        EXPECT_TRUE(d->isVisible());
+        d->EdNumRic->setText("10030");
+        d->BtbnNo->click();
+    });
+    g->AvviaOperazione();
+    EXPECT_EQ(prompter.messages, QStringList {"Operazione nr.: 4242 non trovata"});
+    ASSERT_TRUE(g->comanda().inCorso());
+    EXPECT_NE(g->comanda().progressivo(), 10030);
+    EXPECT_EQ(g->DBEdit1->text(), "13,50");
+    EXPECT_FALSE(sondeo.EsisteContoProva(10030, 1));
+    prompter.answers = {true, true};
+    g->close();
+}
+
+TEST_P(VenditaFormTest, QuickEntryAndSelectionByCategoryAppendLines)
+{
+    exec("INSERT INTO LegameCM (ID, DESCRIZIONE, CLASSMERCEOLOGICA) VALUES ('PIZ', 'Pizze', "
+         "'050000')");
+    auto f = form();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->AvviaOperazione();
+    ASSERT_TRUE(f->comanda().inCorso());
+
+    // Quick entry: a letter in the quantity searches the descriptions; Enter appends the
+    // highlighted article, a price typed by hand is the one passed.
+    ModalDriver::whenShown<TWnInserimentoArticoli>([this](TWnInserimentoArticoli *d) {
+        QTest::keyClick(d->EdQta, Qt::Key_Backspace);
+        QTest::keyClicks(d->EdQta, "2");
+        QTest::keyClicks(d->EdQta, "T");
+        EXPECT_TRUE(d->RbDescrizione->isChecked());
+        QTest::keyClicks(d->EdArticolo, "ira");
+        EXPECT_EQ(d->EdPrezzo->text(), "5,00") << "Tiramisù";
+        d->EdPrezzo->setText("4,50");
+        QTest::keyClick(d->EdPrezzo, Qt::Key_Return);
+        EXPECT_EQ(d->EdQta->text(), "1");
+        d->EdQta->clear();
+        QTest::keyClick(d->EdQta, Qt::Key_Return);
+        EXPECT_EQ(prompter.errors.value(0), "ATTENZIONE!!! Occorre inserire la quantità");
+        d->reject();
+    });
+    QTest::keyClick(f->DBGVendita, Qt::Key_F8);
+    Table &d = f->comanda().TB_VENDITAD();
+    ASSERT_EQ(d.recordCount(), 1);
+    EXPECT_EQ(d.value("ARTICOLO").toInt(), 60);
+    EXPECT_DOUBLE_EQ(d.value("PREZZOUNITARIO").toDouble(), 4.5);
+    EXPECT_DOUBLE_EQ(d.value("QTAORDINATA").toDouble(), 2.0);
+
+    // The pizzas of the category, the second and fourth ticked with the keys 2 and 4.
+    f->FIELD_DECOD2->setText("PIZ");
+    ModalDriver::whenShown<TFRM_ARTICM>([](TFRM_ARTICM *s) {
+        EXPECT_EQ(s->LbCM->text(), "Class. merceologica:  Pizze");
+        EXPECT_EQ(s->CLBCM[0]->count(), 4);
+        s->CLBCM[0]->setFocus();
+        QTest::keyClick(s->CLBCM[0], Qt::Key_2);
+        QTest::keyClick(s->CLBCM[0], Qt::Key_4);
+        s->BTN_OK->click();
+    });
+    f->BTN_DECOD2->click();
+    ASSERT_EQ(d.recordCount(), 3);
+    d.last();
+    EXPECT_EQ(d.value("ARTICOLO").toInt(), 53);
+    EXPECT_EQ(d.value("RIGA").toInt(), 3);
+    EXPECT_EQ(f->DBEdit1->text(), "24,00");
+    prompter.answers = {true, true};
+    f->close();
+}
+
+TEST_P(VenditaFormTest, CustomerDialogsStartWithTheSearchAndChangeOnlyWithOk)
+{
+    int ricerche = 0;
+    int risposta = 0;
+    auto ricerca = [&](QWidget *) {
+        ++ricerche;
+        return risposta;
+    };
+    // Code 0: the search opens at once; leaving it without a choice leaves "....".
+    int cliente = 0;
+    ModalDriver::whenShown<TWnIntestaDocumento>([&](TWnIntestaDocumento *d) {
+        QTest::qWait(20);
+        EXPECT_EQ(ricerche, 1);
+        EXPECT_EQ(d->LBL_DECOD1->text(), "....");
+        risposta = 3;
+        QTest::keyClick(d->FIELD_DECOD1, Qt::Key_T, Qt::ControlModifier);
+        EXPECT_EQ(d->LBL_DECOD1->text(), "studio notarile marchetti");
+        d->BitBtn1->click();
+    });
+    EXPECT_EQ(TWnIntestaDocumento::ShowIntestaDocumento(dm(), ricerca, cliente), QDialog::Accepted);
+    EXPECT_EQ(cliente, 3);
+    // Cancel keeps the incoming code; a code shown is decoded without searching.
+    ModalDriver::whenShown<TWnIntestaDocumento>([&](TWnIntestaDocumento *d) {
+        EXPECT_EQ(d->windowTitle(), "Cliente del buono");
+        EXPECT_EQ(d->LBL_DECOD1->text(), "mensa aziendale officine ferretti");
+        d->FIELD_DECOD1->setText("1");
+        d->BitBtn2->click();
+    });
+    cliente = 2;
+    EXPECT_EQ(TWnIntestaDocumento::ShowClienteBuono(dm(), ricerca, cliente), QDialog::Rejected);
+    EXPECT_EQ(cliente, 2);
+    EXPECT_EQ(ricerche, 2);
+}
+
+POS_INSTANTIATE_ON_ENGINES(VenditaFormTest);
+
+} // namespace
