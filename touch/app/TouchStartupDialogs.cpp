@@ -66,8 +66,11 @@ void TouchStartupDialogs::beginStockProgress(int maximum)
 
 void TouchStartupDialogs::stepStockProgress()
 {
-    if (m_progress)
-        m_progress->ProgressBar()->setValue(m_progress->ProgressBar()->value() + 1);
+    if (!m_progress)
+        return;
+    // Painted at once: the refresh serves no events while it writes.
+    m_progress->ProgressBar()->setValue(m_progress->ProgressBar()->value() + 1);
+    m_progress->ProgressBar()->repaint();
 }
 
 void TouchStartupDialogs::endStockProgress()

@@ -1,6 +1,7 @@
 #include "TDmScontrinoFile.h"
 
 #include "Database.h"
+#include "EventWait.h"
 #include "QtSerialPort.h"
 #include "ReceiptSettings.h"
 #include "TDmTouchTables.h"
@@ -455,9 +456,10 @@ void TDmScontrinoFile::AttendiIntervalloMinimo()
     const int minimo = m_settings.IntervalloMinimoStampa();
     if (m_settings.DriverCassa() != 0 || !m_timerScontrino.isActive() || minimo <= 0)
         return;
-    QDeadlineTimer limite(static_cast<qint64>(minimo) * 1000 + 1000);
-    while (m_timerScontrino.isActive() && m_contatoreScontrino < minimo && !limite.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // The interval's timer counts the seconds: it is served, a touch is not.
+    EventWait::until(
+        [this, minimo] { return !m_timerScontrino.isActive() || m_contatoreScontrino >= minimo; },
+        minimo * 1000 + 1000, 50);
 }
 
 void TDmScontrinoFile::RiavviaIntervalloMinimo()

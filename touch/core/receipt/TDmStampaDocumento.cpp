@@ -1,5 +1,6 @@
 #include "TDmStampaDocumento.h"
 
+#include "EventWait.h"
 #include "ReceiptCommandLines.h"
 #include "ReceiptSettings.h"
 #include "TDmDisplayCliente.h"
@@ -7,8 +8,6 @@
 #include "TScontrino.h"
 #include "UtilsCurrency.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QLocale>
 #include <cmath>
 #include <stdexcept>
@@ -110,11 +109,9 @@ void TDmStampaDocumento::StampaDocumento(
     StampaDocumentoCom(numero, tipoConto, restoBuono);
     if (d == 2)
         ApriCassetto(2);
-    if (PausaDopoDocumentoMs > 0) {
-        QDeadlineTimer pausa(PausaDopoDocumentoMs);
-        while (!pausa.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    // The printer's pace: the screen stays painted, a touch waits for the pause to end.
+    if (PausaDopoDocumentoMs > 0)
+        EventWait::forMs(PausaDopoDocumentoMs);
 }
 
 void TDmStampaDocumento::RiempiScontrinoFiscale(const ReceiptSale &v, TScontrino &sc) const
