@@ -1,5 +1,6 @@
 #include "TouchStartupDialogs.h"
 
+#include "ReceiptDriver.h"
 #include "RoomsScreenModules.h"
 #include "TDmDatabase.h"
 #include "TWnMessageDlg.h"
@@ -89,7 +90,8 @@ void TouchStartupDialogs::runMainForm()
     if (!db)
         return;
     TouchProgramModules modules(*db);
-    if (TouchIni::GetVisualizzaScontrino() && TouchIni::GetDriverCassa() == 3)
+    if (TouchIni::GetVisualizzaScontrino()
+        && ReceiptDriverFrom(TouchIni::GetDriverCassa()) == ReceiptDriver::RegisterControl)
         modules.ApriRegistratoreCassa();
     if (TouchIni::GetGestioneSale()) {
         RoomsScreenModules rooms(modules.tables(), modules.rooms(), RoomsScreenSettings::FromIni());

@@ -85,7 +85,7 @@ void TDmStampaDocumento::StampaDocumento(
         m_scontrinoInCorso = true;
         try {
             m_file.AttendiIntervalloMinimo();
-            if (st.DriverCassa() == 8)
+            if (st.Driver() == ReceiptDriver::FiscalLayer)
                 StampaScontrinoELA(numero);
             else
                 m_file.ScriviFileScontrino(numero);
@@ -350,7 +350,7 @@ void TDmStampaDocumento::ApriCassetto(int tipo)
             if (!m_output.Printing())
                 m_output.OpenDrawerDocPrinter();
         } else if (tipo == 2) {
-            if (m_file.Settings().DriverCassa() == 8) {
+            if (m_file.Settings().Driver() == ReceiptDriver::FiscalLayer) {
                 if (m_window)
                     m_window->InviaComandoDiretto(0, QString());
             } else {
