@@ -25,10 +25,24 @@ struct Venue {
     QString error;
 };
 
-Venue *venue(DriverKind driver)
+// The databases of one run, made on first use. main() owns them, so they close while
+// the application object still exists.
+class Venues {
+public:
+    Venue *get(DriverKind driver);
+    Venue *find(DriverKind driver) const
+    {
+        const auto it = m_venues.find(driver);
+        return it == m_venues.end() ? nullptr : it->second.get();
+    }
+
+private:
+    std::map<DriverKind, std::unique_ptr<Venue>> m_venues;
+};
+
+Venue *Venues::get(DriverKind driver)
 {
-    static std::map<DriverKind, std::unique_ptr<Venue>> venues;
-    auto &v = venues[driver];
+    auto &v = m_venues[driver];
     if (v)
         return v.get();
     v = std::make_unique<Venue>();
@@ -71,9 +85,9 @@ Venue *venue(DriverKind driver)
     return v.get();
 }
 
-Database *openVenue(benchmark::State &state)
+Database *openVenue(benchmark::State &state, Venues &venues)
 {
-    Venue *v = venue(static_cast<DriverKind>(state.range(0)));
+    Venue *v = venues.get(static_cast<DriverKind>(state.range(0)));
     if (!v->error.isEmpty()) {
         state.SkipWithError(v->error.toStdString().c_str());
         return nullptr;
@@ -81,9 +95,9 @@ Database *openVenue(benchmark::State &state)
     return v->db.get();
 }
 
-void BM_ReadRows(benchmark::State &state)
+void BM_ReadRows(benchmark::State &state, Venues &venues)
 {
-    Database *db = openVenue(state);
+    Database *db = openVenue(state, venues);
     if (!db)
         return;
     for (auto _ : state) {
@@ -99,9 +113,9 @@ void BM_ReadRows(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void BM_LocateKey(benchmark::State &state)
+void BM_LocateKey(benchmark::State &state, Venues &venues)
 {
-    Database *db = openVenue(state);
+    Database *db = openVenue(state, venues);
     if (!db)
         return;
     Table t(db, QStringLiteral("BENCH_ARTI"));
@@ -114,9 +128,9 @@ void BM_LocateKey(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_FindKey(benchmark::State &state)
+void BM_FindKey(benchmark::State &state, Venues &venues)
 {
-    Database *db = openVenue(state);
+    Database *db = openVenue(state, venues);
     if (!db)
         return;
     Table t(db, QStringLiteral("BENCH_ARTI"));
@@ -129,9 +143,9 @@ void BM_FindKey(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_PostEditedRow(benchmark::State &state)
+void BM_PostEditedRow(benchmark::State &state, Venues &venues)
 {
-    Database *db = openVenue(state);
+    Database *db = openVenue(state, venues);
     if (!db)
         return;
     Table t(db, QStringLiteral("BENCH_ARTI"));
@@ -146,9 +160,9 @@ void BM_PostEditedRow(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_LockUnlock(benchmark::State &state)
+void BM_LockUnlock(benchmark::State &state, Venues &venues)
 {
-    Database *db = openVenue(state);
+    Database *db = openVenue(state, venues);
     if (!db)
         return;
     Table t(db, QStringLiteral("BENCH_ARTI"));
@@ -166,19 +180,25 @@ const int kPostgres = int(DriverKind::Postgres);
 
 } // namespace
 
-BENCHMARK(BM_ReadRows)->Arg(kSqlite)->Arg(kPostgres)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LocateKey)->Arg(kSqlite)->Arg(kPostgres);
-BENCHMARK(BM_FindKey)->Arg(kSqlite)->Arg(kPostgres);
-BENCHMARK(BM_PostEditedRow)->Arg(kSqlite)->Arg(kPostgres)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LockUnlock)->Arg(kSqlite)->Arg(kPostgres)->Unit(benchmark::kMicrosecond);
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    Venues venues;
+    const auto add = [&venues](const char *name, void (*bench)(benchmark::State &, Venues &)) {
+        return benchmark::RegisterBenchmark(
+            name, [&venues, bench](benchmark::State &state) { bench(state, venues); })
+            ->Arg(kSqlite)
+            ->Arg(kPostgres);
+    };
+    add("BM_ReadRows", BM_ReadRows)->Unit(benchmark::kMillisecond);
+    add("BM_LocateKey", BM_LocateKey);
+    add("BM_FindKey", BM_FindKey);
+    add("BM_PostEditedRow", BM_PostEditedRow)->Unit(benchmark::kMicrosecond);
+    add("BM_LockUnlock", BM_LockUnlock)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     // Drop the PostgreSQL schema of this run.
-    if (Venue *v = venue(DriverKind::Postgres); v->db)
+    if (Venue *v = venues.find(DriverKind::Postgres); v && v->db)
         v->db->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(v->db->schema()));
     benchmark::Shutdown();
     return 0;

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "ElamiNumeri.h"
 #include "ElamiXml.h"
+#include "EventWait.h"
 #include "FiscalDriver.h"
 #include "FiscalPrompter.h"
 #include "IniFile.h"
@@ -29,15 +30,10 @@ namespace {
     throw std::runtime_error(testo.toStdString());
 }
 
-// Waits while the program goes on handling its events.
+// Waits while the program goes on handling its events, but no user input.
 void attendi(int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
+    EventWait::forMs(ms);
 }
 
 // A sub-folder of the program's folder, found without regard to letter case.
@@ -323,12 +319,8 @@ int TKvoElami::InviaComandoDiretto(int comando, const QString &parametro)
                 const QString riga
                     = QString::number(r) + QLatin1Char('=') + xml + QLatin1Char('|') + parametro;
                 m_comandiInAttesa << riga;
-                QElapsedTimer attesa;
-                attesa.start();
-                while (!m_notificaRicevuta && attesa.elapsed() < m_timeoutComandoMs) {
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-                    QThread::msleep(1);
-                }
+                // The notification comes through the driver's events; a touch waits.
+                EventWait::until([this] { return m_notificaRicevuta; }, m_timeoutComandoMs);
                 if (!m_notificaRicevuta) {
                     m_comandiInAttesa.removeOne(riga);
                     errore(

@@ -171,10 +171,9 @@ bool TDmModificaTavolo::scriviBlocco(Lato side, int Tavolo, int SottoTavolo, boo
     const QVariantList chiave {1};
 
     bool result = false;
-    RetryLoop loop(TimeOutMs);
     // Inside a transaction (the handheld import, a sale's registration) the wait
-    // serves no events: nothing else may run inside it.
-    loop.setServeEvents(!m_db->inAnyTransaction());
+    // serves no events (RetryLoop sees it): nothing else may run inside it.
+    RetryLoop loop(TimeOutMs, m_db);
     try {
         loop.run([&] {
             // Only a row that cannot be locked is tried again; once locked the
@@ -295,10 +294,9 @@ int TDmModificaTavolo::CalcolaNuovoProgressivoCassa(int Lato, int Cassa, bool Nu
     Q_UNUSED(Lato);
     Table &t = *m_ttNumV;
     int result = -1;
-    RetryLoop loop(TimeOutMs);
     // Inside a transaction (the handheld import, a sale's registration) the wait
-    // serves no events: nothing else may run inside it.
-    loop.setServeEvents(!m_db->inAnyTransaction());
+    // serves no events (RetryLoop sees it): nothing else may run inside it.
+    RetryLoop loop(TimeOutMs, m_db);
     try {
         loop.run([&] {
             // The caller's transaction, or a row it holds in edit, already

@@ -2,6 +2,7 @@
 
 #include "DbEngineConfig.h"
 #include "DbError.h"
+#include "EventWait.h"
 #include "ProgramFolder.h"
 #include "RecordLocks.h"
 #include "Session.h"
@@ -41,6 +42,20 @@ Database::~Database()
         // A destructor must not throw: what is left open ends with the connection.
         qWarning("Database: chiusura non riuscita: %s", e.what());
     }
+}
+
+void Database::countTransactions()
+{
+    // A transaction held only for PostgreSQL row locks lasts as long as an edit on
+    // the screen: not counted, or no wait could serve events while a row is edited.
+    const bool open = m_userTransaction;
+    if (open == m_counted)
+        return;
+    m_counted = open;
+    if (open)
+        OpenTransactions::opened();
+    else
+        OpenTransactions::closed();
 }
 
 QString Database::fail(const QString &operation, const QString &text) const
@@ -187,6 +202,7 @@ void Database::close()
         else if (m_lockTransaction)
             QSqlQuery(db).exec(QStringLiteral("COMMIT"));
         m_userTransaction = m_lockTransaction = false;
+        countTransactions();
         ++m_transactionEpoch;
         if (m_locks)
             m_locks->releaseAll();
@@ -758,6 +774,7 @@ void Database::startTransaction()
                                                          : QStringLiteral("BEGIN"),
         {});
     m_userTransaction = true;
+    countTransactions();
     ++m_transactionEpoch;
 }
 
@@ -766,6 +783,7 @@ void Database::commit()
     if (!m_userTransaction)
         throw DbError(fail(QStringLiteral("commit"), QStringLiteral("nessuna transazione aperta")));
     m_userTransaction = false;
+    countTransactions();
     ++m_transactionEpoch;
     const bool schemaChanged = m_schemaChangedInTransaction;
     m_schemaChangedInTransaction = false;
@@ -787,6 +805,7 @@ void Database::rollback()
         throw DbError(
             fail(QStringLiteral("rollback"), QStringLiteral("nessuna transazione aperta")));
     m_userTransaction = false;
+    countTransactions();
     ++m_transactionEpoch;
     const bool schemaChanged = m_schemaChangedInTransaction;
     m_schemaChangedInTransaction = false;

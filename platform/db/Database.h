@@ -164,6 +164,8 @@ public:
     void setLockTransaction(bool open) { m_lockTransaction = open; }
 
 private:
+    // Keeps the count of this thread's open write transactions (see EventWait) in step.
+    void countTransactions();
     QString qualify(const QString &alias, const QString &table) const;
     void openConnection();
     QString fail(const QString &operation, const QString &text) const;
@@ -178,6 +180,7 @@ private:
     quint64 m_transactionEpoch = 0;
     bool m_statementSavepoints = true;
     bool m_lockTransaction = false;
+    bool m_counted = false;
     QStringList m_attached;
     QHash<QString, AliasParams> m_extraAliases;
     std::unique_ptr<RecordLocks> m_locks;

@@ -1,30 +1,15 @@
 #include "RetryLoop.h"
 
+#include "Database.h"
 #include "DbError.h"
+#include "EventWait.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QThread>
 
-namespace {
-// Waits until the next attempt is due, serving events in short slices when asked.
-void waitFor(qint64 ms, bool serveEvents)
-{
-    QDeadlineTimer next(ms);
-    do {
-        if (serveEvents)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        const qint64 left = next.remainingTime();
-        if (left > 0)
-            QThread::msleep(quint64(qMin<qint64>(left, 10)));
-    } while (!next.hasExpired());
-}
-} // namespace
-
-RetryLoop::RetryLoop(int timeoutMs)
+RetryLoop::RetryLoop(int timeoutMs, const Database *db)
     : m_timeoutMs(timeoutMs)
+    , m_db(db)
 {
 }
 
@@ -54,8 +39,14 @@ bool RetryLoop::run(const std::function<bool()> &attempt)
                 m_timedOut = true;
                 break;
             }
-            if (!done)
-                waitFor(qMin<qint64>(PollIntervalMs, m_timeoutMs - clock.elapsed()), m_serveEvents);
+            if (!done) {
+                const int ms
+                    = static_cast<int>(qMin<qint64>(PollIntervalMs, m_timeoutMs - clock.elapsed()));
+                if (m_db && m_db->inAnyTransaction())
+                    QThread::msleep(static_cast<unsigned long>(qMax(0, ms)));
+                else
+                    EventWait::untilOrSleep({}, ms);
+            }
         }
     } catch (...) {
         m_running = false;

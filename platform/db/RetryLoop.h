@@ -2,12 +2,15 @@
 
 #include <functional>
 
+class Database;
+
 // The retry-with-timeout pattern: an attempt is repeated until it reports
 // that it is done or the time runs out (5000 ms by default), and between
-// attempts (never before the first) the event loop runs, so timers, sockets and screen events are
-// served while a record lock or a number is waited for. A caller that holds a
-// transaction turns that off (setServeEvents(false)): its wait only sleeps, so no
-// other work runs inside its transaction. Attempts come every
+// attempts (never before the first) the event loop runs, so timers and sockets are
+// served while a record lock or a number is waited for; user input waits for the
+// end (see EventWait). While a write transaction is open on this thread, or any
+// transaction on the connection given (row locks held on PostgreSQL), the wait only
+// sleeps, so no other work runs inside that transaction. Attempts come every
 // PollIntervalMs: a wait of five seconds costs the database about fifty
 // look-ups, not hundreds.
 //
@@ -22,18 +25,17 @@ class RetryLoop {
 public:
     static constexpr int PollIntervalMs = 100;
 
-    explicit RetryLoop(int timeoutMs = 5000);
+    explicit RetryLoop(int timeoutMs = 5000, const Database *db = nullptr);
 
     void setRetryAnyError(bool on) { m_retryAnyError = on; }
-    void setServeEvents(bool on) { m_serveEvents = on; }
     // True when the attempt finished in time, false when the time ran out.
     bool run(const std::function<bool()> &attempt);
     bool timedOut() const { return m_timedOut; }
 
 private:
     int m_timeoutMs;
+    const Database *m_db;
     bool m_retryAnyError = false;
-    bool m_serveEvents = true;
     bool m_running = false;
     bool m_timedOut = false;
 };

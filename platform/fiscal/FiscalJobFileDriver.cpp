@@ -1,11 +1,11 @@
 #include "FiscalJobFileDriver.h"
 
+#include "EventWait.h"
 #include "FiscalCodes.h"
 #include "FiscalExchange.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -49,21 +49,16 @@ std::pair<int, QString> FiscalJobFileDriver::request(const QString &head, const 
         bool was;
         ~Restore() { flag = was; }
     } restore {m_requesting, std::exchange(m_requesting, true)};
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < m_timeoutMs) {
-        if (QFileInfo::exists(ans)) {
-            bool ok = false;
-            const QString answer = QString::fromUtf8(readFile(ans, &ok));
-            QFile::remove(ans);
-            QString code, extra;
-            split(answer, code, extra);
-            bool isNumber = false;
-            const int result = code.trimmed().toInt(&isNumber);
-            return {isNumber ? result : FiscalCodes::InvalidJob, extra};
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
+    // The screen stays painted while the printer answers; a touch waits for the answer.
+    if (EventWait::until([&] { return QFileInfo::exists(ans); }, m_timeoutMs, 5)) {
+        bool ok = false;
+        const QString answer = QString::fromUtf8(readFile(ans, &ok));
+        QFile::remove(ans);
+        QString code, extra;
+        split(answer, code, extra);
+        bool isNumber = false;
+        const int result = code.trimmed().toInt(&isNumber);
+        return {isNumber ? result : FiscalCodes::InvalidJob, extra};
     }
     // A request never taken must not run later, when nobody waits for it.
     QFile::remove(req);

@@ -531,7 +531,8 @@ void TouchProgramModules::wireReceipts(Database &cuvo, Database &prova)
     };
     // Driver 8: the fiscal receipt window over the fiscal printer's exchange folder; a
     // printer that does not start stops the program's start.
-    if (m_receiptSettings->DriverCassa() == 8 && m_receiptSettings->VisualizzaScontrino()) {
+    if (m_receiptSettings->Driver() == ReceiptDriver::FiscalLayer
+        && m_receiptSettings->VisualizzaScontrino()) {
         m_fiscalPrompter = std::make_unique<TouchFiscalPrompter>(messaggio);
         m_fiscalDriver = std::make_unique<FiscalJobFileDriver>(
             ProgramFolder::pathWithSlash() + QStringLiteral("ElaManager"));

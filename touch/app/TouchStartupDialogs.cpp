@@ -1,5 +1,6 @@
 #include "TouchStartupDialogs.h"
 
+#include "ReceiptDriver.h"
 #include "RoomsScreenModules.h"
 #include "TDmDatabase.h"
 #include "TWnMessageDlg.h"
@@ -66,8 +67,11 @@ void TouchStartupDialogs::beginStockProgress(int maximum)
 
 void TouchStartupDialogs::stepStockProgress()
 {
-    if (m_progress)
-        m_progress->ProgressBar()->setValue(m_progress->ProgressBar()->value() + 1);
+    if (!m_progress)
+        return;
+    // Painted at once: the refresh serves no events while it writes.
+    m_progress->ProgressBar()->setValue(m_progress->ProgressBar()->value() + 1);
+    m_progress->ProgressBar()->repaint();
 }
 
 void TouchStartupDialogs::endStockProgress()
@@ -86,7 +90,8 @@ void TouchStartupDialogs::runMainForm()
     if (!db)
         return;
     TouchProgramModules modules(*db);
-    if (TouchIni::GetVisualizzaScontrino() && TouchIni::GetDriverCassa() == 3)
+    if (TouchIni::GetVisualizzaScontrino()
+        && ReceiptDriverFrom(TouchIni::GetDriverCassa()) == ReceiptDriver::RegisterControl)
         modules.ApriRegistratoreCassa();
     if (TouchIni::GetGestioneSale()) {
         RoomsScreenModules rooms(modules.tables(), modules.rooms(), RoomsScreenSettings::FromIni());

@@ -146,14 +146,15 @@ TEST_P(LockTest, AnotherProcessHoldsTheLockUntilItIsKilled)
     t->cancel();
 }
 
-// A caller inside a transaction waits without serving events: nothing else runs
-// in the middle of its work, and what was queued runs after the wait.
-TEST(RetryLoopTest, AWaitThatServesNoEventsRunsNoOtherWork)
+// A wait while a transaction is open serves no events, found out by the loop
+// itself: nothing else runs in the middle of the work, and what was queued runs
+// after the wait. Once the transaction is over the next wait serves them again.
+TEST_P(LockTest, ARetryInsideATransactionRunsNoOtherWork)
 {
     bool fired = false;
     QTimer::singleShot(0, [&] { fired = true; });
+    m_db->startTransaction();
     RetryLoop loop(300);
-    loop.setServeEvents(false);
     int attempts = 0;
     EXPECT_FALSE(loop.run([&] {
         ++attempts;
@@ -161,7 +162,10 @@ TEST(RetryLoopTest, AWaitThatServesNoEventsRunsNoOtherWork)
     }));
     EXPECT_GT(attempts, 1);
     EXPECT_FALSE(fired);
-    QCoreApplication::processEvents();
+    m_db->rollback();
+
+    RetryLoop after(300);
+    EXPECT_FALSE(after.run([] { return false; }));
     EXPECT_TRUE(fired);
 }
 

@@ -1,3 +1,4 @@
+#include "ClickProbe.h"
 #include "FiscalCodes.h"
 #include "FiscalJobFileDriver.h"
 #include "FiscalPrinterSimulator.h"
@@ -212,4 +213,18 @@ TEST_F(FiscalSimulatorTest, DirectCommandsAndInfoQueries)
     driver.UnlockExclusive();
     ASSERT_TRUE(waitFor(commands, int(std::size(cases))));
     EXPECT_EQ(commands.at(0).at(2).toString(), "CRF 4095");
+}
+
+// While the program waits for the printer's answer the screen stays painted, but a
+// touch waits for the answer: nothing can start another job in the middle.
+TEST_F(FiscalSimulatorTest, ATouchDuringTheWaitForTheAnswerComesAfterIt)
+{
+    printer.settings().silent = true;
+    driver.setTimeoutMs(150);
+    ClickProbe probe(10);
+    EXPECT_EQ(driver.LockExclusive(), FiscalCodes::Timeout);
+    EXPECT_TRUE(probe.fired());
+    EXPECT_EQ(probe.clicks(), 0);
+    probe.deliver();
+    EXPECT_EQ(probe.clicks(), 1);
 }

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <memory>
 
 namespace ReceiptLines {
 
@@ -105,16 +106,418 @@ QStringList IntestazioneClienteRegistratore(const QString &nome, const QString &
     return out;
 }
 
-ReceiptCommandFile RigheFileScontrino(int driver, const ReceiptSale &v)
+namespace {
+
+bool uguali(double a, double b)
+{
+    return std::fabs(a - b) < 0.000001;
+}
+
+// The payment figures of a sale, rounded as the receipt shows them.
+struct Pagamenti {
+    double ticket = 0, badge = 0, buono = 0, netto = 0;
+    // Ticket, badge and voucher together: the part paid without cash.
+    double nonContanti = 0;
+    // Cash (with the card, and the lire for the drivers that take them) and the card.
+    double contanti = 0, carta = 0;
+    bool altri() const { return ticket != 0 || badge != 0 || buono != 0; }
+};
+
+// The lines one driver writes for each part of the receipt. The order of the parts
+// and what decides whether a part is written are the same for every driver
+// (RigheFileScontrino); only the text of the lines is the driver's.
+class ReceiptLineWriter {
+public:
+    explicit ReceiptLineWriter(QStringList &out)
+        : out(out)
+    {
+    }
+    virtual ~ReceiptLineWriter() = default;
+    ReceiptLineWriter(const ReceiptLineWriter &) = delete;
+    ReceiptLineWriter &operator=(const ReceiptLineWriter &) = delete;
+
+    virtual QString prefisso() const { return QStringLiteral("DESC"); }
+    QString pc() const { return prefisso() + QLatin1Char(':'); }
+    virtual bool scriveIntestazione() const { return true; }
+    // Cash and card count as cash, the lire are not taken.
+    virtual bool contantiECarta() const { return false; }
+
+    virtual void articolo(const QString &descr, double prezzo, double qta, int rep)
+    {
+        out << QStringLiteral("DESC:") + PulisciCampo(descr);
+        out << QStringLiteral("VEND:%1:%2:%3").arg(due(prezzo), reparto(rep), TestoGenerale(qta));
+    }
+    virtual void variante(const QString &descr, double importo, int rep)
+    {
+        out << QStringLiteral("DESC:") + PulisciCampo(descr);
+        out << QStringLiteral("VEND:%1:%2:1").arg(TestoGenerale(importo), reparto(rep));
+    }
+    virtual void variantiPrezzate(const QString &descr, double somma, double qta, int rep)
+    {
+        out << QStringLiteral("DESC:") + PulisciCampo(descr);
+        out << QStringLiteral("VEND:%1:%2:%3")
+                   .arg(TestoGenerale(somma), reparto(rep), TestoGenerale(qta));
+    }
+    virtual void storno(const QString &descr, double prezzo, double qta, int rep)
+    {
+        out << QStringLiteral("DESC:") + PulisciCampo(descr);
+        out << QStringLiteral("STORNO:%1:%2:%3")
+                   .arg(TestoGenerale(prezzo), reparto(rep), TestoGenerale(qta));
+    }
+    virtual void buono(const QString &descr, double importo)
+    {
+        out << QStringLiteral("DESC:") + PulisciCampo(descr);
+        out << QStringLiteral("VEND:%1:1:1").arg(due(importo));
+    }
+    virtual void sconto(double importo) { out << QStringLiteral("BONIF:%1:1:1").arg(due(importo)); }
+    virtual void maggiorazione(double, double) { }
+    // The customer block; nota is the closing note line (empty: none).
+    virtual void cliente(
+        const ReceiptCustomer &c, bool completo, const QString &badge, const QString &nota)
+    {
+        out << pc();
+        if (completo || !c.nome.isEmpty())
+            out << pc() + PulisciCampo(c.nome);
+        if (!badge.isEmpty())
+            out << pc() + PulisciCampo(badge);
+        codiceFiscale(c, completo);
+        if (!nota.isEmpty())
+            out << nota;
+    }
+    // The line of the part paid without cash; empty when the driver writes none.
+    virtual QString nonContanti(double importo, bool soloNonContanti) const
+    {
+        Q_UNUSED(soloNonContanti);
+        return QStringLiteral("NONRIS:%1:0").arg(due(importo));
+    }
+    // The line of the change; empty when the driver writes none.
+    virtual QString resto(const ReceiptSale &) const { return {}; }
+    virtual void ultimaRigaInApertura(const QString &) { }
+    // Cash next to a line of the part paid without cash.
+    virtual void contantiConNonContanti(double contanti)
+    {
+        out << QStringLiteral("CONT:%1:1").arg(due(contanti));
+    }
+    virtual void pagamenti(const Pagamenti &p, bool conResto)
+    {
+        Q_UNUSED(conResto);
+        out << (uguali(p.contanti, p.netto) ? QStringLiteral("CONT:0:0")
+                                            : QStringLiteral("CONT:%1:0").arg(due(p.contanti)));
+    }
+    // Nothing paid in cash and no line of the part paid without cash.
+    virtual void senzaContanti(const Pagamenti &) { }
+    virtual void chiusura(
+        const ReceiptSale &, const Pagamenti &, const QString &rigaResto, const QString &ultimaRiga)
+    {
+        Q_UNUSED(rigaResto);
+        Q_UNUSED(ultimaRiga);
+    }
+
+protected:
+    static QString reparto(int r) { return QString::number(r); }
+    virtual void codiceFiscale(const ReceiptCustomer &c, bool completo)
+    {
+        if (completo || !c.codiceFiscale.isEmpty())
+            out << pc() + PulisciCampo(c.codiceFiscale);
+    }
+
+    QStringList &out;
+};
+
+// Drivers 0 and 4: the command file of the receipt program; cash and card as cash.
+class FileWriter : public ReceiptLineWriter {
+public:
+    using ReceiptLineWriter::ReceiptLineWriter;
+    bool contantiECarta() const override { return true; }
+};
+
+// Driver 1: the program that answers; the change and the document's last line close it.
+class AnsweredFileWriter : public ReceiptLineWriter {
+public:
+    using ReceiptLineWriter::ReceiptLineWriter;
+    QString resto(const ReceiptSale &v) const override
+    {
+        return v.resto != 0 ? QStringLiteral("RESTO:") + due(v.resto) : QString();
+    }
+    void chiusura(const ReceiptSale &, const Pagamenti &, const QString &rigaResto,
+        const QString &ultimaRiga) override
+    {
+        if (!rigaResto.isEmpty())
+            out << rigaResto;
+        if (!ultimaRiga.isEmpty())
+            out << QStringLiteral("ULTIMARIGA:") + ultimaRiga;
+    }
+};
+
+// Driver 2: one dated file per receipt, ended by the total or the change.
+class DatedFileWriter : public ReceiptLineWriter {
+public:
+    using ReceiptLineWriter::ReceiptLineWriter;
+    QString prefisso() const override { return QStringLiteral("INTESTA"); }
+    QString nonContanti(double importo, bool) const override
+    {
+        return QStringLiteral("NOCONT:%1:0").arg(due(importo));
+    }
+    void ultimaRigaInApertura(const QString &ultimaRiga) override
+    {
+        if (!ultimaRiga.isEmpty())
+            out << QStringLiteral("ULTIMARIGA:") + ultimaRiga;
+    }
+    void chiusura(
+        const ReceiptSale &v, const Pagamenti &p, const QString &, const QString &) override
+    {
+        out << (v.resto != 0 ? QStringLiteral("DESC:Resto Euro ") + TestoMigliaia(v.resto)
+                             : QStringLiteral("DESC:Totale Euro ") + TestoMigliaia(p.contanti));
+        out << QStringLiteral("FINESCONTRINO");
+    }
+};
+
+// Drivers 5 and 7: sale lines with their description, payments by kind.
+class VendWriter : public ReceiptLineWriter {
+public:
+    using ReceiptLineWriter::ReceiptLineWriter;
+    bool contantiECarta() const override { return true; }
+
+protected:
+    void codiceFiscale(const ReceiptCustomer &c, bool) override
+    {
+        if (!c.codiceFiscale.isEmpty())
+            out << QStringLiteral("CODF:") + PulisciCampo(c.codiceFiscale) << pc();
+    }
+    // The payment kind's code at the end of a PAGA line (empty: none).
+    virtual QString codice(int) const { return {}; }
+    void paga(double importo, const char *tipo, int cod)
+    {
+        out << QStringLiteral("PAGA:%1:%2").arg(due(importo), QLatin1String(tipo)) + codice(cod);
+    }
+
+public:
+    void pagamenti(const Pagamenti &p, bool conResto) override
+    {
+        if (p.ticket > 0)
+            paga(p.ticket, "TICKET", 6);
+        if (p.badge > 0)
+            paga(p.badge, "BADGE", 5);
+        if (p.buono > 0)
+            paga(p.buono, "BUONO", 7);
+        if (conResto)
+            paga(p.contanti, "CONTANTI", 1);
+        else
+            senzaResto();
+    }
+    virtual void senzaResto() { out << QStringLiteral("PAGA:"); }
+};
+
+// Driver 5.
+class Vend5Writer : public VendWriter {
+public:
+    using VendWriter::VendWriter;
+    void articolo(const QString &descr, double prezzo, double qta, int) override
+    {
+        out << QStringLiteral("VEND:%1:%2:%3")
+                   .arg(PulisciCampo(descr), due(prezzo), TestoGenerale(qta));
+    }
+    void variante(const QString &descr, double importo, int) override
+    {
+        out << QStringLiteral("VEND:%1:%2:1").arg(PulisciCampo(descr), TestoGenerale(importo));
+    }
+    void variantiPrezzate(const QString &descr, double somma, double qta, int) override
+    {
+        out << QStringLiteral("VEND:%1:%2:%3")
+                   .arg(PulisciCampo(descr), TestoGenerale(somma), TestoGenerale(qta));
+    }
+    void storno(const QString &descr, double prezzo, double qta, int) override
+    {
+        out << QStringLiteral("STOR:%1:%2:%3")
+                   .arg(PulisciCampo(descr), due(prezzo), TestoGenerale(qta));
+    }
+    void buono(const QString &descr, double importo) override
+    {
+        out << QStringLiteral("VEND:%1:%2:1").arg(PulisciCampo(descr), due(importo));
+    }
+    void sconto(double importo) override
+    {
+        out << QStringLiteral("SUBT:") << QStringLiteral("SCON:VAL:0:") + due(importo);
+    }
+    void maggiorazione(double importo, double) override
+    {
+        out << QStringLiteral("SUBT:") << QStringLiteral("MAGG:VAL:0:") + due(importo);
+    }
+    QString nonContanti(double importo, bool soloNonContanti) const override
+    {
+        return soloNonContanti ? ReceiptLineWriter::nonContanti(importo, true) : QString();
+    }
+    void senzaContanti(const Pagamenti &p) override
+    {
+        if (p.ticket > 0)
+            out << QStringLiteral("PAGA:%1:TICKET").arg(due(p.ticket));
+    }
+};
+
+// Driver 7: driver 5's lines with the department and the payment codes.
+class Vend7Writer : public VendWriter {
+public:
+    using VendWriter::VendWriter;
+    void articolo(const QString &descr, double prezzo, double qta, int rep) override
+    {
+        out << QStringLiteral("VEND:%1:%2:%3:%4")
+                   .arg(PulisciCampo(descr), due(prezzo), TestoGenerale(qta), reparto(rep));
+    }
+    void variante(const QString &descr, double importo, int rep) override
+    {
+        out << QStringLiteral("VEND:%1:%2:1:%3")
+                   .arg(PulisciCampo(descr), due(importo), reparto(rep));
+    }
+    void variantiPrezzate(const QString &descr, double somma, double qta, int rep) override
+    {
+        out << QStringLiteral("VEND:%1:%2:%3:%4")
+                   .arg(PulisciCampo(descr), due(somma), TestoGenerale(qta), reparto(rep));
+    }
+    void storno(const QString &descr, double prezzo, double qta, int rep) override
+    {
+        out << QStringLiteral("STOR:%1:%2:%3:%4")
+                   .arg(PulisciCampo(descr), due(prezzo), TestoGenerale(qta), reparto(rep));
+    }
+    void buono(const QString &descr, double importo) override
+    {
+        out << QStringLiteral("VEND:%1:%2:1:1").arg(PulisciCampo(descr), due(importo));
+    }
+    void sconto(double importo) override
+    {
+        out << QStringLiteral("SUBT:") << QStringLiteral("SCOV:") + due(importo);
+    }
+    void maggiorazione(double importo, double) override
+    {
+        out << QStringLiteral("SUBT:") << QStringLiteral("MAGV:") + due(importo);
+    }
+    QString nonContanti(double, bool) const override { return {}; }
+    void senzaResto() override { out << QStringLiteral("PAGA:0:CONTANTI:1"); }
+    void senzaContanti(const Pagamenti &p) override
+    {
+        if (p.ticket > 0)
+            out << QStringLiteral("PAGA:%1:TICKET:6").arg(due(p.ticket));
+        if (p.buono > 0)
+            out << QStringLiteral("PAGA:%1:BUONO:7").arg(due(p.buono));
+        if (p.badge > 0)
+            out << QStringLiteral("PAGA:%1:BADGE:5").arg(due(p.badge));
+    }
+
+protected:
+    QString codice(int cod) const override { return QLatin1Char(':') + QString::number(cod); }
+};
+
+// Driver 6: the serial cash register's own key sequences.
+class RegisterWriter : public ReceiptLineWriter {
+public:
+    using ReceiptLineWriter::ReceiptLineWriter;
+    QString prefisso() const override { return QStringLiteral("@"); }
+    bool scriveIntestazione() const override { return false; }
+    bool contantiECarta() const override { return true; }
+    void articolo(const QString &descr, double prezzo, double qta, int rep) override
+    {
+        out << RigaRegistratore(descr, rep, qta, prezzo);
+    }
+    void variante(const QString &descr, double importo, int rep) override
+    {
+        out << RigaRegistratore(descr, rep, 1, importo);
+    }
+    void variantiPrezzate(const QString &descr, double somma, double qta, int rep) override
+    {
+        out << RigaRegistratore(descr, rep, qta, somma);
+    }
+    void storno(const QString &descr, double prezzo, double qta, int rep) override
+    {
+        out << QStringLiteral("0M") + RigaRegistratore(descr, rep, qta, prezzo);
+    }
+    void buono(const QString &descr, double importo) override
+    {
+        out << RigaRegistratore(descr, 1, 1, importo);
+    }
+    void sconto(double importo) override
+    {
+        out << QLatin1Char('=') + cent(importo) + QStringLiteral("H4M");
+    }
+    void maggiorazione(double importo, double percentuale) override
+    {
+        out << (percentuale > 0 ? QLatin1Char('=') + due(percentuale) + QStringLiteral("*6M")
+                                : QLatin1Char('=') + cent(importo) + QStringLiteral("H8M"));
+    }
+    void cliente(const ReceiptCustomer &c, bool, const QString &badge, const QString &nota) override
+    {
+        out << IntestazioneClienteRegistratore(c.nome, badge, c.codiceFiscale, nota);
+    }
+    QString nonContanti(double importo, bool soloNonContanti) const override
+    {
+        return soloNonContanti ? RigaPagamentoRegistratore(6, importo) : QString();
+    }
+    void contantiConNonContanti(double contanti) override
+    {
+        out << RigaPagamentoRegistratore(1, contanti);
+    }
+    void pagamenti(const Pagamenti &p, bool conResto) override
+    {
+        const double m = p.contanti;
+        const double k = p.carta;
+        if (p.ticket > 0)
+            out << RigaPagamentoRegistratore(5, p.ticket);
+        if (p.badge > 0)
+            out << RigaPagamentoRegistratore(6, p.badge);
+        if (p.buono > 0)
+            out << RigaPagamentoRegistratore(6, p.buono);
+        if (conResto) {
+            if (k > 0)
+                out << RigaPagamentoRegistratore(3, k);
+            out << RigaPagamentoRegistratore(1, m - k);
+        } else if (k > 0 && k != m) {
+            out << RigaPagamentoRegistratore(3, k) << RigaPagamentoRegistratore(1, m - k);
+        } else if (k > 0) {
+            out << RigaPagamentoRegistratore(3, 0);
+        } else {
+            out << RigaPagamentoRegistratore(1, 0);
+        }
+    }
+    void senzaContanti(const Pagamenti &p) override
+    {
+        if (p.ticket > 0)
+            out << RigaPagamentoRegistratore(5, p.ticket);
+    }
+};
+
+std::unique_ptr<ReceiptLineWriter> writerFor(ReceiptDriver driver, QStringList &out)
+{
+    switch (driver) {
+    case ReceiptDriver::File:
+    case ReceiptDriver::TempFile:
+        return std::make_unique<FileWriter>(out);
+    case ReceiptDriver::AnsweredFile:
+        return std::make_unique<AnsweredFileWriter>(out);
+    case ReceiptDriver::DatedFile:
+        return std::make_unique<DatedFileWriter>(out);
+    case ReceiptDriver::TempFileVend:
+        return std::make_unique<Vend5Writer>(out);
+    case ReceiptDriver::SerialRegister:
+        return std::make_unique<RegisterWriter>(out);
+    case ReceiptDriver::TempFileVendDept:
+        return std::make_unique<Vend7Writer>(out);
+    case ReceiptDriver::RegisterControl:
+    case ReceiptDriver::FiscalLayer:
+    case ReceiptDriver::PlainFile:
+        break;
+    }
+    return std::make_unique<ReceiptLineWriter>(out);
+}
+
+} // namespace
+
+ReceiptCommandFile RigheFileScontrino(ReceiptDriver driver, const ReceiptSale &v)
 {
     ReceiptCommandFile file;
     QStringList &out = file.righe;
-    const QString p = Prefisso(driver);
-    const QString pc = p + QLatin1Char(':');
-    const bool d57 = driver == 5 || driver == 7;
+    const std::unique_ptr<ReceiptLineWriter> w = writerFor(driver, out);
+    const QString pc = w->pc();
 
     // Heading.
-    if (driver != 6) {
+    if (w->scriveIntestazione()) {
         bool scritto = false;
         if (!v.nomeTavolo.isEmpty()) {
             out << pc + QStringLiteral("Nr.Tavolo ") + PulisciCampo(v.nomeTavolo);
@@ -132,108 +535,18 @@ ReceiptCommandFile RigheFileScontrino(int driver, const ReceiptSale &v)
             out << pc;
     }
 
-    // Sale lines, by kind.
-    const auto dept = [](int r) { return QString::number(r); };
-    const auto articolo = [&](const QString &descr, double price, double qty, int rep) {
-        const QString d = PulisciCampo(descr);
-        switch (driver) {
-        case 5:
-            out << QStringLiteral("VEND:%1:%2:%3").arg(d, due(price), TestoGenerale(qty));
-            break;
-        case 7:
-            out << QStringLiteral("VEND:%1:%2:%3:%4")
-                       .arg(d, due(price), TestoGenerale(qty), dept(rep));
-            break;
-        case 6:
-            out << RigaRegistratore(descr, rep, qty, price);
-            break;
-        default:
-            out << QStringLiteral("DESC:") + d;
-            out << QStringLiteral("VEND:%1:%2:%3").arg(due(price), dept(rep), TestoGenerale(qty));
-        }
-    };
-    const auto variante = [&](const QString &descr, double amount, int rep) {
-        const QString d = PulisciCampo(descr);
-        switch (driver) {
-        case 5:
-            out << QStringLiteral("VEND:%1:%2:1").arg(d, TestoGenerale(amount));
-            break;
-        case 7:
-            out << QStringLiteral("VEND:%1:%2:1:%3").arg(d, due(amount), dept(rep));
-            break;
-        case 6:
-            out << RigaRegistratore(descr, rep, 1, amount);
-            break;
-        default:
-            out << QStringLiteral("DESC:") + d;
-            out << QStringLiteral("VEND:%1:%2:1").arg(TestoGenerale(amount), dept(rep));
-        }
-    };
-    const auto variantiPrezzate = [&](const QString &descr, double s, double qty, int rep) {
-        const QString d = PulisciCampo(descr);
-        switch (driver) {
-        case 5:
-            out << QStringLiteral("VEND:%1:%2:%3").arg(d, TestoGenerale(s), TestoGenerale(qty));
-            break;
-        case 7:
-            out << QStringLiteral("VEND:%1:%2:%3:%4").arg(d, due(s), TestoGenerale(qty), dept(rep));
-            break;
-        case 6:
-            out << RigaRegistratore(descr, rep, qty, s);
-            break;
-        default:
-            out << QStringLiteral("DESC:") + d;
-            out << QStringLiteral("VEND:%1:%2:%3")
-                       .arg(TestoGenerale(s), dept(rep), TestoGenerale(qty));
-        }
-    };
-    const auto storno = [&](const QString &descr, double price, double qty, int rep) {
-        const QString d = PulisciCampo(descr);
-        switch (driver) {
-        case 5:
-            out << QStringLiteral("STOR:%1:%2:%3").arg(d, due(price), TestoGenerale(qty));
-            break;
-        case 7:
-            out << QStringLiteral("STOR:%1:%2:%3:%4")
-                       .arg(d, due(price), TestoGenerale(qty), dept(rep));
-            break;
-        case 6:
-            out << QStringLiteral("0M") + RigaRegistratore(descr, rep, qty, price);
-            break;
-        default:
-            out << QStringLiteral("DESC:") + d;
-            out << QStringLiteral("STORNO:%1:%2:%3")
-                       .arg(TestoGenerale(price), dept(rep), TestoGenerale(qty));
-        }
-    };
-
     // Voucher line.
-    if (v.importoBuonoArticolo != 0) {
-        const QString d = PulisciCampo(v.descrizioneBuono);
-        const double a = v.importoBuonoArticolo;
-        switch (driver) {
-        case 5:
-            out << QStringLiteral("VEND:%1:%2:1").arg(d, due(a));
-            break;
-        case 7:
-            out << QStringLiteral("VEND:%1:%2:1:1").arg(d, due(a));
-            break;
-        case 6:
-            out << RigaRegistratore(v.descrizioneBuono, 1, 1, a);
-            break;
-        default:
-            out << QStringLiteral("DESC:") + d;
-            out << QStringLiteral("VEND:%1:1:1").arg(due(a));
-        }
-    }
+    if (v.importoBuonoArticolo != 0)
+        w->buono(v.descrizioneBuono, v.importoBuonoArticolo);
 
+    // Sale lines, by kind.
     for (const ReceiptRow &r : v.righe) {
         const double importo = r.prezzoUnitario * r.qtaOrdinata;
         if (importo > 0.000001) {
-            articolo(r.descrizione, r.prezzoUnitario, r.qtaOrdinata, r.reparto);
+            w->articolo(r.descrizione, r.prezzoUnitario, r.qtaOrdinata, r.reparto);
             for (const ReceiptVariant &va : r.varianti) {
                 if (va.prezzo != 0)
-                    variante(va.descrizione, va.prezzo * r.qtaOrdinata, va.reparto);
+                    w->variante(va.descrizione, va.prezzo * r.qtaOrdinata, va.reparto);
             }
             file.rigaVendita = true;
         } else if (r.qtaOrdinata > 0) {
@@ -241,44 +554,19 @@ ReceiptCommandFile RigheFileScontrino(int driver, const ReceiptSale &v)
             for (const ReceiptVariant &va : r.varianti)
                 s += va.prezzo;
             if (s > 0) {
-                variantiPrezzate(r.descrizione, s, r.qtaOrdinata, r.reparto);
+                w->variantiPrezzate(r.descrizione, s, r.qtaOrdinata, r.reparto);
                 file.rigaVendita = true;
             }
         } else if (r.qtaOrdinata < 0) {
-            storno(r.descrizione, r.prezzoUnitario, std::fabs(r.qtaOrdinata), r.reparto);
+            w->storno(r.descrizione, r.prezzoUnitario, std::fabs(r.qtaOrdinata), r.reparto);
         }
     }
 
     // Discount and surcharge.
-    if (v.importoScontato != 0) {
-        if (d57)
-            out << QStringLiteral("SUBT:");
-        switch (driver) {
-        case 5:
-            out << QStringLiteral("SCON:VAL:0:") + due(v.importoScontato);
-            break;
-        case 7:
-            out << QStringLiteral("SCOV:") + due(v.importoScontato);
-            break;
-        case 6:
-            out << QLatin1Char('=') + cent(v.importoScontato) + QStringLiteral("H4M");
-            break;
-        default:
-            out << QStringLiteral("BONIF:%1:1:1").arg(due(v.importoScontato));
-        }
-    }
-    if (v.maggiorazioneImp > 0) {
-        if (d57)
-            out << QStringLiteral("SUBT:");
-        if (driver == 5)
-            out << QStringLiteral("MAGG:VAL:0:") + due(v.maggiorazioneImp);
-        else if (driver == 7)
-            out << QStringLiteral("MAGV:") + due(v.maggiorazioneImp);
-        else if (driver == 6)
-            out << (v.maggiorazionePerc > 0
-                    ? QLatin1Char('=') + due(v.maggiorazionePerc) + QStringLiteral("*6M")
-                    : QLatin1Char('=') + cent(v.maggiorazioneImp) + QStringLiteral("H8M"));
-    }
+    if (v.importoScontato != 0)
+        w->sconto(v.importoScontato);
+    if (v.maggiorazioneImp > 0)
+        w->maggiorazione(v.maggiorazioneImp, v.maggiorazionePerc);
 
     // Customer block.
     const ReceiptCustomer &c = v.cliente;
@@ -289,69 +577,30 @@ ReceiptCommandFile RigheFileScontrino(int driver, const ReceiptSale &v)
             nota = pc + QStringLiteral("Seguira' fattura");
         else if (completo && c.nota == ReceiptCustomer::Nota::Credito)
             nota = pc + QStringLiteral("Cred.Residuo  ") + TestoMigliaia(c.credito);
-        const QString badge = completo ? c.testoBadge : QString();
-        if (driver == 6) {
-            out << IntestazioneClienteRegistratore(c.nome, badge, c.codiceFiscale, nota);
-        } else {
-            out << pc;
-            if (completo || !c.nome.isEmpty())
-                out << pc + PulisciCampo(c.nome);
-            if (!badge.isEmpty())
-                out << pc + PulisciCampo(badge);
-            if (d57) {
-                if (!c.codiceFiscale.isEmpty())
-                    out << QStringLiteral("CODF:") + PulisciCampo(c.codiceFiscale) << pc;
-            } else if (completo || !c.codiceFiscale.isEmpty()) {
-                out << pc + PulisciCampo(c.codiceFiscale);
-            }
-            if (!nota.isEmpty())
-                out << nota;
-        }
+        w->cliente(c, completo, completo ? c.testoBadge : QString(), nota);
     }
 
     // Payment figures.
-    const double T = arrotonda(v.impTicket);
-    const double B = arrotonda(v.impBadge);
-    const double V = arrotonda(v.impBuono);
-    const double N = arrotonda(v.importoNetto);
-    const double C = arrotonda(v.impBadge + v.impTicket + v.impBuono);
-    const bool nvb = std::fabs(N - (V + B)) < 0.000001;
-    QString X;
-    if (C != 0) {
-        const QString nonris = QStringLiteral("NONRIS:%1:0").arg(due(C));
-        switch (driver) {
-        case 2:
-            X = QStringLiteral("NOCONT:%1:0").arg(due(C));
-            break;
-        case 5:
-            X = nvb ? nonris : QString();
-            break;
-        case 6:
-            X = nvb ? RigaPagamentoRegistratore(6, C) : QString();
-            break;
-        case 7:
-            break;
-        default:
-            X = nonris;
-        }
-    }
-    double M = 0;
-    double K = 0;
+    Pagamenti p;
+    p.ticket = arrotonda(v.impTicket);
+    p.badge = arrotonda(v.impBadge);
+    p.buono = arrotonda(v.impBuono);
+    p.netto = arrotonda(v.importoNetto);
+    p.nonContanti = arrotonda(v.impBadge + v.impTicket + v.impBuono);
+    const QString X = p.nonContanti != 0
+        ? w->nonContanti(p.nonContanti, uguali(p.netto, p.buono + p.badge))
+        : QString();
     QString rigaResto;
-    const bool contantiCarta = driver == 0 || (driver >= 4 && driver <= 7);
-    if (contantiCarta) {
-        M = std::max(0.0, arrotonda(v.impCartaCredito + v.impContanti));
-        K = arrotonda(v.impCartaCredito);
+    if (w->contantiECarta()) {
+        p.contanti = std::max(0.0, arrotonda(v.impCartaCredito + v.impContanti));
+        p.carta = arrotonda(v.impCartaCredito);
     } else {
         const double lire = v.impEuro != 0 && v.convLireEuro != 0 ? v.impEuro / v.convLireEuro : 0;
-        M = v.impCartaCredito + v.impContanti + lire;
-        if (driver == 1 && v.resto != 0)
-            rigaResto = QStringLiteral("RESTO:") + due(v.resto);
+        p.contanti = v.impCartaCredito + v.impContanti + lire;
+        rigaResto = w->resto(v);
     }
-    const QString ultimaRiga = contantiCarta ? QString() : PulisciCampo(v.ultimaRiga);
-
-    if (driver == 2 && !ultimaRiga.isEmpty())
-        out << QStringLiteral("ULTIMARIGA:") + ultimaRiga;
+    const QString ultimaRiga = w->contantiECarta() ? QString() : PulisciCampo(v.ultimaRiga);
+    w->ultimaRigaInApertura(ultimaRiga);
 
     // Points.
     if (v.punti) {
@@ -370,81 +619,26 @@ ReceiptCommandFile RigheFileScontrino(int driver, const ReceiptSale &v)
     }
 
     // Payment lines.
-    const bool altri = T != 0 || B != 0 || V != 0;
-    if (M != 0 && !X.isEmpty()) {
-        out << (driver == 6 ? RigaPagamentoRegistratore(1, M)
-                            : QStringLiteral("CONT:%1:1").arg(due(M)));
-    } else if (M != 0) {
-        const bool resto = std::fabs(M - N) >= 0.000001 || altri;
-        if (d57) {
-            const bool s7 = driver == 7;
-            if (T > 0)
-                out << QStringLiteral("PAGA:%1:TICKET").arg(due(T))
-                        + (s7 ? QStringLiteral(":6") : QString());
-            if (B > 0)
-                out << QStringLiteral("PAGA:%1:BADGE").arg(due(B))
-                        + (s7 ? QStringLiteral(":5") : QString());
-            if (V > 0)
-                out << QStringLiteral("PAGA:%1:BUONO").arg(due(V))
-                        + (s7 ? QStringLiteral(":7") : QString());
-            if (resto)
-                out << QStringLiteral("PAGA:%1:CONTANTI").arg(due(M))
-                        + (s7 ? QStringLiteral(":1") : QString());
-            else
-                out << (s7 ? QStringLiteral("PAGA:0:CONTANTI:1") : QStringLiteral("PAGA:"));
-        } else if (driver == 6) {
-            if (T > 0)
-                out << RigaPagamentoRegistratore(5, T);
-            if (B > 0)
-                out << RigaPagamentoRegistratore(6, B);
-            if (V > 0)
-                out << RigaPagamentoRegistratore(6, V);
-            if (resto) {
-                if (K > 0)
-                    out << RigaPagamentoRegistratore(3, K);
-                out << RigaPagamentoRegistratore(1, M - K);
-            } else if (K > 0 && K != M) {
-                out << RigaPagamentoRegistratore(3, K) << RigaPagamentoRegistratore(1, M - K);
-            } else if (K > 0) {
-                out << RigaPagamentoRegistratore(3, 0);
-            } else {
-                out << RigaPagamentoRegistratore(1, 0);
-            }
-        } else {
-            out << (std::fabs(M - N) < 0.000001 ? QStringLiteral("CONT:0:0")
-                                                : QStringLiteral("CONT:%1:0").arg(due(M)));
-        }
+    if (p.contanti != 0 && !X.isEmpty()) {
+        w->contantiConNonContanti(p.contanti);
+    } else if (p.contanti != 0) {
+        w->pagamenti(p, !uguali(p.contanti, p.netto) || p.altri());
     } else if (X.isEmpty()) {
-        if (T > 0) {
-            if (driver == 5)
-                out << QStringLiteral("PAGA:%1:TICKET").arg(due(T));
-            else if (driver == 7)
-                out << QStringLiteral("PAGA:%1:TICKET:6").arg(due(T));
-            else if (driver == 6)
-                out << RigaPagamentoRegistratore(5, T);
-        }
-        if (V > 0 && driver == 7)
-            out << QStringLiteral("PAGA:%1:BUONO:7").arg(due(V));
-        if (B > 0 && driver == 7)
-            out << QStringLiteral("PAGA:%1:BADGE:5").arg(due(B));
-        if (!altri && file.rigaVendita)
+        w->senzaContanti(p);
+        if (!p.altri() && file.rigaVendita)
             out << QStringLiteral("CONT:");
     }
 
     // Closing lines.
     if (!X.isEmpty())
         out << X;
-    if (driver == 1) {
-        if (!rigaResto.isEmpty())
-            out << rigaResto;
-        if (!ultimaRiga.isEmpty())
-            out << QStringLiteral("ULTIMARIGA:") + ultimaRiga;
-    } else if (driver == 2) {
-        out << (v.resto != 0 ? QStringLiteral("DESC:Resto Euro ") + TestoMigliaia(v.resto)
-                             : QStringLiteral("DESC:Totale Euro ") + TestoMigliaia(M));
-        out << QStringLiteral("FINESCONTRINO");
-    }
+    w->chiusura(v, p, rigaResto, ultimaRiga);
     return file;
+}
+
+ReceiptCommandFile RigheFileScontrino(int driver, const ReceiptSale &sale)
+{
+    return RigheFileScontrino(ReceiptDriverFrom(driver), sale);
 }
 
 } // namespace ReceiptLines

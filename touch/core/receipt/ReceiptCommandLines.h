@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReceiptDriver.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -92,7 +94,10 @@ QString RigaPagamentoRegistratore(int codice, double importo);
 QStringList IntestazioneClienteRegistratore(const QString &nome, const QString &testoBadge,
     const QString &codiceFiscale, const QString &nota);
 
-// Every line of the command file of the sale for the driver (0 to 7, 9), without line ends.
+// Every line of the command file of the sale for the driver, without line ends; each
+// driver's lines come from a writer of its own.
+ReceiptCommandFile RigheFileScontrino(ReceiptDriver driver, const ReceiptSale &sale);
+// The same for a stored DriverCassa value.
 ReceiptCommandFile RigheFileScontrino(int driver, const ReceiptSale &sale);
 
 } // namespace ReceiptLines

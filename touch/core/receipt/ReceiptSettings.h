@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReceiptDriver.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +11,7 @@ class ReceiptSettings {
 public:
     virtual ~ReceiptSettings() = default;
     virtual int DriverCassa() const = 0;
+    ReceiptDriver Driver() const { return ReceiptDriverFrom(DriverCassa()); }
     virtual QString PathFile() const = 0;
     virtual QString IdentificativoScontrino() const = 0;
     virtual QString EstensioneFileScontrino() const = 0;

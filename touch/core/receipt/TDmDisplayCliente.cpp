@@ -115,8 +115,8 @@ void TDmDisplayCliente::ShowDisplayRegistratore(const QString &riga1, const QStr
     if (!m_settings.UsaDisplayCRF() || !m_registratoreAttivo)
         return;
     try {
-        const int driver = m_settings.DriverCassa();
-        if (driver == 8) {
+        const ReceiptDriver driver = m_settings.Driver();
+        if (driver == ReceiptDriver::FiscalLayer) {
             if (!m_window)
                 return;
             for (const auto &[riga, numero] :
@@ -130,7 +130,7 @@ void TDmDisplayCliente::ShowDisplayRegistratore(const QString &riga1, const QStr
                             .arg(r)
                             .toStdString());
             }
-        } else if (driver == 6) {
+        } else if (driver == ReceiptDriver::SerialRegister) {
             SerialPort *porta = m_file.PortaScontrino();
             if (!porta || !porta->isOpen()) {
                 if (!m_file.ApriComScontrino())

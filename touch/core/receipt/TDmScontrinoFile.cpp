@@ -1,6 +1,7 @@
 #include "TDmScontrinoFile.h"
 
 #include "Database.h"
+#include "EventWait.h"
 #include "QtSerialPort.h"
 #include "ReceiptSettings.h"
 #include "TDmTouchTables.h"
@@ -85,7 +86,7 @@ TDmScontrinoFile::TDmScontrinoFile(Database &cuvo, TDmTouchTables &dm,
     connect(&m_timerScontrino, &QTimer::timeout, this, [this] { ++m_contatoreScontrino; });
     m_tmRitorno.setInterval(1000);
     connect(&m_tmRitorno, &QTimer::timeout, this, &TDmScontrinoFile::tickRitorno);
-    if (m_settings.DriverCassa() == 1) {
+    if (m_settings.Driver() == ReceiptDriver::AnsweredFile) {
         const QString dir = QFileInfo(percorso(m_settings.PathFile())).absolutePath();
         if (QFileInfo(dir).isDir())
             m_monitor.addPath(dir);
@@ -133,21 +134,22 @@ QString TDmScontrinoFile::nomeUnico(
 
 QString TDmScontrinoFile::GetNomeFileScontrino()
 {
-    const int driver = m_settings.DriverCassa();
+    const ReceiptDriver driver = m_settings.Driver();
     switch (driver) {
-    case 2: {
+    case ReceiptDriver::DatedFile: {
         const QString dir = cartella();
         m_nomeFile = nomeUnico(dir + m_settings.IdentificativoScontrino(), {},
             conPunto(m_settings.EstensioneFileScontrino()));
         break;
     }
-    case 4:
-    case 5:
-    case 6:
-    case 7: {
+    case ReceiptDriver::TempFile:
+    case ReceiptDriver::TempFileVend:
+    case ReceiptDriver::SerialRegister:
+    case ReceiptDriver::TempFileVendDept: {
         const QString dir = cartella();
         QDir().mkpath(dir + QStringLiteral("Temp"));
-        m_nomeFile = nomeUnico(dir + QStringLiteral("Temp/"), driver == 6 ? QString() : dir,
+        m_nomeFile = nomeUnico(dir + QStringLiteral("Temp/"),
+            driver == ReceiptDriver::SerialRegister ? QString() : dir,
             QLatin1Char('.') + m_settings.COM());
         break;
     }
@@ -317,9 +319,9 @@ void TDmScontrinoFile::ScriviFileScontrino(int numero)
     ReceiptSale vendita;
     if (!LeggiVendita(numero, vendita))
         return;
-    const int driver = m_settings.DriverCassa();
+    const ReceiptDriver driver = m_settings.Driver();
     const QString nome = GetNomeFileScontrino();
-    if (driver == 1) {
+    if (driver == ReceiptDriver::AnsweredFile) {
         // Answers of an earlier receipt do not answer this one.
         const QFileInfo fi(nome);
         const QString base = fi.path() + QLatin1Char('/') + fi.completeBaseName();
@@ -330,9 +332,10 @@ void TDmScontrinoFile::ScriviFileScontrino(int numero)
     scriviFile(nome, file.righe);
     debug(QStringLiteral("scritto ") + nome);
 
-    if (driver >= 4 && driver <= 7) {
+    if (driver == ReceiptDriver::TempFile || driver == ReceiptDriver::TempFileVend
+        || driver == ReceiptDriver::SerialRegister || driver == ReceiptDriver::TempFileVendDept) {
         if (file.rigaVendita) {
-            if (driver == 6) {
+            if (driver == ReceiptDriver::SerialRegister) {
                 InviaFileRegistratore(nome);
             } else {
                 const QString copia = cartella() + QFileInfo(nome).fileName();
@@ -351,18 +354,18 @@ void TDmScontrinoFile::ScriviFileScontrino(int numero)
     passaAlProgramma(driver);
 }
 
-void TDmScontrinoFile::passaAlProgramma(int driver)
+void TDmScontrinoFile::passaAlProgramma(ReceiptDriver driver)
 {
     const QString programma = percorso(m_settings.PathPrgStampa());
-    if (driver == 0) {
+    if (driver == ReceiptDriver::File) {
         if (!programma.isEmpty() && QFileInfo::exists(programma)) {
             QStringList args = QProcess::splitCommand(m_settings.ParametriStampa());
             args << percorso(m_settings.PathFile());
             m_ui.StartProgram(programma, args, false);
         }
-    } else if (driver == 1) {
+    } else if (driver == ReceiptDriver::AnsweredFile) {
         iniziaAttesa();
-    } else if (driver == 2) {
+    } else if (driver == ReceiptDriver::DatedFile) {
         if (!programma.isEmpty() && QFileInfo::exists(programma)
             && !m_ui.IsWindowOpen(m_settings.NameDriverCassaMed())) {
             const QString param = QStringLiteral("%1:%2,%3,%4,%5:%6:%7")
@@ -380,10 +383,10 @@ void TDmScontrinoFile::passaAlProgramma(int driver)
 
 void TDmScontrinoFile::ApriCassettoFile()
 {
-    const int driver = m_settings.DriverCassa();
+    const ReceiptDriver driver = m_settings.Driver();
     const QString nome = GetNomeFileScontrino();
     scriviFile(nome, {QStringLiteral("APCAS:")});
-    if (driver == 5 || driver == 7) {
+    if (driver == ReceiptDriver::TempFileVend || driver == ReceiptDriver::TempFileVendDept) {
         const QString copia = cartella() + QFileInfo(nome).fileName();
         QFile::remove(copia);
         if (!QFile::copy(nome, copia))
@@ -453,16 +456,17 @@ void TDmScontrinoFile::InviaFileRegistratore(const QString &file)
 void TDmScontrinoFile::AttendiIntervalloMinimo()
 {
     const int minimo = m_settings.IntervalloMinimoStampa();
-    if (m_settings.DriverCassa() != 0 || !m_timerScontrino.isActive() || minimo <= 0)
+    if (m_settings.Driver() != ReceiptDriver::File || !m_timerScontrino.isActive() || minimo <= 0)
         return;
-    QDeadlineTimer limite(static_cast<qint64>(minimo) * 1000 + 1000);
-    while (m_timerScontrino.isActive() && m_contatoreScontrino < minimo && !limite.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // The interval's timer counts the seconds: it is served, a touch is not.
+    EventWait::until(
+        [this, minimo] { return !m_timerScontrino.isActive() || m_contatoreScontrino >= minimo; },
+        minimo * 1000 + 1000, 50);
 }
 
 void TDmScontrinoFile::RiavviaIntervalloMinimo()
 {
-    if (m_settings.DriverCassa() != 0)
+    if (m_settings.Driver() != ReceiptDriver::File)
         return;
     m_contatoreScontrino = 0;
     m_timerScontrino.start();

@@ -95,7 +95,7 @@ private:
     QString nomeUnico(
         const QString &cartella, const QString &cartellaCopia, const QString &estensione);
     void scriviFile(const QString &nome, const QStringList &righe);
-    void passaAlProgramma(int driver);
+    void passaAlProgramma(ReceiptDriver driver);
     void iniziaAttesa();
     void tickRitorno();
     void debug(const QString &text);

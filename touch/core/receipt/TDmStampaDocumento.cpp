@@ -1,5 +1,6 @@
 #include "TDmStampaDocumento.h"
 
+#include "EventWait.h"
 #include "ReceiptCommandLines.h"
 #include "ReceiptSettings.h"
 #include "TDmDisplayCliente.h"
@@ -7,8 +8,6 @@
 #include "TScontrino.h"
 #include "UtilsCurrency.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QLocale>
 #include <cmath>
 #include <stdexcept>
@@ -86,7 +85,7 @@ void TDmStampaDocumento::StampaDocumento(
         m_scontrinoInCorso = true;
         try {
             m_file.AttendiIntervalloMinimo();
-            if (st.DriverCassa() == 8)
+            if (st.Driver() == ReceiptDriver::FiscalLayer)
                 StampaScontrinoELA(numero);
             else
                 m_file.ScriviFileScontrino(numero);
@@ -110,11 +109,9 @@ void TDmStampaDocumento::StampaDocumento(
     StampaDocumentoCom(numero, tipoConto, restoBuono);
     if (d == 2)
         ApriCassetto(2);
-    if (PausaDopoDocumentoMs > 0) {
-        QDeadlineTimer pausa(PausaDopoDocumentoMs);
-        while (!pausa.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    // The printer's pace: the screen stays painted, a touch waits for the pause to end.
+    if (PausaDopoDocumentoMs > 0)
+        EventWait::forMs(PausaDopoDocumentoMs);
 }
 
 void TDmStampaDocumento::RiempiScontrinoFiscale(const ReceiptSale &v, TScontrino &sc) const
@@ -353,7 +350,7 @@ void TDmStampaDocumento::ApriCassetto(int tipo)
             if (!m_output.Printing())
                 m_output.OpenDrawerDocPrinter();
         } else if (tipo == 2) {
-            if (m_file.Settings().DriverCassa() == 8) {
+            if (m_file.Settings().Driver() == ReceiptDriver::FiscalLayer) {
                 if (m_window)
                     m_window->InviaComandoDiretto(0, QString());
             } else {

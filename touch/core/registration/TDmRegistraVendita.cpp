@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "ESalvaComanda.h"
+#include "ReceiptDriver.h"
 #include "RowWrite.h"
 #include "SaleRowSql.h"
 #include "TDmOpenOrder.h"
@@ -144,7 +145,8 @@ void TDmRegistraVendita::ChiusuraOperazioneNorm(bool stampa, bool parcheggia, lo
         emettiDocumento(numero, tipo, preConto, bill);
 
     try {
-        if (!(m_settings.DriverCassa() == 1 && tipo == QLatin1String("SC")))
+        if (!(ReceiptDriverFrom(m_settings.DriverCassa()) == ReceiptDriver::AnsweredFile
+                && tipo == QLatin1String("SC")))
             completaChiusura(keep, stampa, bill, tavolo);
     } catch (const std::exception &e) {
         m_ui.ShowMessage(TouchMessageKind::Errore,

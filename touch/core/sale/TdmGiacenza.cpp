@@ -6,8 +6,7 @@
 #include "Session.h"
 #include "TouchIni.h"
 #include "TouchStartupUi.h"
-
-#include <QCoreApplication>
+#include "Transaction.h"
 
 TdmGiacenza::TdmGiacenza(Database *cuvoro, TouchStartupUi &ui, QObject *parent)
     : QObject(parent)
@@ -109,13 +108,21 @@ void TdmGiacenza::UpdateGiacenza(const QDateTime &refreshTime, const QDateTime &
             QStringLiteral("Attenzione! Nessun articolo impostato per gestire la giacenza\r\n"
                            "Aggiornamento giacenza terminato"));
     } else {
-        m_ui.beginStockProgress(qryArticoli.recordCount());
-        for (qryArticoli.first(); !qryArticoli.eof(); qryArticoli.next()) {
-            const int id = qryArticoli.value(QStringLiteral("ID")).toInt();
+        QList<int> articoli;
+        for (qryArticoli.first(); !qryArticoli.eof(); qryArticoli.next())
+            articoli << qryArticoli.value(QStringLiteral("ID")).toInt();
+        qryArticoli.close();
+        // All the quantities or none: one transaction, no events served inside it.
+        // The progress is told through the signal and the window, which paints at once.
+        m_ui.beginStockProgress(static_cast<int>(articoli.size()));
+        Transaction tx(*m_cuvoro);
+        int fatti = 0;
+        for (const int id : articoli) {
             AggiornaQtaArticolo(id, GetQtaMagazzino(id));
             m_ui.stepStockProgress();
-            QCoreApplication::processEvents();
+            emit stockProgress(++fatti, static_cast<int>(articoli.size()));
         }
+        tx.commit();
         m_ui.endStockProgress();
         m_ui.showMessage(
             TouchMessageKind::Informazione, QStringLiteral("Giacenza aggiornata correttamente"));

@@ -39,6 +39,10 @@ public:
 
     Database *dbMagaz() const { return m_magaz.get(); }
 
+signals:
+    // After each article of a refresh: done of total written (not yet committed).
+    void stockProgress(int done, int total);
+
 private:
     Database *m_cuvoro;
     TouchStartupUi &m_ui;

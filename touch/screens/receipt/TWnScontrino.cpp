@@ -1,8 +1,9 @@
 #include "TWnScontrino.h"
 
+#include "EventWait.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -79,7 +80,5 @@ void TWnScontrino::Messaggio(const QString &testo)
 void TWnScontrino::Attendi(int ms)
 {
     // Timers and painting go on meanwhile, without spinning; the operator's touches wait.
-    QEventLoop attesa;
-    QTimer::singleShot(ms, &attesa, &QEventLoop::quit);
-    attesa.exec(QEventLoop::ExcludeUserInputEvents);
+    EventWait::forMs(ms);
 }

@@ -1,6 +1,7 @@
 #include "ContiDivisiDialogs.h"
 
 #include "ContoDialogs.h"
+#include "EventWait.h"
 #include "TDmConto.h"
 #include "TWnConto.h"
 #include "TWnDouble.h"
@@ -8,7 +9,6 @@
 #include "TWnNumero.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QTimer>
 
 ContiDivisiDialogs::ContiDivisiDialogs(const ContoModuli &moduli, QWidget *parent)
@@ -54,9 +54,7 @@ ModalResult ContiDivisiDialogs::ApriConto(TFieldsVenditat &parte, const ContoApe
 
 void ContiDivisiDialogs::AttendiStampa()
 {
-    // The document's own timers end the printing: their events are served for a moment.
-    // No transaction is open here.
-    QEventLoop attesa;
-    QTimer::singleShot(50, &attesa, &QEventLoop::quit);
-    attesa.exec();
+    // The document's own timers end the printing: their events are served for a moment,
+    // a touch waits for the end.
+    EventWait::forMs(50);
 }

@@ -33,7 +33,8 @@ struct FixedReceiptSettings : ReceiptSettings {
     QString ParametriStampa() const override { return {}; }
     QString NameDriverCassaMed() const override { return {}; }
     int SecondiAttesaStampa() const override { return secondiAttesa; }
-    int IntervalloMinimoStampa() const override { return 0; }
+    int intervalloMinimo = 0;
+    int IntervalloMinimoStampa() const override { return intervalloMinimo; }
     QString EstensioneFileOk() const override { return estOk; }
     QString EstensioneFileErr() const override { return estErr; }
     bool StampaNrTavolo() const override { return false; }

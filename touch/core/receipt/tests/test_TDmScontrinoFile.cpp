@@ -1,3 +1,4 @@
+#include "ClickProbe.h"
 #include "OrderTestDb.h"
 #include "PseudoTerminal.h"
 #include "ReceiptSettings.h"
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -178,4 +180,27 @@ TEST_F(ScontrinoFileTest, DriverOneWaitsForTheAnswer)
     EXPECT_TRUE(module->AttesaScaduta());
     EXPECT_TRUE(ui.messages.last().startsWith(QStringLiteral(
         "1:ATTENZIONE!!! Verificare il settaggio e collegamento del registratore di cassa")));
+}
+
+// The register's minimum interval between two receipts is counted by its timer while
+// the screen stays painted; a touch made meanwhile does nothing until the wait ends.
+TEST_F(ScontrinoFileTest, ATouchDuringTheMinimumIntervalComesAfterIt)
+{
+    settings.driver = 0;
+    settings.intervalloMinimo = 1;
+    module->RiavviaIntervalloMinimo();
+    ClickProbe probe(10);
+    QElapsedTimer clock;
+    clock.start();
+    module->AttendiIntervalloMinimo();
+    EXPECT_GE(clock.elapsed(), 900);
+    EXPECT_LT(clock.elapsed(), 1900);
+    EXPECT_TRUE(probe.fired());
+    EXPECT_EQ(probe.clicks(), 0);
+    probe.deliver();
+    EXPECT_EQ(probe.clicks(), 1);
+    // Once the interval has passed the next receipt goes at once.
+    clock.restart();
+    module->AttendiIntervalloMinimo();
+    EXPECT_LT(clock.elapsed(), 500);
 }

@@ -1,3 +1,4 @@
+#include "ClickProbe.h"
 #include "OrderTestDb.h"
 #include "ReceiptTestSupport.h"
 #include "ScontrinoXml.h"
@@ -7,6 +8,7 @@
 #include "TScontrino.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -225,4 +227,22 @@ TEST_F(StampaDocumentoTest, Drawer)
             "Errore invio comando di apertura cassetto. \rDettaglio: stampante fiscale non "
             "risponde");
     }
+}
+
+// The pause after a document keeps the printer's pace and the screen painted; a
+// touch made meanwhile does nothing until the print is over.
+TEST_F(StampaDocumentoTest, ATouchDuringThePauseAfterADocumentComesAfterIt)
+{
+    vendita(14, "RI");
+    doc->PausaDopoDocumentoMs = 150;
+    ClickProbe probe(10);
+    QElapsedTimer clock;
+    clock.start();
+    doc->StampaDocumento(14, QStringLiteral("RI"), false, 0, QStringLiteral("NO"));
+    EXPECT_GE(clock.elapsed(), 145);
+    EXPECT_TRUE(output.calls.contains(QStringLiteral("serial 14 DOC")));
+    EXPECT_TRUE(probe.fired());
+    EXPECT_EQ(probe.clicks(), 0);
+    probe.deliver();
+    EXPECT_EQ(probe.clicks(), 1);
 }

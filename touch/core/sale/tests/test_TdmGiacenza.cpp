@@ -1,8 +1,10 @@
+#include "ClickProbe.h"
 #include "Database.h"
 #include "SaleTestVenue.h"
 #include "TdmGiacenza.h"
 
 #include <QSqlQuery>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,4 +121,48 @@ TEST_F(Giacenza, UnreachableWarehouseLeavesTheQuantities)
         << qPrintable(ui.calls[0]);
     EXPECT_TRUE(ui.calls[0].endsWith("\r\nAggiornamento giacenza non eseguito"));
     EXPECT_TRUE(article(ids[0])[1].isNull());
+}
+
+// The quantities are written in one transaction that serves no events: a touch made
+// meanwhile reaches its button only once the refresh is over, and every step of the
+// progress is told while the transaction holds the work.
+TEST_F(Giacenza, RefreshServesNoInputAndWritesInOneTransaction)
+{
+    venue.setSale("Magazzino", "ProssimoAggQtaGG", "0");
+    ClickProbe probe(0);
+    TdmGiacenza giacenza(&cuvoro, ui);
+    QList<int> steps;
+    bool alwaysInTransaction = true;
+    QObject::connect(&giacenza, &TdmGiacenza::stockProgress, [&](int done, int total) {
+        steps << done;
+        EXPECT_EQ(total, 3);
+        alwaysInTransaction = alwaysInTransaction && cuvoro.inTransaction();
+        // Long enough for the click's timer to be due during the refresh.
+        QThread::msleep(10);
+    });
+    giacenza.RefreshGiacenza();
+    EXPECT_EQ(steps, QList<int>({1, 2, 3}));
+    EXPECT_TRUE(alwaysInTransaction);
+    EXPECT_FALSE(cuvoro.inTransaction());
+    EXPECT_FALSE(probe.fired());
+    EXPECT_EQ(probe.clicks(), 0);
+    probe.deliver();
+    EXPECT_EQ(probe.clicks(), 1);
+}
+
+// A warehouse that fails half way leaves every article as it was, none half written.
+TEST_F(Giacenza, AFailureHalfWayWritesNothing)
+{
+    venue.setSale("Magazzino", "ProssimoAggQtaGG", "0");
+    TdmGiacenza giacenza(&cuvoro, ui);
+    QObject::connect(&giacenza, &TdmGiacenza::stockProgress, [&](int done, int) {
+        if (done == 1)
+            giacenza.dbMagaz()->exec("DROP TABLE A_LINK_CUVODESK_MAGAZZINO");
+    });
+    EXPECT_ANY_THROW(giacenza.RefreshGiacenza());
+    EXPECT_FALSE(cuvoro.inTransaction());
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_TRUE(article(ids[n])[1].isNull()) << n;
+        EXPECT_EQ(article(ids[n])[0].toDouble(), 0.0) << n;
+    }
 }
