@@ -63,9 +63,11 @@ void printPlans(Database &db)
         QSqlQuery q = db.exec(explain + sql);
         fprintf(stderr, "%s\n", qPrintable(sql.left(60)));
         while (q.next()) {
+            // The plan's columns, whatever each engine names them.
             QStringList cols;
-            for (int i = 0; i < q.record().count(); ++i)
-                cols << q.record().value(i).toString();
+            const QSqlRecord record = q.record();
+            for (int i = 0; i < record.count(); ++i)
+                cols << q.value(record.fieldName(i)).toString();
             fprintf(stderr, "  %s\n", qPrintable(cols.join(QLatin1Char(' '))));
         }
     }

@@ -6,6 +6,7 @@
 #include "LookupResults.h"
 #include "PrinterPort.h"
 #include "ProgramFolder.h"
+#include "TDeskPrompter.h"
 #include "TDmRpRiepilogoVenduto.h"
 #include "TFRM_ALBGM.h"
 #include "TFRM_READART.h"
@@ -135,6 +136,11 @@ void TWnPrintRiepilogoVenduto::Execute(int tag)
                 "TWnPrintRiepilogoVenduto.Execute: impostazioni non disponibili");
         const QString gruppo = decodeLabel(2)->text();
         m_textPrint = std::make_unique<TSoldTextPrint>(*m_db, *m_ini, prompter());
+        // A print that stops half way says why.
+        connect(m_textPrint.get(), &TSoldTextPrint::finished, this, [this](const QString &error) {
+            if (!error.isEmpty())
+                prompter().showError(error);
+        });
         if (m_crf->isChecked()) {
             if (!m_driver) {
                 m_ownDriver = std::make_unique<FiscalJobFileDriver>(
