@@ -289,7 +289,7 @@ void TDataForm::showEvent(QShowEvent *event)
         edit->setProperty("decodeFollowsTyping", true);
         connect(edit, &QLineEdit::textEdited, this, [this, edit] {
             if (const int n = tagOf(edit); n > 0)
-                RefreshDecodeLabel(n);
+                DecodeFields(n);
         });
     }
     const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry()

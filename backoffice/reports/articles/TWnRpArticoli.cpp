@@ -40,7 +40,7 @@ TWnRpArticoli::TWnRpArticoli(Database *db, QWidget *parent)
         tree.exec();
         if (!tree.SelectedGroup.isEmpty() && tree.SelectedGroup != m_fields[1]->text()) {
             m_fields[1]->setText(tree.SelectedGroup);
-            RefreshDecodeLabel(2);
+            DecodeFields(2);
         }
         m_fields[1]->setFocus();
     });

@@ -40,7 +40,7 @@ TWnPrintRiepilogoVenduto::TWnPrintRiepilogoVenduto(
         if (DeskGlobals::FoundArticleId != 0
             && QString::number(DeskGlobals::FoundArticleId) != m_fields[0]->text()) {
             m_fields[0]->setText(QString::number(DeskGlobals::FoundArticleId));
-            RefreshDecodeLabel(1);
+            DecodeFields(1);
         }
         m_fields[0]->setFocus();
     });
@@ -50,7 +50,7 @@ TWnPrintRiepilogoVenduto::TWnPrintRiepilogoVenduto(
         tree.exec();
         if (!tree.SelectedGroup.isEmpty() && tree.SelectedGroup != m_fields[1]->text()) {
             m_fields[1]->setText(tree.SelectedGroup);
-            RefreshDecodeLabel(2);
+            DecodeFields(2);
         }
         m_fields[1]->setFocus();
     });
