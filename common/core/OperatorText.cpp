@@ -4,23 +4,43 @@
 
 namespace OperatorText {
 
-QString withoutOperationNames(const QString &text)
+namespace {
+
+// "Class.Operation" or "Class.Operation()", the way errors name where they were raised.
+const QString Name = QStringLiteral("[A-Z][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)+(?:\\(\\))?");
+
+// Replaces every match of rx by `with`, leaving a file name with its extension
+// ("Cuvodesk.ini: ...") as it is.
+QString replaceNames(const QString &text, const QRegularExpression &rx, const QString &with)
 {
-    static const QRegularExpression operation(
-        QStringLiteral("(^|(?<=[\\s(\"'«]))[A-Z][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)+: *"));
-    // A file name with its extension ("Cuvodesk.ini: ...") is not an operation.
-    static const QRegularExpression extension(QStringLiteral("\\.[a-z0-9]{1,4}: *$"));
+    static const QRegularExpression extension(QStringLiteral("\\.[a-z0-9]{1,4}(?:\\(\\))?$"));
     QString out;
     qsizetype from = 0;
-    for (auto it = operation.globalMatch(text); it.hasNext();) {
+    for (auto it = rx.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        if (extension.match(m.captured(0)).hasMatch())
+        if (extension.match(m.captured(1)).hasMatch())
             continue;
-        out += text.mid(from, m.capturedStart(0) - from);
+        out += text.mid(from, m.capturedStart(0) - from) + with;
         from = m.capturedEnd(0);
     }
-    out += text.mid(from);
-    return out;
+    return out + text.mid(from);
+}
+
+} // namespace
+
+QString withoutOperationNames(const QString &text)
+{
+    // "Errore in Class.Operation: text" reads "Errore: text".
+    static const QRegularExpression inWithColon(
+        QStringLiteral("[ \\t]+in[ \\t]+(%1):[ \\t]*").arg(Name));
+    // "Errore in Class.Operation" closing its sentence or line reads "Errore".
+    static const QRegularExpression inAtEnd(
+        QStringLiteral("[ \\t]+in[ \\t]+(%1)(?=[ \\t]*(?:[.\\r\\n]|$))").arg(Name));
+    // "Class.Operation: text" reads "text".
+    static const QRegularExpression withColon(QStringLiteral("(?<![\\w.])(%1):[ \\t]*").arg(Name));
+    QString out = replaceNames(text, inWithColon, QStringLiteral(": "));
+    out = replaceNames(out, inAtEnd, QString());
+    return replaceNames(out, withColon, QString());
 }
 
 QString breakable(const QString &text, int run)

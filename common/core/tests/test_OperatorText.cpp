@@ -16,6 +16,12 @@ TEST(OperatorText, TheOperationNamesInFrontOfAnErrorAreLeftOut)
             "porta della stampante non aperta, porta \"COM1\": File o cartella non trovati"},
         {"IniFile.write: impossibile scrivere Cuvodesk.ini", "impossibile scrivere Cuvodesk.ini"},
         {"(Fiskora.Apri: nessuna risposta)", "(nessuna risposta)"},
+        {"Errore in TDmExportComanda.EsportaVendita: la comanda non è stata esportata.",
+            "Errore: la comanda non è stata esportata."},
+        {"Errore in TDmContiDivisi.Dividi\n\rtavolo occupato", "Errore\n\rtavolo occupato"},
+        {"Errore in SalvaSezione(). Nessun record", "Errore in SalvaSezione(). Nessun record"},
+        {"Errore in TDmFileIni.SalvaSezione(). Nessun record", "Errore. Nessun record"},
+        {"Rossi S.p.A. ha pagato", "Rossi S.p.A. ha pagato"},
         // Not an operation: kept as typed.
         {"Totale: 12,00 - Sig. Rossi: tavolo 4", "Totale: 12,00 - Sig. Rossi: tavolo 4"},
         {"file.txt: mancante", "file.txt: mancante"},

@@ -325,7 +325,8 @@ TEST(TouchProgram, ClosingACounterSaleWritesItsExportFile)
     });
     const int second = close();
     EXPECT_GT(second, first);
-    EXPECT_TRUE(errore.startsWith(QStringLiteral("Errore in TDmExportComanda.EsportaVendita")))
+    // The waiter reads the cause, without the name of the operation behind it.
+    EXPECT_TRUE(errore.startsWith(QStringLiteral("Errore: la comanda non è stata esportata.")))
         << errore.toStdString();
     EXPECT_EQ(
         scalar(p.cuvo(),

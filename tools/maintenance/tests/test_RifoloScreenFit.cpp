@@ -1,0 +1,37 @@
+// The maintenance program's window at the screen sizes of a till and of the VNC default,
+// without a window manager: inside the screen, every button reachable. With
+// POS_SHOTS_DIR set, it is saved there as PNG.
+#include "DemoVenueCopy.h"
+#include "ProgramFolder.h"
+#include "ScreenFit.h"
+#include "TWnRifolo.h"
+#include "TestSupport.h"
+#include "UApplication.h"
+#include "WindowFit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(RifoloScreenFit, TheWindowFitsTheScreen)
+{
+    QTemporaryDir dir;
+    const QString venue = dir.filePath(QStringLiteral("venue"));
+    TestSupport::DemoVenueCopy copy(venue);
+    ProgramFolder::setPath(venue);
+    ProgramFolder::setProgramName(QStringLiteral("Rifolo"));
+    ResetApplicationIni();
+    WindowFit fit;
+    qApp->installEventFilter(&fit);
+    {
+        TWnRifolo window(venue, QDir(venue).filePath(QStringLiteral("dbengine.ini")));
+        window.show();
+        ASSERT_TRUE(TestSupport::settle(&window));
+        const QStringList cut = ScreenFit::unreachable(&window);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+        ScreenFit::shot(&window, QStringLiteral("rifolo-%1.png").arg(ScreenFit::screenName()));
+    }
+    qApp->removeEventFilter(&fit);
+    ResetApplicationIni();
+}
