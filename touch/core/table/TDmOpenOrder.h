@@ -47,6 +47,11 @@ public:
     // caller has open on the sale database, else runs in one of its own.
     void EliminaComandaAperta(int operazione);
 
+    // The handheld lines parked for the table or a table joined to it, read under the
+    // lock row inside the caller's transaction (see TDmModificaTavolo); -1 when the
+    // row stays busy.
+    int RighePalmariInAttesa(int tavolo);
+
     // New sale number of a till (nuovaVendita) or its next unprinted-operation number;
     // -1 after the time-out.
     int GetNuovoProgressivoCassa(int cassa, bool nuovaVendita);

@@ -15,6 +15,8 @@ struct ContoRequest {
     TFieldsVenditat *bill = nullptr;
     bool eliminaOperazione = false; // out: delete the whole operation
     bool comandaChiusa = false; // out: the order was closed
+    // out: the close was refused, handheld lines arrived for the table meanwhile
+    bool righePalmari = false;
     bool *mantieniStampato = nullptr; // in/out
     bool *modificato = nullptr; // in/out
     bool *riapri = nullptr; // in/out

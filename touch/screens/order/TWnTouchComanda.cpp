@@ -834,8 +834,11 @@ void TWnTouchComanda::Conto(int documento, bool resetCameriere)
         r.documento = documento;
         r.caption = QStringLiteral("Conto");
         r.parent = this;
-        if (m_services.wnContoShow(r) != mrOk)
+        if (m_services.wnContoShow(r) != mrOk) {
+            if (r.righePalmari)
+                RiprendiRighePalmari();
             return;
+        }
         if (r.eliminaOperazione) {
             m_dm.EliminaOperazione(m_bill.PROGRESSIVO);
             if (m_bill.TIPODOCUMENTO == QLatin1String("CP"))
@@ -860,6 +863,26 @@ void TWnTouchComanda::Conto(int documento, bool resetCameriere)
             return;
         documento = 0;
         resetCameriere = true;
+    }
+}
+
+// Handheld lines arrived for the table while the bill was asked: the order as it stands
+// is written to the table and loaded again, which takes them over, so the next bill
+// holds them.
+void TWnTouchComanda::RiprendiRighePalmari()
+{
+    if (!m_openOrder || m_tavolo <= 0)
+        return;
+    try {
+        m_dm.CompattaUltimoArticolo();
+        m_openOrder->SalvaComanda(m_bill, m_tavolo, m_statoTavolo, m_fine, m_mantieniStampato);
+        m_course = 0;
+        bool prese = false;
+        m_openOrder->CaricaComandaTavolo(m_bill, m_course, m_tavolo, prese);
+        m_modified = true;
+        model->reload();
+    } catch (const std::exception &e) {
+        message(TouchMessageKind::Errore, QString::fromUtf8(e.what()));
     }
 }
 
