@@ -388,6 +388,32 @@ void TDmOpenOrder::SalvaComanda(
     m_dm.AggiornaStatoTavolo(stato, tavolo, fine, bill.PROGRESSIVO);
 }
 
+void TDmOpenOrder::RaggruppaESalvaComanda(TFieldsVenditat &bill, int tavolo, QString &stato)
+{
+    if (!m_dm.RaggruppaComanda())
+        throw ESalvaComanda(
+            s("TDmOpenOrder.RaggruppaESalvaComanda: raggruppamento della comanda non riuscito"));
+    SalvaComanda(bill, tavolo, stato, false, false);
+}
+
+bool TDmOpenOrder::GetTempiComanda(int tavolo, QDateTime &primo, QDateTime &ultimo)
+{
+    primo = {};
+    ultimo = {};
+    const int operazione = operazioneTavolo(tavolo);
+    if (operazione <= 0)
+        return false;
+    Database::Statement q = m_cuvo.execCached(
+        s("SELECT DATAINSERIMENTO, DATAMODIFICA FROM TempVenditat WHERE PROGRESSIVO = :OP "
+          "AND FRAZIONAMENTO = 0"),
+        {{s("OP"), operazione}});
+    if (!q->next())
+        return false;
+    primo = q->value(s("DATAINSERIMENTO")).toDateTime();
+    ultimo = q->value(s("DATAMODIFICA")).toDateTime();
+    return true;
+}
+
 int TDmOpenOrder::salvaTestata(TFieldsVenditat &b, int tavolo, bool stampato)
 {
     int op = b.PROGRESSIVO;

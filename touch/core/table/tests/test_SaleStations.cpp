@@ -411,6 +411,22 @@ TEST_P(SaleStationsTest, TheOtherStationsRoomsScreenHearsOfEveryChange)
     EXPECT_TRUE(b.attendi("TAVOLO 3 0 0")) << "settled, not repainted as free";
 }
 
+// "Raggruppa": the repeated lines of the order merge into one, and the order is saved
+// as the table's at once.
+TEST_P(SaleStationsTest, RaggruppaMergesTheRepeatedLinesAndSavesTheOrder)
+{
+    Stazione a(locale(), bus());
+    EXPECT_EQ(a("apri 9"), "APERTO 0");
+    EXPECT_EQ(a("aggiungi 50 1 6.5"), "OK 1");
+    EXPECT_EQ(a("aggiungi 51 1 3"), "OK 2");
+    EXPECT_EQ(a("aggiungi 50 2 6.5"), "OK 3");
+    EXPECT_EQ(a("raggruppa"), "RAGGRUPPATO 2");
+    EXPECT_EQ(righe(9), (QStringList {"50x3", "51x1"}));
+    EXPECT_DOUBLE_EQ(importo(9), 22.5);
+    EXPECT_TRUE(a("salva").startsWith("SALVATO "));
+    EXPECT_EQ(righe(9), (QStringList {"50x3", "51x1"}));
+}
+
 // On PostgreSQL a station of another PC (a bus of its own) reaches the server through
 // the database: the server tells the views of its PC and relays the table to the
 // relay clients of the others.
@@ -451,6 +467,8 @@ TEST_P(SaleStationsTest, AStationOfAnotherPcReachesTheServerThroughTheDatabase)
 //                     "OCCUPATO" when the lock is refused
 //   aggiungi A Q P    adds article A, quantity Q, unit price P: "OK <lines>"
 //   salva             saves the order and releases the table: "SALVATO <operation>"
+//   raggruppa         merges the order's repeated lines, saves it and loads it again:
+//                     "RAGGRUPPATO <lines>"
 //   conto             closes the bill of the table (a receipt, not printed) and releases
 //                     the table: "CHIUSO <sale>"; when handheld lines arrived for it, the
 //                     order is saved and loaded again, as the order screen does, and the
@@ -525,6 +543,13 @@ POS_HELPER_ROLE(stazione)
                 if (!lock.SbloccaTavolo())
                     throw std::runtime_error("sblocco del tavolo non riuscito");
                 TestSupport::say("SALVATO " + QByteArray::number(bill.PROGRESSIVO));
+            } else if (cmd.at(0) == QLatin1String("raggruppa")) {
+                QString stato;
+                store.RaggruppaESalvaComanda(bill, tavolo, stato);
+                bool prese = false;
+                course = 0;
+                store.CaricaComandaTavolo(bill, course, tavolo, prese);
+                TestSupport::say("RAGGRUPPATO " + righe());
             } else if (cmd.at(0) == QLatin1String("conto")) {
                 bill.TIPODOCUMENTO = QStringLiteral("RI");
                 bill.IMPORTONETTO = bill.IMPORTO;
