@@ -7,6 +7,7 @@
 #include "Session.h"
 
 #include <QCryptographicHash>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -253,6 +254,18 @@ int LocalBus::postMessageToAll(const QString &className, quint32 msg, qint64 wPa
     int reached = 0;
     for (const BusEndpoint &window : windows(className)) {
         if (postTo(window, msg, wParam, lParam))
+            ++reached;
+    }
+    return reached;
+}
+
+int LocalBus::postMessageToOthers(
+    const QString &className, quint32 msg, qint64 wParam, qint64 lParam)
+{
+    const qint64 own = QCoreApplication::applicationPid();
+    int reached = 0;
+    for (const BusEndpoint &window : windows(className)) {
+        if (window.pid != own && postTo(window, msg, wParam, lParam))
             ++reached;
     }
     return reached;
