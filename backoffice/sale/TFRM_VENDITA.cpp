@@ -7,6 +7,7 @@
 #include "TDmInserimentoArticoli.h"
 #include "TDmVendita.h"
 #include "TFRM_ARTICM.h"
+#include "TWnEsportaComanda.h"
 #include "TWnInserimentoArticoli.h"
 #include "TWnRichiamaOp.h"
 #include "Table.h"
@@ -373,6 +374,8 @@ void TFRM_VENDITA::build()
     connect(SbImpProcapite, &QToolButton::clicked, this, &TFRM_VENDITA::ImportoProcapite);
     connect(BTN_DECOD2, &QToolButton::clicked, this, &TFRM_VENDITA::SelezioneCategoria);
     connect(BbAccodaArticoli, &QPushButton::clicked, this, &TFRM_VENDITA::AccodaArticoli);
+    connect(BbEsportaTutto, &QPushButton::clicked, this, &TFRM_VENDITA::EsportaTutto);
+    connect(BbEsportaRiga, &QPushButton::clicked, this, &TFRM_VENDITA::EsportaRiga);
     connect(BbNext, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F5); });
     connect(BbBack, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F6); });
     connect(BbUscitaComanda, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F10); });
@@ -397,7 +400,8 @@ void TFRM_VENDITA::showEvent(QShowEvent *event)
         BbVariantiMessaggi->setText(PnVariantiMessaggi->isHidden()
                 ? QStringLiteral("Mostra &Var./Mess.")
                 : QStringLiteral("Nascondi &Var./Mess."));
-        const bool esporta = m_dm.EsportaComandaAbilitata();
+        const bool esporta
+            = m_dm.EsportaComandaAbilitata() && m_esportazione.comanda && m_esportazione.riga;
         BbEsportaTutto->setVisible(esporta);
         BbEsportaRiga->setVisible(esporta);
         PnNrTavolo->setVisible(m_comanda->modo() == TVenditaComanda::ModoTavolo);
@@ -560,6 +564,37 @@ void TFRM_VENDITA::SelezioneCategoria()
             DBGVendita->setFocus();
         else
             FIELD_DECOD2->setFocus();
+    });
+}
+
+void TFRM_VENDITA::EsportaTutto()
+{
+    if (!m_esportazione.comanda || !m_comanda->inCorso())
+        return;
+    esegui([this] {
+        m_comanda->PostRiga();
+        const int p = m_comanda->progressivo();
+        const int daEsportare = m_dm.GetNrRecordDaEsportare(p, 0);
+        TWnEsportaComanda scelta(this);
+        scelta.SetParzialeAmmessa(
+            daEsportare != 0 && daEsportare < m_comanda->TB_VENDITAD().recordCount());
+        // Ok ends the dialog with 1, "Annulla" with 2.
+        if (scelta.exec() == 1)
+            m_esportazione.comanda(p, 0, scelta.TuttaSelezionata());
+        DBGVendita->setFocus();
+    });
+}
+
+void TFRM_VENDITA::EsportaRiga()
+{
+    Table &d = m_comanda->TB_VENDITAD();
+    if (!m_esportazione.riga || d.isEmpty())
+        return;
+    esegui([&] {
+        if (m_prompter.askConfirmYesNo(QStringLiteral("Confermi l'esportazione")))
+            m_esportazione.riga(m_comanda->progressivo(), m_comanda->frazionamento(),
+                d.value(QStringLiteral("RIGA")).toInt());
+        DBGVendita->setFocus();
     });
 }
 

@@ -3,6 +3,7 @@
 #include "TVenditaComanda.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class DatasetGrid;
@@ -41,6 +42,14 @@ public:
         SezNessuna
     };
 
+    // The order export to the order printers: the whole order or only the lines not yet
+    // sent (PROGRESSIVO, FRAZIONAMENTO, whole), or one line (PROGRESSIVO, FRAZIONAMENTO,
+    // RIGA). The export buttons show only when the venue enables it and these are given.
+    struct Esportazione {
+        std::function<void(int, int, bool)> comanda;
+        std::function<void(int, int, int)> riga;
+    };
+
     TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings, TDeskPrompter &prompter,
         desk::TDmSondeo *sondeo = nullptr, QWidget *parent = nullptr);
     ~TFRM_VENDITA() override;
@@ -68,6 +77,10 @@ public:
     void AccodaArticoli();
     // BTN_DECOD2: the articles of the category field's product group.
     void SelezioneCategoria();
+    void setEsportazione(Esportazione esportazione) { m_esportazione = std::move(esportazione); }
+    // "Esporta &Tutto" and "Esporta &Riga".
+    void EsportaTutto();
+    void EsportaRiga();
     // The header's three descriptions.
     void Decodifica(int campo);
 
@@ -132,4 +145,5 @@ private:
     Sezione m_sezione = SezNessuna;
     bool m_modificato = false;
     bool m_chiusura = false;
+    Esportazione m_esportazione;
 };

@@ -4,6 +4,7 @@
 #include "TDmVendita.h"
 #include "TFRM_ARTICM.h"
 #include "TFRM_VENDITA.h"
+#include "TWnEsportaComanda.h"
 #include "TWnInserimentoArticoli.h"
 #include "TWnIntestaDocumento.h"
 #include "TWnRichiamaOp.h"
@@ -272,6 +273,54 @@ TEST_P(VenditaFormTest, CustomerDialogsStartWithTheSearchAndChangeOnlyWithOk)
     EXPECT_EQ(TWnIntestaDocumento::ShowClienteBuono(dm(), ricerca, cliente), QDialog::Rejected);
     EXPECT_EQ(cliente, 2);
     EXPECT_EQ(ricerche, 2);
+}
+
+TEST_P(VenditaFormTest, OrderExportOffersThePartialChoiceOnlyWhenSomeLinesWereSent)
+{
+    exec("UPDATE Cliente SET FL_ESPORTACOMANDA = 'S' WHERE ID = 1");
+    auto f = form();
+    QList<std::tuple<int, int, bool>> comande;
+    QList<std::tuple<int, int, int>> righe;
+    f->setEsportazione({[&](int p, int fr, bool tutto) {
+                            comande.append({p, fr, tutto});
+                        },
+        [&](int p, int fr, int r) {
+            righe.append({p, fr, r});
+        }});
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    EXPECT_TRUE(f->BbEsportaTutto->isVisible());
+    f->AvviaOperazione();
+    riga(*f, 50);
+    riga(*f, 70);
+    const int p = f->comanda().progressivo();
+    // Nothing sent yet: only the whole order.
+    ModalDriver::whenShown<TWnEsportaComanda>([](TWnEsportaComanda *d) {
+        EXPECT_FALSE(d->RbExportPart()->isEnabled());
+        d->BtnOk()->click();
+    });
+    f->BbEsportaTutto->click();
+    exec("UPDATE TempVenditad SET FL_RECORDESPORTATO = 'S' WHERE PROGRESSIVO = :P AND RIGA = 1",
+        {{"P", p}});
+    ModalDriver::whenShown<TWnEsportaComanda>([](TWnEsportaComanda *d) {
+        EXPECT_TRUE(d->RbExportPart()->isEnabled());
+        d->RbExportPart()->setChecked(true);
+        d->BtnOk()->click();
+    });
+    f->BbEsportaTutto->click();
+    ModalDriver::whenShown<TWnEsportaComanda>(
+        [](TWnEsportaComanda *d) { d->BtnAnnulla()->click(); });
+    f->BbEsportaTutto->click();
+    EXPECT_EQ(comande, (QList<std::tuple<int, int, bool>> {{p, 0, true}, {p, 0, false}}));
+
+    prompter.answers = {false, true};
+    f->comanda().TB_VENDITAD().last();
+    f->BbEsportaRiga->click();
+    f->BbEsportaRiga->click();
+    EXPECT_EQ(prompter.questions.value(0), "Confermi l'esportazione");
+    EXPECT_EQ(righe, (QList<std::tuple<int, int, int>> {{p, 0, 2}}));
+    prompter.answers = {true, true};
+    f->close();
 }
 
 POS_INSTANTIATE_ON_ENGINES(VenditaFormTest);
