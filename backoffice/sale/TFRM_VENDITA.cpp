@@ -1,5 +1,6 @@
 #include "TFRM_VENDITA.h"
 
+#include "CustomerDisplay.h"
 #include "DatasetGrid.h"
 #include "DatasetMapper.h"
 #include "ScreenColors.h"
@@ -11,6 +12,7 @@
 #include "TWnInserimentoArticoli.h"
 #include "TWnRichiamaOp.h"
 #include "Table.h"
+#include "VenditaTotali.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -79,9 +81,15 @@ TFRM_VENDITA::TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings,
 TFRM_VENDITA::~TFRM_VENDITA() = default;
 
 bool TFRM_VENDITA::ShowSaleForTable(TDmVendita &dm, TVenditaComanda::Settings settings,
-    TDeskPrompter &prompter, desk::TDmSondeo *sondeo, int tavolo, QWidget *parent)
+    TDeskPrompter &prompter, desk::TDmSondeo *sondeo, int tavolo, Display display, QWidget *parent)
 {
     TFRM_VENDITA form(dm, std::move(settings), prompter, sondeo, parent);
+    form.setDisplay(display);
+    if (display.display) {
+        display.display->ClearCustomerDisplay(display.port);
+        if (!display.totaleSubito)
+            display.display->ShowCustomerDisplayWelcome(display.port);
+    }
     form.Execute(tavolo, TVenditaComanda::ModoTavolo);
     form.exec();
     return form.modificato();
@@ -92,6 +100,26 @@ void TFRM_VENDITA::Execute(int tavolo, TVenditaComanda::Modo modo)
     m_comanda->setModo(modo, tavolo);
     m_modificato = false;
     PnTotaliComanda->setEnabled(true);
+}
+
+void TFRM_VENDITA::displayBenvenuto()
+{
+    if (!m_display.display)
+        return;
+    m_display.display->ClearCustomerDisplay(m_display.port);
+    m_display.display->ShowCustomerDisplayWelcome(m_display.port);
+}
+
+void TFRM_VENDITA::displayTotale()
+{
+    if (!m_display.display)
+        return;
+    Table &t = m_comanda->TB_VENDITAT();
+    const bool riga = t.active() && (!t.isEmpty() || t.isEditing());
+    QString r1, r2;
+    VenditaTotali::TestiDisplay(riga ? t.value(QStringLiteral("IMPORTONETTO")).toDouble() : 0,
+        riga ? t.value(QStringLiteral("IMPCONTANTI")).toDouble() : 0, r1, r2);
+    m_display.display->ShowCustomerDisplay(r1, r2, m_display.port);
 }
 
 void TFRM_VENDITA::build()
@@ -407,6 +435,8 @@ void TFRM_VENDITA::showEvent(QShowEvent *event)
         PnNrTavolo->setVisible(m_comanda->modo() == TVenditaComanda::ModoTavolo);
         CBOp->setFocus();
         caricaComandaTavolo();
+        if (m_comanda->modo() == TVenditaComanda::ModoTavolo && m_display.totaleSubito)
+            displayTotale();
         for (int i = 1; i <= 3; ++i)
             Decodifica(i);
     });
@@ -452,6 +482,7 @@ void TFRM_VENDITA::AvviaOperazione()
                 "problema sussiste contattare l'assistenza"));
             return;
         }
+        displayBenvenuto();
         FIELD_DECOD1->setFocus();
         return;
     }
@@ -867,5 +898,11 @@ void TFRM_VENDITA::closeEvent(QCloseEvent *event)
         }
     }
     m_chiusura = false;
+    if (m_display.display) {
+        if (m_comanda->modo() == TVenditaComanda::ModoBanco)
+            m_display.display->ClearCustomerDisplay(m_display.port);
+        else if (m_display.totaleSubito)
+            displayBenvenuto();
+    }
     QDialog::closeEvent(event);
 }

@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 
+class CustomerDisplay;
 class DatasetGrid;
+class SerialPort;
 class DatasetMapper;
 class QComboBox;
 class QGroupBox;
@@ -50,6 +52,13 @@ public:
         std::function<void(int, int, int)> riga;
     };
 
+    // The customer pole display and [Display Cliente] VisualizzaTotaleSubito.
+    struct Display {
+        CustomerDisplay *display = nullptr;
+        SerialPort *port = nullptr;
+        bool totaleSubito = false;
+    };
+
     TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings, TDeskPrompter &prompter,
         desk::TDmSondeo *sondeo = nullptr, QWidget *parent = nullptr);
     ~TFRM_VENDITA() override;
@@ -57,7 +66,9 @@ public:
     // Table mode: the caller holds the table lock for the whole call. True when a document
     // started printing.
     static bool ShowSaleForTable(TDmVendita &dm, TVenditaComanda::Settings settings,
-        TDeskPrompter &prompter, desk::TDmSondeo *sondeo, int tavolo, QWidget *parent = nullptr);
+        TDeskPrompter &prompter, desk::TDmSondeo *sondeo, int tavolo, Display display,
+        QWidget *parent = nullptr);
+    void setDisplay(Display display) { m_display = display; }
     // Keeps the table and the mode; then the caller shows the form.
     void Execute(int tavolo, TVenditaComanda::Modo modo);
 
@@ -146,4 +157,7 @@ private:
     bool m_modificato = false;
     bool m_chiusura = false;
     Esportazione m_esportazione;
+    Display m_display;
+    void displayBenvenuto();
+    void displayTotale();
 };

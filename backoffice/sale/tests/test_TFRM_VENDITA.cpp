@@ -1,4 +1,7 @@
+#include "CustomerDisplay.h"
 #include "DatasetGrid.h"
+#include "FakePort.h"
+#include "IniFile.h"
 #include "ModalDriver.h"
 #include "TDmSondeo.h"
 #include "TDmVendita.h"
@@ -23,6 +26,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -117,7 +121,18 @@ TEST_P(VenditaFormTest, CounterSaleOfThreeLinesWithAVariantAndAMessage)
 
 TEST_P(VenditaFormTest, TableModeOpensWithANewOrderAndF10LeavesItOpen)
 {
+    // The pole display shows the total at once in table mode, and the welcome after.
+    QTemporaryDir dir;
+    IniFile ini(dir.filePath("Cuvodesk.ini"));
+    ini.writeString("Display Cliente", "PortaDisplay", "COM3");
+    ini.writeString("Display Cliente", "EscClear", "012");
+    ini.writeString("Display Cliente", "RigaBenvenutoFissa", "Buon appetito");
+    FakePort port;
+    CustomerDisplay display;
+    ASSERT_TRUE(display.LoadCustomerDisplaySettings(ini, &port));
+    port.writes.clear();
     auto f = form();
+    f->setDisplay({&display, &port, true});
     f->Execute(7, TVenditaComanda::ModoTavolo);
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
@@ -130,8 +145,11 @@ TEST_P(VenditaFormTest, TableModeOpensWithANewOrderAndF10LeavesItOpen)
     QApplication::processEvents();
     grab(*f, "vendita-tavolo");
     const int p = f->comanda().progressivo();
+    EXPECT_TRUE(port.all().contains("Tot. Euro: 0,00 / ")) << port.all().toStdString();
+    port.writes.clear();
     QTest::keyClick(f->DBGVendita, Qt::Key_F10);
     EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(port.all().contains("Buon appetito")) << port.all().toStdString();
     EXPECT_EQ(
         scalar("SELECT NTAVOLO AS V FROM TempVenditat WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
         7);
