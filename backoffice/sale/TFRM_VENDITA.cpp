@@ -3,11 +3,15 @@
 #include "CustomerDisplay.h"
 #include "DatasetGrid.h"
 #include "DatasetMapper.h"
+#include "DeskLookups.h"
+#include "LookupResults.h"
+#include "MessageSearches.h"
 #include "ScreenColors.h"
 #include "TDeskPrompter.h"
 #include "TDmInserimentoArticoli.h"
 #include "TDmVendita.h"
 #include "TFRM_ARTICM.h"
+#include "TFRM_READART.h"
 #include "TWnEsportaComanda.h"
 #include "TWnInserimentoArticoli.h"
 #include "TWnRichiamaOp.h"
@@ -70,6 +74,20 @@ TFRM_VENDITA::TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings,
 {
     setWindowTitle(QStringLiteral("Vendita"));
     setObjectName(QStringLiteral("FRM_VENDITA"));
+    Database *db = &dm.database();
+    m_ricerche.articolo = [](const QString &inizio, QWidget *) {
+        DeskGlobals::FoundArticleId = 0;
+        TFRM_READART &ricerca = DeskLookups().ReadArt();
+        ricerca.StartText = inizio;
+        ricerca.exec();
+        return DeskGlobals::FoundArticleId;
+    };
+    m_ricerche.variante = [db](const QString &inizio, QWidget *parent) {
+        return SearchVariant(db, inizio, parent);
+    };
+    m_ricerche.messaggio = [db](const QString &inizio, QWidget *parent) {
+        return SearchMessage(db, inizio, parent);
+    };
     build();
     connect(m_comanda.get(), &TVenditaComanda::operazioneCambiata, this,
         &TFRM_VENDITA::operazioneCambiata);
@@ -846,6 +864,8 @@ bool TFRM_VENDITA::eventFilter(QObject *watched, QEvent *event)
     auto *grid = qobject_cast<DatasetGrid *>(watched);
     if (!grid) // keys reach the grid itself only while no cell editor is open
         return QDialog::eventFilter(watched, event);
+    if (tastoRicerca(grid, key))
+        return true;
     Dataset *ds = grid->dataset();
     const bool ultima = !ds->isEmpty() && ds->recNo() == ds->recordCount();
     const bool nuova = key->key() == Qt::Key_Insert
@@ -879,6 +899,59 @@ bool TFRM_VENDITA::eventFilter(QObject *watched, QEvent *event)
         }
     });
     return true;
+}
+
+// A line of an article whose description cannot be changed, and a variant or a message that
+// cannot be, take only numbers, "," and "-" (not in the messages) and the editing keys;
+// any other character opens the grid's search from it.
+bool TFRM_VENDITA::tastoRicerca(DatasetGrid *grid, QKeyEvent *key)
+{
+    const QString text = key->text();
+    if (text.isEmpty() || !text.at(0).isPrint() || key->modifiers() & Qt::ControlModifier)
+        return false;
+    const QChar c = text.at(0);
+    const bool messaggi = grid == DgMessaggi;
+    if (c.isDigit() || (!messaggi && (c == QLatin1Char(',') || c == QLatin1Char('-'))))
+        return false;
+    bool consumato = false;
+    esegui([&] {
+        Dataset &ds = *grid->dataset();
+        const bool vuota = ds.isEmpty() && !ds.isEditing();
+        if (grid == DBGVendita) {
+            if (!vuota && m_dm.ArticoloModificabile(ds.value(QStringLiteral("ARTICOLO")).toInt()))
+                return;
+            consumato = true;
+            const int codice = m_ricerche.articolo ? m_ricerche.articolo(c, this) : 0;
+            if (codice == 0)
+                return;
+            if (ds.state() == DatasetState::Browse && !ds.isEmpty())
+                ds.edit();
+            else if (!ds.isEditing())
+                m_comanda->NuovaRiga();
+            ds.setValue(QStringLiteral("ARTICOLO"), codice);
+            DBGVendita->setFocus();
+            DBGVendita->setCurrentIndex(
+                DBGVendita->model()->index(DBGVendita->currentIndex().row(), 3)); // "Qtà"
+            return;
+        }
+        const QString campo
+            = messaggi ? QStringLiteral("ID_MESSAGGIO") : QStringLiteral("ID_VARIANTE");
+        const QString tabella
+            = messaggi ? QStringLiteral("T_messaggi") : QStringLiteral("T_varianti");
+        if (!vuota && m_dm.IsModificabile(tabella, ds.value(campo).toInt()))
+            return;
+        consumato = true;
+        const auto &cerca = messaggi ? m_ricerche.messaggio : m_ricerche.variante;
+        const int codice = cerca ? cerca(c, this) : 0;
+        if (codice == 0)
+            return;
+        if (messaggi)
+            m_comanda->NuovoMessaggio(codice);
+        else
+            m_comanda->NuovaVariante(codice);
+        grid->setFocus();
+    });
+    return consumato;
 }
 
 void TFRM_VENDITA::closeEvent(QCloseEvent *event)

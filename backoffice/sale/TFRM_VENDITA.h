@@ -59,6 +59,12 @@ public:
         bool totaleSubito = false;
     };
 
+    // The searches typing in the grids opens, started from the key typed: the code chosen,
+    // 0 for none. By default the back office's article, variant and message searches.
+    struct Ricerche {
+        std::function<int(const QString &, QWidget *)> articolo, variante, messaggio;
+    };
+
     TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings, TDeskPrompter &prompter,
         desk::TDmSondeo *sondeo = nullptr, QWidget *parent = nullptr);
     ~TFRM_VENDITA() override;
@@ -69,6 +75,7 @@ public:
         TDeskPrompter &prompter, desk::TDmSondeo *sondeo, int tavolo, Display display,
         QWidget *parent = nullptr);
     void setDisplay(Display display) { m_display = display; }
+    void setRicerche(Ricerche ricerche) { m_ricerche = std::move(ricerche); }
     // Keeps the table and the mode; then the caller shows the form.
     void Execute(int tavolo, TVenditaComanda::Modo modo);
 
@@ -158,6 +165,9 @@ private:
     bool m_chiusura = false;
     Esportazione m_esportazione;
     Display m_display;
+    Ricerche m_ricerche;
+    // A key typed in a grid that opens its search; true when it was consumed.
+    bool tastoRicerca(DatasetGrid *grid, QKeyEvent *key);
     void displayBenvenuto();
     void displayTotale();
 };

@@ -341,6 +341,52 @@ TEST_P(VenditaFormTest, OrderExportOffersThePartialChoiceOnlyWhenSomeLinesWereSe
     f->close();
 }
 
+TEST_P(VenditaFormTest, ALetterTypedInTheGridsOpensTheirSearch)
+{
+    auto f = form();
+    QStringList cercati;
+    f->setRicerche({[&](const QString &t, QWidget *) {
+                        cercati << "articolo:" + t;
+                        return 52;
+                    },
+        [&](const QString &t, QWidget *) {
+            cercati << "variante:" + t;
+            return 5;
+        },
+        [&](const QString &t, QWidget *) {
+            cercati << "messaggio:" + t;
+            return 4;
+        }});
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->AvviaOperazione();
+    f->DBGVendita->setFocus();
+    QTest::keyClicks(f->DBGVendita, "d");
+    QTest::keyClick(f->DBGVendita, Qt::Key_Return);
+    Table &d = f->comanda().TB_VENDITAD();
+    ASSERT_EQ(d.recordCount(), 1);
+    EXPECT_EQ(d.value("ARTICOLO").toInt(), 52);
+    EXPECT_DOUBLE_EQ(d.value("PREZZOUNITARIO").toDouble(), 8.5);
+    f->DgVarianti->setFocus();
+    QTest::keyClicks(f->DgVarianti, "g");
+    QTest::keyClick(f->DgVarianti, Qt::Key_Return);
+    f->DgMessaggi->setFocus();
+    QTest::keyClicks(f->DgMessaggi, ",");
+    QTest::keyClick(f->DgMessaggi, Qt::Key_Return);
+    EXPECT_EQ(cercati, (QStringList {"articolo:d", "variante:g", "messaggio:,"}));
+    EXPECT_EQ(f->comanda().TtWVarianti().value("ID_VARIANTE").toInt(), 5);
+    EXPECT_EQ(f->comanda().TtWMessaggi().value("ID_MESSAGGIO").toInt(), 4);
+    EXPECT_DOUBLE_EQ(d.value("PREZZOUNITARIO").toDouble(), 10.5) << "with the variant's price";
+    // The line of a modifiable article takes the letters as text instead.
+    exec("UPDATE Tab_arti SET FL_MODIFICABILE = 'S' WHERE ID = 52");
+    f->DBGVendita->setFocus();
+    QTest::keyClicks(f->DBGVendita, "x");
+    EXPECT_EQ(cercati.size(), 3);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    prompter.answers = {true, true};
+    f->close();
+}
+
 POS_INSTANTIATE_ON_ENGINES(VenditaFormTest);
 
 } // namespace
