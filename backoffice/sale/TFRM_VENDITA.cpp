@@ -3,6 +3,7 @@
 #include "CustomerDisplay.h"
 #include "DatasetGrid.h"
 #include "DatasetMapper.h"
+#include "DeskGlobals.h"
 #include "DeskLookups.h"
 #include "LookupResults.h"
 #include "MessageSearches.h"
@@ -12,6 +13,7 @@
 #include "TDmVendita.h"
 #include "TFRM_ARTICM.h"
 #include "TFRM_READART.h"
+#include "TFRM_READTAB.h"
 #include "TWnEsportaComanda.h"
 #include "TWnInserimentoArticoli.h"
 #include "TWnRichiamaOp.h"
@@ -81,6 +83,13 @@ TFRM_VENDITA::TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings,
         ricerca.StartText = inizio;
         ricerca.exec();
         return DeskGlobals::FoundArticleId;
+    };
+    m_ricerche.tabella = [](int tabella, const QString &corrente) {
+        DeskGlobals::DecodeTableNo = tabella;
+        DeskGlobals::DecodeCode = corrente;
+        DeskGlobals::DecodeResult = corrente;
+        DeskLookups().ReadTab().exec();
+        return DeskGlobals::DecodeResult;
     };
     m_ricerche.variante = [db](const QString &inizio, QWidget *parent) {
         return SearchVariant(db, inizio, parent);
@@ -419,6 +428,8 @@ void TFRM_VENDITA::build()
     });
     connect(SbImpProcapite, &QToolButton::clicked, this, &TFRM_VENDITA::ImportoProcapite);
     connect(BTN_DECOD2, &QToolButton::clicked, this, &TFRM_VENDITA::SelezioneCategoria);
+    connect(BTN_DECOD1, &QToolButton::clicked, this, [this] { CercaTabella(1); });
+    connect(BTN_DECOD3, &QToolButton::clicked, this, [this] { CercaTabella(3); });
     connect(BbAccodaArticoli, &QPushButton::clicked, this, &TFRM_VENDITA::AccodaArticoli);
     connect(BbEsportaTutto, &QPushButton::clicked, this, &TFRM_VENDITA::EsportaTutto);
     connect(BbEsportaRiga, &QPushButton::clicked, this, &TFRM_VENDITA::EsportaRiga);
@@ -569,6 +580,31 @@ void TFRM_VENDITA::Decodifica(int campo)
     esegui([&] {
         descrizioni[campo - 1]->setText(
             m_dm.DecodificaCodice(QLatin1String(tabelle[campo - 1]), campi[campo - 1]->text()));
+    });
+}
+
+void TFRM_VENDITA::CercaTabella(int campo)
+{
+    if (campo != 1 && campo != 3)
+        return;
+    esegui([&] {
+        QLineEdit *edit = campo == 1 ? FIELD_DECOD1 : FIELD_DECOD3;
+        const QString corrente = edit->text().left(20);
+        // The catalogue's set menus (29) and waiters (38).
+        const QString scelto
+            = m_ricerche.tabella ? m_ricerche.tabella(campo == 1 ? 29 : 38, corrente) : corrente;
+        if (scelto != corrente) {
+            if (campo == 1) {
+                FIELD_DECOD1->setText(scelto);
+            } else if (m_comanda->inCorso() || m_comanda->richiamata()) {
+                Table &t = m_comanda->TB_VENDITAT();
+                if (!t.isEditing())
+                    t.edit();
+                t.setValue(QStringLiteral("OPERATORE"), scelto.toInt());
+                FIELD_DECOD3->setText(QString::number(scelto.toInt()));
+            }
+        }
+        Decodifica(campo);
     });
 }
 

@@ -63,6 +63,9 @@ public:
     // 0 for none. By default the back office's article, variant and message searches.
     struct Ricerche {
         std::function<int(const QString &, QWidget *)> articolo, variante, messaggio;
+        // The table lookup of a decode field: catalogue table number, current code; the
+        // code chosen (the current one when none was).
+        std::function<QString(int, const QString &)> tabella;
     };
 
     TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings, TDeskPrompter &prompter,
@@ -101,6 +104,8 @@ public:
     void EsportaRiga();
     // The header's three descriptions.
     void Decodifica(int campo);
+    // BTN_DECOD1 (set menus) and BTN_DECOD3 (waiters): the table lookup of the field.
+    void CercaTabella(int campo);
 
     // Header.
     QLabel *LbOp;

@@ -356,7 +356,8 @@ TEST_P(VenditaFormTest, ALetterTypedInTheGridsOpensTheirSearch)
         [&](const QString &t, QWidget *) {
             cercati << "messaggio:" + t;
             return 4;
-        }});
+        },
+        nullptr});
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
     f->AvviaOperazione();
@@ -383,6 +384,19 @@ TEST_P(VenditaFormTest, ALetterTypedInTheGridsOpensTheirSearch)
     QTest::keyClicks(f->DBGVendita, "x");
     EXPECT_EQ(cercati.size(), 3);
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+
+    // The set-menu and waiter look-ups of the header, decoded after.
+    QList<int> tabelle;
+    f->setRicerche({nullptr, nullptr, nullptr, [&](int n, const QString &) {
+                        tabelle << n;
+                        return n == 29 ? QString("PZ01") : QString("2");
+                    }});
+    f->BTN_DECOD1->click();
+    f->BTN_DECOD3->click();
+    EXPECT_EQ(tabelle, (QList<int> {29, 38}));
+    EXPECT_EQ(f->LBL_DECOD1->text(), "menù pizza");
+    EXPECT_EQ(f->LBL_DECOD3->text(), "giulia bianchi");
+    EXPECT_EQ(f->comanda().TB_VENDITAT().value("OPERATORE").toInt(), 2);
     prompter.answers = {true, true};
     f->close();
 }
