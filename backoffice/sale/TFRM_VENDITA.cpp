@@ -3,6 +3,7 @@
 #include "CustomerDisplay.h"
 #include "DatasetGrid.h"
 #include "DatasetMapper.h"
+#include "DatasetTableModel.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
 #include "LookupResults.h"
@@ -18,6 +19,7 @@
 #include "TWnInserimentoArticoli.h"
 #include "TWnRichiamaOp.h"
 #include "Table.h"
+#include "VenditaErrori.h"
 #include "VenditaTotali.h"
 
 #include <QApplication>
@@ -230,6 +232,18 @@ void TFRM_VENDITA::build()
         c << DatasetColumn(QStringLiteral("IMPORTO"), QStringLiteral("Totale"), 76);
         c.last().display = importo;
         c.last().readOnly = true;
+        c << DatasetColumn(QStringLiteral("QTACONTEGGIATA"), QStringLiteral("QC"), 40);
+        c.last().display = quantita;
+        c << DatasetColumn(
+            QStringLiteral("PREZZOUNITARIOTOTRIC"), QStringLiteral("Imp. cont."), 70);
+        c.last().display = importo;
+        c << DatasetColumn(QStringLiteral("QTARIMANENTE"), QStringLiteral("QR"), 40);
+        c.last().display = quantita;
+        c.last().readOnly = true;
+        c << DatasetColumn(QStringLiteral("IMPORTORIMANENTE"), QStringLiteral("Imp. rim."), 70);
+        c.last().display = importo;
+        c.last().readOnly = true;
+        m_colonne = c;
         DBGVendita->setColumns(c);
     }
     lc->addWidget(DBGVendita);
@@ -379,6 +393,7 @@ void TFRM_VENDITA::build()
     BbEsportaTutto->hide();
     BbEsportaRiga->hide();
     root->addWidget(PnFunzioni);
+    AzzeraIntestazione();
 
     // Header edits on the order's header.
     m_testata = new DatasetMapper(this);
@@ -536,11 +551,10 @@ void TFRM_VENDITA::AvviaOperazione()
 void TFRM_VENDITA::AnnullaOperazione(bool chiudi, bool chiedi)
 {
     esegui([&] {
+        ImpostaSolaLettura(false);
         if (!m_comanda->AnnullaOperazione(chiedi))
             return;
-        CBConteggio->setCurrentIndex(0);
-        FIELD_DECOD1->clear();
-        FIELD_DECOD2->clear();
+        AzzeraIntestazione();
         CBOp->setFocus();
         if (chiudi && m_comanda->modo() == TVenditaComanda::ModoTavolo) {
             m_chiusura = true;
@@ -581,6 +595,59 @@ void TFRM_VENDITA::Decodifica(int campo)
         descrizioni[campo - 1]->setText(
             m_dm.DecodificaCodice(QLatin1String(tabelle[campo - 1]), campi[campo - 1]->text()));
     });
+}
+
+void TFRM_VENDITA::RipristinaColonne()
+{
+    DBGVendita->setColumns(m_colonne);
+}
+
+void TFRM_VENDITA::NascondiColonna(const QString &campo)
+{
+    QList<DatasetColumn> c = DBGVendita->tableModel()->columns();
+    for (qsizetype i = 0; i < c.size(); ++i) {
+        if (c.at(i).field.compare(campo, Qt::CaseInsensitive) == 0) {
+            c.removeAt(i);
+            DBGVendita->setColumns(c);
+            return;
+        }
+    }
+    throw EInvalidColumn(QStringLiteral("Colonna \"%1\" non trovata").arg(campo));
+}
+
+void TFRM_VENDITA::ImpostaSolaLettura(bool solaLettura)
+{
+    DBGVendita->setReadOnly(solaLettura);
+    if (PnVariantiMessaggi->isVisible()) {
+        DgVarianti->setReadOnly(solaLettura);
+        DgMessaggi->setReadOnly(solaLettura);
+    }
+    for (QWidget *w : {static_cast<QWidget *>(FIELD_DECOD1), static_cast<QWidget *>(BTN_DECOD1),
+             static_cast<QWidget *>(FIELD_DECOD2), static_cast<QWidget *>(BTN_DECOD2)})
+        w->setEnabled(!solaLettura);
+    for (QLineEdit *e : {FIELD_DECOD1, FIELD_DECOD2}) {
+        QPalette p = e->palette();
+        p.setColor(
+            QPalette::Base, palette().color(solaLettura ? QPalette::Button : QPalette::Base));
+        e->setPalette(p);
+    }
+}
+
+void TFRM_VENDITA::AzzeraIntestazione()
+{
+    FIELD_DECOD1->clear();
+    FIELD_DECOD2->clear();
+    CBConteggio->setCurrentIndex(0);
+    CBDocumento->setCurrentIndex(0);
+    SbImpProcapite->setVisible(m_comanda->modo() == TVenditaComanda::ModoTavolo);
+    DBEdResLire->hide();
+    DBEdLireDaPag->hide();
+    BtnAbortConteggio->hide();
+    PnComanda->setTitle(QStringLiteral("Comanda"));
+    RipristinaColonne();
+    for (const char *c :
+        {"QTACONTEGGIATA", "PREZZOUNITARIOTOTRIC", "QTARIMANENTE", "IMPORTORIMANENTE"})
+        NascondiColonna(QLatin1String(c));
 }
 
 void TFRM_VENDITA::CercaTabella(int campo)

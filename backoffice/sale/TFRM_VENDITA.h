@@ -104,6 +104,15 @@ public:
     void EsportaRiga();
     // The header's three descriptions.
     void Decodifica(int campo);
+    // The lines grid's columns as designed, with the four counting columns.
+    void RipristinaColonne();
+    // Removes the column of the field; EInvalidColumn when the grid has none.
+    void NascondiColonna(const QString &campo);
+    // Lines (and variants and messages when shown) read-only, menu and category fields off.
+    void ImpostaSolaLettura(bool solaLettura);
+    // The header back to a new operation's: fields empty, "Normale", "Ricevuta", the
+    // counting columns removed.
+    void AzzeraIntestazione();
     // BTN_DECOD1 (set menus) and BTN_DECOD3 (waiters): the table lookup of the field.
     void CercaTabella(int campo);
 
@@ -171,6 +180,7 @@ private:
     Esportazione m_esportazione;
     Display m_display;
     Ricerche m_ricerche;
+    QList<struct DatasetColumn> m_colonne;
     // A key typed in a grid that opens its search; true when it was consumed.
     bool tastoRicerca(DatasetGrid *grid, QKeyEvent *key);
     void displayBenvenuto();

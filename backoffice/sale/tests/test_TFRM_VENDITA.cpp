@@ -1,5 +1,6 @@
 #include "CustomerDisplay.h"
 #include "DatasetGrid.h"
+#include "DatasetTableModel.h"
 #include "FakePort.h"
 #include "IniFile.h"
 #include "ModalDriver.h"
@@ -13,6 +14,7 @@
 #include "TWnRichiamaOp.h"
 #include "Table.h"
 #include "TempAliases.h"
+#include "VenditaErrori.h"
 #include "VenditaFixture.h"
 
 #include <QApplication>
@@ -99,6 +101,26 @@ TEST_P(VenditaFormTest, CounterSaleOfThreeLinesWithAVariantAndAMessage)
     EXPECT_EQ(f->DBTNumOp->text().toInt(), f->comanda().progressivo());
     QApplication::processEvents();
     grab(*f, "vendita-banco");
+
+    // The counting columns are off the grid until a bill type shows them again.
+    EXPECT_EQ(f->DBGVendita->tableModel()->columns().size(), 6);
+    f->RipristinaColonne();
+    EXPECT_EQ(f->DBGVendita->tableModel()->columns().size(), 10);
+    f->NascondiColonna("QTARIMANENTE");
+    EXPECT_EQ(f->DBGVendita->tableModel()->columnOfField("QTARIMANENTE"), -1);
+    try {
+        f->NascondiColonna("QTARIMANENTE");
+        ADD_FAILURE() << "a missing column is refused";
+    } catch (const EInvalidColumn &e) {
+        EXPECT_STREQ(e.what(), "Colonna \"QTARIMANENTE\" non trovata");
+    }
+    f->AzzeraIntestazione();
+    EXPECT_EQ(f->DBGVendita->tableModel()->columns().size(), 6);
+    f->ImpostaSolaLettura(true);
+    EXPECT_TRUE(f->DBGVendita->isReadOnly());
+    EXPECT_FALSE(f->FIELD_DECOD1->isEnabled());
+    f->ImpostaSolaLettura(false);
+    EXPECT_TRUE(f->BTN_DECOD2->isEnabled());
 
     // A discount percent disables the other three edits.
     f->DBEdScPerc->setFocus();
