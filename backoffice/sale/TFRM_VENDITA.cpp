@@ -942,6 +942,10 @@ void TFRM_VENDITA::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_U && event->modifiers() == Qt::AltModifier) {
+        BTN_ESC->click(); // "Ritorno al menù"
+        return;
+    }
     if (event->key() == Qt::Key_V && event->modifiers() == Qt::AltModifier) {
         MostraVariantiMessaggi(PnVariantiMessaggi->isHidden());
         return;

@@ -128,7 +128,11 @@ TEST_P(VenditaFormTest, CounterSaleOfThreeLinesWithAVariantAndAMessage)
     EXPECT_FALSE(f->DBEdScImp->isEnabled());
     EXPECT_FALSE(f->DBEdMaggImp->isEnabled());
 
-    // Closing asks twice; No to the first keeps the form.
+    // Closing asks twice; No to either keeps the form (Alt+U leaves as the exit button).
+    prompter.answers = {true, false};
+    QTest::keyClick(f.get(), Qt::Key_U, Qt::AltModifier);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->comanda().inCorso());
     prompter.answers = {false};
     f->close();
     EXPECT_TRUE(f->isVisible());
