@@ -4,17 +4,18 @@
 #include "BusWidgetRaise.h"
 #include "BusWindow.h"
 #include "Catalogue.h"
+#include "CustomerDisplay.h"
 #include "Database.h"
 #include "DatabaseSchema.h"
-#include "Database.h"
 #include "DeskLookups.h"
 #include "DeskSaleDocuments.h"
 #include "IniFile.h"
 #include "PosApplication.h"
 #include "PrevInstance.h"
 #include "ProgramFolder.h"
-#include "TCurrentUser.h"
+#include "QtSerialPort.h"
 #include "ReportDatabase.h"
+#include "TCurrentUser.h"
 #include "TDeskDialogs.h"
 #include "TDeskStartup.h"
 #include "TDmAggiornaVarianti.h"
@@ -234,6 +235,19 @@ static void RegisterSaleForms()
         auto *form = new TFRM_VENDITA(*dm, settings, dialogs,
             modules->module<desk::TDmSondeo>(QStringLiteral("TDmSondeo")), parent);
         form->Execute(0, TVenditaComanda::ModoBanco);
+        // The pole display of [Display Cliente], set up on the first sale.
+        static QtSerialPort port;
+        static CustomerDisplay display;
+        static bool caricato = false;
+        TDeskStartup *startup = DeskStartup();
+        if (!caricato && startup && startup->settingsIni()) {
+            display.LoadCustomerDisplaySettings(*startup->settingsIni(), &port);
+            caricato = true;
+        }
+        form->setDisplay({&display, &port,
+            startup && startup->settingsIni()
+                && startup->settingsIni()->readBool(QStringLiteral("Display Cliente"),
+                    QStringLiteral("VisualizzaTotaleSubito"), false)});
         return form;
     });
     TMenuDispatch::registerForm(QStringLiteral("fmUtyScontrini"), [](QWidget *parent) {

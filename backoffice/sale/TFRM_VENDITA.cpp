@@ -1,15 +1,26 @@
 #include "TFRM_VENDITA.h"
 
+#include "CustomerDisplay.h"
 #include "DatasetGrid.h"
 #include "DatasetMapper.h"
+#include "DatasetTableModel.h"
+#include "DeskGlobals.h"
+#include "DeskLookups.h"
+#include "LookupResults.h"
+#include "MessageSearches.h"
 #include "ScreenColors.h"
 #include "TDeskPrompter.h"
 #include "TDmInserimentoArticoli.h"
 #include "TDmVendita.h"
 #include "TFRM_ARTICM.h"
+#include "TFRM_READART.h"
+#include "TFRM_READTAB.h"
+#include "TWnEsportaComanda.h"
 #include "TWnInserimentoArticoli.h"
 #include "TWnRichiamaOp.h"
 #include "Table.h"
+#include "VenditaErrori.h"
+#include "VenditaTotali.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -67,6 +78,27 @@ TFRM_VENDITA::TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings,
 {
     setWindowTitle(QStringLiteral("Vendita"));
     setObjectName(QStringLiteral("FRM_VENDITA"));
+    Database *db = &dm.database();
+    m_ricerche.articolo = [](const QString &inizio, QWidget *) {
+        DeskGlobals::FoundArticleId = 0;
+        TFRM_READART &ricerca = DeskLookups().ReadArt();
+        ricerca.StartText = inizio;
+        ricerca.exec();
+        return DeskGlobals::FoundArticleId;
+    };
+    m_ricerche.tabella = [](int tabella, const QString &corrente) {
+        DeskGlobals::DecodeTableNo = tabella;
+        DeskGlobals::DecodeCode = corrente;
+        DeskGlobals::DecodeResult = corrente;
+        DeskLookups().ReadTab().exec();
+        return DeskGlobals::DecodeResult;
+    };
+    m_ricerche.variante = [db](const QString &inizio, QWidget *parent) {
+        return SearchVariant(db, inizio, parent);
+    };
+    m_ricerche.messaggio = [db](const QString &inizio, QWidget *parent) {
+        return SearchMessage(db, inizio, parent);
+    };
     build();
     connect(m_comanda.get(), &TVenditaComanda::operazioneCambiata, this,
         &TFRM_VENDITA::operazioneCambiata);
@@ -78,9 +110,15 @@ TFRM_VENDITA::TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings,
 TFRM_VENDITA::~TFRM_VENDITA() = default;
 
 bool TFRM_VENDITA::ShowSaleForTable(TDmVendita &dm, TVenditaComanda::Settings settings,
-    TDeskPrompter &prompter, desk::TDmSondeo *sondeo, int tavolo, QWidget *parent)
+    TDeskPrompter &prompter, desk::TDmSondeo *sondeo, int tavolo, Display display, QWidget *parent)
 {
     TFRM_VENDITA form(dm, std::move(settings), prompter, sondeo, parent);
+    form.setDisplay(display);
+    if (display.display) {
+        display.display->ClearCustomerDisplay(display.port);
+        if (!display.totaleSubito)
+            display.display->ShowCustomerDisplayWelcome(display.port);
+    }
     form.Execute(tavolo, TVenditaComanda::ModoTavolo);
     form.exec();
     return form.modificato();
@@ -91,6 +129,26 @@ void TFRM_VENDITA::Execute(int tavolo, TVenditaComanda::Modo modo)
     m_comanda->setModo(modo, tavolo);
     m_modificato = false;
     PnTotaliComanda->setEnabled(true);
+}
+
+void TFRM_VENDITA::displayBenvenuto()
+{
+    if (!m_display.display)
+        return;
+    m_display.display->ClearCustomerDisplay(m_display.port);
+    m_display.display->ShowCustomerDisplayWelcome(m_display.port);
+}
+
+void TFRM_VENDITA::displayTotale()
+{
+    if (!m_display.display)
+        return;
+    Table &t = m_comanda->TB_VENDITAT();
+    const bool riga = t.active() && (!t.isEmpty() || t.isEditing());
+    QString r1, r2;
+    VenditaTotali::TestiDisplay(riga ? t.value(QStringLiteral("IMPORTONETTO")).toDouble() : 0,
+        riga ? t.value(QStringLiteral("IMPCONTANTI")).toDouble() : 0, r1, r2);
+    m_display.display->ShowCustomerDisplay(r1, r2, m_display.port);
 }
 
 void TFRM_VENDITA::build()
@@ -174,6 +232,18 @@ void TFRM_VENDITA::build()
         c << DatasetColumn(QStringLiteral("IMPORTO"), QStringLiteral("Totale"), 76);
         c.last().display = importo;
         c.last().readOnly = true;
+        c << DatasetColumn(QStringLiteral("QTACONTEGGIATA"), QStringLiteral("QC"), 40);
+        c.last().display = quantita;
+        c << DatasetColumn(
+            QStringLiteral("PREZZOUNITARIOTOTRIC"), QStringLiteral("Imp. cont."), 70);
+        c.last().display = importo;
+        c << DatasetColumn(QStringLiteral("QTARIMANENTE"), QStringLiteral("QR"), 40);
+        c.last().display = quantita;
+        c.last().readOnly = true;
+        c << DatasetColumn(QStringLiteral("IMPORTORIMANENTE"), QStringLiteral("Imp. rim."), 70);
+        c.last().display = importo;
+        c.last().readOnly = true;
+        m_colonne = c;
         DBGVendita->setColumns(c);
     }
     lc->addWidget(DBGVendita);
@@ -323,6 +393,7 @@ void TFRM_VENDITA::build()
     BbEsportaTutto->hide();
     BbEsportaRiga->hide();
     root->addWidget(PnFunzioni);
+    AzzeraIntestazione();
 
     // Header edits on the order's header.
     m_testata = new DatasetMapper(this);
@@ -372,7 +443,11 @@ void TFRM_VENDITA::build()
     });
     connect(SbImpProcapite, &QToolButton::clicked, this, &TFRM_VENDITA::ImportoProcapite);
     connect(BTN_DECOD2, &QToolButton::clicked, this, &TFRM_VENDITA::SelezioneCategoria);
+    connect(BTN_DECOD1, &QToolButton::clicked, this, [this] { CercaTabella(1); });
+    connect(BTN_DECOD3, &QToolButton::clicked, this, [this] { CercaTabella(3); });
     connect(BbAccodaArticoli, &QPushButton::clicked, this, &TFRM_VENDITA::AccodaArticoli);
+    connect(BbEsportaTutto, &QPushButton::clicked, this, &TFRM_VENDITA::EsportaTutto);
+    connect(BbEsportaRiga, &QPushButton::clicked, this, &TFRM_VENDITA::EsportaRiga);
     connect(BbNext, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F5); });
     connect(BbBack, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F6); });
     connect(BbUscitaComanda, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F10); });
@@ -397,12 +472,15 @@ void TFRM_VENDITA::showEvent(QShowEvent *event)
         BbVariantiMessaggi->setText(PnVariantiMessaggi->isHidden()
                 ? QStringLiteral("Mostra &Var./Mess.")
                 : QStringLiteral("Nascondi &Var./Mess."));
-        const bool esporta = m_dm.EsportaComandaAbilitata();
+        const bool esporta
+            = m_dm.EsportaComandaAbilitata() && m_esportazione.comanda && m_esportazione.riga;
         BbEsportaTutto->setVisible(esporta);
         BbEsportaRiga->setVisible(esporta);
         PnNrTavolo->setVisible(m_comanda->modo() == TVenditaComanda::ModoTavolo);
         CBOp->setFocus();
         caricaComandaTavolo();
+        if (m_comanda->modo() == TVenditaComanda::ModoTavolo && m_display.totaleSubito)
+            displayTotale();
         for (int i = 1; i <= 3; ++i)
             Decodifica(i);
     });
@@ -448,6 +526,7 @@ void TFRM_VENDITA::AvviaOperazione()
                 "problema sussiste contattare l'assistenza"));
             return;
         }
+        displayBenvenuto();
         FIELD_DECOD1->setFocus();
         return;
     }
@@ -472,11 +551,10 @@ void TFRM_VENDITA::AvviaOperazione()
 void TFRM_VENDITA::AnnullaOperazione(bool chiudi, bool chiedi)
 {
     esegui([&] {
+        ImpostaSolaLettura(false);
         if (!m_comanda->AnnullaOperazione(chiedi))
             return;
-        CBConteggio->setCurrentIndex(0);
-        FIELD_DECOD1->clear();
-        FIELD_DECOD2->clear();
+        AzzeraIntestazione();
         CBOp->setFocus();
         if (chiudi && m_comanda->modo() == TVenditaComanda::ModoTavolo) {
             m_chiusura = true;
@@ -516,6 +594,84 @@ void TFRM_VENDITA::Decodifica(int campo)
     esegui([&] {
         descrizioni[campo - 1]->setText(
             m_dm.DecodificaCodice(QLatin1String(tabelle[campo - 1]), campi[campo - 1]->text()));
+    });
+}
+
+void TFRM_VENDITA::RipristinaColonne()
+{
+    DBGVendita->setColumns(m_colonne);
+}
+
+void TFRM_VENDITA::NascondiColonna(const QString &campo)
+{
+    QList<DatasetColumn> c = DBGVendita->tableModel()->columns();
+    for (qsizetype i = 0; i < c.size(); ++i) {
+        if (c.at(i).field.compare(campo, Qt::CaseInsensitive) == 0) {
+            c.removeAt(i);
+            DBGVendita->setColumns(c);
+            return;
+        }
+    }
+    throw EInvalidColumn(QStringLiteral("Colonna \"%1\" non trovata").arg(campo));
+}
+
+void TFRM_VENDITA::ImpostaSolaLettura(bool solaLettura)
+{
+    DBGVendita->setReadOnly(solaLettura);
+    if (PnVariantiMessaggi->isVisible()) {
+        DgVarianti->setReadOnly(solaLettura);
+        DgMessaggi->setReadOnly(solaLettura);
+    }
+    for (QWidget *w : {static_cast<QWidget *>(FIELD_DECOD1), static_cast<QWidget *>(BTN_DECOD1),
+             static_cast<QWidget *>(FIELD_DECOD2), static_cast<QWidget *>(BTN_DECOD2)})
+        w->setEnabled(!solaLettura);
+    for (QLineEdit *e : {FIELD_DECOD1, FIELD_DECOD2}) {
+        QPalette p = e->palette();
+        p.setColor(
+            QPalette::Base, palette().color(solaLettura ? QPalette::Button : QPalette::Base));
+        e->setPalette(p);
+    }
+}
+
+void TFRM_VENDITA::AzzeraIntestazione()
+{
+    FIELD_DECOD1->clear();
+    FIELD_DECOD2->clear();
+    CBConteggio->setCurrentIndex(0);
+    CBDocumento->setCurrentIndex(0);
+    SbImpProcapite->setVisible(m_comanda->modo() == TVenditaComanda::ModoTavolo);
+    DBEdResLire->hide();
+    DBEdLireDaPag->hide();
+    BtnAbortConteggio->hide();
+    PnComanda->setTitle(QStringLiteral("Comanda"));
+    RipristinaColonne();
+    for (const char *c :
+        {"QTACONTEGGIATA", "PREZZOUNITARIOTOTRIC", "QTARIMANENTE", "IMPORTORIMANENTE"})
+        NascondiColonna(QLatin1String(c));
+}
+
+void TFRM_VENDITA::CercaTabella(int campo)
+{
+    if (campo != 1 && campo != 3)
+        return;
+    esegui([&] {
+        QLineEdit *edit = campo == 1 ? FIELD_DECOD1 : FIELD_DECOD3;
+        const QString corrente = edit->text().left(20);
+        // The catalogue's set menus (29) and waiters (38).
+        const QString scelto
+            = m_ricerche.tabella ? m_ricerche.tabella(campo == 1 ? 29 : 38, corrente) : corrente;
+        if (scelto != corrente) {
+            if (campo == 1) {
+                FIELD_DECOD1->setText(scelto);
+            } else if (m_comanda->inCorso() || m_comanda->richiamata()) {
+                Table &t = m_comanda->TB_VENDITAT();
+                if (!t.isEditing())
+                    t.edit();
+                t.setValue(QStringLiteral("OPERATORE"), scelto.toInt());
+                FIELD_DECOD3->setText(QString::number(scelto.toInt()));
+            }
+        }
+        Decodifica(campo);
     });
 }
 
@@ -560,6 +716,37 @@ void TFRM_VENDITA::SelezioneCategoria()
             DBGVendita->setFocus();
         else
             FIELD_DECOD2->setFocus();
+    });
+}
+
+void TFRM_VENDITA::EsportaTutto()
+{
+    if (!m_esportazione.comanda || !m_comanda->inCorso())
+        return;
+    esegui([this] {
+        m_comanda->PostRiga();
+        const int p = m_comanda->progressivo();
+        const int daEsportare = m_dm.GetNrRecordDaEsportare(p, 0);
+        TWnEsportaComanda scelta(this);
+        scelta.SetParzialeAmmessa(
+            daEsportare != 0 && daEsportare < m_comanda->TB_VENDITAD().recordCount());
+        // Ok ends the dialog with 1, "Annulla" with 2.
+        if (scelta.exec() == 1)
+            m_esportazione.comanda(p, 0, scelta.TuttaSelezionata());
+        DBGVendita->setFocus();
+    });
+}
+
+void TFRM_VENDITA::EsportaRiga()
+{
+    Table &d = m_comanda->TB_VENDITAD();
+    if (!m_esportazione.riga || d.isEmpty())
+        return;
+    esegui([&] {
+        if (m_prompter.askConfirmYesNo(QStringLiteral("Confermi l'esportazione")))
+            m_esportazione.riga(m_comanda->progressivo(), m_comanda->frazionamento(),
+                d.value(QStringLiteral("RIGA")).toInt());
+        DBGVendita->setFocus();
     });
 }
 
@@ -755,6 +942,10 @@ void TFRM_VENDITA::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_U && event->modifiers() == Qt::AltModifier) {
+        BTN_ESC->click(); // "Ritorno al menù"
+        return;
+    }
     if (event->key() == Qt::Key_V && event->modifiers() == Qt::AltModifier) {
         MostraVariantiMessaggi(PnVariantiMessaggi->isHidden());
         return;
@@ -780,6 +971,8 @@ bool TFRM_VENDITA::eventFilter(QObject *watched, QEvent *event)
     auto *grid = qobject_cast<DatasetGrid *>(watched);
     if (!grid) // keys reach the grid itself only while no cell editor is open
         return QDialog::eventFilter(watched, event);
+    if (tastoRicerca(grid, key))
+        return true;
     Dataset *ds = grid->dataset();
     const bool ultima = !ds->isEmpty() && ds->recNo() == ds->recordCount();
     const bool nuova = key->key() == Qt::Key_Insert
@@ -815,6 +1008,59 @@ bool TFRM_VENDITA::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
+// A line of an article whose description cannot be changed, and a variant or a message that
+// cannot be, take only numbers, "," and "-" (not in the messages) and the editing keys;
+// any other character opens the grid's search from it.
+bool TFRM_VENDITA::tastoRicerca(DatasetGrid *grid, QKeyEvent *key)
+{
+    const QString text = key->text();
+    if (text.isEmpty() || !text.at(0).isPrint() || key->modifiers() & Qt::ControlModifier)
+        return false;
+    const QChar c = text.at(0);
+    const bool messaggi = grid == DgMessaggi;
+    if (c.isDigit() || (!messaggi && (c == QLatin1Char(',') || c == QLatin1Char('-'))))
+        return false;
+    bool consumato = false;
+    esegui([&] {
+        Dataset &ds = *grid->dataset();
+        const bool vuota = ds.isEmpty() && !ds.isEditing();
+        if (grid == DBGVendita) {
+            if (!vuota && m_dm.ArticoloModificabile(ds.value(QStringLiteral("ARTICOLO")).toInt()))
+                return;
+            consumato = true;
+            const int codice = m_ricerche.articolo ? m_ricerche.articolo(c, this) : 0;
+            if (codice == 0)
+                return;
+            if (ds.state() == DatasetState::Browse && !ds.isEmpty())
+                ds.edit();
+            else if (!ds.isEditing())
+                m_comanda->NuovaRiga();
+            ds.setValue(QStringLiteral("ARTICOLO"), codice);
+            DBGVendita->setFocus();
+            DBGVendita->setCurrentIndex(
+                DBGVendita->model()->index(DBGVendita->currentIndex().row(), 3)); // "Qtà"
+            return;
+        }
+        const QString campo
+            = messaggi ? QStringLiteral("ID_MESSAGGIO") : QStringLiteral("ID_VARIANTE");
+        const QString tabella
+            = messaggi ? QStringLiteral("T_messaggi") : QStringLiteral("T_varianti");
+        if (!vuota && m_dm.IsModificabile(tabella, ds.value(campo).toInt()))
+            return;
+        consumato = true;
+        const auto &cerca = messaggi ? m_ricerche.messaggio : m_ricerche.variante;
+        const int codice = cerca ? cerca(c, this) : 0;
+        if (codice == 0)
+            return;
+        if (messaggi)
+            m_comanda->NuovoMessaggio(codice);
+        else
+            m_comanda->NuovaVariante(codice);
+        grid->setFocus();
+    });
+    return consumato;
+}
+
 void TFRM_VENDITA::closeEvent(QCloseEvent *event)
 {
     if (!m_chiusura && m_comanda->inCorso()) {
@@ -832,5 +1078,11 @@ void TFRM_VENDITA::closeEvent(QCloseEvent *event)
         }
     }
     m_chiusura = false;
+    if (m_display.display) {
+        if (m_comanda->modo() == TVenditaComanda::ModoBanco)
+            m_display.display->ClearCustomerDisplay(m_display.port);
+        else if (m_display.totaleSubito)
+            displayBenvenuto();
+    }
     QDialog::closeEvent(event);
 }

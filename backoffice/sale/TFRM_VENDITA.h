@@ -3,9 +3,12 @@
 #include "TVenditaComanda.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
+class CustomerDisplay;
 class DatasetGrid;
+class SerialPort;
 class DatasetMapper;
 class QComboBox;
 class QGroupBox;
@@ -41,6 +44,30 @@ public:
         SezNessuna
     };
 
+    // The order export to the order printers: the whole order or only the lines not yet
+    // sent (PROGRESSIVO, FRAZIONAMENTO, whole), or one line (PROGRESSIVO, FRAZIONAMENTO,
+    // RIGA). The export buttons show only when the venue enables it and these are given.
+    struct Esportazione {
+        std::function<void(int, int, bool)> comanda;
+        std::function<void(int, int, int)> riga;
+    };
+
+    // The customer pole display and [Display Cliente] VisualizzaTotaleSubito.
+    struct Display {
+        CustomerDisplay *display = nullptr;
+        SerialPort *port = nullptr;
+        bool totaleSubito = false;
+    };
+
+    // The searches typing in the grids opens, started from the key typed: the code chosen,
+    // 0 for none. By default the back office's article, variant and message searches.
+    struct Ricerche {
+        std::function<int(const QString &, QWidget *)> articolo, variante, messaggio;
+        // The table lookup of a decode field: catalogue table number, current code; the
+        // code chosen (the current one when none was).
+        std::function<QString(int, const QString &)> tabella;
+    };
+
     TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings, TDeskPrompter &prompter,
         desk::TDmSondeo *sondeo = nullptr, QWidget *parent = nullptr);
     ~TFRM_VENDITA() override;
@@ -48,7 +75,10 @@ public:
     // Table mode: the caller holds the table lock for the whole call. True when a document
     // started printing.
     static bool ShowSaleForTable(TDmVendita &dm, TVenditaComanda::Settings settings,
-        TDeskPrompter &prompter, desk::TDmSondeo *sondeo, int tavolo, QWidget *parent = nullptr);
+        TDeskPrompter &prompter, desk::TDmSondeo *sondeo, int tavolo, Display display,
+        QWidget *parent = nullptr);
+    void setDisplay(Display display) { m_display = display; }
+    void setRicerche(Ricerche ricerche) { m_ricerche = std::move(ricerche); }
     // Keeps the table and the mode; then the caller shows the form.
     void Execute(int tavolo, TVenditaComanda::Modo modo);
 
@@ -68,8 +98,23 @@ public:
     void AccodaArticoli();
     // BTN_DECOD2: the articles of the category field's product group.
     void SelezioneCategoria();
+    void setEsportazione(Esportazione esportazione) { m_esportazione = std::move(esportazione); }
+    // "Esporta &Tutto" and "Esporta &Riga".
+    void EsportaTutto();
+    void EsportaRiga();
     // The header's three descriptions.
     void Decodifica(int campo);
+    // The lines grid's columns as designed, with the four counting columns.
+    void RipristinaColonne();
+    // Removes the column of the field; EInvalidColumn when the grid has none.
+    void NascondiColonna(const QString &campo);
+    // Lines (and variants and messages when shown) read-only, menu and category fields off.
+    void ImpostaSolaLettura(bool solaLettura);
+    // The header back to a new operation's: fields empty, "Normale", "Ricevuta", the
+    // counting columns removed.
+    void AzzeraIntestazione();
+    // BTN_DECOD1 (set menus) and BTN_DECOD3 (waiters): the table lookup of the field.
+    void CercaTabella(int campo);
 
     // Header.
     QLabel *LbOp;
@@ -132,4 +177,12 @@ private:
     Sezione m_sezione = SezNessuna;
     bool m_modificato = false;
     bool m_chiusura = false;
+    Esportazione m_esportazione;
+    Display m_display;
+    Ricerche m_ricerche;
+    QList<struct DatasetColumn> m_colonne;
+    // A key typed in a grid that opens its search; true when it was consumed.
+    bool tastoRicerca(DatasetGrid *grid, QKeyEvent *key);
+    void displayBenvenuto();
+    void displayTotale();
 };

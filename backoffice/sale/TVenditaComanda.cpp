@@ -64,8 +64,16 @@ TVenditaComanda::TVenditaComanda(TDmVendita &dm, Settings settings, TDeskPrompte
     m_v->setIndexFieldNames(QStringLiteral("PROGRESSIVO;FRAZIONAMENTO;RIGA;ID_VARIANTE"));
     m_m->setIndexFieldNames(QStringLiteral("PROGRESSIVO;FRAZIONAMENTO;RIGA;ID_MESSAGGIO"));
     m_d->addCalculatedField(QStringLiteral("IMPORTO"), FieldKind::Money);
-    m_d->events().onCalcFields = [](Dataset &ds) {
+    m_d->addCalculatedField(QStringLiteral("QTARIMANENTE"), FieldKind::Number);
+    m_d->addCalculatedField(QStringLiteral("IMPORTORIMANENTE"), FieldKind::Money);
+    m_d->events().onCalcFields = [this](Dataset &ds) {
         ds.setValue(QStringLiteral("IMPORTO"), num(ds, "QTAORDINATA") * num(ds, "PREZZOUNITARIO"));
+        // What is left of the line to bill, for a step-by-step bill.
+        const double rimanente = m_tipoConto == Scalare
+            ? num(ds, "QTAORDINATA") - num(ds, "QTACONSUMATA") - num(ds, "QTACONTEGGIATA")
+            : 0.0;
+        ds.setValue(QStringLiteral("QTARIMANENTE"), rimanente);
+        ds.setValue(QStringLiteral("IMPORTORIMANENTE"), rimanente * num(ds, "PREZZOUNITARIO"));
     };
 
     // Header: posted only once its part has a stored line (the open order).

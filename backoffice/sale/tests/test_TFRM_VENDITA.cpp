@@ -1,14 +1,20 @@
+#include "CustomerDisplay.h"
 #include "DatasetGrid.h"
+#include "DatasetTableModel.h"
+#include "FakePort.h"
+#include "IniFile.h"
 #include "ModalDriver.h"
 #include "TDmSondeo.h"
 #include "TDmVendita.h"
 #include "TFRM_ARTICM.h"
 #include "TFRM_VENDITA.h"
+#include "TWnEsportaComanda.h"
 #include "TWnInserimentoArticoli.h"
 #include "TWnIntestaDocumento.h"
 #include "TWnRichiamaOp.h"
 #include "Table.h"
 #include "TempAliases.h"
+#include "VenditaErrori.h"
 #include "VenditaFixture.h"
 
 #include <QApplication>
@@ -22,6 +28,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -95,13 +102,37 @@ TEST_P(VenditaFormTest, CounterSaleOfThreeLinesWithAVariantAndAMessage)
     QApplication::processEvents();
     grab(*f, "vendita-banco");
 
+    // The counting columns are off the grid until a bill type shows them again.
+    EXPECT_EQ(f->DBGVendita->tableModel()->columns().size(), 6);
+    f->RipristinaColonne();
+    EXPECT_EQ(f->DBGVendita->tableModel()->columns().size(), 10);
+    f->NascondiColonna("QTARIMANENTE");
+    EXPECT_EQ(f->DBGVendita->tableModel()->columnOfField("QTARIMANENTE"), -1);
+    try {
+        f->NascondiColonna("QTARIMANENTE");
+        ADD_FAILURE() << "a missing column is refused";
+    } catch (const EInvalidColumn &e) {
+        EXPECT_STREQ(e.what(), "Colonna \"QTARIMANENTE\" non trovata");
+    }
+    f->AzzeraIntestazione();
+    EXPECT_EQ(f->DBGVendita->tableModel()->columns().size(), 6);
+    f->ImpostaSolaLettura(true);
+    EXPECT_TRUE(f->DBGVendita->isReadOnly());
+    EXPECT_FALSE(f->FIELD_DECOD1->isEnabled());
+    f->ImpostaSolaLettura(false);
+    EXPECT_TRUE(f->BTN_DECOD2->isEnabled());
+
     // A discount percent disables the other three edits.
     f->DBEdScPerc->setFocus();
     QTest::keyClicks(f->DBEdScPerc, "10");
     EXPECT_FALSE(f->DBEdScImp->isEnabled());
     EXPECT_FALSE(f->DBEdMaggImp->isEnabled());
 
-    // Closing asks twice; No to the first keeps the form.
+    // Closing asks twice; No to either keeps the form (Alt+U leaves as the exit button).
+    prompter.answers = {true, false};
+    QTest::keyClick(f.get(), Qt::Key_U, Qt::AltModifier);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->comanda().inCorso());
     prompter.answers = {false};
     f->close();
     EXPECT_TRUE(f->isVisible());
@@ -116,7 +147,18 @@ TEST_P(VenditaFormTest, CounterSaleOfThreeLinesWithAVariantAndAMessage)
 
 TEST_P(VenditaFormTest, TableModeOpensWithANewOrderAndF10LeavesItOpen)
 {
+    // The pole display shows the total at once in table mode, and the welcome after.
+    QTemporaryDir dir;
+    IniFile ini(dir.filePath("Cuvodesk.ini"));
+    ini.writeString("Display Cliente", "PortaDisplay", "COM3");
+    ini.writeString("Display Cliente", "EscClear", "012");
+    ini.writeString("Display Cliente", "RigaBenvenutoFissa", "Buon appetito");
+    FakePort port;
+    CustomerDisplay display;
+    ASSERT_TRUE(display.LoadCustomerDisplaySettings(ini, &port));
+    port.writes.clear();
     auto f = form();
+    f->setDisplay({&display, &port, true});
     f->Execute(7, TVenditaComanda::ModoTavolo);
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
@@ -129,8 +171,11 @@ TEST_P(VenditaFormTest, TableModeOpensWithANewOrderAndF10LeavesItOpen)
     QApplication::processEvents();
     grab(*f, "vendita-tavolo");
     const int p = f->comanda().progressivo();
+    EXPECT_TRUE(port.all().contains("Tot. Euro: 0,00 / ")) << port.all().toStdString();
+    port.writes.clear();
     QTest::keyClick(f->DBGVendita, Qt::Key_F10);
     EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(port.all().contains("Buon appetito")) << port.all().toStdString();
     EXPECT_EQ(
         scalar("SELECT NTAVOLO AS V FROM TempVenditat WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
         7);
@@ -272,6 +317,114 @@ TEST_P(VenditaFormTest, CustomerDialogsStartWithTheSearchAndChangeOnlyWithOk)
     EXPECT_EQ(TWnIntestaDocumento::ShowClienteBuono(dm(), ricerca, cliente), QDialog::Rejected);
     EXPECT_EQ(cliente, 2);
     EXPECT_EQ(ricerche, 2);
+}
+
+TEST_P(VenditaFormTest, OrderExportOffersThePartialChoiceOnlyWhenSomeLinesWereSent)
+{
+    exec("UPDATE Cliente SET FL_ESPORTACOMANDA = 'S' WHERE ID = 1");
+    auto f = form();
+    QList<std::tuple<int, int, bool>> comande;
+    QList<std::tuple<int, int, int>> righe;
+    f->setEsportazione({[&](int p, int fr, bool tutto) {
+                            comande.append({p, fr, tutto});
+                        },
+        [&](int p, int fr, int r) {
+            righe.append({p, fr, r});
+        }});
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    EXPECT_TRUE(f->BbEsportaTutto->isVisible());
+    f->AvviaOperazione();
+    riga(*f, 50);
+    riga(*f, 70);
+    const int p = f->comanda().progressivo();
+    // Nothing sent yet: only the whole order.
+    ModalDriver::whenShown<TWnEsportaComanda>([](TWnEsportaComanda *d) {
+        EXPECT_FALSE(d->RbExportPart()->isEnabled());
+        d->BtnOk()->click();
+    });
+    f->BbEsportaTutto->click();
+    exec("UPDATE TempVenditad SET FL_RECORDESPORTATO = 'S' WHERE PROGRESSIVO = :P AND RIGA = 1",
+        {{"P", p}});
+    ModalDriver::whenShown<TWnEsportaComanda>([](TWnEsportaComanda *d) {
+        EXPECT_TRUE(d->RbExportPart()->isEnabled());
+        d->RbExportPart()->setChecked(true);
+        d->BtnOk()->click();
+    });
+    f->BbEsportaTutto->click();
+    ModalDriver::whenShown<TWnEsportaComanda>(
+        [](TWnEsportaComanda *d) { d->BtnAnnulla()->click(); });
+    f->BbEsportaTutto->click();
+    EXPECT_EQ(comande, (QList<std::tuple<int, int, bool>> {{p, 0, true}, {p, 0, false}}));
+
+    prompter.answers = {false, true};
+    f->comanda().TB_VENDITAD().last();
+    f->BbEsportaRiga->click();
+    f->BbEsportaRiga->click();
+    EXPECT_EQ(prompter.questions.value(0), "Confermi l'esportazione");
+    EXPECT_EQ(righe, (QList<std::tuple<int, int, int>> {{p, 0, 2}}));
+    prompter.answers = {true, true};
+    f->close();
+}
+
+TEST_P(VenditaFormTest, ALetterTypedInTheGridsOpensTheirSearch)
+{
+    auto f = form();
+    QStringList cercati;
+    f->setRicerche({[&](const QString &t, QWidget *) {
+                        cercati << "articolo:" + t;
+                        return 52;
+                    },
+        [&](const QString &t, QWidget *) {
+            cercati << "variante:" + t;
+            return 5;
+        },
+        [&](const QString &t, QWidget *) {
+            cercati << "messaggio:" + t;
+            return 4;
+        },
+        nullptr});
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->AvviaOperazione();
+    f->DBGVendita->setFocus();
+    QTest::keyClicks(f->DBGVendita, "d");
+    QTest::keyClick(f->DBGVendita, Qt::Key_Return);
+    Table &d = f->comanda().TB_VENDITAD();
+    ASSERT_EQ(d.recordCount(), 1);
+    EXPECT_EQ(d.value("ARTICOLO").toInt(), 52);
+    EXPECT_DOUBLE_EQ(d.value("PREZZOUNITARIO").toDouble(), 8.5);
+    f->DgVarianti->setFocus();
+    QTest::keyClicks(f->DgVarianti, "g");
+    QTest::keyClick(f->DgVarianti, Qt::Key_Return);
+    f->DgMessaggi->setFocus();
+    QTest::keyClicks(f->DgMessaggi, ",");
+    QTest::keyClick(f->DgMessaggi, Qt::Key_Return);
+    EXPECT_EQ(cercati, (QStringList {"articolo:d", "variante:g", "messaggio:,"}));
+    EXPECT_EQ(f->comanda().TtWVarianti().value("ID_VARIANTE").toInt(), 5);
+    EXPECT_EQ(f->comanda().TtWMessaggi().value("ID_MESSAGGIO").toInt(), 4);
+    EXPECT_DOUBLE_EQ(d.value("PREZZOUNITARIO").toDouble(), 10.5) << "with the variant's price";
+    // The line of a modifiable article takes the letters as text instead.
+    exec("UPDATE Tab_arti SET FL_MODIFICABILE = 'S' WHERE ID = 52");
+    f->DBGVendita->setFocus();
+    QTest::keyClicks(f->DBGVendita, "x");
+    EXPECT_EQ(cercati.size(), 3);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+
+    // The set-menu and waiter look-ups of the header, decoded after.
+    QList<int> tabelle;
+    f->setRicerche({nullptr, nullptr, nullptr, [&](int n, const QString &) {
+                        tabelle << n;
+                        return n == 29 ? QString("PZ01") : QString("2");
+                    }});
+    f->BTN_DECOD1->click();
+    f->BTN_DECOD3->click();
+    EXPECT_EQ(tabelle, (QList<int> {29, 38}));
+    EXPECT_EQ(f->LBL_DECOD1->text(), "menù pizza");
+    EXPECT_EQ(f->LBL_DECOD3->text(), "giulia bianchi");
+    EXPECT_EQ(f->comanda().TB_VENDITAT().value("OPERATORE").toInt(), 2);
+    prompter.answers = {true, true};
+    f->close();
 }
 
 POS_INSTANTIATE_ON_ENGINES(VenditaFormTest);
