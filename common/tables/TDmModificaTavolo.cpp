@@ -169,8 +169,8 @@ int TDmModificaTavolo::RighePalmariInAttesa(int Tavolo)
     const QVariantList chiave {1};
     // Without the lock row no import can claim a table either: nothing to wait for.
     bool preso = tabella.isEmpty();
-    RetryLoop loop(TimeOutMs);
-    loop.setServeEvents(false);
+    // Inside the caller's transaction the wait only sleeps.
+    RetryLoop loop(TimeOutMs, m_db);
     try {
         if (!preso)
             loop.run([&] {
