@@ -16,6 +16,7 @@ const QList<Item> &items()
             const char *caption;
             const char *form;
         } rows[] = {
+            {1, "Vendita al banco", "FRM_VENDITA"},
             {2, "Gestione menù", "FRM_GESTMENU"},
             {3, "Menu' del giorno", "WnMenuGiorno"},
             {4, "Uscita di cassa", "WnUscite"},
@@ -103,7 +104,7 @@ QStringList formNames()
     QStringList l;
     for (const Item &i : items())
         l << i.formName;
-    l << QStringLiteral("FRM_VENDITA") << QStringLiteral("WnVistaTavoli")
+    l << QStringLiteral("WnVistaTavoli")
       << QStringLiteral("FRM_FORNITORI") << QStringLiteral("FRM_REPDOCUMENTI");
     return l;
 }
