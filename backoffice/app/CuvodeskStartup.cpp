@@ -42,6 +42,7 @@
 #include "TWnRpArticoli.h"
 #include "TWnRpListaBadge.h"
 #include "TWnRpListatoConti.h"
+#include "TWnPrintRiepIncassi.h"
 #include "TWnVarianti.h"
 #include "TfmUtyScontrini.h"
 
@@ -209,6 +210,12 @@ static void RegisterSalesReportForms()
 void RegisterCuvodeskForms()
 {
     RegisterSaleForms();
+    TMenuDispatch::registerForm(QStringLiteral("WnPrintRiepIncassi"), [](QWidget *parent) {
+        TDeskStartup *startup = DeskStartup();
+        return new TWnPrintRiepIncassi(startup ? startup->cuvoro() : nullptr,
+            startup && startup->settingsIni() ? startup->settingsIni()->fileName() : QString(),
+            parent);
+    });
     // Each later form is added here as it is built; the menu offers only these.
     TMenuDispatch::registerForm(
         QStringLiteral("WnAbout"), [](QWidget *parent) { return new TWnAbout(parent); });

@@ -48,7 +48,9 @@ void addInvoiceTables(Catalogue &catalogue)
             alpha("FTTIPOELABORAZIONE", 1),
             alpha("FT_TIPOSTAMPA", 1),
             flag("FT_STAMPA"),
-        } + auditStamp());
+        } + auditStamp(),
+        // The takings summary reads the confirmed invoices of a period.
+        {indexOn("DATAOPERAZIONE", {"DATAOPERAZIONE"})});
 
     addMat(catalogue, "M_FatturaD", {"ANNO", "NUMEROFATTURA", "NR_RIGA"},
         Fields {
@@ -92,7 +94,9 @@ void addInvoiceTables(Catalogue &catalogue)
                 number("LORDO3"),
                 number("IVA3"),
                 number("ESENTEIVA"),
-            });
+            },
+        // The takings summary reads the cash-payment invoices of a period.
+        {indexOn("DATAOPERAZIONE", {"DATAOPERAZIONE"})});
 
     // NR_RIGA of a deposit line is the deposit amount rounded to a whole number.
     addMat(catalogue, "M_FatturaDVersa", {"ANNO", "NUMEROFATTURA", "NR_RIGA"},
@@ -144,7 +148,9 @@ void addPaymentTables(Catalogue &catalogue)
                    number("SCONTO"),
                    longInt("CT_CARTACREDITO"),
                }
-               + auditStamp());
+               + auditStamp(),
+        // The takings summary sums a period's payments, whoever made them.
+        {indexOn("DATAORAINSERIMENTO", {"DATAORAINSERIMENTO"})});
 
     // Meal tickets collected per day, place, cost centre, till and issuer;
     // filled outside this system.
@@ -200,7 +206,9 @@ void addPaymentTables(Catalogue &catalogue)
             number("IM_IMPORTO"),
             alpha("FL_LIRE_EURO", 1),
             memo("DD_NOTE", 200),
-        } + auditStamp());
+        } + auditStamp(),
+        // The takings summary sums a period's cash-outs.
+        {indexOn("DT_MOV", {"DT_MOV"})});
 }
 
 } // namespace

@@ -116,7 +116,8 @@ void addSaleTables(Catalogue &c)
 
     // The test-bill database keeps its copies with the same layout. The quantity of an
     // article sold since the last stock update reads the closed sales by date and by
-    // article, which must not scan the whole history.
+    // article, which must not scan the whole history; the takings summary reads them by
+    // the document's date.
     c.add({matAndProva, "Venditat", saleHeaderFields(), saleKey,
         {indexOn("DATAINSERIMENTO", {"DATAINSERIMENTO"}),
             indexOn("DATAEMISSIONEDOC", {"DATAEMISSIONEDOC"})}});

@@ -1,0 +1,341 @@
+#include "TWnPrintRiepIncassi.h"
+
+#include "CheckedStrToDate.h"
+#include "FormUtility.h"
+#include "IniFile.h"
+#include "RiepilogoIncassi.h"
+#include "SystemReportDevices.h"
+#include "TDeskPrompter.h"
+#include "TDmPrintRiepilogoIncassi.h"
+#include "TRpRiepIncassi.h"
+#include "TRpRiepIncassiBrov.h"
+#include "TRpRiepIncassiIVA.h"
+#include "TakingsDeskSettings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+namespace {
+
+const QString Sezione = QStringLiteral("Stampa Riepilogo Incassi");
+const QString OraErrata = QStringLiteral("ATTENZIONE !!!\n\rOra errata o mancante");
+
+// "hh.nn" as the time edits show it.
+QString testoOra(const QTime &t)
+{
+    return t.toString(QStringLiteral("hh.mm"));
+}
+
+QTime oraDaTesto(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})[.:](\\d{2})\\s*$"));
+    const QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch())
+        return {};
+    return QTime(m.captured(1).toInt(), m.captured(2).toInt());
+}
+
+QPushButton *bottone(QWidget *parent, QBoxLayout *layout, const QString &name, const QString &text,
+    const QString &hint, int tag)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setStatusTip(hint);
+    b->setProperty("Tag", tag);
+    b->setAutoDefault(false);
+    layout->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+TWnPrintRiepIncassi::TWnPrintRiepIncassi(
+    Database *cuvo, const QString &settingsIni, QWidget *parent)
+    : TDataForm(parent)
+    , m_cuvo(cuvo)
+    , m_settingsIni(settingsIni)
+{
+    setObjectName(QStringLiteral("WnPrintRiepIncassi"));
+    setWindowTitle(QStringLiteral("Stampa riepilogo incassi"));
+    setHelpContext(4000);
+
+    QString ora;
+    if (!settingsIni.isEmpty()) {
+        const IniFile ini(settingsIni);
+        m_personalizzazione
+            = ini.readString(Sezione, QStringLiteral("Personalizzazione")).trimmed();
+        ora = ini.readString(Sezione, QStringLiteral("Ora")).trimmed();
+    }
+    const bool brov = m_personalizzazione == QLatin1String("BROV");
+
+    auto *col = new QVBoxLayout(this);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    m_anteprima = bottone(panel, tools, QStringLiteral("SbStampa"), QStringLiteral("Anteprima"),
+        QStringLiteral("Anteprima"), 0);
+    m_stampa = bottone(panel, tools, QStringLiteral("SpeedButton2"), QStringLiteral("Stampa"),
+        QStringLiteral("Stampa"), 1);
+    tools->addStretch(1);
+    QPushButton *guida = bottone(panel, tools, QStringLiteral("SpeedButton9"),
+        QStringLiteral("Guida"), QStringLiteral("Guida in linea"), 2);
+    guida->setEnabled(false); // the help file is not part of this installation
+    QPushButton *esci = bottone(panel, tools, QStringLiteral("SpeedButton1"),
+        QStringLiteral("Esci"), QStringLiteral("uscita dalla funzione"), 2);
+    col->addWidget(panel);
+
+    auto *grid = new QGridLayout;
+    auto edit = [this](const QString &name, const QString &hint) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(name);
+        e->setToolTip(hint);
+        e->setStatusTip(hint);
+        return e;
+    };
+    m_inizio = edit(QStringLiteral("DEInizio"), QStringLiteral("Data inizio periodo"));
+    m_oraIni = edit(QStringLiteral("MeOraIni"), QStringLiteral("Ora inizio periodo"));
+    m_fine = edit(QStringLiteral("DEFine"), QStringLiteral("Data fine periodo"));
+    m_oraFine = edit(QStringLiteral("MeOraFine"), QStringLiteral("Ora fine periodo"));
+    for (QLineEdit *t : {m_oraIni, m_oraFine}) {
+        t->setInputMask(QStringLiteral("90.00;_"));
+        t->setMaximumWidth(60);
+    }
+    for (QLineEdit *d : {m_inizio, m_fine})
+        KeyFilter::install(d, KeyFilter::Date);
+    grid->addWidget(new QLabel(QStringLiteral("Periodo dal"), this), 0, 0);
+    grid->addWidget(m_inizio, 0, 1);
+    grid->addWidget(m_oraIni, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("al"), this), 1, 0);
+    grid->addWidget(m_fine, 1, 1);
+    grid->addWidget(m_oraFine, 1, 2);
+    m_utente = edit(QStringLiteral("EtUtente"),
+        QStringLiteral("Selezionare un utente o nessuno per considerarli tutti"));
+    connect(m_utente, &QLineEdit::textEdited, this, [this](const QString &t) {
+        const int pos = m_utente->cursorPosition();
+        m_utente->setText(t.toUpper());
+        m_utente->setCursorPosition(pos);
+    });
+    grid->addWidget(new QLabel(QStringLiteral("Utente"), this), 2, 0);
+    grid->addWidget(m_utente, 2, 1, 1, 2);
+    m_cassa = decodeField(grid, 3, 3, 3, QStringLiteral("Cassa"),
+        QStringLiteral("Selezionare una cassa o nessuna per considerarle tutte"));
+    m_sala = decodeField(grid, 4, 2, 36, QStringLiteral("Sala"),
+        QStringLiteral("Selezionare una sala o nessuna per considerarle tutte"));
+    m_operatore = decodeField(grid, 5, 1, 38, QStringLiteral("Operatore"),
+        QStringLiteral("Selezionare un operatore o nessuno per considerarli tutti"));
+    col->addLayout(grid);
+
+    m_perGiorno = new QCheckBox(QStringLiteral("Stampa un foglio per giorno"), this);
+    m_perGiorno->setObjectName(QStringLiteral("CbFlag"));
+    m_aliquote = new QCheckBox(QStringLiteral("Visualizza Imposte IVA"), this);
+    m_aliquote->setObjectName(QStringLiteral("CbAliquote"));
+    m_conti = new QCheckBox(QStringLiteral("Usa stampante conti"), this);
+    m_conti->setObjectName(QStringLiteral("ChkUsaStampanteConti"));
+    m_crf = new QCheckBox(QStringLiteral("Stampa su CRF"), this);
+    m_crf->setObjectName(QStringLiteral("chkCRF"));
+    for (QCheckBox *c : {m_perGiorno, m_aliquote, m_conti, m_crf})
+        col->addWidget(c);
+    m_crf->setVisible(false);
+    if (brov) {
+        m_perGiorno->setVisible(false);
+        m_aliquote->setVisible(false);
+    }
+
+    auto *hint = new QLabel(this);
+    hint->setObjectName(QStringLiteral("PAN_HINT1"));
+    hint->setFrameShape(QFrame::StyledPanel);
+    hint->setMinimumHeight(22);
+    col->addWidget(hint);
+    setStatusPanel(hint);
+
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    m_menuAnteprima = menu->addAction(QStringLiteral("Anteprima"));
+    m_menuAnteprima->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    m_menuAnteprima->setProperty("Tag", 0);
+    QAction *s = menu->addAction(QStringLiteral("Stampa"));
+    s->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    s->setProperty("Tag", 1);
+    QAction *x = menu->addAction(QString::fromUtf8("Ritorno al menù"));
+    x->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
+    addActions(menu->actions());
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    // One handler for buttons and menu entries: the sender's Tag says preview or print.
+    const auto run = [this](int tag) {
+        try {
+            Stampa(tag);
+        } catch (...) {
+            DatasetErrors::report(this, errorHandler());
+        }
+    };
+    connect(m_anteprima, &QPushButton::clicked, this, [run] { run(0); });
+    connect(m_stampa, &QPushButton::clicked, this, [run] { run(1); });
+    connect(m_menuAnteprima, &QAction::triggered, this, [run] { run(0); });
+    connect(s, &QAction::triggered, this, [run] { run(1); });
+    connect(x, &QAction::triggered, this, &QDialog::reject);
+    connect(esci, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_perGiorno, &QCheckBox::toggled, this, [this](bool on) {
+        m_oraIni->setVisible(!on);
+        m_oraFine->setVisible(!on);
+    });
+    connect(m_conti, &QCheckBox::toggled, this, [this] { aggiornaControlli(); });
+
+    // The proposed period: today, or the business day that began yesterday at Ora.
+    const QDate oggi = QDate::currentDate();
+    const QTime inizioGiorno = oraDaTesto(ora);
+    if (inizioGiorno.isValid()) {
+        m_inizio->setText(oggi.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
+        m_fine->setText(oggi.toString(QStringLiteral("dd/MM/yyyy")));
+        m_oraIni->setText(testoOra(inizioGiorno));
+        m_oraFine->setText(testoOra(inizioGiorno.addSecs(-1)));
+    } else {
+        m_inizio->setText(oggi.toString(QStringLiteral("dd/MM/yyyy")));
+        m_fine->setText(m_inizio->text());
+        m_oraIni->setText(QStringLiteral("00.00"));
+        m_oraFine->setText(QStringLiteral("23.59"));
+    }
+    aggiornaControlli();
+}
+
+TWnPrintRiepIncassi::~TWnPrintRiepIncassi() = default;
+
+QLineEdit *TWnPrintRiepIncassi::decodeField(
+    QGridLayout *grid, int row, int n, int table, const QString &caption, const QString &hint)
+{
+    auto *e = new QLineEdit(this);
+    e->setObjectName(QStringLiteral("FIELD_DECOD%1").arg(n));
+    e->setProperty("Tag", n);
+    e->setToolTip(hint);
+    e->setStatusTip(hint);
+    e->setMaximumWidth(80);
+    KeyFilter::install(e, KeyFilter::Digits);
+    auto *b = new QPushButton(QStringLiteral("..."), this);
+    b->setObjectName(QStringLiteral("BTN_DECOD%1").arg(n));
+    b->setAutoDefault(false);
+    b->setMaximumWidth(30);
+    auto *l = new QLabel(QStringLiteral("...."), this);
+    l->setObjectName(QStringLiteral("LBL_DECOD%1").arg(n));
+    l->setProperty("Tag", table);
+    l->setMinimumWidth(160);
+    grid->addWidget(new QLabel(caption, this), row, 0);
+    auto *h = new QHBoxLayout;
+    h->addWidget(e);
+    h->addWidget(b);
+    h->addWidget(l, 1);
+    grid->addLayout(h, row, 1, 1, 2);
+    connect(b, &QPushButton::clicked, this, [this, n] {
+        try {
+            ATTIVA_DECOD(n);
+        } catch (...) {
+            DatasetErrors::report(this, errorHandler());
+        }
+    });
+    return e;
+}
+
+void TWnPrintRiepIncassi::aggiornaControlli()
+{
+    // The bill printer prints the whole period at once and has no preview.
+    const bool conti = m_conti->isChecked();
+    m_anteprima->setEnabled(!conti);
+    m_perGiorno->setEnabled(!conti);
+    m_aliquote->setEnabled(!conti);
+    m_crf->setVisible(conti);
+}
+
+QTime TWnPrintRiepIncassi::leggiOra(QLineEdit *edit)
+{
+    const QTime t = oraDaTesto(edit->text());
+    if (!t.isValid()) {
+        QApplication::beep();
+        edit->setFocus();
+        throw std::runtime_error(OraErrata.toStdString());
+    }
+    return t;
+}
+
+QString TWnPrintRiepIncassi::descrizione(int n) const
+{
+    const auto *l = findChild<QLabel *>(QStringLiteral("LBL_DECOD%1").arg(n));
+    return l ? l->text() : QString();
+}
+
+TDatiStampaRiepIncassi TWnPrintRiepIncassi::Parametri()
+{
+    QDate inizio, fine;
+    for (const auto &[edit, date] : {std::pair {m_inizio, &inizio}, std::pair {m_fine, &fine}}) {
+        try {
+            CheckedStrToDate(edit->text(), *date);
+        } catch (...) {
+            edit->setFocus();
+            throw;
+        }
+    }
+    // The times are checked even when hidden.
+    const QTime oraIni = leggiOra(m_oraIni);
+    const QTime oraFine = leggiOra(m_oraFine);
+    TDatiStampaRiepIncassi d;
+    d.perGiorno = m_perGiorno->isChecked() && m_personalizzazione != QLatin1String("BROV");
+    if (d.perGiorno) {
+        d.inizio = QDateTime(inizio, QTime(0, 0));
+        d.fine = QDateTime(fine, QTime(23, 59, 59));
+    } else {
+        d.inizio = QDateTime(inizio, oraIni);
+        d.fine = QDateTime(fine, oraFine.addSecs(59));
+    }
+    d.cassa = m_cassa->text().trimmed().toInt();
+    d.sala = m_sala->text().trimmed().toInt();
+    d.descrizioneSala = descrizione(2);
+    d.operatore = m_operatore->text().trimmed().toInt();
+    d.descrizioneOperatore = descrizione(1);
+    d.utente = m_utente->text();
+    return d;
+}
+
+void TWnPrintRiepIncassi::Stampa(int tag)
+{
+    if (!m_cuvo)
+        throw std::runtime_error("TWnPrintRiepIncassi.Stampa: database non aperto");
+    const TDatiStampaRiepIncassi d = Parametri();
+    if (m_conti->isChecked()) {
+        if (!m_dm) {
+            m_dm = new TDmPrintRiepilogoIncassi(m_cuvo, m_settingsIni, prompter(), this);
+            m_dm->SetPort(m_port);
+            m_dm->SetFiscalDriver(m_driver);
+        }
+        m_dm->StampaRiepilogo(d, m_crf->isChecked());
+        return;
+    }
+    const TakingsDeskSettings g = TakingsDeskSettings::current();
+    OpzioniReportIncassi o;
+    o.companyName = g.companyName;
+    o.bandColor = g.bandColor;
+    o.frameWidth = g.frameWidth;
+    o.descrizioneCassa = DescrizioneCassa(*m_cuvo, d.cassa);
+    if (!m_devices) {
+        m_systemDevices = std::make_unique<SystemReportDevices>(this);
+        m_devices = m_systemDevices.get();
+    }
+    const ReportDestination dest
+        = tag == 0 ? ReportDestination::preview() : ReportDestination::printer(g.printer);
+    const FonteIncassi fonte = FonteIncassi::Sede(m_cuvo);
+    if (m_personalizzazione == QLatin1String("BROV"))
+        StampaRiepIncassiBrov(*m_cuvo, d, g.cassa, o, dest, *m_devices);
+    else if (m_aliquote->isChecked())
+        StampaRiepIncassiIVA(fonte, d, o, dest, *m_devices);
+    else
+        StampaRiepIncassi(
+            fonte, d, o, m_personalizzazione == QLatin1String("MURVELO"), dest, *m_devices);
+}

@@ -1,0 +1,132 @@
+#include "RiepIncassiReport.h"
+
+#include <QLocale>
+
+namespace {
+constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
+constexpr double RowHeight = 4.6;
+
+QLocale italiano()
+{
+    return QLocale(QLocale::Italian, QLocale::Italy);
+}
+
+ReportPageSetup a4(const QString &titolo)
+{
+    ReportPageSetup s;
+    s.paperSize = QSizeF(210, 297);
+    s.margins = QMarginsF(15, 10, 15, 10);
+    s.title = titolo;
+    return s;
+}
+
+QString dataOra(const QDateTime &t)
+{
+    return italiano().toString(t, QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+}
+} // namespace
+
+RiepIncassiReport::RiepIncassiReport(const TDatiStampaRiepIncassi &dati, QList<Pagina> pagine,
+    OpzioniReportIncassi opzioni, const QString &titolo)
+    : BandReport(a4(titolo))
+    , m_dati(dati)
+    , m_pagine(std::move(pagine))
+    , m_opzioni(std::move(opzioni))
+    , m_titolo(titolo)
+{
+    for (int p = 0; p < m_pagine.size(); ++p)
+        for (int b = 0; b < m_pagine[p].blocchi.size(); ++b)
+            m_blocchi << Blocco {p, b};
+}
+
+QString RiepIncassiReport::importo(double v)
+{
+    return italiano().toString(v, 'f', 2);
+}
+
+QString RiepIncassiReport::conteggio(double v)
+{
+    return italiano().toString(qRound64(v));
+}
+
+ReportBand RiepIncassiReport::pageHeader(const ReportPageInfo &)
+{
+    const double w = pageSetup().contentWidth();
+    const ReportFont small = ReportFont::sans(8);
+    const ReportFont bold = ReportFont::sans(9, true);
+    ReportBand band(40);
+    band.addText(QRectF(0, 0, w / 2, 5), m_opzioni.companyName, bold);
+    band.addText(QRectF(w / 2, 0, w / 2, 5),
+        QStringLiteral("Data e ora stampa: ") + dataOra(m_opzioni.printedAt), small, Right);
+    band.addText(QRectF(0, 6, w, 8), m_titolo, ReportFont::sans(14, true), Qt::AlignCenter);
+
+    // The period: the row's day on per-day pages, else the two instants.
+    const int row = currentRow() >= 0 ? currentRow() : 0;
+    QString periodo;
+    const Pagina *pagina = m_blocchi.isEmpty()
+        ? nullptr
+        : &m_pagine[m_blocchi[qMin(row, int(m_blocchi.size()) - 1)].pagina];
+    if (m_dati.perGiorno && pagina) {
+        const QString d = italiano().toString(pagina->data, QStringLiteral("dd/MM/yyyy"));
+        periodo = d + QStringLiteral(" al ") + d;
+    } else {
+        periodo = dataOra(m_dati.inizio) + QStringLiteral(" al ") + dataOra(m_dati.fine);
+    }
+    band.addBox(QRectF(0, 15, w, 16), m_opzioni.frameWidth, m_opzioni.bandColor);
+    band.addText(QRectF(2, 16, 25, 5), QStringLiteral("Periodo dal :"), bold);
+    band.addText(QRectF(28, 16, 100, 5), periodo, ReportFont::sans(9));
+    if (m_dati.cassa != 0) {
+        band.addText(QRectF(130, 16, 14, 5), QStringLiteral("Cassa:"), bold);
+        band.addText(QRectF(144, 16, 8, 5), QString::number(m_dati.cassa), ReportFont::sans(9));
+        band.addText(QRectF(152, 16, w - 154, 5), m_opzioni.descrizioneCassa, ReportFont::sans(9));
+    }
+    double x = 2;
+    auto filtro = [&](const QString &t) {
+        band.addText(QRectF(x, 23, 58, 5), t, ReportFont::sans(9));
+        x += 60;
+    };
+    if (m_dati.sala != 0)
+        filtro(QStringLiteral("Sala: ") + m_dati.descrizioneSala);
+    if (!m_dati.utente.isEmpty())
+        filtro(QStringLiteral("Utente: ") + m_dati.utente);
+    if (m_dati.operatore != 0)
+        filtro(QStringLiteral("Operatore: ") + m_dati.descrizioneOperatore);
+
+    band.addBox(QRectF(0, 33, w, 6), m_opzioni.frameWidth, m_opzioni.bandColor);
+    band.addText(QRectF(2, 33, 70, 6), QStringLiteral("Riepilogo"), bold);
+    band.addText(QRectF(72, 33, 18, 6), QStringLiteral("Nr."), bold, Right);
+    band.addText(QRectF(92, 33, 30, 6), QStringLiteral("Totale"), bold, Right);
+    band.addText(QRectF(126, 33, w - 128, 6), QStringLiteral("Note"), bold);
+    return band;
+}
+
+ReportBand RiepIncassiReport::pageFooter(const ReportPageInfo &)
+{
+    ReportBand band(7);
+    band.addPageNumber(QRectF(0, 2, pageSetup().contentWidth(), 5), QStringLiteral("Pagina: %1"),
+        ReportFont::sans(8), Right);
+    return band;
+}
+
+ReportBand RiepIncassiReport::detail(int row)
+{
+    const Blocco b = m_blocchi[row];
+    const QList<RigaReportIncassi> &righe = m_pagine[b.pagina].blocchi[b.blocco];
+    const double w = pageSetup().contentWidth();
+    ReportBand band(RowHeight * righe.size() + 1);
+    // Each summary row starts a page of its own.
+    band.setStartsNewPage(b.blocco == 0);
+    double y = 0.5;
+    for (const RigaReportIncassi &r : righe) {
+        const ReportFont f = ReportFont::sans(8.5, r.totaleRiga);
+        if (r.totaleRiga)
+            band.addBox(QRectF(0, y, 70, RowHeight), 0, m_opzioni.bandColor);
+        band.addText(QRectF(0, y, 70, RowHeight), r.etichetta, f);
+        band.addText(QRectF(72, y, 18, RowHeight), r.nr, f, Right);
+        band.addText(QRectF(92, y, 30, RowHeight), r.totale, f, Right);
+        band.addText(QRectF(126, y, w - 126, RowHeight), r.note, ReportFont::sans(8));
+        y += RowHeight;
+    }
+    band.addLine(QPointF(0, y + 0.3), QPointF(w, y + 0.3), m_opzioni.frameWidth);
+    return band;
+}

@@ -1,0 +1,474 @@
+#include "RiepilogoIncassi.h"
+
+#include "Database.h"
+#include "FieldKind.h"
+#include "SqlDialect.h"
+#include "UtilsCurrency.h"
+
+#include <QSqlQuery>
+#include <QVariantMap>
+#include <cmath>
+
+namespace {
+
+// "%.2f" and read back: the rounding the reports apply when they write a slot.
+double dueDecimali(double v)
+{
+    return QString::number(v, 'f', 2).toDouble();
+}
+
+double num(const QSqlQuery &q, const char *name)
+{
+    return q.value(QLatin1String(name)).toDouble();
+}
+
+int intero(const QSqlQuery &q, const char *name)
+{
+    return int(std::lround(q.value(QLatin1String(name)).toDouble()));
+}
+
+QDate giorno(const QSqlQuery &q)
+{
+    return QDate(intero(q, "ANNO"), intero(q, "MESE"), intero(q, "GIORNO"));
+}
+
+QString z(const QString &column)
+{
+    return QStringLiteral("COALESCE(%1, 0)").arg(column);
+}
+
+// The sales of the period and filters: FROM and WHERE of a query over Venditat T, with
+// the values they bind.
+struct FiltroVendite {
+    QString from;
+    QString where;
+    QVariantMap params;
+};
+
+FiltroVendite filtro(const FonteIncassi &fonte, const TDatiStampaRiepIncassi &dati,
+    bool conOperatore, const QString &join = {})
+{
+    const QString data = QStringLiteral("T.") + fonte.campoData;
+    FiltroVendite f;
+    f.from = QStringLiteral(" FROM VENDITAT T") + join;
+    if (dati.sala != 0) {
+        f.from
+            += QStringLiteral(" JOIN \"%1T_TAVOLO\" C ON C.ID = T.NTAVOLO").arg(fonte.tabelleSede);
+        f.params.insert(QStringLiteral("SALA"), dati.sala);
+    }
+    f.where = QStringLiteral(" WHERE %1 >= :DATAINIZIO AND %1 <= :DATAFINE").arg(data);
+    f.params.insert(QStringLiteral("DATAINIZIO"), dati.inizio);
+    f.params.insert(QStringLiteral("DATAFINE"), dati.fine);
+    if (dati.cassa != 0) {
+        f.where += QStringLiteral(" AND T.CASSA = :CASSA");
+        f.params.insert(QStringLiteral("CASSA"), dati.cassa);
+    }
+    if (dati.sala != 0)
+        f.where += QStringLiteral(" AND C.ID_SALA = :SALA");
+    if (!dati.utente.isEmpty()) {
+        f.where += QStringLiteral(" AND T.UTENTE = :UTENTE");
+        f.params.insert(QStringLiteral("UTENTE"), dati.utente);
+    }
+    if (conOperatore && dati.operatore != 0) {
+        f.where += QStringLiteral(" AND T.OPERATORE = :OPERATORE");
+        f.params.insert(QStringLiteral("OPERATORE"), dati.operatore);
+    }
+    return f;
+}
+
+QString colonneGiorno(const FonteIncassi &fonte)
+{
+    const QString data = QStringLiteral("T.") + fonte.campoData;
+    return QStringLiteral("EXTRACT(YEAR FROM %1) AS ANNO, EXTRACT(MONTH FROM %1) AS MESE, "
+                          "EXTRACT(DAY FROM %1) AS GIORNO, ")
+        .arg(data);
+}
+
+// The sale's discount: its percentage of IMPORTO, else the amount given.
+const QString ImportoSconto = QStringLiteral(
+    "CASE WHEN COALESCE(T.SCONTO, 0) <> 0 THEN COALESCE(T.IMPORTO, 0) * T.SCONTO * 0.01 "
+    "WHEN COALESCE(T.IMPORTOSCONTATO, 0) <> 0 THEN T.IMPORTOSCONTATO ELSE 0 END");
+// Discount and surcharge as percentages; one given as an amount on a sale of IMPORTO 0
+// counts as none.
+const QString PercSconto
+    = QStringLiteral("CASE WHEN COALESCE(T.SCONTO, 0) <> 0 THEN T.SCONTO "
+                     "WHEN COALESCE(T.IMPORTOSCONTATO, 0) <> 0 AND COALESCE(T.IMPORTO, 0) <> 0 "
+                     "THEN T.IMPORTOSCONTATO * 100.0 / T.IMPORTO ELSE 0 END");
+const QString PercMaggiorazione
+    = QStringLiteral("CASE WHEN COALESCE(T.MAGGIORAZIONEPERC, 0) <> 0 THEN T.MAGGIORAZIONEPERC "
+                     "WHEN COALESCE(T.MAGGIORAZIONEIMP, 0) <> 0 AND COALESCE(T.IMPORTO, 0) <> 0 "
+                     "THEN T.MAGGIORAZIONEIMP * 100.0 / T.IMPORTO ELSE 0 END");
+// What was collected of a sale: its net less vouchers, badges and meal tickets.
+const QString NettoIncassato
+    = QStringLiteral("COALESCE(T.IMPORTONETTO, 0) - COALESCE(T.IMPBUONO, 0) "
+                     "- COALESCE(T.IMPBADGE, 0) - COALESCE(T.IMPTICKET, 0)");
+
+struct ParametriSede {
+    int codiceCoperto = 0;
+    QString rappConvenzionato;
+};
+
+ParametriSede leggiSede(Database &sede)
+{
+    ParametriSede p;
+    QSqlQuery q = sede.exec(
+        QStringLiteral("SELECT CODICECOPERTO, RAPPCONVENZIONATO FROM Cliente WHERE ID = 1"));
+    if (q.next()) {
+        p.codiceCoperto = int(std::lround(q.value(QStringLiteral("CODICECOPERTO")).toDouble()));
+        p.rappConvenzionato = q.value(QStringLiteral("RAPPCONVENZIONATO")).toString();
+    }
+    return p;
+}
+
+// One sale a row, reduced to what the totals need; grouped by day when asked.
+QString sqlVendite(const FonteIncassi &fonte, const FiltroVendite &f, bool perGiorno)
+{
+    const QString interna = QStringLiteral("SELECT ")
+        + (perGiorno ? colonneGiorno(fonte) : QString())
+        + QStringLiteral("T.TIPODOCUMENTO AS TIPO, "
+                         "CASE WHEN T.DD_TIPO_CONTO = 'AS' THEN 1 ELSE 0 END AS ASPORTO, ")
+        + z(QStringLiteral("T.IMPORTONETTO")) + QStringLiteral(" AS NETTO, ") + NettoIncassato
+        + QStringLiteral(" AS NETTOSOSP, ") + z(QStringLiteral("T.NUMERORICEVUTA"))
+        + QStringLiteral(" AS NRIC, ") + z(QStringLiteral("T.NUMEROFATTURA"))
+        + QStringLiteral(" AS NFATT, ") + z(QStringLiteral("T.IMPBUONO"))
+        + QStringLiteral(" AS BUONO, ") + z(QStringLiteral("T.IMPBADGE"))
+        + QStringLiteral(" AS IMPBADGE, ") + z(QStringLiteral("T.IMPTICKET"))
+        + QStringLiteral(" AS IMPTICKET, ") + z(QStringLiteral("T.IMPCARTACREDITO"))
+        + QStringLiteral(" AS CARTA, "
+                         "CASE WHEN COALESCE(T.CLIENTEBADGE, 0) <= 0 THEN 0 "
+                         "WHEN K.ID IS NOT NULL AND COALESCE(K.RAPPORTO, '') = :RAPP THEN 1 "
+                         "ELSE 2 END AS CLASSEBADGE, ")
+        + ImportoSconto
+        // The sale's cover lines through the lines' key: "+" keeps the engine off the
+        // article index, which would read every cover line of the history for each sale.
+        + QStringLiteral(
+            " AS SCONTO, COALESCE((SELECT SUM(CAST(ROUND(COALESCE(D.QTAORDINATA, 0)) AS INTEGER)) "
+            "FROM VENDITAD D WHERE D.PROGRESSIVO = T.PROGRESSIVO "
+            "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO AND +D.ARTICOLO = :COPERTO), 0) AS COPERTI")
+        + f.from + f.where;
+    // Each sale's row is worked out once and then summed: an inlined row would run its
+    // cover lines' look-up again for every sum that reads them.
+    QString sql = QStringLiteral("WITH S AS MATERIALIZED (") + interna + QStringLiteral(") SELECT ")
+        + (perGiorno ? QStringLiteral("ANNO, MESE, GIORNO, ") : QString())
+        + QStringLiteral(
+            "SUM(CASE WHEN TIPO = 'SC' THEN NETTO ELSE 0 END) AS SCONTRINIIMP, "
+            "SUM(CASE WHEN TIPO = 'SC' THEN NETTOSOSP ELSE 0 END) AS SCONTRININETTIIMP, "
+            "SUM(CASE WHEN TIPO = 'SC' THEN 1 ELSE 0 END) AS SCONTRININR, "
+            "SUM(CASE WHEN TIPO = 'RI' AND ASPORTO = 0 THEN NETTO ELSE 0 END) AS RICEVUTEIMP, "
+            "SUM(CASE WHEN TIPO = 'RI' AND ASPORTO = 0 THEN NETTOSOSP ELSE 0 END) AS "
+            "RICEVUTENETTEIMP, "
+            "SUM(CASE WHEN TIPO = 'RI' AND ASPORTO = 0 THEN 1 ELSE 0 END) AS RICEVUTENR, "
+            "SUM(CASE WHEN TIPO = 'RI' AND ASPORTO = 1 THEN NETTO ELSE 0 END) AS "
+            "RICEVUTEASPORTOIMP, "
+            "SUM(CASE WHEN TIPO = 'RI' AND ASPORTO = 1 THEN 1 ELSE 0 END) AS RICEVUTEASPNR, "
+            "MIN(CASE WHEN TIPO = 'RI' AND NRIC <> 0 THEN NRIC END) AS RIC_DA, "
+            "MAX(CASE WHEN TIPO = 'RI' AND NRIC <> 0 THEN NRIC END) AS RIC_A, "
+            "SUM(CASE WHEN TIPO = 'FA' AND ASPORTO = 0 THEN NETTO ELSE 0 END) AS FATTUREIMP, "
+            "SUM(CASE WHEN TIPO = 'FA' AND ASPORTO = 0 THEN NETTOSOSP ELSE 0 END) AS "
+            "FATTURENETTEIMP, "
+            "SUM(CASE WHEN TIPO = 'FA' AND ASPORTO = 0 THEN 1 ELSE 0 END) AS FATTURENR, "
+            "SUM(CASE WHEN TIPO = 'FA' AND ASPORTO = 1 THEN NETTO ELSE 0 END) AS "
+            "FATTUREASPORTOIMP, "
+            "SUM(CASE WHEN TIPO = 'FA' AND ASPORTO = 1 THEN 1 ELSE 0 END) AS FATTUREASPNR, "
+            "MIN(CASE WHEN TIPO = 'FA' AND NFATT <> 0 THEN NFATT END) AS FATT_DA, "
+            "MAX(CASE WHEN TIPO = 'FA' AND NFATT <> 0 THEN NFATT END) AS FATT_A, "
+            "SUM(CASE WHEN TIPO = 'CP' THEN NETTO ELSE 0 END) AS SONDEOIMP, "
+            "SUM(CASE WHEN TIPO = 'CP' THEN 1 ELSE 0 END) AS SONDEONR, "
+            "SUM(BUONO) AS BUONI, SUM(IMPBADGE) AS BADGE, "
+            "SUM(CASE WHEN CLASSEBADGE = 1 THEN IMPBADGE ELSE 0 END) AS BADGEC, "
+            "SUM(CASE WHEN CLASSEBADGE = 2 THEN IMPBADGE ELSE 0 END) AS BADGEALTRI, "
+            "SUM(IMPTICKET) AS TICKET, SUM(CARTA) AS CARTEDICREDITO, "
+            "SUM(SCONTO) AS IMPORTOSCONTATO, SUM(COPERTI) AS TOTALECOPERTI, "
+            "SUM(CASE WHEN IMPBADGE <> 0 THEN COPERTI ELSE 0 END) AS COPERTIBADGE, "
+            "SUM(CASE WHEN IMPBADGE = 0 AND BUONO <> 0 THEN COPERTI ELSE 0 END) AS COPERTIBUONI "
+            "FROM S");
+    if (perGiorno)
+        sql += QStringLiteral(" GROUP BY ANNO, MESE, GIORNO ORDER BY ANNO, MESE, GIORNO");
+    return sql;
+}
+
+RiepilogoIncassi leggiRiga(const QSqlQuery &q)
+{
+    RiepilogoIncassi r;
+    r.SCONTRINIIMP = num(q, "SCONTRINIIMP");
+    r.SCONTRININETTIIMP = num(q, "SCONTRININETTIIMP");
+    r.SCONTRININR = intero(q, "SCONTRININR");
+    r.RICEVUTEIMP = num(q, "RICEVUTEIMP");
+    r.RICEVUTENETTEIMP = num(q, "RICEVUTENETTEIMP");
+    r.RICEVUTENR = intero(q, "RICEVUTENR");
+    r.RICEVUTEASPORTOIMP = num(q, "RICEVUTEASPORTOIMP");
+    r.RICEVUTEASPNR = intero(q, "RICEVUTEASPNR");
+    r.rangeRicevute = {intero(q, "RIC_DA"), intero(q, "RIC_A")};
+    r.FATTUREIMP = num(q, "FATTUREIMP");
+    r.FATTURENETTEIMP = num(q, "FATTURENETTEIMP");
+    r.FATTURENR = intero(q, "FATTURENR");
+    r.FATTUREASPORTOIMP = num(q, "FATTUREASPORTOIMP");
+    r.FATTUREASPNR = intero(q, "FATTUREASPNR");
+    r.rangeFatture = {intero(q, "FATT_DA"), intero(q, "FATT_A")};
+    r.SONDEOIMP = num(q, "SONDEOIMP");
+    r.SONDEONR = intero(q, "SONDEONR");
+    r.BUONI = num(q, "BUONI");
+    r.BADGE = num(q, "BADGE");
+    r.BADGEC = num(q, "BADGEC");
+    r.BADGEALTRI = num(q, "BADGEALTRI");
+    r.TICKET = num(q, "TICKET");
+    r.CARTEDICREDITO = num(q, "CARTEDICREDITO");
+    r.IMPORTOSCONTATO = num(q, "IMPORTOSCONTATO");
+    r.TOTALECOPERTI = num(q, "TOTALECOPERTI");
+    r.COPERTIBADGE = num(q, "COPERTIBADGE");
+    r.COPERTIBUONI = num(q, "COPERTIBUONI");
+    return r;
+}
+
+// The invoices of cash payments, a row a day.
+struct FattureGiorno {
+    QDate data;
+    int nr = 0;
+    IntervalloNumeri numeri;
+    double importo = 0;
+};
+
+QList<FattureGiorno> fattureContanti(const FonteIncassi &fonte, const TDatiStampaRiepIncassi &dati)
+{
+    QVariantMap p;
+    QString sql = QStringLiteral("SELECT DATAOPERAZIONE, COUNT(*) AS NR, "
+                                 "MIN(CASE WHEN NUMEROFATTURA <> 0 THEN NUMEROFATTURA END) AS DA, "
+                                 "MAX(CASE WHEN NUMEROFATTURA <> 0 THEN NUMEROFATTURA END) AS A, "
+                                 "SUM(COALESCE(LORDOIVA1, 0)) AS LORDO FROM M_FATTURATVERSA "
+                                 "WHERE FT_TIPOSTAMPA = 'C' AND DATAOPERAZIONE >= :DATAINIZIO "
+                                 "AND DATAOPERAZIONE < :DATAFINE");
+    if (dati.cassa != 0) {
+        // One cash desk: an invoice's day (at midnight) against the period's instants, the
+        // end excluded; as days, so that both engines compare alike.
+        const auto giornoDa = [](const QDateTime &t) {
+            return t.time() == QTime(0, 0) ? t.date() : t.date().addDays(1);
+        };
+        p.insert(QStringLiteral("DATAINIZIO"), giornoDa(dati.inizio));
+        p.insert(QStringLiteral("DATAFINE"), giornoDa(dati.fine));
+        sql += QStringLiteral(" AND CASSA = :CASSA");
+        p.insert(QStringLiteral("CASSA"), dati.cassa);
+    } else {
+        // Every cash desk: whole days, the end day included.
+        p.insert(QStringLiteral("DATAINIZIO"), dati.inizio.date());
+        p.insert(QStringLiteral("DATAFINE"), dati.fine.date().addDays(1));
+    }
+    sql += QStringLiteral(" GROUP BY DATAOPERAZIONE ORDER BY DATAOPERAZIONE");
+    QList<FattureGiorno> out;
+    QSqlQuery q = fonte.sede->exec(sql, p);
+    while (q.next()) {
+        FattureGiorno f;
+        f.data = SqlDialect::fromDb(q.value(QStringLiteral("DATAOPERAZIONE")), FieldKind::Date)
+                     .toDate();
+        f.nr = intero(q, "NR");
+        f.numeri = {intero(q, "DA"), intero(q, "A")};
+        f.importo = num(q, "LORDO");
+        out << f;
+    }
+    return out;
+}
+
+void aggiungiIntervallo(IntervalloNumeri &r, const IntervalloNumeri &n)
+{
+    if (n.da != 0 && (r.da == 0 || n.da < r.da))
+        r.da = n.da;
+    if (n.a != 0 && (r.a == 0 || n.a > r.a))
+        r.a = n.a;
+}
+
+void aggiungiFatture(RiepilogoIncassi &r, const QList<FattureGiorno> &fatture, bool perGiorno)
+{
+    for (const FattureGiorno &f : fatture) {
+        if (perGiorno && f.data != r.DATA)
+            continue;
+        r.NR_FATTUREVERSCONT += f.nr;
+        r.FATTUREVERSCONT += f.importo;
+        aggiungiIntervallo(r.rangeFattureVers, f.numeri);
+    }
+}
+
+} // namespace
+
+QString IntervalloNumeri::testoModulo() const
+{
+    return QStringLiteral(" da nr. %1 a nr. %2").arg(da).arg(a);
+}
+
+QString IntervalloNumeri::testoReport() const
+{
+    return QStringLiteral(" dalla nr. %1  alla nr. %2").arg(da).arg(a);
+}
+
+int AliquoteIva::slot(double iva) const
+{
+    for (int k = 0; k < 4; ++k)
+        if (r[k] == iva)
+            return k;
+    return -1;
+}
+
+AliquoteIva AliquoteIva::Leggi(Database &db)
+{
+    AliquoteIva a;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT IVA FROM T_iva ORDER BY ID"));
+    for (int k = 0; k < 4 && q.next(); ++k)
+        a.r[k] = q.value(QStringLiteral("IVA")).toDouble();
+    return a;
+}
+
+QString DescrizioneCassa(Database &db, int cassa)
+{
+    if (cassa == 0)
+        return {};
+    QSqlQuery q = db.exec(QStringLiteral("SELECT DESCRIZIONE FROM TAB_CASS WHERE ID = :ID"),
+        {{QStringLiteral("ID"), cassa}});
+    return q.next() ? q.value(QStringLiteral("DESCRIZIONE")).toString() : QString();
+}
+
+QString SqlRiepilogoVendite(const FonteIncassi &fonte, const TDatiStampaRiepIncassi &dati,
+    bool conOperatore, QVariantMap *params)
+{
+    const ParametriSede sede = leggiSede(*fonte.sede);
+    FiltroVendite f = filtro(fonte, dati, conOperatore,
+        QStringLiteral(" LEFT JOIN \"%1Tab_cli\" K ON K.ID = T.CLIENTEBADGE")
+            .arg(fonte.tabelleSede));
+    f.params.insert(QStringLiteral("RAPP"),
+        sede.rappConvenzionato.isNull() ? QStringLiteral("") : sede.rappConvenzionato);
+    f.params.insert(QStringLiteral("COPERTO"), sede.codiceCoperto);
+    *params = f.params;
+    return sqlVendite(fonte, f, dati.perGiorno);
+}
+
+QList<RiepilogoIncassi> CalcolaRiepilogo(
+    const FonteIncassi &fonte, const TDatiStampaRiepIncassi &dati, bool conOperatore)
+{
+    QVariantMap params;
+    const QString sql = SqlRiepilogoVendite(fonte, dati, conOperatore, &params);
+    QList<RiepilogoIncassi> rows;
+    {
+        QSqlQuery q = fonte.vendite->exec(sql, params);
+        while (q.next()) {
+            RiepilogoIncassi r = leggiRiga(q);
+            if (dati.perGiorno)
+                r.DATA = giorno(q);
+            rows << r;
+        }
+    }
+    if (rows.isEmpty())
+        rows << RiepilogoIncassi {};
+    const QList<FattureGiorno> fatture = fattureContanti(fonte, dati);
+    for (RiepilogoIncassi &r : rows)
+        aggiungiFatture(r, fatture, dati.perGiorno);
+    return rows;
+}
+
+QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
+    const FonteIncassi &fonte, const TDatiStampaRiepIncassi &dati, const AliquoteIva &aliquote)
+{
+    QList<RigaRiepilogoIva> out;
+    for (const RiepilogoIncassi &r : CalcolaRiepilogo(fonte, dati, true))
+        out << RigaRiepilogoIva {r, {}};
+    auto rigaDel = [&](const QDate &d) -> int {
+        for (int i = 0; i < out.size(); ++i)
+            if (!dati.perGiorno || out[i].riepilogo.DATA == d)
+                return i;
+        return -1;
+    };
+
+    // Each line at its rate, with its variants, after the sale's surcharge and discount.
+    struct Somme {
+        double tot[4] = {}, sc[4] = {}, ri[4] = {}, fa[4] = {}, incasso[4] = {}, fas[4] = {};
+    };
+    QList<Somme> somme(out.size());
+    const FiltroVendite f = filtro(fonte, dati, true,
+        QStringLiteral(" JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
+                       "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO"));
+    const QString base = QStringLiteral(
+        "(COALESCE(D.PREZZOUNITARIO, 0) + COALESCE((SELECT SUM(V.PREZZO) FROM M_VARIANTI V "
+        "WHERE V.PROGRESSIVO = D.PROGRESSIVO AND V.FRAZIONAMENTO = D.FRAZIONAMENTO "
+        "AND V.RIGA = D.RIGA), 0)) * COALESCE(D.QTAORDINATA, 0)");
+    const QString interna = QStringLiteral("SELECT ")
+        + (dati.perGiorno ? colonneGiorno(fonte) : QString())
+        + QStringLiteral("T.TIPODOCUMENTO AS TIPO, COALESCE(D.IVA, 0) AS IVA, ")
+        + z(QStringLiteral("T.IMPORTONETTO")) + QStringLiteral(" AS NETTO, ") + NettoIncassato
+        + QStringLiteral(" AS NETTOSOSP, ") + base + QStringLiteral(" * (1 + (") + PercMaggiorazione
+        + QStringLiteral(") * 0.01 - (") + PercSconto + QStringLiteral(") * 0.01) AS RETTIFICATO")
+        + f.from + f.where;
+    const QString giorni = dati.perGiorno ? QStringLiteral("ANNO, MESE, GIORNO, ") : QString();
+    const QString sql = QStringLiteral("WITH S AS MATERIALIZED (") + interna
+        + QStringLiteral(") SELECT ") + giorni
+        + QStringLiteral("TIPO, IVA, SUM(RETTIFICATO) AS IMPORTO, "
+                         "SUM(CASE WHEN NETTO > 0 THEN RETTIFICATO * NETTOSOSP / NETTO ELSE 0 END) "
+                         "AS INCASSO FROM S GROUP BY ")
+        + giorni + QStringLiteral("TIPO, IVA");
+    {
+        QSqlQuery q = fonte.vendite->exec(sql, f.params);
+        while (q.next()) {
+            const int k = aliquote.slot(num(q, "IVA"));
+            const int riga = rigaDel(dati.perGiorno ? giorno(q) : QDate());
+            if (k < 0 || riga < 0)
+                continue;
+            Somme &s = somme[riga];
+            const double importo = num(q, "IMPORTO");
+            const QString tipo = q.value(QStringLiteral("TIPO")).toString();
+            s.tot[k] += importo;
+            if (tipo == QLatin1String("SC"))
+                s.sc[k] += importo;
+            else if (tipo == QLatin1String("RI"))
+                s.ri[k] += importo;
+            else if (tipo == QLatin1String("FA"))
+                s.fa[k] += importo;
+            s.incasso[k] += num(q, "INCASSO");
+        }
+    }
+
+    // The confirmed customer invoices of the days, whole days, every cash desk.
+    {
+        QSqlQuery q = fonte.sede->exec(
+            QStringLiteral(
+                "SELECT DATAOPERAZIONE, IVA1 AS IVA, COUNT(IVA1) AS NR, "
+                "SUM(COALESCE(LORDOIVA1, 0) - COALESCE(LORDOIVA1, 0) * COALESCE(SCONTO, 0) / 100) "
+                "AS NETTO FROM M_FatturaT WHERE FTTIPOELABORAZIONE = 'D' "
+                "AND DATAOPERAZIONE >= :DATAINIZIO AND DATAOPERAZIONE < :DATAFINE "
+                "GROUP BY DATAOPERAZIONE, IVA1"),
+            {{QStringLiteral("DATAINIZIO"), dati.inizio.date()},
+                {QStringLiteral("DATAFINE"), dati.fine.date().addDays(1)}});
+        while (q.next()) {
+            const QDate d
+                = SqlDialect::fromDb(q.value(QStringLiteral("DATAOPERAZIONE")), FieldKind::Date)
+                      .toDate();
+            for (int i = 0; i < out.size(); ++i) {
+                if (dati.perGiorno && out[i].riepilogo.DATA != d)
+                    continue;
+                RiepilogoIva &iva = out[i].iva;
+                const int nr = intero(q, "NR");
+                const double netto = num(q, "NETTO");
+                iva.NR_FATTURE_SOSPESI += nr;
+                iva.IMP_FATTURE_SOSPESI += netto;
+                const int k = aliquote.slot(num(q, "IVA"));
+                if (k >= 0) {
+                    somme[i].fas[k] += netto;
+                    iva.NR_FAS[k] += nr;
+                }
+            }
+        }
+    }
+
+    for (int i = 0; i < out.size(); ++i) {
+        RiepilogoIva &iva = out[i].iva;
+        const Somme &s = somme[i];
+        for (int k = 0; k < 4; ++k) {
+            const double r = aliquote.r[k];
+            iva.IMP_SC[k] = dueDecimali(s.sc[k]);
+            iva.IMP_RI[k] = dueDecimali(s.ri[k]);
+            iva.IMP_FA[k] = dueDecimali(s.fa[k]);
+            iva.IMP_TOT[k] = dueDecimali(s.tot[k]);
+            iva.IMP_INCASSO[k] = dueDecimali(s.incasso[k]);
+            iva.IMP_FAS[k] = dueDecimali(s.fas[k]);
+            iva.IMP_IVA_SC[k] = dueDecimali(s.sc[k] * r / (100 + r));
+            iva.IMP_IVA_RI[k] = dueDecimali(s.ri[k] * r / (100 + r));
+            iva.IMP_IVA_TOT[k] = double(UtilsCurrency::RoundCurrency(s.incasso[k] * r / (100 + r)));
+            iva.IMP_IVA_FA[k] = double(UtilsCurrency::RoundCurrency(s.fas[k] * r / (100 + r)));
+        }
+    }
+    return out;
+}

@@ -1,0 +1,175 @@
+#include "RigheRiepilogo.h"
+
+#include "Utility.h"
+#include "UtilsCurrency.h"
+
+namespace {
+
+constexpr quint8 AllineaFine = 1;
+
+QString importo(double v)
+{
+    return UtilsCurrency::FormatTwoDecimals(v);
+}
+
+QString conteggio(double v)
+{
+    return QString::number(qRound64(v));
+}
+
+QString dataOra(const QDateTime &t)
+{
+    return t.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+}
+
+QString data(const QDateTime &t)
+{
+    return t.date().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QStringList filtri(const TDatiStampaRiepIncassi &d)
+{
+    QStringList out;
+    if (d.sala != 0)
+        out << QStringLiteral("Sala: %1").arg(d.descrizioneSala);
+    if (!d.utente.isEmpty())
+        out << QStringLiteral("Utente: %1").arg(d.utente);
+    if (d.cassa != 0)
+        out << QStringLiteral("Cassa: %1").arg(d.cassa);
+    return out;
+}
+
+class Righe {
+public:
+    Righe(int colonnaNr, int colonnaImporto)
+        : m_nr(colonnaNr)
+        , m_imp(colonnaImporto)
+    {
+    }
+    void testo(const QString &t) { m_righe << t; }
+    void riga(const QString &etichetta, const QString &nr, const QString &imp)
+    {
+        QString line = etichetta;
+        if (!nr.isEmpty())
+            PlaceText(line, nr, quint16(qMax(0, m_nr)), AllineaFine, QLatin1Char(' '));
+        if (!imp.isEmpty())
+            PlaceText(line, imp, quint16(qMax(0, m_imp)), AllineaFine, QLatin1Char(' '));
+        m_righe << line;
+    }
+    QStringList righe() const { return m_righe; }
+
+private:
+    int m_nr, m_imp;
+    QStringList m_righe;
+};
+
+} // namespace
+
+QStringList RigheStampanteConti(
+    const RiepilogoIncassi &r, const IntestazioneRighe &testa, int colonnaNr, int colonnaImporto)
+{
+    Righe o(colonnaNr, colonnaImporto);
+    o.testo(testa.ragioneSociale);
+    o.testo(QStringLiteral("STAMPA RIEPILOGO INCASSI"));
+    o.testo(QStringLiteral("Stampato: %1").arg(dataOra(testa.stampato)));
+    o.testo(QStringLiteral("Periodo dal ") + data(testa.dati.inizio));
+    o.testo(QStringLiteral("al ") + data(testa.dati.fine));
+    for (const QString &f : filtri(testa.dati))
+        o.testo(f);
+    o.testo(QString());
+    o.riga(QString(), QStringLiteral("Nr."), QStringLiteral("Totale"));
+    o.riga(QStringLiteral("Scontrini"), conteggio(r.SCONTRININR), importo(r.SCONTRINIIMP));
+    o.riga(QStringLiteral("Scontrini netti (A)"), {}, importo(r.SCONTRININETTIIMP));
+    o.riga(QStringLiteral("Ricevute"), conteggio(r.RICEVUTENR), importo(r.RICEVUTEIMP));
+    o.testo(r.rangeRicevute.testoModulo());
+    o.riga(QStringLiteral("Ricevute nette (B)"), {}, importo(r.RICEVUTENETTEIMP));
+    o.riga(QStringLiteral("Ricevute Asporto (C)"), conteggio(r.RICEVUTEASPNR),
+        importo(r.RICEVUTEASPORTOIMP));
+    o.riga(QStringLiteral("Fatture"), conteggio(r.FATTURENR), importo(r.FATTUREIMP));
+    o.testo(r.rangeFatture.testoModulo());
+    o.riga(QStringLiteral("Fatture nette (D)"), {}, importo(r.FATTURENETTEIMP));
+    o.riga(QStringLiteral("Fatt. vers. contanti(E)"), conteggio(r.NR_FATTUREVERSCONT),
+        importo(r.FATTUREVERSCONT));
+    o.testo(r.rangeFattureVersModulo());
+    o.riga(QStringLiteral("Fatture Asporto (F)"), conteggio(r.FATTUREASPNR),
+        importo(r.FATTUREASPORTOIMP));
+    o.riga(QStringLiteral("Tot. Fatt. nette (D+E+F)"), {}, importo(r.TOTFATTNETTE()));
+    o.riga(QStringLiteral("Vendite lorde"), {}, importo(r.VENDITELORDE()));
+    o.riga(QStringLiteral("Buoni"), {}, importo(r.BUONI));
+    o.riga(QStringLiteral("Badge"), {}, importo(r.BADGE));
+    o.testo(QStringLiteral(" Convenzionati: %1").arg(importo(r.BADGEC)));
+    o.testo(QStringLiteral(" Abituali: %1").arg(importo(r.BADGEALTRI)));
+    o.riga(QStringLiteral("Ticket"), {}, importo(r.TICKET));
+    o.riga(QStringLiteral("Sospesi (G)"), {}, importo(r.SOSPESI()));
+    o.riga(QStringLiteral("Vendite nette (H)"), {}, importo(r.VENDITENETTE()));
+    o.riga(QStringLiteral("Vers.cont + Vend.nette(E+H)"), {}, importo(r.TOTVENDITENETTE()));
+    o.riga(QStringLiteral("Carte di credito (I)"), {}, importo(r.CARTEDICREDITO));
+    o.riga(QStringLiteral("Inc.netto (L=A+B+C+D+F+I)"), {}, importo(r.INCASSONETTO()));
+    o.riga(QStringLiteral("Importo scontato (M)"), {}, importo(r.IMPORTOSCONTATO));
+    o.riga(QStringLiteral("Inc.netto + Sconto(L+M)"), {}, importo(r.INCASSONETTOSCONTATO()));
+    o.riga(QStringLiteral("Coperti con badge"), conteggio(r.COPERTIBADGE), {});
+    o.riga(QStringLiteral("Coperti con Buoni"), conteggio(r.COPERTIBUONI), {});
+    o.riga(QStringLiteral("Coperti totali"), conteggio(r.TOTALECOPERTI), {});
+    return o.righe();
+}
+
+QStringList RigheCRF(const RiepilogoIncassi &r, const IntestazioneRighe &testa, int larghezza)
+{
+    // Both columns at the roll's width: a value shares its label's line, or stands alone.
+    Righe o(larghezza, larghezza);
+    auto su
+        = [&o](const QString &etichetta, const QString &valore) { o.riga(etichetta, {}, valore); };
+    auto solo = [&o](const QString &valore) { o.riga(QString(), {}, valore); };
+    o.testo(QStringLiteral("STAMPA RIEPILOGO INCASSI"));
+    o.testo(QStringLiteral("Stampato:%1").arg(dataOra(testa.stampato)));
+    o.testo(QStringLiteral("Periodo da ") + data(testa.dati.inizio));
+    o.testo(QStringLiteral("a ") + data(testa.dati.fine));
+    for (const QString &f : filtri(testa.dati))
+        o.testo(f);
+    o.testo(QString());
+    solo(QStringLiteral("Nr./Totale"));
+    su(QStringLiteral("Scontrini"), conteggio(r.SCONTRININR));
+    solo(importo(r.SCONTRINIIMP));
+    o.testo(QStringLiteral("Scontrini netti (A)"));
+    solo(importo(r.SCONTRININETTIIMP));
+    su(QStringLiteral("Ricevute"), conteggio(r.RICEVUTENR));
+    solo(importo(r.RICEVUTEIMP));
+    o.testo(QStringLiteral("Ricevute nette (B)"));
+    solo(importo(r.RICEVUTENETTEIMP));
+    su(QStringLiteral("Ricevute Asporto (C)"), conteggio(r.RICEVUTEASPNR));
+    solo(importo(r.RICEVUTEASPORTOIMP));
+    su(QStringLiteral("Fatture"), conteggio(r.FATTURENR));
+    solo(importo(r.FATTUREIMP));
+    o.testo(QStringLiteral("Fatture nette (D)"));
+    solo(importo(r.FATTURENETTEIMP));
+    su(QStringLiteral("Fatt.vers.contanti(E)"), conteggio(r.NR_FATTUREVERSCONT));
+    solo(importo(r.FATTUREVERSCONT));
+    su(QStringLiteral("Fatture Asporto (F)"), conteggio(r.FATTUREASPNR));
+    solo(importo(r.FATTUREASPORTOIMP));
+    o.testo(QStringLiteral("Tot. Fatt. nette D+E+F"));
+    solo(importo(r.TOTFATTNETTE()));
+    o.testo(QStringLiteral("Vendite lorde"));
+    solo(importo(r.VENDITELORDE()));
+    su(QStringLiteral("Buoni"), importo(r.BUONI));
+    su(QStringLiteral("Badge"), importo(r.BADGE));
+    o.testo(QStringLiteral(" Convenzionati: %1").arg(importo(r.BADGEC)));
+    o.testo(QStringLiteral(" Abituali: %1").arg(importo(r.BADGEALTRI)));
+    su(QStringLiteral("Ticket"), importo(r.TICKET));
+    su(QStringLiteral("Sospesi (G)"), importo(r.SOSPESI()));
+    o.testo(QStringLiteral("Vendite nette (H)"));
+    solo(importo(r.VENDITENETTE()));
+    o.testo(QStringLiteral("Tot.vers.cont+V.nette E+H"));
+    solo(importo(r.TOTVENDITENETTE()));
+    o.testo(QStringLiteral("Carte di credito (I)"));
+    solo(importo(r.CARTEDICREDITO));
+    o.testo(QStringLiteral("Inc. netto L=A+B+C+D+F+I"));
+    solo(importo(r.INCASSONETTO()));
+    o.testo(QStringLiteral("Importo scontato (M)"));
+    solo(importo(r.IMPORTOSCONTATO));
+    o.testo(QStringLiteral("Inc. netto + Sconto L+M"));
+    solo(importo(r.INCASSONETTOSCONTATO()));
+    su(QStringLiteral("Coperti con badge"), conteggio(r.COPERTIBADGE));
+    su(QStringLiteral("Coperti con Buoni"), conteggio(r.COPERTIBUONI));
+    su(QStringLiteral("Coperti totali"), conteggio(r.TOTALECOPERTI));
+    return o.righe();
+}

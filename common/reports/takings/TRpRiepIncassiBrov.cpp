@@ -1,0 +1,386 @@
+#include "TRpRiepIncassiBrov.h"
+
+#include "Database.h"
+#include "DbError.h"
+
+#include <QLocale>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace {
+
+constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
+
+double dueDecimali(double v)
+{
+    return QString::number(v, 'f', 2).toDouble();
+}
+
+double ivaContenuta(double lordo, double aliquota)
+{
+    return dueDecimali(lordo * aliquota / (aliquota + 100));
+}
+
+double num(const QSqlQuery &q, const char *name)
+{
+    return q.value(QLatin1String(name)).toDouble();
+}
+
+QString imp(double v)
+{
+    return RiepIncassiReport::importo(v);
+}
+
+} // namespace
+
+double RiepilogoBrov::IVA_IMP_RICEVUTE() const
+{
+    return ivaContenuta(RICEVUTE_LORDO, IVA_PERC);
+}
+
+double RiepilogoBrov::IVA_IMP_FATTURE() const
+{
+    return ivaContenuta(FATTURE_LORDO, IVA_PERC);
+}
+
+double RiepilogoBrov::IVA_IMP_VEN(int k) const
+{
+    return ivaContenuta(VEN_LORDO[k], IVA_PERC_VEN[k]);
+}
+
+double RiepilogoBrov::TOT_VEN_DETT_LORDO() const
+{
+    return VEN_LORDO[0] + VEN_LORDO[1] + VEN_LORDO[2] + VEN_LORDO[3];
+}
+
+double RiepilogoBrov::TOT_VEN_DETT_SOSP() const
+{
+    return VEN_SOSP[0] + VEN_SOSP[1] + VEN_SOSP[2] + VEN_SOSP[3];
+}
+
+double RiepilogoBrov::TOT_VEN_DETT_IVA() const
+{
+    return IVA_IMP_VEN(0) + IVA_IMP_VEN(1) + IVA_IMP_VEN(2) + IVA_IMP_VEN(3);
+}
+
+int RiepilogoBrov::CodiceAttivita(const QString &codice)
+{
+    static const QStringList codici {QString(), QStringLiteral("PA"), QStringLiteral("BR"),
+        QStringLiteral("BE"), QStringLiteral("BH")};
+    const qsizetype i = codici.indexOf(codice);
+    return i < 0 ? 0 : int(i);
+}
+
+RiepilogoBrov RiepilogoBrov::Calcola(
+    Database &db, const TDatiStampaRiepIncassi &dati, int cassaPostazione, const AliquoteIva &a)
+{
+    RiepilogoBrov r;
+    for (int k = 0; k < 4; ++k)
+        r.IVA_PERC_VEN[k] = a.r[k];
+    int coperto = 0, hotel = 0;
+    double conv = 0;
+    {
+        QSqlQuery c = db.exec(QStringLiteral(
+            "SELECT CODICECOPERTO, CT_CLIENTE_HOTEL, CONVLIREEURO FROM Cliente WHERE ID = 1"));
+        if (c.next()) {
+            coperto = int(std::lround(num(c, "CODICECOPERTO")));
+            hotel = int(std::lround(num(c, "CT_CLIENTE_HOTEL")));
+            conv = num(c, "CONVLIREEURO");
+        }
+        QSqlQuery t = db.exec(QStringLiteral("SELECT IVA FROM TAB_CASS WHERE ID = :ID"),
+            {{QStringLiteral("ID"), cassaPostazione}});
+        if (t.next())
+            r.IVA_PERC = num(t, "IVA");
+    }
+
+    QVariantMap p {{QStringLiteral("DATAINIZIO"), dati.inizio},
+        {QStringLiteral("DATAFINE"), dati.fine}, {QStringLiteral("HOTEL"), hotel},
+        {QStringLiteral("COPERTO"), coperto}};
+    QString where = QStringLiteral(" WHERE T.DATAEMISSIONEDOC >= :DATAINIZIO "
+                                   "AND T.DATAEMISSIONEDOC <= :DATAFINE "
+                                   "AND T.DD_TIPO_CONTO IN ('NO', 'AS')");
+    if (dati.cassa != 0) {
+        where += QStringLiteral(" AND T.CASSA = :CASSA");
+        p.insert(QStringLiteral("CASSA"), dati.cassa);
+    }
+    // Old-currency cash at the venue's rate, each sale's share to the cent; without a
+    // rate it counts nothing.
+    QString euro = QStringLiteral("0");
+    if (conv != 0) {
+        euro = QStringLiteral("ROUND(CAST(COALESCE(T.IMPEURO, 0) / :CONV AS NUMERIC), 2)");
+        p.insert(QStringLiteral("CONV"), conv);
+    }
+    const QString sql
+        = QStringLiteral(
+              "SELECT CONTO, TIPO, ATTIVITA, SUM(NETTO) AS NETTO, SUM(BUONO) AS BUONO, "
+              "SUM(TICKET) AS TICKET, SUM(CASE WHEN ALBERGO = 1 THEN BADGE ELSE 0 END) AS HOTEL, "
+              "SUM(CASE WHEN ALBERGO = 0 AND CB <> 0 THEN BADGE ELSE 0 END) AS CREDITO, "
+              "SUM(BADGE) AS BADGE, SUM(CONTANTE) AS CONTANTE, SUM(EURO) AS EURO, "
+              "SUM(POS) AS POS, SUM(MANCIA) AS MANCIA, SUM(COPERTI) AS COPERTI FROM ("
+              "SELECT T.DD_TIPO_CONTO AS CONTO, T.TIPODOCUMENTO AS TIPO, "
+              "COALESCE(T.DD_TIPO_ATTIVITA, '') AS ATTIVITA, COALESCE(T.IMPORTONETTO, 0) AS NETTO, "
+              "COALESCE(T.IMPBUONO, 0) AS BUONO, COALESCE(T.IMPTICKET, 0) AS TICKET, "
+              "COALESCE(T.IMPBADGE, 0) AS BADGE, COALESCE(T.CLIENTEBADGE, 0) AS CB, "
+              "CASE WHEN COALESCE(T.CLIENTEBADGE, 0) = :HOTEL THEN 1 ELSE 0 END AS ALBERGO, "
+              "COALESCE(T.IMPCONTANTI, 0) - COALESCE(T.RESTO, 0) AS CONTANTE, ")
+        + euro
+        + QStringLiteral(
+            " AS EURO, COALESCE(T.IMPCARTACREDITO, 0) - COALESCE(T.IMPMANCIA, 0) AS POS, "
+            "COALESCE(T.IMPMANCIA, 0) AS MANCIA, COALESCE((SELECT SUM(D.QTAORDINATA) FROM "
+            "VENDITAD D WHERE D.PROGRESSIVO = T.PROGRESSIVO AND D.FRAZIONAMENTO = "
+            "T.FRAZIONAMENTO AND +D.ARTICOLO = :COPERTO), 0) AS COPERTI FROM VENDITAT T")
+        + where + QStringLiteral(") S GROUP BY CONTO, TIPO, ATTIVITA");
+    {
+        QSqlQuery q = db.exec(sql, p);
+        while (q.next()) {
+            const int c
+                = q.value(QStringLiteral("CONTO")).toString() == QLatin1String("AS") ? 1 : 0;
+            const QString tipo = q.value(QStringLiteral("TIPO")).toString();
+            const double netto = num(q, "NETTO");
+            const double sosp = num(q, "BUONO") + num(q, "TICKET") + num(q, "BADGE");
+            if (c == 0) {
+                const int att = CodiceAttivita(q.value(QStringLiteral("ATTIVITA")).toString());
+                if (att > 0) {
+                    r.ATTIVITA_LORDO[att - 1] += netto;
+                    r.ATTIVITA_NR_COPERTI[att - 1] += int(std::lround(num(q, "COPERTI")));
+                }
+                if (tipo == QLatin1String("RI")) {
+                    r.RICEVUTE_LORDO += netto;
+                    r.RICEVUTE_SOSP += sosp;
+                } else if (tipo == QLatin1String("FA")) {
+                    r.FATTURE_LORDO += netto;
+                    r.FATTURE_SOSP += sosp;
+                }
+            }
+            r.CREDITO[c] += num(q, "CREDITO");
+            r.BUONI[c] += num(q, "BUONO");
+            r.TICKET[c] += num(q, "TICKET");
+            r.HOTEL[c] += num(q, "HOTEL");
+            r.CONTANTE[c] += num(q, "CONTANTE") + num(q, "EURO");
+            r.POS[c] += num(q, "POS");
+            r.MANCE[c] += num(q, "MANCIA");
+        }
+    }
+    // Retail lines by rate; all of a sale with a badge customer is suspended.
+    {
+        QSqlQuery q = db.exec(
+            QStringLiteral(
+                "SELECT COALESCE(D.IVA, 0) AS IVA, "
+                "SUM(COALESCE(D.PREZZOUNITARIO, 0) * COALESCE(D.QTAORDINATA, 0)) AS LORDO, "
+                "SUM(CASE WHEN COALESCE(T.CLIENTEBADGE, 0) <> 0 THEN "
+                "COALESCE(D.PREZZOUNITARIO, 0) * COALESCE(D.QTAORDINATA, 0) ELSE 0 END) "
+                "AS SOSP FROM VENDITAT T JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
+                "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO")
+                + where + QStringLiteral(" AND T.DD_TIPO_CONTO = 'AS' GROUP BY COALESCE(D.IVA, 0)"),
+            p);
+        while (q.next()) {
+            const int k = a.slot(num(q, "IVA"));
+            if (k < 0)
+                continue;
+            r.VEN_LORDO[k] += num(q, "LORDO");
+            r.VEN_SOSP[k] += num(q, "SOSP");
+        }
+    }
+    // Cash-outs ("U") and cash differences ("D"), with their sign.
+    {
+        QVariantMap u {
+            {QStringLiteral("DATA_INIZIO"), dati.inizio}, {QStringLiteral("DATA_FINE"), dati.fine}};
+        QString s = QStringLiteral("SELECT CD_CAUSALE, SUM(IM_IMPORTO) AS SUM_IMP_LIRE, "
+                                   "SUM(IM_EURO) AS SUM_IMP_EURO FROM M_USCITE "
+                                   "WHERE DT_MOV >= :DATA_INIZIO AND DT_MOV <= :DATA_FINE");
+        if (dati.cassa != 0) {
+            s += QStringLiteral(" AND CT_CASSA = :CT_CASSA");
+            u.insert(QStringLiteral("CT_CASSA"), dati.cassa);
+        }
+        QSqlQuery q = db.exec(s + QStringLiteral(" GROUP BY CD_CAUSALE"), u);
+        while (q.next()) {
+            const QString causale = q.value(QStringLiteral("CD_CAUSALE")).toString();
+            const double v = num(q, "SUM_IMP_LIRE") + num(q, "SUM_IMP_EURO");
+            if (causale == QLatin1String("U"))
+                r.USCITE_CASSA = v;
+            else if (causale == QLatin1String("D"))
+                r.DIFF_CASSA = v;
+        }
+    }
+    // Customers' cash payments closing their credits; 0 when they cannot be read.
+    try {
+        QSqlQuery q = db.exec(
+            QStringLiteral("SELECT SUM(CONTANTI) AS TOT_VERSAMENTI FROM VERSAMENTI "
+                           "WHERE DATAORAINSERIMENTO >= :DATAINIZIO "
+                           "AND DATAORAINSERIMENTO <= :DATAFINE"),
+            {{QStringLiteral("DATAINIZIO"), dati.inizio}, {QStringLiteral("DATAFINE"), dati.fine}});
+        if (q.next())
+            r.VERSAMENTI_TOT = num(q, "TOT_VERSAMENTI");
+    } catch (const DbError &e) {
+        qWarning("RiepilogoBrov: versamenti non letti: %s", qPrintable(e.message()));
+    }
+    return r;
+}
+
+TRpRiepIncassiBrov::TRpRiepIncassiBrov(const TDatiStampaRiepIncassi &dati, const RiepilogoBrov &r,
+    const AliquoteIva &aliquote, const OpzioniReportIncassi &opzioni)
+    : BandReport([] {
+        ReportPageSetup s;
+        s.margins = QMarginsF(12, 10, 12, 10);
+        s.title = QStringLiteral("Riepilogo incassi");
+        return s;
+    }())
+    , m_dati(dati)
+    , m_r(r)
+    , m_aliquote(aliquote)
+    , m_opzioni(opzioni)
+{
+}
+
+ReportBand TRpRiepIncassiBrov::pageHeader(const ReportPageInfo &)
+{
+    const double w = pageSetup().contentWidth();
+    const QLocale it(QLocale::Italian, QLocale::Italy);
+    const QString formato = QStringLiteral("dd/MM/yyyy hh:mm:ss");
+    ReportBand band(32);
+    band.addText(QRectF(0, 0, w / 2, 5), m_opzioni.companyName, ReportFont::sans(9, true));
+    band.addText(QRectF(w / 2, 0, w / 2, 5),
+        QStringLiteral("Data e ora stampa: ") + it.toString(m_opzioni.printedAt, formato),
+        ReportFont::sans(8), Right);
+    band.addText(QRectF(0, 6, w, 8), QStringLiteral("Riepilogo incassi"),
+        ReportFont::sans(14, true), Qt::AlignCenter);
+    band.addBox(QRectF(0, 15, w, 7), m_opzioni.frameWidth, m_opzioni.bandColor);
+    band.addText(QRectF(2, 15, 25, 7), QStringLiteral("Periodo dal :"), ReportFont::sans(9, true));
+    band.addText(QRectF(28, 15, 100, 7),
+        it.toString(m_dati.inizio, formato) + QStringLiteral(" al ")
+            + it.toString(m_dati.fine, formato),
+        ReportFont::sans(9));
+    if (m_dati.cassa != 0) {
+        band.addText(QRectF(130, 15, 14, 7), QStringLiteral("Cassa:"), ReportFont::sans(9, true));
+        band.addText(QRectF(144, 15, 8, 7), QString::number(m_dati.cassa), ReportFont::sans(9));
+        band.addText(QRectF(152, 15, w - 152, 7), m_opzioni.descrizioneCassa, ReportFont::sans(9));
+    }
+    const ReportFont bold = ReportFont::sans(8.5, true);
+    band.addBox(QRectF(0, 24, w, 6), m_opzioni.frameWidth, m_opzioni.bandColor);
+    const QStringList titoli {QStringLiteral("Lordo"), QStringLiteral("Incassato"),
+        QStringLiteral("Sospesi"), QStringLiteral("Importo IVA"), QStringLiteral("IVA %")};
+    band.addText(QRectF(2, 24, 60, 6), QStringLiteral("Riepilogo"), bold);
+    for (int c = 0; c < titoli.size(); ++c)
+        band.addText(QRectF(64 + c * 24, 24, 22, 6), titoli[c], bold, Right);
+    return band;
+}
+
+ReportBand TRpRiepIncassiBrov::pageFooter(const ReportPageInfo &)
+{
+    ReportBand band(7);
+    band.addPageNumber(QRectF(0, 2, pageSetup().contentWidth(), 5), QStringLiteral("Pagina: %1"),
+        ReportFont::sans(8), Right);
+    return band;
+}
+
+ReportBand TRpRiepIncassiBrov::detail(int)
+{
+    const RiepilogoBrov &r = m_r;
+    const double rowH = 4.6;
+    ReportBand band;
+    double y = 0;
+    auto riga = [&](const QString &etichetta, const QStringList &valori, bool forte = false) {
+        const ReportFont f = ReportFont::sans(8.5, forte);
+        band.addText(QRectF(0, y, 62, rowH), etichetta, f);
+        for (int c = 0; c < valori.size(); ++c)
+            if (!valori[c].isNull())
+                band.addText(QRectF(64 + c * 24, y, 22, rowH), valori[c], f, Right);
+        y += rowH;
+    };
+    auto perc
+        = [](double v) { return QLocale(QLocale::Italian, QLocale::Italy).toString(v, 'f', 2); };
+    riga(QStringLiteral("  Ricevute"),
+        {imp(r.RICEVUTE_LORDO), imp(r.RICEVUTE_INC()), imp(r.RICEVUTE_SOSP),
+            imp(r.IVA_IMP_RICEVUTE()), perc(r.IVA_PERC)});
+    riga(QStringLiteral("  Fatture"),
+        {imp(r.FATTURE_LORDO), imp(r.FATTURE_INC()), imp(r.FATTURE_SOSP), imp(r.IVA_IMP_FATTURE()),
+            perc(r.IVA_PERC)});
+    riga(QStringLiteral("Totale cuvomat  "),
+        {imp(r.RICEVUTE_LORDO + r.FATTURE_LORDO), imp(r.RICEVUTE_INC() + r.FATTURE_INC()),
+            imp(r.RICEVUTE_SOSP + r.FATTURE_SOSP), imp(r.IVA_IMP_RICEVUTE() + r.IVA_IMP_FATTURE())},
+        true);
+    for (int k = 0; k < 4; ++k) {
+        const double a = m_aliquote.r[k];
+        const QString etichetta = a > 0 ? QStringLiteral("  Vendite al ")
+                + QLocale(QLocale::Italian, QLocale::Italy)
+                      .toString(a, 'g', QLocale::FloatingPointShortest)
+                + QStringLiteral("%")
+                                        : QStringLiteral("  Vendite esenti");
+        riga(etichetta,
+            {imp(r.VEN_LORDO[k]), imp(r.VEN_INC(k)), imp(r.VEN_SOSP[k]), imp(r.IVA_IMP_VEN(k)),
+                perc(a)});
+    }
+    riga(QStringLiteral("Totale vendite al dettaglio  "),
+        {imp(r.TOT_VEN_DETT_LORDO()), imp(r.TOT_VEN_DETT_LORDO() - r.TOT_VEN_DETT_SOSP()),
+            imp(r.TOT_VEN_DETT_SOSP()), imp(r.TOT_VEN_DETT_IVA())},
+        true);
+    const double totLordo = r.TOT_VEN_DETT_LORDO() + r.RICEVUTE_LORDO + r.FATTURE_LORDO;
+    const double totSosp = r.TOT_VEN_DETT_SOSP() + r.RICEVUTE_SOSP + r.FATTURE_SOSP;
+    riga(QStringLiteral("Totale vendite  "),
+        {imp(totLordo), imp(totLordo - totSosp), imp(totSosp),
+            imp(r.TOT_VEN_DETT_IVA() + r.IVA_IMP_RICEVUTE() + r.IVA_IMP_FATTURE())},
+        true);
+    for (const char *l : {"  Tabacchi", "  Telefono", "  Varie Ricavo"})
+        riga(QString::fromLatin1(l), {});
+    riga(QStringLiteral("Totale vendite  "), {}, true);
+    y += 2;
+    const QStringList colonne {
+        QStringLiteral("Cuvomat"), QStringLiteral("Dettaglio"), QStringLiteral("Totale")};
+    auto tre = [&](const QString &etichetta, const double(&v)[2], bool forte = false) {
+        riga(etichetta, {imp(v[0]), imp(v[1]), imp(v[0] + v[1])}, forte);
+    };
+    riga(QStringLiteral("  Sospesi"), colonne, true);
+    tre(QStringLiteral("  Buoni"), r.BUONI);
+    tre(QStringLiteral("  HOTEL (badge)"), r.HOTEL);
+    tre(QStringLiteral("  Ticket"), r.TICKET);
+    tre(QStringLiteral("  Credito"), r.CREDITO);
+    const double sospesi[2] = {r.TOT_SOSPESI(0), r.TOT_SOSPESI(1)};
+    tre(QStringLiteral("  Totale sospesi  "), sospesi, true);
+    y += 2;
+    riga(QStringLiteral("  Incasso effettivo"), colonne, true);
+    tre(QStringLiteral("  Contante"), r.CONTANTE);
+    tre(QStringLiteral("  POS"), r.POS);
+    riga(QStringLiteral("  Versamenti  a chiusura crediti"),
+        {QString(), QString(), imp(r.VERSAMENTI_TOT)});
+    riga(QStringLiteral("Totale incassato  "),
+        {imp(r.TOT_INC(0)), imp(r.TOT_INC(1)), imp(r.TOT_INC_TOT())}, true);
+    tre(QStringLiteral("  Mance"), r.MANCE);
+    riga(QStringLiteral("  Spese o uscite di cassa"), {QString(), QString(), imp(r.USCITE_CASSA)});
+    riga(QStringLiteral("  Diff. Cassa"), {QString(), QString(), imp(r.DIFF_CASSA)});
+    riga(QStringLiteral("Saldo  "), {QString(), QString(), imp(r.SALDO_TOT())}, true);
+    y += 2;
+    riga(QStringLiteral("  Riepilogo x att. di cuvomat"),
+        {QStringLiteral("Lordo"), QStringLiteral("Nr. Coperti")}, true);
+    const char *attivita[]
+        = {"  Passanti", "  Banchetti Ristorante", "  Banchetti Esterni", "  Banchetti Hotel"};
+    double lordo = 0;
+    int coperti = 0;
+    for (int k = 0; k < 4; ++k) {
+        riga(QString::fromLatin1(attivita[k]),
+            {imp(r.ATTIVITA_LORDO[k]), QString::number(r.ATTIVITA_NR_COPERTI[k])});
+        lordo += r.ATTIVITA_LORDO[k];
+        coperti += r.ATTIVITA_NR_COPERTI[k];
+    }
+    riga(QStringLiteral("Totale  "), {imp(lordo), QString::number(coperti)}, true);
+    band.setHeight(y + 1);
+    return band;
+}
+
+ReportDocument TRpRiepIncassiBrov::Documento(Database &db, const TDatiStampaRiepIncassi &dati,
+    int cassaPostazione, const OpzioniReportIncassi &opzioni)
+{
+    const AliquoteIva aliquote = AliquoteIva::Leggi(db);
+    TRpRiepIncassiBrov report(
+        dati, RiepilogoBrov::Calcola(db, dati, cassaPostazione, aliquote), aliquote, opzioni);
+    ReportDocument doc = report.build();
+    doc.title = QStringLiteral("Riepilogo incassi");
+    return doc;
+}
+
+void StampaRiepIncassiBrov(Database &db, const TDatiStampaRiepIncassi &dati, int cassaPostazione,
+    const OpzioniReportIncassi &opzioni, const ReportDestination &destinazione,
+    ReportDevices &devices)
+{
+    ReportOutput::send(
+        TRpRiepIncassiBrov::Documento(db, dati, cassaPostazione, opzioni), destinazione, devices);
+}
