@@ -125,8 +125,10 @@ QString sqlVendite(const FonteIncassi &fonte, const FiltroVendite &f, bool perGi
 {
     const QString interna = QStringLiteral("SELECT ")
         + (perGiorno ? colonneGiorno(fonte) : QString())
-        + QStringLiteral("T.TIPODOCUMENTO AS TIPO, "
-                         "CASE WHEN T.DD_TIPO_CONTO = 'AS' THEN 1 ELSE 0 END AS ASPORTO, ")
+        + QStringLiteral("T.TIPODOCUMENTO AS TIPO, ")
+        + (fonte.conAsporto
+                ? QStringLiteral("CASE WHEN T.DD_TIPO_CONTO = 'AS' THEN 1 ELSE 0 END AS ASPORTO, ")
+                : QStringLiteral("0 AS ASPORTO, "))
         + z(QStringLiteral("T.IMPORTONETTO")) + QStringLiteral(" AS NETTO, ") + NettoIncassato
         + QStringLiteral(" AS NETTOSOSP, ") + z(QStringLiteral("T.NUMERORICEVUTA"))
         + QStringLiteral(" AS NRIC, ") + z(QStringLiteral("T.NUMEROFATTURA"))
@@ -237,7 +239,7 @@ QList<FattureGiorno> fattureContanti(const FonteIncassi &fonte, const TDatiStamp
                                  "SUM(COALESCE(LORDOIVA1, 0)) AS LORDO FROM M_FATTURATVERSA "
                                  "WHERE FT_TIPOSTAMPA = 'C' AND DATAOPERAZIONE >= :DATAINIZIO "
                                  "AND DATAOPERAZIONE < :DATAFINE");
-    if (dati.cassa != 0) {
+    if (dati.cassa != 0 && fonte.fattureDellaCassa) {
         // One cash desk: an invoice's day (at midnight) against the period's instants, the
         // end excluded; as days, so that both engines compare alike.
         const auto giornoDa = [](const QDateTime &t) {
