@@ -90,8 +90,11 @@ ReportDocument DocumentoRiepIncassiSondeo(Database &mat, Database &prova,
         d.operatore = 0;
     OpzioniReportIncassi o = opzioni;
     o.descrizioneCassa = DescrizioneCassa(mat, d.cassa);
+    o.intestazioneTotale = QStringLiteral("Totale €");
     RiepIncassiReport report(d, {RiepIncassiReport::Pagina {{}, {RigheSondeo(s)}}}, o);
-    return report.build();
+    ReportDocument doc = report.build();
+    doc.title = QStringLiteral("Riepilogo incassi");
+    return doc;
 }
 
 void PrintTakingsSummary(Database &mat, Database &prova, const TDatiStampaRiepIncassi &dati,

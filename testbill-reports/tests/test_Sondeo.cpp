@@ -138,7 +138,7 @@ TEST_P(Sondeo, TakingsReportTextAndPdf)
     PrintTakingsSummary(*mat, *prova, d, false, ReportDestination::pdf(pdf), rec);
     const QString text = TestSupport::pdfToText(pdf);
     for (const char *s : {"Riepilogo incassi", "Periodo dal :", "31/03/2026 08:00:00",
-             "Cassa:", "Cassa sala", "Conti prova", "Fatture versamenti contanti (B)",
+             "Cassa:", "Cassa sala", "Totale €", "Conti prova", "Fatture versamenti contanti (B)",
              "Incasso Netto (H = G+D+A-F)", "Coperti totali", "Pagina: 1"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression("Conti prova\\s+1\\s+24,00")))
