@@ -174,7 +174,7 @@ TWnSondeo::TWnSondeo(Database &mat, Database &prova, QWidget *parent)
     auto *sel = new QGroupBox(QStringLiteral("Selezione dati riepilogo"), central);
     auto *selLayout = new QGridLayout(sel);
     const QLocale it(QLocale::Italian, QLocale::Italy);
-    const QString oggi = it.toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString oggi = it.toString(QDate::currentDate(), QStringLiteral("dd/MM/yyyy"));
     DEInizio = new QLineEdit(oggi, sel);
     MeOraIni = new QLineEdit(QStringLiteral("00.00"), sel);
     DEFine = new QLineEdit(oggi, sel);

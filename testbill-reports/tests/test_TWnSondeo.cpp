@@ -77,6 +77,16 @@ TEST_P(Window, TotalsWithAndWithoutNormalBills)
     EXPECT_EQ(w->EtNrOperazioni->text(), "0");
 }
 
+TEST_P(Window, TodayWholeDayAtStart)
+{
+    TWnSondeo fresh(*mat, *prova);
+    QDateTime a, b;
+    fresh.CheckPeriod(&a, &b);
+    EXPECT_EQ(a, QDateTime(QDate::currentDate(), QTime(0, 0)));
+    EXPECT_EQ(b, QDateTime(QDate::currentDate(), QTime(23, 59, 59)));
+    EXPECT_TRUE(fresh.RbRiepIncassi->isChecked());
+}
+
 TEST_P(Window, BadDateOrTimeEndsTheAction)
 {
     w->EtVendite->setText("x");
