@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "DbError.h"
 #include "DemoVenueCopy.h"
 #include "ReportDevicesRecorder.h"
 #include "Session.h"
@@ -188,6 +189,17 @@ TEST_P(Sondeo, EmptyingRemovesEveryTestBillAndNothingElse)
     EXPECT_EQ(rows(*prova, "Venditad"), 0);
     EXPECT_EQ(rows(*prova, "M_Varianti"), 0);
     EXPECT_EQ(rows(*mat, "Venditat"), 2); // the normal sales stay
+}
+
+TEST_P(Sondeo, EmptyingThatFailsLeavesEveryTestBill)
+{
+    TDmSondeo dm(*mat, *prova);
+    // The variants' table gone: its deletion, the last, fails.
+    prova->exec("DROP TABLE M_Varianti");
+    EXPECT_THROW(dm.EmptyTestBills(), DbError);
+    EXPECT_FALSE(prova->inTransaction());
+    EXPECT_EQ(rows(*prova, "Venditat"), 3);
+    EXPECT_EQ(rows(*prova, "Venditad"), 4);
 }
 
 POS_INSTANTIATE_ON_ENGINES(Sondeo);
