@@ -15,6 +15,7 @@
 
 #include <QGuiApplication>
 #include <QSqlQuery>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -131,7 +132,28 @@ void showPlan(Database &db, const TDatiStampaRiepIncassi &d, const char *what)
     const QString explain = db.driver() == DriverKind::Sqlite
         ? QStringLiteral("EXPLAIN QUERY PLAN ")
         : QStringLiteral("EXPLAIN ");
-    QSqlQuery q = db.exec(explain + sql, params);
+    // PostgreSQL cannot prepare an EXPLAIN: this diagnostic writes the run's own values
+    // (dates and numbers) into the text.
+    QString text = explain + sql;
+    QStringList names = params.keys();
+    std::sort(names.begin(), names.end(),
+        [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &name : names) {
+        const QVariant v = params.value(name);
+        QString literal;
+        if (v.typeId() == QMetaType::QDateTime)
+            literal = QStringLiteral("'%1'").arg(v.toDateTime().toString(Qt::ISODateWithMs));
+        else if (v.typeId() == QMetaType::QDate)
+            literal = QStringLiteral("'%1'").arg(v.toDate().toString(Qt::ISODate));
+        else if (v.typeId() == QMetaType::QString)
+            literal = QStringLiteral("'%1'").arg(v.toString());
+        else
+            literal = v.toString();
+        text.replace(QLatin1Char(':') + name, literal, Qt::CaseInsensitive);
+    }
+    QSqlQuery q(db.connection());
+    if (!q.exec(db.translate(text)))
+        return;
     std::fprintf(stderr, "-- plan of %s (%s):\n", what, EngineLabel());
     while (q.next()) {
         const QString row = db.driver() == DriverKind::Sqlite

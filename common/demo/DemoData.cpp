@@ -4,6 +4,8 @@
 #include "PasswordHash.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <algorithm>
 
 namespace {
 
@@ -11,6 +13,7 @@ const QString mat = QString::fromLatin1(Alias::Mat);
 const QString cfg = QString::fromLatin1(Alias::Config);
 const QString tap = QString::fromLatin1(Alias::Tap);
 const QString palm = QString::fromLatin1(Alias::Palm);
+const QString prova = QString::fromLatin1(Alias::Prova);
 
 // The audit stamp of rows loaded by the demo.
 const QString demoUser = QStringLiteral("DEMO");
@@ -376,6 +379,59 @@ QList<DemoTable> users()
     return t;
 }
 
+// Test bills of the day the venue was made, as the tills copy them with SalvaSondeo set:
+// at both cash desks, in both rooms, by two operators, with covers and a variant. Their
+// numbers lie far above the ones the tills give, whose test bills replace a copy of the
+// same number.
+QList<DemoTable> testBills()
+{
+    constexpr int firstNumber = 90000;
+    const QDate today = QDate::currentDate();
+    const auto at = [&](int h, int m) { return QDateTime(today, QTime(h, m)); };
+    struct Line {
+        int bill, row, article;
+        double qta, price;
+    };
+    const QList<Line> lines = {{1, 1, 1, 2, 2.00}, {1, 2, 20, 1, 10.00}, {1, 3, 30, 1, 18.00},
+        {1, 4, 70, 1, 2.50}, {2, 1, 1, 4, 2.00}, {2, 2, 50, 2, 7.00}, {2, 3, 52, 2, 8.50},
+        {2, 4, 72, 4, 5.00}, {3, 1, 75, 2, 1.20}, {3, 2, 76, 1, 3.50}};
+    struct Bill {
+        int id, table, till, operatore;
+        QDateTime at;
+    };
+    const QList<Bill> bills
+        = {{1, 3, 1, 1, at(12, 40)}, {2, 22, 1, 2, at(20, 15)}, {3, 0, 2, 1, at(21, 30)}};
+    QList<QVariantList> heads, rows;
+    for (const Bill &b : bills) {
+        double total = 0;
+        for (const Line &l : lines)
+            if (l.bill == b.id)
+                total += l.qta * l.price;
+        if (b.id == 2)
+            total += 2 * 2.00; // the variant
+        heads << QVariantList {firstNumber + b.id, 1, b.table, b.till, b.operatore, b.at, total,
+            total, "CP", b.at, total, 0.0};
+    }
+    for (const Line &l : lines) {
+        const Article *a = std::find_if(std::begin(articles), std::end(articles),
+            [&](const Article &x) { return x.id == l.article; });
+        rows << QVariantList {firstNumber + l.bill, 1, l.row, l.article, l.qta, l.price,
+            QString::fromUtf8(a->description), bills[l.bill - 1].operatore};
+    }
+    QList<DemoTable> t;
+    t << table(prova, "Venditat",
+        "PROGRESSIVO FRAZIONAMENTO NTAVOLO CASSA OPERATORE DATAINSERIMENTO IMPORTO IMPORTONETTO "
+        "TIPODOCUMENTO DATAEMISSIONEDOC IMPCONTANTI IMPBADGE",
+        heads);
+    t << table(prova, "Venditad",
+        "PROGRESSIVO FRAZIONAMENTO RIGA ARTICOLO QTAORDINATA PREZZOUNITARIO DESCRIZIONE "
+        "CT_CAMERIERE",
+        rows);
+    t << table(prova, "M_Varianti", "PROGRESSIVO FRAZIONAMENTO RIGA ID_VARIANTE DESCRIZIONE PREZZO",
+        {{firstNumber + 2, 1, 2, 1, "Con mozzarella di bufala", 2.00}});
+    return t;
+}
+
 } // namespace
 
 QList<DemoLogin> demoLogins()
@@ -396,5 +452,5 @@ QList<QPair<int, QString>> demoPrintSectors()
 
 QList<DemoTable> demoTables()
 {
-    return masterData() + venue() + touchLayout() + handhelds() + users();
+    return masterData() + venue() + touchLayout() + handhelds() + users() + testBills();
 }

@@ -95,7 +95,7 @@ ReportBand RiepIncassiReport::pageHeader(const ReportPageInfo &)
     band.addBox(QRectF(0, 33, w, 6), m_opzioni.frameWidth, m_opzioni.bandColor);
     band.addText(QRectF(2, 33, 70, 6), QStringLiteral("Riepilogo"), bold);
     band.addText(QRectF(72, 33, 18, 6), QStringLiteral("Nr."), bold, Right);
-    band.addText(QRectF(92, 33, 30, 6), QStringLiteral("Totale"), bold, Right);
+    band.addText(QRectF(92, 33, 30, 6), m_opzioni.intestazioneTotale, bold, Right);
     band.addText(QRectF(126, 33, w - 128, 6), QStringLiteral("Note"), bold);
     return band;
 }

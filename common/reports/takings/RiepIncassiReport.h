@@ -13,6 +13,7 @@ struct OpzioniReportIncassi {
     double frameWidth = 0.2;
     QDateTime printedAt = QDateTime::currentDateTime();
     QString descrizioneCassa; // TAB_CASS DESCRIZIONE of the chosen cash desk
+    QString intestazioneTotale = QStringLiteral("Totale"); // heading of the amounts' column
 };
 
 // One printed line of a takings page: a label, the "Nr." and "Totale" columns and a note.

@@ -125,8 +125,10 @@ QString sqlVendite(const FonteIncassi &fonte, const FiltroVendite &f, bool perGi
 {
     const QString interna = QStringLiteral("SELECT ")
         + (perGiorno ? colonneGiorno(fonte) : QString())
-        + QStringLiteral("T.TIPODOCUMENTO AS TIPO, "
-                         "CASE WHEN T.DD_TIPO_CONTO = 'AS' THEN 1 ELSE 0 END AS ASPORTO, ")
+        + QStringLiteral("T.TIPODOCUMENTO AS TIPO, ")
+        + (fonte.conAsporto
+                ? QStringLiteral("CASE WHEN T.DD_TIPO_CONTO = 'AS' THEN 1 ELSE 0 END AS ASPORTO, ")
+                : QStringLiteral("0 AS ASPORTO, "))
         + z(QStringLiteral("T.IMPORTONETTO")) + QStringLiteral(" AS NETTO, ") + NettoIncassato
         + QStringLiteral(" AS NETTOSOSP, ") + z(QStringLiteral("T.NUMERORICEVUTA"))
         + QStringLiteral(" AS NRIC, ") + z(QStringLiteral("T.NUMEROFATTURA"))
@@ -139,12 +141,16 @@ QString sqlVendite(const FonteIncassi &fonte, const FiltroVendite &f, bool perGi
                          "WHEN K.ID IS NOT NULL AND COALESCE(K.RAPPORTO, '') = :RAPP THEN 1 "
                          "ELSE 2 END AS CLASSEBADGE, ")
         + ImportoSconto
+        // The sale's cover lines through the lines' key: "+" keeps the engine off the
+        // article index, which would read every cover line of the history for each sale.
         + QStringLiteral(
             " AS SCONTO, COALESCE((SELECT SUM(CAST(ROUND(COALESCE(D.QTAORDINATA, 0)) AS INTEGER)) "
             "FROM VENDITAD D WHERE D.PROGRESSIVO = T.PROGRESSIVO "
-            "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO AND D.ARTICOLO = :COPERTO), 0) AS COPERTI")
+            "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO AND +D.ARTICOLO = :COPERTO), 0) AS COPERTI")
         + f.from + f.where;
-    QString sql = QStringLiteral("SELECT ")
+    // Each sale's row is worked out once and then summed: an inlined row would run its
+    // cover lines' look-up again for every sum that reads them.
+    QString sql = QStringLiteral("WITH S AS MATERIALIZED (") + interna + QStringLiteral(") SELECT ")
         + (perGiorno ? QStringLiteral("ANNO, MESE, GIORNO, ") : QString())
         + QStringLiteral(
             "SUM(CASE WHEN TIPO = 'SC' THEN NETTO ELSE 0 END) AS SCONTRINIIMP, "
@@ -177,8 +183,7 @@ QString sqlVendite(const FonteIncassi &fonte, const FiltroVendite &f, bool perGi
             "SUM(SCONTO) AS IMPORTOSCONTATO, SUM(COPERTI) AS TOTALECOPERTI, "
             "SUM(CASE WHEN IMPBADGE <> 0 THEN COPERTI ELSE 0 END) AS COPERTIBADGE, "
             "SUM(CASE WHEN IMPBADGE = 0 AND BUONO <> 0 THEN COPERTI ELSE 0 END) AS COPERTIBUONI "
-            "FROM (")
-        + interna + QStringLiteral(") S");
+            "FROM S");
     if (perGiorno)
         sql += QStringLiteral(" GROUP BY ANNO, MESE, GIORNO ORDER BY ANNO, MESE, GIORNO");
     return sql;
@@ -234,7 +239,7 @@ QList<FattureGiorno> fattureContanti(const FonteIncassi &fonte, const TDatiStamp
                                  "SUM(COALESCE(LORDOIVA1, 0)) AS LORDO FROM M_FATTURATVERSA "
                                  "WHERE FT_TIPOSTAMPA = 'C' AND DATAOPERAZIONE >= :DATAINIZIO "
                                  "AND DATAOPERAZIONE < :DATAFINE");
-    if (dati.cassa != 0) {
+    if (dati.cassa != 0 && fonte.fattureDellaCassa) {
         // One cash desk: an invoice's day (at midnight) against the period's instants, the
         // end excluded; as days, so that both engines compare alike.
         const auto giornoDa = [](const QDateTime &t) {
@@ -391,11 +396,12 @@ QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
         + QStringLiteral(") * 0.01 - (") + PercSconto + QStringLiteral(") * 0.01) AS RETTIFICATO")
         + f.from + f.where;
     const QString giorni = dati.perGiorno ? QStringLiteral("ANNO, MESE, GIORNO, ") : QString();
-    const QString sql = QStringLiteral("SELECT ") + giorni
+    const QString sql = QStringLiteral("WITH S AS MATERIALIZED (") + interna
+        + QStringLiteral(") SELECT ") + giorni
         + QStringLiteral("TIPO, IVA, SUM(RETTIFICATO) AS IMPORTO, "
                          "SUM(CASE WHEN NETTO > 0 THEN RETTIFICATO * NETTOSOSP / NETTO ELSE 0 END) "
-                         "AS INCASSO FROM (")
-        + interna + QStringLiteral(") S GROUP BY ") + giorni + QStringLiteral("TIPO, IVA");
+                         "AS INCASSO FROM S GROUP BY ")
+        + giorni + QStringLiteral("TIPO, IVA");
     {
         QSqlQuery q = fonte.vendite->exec(sql, f.params);
         while (q.next()) {

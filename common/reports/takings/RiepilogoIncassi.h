@@ -19,11 +19,16 @@ struct FonteIncassi {
     Database *sede = nullptr;
     QString campoData = QStringLiteral("DATAEMISSIONEDOC");
     QString tabelleSede;
+    // Takeaway receipts and invoices apart (DD_TIPO_CONTO "AS"); off: with the others.
+    bool conAsporto = true;
+    // The cash-payment invoices of one cash desk when the summary is for one; off: of
+    // every cash desk whatever the filter.
+    bool fattureDellaCassa = true;
 
     // The back office: everything on the venue's database.
     static FonteIncassi Sede(Database *db)
     {
-        return {db, db, QStringLiteral("DATAEMISSIONEDOC"), {}};
+        return {db, db, QStringLiteral("DATAEMISSIONEDOC"), {}, true, true};
     }
 };
 

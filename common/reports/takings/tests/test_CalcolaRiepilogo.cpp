@@ -1,4 +1,5 @@
 // The aggregation against sums worked out by hand from the fixture's sales.
+#include "Catalogue.h"
 #include "Database.h"
 #include "RiepilogoIncassi.h"
 #include "TakingsFixture.h"
@@ -179,6 +180,34 @@ TEST_P(Takings, VatSplitPerDay)
     EXPECT_DOUBLE_EQ(rows[1].iva.IMP_FAS[0], 99);
     EXPECT_EQ(rows[2].iva.NR_FATTURE_SOSPESI, 1);
     EXPECT_EQ(rows[2].iva.NR_FAS[0], 0);
+}
+
+// The test bills: the same aggregation over the test-bill database by entry date, the
+// rooms and customers read from the venue's database.
+TEST_P(Takings, TestBillDatabaseWithTheVenuesTables)
+{
+    aliases->add(QLatin1String(Alias::Prova));
+    std::unique_ptr<Database> prova = TestSupport::TempAliases::create(QLatin1String(Alias::Prova));
+    const QDateTime at(QDate(2026, 3, 30), QTime(9, 0));
+    prova->exec("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, DATAINSERIMENTO, "
+                "TIPODOCUMENTO, IMPORTONETTO, IMPBADGE, CLIENTEBADGE, NTAVOLO) "
+                "VALUES (1, 1, :D, 'CP', 30, 10, 10, 1)",
+        {{"D", at}});
+    prova->exec("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, DATAINSERIMENTO, "
+                "TIPODOCUMENTO, IMPORTONETTO, NTAVOLO) VALUES (2, 1, :D, 'CP', 12, 2)",
+        {{"D", at}});
+    prova->exec("INSERT INTO Venditad (PROGRESSIVO, FRAZIONAMENTO, RIGA, ARTICOLO, QTAORDINATA) "
+                "VALUES (1, 1, 1, 900, 3)");
+    FonteIncassi fonte {
+        prova.get(), db.get(), QStringLiteral("DATAINSERIMENTO"), QStringLiteral(":CUVOMATEURO:")};
+    TDatiStampaRiepIncassi d = periodo();
+    d.sala = 1;
+    const RiepilogoIncassi r = CalcolaRiepilogo(fonte, d, true).first();
+    EXPECT_EQ(r.SONDEONR, 1);
+    EXPECT_DOUBLE_EQ(r.SONDEOIMP, 30);
+    EXPECT_DOUBLE_EQ(r.BADGEC, 10);
+    EXPECT_DOUBLE_EQ(r.COPERTIBADGE, 3);
+    EXPECT_DOUBLE_EQ(r.FATTUREVERSCONT, 150); // the venue's cash-payment invoices
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Takings,
