@@ -3,6 +3,7 @@
 #include "ArticleErrors.h"
 #include "AuditStamp.h"
 #include "Database.h"
+#include "DbError.h"
 #include "Query.h"
 #include "TDeskPrompter.h"
 #include "Table.h"
@@ -141,7 +142,8 @@ void TDmArtSubList::ScegliCodice(const QVariant &code)
                 t.append();
             else
                 t.edit();
-        } catch (const std::exception &) {
+        } catch (const RecordLockedError &) {
+            // Only a row held elsewhere means busy archives; any other failure keeps its cause.
             throw articles::ECodice(articles::ArchiviOccupati);
         }
     }

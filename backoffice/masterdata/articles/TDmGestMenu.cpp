@@ -3,6 +3,7 @@
 #include "ArticleErrors.h"
 #include "AuditStamp.h"
 #include "Database.h"
+#include "DbError.h"
 #include "TDeskPrompter.h"
 #include "Table.h"
 #include "Transaction.h"
@@ -181,7 +182,8 @@ void TDmGestMenu::ScegliArticolo(int article)
                 d.append();
             else
                 d.edit();
-        } catch (const std::exception &) {
+        } catch (const RecordLockedError &) {
+            // Only a row held elsewhere means busy archives; any other failure keeps its cause.
             throw articles::ECodice(articles::ArchiviOccupati);
         }
     }

@@ -130,7 +130,8 @@ void TDmMenuGiorno::MettiInSlot(int article)
     if (!d.isEditing()) {
         try {
             d.edit();
-        } catch (const std::exception &) {
+        } catch (const RecordLockedError &) {
+            // Only a row held elsewhere means busy archives; any other failure keeps its cause.
             throw articles::ECodice(articles::ArchiviOccupati);
         }
     }

@@ -1,6 +1,7 @@
 #include "TDmConfigTouch.h"
 
 #include "Database.h"
+#include "DbError.h"
 #include "TDmTouchLookup.h"
 #include "Table.h"
 #include "Transaction.h"
@@ -53,11 +54,14 @@ TDmConfigTouch::TDmConfigTouch(Database *touch, desk::TDmTouchLookup *lookup, QO
         if (crlf != text)
             ds.setValue(QStringLiteral("DD_DESCRIZIONE"), crlf);
     };
-    // The elements go first; a failure there does not keep the group.
+    // The elements go first: a failure there stops the delete, so no element is left
+    // without its group.
     g.events().beforeDelete = [this](Dataset &ds) {
         try {
             DeleteElementiGruppo(ds.value(ID).toInt());
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
+            throwOperationError(QStringLiteral("TDmConfigTouch"), QStringLiteral("DeleteGruppo"),
+                QStringLiteral("Impossibile eliminare gli elementi del gruppo"), e);
         }
     };
     g.events().afterDelete = [this](Dataset &) { m_elementi->refresh(); };

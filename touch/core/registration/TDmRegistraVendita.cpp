@@ -153,11 +153,16 @@ void TDmRegistraVendita::ChiusuraOperazioneNorm(bool stampa, bool parcheggia, lo
     }
     m_vendita = bill;
     // The messages of the closed sale served the document and the export only; the
-    // open order's own messages (fraction 0) stay with it.
+    // open order's own messages (fraction 0) stay with it. Left behind they would reach
+    // the next document of this number, so the operator is told.
     try {
         m_cuvo.exec(s("DELETE FROM W_Messaggi WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1"),
             {{s("P"), numero}});
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        m_ui.ShowMessage(TouchMessageKind::Errore,
+            operationMessage(s("TDmRegistraVendita"), s("ChiusuraOperazioneNorm"),
+                QStringLiteral("Messaggi della vendita nr. %1 non eliminati").arg(numero), e)
+                + QStringLiteral("\n\rLa vendita nr. %1 è registrata.").arg(numero));
     }
     flush();
 }

@@ -219,15 +219,21 @@ void TDmRegistraVendita::EliminaRigheOperazione(const QString &tabella, int nume
                     "DELETE FROM %1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO BETWEEN 0 AND 99")
                     .arg(nome),
             {{s("P"), numero}});
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        throwOperationError(s("TDmRegistraVendita"), s("EliminaRigheOperazione"),
+            QStringLiteral("Righe della vendita nr. %1 non eliminate da %2").arg(numero).arg(nome),
+            e);
     }
     db.flushTable(nome);
 }
 
 void TDmRegistraVendita::EliminaVendita(int numero)
 {
+    // All three tables or none: a sale never loses its lines and keeps its header.
+    Transaction tx(m_cuvo, Transaction::joinCaller);
     for (const char *t : {"Venditat", "Venditad", "M_Varianti"})
         EliminaRigheOperazione(QLatin1String(t), numero, m_cuvo);
+    tx.commit();
 }
 
 void TDmRegistraVendita::SetRigaBuono(

@@ -538,6 +538,50 @@ TEST_F(SaleRegistrationTest, ADocumentThatFailsLeavesTheSaleRegistered)
     EXPECT_EQ(count(db.cuvo(), "Venditat", banco.PROGRESSIVO), 1);
 }
 
+// The sale's messages that cannot be cleared after the close are told to the operator;
+// the sale stays registered.
+TEST_F(SaleRegistrationTest, MessagesLeftAfterTheCloseAreToldToTheOperator)
+{
+    const int numero = openOrder();
+    TFieldsVenditat b = bill(numero, "RI");
+    db.insert(db.cuvo(), "W_Messaggi",
+        {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", 1}, {"RIGA", 1}, {"ID_MESSAGGIO", 20}});
+    db.exec(db.cuvo(),
+        QStringLiteral("CREATE TRIGGER guasto BEFORE DELETE ON W_Messaggi WHEN OLD.FRAZIONAMENTO = "
+                       "1 BEGIN SELECT RAISE(ABORT, 'disco guasto'); END"));
+    EXPECT_NO_THROW(reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString()));
+    ASSERT_FALSE(db.ui.messages.isEmpty());
+    const QString told = db.ui.messages.last();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("1:TDmRegistraVendita.ChiusuraOperazioneNorm: "
+                                               "Messaggi della vendita nr. %1 non eliminati")
+                                    .arg(numero)))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("disco guasto"))) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral("La vendita nr. %1 è registrata.").arg(numero)));
+    EXPECT_EQ(count(db.cuvo(), "Venditat", numero), 1);
+}
+
+// Deleting a sale takes its header, lines and variants together, or none of them.
+TEST_F(SaleRegistrationTest, ASaleThatCannotBeDeletedWhollyKeepsEveryRow)
+{
+    const int numero = openOrder();
+    TFieldsVenditat b = bill(numero, "RI");
+    reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+    const int righe = count(db.cuvo(), "Venditad", numero);
+    ASSERT_GT(righe, 0);
+    db.exec(db.cuvo(),
+        QStringLiteral("CREATE TRIGGER guasto BEFORE DELETE ON M_Varianti BEGIN SELECT "
+                       "RAISE(ABORT, 'disco guasto'); END"));
+    try {
+        reg->EliminaVendita(numero);
+        ADD_FAILURE() << "a half-deleted sale passed for deleted";
+    } catch (const std::exception &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("disco guasto")));
+    }
+    EXPECT_EQ(count(db.cuvo(), "Venditat", numero), 1);
+    EXPECT_EQ(count(db.cuvo(), "Venditad", numero), righe);
+}
+
 TEST_F(SaleRegistrationTest, AHeaderThatCannotBeSavedKeepsTheDatabasesReason)
 {
     TFieldsVenditat b = bill(openOrder(), "RI");
