@@ -1,5 +1,7 @@
 #include "SchemaDialect.h"
 
+#include "DbError.h"
+#include "OperationError.h"
 #include "platform/db/SqlDialect.h"
 
 #include <QRegularExpression>
@@ -12,132 +14,12 @@
 
 namespace {
 
-// Names that one of the two engines will not take unquoted as a column or table.
-const QSet<QString> &reservedWords()
+QList<ColumnInfo> columnsOf(const TableDef &table)
 {
-    static const QSet<QString> words = {
-        "ALL",
-        "ANALYSE",
-        "ANALYZE",
-        "AND",
-        "ANY",
-        "ARRAY",
-        "AS",
-        "ASC",
-        "ASYMMETRIC",
-        "AUTHORIZATION",
-        "BINARY",
-        "BOTH",
-        "CASE",
-        "CAST",
-        "CHECK",
-        "COLLATE",
-        "COLLATION",
-        "COLUMN",
-        "CONCURRENTLY",
-        "CONSTRAINT",
-        "CREATE",
-        "CROSS",
-        "CURRENT_CATALOG",
-        "CURRENT_DATE",
-        "CURRENT_ROLE",
-        "CURRENT_SCHEMA",
-        "CURRENT_TIME",
-        "CURRENT_TIMESTAMP",
-        "CURRENT_USER",
-        "DEFAULT",
-        "DEFERRABLE",
-        "DELETE",
-        "DESC",
-        "DISTINCT",
-        "DO",
-        "DROP",
-        "ELSE",
-        "END",
-        "EXCEPT",
-        "EXISTS",
-        "FALSE",
-        "FETCH",
-        "FOR",
-        "FOREIGN",
-        "FREEZE",
-        "FROM",
-        "FULL",
-        "GRANT",
-        "GROUP",
-        "HAVING",
-        "ILIKE",
-        "IN",
-        "INDEX",
-        "INITIALLY",
-        "INNER",
-        "INSERT",
-        "INTERSECT",
-        "INTO",
-        "IS",
-        "ISNULL",
-        "JOIN",
-        "LATERAL",
-        "LEADING",
-        "LEFT",
-        "LIKE",
-        "LIMIT",
-        "LOCALTIME",
-        "LOCALTIMESTAMP",
-        "NATURAL",
-        "NOT",
-        "NOTNULL",
-        "NULL",
-        "OFFSET",
-        "ON",
-        "ONLY",
-        "OR",
-        "ORDER",
-        "OUTER",
-        "OVERLAPS",
-        "PLACING",
-        "PRIMARY",
-        "REFERENCES",
-        "RETURNING",
-        "RIGHT",
-        "SELECT",
-        "SESSION_USER",
-        "SET",
-        "SIMILAR",
-        "SOME",
-        "SYMMETRIC",
-        "TABLE",
-        "TABLESAMPLE",
-        "THEN",
-        "TO",
-        "TRAILING",
-        "TRUE",
-        "UNION",
-        "UNIQUE",
-        "UPDATE",
-        "USER",
-        "USING",
-        "VALUES",
-        "VARIADIC",
-        "VERBOSE",
-        "WHEN",
-        "WHERE",
-        "WINDOW",
-        "WITH",
-    };
-    return words;
-}
-
-bool isTextKind(FieldKind kind)
-{
-    return kind == FieldKind::Alpha || kind == FieldKind::Memo;
-}
-
-[[noreturn]] void fail(const QString &operation, const QSqlQuery &query)
-{
-    throw std::runtime_error(QStringLiteral("SchemaDialect.%1: %2")
-                                 .arg(operation, query.lastError().text())
-                                 .toStdString());
+    QList<ColumnInfo> out;
+    for (const FieldDef &f : table.fields)
+        out << ColumnInfo {f.name, f.kind, f.size};
+    return out;
 }
 
 // PostgreSQL's information_schema type to the canonical spelling.
@@ -201,37 +83,31 @@ const StoredIndex *StoredTable::index(const QString &name) const
     return nullptr;
 }
 
-SchemaDialect::SchemaDialect(SqlDriver driver, QString schema)
+SchemaDialect::SchemaDialect(DriverKind driver, QString schema)
     : m_driver(driver)
-    , m_schema(driver == SqlDriver::PostgreSQL ? schema.toLower() : QString())
+    , m_schema(driver == DriverKind::Postgres ? schema.toLower() : QString())
 {
 }
 
-SqlDriver SchemaDialect::driverOf(const QSqlDatabase &db)
+DriverKind SchemaDialect::driverOf(const QSqlDatabase &db)
 {
     const QString name = db.driverName();
     if (name == QLatin1String("QSQLITE"))
-        return SqlDriver::SQLite;
+        return DriverKind::Sqlite;
     if (name == QLatin1String("QPSQL"))
-        return SqlDriver::PostgreSQL;
-    throw std::runtime_error(
-        QStringLiteral("SchemaDialect.driverOf: driver non gestito: %1").arg(name).toStdString());
+        return DriverKind::Postgres;
+    throw OperationError(
+        QStringLiteral("SchemaDialect.driverOf: driver non gestito: %1").arg(name));
 }
 
 QString SchemaDialect::identifier(const QString &name) const
 {
-    if (!reservedWords().contains(name.toUpper()))
-        return name;
-    // Quoted, so spelt as the engine keeps unquoted names: PostgreSQL in lower case.
-    const QString spelt = m_driver == SqlDriver::PostgreSQL ? name.toLower() : name;
-    return QLatin1Char('"') + spelt + QLatin1Char('"');
+    return SqlDialect::identifier(m_driver, name);
 }
 
 QString SchemaDialect::tableName(const QString &table) const
 {
-    if (m_schema.isEmpty())
-        return identifier(table);
-    return m_schema + QLatin1Char('.') + identifier(table);
+    return SqlDialect::qualifiedTable(m_driver, table, m_schema);
 }
 
 QString SchemaDialect::indexName(const TableDef &table, const IndexDef &index) const
@@ -239,11 +115,7 @@ QString SchemaDialect::indexName(const TableDef &table, const IndexDef &index) c
     QString name = index.name;
     if (name.isEmpty())
         name = QStringLiteral("IDX_") + index.fields.join(QLatin1Char('_'));
-    // Index names share one namespace per database (SQLite) or schema (PostgreSQL).
-    QString full = table.name + QLatin1Char('_') + name;
-    if (m_driver == SqlDriver::PostgreSQL)
-        full = full.toLower().left(63);
-    return full;
+    return SqlDialect::indexName(m_driver, table.name, name);
 }
 
 QString SchemaDialect::columnType(const FieldDef &field) const
@@ -255,9 +127,7 @@ QString SchemaDialect::columnType(const FieldDef &field) const
 QString SchemaDialect::sqlType(const FieldDef &field) const
 {
     // One mapping from field kinds to column types for the whole program: the database layer's.
-    return SqlDialect::columnType(
-        m_driver == SqlDriver::PostgreSQL ? DriverKind::Postgres : DriverKind::Sqlite, field.kind,
-        field.size);
+    return SqlDialect::columnType(m_driver, field.kind, field.size);
 }
 
 bool SchemaDialect::isSoleAutoIncKey(const TableDef &table, const FieldDef &field)
@@ -266,104 +136,54 @@ bool SchemaDialect::isSoleAutoIncKey(const TableDef &table, const FieldDef &fiel
         && table.primaryKey.first().compare(field.name, Qt::CaseInsensitive) == 0;
 }
 
-QString SchemaDialect::columnDefinition(const TableDef &table, const FieldDef &field) const
-{
-    QString def = identifier(field.name) + QLatin1Char(' ');
-    if (isSoleAutoIncKey(table, field)) {
-        def += m_driver == SqlDriver::SQLite
-            ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")
-            : QStringLiteral("INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
-        return def;
-    }
-    // Other auto-increment fields still count by themselves on PostgreSQL (identity).
-    def += sqlType(field);
-    return def;
-}
-
 QStringList SchemaDialect::createSchemaStatements() const
 {
-    if (m_driver != SqlDriver::PostgreSQL || m_schema.isEmpty())
-        return {};
-    return {QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + m_schema};
-}
-
-QString SchemaDialect::kindComment(const TableDef &table, const FieldDef &field) const
-{
-    return QStringLiteral("COMMENT ON COLUMN %1.%2 IS '%3'")
-        .arg(tableName(table.name), identifier(field.name), fieldKindName(field.kind));
+    return SqlDialect::createSchemaStatements(m_driver, m_schema);
 }
 
 QStringList SchemaDialect::createTable(const TableDef &table) const
 {
-    QStringList parts;
-    bool keyInline = false;
-    for (const FieldDef &f : table.fields) {
-        parts << columnDefinition(table, f);
-        keyInline = keyInline || isSoleAutoIncKey(table, f);
-    }
-    if (!table.primaryKey.isEmpty() && !keyInline) {
-        QStringList key;
-        for (const QString &k : table.primaryKey)
-            key << identifier(k);
-        parts << QStringLiteral("PRIMARY KEY (%1)").arg(key.join(QStringLiteral(", ")));
-    }
-    QStringList statements = {QStringLiteral("CREATE TABLE %1 (%2)")
-                                  .arg(tableName(table.name), parts.join(QStringLiteral(", ")))};
-    if (m_driver == SqlDriver::PostgreSQL) {
-        // The column type cannot tell Money from Number: the comment keeps the kind.
-        for (const FieldDef &f : table.fields)
-            statements << kindComment(table, f);
-    }
-    return statements;
+    return SqlDialect::createTableStatements(
+        m_driver, table.name, columnsOf(table), table.primaryKey, m_schema);
 }
 
 QStringList SchemaDialect::addColumn(const TableDef &table, const FieldDef &field) const
 {
-    // A column added later cannot join the key, so it is a plain column here.
-    const QString def = identifier(field.name) + QLatin1Char(' ') + sqlType(field);
-    QStringList statements
-        = {QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(tableName(table.name), def)};
-    if (m_driver == SqlDriver::PostgreSQL)
-        statements << kindComment(table, field);
-    return statements;
+    return SqlDialect::addColumnStatements(
+        m_driver, table.name, ColumnInfo {field.name, field.kind, field.size}, m_schema);
 }
 
 QString SchemaDialect::createIndex(const TableDef &table, const IndexDef &index) const
 {
-    QStringList cols;
-    for (const QString &name : index.fields) {
-        const FieldDef *f = table.field(name);
-        const bool text = f && isTextKind(f->kind);
-        QString col = identifier(f ? f->name : name);
-        if (index.caseInsensitive && text)
-            col = m_driver == SqlDriver::SQLite ? col + QStringLiteral(" COLLATE NOCASE")
-                                                : QStringLiteral("lower(%1)").arg(col);
-        cols << col;
-    }
-    // On PostgreSQL the index goes into the table's schema by itself.
-    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), indexName(table, index),
-            tableName(table.name), cols.join(QStringLiteral(", ")));
+    IndexInfo info;
+    info.name = indexName(table, index);
+    info.fields = index.fields;
+    info.unique = index.unique;
+    info.caseInsensitive = index.caseInsensitive;
+    return SqlDialect::createIndexStatement(m_driver, table.name, info, columnsOf(table), m_schema);
 }
 
 QStringList SchemaDialect::tables(const QSqlDatabase &db) const
 {
     QSqlQuery q(db);
-    if (m_driver == SqlDriver::SQLite) {
-        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                   "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")))
-            fail(QStringLiteral("tables"), q);
+    if (m_driver == DriverKind::Sqlite) {
+        if (!q.exec(
+                QStringLiteral("SELECT name AS table_name FROM sqlite_master WHERE type = 'table' "
+                               "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")))
+            throwDbFailure(
+                QStringLiteral("SchemaDialect"), QStringLiteral("tables"), q.lastError().text());
     } else {
         q.prepare(QStringLiteral(
             "SELECT table_name FROM information_schema.tables "
             "WHERE table_schema = :s AND table_type = 'BASE TABLE' ORDER BY table_name"));
         q.bindValue(QStringLiteral(":s"), m_schema.isEmpty() ? QStringLiteral("public") : m_schema);
         if (!q.exec())
-            fail(QStringLiteral("tables"), q);
+            throwDbFailure(
+                QStringLiteral("SchemaDialect"), QStringLiteral("tables"), q.lastError().text());
     }
     QStringList result;
     while (q.next())
-        result << q.value(0).toString();
+        result << q.value(QStringLiteral("table_name")).toString();
     return result;
 }
 
@@ -381,15 +201,16 @@ std::optional<StoredTable> SchemaDialect::describe(
     StoredTable info;
     info.name = actualName;
     QSqlQuery q(db);
-    if (m_driver == SqlDriver::SQLite) {
+    if (m_driver == DriverKind::Sqlite) {
         QString createSql;
         q.prepare(
             QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = :n"));
         q.bindValue(QStringLiteral(":n"), actualName);
         if (!q.exec())
-            fail(QStringLiteral("describe"), q);
+            throwDbFailure(
+                QStringLiteral("SchemaDialect"), QStringLiteral("describe"), q.lastError().text());
         if (q.next())
-            createSql = q.value(0).toString();
+            createSql = q.value(QStringLiteral("sql")).toString();
         const bool autoInc
             = createSql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
 
@@ -398,15 +219,17 @@ std::optional<StoredTable> SchemaDialect::describe(
             + QString(actualName).replace(QLatin1Char('"'), QStringLiteral("\"\""))
             + QLatin1Char('"');
         if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted)))
-            fail(QStringLiteral("describe"), q);
+            throwDbFailure(
+                QStringLiteral("SchemaDialect"), QStringLiteral("describe"), q.lastError().text());
         QList<QPair<int, QString>> key;
         while (q.next()) {
             StoredColumn c;
-            c.name = q.value(1).toString();
-            c.type = canonicalSqliteType(q.value(2).toString());
-            c.autoIncrement = q.value(2).toString().trimmed().startsWith(
-                QLatin1String("AUTOINC"), Qt::CaseInsensitive);
-            const int pk = q.value(5).toInt();
+            c.name = q.value(QStringLiteral("name")).toString();
+            const QString declared = q.value(QStringLiteral("type")).toString();
+            c.type = canonicalSqliteType(declared);
+            c.autoIncrement
+                = declared.trimmed().startsWith(QLatin1String("AUTOINC"), Qt::CaseInsensitive);
+            const int pk = q.value(QStringLiteral("pk")).toInt();
             if (pk > 0)
                 key.append({pk, c.name});
             info.columns.append(c);
@@ -422,14 +245,15 @@ std::optional<StoredTable> SchemaDialect::describe(
         }
 
         if (!q.exec(QStringLiteral("PRAGMA index_list(%1)").arg(quoted)))
-            fail(QStringLiteral("describe"), q);
+            throwDbFailure(
+                QStringLiteral("SchemaDialect"), QStringLiteral("describe"), q.lastError().text());
         QList<StoredIndex> indexes;
         while (q.next()) {
-            if (q.value(3).toString() != QLatin1String("c"))
+            if (q.value(QStringLiteral("origin")).toString() != QLatin1String("c"))
                 continue; // the key's own index
             StoredIndex i;
-            i.name = q.value(1).toString();
-            i.unique = q.value(2).toInt() != 0;
+            i.name = q.value(QStringLiteral("name")).toString();
+            i.unique = q.value(QStringLiteral("unique")).toInt() != 0;
             indexes.append(i);
         }
         for (StoredIndex &i : indexes) {
@@ -438,12 +262,15 @@ std::optional<StoredTable> SchemaDialect::describe(
                 + QString(i.name).replace(QLatin1Char('"'), QStringLiteral("\"\""))
                 + QLatin1Char('"');
             if (!x.exec(QStringLiteral("PRAGMA index_xinfo(%1)").arg(qi)))
-                fail(QStringLiteral("describe"), x);
+                throwDbFailure(QStringLiteral("SchemaDialect"), QStringLiteral("describe"),
+                    x.lastError().text());
             while (x.next()) {
-                if (x.value(5).toInt() == 0)
+                if (x.value(QStringLiteral("key")).toInt() == 0)
                     continue; // auxiliary rowid column
-                i.fields << x.value(2).toString();
-                if (x.value(4).toString().compare(QLatin1String("NOCASE"), Qt::CaseInsensitive)
+                i.fields << x.value(QStringLiteral("name")).toString();
+                if (x.value(QStringLiteral("coll"))
+                        .toString()
+                        .compare(QLatin1String("NOCASE"), Qt::CaseInsensitive)
                     == 0)
                     i.caseInsensitive = true;
             }
@@ -456,24 +283,27 @@ std::optional<StoredTable> SchemaDialect::describe(
     q.prepare(QStringLiteral(
         "SELECT c.column_name, c.data_type, c.character_maximum_length, c.is_identity, "
         "col_description(format('%I.%I', c.table_schema, c.table_name)::regclass, "
-        "c.ordinal_position) "
+        "c.ordinal_position) AS commento "
         "FROM information_schema.columns c WHERE c.table_schema = :s AND c.table_name = :t "
         "ORDER BY c.ordinal_position"));
     q.bindValue(QStringLiteral(":s"), schema);
     q.bindValue(QStringLiteral(":t"), actualName);
     if (!q.exec())
-        fail(QStringLiteral("describe"), q);
+        throwDbFailure(
+            QStringLiteral("SchemaDialect"), QStringLiteral("describe"), q.lastError().text());
     while (q.next()) {
         StoredColumn c;
-        c.name = q.value(0).toString();
-        c.type = canonicalPgType(q.value(1).toString(), q.value(2).toInt());
-        c.autoIncrement = q.value(3).toString() == QLatin1String("YES");
-        c.comment = q.value(4).toString();
+        c.name = q.value(QStringLiteral("column_name")).toString();
+        c.type = canonicalPgType(q.value(QStringLiteral("data_type")).toString(),
+            q.value(QStringLiteral("character_maximum_length")).toInt());
+        c.autoIncrement = q.value(QStringLiteral("is_identity")).toString() == QLatin1String("YES");
+        c.comment = q.value(QStringLiteral("commento")).toString();
         info.columns.append(c);
     }
 
     q.prepare(QStringLiteral(
-        "SELECT ic.relname, i.indisunique, i.indisprimary, pg_get_indexdef(i.indexrelid, k, true) "
+        "SELECT ic.relname, i.indisunique, i.indisprimary, "
+        "pg_get_indexdef(i.indexrelid, k, true) AS definizione "
         "FROM pg_index i JOIN pg_class ic ON ic.oid = i.indexrelid "
         "JOIN pg_class tc ON tc.oid = i.indrelid JOIN pg_namespace n ON n.oid = tc.relnamespace "
         "CROSS JOIN LATERAL generate_series(1, i.indnatts) AS k "
@@ -481,11 +311,12 @@ std::optional<StoredTable> SchemaDialect::describe(
     q.bindValue(QStringLiteral(":s"), schema);
     q.bindValue(QStringLiteral(":t"), actualName);
     if (!q.exec())
-        fail(QStringLiteral("describe"), q);
+        throwDbFailure(
+            QStringLiteral("SchemaDialect"), QStringLiteral("describe"), q.lastError().text());
     while (q.next()) {
-        const QString name = q.value(0).toString();
-        const bool primary = q.value(2).toBool();
-        QString col = q.value(3).toString();
+        const QString name = q.value(QStringLiteral("relname")).toString();
+        const bool primary = q.value(QStringLiteral("indisprimary")).toBool();
+        QString col = q.value(QStringLiteral("definizione")).toString();
         bool lowered = false;
         if (col.startsWith(QLatin1String("lower("))) {
             lowered = true;
@@ -500,7 +331,7 @@ std::optional<StoredTable> SchemaDialect::describe(
         if (info.indexes.isEmpty() || info.indexes.last().name != name) {
             StoredIndex i;
             i.name = name;
-            i.unique = q.value(1).toBool();
+            i.unique = q.value(QStringLiteral("indisunique")).toBool();
             info.indexes.append(i);
         }
         info.indexes.last().fields << col;

@@ -2,6 +2,7 @@
 
 #include "Dataset.h"
 #include "DeskSaleDocuments.h"
+#include "OperationError.h"
 #include "Query.h"
 #include "SaleDocumentPrinter.h"
 #include "SerialPort.h"
@@ -32,10 +33,9 @@ SaleDocumentInput DeferredReceiptBatch::saleInput(int progressivo, int part)
     module.OpenSaleForPrint(progressivo);
     Query &sale = module.qryVenditat();
     if (!sale.locate(QStringLiteral("FRAZIONAMENTO"), {part}))
-        throw std::runtime_error(QStringLiteral("DeferredReceiptBatch: ricevuta %1/%2 non trovata")
-                                     .arg(progressivo)
-                                     .arg(part)
-                                     .toStdString());
+        throw OperationError(QStringLiteral("DeferredReceiptBatch: ricevuta %1/%2 non trovata")
+                                 .arg(progressivo)
+                                 .arg(part));
     SaleDocumentInput in;
     in.sale = &sale;
     in.lines = &module.tblVenditad();

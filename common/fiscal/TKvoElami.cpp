@@ -7,6 +7,7 @@
 #include "FiscalPrompter.h"
 #include "IniFile.h"
 #include "MemTable.h"
+#include "OperationError.h"
 #include "ProgramFolder.h"
 #include "ScontrinoXml.h"
 #include "TDmElami.h"
@@ -23,11 +24,6 @@
 #include <stdexcept>
 
 namespace {
-
-[[noreturn]] void errore(const QString &testo)
-{
-    throw std::runtime_error(testo.toStdString());
-}
 
 // Waits while the program goes on handling its events.
 void attendi(int ms)
@@ -117,15 +113,17 @@ void TKvoElami::Inizializza()
     if (IsAttivo())
         return;
     if (!m_driver)
-        errore(QStringLiteral("Fiskora: errore in inizializzazione Fiskora: nessun driver"));
+        throw OperationError(
+            QStringLiteral("Fiskora: errore in inizializzazione Fiskora: nessun driver"));
     const int r = m_driver->Activate(2);
     if (r < 0) {
-        errore(QStringLiteral("Fiskora: errore in inizializzazione Fiskora.\rI servizi di Fiskora "
-                              "sono disabilitati. Rimuovere l'errore, chiudere e riaprire "
-                              "l'applicazione.\rDettaglio dell'errore di Olivetti ELA-Manager: "
-                              "Codice %1: %2")
-                   .arg(r)
-                   .arg(descrizione(r)));
+        throw OperationError(
+            QStringLiteral("Fiskora: errore in inizializzazione Fiskora.\rI servizi di Fiskora "
+                           "sono disabilitati. Rimuovere l'errore, chiudere e riaprire "
+                           "l'applicazione.\rDettaglio dell'errore di Olivetti ELA-Manager: "
+                           "Codice %1: %2")
+                .arg(r)
+                .arg(descrizione(r)));
     }
     try {
         leggiImpostazioni();
@@ -175,7 +173,8 @@ void TKvoElami::leggiImpostazioni()
 void TKvoElami::SaveToIniFile()
 {
     if (!IsAttivo())
-        errore(QStringLiteral("KvoElami non è attivo. Errore in TKvoElami.SaveToIniFile"));
+        throw OperationError(
+            QStringLiteral("KvoElami non è attivo. Errore in TKvoElami.SaveToIniFile"));
     IniFile ini(IniFileName());
     const QString sezione = objectName() + QStringLiteral("Options");
     ini.eraseSection(sezione);
@@ -226,7 +225,7 @@ QString TKvoElami::GetNomeFileJob() const
 void TKvoElami::SaveToFile(const QString &testo, const QString &fileName)
 {
     if (QFileInfo::exists(fileName))
-        errore(
+        throw OperationError(
             QStringLiteral("Fiskora.SaveToFile(): esiste già un file con questo nome ") + fileName);
     static const QRegularExpression fineRiga(QStringLiteral("\r\n|\r|\n"));
     QStringList righe = testo.split(fineRiga);
@@ -238,7 +237,8 @@ void TKvoElami::SaveToFile(const QString &testo, const QString &fileName)
     QFile f(fileName);
     if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly)
         || f.write(CodePage::toSingleByte(uscita)) < 0) {
-        errore(QStringLiteral("Fiskora.SaveToFile(): impossibile scrivere il file ") + fileName);
+        throw OperationError(
+            QStringLiteral("Fiskora.SaveToFile(): impossibile scrivere il file ") + fileName);
     }
 }
 
@@ -246,20 +246,22 @@ int TKvoElami::InternalStampa(const QString &fileName, int tipo)
 {
     m_ultimoErrore = 0;
     if (!m_driver)
-        errore(QStringLiteral("Fiskora.InternalStampa: Fiskora non attivo"));
+        throw OperationError(QStringLiteral("Fiskora.InternalStampa: Fiskora non attivo"));
     const int r = m_driver->SendFileToINFolder(fileName);
     if (r < 0) {
-        errore(QStringLiteral("Fiskora.InternalStampa: SendFileToINFolder(). Dettaglio errore di "
-                              "Olivetti ELA-Manager: %1: %2")
-                   .arg(r)
-                   .arg(descrizione(r)));
+        throw OperationError(
+            QStringLiteral("Fiskora.InternalStampa: SendFileToINFolder(). Dettaglio errore di "
+                           "Olivetti ELA-Manager: %1: %2")
+                .arg(r)
+                .arg(descrizione(r)));
     }
     const int job = m_driver->Execute(QFileInfo(fileName).fileName());
     if (job <= 0) {
-        errore(QStringLiteral("Fiskora.InternalStampa: Execute(). Dettaglio errore di Olivetti "
-                              "ELA-Manager: %1: %2")
-                   .arg(job)
-                   .arg(descrizione(job)));
+        throw OperationError(
+            QStringLiteral("Fiskora.InternalStampa: Execute(). Dettaglio errore di Olivetti "
+                           "ELA-Manager: %1: %2")
+                .arg(job)
+                .arg(descrizione(job)));
     }
     AddJob(job, fileName, tipo);
     return job;
@@ -268,7 +270,7 @@ int TKvoElami::InternalStampa(const QString &fileName, int tipo)
 int TKvoElami::InviaComandoDiretto(int comando, const QString &parametro)
 {
     if (!IsAttivo())
-        errore(QStringLiteral("Fiskora.InviaComandoDiretto: Fiskora non attivo"));
+        throw OperationError(QStringLiteral("Fiskora.InviaComandoDiretto: Fiskora non attivo"));
     const QString nome = ElamiXml::GetNomeComando(comando, parametro);
     int r = LockEsclusivo(true);
     while (r < 0) {
@@ -298,7 +300,7 @@ int TKvoElami::InviaComandoDiretto(int comando, const QString &parametro)
     m_driver->EndWorkSession();
     r = m_driver->BeginWorkSession();
     if (r < 0) {
-        errore(
+        throw OperationError(
             QStringLiteral("Fiskora.InviaComandoDiretto: Errore nell'apertura della sessione di "
                            "lavoro (BeginWorkSession).\rDettaglio errore di Olivetti ELA-Manager: "
                            "%1 - %2.")
@@ -331,7 +333,7 @@ int TKvoElami::InviaComandoDiretto(int comando, const QString &parametro)
                 }
                 if (!m_notificaRicevuta) {
                     m_comandiInAttesa.removeOne(riga);
-                    errore(
+                    throw OperationError(
                         QStringLiteral("Fiskora.InviaComandoDiretto: nessuna risposta al comando "
                                        "%1 entro %2 ms.\rComando inviato: %3.")
                             .arg(nome)
@@ -353,7 +355,7 @@ int TKvoElami::InviaComandoDiretto(int comando, const QString &parametro)
 
     r = m_driver->DirectCommand(xml, risposta);
     if (r != 0) {
-        errore(
+        throw OperationError(
             QStringLiteral("Fiskora.InviaComandoDiretto: Errore durante l'invio del comando %1. "
                            "Dettaglio errore di Olivetti ELA-Manager: %2 - %3.\rComando inviato: "
                            "%4.\r\rUna volta risolto il problema, eseguire nuovamente il comando.")
@@ -392,7 +394,7 @@ QString TKvoElami::GetValueJob(int job) const
 {
     const qsizetype i = indiceJob(job);
     if (i < 0)
-        errore(QStringLiteral("Fiskora.GetValueJob: iIndex errato"));
+        throw OperationError(QStringLiteral("Fiskora.GetValueJob: iIndex errato"));
     const QString valore = m_jobs.at(i).section(QLatin1Char('='), 1);
     return valore.left(valore.lastIndexOf(QLatin1Char('|')));
 }
@@ -401,7 +403,7 @@ int TKvoElami::GetTipoJob(int job) const
 {
     const qsizetype i = indiceJob(job);
     if (i < 0)
-        errore(QStringLiteral("Fiskora.GetValueJob: iIndex errato"));
+        throw OperationError(QStringLiteral("Fiskora.GetValueJob: iIndex errato"));
     const QString valore = m_jobs.at(i);
     return ElamiNumeri::Intero(valore.mid(valore.lastIndexOf(QLatin1Char('|')) + 1), 1);
 }
@@ -410,7 +412,7 @@ void TKvoElami::DeleteJob(int job)
 {
     const qsizetype i = indiceJob(job);
     if (i < 0)
-        errore(QStringLiteral("Fiskora.DeleteJob: iIndex errato"));
+        throw OperationError(QStringLiteral("Fiskora.DeleteJob: iIndex errato"));
     m_jobs.removeAt(i);
 }
 
@@ -458,7 +460,7 @@ void TKvoElami::informazione(const QString &testo)
 void TKvoElami::controllaCrfInfo() const
 {
     if (m_crfInfo.IsEmpty())
-        errore(QStringLiteral(
+        throw OperationError(QStringLiteral(
             "Fiskora: il contenitore delle informazioni della CRF (TCrfInfo) è vuoto"));
 }
 
@@ -639,9 +641,10 @@ void TKvoElami::SendReceiptHeader(const QString &extra)
     const auto send = [this](const QString &parameter) {
         const int r = InviaComandoDiretto(ecFraseIntestazione, parameter);
         if (r < 0)
-            errore(QStringLiteral("Fiskora.SendReceiptHeader: intestazione non inviata (%1: %2)")
-                       .arg(r)
-                       .arg(descrizione(r)));
+            throw OperationError(
+                QStringLiteral("Fiskora.SendReceiptHeader: intestazione non inviata (%1: %2)")
+                    .arg(r)
+                    .arg(descrizione(r)));
     };
     // Typed texts are escaped: a "<" in a header line must not open another element.
     for (t.first(); !t.eof(); t.next()) {

@@ -3,6 +3,7 @@
 #include "BusFrame.h"
 #include "BusWindow.h"
 #include "MessageRegistry.h"
+#include "OperationError.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -24,11 +25,6 @@ QMutex folderMutex;
 QString folderOverride;
 std::atomic<int> answerWait {5000};
 constexpr int ConnectWait = 1000;
-
-[[noreturn]] void fail(const QString &text)
-{
-    throw std::runtime_error(QStringLiteral("LocalBus.folder: %1").arg(text).toStdString());
-}
 
 QString chosenFolder()
 {
@@ -139,12 +135,15 @@ QString LocalBus::folder()
     const QByteArray native = QFile::encodeName(path);
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (::mkdir(native.constData(), S_IRWXU) != 0 && errno != EEXIST)
-        fail(QStringLiteral("impossibile creare la cartella %1").arg(path));
+        throwFailure(QStringLiteral("LocalBus"), QStringLiteral("folder"),
+            QStringLiteral("impossibile creare la cartella %1").arg(path));
     struct stat st { };
     if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        fail(QStringLiteral("%1 non è una cartella").arg(path));
+        throwFailure(QStringLiteral("LocalBus"), QStringLiteral("folder"),
+            QStringLiteral("%1 non è una cartella").arg(path));
     if (st.st_uid != ::geteuid() || (st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        fail(QStringLiteral("la cartella %1 non è riservata all'utente").arg(path));
+        throwFailure(QStringLiteral("LocalBus"), QStringLiteral("folder"),
+            QStringLiteral("la cartella %1 non è riservata all'utente").arg(path));
     return path;
 }
 

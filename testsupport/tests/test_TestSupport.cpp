@@ -18,8 +18,8 @@ namespace {
 
 int count(Database &db, const QString &table)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table);
-    return q.next() ? q.value(0).toInt() : -1;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) AS QUANTI FROM ") + table);
+    return q.next() ? q.value(QStringLiteral("QUANTI")).toInt() : -1;
 }
 
 } // namespace
@@ -154,10 +154,11 @@ TEST_P(TempAliasesTest, TheSchemasGoAtTheEnd)
     other.useInSession();
     auto db = TempAliases::open(QStringLiteral("CUVOTAPEURO"));
     QSqlQuery q = db->exec(
-        QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = :S"),
+        QStringLiteral(
+            "SELECT COUNT(*) AS QUANTI FROM information_schema.schemata WHERE schema_name = :S"),
         {{QStringLiteral("S"), schema}});
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 0);
+    EXPECT_EQ(q.value(QStringLiteral("QUANTI")).toInt(), 0);
 }
 
 TEST_P(TempAliasesTest, SaleStationHasItsThreeAliasesAndItsTemporaryDatabase)

@@ -127,7 +127,8 @@ QString TDmArtSubList::Descrizione(const QVariant &code) const
         QStringLiteral("SELECT %1 FROM %2 WHERE ID = :ID")
             .arg(QLatin1String(info(m_kind).lookupField), QLatin1String(info(m_kind).lookupTable)),
         {{QStringLiteral("ID"), code.toLongLong()}});
-    return q.next() ? q.value(0).toString().toLower() : QStringLiteral("....");
+    return q.next() ? q.value(QLatin1String(info(m_kind).lookupField)).toString().toLower()
+                    : QStringLiteral("....");
 }
 
 void TDmArtSubList::ScegliCodice(const QVariant &code)

@@ -1,6 +1,7 @@
 #include "TableExport.h"
 
 #include "Dataset.h"
+#include "OperationError.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -49,9 +50,8 @@ void WriteCsv(
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("TableExport.WriteCsv: impossibile scrivere %1: %2")
-                                     .arg(fileName, file.errorString())
-                                     .toStdString());
+        throw OperationError(QStringLiteral("TableExport.WriteCsv: impossibile scrivere %1: %2")
+                                 .arg(fileName, file.errorString()));
     QStringList line;
     for (const auto &c : columns)
         line << CsvValue(c.second);
@@ -68,9 +68,8 @@ void WriteCsv(
     }
     file.write(out);
     if (!file.commit())
-        throw std::runtime_error(QStringLiteral("TableExport.WriteCsv: impossibile scrivere %1: %2")
-                                     .arg(fileName, file.errorString())
-                                     .toStdString());
+        throw OperationError(QStringLiteral("TableExport.WriteCsv: impossibile scrivere %1: %2")
+                                 .arg(fileName, file.errorString()));
 }
 
 } // namespace TableExport

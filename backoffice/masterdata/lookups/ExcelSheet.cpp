@@ -1,5 +1,7 @@
 #include "ExcelSheet.h"
 
+#include "OperationError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QXmlStreamWriter>
@@ -73,10 +75,9 @@ void write(const QString &fileName, const QString &sheetName, const QStringList 
     QFile f(fileName);
     const QByteArray bytes = build(sheetName, captions, rows);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
-        throw std::runtime_error(QStringLiteral("Impossibile scrivere il file %1 (%2). Errore in "
-                                                "ExcelSheet.write()")
-                                     .arg(QDir::toNativeSeparators(fileName), f.errorString())
-                                     .toStdString());
+        throw OperationError(QStringLiteral("Impossibile scrivere il file %1 (%2). Errore in "
+                                            "ExcelSheet.write()")
+                                 .arg(QDir::toNativeSeparators(fileName), f.errorString()));
     }
 }
 

@@ -17,7 +17,9 @@ const QString COLORE = QStringLiteral("CD_COLORE");
 
 int maxPiuUno(QSqlQuery q)
 {
-    return q.next() && !q.value(0).isNull() ? q.value(0).toInt() + 1 : 1;
+    return q.next() && !q.value(QStringLiteral("ULTIMO")).isNull()
+        ? q.value(QStringLiteral("ULTIMO")).toInt() + 1
+        : 1;
 }
 } // namespace
 
@@ -101,14 +103,14 @@ TDmConfigTouch::~TDmConfigTouch() = default;
 
 int TDmConfigTouch::GetNuovoIdGruppo() const
 {
-    return maxPiuUno(m_db->exec(QStringLiteral("SELECT MAX(ID_CODICE) FROM A_GRUPPI")));
+    return maxPiuUno(m_db->exec(QStringLiteral("SELECT MAX(ID_CODICE) AS ULTIMO FROM A_GRUPPI")));
 }
 
 int TDmConfigTouch::GetNuovoIdElemento(int gruppo) const
 {
-    return maxPiuUno(
-        m_db->exec(QStringLiteral("SELECT MAX(ID_CODICE) FROM A_ELEMENTI WHERE CA_GRUPPO = :G"),
-            {{QStringLiteral("G"), gruppo}}));
+    return maxPiuUno(m_db->exec(
+        QStringLiteral("SELECT MAX(ID_CODICE) AS ULTIMO FROM A_ELEMENTI WHERE CA_GRUPPO = :G"),
+        {{QStringLiteral("G"), gruppo}}));
 }
 
 void TDmConfigTouch::shift(const QString &table, const QString &where, const QVariantMap &params,

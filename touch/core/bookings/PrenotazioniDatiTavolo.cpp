@@ -29,14 +29,14 @@ std::optional<DatiTavolo> PrenotazioniDatiTavolo::Tavolo(int id)
     if (!q.next())
         return std::nullopt;
     DatiTavolo t;
-    t.id = q.value(0).toInt();
-    t.idAlternativo = testo(q.value(1));
-    t.nrPosti = testo(q.value(2));
-    t.nrCoperti = testo(q.value(3));
-    t.nrPostiUnione = testo(q.value(4));
-    t.nrOpProgressivo = testo(q.value(5));
-    t.nrPrenotazione = testo(q.value(6));
-    t.descrizione = testo(q.value(7));
+    t.id = q.value(QStringLiteral("ID")).toInt();
+    t.idAlternativo = testo(q.value(QStringLiteral("ID_ALTERNATIVO")));
+    t.nrPosti = testo(q.value(QStringLiteral("NR_POSTI")));
+    t.nrCoperti = testo(q.value(QStringLiteral("NR_COPERTI")));
+    t.nrPostiUnione = testo(q.value(QStringLiteral("NR_POSTI_UNIONE")));
+    t.nrOpProgressivo = testo(q.value(QStringLiteral("NR_OP_PROGRESSIVO")));
+    t.nrPrenotazione = testo(q.value(QStringLiteral("NR_PRENOTAZIONE")));
+    t.descrizione = testo(q.value(QStringLiteral("DESCRIZIONE")));
     return t;
 }
 
@@ -49,9 +49,10 @@ QList<PrenotazioneTavolo> PrenotazioniDatiTavolo::PrenotazioniOperazione(int nrO
                        "ORDER BY P.ID"),
         {{QStringLiteral("OP"), nrOperazione}});
     while (q.next())
-        out << PrenotazioneTavolo {q.value(0).toString(),
-            SqlDialect::fromDb(q.value(1), FieldKind::Timestamp).toDateTime(),
-            q.value(2).toString()};
+        out << PrenotazioneTavolo {q.value(QStringLiteral("DD_NOME")).toString(),
+            SqlDialect::fromDb(q.value(QStringLiteral("DT_PRENOTAZIONE")), FieldKind::Timestamp)
+                .toDateTime(),
+            q.value(QStringLiteral("DESCRIZIONE")).toString()};
     return out;
 }
 

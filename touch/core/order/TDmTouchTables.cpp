@@ -431,19 +431,19 @@ std::vector<TDmTouchTables::Line> TDmTouchTables::selectLines(
     std::vector<Line> out;
     while (q.next()) {
         Line l;
-        l.numero = q.value(0).toInt();
-        l.padre = q.value(1).toInt();
-        l.id = q.value(2).toString();
-        l.descrizione = q.value(3).toString();
-        l.qta = q.value(4).toDouble();
-        l.prezzo = q.value(5).toDouble();
-        l.categoria = q.value(6).toInt();
-        l.figlio = q.value(7).toString();
-        l.esportato = q.value(8).toString();
-        l.iva = q.value(9).toDouble();
-        l.livello = q.value(10).toInt();
-        l.fattMolt = q.value(11).toDouble();
-        l.cameriere = q.value(12).toInt();
+        l.numero = q.value(QStringLiteral("NR_PROGRESSIVO")).toInt();
+        l.padre = q.value(QStringLiteral("NR_PROGR_PADRE")).toInt();
+        l.id = q.value(QStringLiteral("ID_ELEMENTO")).toString();
+        l.descrizione = q.value(QStringLiteral("DD_DESCRIZIONE_ELEMENTO")).toString();
+        l.qta = q.value(QStringLiteral("QTA_ORDINATA")).toDouble();
+        l.prezzo = q.value(QStringLiteral("IM_PREZZO_UNITARIO")).toDouble();
+        l.categoria = q.value(QStringLiteral("FT_CATEGORIA")).toInt();
+        l.figlio = q.value(QStringLiteral("FL_FIGLIO")).toString();
+        l.esportato = q.value(QStringLiteral("FL_RECORDESPORTATO")).toString();
+        l.iva = q.value(QStringLiteral("PC_IVA")).toDouble();
+        l.livello = q.value(QStringLiteral("NR_LIVELLO")).toInt();
+        l.fattMolt = q.value(QStringLiteral("NR_FATT_MOLT")).toDouble();
+        l.cameriere = q.value(QStringLiteral("CT_CAMERIERE")).toInt();
         l.valid = true;
         out.push_back(l);
     }

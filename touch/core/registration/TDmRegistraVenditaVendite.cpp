@@ -123,11 +123,13 @@ int TDmRegistraVendita::GetNumeroDocumento(int numero, QString &tipoDocumento)
         tipoDocumento.clear();
         return 0;
     }
-    tipoDocumento = q.value(0).toString();
+    tipoDocumento = q.value(QStringLiteral("TIPODOCUMENTO")).toString();
     if (tipoDocumento == QLatin1String("FA"))
-        return q.value(1).toInt();
+        return q.value(QStringLiteral("NUMEROFATTURA")).toInt();
     if (tipoDocumento == QLatin1String("RI"))
-        return q.value(3).toInt() == 0 ? q.value(2).toInt() : 0;
+        return q.value(QStringLiteral("NR_OPNONSTAMPATE")).toInt() == 0
+            ? q.value(QStringLiteral("NUMERORICEVUTA")).toInt()
+            : 0;
     return 0;
 }
 
@@ -186,10 +188,11 @@ void TDmRegistraVendita::CopiaInArchivioProva(int numero, Database &target)
     QSqlQuery esistente
         = target.exec(s("SELECT DOCUMENTOSTAMPATO, DATAEMISSIONEDOC FROM Venditat") + where, key);
     if (esistente.next()) {
-        if (esistente.value(0).toString() == QLatin1String("S")
+        if (esistente.value(QStringLiteral("DOCUMENTOSTAMPATO")).toString() == QLatin1String("S")
             && testata.value(s("DOCUMENTOSTAMPATO")).toString() != QLatin1String("S")) {
             testata.insert(s("DOCUMENTOSTAMPATO"), s("S"));
-            testata.insert(s("DATAEMISSIONEDOC"), esistente.value(1));
+            testata.insert(
+                s("DATAEMISSIONEDOC"), esistente.value(QStringLiteral("DATAEMISSIONEDOC")));
         }
         testata.remove(s("PROGRESSIVO"));
         testata.remove(s("FRAZIONAMENTO"));

@@ -1,4 +1,5 @@
 #include "DeskTestSupport.h"
+#include "SqlHelpers.h"
 #include "TDmConfigTouch.h"
 #include "TDmTouchLookup.h"
 #include "Table.h"
@@ -28,9 +29,8 @@ protected:
     QStringList order(const QString &sql)
     {
         QStringList out;
-        QSqlQuery q = touch->exec(sql);
-        while (q.next())
-            out << q.value(0).toString();
+        for (const QVariant &v : SqlHelpers::colonna(*touch, sql))
+            out << v.toString();
         return out;
     }
     std::unique_ptr<Database> cuvoro, touch;
