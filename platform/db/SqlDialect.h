@@ -2,6 +2,7 @@
 
 #include "AliasParams.h"
 #include "ColumnInfo.h"
+#include "StoredTable.h"
 
 #include <QList>
 #include <QString>
@@ -9,6 +10,9 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
+
+class QSqlDatabase;
 
 // Every difference between SQLite and PostgreSQL lives here: the local SQL of
 // the original engine translated for each driver, values to and from each
@@ -76,6 +80,19 @@ QString indexName(DriverKind driver, const QString &table, const QString &name);
 QString createIndexStatement(DriverKind driver, const QString &table, const IndexInfo &index,
     const QList<ColumnInfo> &columns, const QString &schema = {});
 QString createIndexStatement(const QString &table, const IndexInfo &index);
+
+// Reading back from a bare connection (the schema tools). The canonical spelling of
+// a field kind's column type: VARCHAR(n), TEXT, DOUBLE, MONEY DOUBLE (SQLite),
+// SMALLINT, INTEGER, DATE, TIME, TIMESTAMP, BOOLEAN, BLOB, as storedTable() reads
+// types back (Money and Logical told apart on SQLite by the declared type; on
+// PostgreSQL a column comment names the kind).
+QString canonicalType(DriverKind driver, FieldKind kind, int size);
+// The tables of SCHEMA (PostgreSQL; "public" when empty) or of the SQLite file.
+QStringList storedTables(const QSqlDatabase &db, DriverKind driver, const QString &schema);
+// One table's columns, primary key and indexes; nullopt when there is no such table
+// (names matched without regard to case). Throws DbError.
+std::optional<StoredTable> storedTable(
+    const QSqlDatabase &db, DriverKind driver, const QString &schema, const QString &table);
 
 // A plain SQL identifier: a letter or "_", then letters, digits, "_".
 bool isIdentifier(const QString &name);

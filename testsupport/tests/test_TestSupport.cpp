@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using TestSupport::HelperProcess;
@@ -198,3 +199,10 @@ TEST_P(TempAliasesTest, AHelperProcessJoinsTheSaleStation)
 }
 
 POS_INSTANTIATE_ON_ENGINES(TempAliasesTest);
+
+// A column read by a name its statement does not give fails the test that does it.
+TEST(TestSupport, AColumnReadByAWrongNameFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(qWarning("QSqlQuery::value: unknown field name 'DESCRIZONE'"),
+        "unknown field name 'DESCRIZONE'");
+}
