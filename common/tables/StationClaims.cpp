@@ -2,6 +2,7 @@
 
 #include "Catalogue.h"
 #include "Database.h"
+#include "DbRow.h"
 #include "SchemaBuilder.h"
 #include "Session.h"
 
@@ -69,16 +70,17 @@ QList<StationClaims::Claim> StationClaims::live()
                 .arg(tableName()),
             {});
         QSqlQuery &q = st.query();
+        const DbRow row(q);
         while (q.next()) {
             Claim c;
-            c.tavolo = q.value(QStringLiteral("ID_TAVOLO")).toInt();
-            c.secondo = q.value(QStringLiteral("FL_SECONDO")).toString() == QLatin1String("S");
-            c.cassa = q.value(QStringLiteral("NR_CASSA")).toInt();
-            c.host = q.value(QStringLiteral("DD_HOST")).toString();
-            c.pid = q.value(QStringLiteral("NR_PID")).toLongLong();
-            c.avvio = q.value(QStringLiteral("DD_AVVIO_PROCESSO")).toString();
-            c.pidSessione = q.value(QStringLiteral("NR_PID_SESSIONE")).toLongLong();
-            c.avvioSessione = q.value(QStringLiteral("DD_AVVIO_SESSIONE")).toString();
+            c.tavolo = row.value(QStringLiteral("ID_TAVOLO")).toInt();
+            c.secondo = row.value(QStringLiteral("FL_SECONDO")).toString() == QLatin1String("S");
+            c.cassa = row.value(QStringLiteral("NR_CASSA")).toInt();
+            c.host = row.value(QStringLiteral("DD_HOST")).toString();
+            c.pid = row.value(QStringLiteral("NR_PID")).toLongLong();
+            c.avvio = row.value(QStringLiteral("DD_AVVIO_PROCESSO")).toString();
+            c.pidSessione = row.value(QStringLiteral("NR_PID_SESSIONE")).toLongLong();
+            c.avvioSessione = row.value(QStringLiteral("DD_AVVIO_SESSIONE")).toString();
             all << c;
         }
     }

@@ -4,6 +4,7 @@
 #include "ComandaParser.h"
 #include "Database.h"
 #include "DatasetHelpers.h"
+#include "DbRow.h"
 #include "ImportTesto.h"
 #include "OperationError.h"
 #include "PrezziComanda.h"
@@ -187,22 +188,23 @@ struct TDmImportComande::Sorgente {
                 {});
         fetta.clear();
         posizione = 0;
+        const DbRow row(q);
         while (q->next()) {
             RigaErrore e;
-            e.chiave = q->value(QStringLiteral("AUTOINC")).toLongLong();
-            e.codice = intero(q->value(QStringLiteral("ID_ERRORE")));
+            e.chiave = row.value(QStringLiteral("AUTOINC")).toLongLong();
+            e.codice = intero(row.value(QStringLiteral("ID_ERRORE")));
             RigaSorgente &r = e.riga;
-            r.tavolo = intero(q->value(QStringLiteral("ID_TAVOLO")));
-            r.cameriere = intero(q->value(QStringLiteral("ID_CAMERIERE")));
+            r.tavolo = intero(row.value(QStringLiteral("ID_TAVOLO")));
+            r.cameriere = intero(row.value(QStringLiteral("ID_CAMERIERE")));
             r.cameriereTesto = QString::number(r.cameriere);
-            r.articolo = intero(q->value(QStringLiteral("ID_ARTICOLO")));
-            r.quantita = q->value(QStringLiteral("QUANTITA")).toDouble();
-            r.fattore = q->value(QStringLiteral("NR_FATT_MOLT")).toDouble();
-            r.transazione = q->value(QStringLiteral("NR_TRANSAZIONE")).toDouble();
+            r.articolo = intero(row.value(QStringLiteral("ID_ARTICOLO")));
+            r.quantita = row.value(QStringLiteral("QUANTITA")).toDouble();
+            r.fattore = row.value(QStringLiteral("NR_FATT_MOLT")).toDouble();
+            r.transazione = row.value(QStringLiteral("NR_TRANSAZIONE")).toDouble();
             for (int i = 0; i < RigaTransazione::MaxVarianti; ++i)
-                r.varianti[i] = intero(q->value(RigaTransazione::campoVariante(i + 1)));
+                r.varianti[i] = intero(row.value(RigaTransazione::campoVariante(i + 1)));
             for (int i = 0; i < RigaTransazione::MaxMessaggi; ++i)
-                r.messaggi[i] = intero(q->value(RigaTransazione::campoMessaggio(i + 1)));
+                r.messaggi[i] = intero(row.value(RigaTransazione::campoMessaggio(i + 1)));
             ultimaChiave = e.chiave;
             fetta.push_back(std::move(e));
         }

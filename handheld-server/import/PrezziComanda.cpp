@@ -3,6 +3,7 @@
 #include "AuditStamp.h"
 #include "DataMenu.h"
 #include "Database.h"
+#include "DbRow.h"
 #include "IniFile.h"
 #include "Table.h"
 #include "UIniParams.h"
@@ -171,12 +172,12 @@ void PrezziComanda::CalcolaTotali(Dataset &testata)
                            "where PROGRESSIVO = :PROG and FRAZIONAMENTO = :FRAZ "
                            "order by RIGA"),
             chiave);
+        const DbRow row(righe);
         while (righe->next()) {
-            const double quantita = righe->value(QStringLiteral("QTAORDINATA")).toDouble();
-            lordo += quantita * righe->value(QStringLiteral("PREZZOUNITARIO")).toDouble();
-            if (righe->value(QStringLiteral("FL_VARIANTIMESSAGGI")).toString()
-                == QLatin1String("S"))
-                conVarianti.append({righe->value(QStringLiteral("RIGA")).toInt(), quantita});
+            const double quantita = row.value(QStringLiteral("QTAORDINATA")).toDouble();
+            lordo += quantita * row.value(QStringLiteral("PREZZOUNITARIO")).toDouble();
+            if (row.value(QStringLiteral("FL_VARIANTIMESSAGGI")).toString() == QLatin1String("S"))
+                conVarianti.append({row.value(QStringLiteral("RIGA")).toInt(), quantita});
         }
     }
     if (!conVarianti.isEmpty()) {
@@ -188,9 +189,10 @@ void PrezziComanda::CalcolaTotali(Dataset &testata)
                                              "order by RIGA, ID_VARIANTE"),
                 chiave);
         QHash<int, QList<double>> perRiga;
+        const DbRow row(varianti);
         while (varianti->next())
-            perRiga[varianti->value(QStringLiteral("RIGA")).toInt()].append(
-                varianti->value(QStringLiteral("PREZZO")).toDouble());
+            perRiga[row.value(QStringLiteral("RIGA")).toInt()].append(
+                row.value(QStringLiteral("PREZZO")).toDouble());
         for (const RigaVarianti &r : std::as_const(conVarianti)) {
             for (const double prezzo : perRiga.value(r.riga))
                 lordo += r.quantita * prezzo;

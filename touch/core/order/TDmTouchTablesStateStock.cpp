@@ -2,6 +2,7 @@
 // a table, the message tests and the row log of the order module.
 #include "DataMenu.h"
 #include "Database.h"
+#include "DbRow.h"
 #include "TDmTouchTables.h"
 #include "TDmTouchTablesPrivate.h"
 #include "Table.h"
@@ -77,9 +78,10 @@ void TDmTouchTables::CalcolaPunti(int cliente, int &guadagnati, int &spesi, doub
     double piu = 0;
     double meno = 0;
     QSqlQuery q = m_dbs.temp->exec(s("SELECT PUNTI, QTA_ORDINATA FROM M_COMANDA_TOUCH"));
+    const DbRow row(q);
     while (q.next()) {
-        const double punti = q.value(QStringLiteral("PUNTI")).toDouble();
-        const double qta = q.value(QStringLiteral("QTA_ORDINATA")).toDouble();
+        const double punti = row.value(QStringLiteral("PUNTI")).toDouble();
+        const double qta = row.value(QStringLiteral("QTA_ORDINATA")).toDouble();
         if (punti > 0)
             piu += punti * qta;
         else if (punti < 0)
@@ -192,9 +194,10 @@ void TDmTouchTables::AggiornaGiacenzaOperazione(int operazione, int frazionament
                         "FRAZIONAMENTO = :FRAZ ORDER BY RIGA"),
             {{s("OP"), operazione}, {s("FRAZ"), frazionamento}});
     std::vector<std::pair<int, int>> linee;
+    const DbRow row(q);
     while (q.next())
-        linee.emplace_back(q.value(QStringLiteral("ARTICOLO")).toInt(),
-            int(std::lround(q.value(QStringLiteral("QTAORDINATA")).toDouble())));
+        linee.emplace_back(row.value(QStringLiteral("ARTICOLO")).toInt(),
+            int(std::lround(row.value(QStringLiteral("QTAORDINATA")).toDouble())));
     inCuvoTransaction([&] {
         for (const auto &[articolo, qta] : linee)
             AggiornaGiacenza(articolo, qta, false);

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "DbRow.h"
 #include "SqlDialect.h"
 
 #include <QLocale>
@@ -113,14 +114,15 @@ bool TDmRistampaComanda::Seleziona(
     QList<RistampaRiga> righe;
     try {
         QSqlQuery q = m_db.exec(sql.join(QLatin1Char(' ')), p);
+        const DbRow row(q);
         while (q.next()) {
             RistampaRiga r;
-            r.PROGRESSIVO = q.value(QStringLiteral("PROGRESSIVO")).toInt();
-            r.FRAZIONAMENTO = q.value(QStringLiteral("FRAZIONAMENTO")).toInt();
-            r.TAVOLO = q.value(QStringLiteral("NTAVOLO")).toInt();
-            r.IMPORTONETTO = q.value(QStringLiteral("IMPORTONETTO")).toDouble();
-            r.DATAINSERIMENTO = timestamp(q.value(QStringLiteral("DATAINSERIMENTO")));
-            r.DESCRI_CAMERIERE = q.value(QStringLiteral("CAMERIERE")).toString();
+            r.PROGRESSIVO = row.value(QStringLiteral("PROGRESSIVO")).toInt();
+            r.FRAZIONAMENTO = row.value(QStringLiteral("FRAZIONAMENTO")).toInt();
+            r.TAVOLO = row.value(QStringLiteral("NTAVOLO")).toInt();
+            r.IMPORTONETTO = row.value(QStringLiteral("IMPORTONETTO")).toDouble();
+            r.DATAINSERIMENTO = timestamp(row.value(QStringLiteral("DATAINSERIMENTO")));
+            r.DESCRI_CAMERIERE = row.value(QStringLiteral("CAMERIERE")).toString();
             righe << r;
         }
         for (RistampaRiga &r : righe)
