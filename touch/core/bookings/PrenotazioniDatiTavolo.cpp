@@ -1,6 +1,7 @@
 #include "PrenotazioniDatiTavolo.h"
 
 #include "Database.h"
+#include "DbRow.h"
 #include "SqlDialect.h"
 #include "TDmPrenotazioni.h"
 
@@ -48,11 +49,11 @@ QList<PrenotazioneTavolo> PrenotazioniDatiTavolo::PrenotazioniOperazione(int nrO
                        "LEFT JOIN MenuT M ON M.ID = P.CT_SERVIZIO WHERE P.NR_OPERAZIONE = :OP "
                        "ORDER BY P.ID"),
         {{QStringLiteral("OP"), nrOperazione}});
+    const DbRow row(q);
     while (q.next())
-        out << PrenotazioneTavolo {q.value(QStringLiteral("DD_NOME")).toString(),
-            SqlDialect::fromDb(q.value(QStringLiteral("DT_PRENOTAZIONE")), FieldKind::Timestamp)
-                .toDateTime(),
-            q.value(QStringLiteral("DESCRIZIONE")).toString()};
+        out << PrenotazioneTavolo {row.text(QStringLiteral("DD_NOME")),
+            row.timestamp(QStringLiteral("DT_PRENOTAZIONE")),
+            row.text(QStringLiteral("DESCRIZIONE"))};
     return out;
 }
 

@@ -272,9 +272,7 @@ std::optional<QList<BookingListRow>> TDmPrenotazioni::BookingsOfDay(
             r.coperti = q.value(QStringLiteral("NR_COPERTI")).toInt();
             r.tavolo = q.value(QStringLiteral("NR_TAVOLO")).toInt();
             r.idAlternativo = q.value(QStringLiteral("ID_ALTERNATIVO")).toString().trimmed();
-            r.dataPrenotazione = SqlDialect::fromDb(
-                q.value(QStringLiteral("DT_PRENOTAZIONE")), FieldKind::Timestamp)
-                                     .toDateTime();
+            r.dataPrenotazione = DbRow(q).timestamp(QStringLiteral("DT_PRENOTAZIONE"));
             out << r;
         }
         return out;

@@ -19,11 +19,6 @@ QString s(const char *text)
     return QString::fromUtf8(text);
 }
 
-QDateTime timestamp(const QVariant &value)
-{
-    return SqlDialect::fromDb(value, FieldKind::Timestamp).toDateTime();
-}
-
 // ",0.00" and ",0" with the Italian separators.
 QString migliaia(double value, int decimali)
 {
@@ -121,7 +116,7 @@ bool TDmRistampaComanda::Seleziona(
             r.FRAZIONAMENTO = row.value(QStringLiteral("FRAZIONAMENTO")).toInt();
             r.TAVOLO = row.value(QStringLiteral("NTAVOLO")).toInt();
             r.IMPORTONETTO = row.value(QStringLiteral("IMPORTONETTO")).toDouble();
-            r.DATAINSERIMENTO = timestamp(row.value(QStringLiteral("DATAINSERIMENTO")));
+            r.DATAINSERIMENTO = row.timestamp(QStringLiteral("DATAINSERIMENTO"));
             r.DESCRI_CAMERIERE = row.value(QStringLiteral("CAMERIERE")).toString();
             righe << r;
         }
