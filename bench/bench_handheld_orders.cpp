@@ -77,10 +77,7 @@ struct Venue {
         for (const char *name : {"T_varianti", "T_messaggi", "Tab_arti", "ArtCli", "A_MenuD_GG",
                  "Cliente", "TempVenditat", "TempVenditad", "W_Varianti"})
             tables << Catalogue::instance().table(p.name, QString::fromLatin1(name));
-        SchemaBuilder(db->connection(),
-            db->driver() == DriverKind::Sqlite ? SqlDriver::SQLite : SqlDriver::PostgreSQL,
-            db->schema())
-            .createTables(tables);
+        SchemaBuilder(db->connection(), db->driver(), db->schema()).createTables(tables);
         db->invalidateSchemaCache();
 
         db->startTransaction();

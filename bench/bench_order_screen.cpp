@@ -103,8 +103,8 @@ Station &station()
     s->openOrder->cameriereTav1000 = [] { return 0; };
     s->dm->SetOrderStore(s->openOrder.get());
     s->services.message = [](TouchMessageKind, const QString &) { return mrOk; };
-    QSqlQuery q = s->dbs->DbCuvo()->exec(QStringLiteral("SELECT MIN(ID) FROM T_tavolo"));
-    s->tavolo = q.next() ? q.value(0).toInt() : 1;
+    QSqlQuery q = s->dbs->DbCuvo()->exec(QStringLiteral("SELECT MIN(ID) AS PRIMO FROM T_tavolo"));
+    s->tavolo = q.next() ? q.value(QStringLiteral("PRIMO")).toInt() : 1;
     return *s;
 }
 
@@ -177,7 +177,7 @@ void BM_OpenTableWith50Lines(benchmark::State &state)
     QSqlQuery q = s.dbs->DbCuvo()->exec(QStringLiteral("SELECT ID FROM Tab_arti ORDER BY ID"));
     QStringList articles;
     while (q.next())
-        articles << q.value(0).toString();
+        articles << q.value(QStringLiteral("ID")).toString();
     for (int i = 0; i < 50; ++i)
         s.dm->AggiungiElemento({.code = articles[i % articles.size()],
                                    .kind = 1,

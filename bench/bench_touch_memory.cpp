@@ -81,9 +81,9 @@ void BM_TouchInServiceMemory(benchmark::State &state)
         QSqlQuery q = cuvo.exec(QStringLiteral("SELECT ID FROM Tab_arti ORDER BY ID"));
         QStringList articles;
         while (q.next())
-            articles << q.value(0).toString();
-        q = cuvo.exec(QStringLiteral("SELECT MIN(ID) FROM T_tavolo"));
-        const int tavolo = q.next() ? q.value(0).toInt() : 1;
+            articles << q.value(QStringLiteral("ID")).toString();
+        q = cuvo.exec(QStringLiteral("SELECT MIN(ID) AS PRIMO FROM T_tavolo"));
+        const int tavolo = q.next() ? q.value(QStringLiteral("PRIMO")).toInt() : 1;
         dm.SvuotaComanda();
         int course = 0;
         const QDateTime now = QDateTime::currentDateTime();

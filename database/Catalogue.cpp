@@ -1,5 +1,7 @@
 #include "Catalogue.h"
 
+#include "OperationError.h"
+
 #include <stdexcept>
 
 const FieldDef *TableDef::field(const QString &fieldName) const
@@ -68,10 +70,9 @@ void Catalogue::add(TableDef table)
 {
     for (const QString &alias : table.aliases) {
         if (this->table(alias, table.name))
-            throw std::runtime_error(
+            throw OperationError(
                 QStringLiteral("Catalogue.add: la tabella %1 esiste già nell'alias %2")
-                    .arg(table.name, alias)
-                    .toStdString());
+                    .arg(table.name, alias));
     }
     m_tables.append(std::move(table));
 }

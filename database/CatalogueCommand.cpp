@@ -1,6 +1,7 @@
 #include "CatalogueCommand.h"
 
 #include "CatalogueListing.h"
+#include "OperationError.h"
 #include "SchemaBuilder.h"
 #include "SchemaChecker.h"
 
@@ -20,28 +21,28 @@ void usage(QTextStream &err)
 }
 
 // Opens the alias's database as the options say; the connection name is returned for removal.
-QString openDatabase(const QString &alias, const QStringList &options, SqlDriver &driver)
+QString openDatabase(const QString &alias, const QStringList &options, DriverKind &driver)
 {
     const QString name
         = QStringLiteral("poscatalogue-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (options.size() == 2 && options[0] == QLatin1String("--sqlite")) {
-        driver = SqlDriver::SQLite;
+        driver = DriverKind::Sqlite;
         QDir().mkpath(options[1]);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(SchemaBuilder::sqliteFileName(options[1], alias));
         if (!db.open())
-            throw std::runtime_error(db.lastError().text().toStdString());
+            throw OperationError(db.lastError().text());
         return name;
     }
     if (options.size() == 5 && options[0] == QLatin1String("--pg")) {
-        driver = SqlDriver::PostgreSQL;
+        driver = DriverKind::Postgres;
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         db.setHostName(options[1]);
         db.setPort(options[2].toInt());
         db.setDatabaseName(options[3]);
         db.setUserName(options[4]);
         if (!db.open())
-            throw std::runtime_error(db.lastError().text().toStdString());
+            throw OperationError(db.lastError().text());
         return name;
     }
     throw std::invalid_argument("opzioni di connessione non valide");
@@ -78,12 +79,11 @@ int runCatalogueCommand(const QStringList &arguments, QTextStream &out, QTextStr
     QString connection;
     int code = 0;
     try {
-        SqlDriver driver = SqlDriver::SQLite;
+        DriverKind driver = DriverKind::Sqlite;
         connection = openDatabase(alias, arguments.mid(2), driver);
         QSqlDatabase db = QSqlDatabase::database(connection, false);
-        const QString schema = driver == SqlDriver::PostgreSQL
-            ? SchemaBuilder::postgresSchemaName(alias)
-            : QString();
+        const QString schema
+            = driver == DriverKind::Postgres ? SchemaBuilder::postgresSchemaName(alias) : QString();
         if (command == QLatin1String("create")) {
             const QList<SchemaChange> changes
                 = SchemaBuilder(db, driver, schema).createSchema(alias);

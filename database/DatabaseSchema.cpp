@@ -1,5 +1,6 @@
 #include "DatabaseSchema.h"
 
+#include "OperationError.h"
 #include "platform/db/Database.h"
 
 #include <stdexcept>
@@ -12,22 +13,13 @@ QList<SchemaChange> createSchema(Database &db)
 QList<SchemaChange> createSchema(Database &db, const QString &alias)
 {
     if (!db.isOpen())
-        throw std::runtime_error(
-            QStringLiteral("DatabaseSchema.createSchema (%1): database non aperto")
-                .arg(alias)
-                .toStdString());
+        throw OperationError(
+            QStringLiteral("DatabaseSchema.createSchema (%1): database non aperto").arg(alias));
     // DDL runs in its own transaction, which cannot nest in one already open.
     if (db.inAnyTransaction())
-        throw std::runtime_error(
-            QStringLiteral("DatabaseSchema.createSchema (%1): transazione in corso")
-                .arg(alias)
-                .toStdString());
-    const SqlDriver driver
-        = db.driver() == DriverKind::Postgres ? SqlDriver::PostgreSQL : SqlDriver::SQLite;
-    SchemaBuilder builder(db.connection(), driver, db.schema());
-    const QList<SchemaChange> changes = builder.createSchema(alias);
-    db.invalidateSchemaCache();
-    return changes;
+        throw OperationError(
+            QStringLiteral("DatabaseSchema.createSchema (%1): transazione in corso").arg(alias));
+    return SchemaBuilder(db).createSchema(alias);
 }
 
 void openTempDatabase(Database &db, const QString &name)

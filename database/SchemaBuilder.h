@@ -5,6 +5,8 @@
 
 #include <QSqlDatabase>
 
+class Database;
+
 struct SchemaChange {
     enum Kind { CreatedSchema, CreatedTable, AddedColumn, CreatedIndex };
     Kind kind;
@@ -18,8 +20,12 @@ struct SchemaChange {
 // so a failure leaves the database as it was.
 class SchemaBuilder {
 public:
-    // schema: the PostgreSQL schema of the alias (see postgresSchemaName); ignored on SQLite.
-    SchemaBuilder(QSqlDatabase db, SqlDriver driver, const QString &schema = QString());
+    // A database opened through the database layer: its driver and schema, and its own
+    // transaction (none may be open yet).
+    explicit SchemaBuilder(Database &db);
+    // A bare connection of the schema tool. schema: the PostgreSQL schema of the alias
+    // (see postgresSchemaName); ignored on SQLite.
+    SchemaBuilder(QSqlDatabase db, DriverKind driver, const QString &schema = QString());
 
     QList<SchemaChange> createSchema(
         const QString &alias, const Catalogue &catalogue = Catalogue::instance());
@@ -34,7 +40,9 @@ public:
 
 private:
     void exec(const QString &sql);
+    QList<SchemaChange> buildTables(const QList<const TableDef *> &tables);
 
+    Database *m_database = nullptr;
     QSqlDatabase m_db;
     SchemaDialect m_dialect;
 };

@@ -33,7 +33,7 @@ QString SchemaDifference::text() const
     return QString();
 }
 
-SchemaChecker::SchemaChecker(QSqlDatabase db, SqlDriver driver, const QString &schema)
+SchemaChecker::SchemaChecker(QSqlDatabase db, DriverKind driver, const QString &schema)
     : m_db(std::move(db))
     , m_dialect(driver, schema)
 {
@@ -65,7 +65,7 @@ QList<SchemaDifference> SchemaChecker::checkTable(const TableDef &table) const
             continue;
         }
         const bool autoIncExpected = SchemaDialect::isSoleAutoIncKey(table, field)
-            || (field.kind == FieldKind::AutoInc && m_dialect.driver() == SqlDriver::PostgreSQL);
+            || (field.kind == FieldKind::AutoInc && m_dialect.driver() == DriverKind::Postgres);
         QString actual = column->type;
         QString wanted = expected;
         if (autoIncExpected) {
@@ -74,7 +74,7 @@ QList<SchemaDifference> SchemaChecker::checkTable(const TableDef &table) const
                 actual += QStringLiteral(" AUTOINC");
         }
         // PostgreSQL keeps the kind in the column's comment (Money and Number share a type).
-        if (m_dialect.driver() == SqlDriver::PostgreSQL) {
+        if (m_dialect.driver() == DriverKind::Postgres) {
             wanted += QLatin1Char(' ') + fieldKindName(field.kind);
             actual += QLatin1Char(' ') + column->comment;
         }

@@ -27,7 +27,7 @@ struct SchemaDifference {
 // fields the catalogue does not know (history copies, outside tables) are not differences.
 class SchemaChecker {
 public:
-    SchemaChecker(QSqlDatabase db, SqlDriver driver, const QString &schema = QString());
+    SchemaChecker(QSqlDatabase db, DriverKind driver, const QString &schema = QString());
 
     QList<SchemaDifference> check(
         const QString &alias, const Catalogue &catalogue = Catalogue::instance()) const;

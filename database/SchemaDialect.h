@@ -1,53 +1,26 @@
 #pragma once
 
+#include "AliasParams.h"
 #include "Catalogue.h"
+#include "StoredTable.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
-enum class SqlDriver { SQLite, PostgreSQL };
-
-// A column, index and table as read back from a database. Types are in the
-// dialect's canonical spelling (SchemaDialect::columnType), names as the database keeps them.
-struct StoredColumn {
-    QString name;
-    QString type;
-    bool autoIncrement = false;
-    QString comment; // PostgreSQL: the field kind's name recorded at creation
-};
-
-struct StoredIndex {
-    QString name;
-    QStringList fields; // lower(x) of a case-insensitive PostgreSQL index reads as x
-    bool unique = false;
-    bool caseInsensitive = false;
-};
-
-struct StoredTable {
-    QString name;
-    QList<StoredColumn> columns;
-    QStringList primaryKey;
-    QList<StoredIndex> indexes; // without the primary key's own index
-
-    const StoredColumn *column(const QString &name) const;
-    const StoredIndex *index(const QString &name) const;
-};
-
-// Every difference between SQLite and PostgreSQL in the schema code: column
-// types, DDL statements and reading a table's structure back. Identifiers are
-// written unquoted (PostgreSQL folds them to lower case) except the few that
-// are reserved words, so every layer can write them unquoted too.
+// The catalogue's tables in the terms of the database layer's dialect (SqlDialect,
+// which writes every statement), and a table's structure read back from a bare
+// connection for the schema tools.
 class SchemaDialect {
 public:
     // schema: the PostgreSQL schema holding the tables (empty on SQLite, or the default schema).
-    explicit SchemaDialect(SqlDriver driver, QString schema = QString());
+    explicit SchemaDialect(DriverKind driver, QString schema = QString());
 
     // The driver of an open connection (QSQLITE or QPSQL); throws for any other.
-    static SqlDriver driverOf(const QSqlDatabase &db);
+    static DriverKind driverOf(const QSqlDatabase &db);
 
-    SqlDriver driver() const { return m_driver; }
+    DriverKind driver() const { return m_driver; }
     QString schema() const { return m_schema; }
 
     QString identifier(const QString &name) const;
@@ -72,10 +45,8 @@ public:
     std::optional<StoredTable> describe(const QSqlDatabase &db, const QString &table) const;
 
 private:
-    QString columnDefinition(const TableDef &table, const FieldDef &field) const;
     QString sqlType(const FieldDef &field) const;
-    QString kindComment(const TableDef &table, const FieldDef &field) const;
 
-    SqlDriver m_driver;
+    DriverKind m_driver;
     QString m_schema;
 };

@@ -1,5 +1,7 @@
 #include "HandheldXml.h"
 
+#include "OperationError.h"
+
 #include <QDateTime>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
@@ -92,8 +94,6 @@ void HandheldXmlDocument::save(const QString &fileName) const
     const QByteArray bytes = toBytes();
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(
-            QStringLiteral("HandheldXmlDocument.save: impossibile scrivere %1: %2")
-                .arg(fileName, file.errorString())
-                .toStdString());
+        throw OperationError(QStringLiteral("HandheldXmlDocument.save: impossibile scrivere %1: %2")
+                                 .arg(fileName, file.errorString()));
 }

@@ -5,6 +5,7 @@
 #include "DataMenu.h"
 #include "Database.h"
 #include "HandheldDevice.h"
+#include "OperationError.h"
 #include "ProgramFolder.h"
 #include "THandheldExport.h"
 #include "TessapodIni.h"
@@ -28,16 +29,12 @@ QString text(const char *s)
     return QString::fromUtf8(s);
 }
 
-[[noreturn]] void raise(const QString &message)
-{
-    throw std::runtime_error(message.toStdString());
-}
-
 QByteArray readWhole(const QString &fileName)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
-        raise(text("TDmTessapod: impossibile leggere %1: %2").arg(fileName, f.errorString()));
+        throw OperationError(
+            text("TDmTessapod: impossibile leggere %1: %2").arg(fileName, f.errorString()));
     return f.readAll();
 }
 
@@ -45,7 +42,8 @@ void writeWhole(const QString &fileName, const QByteArray &bytes)
 {
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        raise(text("TDmTessapod: impossibile scrivere %1: %2").arg(fileName, f.errorString()));
+        throw OperationError(
+            text("TDmTessapod: impossibile scrivere %1: %2").arg(fileName, f.errorString()));
 }
 
 QString firstIpv4OfThisPc()
@@ -214,7 +212,7 @@ bool TDmTessapod::CopiaConfigDalPalmare()
         }
     }
     m_cartellaPalmare.clear();
-    raise(fallitaCopiaTessaro());
+    throw OperationError(fallitaCopiaTessaro());
 }
 
 int TDmTessapod::GetIdPalmare()
@@ -222,7 +220,7 @@ int TDmTessapod::GetIdPalmare()
     if (!device().connectRegistry()) {
         const QString message = text("Errore: fallita connessione al registro.");
         log(message);
-        raise(message);
+        throw OperationError(message);
     }
     const std::optional<QString> name = device().registryString(text("\\Ident"), text("Name"));
     if (!name)
@@ -241,21 +239,22 @@ void TDmTessapod::LeggiInfoPalmare()
         // The folder of an earlier attempt no longer answers: the next attempt looks
         // for the handheld's data again.
         m_cartellaPalmare.clear();
-        raise(fallitaCopiaTessaro());
+        throw OperationError(fallitaCopiaTessaro());
     }
     log(text("Lettura informazioni palmare collegato:"));
     log(text("Dati palmare rilevati in: ") + m_cartellaPalmare);
     TessaroConfig::check(readWhole(exportFile(TessaroConfig::FileName)));
     const int id = GetIdPalmare();
-    QSqlQuery q = database(m_palm, Alias::Palm)
-                      .exec(text("SELECT COUNT(*) FROM T_PALM_PARAM WHERE ID_PALMARE = :ID"),
-                          {{text("ID"), id}});
-    if (!q.next() || q.value(0).toInt() == 0)
-        raise(text("Palmare %1 non gestito nella configurazione.").arg(id));
+    QSqlQuery q
+        = database(m_palm, Alias::Palm)
+              .exec(text("SELECT COUNT(*) AS QUANTI FROM T_PALM_PARAM WHERE ID_PALMARE = :ID"),
+                  {{text("ID"), id}});
+    if (!q.next() || q.value(QStringLiteral("QUANTI")).toInt() == 0)
+        throw OperationError(text("Palmare %1 non gestito nella configurazione.").arg(id));
     if (id == 0) {
         const QString message = text("Errore: il palmare non ha un ID impostato.");
         log(message);
-        raise(message);
+        throw OperationError(message);
     }
     log(text("ID palmare: ") + QString::number(id));
     log(QString());
@@ -270,8 +269,8 @@ void TDmTessapod::ScriviConfigPalmare()
     QSqlQuery q = database(m_palm, Alias::Palm)
                       .exec(text("SELECT CT_CAMERIERE FROM T_PALM_PARAM WHERE ID_PALMARE = :ID"),
                           {{text("ID"), m_idPalmare}});
-    if (q.next() && !q.value(0).isNull())
-        cameriere = QString::number(q.value(0).toLongLong());
+    if (q.next() && !q.value(QStringLiteral("CT_CAMERIERE")).isNull())
+        cameriere = QString::number(q.value(QStringLiteral("CT_CAMERIERE")).toLongLong());
     const QByteArray updated = TessaroConfig::setElements(readWhole(file),
         {{text("IDPalmare"), QString::number(m_idPalmare)}, {text("indirizzoip"), m_indirizzoIp},
             {text("porta"), m_porta}, {text("cameriere"), cameriere}});
@@ -285,7 +284,7 @@ void TDmTessapod::CopiaFileSulPalmare()
         try {
             device().copyToDevice(file, m_cartellaPalmare);
         } catch (const std::exception &e) {
-            raise(text("Fallita copia files dal PC al dispositivo CE.\n")
+            throw OperationError(text("Fallita copia files dal PC al dispositivo CE.\n")
                 + QString::fromUtf8(e.what()));
         }
     }
@@ -294,7 +293,7 @@ void TDmTessapod::CopiaFileSulPalmare()
 void TDmTessapod::AggiornaPalmare()
 {
     if (m_cartellaPalmare.isEmpty() || !m_infoLetta)
-        raise(text("Path CE non trovato"));
+        throw OperationError(text("Path CE non trovato"));
     log(text("Aggiorna i dati sul palmare"));
     m_copyList.clear();
     ScriviConfigPalmare();
@@ -310,7 +309,7 @@ void TDmTessapod::AggiornaPalmare()
         const QString kept = TessaroConfig::elementText(
             readWhole(exportFile(TessaroConfig::FileName)), text("indirizzoip"));
         if (kept != m_indirizzoIp)
-            raise(text(
+            throw OperationError(text(
                 "La copia dei file sul palmare non è avvenuta correttamente. Chiudere tutte le "
                 "applicazioni sul palmare. Se il problema persiste eseguire un Riavvio \"a caldo\" "
                 "del palmare in modo da preservare i dati."));

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "HandheldXml.h"
+#include "OperationError.h"
 #include "Query.h"
 #include "Table.h"
 
@@ -60,8 +61,8 @@ void THandheldExport::ImpostaFiltroVarianti()
     while (q.next()) {
         // Held as 16-bit unsigned numbers, as the variant generators number them.
         if (!any)
-            first = static_cast<quint16>(q.value(0).toLongLong());
-        last = static_cast<quint16>(q.value(0).toLongLong());
+            first = static_cast<quint16>(q.value(QStringLiteral("ID")).toLongLong());
+        last = static_cast<quint16>(q.value(QStringLiteral("ID")).toLongLong());
         any = true;
     }
     if (first != 0) {
@@ -79,7 +80,8 @@ int THandheldExport::GetIndiceTasto(int groupId)
     if (!m_groupsRead) {
         QSqlQuery q = m_tap.exec(text("SELECT ID_CODICE, CD_ORDINAMENTO FROM A_GRUPPI"));
         while (q.next())
-            m_groupOrder.insert(q.value(0).toInt(), q.value(1).toInt());
+            m_groupOrder.insert(q.value(QStringLiteral("ID_CODICE")).toInt(),
+                q.value(QStringLiteral("CD_ORDINAMENTO")).toInt());
         m_groupsRead = true;
     }
     const auto it = m_groupOrder.constFind(groupId);
@@ -159,17 +161,17 @@ void THandheldExport::exportArticles()
                                           "WHERE DT_VALIDITA = :D AND ID_ARTICOLO = :A"),
                 {{text("D"), m_menuDate}, {text("A"), code}});
             if (q.next())
-                code = q.value(0).toInt();
+                code = q.value(QStringLiteral("CT_ARTICOLO_LEGATO")).toInt();
         }
         article = {code, text("N"), text("<nessuno>"), QString()};
         QSqlQuery a = m_mat.exec(
             text("SELECT FLAGLT, DESCRIZIONEBREVE, CLASSMERCEOLOGICA FROM TAB_ARTI WHERE ID = :ID"),
             {{text("ID"), code}});
         if (a.next()) {
-            article.chiusura = a.value(0).toString();
-            if (!a.value(1).toString().isEmpty())
-                article.descrizione = a.value(1).toString();
-            article.classe = a.value(2).toString();
+            article.chiusura = a.value(QStringLiteral("FLAGLT")).toString();
+            if (!a.value(QStringLiteral("DESCRIZIONEBREVE")).toString().isEmpty())
+                article.descrizione = a.value(QStringLiteral("DESCRIZIONEBREVE")).toString();
+            article.classe = a.value(QStringLiteral("CLASSMERCEOLOGICA")).toString();
         }
     };
     EsportaTabella(buttons,
@@ -235,11 +237,10 @@ int THandheldExport::menuNumber(const QString &table, const QVariant &code) cons
     bool ok = false;
     const int n = code.toString().trimmed().toInt(&ok);
     if (!ok)
-        throw std::runtime_error(
+        throw OperationError(
             text("THandheldExport.EsportaTabelle: %1: il codice di menù \"%2\" non è un "
                  "numero, come il palmare richiede")
-                .arg(table, code.toString())
-                .toStdString());
+                .arg(table, code.toString()));
     return n;
 }
 

@@ -1,6 +1,7 @@
 #include "TessaroConfig.h"
 
 #include "CodePage.h"
+#include "OperationError.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -14,12 +15,6 @@ namespace {
 
 const QString Root = QStringLiteral("listaTessarino");
 const QString Settings = QStringLiteral("Tessarino");
-
-[[noreturn]] void fail(const char *operation, const QString &text)
-{
-    throw std::runtime_error(
-        QStringLiteral("TessaroConfig.%1: %2").arg(QLatin1String(operation), text).toStdString());
-}
 
 // The file as text, and how to write it back.
 struct Decoded {
@@ -44,12 +39,14 @@ Decoded decode(const char *operation, const QByteArray &xml)
         QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         d.text = utf8.decode(body);
         if (utf8.hasError())
-            fail(operation, QStringLiteral("il file non è in UTF-8"));
+            throwFailure(QStringLiteral("TessaroConfig"), QLatin1String(operation),
+                QStringLiteral("il file non è in UTF-8"));
         return d;
     }
     if (name.startsWith(QLatin1String("UTF-"), Qt::CaseInsensitive)
         || !CodePage::isSupported(name.toLatin1().constData()))
-        fail(operation, QStringLiteral("codifica %1 non gestita").arg(name));
+        throwFailure(QStringLiteral("TessaroConfig"), QLatin1String(operation),
+            QStringLiteral("codifica %1 non gestita").arg(name));
     d.encoding = name;
     d.text = CodePage::fromSingleByte(body, name.toLatin1().constData());
     return d;
@@ -104,7 +101,7 @@ Layout scan(const char *operation, const QString &text)
             const QString name = reader.name().toString();
             if (depth == 1) {
                 if (name != Root)
-                    fail(operation,
+                    throwFailure(QStringLiteral("TessaroConfig"), QLatin1String(operation),
                         QStringLiteral("l'elemento principale è %1 invece di %2").arg(name, Root));
                 layout.root = span;
             } else if (depth == 2 && name == Settings && !settingsDone) {
@@ -133,12 +130,12 @@ Layout scan(const char *operation, const QString &text)
         }
     }
     if (reader.hasError())
-        fail(operation,
+        throwFailure(QStringLiteral("TessaroConfig"), QLatin1String(operation),
             QStringLiteral("file %1 non valido: %2 (riga %3)")
                 .arg(TessaroConfig::FileName, reader.errorString())
                 .arg(reader.lineNumber()));
     if (layout.root.tagStart < 0)
-        fail(operation,
+        throwFailure(QStringLiteral("TessaroConfig"), QLatin1String(operation),
             QStringLiteral("file %1 senza l'elemento %2").arg(TessaroConfig::FileName, Root));
     return layout;
 }

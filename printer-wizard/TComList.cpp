@@ -1,5 +1,7 @@
 #include "TComList.h"
 
+#include "EditScope.h"
+#include "OperationError.h"
 #include "UtilsServerText.h"
 #include "WizardPrompter.h"
 
@@ -109,10 +111,9 @@ QString TComList::flagField(int kind)
     case PkSettore:
         return QStringLiteral("fl_settore");
     default:
-        throw std::runtime_error(
+        throw OperationError(
             QStringLiteral("Tipo stampante %1 non previsto. Errore in TFmCom.SetComUsata().")
-                .arg(kind)
-                .toStdString());
+                .arg(kind));
     }
 }
 
@@ -181,6 +182,7 @@ void TComList::SetComUsata(int kind, int port)
     if (port == 0) {
         for (c.first(); !c.eof(); c.next()) {
             if (c.fieldByName(flag).asBoolean()) {
+                EditScope scope(c);
                 c.edit();
                 c.setValue(flag, false);
                 c.post();
@@ -190,21 +192,20 @@ void TComList::SetComUsata(int kind, int port)
         return;
     }
     if (!LocateCom(port))
-        throw std::runtime_error(QStringLiteral("La porta COM%1 non esiste nel sistema oppure è "
-                                                "utilizzata da una stampante di Windows. Errore "
-                                                "in TFmCom.SetComUsata().")
-                                     .arg(port)
-                                     .toStdString());
+        throw OperationError(QStringLiteral("La porta COM%1 non esiste nel sistema oppure è "
+                                            "utilizzata da una stampante di Windows. Errore "
+                                            "in TFmCom.SetComUsata().")
+                                 .arg(port));
+    EditScope scope(c);
     c.edit();
     c.setValue(flag, true);
     c.post();
     const ComConflict conflict = CheckConflitti();
     if (conflict.code == 1)
-        throw std::runtime_error(QStringLiteral("Stampante %1: la porta COM%2 è già utilizzata. %3")
-                                     .arg(PrinterKindName(kind))
-                                     .arg(port)
-                                     .arg(conflict.text)
-                                     .toStdString());
+        throw OperationError(QStringLiteral("Stampante %1: la porta COM%2 è già utilizzata. %3")
+                                 .arg(PrinterKindName(kind))
+                                 .arg(port)
+                                 .arg(conflict.text));
     if (conflict.code == 2 && m_prompter)
         m_prompter->Avviso(QStringLiteral("Stampante %1: attenzione per la porta COM%2: %3")
                                .arg(PrinterKindName(kind))

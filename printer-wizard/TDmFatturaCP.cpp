@@ -1,6 +1,7 @@
 #include "TDmFatturaCP.h"
 
 #include "DbError.h"
+#include "EditScope.h"
 #include "MemTable.h"
 #include "RawPrinterTarget.h"
 #include "SectionDataset.h"
@@ -205,6 +206,7 @@ void TDmFatturaCP::LoadFatturaCP()
                                    "l'assistenza tecnica.")
                         .arg(pers, Sezioni().at(section)));
             if (number(*m_sezioni, "StampaPreintesta") == 0) {
+                EditScope scope(*m_sezioni);
                 m_sezioni->edit();
                 m_sezioni->setValue(QStringLiteral("StampaPreintesta"),
                     pers.toUpper() == QLatin1String("PREINTESTA") ? 2 : 1);
@@ -316,6 +318,7 @@ void TDmFatturaCP::ClearPortaSezione(int section)
 {
     if (!LocateSezione(section))
         return;
+    EditScope scope(*m_sezioni);
     m_sezioni->edit();
     m_sezioni->setValue(QStringLiteral("PortaStampante"), QString());
     m_sezioni->post();

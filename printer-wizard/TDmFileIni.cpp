@@ -1,6 +1,7 @@
 #include "TDmFileIni.h"
 
 #include "IniFile.h"
+#include "OperationError.h"
 #include "ProgramFolder.h"
 #include "SectionDataset.h"
 
@@ -11,11 +12,6 @@
 #include <stdexcept>
 
 namespace {
-
-[[noreturn]] void fail(const QString &text)
-{
-    throw std::runtime_error(text.toStdString());
-}
 
 QString withSlash(const QString &folder)
 {
@@ -56,8 +52,9 @@ QString TDmFileIni::GetIniTessaro() const
     case SoloTessarino:
         return QStringLiteral("Tessarino.ini");
     case Entrambi:
-        fail(QStringLiteral("Ini non determinabile in TDmFileIni.GetIniTessaro: presenti sia "
-                            "Tessaro.ini che Tessarino.ini"));
+        throw OperationError(
+            QStringLiteral("Ini non determinabile in TDmFileIni.GetIniTessaro: presenti sia "
+                           "Tessaro.ini che Tessarino.ini"));
     case NessunIni:
         break;
     }
@@ -86,9 +83,9 @@ QString TDmFileIni::GetPlurexIniFileName(const QString &folder) const
     const QString path = ProgramFolder::findPath(
         withSlash(ProgramFolder::nativePath(folder)) + QStringLiteral("config/Davolo.ini"));
     if (!QFileInfo(path).isFile())
-        fail(QStringLiteral(
+        throw OperationError(QStringLiteral(
             "Ini programma Plurex non trovato nel percorso \"%1\". TDmFileIni.GetPlurexIniFileName")
-                 .arg(path));
+                                 .arg(path));
     return path;
 }
 
@@ -106,15 +103,15 @@ QString TDmFileIni::Backup(const QString &fileName) const
 {
     QFile source(fileName);
     if (!source.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("Impossibile aprire il file \"%1\": %2")
-                 .arg(fileName, source.errorString()));
+        throw OperationError(QStringLiteral("Impossibile aprire il file \"%1\": %2")
+                                 .arg(fileName, source.errorString()));
     const QByteArray bytes = source.readAll();
     const QString target = GetBackupFolder() + QFileInfo(fileName).fileName() + QLatin1Char('.')
         + m_clock().toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".ini");
     QSaveFile copy(target);
     if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit())
-        fail(QStringLiteral("Impossibile scrivere la copia di sicurezza \"%1\": %2")
-                 .arg(target, copy.errorString()));
+        throw OperationError(QStringLiteral("Impossibile scrivere la copia di sicurezza \"%1\": %2")
+                                 .arg(target, copy.errorString()));
     return target;
 }
 
@@ -193,10 +190,12 @@ QString TDmFileIni::sectionOf(
     if (ds.active() && ds.isEditing())
         ds.post();
     if (!ds.active() || ds.isEmpty())
-        fail(QStringLiteral("Errore in %1(). Nessun record nella tabella").arg(operation));
+        throw OperationError(
+            QStringLiteral("Errore in %1(). Nessun record nella tabella").arg(operation));
     const int index = ds.section();
     if (index < 0 || index >= sections.size())
-        fail(QStringLiteral("Errore in %1(). Sezione %2 non prevista").arg(operation).arg(index));
+        throw OperationError(
+            QStringLiteral("Errore in %1(). Sezione %2 non prevista").arg(operation).arg(index));
     return sections.at(index);
 }
 
@@ -211,7 +210,8 @@ void TDmFileIni::save(SectionDataset &ds, FileKind kind, const QString &fileName
     IniFile ini(fileName);
     ds.postIfEditing();
     if (!ds.active() || ds.isEmpty())
-        fail(QStringLiteral("Errore in %1(). Nessun record nella tabella").arg(operation));
+        throw OperationError(
+            QStringLiteral("Errore in %1(). Nessun record nella tabella").arg(operation));
     for (const SectionDataset::Key &key : ds.keys()) {
         if (!SectionDataset::isWritten(key.name))
             continue;

@@ -1,6 +1,7 @@
 #include "TDmFiskora.h"
 
 #include "ElamiTipi.h"
+#include "OperationError.h"
 #include "TCrfInfo.h"
 #include "TKvoElami.h"
 #include "TScontrino.h"
@@ -9,11 +10,6 @@
 #include <stdexcept>
 
 namespace {
-
-[[noreturn]] void fail(const QString &text)
-{
-    throw std::runtime_error(text.toStdString());
-}
 
 constexpr int NumeroOpzioni = 3;
 
@@ -60,7 +56,7 @@ void ScontrinoFillTest(TScontrino &s)
         s.SetChiusura();
         return;
     }
-    fail(QStringLiteral("TScontrino.FillTest: ScontrinoTestTipo da implementare."));
+    throw OperationError(QStringLiteral("TScontrino.FillTest: ScontrinoTestTipo da implementare."));
 }
 
 TDmFiskora::TDmFiskora(
@@ -101,7 +97,8 @@ QString TDmFiskora::DescrizioneCrfInfo(int item)
         "Generale: Numero di font disponibili", "Generale: Font corrente",
         "Generale: Data e ora corrente", "Generale: Modo Gestionale attivato"};
     if (item < 0 || item > CrfInfoItemsMax)
-        fail(QStringLiteral("Item di TCrfInfoItems non gestito: ") + QString::number(item));
+        throw OperationError(
+            QStringLiteral("Item di TCrfInfoItems non gestito: ") + QString::number(item));
     return QString::fromUtf8(testi[item]);
 }
 

@@ -1,7 +1,9 @@
 #include "TDmSettore.h"
 
 #include "Database.h"
+#include "EditScope.h"
 #include "MemTable.h"
+#include "OperationError.h"
 #include "Query.h"
 #include "SectionDataset.h"
 #include "TDmFileIni.h"
@@ -15,11 +17,6 @@ namespace {
 using K = SectionDataset::KeyKind;
 
 const QStringList StampaSettoriSections {QStringLiteral("Stampa Settori")};
-
-[[noreturn]] void fail(const QString &text)
-{
-    throw std::runtime_error(text.toStdString());
-}
 
 } // namespace
 
@@ -68,7 +65,7 @@ TDmSettore::TDmSettore(Database &db, TDmFileIni &fileIni, QObject *parent)
     m_tabSettori->events().beforePost = [](Dataset &d) {
         if (d.fieldByName(QStringLiteral("ID")).asInteger() <= 0
             || d.fieldByName(QStringLiteral("DESCRIZIONE")).asString().trimmed().isEmpty())
-            fail(QStringLiteral("Dati obbligatori non valorizzati"));
+            throw OperationError(QStringLiteral("Dati obbligatori non valorizzati"));
     };
     m_sala->setIndexFieldNames(QStringLiteral("ID"));
     m_salaSettore->setSql(QStringLiteral(
@@ -182,9 +179,9 @@ void TDmSettore::AssociaStampante(const QString &printer, int sector)
 void TDmSettore::Aggiungi(const QString &printer, int sector)
 {
     if (printer.trimmed().isEmpty())
-        fail(QStringLiteral("Deve essere definita una stampante"));
+        throw OperationError(QStringLiteral("Deve essere definita una stampante"));
     if (sector < 1)
-        fail(QStringLiteral("Deve essere definito un settore"));
+        throw OperationError(QStringLiteral("Deve essere definito un settore"));
     AssociaStampante(printer, sector);
 }
 
@@ -192,6 +189,7 @@ void TDmSettore::RimuoviStampante(int sector)
 {
     if (!LocateSettore(sector))
         return;
+    EditScope scope(*m_settori);
     m_settori->edit();
     m_settori->setValue(QStringLiteral("Stampante"), QString());
     m_settori->post();
@@ -202,6 +200,7 @@ void TDmSettore::AssociaSala(int mode)
     if (mode == 0) {
         if (m_sala->isEmpty() || m_tabSettori->isEmpty())
             return;
+        EditScope scope(*m_sala);
         m_sala->edit();
         m_sala->setValue(QStringLiteral("SETTORESTAMPA"),
             m_tabSettori->fieldByName(QStringLiteral("ID")).value());
@@ -212,6 +211,7 @@ void TDmSettore::AssociaSala(int mode)
         const int room = m_salaSettore->fieldByName(QStringLiteral("ID")).asInteger();
         if (!m_sala->locate(QStringLiteral("ID"), {room}))
             return;
+        EditScope scope(*m_sala);
         m_sala->edit();
         m_sala->fieldByName(QStringLiteral("SETTORESTAMPA")).clear();
         m_sala->post();
@@ -238,7 +238,8 @@ void TDmSettore::CheckSettoreScelto(int sector)
 {
     if (!LocateSettore(sector)
         || m_settori->fieldByName(QStringLiteral("Stampante")).asString().trimmed().isEmpty())
-        fail(QStringLiteral("Su questo settore deve prima essere definita una stampante"));
+        throw OperationError(
+            QStringLiteral("Su questo settore deve prima essere definita una stampante"));
 }
 
 void TDmSettore::NuovoSettore()
@@ -260,7 +261,7 @@ void TDmSettore::StampaProvaSettore(int sector)
     articoli.setParam(QStringLiteral("SETTORE"), sector);
     articoli.open();
     if (articoli.isEmpty())
-        fail(QStringLiteral("Non esistono articoli per questo settore"));
+        throw OperationError(QStringLiteral("Non esistono articoli per questo settore"));
     if (!p.active())
         p.open();
     p.emptyTable();

@@ -7,6 +7,7 @@
 #include "RowWrite.h"
 #include "SaleDocPrinters.h"
 #include "SaleDocumentPrinter.h"
+#include "SqlHelpers.h"
 #include "TDmFileIni.h"
 #include "TDmStampaVendita.h"
 #include "Transaction.h"
@@ -38,8 +39,7 @@ QVariantMap existing(Database &db, const QString &table, const QVariantMap &valu
 
 int count(Database &db, const QString &sql, const QVariantMap &params)
 {
-    QSqlQuery q = db.exec(sql, params);
-    return q.next() ? q.value(0).toInt() : 0;
+    return SqlHelpers::primo(db, sql, params).toInt();
 }
 
 } // namespace
@@ -100,7 +100,7 @@ double TDmTouchTables::PuntiPerEuro(int customer)
 {
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT RAPP_PUNTI_EURO FROM Tab_cli WHERE ID = :ID"),
         {{QStringLiteral("ID"), customer}});
-    return q.next() ? q.value(0).toDouble() : 0;
+    return q.next() ? q.value(QStringLiteral("RAPP_PUNTI_EURO")).toDouble() : 0;
 }
 
 void TDmTouchTables::scriviVenditaProva(int numero, int tipo)

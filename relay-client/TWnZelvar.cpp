@@ -1,5 +1,6 @@
 #include "TWnZelvar.h"
 
+#include "OperationError.h"
 #include "TDmZelvar.h"
 #include "TableChange.h"
 #include "UtilsBuildNumber.h"
@@ -43,10 +44,9 @@ TWnZelvar::TWnZelvar(const QString &currentFolder, int reconnectInterval, QWidge
     bool ok = false;
     const uint port = ini.portaTcp.trimmed().toUInt(&ok);
     if (!ok || port > 65535)
-        throw std::runtime_error(
+        throw OperationError(
             QStringLiteral("TWnZelvar.Create: \"%1\" non è un valore valido per PortaTCP")
-                .arg(ini.portaTcp)
-                .toStdString());
+                .arg(ini.portaTcp));
 
     m_client = new TRelayClient(this);
     m_client->setServer(ini.ipServer, quint16(port));

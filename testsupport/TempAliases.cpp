@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <stdexcept>
 
@@ -179,6 +180,29 @@ int TempPgDatabase::port()
 QString TempPgDatabase::user()
 {
     return pgUser();
+}
+
+void failWrites(Database &db, const QString &table, const QString &verb)
+{
+    const QString name = QStringLiteral("guasto_%1_%2").arg(table, verb).toLower();
+    QStringList statements;
+    if (db.driver() == DriverKind::Sqlite) {
+        statements << QStringLiteral(
+            "CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, 'guasto'); END")
+                          .arg(name, verb, table);
+    } else {
+        statements << QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN "
+                                     "RAISE EXCEPTION 'guasto'; END $$ LANGUAGE plpgsql")
+                          .arg(name)
+                   << QStringLiteral(
+                          "CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()")
+                          .arg(name, verb, table);
+    }
+    for (const QString &sql : statements) {
+        QSqlQuery q(db.connection());
+        if (!q.exec(sql))
+            throw std::runtime_error(q.lastError().text().toStdString());
+    }
 }
 
 } // namespace TestSupport

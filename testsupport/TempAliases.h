@@ -84,6 +84,10 @@ private:
     QString m_name;
 };
 
+// Makes every INSERT, UPDATE or DELETE (verb) of a row of TABLE fail with the engine's
+// error "guasto", on either engine, as a full disk or a broken row would.
+void failWrites(Database &db, const QString &table, const QString &verb);
+
 } // namespace TestSupport
 
 // Skips a test of an engine that is not there (see engineAvailable).

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QThread>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 namespace TestSupport {
 
@@ -84,6 +85,24 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs)
         QThread::msleep(2);
     }
     return true;
+}
+
+namespace {
+QtMessageHandler g_previousHandler = nullptr;
+
+void unknownColumnHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg
+        && text.startsWith(QLatin1String("QSqlQuery::value: unknown field name")))
+        ADD_FAILURE() << text.toStdString();
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
+} // namespace
+
+void failOnUnknownColumns()
+{
+    g_previousHandler = qInstallMessageHandler(unknownColumnHandler);
 }
 
 } // namespace TestSupport

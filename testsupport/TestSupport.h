@@ -31,4 +31,8 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs = 20000);
 // never came up.
 bool settle(QWidget *widget);
 
+// Makes a test fail when the code under test reads a column by a name its statement
+// does not give (Qt only warns and hands out an empty value). Called by the test mains.
+void failOnUnknownColumns();
+
 } // namespace TestSupport

@@ -1,4 +1,5 @@
 #include "HelperProcess.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QFile>
@@ -46,5 +47,6 @@ int main(int argc, char **argv)
     if (TestSupport::runHelperRole(argc, argv, roleExit))
         return roleExit;
     ::testing::InitGoogleTest(&argc, argv);
+    TestSupport::failOnUnknownColumns();
     return RUN_ALL_TESTS();
 }

@@ -2,6 +2,7 @@
 
 #include "Dataset.h"
 #include "DeskSaleDocuments.h"
+#include "OperationError.h"
 #include "Query.h"
 #include "SaleDocumentPrinter.h"
 #include "SerialPort.h"

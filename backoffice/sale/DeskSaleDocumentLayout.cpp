@@ -311,30 +311,7 @@ void DeskSaleDocumentLayout::AppendVatSummary(QStringList &footer)
             currencyText(net - taxable), w.DistValImporto);
         return;
     }
-    // The lines add up to the gross: a discount or surcharge on the whole bill is shared
-    // among the rates, so that the summary adds up to the net the customer pays.
-    QList<double> amounts = m_vat.amounts;
-    double sum = 0;
-    for (const double a : std::as_const(amounts))
-        sum += a;
-    if (sum != 0 && !UtilsCurrency::SameCurrency(sum, net)) {
-        for (double &a : amounts)
-            a -= (sum - net) * a / sum;
-    }
-    for (int i = 0; i < amounts.size(); ++i) {
-        const double slotAmount = amounts.at(i);
-        if (slotAmount <= 0)
-            continue;
-        const double rate = m_vat.rates.at(i);
-        const double taxable = roundCurrency(slotAmount * 100 / (rate + 100));
-        footer << labelLine(rate == 0
-                ? QStringLiteral("ESENZIONE IVA")
-                : QStringLiteral("IMPONIBILE AL ") + shortest(rate) + QLatin1Char('%'),
-            amount(taxable), w.DistValImporto);
-        if (rate > 0)
-            footer << labelLine(QStringLiteral("IVA ") + shortest(rate) + QLatin1Char('%'),
-                amount(slotAmount - taxable), w.DistValImporto);
-    }
+    AppendVatRateLines(footer);
 }
 
 void DeskSaleDocumentLayout::appendBadgeTotals(QStringList &footer)

@@ -117,10 +117,8 @@ QString DeskSaleDocuments::counterTable(const QString &type, const char *operati
         return QStringLiteral("Tab_numf");
     if (!operation)
         return {};
-    throw std::runtime_error(
-        QStringLiteral("Tipo documento (%1) sconosciuto in UnStampavendita.%2()")
-            .arg(type, QLatin1String(operation))
-            .toStdString());
+    throw OperationError(QStringLiteral("Tipo documento (%1) sconosciuto in UnStampavendita.%2()")
+                             .arg(type, QLatin1String(operation)));
 }
 
 int DeskSaleDocuments::NextDocumentNumber(const QString &type)
@@ -136,8 +134,9 @@ int DeskSaleDocuments::NextDocumentNumber(const QString &type)
         std::optional<Transaction> tx;
         if (!m_db.inTransaction())
             tx.emplace(m_db);
-        QSqlQuery q = m_db.exec(QStringLiteral("select max(PROGRESSIVO) from %1").arg(table));
-        const QVariant last = q.next() ? q.value(0) : QVariant();
+        QSqlQuery q
+            = m_db.exec(QStringLiteral("select max(PROGRESSIVO) AS ULTIMO from %1").arg(table));
+        const QVariant last = q.next() ? q.value(QStringLiteral("ULTIMO")) : QVariant();
         // An empty counter starts from 1: a first document numbered 0 would clash with
         // "no number".
         int number = 1;
@@ -171,8 +170,8 @@ void DeskSaleDocuments::SetProgDocumento(const QString &type, int value)
     std::optional<Transaction> tx;
     if (!m_db.inTransaction())
         tx.emplace(m_db);
-    QSqlQuery q = m_db.exec(QStringLiteral("select max(PROGRESSIVO) from %1").arg(table));
-    const QVariant last = q.next() ? q.value(0) : QVariant();
+    QSqlQuery q = m_db.exec(QStringLiteral("select max(PROGRESSIVO) AS ULTIMO from %1").arg(table));
+    const QVariant last = q.next() ? q.value(QStringLiteral("ULTIMO")) : QVariant();
     if (last.isNull())
         RowWrite::insertRow(m_db, table, {{QStringLiteral("PROGRESSIVO"), value}});
     else
@@ -186,8 +185,8 @@ void DeskSaleDocuments::SetProgDocumento(const QString &type, int value)
 int DeskSaleDocuments::GetProgDocumento(const QString &type)
 {
     const QString table = counterTable(type, "GetProgDocumento");
-    QSqlQuery q = m_db.exec(QStringLiteral("select max(PROGRESSIVO) from %1").arg(table));
-    return q.next() ? q.value(0).toInt() : 0;
+    QSqlQuery q = m_db.exec(QStringLiteral("select max(PROGRESSIVO) AS ULTIMO from %1").arg(table));
+    return q.next() ? q.value(QStringLiteral("ULTIMO")).toInt() : 0;
 }
 
 QString DeskSaleDocuments::PrintingStatus(int number)

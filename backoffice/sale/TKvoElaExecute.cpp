@@ -4,6 +4,7 @@
 #include "ElamiCatalogo.h"
 #include "IniFile.h"
 #include "MemTable.h"
+#include "OperationError.h"
 #include "ProgramFolder.h"
 #include "TDmElami.h"
 
@@ -14,11 +15,6 @@
 #include <stdexcept>
 
 namespace {
-
-[[noreturn]] void fail(const QString &text)
-{
-    throw std::runtime_error(text.toStdString());
-}
 
 // A folder of the program's folder, found without regard to letter case.
 QString subFolder(const QString &base, const QString &name)
@@ -96,12 +92,13 @@ QString TKvoElaExecute::jobFileName() const
 void TKvoElaExecute::SaveToFile(const QString &text, const QString &fileName)
 {
     if (QFileInfo::exists(fileName))
-        fail(
+        throw OperationError(
             QStringLiteral("Fiskora.SaveToFile(): esiste già un file con questo nome ") + fileName);
     QFile f(fileName);
     if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly)
         || f.write(CodePage::toSingleByte(text + QStringLiteral("\r\n"))) < 0)
-        fail(QStringLiteral("Fiskora.SaveToFile(): impossibile scrivere il file ") + fileName);
+        throw OperationError(
+            QStringLiteral("Fiskora.SaveToFile(): impossibile scrivere il file ") + fileName);
 }
 
 bool TKvoElaExecute::SendFileToINFolder(const QString &fileName) const
@@ -127,8 +124,9 @@ int TKvoElaExecute::InternalStampa(const QString &text)
     const QString name = jobFileName();
     SaveToFile(text, name);
     if (!SendFileToINFolder(name))
-        fail(QStringLiteral("FiskoraEE.InternalStampa: SendFileToINFolder(). Dettaglio errore: "
-                            "impossibile copiare il file ")
+        throw OperationError(
+            QStringLiteral("FiskoraEE.InternalStampa: SendFileToINFolder(). Dettaglio errore: "
+                           "impossibile copiare il file ")
             + name);
     return ++m_jobs;
 }

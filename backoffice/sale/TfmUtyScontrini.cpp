@@ -8,6 +8,7 @@
 #include "FiscalJobFileDriver.h"
 #include "FiscalPrompter.h"
 #include "IniFile.h"
+#include "OperationError.h"
 #include "ProgramFolder.h"
 #include "TKvoElaExecute.h"
 #include "TKvoElami.h"
@@ -104,7 +105,7 @@ QString venueVatNumber(Database *db)
         return {};
     QSqlQuery q = db->exec(
         QStringLiteral("select PIVA from Cliente where ID = :ID"), {{QStringLiteral("ID"), 1}});
-    return q.next() ? q.value(0).toString() : QString();
+    return q.next() ? q.value(QStringLiteral("PIVA")).toString() : QString();
 }
 
 // The header text in a fixed-pitch font: the printer's characters line up as printed.
@@ -172,7 +173,7 @@ void TfmUtyScontrini::fail(const QString &message)
     if (errorHandler)
         errorHandler(message);
     else
-        throw std::runtime_error(message.toStdString()); // to the program's error dialog
+        throw OperationError(message); // to the program's error dialog
 }
 
 void TfmUtyScontrini::buildLayout()

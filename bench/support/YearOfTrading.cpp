@@ -51,8 +51,8 @@ private:
 
 int nextId(Database &db, const QString &table, const QString &field)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT MAX(%1) FROM %2").arg(field, table));
-    return q.next() ? q.value(0).toInt() + 1 : 1;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT MAX(%1) AS ULTIMO FROM %2").arg(field, table));
+    return q.next() ? q.value(QStringLiteral("ULTIMO")).toInt() + 1 : 1;
 }
 
 } // namespace
@@ -73,10 +73,7 @@ YearOfTradingResult AddYearOfTrading(
     QList<const TableDef *> tables;
     for (const char *name : {"Venditat", "Venditad", "M_Varianti", "M_LOG", "T_Errors"})
         tables << Catalogue::instance().table(alias, QString::fromLatin1(name));
-    SchemaBuilder(mat.connection(),
-        mat.driver() == DriverKind::Sqlite ? SqlDriver::SQLite : SqlDriver::PostgreSQL,
-        mat.schema())
-        .createTables(tables);
+    SchemaBuilder(mat.connection(), mat.driver(), mat.schema()).createTables(tables);
     mat.invalidateSchemaCache();
 
     YearOfTradingResult result;

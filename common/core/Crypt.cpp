@@ -1,6 +1,7 @@
 #include "Crypt.h"
 
 #include "CodePage.h"
+#include "OperationError.h"
 
 #include <QRandomGenerator>
 #include <stdexcept>
@@ -32,9 +33,8 @@ int hexPair(const QString &s, qsizetype at)
     const int hi = hexDigit(s.at(at));
     const int lo = hexDigit(s.at(at + 1));
     if (hi < 0 || lo < 0)
-        throw std::runtime_error(QStringLiteral("Crypt: '%1' non è un valore esadecimale valido")
-                                     .arg(s.mid(at, 2))
-                                     .toStdString());
+        throw OperationError(
+            QStringLiteral("Crypt: '%1' non è un valore esadecimale valido").arg(s.mid(at, 2)));
     return hi * 16 + lo;
 }
 

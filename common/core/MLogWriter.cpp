@@ -23,8 +23,10 @@ bool isKeyViolation(const DbError &e)
 
 int nextId(Database &db)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT MAX(ID) FROM M_LOG"));
-    return q.next() && !q.value(0).isNull() ? q.value(0).toInt() + 1 : 1;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT MAX(ID) AS ULTIMO FROM M_LOG"));
+    return q.next() && !q.value(QStringLiteral("ULTIMO")).isNull()
+        ? q.value(QStringLiteral("ULTIMO")).toInt() + 1
+        : 1;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "UApplication.h"
 
 #include "IniFile.h"
+#include "OperationError.h"
 #include "ProgramFolder.h"
 
 #include <QDir>
@@ -105,8 +106,7 @@ IniFile *GetBackOfficeIni()
         LocateBackOfficeIni(path);
     if (!s.backOffice) {
         if (!fileFound(path))
-            throw std::runtime_error(
-                (QStringLiteral("Ini Cuvodesk non trovato in path: ") + path).toStdString());
+            throw OperationError(QStringLiteral("Ini Cuvodesk non trovato in path: ") + path);
         s.backOffice = std::make_unique<IniFile>(ProgramFolder::findPath(path));
     }
     return s.backOffice.get();

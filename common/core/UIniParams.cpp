@@ -1,6 +1,7 @@
 #include "UIniParams.h"
 
 #include "IniFile.h"
+#include "OperationError.h"
 #include "ProgramFolder.h"
 #include "UApplication.h"
 
@@ -75,10 +76,9 @@ int AdvanceNumeratore(IniFile &ini, QString *text)
     QLockFile lock(ini.fileName() + QStringLiteral(".Numeratore.lock"));
     lock.setStaleLockTime(10000);
     if (!lock.tryLock(5000))
-        throw std::runtime_error(
+        throw OperationError(
             QStringLiteral("UIniParams.GetNextNumeratore: impossibile bloccare il numeratore di %1")
-                .arg(ini.fileName())
-                .toStdString());
+                .arg(ini.fileName()));
     int n = ini.readInteger(EsportaComanda, QStringLiteral("Numeratore"), 0);
     const int max = ini.readInteger(EsportaComanda, QStringLiteral("MaxNumeratore"), 0);
     if (max > 0 && n >= max)

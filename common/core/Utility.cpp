@@ -1,6 +1,7 @@
 #include "Utility.h"
 
 #include "LocaleSeparators.h"
+#include "OperationError.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -99,11 +100,10 @@ QString positiveTimeText(qint64 value, unsigned mode)
     }
 }
 
-[[noreturn]] void conversionError(const QString &text, const char *operation)
+QString conversionErrorText(const QString &text, const char *operation)
 {
-    throw std::runtime_error(QStringLiteral("'%1' non è un numero intero valido (Utility.%2)")
-                                 .arg(text, QLatin1String(operation))
-                                 .toStdString());
+    return QStringLiteral("'%1' non è un numero intero valido (Utility.%2)")
+        .arg(text, QLatin1String(operation));
 }
 } // namespace
 
@@ -133,7 +133,7 @@ int TextToMinutes(const QString &text, unsigned mode)
         const QChar c = text.at(i);
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
             if (next < 0)
-                conversionError(text, "TextToMinutes");
+                throw OperationError(conversionErrorText(text, "TextToMinutes"));
             digits[next--] = char(c.unicode());
             ++placed;
             continue;
@@ -149,7 +149,7 @@ int TextToMinutes(const QString &text, unsigned mode)
     if (negative)
         number = -number;
     if (number > std::numeric_limits<int>::max() || number < std::numeric_limits<int>::min())
-        conversionError(text, "TextToMinutes");
+        throw OperationError(conversionErrorText(text, "TextToMinutes"));
     qint64 result = 0;
     switch (mode) {
     case 0:
@@ -165,7 +165,7 @@ int TextToMinutes(const QString &text, unsigned mode)
         return 0;
     }
     if (result > std::numeric_limits<int>::max() || result < std::numeric_limits<int>::min())
-        conversionError(text, "TextToMinutes");
+        throw OperationError(conversionErrorText(text, "TextToMinutes"));
     return int(result);
 }
 

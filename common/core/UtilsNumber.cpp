@@ -1,6 +1,7 @@
 #include "UtilsNumber.h"
 
 #include "LocaleSeparators.h"
+#include "OperationError.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -37,10 +38,8 @@ double filteredToFloat(const QString &s, bool keepMinus, const char *operation)
         return 0.0;
     double value = 0.0;
     if (!parsePlain(rest, value))
-        throw std::runtime_error(
-            QStringLiteral("'%1' non è un valore numerico valido (UtilsNumber.%2)")
-                .arg(rest, QLatin1String(operation))
-                .toStdString());
+        throw OperationError(QStringLiteral("'%1' non è un valore numerico valido (UtilsNumber.%2)")
+                                 .arg(rest, QLatin1String(operation)));
     return value;
 }
 } // namespace

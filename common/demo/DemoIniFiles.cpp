@@ -1,6 +1,7 @@
 #include "DemoIniFiles.h"
 
 #include "DemoData.h"
+#include "OperationError.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,8 +20,8 @@ void writeIfMissing(const QString &folder, const QString &name, const QString &t
     QString crlf = text;
     crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     if (!file.open(QIODevice::WriteOnly) || file.write(crlf.toUtf8()) < 0 || !file.commit())
-        throw std::runtime_error(
-            QStringLiteral("DemoIniFiles.write: impossibile scrivere %1").arg(path).toStdString());
+        throw OperationError(
+            QStringLiteral("DemoIniFiles.write: impossibile scrivere %1").arg(path));
 }
 
 // sectorsFolder: the venue whose stampe/ folder the kitchen and bar tickets go to.

@@ -2,6 +2,7 @@
 
 #include "DemoIniFiles.h"
 #include "DemoVenue.h"
+#include "OperationError.h"
 #include "platform/db/DbEngineConfig.h"
 
 #include <QDir>
@@ -12,11 +13,6 @@
 namespace {
 
 const char *const markerName = ".demo-station";
-
-[[noreturn]] void fail(const QString &text)
-{
-    throw std::runtime_error(QStringLiteral("DemoStation.create: %1").arg(text).toStdString());
-}
 
 } // namespace
 
@@ -35,20 +31,24 @@ bool DemoStation::isDemoStation(const QString &folder)
 void DemoStation::create()
 {
     if (!DemoVenue::isDemoVenue(m_venue))
-        fail(QStringLiteral("la cartella %1 non contiene un locale dimostrativo").arg(m_venue));
+        throwFailure(QStringLiteral("DemoStation"), QStringLiteral("create"),
+            QStringLiteral("la cartella %1 non contiene un locale dimostrativo").arg(m_venue));
     if (m_cassa < 2 || m_cassa > 99)
-        fail(QStringLiteral("cassa %1 non valida (da 2 a 99: la cassa 1 è quella del locale)")
-                 .arg(m_cassa));
+        throwFailure(QStringLiteral("DemoStation"), QStringLiteral("create"),
+            QStringLiteral("cassa %1 non valida (da 2 a 99: la cassa 1 è quella del locale)")
+                .arg(m_cassa));
     const QDir dir(m_folder);
     if (dir.exists()) {
         const bool empty
             = dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
         if (!empty && !isDemoStation(m_folder))
-            fail(QStringLiteral(
-                "la cartella %1 non è vuota e non contiene una postazione dimostrativa")
-                     .arg(m_folder));
+            throwFailure(QStringLiteral("DemoStation"), QStringLiteral("create"),
+                QStringLiteral(
+                    "la cartella %1 non è vuota e non contiene una postazione dimostrativa")
+                    .arg(m_folder));
     } else if (!QDir().mkpath(m_folder)) {
-        fail(QStringLiteral("impossibile creare la cartella %1").arg(m_folder));
+        throwFailure(QStringLiteral("DemoStation"), QStringLiteral("create"),
+            QStringLiteral("impossibile creare la cartella %1").arg(m_folder));
     }
     QFile marker(dir.filePath(QString::fromLatin1(markerName)));
     if (!marker.exists()) {
@@ -58,13 +58,15 @@ void DemoStation::create()
                                 .arg(m_venue)
                                 .toUtf8())
                 < 0)
-            fail(QStringLiteral("impossibile scrivere %1").arg(marker.fileName()));
+            throwFailure(QStringLiteral("DemoStation"), QStringLiteral("create"),
+                QStringLiteral("impossibile scrivere %1").arg(marker.fileName()));
         marker.close();
     }
     for (const char *sub : {"scontrini", "log", "Privata"}) {
         if (!dir.mkpath(QString::fromLatin1(sub)))
-            fail(QStringLiteral("impossibile creare %1")
-                     .arg(dir.filePath(QString::fromLatin1(sub))));
+            throwFailure(QStringLiteral("DemoStation"), QStringLiteral("create"),
+                QStringLiteral("impossibile creare %1")
+                    .arg(dir.filePath(QString::fromLatin1(sub))));
     }
     copyEngineConfig();
     DemoIniFiles::writeStation(m_folder, m_venue, m_cassa);
@@ -77,7 +79,8 @@ void DemoStation::copyEngineConfig()
         return;
     const QString source = DemoVenue(m_venue).engineConfigFile();
     if (!QFile::copy(source, target))
-        fail(QStringLiteral("impossibile copiare %1 in %2").arg(source, target));
+        throwFailure(QStringLiteral("DemoStation"), QStringLiteral("create"),
+            QStringLiteral("impossibile copiare %1 in %2").arg(source, target));
     // The venue's SQLite folders, named from the venue: a relative PATH would be
     // read from the station's folder.
     const DbEngineConfig venue(source);

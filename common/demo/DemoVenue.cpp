@@ -4,6 +4,7 @@
 #include "DatabaseSchema.h"
 #include "DemoData.h"
 #include "DemoIniFiles.h"
+#include "OperationError.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbEngineConfig.h"
 #include "platform/db/Transaction.h"
@@ -17,18 +18,13 @@ namespace {
 
 const char *const markerName = ".demo-venue";
 
-[[noreturn]] void fail(const QString &operation, const QString &text)
-{
-    throw std::runtime_error(QStringLiteral("DemoVenue.%1: %2").arg(operation, text).toStdString());
-}
-
 // A demo value must fit its field as the catalogue describes it.
 void checkValue(const TableDef &def, const FieldDef &field, const QVariant &value)
 {
     if (value.isNull())
         return;
     const auto wrong = [&](const QString &why) {
-        fail(QStringLiteral("create"),
+        throwFailure(QStringLiteral("DemoVenue"), QStringLiteral("create"),
             QStringLiteral("valore non valido per %1.%2 (%3): %4")
                 .arg(def.name, field.name, value.toString(), why));
     };
@@ -112,11 +108,11 @@ void DemoVenue::prepareFolder()
         const bool empty
             = dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
         if (!empty && !isDemoVenue(m_folder))
-            fail(QStringLiteral("create"),
+            throwFailure(QStringLiteral("DemoVenue"), QStringLiteral("create"),
                 QStringLiteral("la cartella %1 non è vuota e non contiene un locale dimostrativo")
                     .arg(m_folder));
     } else if (!QDir().mkpath(m_folder)) {
-        fail(QStringLiteral("create"),
+        throwFailure(QStringLiteral("DemoVenue"), QStringLiteral("create"),
             QStringLiteral("impossibile creare la cartella %1").arg(m_folder));
     }
     // The marker first: a run stopped half-way can be completed by the next one.
@@ -124,7 +120,7 @@ void DemoVenue::prepareFolder()
     if (!marker.exists()) {
         if (!marker.open(QIODevice::WriteOnly)
             || marker.write("Locale dimostrativo \"Trattoria da Gino\"\n") < 0)
-            fail(QStringLiteral("create"),
+            throwFailure(QStringLiteral("DemoVenue"), QStringLiteral("create"),
                 QStringLiteral("impossibile scrivere %1").arg(marker.fileName()));
         marker.close();
     }
@@ -132,7 +128,7 @@ void DemoVenue::prepareFolder()
     // and the handheld loader's exports.
     for (const char *sub : {"stampe", "scontrini", "log", "Privata", "PrivataGorvik", "Temp"}) {
         if (!dir.mkpath(QString::fromLatin1(sub)))
-            fail(QStringLiteral("create"),
+            throwFailure(QStringLiteral("DemoVenue"), QStringLiteral("create"),
                 QStringLiteral("impossibile creare %1")
                     .arg(dir.filePath(QString::fromLatin1(sub))));
     }
@@ -164,7 +160,8 @@ void DemoVenue::writeEngineConfig()
             p.path = QStringLiteral("data/") + alias.toLower();
             p.fileName = alias + QStringLiteral(".sqlite");
             if (!QDir(m_folder).mkpath(p.path))
-                fail(QStringLiteral("create"), QStringLiteral("impossibile creare %1").arg(p.path));
+                throwFailure(QStringLiteral("DemoVenue"), QStringLiteral("create"),
+                    QStringLiteral("impossibile creare %1").arg(p.path));
         }
         config.addAlias(p);
     }
@@ -174,13 +171,13 @@ int DemoVenue::load(Database &db, const DemoTable &table)
 {
     const TableDef *def = Catalogue::instance().table(table.alias, table.table);
     if (!def)
-        fail(QStringLiteral("create"),
+        throwFailure(QStringLiteral("DemoVenue"), QStringLiteral("create"),
             QStringLiteral("tabella %1 sconosciuta in %2").arg(table.table, table.alias));
     QList<const FieldDef *> fields;
     for (const QString &name : table.fields) {
         const FieldDef *f = def->field(name);
         if (!f)
-            fail(QStringLiteral("create"),
+            throwFailure(QStringLiteral("DemoVenue"), QStringLiteral("create"),
                 QStringLiteral("campo %1.%2 sconosciuto").arg(def->name, name));
         fields << f;
     }
@@ -189,11 +186,11 @@ int DemoVenue::load(Database &db, const DemoTable &table)
     QStringList where;
     for (const QString &k : keyFields) {
         if (!table.fields.contains(k, Qt::CaseInsensitive))
-            fail(QStringLiteral("create"),
+            throwFailure(QStringLiteral("DemoVenue"), QStringLiteral("create"),
                 QStringLiteral("chiave %1.%2 mancante nei dati").arg(def->name, k));
         where << QStringLiteral("%1 = :%1").arg(k);
     }
-    const QString exists = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+    const QString exists = QStringLiteral("SELECT COUNT(*) AS QUANTI FROM %1 WHERE %2")
                                .arg(def->name, where.join(QStringLiteral(" AND ")));
     QStringList params;
     for (const QString &f : table.fields)
@@ -206,7 +203,7 @@ int DemoVenue::load(Database &db, const DemoTable &table)
     Transaction transaction(db);
     for (const QVariantList &row : table.rows) {
         if (row.size() != fields.size())
-            fail(QStringLiteral("create"),
+            throwFailure(QStringLiteral("DemoVenue"), QStringLiteral("create"),
                 QStringLiteral("riga di %1 con %2 valori invece di %3")
                     .arg(def->name)
                     .arg(row.size())
@@ -220,7 +217,7 @@ int DemoVenue::load(Database &db, const DemoTable &table)
         for (const QString &k : keyFields)
             key.insert(k, values.value(def->field(k)->name));
         QSqlQuery q = db.exec(exists, key);
-        if (q.next() && q.value(0).toInt() > 0)
+        if (q.next() && q.value(QStringLiteral("QUANTI")).toInt() > 0)
             continue;
         db.exec(insert, values);
         ++added;
@@ -257,7 +254,8 @@ void DemoVenue::create()
             const QString message = QString::fromUtf8(e.what());
             if (message.startsWith(QLatin1String("DemoVenue.")))
                 throw;
-            fail(QStringLiteral("create"), QStringLiteral("%1: %2").arg(alias, message));
+            throwFailure(QStringLiteral("DemoVenue"), QStringLiteral("create"),
+                QStringLiteral("%1: %2").arg(alias, message));
         }
         db.close();
     }

@@ -2,6 +2,7 @@
 
 #include "ElamiTipi.h"
 #include "ElamiXml.h"
+#include "OperationError.h"
 
 #include <QDate>
 #include <stdexcept>
@@ -10,15 +11,11 @@ namespace ElamiCatalogo {
 
 namespace {
 
-[[noreturn]] void fail(const QString &message)
-{
-    throw std::runtime_error(message.toStdString());
-}
-
 void checkReport(int report)
 {
     if (report < 0 || report > ElamiComandoRapportiGestMax)
-        fail(QStringLiteral("TElamiComandoRapportiGest (%1) non gestito").arg(report));
+        throw OperationError(
+            QStringLiteral("TElamiComandoRapportiGest (%1) non gestito").arg(report));
 }
 
 // A value of a code line: a separator inside it would start another field or command.
@@ -26,8 +23,9 @@ QString codeValue(const QString &value)
 {
     if (value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('\r'))
         || value.contains(QLatin1Char('\n')))
-        fail(QStringLiteral("ElamiCatalogo.GetParametriComandoCodice: valore non ammesso \"%1\"")
-                 .arg(value));
+        throw OperationError(
+            QStringLiteral("ElamiCatalogo.GetParametriComandoCodice: valore non ammesso \"%1\"")
+                .arg(value));
     return value;
 }
 
@@ -38,8 +36,9 @@ QString codeDate(const QString &value)
     if (!d.isValid())
         d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
     if (!d.isValid())
-        fail(QStringLiteral("ElamiCatalogo.GetParametriComandoCodice: data non valida \"%1\"")
-                 .arg(value));
+        throw OperationError(
+            QStringLiteral("ElamiCatalogo.GetParametriComandoCodice: data non valida \"%1\"")
+                .arg(value));
     return d.toString(QStringLiteral("ddMMyyyy"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "ElamiNumeri.h"
 #include "ElamiTipi.h"
+#include "OperationError.h"
 
 #include <stdexcept>
 
@@ -19,8 +20,7 @@ const QString &caratteriAmmessi()
 void controllaComando(int comando)
 {
     if (comando < 0 || comando > ElamiComandoMax) {
-        throw std::runtime_error(
-            QStringLiteral("TElamiComando (%1) non gestito").arg(comando).toStdString());
+        throw OperationError(QStringLiteral("TElamiComando (%1) non gestito").arg(comando));
     }
 }
 
@@ -189,8 +189,7 @@ QString GetXmlReset(int comando, const QString &parametro)
 QString GetComandoInfo(int item, bool conDriver)
 {
     if (item < 0 || item > CrfInfoItemsMax) {
-        throw std::runtime_error(
-            QStringLiteral("Item di TCrfInfoItems non gestito: %1").arg(item).toStdString());
+        throw OperationError(QStringLiteral("Item di TCrfInfoItems non gestito: %1").arg(item));
     }
     if (item == ciiCartaLarghezza || item == ciiGestAttivato)
         return {};

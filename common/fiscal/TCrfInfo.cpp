@@ -4,6 +4,7 @@
 #include "ElamiTipi.h"
 #include "ElamiXml.h"
 #include "FiscalDriver.h"
+#include "OperationError.h"
 #include "TKvoElami.h"
 
 #include <stdexcept>
@@ -11,10 +12,6 @@
 namespace {
 const QString Sconosciuto = QStringLiteral("<sconosciuto>");
 
-[[noreturn]] void errore(const QString &testo)
-{
-    throw std::runtime_error(testo.toStdString());
-}
 } // namespace
 
 QString TCrfInfo::Value(const QString &nome) const
@@ -49,16 +46,17 @@ void TCrfInfo::Init(TCrfInfo &info, TKvoElami *kvo)
     if (!info.IsEmpty())
         return;
     if (kvo && !kvo->IsAttivo())
-        errore(QStringLiteral("TCrfInfo.Init: Fiskora non attivo"));
+        throw OperationError(QStringLiteral("TCrfInfo.Init: Fiskora non attivo"));
     info.Clear();
     FiscalDriver *driver = kvo ? kvo->Driver() : nullptr;
     if (driver) {
         const int r = kvo->LockEsclusivo(false);
         if (r < 0) {
-            errore(QStringLiteral("TCrfInfo.Init - Lock esclusivo. Dettaglio errore di Olivetti "
-                                  "ELA-Manager: %1: %2")
-                       .arg(r)
-                       .arg(driver->GetErrorDescription(r)));
+            throw OperationError(
+                QStringLiteral("TCrfInfo.Init - Lock esclusivo. Dettaglio errore di Olivetti "
+                               "ELA-Manager: %1: %2")
+                    .arg(r)
+                    .arg(driver->GetErrorDescription(r)));
         }
     }
     try {
@@ -70,11 +68,12 @@ void TCrfInfo::Init(TCrfInfo &info, TKvoElami *kvo)
             QString risposta;
             const int r = driver->DirectCommand(query, risposta);
             if (r != 0) {
-                errore(QStringLiteral("TCrfInfo.Init: invio comando: %1\rDettaglio errore di "
-                                      "Olivetti ELA-Manager: %2: %3")
-                           .arg(query)
-                           .arg(r)
-                           .arg(driver->GetErrorDescription(r)));
+                throw OperationError(
+                    QStringLiteral("TCrfInfo.Init: invio comando: %1\rDettaglio errore di "
+                                   "Olivetti ELA-Manager: %2: %3")
+                        .arg(query)
+                        .arg(r)
+                        .arg(driver->GetErrorDescription(r)));
             }
             if (!risposta.isEmpty())
                 info.SetValue(item, risposta);
@@ -110,10 +109,11 @@ void TCrfInfo::Init(TCrfInfo &info, TKvoElami *kvo)
             const int r = driver->DirectCommand(
                 ElamiXml::GetXmlComando(ecImpostaFont, info.Value(ciiFontCorrente)), risposta);
             if (r != 0) {
-                errore(QStringLiteral("TCrfInfo.Init SetFont: Errore nella impostazione del font "
-                                      "corrente.\rDettaglio errore di Olivetti ELA-Manager: %1: %2")
-                           .arg(r)
-                           .arg(driver->GetErrorDescription(r)));
+                throw OperationError(
+                    QStringLiteral("TCrfInfo.Init SetFont: Errore nella impostazione del font "
+                                   "corrente.\rDettaglio errore di Olivetti ELA-Manager: %1: %2")
+                        .arg(r)
+                        .arg(driver->GetErrorDescription(r)));
             }
         }
     } catch (...) {

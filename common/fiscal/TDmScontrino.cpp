@@ -1,5 +1,7 @@
 #include "TDmScontrino.h"
 
+#include "OperationError.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <stdexcept>
@@ -25,10 +27,8 @@ void TDmScontrino::SetItem(int sezione, const QVariant &valori)
         throw std::runtime_error("Values non è un array in TDmElami.SetItem()");
     const QVariantList lista = valori.toList();
     if (lista.size() > MaxCampi) {
-        throw std::runtime_error(
-            QStringLiteral("TDmScontrino.SetItem: campo DD_CAMPO%1 non trovato")
-                .arg(MaxCampi)
-                .toStdString());
+        throw OperationError(
+            QStringLiteral("TDmScontrino.SetItem: campo DD_CAMPO%1 non trovato").arg(MaxCampi));
     }
     Riga riga;
     riga.sezione = sezione;
@@ -102,6 +102,6 @@ QString TDmScontrino::FieldByName(const QString &campo) const
         if (nome == QStringLiteral("DD_CAMPO%1").arg(i))
             return riga.campi[i];
     }
-    throw std::runtime_error(
-        QStringLiteral("TDmScontrino.FieldByName: campo %1 non trovato").arg(campo).toStdString());
+    throw OperationError(
+        QStringLiteral("TDmScontrino.FieldByName: campo %1 non trovato").arg(campo));
 }

@@ -8,6 +8,7 @@
 #include "FiscalPrompter.h"
 #include "IniFile.h"
 #include "MemTable.h"
+#include "OperationError.h"
 #include "ProgramFolder.h"
 #include "ScontrinoXml.h"
 #include "TDmElami.h"
@@ -24,11 +25,6 @@
 #include <stdexcept>
 
 namespace {
-
-[[noreturn]] void errore(const QString &testo)
-{
-    throw std::runtime_error(testo.toStdString());
-}
 
 // Waits while the program goes on handling its events, but no user input.
 void attendi(int ms)
@@ -113,15 +109,17 @@ void TKvoElami::Inizializza()
     if (IsAttivo())
         return;
     if (!m_driver)
-        errore(QStringLiteral("Fiskora: errore in inizializzazione Fiskora: nessun driver"));
+        throw OperationError(
+            QStringLiteral("Fiskora: errore in inizializzazione Fiskora: nessun driver"));
     const int r = m_driver->Activate(2);
     if (r < 0) {
-        errore(QStringLiteral("Fiskora: errore in inizializzazione Fiskora.\rI servizi di Fiskora "
-                              "sono disabilitati. Rimuovere l'errore, chiudere e riaprire "
-                              "l'applicazione.\rDettaglio dell'errore di Olivetti ELA-Manager: "
-                              "Codice %1: %2")
-                   .arg(r)
-                   .arg(descrizione(r)));
+        throw OperationError(
+            QStringLiteral("Fiskora: errore in inizializzazione Fiskora.\rI servizi di Fiskora "
+                           "sono disabilitati. Rimuovere l'errore, chiudere e riaprire "
+                           "l'applicazione.\rDettaglio dell'errore di Olivetti ELA-Manager: "
+                           "Codice %1: %2")
+                .arg(r)
+                .arg(descrizione(r)));
     }
     try {
         leggiImpostazioni();
@@ -171,7 +169,8 @@ void TKvoElami::leggiImpostazioni()
 void TKvoElami::SaveToIniFile()
 {
     if (!IsAttivo())
-        errore(QStringLiteral("KvoElami non è attivo. Errore in TKvoElami.SaveToIniFile"));
+        throw OperationError(
+            QStringLiteral("KvoElami non è attivo. Errore in TKvoElami.SaveToIniFile"));
     IniFile ini(IniFileName());
     const QString sezione = objectName() + QStringLiteral("Options");
     ini.eraseSection(sezione);
@@ -222,7 +221,7 @@ QString TKvoElami::GetNomeFileJob() const
 void TKvoElami::SaveToFile(const QString &testo, const QString &fileName)
 {
     if (QFileInfo::exists(fileName))
-        errore(
+        throw OperationError(
             QStringLiteral("Fiskora.SaveToFile(): esiste già un file con questo nome ") + fileName);
     static const QRegularExpression fineRiga(QStringLiteral("\r\n|\r|\n"));
     QStringList righe = testo.split(fineRiga);
@@ -234,7 +233,8 @@ void TKvoElami::SaveToFile(const QString &testo, const QString &fileName)
     QFile f(fileName);
     if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly)
         || f.write(CodePage::toSingleByte(uscita)) < 0) {
-        errore(QStringLiteral("Fiskora.SaveToFile(): impossibile scrivere il file ") + fileName);
+        throw OperationError(
+            QStringLiteral("Fiskora.SaveToFile(): impossibile scrivere il file ") + fileName);
     }
 }
 
@@ -242,20 +242,22 @@ int TKvoElami::InternalStampa(const QString &fileName, int tipo)
 {
     m_ultimoErrore = 0;
     if (!m_driver)
-        errore(QStringLiteral("Fiskora.InternalStampa: Fiskora non attivo"));
+        throw OperationError(QStringLiteral("Fiskora.InternalStampa: Fiskora non attivo"));
     const int r = m_driver->SendFileToINFolder(fileName);
     if (r < 0) {
-        errore(QStringLiteral("Fiskora.InternalStampa: SendFileToINFolder(). Dettaglio errore di "
-                              "Olivetti ELA-Manager: %1: %2")
-                   .arg(r)
-                   .arg(descrizione(r)));
+        throw OperationError(
+            QStringLiteral("Fiskora.InternalStampa: SendFileToINFolder(). Dettaglio errore di "
+                           "Olivetti ELA-Manager: %1: %2")
+                .arg(r)
+                .arg(descrizione(r)));
     }
     const int job = m_driver->Execute(QFileInfo(fileName).fileName());
     if (job <= 0) {
-        errore(QStringLiteral("Fiskora.InternalStampa: Execute(). Dettaglio errore di Olivetti "
-                              "ELA-Manager: %1: %2")
-                   .arg(job)
-                   .arg(descrizione(job)));
+        throw OperationError(
+            QStringLiteral("Fiskora.InternalStampa: Execute(). Dettaglio errore di Olivetti "
+                           "ELA-Manager: %1: %2")
+                .arg(job)
+                .arg(descrizione(job)));
     }
     AddJob(job, fileName, tipo);
     return job;
@@ -264,7 +266,7 @@ int TKvoElami::InternalStampa(const QString &fileName, int tipo)
 int TKvoElami::InviaComandoDiretto(int comando, const QString &parametro)
 {
     if (!IsAttivo())
-        errore(QStringLiteral("Fiskora.InviaComandoDiretto: Fiskora non attivo"));
+        throw OperationError(QStringLiteral("Fiskora.InviaComandoDiretto: Fiskora non attivo"));
     const QString nome = ElamiXml::GetNomeComando(comando, parametro);
     int r = LockEsclusivo(true);
     while (r < 0) {
@@ -294,7 +296,7 @@ int TKvoElami::InviaComandoDiretto(int comando, const QString &parametro)
     m_driver->EndWorkSession();
     r = m_driver->BeginWorkSession();
     if (r < 0) {
-        errore(
+        throw OperationError(
             QStringLiteral("Fiskora.InviaComandoDiretto: Errore nell'apertura della sessione di "
                            "lavoro (BeginWorkSession).\rDettaglio errore di Olivetti ELA-Manager: "
                            "%1 - %2.")
@@ -323,7 +325,7 @@ int TKvoElami::InviaComandoDiretto(int comando, const QString &parametro)
                 EventWait::until([this] { return m_notificaRicevuta; }, m_timeoutComandoMs);
                 if (!m_notificaRicevuta) {
                     m_comandiInAttesa.removeOne(riga);
-                    errore(
+                    throw OperationError(
                         QStringLiteral("Fiskora.InviaComandoDiretto: nessuna risposta al comando "
                                        "%1 entro %2 ms.\rComando inviato: %3.")
                             .arg(nome)
@@ -345,7 +347,7 @@ int TKvoElami::InviaComandoDiretto(int comando, const QString &parametro)
 
     r = m_driver->DirectCommand(xml, risposta);
     if (r != 0) {
-        errore(
+        throw OperationError(
             QStringLiteral("Fiskora.InviaComandoDiretto: Errore durante l'invio del comando %1. "
                            "Dettaglio errore di Olivetti ELA-Manager: %2 - %3.\rComando inviato: "
                            "%4.\r\rUna volta risolto il problema, eseguire nuovamente il comando.")
@@ -384,7 +386,7 @@ QString TKvoElami::GetValueJob(int job) const
 {
     const qsizetype i = indiceJob(job);
     if (i < 0)
-        errore(QStringLiteral("Fiskora.GetValueJob: iIndex errato"));
+        throw OperationError(QStringLiteral("Fiskora.GetValueJob: iIndex errato"));
     const QString valore = m_jobs.at(i).section(QLatin1Char('='), 1);
     return valore.left(valore.lastIndexOf(QLatin1Char('|')));
 }
@@ -393,7 +395,7 @@ int TKvoElami::GetTipoJob(int job) const
 {
     const qsizetype i = indiceJob(job);
     if (i < 0)
-        errore(QStringLiteral("Fiskora.GetValueJob: iIndex errato"));
+        throw OperationError(QStringLiteral("Fiskora.GetValueJob: iIndex errato"));
     const QString valore = m_jobs.at(i);
     return ElamiNumeri::Intero(valore.mid(valore.lastIndexOf(QLatin1Char('|')) + 1), 1);
 }
@@ -402,7 +404,7 @@ void TKvoElami::DeleteJob(int job)
 {
     const qsizetype i = indiceJob(job);
     if (i < 0)
-        errore(QStringLiteral("Fiskora.DeleteJob: iIndex errato"));
+        throw OperationError(QStringLiteral("Fiskora.DeleteJob: iIndex errato"));
     m_jobs.removeAt(i);
 }
 
@@ -450,7 +452,7 @@ void TKvoElami::informazione(const QString &testo)
 void TKvoElami::controllaCrfInfo() const
 {
     if (m_crfInfo.IsEmpty())
-        errore(QStringLiteral(
+        throw OperationError(QStringLiteral(
             "Fiskora: il contenitore delle informazioni della CRF (TCrfInfo) è vuoto"));
 }
 
@@ -631,9 +633,10 @@ void TKvoElami::SendReceiptHeader(const QString &extra)
     const auto send = [this](const QString &parameter) {
         const int r = InviaComandoDiretto(ecFraseIntestazione, parameter);
         if (r < 0)
-            errore(QStringLiteral("Fiskora.SendReceiptHeader: intestazione non inviata (%1: %2)")
-                       .arg(r)
-                       .arg(descrizione(r)));
+            throw OperationError(
+                QStringLiteral("Fiskora.SendReceiptHeader: intestazione non inviata (%1: %2)")
+                    .arg(r)
+                    .arg(descrizione(r)));
     };
     // Typed texts are escaped: a "<" in a header line must not open another element.
     for (t.first(); !t.eof(); t.next()) {

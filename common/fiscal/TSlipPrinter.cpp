@@ -47,7 +47,7 @@ void TSlipPrinter::LoadSlipPrinterSettings(const IniFile &ini, Database &db)
             {{QStringLiteral("ID"), modello}});
     if (q.next()) {
         bool ok = false;
-        const int valore = q.value(0).toInt(&ok);
+        const int valore = q.value(QStringLiteral("NR_INTERVALLO_TIMER")).toInt(&ok);
         m_intervallo = ok && valore > 0 ? valore : IntervalloPredefinito;
     }
 }

@@ -2,7 +2,9 @@
 
 #include "Database.h"
 #include "Dataset.h"
+#include "EditScope.h"
 #include "MemTable.h"
+#include "OperationError.h"
 #include "PrinterText.h"
 #include "SaleDocPrinters.h"
 #include "SaleDocumentFormat.h"
@@ -49,14 +51,14 @@ int ConsumptionVouchers::articleSector(const QString &article)
         return 0;
     QSqlQuery q = m_db.exec(QStringLiteral("select SETTORESTAMPA from Tab_arti where ID = :ID"),
         {{QStringLiteral("ID"), id}});
-    return q.next() ? q.value(0).toInt() : 0;
+    return q.next() ? q.value(QStringLiteral("SETTORESTAMPA")).toInt() : 0;
 }
 
 QString ConsumptionVouchers::sectorDescription(int sector)
 {
     QSqlQuery q = m_db.exec(QStringLiteral("select DESCRIZIONE from Tab_cdc where ID = :ID"),
         {{QStringLiteral("ID"), sector}});
-    return q.next() ? q.value(0).toString() : QString();
+    return q.next() ? q.value(QStringLiteral("DESCRIZIONE")).toString() : QString();
 }
 
 void ConsumptionVouchers::addToParent(int sector, int parent, double price)
@@ -64,6 +66,7 @@ void ConsumptionVouchers::addToParent(int sector, int parent, double price)
     MemTable &t = *m_table;
     if (!t.findKey({sector, parent, parent}))
         return;
+    EditScope scope(t);
     t.edit();
     t.setValue(QStringLiteral("PREZZO"), t.value(QStringLiteral("PREZZO")).toDouble() + price);
     t.post();
@@ -183,9 +186,8 @@ void ConsumptionVouchers::PrintConsumptionVouchers(
     if (p.PortaStampante.isEmpty())
         return;
     if (!p.configurationError.isEmpty())
-        throw std::runtime_error(QStringLiteral("ConsumptionVouchers.PrintConsumptionVouchers: %1")
-                                     .arg(p.configurationError)
-                                     .toStdString());
+        throw OperationError(QStringLiteral("ConsumptionVouchers.PrintConsumptionVouchers: %1")
+                                 .arg(p.configurationError));
     fillTable(order);
     composeVouchers(voucherNumber);
     m_error.clear();

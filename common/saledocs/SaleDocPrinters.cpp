@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "IniFile.h"
+#include "OperationError.h"
 #include "PrinterCodes.h"
 #include "PrinterText.h"
 #include "RawPrinterTarget.h"
@@ -217,14 +218,12 @@ void SaleDocPrinters::UsePrinterSettings(DocPrinter which)
 void SaleDocPrinters::OpenDrawerDocPrinter(SerialPort &port)
 {
     if (!m_doc.configurationError.isEmpty())
-        throw std::runtime_error(QStringLiteral("SaleDocPrinters.OpenDrawerDocPrinter: %1")
-                                     .arg(m_doc.configurationError)
-                                     .toStdString());
+        throw OperationError(QStringLiteral("SaleDocPrinters.OpenDrawerDocPrinter: %1")
+                                 .arg(m_doc.configurationError));
     if (m_doc.codes.SCASSETTO.isEmpty())
         return;
     if ((!port.isOpen() && !port.open()) || !port.write(m_doc.codes.SCASSETTO) || !port.flush())
-        throw std::runtime_error(
+        throw OperationError(
             QStringLiteral("SaleDocPrinters.OpenDrawerDocPrinter: cassetto non aperto, %1")
-                .arg(port.errorString())
-                .toStdString());
+                .arg(port.errorString()));
 }

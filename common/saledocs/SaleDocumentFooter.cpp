@@ -158,18 +158,13 @@ void SaleDocumentLayout::AppendVatSummary(QStringList &footer)
             amount(net - taxable), w.DistValImporto);
         return;
     }
-    QList<double> amounts = m_vat.amounts;
-    double sum = 0;
-    for (const double a : std::as_const(amounts))
-        sum += a;
-    if (!UtilsCurrency::SameCurrency(sum, net)) {
-        // The lines add up to another total than the net (a discount or surcharge on the
-        // whole bill): each rate takes its share of the difference.
-        for (double &a : amounts) {
-            if (a != 0)
-                a -= (sum - net) * a / sum;
-        }
-    }
+    AppendVatRateLines(footer);
+}
+
+void SaleDocumentLayout::AppendVatRateLines(QStringList &footer)
+{
+    const PrinterSettings &w = working();
+    const QList<double> amounts = VatAmountsForNet(m_vat.amounts, m_values.net);
     for (int i = 0; i < amounts.size(); ++i) {
         if (amounts.at(i) <= 0)
             continue;

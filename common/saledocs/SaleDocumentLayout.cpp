@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Dataset.h"
 #include "MemTable.h"
+#include "OperationError.h"
 #include "PrinterText.h"
 #include "SaleDocPrinters.h"
 #include "SaleDocumentFormat.h"
@@ -131,9 +132,8 @@ void SaleDocumentLayout::Build(const SaleDocumentInput &input, DocumentLists &li
         && !m_printers.cpPrinter().PortaStampante.isEmpty();
     m_printers.UsePrinterSettings(bill ? DocPrinter::Bill : DocPrinter::Documents);
     if (!working().configurationError.isEmpty())
-        throw std::runtime_error(QStringLiteral("SaleDocumentLayout.Build: %1")
-                                     .arg(working().configurationError)
-                                     .toStdString());
+        throw OperationError(
+            QStringLiteral("SaleDocumentLayout.Build: %1").arg(working().configurationError));
 
     m_articles = std::make_unique<Table>(&m_module.database(), QStringLiteral("Tab_arti"));
     m_articles->open();

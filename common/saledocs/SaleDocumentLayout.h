@@ -94,6 +94,9 @@ protected:
     virtual void AppendTotalsBlock(QStringList &footer);
     virtual void AppendSurchargeLines(QStringList &footer, bool discount);
     virtual void AppendVatSummary(QStringList &footer);
+    // The taxable amount and the VAT of each rate, the rates sharing out what the whole
+    // bill's discount or surcharge changes (VatAmountsForNet).
+    void AppendVatRateLines(QStringList &footer);
     virtual void AppendPaidUnpaidLines(QStringList &footer);
     virtual void AppendContinuousAmounts(QStringList &footer);
     virtual void AppendContinuousTotals(QStringList &footer);

@@ -1,5 +1,6 @@
 #include "SaleDocumentPrinter.h"
 
+#include "OperationError.h"
 #include "PrinterText.h"
 #include "SaleDocPrinters.h"
 #include "SerialPort.h"
@@ -8,13 +9,6 @@
 #include <stdexcept>
 
 namespace {
-
-[[noreturn]] void fail(const char *operation, const QString &text)
-{
-    throw std::runtime_error(QStringLiteral("SaleDocumentPrinter.%1: %2")
-                                 .arg(QLatin1String(operation), text)
-                                 .toStdString());
-}
 
 } // namespace
 
@@ -37,19 +31,21 @@ void SaleDocumentPrinter::setLayout(std::unique_ptr<SaleDocumentLayout> layout)
 void SaleDocumentPrinter::build(const SaleDocumentInput &input, SerialPort &port)
 {
     if (m_busy)
-        fail("PrintSaleDocument", QStringLiteral("un altro documento è in stampa"));
+        throwFailure(QStringLiteral("SaleDocumentPrinter"), QStringLiteral("PrintSaleDocument"),
+            QStringLiteral("un altro documento è in stampa"));
     m_error.clear();
     m_layout->Build(input, m_lists);
     const PrinterSettings &w = m_printers.working();
     m_state = CountPages(m_lists, w);
     if (!port.isOpen()) {
         if (!port.open())
-            fail("PrintSaleDocument",
+            throwFailure(QStringLiteral("SaleDocumentPrinter"), QStringLiteral("PrintSaleDocument"),
                 QStringLiteral("porta della stampante non aperta, %1").arg(port.errorString()));
         if (w.customForm() && !w.codes.SAVANZA.isEmpty() && !port.write(w.codes.SAVANZA)) {
             const QString error = port.errorString();
             port.close();
-            fail("PrintSaleDocument", QStringLiteral("stampante non raggiungibile, %1").arg(error));
+            throwFailure(QStringLiteral("SaleDocumentPrinter"), QStringLiteral("PrintSaleDocument"),
+                QStringLiteral("stampante non raggiungibile, %1").arg(error));
         }
     }
     m_port = &port;

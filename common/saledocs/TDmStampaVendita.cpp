@@ -1,6 +1,7 @@
 #include "TDmStampaVendita.h"
 
 #include "Database.h"
+#include "EditScope.h"
 #include "MemTable.h"
 #include "Query.h"
 #include "Table.h"
@@ -89,6 +90,19 @@ int VatSlotOf(VatSlots &table, double rate)
     table.rates.append(rate);
     table.amounts.append(0);
     return int(table.rates.size()) - 1;
+}
+
+QList<double> VatAmountsForNet(const QList<double> &amounts, double net)
+{
+    double sum = 0;
+    for (const double a : amounts)
+        sum += a;
+    if (sum == 0 || UtilsCurrency::SameCurrency(sum, net))
+        return amounts;
+    QList<double> shared = amounts;
+    for (double &a : shared)
+        a -= (sum - net) * a / sum;
+    return shared;
 }
 
 bool PrintsPricelessElements(Dataset &venue)
@@ -304,8 +318,10 @@ QList<SaleVariant> TDmStampaVendita::LineVariants(
                 {{QStringLiteral("P"), sale}, {QStringLiteral("F"), part},
                     {QStringLiteral("LAST"), LastVariant}});
         while (q.next())
-            m_lineVariants[q.value(0).toInt()].append(
-                {q.value(1).toInt(), q.value(2).toString(), q.value(3).toDouble()});
+            m_lineVariants[q.value(QStringLiteral("RIGA")).toInt()].append(
+                {q.value(QStringLiteral("ID_VARIANTE")).toInt(),
+                    q.value(QStringLiteral("DESCRIZIONE")).toString(),
+                    q.value(QStringLiteral("PREZZO")).toDouble()});
         m_variantsKey = key;
     }
     return m_lineVariants.value(line);
@@ -342,6 +358,7 @@ void TDmStampaVendita::AddOrMergeArticleLine(const TFieldArticoli &r)
             && t.value(QStringLiteral("PREZZOUNITARIO")).toDouble() == r.PREZZOUNITARIO
             && t.value(QStringLiteral("FL_VARIANTI")).toString() == QLatin1String("N")
             && t.value(QStringLiteral("DESCRIZIONE")).toString() == description) {
+            EditScope scope(t);
             t.edit();
             t.setValue(QStringLiteral("QTAORDINATA"),
                 t.value(QStringLiteral("QTAORDINATA")).toDouble() + r.QTAORDINATA);
@@ -409,7 +426,7 @@ bool TDmStampaVendita::IsMultiplyingVariant(int variant)
         {{QStringLiteral("ID"), variant}});
     if (!q.next())
         return false;
-    const QVariant factor = q.value(0);
+    const QVariant factor = q.value(QStringLiteral("NR_FATT_MOLT"));
     return !factor.isNull() && factor.toDouble() != 0;
 }
 

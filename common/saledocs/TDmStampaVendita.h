@@ -57,6 +57,12 @@ struct VatSlots {
 // slot holds another rate a new slot is added. -1 for a negative rate (no slot).
 int VatSlotOf(VatSlots &table, double rate);
 
+// The rates' amounts made to add up to the net the customer pays: a discount or a
+// surcharge on the whole bill is shared among the rates in proportion to their amounts.
+// Amounts that add up to nothing (a refund line against a sold one) have no proportion
+// to share by and are left as they are.
+QList<double> VatAmountsForNet(const QList<double> &amounts, double net);
+
 // The venue's print switches, from the venue row of Cliente (a missing field gives the
 // default): priceless lines and variants printed (FL_STAMPA_ELEM_NO_PREZ "S", default
 // no), variants printed (FL_STAMPA_VARIANTI "S", default yes), a service percentage set

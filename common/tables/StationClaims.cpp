@@ -2,6 +2,7 @@
 
 #include "Catalogue.h"
 #include "Database.h"
+#include "DbRow.h"
 #include "SchemaBuilder.h"
 #include "Session.h"
 
@@ -28,10 +29,7 @@ StationClaims::StationClaims(Database &db)
     // A venue made before the claims were kept gets their table at first use.
     if (!m_db.hasTable(tableName()) && !m_db.inAnyTransaction()) {
         const TableDef *def = Catalogue::instance().table(s(Alias::Mat), tableName());
-        SchemaBuilder(m_db.connection(),
-            m_db.driver() == DriverKind::Postgres ? SqlDriver::PostgreSQL : SqlDriver::SQLite,
-            m_db.schema())
-            .createTables({def});
+        SchemaBuilder(m_db.connection(), m_db.driver(), m_db.schema()).createTables({def});
         m_db.invalidateSchemaCache();
     }
 }
@@ -42,11 +40,13 @@ StationClaims::DbSession StationClaims::mySession()
         return {};
     if (m_sessionOf != m_db.connectionId()) {
         QSqlQuery q = m_db.execPositional(
-            QStringLiteral("SELECT pid, %1 FROM pg_stat_activity WHERE pid = pg_backend_pid()")
+            QStringLiteral(
+                "SELECT pid, %1 AS AVVIO FROM pg_stat_activity WHERE pid = pg_backend_pid()")
                 .arg(s(kAvvioSessione)),
             {});
-        m_session
-            = q.next() ? DbSession {q.value(0).toLongLong(), q.value(1).toString()} : DbSession {};
+        m_session = q.next() ? DbSession {q.value(QStringLiteral("pid")).toLongLong(),
+                        q.value(QStringLiteral("AVVIO")).toString()}
+                             : DbSession {};
         m_sessionOf = m_db.connectionId();
     }
     return m_session;
@@ -70,16 +70,17 @@ QList<StationClaims::Claim> StationClaims::live()
                 .arg(tableName()),
             {});
         QSqlQuery &q = st.query();
+        const DbRow row(q);
         while (q.next()) {
             Claim c;
-            c.tavolo = q.value(0).toInt();
-            c.secondo = q.value(1).toString() == QLatin1String("S");
-            c.cassa = q.value(2).toInt();
-            c.host = q.value(3).toString();
-            c.pid = q.value(4).toLongLong();
-            c.avvio = q.value(5).toString();
-            c.pidSessione = q.value(6).toLongLong();
-            c.avvioSessione = q.value(7).toString();
+            c.tavolo = row.value(QStringLiteral("ID_TAVOLO")).toInt();
+            c.secondo = row.value(QStringLiteral("FL_SECONDO")).toString() == QLatin1String("S");
+            c.cassa = row.value(QStringLiteral("NR_CASSA")).toInt();
+            c.host = row.value(QStringLiteral("DD_HOST")).toString();
+            c.pid = row.value(QStringLiteral("NR_PID")).toLongLong();
+            c.avvio = row.value(QStringLiteral("DD_AVVIO_PROCESSO")).toString();
+            c.pidSessione = row.value(QStringLiteral("NR_PID_SESSIONE")).toLongLong();
+            c.avvioSessione = row.value(QStringLiteral("DD_AVVIO_SESSIONE")).toString();
             all << c;
         }
     }
@@ -91,9 +92,11 @@ QList<StationClaims::Claim> StationClaims::live()
     const bool pg = m_db.driver() == DriverKind::Postgres;
     if (pg) {
         QSqlQuery q = m_db.execPositional(
-            QStringLiteral("SELECT pid, %1 FROM pg_stat_activity").arg(s(kAvvioSessione)), {});
+            QStringLiteral("SELECT pid, %1 AS AVVIO FROM pg_stat_activity").arg(s(kAvvioSessione)),
+            {});
         while (q.next())
-            sessioni.insert(q.value(0).toLongLong(), q.value(1).toString());
+            sessioni.insert(q.value(QStringLiteral("pid")).toLongLong(),
+                q.value(QStringLiteral("AVVIO")).toString());
     }
 
     QList<Claim> vive;

@@ -25,10 +25,10 @@ bool SchemaTestDb::postgresConfigured()
     return TestSupport::engineAvailable(DriverKind::Postgres);
 }
 
-SchemaTestDb::SchemaTestDb(SqlDriver driver)
+SchemaTestDb::SchemaTestDb(DriverKind driver)
     : m_driver(driver)
 {
-    if (driver == SqlDriver::PostgreSQL) {
+    if (driver == DriverKind::Postgres) {
         m_pg = std::make_unique<TestSupport::TempPgDatabase>(QStringLiteral("catalogue"));
         m_pgDatabase = m_pg->name();
     }
@@ -44,13 +44,13 @@ SchemaTestDb::~SchemaTestDb()
 
 QSqlDatabase SchemaTestDb::connection(const QString &alias)
 {
-    const QString name = m_driver == SqlDriver::PostgreSQL
+    const QString name = m_driver == DriverKind::Postgres
         ? QStringLiteral("test-pg-") + m_pgDatabase
         : QStringLiteral("test-sqlite-") + m_dir.path() + alias.toLower();
     if (m_connections.contains(name))
         return QSqlDatabase::database(name);
     QSqlDatabase db;
-    if (m_driver == SqlDriver::PostgreSQL) {
+    if (m_driver == DriverKind::Postgres) {
         db = pgConnection(name, m_pgDatabase);
     } else {
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -64,5 +64,5 @@ QSqlDatabase SchemaTestDb::connection(const QString &alias)
 
 QString SchemaTestDb::schema(const QString &alias) const
 {
-    return m_driver == SqlDriver::PostgreSQL ? SchemaBuilder::postgresSchemaName(alias) : QString();
+    return m_driver == DriverKind::Postgres ? SchemaBuilder::postgresSchemaName(alias) : QString();
 }

@@ -13,19 +13,19 @@
 // (POS_PG_HOST, POS_PG_PORT, POS_PG_USER), dropped again at the end.
 class SchemaTestDb {
 public:
-    explicit SchemaTestDb(SqlDriver driver);
+    explicit SchemaTestDb(DriverKind driver);
     ~SchemaTestDb();
 
     static bool postgresConfigured();
 
-    SqlDriver driver() const { return m_driver; }
+    DriverKind driver() const { return m_driver; }
     // The connection holding an alias's tables, and that alias's schema (PostgreSQL).
     QSqlDatabase connection(const QString &alias);
     QString schema(const QString &alias) const;
     QString folder() const { return m_dir.path(); }
 
 private:
-    SqlDriver m_driver;
+    DriverKind m_driver;
     QTemporaryDir m_dir;
     std::unique_ptr<TestSupport::TempPgDatabase> m_pg;
     QString m_pgDatabase;

@@ -26,7 +26,7 @@ TEST(DatabaseSchema, TempDatabaseInThePrivateDirectory)
     }
     Database again;
     openTempDatabase(again);
-    QSqlQuery q = again.exec("SELECT COUNT(*) FROM M_COMANDA_TOUCH");
+    QSqlQuery q = again.exec("SELECT COUNT(*) AS QUANTI FROM M_COMANDA_TOUCH");
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(QStringLiteral("QUANTI")).toInt(), 1);
 }

@@ -12,11 +12,11 @@ using namespace CatalogueFields;
 
 namespace {
 
-class SchemaTest : public ::testing::TestWithParam<SqlDriver> {
+class SchemaTest : public ::testing::TestWithParam<DriverKind> {
 protected:
     void SetUp() override
     {
-        if (GetParam() == SqlDriver::PostgreSQL && !SchemaTestDb::postgresConfigured())
+        if (GetParam() == DriverKind::Postgres && !SchemaTestDb::postgresConfigured())
             GTEST_SKIP() << "POS_PG_PORT non impostato";
         db = std::make_unique<SchemaTestDb>(GetParam());
     }
@@ -39,12 +39,13 @@ protected:
         QSqlQuery q(db->connection(alias));
         ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << " " << sql.toStdString();
     }
+    // The column VALORE of the first row.
     QVariant scalar(const QString &alias, const QString &sql)
     {
         QSqlQuery q(db->connection(alias));
         if (!q.exec(sql) || !q.next())
             return QVariant();
-        return q.value(0);
+        return q.value(QStringLiteral("VALORE"));
     }
     static QStringList texts(const QList<SchemaDifference> &diffs)
     {
@@ -99,7 +100,7 @@ TEST_P(SchemaTest, EveryAliasFromEmptyReadsBackAsTheCatalogue)
     EXPECT_EQ(utenti->column("MODISTRU")->type, "BOOLEAN");
     const std::optional<StoredTable> venditat
         = dialect(Alias::Mat).describe(db->connection(Alias::Mat), "venditat");
-    if (GetParam() == SqlDriver::SQLite) {
+    if (GetParam() == DriverKind::Sqlite) {
         EXPECT_EQ(venditat->column("IMPORTO")->type, "MONEY DOUBLE");
     } else {
         EXPECT_EQ(venditat->column("IMPORTO")->type, "DOUBLE");
@@ -122,18 +123,19 @@ TEST_P(SchemaTest, RowsGoInUnquotedAndAutoIncrementCounts)
     exec(Alias::Mat,
         "INSERT INTO " + dialect(Alias::Mat).tableName("T_Errors")
             + " (ID_TAVOLO, QUANTITA) VALUES (6, 1)");
-    EXPECT_EQ(
-        scalar(Alias::Mat, "SELECT MAX(AUTOINC) FROM " + dialect(Alias::Mat).tableName("T_ERRORS"))
-            .toInt(),
+    EXPECT_EQ(scalar(Alias::Mat,
+                  "SELECT MAX(AUTOINC) AS VALORE FROM " + dialect(Alias::Mat).tableName("T_ERRORS"))
+                  .toInt(),
         2);
     // A reserved word among the field names still takes a row.
     const SchemaDialect cfg = dialect(Alias::Config);
     exec(Alias::Config,
         "INSERT INTO " + cfg.tableName("CONFFLAG") + " (ID_PROFILO, NOMEFORM, "
             + cfg.identifier("INSERT") + ") VALUES (1, 'FRM_VENDITA', 'S')");
-    EXPECT_EQ(scalar(Alias::Config,
-                  "SELECT " + cfg.identifier("INSERT") + " FROM " + cfg.tableName("confflag"))
-                  .toString(),
+    EXPECT_EQ(
+        scalar(Alias::Config,
+            "SELECT " + cfg.identifier("INSERT") + " AS VALORE FROM " + cfg.tableName("confflag"))
+            .toString(),
         "S");
 }
 
@@ -162,8 +164,8 @@ TEST_P(SchemaTest, UpgradeAddsFieldTableAndIndexAndKeepsRows)
     EXPECT_TRUE(createdOthers);
     EXPECT_FALSE(recreatedTavolo);
     EXPECT_EQ(texts(checker(mat).check(mat)), QStringList());
-    EXPECT_EQ(scalar(mat, "SELECT COUNT(*) FROM " + tavolo).toInt(), 2);
-    EXPECT_EQ(scalar(mat, "SELECT NR_POSTI FROM " + tavolo + " WHERE ID = 2").toInt(), 6);
+    EXPECT_EQ(scalar(mat, "SELECT COUNT(*) AS VALORE FROM " + tavolo).toInt(), 2);
+    EXPECT_EQ(scalar(mat, "SELECT NR_POSTI AS VALORE FROM " + tavolo + " WHERE ID = 2").toInt(), 6);
     exec(mat, "UPDATE " + tavolo + " SET DESCRIZIONE = 'Finestra' WHERE ID = 1");
 }
 
@@ -175,7 +177,7 @@ TEST_P(SchemaTest, SecondRunChangesNothing)
     exec(alias,
         "INSERT INTO " + table + " (ID_PALMARE, CD_IP, CD_PORTA) VALUES (1, '192.168.1.20', 5000)");
     EXPECT_TRUE(builder(alias).createSchema(alias).isEmpty());
-    EXPECT_EQ(scalar(alias, "SELECT CD_PORTA FROM " + table).toInt(), 5000);
+    EXPECT_EQ(scalar(alias, "SELECT CD_PORTA AS VALORE FROM " + table).toInt(), 5000);
     EXPECT_EQ(texts(checker(alias).check(alias)), QStringList());
 }
 
@@ -191,8 +193,8 @@ TEST_P(SchemaTest, CheckerNamesWhatDiffers)
     const TableDef *def = Catalogue::instance().table(mat, "T_tavolo");
     const QList<SchemaDifference> diffs = checker(mat).checkTable(*def);
     const QStringList text = texts(diffs);
-    const QString kind = GetParam() == SqlDriver::PostgreSQL ? " Alpha" : "";
-    const QString none = GetParam() == SqlDriver::PostgreSQL ? " " : "";
+    const QString kind = GetParam() == DriverKind::Postgres ? " Alpha" : "";
+    const QString none = GetParam() == DriverKind::Postgres ? " " : "";
     EXPECT_TRUE(text.contains(
         "T_tavolo.ID_ALTERNATIVO: tipo VARCHAR(3)" + none + " invece di VARCHAR(5)" + kind))
         << text.join('\n').toStdString();
@@ -232,9 +234,9 @@ TEST_P(SchemaTest, FailureLeavesTheDatabaseAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SchemaTest,
-    ::testing::Values(SqlDriver::SQLite, SqlDriver::PostgreSQL),
-    [](const ::testing::TestParamInfo<SqlDriver> &info) {
-        return info.param == SqlDriver::SQLite ? std::string("SQLite") : std::string("PostgreSQL");
+    ::testing::Values(DriverKind::Sqlite, DriverKind::Postgres),
+    [](const ::testing::TestParamInfo<DriverKind> &info) {
+        return info.param == DriverKind::Sqlite ? std::string("SQLite") : std::string("PostgreSQL");
     });
 
 TEST(SchemaBuilder, WhereAnAliasLives)

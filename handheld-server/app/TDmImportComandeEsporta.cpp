@@ -5,6 +5,7 @@
 #include "ComandaFileFormat.h"
 #include "Database.h"
 #include "ImportTesto.h"
+#include "OperationError.h"
 #include "PrezziComanda.h"
 #include "SqlHelpers.h"
 #include "TDmImportComande.h"
@@ -46,13 +47,6 @@ int numeroTavolo(const QString &token, bool *ok)
     if (t >= 0)
         testo.remove(t, 1);
     return testo.toInt(ok);
-}
-
-[[noreturn]] void errore(const char *operazione, const QString &testo)
-{
-    throw std::runtime_error((QStringLiteral("TDmImportComande.") + QLatin1String(operazione)
-        + QStringLiteral(": ") + testo)
-                                 .toStdString());
 }
 
 } // namespace
@@ -98,17 +92,18 @@ int TDmImportComande::settoreArticolo(int articolo, int tavolo)
     int forzato = 0;
     int settore = 0;
     if (a.next()) {
-        settore = a.value(2).toInt();
+        settore = a.value(QStringLiteral("SETTORESTAMPA")).toInt();
         const QVariantMap cassa {{QStringLiteral("ID"), GetCassa()}};
-        if (a.value(0).toString() == QLatin1String("S"))
+        if (a.value(QStringLiteral("FL_FORZA_SETT_BAR")).toString() == QLatin1String("S"))
             forzato = SqlHelpers::primo(*m_db,
                 QStringLiteral("select SETTORE_STAMPA_BAR from TAB_CASS where ID = :ID"), cassa)
                           .toInt();
-        else if (a.value(1).toString() == QLatin1String("S"))
+        else if (a.value(QStringLiteral("FL_FORZA_SETT_PIZZA")).toString() == QLatin1String("S"))
             forzato = SqlHelpers::primo(*m_db,
                 QStringLiteral("select SETTORE_STAMPA_PIZZA from TAB_CASS where ID = :ID"), cassa)
                           .toInt();
-        else if (a.value(3).toInt() != 0 || a.value(4).toInt() != 0)
+        else if (a.value(QStringLiteral("SETTORESTAMPA2")).toInt() != 0
+            || a.value(QStringLiteral("SETTORESTAMPA3")).toInt() != 0)
             forzato = 0;
         else
             forzato = settore;
@@ -145,25 +140,25 @@ void TDmImportComande::ApriFileEsportazione(const QString &primoToken, bool cont
 {
     // The handheld's first token names the file: a plain name, never a path.
     if (!NomeFileComandaValido(primoToken))
-        errore("ApriFileEsportazione",
+        throwFailure(QStringLiteral("TDmImportComande"), QStringLiteral("ApriFileEsportazione"),
             QStringLiteral("nome del file comanda non valido: '%1'").arg(primoToken));
     m_cartellaEsportazione = GetPathFileExport();
     if (m_cartellaEsportazione.isEmpty())
-        errore("ApriFileEsportazione",
+        throwFailure(QStringLiteral("TDmImportComande"), QStringLiteral("ApriFileEsportazione"),
             QStringLiteral("cartella di esportazione delle comande non impostata"));
     if (!m_cartellaEsportazione.endsWith(QLatin1Char('/')))
         m_cartellaEsportazione += QLatin1Char('/');
     const QString temp = m_cartellaEsportazione + QStringLiteral("TEMP/");
     if (!QDir().mkpath(temp))
-        errore(
-            "ApriFileEsportazione", QStringLiteral("impossibile creare la cartella %1").arg(temp));
+        throwFailure(QStringLiteral("TDmImportComande"), QStringLiteral("ApriFileEsportazione"),
+            QStringLiteral("impossibile creare la cartella %1").arg(temp));
     const QString nome = primoToken + QLatin1Char('.')
         + (contoProva ? QStringLiteral("DT3") : GetEstensioneFile());
     m_file = std::make_unique<QFile>(temp + nome);
     if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         const QString motivo = m_file->errorString();
         m_file.reset();
-        errore("ApriFileEsportazione",
+        throwFailure(QStringLiteral("TDmImportComande"), QStringLiteral("ApriFileEsportazione"),
             QStringLiteral("impossibile creare il file %1: %2").arg(temp + nome, motivo));
     }
 }
@@ -171,10 +166,11 @@ void TDmImportComande::ApriFileEsportazione(const QString &primoToken, bool cont
 void TDmImportComande::scriviRigaFile(const QString &riga)
 {
     if (!m_file)
-        errore("EsportaComanda", QStringLiteral("file comanda non aperto"));
+        throwFailure(QStringLiteral("TDmImportComande"), QStringLiteral("EsportaComanda"),
+            QStringLiteral("file comanda non aperto"));
     const QByteArray byte = CodePage::toSingleByte(riga) + "\r\n";
     if (m_file->write(byte) != byte.size())
-        errore("EsportaComanda",
+        throwFailure(QStringLiteral("TDmImportComande"), QStringLiteral("EsportaComanda"),
             QStringLiteral("scrittura non riuscita su %1: %2")
                 .arg(m_file->fileName(), m_file->errorString()));
 }
@@ -193,7 +189,7 @@ void TDmImportComande::CopiaFileEsportazione()
     std::filesystem::rename(std::filesystem::path(origine.toStdString()),
         std::filesystem::path(destinazione.toStdString()), ec);
     if (ec)
-        errore("CopiaFileEsportazione",
+        throwFailure(QStringLiteral("TDmImportComande"), QStringLiteral("CopiaFileEsportazione"),
             QStringLiteral("impossibile spostare %1 in %2: %3")
                 .arg(origine, destinazione, QString::fromStdString(ec.message())));
 }
@@ -230,7 +226,9 @@ void TDmImportComande::EsportaComanda(const QString &testo, bool contoProva)
                                    "where ID = :ID"),
                     {{QStringLiteral("ID"), articolo}});
                 const bool trovato = a.next();
-                const double prezzo = (trovato ? a.value(0).toDouble() : 0.0) * fattore;
+                const double prezzo
+                    = (trovato ? a.value(QStringLiteral("PREZZOSTANDARD")).toDouble() : 0.0)
+                    * fattore;
                 int gruppo = 0;
                 if (rimanenti > 0) {
                     --rimanenti;
@@ -240,7 +238,7 @@ void TDmImportComande::EsportaComanda(const QString &testo, bool contoProva)
                     gruppo = ++contatore;
                     rimanenti = int(1 / frazione) - 1;
                 } else {
-                    gruppo = trovato ? a.value(1).toInt() : 0;
+                    gruppo = trovato ? a.value(QStringLiteral("RAGGRUPPAMENTO")).toInt() : 0;
                 }
                 scriviRigaFile(ComandaFileFormat::ParteArticolo(t) + QLatin1Char(';')
                     + ComandaFileFormat::Prezzo(prezzo) + QLatin1Char(';')
@@ -252,8 +250,9 @@ void TDmImportComande::EsportaComanda(const QString &testo, bool contoProva)
                                    "order by ID_ARTICOLO, PROGRESSIVO"),
                     {{QStringLiteral("ID"), articolo}});
                 while (messaggi.next())
-                    scriviRigaFile(
-                        QStringLiteral("M") + QString::asprintf("%.3d", messaggi.value(0).toInt()));
+                    scriviRigaFile(QStringLiteral("M")
+                        + QString::asprintf(
+                            "%.3d", messaggi.value(QStringLiteral("ID_MESSAGGIO")).toInt()));
             } else if (t.startsWith(QLatin1Char('V'))) {
                 scriviRigaFile(t + QLatin1Char(';')
                     + ComandaFileFormat::Prezzo(prezzoVariante(*m_db, t.mid(1).toInt()) * fattore));
@@ -314,7 +313,8 @@ void TDmImportComande::StampaComandaSettori(const QString &testo)
             bool ok = false;
             cameriere = t.toInt(&ok);
             if (!ok)
-                errore("StampaComandaSettori",
+                throwFailure(QStringLiteral("TDmImportComande"),
+                    QStringLiteral("StampaComandaSettori"),
                     QStringLiteral("'%1' non è un codice cameriere valido").arg(t));
             continue;
         }
@@ -329,8 +329,8 @@ void TDmImportComande::StampaComandaSettori(const QString &testo)
                     {{QStringLiteral("ID"), tavolo}});
                 sala = 0;
                 if (q->next()) {
-                    sala = q->value(0).toInt();
-                    alternativo = q->value(1).toString();
+                    sala = q->value(QStringLiteral("ID_SALA")).toInt();
+                    alternativo = q->value(QStringLiteral("ID_ALTERNATIVO")).toString();
                 }
             }
             QString testoTavolo;

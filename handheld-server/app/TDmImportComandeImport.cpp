@@ -4,7 +4,9 @@
 #include "ComandaParser.h"
 #include "Database.h"
 #include "DatasetHelpers.h"
+#include "DbRow.h"
 #include "ImportTesto.h"
+#include "OperationError.h"
 #include "PrezziComanda.h"
 #include "RowWrite.h"
 #include "ServerLog.h"
@@ -31,26 +33,9 @@ constexpr int CodiceBloccoRifiutato = 3;
 constexpr int CodiceSbloccoFallito = 4;
 constexpr int CodiceNumeroMancante = 5;
 
-bool haColonna(Database &db, const QString &tabella, const char *campo)
-{
-    // The structure cache's index by name: a row written looks up three fields.
-    return db.columnsByUpperName(tabella).contains(QLatin1String(campo));
-}
-
-// The audit stamp of a row written with SQL, as StampAudit gives a dataset's.
-void timbra(Database &db, const QString &tabella, QVariantMap &valori)
-{
-    if (haColonna(db, tabella, "UTENTE"))
-        valori.insert(QStringLiteral("UTENTE"), AuditStamp::operatorName());
-    if (haColonna(db, tabella, "DATAMODIFICA"))
-        valori.insert(QStringLiteral("DATAMODIFICA"), QDateTime::currentDateTime());
-    if (haColonna(db, tabella, "STATORECORD"))
-        valori.insert(QStringLiteral("STATORECORD"), QStringLiteral("M"));
-}
-
 void inserisci(Database &db, const QString &tabella, QVariantMap valori)
 {
-    timbra(db, tabella, valori);
+    AuditStamp::addTo(valori, db, tabella);
     RowWrite::insertRow(db, tabella, valori);
     db.flushTable(tabella);
 }
@@ -65,10 +50,9 @@ int interoStretto(const QString &testo, const char *campo)
     bool ok = false;
     const int valore = testo.trimmed().toInt(&ok);
     if (!ok)
-        throw std::runtime_error(
+        throw OperationError(
             QStringLiteral("TDmImportComande.InserisciRiga: %1 '%2' non è un numero intero valido")
-                .arg(QLatin1String(campo), testo)
-                .toStdString());
+                .arg(QLatin1String(campo), testo));
     return valore;
 }
 
@@ -89,8 +73,8 @@ RigaCodice rigaOGenerica(Database &db, const QString &sql, int &id, const char *
         RigaCodice r;
         r.trovata = q->next();
         if (r.trovata) {
-            r.primo = q->value(0);
-            r.secondo = q->value(1);
+            r.primo = q->value(QStringLiteral("PRIMO"));
+            r.secondo = q->value(QStringLiteral("SECONDO"));
         }
         return r;
     };
@@ -220,23 +204,23 @@ struct TDmImportComande::Sorgente {
             parametri);
         fetta.clear();
         posizione = 0;
+        const DbRow row(q);
         while (q->next()) {
             RigaErrore e;
-            e.chiave = q->value(0).toLongLong();
-            e.codice = intero(q->value(1));
+            e.chiave = row.value(QStringLiteral("AUTOINC")).toLongLong();
+            e.codice = intero(row.value(QStringLiteral("ID_ERRORE")));
             RigaSorgente &r = e.riga;
-            r.tavolo = intero(q->value(2));
-            r.cameriere = intero(q->value(3));
+            r.tavolo = intero(row.value(QStringLiteral("ID_TAVOLO")));
+            r.cameriere = intero(row.value(QStringLiteral("ID_CAMERIERE")));
             r.cameriereTesto = QString::number(r.cameriere);
-            r.articolo = intero(q->value(4));
-            r.quantita = q->value(5).toDouble();
-            r.fattore = q->value(6).toDouble();
-            r.transazione = q->value(7).toDouble();
-            int colonna = 8;
+            r.articolo = intero(row.value(QStringLiteral("ID_ARTICOLO")));
+            r.quantita = row.value(QStringLiteral("QUANTITA")).toDouble();
+            r.fattore = row.value(QStringLiteral("NR_FATT_MOLT")).toDouble();
+            r.transazione = row.value(QStringLiteral("NR_TRANSAZIONE")).toDouble();
             for (int i = 0; i < RigaTransazione::MaxVarianti; ++i)
-                r.varianti[i] = intero(q->value(colonna++));
+                r.varianti[i] = intero(row.value(RigaTransazione::campoVariante(i + 1)));
             for (int i = 0; i < RigaTransazione::MaxMessaggi; ++i)
-                r.messaggi[i] = intero(q->value(colonna++));
+                r.messaggi[i] = intero(row.value(RigaTransazione::campoMessaggio(i + 1)));
             ultimaChiave = e.chiave;
             fetta.push_back(std::move(e));
         }
@@ -317,8 +301,8 @@ bool TDmImportComande::HasErrori()
 {
     // The key's index answers without reading the rows.
     Database::Statement q
-        = m_db->execCached(QStringLiteral("select min(AUTOINC) from T_Errors"), {});
-    return q->next() && !q->value(0).isNull();
+        = m_db->execCached(QStringLiteral("select min(AUTOINC) AS PRIMO from T_Errors"), {});
+    return q->next() && !q->value(QStringLiteral("PRIMO")).isNull();
 }
 
 void TDmImportComande::RiprendiErrori(const QString &palmare)
@@ -337,7 +321,7 @@ void TDmImportComande::RiprendiErrori(const QString &palmare)
             m_noti.senzaErrori = m_importInCorso;
             return;
         }
-        tavolo = intero(q->value(0));
+        tavolo = intero(q->value(QStringLiteral("ID_TAVOLO")));
     }
     if (!IsTavoloParcheggiato(tavolo))
         ImportaTransazioni(palmare, true);
@@ -857,8 +841,8 @@ int TDmImportComande::InserisciArticolo(
                 {{QStringLiteral("ID"), articolo}});
         trovato = art->next();
         if (trovato) {
-            iva = art->value(0).toDouble();
-            descrizione = art->value(1).toString();
+            iva = art->value(QStringLiteral("IVA")).toDouble();
+            descrizione = art->value(QStringLiteral("DESCRIZIONE")).toString();
         }
         if (m_importInCorso)
             m_noti.articoli.insert(articolo, {trovato, iva, descrizione});
@@ -893,20 +877,20 @@ int TDmImportComande::InserisciArticolo(
         // lines would read them all where the engine plans it for a short order.)
         Database::Statement estremi = db.execCached(
             QStringLiteral("select (select RIGA from TempVenditad where PROGRESSIVO = :P "
-                           "and FRAZIONAMENTO = :F order by RIGA limit 1), "
+                           "and FRAZIONAMENTO = :F order by RIGA limit 1) as PRIMA, "
                            "(select RIGA from TempVenditad where PROGRESSIVO = :P "
-                           "and FRAZIONAMENTO = :F order by RIGA desc limit 1)"),
+                           "and FRAZIONAMENTO = :F order by RIGA desc limit 1) as ULTIMA"),
             chiave);
-        if (estremi->next() && !estremi->value(1).isNull()) {
-            const int massima = intero(estremi->value(1));
+        if (estremi->next() && !estremi->value(QStringLiteral("ULTIMA")).isNull()) {
+            const int massima = intero(estremi->value(QStringLiteral("ULTIMA")));
             int righe = 0;
-            if (intero(estremi->value(0)) < 1) {
+            if (intero(estremi->value(QStringLiteral("PRIMA"))) < 1) {
                 Database::Statement conta
-                    = db.execCached(QStringLiteral("select count(*) from TempVenditad "
+                    = db.execCached(QStringLiteral("select count(*) AS QUANTI from TempVenditad "
                                                    "where PROGRESSIVO = :P and FRAZIONAMENTO = :F"),
                         chiave);
                 if (conta->next())
-                    righe = intero(conta->value(0));
+                    righe = intero(conta->value(QStringLiteral("QUANTI")));
             }
             numeroRiga = qMax(righe, massima) + 1;
         }
@@ -941,7 +925,7 @@ void TDmImportComande::SegnaRigaConTesti(int numeroRiga)
     valori.insert(QStringLiteral("FL"), QStringLiteral("S"));
     QString set = QStringLiteral("FL_VARIANTIMESSAGGI = :FL");
     QVariantMap stampo;
-    timbra(db, QStringLiteral("TempVenditad"), stampo);
+    AuditStamp::addTo(stampo, db, QStringLiteral("TempVenditad"));
     for (auto it = stampo.cbegin(); it != stampo.cend(); ++it) {
         set += QStringLiteral(", %1 = :%1").arg(it.key());
         valori.insert(it.key(), it.value());
@@ -984,8 +968,9 @@ void TDmImportComande::InserisciVarianti(const RigaSorgente &riga, int numeroRig
         if (v == 0)
             continue;
         const RigaCodice var = rigaOGenerica(*m_db,
-            QStringLiteral("select PREZZO, DESCRIZIONE from T_varianti where ID = :ID"), v,
-            "ID_VAR_GENERICO");
+            QStringLiteral(
+                "select PREZZO as PRIMO, DESCRIZIONE as SECONDO from T_varianti where ID = :ID"),
+            v, "ID_VAR_GENERICO");
         InserisciTesto(QStringLiteral("W_Varianti"), QStringLiteral("ID_VARIANTE"), v, numeroRiga,
             numeroRiga,
             {{QStringLiteral("PREZZO"), var.primo.toDouble() * riga.fattore},
@@ -1001,8 +986,9 @@ void TDmImportComande::InserisciMessaggi(const RigaSorgente &riga, int numeroRig
         if (m == 0)
             continue;
         const RigaCodice mes = rigaOGenerica(db,
-            QStringLiteral("select FL_CANCELLA, DESCRIZIONE from T_messaggi where ID = :ID"), m,
-            "ID_MESS_GENERICO");
+            QStringLiteral("select FL_CANCELLA as PRIMO, DESCRIZIONE as SECONDO from T_messaggi "
+                           "where ID = :ID"),
+            m, "ID_MESS_GENERICO");
         if (mes.primo.toString() == QLatin1String("S"))
             continue;
         int rigaMessaggio = numeroRiga;
@@ -1089,9 +1075,9 @@ void TDmImportComande::UpdateStatoTavolo(int tavolo, int progressivo)
                                "and c.FRAZIONAMENTO = 0 and c.ARTICOLO = :C"),
                 p);
             while (q->next()) {
-                lunga = !q->value(0).isNull();
-                if (!q->value(1).isNull())
-                    numero += qRound(q->value(1).toDouble());
+                lunga = !q->value(QStringLiteral("LUNGA")).isNull();
+                if (!q->value(QStringLiteral("QTAORDINATA")).isNull())
+                    numero += qRound(q->value(QStringLiteral("QTAORDINATA")).toDouble());
             }
         }
         const QString stato = TableStateText(lunga ? TableState::Fine : TableState::Comanda);
@@ -1160,7 +1146,7 @@ void TDmImportComande::RegistraErrore(bool replay, int codice)
         Sorgente::RigaErrore &errore = m_sorgente->errore();
         if (errore.codice != codice) {
             QVariantMap valori {{QStringLiteral("ID_ERRORE"), codice}};
-            timbra(*m_db, QStringLiteral("T_Errors"), valori);
+            AuditStamp::addTo(valori, *m_db, QStringLiteral("T_Errors"));
             RowWrite::updateRow(*m_db, QStringLiteral("T_Errors"), valori,
                 {{QStringLiteral("AUTOINC"), errore.chiave}});
             errore.codice = codice;

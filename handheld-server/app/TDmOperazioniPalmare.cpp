@@ -8,6 +8,7 @@
 #include "EditScope.h"
 #include "ImportTesto.h"
 #include "MemTable.h"
+#include "OperationError.h"
 #include "OperazioniSql.h"
 #include "ServerLog.h"
 #include "TDmImportComande.h"
@@ -102,8 +103,9 @@ QString TDmOperazioniPalmare::GetStatoTavoli()
     QSqlQuery q = db().exec(
         QStringLiteral("select ID, FL_STATO, FL_PARCHEGGIATO from T_tavolo order by ID"));
     while (q.next()) {
-        testo += QString::number(q.value(0).toInt())
-            + QLatin1String(codiceStatoTavolo(q.value(1).toString(), q.value(2).toString()));
+        testo += QString::number(q.value(QStringLiteral("ID")).toInt())
+            + QLatin1String(codiceStatoTavolo(q.value(QStringLiteral("FL_STATO")).toString(),
+                q.value(QStringLiteral("FL_PARCHEGGIATO")).toString()));
     }
     return testo;
 }
@@ -139,15 +141,15 @@ void TDmOperazioniPalmare::aggiungiRighe(
                        "where PROGRESSIVO = :P and FRAZIONAMENTO = 0 order by RIGA"),
         chiave);
     while (righe.next()) {
-        const int riga = righe.value(0).toInt();
-        const int articolo = intero(righe.value(1));
+        const int riga = righe.value(QStringLiteral("RIGA")).toInt();
+        const int articolo = intero(righe.value(QStringLiteral("ARTICOLO")));
         if (articolo > 999 && gestioneHotel) {
             if (collegati)
                 collegati->append(articolo - 1000);
             continue;
         }
-        const double quantita = righe.value(2).toDouble();
-        const double evasa = righe.value(3).toDouble();
+        const double quantita = righe.value(QStringLiteral("QTAORDINATA")).toDouble();
+        const double evasa = righe.value(QStringLiteral("NR_QTAEVASA")).toDouble();
         testo += QLatin1Char('A') + QString::number(articolo);
         if (quantita != 1)
             testo += QLatin1Char('+') + TestoNumero(quantita);
@@ -162,18 +164,20 @@ void TDmOperazioniPalmare::aggiungiRighe(
                                        "and FRAZIONAMENTO = 0 and RIGA = :R order by ID_VARIANTE"),
                 chiaveRiga);
         while (varianti.next())
-            testo += QStringLiteral("V%1|").arg(intero(varianti.value(0)), 3, 10, QLatin1Char('0'));
+            testo += QStringLiteral("V%1|").arg(
+                intero(varianti.value(QStringLiteral("ID_VARIANTE"))), 3, 10, QLatin1Char('0'));
         QSqlQuery messaggi = db().exec(
             QStringLiteral("select w.ID_MESSAGGIO, m.TIPOLOGIA from W_Messaggi w, T_messaggi m "
                            "where w.PROGRESSIVO = :P and w.FRAZIONAMENTO = 0 and w.RIGA = :R "
                            "and m.ID = w.ID_MESSAGGIO order by w.ID_MESSAGGIO"),
             chiaveRiga);
         while (messaggi.next()) {
-            if (messaggi.value(1).toString() == QLatin1String("I"))
+            if (messaggi.value(QStringLiteral("TIPOLOGIA")).toString() == QLatin1String("I"))
                 testo += QStringLiteral("I000|");
             else
                 testo += QStringLiteral("M%1|").arg(
-                    intero(messaggi.value(0)), 3, 10, QLatin1Char('0'));
+                    intero(messaggi.value(QStringLiteral("ID_MESSAGGIO"))), 3, 10,
+                    QLatin1Char('0'));
         }
     }
 }
@@ -207,11 +211,10 @@ double TDmOperazioniPalmare::GetImportoTavolo(int tavolo)
 void TDmOperazioniPalmare::flagPalmare(int palmare, int tavolo, const char *valore)
 {
     if (palmare < 1 || palmare > 5)
-        throw std::runtime_error(
+        throw OperationError(
             QStringLiteral("TDmImportComande.BloccaTavoloPalmare: palmare %1 non valido (1-5)")
-                .arg(palmare)
-                .toStdString());
-    Transazione tx(db());
+                .arg(palmare));
+    Transaction tx(db());
     modificaTavolo(tavolo, [&](Table &t) {
         t.setValue(QStringLiteral("FL_P%1").arg(palmare), QLatin1String(valore));
     });
@@ -280,11 +283,11 @@ bool TDmOperazioniPalmare::DoComandeEvasione(const QString &palmare, const QStri
         QSqlQuery riga = db().exec(
             QStringLiteral("select FL_STATO, ID_TAVOLO_UNIONE from T_tavolo where ID = :T"),
             {{QStringLiteral("T"), tavolo}});
-        if (riga.next() && riga.value(0).toString() == QLatin1String("U"))
-            tavolo = intero(riga.value(1));
+        if (riga.next() && riga.value(QStringLiteral("FL_STATO")).toString() == QLatin1String("U"))
+            tavolo = intero(riga.value(QStringLiteral("ID_TAVOLO_UNIONE")));
         const int progressivo = GetOperazioneTavolo(tavolo);
 
-        Transazione tx(db());
+        Transaction tx(db());
         if (esisteTestata(progressivo)) {
             int posizione = 0;
             for (const RigaTransazione &letta : std::as_const(righe)) {
@@ -303,7 +306,8 @@ bool TDmOperazioniPalmare::DoComandeEvasione(const QString &palmare, const QStri
                 if (!linea.next())
                     continue;
                 const bool completa
-                    = linea.value(0).toDouble() == quantita && linea.value(1).isNull();
+                    = linea.value(QStringLiteral("QTAORDINATA")).toDouble() == quantita
+                    && linea.value(QStringLiteral("DT_EVASIONE")).isNull();
                 QVariantMap valori = chiave;
                 valori.insert(QStringLiteral("Q"), quantita);
                 QString set = QStringLiteral("NR_QTAEVASA = :Q");
@@ -348,7 +352,7 @@ bool TDmOperazioniPalmare::DoUnioneTavoli(const QString &testo, const QString &p
     if (tavoli.isEmpty())
         return false;
     try {
-        Transazione tx(db());
+        Transaction tx(db());
         const int principale = tavoli.first();
         bool ok = true;
         int posti = 0;
@@ -416,7 +420,7 @@ bool TDmOperazioniPalmare::DoDivisioneTavoli(const QString &testo, const QString
     if (lista.isEmpty())
         return false;
     try {
-        Transazione tx(db());
+        Transaction tx(db());
         bool ok = true;
         int principale = 0;
         int liberati = 0;
@@ -425,11 +429,12 @@ bool TDmOperazioniPalmare::DoDivisioneTavoli(const QString &testo, const QString
             QSqlQuery riga = db().exec(
                 QStringLiteral("select FL_STATO, ID_TAVOLO_UNIONE from T_tavolo where ID = :T"),
                 {{QStringLiteral("T"), tavolo}});
-            if (!riga.next() || riga.value(0).toString() != QLatin1String("U")) {
+            if (!riga.next()
+                || riga.value(QStringLiteral("FL_STATO")).toString() != QLatin1String("U")) {
                 ok = false;
                 break;
             }
-            const int suo = intero(riga.value(1));
+            const int suo = intero(riga.value(QStringLiteral("ID_TAVOLO_UNIONE")));
             if (principale != 0 && suo != principale) {
                 riduciPrincipale(principale, liberati, ok, lista);
                 principale = 0;
@@ -499,7 +504,7 @@ bool TDmOperazioniPalmare::SetLiberaTavolo(const QString &testo)
     try {
         // The lock is waited for before the transaction opens.
         if (blocco.BloccaTavolo(LatoPalmari, tavolo, TDmModificaTavolo::NessunTavolo)) {
-            Transazione tx(db());
+            Transaction tx(db());
             ok = liberaInTransazione(tavolo, testo);
             if (ok)
                 tx.commit();

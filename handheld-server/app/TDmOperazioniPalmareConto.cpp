@@ -3,6 +3,7 @@
 #include "DatasetHelpers.h"
 #include "HotelFile.h"
 #include "MemTable.h"
+#include "OperationError.h"
 #include "OperazioniSql.h"
 #include "ServerLog.h"
 #include "TDmImportComande.h"
@@ -31,13 +32,6 @@ QString dataOra()
 {
     const QDateTime adesso = QDateTime::currentDateTime();
     return ServerLog::dateText(adesso) + QLatin1Char(' ') + ServerLog::timeText(adesso);
-}
-
-[[noreturn]] void fallisci(const QString &operazione, const QString &testo)
-{
-    throw std::runtime_error(
-        (QStringLiteral("TDmImportComande.") + operazione + QStringLiteral(": ") + testo)
-            .toStdString());
 }
 
 } // namespace
@@ -84,8 +78,8 @@ void TDmOperazioniPalmare::scriviRigheHotel(
         chiave);
     QList<int> numeri;
     while (linee.next()) {
-        numeri << linee.value(0).toInt();
-        const int articolo = intero(linee.value(1));
+        numeri << linee.value(QStringLiteral("RIGA")).toInt();
+        const int articolo = intero(linee.value(QStringLiteral("ARTICOLO")));
         if (articolo > 1000) {
             if (collegati)
                 collegati->append(articolo - 1000);
@@ -97,11 +91,11 @@ void TDmOperazioniPalmare::scriviRigheHotel(
         r.customer = HotelFile::Cliente(collegato);
         r.joinedTable = collegato;
         r.article = articolo;
-        r.description = linee.value(2).toString();
-        r.quantity = linee.value(3).toDouble();
+        r.description = linee.value(QStringLiteral("DESCRIZIONE")).toString();
+        r.quantity = linee.value(QStringLiteral("QTAORDINATA")).toDouble();
         QVariantMap chiaveRiga = chiave;
-        chiaveRiga.insert(QStringLiteral("R"), linee.value(0));
-        r.unitPrice = linee.value(4).toDouble()
+        chiaveRiga.insert(QStringLiteral("R"), linee.value(QStringLiteral("RIGA")));
+        r.unitPrice = linee.value(QStringLiteral("PREZZOUNITARIO")).toDouble()
             + primo(db(),
                 QStringLiteral("select sum(PREZZO) from W_Varianti where PROGRESSIVO = :P "
                                "and FRAZIONAMENTO = 0 and RIGA = :R"),
@@ -122,7 +116,8 @@ void TDmOperazioniPalmare::ChiudiContoHotel(int tavolo)
     const QString operazione = QStringLiteral("ChiudiContoHotel");
     const int progressivo = GetOperazioneTavolo(tavolo);
     if (progressivo <= 0 || !esisteTestata(progressivo))
-        fallisci(operazione, QStringLiteral("il tavolo %1 non ha un conto aperto").arg(tavolo));
+        throwFailure(QStringLiteral("TDmImportComande"), operazione,
+            QStringLiteral("il tavolo %1 non ha un conto aperto").arg(tavolo));
     const QString file = HotelFile::FilePath(progressivo);
     QList<HotelRecord> righe;
     QList<int> collegati;
@@ -175,11 +170,11 @@ bool TDmOperazioniPalmare::ChiudiVenditaScontrino(int s)
         QStringLiteral("select TIPODOCUMENTO, DOCUMENTOSTAMPATO from Venditat where ") + dove,
         chiave);
     if (!testata.next())
-        fallisci(QStringLiteral("StampaScontrinoTavolo"),
+        throwFailure(QStringLiteral("TDmImportComande"), QStringLiteral("StampaScontrinoTavolo"),
             QStringLiteral("la vendita %1 non ha un conto da stampare").arg(s));
     // A receipt already printed is never printed again.
-    if (testata.value(0).toString() == QLatin1String("SC")
-        && testata.value(1).toString() == QLatin1String("S"))
+    if (testata.value(QStringLiteral("TIPODOCUMENTO")).toString() == QLatin1String("SC")
+        && testata.value(QStringLiteral("DOCUMENTOSTAMPATO")).toString() == QLatin1String("S"))
         return false;
     QVariantMap p = chiave;
     p.insert(QStringLiteral("D"), QDateTime::currentDateTime());
@@ -192,7 +187,7 @@ bool TDmOperazioniPalmare::ChiudiVenditaScontrino(int s)
 
 void TDmOperazioniPalmare::SegnaScontrinoNonStampato(int s)
 {
-    Transazione tx(db());
+    Transaction tx(db());
     db().exec(QStringLiteral("update Venditat set DOCUMENTOSTAMPATO = 'N' where PROGRESSIVO = :P "
                              "and FRAZIONAMENTO = 0"),
         {{QStringLiteral("P"), s}});
@@ -226,8 +221,10 @@ bool TDmOperazioniPalmare::RigheScontrinoTavolo(TScontrino &scontrino, int s, bo
                            "order by RIGA, ID_VARIANTE"),
             chiave);
         while (v->next())
-            variantiRiga[intero(v->value(0))].append(
-                {v->value(1).toString(), v->value(2), v->value(3).toDouble()});
+            variantiRiga[intero(v->value(QStringLiteral("RIGA")))].append(
+                {v->value(QStringLiteral("DESCRIZIONE")).toString(),
+                    v->value(QStringLiteral("ID_VARIANTE")),
+                    v->value(QStringLiteral("PREZZO")).toDouble()});
     }
     struct Linea {
         int riga = 0;
@@ -244,8 +241,11 @@ bool TDmOperazioniPalmare::RigheScontrinoTavolo(TScontrino &scontrino, int s, bo
                            "order by RIGA"),
             chiave);
         while (l->next())
-            linee.append({intero(l->value(0)), l->value(1), l->value(2).toString(),
-                l->value(3).toDouble(), l->value(4).toDouble()});
+            linee.append(
+                {intero(l->value(QStringLiteral("RIGA"))), l->value(QStringLiteral("ARTICOLO")),
+                    l->value(QStringLiteral("DESCRIZIONE")).toString(),
+                    l->value(QStringLiteral("QTAORDINATA")).toDouble(),
+                    l->value(QStringLiteral("PREZZOUNITARIO")).toDouble()});
     }
 
     bool stampato = false;
@@ -289,11 +289,12 @@ void TDmOperazioniPalmare::StampaScontrinoTavolo(int s)
                 + dove,
             chiave);
     if (!testata.next())
-        fallisci(operazione, QStringLiteral("la vendita %1 non ha un conto da stampare").arg(s));
+        throwFailure(QStringLiteral("TDmImportComande"), operazione,
+            QStringLiteral("la vendita %1 non ha un conto da stampare").arg(s));
     auto importo = [&](int i) { return testata.value(i).toDouble(); };
 
     QString testoTavolo;
-    const int nTavolo = intero(testata.value(0));
+    const int nTavolo = intero(testata.value(QStringLiteral("NTAVOLO")));
     if (GetStampaNrTavolo() && nTavolo > 0) {
         testoTavolo
             = primo(db(), QStringLiteral("select ID_ALTERNATIVO from T_tavolo where ID = :T"),
@@ -303,7 +304,9 @@ void TDmOperazioniPalmare::StampaScontrinoTavolo(int s)
         if (testoTavolo.isEmpty())
             testoTavolo = QString::number(nTavolo);
     }
-    const int numeroVendita = GetScontrinoStampaProgressivo() ? intero(testata.value(1)) : 0;
+    const int numeroVendita = GetScontrinoStampaProgressivo()
+        ? intero(testata.value(QStringLiteral("PROGRESSIVO")))
+        : 0;
     const bool senzaPrezzo
         = primo(db(), QStringLiteral("select FL_STAMPA_ELEM_NO_PREZ from Cliente where ID = 1"))
               .toString()
@@ -337,7 +340,8 @@ void TDmOperazioniPalmare::StampaScontrinoTavolo(int s)
         RoundCurrency(importo(8) + importo(9)), stampato);
     scontrino.SetChiusura();
     if (!m_frmScontrino)
-        fallisci(operazione, QStringLiteral("stampante fiscale non disponibile"));
+        throwFailure(QStringLiteral("TDmImportComande"), operazione,
+            QStringLiteral("stampante fiscale non disponibile"));
     m_frmScontrino->StampaScontrinoElami(scontrino);
 }
 
@@ -362,7 +366,7 @@ bool TDmOperazioniPalmare::SetRichiestaConto(const QString &payload, const QStri
 
     bool riuscito = false;
     try {
-        Transazione tx(db());
+        Transaction tx(db());
         if (tipo == 4 && GetStampaContoProva()) {
             QString testoNumeratore;
             GetNextNumeratore(testoNumeratore);
@@ -420,7 +424,8 @@ bool TDmOperazioniPalmare::RichiestaContoScontrino(int tavolo, int numeroPalmare
         if (!m_frmScontrino && m_factory)
             m_frmScontrino = m_factory();
         if (!m_frmScontrino)
-            fallisci(QStringLiteral("StampaScontrinoTavolo"),
+            throwFailure(QStringLiteral("TDmImportComande"),
+                QStringLiteral("StampaScontrinoTavolo"),
                 QStringLiteral("stampante fiscale non disponibile"));
         if (!blocco.BloccaTavolo(LatoPalmari, tavolo, TDmModificaTavolo::NessunTavolo)) {
             blocco.SbloccaTavolo(LatoPalmari);
@@ -428,10 +433,11 @@ bool TDmOperazioniPalmare::RichiestaContoScontrino(int tavolo, int numeroPalmare
         }
         bool liberato = false;
         try {
-            Transazione tx(db());
+            Transaction tx(db());
             vendita = GetOperazioneTavolo(tavolo);
             if (vendita <= 0)
-                fallisci(QStringLiteral("StampaScontrinoTavolo"),
+                throwFailure(QStringLiteral("TDmImportComande"),
+                    QStringLiteral("StampaScontrinoTavolo"),
                     QStringLiteral("il tavolo %1 non ha un conto aperto").arg(tavolo));
             daStampare = ChiudiVenditaScontrino(vendita);
             liberato = liberaInTransazione(tavolo, testo);

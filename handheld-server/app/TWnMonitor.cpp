@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "MemTable.h"
+#include "OperationError.h"
 #include "RelayServer.h"
 #include "ServerLog.h"
 #include "TWnAbout.h"
@@ -44,10 +45,8 @@ quint16 portNumber(const QString &text)
     bool ok = false;
     const int port = text.trimmed().toInt(&ok);
     if (!ok || port < 0 || port > 65535)
-        throw std::runtime_error(
-            QStringLiteral("TWnMonitor.FormCreate: '%1' non è un valore intero valido")
-                .arg(text)
-                .toStdString());
+        throw OperationError(
+            QStringLiteral("TWnMonitor.FormCreate: '%1' non è un valore intero valido").arg(text));
     return quint16(port);
 }
 

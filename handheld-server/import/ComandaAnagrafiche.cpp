@@ -52,7 +52,7 @@ double ComandaAnagrafiche::GetFattoreVariante(int idVariante)
     Database::Statement q
         = m_db.execCached(QStringLiteral("select NR_FATT_MOLT from T_varianti where ID = :ID"),
             {{QStringLiteral("ID"), idVariante}});
-    double fattore = q->next() ? q->value(0).toDouble() : 1;
+    double fattore = q->next() ? q->value(QStringLiteral("NR_FATT_MOLT")).toDouble() : 1;
     if (fattore == 0)
         fattore = 1;
     if (m_inMemoria)
@@ -69,7 +69,8 @@ bool ComandaAnagrafiche::IsMessaggioCancella(int idMessaggio)
     Database::Statement q
         = m_db.execCached(QStringLiteral("select FL_CANCELLA from T_messaggi where ID = :ID"),
             {{QStringLiteral("ID"), idMessaggio}});
-    const bool cancella = q->next() && q->value(0).toString() == QLatin1String("S");
+    const bool cancella
+        = q->next() && q->value(QStringLiteral("FL_CANCELLA")).toString() == QLatin1String("S");
     if (m_inMemoria)
         m_cancella.insert(idMessaggio, cancella);
     return cancella;
@@ -85,7 +86,7 @@ void ComandaAnagrafiche::caricaMessaggiLivello()
                                                            "order by coalesce(CD_ORDINE, ''), ID"));
     QList<int> ids;
     while (q->next())
-        ids << q->value(0).toInt();
+        ids << q->value(QStringLiteral("ID")).toInt();
     m_messaggiLivello = ids;
     m_livelloLetto = m_nelGruppo;
 }

@@ -1,6 +1,7 @@
 #include "ComandaParser.h"
 
 #include "ComandaAnagrafiche.h"
+#include "OperationError.h"
 #include "UtilsFloat.h"
 #include "UtilsServerText.h"
 
@@ -19,13 +20,6 @@ constexpr int DimTavolo = 5;
 constexpr int DimCameriere = 3;
 constexpr int DimArticolo = 5;
 constexpr int DimVarianteMessaggio = 5;
-
-[[noreturn]] void erroreConversione(const QString &testo, const char *tipo)
-{
-    throw std::runtime_error(QStringLiteral("ComandaParser.ParseComanda: '%1' non è un %2 valido")
-                                 .arg(testo, QLatin1String(tipo))
-                                 .toStdString());
-}
 
 // A float written as text and read back by StrToFloatDefault (the locale's
 // decimal separator, no grouping).
@@ -86,7 +80,9 @@ double floatDaTesto(const QString &testo)
 {
     const double valore = floatONan(testo);
     if (std::isnan(valore))
-        erroreConversione(testo, "valore in virgola mobile");
+        throwFailure(QStringLiteral("ComandaParser"), QStringLiteral("ParseComanda"),
+            QStringLiteral("'%1' non è un %2 valido")
+                .arg(testo, QLatin1String("valore in virgola mobile")));
     return valore;
 }
 
@@ -147,7 +143,9 @@ void ComandaParser::aggiungiRiga(const RigaLetta &letta)
         riga.messaggi[i] = letta.messaggi[i].left(DimVarianteMessaggio);
     if (!letta.fattore.isEmpty()) {
         if (std::isnan(letta.valoreFattore))
-            erroreConversione(letta.fattore, "valore in virgola mobile");
+            throwFailure(QStringLiteral("ComandaParser"), QStringLiteral("ParseComanda"),
+                QStringLiteral("'%1' non è un %2 valido")
+                    .arg(letta.fattore, QLatin1String("valore in virgola mobile")));
         riga.fattore = letta.valoreFattore;
     }
     m_transazioni.append(std::move(riga));
@@ -195,7 +193,9 @@ void ComandaParser::ParseComanda(const QString &testo)
                 bool ok = false;
                 const int unito = tavoloUnito.toInt(&ok);
                 if (!ok)
-                    erroreConversione(tavoloUnito, "numero intero");
+                    throwFailure(QStringLiteral("ComandaParser"), QStringLiteral("ParseComanda"),
+                        QStringLiteral("'%1' non è un %2 valido")
+                            .arg(tavoloUnito, QLatin1String("numero intero")));
                 RigaLetta link;
                 link.transazione = zero;
                 link.tavolo = tavolo;

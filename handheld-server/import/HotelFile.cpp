@@ -1,6 +1,7 @@
 #include "HotelFile.h"
 
 #include "CodePage.h"
+#include "OperationError.h"
 #include "ProgramFolder.h"
 #include "UIniParams.h"
 
@@ -20,14 +21,6 @@ QByteArray zeroPadded(qint64 value, int digits)
 {
     const QByteArray d = QByteArray::number(value < 0 ? -value : value).rightJustified(digits, '0');
     return value < 0 ? '-' + d : d;
-}
-
-[[noreturn]] void fail(const QString &path, const QString &why)
-{
-    throw std::runtime_error(
-        QStringLiteral("HotelFile.AppendRecords: impossibile scrivere il file \"%1\": %2")
-            .arg(path, why)
-            .toStdString());
 }
 
 // |value| in cents, rounded half away from zero on its decimal reading (15
@@ -121,7 +114,9 @@ void HotelFile::AppendRecords(const QString &path, const QList<HotelRecord> &rec
     QFile old(path);
     if (old.exists()) {
         if (!old.open(QIODevice::ReadOnly))
-            fail(path, old.errorString());
+            throwFailure(QStringLiteral("HotelFile"), QStringLiteral("AppendRecords"),
+                QStringLiteral("impossibile scrivere il file \"%1\": %2")
+                    .arg(path, old.errorString()));
         content = old.readAll();
         old.close();
     }
@@ -130,7 +125,9 @@ void HotelFile::AppendRecords(const QString &path, const QList<HotelRecord> &rec
 
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
-        fail(path, out.errorString());
+        throwFailure(QStringLiteral("HotelFile"), QStringLiteral("AppendRecords"),
+            QStringLiteral("impossibile scrivere il file \"%1\": %2").arg(path, out.errorString()));
     if (out.write(content) != content.size() || !out.commit())
-        fail(path, out.errorString());
+        throwFailure(QStringLiteral("HotelFile"), QStringLiteral("AppendRecords"),
+            QStringLiteral("impossibile scrivere il file \"%1\": %2").arg(path, out.errorString()));
 }

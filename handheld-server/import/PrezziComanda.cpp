@@ -3,6 +3,7 @@
 #include "AuditStamp.h"
 #include "DataMenu.h"
 #include "Database.h"
+#include "DbRow.h"
 #include "IniFile.h"
 #include "Table.h"
 #include "UIniParams.h"
@@ -68,7 +69,7 @@ double PrezziComanda::GetPrezzoArticolo(int listino, int articolo)
             QStringLiteral("select PREZZO from ArtCli where IDART = :IDART and IDCLI = :IDCLI"),
             {{QStringLiteral("IDART"), articolo}, {QStringLiteral("IDCLI"), cliente}});
         *trovato = q->next();
-        return *trovato ? q->value(0).toDouble() : 0.0;
+        return *trovato ? q->value(QStringLiteral("PREZZO")).toDouble() : 0.0;
     };
 
     bool trovato = false;
@@ -84,7 +85,7 @@ double PrezziComanda::GetPrezzoArticolo(int listino, int articolo)
         Database::Statement q
             = m_db.execCached(QStringLiteral("select PREZZOSTANDARD from Tab_arti where ID = :ID"),
                 {{QStringLiteral("ID"), articolo}});
-        standard = q->next() ? q->value(0).toDouble() : 0.0;
+        standard = q->next() ? q->value(QStringLiteral("PREZZOSTANDARD")).toDouble() : 0.0;
         if (m_ordine)
             m_ordine->prezziStandard.insert(articolo, standard);
     }
@@ -117,7 +118,7 @@ bool PrezziComanda::GetPrezzoMenuGiorno(int articolo, double *prezzo)
             {{QStringLiteral("DATA"), dataMenu.date()}, {QStringLiteral("ART"), articolo}});
     if (!q->next())
         return false;
-    *prezzo = q->value(0).toDouble();
+    *prezzo = q->value(QStringLiteral("IM_ARTICOLO")).toDouble();
     return true;
 }
 
@@ -135,7 +136,7 @@ double PrezziComanda::maggiorazioneServizio()
         Database::Statement q
             = m_db.execCached(QStringLiteral("select PC_MAGG_SERVIZIO from Cliente order by ID"));
         if (q->next())
-            percentuale = q->value(0).toDouble();
+            percentuale = q->value(QStringLiteral("PC_MAGG_SERVIZIO")).toDouble();
     }
     if (m_ordine)
         m_ordine->maggiorazione = percentuale;
@@ -171,11 +172,12 @@ void PrezziComanda::CalcolaTotali(Dataset &testata)
                            "where PROGRESSIVO = :PROG and FRAZIONAMENTO = :FRAZ "
                            "order by RIGA"),
             chiave);
+        const DbRow row(righe);
         while (righe->next()) {
-            const double quantita = righe->value(1).toDouble();
-            lordo += quantita * righe->value(2).toDouble();
-            if (righe->value(3).toString() == QLatin1String("S"))
-                conVarianti.append({righe->value(0).toInt(), quantita});
+            const double quantita = row.value(QStringLiteral("QTAORDINATA")).toDouble();
+            lordo += quantita * row.value(QStringLiteral("PREZZOUNITARIO")).toDouble();
+            if (row.value(QStringLiteral("FL_VARIANTIMESSAGGI")).toString() == QLatin1String("S"))
+                conVarianti.append({row.value(QStringLiteral("RIGA")).toInt(), quantita});
         }
     }
     if (!conVarianti.isEmpty()) {
@@ -187,8 +189,10 @@ void PrezziComanda::CalcolaTotali(Dataset &testata)
                                              "order by RIGA, ID_VARIANTE"),
                 chiave);
         QHash<int, QList<double>> perRiga;
+        const DbRow row(varianti);
         while (varianti->next())
-            perRiga[varianti->value(0).toInt()].append(varianti->value(1).toDouble());
+            perRiga[row.value(QStringLiteral("RIGA")).toInt()].append(
+                row.value(QStringLiteral("PREZZO")).toDouble());
         for (const RigaVarianti &r : std::as_const(conVarianti)) {
             for (const double prezzo : perRiga.value(r.riga))
                 lordo += r.quantita * prezzo;

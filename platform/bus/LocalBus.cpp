@@ -4,6 +4,7 @@
 #include "BusWindow.h"
 #include "DbEngineConfig.h"
 #include "MessageRegistry.h"
+#include "OperationError.h"
 #include "Session.h"
 
 #include <QCryptographicHash>
@@ -30,10 +31,6 @@ QString folderOverride;
 std::atomic<int> answerWait {5000};
 constexpr int ConnectWait = 1000;
 
-[[noreturn]] void fail(const QString &text)
-{
-    throw std::runtime_error(QStringLiteral("LocalBus.folder: %1").arg(text).toStdString());
-}
 
 // The venue a program works for, as its engine configuration names it: where the main
 // alias's data lies (the SQLite file, or the PostgreSQL server, database and schema).
@@ -96,12 +93,12 @@ void ensurePrivate(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), S_IRWXU) != 0 && errno != EEXIST)
-        fail(QStringLiteral("impossibile creare la cartella %1").arg(path));
+        throwFailure(QStringLiteral("LocalBus"), QStringLiteral("folder"), QStringLiteral("impossibile creare la cartella %1").arg(path));
     struct stat st { };
     if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        fail(QStringLiteral("%1 non è una cartella").arg(path));
+        throwFailure(QStringLiteral("LocalBus"), QStringLiteral("folder"), QStringLiteral("%1 non è una cartella").arg(path));
     if (st.st_uid != ::geteuid() || (st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        fail(QStringLiteral("la cartella %1 non è riservata all'utente").arg(path));
+        throwFailure(QStringLiteral("LocalBus"), QStringLiteral("folder"), QStringLiteral("la cartella %1 non è riservata all'utente").arg(path));
 }
 
 // A socket to the window, or nothing. The socket file of a program that died

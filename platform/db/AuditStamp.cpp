@@ -1,5 +1,6 @@
 #include "AuditStamp.h"
 
+#include "Database.h"
 #include "Dataset.h"
 
 #include <QDateTime>
@@ -42,6 +43,23 @@ void stamp(Dataset &dataset, const QString &name)
     trySet(dataset, "UTENTE", name);
     trySet(dataset, "DATAMODIFICA", QDateTime::currentDateTime());
     trySet(dataset, "STATORECORD", QStringLiteral("M"));
+}
+
+QVariantMap values(const QString &name)
+{
+    return {{QStringLiteral("UTENTE"), name},
+        {QStringLiteral("DATAMODIFICA"), QDateTime::currentDateTime()},
+        {QStringLiteral("STATORECORD"), QStringLiteral("M")}};
+}
+
+void addTo(QVariantMap &row, Database &db, const QString &table)
+{
+    const auto &columns = db.columnsByUpperName(table);
+    const QVariantMap stamp = values(g_operator);
+    for (auto it = stamp.cbegin(); it != stamp.cend(); ++it) {
+        if (columns.contains(it.key()))
+            row.insert(it.key(), it.value());
+    }
 }
 
 } // namespace AuditStamp

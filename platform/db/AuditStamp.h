@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
+class Database;
 class Dataset;
 
 // The audit stamp of a record being written: UTENTE, DATAMODIFICA (now) and
@@ -15,5 +17,12 @@ QString operatorName();
 
 void stamp(Dataset &dataset);
 void stamp(Dataset &dataset, const QString &operatorName);
+
+// The same stamp as the values of a row written with SQL (RowWrite): UTENTE,
+// DATAMODIFICA (now) and STATORECORD "M".
+QVariantMap values(const QString &operatorName);
+// Adds the stamp of the operator set at login to VALUES, each field only when TABLE
+// of DB has it.
+void addTo(QVariantMap &values, Database &db, const QString &table);
 
 } // namespace AuditStamp

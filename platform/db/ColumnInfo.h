@@ -19,4 +19,7 @@ struct IndexInfo {
     QStringList fields;
     bool unique = false;
     bool primary = false;
+    // Text fields compared without regard to letter case (COLLATE NOCASE on SQLite,
+    // lower(field) on PostgreSQL); set when creating an index.
+    bool caseInsensitive = false;
 };

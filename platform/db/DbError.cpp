@@ -1,21 +1,9 @@
 #include "DbError.h"
 
 DbError::DbError(const QString &message, const QString &nativeCode)
-    : std::runtime_error(message.toStdString())
+    : OperationError(message)
     , m_nativeCode(nativeCode)
 {
-}
-
-QString operationMessage(const QString &className, const QString &operation, const QString &text)
-{
-    return QStringLiteral("%1.%2: %3").arg(className, operation, text);
-}
-
-QString operationMessage(const QString &className, const QString &operation, const QString &text,
-    const std::exception &cause)
-{
-    return operationMessage(className, operation, text) + QStringLiteral("\n\r")
-        + QString::fromUtf8(cause.what());
 }
 
 void throwOperationError(const QString &className, const QString &operation, const QString &text,
@@ -32,5 +20,13 @@ void throwOperationError(const QString &className, const QString &operation, con
             throw AbortError(message, code);
         throw DbError(message, code);
     }
-    throw std::runtime_error(message.toStdString());
+    if (dynamic_cast<const RefusedError *>(&cause))
+        throw RefusedError(message);
+    throw OperationError(message);
+}
+
+void throwDbFailure(const QString &className, const QString &operation, const QString &text,
+    const QString &nativeCode)
+{
+    throw DbError(operationMessage(className, operation, text), nativeCode);
 }

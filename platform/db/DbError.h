@@ -1,14 +1,16 @@
 #pragma once
 
+#include "OperationError.h"
+
 #include <QString>
 #include <exception>
 #include <stdexcept>
 
-// The project's exception: an Italian message naming the class and operation.
-class DbError : public std::runtime_error {
+// A database failure: an Italian message naming the class and operation, and the
+// engine's own text. The other kinds of failure are in OperationError.h.
+class DbError : public OperationError {
 public:
     explicit DbError(const QString &message, const QString &nativeCode = {});
-    QString message() const { return QString::fromUtf8(what()); }
     // The driver's error code when the error came from the database
     // (SQLSTATE on PostgreSQL, the result code on SQLite); empty otherwise.
     QString nativeCode() const { return m_nativeCode; }
@@ -38,17 +40,13 @@ public:
     using DbError::DbError;
 };
 
-// The message of an operation that failed, naming its class and operation:
-//   "Class.Operation: text"
-// and, when the failure wraps another error, the cause's own message on the
-// next line, so the database's reason reaches the operator and the log.
-QString operationMessage(const QString &className, const QString &operation, const QString &text);
-QString operationMessage(const QString &className, const QString &operation, const QString &text,
-    const std::exception &cause);
-
 // Throws the failure of an operation caused by `cause`, with the message above.
 // A database error keeps its kind and native code: a RecordLockedError stays one
 // (the retry loops catch it), likewise a KeyViolationError and an AbortError;
-// any other cause gives a std::runtime_error.
+// likewise a RefusedError; any other cause gives an OperationError.
 [[noreturn]] void throwOperationError(const QString &className, const QString &operation,
     const QString &text, const std::exception &cause);
+
+// Throws DbError("Class.Operation: text") for a failure of the database itself.
+[[noreturn]] void throwDbFailure(const QString &className, const QString &operation,
+    const QString &text, const QString &nativeCode = {});

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTime>
 
 namespace {
@@ -442,58 +443,163 @@ FieldKind kindFromDeclared(
     return d.isEmpty() ? FieldKind::Memo : FieldKind::Alpha;
 }
 
-QStringList createTableStatements(DriverKind driver, const QString &table,
-    const QList<ColumnInfo> &columns, const QStringList &primaryKey)
+namespace {
+
+// Names that one of the two engines will not take unquoted as a column or table.
+const QSet<QString> &reservedWords()
 {
-    if (!isIdentifier(table))
-        throw DbError(
-            QStringLiteral("SqlDialect.createTableStatements: nome tabella non valido \"%1\"")
-                .arg(table));
+    static const QSet<QString> words = {"ALL", "ANALYSE", "ANALYZE", "AND", "ANY", "ARRAY", "AS",
+        "ASC", "ASYMMETRIC", "AUTHORIZATION", "BINARY", "BOTH", "CASE", "CAST", "CHECK", "COLLATE",
+        "COLLATION", "COLUMN", "CONCURRENTLY", "CONSTRAINT", "CREATE", "CROSS", "CURRENT_CATALOG",
+        "CURRENT_DATE", "CURRENT_ROLE", "CURRENT_SCHEMA", "CURRENT_TIME", "CURRENT_TIMESTAMP",
+        "CURRENT_USER", "DEFAULT", "DEFERRABLE", "DELETE", "DESC", "DISTINCT", "DO", "DROP", "ELSE",
+        "END", "EXCEPT", "EXISTS", "FALSE", "FETCH", "FOR", "FOREIGN", "FREEZE", "FROM", "FULL",
+        "GRANT", "GROUP", "HAVING", "ILIKE", "IN", "INDEX", "INITIALLY", "INNER", "INSERT",
+        "INTERSECT", "INTO", "IS", "ISNULL", "JOIN", "LATERAL", "LEADING", "LEFT", "LIKE", "LIMIT",
+        "LOCALTIME", "LOCALTIMESTAMP", "NATURAL", "NOT", "NOTNULL", "NULL", "OFFSET", "ON", "ONLY",
+        "OR", "ORDER", "OUTER", "OVERLAPS", "PLACING", "PRIMARY", "REFERENCES", "RETURNING",
+        "RIGHT", "SELECT", "SESSION_USER", "SET", "SIMILAR", "SOME", "SYMMETRIC", "TABLE",
+        "TABLESAMPLE", "THEN", "TO", "TRAILING", "TRUE", "UNION", "UNIQUE", "UPDATE", "USER",
+        "USING", "VALUES", "VARIADIC", "VERBOSE", "WHEN", "WHERE", "WINDOW", "WITH"};
+    return words;
+}
+
+void checkName(const char *operation, const char *what, const QString &name)
+{
+    if (!SqlDialect::isIdentifier(name))
+        throw DbError(QStringLiteral("SqlDialect.%1: nome %2 non valido \"%3\"")
+                          .arg(QLatin1String(operation), QLatin1String(what), name));
+}
+
+QString kindComment(
+    DriverKind driver, const QString &table, const ColumnInfo &c, const QString &schema)
+{
+    return QStringLiteral("COMMENT ON COLUMN %1.%2 IS '%3'")
+        .arg(SqlDialect::qualifiedTable(driver, table, schema),
+            SqlDialect::identifier(driver, c.name), fieldKindName(c.kind));
+}
+
+} // namespace
+
+QString identifier(DriverKind driver, const QString &name)
+{
+    if (!reservedWords().contains(name.toUpper()))
+        return name;
+    // Quoted, so spelt as the engine keeps unquoted names: PostgreSQL in lower case.
+    const QString spelt = driver == DriverKind::Postgres ? name.toLower() : name;
+    return QLatin1Char('"') + spelt + QLatin1Char('"');
+}
+
+QString qualifiedTable(DriverKind driver, const QString &table, const QString &schema)
+{
+    if (driver != DriverKind::Postgres || schema.isEmpty())
+        return identifier(driver, table);
+    return schema.toLower() + QLatin1Char('.') + identifier(driver, table);
+}
+
+QStringList createSchemaStatements(DriverKind driver, const QString &schema)
+{
+    if (driver != DriverKind::Postgres || schema.isEmpty())
+        return {};
+    checkName("createSchemaStatements", "schema", schema);
+    return {QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + schema.toLower()};
+}
+
+QStringList createTableStatements(DriverKind driver, const QString &table,
+    const QList<ColumnInfo> &columns, const QStringList &primaryKey, const QString &schema)
+{
+    checkName("createTableStatements", "tabella", table);
     QStringList defs;
-    // On SQLite an auto-increment key of its own is the row id, so that any
-    // INSERT numbers it, never reusing a number.
-    const bool rowIdKey = driver == DriverKind::Sqlite && primaryKey.size() == 1;
+    // A sole auto-increment key is the engine's own counter: on SQLite the row id, so
+    // that any INSERT numbers it, never reusing a number.
+    const bool soleKey = primaryKey.size() == 1;
     bool keyInline = false;
     for (const ColumnInfo &c : columns) {
-        if (!isIdentifier(c.name))
-            throw DbError(
-                QStringLiteral("SqlDialect.createTableStatements: nome campo non valido \"%1\"")
-                    .arg(c.name));
-        if (rowIdKey && c.kind == FieldKind::AutoInc
+        checkName("createTableStatements", "campo", c.name);
+        const QString name = identifier(driver, c.name);
+        if (soleKey && c.kind == FieldKind::AutoInc
             && c.name.compare(primaryKey.first(), Qt::CaseInsensitive) == 0) {
-            defs << c.name + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+            defs << name
+                    + (driver == DriverKind::Sqlite
+                            ? QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT")
+                            : QStringLiteral(
+                                " INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"));
             keyInline = true;
             continue;
         }
-        defs << c.name + QLatin1Char(' ') + columnType(driver, c.kind, c.size);
+        // Other auto-increment fields still count by themselves on PostgreSQL (identity).
+        defs << name + QLatin1Char(' ') + columnType(driver, c.kind, c.size);
     }
-    if (!primaryKey.isEmpty() && !keyInline)
-        defs << QStringLiteral("PRIMARY KEY (%1)").arg(primaryKey.join(QStringLiteral(", ")));
+    if (!primaryKey.isEmpty() && !keyInline) {
+        QStringList key;
+        for (const QString &k : primaryKey)
+            key << identifier(driver, k);
+        defs << QStringLiteral("PRIMARY KEY (%1)").arg(key.join(QStringLiteral(", ")));
+    }
     QStringList out;
-    out << QStringLiteral("CREATE TABLE %1 (%2)").arg(table, defs.join(QStringLiteral(", ")));
+    out << QStringLiteral("CREATE TABLE %1 (%2)")
+               .arg(qualifiedTable(driver, table, schema), defs.join(QStringLiteral(", ")));
     if (driver == DriverKind::Postgres) {
         // The column type cannot tell Money from Number: the comment keeps the kind.
         for (const ColumnInfo &c : columns)
-            out << QStringLiteral("COMMENT ON COLUMN %1.%2 IS '%3'")
-                       .arg(table, c.name, fieldKindName(c.kind));
+            out << kindComment(driver, table, c, schema);
     }
     return out;
 }
 
+QStringList addColumnStatements(
+    DriverKind driver, const QString &table, const ColumnInfo &column, const QString &schema)
+{
+    checkName("addColumnStatements", "tabella", table);
+    checkName("addColumnStatements", "campo", column.name);
+    QStringList out {
+        QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+            .arg(qualifiedTable(driver, table, schema), identifier(driver, column.name),
+                columnType(driver, column.kind, column.size))};
+    if (driver == DriverKind::Postgres)
+        out << kindComment(driver, table, column, schema);
+    return out;
+}
+
+QString indexName(DriverKind driver, const QString &table, const QString &name)
+{
+    const QString full = table + QLatin1Char('_') + name;
+    return driver == DriverKind::Postgres ? full.toLower().left(63) : full;
+}
+
+QString createIndexStatement(DriverKind driver, const QString &table, const IndexInfo &index,
+    const QList<ColumnInfo> &columns, const QString &schema)
+{
+    checkName("createIndexStatement", "tabella", table);
+    checkName("createIndexStatement", "indice", index.name);
+    QStringList cols;
+    for (const QString &f : index.fields) {
+        checkName("createIndexStatement", "campo", f);
+        const ColumnInfo *column = nullptr;
+        for (const ColumnInfo &c : columns) {
+            if (c.name.compare(f, Qt::CaseInsensitive) == 0)
+                column = &c;
+        }
+        const bool text
+            = column && (column->kind == FieldKind::Alpha || column->kind == FieldKind::Memo);
+        QString col = identifier(driver, column ? column->name : f);
+        if (index.caseInsensitive && text)
+            col = driver == DriverKind::Sqlite ? col + QStringLiteral(" COLLATE NOCASE")
+                                               : QStringLiteral("lower(%1)").arg(col);
+        cols << col;
+    }
+    // On PostgreSQL the index goes into the table's schema by itself.
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name,
+            qualifiedTable(driver, table, schema), cols.join(QStringLiteral(", ")));
+}
+
 QString createIndexStatement(const QString &table, const IndexInfo &index)
 {
-    if (!isIdentifier(table) || !isIdentifier(index.name))
-        throw DbError(QStringLiteral("SqlDialect.createIndexStatement: nome non valido \"%1\"")
-                          .arg(index.name));
-    for (const QString &f : index.fields) {
-        if (!isIdentifier(f))
-            throw DbError(
-                QStringLiteral("SqlDialect.createIndexStatement: nome campo non valido \"%1\"")
-                    .arg(f));
-    }
-    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, table,
-            index.fields.join(QStringLiteral(", ")));
+    // Without case-insensitive columns the statement is the same on both engines.
+    IndexInfo plain = index;
+    plain.caseInsensitive = false;
+    return createIndexStatement(DriverKind::Sqlite, table, plain, {});
 }
 
 QString secondsBetween(const QString &later, const QString &earlier, DriverKind driver)

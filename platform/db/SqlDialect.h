@@ -2,6 +2,7 @@
 
 #include "AliasParams.h"
 #include "ColumnInfo.h"
+#include "StoredTable.h"
 
 #include <QList>
 #include <QString>
@@ -9,10 +10,14 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
+
+class QSqlDatabase;
 
 // Every difference between SQLite and PostgreSQL lives here: the local SQL of
 // the original engine translated for each driver, values to and from each
-// driver's storage, and the column types of each field kind.
+// driver's storage, the column types of each field kind and the DDL of tables,
+// columns and indexes.
 namespace SqlDialect {
 
 // Gives the schema-qualified name of TABLE in ALIAS ("alias.table"); used for
@@ -52,10 +57,42 @@ QString columnType(DriverKind driver, FieldKind kind, int size);
 FieldKind kindFromDeclared(
     DriverKind driver, const QString &declared, int *size, const QString &comment = {});
 
-// CREATE TABLE (and, on PostgreSQL, the kind comments) for a table.
+// DDL. Names are written unquoted (PostgreSQL folds them to lower case) except the
+// reserved words of either engine, quoted, so that every layer can write them unquoted
+// too. SCHEMA, when given, qualifies the table (PostgreSQL); empty, the connection's own
+// (search_path) or SQLite's. Table and column names must be plain identifiers.
+QString identifier(DriverKind driver, const QString &name);
+QString qualifiedTable(DriverKind driver, const QString &table, const QString &schema = {});
+// CREATE SCHEMA on PostgreSQL; nothing on SQLite or without a schema.
+QStringList createSchemaStatements(DriverKind driver, const QString &schema);
+// CREATE TABLE (and, on PostgreSQL, the kind comments) for a table. A sole auto-increment
+// key is the engine's own counter (SQLite's row id, never reused; PostgreSQL's identity).
 QStringList createTableStatements(DriverKind driver, const QString &table,
-    const QList<ColumnInfo> &columns, const QStringList &primaryKey);
+    const QList<ColumnInfo> &columns, const QStringList &primaryKey, const QString &schema = {});
+// ALTER TABLE ADD COLUMN (a plain column: a column added later never joins the key).
+QStringList addColumnStatements(
+    DriverKind driver, const QString &table, const ColumnInfo &column, const QString &schema = {});
+// The stored name of an index of TABLE: index names share one namespace per database
+// (SQLite) or schema (PostgreSQL, lower case, at most 63 characters).
+QString indexName(DriverKind driver, const QString &table, const QString &name);
+// CREATE INDEX named index.name as given; a case-insensitive index compares its text
+// columns (Alpha, Memo of COLUMNS) without regard to case.
+QString createIndexStatement(DriverKind driver, const QString &table, const IndexInfo &index,
+    const QList<ColumnInfo> &columns, const QString &schema = {});
 QString createIndexStatement(const QString &table, const IndexInfo &index);
+
+// Reading back from a bare connection (the schema tools). The canonical spelling of
+// a field kind's column type: VARCHAR(n), TEXT, DOUBLE, MONEY DOUBLE (SQLite),
+// SMALLINT, INTEGER, DATE, TIME, TIMESTAMP, BOOLEAN, BLOB, as storedTable() reads
+// types back (Money and Logical told apart on SQLite by the declared type; on
+// PostgreSQL a column comment names the kind).
+QString canonicalType(DriverKind driver, FieldKind kind, int size);
+// The tables of SCHEMA (PostgreSQL; "public" when empty) or of the SQLite file.
+QStringList storedTables(const QSqlDatabase &db, DriverKind driver, const QString &schema);
+// One table's columns, primary key and indexes; nullopt when there is no such table
+// (names matched without regard to case). Throws DbError.
+std::optional<StoredTable> storedTable(
+    const QSqlDatabase &db, DriverKind driver, const QString &schema, const QString &table);
 
 // A plain SQL identifier: a letter or "_", then letters, digits, "_".
 bool isIdentifier(const QString &name);

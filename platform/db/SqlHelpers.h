@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 #include <QVariantMap>
 
 namespace SqlHelpers {
@@ -30,6 +31,16 @@ inline QVariant primo(Database &db, const QString &sql, const QVariantMap &param
 {
     Database::Statement q = db.execCached(sql, params);
     return q->next() ? q->value(0) : QVariant();
+}
+
+// The first column of every row, in order.
+inline QVariantList colonna(Database &db, const QString &sql, const QVariantMap &params = {})
+{
+    QVariantList out;
+    Database::Statement q = db.execCached(sql, params);
+    while (q->next())
+        out << q->value(0);
+    return out;
 }
 
 // True when the query gives at least one row.

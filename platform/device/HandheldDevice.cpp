@@ -1,6 +1,7 @@
 #include "HandheldDevice.h"
 
 #include "IniFile.h"
+#include "OperationError.h"
 #include "ProgramFolder.h"
 
 #include <QDir>
@@ -10,12 +11,6 @@
 #include <stdexcept>
 
 namespace {
-
-[[noreturn]] void fail(const char *operation, const QString &text)
-{
-    throw std::runtime_error(
-        QStringLiteral("HandheldDevice.%1: %2").arg(QLatin1String(operation), text).toStdString());
-}
 
 QStringList parts(const QString &devicePath)
 {
@@ -68,28 +63,32 @@ void HandheldDevice::copyFromDevice(const QString &devicePath, const QString &lo
 {
     const QString source = localPath(devicePath);
     if (source.isEmpty() || !QFileInfo(source).isFile())
-        fail("copyFromDevice",
+        throwFailure(QStringLiteral("HandheldDevice"), QStringLiteral("copyFromDevice"),
             QStringLiteral("file %1 non trovato sul palmare (%2)").arg(devicePath, m_root));
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        fail("copyFromDevice", QStringLiteral("%1: %2").arg(source, in.errorString()));
+        throwFailure(QStringLiteral("HandheldDevice"), QStringLiteral("copyFromDevice"),
+            QStringLiteral("%1: %2").arg(source, in.errorString()));
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
-        fail("copyFromDevice", QStringLiteral("%1: %2").arg(source, in.errorString()));
+        throwFailure(QStringLiteral("HandheldDevice"), QStringLiteral("copyFromDevice"),
+            QStringLiteral("%1: %2").arg(source, in.errorString()));
     QSaveFile out(localFile);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        fail("copyFromDevice", QStringLiteral("%1: %2").arg(localFile, out.errorString()));
+        throwFailure(QStringLiteral("HandheldDevice"), QStringLiteral("copyFromDevice"),
+            QStringLiteral("%1: %2").arg(localFile, out.errorString()));
 }
 
 void HandheldDevice::copyToDevice(const QString &localFile, const QString &deviceFolder) const
 {
     const QString folder = localPath(deviceFolder);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        fail("copyToDevice",
+        throwFailure(QStringLiteral("HandheldDevice"), QStringLiteral("copyToDevice"),
             QStringLiteral("cartella %1 non trovata sul palmare (%2)").arg(deviceFolder, m_root));
     QFile in(localFile);
     if (!in.open(QIODevice::ReadOnly))
-        fail("copyToDevice", QStringLiteral("%1: %2").arg(localFile, in.errorString()));
+        throwFailure(QStringLiteral("HandheldDevice"), QStringLiteral("copyToDevice"),
+            QStringLiteral("%1: %2").arg(localFile, in.errorString()));
     const QByteArray bytes = in.readAll();
     const QString name = QFileInfo(localFile).fileName();
     // The handheld's own spelling of a file that is there already.
@@ -98,7 +97,8 @@ void HandheldDevice::copyToDevice(const QString &localFile, const QString &devic
         target = QDir(folder).filePath(name);
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        fail("copyToDevice", QStringLiteral("%1: %2").arg(target, out.errorString()));
+        throwFailure(QStringLiteral("HandheldDevice"), QStringLiteral("copyToDevice"),
+            QStringLiteral("%1: %2").arg(target, out.errorString()));
 }
 
 QString HandheldDevice::registryFile() const
@@ -130,6 +130,7 @@ void HandheldDevice::writeRegistryString(
     const QString &key, const QString &name, const QString &value)
 {
     if (!isConnected())
-        fail("writeRegistryString", QStringLiteral("palmare non raggiungibile (%1)").arg(m_root));
+        throwFailure(QStringLiteral("HandheldDevice"), QStringLiteral("writeRegistryString"),
+            QStringLiteral("palmare non raggiungibile (%1)").arg(m_root));
     IniFile(registryFile()).writeString(sectionOf(key), name, value);
 }

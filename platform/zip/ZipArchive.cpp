@@ -1,5 +1,7 @@
 #include "ZipArchive.h"
 
+#include "OperationError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,13 +9,6 @@
 #include <zip.h>
 
 namespace {
-
-[[noreturn]] void fail(const char *operation, const QString &file, const QString &why)
-{
-    throw std::runtime_error(QStringLiteral("ZipArchive.%1: archivio %2: %3")
-                                 .arg(QLatin1String(operation), file, why)
-                                 .toStdString());
-}
 
 QString zipErrorText(int code)
 {
@@ -34,7 +29,8 @@ zip_t *openForReading(const char *operation, const QString &zipFile)
     int code = 0;
     zip_t *archive = zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY, &code);
     if (!archive)
-        fail(operation, zipFile, zipErrorText(code));
+        throwFailure(QStringLiteral("ZipArchive"), QLatin1String(operation),
+            QStringLiteral("archivio %1: %2").arg(zipFile, zipErrorText(code)));
     return archive;
 }
 
@@ -46,12 +42,15 @@ void zipFolderFiles(const QString &folder, const QString &zipFile)
 {
     const QDir dir(folder);
     if (!dir.exists())
-        fail("zipFolderFiles", zipFile, QStringLiteral("cartella %1 inesistente").arg(folder));
+        throwFailure(QStringLiteral("ZipArchive"), QLatin1String("zipFolderFiles"),
+            QStringLiteral("archivio %1: %2")
+                .arg(zipFile, QStringLiteral("cartella %1 inesistente").arg(folder)));
     int code = 0;
     zip_t *archive
         = zip_open(QFile::encodeName(zipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive)
-        fail("zipFolderFiles", zipFile, zipErrorText(code));
+        throwFailure(QStringLiteral("ZipArchive"), QLatin1String("zipFolderFiles"),
+            QStringLiteral("archivio %1: %2").arg(zipFile, zipErrorText(code)));
     const QFileInfoList files
         = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo &file : files) {
@@ -65,7 +64,9 @@ void zipFolderFiles(const QString &folder, const QString &zipFile)
             if (source)
                 zip_source_free(source);
             zip_discard(archive);
-            fail("zipFolderFiles", zipFile, QStringLiteral("%1: %2").arg(file.fileName(), why));
+            throwFailure(QStringLiteral("ZipArchive"), QLatin1String("zipFolderFiles"),
+                QStringLiteral("archivio %1: %2")
+                    .arg(zipFile, QStringLiteral("%1: %2").arg(file.fileName(), why)));
         }
     }
     // The files are read here; libzip renames its temporary file into place only
@@ -73,7 +74,8 @@ void zipFolderFiles(const QString &folder, const QString &zipFile)
     if (zip_close(archive) < 0) {
         const QString why = archiveErrorText(archive);
         zip_discard(archive);
-        fail("zipFolderFiles", zipFile, why);
+        throwFailure(QStringLiteral("ZipArchive"), QLatin1String("zipFolderFiles"),
+            QStringLiteral("archivio %1: %2").arg(zipFile, why));
     }
     // libzip writes nothing for an archive without entries.
     if (files.isEmpty() && !QFileInfo::exists(zipFile)) {
@@ -82,7 +84,8 @@ void zipFolderFiles(const QString &folder, const QString &zipFile)
         if (!empty.open(QIODevice::WriteOnly)
             || empty.write(endOfCentralDirectory, sizeof endOfCentralDirectory)
                 != sizeof endOfCentralDirectory)
-            fail("zipFolderFiles", zipFile, empty.errorString());
+            throwFailure(QStringLiteral("ZipArchive"), QLatin1String("zipFolderFiles"),
+                QStringLiteral("archivio %1: %2").arg(zipFile, empty.errorString()));
     }
 }
 
@@ -108,14 +111,18 @@ QByteArray readEntry(const QString &zipFile, const QString &name)
     if (!file) {
         const QString why = archiveErrorText(archive);
         zip_discard(archive);
-        fail("readEntry", zipFile, QStringLiteral("%1: %2").arg(name, why));
+        throwFailure(QStringLiteral("ZipArchive"), QLatin1String("readEntry"),
+            QStringLiteral("archivio %1: %2")
+                .arg(zipFile, QStringLiteral("%1: %2").arg(name, why)));
     }
     QByteArray bytes(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
     const zip_int64_t read = zip_fread(file, bytes.data(), stat.size);
     zip_fclose(file);
     zip_discard(archive);
     if (read != static_cast<zip_int64_t>(stat.size))
-        fail("readEntry", zipFile, QStringLiteral("%1: lettura incompleta").arg(name));
+        throwFailure(QStringLiteral("ZipArchive"), QLatin1String("readEntry"),
+            QStringLiteral("archivio %1: %2")
+                .arg(zipFile, QStringLiteral("%1: lettura incompleta").arg(name)));
     return bytes;
 }
 

@@ -190,10 +190,11 @@ TEST_F(PrinterPagesTest, DocumentPrinterPagesWriteBothSectionsAndTheModelCodes)
     QSqlQuery row = db.exec(QStringLiteral(
         "SELECT STAGLIO, PRIMARIGA, SESPANSO, NCOMPRESSO FROM Stampanti WHERE ID = 2"));
     ASSERT_TRUE(row.next());
-    EXPECT_EQ(row.value(0).toString(), "") << "no cut: the feed is dropped too";
-    EXPECT_EQ(row.value(1).toString(), "027100004027061002027064");
-    EXPECT_EQ(row.value(2).toString(), "027033049");
-    EXPECT_EQ(row.value(3).toString(), "027033008");
+    EXPECT_EQ(row.value(QStringLiteral("STAGLIO")).toString(), "")
+        << "no cut: the feed is dropped too";
+    EXPECT_EQ(row.value(QStringLiteral("PRIMARIGA")).toString(), "027100004027061002027064");
+    EXPECT_EQ(row.value(QStringLiteral("SESPANSO")).toString(), "027033049");
+    EXPECT_EQ(row.value(QStringLiteral("NCOMPRESSO")).toString(), "027033008");
 
     // A single-sheet model forces one copy even when it is already the configured one.
     fatt.cdsIniCuvodesk().edit();
@@ -304,7 +305,7 @@ TEST_F(PrinterPagesTest, SectorPagesWriteTheSectionsTablesAndATestTicket)
     QSqlQuery stored = db.exec(
         QStringLiteral("SELECT SETTORESTAMPA FROM T_SALA WHERE ID = :ID"), {{"ID", room}});
     ASSERT_TRUE(stored.next());
-    EXPECT_TRUE(stored.value(0).isNull());
+    EXPECT_TRUE(stored.value(QStringLiteral("SETTORESTAMPA")).isNull());
 
     // The test ticket of the demo kitchen goes to its file.
     EXPECT_EQ(

@@ -41,9 +41,10 @@ protected:
     }
     int rows(const QString &table)
     {
-        QSqlQuery q = db.exec(
-            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PROGRESSIVO = 99999").arg(table));
-        return q.next() ? q.value(0).toInt() : -1;
+        QSqlQuery q
+            = db.exec(QStringLiteral("SELECT COUNT(*) AS QUANTI FROM %1 WHERE PROGRESSIVO = 99999")
+                          .arg(table));
+        return q.next() ? q.value(QStringLiteral("QUANTI")).toInt() : -1;
     }
     // Prints and waits for the document's end; the error text.
     QString print(prelvo::TDmTouchTables &tables, int kind)

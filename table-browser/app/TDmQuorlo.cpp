@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "EditScope.h"
 #include "EngineInfo.h"
 #include "IniFile.h"
 #include "ProgramFolder.h"
@@ -303,6 +304,7 @@ bool TDmQuorlo::Sostituisci(Dataset &ds, const Ricerca &r, const QString &replac
             + QStringLiteral(" ?")))
         return false;
     const int index = ds.fieldIndex(r.field);
+    EditScope scope(ds);
     ds.edit();
     ds.field(index).setValue(SostituisciParola(ds.field(index).asString(), r.text, replacement,
         isTextField(ds, index), r.matchCase, r.wholeWord));
@@ -326,6 +328,7 @@ int TDmQuorlo::SostituisciTutto(Dataset &ds, const Ricerca &r, const QString &re
         ds.setRecNo((start - 1 + i) % count + 1);
         if (!CorrisponeCorrente(ds, r))
             continue;
+        EditScope scope(ds);
         ds.edit();
         ds.field(index).setValue(SostituisciParola(
             ds.field(index).asString(), r.text, replacement, text, r.matchCase, r.wholeWord));

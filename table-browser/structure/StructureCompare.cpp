@@ -353,19 +353,17 @@ void writeReportFile(const QString &path, const QStringList &lines)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("StructureCompare.writeReportFile: impossibile "
-                                                "scrivere %1: %2")
-                                     .arg(path, file.errorString())
-                                     .toStdString());
+        throw OperationError(QStringLiteral("StructureCompare.writeReportFile: impossibile "
+                                            "scrivere %1: %2")
+                                 .arg(path, file.errorString()));
     QByteArray bytes;
     for (const QString &l : lines)
         bytes += l.toUtf8() + "\r\n";
     file.write(bytes);
     if (!file.commit())
-        throw std::runtime_error(QStringLiteral("StructureCompare.writeReportFile: impossibile "
-                                                "scrivere %1: %2")
-                                     .arg(path, file.errorString())
-                                     .toStdString());
+        throw OperationError(QStringLiteral("StructureCompare.writeReportFile: impossibile "
+                                            "scrivere %1: %2")
+                                 .arg(path, file.errorString()));
 }
 
 } // namespace quorlo

@@ -103,10 +103,10 @@ ReportDocument TracciatoTabellaDocument(Database &db, const QString &table)
 {
     TableStructure s = readTableStructure(db, table);
     // Counted by the engine: the table itself is never read for its size.
-    QSqlQuery q = db.execPositional(
-        QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QString(s.table).replace('"', "\"\"")),
+    QSqlQuery q = db.execPositional(QStringLiteral("SELECT COUNT(*) AS QUANTI FROM \"%1\"")
+                                        .arg(QString(s.table).replace('"', "\"\"")),
         {});
-    const qint64 count = q.next() ? q.value(0).toLongLong() : 0;
+    const qint64 count = q.next() ? q.value(QStringLiteral("QUANTI")).toLongLong() : 0;
     q.finish();
     TRpTracciatoTabella report(std::move(s), count);
     ReportDocument doc = report.build();

@@ -34,9 +34,10 @@ QHash<QString, ColumnExtra> sqliteColumns(Database &db, const QString &table)
         = db.execPositional(QStringLiteral("PRAGMA table_info(%1)").arg(quotedName(table)), {});
     while (q.next()) {
         ColumnExtra c;
-        c.notNull = q.value(3).toInt() != 0;
-        c.defaultExpr = q.value(4).isNull() ? QString() : q.value(4).toString();
-        out.insert(q.value(1).toString().toLower(), c);
+        c.notNull = q.value(QStringLiteral("notnull")).toInt() != 0;
+        const QVariant dflt = q.value(QStringLiteral("dflt_value"));
+        c.defaultExpr = dflt.isNull() ? QString() : dflt.toString();
+        out.insert(q.value(QStringLiteral("name")).toString().toLower(), c);
     }
     return out;
 }
@@ -47,11 +48,11 @@ QList<StructureIndex> sqliteIndexes(Database &db, const QString &table)
     QSqlQuery q
         = db.execPositional(QStringLiteral("PRAGMA index_list(%1)").arg(quotedName(table)), {});
     while (q.next()) {
-        if (q.value(3).toString() == QLatin1String("pk"))
+        if (q.value(QStringLiteral("origin")).toString() == QLatin1String("pk"))
             continue; // the key, listed as the primary index
         StructureIndex ix;
-        ix.name = q.value(1).toString();
-        if (q.value(2).toInt() != 0)
+        ix.name = q.value(QStringLiteral("name")).toString();
+        if (q.value(QStringLiteral("unique")).toInt() != 0)
             ix.options |= IndiceUnico;
         out << ix;
     }
@@ -60,17 +61,20 @@ QList<StructureIndex> sqliteIndexes(Database &db, const QString &table)
         QSqlQuery x = db.execPositional(
             QStringLiteral("PRAGMA index_xinfo(%1)").arg(quotedName(ix.name)), {});
         while (x.next()) {
-            if (x.value(5).toInt() == 0)
+            if (x.value(QStringLiteral("key")).toInt() == 0)
                 continue; // the row id kept beside the key columns
-            if (x.value(1).toInt() == -2) {
+            if (x.value(QStringLiteral("cid")).toInt() == -2) {
                 ix.options |= IndiceEspressione;
                 ix.fields << QStringLiteral("<espressione>");
             } else {
-                ix.fields << x.value(2).toString();
+                ix.fields << x.value(QStringLiteral("name")).toString();
             }
-            if (x.value(3).toInt() != 0)
+            if (x.value(QStringLiteral("desc")).toInt() != 0)
                 ix.options |= IndiceDiscendente;
-            if (x.value(4).toString().compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0)
+            if (x.value(QStringLiteral("coll"))
+                    .toString()
+                    .compare(QLatin1String("NOCASE"), Qt::CaseInsensitive)
+                == 0)
                 ix.options |= IndiceMaiuscMinusc;
         }
     }
@@ -82,7 +86,7 @@ QHash<QString, ColumnExtra> postgresColumns(Database &db, const QString &table)
     QHash<QString, ColumnExtra> out;
     QSqlQuery q = db.execPositional(
         QStringLiteral("SELECT a.attname, a.attnotnull, a.attidentity, "
-                       "coalesce(pg_get_expr(d.adbin, d.adrelid), '') "
+                       "coalesce(pg_get_expr(d.adbin, d.adrelid), '') AS predefinito "
                        "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
                        "JOIN pg_namespace n ON n.oid = c.relnamespace "
                        "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
@@ -91,14 +95,14 @@ QHash<QString, ColumnExtra> postgresColumns(Database &db, const QString &table)
         {db.schema(), table});
     while (q.next()) {
         ColumnExtra c;
-        c.notNull = q.value(1).toBool();
-        const QString identity = q.value(2).toString();
-        const QString expr = q.value(3).toString();
+        c.notNull = q.value(QStringLiteral("attnotnull")).toBool();
+        const QString identity = q.value(QStringLiteral("attidentity")).toString();
+        const QString expr = q.value(QStringLiteral("predefinito")).toString();
         // An identity or sequence numbers the row when it is posted: no default in a new record.
         const bool counted = (!identity.isEmpty() && identity != QLatin1String("\0", 1))
             || expr.startsWith(QLatin1String("nextval("));
         c.defaultExpr = counted ? QString() : expr;
-        out.insert(q.value(0).toString().toLower(), c);
+        out.insert(q.value(QStringLiteral("attname")).toString().toLower(), c);
     }
     return out;
 }
@@ -107,8 +111,9 @@ QList<StructureIndex> postgresIndexes(Database &db, const QString &table)
 {
     QList<StructureIndex> out;
     QSqlQuery q = db.execPositional(
-        QStringLiteral("SELECT ic.relname, i.indisunique, i.indkey[k - 1], i.indoption[k - 1], "
-                       "pg_get_indexdef(i.indexrelid, k, true) "
+        QStringLiteral("SELECT ic.relname, i.indisunique, i.indkey[k - 1] AS colonna, "
+                       "i.indoption[k - 1] AS opzioni, pg_get_indexdef(i.indexrelid, k, true) AS "
+                       "definizione "
                        "FROM pg_index i JOIN pg_class ic ON ic.oid = i.indexrelid "
                        "JOIN pg_class tc ON tc.oid = i.indrelid "
                        "JOIN pg_namespace n ON n.oid = tc.relnamespace "
@@ -118,17 +123,17 @@ QList<StructureIndex> postgresIndexes(Database &db, const QString &table)
         {db.schema(), table});
     static const QRegularExpression lowered(QStringLiteral("^lower\\(\\(?\"?([^\":)]+)"));
     while (q.next()) {
-        const QString name = q.value(0).toString();
+        const QString name = q.value(QStringLiteral("relname")).toString();
         if (out.isEmpty() || out.last().name != name) {
             StructureIndex ix;
             ix.name = name;
-            if (q.value(1).toBool())
+            if (q.value(QStringLiteral("indisunique")).toBool())
                 ix.options |= IndiceUnico;
             out << ix;
         }
         StructureIndex &ix = out.last();
-        QString column = q.value(4).toString();
-        if (q.value(2).toInt() == 0) {
+        QString column = q.value(QStringLiteral("definizione")).toString();
+        if (q.value(QStringLiteral("colonna")).toInt() == 0) {
             // Our case-insensitive indexes are on lower(field); any other expression stays one.
             const auto m = lowered.match(column);
             if (m.hasMatch()) {
@@ -140,7 +145,7 @@ QList<StructureIndex> postgresIndexes(Database &db, const QString &table)
         }
         column.remove(QLatin1Char('"'));
         ix.fields << column;
-        if (q.value(3).toInt() & 1)
+        if (q.value(QStringLiteral("opzioni")).toInt() & 1)
             ix.options |= IndiceDiscendente;
     }
     return out;

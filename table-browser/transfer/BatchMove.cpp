@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "SqlDialect.h"
 #include "TableStructure.h"
+#include "Transaction.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -15,11 +16,6 @@ namespace quorlo {
 namespace {
 
 const QString Where = QStringLiteral("BatchMove.runBatchMove");
-
-[[noreturn]] void fail(const QString &text)
-{
-    throw DbError(Where + QStringLiteral(": ") + text);
-}
 
 QString quoted(const QString &name)
 {
@@ -94,29 +90,23 @@ void writeErrorTable(Database *db, const QString &name, const ErrorRows &rows)
         if (c.kind == FieldKind::AutoInc)
             c.kind = FieldKind::Long;
     }
-    db->startTransaction();
-    try {
-        recreateTable(*db, name, cols, {});
-        QStringList names, marks;
-        for (const ColumnInfo &c : std::as_const(cols)) {
-            names << quoted(db->driver() == DriverKind::Postgres ? c.name.toLower() : c.name);
-            marks << QStringLiteral("?");
-        }
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(quoted(db->tableName(name)), names.join(QLatin1Char(',')),
-                                    marks.join(QLatin1Char(',')));
-        for (const QVariantList &r : rows.rows) {
-            QVariantList values;
-            for (const QVariant &v : r)
-                values << SqlDialect::toDb(v, db->driver());
-            db->execPositional(sql, values);
-        }
-        db->commit();
-    } catch (...) {
-        if (db->inTransaction())
-            db->rollback();
-        throw;
+    Transaction tx(*db);
+    recreateTable(*db, name, cols, {});
+    QStringList names, marks;
+    for (const ColumnInfo &c : std::as_const(cols)) {
+        names << quoted(db->driver() == DriverKind::Postgres ? c.name.toLower() : c.name);
+        marks << QStringLiteral("?");
     }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(quoted(db->tableName(name)), names.join(QLatin1Char(',')),
+                                marks.join(QLatin1Char(',')));
+    for (const QVariantList &r : rows.rows) {
+        QVariantList values;
+        for (const QVariant &v : r)
+            values << SqlDialect::toDb(v, db->driver());
+        db->execPositional(sql, values);
+    }
+    tx.commit();
 }
 
 // A value for a destination field; nullopt when it does not fit (a problem).
@@ -157,7 +147,8 @@ public:
     {
         m_srcTable = m_src.tableName(source.table);
         if (m_srcTable.isEmpty())
-            fail(QStringLiteral("tabella di origine \"%1\" non trovata").arg(source.table));
+            throwDbFailure(QStringLiteral("BatchMove"), QStringLiteral("runBatchMove"),
+                QStringLiteral("tabella di origine \"%1\" non trovata").arg(source.table));
         m_dstTable = destination.table;
     }
 
@@ -197,11 +188,13 @@ void Mover::prepareDestination()
     m_srcCols = columnsOf(m_src, m_srcTable);
     if (location(m_src) == location(m_dst)
         && m_srcTable.compare(m_dst.tableName(m_dstTable), Qt::CaseInsensitive) == 0)
-        fail(QStringLiteral("la tabella di origine e quella di destinazione sono la stessa (%1)")
-                 .arg(m_srcTable));
+        throwDbFailure(QStringLiteral("BatchMove"), QStringLiteral("runBatchMove"),
+            QStringLiteral("la tabella di origine e quella di destinazione sono la stessa (%1)")
+                .arg(m_srcTable));
     if (m_options.mode == BatchMode::Copy) {
         if (!SqlDialect::isIdentifier(m_dstTable))
-            fail(QStringLiteral("nome tabella non valido \"%1\"").arg(m_dstTable));
+            throwDbFailure(QStringLiteral("BatchMove"), QStringLiteral("runBatchMove"),
+                QStringLiteral("nome tabella non valido \"%1\"").arg(m_dstTable));
         QList<ColumnInfo> cols;
         for (const Column &c : std::as_const(m_srcCols))
             cols << ColumnInfo {c.name, c.kind, c.size};
@@ -210,7 +203,8 @@ void Mover::prepareDestination()
     }
     const QString stored = m_dst.tableName(m_dstTable);
     if (stored.isEmpty())
-        fail(QStringLiteral("tabella di destinazione \"%1\" non trovata").arg(m_dstTable));
+        throwDbFailure(QStringLiteral("BatchMove"), QStringLiteral("runBatchMove"),
+            QStringLiteral("tabella di destinazione \"%1\" non trovata").arg(m_dstTable));
     m_dstTable = stored;
     m_dstCols = columnsOf(m_dst, m_dstTable);
     for (const QString &k : m_dst.primaryKey(m_dstTable))
@@ -218,8 +212,9 @@ void Mover::prepareDestination()
     const bool needsKey = m_options.mode == BatchMode::Update
         || m_options.mode == BatchMode::AppendUpdate || m_options.mode == BatchMode::Delete;
     if (needsKey && m_keyCols.isEmpty())
-        fail(QStringLiteral("la tabella \"%1\" non ha chiave primaria: modo non applicabile")
-                 .arg(m_dstTable));
+        throwDbFailure(QStringLiteral("BatchMove"), QStringLiteral("runBatchMove"),
+            QStringLiteral("la tabella \"%1\" non ha chiave primaria: modo non applicabile")
+                .arg(m_dstTable));
 }
 
 void Mover::prepareMapping()
@@ -235,22 +230,26 @@ void Mover::prepareMapping()
             const int d = indexOfName(m_dstCols, m.destination);
             const int s = indexOfName(m_srcCols, m.source);
             if (d < 0)
-                fail(QStringLiteral("campo \"%1\" non trovato nella tabella %2")
-                         .arg(m.destination, m_dstTable));
+                throwDbFailure(QStringLiteral("BatchMove"), QStringLiteral("runBatchMove"),
+                    QStringLiteral("campo \"%1\" non trovato nella tabella %2")
+                        .arg(m.destination, m_dstTable));
             if (s < 0)
-                fail(QStringLiteral("campo \"%1\" non trovato nella tabella %2")
-                         .arg(m.source, m_srcTable));
+                throwDbFailure(QStringLiteral("BatchMove"), QStringLiteral("runBatchMove"),
+                    QStringLiteral("campo \"%1\" non trovato nella tabella %2")
+                        .arg(m.source, m_srcTable));
             m_pairs << qMakePair(d, s);
         }
     }
     if (m_pairs.isEmpty())
-        fail(QStringLiteral("nessun campo in comune tra %1 e %2").arg(m_srcTable, m_dstTable));
+        throwDbFailure(QStringLiteral("BatchMove"), QStringLiteral("runBatchMove"),
+            QStringLiteral("nessun campo in comune tra %1 e %2").arg(m_srcTable, m_dstTable));
     for (const int k : std::as_const(m_keyCols)) {
         const bool mapped = std::any_of(
             m_pairs.cbegin(), m_pairs.cend(), [k](const auto &p) { return p.first == k; });
         if (!mapped && m_options.mode != BatchMode::Append && m_options.mode != BatchMode::Copy)
-            fail(QStringLiteral("il campo chiave \"%1\" non ha un campo di origine")
-                     .arg(m_dstCols[k].name));
+            throwDbFailure(QStringLiteral("BatchMove"), QStringLiteral("runBatchMove"),
+                QStringLiteral("il campo chiave \"%1\" non ha un campo di origine")
+                    .arg(m_dstCols[k].name));
     }
     for (const Column &c : std::as_const(m_dstCols))
         m_keyViols.columns << ColumnInfo {c.name, c.kind, c.size};
@@ -308,7 +307,8 @@ void Mover::problem(const QVariantList &sourceRow, const QString &why)
     ++m_result.problems;
     m_problems.rows << sourceRow;
     if (m_options.abortOnProblem)
-        fail(QStringLiteral("record non trasferibile nella tabella %1: %2").arg(m_dstTable, why));
+        throwDbFailure(QStringLiteral("BatchMove"), QStringLiteral("runBatchMove"),
+            QStringLiteral("record non trasferibile nella tabella %1: %2").arg(m_dstTable, why));
 }
 
 void Mover::insert(const QVariantList &destRow, const QVariantList &sourceRow)
@@ -431,7 +431,8 @@ BatchMoveResult Mover::run(Database *errorDb)
     for (const QString &name :
         {m_options.keyViolTableName, m_options.changedTableName, m_options.problemTableName}) {
         if (!name.isEmpty() && !SqlDialect::isIdentifier(name))
-            fail(QStringLiteral("nome tabella errori non valido \"%1\"").arg(name));
+            throwDbFailure(QStringLiteral("BatchMove"), QStringLiteral("runBatchMove"),
+                QStringLiteral("nome tabella errori non valido \"%1\"").arg(name));
     }
     // A new table and its records come in one transaction: a failure leaves the old one.
     m_dst.startTransaction();
@@ -490,7 +491,8 @@ BatchMoveResult runBatchMove(const BatchTable &source, const BatchTable &destina
     const BatchMoveOptions &options, Database *errorDb)
 {
     if (!source.db || !destination.db)
-        fail(QStringLiteral("tabella non aperta"));
+        throwDbFailure(QStringLiteral("BatchMove"), QStringLiteral("runBatchMove"),
+            QStringLiteral("tabella non aperta"));
     Mover mover(source, destination, options);
     return mover.run(errorDb);
 }

@@ -6,6 +6,7 @@
 #include "FieldTypeNames.h"
 #include "SqlDialect.h"
 #include "TableStructure.h"
+#include "Transaction.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -136,10 +137,9 @@ int writeAsciiTable(
         sql += QStringLiteral(" LIMIT %1").arg(recordCount);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("TableExport.writeAsciiTable: impossibile scrivere "
-                                                "%1: %2")
-                                     .arg(path, file.errorString())
-                                     .toStdString());
+        throw OperationError(QStringLiteral("TableExport.writeAsciiTable: impossibile scrivere "
+                                            "%1: %2")
+                                 .arg(path, file.errorString()));
     QSqlQuery q = db.execPositional(sql, {});
     int written = 0;
     while (q.next()) {
@@ -151,10 +151,9 @@ int writeAsciiTable(
         ++written;
     }
     if (!file.commit())
-        throw std::runtime_error(QStringLiteral("TableExport.writeAsciiTable: impossibile scrivere "
-                                                "%1: %2")
-                                     .arg(path, file.errorString())
-                                     .toStdString());
+        throw OperationError(QStringLiteral("TableExport.writeAsciiTable: impossibile scrivere "
+                                            "%1: %2")
+                                 .arg(path, file.errorString()));
     return written;
 }
 
@@ -183,8 +182,8 @@ BatchMoveResult EsportaCopia(const BatchTable &local, Database &remoteDb, const 
     // The indexes of the local table on the copy; a dBASE table has no primary
     // index and no case-insensitive one.
     const TableStructure s = readTableStructure(*local.db, local.table);
-    remoteDb.startTransaction();
-    try {
+    {
+        Transaction tx(remoteDb);
         for (StructureIndex ix : s.indexes) {
             if (format == TableFormat::Paradox && (ix.options & IndicePrimario))
                 continue; // the key of the new table already
@@ -192,11 +191,7 @@ BatchMoveResult EsportaCopia(const BatchTable &local, Database &remoteDb, const 
                 ix.options &= ~(IndicePrimario | IndiceMaiuscMinusc);
             createIndex(remoteDb, newName, copyIndexName(ix.name, s.table, newName), ix, s);
         }
-        remoteDb.commit();
-    } catch (...) {
-        if (remoteDb.inTransaction())
-            remoteDb.rollback();
-        throw;
+        tx.commit();
     }
     remoteDb.invalidateSchemaCache();
     return r;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using TestSupport::HelperProcess;
@@ -18,8 +19,8 @@ namespace {
 
 int count(Database &db, const QString &table)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table);
-    return q.next() ? q.value(0).toInt() : -1;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) AS QUANTI FROM ") + table);
+    return q.next() ? q.value(QStringLiteral("QUANTI")).toInt() : -1;
 }
 
 } // namespace
@@ -154,10 +155,11 @@ TEST_P(TempAliasesTest, TheSchemasGoAtTheEnd)
     other.useInSession();
     auto db = TempAliases::open(QStringLiteral("CUVOTAPEURO"));
     QSqlQuery q = db->exec(
-        QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = :S"),
+        QStringLiteral(
+            "SELECT COUNT(*) AS QUANTI FROM information_schema.schemata WHERE schema_name = :S"),
         {{QStringLiteral("S"), schema}});
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 0);
+    EXPECT_EQ(q.value(QStringLiteral("QUANTI")).toInt(), 0);
 }
 
 TEST_P(TempAliasesTest, SaleStationHasItsThreeAliasesAndItsTemporaryDatabase)
@@ -197,3 +199,10 @@ TEST_P(TempAliasesTest, AHelperProcessJoinsTheSaleStation)
 }
 
 POS_INSTANTIATE_ON_ENGINES(TempAliasesTest);
+
+// A column read by a name its statement does not give fails the test that does it.
+TEST(TestSupport, AColumnReadByAWrongNameFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(qWarning("QSqlQuery::value: unknown field name 'DESCRIZONE'"),
+        "unknown field name 'DESCRIZONE'");
+}

@@ -341,8 +341,7 @@ void TDmRifolo::RebuildTables()
         db.open(config.alias(name));
         for (const SchemaChange &change : createSchema(db, name))
             repaired << QStringLiteral("%1 - %2").arg(name, changeText(change));
-        const SqlDriver driver
-            = db.driver() == DriverKind::Postgres ? SqlDriver::PostgreSQL : SqlDriver::SQLite;
+        const DriverKind driver = db.driver();
         for (const SchemaDifference &difference :
             SchemaChecker(db.connection(), driver, db.schema()).check(name))
             remaining << QStringLiteral("%1 - %2").arg(name, difference.text());

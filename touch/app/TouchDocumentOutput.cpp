@@ -4,6 +4,7 @@
 #include "CustomerDisplay.h"
 #include "Database.h"
 #include "IniFile.h"
+#include "OperationError.h"
 #include "PrinterPort.h"
 #include "Query.h"
 #include "SaleDocPrinters.h"
@@ -99,7 +100,7 @@ void TouchDocumentOutput::PrintSerialDocument(
     m_currentPort = &port;
     m_printer->PrepareSaleDocumentComPort(input, port);
     if (!m_printer->SendDocumentComPort(port))
-        throw std::runtime_error(m_printer->lastError().toStdString());
+        throw OperationError(m_printer->lastError());
 }
 
 void TouchDocumentOutput::PrintPageReceipt(const QString &layout, int numero, const QString &)
@@ -115,10 +116,9 @@ void TouchDocumentOutput::PrintPageReceipt(const QString &layout, int numero, co
     vendita.setParam(QStringLiteral("P"), numero);
     vendita.open();
     if (vendita.isEmpty())
-        throw std::runtime_error(
+        throw OperationError(
             QStringLiteral("TouchDocumentOutput.PrintPageReceipt: vendita nr. %1 non trovata")
-                .arg(numero)
-                .toStdString());
+                .arg(numero));
     Query righe(&m_cuvo);
     righe.setSql(QStringLiteral("SELECT * FROM Venditad WHERE PROGRESSIVO = :P AND "
                                 "FRAZIONAMENTO = 1 ORDER BY RIGA"));

@@ -6,6 +6,7 @@
 #include "FiscalPrompter.h"
 #include "IniFile.h"
 #include "MessageLogSink.h"
+#include "OperationError.h"
 #include "OrderScreenServices.h"
 #include "OrderScreenSettings.h"
 #include "OrderScreenWiring.h"
@@ -373,7 +374,7 @@ bool TouchProgramModules::bloccaTavolo(int tavolo)
 void TouchProgramModules::sbloccaTavolo()
 {
     if (!m_lock->SbloccaTavolo())
-        throw std::runtime_error(kErroreSblocco.toStdString());
+        throw OperationError(kErroreSblocco);
 }
 
 // Releases the table that bloccaTavolo() took however the operation ends: called, it

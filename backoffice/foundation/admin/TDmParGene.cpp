@@ -1,6 +1,7 @@
 #include "TDmParGene.h"
 
 #include "AuditStamp.h"
+#include "OperationError.h"
 #include "TDeskPrompter.h"
 #include "Table.h"
 
@@ -23,7 +24,7 @@ TDmParGene::TDmParGene(Database *cuvoro, TDeskPrompter &prompter, QObject *paren
     m_cliente->events().beforePost = [this](Dataset &d) {
         if (d.value(QStringLiteral("ID")).toInt() == 0) {
             m_prompter.beep();
-            throw std::runtime_error(CodiceErrato.toStdString());
+            throw OperationError(CodiceErrato);
         }
         d.setValue(QStringLiteral("UTENTE"), AuditStamp::operatorName());
         AuditStamp::stamp(d);

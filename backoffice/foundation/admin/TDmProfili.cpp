@@ -76,7 +76,7 @@ QString TDmProfili::menuDescrizione(int idMenu) const
 {
     QSqlQuery q = m_db->exec(
         QStringLiteral("SELECT DESCRIZIONE FROM MENU WHERE ID_MENU = :M"), params({{"M", idMenu}}));
-    return q.next() ? q.value(0).toString() : QString();
+    return q.next() ? q.value(QStringLiteral("DESCRIZIONE")).toString() : QString();
 }
 
 void TDmProfili::Carica(int profilo)
@@ -93,9 +93,9 @@ void TDmProfili::Carica(int profilo)
     QList<int> positions;
     while (menus.next()) {
         TProfiloMenu m;
-        m.menu.idMenu = menus.value(0).toInt();
-        m.menu.descrizione = menus.value(2).toString();
-        positions << menus.value(1).toInt();
+        m.menu.idMenu = menus.value(QStringLiteral("ID_MENU")).toInt();
+        m.menu.descrizione = menus.value(QStringLiteral("DESCRIZIONE")).toString();
+        positions << menus.value(QStringLiteral("POS_MENU")).toInt();
         m_profiloTree << m;
     }
     QSqlQuery funz = m_db->exec(
@@ -107,11 +107,11 @@ void TDmProfili::Carica(int profilo)
         params({{"P", profilo}}));
     while (funz.next()) {
         TProfiloNodo f;
-        f.idMenu = funz.value(0).toInt();
-        f.idFunzione = funz.value(1).toInt();
-        f.descrizione = funz.value(3).toString();
-        f.nomeForm = funz.value(4).toString();
-        int parent = positions.indexOf(funz.value(2).toInt());
+        f.idMenu = funz.value(QStringLiteral("ID_MENU")).toInt();
+        f.idFunzione = funz.value(QStringLiteral("ID_FUNZIONE")).toInt();
+        f.descrizione = funz.value(QStringLiteral("DESCRIZIONE")).toString();
+        f.nomeForm = funz.value(QStringLiteral("NOMEFORM")).toString();
+        int parent = positions.indexOf(funz.value(QStringLiteral("POS_MENU")).toInt());
         if (parent < 0) {
             for (int i = 0; i < m_profiloTree.size() && parent < 0; ++i) {
                 if (m_profiloTree.at(i).menu.idMenu == f.idMenu)
@@ -131,8 +131,8 @@ void TDmProfili::leggiStandard()
         = m_db->exec(QStringLiteral("SELECT ID_MENU, DESCRIZIONE FROM MENU ORDER BY ID_MENU"));
     while (menus.next()) {
         TProfiloMenu m;
-        m.menu.idMenu = menus.value(0).toInt();
-        m.menu.descrizione = menus.value(1).toString();
+        m.menu.idMenu = menus.value(QStringLiteral("ID_MENU")).toInt();
+        m.menu.descrizione = menus.value(QStringLiteral("DESCRIZIONE")).toString();
         m_standardTree << m;
     }
     QSqlQuery funz = m_db->exec(
@@ -143,10 +143,10 @@ void TDmProfili::leggiStandard()
         params({{"P", m_profilo}}));
     while (funz.next()) {
         TProfiloNodo f;
-        f.idMenu = funz.value(0).toInt();
-        f.idFunzione = funz.value(1).toInt();
-        f.descrizione = funz.value(2).toString();
-        f.nomeForm = funz.value(3).toString();
+        f.idMenu = funz.value(QStringLiteral("ID_MENU")).toInt();
+        f.idFunzione = funz.value(QStringLiteral("ID_FUNZIONE")).toInt();
+        f.descrizione = funz.value(QStringLiteral("DESCRIZIONE")).toString();
+        f.nomeForm = funz.value(QStringLiteral("NOMEFORM")).toString();
         for (TProfiloMenu &m : m_standardTree) {
             if (m.menu.idMenu == f.idMenu) {
                 m.funzioni << f;
@@ -181,9 +181,10 @@ void TDmProfili::rinumera()
 void TDmProfili::aggiungiMenu(int idMenu)
 {
     QSqlQuery q = m_db->exec(
-        QStringLiteral("SELECT COUNT(*) FROM CONFMENU WHERE ID_PROFILO = :P AND ID_MENU = :M"),
+        QStringLiteral(
+            "SELECT COUNT(*) AS QUANTI FROM CONFMENU WHERE ID_PROFILO = :P AND ID_MENU = :M"),
         params({{"P", m_profilo}, {"M", idMenu}}));
-    if (q.next() && q.value(0).toInt() > 0)
+    if (q.next() && q.value(QStringLiteral("QUANTI")).toInt() > 0)
         return;
     m_db->exec(
         QStringLiteral("INSERT INTO CONFMENU (ID_PROFILO, ID_MENU, POS_MENU) VALUES (:P, :M, 0)"),
@@ -198,9 +199,10 @@ void TDmProfili::aggiungiFunzione(const TProfiloNodo &f)
             "VALUES (:P, :M, :F, 0, 0)"),
         params({{"P", m_profilo}, {"M", f.idMenu}, {"F", f.idFunzione}}));
     QSqlQuery q = m_db->exec(
-        QStringLiteral("SELECT COUNT(*) FROM CONFFLAG WHERE ID_PROFILO = :P AND NOMEFORM = :N"),
+        QStringLiteral(
+            "SELECT COUNT(*) AS QUANTI FROM CONFFLAG WHERE ID_PROFILO = :P AND NOMEFORM = :N"),
         params({{"P", m_profilo}, {"N", f.nomeForm}}));
-    if (q.next() && q.value(0).toInt() > 0)
+    if (q.next() && q.value(QStringLiteral("QUANTI")).toInt() > 0)
         return;
     QVariantList values {m_profilo, f.nomeForm};
     for (int n = 0; n < 14; ++n)
@@ -421,8 +423,10 @@ void TDmProfili::ScartaSnapshot()
 
 int TDmProfili::NuovoIdProfilo() const
 {
-    QSqlQuery q = m_db->exec(QStringLiteral("SELECT MAX(ID) FROM PROFILI"));
-    return q.next() && !q.value(0).isNull() ? q.value(0).toInt() + 1 : 1;
+    QSqlQuery q = m_db->exec(QStringLiteral("SELECT MAX(ID) AS ULTIMO FROM PROFILI"));
+    return q.next() && !q.value(QStringLiteral("ULTIMO")).isNull()
+        ? q.value(QStringLiteral("ULTIMO")).toInt() + 1
+        : 1;
 }
 
 void TDmProfili::EliminaProfilo(int profilo)
@@ -443,9 +447,9 @@ QStringList TDmProfili::CaptionFlag(const QString &nomeForm) const
         = m_db->exec(QStringLiteral("SELECT ID_FLAG, DESCRIZIONE FROM FLAG WHERE NOMEFORM = :N"),
             params({{"N", nomeForm}}));
     while (q.next()) {
-        const int id = q.value(0).toInt();
+        const int id = q.value(QStringLiteral("ID_FLAG")).toInt();
         if (id >= 1 && id <= 12)
-            out[id - 1] = q.value(1).toString();
+            out[id - 1] = q.value(QStringLiteral("DESCRIZIONE")).toString();
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include "DatasetErrors.h"
 #include "DatasetMapper.h"
 #include "DatasetValueText.h"
+#include "DbError.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
 #include "FormUtility.h"
@@ -159,8 +160,9 @@ void TDataForm::ATTIVA_DECOD(int n)
         if (!ds->isEditing()) {
             try {
                 ds->edit();
-            } catch (const std::exception &) {
-                throw std::runtime_error(ArchiviOccupati.toStdString());
+            } catch (const RecordLockedError &e) {
+                // Only a row held elsewhere means busy archives; any other failure keeps its cause.
+                throw RecordLockedError(ArchiviOccupati, e.nativeCode());
             }
         }
         ds->fieldByName(field).setValue(DeskGlobals::DecodeResult);

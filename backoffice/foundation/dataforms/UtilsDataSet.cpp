@@ -9,30 +9,6 @@
 
 namespace UtilsDataSet {
 
-void InsertIfBrowse(Dataset &ds)
-{
-    if (!ds.isEditing())
-        ds.insert();
-}
-
-void EditIfBrowse(Dataset &ds)
-{
-    if (!ds.isEditing())
-        ds.edit();
-}
-
-void PostIfEditing(Dataset &ds)
-{
-    if (ds.isEditing())
-        ds.post();
-}
-
-void CancelIfEditing(Dataset &ds)
-{
-    if (ds.isEditing())
-        ds.cancel();
-}
-
 void MemAppendIfBrowse(MemTable &mem)
 {
     if (!mem.isEditing())

@@ -7,15 +7,21 @@ class QString;
 class QVariant;
 class Table;
 
+// The shared steps of the edit cycle (common/core DatasetHelpers.h).
+void InsertIfBrowse(Dataset &dataset);
+void EditIfBrowse(Dataset &dataset);
+void PostIfEditing(Dataset &dataset);
+void CancelIfEditing(Dataset &dataset);
+
 // State-safe steps of the edit cycle and other small routines on datasets: each looks
 // only at whether the dataset is editing (edit or insert state), and passes on what the
 // dataset raises unless it says otherwise.
 namespace UtilsDataSet {
 
-void InsertIfBrowse(Dataset &ds);
-void EditIfBrowse(Dataset &ds);
-void PostIfEditing(Dataset &ds);
-void CancelIfEditing(Dataset &ds);
+using ::CancelIfEditing;
+using ::EditIfBrowse;
+using ::InsertIfBrowse;
+using ::PostIfEditing;
 void MemAppendIfBrowse(MemTable &mem);
 void MemEditIfBrowse(MemTable &mem);
 void MemPostIfEditing(MemTable &mem);

@@ -1,5 +1,6 @@
 #include "FontPenText.h"
 
+#include "OperationError.h"
 #include "VclColor.h"
 
 #include <QStringList>
@@ -16,9 +17,8 @@ int toInt(const QString &operation, const QString &text)
     bool ok = false;
     const int v = text.trimmed().toInt(&ok);
     if (!ok)
-        throw std::runtime_error(QStringLiteral("%1: '%2' non è un valore intero valido")
-                                     .arg(operation, text)
-                                     .toStdString());
+        throw OperationError(
+            QStringLiteral("%1: '%2' non è un valore intero valido").arg(operation, text));
     return v;
 }
 

@@ -1,5 +1,7 @@
 #include "TDmStartup.h"
 
+#include "OperationError.h"
+
 #include <QHash>
 #include <stdexcept>
 
@@ -43,10 +45,8 @@ void TDmStartup::registerModule(const QString &className, Factory factory)
     for (const Step &s : steps())
         known = known || s.className == className;
     if (!known)
-        throw std::runtime_error(
-            QStringLiteral("TDmStartup.registerModule: modulo \"%1\" sconosciuto")
-                .arg(className)
-                .toStdString());
+        throw OperationError(
+            QStringLiteral("TDmStartup.registerModule: modulo \"%1\" sconosciuto").arg(className));
     registry().insert(className, std::move(factory));
 }
 

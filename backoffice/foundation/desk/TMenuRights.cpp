@@ -1,6 +1,7 @@
 #include "TMenuRights.h"
 
 #include "Database.h"
+#include "OperationError.h"
 
 #include <QSqlQuery>
 #include <stdexcept>
@@ -131,20 +132,21 @@ void TMenuRights::load(Database *rrConfig, int profilo, bool configuraPalmare)
                                         "WHERE ID_PROFILO = :P ORDER BY ID_PROFILO, ID_MENU"),
             p);
     while (menus.next()) {
-        const int pos = menus.value(0).toInt();
+        const int pos = menus.value(QStringLiteral("POS_MENU")).toInt();
         if (pos >= 1 && pos <= 9)
-            m_menus[size_t(pos)] = menus.value(1).toInt();
+            m_menus[size_t(pos)] = menus.value(QStringLiteral("ID_MENU")).toInt();
     }
     QSqlQuery funcs = rrConfig->exec(
         QStringLiteral("SELECT POS_MENU, POS_FUNZIONE, ID_MENU, ID_FUNZIONE FROM CONFFUNZ "
                        "WHERE ID_PROFILO = :P ORDER BY ID_PROFILO, ID_MENU, ID_FUNZIONE"),
         p);
     while (funcs.next()) {
-        const int pos = funcs.value(0).toInt();
-        const int fpos = funcs.value(1).toInt();
+        const int pos = funcs.value(QStringLiteral("POS_MENU")).toInt();
+        const int fpos = funcs.value(QStringLiteral("POS_FUNZIONE")).toInt();
         if (pos >= 1 && pos <= 9 && fpos >= 1 && fpos <= 10)
             m_items[size_t((pos - 1) * 10 + fpos)]
-                = (funcs.value(2).toInt() - 1) * 10 + funcs.value(3).toInt();
+                = (funcs.value(QStringLiteral("ID_MENU")).toInt() - 1) * 10
+                + funcs.value(QStringLiteral("ID_FUNZIONE")).toInt();
     }
 }
 
@@ -192,10 +194,8 @@ namespace TMenuDispatch {
 void registerForm(const QString &formName, Factory factory)
 {
     if (!TMenuCatalogue::formNames().contains(formName))
-        throw std::runtime_error(
-            QStringLiteral("TMenuDispatch.registerForm: form \"%1\" sconosciuto")
-                .arg(formName)
-                .toStdString());
+        throw OperationError(
+            QStringLiteral("TMenuDispatch.registerForm: form \"%1\" sconosciuto").arg(formName));
     dispatch().insert(formName, std::move(factory));
 }
 

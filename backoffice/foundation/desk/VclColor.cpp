@@ -1,5 +1,7 @@
 #include "VclColor.h"
 
+#include "OperationError.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <stdexcept>
@@ -79,10 +81,9 @@ int StringToColor(const QString &text)
     else
         v = t.toLongLong(&ok, 10);
     if (!ok || v < INT_MIN || v > qint64(0xFFFFFFFFLL))
-        throw std::runtime_error(
+        throw OperationError(
             QStringLiteral("VclColor.StringToColor: '%1' non è un valore di colore valido")
-                .arg(text)
-                .toStdString());
+                .arg(text));
     return int(quint32(v));
 }
 

@@ -40,7 +40,7 @@ protected:
     {
         QSqlQuery q = m_db->exec(QStringLiteral("SELECT PASSWORD FROM UTENTI WHERE LOGIN = :L"),
             {{QStringLiteral("L"), login}});
-        return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+        return q.next() ? q.value(QStringLiteral("PASSWORD")).toString() : QStringLiteral("<none>");
     }
     void exec(const QString &sql) { m_db->exec(sql); }
 

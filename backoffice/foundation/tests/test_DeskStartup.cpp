@@ -139,12 +139,12 @@ TEST_P(DeskStartupTest, OpensDatabasesCatalogueAndModules)
     QSqlQuery q = startup.cuvoro()->exec(QStringLiteral(
         "SELECT ID, FL_ERRORE, DD_MESSAGGIO, CD_MODALRESULT, CT_CASSA FROM M_LOG ORDER BY ID"));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 1);
-    EXPECT_EQ(q.value(1).toString(), QStringLiteral("E"));
+    EXPECT_EQ(q.value(QStringLiteral("ID")).toInt(), 1);
+    EXPECT_EQ(q.value(QStringLiteral("FL_ERRORE")).toString(), QStringLiteral("E"));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 2);
-    EXPECT_EQ(q.value(1).toString(), QStringLiteral("W"));
-    EXPECT_EQ(q.value(3).toInt(), 6);
+    EXPECT_EQ(q.value(QStringLiteral("ID")).toInt(), 2);
+    EXPECT_EQ(q.value(QStringLiteral("FL_ERRORE")).toString(), QStringLiteral("W"));
+    EXPECT_EQ(q.value(QStringLiteral("CD_MODALRESULT")).toInt(), 6);
     EXPECT_FALSE(TEventLog::WriteLog(nullptr, QStringLiteral("x"), true, 1));
 }
 

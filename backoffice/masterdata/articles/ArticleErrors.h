@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OperationError.h"
+
 #include <QString>
 #include <stdexcept>
 
@@ -7,13 +9,7 @@
 // message, which the program's error dialog shows; the record stays as it was.
 namespace articles {
 
-class ECodice : public std::runtime_error {
-public:
-    explicit ECodice(const QString &message)
-        : std::runtime_error(message.toStdString())
-    {
-    }
-};
+using ::ECodice;
 
 // A print-style flag of an article's sector that is neither S nor N.
 class EValueParamSt : public std::runtime_error {

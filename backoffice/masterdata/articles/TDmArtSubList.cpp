@@ -3,6 +3,7 @@
 #include "ArticleErrors.h"
 #include "AuditStamp.h"
 #include "Database.h"
+#include "DbError.h"
 #include "Query.h"
 #include "TDeskPrompter.h"
 #include "Table.h"
@@ -126,7 +127,8 @@ QString TDmArtSubList::Descrizione(const QVariant &code) const
         QStringLiteral("SELECT %1 FROM %2 WHERE ID = :ID")
             .arg(QLatin1String(info(m_kind).lookupField), QLatin1String(info(m_kind).lookupTable)),
         {{QStringLiteral("ID"), code.toLongLong()}});
-    return q.next() ? q.value(0).toString().toLower() : QStringLiteral("....");
+    return q.next() ? q.value(QLatin1String(info(m_kind).lookupField)).toString().toLower()
+                    : QStringLiteral("....");
 }
 
 void TDmArtSubList::ScegliCodice(const QVariant &code)
@@ -141,7 +143,8 @@ void TDmArtSubList::ScegliCodice(const QVariant &code)
                 t.append();
             else
                 t.edit();
-        } catch (const std::exception &) {
+        } catch (const RecordLockedError &) {
+            // Only a row held elsewhere means busy archives; any other failure keeps its cause.
             throw articles::ECodice(articles::ArchiviOccupati);
         }
     }

@@ -75,8 +75,10 @@ QString TDmArticoli::ArticoloText(const QVariant &id, const QVariant &descrizion
 
 int TDmArticoli::NuovoCodice() const
 {
-    QSqlQuery q = m_db->exec(QStringLiteral("SELECT MAX(ID) FROM Tab_arti"));
-    return q.next() && !q.value(0).isNull() ? q.value(0).toInt() + 1 : 1;
+    QSqlQuery q = m_db->exec(QStringLiteral("SELECT MAX(ID) AS ULTIMO FROM Tab_arti"));
+    return q.next() && !q.value(QStringLiteral("ULTIMO")).isNull()
+        ? q.value(QStringLiteral("ULTIMO")).toInt() + 1
+        : 1;
 }
 
 void TDmArticoli::afterInsert(Dataset &ds)

@@ -3,6 +3,7 @@
 #include "ArticleErrors.h"
 #include "AuditStamp.h"
 #include "Database.h"
+#include "DbError.h"
 #include "TDeskPrompter.h"
 #include "Table.h"
 #include "Transaction.h"
@@ -56,9 +57,10 @@ TDmGestMenu::TDmGestMenu(
     t.events().beforeCancel = [this](Dataset &ds) {
         if (ds.state() != DatasetState::Insert || ds.value(ID).toString().trimmed().isEmpty())
             return;
-        QSqlQuery q = m_db->exec(
-            QStringLiteral("SELECT COUNT(*) FROM MenuT WHERE ID = :ID"), {{ID, ds.value(ID)}});
-        if (q.next() && q.value(0).toInt() == 0) {
+        QSqlQuery q
+            = m_db->exec(QStringLiteral("SELECT COUNT(*) AS QUANTI FROM MenuT WHERE ID = :ID"),
+                {{ID, ds.value(ID)}});
+        if (q.next() && q.value(QStringLiteral("QUANTI")).toInt() == 0) {
             Transaction tx(*m_db);
             m_db->exec(
                 QStringLiteral("DELETE FROM MenuD WHERE IDMENU = :ID"), {{ID, ds.value(ID)}});
@@ -110,7 +112,7 @@ QVariant TDmGestMenu::articleValue(int article, const QString &field) const
 {
     QSqlQuery q = m_db->exec(
         QStringLiteral("SELECT %1 FROM Tab_arti WHERE ID = :ID").arg(field), {{ID, article}});
-    return q.next() ? q.value(0) : QVariant();
+    return q.next() ? q.value(field) : QVariant();
 }
 
 QString TDmGestMenu::DescrizioneArticolo(int article) const
@@ -119,7 +121,8 @@ QString TDmGestMenu::DescrizioneArticolo(int article) const
         return {};
     QSqlQuery q = m_db->exec(
         QStringLiteral("SELECT DESCRIZIONE FROM Tab_arti WHERE ID = :ID"), {{ID, article}});
-    return q.next() ? q.value(0).toString().toLower() : QStringLiteral("....");
+    return q.next() ? q.value(QStringLiteral("DESCRIZIONE")).toString().toLower()
+                    : QStringLiteral("....");
 }
 
 QString TDmGestMenu::DescrizioneUM(int article) const
@@ -129,17 +132,18 @@ QString TDmGestMenu::DescrizioneUM(int article) const
     QSqlQuery q = m_db->exec(QStringLiteral("SELECT TAB_UM.DESCRIZIONE FROM Tab_arti, TAB_UM "
                                             "WHERE Tab_arti.ID = :ID AND TAB_UM.ID = Tab_arti.UM"),
         {{ID, article}});
-    return q.next() ? q.value(0).toString().toLower() : QStringLiteral("....");
+    return q.next() ? q.value(QStringLiteral("DESCRIZIONE")).toString().toLower()
+                    : QStringLiteral("....");
 }
 
 double TDmGestMenu::Totale() const
 {
     if (m_menuT->isEmpty() || m_menuT->state() == DatasetState::Insert)
         return 0;
-    QSqlQuery q
-        = m_db->exec(QStringLiteral("SELECT SUM(PREZZO * QN) FROM MenuD WHERE IDMENU = :ID"),
-            {{ID, m_menuT->value(ID)}});
-    return q.next() ? q.value(0).toDouble() : 0;
+    QSqlQuery q = m_db->exec(
+        QStringLiteral("SELECT SUM(PREZZO * QN) AS TOTALE FROM MenuD WHERE IDMENU = :ID"),
+        {{ID, m_menuT->value(ID)}});
+    return q.next() ? q.value(QStringLiteral("TOTALE")).toDouble() : 0;
 }
 
 void TDmGestMenu::lineChanged(int fieldIndex)
@@ -160,7 +164,7 @@ void TDmGestMenu::lineChanged(int fieldIndex)
                            "AND ArtCli.IDCLI = Cliente.CLIENTEVENDITABANCO AND Cliente.ID = 1"),
             {{ID, article}});
         if (q.next())
-            price = q.value(0);
+            price = q.value(QStringLiteral("PREZZO"));
     }
     if (!price.isValid())
         return;
@@ -181,7 +185,8 @@ void TDmGestMenu::ScegliArticolo(int article)
                 d.append();
             else
                 d.edit();
-        } catch (const std::exception &) {
+        } catch (const RecordLockedError &) {
+            // Only a row held elsewhere means busy archives; any other failure keeps its cause.
             throw articles::ECodice(articles::ArchiviOccupati);
         }
     }

@@ -85,10 +85,10 @@ void TDmMenuGiorno::MarcaViolazioneChiave()
 
 bool TDmMenuGiorno::EsisteMenu(const QDate &date) const
 {
-    QSqlQuery q
-        = m_db->exec(QStringLiteral("SELECT COUNT(*) FROM A_MenuT_GG WHERE DT_VALIDITA = :DT"),
-            {{QStringLiteral("DT"), date}});
-    return q.next() && q.value(0).toInt() > 0;
+    QSqlQuery q = m_db->exec(
+        QStringLiteral("SELECT COUNT(*) AS QUANTI FROM A_MenuT_GG WHERE DT_VALIDITA = :DT"),
+        {{QStringLiteral("DT"), date}});
+    return q.next() && q.value(QStringLiteral("QUANTI")).toInt() > 0;
 }
 
 void TDmMenuGiorno::creaSlot(const QDate &date)
@@ -98,11 +98,10 @@ void TDmMenuGiorno::creaSlot(const QDate &date)
         return;
     Transaction tx(*m_db);
     for (int c = s.first; c < s.first + s.count; ++c) {
-        QSqlQuery q = m_db->exec(
-            QStringLiteral(
-                "SELECT COUNT(*) FROM A_MenuD_GG WHERE DT_VALIDITA = :DT AND ID_ARTICOLO = :ART"),
+        QSqlQuery q = m_db->exec(QStringLiteral("SELECT COUNT(*) AS QUANTI FROM A_MenuD_GG WHERE "
+                                                "DT_VALIDITA = :DT AND ID_ARTICOLO = :ART"),
             {{QStringLiteral("DT"), date}, {QStringLiteral("ART"), c}});
-        if (q.next() && q.value(0).toInt() > 0)
+        if (q.next() && q.value(QStringLiteral("QUANTI")).toInt() > 0)
             continue;
         m_db->exec(QStringLiteral("INSERT INTO A_MenuD_GG (DT_VALIDITA, ID_ARTICOLO, DATAMODIFICA, "
                                   "STATORECORD, UTENTE) "
@@ -130,7 +129,8 @@ void TDmMenuGiorno::MettiInSlot(int article)
     if (!d.isEditing()) {
         try {
             d.edit();
-        } catch (const std::exception &) {
+        } catch (const RecordLockedError &) {
+            // Only a row held elsewhere means busy archives; any other failure keeps its cause.
             throw articles::ECodice(articles::ArchiviOccupati);
         }
     }
@@ -174,7 +174,7 @@ int TDmStruMenu::PrimoIdLibero() const
     QSqlQuery q = m_db->exec(QStringLiteral("SELECT ID FROM StruMenu ORDER BY ID"));
     int id = 1;
     while (q.next()) {
-        const int used = q.value(0).toInt();
+        const int used = q.value(QStringLiteral("ID")).toInt();
         if (used > id)
             break;
         if (used == id)

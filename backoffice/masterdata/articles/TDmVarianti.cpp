@@ -154,11 +154,10 @@ void TDmVarianti::CollegaGeneratore(int generatore)
         return;
     l.checkBrowseMode();
     const QString classe = m_cmer->value(ID).toString();
-    QSqlQuery q = m_db->exec(
-        QStringLiteral(
-            "SELECT COUNT(*) FROM M_CMER_VAR WHERE CT_CMER = :CMER AND CT_VARIANTE = :VAR"),
+    QSqlQuery q = m_db->exec(QStringLiteral("SELECT COUNT(*) AS QUANTI FROM M_CMER_VAR WHERE "
+                                            "CT_CMER = :CMER AND CT_VARIANTE = :VAR"),
         {{QStringLiteral("CMER"), classe}, {QStringLiteral("VAR"), generatore}});
-    if (q.next() && q.value(0).toInt() > 0) {
+    if (q.next() && q.value(QStringLiteral("QUANTI")).toInt() > 0) {
         // The link exists: the key-violation message, and nothing inserted.
         if (m_prompter) {
             m_prompter->beep();

@@ -484,10 +484,10 @@ void TWnRpMenuGiorno::Esegui(int modo)
     if (!m_date->text().trimmed().isEmpty())
         CheckedStrToDate(m_date->text(), date);
     if (date.isValid()) {
-        QSqlQuery q
-            = m_db->exec(QStringLiteral("SELECT COUNT(*) FROM A_MenuT_GG WHERE DT_VALIDITA = :DT"),
-                {{QStringLiteral("DT"), date}});
-        if (!q.next() || q.value(0).toInt() == 0) {
+        QSqlQuery q = m_db->exec(
+            QStringLiteral("SELECT COUNT(*) AS QUANTI FROM A_MenuT_GG WHERE DT_VALIDITA = :DT"),
+            {{QStringLiteral("DT"), date}});
+        if (!q.next() || q.value(QStringLiteral("QUANTI")).toInt() == 0) {
             prompter().beep();
             throw articles::EData(QStringLiteral("ATTENZIONE!!! Menu' inesistente in data: ")
                 + date.toString(QStringLiteral("dd/MM/yyyy")));

@@ -88,18 +88,26 @@ void TDmFClienti::beforePostCliente()
 
 void TDmFClienti::afterPostCliente()
 {
-    // A changed code takes the customer's badges along; the customer is already stored
-    // under its new code, so a failure here must not undo that post.
-    if (m_idPrimaEdit > 0 && m_idPrimaEdit != m_idPostato) {
-        try {
-            execUpdate(m_db,
-                QStringLiteral("UPDATE Badge SET CLIENTE = :NUOVO WHERE CLIENTE = :VECCHIO"),
-                {{QStringLiteral("NUOVO"), m_idPostato},
-                    {QStringLiteral("VECCHIO"), m_idPrimaEdit}});
-        } catch (const std::exception &) {
-        }
-    }
+    // A changed code takes the customer's badges along. The customer is already stored
+    // under its new code, so a failure here keeps that post and tells the caller that
+    // the badges still name the old code.
+    const int prima = m_idPrimaEdit;
+    const int postato = m_idPostato;
     m_idPrimaEdit = m_idPostato = -1;
+    if (prima <= 0 || prima == postato)
+        return;
+    try {
+        execUpdate(m_db,
+            QStringLiteral("UPDATE Badge SET CLIENTE = :NUOVO WHERE CLIENTE = :VECCHIO"),
+            {{QStringLiteral("NUOVO"), postato}, {QStringLiteral("VECCHIO"), prima}});
+    } catch (const std::exception &e) {
+        throwOperationError(QStringLiteral("TDmFClienti"), QStringLiteral("AfterPostCliente"),
+            QStringLiteral("Il cliente è registrato con il codice %1, ma i suoi badge sono "
+                           "rimasti al codice %2")
+                .arg(postato)
+                .arg(prima),
+            e);
+    }
 }
 
 void TDmFClienti::beforeDeleteCliente()
@@ -119,15 +127,21 @@ void TDmFClienti::beforeDeleteCliente()
 
 void TDmFClienti::afterDeleteCliente()
 {
-    // The badges go once the customer row is gone, so a refused delete keeps them.
-    if (m_cancellaBadgeDi < 0)
+    // The badges go once the customer row is gone, so a refused delete keeps them; a
+    // failure here leaves the badges of a customer that is no more, and says so.
+    const int id = m_cancellaBadgeDi;
+    m_cancellaBadgeDi = -1;
+    if (id < 0)
         return;
     try {
         execUpdate(m_db, QStringLiteral("DELETE FROM Badge WHERE CLIENTE = :ID"),
-            {{QStringLiteral("ID"), m_cancellaBadgeDi}});
-    } catch (const std::exception &) {
+            {{QStringLiteral("ID"), id}});
+    } catch (const std::exception &e) {
+        throwOperationError(QStringLiteral("TDmFClienti"), QStringLiteral("AfterDeleteCliente"),
+            QStringLiteral("Il cliente %1 è cancellato, ma i suoi badge non sono stati eliminati")
+                .arg(id),
+            e);
     }
-    m_cancellaBadgeDi = -1;
 }
 
 QList<double> TDmFClienti::ImportiTicket(int company) const

@@ -2,6 +2,7 @@
 
 #include "Dataset.h"
 #include "SpreadsheetWriter.h"
+#include "OperationError.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -71,9 +72,8 @@ void WriteCsv(
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("TableExport.WriteCsv: impossibile scrivere %1: %2")
-                                     .arg(fileName, file.errorString())
-                                     .toStdString());
+        throw OperationError(QStringLiteral("TableExport.WriteCsv: impossibile scrivere %1: %2")
+                                 .arg(fileName, file.errorString()));
     QStringList line;
     for (const auto &c : columns)
         line << CsvValue(c.second);
@@ -90,9 +90,8 @@ void WriteCsv(
     }
     file.write(out);
     if (!file.commit())
-        throw std::runtime_error(QStringLiteral("TableExport.WriteCsv: impossibile scrivere %1: %2")
-                                     .arg(fileName, file.errorString())
-                                     .toStdString());
+        throw OperationError(QStringLiteral("TableExport.WriteCsv: impossibile scrivere %1: %2")
+                                 .arg(fileName, file.errorString()));
 }
 
 } // namespace TableExport

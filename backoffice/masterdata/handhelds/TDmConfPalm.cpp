@@ -153,9 +153,9 @@ void TDmConfPalm::searchKeyEdits()
             return;
         QSqlQuery q = m_touch->exec(
             QStringLiteral(
-                "SELECT COUNT(*) FROM A_TASTI WHERE FL_PALMARE = 'S' AND IDTASTO <> :ID"),
+                "SELECT COUNT(*) AS QUANTI FROM A_TASTI WHERE FL_PALMARE = 'S' AND IDTASTO <> :ID"),
             {{QStringLiteral("ID"), ds.value(QStringLiteral("IDTASTO"))}});
-        if (q.next() && q.value(0).toInt() >= TastiRicerca)
+        if (q.next() && q.value(QStringLiteral("QUANTI")).toInt() >= TastiRicerca)
             throw AbortError(QStringLiteral("TDmConfPalm.TtTasti: 14 tasti ricerca già scelti"));
     });
 }
@@ -179,11 +179,12 @@ int TDmConfPalm::MaxExportCode(const IniFile *settings)
 
 void TDmConfPalm::SetVariantFilter()
 {
-    QSqlQuery q = m_cuvoro->exec(QStringLiteral("SELECT MIN(ID), MAX(ID) FROM T_Opera_var"));
-    if (!q.next() || q.value(0).isNull())
+    QSqlQuery q = m_cuvoro->exec(
+        QStringLiteral("SELECT MIN(ID) AS PRIMO, MAX(ID) AS ULTIMO FROM T_Opera_var"));
+    if (!q.next() || q.value(QStringLiteral("PRIMO")).isNull())
         return;
-    const int f = q.value(0).toInt();
-    const int l = q.value(1).toInt();
+    const int f = q.value(QStringLiteral("PRIMO")).toInt();
+    const int l = q.value(QStringLiteral("ULTIMO")).toInt();
     if (f <= 0)
         return;
     const int m = m_maxExportCode;
@@ -207,15 +208,15 @@ void TDmConfPalm::LoadArticleList(const QDate &date)
             "WHERE E.CT_CATEGORIA = 1 ORDER BY E.CA_GRUPPO, E.CD_ORDINAMENTO"));
         while (e.next()) {
             bool ok = false;
-            int articolo = e.value(2).toString().trimmed().toInt(&ok);
+            int articolo = e.value(QStringLiteral("ID_CODELEM")).toString().trimmed().toInt(&ok);
             if (!ok)
                 continue;
             QSqlQuery l = m_cuvoro->exec(
                 QStringLiteral("SELECT CT_ARTICOLO_LEGATO FROM A_MenuD_GG WHERE DT_VALIDITA = :D "
                                "AND ID_ARTICOLO = :A"),
                 {{QStringLiteral("D"), d}, {QStringLiteral("A"), articolo}});
-            if (l.next() && !l.value(0).isNull())
-                articolo = l.value(0).toInt();
+            if (l.next() && !l.value(QStringLiteral("CT_ARTICOLO_LEGATO")).isNull())
+                articolo = l.value(QStringLiteral("CT_ARTICOLO_LEGATO")).toInt();
             QSqlQuery a = m_cuvoro->exec(
                 QStringLiteral("SELECT DESCRIZIONE, FLAGLT FROM Tab_arti WHERE ID = :ID"),
                 {{QStringLiteral("ID"), articolo}});
@@ -224,13 +225,17 @@ void TDmConfPalm::LoadArticleList(const QDate &date)
             try {
                 list.append();
                 list.setValue(QStringLiteral("ID"), articolo);
-                list.setValue(ESPORTA, e.value(3));
-                list.setValue(QStringLiteral("CT_TASTO"), e.value(0));
-                list.setValue(QStringLiteral("DD_TASTO"), e.value(4));
-                list.setValue(QStringLiteral("DESCRIZIONE"), a.value(0).toString().left(60));
-                list.setValue(QStringLiteral("DESCRIZIONEBREVE"), a.value(0).toString().left(25));
-                list.setValue(QStringLiteral("FL_LIBERA_TAVOLO"), a.value(1));
-                list.setValue(QStringLiteral("ID_CODICE"), e.value(1));
+                list.setValue(ESPORTA, e.value(QStringLiteral("FL_PALMARE")));
+                list.setValue(QStringLiteral("CT_TASTO"), e.value(QStringLiteral("CA_GRUPPO")));
+                list.setValue(
+                    QStringLiteral("DD_TASTO"), e.value(QStringLiteral("DD_DESCRIZIONE")));
+                list.setValue(QStringLiteral("DESCRIZIONE"),
+                    a.value(QStringLiteral("DESCRIZIONE")).toString().left(60));
+                list.setValue(QStringLiteral("DESCRIZIONEBREVE"),
+                    a.value(QStringLiteral("DESCRIZIONE")).toString().left(25));
+                list.setValue(
+                    QStringLiteral("FL_LIBERA_TAVOLO"), a.value(QStringLiteral("FLAGLT")));
+                list.setValue(QStringLiteral("ID_CODICE"), e.value(QStringLiteral("ID_CODICE")));
                 list.post();
             } catch (const std::exception &) {
                 if (list.isEditing())
@@ -247,9 +252,9 @@ void TDmConfPalm::LoadArticleList(const QDate &date)
 
 int TDmConfPalm::SearchKeyCount() const
 {
-    QSqlQuery q
-        = m_touch->exec(QStringLiteral("SELECT COUNT(*) FROM A_TASTI WHERE FL_PALMARE = 'S'"));
-    return q.next() ? q.value(0).toInt() : 0;
+    QSqlQuery q = m_touch->exec(
+        QStringLiteral("SELECT COUNT(*) AS QUANTI FROM A_TASTI WHERE FL_PALMARE = 'S'"));
+    return q.next() ? q.value(QStringLiteral("QUANTI")).toInt() : 0;
 }
 
 int TDmConfPalm::SearchKeysLeft() const
@@ -290,8 +295,8 @@ bool TDmConfPalm::PrepareHandheldData()
                  "T_PALM_TASTI", "T_PALM_SALE"})
             p.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         bool flags[21] = {};
-        QSqlQuery n = p.exec(QStringLiteral("SELECT MAX(ID_PALMARE) FROM T_PALM_PARAM"));
-        const int palmari = n.next() ? n.value(0).toInt() : 0;
+        QSqlQuery n = p.exec(QStringLiteral("SELECT MAX(ID_PALMARE) AS ULTIMO FROM T_PALM_PARAM"));
+        const int palmari = n.next() ? n.value(QStringLiteral("ULTIMO")).toInt() : 0;
 
         // Articles, and the marks of the touch keys.
         QList<QVariantList> marche;
@@ -331,8 +336,10 @@ bool TDmConfPalm::PrepareHandheldData()
                        .arg(QLatin1String(table)),
                 {{QStringLiteral("H"), h}, {QStringLiteral("P"), prog},
                     {QStringLiteral("C"), codice.toString()}, {QStringLiteral("D"), descr},
-                    {QStringLiteral("T"), tipo}, {QStringLiteral("DM"), src.value(3)},
-                    {QStringLiteral("SR"), src.value(4)}, {QStringLiteral("U"), src.value(5)}});
+                    {QStringLiteral("T"), tipo},
+                    {QStringLiteral("DM"), src.value(QStringLiteral("DATAMODIFICA"))},
+                    {QStringLiteral("SR"), src.value(QStringLiteral("STATORECORD"))},
+                    {QStringLiteral("U"), src.value(QStringLiteral("UTENTE"))}});
         };
         prog = 1;
         QSqlQuery v = m_cuvoro->exec(QStringLiteral(
@@ -340,14 +347,14 @@ bool TDmConfPalm::PrepareHandheldData()
             "WHERE %1 ORDER BY ID")
                                          .arg(m_varianti->filter()));
         while (v.next()) {
-            if (v.value(0).toInt() > 999) {
+            if (v.value(QStringLiteral("ID")).toInt() > 999) {
                 varianteLunga = true;
                 continue;
             }
-            if (sn(v.value(2)) == QLatin1String("S"))
+            if (sn(v.value(QStringLiteral("FL_PALMARE"))) == QLatin1String("S"))
                 for (int h = 1; h <= palmari; ++h)
-                    item(
-                        "A_PALM_VARIANTI", h, prog, v.value(0), v.value(1), QStringLiteral("V"), v);
+                    item("A_PALM_VARIANTI", h, prog, v.value(QStringLiteral("ID")),
+                        v.value(QStringLiteral("DESCRIZIONE")), QStringLiteral("V"), v);
             ++prog;
         }
 
@@ -358,7 +365,9 @@ bool TDmConfPalm::PrepareHandheldData()
             "WHERE FL_PALMARE = 'S' ORDER BY ID"));
         while (m.next()) {
             for (int h = 1; h <= palmari; ++h)
-                item("A_PALM_MESSAGGI", h, prog, m.value(0), m.value(1), m.value(2), m);
+                item("A_PALM_MESSAGGI", h, prog, m.value(QStringLiteral("ID")),
+                    m.value(QStringLiteral("DESCRIZIONE")), m.value(QStringLiteral("TIPOLOGIA")),
+                    m);
             ++prog;
         }
 
@@ -376,10 +385,10 @@ bool TDmConfPalm::PrepareHandheldData()
         QSqlQuery gruppi = m_touch->exec(QStringLiteral(
             "SELECT ID_CODICE, DD_DESCRIZIONE FROM A_GRUPPI ORDER BY CD_ORDINAMENTO"));
         while (gruppi.next()) {
-            const int id = gruppi.value(0).toInt();
+            const int id = gruppi.value(QStringLiteral("ID_CODICE")).toInt();
             if (id < 1 || id > 20 || !flags[id])
                 continue;
-            QString sigla = gruppi.value(1).toString();
+            QString sigla = gruppi.value(QStringLiteral("DD_DESCRIZIONE")).toString();
             sigla.replace(QLatin1Char('\r'), QLatin1Char(' '))
                 .replace(QLatin1Char('\n'), QLatin1Char(' '));
             for (int h = 1; h <= palmari; ++h)
@@ -390,30 +399,33 @@ bool TDmConfPalm::PrepareHandheldData()
             "SELECT IDTASTO, TASTI FROM A_TASTI WHERE FL_PALMARE = 'S' ORDER BY IDTASTO"));
         while (tasti.next())
             for (int h = 1; h <= palmari; ++h)
-                tasto(h, tasti.value(0).toInt() + g, tasti.value(1).toString(), "L");
+                tasto(h, tasti.value(QStringLiteral("IDTASTO")).toInt() + g,
+                    tasti.value(QStringLiteral("TASTI")).toString(), "L");
 
         // Rooms, up to the first one numbered above 9.
         QSqlQuery sale
             = m_cuvoro->exec(QStringLiteral("SELECT ID, DESCRIZIONE, FL_PALMARE, DATAMODIFICA, "
                                             "STATORECORD, UTENTE FROM T_SALA ORDER BY ID"));
-        while (sale.next() && sale.value(0).toInt() <= 9) {
-            if (sn(sale.value(2)) != QLatin1String("S"))
+        while (sale.next() && sale.value(QStringLiteral("ID")).toInt() <= 9) {
+            if (sn(sale.value(QStringLiteral("FL_PALMARE"))) != QLatin1String("S"))
                 continue;
             for (int h = 1; h <= palmari; ++h)
                 p.exec(QStringLiteral(
                            "INSERT INTO T_PALM_SALE (ID_PALMARE, CT_SALA, DD_DESCRIZIONE, "
                            "DATAMODIFICA, STATORECORD, UTENTE) VALUES (:H, :S, :D, :DM, :SR, :U)"),
-                    {{QStringLiteral("H"), h}, {QStringLiteral("S"), sale.value(0)},
-                        {QStringLiteral("D"), sale.value(1)}, {QStringLiteral("DM"), sale.value(3)},
-                        {QStringLiteral("SR"), sale.value(4)},
-                        {QStringLiteral("U"), sale.value(5)}});
+                    {{QStringLiteral("H"), h},
+                        {QStringLiteral("S"), sale.value(QStringLiteral("ID"))},
+                        {QStringLiteral("D"), sale.value(QStringLiteral("DESCRIZIONE"))},
+                        {QStringLiteral("DM"), sale.value(QStringLiteral("DATAMODIFICA"))},
+                        {QStringLiteral("SR"), sale.value(QStringLiteral("STATORECORD"))},
+                        {QStringLiteral("U"), sale.value(QStringLiteral("UTENTE"))}});
         }
 
         // The variant operators of every handheld.
         int operatori[4] = {0, 0, 0, 0};
         QSqlQuery op = m_cuvoro->exec(QStringLiteral("SELECT ID FROM T_Opera_var ORDER BY ID"));
         for (int i = 0; i < 4 && op.next(); ++i)
-            operatori[i] = op.value(0).toInt();
+            operatori[i] = op.value(QStringLiteral("ID")).toInt();
         p.exec(
             QStringLiteral(
                 "UPDATE T_PALM_PARAM SET CD_CON = :A, CD_SENZA = :B, CD_MOLTO = :C, CD_POCO = :D"),
@@ -469,10 +481,9 @@ void TDmConfPalm::ExportTableToText(int index, const QString &fileName, const Pr
     }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(
+        throw OperationError(
             QStringLiteral("TDmConfPalm.ExportTableToText: impossibile scrivere %1: %2")
-                .arg(fileName, file.errorString())
-                .toStdString());
+                .arg(fileName, file.errorString()));
 }
 
 QStringList TDmConfPalm::Passi()

@@ -124,7 +124,8 @@ bool TDmAggiornaVarianti::AggiornamentoAbilitato()
         return true;
     QSqlQuery q
         = m_cuvoro->exec(QStringLiteral("SELECT FL_AGGIORNA_VARIANTI FROM Cliente ORDER BY ID"));
-    return q.next() && q.value(0).toString() == QLatin1String("S");
+    return q.next()
+        && q.value(QStringLiteral("FL_AGGIORNA_VARIANTI")).toString() == QLatin1String("S");
 }
 
 int TDmAggiornaVarianti::maxCodLen() const
@@ -145,9 +146,9 @@ void TDmAggiornaVarianti::writeVariant(const QVariantMap &values, bool insertOnl
 {
     const QVariantMap key {{QStringLiteral("ID"), values.value(QStringLiteral("ID"))}};
     if (!insertOnly) {
-        QSqlQuery q
-            = m_cuvoro->exec(QStringLiteral("SELECT COUNT(*) FROM T_varianti WHERE ID = :ID"), key);
-        if (q.next() && q.value(0).toInt() > 0) {
+        QSqlQuery q = m_cuvoro->exec(
+            QStringLiteral("SELECT COUNT(*) AS QUANTI FROM T_varianti WHERE ID = :ID"), key);
+        if (q.next() && q.value(QStringLiteral("QUANTI")).toInt() > 0) {
             QStringList sets;
             for (auto it = values.begin(); it != values.end(); ++it) {
                 if (it.key() != QLatin1String("ID"))
@@ -292,11 +293,10 @@ void TDmAggiornaVarianti::restoreButtons(const QList<Button> &buttons)
     for (const Button &b : buttons) {
         const QVariantMap key {{QStringLiteral("G"), b.fields.value(QStringLiteral("CA_GRUPPO"))},
             {QStringLiteral("C"), b.fields.value(QStringLiteral("ID_CODICE"))}};
-        QSqlQuery found = m_touch->exec(
-            QStringLiteral(
-                "SELECT COUNT(*) FROM A_ELEMENTI WHERE CA_GRUPPO = :G AND ID_CODICE = :C"),
+        QSqlQuery found = m_touch->exec(QStringLiteral("SELECT COUNT(*) AS QUANTI FROM A_ELEMENTI "
+                                                       "WHERE CA_GRUPPO = :G AND ID_CODICE = :C"),
             key);
-        if (!found.next() || found.value(0).toInt() == 0)
+        if (!found.next() || found.value(QStringLiteral("QUANTI")).toInt() == 0)
             continue;
         int newId = -1;
         for (const QVariantMap &v : variants) {
@@ -358,7 +358,8 @@ void TDmAggiornaVarianti::AggiornaVarianti()
             QSqlQuery q = m_cuvoro->exec(
                 QStringLiteral("SELECT DESCRIZIONE FROM T_varianti WHERE ID = :ID"),
                 {{QStringLiteral("ID"), ok ? code : 0}});
-            buttons << Button {b, q.next() ? q.value(0).toString() : QString()};
+            buttons << Button {
+                b, q.next() ? q.value(QStringLiteral("DESCRIZIONE")).toString() : QString()};
         }
     }
     QList<Style> styles;
@@ -420,7 +421,7 @@ void TDmAggiornaVarianti::AggiornaVarianti()
 void TDmAggiornaVarianti::CaricaGeneratori()
 {
     QSqlQuery q = m_cuvoro->exec(QStringLiteral("SELECT ID FROM T_Opera_var ORDER BY ID"));
-    const int nOld = q.next() ? q.value(0).toInt() : 0;
+    const int nOld = q.next() ? q.value(QStringLiteral("ID")).toInt() : 0;
     const QList<QVariantMap> variants = rows(*m_cuvoro,
         QStringLiteral("SELECT ID, DESCRIZIONE, DESCRIZIONEBREVE, PREZZO, NR_FATT_MOLT FROM "
                        "T_varianti ORDER BY ID"));

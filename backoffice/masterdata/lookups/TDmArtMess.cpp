@@ -29,16 +29,16 @@ QList<int> TDmArtMess::Messaggi(int articolo) const
         {{QStringLiteral("A"), articolo}});
     QList<int> out;
     while (q.next())
-        out << q.value(0).toInt();
+        out << q.value(QStringLiteral("ID_MESSAGGIO")).toInt();
     return out;
 }
 
 int TDmArtMess::last(int articolo) const
 {
     QSqlQuery q = m_cuvoro->exec(
-        QStringLiteral("SELECT MAX(PROGRESSIVO) FROM ArtMess WHERE ID_ARTICOLO = :A"),
+        QStringLiteral("SELECT MAX(PROGRESSIVO) AS ULTIMO FROM ArtMess WHERE ID_ARTICOLO = :A"),
         {{QStringLiteral("A"), articolo}});
-    return q.next() ? q.value(0).toInt() : 0;
+    return q.next() ? q.value(QStringLiteral("ULTIMO")).toInt() : 0;
 }
 
 void TDmArtMess::shift(int articolo, int first, int lastPos, int delta)
@@ -101,7 +101,7 @@ void TDmArtMess::Sposta(int articolo, int from, int to)
         QStringLiteral(
             "SELECT ID_MESSAGGIO FROM ArtMess WHERE ID_ARTICOLO = :A AND PROGRESSIVO = :P"),
         params(articolo, from));
-    const int messaggio = q.next() ? q.value(0).toInt() : 0;
+    const int messaggio = q.next() ? q.value(QStringLiteral("ID_MESSAGGIO")).toInt() : 0;
     m_cuvoro->exec(
         QStringLiteral("DELETE FROM ArtMess WHERE ID_ARTICOLO = :A AND PROGRESSIVO = :P"),
         params(articolo, from));

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "IniFile.h"
 #include "LocaleSeparators.h"
+#include "OperationError.h"
 #include "ProgramFolder.h"
 #include "TDeskPrompter.h"
 #include "TExportProgress.h"
@@ -55,10 +56,9 @@ const KindInfo &info(quint8 kind)
             " ORDER BY G.ID"},
     };
     if (kind > TDmExportTable::Glob2Msg)
-        throw std::runtime_error(
+        throw OperationError(
             QStringLiteral("Tipo di esportazione %1 sconosciuto. Errore in TDmExportTable")
-                .arg(kind)
-                .toStdString());
+                .arg(kind));
     return kinds[kind];
 }
 
@@ -67,13 +67,11 @@ bool isRecordKind(quint8 kind)
     return kind <= TDmExportTable::Settori;
 }
 
-[[noreturn]] void fileError(const QString &operation, const QFile &file)
+QString fileErrorText(const QString &operation, const QFile &file)
 {
-    throw std::runtime_error(
-        QStringLiteral("Errore di scrittura del file %1 (%2). Errore in "
-                       "TDmExportTable.%3()")
-            .arg(QDir::toNativeSeparators(file.fileName()), file.errorString(), operation)
-            .toStdString());
+    return QStringLiteral("Errore di scrittura del file %1 (%2). Errore in "
+                          "TDmExportTable.%3()")
+        .arg(QDir::toNativeSeparators(file.fileName()), file.errorString(), operation);
 }
 
 // The progress shown for the length of an operation, ended also when it fails.
@@ -267,14 +265,14 @@ void TDmExportTable::ExportTable(quint8 kind)
 
     QFile file(fileName);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate))
-        fileError(QStringLiteral("ExportTable"), file);
+        throw OperationError(fileErrorText(QStringLiteral("ExportTable"), file));
     const QByteArray blankSlot = QByteArray(l, ' ') + kCrLf;
     QByteArray blanks;
     blanks.reserve(blankSlot.size() * MaxCodice);
     for (int i = 0; i < MaxCodice; ++i)
         blanks += blankSlot;
     if (file.write(blanks) != blanks.size())
-        fileError(QStringLiteral("ExportTable"), file);
+        throw OperationError(fileErrorText(QStringLiteral("ExportTable"), file));
 
     bool leftOut = false;
     {
@@ -292,7 +290,7 @@ void TDmExportTable::ExportTable(quint8 kind)
             }
             const QByteArray bytes = CodePage::toSingleByte(BuildRecord(kind, row)) + kCrLf;
             if (!file.seek(qint64(id - 1) * (l + 2)) || file.write(bytes) != bytes.size())
-                fileError(QStringLiteral("ExportTable"), file);
+                throw OperationError(fileErrorText(QStringLiteral("ExportTable"), file));
         }
         file.close();
     }
@@ -320,11 +318,11 @@ void TDmExportTable::ExportTextTable(quint8 kind)
     ProgressScope progress(m_progress, WaitMessage, int(rows.size()));
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fileError(QStringLiteral("ExportTextTable"), file);
+        throw OperationError(fileErrorText(QStringLiteral("ExportTextTable"), file));
     for (const QVariantMap &row : rows) {
         const QByteArray bytes = CodePage::toSingleByte(BuildTextLine(kind, row)) + kCrLf;
         if (file.write(bytes) != bytes.size())
-            fileError(QStringLiteral("ExportTextTable"), file);
+            throw OperationError(fileErrorText(QStringLiteral("ExportTextTable"), file));
         progress.step();
     }
 }
@@ -334,10 +332,10 @@ void TDmExportTable::writeSlot(
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadWrite))
-        fileError(op, file);
+        throw OperationError(fileErrorText(op, file));
     const int l = int(bytes.size());
     if (!file.seek(qint64(id - 1) * (l + 2)) || file.write(bytes) != bytes.size())
-        fileError(op, file);
+        throw OperationError(fileErrorText(op, file));
 }
 
 void TDmExportTable::ExportRecord(quint8 kind, int id)

@@ -30,8 +30,9 @@ const char *const kMessageStyles[] = {"FL_COMPRNORMMESS", "FL_COMPRDALTMESS", "F
 // The highest ID of a table plus one (1 when empty).
 int nextId(Database &db, const char *table)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT MAX(ID) FROM %1").arg(QLatin1String(table)));
-    return q.next() ? q.value(0).toInt() + 1 : 1;
+    QSqlQuery q
+        = db.exec(QStringLiteral("SELECT MAX(ID) AS ULTIMO FROM %1").arg(QLatin1String(table)));
+    return q.next() ? q.value(QStringLiteral("ULTIMO")).toInt() + 1 : 1;
 }
 
 int toIntOrZero(const QString &text)
@@ -161,8 +162,10 @@ void TDmTabell1::install(int n)
                 QStringLiteral("Il messaggio di stampa inserito non è di tipo M o I"));
         };
         ev.afterInsert = [this](Dataset &ds) {
-            QSqlQuery q = m_cuvoro->exec(QStringLiteral("SELECT COUNT(*) FROM T_Glob2Msg"));
-            ds.setValue(QStringLiteral("ID"), (q.next() ? q.value(0).toInt() : 0) + 1);
+            QSqlQuery q
+                = m_cuvoro->exec(QStringLiteral("SELECT COUNT(*) AS QUANTI FROM T_Glob2Msg"));
+            ds.setValue(QStringLiteral("ID"),
+                (q.next() ? q.value(QStringLiteral("QUANTI")).toInt() : 0) + 1);
         };
         break;
     case CarteCredito:
@@ -306,14 +309,15 @@ bool TDmTabell1::TavoloOccupato(int id) const
     QSqlQuery q = m_cuvoro->exec(
         QStringLiteral("SELECT FL_STATO, NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = :T"), p);
     if (q.next()) {
-        const QString stato = q.value(0).toString().trimmed();
-        if (q.value(1).toLongLong() != 0 || stato == QLatin1String("C")
-            || stato == QLatin1String("T") || stato == QLatin1String("U"))
+        const QString stato = q.value(QStringLiteral("FL_STATO")).toString().trimmed();
+        if (q.value(QStringLiteral("NR_OP_PROGRESSIVO")).toLongLong() != 0
+            || stato == QLatin1String("C") || stato == QLatin1String("T")
+            || stato == QLatin1String("U"))
             return true;
     }
-    QSqlQuery o
-        = m_cuvoro->exec(QStringLiteral("SELECT COUNT(*) FROM TempVenditat WHERE NTAVOLO = :T"), p);
-    return o.next() && o.value(0).toInt() > 0;
+    QSqlQuery o = m_cuvoro->exec(
+        QStringLiteral("SELECT COUNT(*) AS QUANTI FROM TempVenditat WHERE NTAVOLO = :T"), p);
+    return o.next() && o.value(QStringLiteral("QUANTI")).toInt() > 0;
 }
 
 void TDmTabell1::writeTable(Dataset &ds, const CreazioneTavoli &input, int sala)

@@ -1,6 +1,7 @@
 #include "TDmConfigTouch.h"
 
 #include "Database.h"
+#include "DbError.h"
 #include "TDmTouchLookup.h"
 #include "Table.h"
 #include "Transaction.h"
@@ -16,7 +17,9 @@ const QString COLORE = QStringLiteral("CD_COLORE");
 
 int maxPiuUno(QSqlQuery q)
 {
-    return q.next() && !q.value(0).isNull() ? q.value(0).toInt() + 1 : 1;
+    return q.next() && !q.value(QStringLiteral("ULTIMO")).isNull()
+        ? q.value(QStringLiteral("ULTIMO")).toInt() + 1
+        : 1;
 }
 } // namespace
 
@@ -53,11 +56,14 @@ TDmConfigTouch::TDmConfigTouch(Database *touch, desk::TDmTouchLookup *lookup, QO
         if (crlf != text)
             ds.setValue(QStringLiteral("DD_DESCRIZIONE"), crlf);
     };
-    // The elements go first; a failure there does not keep the group.
+    // The elements go first: a failure there stops the delete, so no element is left
+    // without its group.
     g.events().beforeDelete = [this](Dataset &ds) {
         try {
             DeleteElementiGruppo(ds.value(ID).toInt());
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
+            throwOperationError(QStringLiteral("TDmConfigTouch"), QStringLiteral("DeleteGruppo"),
+                QStringLiteral("Impossibile eliminare gli elementi del gruppo"), e);
         }
     };
     g.events().afterDelete = [this](Dataset &) { m_elementi->refresh(); };
@@ -97,14 +103,14 @@ TDmConfigTouch::~TDmConfigTouch() = default;
 
 int TDmConfigTouch::GetNuovoIdGruppo() const
 {
-    return maxPiuUno(m_db->exec(QStringLiteral("SELECT MAX(ID_CODICE) FROM A_GRUPPI")));
+    return maxPiuUno(m_db->exec(QStringLiteral("SELECT MAX(ID_CODICE) AS ULTIMO FROM A_GRUPPI")));
 }
 
 int TDmConfigTouch::GetNuovoIdElemento(int gruppo) const
 {
-    return maxPiuUno(
-        m_db->exec(QStringLiteral("SELECT MAX(ID_CODICE) FROM A_ELEMENTI WHERE CA_GRUPPO = :G"),
-            {{QStringLiteral("G"), gruppo}}));
+    return maxPiuUno(m_db->exec(
+        QStringLiteral("SELECT MAX(ID_CODICE) AS ULTIMO FROM A_ELEMENTI WHERE CA_GRUPPO = :G"),
+        {{QStringLiteral("G"), gruppo}}));
 }
 
 void TDmConfigTouch::shift(const QString &table, const QString &where, const QVariantMap &params,

@@ -58,9 +58,9 @@ QString TDmTouchLookup::GetDescrizioneElemento(int kind, const QString &code) co
     QSqlQuery q = m_db->exec(QStringLiteral("SELECT DESCRIZIONE FROM %1 WHERE ID = :ID")
                                  .arg(QLatin1String(tables[size_t(kind)])),
         {{QStringLiteral("ID"), key}});
-    if (!q.next() || q.value(0).isNull())
+    if (!q.next() || q.value(QStringLiteral("DESCRIZIONE")).isNull())
         return QStringLiteral("...");
-    return q.value(0).toString();
+    return q.value(QStringLiteral("DESCRIZIONE")).toString();
 }
 
 } // namespace desk

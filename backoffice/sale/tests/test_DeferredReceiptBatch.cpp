@@ -55,10 +55,10 @@ protected:
             "Venditat order by PROGRESSIVO"));
         while (q.next())
             out << QStringLiteral("%1:%2%3%4")
-                       .arg(q.value(0).toInt())
-                       .arg(q.value(1).toInt())
-                       .arg(q.value(2).toString())
-                       .arg(q.value(3).toInt());
+                       .arg(q.value(QStringLiteral("PROGRESSIVO")).toInt())
+                       .arg(q.value(QStringLiteral("NUMERORICEVUTA")).toInt())
+                       .arg(q.value(QStringLiteral("DOCUMENTOSTAMPATO")).toString())
+                       .arg(q.value(QStringLiteral("NR_OPNONSTAMPATE")).toInt());
         return out;
     }
 

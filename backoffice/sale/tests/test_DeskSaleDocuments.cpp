@@ -286,9 +286,9 @@ TEST_F(DeskSaleDocumentsTest, CountersOfReceiptsAndInvoices)
     EXPECT_EQ(message([&] { docs.GetProgDocumento(QStringLiteral("CP")); }),
         "Tipo documento (CP) sconosciuto in UnStampavendita.GetProgDocumento()");
     // One row per counter, whatever was done.
-    QSqlQuery q = demo.db().db().exec(QStringLiteral("select count(*) from Tab_numr"));
+    QSqlQuery q = demo.db().db().exec(QStringLiteral("select count(*) AS QUANTI from Tab_numr"));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(QStringLiteral("QUANTI")).toInt(), 1);
 }
 
 TEST_F(DeskSaleDocumentsTest, MarkReceiptPrintedNumbersTheDeferredReceipt)
@@ -307,10 +307,11 @@ TEST_F(DeskSaleDocumentsTest, MarkReceiptPrintedNumbersTheDeferredReceipt)
         QStringLiteral("select DOCUMENTOSTAMPATO, NUMERORICEVUTA, NR_OPNONSTAMPATE, "
                        "DATAEMISSIONEDOC from Venditat where PROGRESSIVO = 1002"));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(), "S");
-    EXPECT_EQ(q.value(1).toInt(), 31);
-    EXPECT_EQ(q.value(2).toInt(), 0);
-    EXPECT_EQ(q.value(3).toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(q.value(QStringLiteral("DOCUMENTOSTAMPATO")).toString(), "S");
+    EXPECT_EQ(q.value(QStringLiteral("NUMERORICEVUTA")).toInt(), 31);
+    EXPECT_EQ(q.value(QStringLiteral("NR_OPNONSTAMPATE")).toInt(), 0);
+    EXPECT_EQ(
+        q.value(QStringLiteral("DATAEMISSIONEDOC")).toDateTime().date(), QDate::currentDate());
 
     EXPECT_FALSE(docs.MarkReceiptPrinted(1999, 1, operations, &status));
     EXPECT_EQ(status, "Stampa Ricevuta Nr. 0 in corso...");

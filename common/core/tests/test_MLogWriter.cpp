@@ -5,6 +5,7 @@
 #include "MLogWriter.h"
 #include "RowWrite.h"
 #include "Session.h"
+#include "SqlHelpers.h"
 #include "TempAliases.h"
 
 #include <QProcess>
@@ -96,11 +97,7 @@ protected:
         m_aliases.reset();
     }
 
-    QVariant scalar(const QString &sql)
-    {
-        QSqlQuery q = m_db->exec(sql);
-        return q.next() ? q.value(0) : QVariant();
-    }
+    QVariant scalar(const QString &sql) { return SqlHelpers::primo(*m_db, sql); }
 
     // Starts the second program and waits for its first line.
     QProcess *startHelper(const QStringList &args, const QByteArray &expected)
@@ -149,12 +146,14 @@ TEST_P(MLogWriterTest, AppendsOneRowAfterTheHighestId)
         QStringLiteral("SELECT DT_MESSAGGIO, CT_CASSA, DD_PROCEDURA, FL_ERRORE, DD_MESSAGGIO, "
                        "CD_MODALRESULT FROM M_LOG WHERE ID = 1"));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toDateTime(), QDateTime(QDate(2024, 3, 15), QTime(12, 30, 5)));
-    EXPECT_EQ(q.value(1).toInt(), 3);
-    EXPECT_EQ(q.value(2).toString(), QStringLiteral("Tessarino"));
-    EXPECT_EQ(q.value(3).toString(), QStringLiteral("W"));
-    EXPECT_EQ(q.value(4).toString(), QStringLiteral("Tavolo già aperto"));
-    EXPECT_EQ(q.value(5).toInt(), 6);
+    EXPECT_EQ(q.value(QStringLiteral("DT_MESSAGGIO")).toDateTime(),
+        QDateTime(QDate(2024, 3, 15), QTime(12, 30, 5)));
+    EXPECT_EQ(q.value(QStringLiteral("CT_CASSA")).toInt(), 3);
+    EXPECT_EQ(q.value(QStringLiteral("DD_PROCEDURA")).toString(), QStringLiteral("Tessarino"));
+    EXPECT_EQ(q.value(QStringLiteral("FL_ERRORE")).toString(), QStringLiteral("W"));
+    EXPECT_EQ(
+        q.value(QStringLiteral("DD_MESSAGGIO")).toString(), QStringLiteral("Tavolo già aperto"));
+    EXPECT_EQ(q.value(QStringLiteral("CD_MODALRESULT")).toInt(), 6);
     // A message longer than the field keeps its first 255 characters.
     EXPECT_EQ(scalar(QStringLiteral("SELECT FL_ERRORE FROM M_LOG WHERE ID = 42")).toString(),
         QStringLiteral("E"));

@@ -5,6 +5,7 @@
 #include "DemoVenue.h"
 #include "PasswordHash.h"
 #include "SchemaChecker.h"
+#include "SqlHelpers.h"
 #include "TempAliases.h"
 #include "TestSupport.h"
 #include "platform/db/Database.h"
@@ -39,8 +40,7 @@ public:
     }
     QVariant scalar(const QString &alias, const QString &sql, const QVariantMap &params = {})
     {
-        QSqlQuery q = db(alias).exec(sql, params);
-        return q.next() ? q.value(0) : QVariant();
+        return SqlHelpers::primo(db(alias), sql, params);
     }
     int count(const QString &alias, const QString &table)
     {
@@ -49,9 +49,8 @@ public:
     QStringList column(const QString &alias, const QString &sql)
     {
         QStringList r;
-        QSqlQuery q = db(alias).exec(sql);
-        while (q.next())
-            r << q.value(0).toString();
+        for (const QVariant &v : SqlHelpers::colonna(db(alias), sql))
+            r << v.toString();
         return r;
     }
 
@@ -147,7 +146,7 @@ TEST(DemoVenue, SqliteVenueHasEverythingTheProgramsNeed)
     for (const QString &alias : Catalogue::instance().aliases()) {
         if (DbEngineConfig::isStationAlias(alias))
             continue;
-        SchemaChecker checker(v.db(alias).connection(), SqlDriver::SQLite);
+        SchemaChecker checker(v.db(alias).connection(), DriverKind::Sqlite);
         EXPECT_TRUE(checker.check(alias).isEmpty()) << alias.toStdString();
     }
     expectKeyRows(v);
@@ -313,7 +312,7 @@ TEST(DemoVenue, PostgresVenueHasItsKeyRows)
             if (DbEngineConfig::isStationAlias(alias))
                 continue;
             SchemaChecker checker(
-                v.db(alias).connection(), SqlDriver::PostgreSQL, v.db(alias).schema());
+                v.db(alias).connection(), DriverKind::Postgres, v.db(alias).schema());
             EXPECT_TRUE(checker.check(alias).isEmpty()) << alias.toStdString();
         }
         // The temporary alias stays local: SQLite, the station's own, no schema in the database.

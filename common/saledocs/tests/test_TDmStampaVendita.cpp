@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QTimer>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -253,6 +254,34 @@ TEST(VatSlots, ARateTakesItsSlotOrTheFirstFreeAndAFourthRateGetsOneToo)
     EXPECT_EQ(VatSlotOf(vat, 4), 3);
     EXPECT_EQ(vat.rates, (QList<double> {10, 22, 0, 4}));
     EXPECT_EQ(vat.amounts.size(), 4);
+}
+
+// A discount or surcharge on the whole bill is shared among the rates by their amounts;
+// amounts that add up to nothing have no proportion and stay as they are (never a
+// division by zero).
+TEST(VatSlots, TheRatesShareWhatTheNetDiffersByAndNothingIsDividedByZero)
+{
+    struct Case {
+        const char *name;
+        QList<double> amounts;
+        double net;
+        QList<double> expected;
+    };
+    const Case cases[] = {
+        {"discount", {60, 40, 0}, 90, {54, 36, 0}},
+        {"surcharge", {50, 50, 0}, 110, {55, 55, 0}},
+        {"same net", {60, 40, 0}, 100, {60, 40, 0}},
+        {"refund against a sale", {10, -10, 0}, 5, {10, -10, 0}},
+        {"nothing sold", {0, 0, 0}, 5, {0, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        const QList<double> got = VatAmountsForNet(c.amounts, c.net);
+        ASSERT_EQ(got.size(), c.expected.size()) << c.name;
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            EXPECT_TRUE(std::isfinite(got.at(i))) << c.name;
+            EXPECT_NEAR(got.at(i), c.expected.at(i), 1e-9) << c.name << " slot " << i;
+        }
+    }
 }
 
 TEST_F(StampaVenditaTest, VenueSwitchesAndArticleDescriptions)

@@ -167,7 +167,9 @@ protected:
         QSqlQuery q = m_db->exec(QStringLiteral(
             "SELECT ID_TAVOLO, FL_SECONDO FROM T_BLOCCHI_TAVOLO ORDER BY ID_TAVOLO"));
         while (q.next())
-            out << q.value(0).toString() + (q.value(1).toString() == QLatin1String("S") ? "S" : "");
+            out << q.value(QStringLiteral("ID_TAVOLO")).toString()
+                    + (q.value(QStringLiteral("FL_SECONDO")).toString() == QLatin1String("S") ? "S"
+                                                                                              : "");
         return out;
     }
 
@@ -187,7 +189,9 @@ protected:
                                                 "ID_TAV_SUBORD_CUVODESK, ID_TAV_MOD_ACQUI "
                                                 "FROM Cliente WHERE ID = 1"));
         EXPECT_TRUE(q.next());
-        return {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()};
+        return {q.value(QStringLiteral("ID_TAV_MOD_CUVODESK")).toInt(),
+            q.value(QStringLiteral("ID_TAV_SUBORD_CUVODESK")).toInt(),
+            q.value(QStringLiteral("ID_TAV_MOD_ACQUI")).toInt()};
     }
 
     void setContatori(int cassa, const QVariant &progressivo, const QVariant &nonStampate)
@@ -210,8 +214,12 @@ protected:
             {{QStringLiteral("C"), cassa}});
         if (!q.next())
             return {};
-        return {q.value(0).isNull() ? kVuoto : q.value(0).toInt(),
-            q.value(1).isNull() ? kVuoto : q.value(1).toInt()};
+        return {q.value(QStringLiteral("PROGRESSIVOVENDITA")).isNull()
+                ? kVuoto
+                : q.value(QStringLiteral("PROGRESSIVOVENDITA")).toInt(),
+            q.value(QStringLiteral("NR_OPNONSTAMPATE")).isNull()
+                ? kVuoto
+                : q.value(QStringLiteral("NR_OPNONSTAMPATE")).toInt()};
     }
 
     void addVendita(const QString &tabella, int progressivo, int frazionamento)
@@ -554,7 +562,7 @@ TEST_P(ModificaTavoloTest, AStationClearsWhatAnEarlierRunLeftAtItsStart)
     QSqlQuery q
         = m_db->exec(QStringLiteral("SELECT NR_CASSA FROM T_BLOCCHI_TAVOLO WHERE ID_TAVOLO = 6"));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 3);
+    EXPECT_EQ(q.value(QStringLiteral("NR_CASSA")).toInt(), 3);
 }
 
 // A station on another machine: on PostgreSQL its claim lives as long as the
@@ -566,14 +574,16 @@ TEST_P(ModificaTavoloTest, AStationOnAnotherMachineHoldsWhileItsSessionLives)
     auto altra = std::make_unique<Database>();
     altra->open(kAlias);
     QSqlQuery s = altra->exec(QStringLiteral(
-        "SELECT pg_backend_pid(), (extract(epoch from backend_start) * 1000000)::bigint "
+        "SELECT pg_backend_pid() AS PID, (extract(epoch from backend_start) * 1000000)::bigint "
+        "AS AVVIO "
         "FROM pg_stat_activity WHERE pid = pg_backend_pid()"));
     ASSERT_TRUE(s.next());
     m_db->exec(
         QStringLiteral("INSERT INTO T_BLOCCHI_TAVOLO (ID_TAVOLO, FL_SECONDO, NR_CASSA, "
                        "DD_HOST, NR_PID, DD_AVVIO_PROCESSO, NR_PID_SESSIONE, "
                        "DD_AVVIO_SESSIONE) VALUES (8, 'N', 2, 'altra-cassa', 4242, '1', :P, :A)"),
-        {{QStringLiteral("P"), s.value(0)}, {QStringLiteral("A"), s.value(1).toString()}});
+        {{QStringLiteral("P"), s.value(QStringLiteral("PID"))},
+            {QStringLiteral("A"), s.value(QStringLiteral("AVVIO")).toString()}});
     EXPECT_FALSE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Palmari, 8, -1));
     EXPECT_FALSE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Cassa, 8, -1));
     altra.reset();

@@ -4,6 +4,7 @@
 #include "ProgramFolder.h"
 #include "Registry.h"
 #include "Session.h"
+#include "SqlHelpers.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -125,8 +126,7 @@ void ImportFixture::exec(const QString &sql, const QVariantMap &params)
 
 QVariant ImportFixture::value(const QString &sql, const QVariantMap &params)
 {
-    QSqlQuery q = m_db->exec(sql, params);
-    return q.next() ? q.value(0) : QVariant();
+    return SqlHelpers::primo(*m_db, sql, params);
 }
 
 int ImportFixture::count(const QString &table, const QString &where)

@@ -6,6 +6,7 @@
 #include "ProgramFolder.h"
 #include "ServerBuild.h"
 #include "Session.h"
+#include "SqlHelpers.h"
 #include "TDmImportComande.h"
 #include "TDmOperazioniPalmare.h"
 #include "TProtocolloPalmari.h"
@@ -120,8 +121,7 @@ std::unique_ptr<QTcpSocket> ProtocolFixture::palmare(const QString &nome)
 
 QVariant ProtocolFixture::valore(const QString &sql)
 {
-    QSqlQuery q = db().exec(sql);
-    return q.next() ? q.value(0) : QVariant();
+    return SqlHelpers::primo(db(), sql);
 }
 
 void ProtocolFixture::exec(const QString &sql)

@@ -28,7 +28,7 @@ std::pair<quint16, quint16> twoFreePorts()
 int claimOfSide1(Database &db)
 {
     auto q = db.exec(QStringLiteral("SELECT ID_TAV_MOD_ACQUI FROM Cliente WHERE ID = 1"));
-    return q.next() ? q.value(0).toInt() : -99;
+    return q.next() ? q.value(QStringLiteral("ID_TAV_MOD_ACQUI")).toInt() : -99;
 }
 } // namespace
 
@@ -186,7 +186,7 @@ TEST_F(GorvikProcess, ServesSurvivesADatabaseErrorInItsTimerAndEndsCleanlyOnSigt
             << "the server closed the connection";
     auto claim = db.exec(QStringLiteral("SELECT ID_TAV_MOD_ACQUI FROM Cliente WHERE ID = 1"));
     ASSERT_TRUE(claim.next());
-    EXPECT_EQ(claim.value(0).toInt(), -1);
+    EXPECT_EQ(claim.value(QStringLiteral("ID_TAV_MOD_ACQUI")).toInt(), -1);
     const QByteArray monitorLog = TestSupport::readFile(file("GorvikMonitor.Log"));
     EXPECT_TRUE(monitorLog.contains("Data e ora di chiusura di cuvormonitor: "));
     EXPECT_TRUE(monitorLog.contains("T_Errors")) << "the timer's error is in the monitor list";

@@ -52,8 +52,7 @@ void ImportDb::createTables(const QStringList &tables)
         ASSERT_NE(def, nullptr) << name.toStdString();
         defs << def;
     }
-    SchemaBuilder builder(m_db->connection(),
-        GetParam() == DriverKind::Sqlite ? SqlDriver::SQLite : SqlDriver::PostgreSQL, m_schema);
+    SchemaBuilder builder(m_db->connection(), GetParam(), m_schema);
     builder.createTables(defs);
     m_db->invalidateSchemaCache();
 }

@@ -77,3 +77,25 @@ TEST(OperationError, AnyOtherCauseGivesAPlainErrorWithItsMessage)
         EXPECT_EQ(QString::fromUtf8(e.what()), kWhat + QStringLiteral("\n\rvalore errato"));
     }
 }
+
+TEST(OperationError, ARefusalKeepsItsKindAndAFailureNamesItsPlace)
+{
+    EXPECT_THROW(std::rethrow_exception(wrapped(RefusedError(QStringLiteral("Codice errato")))),
+        RefusedError);
+    try {
+        throwFailure(QStringLiteral("TDmProva"), QStringLiteral("Salva"),
+            QStringLiteral("Errore nella memorizzazione"));
+    } catch (const DbError &) {
+        FAIL() << "not a database failure";
+    } catch (const OperationError &e) {
+        EXPECT_EQ(e.message(), kWhat);
+    }
+    try {
+        throwDbFailure(QStringLiteral("TDmProva"), QStringLiteral("Salva"),
+            QStringLiteral("Errore nella memorizzazione"), QStringLiteral("23505"));
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), kWhat);
+        EXPECT_EQ(e.nativeCode(), QStringLiteral("23505"));
+    }
+    EXPECT_THROW(throwRefused(QStringLiteral("Codice errato")), RefusedError);
+}

@@ -113,10 +113,10 @@ TEST_P(QuorloWindowTest, TableTabOpensATableAndEditsARowInTheGrid)
     EXPECT_TRUE(win.ui.asked.contains(QStringLiteral("Confermi la modifica?")));
     Database check;
     check.open(QStringLiteral("CUVOMATEURO"));
-    QSqlQuery q = check.exec(
-        QStringLiteral("SELECT COUNT(*) FROM T_operatore WHERE DESCRIZIONEBREVE = 'Marietto'"));
+    QSqlQuery q = check.exec(QStringLiteral(
+        "SELECT COUNT(*) AS QUANTI FROM T_operatore WHERE DESCRIZIONEBREVE = 'Marietto'"));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(QStringLiteral("QUANTI")).toInt(), 1);
 
     // Another alias without the table: nothing stays open.
     win.selectAlias(QStringLiteral("CUVORCONFIGEURO"));
@@ -172,9 +172,9 @@ TEST_P(QuorloWindowTest, SqlTabRunsAQueryAndACommand)
     {
         Database check;
         check.open(QStringLiteral("CUVOMATEURO"));
-        QSqlQuery q = check.exec(QStringLiteral("SELECT COUNT(*) FROM NUOVA_TB"));
+        QSqlQuery q = check.exec(QStringLiteral("SELECT COUNT(*) AS QUANTI FROM NUOVA_TB"));
         ASSERT_TRUE(q.next());
-        EXPECT_EQ(q.value(0).toInt(), 1);
+        EXPECT_EQ(q.value(QStringLiteral("QUANTI")).toInt(), 1);
     }
 
     win.w.MEMO_SQL->setPlainText(QStringLiteral("SELEC * FRM T_iva"));

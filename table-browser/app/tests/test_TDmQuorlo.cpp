@@ -4,6 +4,7 @@
 #include "QuorloFixture.h"
 #include "QuorloUtils.h"
 #include "RecordLocks.h"
+#include "SqlHelpers.h"
 #include "TDmQuorlo.h"
 #include "Table.h"
 
@@ -32,9 +33,10 @@ const QString Mat = QStringLiteral("CUVOMATEURO");
 
 QString stored(Database &db, const QString &table, const QString &field, const QString &where)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT ") + field + QStringLiteral(" FROM ") + table
-        + QStringLiteral(" WHERE ") + where);
-    return q.next() ? q.value(0).toString() : QString();
+    const QVariant q = SqlHelpers::primo(db,
+        QStringLiteral("SELECT ") + field + QStringLiteral(" FROM ") + table
+            + QStringLiteral(" WHERE ") + where);
+    return q.isValid() ? q.toString() : QString();
 }
 
 } // namespace

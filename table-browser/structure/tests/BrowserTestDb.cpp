@@ -1,5 +1,7 @@
 #include "BrowserTestDb.h"
 
+#include "SqlHelpers.h"
+
 #include <QSqlQuery>
 
 void BrowserTestDb::SetUp()
@@ -24,6 +26,6 @@ void BrowserTestDb::run(Database &db, const QStringList &statements)
 
 int BrowserTestDb::count(Database &db, const QString &sql)
 {
-    QSqlQuery q = db.exec(sql);
-    return q.next() ? q.value(0).toInt() : -1;
+    const QVariant q = SqlHelpers::primo(db, sql);
+    return q.isValid() ? q.toInt() : -1;
 }

@@ -9,6 +9,7 @@
 #include "ReportDocument.h"
 #include "ReportOutput.h"
 #include "Session.h"
+#include "SqlHelpers.h"
 #include "StructureCompare.h"
 #include "TImportExportTab.h"
 #include "TStructureTab.h"
@@ -110,9 +111,8 @@ protected:
     QStringList column(Database &db, const QString &sql)
     {
         QStringList out;
-        QSqlQuery q = db.exec(sql);
-        while (q.next())
-            out << q.value(0).toString();
+        for (const QVariant &v : SqlHelpers::colonna(db, sql))
+            out << v.toString();
         return out;
     }
     static QString text(QTableWidget *g, int row, int col)

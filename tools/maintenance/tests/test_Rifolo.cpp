@@ -257,7 +257,7 @@ TEST_F(RifoloTest, MaintenanceOfTheDemoVenue)
     db.open(DbEngineConfig(engineIni()).alias(QStringLiteral("CUVOMATEURO")));
     QSqlQuery q = db.exec(QStringLiteral("SELECT ID FROM CAMPIONE_PROVA"));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 7);
+    EXPECT_EQ(q.value(QStringLiteral("ID")).toInt(), 7);
     EXPECT_TRUE(db.hasTable(QStringLiteral("TAB_ARTI")));
 
     // A second run without the sample copy finds nothing to correct.

@@ -6,6 +6,7 @@
 #include "Registry.h"
 #include "RoomsScreenModules.h"
 #include "SaleTestVenue.h"
+#include "SqlHelpers.h"
 #include "TDmDatabase.h"
 #include "TWnMessageDlg.h"
 #include "TWnNumero.h"
@@ -38,8 +39,7 @@ inline void shot(QWidget *w, const QString &name)
 
 inline QVariant scalar(Database &db, const QString &sql)
 {
-    QSqlQuery q = db.exec(sql);
-    return q.next() ? q.value(0) : QVariant();
+    return SqlHelpers::primo(db, sql);
 }
 
 // The demo venue as the program folder, the program's modules over its databases and

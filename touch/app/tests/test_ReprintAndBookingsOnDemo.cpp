@@ -52,8 +52,9 @@ TEST_P(ReprintOnDemo, AReceiptIsReprintedFromTheRoomsScreen)
         = p.cuvo().exec(QStringLiteral("SELECT ID, DESCRIZIONEBREVE FROM Tab_arti WHERE ID > 0 AND "
                                        "DESCRIZIONEBREVE IS NOT NULL ORDER BY ID"));
     ASSERT_TRUE(a.next());
-    const int articolo = a.value(0).toInt();
-    const QByteArray descrizione = a.value(1).toString().trimmed().toLatin1();
+    const int articolo = a.value(QStringLiteral("ID")).toInt();
+    const QByteArray descrizione
+        = a.value(QStringLiteral("DESCRIZIONEBREVE")).toString().trimmed().toLatin1();
     p.cuvo().exec(
         QStringLiteral(
             "INSERT INTO Venditad (PROGRESSIVO, FRAZIONAMENTO, RIGA, ARTICOLO, QTAORDINATA, "

@@ -49,7 +49,9 @@ QStringList righe(Database &db, int operazione)
                        "ORDER BY RIGA"),
         {{QStringLiteral("OP"), operazione}});
     while (q.next())
-        out << QStringLiteral("%1x%2").arg(q.value(0).toInt()).arg(q.value(1).toDouble());
+        out << QStringLiteral("%1x%2")
+                   .arg(q.value(QStringLiteral("ARTICOLO")).toInt())
+                   .arg(q.value(QStringLiteral("QTAORDINATA")).toDouble());
     return out;
 }
 

@@ -378,12 +378,12 @@ Vendita ultimaVendita(ProgramOnDemo &p)
                        "WHERE FRAZIONAMENTO = 1 ORDER BY PROGRESSIVO DESC LIMIT 1"));
     if (!q.next())
         return v;
-    v.numero = q.value(0).toInt();
-    v.tipo = q.value(1).toString();
-    v.netto = q.value(2).toDouble();
-    v.contanti = q.value(3).toDouble();
-    v.resto = q.value(4).toDouble();
-    v.tavolo = q.value(5).toInt();
+    v.numero = q.value(QStringLiteral("PROGRESSIVO")).toInt();
+    v.tipo = q.value(QStringLiteral("TIPODOCUMENTO")).toString();
+    v.netto = q.value(QStringLiteral("IMPORTONETTO")).toDouble();
+    v.contanti = q.value(QStringLiteral("IMPCONTANTI")).toDouble();
+    v.resto = q.value(QStringLiteral("RESTO")).toDouble();
+    v.tavolo = q.value(QStringLiteral("NTAVOLO")).toInt();
     v.righe = scalar(p.cuvo(),
         QStringLiteral("SELECT COUNT(*) FROM Venditad WHERE PROGRESSIVO = %1").arg(v.numero))
                   .toInt();

@@ -11,7 +11,8 @@ QList<CartaCredito> LeggiCarteCredito(Database &cuvo)
         = cuvo.exec(QStringLiteral("SELECT ID, DESCRIZIONE FROM T_CarteCredito ORDER BY ID"));
     QList<CartaCredito> carte;
     while (q.next())
-        carte << CartaCredito {q.value(0).toInt(), q.value(1).toString()};
+        carte << CartaCredito {q.value(QStringLiteral("ID")).toInt(),
+            q.value(QStringLiteral("DESCRIZIONE")).toString()};
     return carte;
 }
 
@@ -32,8 +33,8 @@ Ultima ultima(Database &db, int cassa)
             {{QStringLiteral("CASSA"), cassa}});
     Ultima u;
     if (q.next()) {
-        u.numero = q.value(0).toInt();
-        u.data = q.value(1).toDateTime();
+        u.numero = q.value(QStringLiteral("PROGRESSIVO")).toInt();
+        u.data = q.value(QStringLiteral("DATAEMISSIONEDOC")).toDateTime();
     }
     return u;
 }

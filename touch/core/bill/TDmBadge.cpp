@@ -62,11 +62,13 @@ int TDmBadge::regolaStruttura(const QString &testo, TBadgeLog &log)
         QStringLiteral("SELECT ID, NR_IMPIANTO, NR_POS_IMPIANTO, NR_BADGE, NR_POS_BADGE FROM "
                        "Tab_Badge ORDER BY ID"));
     while (q.next()) {
-        const QString impianto = testo.mid(q.value(2).toInt() - 1, q.value(1).toInt());
-        if (impianto != q.value(0).toString())
+        const QString impianto = testo.mid(q.value(QStringLiteral("NR_POS_IMPIANTO")).toInt() - 1,
+            q.value(QStringLiteral("NR_IMPIANTO")).toInt());
+        if (impianto != q.value(QStringLiteral("ID")).toString())
             continue;
-        return SqlHelpers::interoTesto(
-            impianto + testo.mid(q.value(4).toInt() - 1, q.value(3).toInt()));
+        return SqlHelpers::interoTesto(impianto
+            + testo.mid(q.value(QStringLiteral("NR_POS_BADGE")).toInt() - 1,
+                q.value(QStringLiteral("NR_BADGE")).toInt()));
     }
     return nonRiconosciuto(testo, log);
 }

@@ -19,11 +19,13 @@ QList<DittaTicket> LeggiDitteTicket(Database &cuvo)
     QList<DittaTicket> ditte;
     while (q.next()) {
         DittaTicket d;
-        d.id = q.value(0).toInt();
-        d.descrizione = q.value(1).toString();
-        for (int n = 0; n < 10; ++n)
-            if (!q.value(2 + n).isNull())
-                d.tagli << Euro(Cent(q.value(2 + n).toDouble()));
+        d.id = q.value(QStringLiteral("ID")).toInt();
+        d.descrizione = q.value(QStringLiteral("DESCRIZIONE")).toString();
+        for (int n = 0; n < 10; ++n) {
+            const QVariant taglio = q.value(QStringLiteral("IMPORTO%1").arg(n + 1));
+            if (!taglio.isNull())
+                d.tagli << Euro(Cent(taglio.toDouble()));
+        }
         ditte << d;
     }
     return ditte;

@@ -1,6 +1,7 @@
 #include "PrenotazioniDatiTavolo.h"
 
 #include "Database.h"
+#include "DbRow.h"
 #include "SqlDialect.h"
 #include "TDmPrenotazioni.h"
 
@@ -29,14 +30,14 @@ std::optional<DatiTavolo> PrenotazioniDatiTavolo::Tavolo(int id)
     if (!q.next())
         return std::nullopt;
     DatiTavolo t;
-    t.id = q.value(0).toInt();
-    t.idAlternativo = testo(q.value(1));
-    t.nrPosti = testo(q.value(2));
-    t.nrCoperti = testo(q.value(3));
-    t.nrPostiUnione = testo(q.value(4));
-    t.nrOpProgressivo = testo(q.value(5));
-    t.nrPrenotazione = testo(q.value(6));
-    t.descrizione = testo(q.value(7));
+    t.id = q.value(QStringLiteral("ID")).toInt();
+    t.idAlternativo = testo(q.value(QStringLiteral("ID_ALTERNATIVO")));
+    t.nrPosti = testo(q.value(QStringLiteral("NR_POSTI")));
+    t.nrCoperti = testo(q.value(QStringLiteral("NR_COPERTI")));
+    t.nrPostiUnione = testo(q.value(QStringLiteral("NR_POSTI_UNIONE")));
+    t.nrOpProgressivo = testo(q.value(QStringLiteral("NR_OP_PROGRESSIVO")));
+    t.nrPrenotazione = testo(q.value(QStringLiteral("NR_PRENOTAZIONE")));
+    t.descrizione = testo(q.value(QStringLiteral("DESCRIZIONE")));
     return t;
 }
 
@@ -48,10 +49,11 @@ QList<PrenotazioneTavolo> PrenotazioniDatiTavolo::PrenotazioniOperazione(int nrO
                        "LEFT JOIN MenuT M ON M.ID = P.CT_SERVIZIO WHERE P.NR_OPERAZIONE = :OP "
                        "ORDER BY P.ID"),
         {{QStringLiteral("OP"), nrOperazione}});
+    const DbRow row(q);
     while (q.next())
-        out << PrenotazioneTavolo {q.value(0).toString(),
-            SqlDialect::fromDb(q.value(1), FieldKind::Timestamp).toDateTime(),
-            q.value(2).toString()};
+        out << PrenotazioneTavolo {row.text(QStringLiteral("DD_NOME")),
+            row.timestamp(QStringLiteral("DT_PRENOTAZIONE")),
+            row.text(QStringLiteral("DESCRIZIONE"))};
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "DbRow.h"
 #include "SqlDialect.h"
 #include "TDmModificaTavolo.h"
 #include "TableChangeAnnouncer.h"
@@ -26,28 +27,23 @@ const QString kCampi = QStringLiteral(
 
 Prenotazione leggi(const QSqlQuery &q)
 {
+    const DbRow row(q);
     Prenotazione p;
-    p.ID = q.value(0).toInt();
-    p.CT_STATO = q.value(1).toString().trimmed();
-    p.DD_NOME = q.value(2).toString();
-    p.NR_TELEFONO = q.value(3).toString();
-    p.NR_COPERTI = q.value(4).toInt();
-    p.DT_PRENOTAZIONE = SqlDialect::fromDb(q.value(5), FieldKind::Timestamp).toDateTime();
-    p.NR_TAVOLO = q.value(6).toInt();
-    p.NR_TICKET = q.value(7).toString();
-    p.FL_CARICATO = q.value(8).toString().trimmed();
-    p.NR_OPERAZIONE = q.value(9).toInt();
-    p.FL_CONTEGGIATA = q.value(10).toString().trimmed();
+    p.ID = row.integer(s("ID"));
+    p.CT_STATO = row.text(s("CT_STATO")).trimmed();
+    p.DD_NOME = row.text(s("DD_NOME"));
+    p.NR_TELEFONO = row.text(s("NR_TELEFONO"));
+    p.NR_COPERTI = row.integer(s("NR_COPERTI"));
+    p.DT_PRENOTAZIONE = row.timestamp(s("DT_PRENOTAZIONE"));
+    p.NR_TAVOLO = row.integer(s("NR_TAVOLO"));
+    p.NR_TICKET = row.text(s("NR_TICKET"));
+    p.FL_CARICATO = row.text(s("FL_CARICATO")).trimmed();
+    p.NR_OPERAZIONE = row.integer(s("NR_OPERAZIONE"));
+    p.FL_CONTEGGIATA = row.text(s("FL_CONTEGGIATA")).trimmed();
     return p;
 }
 
 // The failure of an operation, naming it and keeping the cause.
-[[noreturn]] void fallisce(const char *operazione, const std::exception &e)
-{
-    throw std::runtime_error(
-        (s("TDmPrenotazioni.%1: ").arg(s(operazione)) + QString::fromUtf8(e.what())).toStdString());
-}
-
 } // namespace
 
 TDmPrenotazioni::TDmPrenotazioni(Database &cuvo, int cassa, const PrenotazioniSettings &settings,
@@ -93,7 +89,7 @@ int TDmPrenotazioni::NuovoNumeroPrenotazione()
         QSqlQuery q = m_db.exec(s("SELECT PROGRESSIVO FROM Tab_nump"));
         int numero = 0;
         if (q.next()) {
-            numero = q.value(0).toInt() + 1;
+            numero = q.value(QStringLiteral("PROGRESSIVO")).toInt() + 1;
             m_db.exec(s("UPDATE Tab_nump SET PROGRESSIVO = :P"), {{s("P"), numero}});
         } else {
             numero = 1;
@@ -102,7 +98,8 @@ int TDmPrenotazioni::NuovoNumeroPrenotazione()
         tx.commit();
         return numero;
     } catch (const std::exception &e) {
-        fallisce("NuovoNumeroPrenotazione", e);
+        throwFailure(
+            s("TDmPrenotazioni"), s("NuovoNumeroPrenotazione"), QString::fromUtf8(e.what()));
     }
 }
 
@@ -111,7 +108,7 @@ int TDmPrenotazioni::NuovoProgressivoVendita()
     QSqlQuery q = m_db.exec(
         s("SELECT PROGRESSIVOVENDITA FROM TAB_NUMV WHERE CASSA = :C"), {{s("C"), m_cassa}});
     if (q.next()) {
-        const qint64 contatore = q.value(0).toLongLong() + 1;
+        const qint64 contatore = q.value(QStringLiteral("PROGRESSIVOVENDITA")).toLongLong() + 1;
         m_db.exec(s("UPDATE TAB_NUMV SET PROGRESSIVOVENDITA = :P WHERE CASSA = :C"),
             {{s("P"), contatore}, {s("C"), m_cassa}});
         return TDmModificaTavolo::NumeroVendita(m_cassa, contatore);
@@ -157,7 +154,8 @@ QList<SalaPrenotazioni> TDmPrenotazioni::Sale()
     QList<SalaPrenotazioni> out;
     QSqlQuery q = m_db.exec(s("SELECT ID, DESCRIZIONE FROM T_sala ORDER BY ID"));
     while (q.next())
-        out << SalaPrenotazioni {q.value(0).toInt(), q.value(1).toString()};
+        out << SalaPrenotazioni {q.value(QStringLiteral("ID")).toInt(),
+            q.value(QStringLiteral("DESCRIZIONE")).toString()};
     return out;
 }
 
@@ -170,24 +168,26 @@ QList<TavoloPrenotazioni> TDmPrenotazioni::TavoliSala(int sala)
         {{s("S"), sala}});
     while (q.next()) {
         TavoloPrenotazioni t;
-        t.ID = q.value(0).toInt();
-        const QString nome = q.value(1).toString().trimmed();
+        t.ID = q.value(QStringLiteral("ID")).toInt();
+        const QString nome = q.value(QStringLiteral("ID_ALTERNATIVO")).toString().trimmed();
         t.ID_TAVOLO = nome.isEmpty() ? QString::number(t.ID) : nome;
-        t.NR_POSTI = q.value(2).toInt();
-        const QString stato = q.value(3).toString().trimmed();
+        t.NR_POSTI = q.value(QStringLiteral("NR_POSTI")).toInt();
+        const QString stato = q.value(QStringLiteral("FL_STATO")).toString().trimmed();
         t.CLK_STATOATTUALE = oggi && !stato.isEmpty() ? stato : s("L");
         out << t;
     }
     // The bookings of the day shown that are not counted, per table.
     QSqlQuery c
-        = m_db.exec(s("SELECT NR_TAVOLO, COUNT(*) FROM M_Prenotazioni_T WHERE FL_CONTEGGIATA = 'N' "
+        = m_db.exec(s("SELECT NR_TAVOLO, COUNT(*) AS PRENOTAZIONI FROM M_Prenotazioni_T WHERE "
+                      "FL_CONTEGGIATA = 'N' "
                       "AND CT_STATO = 'I' AND DT_PRENOTAZIONE >= :DA AND DT_PRENOTAZIONE < :A "
                       "GROUP BY NR_TAVOLO"),
             {{s("DA"), QDateTime(m_giorno, QTime(0, 0))},
                 {s("A"), QDateTime(m_giorno.addDays(1), QTime(0, 0))}});
     QHash<int, int> conti;
     while (c.next())
-        conti.insert(c.value(0).toInt(), c.value(1).toInt());
+        conti.insert(c.value(QStringLiteral("NR_TAVOLO")).toInt(),
+            c.value(QStringLiteral("PRENOTAZIONI")).toInt());
     for (TavoloPrenotazioni &t : out)
         t.CLK_PREN = conti.value(t.ID);
     return out;
@@ -196,7 +196,7 @@ QList<TavoloPrenotazioni> TDmPrenotazioni::TavoliSala(int sala)
 int TDmPrenotazioni::SalaTavolo(int tavolo)
 {
     QSqlQuery q = m_db.exec(s("SELECT ID_SALA FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
-    return q.next() ? q.value(0).toInt() : 0;
+    return q.next() ? q.value(QStringLiteral("ID_SALA")).toInt() : 0;
 }
 
 bool TDmPrenotazioni::ExistTavolo(int tavolo)
@@ -207,26 +207,27 @@ bool TDmPrenotazioni::ExistTavolo(int tavolo)
 QString TDmPrenotazioni::StatoTavolo(int tavolo)
 {
     QSqlQuery q = m_db.exec(s("SELECT FL_STATO FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
-    return q.next() ? q.value(0).toString().trimmed() : QString();
+    return q.next() ? q.value(QStringLiteral("FL_STATO")).toString().trimmed() : QString();
 }
 
 QString TDmPrenotazioni::NomeTavolo(int tavolo)
 {
     QSqlQuery q
         = m_db.exec(s("SELECT ID_ALTERNATIVO FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
-    const QString nome = q.next() ? q.value(0).toString().trimmed() : QString();
+    const QString nome
+        = q.next() ? q.value(QStringLiteral("ID_ALTERNATIVO")).toString().trimmed() : QString();
     return nome.isEmpty() ? QString::number(tavolo) : nome;
 }
 
 bool TDmPrenotazioni::NomiTavoli(bool *senzaNome)
 {
-    QSqlQuery q = m_db.exec(
-        s("SELECT COUNT(*), SUM(CASE WHEN ID_ALTERNATIVO IS NULL OR TRIM(ID_ALTERNATIVO) = '' "
-          "THEN 0 ELSE 1 END) FROM T_tavolo"));
+    QSqlQuery q
+        = m_db.exec(s("SELECT COUNT(*) AS TUTTI, SUM(CASE WHEN ID_ALTERNATIVO IS NULL OR "
+                      "TRIM(ID_ALTERNATIVO) = '' THEN 0 ELSE 1 END) AS CON_NOME FROM T_tavolo"));
     int tutti = 0, conNome = 0;
     if (q.next()) {
-        tutti = q.value(0).toInt();
-        conNome = q.value(1).toInt();
+        tutti = q.value(QStringLiteral("TUTTI")).toInt();
+        conNome = q.value(QStringLiteral("CON_NOME")).toInt();
     }
     if (senzaNome)
         *senzaNome = conNome < tutti;
@@ -242,7 +243,7 @@ int TDmPrenotazioni::CercaTavolo(const QString &testo)
         = m_db.exec(s("SELECT ID FROM T_tavolo WHERE UPPER(ID_ALTERNATIVO) = :T ORDER BY ID"),
             {{s("T"), t.toUpper()}});
     if (q.next())
-        return q.value(0).toInt();
+        return q.value(QStringLiteral("ID")).toInt();
     bool ok = false;
     const int id = t.toInt(&ok);
     return ok && ExistTavolo(id) ? id : 0;
@@ -266,13 +267,13 @@ std::optional<QList<BookingListRow>> TDmPrenotazioni::BookingsOfDay(
                     namePrefix.toUpper().replace(QLatin1Char('%'), QString()) + QLatin1Char('%')}});
         while (q.next()) {
             BookingListRow r;
-            r.id = q.value(0).toInt();
-            r.nome = q.value(1).toString();
-            r.telefono = q.value(2).toString();
-            r.coperti = q.value(3).toInt();
-            r.tavolo = q.value(4).toInt();
-            r.idAlternativo = q.value(5).toString().trimmed();
-            r.dataPrenotazione = SqlDialect::fromDb(q.value(6), FieldKind::Timestamp).toDateTime();
+            r.id = q.value(QStringLiteral("ID")).toInt();
+            r.nome = q.value(QStringLiteral("DD_NOME")).toString();
+            r.telefono = q.value(QStringLiteral("NR_TELEFONO")).toString();
+            r.coperti = q.value(QStringLiteral("NR_COPERTI")).toInt();
+            r.tavolo = q.value(QStringLiteral("NR_TAVOLO")).toInt();
+            r.idAlternativo = q.value(QStringLiteral("ID_ALTERNATIVO")).toString().trimmed();
+            r.dataPrenotazione = DbRow(q).timestamp(QStringLiteral("DT_PRENOTAZIONE"));
             out << r;
         }
         return out;
@@ -304,17 +305,17 @@ int TDmPrenotazioni::AssegnaTavolo(int coperti, const QDateTime &dataOra, int sa
         {{s("DA"), da}, {s("A"), a}});
     QSet<int> prenotati;
     while (occupati.next())
-        prenotati.insert(occupati.value(0).toInt());
+        prenotati.insert(occupati.value(QStringLiteral("NR_TAVOLO")).toInt());
 
     bool abbastanza = false;
     QSqlQuery t = m_db.exec(
         s("SELECT ID, NR_POSTI FROM T_tavolo WHERE ID_SALA = :S ORDER BY ID"), {{s("S"), sala}});
     while (t.next()) {
-        if (t.value(1).toInt() < coperti)
+        if (t.value(QStringLiteral("NR_POSTI")).toInt() < coperti)
             continue;
         abbastanza = true;
-        if (!prenotati.contains(t.value(0).toInt()))
-            return t.value(0).toInt();
+        if (!prenotati.contains(t.value(QStringLiteral("ID")).toInt()))
+            return t.value(QStringLiteral("ID")).toInt();
     }
     if (!abbastanza)
         m_ui.ShowMessage(
@@ -359,7 +360,7 @@ bool TDmPrenotazioni::liberaTavolo(int tavolo, int operazione, int coperti)
         s("SELECT NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
     if (!q.next())
         return false;
-    const int op = q.value(0).toInt();
+    const int op = q.value(QStringLiteral("NR_OP_PROGRESSIVO")).toInt();
     if (op != 0 && op != operazione)
         return false;
     m_db.exec(s("UPDATE T_tavolo SET FL_STATO = 'L', NR_OP_PROGRESSIVO = NULL, NR_COPERTI = 0, "
@@ -378,8 +379,9 @@ void TDmPrenotazioni::scaricaPrenotazione(Prenotazione &p)
             s("SELECT T.ID, T.FL_STATO FROM TempVenditat V JOIN T_tavolo T ON T.ID = V.NTAVOLO "
               "WHERE V.PROGRESSIVO = :OP AND V.FRAZIONAMENTO = 0"),
             {{s("OP"), p.NR_OPERAZIONE}});
-        if (q.next() && q.value(1).toString().trimmed() == QLatin1String("R")) {
-            const int tavolo = q.value(0).toInt();
+        if (q.next()
+            && q.value(QStringLiteral("FL_STATO")).toString().trimmed() == QLatin1String("R")) {
+            const int tavolo = q.value(QStringLiteral("ID")).toInt();
             m_db.exec(s("DELETE FROM TempVenditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0"),
                 {{s("OP"), p.NR_OPERAZIONE}});
             if (liberaTavolo(tavolo, p.NR_OPERAZIONE, 0))
@@ -433,7 +435,7 @@ bool TDmPrenotazioni::SalvaPrenotazione(Prenotazione &p, bool nuova, OrigineSalv
         scriviPrenotazione(p, nuova);
         tx.commit();
     } catch (const std::exception &e) {
-        fallisce("SalvaPrenotazione", e);
+        throwFailure(s("TDmPrenotazioni"), s("SalvaPrenotazione"), QString::fromUtf8(e.what()));
     }
     emit tavoliCambiati();
     return true;
@@ -457,8 +459,10 @@ void TDmPrenotazioni::AnnullaPrenotazione(int id)
                     s("SELECT T.ID, T.FL_STATO FROM TempVenditat V JOIN T_tavolo T "
                       "ON T.ID = V.NTAVOLO WHERE V.PROGRESSIVO = :OP AND V.FRAZIONAMENTO = 0"),
                     {{s("OP"), p->NR_OPERAZIONE}});
-                if (q.next() && q.value(1).toString().trimmed() == QLatin1String("R")) {
-                    const int tavolo = q.value(0).toInt();
+                if (q.next()
+                    && q.value(QStringLiteral("FL_STATO")).toString().trimmed()
+                        == QLatin1String("R")) {
+                    const int tavolo = q.value(QStringLiteral("ID")).toInt();
                     m_db.exec(
                         s("DELETE FROM TempVenditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0"),
                         {{s("OP"), p->NR_OPERAZIONE}});
@@ -472,7 +476,7 @@ void TDmPrenotazioni::AnnullaPrenotazione(int id)
         if (tavoloLiberato != 0)
             m_ui.AggiornaTavolo(tavoloLiberato, 0, s("L"));
     } catch (const std::exception &e) {
-        fallisce("AnnullaPrenotazione", e);
+        throwFailure(s("TDmPrenotazioni"), s("AnnullaPrenotazione"), QString::fromUtf8(e.what()));
     }
     emit tavoliCambiati();
 }
@@ -530,7 +534,7 @@ void TDmPrenotazioni::PtConteggiaTimer()
             p = x;
     if (!p)
         return;
-    const QString stato = t.value(0).toString().trimmed();
+    const QString stato = t.value(QStringLiteral("FL_STATO")).toString().trimmed();
     if (!stato.isEmpty() && stato != QLatin1String("L")) {
         // A busy table is tried again MinRipeti minutes later; the day's list ends at
         // midnight, so a retry past it is dropped.
@@ -563,7 +567,7 @@ void TDmPrenotazioni::PtConteggiaTimer()
             {{s("OP"), numero}, {s("ID"), p->ID}});
         tx.commit();
     } catch (const std::exception &e) {
-        fallisce("PtConteggiaTimer", e);
+        throwFailure(s("TDmPrenotazioni"), s("PtConteggiaTimer"), QString::fromUtf8(e.what()));
     }
     m_ui.AggiornaTavolo(voce.tavolo, p->NR_COPERTI, s("R"));
     emit tavoliCambiati();

@@ -1,6 +1,7 @@
 #include "ComandaExportFile.h"
 
 #include "CodePage.h"
+#include "OperationError.h"
 #include "TouchIni.h"
 #include "UIniParams.h"
 
@@ -38,10 +39,9 @@ void ScriviFile(const QString &path, const QString &text)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(CodePage::toSingleByte(text)) < 0
         || !file.commit()) {
-        throw std::runtime_error(
+        throw OperationError(
             QStringLiteral("TDmExportComanda.ScriviFile: impossibile scrivere il file %1 (%2)")
-                .arg(path, file.errorString())
-                .toStdString());
+                .arg(path, file.errorString()));
     }
 }
 

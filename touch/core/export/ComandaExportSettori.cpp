@@ -1,5 +1,6 @@
 #include "ComandaExportSettori.h"
 
+#include "OperationError.h"
 #include "TfmStampaSettore.h"
 
 #include <cmath>
@@ -24,11 +25,10 @@ ComandaExportSettori::ComandaExportSettori(
     // The sector printing knows articles and variants only by these letters: with other
     // prefixes it would print nothing while the rows were marked sent.
     if (params.idenArticolo != QLatin1String("A") || params.idenVariante != QLatin1String("V"))
-        throw std::runtime_error(
+        throw OperationError(
             QStringLiteral("La stampa per settori richiede IDEN_ARTICOLO=A e IDEN_VARIANTE=V "
                            "in [Esporta Comanda] (ora \"%1\" e \"%2\").")
-                .arg(params.idenArticolo, params.idenVariante)
-                .toStdString());
+                .arg(params.idenArticolo, params.idenVariante));
 }
 
 void ComandaExportSettori::Intestazione(int tavolo, int operatore, double sconto, bool riepilogo)

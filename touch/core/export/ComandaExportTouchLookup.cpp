@@ -2,6 +2,7 @@
 
 #include "ComandaExportVendita.h"
 #include "Database.h"
+#include "SqlHelpers.h"
 #include "TDmTouchTables.h"
 
 #include <QDateTime>
@@ -15,8 +16,7 @@ ComandaExportTouchLookup::ComandaExportTouchLookup(TDmTouchTables &dm, Database 
 
 QVariant ComandaExportTouchLookup::valore(const QString &sql, const QVariantMap &params)
 {
-    QSqlQuery q = m_cuvo.exec(sql, params);
-    return q.next() ? q.value(0) : QVariant();
+    return SqlHelpers::primo(m_cuvo, sql, params);
 }
 
 int ComandaExportTouchLookup::SettoreStampaArticolo(int articolo)
@@ -67,7 +67,7 @@ QList<int> ComandaExportTouchLookup::MessaggiArticolo(int articolo)
                                              "WHERE ID_ARTICOLO = :ID ORDER BY PROGRESSIVO"),
         {{QStringLiteral("ID"), articolo}});
     while (q.next())
-        out << q.value(0).toInt();
+        out << q.value(QStringLiteral("ID_MESSAGGIO")).toInt();
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "ComandaExportVendita.h"
 
 #include "Database.h"
+#include "OperationError.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -27,13 +28,12 @@ std::vector<RigaVenditaExport> Leggi(Database &cuvo, int progressivo, int frazio
     bool mancante = false;
     try {
         QSqlQuery t = cuvo.exec(
-            QStringLiteral("SELECT COUNT(*) FROM Venditat "
+            QStringLiteral("SELECT COUNT(*) AS QUANTI FROM Venditat "
                            "WHERE PROGRESSIVO = :PROGRESSIVO AND FRAZIONAMENTO = :FRAZIONAMENTO"),
             chiave);
-        mancante = !t.next() || t.value(0).toInt() == 0;
+        mancante = !t.next() || t.value(QStringLiteral("QUANTI")).toInt() == 0;
         if (mancante)
-            throw std::runtime_error(
-                errore(progressivo, frazionamento, QStringLiteral("non trovata")).toStdString());
+            throw OperationError(errore(progressivo, frazionamento, QStringLiteral("non trovata")));
 
         QHash<int, size_t> indice; // RIGA -> line
         QSqlQuery d = cuvo.exec(
@@ -43,10 +43,10 @@ std::vector<RigaVenditaExport> Leggi(Database &cuvo, int progressivo, int frazio
             chiave);
         while (d.next()) {
             RigaVenditaExport r;
-            r.articolo = d.value(1).toInt();
-            r.quantita = d.value(2).toDouble();
+            r.articolo = d.value(QStringLiteral("ARTICOLO")).toInt();
+            r.quantita = d.value(QStringLiteral("QTAORDINATA")).toDouble();
             r.stampa = stampa && stampa(r.articolo);
-            indice.insert(d.value(0).toInt(), righe.size());
+            indice.insert(d.value(QStringLiteral("RIGA")).toInt(), righe.size());
             righe.push_back(r);
         }
 
@@ -56,9 +56,10 @@ std::vector<RigaVenditaExport> Leggi(Database &cuvo, int progressivo, int frazio
                            "ORDER BY RIGA, ID_VARIANTE"),
             chiave);
         while (v.next()) {
-            const auto i = indice.constFind(v.value(0).toInt());
+            const auto i = indice.constFind(v.value(QStringLiteral("RIGA")).toInt());
             if (i != indice.cend())
-                righe[*i].varianti.append({v.value(1).toInt(), v.value(2).toDouble()});
+                righe[*i].varianti.append({v.value(QStringLiteral("ID_VARIANTE")).toInt(),
+                    v.value(QStringLiteral("PREZZO")).toDouble()});
         }
 
         QSqlQuery m = cuvo.exec(
@@ -67,16 +68,15 @@ std::vector<RigaVenditaExport> Leggi(Database &cuvo, int progressivo, int frazio
                            "ORDER BY RIGA, ID_MESSAGGIO"),
             chiave);
         while (m.next()) {
-            const auto i = indice.constFind(m.value(0).toInt());
+            const auto i = indice.constFind(m.value(QStringLiteral("RIGA")).toInt());
             if (i != indice.cend())
-                righe[*i].messaggi.append(m.value(1).toInt());
+                righe[*i].messaggi.append(m.value(QStringLiteral("ID_MESSAGGIO")).toInt());
         }
     } catch (const std::exception &e) {
         if (mancante)
             throw;
-        throw std::runtime_error(errore(progressivo, frazionamento,
-            QStringLiteral("non leggibile\n\r%1").arg(QString::fromUtf8(e.what())))
-                                     .toStdString());
+        throw OperationError(errore(progressivo, frazionamento,
+            QStringLiteral("non leggibile\n\r%1").arg(QString::fromUtf8(e.what()))));
     }
     return righe;
 }

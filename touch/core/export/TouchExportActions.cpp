@@ -30,20 +30,21 @@ TouchExportActions::TouchExportActions(
 
 int TouchExportActions::NrRecordDaEsportare()
 {
-    QSqlQuery q = m_dm.databases().temp->exec(
-        QStringLiteral("Select count(*) from M_COMANDA_TOUCH where NR_PROGRESSIVO = NR_PROGR_PADRE "
-                       "and FL_RECORDESPORTATO = 'N'"));
-    return q.next() ? q.value(0).toInt() : 0;
+    QSqlQuery q = m_dm.databases().temp->exec(QStringLiteral(
+        "Select count(*) AS QUANTI from M_COMANDA_TOUCH where NR_PROGRESSIVO = NR_PROGR_PADRE "
+        "and FL_RECORDESPORTATO = 'N'"));
+    return q.next() ? q.value(QStringLiteral("QUANTI")).toInt() : 0;
 }
 
 int TouchExportActions::NrRecordArticoliMenu()
 {
     QSqlQuery q = m_dm.databases().temp->exec(
-        QStringLiteral("select count(*) from M_COMANDA_TOUCH where (FT_CATEGORIA = :Categoria) or "
-                       "(FT_CATEGORIA = :CategoriaAlt)"),
+        QStringLiteral(
+            "select count(*) AS QUANTI from M_COMANDA_TOUCH where (FT_CATEGORIA = :Categoria) or "
+            "(FT_CATEGORIA = :CategoriaAlt)"),
         {{QStringLiteral("Categoria"), GetElementoTipoCodice(kArticolo)},
             {QStringLiteral("CategoriaAlt"), GetElementoTipoCodice(kMenu)}});
-    return q.next() ? q.value(0).toInt() : 0;
+    return q.next() ? q.value(QStringLiteral("QUANTI")).toInt() : 0;
 }
 
 void TouchExportActions::ricaricaComanda()

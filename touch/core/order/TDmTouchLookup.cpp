@@ -1,6 +1,7 @@
 #include "TDmTouchLookup.h"
 
 #include "Database.h"
+#include "SqlHelpers.h"
 #include "TouchOrderSettings.h"
 
 #include <QSqlQuery>
@@ -32,8 +33,7 @@ TDmTouchLookup::TDmTouchLookup(
 
 QVariant TDmTouchLookup::scalar(const QString &sql, const QVariantMap &params) const
 {
-    Database::Statement q = m_db->execCached(sql, params);
-    return q->next() ? q->value(0) : QVariant();
+    return SqlHelpers::primo(*m_db, sql, params);
 }
 
 QString TDmTouchLookup::GetDescrizioneElemento(int kind, const QString &code) const
@@ -138,9 +138,9 @@ double TDmTouchLookup::GetFattoreMoltVariante(int kind, const QString &id) const
     QSqlQuery q
         = m_db->exec(QStringLiteral("SELECT PREZZO, NR_FATT_MOLT FROM T_varianti WHERE ID = :ID"),
             {{QStringLiteral("ID"), n}});
-    if (!q.next() || toDouble(q.value(0)) != 0)
+    if (!q.next() || toDouble(q.value(QStringLiteral("PREZZO"))) != 0)
         return 1;
-    return toDouble(q.value(1));
+    return toDouble(q.value(QStringLiteral("NR_FATT_MOLT")));
 }
 
 bool TDmTouchLookup::gestionePunti() const
@@ -190,9 +190,11 @@ TDmTouchLookup::DatiElemento TDmTouchLookup::GetDatiElemento(
             d.descrizione = notFound;
             return d;
         }
-        d.descrizione = q->value(0).isNull() ? notFound : q->value(0).toString();
-        d.prezzo = toDouble(q->value(1));
-        d.fattore = d.prezzo != 0 ? 1 : toDouble(q->value(2));
+        d.descrizione = q->value(QStringLiteral("DESCRIZIONE")).isNull()
+            ? notFound
+            : q->value(QStringLiteral("DESCRIZIONE")).toString();
+        d.prezzo = toDouble(q->value(QStringLiteral("PREZZO")));
+        d.fattore = d.prezzo != 0 ? 1 : toDouble(q->value(QStringLiteral("NR_FATT_MOLT")));
         return d;
     }
     PrezziArticolo prezzi;
@@ -205,10 +207,13 @@ TDmTouchLookup::DatiElemento TDmTouchLookup::GetDatiElemento(
                            "LEFT JOIN T_iva ON T_iva.ID = Tab_arti.IVA WHERE Tab_arti.ID = :ID"),
             {{QStringLiteral("ID"), id}});
         if (q->next()) {
-            d.descrizione = q->value(0).isNull() ? notFound : q->value(0).toString();
-            prezzi = {q->value(1), q->value(2)};
-            puntiArticolo = q->value(3);
-            d.iva = toDouble(q->value(4));
+            d.descrizione = q->value(QStringLiteral("DESCRIZIONE")).isNull()
+                ? notFound
+                : q->value(QStringLiteral("DESCRIZIONE")).toString();
+            prezzi = {q->value(QStringLiteral("PREZZOSTANDARD")),
+                q->value(QStringLiteral("PREZZOUNITARIOUC"))};
+            puntiArticolo = q->value(QStringLiteral("PUNTI"));
+            d.iva = toDouble(q->value(QStringLiteral("IVA")));
         } else {
             d.descrizione = notFound;
         }

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "DatabaseSchema.h"
 #include "DbError.h"
+#include "DbRow.h"
 #include "MemTable.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTablesPrivate.h"
@@ -429,21 +430,22 @@ std::vector<TDmTouchTables::Line> TDmTouchTables::selectLines(
     Database::Statement st = m_dbs.temp->execCached(sql, params);
     QSqlQuery &q = st.query();
     std::vector<Line> out;
+    const DbRow row(q);
     while (q.next()) {
         Line l;
-        l.numero = q.value(0).toInt();
-        l.padre = q.value(1).toInt();
-        l.id = q.value(2).toString();
-        l.descrizione = q.value(3).toString();
-        l.qta = q.value(4).toDouble();
-        l.prezzo = q.value(5).toDouble();
-        l.categoria = q.value(6).toInt();
-        l.figlio = q.value(7).toString();
-        l.esportato = q.value(8).toString();
-        l.iva = q.value(9).toDouble();
-        l.livello = q.value(10).toInt();
-        l.fattMolt = q.value(11).toDouble();
-        l.cameriere = q.value(12).toInt();
+        l.numero = row.value(QStringLiteral("NR_PROGRESSIVO")).toInt();
+        l.padre = row.value(QStringLiteral("NR_PROGR_PADRE")).toInt();
+        l.id = row.value(QStringLiteral("ID_ELEMENTO")).toString();
+        l.descrizione = row.value(QStringLiteral("DD_DESCRIZIONE_ELEMENTO")).toString();
+        l.qta = row.value(QStringLiteral("QTA_ORDINATA")).toDouble();
+        l.prezzo = row.value(QStringLiteral("IM_PREZZO_UNITARIO")).toDouble();
+        l.categoria = row.value(QStringLiteral("FT_CATEGORIA")).toInt();
+        l.figlio = row.value(QStringLiteral("FL_FIGLIO")).toString();
+        l.esportato = row.value(QStringLiteral("FL_RECORDESPORTATO")).toString();
+        l.iva = row.value(QStringLiteral("PC_IVA")).toDouble();
+        l.livello = row.value(QStringLiteral("NR_LIVELLO")).toInt();
+        l.fattMolt = row.value(QStringLiteral("NR_FATT_MOLT")).toDouble();
+        l.cameriere = row.value(QStringLiteral("CT_CAMERIERE")).toInt();
         l.valid = true;
         out.push_back(l);
     }

@@ -1,5 +1,6 @@
 // Set menus on the covers of a table, and the row helpers of the table hint.
 #include "Database.h"
+#include "EditScope.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
 #include "TDmTouchTablesPrivate.h"
@@ -81,7 +82,7 @@ void TDmTouchTables::GeneraMenuCoperti(int &course, bool &loaded, int tavolo, co
     QSqlQuery q = m_dbs.cuvo->exec(
         QStringLiteral("SELECT CT_CMER FROM StruMenu WHERE FL_OBBL = 'S' ORDER BY ID"));
     while (q.next()) {
-        const int c = GetQtaClasse(q.value(0).toString().trimmed());
+        const int c = GetQtaClasse(q.value(QStringLiteral("CT_CMER")).toString().trimmed());
         massimo = std::max(massimo, c);
         minimo = minimo == 0 ? c : std::min(minimo, c);
     }
@@ -105,8 +106,10 @@ void TDmTouchTables::GeneraMenu(int &course, int n, const QString &menu)
     QSqlQuery q = m_dbs.cuvo->exec(
         QStringLiteral("SELECT CT_CMER, FL_OBBL, NR_QTA, CT_ART_DEF FROM StruMenu ORDER BY ID"));
     while (q.next())
-        portate.append({q.value(0).toString().trimmed(),
-            q.value(1).toString() == QLatin1String("S"), q.value(2).toInt(), q.value(3).toInt()});
+        portate.append({q.value(QStringLiteral("CT_CMER")).toString().trimmed(),
+            q.value(QStringLiteral("FL_OBBL")).toString() == QLatin1String("S"),
+            q.value(QStringLiteral("NR_QTA")).toInt(),
+            q.value(QStringLiteral("CT_ART_DEF")).toInt()});
     // The whole generation or nothing of it.
     guarded(QStringLiteral("GeneraMenu"), [&] {
         if (n > 0)
@@ -135,7 +138,7 @@ void TDmTouchTables::CompletaPortataMenu(
             QStringLiteral("SELECT CT_ART_DEF FROM StruMenu WHERE CT_CMER = :C ORDER BY ID"),
             {{QStringLiteral("C"), classe}});
         if (q.next())
-            articoloDefault = q.value(0).toInt();
+            articoloDefault = q.value(QStringLiteral("CT_ART_DEF")).toInt();
     }
     double resto = double(n) * porzioni;
 
@@ -170,6 +173,7 @@ void TDmTouchTables::CompletaPortataMenu(
             if (resto <= 0) {
                 // The menus have their portions: the course becomes its default article.
                 if (articoloDefault > 0) {
+                    EditScope scope(t);
                     t.edit();
                     diventaDefault();
                     t.post();
@@ -185,6 +189,7 @@ void TDmTouchTables::CompletaPortataMenu(
             const int cameriere = t.value(QStringLiteral("CT_CAMERIERE")).toInt();
             const QString esportato = t.value(QStringLiteral("FL_RECORDESPORTATO")).toString();
             if (!tutta) {
+                EditScope scope(t);
                 t.edit();
                 t.setValue(QStringLiteral("QTA_ORDINATA"), qta - resto);
                 if (articoloDefault > 0)

@@ -278,8 +278,8 @@ bool TDmTouchTables::SalvaDatiCliente(const QString &nome, const QString &partit
     for (int attempt = 0; attempt < 20; ++attempt) {
         try {
             EditScope scope(t);
-            QSqlQuery q = m_dbs.cuvo->exec(QStringLiteral("SELECT MAX(ID) FROM Tab_cli"));
-            const int id = q.next() ? q.value(0).toInt() + 1 : 1;
+            QSqlQuery q = m_dbs.cuvo->exec(QStringLiteral("SELECT MAX(ID) AS ULTIMO FROM Tab_cli"));
+            const int id = q.next() ? q.value(QStringLiteral("ULTIMO")).toInt() + 1 : 1;
             seek(t, id);
             t.append();
             t.setValue(QStringLiteral("ID"), id);
@@ -492,7 +492,7 @@ int TDmTouchTables::GetIdTavolo(const QString &text)
         QStringLiteral("SELECT ID FROM T_tavolo WHERE UPPER(ID_ALTERNATIVO) = :T ORDER BY ID"),
         {{QStringLiteral("T"), text.toUpper()}});
     if (q.next())
-        return q.value(0).toInt();
+        return q.value(QStringLiteral("ID")).toInt();
     bool ok = false;
     const int id = text.trimmed().toInt(&ok);
     if (!ok)

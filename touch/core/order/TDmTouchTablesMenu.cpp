@@ -1,5 +1,6 @@
 // Set menus, the regroup of the whole order and the close query of the order screen.
 #include "Database.h"
+#include "EditScope.h"
 #include "MemTable.h"
 #include "RaggruppaRighe.h"
 #include "TDmTouchLookup.h"
@@ -35,7 +36,8 @@ void TDmTouchTables::CaricaMenu(
         QStringLiteral("SELECT APF, QN, PREZZO FROM MenuD WHERE IDMENU = :ID ORDER BY IDMENU, APF"),
         {{QStringLiteral("ID"), menuId}});
     while (q.next())
-        rows.append({q.value(0).toInt(), q.value(1), q.value(2)});
+        rows.append({q.value(QStringLiteral("APF")).toInt(), q.value(QStringLiteral("QN")),
+            q.value(QStringLiteral("PREZZO"))});
 
     QList<Row> toAdd;
     if (m_menuT->value(QStringLiteral("FL_SCEGLIARTICOLO")).toString() != QLatin1String("N")) {
@@ -117,7 +119,8 @@ void TDmTouchTables::raggruppaImpl()
             QStringLiteral("SELECT NR_PROGR_PADRE, ID_ELEMENTO FROM M_COMANDA_TOUCH "
                            "WHERE FL_FIGLIO = 'S' AND FT_CATEGORIA = 2"));
         while (v.next())
-            variantsOf[v.value(0).toInt()] << v.value(1).toString().trimmed();
+            variantsOf[v.value(QStringLiteral("NR_PROGR_PADRE")).toInt()]
+                << v.value(QStringLiteral("ID_ELEMENTO")).toString().trimmed();
         for (auto it = variantsOf.begin(); it != variantsOf.end(); ++it)
             it->sort();
     }
@@ -128,7 +131,8 @@ void TDmTouchTables::raggruppaImpl()
             "SELECT DISTINCT ID_ELEMENTO FROM M_COMANDA_TOUCH WHERE FT_CATEGORIA = 1"));
         QVariantList ids;
         while (a.next()) {
-            const int articolo = a.value(0).toString().trimmed().toInt();
+            const int articolo
+                = a.value(QStringLiteral("ID_ELEMENTO")).toString().trimmed().toInt();
             if (!groupOf.contains(articolo)) {
                 groupOf.insert(articolo, 0);
                 ids << articolo;
@@ -143,7 +147,8 @@ void TDmTouchTables::raggruppaImpl()
                     .arg(marks.join(QStringLiteral(", "))),
                 ids);
             while (g.next())
-                groupOf.insert(g.value(0).toInt(), g.value(1).toInt());
+                groupOf.insert(g.value(QStringLiteral("ID")).toInt(),
+                    g.value(QStringLiteral("RAGGRUPPAMENTO")).toInt());
         }
     }
 
@@ -171,6 +176,7 @@ void TDmTouchTables::raggruppaImpl()
             if (merged != -1) {
                 if (!w.locate(QStringLiteral("NR_PROGR_PADRE;NR_PROGRESSIVO"), {merged, merged}))
                     throw std::runtime_error("riga raggruppata non trovata");
+                EditScope scope(w);
                 w.edit();
                 w.setValue(QStringLiteral("QTA_ORDINATA"),
                     w.value(QStringLiteral("QTA_ORDINATA")).toDouble()
@@ -186,6 +192,7 @@ void TDmTouchTables::raggruppaImpl()
                 copyRow(q, copyGroup);
             } else if (w.locate(QStringLiteral("NR_PROGR_PADRE;ID_ELEMENTO;FT_CATEGORIA"),
                            {merged, q.value(QStringLiteral("ID_ELEMENTO")), 2})) {
+                EditScope scope(w);
                 w.edit();
                 w.setValue(QStringLiteral("IM_PREZZO_UNITARIO"),
                     w.value(QStringLiteral("IM_PREZZO_UNITARIO")).toDouble()

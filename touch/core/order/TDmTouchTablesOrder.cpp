@@ -2,6 +2,7 @@
 #include "Database.h"
 #include "EModificaElemento.h"
 #include "EditScope.h"
+#include "OperationError.h"
 #include "ProgramFolder.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
@@ -50,7 +51,7 @@ bool TDmTouchTables::isCambioPortata(const QString &code, int kindCode)
     QSqlQuery q
         = m_dbs.cuvo->exec(QStringLiteral("SELECT TIPOLOGIA FROM T_messaggi WHERE ID = :ID"),
             {{QStringLiteral("ID"), code.trimmed().toInt()}});
-    QString tipo = q.next() ? q.value(0).toString().trimmed() : QString();
+    QString tipo = q.next() ? q.value(QStringLiteral("TIPOLOGIA")).toString().trimmed() : QString();
     if (tipo.isEmpty())
         tipo = m_settings.IdenMessaggio();
     return tipo == QLatin1String("I");
@@ -61,7 +62,7 @@ bool TDmTouchTables::isMessaggioCancella(const QString &code)
     QSqlQuery q
         = m_dbs.cuvo->exec(QStringLiteral("SELECT FL_CANCELLA FROM T_messaggi WHERE ID = :ID"),
             {{QStringLiteral("ID"), code.trimmed().toInt()}});
-    return q.next() && q.value(0).toString() == QLatin1String("S");
+    return q.next() && q.value(QStringLiteral("FL_CANCELLA")).toString() == QLatin1String("S");
 }
 
 void TDmTouchTables::SpostaProgressivi(int from)
@@ -215,11 +216,12 @@ void TDmTouchTables::insertElementoImpl(
             return;
         }
         QSqlQuery q = m_dbs.temp->exec(
-            QStringLiteral("SELECT COUNT(*) FROM M_COMANDA_TOUCH WHERE NR_PROGR_PADRE = :P "
-                           "AND ID_ELEMENTO = :ID AND FT_CATEGORIA = :C"),
+            QStringLiteral(
+                "SELECT COUNT(*) AS QUANTI FROM M_COMANDA_TOUCH WHERE NR_PROGR_PADRE = :P "
+                "AND ID_ELEMENTO = :ID AND FT_CATEGORIA = :C"),
             {{QStringLiteral("P"), parent}, {QStringLiteral("ID"), r.ID_ELEMENTO},
                 {QStringLiteral("C"), r.FT_CATEGORIA}});
-        if (q.next() && q.value(0).toInt() > 0) {
+        if (q.next() && q.value(QStringLiteral("QUANTI")).toInt() > 0) {
             m_ui.Beep();
             m_ui.ShowMessage(TouchMessageKind::Errore,
                 QStringLiteral(
@@ -395,9 +397,8 @@ bool TDmTouchTables::StornaElemento()
         try {
             StornaPrezziFigli(cur.numero);
         } catch (const std::exception &e) {
-            throw std::runtime_error(QStringLiteral("Errore nello storno dell'articolo\n\r%1")
-                                         .arg(QString::fromUtf8(e.what()))
-                                         .toStdString());
+            throw OperationError(QStringLiteral("Errore nello storno dell'articolo\n\r%1")
+                                     .arg(QString::fromUtf8(e.what())));
         }
         voided = true;
     });
@@ -549,7 +550,7 @@ double TDmTouchTables::GetQtaArticoloTot(const QString &code, int kindCode)
                            "AND FT_CATEGORIA = :C"),
             {{QStringLiteral("ID"), code}, {QStringLiteral("C"), kindCode}});
         while (q.next())
-            sum += q.value(0).toDouble();
+            sum += q.value(QStringLiteral("QTA_ORDINATA")).toDouble();
     } catch (const std::exception &) {
         m_ui.ShowMessage(TouchMessageKind::Errore, QStringLiteral("errore in GetQtaArticoloTot"));
     }

@@ -114,7 +114,7 @@ int TDmTouchTables::GetNrCopertiComanda(int operazione, int frazionamento, int t
             s("SELECT SUM(QTAORDINATA) AS QTAORDINATA FROM TempVenditad "
               "WHERE PROGRESSIVO = :PROGR AND FRAZIONAMENTO = :FRAZ AND ARTICOLO = :ART"),
             {{s("PROGR"), operazione}, {s("FRAZ"), frazionamento}, {s("ART"), articolo}});
-        return q.next() ? int(q.value(0).toDouble()) : 0;
+        return q.next() ? int(q.value(QStringLiteral("QTAORDINATA")).toDouble()) : 0;
     } catch (const std::exception &) {
         return 0;
     }
@@ -168,14 +168,14 @@ bool TDmTouchTables::FindTavolo(int &tavolo, const QString &text)
     QSqlQuery q = m_dbs.cuvo->exec(
         s("SELECT ID FROM T_tavolo WHERE ID = :ID"), {{s("ID"), ok ? numero : 0}});
     if (q.next()) {
-        tavolo = q.value(0).toInt();
+        tavolo = q.value(QStringLiteral("ID")).toInt();
         return true;
     }
     QSqlQuery n = m_dbs.cuvo->exec(
         s("SELECT ID FROM T_tavolo WHERE UPPER(ID_ALTERNATIVO) = UPPER(:NOME) ORDER BY ID"),
         {{s("NOME"), text}});
     if (n.next()) {
-        tavolo = n.value(0).toInt();
+        tavolo = n.value(QStringLiteral("ID")).toInt();
         return true;
     }
     m_ui.ShowMessage(TouchMessageKind::Errore, s("Tavolo nr.") + text + s(" inesistente!"));
@@ -239,7 +239,7 @@ bool TDmTouchTables::HasIdAlternativi()
 {
     QSqlQuery q = m_dbs.cuvo->exec(
         s("SELECT ID_ALTERNATIVO FROM T_tavolo ORDER BY COALESCE(ID_ALTERNATIVO, '') DESC"));
-    return q.next() && !q.value(0).toString().trimmed().isEmpty();
+    return q.next() && !q.value(QStringLiteral("ID_ALTERNATIVO")).toString().trimmed().isEmpty();
 }
 
 void TDmTouchTables::CaricaCdsTavoli()
@@ -262,7 +262,8 @@ void TDmTouchTables::CaricaCdsTavoli()
     while (q.next()) {
         int numero = 0;
         QString resto;
-        DividiIdAlternativo(q.value(1).toString(), q.value(0).toInt(), numero, resto);
+        DividiIdAlternativo(
+            q.value(s("ID_ALTERNATIVO")).toString(), q.value(s("ID")).toInt(), numero, resto);
         c.append();
         c.setValue(s("ID_P1"), numero);
         c.setValue(s("ID_P2"), resto);
@@ -299,7 +300,7 @@ void TDmTouchTables::GetSalaErrori(int sala, QString &flag)
 {
     QSqlQuery q
         = m_dbs.cuvo->exec(s("SELECT FL_SALAERRORI FROM T_SALA WHERE ID = :ID"), {{s("ID"), sala}});
-    flag = q.next() ? q.value(0).toString() : s("N");
+    flag = q.next() ? q.value(QStringLiteral("FL_SALAERRORI")).toString() : s("N");
 }
 
 bool TDmTouchTables::IsTavoloLiberoSenzaMenu(int tavolo)
@@ -344,8 +345,10 @@ void TDmTouchTables::GetHintTavolo(int tavolo, const QString &nome, QString &hin
     };
     std::vector<Riga> lines;
     while (righe.next())
-        lines.push_back({righe.value(0).toInt(), righe.value(1).toDouble(),
-            righe.value(2).toString(), righe.value(3).toDouble()});
+        lines.push_back({righe.value(QStringLiteral("RIGA")).toInt(),
+            righe.value(QStringLiteral("QTAORDINATA")).toDouble(),
+            righe.value(QStringLiteral("DESCRIZIONE")).toString(),
+            righe.value(QStringLiteral("PREZZOUNITARIO")).toDouble()});
     for (const Riga &r : lines) {
         hint += crlf + formatNumber("%2.0f", r.qta) + s("  ") + r.descrizione.leftJustified(25)
             + s("   ") + formatNumber("%.2f", r.qta * r.prezzo);
@@ -356,14 +359,16 @@ void TDmTouchTables::GetHintTavolo(int tavolo, const QString &nome, QString &hin
               "ORDER BY ID_VARIANTE"),
             key);
         while (v.next())
-            hint += crlf + s("  ") + v.value(0).toString().leftJustified(23);
+            hint += crlf + s("  ")
+                + v.value(QStringLiteral("DESCRIZIONE")).toString().leftJustified(23);
         QSqlQuery m = m_dbs.cuvo->exec(
             s("SELECT DESCRIZIONE FROM W_Messaggi WHERE PROGRESSIVO = :OP AND "
               "FRAZIONAMENTO = 0 AND RIGA = :RIGA AND ID_MESSAGGIO BETWEEN 1 AND 9999 "
               "ORDER BY ID_MESSAGGIO"),
             key);
         while (m.next())
-            hint += crlf + s("  ") + m.value(0).toString().leftJustified(23);
+            hint += crlf + s("  ")
+                + m.value(QStringLiteral("DESCRIZIONE")).toString().leftJustified(23);
     }
 }
 
@@ -379,7 +384,7 @@ QVariant numeroPrenotazione(Database &db, int tavolo)
     if (!q.next())
         return QVariant();
     bool ok = false;
-    const int n = q.value(0).toString().trimmed().toInt(&ok);
+    const int n = q.value(QStringLiteral("NR_PRENOTAZIONE")).toString().trimmed().toInt(&ok);
     return ok ? n : -1;
 }
 
@@ -394,7 +399,7 @@ void TDmTouchTables::GetNomePrenotazione(int tavolo, QString &nome)
     QSqlQuery q = m_dbs.cuvo->exec(
         s("SELECT DD_NOME FROM M_Prenotazioni_T WHERE ID = :ID"), {{s("ID"), id}});
     if (q.next())
-        nome = q.value(0).toString();
+        nome = q.value(QStringLiteral("DD_NOME")).toString();
 }
 
 void TDmTouchTables::GetDataPrenotazione(int tavolo, QString &data)
@@ -405,9 +410,9 @@ void TDmTouchTables::GetDataPrenotazione(int tavolo, QString &data)
         return;
     QSqlQuery q = m_dbs.cuvo->exec(
         s("SELECT DT_PRENOTAZIONE FROM M_Prenotazioni_T WHERE ID = :ID"), {{s("ID"), id}});
-    if (q.next() && !q.value(0).isNull()) {
+    if (q.next() && !q.value(QStringLiteral("DT_PRENOTAZIONE")).isNull()) {
         const QLocale locale;
-        const QDateTime when = q.value(0).toDateTime();
+        const QDateTime when = q.value(QStringLiteral("DT_PRENOTAZIONE")).toDateTime();
         data = locale.toString(when.date(), QLocale::ShortFormat);
         if (when.time() != QTime(0, 0))
             data += QLatin1Char(' ') + locale.toString(when.time(), QLocale::LongFormat);
@@ -422,7 +427,7 @@ void TDmTouchTables::SetPrenotazioneConteggiata(int operazione)
                 {{s("OP"), operazione}});
         QVariantList ids;
         while (q.next())
-            ids << q.value(0);
+            ids << q.value(QStringLiteral("ID"));
         if (ids.size() != 1)
             return;
         m_dbs.cuvo->exec(s("UPDATE M_Prenotazioni_T SET FL_CONTEGGIATA = 'S' WHERE ID = :ID"),

@@ -2,6 +2,7 @@
 // a table, the message tests and the row log of the order module.
 #include "DataMenu.h"
 #include "Database.h"
+#include "DbRow.h"
 #include "TDmTouchTables.h"
 #include "TDmTouchTablesPrivate.h"
 #include "Table.h"
@@ -33,7 +34,7 @@ void TDmTouchTables::GetArticoloLegato(int &articolo, QString &descrizione, cons
         {{s("DATA"), data}, {s("ART"), articolo}});
     if (!q.next())
         return;
-    articolo = q.value(0).toInt();
+    articolo = q.value(QStringLiteral("CT_ARTICOLO_LEGATO")).toInt();
     descrizione = GetDescrizioneArticolo(articolo);
 }
 
@@ -43,10 +44,11 @@ bool TDmTouchTables::IsArticoloMenuGiorno(int articolo)
     const QDateTime data = LeggiDataMenu(&found);
     if (!found)
         return false;
-    QSqlQuery q = m_dbs.cuvo->exec(s("SELECT COUNT(*) FROM A_MenuD_GG WHERE DT_VALIDITA = :DATA "
-                                     "AND CT_ARTICOLO_LEGATO = :ART"),
-        {{s("DATA"), data.date()}, {s("ART"), articolo}});
-    return q.next() && q.value(0).toInt() > 0;
+    QSqlQuery q
+        = m_dbs.cuvo->exec(s("SELECT COUNT(*) AS QUANTI FROM A_MenuD_GG WHERE DT_VALIDITA = :DATA "
+                             "AND CT_ARTICOLO_LEGATO = :ART"),
+            {{s("DATA"), data.date()}, {s("ART"), articolo}});
+    return q.next() && q.value(QStringLiteral("QUANTI")).toInt() > 0;
 }
 
 double TDmTouchTables::GetPrezzoMenu(const QString &articolo)
@@ -56,7 +58,7 @@ double TDmTouchTables::GetPrezzoMenu(const QString &articolo)
     QSqlQuery q
         = m_dbs.cuvo->exec(s("SELECT PREZZO FROM MenuD WHERE IDMENU = :MENU AND APF = :ART"),
             {{s("MENU"), m_menuT->value(s("ID"))}, {s("ART"), articolo.trimmed().toInt()}});
-    return q.next() ? q.value(0).toDouble() : 0;
+    return q.next() ? q.value(QStringLiteral("PREZZO")).toDouble() : 0;
 }
 
 double TDmTouchTables::GetQtaMenu(const QString &articolo)
@@ -65,7 +67,7 @@ double TDmTouchTables::GetQtaMenu(const QString &articolo)
         return 0;
     QSqlQuery q = m_dbs.cuvo->exec(s("SELECT QN FROM MenuD WHERE IDMENU = :MENU AND APF = :ART"),
         {{s("MENU"), m_menuT->value(s("ID"))}, {s("ART"), articolo.trimmed().toInt()}});
-    return q.next() ? q.value(0).toDouble() : 0;
+    return q.next() ? q.value(QStringLiteral("QN")).toDouble() : 0;
 }
 
 // ---- points
@@ -76,9 +78,10 @@ void TDmTouchTables::CalcolaPunti(int cliente, int &guadagnati, int &spesi, doub
     double piu = 0;
     double meno = 0;
     QSqlQuery q = m_dbs.temp->exec(s("SELECT PUNTI, QTA_ORDINATA FROM M_COMANDA_TOUCH"));
+    const DbRow row(q);
     while (q.next()) {
-        const double punti = q.value(0).toDouble();
-        const double qta = q.value(1).toDouble();
+        const double punti = row.value(QStringLiteral("PUNTI")).toDouble();
+        const double qta = row.value(QStringLiteral("QTA_ORDINATA")).toDouble();
         if (punti > 0)
             piu += punti * qta;
         else if (punti < 0)
@@ -98,14 +101,14 @@ int TDmTouchTables::GetSaldoPunti(int cliente)
 {
     QSqlQuery q = m_dbs.cuvo->exec(
         s("SELECT SALDOPUNTI FROM Tab_cli WHERE ID = :ID"), {{s("ID"), cliente}});
-    return q.next() ? int(q.value(0).toDouble()) : 0;
+    return q.next() ? int(q.value(QStringLiteral("SALDOPUNTI")).toDouble()) : 0;
 }
 
 double TDmTouchTables::GetRappPuntiEuro(int cliente)
 {
     QSqlQuery q = m_dbs.cuvo->exec(
         s("SELECT RAPP_PUNTI_EURO FROM Tab_cli WHERE ID = :ID"), {{s("ID"), cliente}});
-    return q.next() ? q.value(0).toDouble() : 0;
+    return q.next() ? q.value(QStringLiteral("RAPP_PUNTI_EURO")).toDouble() : 0;
 }
 
 // ---- stock
@@ -120,7 +123,7 @@ bool TDmTouchTables::isStockManaged(int articolo, QString *descrizione)
     if (!q.next())
         return false;
     if (descrizione)
-        *descrizione = q.value(0).toString();
+        *descrizione = q.value(QStringLiteral("DESCRIZIONE")).toString();
     return true;
 }
 
@@ -130,7 +133,7 @@ bool TDmTouchTables::GetGiacenzaArticolo(int articolo, QString &descrizione, int
         return false;
     QSqlQuery q = m_dbs.cuvo->exec(
         s("SELECT NR_GIACENZA FROM Tab_arti WHERE ID = :ID"), {{s("ID"), articolo}});
-    giacenza = q.next() ? q.value(0).toInt() : 0;
+    giacenza = q.next() ? q.value(QStringLiteral("NR_GIACENZA")).toInt() : 0;
     return true;
 }
 
@@ -143,8 +146,8 @@ bool TDmTouchTables::GetDatiUltimoCarico(
     QSqlQuery q = m_dbs.cuvo->exec(
         s("SELECT DATAUC, QUANTITAUC FROM Tab_arti WHERE ID = :ID"), {{s("ID"), id}});
     if (q.next()) {
-        data = q.value(0).toDateTime();
-        quantita = q.value(1).toDouble();
+        data = q.value(QStringLiteral("DATAUC")).toDateTime();
+        quantita = q.value(QStringLiteral("QUANTITAUC")).toDouble();
     }
     return true;
 }
@@ -158,7 +161,7 @@ double TDmTouchTables::GetQtaVendutaDal(int articolo, const QDateTime &data)
           "ON D.PROGRESSIVO = T.PROGRESSIVO AND D.FRAZIONAMENTO = T.FRAZIONAMENTO "
           "WHERE T.DATAINSERIMENTO > :DATAULTAGG AND D.ARTICOLO = :ARTICOLO"),
         {{s("DATAULTAGG"), data}, {s("ARTICOLO"), articolo}});
-    return q.next() ? q.value(0).toDouble() : 0;
+    return q.next() ? q.value(QStringLiteral("VENDUTO")).toDouble() : 0;
 }
 
 int TDmTouchTables::GetQtaSuTavoli(int articolo)
@@ -168,7 +171,7 @@ int TDmTouchTables::GetQtaSuTavoli(int articolo)
           "ON D.PROGRESSIVO = T.PROGRESSIVO AND D.FRAZIONAMENTO = T.FRAZIONAMENTO "
           "WHERE D.ARTICOLO = :ARTICOLO"),
         {{s("ARTICOLO"), articolo}});
-    return q.next() ? int(q.value(0).toDouble()) : 0;
+    return q.next() ? int(q.value(QStringLiteral("VENDUTO")).toDouble()) : 0;
 }
 
 void TDmTouchTables::AggiornaGiacenza(int articolo, int quantita, bool aggiungi)
@@ -177,7 +180,7 @@ void TDmTouchTables::AggiornaGiacenza(int articolo, int quantita, bool aggiungi)
         return;
     QSqlQuery q = m_dbs.cuvo->exec(
         s("SELECT NR_GIACENZA FROM Tab_arti WHERE ID = :ID"), {{s("ID"), articolo}});
-    const int giacenza = q.next() ? q.value(0).toInt() : 0;
+    const int giacenza = q.next() ? q.value(QStringLiteral("NR_GIACENZA")).toInt() : 0;
     const int nuova = aggiungi ? giacenza + quantita : std::max(giacenza - quantita, 0);
     m_dbs.cuvo->exec(s("UPDATE Tab_arti SET NR_GIACENZA = :G WHERE ID = :ID"),
         {{s("G"), nuova}, {s("ID"), articolo}});
@@ -191,8 +194,10 @@ void TDmTouchTables::AggiornaGiacenzaOperazione(int operazione, int frazionament
                         "FRAZIONAMENTO = :FRAZ ORDER BY RIGA"),
             {{s("OP"), operazione}, {s("FRAZ"), frazionamento}});
     std::vector<std::pair<int, int>> linee;
+    const DbRow row(q);
     while (q.next())
-        linee.emplace_back(q.value(0).toInt(), int(std::lround(q.value(1).toDouble())));
+        linee.emplace_back(row.value(QStringLiteral("ARTICOLO")).toInt(),
+            int(std::lround(row.value(QStringLiteral("QTAORDINATA")).toDouble())));
     inCuvoTransaction([&] {
         for (const auto &[articolo, qta] : linee)
             AggiornaGiacenza(articolo, qta, false);

@@ -1,5 +1,6 @@
 #include "RegistratoreCassa.h"
 
+#include "OperationError.h"
 #include "Utility.h"
 #include "UtilsServerText.h"
 
@@ -78,11 +79,10 @@ void RegistratoreCassa::Apri()
     bool ok = false;
     const int porta = m_settings.COM.trimmed().toInt(&ok);
     if (!ok)
-        throw std::runtime_error(
+        throw OperationError(
             QStringLiteral("RegistratoreCassa.Apri: [Scontrino] COM '%1' non è un numero intero "
                            "valido")
-                .arg(m_settings.COM)
-                .toStdString());
+                .arg(m_settings.COM));
     m_ecr.SetDeviceEnabled(false);
     const int risultato = m_ecr.Open(porta);
     m_ui.Attendi(m_settings.TempoAttesaMs);

@@ -4,6 +4,7 @@
 #include "CustomerDisplay.h"
 #include "ElamiTipi.h"
 #include "ElamiXml.h"
+#include "OperationError.h"
 #include "ReceiptCommandLines.h"
 #include "ReceiptSettings.h"
 #include "SerialPort.h"
@@ -125,10 +126,8 @@ void TDmDisplayCliente::ShowDisplayRegistratore(const QString &riga1, const QStr
                     ElamiXml::GetParametriComandoDiretto(ecMessaggioCliente, numero, riga));
                 // A command the printer did not take is a failure of the display.
                 if (r < 0)
-                    throw std::runtime_error(
-                        QStringLiteral("comando display del registratore: errore %1")
-                            .arg(r)
-                            .toStdString());
+                    throw OperationError(
+                        QStringLiteral("comando display del registratore: errore %1").arg(r));
             }
         } else if (driver == ReceiptDriver::SerialRegister) {
             SerialPort *porta = m_file.PortaScontrino();
@@ -142,7 +141,7 @@ void TDmDisplayCliente::ShowDisplayRegistratore(const QString &riga1, const QStr
                     = CodePage::toSingleByte(QLatin1Char('"') + traVirgolette(riga)
                         + QLatin1Char('"') + QLatin1Char(numero) + QLatin1Char('%'));
                 if (!porta->write(comando))
-                    throw std::runtime_error(porta->errorString().toStdString());
+                    throw OperationError(porta->errorString());
             }
         }
     } catch (const std::exception &e) {

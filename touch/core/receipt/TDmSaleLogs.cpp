@@ -1,6 +1,7 @@
 #include "TDmSaleLogs.h"
 
 #include "Database.h"
+#include "OperationError.h"
 #include "ReceiptSettings.h"
 
 #include <QDir>
@@ -90,9 +91,8 @@ void TDmSaleLogs::ScriviLogConto(int numero, const QString &tipoDocumento)
     }
     QFile f(nome);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(QStringLiteral("TDmSaleLogs.ScriviLogConto: %1: %2")
-                                     .arg(nome, f.errorString())
-                                     .toStdString());
+        throw OperationError(
+            QStringLiteral("TDmSaleLogs.ScriviLogConto: %1: %2").arg(nome, f.errorString()));
     const QDate oggi = Adesso().date();
     QSqlQuery r = m_cuvo.exec(s("SELECT ARTICOLO, QTAORDINATA, PREZZOUNITARIO FROM Venditad "
                                 "WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1 ORDER BY RIGA"),
@@ -104,9 +104,8 @@ void TDmSaleLogs::ScriviLogConto(int numero, const QString &tipoDocumento)
                      .toLatin1()
             + "\r\n";
     if (f.write(bytes) != bytes.size())
-        throw std::runtime_error(QStringLiteral("TDmSaleLogs.ScriviLogConto: %1: %2")
-                                     .arg(nome, f.errorString())
-                                     .toStdString());
+        throw OperationError(
+            QStringLiteral("TDmSaleLogs.ScriviLogConto: %1: %2").arg(nome, f.errorString()));
     m_ultimoLog = nome;
 }
 
@@ -128,17 +127,16 @@ void TDmSaleLogs::EsportaProvaHotel(int numero)
         {{s("P"), numero}});
     if (!t.next())
         return;
-    const int tavolo = t.value(0).toInt();
+    const int tavolo = t.value(QStringLiteral("NTAVOLO")).toInt();
     const QString dir = cartella(m_settings.PathFileHotel());
     if (!QFileInfo(dir).isDir() && !QDir().mkpath(dir))
-        throw std::runtime_error((QStringLiteral("Impossibile creare ") + dir).toStdString());
+        throw OperationError(QStringLiteral("Impossibile creare ") + dir);
     const QString nome = dir + QLatin1Char('H') + QString::number(numero) + QLatin1Char('.')
         + m_settings.EstensioneHotel();
     QFile f(nome);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw std::runtime_error(QStringLiteral("TDmSaleLogs.EsportaProvaHotel: %1: %2")
-                                     .arg(nome, f.errorString())
-                                     .toStdString());
+        throw OperationError(
+            QStringLiteral("TDmSaleLogs.EsportaProvaHotel: %1: %2").arg(nome, f.errorString()));
     const QDate oggi = Adesso().date();
     QSqlQuery r
         = m_prova.exec(s("SELECT d.ARTICOLO, d.DESCRIZIONE, d.QTAORDINATA, "
@@ -156,7 +154,6 @@ void TDmSaleLogs::EsportaProvaHotel(int numero)
                      .toLocal8Bit()
             + "\r\n";
     if (f.write(bytes) != bytes.size())
-        throw std::runtime_error(QStringLiteral("TDmSaleLogs.EsportaProvaHotel: %1: %2")
-                                     .arg(nome, f.errorString())
-                                     .toStdString());
+        throw OperationError(
+            QStringLiteral("TDmSaleLogs.EsportaProvaHotel: %1: %2").arg(nome, f.errorString()));
 }

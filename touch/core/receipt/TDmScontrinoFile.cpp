@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "EventWait.h"
+#include "OperationError.h"
 #include "QtSerialPort.h"
 #include "ReceiptSettings.h"
 #include "TDmTouchTables.h"
@@ -164,18 +165,16 @@ void TDmScontrinoFile::scriviFile(const QString &nome, const QStringList &righe)
     salvaPrecedente(nome);
     QFile f(nome);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(QStringLiteral(
+        throw OperationError(QStringLiteral(
             "TDmScontrinoFile.ScriviFileScontrino: impossibile scrivere il file %1: %2")
-                                     .arg(nome, f.errorString())
-                                     .toStdString());
+                                 .arg(nome, f.errorString()));
     QByteArray bytes;
     for (const QString &r : righe)
         bytes += r.toLocal8Bit() + "\r\n";
     if (f.write(bytes) != bytes.size() || !f.flush())
-        throw std::runtime_error(QStringLiteral(
+        throw OperationError(QStringLiteral(
             "TDmScontrinoFile.ScriviFileScontrino: errore di scrittura del file %1: %2")
-                                     .arg(nome, f.errorString())
-                                     .toStdString());
+                                 .arg(nome, f.errorString()));
     f.close();
 }
 
@@ -309,7 +308,7 @@ QString TDmScontrinoFile::TipoDocumento(int numero)
     QSqlQuery q = m_cuvo.exec(
         s("SELECT TIPODOCUMENTO FROM Venditat WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1"),
         {{s("P"), numero}});
-    return q.next() ? q.value(0).toString() : QString();
+    return q.next() ? q.value(QStringLiteral("TIPODOCUMENTO")).toString() : QString();
 }
 
 void TDmScontrinoFile::ScriviFileScontrino(int numero)
@@ -341,10 +340,9 @@ void TDmScontrinoFile::ScriviFileScontrino(int numero)
                 const QString copia = cartella() + QFileInfo(nome).fileName();
                 QFile::remove(copia);
                 if (!QFile::copy(nome, copia))
-                    throw std::runtime_error(QStringLiteral(
+                    throw OperationError(QStringLiteral(
                         "TDmScontrinoFile.ScriviFileScontrino: impossibile copiare il file in %1")
-                                                 .arg(copia)
-                                                 .toStdString());
+                                             .arg(copia));
             }
         }
         if (!(file.rigaVendita && m_settings.SalvaCopia()))
@@ -390,10 +388,9 @@ void TDmScontrinoFile::ApriCassettoFile()
         const QString copia = cartella() + QFileInfo(nome).fileName();
         QFile::remove(copia);
         if (!QFile::copy(nome, copia))
-            throw std::runtime_error(QStringLiteral(
+            throw OperationError(QStringLiteral(
                 "TDmScontrinoFile.ApriCassettoFile: impossibile copiare il file in %1")
-                                         .arg(copia)
-                                         .toStdString());
+                                     .arg(copia));
         if (!m_settings.SalvaCopia())
             QFile::remove(nome);
     }

@@ -18,7 +18,7 @@ int TDmStampaBuoni::NumeroBuono()
 {
     QSqlQuery q = m_cuvo.exec(
         QStringLiteral("SELECT PROGRESSIVO FROM Tab_numt ORDER BY PROGRESSIVO LIMIT 1"));
-    return q.next() ? q.value(0).toInt() : 0;
+    return q.next() ? q.value(QStringLiteral("PROGRESSIVO")).toInt() : 0;
 }
 
 void TDmStampaBuoni::StampaBuoni()

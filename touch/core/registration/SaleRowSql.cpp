@@ -1,5 +1,6 @@
 #include "SaleRowSql.h"
 
+#include "AuditStamp.h"
 #include "Database.h"
 #include "RowWrite.h"
 #include "SqlHelpers.h"
@@ -28,9 +29,7 @@ QVariant scalar(Database &db, const QString &sql, const QVariantMap &params)
 
 QVariantMap auditStamp()
 {
-    return {{QStringLiteral("UTENTE"), QString()},
-        {QStringLiteral("DATAMODIFICA"), QDateTime::currentDateTime()},
-        {QStringLiteral("STATORECORD"), QStringLiteral("M")}};
+    return AuditStamp::values(QString());
 }
 
 QVariantMap saleKey(int numero, int frazionamento)

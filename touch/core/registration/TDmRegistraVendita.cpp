@@ -38,14 +38,6 @@ bool filled(const QDateTime &t)
     return t.isValid() && !t.isNull();
 }
 
-// Throws the failure of an operation of this class, keeping the cause's message
-// and kind.
-[[noreturn]] void failure(const char *operation, const QString &text, const std::exception &cause)
-{
-    throwOperationError(
-        QStringLiteral("TDmRegistraVendita"), QLatin1String(operation), text, cause);
-}
-
 // The tables a close writes, flushed once it is over.
 const char *const kFlushed[] = {"Venditat", "Venditad", "M_Varianti", "W_Messaggi", "TempVenditat",
     "TempVenditad", "W_Varianti", "TAB_NUMV", "Tab_numr", "Tab_numf", "Badge", "Tab_cli",
@@ -121,7 +113,8 @@ void TDmRegistraVendita::ChiusuraOperazioneNorm(bool stampa, bool parcheggia, lo
             m_saldoPrecedente = prima;
             tx.commit();
         } catch (const std::exception &e) {
-            failure("ChiusuraOperazioneNorm",
+            throwOperationError(QStringLiteral("TDmRegistraVendita"),
+                QStringLiteral("ChiusuraOperazioneNorm"),
                 QStringLiteral("Errore nella registrazione della vendita nr. %1").arg(numero), e);
         }
     } catch (...) {
@@ -158,11 +151,16 @@ void TDmRegistraVendita::ChiusuraOperazioneNorm(bool stampa, bool parcheggia, lo
     }
     m_vendita = bill;
     // The messages of the closed sale served the document and the export only; the
-    // open order's own messages (fraction 0) stay with it.
+    // open order's own messages (fraction 0) stay with it. Left behind they would reach
+    // the next document of this number, so the operator is told.
     try {
         m_cuvo.exec(s("DELETE FROM W_Messaggi WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1"),
             {{s("P"), numero}});
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        m_ui.ShowMessage(TouchMessageKind::Errore,
+            operationMessage(s("TDmRegistraVendita"), s("ChiusuraOperazioneNorm"),
+                QStringLiteral("Messaggi della vendita nr. %1 non eliminati").arg(numero), e)
+                + QStringLiteral("\n\rLa vendita nr. %1 è registrata.").arg(numero));
     }
     flush();
 }
@@ -200,7 +198,7 @@ int TDmRegistraVendita::salvaTestataVendita(
                                     "AND FRAZIONAMENTO = :FRAZIONAMENTO"),
             key);
         const bool esiste = q.next();
-        const int nTavolo = esiste ? q.value(0).toInt() : 0;
+        const int nTavolo = esiste ? q.value(QStringLiteral("NTAVOLO")).toInt() : 0;
 
         QVariantMap v = valoriTestata(b, subtotale, stampa);
         if (m_settings.GestioneSale() && nTavolo == 0)
@@ -222,8 +220,9 @@ int TDmRegistraVendita::salvaTestataVendita(
             insertRow(m_cuvo, s("Venditat"), v);
         }
     } catch (const std::exception &e) {
-        failure(
-            "SalvaTestataVendita", s("Errore nella memorizzazione della testata di vendita"), e);
+        throwOperationError(QStringLiteral("TDmRegistraVendita"),
+            QStringLiteral("SalvaTestataVendita"),
+            s("Errore nella memorizzazione della testata di vendita"), e);
     }
     return numero;
 }
@@ -615,11 +614,13 @@ void TDmRegistraVendita::aggiornaCliente(const TFieldsVenditat &b, bool restitui
         QSqlQuery c = m_cuvo.exec(
             s("SELECT CASE WHEN COALESCE(RAPPORTO, '') = COALESCE((SELECT RAPPCONVENZIONATO FROM "
               "Cliente WHERE "
-              "ID = 1), '') THEN 1 ELSE 0 END, FT_STRISCIATAGG FROM Tab_cli WHERE ID = :C"),
+              "ID = 1), '') THEN 1 ELSE 0 END AS AFFILIATO, FT_STRISCIATAGG FROM Tab_cli "
+              "WHERE ID = :C"),
             {{s("C"), cliente}});
         const bool trovato = c.next();
-        const bool affiliato = trovato && c.value(0).toInt() == 1;
-        const bool strisciataGg = trovato && c.value(1).toString() == QLatin1String("S");
+        const bool affiliato = trovato && c.value(s("AFFILIATO")).toInt() == 1;
+        const bool strisciataGg
+            = trovato && c.value(s("FT_STRISCIATAGG")).toString() == QLatin1String("S");
         if (trovato && !affiliato) {
             const double importo = double(restituisci ? b.IMPBADGE : -b.IMPBADGE);
             m_cuvo.exec(
@@ -647,10 +648,10 @@ void TDmRegistraVendita::aggiornaCliente(const TFieldsVenditat &b, bool restitui
         QSqlQuery p
             = m_cuvo.exec(s("SELECT RAPP_PUNTI_EURO, SALDOPUNTI FROM Tab_cli WHERE ID = :C"),
                 {{s("C"), b.CLIENTEBADGE}});
-        if (p.next() && p.value(0).toDouble() > 0) {
+        if (p.next() && p.value(QStringLiteral("RAPP_PUNTI_EURO")).toDouble() > 0) {
             const double punti = b.PUNTI_GUADAGNATI + b.PUNTI_SPESI;
             if (!restituisci)
-                m_saldoPrecedente = p.value(1).toInt();
+                m_saldoPrecedente = p.value(QStringLiteral("SALDOPUNTI")).toInt();
             m_cuvo.exec(
                 s("UPDATE Tab_cli SET SALDOPUNTI = COALESCE(SALDOPUNTI, 0) + :P WHERE ID = :C"),
                 {{s("P"), restituisci ? -punti : punti}, {s("C"), b.CLIENTEBADGE}});
@@ -719,7 +720,8 @@ void TDmRegistraVendita::archiviaContoProva(bool keep, TFieldsVenditat &b)
             txProva->commit();
         tx.commit();
     } catch (const std::exception &e) {
-        failure("CompletaChiusura",
+        throwOperationError(QStringLiteral("TDmRegistraVendita"),
+            QStringLiteral("CompletaChiusura"),
             QStringLiteral("Errore nell'archiviazione del conto prova nr. %1").arg(numero), e);
     }
     for (const char *t : {"Venditat", "Venditad", "M_Varianti"})

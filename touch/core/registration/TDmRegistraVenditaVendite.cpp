@@ -123,11 +123,13 @@ int TDmRegistraVendita::GetNumeroDocumento(int numero, QString &tipoDocumento)
         tipoDocumento.clear();
         return 0;
     }
-    tipoDocumento = q.value(0).toString();
+    tipoDocumento = q.value(QStringLiteral("TIPODOCUMENTO")).toString();
     if (tipoDocumento == QLatin1String("FA"))
-        return q.value(1).toInt();
+        return q.value(QStringLiteral("NUMEROFATTURA")).toInt();
     if (tipoDocumento == QLatin1String("RI"))
-        return q.value(3).toInt() == 0 ? q.value(2).toInt() : 0;
+        return q.value(QStringLiteral("NR_OPNONSTAMPATE")).toInt() == 0
+            ? q.value(QStringLiteral("NUMERORICEVUTA")).toInt()
+            : 0;
     return 0;
 }
 
@@ -186,10 +188,11 @@ void TDmRegistraVendita::CopiaInArchivioProva(int numero, Database &target)
     QSqlQuery esistente
         = target.exec(s("SELECT DOCUMENTOSTAMPATO, DATAEMISSIONEDOC FROM Venditat") + where, key);
     if (esistente.next()) {
-        if (esistente.value(0).toString() == QLatin1String("S")
+        if (esistente.value(QStringLiteral("DOCUMENTOSTAMPATO")).toString() == QLatin1String("S")
             && testata.value(s("DOCUMENTOSTAMPATO")).toString() != QLatin1String("S")) {
             testata.insert(s("DOCUMENTOSTAMPATO"), s("S"));
-            testata.insert(s("DATAEMISSIONEDOC"), esistente.value(1));
+            testata.insert(
+                s("DATAEMISSIONEDOC"), esistente.value(QStringLiteral("DATAEMISSIONEDOC")));
         }
         testata.remove(s("PROGRESSIVO"));
         testata.remove(s("FRAZIONAMENTO"));
@@ -219,15 +222,21 @@ void TDmRegistraVendita::EliminaRigheOperazione(const QString &tabella, int nume
                     "DELETE FROM %1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO BETWEEN 0 AND 99")
                     .arg(nome),
             {{s("P"), numero}});
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        throwOperationError(s("TDmRegistraVendita"), s("EliminaRigheOperazione"),
+            QStringLiteral("Righe della vendita nr. %1 non eliminate da %2").arg(numero).arg(nome),
+            e);
     }
     db.flushTable(nome);
 }
 
 void TDmRegistraVendita::EliminaVendita(int numero)
 {
+    // All three tables or none: a sale never loses its lines and keeps its header.
+    Transaction tx(m_cuvo, Transaction::joinCaller);
     for (const char *t : {"Venditat", "Venditad", "M_Varianti"})
         EliminaRigheOperazione(QLatin1String(t), numero, m_cuvo);
+    tx.commit();
 }
 
 void TDmRegistraVendita::SetRigaBuono(

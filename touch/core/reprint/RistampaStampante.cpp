@@ -3,6 +3,7 @@
 #include "CustomerDisplay.h"
 #include "Database.h"
 #include "IniFile.h"
+#include "OperationError.h"
 #include "QtSerialPort.h"
 #include "Query.h"
 #include "SaleDocPrinters.h"
@@ -103,7 +104,7 @@ void RistampaStampante::PrintSerialDocument(
     }
     m_printer->PrepareSaleDocumentComPort(input, *m_comPort1);
     if (!m_printer->SendDocumentComPort(*m_comPort1))
-        throw std::runtime_error(m_printer->lastError().toStdString());
+        throw OperationError(m_printer->lastError());
 }
 
 bool RistampaStampante::Printing() const

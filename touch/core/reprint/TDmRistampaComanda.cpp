@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "DbRow.h"
 #include "SqlDialect.h"
 
 #include <QLocale>
@@ -16,11 +17,6 @@ namespace {
 QString s(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-QDateTime timestamp(const QVariant &value)
-{
-    return SqlDialect::fromDb(value, FieldKind::Timestamp).toDateTime();
 }
 
 // ",0.00" and ",0" with the Italian separators.
@@ -45,7 +41,8 @@ QString TDmRistampaComanda::NomeTavolo(int tavolo)
 {
     QSqlQuery q
         = m_db.exec(s("SELECT ID_ALTERNATIVO FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
-    const QString nome = q.next() ? q.value(0).toString().trimmed() : QString();
+    const QString nome
+        = q.next() ? q.value(QStringLiteral("ID_ALTERNATIVO")).toString().trimmed() : QString();
     return nome.isEmpty() ? QString::number(tavolo) : nome;
 }
 
@@ -58,7 +55,7 @@ int TDmRistampaComanda::TavoloDaTesto(const QString &testo)
         = m_db.exec(s("SELECT ID FROM T_tavolo WHERE UPPER(ID_ALTERNATIVO) = :T ORDER BY ID"),
             {{s("T"), t.toUpper()}});
     if (q.next())
-        return q.value(0).toInt();
+        return q.value(QStringLiteral("ID")).toInt();
     bool ok = false;
     const int id = t.toInt(&ok);
     if (!ok)
@@ -69,9 +66,10 @@ int TDmRistampaComanda::TavoloDaTesto(const QString &testo)
 
 bool TDmRistampaComanda::TavoliConNome()
 {
-    QSqlQuery q = m_db.exec(s("SELECT COUNT(*) FROM T_tavolo WHERE ID_ALTERNATIVO IS NOT NULL AND "
-                              "TRIM(ID_ALTERNATIVO) <> ''"));
-    return q.next() && q.value(0).toInt() > 0;
+    QSqlQuery q = m_db.exec(
+        s("SELECT COUNT(*) AS QUANTI FROM T_tavolo WHERE ID_ALTERNATIVO IS NOT NULL AND "
+          "TRIM(ID_ALTERNATIVO) <> ''"));
+    return q.next() && q.value(QStringLiteral("QUANTI")).toInt() > 0;
 }
 
 bool TDmRistampaComanda::Seleziona(
@@ -111,14 +109,15 @@ bool TDmRistampaComanda::Seleziona(
     QList<RistampaRiga> righe;
     try {
         QSqlQuery q = m_db.exec(sql.join(QLatin1Char(' ')), p);
+        const DbRow row(q);
         while (q.next()) {
             RistampaRiga r;
-            r.PROGRESSIVO = q.value(0).toInt();
-            r.FRAZIONAMENTO = q.value(1).toInt();
-            r.TAVOLO = q.value(2).toInt();
-            r.IMPORTONETTO = q.value(3).toDouble();
-            r.DATAINSERIMENTO = timestamp(q.value(4));
-            r.DESCRI_CAMERIERE = q.value(5).toString();
+            r.PROGRESSIVO = row.value(QStringLiteral("PROGRESSIVO")).toInt();
+            r.FRAZIONAMENTO = row.value(QStringLiteral("FRAZIONAMENTO")).toInt();
+            r.TAVOLO = row.value(QStringLiteral("NTAVOLO")).toInt();
+            r.IMPORTONETTO = row.value(QStringLiteral("IMPORTONETTO")).toDouble();
+            r.DATAINSERIMENTO = row.timestamp(QStringLiteral("DATAINSERIMENTO"));
+            r.DESCRI_CAMERIERE = row.value(QStringLiteral("CAMERIERE")).toString();
             righe << r;
         }
         for (RistampaRiga &r : righe)
@@ -144,18 +143,18 @@ RistampaPunti TDmRistampaComanda::CalcolaPunti(int numero, int clienteBadge, dou
     QSqlQuery c
         = m_db.exec(s("SELECT RAPPORTO, RAPP_PUNTI_EURO, SALDOPUNTI FROM Tab_cli WHERE ID = :ID"),
             {{s("ID"), clienteBadge}});
-    if (!c.next() || c.value(0).toString().trimmed() != QLatin1String("A"))
+    if (!c.next() || c.value(QStringLiteral("RAPPORTO")).toString().trimmed() != QLatin1String("A"))
         return punti;
-    const double rapporto = c.value(1).toDouble();
+    const double rapporto = c.value(QStringLiteral("RAPP_PUNTI_EURO")).toDouble();
     if (!(rapporto > 0))
         return punti;
-    punti.precedente = std::round(c.value(2).toDouble());
+    punti.precedente = std::round(c.value(QStringLiteral("SALDOPUNTI")).toDouble());
 
     // The customer's latest sale by the document's date.
     QSqlQuery u = m_db.exec(s("SELECT PROGRESSIVO FROM Venditat WHERE CLIENTEBADGE = :CLIENTE "
                               "ORDER BY DATAEMISSIONEDOC DESC, PROGRESSIVO DESC LIMIT 1"),
         {{s("CLIENTE"), clienteBadge}});
-    const bool ultima = u.next() && u.value(0).toInt() == numero;
+    const bool ultima = u.next() && u.value(QStringLiteral("PROGRESSIVO")).toInt() == numero;
     if (!ultima)
         return punti;
 
@@ -165,8 +164,8 @@ RistampaPunti TDmRistampaComanda::CalcolaPunti(int numero, int clienteBadge, dou
                               "JOIN Tab_arti A ON A.ID = D.ARTICOLO WHERE D.PROGRESSIVO = :NR_OP"),
         {{s("NR_OP"), numero}});
     while (r.next()) {
-        const double qta = r.value(0).toDouble();
-        const double p = r.value(1).toDouble();
+        const double qta = r.value(QStringLiteral("QTAORDINATA")).toDouble();
+        const double p = r.value(QStringLiteral("PUNTI")).toDouble();
         if (p > 0)
             guadagnati += qta * p;
         else if (p < 0)
@@ -187,15 +186,15 @@ void TDmRistampaComanda::RistampaDocumento(int numero, int frazionamento)
         if (!v.next())
             return;
         m_stampa = true;
-        const int cliente = v.value(0).toInt();
-        const double netto = v.value(1).toDouble();
-        const double contanti = v.value(2).toDouble();
+        const int cliente = v.value(QStringLiteral("CLIENTEBADGE")).toInt();
+        const double netto = v.value(QStringLiteral("IMPORTONETTO")).toDouble();
+        const double contanti = v.value(QStringLiteral("IMPCONTANTI")).toDouble();
         const RistampaPunti punti = CalcolaPunti(numero, cliente, netto);
 
         double cambio = 0;
         QSqlQuery c = m_db.exec(s("SELECT CONVLIREEURO FROM Cliente WHERE ID = 1"));
         if (c.next())
-            cambio = c.value(0).toDouble();
+            cambio = c.value(QStringLiteral("CONVLIREEURO")).toDouble();
         m_output.ShowTotals(s("Tot. Euro: ") + migliaia(netto, 2) + s(" - L. ")
                 + migliaia(cambio == 0 ? 0 : netto * cambio, 0) + s(" / \r\n"),
             s("Contanti Euro: ") + migliaia(contanti, 2) + s("\r\n"));

@@ -146,7 +146,7 @@ QList<int> TDmSaleTouch::DividiTavoliUniti(int tavolo)
     for (const QSqlRecord &r :
         records(m_cuvo, s("SELECT ID FROM T_tavolo WHERE ID_TAVOLO_UNIONE = :ID ORDER BY ID"),
             {{s("ID"), tavolo}}))
-        liberati.append(r.value(0).toInt());
+        liberati.append(r.value(QStringLiteral("ID")).toInt());
     // Nothing joined to it: nothing changes.
     if (liberati.isEmpty())
         return liberati;

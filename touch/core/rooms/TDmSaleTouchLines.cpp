@@ -46,14 +46,14 @@ TDmSaleTouch::Riga TDmSaleTouch::leggiRiga(int operazione, int frazionamento, in
                     "WHERE W.PROGRESSIVO = :OP AND W.FRAZIONAMENTO = :FRAZ AND W.RIGA = :RIGA"),
             key);
     while (v.next())
-        r.varianti.push_back({v.value(0).toInt(),
-            v.value(1).toString() != QLatin1String("S")
-                && v.value(2).toString() != QLatin1String("S")});
+        r.varianti.push_back({v.value(QStringLiteral("ID_VARIANTE")).toInt(),
+            v.value(QStringLiteral("FL_PREZZOVARIATO")).toString() != QLatin1String("S")
+                && v.value(QStringLiteral("FL_MODIFICABILE")).toString() != QLatin1String("S")});
     QSqlQuery m = db.exec(s("SELECT ID_MESSAGGIO FROM W_Messaggi "
                             "WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ AND RIGA = :RIGA"),
         key);
     while (m.next()) {
-        r.messaggi.insert(m.value(0).toInt());
+        r.messaggi.insert(m.value(QStringLiteral("ID_MESSAGGIO")).toInt());
         ++r.nMessaggi;
     }
     return r;
@@ -109,9 +109,9 @@ void TDmSaleTouch::UnisciRigaComanda(int opDestinazione, int frazDestinazione, b
     if (!candidate.empty() && !modificabile && !prezzoVariato) {
         const Riga rs = leggiRiga(opSorgente, frazSorgente, rigaSorgente);
         for (const QSqlRecord &c : candidate) {
-            if (c.value(1).toString() == QLatin1String("S"))
+            if (c.value(QStringLiteral("FL_PREZZOVARIATO")).toString() == QLatin1String("S"))
                 continue;
-            const int riga = c.value(0).toInt();
+            const int riga = c.value(QStringLiteral("RIGA")).toInt();
             if (!stessaRiga(rs, leggiRiga(opDestinazione, frazDestinazione, riga)))
                 continue;
             QVariantMap p = orderKey(opDestinazione, frazDestinazione);
@@ -154,8 +154,10 @@ void TDmSaleTouch::UnisciRigaComanda(int opDestinazione, int frazDestinazione, b
             insertRow(m_cuvo, s("W_Varianti"),
                 withStamp({{s("PROGRESSIVO"), opDestinazione},
                     {s("FRAZIONAMENTO"), frazDestinazione}, {s("RIGA"), riga},
-                    {s("ID_VARIANTE"), v.value(0)}, {s("DESCRIZIONE"), v.value(1)},
-                    {s("PREZZO"), v.value(2)}, {s("FL_PREZZOVARIATO"), v.value(3)}}));
+                    {s("ID_VARIANTE"), v.value(QStringLiteral("ID_VARIANTE"))},
+                    {s("DESCRIZIONE"), v.value(QStringLiteral("DESCRIZIONE"))},
+                    {s("PREZZO"), v.value(QStringLiteral("PREZZO"))},
+                    {s("FL_PREZZOVARIATO"), v.value(QStringLiteral("FL_PREZZOVARIATO"))}}));
         for (const QSqlRecord &m : records(m_cuvo,
                  s("SELECT ID_MESSAGGIO, DESCRIZIONE FROM W_Messaggi "
                    "WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ AND RIGA = :RIGA ORDER BY "
@@ -164,7 +166,8 @@ void TDmSaleTouch::UnisciRigaComanda(int opDestinazione, int frazDestinazione, b
             insertRow(m_cuvo, s("W_Messaggi"),
                 withStamp({{s("PROGRESSIVO"), opDestinazione},
                     {s("FRAZIONAMENTO"), frazDestinazione}, {s("RIGA"), riga},
-                    {s("ID_MESSAGGIO"), m.value(0)}, {s("DESCRIZIONE"), m.value(1)}}));
+                    {s("ID_MESSAGGIO"), m.value(QStringLiteral("ID_MESSAGGIO"))},
+                    {s("DESCRIZIONE"), m.value(QStringLiteral("DESCRIZIONE"))}}));
     }
 
     if (!togli || sorg.isEmpty())
@@ -194,7 +197,7 @@ void TDmSaleTouch::rinumera(int operazione, int frazionamento)
     int i = 0;
     for (const QSqlRecord &r : righe) {
         ++i;
-        const int riga = r.value(0).toInt();
+        const int riga = r.value(QStringLiteral("RIGA")).toInt();
         if (riga == i)
             continue;
         // Lines come in rising order, so number i is always free by now.

@@ -30,11 +30,11 @@ void TDmSaleTouch::GetDatiTavolo(int &frazionamento, int &operazione, int tavolo
         {{s("ID"), tavolo}});
     if (!q.next())
         return;
-    frazionamento = q.value(0).toInt();
-    operazione = q.value(1).toInt();
-    stato = TableStateCode(q.value(2).toString());
-    postiUnione = q.value(3).toInt();
-    posti = q.value(4).toInt();
+    frazionamento = q.value(QStringLiteral("NR_OP_FRAZIONAMENTO")).toInt();
+    operazione = q.value(QStringLiteral("NR_OP_PROGRESSIVO")).toInt();
+    stato = TableStateCode(q.value(QStringLiteral("FL_STATO")).toString());
+    postiUnione = q.value(QStringLiteral("NR_POSTI_UNIONE")).toInt();
+    posti = q.value(QStringLiteral("NR_POSTI")).toInt();
 }
 
 void TDmSaleTouch::GetOperazioneTavolo(int tavolo, int &operazione, int &frazionamento)
@@ -45,8 +45,8 @@ void TDmSaleTouch::GetOperazioneTavolo(int tavolo, int &operazione, int &frazion
         {{s("ID"), tavolo}});
     if (!q.next())
         return;
-    operazione = q.value(0).toInt();
-    frazionamento = q.value(1).toInt();
+    operazione = q.value(QStringLiteral("NR_OP_PROGRESSIVO")).toInt();
+    frazionamento = q.value(QStringLiteral("NR_OP_FRAZIONAMENTO")).toInt();
 }
 
 bool TDmSaleTouch::FiltraArticoliComanda(int operazione, int frazionamento)
@@ -124,14 +124,14 @@ int TDmSaleTouch::GetNrPostiUnione(int tavolo)
 {
     QSqlQuery q = m_cuvo.exec(
         s("SELECT NR_POSTI_UNIONE FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
-    return q.next() ? q.value(0).toInt() : -1;
+    return q.next() ? q.value(QStringLiteral("NR_POSTI_UNIONE")).toInt() : -1;
 }
 
 int TDmSaleTouch::GetNrPosti(int tavolo)
 {
     QSqlQuery q
         = m_cuvo.exec(s("SELECT NR_POSTI FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
-    return q.next() ? q.value(0).toInt() : -1;
+    return q.next() ? q.value(QStringLiteral("NR_POSTI")).toInt() : -1;
 }
 
 QString TDmSaleTouch::nomeTavolo(int tavolo)
@@ -187,7 +187,7 @@ void TDmSaleTouch::GetDescrizioneTavoliUniti(int tavolo, QString &testo)
             {{s("ID"), tavolo}})) {
         if (!lista.isEmpty())
             lista += s(", ");
-        lista += nomeTavolo(r.value(0).toInt());
+        lista += nomeTavolo(r.value(QStringLiteral("ID")).toInt());
     }
     testo = lista.isEmpty()
         ? QString()
@@ -201,8 +201,9 @@ void TDmSaleTouch::ControlTipoConteggio(int operazione, int frazionamento)
         orderKey(operazione, frazionamento));
     if (!q.next())
         return;
-    if (q.value(0).toString() != QLatin1String("NO"))
-        throw EUnione(s("Operazione non consentita. Il tavolo ") + q.value(1).toString() + s("\n\r")
+    if (q.value(QStringLiteral("TIPOCONTO")).toString() != QLatin1String("NO"))
+        throw EUnione(s("Operazione non consentita. Il tavolo ")
+            + q.value(QStringLiteral("NTAVOLO")).toString() + s("\n\r")
             + QString::fromUtf8("è già in fase di conteggio"));
 }
 

@@ -20,8 +20,8 @@ void TDmSaleTouch::GetUltimaComandaTavolo(int &operazione, int &frazionamento, i
               "ORDER BY PROGRESSIVO DESC, FRAZIONAMENTO DESC"),
             {{s("T"), tavolo}});
         if (!ultimi.empty()) {
-            operazione = ultimi.front().value(0).toInt();
-            frazionamento = ultimi.front().value(1).toInt();
+            operazione = ultimi.front().value(s("PROGRESSIVO")).toInt();
+            frazionamento = ultimi.front().value(s("FRAZIONAMENTO")).toInt();
         }
     } catch (const DbError &) {
         operazione = frazionamento = 0;
@@ -82,8 +82,9 @@ bool TDmSaleTouch::RipetiComanda(int &operazione, int frazionamento)
             for (const QSqlRecord &v : varianti)
                 insertRow(m_cuvo, s("W_Varianti"),
                     {{s("PROGRESSIVO"), numero}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga},
-                        {s("ID_VARIANTE"), v.value(0)}, {s("DESCRIZIONE"), v.value(1)},
-                        {s("PREZZO"), v.value(2)}});
+                        {s("ID_VARIANTE"), v.value(QStringLiteral("ID_VARIANTE"))},
+                        {s("DESCRIZIONE"), v.value(QStringLiteral("DESCRIZIONE"))},
+                        {s("PREZZO"), v.value(QStringLiteral("PREZZO"))}});
         }
     });
     operazione = numero;

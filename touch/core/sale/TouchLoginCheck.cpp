@@ -2,6 +2,7 @@
 
 #include "Crypt.h"
 #include "Database.h"
+#include "EditScope.h"
 #include "PasswordCipherKey.h"
 #include "PasswordHash.h"
 #include "Query.h"
@@ -31,6 +32,7 @@ bool CheckUtentePassword(Database *config, const QString &utente, const QString 
     Table users(config, QStringLiteral("UTENTI"));
     users.open();
     if (users.findKey({login})) {
+        EditScope scope(users);
         users.edit();
         users.setValue(QStringLiteral("PASSWORD"), PasswordHash::make(password));
         users.post();

@@ -1,6 +1,8 @@
 #include "TDmContiDivisi.h"
 
+#include "AuditStamp.h"
 #include "Database.h"
+#include "OperationError.h"
 #include "RowWrite.h"
 #include "TDmSaleTouch.h"
 #include "TDmTouchTables.h"
@@ -28,8 +30,7 @@ std::runtime_error errore(const char *operazione, const std::exception &e)
 // The audit stamp the touch program writes on the rows it creates.
 QVariantMap timbro()
 {
-    return {{s("UTENTE"), QString()}, {s("DATAMODIFICA"), QDateTime::currentDateTime()},
-        {s("STATORECORD"), s("M")}};
+    return AuditStamp::values(QString());
 }
 
 } // namespace
@@ -58,18 +59,18 @@ bool TDmContiDivisi::GetOperazioneTavolo(int tavolo, int &operazione, int &frazi
         {{s("ID"), tavolo}});
     if (!q.next())
         return false;
-    operazione = q.value(0).toInt();
-    frazionamento = q.value(1).toInt();
+    operazione = q.value(QStringLiteral("NR_OP_PROGRESSIVO")).toInt();
+    frazionamento = q.value(QStringLiteral("NR_OP_FRAZIONAMENTO")).toInt();
     return operazione > 0;
 }
 
 bool TDmContiDivisi::EsistonoVarianti(int operazione, int riga)
 {
     QSqlQuery q = m_cuvo.exec(
-        s("SELECT COUNT(*) FROM W_Varianti WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0 "
+        s("SELECT COUNT(*) AS QUANTI FROM W_Varianti WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0 "
           "AND RIGA = :RIGA AND ID_VARIANTE BETWEEN 0 AND 999999"),
         {{s("OP"), operazione}, {s("RIGA"), riga}});
-    return q.next() && q.value(0).toInt() > 0;
+    return q.next() && q.value(QStringLiteral("QUANTI")).toInt() > 0;
 }
 
 RigheDivise TDmContiDivisi::CaricaComanda(int operazione, int frazionamento)
@@ -114,10 +115,10 @@ RigheDivise TDmContiDivisi::CaricaComanda(int operazione, int frazionamento)
             while (v.next()) {
                 RigaDivisa r;
                 r.id = id++;
-                r.elemento = v.value(0).toString();
-                r.descrizione = v.value(1).toString();
+                r.elemento = v.value(QStringLiteral("ID_VARIANTE")).toString();
+                r.descrizione = v.value(QStringLiteral("DESCRIZIONE")).toString();
                 r.qta = a.qta;
-                r.prezzo = v.value(2).toDouble();
+                r.prezzo = v.value(QStringLiteral("PREZZO")).toDouble();
                 r.categoria = RigaDivisa::Variante;
                 r.raggruppamento = a.raggruppamento;
                 r.idPadre = a.id;
@@ -139,7 +140,9 @@ std::vector<MessaggioRiga> TDmContiDivisi::MessaggiComanda(int operazione, int f
           "WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ ORDER BY RIGA, ID_MESSAGGIO"),
         {{s("OP"), operazione}, {s("FRAZ"), frazionamento}});
     while (q.next())
-        messaggi.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString()});
+        messaggi.push_back({q.value(QStringLiteral("RIGA")).toInt(),
+            q.value(QStringLiteral("ID_MESSAGGIO")).toInt(),
+            q.value(QStringLiteral("DESCRIZIONE")).toString()});
     return messaggi;
 }
 
@@ -149,10 +152,9 @@ void TDmContiDivisi::AggiornaComandaRestante(const RigheDivise &restante, int ta
     int frazionamento = 0;
     m_dm.GetOperazioneTavolo(operazione, frazionamento, tavolo);
     if (operazione <= 0)
-        throw std::runtime_error(QStringLiteral(
+        throw OperationError(QStringLiteral(
             "TDmContiDivisi.AggiornaComandaRestante: il tavolo %1 non ha una comanda aperta")
-                                     .arg(tavolo)
-                                     .toStdString());
+                                 .arg(tavolo));
     try {
         transazione([&] {
             const std::vector<MessaggioRiga> messaggi = ContiDivisiRighe::RinumeraMessaggi(

@@ -1,5 +1,6 @@
 #include "TDmOpenOrder.h"
 
+#include "AuditStamp.h"
 #include "Database.h"
 #include "Dataset.h"
 #include "ESalvaComanda.h"
@@ -49,8 +50,7 @@ void upsertRow(Database &db, const QString &table, QVariantMap values, const QVa
 
 QVariantMap auditStamp()
 {
-    return {{s("UTENTE"), QString()}, {s("DATAMODIFICA"), QDateTime::currentDateTime()},
-        {s("STATORECORD"), s("M")}};
+    return AuditStamp::values(QString());
 }
 
 QVariantMap headerKey(int op)
@@ -126,14 +126,18 @@ void TDmOpenOrder::CaricaRigheComanda(int operazione, int &course)
               ":OP AND FRAZIONAMENTO = 0 ORDER BY RIGA, ID_VARIANTE"),
             key);
         while (v->next())
-            varianti[v->value(0).toInt()].append(
-                {v->value(1).toString(), v->value(2).toString(), v->value(3).toDouble()});
+            varianti[v->value(QStringLiteral("RIGA")).toInt()].append(
+                {v->value(QStringLiteral("ID_VARIANTE")).toString(),
+                    v->value(QStringLiteral("DESCRIZIONE")).toString(),
+                    v->value(QStringLiteral("PREZZO")).toDouble()});
         Database::Statement m = m_cuvo.execCached(
             s("SELECT RIGA, ID_MESSAGGIO, DESCRIZIONE FROM W_Messaggi WHERE PROGRESSIVO = :OP "
               "AND FRAZIONAMENTO = 0 ORDER BY RIGA, ID_MESSAGGIO"),
             key);
         while (m->next())
-            messaggi[m->value(0).toInt()].append({m->value(1).toString(), m->value(2).toString()});
+            messaggi[m->value(QStringLiteral("RIGA")).toInt()].append(
+                {m->value(QStringLiteral("ID_MESSAGGIO")).toString(),
+                    m->value(QStringLiteral("DESCRIZIONE")).toString()});
     }
     const auto addLines = [&] {
         for (const QSqlRecord &r : lines) {
@@ -250,10 +254,10 @@ void TDmOpenOrder::takeOverErrors(int &operazione, int tavolo, bool &modified)
         const double fattore = e.value(s("NR_FATT_MOLT")).toDouble();
         const QDateTime now = QDateTime::currentDateTime();
         int op = operazione;
-        QSqlQuery h = m_cuvo.exec(
-            s("SELECT COUNT(*) FROM TempVenditat WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = 0"),
+        QSqlQuery h = m_cuvo.exec(s("SELECT COUNT(*) AS QUANTI FROM TempVenditat WHERE PROGRESSIVO "
+                                    "= :OP AND FRAZIONAMENTO = 0"),
             {{s("OP"), op}});
-        if (!h.next() || h.value(0).toInt() == 0) {
+        if (!h.next() || h.value(QStringLiteral("QUANTI")).toInt() == 0) {
             op = m_numeri.GetNuovoProgressivoCassa(0, m_cassa, true);
             if (op == -1)
                 return;
@@ -267,10 +271,11 @@ void TDmOpenOrder::takeOverErrors(int &operazione, int tavolo, bool &modified)
         }
         const int articolo = e.value(s("ID_ARTICOLO")).toInt();
         if (articolo < 1000) {
-            QSqlQuery c = m_cuvo.exec(s("SELECT COUNT(*) FROM TempVenditad WHERE PROGRESSIVO = :OP "
-                                        "AND FRAZIONAMENTO = 0"),
+            QSqlQuery c = m_cuvo.exec(
+                s("SELECT COUNT(*) AS QUANTI FROM TempVenditad WHERE PROGRESSIVO = :OP "
+                  "AND FRAZIONAMENTO = 0"),
                 {{s("OP"), op}});
-            const int riga = (c.next() ? c.value(0).toInt() : 0) + 1;
+            const int riga = (c.next() ? c.value(QStringLiteral("QUANTI")).toInt() : 0) + 1;
             const QString code = QString::number(articolo);
             insertRow(m_cuvo, s("TempVenditad"),
                 {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga},
@@ -291,11 +296,11 @@ void TDmOpenOrder::takeOverErrors(int &operazione, int tavolo, bool &modified)
                     continue;
                 QVariantMap k = lineKey;
                 k.insert(s("ID"), variante);
-                QSqlQuery has
-                    = m_cuvo.exec(s("SELECT COUNT(*) FROM W_Varianti WHERE PROGRESSIVO = :OP AND "
-                                    "FRAZIONAMENTO = 0 AND RIGA = :RIGA AND ID_VARIANTE = :ID"),
-                        k);
-                if (has.next() && has.value(0).toInt() > 0)
+                QSqlQuery has = m_cuvo.exec(
+                    s("SELECT COUNT(*) AS QUANTI FROM W_Varianti WHERE PROGRESSIVO = :OP AND "
+                      "FRAZIONAMENTO = 0 AND RIGA = :RIGA AND ID_VARIANTE = :ID"),
+                    k);
+                if (has.next() && has.value(QStringLiteral("QUANTI")).toInt() > 0)
                     continue;
                 const QString vcode = QString::number(variante);
                 insertRow(m_cuvo, s("W_Varianti"),
@@ -312,15 +317,16 @@ void TDmOpenOrder::takeOverErrors(int &operazione, int tavolo, bool &modified)
                     continue;
                 QSqlQuery canc = m_cuvo.exec(
                     s("SELECT FL_CANCELLA FROM T_messaggi WHERE ID = :ID"), {{s("ID"), messaggio}});
-                if (canc.next() && canc.value(0).toString() == QLatin1String("S"))
+                if (canc.next()
+                    && canc.value(QStringLiteral("FL_CANCELLA")).toString() == QLatin1String("S"))
                     continue;
                 QVariantMap k = lineKey;
                 k.insert(s("ID"), messaggio);
-                QSqlQuery has
-                    = m_cuvo.exec(s("SELECT COUNT(*) FROM W_Messaggi WHERE PROGRESSIVO = :OP AND "
-                                    "FRAZIONAMENTO = 0 AND RIGA = :RIGA AND ID_MESSAGGIO = :ID"),
-                        k);
-                if (has.next() && has.value(0).toInt() > 0)
+                QSqlQuery has = m_cuvo.exec(
+                    s("SELECT COUNT(*) AS QUANTI FROM W_Messaggi WHERE PROGRESSIVO = :OP AND "
+                      "FRAZIONAMENTO = 0 AND RIGA = :RIGA AND ID_MESSAGGIO = :ID"),
+                    k);
+                if (has.next() && has.value(QStringLiteral("QUANTI")).toInt() > 0)
                     continue;
                 insertRow(m_cuvo, s("W_Messaggi"),
                     {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga},
@@ -347,7 +353,7 @@ int TDmOpenOrder::operazioneTavolo(int tavolo)
 {
     Database::Statement q = m_cuvo.execCached(
         s("SELECT NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = :ID"), {{s("ID"), tavolo}});
-    return q->next() ? q->value(0).toInt() : 0;
+    return q->next() ? q->value(QStringLiteral("NR_OP_PROGRESSIVO")).toInt() : 0;
 }
 
 // ---- saving
@@ -363,8 +369,8 @@ void TDmOpenOrder::SalvaComanda(
     TFieldsVenditat &bill, int tavolo, QString &stato, bool fineTavolo, bool stampato)
 {
     Database &temp = *m_dm.databases().temp;
-    QSqlQuery count = temp.exec(s("SELECT COUNT(*) FROM M_COMANDA_TOUCH"));
-    const bool vuota = !count.next() || count.value(0).toInt() == 0;
+    QSqlQuery count = temp.exec(s("SELECT COUNT(*) AS QUANTI FROM M_COMANDA_TOUCH"));
+    const bool vuota = !count.next() || count.value(QStringLiteral("QUANTI")).toInt() == 0;
     TFieldsVenditat nuovo = bill;
     if (nuovo.PROGRESSIVO == 0 && !vuota) {
         const int opTavolo = operazioneTavolo(tavolo);
@@ -555,7 +561,8 @@ void TDmOpenOrder::salvaRighe(int op, bool &fineTavolo)
             if (!fineTavolo) {
                 QSqlQuery lt
                     = m_cuvo.exec(s("SELECT FLAGLT FROM Tab_arti WHERE ID = :ID"), {{s("ID"), id}});
-                fineTavolo = lt.next() && lt.value(0).toString() == QLatin1String("S");
+                fineTavolo = lt.next()
+                    && lt.value(QStringLiteral("FLAGLT")).toString() == QLatin1String("S");
             }
             continue;
         }
@@ -674,8 +681,8 @@ bool TDmOpenOrder::IsDocumentoStampato(int operazione)
         s("SELECT DOCUMENTOSTAMPATO, DATAEMISSIONEDOC FROM TempVenditat WHERE PROGRESSIVO = :OP "
           "AND FRAZIONAMENTO = 0"),
         {{s("OP"), operazione}});
-    return q.next() && q.value(0).toString() == QLatin1String("S")
-        && filled(q.value(1).toDateTime());
+    return q.next() && q.value(QStringLiteral("DOCUMENTOSTAMPATO")).toString() == QLatin1String("S")
+        && filled(q.value(QStringLiteral("DATAEMISSIONEDOC")).toDateTime());
 }
 
 bool TDmOpenOrder::IsDigitataAMano(int operazione)
@@ -686,17 +693,19 @@ bool TDmOpenOrder::IsDigitataAMano(int operazione)
         = m_cuvo.exec(s("SELECT FL_DIGITATA_A_MANO FROM TempVenditat WHERE PROGRESSIVO = :OP AND "
                         "FRAZIONAMENTO = 0"),
             {{s("OP"), operazione}});
-    return q.next() && q.value(0).toString() == QLatin1String("S");
+    return q.next()
+        && q.value(QStringLiteral("FL_DIGITATA_A_MANO")).toString() == QLatin1String("S");
 }
 
 bool TDmOpenOrder::EsisteOperazione(int operazione, bool &aperta)
 {
-    QSqlQuery o = m_cuvo.exec(
-        s("SELECT COUNT(*) FROM TempVenditat WHERE PROGRESSIVO = :OP"), {{s("OP"), operazione}});
-    aperta = o.next() && o.value(0).toInt() > 0;
-    QSqlQuery c = m_cuvo.exec(
-        s("SELECT COUNT(*) FROM Venditat WHERE PROGRESSIVO = :OP"), {{s("OP"), operazione}});
-    return c.next() && c.value(0).toInt() > 0;
+    QSqlQuery o
+        = m_cuvo.exec(s("SELECT COUNT(*) AS QUANTI FROM TempVenditat WHERE PROGRESSIVO = :OP"),
+            {{s("OP"), operazione}});
+    aperta = o.next() && o.value(QStringLiteral("QUANTI")).toInt() > 0;
+    QSqlQuery c = m_cuvo.exec(s("SELECT COUNT(*) AS QUANTI FROM Venditat WHERE PROGRESSIVO = :OP"),
+        {{s("OP"), operazione}});
+    return c.next() && c.value(QStringLiteral("QUANTI")).toInt() > 0;
 }
 
 void TDmOpenOrder::AggiornaGiacenzaOperazione(int operazione, int frazionamento, bool testBills)

@@ -25,20 +25,14 @@ const QStringList &searchTables()
     return tables;
 }
 
-[[noreturn]] void refuse(const QString &operation, const QString &text)
-{
-    throw std::runtime_error(
-        QStringLiteral("TSearchSource.%1: %2").arg(operation, text).toStdString());
-}
-
 const TableDef &tableDef(const QString &operation, const QString &table)
 {
     const TableDef *def = searchTables().contains(table.toUpper())
         ? Catalogue::instance().table(QString::fromLatin1(Alias::Mat), table)
         : nullptr;
     if (!def)
-        refuse(
-            operation, QStringLiteral("la tabella \"%1\" non è tra quelle di ricerca").arg(table));
+        throwFailure(QStringLiteral("TSearchSource"), operation,
+            QStringLiteral("la tabella \"%1\" non è tra quelle di ricerca").arg(table));
     return *def;
 }
 
@@ -47,7 +41,7 @@ const FieldDef &fieldDef(
 {
     const FieldDef *def = table.field(field);
     if (!def)
-        refuse(operation,
+        throwFailure(QStringLiteral("TSearchSource"), operation,
             QStringLiteral("il campo %1 \"%2\" non è un campo della tabella \"%3\"")
                 .arg(QLatin1String(role), field, table.name));
     return *def;

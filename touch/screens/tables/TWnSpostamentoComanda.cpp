@@ -3,6 +3,7 @@
 #include "EProgComanda.h"
 #include "EUnione.h"
 #include "ModalResult.h"
+#include "OperationError.h"
 #include "TColor95Button.h"
 #include "TDmSaleTouch.h"
 #include "TDmTouchTables.h"
@@ -525,7 +526,7 @@ void TWnSpostamentoComanda::Conferma()
             }
         }
         if (!sblocco.rilascia())
-            throw std::runtime_error(ErroreSblocco.toStdString());
+            throw OperationError(ErroreSblocco);
     }
     if (senzaNumero) {
         if (m_prompts.beep)

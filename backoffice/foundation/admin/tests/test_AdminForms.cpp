@@ -19,11 +19,11 @@ class AdminForms : public DemoVenueTest {
 protected:
     int rowsOf(const char *table, int profilo)
     {
-        QSqlQuery q
-            = rrConfig()->exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID_PROFILO = :P")
-                                   .arg(QLatin1String(table)),
-                {{QStringLiteral("P"), profilo}});
-        return q.next() ? q.value(0).toInt() : -1;
+        QSqlQuery q = rrConfig()->exec(
+            QStringLiteral("SELECT COUNT(*) AS QUANTI FROM %1 WHERE ID_PROFILO = :P")
+                .arg(QLatin1String(table)),
+            {{QStringLiteral("P"), profilo}});
+        return q.next() ? q.value(QStringLiteral("QUANTI")).toInt() : -1;
     }
 };
 
@@ -32,8 +32,8 @@ TEST_F(AdminForms, DroppingMenusIntoAProfileAndCancellingRestoresIt)
     rrConfig()->exec(QStringLiteral("DELETE FROM PROFILI WHERE ID = 50"));
     rrConfig()->exec(QStringLiteral("INSERT INTO PROFILI (ID, DESCRIZIONE) VALUES (50, 'Prova')"));
     // A catalogue of two menus when the venue has none.
-    QSqlQuery catalogue = rrConfig()->exec(QStringLiteral("SELECT COUNT(*) FROM MENU"));
-    if (catalogue.next() && catalogue.value(0).toInt() < 2) {
+    QSqlQuery catalogue = rrConfig()->exec(QStringLiteral("SELECT COUNT(*) AS QUANTI FROM MENU"));
+    if (catalogue.next() && catalogue.value(QStringLiteral("QUANTI")).toInt() < 2) {
         rrConfig()->exec(
             QStringLiteral("INSERT INTO MENU (ID_MENU, DESCRIZIONE) VALUES (91, 'Prova uno')"));
         rrConfig()->exec(
@@ -95,7 +95,8 @@ TEST_F(AdminForms, TheOperatorSetsTheOwnPasswordAsAHash)
     QSqlQuery q
         = rrConfig()->exec(QStringLiteral("SELECT PASSWORD FROM UTENTI WHERE LOGIN = 'PROVA'"));
     ASSERT_TRUE(q.next());
-    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("NUOVA1"), q.value(0).toString()));
+    EXPECT_TRUE(PasswordHash::verify(
+        QStringLiteral("NUOVA1"), q.value(QStringLiteral("PASSWORD")).toString()));
 }
 
 TEST_F(AdminForms, ClickingAStyleBoxClearsTheOthersOfItsGroup)

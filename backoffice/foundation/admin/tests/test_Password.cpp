@@ -38,7 +38,7 @@ protected:
     {
         QSqlQuery q = db->exec(QStringLiteral("SELECT PASSWORD FROM UTENTI WHERE LOGIN = :L"),
             {{QStringLiteral("L"), login}});
-        return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+        return q.next() ? q.value(QStringLiteral("PASSWORD")).toString() : QStringLiteral("<none>");
     }
     void change(TDmPassword &dm, QString originale, QString nuova, QString verifica)
     {

@@ -43,17 +43,19 @@ protected:
                 "SELECT ID_MENU, POS_MENU FROM CONFMENU WHERE ID_PROFILO = :P ORDER BY ID_MENU"),
             {{QStringLiteral("P"), profilo}});
         while (q.next())
-            out << QStringLiteral("%1:%2").arg(q.value(0).toInt()).arg(q.value(1).toInt());
+            out << QStringLiteral("%1:%2")
+                       .arg(q.value(QStringLiteral("ID_MENU")).toInt())
+                       .arg(q.value(QStringLiteral("POS_MENU")).toInt());
         q = db->exec(QStringLiteral(
                          "SELECT ID_MENU, ID_FUNZIONE, POS_MENU, POS_FUNZIONE FROM CONFFUNZ WHERE "
                          "ID_PROFILO = :P ORDER BY ID_MENU, ID_FUNZIONE"),
             {{QStringLiteral("P"), profilo}});
         while (q.next())
             out << QStringLiteral("%1.%2:%3.%4")
-                       .arg(q.value(0).toInt())
-                       .arg(q.value(1).toInt())
-                       .arg(q.value(2).toInt())
-                       .arg(q.value(3).toInt());
+                       .arg(q.value(QStringLiteral("ID_MENU")).toInt())
+                       .arg(q.value(QStringLiteral("ID_FUNZIONE")).toInt())
+                       .arg(q.value(QStringLiteral("POS_MENU")).toInt())
+                       .arg(q.value(QStringLiteral("POS_FUNZIONE")).toInt());
         return out;
     }
     static QStringList tree(const QList<TProfiloMenu> &t)
@@ -68,9 +70,10 @@ protected:
     }
     int count(const char *table)
     {
-        QSqlQuery q = db->exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID_PROFILO = 1")
-                                   .arg(QLatin1String(table)));
-        return q.next() ? q.value(0).toInt() : -1;
+        QSqlQuery q
+            = db->exec(QStringLiteral("SELECT COUNT(*) AS QUANTI FROM %1 WHERE ID_PROFILO = 1")
+                           .arg(QLatin1String(table)));
+        return q.next() ? q.value(QStringLiteral("QUANTI")).toInt() : -1;
     }
 
     std::unique_ptr<Database> db;
@@ -145,7 +148,8 @@ TEST_P(Profili, CancellingAnEditRestoresExactlyTheRowsItHad)
         = db->exec(QStringLiteral("SELECT NOMEFORM, FLAG2 FROM CONFFLAG ORDER BY NOMEFORM"));
     QStringList flagsBefore;
     while (f.next())
-        flagsBefore << f.value(0).toString() + f.value(1).toString();
+        flagsBefore << f.value(QStringLiteral("NOMEFORM")).toString()
+                + f.value(QStringLiteral("FLAG2")).toString();
 
     dm.PrendiSnapshot();
     dm.VersoStandard({0, -1});
@@ -158,7 +162,8 @@ TEST_P(Profili, CancellingAnEditRestoresExactlyTheRowsItHad)
     f = db->exec(QStringLiteral("SELECT NOMEFORM, FLAG2 FROM CONFFLAG ORDER BY NOMEFORM"));
     QStringList flagsAfter;
     while (f.next())
-        flagsAfter << f.value(0).toString() + f.value(1).toString();
+        flagsAfter << f.value(QStringLiteral("NOMEFORM")).toString()
+                + f.value(QStringLiteral("FLAG2")).toString();
     EXPECT_EQ(flagsAfter, flagsBefore);
     EXPECT_EQ(tree(dm.alberoProfilo()),
         QStringList({"Vendita", "  Clienti", "  Vendita al banco", "  Tavoli"}));

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DemoVenue.h"
 #include "Session.h"
+#include "SqlHelpers.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -58,6 +59,5 @@ QString ArticlesTest::venueFolder()
 
 QVariant ArticlesTest::scalar(const QString &sql, const QVariantMap &params)
 {
-    QSqlQuery q = g_cuvoro->exec(sql, params);
-    return q.next() ? q.value(0) : QVariant();
+    return SqlHelpers::primo(*g_cuvoro, sql, params);
 }

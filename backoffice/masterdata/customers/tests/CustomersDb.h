@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DeskTestSupport.h"
+#include "SqlHelpers.h"
 
 #include <QSqlQuery>
 
@@ -31,8 +32,7 @@ protected:
     void exec(const QString &sql, const QVariantMap &params = {}) { db->exec(sql, params); }
     QVariant scalar(const QString &sql, const QVariantMap &params = {})
     {
-        QSqlQuery q = db->exec(sql, params);
-        return q.next() ? q.value(0) : QVariant();
+        return SqlHelpers::primo(*db, sql, params);
     }
     void addCustomer(int id, const QString &name, double liquidita = 0, double fido = 0,
         const QString &rapporto = {})

@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "TDmFClienti.h"
 #include "Table.h"
+#include "TempAliases.h"
 
 namespace {
 
@@ -100,6 +101,49 @@ TEST_P(Clienti, PointsDefaultAndTicketFaceValues)
     c.post();
     EXPECT_DOUBLE_EQ(
         scalar(QStringLiteral("SELECT FIDO FROM Tab_cli WHERE ID = 1")).toDouble(), -100);
+}
+
+// The customer row is stored either way; a badge write that fails after it reaches the
+// caller with the database's reason instead of passing for done.
+TEST_P(Clienti, ABadgeWriteThatFailsAfterTheCustomerReachesTheCaller)
+{
+    addCustomer(7, QStringLiteral("ROSSI SRL"));
+    addBadge(101, 7);
+    addCustomer(5, QStringLiteral("CON BADGE"));
+    addBadge(51, 5);
+    TestSupport::failWrites(*db, QStringLiteral("Badge"), QStringLiteral("UPDATE"));
+    TestSupport::failWrites(*db, QStringLiteral("Badge"), QStringLiteral("DELETE"));
+    TDmFClienti dm(db.get(), prompter);
+    Table &c = dm.TtClienti();
+
+    ASSERT_TRUE(c.locate(QStringLiteral("ID"), {7}));
+    c.edit();
+    c.setValue(QStringLiteral("ID"), 9);
+    try {
+        c.post();
+        ADD_FAILURE() << "the badges' failure passed for done";
+    } catch (const std::exception &e) {
+        const QString what = QString::fromUtf8(e.what());
+        EXPECT_TRUE(what.contains(QStringLiteral("TDmFClienti.AfterPostCliente"))) << e.what();
+        EXPECT_TRUE(what.contains(QStringLiteral("guasto"))) << e.what();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Tab_cli WHERE ID = 9")).toInt(), 1);
+    EXPECT_EQ(badgesOf(7), 1);
+
+    ASSERT_TRUE(c.locate(QStringLiteral("ID"), {5}));
+    prompter.answers = {true};
+    try {
+        c.deleteRecord();
+        ADD_FAILURE() << "the badges' failure passed for done";
+    } catch (const std::exception &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("guasto"))) << e.what();
+    }
+    EXPECT_EQ(badgesOf(5), 1);
+    // The next post of another customer does not take the failed change along.
+    ASSERT_TRUE(c.locate(QStringLiteral("ID"), {9}));
+    c.edit();
+    c.setValue(QStringLiteral("RAGIONESOCIALE"), QStringLiteral("ROSSI SPA"));
+    EXPECT_NO_THROW(c.post());
 }
 
 DESK_DB_INSTANTIATE(Clienti);

@@ -36,7 +36,7 @@ protected:
     double liquidita()
     {
         QSqlQuery q = cuvoro()->exec(QStringLiteral("SELECT LIQUIDITA FROM Tab_cli WHERE ID = 3"));
-        return q.next() ? q.value(0).toDouble() : -1;
+        return q.next() ? q.value(QStringLiteral("LIQUIDITA")).toDouble() : -1;
     }
 };
 

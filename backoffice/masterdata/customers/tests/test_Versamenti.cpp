@@ -57,25 +57,25 @@ TEST_P(Versamenti, ACashAndTicketDepositIsInvoicedAndRaisesTheBalance)
         = db->exec(QStringLiteral("SELECT LIQUIDITAPRECEDENTE, FIDOPRECEDENTE, NR_FATTURADITTE, "
                                   "IMPTICKET FROM Versamenti WHERE IDCLIENTE = 4"));
     ASSERT_TRUE(v.next());
-    EXPECT_DOUBLE_EQ(v.value(0).toDouble(), 30);
-    EXPECT_DOUBLE_EQ(v.value(1).toDouble(), 100);
-    EXPECT_EQ(v.value(2).toInt(), 42);
-    EXPECT_DOUBLE_EQ(v.value(3).toDouble(), 20);
+    EXPECT_DOUBLE_EQ(v.value(QStringLiteral("LIQUIDITAPRECEDENTE")).toDouble(), 30);
+    EXPECT_DOUBLE_EQ(v.value(QStringLiteral("FIDOPRECEDENTE")).toDouble(), 100);
+    EXPECT_EQ(v.value(QStringLiteral("NR_FATTURADITTE")).toInt(), 42);
+    EXPECT_DOUBLE_EQ(v.value(QStringLiteral("IMPTICKET")).toDouble(), 20);
 
     const int year = QDate::currentDate().year();
     QSqlQuery h = db->exec(QStringLiteral(
         "SELECT ANNO, NUMEROFATTURA, CLIENTE, CASSA, LORDOIVA1, IVA1, SCONTO, FTTIPOELABORAZIONE, "
         "FT_TIPOSTAMPA FROM M_FatturaTVersa"));
     ASSERT_TRUE(h.next());
-    EXPECT_EQ(h.value(0).toInt(), year);
-    EXPECT_EQ(h.value(1).toInt(), 42);
-    EXPECT_EQ(h.value(2).toInt(), 4);
-    EXPECT_EQ(h.value(3).toInt(), 3);
-    EXPECT_DOUBLE_EQ(h.value(4).toDouble(), 50);
-    EXPECT_DOUBLE_EQ(h.value(5).toDouble(), 10);
-    EXPECT_DOUBLE_EQ(h.value(6).toDouble(), 2);
-    EXPECT_EQ(h.value(7).toString(), QStringLiteral("D"));
-    EXPECT_EQ(h.value(8).toString(), QStringLiteral("C"));
+    EXPECT_EQ(h.value(QStringLiteral("ANNO")).toInt(), year);
+    EXPECT_EQ(h.value(QStringLiteral("NUMEROFATTURA")).toInt(), 42);
+    EXPECT_EQ(h.value(QStringLiteral("CLIENTE")).toInt(), 4);
+    EXPECT_EQ(h.value(QStringLiteral("CASSA")).toInt(), 3);
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("LORDOIVA1")).toDouble(), 50);
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("IVA1")).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("SCONTO")).toDouble(), 2);
+    EXPECT_EQ(h.value(QStringLiteral("FTTIPOELABORAZIONE")).toString(), QStringLiteral("D"));
+    EXPECT_EQ(h.value(QStringLiteral("FT_TIPOSTAMPA")).toString(), QStringLiteral("C"));
     EXPECT_FALSE(h.next());
     // A new deposit invoice starts unprinted, so the print dialogs and the listing find it.
     QSqlQuery printed = db->exec(QStringLiteral("SELECT FT_STAMPA FROM M_FatturaTVersa"));
@@ -85,10 +85,10 @@ TEST_P(Versamenti, ACashAndTicketDepositIsInvoicedAndRaisesTheBalance)
     QSqlQuery d = db->exec(
         QStringLiteral("SELECT NUMEROFATTURA, NR_RIGA, IMPORTO, IVA FROM M_FatturaDVersa"));
     ASSERT_TRUE(d.next());
-    EXPECT_EQ(d.value(0).toInt(), 42);
-    EXPECT_EQ(d.value(1).toInt(), 50);
-    EXPECT_DOUBLE_EQ(d.value(2).toDouble(), 50);
-    EXPECT_DOUBLE_EQ(d.value(3).toDouble(), 10);
+    EXPECT_EQ(d.value(QStringLiteral("NUMEROFATTURA")).toInt(), 42);
+    EXPECT_EQ(d.value(QStringLiteral("NR_RIGA")).toInt(), 50);
+    EXPECT_DOUBLE_EQ(d.value(QStringLiteral("IMPORTO")).toDouble(), 50);
+    EXPECT_DOUBLE_EQ(d.value(QStringLiteral("IVA")).toDouble(), 10);
     EXPECT_FALSE(d.next());
 
     // The counter is shared with the sale invoices: the next one is 43.
@@ -140,8 +140,8 @@ TEST_P(VersamentiRiga, TheLineNumberIsTheDepositRoundedAndAnEmptyCounterStartsAt
             QStringLiteral("SELECT NR_RIGA, IMPORTO FROM M_FatturaDVersa WHERE NUMEROFATTURA = :N"),
             {{QStringLiteral("N"), expected}});
         ASSERT_TRUE(d.next());
-        EXPECT_EQ(d.value(0).toInt(), c.riga);
-        EXPECT_DOUBLE_EQ(d.value(1).toDouble(), c.importo);
+        EXPECT_EQ(d.value(QStringLiteral("NR_RIGA")).toInt(), c.riga);
+        EXPECT_DOUBLE_EQ(d.value(QStringLiteral("IMPORTO")).toDouble(), c.importo);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "DemoVenue.h"
 #include "Registry.h"
 #include "Session.h"
+#include "SqlHelpers.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -47,8 +48,7 @@ void HandheldsTest::insert(Database *db, const QString &table, const QVariantMap
 
 QVariant HandheldsTest::scalar(Database *db, const QString &sql, const QVariantMap &params)
 {
-    QSqlQuery q = db->exec(sql, params);
-    return q.next() ? q.value(0) : QVariant();
+    return SqlHelpers::primo(*db, sql, params);
 }
 
 QStringList HandheldsTest::rows(Database *db, const QString &sql)

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DemoVenue.h"
 #include "Session.h"
+#include "SqlHelpers.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -30,6 +31,5 @@ void LookupsTest::exec(const QString &sql, const QVariantMap &params)
 
 QVariant LookupsTest::scalar(const QString &sql, const QVariantMap &params)
 {
-    QSqlQuery q = m_db->exec(sql, params);
-    return q.next() ? q.value(0) : QVariant();
+    return SqlHelpers::primo(*m_db, sql, params);
 }

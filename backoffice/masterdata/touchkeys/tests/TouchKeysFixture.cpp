@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DemoVenue.h"
 #include "Session.h"
+#include "SqlHelpers.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -28,7 +29,8 @@ QStringList positions(QSqlQuery q)
 {
     QStringList out;
     while (q.next())
-        out << q.value(0).toString() + QLatin1Char('@') + q.value(1).toString();
+        out << q.value(QStringLiteral("ID_CODICE")).toString() + QLatin1Char('@')
+                + q.value(QStringLiteral("CD_ORDINAMENTO")).toString();
     return out;
 }
 } // namespace
@@ -78,8 +80,7 @@ void TouchKeysTest::insert(Database *db, const QString &table, const QVariantMap
 
 QVariant TouchKeysTest::scalar(Database *db, const QString &sql, const QVariantMap &params)
 {
-    QSqlQuery q = db->exec(sql, params);
-    return q.next() ? q.value(0) : QVariant();
+    return SqlHelpers::primo(*db, sql, params);
 }
 
 QStringList TouchKeysTest::gruppi()

@@ -1,7 +1,9 @@
 #include "DeskTestSupport.h"
+#include "SqlHelpers.h"
 #include "TDmConfigTouch.h"
 #include "TDmTouchLookup.h"
 #include "Table.h"
+#include "TempAliases.h"
 
 #include <QSqlQuery>
 
@@ -27,9 +29,8 @@ protected:
     QStringList order(const QString &sql)
     {
         QStringList out;
-        QSqlQuery q = touch->exec(sql);
-        while (q.next())
-            out << q.value(0).toString();
+        for (const QVariant &v : SqlHelpers::colonna(*touch, sql))
+            out << v.toString();
         return out;
     }
     std::unique_ptr<Database> cuvoro, touch;
@@ -66,6 +67,27 @@ TEST_P(ConfigTouchEngines, GroupsAndElementsMoveAddAndGo)
     EXPECT_TRUE(
         order(QStringLiteral("SELECT ID_CODICE FROM A_ELEMENTI WHERE CA_GRUPPO = 4")).isEmpty());
     EXPECT_EQ(dm.GetNuovoIdGruppo(), 4);
+}
+
+// A group whose elements cannot go stays, elements and all, and the caller hears why.
+TEST_P(ConfigTouchEngines, AGroupWhoseElementsCannotGoStays)
+{
+    touch->exec(QStringLiteral("INSERT INTO A_GRUPPI (ID_CODICE, DD_DESCRIZIONE, CD_ORDINAMENTO, "
+                               "CD_COLORE) VALUES (1, 'G', 1, 0)"));
+    touch->exec(
+        QStringLiteral("INSERT INTO A_ELEMENTI (CA_GRUPPO, ID_CODICE, ID_CODELEM, "
+                       "CD_ORDINAMENTO, CT_CATEGORIA, CD_COLORE) VALUES (1, 1, '1', 1, 1, 0)"));
+    TestSupport::failWrites(*touch, QStringLiteral("A_ELEMENTI"), QStringLiteral("DELETE"));
+    desk::TDmTouchLookup lookup(cuvoro.get());
+    TDmConfigTouch dm(touch.get(), &lookup);
+    try {
+        dm.TtGruppi().deleteRecord();
+        ADD_FAILURE() << "the group went without its elements";
+    } catch (const std::exception &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("guasto"))) << e.what();
+    }
+    EXPECT_EQ(order(QStringLiteral("SELECT ID_CODICE FROM A_GRUPPI")), QStringList {"1"});
+    EXPECT_EQ(order(QStringLiteral("SELECT ID_CODICE FROM A_ELEMENTI")), QStringList {"1"});
 }
 
 DESK_DB_INSTANTIATE(ConfigTouchEngines);

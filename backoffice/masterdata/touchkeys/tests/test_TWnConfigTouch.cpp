@@ -35,12 +35,14 @@ QStringList layout(Database *touch)
         QStringList codes;
         QSqlQuery e = touch->exec(QStringLiteral("SELECT ID_CODELEM FROM A_ELEMENTI WHERE "
                                                  "CA_GRUPPO = :G ORDER BY CD_ORDINAMENTO"),
-            {{QStringLiteral("G"), g.value(0)}});
+            {{QStringLiteral("G"), g.value(QStringLiteral("ID_CODICE"))}});
         while (e.next())
-            codes << e.value(0).toString();
+            codes << e.value(QStringLiteral("ID_CODELEM")).toString();
         out << QStringLiteral("%1 %2 %3: %4")
-                   .arg(g.value(0).toString(), g.value(1).toString(),
-                       QString::number(g.value(2).toInt(), 16), codes.join(QLatin1Char(',')));
+                   .arg(g.value(QStringLiteral("ID_CODICE")).toString(),
+                       g.value(QStringLiteral("DD_DESCRIZIONE")).toString(),
+                       QString::number(g.value(QStringLiteral("CD_COLORE")).toInt(), 16),
+                       codes.join(QLatin1Char(',')));
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "ContoTestDb.h"
 
 #include "ProgramFolder.h"
+#include "SqlHelpers.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -159,8 +160,7 @@ TDmConto &ContoTestDb::apri(const TFieldsVenditat &bill, int tavolo)
 
 QVariant ContoTestDb::one(const QString &sql, const QVariantMap &p)
 {
-    QSqlQuery q = db.cuvo().exec(sql, p);
-    return q.next() ? q.value(0) : QVariant();
+    return SqlHelpers::primo(db.cuvo(), sql, p);
 }
 
 QSqlRecord ContoTestDb::testata(int numero)

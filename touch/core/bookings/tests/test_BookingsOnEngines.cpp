@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DemoVenue.h"
 #include "Session.h"
+#include "SqlHelpers.h"
 #include "TDmPrenotazioni.h"
 #include "TDmRistampaComanda.h"
 #include "TempAliases.h"
@@ -54,8 +55,7 @@ protected:
     }
     QString valore(const QString &sql)
     {
-        QSqlQuery q = m_db->exec(sql);
-        return q.next() ? q.value(0).toString().trimmed() : QString();
+        return SqlHelpers::primo(*m_db, sql).toString().trimmed();
     }
 
     QTemporaryDir m_dir;

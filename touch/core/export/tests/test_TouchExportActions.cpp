@@ -127,7 +127,7 @@ protected:
                                      "ORDER BY NR_PROGR_PADRE, NR_PROGRESSIVO");
         QString out;
         while (q.next())
-            out += q.value(0).toString();
+            out += q.value(QStringLiteral("FL_RECORDESPORTATO")).toString();
         return out;
     }
     bool goTo(int numero) { return db.dm().TtMComandaTouch().locate("NR_PROGRESSIVO", {numero}); }

@@ -17,13 +17,13 @@ inline QStringList orderLines(Database &temp, bool withCourse = false)
                        "ORDER BY NR_PROGR_PADRE, NR_PROGRESSIVO"));
     while (q.next()) {
         QString l = QStringLiteral("%1/%2 %3 %4 %5")
-                        .arg(q.value(0).toInt())
-                        .arg(q.value(1).toInt())
-                        .arg(q.value(2).toString())
-                        .arg(q.value(3).toDouble())
-                        .arg(q.value(4).toDouble());
+                        .arg(q.value(QStringLiteral("NR_PROGRESSIVO")).toInt())
+                        .arg(q.value(QStringLiteral("NR_PROGR_PADRE")).toInt())
+                        .arg(q.value(QStringLiteral("ID_ELEMENTO")).toString())
+                        .arg(q.value(QStringLiteral("QTA_ORDINATA")).toDouble())
+                        .arg(q.value(QStringLiteral("IM_PREZZO_UNITARIO")).toDouble());
         if (withCourse)
-            l += QStringLiteral(" L%1").arg(q.value(5).toInt());
+            l += QStringLiteral(" L%1").arg(q.value(QStringLiteral("NR_LIVELLO")).toInt());
         out << l;
     }
     return out;

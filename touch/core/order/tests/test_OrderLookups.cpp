@@ -103,8 +103,8 @@ TEST(OrderLookups, SalvaDatiClienteNewAndExisting)
     EXPECT_EQ(cliente, 1);
     QSqlQuery q = db.cuvo().exec("SELECT RAGIONESOCIALE, CAP, PIVA FROM Tab_cli WHERE ID = 1");
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(), "Nuovo");
-    EXPECT_TRUE(q.value(1).isNull());
+    EXPECT_EQ(q.value(QStringLiteral("RAGIONESOCIALE")).toString(), "Nuovo");
+    EXPECT_TRUE(q.value(QStringLiteral("CAP")).isNull());
     // Another station took the next ID meanwhile: the key refuses it and the next is used.
     db.insert(db.cuvo(), "Tab_cli", {{"ID", 2}, {"RAGIONESOCIALE", "Altra cassa"}});
     int second = 0;

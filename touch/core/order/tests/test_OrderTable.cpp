@@ -144,9 +144,9 @@ TEST(OrderTable, EliminaOperazioneDeletesTheSaleEverywhere)
     dm.EliminaOperazione(0);
     dm.EliminaOperazione(7);
     const auto count = [&](Database &d, const char *t) {
-        QSqlQuery q = d.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t));
+        QSqlQuery q = d.exec(QStringLiteral("SELECT COUNT(*) AS QUANTI FROM %1").arg(t));
         q.next();
-        return q.value(0).toInt();
+        return q.value(QStringLiteral("QUANTI")).toInt();
     };
     EXPECT_EQ(count(db.cuvo(), "Venditat"), 1);
     EXPECT_EQ(count(db.cuvo(), "TempVenditat"), 1);

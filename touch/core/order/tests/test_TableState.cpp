@@ -4,6 +4,7 @@
 #include "OrderTestDb.h"
 #include "ProgramFolder.h"
 #include "Registry.h"
+#include "SqlHelpers.h"
 #include "Table.h"
 #include "Transaction.h"
 
@@ -34,8 +35,7 @@ protected:
 
     QVariant one(Database &d, const QString &sql, const QVariantMap &params = {})
     {
-        QSqlQuery q = d.exec(sql, params);
-        return q.next() ? q.value(0) : QVariant();
+        return SqlHelpers::primo(d, sql, params);
     }
     QSqlRecord tavolo(int id)
     {
@@ -176,7 +176,7 @@ TEST_F(TableStateTest, SoldSinceUsesTheIndexesOfTheHistory)
         {{"DATAULTAGG", QDateTime(QDate(2024, 3, 1), QTime(12, 0))}, {"ARTICOLO", 2}});
     QStringList plan;
     while (q.next())
-        plan << q.value(3).toString();
+        plan << q.value(QStringLiteral("detail")).toString();
     ASSERT_FALSE(plan.isEmpty());
     for (const QString &step : plan)
         EXPECT_FALSE(step.startsWith(QLatin1String("SCAN"))) << plan.join('\n').toStdString();
@@ -352,10 +352,10 @@ TEST_F(TableStateTest, AskingTheCovers)
         = db.temp().exec(QStringLiteral("SELECT ID_ELEMENTO, QTA_ORDINATA, IM_PREZZO_UNITARIO, "
                                         "FL_RECORDESPORTATO FROM M_COMANDA_TOUCH"));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString().trimmed(), QStringLiteral("99"));
-    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 3);
-    EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 2.0);
-    EXPECT_EQ(q.value(3).toString(), QStringLiteral("N"));
+    EXPECT_EQ(q.value(QStringLiteral("ID_ELEMENTO")).toString().trimmed(), QStringLiteral("99"));
+    EXPECT_DOUBLE_EQ(q.value(QStringLiteral("QTA_ORDINATA")).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(q.value(QStringLiteral("IM_PREZZO_UNITARIO")).toDouble(), 2.0);
+    EXPECT_EQ(q.value(QStringLiteral("FL_RECORDESPORTATO")).toString(), QStringLiteral("N"));
 }
 
 TEST_F(TableStateTest, NameSplitAndRoomListOrder)

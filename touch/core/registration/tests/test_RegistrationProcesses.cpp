@@ -142,11 +142,11 @@ TEST_P(RegistrationProcessesTest, TwoStationsClosingSalesAtOnceNeverShareANumber
     EXPECT_FALSE(sales.contains(13));
     for (int r = 1; r <= 2 * perStation; ++r)
         EXPECT_TRUE(receipts.contains(r)) << r;
-    QSqlQuery q = m_station->cuvo().exec(
-        QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT PROGRESSIVO) FROM Venditat"));
+    QSqlQuery q = m_station->cuvo().exec(QStringLiteral(
+        "SELECT COUNT(*) AS VENDITE, COUNT(DISTINCT PROGRESSIVO) AS NUMERI FROM Venditat"));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 2 * perStation);
-    EXPECT_EQ(q.value(1).toInt(), 2 * perStation);
+    EXPECT_EQ(q.value(QStringLiteral("VENDITE")).toInt(), 2 * perStation);
+    EXPECT_EQ(q.value(QStringLiteral("NUMERI")).toInt(), 2 * perStation);
 }
 
 POS_INSTANTIATE_ON_ENGINES(RegistrationProcessesTest);

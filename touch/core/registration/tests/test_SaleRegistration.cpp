@@ -1,6 +1,7 @@
 #include "DbError.h"
 #include "ESalvaComanda.h"
 #include "FixedRegistrationSettings.h"
+#include "SqlHelpers.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "TDmRegistraVendita.h"
@@ -97,8 +98,7 @@ protected:
 
     QVariant one(Database &d, const QString &sql, const QVariantMap &p = {})
     {
-        QSqlQuery q = d.exec(sql, p);
-        return q.next() ? q.value(0) : QVariant();
+        return SqlHelpers::primo(d, sql, p);
     }
     int count(Database &d, const QString &table, int numero)
     {
@@ -183,8 +183,8 @@ TEST_P(DocumentCases, ClosesTheTableOrderIntoOneSale)
         EXPECT_EQ(count(db.cuvo(), t, numero), 0) << t;
     const QSqlRecord tavolo
         = row(db.cuvo(), "SELECT FL_STATO, NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = 5");
-    EXPECT_EQ(tavolo.value(0).toString(), "L");
-    EXPECT_EQ(tavolo.value(1).toInt(), 0);
+    EXPECT_EQ(tavolo.value(QStringLiteral("FL_STATO")).toString(), "L");
+    EXPECT_EQ(tavolo.value(QStringLiteral("NR_OP_PROGRESSIVO")).toInt(), 0);
     // Stock of both stock-managed articles, whatever the document.
     EXPECT_EQ(giacenza(1), 8);
     EXPECT_EQ(giacenza(2), 9);
@@ -227,21 +227,22 @@ TEST_P(DocumentCases, ClosesTheTableOrderIntoOneSale)
     QStringList righe;
     while (d.next())
         righe << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
-                     .arg(d.value(0).toInt())
-                     .arg(d.value(1).toInt())
-                     .arg(d.value(2).toDouble())
-                     .arg(d.value(3).toDouble())
-                     .arg(d.value(4).toString().trimmed())
-                     .arg(d.value(5).toString())
-                     .arg(d.value(6).toInt());
+                     .arg(d.value(QStringLiteral("RIGA")).toInt())
+                     .arg(d.value(QStringLiteral("ARTICOLO")).toInt())
+                     .arg(d.value(QStringLiteral("QTAORDINATA")).toDouble())
+                     .arg(d.value(QStringLiteral("PREZZOUNITARIO")).toDouble())
+                     .arg(d.value(QStringLiteral("DESCRIZIONE")).toString().trimmed())
+                     .arg(d.value(QStringLiteral("FL_VARIANTIMESSAGGI")).toString())
+                     .arg(d.value(QStringLiteral("CT_CAMERIERE")).toInt());
     // The close regroups the order first: drinks (grouping 1) before pizzas (grouping 2).
     EXPECT_EQ(righe.join(QLatin1Char('|')).toStdString(), "1 2 1 4 Birra  7|2 1 2 6 Pizza S 7");
     const QSqlRecord v
         = row(sale, "SELECT RIGA, ID_VARIANTE, PREZZO, FRAZIONAMENTO FROM M_Varianti");
-    EXPECT_EQ(v.value(0).toInt(), 2);
-    EXPECT_EQ(v.value(1).toInt(), 10);
-    EXPECT_DOUBLE_EQ(v.value(2).toDouble(), 1.0); // per unit: 2.00 over two pizzas
-    EXPECT_EQ(v.value(3).toInt(), 1);
+    EXPECT_EQ(v.value(QStringLiteral("RIGA")).toInt(), 2);
+    EXPECT_EQ(v.value(QStringLiteral("ID_VARIANTE")).toInt(), 10);
+    EXPECT_DOUBLE_EQ(
+        v.value(QStringLiteral("PREZZO")).toDouble(), 1.0); // per unit: 2.00 over two pizzas
+    EXPECT_EQ(v.value(QStringLiteral("FRAZIONAMENTO")).toInt(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, DocumentCases,
@@ -393,8 +394,8 @@ TEST_F(SaleRegistrationTest, ATestBillPaidWithTicketsBecomesAnUnprintedReceipt)
     reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
     const QSqlRecord h
         = row(db.cuvo(), "SELECT TIPODOCUMENTO, NR_OPNONSTAMPATE, NUMERORICEVUTA FROM Venditat");
-    EXPECT_EQ(h.value(0).toString(), "RI");
-    EXPECT_EQ(h.value(1).toInt(), 1);
+    EXPECT_EQ(h.value(QStringLiteral("TIPODOCUMENTO")).toString(), "RI");
+    EXPECT_EQ(h.value(QStringLiteral("NR_OPNONSTAMPATE")).toInt(), 1);
     EXPECT_EQ(b.NR_OPNONSTAMPATE, 1);
     EXPECT_EQ(count(db.prova(), "Venditat", numero), 0);
 
@@ -404,8 +405,8 @@ TEST_F(SaleRegistrationTest, ATestBillPaidWithTicketsBecomesAnUnprintedReceipt)
     add("1", 1, 1, 6);
     reg->ChiusuraOperazioneNorm(true, false, 0, again, kTavolo, QString());
     const QSqlRecord p = row(db.cuvo(), "SELECT NR_OPNONSTAMPATE, NUMERORICEVUTA FROM Venditat");
-    EXPECT_EQ(p.value(0).toInt(), 0);
-    EXPECT_EQ(p.value(1).toInt(), 1);
+    EXPECT_EQ(p.value(QStringLiteral("NR_OPNONSTAMPATE")).toInt(), 0);
+    EXPECT_EQ(p.value(QStringLiteral("NUMERORICEVUTA")).toInt(), 1);
     EXPECT_EQ(again.NR_OPNONSTAMPATE, 0);
 }
 
@@ -500,10 +501,10 @@ TEST_F(SaleRegistrationTest, VoucherRowCarriesWhatBadgeAndTicketsPayBeyondTheNet
         "PROGRESSIVO = :P AND ARTICOLO = 40",
         {{"P", numero}});
     ASSERT_FALSE(r.isEmpty());
-    EXPECT_DOUBLE_EQ(r.value(0).toDouble(), 1);
-    EXPECT_DOUBLE_EQ(r.value(1).toDouble(), 9.87);
-    EXPECT_DOUBLE_EQ(r.value(2).toDouble(), 22);
-    EXPECT_EQ(r.value(3).toString().trimmed(), "Buono pasto");
+    EXPECT_DOUBLE_EQ(r.value(QStringLiteral("QTAORDINATA")).toDouble(), 1);
+    EXPECT_DOUBLE_EQ(r.value(QStringLiteral("PREZZOUNITARIO")).toDouble(), 9.87);
+    EXPECT_DOUBLE_EQ(r.value(QStringLiteral("IVA")).toDouble(), 22);
+    EXPECT_EQ(r.value(QStringLiteral("DESCRIZIONE")).toString().trimmed(), "Buono pasto");
 }
 
 // Once the sale is committed a document that fails, or a missing document output, is
@@ -536,6 +537,50 @@ TEST_F(SaleRegistrationTest, ADocumentThatFailsLeavesTheSaleRegistered)
             "registrata ma il documento non è stato stampato.")
             .arg(banco.PROGRESSIVO));
     EXPECT_EQ(count(db.cuvo(), "Venditat", banco.PROGRESSIVO), 1);
+}
+
+// The sale's messages that cannot be cleared after the close are told to the operator;
+// the sale stays registered.
+TEST_F(SaleRegistrationTest, MessagesLeftAfterTheCloseAreToldToTheOperator)
+{
+    const int numero = openOrder();
+    TFieldsVenditat b = bill(numero, "RI");
+    db.insert(db.cuvo(), "W_Messaggi",
+        {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", 1}, {"RIGA", 1}, {"ID_MESSAGGIO", 20}});
+    db.exec(db.cuvo(),
+        QStringLiteral("CREATE TRIGGER guasto BEFORE DELETE ON W_Messaggi WHEN OLD.FRAZIONAMENTO = "
+                       "1 BEGIN SELECT RAISE(ABORT, 'disco guasto'); END"));
+    EXPECT_NO_THROW(reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString()));
+    ASSERT_FALSE(db.ui.messages.isEmpty());
+    const QString told = db.ui.messages.last();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("1:TDmRegistraVendita.ChiusuraOperazioneNorm: "
+                                               "Messaggi della vendita nr. %1 non eliminati")
+                                    .arg(numero)))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("disco guasto"))) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral("La vendita nr. %1 è registrata.").arg(numero)));
+    EXPECT_EQ(count(db.cuvo(), "Venditat", numero), 1);
+}
+
+// Deleting a sale takes its header, lines and variants together, or none of them.
+TEST_F(SaleRegistrationTest, ASaleThatCannotBeDeletedWhollyKeepsEveryRow)
+{
+    const int numero = openOrder();
+    TFieldsVenditat b = bill(numero, "RI");
+    reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+    const int righe = count(db.cuvo(), "Venditad", numero);
+    ASSERT_GT(righe, 0);
+    db.exec(db.cuvo(),
+        QStringLiteral("CREATE TRIGGER guasto BEFORE DELETE ON M_Varianti BEGIN SELECT "
+                       "RAISE(ABORT, 'disco guasto'); END"));
+    try {
+        reg->EliminaVendita(numero);
+        ADD_FAILURE() << "a half-deleted sale passed for deleted";
+    } catch (const std::exception &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("disco guasto")));
+    }
+    EXPECT_EQ(count(db.cuvo(), "Venditat", numero), 1);
+    EXPECT_EQ(count(db.cuvo(), "Venditad", numero), righe);
 }
 
 TEST_F(SaleRegistrationTest, AHeaderThatCannotBeSavedKeepsTheDatabasesReason)

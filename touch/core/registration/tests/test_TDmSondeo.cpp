@@ -8,10 +8,10 @@ namespace {
 
 int rows(Database &db, const char *table, int numero)
 {
-    QSqlQuery q = db.exec(
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PROGRESSIVO = :P").arg(QLatin1String(table)),
+    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) AS QUANTI FROM %1 WHERE PROGRESSIVO = :P")
+                              .arg(QLatin1String(table)),
         {{"P", numero}});
-    return q.next() ? q.value(0).toInt() : -1;
+    return q.next() ? q.value(QStringLiteral("QUANTI")).toInt() : -1;
 }
 
 TEST(TDmSondeo, CancellaContoProvaRemovesEveryPartOfTheSaleOnly)

@@ -17,7 +17,7 @@ protected:
         magaz.open(QStringLiteral("MAGAZZINOEURO"));
         QSqlQuery q = cuvoro.exec("SELECT ID FROM TAB_ARTI ORDER BY ID");
         while (q.next() && ids.size() < 4)
-            ids << q.value(0).toInt();
+            ids << q.value(QStringLiteral("ID")).toInt();
         ASSERT_EQ(ids.size(), 4);
         cuvoro.exec("UPDATE TAB_TIPR SET GIACENZA = 'N'");
         cuvoro.exec(
@@ -44,7 +44,7 @@ protected:
         QSqlQuery q
             = cuvoro.exec("SELECT QUANTITAUC, DATAUC FROM TAB_ARTI WHERE ID = :ID", {{"ID", id}});
         q.next();
-        return {q.value(0), q.value(1)};
+        return {q.value(QStringLiteral("QUANTITAUC")), q.value(QStringLiteral("DATAUC"))};
     }
 
     QDateTime run(const QDateTime &now)

@@ -94,22 +94,24 @@ protected:
             {{"OP", operazione}});
         while (q.next())
             r << QStringLiteral("%1:%2:%3")
-                     .arg(q.value(0).toInt())
-                     .arg(q.value(1).toInt())
-                     .arg(q.value(2).toDouble());
+                     .arg(q.value(QStringLiteral("RIGA")).toInt())
+                     .arg(q.value(QStringLiteral("ARTICOLO")).toInt())
+                     .arg(q.value(QStringLiteral("QTAORDINATA")).toDouble());
         QSqlQuery v = t.db.cuvo().exec("SELECT RIGA, ID_VARIANTE, PREZZO FROM W_Varianti WHERE "
                                        "PROGRESSIVO = :OP ORDER BY RIGA, ID_VARIANTE",
             {{"OP", operazione}});
         while (v.next())
             r << QStringLiteral("v%1:%2:%3")
-                     .arg(v.value(0).toInt())
-                     .arg(v.value(1).toInt())
-                     .arg(v.value(2).toDouble());
+                     .arg(v.value(QStringLiteral("RIGA")).toInt())
+                     .arg(v.value(QStringLiteral("ID_VARIANTE")).toInt())
+                     .arg(v.value(QStringLiteral("PREZZO")).toDouble());
         QSqlQuery m = t.db.cuvo().exec("SELECT RIGA, DESCRIZIONE FROM W_Messaggi WHERE PROGRESSIVO "
                                        "= :OP AND FRAZIONAMENTO = 0 ORDER BY RIGA",
             {{"OP", operazione}});
         while (m.next())
-            r << QStringLiteral("m%1:%2").arg(m.value(0).toInt()).arg(m.value(1).toString());
+            r << QStringLiteral("m%1:%2")
+                     .arg(m.value(QStringLiteral("RIGA")).toInt())
+                     .arg(m.value(QStringLiteral("DESCRIZIONE")).toString());
         return r.join(QLatin1Char(' '));
     }
     // IMPORTO of every closed sale, in order.
@@ -119,7 +121,7 @@ protected:
         QSqlQuery q = t.db.cuvo().exec(
             "SELECT IMPORTO FROM Venditat WHERE FRAZIONAMENTO = 1 ORDER BY PROGRESSIVO");
         while (q.next())
-            v << q.value(0).toDouble();
+            v << q.value(QStringLiteral("IMPORTO")).toDouble();
         return v;
     }
     int idArticolo(const QString &codice)

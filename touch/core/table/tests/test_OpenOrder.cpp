@@ -1,4 +1,5 @@
 #include "ESalvaComanda.h"
+#include "SqlHelpers.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "Table.h"
@@ -37,11 +38,7 @@ protected:
             course);
     }
 
-    QVariant one(Database &d, const QString &sql)
-    {
-        QSqlQuery q = d.exec(sql);
-        return q.next() ? q.value(0) : QVariant();
-    }
+    QVariant one(Database &d, const QString &sql) { return SqlHelpers::primo(d, sql); }
     int count(const QString &table, int op)
     {
         return one(db.cuvo(),
@@ -58,10 +55,10 @@ protected:
                                             "ORDER BY NR_PROGR_PADRE, NR_PROGRESSIVO"));
         while (q.next())
             out << QStringLiteral("%1:%2:%3:%4")
-                       .arg(q.value(0).toInt())
-                       .arg(q.value(1).toString())
-                       .arg(q.value(2).toDouble())
-                       .arg(q.value(3).toDouble());
+                       .arg(q.value(QStringLiteral("FT_CATEGORIA")).toInt())
+                       .arg(q.value(QStringLiteral("ID_ELEMENTO")).toString())
+                       .arg(q.value(QStringLiteral("QTA_ORDINATA")).toDouble())
+                       .arg(q.value(QStringLiteral("IM_PREZZO_UNITARIO")).toDouble());
         return out;
     }
 
@@ -336,7 +333,7 @@ TEST_F(OpenOrderTest, HandheldLinesOfATableAreReadThroughTheIndex)
         "EXPLAIN QUERY PLAN SELECT * FROM T_Errors WHERE ID_TAVOLO = 5 ORDER BY AUTOINC"));
     QStringList plan;
     while (q.next())
-        plan << q.value(3).toString();
+        plan << q.value(QStringLiteral("detail")).toString();
     ASSERT_FALSE(plan.isEmpty());
     const std::string text = plan.join('\n').toStdString();
     for (const QString &step : plan) {

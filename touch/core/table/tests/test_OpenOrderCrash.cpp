@@ -282,9 +282,9 @@ TEST_P(OpenOrderCrashTest, KilledSaveLeavesThePreviousOrderWhole)
                                "TempVenditat v, TempVenditad d WHERE t.ID = 5 AND "
                                "v.PROGRESSIVO = 16 AND d.PROGRESSIVO = 16 AND d.RIGA = 3"));
             ASSERT_TRUE(q.next());
-            EXPECT_EQ(q.value(0).toInt(), 4);
-            EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 45.0);
-            EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 2.0);
+            EXPECT_EQ(q.value(QStringLiteral("NR_COPERTI")).toInt(), 4);
+            EXPECT_DOUBLE_EQ(q.value(QStringLiteral("IMPORTO")).toDouble(), 45.0);
+            EXPECT_DOUBLE_EQ(q.value(QStringLiteral("QTAORDINATA")).toDouble(), 2.0);
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "OrderTestDb.h"
 #include "ProgramFolder.h"
 #include "Session.h"
+#include "SqlHelpers.h"
 #include "TDbFailOver.h"
 #include "TDmDatabase.h"
 #include "TDmModificaTavolo.h"
@@ -190,8 +191,7 @@ protected:
 
     QVariant valore(const QString &sql, const QVariantMap &params = {})
     {
-        QSqlQuery q = m_db->exec(sql, params);
-        return q.next() ? q.value(0) : QVariant();
+        return SqlHelpers::primo(*m_db, sql, params);
     }
 
     // The open order's lines of a table as "article x quantity", in line order.
@@ -204,7 +204,9 @@ protected:
                                         "WHERE t.ID = :T AND d.FRAZIONAMENTO = 0 ORDER BY d.RIGA"),
                 {{QStringLiteral("T"), tavolo}});
         while (q.next())
-            out << QStringLiteral("%1x%2").arg(q.value(0).toInt()).arg(q.value(1).toDouble());
+            out << QStringLiteral("%1x%2")
+                       .arg(q.value(QStringLiteral("ARTICOLO")).toInt())
+                       .arg(q.value(QStringLiteral("QTAORDINATA")).toDouble());
         return out;
     }
 

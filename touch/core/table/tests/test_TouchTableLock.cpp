@@ -1,3 +1,4 @@
+#include "SqlHelpers.h"
 #include "TDmModificaTavolo.h"
 #include "TableTestDb.h"
 #include "TouchTableLock.h"
@@ -19,9 +20,9 @@ protected:
     }
     int field(const char *name)
     {
-        QSqlQuery q = db.cuvo().exec(
+        const QVariant q = SqlHelpers::primo(db.cuvo(),
             QStringLiteral("SELECT %1 FROM Cliente WHERE ID = 1").arg(QLatin1String(name)));
-        return q.next() ? q.value(0).toInt() : -99;
+        return q.isValid() ? q.toInt() : -99;
     }
     TableTestDb db;
 };

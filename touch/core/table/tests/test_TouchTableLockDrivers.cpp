@@ -2,6 +2,7 @@
 #include "Database.h"
 #include "HelperProcess.h"
 #include "RowHolder.h"
+#include "SqlHelpers.h"
 #include "TDmModificaTavolo.h"
 #include "TempAliases.h"
 #include "TouchTableLock.h"
@@ -49,9 +50,9 @@ protected:
 
     int field(const char *name)
     {
-        QSqlQuery q = m_db->exec(
-            QStringLiteral("SELECT %1 FROM Cliente WHERE ID = 1").arg(QLatin1String(name)));
-        return q.next() ? q.value(0).toInt() : -99;
+        const QVariant q = SqlHelpers::primo(
+            *m_db, QStringLiteral("SELECT %1 FROM Cliente WHERE ID = 1").arg(QLatin1String(name)));
+        return q.isValid() ? q.toInt() : -99;
     }
 
     std::unique_ptr<TestSupport::TempAliases> m_aliases;

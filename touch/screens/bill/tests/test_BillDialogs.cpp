@@ -366,8 +366,8 @@ TEST_F(BillDialogs, AHeadingTypedForTheSettableCustomerIsSavedAsANewCustomer)
     QSqlQuery q = t.db.cuvo().exec(
         "SELECT RAGIONESOCIALE, PIVA FROM Tab_cli WHERE ID = :I", {{"I", c.clienteIntesta}});
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(), "Studio Verdi");
-    EXPECT_EQ(q.value(1).toString(), "01234560377");
+    EXPECT_EQ(q.value(QStringLiteral("RAGIONESOCIALE")).toString(), "Studio Verdi");
+    EXPECT_EQ(q.value(QStringLiteral("PIVA")).toString(), "01234560377");
 }
 
 TEST_F(BillDialogs, TheTicketDialogCountsFaceValuesPerIssuer)

@@ -1,4 +1,5 @@
 #include "OrderTestDb.h"
+#include "SqlHelpers.h"
 #include "TColor95Button.h"
 #include "TWnPrenotazioni.h"
 #include "TouchButtons.h"
@@ -71,8 +72,8 @@ protected:
     }
     QString campo(const QString &sql)
     {
-        QSqlQuery q = db.cuvo().exec(sql);
-        return q.next() ? q.value(0).toString() : QString();
+        const QVariant q = SqlHelpers::primo(db.cuvo(), sql);
+        return q.isValid() ? q.toString() : QString();
     }
 
     OrderTestDb db;

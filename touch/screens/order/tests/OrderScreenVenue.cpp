@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Registry.h"
 #include "RowWrite.h"
+#include "SqlHelpers.h"
 #include "TDmDatabase.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
@@ -58,8 +59,7 @@ void OrderScreenVenue::insert(Database &db, const QString &table, const QVariant
 
 QVariant OrderScreenVenue::scalar(Database &db, const QString &sql)
 {
-    QSqlQuery q = db.exec(sql);
-    return q.next() ? q.value(0) : QVariant();
+    return SqlHelpers::primo(db, sql);
 }
 
 TouchComandaEnv OrderScreenVenue::env()

@@ -31,7 +31,7 @@ protected:
     QString storedPassword(const QString &login)
     {
         QSqlQuery q = config.exec("SELECT PASSWORD FROM UTENTI WHERE LOGIN = :L", {{"L", login}});
-        return q.next() ? q.value(0).toString() : QString();
+        return q.next() ? q.value(QStringLiteral("PASSWORD")).toString() : QString();
     }
     void setStored(const QString &login, const QString &password)
     {
@@ -44,7 +44,9 @@ protected:
         QSqlQuery q = cuvoro.exec(
             "SELECT ID, FL_ERRORE, DD_MESSAGGIO, CD_MODALRESULT, CT_CASSA FROM M_LOG ORDER BY ID");
         while (q.next())
-            rows << QVariantList {q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
+            rows << QVariantList {q.value(QStringLiteral("ID")),
+                q.value(QStringLiteral("FL_ERRORE")), q.value(QStringLiteral("DD_MESSAGGIO")),
+                q.value(QStringLiteral("CD_MODALRESULT")), q.value(QStringLiteral("CT_CASSA"))};
         return rows;
     }
 
