@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDate>
 #include <QHash>
 #include <QImage>
@@ -20,6 +21,14 @@ struct TParametriStampaFatture {
     int DaNumero = 0;
     int ANumero = 0;
     int Cliente = 0; // 0: every customer
+};
+
+// What an invoice print looks like, from the back office's settings.
+struct TFattureLook {
+    QColor bandColor; // [Stampa Default] ColorBandeIntesta; invalid: none
+    double frameWidth = 0.2; // millimetres
+    QString printer; // [Stampa Default] StampanteDefault
+    QString logoFile; // [Personalizzazioni] LogoFatture
 };
 
 // The issuer (the venue), an invoiced customer or a meal-ticket issuer, with the lines

@@ -20,14 +20,6 @@ public:
     virtual bool print(const ReportDocument &document, const QString &printer) = 0;
 };
 
-// What an invoice print looks like, from the back office's settings.
-struct TFattureLook {
-    QColor bandColor; // [Stampa Default] ColorBandeIntesta; invalid: none
-    double frameWidth = 0.2; // millimetres
-    QString printer; // [Stampa Default] StampanteDefault
-    QString logoFile; // [Personalizzazioni] LogoFatture
-};
-
 // What a print did.
 struct TEsitoStampaFatture {
     bool provvisoria = false; // a provisional invoice was printed or previewed
