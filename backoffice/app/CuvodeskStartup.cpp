@@ -276,6 +276,24 @@ static void RegisterInvoicePrintForms()
         TMenuDispatch::registerForm(
             form, [form](QWidget *parent) { return NewPrintFatture(form, parent); });
     }
+    TMenuDispatch::registerForm(QStringLiteral("fmModFatture"), [](QWidget *parent) {
+        TDeskStartup *startup = DeskStartup();
+        const int gruppi = startup && startup->settingsIni()
+            ? startup->settingsIni()->readInteger(
+                QStringLiteral("Personalizzazioni"), QStringLiteral("GruppiFatturaRicevute"), 1)
+            : 1;
+        return CreateModFattureForm(
+            startup ? startup->cuvoro() : nullptr, gruppi,
+            [](QDialog *form, int current) {
+                TDeskStartup *startup = DeskStartup();
+                TFRM_READFORNI::SearchTable = QStringLiteral("TAB_CLI");
+                TFRM_READFORNI::SelectedCode = current;
+                TFRM_READFORNI dialog(startup ? startup->cuvoro() : nullptr, form);
+                dialog.exec();
+                return TFRM_READFORNI::SelectedCode;
+            },
+            parent);
+    });
 }
 
 void RegisterCuvodeskForms()

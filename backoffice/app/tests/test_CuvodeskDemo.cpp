@@ -196,7 +196,8 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     for (const auto &[form, title] :
         {std::pair {"WnPrintFattureBadgeBuoni", "Stampa fatture buoni badge"},
             std::pair {"WnPrintFattureTicket", "Stampa fatture ticket"},
-            std::pair {"WnPrintFattureVersamenti", "Stampa fatture versamenti"}}) {
+            std::pair {"WnPrintFattureVersamenti", "Stampa fatture versamenti"},
+            std::pair {"fmModFatture", "Personalizza fatture elaborate"}}) {
         QString printTitle;
         closeNextModal([&printTitle](QWidget *w) { printTitle = w->windowTitle(); });
         EXPECT_TRUE(menu->openForm(QString::fromLatin1(form)));

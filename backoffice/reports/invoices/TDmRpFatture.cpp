@@ -138,6 +138,23 @@ QString DescrizioneRiga(const QString &tipo, const FatturaRiga &r,
     return service(r.servizio);
 }
 
+SqlFragment GroupingLineCondition(int gruppi)
+{
+    SqlFragment condition;
+    if (gruppi != 1 && gruppi != 2)
+        return condition;
+    // The grouping lines of the run (dated 31 December 3000) and the lines that were not
+    // grouped; not the single receipts a grouping line sums up.
+    condition << " AND (DATARICEVUTA = ";
+    condition.param(QStringLiteral("GRUPPO"), QDate(3000, 12, 31));
+    condition << " OR NUMEROPERAZIONE IS NULL OR (CODICEBADGE = 0 AND NR_RICEVUTA = 0)";
+    if (gruppi == 1)
+        condition << " OR (CODICEBADGE = 0 AND NR_RICEVUTA <> 0 AND NUMEROPERAZIONE IS NULL))";
+    else
+        condition << " OR (CODICEBADGE = 0 AND NR_RICEVUTA <> 0))";
+    return condition;
+}
+
 TotaliConvenzione CalcolaTotaliConvenzione(
     double convenzione, double lordo, double sconto, double aliquota)
 {
@@ -371,18 +388,7 @@ void TDmRpFatture::ApriRighe(bool versamenti, int gruppi, Ordine ordine)
     for (const FatturaTestata &t : std::as_const(m_testate))
         selected.insert({t.anno, t.numero}, &t);
 
-    SqlFragment condition;
-    if (!versamenti && (gruppi == 1 || gruppi == 2)) {
-        // The grouping lines of the run (dated 31 December 3000) and the lines that were
-        // not grouped; not the single receipts a grouping line sums up.
-        condition << " AND (DATARICEVUTA = ";
-        condition.param(QStringLiteral("GRUPPO"), QDate(3000, 12, 31));
-        condition << " OR NUMEROPERAZIONE IS NULL OR (CODICEBADGE = 0 AND NR_RICEVUTA = 0)";
-        if (gruppi == 1)
-            condition << " OR (CODICEBADGE = 0 AND NR_RICEVUTA <> 0 AND NUMEROPERAZIONE IS NULL))";
-        else
-            condition << " OR (CODICEBADGE = 0 AND NR_RICEVUTA <> 0))";
-    }
+    const SqlFragment condition = versamenti ? SqlFragment() : GroupingLineCondition(gruppi);
     SqlFragment order(" ORDER BY NUMEROFATTURA");
     if (versamenti || ordine == Ordine::KeyOrder)
         order << ", NR_RIGA";

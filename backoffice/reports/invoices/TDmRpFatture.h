@@ -12,6 +12,7 @@
 #include <functional>
 
 class Database;
+class SqlFragment;
 
 // What the print dialogs pass to an invoice report.
 struct TParametriStampaFatture {
@@ -109,6 +110,10 @@ QString RigaPivaCf(const QString &piva, const QString &codiceFiscale);
 // fiscal-receipt texts (the line texts editor's rule).
 QString DescrizioneRiga(const QString &tipoStampa, const FatturaRiga &riga,
     const std::function<QString(int)> &servizio, bool fiscalReceiptAlways = false);
+
+// The lines of a badge/voucher invoice its grouped print shows (gruppi 1 or 2: the
+// grouping lines of the run and the lines not grouped); empty for any other value.
+SqlFragment GroupingLineCondition(int gruppi);
 
 struct TotaliConvenzione {
     double sconto = 0, lordo = 0, imponibile = 0, iva = 0, netto = 0;

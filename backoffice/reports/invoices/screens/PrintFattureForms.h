@@ -17,3 +17,8 @@ struct TFattureLook;
 QDialog *CreatePrintFattureForm(const QString &formName, TDmRpFatture *dm, TDmPrintFatture *print,
     const TFattureLook &look, int gruppi,
     const std::function<int(QDialog *form, int current)> &customerSearch, QWidget *parent);
+
+class Database;
+// "Personalizza fatture elaborate" (fmModFatture) on the main database.
+QDialog *CreateModFattureForm(Database *cuvoro, int gruppi,
+    const std::function<int(QDialog *form, int current)> &customerSearch, QWidget *parent);
