@@ -17,8 +17,13 @@ namespace {
 class Recorder : public TInvoiceOutput {
 public:
     int previews = 0, prints = 0;
+    QStringList lastTexts;
     std::function<void()> onPrint;
-    void preview(const ReportDocument &) override { ++previews; }
+    void preview(const ReportDocument &d) override
+    {
+        ++previews;
+        lastTexts = d.pageLines(0);
+    }
     bool print(const ReportDocument &, const QString &) override
     {
         if (onPrint)
@@ -188,6 +193,29 @@ TEST_P(PrintFattureForm, EveryKindHasItsCaptionLookupTableAndDefaults)
     EXPECT_EQ(badge->EtAnno()->text(), QString::number(QDate::currentDate().year() - 1));
     badge->show();
     ASSERT_TRUE(TestSupport::settle(badge.get()));
+}
+
+TEST_P(PrintFattureForm, TicketDialogTakesTheDoubleDiscountReportWhenAsked)
+{
+    db->exec(QStringLiteral("INSERT INTO Tab_tick (ID, RAGIONESOCIALE) VALUES (3, 'Buoni Spa')"));
+    db->exec(QStringLiteral("INSERT INTO M_FatturaT (ANNO, NUMEROFATTURA, CLIENTE, "
+                            "DATAOPERAZIONE, LORDOIVA1, IVA1, FTTIPOELABORAZIONE, "
+                            "FT_TIPOSTAMPA, FT_STAMPA) VALUES (2026, 4, 3, :D, 100, 0, 'D', 'T', "
+                            "'N')"),
+        {{"D", QDate(2026, 3, 31)}});
+    header(5, "D"); // a badge invoice: not a ticket one
+    TWnPrintFattureTicket form(dm.get(), print.get(), look);
+    form.setPrompter(&prompter);
+    form.setOutput(&output);
+    form.EtAnno()->setText(QStringLiteral("2026"));
+    form.SbStampaClick(0);
+    ASSERT_EQ(output.previews, 1);
+    EXPECT_TRUE(output.lastTexts.join("|").contains(QStringLiteral("Buoni Spa")));
+    EXPECT_TRUE(output.lastTexts.join("|").contains(QStringLiteral("Totale lordo 100,00")));
+    form.cbxDoppioSconto()->setChecked(true);
+    form.SbStampaClick(0);
+    EXPECT_TRUE(output.lastTexts.join("|").contains(QStringLiteral("Totale buoni 100,00")));
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("|").toStdString();
 }
 
 DESK_DB_INSTANTIATE(PrintFattureForm);
