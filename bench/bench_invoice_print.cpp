@@ -29,7 +29,7 @@ public:
         : m_path(std::move(path))
     {
     }
-    void preview(const ReportDocument &) override { }
+    bool preview(const ReportDocument &) override { return false; }
     bool print(const ReportDocument &document, const QString &) override
     {
         ReportOutput::writePdf(document, m_path);

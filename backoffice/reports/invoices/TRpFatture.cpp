@@ -143,11 +143,11 @@ TEsitoStampaFatture TRpFatture::Esegui(bool anteprima, TInvoiceOutput &output)
         return esito;
     const ReportDocument doc = Documento();
     esito.provvisoria = m_provvisoria;
-    if (anteprima) {
-        output.preview(doc);
-        return esito;
-    }
-    if (!output.print(doc, m_preselectPrinter ? m_look.printer : QString()))
+    // A preview marks nothing unless the operator prints from its window.
+    const bool printed = anteprima
+        ? output.preview(doc)
+        : output.print(doc, m_preselectPrinter ? m_look.printer : QString());
+    if (!printed)
         return esito;
     esito.stampate = true;
     if (m_params.SegnaStampate) {

@@ -13,8 +13,9 @@
 class TInvoiceOutput {
 public:
     virtual ~TInvoiceOutput() = default;
-    // Shows the document and returns when its window closes.
-    virtual void preview(const ReportDocument &document) = 0;
+    // Shows the document and returns when its window closes: true when it was printed
+    // from the window.
+    virtual bool preview(const ReportDocument &document) = 0;
     // The print dialog on `printer` (empty: the system's default); false when cancelled.
     // Failures throw ReportError.
     virtual bool print(const ReportDocument &document, const QString &printer) = 0;
@@ -24,7 +25,7 @@ public:
 struct TEsitoStampaFatture {
     bool provvisoria = false; // a provisional invoice was printed or previewed
     int fatture = 0; // invoices selected
-    bool stampate = false; // sent to the printer
+    bool stampate = false; // sent to the printer (also from the preview window)
     int segnate = 0; // invoices marked printed
     QString erroreSegnatura; // the marking failed: the database's message
 };

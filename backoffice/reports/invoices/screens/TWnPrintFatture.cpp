@@ -48,9 +48,14 @@ public:
         : m_parent(parent)
     {
     }
-    void preview(const ReportDocument &document) override
+    bool preview(const ReportDocument &document) override
     {
-        ReportPreview::preview(document, m_parent);
+        ReportPreview window(document, m_parent);
+        bool printed = false;
+        QObject::connect(&window, &ReportPreview::printed, &window, [&printed] { printed = true; });
+        window.fitWidth();
+        window.exec();
+        return printed;
     }
     bool print(const ReportDocument &document, const QString &printerName) override
     {

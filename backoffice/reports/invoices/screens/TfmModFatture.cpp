@@ -187,8 +187,7 @@ TfmModFatture::TfmModFatture(Database *cuvoro, int gruppiFatturaRicevute, QWidge
     connect(
         m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
             // Leaving a line stores its note; a failed write keeps the line.
-            if (previous >= 0 && previous == m_row && m_memoChanged
-                && !Registra()) {
+            if (previous >= 0 && previous == m_row && m_memoChanged && !Registra()) {
                 QSignalBlocker block(m_grid);
                 m_grid->setCurrentCell(previous, 0);
                 return;

@@ -123,8 +123,13 @@ class RecordingOutput : public TInvoiceOutput {
 public:
     QList<ReportDocument> previews, prints;
     bool confirm = true;
+    bool printFromPreview = false; // the operator prints from the preview window
     std::function<void()> onPrint;
-    void preview(const ReportDocument &d) override { previews << d; }
+    bool preview(const ReportDocument &d) override
+    {
+        previews << d;
+        return printFromPreview;
+    }
     bool print(const ReportDocument &d, const QString &) override
     {
         if (onPrint)
@@ -279,6 +284,17 @@ TEST_P(Fatture, PrintMarksTheSelectionAndASecondPrintFindsNothing)
     EXPECT_EQ(StampaFattureBadgeBuoni(*dm, p, look, false, again, false, 1).fatture, 0);
     EXPECT_TRUE(again.prints.isEmpty());
     EXPECT_TRUE(again.previews.isEmpty());
+
+    // Printing from the preview window marks the selection too.
+    p.DaNumero = p.ANumero = 0;
+    RecordingOutput fromPreview;
+    fromPreview.printFromPreview = true;
+    const TEsitoStampaFatture viaPreview
+        = StampaFattureBadgeBuoni(*dm, p, look, true, fromPreview, false, 1);
+    EXPECT_TRUE(viaPreview.stampate);
+    EXPECT_EQ(viaPreview.segnate, 1);
+    EXPECT_EQ(scalar("SELECT FT_STAMPA AS V FROM M_FatturaT WHERE NUMEROFATTURA = 8").toString(),
+        QStringLiteral("S"));
 }
 
 TEST_P(Fatture, FailedMarkingIsReported)

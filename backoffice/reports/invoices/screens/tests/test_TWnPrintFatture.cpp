@@ -19,10 +19,11 @@ public:
     int previews = 0, prints = 0;
     QStringList lastTexts;
     std::function<void()> onPrint;
-    void preview(const ReportDocument &d) override
+    bool preview(const ReportDocument &d) override
     {
         ++previews;
         lastTexts = d.pageLines(0);
+        return false;
     }
     bool print(const ReportDocument &, const QString &) override
     {
