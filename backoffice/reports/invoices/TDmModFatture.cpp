@@ -92,3 +92,12 @@ void TDmModFatture::SalvaNota(const FatturaRiga &riga, const QVariant &nota)
             {QStringLiteral("ANNO"), riga.anno}, {QStringLiteral("NUMERO"), riga.numero},
             {QStringLiteral("RIGA"), riga.nrRiga}});
 }
+
+QString TDmModFatture::RagioneSociale(int cliente) const
+{
+    Query q(m_db);
+    q.setSql(QStringLiteral("SELECT RAGIONESOCIALE FROM Tab_cli WHERE ID = :ID"));
+    q.setParam(QStringLiteral("ID"), cliente);
+    q.open();
+    return q.isEmpty() ? QString() : q.value(QStringLiteral("RAGIONESOCIALE")).toString().trimmed();
+}

@@ -24,6 +24,8 @@ public:
     // The lines of an invoice that its non-detailed print shows (by the grouping rule of
     // [Personalizzazioni] GruppiFatturaRicevute), with their descriptions, in key order.
     QList<FatturaRiga> Righe(int anno, int numero, int gruppi) const;
+    // RAGIONESOCIALE of the customer (empty when there is none).
+    QString RagioneSociale(int cliente) const;
     // BL_NOTA of a line := nota (null clears it). Throws DbError.
     void SalvaNota(const FatturaRiga &riga, const QVariant &nota);
 

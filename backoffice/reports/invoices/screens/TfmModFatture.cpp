@@ -168,6 +168,7 @@ TfmModFatture::TfmModFatture(Database *cuvoro, int gruppiFatturaRicevute, QWidge
     connect(apply, &QPushButton::clicked, this, &TfmModFatture::sbApplicaFiltroClick);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(search, &QPushButton::clicked, this, &TfmModFatture::CercaCliente);
+    connect(m_customer, &QLineEdit::editingFinished, this, &TfmModFatture::decodeCustomer);
     connect(hFirst, &QPushButton::clicked, this, [this] { MostraTestata(0); });
     connect(hPrior, &QPushButton::clicked, this, [this] { MostraTestata(m_header - 1); });
     connect(hNext, &QPushButton::clicked, this, [this] { MostraTestata(m_header + 1); });
@@ -203,12 +204,26 @@ void TfmModFatture::showEvent(QShowEvent *event)
 {
     TDataForm::showEvent(event);
     m_year->setValue(QDate::currentDate().year());
-    DecodeFields(0);
+    decodeCustomer();
+}
+
+void TfmModFatture::decodeCustomer()
+{
+    const int code = m_customer->text().trimmed().toInt();
+    QString name;
+    if (code != 0) {
+        try {
+            name = m_dm->RagioneSociale(code).toLower();
+        } catch (...) {
+            DatasetErrors::report(this, errorHandler());
+        }
+    }
+    m_customerLabel->setText(name.isEmpty() ? QStringLiteral("....") : name);
 }
 
 void TfmModFatture::sbApplicaFiltroClick()
 {
-    DecodeFields(3);
+    decodeCustomer();
     bool ok = false;
     const int customer = m_customer->text().trimmed().toInt(&ok);
     try {
@@ -327,6 +342,6 @@ void TfmModFatture::CercaCliente()
         ATTIVA_DECOD(3);
     }
     m_customer->setFocus();
-    DecodeFields(3);
+    decodeCustomer();
     EnableToolPanel(true);
 }

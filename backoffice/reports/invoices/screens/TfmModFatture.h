@@ -46,6 +46,7 @@ public:
     QSpinBox *edtAnno() const { return m_year; }
     QSpinBox *edtNrFattura() const { return m_number; }
     QLineEdit *FIELD_DECOD3() const { return m_customer; }
+    QLabel *LBL_DECOD3() const { return m_customerLabel; }
     QLineEdit *NUMEROFATTURA() const { return m_hNumber; }
     QLineEdit *RAGIONESOCIALE() const { return m_hName; }
     QTableWidget *righe() const { return m_grid; }
@@ -56,6 +57,8 @@ protected:
 
 private:
     void fillGrid();
+    // The customer's label: its company name in lower case, "...." for none.
+    void decodeCustomer();
     bool salva(const QVariant &nota);
 
     std::unique_ptr<TDmModFatture> m_dm;

@@ -3,6 +3,7 @@
 #include "ScriptedPrompter.h"
 #include "TfmModFatture.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -78,6 +79,7 @@ TEST_P(ModFattureForm, FilterFindsBadgeInvoicesOnly)
     form->sbApplicaFiltroClick();
     ASSERT_EQ(form->testate(), 1);
     EXPECT_EQ(form->NUMEROFATTURA()->text(), QStringLiteral("8"));
+    EXPECT_EQ(form->LBL_DECOD3()->text(), QStringLiteral("ditta cinque srl"));
 
     form->edtNrFattura()->setValue(0);
     form->sbApplicaFiltroClick();
