@@ -64,7 +64,7 @@ public:
             printer.setPrinterName(printerName);
         printer.setFromTo(0, 0);
         QPrintDialog dialog(&printer, m_parent);
-        dialog.setMinMax(0, 9999);
+        dialog.setMinMax(1, 9999);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         ReportOutput::print(document, printer);
