@@ -8,10 +8,12 @@
 #include "Database.h"
 #include "DatabaseSchema.h"
 #include "DeskLookups.h"
+#include "DeskReportSettings.h"
 #include "DeskSaleDocuments.h"
 #include "IniFile.h"
 #include "PosApplication.h"
 #include "PrevInstance.h"
+#include "PrintFattureForms.h"
 #include "ProgramFolder.h"
 #include "QtSerialPort.h"
 #include "ReportDatabase.h"
@@ -24,7 +26,9 @@
 #include "TDmElaboraFatture.h"
 #include "TDmExportTable.h"
 #include "TDmModificaTavolo.h"
+#include "TDmPrintFatture.h"
 #include "TDmPrintRicevutePark.h"
+#include "TDmRpFatture.h"
 #include "TDmSondeo.h"
 #include "TDmStartup.h"
 #include "TDmUtilsBDE.h"
@@ -39,6 +43,7 @@
 #include "TFRM_PARGENE.h"
 #include "TFRM_PASSWORD.h"
 #include "TFRM_PROFILI.h"
+#include "TFRM_READFORNI.h"
 #include "TFRM_REPDOCUMENTI.h"
 #include "TFRM_STARTUP.h"
 #include "TFRM_TABELL1.h"
@@ -76,6 +81,20 @@ void RegisterCuvodeskModules()
     desk::TDmStartup::registerModule(
         QStringLiteral("TDmElaboraFatture"), [](const desk::TStartupContext &c, QObject *owner) {
             auto *module = new TDmElaboraFatture(c.cuvoro, owner);
+            auto invoiceDb = std::make_shared<TReportDatabase>(c.cuvoro, GlobalSettings().DBName);
+            module->setInvoiceDatabase([invoiceDb] { return invoiceDb->database(); });
+            return module;
+        });
+    desk::TDmStartup::registerModule(
+        QStringLiteral("TDmRpFatture"), [](const desk::TStartupContext &c, QObject *owner) {
+            auto *module = new TDmRpFatture(c.cuvoro, owner);
+            auto invoiceDb = std::make_shared<TReportDatabase>(c.cuvoro, GlobalSettings().DBName);
+            module->setInvoiceDatabase([invoiceDb] { return invoiceDb->database(); });
+            return module;
+        });
+    desk::TDmStartup::registerModule(
+        QStringLiteral("TDmPrintFatture"), [](const desk::TStartupContext &c, QObject *owner) {
+            auto *module = new TDmPrintFatture(c.cuvoro, GlobalSettings().DBName, owner);
             auto invoiceDb = std::make_shared<TReportDatabase>(c.cuvoro, GlobalSettings().DBName);
             module->setInvoiceDatabase([invoiceDb] { return invoiceDb->database(); });
             return module;
@@ -356,8 +375,75 @@ static void RegisterInvoicingForms()
     });
 }
 
+// The invoice print dialogs over their start-up modules.
+static TFattureLook InvoiceLook()
+{
+    const DeskReportSettings settings = DeskReportSettings::current();
+    TFattureLook look;
+    look.bandColor = settings.bandColor;
+    look.frameWidth = settings.frameWidth;
+    look.printer = settings.printer;
+    TDeskStartup *startup = DeskStartup();
+    if (startup && startup->settingsIni())
+        look.logoFile = startup->settingsIni()->readString(
+            QStringLiteral("Personalizzazioni"), QStringLiteral("LogoFatture"), QString());
+    return look;
+}
+
+static QDialog *NewPrintFatture(const QString &name, QWidget *parent)
+{
+    desk::TDmStartup *modules = desk::DmStartup();
+    TDeskStartup *startup = DeskStartup();
+    const int gruppi = startup && startup->settingsIni()
+        ? startup->settingsIni()->readInteger(
+            QStringLiteral("Personalizzazioni"), QStringLiteral("GruppiFatturaRicevute"), 1)
+        : 1;
+    // The customers' search of the badge/voucher and deposit invoices.
+    const auto search = [](QDialog *form, int) {
+        TDeskStartup *startup = DeskStartup();
+        TFRM_READFORNI::SearchTable = QStringLiteral("TAB_CLI");
+        TFRM_READFORNI::SelectedCode = 0;
+        TFRM_READFORNI dialog(startup ? startup->cuvoro() : nullptr, form);
+        dialog.exec();
+        return TFRM_READFORNI::SelectedCode;
+    };
+    return CreatePrintFattureForm(name,
+        modules ? modules->module<TDmRpFatture>(QStringLiteral("TDmRpFatture")) : nullptr,
+        modules ? modules->module<TDmPrintFatture>(QStringLiteral("TDmPrintFatture")) : nullptr,
+        InvoiceLook(), gruppi, search, parent);
+}
+
+static void RegisterInvoicePrintForms()
+{
+    for (const char *name :
+        {"WnPrintFattureBadgeBuoni", "WnPrintFattureTicket", "WnPrintFattureVersamenti"}) {
+        const QString form = QString::fromLatin1(name);
+        TMenuDispatch::registerForm(
+            form, [form](QWidget *parent) { return NewPrintFatture(form, parent); });
+    }
+    TMenuDispatch::registerForm(QStringLiteral("fmModFatture"), [](QWidget *parent) {
+        TDeskStartup *startup = DeskStartup();
+        const int gruppi = startup && startup->settingsIni()
+            ? startup->settingsIni()->readInteger(
+                QStringLiteral("Personalizzazioni"), QStringLiteral("GruppiFatturaRicevute"), 1)
+            : 1;
+        return CreateModFattureForm(
+            startup ? startup->cuvoro() : nullptr, gruppi,
+            [](QDialog *form, int current) {
+                TDeskStartup *startup = DeskStartup();
+                TFRM_READFORNI::SearchTable = QStringLiteral("TAB_CLI");
+                TFRM_READFORNI::SelectedCode = current;
+                TFRM_READFORNI dialog(startup ? startup->cuvoro() : nullptr, form);
+                dialog.exec();
+                return TFRM_READFORNI::SelectedCode;
+            },
+            parent);
+    });
+}
+
 void RegisterCuvodeskForms()
 {
+    RegisterInvoicePrintForms();
     RegisterSaleForms();
     RegisterArchivingForms();
     TMenuDispatch::registerForm(QStringLiteral("WnPrintRiepIncassi"), [](QWidget *parent) {

@@ -214,6 +214,16 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     closeNextModal([&invoicingTitle](QWidget *w) { invoicingTitle = w->windowTitle(); });
     EXPECT_TRUE(menu->openForm(QStringLiteral("WnElaboraFatture")));
     EXPECT_EQ(invoicingTitle, "Elaborazione fatture buoni badge");
+    for (const auto &[form, title] :
+        {std::pair {"WnPrintFattureBadgeBuoni", "Stampa fatture buoni badge"},
+            std::pair {"WnPrintFattureTicket", "Stampa fatture ticket"},
+            std::pair {"WnPrintFattureVersamenti", "Stampa fatture versamenti"},
+            std::pair {"fmModFatture", "Personalizza fatture elaborate"}}) {
+        QString printTitle;
+        closeNextModal([&printTitle](QWidget *w) { printTitle = w->windowTitle(); });
+        EXPECT_TRUE(menu->openForm(QString::fromLatin1(form)));
+        EXPECT_EQ(printTitle, QString::fromLatin1(title));
+    }
 
     // The lock-key indicators follow the keys at the clock's ticks.
     menu->setLockKeysReader([] { return KeyboardLocks {false, true, false}; });

@@ -160,6 +160,7 @@ void ReportPreview::askPrint()
         return;
     try {
         print(printer);
+        emit printed();
     } catch (const ReportError &e) {
         QMessageBox::critical(this, QStringLiteral("Errore"), e.message());
     }

@@ -49,6 +49,10 @@ public slots:
     void askPrint();
     void askSavePdf();
 
+signals:
+    // The document went to a printer from the window.
+    void printed();
+
 private:
     void render();
     double screenDotsPerMm() const;

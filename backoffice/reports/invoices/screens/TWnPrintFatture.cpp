@@ -1,0 +1,407 @@
+#include "TWnPrintFatture.h"
+
+#include "DatasetErrors.h"
+#include "DbError.h"
+#include "FormUtility.h"
+#include "ReportError.h"
+#include "ReportPreview.h"
+#include "ReportPrinting.h"
+#include "TDeskPrompter.h"
+#include "TDmPrintFatture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+const QString TWnPrintFatture::QuestionProvvisoria
+    = QStringLiteral("E' presente un'elaborazione provvisoria.\n\rPassare a quella definitiva?");
+const QString TWnPrintFatture::ErroreNumeratori = QStringLiteral(
+    "Errore: verificare numeratori fattura, potrebbe essere necessario rielaborare");
+const QString TWnPrintFatture::Terminata = QStringLiteral("Elaborazione terminata con successo");
+
+namespace {
+int readInt(const QString &text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+// The preview window, and the print dialog on the settings' printer.
+class SystemInvoiceOutput : public TInvoiceOutput {
+public:
+    explicit SystemInvoiceOutput(QWidget *parent)
+        : m_parent(parent)
+    {
+    }
+    bool preview(const ReportDocument &document) override
+    {
+        ReportPreview window(document, m_parent);
+        bool printed = false;
+        QObject::connect(&window, &ReportPreview::printed, &window, [&printed] { printed = true; });
+        window.fitWidth();
+        window.exec();
+        return printed;
+    }
+    bool print(const ReportDocument &document, const QString &printerName) override
+    {
+        QPrinter printer;
+        if (!printerName.isEmpty())
+            printer.setPrinterName(printerName);
+        printer.setFromTo(0, 0);
+        QPrintDialog dialog(&printer, m_parent);
+        dialog.setMinMax(1, 9999);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        ReportOutput::print(document, printer);
+        return true;
+    }
+
+private:
+    QWidget *m_parent;
+};
+
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+} // namespace
+
+TWnPrintFatture::TWnPrintFatture(
+    TDmRpFatture *dm, TDmPrintFatture *print, const TFattureLook &look, QWidget *parent)
+    : TDataForm(parent)
+    , m_dm(dm)
+    , m_print(print)
+    , m_look(look)
+{
+    setWindowTitle(QStringLiteral("Stampa fatture"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto *col = new QVBoxLayout(this);
+
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    auto *preview = new QPushButton(QStringLiteral("Anteprima"), panel);
+    preview->setObjectName(QStringLiteral("SbStampa"));
+    preview->setToolTip(QStringLiteral("Anteprima"));
+    preview->setProperty("Tag", 0);
+    auto *printButton = new QPushButton(QStringLiteral("Stampa"), panel);
+    printButton->setObjectName(QStringLiteral("SpeedButton2"));
+    printButton->setToolTip(QStringLiteral("Stampa"));
+    printButton->setProperty("Tag", 1);
+    auto *exit
+        = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QString(), panel);
+    exit->setObjectName(QStringLiteral("SpeedButton1"));
+    exit->setToolTip(QStringLiteral("uscita dalla funzione"));
+    exit->setProperty("Tag", 1);
+    for (QPushButton *b : {preview, printButton, exit}) {
+        b->setAutoDefault(false);
+        tools->addWidget(b);
+    }
+    tools->addStretch(1);
+    col->addWidget(panel);
+
+    auto *options = new QGroupBox(QStringLiteral(" Opzioni: "), this);
+    options->setObjectName(QStringLiteral("RGOpzioni"));
+    auto *ol = new QHBoxLayout(options);
+    m_unprinted = new QRadioButton(QStringLiteral("Fatture non stampate"), options);
+    m_all = new QRadioButton(QStringLiteral("Tutte le fatture"), options);
+    m_unprinted->setChecked(true);
+    ol->addWidget(m_unprinted);
+    ol->addWidget(m_all);
+    col->addWidget(options);
+
+    auto *fields = new QWidget(this);
+    auto *g = new QGridLayout(fields);
+    const auto spin = [fields](const char *name) {
+        auto *s = new QSpinBox(fields);
+        s->setObjectName(QString::fromLatin1(name));
+        s->setRange(0, 999999999);
+        s->setFixedWidth(110);
+        return s;
+    };
+    m_from = spin("RxEtFattDa");
+    m_to = spin("RxEtFattA");
+    g->addWidget(new QLabel(QStringLiteral("Nr. Fattura da:"), fields), 0, 0);
+    auto *range = new QHBoxLayout;
+    range->addWidget(m_from);
+    range->addWidget(new QLabel(QStringLiteral("a: "), fields));
+    range->addWidget(m_to);
+    range->addStretch(1);
+    g->addLayout(range, 0, 1, 1, 3);
+
+    m_year = new QLineEdit(QString::number(QDate::currentDate().year()), fields);
+    m_year->setObjectName(QStringLiteral("EtAnno"));
+    m_year->setFixedWidth(70);
+    KeyFilter::install(m_year, KeyFilter::Digits);
+    auto *down = new QToolButton(fields);
+    down->setArrowType(Qt::DownArrow);
+    auto *up = new QToolButton(fields);
+    up->setArrowType(Qt::UpArrow);
+    g->addWidget(new QLabel(QStringLiteral("Anno"), fields), 1, 0);
+    auto *yearRow = new QHBoxLayout;
+    yearRow->addWidget(m_year);
+    yearRow->addWidget(down);
+    yearRow->addWidget(up);
+    yearRow->addStretch(1);
+    g->addLayout(yearRow, 1, 1, 1, 3);
+
+    m_customer = new QLineEdit(fields);
+    m_customer->setObjectName(QStringLiteral("FIELD_DECOD3"));
+    m_customer->setProperty("Tag", 3);
+    m_customer->setToolTip(
+        QStringLiteral("Selezionare un cliente o nessuno per considerarli tutti"));
+    m_customer->setFixedWidth(90);
+    KeyFilter::install(m_customer, KeyFilter::Digits);
+    auto *search = new QPushButton(QStringLiteral("..."), fields);
+    search->setObjectName(QStringLiteral("BTN_DECOD3"));
+    search->setProperty("Tag", 3);
+    search->setAutoDefault(false);
+    search->setFixedWidth(28);
+    m_customerLabel = new QLabel(QStringLiteral("...."), fields);
+    m_customerLabel->setObjectName(QStringLiteral("LBL_DECOD3"));
+    g->addWidget(new QLabel(QStringLiteral("Cliente"), fields), 2, 0);
+    auto *customerRow = new QHBoxLayout;
+    customerRow->addWidget(m_customer);
+    customerRow->addWidget(search);
+    customerRow->addWidget(m_customerLabel, 1);
+    g->addLayout(customerRow, 2, 1, 1, 3);
+
+    m_mark = new QCheckBox(
+        QStringLiteral("Dopo la stampa, considera le fatture come già stampate"), fields);
+    m_mark->setObjectName(QStringLiteral("CBFlagSt"));
+    m_mark->setChecked(true);
+    g->addWidget(m_mark, 3, 0, 1, 4);
+    m_extra = new QGridLayout;
+    g->addLayout(m_extra, 4, 0, 1, 4);
+    g->setColumnStretch(3, 1);
+    col->addWidget(fields);
+    col->addStretch(1);
+
+    m_hint = new QLabel(this);
+    m_hint->setObjectName(QStringLiteral("PAN_HINT1"));
+    m_hint->setFrameShape(QFrame::StyledPanel);
+    m_hint->setMinimumHeight(22);
+    col->addWidget(m_hint);
+    setStatusPanel(m_hint);
+
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction *aPreview = menu->addAction(QStringLiteral("Anteprima"));
+    aPreview->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    QAction *aPrint = menu->addAction(QStringLiteral("Stampa"));
+    aPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    QAction *back = menu->addAction(QStringLiteral("Ritorno al menù"));
+    back->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
+    for (QAction *a : {aPreview, aPrint, back}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+        [this, menu](const QPoint &at) { menu->popup(mapToGlobal(at)); });
+
+    connect(preview, &QPushButton::clicked, this, [this] { SbStampaClick(0); });
+    connect(printButton, &QPushButton::clicked, this, [this] { SbStampaClick(1); });
+    connect(aPreview, &QAction::triggered, this, [this] { SbStampaClick(0); });
+    connect(aPrint, &QAction::triggered, this, [this] { SbStampaClick(1); });
+    connect(back, &QAction::triggered, this, &QDialog::reject);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(down, &QToolButton::clicked, this, [this] { SpinAnno(-1); });
+    connect(up, &QToolButton::clicked, this, [this] { SpinAnno(1); });
+    connect(search, &QPushButton::clicked, this, [this] { CercaCliente(); });
+    resize(520, 300);
+}
+
+TWnPrintFatture::~TWnPrintFatture() = default;
+
+TInvoiceOutput &TWnPrintFatture::output()
+{
+    if (m_output)
+        return *m_output;
+    if (!m_systemOutput)
+        m_systemOutput = std::make_unique<SystemInvoiceOutput>(this);
+    return *m_systemOutput;
+}
+
+TParametriStampaFatture TWnPrintFatture::Parametri() const
+{
+    TParametriStampaFatture p;
+    p.TutteLeFatture = m_all->isChecked();
+    p.SegnaStampate = m_mark->isChecked();
+    p.Anno = readInt(m_year->text());
+    p.DaNumero = m_from->value();
+    p.ANumero = m_to->value();
+    p.Cliente = readInt(m_customer->text());
+    return p;
+}
+
+void TWnPrintFatture::ControllaParametri() const
+{
+    const TParametriStampaFatture p = Parametri();
+    if (p.DaNumero > p.ANumero)
+        throw EParametri("ATTENZIONE!!! Intervallo nr. fatture errato");
+    if (p.Anno == 0)
+        throw EParametri("ATTENZIONE!!! Occorre inserire un anno");
+    if (p.TutteLeFatture && p.DaNumero == 0 && p.ANumero == 0 && p.Cliente == 0)
+        throw EParametri("ATTENZIONE!!! Occorre selezionare un cliente\n\roppure un intervallo "
+                         "di nr. fatture");
+}
+
+void TWnPrintFatture::AvviaStampa(int tag)
+{
+    const TEsitoStampaFatture esito = Stampa(Parametri(), tag == 0);
+    if (!esito.erroreSegnatura.isEmpty())
+        prompter().showError(
+            QStringLiteral("Le fatture sono state stampate ma non è stato possibile segnarle "
+                           "come stampate:\n")
+            + esito.erroreSegnatura);
+    if (esito.provvisoria)
+        ConfermaProvvisoria();
+}
+
+void TWnPrintFatture::SbStampaClick(int tag)
+{
+    try {
+        ControllaParametri();
+        AvviaStampa(tag);
+    } catch (const EParametri &e) {
+        prompter().showError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        DatasetErrors::report(this, errorHandler());
+    }
+}
+
+void TWnPrintFatture::SpinAnno(int delta)
+{
+    QDate d = QDate::fromString(
+        QStringLiteral("01/01/") + m_year->text(), QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid())
+        d = QDate::currentDate();
+    m_year->setText(QString::number(d.year() + delta));
+}
+
+void TWnPrintFatture::CercaCliente()
+{
+    EnableToolPanel(false);
+    if (m_search) {
+        const int chosen = m_search(readInt(m_customer->text()));
+        if (chosen != 0)
+            m_customer->setText(QString::number(chosen));
+    } else {
+        ATTIVA_DECOD(3);
+    }
+    m_customer->setFocus();
+    DecodeFields(3);
+    EnableToolPanel(true);
+}
+
+void TWnPrintFatture::ConfermaElaborazione(int genere)
+{
+    if (!prompter().askConfirmYesNo(QuestionProvvisoria))
+        return;
+    if (!m_print)
+        return;
+    if (!m_print->NumeratoriCoerenti()) {
+        prompter().showError(ErroreNumeratori);
+        return;
+    }
+    {
+        WaitCursor wait;
+        ShowStatusText(m_hint, QStringLiteral("Elaborazione in corso..."));
+        try {
+            m_print->ConfermaProvvisoria(TDmPrintFatture::Genere(genere));
+        } catch (...) {
+            ShowStatusText(m_hint, QString());
+            throw;
+        }
+        ShowStatusText(m_hint, QString());
+    }
+    prompter().showInformation(Terminata);
+    accept();
+}
+
+// --- The kinds ---
+
+TWnPrintFattureBadgeBuoni::TWnPrintFattureBadgeBuoni(TDmRpFatture *dm, TDmPrintFatture *print,
+    const TFattureLook &look, int gruppiFatturaRicevute, QWidget *parent)
+    : TWnPrintFatture(dm, print, look, parent)
+    , m_gruppi(gruppiFatturaRicevute)
+{
+    setObjectName(QStringLiteral("WnPrintFattureBadgeBuoni"));
+    setWindowTitle(QStringLiteral("Stampa fatture buoni badge"));
+    setHelpContext(HelpContext);
+    LBL_DECOD3()->setProperty("Tag", 20);
+    m_detail = new QCheckBox(QStringLiteral("Stampa dettaglio"), this);
+    m_detail->setObjectName(QStringLiteral("CbDettaglio"));
+    extraRow()->addWidget(m_detail, 0, 0);
+}
+
+TEsitoStampaFatture TWnPrintFattureBadgeBuoni::Stampa(
+    const TParametriStampaFatture &params, bool anteprima)
+{
+    return StampaFattureBadgeBuoni(
+        *m_dm, params, m_look, anteprima, output(), m_detail->isChecked(), m_gruppi);
+}
+
+void TWnPrintFattureBadgeBuoni::ConfermaProvvisoria()
+{
+    ConfermaElaborazione(int(TDmPrintFatture::Genere::BadgeBuoni));
+}
+
+TWnPrintFattureTicket::TWnPrintFattureTicket(
+    TDmRpFatture *dm, TDmPrintFatture *print, const TFattureLook &look, QWidget *parent)
+    : TWnPrintFatture(dm, print, look, parent)
+{
+    setObjectName(QStringLiteral("WnPrintFattureTicket"));
+    setWindowTitle(QStringLiteral("Stampa fatture ticket"));
+    setHelpContext(HelpContext);
+    LBL_DECOD3()->setProperty("Tag", 23);
+    m_double = new QCheckBox(QStringLiteral("Utilizza doppio sconto"), this);
+    m_double->setObjectName(QStringLiteral("cbxDoppioSconto"));
+    extraRow()->addWidget(m_double, 0, 0);
+}
+
+TEsitoStampaFatture TWnPrintFattureTicket::Stampa(
+    const TParametriStampaFatture &params, bool anteprima)
+{
+    if (m_double->isChecked())
+        return StampaFattureTicketSc(*m_dm, params, m_look, anteprima, output());
+    return StampaFattureTicket(*m_dm, params, m_look, anteprima, output());
+}
+
+void TWnPrintFattureTicket::ConfermaProvvisoria()
+{
+    ConfermaElaborazione(int(TDmPrintFatture::Genere::Ticket));
+}
+
+TWnPrintFattureVersamenti::TWnPrintFattureVersamenti(
+    TDmRpFatture *dm, TDmPrintFatture *print, const TFattureLook &look, QWidget *parent)
+    : TWnPrintFatture(dm, print, look, parent)
+{
+    setObjectName(QStringLiteral("WnPrintFattureVersamenti"));
+    setWindowTitle(QStringLiteral("Stampa fatture versamenti"));
+    setHelpContext(HelpContext);
+    LBL_DECOD3()->setProperty("Tag", 20);
+}
+
+TEsitoStampaFatture TWnPrintFattureVersamenti::Stampa(
+    const TParametriStampaFatture &params, bool anteprima)
+{
+    return StampaFattureVersamenti(*m_dm, params, m_look, anteprima, output());
+}
