@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 SchemaBuilder::SchemaBuilder(QSqlDatabase db, SqlDriver driver, const QString &schema)
-    : m_db(std::move(db))
+    : m_db(db)
     , m_dialect(driver, schema)
 {
 }

@@ -142,7 +142,7 @@ void TMenuRights::load(Database *rrConfig, int profilo, bool configuraPalmare)
         const int pos = funcs.value(0).toInt();
         const int fpos = funcs.value(1).toInt();
         if (pos >= 1 && pos <= 9 && fpos >= 1 && fpos <= 10)
-            m_items[size_t((pos - 1) * 10 + fpos)]
+            m_items[size_t(pos - 1) * 10 + size_t(fpos)]
                 = (funcs.value(2).toInt() - 1) * 10 + funcs.value(3).toInt();
     }
 }
@@ -195,7 +195,7 @@ void registerForm(const QString &formName, Factory factory)
             QStringLiteral("TMenuDispatch.registerForm: form \"%1\" sconosciuto")
                 .arg(formName)
                 .toStdString());
-    dispatch().insert(formName, std::move(factory));
+    dispatch().insert(formName, factory);
 }
 
 bool has(const QString &formName)
