@@ -23,7 +23,7 @@ const char kRoleSwitch[] = "--pos-role=";
 
 bool registerHelperRole(const char *name, HelperRole role)
 {
-    roles().insert(QByteArray(name), std::move(role));
+    roles().insert(QByteArray(name), role);
     return true;
 }
 

@@ -209,9 +209,10 @@ void TDmImportComande::EsportaComanda(const QString &testo, bool contoProva)
             const int posizione = i + 1;
             if (riepilogo)
                 SlipPrinter().AddSlipLines(t, posizione);
+            // One branch per field of the line, even where two write alike.
             if (posizione == 1) {
                 ApriFileEsportazione(t, contoProva);
-            } else if (posizione == 2) {
+            } else if (posizione == 2) { // NOLINT(bugprone-branch-clone)
                 scriviRigaFile(t);
             } else if (posizione == 3) {
                 bool ok = false;

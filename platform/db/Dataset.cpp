@@ -353,7 +353,7 @@ Field Dataset::fieldByName(const QString &name)
 void Dataset::setFieldValidator(const QString &field, Validator validator)
 {
     if (validator)
-        m_validators.insert(field.toUpper(), std::move(validator));
+        m_validators.insert(field.toUpper(), validator);
     else
         m_validators.remove(field.toUpper());
 }

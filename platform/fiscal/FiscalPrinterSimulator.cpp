@@ -123,6 +123,8 @@ void FiscalPrinterSimulator::handleRequest(const QString &client, qint64 seq, co
         m_lockTouched = QDateTime::currentDateTime();
     const bool lockedByOther = !m_lockOwner.isEmpty() && m_lockOwner != client;
 
+    // One branch per verb, as the protocol lists them, even where two answer alike.
+    // NOLINTNEXTLINE(bugprone-branch-clone)
     if (verb == QLatin1String("PING")) {
         answer(client, seq, 0);
     } else if (verb == QLatin1String("LOCK")) {

@@ -22,6 +22,8 @@ TAnalogClock::TAnalogClock(QWidget *parent)
     m_timer.start();
 }
 
+// The arguments are a type and an assignable member: they cannot take parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define CLOCK_SETTER(name, member, type)                                                           \
     void TAnalogClock::set##name(type v)                                                           \
     {                                                                                              \
@@ -30,6 +32,7 @@ TAnalogClock::TAnalogClock(QWidget *parent)
             repaintAll();                                                                          \
         }                                                                                          \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 CLOCK_SETTER(Shape, m_shape, TAnalogClockShape)
 CLOCK_SETTER(Face3D, m_face3D, TFace3D)

@@ -70,12 +70,15 @@ void TPicMultiListBox::setColumnWidth(int w)
     viewport()->update();
 }
 
+// The arguments are a type and an assignable member: they cannot take parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define LIST_SETTER(name, member, type)                                                            \
     void TPicMultiListBox::set##name(type v)                                                       \
     {                                                                                              \
         member = v;                                                                                \
         viewport()->update();                                                                      \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 LIST_SETTER(PicItemWidth, m_picItemWidth, int)
 LIST_SETTER(PicLeftMargin, m_picLeftMargin, int)
 LIST_SETTER(TextMargin, m_textMargin, int)

@@ -63,6 +63,10 @@ TDataForm::TDataForm(QWidget *parent)
 TDataForm::~TDataForm()
 {
     qApp->removeEventFilter(this);
+    // The master dataset is often a child of the form, closed by ~QObject after this
+    // destructor: its last state change must not reach the form half destroyed.
+    if (m_master)
+        disconnect(m_master, nullptr, this, nullptr);
 }
 
 void TDataForm::setPrompter(TDeskPrompter *prompter)

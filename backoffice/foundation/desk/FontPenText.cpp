@@ -28,13 +28,13 @@ QString bit(bool b)
 }
 } // namespace
 
-void ReportFont::setSize(int points)
+void StyleFont::setSize(int points)
 {
     size = points;
     height = -((points * 96 + 36) / 72);
 }
 
-QString FontToText(const ReportFont *font)
+QString FontToText(const StyleFont *font)
 {
     if (!font)
         return {};
@@ -44,7 +44,7 @@ QString FontToText(const ReportFont *font)
         .join(QLatin1Char(','));
 }
 
-void TextToFont(ReportFont &font, const QString &text)
+void TextToFont(StyleFont &font, const QString &text)
 {
     static const QString op = QStringLiteral("TextToFont");
     if (text.isEmpty()) {
@@ -76,7 +76,7 @@ void TextToFont(ReportFont &font, const QString &text)
     font.strikeOut = s;
 }
 
-QString PenToText(const ReportPen *pen)
+QString PenToText(const StylePen *pen)
 {
     if (!pen)
         return {};
@@ -87,7 +87,7 @@ QString PenToText(const ReportPen *pen)
         .arg(pen->width);
 }
 
-void TextToPen(ReportPen &pen, const QString &text)
+void TextToPen(StylePen &pen, const QString &text)
 {
     static const QString op = QStringLiteral("TextToPen");
     const QStringList f

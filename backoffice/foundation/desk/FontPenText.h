@@ -8,7 +8,7 @@
 //   pen:  colour,mode,style,width              (mode 0..15 as the platform's pen
 //         modes, 4 = copy; style 0 solid .. 6 inside frame)
 // An empty text gives the default font or pen.
-struct ReportFont {
+struct StyleFont {
     QString name = QStringLiteral("Arial");
     int color = 0; // clBlack
     int height = -12;
@@ -21,20 +21,20 @@ struct ReportFont {
 
     // The size decides the height (pixels at 96 dots per inch, negative: character height).
     void setSize(int points);
-    bool operator==(const ReportFont &) const = default;
+    bool operator==(const StyleFont &) const = default;
 };
 
-struct ReportPen {
+struct StylePen {
     int color = 0; // clBlack
     int mode = 4;
     int style = 0;
     int width = 1;
-    bool operator==(const ReportPen &) const = default;
+    bool operator==(const StylePen &) const = default;
 };
 
-QString FontToText(const ReportFont *font);
+QString FontToText(const StyleFont *font);
 // Sets the fields in order (style, name, colour, height, size, pitch, style); a bad
 // colour or number throws std::runtime_error and leaves the fields set before it.
-void TextToFont(ReportFont &font, const QString &text);
-QString PenToText(const ReportPen *pen);
-void TextToPen(ReportPen &pen, const QString &text);
+void TextToFont(StyleFont &font, const QString &text);
+QString PenToText(const StylePen *pen);
+void TextToPen(StylePen &pen, const QString &text);

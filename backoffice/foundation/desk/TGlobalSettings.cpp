@@ -50,9 +50,9 @@ void ReportStyle::setDefaults()
     colors.clear();
     fonts.clear();
     pens.clear();
-    ReportFont defFont;
+    StyleFont defFont;
     TextToFont(defFont, {});
-    ReportPen defPen;
+    StylePen defPen;
     TextToPen(defPen, {});
     for (const char *k : {"MargineSinistroMM", "CustomAltezzaPagina", "CustomLarghezzaPagina"})
         integers.insert(QLatin1String(k), 0);

@@ -15,8 +15,8 @@ class TDeskPrompter;
 struct ReportStyle {
     QMap<QString, int> integers; // by key
     QMap<QString, int> colors;
-    QMap<QString, ReportFont> fonts;
-    QMap<QString, ReportPen> pens;
+    QMap<QString, StyleFont> fonts;
+    QMap<QString, StylePen> pens;
 
     // Every key with its default value.
     void setDefaults();

@@ -12,14 +12,14 @@ namespace {
 
 TEST(FontPenText, FontRoundTripAndStyleField)
 {
-    ReportFont f;
+    StyleFont f;
     TextToFont(f, {});
     f.bold = true;
     f.underline = true;
     const QString text = FontToText(&f);
     EXPECT_TRUE(text.startsWith(QStringLiteral("Arial,clBlack,")));
     EXPECT_TRUE(text.endsWith(QStringLiteral(",1010")));
-    ReportFont back;
+    StyleFont back;
     TextToFont(back, text);
     EXPECT_EQ(back, f);
 
@@ -31,7 +31,7 @@ TEST(FontPenText, FontRoundTripAndStyleField)
     EXPECT_FALSE(back.bold || back.italic || back.underline || back.strikeOut);
 
     // A bad colour stops after the name.
-    ReportFont bad;
+    StyleFont bad;
     EXPECT_ANY_THROW(TextToFont(bad, QStringLiteral("Times,clNessuno,-13,9,0,0000")));
     EXPECT_EQ(bad.name, QStringLiteral("Times"));
     EXPECT_ANY_THROW(TextToFont(bad, QStringLiteral("Times")));
@@ -39,7 +39,7 @@ TEST(FontPenText, FontRoundTripAndStyleField)
 
 TEST(FontPenText, PenTexts)
 {
-    ReportPen p;
+    StylePen p;
     TextToPen(p, {});
     EXPECT_EQ(PenToText(&p), QStringLiteral("clBlack,4,0,1"));
     TextToPen(p, QStringLiteral("clRed,14,2,3"));

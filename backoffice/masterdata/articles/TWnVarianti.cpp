@@ -227,7 +227,7 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
         row->addWidget(button);
         row->addWidget(label, 1);
         gf->addRow(QString(), row);
-        connect(button, &QPushButton::clicked, this, [this, n] {
+        connect(button, &QPushButton::clicked, this, [this, n = n] {
             try {
                 ATTIVA_DECOD(n);
             } catch (...) {

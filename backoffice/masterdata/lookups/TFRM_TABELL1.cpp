@@ -155,7 +155,7 @@ void TFRM_TABELL1::buildToolBar()
         return prompter().askConfirmYesNo(QStringLiteral("Confermi la cancellazione del record?"));
     });
     auto button
-        = [this, panel, row](const char *name, const QString &text, const QString &hint, int tag) {
+        = [panel, row](const char *name, const QString &text, const QString &hint, int tag) {
               auto *b = new QPushButton(text, panel);
               b->setObjectName(QLatin1String(name));
               b->setToolTip(hint);

@@ -163,8 +163,8 @@ TWnConfigTouch::TWnConfigTouch(Database *touch, Database *cuvoro, QWidget *paren
 
     // The search grids read their rows once, as the form opens.
     const char *sql[4]
-        = {"SELECT A.ID, A.DESCRIZIONEBREVE, C.DESCRIZIONE AS GRUPPO, A.PREZZOSTANDARD "
-           "FROM Tab_arti A LEFT JOIN TAB_CMER C ON C.ID = A.CLASSMERCEOLOGICA ORDER BY A.ID",
+        = {("SELECT A.ID, A.DESCRIZIONEBREVE, C.DESCRIZIONE AS GRUPPO, A.PREZZOSTANDARD "
+            "FROM Tab_arti A LEFT JOIN TAB_CMER C ON C.ID = A.CLASSMERCEOLOGICA ORDER BY A.ID"),
             "SELECT ID, DESCRIZIONE FROM T_varianti ORDER BY ID",
             "SELECT ID, DESCRIZIONEBREVE FROM T_messaggi ORDER BY ID",
             "SELECT ID, DESCRIZIONE FROM MenuT ORDER BY ID"};

@@ -131,9 +131,22 @@ bool TDmTouchTables::sameChildren(
 
 void TDmTouchTables::AggiungiElemento(const NuovoElemento &elemento, int &course)
 {
-    const auto &[code, exported, description, kind, quantity, price, vat, factor, points, loading,
-        orderTime, waiter, servedQty, servedTime, room]
-        = elemento;
+    // Named references, not a structured binding: the lambda below uses them.
+    const auto &code = elemento.code;
+    const auto &exported = elemento.exported;
+    const auto &description = elemento.description;
+    const auto &kind = elemento.kind;
+    const auto &quantity = elemento.quantity;
+    const auto &price = elemento.price;
+    const auto &vat = elemento.vat;
+    const auto &factor = elemento.factor;
+    const auto &points = elemento.points;
+    const auto &loading = elemento.loading;
+    const auto &orderTime = elemento.orderTime;
+    const auto &waiter = elemento.waiter;
+    const auto &servedQty = elemento.servedQty;
+    const auto &servedTime = elemento.servedTime;
+    const auto &room = elemento.room;
     const int kindCode = GetElementoTipoCodice(kind);
     int newCourse = course;
     guarded(QStringLiteral("AggiungiElemento"), [&] {
