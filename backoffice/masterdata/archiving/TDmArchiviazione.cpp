@@ -305,11 +305,8 @@ void TDmArchiviazione::ensureHistoryTable(const QString &table, bool cp)
         TableDef def = catalogueTable(table, cp);
         def.name = name;
         def.aliases = {kHistoryAlias};
-        const AliasParams &p = m_history->params();
         try {
-            SchemaBuilder builder(m_history->connection(),
-                p.driver == DriverKind::Sqlite ? SqlDriver::SQLite : SqlDriver::PostgreSQL,
-                p.schema);
+            SchemaBuilder builder(*m_history);
             builder.createTables({&def});
         } catch (const std::exception &e) {
             throwStep(QStringLiteral("CreaTabellaStorico"),
