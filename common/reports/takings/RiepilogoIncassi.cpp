@@ -401,29 +401,25 @@ QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
         double tot[4] = {}, sc[4] = {}, ri[4] = {}, fa[4] = {}, incasso[4] = {}, fas[4] = {};
     };
     QList<Somme> somme(out.size());
-    const FiltroVendite f = filtro(fonte, dati, true,
-        QStringLiteral(" JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
-                       "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO"));
-    const QString base = QStringLiteral(
-        "(COALESCE(D.PREZZOUNITARIO, 0) + COALESCE((SELECT SUM(V.PREZZO) FROM M_VARIANTI V "
-        "WHERE V.PROGRESSIVO = D.PROGRESSIVO AND V.FRAZIONAMENTO = D.FRAZIONAMENTO "
-        "AND V.RIGA = D.RIGA), 0)) * COALESCE(D.QTAORDINATA, 0)");
-    const QString interna = QStringLiteral("SELECT ")
-        + (dati.perGiorno ? colonneGiorno(fonte) : QString())
-        + QStringLiteral("T.TIPODOCUMENTO AS TIPO, COALESCE(D.IVA, 0) AS IVA, ")
-        + z(QStringLiteral("T.IMPORTONETTO")) + QStringLiteral(" AS NETTO, ") + NettoIncassato
-        + QStringLiteral(" AS NETTOSOSP, ") + base + QStringLiteral(" * (1 + (") + PercMaggiorazione
-        + QStringLiteral(") * 0.01 - (") + PercSconto + QStringLiteral(") * 0.01) AS RETTIFICATO")
-        + f.from + f.where;
+    // The lines' prices, then their variants' prices, each times the line's quantity: the
+    // split is linear, so the two add up slot by slot, and the year is two joins instead
+    // of one variant look-up a line.
     const QString giorni = dati.perGiorno ? QStringLiteral("ANNO, MESE, GIORNO, ") : QString();
-    const QString sql = QStringLiteral("WITH S AS MATERIALIZED (") + interna
-        + QStringLiteral(") SELECT ") + giorni
-        + QStringLiteral("TIPO, IVA, SUM(RETTIFICATO) AS IMPORTO, "
-                         "SUM(CASE WHEN NETTO > 0 THEN RETTIFICATO * NETTOSOSP / NETTO ELSE 0 END) "
-                         "AS INCASSO FROM S GROUP BY ")
-        + giorni + QStringLiteral("TIPO, IVA");
-    {
-        QSqlQuery q = fonte.vendite->exec(sql, f.params);
+    auto quota = [&](const QString &prezzo, const QString &join) {
+        const FiltroVendite fv = filtro(fonte, dati, true, join);
+        const QString interna = QStringLiteral("SELECT ")
+            + (dati.perGiorno ? colonneGiorno(fonte) : QString())
+            + QStringLiteral("T.TIPODOCUMENTO AS TIPO, COALESCE(D.IVA, 0) AS IVA, ")
+            + z(QStringLiteral("T.IMPORTONETTO")) + QStringLiteral(" AS NETTO, ") + NettoIncassato
+            + QStringLiteral(" AS NETTOSOSP, ") + prezzo
+            + QStringLiteral(" * COALESCE(D.QTAORDINATA, 0) * (1 + (") + PercMaggiorazione
+            + QStringLiteral(") * 0.01 - (") + PercSconto
+            + QStringLiteral(") * 0.01) AS RETTIFICATO") + fv.from + fv.where;
+        const QString sql = QStringLiteral("SELECT ") + giorni
+            + QStringLiteral("TIPO, IVA, SUM(RETTIFICATO) AS IMPORTO, SUM(CASE WHEN NETTO > 0 "
+                             "THEN RETTIFICATO * NETTOSOSP / NETTO ELSE 0 END) AS INCASSO FROM (")
+            + interna + QStringLiteral(") S GROUP BY ") + giorni + QStringLiteral("TIPO, IVA");
+        QSqlQuery q = fonte.vendite->exec(sql, fv.params);
         while (q.next()) {
             const int k = aliquote.slot(num(q, "IVA"));
             const int riga = rigaDel(dati.perGiorno ? giorno(q) : QDate());
@@ -441,7 +437,14 @@ QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
                 s.fa[k] += importo;
             s.incasso[k] += num(q, "INCASSO");
         }
-    }
+    };
+    const QString righe = QStringLiteral(" JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
+                                         "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO");
+    quota(QStringLiteral("COALESCE(D.PREZZOUNITARIO, 0)"), righe);
+    quota(QStringLiteral("COALESCE(V.PREZZO, 0)"),
+        righe
+            + QStringLiteral(" JOIN M_VARIANTI V ON V.PROGRESSIVO = D.PROGRESSIVO "
+                             "AND V.FRAZIONAMENTO = D.FRAZIONAMENTO AND V.RIGA = D.RIGA"));
 
     // The confirmed customer invoices of the days, whole days, every cash desk.
     {
