@@ -441,10 +441,12 @@ QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
     const QString righe = QStringLiteral(" JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
                                          "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO");
     quota(QStringLiteral("COALESCE(D.PREZZOUNITARIO, 0)"), righe);
+    // The variants from the sale's key, then their line: only the lines that have some.
     quota(QStringLiteral("COALESCE(V.PREZZO, 0)"),
-        righe
-            + QStringLiteral(" JOIN M_VARIANTI V ON V.PROGRESSIVO = D.PROGRESSIVO "
-                             "AND V.FRAZIONAMENTO = D.FRAZIONAMENTO AND V.RIGA = D.RIGA"));
+        QStringLiteral(" JOIN M_VARIANTI V ON V.PROGRESSIVO = T.PROGRESSIVO "
+                       "AND V.FRAZIONAMENTO = T.FRAZIONAMENTO "
+                       "JOIN VENDITAD D ON D.PROGRESSIVO = V.PROGRESSIVO "
+                       "AND D.FRAZIONAMENTO = V.FRAZIONAMENTO AND D.RIGA = V.RIGA"));
 
     // The confirmed customer invoices of the days, whole days, every cash desk.
     {
