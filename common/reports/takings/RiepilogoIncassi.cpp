@@ -140,17 +140,8 @@ QString sqlVendite(const FonteIncassi &fonte, const FiltroVendite &f, bool perGi
                          "CASE WHEN COALESCE(T.CLIENTEBADGE, 0) <= 0 THEN 0 "
                          "WHEN K.ID IS NOT NULL AND COALESCE(K.RAPPORTO, '') = :RAPP THEN 1 "
                          "ELSE 2 END AS CLASSEBADGE, ")
-        + ImportoSconto
-        // The sale's cover lines through the lines' key: "+" keeps the engine off the
-        // article index, which would read every cover line of the history for each sale.
-        + QStringLiteral(
-            " AS SCONTO, COALESCE((SELECT SUM(CAST(ROUND(COALESCE(D.QTAORDINATA, 0)) AS INTEGER)) "
-            "FROM VENDITAD D WHERE D.PROGRESSIVO = T.PROGRESSIVO "
-            "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO AND +D.ARTICOLO = :COPERTO), 0) AS COPERTI")
-        + f.from + f.where;
-    // Each sale's row is worked out once and then summed: an inlined row would run its
-    // cover lines' look-up again for every sum that reads them.
-    QString sql = QStringLiteral("WITH S AS MATERIALIZED (") + interna + QStringLiteral(") SELECT ")
+        + ImportoSconto + QStringLiteral(" AS SCONTO") + f.from + f.where;
+    QString sql = QStringLiteral("SELECT ")
         + (perGiorno ? QStringLiteral("ANNO, MESE, GIORNO, ") : QString())
         + QStringLiteral(
             "SUM(CASE WHEN TIPO = 'SC' THEN NETTO ELSE 0 END) AS SCONTRINIIMP, "
@@ -180,12 +171,29 @@ QString sqlVendite(const FonteIncassi &fonte, const FiltroVendite &f, bool perGi
             "SUM(CASE WHEN CLASSEBADGE = 1 THEN IMPBADGE ELSE 0 END) AS BADGEC, "
             "SUM(CASE WHEN CLASSEBADGE = 2 THEN IMPBADGE ELSE 0 END) AS BADGEALTRI, "
             "SUM(IMPTICKET) AS TICKET, SUM(CARTA) AS CARTEDICREDITO, "
-            "SUM(SCONTO) AS IMPORTOSCONTATO, SUM(COPERTI) AS TOTALECOPERTI, "
-            "SUM(CASE WHEN IMPBADGE <> 0 THEN COPERTI ELSE 0 END) AS COPERTIBADGE, "
-            "SUM(CASE WHEN IMPBADGE = 0 AND BUONO <> 0 THEN COPERTI ELSE 0 END) AS COPERTIBUONI "
-            "FROM S");
+            "SUM(SCONTO) AS IMPORTOSCONTATO FROM (")
+        + interna + QStringLiteral(") S");
     if (perGiorno)
         sql += QStringLiteral(" GROUP BY ANNO, MESE, GIORNO ORDER BY ANNO, MESE, GIORNO");
+    return sql;
+}
+
+// The covers: the quantities of the sales' lines of the cover article, by the sale's
+// payment (a badge sale before a voucher sale). The lines through the sale's key: "+"
+// keeps the engine off the article index, whose cover lines span the whole history.
+QString sqlCoperti(const FonteIncassi &fonte, const FiltroVendite &f, bool perGiorno)
+{
+    const QString q = QStringLiteral("CAST(ROUND(COALESCE(D.QTAORDINATA, 0)) AS INTEGER)");
+    QString sql = QStringLiteral("SELECT ") + (perGiorno ? colonneGiorno(fonte) : QString())
+        + QStringLiteral("SUM(%1) AS TOTALECOPERTI, "
+                         "SUM(CASE WHEN COALESCE(T.IMPBADGE, 0) <> 0 THEN %1 ELSE 0 END) "
+                         "AS COPERTIBADGE, "
+                         "SUM(CASE WHEN COALESCE(T.IMPBADGE, 0) = 0 AND COALESCE(T.IMPBUONO, 0) "
+                         "<> 0 THEN %1 ELSE 0 END) AS COPERTIBUONI")
+              .arg(q)
+        + f.from + f.where;
+    if (perGiorno)
+        sql += QStringLiteral(" GROUP BY ANNO, MESE, GIORNO");
     return sql;
 }
 
@@ -216,9 +224,6 @@ RiepilogoIncassi leggiRiga(const QSqlQuery &q)
     r.TICKET = num(q, "TICKET");
     r.CARTEDICREDITO = num(q, "CARTEDICREDITO");
     r.IMPORTOSCONTATO = num(q, "IMPORTOSCONTATO");
-    r.TOTALECOPERTI = num(q, "TOTALECOPERTI");
-    r.COPERTIBADGE = num(q, "COPERTIBADGE");
-    r.COPERTIBUONI = num(q, "COPERTIBUONI");
     return r;
 }
 
@@ -335,8 +340,8 @@ QString SqlRiepilogoVendite(const FonteIncassi &fonte, const TDatiStampaRiepInca
             .arg(fonte.tabelleSede));
     f.params.insert(QStringLiteral("RAPP"),
         sede.rappConvenzionato.isNull() ? QStringLiteral("") : sede.rappConvenzionato);
-    f.params.insert(QStringLiteral("COPERTO"), sede.codiceCoperto);
     *params = f.params;
+    params->insert(QStringLiteral("COPERTO"), sede.codiceCoperto);
     return sqlVendite(fonte, f, dati.perGiorno);
 }
 
@@ -357,6 +362,23 @@ QList<RiepilogoIncassi> CalcolaRiepilogo(
     }
     if (rows.isEmpty())
         rows << RiepilogoIncassi {};
+    {
+        FiltroVendite f = filtro(fonte, dati, conOperatore,
+            QStringLiteral(" JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
+                           "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO AND +D.ARTICOLO = :COPERTO"));
+        f.params.insert(QStringLiteral("COPERTO"), params.value(QStringLiteral("COPERTO")));
+        QSqlQuery q = fonte.vendite->exec(sqlCoperti(fonte, f, dati.perGiorno), f.params);
+        while (q.next()) {
+            const QDate d = dati.perGiorno ? giorno(q) : QDate();
+            for (RiepilogoIncassi &r : rows) {
+                if (r.DATA != d)
+                    continue;
+                r.TOTALECOPERTI = num(q, "TOTALECOPERTI");
+                r.COPERTIBADGE = num(q, "COPERTIBADGE");
+                r.COPERTIBUONI = num(q, "COPERTIBUONI");
+            }
+        }
+    }
     const QList<FattureGiorno> fatture = fattureContanti(fonte, dati);
     for (RiepilogoIncassi &r : rows)
         aggiungiFatture(r, fatture, dati.perGiorno);
@@ -381,29 +403,25 @@ QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
         double tot[4] = {}, sc[4] = {}, ri[4] = {}, fa[4] = {}, incasso[4] = {}, fas[4] = {};
     };
     QList<Somme> somme(out.size());
-    const FiltroVendite f = filtro(fonte, dati, true,
-        QStringLiteral(" JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
-                       "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO"));
-    const QString base = QStringLiteral(
-        "(COALESCE(D.PREZZOUNITARIO, 0) + COALESCE((SELECT SUM(V.PREZZO) FROM M_VARIANTI V "
-        "WHERE V.PROGRESSIVO = D.PROGRESSIVO AND V.FRAZIONAMENTO = D.FRAZIONAMENTO "
-        "AND V.RIGA = D.RIGA), 0)) * COALESCE(D.QTAORDINATA, 0)");
-    const QString interna = QStringLiteral("SELECT ")
-        + (dati.perGiorno ? colonneGiorno(fonte) : QString())
-        + QStringLiteral("T.TIPODOCUMENTO AS TIPO, COALESCE(D.IVA, 0) AS IVA, ")
-        + z(QStringLiteral("T.IMPORTONETTO")) + QStringLiteral(" AS NETTO, ") + NettoIncassato
-        + QStringLiteral(" AS NETTOSOSP, ") + base + QStringLiteral(" * (1 + (") + PercMaggiorazione
-        + QStringLiteral(") * 0.01 - (") + PercSconto + QStringLiteral(") * 0.01) AS RETTIFICATO")
-        + f.from + f.where;
+    // The lines' prices, then their variants' prices, each times the line's quantity: the
+    // split is linear, so the two add up slot by slot, and the year is two joins instead
+    // of one variant look-up a line.
     const QString giorni = dati.perGiorno ? QStringLiteral("ANNO, MESE, GIORNO, ") : QString();
-    const QString sql = QStringLiteral("WITH S AS MATERIALIZED (") + interna
-        + QStringLiteral(") SELECT ") + giorni
-        + QStringLiteral("TIPO, IVA, SUM(RETTIFICATO) AS IMPORTO, "
-                         "SUM(CASE WHEN NETTO > 0 THEN RETTIFICATO * NETTOSOSP / NETTO ELSE 0 END) "
-                         "AS INCASSO FROM S GROUP BY ")
-        + giorni + QStringLiteral("TIPO, IVA");
-    {
-        QSqlQuery q = fonte.vendite->exec(sql, f.params);
+    auto quota = [&](const QString &prezzo, const QString &join) {
+        const FiltroVendite fv = filtro(fonte, dati, true, join);
+        const QString interna = QStringLiteral("SELECT ")
+            + (dati.perGiorno ? colonneGiorno(fonte) : QString())
+            + QStringLiteral("T.TIPODOCUMENTO AS TIPO, COALESCE(D.IVA, 0) AS IVA, ")
+            + z(QStringLiteral("T.IMPORTONETTO")) + QStringLiteral(" AS NETTO, ") + NettoIncassato
+            + QStringLiteral(" AS NETTOSOSP, ") + prezzo
+            + QStringLiteral(" * COALESCE(D.QTAORDINATA, 0) * (1 + (") + PercMaggiorazione
+            + QStringLiteral(") * 0.01 - (") + PercSconto
+            + QStringLiteral(") * 0.01) AS RETTIFICATO") + fv.from + fv.where;
+        const QString sql = QStringLiteral("SELECT ") + giorni
+            + QStringLiteral("TIPO, IVA, SUM(RETTIFICATO) AS IMPORTO, SUM(CASE WHEN NETTO > 0 "
+                             "THEN RETTIFICATO * NETTOSOSP / NETTO ELSE 0 END) AS INCASSO FROM (")
+            + interna + QStringLiteral(") S GROUP BY ") + giorni + QStringLiteral("TIPO, IVA");
+        QSqlQuery q = fonte.vendite->exec(sql, fv.params);
         while (q.next()) {
             const int k = aliquote.slot(num(q, "IVA"));
             const int riga = rigaDel(dati.perGiorno ? giorno(q) : QDate());
@@ -421,7 +439,16 @@ QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
                 s.fa[k] += importo;
             s.incasso[k] += num(q, "INCASSO");
         }
-    }
+    };
+    const QString righe = QStringLiteral(" JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
+                                         "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO");
+    quota(QStringLiteral("COALESCE(D.PREZZOUNITARIO, 0)"), righe);
+    // The variants from the sale's key, then their line: only the lines that have some.
+    quota(QStringLiteral("COALESCE(V.PREZZO, 0)"),
+        QStringLiteral(" JOIN M_VARIANTI V ON V.PROGRESSIVO = T.PROGRESSIVO "
+                       "AND V.FRAZIONAMENTO = T.FRAZIONAMENTO "
+                       "JOIN VENDITAD D ON D.PROGRESSIVO = V.PROGRESSIVO "
+                       "AND D.FRAZIONAMENTO = V.FRAZIONAMENTO AND D.RIGA = V.RIGA"));
 
     // The confirmed customer invoices of the days, whole days, every cash desk.
     {
