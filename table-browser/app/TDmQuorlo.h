@@ -67,6 +67,18 @@ public:
     // Fields of the table that belong to an index.
     QStringList CampiIndicizzati() const;
 
+    // --- exclusive access ("Accesso esclusivo"): while on, the browsed table is open for
+    // this program alone. PostgreSQL: an ACCESS EXCLUSIVE lock on the table, held by a
+    // transaction this connection keeps open. SQLite: the database's write lock, held by a
+    // transaction this connection keeps open (no other program writes; they still read the
+    // last committed state). On both the grid's changes are committed when the access is
+    // switched off, the table changes or the menu's Commit runs. Switching on reopens an open
+    // table; when another program holds the table, throws DbError with the reason and leaves the
+    // access off (and the table open as before on SQLite; closed on PostgreSQL, where the other
+    // program's lock keeps readers out too).
+    void ImpostaEsclusivo(bool on);
+    bool esclusivo() const { return m_exclusive; }
+
     // --- find and replace on a field of a dataset
     struct Ricerca {
         QString field;
@@ -120,6 +132,10 @@ private:
     void SvuotaTabella(const QString &name);
     void CancellaTabella(const QString &name);
     QString checkedTable(const QString &name) const;
+    void apriTabellaCon(const QString &stored);
+    void prendiEsclusivo(const QString &stored);
+    void lasciaEsclusivo();
+    void riprendiEsclusivo();
     void closeSql();
     std::unique_ptr<IniFile> openIni() const;
 
@@ -135,6 +151,10 @@ private:
     QString m_tableName;
     QStringList m_tables;
     Isolamento m_isolation = Isolamento::ReadCommitted;
+    bool m_exclusive = false;
+    // The lock is held now (on PostgreSQL: on m_exclusiveTable).
+    bool m_exclusiveHeld = false;
+    QString m_exclusiveTable;
 };
 
 } // namespace quorlo

@@ -39,6 +39,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -163,6 +164,9 @@ TFRM_TBBROWSE::TFRM_TBBROWSE(QuorloPrompter *prompter, QWidget *parent)
     leftLayout->addWidget(LBX_TABLES, 1);
     leftLayout->addWidget(DBM_VIEWMEMO, 1);
     leftLayout->addWidget(CheckBox1);
+    CheckBox2 = new QCheckBox(QStringLiteral("Accesso esclusivo"), left);
+    CheckBox2->setToolTip(QStringLiteral("Fornisce l'accesso in modo esclusivo alla tabella"));
+    leftLayout->addWidget(CheckBox2);
 
     TabbedNotebook1 = new QTabWidget(split);
     TabbedNotebook1->addTab(buildTableTab(), QStringLiteral("&1. Tabella"));
@@ -226,6 +230,17 @@ TFRM_TBBROWSE::TFRM_TBBROWSE(QuorloPrompter *prompter, QWidget *parent)
     connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) {
         RxDBGrid3->setReadOnly(on);
         DBGrid1->setReadOnly(on);
+    });
+    connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) {
+        safely([this, on] {
+            try {
+                m_dm->ImpostaEsclusivo(on);
+            } catch (...) {
+                allineaEsclusivo();
+                throw;
+            }
+            allineaEsclusivo();
+        });
     });
     connect(TabbedNotebook1, &QTabWidget::currentChanged, this,
         [this](int i) { safely([this, i] { TabbedNotebook1Change(i); }); });
@@ -360,16 +375,26 @@ void TFRM_TBBROWSE::buildSourceBar(QWidget *host)
         menu.addAction(QStringLiteral("Commit"), this,
                 [this] {
                     safely([this] {
-                        m_dm->Commit();
-                        aggiornaCaption();
+                        try {
+                            m_dm->Commit();
+                        } catch (...) {
+                            allineaEsclusivo();
+                            throw;
+                        }
+                        allineaEsclusivo();
                     });
                 })
             ->setEnabled(in);
         menu.addAction(QStringLiteral("Rollback"), this,
                 [this] {
                     safely([this] {
-                        m_dm->Rollback();
-                        aggiornaCaption();
+                        try {
+                            m_dm->Rollback();
+                        } catch (...) {
+                            allineaEsclusivo();
+                            throw;
+                        }
+                        allineaEsclusivo();
                     });
                 })
             ->setEnabled(in);
@@ -910,13 +935,20 @@ void TFRM_TBBROWSE::TABLE_LSTClick()
     if (!item)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // An exclusive access refused leaves the table open for everyone: the window shows it,
+    // then the user is told why.
+    std::exception_ptr refused;
     try {
         m_dm->ApriTabella(item->text());
     } catch (...) {
         QApplication::restoreOverrideCursor();
-        throw;
+        allineaEsclusivo();
+        if (!m_dm->table()->active())
+            throw;
+        refused = std::current_exception();
     }
-    QApplication::restoreOverrideCursor();
+    if (!refused)
+        QApplication::restoreOverrideCursor();
     Table *t = m_dm->table();
     for (QuorloGridDelegate *d : {m_delegate3, m_delegate1}) {
         d->clearFormati();
@@ -935,6 +967,15 @@ void TFRM_TBBROWSE::TABLE_LSTClick()
     aggiornaCaption();
     AggiornaStato();
     notificaTabella();
+    if (refused)
+        std::rethrow_exception(refused);
+}
+
+void TFRM_TBBROWSE::allineaEsclusivo()
+{
+    const QSignalBlocker block(CheckBox2);
+    CheckBox2->setChecked(m_dm->esclusivo());
+    aggiornaCaption();
 }
 
 void TFRM_TBBROWSE::riempiListaCampi()

@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "DbError.h"
+#include "HelperProcess.h"
 #include "IniFile.h"
 #include "QuorloFixture.h"
 #include "QuorloUtils.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QTextStream>
 #include <gtest/gtest.h>
 
 using namespace quorlo;
@@ -268,6 +270,94 @@ TEST_P(TDmQuorloTest, EngineFactsOfTheVersionTab)
         = lines.filter(QStringLiteral("Language Driver: \t")).first().section('\t', 1);
     EXPECT_FALSE(language.isEmpty());
     EXPECT_EQ(language, language.toUpper());
+}
+
+// A second program of the browser: takes exclusive access to a table of an alias, says
+// "preso" (or the refusal), holds it until told "fine" on its standard input.
+//   CONFIG ALIAS TABLE
+POS_HELPER_ROLE(esclusivo)
+{
+    return TestSupport::runGuarded([&] {
+        Session::instance().setConfigFileName(arguments.at(0));
+        ScriptedPrompter ui;
+        TDmQuorlo dm(ui);
+        dm.ConnettiDatabase(arguments.at(1), QString());
+        // Taken as the table opens: on PostgreSQL a reader waits for a table held alone.
+        dm.ImpostaEsclusivo(true);
+        dm.ApriTabella(arguments.at(2));
+        TestSupport::say("preso");
+        QTextStream in(stdin);
+        while (!in.atEnd() && in.readLine() != QLatin1String("fine")) { }
+        dm.ImpostaEsclusivo(false);
+        return 0;
+    });
+}
+
+TEST_P(TDmQuorloTest, ExclusiveAccessIsRefusedWhileAnotherProgramHoldsIt)
+{
+    const QString config = Session::instance().configFileName();
+    ScriptedPrompter ui;
+    TDmQuorlo dm(ui);
+    dm.confermaRecord = false;
+    dm.ConnettiDatabase(Mat, QString());
+    dm.ApriTabella(QStringLiteral("T_operatore"));
+
+    {
+        TestSupport::HelperProcess other;
+        ASSERT_TRUE(other.startRole(
+            QStringLiteral("esclusivo"), {config, Mat, QStringLiteral("T_operatore")}));
+        ASSERT_EQ(other.readLine().toStdString(), "preso");
+        try {
+            dm.ImpostaEsclusivo(true);
+            ADD_FAILURE() << "exclusive access granted twice";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("in uso da un altro programma")))
+                << e.message().toStdString();
+        }
+        // Refused: the access stays off; on SQLite the table is open for everyone as
+        // before, on PostgreSQL it cannot even be read while the other holds it.
+        EXPECT_FALSE(dm.esclusivo());
+        EXPECT_EQ(dm.table()->active(), !isPostgres());
+        other.writeLine("fine");
+        EXPECT_EQ(other.exitCode(), 0);
+    }
+
+    // Once the other program has let it go, this one takes it and keeps the other out.
+    dm.ImpostaEsclusivo(true);
+    dm.ApriTabella(QStringLiteral("T_operatore"));
+    EXPECT_TRUE(dm.esclusivo());
+    ASSERT_TRUE(dm.table()->active());
+    {
+        TestSupport::HelperProcess other;
+        ASSERT_TRUE(other.startRole(
+            QStringLiteral("esclusivo"), {config, Mat, QStringLiteral("T_operatore")}));
+        const QByteArray line = other.readLine();
+        EXPECT_TRUE(line.startsWith("ERROR") && line.contains("in uso da un altro programma"))
+            << line.toStdString();
+        EXPECT_EQ(other.exitCode(), 1);
+    }
+
+    // A change made under exclusive access is kept when the access is switched off.
+    Table &t = *dm.table();
+    ASSERT_TRUE(t.locate(QStringLiteral("ID"), {1}));
+    t.edit();
+    t.setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("Esclusivo"));
+    t.post();
+    dm.ImpostaEsclusivo(false);
+    EXPECT_TRUE(t.active());
+    {
+        Database reader;
+        reader.open(Mat);
+        EXPECT_EQ(
+            stored(reader, "T_operatore", "DESCRIZIONE", "ID = 1"), QStringLiteral("Esclusivo"));
+    }
+    // And the other program may have it now.
+    TestSupport::HelperProcess other;
+    ASSERT_TRUE(
+        other.startRole(QStringLiteral("esclusivo"), {config, Mat, QStringLiteral("T_operatore")}));
+    EXPECT_EQ(other.readLine().toStdString(), "preso");
+    other.writeLine("fine");
+    EXPECT_EQ(other.exitCode(), 0);
 }
 
 POS_INSTANTIATE_ON_ENGINES(TDmQuorloTest);
