@@ -56,8 +56,8 @@ TDmQuorlo::TDmQuorlo(QuorloPrompter &prompter, QObject *parent)
     , m_prompter(prompter)
     , m_db(std::make_unique<Database>())
     , m_table(std::make_unique<Table>())
-    , m_liveSql(std::make_unique<Table>())
-    , m_filterTable(std::make_unique<Table>())
+    , m_liveSql(std::make_unique<QuorloSqlTable>())
+    , m_filterTable(std::make_unique<QuorloSqlTable>())
     , m_query(std::make_unique<Query>())
 {
     m_table->setDatabase(m_db.get());
@@ -75,7 +75,11 @@ TDmQuorlo::TDmQuorlo(QuorloPrompter &prompter, QObject *parent)
 
 TDmQuorlo::~TDmQuorlo()
 {
-    closeSql();
+    try {
+        closeSql();
+    } catch (const std::exception &e) {
+        qWarning("TDmQuorlo: modifiche in sospeso non applicate: %s", e.what());
+    }
     m_table->close();
     try {
         lasciaEsclusivo();
@@ -634,8 +638,61 @@ void TDmQuorlo::ImpostaIsolamento(Isolamento level)
 
 // --- SQL tab
 
+void TDmQuorlo::chiediModificheInSospeso()
+{
+    const int pending = modificheInSospeso();
+    if (pending == 0)
+        return;
+    QuorloSqlTable *t = m_liveSql->pendingUpdates() > 0 ? m_liveSql.get() : m_filterTable.get();
+    if (m_prompter.Conferma(QStringLiteral("Ci sono %1 modifiche in sospeso sulla tabella %2: "
+                                           "applicarle?")
+                                .arg(pending)
+                                .arg(t->tableName())))
+        ApplicaModifiche();
+    else
+        AnnullaModifiche();
+}
+
+int TDmQuorlo::modificheInSospeso() const
+{
+    return m_liveSql->pendingUpdates() + m_filterTable->pendingUpdates();
+}
+
+void TDmQuorlo::ApplicaModifiche()
+{
+    for (QuorloSqlTable *t : {m_liveSql.get(), m_filterTable.get()}) {
+        if (t->active() && t->isEditing())
+            t->post();
+        t->ApplyUpdates();
+    }
+}
+
+void TDmQuorlo::AnnullaModifiche()
+{
+    for (QuorloSqlTable *t : {m_liveSql.get(), m_filterTable.get()}) {
+        if (t->active() && t->isEditing())
+            t->cancel();
+        t->CancelUpdates();
+    }
+}
+
+void TDmQuorlo::ImpostaCachedUpdates(bool on)
+{
+    if (!on)
+        chiediModificheInSospeso();
+    m_liveSql->setCachedUpdates(on);
+    m_filterTable->setCachedUpdates(on);
+}
+
+void TDmQuorlo::ImpostaUpdateMode(QuorloSqlTable::UpdateMode mode)
+{
+    m_liveSql->setUpdateMode(mode);
+    m_filterTable->setUpdateMode(mode);
+}
+
 void TDmQuorlo::closeSql()
 {
+    chiediModificheInSospeso();
     m_query->close();
     m_liveSql->close();
     m_filterTable->setFiltered(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QuorloPrompter.h"
+#include "QuorloSqlTable.h"
 
 #include <QObject>
 #include <QString>
@@ -119,6 +120,17 @@ public:
     QString SqlAutomatica() const;
     void EseguiFiltro(const QString &condition);
     void CancellaFiltro();
+    // Query options of the SQL grid, for its live results (the table itself or the
+    // filter): cached edits, and the fields an update's WHERE compares.
+    void ImpostaCachedUpdates(bool on);
+    bool cachedUpdates() const { return m_liveSql->cachedUpdates(); }
+    void ImpostaUpdateMode(QuorloSqlTable::UpdateMode mode);
+    QuorloSqlTable::UpdateMode updateMode() const { return m_liveSql->updateMode(); }
+    int modificheInSospeso() const;
+    // Kept edits are applied together or dropped together; closing the results (and
+    // switching the cached edits off) asks which.
+    void ApplicaModifiche();
+    void AnnullaModifiche();
 
     // --- engine facts
     // The lines of the version tab, a tab after each caption.
@@ -137,13 +149,14 @@ private:
     void lasciaEsclusivo();
     void riprendiEsclusivo();
     void closeSql();
+    void chiediModificheInSospeso();
     std::unique_ptr<IniFile> openIni() const;
 
     QuorloPrompter &m_prompter;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<Table> m_table;
-    std::unique_ptr<Table> m_liveSql;
-    std::unique_ptr<Table> m_filterTable;
+    std::unique_ptr<QuorloSqlTable> m_liveSql;
+    std::unique_ptr<QuorloSqlTable> m_filterTable;
     std::unique_ptr<Query> m_query;
     Dataset *m_sqlShown = nullptr;
     QString m_sourceText;

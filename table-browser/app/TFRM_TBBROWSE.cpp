@@ -18,6 +18,7 @@
 #include "Table.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -497,6 +498,42 @@ QMenu *TFRM_TBBROWSE::gridMenu(DatasetGrid *grid, bool tablePopup)
             [this] { safely([this] { SvuotaSelezionate(); }); });
         menu->addAction(QStringLiteral("Cancella fisicamente tabella"), this,
             [this] { safely([this] { CancellaSelezionate(); }); });
+    } else {
+        menu->addSeparator();
+        // Our datasets always work out their calculated fields as they are read, and the
+        // SQL grid has none of its own.
+        auto *calc = menu->addAction(QStringLiteral("AutoCalcFields"));
+        calc->setCheckable(true);
+        calc->setChecked(true);
+        calc->setEnabled(false);
+        auto *cached = menu->addAction(QStringLiteral("CachedUpdates"));
+        cached->setCheckable(true);
+        cached->setChecked(m_dm->cachedUpdates());
+        connect(cached, &QAction::toggled, this,
+            [this](bool on) { safely([this, on] { m_dm->ImpostaCachedUpdates(on); }); });
+        // A live result here is always a whole table, with no condition its rows must keep.
+        auto *constrained = menu->addAction(QStringLiteral("Constrained"));
+        constrained->setCheckable(true);
+        constrained->setEnabled(false);
+        QMenu *mode = menu->addMenu(QStringLiteral("UpdateMode"));
+        auto *group = new QActionGroup(mode);
+        const QList<QPair<QString, QuorloSqlTable::UpdateMode>> modes
+            = {{QStringLiteral("WhereAll"), QuorloSqlTable::UpdateMode::WhereAll},
+                {QStringLiteral("WhereChanged"), QuorloSqlTable::UpdateMode::WhereChanged},
+                {QStringLiteral("WhereKeyOnly"), QuorloSqlTable::UpdateMode::WhereKeyOnly}};
+        for (const auto &[text, value] : modes) {
+            auto *a = mode->addAction(text);
+            a->setCheckable(true);
+            a->setChecked(m_dm->updateMode() == value);
+            group->addAction(a);
+            connect(
+                a, &QAction::triggered, this, [this, v = value] { m_dm->ImpostaUpdateMode(v); });
+        }
+        // The engine's rows are always read forward only; the grid keeps them to move both
+        // ways.
+        auto *uni = menu->addAction(QStringLiteral("UniDirectional"));
+        uni->setCheckable(true);
+        uni->setEnabled(false);
     }
     return menu;
 }

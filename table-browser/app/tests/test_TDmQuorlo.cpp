@@ -272,6 +272,109 @@ TEST_P(TDmQuorloTest, EngineFactsOfTheVersionTab)
     EXPECT_EQ(language, language.toUpper());
 }
 
+// Cached edits on the SQL tab's live result: kept until applied together, or dropped; and
+// what each update mode does to a row another program changed after it was read.
+TEST_P(TDmQuorloTest, SqlGridCachedEditsAndUpdateModes)
+{
+    ScriptedPrompter ui;
+    TDmQuorlo dm(ui);
+    dm.ConnettiDatabase(Mat, QString());
+    Database other;
+    other.open(Mat);
+    const auto descrizione = [&](int id) {
+        return stored(other, "T_operatore", "DESCRIZIONE", QStringLiteral("ID = %1").arg(id));
+    };
+
+    dm.ImpostaCachedUpdates(true);
+    dm.OpenSQL(QStringLiteral("SELECT * FROM T_operatore"));
+    ASSERT_TRUE(dm.datasetSqlLive());
+    Dataset &ds = *dm.datasetSql();
+    ASSERT_TRUE(ds.locate(QStringLiteral("ID"), {1}));
+    ds.edit();
+    ds.setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("Primo"));
+    ds.post();
+    ASSERT_TRUE(ds.locate(QStringLiteral("ID"), {2}));
+    ds.edit();
+    ds.setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("Secondo"));
+    ds.post();
+    // Edited twice before applying: the second edit starts from the kept values.
+    ds.edit();
+    ds.setValue(QStringLiteral("DESCRIZIONEBREVE"), QStringLiteral("Sec"));
+    ds.post();
+    EXPECT_EQ(ds.value(QStringLiteral("DESCRIZIONE")).toString(), QStringLiteral("Secondo"));
+    EXPECT_EQ(dm.modificheInSospeso(), 3);
+    EXPECT_EQ(descrizione(1), QStringLiteral("Mario Rossi"));
+    dm.ApplicaModifiche();
+    EXPECT_EQ(dm.modificheInSospeso(), 0);
+    EXPECT_EQ(descrizione(1), QStringLiteral("Primo"));
+    EXPECT_EQ(descrizione(2), QStringLiteral("Secondo"));
+    EXPECT_EQ(stored(other, "T_operatore", "DESCRIZIONEBREVE", "ID = 2"), QStringLiteral("Sec"));
+
+    // Dropped together; closing the results with kept edits asks first.
+    ASSERT_TRUE(ds.locate(QStringLiteral("ID"), {1}));
+    ds.edit();
+    ds.setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("Perso"));
+    ds.post();
+    ui.answers = {false};
+    dm.DisattivaSQL();
+    EXPECT_TRUE(ui.asked.last().contains(QStringLiteral("1 modifiche in sospeso")));
+    EXPECT_EQ(descrizione(1), QStringLiteral("Primo"));
+
+    using Mode = QuorloSqlTable::UpdateMode;
+    struct Case {
+        Mode mode;
+        const char *otherField; // the field the other program changes meanwhile
+        bool written;
+    };
+    const Case cases[] = {
+        {Mode::WhereAll, "DESCRIZIONEBREVE", false},
+        {Mode::WhereAll, "DESCRIZIONE", false},
+        {Mode::WhereChanged, "DESCRIZIONEBREVE", true},
+        {Mode::WhereChanged, "DESCRIZIONE", false},
+        {Mode::WhereKeyOnly, "DESCRIZIONEBREVE", true},
+        {Mode::WhereKeyOnly, "DESCRIZIONE", true},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.otherField) + " mode " + std::to_string(int(c.mode)));
+        dm.ImpostaUpdateMode(c.mode);
+        dm.OpenSQL(QStringLiteral("SELECT * FROM T_operatore"));
+        Dataset &live = *dm.datasetSql();
+        ASSERT_TRUE(live.locate(QStringLiteral("ID"), {3}));
+        live.edit();
+        const QString mine = QStringLiteral("Mia %1").arg(++n);
+        live.setValue(QStringLiteral("DESCRIZIONE"), mine);
+        live.post();
+        other.exec(QStringLiteral("UPDATE T_operatore SET %1 = :V WHERE ID = 3")
+                       .arg(QString::fromLatin1(c.otherField)),
+            {{QStringLiteral("V"), QStringLiteral("Altro %1").arg(n)}});
+        if (c.written) {
+            dm.ApplicaModifiche();
+            EXPECT_EQ(descrizione(3), mine);
+        } else {
+            EXPECT_THROW(dm.ApplicaModifiche(), DbError);
+            EXPECT_EQ(dm.modificheInSospeso(), 1);
+            EXPECT_NE(descrizione(3), mine);
+            dm.AnnullaModifiche();
+        }
+        // The other program's change of a field this post leaves alone is kept.
+        if (std::string(c.otherField) == "DESCRIZIONEBREVE") {
+            EXPECT_EQ(stored(other, "T_operatore", "DESCRIZIONEBREVE", "ID = 3"),
+                QStringLiteral("Altro %1").arg(n));
+        }
+    }
+
+    // Without cached edits a post is written at once.
+    dm.ImpostaCachedUpdates(false);
+    dm.OpenSQL(QStringLiteral("SELECT * FROM T_operatore"));
+    ASSERT_TRUE(dm.datasetSql()->locate(QStringLiteral("ID"), {1}));
+    dm.datasetSql()->edit();
+    dm.datasetSql()->setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("Subito"));
+    dm.datasetSql()->post();
+    EXPECT_EQ(dm.modificheInSospeso(), 0);
+    EXPECT_EQ(descrizione(1), QStringLiteral("Subito"));
+}
+
 // A second program of the browser: takes exclusive access to a table of an alias, says
 // "preso" (or the refusal), holds it until told "fine" on its standard input.
 //   CONFIG ALIAS TABLE
