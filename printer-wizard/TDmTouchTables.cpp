@@ -10,6 +10,9 @@
 #include "SqlHelpers.h"
 #include "TDmFileIni.h"
 #include "TDmStampaVendita.h"
+#include "TRpRicevutaA5.h"
+#include "TRpRicevutaPers1.h"
+#include "Table.h"
 #include "Transaction.h"
 #include "WizardPrompter.h"
 
@@ -225,10 +228,25 @@ void TDmTouchTables::stampaVendita(int numero)
     const IniFile sale(m_fileIni.saleIniPath());
     if (sale.readBool(QStringLiteral("Generale"), QStringLiteral("RicevutaInStampante"))) {
         const QString pers = m_printers->docPrinter().Personalizzazione.toUpper();
-        if (pers.isEmpty() || pers == QLatin1String("CUSTOM") || pers == QLatin1String("PERS1"))
+        const bool a5 = pers.isEmpty() || pers == QLatin1String("CUSTOM");
+        if (!a5 && pers != QLatin1String("PERS1"))
+            return;
+        if (!m_pageDevices)
             throw std::runtime_error(
-                "prelvo::TDmTouchTables.StampaDocumentoProva: la ricevuta su pagina si prova dal "
-                "programma di vendita touch");
+                "prelvo::TDmTouchTables.StampaDocumentoProva: nessuna stampante di pagina per la "
+                "ricevuta");
+        Table articoli(&m_db, QStringLiteral("Tab_arti"));
+        Table locale(&m_db, QStringLiteral("Cliente"));
+        Table clienti(&m_db, QStringLiteral("Tab_cli"));
+        for (Table *t : {&articoli, &locale, &clienti})
+            t->open();
+        locale.findKey({1});
+        const TRpRicevutaInput input {
+            m_stampa->qryVenditat(), m_stampa->tblVenditad(), articoli, locale, clienti};
+        if (a5)
+            StampaRicevutaA5(*m_stampa, input, backOffice, *m_pageDevices, m_pageDestination);
+        else
+            StampaRicevutaPers1(*m_stampa, input, backOffice, *m_pageDevices, m_pageDestination);
         return;
     }
     SaleDocumentInput input;
@@ -254,6 +272,13 @@ void TDmTouchTables::stampaVendita(int numero)
         m_printers->ResetCPPrintTimer(*m_timer);
         m_printer->PrintSaleDocument(input, *m_portaConto, *m_timer);
     }
+}
+
+void TDmTouchTables::ImpostaStampaPagina(
+    ReportDevices *devices, const ReportDestination &destination)
+{
+    m_pageDevices = devices;
+    m_pageDestination = destination;
 }
 
 void TDmTouchTables::StampaDocumentoProva(int numero, int tipo)

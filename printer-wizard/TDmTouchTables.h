@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReportOutput.h"
+
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -43,6 +45,11 @@ public:
     bool ContoProvaInCorso() const { return m_contoProva; }
 
     void StampaDocumentoProva(int numero, int tipo);
+    // Where a test receipt on a page printer ([Generale] RicevutaInStampante) goes: the
+    // printers and preview of the program, and the destination (the default printer
+    // unless told otherwise). Without devices such a receipt is refused.
+    void ImpostaStampaPagina(ReportDevices *devices,
+        const ReportDestination &destination = ReportDestination::defaultPrinter());
     // The sale (number, part 1) with its lines and their variants, in one transaction.
     void CancellaVendita(int numero);
     bool EsisteVendita(int numero);
@@ -68,6 +75,8 @@ private:
     std::unique_ptr<PrinterPort> m_portaConto;
     std::unique_ptr<QTimer> m_timer;
     bool m_contoProva = false;
+    ReportDevices *m_pageDevices = nullptr;
+    ReportDestination m_pageDestination;
 };
 
 } // namespace prelvo

@@ -5,6 +5,7 @@
 #include "PosApplication.h"
 #include "PrelvoBuild.h"
 #include "ProgramFolder.h"
+#include "SystemReportDevices.h"
 #include "TComList.h"
 #include "TDmFileIni.h"
 #include "TDmTouchTables.h"
@@ -65,6 +66,7 @@ int RunPrelvo(PosApplication &app)
     Database cuvoro;
     std::unique_ptr<TDmFileIni> fileIni;
     std::unique_ptr<TComList> com;
+    SystemReportDevices pageDevices;
     std::unique_ptr<prelvo::TDmTouchTables> touchTables;
     // The fiscal printer's exchange folder, as the sale programs reach it.
     FiscalJobFileDriver fiscalDriver(ProgramFolder::pathWithSlash() + QStringLiteral("ElaManager"));
@@ -75,6 +77,7 @@ int RunPrelvo(PosApplication &app)
         com = std::make_unique<TComList>(TComList::AvailablePorts());
         com->setPrompter(&prompter);
         touchTables = std::make_unique<prelvo::TDmTouchTables>(cuvoro, *fileIni, prompter);
+        touchTables->ImpostaStampaPagina(&pageDevices);
         window = std::make_unique<TFmWzdMain>(TFmWzdMain::Modules {cuvoro, *fileIni, *com,
             *touchTables, &fiscalDriver, prompter, QPrinterInfo::availablePrinterNames()});
     } catch (const std::exception &e) {

@@ -4,6 +4,7 @@
 #include "FiscalJobFileDriver.h"
 #include "FiscalPrinterSimulator.h"
 #include "IniFile.h"
+#include "ReportDevicesRecorder.h"
 #include "TDmFileIni.h"
 #include "TDmFiskora.h"
 #include "TDmTouchTables.h"
@@ -14,7 +15,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -137,6 +140,46 @@ TEST_F(TestDocumentsTest, APrinterWithoutPortOrOnAPageReportPrintsNothing)
     EXPECT_EQ(print(tables, prelvo::TDmTouchTables::Ricevuta), "<niente in stampa>");
     EXPECT_TRUE(read(QStringLiteral("stampe/ricevute.txt")).isEmpty());
     EXPECT_EQ(rows(QStringLiteral("Venditat")), 0);
+}
+
+// A receipt on a page printer: the A5 layout (empty or "CUSTOM") and "PERS1" print the
+// test sale as the touch program would; the sale goes afterwards.
+TEST_F(TestDocumentsTest, TestReceiptOnAPagePrinterToPdf)
+{
+    IniFile(path(QStringLiteral("Tessarino.ini")))
+        .writeString(QStringLiteral("Generale"), QStringLiteral("RicevutaInStampante"), "1");
+    TDmFileIni fileIni(venue);
+    prelvo::TDmTouchTables tables(db, fileIni, prompter);
+    // Without page devices the receipt is refused, and the sale still goes.
+    EXPECT_THROW(
+        tables.StampaDocumentoProva(99999, prelvo::TDmTouchTables::Ricevuta), std::runtime_error);
+    EXPECT_EQ(rows(QStringLiteral("Venditat")), 0);
+
+    QTemporaryDir dir;
+    ReportDevicesRecorder devices;
+    for (const QString &layout : {QString(), QStringLiteral("custom"), QStringLiteral("PERS1")}) {
+        SCOPED_TRACE(layout.toStdString());
+        IniFile(path(QStringLiteral("Cuvodesk.ini")))
+            .writeString(QStringLiteral("Stampe documenti vendita"),
+                QStringLiteral("Personalizzazione"), layout);
+        const QString pdf = dir.filePath(layout + QStringLiteral("ricevuta.pdf"));
+        tables.ImpostaStampaPagina(&devices, ReportDestination::pdf(pdf));
+        tables.StampaDocumentoProva(99999, prelvo::TDmTouchTables::Ricevuta);
+        const QString text = TestSupport::pdfToText(pdf);
+        ASSERT_FALSE(text.isNull());
+        // Ten lines of article 1 (the venue's own, used as it is), 1 x 1 up to 10 x 10,
+        // and the total paid; the layouts space them apart differently.
+        EXPECT_GE(text.count(QStringLiteral("Coperto")), 10) << text.toStdString();
+        const QString flat = text.simplified().remove(QLatin1Char(' '));
+        for (const char *pattern : {"10Coperto10[.,]00100[.,]00", "422[.,]50"})
+            EXPECT_TRUE(flat.contains(QRegularExpression(QLatin1String(pattern))))
+                << pattern << "\n"
+                << text.toStdString();
+        EXPECT_EQ(rows(QStringLiteral("Venditat")), 0);
+        EXPECT_EQ(rows(QStringLiteral("Venditad")), 0);
+    }
+    EXPECT_TRUE(devices.sent.isEmpty());
+    EXPECT_TRUE(read(QStringLiteral("stampe/ricevute.txt")).isEmpty());
 }
 
 TEST_F(TestDocumentsTest, TestReceiptsThroughTheSimulatedFiscalPrinter)

@@ -26,6 +26,24 @@ namespace {
 
 const QString PrimaryIndexText = QStringLiteral("<indice primario>");
 
+// A statement of the browser's own on its connection, as written; false with the
+// engine's code and text when it fails.
+bool runRaw(Database &db, const QString &sql, QString *code = nullptr, QString *text = nullptr,
+    QVariant *firstValue = nullptr)
+{
+    QSqlQuery q(db.connection());
+    if (!q.exec(sql)) {
+        if (code)
+            *code = q.lastError().nativeErrorCode();
+        if (text)
+            *text = q.lastError().text();
+        return false;
+    }
+    if (firstValue && q.next())
+        *firstValue = q.value(0);
+    return true;
+}
+
 bool isTextField(const Dataset &ds, int index)
 {
     const FieldKind kind = ds.fieldDef(index).kind;
@@ -39,8 +57,8 @@ TDmQuorlo::TDmQuorlo(QuorloPrompter &prompter, QObject *parent)
     , m_prompter(prompter)
     , m_db(std::make_unique<Database>())
     , m_table(std::make_unique<Table>())
-    , m_liveSql(std::make_unique<Table>())
-    , m_filterTable(std::make_unique<Table>())
+    , m_liveSql(std::make_unique<QuorloSqlTable>())
+    , m_filterTable(std::make_unique<QuorloSqlTable>())
     , m_query(std::make_unique<Query>())
 {
     m_table->setDatabase(m_db.get());
@@ -58,8 +76,17 @@ TDmQuorlo::TDmQuorlo(QuorloPrompter &prompter, QObject *parent)
 
 TDmQuorlo::~TDmQuorlo()
 {
-    closeSql();
+    try {
+        closeSql();
+    } catch (const std::exception &e) {
+        qWarning("TDmQuorlo: modifiche in sospeso non applicate: %s", e.what());
+    }
     m_table->close();
+    try {
+        lasciaEsclusivo();
+    } catch (const std::exception &e) {
+        qWarning("TDmQuorlo: accesso esclusivo non rilasciato: %s", e.what());
+    }
 }
 
 // --- settings
@@ -129,6 +156,7 @@ void TDmQuorlo::ConnettiDatabase(const QString &alias, const QString &folder)
         return;
     closeSql();
     m_table->close();
+    lasciaEsclusivo();
     m_db->close();
     m_tables.clear();
     m_isFolder = alias.isEmpty();
@@ -167,12 +195,141 @@ void TDmQuorlo::ApriTabella(const QString &name)
     m_table->setIndexFieldNames(QString());
     m_table->setTableName(stored);
     m_tableName = stored;
+    apriTabellaCon(stored);
+}
+
+void TDmQuorlo::apriTabellaCon(const QString &stored)
+{
+    if (m_exclusive) {
+        try {
+            prendiEsclusivo(stored);
+        } catch (const std::exception &) {
+            // Refused: the user is told why. On SQLite the table opens as for everyone; on
+            // PostgreSQL the other program's lock keeps every reader out, so it stays closed
+            // rather than wait for that program.
+            m_exclusive = false;
+            lasciaEsclusivo();
+            if (m_db->driver() != DriverKind::Postgres)
+                m_table->open();
+            throw;
+        }
+    }
     m_table->open();
 }
 
 void TDmQuorlo::ChiudiTabella()
 {
     m_table->close();
+    lasciaEsclusivo();
+}
+
+void TDmQuorlo::ImpostaEsclusivo(bool on)
+{
+    if (on == m_exclusive)
+        return;
+    const bool wasOpen = m_table->active();
+    m_table->close();
+    m_exclusive = on;
+    if (!on) {
+        lasciaEsclusivo();
+        if (wasOpen)
+            m_table->open();
+        return;
+    }
+    // Without an open table the lock is taken when one opens.
+    if (wasOpen)
+        apriTabellaCon(m_tableName);
+}
+
+void TDmQuorlo::prendiEsclusivo(const QString &stored)
+{
+    const bool postgres = m_db->driver() == DriverKind::Postgres;
+    if (m_exclusiveHeld && (!postgres || m_exclusiveTable == stored))
+        return;
+    lasciaEsclusivo();
+    const QString op = QStringLiteral("TDmQuorlo.AccessoEsclusivo: ");
+    if (m_db->inTransaction())
+        throw DbError(op
+            + QStringLiteral("chiudere prima la transazione aperta (Commit o Rollback) per "
+                             "l'accesso esclusivo alla tabella %1")
+                  .arg(stored));
+    const QString refused = op
+        + QStringLiteral("la tabella %1 è in uso da un altro programma: accesso esclusivo non "
+                         "possibile")
+              .arg(stored);
+    QString code;
+    QString text;
+    if (postgres) {
+        if (!SqlDialect::isIdentifier(stored))
+            throw DbError(op + QStringLiteral("nome di tabella \"%1\" non valido").arg(stored));
+        // A table lock lasts as long as its transaction, so this connection keeps one open
+        // while the access is on. Every session gives up a transaction left idle after
+        // Database::IdleInTransactionS; this one session is exempt until the lock is left
+        // (lasciaEsclusivo puts the limit back).
+        if (!runRaw(
+                *m_db, QStringLiteral("SET idle_in_transaction_session_timeout = 0"), &code, &text))
+            throw DbError(op + text, code);
+        m_db->startTransaction();
+        if (!runRaw(*m_db,
+                QStringLiteral("LOCK TABLE ") + stored
+                    + QStringLiteral(" IN ACCESS EXCLUSIVE MODE NOWAIT"),
+                &code, &text)) {
+            m_db->rollback();
+            (void)runRaw(*m_db,
+                QStringLiteral("SET idle_in_transaction_session_timeout = %1")
+                    .arg(Database::IdleInTransactionS * 1000));
+            // 55P03: lock_not_available
+            throw DbError(code == QLatin1String("55P03") ? refused : op + text, code);
+        }
+        m_exclusiveTable = stored;
+    } else {
+        // SQLite locks the whole database: the write lock of a transaction kept open. A
+        // lock held by another program is refused at once, not after the usual wait.
+        QVariant wait;
+        (void)runRaw(*m_db, QStringLiteral("PRAGMA busy_timeout"), nullptr, nullptr, &wait);
+        (void)runRaw(*m_db, QStringLiteral("PRAGMA busy_timeout = 0"));
+        const auto restore = [&] {
+            (void)runRaw(*m_db,
+                QStringLiteral("PRAGMA busy_timeout = %1")
+                    .arg(wait.isValid() ? wait.toInt() : 5000));
+        };
+        try {
+            m_db->startTransaction();
+        } catch (const DbError &e) {
+            restore();
+            // 5, 6: the database is busy or locked
+            const bool busy
+                = e.nativeCode() == QLatin1String("5") || e.nativeCode() == QLatin1String("6");
+            if (busy)
+                throw DbError(refused, e.nativeCode());
+            throw;
+        }
+        restore();
+        m_exclusiveTable = stored;
+    }
+    m_exclusiveHeld = true;
+}
+
+void TDmQuorlo::lasciaEsclusivo()
+{
+    if (!m_exclusiveHeld)
+        return;
+    m_exclusiveHeld = false;
+    m_exclusiveTable.clear();
+    if (!m_db->isOpen())
+        return;
+    // The grid's changes made under the lock are kept.
+    if (m_db->inTransaction())
+        m_db->commit();
+    if (m_db->driver() == DriverKind::Postgres) {
+        QString code;
+        QString text;
+        if (!runRaw(*m_db,
+                QStringLiteral("SET idle_in_transaction_session_timeout = %1")
+                    .arg(Database::IdleInTransactionS * 1000),
+                &code, &text))
+            throw DbError(QStringLiteral("TDmQuorlo.AccessoEsclusivo: ") + text, code);
+    }
 }
 
 QString TDmQuorlo::Caption() const
@@ -435,13 +592,32 @@ void TDmQuorlo::StartTransaction()
 void TDmQuorlo::Commit()
 {
     m_db->commit();
+    riprendiEsclusivo();
 }
 
 void TDmQuorlo::Rollback()
 {
     m_db->rollback();
+    riprendiEsclusivo();
     if (m_table->active())
         m_table->refresh();
+}
+
+void TDmQuorlo::riprendiEsclusivo()
+{
+    // The open transaction was the one holding the lock: a new one takes it again.
+    if (!m_exclusiveHeld)
+        return;
+    const QString table = m_exclusiveTable;
+    m_exclusiveHeld = false;
+    m_exclusiveTable.clear();
+    try {
+        prendiEsclusivo(table);
+    } catch (const std::exception &) {
+        m_exclusive = false;
+        lasciaEsclusivo();
+        throw;
+    }
 }
 
 bool TDmQuorlo::inTransaction() const
@@ -465,8 +641,61 @@ void TDmQuorlo::ImpostaIsolamento(Isolamento level)
 
 // --- SQL tab
 
+void TDmQuorlo::chiediModificheInSospeso()
+{
+    const int pending = modificheInSospeso();
+    if (pending == 0)
+        return;
+    QuorloSqlTable *t = m_liveSql->pendingUpdates() > 0 ? m_liveSql.get() : m_filterTable.get();
+    if (m_prompter.Conferma(QStringLiteral("Ci sono %1 modifiche in sospeso sulla tabella %2: "
+                                           "applicarle?")
+                                .arg(pending)
+                                .arg(t->tableName())))
+        ApplicaModifiche();
+    else
+        AnnullaModifiche();
+}
+
+int TDmQuorlo::modificheInSospeso() const
+{
+    return m_liveSql->pendingUpdates() + m_filterTable->pendingUpdates();
+}
+
+void TDmQuorlo::ApplicaModifiche()
+{
+    for (QuorloSqlTable *t : {m_liveSql.get(), m_filterTable.get()}) {
+        if (t->active() && t->isEditing())
+            t->post();
+        t->ApplyUpdates();
+    }
+}
+
+void TDmQuorlo::AnnullaModifiche()
+{
+    for (QuorloSqlTable *t : {m_liveSql.get(), m_filterTable.get()}) {
+        if (t->active() && t->isEditing())
+            t->cancel();
+        t->CancelUpdates();
+    }
+}
+
+void TDmQuorlo::ImpostaCachedUpdates(bool on)
+{
+    if (!on)
+        chiediModificheInSospeso();
+    m_liveSql->setCachedUpdates(on);
+    m_filterTable->setCachedUpdates(on);
+}
+
+void TDmQuorlo::ImpostaUpdateMode(QuorloSqlTable::UpdateMode mode)
+{
+    m_liveSql->setUpdateMode(mode);
+    m_filterTable->setUpdateMode(mode);
+}
+
 void TDmQuorlo::closeSql()
 {
+    chiediModificheInSospeso();
     m_query->close();
     m_liveSql->close();
     m_filterTable->setFiltered(false);

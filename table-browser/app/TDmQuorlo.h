@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QuorloPrompter.h"
+#include "QuorloSqlTable.h"
 
 #include <QObject>
 #include <QString>
@@ -67,6 +68,18 @@ public:
     // Fields of the table that belong to an index.
     QStringList CampiIndicizzati() const;
 
+    // --- exclusive access ("Accesso esclusivo"): while on, the browsed table is open for
+    // this program alone. PostgreSQL: an ACCESS EXCLUSIVE lock on the table, held by a
+    // transaction this connection keeps open. SQLite: the database's write lock, held by a
+    // transaction this connection keeps open (no other program writes; they still read the
+    // last committed state). On both the grid's changes are committed when the access is
+    // switched off, the table changes or the menu's Commit runs. Switching on reopens an open
+    // table; when another program holds the table, throws DbError with the reason and leaves the
+    // access off (and the table open as before on SQLite; closed on PostgreSQL, where the other
+    // program's lock keeps readers out too).
+    void ImpostaEsclusivo(bool on);
+    bool esclusivo() const { return m_exclusive; }
+
     // --- find and replace on a field of a dataset
     struct Ricerca {
         QString field;
@@ -107,6 +120,17 @@ public:
     QString SqlAutomatica() const;
     void EseguiFiltro(const QString &condition);
     void CancellaFiltro();
+    // Query options of the SQL grid, for its live results (the table itself or the
+    // filter): cached edits, and the fields an update's WHERE compares.
+    void ImpostaCachedUpdates(bool on);
+    bool cachedUpdates() const { return m_liveSql->cachedUpdates(); }
+    void ImpostaUpdateMode(QuorloSqlTable::UpdateMode mode);
+    QuorloSqlTable::UpdateMode updateMode() const { return m_liveSql->updateMode(); }
+    int modificheInSospeso() const;
+    // Kept edits are applied together or dropped together; closing the results (and
+    // switching the cached edits off) asks which.
+    void ApplicaModifiche();
+    void AnnullaModifiche();
 
     // --- engine facts
     // The lines of the version tab, a tab after each caption.
@@ -120,14 +144,19 @@ private:
     void SvuotaTabella(const QString &name);
     void CancellaTabella(const QString &name);
     QString checkedTable(const QString &name) const;
+    void apriTabellaCon(const QString &stored);
+    void prendiEsclusivo(const QString &stored);
+    void lasciaEsclusivo();
+    void riprendiEsclusivo();
     void closeSql();
+    void chiediModificheInSospeso();
     std::unique_ptr<IniFile> openIni() const;
 
     QuorloPrompter &m_prompter;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<Table> m_table;
-    std::unique_ptr<Table> m_liveSql;
-    std::unique_ptr<Table> m_filterTable;
+    std::unique_ptr<QuorloSqlTable> m_liveSql;
+    std::unique_ptr<QuorloSqlTable> m_filterTable;
     std::unique_ptr<Query> m_query;
     Dataset *m_sqlShown = nullptr;
     QString m_sourceText;
@@ -135,6 +164,10 @@ private:
     QString m_tableName;
     QStringList m_tables;
     Isolamento m_isolation = Isolamento::ReadCommitted;
+    bool m_exclusive = false;
+    // The lock is held now (on PostgreSQL: on m_exclusiveTable).
+    bool m_exclusiveHeld = false;
+    QString m_exclusiveTable;
 };
 
 } // namespace quorlo

@@ -18,6 +18,7 @@
 #include "Table.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -41,6 +42,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -208,6 +210,9 @@ TFRM_TBBROWSE::TFRM_TBBROWSE(QuorloPrompter *prompter, QWidget *parent)
     leftLayout->addWidget(LBX_TABLES, 1);
     leftLayout->addWidget(DBM_VIEWMEMO, 1);
     leftLayout->addWidget(CheckBox1);
+    CheckBox2 = new QCheckBox(QStringLiteral("Accesso esclusivo"), left);
+    CheckBox2->setToolTip(QStringLiteral("Fornisce l'accesso in modo esclusivo alla tabella"));
+    leftLayout->addWidget(CheckBox2);
 
     TabbedNotebook1 = new QTabWidget(split);
     TabbedNotebook1->addTab(buildTableTab(), QStringLiteral("&1. Tabella"));
@@ -272,6 +277,17 @@ TFRM_TBBROWSE::TFRM_TBBROWSE(QuorloPrompter *prompter, QWidget *parent)
     connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) {
         RxDBGrid3->setReadOnly(on);
         DBGrid1->setReadOnly(on);
+    });
+    connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) {
+        safely([this, on] {
+            try {
+                m_dm->ImpostaEsclusivo(on);
+            } catch (...) {
+                allineaEsclusivo();
+                throw;
+            }
+            allineaEsclusivo();
+        });
     });
     connect(TabbedNotebook1, &QTabWidget::currentChanged, this,
         [this](int i) { safely([this, i] { TabbedNotebook1Change(i); }); });
@@ -406,16 +422,26 @@ void TFRM_TBBROWSE::buildSourceBar(QWidget *host)
         menu.addAction(QStringLiteral("Commit"), this,
                 [this] {
                     safely([this] {
-                        m_dm->Commit();
-                        aggiornaCaption();
+                        try {
+                            m_dm->Commit();
+                        } catch (...) {
+                            allineaEsclusivo();
+                            throw;
+                        }
+                        allineaEsclusivo();
                     });
                 })
             ->setEnabled(in);
         menu.addAction(QStringLiteral("Rollback"), this,
                 [this] {
                     safely([this] {
-                        m_dm->Rollback();
-                        aggiornaCaption();
+                        try {
+                            m_dm->Rollback();
+                        } catch (...) {
+                            allineaEsclusivo();
+                            throw;
+                        }
+                        allineaEsclusivo();
                     });
                 })
             ->setEnabled(in);
@@ -518,6 +544,42 @@ QMenu *TFRM_TBBROWSE::gridMenu(DatasetGrid *grid, bool tablePopup)
             [this] { safely([this] { SvuotaSelezionate(); }); });
         menu->addAction(QStringLiteral("Cancella fisicamente tabella"), this,
             [this] { safely([this] { CancellaSelezionate(); }); });
+    } else {
+        menu->addSeparator();
+        // Our datasets always work out their calculated fields as they are read, and the
+        // SQL grid has none of its own.
+        auto *calc = menu->addAction(QStringLiteral("AutoCalcFields"));
+        calc->setCheckable(true);
+        calc->setChecked(true);
+        calc->setEnabled(false);
+        auto *cached = menu->addAction(QStringLiteral("CachedUpdates"));
+        cached->setCheckable(true);
+        cached->setChecked(m_dm->cachedUpdates());
+        connect(cached, &QAction::toggled, this,
+            [this](bool on) { safely([this, on] { m_dm->ImpostaCachedUpdates(on); }); });
+        // A live result here is always a whole table, with no condition its rows must keep.
+        auto *constrained = menu->addAction(QStringLiteral("Constrained"));
+        constrained->setCheckable(true);
+        constrained->setEnabled(false);
+        QMenu *mode = menu->addMenu(QStringLiteral("UpdateMode"));
+        auto *group = new QActionGroup(mode);
+        const QList<QPair<QString, QuorloSqlTable::UpdateMode>> modes
+            = {{QStringLiteral("WhereAll"), QuorloSqlTable::UpdateMode::WhereAll},
+                {QStringLiteral("WhereChanged"), QuorloSqlTable::UpdateMode::WhereChanged},
+                {QStringLiteral("WhereKeyOnly"), QuorloSqlTable::UpdateMode::WhereKeyOnly}};
+        for (const auto &[text, value] : modes) {
+            auto *a = mode->addAction(text);
+            a->setCheckable(true);
+            a->setChecked(m_dm->updateMode() == value);
+            group->addAction(a);
+            connect(
+                a, &QAction::triggered, this, [this, v = value] { m_dm->ImpostaUpdateMode(v); });
+        }
+        // The engine's rows are always read forward only; the grid keeps them to move both
+        // ways.
+        auto *uni = menu->addAction(QStringLiteral("UniDirectional"));
+        uni->setCheckable(true);
+        uni->setEnabled(false);
     }
     return menu;
 }
@@ -956,13 +1018,20 @@ void TFRM_TBBROWSE::TABLE_LSTClick()
     if (!item)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // An exclusive access refused leaves the table open for everyone: the window shows it,
+    // then the user is told why.
+    std::exception_ptr refused;
     try {
         m_dm->ApriTabella(item->text());
     } catch (...) {
         QApplication::restoreOverrideCursor();
-        throw;
+        allineaEsclusivo();
+        if (!m_dm->table()->active())
+            throw;
+        refused = std::current_exception();
     }
-    QApplication::restoreOverrideCursor();
+    if (!refused)
+        QApplication::restoreOverrideCursor();
     Table *t = m_dm->table();
     for (QuorloGridDelegate *d : {m_delegate3, m_delegate1}) {
         d->clearFormati();
@@ -981,6 +1050,15 @@ void TFRM_TBBROWSE::TABLE_LSTClick()
     aggiornaCaption();
     AggiornaStato();
     notificaTabella();
+    if (refused)
+        std::rethrow_exception(refused);
+}
+
+void TFRM_TBBROWSE::allineaEsclusivo()
+{
+    const QSignalBlocker block(CheckBox2);
+    CheckBox2->setChecked(m_dm->esclusivo());
+    aggiornaCaption();
 }
 
 void TFRM_TBBROWSE::riempiListaCampi()

@@ -93,6 +93,7 @@ public:
     QListWidget *LBX_TABLES;
     QPlainTextEdit *DBM_VIEWMEMO;
     QCheckBox *CheckBox1;
+    QCheckBox *CheckBox2;
     QTabWidget *TabbedNotebook1;
     QLabel *PAN_INFO;
     QProgressBar *ProgressBar1;
@@ -160,6 +161,7 @@ private:
     QStringList tabelleSelezionate() const;
     void inserisciTestoSql(const QString &text);
     void riempiListaCampi();
+    void allineaEsclusivo();
     QString statoDi(Dataset *ds, QSpinBox *spin) const;
 
     std::unique_ptr<QuorloPrompter> m_ownPrompter;

@@ -18,6 +18,7 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -201,6 +202,49 @@ TEST_P(QuorloWindowTest, EngineTabsShowUsersVersionAndFolders)
         win.w.SysInformation->item(0)->text().startsWith(QStringLiteral("Percorso file CFG: ")));
     EXPECT_FALSE(win.w.LB_NETDIR->text().isEmpty());
     EXPECT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
+}
+
+// Two browsers on the same table: the second one's exclusive access is refused with the
+// reason, and its box goes back off; once the first lets go, the second has it.
+TEST_P(QuorloWindowTest, ExclusiveAccessBoxFollowsWhatTheEngineGranted)
+{
+    Window first;
+    first.w.Avvia();
+    first.selectAlias(QStringLiteral("CUVOMATEURO"));
+    first.selectTable(QStringLiteral("T_operatore"));
+    first.w.CheckBox2->setChecked(true);
+    ASSERT_TRUE(first.errors.isEmpty()) << first.errors.join('\n').toStdString();
+    EXPECT_TRUE(first.w.dm().esclusivo());
+    EXPECT_TRUE(first.w.dm().table()->active());
+
+    Window second;
+    second.w.Avvia();
+    second.selectAlias(QStringLiteral("CUVOMATEURO"));
+    second.selectTable(QStringLiteral("T_iva"));
+    second.w.CheckBox2->setChecked(true);
+    if (isPostgres()) {
+        // A lock of its own per table: the other table is granted, the held one refused
+        // as it opens.
+        EXPECT_TRUE(second.errors.isEmpty()) << second.errors.join('\n').toStdString();
+        EXPECT_TRUE(second.w.CheckBox2->isChecked());
+        EXPECT_THROW(second.selectTable(QStringLiteral("T_operatore")), DbError);
+    } else {
+        // One lock for the whole database: refused at once.
+        ASSERT_EQ(second.errors.size(), 1);
+        EXPECT_TRUE(second.errors.first().contains(QStringLiteral("in uso da un altro programma")));
+        second.errors.clear();
+    }
+    EXPECT_FALSE(second.w.CheckBox2->isChecked());
+    EXPECT_FALSE(second.w.dm().esclusivo());
+
+    first.w.CheckBox2->setChecked(false);
+    EXPECT_FALSE(first.w.windowTitle().endsWith(QStringLiteral(" - in transaction")));
+    second.selectTable(QStringLiteral("T_operatore"));
+    second.w.CheckBox2->setChecked(true);
+    EXPECT_TRUE(second.errors.isEmpty()) << second.errors.join('\n').toStdString();
+    EXPECT_TRUE(second.w.CheckBox2->isChecked());
+    EXPECT_TRUE(second.w.dm().esclusivo());
+    EXPECT_TRUE(second.w.dm().table()->active());
 }
 
 POS_INSTANTIATE_ON_ENGINES(QuorloWindowTest);

@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "DbError.h"
+#include "HelperProcess.h"
 #include "IniFile.h"
 #include "QuorloFixture.h"
 #include "QuorloUtils.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QTextStream>
 #include <gtest/gtest.h>
 
 using namespace quorlo;
@@ -270,6 +272,197 @@ TEST_P(TDmQuorloTest, EngineFactsOfTheVersionTab)
         = lines.filter(QStringLiteral("Language Driver: \t")).first().section('\t', 1);
     EXPECT_FALSE(language.isEmpty());
     EXPECT_EQ(language, language.toUpper());
+}
+
+// Cached edits on the SQL tab's live result: kept until applied together, or dropped; and
+// what each update mode does to a row another program changed after it was read.
+TEST_P(TDmQuorloTest, SqlGridCachedEditsAndUpdateModes)
+{
+    ScriptedPrompter ui;
+    TDmQuorlo dm(ui);
+    dm.ConnettiDatabase(Mat, QString());
+    Database other;
+    other.open(Mat);
+    const auto descrizione = [&](int id) {
+        return stored(other, "T_operatore", "DESCRIZIONE", QStringLiteral("ID = %1").arg(id));
+    };
+
+    dm.ImpostaCachedUpdates(true);
+    dm.OpenSQL(QStringLiteral("SELECT * FROM T_operatore"));
+    ASSERT_TRUE(dm.datasetSqlLive());
+    Dataset &ds = *dm.datasetSql();
+    ASSERT_TRUE(ds.locate(QStringLiteral("ID"), {1}));
+    ds.edit();
+    ds.setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("Primo"));
+    ds.post();
+    ASSERT_TRUE(ds.locate(QStringLiteral("ID"), {2}));
+    ds.edit();
+    ds.setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("Secondo"));
+    ds.post();
+    // Edited twice before applying: the second edit starts from the kept values.
+    ds.edit();
+    ds.setValue(QStringLiteral("DESCRIZIONEBREVE"), QStringLiteral("Sec"));
+    ds.post();
+    EXPECT_EQ(ds.value(QStringLiteral("DESCRIZIONE")).toString(), QStringLiteral("Secondo"));
+    EXPECT_EQ(dm.modificheInSospeso(), 3);
+    EXPECT_EQ(descrizione(1), QStringLiteral("Mario Rossi"));
+    dm.ApplicaModifiche();
+    EXPECT_EQ(dm.modificheInSospeso(), 0);
+    EXPECT_EQ(descrizione(1), QStringLiteral("Primo"));
+    EXPECT_EQ(descrizione(2), QStringLiteral("Secondo"));
+    EXPECT_EQ(stored(other, "T_operatore", "DESCRIZIONEBREVE", "ID = 2"), QStringLiteral("Sec"));
+
+    // Dropped together; closing the results with kept edits asks first.
+    ASSERT_TRUE(ds.locate(QStringLiteral("ID"), {1}));
+    ds.edit();
+    ds.setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("Perso"));
+    ds.post();
+    ui.answers = {false};
+    dm.DisattivaSQL();
+    EXPECT_TRUE(ui.asked.last().contains(QStringLiteral("1 modifiche in sospeso")));
+    EXPECT_EQ(descrizione(1), QStringLiteral("Primo"));
+
+    using Mode = QuorloSqlTable::UpdateMode;
+    struct Case {
+        Mode mode;
+        const char *otherField; // the field the other program changes meanwhile
+        bool written;
+    };
+    const Case cases[] = {
+        {Mode::WhereAll, "DESCRIZIONEBREVE", false},
+        {Mode::WhereAll, "DESCRIZIONE", false},
+        {Mode::WhereChanged, "DESCRIZIONEBREVE", true},
+        {Mode::WhereChanged, "DESCRIZIONE", false},
+        {Mode::WhereKeyOnly, "DESCRIZIONEBREVE", true},
+        {Mode::WhereKeyOnly, "DESCRIZIONE", true},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.otherField) + " mode " + std::to_string(int(c.mode)));
+        dm.ImpostaUpdateMode(c.mode);
+        dm.OpenSQL(QStringLiteral("SELECT * FROM T_operatore"));
+        Dataset &live = *dm.datasetSql();
+        ASSERT_TRUE(live.locate(QStringLiteral("ID"), {3}));
+        live.edit();
+        const QString mine = QStringLiteral("Mia %1").arg(++n);
+        live.setValue(QStringLiteral("DESCRIZIONE"), mine);
+        live.post();
+        other.exec(QStringLiteral("UPDATE T_operatore SET %1 = :V WHERE ID = 3")
+                       .arg(QString::fromLatin1(c.otherField)),
+            {{QStringLiteral("V"), QStringLiteral("Altro %1").arg(n)}});
+        if (c.written) {
+            dm.ApplicaModifiche();
+            EXPECT_EQ(descrizione(3), mine);
+        } else {
+            EXPECT_THROW(dm.ApplicaModifiche(), DbError);
+            EXPECT_EQ(dm.modificheInSospeso(), 1);
+            EXPECT_NE(descrizione(3), mine);
+            dm.AnnullaModifiche();
+        }
+        // The other program's change of a field this post leaves alone is kept.
+        if (std::string(c.otherField) == "DESCRIZIONEBREVE") {
+            EXPECT_EQ(stored(other, "T_operatore", "DESCRIZIONEBREVE", "ID = 3"),
+                QStringLiteral("Altro %1").arg(n));
+        }
+    }
+
+    // Without cached edits a post is written at once.
+    dm.ImpostaCachedUpdates(false);
+    dm.OpenSQL(QStringLiteral("SELECT * FROM T_operatore"));
+    ASSERT_TRUE(dm.datasetSql()->locate(QStringLiteral("ID"), {1}));
+    dm.datasetSql()->edit();
+    dm.datasetSql()->setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("Subito"));
+    dm.datasetSql()->post();
+    EXPECT_EQ(dm.modificheInSospeso(), 0);
+    EXPECT_EQ(descrizione(1), QStringLiteral("Subito"));
+}
+
+// A second program of the browser: takes exclusive access to a table of an alias, says
+// "preso" (or the refusal), holds it until told "fine" on its standard input.
+//   CONFIG ALIAS TABLE
+POS_HELPER_ROLE(esclusivo)
+{
+    return TestSupport::runGuarded([&] {
+        Session::instance().setConfigFileName(arguments.at(0));
+        ScriptedPrompter ui;
+        TDmQuorlo dm(ui);
+        dm.ConnettiDatabase(arguments.at(1), QString());
+        // Taken as the table opens: on PostgreSQL a reader waits for a table held alone.
+        dm.ImpostaEsclusivo(true);
+        dm.ApriTabella(arguments.at(2));
+        TestSupport::say("preso");
+        QTextStream in(stdin);
+        while (!in.atEnd() && in.readLine() != QLatin1String("fine")) { }
+        dm.ImpostaEsclusivo(false);
+        return 0;
+    });
+}
+
+TEST_P(TDmQuorloTest, ExclusiveAccessIsRefusedWhileAnotherProgramHoldsIt)
+{
+    const QString config = Session::instance().configFileName();
+    ScriptedPrompter ui;
+    TDmQuorlo dm(ui);
+    dm.confermaRecord = false;
+    dm.ConnettiDatabase(Mat, QString());
+    dm.ApriTabella(QStringLiteral("T_operatore"));
+
+    {
+        TestSupport::HelperProcess other;
+        ASSERT_TRUE(other.startRole(
+            QStringLiteral("esclusivo"), {config, Mat, QStringLiteral("T_operatore")}));
+        ASSERT_EQ(other.readLine().toStdString(), "preso");
+        try {
+            dm.ImpostaEsclusivo(true);
+            ADD_FAILURE() << "exclusive access granted twice";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("in uso da un altro programma")))
+                << e.message().toStdString();
+        }
+        // Refused: the access stays off; on SQLite the table is open for everyone as
+        // before, on PostgreSQL it cannot even be read while the other holds it.
+        EXPECT_FALSE(dm.esclusivo());
+        EXPECT_EQ(dm.table()->active(), !isPostgres());
+        other.writeLine("fine");
+        EXPECT_EQ(other.exitCode(), 0);
+    }
+
+    // Once the other program has let it go, this one takes it and keeps the other out.
+    dm.ImpostaEsclusivo(true);
+    dm.ApriTabella(QStringLiteral("T_operatore"));
+    EXPECT_TRUE(dm.esclusivo());
+    ASSERT_TRUE(dm.table()->active());
+    {
+        TestSupport::HelperProcess other;
+        ASSERT_TRUE(other.startRole(
+            QStringLiteral("esclusivo"), {config, Mat, QStringLiteral("T_operatore")}));
+        const QByteArray line = other.readLine();
+        EXPECT_TRUE(line.startsWith("ERROR") && line.contains("in uso da un altro programma"))
+            << line.toStdString();
+        EXPECT_EQ(other.exitCode(), 1);
+    }
+
+    // A change made under exclusive access is kept when the access is switched off.
+    Table &t = *dm.table();
+    ASSERT_TRUE(t.locate(QStringLiteral("ID"), {1}));
+    t.edit();
+    t.setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("Esclusivo"));
+    t.post();
+    dm.ImpostaEsclusivo(false);
+    EXPECT_TRUE(t.active());
+    {
+        Database reader;
+        reader.open(Mat);
+        EXPECT_EQ(
+            stored(reader, "T_operatore", "DESCRIZIONE", "ID = 1"), QStringLiteral("Esclusivo"));
+    }
+    // And the other program may have it now.
+    TestSupport::HelperProcess other;
+    ASSERT_TRUE(
+        other.startRole(QStringLiteral("esclusivo"), {config, Mat, QStringLiteral("T_operatore")}));
+    EXPECT_EQ(other.readLine().toStdString(), "preso");
+    other.writeLine("fine");
+    EXPECT_EQ(other.exitCode(), 0);
 }
 
 POS_INSTANTIATE_ON_ENGINES(TDmQuorloTest);
