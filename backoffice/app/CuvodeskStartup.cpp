@@ -31,6 +31,7 @@
 #include "TFRM_STARTUP.h"
 #include "TFRM_TABELL1.h"
 #include "TFRM_TABELL2.h"
+#include "TFmVersamenti.h"
 #include "TFmViewLog.h"
 #include "TGlobalSettings.h"
 #include "TMenuRights.h"
@@ -213,6 +214,11 @@ static void RegisterInvoicingForms()
                 : nullptr,
             gruppi, parent);
     });
+    TMenuDispatch::registerForm(QStringLiteral("FmVersamenti"), [](QWidget *parent) {
+        return new TFmVersamenti(DeskStartup() ? DeskStartup()->cuvoro() : nullptr, parent);
+    });
+}
+
 // The sales summary, the article master list, the bills listing and the badge list.
 static void RegisterSalesReportForms()
 {

@@ -100,14 +100,18 @@ bool TDmVersamenti::OpenPayments(
     return true;
 }
 
-void TDmVersamenti::Describe(Payment &payment) const
+QString TDmVersamenti::CustomerName(int customer) const
 {
     Query q(m_db);
     q.setSql(QStringLiteral("SELECT RAGIONESOCIALE FROM Tab_cli WHERE ID = :ID"));
-    q.setParam(QStringLiteral("ID"), payment.customer);
+    q.setParam(QStringLiteral("ID"), customer);
     q.open();
-    payment.customerName
-        = q.isEmpty() ? QString() : q.value(QStringLiteral("RAGIONESOCIALE")).toString();
+    return q.isEmpty() ? QString() : q.value(QStringLiteral("RAGIONESOCIALE")).toString();
+}
+
+void TDmVersamenti::Describe(Payment &payment) const
+{
+    payment.customerName = CustomerName(payment.customer);
     for (TicketBlock &t : payment.blocks) {
         t.issuerName.clear();
         if (t.issuer == 0)

@@ -79,6 +79,8 @@ public:
 
     // The customer's name and the issuers' names of a payment, as the grid shows them.
     void Describe(Payment &payment) const;
+    // RAGIONESOCIALE of the customer, empty when not found.
+    QString CustomerName(int customer) const;
 
     // A ticket block may change while it has no final ticket invoice, or when it is
     // left as it was.
