@@ -42,6 +42,7 @@
 #include "TWnConfigTouch.h"
 #include "TWnElaboraFatture.h"
 #include "TWnExportDati.h"
+#include "TWnPrintFattBadge.h"
 #include "TWnPrintRiepilogoVenduto.h"
 #include "TWnRpArticoli.h"
 #include "TWnRpListaBadge.h"
@@ -216,6 +217,9 @@ static void RegisterInvoicingForms()
     });
     TMenuDispatch::registerForm(QStringLiteral("FmVersamenti"), [](QWidget *parent) {
         return new TFmVersamenti(DeskStartup() ? DeskStartup()->cuvoro() : nullptr, parent);
+    });
+    TMenuDispatch::registerForm(QStringLiteral("WnPrintFattBadge"), [](QWidget *parent) {
+        return new TWnPrintFattBadge(DeskStartup() ? DeskStartup()->cuvoro() : nullptr, parent);
     });
 }
 
