@@ -38,6 +38,7 @@
 #include "TWaitingExportProgress.h"
 #include "TWnAbout.h"
 #include "TWnArtMess.h"
+#include "TWnCaricaTicket.h"
 #include "TWnConfPalm.h"
 #include "TWnConfigTouch.h"
 #include "TWnElaboraFatture.h"
@@ -220,6 +221,17 @@ static void RegisterInvoicingForms()
     });
     TMenuDispatch::registerForm(QStringLiteral("WnPrintFattBadge"), [](QWidget *parent) {
         return new TWnPrintFattBadge(DeskStartup() ? DeskStartup()->cuvoro() : nullptr, parent);
+    });
+    TMenuDispatch::registerForm(QStringLiteral("WnCaricaTicket"), [](QWidget *parent) {
+        TDeskStartup *startup = DeskStartup();
+        desk::TDmStartup *modules = desk::DmStartup();
+        IniFile *ini = startup ? startup->settingsIni() : nullptr;
+        const int cassa
+            = ini ? ini->readInteger(QStringLiteral("Vendita"), QStringLiteral("Cassa"), 1) : 1;
+        return new TWnCaricaTicket(startup ? startup->cuvoro() : nullptr,
+            modules ? modules->module<TDmModificaTavolo>(QStringLiteral("TDmModificaTavolo"))
+                    : nullptr,
+            ini, cassa, parent);
     });
 }
 
