@@ -22,6 +22,7 @@
 #include "TExportTabelle.h"
 #include "TFRM_ARTICOLI.h"
 #include "TFRM_CLIENTI.h"
+#include "TFRM_ELABORAFATTURATICKET.h"
 #include "TFRM_FORNITORI.h"
 #include "TFRM_LOGO.h"
 #include "TFRM_MENU.h"
@@ -215,6 +216,10 @@ static void RegisterInvoicingForms()
                 ? modules->module<TDmElaboraFatture>(QStringLiteral("TDmElaboraFatture"))
                 : nullptr,
             gruppi, parent);
+    });
+    TMenuDispatch::registerForm(QStringLiteral("FRM_ELABORAFATTURATICKET"), [](QWidget *parent) {
+        return new TFRM_ELABORAFATTURATICKET(
+            DeskStartup() ? DeskStartup()->cuvoro() : nullptr, GlobalSettings().DBName, parent);
     });
     TMenuDispatch::registerForm(QStringLiteral("FmVersamenti"), [](QWidget *parent) {
         return new TFmVersamenti(DeskStartup() ? DeskStartup()->cuvoro() : nullptr, parent);
