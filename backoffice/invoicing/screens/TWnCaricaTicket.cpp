@@ -127,8 +127,18 @@ TWnCaricaTicket::TWnCaricaTicket(
     b->addWidget(m_company, 1);
     col->addWidget(bottom);
 
-    connect(m_acquire, &QPushButton::clicked, this, &TWnCaricaTicket::Acquisizione);
-    connect(m_register, &QPushButton::clicked, this, &TWnCaricaTicket::Registrazione);
+    // A file or database failure goes to the program's error dialog.
+    const auto guarded = [this](void (TWnCaricaTicket::*action)()) {
+        return [this, action] {
+            try {
+                (this->*action)();
+            } catch (...) {
+                DatasetErrors::report(this, errorHandler());
+            }
+        };
+    };
+    connect(m_acquire, &QPushButton::clicked, this, guarded(&TWnCaricaTicket::Acquisizione));
+    connect(m_register, &QPushButton::clicked, this, guarded(&TWnCaricaTicket::Registrazione));
     connect(pathButton, &QPushButton::clicked, this, &TWnCaricaTicket::ScegliPercorso);
     connect(del, &QPushButton::clicked, this, &TWnCaricaTicket::EliminaRiga);
     connect(m_specific, &QCheckBox::toggled, m_company, &QWidget::setVisible);

@@ -65,7 +65,14 @@ TWnPrintFattBadge::TWnPrintFattBadge(Database *db, QWidget *parent)
     if (auto *bar
         = qobject_cast<QHBoxLayout *>(findChild<QWidget *>(QStringLiteral("Panel1"))->layout()))
         bar->insertWidget(2, m_export);
-    connect(m_export, &QToolButton::clicked, this, &TWnPrintFattBadge::Esporta);
+    connect(m_export, &QToolButton::clicked, this, [this] {
+        // A wrong date or a file that cannot be written goes to the program's error dialog.
+        try {
+            Esporta();
+        } catch (...) {
+            DatasetErrors::report(this, errorHandler());
+        }
+    });
 }
 
 TDatiStampaFattBadgeBuoni TWnPrintFattBadge::readParams() const

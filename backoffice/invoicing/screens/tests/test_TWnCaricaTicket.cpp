@@ -85,6 +85,22 @@ TEST_P(CaricaTicketForm, AcquireEditAndRegister)
         18.08);
 }
 
+TEST_P(CaricaTicketForm, AMalformedLineGoesToTheErrorDialog)
+{
+    auto w = makeForm();
+    QStringList errors;
+    w->setErrorHandler([&errors](const QString &message) { errors << message; });
+    w->setOpenDialog([](const QString &) {
+        return QStringLiteral(POS_TICKET_SAMPLES "/TicketLettiRigaErrata.txt");
+    });
+    w->findChild<QPushButton *>(QStringLiteral("BtPercorso"))->click();
+    w->BbAcquisizione()->click();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("Riga 3"))) << errors[0].toStdString();
+    EXPECT_EQ(w->GdTicket()->rowCount(), 2);
+    EXPECT_FALSE(w->BbRegistrazione()->isEnabled());
+}
+
 } // namespace
 
 DESK_DB_INSTANTIATE(CaricaTicketForm);
