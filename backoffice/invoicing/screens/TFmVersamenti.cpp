@@ -1,7 +1,10 @@
 #include "TFmVersamenti.h"
 
+#include "DeskGlobals.h"
+#include "DeskLookups.h"
 #include "FormUtility.h"
 #include "TDeskPrompter.h"
+#include "TFRM_READTAB.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -85,6 +88,9 @@ TFmVersamenti::TFmVersamenti(Database *cuvoro, QWidget *parent)
     QPushButton *prior = button("NavPrior", QStringLiteral("<"), QStringLiteral("Precedente"));
     QPushButton *next = button("NavNext", QStringLiteral(">"), QStringLiteral("Successivo"));
     QPushButton *last = button("NavLast", QStringLiteral(">|"), QStringLiteral("Ultimo"));
+    QPushButton *lookup = button("BtnCercaCodice", QStringLiteral("..."),
+        QStringLiteral("Ricerca del codice della cella (Ctrl+T)"));
+    lookup->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
     QPushButton *help = button("SpeedButton9", QString(), QStringLiteral("Guida in linea"));
     help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     QPushButton *esc = button("BTN_ESC", QString(), QStringLiteral("uscita dalla funzione"));
@@ -159,6 +165,7 @@ TFmVersamenti::TFmVersamenti(Database *cuvoro, QWidget *parent)
     connect(post, &QPushButton::clicked, this, &TFmVersamenti::Post);
     connect(cancel, &QPushButton::clicked, this, &TFmVersamenti::Cancel);
     connect(del, &QPushButton::clicked, this, &TFmVersamenti::Delete);
+    connect(lookup, &QPushButton::clicked, this, &TFmVersamenti::LookupCell);
     connect(esc, &QPushButton::clicked, this, &QDialog::reject);
     const auto go = [this](int row) {
         if (row >= 0 && row < m_grid->rowCount())
@@ -297,6 +304,47 @@ void TFmVersamenti::Delete()
         if (m_editedRow > row)
             --m_editedRow;
     }
+}
+
+void TFmVersamenti::LookupCell()
+{
+    const int row = m_grid->currentRow();
+    const int column = m_grid->currentColumn();
+    if (row < 0 || row >= m_dm.payments().size())
+        return;
+    int table = 0;
+    if (column == ColCliente)
+        table = 20; // customers
+    for (int b = 0; b < 4; ++b)
+        if (column == blockColumn(b, 0))
+            table = 23; // ticket issuers
+    if (table == 0)
+        return;
+    QTableWidgetItem *item = m_grid->item(row, column);
+    DeskGlobals::DecodeTableNo = table;
+    DeskGlobals::DecodeCode = item->text().trimmed();
+    DeskGlobals::DecodeResult = DeskGlobals::DecodeCode;
+    if (m_cellLookup) {
+        m_cellLookup();
+    } else {
+        TFRM_READTAB &dialog = DeskLookups().ReadTab();
+        dialog.setCatalogue(catalogue());
+        dialog.exec();
+    }
+    const QString chosen = DeskGlobals::DecodeResult.trimmed();
+    if (chosen.isEmpty() || chosen == DeskGlobals::DecodeCode)
+        return;
+    item->setText(chosen); // the row is now in edit
+    // The description beside the code follows the choice.
+    Payment shown = rowValues(row);
+    m_dm.Describe(shown);
+    m_filling = true;
+    if (column == ColCliente)
+        m_grid->item(row, ColRagione)->setText(shown.customerName);
+    for (int b = 0; b < 4; ++b)
+        if (column == blockColumn(b, 0))
+            m_grid->item(row, blockColumn(b, 1))->setText(shown.blocks[b].issuerName);
+    m_filling = false;
 }
 
 void TFmVersamenti::currentRowChanged(int row, int previous)

@@ -3,6 +3,8 @@
 #include "TDataForm.h"
 #include "TDmVersamenti.h"
 
+#include <functional>
+
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -31,6 +33,12 @@ public:
     void Cancel();
     // Deletes the current payment after the operator confirms it.
     void Delete();
+    // The button of a code cell ("Cliente", "Cod. Ditta Ticket n"): the table lookup of
+    // customers or ticket issuers from the cell's code; a different code chosen goes
+    // into the cell.
+    void LookupCell();
+    // The table lookup the code cells open (default: the shared TFRM_READTAB).
+    void setCellLookup(std::function<void()> show) { m_cellLookup = std::move(show); }
 
     QLineEdit *FIELD_DECOD3() const { return m_customer; }
     QLabel *LBL_DECOD3() const { return m_customerLabel; }
@@ -67,6 +75,7 @@ private:
     QTableWidget *m_grid = nullptr;
     QPushButton *m_extract = nullptr;
     QLabel *m_hint = nullptr;
+    std::function<void()> m_cellLookup;
     int m_editedRow = -1; // the row with an unposted change
     bool m_filling = false;
 };

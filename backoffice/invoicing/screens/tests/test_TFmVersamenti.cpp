@@ -108,6 +108,27 @@ TEST_P(VersamentiForm, EditAndDeleteThroughTheGrid)
     EXPECT_EQ(scalar(QStringLiteral("SELECT PROGRESSIVO AS V FROM Tab_numf")).toInt(), 3);
 }
 
+TEST_P(VersamentiForm, CustomerChosenInTheCellLookup)
+{
+    auto form = makeForm();
+    int table = 0;
+    form->setCellLookup([&table] {
+        table = DeskGlobals::DecodeTableNo;
+        DeskGlobals::DecodeResult = QStringLiteral("7");
+    });
+    form->show();
+    form->BtnEstraiVersamenti()->click();
+    QTableWidget *grid = form->DbgVersamenti();
+    grid->setCurrentCell(1, TFmVersamenti::ColCliente);
+    form->LookupCell();
+    EXPECT_EQ(table, 20);
+    EXPECT_EQ(grid->item(1, TFmVersamenti::ColRagione)->text(), QStringLiteral("Ditta Sette"));
+    ASSERT_TRUE(form->Post());
+    EXPECT_DOUBLE_EQ(balance(), 60);
+    EXPECT_DOUBLE_EQ(
+        scalar(QStringLiteral("SELECT LIQUIDITA AS V FROM Tab_cli WHERE ID = 7")).toDouble(), 140);
+}
+
 TEST_P(VersamentiForm, Selection)
 {
     auto form = makeForm();
