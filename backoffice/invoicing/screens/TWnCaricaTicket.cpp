@@ -1,9 +1,12 @@
 #include "TWnCaricaTicket.h"
 
 #include "Database.h"
+#include "DeskGlobals.h"
+#include "DeskLookups.h"
 #include "IniFile.h"
 #include "Query.h"
 #include "TDeskPrompter.h"
+#include "TFRM_READTAB.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -123,8 +126,12 @@ TWnCaricaTicket::TWnCaricaTicket(
     m_company->setObjectName(QStringLiteral("EtDitta"));
     m_company->setReadOnly(true);
     m_company->setVisible(false);
+    auto *companyButton = new QPushButton(QStringLiteral("..."), bottom);
+    companyButton->setObjectName(QStringLiteral("BtDitta"));
+    companyButton->setVisible(false);
     b->addWidget(m_specific);
     b->addWidget(m_company, 1);
+    b->addWidget(companyButton);
     col->addWidget(bottom);
 
     // A file or database failure goes to the program's error dialog.
@@ -142,6 +149,8 @@ TWnCaricaTicket::TWnCaricaTicket(
     connect(pathButton, &QPushButton::clicked, this, &TWnCaricaTicket::ScegliPercorso);
     connect(del, &QPushButton::clicked, this, &TWnCaricaTicket::EliminaRiga);
     connect(m_specific, &QCheckBox::toggled, m_company, &QWidget::setVisible);
+    connect(m_specific, &QCheckBox::toggled, companyButton, &QWidget::setVisible);
+    connect(companyButton, &QPushButton::clicked, this, &TWnCaricaTicket::ScegliDitta);
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         // A corrected face value, typed in euros.
         if (m_filling || item->column() != 1 || item->row() >= m_dm.rows().size())
@@ -175,6 +184,31 @@ void TWnCaricaTicket::Activate()
     }
     for (int i = 0; i < 3; ++i)
         m_modes[i]->setChecked(i == m_settings.tipoCaricamento);
+    refreshCompany();
+}
+
+void TWnCaricaTicket::ScegliDitta()
+{
+    DeskGlobals::DecodeTableNo = 23; // ticket issuers
+    DeskGlobals::DecodeCode = QString::number(m_settings.ticketGenerico);
+    DeskGlobals::DecodeResult = DeskGlobals::DecodeCode;
+    if (m_companyLookup) {
+        m_companyLookup();
+    } else {
+        TFRM_READTAB &dialog = DeskLookups().ReadTab();
+        dialog.setCatalogue(catalogue());
+        dialog.exec();
+    }
+    bool ok = false;
+    const int chosen = DeskGlobals::DecodeResult.trimmed().toInt(&ok);
+    if (ok && chosen > 0 && DeskGlobals::DecodeResult != DeskGlobals::DecodeCode) {
+        m_settings.ticketGenerico = chosen;
+        refreshCompany();
+    }
+}
+
+void TWnCaricaTicket::refreshCompany()
+{
     QString name;
     if (m_db) {
         Query q(m_db);

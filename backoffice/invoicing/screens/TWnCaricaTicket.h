@@ -39,6 +39,12 @@ public:
     // Deletes the current grid row after the operator confirms it.
     void EliminaRiga();
     void setOpenDialog(OpenDialog dialog) { m_open = std::move(dialog); }
+    // The company button: the ticket issuers' table lookup from the generic company; a
+    // company chosen books this form's sale (the setting is left as it is).
+    void ScegliDitta();
+    // The table lookup it opens (default: the shared TFRM_READTAB).
+    void setCompanyLookup(std::function<void()> show) { m_companyLookup = std::move(show); }
+    int ticketGenerico() const { return m_settings.ticketGenerico; }
 
     QLineEdit *EtPercorso() const { return m_path; }
     QDateEdit *BbData() const { return m_date; }
@@ -55,6 +61,7 @@ protected:
 
 private:
     class Ui;
+    void refreshCompany();
     void fill();
     void refreshFooter();
 
@@ -72,5 +79,6 @@ private:
     QLineEdit *m_company = nullptr;
     QRadioButton *m_modes[3] = {};
     OpenDialog m_open;
+    std::function<void()> m_companyLookup;
     bool m_filling = false;
 };

@@ -78,8 +78,17 @@ TEST_P(CaricaTicketForm, AcquireEditAndRegister)
     w->GdTicket()->item(1, 1)->setText(QStringLiteral("7,50"));
     EXPECT_EQ(w->Footer()->text(), QStringLiteral("3    18.08"));
 
+    // This registration goes to company 4, the setting stays.
+    w->setCompanyLookup([] { DeskGlobals::DecodeResult = QStringLiteral("4"); });
+    w->ScegliDitta();
+    EXPECT_EQ(w->EtDitta()->text(), QStringLiteral("Buono Quattro"));
+    EXPECT_EQ(ini->readInteger(QStringLiteral("Ticket"), QStringLiteral("TicketGenerico")), 9);
+
     w->BbRegistrazione()->click();
     EXPECT_EQ(prompter.informations, QStringList {TDmCaricaTicket::CaricamentoTerminato});
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT DITTATICKET1 AS V FROM Venditat WHERE CASSA = 2")).toInt(),
+        4);
     EXPECT_DOUBLE_EQ(
         scalar(QStringLiteral("SELECT IMPTICKET AS V FROM Venditat WHERE CASSA = 2")).toDouble(),
         18.08);
