@@ -79,6 +79,8 @@ ReportBand TRpDatiFatture::pageHeader(const ReportPageInfo &)
 ReportBand TRpDatiFatture::columnHeader(const ReportPageInfo &)
 {
     ReportBand band(7);
+    band.setBackground(m_options.bandColor);
+    band.addBox(QRectF(0, 0, pageSetup().contentWidth(), 6.5), m_options.frameWidth);
     band.addText(QRectF(0, 0, pageSetup().contentWidth(), 6),
         QStringLiteral("Periodo dal : ") + m_params.from.toString(QStringLiteral("dd/MM/yyyy"))
             + QStringLiteral(" al ") + m_params.to.toString(QStringLiteral("dd/MM/yyyy")),
@@ -107,11 +109,13 @@ ReportBand TRpDatiFattureBadge::groupHeader(int level, int firstRow)
     const double w = pageSetup().contentWidth();
     if (level == 0) {
         ReportBand band(7);
+        band.setBackground(m_options.bandColor);
         band.addText(QRectF(0, 0, 20, 6), QString::number(r.customer), Bold);
         band.addText(QRectF(21, 0, w - 21, 6), r.customerDescription, Bold);
         return band;
     }
     ReportBand band(11);
+    band.setBackground(m_options.bandColor);
     band.addText(QRectF(4, 0, 40, H), QStringLiteral("Badge: ") + QString::number(r.badge), Bold);
     band.addText(QRectF(46, 0, w - 46, H), QStringLiteral("Dip.: ") + r.holder, Bold);
     cell(band, DataOra, 5.5, QStringLiteral("Data - Ora"), Bold);
@@ -165,6 +169,7 @@ ReportBand TRpDatiFattureBuoni::groupHeader(int, int firstRow)
     const DatiFattureRow &r = row(firstRow);
     const double w = pageSetup().contentWidth();
     ReportBand band(11);
+    band.setBackground(m_options.bandColor);
     band.addText(QRectF(0, 0, 20, H), QString::number(r.customer), Bold);
     band.addText(QRectF(21, 0, w - 21, H), r.customerName, Bold);
     cell(band, DataOra, 5.5, QStringLiteral("Data - Ora"), Bold);

@@ -3,6 +3,7 @@
 #include "BandReport.h"
 #include "TDmRpDatiFatture.h"
 
+#include <QColor>
 #include <QDateTime>
 
 // The billing data of badge or voucher customers, A4 portrait: the sales of the period
@@ -11,6 +12,8 @@ class TRpDatiFatture : public BandReport {
 public:
     struct Options {
         QString companyName;
+        QColor bandColor; // [Stampa Default] ColorBandeIntesta; invalid: none
+        double frameWidth = 0.2; // [Stampa Default] FrameWidth, in millimetres
         QDateTime printedAt = QDateTime::currentDateTime();
     };
 

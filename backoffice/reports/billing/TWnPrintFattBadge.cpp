@@ -93,7 +93,10 @@ void TWnPrintFattBadge::Execute(int tag)
     const TDatiStampaFattBadgeBuoni p = readParams();
     TDmRpDatiFatture data(m_db);
     TRpDatiFatture::Options o;
-    o.companyName = DeskReportLook::current().companyName;
+    const DeskReportLook look = DeskReportLook::current();
+    o.companyName = look.companyName;
+    o.bandColor = look.bandColor;
+    o.frameWidth = look.frameWidth;
     TRpDatiFattureBadge badge(o);
     TRpDatiFattureBuoni buoni(o);
     TRpDatiFatture &report = m_badge->isChecked() ? static_cast<TRpDatiFatture &>(badge)
