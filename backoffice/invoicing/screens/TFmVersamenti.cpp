@@ -198,6 +198,7 @@ void TFmVersamenti::EstraiVersamenti()
     // An unposted change is dropped with the old list.
     m_editedRow = -1;
     Ui ui(*this);
+    refreshCustomerLabel();
     m_dm.OpenPayments(m_customer->text(), QDateTime(m_from->date(), startTime),
         QDateTime(m_to->date(), endTime.addSecs(59)), ui);
     fill();
@@ -211,6 +212,7 @@ void TFmVersamenti::fill()
         fillRow(r);
     m_filling = false;
     m_editedRow = -1;
+    m_grid->resizeColumnsToContents();
 }
 
 void TFmVersamenti::fillRow(int row)
