@@ -37,6 +37,7 @@
 #include "TExportTabelle.h"
 #include "TFRM_ARTICOLI.h"
 #include "TFRM_CLIENTI.h"
+#include "TFRM_ELABORAFATTURATICKET.h"
 #include "TFRM_FORNITORI.h"
 #include "TFRM_LOGO.h"
 #include "TFRM_MENU.h"
@@ -49,6 +50,7 @@
 #include "TFRM_TABELL1.h"
 #include "TFRM_TABELL2.h"
 #include "TFRM_VENDITA.h"
+#include "TFmVersamenti.h"
 #include "TFmViewLog.h"
 #include "TGlobalSettings.h"
 #include "TMenuRights.h"
@@ -56,10 +58,12 @@
 #include "TWnAbout.h"
 #include "TWnArchiviazione.h"
 #include "TWnArtMess.h"
+#include "TWnCaricaTicket.h"
 #include "TWnConfPalm.h"
 #include "TWnConfigTouch.h"
 #include "TWnElaboraFatture.h"
 #include "TWnExportDati.h"
+#include "TWnPrintFattBadge.h"
 #include "TWnPrintRicevutePark.h"
 #include "TWnPrintRiepIncassi.h"
 #include "TWnPrintRiepilogoVenduto.h"
@@ -372,6 +376,27 @@ static void RegisterInvoicingForms()
                 ? modules->module<TDmElaboraFatture>(QStringLiteral("TDmElaboraFatture"))
                 : nullptr,
             gruppi, parent);
+    });
+    TMenuDispatch::registerForm(QStringLiteral("FRM_ELABORAFATTURATICKET"), [](QWidget *parent) {
+        return new TFRM_ELABORAFATTURATICKET(
+            DeskStartup() ? DeskStartup()->cuvoro() : nullptr, GlobalSettings().DBName, parent);
+    });
+    TMenuDispatch::registerForm(QStringLiteral("FmVersamenti"), [](QWidget *parent) {
+        return new TFmVersamenti(DeskStartup() ? DeskStartup()->cuvoro() : nullptr, parent);
+    });
+    TMenuDispatch::registerForm(QStringLiteral("WnPrintFattBadge"), [](QWidget *parent) {
+        return new TWnPrintFattBadge(DeskStartup() ? DeskStartup()->cuvoro() : nullptr, parent);
+    });
+    TMenuDispatch::registerForm(QStringLiteral("WnCaricaTicket"), [](QWidget *parent) {
+        TDeskStartup *startup = DeskStartup();
+        desk::TDmStartup *modules = desk::DmStartup();
+        IniFile *ini = startup ? startup->settingsIni() : nullptr;
+        const int cassa
+            = ini ? ini->readInteger(QStringLiteral("Vendita"), QStringLiteral("Cassa"), 1) : 1;
+        return new TWnCaricaTicket(startup ? startup->cuvoro() : nullptr,
+            modules ? modules->module<TDmModificaTavolo>(QStringLiteral("TDmModificaTavolo"))
+                    : nullptr,
+            ini, cassa, parent);
     });
 }
 

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class Database;
+class TDmModificaTavolo;
+
+// The tickets read of one company and face value.
+struct TicketRead {
+    int marchio = 0; // Tab_tick.ID
+    int taglioInt = 0; // face value in cents
+    QString descrizione; // the company's DESCRIZIONE, empty when not found
+    int quantita = 0;
+    double taglio() const { return taglioInt * 0.01; }
+    double totale() const { return quantita * taglio(); }
+};
+
+// The [Ticket] settings of the outside tickets' load.
+struct CaricaTicketSettings {
+    int tipoCaricamento = 0; // 0 none, 1 balancing, 2 complete
+    int ticketGenerico = 0; // company of the balancing sale
+    int articoloGen = 0; // article of the balancing sale's line
+    int cassa = 0; // the till that books the sale
+};
+
+// What the load says to the operator.
+class TCaricaTicketUi {
+public:
+    virtual ~TCaricaTicketUi() = default;
+    virtual void message(const QString &text) = 0;
+    virtual void information(const QString &text) = 0;
+    virtual void error(const QString &text) = 0;
+};
+
+// Loading of the meal tickets counted by the outside ticket reader: its file, one line
+// per ticket, grouped by company and face value; in the balancing mode the value the
+// file holds beyond the tickets of the deposits and sales since the load date is booked
+// as one receipt sale paid in tickets of the generic company, its header and line in one
+// transaction.
+class TDmCaricaTicket {
+public:
+    static const QString FileInesistente;
+    static const QString NessunaRegistrazione;
+    static const QString ImportoDaCaricare;
+    static const QString CaricamentoTerminato;
+    static const QString ErroreCaricamento;
+
+    TDmCaricaTicket(Database *db, TDmModificaTavolo *numbering);
+
+    // Reads the file: a line counts when it ends with ";", its company (field 7) and its
+    // cents (field 10) are whole numbers of at least 1 and its date (field 9, yyyymmdd)
+    // is not before loadDate. False (after the message) when the file is missing. A line
+    // whose date cannot be read stops the reading: std::runtime_error naming the line,
+    // with the rows read before it kept.
+    bool Acquire(const QString &path, const QDate &loadDate, TCaricaTicketUi &ui);
+    QList<TicketRead> &rows() { return m_rows; }
+    const QList<TicketRead> &rows() const { return m_rows; }
+    int TotalQuantity() const;
+    double FileTotal() const;
+
+    // The registration in the load mode of the settings. Returns the amount booked
+    // (0 when nothing was); a failure to draw the numbers or to write the sale is
+    // reported and leaves nothing booked (-1).
+    double Register(
+        const CaricaTicketSettings &settings, const QDate &loadDate, TCaricaTicketUi &ui);
+
+private:
+    QString companyName(int id) const;
+
+    Database *m_db;
+    TDmModificaTavolo *m_numbering;
+    QList<TicketRead> m_rows;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "InvoiceWriters.h"
+#include "TDmElaboraFatture.h"
+
+class Database;
+class Table;
+
+// The invoicing of the meal-ticket companies: one provisional invoice of kind "T" per
+// company, one line per face value, over the deposits and either the sales or (invoice
+// database "ZARP") the ticket activities not yet invoiced up to the movements date, each
+// source row marked with its provisional number; the activities also give the cost
+// centres' ticket totals and the VAT register rows. Then the definitive step or the
+// deletion on a later start. Every run and definitive step is one transaction: a pass
+// that fails leaves nothing of the run.
+class TDmFatturaTicket {
+public:
+    // dbName: [Database] DBName; the invoice tables, deposits and activities are on db.
+    TDmFatturaTicket(Database *db, QString dbName);
+
+    using Outcome = TDmElaboraFatture::Outcome;
+    // The start button: params.customers holds ticket-company codes.
+    Outcome Start(const ElaboraFattureParams &params, TElaboraFattureUi &ui);
+    void Run(const ElaboraFattureParams &params, TElaboraFattureUi &ui, bool deleteOpenRun);
+    void MakeDefinitive(TElaboraFattureUi &ui);
+
+    bool Zarp() const { return m_dbName.compare(QStringLiteral("ZARP"), Qt::CaseInsensitive) == 0; }
+
+private:
+    enum class Source { Deposits, Sales };
+    void deleteOpenRun(TElaboraFattureUi &ui);
+    void walk(const ElaboraFattureParams &params, TElaboraFattureUi &ui);
+    void pass(Source source, const ElaboraFattureParams &params, TElaboraFattureUi &ui);
+    void activitiesPass(const ElaboraFattureParams &params, TElaboraFattureUi &ui);
+    void endPass();
+    bool depositsLeft(const ElaboraFattureParams &params) const;
+
+    Database *m_db;
+    QString m_dbName;
+    TicketInvoiceState m_state;
+    TicketInvoiceRun m_run;
+    int m_current = 0;
+    Table *m_numerator = nullptr;
+};

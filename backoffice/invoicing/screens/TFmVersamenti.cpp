@@ -1,0 +1,375 @@
+#include "TFmVersamenti.h"
+
+#include "DeskGlobals.h"
+#include "DeskLookups.h"
+#include "FormUtility.h"
+#include "TDeskPrompter.h"
+#include "TFRM_READTAB.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+const QString TFmVersamenti::ConfermaCancellazione
+    = QStringLiteral("Confermi la cancellazione del versamento?");
+
+namespace {
+const QString kDateTimeFormat = QStringLiteral("dd/MM/yyyy hh:mm:ss");
+
+QString money(double v)
+{
+    return QString::number(v, 'f', 2);
+}
+
+int toInt(const QTableWidgetItem *item)
+{
+    return item ? item->text().trimmed().toInt() : 0;
+}
+
+double toDouble(const QTableWidgetItem *item)
+{
+    if (!item)
+        return 0;
+    QString text = item->text().trimmed();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    return text.toDouble();
+}
+} // namespace
+
+// The data module's messages through the form's prompter.
+class TFmVersamenti::Ui : public TVersamentiUi {
+public:
+    explicit Ui(TFmVersamenti &form)
+        : m_form(form)
+    {
+    }
+    void information(const QString &text) override { m_form.prompter().showInformation(text); }
+    void warning(const QString &text) override { m_form.prompter().showMessage(text); }
+
+private:
+    TFmVersamenti &m_form;
+};
+
+TFmVersamenti::TFmVersamenti(Database *cuvoro, QWidget *parent)
+    : TDataForm(parent)
+    , m_dm(cuvoro)
+{
+    setObjectName(QStringLiteral("FmVersamenti"));
+    setWindowTitle(QStringLiteral("Gestione versamenti"));
+    setHelpContext(HelpContext);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto *col = new QVBoxLayout(this);
+
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    const auto button = [panel, tools](const char *name, const QString &text, const QString &hint) {
+        auto *b = new QPushButton(text, panel);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(hint);
+        b->setAutoDefault(false);
+        tools->addWidget(b);
+        return b;
+    };
+    m_extract = button(
+        "BtnEstraiVersamenti", QStringLiteral("Estrai"), QStringLiteral("Conferma selezione"));
+    QPushButton *post = button("NavPost", QStringLiteral("Conferma"), QStringLiteral("Conferma"));
+    QPushButton *cancel = button("NavCancel", QStringLiteral("Annulla"), QStringLiteral("Annulla"));
+    QPushButton *del = button("NavDelete", QStringLiteral("Elimina"), QStringLiteral("Elimina"));
+    QPushButton *first = button("NavFirst", QStringLiteral("|<"), QStringLiteral("Primo"));
+    QPushButton *prior = button("NavPrior", QStringLiteral("<"), QStringLiteral("Precedente"));
+    QPushButton *next = button("NavNext", QStringLiteral(">"), QStringLiteral("Successivo"));
+    QPushButton *last = button("NavLast", QStringLiteral(">|"), QStringLiteral("Ultimo"));
+    QPushButton *lookup = button("BtnCercaCodice", QStringLiteral("..."),
+        QStringLiteral("Ricerca del codice della cella (Ctrl+T)"));
+    lookup->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
+    QPushButton *help = button("SpeedButton9", QString(), QStringLiteral("Guida in linea"));
+    help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    QPushButton *esc = button("BTN_ESC", QString(), QStringLiteral("uscita dalla funzione"));
+    esc->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    tools->addStretch(1);
+    col->addWidget(panel);
+
+    auto *selection = new QWidget(this);
+    auto *g = new QGridLayout(selection);
+    m_customer = new QLineEdit(selection);
+    m_customer->setObjectName(QStringLiteral("FIELD_DECOD3"));
+    m_customer->setToolTip(
+        QStringLiteral("Selezionare un cliente o lasciare vuoto per sceglierli tutti"));
+    m_customer->setFixedWidth(90);
+    KeyFilter::install(m_customer, KeyFilter::Digits);
+    m_customerLabel = new QLabel(QStringLiteral("...."), selection);
+    m_customerLabel->setObjectName(QStringLiteral("LBL_DECOD3"));
+    const auto dateEdit = [selection](const char *name) {
+        auto *d = new QDateEdit(QDate::currentDate(), selection);
+        d->setObjectName(QString::fromLatin1(name));
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setCalendarPopup(true);
+        return d;
+    };
+    const auto timeEdit = [selection](const char *name, const char *text) {
+        auto *e = new QLineEdit(selection);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setInputMask(QStringLiteral("90:00;_"));
+        e->setText(QString::fromLatin1(text));
+        e->setFixedWidth(60);
+        return e;
+    };
+    m_from = dateEdit("DEInizio");
+    m_to = dateEdit("DEFine");
+    m_fromTime = timeEdit("MeOraIni", "00:00");
+    m_toTime = timeEdit("MeOraFine", "23:59");
+    g->addWidget(new QLabel(QStringLiteral("Cliente"), selection), 0, 0);
+    g->addWidget(m_customer, 0, 1);
+    g->addWidget(m_customerLabel, 0, 2, 1, 4);
+    g->addWidget(new QLabel(QStringLiteral("Periodo dal"), selection), 1, 0);
+    g->addWidget(m_from, 1, 1);
+    g->addWidget(m_fromTime, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("al"), selection), 1, 3);
+    g->addWidget(m_to, 1, 4);
+    g->addWidget(m_toTime, 1, 5);
+    g->setColumnStretch(6, 1);
+    col->addWidget(selection);
+
+    QStringList headers {QStringLiteral("Data e ora inserimento"), QStringLiteral("Cliente"),
+        QStringLiteral("Ragione sociale"), QStringLiteral("Importo contanti"),
+        QStringLiteral("Importo ticket")};
+    for (int b = 1; b <= 4; ++b) {
+        headers << QStringLiteral("Cod. Ditta Ticket %1").arg(b)
+                << QStringLiteral("Descr. Ditta Ticket %1").arg(b)
+                << (b == 2 ? QStringLiteral("N.Ticket2") : QStringLiteral("N.Ticket %1").arg(b))
+                << (b == 3 ? QStringLiteral("Imp.Ticket3")
+                           : QStringLiteral("Imp.Ticket %1").arg(b));
+    }
+    m_grid = new QTableWidget(0, int(headers.size()), this);
+    m_grid->setObjectName(QStringLiteral("DbgVersamenti"));
+    m_grid->setHorizontalHeaderLabels(headers);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    col->addWidget(m_grid, 1);
+
+    m_hint = new QLabel(this);
+    m_hint->setObjectName(QStringLiteral("PAN_HINT1"));
+    col->addWidget(m_hint);
+    setStatusPanel(m_hint);
+
+    connect(m_extract, &QPushButton::clicked, this, &TFmVersamenti::EstraiVersamenti);
+    connect(post, &QPushButton::clicked, this, &TFmVersamenti::Post);
+    connect(cancel, &QPushButton::clicked, this, &TFmVersamenti::Cancel);
+    connect(del, &QPushButton::clicked, this, &TFmVersamenti::Delete);
+    connect(lookup, &QPushButton::clicked, this, &TFmVersamenti::LookupCell);
+    connect(esc, &QPushButton::clicked, this, &QDialog::reject);
+    const auto go = [this](int row) {
+        if (row >= 0 && row < m_grid->rowCount())
+            m_grid->setCurrentCell(row, qMax(0, m_grid->currentColumn()));
+    };
+    connect(first, &QPushButton::clicked, this, [go] { go(0); });
+    connect(prior, &QPushButton::clicked, this, [this, go] { go(m_grid->currentRow() - 1); });
+    connect(next, &QPushButton::clicked, this, [this, go] { go(m_grid->currentRow() + 1); });
+    connect(last, &QPushButton::clicked, this, [this, go] { go(m_grid->rowCount() - 1); });
+    connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (!m_filling)
+            m_editedRow = item->row();
+    });
+    connect(m_grid, &QTableWidget::currentCellChanged, this,
+        [this](int row, int, int previous, int) { currentRowChanged(row, previous); });
+}
+
+TFmVersamenti::~TFmVersamenti() = default;
+
+void TFmVersamenti::EstraiVersamenti()
+{
+    const QTime startTime = QTime::fromString(m_fromTime->text(), QStringLiteral("hh:mm"));
+    const QTime endTime = QTime::fromString(m_toTime->text(), QStringLiteral("hh:mm"));
+    for (const auto &[time, edit] : {std::pair {startTime, m_fromTime}, {endTime, m_toTime}}) {
+        if (!time.isValid()) {
+            prompter().showError(QStringLiteral("'%1' non è un'ora valida").arg(edit->text()));
+            return;
+        }
+    }
+    // An unposted change is dropped with the old list.
+    m_editedRow = -1;
+    Ui ui(*this);
+    refreshCustomerLabel();
+    m_dm.OpenPayments(m_customer->text(), QDateTime(m_from->date(), startTime),
+        QDateTime(m_to->date(), endTime.addSecs(59)), ui);
+    fill();
+}
+
+void TFmVersamenti::fill()
+{
+    m_filling = true;
+    m_grid->setRowCount(int(m_dm.payments().size()));
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+        fillRow(r);
+    m_filling = false;
+    m_editedRow = -1;
+    m_grid->resizeColumnsToContents();
+}
+
+void TFmVersamenti::fillRow(int row)
+{
+    const bool filling = m_filling;
+    m_filling = true;
+    const Payment &p = m_dm.payments().at(row);
+    const auto set = [this, row](int column, const QString &text, bool editable) {
+        auto *item = new QTableWidgetItem(text);
+        if (!editable)
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        m_grid->setItem(row, column, item);
+    };
+    set(ColData, p.insertedAt.toString(kDateTimeFormat), true);
+    set(ColCliente, QString::number(p.customer), true);
+    set(ColRagione, p.customerName, false);
+    set(ColContanti, money(p.cash), true);
+    set(ColTicket, money(p.tickets), false);
+    for (int b = 0; b < 4; ++b) {
+        const TicketBlock &t = p.blocks[b];
+        set(blockColumn(b, 0), QString::number(t.issuer), true);
+        set(blockColumn(b, 1), t.issuerName, false);
+        set(blockColumn(b, 2), QString::number(t.count), true);
+        set(blockColumn(b, 3), money(t.faceValue), true);
+    }
+    m_filling = filling;
+}
+
+Payment TFmVersamenti::rowValues(int row) const
+{
+    Payment p = m_dm.payments().at(row);
+    const QDateTime at
+        = QDateTime::fromString(m_grid->item(row, ColData)->text().trimmed(), kDateTimeFormat);
+    if (at.isValid())
+        p.insertedAt = at;
+    p.customer = toInt(m_grid->item(row, ColCliente));
+    p.cash = toDouble(m_grid->item(row, ColContanti));
+    for (int b = 0; b < 4; ++b) {
+        TicketBlock &t = p.blocks[b];
+        t.issuer = toInt(m_grid->item(row, blockColumn(b, 0)));
+        t.count = toInt(m_grid->item(row, blockColumn(b, 2)));
+        t.faceValue = toDouble(m_grid->item(row, blockColumn(b, 3)));
+    }
+    return p;
+}
+
+bool TFmVersamenti::Post()
+{
+    if (m_editedRow < 0)
+        return true;
+    const int row = m_editedRow;
+    Ui ui(*this);
+    switch (m_dm.PostPayment(row, rowValues(row), ui)) {
+    case TDmVersamenti::PostResult::Posted:
+        m_editedRow = -1;
+        fillRow(row);
+        return true;
+    case TDmVersamenti::PostResult::Failed:
+        m_editedRow = -1;
+        fillRow(row);
+        return false;
+    case TDmVersamenti::PostResult::Refused:
+        return false;
+    }
+    return false;
+}
+
+void TFmVersamenti::Cancel()
+{
+    if (m_editedRow < 0)
+        return;
+    const int row = m_editedRow;
+    m_editedRow = -1;
+    fillRow(row);
+}
+
+void TFmVersamenti::Delete()
+{
+    const int row = m_grid->currentRow();
+    if (row < 0 || row >= m_dm.payments().size())
+        return;
+    if (!prompter().askConfirmYesNo(ConfermaCancellazione))
+        return;
+    if (m_editedRow == row)
+        Cancel();
+    Ui ui(*this);
+    if (m_dm.DeletePayment(row, ui)) {
+        m_filling = true;
+        m_grid->removeRow(row);
+        m_filling = false;
+        if (m_editedRow > row)
+            --m_editedRow;
+    }
+}
+
+void TFmVersamenti::LookupCell()
+{
+    const int row = m_grid->currentRow();
+    const int column = m_grid->currentColumn();
+    if (row < 0 || row >= m_dm.payments().size())
+        return;
+    int table = 0;
+    if (column == ColCliente)
+        table = 20; // customers
+    for (int b = 0; b < 4; ++b)
+        if (column == blockColumn(b, 0))
+            table = 23; // ticket issuers
+    if (table == 0)
+        return;
+    QTableWidgetItem *item = m_grid->item(row, column);
+    DeskGlobals::DecodeTableNo = table;
+    DeskGlobals::DecodeCode = item->text().trimmed();
+    DeskGlobals::DecodeResult = DeskGlobals::DecodeCode;
+    if (m_cellLookup) {
+        m_cellLookup();
+    } else {
+        TFRM_READTAB &dialog = DeskLookups().ReadTab();
+        dialog.setCatalogue(catalogue());
+        dialog.exec();
+    }
+    const QString chosen = DeskGlobals::DecodeResult.trimmed();
+    if (chosen.isEmpty() || chosen == DeskGlobals::DecodeCode)
+        return;
+    item->setText(chosen); // the row is now in edit
+    // The description beside the code follows the choice.
+    Payment shown = rowValues(row);
+    m_dm.Describe(shown);
+    m_filling = true;
+    if (column == ColCliente)
+        m_grid->item(row, ColRagione)->setText(shown.customerName);
+    for (int b = 0; b < 4; ++b)
+        if (column == blockColumn(b, 0))
+            m_grid->item(row, blockColumn(b, 1))->setText(shown.blocks[b].issuerName);
+    m_filling = false;
+}
+
+void TFmVersamenti::currentRowChanged(int row, int previous)
+{
+    // Leaving a changed row posts it; a refused change keeps the operator on it.
+    if (m_filling || previous == row || previous < 0 || m_editedRow != previous)
+        return;
+    if (!Post() && m_editedRow == previous) {
+        m_filling = true;
+        m_grid->setCurrentCell(previous, m_grid->currentColumn());
+        m_filling = false;
+    }
+}
+
+void TFmVersamenti::refreshCustomerLabel()
+{
+    bool ok = false;
+    const int id = m_customer->text().trimmed().toInt(&ok);
+    m_customerLabel->setText(ok ? m_dm.CustomerName(id) : QStringLiteral("...."));
+}
+
+void TFmVersamenti::fieldLeft(QWidget *control)
+{
+    if (control == m_customer)
+        refreshCustomerLabel();
+}

@@ -1,0 +1,297 @@
+#include "TWnCaricaTicket.h"
+
+#include "Database.h"
+#include "DeskGlobals.h"
+#include "DeskLookups.h"
+#include "IniFile.h"
+#include "Query.h"
+#include "TDeskPrompter.h"
+#include "TFRM_READTAB.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+const QString TWnCaricaTicket::ConfermaCancellazione = QStringLiteral("Cancellare la riga?");
+
+namespace {
+const QString Section = QStringLiteral("Ticket");
+}
+
+class TWnCaricaTicket::Ui : public TCaricaTicketUi {
+public:
+    explicit Ui(TWnCaricaTicket &form)
+        : m_form(form)
+    {
+    }
+    void message(const QString &t) override { m_form.prompter().showMessage(t); }
+    void information(const QString &t) override { m_form.prompter().showInformation(t); }
+    void error(const QString &t) override { m_form.prompter().showError(t); }
+
+private:
+    TWnCaricaTicket &m_form;
+};
+
+TWnCaricaTicket::TWnCaricaTicket(
+    Database *cuvoro, TDmModificaTavolo *numbering, IniFile *ini, int cassa, QWidget *parent)
+    : TDataForm(parent)
+    , m_dm(cuvoro, numbering)
+    , m_db(cuvoro)
+    , m_ini(ini)
+{
+    m_settings.cassa = cassa;
+    setObjectName(QStringLiteral("WnCaricaTicket"));
+    setWindowTitle(QStringLiteral("Caricamento ticket esterni"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto *col = new QVBoxLayout(this);
+
+    auto *panel = new QGroupBox(QStringLiteral("Comandi"), this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *tools = new QHBoxLayout(panel);
+    m_acquire = new QPushButton(QStringLiteral("Acquisizione"), panel);
+    m_acquire->setObjectName(QStringLiteral("BbAcquisizione"));
+    m_acquire->setToolTip(QStringLiteral("Acquisizione ticket da programma Tessabon"));
+    m_register = new QPushButton(QStringLiteral("Registrazione"), panel);
+    m_register->setObjectName(QStringLiteral("BbRegistrazione"));
+    m_register->setToolTip(
+        QStringLiteral("Registrazione dei ticket caricati\r\nsugli archivi cuvomat"));
+    m_register->setEnabled(false);
+    m_date = new QDateEdit(QDate::currentDate(), panel);
+    m_date->setObjectName(QStringLiteral("BbData"));
+    m_date->setToolTip(QStringLiteral("Data Caricamento Ticket"));
+    m_date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    m_date->setCalendarPopup(true);
+    for (QWidget *w : {static_cast<QWidget *>(m_acquire), static_cast<QWidget *>(m_register),
+             static_cast<QWidget *>(m_date)})
+        tools->addWidget(w);
+    tools->addStretch(1);
+    col->addWidget(panel);
+
+    auto *pathRow = new QWidget(this);
+    auto *p = new QHBoxLayout(pathRow);
+    p->setContentsMargins(0, 0, 0, 0);
+    auto *pathButton = new QPushButton(QStringLiteral("Percorso"), pathRow);
+    pathButton->setObjectName(QStringLiteral("BtPercorso"));
+    m_path = new QLineEdit(pathRow);
+    m_path->setObjectName(QStringLiteral("EtPercorso"));
+    m_path->setToolTip(QStringLiteral("Percorso file ticket"));
+    m_path->setReadOnly(true);
+    p->addWidget(pathButton);
+    p->addWidget(m_path, 1);
+    col->addWidget(pathRow);
+
+    m_grid = new QTableWidget(0, 4, this);
+    m_grid->setObjectName(QStringLiteral("GdTicket"));
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("MARCHIO"), QStringLiteral("Taglio"),
+        QStringLiteral("QUANTITA'"), QStringLiteral("TOTALE")});
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    col->addWidget(m_grid, 1);
+    m_footer = new QLabel(this);
+    m_footer->setObjectName(QStringLiteral("GdTicketFooter"));
+    m_footer->setAlignment(Qt::AlignRight);
+    col->addWidget(m_footer);
+    auto *del = new QPushButton(QStringLiteral("Elimina riga"), this);
+    del->setObjectName(QStringLiteral("BtEliminaRiga"));
+    col->addWidget(del, 0, Qt::AlignRight);
+
+    auto *bottom = new QWidget(this);
+    auto *b = new QHBoxLayout(bottom);
+    b->setContentsMargins(0, 0, 0, 0);
+    auto *modes = new QGroupBox(QStringLiteral("Tipo Caricamento"), bottom);
+    modes->setObjectName(QStringLiteral("RgCaricamento"));
+    auto *m = new QVBoxLayout(modes);
+    const QStringList captions {QStringLiteral("Nessun caricamento"),
+        QStringLiteral("Caricamento x quadratura"), QStringLiteral("Caricamento Completo")};
+    for (int i = 0; i < 3; ++i) {
+        m_modes[i] = new QRadioButton(captions[i], modes);
+        m->addWidget(m_modes[i]);
+    }
+    modes->setEnabled(false);
+    b->addWidget(modes);
+    m_specific = new QCheckBox(QStringLiteral("Carica su emittente specifico"), bottom);
+    m_specific->setObjectName(QStringLiteral("RbDitta"));
+    m_company = new QLineEdit(bottom);
+    m_company->setObjectName(QStringLiteral("EtDitta"));
+    m_company->setReadOnly(true);
+    m_company->setVisible(false);
+    auto *companyButton = new QPushButton(QStringLiteral("..."), bottom);
+    companyButton->setObjectName(QStringLiteral("BtDitta"));
+    companyButton->setVisible(false);
+    b->addWidget(m_specific);
+    b->addWidget(m_company, 1);
+    b->addWidget(companyButton);
+    col->addWidget(bottom);
+
+    // A file or database failure goes to the program's error dialog.
+    const auto guarded = [this](void (TWnCaricaTicket::*action)()) {
+        return [this, action] {
+            try {
+                (this->*action)();
+            } catch (...) {
+                DatasetErrors::report(this, errorHandler());
+            }
+        };
+    };
+    connect(m_acquire, &QPushButton::clicked, this, guarded(&TWnCaricaTicket::Acquisizione));
+    connect(m_register, &QPushButton::clicked, this, guarded(&TWnCaricaTicket::Registrazione));
+    connect(pathButton, &QPushButton::clicked, this, &TWnCaricaTicket::ScegliPercorso);
+    connect(del, &QPushButton::clicked, this, &TWnCaricaTicket::EliminaRiga);
+    connect(m_specific, &QCheckBox::toggled, m_company, &QWidget::setVisible);
+    connect(m_specific, &QCheckBox::toggled, companyButton, &QWidget::setVisible);
+    connect(companyButton, &QPushButton::clicked, this, &TWnCaricaTicket::ScegliDitta);
+    connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        // A corrected face value, typed in euros.
+        if (m_filling || item->column() != 1 || item->row() >= m_dm.rows().size())
+            return;
+        QString text = item->text().trimmed();
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        if (ok && value >= 0)
+            m_dm.rows()[item->row()].taglioInt = int(qRound64(value * 100));
+        fill();
+    });
+}
+
+void TWnCaricaTicket::showEvent(QShowEvent *event)
+{
+    TDataForm::showEvent(event);
+    Activate();
+}
+
+void TWnCaricaTicket::Activate()
+{
+    m_date->setDate(QDate::currentDate());
+    if (m_ini) {
+        m_settings.tipoCaricamento
+            = m_ini->readInteger(Section, QStringLiteral("TipoCaricamento"), 0);
+        m_settings.ticketGenerico
+            = m_ini->readInteger(Section, QStringLiteral("TicketGenerico"), 0);
+        m_settings.articoloGen = m_ini->readInteger(Section, QStringLiteral("ArticoloGen"), 0);
+        m_path->setText(m_ini->readString(Section, QStringLiteral("FileTicket")));
+    }
+    for (int i = 0; i < 3; ++i)
+        m_modes[i]->setChecked(i == m_settings.tipoCaricamento);
+    refreshCompany();
+}
+
+void TWnCaricaTicket::ScegliDitta()
+{
+    DeskGlobals::DecodeTableNo = 23; // ticket issuers
+    DeskGlobals::DecodeCode = QString::number(m_settings.ticketGenerico);
+    DeskGlobals::DecodeResult = DeskGlobals::DecodeCode;
+    if (m_companyLookup) {
+        m_companyLookup();
+    } else {
+        TFRM_READTAB &dialog = DeskLookups().ReadTab();
+        dialog.setCatalogue(catalogue());
+        dialog.exec();
+    }
+    bool ok = false;
+    const int chosen = DeskGlobals::DecodeResult.trimmed().toInt(&ok);
+    if (ok && chosen > 0 && DeskGlobals::DecodeResult != DeskGlobals::DecodeCode) {
+        m_settings.ticketGenerico = chosen;
+        refreshCompany();
+    }
+}
+
+void TWnCaricaTicket::refreshCompany()
+{
+    QString name;
+    if (m_db) {
+        Query q(m_db);
+        q.setSql(QStringLiteral("SELECT DESCRIZIONE FROM Tab_tick WHERE ID = :ID"));
+        q.setParam(QStringLiteral("ID"), m_settings.ticketGenerico);
+        q.open();
+        if (!q.isEmpty())
+            name = q.value(QStringLiteral("DESCRIZIONE")).toString();
+    }
+    m_company->setText(name);
+}
+
+void TWnCaricaTicket::ScegliPercorso()
+{
+    const QString folder = QFileInfo(m_path->text()).absolutePath();
+    const QString chosen = m_open
+        ? m_open(folder)
+        : QFileDialog::getOpenFileName(
+            this, QStringLiteral("File ticket"), folder, QStringLiteral("Text file (*.TXT *.txt)"));
+    if (!chosen.isEmpty())
+        m_path->setText(chosen);
+}
+
+void TWnCaricaTicket::Acquisizione()
+{
+    const QString path = m_path->text();
+    Ui ui(*this);
+    if (!QFileInfo::exists(path)) {
+        ui.message(TDmCaricaTicket::FileInesistente);
+        return;
+    }
+    if (m_ini)
+        m_ini->writeString(Section, QStringLiteral("FileTicket"), path);
+    struct Refill {
+        TWnCaricaTicket *form;
+        ~Refill() { form->fill(); }
+    } refill {this};
+    m_dm.Acquire(path, m_date->date(), ui); // a line it cannot read throws, after the refill
+    m_register->setEnabled(true);
+}
+
+void TWnCaricaTicket::Registrazione()
+{
+    Ui ui(*this);
+    m_dm.Register(m_settings, m_date->date(), ui);
+}
+
+void TWnCaricaTicket::EliminaRiga()
+{
+    const int row = m_grid->currentRow();
+    if (row < 0 || row >= m_dm.rows().size())
+        return;
+    if (!prompter().askConfirmYesNo(ConfermaCancellazione))
+        return;
+    m_dm.rows().removeAt(row);
+    fill();
+}
+
+void TWnCaricaTicket::fill()
+{
+    m_filling = true;
+    const QList<TicketRead> &rows = m_dm.rows();
+    m_grid->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const TicketRead &t = rows[r];
+        const QStringList texts {t.descrizione, QString::number(t.taglio(), 'f', 2),
+            QString::number(t.quantita), QString::number(t.totale(), 'f', 2)};
+        for (int c = 0; c < 4; ++c) {
+            auto *item = new QTableWidgetItem(texts[c]);
+            if (c != 1)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            if (c > 0)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_grid->setItem(r, c, item);
+        }
+    }
+    m_filling = false;
+    refreshFooter();
+}
+
+void TWnCaricaTicket::refreshFooter()
+{
+    m_footer->setText(QStringLiteral("%1    %2")
+                          .arg(m_dm.TotalQuantity())
+                          .arg(QString::number(m_dm.FileTotal(), 'f', 2)));
+}

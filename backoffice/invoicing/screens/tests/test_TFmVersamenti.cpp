@@ -1,0 +1,151 @@
+#include "DeskGlobals.h"
+#include "InvoicingFixture.h"
+#include "ScriptedPrompter.h"
+#include "TFmVersamenti.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+class VersamentiForm : public InvoicingTest {
+protected:
+    void SetUp() override
+    {
+        InvoicingTest::SetUp();
+        if (IsSkipped())
+            return;
+        DeskGlobals::InitGlobals();
+        db->exec(QStringLiteral("UPDATE Tab_cli SET LIQUIDITA = 100, RAGIONESOCIALE = "
+                                "DESCRIZIONE"));
+        db->exec(QStringLiteral("INSERT INTO Tab_numf (PROGRESSIVO) VALUES (4)"));
+        // Customer 5: invoice 3 with a block already invoiced, invoice 4 (the last one).
+        add(QTime(9, 0), 20, 3, 21);
+        add(QTime(11, 0), 30, 4, 0);
+    }
+
+    void add(const QTime &time, double cash, int invoice, int ticketInvoice)
+    {
+        const QVariantMap v {{QStringLiteral("AT"), QDateTime(Day, time)},
+            {QStringLiteral("CASH"), cash}, {QStringLiteral("INV"), invoice},
+            {QStringLiteral("TF"), ticketInvoice}, {QStringLiteral("R"), qRound(cash)},
+            {QStringLiteral("A"), Day.year()}};
+        db->exec(QStringLiteral("INSERT INTO Versamenti (IDCLIENTE, DATAORAINSERIMENTO, CONTANTI, "
+                                "IMPTICKET, NUMEROTICKET1, TICKETIMPUNITARIO1, NR_FATTURATICKET1, "
+                                "NR_FATTURADITTE) VALUES (5, :AT, :CASH, 10, 2, 5, :TF, :INV)"),
+            v);
+        db->exec(QStringLiteral("INSERT INTO M_FatturaTVersa (ANNO, NUMEROFATTURA, CLIENTE, "
+                                "LORDOIVA1) VALUES (:A, :INV, 5, :CASH)"),
+            v);
+        db->exec(QStringLiteral("INSERT INTO M_FatturaDVersa (ANNO, NUMEROFATTURA, NR_RIGA, "
+                                "CLIENTE, IMPORTO) VALUES (:A, :INV, :R, 5, :CASH)"),
+            v);
+    }
+
+    std::unique_ptr<TFmVersamenti> makeForm()
+    {
+        auto form = std::make_unique<TFmVersamenti>(db.get());
+        form->setPrompter(&prompter);
+        form->DEInizio()->setDate(Day);
+        form->DEFine()->setDate(Day);
+        form->FIELD_DECOD3()->setText(QStringLiteral("5"));
+        return form;
+    }
+    double balance()
+    {
+        return scalar(QStringLiteral("SELECT LIQUIDITA AS V FROM Tab_cli WHERE ID = 5")).toDouble();
+    }
+    void type(TFmVersamenti &form, int row, int column, const QString &text)
+    {
+        form.DbgVersamenti()->setCurrentCell(row, column);
+        form.DbgVersamenti()->item(row, column)->setText(text);
+    }
+
+    const QDate Day {2026, 5, 8};
+    ScriptedPrompter prompter;
+};
+
+TEST_P(VersamentiForm, EditAndDeleteThroughTheGrid)
+{
+    auto form = makeForm();
+    form->show();
+    form->BtnEstraiVersamenti()->click();
+    QTableWidget *grid = form->DbgVersamenti();
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->horizontalHeaderItem(TFmVersamenti::blockColumn(1, 2))->text(),
+        QStringLiteral("N.Ticket2"));
+    EXPECT_EQ(grid->item(0, TFmVersamenti::ColRagione)->text(), QStringLiteral("Ditta Cinque"));
+
+    // A changed cash amount is posted when the operator moves to another row.
+    type(*form, 0, TFmVersamenti::ColContanti, QStringLiteral("25,00"));
+    grid->setCurrentCell(1, TFmVersamenti::ColContanti);
+    EXPECT_DOUBLE_EQ(balance(), 105);
+    EXPECT_DOUBLE_EQ(
+        scalar(QStringLiteral("SELECT LORDOIVA1 AS V FROM M_FatturaTVersa WHERE NUMEROFATTURA = 3"))
+            .toDouble(),
+        25);
+    EXPECT_EQ(prompter.informations, QStringList {TDmVersamenti::FatturaAggiornata});
+
+    // The invoiced ticket block of row 0 cannot change: the operator stays on the row.
+    type(*form, 0, TFmVersamenti::blockColumn(0, 2), QStringLiteral("3"));
+    grid->setCurrentCell(1, 0);
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_EQ(prompter.messages, QStringList {TDmVersamenti::TicketNonProvvisori});
+    form->findChild<QPushButton *>(QStringLiteral("NavCancel"))->click();
+    EXPECT_EQ(grid->item(0, TFmVersamenti::blockColumn(0, 2))->text(), QStringLiteral("2"));
+
+    // Deleting the last invoice's payment, once confirmed.
+    grid->setCurrentCell(1, 0);
+    prompter.answers = {false, true};
+    form->findChild<QPushButton *>(QStringLiteral("NavDelete"))->click();
+    EXPECT_EQ(grid->rowCount(), 2);
+    form->findChild<QPushButton *>(QStringLiteral("NavDelete"))->click();
+    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(balance(), 65);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PROGRESSIVO AS V FROM Tab_numf")).toInt(), 3);
+}
+
+TEST_P(VersamentiForm, CustomerChosenInTheCellLookup)
+{
+    auto form = makeForm();
+    int table = 0;
+    form->setCellLookup([&table] {
+        table = DeskGlobals::DecodeTableNo;
+        DeskGlobals::DecodeResult = QStringLiteral("7");
+    });
+    form->show();
+    form->BtnEstraiVersamenti()->click();
+    QTableWidget *grid = form->DbgVersamenti();
+    grid->setCurrentCell(1, TFmVersamenti::ColCliente);
+    form->LookupCell();
+    EXPECT_EQ(table, 20);
+    EXPECT_EQ(grid->item(1, TFmVersamenti::ColRagione)->text(), QStringLiteral("Ditta Sette"));
+    ASSERT_TRUE(form->Post());
+    EXPECT_DOUBLE_EQ(balance(), 60);
+    EXPECT_DOUBLE_EQ(
+        scalar(QStringLiteral("SELECT LIQUIDITA AS V FROM Tab_cli WHERE ID = 7")).toDouble(), 140);
+}
+
+TEST_P(VersamentiForm, Selection)
+{
+    auto form = makeForm();
+    form->show();
+    form->FIELD_DECOD3()->setText(QStringLiteral("6"));
+    form->BtnEstraiVersamenti()->click();
+    EXPECT_EQ(form->DbgVersamenti()->rowCount(), 0);
+    form->FIELD_DECOD3()->clear();
+    form->MeOraIni()->setText(QStringLiteral("10:00"));
+    form->BtnEstraiVersamenti()->click();
+    EXPECT_EQ(form->DbgVersamenti()->rowCount(), 1);
+    form->DEInizio()->setDate(Day.addDays(1));
+    form->BtnEstraiVersamenti()->click();
+    EXPECT_EQ(prompter.messages, QStringList {TDmVersamenti::ErrorePeriodo});
+    EXPECT_EQ(form->DbgVersamenti()->rowCount(), 0);
+}
+
+} // namespace
+
+DESK_DB_INSTANTIATE(VersamentiForm);

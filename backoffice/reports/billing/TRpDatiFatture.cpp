@@ -1,0 +1,219 @@
+#include "TRpDatiFatture.h"
+
+#include "SalesReportFormats.h"
+
+namespace F = SalesReportFormats;
+
+namespace {
+const ReportFont Value = ReportFont::sans(8);
+const ReportFont Bold = ReportFont::sans(8, true);
+const double H = 4.5;
+
+const QString Count = QStringLiteral("n");
+const QString Amount = QStringLiteral("importo");
+const QString Covers = QStringLiteral("coperti");
+
+// Left edges and widths of the columns, in millimetres.
+struct Col {
+    double x, w;
+    Qt::Alignment a;
+};
+const Col DataOra {10, 38, Qt::AlignLeft};
+const Col Pasti {50, 16, Qt::AlignRight};
+const Col Importo {68, 26, Qt::AlignRight};
+const Col Ricevuta {96, 20, Qt::AlignRight};
+const Col Operazione {118, 22, Qt::AlignRight};
+const Col Coperti {142, 16, Qt::AlignRight};
+
+void cell(ReportBand &band, const Col &c, double y, const QString &text, const ReportFont &font)
+{
+    band.addText(QRectF(c.x + 0.6, y, c.w - 1.2, H), text, font, c.a | Qt::AlignVCenter);
+}
+
+ReportPageSetup a4(const QString &title)
+{
+    ReportPageSetup s;
+    s.paperSize = QSizeF(210, 297);
+    s.margins = QMarginsF(10, 10, 10, 10);
+    s.title = title;
+    return s;
+}
+
+QString whole(double v)
+{
+    return QString::number(qRound64(v));
+}
+} // namespace
+
+TRpDatiFatture::TRpDatiFatture(Options options)
+    : BandReport(ReportPageSetup {})
+    , m_options(std::move(options))
+{
+}
+
+ReportDocument TRpDatiFatture::Run(TDmRpDatiFatture &data, const TDatiStampaFattBadgeBuoni &params)
+{
+    setPageSetup(a4(reportTitle()));
+    m_data = &data;
+    m_params = params;
+    ReportDocument doc;
+    if (!data.Prepare(params, badge()) || data.rows().isEmpty())
+        return doc;
+    doc = build();
+    doc.title = reportTitle();
+    return doc;
+}
+
+ReportBand TRpDatiFatture::pageHeader(const ReportPageInfo &)
+{
+    const double w = pageSetup().contentWidth();
+    ReportBand band(14);
+    band.addText(QRectF(0, 0, w / 2, 6), reportTitle(), ReportFont::sans(12, true));
+    band.addText(QRectF(w / 2, 0, w / 2, 6),
+        QStringLiteral("Data e ora stampa: ") + F::DateTime(m_options.printedAt), Value,
+        Qt::AlignRight | Qt::AlignVCenter);
+    band.addText(QRectF(0, 7, w, 6), m_options.companyName, ReportFont::sans(10, true));
+    return band;
+}
+
+ReportBand TRpDatiFatture::columnHeader(const ReportPageInfo &)
+{
+    ReportBand band(7);
+    band.setBackground(m_options.bandColor);
+    band.addBox(QRectF(0, 0, pageSetup().contentWidth(), 6.5), m_options.frameWidth);
+    band.addText(QRectF(0, 0, pageSetup().contentWidth(), 6),
+        QStringLiteral("Periodo dal : ") + m_params.from.toString(QStringLiteral("dd/MM/yyyy"))
+            + QStringLiteral(" al ") + m_params.to.toString(QStringLiteral("dd/MM/yyyy")),
+        Bold);
+    return band;
+}
+
+ReportBand TRpDatiFatture::pageFooter(const ReportPageInfo &)
+{
+    ReportBand band(7);
+    band.addPageNumber(QRectF(0, 2, pageSetup().contentWidth(), 5), QStringLiteral("Pagina: %1"),
+        Value, Qt::AlignRight | Qt::AlignVCenter);
+    return band;
+}
+
+// Badges.
+
+QVariant TRpDatiFattureBadge::groupKey(int level, int r) const
+{
+    return level == 0 ? row(r).customer : row(r).badge;
+}
+
+ReportBand TRpDatiFattureBadge::groupHeader(int level, int firstRow)
+{
+    const DatiFattureRow &r = row(firstRow);
+    const double w = pageSetup().contentWidth();
+    if (level == 0) {
+        ReportBand band(7);
+        band.setBackground(m_options.bandColor);
+        band.addText(QRectF(0, 0, 20, 6), QString::number(r.customer), Bold);
+        band.addText(QRectF(21, 0, w - 21, 6), r.customerDescription, Bold);
+        return band;
+    }
+    ReportBand band(11);
+    band.setBackground(m_options.bandColor);
+    band.addText(QRectF(4, 0, 40, H), QStringLiteral("Badge: ") + QString::number(r.badge), Bold);
+    band.addText(QRectF(46, 0, w - 46, H), QStringLiteral("Dip.: ") + r.holder, Bold);
+    cell(band, DataOra, 5.5, QStringLiteral("Data - Ora"), Bold);
+    cell(band, Pasti, 5.5, QStringLiteral("Pasti"), Bold);
+    cell(band, Importo, 5.5, QStringLiteral("Importo"), Bold);
+    cell(band, Ricevuta, 5.5, QStringLiteral("Nr. Ric."), Bold);
+    return band;
+}
+
+ReportBand TRpDatiFattureBadge::detail(int r)
+{
+    const DatiFattureRow &d = row(r);
+    ReportBand band(H);
+    cell(band, DataOra, 0, F::DateTime(d.insertedAt), Value);
+    cell(band, Pasti, 0, QStringLiteral("1"), Value);
+    cell(band, Importo, 0, F::Money(d.amount), Value);
+    cell(band, Ricevuta, 0, QString::number(d.receipt), Value);
+    band.addTotal(Count, 1);
+    band.addTotal(Amount, d.amount);
+    return band;
+}
+
+ReportBand TRpDatiFattureBadge::groupFooter(int level, int, const ReportTotals &totals)
+{
+    ReportBand band(6);
+    if (level == 0)
+        band.addText(QRectF(10, 0.5, 38, H), QStringLiteral("Totali ditta"), Bold);
+    cell(band, Pasti, 0.5, whole(totals.value(Count)), Bold);
+    cell(band, Importo, 0.5, F::Money(totals.value(Amount)), Bold);
+    return band;
+}
+
+ReportBand TRpDatiFattureBadge::summary(const ReportTotals &totals)
+{
+    ReportBand band(7);
+    band.addLine(QPointF(0, 0.5), QPointF(pageSetup().contentWidth(), 0.5));
+    cell(band, Pasti, 1.5, whole(totals.value(Count)), Bold);
+    cell(band, Importo, 1.5, F::Money(totals.value(Amount)), Bold);
+    return band;
+}
+
+// Vouchers.
+
+QVariant TRpDatiFattureBuoni::groupKey(int, int r) const
+{
+    return row(r).customer;
+}
+
+ReportBand TRpDatiFattureBuoni::groupHeader(int, int firstRow)
+{
+    const DatiFattureRow &r = row(firstRow);
+    const double w = pageSetup().contentWidth();
+    ReportBand band(11);
+    band.setBackground(m_options.bandColor);
+    band.addText(QRectF(0, 0, 20, H), QString::number(r.customer), Bold);
+    band.addText(QRectF(21, 0, w - 21, H), r.customerName, Bold);
+    cell(band, DataOra, 5.5, QStringLiteral("Data - Ora"), Bold);
+    cell(band, Pasti, 5.5, QStringLiteral("Pasti"), Bold);
+    cell(band, Importo, 5.5, QStringLiteral("Importo"), Bold);
+    cell(band, Ricevuta, 5.5, QStringLiteral("Nr. Ric."), Bold);
+    cell(band, Operazione, 5.5, QStringLiteral("Nr. Op."), Bold);
+    cell(band, Coperti, 5.5, QStringLiteral("Cop."), Bold);
+    return band;
+}
+
+ReportBand TRpDatiFattureBuoni::detail(int r)
+{
+    const DatiFattureRow &d = row(r);
+    ReportBand band(H);
+    cell(band, DataOra, 0, F::DateTime(d.insertedAt), Value);
+    cell(band, Pasti, 0, QStringLiteral("1"), Value);
+    cell(band, Importo, 0, F::Money(d.amount), Value);
+    cell(band, Ricevuta, 0, QString::number(d.receipt), Value);
+    cell(band, Operazione, 0, QString::number(d.progressivo), Value);
+    cell(band, Coperti, 0, QString::number(d.covers), Value);
+    band.addTotal(Count, 1);
+    band.addTotal(Amount, d.amount);
+    band.addTotal(Covers, d.covers);
+    return band;
+}
+
+ReportBand TRpDatiFattureBuoni::groupFooter(int, int, const ReportTotals &totals)
+{
+    ReportBand band(6);
+    band.addText(QRectF(10, 0.5, 38, H), QStringLiteral("Totali ditta"), Bold);
+    cell(band, Pasti, 0.5, whole(totals.value(Count)), Bold);
+    cell(band, Importo, 0.5, F::Money(totals.value(Amount)), Bold);
+    cell(band, Coperti, 0.5, whole(totals.value(Covers)), Bold);
+    return band;
+}
+
+ReportBand TRpDatiFattureBuoni::summary(const ReportTotals &totals)
+{
+    ReportBand band(7);
+    band.addLine(QPointF(0, 0.5), QPointF(pageSetup().contentWidth(), 0.5));
+    band.addText(QRectF(10, 1.5, 38, H), QStringLiteral("Totate generale"), Bold);
+    cell(band, Pasti, 1.5, whole(totals.value(Count)), Bold);
+    cell(band, Importo, 1.5, F::Money(totals.value(Amount)), Bold);
+    cell(band, Coperti, 1.5, whole(totals.value(Covers)), Bold);
+    return band;
+}

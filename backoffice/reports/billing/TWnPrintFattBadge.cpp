@@ -1,0 +1,125 @@
+#include "TWnPrintFattBadge.h"
+
+#include "FormUtility.h"
+#include "ReportDocument.h"
+#include "TDeskPrompter.h"
+#include "TRpDatiFatture.h"
+
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+#include <stdexcept>
+
+const QString TWnPrintFattBadge::ConfermaEsportazione
+    = QStringLiteral("Confermi l'esportazione a Excel?");
+
+TWnPrintFattBadge::TWnPrintFattBadge(Database *db, QWidget *parent)
+    : TWnReportDialog(QStringLiteral("Stampa dati fatturazione badge/buoni"), HelpContext, parent)
+    , m_db(db)
+{
+    setObjectName(QStringLiteral("WnPrintFattBadge"));
+    m_cliente = addDecodeField(3, QStringLiteral("Cliente"), 20, true);
+    m_cliente->setToolTip(
+        QStringLiteral("Selezionare un cliente o nessuno per considerarli tutti"));
+    const auto date = [this](const char *name, const QString &hint) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setToolTip(hint);
+        e->setMaximumWidth(110);
+        KeyFilter::install(e, KeyFilter::Date);
+        return e;
+    };
+    m_from = date("DEInizio", QStringLiteral("Data iniziale"));
+    m_to = date("DEFine", QStringLiteral("Data finale"));
+    auto *period = new QWidget(this);
+    auto *h = new QHBoxLayout(period);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(m_from);
+    h->addWidget(new QLabel(QStringLiteral("al"), period));
+    h->addWidget(m_to);
+    h->addStretch();
+    form()->addRow(QStringLiteral("Periodo dal"), period);
+
+    auto *kind = new QGroupBox(QStringLiteral(" Tipo stampa: "), this);
+    auto *k = new QHBoxLayout(kind);
+    m_buoni = new QRadioButton(QStringLiteral("Buoni"), kind);
+    m_buoni->setObjectName(QStringLiteral("RBBuoni"));
+    m_badge = new QRadioButton(QStringLiteral("Badge"), kind);
+    m_badge->setObjectName(QStringLiteral("RBBadge"));
+    m_badge->setChecked(true);
+    k->addWidget(m_buoni);
+    k->addWidget(m_badge);
+    form()->addRow(kind);
+
+    // The export beside the print buttons.
+    m_export = new QToolButton(this);
+    m_export->setObjectName(QStringLiteral("SpeedButton3"));
+    m_export->setText(QStringLiteral("Esportazione a Excel"));
+    m_export->setToolTip(QStringLiteral("Esportazione a Excel"));
+    m_export->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (auto *bar
+        = qobject_cast<QHBoxLayout *>(findChild<QWidget *>(QStringLiteral("Panel1"))->layout()))
+        bar->insertWidget(2, m_export);
+    connect(m_export, &QToolButton::clicked, this, [this] {
+        // A wrong date or a file that cannot be written goes to the program's error dialog.
+        try {
+            Esporta();
+        } catch (...) {
+            DatasetErrors::report(this, errorHandler());
+        }
+    });
+}
+
+TDatiStampaFattBadgeBuoni TWnPrintFattBadge::readParams() const
+{
+    TDatiStampaFattBadgeBuoni p;
+    p.from = checkedDate(m_from);
+    p.to = checkedDate(m_to);
+    bool ok = false;
+    const int customer = m_cliente->text().trimmed().toInt(&ok);
+    p.customer = ok ? customer : 0;
+    return p;
+}
+
+void TWnPrintFattBadge::Execute(int tag)
+{
+    if (!m_db)
+        throw std::runtime_error("TWnPrintFattBadge.Execute: archivio non disponibile");
+    const TDatiStampaFattBadgeBuoni p = readParams();
+    TDmRpDatiFatture data(m_db);
+    TRpDatiFatture::Options o;
+    const DeskReportLook look = DeskReportLook::current();
+    o.companyName = look.companyName;
+    o.bandColor = look.bandColor;
+    o.frameWidth = look.frameWidth;
+    TRpDatiFattureBadge badge(o);
+    TRpDatiFattureBuoni buoni(o);
+    TRpDatiFatture &report = m_badge->isChecked() ? static_cast<TRpDatiFatture &>(badge)
+                                                  : static_cast<TRpDatiFatture &>(buoni);
+    const ReportDocument doc = report.Run(data, p);
+    if (doc.pageCount() > 0)
+        send(doc, tag == 0, false);
+}
+
+void TWnPrintFattBadge::Esporta()
+{
+    if (!m_db)
+        throw std::runtime_error("TWnPrintFattBadge.Esporta: archivio non disponibile");
+    TDatiStampaFattBadgeBuoni p = readParams();
+    if (!prompter().askConfirmYesNo(ConfermaEsportazione))
+        return;
+    p.fileName = m_save ? m_save()
+                        : QFileDialog::getSaveFileName(this,
+                            QStringLiteral("Esportazione in formato Microsoft Excel"), QString(),
+                            QStringLiteral("File di testo con separatore (*.csv)"));
+    if (p.fileName.isEmpty())
+        return;
+    TDmRpDatiFatture data(m_db);
+    data.Export(p, m_badge->isChecked());
+    prompter().showInformation(TDmRpDatiFatture::EsportazioneTerminata);
+}
