@@ -80,6 +80,8 @@ public:
         m_timer = timer;
     }
 
+    desk::DeskSaleDocuments *documenti() const { return m_documenti; }
+
     static QString CodiceDocumento(Documento documento);
 
     // The operator's confirmation of the document on the header being billed: refuses a

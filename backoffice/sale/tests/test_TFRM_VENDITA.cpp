@@ -1,9 +1,12 @@
 #include "CustomerDisplay.h"
 #include "DatasetGrid.h"
 #include "DatasetTableModel.h"
+#include "DeskSaleDocuments.h"
 #include "FakePort.h"
 #include "IniFile.h"
 #include "ModalDriver.h"
+#include "TChiusuraVendita.h"
+#include "TDmModificaTavolo.h"
 #include "TDmSondeo.h"
 #include "TDmVendita.h"
 #include "TFRM_ARTICM.h"
@@ -143,6 +146,103 @@ TEST_P(VenditaFormTest, CounterSaleOfThreeLinesWithAVariantAndAMessage)
     EXPECT_EQ(
         scalar("SELECT COUNT(*) AS V FROM TempVenditad WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
         0);
+}
+
+// A counter sale paid in cash: too little cash is refused with the cash edit focused; with
+// change the sale closes from F2 into a numbered receipt and the form offers a new operation.
+// A close that cannot be written leaves the order open and says why.
+TEST_P(VenditaFormTest, ACashSaleWithChangeClosesFromTheFormAsAReceipt)
+{
+    TDmModificaTavolo numeri(&db());
+    desk::DeskSaleDocuments documenti(db());
+    TChiusuraVendita chiusura(dm(), numeri, nullptr, &documenti);
+    auto f = form();
+    QStringList dialoghi;
+    int scelta = 1;
+    f->setChiusura({&chiusura, nullptr, [&](const QString &tipo, Dataset &, bool park, int) {
+                        dialoghi << tipo + (park ? "+park" : "");
+                        return scelta;
+                    }});
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    riga(*f, 50);
+    riga(*f, 70); // 7.00 + 2.50
+    const int p = f->comanda().progressivo();
+    EXPECT_EQ(f->DBEdContanti->text(), "9,50");
+
+    auto contanti = [&](const char *testo) {
+        f->DBEdContanti->setFocus();
+        f->DBEdContanti->selectAll();
+        QTest::keyClicks(f->DBEdContanti, testo);
+        QTest::keyClick(f->DBEdContanti, Qt::Key_Tab);
+    };
+    contanti("5");
+    EXPECT_EQ(f->DBEdResto->text(), "-4,50");
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_EQ(prompter.errors, QStringList {"ATTENZIONE!!!\n\rImporto a debito!"});
+    EXPECT_TRUE(f->DBEdContanti->hasFocus());
+    EXPECT_TRUE(dialoghi.isEmpty());
+    prompter.errors.clear();
+
+    // "Rettifica" keeps the bill open.
+    contanti("20");
+    EXPECT_EQ(f->DBEdResto->text(), "10,50");
+    scelta = 2;
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_EQ(dialoghi, QStringList {"RI+park"});
+    EXPECT_TRUE(f->comanda().inCorso());
+
+    // A closed header already under this number: nothing written, the reason shown.
+    exec("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO) VALUES (:P, 1)", {{"P", p}});
+    scelta = 1;
+    f->CBDocumento->setFocus();
+    QTest::keyClick(f->CBDocumento, Qt::Key_Return);
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(prompter.errors.first().startsWith("Vendita non registrata"))
+        << prompter.errors.first().toStdString();
+    EXPECT_TRUE(f->comanda().inCorso());
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM TempVenditad WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
+        2);
+    exec("DELETE FROM Venditat WHERE PROGRESSIVO = :P", {{"P", p}});
+    prompter.errors.clear();
+
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    EXPECT_FALSE(f->comanda().inCorso());
+    EXPECT_TRUE(f->CBOp->isVisible());
+    EXPECT_TRUE(f->isVisible()) << "counter mode stays for the next sale";
+    QSqlQuery q = db().exec("SELECT TIPODOCUMENTO, IMPCONTANTI, RESTO, NUMERORICEVUTA FROM "
+                            "Venditat WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1",
+        {{"P", p}});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value("TIPODOCUMENTO").toString(), "RI");
+    EXPECT_DOUBLE_EQ(q.value("IMPCONTANTI").toDouble(), 20.0);
+    EXPECT_DOUBLE_EQ(q.value("RESTO").toDouble(), 10.5);
+    EXPECT_GT(q.value("NUMERORICEVUTA").toInt(), 0);
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM Venditad WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(), 2);
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM TempVenditat WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
+        0);
+}
+
+// A card payment over the net amount leaves no cash and a change.
+TEST_P(VenditaFormTest, ACardPaymentOverTheNetMakesTheCashZero)
+{
+    auto f = form();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    riga(*f, 50);
+    f->DBEdCartaCr->setFocus();
+    QTest::keyClicks(f->DBEdCartaCr, "10");
+    QTest::keyClick(f->DBEdCartaCr, Qt::Key_Tab);
+    EXPECT_EQ(f->DBEdContanti->text(), "");
+    EXPECT_EQ(f->DBEdResto->text(), "3,00");
 }
 
 TEST_P(VenditaFormTest, TableModeOpensWithANewOrderAndF10LeavesItOpen)
