@@ -19,6 +19,7 @@
 #include "TDmInserimentoArticoli.h"
 #include "TDmVendita.h"
 #include "TFRM_ARTICM.h"
+#include "TFRM_CHIUSURASINGOLA.h"
 #include "TFRM_READART.h"
 #include "TFRM_READTAB.h"
 #include "TWnEsportaComanda.h"
@@ -1174,8 +1175,10 @@ void TFRM_VENDITA::ConfermaDocumento()
         = ini ? ini->readInteger(QStringLiteral("Vendita"), QStringLiteral("FocusInCP"), 1) : 1;
     int scelta = 2;
     esegui([&] {
-        scelta = m_chiusuraConto.dialogo ? m_chiusuraConto.dialogo(documento, t, parcheggia, focus)
-                                         : 2;
+        scelta = m_chiusuraConto.dialogo
+            ? m_chiusuraConto.dialogo(documento, t, parcheggia, focus)
+            : TFRM_CHIUSURASINGOLA::ShowChiusuraSingola(
+                documento, t, parcheggia, focus, m_dm, m_chiusuraConto.ricercaCliente, this);
     });
     TChiusuraVendita::Esito esito;
     switch (scelta) {

@@ -80,6 +80,8 @@ public:
         TChiusuraVendita *modulo = nullptr;
         const IniFile *ini = nullptr;
         std::function<int(const QString &, Dataset &, bool, int)> dialogo;
+        // The customer search of "Intesta doc." in the default dialog.
+        std::function<int(QWidget *)> ricercaCliente;
     };
 
     TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings, TDeskPrompter &prompter,

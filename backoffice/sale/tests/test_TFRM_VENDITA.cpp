@@ -10,6 +10,7 @@
 #include "TDmSondeo.h"
 #include "TDmVendita.h"
 #include "TFRM_ARTICM.h"
+#include "TFRM_CHIUSURASINGOLA.h"
 #include "TFRM_VENDITA.h"
 #include "TWnEsportaComanda.h"
 #include "TWnInserimentoArticoli.h"
@@ -159,10 +160,13 @@ TEST_P(VenditaFormTest, ACashSaleWithChangeClosesFromTheFormAsAReceipt)
     auto f = form();
     QStringList dialoghi;
     int scelta = 1;
-    f->setChiusura({&chiusura, nullptr, [&](const QString &tipo, Dataset &, bool park, int) {
-                        dialoghi << tipo + (park ? "+park" : "");
-                        return scelta;
-                    }});
+    TFRM_VENDITA::Chiusura c;
+    c.modulo = &chiusura;
+    c.dialogo = [&](const QString &tipo, Dataset &, bool park, int) {
+        dialoghi << tipo + (park ? "+park" : "");
+        return scelta;
+    };
+    f->setChiusura(c);
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
     f->CBOp->setFocus();
@@ -243,6 +247,54 @@ TEST_P(VenditaFormTest, ACardPaymentOverTheNetMakesTheCashZero)
     QTest::keyClick(f->DBEdCartaCr, Qt::Key_Tab);
     EXPECT_EQ(f->DBEdContanti->text(), "");
     EXPECT_EQ(f->DBEdResto->text(), "3,00");
+}
+
+// The closing choices: a test bill offers "Non stampare" and no customer, focused as asked;
+// a badge customer's receipt offers no customer button; "Intesta doc." puts the chosen
+// customer on the header (unposted) and closes with OK.
+TEST_P(VenditaFormTest, TheClosingChoicesFollowTheDocumentAndTheHeader)
+{
+    Table h(&db(), "TempVenditat");
+    h.open();
+    h.append();
+    h.setValue("CLIENTEBADGE", 0);
+    {
+        TFRM_CHIUSURASINGOLA d("CP", h, true, 2, dm(), {});
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        EXPECT_EQ(d.windowTitle(), "Confirm");
+        EXPECT_TRUE(d.BtbnNo->isVisible());
+        EXPECT_TRUE(d.BtBnPark->isVisible());
+        EXPECT_FALSE(d.BtBnIntestaDoc->isVisible());
+        EXPECT_TRUE(d.BtbnNo->hasFocus());
+        d.BtbnNo->click();
+        EXPECT_EQ(d.result(), TFRM_CHIUSURASINGOLA::No);
+    }
+    {
+        TFRM_CHIUSURASINGOLA d("RI", h, false, 1, dm(), {});
+        d.show();
+        EXPECT_FALSE(d.BtbnNo->isVisible());
+        EXPECT_FALSE(d.BtBnPark->isVisible());
+        EXPECT_TRUE(d.BtBnIntestaDoc->isVisible());
+    }
+    h.setValue("CLIENTEBADGE", 2);
+    {
+        TFRM_CHIUSURASINGOLA d("RI", h, true, 1, dm(), {});
+        d.show();
+        EXPECT_FALSE(d.BtBnIntestaDoc->isVisible());
+    }
+    h.setValue("CLIENTEBADGE", 0);
+    ModalDriver::whenShown<TWnIntestaDocumento>([&](TWnIntestaDocumento *w) {
+        w->FIELD_DECOD1->setText("3");
+        w->BitBtn1->click();
+    });
+    TFRM_CHIUSURASINGOLA d("FA", h, true, 1, dm(), [](QWidget *) { return 0; });
+    d.show();
+    d.BtBnIntestaDoc->click();
+    EXPECT_EQ(d.result(), TFRM_CHIUSURASINGOLA::Ok);
+    EXPECT_EQ(h.value("CLIENTEINTESTA").toInt(), 3);
+    EXPECT_TRUE(h.isEditing());
+    h.cancel();
 }
 
 TEST_P(VenditaFormTest, TableModeOpensWithANewOrderAndF10LeavesItOpen)
