@@ -305,6 +305,73 @@ TEST_P(ChiusuraTest, TheDocumentPrintsAfterTheCommitAndAPrintFailureKeepsTheSale
     EXPECT_EQ(chiusa(p1, "NUMERORICEVUTA").toInt(), r1.numero);
 }
 
+// A test bill prints from the open order (only its date set) and closes without a second
+// print; a parked receipt is numbered and printed on the open order, which stays open, and
+// F4's close later registers it with that number, printing nothing more.
+TEST_P(ChiusuraTest, ATestBillPrintsFromTheOpenOrderAndAParkedReceiptKeepsItsNumber)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("Cuvodesk.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Stampe documenti vendita]\r\nCodStampante=1\r\nPortaStampante=COM1\r\n"
+            "NumeroRigheTesto=40\r\n[Vendita]\r\nAliquotaUnica=0\r\n");
+    f.close();
+    IniFile ini(dir.filePath("Cuvodesk.ini"));
+    FakePort port;
+    QTimer timer;
+    timer.setInterval(3600 * 1000);
+    documenti->LoadDocPrinterSettings(ini, &port);
+    SaleDocumentPrinter &printer = documenti->printer();
+    auto stampato = [&] {
+        for (int i = 0; printer.busy() && i < 10000; ++i)
+            printer.SendNextDocumentLine();
+        const QByteArray out = port.all();
+        port.writes.clear();
+        return out;
+    };
+
+    desk::TDmSondeo sondeo(&prova(), true);
+    {
+        TVenditaComanda &c = vendita();
+        const int p = c.progressivo();
+        TChiusuraVendita &z = chiudi(&sondeo);
+        z.setStampante(&port, &timer);
+        z.ConfermaDocumento(c.TB_VENDITAT(), TChiusuraVendita::ContoProva, "NO");
+        const TChiusuraVendita::Risultato r = z.ChiudiConto(p, TChiusuraVendita::StampaEChiudi);
+        EXPECT_TRUE(r.stampato) << r.erroreStampa.toStdString();
+        EXPECT_TRUE(r.registrata);
+        const QByteArray out = stampato();
+        EXPECT_TRUE(out.contains("CONTO")) << out.toStdString();
+        EXPECT_TRUE(out.contains("TIRAMIS")) << out.toStdString();
+        EXPECT_EQ(conta("Venditat", p, &prova()), 1);
+        EXPECT_EQ(conta("TempVenditat", p), 0);
+    }
+
+    TVenditaComanda &c = vendita();
+    const int p = c.progressivo();
+    TChiusuraVendita &z = chiudi();
+    z.setStampante(&port, &timer);
+    z.ConfermaDocumento(c.TB_VENDITAT(), TChiusuraVendita::Ricevuta, "NO");
+    const TChiusuraVendita::Risultato park = z.ChiudiConto(p, TChiusuraVendita::Parcheggia);
+    EXPECT_FALSE(park.registrata);
+    EXPECT_TRUE(park.stampato) << park.erroreStampa.toStdString();
+    EXPECT_TRUE(stampato().contains("RICEVUTA n. " + QByteArray::number(park.numero)));
+    EXPECT_EQ(
+        scalar("SELECT NUMERORICEVUTA AS V FROM TempVenditat WHERE PROGRESSIVO = :P", {{"P", p}})
+            .toInt(),
+        park.numero);
+    EXPECT_EQ(conta("Venditat", p), 0);
+
+    const int contatorePrima = contatore("Tab_numr");
+    const TChiusuraVendita::Risultato r = z.RegistraVendita(p, false);
+    EXPECT_TRUE(r.registrata);
+    EXPECT_FALSE(r.stampato);
+    EXPECT_TRUE(port.writes.isEmpty());
+    EXPECT_EQ(chiusa(p, "NUMERORICEVUTA").toInt(), park.numero);
+    EXPECT_EQ(chiusa(p, "DOCUMENTOSTAMPATO").toString(), "S");
+    EXPECT_EQ(contatore("Tab_numr"), contatorePrima);
+}
+
 } // namespace
 
 POS_INSTANTIATE_ON_ENGINES(ChiusuraTest);
