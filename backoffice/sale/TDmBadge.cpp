@@ -37,9 +37,7 @@ int TDmBadge::GetNumeroBadge(const QString &testo, bool digitato, const Lettore 
             t.chop(1);
         if (lettore.numeroChar > 0)
             t = t.left(lettore.numeroChar);
-        QSqlQuery q = m_db.exec(QStringLiteral("SELECT CODICEBADGE FROM Cliente WHERE ID = 1"));
-        const QString prefisso
-            = q.next() ? q.value(QStringLiteral("CODICEBADGE")).toString() : QString();
+        const QString prefisso = CodiceBadge();
         if (t.left(3) != prefisso.left(3) || prefisso.isEmpty())
             throw EBadgeNonRiconosciuto(QStringLiteral("Badge non riconosciuto"));
         t.remove(0, 3);
@@ -47,6 +45,12 @@ int TDmBadge::GetNumeroBadge(const QString &testo, bool digitato, const Lettore 
     bool ok = false;
     const int n = t.trimmed().toInt(&ok);
     return ok ? n : 0;
+}
+
+QString TDmBadge::CodiceBadge() const
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT CODICEBADGE FROM Cliente WHERE ID = 1"));
+    return q.next() ? q.value(QStringLiteral("CODICEBADGE")).toString() : QString();
 }
 
 double TDmBadge::ImportoDisponibile(double dovuto, double disponibilita)

@@ -44,6 +44,9 @@ public:
     // EBadgeNonRiconosciuto when the prefix is not the venue's.
     int GetNumeroBadge(const QString &testo, bool digitato, const Lettore &lettore) const;
 
+    // The venue's badge prefix (Cliente.CODICEBADGE), as text.
+    QString CodiceBadge() const;
+
     // The badge written into the header (put into edit, not posted). Returns the
     // information for the operator when the customer's availability does not cover the
     // amount due (empty otherwise). Throws EBadgeNonPresente for a number other than 0

@@ -19,6 +19,7 @@
 #include "TDmInserimentoArticoli.h"
 #include "TDmVendita.h"
 #include "TFRM_ARTICM.h"
+#include "TFRM_BADGE.h"
 #include "TFRM_CHIUSURASINGOLA.h"
 #include "TFRM_READART.h"
 #include "TFRM_READTAB.h"
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -40,6 +42,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
@@ -351,6 +354,13 @@ void TFRM_VENDITA::build()
         = nominato(new QGroupBox(QStringLiteral(" Pagamento               EURO"), PnTotaliComanda),
             "PnPagamento");
     auto *gp = new QGridLayout(PnPagamento);
+    BbBadge = nominato(new QPushButton(QStringLiteral("Badge"), PnPagamento), "BbBadge");
+    DBEdBadge = edit(PnPagamento, "DBEdBadge", true);
+    {
+        const int rb = gp->rowCount();
+        gp->addWidget(BbBadge, rb, 0);
+        gp->addWidget(DBEdBadge, rb, 1);
+    }
     DBEdCartaCr = edit(PnPagamento, "DBEdCartaCr", false);
     DBEdSubTotale = edit(PnPagamento, "DBEdSubTotale", true);
     DBEdContanti = edit(PnPagamento, "DBEdContanti", false);
@@ -413,7 +423,7 @@ void TFRM_VENDITA::build()
         const char *field;
     } mappa[] = {{DBEdit1, "IMPORTO"}, {DBEdScPerc, "SCONTO"}, {DBEdScImp, "IMPORTOSCONTATO"},
         {DBEdMaggPerc, "MAGGIORAZIONEPERC"}, {DBEdMaggImp, "MAGGIORAZIONEIMP"},
-        {DBEdImpNetto, "IMPORTONETTO"}, {DBEdCartaCr, "IMPCARTACREDITO"},
+        {DBEdImpNetto, "IMPORTONETTO"}, {DBEdBadge, "IMPBADGE"}, {DBEdCartaCr, "IMPCARTACREDITO"},
         {DBEdSubTotale, "SUBTOTALE"}, {DBEdContanti, "IMPCONTANTI"}, {DBEdResto, "RESTO"},
         {FIELD_DECOD3, "OPERATORE"}};
     for (const auto &m : mappa) {
@@ -463,6 +473,8 @@ void TFRM_VENDITA::build()
     connect(BbChiudi, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F4); });
     connect(BbContoProva, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F9); });
     CBDocumento->installEventFilter(this);
+    connect(BbBadge, &QPushButton::clicked, this, &TFRM_VENDITA::Badge);
+    connect(BbFocusBadge, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F7); });
     connect(BbNext, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F5); });
     connect(BbBack, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F6); });
     connect(BbUscitaComanda, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F10); });
@@ -863,6 +875,10 @@ bool TFRM_VENDITA::TastoFunzione(int key)
         }
         return true;
     }
+    case Qt::Key_F7:
+        if (BbFocusBadge->isEnabled())
+            BbBadge->setFocus();
+        return true;
     case Qt::Key_F4:
         if (BbChiudi->isEnabled())
             ChiudiTavolo();
@@ -1277,4 +1293,59 @@ void TFRM_VENDITA::fineChiusura()
     }
     m_chiusura = true;
     close();
+}
+
+void TFRM_VENDITA::Badge()
+{
+    if (!m_comanda->inCorso())
+        return;
+    Table &t = m_comanda->TB_VENDITAT();
+    const QString menuPrima = t.value(QStringLiteral("MENU")).toString();
+    const int badgePrima = t.value(QStringLiteral("NUMEROBADGE")).toInt();
+    TDmBadge badge(m_dm.database());
+    TFRM_BADGE::Contesto c;
+    c.dm = &m_dm;
+    c.badge = &badge;
+    c.prompter = &m_prompter;
+    c.lettore = TDmBadge::Lettore::FromIni(m_chiusuraConto.ini);
+    if (m_ricerche.tabella)
+        c.ricercaMenu = [this](const QString &codice) { return m_ricerche.tabella(29, codice); };
+    const TVenditaComanda::TipoConto tipo = m_comanda->tipoConto();
+    const bool mostraMenu = tipo == TVenditaComanda::Normale || tipo == TVenditaComanda::Unico
+        || tipo == TVenditaComanda::Personalizzato;
+    QString menu = menuPrima;
+    bool ok = false;
+    esegui([&] { ok = TFRM_BADGE::ShowBadge(c, menu, mostraMenu, t, this) == QDialog::Accepted; });
+    if (!ok)
+        return;
+    esegui([&] {
+        const int numero = t.value(QStringLiteral("NUMEROBADGE")).toInt();
+        PostIfEditing(t);
+        const QString menuBadge = m_dm.GetMenuBadge(numero);
+        if (!menuBadge.isEmpty() && numero != badgePrima)
+            m_comanda->InserisciMenu(menuBadge);
+        // One use a day for the customers that allow it.
+        QSqlQuery q = m_dm.database().exec(
+            QStringLiteral("SELECT b.NOME AS NOME, b.DD_ULTIMASTRISCIATA AS ULTIMA, "
+                           "c.DESCRIZIONE AS DESCRIZIONE, c.FT_STRISCIATAGG AS FT FROM Badge b, "
+                           "Tab_cli c WHERE b.BADGE = :B AND c.ID = b.CLIENTE"),
+            {{QStringLiteral("B"), numero}});
+        if (q.next() && q.value(QStringLiteral("FT")).toString() == QLatin1String("S")
+            && q.value(QStringLiteral("ULTIMA")).toDate() == QDate::currentDate()) {
+            m_prompter.showMessage(QStringLiteral("Il dipendente ")
+                + q.value(QStringLiteral("NOME")).toString() + QStringLiteral("\n\r")
+                + QStringLiteral("della ditta ") + q.value(QStringLiteral("DESCRIZIONE")).toString()
+                + QStringLiteral("\n\r") + QStringLiteral("OGGI HA GIA' UTILIZZATO IL BADGE Nr. ")
+                + QString::number(numero) + QStringLiteral("\n\r")
+                + QStringLiteral("Premere OK per annullare l'operazione"));
+            AnnullaOperazione(true, true);
+            return;
+        }
+        if (menu != t.value(QStringLiteral("MENU")).toString()) {
+            EditIfBrowse(t);
+            t.setValue(QStringLiteral("MENU"), menu);
+            PostIfEditing(t);
+        }
+        DBEdCartaCr->setFocus();
+    });
 }

@@ -133,6 +133,9 @@ public:
     // Enter in the document box, F2, F3 and F9: the document confirmed, the closing dialog
     // and its outcome.
     void ConfermaDocumento();
+    // "Badge": the badge dialog on the order header, the badge's set menu and the
+    // once-a-day check.
+    void Badge();
     // F4: closes a parked bill of a table.
     void ChiudiTavolo();
     // BTN_DECOD1 (set menus) and BTN_DECOD3 (waiters): the table lookup of the field.
@@ -161,6 +164,8 @@ public:
     QPushButton *BtnAbortConteggio;
     QLineEdit *DBEdit1, *DBEdResLire, *DBEdLireDaPag, *DBEdScPerc, *DBEdScImp, *DBEdMaggPerc,
         *DBEdMaggImp, *DBEdImpNetto;
+    QPushButton *BbBadge;
+    QLineEdit *DBEdBadge;
     QLineEdit *DBEdCartaCr, *DBEdSubTotale, *DBEdContanti, *DBEdResto;
     QLabel *LbDocumento;
     QComboBox *CBDocumento;

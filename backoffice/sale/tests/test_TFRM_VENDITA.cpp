@@ -10,6 +10,7 @@
 #include "TDmSondeo.h"
 #include "TDmVendita.h"
 #include "TFRM_ARTICM.h"
+#include "TFRM_BADGE.h"
 #include "TFRM_CHIUSURASINGOLA.h"
 #include "TFRM_VENDITA.h"
 #include "TWnEsportaComanda.h"
@@ -295,6 +296,71 @@ TEST_P(VenditaFormTest, TheClosingChoicesFollowTheDocumentAndTheHeader)
     EXPECT_EQ(h.value("CLIENTEINTESTA").toInt(), 3);
     EXPECT_TRUE(h.isEditing());
     h.cancel();
+}
+
+// A badge typed at the counter pays within its customer's credit, nothing for a customer in
+// debt, and its payment is debited at the close; a badge already swiped today offers the
+// cancellation of the operation.
+TEST_P(VenditaFormTest, ABadgePaysAtTheCounterAndIsDebitedAtTheClose)
+{
+    exec("UPDATE Cliente SET CODICEBADGE = 123, RAPPCONVENZIONATO = 'C' WHERE ID = 1");
+    exec("INSERT INTO Tab_cli (ID, RAGIONESOCIALE, DESCRIZIONE, RAPPORTO, LIQUIDITA, FIDO, "
+         "FT_STRISCIATAGG) VALUES (902, 'Mario Prepagato', 'Ditta Rossi', 'P', 20, 0, 'S'), "
+         "(903, 'Luca Debitore', 'Ditta Bianchi', 'P', -8, 0, 'N')");
+    exec("INSERT INTO Badge (BADGE, CLIENTE, NOME) VALUES (600, 902, 'MARIO'), "
+         "(700, 903, 'LUCA')");
+    TDmModificaTavolo numeri(&db());
+    TChiusuraVendita chiusura(dm(), numeri, nullptr, nullptr);
+    auto f = form();
+    TFRM_VENDITA::Chiusura c;
+    c.modulo = &chiusura;
+    c.dialogo = [](const QString &, Dataset &, bool, int) { return 1; };
+    f->setChiusura(c);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    auto vendi = [&] {
+        // Back from the badge dialog, the form is the active window again.
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        f->CBOp->setFocus();
+        QTest::keyClick(f->CBOp, Qt::Key_Return);
+        riga(*f, 50); // 7.00
+    };
+    auto badge = [&](const char *testo) {
+        ModalDriver::whenShown<TFRM_BADGE>([&](TFRM_BADGE *d) {
+            QTest::keyClicks(d->EdBadge, testo);
+            d->BitBtn1->click();
+        });
+        f->BbBadge->click();
+    };
+
+    vendi();
+    ASSERT_TRUE(f->comanda().inCorso());
+    badge("123600");
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    EXPECT_EQ(f->DBEdBadge->text(), "7,00");
+    EXPECT_EQ(f->DBEdContanti->text(), "");
+    const int p = f->comanda().progressivo();
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    EXPECT_DOUBLE_EQ(
+        scalar("SELECT IMPBADGE AS V FROM Venditat WHERE PROGRESSIVO = :P", {{"P", p}}).toDouble(),
+        7.0);
+    EXPECT_DOUBLE_EQ(scalar("SELECT LIQUIDITA AS V FROM Tab_cli WHERE ID = 902").toDouble(), 13.0);
+
+    // Swiped today already: declining the cancellation keeps the operation.
+    vendi();
+    prompter.answers = {false};
+    badge("123600");
+    EXPECT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages.value(0).contains("OGGI HA GIA' UTILIZZATO IL BADGE Nr. 600"));
+    EXPECT_TRUE(f->comanda().inCorso());
+
+    // A customer in debt: the badge pays nothing, the cash all.
+    badge(";123700?");
+    EXPECT_EQ(f->DBEdBadge->text(), "");
+    EXPECT_EQ(f->DBEdContanti->text(), "7,00");
+    EXPECT_EQ(prompter.informations.size(), 1);
 }
 
 TEST_P(VenditaFormTest, TableModeOpensWithANewOrderAndF10LeavesItOpen)
