@@ -25,6 +25,7 @@
 #include "TFRM_READTAB.h"
 #include "TWnEsportaComanda.h"
 #include "TWnInserimentoArticoli.h"
+#include "TWnIntestaDocumento.h"
 #include "TWnRichiamaOp.h"
 #include "Table.h"
 #include "VenditaErrori.h"
@@ -361,6 +362,13 @@ void TFRM_VENDITA::build()
         gp->addWidget(BbBadge, rb, 0);
         gp->addWidget(DBEdBadge, rb, 1);
     }
+    BbBuono = nominato(new QPushButton(QStringLiteral("Buono"), PnPagamento), "BbBuono");
+    DBEdBuono = edit(PnPagamento, "DBEdBuono", false);
+    {
+        const int rb = gp->rowCount();
+        gp->addWidget(BbBuono, rb, 0);
+        gp->addWidget(DBEdBuono, rb, 1);
+    }
     DBEdCartaCr = edit(PnPagamento, "DBEdCartaCr", false);
     DBEdSubTotale = edit(PnPagamento, "DBEdSubTotale", true);
     DBEdContanti = edit(PnPagamento, "DBEdContanti", false);
@@ -423,9 +431,9 @@ void TFRM_VENDITA::build()
         const char *field;
     } mappa[] = {{DBEdit1, "IMPORTO"}, {DBEdScPerc, "SCONTO"}, {DBEdScImp, "IMPORTOSCONTATO"},
         {DBEdMaggPerc, "MAGGIORAZIONEPERC"}, {DBEdMaggImp, "MAGGIORAZIONEIMP"},
-        {DBEdImpNetto, "IMPORTONETTO"}, {DBEdBadge, "IMPBADGE"}, {DBEdCartaCr, "IMPCARTACREDITO"},
-        {DBEdSubTotale, "SUBTOTALE"}, {DBEdContanti, "IMPCONTANTI"}, {DBEdResto, "RESTO"},
-        {FIELD_DECOD3, "OPERATORE"}};
+        {DBEdImpNetto, "IMPORTONETTO"}, {DBEdBadge, "IMPBADGE"}, {DBEdBuono, "IMPBUONO"},
+        {DBEdCartaCr, "IMPCARTACREDITO"}, {DBEdSubTotale, "SUBTOTALE"},
+        {DBEdContanti, "IMPCONTANTI"}, {DBEdResto, "RESTO"}, {FIELD_DECOD3, "OPERATORE"}};
     for (const auto &m : mappa) {
         m_testata->addMapping(m.edit, QLatin1String(m.field));
         if (m.edit != FIELD_DECOD3)
@@ -474,6 +482,7 @@ void TFRM_VENDITA::build()
     connect(BbContoProva, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F9); });
     CBDocumento->installEventFilter(this);
     connect(BbBadge, &QPushButton::clicked, this, &TFRM_VENDITA::Badge);
+    connect(BbBuono, &QPushButton::clicked, this, &TFRM_VENDITA::Buono);
     connect(BbFocusBadge, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F7); });
     connect(BbNext, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F5); });
     connect(BbBack, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F6); });
@@ -1347,5 +1356,26 @@ void TFRM_VENDITA::Badge()
             PostIfEditing(t);
         }
         DBEdCartaCr->setFocus();
+    });
+}
+
+void TFRM_VENDITA::Buono()
+{
+    if (!m_comanda->inCorso())
+        return;
+    Table &t = m_comanda->TB_VENDITAT();
+    esegui([&] {
+        const int prima = t.value(QStringLiteral("CLIENTEBUONO")).toInt();
+        int cliente = prima;
+        if (TWnIntestaDocumento::ShowClienteBuono(
+                m_dm, m_chiusuraConto.ricercaCliente, cliente, this)
+                == QDialog::Accepted
+            && cliente != prima) {
+            EditIfBrowse(t);
+            t.setValue(QStringLiteral("CLIENTEBUONO"), cliente);
+            t.setValue(QStringLiteral("IMPBUONO"), t.value(QStringLiteral("IMPORTONETTO")));
+            PostIfEditing(t);
+        }
+        DBEdBuono->setFocus();
     });
 }

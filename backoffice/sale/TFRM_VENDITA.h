@@ -80,7 +80,7 @@ public:
         TChiusuraVendita *modulo = nullptr;
         const IniFile *ini = nullptr;
         std::function<int(const QString &, Dataset &, bool, int)> dialogo;
-        // The customer search of "Intesta doc." in the default dialog.
+        // The customer search of "Intesta doc." in the default dialog and of the voucher.
         std::function<int(QWidget *)> ricercaCliente;
     };
 
@@ -136,6 +136,8 @@ public:
     // "Badge": the badge dialog on the order header, the badge's set menu and the
     // once-a-day check.
     void Badge();
+    // "Buono": the voucher's customer; a new one pays the whole net amount.
+    void Buono();
     // F4: closes a parked bill of a table.
     void ChiudiTavolo();
     // BTN_DECOD1 (set menus) and BTN_DECOD3 (waiters): the table lookup of the field.
@@ -164,8 +166,8 @@ public:
     QPushButton *BtnAbortConteggio;
     QLineEdit *DBEdit1, *DBEdResLire, *DBEdLireDaPag, *DBEdScPerc, *DBEdScImp, *DBEdMaggPerc,
         *DBEdMaggImp, *DBEdImpNetto;
-    QPushButton *BbBadge;
-    QLineEdit *DBEdBadge;
+    QPushButton *BbBadge, *BbBuono;
+    QLineEdit *DBEdBadge, *DBEdBuono;
     QLineEdit *DBEdCartaCr, *DBEdSubTotale, *DBEdContanti, *DBEdResto;
     QLabel *LbDocumento;
     QComboBox *CBDocumento;

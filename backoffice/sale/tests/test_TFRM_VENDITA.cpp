@@ -363,6 +363,38 @@ TEST_P(VenditaFormTest, ABadgePaysAtTheCounterAndIsDebitedAtTheClose)
     EXPECT_EQ(prompter.informations.size(), 1);
 }
 
+// A voucher customer pays the whole net amount; the same customer again leaves the amount
+// as typed.
+TEST_P(VenditaFormTest, AVoucherCustomerPaysTheWholeNetOnce)
+{
+    auto f = form();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    riga(*f, 50); // 7.00
+    auto buono = [&](const char *codice) {
+        ModalDriver::whenShown<TWnIntestaDocumento>([&](TWnIntestaDocumento *d) {
+            d->FIELD_DECOD1->setText(codice);
+            d->BitBtn1->click();
+        });
+        f->BbBuono->click();
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    };
+    buono("2");
+    EXPECT_EQ(f->DBEdBuono->text(), "7,00");
+    EXPECT_EQ(f->DBEdContanti->text(), "");
+    f->DBEdBuono->setFocus();
+    f->DBEdBuono->selectAll();
+    QTest::keyClicks(f->DBEdBuono, "5");
+    QTest::keyClick(f->DBEdBuono, Qt::Key_Tab);
+    EXPECT_EQ(f->DBEdContanti->text(), "2,00");
+    buono("2");
+    EXPECT_EQ(f->DBEdBuono->text(), "5,00");
+    EXPECT_EQ(f->comanda().TB_VENDITAT().value("CLIENTEBUONO").toInt(), 2);
+}
+
 TEST_P(VenditaFormTest, TableModeOpensWithANewOrderAndF10LeavesItOpen)
 {
     // The pole display shows the total at once in table mode, and the welcome after.
