@@ -27,6 +27,7 @@
 #include "TWnInserimentoArticoli.h"
 #include "TWnIntestaDocumento.h"
 #include "TWnRichiamaOp.h"
+#include "TWnTicketSelf.h"
 #include "Table.h"
 #include "VenditaErrori.h"
 #include "VenditaTotali.h"
@@ -362,6 +363,13 @@ void TFRM_VENDITA::build()
         gp->addWidget(BbBadge, rb, 0);
         gp->addWidget(DBEdBadge, rb, 1);
     }
+    BbTicket = nominato(new QPushButton(QStringLiteral("Ticket"), PnPagamento), "BbTicket");
+    DBEdTicket = edit(PnPagamento, "DBEdTicket", true);
+    {
+        const int rb = gp->rowCount();
+        gp->addWidget(BbTicket, rb, 0);
+        gp->addWidget(DBEdTicket, rb, 1);
+    }
     BbBuono = nominato(new QPushButton(QStringLiteral("Buono"), PnPagamento), "BbBuono");
     DBEdBuono = edit(PnPagamento, "DBEdBuono", false);
     {
@@ -431,8 +439,8 @@ void TFRM_VENDITA::build()
         const char *field;
     } mappa[] = {{DBEdit1, "IMPORTO"}, {DBEdScPerc, "SCONTO"}, {DBEdScImp, "IMPORTOSCONTATO"},
         {DBEdMaggPerc, "MAGGIORAZIONEPERC"}, {DBEdMaggImp, "MAGGIORAZIONEIMP"},
-        {DBEdImpNetto, "IMPORTONETTO"}, {DBEdBadge, "IMPBADGE"}, {DBEdBuono, "IMPBUONO"},
-        {DBEdCartaCr, "IMPCARTACREDITO"}, {DBEdSubTotale, "SUBTOTALE"},
+        {DBEdImpNetto, "IMPORTONETTO"}, {DBEdBadge, "IMPBADGE"}, {DBEdTicket, "IMPTICKET"},
+        {DBEdBuono, "IMPBUONO"}, {DBEdCartaCr, "IMPCARTACREDITO"}, {DBEdSubTotale, "SUBTOTALE"},
         {DBEdContanti, "IMPCONTANTI"}, {DBEdResto, "RESTO"}, {FIELD_DECOD3, "OPERATORE"}};
     for (const auto &m : mappa) {
         m_testata->addMapping(m.edit, QLatin1String(m.field));
@@ -483,6 +491,7 @@ void TFRM_VENDITA::build()
     CBDocumento->installEventFilter(this);
     connect(BbBadge, &QPushButton::clicked, this, &TFRM_VENDITA::Badge);
     connect(BbBuono, &QPushButton::clicked, this, &TFRM_VENDITA::Buono);
+    connect(BbTicket, &QPushButton::clicked, this, &TFRM_VENDITA::Ticket);
     connect(BbFocusBadge, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F7); });
     connect(BbNext, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F5); });
     connect(BbBack, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F6); });
@@ -1377,5 +1386,18 @@ void TFRM_VENDITA::Buono()
             PostIfEditing(t);
         }
         DBEdBuono->setFocus();
+    });
+}
+
+void TFRM_VENDITA::Ticket()
+{
+    if (!m_comanda->inCorso())
+        return;
+    Table &t = m_comanda->TB_VENDITAT();
+    esegui([&] {
+        if (TWnTicketSelf::ShowTicketSelf(m_dm.database(), t, true, &m_prompter, this)
+            == QDialog::Accepted)
+            PostIfEditing(t);
+        BbBuono->setFocus();
     });
 }

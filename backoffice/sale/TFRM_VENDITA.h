@@ -136,6 +136,8 @@ public:
     // "Badge": the badge dialog on the order header, the badge's set menu and the
     // once-a-day check.
     void Badge();
+    // "Ticket": the meal tickets paying the order.
+    void Ticket();
     // "Buono": the voucher's customer; a new one pays the whole net amount.
     void Buono();
     // F4: closes a parked bill of a table.
@@ -166,8 +168,8 @@ public:
     QPushButton *BtnAbortConteggio;
     QLineEdit *DBEdit1, *DBEdResLire, *DBEdLireDaPag, *DBEdScPerc, *DBEdScImp, *DBEdMaggPerc,
         *DBEdMaggImp, *DBEdImpNetto;
-    QPushButton *BbBadge, *BbBuono;
-    QLineEdit *DBEdBadge, *DBEdBuono;
+    QPushButton *BbBadge, *BbTicket, *BbBuono;
+    QLineEdit *DBEdBadge, *DBEdTicket, *DBEdBuono;
     QLineEdit *DBEdCartaCr, *DBEdSubTotale, *DBEdContanti, *DBEdResto;
     QLabel *LbDocumento;
     QComboBox *CBDocumento;

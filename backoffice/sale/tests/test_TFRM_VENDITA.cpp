@@ -17,6 +17,7 @@
 #include "TWnInserimentoArticoli.h"
 #include "TWnIntestaDocumento.h"
 #include "TWnRichiamaOp.h"
+#include "TWnTicketSelf.h"
 #include "Table.h"
 #include "TempAliases.h"
 #include "VenditaErrori.h"
@@ -33,6 +34,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -393,6 +395,72 @@ TEST_P(VenditaFormTest, AVoucherCustomerPaysTheWholeNetOnce)
     buono("2");
     EXPECT_EQ(f->DBEdBuono->text(), "5,00");
     EXPECT_EQ(f->comanda().TB_VENDITAT().value("CLIENTEBUONO").toInt(), 2);
+}
+
+// Meal tickets at the counter: 5 x 7,00 and 2 x 5,29 of one issuer and 3 x 8,00 of another
+// pay 69,58 in three slots, shown again in the same rows; a fifth pair is refused with a
+// message and nothing is written.
+TEST_P(VenditaFormTest, MealTicketsFillTheSlotsAndAFifthPairIsRefused)
+{
+    exec("INSERT INTO Tab_tick (ID, DESCRIZIONE) VALUES (801, 'Pasto Facile'), (802, 'Buon "
+         "Pranzo')");
+    auto f = form();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    riga(*f, 50);
+    auto riga = [](TWnTicketSelf *d, int ditta) {
+        for (int r = 0; r < d->SG->rowCount(); ++r)
+            if (d->SG->item(r, 12)->text().toInt() == ditta)
+                return r;
+        return -1;
+    };
+    ModalDriver::whenShown<TWnTicketSelf>([&](TWnTicketSelf *d) {
+        const int a = riga(d, 801), b = riga(d, 802);
+        ASSERT_GE(a, 0);
+        ASSERT_GE(b, 0);
+        d->SG->item(a, 1)->setText("7,00");
+        d->SG->item(a, 2)->setText("5");
+        d->SG->item(a, 3)->setText("5,29");
+        d->SG->item(a, 4)->setText("2");
+        d->SG->item(b, 1)->setText("8");
+        d->SG->item(b, 2)->setText("3");
+        EXPECT_EQ(d->SG->item(d->SG->rowCount() - 1, 10)->text(), "69,58");
+        EXPECT_EQ(d->SG->item(b, 1)->text(), "8,00");
+        d->BbOk->click();
+    });
+    f->BbTicket->click();
+    Table &t = f->comanda().TB_VENDITAT();
+    EXPECT_EQ(f->DBEdTicket->text(), "69,58");
+    const struct {
+        int ditta;
+        double valore;
+        int numero;
+    } attesi[] = {{801, 7.0, 5}, {801, 5.29, 2}, {802, 8.0, 3}, {0, 0, 0}};
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_EQ(t.value(QStringLiteral("DITTATICKET%1").arg(n)).toInt(), attesi[n - 1].ditta);
+        EXPECT_DOUBLE_EQ(
+            t.value(QStringLiteral("TICKETIMPUNITARIO%1").arg(n)).toDouble(), attesi[n - 1].valore);
+        EXPECT_EQ(t.value(QStringLiteral("NUMEROTICKET%1").arg(n)).toInt(), attesi[n - 1].numero);
+    }
+
+    ModalDriver::whenShown<TWnTicketSelf>([&](TWnTicketSelf *d) {
+        const int a = riga(d, 801), b = riga(d, 802);
+        EXPECT_EQ(d->SG->item(a, 3)->text(), "5,29");
+        EXPECT_EQ(d->SG->item(b, 2)->text(), "3");
+        d->SG->item(b, 3)->setText("4");
+        d->SG->item(b, 4)->setText("1");
+        d->SG->item(a, 5)->setText("1");
+        d->SG->item(a, 6)->setText("1");
+        d->BbOk->click();
+        EXPECT_EQ(prompter.errors.size(), 1);
+        EXPECT_TRUE(d->isVisible()) << "the dialog stays for a correction";
+        d->BitBtn1->click();
+    });
+    f->BbTicket->click();
+    EXPECT_DOUBLE_EQ(t.value("IMPTICKET").toDouble(), 69.58);
+    EXPECT_EQ(t.value("DITTATICKET4").toInt(), 0);
 }
 
 TEST_P(VenditaFormTest, TableModeOpensWithANewOrderAndF10LeavesItOpen)
