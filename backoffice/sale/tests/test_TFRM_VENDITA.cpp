@@ -463,6 +463,53 @@ TEST_P(VenditaFormTest, MealTicketsFillTheSlotsAndAFifthPairIsRefused)
     EXPECT_EQ(t.value("DITTATICKET4").toInt(), 0);
 }
 
+// A table's bill parked with its receipt printed stays open and the form closes; reopened,
+// F4 closes it with the number it had, and the form closes again.
+TEST_P(VenditaFormTest, AParkedTableBillIsClosedLaterWithF4)
+{
+    TDmModificaTavolo numeri(&db());
+    desk::DeskSaleDocuments documenti(db());
+    TChiusuraVendita chiusura(dm(), numeri, nullptr, &documenti);
+    TFRM_VENDITA::Chiusura c;
+    c.modulo = &chiusura;
+    c.dialogo = [](const QString &, Dataset &, bool, int) { return 5; };
+    auto f = form();
+    f->setChiusura(c);
+    f->Execute(7, TVenditaComanda::ModoTavolo);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    riga(*f, 20);
+    const int p = f->comanda().progressivo();
+    QTest::keyClick(f->DBGVendita, Qt::Key_F2);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    EXPECT_FALSE(f->isVisible());
+    const int numero = scalar("SELECT NUMERORICEVUTA AS V FROM TempVenditat WHERE PROGRESSIVO = :P",
+        {{"P", p}}).toInt();
+    EXPECT_GT(numero, 0);
+    // The tables view occupies the table with the order left open.
+    int coperti = 0;
+    dm().OccupaTavolo(7, coperti);
+
+    auto g = form();
+    g->setChiusura(c);
+    g->Execute(7, TVenditaComanda::ModoTavolo);
+    g->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(g.get()));
+    ASSERT_EQ(g->comanda().progressivo(), p);
+    g->DBGVendita->setFocus();
+    EXPECT_TRUE(g->BbChiudi->isEnabled());
+    prompter.answers = {true};
+    QTest::keyClick(g->DBGVendita, Qt::Key_F4);
+    EXPECT_EQ(prompter.questions.value(0), "Confermi la chiusura del tavolo?");
+    EXPECT_FALSE(g->isVisible());
+    EXPECT_EQ(scalar("SELECT NUMERORICEVUTA AS V FROM Venditat WHERE PROGRESSIVO = :P", {{"P", p}})
+                  .toInt(),
+        numero);
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM TempVenditat WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
+        0);
+}
+
 TEST_P(VenditaFormTest, TableModeOpensWithANewOrderAndF10LeavesItOpen)
 {
     // The pole display shows the total at once in table mode, and the welcome after.
