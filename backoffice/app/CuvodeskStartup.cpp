@@ -17,6 +17,7 @@
 #include "ProgramFolder.h"
 #include "QtSerialPort.h"
 #include "ReportDatabase.h"
+#include "TChiusuraVendita.h"
 #include "TCurrentUser.h"
 #include "TDeskDialogs.h"
 #include "TDeskStartup.h"
@@ -74,6 +75,7 @@
 #include "TfmUtyScontrini.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <memory>
 
 void RegisterCuvodeskModules()
@@ -267,6 +269,24 @@ static void RegisterSaleForms()
             display.LoadCustomerDisplaySettings(*startup->settingsIni(), &port);
             caricato = true;
         }
+        // The close of a bill and its document on the documents printer of
+        // [Stampe documenti vendita], set up on the first sale.
+        static std::unique_ptr<desk::DeskSaleDocuments> documenti;
+        static std::unique_ptr<TChiusuraVendita> chiusura;
+        static QtSerialPort portaDocumenti;
+        static QTimer timerDocumenti;
+        if (!chiusura) {
+            documenti = std::make_unique<desk::DeskSaleDocuments>(dm->database());
+            if (startup && startup->settingsIni())
+                documenti->LoadDocPrinterSettings(*startup->settingsIni(), &portaDocumenti);
+            chiusura = std::make_unique<TChiusuraVendita>(*dm, *numeri,
+                modules->module<desk::TDmSondeo>(QStringLiteral("TDmSondeo")), documenti.get());
+            chiusura->setStampante(&portaDocumenti, &timerDocumenti);
+        }
+        TFRM_VENDITA::Chiusura c;
+        c.modulo = chiusura.get();
+        c.ini = startup ? startup->settingsIni() : nullptr;
+        form->setChiusura(c);
         form->setDisplay({&display, &port,
             startup && startup->settingsIni()
                 && startup->settingsIni()->readBool(QStringLiteral("Display Cliente"),

@@ -2,22 +2,32 @@
 
 #include "CustomerDisplay.h"
 #include "DatasetGrid.h"
+#include "DatasetHelpers.h"
 #include "DatasetMapper.h"
 #include "DatasetTableModel.h"
+#include "DbError.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
+#include "DeskSaleDocuments.h"
+#include "IniFile.h"
 #include "LookupResults.h"
 #include "MessageSearches.h"
+#include "SaleDocumentPrinter.h"
 #include "ScreenColors.h"
+#include "TChiusuraVendita.h"
 #include "TDeskPrompter.h"
 #include "TDmInserimentoArticoli.h"
 #include "TDmVendita.h"
 #include "TFRM_ARTICM.h"
+#include "TFRM_BADGE.h"
+#include "TFRM_CHIUSURASINGOLA.h"
 #include "TFRM_READART.h"
 #include "TFRM_READTAB.h"
 #include "TWnEsportaComanda.h"
 #include "TWnInserimentoArticoli.h"
+#include "TWnIntestaDocumento.h"
 #include "TWnRichiamaOp.h"
+#include "TWnTicketSelf.h"
 #include "Table.h"
 #include "VenditaErrori.h"
 #include "VenditaTotali.h"
@@ -25,6 +35,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,6 +44,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
@@ -344,9 +356,32 @@ void TFRM_VENDITA::build()
         = nominato(new QGroupBox(QStringLiteral(" Pagamento               EURO"), PnTotaliComanda),
             "PnPagamento");
     auto *gp = new QGridLayout(PnPagamento);
+    BbBadge = nominato(new QPushButton(QStringLiteral("Badge"), PnPagamento), "BbBadge");
+    DBEdBadge = edit(PnPagamento, "DBEdBadge", true);
+    {
+        const int rb = gp->rowCount();
+        gp->addWidget(BbBadge, rb, 0);
+        gp->addWidget(DBEdBadge, rb, 1);
+    }
+    BbTicket = nominato(new QPushButton(QStringLiteral("Ticket"), PnPagamento), "BbTicket");
+    DBEdTicket = edit(PnPagamento, "DBEdTicket", true);
+    {
+        const int rb = gp->rowCount();
+        gp->addWidget(BbTicket, rb, 0);
+        gp->addWidget(DBEdTicket, rb, 1);
+    }
+    BbBuono = nominato(new QPushButton(QStringLiteral("Buono"), PnPagamento), "BbBuono");
+    DBEdBuono = edit(PnPagamento, "DBEdBuono", false);
+    {
+        const int rb = gp->rowCount();
+        gp->addWidget(BbBuono, rb, 0);
+        gp->addWidget(DBEdBuono, rb, 1);
+    }
+    DBEdCartaCr = edit(PnPagamento, "DBEdCartaCr", false);
     DBEdSubTotale = edit(PnPagamento, "DBEdSubTotale", true);
     DBEdContanti = edit(PnPagamento, "DBEdContanti", false);
     DBEdResto = edit(PnPagamento, "DBEdResto", true);
+    riga(gp, QStringLiteral("Carta credito:"), DBEdCartaCr);
     riga(gp, QStringLiteral("Subtotale: "), DBEdSubTotale);
     riga(gp, QStringLiteral("Contanti: "), DBEdContanti);
     riga(gp, QStringLiteral("Resto: "), DBEdResto);
@@ -404,8 +439,9 @@ void TFRM_VENDITA::build()
         const char *field;
     } mappa[] = {{DBEdit1, "IMPORTO"}, {DBEdScPerc, "SCONTO"}, {DBEdScImp, "IMPORTOSCONTATO"},
         {DBEdMaggPerc, "MAGGIORAZIONEPERC"}, {DBEdMaggImp, "MAGGIORAZIONEIMP"},
-        {DBEdImpNetto, "IMPORTONETTO"}, {DBEdSubTotale, "SUBTOTALE"}, {DBEdContanti, "IMPCONTANTI"},
-        {DBEdResto, "RESTO"}, {FIELD_DECOD3, "OPERATORE"}};
+        {DBEdImpNetto, "IMPORTONETTO"}, {DBEdBadge, "IMPBADGE"}, {DBEdTicket, "IMPTICKET"},
+        {DBEdBuono, "IMPBUONO"}, {DBEdCartaCr, "IMPCARTACREDITO"}, {DBEdSubTotale, "SUBTOTALE"},
+        {DBEdContanti, "IMPCONTANTI"}, {DBEdResto, "RESTO"}, {FIELD_DECOD3, "OPERATORE"}};
     for (const auto &m : mappa) {
         m_testata->addMapping(m.edit, QLatin1String(m.field));
         if (m.edit != FIELD_DECOD3)
@@ -448,6 +484,15 @@ void TFRM_VENDITA::build()
     connect(BbAccodaArticoli, &QPushButton::clicked, this, &TFRM_VENDITA::AccodaArticoli);
     connect(BbEsportaTutto, &QPushButton::clicked, this, &TFRM_VENDITA::EsportaTutto);
     connect(BbEsportaRiga, &QPushButton::clicked, this, &TFRM_VENDITA::EsportaRiga);
+    connect(BbRicevuta, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F2); });
+    connect(BbFattura, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F3); });
+    connect(BbChiudi, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F4); });
+    connect(BbContoProva, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F9); });
+    CBDocumento->installEventFilter(this);
+    connect(BbBadge, &QPushButton::clicked, this, &TFRM_VENDITA::Badge);
+    connect(BbBuono, &QPushButton::clicked, this, &TFRM_VENDITA::Buono);
+    connect(BbTicket, &QPushButton::clicked, this, &TFRM_VENDITA::Ticket);
+    connect(BbFocusBadge, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F7); });
     connect(BbNext, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F5); });
     connect(BbBack, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F6); });
     connect(BbUscitaComanda, &QPushButton::clicked, this, [this] { TastoFunzione(Qt::Key_F10); });
@@ -835,6 +880,27 @@ void TFRM_VENDITA::AggiornaPulsanti()
 bool TFRM_VENDITA::TastoFunzione(int key)
 {
     switch (key) {
+    case Qt::Key_F2:
+    case Qt::Key_F3:
+    case Qt::Key_F9: {
+        QPushButton *b = key == Qt::Key_F2 ? BbRicevuta
+            : key == Qt::Key_F3            ? BbFattura
+                                           : BbContoProva;
+        if (b->isEnabled()) {
+            CBDocumento->setCurrentIndex(key == Qt::Key_F2 ? 0 : key == Qt::Key_F3 ? 1 : 2);
+            CBDocumento->setFocus();
+            ConfermaDocumento();
+        }
+        return true;
+    }
+    case Qt::Key_F7:
+        if (BbFocusBadge->isEnabled())
+            BbBadge->setFocus();
+        return true;
+    case Qt::Key_F4:
+        if (BbChiudi->isEnabled())
+            ChiudiTavolo();
+        return true;
     case Qt::Key_F5:
         sezioneSuccessiva(true);
         return true;
@@ -968,6 +1034,10 @@ bool TFRM_VENDITA::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     if (TastoFunzione(key->key()))
         return true;
+    if (watched == CBDocumento && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        ConfermaDocumento();
+        return true;
+    }
     auto *grid = qobject_cast<DatasetGrid *>(watched);
     if (!grid) // keys reach the grid itself only while no cell editor is open
         return QDialog::eventFilter(watched, event);
@@ -1085,4 +1155,249 @@ void TFRM_VENDITA::closeEvent(QCloseEvent *event)
             displayBenvenuto();
     }
     QDialog::closeEvent(event);
+}
+
+void TFRM_VENDITA::setChiusura(Chiusura chiusura)
+{
+    m_chiusuraConto = std::move(chiusura);
+    desk::DeskSaleDocuments *documenti
+        = m_chiusuraConto.modulo ? m_chiusuraConto.modulo->documenti() : nullptr;
+    if (documenti)
+        // A document that stops half way: the sale is registered, the operator reads why
+        // the paper is incomplete and can reprint it.
+        connect(
+            &documenti->printer(), &SaleDocumentPrinter::documentFinished, this,
+            [this](const QString &errore) {
+                if (!errore.isEmpty())
+                    m_prompter.showError(errore);
+            },
+            Qt::UniqueConnection);
+}
+
+void TFRM_VENDITA::ConfermaDocumento()
+{
+    TChiusuraVendita *modulo = m_chiusuraConto.modulo;
+    if (!modulo || !m_comanda->inCorso())
+        return;
+    const TVenditaComanda::TipoConto tipo = m_comanda->tipoConto();
+    if (tipo == TVenditaComanda::Diviso || tipo == TVenditaComanda::Scalare)
+        return;
+    Table &t = m_comanda->TB_VENDITAT();
+    bool confermato = false;
+    esegui([&] {
+        if (m_comanda->TB_VENDITAD().state() == DatasetState::Insert)
+            m_comanda->PostRiga();
+        if (t.isEmpty() && !t.isEditing())
+            return;
+        try {
+            modulo->ConfermaDocumento(t, TChiusuraVendita::Documento(CBDocumento->currentIndex()),
+                TVenditaComanda::CodiceTipoConto(tipo));
+        } catch (const ERestoNegativo &) {
+            DBEdContanti->setFocus();
+            throw;
+        }
+        confermato = true;
+    });
+    if (!confermato)
+        return;
+
+    const QString documento = t.value(QStringLiteral("TIPODOCUMENTO")).toString();
+    const IniFile *ini = m_chiusuraConto.ini;
+    const bool parcheggia = !ini
+        || ini->readBool(QStringLiteral("Vendita"), QStringLiteral("ParcheggiaEStampaInCP"), true);
+    const int focus
+        = ini ? ini->readInteger(QStringLiteral("Vendita"), QStringLiteral("FocusInCP"), 1) : 1;
+    int scelta = 2;
+    esegui([&] {
+        scelta = m_chiusuraConto.dialogo
+            ? m_chiusuraConto.dialogo(documento, t, parcheggia, focus)
+            : TFRM_CHIUSURASINGOLA::ShowChiusuraSingola(
+                documento, t, parcheggia, focus, m_dm, m_chiusuraConto.ricercaCliente, this);
+    });
+    TChiusuraVendita::Esito esito;
+    switch (scelta) {
+    case 1:
+        esito = TChiusuraVendita::StampaEChiudi;
+        break;
+    case 5:
+        esito = TChiusuraVendita::Parcheggia;
+        break;
+    case 7:
+        esito = TChiusuraVendita::NonStampare;
+        break;
+    case 3:
+        CBDocumento->setFocus();
+        return;
+    default:
+        DBGVendita->setFocus();
+        return;
+    }
+    PostIfEditing(t);
+    const int progressivo = m_comanda->progressivo();
+    TChiusuraVendita::Risultato r;
+    try {
+        r = modulo->ChiudiConto(progressivo, esito);
+    } catch (const ENumeroNonStampate &e) {
+        m_prompter.beep();
+        m_prompter.showError(QString::fromUtf8(e.what()));
+        AnnullaOperazione(true, false);
+        return;
+    } catch (const std::exception &e) {
+        // Nothing was written: the order stays open for another try.
+        m_prompter.showError(
+            QStringLiteral("Vendita non registrata:\n\r") + QString::fromUtf8(e.what()));
+        return;
+    }
+    if (esito == TChiusuraVendita::Parcheggia) {
+        // The order stays open with its document issued; F4 closes it later.
+        esegui([&] { m_comanda->RicaricaTestata(); });
+        m_modificato = m_modificato || r.stampato;
+        if (!r.erroreStampa.isEmpty())
+            m_prompter.showError(QStringLiteral("Documento non stampato:\n\r") + r.erroreStampa);
+        AggiornaPulsanti();
+        fineChiusura();
+        return;
+    }
+    m_modificato = m_modificato || r.stampato;
+    dopoChiusura(r.registrata, r.erroreStampa);
+}
+
+void TFRM_VENDITA::ChiudiTavolo()
+{
+    TChiusuraVendita *modulo = m_chiusuraConto.modulo;
+    if (!modulo || !m_comanda->inCorso())
+        return;
+    if (!m_prompter.askConfirmYesNo(QStringLiteral("Confermi la chiusura del tavolo?")))
+        return;
+    TChiusuraVendita::Risultato r;
+    try {
+        PostIfEditing(m_comanda->TB_VENDITAT());
+        r = modulo->RegistraVendita(m_comanda->progressivo(), false);
+    } catch (const std::exception &e) {
+        m_prompter.showError(
+            QStringLiteral("Vendita non registrata:\n\r") + QString::fromUtf8(e.what()));
+        return;
+    }
+    dopoChiusura(r.registrata, r.erroreStampa);
+}
+
+void TFRM_VENDITA::dopoChiusura(bool registrata, const QString &erroreStampa)
+{
+    if (!registrata)
+        return;
+    if (!erroreStampa.isEmpty())
+        m_prompter.showError(
+            QStringLiteral("Vendita registrata, documento non stampato:\n\r") + erroreStampa);
+    ImpostaSolaLettura(false);
+    esegui([this] { m_comanda->OperazioneChiusa(); });
+    AzzeraIntestazione();
+    if (isEnabled())
+        CBOp->setFocus();
+    fineChiusura();
+}
+
+// Table mode: the form closes once the document has gone to the printer.
+void TFRM_VENDITA::fineChiusura()
+{
+    if (m_comanda->modo() != TVenditaComanda::ModoTavolo)
+        return;
+    desk::DeskSaleDocuments *documenti
+        = m_chiusuraConto.modulo ? m_chiusuraConto.modulo->documenti() : nullptr;
+    if (documenti && documenti->printer().busy()) {
+        connect(
+            &documenti->printer(), &SaleDocumentPrinter::documentFinished, this,
+            [this] { fineChiusura(); }, Qt::SingleShotConnection);
+        return;
+    }
+    m_chiusura = true;
+    close();
+}
+
+void TFRM_VENDITA::Badge()
+{
+    if (!m_comanda->inCorso())
+        return;
+    Table &t = m_comanda->TB_VENDITAT();
+    const QString menuPrima = t.value(QStringLiteral("MENU")).toString();
+    const int badgePrima = t.value(QStringLiteral("NUMEROBADGE")).toInt();
+    TDmBadge badge(m_dm.database());
+    TFRM_BADGE::Contesto c;
+    c.dm = &m_dm;
+    c.badge = &badge;
+    c.prompter = &m_prompter;
+    c.lettore = TDmBadge::Lettore::FromIni(m_chiusuraConto.ini);
+    if (m_ricerche.tabella)
+        c.ricercaMenu = [this](const QString &codice) { return m_ricerche.tabella(29, codice); };
+    const TVenditaComanda::TipoConto tipo = m_comanda->tipoConto();
+    const bool mostraMenu = tipo == TVenditaComanda::Normale || tipo == TVenditaComanda::Unico
+        || tipo == TVenditaComanda::Personalizzato;
+    QString menu = menuPrima;
+    bool ok = false;
+    esegui([&] { ok = TFRM_BADGE::ShowBadge(c, menu, mostraMenu, t, this) == QDialog::Accepted; });
+    if (!ok)
+        return;
+    esegui([&] {
+        const int numero = t.value(QStringLiteral("NUMEROBADGE")).toInt();
+        PostIfEditing(t);
+        const QString menuBadge = m_dm.GetMenuBadge(numero);
+        if (!menuBadge.isEmpty() && numero != badgePrima)
+            m_comanda->InserisciMenu(menuBadge);
+        // One use a day for the customers that allow it.
+        QSqlQuery q = m_dm.database().exec(
+            QStringLiteral("SELECT b.NOME AS NOME, b.DD_ULTIMASTRISCIATA AS ULTIMA, "
+                           "c.DESCRIZIONE AS DESCRIZIONE, c.FT_STRISCIATAGG AS FT FROM Badge b, "
+                           "Tab_cli c WHERE b.BADGE = :B AND c.ID = b.CLIENTE"),
+            {{QStringLiteral("B"), numero}});
+        if (q.next() && q.value(QStringLiteral("FT")).toString() == QLatin1String("S")
+            && q.value(QStringLiteral("ULTIMA")).toDate() == QDate::currentDate()) {
+            m_prompter.showMessage(QStringLiteral("Il dipendente ")
+                + q.value(QStringLiteral("NOME")).toString() + QStringLiteral("\n\r")
+                + QStringLiteral("della ditta ") + q.value(QStringLiteral("DESCRIZIONE")).toString()
+                + QStringLiteral("\n\r") + QStringLiteral("OGGI HA GIA' UTILIZZATO IL BADGE Nr. ")
+                + QString::number(numero) + QStringLiteral("\n\r")
+                + QStringLiteral("Premere OK per annullare l'operazione"));
+            AnnullaOperazione(true, true);
+            return;
+        }
+        if (menu != t.value(QStringLiteral("MENU")).toString()) {
+            EditIfBrowse(t);
+            t.setValue(QStringLiteral("MENU"), menu);
+            PostIfEditing(t);
+        }
+        DBEdCartaCr->setFocus();
+    });
+}
+
+void TFRM_VENDITA::Buono()
+{
+    if (!m_comanda->inCorso())
+        return;
+    Table &t = m_comanda->TB_VENDITAT();
+    esegui([&] {
+        const int prima = t.value(QStringLiteral("CLIENTEBUONO")).toInt();
+        int cliente = prima;
+        if (TWnIntestaDocumento::ShowClienteBuono(
+                m_dm, m_chiusuraConto.ricercaCliente, cliente, this)
+                == QDialog::Accepted
+            && cliente != prima) {
+            EditIfBrowse(t);
+            t.setValue(QStringLiteral("CLIENTEBUONO"), cliente);
+            t.setValue(QStringLiteral("IMPBUONO"), t.value(QStringLiteral("IMPORTONETTO")));
+            PostIfEditing(t);
+        }
+        DBEdBuono->setFocus();
+    });
+}
+
+void TFRM_VENDITA::Ticket()
+{
+    if (!m_comanda->inCorso())
+        return;
+    Table &t = m_comanda->TB_VENDITAT();
+    esegui([&] {
+        if (TWnTicketSelf::ShowTicketSelf(m_dm.database(), t, true, &m_prompter, this)
+            == QDialog::Accepted)
+            PostIfEditing(t);
+        BbBuono->setFocus();
+    });
 }

@@ -7,6 +7,9 @@
 #include <memory>
 
 class CustomerDisplay;
+class Dataset;
+class IniFile;
+class TChiusuraVendita;
 class DatasetGrid;
 class SerialPort;
 class DatasetMapper;
@@ -68,6 +71,19 @@ public:
         std::function<QString(int, const QString &)> tabella;
     };
 
+    // The close of a bill: the module that writes it, the back-office INI read at each close
+    // ([Vendita] ParcheggiaEStampaInCP, FocusInCP) and the closing dialog (document type,
+    // header, park button shown, focus choice) returning its modal result: 1 print and
+    // close, 2 correct, 3 change document, 5 park and print, 7 close without printing. By
+    // default the dialog is ShowChiusuraSingola.
+    struct Chiusura {
+        TChiusuraVendita *modulo = nullptr;
+        const IniFile *ini = nullptr;
+        std::function<int(const QString &, Dataset &, bool, int)> dialogo;
+        // The customer search of "Intesta doc." in the default dialog and of the voucher.
+        std::function<int(QWidget *)> ricercaCliente;
+    };
+
     TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings, TDeskPrompter &prompter,
         desk::TDmSondeo *sondeo = nullptr, QWidget *parent = nullptr);
     ~TFRM_VENDITA() override;
@@ -78,6 +94,7 @@ public:
         TDeskPrompter &prompter, desk::TDmSondeo *sondeo, int tavolo, Display display,
         QWidget *parent = nullptr);
     void setDisplay(Display display) { m_display = display; }
+    void setChiusura(Chiusura chiusura);
     void setRicerche(Ricerche ricerche) { m_ricerche = std::move(ricerche); }
     // Keeps the table and the mode; then the caller shows the form.
     void Execute(int tavolo, TVenditaComanda::Modo modo);
@@ -113,6 +130,18 @@ public:
     // The header back to a new operation's: fields empty, "Normale", "Ricevuta", the
     // counting columns removed.
     void AzzeraIntestazione();
+    // Enter in the document box, F2, F3 and F9: the document confirmed, the closing dialog
+    // and its outcome.
+    void ConfermaDocumento();
+    // "Badge": the badge dialog on the order header, the badge's set menu and the
+    // once-a-day check.
+    void Badge();
+    // "Ticket": the meal tickets paying the order.
+    void Ticket();
+    // "Buono": the voucher's customer; a new one pays the whole net amount.
+    void Buono();
+    // F4: closes a parked bill of a table.
+    void ChiudiTavolo();
     // BTN_DECOD1 (set menus) and BTN_DECOD3 (waiters): the table lookup of the field.
     void CercaTabella(int campo);
 
@@ -139,7 +168,9 @@ public:
     QPushButton *BtnAbortConteggio;
     QLineEdit *DBEdit1, *DBEdResLire, *DBEdLireDaPag, *DBEdScPerc, *DBEdScImp, *DBEdMaggPerc,
         *DBEdMaggImp, *DBEdImpNetto;
-    QLineEdit *DBEdSubTotale, *DBEdContanti, *DBEdResto;
+    QPushButton *BbBadge, *BbTicket, *BbBuono;
+    QLineEdit *DBEdBadge, *DBEdTicket, *DBEdBuono;
+    QLineEdit *DBEdCartaCr, *DBEdSubTotale, *DBEdContanti, *DBEdResto;
     QLabel *LbDocumento;
     QComboBox *CBDocumento;
     QPushButton *BtnStampa;
@@ -182,6 +213,9 @@ private:
     Ricerche m_ricerche;
     QList<struct DatasetColumn> m_colonne;
     // A key typed in a grid that opens its search; true when it was consumed.
+    void dopoChiusura(bool registrata, const QString &erroreStampa);
+    void fineChiusura();
+    Chiusura m_chiusuraConto;
     bool tastoRicerca(DatasetGrid *grid, QKeyEvent *key);
     void displayBenvenuto();
     void displayTotale();

@@ -370,6 +370,19 @@ bool TVenditaComanda::AnnullaOperazione(bool chiedi)
     return true;
 }
 
+void TVenditaComanda::OperazioneChiusa()
+{
+    reset();
+}
+
+void TVenditaComanda::RicaricaTestata()
+{
+    Interno in(m_interno);
+    CancelIfEditing(*m_t);
+    m_t->refresh();
+    emit totaliCambiati();
+}
+
 bool TVenditaComanda::SeekOpRichiamata(int progressivo, int frazionamento)
 {
     m_prog = progressivo;

@@ -60,6 +60,10 @@ public:
     bool NuovaOperazione();
     // Cancels the operation; false when the operator declined (the order stays).
     bool AnnullaOperazione(bool chiedi);
+    // The operation was closed into the closed sale: nothing is in progress any more.
+    void OperazioneChiusa();
+    // The order header read again (after its document was issued on the open order).
+    void RicaricaTestata();
     // A closed sale (part 1) opened for editing in place; false when it is not there.
     bool SeekOpRichiamata(int progressivo, int frazionamento);
     // A test bill copied into a new operation and removed from the test-bill database;

@@ -1,17 +1,23 @@
 #include "CustomerDisplay.h"
 #include "DatasetGrid.h"
 #include "DatasetTableModel.h"
+#include "DeskSaleDocuments.h"
 #include "FakePort.h"
 #include "IniFile.h"
 #include "ModalDriver.h"
+#include "TChiusuraVendita.h"
+#include "TDmModificaTavolo.h"
 #include "TDmSondeo.h"
 #include "TDmVendita.h"
 #include "TFRM_ARTICM.h"
+#include "TFRM_BADGE.h"
+#include "TFRM_CHIUSURASINGOLA.h"
 #include "TFRM_VENDITA.h"
 #include "TWnEsportaComanda.h"
 #include "TWnInserimentoArticoli.h"
 #include "TWnIntestaDocumento.h"
 #include "TWnRichiamaOp.h"
+#include "TWnTicketSelf.h"
 #include "Table.h"
 #include "TempAliases.h"
 #include "VenditaErrori.h"
@@ -28,6 +34,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -142,6 +149,364 @@ TEST_P(VenditaFormTest, CounterSaleOfThreeLinesWithAVariantAndAMessage)
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(
         scalar("SELECT COUNT(*) AS V FROM TempVenditad WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
+        0);
+}
+
+// A counter sale paid in cash: too little cash is refused with the cash edit focused; with
+// change the sale closes from F2 into a numbered receipt and the form offers a new operation.
+// A close that cannot be written leaves the order open and says why.
+TEST_P(VenditaFormTest, ACashSaleWithChangeClosesFromTheFormAsAReceipt)
+{
+    TDmModificaTavolo numeri(&db());
+    desk::DeskSaleDocuments documenti(db());
+    TChiusuraVendita chiusura(dm(), numeri, nullptr, &documenti);
+    auto f = form();
+    QStringList dialoghi;
+    int scelta = 1;
+    TFRM_VENDITA::Chiusura c;
+    c.modulo = &chiusura;
+    c.dialogo = [&](const QString &tipo, Dataset &, bool park, int) {
+        dialoghi << tipo + (park ? "+park" : "");
+        return scelta;
+    };
+    f->setChiusura(c);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    riga(*f, 50);
+    riga(*f, 70); // 7.00 + 2.50
+    const int p = f->comanda().progressivo();
+    EXPECT_EQ(f->DBEdContanti->text(), "9,50");
+
+    auto contanti = [&](const char *testo) {
+        f->DBEdContanti->setFocus();
+        f->DBEdContanti->selectAll();
+        QTest::keyClicks(f->DBEdContanti, testo);
+        QTest::keyClick(f->DBEdContanti, Qt::Key_Tab);
+    };
+    contanti("5");
+    EXPECT_EQ(f->DBEdResto->text(), "-4,50");
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_EQ(prompter.errors, QStringList {"ATTENZIONE!!!\n\rImporto a debito!"});
+    EXPECT_TRUE(f->DBEdContanti->hasFocus());
+    EXPECT_TRUE(dialoghi.isEmpty());
+    prompter.errors.clear();
+
+    // "Rettifica" keeps the bill open.
+    contanti("20");
+    EXPECT_EQ(f->DBEdResto->text(), "10,50");
+    scelta = 2;
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_EQ(dialoghi, QStringList {"RI+park"});
+    EXPECT_TRUE(f->comanda().inCorso());
+
+    // A closed header already under this number: nothing written, the reason shown.
+    exec("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO) VALUES (:P, 1)", {{"P", p}});
+    scelta = 1;
+    f->CBDocumento->setFocus();
+    QTest::keyClick(f->CBDocumento, Qt::Key_Return);
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(prompter.errors.first().startsWith("Vendita non registrata"))
+        << prompter.errors.first().toStdString();
+    EXPECT_TRUE(f->comanda().inCorso());
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM TempVenditad WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
+        2);
+    exec("DELETE FROM Venditat WHERE PROGRESSIVO = :P", {{"P", p}});
+    prompter.errors.clear();
+
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    EXPECT_FALSE(f->comanda().inCorso());
+    EXPECT_TRUE(f->CBOp->isVisible());
+    EXPECT_TRUE(f->isVisible()) << "counter mode stays for the next sale";
+    QSqlQuery q = db().exec("SELECT TIPODOCUMENTO, IMPCONTANTI, RESTO, NUMERORICEVUTA FROM "
+                            "Venditat WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1",
+        {{"P", p}});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value("TIPODOCUMENTO").toString(), "RI");
+    EXPECT_DOUBLE_EQ(q.value("IMPCONTANTI").toDouble(), 20.0);
+    EXPECT_DOUBLE_EQ(q.value("RESTO").toDouble(), 10.5);
+    EXPECT_GT(q.value("NUMERORICEVUTA").toInt(), 0);
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM Venditad WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(), 2);
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM TempVenditat WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
+        0);
+}
+
+// A card payment over the net amount leaves no cash and a change.
+TEST_P(VenditaFormTest, ACardPaymentOverTheNetMakesTheCashZero)
+{
+    auto f = form();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    riga(*f, 50);
+    f->DBEdCartaCr->setFocus();
+    QTest::keyClicks(f->DBEdCartaCr, "10");
+    QTest::keyClick(f->DBEdCartaCr, Qt::Key_Tab);
+    EXPECT_EQ(f->DBEdContanti->text(), "");
+    EXPECT_EQ(f->DBEdResto->text(), "3,00");
+}
+
+// The closing choices: a test bill offers "Non stampare" and no customer, focused as asked;
+// a badge customer's receipt offers no customer button; "Intesta doc." puts the chosen
+// customer on the header (unposted) and closes with OK.
+TEST_P(VenditaFormTest, TheClosingChoicesFollowTheDocumentAndTheHeader)
+{
+    Table h(&db(), "TempVenditat");
+    h.open();
+    h.append();
+    h.setValue("CLIENTEBADGE", 0);
+    {
+        TFRM_CHIUSURASINGOLA d("CP", h, true, 2, dm(), {});
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        EXPECT_EQ(d.windowTitle(), "Confirm");
+        EXPECT_TRUE(d.BtbnNo->isVisible());
+        EXPECT_TRUE(d.BtBnPark->isVisible());
+        EXPECT_FALSE(d.BtBnIntestaDoc->isVisible());
+        EXPECT_TRUE(d.BtbnNo->hasFocus());
+        d.BtbnNo->click();
+        EXPECT_EQ(d.result(), TFRM_CHIUSURASINGOLA::No);
+    }
+    {
+        TFRM_CHIUSURASINGOLA d("RI", h, false, 1, dm(), {});
+        d.show();
+        EXPECT_FALSE(d.BtbnNo->isVisible());
+        EXPECT_FALSE(d.BtBnPark->isVisible());
+        EXPECT_TRUE(d.BtBnIntestaDoc->isVisible());
+    }
+    h.setValue("CLIENTEBADGE", 2);
+    {
+        TFRM_CHIUSURASINGOLA d("RI", h, true, 1, dm(), {});
+        d.show();
+        EXPECT_FALSE(d.BtBnIntestaDoc->isVisible());
+    }
+    h.setValue("CLIENTEBADGE", 0);
+    ModalDriver::whenShown<TWnIntestaDocumento>([&](TWnIntestaDocumento *w) {
+        w->FIELD_DECOD1->setText("3");
+        w->BitBtn1->click();
+    });
+    TFRM_CHIUSURASINGOLA d("FA", h, true, 1, dm(), [](QWidget *) { return 0; });
+    d.show();
+    d.BtBnIntestaDoc->click();
+    EXPECT_EQ(d.result(), TFRM_CHIUSURASINGOLA::Ok);
+    EXPECT_EQ(h.value("CLIENTEINTESTA").toInt(), 3);
+    EXPECT_TRUE(h.isEditing());
+    h.cancel();
+}
+
+// A badge typed at the counter pays within its customer's credit, nothing for a customer in
+// debt, and its payment is debited at the close; a badge already swiped today offers the
+// cancellation of the operation.
+TEST_P(VenditaFormTest, ABadgePaysAtTheCounterAndIsDebitedAtTheClose)
+{
+    exec("UPDATE Cliente SET CODICEBADGE = 123, RAPPCONVENZIONATO = 'C' WHERE ID = 1");
+    exec("INSERT INTO Tab_cli (ID, RAGIONESOCIALE, DESCRIZIONE, RAPPORTO, LIQUIDITA, FIDO, "
+         "FT_STRISCIATAGG) VALUES (902, 'Mario Prepagato', 'Ditta Rossi', 'P', 20, 0, 'S'), "
+         "(903, 'Luca Debitore', 'Ditta Bianchi', 'P', -8, 0, 'N')");
+    exec("INSERT INTO Badge (BADGE, CLIENTE, NOME) VALUES (600, 902, 'MARIO'), "
+         "(700, 903, 'LUCA')");
+    TDmModificaTavolo numeri(&db());
+    TChiusuraVendita chiusura(dm(), numeri, nullptr, nullptr);
+    auto f = form();
+    TFRM_VENDITA::Chiusura c;
+    c.modulo = &chiusura;
+    c.dialogo = [](const QString &, Dataset &, bool, int) { return 1; };
+    f->setChiusura(c);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    auto vendi = [&] {
+        // Back from the badge dialog, the form is the active window again.
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        f->CBOp->setFocus();
+        QTest::keyClick(f->CBOp, Qt::Key_Return);
+        riga(*f, 50); // 7.00
+    };
+    auto badge = [&](const char *testo) {
+        ModalDriver::whenShown<TFRM_BADGE>([&](TFRM_BADGE *d) {
+            QTest::keyClicks(d->EdBadge, testo);
+            d->BitBtn1->click();
+        });
+        f->BbBadge->click();
+    };
+
+    vendi();
+    ASSERT_TRUE(f->comanda().inCorso());
+    badge("123600");
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    EXPECT_EQ(f->DBEdBadge->text(), "7,00");
+    EXPECT_EQ(f->DBEdContanti->text(), "");
+    const int p = f->comanda().progressivo();
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    EXPECT_DOUBLE_EQ(
+        scalar("SELECT IMPBADGE AS V FROM Venditat WHERE PROGRESSIVO = :P", {{"P", p}}).toDouble(),
+        7.0);
+    EXPECT_DOUBLE_EQ(scalar("SELECT LIQUIDITA AS V FROM Tab_cli WHERE ID = 902").toDouble(), 13.0);
+
+    // Swiped today already: declining the cancellation keeps the operation.
+    vendi();
+    prompter.answers = {false};
+    badge("123600");
+    EXPECT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages.value(0).contains("OGGI HA GIA' UTILIZZATO IL BADGE Nr. 600"));
+    EXPECT_TRUE(f->comanda().inCorso());
+
+    // A customer in debt: the badge pays nothing, the cash all.
+    badge(";123700?");
+    EXPECT_EQ(f->DBEdBadge->text(), "");
+    EXPECT_EQ(f->DBEdContanti->text(), "7,00");
+    EXPECT_EQ(prompter.informations.size(), 1);
+}
+
+// A voucher customer pays the whole net amount; the same customer again leaves the amount
+// as typed.
+TEST_P(VenditaFormTest, AVoucherCustomerPaysTheWholeNetOnce)
+{
+    auto f = form();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    riga(*f, 50); // 7.00
+    auto buono = [&](const char *codice) {
+        ModalDriver::whenShown<TWnIntestaDocumento>([&](TWnIntestaDocumento *d) {
+            d->FIELD_DECOD1->setText(codice);
+            d->BitBtn1->click();
+        });
+        f->BbBuono->click();
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    };
+    buono("2");
+    EXPECT_EQ(f->DBEdBuono->text(), "7,00");
+    EXPECT_EQ(f->DBEdContanti->text(), "");
+    f->DBEdBuono->setFocus();
+    f->DBEdBuono->selectAll();
+    QTest::keyClicks(f->DBEdBuono, "5");
+    QTest::keyClick(f->DBEdBuono, Qt::Key_Tab);
+    EXPECT_EQ(f->DBEdContanti->text(), "2,00");
+    buono("2");
+    EXPECT_EQ(f->DBEdBuono->text(), "5,00");
+    EXPECT_EQ(f->comanda().TB_VENDITAT().value("CLIENTEBUONO").toInt(), 2);
+}
+
+// Meal tickets at the counter: 5 x 7,00 and 2 x 5,29 of one issuer and 3 x 8,00 of another
+// pay 69,58 in three slots, shown again in the same rows; a fifth pair is refused with a
+// message and nothing is written.
+TEST_P(VenditaFormTest, MealTicketsFillTheSlotsAndAFifthPairIsRefused)
+{
+    exec("INSERT INTO Tab_tick (ID, DESCRIZIONE) VALUES (801, 'Pasto Facile'), (802, 'Buon "
+         "Pranzo')");
+    auto f = form();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    riga(*f, 50);
+    auto riga = [](TWnTicketSelf *d, int ditta) {
+        for (int r = 0; r < d->SG->rowCount(); ++r)
+            if (d->SG->item(r, 12)->text().toInt() == ditta)
+                return r;
+        return -1;
+    };
+    ModalDriver::whenShown<TWnTicketSelf>([&](TWnTicketSelf *d) {
+        const int a = riga(d, 801), b = riga(d, 802);
+        ASSERT_GE(a, 0);
+        ASSERT_GE(b, 0);
+        d->SG->item(a, 1)->setText("7,00");
+        d->SG->item(a, 2)->setText("5");
+        d->SG->item(a, 3)->setText("5,29");
+        d->SG->item(a, 4)->setText("2");
+        d->SG->item(b, 1)->setText("8");
+        d->SG->item(b, 2)->setText("3");
+        EXPECT_EQ(d->SG->item(d->SG->rowCount() - 1, 10)->text(), "69,58");
+        EXPECT_EQ(d->SG->item(b, 1)->text(), "8,00");
+        d->BbOk->click();
+    });
+    f->BbTicket->click();
+    Table &t = f->comanda().TB_VENDITAT();
+    EXPECT_EQ(f->DBEdTicket->text(), "69,58");
+    const struct {
+        int ditta;
+        double valore;
+        int numero;
+    } attesi[] = {{801, 7.0, 5}, {801, 5.29, 2}, {802, 8.0, 3}, {0, 0, 0}};
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_EQ(t.value(QStringLiteral("DITTATICKET%1").arg(n)).toInt(), attesi[n - 1].ditta);
+        EXPECT_DOUBLE_EQ(
+            t.value(QStringLiteral("TICKETIMPUNITARIO%1").arg(n)).toDouble(), attesi[n - 1].valore);
+        EXPECT_EQ(t.value(QStringLiteral("NUMEROTICKET%1").arg(n)).toInt(), attesi[n - 1].numero);
+    }
+
+    ModalDriver::whenShown<TWnTicketSelf>([&](TWnTicketSelf *d) {
+        const int a = riga(d, 801), b = riga(d, 802);
+        EXPECT_EQ(d->SG->item(a, 3)->text(), "5,29");
+        EXPECT_EQ(d->SG->item(b, 2)->text(), "3");
+        d->SG->item(b, 3)->setText("4");
+        d->SG->item(b, 4)->setText("1");
+        d->SG->item(a, 5)->setText("1");
+        d->SG->item(a, 6)->setText("1");
+        d->BbOk->click();
+        EXPECT_EQ(prompter.errors.size(), 1);
+        EXPECT_TRUE(d->isVisible()) << "the dialog stays for a correction";
+        d->BitBtn1->click();
+    });
+    f->BbTicket->click();
+    EXPECT_DOUBLE_EQ(t.value("IMPTICKET").toDouble(), 69.58);
+    EXPECT_EQ(t.value("DITTATICKET4").toInt(), 0);
+}
+
+// A table's bill parked with its receipt printed stays open and the form closes; reopened,
+// F4 closes it with the number it had, and the form closes again.
+TEST_P(VenditaFormTest, AParkedTableBillIsClosedLaterWithF4)
+{
+    TDmModificaTavolo numeri(&db());
+    desk::DeskSaleDocuments documenti(db());
+    TChiusuraVendita chiusura(dm(), numeri, nullptr, &documenti);
+    TFRM_VENDITA::Chiusura c;
+    c.modulo = &chiusura;
+    c.dialogo = [](const QString &, Dataset &, bool, int) { return 5; };
+    auto f = form();
+    f->setChiusura(c);
+    f->Execute(7, TVenditaComanda::ModoTavolo);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    riga(*f, 20);
+    const int p = f->comanda().progressivo();
+    QTest::keyClick(f->DBGVendita, Qt::Key_F2);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    EXPECT_FALSE(f->isVisible());
+    const int numero = scalar("SELECT NUMERORICEVUTA AS V FROM TempVenditat WHERE PROGRESSIVO = :P",
+        {{"P", p}}).toInt();
+    EXPECT_GT(numero, 0);
+    // The tables view occupies the table with the order left open.
+    int coperti = 0;
+    dm().OccupaTavolo(7, coperti);
+
+    auto g = form();
+    g->setChiusura(c);
+    g->Execute(7, TVenditaComanda::ModoTavolo);
+    g->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(g.get()));
+    ASSERT_EQ(g->comanda().progressivo(), p);
+    g->DBGVendita->setFocus();
+    EXPECT_TRUE(g->BbChiudi->isEnabled());
+    prompter.answers = {true};
+    QTest::keyClick(g->DBGVendita, Qt::Key_F4);
+    EXPECT_EQ(prompter.questions.value(0), "Confermi la chiusura del tavolo?");
+    EXPECT_FALSE(g->isVisible());
+    EXPECT_EQ(scalar("SELECT NUMERORICEVUTA AS V FROM Venditat WHERE PROGRESSIVO = :P", {{"P", p}})
+                  .toInt(),
+        numero);
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM TempVenditat WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
         0);
 }
 

@@ -1,0 +1,377 @@
+#include "TChiusuraVendita.h"
+
+#include "Database.h"
+#include "DatasetHelpers.h"
+#include "DbError.h"
+#include "DeskSaleDocuments.h"
+#include "Query.h"
+#include "RowWrite.h"
+#include "TDmModificaTavolo.h"
+#include "TDmSondeo.h"
+#include "TDmStampaVendita.h"
+#include "TDmVendita.h"
+#include "Table.h"
+#include "Transaction.h"
+
+#include <QDateTime>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <optional>
+
+namespace {
+const QString P = QStringLiteral("PROGRESSIVO");
+const QString F = QStringLiteral("FRAZIONAMENTO");
+const QString TipoDoc = QStringLiteral("TIPODOCUMENTO");
+
+QVariantMap riga(const QSqlQuery &q)
+{
+    QVariantMap m;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        m.insert(rec.fieldName(i).toUpper(), rec.value(i));
+    return m;
+}
+
+QList<QVariantMap> righe(Database &db, const QString &sql, const QVariantMap &params)
+{
+    QList<QVariantMap> out;
+    QSqlQuery q = db.exec(sql, params);
+    while (q.next())
+        out << riga(q);
+    return out;
+}
+
+// The fields of the source row that the target table has, under the target's spelling.
+QVariantMap campiComuni(Database &db, const QString &tabella, const QVariantMap &sorgente)
+{
+    const QHash<QString, ColumnInfo> &colonne = db.columnsByUpperName(tabella);
+    QVariantMap out;
+    for (auto it = sorgente.cbegin(); it != sorgente.cend(); ++it) {
+        const auto c = colonne.constFind(it.key());
+        if (c != colonne.cend())
+            out.insert(c->name, it.value());
+    }
+    return out;
+}
+
+bool haNumero(const QVariantMap &h)
+{
+    const QString tipo = h.value(TipoDoc).toString();
+    if (tipo == QLatin1String("RI"))
+        return h.value(QStringLiteral("NUMERORICEVUTA")).toInt() != 0;
+    if (tipo == QLatin1String("FA"))
+        return h.value(QStringLiteral("NUMEROFATTURA")).toInt() != 0;
+    return false;
+}
+} // namespace
+
+// The target of one close: the closed-sale tables of one database.
+struct TChiusuraVendita::Copia {
+    Database &db;
+    int k = 0;
+};
+
+TChiusuraVendita::TChiusuraVendita(TDmVendita &dm, TDmModificaTavolo &numeri,
+    desk::TDmSondeo *sondeo, desk::DeskSaleDocuments *documenti)
+    : m_dm(dm)
+    , m_numeri(numeri)
+    , m_sondeo(sondeo)
+    , m_documenti(documenti)
+{
+}
+
+QString TChiusuraVendita::CodiceDocumento(Documento documento)
+{
+    switch (documento) {
+    case Ricevuta:
+        return QStringLiteral("RI");
+    case Fattura:
+        return QStringLiteral("FA");
+    case ContoProva:
+        return QStringLiteral("CP");
+    default:
+        return {};
+    }
+}
+
+void TChiusuraVendita::ConfermaDocumento(
+    Dataset &testata, Documento documento, const QString &tipoConto)
+{
+    if (testata.value(QStringLiteral("RESTO")).toDouble() < -0.000000001)
+        throw ERestoNegativo(QStringLiteral("ATTENZIONE!!!\n\rImporto a debito!"));
+    EditIfBrowse(testata);
+    testata.setValue(TipoDoc, CodiceDocumento(documento));
+    if (documento == Fattura) {
+        QSqlQuery q = m_dm.database().exec(QStringLiteral("SELECT IVA FROM TAB_CASS WHERE ID = :C"),
+            {{QStringLiteral("C"), testata.value(QStringLiteral("CASSA")).toInt()}});
+        testata.setValue(
+            QStringLiteral("IVA"), q.next() ? q.value(QStringLiteral("IVA")).toDouble() : 0.0);
+    }
+    testata.setValue(QStringLiteral("TIPOCONTO"), tipoConto);
+    PostIfEditing(testata);
+}
+
+TChiusuraVendita::Risultato TChiusuraVendita::ChiudiConto(int progressivo, Esito esito)
+{
+    Risultato r;
+    if (esito == Rettifica || esito == CambiaDocumento)
+        return r;
+    Database &db = m_dm.database();
+    const QList<QVariantMap> testate = righe(db,
+        QStringLiteral("SELECT * FROM TempVenditat WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 0"),
+        {{QStringLiteral("P"), progressivo}});
+    if (testate.isEmpty())
+        return r;
+    const QVariantMap &h = testate.first();
+    const QString tipo = h.value(TipoDoc).toString();
+    if (esito == Parcheggia) {
+        // The document is issued on the open order, which stays open.
+        {
+            Transaction tx(db);
+            emettiDocumento(QStringLiteral("TempVenditat"), progressivo, 0, tipo,
+                tipo == QLatin1String("CP") || !haNumero(h), r);
+            tx.commit();
+        }
+        stampa(progressivo, 0, true, r);
+        return r;
+    }
+    if (tipo == QLatin1String("CP") && esito == StampaEChiudi) {
+        // A test bill prints from the open order (only its date is set), then closes
+        // without a second print.
+        Risultato bill;
+        {
+            Transaction tx(db);
+            emettiDocumento(QStringLiteral("TempVenditat"), progressivo, 0, tipo, true, bill);
+            tx.commit();
+        }
+        stampa(progressivo, 0, true, bill);
+        r = RegistraVendita(progressivo, false);
+        r.stampato = bill.stampato;
+        r.erroreStampa = bill.erroreStampa;
+        return r;
+    }
+    return RegistraVendita(progressivo, esito == StampaEChiudi);
+}
+
+TChiusuraVendita::Risultato TChiusuraVendita::RegistraVendita(int progressivo, bool stampaDoc)
+{
+    Risultato r;
+    Database &db = m_dm.database();
+    const QVariantMap key = {{QStringLiteral("P"), progressivo}};
+    // The parts of a divided or step-by-step bill are closed, not their order header.
+    QList<QVariantMap> testate = righe(db,
+        QStringLiteral("SELECT * FROM TempVenditat WHERE PROGRESSIVO = :P AND FRAZIONAMENTO "
+                       "BETWEEN 0 AND 99 ORDER BY FRAZIONAMENTO"),
+        key);
+    if (testate.isEmpty())
+        return r;
+    if (testate.size() > 1)
+        testate.removeFirst();
+
+    Copia chiusa {db};
+    std::optional<Transaction> txProva;
+    std::optional<Copia> prova;
+    QString ultimoTipo;
+    bool ultimoNumerato = false;
+    {
+        Transaction tx(db);
+        int k = 0;
+        for (const QVariantMap &h : testate) {
+            const QString tipo = h.value(TipoDoc).toString();
+            if (tipo != QLatin1String("CP")) {
+                chiusa.k = ++k;
+                copiaParte(chiusa, h, false);
+                r.ultimaParte = k;
+                ultimoTipo = tipo;
+                ultimoNumerato = haNumero(h);
+                continue;
+            }
+            const bool affiliato = h.value(QStringLiteral("NUMEROBADGE")).toInt() != 0
+                && db.exec(QStringLiteral("SELECT 1 AS V FROM Tab_cli c, Cliente p WHERE c.ID "
+                                          "= :C AND p.ID = 1 AND c.RAPPORTO = "
+                                          "p.RAPPCONVENZIONATO"),
+                         {{QStringLiteral("C"), h.value(QStringLiteral("CLIENTEBADGE")).toInt()}})
+                       .next();
+            if (affiliato || h.value(QStringLiteral("IMPTICKET")).toDouble() != 0
+                || h.value(QStringLiteral("IMPBUONO")).toDouble() != 0) {
+                chiusa.k = ++k;
+                copiaParte(chiusa, h, true);
+                r.ultimaParte = k;
+                ultimoTipo = QStringLiteral("RI");
+                ultimoNumerato = false;
+            } else {
+                ++k;
+                if (m_sondeo && m_sondeo->SaveTestBillsEnabled()) {
+                    if (!prova) {
+                        prova.emplace(Copia {*m_sondeo->database()});
+                        txProva.emplace(*m_sondeo->database());
+                    }
+                    prova->k = k;
+                    copiaParte(*prova, h, false);
+                }
+            }
+        }
+        r.parti = k;
+        for (const char *tabella : {"TEMPVENDITAT", "TEMPVENDITAD", "W_Varianti", "W_Messaggi"})
+            m_dm.DeleteTemp(QLatin1String(tabella), progressivo);
+        // The document's number and the sale go together: no receipt without its number
+        // in the counter, and no number spent on a sale that was not written.
+        if (stampaDoc && r.ultimaParte > 0)
+            emettiDocumento(QStringLiteral("Venditat"), progressivo, r.ultimaParte, ultimoTipo,
+                !ultimoNumerato, r);
+        tx.commit();
+    }
+    r.registrata = true;
+    if (txProva) {
+        try {
+            txProva->commit();
+        } catch (const std::exception &e) {
+            // The sale is closed; only its test-bill copy is lost.
+            r.erroreStampa
+                = QStringLiteral("Conto prova non salvato: ") + QString::fromUtf8(e.what());
+        }
+    }
+    for (const char *t : {"Venditat", "Venditad", "M_Varianti", "TempVenditat", "TempVenditad",
+             "W_Varianti", "W_Messaggi"})
+        db.flushTable(QLatin1String(t));
+    if (stampaDoc && r.ultimaParte > 0)
+        stampa(progressivo, r.ultimaParte, false, r);
+    return r;
+}
+
+int TChiusuraVendita::copiaParte(Copia &c, const QVariantMap &testata, bool conversione)
+{
+    Database &src = m_dm.database();
+    const int progressivo = testata.value(P).toInt();
+    const int parte = testata.value(F).toInt();
+    QVariantMap sorgente = testata;
+    sorgente.insert(F, c.k);
+    if (conversione) {
+        const int numero = m_numeri.GetNuovoProgressivoCassa(
+            0, testata.value(QStringLiteral("CASSA")).toInt(), false);
+        if (numero == -1)
+            throw ENumeroNonStampate(QStringLiteral(
+                "ATTENZIONE!!! USCIRE DALLA COMANDA.\n\rL'acquisizione dati dalle penne ottiche "
+                "ha interferito con il programma nell'assegnazione del numero di operazioni non "
+                "stampate.\n\rRipetere la presente operazione che verra' annullata\n\rSe il "
+                "problema sussiste contattare l'assistenza"));
+        sorgente.insert(TipoDoc, QStringLiteral("RI"));
+        sorgente.insert(QStringLiteral("NR_OPNONSTAMPATE"), numero);
+    }
+    const QVariantMap h = campiComuni(c.db, QStringLiteral("Venditat"), sorgente);
+    Table t(&c.db, QStringLiteral("Venditat"));
+    TDmVendita::FiltraChiave(t, {P, F}, {progressivo, c.k});
+    t.open();
+    t.append();
+    for (auto it = h.cbegin(); it != h.cend(); ++it)
+        t.setValue(it.key(), it.value());
+    StampAudit(t);
+    t.post();
+    if (&c.db == &src)
+        addebitaBadge(testata);
+
+    const QVariantMap chiave = {{QStringLiteral("P"), progressivo}, {QStringLiteral("F"), parte}};
+    QList<QVariantMap> lines = righe(src,
+        QStringLiteral("SELECT * FROM TempVenditad WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = :F "
+                       "ORDER BY RIGA"),
+        chiave);
+    for (QVariantMap &l : lines) {
+        l.insert(F, c.k);
+        l = campiComuni(c.db, QStringLiteral("Venditad"), l);
+    }
+    RowWrite::insertRows(c.db, c.db.tableName(QStringLiteral("Venditad")), lines);
+    QList<QVariantMap> varianti = righe(src,
+        QStringLiteral("SELECT * FROM W_Varianti WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = :F "
+                       "ORDER BY RIGA, ID_VARIANTE"),
+        chiave);
+    for (QVariantMap &v : varianti) {
+        v.insert(F, c.k);
+        v = campiComuni(c.db, QStringLiteral("M_Varianti"), v);
+    }
+    RowWrite::insertRows(c.db, c.db.tableName(QStringLiteral("M_Varianti")), varianti);
+    return c.k;
+}
+
+// The badge's customer pays from its prepaid credit unless it is the venue's affiliated
+// kind; its last swipe is dated today when it may swipe once a day.
+void TChiusuraVendita::addebitaBadge(const QVariantMap &testata)
+{
+    const int badge = testata.value(QStringLiteral("NUMEROBADGE")).toInt();
+    if (badge == 0)
+        return;
+    Database &db = m_dm.database();
+    QSqlQuery c = db.exec(
+        QStringLiteral("SELECT c.ID AS ID, c.FT_STRISCIATAGG AS FT, CASE WHEN COALESCE(c.RAPPORTO, "
+                       "'') = COALESCE((SELECT RAPPCONVENZIONATO FROM Cliente WHERE ID = 1), '') "
+                       "THEN 1 ELSE 0 END AS AFF FROM Badge b, Tab_cli c WHERE b.BADGE = :B AND "
+                       "c.ID = b.CLIENTE"),
+        {{QStringLiteral("B"), badge}});
+    if (!c.next())
+        return;
+    const int cliente = c.value(QStringLiteral("ID")).toInt();
+    if (c.value(QStringLiteral("AFF")).toInt() == 0)
+        db.exec(QStringLiteral(
+                    "UPDATE Tab_cli SET LIQUIDITA = COALESCE(LIQUIDITA, 0) - :I WHERE ID = :C"),
+            {{QStringLiteral("I"), testata.value(QStringLiteral("IMPBADGE")).toDouble()},
+                {QStringLiteral("C"), cliente}});
+    if (c.value(QStringLiteral("FT")).toString() == QLatin1String("S"))
+        db.exec(QStringLiteral("UPDATE Badge SET DD_ULTIMASTRISCIATA = :D WHERE BADGE = :B"),
+            {{QStringLiteral("D"), QDate::currentDate()}, {QStringLiteral("B"), badge}});
+}
+
+void TChiusuraVendita::emettiDocumento(const QString &tabella, int progressivo, int frazionamento,
+    const QString &tipo, bool numera, Risultato &r)
+{
+    Database &db = m_dm.database();
+    QVariantMap valori = {{QStringLiteral("DOCUMENTOSTAMPATO"), QStringLiteral("S")}};
+    r.tipo = tipo;
+    if (numera) {
+        if (m_documenti && (tipo == QLatin1String("RI") || tipo == QLatin1String("FA"))) {
+            r.numero = m_documenti->NextDocumentNumber(tipo);
+            valori.insert(tipo == QLatin1String("RI") ? QStringLiteral("NUMERORICEVUTA")
+                                                      : QStringLiteral("NUMEROFATTURA"),
+                r.numero);
+        }
+        valori.insert(QStringLiteral("DATAEMISSIONEDOC"), QDateTime::currentDateTime());
+    }
+    RowWrite::updateRow(db, db.tableName(tabella), valori, {{P, progressivo}, {F, frazionamento}});
+}
+
+void TChiusuraVendita::stampa(int progressivo, int frazionamento, bool aperta, Risultato &r)
+{
+    if (!m_documenti || !m_porta || !m_timer)
+        return;
+    Database &db = m_dm.database();
+    try {
+        SaleDocumentInput in;
+        std::unique_ptr<Table> testata, righeDoc;
+        desk::DeskDocumentSwitches sw;
+        if (aperta) {
+            testata = std::make_unique<Table>(&db, QStringLiteral("TempVenditat"));
+            righeDoc = std::make_unique<Table>(&db, QStringLiteral("TempVenditad"));
+            TDmVendita::FiltraChiave(*testata, {P, F}, {progressivo, frazionamento});
+            TDmVendita::FiltraChiave(*righeDoc, {P, F}, {progressivo, frazionamento});
+            testata->open();
+            righeDoc->open();
+            in.sale = testata.get();
+            in.lines = righeDoc.get();
+        } else {
+            TDmStampaVendita &m = m_documenti->module();
+            m.OpenSaleForPrint(progressivo);
+            if (!m.qryVenditat().locate(
+                    QStringLiteral("PROGRESSIVO;FRAZIONAMENTO"), {progressivo, frazionamento}))
+                throw DbError(QStringLiteral("Vendita %1/%2 non trovata")
+                                  .arg(progressivo)
+                                  .arg(frazionamento));
+            in.sale = &m.qryVenditat();
+            in.lines = &m.tblVenditad();
+        }
+        if (in.lines->isEmpty())
+            return;
+        m_documenti->PrintSaleDocument(in, sw, *m_porta, *m_timer);
+        r.stampato = true;
+    } catch (const std::exception &e) {
+        r.erroreStampa = QString::fromUtf8(e.what());
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+class Database;
+class Dataset;
+class IniFile;
+
+class EBadgeNonRiconosciuto : public std::runtime_error {
+public:
+    explicit EBadgeNonRiconosciuto(const QString &message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+class EBadgeNonPresente : public std::runtime_error {
+public:
+    explicit EBadgeNonPresente(const QString &message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// The badges of the counter sale: the number a reader or the operator typed, and what a
+// badge writes into the sale's header (badge, customer, expiry, document discount and the
+// amount the badge pays).
+class TDmBadge {
+public:
+    // [Badge] of the back-office INI.
+    struct Lettore {
+        QString startCharControl = QStringLiteral(";");
+        QString endCharControl = QStringLiteral("?");
+        int numeroChar = -1;
+        static Lettore FromIni(const IniFile *ini);
+    };
+
+    explicit TDmBadge(Database &db);
+
+    // The badge number a typed text stands for: the reader's sentinels and the venue's
+    // prefix (Cliente.CODICEBADGE) removed; 0 when the rest is not a number. A text that
+    // was not typed (the header's own number) is converted as it is. Throws
+    // EBadgeNonRiconosciuto when the prefix is not the venue's.
+    int GetNumeroBadge(const QString &testo, bool digitato, const Lettore &lettore) const;
+
+    // The venue's badge prefix (Cliente.CODICEBADGE), as text.
+    QString CodiceBadge() const;
+
+    // The badge written into the header (put into edit, not posted). Returns the
+    // information for the operator when the customer's availability does not cover the
+    // amount due (empty otherwise). Throws EBadgeNonPresente for a number other than 0
+    // without a badge; the number 0 writes nothing.
+    QString ApplicaBadge(Dataset &testata, int numero) const;
+
+    // The amount a prepaid customer's badge pays of the amount due: all of it when the
+    // availability (LIQUIDITA + FIDO) covers it, else the availability, never below 0.
+    static double ImportoDisponibile(double dovuto, double disponibilita);
+
+private:
+    Database &m_db;
+};

@@ -1,0 +1,84 @@
+#include "TFRM_CHIUSURASINGOLA.h"
+
+#include "Dataset.h"
+#include "DatasetHelpers.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace {
+bool vuoto(const QVariant &v)
+{
+    return v.isNull() || v.toString().trimmed().isEmpty() || v.toString() == QLatin1String("0");
+}
+} // namespace
+
+TFRM_CHIUSURASINGOLA::TFRM_CHIUSURASINGOLA(const QString &tipo, Dataset &testata, bool parcheggia,
+    int focus, TDmVendita &dm, TWnIntestaDocumento::Ricerca ricerca, QWidget *parent)
+    : QDialog(parent)
+    , m_tipo(tipo)
+    , m_testata(testata)
+    , m_focus(focus)
+    , m_dm(dm)
+    , m_ricerca(std::move(ricerca))
+{
+    setWindowTitle(QStringLiteral("Confirm"));
+    setObjectName(QStringLiteral("FRM_CHIUSURASINGOLA"));
+    auto *l = new QHBoxLayout(this);
+    auto bottone = [&](const char *testo, const char *nome, int risultato) {
+        auto *b = new QPushButton(QString::fromUtf8(testo), this);
+        b->setObjectName(QLatin1String(nome));
+        b->setAutoDefault(false);
+        l->addWidget(b);
+        if (risultato)
+            connect(b, &QPushButton::clicked, this, [this, risultato] { done(risultato); });
+        return b;
+    };
+    BtBnIntestaDoc = bottone("&Intesta doc. e stampa", "BtBnIntestaDoc", 0);
+    BitBtn1 = bottone("&Stampa e chiudi", "BitBtn1", Ok);
+    BitBtn2 = bottone("&Rettifica", "BitBtn2", Cancel);
+    BtbnNo = bottone("&Non stampare e chiudi", "BtbnNo", No);
+    BtBnPark = bottone("&Parcheggia e stampa ", "BtBnPark", Ignore);
+    BtBnAnnulla = bottone("&Cambia documento", "BtBnAnnulla", Abort);
+    connect(BtBnIntestaDoc, &QPushButton::clicked, this, &TFRM_CHIUSURASINGOLA::IntestaDocumento);
+
+    const bool prova = m_tipo == QLatin1String("CP");
+    BtBnPark->setVisible(parcheggia);
+    BtbnNo->setVisible(prova);
+    BtBnIntestaDoc->setVisible(!prova && vuoto(testata.value(QStringLiteral("CLIENTEBUONO")))
+        && vuoto(testata.value(QStringLiteral("CLIENTEBADGE"))));
+}
+
+int TFRM_CHIUSURASINGOLA::ShowChiusuraSingola(const QString &tipo, Dataset &testata,
+    bool parcheggia, int focus, TDmVendita &dm, TWnIntestaDocumento::Ricerca ricerca,
+    QWidget *parent)
+{
+    TFRM_CHIUSURASINGOLA dialog(tipo, testata, parcheggia, focus, dm, std::move(ricerca), parent);
+    return dialog.exec();
+}
+
+void TFRM_CHIUSURASINGOLA::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_tipo != QLatin1String("CP"))
+        return;
+    QPushButton *b = m_focus == 2               ? BtbnNo
+        : m_focus == 3 && BtBnPark->isVisible() ? BtBnPark
+                                                : BitBtn1;
+    b->setFocus();
+}
+
+void TFRM_CHIUSURASINGOLA::IntestaDocumento()
+{
+    const QString campo = QStringLiteral("CLIENTEINTESTA");
+    int cliente = m_testata.value(campo).toInt();
+    const int prima = cliente;
+    if (TWnIntestaDocumento::ShowIntestaDocumento(m_dm, m_ricerca, cliente, this)
+        != QDialog::Accepted)
+        return;
+    if (cliente != prima) {
+        EditIfBrowse(m_testata);
+        m_testata.setValue(campo, cliente);
+    }
+    done(Ok);
+}

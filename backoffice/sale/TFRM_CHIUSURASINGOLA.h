@@ -1,0 +1,44 @@
+#pragma once
+
+#include "TWnIntestaDocumento.h"
+
+#include <QDialog>
+
+class Dataset;
+class QPushButton;
+class QToolButton;
+class TDmVendita;
+
+// "Confirm": what to do with the document of a bill closed in one go. The modal results
+// are 1 print and close (also after putting a customer on the document), 2 correct,
+// 3 change document, 5 park and print, 7 close without printing (test bills only).
+class TFRM_CHIUSURASINGOLA : public QDialog {
+    Q_OBJECT
+public:
+    enum Risultato { Ok = 1, Cancel = 2, Abort = 3, Ignore = 5, No = 7 };
+
+    // tipo: "RI", "FA" or "CP"; testata: the header being closed (CLIENTEBUONO,
+    // CLIENTEBADGE read, CLIENTEINTESTA written, never posted); parcheggia: the park button
+    // shown; focus: for a test bill, 2 focuses the no-print button, 3 the park button,
+    // another value the print button.
+    TFRM_CHIUSURASINGOLA(const QString &tipo, Dataset &testata, bool parcheggia, int focus,
+        TDmVendita &dm, TWnIntestaDocumento::Ricerca ricerca, QWidget *parent = nullptr);
+
+    static int ShowChiusuraSingola(const QString &tipo, Dataset &testata, bool parcheggia,
+        int focus, TDmVendita &dm, TWnIntestaDocumento::Ricerca ricerca, QWidget *parent = nullptr);
+
+    // "&Intesta doc. e stampa": the document's customer; closes with OK once one is chosen.
+    void IntestaDocumento();
+
+    QPushButton *BtBnIntestaDoc, *BitBtn1, *BitBtn2, *BtbnNo, *BtBnPark, *BtBnAnnulla;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QString m_tipo;
+    Dataset &m_testata;
+    int m_focus;
+    TDmVendita &m_dm;
+    TWnIntestaDocumento::Ricerca m_ricerca;
+};
