@@ -41,6 +41,10 @@
 #include "TWnConfigTouch.h"
 #include "TWnElaboraFatture.h"
 #include "TWnExportDati.h"
+#include "TWnPrintRiepilogoVenduto.h"
+#include "TWnRpArticoli.h"
+#include "TWnRpListaBadge.h"
+#include "TWnRpListatoConti.h"
 #include "TWnVarianti.h"
 #include "TfmUtyScontrini.h"
 
@@ -209,6 +213,22 @@ static void RegisterInvoicingForms()
                 : nullptr,
             gruppi, parent);
     });
+// The sales summary, the article master list, the bills listing and the badge list.
+static void RegisterSalesReportForms()
+{
+    auto cuvoro = [] { return DeskStartup() ? DeskStartup()->cuvoro() : nullptr; };
+    TMenuDispatch::registerForm(
+        QStringLiteral("WnPrintRiepilogoVenduto"), [cuvoro](QWidget *parent) {
+            return new TWnPrintRiepilogoVenduto(
+                cuvoro(), TGlobalSettings::OpenSettingsIni(), parent);
+        });
+    TMenuDispatch::registerForm(QStringLiteral("WnRpArticoli"),
+        [cuvoro](QWidget *parent) { return new TWnRpArticoli(cuvoro(), parent); });
+    TMenuDispatch::registerForm(QStringLiteral("WnRpListatoConti"), [cuvoro](QWidget *parent) {
+        return new TWnRpListatoConti(cuvoro(), GlobalSettings().SalvaSondeo, parent);
+    });
+    TMenuDispatch::registerForm(QStringLiteral("WnRpListaBadge"),
+        [cuvoro](QWidget *parent) { return new TWnRpListaBadge(cuvoro(), parent); });
 }
 
 void RegisterCuvodeskForms()
@@ -266,6 +286,7 @@ void RegisterCuvodeskForms()
         return new TWnExportDati(
             ExportModule() ? &target : nullptr, GlobalSettings().ExportConfigured, parent);
     });
+    RegisterSalesReportForms();
 }
 
 int RunCuvodesk(PosApplication &app, const QStringList &arguments)

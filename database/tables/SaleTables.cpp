@@ -118,7 +118,8 @@ void addSaleTables(Catalogue &c)
     // article sold since the last stock update reads the closed sales by date and by
     // article, which must not scan the whole history.
     c.add({matAndProva, "Venditat", saleHeaderFields(), saleKey,
-        {indexOn("DATAINSERIMENTO", {"DATAINSERIMENTO"})}});
+        {indexOn("DATAINSERIMENTO", {"DATAINSERIMENTO"}),
+            indexOn("DATAEMISSIONEDOC", {"DATAEMISSIONEDOC"})}});
     c.add(
         {matAndProva, "Venditad", saleLineFields(), lineKey, {indexOn("ARTICOLO", {"ARTICOLO"})}});
     c.add({matAndProva, "M_Varianti", lineVariantFields(), lineKey + QStringList {"ID_VARIANTE"},
@@ -182,7 +183,9 @@ void addSaleTables(Catalogue &c)
             longInt("NR_TAVOLO"), timestamp("DT_CREAZIONE"), alpha("NR_TICKET", 10),
             flag("FL_CARICATO"), longInt("NR_OPERAZIONE"), flag("FL_CONTEGGIATA"),
             timestamp("DT_ANNULLAMENTO"), timestamp("DT_CARICAMENTO"), timestamp("DT_MODIFICA")},
-        {"ID"}, {indexOn("TAVOLO_DATA", {"NR_TAVOLO", "DT_PRENOTAZIONE"}, false, true)}});
+        {"ID"},
+        {indexOn("TAVOLO_DATA", {"NR_TAVOLO", "DT_PRENOTAZIONE"}, false, true),
+            indexOn("NR_OPERAZIONE", {"NR_OPERAZIONE"})}});
 
     // The parameter row ID 1: the venue's data, options and the shared table lock.
     QList<FieldDef> cliente = {

@@ -496,4 +496,12 @@ QString createIndexStatement(const QString &table, const IndexInfo &index)
             index.fields.join(QStringLiteral(", ")));
 }
 
+QString secondsBetween(const QString &later, const QString &earlier, DriverKind driver)
+{
+    if (driver == DriverKind::Postgres)
+        return QStringLiteral("EXTRACT(EPOCH FROM (%1 - %2))").arg(later, earlier);
+    // Timestamps are ISO text on SQLite.
+    return QStringLiteral("((julianday(%1) - julianday(%2)) * 86400.0)").arg(later, earlier);
+}
+
 } // namespace SqlDialect

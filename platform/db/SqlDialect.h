@@ -60,4 +60,8 @@ QString createIndexStatement(const QString &table, const IndexInfo &index);
 // A plain SQL identifier: a letter or "_", then letters, digits, "_".
 bool isIdentifier(const QString &name);
 
+// SQL for the seconds from the timestamp expression `earlier` to `later` (a number,
+// null when either is null), for sums and averages of durations in a query.
+QString secondsBetween(const QString &later, const QString &earlier, DriverKind driver);
+
 } // namespace SqlDialect

@@ -1,0 +1,186 @@
+#include "TRpAnagraficaArticoli.h"
+
+#include "SalesReportFormats.h"
+
+namespace F = SalesReportFormats;
+
+namespace {
+const ReportFont Value = ReportFont::sans(7);
+const ReportFont Bold = ReportFont::sans(7, true);
+constexpr double RowHeight = 4;
+
+struct Column {
+    const char *heading;
+    double width;
+    bool right;
+};
+const Column Columns[] = {
+    {"Cod. art.", 12, true},
+    {"Descrizione breve", 26, false},
+    {"Descrizione", 42, false},
+    {"Prezzo", 15, true},
+    {"IVA %", 10, true},
+    {"Tipo prodotto", 20, false},
+    {"Settore", 20, false},
+    {"Classificazione merceologica", 23, false},
+    {"Giacen za", 11, true},
+    {"Giac. min.", 11, true},
+};
+
+ReportPageSetup a4()
+{
+    ReportPageSetup s;
+    s.paperSize = QSizeF(210, 297);
+    s.margins = QMarginsF(10, 10, 10, 10);
+    s.title = QStringLiteral("Stampa Anagrafica Articoli");
+    return s;
+}
+
+QString stock(const QVariant &v)
+{
+    return v.isNull() ? QString() : QString::number(v.toLongLong());
+}
+
+// The shortest form of a number, with the decimal comma.
+QString number(double v)
+{
+    return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+} // namespace
+
+TRpAnagraficaArticoli::TRpAnagraficaArticoli(const TDmRpAnagraficaArticoli &data,
+    const TDatiStampaAnagraficaArticoli &selections, int orderKind, Options options)
+    : BandReport(a4())
+    , m_data(data)
+    , m_sel(selections)
+    , m_order(orderKind)
+    , m_grouped(
+          orderKind == int(ArticleOrderKind::Settore) || orderKind == int(ArticleOrderKind::Classe))
+    , m_options(std::move(options))
+{
+}
+
+QVariant TRpAnagraficaArticoli::groupKey(int, int row) const
+{
+    const AnagraficaArticoliRow &r = m_data.rows()[row];
+    if (m_order == int(ArticleOrderKind::Settore))
+        return r.SETTORESTAMPA;
+    return r.CLASSMERCEOLOGICA;
+}
+
+QList<std::pair<QString, QString>> TRpAnagraficaArticoli::ShowSelections() const
+{
+    QList<std::pair<QString, QString>> out;
+    if (m_sel.PrezzoDa != 0)
+        out.append({QStringLiteral("Prezzo da"), number(m_sel.PrezzoDa)});
+    if (m_sel.PrezzoA != 0)
+        out.append({QStringLiteral("Prezzo a"), number(m_sel.PrezzoA)});
+    if (m_sel.Settore != 0)
+        out.append({QStringLiteral("Settore:"), m_data.sector(m_sel.Settore)});
+    if (!m_sel.Classe.isEmpty())
+        out.append(
+            {QStringLiteral("Classificazione merceologica:"), m_data.merchClass(m_sel.Classe)});
+    if (m_sel.TipoProdotto > 0)
+        out.append({QStringLiteral("Tipo prodotto"), QString::number(m_sel.TipoProdotto)});
+    if (m_sel.SoloSottoscorta)
+        out.append({QStringLiteral("Solo articoli sottoscorta"), QString()});
+    return out;
+}
+
+ReportBand TRpAnagraficaArticoli::pageHeader(const ReportPageInfo &)
+{
+    const double w = pageSetup().contentWidth();
+    ReportBand band(14);
+    band.addText(QRectF(0, 0, w, 6), m_options.companyName, ReportFont::sans(11, true));
+    band.addText(QRectF(0, 7, w / 2, 6), QStringLiteral("Stampa Anagrafica Articoli"),
+        ReportFont::sans(11, true));
+    band.addText(QRectF(w / 2, 7, w / 2, 6),
+        QStringLiteral("Data e ora stampa: ") + F::DateTime(m_options.printedAt), Value,
+        Qt::AlignRight | Qt::AlignVCenter);
+    return band;
+}
+
+ReportBand TRpAnagraficaArticoli::columnHeader(const ReportPageInfo &)
+{
+    const double w = pageSetup().contentWidth();
+    ReportBand band;
+    double y = 0;
+    const auto selections = ShowSelections();
+    if (!selections.isEmpty()) {
+        band.addText(QRectF(0, y, 20, 4.5), QStringLiteral("Ricerche :"), Bold);
+        for (const auto &[caption, value] : selections) {
+            band.addText(QRectF(22, y, 45, 4.5), caption, Value);
+            band.addText(QRectF(68, y, w - 68, 4.5), value, Bold);
+            y += 4.5;
+        }
+    }
+    y += 2; // spacer
+    band.addBox(QRectF(0, y, w, 8), m_options.frameWidth, m_options.bandColor);
+    double x = 0;
+    for (const Column &c : Columns) {
+        band.addWrappedText(x + 0.6, y + 0.3, c.width - 1.2, QString::fromUtf8(c.heading), Bold,
+            c.right ? Qt::AlignRight : Qt::AlignLeft);
+        x += c.width;
+    }
+    band.setHeight(y + 10);
+    return band;
+}
+
+ReportBand TRpAnagraficaArticoli::groupHeader(int, int firstRow)
+{
+    const double w = pageSetup().contentWidth();
+    const AnagraficaArticoliRow &r = m_data.rows()[firstRow];
+    ReportBand band(7);
+    band.addBox(QRectF(0, 0.5, w, 6), m_options.frameWidth, m_options.bandColor);
+    if (m_order == int(ArticleOrderKind::Settore)) {
+        band.addText(QRectF(1, 0.5, 30, 6), QStringLiteral("Settore di stampa:"), Bold);
+        band.addText(QRectF(32, 0.5, 14, 6),
+            r.SETTORESTAMPA ? QString::number(r.SETTORESTAMPA) : QString(), Bold);
+        band.addText(QRectF(47, 0.5, w - 48, 6), m_data.sector(r.SETTORESTAMPA), Bold);
+    } else {
+        band.addText(QRectF(1, 0.5, 42, 6), QStringLiteral("Classificazione merceologica:"), Bold);
+        band.addText(QRectF(44, 0.5, 14, 6), r.CLASSMERCEOLOGICA, Bold);
+        band.addText(QRectF(59, 0.5, w - 60, 6), m_data.merchClass(r.CLASSMERCEOLOGICA), Bold);
+    }
+    return band;
+}
+
+ReportBand TRpAnagraficaArticoli::detail(int row)
+{
+    const AnagraficaArticoliRow &r = m_data.rows()[row];
+    const QStringList values = {QString::number(r.ID), r.DESCRIZIONEBREVE, r.DESCRIZIONE,
+        F::BlankZero(F::Money(r.PREZZOSTANDARD)), F::BlankZero(F::Integer(r.IVA)),
+        m_data.productType(r.TIPOPRODOTTO), m_data.sector(r.SETTORESTAMPA),
+        m_data.merchClass(r.CLASSMERCEOLOGICA), stock(r.NR_GIACENZA), stock(r.NR_GIACENZA_MINIMA)};
+    ReportBand band(RowHeight);
+    double x = 0;
+    for (int i = 0; i < values.size(); ++i) {
+        const Column &c = Columns[i];
+        if (!values[i].isEmpty())
+            band.addText(QRectF(x + 0.6, 0, c.width - 1.2, RowHeight), values[i], Value,
+                (c.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        x += c.width;
+    }
+    return band;
+}
+
+ReportBand TRpAnagraficaArticoli::pageFooter(const ReportPageInfo &)
+{
+    ReportBand band(7);
+    band.addPageNumber(QRectF(0, 2, pageSetup().contentWidth(), 5), QStringLiteral("Pagina: %1"),
+        Value, Qt::AlignRight | Qt::AlignVCenter);
+    return band;
+}
+
+ReportDocument TRpAnagraficaArticoli::Execute(TDmRpAnagraficaArticoli &data,
+    const TDatiStampaAnagraficaArticoli &selections, int orderKind, const Options &options)
+{
+    ReportDocument doc;
+    data.OpenArticlesQuery(BuildArticlesWhere(selections), orderKind);
+    if (data.rows().isEmpty())
+        return doc;
+    TRpAnagraficaArticoli report(data, selections, orderKind, options);
+    doc = report.build();
+    doc.title = QStringLiteral("Stampa Anagrafica Articoli");
+    return doc;
+}

@@ -1,0 +1,97 @@
+#include "TWnRpArticoli.h"
+
+#include "DeskLookups.h"
+#include "TFRM_ALBGM.h"
+#include "TRpAnagraficaArticoli.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <stdexcept>
+
+TWnRpArticoli::TWnRpArticoli(Database *db, QWidget *parent)
+    : TWnReportDialog(QStringLiteral("Stampa anagrafica articoli"), HelpContext, parent)
+    , m_db(db)
+{
+    setObjectName(QStringLiteral("WnRpArticoli"));
+    auto *order = new QGroupBox(QStringLiteral(" Tipo ordinamento "), this);
+    auto *grid = new QGridLayout(order);
+    const QStringList captions = {QStringLiteral("Codice"), QStringLiteral("Descrizione"),
+        QStringLiteral("Settore"), QStringLiteral("Classificazione merceologica")};
+    for (int i = 0; i < 4; ++i) {
+        m_order[i] = new QRadioButton(captions[i], order);
+        grid->addWidget(m_order[i], i / 2, i % 2);
+    }
+    m_order[0]->setChecked(true);
+    form()->addRow(order);
+    m_fields[0] = addDecodeField(1, QStringLiteral("Settore"), 10, true);
+    m_prezzoDa = new QLineEdit(this);
+    m_prezzoDa->setToolTip(QStringLiteral("Prezzo iniziale"));
+    m_prezzoA = new QLineEdit(this);
+    m_prezzoA->setToolTip(QStringLiteral("Prezzo finale"));
+    form()->addRow(QStringLiteral("Prezzo da"), m_prezzoDa);
+    form()->addRow(QStringLiteral("a"), m_prezzoA);
+    m_fields[1] = addDecodeField(2, QStringLiteral("Class. merceologica"), 5, false, [this] {
+        TFRM_ALBGM &tree = DeskLookups().Albgm();
+        tree.SelectedGroup.clear();
+        tree.exec();
+        if (!tree.SelectedGroup.isEmpty() && tree.SelectedGroup != m_fields[1]->text()) {
+            m_fields[1]->setText(tree.SelectedGroup);
+            DecodeFields(2);
+        }
+        m_fields[1]->setFocus();
+    });
+    m_fields[2] = addDecodeField(3, QStringLiteral("Tipo prodotto"), 6, true);
+    m_sottoscorta = new QCheckBox(QStringLiteral("solo articoli sotto scorta"), this);
+    form()->addRow(m_sottoscorta);
+}
+
+namespace {
+// A price typed with a decimal comma or point; 0 when it is no number.
+double price(const QLineEdit *edit)
+{
+    bool ok = false;
+    const double v
+        = edit->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok ? v : 0;
+}
+} // namespace
+
+TDatiStampaAnagraficaArticoli TWnRpArticoli::Selections() const
+{
+    TDatiStampaAnagraficaArticoli s;
+    s.PrezzoDa = price(m_prezzoDa);
+    s.PrezzoA = price(m_prezzoA);
+    s.Settore = m_fields[0]->text().toInt();
+    s.Classe = m_fields[1]->text().trimmed();
+    s.TipoProdotto = m_fields[2]->text().toInt();
+    s.SoloSottoscorta = m_sottoscorta->isChecked();
+    return s;
+}
+
+int TWnRpArticoli::ArticleOrderKind() const
+{
+    for (int i = 0; i < 4; ++i)
+        if (m_order[i]->isChecked())
+            return i + 1;
+    return 1;
+}
+
+void TWnRpArticoli::Execute(int tag)
+{
+    if (!m_db)
+        throw std::runtime_error("TWnRpArticoli.Execute: archivio non disponibile");
+    TDmRpAnagraficaArticoli data(*m_db);
+    const DeskReportLook look = DeskReportLook::current();
+    TRpAnagraficaArticoli::Options o;
+    o.companyName = look.companyName;
+    o.bandColor = look.bandColor;
+    o.frameWidth = look.frameWidth;
+    const ReportDocument doc
+        = TRpAnagraficaArticoli::Execute(data, Selections(), ArticleOrderKind(), o);
+    if (doc.pageCount() > 0)
+        send(doc, tag == 0, true);
+}

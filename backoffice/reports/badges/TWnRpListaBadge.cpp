@@ -1,0 +1,93 @@
+#include "TWnRpListaBadge.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "TRpListaBadge.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <stdexcept>
+
+TWnRpListaBadge::TWnRpListaBadge(Database *db, QWidget *parent)
+    : TWnReportDialog(QStringLiteral("Stampa lista badge"), HelpContext, parent)
+    , m_db(db)
+{
+    setObjectName(QStringLiteral("WnRpListaBadge"));
+    m_cliente = addDecodeField(1, QStringLiteral("Cliente"), 20, false);
+    // The badge is named by its number, which the start-up's lookup tables do not key.
+    m_badge = addDecodeField(2, QStringLiteral("Badge"), 0, false, [] {});
+    connect(m_badge, &QLineEdit::editingFinished, this, [this] { RefreshBadgeLabel(); });
+    auto *order = new QGroupBox(QStringLiteral(" Ordinamento "), this);
+    auto *h = new QHBoxLayout(order);
+    const QStringList captions
+        = {QStringLiteral("Badge"), QStringLiteral("Nome"), QStringLiteral("Importo conv.")};
+    for (int i = 0; i < 3; ++i) {
+        m_order[i] = new QRadioButton(captions[i], order);
+        h->addWidget(m_order[i]);
+    }
+    m_order[0]->setChecked(true);
+    form()->addRow(order);
+    m_newPage = new QCheckBox(QStringLiteral("salto pagina al cambio cliente"), this);
+    form()->addRow(m_newPage);
+    // No badge search here: the button stays off.
+    if (auto *b = findChild<QWidget *>(QStringLiteral("BTN_DECOD2")))
+        b->setEnabled(false);
+}
+
+void TWnRpListaBadge::showEvent(QShowEvent *event)
+{
+    TWnReportDialog::showEvent(event);
+    RefreshBadgeLabel();
+}
+
+void TWnRpListaBadge::RefreshBadgeLabel()
+{
+    QLabel *label = decodeLabel(2);
+    QString text = QStringLiteral("....");
+    bool ok = false;
+    const int badge = m_badge->text().trimmed().toInt(&ok);
+    if (ok && badge != 0 && m_db) {
+        try {
+            QSqlQuery q = m_db->exec(QStringLiteral("SELECT NOME FROM Badge WHERE BADGE = :BADGE"),
+                {{QStringLiteral("BADGE"), badge}});
+            if (q.next())
+                text = q.value(QStringLiteral("NOME")).toString().toLower();
+        } catch (const DbError &) {
+            // The label only names the badge; the list reports what it cannot read.
+        }
+    }
+    label->setText(text);
+}
+
+int TWnRpListaBadge::OrderIndex() const
+{
+    for (int i = 0; i < 3; ++i)
+        if (m_order[i]->isChecked())
+            return i;
+    return 0;
+}
+
+void TWnRpListaBadge::Execute(int tag)
+{
+    if (!m_db)
+        throw std::runtime_error("TWnRpListaBadge.Execute: archivio non disponibile");
+    TDmListaBadge data(*m_db);
+    if (!data.PrepareBadgeList(m_cliente->text(), m_badge->text(), OrderIndex())) {
+        // A code that is no number is refused; a list that cannot be read prints nothing.
+        if (data.refused())
+            throw std::runtime_error(data.lastError().toStdString());
+        return;
+    }
+    TRpListaBadge::Options o;
+    o.companyName = DeskReportLook::current().companyName;
+    o.nuovaPagina = m_newPage->isChecked();
+    const ReportDocument doc = TRpListaBadge::Document(data, o);
+    if (doc.pageCount() > 0)
+        send(doc, tag == 0, true);
+}

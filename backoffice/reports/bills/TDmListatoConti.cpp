@@ -1,0 +1,248 @@
+#include "TDmListatoConti.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "QueryColumns.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+
+namespace {
+
+// Sale numbers bound as a list, a statement per slice.
+constexpr int kSlice = 500;
+
+QString inList(const QList<int> &ids, QVariantMap &params)
+{
+    QStringList names;
+    for (int i = 0; i < ids.size(); ++i) {
+        const QString name = QStringLiteral("P%1").arg(i);
+        names << QLatin1Char(':') + name;
+        params.insert(name, ids[i]);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+// The distinct sale numbers of the rows, in slices.
+QList<QList<int>> saleSlices(const QList<ListatoContiRow> &rows)
+{
+    QList<int> ids;
+    QSet<int> seen;
+    for (const ListatoContiRow &r : rows)
+        if (!seen.contains(r.PROGRESSIVO)) {
+            seen.insert(r.PROGRESSIVO);
+            ids << r.PROGRESSIVO;
+        }
+    QList<QList<int>> slices;
+    for (int from = 0; from < ids.size(); from += kSlice)
+        slices << ids.mid(from, kSlice);
+    return slices;
+}
+
+double num(QueryColumns &c, const char *field)
+{
+    return c.value(QLatin1String(field)).toDouble();
+}
+
+} // namespace
+
+QString BillsDocumentKind(int tipoDocumento)
+{
+    static const char *kinds[] = {"SC", "RI", "FA", "CP"};
+    return tipoDocumento >= 0 && tipoDocumento < 4 ? QLatin1String(kinds[tipoDocumento])
+                                                   : QString();
+}
+
+int DocumentKindIndex(const QString &text)
+{
+    const QStringList items = {QStringLiteral("Scontrini"), QStringLiteral("Ricevute"),
+        QStringLiteral("Fatture"), QStringLiteral("Conti Prova")};
+    const int i = int(items.indexOf(text));
+    return i < 0 ? 4 : i;
+}
+
+TDmListatoConti::TDmListatoConti(Database &main, Database *prova, bool saveTestBills)
+    : m_main(main)
+    , m_prova(prova)
+    , m_saveTestBills(saveTestBills)
+{
+}
+
+bool TDmListatoConti::ChooseBillsDatabase(const TDatiStampaListatoConti &dati) const
+{
+    return dati.TipoDocumento == 3 && m_saveTestBills && m_prova;
+}
+
+bool TDmListatoConti::OpenBillsQuery(const TDatiStampaListatoConti &dati)
+{
+    m_rows.clear();
+    m_desks.clear();
+    m_error.clear();
+    m_testBills = ChooseBillsDatabase(dati);
+    try {
+        readSales(m_testBills ? *m_prova : m_main, dati);
+        QSqlQuery q = m_main.exec(QStringLiteral("SELECT ID, DESCRIZIONE FROM TAB_CASS"));
+        while (q.next())
+            m_desks.insert(q.value(QStringLiteral("ID")).toInt(),
+                q.value(QStringLiteral("DESCRIZIONE")).toString());
+        readCovers();
+        readBookings();
+        return true;
+    } catch (const DbError &e) {
+        m_rows.clear();
+        m_error = e.message();
+        return false;
+    }
+}
+
+void TDmListatoConti::readSales(Database &db, const TDatiStampaListatoConti &dati)
+{
+    const QString date
+        = m_testBills ? QStringLiteral("DATAINSERIMENTO") : QStringLiteral("DATAEMISSIONEDOC");
+    QString sql = QStringLiteral(
+        "SELECT PROGRESSIVO, CASSA, NTAVOLO, IMPORTO, IMPORTOSCONTATO, MAGGIORAZIONEIMP, "
+        "IMPORTONETTO, IMPBADGE, IMPBUONO, IMPTICKET, IMPCARTACREDITO, IMPCONTANTI, RESTO, "
+        "TIPODOCUMENTO, %1 AS DATADOC, CLIENTEBADGE, NUMEROBADGE FROM Venditat "
+        "WHERE %1 >= :DATAINIZIO AND %1 <= :DATAFINE")
+                      .arg(date);
+    QVariantMap p {{QStringLiteral("DATAINIZIO"), dati.DataInizio},
+        {QStringLiteral("DATAFINE"), dati.DataFine}};
+    if (dati.Cassa != 0) {
+        sql += QStringLiteral(" AND CASSA = :CASSA");
+        p.insert(QStringLiteral("CASSA"), dati.Cassa);
+    }
+    const QString kind = BillsDocumentKind(dati.TipoDocumento);
+    if (!kind.isEmpty()) {
+        sql += QStringLiteral(" AND TIPODOCUMENTO = :TIPO");
+        p.insert(QStringLiteral("TIPO"), kind);
+    }
+    if (dati.Operatore > 0) {
+        sql += QStringLiteral(" AND OPERATORE = :OPERATORE");
+        p.insert(QStringLiteral("OPERATORE"), dati.Operatore);
+    }
+    sql += dati.Ordinamento == 1 ? QStringLiteral(" ORDER BY CASSA, IMPORTO, PROGRESSIVO")
+                                 : QStringLiteral(" ORDER BY CASSA, %1, PROGRESSIVO").arg(date);
+    QSqlQuery q = db.exec(sql, p);
+    QueryColumns c(q);
+    while (q.next()) {
+        ListatoContiRow r;
+        r.PROGRESSIVO = c.value(QStringLiteral("PROGRESSIVO")).toInt();
+        r.CASSA = c.value(QStringLiteral("CASSA")).toInt();
+        r.NTAVOLO = c.value(QStringLiteral("NTAVOLO")).toInt();
+        r.IMPORTO = num(c, "IMPORTO");
+        r.CLK_MAGGSCONTO = num(c, "MAGGIORAZIONEIMP") - num(c, "IMPORTOSCONTATO");
+        r.IMPORTONETTO = num(c, "IMPORTONETTO");
+        r.IMPBADGE = num(c, "IMPBADGE");
+        r.IMPBUONO = num(c, "IMPBUONO");
+        r.IMPTICKET = num(c, "IMPTICKET");
+        r.IMPCARTACREDITO = num(c, "IMPCARTACREDITO");
+        r.IMPCONTANTISENZARESTO = num(c, "IMPCONTANTI") - num(c, "RESTO");
+        r.TIPODOCUMENTO = c.value(QStringLiteral("TIPODOCUMENTO")).toString();
+        r.DATA = c.value(QStringLiteral("DATADOC")).toDateTime();
+        r.CLIENTEBADGE = c.value(QStringLiteral("CLIENTEBADGE")).toInt();
+        r.NUMEROBADGE = c.value(QStringLiteral("NUMEROBADGE")).toInt();
+        m_rows << r;
+    }
+}
+
+void TDmListatoConti::readCovers()
+{
+    if (m_rows.isEmpty())
+        return;
+    QSqlQuery c = m_main.exec(QStringLiteral("SELECT CODICECOPERTO FROM Cliente WHERE ID = 1"));
+    if (!c.next() || c.value(QStringLiteral("CODICECOPERTO")).isNull())
+        return;
+    const int coperto = c.value(QStringLiteral("CODICECOPERTO")).toInt();
+    // The first cover line of each sale, by its number alone.
+    QHash<int, double> covers;
+    for (const QList<int> &slice : saleSlices(m_rows)) {
+        QVariantMap p {{QStringLiteral("COPERTO"), coperto}};
+        const QString list = inList(slice, p);
+        QSqlQuery q = m_main.exec(
+            QStringLiteral(
+                "SELECT PROGRESSIVO, QTAORDINATA FROM Venditad WHERE PROGRESSIVO IN (%1) "
+                "AND ARTICOLO = :COPERTO ORDER BY PROGRESSIVO, FRAZIONAMENTO, RIGA")
+                .arg(list),
+            p);
+        QueryColumns col(q);
+        while (q.next()) {
+            const int sale = col.value(QStringLiteral("PROGRESSIVO")).toInt();
+            if (!covers.contains(sale))
+                covers.insert(sale, col.value(QStringLiteral("QTAORDINATA")).toDouble());
+        }
+    }
+    for (ListatoContiRow &r : m_rows) {
+        const auto it = covers.constFind(r.PROGRESSIVO);
+        if (it != covers.cend())
+            r.LKP_COPERTO = *it;
+    }
+}
+
+void TDmListatoConti::readBookings()
+{
+    if (m_rows.isEmpty())
+        return;
+    struct Booking {
+        QString ticket;
+        QString nome;
+        std::optional<int> servizio;
+    };
+    QHash<int, Booking> bookings;
+    for (const QList<int> &slice : saleSlices(m_rows)) {
+        QVariantMap p;
+        const QString list = inList(slice, p);
+        QSqlQuery q
+            = m_main.exec(QStringLiteral("SELECT ID, NR_OPERAZIONE, NR_TICKET, DD_NOME, "
+                                         "CT_SERVIZIO FROM M_Prenotazioni_T "
+                                         "WHERE NR_OPERAZIONE IN (%1) ORDER BY NR_OPERAZIONE, ID")
+                              .arg(list),
+                p);
+        QueryColumns col(q);
+        while (q.next()) {
+            const int sale = col.value(QStringLiteral("NR_OPERAZIONE")).toInt();
+            if (bookings.contains(sale))
+                continue;
+            Booking b;
+            b.ticket = col.value(QStringLiteral("NR_TICKET")).toString();
+            b.nome = col.value(QStringLiteral("DD_NOME")).toString();
+            // A service that is not a whole number has no menu: its column stays empty.
+            bool ok = false;
+            const int servizio
+                = col.value(QStringLiteral("CT_SERVIZIO")).toString().trimmed().toInt(&ok);
+            if (ok)
+                b.servizio = servizio;
+            bookings.insert(sale, b);
+        }
+    }
+    if (bookings.isEmpty())
+        return;
+    // The menu price of each booked service: the first MenuD row of that article.
+    QList<int> services;
+    for (const Booking &b : std::as_const(bookings))
+        if (b.servizio && !services.contains(*b.servizio))
+            services << *b.servizio;
+    QHash<int, double> prices;
+    for (int from = 0; from < services.size(); from += kSlice) {
+        QVariantMap p;
+        const QString list = inList(services.mid(from, kSlice), p);
+        QSqlQuery q = m_main.exec(
+            QStringLiteral("SELECT APF, PREZZO FROM MenuD WHERE APF IN (%1) ORDER BY APF, IDMENU")
+                .arg(list),
+            p);
+        while (q.next()) {
+            const int apf = q.value(QStringLiteral("APF")).toInt();
+            if (!prices.contains(apf))
+                prices.insert(apf, q.value(QStringLiteral("PREZZO")).toDouble());
+        }
+    }
+    for (ListatoContiRow &r : m_rows) {
+        const auto it = bookings.constFind(r.PROGRESSIVO);
+        if (it == bookings.cend())
+            continue;
+        r.NR_TICKET = it->ticket;
+        r.DD_NOME = it->nome;
+        if (it->servizio && prices.contains(*it->servizio))
+            r.CLK_EXTRA = r.IMPORTO - r.LKP_COPERTO.value_or(0) * prices.value(*it->servizio);
+    }
+}

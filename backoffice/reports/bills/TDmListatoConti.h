@@ -1,0 +1,72 @@
+#pragma once
+
+#include "TDatiStampaListatoConti.h"
+
+#include <QList>
+#include <QMap>
+#include <QVariant>
+#include <optional>
+
+class Database;
+
+// One closed sale of the bills listing, with its covers and its booking.
+struct ListatoContiRow {
+    int PROGRESSIVO = 0;
+    int CASSA = 0;
+    int NTAVOLO = 0;
+    // The quantity of the sale's first cover line; none without one.
+    std::optional<double> LKP_COPERTO;
+    double IMPORTO = 0;
+    double CLK_MAGGSCONTO = 0; // surcharge less discount
+    double IMPORTONETTO = 0;
+    double IMPBADGE = 0;
+    double IMPBUONO = 0;
+    double IMPTICKET = 0;
+    double IMPCARTACREDITO = 0;
+    double IMPCONTANTISENZARESTO = 0; // cash kept, change deducted
+    QString TIPODOCUMENTO;
+    QDateTime DATA; // document date, entry date for test bills
+    int CLIENTEBADGE = 0;
+    int NUMEROBADGE = 0;
+    // The booking the sale came from (empty without one).
+    QString NR_TICKET;
+    QString DD_NOME;
+    // What the bill holds beyond its covers' booked menu; none without a booking whose
+    // service has a menu price.
+    std::optional<double> CLK_EXTRA;
+};
+
+// The bills listing's data: the closed sales of a period, by cash desk, with the covers,
+// bookings and menu prices read from the main database by the sales' numbers. Reads only.
+//
+// With kind "CP" and test bills saved (saveTestBills), the sales come from the test-bill
+// database by their entry date (test-bill mode). A query that fails leaves the listing
+// empty (nothing is printed); lastError() keeps the database's text.
+class TDmListatoConti {
+public:
+    // prova may be null: then the test bills are those of the main database.
+    TDmListatoConti(Database &main, Database *prova, bool saveTestBills);
+
+    // Which database the sales are read from, and so the mode.
+    bool ChooseBillsDatabase(const TDatiStampaListatoConti &dati) const;
+    bool OpenBillsQuery(const TDatiStampaListatoConti &dati);
+    QString lastError() const { return m_error; }
+    bool testBillMode() const { return m_testBills; }
+
+    const QList<ListatoContiRow> &rows() const { return m_rows; }
+    // DESCRIZIONE of a cash desk (empty when missing).
+    QString deskDescription(int cassa) const { return m_desks.value(cassa); }
+
+private:
+    void readSales(Database &db, const TDatiStampaListatoConti &dati);
+    void readCovers();
+    void readBookings();
+
+    Database &m_main;
+    Database *m_prova;
+    bool m_saveTestBills;
+    bool m_testBills = false;
+    QString m_error;
+    QList<ListatoContiRow> m_rows;
+    QMap<int, QString> m_desks;
+};

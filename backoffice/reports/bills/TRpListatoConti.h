@@ -1,0 +1,45 @@
+#pragma once
+
+#include "BandReport.h"
+#include "TDmListatoConti.h"
+
+#include <QColor>
+#include <QDateTime>
+
+// "Listato conti", A4 landscape: one line per closed sale with its amounts and payment
+// split, grouped by cash desk with the desk's totals, and the totals of the period.
+class TRpListatoConti : public BandReport {
+public:
+    struct Options {
+        QString companyName;
+        QColor bandColor; // invalid: no background
+        double frameWidth = 0.2;
+        QDateTime printedAt = QDateTime::currentDateTime();
+    };
+
+    TRpListatoConti(
+        const TDmListatoConti &data, const TDatiStampaListatoConti &dati, Options options);
+
+    // The query and the document; an empty document (no page) when no sale was found.
+    static ReportDocument Execute(
+        TDmListatoConti &data, const TDatiStampaListatoConti &dati, const Options &options);
+
+protected:
+    int rowCount() const override { return int(m_data.rows().size()); }
+    ReportBand detail(int row) override;
+    ReportBand pageHeader(const ReportPageInfo &info) override;
+    ReportBand columnHeader(const ReportPageInfo &info) override;
+    ReportBand pageFooter(const ReportPageInfo &info) override;
+    ReportBand summary(const ReportTotals &totals) override;
+    int groupCount() const override { return 1; }
+    QVariant groupKey(int level, int row) const override;
+    ReportBand groupHeader(int level, int firstRow) override;
+    ReportBand groupFooter(int level, int lastRow, const ReportTotals &totals) override;
+
+private:
+    ReportBand totals(const ReportTotals &totals, bool desk);
+
+    const TDmListatoConti &m_data;
+    TDatiStampaListatoConti m_dati;
+    Options m_options;
+};

@@ -1,0 +1,83 @@
+#include "TWnRpListatoConti.h"
+
+#include "Database.h"
+#include "TRpListatoConti.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <stdexcept>
+
+TWnRpListatoConti::TWnRpListatoConti(Database *db, bool saveTestBills, QWidget *parent)
+    : TWnReportDialog(QStringLiteral("Stampa listato conti"), HelpContext, parent)
+    , m_db(db)
+    , m_saveTestBills(saveTestBills)
+{
+    setObjectName(QStringLiteral("WnRpListatoConti"));
+    addPeriodRow(QStringLiteral("Periodo dal"), m_dataIni, m_oraIni, QStringLiteral("00.00"));
+    addPeriodRow(QStringLiteral("al"), m_dataFine, m_oraFine, QStringLiteral("23.59"));
+    m_cassa = addDecodeField(1, QStringLiteral("Cassa"), 3, true);
+    m_operatore = addDecodeField(2, QStringLiteral("Operatore"), 38, true);
+    m_tipo = new QComboBox(this);
+    m_tipo->addItems({QStringLiteral("Scontrini"), QStringLiteral("Ricevute"),
+        QStringLiteral("Fatture"), QStringLiteral("Conti Prova"), QString()});
+    m_tipo->setCurrentIndex(-1);
+    form()->addRow(QStringLiteral("Tipo documento"), m_tipo);
+    auto *order = new QGroupBox(QStringLiteral(" Ordinamento "), this);
+    auto *h = new QHBoxLayout(order);
+    m_data = new QRadioButton(QStringLiteral("&Data"), order);
+    m_importo = new QRadioButton(QStringLiteral("&Importo"), order);
+    m_data->setChecked(true);
+    h->addWidget(m_data);
+    h->addWidget(m_importo);
+    form()->addRow(order);
+}
+
+TWnRpListatoConti::~TWnRpListatoConti() = default;
+
+TDatiStampaListatoConti TWnRpListatoConti::Selections()
+{
+    const QDate inizio = checkedDate(m_dataIni);
+    const QDate fine = checkedDate(m_dataFine);
+    for (QLineEdit *e : {m_oraIni, m_oraFine})
+        if (!readTime(e->text())) {
+            QApplication::beep();
+            e->setFocus();
+            throw std::runtime_error("ATTENZIONE !!!\n\rOra errata o mancante");
+        }
+    TDatiStampaListatoConti d;
+    d.DataInizio = QDateTime(inizio, *readTime(m_oraIni->text()));
+    d.DataFine = QDateTime(fine, *readTime(m_oraFine->text()));
+    d.Cassa = m_cassa->text().toInt();
+    d.Operatore = m_operatore->text().toInt();
+    d.NomeOperatore = decodeLabel(2)->text();
+    d.TipoDocumento = quint8(DocumentKindIndex(m_tipo->currentText()));
+    d.Ordinamento = m_importo->isChecked() ? 1 : 0;
+    return d;
+}
+
+void TWnRpListatoConti::Execute(int tag)
+{
+    if (!m_db)
+        throw std::runtime_error("TWnRpListatoConti.Execute: archivio non disponibile");
+    const TDatiStampaListatoConti d = Selections();
+    if (d.TipoDocumento == 3 && m_saveTestBills && !m_prova) {
+        m_ownProva = std::make_unique<Database>();
+        m_ownProva->open(QStringLiteral("CUVOPROVAEURO"));
+        m_prova = m_ownProva.get();
+    }
+    TDmListatoConti data(*m_db, m_prova, m_saveTestBills);
+    const DeskReportLook look = DeskReportLook::current();
+    TRpListatoConti::Options o;
+    o.companyName = look.companyName;
+    o.bandColor = look.bandColor;
+    o.frameWidth = look.frameWidth;
+    const ReportDocument doc = TRpListatoConti::Execute(data, d, o);
+    if (doc.pageCount() > 0)
+        send(doc, tag == 0, true);
+}

@@ -1,0 +1,186 @@
+#include "TWnReportDialog.h"
+
+#include "CheckedStrToDate.h"
+#include "ReportDocument.h"
+#include "ReportPreview.h"
+#include "ReportPrinting.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TWnReportDialog::TWnReportDialog(const QString &caption, int helpContext, QWidget *parent)
+    : TDataForm(parent)
+{
+    setWindowTitle(caption);
+    setHelpContext(helpContext);
+    auto *root = new QVBoxLayout(this);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *bar = new QHBoxLayout(panel);
+    bar->setContentsMargins(0, 0, 0, 0);
+    auto tool = [&](const QString &text, const QString &hint) {
+        auto *b = new QToolButton(panel);
+        b->setText(text);
+        b->setToolTip(hint);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        bar->addWidget(b);
+        return b;
+    };
+    m_preview = tool(QStringLiteral("Anteprima"), QStringLiteral("Anteprima"));
+    m_preview->setProperty("Tag", 0);
+    m_print = tool(QStringLiteral("Stampa"), QStringLiteral("Stampa"));
+    m_print->setProperty("Tag", 1);
+    QToolButton *help = tool(QStringLiteral("Guida in linea"), QStringLiteral("Guida in linea"));
+    help->setEnabled(false); // no help files in this installation
+    QToolButton *exit = tool(QStringLiteral("Uscita"), QStringLiteral("uscita dalla funzione"));
+    bar->addStretch();
+    root->addWidget(panel);
+    connect(m_preview, &QToolButton::clicked, this, [this] { run(0); });
+    connect(m_print, &QToolButton::clicked, this, [this] { run(1); });
+    connect(exit, &QToolButton::clicked, this, &QDialog::reject);
+
+    // The pop-up menu's entries and their keys.
+    auto *menu = new QMenu(this);
+    QAction *a = menu->addAction(QStringLiteral("Anteprima"), this, [this] { run(0); });
+    a->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+    a->setShortcutContext(Qt::WindowShortcut);
+    QAction *s = menu->addAction(QStringLiteral("Stampa"), this, [this] { run(1); });
+    s->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    s->setShortcutContext(Qt::WindowShortcut);
+    QAction *u = menu->addAction(QString::fromUtf8("Ritorno al menù"), this, &QDialog::reject);
+    u->setShortcut(QKeySequence(QStringLiteral("Alt+U")));
+    u->setShortcutContext(Qt::WindowShortcut);
+    addActions({a, s, u});
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+        [this, menu](const QPoint &p) { menu->popup(mapToGlobal(p)); });
+
+    auto *body = new QWidget(this);
+    m_form = new QFormLayout(body);
+    root->addWidget(body);
+}
+
+void TWnReportDialog::run(int tag)
+{
+    // A disabled preview (the text print) still runs through its key, as the print.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    Execute(tag);
+}
+
+QLineEdit *TWnReportDialog::addDecodeField(
+    int n, const QString &caption, int table, bool digitsOnly, std::function<void()> lookup)
+{
+    auto *row = new QWidget(this);
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto *edit = new QLineEdit(row);
+    edit->setObjectName(QStringLiteral("FIELD_DECOD%1").arg(n));
+    edit->setProperty("Tag", n);
+    edit->setMaximumWidth(90);
+    if (digitsOnly)
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    auto *button = new QPushButton(QStringLiteral("..."), row);
+    button->setObjectName(QStringLiteral("BTN_DECOD%1").arg(n));
+    button->setMaximumWidth(30);
+    button->setFocusPolicy(Qt::NoFocus);
+    auto *label = new QLabel(QStringLiteral("...."), row);
+    label->setObjectName(QStringLiteral("LBL_DECOD%1").arg(n));
+    label->setProperty("Tag", table);
+    label->setMinimumWidth(220);
+    h->addWidget(edit);
+    h->addWidget(button);
+    h->addWidget(label, 1);
+    form()->addRow(caption, row);
+    connect(button, &QPushButton::clicked, this, [this, n, lookup] {
+        if (lookup)
+            lookup();
+        else
+            ATTIVA_DECOD(n);
+    });
+    return edit;
+}
+
+QLabel *TWnReportDialog::decodeLabel(int n) const
+{
+    return findChild<QLabel *>(QStringLiteral("LBL_DECOD%1").arg(n));
+}
+
+void TWnReportDialog::addPeriodRow(
+    const QString &caption, QLineEdit *&date, QLineEdit *&time, const QString &hhmm)
+{
+    auto *row = new QWidget(this);
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    date = new QLineEdit(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), row);
+    date->setMaximumWidth(110);
+    time = new QLineEdit(hhmm, row);
+    time->setInputMask(QStringLiteral("99.99"));
+    time->setMaximumWidth(60);
+    h->addWidget(date);
+    h->addWidget(time);
+    h->addStretch();
+    form()->addRow(caption, row);
+}
+
+QDate TWnReportDialog::checkedDate(QLineEdit *edit)
+{
+    QDate d;
+    try {
+        CheckedStrToDate(edit->text(), d);
+    } catch (...) {
+        edit->setFocus();
+        throw;
+    }
+    return d;
+}
+
+std::optional<QTime> TWnReportDialog::readTime(const QString &text)
+{
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(':'), QLatin1Char('.'));
+    const QTime time = QTime::fromString(t, QStringLiteral("hh.mm"));
+    if (!time.isValid())
+        return std::nullopt;
+    return time;
+}
+
+void TWnReportDialog::send(const ReportDocument &document, bool preview, bool printerDialog)
+{
+    if (m_sender) {
+        m_sender(document, preview, printerDialog);
+        return;
+    }
+    const QString name = DeskReportLook::current().printer;
+    if (preview) {
+        ReportPreview::preview(document, this);
+        return;
+    }
+    if (!printerDialog) {
+        ReportOutput::print(document, name);
+        return;
+    }
+    QPrinter printer;
+    if (!name.isEmpty())
+        printer.setPrinterName(name);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ReportOutput::print(document, printer);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "TDataForm.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <functional>
+
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class ReportDocument;
+
+// The look the back office's settings give a report: company name, band colour, frame
+// width and the default printer.
+struct DeskReportLook {
+    QString companyName;
+    QColor bandColor;
+    double frameWidth = 0.2;
+    QString printer;
+
+    static DeskReportLook current();
+};
+
+// A report dialog of the back office: the tool bar "Anteprima" (tag 0), "Stampa"
+// (tag 1), "Guida in linea" and "uscita dalla funzione", the pop-up menu with Ctrl+A,
+// Ctrl+S and Alt+U, and a form of selections below. Both print buttons call Execute
+// with their tag; a failure goes to the program's error dialog.
+class TWnReportDialog : public TDataForm {
+    Q_OBJECT
+public:
+    TWnReportDialog(const QString &caption, int helpContext, QWidget *parent = nullptr);
+
+    virtual void Execute(int tag) = 0;
+
+    QToolButton *previewButton() const { return m_preview; }
+    QToolButton *printButton() const { return m_print; }
+
+    // Where a finished document goes; tests replace it. The default previews (tag 0)
+    // or prints: on the settings' printer at once, or through the printer dialog when
+    // printerDialog is set (printing only when it is confirmed).
+    using Sender = std::function<void(const ReportDocument &, bool preview, bool printerDialog)>;
+    void setSender(Sender sender) { m_sender = std::move(sender); }
+
+protected:
+    QFormLayout *form() const { return m_form; }
+    // A decode field n: the edit FIELD_DECOD<n> and its label LBL_DECOD<n> naming the
+    // code in catalogue table `table`, with a lookup button; lookup empty: the table
+    // lookup. Digits only when asked.
+    QLineEdit *addDecodeField(int n, const QString &caption, int table, bool digitsOnly,
+        std::function<void()> lookup = {});
+    QLabel *decodeLabel(int n) const;
+    // A date edit (today) and a time edit side by side.
+    void addPeriodRow(
+        const QString &caption, QLineEdit *&date, QLineEdit *&time, const QString &hhmm);
+    // The date of the edit; a bad one beeps, takes the focus and throws the message.
+    static QDate checkedDate(QLineEdit *edit);
+    // "hh.mm" or "hh:mm"; nullopt when it does not convert.
+    static std::optional<QTime> readTime(const QString &text);
+    void send(const ReportDocument &document, bool preview, bool printerDialog);
+
+private:
+    void run(int tag);
+
+    QToolButton *m_preview;
+    QToolButton *m_print;
+    QFormLayout *m_form;
+    Sender m_sender;
+};

@@ -1,0 +1,165 @@
+#include "TWnPrintRiepilogoVenduto.h"
+
+#include "DeskLookups.h"
+#include "FiscalJobFileDriver.h"
+#include "IniFile.h"
+#include "LookupResults.h"
+#include "PrinterPort.h"
+#include "ProgramFolder.h"
+#include "TDeskPrompter.h"
+#include "TDmRpRiepilogoVenduto.h"
+#include "TFRM_ALBGM.h"
+#include "TFRM_READART.h"
+#include "TRpRiepilogoVenduto.h"
+#include "TSoldTextPrint.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <stdexcept>
+
+namespace {
+const QString Personalizzazioni = QStringLiteral("Personalizzazioni");
+}
+
+TWnPrintRiepilogoVenduto::TWnPrintRiepilogoVenduto(
+    Database *db, std::unique_ptr<IniFile> ini, QWidget *parent)
+    : TWnReportDialog(QStringLiteral("Stampa riepilogativa del venduto"), HelpContext, parent)
+    , m_db(db)
+    , m_ini(std::move(ini))
+{
+    setObjectName(QStringLiteral("WnPrintRiepilogoVenduto"));
+    addPeriodRow(QStringLiteral("Periodo dal"), m_deInizio, m_oraIni, QStringLiteral("00.00"));
+    addPeriodRow(QStringLiteral("al"), m_deFine, m_oraFine, QStringLiteral("23.59"));
+    m_fields[0] = addDecodeField(1, QStringLiteral("Articolo"), 4, true, [this] {
+        DeskGlobals::FoundArticleId = 0;
+        TFRM_READART &search = DeskLookups().ReadArt();
+        search.exec();
+        if (DeskGlobals::FoundArticleId != 0
+            && QString::number(DeskGlobals::FoundArticleId) != m_fields[0]->text()) {
+            m_fields[0]->setText(QString::number(DeskGlobals::FoundArticleId));
+            DecodeFields(1);
+        }
+        m_fields[0]->setFocus();
+    });
+    m_fields[1] = addDecodeField(2, QStringLiteral("Class. merceologica"), 5, false, [this] {
+        TFRM_ALBGM &tree = DeskLookups().Albgm();
+        tree.SelectedGroup.clear();
+        tree.exec();
+        if (!tree.SelectedGroup.isEmpty() && tree.SelectedGroup != m_fields[1]->text()) {
+            m_fields[1]->setText(tree.SelectedGroup);
+            DecodeFields(2);
+        }
+        m_fields[1]->setFocus();
+    });
+    m_fields[2] = addDecodeField(3, QStringLiteral("Operatore"), 38, true);
+    m_fields[3] = addDecodeField(4, QStringLiteral("Sala"), 36, true);
+    for (QLineEdit *e : m_fields)
+        e->setToolTip(QStringLiteral("Sceglierne uno o nessuno per prenderli tutti"));
+
+    m_tempo = new QCheckBox(QStringLiteral("Media tempo evasione"), this);
+    m_tempo->setVisible(m_ini
+        && m_ini->readBool(Personalizzazioni, QStringLiteral("CalcolaMediaTempoEvasione"), false));
+    m_maturato = new QCheckBox(QStringLiteral("Calcola % maturato per cameriere"), this);
+    m_maturato->setVisible(false);
+    m_maturatoPerCam = m_ini
+        && m_ini->readBool(Personalizzazioni, QStringLiteral("CalcolaMaturatoPerCam"), false);
+    m_usaConti = new QCheckBox(QStringLiteral("Usa stampante conti"), this);
+    m_crf = new QCheckBox(QStringLiteral("Stampa su CRF"), this);
+    m_crf->setVisible(false);
+    form()->addRow(m_tempo);
+    form()->addRow(m_maturato);
+    form()->addRow(m_usaConti);
+    form()->addRow(m_crf);
+    connect(m_fields[2], &QLineEdit::textChanged, this, [this] { waiterOrRoomChanged(); });
+    connect(m_fields[3], &QLineEdit::textChanged, this, [this] { waiterOrRoomChanged(); });
+    connect(m_usaConti, &QCheckBox::toggled, this, [this] { usaContiChanged(); });
+}
+
+TWnPrintRiepilogoVenduto::~TWnPrintRiepilogoVenduto() = default;
+
+void TWnPrintRiepilogoVenduto::waiterOrRoomChanged()
+{
+    if (!m_maturatoPerCam)
+        return;
+    const bool show = !m_fields[2]->text().isEmpty();
+    m_maturato->setVisible(show);
+    if (!show)
+        m_maturato->setChecked(false);
+}
+
+void TWnPrintRiepilogoVenduto::usaContiChanged()
+{
+    const bool conti = m_usaConti->isChecked();
+    previewButton()->setEnabled(!conti);
+    m_tempo->setEnabled(!conti);
+    m_maturato->setEnabled(!conti);
+    m_crf->setVisible(conti);
+}
+
+TDatiStampaRiepilogoVenduto TWnPrintRiepilogoVenduto::Parameters()
+{
+    const QDate inizio = checkedDate(m_deInizio);
+    const QDate fine = checkedDate(m_deFine);
+    const auto oraIni = readTime(m_oraIni->text());
+    const auto oraFine = readTime(m_oraFine->text());
+    if (!oraIni || !oraFine) {
+        (oraIni ? m_oraFine : m_oraIni)->setFocus();
+        throw std::runtime_error("ATTENZIONE !!!\n\rOra errata o mancante");
+    }
+    TDatiStampaRiepilogoVenduto d;
+    d.DataInizio = QDateTime(inizio, *oraIni);
+    d.DataFine = QDateTime(fine, oraFine->addSecs(59));
+    d.Articolo = m_fields[0]->text().toInt();
+    d.ClasseDa = m_fields[1]->text().trimmed();
+    d.ClasseA = ClassUpperBound(d.ClasseDa);
+    d.Cameriere = m_fields[2]->text().toInt();
+    d.Sala = m_fields[3]->text().toInt();
+    d.MediaTempoEvasione = m_tempo->isVisible() && m_tempo->isChecked();
+    d.PercMaturato = m_maturato->isVisible() && m_maturato->isChecked();
+    d.NomeCameriere = decodeLabel(3)->text();
+    d.NomeSala = decodeLabel(4)->text();
+    return d;
+}
+
+void TWnPrintRiepilogoVenduto::Execute(int tag)
+{
+    if (!m_db)
+        throw std::runtime_error("TWnPrintRiepilogoVenduto.Execute: archivio non disponibile");
+    const TDatiStampaRiepilogoVenduto d = Parameters();
+    TDmRpRiepilogoVenduto data(*m_db, *m_db);
+    if (m_usaConti->isChecked()) {
+        if (!m_ini)
+            throw std::runtime_error(
+                "TWnPrintRiepilogoVenduto.Execute: impostazioni non disponibili");
+        const QString gruppo = decodeLabel(2)->text();
+        m_textPrint = std::make_unique<TSoldTextPrint>(*m_db, *m_ini, prompter());
+        // A print that stops half way says why.
+        connect(m_textPrint.get(), &TSoldTextPrint::finished, this, [this](const QString &error) {
+            if (!error.isEmpty())
+                prompter().showError(error);
+        });
+        if (m_crf->isChecked()) {
+            if (!m_driver) {
+                m_ownDriver = std::make_unique<FiscalJobFileDriver>(
+                    ProgramFolder::pathWithSlash() + QStringLiteral("ElaManager"));
+                m_driver = m_ownDriver.get();
+            }
+            m_textPrint->PrintSoldOnFiscal(data, d, *m_driver, m_ini->fileName(), gruppo);
+            return;
+        }
+        m_port = std::make_unique<PrinterPort>();
+        m_textPrint->PrintSoldAsText(data, d, *m_port, gruppo);
+        return;
+    }
+    const DeskReportLook look = DeskReportLook::current();
+    TRpRiepilogoVenduto::Options o;
+    o.companyName = look.companyName;
+    o.bandColor = look.bandColor;
+    o.frameWidth = look.frameWidth;
+    const ReportDocument doc = TRpRiepilogoVenduto::Execute(data, d, o);
+    if (doc.pageCount() > 0)
+        send(doc, tag == 0, false);
+}

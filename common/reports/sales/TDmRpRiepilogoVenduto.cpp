@@ -1,0 +1,278 @@
+#include "TDmRpRiepilogoVenduto.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "SqlDialect.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace {
+
+// Codes bound as a list, a statement per slice, so no list meets an engine's limit.
+constexpr int kSlice = 500;
+
+// ":P0, :P1, ..." for the codes, their values added to params.
+QString inList(const QString &prefix, const QList<int> &ids, QVariantMap &params)
+{
+    QStringList names;
+    names.reserve(ids.size());
+    for (int i = 0; i < ids.size(); ++i) {
+        const QString name = prefix + QString::number(i);
+        names << QLatin1Char(':') + name;
+        params.insert(name, ids[i]);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+QString dbKey(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+} // namespace
+
+TDmRpRiepilogoVenduto::TDmRpRiepilogoVenduto(Database &sales, Database &master, SoldFlavour flavour)
+    : m_sales(sales)
+    , m_master(master)
+    , m_flavour(flavour)
+{
+}
+
+bool TDmRpRiepilogoVenduto::OpenSoldQuery(const TDatiStampaRiepilogoVenduto &dati)
+{
+    m_open = false;
+    m_error.clear();
+    m_raw.clear();
+    m_items.clear();
+    m_classes.clear();
+    m_grandTotal = 0;
+    try {
+        run(dati);
+        loadMaster();
+        m_open = true;
+    } catch (const DbError &e) {
+        m_raw.clear();
+        m_error = e.message();
+    }
+    return m_open;
+}
+
+QList<int> TDmRpRiepilogoVenduto::masterIds(const QString &sql, const QVariantMap &params)
+{
+    QList<int> ids;
+    QSqlQuery q = m_master.exec(sql, params);
+    while (q.next())
+        ids << q.value(QStringLiteral("ID")).toInt();
+    return ids;
+}
+
+void TDmRpRiepilogoVenduto::run(const TDatiStampaRiepilogoVenduto &dati)
+{
+    const bool testBills = m_flavour == SoldFlavour::TestBills;
+    const QString dateField
+        = testBills ? QStringLiteral("T.DATAINSERIMENTO") : QStringLiteral("T.DATAEMISSIONEDOC");
+    QString where = QStringLiteral(" WHERE 1 = 1");
+    QVariantMap params;
+    if (dati.DataInizio.isValid()) {
+        where += QStringLiteral(" AND %1 >= :INIZIO").arg(dateField);
+        params.insert(QStringLiteral("INIZIO"), dati.DataInizio);
+    }
+    if (dati.DataFine.isValid()) {
+        where += testBills ? QStringLiteral(" AND %1 < :FINE").arg(dateField)
+                           : QStringLiteral(" AND %1 <= :FINE").arg(dateField);
+        params.insert(QStringLiteral("FINE"), dati.DataFine);
+    }
+    if (dati.Cameriere != 0) {
+        where += QStringLiteral(" AND D.CT_CAMERIERE = :CAMERIERE");
+        params.insert(QStringLiteral("CAMERIERE"), dati.Cameriere);
+    }
+    if (dati.Articolo != 0) {
+        where += QStringLiteral(" AND D.ARTICOLO = :ARTICOLO");
+        params.insert(QStringLiteral("ARTICOLO"), dati.Articolo);
+    }
+    if (dati.MediaTempoEvasione && !testBills)
+        where += QStringLiteral(" AND NOT D.DT_EVASIONE IS NULL");
+
+    // The class bounds select articles, the room the tables that lie in it.
+    std::optional<QList<int>> articoli;
+    if (!dati.ClasseDa.isEmpty() || !dati.ClasseA.isEmpty()) {
+        QString sql = QStringLiteral("SELECT ID FROM TAB_ARTI WHERE 1 = 1");
+        QVariantMap p;
+        if (!dati.ClasseDa.isEmpty()) {
+            sql += QStringLiteral(" AND CLASSMERCEOLOGICA >= :DA");
+            p.insert(QStringLiteral("DA"), dati.ClasseDa);
+        }
+        if (!dati.ClasseA.isEmpty()) {
+            sql += QStringLiteral(" AND CLASSMERCEOLOGICA <= :A");
+            p.insert(QStringLiteral("A"), dati.ClasseA);
+        }
+        articoli = masterIds(sql, p);
+    }
+    std::optional<QList<int>> tavoli;
+    if (dati.Sala != 0)
+        tavoli = masterIds(QStringLiteral("SELECT ID FROM T_TAVOLO WHERE ID_SALA = :SALA"),
+            {{QStringLiteral("SALA"), dati.Sala}});
+    if ((articoli && articoli->isEmpty()) || (tavoli && tavoli->isEmpty()))
+        return;
+    if (tavoli)
+        where += QStringLiteral(" AND T.NTAVOLO IN (%1)")
+                     .arg(inList(QStringLiteral("T"), *tavoli, params));
+
+    const bool tempo = dati.MediaTempoEvasione && !testBills;
+    const QString from = QStringLiteral(" FROM Venditat T JOIN Venditad D ON D.PROGRESSIVO = "
+                                        "T.PROGRESSIVO AND D.FRAZIONAMENTO = T.FRAZIONAMENTO");
+    // Two passes over the same lines: their own amounts, then their variants joined by
+    // the line's key (each variant adds quantity x its price), cheaper than a lookup of
+    // the variants per line.
+    QString lines
+        = QStringLiteral("SELECT D.ARTICOLO, D.PREZZOUNITARIO, SUM(D.QTAORDINATA) AS QTA, "
+                         "SUM(D.QTAORDINATA * D.PREZZOUNITARIO) AS IMPORTO");
+    if (tempo)
+        lines += QStringLiteral(", SUM(D.QTAORDINATA * COALESCE(%1, 0)) AS TEMPOPESATO")
+                     .arg(SqlDialect::secondsBetween(QStringLiteral("D.DT_EVASIONE"),
+                         QStringLiteral("D.DT_ORDINAZIONE"), m_sales.driver()));
+    lines += from;
+    const QString variants = QStringLiteral("SELECT D.ARTICOLO, D.PREZZOUNITARIO, "
+                                            "SUM(D.QTAORDINATA * V.PREZZO) AS IMPORTOVAR")
+        + from
+        + QStringLiteral(" JOIN M_Varianti V ON V.PROGRESSIVO = D.PROGRESSIVO AND "
+                         "V.FRAZIONAMENTO = D.FRAZIONAMENTO AND V.RIGA = D.RIGA "
+                         "AND V.ID_VARIANTE BETWEEN 0 AND 99999");
+    const QString group = QStringLiteral(" GROUP BY D.ARTICOLO, D.PREZZOUNITARIO");
+
+    // Rows of one article and price from different passes and slices (or a null price
+    // and 0) meet in one row.
+    QMap<QPair<int, double>, Raw> merged;
+    auto read = [&](const QString &sql, const QVariantMap &p, bool ofLines) {
+        QSqlQuery q = m_sales.exec(sql, p);
+        while (q.next()) {
+            const int articolo = q.value(QStringLiteral("ARTICOLO")).toInt();
+            const double prezzo = q.value(QStringLiteral("PREZZOUNITARIO")).toDouble();
+            Raw &r = merged[qMakePair(articolo, prezzo)];
+            r.articolo = articolo;
+            r.prezzo = prezzo;
+            if (!ofLines) {
+                r.importoVar += q.value(QStringLiteral("IMPORTOVAR")).toDouble();
+                continue;
+            }
+            r.qta += q.value(QStringLiteral("QTA")).toDouble();
+            r.importo += q.value(QStringLiteral("IMPORTO")).toDouble();
+            if (tempo) {
+                r.tempoPesato += q.value(QStringLiteral("TEMPOPESATO")).toDouble();
+                r.conTempo = true;
+            }
+        }
+    };
+    auto both = [&](const QString &extra, const QVariantMap &p) {
+        read(lines + where + extra + group, p, true);
+        read(variants + where + extra + group, p, false);
+    };
+    if (!articoli) {
+        both({}, params);
+    } else {
+        for (int first = 0; first < articoli->size(); first += kSlice) {
+            QVariantMap p = params;
+            const QString list = inList(QStringLiteral("A"), articoli->mid(first, kSlice), p);
+            both(QStringLiteral(" AND D.ARTICOLO IN (%1)").arg(list), p);
+        }
+    }
+    m_raw = merged.values();
+}
+
+void TDmRpRiepilogoVenduto::loadMaster()
+{
+    m_articles.clear();
+    m_classMaster.clear();
+    QList<int> ids;
+    for (const Raw &r : m_raw)
+        if (ids.isEmpty() || ids.last() != r.articolo)
+            ids << r.articolo;
+    for (int from = 0; from < ids.size(); from += kSlice) {
+        QVariantMap p;
+        const QString list = inList(QStringLiteral("A"), ids.mid(from, kSlice), p);
+        QSqlQuery q = m_master.exec(
+            QStringLiteral(
+                "SELECT ID, DESCRIZIONE, CLASSMERCEOLOGICA, PREZZOSTANDARD FROM TAB_ARTI "
+                "WHERE ID IN (%1)")
+                .arg(list),
+            p);
+        while (q.next())
+            m_articles.insert(q.value(QStringLiteral("ID")).toInt(),
+                {q.value(QStringLiteral("DESCRIZIONE")).toString(),
+                    dbKey(q.value(QStringLiteral("CLASSMERCEOLOGICA"))),
+                    q.value(QStringLiteral("PREZZOSTANDARD")).toDouble()});
+    }
+    QSqlQuery q
+        = m_master.exec(QStringLiteral("SELECT ID, DESCRIZIONE, NR_PERCDAMATURARE FROM TAB_CMER"));
+    while (q.next()) {
+        SoldClass c;
+        c.CLASSMERCEOLOGICA = dbKey(q.value(QStringLiteral("ID")));
+        c.DD_CLASSMERCEOLOGICA = q.value(QStringLiteral("DESCRIZIONE")).toString();
+        c.NR_PERCDAMATURARE = q.value(QStringLiteral("NR_PERCDAMATURARE"));
+        m_classMaster.insert(c.CLASSMERCEOLOGICA, c);
+    }
+}
+
+double TDmRpRiepilogoVenduto::LoadSoldItems()
+{
+    m_items.clear();
+    m_grandTotal = 0;
+    if (!m_open)
+        return 0;
+    for (const Raw &r : m_raw) {
+        // Lines of an article missing from the master data are left out, as the join on
+        // the articles always did.
+        const auto a = m_articles.constFind(r.articolo);
+        if (a == m_articles.cend())
+            continue;
+        SoldItem item;
+        item.ARTICOLO = r.articolo;
+        item.DESCRIZIONE = a->descrizione;
+        item.CLASSMERCEOLOGICA = a->classe;
+        item.PREZZOUNITARIO = r.prezzo;
+        item.QTAORDINATA = r.qta;
+        item.IMPORTORIGHE = r.importo;
+        item.IMPORTOVARIANTI = r.importoVar;
+        item.OMAGGIO = r.prezzo == 0 && a->prezzoStandard > 0;
+        if (r.conTempo && r.qta != 0)
+            item.MEDIA = r.tempoPesato / r.qta;
+        m_items << item;
+        m_grandTotal
+            += m_flavour == SoldFlavour::TestBills ? item.IMPORTORIGHE : item.PREZZOTOTALE();
+    }
+    std::stable_sort(m_items.begin(), m_items.end(), [](const SoldItem &x, const SoldItem &y) {
+        if (x.CLASSMERCEOLOGICA != y.CLASSMERCEOLOGICA)
+            return x.CLASSMERCEOLOGICA < y.CLASSMERCEOLOGICA;
+        if (x.ARTICOLO != y.ARTICOLO)
+            return x.ARTICOLO < y.ARTICOLO;
+        return x.PREZZOUNITARIO < y.PREZZOUNITARIO;
+    });
+    return m_grandTotal;
+}
+
+void TDmRpRiepilogoVenduto::LoadSoldByClass()
+{
+    LoadSoldItems();
+    QMap<QString, SoldClass> byClass;
+    for (const SoldItem &item : std::as_const(m_items)) {
+        auto it = byClass.find(item.CLASSMERCEOLOGICA);
+        if (it == byClass.end()) {
+            SoldClass c = m_classMaster.value(item.CLASSMERCEOLOGICA);
+            c.CLASSMERCEOLOGICA = item.CLASSMERCEOLOGICA;
+            c.IMPORTO = 0;
+            c.IMPORTORIGHE = 0;
+            it = byClass.insert(item.CLASSMERCEOLOGICA, c);
+        }
+        it->IMPORTO += item.PREZZOTOTALE();
+        it->IMPORTORIGHE += item.IMPORTORIGHE;
+    }
+    m_classes = byClass.values();
+}
+
+SoldClass TDmRpRiepilogoVenduto::classOf(const QString &code) const
+{
+    SoldClass c = m_classMaster.value(code);
+    c.CLASSMERCEOLOGICA = code;
+    return c;
+}
