@@ -45,6 +45,7 @@
 #include "TWnRpArticoli.h"
 #include "TWnRpListaBadge.h"
 #include "TWnRpListatoConti.h"
+#include "TWnRpListatoFatture.h"
 #include "TWnVarianti.h"
 #include "TfmUtyScontrini.h"
 
@@ -198,7 +199,16 @@ static void RegisterSaleForms()
     });
 }
 
-// The invoicing runs over their start-up modules.
+// The invoice database ([Database] DBName) of a form, kept while the form lives.
+static std::shared_ptr<TReportDatabase> InvoiceDatabaseOf(QObject *form)
+{
+    auto db = std::make_shared<TReportDatabase>(
+        DeskStartup() ? DeskStartup()->cuvoro() : nullptr, GlobalSettings().DBName);
+    QObject::connect(form, &QObject::destroyed, [db] {});
+    return db;
+}
+
+// The invoicing runs over their start-up modules, and the invoice listing.
 static void RegisterInvoicingForms()
 {
     TMenuDispatch::registerForm(QStringLiteral("WnElaboraFatture"), [](QWidget *parent) {
@@ -208,11 +218,26 @@ static void RegisterInvoicingForms()
             ? startup->settingsIni()->readInteger(
                 QStringLiteral("Personalizzazioni"), QStringLiteral("GruppiFatturaRicevute"), 1)
             : 1;
-        return new TWnElaboraFatture(modules
+        auto *form = new TWnElaboraFatture(modules
                 ? modules->module<TDmElaboraFatture>(QStringLiteral("TDmElaboraFatture"))
                 : nullptr,
             gruppi, parent);
+        // The run previews its provisional invoices in the invoice listing.
+        auto invoiceDb = InvoiceDatabaseOf(form);
+        form->setListingPreview([invoiceDb, form](const ProvisionalListingRequest &request) {
+            PreviewListatoFatture(*invoiceDb->database(), ListatoDellaElaborazione(request), form);
+        });
+        return form;
     });
+    TMenuDispatch::registerForm(QStringLiteral("WnRpListatoFatture"), [](QWidget *parent) {
+        auto *form = new TWnRpListatoFatture(nullptr,
+            GlobalSettings().DBName.compare(QLatin1String("ZARP"), Qt::CaseInsensitive) == 0,
+            parent);
+        form->setInvoiceDatabase(InvoiceDatabaseOf(form)->database());
+        return form;
+    });
+}
+
 // The sales summary, the article master list, the bills listing and the badge list.
 static void RegisterSalesReportForms()
 {
