@@ -46,6 +46,8 @@
 #include "TWnRpListaBadge.h"
 #include "TWnRpListatoConti.h"
 #include "TWnRpListatoFatture.h"
+#include "TWnRpUscite.h"
+#include "TWnUscite.h"
 #include "TWnVarianti.h"
 #include "TfmUtyScontrini.h"
 
@@ -254,6 +256,11 @@ static void RegisterSalesReportForms()
     });
     TMenuDispatch::registerForm(QStringLiteral("WnRpListaBadge"),
         [cuvoro](QWidget *parent) { return new TWnRpListaBadge(cuvoro(), parent); });
+    // Cash-outs and cash differences: the register and its print.
+    TMenuDispatch::registerForm(QStringLiteral("WnUscite"),
+        [cuvoro](QWidget *parent) { return new TWnUscite(cuvoro(), parent); });
+    TMenuDispatch::registerForm(QStringLiteral("WnRpUscite"),
+        [cuvoro](QWidget *parent) { return new TWnRpUscite(cuvoro(), parent); });
 }
 
 void RegisterCuvodeskForms()
