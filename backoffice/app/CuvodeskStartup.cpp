@@ -39,6 +39,7 @@
 #include "TWnArtMess.h"
 #include "TWnConfPalm.h"
 #include "TWnConfigTouch.h"
+#include "TWnCrediti.h"
 #include "TWnElaboraFatture.h"
 #include "TWnExportDati.h"
 #include "TWnPrintRiepilogoVenduto.h"
@@ -261,6 +262,9 @@ static void RegisterSalesReportForms()
         [cuvoro](QWidget *parent) { return new TWnUscite(cuvoro(), parent); });
     TMenuDispatch::registerForm(QStringLiteral("WnRpUscite"),
         [cuvoro](QWidget *parent) { return new TWnRpUscite(cuvoro(), parent); });
+    // The credits settlement of customers buying on account.
+    TMenuDispatch::registerForm(QStringLiteral("WnCrediti"),
+        [cuvoro](QWidget *parent) { return new TWnCrediti(cuvoro(), parent); });
 }
 
 void RegisterCuvodeskForms()
