@@ -47,6 +47,7 @@
 #include "TWnRpListaBadge.h"
 #include "TWnRpListatoConti.h"
 #include "TWnRpListatoFatture.h"
+#include "TWnRpListatoTicket.h"
 #include "TWnRpUscite.h"
 #include "TWnUscite.h"
 #include "TWnVarianti.h"
@@ -237,6 +238,12 @@ static void RegisterInvoicingForms()
             GlobalSettings().DBName.compare(QLatin1String("ZARP"), Qt::CaseInsensitive) == 0,
             parent);
         form->setInvoiceDatabase(InvoiceDatabaseOf(form)->database());
+        return form;
+    });
+    TMenuDispatch::registerForm(QStringLiteral("WnRpListatoTicket"), [](QWidget *parent) {
+        Database *cuvoro = DeskStartup() ? DeskStartup()->cuvoro() : nullptr;
+        auto *form = new TWnRpListatoTicket(nullptr, cuvoro, parent);
+        form->setSalesDatabase(InvoiceDatabaseOf(form)->database());
         return form;
     });
 }

@@ -132,3 +132,34 @@ TEST_F(ListatoFattureDialogTest, PreviewSendsTheListing)
 }
 
 } // namespace
+
+#include "TWnRpListatoTicket.h"
+
+namespace {
+
+TEST_F(ListatoFattureDialogTest, TicketListingSelections)
+{
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    TWnRpListatoTicket w(&f->db(), &f->db());
+    w.EdDataInizio()->setText("01/03/2026");
+    w.EdDataFine()->setText("31/03/2026");
+    TDatiStampaListatoTicket d = w.ControllaDate();
+    EXPECT_EQ(d.DataInizio, QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+    EXPECT_EQ(d.DataFine, QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59)));
+    EXPECT_EQ(d.Ditta, 0);
+    EXPECT_FALSE(d.Taglio.has_value());
+    w.FieldDitta()->setText("3");
+    w.EtTaglio()->setText("5,29");
+    d = w.ControllaDate();
+    EXPECT_EQ(d.Ditta, 3);
+    ASSERT_TRUE(d.Taglio.has_value());
+    EXPECT_DOUBLE_EQ(*d.Taglio, 5.29);
+    w.EtTaglio()->setText("5,2x");
+    int sent = 0;
+    w.setSender([&sent](const ReportDocument &, bool, bool) { ++sent; });
+    EXPECT_THROW(w.Execute(0), std::runtime_error) << "a face value that is no number";
+    EXPECT_EQ(sent, 0);
+    QLocale::setDefault(QLocale::c());
+}
+
+} // namespace
