@@ -45,6 +45,7 @@
 #include "TWnPrintRiepilogoVenduto.h"
 #include "TWnRpArticoli.h"
 #include "TWnRpListaBadge.h"
+#include "TWnRpListatoCarteCredito.h"
 #include "TWnRpListatoConti.h"
 #include "TWnRpListatoFatture.h"
 #include "TWnRpListatoTicket.h"
@@ -269,6 +270,8 @@ static void RegisterSalesReportForms()
         [cuvoro](QWidget *parent) { return new TWnUscite(cuvoro(), parent); });
     TMenuDispatch::registerForm(QStringLiteral("WnRpUscite"),
         [cuvoro](QWidget *parent) { return new TWnRpUscite(cuvoro(), parent); });
+    TMenuDispatch::registerForm(QStringLiteral("WnRpListatoCarteCredito"),
+        [cuvoro](QWidget *parent) { return new TWnRpListatoCarteCredito(cuvoro(), parent); });
     // The credits settlement of customers buying on account.
     TMenuDispatch::registerForm(QStringLiteral("WnCrediti"),
         [cuvoro](QWidget *parent) { return new TWnCrediti(cuvoro(), parent); });

@@ -116,3 +116,30 @@ TEST_F(UsciteScreensTest, PrintDialogSelectionsAndPreview)
 }
 
 } // namespace
+
+#include "TWnRpListatoCarteCredito.h"
+
+#include <QSpinBox>
+
+namespace {
+
+TEST_F(UsciteScreensTest, CardListingSelections)
+{
+    TWnRpListatoCarteCredito w(&f->db());
+    w.EdDataInizio()->setText("01/03/2026");
+    w.EdDataFine()->setText("31/03/2026");
+    EXPECT_EQ(w.SeColonne()->value(), 1);
+    TDatiStampaCarteCredito d = w.Selections();
+    EXPECT_EQ(d.DataInizio, QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+    EXPECT_EQ(d.DataFine, QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59)));
+    EXPECT_EQ(d.CartaCredito, 0);
+    w.SeColonne()->stepUp();
+    w.FieldCarta()->setText("x");
+    d = w.Selections();
+    EXPECT_EQ(d.Colonne, 2);
+    EXPECT_EQ(d.CartaCredito, 0) << "a code that is no number: every kind";
+    w.EdDataFine()->clear();
+    EXPECT_THROW(w.Selections(), std::runtime_error);
+}
+
+} // namespace
