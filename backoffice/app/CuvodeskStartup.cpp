@@ -44,6 +44,7 @@
 #include "TWnExportDati.h"
 #include "TWnPrintRiepilogoVenduto.h"
 #include "TWnRpArticoli.h"
+#include "TWnRpGiornale.h"
 #include "TWnRpListaBadge.h"
 #include "TWnRpListatoCarteCredito.h"
 #include "TWnRpListatoConti.h"
@@ -272,6 +273,9 @@ static void RegisterSalesReportForms()
         [cuvoro](QWidget *parent) { return new TWnRpUscite(cuvoro(), parent); });
     TMenuDispatch::registerForm(QStringLiteral("WnRpListatoCarteCredito"),
         [cuvoro](QWidget *parent) { return new TWnRpListatoCarteCredito(cuvoro(), parent); });
+    // The customer journal, trial or official.
+    TMenuDispatch::registerForm(QStringLiteral("WnRpGiornale"),
+        [cuvoro](QWidget *parent) { return new TWnRpGiornale(cuvoro(), parent); });
     // The credits settlement of customers buying on account.
     TMenuDispatch::registerForm(QStringLiteral("WnCrediti"),
         [cuvoro](QWidget *parent) { return new TWnCrediti(cuvoro(), parent); });
