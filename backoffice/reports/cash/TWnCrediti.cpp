@@ -124,7 +124,7 @@ TWnCrediti::TWnCrediti(Database *db, QWidget *parent)
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
     reset();
-    resize(820, 560);
+    resize(780, 540);
 }
 
 TWnCrediti::~TWnCrediti() = default;

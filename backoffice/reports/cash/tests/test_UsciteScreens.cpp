@@ -143,3 +143,25 @@ TEST_F(UsciteScreensTest, CardListingSelections)
 }
 
 } // namespace
+
+#include "TWnCrediti.h"
+
+namespace {
+
+// A look at the forms, for whoever runs the test by hand (POS_DIALOG_SHOTS).
+TEST_F(UsciteScreensTest, FormsAtTheScreenSize)
+{
+    TWnUscite uscite(&f->db());
+    TWnCrediti crediti(&f->db());
+    TWnRpUscite stampa(&f->db());
+    for (QWidget *w : std::initializer_list<QWidget *> {&uscite, &crediti, &stampa}) {
+        w->show();
+        EXPECT_LE(w->width(), 800) << w->objectName().toStdString();
+        EXPECT_LE(w->height(), 600) << w->objectName().toStdString();
+        const QByteArray dir = qgetenv("POS_DIALOG_SHOTS");
+        if (!dir.isEmpty())
+            w->grab().save(QString::fromLocal8Bit(dir) + "/" + w->objectName() + ".png");
+    }
+}
+
+} // namespace
