@@ -31,6 +31,7 @@
 #include "TFRM_STARTUP.h"
 #include "TFRM_TABELL1.h"
 #include "TFRM_TABELL2.h"
+#include "TFmModVendita.h"
 #include "TFmViewLog.h"
 #include "TGlobalSettings.h"
 #include "TMenuRights.h"
@@ -276,6 +277,9 @@ static void RegisterSalesReportForms()
     // The customer journal, trial or official.
     TMenuDispatch::registerForm(QStringLiteral("WnRpGiornale"),
         [cuvoro](QWidget *parent) { return new TWnRpGiornale(cuvoro(), parent); });
+    // The editor of closed-sale headers.
+    TMenuDispatch::registerForm(QStringLiteral("FmModVendita"),
+        [cuvoro](QWidget *parent) { return new TFmModVendita(cuvoro(), parent); });
     // The credits settlement of customers buying on account.
     TMenuDispatch::registerForm(QStringLiteral("WnCrediti"),
         [cuvoro](QWidget *parent) { return new TWnCrediti(cuvoro(), parent); });
