@@ -51,6 +51,7 @@
 #include "TWnRpListatoConti.h"
 #include "TWnRpListatoFatture.h"
 #include "TWnRpListatoTicket.h"
+#include "TWnRpRiBa.h"
 #include "TWnRpUscite.h"
 #include "TWnUscite.h"
 #include "TWnVarianti.h"
@@ -242,6 +243,9 @@ static void RegisterInvoicingForms()
             parent);
         form->setInvoiceDatabase(InvoiceDatabaseOf(form)->database());
         return form;
+    });
+    TMenuDispatch::registerForm(QStringLiteral("WnRpRiBa"), [](QWidget *parent) {
+        return new TWnRpRiBa(DeskStartup() ? DeskStartup()->cuvoro() : nullptr, parent);
     });
     TMenuDispatch::registerForm(QStringLiteral("WnRpListatoTicket"), [](QWidget *parent) {
         Database *cuvoro = DeskStartup() ? DeskStartup()->cuvoro() : nullptr;

@@ -163,3 +163,31 @@ TEST_F(ListatoFattureDialogTest, TicketListingSelections)
 }
 
 } // namespace
+
+#include "TWnRpRiBa.h"
+
+#include <QSpinBox>
+
+namespace {
+
+TEST_F(ListatoFattureDialogTest, BankReceiptsRefuseAReversedRange)
+{
+    TWnRpRiBa w(&f->db());
+    EXPECT_EQ(w.EtAnno()->value(), QDate::currentDate().year());
+    w.RxEtFattDa()->setText("5");
+    w.RxEtFattA()->setText("9");
+    w.EtAnno()->setValue(2026);
+    const TParametriRiBa p = w.ControllaParametri();
+    EXPECT_EQ(p.Da, 5);
+    EXPECT_EQ(p.A, 9);
+    EXPECT_EQ(p.Anno, 2026);
+    w.RxEtFattDa()->setText("10");
+    try {
+        w.ControllaParametri();
+        ADD_FAILURE() << "accepted";
+    } catch (const std::exception &e) {
+        EXPECT_STREQ(e.what(), "Valore dati ERRATI");
+    }
+}
+
+} // namespace
