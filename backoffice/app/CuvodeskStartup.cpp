@@ -45,6 +45,7 @@
 #include "TWnExportDati.h"
 #include "TWnPrintRiepilogoVenduto.h"
 #include "TWnRpArticoli.h"
+#include "TWnRpEstrattoConto.h"
 #include "TWnRpGiornale.h"
 #include "TWnRpListaBadge.h"
 #include "TWnRpListatoCarteCredito.h"
@@ -278,6 +279,9 @@ static void RegisterSalesReportForms()
         [cuvoro](QWidget *parent) { return new TWnRpUscite(cuvoro(), parent); });
     TMenuDispatch::registerForm(QStringLiteral("WnRpListatoCarteCredito"),
         [cuvoro](QWidget *parent) { return new TWnRpListatoCarteCredito(cuvoro(), parent); });
+    // The customer statement and the control listing.
+    TMenuDispatch::registerForm(QStringLiteral("WnRpEstrattoConto"),
+        [cuvoro](QWidget *parent) { return new TWnRpEstrattoConto(cuvoro(), parent); });
     // The customer journal, trial or official.
     TMenuDispatch::registerForm(QStringLiteral("WnRpGiornale"),
         [cuvoro](QWidget *parent) { return new TWnRpGiornale(cuvoro(), parent); });

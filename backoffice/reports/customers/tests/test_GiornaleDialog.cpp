@@ -80,3 +80,41 @@ TEST_F(GiornaleDialogTest, RefusesAnEndBeforeTheStartAndReportsAnUnrecordedOffic
 }
 
 } // namespace
+
+#include "ScriptedPrompter.h"
+#include "TWnRpEstrattoConto.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+
+namespace {
+
+TEST_F(GiornaleDialogTest, StatementDialogChoosesTheReport)
+{
+    ScriptedPrompter prompter;
+    TWnRpEstrattoConto w(&f->db());
+    w.setPrompter(&prompter);
+    EXPECT_EQ(w.windowTitle(), "Stampa Estratto Conto");
+    w.RbListato()->setChecked(true);
+    EXPECT_EQ(w.windowTitle(), "Stampa Listato di Controllo");
+    w.RbEstratto()->setChecked(true);
+    w.DEInizio()->setText("01/03/2026");
+    w.DEFine()->setText("31/03/2026");
+    w.TipoPagamento()->button(2)->setChecked(true);
+    TDatiStampaEstrattoConto d = w.Selections();
+    EXPECT_EQ(d.TipoPagamento, 2);
+    EXPECT_EQ(d.CodCliente, 0);
+    QStringList texts;
+    w.setSender([&](const ReportDocument &doc, bool, bool) { texts = doc.allTexts(); });
+    w.FieldCliente()->setText("8");
+    w.Execute(0);
+    EXPECT_EQ(prompter.errors,
+        QStringList({QString::fromUtf8(
+            "Attenzione! Il cliente selezionato è convenzionato o non ha rapporto")}));
+    EXPECT_TRUE(texts.isEmpty());
+    w.FieldCliente()->setText("7");
+    w.Execute(0);
+    EXPECT_TRUE(texts.contains("Estratto Conto"));
+}
+
+} // namespace
