@@ -2,6 +2,7 @@
 
 #include "CheckedStrToDate.h"
 #include "DeskFormKit.h"
+#include "GridLayoutStore.h"
 #include "SalesReportFormats.h"
 #include "TDeskPrompter.h"
 #include "UtilsNumber.h"
@@ -28,6 +29,8 @@ QString euro(double v)
 
 enum Col { Chiudere, Operazione, Data, Tipo, Importo, Cliente, Badge, Saldato, ColCount };
 } // namespace
+
+const QString TWnCrediti::GridKey = QStringLiteral("Software\\Cuvodesk\\TWnCrediti");
 
 TWnCrediti::TWnCrediti(Database *db, QWidget *parent)
     : TDataForm(parent)
@@ -124,10 +127,14 @@ TWnCrediti::TWnCrediti(Database *db, QWidget *parent)
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
     reset();
+    GridLayoutStore::Restore(m_grid->horizontalHeader(), GridKey);
     resize(780, 540);
 }
 
-TWnCrediti::~TWnCrediti() = default;
+TWnCrediti::~TWnCrediti()
+{
+    GridLayoutStore::Save(m_grid->horizontalHeader(), GridKey);
+}
 
 double TWnCrediti::payment() const
 {

@@ -15,6 +15,9 @@ class QTableWidget;
 class TWnCrediti : public TDataForm {
     Q_OBJECT
 public:
+    // Where the grid's column widths are kept.
+    static const QString GridKey;
+
     explicit TWnCrediti(Database *db, QWidget *parent = nullptr);
     ~TWnCrediti() override;
 

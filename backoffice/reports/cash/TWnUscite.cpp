@@ -5,6 +5,7 @@
 #include "DatasetNavigator.h"
 #include "DbError.h"
 #include "DeskFormKit.h"
+#include "GridLayoutStore.h"
 #include "SalesReportFormats.h"
 #include "TDeskPrompter.h"
 #include "TDmUscite.h"
@@ -14,6 +15,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,6 +27,8 @@
 
 using namespace DeskFormKit;
 using B = DatasetNavigator::Button;
+
+const QString TWnUscite::GridKey = QStringLiteral("Software\\Cuvodesk\\TWnUscite");
 
 QString UsciteImportoText(const QVariant &value)
 {
@@ -173,10 +177,14 @@ TWnUscite::TWnUscite(Database *db, QWidget *parent)
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
     showRecord();
+    GridLayoutStore::Restore(m_grid->header(), GridKey);
     resize(780, 560);
 }
 
-TWnUscite::~TWnUscite() = default;
+TWnUscite::~TWnUscite()
+{
+    GridLayoutStore::Save(m_grid->header(), GridKey);
+}
 
 void TWnUscite::startEdit()
 {

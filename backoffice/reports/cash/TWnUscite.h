@@ -15,6 +15,9 @@ class TWyndxDBGrid;
 class TWnUscite : public TDataForm {
     Q_OBJECT
 public:
+    // Where the grid's column widths are kept.
+    static const QString GridKey;
+
     explicit TWnUscite(Database *db, QWidget *parent = nullptr);
     ~TWnUscite() override;
 

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "Registry.h"
 #include "SalesFixture.h"
 #include "ScriptedPrompter.h"
 #include "TWnCrediti.h"
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,10 +28,18 @@ protected:
             f->sale(
                 n, QDateTime(Day, QTime(9 + n, 0)), {{"CLIENTEBADGE", 7}, {"IMPBADGE", amount}});
         }
+        Registry::setUserFolder(settings.path());
         w = std::make_unique<TWnCrediti>(&f->db());
         w->setPrompter(&prompter);
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+    void TearDown() override
+    {
+        w.reset();
+        Registry::setUserFolder({});
+        QLocale::setDefault(QLocale::c());
+    }
+
+    QTemporaryDir settings;
 
     QVariant scalar(const QString &sql)
     {

@@ -1,15 +1,19 @@
 #include "Database.h"
+#include "Registry.h"
 #include "ReportDocument.h"
 #include "SalesFixture.h"
 #include "TDmUscite.h"
 #include "TWnRpUscite.h"
 #include "TWnUscite.h"
+#include "TWyndxDBGrid.h"
 #include "Table.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,8 +25,15 @@ protected:
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         f = std::make_unique<SalesFixture>(DriverKind::Sqlite);
         f->insert("TAB_CASS", {{"ID", 1}, {"DESCRIZIONE", "Cassa bar"}});
+        Registry::setUserFolder(settings.path());
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+    void TearDown() override
+    {
+        Registry::setUserFolder({});
+        QLocale::setDefault(QLocale::c());
+    }
+
+    QTemporaryDir settings;
 
     QString stored(int id, const char *field)
     {
@@ -162,6 +173,21 @@ TEST_F(UsciteScreensTest, FormsAtTheScreenSize)
         if (!dir.isEmpty())
             w->grab().save(QString::fromLocal8Bit(dir) + "/" + w->objectName() + ".png");
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UsciteScreensTest, GridColumnWidthsKeptInTheUserSettings)
+{
+    {
+        TWnUscite w(&f->db());
+        w.Grid1()->header()->resizeSection(6, 233);
+    }
+    TWnUscite again(&f->db());
+    EXPECT_EQ(again.Grid1()->header()->sectionSize(6), 233);
+    EXPECT_TRUE(Registry(Registry::Scope::User).keyExists(TWnUscite::GridKey));
 }
 
 } // namespace
