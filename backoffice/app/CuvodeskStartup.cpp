@@ -51,6 +51,7 @@
 #include "TFRM_TABELL1.h"
 #include "TFRM_TABELL2.h"
 #include "TFRM_VENDITA.h"
+#include "TFmModVendita.h"
 #include "TFmVersamenti.h"
 #include "TFmViewLog.h"
 #include "TGlobalSettings.h"
@@ -62,6 +63,7 @@
 #include "TWnCaricaTicket.h"
 #include "TWnConfPalm.h"
 #include "TWnConfigTouch.h"
+#include "TWnCrediti.h"
 #include "TWnElaboraFatture.h"
 #include "TWnExportDati.h"
 #include "TWnPrintFattBadge.h"
@@ -69,8 +71,16 @@
 #include "TWnPrintRiepIncassi.h"
 #include "TWnPrintRiepilogoVenduto.h"
 #include "TWnRpArticoli.h"
+#include "TWnRpEstrattoConto.h"
+#include "TWnRpGiornale.h"
 #include "TWnRpListaBadge.h"
+#include "TWnRpListatoCarteCredito.h"
 #include "TWnRpListatoConti.h"
+#include "TWnRpListatoFatture.h"
+#include "TWnRpListatoTicket.h"
+#include "TWnRpRiBa.h"
+#include "TWnRpUscite.h"
+#include "TWnUscite.h"
 #include "TWnVarianti.h"
 #include "TfmUtyScontrini.h"
 
@@ -380,6 +390,34 @@ static void RegisterSalesReportForms()
     });
     TMenuDispatch::registerForm(QStringLiteral("WnRpListaBadge"),
         [cuvoro](QWidget *parent) { return new TWnRpListaBadge(cuvoro(), parent); });
+    // Cash-outs and cash differences: the register and its print.
+    TMenuDispatch::registerForm(QStringLiteral("WnUscite"),
+        [cuvoro](QWidget *parent) { return new TWnUscite(cuvoro(), parent); });
+    TMenuDispatch::registerForm(QStringLiteral("WnRpUscite"),
+        [cuvoro](QWidget *parent) { return new TWnRpUscite(cuvoro(), parent); });
+    TMenuDispatch::registerForm(QStringLiteral("WnRpListatoCarteCredito"),
+        [cuvoro](QWidget *parent) { return new TWnRpListatoCarteCredito(cuvoro(), parent); });
+    // The customer statement and the control listing.
+    TMenuDispatch::registerForm(QStringLiteral("WnRpEstrattoConto"),
+        [cuvoro](QWidget *parent) { return new TWnRpEstrattoConto(cuvoro(), parent); });
+    // The customer journal, trial or official.
+    TMenuDispatch::registerForm(QStringLiteral("WnRpGiornale"),
+        [cuvoro](QWidget *parent) { return new TWnRpGiornale(cuvoro(), parent); });
+    // The editor of closed-sale headers.
+    TMenuDispatch::registerForm(QStringLiteral("FmModVendita"),
+        [cuvoro](QWidget *parent) { return new TFmModVendita(cuvoro(), parent); });
+    // The credits settlement of customers buying on account.
+    TMenuDispatch::registerForm(QStringLiteral("WnCrediti"),
+        [cuvoro](QWidget *parent) { return new TWnCrediti(cuvoro(), parent); });
+}
+
+// The invoice database ([Database] DBName) of a form, kept while the form lives.
+static std::shared_ptr<TReportDatabase> InvoiceDatabaseOf(QObject *form)
+{
+    auto db = std::make_shared<TReportDatabase>(
+        DeskStartup() ? DeskStartup()->cuvoro() : nullptr, GlobalSettings().DBName);
+    QObject::connect(form, &QObject::destroyed, [db] {});
+    return db;
 }
 
 // The invoicing runs over their start-up modules.
@@ -392,10 +430,16 @@ static void RegisterInvoicingForms()
             ? startup->settingsIni()->readInteger(
                 QStringLiteral("Personalizzazioni"), QStringLiteral("GruppiFatturaRicevute"), 1)
             : 1;
-        return new TWnElaboraFatture(modules
+        auto *form = new TWnElaboraFatture(modules
                 ? modules->module<TDmElaboraFatture>(QStringLiteral("TDmElaboraFatture"))
                 : nullptr,
             gruppi, parent);
+        // The run previews its provisional invoices in the invoice listing.
+        auto invoiceDb = InvoiceDatabaseOf(form);
+        form->setListingPreview([invoiceDb, form](const ProvisionalListingRequest &request) {
+            PreviewListatoFatture(*invoiceDb->database(), ListatoDellaElaborazione(request), form);
+        });
+        return form;
     });
     TMenuDispatch::registerForm(QStringLiteral("FRM_ELABORAFATTURATICKET"), [](QWidget *parent) {
         return new TFRM_ELABORAFATTURATICKET(
@@ -417,6 +461,22 @@ static void RegisterInvoicingForms()
             modules ? modules->module<TDmModificaTavolo>(QStringLiteral("TDmModificaTavolo"))
                     : nullptr,
             ini, cassa, parent);
+    });
+    TMenuDispatch::registerForm(QStringLiteral("WnRpListatoFatture"), [](QWidget *parent) {
+        auto *form = new TWnRpListatoFatture(nullptr,
+            GlobalSettings().DBName.compare(QLatin1String("ZARP"), Qt::CaseInsensitive) == 0,
+            parent);
+        form->setInvoiceDatabase(InvoiceDatabaseOf(form)->database());
+        return form;
+    });
+    TMenuDispatch::registerForm(QStringLiteral("WnRpRiBa"), [](QWidget *parent) {
+        return new TWnRpRiBa(DeskStartup() ? DeskStartup()->cuvoro() : nullptr, parent);
+    });
+    TMenuDispatch::registerForm(QStringLiteral("WnRpListatoTicket"), [](QWidget *parent) {
+        Database *cuvoro = DeskStartup() ? DeskStartup()->cuvoro() : nullptr;
+        auto *form = new TWnRpListatoTicket(nullptr, cuvoro, parent);
+        form->setSalesDatabase(InvoiceDatabaseOf(form)->database());
+        return form;
     });
 }
 

@@ -1,0 +1,33 @@
+#include "GridLayoutStore.h"
+
+#include "Registry.h"
+
+#include <QAbstractItemModel>
+#include <QHeaderView>
+
+namespace {
+QString columnName(const QHeaderView *header, int column)
+{
+    return QStringLiteral("Width_")
+        + header->model()->headerData(column, Qt::Horizontal).toString().simplified();
+}
+} // namespace
+
+void GridLayoutStore::Restore(QHeaderView *header, const QString &key)
+{
+    if (!header->model())
+        return;
+    Registry reg(Registry::Scope::User);
+    for (int c = 0; c < header->count(); ++c)
+        if (const std::optional<int> w = reg.readInteger(key, columnName(header, c)); w && *w > 0)
+            header->resizeSection(c, *w);
+}
+
+void GridLayoutStore::Save(const QHeaderView *header, const QString &key)
+{
+    if (!header->model())
+        return;
+    Registry reg(Registry::Scope::User);
+    for (int c = 0; c < header->count(); ++c)
+        reg.writeInteger(key, columnName(header, c), header->sectionSize(c));
+}

@@ -1,0 +1,67 @@
+#include "TDmRpUscite.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "QueryColumns.h"
+
+#include <QSqlQuery>
+
+TDmRpUscite::TDmRpUscite(Database &db)
+    : m_db(db)
+{
+}
+
+QString TDmRpUscite::TestoCausale(const QString &causale)
+{
+    if (causale == QLatin1String("U"))
+        return QStringLiteral("Uscita di Cassa");
+    if (causale == QLatin1String("D"))
+        return QStringLiteral("Differenza di Cassa");
+    return {};
+}
+
+bool TDmRpUscite::ApriUscite(const TDatiStampaUscite &dati)
+{
+    m_rows.clear();
+    m_error.clear();
+    QString sql = QStringLiteral(
+        "SELECT U.ID_CODICE, U.DT_MOV, U.CD_CAUSALE, U.IM_EURO, C.DESCRIZIONE AS CASSA, "
+        "O.DESCRIZIONE AS OPERATORE FROM M_USCITE U "
+        "LEFT JOIN TAB_CASS C ON C.ID = U.CT_CASSA "
+        "LEFT JOIN T_operatore O ON O.ID = U.CT_OPERATORE "
+        "WHERE U.DT_MOV >= :DATAINIZIO AND U.DT_MOV <= :DATAFINE");
+    QVariantMap p {{QStringLiteral("DATAINIZIO"), dati.DataInizio},
+        {QStringLiteral("DATAFINE"), dati.DataFine}};
+    if (dati.Cassa > 0) {
+        sql += QStringLiteral(" AND U.CT_CASSA = :CASSA");
+        p.insert(QStringLiteral("CASSA"), dati.Cassa);
+    }
+    if (!dati.Causale.isEmpty()) {
+        sql += QStringLiteral(" AND U.CD_CAUSALE = :CAUSALE");
+        p.insert(QStringLiteral("CAUSALE"), dati.Causale);
+    }
+    if (dati.Operatore > 0) {
+        sql += QStringLiteral(" AND U.CT_OPERATORE = :OPERATORE");
+        p.insert(QStringLiteral("OPERATORE"), dati.Operatore);
+    }
+    sql += QStringLiteral(" ORDER BY U.DT_MOV, U.ID_CODICE");
+    try {
+        QSqlQuery q = m_db.exec(sql, p);
+        QueryColumns c(q);
+        while (q.next()) {
+            UsciteRow r;
+            r.ID_CODICE = c.value(QStringLiteral("ID_CODICE")).toInt();
+            r.DT_MOV = c.value(QStringLiteral("DT_MOV")).toDateTime();
+            r.CD_CAUSALE = c.value(QStringLiteral("CD_CAUSALE")).toString();
+            r.CASSA = c.value(QStringLiteral("CASSA")).toString();
+            r.OPERATORE = c.value(QStringLiteral("OPERATORE")).toString();
+            r.IM_EURO = c.value(QStringLiteral("IM_EURO")).toDouble();
+            m_rows << r;
+        }
+        return true;
+    } catch (const DbError &e) {
+        m_rows.clear();
+        m_error = e.message();
+        return false;
+    }
+}

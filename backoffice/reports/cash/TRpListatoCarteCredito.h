@@ -1,0 +1,83 @@
+#pragma once
+
+#include "BandReport.h"
+#include "TDatiStampaCarteCredito.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+
+class Database;
+
+// One closed sale paid, fully or in part, by credit card.
+struct CartaCreditoRow {
+    int CT_CARTACREDITO = 0;
+    QDateTime DATAINSERIMENTO;
+    int PROGRESSIVO = 0;
+    int NTAVOLO = 0;
+    double IMPORTONETTO = 0;
+    double IMPCARTACREDITO = 0;
+    QString TIPODOCUMENTO;
+};
+
+// The sales of a period with a card kind, by kind, time and number. Reads only.
+class TDmListatoCarteCredito {
+public:
+    explicit TDmListatoCarteCredito(Database &db);
+    // A query that fails leaves the listing empty and keeps the database's text.
+    bool Apri(const TDatiStampaCarteCredito &dati);
+    QString lastError() const { return m_error; }
+    const QList<CartaCreditoRow> &rows() const { return m_rows; }
+    QString carta(int id) const { return m_cards.value(id); }
+    // RAGIONESOCIALE of the venue's first row, empty without one.
+    QString intestazione() const { return m_heading; }
+
+private:
+    Database &m_db;
+    QString m_error;
+    QList<CartaCreditoRow> m_rows;
+    QHash<int, QString> m_cards;
+    QString m_heading;
+};
+
+// "Listato Carte di Credito", A4 portrait in one or two page columns: the sales by card
+// kind with the net and card amounts, the kinds' totals and the general totals; the page
+// header on the first page, the page number on the last.
+class TRpListatoCarteCredito : public BandReport {
+public:
+    struct Options {
+        QDateTime printedAt = QDateTime::currentDateTime();
+    };
+
+    TRpListatoCarteCredito(
+        const TDmListatoCarteCredito &data, const TDatiStampaCarteCredito &dati, Options options);
+
+    // The query and the document; an empty document (no page) when no sale qualifies.
+    static ReportDocument Execute(
+        TDmListatoCarteCredito &data, const TDatiStampaCarteCredito &dati, const Options &options);
+
+protected:
+    int rowCount() const override { return int(m_data.rows().size()); }
+    ReportBand detail(int row) override;
+    ReportBand pageHeader(const ReportPageInfo &info) override;
+    ReportBand columnHeader(const ReportPageInfo &info) override;
+    ReportBand pageFooter(const ReportPageInfo &info) override;
+    ReportBand summary(const ReportTotals &totals) override;
+    int groupCount() const override { return 1; }
+    QVariant groupKey(int level, int row) const override;
+    ReportBand groupHeader(int level, int firstRow) override;
+    ReportBand groupFooter(int level, int lastRow, const ReportTotals &totals) override;
+
+private:
+    bool twoColumns() const { return m_dati.Colonne == 2; }
+    ReportBand totals(const QString &caption, const ReportTotals &totals);
+    // Two page columns: the half pages laid side by side, the page number on the last.
+    ReportDocument pairColumns(const ReportDocument &halves) const;
+
+    const TDmListatoCarteCredito &m_data;
+    TDatiStampaCarteCredito m_dati;
+    Options m_options;
+};
+
+ReportDocument PrintCardListing(Database &db, const TDatiStampaCarteCredito &dati,
+    const TRpListatoCarteCredito::Options &options);

@@ -1,0 +1,292 @@
+#include "TWnCrediti.h"
+
+#include "CheckedStrToDate.h"
+#include "DeskFormKit.h"
+#include "GridLayoutStore.h"
+#include "SalesReportFormats.h"
+#include "TDeskPrompter.h"
+#include "UtilsNumber.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace DeskFormKit;
+namespace F = SalesReportFormats;
+
+namespace {
+QString euro(double v)
+{
+    return QStringLiteral("€ ") + F::Money(v);
+}
+
+enum Col { Chiudere, Operazione, Data, Tipo, Importo, Cliente, Badge, Saldato, ColCount };
+} // namespace
+
+const QString TWnCrediti::GridKey = QStringLiteral("Software\\Cuvodesk\\TWnCrediti");
+
+TWnCrediti::TWnCrediti(Database *db, QWidget *parent)
+    : TDataForm(parent)
+    , m_dm(db ? std::make_unique<TDmCrediti>(*db) : nullptr)
+{
+    setObjectName(QStringLiteral("WnCrediti"));
+    setWindowTitle(QStringLiteral("Crediti"));
+    auto *col = new QVBoxLayout(this);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    QPushButton *run = AddButton(
+        panel, tools, QStringLiteral("SbElaborazione"), QStringLiteral("Conferma selezione"));
+    run->setToolTip(QStringLiteral("Conferma selezione"));
+    tools->addStretch(1);
+    QPushButton *exit = AddButton(
+        panel, tools, QStringLiteral("BTN_ESC"), QStringLiteral("uscita dalla funzione"), 2);
+    col->addWidget(panel);
+
+    auto *box = new QWidget(this);
+    auto *g = new QGridLayout(box);
+    m_cliente = AddDecode(box, g, 0, QStringLiteral("Cliente"), {}, nullptr, 3, 20);
+    m_cliente->setToolTip(QStringLiteral("Selezionare un cliente"));
+    auto readOnly = [&](const char *name, int row, int column, const QString &caption) {
+        auto *e = new QLineEdit(box);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        g->addWidget(new QLabel(caption, box), row, column);
+        g->addWidget(e, row, column + 1);
+        return e;
+    };
+    m_acconto = readOnly("EtAcconto", 1, 0, QStringLiteral("Acconto precedente"));
+    g->addWidget(new QLabel(QStringLiteral("Versamento"), box), 2, 0);
+    m_versamento = new QLineEdit(box);
+    m_versamento->setObjectName(QStringLiteral("EtVersamento"));
+    m_versamento->setToolTip(QStringLiteral("Inserire la cifra versata"));
+    g->addWidget(m_versamento, 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("Data Versamento"), box), 3, 0);
+    m_data = new QLineEdit(box);
+    m_data->setObjectName(QStringLiteral("EtData"));
+    m_data->setToolTip(QStringLiteral("Selezionare la data del versamento"));
+    g->addWidget(m_data, 3, 1);
+    m_tipo = new QLabel(QStringLiteral("Acconto"), box);
+    m_tipo->setObjectName(QStringLiteral("LbTipo"));
+    g->addWidget(m_tipo, 1, 2);
+    m_sconto = new QLineEdit(box);
+    m_sconto->setObjectName(QStringLiteral("EtSconto"));
+    m_sconto->setReadOnly(true);
+    m_sconto->setFocusPolicy(Qt::NoFocus);
+    g->addWidget(m_sconto, 1, 3);
+    m_daSaldare = readOnly("EtDaSaldare", 2, 2, QStringLiteral("Da saldare"));
+    m_carta = AddDecode(box, g, 4, QStringLiteral("Carta di credito"), {}, nullptr, 4, 48);
+    col->addWidget(box);
+
+    m_grid = new QTableWidget(0, ColCount, this);
+    m_grid->setObjectName(QStringLiteral("DbgCrediti"));
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("Chiudere"), QStringLiteral("Nr. Operazione"),
+        QStringLiteral("Data Operazione"), QStringLiteral("Tipo Doc."), QStringLiteral("Importo €"),
+        QStringLiteral("Cliente"), QStringLiteral("Numero Badge"),
+        QStringLiteral("Importo saldato €")});
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    col->addWidget(m_grid, 1);
+    auto *footer = new QHBoxLayout;
+    footer->addStretch(1);
+    m_sumImporto = new QLabel(this);
+    m_sumImporto->setObjectName(QStringLiteral("LbTotaleImporto"));
+    m_sumSaldato = new QLabel(this);
+    m_sumSaldato->setObjectName(QStringLiteral("LbTotaleSaldato"));
+    footer->addWidget(new QLabel(QStringLiteral("Importo €"), this));
+    footer->addWidget(m_sumImporto);
+    footer->addSpacing(20);
+    footer->addWidget(new QLabel(QStringLiteral("Importo saldato €"), this));
+    footer->addWidget(m_sumSaldato);
+    col->addLayout(footer);
+    auto *hint = new QLabel(this);
+    hint->setFrameShape(QFrame::Panel);
+    hint->setFrameShadow(QFrame::Sunken);
+    col->addWidget(hint);
+    setStatusPanel(hint);
+
+    connect(m_cliente, &QLineEdit::editingFinished, this, [this] { SelectCustomer(); });
+    connect(m_versamento, &QLineEdit::editingFinished, this, [this] { PaymentChanged(); });
+    connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (m_filling || item->column() != Chiudere || item->row() >= m_rows.size())
+            return;
+        m_rows[item->row()].DA_CHIUDERE = item->checkState() == Qt::Checked;
+        fillGrid();
+    });
+    connect(run, &QPushButton::clicked, this, [this] { SbElaborazioneClick(); });
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
+    reset();
+    GridLayoutStore::Restore(m_grid->horizontalHeader(), GridKey);
+    resize(780, 540);
+}
+
+TWnCrediti::~TWnCrediti()
+{
+    GridLayoutStore::Save(m_grid->horizontalHeader(), GridKey);
+}
+
+double TWnCrediti::payment() const
+{
+    try {
+        return SignedDigitsToFloat(m_versamento->text());
+    } catch (const std::exception &) {
+        return 0;
+    }
+}
+
+void TWnCrediti::reset()
+{
+    m_loaded = false;
+    m_customer = 0;
+    m_previous = 0;
+    m_available = 0;
+    m_saldo = {};
+    m_acconto->clear();
+    m_versamento->clear();
+    m_sconto->clear();
+    m_daSaldare->clear();
+    m_tipo->setText(QStringLiteral("Acconto"));
+    m_data->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    m_rows.clear();
+    fillGrid();
+}
+
+void TWnCrediti::SelectCustomer()
+{
+    reset();
+    const QString code = m_cliente->text().trimmed();
+    if (code.isEmpty() || !m_dm)
+        return;
+    bool ok = false;
+    m_customer = code.toInt(&ok);
+    if (!ok)
+        m_customer = 0;
+    const std::optional<double> deposit = m_dm->CaricaCliente(m_customer);
+    m_loaded = deposit.has_value();
+    m_previous = deposit.value_or(0);
+    m_acconto->setText(euro(m_previous));
+    if (!m_loaded) {
+        prompter().showMessage(
+            QStringLiteral("Attenzione! Il codice inserito non compare in tabella"));
+        m_cliente->setFocus();
+    }
+    m_available = payment() + m_previous;
+    m_rows = m_dm->DocumentiAperti(m_customer);
+    TDmCrediti::SpuntaDocumentiVecchi(m_rows, m_available);
+    fillGrid();
+}
+
+void TWnCrediti::PaymentChanged()
+{
+    if (!m_loaded)
+        return;
+    m_versamento->setText(euro(payment()));
+    m_available = payment() + m_previous;
+    TDmCrediti::SpuntaDocumentiVecchi(m_rows, m_available);
+    fillGrid();
+}
+
+void TWnCrediti::fillGrid()
+{
+    m_filling = true;
+    m_grid->setRowCount(int(m_rows.size()));
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const CreditoRow &r = m_rows[i];
+        auto *check = new QTableWidgetItem;
+        check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        check->setCheckState(r.DA_CHIUDERE ? Qt::Checked : Qt::Unchecked);
+        m_grid->setItem(i, Chiudere, check);
+        const QString texts[] = {QString::number(r.PROGRESSIVO), F::DateTime(r.DATAINSERIMENTO),
+            r.TIPODOCUMENTO, F::Money(r.IMPORTO), QString::number(r.CLIENTE),
+            QString::number(r.BADGE), F::Money(r.IMPSCALATO())};
+        for (int c = Operazione; c < ColCount; ++c) {
+            auto *item = new QTableWidgetItem(texts[c - 1]);
+            if (c == Importo || c == Saldato || c == Operazione)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_grid->setItem(i, c, item);
+        }
+    }
+    m_filling = false;
+    showTotals();
+}
+
+void TWnCrediti::showTotals()
+{
+    m_saldo = TDmCrediti::CalcolaSaldo(m_rows, m_available);
+    m_sumImporto->setText(euro(m_saldo.totale));
+    m_sumSaldato->setText(euro(m_saldo.scalato));
+    if (!m_loaded && m_rows.isEmpty()) {
+        m_sconto->clear();
+        m_daSaldare->clear();
+        return;
+    }
+    m_tipo->setText(m_saldo.tipo == TDmCrediti::Resto::Sconto ? QStringLiteral("Sconto")
+                                                              : QStringLiteral("Acconto"));
+    m_sconto->setText(F::UpToTwo(m_saldo.resto));
+    m_daSaldare->setText(
+        m_saldo.daSaldare > 0 ? F::UpToTwo(m_saldo.daSaldare) : QStringLiteral("0"));
+}
+
+void TWnCrediti::SbElaborazioneClick()
+{
+    if (!m_loaded || !m_dm)
+        return;
+    TDmCrediti::Versamento v;
+    v.cliente = m_customer;
+    bool ok = false;
+    v.carta = m_carta->text().trimmed().toInt(&ok);
+    if (!ok)
+        v.carta = 0;
+    CheckedStrToDate(m_data->text(), v.data);
+    v.importo = payment();
+    if (m_rows.isEmpty()) {
+        if (!prompter().askConfirmYesNo(
+                QStringLiteral("Non sono presenti operazioni da chiudere.\n\rConfermi il "
+                               "versamento in acconto di € ")
+                + F::UpToTwo(v.importo) + QStringLiteral("?")))
+            return;
+        v.tipo = TDmCrediti::Resto::Acconto;
+        v.resto = m_available;
+    } else {
+        const bool sconto = m_saldo.tipo == TDmCrediti::Resto::Sconto;
+        QString text = QStringLiteral(
+                           "Confermi la chiusura delle operazioni selezionate per un totale di € ")
+            + F::UpToTwo(m_saldo.scalato);
+        if (m_saldo.resto > 0)
+            text += QStringLiteral("\n\rcon un")
+                + (sconto ? QStringLiteral("o sconto di € ") : QStringLiteral(" acconto di € "))
+                + F::UpToTwo(m_saldo.resto) + QStringLiteral(" ?");
+        if (!prompter().askConfirmYesNo(text))
+            return;
+        v.tipo = m_saldo.tipo;
+        v.resto = m_saldo.resto;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        m_dm->RegistraSaldo(v, m_rows);
+    } catch (const std::exception &e) {
+        QApplication::restoreOverrideCursor();
+        // Nothing was written: the settlement is one transaction.
+        prompter().showError(QStringLiteral("ATTENZIONE!!! Operazione interrotta!\n\r")
+            + QString::fromUtf8(e.what()));
+        m_cliente->setFocus();
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    prompter().showInformation(QStringLiteral("Operazione terminata con successo!"));
+    m_cliente->clear();
+    m_carta->clear();
+    DecodeFields(0);
+    reset();
+}

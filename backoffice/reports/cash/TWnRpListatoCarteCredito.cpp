@@ -1,0 +1,70 @@
+#include "TWnRpListatoCarteCredito.h"
+
+#include "TRpListatoCarteCredito.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <stdexcept>
+
+TWnRpListatoCarteCredito::TWnRpListatoCarteCredito(Database *db, QWidget *parent)
+    : TWnReportDialog(QStringLiteral("Stampa Listato Carte di Credito"), HelpContext, parent)
+    , m_db(db)
+{
+    setObjectName(QStringLiteral("WnRpListatoCarteCredito"));
+    auto *period = new QWidget(this);
+    auto *ph = new QHBoxLayout(period);
+    ph->setContentsMargins(0, 0, 0, 0);
+    m_dataIni = new QLineEdit(period);
+    m_dataIni->setObjectName(QStringLiteral("EdDataInizio"));
+    m_dataIni->setMaximumWidth(110);
+    m_dataFine = new QLineEdit(period);
+    m_dataFine->setObjectName(QStringLiteral("EdDataFine"));
+    m_dataFine->setMaximumWidth(110);
+    ph->addWidget(m_dataIni);
+    ph->addWidget(new QLabel(QStringLiteral("al"), period));
+    ph->addWidget(m_dataFine);
+    ph->addStretch();
+    form()->addRow(QStringLiteral("Periodo dal"), period);
+    m_carta = addDecodeField(1, QStringLiteral("Carta di credito"), 48, false);
+    m_colonne = new QSpinBox(this);
+    m_colonne->setObjectName(QStringLiteral("SeColonne"));
+    m_colonne->setToolTip(QString::fromUtf8("Nr° Colonne nella stampa"));
+    m_colonne->setRange(1, 2);
+    m_colonne->setValue(1);
+    m_colonne->setMaximumWidth(60);
+    // Changed only by its arrows.
+    m_colonne->findChild<QLineEdit *>()->setReadOnly(true);
+    form()->addRow(QStringLiteral("Colonne"), m_colonne);
+}
+
+void TWnRpListatoCarteCredito::showEvent(QShowEvent *event)
+{
+    TWnReportDialog::showEvent(event);
+    DecodeFields(0);
+}
+
+TDatiStampaCarteCredito TWnRpListatoCarteCredito::Selections()
+{
+    TDatiStampaCarteCredito d;
+    d.DataInizio = QDateTime(checkedDate(m_dataIni), QTime(0, 0));
+    d.DataFine = QDateTime(checkedDate(m_dataFine), QTime(23, 59, 59));
+    d.Colonne = m_colonne->value();
+    bool ok = false;
+    d.CartaCredito = m_carta->text().trimmed().toInt(&ok);
+    if (!ok)
+        d.CartaCredito = 0;
+    return d;
+}
+
+void TWnRpListatoCarteCredito::Execute(int tag)
+{
+    const TDatiStampaCarteCredito d = Selections();
+    if (!m_db)
+        throw std::runtime_error("TWnRpListatoCarteCredito.Execute: archivio non disponibile");
+    const ReportDocument doc = PrintCardListing(*m_db, d, {});
+    if (doc.pageCount() > 0)
+        send(doc, tag == 0, true);
+}

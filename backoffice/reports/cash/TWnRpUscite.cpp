@@ -1,0 +1,74 @@
+#include "TWnRpUscite.h"
+
+#include "TRpUscite.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <stdexcept>
+
+TWnRpUscite::TWnRpUscite(Database *db, QWidget *parent)
+    : TWnReportDialog(QStringLiteral("Stampa uscite/differenze cassa"), HelpContext, parent)
+    , m_db(db)
+{
+    setObjectName(QStringLiteral("WnRpUscite"));
+    m_cassa = addDecodeField(3, QStringLiteral("Cassa"), 3, true);
+    m_cassa->setToolTip(QStringLiteral("Selezionare una cassa o nessuna per considerarle tutte"));
+    m_operatore = addDecodeField(4, QStringLiteral("Operatore"), 38, true);
+    m_operatore->setToolTip(
+        QStringLiteral("Selezionare un operatore o nessuno per considerarli tutti"));
+    addPeriodRow(QStringLiteral("Periodo dal"), m_dataIni, m_oraIni, QStringLiteral("00.01"));
+    addPeriodRow(QStringLiteral("al"), m_dataFine, m_oraFine, QStringLiteral("23.59"));
+    m_dataIni->setObjectName(QStringLiteral("DEInizio"));
+    m_oraIni->setObjectName(QStringLiteral("MeOraInizio"));
+    m_dataFine->setObjectName(QStringLiteral("DEFine"));
+    m_oraFine->setObjectName(QStringLiteral("MeOraFine"));
+    m_causale = new QComboBox(this);
+    m_causale->setObjectName(QStringLiteral("EtCausale"));
+    m_causale->addItems({QStringLiteral("Uscite di cassa"), QStringLiteral("Diff. cassa")});
+    m_causale->setCurrentIndex(-1);
+    m_causale->setToolTip(
+        QStringLiteral("Selezionare il tipo di movimento o nessuno per considerarli tutti"));
+    form()->addRow(QStringLiteral("Causale"), m_causale);
+    for (QLineEdit *e : {m_cassa, m_operatore})
+        connect(e, &QLineEdit::editingFinished, this, [this] { DecodeFields(0); });
+}
+
+void TWnRpUscite::showEvent(QShowEvent *event)
+{
+    TWnReportDialog::showEvent(event);
+    DecodeFields(0);
+}
+
+TDatiStampaUscite TWnRpUscite::Selections()
+{
+    const QDate inizio = checkedDate(m_dataIni);
+    const QDate fine = checkedDate(m_dataFine);
+    for (QLineEdit *e : {m_oraIni, m_oraFine})
+        if (!readTime(e->text())) {
+            QApplication::beep();
+            e->setFocus();
+            throw std::runtime_error("ATTENZIONE !!!\n\rOra errata o mancante");
+        }
+    TDatiStampaUscite d;
+    d.DataInizio = QDateTime(inizio, *readTime(m_oraIni->text()));
+    d.DataFine = QDateTime(fine, *readTime(m_oraFine->text()));
+    d.Cassa = m_cassa->text().toInt();
+    d.Operatore = m_operatore->text().toInt();
+    const int causale = m_causale->currentIndex();
+    d.Causale = causale == 0 ? QStringLiteral("U") : causale == 1 ? QStringLiteral("D") : QString();
+    return d;
+}
+
+void TWnRpUscite::Execute(int tag)
+{
+    const TDatiStampaUscite d = Selections();
+    if (!m_db)
+        throw std::runtime_error("TWnRpUscite.Execute: archivio non disponibile");
+    TRpUscite::Options o;
+    o.companyName = DeskReportLook::current().companyName;
+    const ReportDocument doc = PrintCashOuts(*m_db, d, o);
+    if (doc.pageCount() > 0)
+        send(doc, tag == 0, true);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "TDatiStampaUscite.h"
+#include "TWnReportDialog.h"
+
+class Database;
+class QComboBox;
+class QLineEdit;
+
+// "Stampa uscite/differenze cassa": the period, a till, an operator and the cause; the
+// print previewed or printed through the printer dialog.
+class TWnRpUscite : public TWnReportDialog {
+    Q_OBJECT
+public:
+    static constexpr int HelpContext = 4000;
+
+    explicit TWnRpUscite(Database *db, QWidget *parent = nullptr);
+
+    void Execute(int tag) override;
+    // The selections; a bad date or time throws the message.
+    TDatiStampaUscite Selections();
+
+    QLineEdit *DEInizio() const { return m_dataIni; }
+    QLineEdit *MeOraInizio() const { return m_oraIni; }
+    QLineEdit *DEFine() const { return m_dataFine; }
+    QLineEdit *MeOraFine() const { return m_oraFine; }
+    QLineEdit *Field(int n) const { return n == 3 ? m_cassa : m_operatore; }
+    QComboBox *EtCausale() const { return m_causale; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    Database *m_db;
+    QLineEdit *m_dataIni;
+    QLineEdit *m_oraIni;
+    QLineEdit *m_dataFine;
+    QLineEdit *m_oraFine;
+    QLineEdit *m_cassa;
+    QLineEdit *m_operatore;
+    QComboBox *m_causale;
+};

@@ -1,0 +1,238 @@
+#include "TWnUscite.h"
+
+#include "CheckedStrToDate.h"
+#include "DatasetMapper.h"
+#include "DatasetNavigator.h"
+#include "DbError.h"
+#include "DeskFormKit.h"
+#include "GridLayoutStore.h"
+#include "SalesReportFormats.h"
+#include "TDeskPrompter.h"
+#include "TDmUscite.h"
+#include "TWyndxDBGrid.h"
+#include "Table.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+using namespace DeskFormKit;
+using B = DatasetNavigator::Button;
+
+const QString TWnUscite::GridKey = QStringLiteral("Software\\Cuvodesk\\TWnUscite");
+
+QString UsciteImportoText(const QVariant &value)
+{
+    if (value.isNull() || value.toDouble() == 0)
+        return {};
+    return SalesReportFormats::Money(value.toDouble());
+}
+
+TWnUscite::TWnUscite(Database *db, QWidget *parent)
+    : TDataForm(parent)
+    , m_dm(std::make_unique<TDmUscite>(db))
+{
+    setObjectName(QStringLiteral("WnUscite"));
+    setWindowTitle(QStringLiteral("Uscite/Differenze Cassa"));
+    Table *t = &m_dm->TbUscite();
+    auto *col = new QVBoxLayout(this);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    AddNavigator(panel, tools, QStringLiteral("DB_NAV3"), t, {B::Insert, B::Delete})
+        ->setConfirmDelete(
+            [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
+    AddNavigator(
+        panel, tools, QStringLiteral("DB_NAV2"), t, {B::First, B::Prior, B::Next, B::Last});
+    AddNavigator(panel, tools, QStringLiteral("DB_NAV1"), t, {B::Post, B::Cancel})
+        ->setProperty("Tag", 2);
+    tools->addStretch(1);
+    QPushButton *help
+        = AddButton(panel, tools, QStringLiteral("SpeedButton9"), QStringLiteral("Guida in linea"));
+    help->setEnabled(false); // no help files in this installation
+    QPushButton *exit = AddButton(
+        panel, tools, QStringLiteral("BTN_ESC"), QStringLiteral("uscita dalla funzione"), 2);
+    col->addWidget(panel);
+
+    m_grid = new TWyndxDBGrid(this);
+    m_grid->setObjectName(QStringLiteral("Grid1"));
+    m_grid->setDataset(t);
+    m_grid->setReadOnly(true);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TDmUscite *dm = m_dm.get();
+    DatasetColumn cassa(QStringLiteral("CT_CASSA"), QStringLiteral("Cassa"), 120);
+    cassa.display = [dm](const QVariant &v) { return dm->Cassa(v.toInt()); };
+    DatasetColumn operatore(QStringLiteral("CT_OPERATORE"), QStringLiteral("Operatore"), 120);
+    operatore.display = [dm](const QVariant &v) { return dm->Operatore(v.toInt()); };
+    DatasetColumn importo(QStringLiteral("IM_EURO"), QStringLiteral("Importo €"), 80);
+    importo.display = UsciteImportoText;
+    DatasetColumn data(QStringLiteral("DT_MOV"), QStringLiteral("Data"), 120);
+    data.display = [](const QVariant &v) {
+        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    };
+    m_grid->setColumns({DatasetColumn(QStringLiteral("ID_CODICE"), QStringLiteral("Cod."), 50),
+        data, cassa, operatore,
+        DatasetColumn(QStringLiteral("CD_CAUSALE"), QStringLiteral("Causale"), 50),
+        DatasetColumn(QStringLiteral("CD_P_IVA_FORN"), QStringLiteral("P.IVA Fornitore"), 100),
+        DatasetColumn(QStringLiteral("CD_RAG_SOC_FORN"), QStringLiteral("Rag. Soc. Forn."), 160),
+        importo});
+    col->addWidget(m_grid, 1);
+
+    auto *mapper = new DatasetMapper(this);
+    mapper->setDataset(t);
+    auto *box = new QGroupBox(this);
+    auto *g = new QGridLayout(box);
+    QLineEdit *code
+        = AddEdit(box, g, 0, 0, QStringLiteral("Codice"), QStringLiteral("ID_CODICE"), mapper);
+    code->setReadOnly(true);
+    code->setMaximumWidth(80);
+    g->addWidget(new QLabel(QStringLiteral("Data"), box), 1, 0);
+    m_data = new QLineEdit(box);
+    m_data->setObjectName(QStringLiteral("EtData"));
+    m_data->setMaximumWidth(110);
+    g->addWidget(m_data, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Ora"), box), 1, 2);
+    m_ora = new QLineEdit(box);
+    m_ora->setObjectName(QStringLiteral("MeOra"));
+    m_ora->setInputMask(QStringLiteral("90:00;_"));
+    m_ora->setMaximumWidth(60);
+    g->addWidget(m_ora, 1, 3);
+    AddDecode(box, g, 2, QStringLiteral("Cassa"), QStringLiteral("CT_CASSA"), mapper, 1, 3)
+        ->setMaxLength(4);
+    AddDecode(box, g, 3, QStringLiteral("Operatore"), QStringLiteral("CT_OPERATORE"), mapper, 2, 38)
+        ->setMaxLength(4);
+    auto *causale = new QGroupBox(QStringLiteral("Causale operazione"), box);
+    auto *ch = new QHBoxLayout(causale);
+    m_uscita = new QRadioButton(QStringLiteral("Uscita di Cassa"), causale);
+    m_uscita->setObjectName(QStringLiteral("RbUscita"));
+    m_differenza = new QRadioButton(QStringLiteral("Differenza Cassa"), causale);
+    m_differenza->setObjectName(QStringLiteral("RbDifferenza"));
+    ch->addWidget(m_uscita);
+    ch->addWidget(m_differenza);
+    g->addWidget(causale, 4, 0, 1, 4);
+    AddEdit(
+        box, g, 5, 0, QStringLiteral("Part.IVA Fornitore"), QStringLiteral("CD_P_IVA_FORN"), mapper)
+        ->setToolTip(QStringLiteral("Partita IVA del fornitore"));
+    AddEdit(box, g, 6, 0, QStringLiteral("Desc. Fornitore"), QStringLiteral("CD_RAG_SOC_FORN"),
+        mapper, 3)
+        ->setToolTip(QStringLiteral("Descrizione del fornitore"));
+    m_importo
+        = AddEdit(box, g, 7, 0, QStringLiteral("Importo €"), QStringLiteral("IM_EURO"), mapper);
+    m_importo->setToolTip(QStringLiteral("Importo"));
+    MakeMoneyEdit(m_importo, mapper, true);
+    mapper->setDisplayFormat(m_importo, UsciteImportoText);
+    g->addWidget(new QLabel(QStringLiteral("Note"), box), 8, 0);
+    auto *note = new QPlainTextEdit(box);
+    note->setObjectName(QStringLiteral("EdDD_NOTE"));
+    note->setMaximumHeight(60);
+    mapper->addMapping(note, QStringLiteral("DD_NOTE"));
+    g->addWidget(note, 8, 1, 1, 3);
+    col->addWidget(box);
+    auto *hint = new QLabel(this);
+    hint->setFrameShape(QFrame::Panel);
+    hint->setFrameShadow(QFrame::Sunken);
+    col->addWidget(hint);
+    setStatusPanel(hint);
+    setMasterDataset(t, mapper);
+
+    m_dm->setMovementTime([this] { return Movimento(); });
+    auto &e = t->events();
+    e.afterScroll = [this](Dataset &) { showRecord(); };
+    const auto inserted = e.afterInsert;
+    e.afterInsert = [this, inserted](Dataset &d) {
+        if (inserted)
+            inserted(d);
+        m_data->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        m_ora->setText(QTime::currentTime().toString(QStringLiteral("hh:mm")));
+        setCausale(QStringLiteral("U"));
+        m_data->setFocus();
+    };
+    e.afterCancel = [this](Dataset &) { showRecord(); };
+    connect(t, &Dataset::dataChanged, this, [this] {
+        if (!m_dm->TbUscite().isEditing())
+            showRecord();
+        DecodeFields(0);
+    });
+    // Typing a digit in the time or the date starts the edit.
+    for (QLineEdit *w : {m_data, m_ora})
+        connect(w, &QLineEdit::textEdited, this, [this] { startEdit(); });
+    connect(m_uscita, &QRadioButton::clicked, this, [this] {
+        startEdit();
+        m_dm->TbUscite().setValue(QStringLiteral("CD_CAUSALE"), QStringLiteral("U"));
+    });
+    connect(m_differenza, &QRadioButton::clicked, this, [this] {
+        startEdit();
+        m_dm->TbUscite().setValue(QStringLiteral("CD_CAUSALE"), QStringLiteral("D"));
+    });
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
+    showRecord();
+    GridLayoutStore::Restore(m_grid->header(), GridKey);
+    resize(780, 560);
+}
+
+TWnUscite::~TWnUscite()
+{
+    GridLayoutStore::Save(m_grid->header(), GridKey);
+}
+
+void TWnUscite::startEdit()
+{
+    Table &t = m_dm->TbUscite();
+    if (m_showing || t.isEditing() || t.isEmpty())
+        return;
+    try {
+        t.edit();
+    } catch (const RecordLockedError &) {
+        throw std::runtime_error(ArchiviOccupati.toStdString());
+    }
+}
+
+void TWnUscite::setCausale(const QString &causale)
+{
+    m_uscita->setChecked(causale == QLatin1String("U"));
+    m_differenza->setChecked(causale == QLatin1String("D"));
+    if (causale != QLatin1String("U") && causale != QLatin1String("D")) {
+        m_uscita->setAutoExclusive(false);
+        m_uscita->setChecked(false);
+        m_uscita->setAutoExclusive(true);
+    }
+}
+
+void TWnUscite::showRecord()
+{
+    m_showing = true;
+    Table &t = m_dm->TbUscite();
+    const QDateTime at = t.isEmpty() ? QDateTime() : t.value(QStringLiteral("DT_MOV")).toDateTime();
+    if (at.isValid()) {
+        m_data->setText(at.date().toString(QStringLiteral("dd/MM/yyyy")));
+        m_ora->setText(at.time().toString(QStringLiteral("hh:mm")));
+    } else {
+        m_data->setText(
+            t.isEmpty() ? QString() : QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        m_ora->clear();
+    }
+    setCausale(t.isEmpty() ? QString() : t.value(QStringLiteral("CD_CAUSALE")).toString());
+    m_showing = false;
+}
+
+QDateTime TWnUscite::Movimento() const
+{
+    QDate day;
+    CheckedStrToDate(m_data->text(), day);
+    const QTime time = QTime::fromString(m_ora->text().trimmed(), QStringLiteral("hh:mm"));
+    if (!time.isValid())
+        throw std::runtime_error(
+            QStringLiteral("'%1' non è un'ora valida").arg(m_ora->text()).toStdString());
+    return QDateTime(day, time);
+}

@@ -1,0 +1,161 @@
+#include "Database.h"
+#include "ReportOutput.h"
+#include "SalesFixture.h"
+#include "TRpUscite.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate Day(2026, 3, 10);
+
+QDateTime at(int h, int m)
+{
+    return QDateTime(Day, QTime(h, m));
+}
+
+// A cash-out at midnight, a difference without operator, a cash-out of a till that is
+// not in the table and one of the next day.
+class UsciteTest : public ::testing::TestWithParam<DriverKind> {
+protected:
+    void SetUp() override
+    {
+        POS_SKIP_WITHOUT_ENGINE(GetParam());
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        f = std::make_unique<SalesFixture>(GetParam());
+        f->insert("TAB_CASS", {{"ID", 1}, {"DESCRIZIONE", "Cassa bar"}});
+        f->insert("T_operatore", {{"ID", 2}, {"DESCRIZIONE", "Mario"}});
+        row(1, "U", at(0, 0), 1, 2, 25.5);
+        row(2, "D", at(12, 0), 1, 0, -3);
+        row(3, "U", at(18, 30), 2, 2, 1000);
+        row(4, "U", at(0, 0).addDays(1), 1, 2, 7);
+        d.DataInizio = at(0, 1);
+        d.DataFine = at(23, 59);
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    void row(
+        int id, const char *causale, const QDateTime &when, int cassa, int operatore, double euro)
+    {
+        f->insert("M_USCITE",
+            {{"ID_CODICE", id}, {"CD_CAUSALE", causale}, {"DT_MOV", when}, {"CT_CASSA", cassa},
+                {"CT_OPERATORE", operatore}, {"IM_EURO", euro}, {"FL_LIRE_EURO", "E"}});
+    }
+
+    QList<int> codes(const TDatiStampaUscite &dati)
+    {
+        TDmRpUscite m(f->db());
+        EXPECT_TRUE(m.ApriUscite(dati)) << m.lastError().toStdString();
+        QList<int> out;
+        for (const UsciteRow &r : m.rows())
+            out << r.ID_CODICE;
+        return out;
+    }
+
+    std::unique_ptr<SalesFixture> f;
+    TDatiStampaUscite d;
+};
+
+TEST_P(UsciteTest, SelectionsOfPeriodTillCauseAndOperator)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TDatiStampaUscite &)> set;
+        QList<int> codes;
+    };
+    const QList<Case> cases = {
+        {"from 00:01 the midnight cash-out is left out", [](auto &) {}, {2, 3}},
+        {"from midnight", [](auto &s) { s.DataInizio = at(0, 0); }, {1, 2, 3}},
+        {"differences only", [](auto &s) { s.Causale = "D"; }, {2}},
+        {"cash-outs only", [](auto &s) { s.Causale = "U"; }, {3}},
+        {"one till",
+            [](auto &s) {
+                s.DataInizio = at(0, 0);
+                s.Cassa = 1;
+            },
+            {1, 2}},
+        {"one operator",
+            [](auto &s) {
+                s.DataInizio = at(0, 0);
+                s.Operatore = 2;
+            },
+            {1, 3}},
+        {"start after end", [](auto &s) { s.DataInizio = at(23, 59).addDays(1); }, {}},
+    };
+    for (const Case &c : cases) {
+        TDatiStampaUscite s = d;
+        c.set(s);
+        EXPECT_EQ(codes(s), c.codes) << c.name;
+    }
+}
+
+TEST_P(UsciteTest, PrintLinesAndTotal)
+{
+    d.DataInizio = at(0, 0);
+    TRpUscite::Options o;
+    o.companyName = "Trattoria da Mario";
+    o.printedAt = at(23, 0);
+    TDmRpUscite m(f->db());
+    const ReportDocument doc = TRpUscite::Execute(m, d, o);
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QString all = doc.pageLines(0).join('\n');
+    EXPECT_TRUE(all.contains("Data e ora stampa: 10/03/2026 23:00:00")) << all.toStdString();
+    EXPECT_TRUE(all.contains("Codice Data Cassa Operatore Causale Importo €")) << all.toStdString();
+    EXPECT_TRUE(all.contains("1 10/03/2026 00:00:00 Cassa bar Mario Uscita di Cassa 25,50"))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains("2 10/03/2026 12:00:00 Cassa bar Differenza di Cassa -3,00"))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains("3 10/03/2026 18:30:00 Mario Uscita di Cassa 1.000,00"))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains("Totale 1.022,50")) << all.toStdString();
+    EXPECT_TRUE(all.contains("Pagina: 1")) << all.toStdString();
+    const ReportItem *heading = doc.findText(0, "Importo €");
+    const ReportItem *total = doc.findText(0, "1.022,50");
+    ASSERT_TRUE(heading && total);
+    EXPECT_NEAR(heading->rect.right(), total->rect.right(), 0.5);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("spese.pdf");
+    ReportOutput::writePdf(doc, pdf);
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains("Spese")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Differenza di Cassa")) << text.toStdString();
+    EXPECT_TRUE(text.contains("1.022,50")) << text.toStdString();
+}
+
+TEST_P(UsciteTest, HeaderOnTheFirstPageFooterOnTheLast)
+{
+    for (int i = 0; i < 80; ++i)
+        row(100 + i, "U", at(13, 0), 1, 2, 1);
+    TDmRpUscite m(f->db());
+    const ReportDocument doc = TRpUscite::Execute(m, d, {});
+    ASSERT_GE(doc.pageCount(), 2);
+    const int last = doc.pageCount() - 1;
+    EXPECT_TRUE(doc.findText(0, "Spese"));
+    EXPECT_FALSE(doc.findText(last, "Spese"));
+    EXPECT_TRUE(doc.findText(0, "Codice")) << "the column titles on every page";
+    EXPECT_TRUE(doc.findText(last, "Codice"));
+    const QString lastPage = doc.pageLines(last).join('\n');
+    EXPECT_TRUE(lastPage.contains("Pagina: " + QString::number(doc.pageCount())))
+        << lastPage.toStdString();
+    EXPECT_FALSE(doc.pageLines(0).join('\n').contains("Pagina:"));
+    EXPECT_TRUE(lastPage.contains("Totale 1.077,00")) << lastPage.toStdString();
+}
+
+TEST_P(UsciteTest, NoPageWhenNothingQualifies)
+{
+    d.Causale = "D";
+    d.Cassa = 2;
+    TDmRpUscite m(f->db());
+    EXPECT_EQ(TRpUscite::Execute(m, d, {}).pageCount(), 0);
+}
+
+POS_INSTANTIATE_ON_ENGINES(UsciteTest);
+
+} // namespace

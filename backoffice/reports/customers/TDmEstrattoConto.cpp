@@ -1,0 +1,205 @@
+#include "TDmEstrattoConto.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "QueryColumns.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+TDmEstrattoConto::TDmEstrattoConto(Database &db)
+    : m_db(db)
+{
+}
+
+bool TDmEstrattoConto::IsExcludedCustomer(int cliente) const
+{
+    QSqlQuery sys = m_db.exec(QStringLiteral("SELECT RAPPCONVENZIONATO FROM Cliente ORDER BY ID"));
+    const QString affiliated
+        = sys.next() ? sys.value(QStringLiteral("RAPPCONVENZIONATO")).toString() : QString();
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT RAPPORTO FROM Tab_cli WHERE ID = :ID"),
+        {{QStringLiteral("ID"), cliente}});
+    if (!q.next())
+        return false;
+    const QString rapporto = q.value(QStringLiteral("RAPPORTO")).toString();
+    return rapporto == affiliated || rapporto.isEmpty();
+}
+
+void TDmEstrattoConto::load(const TDatiStampaEstrattoConto &d, bool tickets, const QDateTime &limit)
+{
+    m_rows.clear();
+    QSqlQuery sys = m_db.exec(QStringLiteral("SELECT RAPPCONVENZIONATO FROM Cliente ORDER BY ID"));
+    m_affiliated
+        = sys.next() ? sys.value(QStringLiteral("RAPPCONVENZIONATO")).toString() : QString();
+    QHash<int, QPair<QString, QString>> customers;
+    QSqlQuery cli = m_db.exec(QStringLiteral("SELECT ID, RAGIONESOCIALE, RAPPORTO FROM Tab_cli"));
+    while (cli.next())
+        customers.insert(cli.value(QStringLiteral("ID")).toInt(),
+            {cli.value(QStringLiteral("RAGIONESOCIALE")).toString(),
+                cli.value(QStringLiteral("RAPPORTO")).toString()});
+
+    QVariantMap p {{QStringLiteral("DAL"), QDateTime(d.DataInizio, QTime(0, 0))},
+        {QStringLiteral("AL"), QDateTime(d.DataFine.addDays(1), QTime(0, 0))}};
+    QString docWhere = QStringLiteral("DATAINSERIMENTO >= :DAL AND DATAINSERIMENTO < :AL");
+    QString payWhere = QStringLiteral("DATAORAINSERIMENTO >= :DAL AND DATAORAINSERIMENTO < :AL");
+    if (d.CodCliente != 0) {
+        docWhere += QStringLiteral(" AND CLIENTEBADGE = :CLIENTE");
+        payWhere += QStringLiteral(" AND IDCLIENTE = :CLIENTE");
+        p.insert(QStringLiteral("CLIENTE"), d.CodCliente);
+    } else {
+        docWhere += QStringLiteral(" AND CLIENTEBADGE <> 0");
+        payWhere += QStringLiteral(" AND IDCLIENTE <> 0");
+    }
+    if (limit.isValid()) {
+        docWhere += QStringLiteral(" AND DATAINSERIMENTO < :LIMITE");
+        payWhere += QStringLiteral(" AND DATAORAINSERIMENTO < :LIMITE");
+        p.insert(QStringLiteral("LIMITE"), limit);
+    }
+    if (d.TipoOperazione == 1)
+        docWhere += QStringLiteral(" AND TIPODOCUMENTO = 'RI'");
+    else if (d.TipoOperazione == 2)
+        docWhere += QStringLiteral(" AND TIPODOCUMENTO = 'FA'");
+    if (d.TipoPagamento == 1)
+        docWhere += QStringLiteral(" AND DATA_CHIUSURA IS NOT NULL");
+    else if (d.TipoPagamento == 2)
+        docWhere += QStringLiteral(" AND DATA_CHIUSURA IS NULL");
+
+    auto fill = [&](EstrattoMovimento &m) {
+        const auto c = customers.value(m.CLIENTE);
+        m.RAGIONESOCIALE = c.first;
+        m.TIPO_CLIENTE = c.second;
+    };
+    if (d.TipoOperazione < 3) {
+        QSqlQuery docs = m_db.exec(
+            QStringLiteral("SELECT CLIENTEBADGE, TIPODOCUMENTO, NUMERORICEVUTA, NUMEROFATTURA, "
+                           "DATAINSERIMENTO, IMPBADGE, DATA_CHIUSURA FROM Venditat WHERE ")
+                + docWhere,
+            p);
+        QueryColumns c(docs);
+        while (docs.next()) {
+            EstrattoMovimento m;
+            m.CLIENTE = c.value(QStringLiteral("CLIENTEBADGE")).toInt();
+            m.TIPO = c.value(QStringLiteral("TIPODOCUMENTO")).toString();
+            if (m.TIPO == QLatin1String("RI"))
+                m.NR_OPERAZIONE = c.value(QStringLiteral("NUMERORICEVUTA")).toInt();
+            else if (m.TIPO == QLatin1String("FA"))
+                m.NR_OPERAZIONE = c.value(QStringLiteral("NUMEROFATTURA")).toInt();
+            m.DATA_OP = c.value(QStringLiteral("DATAINSERIMENTO")).toDateTime();
+            m.DARE = c.value(QStringLiteral("IMPBADGE")).toDouble();
+            m.DATA_PAG = c.value(QStringLiteral("DATA_CHIUSURA")).toDate();
+            fill(m);
+            m_rows << m;
+        }
+    }
+    if (d.TipoOperazione == 0 || d.TipoOperazione == 3) {
+        QSqlQuery pays = m_db.exec(
+            QStringLiteral("SELECT IDCLIENTE, DATAORAINSERIMENTO, CONTANTI, IMPTICKET, SCONTO FROM "
+                           "Versamenti WHERE ")
+                + payWhere,
+            p);
+        QueryColumns c(pays);
+        while (pays.next()) {
+            EstrattoMovimento m;
+            m.CLIENTE = c.value(QStringLiteral("IDCLIENTE")).toInt();
+            m.TIPO = QStringLiteral("P ");
+            m.DATA_OP = c.value(QStringLiteral("DATAORAINSERIMENTO")).toDateTime();
+            m.DARE = 0.0 - c.value(QStringLiteral("SCONTO")).toDouble();
+            m.AVERE = c.value(QStringLiteral("CONTANTI")).toDouble();
+            if (tickets)
+                m.AVERE_T = c.value(QStringLiteral("IMPTICKET")).toDouble();
+            fill(m);
+            m_rows << m;
+        }
+    }
+}
+
+bool TDmEstrattoConto::ApriEstratto(const TDatiStampaEstrattoConto &d)
+{
+    m_error.clear();
+    m_opening.clear();
+    try {
+        load(d, true, {});
+        m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
+                         [this](const EstrattoMovimento &m) {
+                             return m.TIPO_CLIENTE == m_affiliated || m.TIPO_CLIENTE.isEmpty();
+                         }),
+            m_rows.end());
+        std::stable_sort(m_rows.begin(), m_rows.end(),
+            [](const EstrattoMovimento &a, const EstrattoMovimento &b) {
+                return a.CLIENTE != b.CLIENTE ? a.CLIENTE < b.CLIENTE : a.DATA_OP < b.DATA_OP;
+            });
+        if (!ShowBalance(d))
+            return true;
+        const QDateTime from(d.DataInizio, QTime(0, 0));
+        double saldo = 0;
+        int current = -1;
+        for (EstrattoMovimento &m : m_rows) {
+            if (m.CLIENTE != current) {
+                current = m.CLIENTE;
+                const QVariantMap k {
+                    {QStringLiteral("ID"), current}, {QStringLiteral("DAL"), from}};
+                QSqlQuery s0
+                    = m_db.exec(QStringLiteral("SELECT SALDOINIZIALE FROM Tab_cli WHERE ID = :ID"),
+                        {{QStringLiteral("ID"), current}});
+                double opening
+                    = s0.next() ? s0.value(QStringLiteral("SALDOINIZIALE")).toDouble() : 0;
+                QSqlQuery v0 = m_db.exec(
+                    QStringLiteral(
+                        "SELECT SUM(CONTANTI) AS C, SUM(IMPTICKET) AS T, SUM(SCONTO) AS S "
+                        "FROM Versamenti WHERE IDCLIENTE = :ID AND DATAORAINSERIMENTO < :DAL"),
+                    k);
+                if (v0.next())
+                    opening += v0.value(QStringLiteral("C")).toDouble()
+                        + v0.value(QStringLiteral("T")).toDouble()
+                        + v0.value(QStringLiteral("S")).toDouble();
+                QSqlQuery d0 = m_db.exec(
+                    QStringLiteral(
+                        "SELECT SUM(IMPBADGE) AS D FROM Venditat WHERE CLIENTEBADGE = :ID "
+                        "AND DATAINSERIMENTO < :DAL"),
+                    k);
+                if (d0.next())
+                    opening -= d0.value(QStringLiteral("D")).toDouble();
+                m_opening.insert(current, opening);
+                saldo = opening;
+            }
+            saldo += m.AVERE + m.AVERE_T - m.DARE;
+            m.SALDO = saldo;
+        }
+        return true;
+    } catch (const DbError &e) {
+        m_rows.clear();
+        m_error = e.message();
+        return false;
+    }
+}
+
+bool TDmEstrattoConto::ApriListato(const TDatiStampaEstrattoConto &d, bool journalOnly)
+{
+    m_error.clear();
+    m_opening.clear();
+    try {
+        QSqlQuery sys
+            = m_db.exec(QStringLiteral("SELECT DT_STAMPA_BOLLATO FROM Cliente ORDER BY ID"));
+        const QDate last
+            = sys.next() ? sys.value(QStringLiteral("DT_STAMPA_BOLLATO")).toDate() : QDate();
+        // Without an official print nothing is in the journal yet.
+        const QDateTime limit = last.isValid() ? QDateTime(last.addDays(1), QTime(0, 0))
+                                               : QDateTime(QDate(1899, 12, 31), QTime(0, 0));
+        load(d, false, journalOnly ? limit : QDateTime());
+        m_rows.erase(
+            std::remove_if(m_rows.begin(), m_rows.end(),
+                [this](const EstrattoMovimento &m) { return m.TIPO_CLIENTE == m_affiliated; }),
+            m_rows.end());
+        for (EstrattoMovimento &m : m_rows)
+            m.GIORNALE = journalOnly || m.DATA_OP < limit;
+        std::stable_sort(m_rows.begin(), m_rows.end(),
+            [](const EstrattoMovimento &a, const EstrattoMovimento &b) {
+                return a.DATA_OP != b.DATA_OP ? a.DATA_OP < b.DATA_OP : a.CLIENTE < b.CLIENTE;
+            });
+        return true;
+    } catch (const DbError &e) {
+        m_rows.clear();
+        m_error = e.message();
+        return false;
+    }
+}

@@ -1,0 +1,268 @@
+#include "TRpGiornale.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "QueryColumns.h"
+#include "SalesReportFormats.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace F = SalesReportFormats;
+
+TDmGiornale::TDmGiornale(Database &db)
+    : m_db(db)
+{
+}
+
+QDate TDmGiornale::UltimaStampaBollato() const
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT DT_STAMPA_BOLLATO FROM Cliente ORDER BY ID"));
+    return q.next() ? q.value(QStringLiteral("DT_STAMPA_BOLLATO")).toDate() : QDate();
+}
+
+void TDmGiornale::RegistraStampaBollato(const QDate &fine)
+{
+    QSqlQuery first = m_db.exec(QStringLiteral("SELECT ID FROM Cliente ORDER BY ID"));
+    if (!first.next())
+        throw std::runtime_error("Giornale: manca la riga dei parametri del locale");
+    m_db.exec(QStringLiteral("UPDATE Cliente SET DT_STAMPA_BOLLATO = :FINE WHERE ID = :ID"),
+        {{QStringLiteral("FINE"), fine},
+            {QStringLiteral("ID"), first.value(QStringLiteral("ID"))}});
+}
+
+bool TDmGiornale::Apri(const QDate &inizio, const QDate &fine)
+{
+    m_rows.clear();
+    m_error.clear();
+    m_dare0 = m_avere0 = 0;
+    const QDateTime from(inizio, QTime(0, 0));
+    const QDateTime to(fine.addDays(1), QTime(0, 0));
+    try {
+        QSqlQuery sys
+            = m_db.exec(QStringLiteral("SELECT RAPPCONVENZIONATO FROM Cliente ORDER BY ID"));
+        const QString affiliated
+            = sys.next() ? sys.value(QStringLiteral("RAPPCONVENZIONATO")).toString() : QString();
+        QHash<int, QPair<QString, QString>> customers; // name, relationship
+        QSqlQuery cli
+            = m_db.exec(QStringLiteral("SELECT ID, RAGIONESOCIALE, RAPPORTO FROM Tab_cli"));
+        while (cli.next())
+            customers.insert(cli.value(QStringLiteral("ID")).toInt(),
+                {cli.value(QStringLiteral("RAGIONESOCIALE")).toString(),
+                    cli.value(QStringLiteral("RAPPORTO")).toString()});
+
+        // Brought forward: every customer, affiliated ones too.
+        QSqlQuery d0
+            = m_db.exec(QStringLiteral("SELECT SUM(IMPBADGE) AS DARE FROM Venditat "
+                                       "WHERE CLIENTEBADGE <> 0 AND DATAINSERIMENTO < :DAL"),
+                {{QStringLiteral("DAL"), from}});
+        const double dare = d0.next() ? d0.value(QStringLiteral("DARE")).toDouble() : 0;
+        QSqlQuery p0 = m_db.exec(
+            QStringLiteral("SELECT SUM(SCONTO) AS SCONTO, SUM(CONTANTI) AS CONTANTI FROM "
+                           "Versamenti WHERE IDCLIENTE <> 0 AND DATAORAINSERIMENTO < :DAL"),
+            {{QStringLiteral("DAL"), from}});
+        double sconto = 0, contanti = 0;
+        if (p0.next()) {
+            sconto = p0.value(QStringLiteral("SCONTO")).toDouble();
+            contanti = p0.value(QStringLiteral("CONTANTI")).toDouble();
+        }
+        m_dare0 = dare - sconto;
+        m_avere0 = contanti;
+
+        auto excluded
+            = [&](int customer) { return customers.value(customer).second == affiliated; };
+        const QVariantMap period {{QStringLiteral("DAL"), from}, {QStringLiteral("AL"), to}};
+        QSqlQuery docs = m_db.exec(
+            QStringLiteral("SELECT CLIENTEBADGE, TIPODOCUMENTO, NUMERORICEVUTA, NUMEROFATTURA, "
+                           "DATAINSERIMENTO, IMPBADGE FROM Venditat WHERE CLIENTEBADGE <> 0 AND "
+                           "DATAINSERIMENTO >= :DAL AND DATAINSERIMENTO < :AL"),
+            period);
+        QueryColumns dc(docs);
+        while (docs.next()) {
+            GiornaleMovimento m;
+            m.CLIENTE = dc.value(QStringLiteral("CLIENTEBADGE")).toInt();
+            if (excluded(m.CLIENTE))
+                continue;
+            m.TIPO = dc.value(QStringLiteral("TIPODOCUMENTO")).toString();
+            if (m.TIPO == QLatin1String("RI"))
+                m.NR_OPERAZIONE = dc.value(QStringLiteral("NUMERORICEVUTA")).toInt();
+            else if (m.TIPO == QLatin1String("FA"))
+                m.NR_OPERAZIONE = dc.value(QStringLiteral("NUMEROFATTURA")).toInt();
+            m.DATA_OP = dc.value(QStringLiteral("DATAINSERIMENTO")).toDateTime();
+            m.DARE = dc.value(QStringLiteral("IMPBADGE")).toDouble();
+            m_rows << m;
+        }
+        QSqlQuery pays = m_db.exec(
+            QStringLiteral("SELECT IDCLIENTE, DATAORAINSERIMENTO, CONTANTI, SCONTO FROM Versamenti "
+                           "WHERE IDCLIENTE <> 0 AND DATAORAINSERIMENTO >= :DAL AND "
+                           "DATAORAINSERIMENTO < :AL"),
+            period);
+        QueryColumns pc(pays);
+        while (pays.next()) {
+            GiornaleMovimento m;
+            m.CLIENTE = pc.value(QStringLiteral("IDCLIENTE")).toInt();
+            if (excluded(m.CLIENTE))
+                continue;
+            m.TIPO = QStringLiteral("P ");
+            m.DATA_OP = pc.value(QStringLiteral("DATAORAINSERIMENTO")).toDateTime();
+            m.DARE = 0.0 - pc.value(QStringLiteral("SCONTO")).toDouble();
+            m.AVERE = pc.value(QStringLiteral("CONTANTI")).toDouble();
+            m_rows << m;
+        }
+        std::stable_sort(m_rows.begin(), m_rows.end(),
+            [](const GiornaleMovimento &a, const GiornaleMovimento &b) {
+                return a.DATA_OP != b.DATA_OP ? a.DATA_OP < b.DATA_OP : a.CLIENTE < b.CLIENTE;
+            });
+        double saldo = saldoIniziale();
+        for (GiornaleMovimento &m : m_rows) {
+            m.RAGIONESOCIALE = customers.value(m.CLIENTE).first;
+            saldo += m.AVERE - m.DARE;
+            m.SALDO = saldo;
+        }
+        return true;
+    } catch (const DbError &e) {
+        m_rows.clear();
+        m_error = e.message();
+        return false;
+    }
+}
+
+namespace {
+const ReportFont Small = ReportFont::sans(8);
+const ReportFont Bold = ReportFont::sans(8, true);
+const ReportFont Bold10 = ReportFont::sans(10, true);
+const ReportFont Title = ReportFont::sans(12, true);
+const QColor LightGrey(0xD3, 0xD3, 0xD3);
+constexpr double RowHeight = 4.5;
+
+struct Column {
+    const char *heading;
+    double x;
+    double width;
+    bool right;
+};
+// Tipo, Nr.op., Dare, Avere, Saldo, Data, Cliente (code and name).
+const Column Columns[] = {
+    {"Tipo", 0, 10, false},
+    {"Nr.op.", 11, 14, true},
+    {"Dare", 26, 22, true},
+    {"Avere", 49, 22, true},
+    {"Saldo", 72, 24, true},
+    {"Data", 98, 30, false},
+    {"Cliente", 129, 61, false},
+};
+
+QString balance(double v)
+{
+    return std::abs(v) < 0.005 ? QStringLiteral("0") : F::Money(v);
+}
+
+void cell(ReportBand &band, int column, double y, const QString &text, const ReportFont &font)
+{
+    const Column &c = Columns[column];
+    if (!text.isEmpty())
+        band.addText(QRectF(c.x, y, c.width, RowHeight), text, font,
+            (c.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+}
+
+ReportPageSetup a4Portrait()
+{
+    ReportPageSetup s;
+    s.title = QStringLiteral("Giornale clienti");
+    return s;
+}
+} // namespace
+
+TRpGiornale::TRpGiornale(
+    const TDmGiornale &data, const QDate &inizio, const QDate &fine, Options options)
+    : BandReport(a4Portrait())
+    , m_data(data)
+    , m_inizio(inizio)
+    , m_fine(fine)
+    , m_options(std::move(options))
+{
+}
+
+ReportBand TRpGiornale::pageHeader(const ReportPageInfo &)
+{
+    const double w = pageSetup().contentWidth();
+    ReportBand band(13);
+    band.addText(QRectF(0, 0, w / 2, 6), QStringLiteral("Giornale clienti"), Title);
+    band.addText(QRectF(w / 2, 0, w / 2, 6), F::DateTime(m_options.printedAt), ReportFont::sans(10),
+        Qt::AlignRight | Qt::AlignVCenter);
+    band.addText(QRectF(0, 6, w, 6), m_options.companyName, Title);
+    return band;
+}
+
+ReportBand TRpGiornale::columnHeader(const ReportPageInfo &)
+{
+    const double w = pageSetup().contentWidth();
+    ReportBand band(13);
+    band.addText(QRectF(0, 0, 22, 6), QStringLiteral("Periodo dal :"), Bold10);
+    band.addText(QRectF(24, 0, 100, 6),
+        m_inizio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" al ")
+            + m_fine.toString(QStringLiteral("dd/MM/yyyy")),
+        Bold10);
+    band.addPageNumber(QRectF(w - 40, 0, 40, 6), QStringLiteral("Pagina: %1"), Small,
+        Qt::AlignRight | Qt::AlignVCenter);
+    band.addBox(QRectF(0, 7, w, 5.5), 0, LightGrey);
+    for (int i = 0; i < 7; ++i)
+        cell(band, i, 7.5, QString::fromUtf8(Columns[i].heading), Bold);
+    return band;
+}
+
+ReportBand TRpGiornale::title()
+{
+    // The figures brought forward, once below the first page's captions.
+    ReportBand band(6);
+    band.addText(QRectF(0, 0.5, 70, RowHeight),
+        QStringLiteral("Saldo precedente al ") + m_inizio.toString(QStringLiteral("dd/MM/yyyy")),
+        Bold);
+    cell(band, 2, 0.5, F::Money(m_data.dareIniziale()), Bold);
+    cell(band, 3, 0.5, F::Money(m_data.avereIniziale()), Bold);
+    cell(band, 4, 0.5, balance(m_data.saldoIniziale()), Bold);
+    return band;
+}
+
+ReportBand TRpGiornale::detail(int row)
+{
+    const GiornaleMovimento &m = m_data.rows()[row];
+    ReportBand band(RowHeight);
+    cell(band, 0, 0, m.TIPO.trimmed(), Small);
+    cell(band, 1, 0, m.NR_OPERAZIONE ? QString::number(m.NR_OPERAZIONE) : QString(), Small);
+    cell(band, 2, 0, F::Money(m.DARE), Small);
+    cell(band, 3, 0, F::Money(m.AVERE), Small);
+    cell(band, 4, 0, balance(m.SALDO), Small);
+    cell(band, 5, 0, F::DateTime(m.DATA_OP), Small);
+    cell(band, 6, 0, QString::number(m.CLIENTE) + QLatin1Char(' ') + m.RAGIONESOCIALE, Small);
+    band.addTotal("dare", m.DARE);
+    band.addTotal("avere", m.AVERE);
+    return band;
+}
+
+ReportBand TRpGiornale::summary(const ReportTotals &t)
+{
+    ReportBand band(7);
+    band.addLine(QPointF(0, 0.5), QPointF(pageSetup().contentWidth(), 0.5));
+    band.addText(QRectF(0, 1, 25, RowHeight), QStringLiteral("Totali/saldo"), Bold);
+    cell(band, 2, 1, F::Money(t.value("dare") + m_data.dareIniziale()), Bold);
+    cell(band, 3, 1, F::Money(t.value("avere") + m_data.avereIniziale()), Bold);
+    const double last
+        = m_data.rows().isEmpty() ? m_data.saldoIniziale() : m_data.rows().last().SALDO;
+    cell(band, 4, 1, balance(last), Bold);
+    return band;
+}
+
+ReportDocument TRpGiornale::Execute(
+    TDmGiornale &data, const QDate &inizio, const QDate &fine, const Options &options)
+{
+    ReportDocument doc;
+    data.Apri(inizio, fine);
+    if (data.rows().isEmpty())
+        return doc;
+    TRpGiornale report(data, inizio, fine, options);
+    doc = report.build();
+    doc.title = QStringLiteral("Giornale clienti");
+    return doc;
+}

@@ -1,0 +1,133 @@
+#include "TWnRpEstrattoConto.h"
+
+#include "TDeskPrompter.h"
+#include "TRpEstrattoConto.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <stdexcept>
+
+TWnRpEstrattoConto::TWnRpEstrattoConto(Database *db, QWidget *parent)
+    : TWnReportDialog(QStringLiteral("Stampa Estratto Conto"), HelpContext, parent)
+    , m_db(db)
+{
+    setObjectName(QStringLiteral("WnRpEstrattoConto"));
+    auto *sel = new QGroupBox(QStringLiteral("Selezione stampa"), this);
+    auto *sh = new QHBoxLayout(sel);
+    m_estratto = new QRadioButton(QStringLiteral("Estratto Conto"), sel);
+    m_listato = new QRadioButton(QStringLiteral("Listato di Controllo"), sel);
+    m_estratto->setChecked(true);
+    sh->addWidget(m_estratto);
+    sh->addWidget(m_listato);
+    form()->addRow(sel);
+    m_salto = new QCheckBox(QStringLiteral("Salto pagina al cambio cliente"), this);
+    m_salto->setChecked(true);
+    form()->addRow(m_salto);
+    m_scelta = new QWidget(this);
+    auto *ch = new QHBoxLayout(m_scelta);
+    ch->setContentsMargins(0, 0, 0, 0);
+    auto *tutte = new QRadioButton(QStringLiteral("Tutte"), m_scelta);
+    m_riportate = new QRadioButton(QStringLiteral("Quelle già riportate sul giornale"), m_scelta);
+    tutte->setChecked(true);
+    ch->addWidget(tutte);
+    ch->addWidget(m_riportate);
+    form()->addRow(m_scelta);
+    m_cliente = addDecodeField(3, QStringLiteral("Cliente"), 20, true);
+    m_cliente->setToolTip(
+        QStringLiteral("Selezionare un cliente o nessuno per considerarli tutti"));
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    m_inizio = new QLineEdit(today, this);
+    m_inizio->setObjectName(QStringLiteral("DEInizio"));
+    m_inizio->setMaximumWidth(110);
+    form()->addRow(QStringLiteral("Periodo dal"), m_inizio);
+    m_fine = new QLineEdit(today, this);
+    m_fine->setObjectName(QStringLiteral("DEFine"));
+    m_fine->setMaximumWidth(110);
+    form()->addRow(QStringLiteral("al"), m_fine);
+    auto group = [this](const QString &caption, const QStringList &items) {
+        auto *box = new QGroupBox(caption, this);
+        auto *h = new QHBoxLayout(box);
+        auto *g = new QButtonGroup(box);
+        for (int i = 0; i < items.size(); ++i) {
+            auto *b = new QRadioButton(items[i], box);
+            g->addButton(b, i);
+            h->addWidget(b);
+        }
+        g->button(0)->setChecked(true);
+        form()->addRow(box);
+        return g;
+    };
+    m_operazione = group(QStringLiteral("Tipo Operazione"),
+        {QStringLiteral("Tutte"), QStringLiteral("Ricevute"), QStringLiteral("Fatture"),
+            QStringLiteral("Pagamenti (e sconti)")});
+    m_pagamento = group(QStringLiteral("Tipo Pagamento"),
+        {QStringLiteral("Tutte"), QStringLiteral("Pagate"), QStringLiteral("Non pagate")});
+    connect(m_estratto, &QRadioButton::toggled, this, [this] { selectionChanged(); });
+    selectionChanged();
+}
+
+void TWnRpEstrattoConto::showEvent(QShowEvent *event)
+{
+    TWnReportDialog::showEvent(event);
+    DecodeFields(0);
+}
+
+void TWnRpEstrattoConto::selectionChanged()
+{
+    const bool estratto = m_estratto->isChecked();
+    setWindowTitle(QStringLiteral("Stampa ") + (estratto ? m_estratto->text() : m_listato->text()));
+    m_salto->setVisible(estratto);
+    m_scelta->setVisible(!estratto);
+}
+
+TDatiStampaEstrattoConto TWnRpEstrattoConto::Selections()
+{
+    TDatiStampaEstrattoConto d;
+    d.DataInizio = checkedDate(m_inizio);
+    d.DataFine = checkedDate(m_fine);
+    bool ok = false;
+    d.CodCliente = m_cliente->text().trimmed().toInt(&ok);
+    if (!ok)
+        d.CodCliente = 0;
+    d.TipoOperazione = m_operazione->checkedId();
+    d.TipoPagamento = m_pagamento->checkedId();
+    return d;
+}
+
+void TWnRpEstrattoConto::Execute(int tag)
+{
+    const TDatiStampaEstrattoConto d = Selections();
+    if (!m_db)
+        throw std::runtime_error("TWnRpEstrattoConto.Execute: archivio non disponibile");
+    TDmEstrattoConto data(*m_db);
+    const bool excluded = data.IsExcludedCustomer(d.CodCliente);
+    const QString company = DeskReportLook::current().companyName;
+    ReportDocument doc;
+    if (m_estratto->isChecked()) {
+        if (excluded) {
+            prompter().showError(QString::fromUtf8(
+                "Attenzione! Il cliente selezionato è convenzionato o non ha rapporto"));
+            return;
+        }
+        TRpEstrattoConto::Options o;
+        o.companyName = company;
+        o.newPagePerCustomer = m_salto->isChecked();
+        doc = TRpEstrattoConto::Execute(data, d, o);
+    } else {
+        if (excluded) {
+            prompter().showError(
+                QString::fromUtf8("Attenzione! Il cliente selezionato è convenzionato"));
+            return;
+        }
+        TRpListatoControllo::Options o;
+        o.companyName = company;
+        doc = TRpListatoControllo::Execute(data, d, m_riportate->isChecked(), o);
+    }
+    if (doc.pageCount() > 0)
+        send(doc, tag == 0, true);
+}

@@ -1,0 +1,105 @@
+#include "TWnRpGiornale.h"
+
+#include "ReportDocument.h"
+#include "ReportPrinting.h"
+#include "TRpGiornale.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QToolButton>
+#include <stdexcept>
+
+TWnRpGiornale::TWnRpGiornale(Database *db, QWidget *parent)
+    : TWnReportDialog(QStringLiteral("Stampa giornale"), HelpContext, parent)
+    , m_db(db)
+{
+    setObjectName(QStringLiteral("WnRpGiornale"));
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    m_inizio = new QLineEdit(today, this);
+    m_inizio->setObjectName(QStringLiteral("DEInizio"));
+    m_inizio->setMaximumWidth(110);
+    form()->addRow(QStringLiteral("Periodo dal"), m_inizio);
+    m_fine = new QLineEdit(today, this);
+    m_fine->setObjectName(QStringLiteral("DEFine"));
+    m_fine->setMaximumWidth(110);
+    form()->addRow(QStringLiteral("al"), m_fine);
+    auto *kind = new QGroupBox(QStringLiteral("Tipo Stampa Giornale"), this);
+    auto *h = new QHBoxLayout(kind);
+    m_prova = new QRadioButton(QStringLiteral("Prova"), kind);
+    m_bollato = new QRadioButton(QStringLiteral("Bollato"), kind);
+    m_prova->setChecked(true);
+    h->addWidget(m_prova);
+    h->addWidget(m_bollato);
+    form()->addRow(kind);
+    // The official journal is printed, never previewed.
+    connect(m_bollato, &QRadioButton::toggled, this, [this](bool official) {
+        previewButton()->setEnabled(!official);
+        for (QAction *a : actions())
+            if (a->text() == QLatin1String("Anteprima"))
+                a->setEnabled(!official);
+    });
+    m_official = [this](const ReportDocument &doc) {
+        QPrinter printer;
+        const QString name = DeskReportLook::current().printer;
+        if (!name.isEmpty())
+            printer.setPrinterName(name);
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        ReportOutput::print(doc, printer);
+        return true;
+    };
+}
+
+void TWnRpGiornale::showEvent(QShowEvent *event)
+{
+    TWnReportDialog::showEvent(event);
+    if (!m_db)
+        return;
+    // The next official journal starts after the last one.
+    const QDate last = TDmGiornale(*m_db).UltimaStampaBollato();
+    if (last.isValid())
+        m_inizio->setText(last.addDays(1).toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void TWnRpGiornale::Execute(int tag)
+{
+    const QDate inizio = checkedDate(m_inizio);
+    const QDate fine = checkedDate(m_fine);
+    if (fine < inizio)
+        throw std::runtime_error(
+            "ATTENZIONE !!!\n\rData di fine periodo antecedente a quella iniziale");
+    if (!m_db)
+        throw std::runtime_error("TWnRpGiornale.Execute: archivio non disponibile");
+    const bool official = m_bollato->isChecked();
+    TDmGiornale data(*m_db);
+    TRpGiornale::Options o;
+    o.companyName = DeskReportLook::current().companyName;
+    const ReportDocument doc = TRpGiornale::Execute(data, inizio, fine, o);
+    if (!official) {
+        if (doc.pageCount() > 0)
+            send(doc, tag == 0, true);
+        return;
+    }
+    const bool printed = doc.pageCount() > 0 && m_official(doc);
+    accept();
+    if (printed) {
+        try {
+            data.RegistraStampaBollato(fine);
+        } catch (const std::exception &e) {
+            // The next official print must know this period was not recorded.
+            throw std::runtime_error(
+                QStringLiteral("ATTENZIONE !!!\n\rIl giornale bollato è stato stampato ma la "
+                               "data di stampa non è stata registrata:\n\r%1")
+                    .arg(QString::fromUtf8(e.what()))
+                    .toStdString());
+        }
+    }
+}

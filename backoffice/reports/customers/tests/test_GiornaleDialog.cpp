@@ -1,0 +1,120 @@
+#include "Database.h"
+#include "GiornaleFixture.h"
+#include "ReportDocument.h"
+#include "TWnRpGiornale.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class GiornaleDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        f = std::make_unique<SalesFixture>(DriverKind::Sqlite);
+        FillJournalVenue(*f);
+    }
+
+    QDate recorded()
+    {
+        QSqlQuery q = f->db().exec("SELECT DT_STAMPA_BOLLATO FROM Cliente");
+        return q.next() ? q.value(0).toDate() : QDate();
+    }
+
+    std::unique_ptr<SalesFixture> f;
+};
+
+TEST_F(GiornaleDialogTest, OfficialPrintRecordsItsEndAndTheNextStartsAfter)
+{
+    TWnRpGiornale w(&f->db());
+    w.DEInizio()->setText("01/03/2026");
+    w.DEFine()->setText("31/03/2026");
+    w.RbBollato()->setChecked(true);
+    EXPECT_FALSE(w.previewButton()->isEnabled());
+    int printed = 0;
+    w.setOfficialPrinter([&](const ReportDocument &doc) {
+        ++printed;
+        EXPECT_GT(doc.pageCount(), 0);
+        return false; // the printer dialog cancelled
+    });
+    w.Execute(1);
+    EXPECT_EQ(printed, 1);
+    EXPECT_FALSE(recorded().isValid()) << "cancelled: nothing recorded";
+    EXPECT_EQ(w.result(), QDialog::Accepted) << "the dialog closes all the same";
+
+    w.setOfficialPrinter([](const ReportDocument &) { return true; });
+    w.Execute(1);
+    EXPECT_EQ(recorded(), QDate(2026, 3, 31));
+
+    TWnRpGiornale next(&f->db());
+    next.show();
+    EXPECT_EQ(next.DEInizio()->text(), "01/04/2026");
+    next.RbProva()->setChecked(true);
+    EXPECT_TRUE(next.previewButton()->isEnabled());
+}
+
+TEST_F(GiornaleDialogTest, RefusesAnEndBeforeTheStartAndReportsAnUnrecordedOfficialPrint)
+{
+    TWnRpGiornale w(&f->db());
+    w.DEInizio()->setText("31/03/2026");
+    w.DEFine()->setText("01/03/2026");
+    try {
+        w.Execute(0);
+        ADD_FAILURE() << "accepted";
+    } catch (const std::exception &e) {
+        EXPECT_STREQ(
+            e.what(), "ATTENZIONE !!!\n\rData di fine periodo antecedente a quella iniziale");
+    }
+    w.DEInizio()->setText("01/03/2026");
+    w.DEFine()->setText("31/03/2026");
+    w.RbBollato()->setChecked(true);
+    w.setOfficialPrinter([this](const ReportDocument &) {
+        f->db().exec("DELETE FROM Cliente"); // the venue's row is gone meanwhile
+        return true;
+    });
+    EXPECT_THROW(w.Execute(1), std::runtime_error);
+}
+
+} // namespace
+
+#include "ScriptedPrompter.h"
+#include "TWnRpEstrattoConto.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+
+namespace {
+
+TEST_F(GiornaleDialogTest, StatementDialogChoosesTheReport)
+{
+    ScriptedPrompter prompter;
+    TWnRpEstrattoConto w(&f->db());
+    w.setPrompter(&prompter);
+    EXPECT_EQ(w.windowTitle(), "Stampa Estratto Conto");
+    w.RbListato()->setChecked(true);
+    EXPECT_EQ(w.windowTitle(), "Stampa Listato di Controllo");
+    w.RbEstratto()->setChecked(true);
+    w.DEInizio()->setText("01/03/2026");
+    w.DEFine()->setText("31/03/2026");
+    w.TipoPagamento()->button(2)->setChecked(true);
+    TDatiStampaEstrattoConto d = w.Selections();
+    EXPECT_EQ(d.TipoPagamento, 2);
+    EXPECT_EQ(d.CodCliente, 0);
+    QStringList texts;
+    w.setSender([&](const ReportDocument &doc, bool, bool) { texts = doc.allTexts(); });
+    w.FieldCliente()->setText("8");
+    w.Execute(0);
+    EXPECT_EQ(prompter.errors,
+        QStringList({QString::fromUtf8(
+            "Attenzione! Il cliente selezionato è convenzionato o non ha rapporto")}));
+    EXPECT_TRUE(texts.isEmpty());
+    w.FieldCliente()->setText("7");
+    w.Execute(0);
+    EXPECT_TRUE(texts.contains("Estratto Conto"));
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+#include "TDmRpListatoFatture.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "InvoiceKeys.h"
+#include "InvoiceRunControl.h"
+#include "QueryColumns.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+TDmRpListatoFatture::TDmRpListatoFatture(Database &db)
+    : m_db(db)
+{
+}
+
+void TDmRpListatoFatture::CalcolaTotali(ListatoFattureRow &r)
+{
+    double discount = 0;
+    if (r.SCONTO != 0)
+        discount = RoundToCents(r.LORDOIVA1 * r.SCONTO * 0.01);
+    r.TOTALESCONTATO = RoundToCents(r.LORDOIVA1 - discount);
+    if (r.ALIQUOTA != 0) {
+        r.IMPONIBILE = RoundToCents(r.TOTALESCONTATO * 100 / (r.ALIQUOTA + 100));
+        r.IVA = r.TOTALESCONTATO - r.IMPONIBILE;
+    } else {
+        r.IMPONIBILE = r.TOTALESCONTATO;
+        r.IVA = 0;
+    }
+}
+
+bool TDmRpListatoFatture::ApriListato(const TDatiStampaListatoFatture &dati)
+{
+    m_rows.clear();
+    m_error.clear();
+    const QString &tipo = dati.TipoFattura;
+    const QString header = tipo == QLatin1String("C") ? QStringLiteral("M_FatturaTVersa")
+                                                      : QStringLiteral("M_FatturaT");
+    const bool customers
+        = tipo == QLatin1String("C") || tipo == QLatin1String("B") || tipo == QLatin1String("O");
+    const QString party = customers ? QStringLiteral("Tab_cli") : QStringLiteral("Tab_tick");
+    QString sql = QStringLiteral(
+        "SELECT A.ANNO, A.NUMEROFATTURA, A.CLIENTE, A.DATAOPERAZIONE, A.LORDOIVA1, A.IVA1, "
+        "A.SCONTO, A.FTTIPOELABORAZIONE, B.RAGIONESOCIALE FROM %1 A, %2 B "
+        "WHERE A.CLIENTE = B.ID AND A.DATAOPERAZIONE >= :DAL AND A.DATAOPERAZIONE <= :AL "
+        "AND A.FT_TIPOSTAMPA = :TIPO")
+                      .arg(header, party);
+    QVariantMap p {{QStringLiteral("DAL"), dati.DataInizio}, {QStringLiteral("AL"), dati.DataFine},
+        {QStringLiteral("TIPO"), tipo}};
+    if (dati.TipoElaborazione != QLatin1String("T")) {
+        sql += QStringLiteral(" AND A.FTTIPOELABORAZIONE = :STATO");
+        p.insert(QStringLiteral("STATO"), dati.TipoElaborazione);
+    }
+    if (dati.Cliente != 0) {
+        sql += QStringLiteral(" AND A.CLIENTE = :CLIENTE");
+        p.insert(QStringLiteral("CLIENTE"), dati.Cliente);
+    }
+    sql += dati.Ordinamento == 1
+        ? QStringLiteral(" ORDER BY B.RAGIONESOCIALE, A.ANNO, A.NUMEROFATTURA")
+        : QStringLiteral(" ORDER BY A.NUMEROFATTURA, A.ANNO");
+    try {
+        // The VAT rates are a small table: read once per listing.
+        QHash<int, double> rates;
+        QSqlQuery iva = m_db.exec(QStringLiteral("SELECT ID, IVA FROM T_iva"));
+        while (iva.next())
+            rates.insert(iva.value(QStringLiteral("ID")).toInt(),
+                iva.value(QStringLiteral("IVA")).toDouble());
+        QSqlQuery q = m_db.exec(sql, p);
+        QueryColumns c(q);
+        while (q.next()) {
+            ListatoFattureRow r;
+            r.ANNO = c.value(QStringLiteral("ANNO")).toInt();
+            r.NUMEROFATTURA = c.value(QStringLiteral("NUMEROFATTURA")).toInt();
+            r.CLIENTE = c.value(QStringLiteral("CLIENTE")).toInt();
+            r.DATAOPERAZIONE = c.value(QStringLiteral("DATAOPERAZIONE")).toDate();
+            r.LORDOIVA1 = c.value(QStringLiteral("LORDOIVA1")).toDouble();
+            r.SCONTO = c.value(QStringLiteral("SCONTO")).toDouble();
+            r.ALIQUOTA = rates.value(c.value(QStringLiteral("IVA1")).toInt(), 0);
+            r.FTTIPOELABORAZIONE = c.value(QStringLiteral("FTTIPOELABORAZIONE")).toString();
+            if (customers || tipo == QLatin1String("T"))
+                r.RAGIONESOCIALE = c.value(QStringLiteral("RAGIONESOCIALE")).toString();
+            CalcolaTotali(r);
+            m_rows << r;
+        }
+        return true;
+    } catch (const DbError &e) {
+        m_rows.clear();
+        m_error = e.message();
+        return false;
+    }
+}
+
+TDatiStampaListatoFatture ListatoDellaElaborazione(const ProvisionalListingRequest &request)
+{
+    TDatiStampaListatoFatture d;
+    d.DataInizio = request.dateFrom;
+    d.DataFine = request.dateTo;
+    d.Cliente = 0;
+    d.TipoFattura = request.kind;
+    d.TipoElaborazione = request.state;
+    d.Ordinamento = request.orderByCompanyName ? 1 : 0;
+    return d;
+}

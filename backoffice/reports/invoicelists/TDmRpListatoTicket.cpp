@@ -1,0 +1,153 @@
+#include "TDmRpListatoTicket.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "InvoiceKeys.h"
+#include "QueryColumns.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kHalfCent = 0.005;
+
+QString slotColumns(const QString &prefix)
+{
+    QStringList cols;
+    for (int n = 1; n <= 4; ++n)
+        cols << QStringLiteral("%1NUMEROTICKET%2, %1TICKETIMPUNITARIO%2, %1DITTATICKET%2")
+                    .arg(prefix)
+                    .arg(n);
+    return cols.join(QStringLiteral(", "));
+}
+
+// The ticket conditions shared by sales and deposits; values bound.
+QString slotCondition(const QString &prefix, const TDatiStampaListatoTicket &d, QVariantMap &p)
+{
+    QString sql = QStringLiteral(" AND (%1DITTATICKET1 <> 0 OR %1DITTATICKET2 <> 0 OR "
+                                 "%1DITTATICKET3 <> 0 OR %1DITTATICKET4 <> 0)")
+                      .arg(prefix);
+    if (d.Ditta != 0) {
+        sql += QStringLiteral(" AND (%1DITTATICKET1 = :DITTA OR %1DITTATICKET2 = :DITTA OR "
+                              "%1DITTATICKET3 = :DITTA OR %1DITTATICKET4 = :DITTA)")
+                   .arg(prefix);
+        p.insert(QStringLiteral("DITTA"), d.Ditta);
+    }
+    if (d.Taglio) {
+        QStringList any;
+        for (int n = 1; n <= 4; ++n)
+            any << QStringLiteral("(%1TICKETIMPUNITARIO%2 >= :TAGLIODA AND "
+                                  "%1TICKETIMPUNITARIO%2 <= :TAGLIOA)")
+                       .arg(prefix)
+                       .arg(n);
+        sql += QStringLiteral(" AND (") + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        p.insert(QStringLiteral("TAGLIODA"), *d.Taglio - kHalfCent);
+        p.insert(QStringLiteral("TAGLIOA"), *d.Taglio + kHalfCent);
+    }
+    return sql;
+}
+
+} // namespace
+
+TDmRpListatoTicket::TDmRpListatoTicket(Database &sales, Database &cuvoro)
+    : m_sales(sales)
+    , m_cuvoro(cuvoro)
+{
+}
+
+bool TDmRpListatoTicket::Carica(const TDatiStampaListatoTicket &d)
+{
+    m_rows.clear();
+    m_error.clear();
+    try {
+        QMap<int, QString> issuers; // in code order
+        QSqlQuery t = m_cuvoro.exec(QStringLiteral("SELECT ID, RAGIONESOCIALE FROM Tab_tick"));
+        while (t.next())
+            issuers.insert(t.value(QStringLiteral("ID")).toInt(),
+                t.value(QStringLiteral("RAGIONESOCIALE")).toString());
+
+        QList<ListatoTicketRow> loaded;
+        auto takeSlots
+            = [&](QueryColumns &c, const QDate &day, int operation, const QString &customer) {
+                  for (int n = 1; n <= 4; ++n) {
+                      const int ditta = c.value(QStringLiteral("DITTATICKET%1").arg(n)).toInt();
+                      const double taglio
+                          = c.value(QStringLiteral("TICKETIMPUNITARIO%1").arg(n)).toDouble();
+                      if (ditta == 0 || (d.Ditta != 0 && ditta != d.Ditta))
+                          continue;
+                      if (d.Taglio && std::fabs(taglio - *d.Taglio) >= kHalfCent)
+                          continue;
+                      ListatoTicketRow r;
+                      r.CODICE = ditta;
+                      r.DITTATICKET = issuers.value(ditta);
+                      r.DATAOPERAZIONE = day;
+                      r.NR_OPERAZIONE = operation;
+                      r.QUANTITA = c.value(QStringLiteral("NUMEROTICKET%1").arg(n)).toInt();
+                      r.TAGLIO = RoundToCents(taglio);
+                      r.TOTALE = issuers.contains(ditta) ? RoundToCents(r.QUANTITA * taglio) : 0;
+                      r.CLIENTE = customer;
+                      loaded << r;
+                  }
+              };
+
+        QVariantMap p {{QStringLiteral("DAL"), d.DataInizio}, {QStringLiteral("AL"), d.DataFine}};
+        QString sql = QStringLiteral("SELECT PROGRESSIVO, DATAINSERIMENTO, %1 FROM Venditat "
+                                     "WHERE DATAINSERIMENTO >= :DAL AND DATAINSERIMENTO <= :AL")
+                          .arg(slotColumns({}));
+        sql += slotCondition({}, d, p);
+        sql += QStringLiteral(" ORDER BY DATAINSERIMENTO, PROGRESSIVO");
+        QSqlQuery s = m_sales.exec(sql, p);
+        QueryColumns sc(s);
+        while (s.next())
+            takeSlots(sc, sc.value(QStringLiteral("DATAINSERIMENTO")).toDate(),
+                sc.value(QStringLiteral("PROGRESSIVO")).toInt(), QString());
+
+        QVariantMap pv {{QStringLiteral("DAL"), d.DataInizio}, {QStringLiteral("AL"), d.DataFine}};
+        QString sqlv = QStringLiteral(
+            "SELECT A.IDCLIENTE, A.DATAORAINSERIMENTO, %1, B.RAGIONESOCIALE FROM Versamenti A, "
+            "Tab_cli B WHERE A.IDCLIENTE = B.ID AND A.DATAORAINSERIMENTO >= :DAL AND "
+            "A.DATAORAINSERIMENTO <= :AL")
+                           .arg(slotColumns(QStringLiteral("A.")));
+        sqlv += slotCondition(QStringLiteral("A."), d, pv);
+        sqlv += QStringLiteral(" ORDER BY A.DATAORAINSERIMENTO, B.RAGIONESOCIALE");
+        QSqlQuery v = m_cuvoro.exec(sqlv, pv);
+        QueryColumns vc(v);
+        struct Deposit {
+            QDate day;
+            QString name;
+            QList<ListatoTicketRow> rows;
+        };
+        QList<Deposit> deposits;
+        while (v.next()) {
+            Deposit dep;
+            dep.day = vc.value(QStringLiteral("DATAORAINSERIMENTO")).toDate();
+            dep.name = vc.value(QStringLiteral("RAGIONESOCIALE")).toString();
+            QList<ListatoTicketRow> before = loaded;
+            loaded.clear();
+            takeSlots(vc, dep.day, 0, dep.name);
+            dep.rows = loaded;
+            loaded = before;
+            deposits << dep;
+        }
+        // Deposits by day, then by the customer's name.
+        std::stable_sort(deposits.begin(), deposits.end(), [](const Deposit &a, const Deposit &b) {
+            return a.day != b.day ? a.day < b.day : a.name < b.name;
+        });
+        for (const Deposit &dep : deposits)
+            loaded += dep.rows;
+
+        for (auto it = issuers.cbegin(); it != issuers.cend(); ++it)
+            for (const ListatoTicketRow &r : loaded)
+                if (r.CODICE == it.key())
+                    m_rows << r;
+        return true;
+    } catch (const DbError &e) {
+        m_rows.clear();
+        m_error = e.message();
+        return false;
+    }
+}

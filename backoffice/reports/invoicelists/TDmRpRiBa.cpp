@@ -1,0 +1,141 @@
+#include "TDmRpRiBa.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "InvoiceKeys.h"
+#include "QueryColumns.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace {
+
+struct Party {
+    QString ragione, via, comune, provincia, piva;
+    int cap = 0;
+    int modo = 0;
+    int bancaAppoggio = 0;
+    int banca = 0;
+};
+
+struct Bank {
+    QString descrizione, conto, abi, cab;
+};
+
+QHash<int, Party> parties(Database &db, const QString &table)
+{
+    QHash<int, Party> out;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT ID, RAGIONESOCIALE, VIA, COMUNE, PROVINCIA, CAP, "
+                                         "PIVA, MODOPAGAMENTO, CT_BANCAAPPOGGIO, CT_BANCA FROM %1")
+                              .arg(table));
+    QueryColumns c(q);
+    while (q.next()) {
+        Party p;
+        p.ragione = c.value(QStringLiteral("RAGIONESOCIALE")).toString();
+        p.via = c.value(QStringLiteral("VIA")).toString();
+        p.comune = c.value(QStringLiteral("COMUNE")).toString();
+        p.provincia = c.value(QStringLiteral("PROVINCIA")).toString();
+        p.cap = c.value(QStringLiteral("CAP")).toInt();
+        p.piva = c.value(QStringLiteral("PIVA")).toString();
+        p.modo = c.value(QStringLiteral("MODOPAGAMENTO")).toInt();
+        p.bancaAppoggio = c.value(QStringLiteral("CT_BANCAAPPOGGIO")).toInt();
+        p.banca = c.value(QStringLiteral("CT_BANCA")).toInt();
+        out.insert(c.value(QStringLiteral("ID")).toInt(), p);
+    }
+    return out;
+}
+
+} // namespace
+
+TDmRpRiBa::TDmRpRiBa(Database &db)
+    : m_db(db)
+{
+}
+
+bool TDmRpRiBa::CaricaDati(const TParametriRiBa &par)
+{
+    m_rows.clear();
+    m_totals.clear();
+    m_error.clear();
+    try {
+        QSqlQuery venue
+            = m_db.exec(QStringLiteral("SELECT RAGIONESOCIALE FROM Cliente ORDER BY ID"));
+        m_ditta
+            = venue.next() ? venue.value(QStringLiteral("RAGIONESOCIALE")).toString() : QString();
+        const QHash<int, Party> customers = parties(m_db, QStringLiteral("Tab_cli"));
+        const QHash<int, Party> issuers = parties(m_db, QStringLiteral("Tab_tick"));
+        QHash<int, bool> riba;
+        QSqlQuery m = m_db.exec(QStringLiteral("SELECT ID, FL_RIBA FROM Tab_mpag"));
+        while (m.next())
+            riba.insert(m.value(QStringLiteral("ID")).toInt(),
+                m.value(QStringLiteral("FL_RIBA")).toString() == QLatin1String("S"));
+        QHash<int, Bank> banks;
+        QSqlQuery b = m_db.exec(
+            QStringLiteral("SELECT ID, DESCRIZIONE, CD_CONTO, ABI, CAB FROM Tab_Banca"));
+        while (b.next())
+            banks.insert(b.value(QStringLiteral("ID")).toInt(),
+                {b.value(QStringLiteral("DESCRIZIONE")).toString(),
+                    b.value(QStringLiteral("CD_CONTO")).toString(),
+                    b.value(QStringLiteral("ABI")).toString(),
+                    b.value(QStringLiteral("CAB")).toString()});
+
+        QSqlQuery q = m_db.exec(
+            QStringLiteral("SELECT NUMEROFATTURA, CLIENTE, DATAOPERAZIONE, LORDOIVA1, SCONTO, "
+                           "FT_TIPOSTAMPA FROM M_FatturaT WHERE NUMEROFATTURA >= :DA AND "
+                           "NUMEROFATTURA <= :A AND ANNO = :ANNO "
+                           "ORDER BY ANNO, NUMEROFATTURA, CLIENTE"),
+            {{QStringLiteral("DA"), par.Da}, {QStringLiteral("A"), par.A},
+                {QStringLiteral("ANNO"), par.Anno}});
+        QueryColumns c(q);
+        while (q.next()) {
+            const QString kind = c.value(QStringLiteral("FT_TIPOSTAMPA")).toString();
+            const QHash<int, Party> *from = kind == QLatin1String("T") ? &issuers
+                : kind == QLatin1String("B")                           ? &customers
+                                                                       : nullptr;
+            if (!from)
+                continue;
+            const auto it = from->constFind(c.value(QStringLiteral("CLIENTE")).toInt());
+            if (it == from->cend() || !riba.value(it->modo, false))
+                continue;
+            RicevutaBancaria r;
+            const double lordo = c.value(QStringLiteral("LORDOIVA1")).toDouble();
+            const double sconto = c.value(QStringLiteral("SCONTO")).toDouble();
+            r.IMPORTO
+                = sconto <= 0 ? lordo : RoundToCents(lordo - RoundToCents(lordo * sconto * 0.01));
+            r.RAGIONESOCIALE = it->ragione;
+            r.VIA = it->via;
+            r.COMUNE = it->comune;
+            r.PROVINCIA = it->provincia;
+            r.CAP = it->cap;
+            r.PIVA = it->piva;
+            r.NR_FATTURA = c.value(QStringLiteral("NUMEROFATTURA")).toInt();
+            r.DATA_FATTURA = c.value(QStringLiteral("DATAOPERAZIONE")).toDate();
+            r.ID_BANCA = it->bancaAppoggio;
+            const Bank presentation = banks.value(it->bancaAppoggio);
+            r.BANCA = presentation.descrizione;
+            r.CD_CONTO = presentation.conto;
+            r.ABI = presentation.abi;
+            r.CAB = presentation.cab;
+            r.ID_BANCASOGGETTO = it->banca;
+            const Bank own = banks.value(it->banca);
+            r.BANCASOGGETTO = own.descrizione;
+            r.ABISOGGETTO = own.abi;
+            r.CABSOGGETTO = own.cab;
+            m_rows << r;
+            m_totals[r.ID_BANCA] += r.IMPORTO;
+        }
+        // By presentation bank, in invoice order within it.
+        std::stable_sort(
+            m_rows.begin(), m_rows.end(), [](const RicevutaBancaria &a, const RicevutaBancaria &b) {
+                return a.ID_BANCA < b.ID_BANCA;
+            });
+        return true;
+    } catch (const DbError &e) {
+        m_rows.clear();
+        m_totals.clear();
+        m_error = e.message();
+        return false;
+    }
+}

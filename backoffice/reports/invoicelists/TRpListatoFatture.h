@@ -1,0 +1,47 @@
+#pragma once
+
+#include "BandReport.h"
+#include "TDmRpListatoFatture.h"
+
+#include <QColor>
+#include <QDateTime>
+
+class Database;
+
+// "Listato Fatture", A4 portrait: one line per invoice with its discount, discounted total,
+// VAT and taxable amount, and their totals.
+class TRpListatoFatture : public BandReport {
+public:
+    struct Options {
+        QString companyName;
+        QColor bandColor; // invalid: no background
+        double frameWidth = 0.2;
+        QDateTime printedAt = QDateTime::currentDateTime();
+    };
+
+    TRpListatoFatture(
+        const TDmRpListatoFatture &data, const TDatiStampaListatoFatture &dati, Options options);
+
+    // The title of a kind of invoice.
+    static QString Titolo(const QString &tipoFattura);
+    // The query and the document; an empty document (no page) when no invoice was found.
+    static ReportDocument Esegui(
+        TDmRpListatoFatture &data, const TDatiStampaListatoFatture &dati, const Options &options);
+
+protected:
+    int rowCount() const override { return int(m_data.rows().size()); }
+    ReportBand detail(int row) override;
+    ReportBand pageHeader(const ReportPageInfo &info) override;
+    ReportBand columnHeader(const ReportPageInfo &info) override;
+    ReportBand pageFooter(const ReportPageInfo &info) override;
+    ReportBand summary(const ReportTotals &totals) override;
+
+private:
+    const TDmRpListatoFatture &m_data;
+    TDatiStampaListatoFatture m_dati;
+    Options m_options;
+};
+
+// The listing of a selection on the invoice database.
+ReportDocument StampaListatoFatture(
+    Database &db, const TDatiStampaListatoFatture &dati, const TRpListatoFatture::Options &options);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "BandReport.h"
+#include "TDmRpListatoTicket.h"
+
+#include <QColor>
+
+// "Listato ticket", A4 portrait: the ticket slots of a period under their issuer, with the
+// issuer's count and total.
+class TRpListatoTicket : public BandReport {
+public:
+    struct Options {
+        QString companyName; // the venue's RAGIONESOCIALE
+        QColor bandColor;
+        double frameWidth = 0.2;
+        QDateTime printedAt = QDateTime::currentDateTime();
+    };
+
+    TRpListatoTicket(
+        const TDmRpListatoTicket &data, const TDatiStampaListatoTicket &dati, Options options);
+
+    // The listing and the document; an empty document (no page) without tickets.
+    static ReportDocument Esegui(
+        TDmRpListatoTicket &data, const TDatiStampaListatoTicket &dati, const Options &options);
+
+protected:
+    int rowCount() const override { return int(m_data.rows().size()); }
+    ReportBand detail(int row) override;
+    ReportBand pageHeader(const ReportPageInfo &info) override;
+    ReportBand columnHeader(const ReportPageInfo &info) override;
+    ReportBand pageFooter(const ReportPageInfo &info) override;
+    int groupCount() const override { return 1; }
+    QVariant groupKey(int level, int row) const override;
+    ReportBand groupHeader(int level, int firstRow) override;
+    ReportBand groupFooter(int level, int lastRow, const ReportTotals &totals) override;
+
+private:
+    const TDmRpListatoTicket &m_data;
+    TDatiStampaListatoTicket m_dati;
+    Options m_options;
+};

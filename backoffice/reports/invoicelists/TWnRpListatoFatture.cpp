@@ -1,0 +1,145 @@
+#include "TWnRpListatoFatture.h"
+
+#include "ReportPreview.h"
+#include "TRpListatoFatture.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <stdexcept>
+
+namespace {
+TRpListatoFatture::Options LookOptions()
+{
+    const DeskReportLook look = DeskReportLook::current();
+    TRpListatoFatture::Options o;
+    o.companyName = look.companyName;
+    o.bandColor = look.bandColor;
+    o.frameWidth = look.frameWidth;
+    return o;
+}
+} // namespace
+
+TWnRpListatoFatture::TWnRpListatoFatture(Database *db, bool zarp, QWidget *parent)
+    : TWnReportDialog(QStringLiteral("Stampa listato fatture"), HelpContext, parent)
+    , m_db(db)
+    , m_zarp(zarp)
+{
+    setObjectName(QStringLiteral("WnRpListatoFatture"));
+    auto *period = new QWidget(this);
+    auto *ph = new QHBoxLayout(period);
+    ph->setContentsMargins(0, 0, 0, 0);
+    m_dataIni = new QLineEdit(period);
+    m_dataIni->setObjectName(QStringLiteral("EdDataInizio"));
+    m_dataIni->setToolTip(QStringLiteral("Data iniziale"));
+    m_dataIni->setMaximumWidth(110);
+    m_dataFine = new QLineEdit(period);
+    m_dataFine->setObjectName(QStringLiteral("EdDataFine"));
+    m_dataFine->setToolTip(QStringLiteral("Data finale"));
+    m_dataFine->setMaximumWidth(110);
+    ph->addWidget(m_dataIni);
+    ph->addWidget(new QLabel(QStringLiteral("al"), period));
+    ph->addWidget(m_dataFine);
+    ph->addStretch();
+    form()->addRow(QStringLiteral("Periodo dal"), period);
+    m_cliente = addDecodeField(1, QStringLiteral("Cliente"), 23, false);
+    m_cliente->setMaxLength(20);
+
+    auto *tipi = new QGroupBox(QStringLiteral(" Tipo fatture  "), this);
+    auto *th = new QHBoxLayout(tipi);
+    m_provvisorie = new QCheckBox(QStringLiteral("Provvisorie"), tipi);
+    m_provvisorie->setObjectName(QStringLiteral("CbProvvisorie"));
+    m_definitive = new QCheckBox(QStringLiteral("Definitive"), tipi);
+    m_definitive->setObjectName(QStringLiteral("CbDefinitive"));
+    m_definitive->setChecked(true);
+    th->addWidget(m_provvisorie);
+    th->addWidget(m_definitive);
+    form()->addRow(tipi);
+
+    auto *stampa = new QGroupBox(QStringLiteral(" Tipo stampa  "), this);
+    auto *sh = new QHBoxLayout(stampa);
+    auto radio = [&](const char *name, const QString &text, int tag) {
+        auto *b = new QRadioButton(text, stampa);
+        b->setObjectName(QLatin1String(name));
+        b->setProperty("Tag", tag);
+        sh->addWidget(b);
+        connect(b, &QRadioButton::clicked, this, [this, b] { TabellaCliente(b); });
+        return b;
+    };
+    m_convenzioni = radio("RbConvenzioni",
+        zarp ? QStringLiteral("&Convenzioni") : QStringLiteral("&Buoni/Badge"), 20);
+    m_ticket = radio("RbTicket", QStringLiteral("&Ticket"), 23);
+    m_versContanti = radio("RbVersContanti", QStringLiteral("&Vers. contanti"), 20);
+    m_versContanti->setVisible(!zarp);
+    m_ticket->setChecked(true);
+    form()->addRow(stampa);
+
+    auto *order = new QGroupBox(QStringLiteral(" Ordinamento "), this);
+    auto *oh = new QHBoxLayout(order);
+    m_numFatt = new QRadioButton(QStringLiteral("Numero fattura"), order);
+    m_numFatt->setObjectName(QStringLiteral("RbNumFatt"));
+    m_ragSoc = new QRadioButton(QStringLiteral("Ragione sociale"), order);
+    m_ragSoc->setObjectName(QStringLiteral("RbRagSoc"));
+    m_numFatt->setChecked(true);
+    oh->addWidget(m_numFatt);
+    oh->addWidget(m_ragSoc);
+    form()->addRow(order);
+}
+
+void TWnRpListatoFatture::showEvent(QShowEvent *event)
+{
+    TWnReportDialog::showEvent(event);
+    DecodeFields(0);
+}
+
+void TWnRpListatoFatture::TabellaCliente(QRadioButton *button)
+{
+    // Only the table the code is decoded in changes; the kind decides the query.
+    decodeLabel(1)->setProperty("Tag", button->property("Tag"));
+    DecodeFields(1);
+}
+
+TDatiStampaListatoFatture TWnRpListatoFatture::ControllaParametri()
+{
+    TDatiStampaListatoFatture d;
+    d.DataInizio = checkedDate(m_dataIni);
+    d.DataFine = checkedDate(m_dataFine);
+    if (!m_definitive->isChecked() && !m_provvisorie->isChecked())
+        throw std::runtime_error("Occorre selezionare il tipo fatture!");
+    bool ok = false;
+    const int cliente = m_cliente->text().trimmed().toInt(&ok);
+    d.Cliente = ok ? cliente : 0;
+    if (m_ticket->isChecked())
+        d.TipoFattura = QStringLiteral("T");
+    else if (m_convenzioni->isChecked())
+        d.TipoFattura = m_zarp ? QStringLiteral("O") : QStringLiteral("B");
+    else
+        d.TipoFattura = QStringLiteral("C");
+    if (m_definitive->isChecked() && m_provvisorie->isChecked())
+        d.TipoElaborazione = QStringLiteral("T");
+    else
+        d.TipoElaborazione = m_definitive->isChecked() ? QStringLiteral("D") : QStringLiteral("P");
+    d.Ordinamento = m_ragSoc->isChecked() ? 1 : 0;
+    return d;
+}
+
+void TWnRpListatoFatture::Execute(int tag)
+{
+    const TDatiStampaListatoFatture d = ControllaParametri();
+    if (!m_db)
+        throw std::runtime_error("TWnRpListatoFatture.Execute: archivio non disponibile");
+    const ReportDocument doc = StampaListatoFatture(*m_db, d, LookOptions());
+    if (doc.pageCount() > 0)
+        send(doc, tag == 0, true);
+}
+
+void PreviewListatoFatture(Database &db, const TDatiStampaListatoFatture &dati, QWidget *parent)
+{
+    const ReportDocument doc = StampaListatoFatture(db, dati, LookOptions());
+    if (doc.pageCount() > 0)
+        ReportPreview::preview(doc, parent);
+}

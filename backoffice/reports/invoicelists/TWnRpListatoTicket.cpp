@@ -1,0 +1,97 @@
+#include "TWnRpListatoTicket.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "TRpListatoTicket.h"
+#include "UtilsNumber.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <stdexcept>
+
+TWnRpListatoTicket::TWnRpListatoTicket(Database *sales, Database *cuvoro, QWidget *parent)
+    : TWnReportDialog(QStringLiteral("Stampa Listato Ticket"), HelpContext, parent)
+    , m_sales(sales)
+    , m_cuvoro(cuvoro)
+{
+    setObjectName(QStringLiteral("WnRpListatoTicket"));
+    auto *period = new QWidget(this);
+    auto *ph = new QHBoxLayout(period);
+    ph->setContentsMargins(0, 0, 0, 0);
+    m_dataIni = new QLineEdit(period);
+    m_dataIni->setObjectName(QStringLiteral("EdDataInizio"));
+    m_dataIni->setMaximumWidth(110);
+    m_dataFine = new QLineEdit(period);
+    m_dataFine->setObjectName(QStringLiteral("EdDataFine"));
+    m_dataFine->setMaximumWidth(110);
+    ph->addWidget(m_dataIni);
+    ph->addWidget(new QLabel(QStringLiteral("al"), period));
+    ph->addWidget(m_dataFine);
+    ph->addStretch();
+    form()->addRow(QStringLiteral("Periodo dal"), period);
+    m_ditta = addDecodeField(1, QStringLiteral("Cliente"), 23, false);
+    m_ditta->setToolTip(QStringLiteral("Ditta Ticket"));
+    m_taglio = new QLineEdit(this);
+    m_taglio->setObjectName(QStringLiteral("EtTaglio"));
+    m_taglio->setToolTip(QStringLiteral("Prezzo unitario"));
+    m_taglio->setMaximumWidth(90);
+    form()->addRow(QStringLiteral("Taglio"), m_taglio);
+    // One column only: the setting stays hidden.
+    m_colonne = new QSpinBox(this);
+    m_colonne->setObjectName(QStringLiteral("SeColonne"));
+    m_colonne->setRange(1, 2);
+    m_colonne->setValue(1);
+    m_colonne->hide();
+}
+
+void TWnRpListatoTicket::showEvent(QShowEvent *event)
+{
+    TWnReportDialog::showEvent(event);
+    DecodeFields(0);
+}
+
+TDatiStampaListatoTicket TWnRpListatoTicket::ControllaDate()
+{
+    TDatiStampaListatoTicket d;
+    d.DataInizio = QDateTime(checkedDate(m_dataIni), QTime(0, 0));
+    d.DataFine = QDateTime(checkedDate(m_dataFine), QTime(23, 59, 59));
+    d.Colonne = m_colonne->value();
+    bool ok = false;
+    d.Ditta = m_ditta->text().trimmed().toInt(&ok);
+    if (!ok)
+        d.Ditta = 0;
+    const QString taglio = m_taglio->text().trimmed();
+    if (!taglio.isEmpty() && taglio != QLatin1String("0")) {
+        bool number = false;
+        const double value = QLocale().toDouble(taglio, &number);
+        if (!number)
+            throw std::runtime_error(
+                QStringLiteral("'%1' non è un valore numerico valido").arg(taglio).toStdString());
+        if (value != 0)
+            d.Taglio = value;
+    }
+    return d;
+}
+
+void TWnRpListatoTicket::Execute(int tag)
+{
+    const TDatiStampaListatoTicket d = ControllaDate();
+    if (!m_sales || !m_cuvoro)
+        throw std::runtime_error("TWnRpListatoTicket.Execute: archivio non disponibile");
+    const DeskReportLook look = DeskReportLook::current();
+    TRpListatoTicket::Options o;
+    o.bandColor = look.bandColor;
+    o.frameWidth = look.frameWidth;
+    QSqlQuery venue
+        = m_sales->exec(QStringLiteral("SELECT RAGIONESOCIALE FROM Cliente ORDER BY ID"));
+    if (venue.next())
+        o.companyName = venue.value(QStringLiteral("RAGIONESOCIALE")).toString();
+    TDmRpListatoTicket data(*m_sales, *m_cuvoro);
+    const ReportDocument doc = TRpListatoTicket::Esegui(data, d, o);
+    if (doc.pageCount() > 0)
+        send(doc, tag == 0, true);
+}

@@ -1,0 +1,126 @@
+#include "Database.h"
+#include "ReportOutput.h"
+#include "SalesFixture.h"
+#include "TRpListatoTicket.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate Day(2026, 3, 10);
+
+// Two issuers; a sale paid with both, one with an issuer that is gone, one in the last
+// minute of the day, one days later, and a customer's deposit in tickets.
+class ListatoTicketTest : public ::testing::TestWithParam<DriverKind> {
+protected:
+    void SetUp() override
+    {
+        POS_SKIP_WITHOUT_ENGINE(GetParam());
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        f = std::make_unique<SalesFixture>(GetParam());
+        f->insert("Tab_tick", {{"ID", 3}, {"RAGIONESOCIALE", "Ticket Uno"}});
+        f->insert("Tab_tick", {{"ID", 4}, {"RAGIONESOCIALE", "Alfa Buoni"}});
+        f->insert("Tab_cli", {{"ID", 7}, {"RAGIONESOCIALE", "Rossi Srl"}});
+        f->sale(10, QDateTime(Day, QTime(12, 0)),
+            {{"DITTATICKET1", 3}, {"NUMEROTICKET1", 2}, {"TICKETIMPUNITARIO1", 5.29},
+                {"DITTATICKET2", 4}, {"NUMEROTICKET2", 1}, {"TICKETIMPUNITARIO2", 7.0}});
+        f->sale(11, QDateTime(Day, QTime(13, 0)),
+            {{"DITTATICKET1", 99}, {"NUMEROTICKET1", 1}, {"TICKETIMPUNITARIO1", 5.29}});
+        f->sale(13, QDateTime(Day, QTime(23, 59, 30)),
+            {{"DITTATICKET1", 3}, {"NUMEROTICKET1", 3}, {"TICKETIMPUNITARIO1", 7.0}});
+        f->sale(12, QDateTime(Day.addDays(5), QTime(12, 0)),
+            {{"DITTATICKET1", 3}, {"NUMEROTICKET1", 1}, {"TICKETIMPUNITARIO1", 7.0}});
+        f->insert("Versamenti",
+            {{"IDCLIENTE", 7}, {"DATAORAINSERIMENTO", QDateTime(Day, QTime(10, 0))},
+                {"DITTATICKET1", 3}, {"NUMEROTICKET1", 4}, {"TICKETIMPUNITARIO1", 5.29}});
+        d.DataInizio = QDateTime(Day, QTime(0, 0));
+        d.DataFine = QDateTime(Day, QTime(23, 59, 59));
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    QStringList listed(const TDatiStampaListatoTicket &dati)
+    {
+        TDmRpListatoTicket m(f->db(), f->db());
+        EXPECT_TRUE(m.Carica(dati)) << m.lastError().toStdString();
+        QStringList out;
+        for (const ListatoTicketRow &r : m.rows())
+            out << QStringLiteral("%1:%2:%3").arg(r.CODICE).arg(r.NR_OPERAZIONE).arg(r.TOTALE);
+        return out;
+    }
+
+    std::unique_ptr<SalesFixture> f;
+    TDatiStampaListatoTicket d;
+};
+
+TEST_P(ListatoTicketTest, SlotsByIssuerFaceValueAndPeriod)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TDatiStampaListatoTicket &)> set;
+        QStringList rows;
+    };
+    const QList<Case> cases = {
+        {"every issuer; the gone one nowhere; the day to its last second", [](auto &) {},
+            {"3:10:10.58", "3:13:21", "3:0:21.16", "4:10:7"}},
+        {"one issuer", [](auto &s) { s.Ditta = 4; }, {"4:10:7"}},
+        {"one face value, only its slots", [](auto &s) { s.Taglio = 5.29; },
+            {"3:10:10.58", "3:0:21.16"}},
+        {"issuer and face value",
+            [](auto &s) {
+                s.Ditta = 4;
+                s.Taglio = 5.29;
+            },
+            {}},
+    };
+    for (const Case &c : cases) {
+        TDatiStampaListatoTicket s = d;
+        c.set(s);
+        EXPECT_EQ(listed(s), c.rows) << c.name;
+    }
+}
+
+TEST_P(ListatoTicketTest, ListingByIssuerWithItsTotals)
+{
+    TRpListatoTicket::Options o;
+    o.companyName = "Trattoria da Mario";
+    o.printedAt = QDateTime(Day, QTime(23, 0));
+    TDmRpListatoTicket m(f->db(), f->db());
+    const ReportDocument doc = TRpListatoTicket::Esegui(m, d, o);
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QString all = doc.pageLines(0).join('\n');
+    EXPECT_TRUE(all.contains("Periodo dal : 10/03/2026   al:   10/03/2026")) << all.toStdString();
+    EXPECT_TRUE(all.contains("3 Ticket Uno")) << all.toStdString();
+    EXPECT_TRUE(all.contains("10/03/2026 10 2 5,29 10,58")) << all.toStdString();
+    EXPECT_TRUE(all.contains("10/03/2026 VERSA 4 5,29 21,16 Rossi Srl")) << all.toStdString();
+    EXPECT_TRUE(all.contains("9 52,74")) << all.toStdString();
+    EXPECT_TRUE(all.contains("4 Alfa Buoni")) << all.toStdString();
+    EXPECT_TRUE(all.contains("1 7,00")) << "the totals restart at each issuer\n"
+                                        << all.toStdString();
+    EXPECT_FALSE(all.contains("59,74")) << "no grand total";
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("ticket.pdf");
+    ReportOutput::writePdf(doc, pdf);
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains("Lista Ticket")) << text.toStdString();
+    EXPECT_TRUE(text.contains("VERSA")) << text.toStdString();
+    EXPECT_TRUE(text.contains("52,74")) << text.toStdString();
+}
+
+TEST_P(ListatoTicketTest, NoPageWithoutTickets)
+{
+    d.DataInizio = d.DataInizio.addDays(1);
+    d.DataFine = d.DataFine.addDays(1);
+    TDmRpListatoTicket m(f->db(), f->db());
+    EXPECT_EQ(TRpListatoTicket::Esegui(m, d, {}).pageCount(), 0);
+}
+
+POS_INSTANTIATE_ON_ENGINES(ListatoTicketTest);
+
+} // namespace

@@ -1,0 +1,108 @@
+#include "Database.h"
+#include "ReportOutput.h"
+#include "SalesFixture.h"
+#include "TRpRiBa.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Customers and an issuer paying by bank receipt or not, two presentation banks and
+// one missing, and invoices of 2026.
+class RiBaTest : public ::testing::TestWithParam<DriverKind> {
+protected:
+    void SetUp() override
+    {
+        POS_SKIP_WITHOUT_ENGINE(GetParam());
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        f = std::make_unique<SalesFixture>(GetParam());
+        f->insert("Cliente", {{"ID", 1}, {"RAGIONESOCIALE", "Trattoria da Mario"}});
+        f->insert("Tab_mpag", {{"ID", 1}, {"DESCRIZIONE", "RiBa"}, {"FL_RIBA", "S"}});
+        f->insert("Tab_mpag", {{"ID", 2}, {"DESCRIZIONE", "Rimessa"}, {"FL_RIBA", "N"}});
+        f->insert("Tab_Banca",
+            {{"ID", 1}, {"DESCRIZIONE", "Banca Uno"}, {"ABI", "01234"}, {"CAB", "05678"},
+                {"CD_CONTO", "CC1"}});
+        f->insert("Tab_Banca", {{"ID", 2}, {"DESCRIZIONE", "Banca Due"}, {"ABI", "09999"}});
+        f->insert("Tab_cli",
+            {{"ID", 7}, {"RAGIONESOCIALE", "Rossi Srl"}, {"VIA", "Via Roma 1"}, {"CAP", "20100"},
+                {"COMUNE", "Milano"}, {"PROVINCIA", "MI"}, {"PIVA", "01234567890"},
+                {"MODOPAGAMENTO", 1}, {"CT_BANCAAPPOGGIO", 1}, {"CT_BANCA", 2}});
+        f->insert("Tab_cli", {{"ID", 8}, {"RAGIONESOCIALE", "Bianchi"}, {"MODOPAGAMENTO", 2}});
+        f->insert("Tab_cli", {{"ID", 9}, {"RAGIONESOCIALE", "Senza banca"}, {"MODOPAGAMENTO", 1}});
+        f->insert("Tab_tick",
+            {{"ID", 7}, {"RAGIONESOCIALE", "Ticket Uno"}, {"MODOPAGAMENTO", 1},
+                {"CT_BANCAAPPOGGIO", 2}});
+        invoice(10, 7, 100, 10, "B");
+        invoice(11, 7, 50, 0, "B");
+        invoice(12, 8, 70, 0, "B");
+        invoice(13, 7, 30, 0, "T");
+        invoice(14, 9, 20, 0, "B");
+        invoice(15, 7, 40, 0, "C");
+        invoice(20, 7, 99, 0, "B");
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    void invoice(int number, int party, double gross, double discount, const char *kind)
+    {
+        f->insert("M_FatturaT",
+            {{"ANNO", 2026}, {"NUMEROFATTURA", number}, {"CLIENTE", party},
+                {"DATAOPERAZIONE", QDate(2026, 3, number)}, {"LORDOIVA1", gross},
+                {"SCONTO", discount}, {"FT_TIPOSTAMPA", kind}, {"FTTIPOELABORAZIONE", "D"}});
+    }
+
+    std::unique_ptr<SalesFixture> f;
+};
+
+TEST_P(RiBaTest, ReceiptsOfTheRangeByPresentationBank)
+{
+    TDmRpRiBa m(f->db());
+    ASSERT_TRUE(m.CaricaDati({10, 15, 2026})) << m.lastError().toStdString();
+    QStringList got;
+    for (const RicevutaBancaria &r : m.rows())
+        got << QStringLiteral("%1:%2:%3").arg(r.ID_BANCA).arg(r.NR_FATTURA).arg(r.IMPORTO);
+    // No bank first (0), then bank 1 with the customer's two, then the issuer's on bank 2;
+    // not by bank receipt, deposits and numbers out of the range: none.
+    EXPECT_EQ(got, QStringList({"0:14:20", "1:10:90", "1:11:50", "2:13:30"}));
+    EXPECT_DOUBLE_EQ(m.totaleBanca(1), 140);
+    EXPECT_EQ(m.rows()[1].BANCASOGGETTO, "Banca Due");
+    EXPECT_EQ(m.rows()[1].ABISOGGETTO, "09999");
+
+    TDmRpRiBa none(f->db());
+    ASSERT_TRUE(none.CaricaDati({0, 0, 2026}));
+    EXPECT_TRUE(none.rows().isEmpty());
+    EXPECT_EQ(TRpRiBa::Esegui(none, {0, 0, 2026}).pageCount(), 0);
+}
+
+TEST_P(RiBaTest, APagePerBankWithItsTotal)
+{
+    TDmRpRiBa m(f->db());
+    const ReportDocument doc = TRpRiBa::Esegui(m, {10, 15, 2026});
+    ASSERT_EQ(doc.pageCount(), 3);
+    EXPECT_TRUE(doc.isLandscape());
+    const QString bank = doc.pageLines(1).join('\n');
+    EXPECT_TRUE(bank.contains("DISTINTA DI PRESENTAZIONE DISPOSIZIONI RI.BA."))
+        << bank.toStdString();
+    EXPECT_TRUE(bank.contains("DELLA DITTA Trattoria da Mario")) << bank.toStdString();
+    EXPECT_TRUE(bank.contains("FOGLIO N. 2")) << bank.toStdString();
+    EXPECT_TRUE(bank.contains("Banca Uno")) << bank.toStdString();
+    EXPECT_TRUE(bank.contains("CC1 Euro 140,00 SI")) << bank.toStdString();
+    EXPECT_TRUE(bank.contains("Euro 90,00 Rossi Srl 10 10/03/2026")) << bank.toStdString();
+    EXPECT_TRUE(bank.contains("20100 Milano MI")) << bank.toStdString();
+    EXPECT_TRUE(bank.contains("P. IVA: 01234567890")) << bank.toStdString();
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("riba.pdf");
+    ReportOutput::writePdf(doc, pdf);
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains("Banca Uno")) << text.toStdString();
+    EXPECT_TRUE(text.contains("140,00")) << text.toStdString();
+}
+
+POS_INSTANTIATE_ON_ENGINES(RiBaTest);
+
+} // namespace

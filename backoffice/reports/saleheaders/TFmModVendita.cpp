@@ -1,0 +1,263 @@
+#include "TFmModVendita.h"
+
+#include "CheckedStrToDate.h"
+#include "DeskFormKit.h"
+#include "TDeskPrompter.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+using namespace DeskFormKit;
+
+const QString TFmModVendita::Responsabilita = QString::fromUtf8(
+    "La procedura non terrà traccia delle modifiche apportate, quindi non sarà in grado di "
+    "ripristinare in modo automatico le informazioni precedenti alla modifica. La modifica "
+    "manuale dei dati scritti dalla procedura è sotto la responsabilità dell'operatore\n\rSi "
+    "desidera confermare le modifiche?\n\rPremere Yes per confermare, Cancel per tornare "
+    "indietro");
+
+namespace {
+const QString DateTimeFormat = QStringLiteral("dd/MM/yyyy hh:mm:ss");
+
+QDateTime readTime(const QLineEdit *date, const QLineEdit *time)
+{
+    QDate d;
+    CheckedStrToDate(date->text(), d);
+    QString t = time->text().trimmed();
+    t.replace(QLatin1Char('.'), QLatin1Char(':'));
+    const QTime tm = QTime::fromString(t, QStringLiteral("hh:mm"));
+    if (!tm.isValid())
+        throw std::runtime_error(
+            QStringLiteral("'%1' non è un'ora valida").arg(time->text()).toStdString());
+    return QDateTime(d, tm);
+}
+
+QDateTime readDateTime(const QLineEdit *edit)
+{
+    const QDateTime v = QDateTime::fromString(edit->text().trimmed(), DateTimeFormat);
+    if (!v.isValid())
+        throw std::runtime_error(
+            QStringLiteral("'%1' non è una data e ora valida").arg(edit->text()).toStdString());
+    return v;
+}
+} // namespace
+
+TFmModVendita::TFmModVendita(Database *db, QWidget *parent)
+    : TDataForm(parent)
+    , m_dm(db ? std::make_unique<TDmModVendita>(*db) : nullptr)
+{
+    setObjectName(QStringLiteral("FmModVendita"));
+    setWindowTitle(QStringLiteral("Modifica operazioni di Vendita"));
+    setHelpContext(6040);
+    auto *col = new QVBoxLayout(this);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *tools = new QHBoxLayout(panel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    QPushButton *apply
+        = AddButton(panel, tools, QStringLiteral("BtnSelezione"), QStringLiteral("Applica filtri"));
+    apply->setToolTip(QStringLiteral("Conferma selezione"));
+    QPushButton *first = AddButton(panel, tools, QStringLiteral("BtnPrimo"), QStringLiteral("|<"));
+    QPushButton *prior = AddButton(panel, tools, QStringLiteral("BtnPrec"), QStringLiteral("<"));
+    QPushButton *next = AddButton(panel, tools, QStringLiteral("BtnSucc"), QStringLiteral(">"));
+    QPushButton *last = AddButton(panel, tools, QStringLiteral("BtnUltimo"), QStringLiteral(">|"));
+    QPushButton *post
+        = AddButton(panel, tools, QStringLiteral("BtnConferma"), QStringLiteral("Conferma"));
+    QPushButton *cancel
+        = AddButton(panel, tools, QStringLiteral("BtnAnnulla"), QStringLiteral("Annulla"));
+    tools->addStretch(1);
+    QPushButton *help
+        = AddButton(panel, tools, QStringLiteral("SpeedButton9"), QStringLiteral("Guida in linea"));
+    help->setEnabled(false); // no help files in this installation
+    QPushButton *exit = AddButton(
+        panel, tools, QStringLiteral("BTN_ESC"), QStringLiteral("uscita dalla funzione"), 2);
+    col->addWidget(panel);
+
+    auto *sel = new QGroupBox(QStringLiteral("Parametri di selezione"), this);
+    auto *sg = new QGridLayout(sel);
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    auto edit = [](QWidget *parent, const char *name, const QString &text, int width) {
+        auto *e = new QLineEdit(text, parent);
+        e->setObjectName(QLatin1String(name));
+        e->setMaximumWidth(width);
+        return e;
+    };
+    m_dataIni = edit(sel, "DEInizio", today, 100);
+    m_oraIni = edit(sel, "MeOraIni", QStringLiteral("00:00"), 60);
+    m_oraIni->setInputMask(QStringLiteral("99:99;_"));
+    m_dataFine = edit(sel, "DEFine", today, 100);
+    m_oraFine = edit(sel, "MeOraFine", QStringLiteral("23:59"), 60);
+    m_oraFine->setInputMask(QStringLiteral("99:99;_"));
+    sg->addWidget(new QLabel(QStringLiteral("Periodo dal"), sel), 0, 0);
+    sg->addWidget(m_dataIni, 0, 1);
+    sg->addWidget(m_oraIni, 0, 2);
+    sg->addWidget(new QLabel(QStringLiteral("al"), sel), 0, 3);
+    sg->addWidget(m_dataFine, 0, 4);
+    sg->addWidget(m_oraFine, 0, 5);
+    m_tipoSel = new QComboBox(sel);
+    m_tipoSel->setObjectName(QStringLiteral("CbTipoSelezione"));
+    m_tipoSel->addItems(
+        {QString(), QStringLiteral("RI"), QStringLiteral("FA"), QStringLiteral("SC")});
+    m_cassaSel = edit(sel, "EdCassa", {}, 40);
+    m_cassaSel->setInputMask(QStringLiteral("99;0"));
+    m_progSel = edit(sel, "EdProgressivoSelezione", {}, 90);
+    sg->addWidget(new QLabel(QStringLiteral("Tipo Documento"), sel), 1, 0);
+    sg->addWidget(m_tipoSel, 1, 1);
+    sg->addWidget(new QLabel(QStringLiteral("Cassa"), sel), 1, 3);
+    sg->addWidget(m_cassaSel, 1, 4);
+    sg->addWidget(new QLabel(QStringLiteral("Progressivo"), sel), 2, 0);
+    sg->addWidget(m_progSel, 2, 1);
+    col->addWidget(sel);
+
+    m_grid = new QTableWidget(0, 6, this);
+    m_grid->setObjectName(QStringLiteral("Grid1"));
+    m_grid->setHorizontalHeaderLabels(
+        {QStringLiteral("Nr. Operazione"), QStringLiteral("Data inserimento"),
+            QStringLiteral("Tipo Documento"), QStringLiteral("Nr. Documento"),
+            QStringLiteral("Data stampa documento"), QStringLiteral("Nr. cassa")});
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    col->addWidget(m_grid, 1);
+
+    auto *mod = new QGroupBox(QStringLiteral("Campi modificabili"), this);
+    auto *mg = new QGridLayout(mod);
+    m_tipo = new QComboBox(mod);
+    m_tipo->setObjectName(QStringLiteral("CbTipoDocumento"));
+    m_tipo->addItems({QStringLiteral("RI"), QStringLiteral("FA"), QStringLiteral("SC")});
+    m_prog = edit(mod, "EdProgressivo", {}, 90);
+    m_numero = edit(mod, "EdtNumeroDoc", {}, 90);
+    m_dataIns = edit(mod, "EdDataInserimento", {}, 150);
+    m_dataEm = edit(mod, "EdDataEmissione", {}, 150);
+    mg->addWidget(new QLabel(QStringLiteral("Tipo documento"), mod), 0, 0);
+    mg->addWidget(m_tipo, 0, 1);
+    mg->addWidget(new QLabel(QStringLiteral("Progressivo"), mod), 0, 2);
+    mg->addWidget(m_prog, 0, 3);
+    mg->addWidget(new QLabel(QStringLiteral("Numero documento"), mod), 0, 4);
+    mg->addWidget(m_numero, 0, 5);
+    mg->addWidget(new QLabel(QStringLiteral("Data inserimento"), mod), 1, 0);
+    mg->addWidget(m_dataIns, 1, 1);
+    mg->addWidget(new QLabel(QStringLiteral("Data Emissione Doc"), mod), 1, 2);
+    mg->addWidget(m_dataEm, 1, 3);
+    col->addWidget(mod);
+
+    connect(apply, &QPushButton::clicked, this, [this] { BtnSelezioneClick(); });
+    connect(post, &QPushButton::clicked, this, [this] { Conferma(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { Annulla(); });
+    auto move = [this](int row) {
+        if (row >= 0 && row < m_rows.size())
+            m_grid->selectRow(row);
+    };
+    connect(first, &QPushButton::clicked, this, [move] { move(0); });
+    connect(prior, &QPushButton::clicked, this, [this, move] { move(current() - 1); });
+    connect(next, &QPushButton::clicked, this, [this, move] { move(current() + 1); });
+    connect(last, &QPushButton::clicked, this, [this, move] { move(int(m_rows.size()) - 1); });
+    connect(m_grid, &QTableWidget::itemSelectionChanged, this, [this] { showCurrent(); });
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
+    resize(780, 560);
+}
+
+TFmModVendita::~TFmModVendita() = default;
+
+int TFmModVendita::current() const
+{
+    const QList<QTableWidgetSelectionRange> ranges = m_grid->selectedRanges();
+    return ranges.isEmpty() ? -1 : ranges.first().topRow();
+}
+
+void TFmModVendita::BtnSelezioneClick()
+{
+    if (!m_dm)
+        return;
+    SelezioneVendite s;
+    s.inizio = readTime(m_dataIni, m_oraIni);
+    s.fine = readTime(m_dataFine, m_oraFine);
+    s.tipoDocumento = m_tipoSel->currentText();
+    s.cassa = m_cassaSel->text().trimmed().toInt();
+    s.progressivo = m_progSel->text().trimmed().toInt();
+    const auto rows = m_dm->Seleziona(s);
+    if (!rows)
+        return;
+    m_rows = *rows;
+    fillGrid();
+}
+
+void TFmModVendita::fillGrid()
+{
+    const int keep = current();
+    m_grid->setRowCount(int(m_rows.size()));
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const TestataVendita &t = m_rows[i];
+        const QString texts[] = {QString::number(t.PROGRESSIVO),
+            t.DATAINSERIMENTO.toString(DateTimeFormat), t.TIPODOCUMENTO,
+            t.numeroDocumento() ? QString::number(t.numeroDocumento()) : QString(),
+            t.DATAEMISSIONEDOC.toString(DateTimeFormat), QString::number(t.CASSA)};
+        for (int c = 0; c < 6; ++c)
+            m_grid->setItem(i, c, new QTableWidgetItem(texts[c]));
+    }
+    if (!m_rows.isEmpty())
+        m_grid->selectRow(keep >= 0 && keep < m_rows.size() ? keep : 0);
+    showCurrent();
+}
+
+void TFmModVendita::showCurrent()
+{
+    const int i = current();
+    if (i < 0 || i >= m_rows.size()) {
+        for (QLineEdit *e : {m_prog, m_numero, m_dataIns, m_dataEm})
+            e->clear();
+        return;
+    }
+    const TestataVendita &t = m_rows[i];
+    m_tipo->setCurrentText(t.TIPODOCUMENTO);
+    m_prog->setText(QString::number(t.PROGRESSIVO));
+    m_numero->setText(t.numeroDocumento() ? QString::number(t.numeroDocumento()) : QString());
+    m_dataIns->setText(t.DATAINSERIMENTO.toString(DateTimeFormat));
+    m_dataEm->setText(t.DATAEMISSIONEDOC.toString(DateTimeFormat));
+}
+
+void TFmModVendita::Annulla()
+{
+    showCurrent();
+}
+
+bool TFmModVendita::Conferma()
+{
+    const int i = current();
+    if (!m_dm || i < 0 || i >= m_rows.size())
+        return false;
+    if (!prompter().askWarningYesNo(Responsabilita))
+        return false;
+    TestataVendita t = m_rows[i];
+    bool ok = false;
+    t.PROGRESSIVO = m_prog->text().trimmed().toInt(&ok);
+    if (!ok || t.PROGRESSIVO <= 0)
+        throw std::runtime_error(QStringLiteral("'%1' non è un numero di operazione valido")
+                                     .arg(m_prog->text())
+                                     .toStdString());
+    t.TIPODOCUMENTO = m_tipo->currentText();
+    t.DATAINSERIMENTO = readDateTime(m_dataIns);
+    t.DATAEMISSIONEDOC
+        = m_dataEm->text().trimmed().isEmpty() ? QDateTime() : readDateTime(m_dataEm);
+    const TestataVendita written = m_dm->Salva(m_rows[i], t, m_numero->text());
+    // Every part of a renumbered sale now carries the new number.
+    for (TestataVendita &r : m_rows)
+        if (r.PROGRESSIVO == m_rows[i].PROGRESSIVO && written.PROGRESSIVO != r.PROGRESSIVO
+            && r.FRAZIONAMENTO != written.FRAZIONAMENTO)
+            r.PROGRESSIVO = written.PROGRESSIVO;
+    m_rows[i] = written;
+    fillGrid();
+    return true;
+}
