@@ -7,8 +7,8 @@
 #include "OperationError.h"
 #include "Session.h"
 
-#include <QCryptographicHash>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -30,7 +30,6 @@ QMutex folderMutex;
 QString folderOverride;
 std::atomic<int> answerWait {5000};
 constexpr int ConnectWait = 1000;
-
 
 // The venue a program works for, as its engine configuration names it: where the main
 // alias's data lies (the SQLite file, or the PostgreSQL server, database and schema).
@@ -93,12 +92,15 @@ void ensurePrivate(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), S_IRWXU) != 0 && errno != EEXIST)
-        throwFailure(QStringLiteral("LocalBus"), QStringLiteral("folder"), QStringLiteral("impossibile creare la cartella %1").arg(path));
+        throwFailure(QStringLiteral("LocalBus"), QStringLiteral("folder"),
+            QStringLiteral("impossibile creare la cartella %1").arg(path));
     struct stat st { };
     if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        throwFailure(QStringLiteral("LocalBus"), QStringLiteral("folder"), QStringLiteral("%1 non è una cartella").arg(path));
+        throwFailure(QStringLiteral("LocalBus"), QStringLiteral("folder"),
+            QStringLiteral("%1 non è una cartella").arg(path));
     if (st.st_uid != ::geteuid() || (st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        throwFailure(QStringLiteral("LocalBus"), QStringLiteral("folder"), QStringLiteral("la cartella %1 non è riservata all'utente").arg(path));
+        throwFailure(QStringLiteral("LocalBus"), QStringLiteral("folder"),
+            QStringLiteral("la cartella %1 non è riservata all'utente").arg(path));
 }
 
 // A socket to the window, or nothing. The socket file of a program that died

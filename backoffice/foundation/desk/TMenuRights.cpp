@@ -105,8 +105,8 @@ QStringList formNames()
     QStringList l;
     for (const Item &i : items())
         l << i.formName;
-    l << QStringLiteral("WnVistaTavoli")
-      << QStringLiteral("FRM_FORNITORI") << QStringLiteral("FRM_REPDOCUMENTI");
+    l << QStringLiteral("WnVistaTavoli") << QStringLiteral("FRM_FORNITORI")
+      << QStringLiteral("FRM_REPDOCUMENTI");
     return l;
 }
 

@@ -1,8 +1,8 @@
 #include "TableExport.h"
 
 #include "Dataset.h"
-#include "SpreadsheetWriter.h"
 #include "OperationError.h"
+#include "SpreadsheetWriter.h"
 
 #include <QDate>
 #include <QDateTime>
