@@ -6,12 +6,15 @@
 #include "RetryLoop.h"
 #include "StationClaims.h"
 #include "Table.h"
+#include "TableChangeAnnouncer.h"
 #include "Transaction.h"
 
 #include <QSqlQuery>
 #include <QStringList>
 #include <limits>
 #include <optional>
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -136,7 +139,84 @@ bool TDmModificaTavolo::BloccaTavoloNelPasso(Lato side, int Tavolo, int SottoTav
 
 bool TDmModificaTavolo::ScriviBloccoTavolo(Lato side, int Tavolo, int SottoTavolo)
 {
-    return scriviBlocco(side, Tavolo, SottoTavolo, false);
+    const bool fatto = scriviBlocco(side, Tavolo, SottoTavolo, false);
+    if (fatto && side == Lato::Cassa) {
+        // The tables this station no longer holds: their lines parked meanwhile can
+        // land, and the other stations' maps show what this one did with them.
+        QList<int> tenuti;
+        for (int t : {Tavolo, SottoTavolo}) {
+            if (t != NessunTavolo && !tenuti.contains(t))
+                tenuti << t;
+        }
+        QList<int> lasciati;
+        for (int t : std::as_const(m_tavoliTenuti)) {
+            if (!tenuti.contains(t))
+                lasciati << t;
+        }
+        m_tavoliTenuti = tenuti;
+        if (!lasciati.isEmpty())
+            TableChangeAnnouncer::of(*m_db).Annuncia(lasciati);
+    }
+    return fatto;
+}
+
+int TDmModificaTavolo::RighePalmariInAttesa(int Tavolo)
+{
+    if (!m_db->inTransaction())
+        throw std::logic_error(
+            "TDmModificaTavolo.RighePalmariInAttesa: nessuna transazione aperta");
+    const QString tabella = m_db->tableName(kCliente);
+    const QVariantList chiave {1};
+    // Without the lock row no import can claim a table either: nothing to wait for.
+    bool preso = tabella.isEmpty();
+    RetryLoop loop(TimeOutMs);
+    loop.setServeEvents(false);
+    try {
+        if (!preso)
+            loop.run([&] {
+                try {
+                    QVariantList riga;
+                    // The row stays locked to the end of the transaction (SQLite: the
+                    // transaction holds the write lock already).
+                    if (m_db->locks().acquire(
+                            tabella, {QStringLiteral("ID")}, chiave, {kTavModAcqui}, &riga))
+                        m_db->locks().release(tabella, chiave);
+                    preso = true;
+                    return true;
+                } catch (const std::exception &) {
+                    return false;
+                }
+            });
+    } catch (const std::exception &) {
+        preso = false;
+    }
+    if (!preso)
+        return -1;
+    // Each table through the index: T_Errors keeps every line that never landed.
+    int righe = 0;
+    for (int t : TavoliDellaTavolata(Tavolo)) {
+        Database::Statement q = m_db->execCached(
+            QStringLiteral("SELECT COUNT(*) AS N FROM T_Errors WHERE ID_TAVOLO = :T"),
+            {{QStringLiteral("T"), t}});
+        if (q->next())
+            righe += q->value(QStringLiteral("N")).toInt();
+    }
+    return righe;
+}
+
+QList<int> TDmModificaTavolo::TavoliDellaTavolata(int Tavolo)
+{
+    QList<int> tavoli {Tavolo};
+    Database::Statement q = m_db->execCached(
+        QStringLiteral("SELECT ID FROM T_tavolo WHERE ID_TAVOLO_UNIONE = :T AND FL_STATO = 'U' "
+                       "ORDER BY ID"),
+        {{QStringLiteral("T"), Tavolo}});
+    while (q->next()) {
+        const int t = q->value(QStringLiteral("ID")).toInt();
+        if (!tavoli.contains(t))
+            tavoli << t;
+    }
+    return tavoli;
 }
 
 bool TDmModificaTavolo::scriviBlocco(Lato side, int Tavolo, int SottoTavolo, bool nelPasso)

@@ -60,6 +60,8 @@ public:
     // lock row nobody else can read the field, so it is not written.
     [[nodiscard]] bool BloccaTavoloNelPasso(Lato lato, int Tavolo, int SottoTavolo);
     // Releases side lato (its fields become -1, a station's claims go); never refused.
+    // The tables a station lets go are announced (TableChangeAnnouncer), so that the
+    // handheld lines parked for them meanwhile land at once.
     bool SbloccaTavolo(Lato lato);
     bool ScriviBloccoTavolo(Lato lato, int Tavolo, int SottoTavolo);
 
@@ -72,6 +74,17 @@ public:
     QList<int> TavoliBloccati();
     // True when a live sale station holds the table. Throws DbError.
     bool TavoloBloccato(int Tavolo);
+
+    // The handheld lines parked in T_Errors for the table or for a table joined to it,
+    // read inside the caller's transaction under the lock row: no handheld import can
+    // park another one for these tables until that transaction ends (an import claims
+    // its table under the same row). -1 when the lock row stays busy past the
+    // time-out. Throws DbError when T_Errors cannot be read, std::logic_error outside
+    // a transaction.
+    int RighePalmariInAttesa(int Tavolo);
+    // The table and the tables joined to it (T_tavolo FL_STATO "U", ID_TAVOLO_UNIONE
+    // the table), whose handheld orders land on it. Throws DbError.
+    QList<int> TavoliDellaTavolata(int Tavolo);
 
     // NuovaVendita: the next free sale number of till Cassa (till digits
     // followed by counter digits); otherwise the next NR_OPNONSTAMPATE of the
@@ -102,6 +115,8 @@ private:
     // The parameter row has been found once: a claim then reads it only
     // through its lock (the handheld import claims at every change of table).
     bool m_rigaParametri = false;
+    // The tables this station's claims named last (side 0).
+    QList<int> m_tavoliTenuti;
 
     // The lock row as the handheld side holds it in the open transaction: the
     // fields read under the lock (with this side's writes since), and the live

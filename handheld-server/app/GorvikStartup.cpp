@@ -1,11 +1,13 @@
 #include "GorvikStartup.h"
 
+#include "AscoltoTavoli.h"
 #include "BusWidgetRaise.h"
 #include "BusWindow.h"
 #include "FiscalJobFileDriver.h"
 #include "PosApplication.h"
 #include "PrevInstance.h"
 #include "ProgramFolder.h"
+#include "SendTavoliInseriti.h"
 #include "ServerBuild.h"
 #include "SplashScreen.h"
 #include "TDmImportComande.h"
@@ -78,6 +80,26 @@ int RunGorvik(PosApplication &app)
     auto *busWindow = new BusWindow(QStringLiteral("TWnMonitor"), monitor.get());
     prevInstance.answerOn(*busWindow, RaiserOf(monitor.get()));
 
+    // The sale stations' changes: the lines parked for a table they let go are
+    // replayed (behind the handhelds' commands), and the change goes on to the
+    // relay clients of the other PCs.
+    std::unique_ptr<AscoltoTavoli> ascolto;
+    try {
+        ascolto = std::make_unique<AscoltoTavoli>(*dmImportComande);
+        ascolto->Ascolta(*busWindow);
+        TProtocolloPalmari *coda = protocollo.get();
+        ascolto->accoda
+            = [coda](std::function<void()> lavoro) { coda->Coda().Accoda(std::move(lavoro)); };
+        TWnMonitor *finestra = monitor.get();
+        ascolto->inviaClient = [finestra](const QList<int> &tavoli) {
+            if (finestra->aggiornaClient())
+                SendTavoliInseriti(finestra->SocketClient(), tavoli);
+        };
+    } catch (const std::exception &e) {
+        // The parked lines then land with the next handheld order, as before.
+        qWarning("Gorvik: cambi dei tavoli delle postazioni non ascoltati: %s", e.what());
+    }
+
     // An error that reaches the event loop (a slot, the error-check timer) is
     // listed and logged, and the server goes on.
     app.setErrorReporter([&dmImportComande, &monitor](const QString &message) {
@@ -110,6 +132,7 @@ int RunGorvik(PosApplication &app)
     const int code = QApplication::exec();
     app.setTerminationHandler({});
     app.setErrorReporter({});
+    ascolto.reset();
     // The window writes its logs as it goes.
     protocollo.reset();
     operazioni.reset();

@@ -103,9 +103,10 @@ public:
     // The tables the last import changed (CDSTavInseriti's rows).
     QList<int> TavoliInseriti();
 
-    // Writes every row of the source (CdsTransazioni, or T_Errors on replay).
+    // Writes every row of the source (CdsTransazioni, or T_Errors on replay: with
+    // soloTavolo, only the rows of that table and of the tables joined to it).
     // Runs inside the caller's transaction.
-    void ImportaTransazioni(const QString &palmare, bool replay);
+    void ImportaTransazioni(const QString &palmare, bool replay, int soloTavolo = 0);
 
     void UpdateStatoTavolo(int tavolo, int progressivo);
     void UpdateOperazioneTavolo(
@@ -118,6 +119,14 @@ public:
     void RiprendiErrori(const QString &palmare);
     // T_Errors holds rows.
     bool HasErrori();
+    // The lines parked in T_Errors for a table (and the tables joined to it), replayed
+    // once no sale station holds it, in a transaction of their own; the table views
+    // are told after the commit. The tables the replay changed; none when nothing is
+    // parked for the table, a station still holds it, it is parked, or it failed
+    // (logged and warned as an import is).
+    QList<int> RiprendiErroriTavolo(int tavolo);
+    // An import or a group of orders is running: a replay has to wait for its end.
+    bool ImportInCorso() const { return m_importInCorso || m_lotto.has_value(); }
 
     // Appends one line to <program folder>/<title><suffisso>.
     void ScriviLog(const QString &riga, const QString &suffisso);

@@ -132,6 +132,8 @@ struct TDmImportComande::Sorgente {
         RigaSorgente riga;
     };
     std::vector<RigaErrore> fetta;
+    // Only the rows of these tables (empty: every row).
+    QList<int> soloTavoli;
     // The key of the last row read; none before the first slice. No bound
     // stands for "before the first": PostgreSQL refuses a parameter out of the
     // range of the key's column.
@@ -192,16 +194,30 @@ struct TDmImportComande::Sorgente {
             campi += QStringLiteral(", ") + RigaTransazione::campoVariante(i + 1);
         for (int i = 0; i < RigaTransazione::MaxMessaggi; ++i)
             campi += QStringLiteral(", ") + RigaTransazione::campoMessaggio(i + 1);
-        Database::Statement q = ultimaChiave
-            ? errori->execCached(QStringLiteral("select %1 from T_Errors where AUTOINC > :K "
-                                                "order by AUTOINC limit %2")
-                                     .arg(campi)
-                                     .arg(Fetta),
-                {{QStringLiteral("K"), *ultimaChiave}})
-            : errori->execCached(QStringLiteral("select %1 from T_Errors order by AUTOINC limit %2")
-                                     .arg(campi)
-                                     .arg(Fetta),
-                {});
+        QStringList condizioni;
+        QVariantMap parametri;
+        if (ultimaChiave) {
+            condizioni << QStringLiteral("AUTOINC > :K");
+            parametri.insert(QStringLiteral("K"), *ultimaChiave);
+        }
+        if (!soloTavoli.isEmpty()) {
+            QStringList segnaposti;
+            for (qsizetype i = 0; i < soloTavoli.size(); ++i) {
+                const QString nome = QStringLiteral("T%1").arg(i);
+                segnaposti << QLatin1Char(':') + nome;
+                parametri.insert(nome, soloTavoli.at(i));
+            }
+            condizioni
+                << QStringLiteral("ID_TAVOLO in (%1)").arg(segnaposti.join(QStringLiteral(", ")));
+        }
+        const QString dove = condizioni.isEmpty()
+            ? QString()
+            : QStringLiteral(" where ") + condizioni.join(QStringLiteral(" and "));
+        Database::Statement q = errori->execCached(
+            QStringLiteral("select %1 from T_Errors%2 order by AUTOINC limit %3")
+                .arg(campi, dove)
+                .arg(Fetta),
+            parametri);
         fetta.clear();
         posizione = 0;
         while (q->next()) {
@@ -325,6 +341,62 @@ void TDmImportComande::RiprendiErrori(const QString &palmare)
     }
     if (!IsTavoloParcheggiato(tavolo))
         ImportaTransazioni(palmare, true);
+}
+
+QList<int> TDmImportComande::RiprendiErroriTavolo(int tavolo)
+{
+    if (tavolo <= 0 || ImportInCorso() || m_db->inTransaction())
+        return {};
+    QList<int> cambiati;
+    try {
+        // Nothing parked for the table: only the index is read.
+        bool parcheggiate = false;
+        for (int t : m_modificaTavolo->TavoliDellaTavolata(tavolo)) {
+            if (esiste(*m_db, QStringLiteral("select 1 from T_Errors where ID_TAVOLO = :T"),
+                    {{QStringLiteral("T"), t}})) {
+                parcheggiate = true;
+                break;
+            }
+        }
+        if (!parcheggiate)
+            return {};
+        // Still held by a station, or parked: its lines wait (the station announces
+        // the table again when it lets it go).
+        if (m_modificaTavolo->TavoloBloccato(tavolo) || IsTavoloParcheggiato(tavolo))
+            return {};
+        m_notifiche.clear();
+        Transaction transazione(*m_db);
+        m_importInCorso = true;
+        m_tavoloLetto = -1;
+        m_testataLetta.clear();
+        try {
+            SvuotaTavoliInseriti();
+            {
+                const PrezziComanda::Ordine prezziOrdine(*m_prezzi);
+                ImportaTransazioni(QString(), true, tavolo);
+            }
+            transazione.commit();
+        } catch (...) {
+            m_importInCorso = false;
+            m_noti.ultimaRiga.clear();
+            transazione.rollback();
+            m_modificaTavolo->SbloccaTavolo(LatoPalmari);
+            SvuotaTavoliInseriti();
+            throw;
+        }
+        m_importInCorso = false;
+        cambiati = TavoliInseriti();
+        for (int t : std::as_const(m_notifiche))
+            NotifyTableWindows(t);
+    } catch (const std::exception &e) {
+        m_importInCorso = false;
+        ScriviErrore(0, QStringLiteral("RiprendiErrori"),
+            QStringLiteral(" Errore: ") + QString::fromUtf8(e.what()));
+        m_avvisoInSospeso = true;
+    }
+    m_tavoloCorrente = 0;
+    mostraAvvisi();
+    return cambiati;
 }
 
 bool TDmImportComande::DoImportComande(
@@ -579,11 +651,13 @@ namespace {
 constexpr int RigheStatistiche = 1000;
 } // namespace
 
-void TDmImportComande::ImportaTransazioni(const QString &palmare, bool replay)
+void TDmImportComande::ImportaTransazioni(const QString &palmare, bool replay, int soloTavolo)
 {
     if (!m_lotto)
         m_noti = {};
     Sorgente sorgente;
+    if (replay && soloTavolo != 0)
+        sorgente.soloTavoli = m_modificaTavolo->TavoliDellaTavolata(soloTavolo);
     if (replay)
         sorgente.errori = m_db.get();
     else

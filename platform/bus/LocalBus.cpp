@@ -4,6 +4,7 @@
 #include "BusWindow.h"
 #include "MessageRegistry.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -188,6 +189,18 @@ int LocalBus::postMessageToAll(const QString &className, quint32 msg, qint64 wPa
     int reached = 0;
     for (const BusEndpoint &window : windows(className)) {
         if (postTo(window, msg, wParam, lParam))
+            ++reached;
+    }
+    return reached;
+}
+
+int LocalBus::postMessageToOthers(
+    const QString &className, quint32 msg, qint64 wParam, qint64 lParam)
+{
+    const qint64 own = QCoreApplication::applicationPid();
+    int reached = 0;
+    for (const BusEndpoint &window : windows(className)) {
+        if (window.pid != own && postTo(window, msg, wParam, lParam))
             ++reached;
     }
     return reached;

@@ -36,6 +36,9 @@ QList<BusEndpoint> windows(const QString &className = {});
 bool postMessage(const QString &className, quint32 msg, qint64 wParam, qint64 lParam);
 // Posts to every window of the class; returns how many took the message.
 int postMessageToAll(const QString &className, quint32 msg, qint64 wParam, qint64 lParam);
+// The same for the windows of the other programs only (the caller's own windows were
+// told already).
+int postMessageToOthers(const QString &className, quint32 msg, qint64 wParam, qint64 lParam);
 
 // Sends to one window and waits for its answer; nullopt when the window is gone
 // or did not answer in time.

@@ -25,8 +25,18 @@ void TableChange::postTableChange(quint32 msgId, int tableId, qint32 packedState
 {
     if (msgId == 0)
         return;
-    LocalBus::postMessage(VistaTavoliClass, msgId, tableId, packedState);
-    LocalBus::postMessage(SaleTouchClass, msgId, tableId, packedState);
+    LocalBus::postMessageToAll(VistaTavoliClass, msgId, tableId, packedState);
+    LocalBus::postMessageToAll(SaleTouchClass, msgId, tableId, packedState);
     if (documentKind > 0)
-        LocalBus::postMessage(TouchComandaClass, msgId, tableId, documentKind);
+        LocalBus::postMessageToAll(TouchComandaClass, msgId, tableId, documentKind);
+}
+
+void TableChange::postStationChange(quint32 msgId, int tableId, qint32 packedState)
+{
+    if (msgId == 0)
+        return;
+    // The station's own screens repaint from the action itself.
+    LocalBus::postMessageToOthers(VistaTavoliClass, msgId, tableId, packedState);
+    LocalBus::postMessageToOthers(SaleTouchClass, msgId, tableId, packedState);
+    LocalBus::postMessageToOthers(HandheldServerClass, msgId, tableId, packedState);
 }

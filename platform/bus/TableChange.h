@@ -13,6 +13,9 @@ inline const QString MessageName = QStringLiteral("WIN_MSG_TAVOLI");
 inline const QString VistaTavoliClass = QStringLiteral("TWnVistaTavoli"); // back office
 inline const QString SaleTouchClass = QStringLiteral("TWnSaleTouch"); // touch rooms screen
 inline const QString TouchComandaClass = QStringLiteral("TWnTouchComanda"); // touch order screen
+// The handheld server's window: it hears the sale stations' changes to replay the
+// handheld lines parked for a table they held, and relays them to the other PCs.
+inline const QString HandheldServerClass = QStringLiteral("TWnMonitor");
 
 // The registered number of the message; 0 when it could not be registered.
 quint32 messageId();
@@ -31,10 +34,14 @@ struct TableState {
 // state code the low 8.
 TableState unpackTableState(qint64 lParam);
 
-// Posts the change of a table: the packed state to the first back-office rooms view
-// and to the first touch rooms screen, then, when documentKind is above 0, the
-// document kind to the first touch order screen. Nothing is posted when msgId is 0
-// or a view is not running. (The relay client passes no document kind.)
+// Posts the change of a table: the packed state to every back-office rooms view and
+// every touch rooms screen (several stations may run on one PC), then, when
+// documentKind is above 0, the document kind to every touch order screen. Nothing is
+// posted when msgId is 0 or a view is not running. (The relay client passes no
+// document kind.)
 void postTableChange(quint32 msgId, int tableId, qint32 packedState, int documentKind = 0);
+// A sale station's change of a table: the packed state to the rooms views of the other
+// programs of this PC and to the handheld server's window.
+void postStationChange(quint32 msgId, int tableId, qint32 packedState);
 
 } // namespace TableChange

@@ -767,9 +767,11 @@ void Database::commit()
         if (schemaChanged)
             invalidateSchemaCache();
         m_locks->transactionEnded();
+        emit rolledBack();
         throw;
     }
     m_locks->transactionEnded();
+    emit committed();
 }
 
 void Database::rollback()
@@ -783,8 +785,15 @@ void Database::rollback()
     m_schemaChangedInTransaction = false;
     if (schemaChanged)
         invalidateSchemaCache();
-    execPositional(QStringLiteral("ROLLBACK"), {});
+    try {
+        execPositional(QStringLiteral("ROLLBACK"), {});
+    } catch (...) {
+        m_locks->transactionEnded();
+        emit rolledBack();
+        throw;
+    }
     m_locks->transactionEnded();
+    emit rolledBack();
 }
 
 void Database::flushTable(const QString &table)

@@ -155,6 +155,13 @@ public:
 
     RecordLocks &locks();
 
+signals:
+    // The transaction of this connection was committed (its changes are now seen by
+    // the other programs) or rolled back.
+    void committed();
+    void rolledBack();
+
+public:
     // Used by RecordLocks: a transaction held only for PostgreSQL row locks.
     bool inAnyTransaction() const { return m_userTransaction || m_lockTransaction; }
     void setLockTransaction(bool open) { m_lockTransaction = open; }

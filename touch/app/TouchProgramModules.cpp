@@ -294,6 +294,15 @@ void TouchProgramModules::wireServices()
     s.getQtaVendutaDal
         = [t](int articolo, const QDateTime &data) { return t->GetQtaVendutaDal(articolo, data); };
 
+    // The order times of the table and "Raggruppa", on the table's open order.
+    TDmOpenOrder *open = m_openOrder.get();
+    s.getTempiComanda = [open](int tavolo, QDateTime &primo, QDateTime &ultimo) {
+        return open->GetTempiComanda(tavolo, primo, ultimo);
+    };
+    s.raggruppaESalvaComanda = [open](TFieldsVenditat &bill, int tavolo, QString &stato) {
+        open->RaggruppaESalvaComanda(bill, tavolo, stato);
+    };
+
     TDmRegistraVendita *r = m_registration.get();
     s.numeroDocumento = [r](const TFieldsVenditat &bill) {
         QString tipo;

@@ -1,12 +1,16 @@
 #include "Catalogue.h"
 #include "Database.h"
+#include "DbNotices.h"
 #include "HelperProcess.h"
 #include "RowHolder.h"
 #include "Session.h"
 #include "TDmModificaTavolo.h"
+#include "TableChangeAnnouncer.h"
 #include "TempAliases.h"
+#include "TestSupport.h"
 #include "Transaction.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>
@@ -650,6 +654,74 @@ TEST_P(ModificaTavoloTest, AClaimReleasedInItsTransactionLeavesTheFieldAlone)
     }
     EXPECT_TRUE(m_dm->BloccaTavoloNelPasso(TDmModificaTavolo::Lato::Palmari, 7, -1));
     EXPECT_EQ(blocco(), (Blocco {5, -1, 7}));
+}
+
+// The handheld lines parked for a table (and the tables joined to it) are counted under
+// the lock row, which then stays held to the end of the caller's transaction: nobody
+// changes a claim meanwhile, so no import can park another line for it.
+TEST_P(ModificaTavoloTest, ParkedLinesAreCountedUnderTheLockRowUntilTheTransactionEnds)
+{
+    m_db->exec(QStringLiteral("INSERT INTO T_tavolo (ID, FL_STATO, ID_TAVOLO_UNIONE) VALUES "
+                              "(5, 'C', 0), (6, 'U', 5), (8, 'L', 0)"));
+    for (int tavolo : {5, 6, 8, 5})
+        m_db->exec(QStringLiteral("INSERT INTO T_Errors (ID_ERRORE, ID_TAVOLO, ID_ARTICOLO, "
+                                  "QUANTITA) VALUES (3, :T, 1, 1)"),
+            {{QStringLiteral("T"), tavolo}});
+    EXPECT_THROW((void)m_dm->RighePalmariInAttesa(5), std::logic_error);
+
+    QProcess *altra = startHelper({QStringLiteral("claim"), m_ini, kAlias, QStringLiteral("2"),
+                                      QStringLiteral("9"), QStringLiteral("-1")},
+        "CLAIMED");
+    {
+        Transaction tx(*m_db);
+        EXPECT_EQ(m_dm->RighePalmariInAttesa(5), 3);
+        EXPECT_EQ(m_dm->RighePalmariInAttesa(8), 1);
+        EXPECT_EQ(m_dm->RighePalmariInAttesa(7), 0);
+        altra->write("\n");
+        EXPECT_FALSE(altra->waitForReadyRead(1500)) << altra->readAllStandardOutput().constData();
+        tx.commit();
+    }
+    QByteArray risposta;
+    while (!risposta.contains('\n') && altra->waitForReadyRead(20000))
+        risposta += altra->readAllStandardOutput();
+    EXPECT_EQ(risposta.trimmed(), QByteArray("RELEASED"));
+}
+
+// On PostgreSQL the tables a station lets go, and the changes told inside a transaction
+// once it commits, reach every program of the database as notices; a rollback tells none.
+TEST_P(ModificaTavoloTest, TheTablesAStationLetsGoAreAnnouncedThroughTheDatabase)
+{
+    if (GetParam() != DriverKind::Postgres)
+        GTEST_SKIP() << "SQLite has no notices: its venue runs on one PC";
+    const std::unique_ptr<Database> altroPc = TestSupport::TempAliases::open(kAlias);
+    DbNotices::Listener ascolto(*altroPc, TableChangeAnnouncer::noticeName());
+    ASSERT_TRUE(ascolto.listening());
+    QList<int> sentiti;
+    QObject::connect(&ascolto, &DbNotices::Listener::notice, [&](const QString &testo, bool) {
+        TableChangeAnnouncer::Notizia n;
+        ASSERT_TRUE(TableChangeAnnouncer::leggiPayload(testo, &n)) << testo.toStdString();
+        EXPECT_EQ(n.pid, QCoreApplication::applicationPid());
+        sentiti << n.tavolo;
+    });
+    m_dm->SetPostazione(1);
+    ASSERT_TRUE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Cassa, 5, -1));
+    ASSERT_TRUE(m_dm->BloccaTavolo(TDmModificaTavolo::Lato::Cassa, 7, 8));
+    EXPECT_TRUE(TestSupport::waitFor([&] { return sentiti == QList<int> {5}; })) << sentiti.size();
+    ASSERT_TRUE(m_dm->SbloccaTavolo(TDmModificaTavolo::Lato::Cassa));
+    EXPECT_TRUE(TestSupport::waitFor([&] { return sentiti == (QList<int> {5, 7, 8}); }));
+
+    {
+        Transaction tx(*m_db);
+        TableChangeAnnouncer::of(*m_db).Annuncia(3);
+        tx.rollback();
+    }
+    {
+        Transaction tx(*m_db);
+        TableChangeAnnouncer::of(*m_db).Annuncia(4);
+        tx.commit();
+    }
+    EXPECT_TRUE(TestSupport::waitFor([&] { return sentiti.size() == 4; }));
+    EXPECT_EQ(sentiti, (QList<int> {5, 7, 8, 4}));
 }
 
 POS_INSTANTIATE_ON_ENGINES(ModificaTavoloTest);

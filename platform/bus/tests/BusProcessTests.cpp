@@ -125,6 +125,32 @@ TEST_F(BusProcessTest, TableChangeReachesTheTableViewsOfOtherPrograms)
     EXPECT_EQ(other->waitForLine(""), QByteArray::number(msg));
 }
 
+// Two stations on one PC: both rooms screens hear a table change; a station's own change
+// reaches the other programs' rooms screens and the handheld server's window.
+TEST_F(BusProcessTest, EveryRoomsScreenOfThePcHearsATableChange)
+{
+    auto touch1 = startReady({"listen", "TWnSaleTouch"});
+    auto touch2 = startReady({"listen", "TWnSaleTouch"});
+    auto server = startReady({"listen", "TWnMonitor"});
+    const quint32 msg = TableChange::messageId();
+    ASSERT_NE(msg, 0u);
+    const qint32 packed = TableChange::PackTableState(1, 2, 0);
+
+    TableChange::postTableChange(msg, 3, packed);
+    const QByteArray perTre
+        = QStringLiteral("POST TWnSaleTouch %1 3 %2").arg(msg).arg(packed).toUtf8();
+    EXPECT_EQ(touch1->waitForLine("POST"), perTre);
+    EXPECT_EQ(touch2->waitForLine("POST"), perTre);
+
+    TableChange::postStationChange(msg, 7, packed);
+    const QString perSette = QStringLiteral(" %1 7 %2").arg(msg).arg(packed);
+    EXPECT_EQ(touch1->waitForLine("POST"), ("POST TWnSaleTouch" + perSette).toUtf8());
+    EXPECT_EQ(touch2->waitForLine("POST"), ("POST TWnSaleTouch" + perSette).toUtf8());
+    EXPECT_EQ(server->waitForLine("POST"), ("POST TWnMonitor" + perSette).toUtf8());
+    // The server's own changes never go back to it.
+    EXPECT_EQ(postsReceivedBy("TWnMonitor"), 1);
+}
+
 TEST_F(BusProcessTest, KilledReceiverDoesNotStopTheNextPost)
 {
     auto first = startReady({"listen", "TWnVistaTavoli"});

@@ -10,6 +10,7 @@
 #include "TCurrencyEdit.h"
 #include "TDmDatabase.h"
 #include "TDmModificaTavolo.h"
+#include "TDmOpenOrder.h"
 #include "TDmRegistraVendita.h"
 #include "TDmTouchTables.h"
 #include "TLEDLabel.h"
@@ -561,4 +562,102 @@ TEST(TouchProgram, TheLastPrintedSaleIsRecalledIntoTheOrder)
     p.modules->ApriComanda(0, 0, 1);
     EXPECT_EQ(richiamata, numero);
     EXPECT_EQ(righe, 1);
+}
+
+namespace {
+// A table's order saved three times as the order screen leaves it, a line more each
+// time (a pizza, a beer, a pizza again): the first time two hours ago, the second an
+// hour ago, the last now; the table's number.
+int tavoloConTreOrdini(ProgramOnDemo &p)
+{
+    const int tavolo = scalar(p.cuvo(), QStringLiteral("SELECT MIN(ID) FROM T_tavolo")).toInt();
+    TFieldsVenditat bill;
+    QString stato;
+    // To the second, as the screen reads the clock.
+    QDateTime adesso = QDateTime::currentDateTime();
+    adesso.setTime(QTime(adesso.time().hour(), adesso.time().minute(), adesso.time().second()));
+    const char *articoli[] = {"50", "51", "50"};
+    for (int ordine = 0; ordine < 3; ++ordine) {
+        int course = 0;
+        p.modules->tables().AggiungiElemento({.code = QString::fromLatin1(articoli[ordine]),
+                                                 .kind = 1,
+                                                 .price = 7.0,
+                                                 .vat = 10,
+                                                 .orderTime = adesso},
+            course);
+        p.modules->openOrder().SalvaComanda(bill, tavolo, stato, false, false);
+        if (ordine == 0)
+            p.cuvo().exec(QStringLiteral("UPDATE TempVenditat SET DATAINSERIMENTO = :T "
+                                         "WHERE PROGRESSIVO = :P"),
+                {{QStringLiteral("T"), adesso.addSecs(-2 * 3600)},
+                    {QStringLiteral("P"), bill.PROGRESSIVO}});
+        if (ordine < 2)
+            p.cuvo().exec(QStringLiteral("UPDATE TempVenditat SET DATAMODIFICA = :T "
+                                         "WHERE PROGRESSIVO = :P"),
+                {{QStringLiteral("T"), adesso.addSecs(-(2 - ordine) * 3600)},
+                    {QStringLiteral("P"), bill.PROGRESSIVO}});
+    }
+    p.modules->tables().SvuotaComanda();
+    return tavolo;
+}
+} // namespace
+
+// The order screen of the program shows how long ago the table's first and last orders
+// were taken: its first save and its last one.
+TEST(TouchProgram, TheOrderScreenShowsTheTimesOfTheTablesFirstAndLastOrder)
+{
+    ProgramOnDemo p;
+    const int tavolo = tavoloConTreOrdini(p);
+    TouchComandaEnv &env = p.modules->comandaEnv();
+    env.settings.viewTempi = true;
+    TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services);
+    form.SetTavolo(tavolo, QStringLiteral("C"));
+    form.MostraTempi();
+    EXPECT_TRUE(form.TmTempo->isActive());
+    EXPECT_TRUE(form.LbTime1->text().startsWith(QStringLiteral("1° Ord.: 02:00:")))
+        << form.LbTime1->text().toStdString();
+    EXPECT_TRUE(form.LbTime2->text().startsWith(QStringLiteral("Ultima Ord.: 00:00:")))
+        << form.LbTime2->text().toStdString();
+
+    // A free table has no times.
+    const int libero
+        = scalar(p.cuvo(), QStringLiteral("SELECT MAX(ID) FROM T_tavolo WHERE FL_STATO = 'L'"))
+              .toInt();
+    form.SetTavolo(libero, QStringLiteral("L"));
+    form.MostraTempi();
+    EXPECT_FALSE(form.TmTempo->isActive());
+    EXPECT_TRUE(form.LbTime1->text().isEmpty());
+}
+
+// "Raggruppa" of the program merges the order's repeated lines and saves the order as
+// the table's, which the screen then shows.
+TEST(TouchProgram, RaggruppaMergesTheRepeatedLinesAndSavesTheOrder)
+{
+    ProgramOnDemo p;
+    const int tavolo = tavoloConTreOrdini(p);
+    TouchComandaEnv &env = p.modules->comandaEnv();
+    env.settings.btnRaggruppaComanda = true;
+    TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services);
+    form.SetTipoComanda(1);
+    form.SetTavolo(tavolo, QStringLiteral("C"));
+    form.CaricaComanda();
+    form.SetComandaTavolo(true);
+    form.show();
+    ASSERT_EQ(form.model->rowCount(), 3);
+    ASSERT_TRUE(form.btnRaggruppa->isVisible());
+    form.btnRaggruppa->click();
+    EXPECT_EQ(form.model->rowCount(), 2);
+    const int op = form.bill().PROGRESSIVO;
+    EXPECT_EQ(
+        scalar(p.cuvo(),
+            QStringLiteral("SELECT COUNT(*) FROM TempVenditad WHERE PROGRESSIVO = %1").arg(op))
+            .toInt(),
+        2);
+    EXPECT_DOUBLE_EQ(scalar(p.cuvo(),
+                         QStringLiteral("SELECT QTAORDINATA FROM TempVenditad WHERE PROGRESSIVO = "
+                                        "%1 AND ARTICOLO = 50")
+                             .arg(op))
+                         .toDouble(),
+        2.0);
+    EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join('\n').toStdString();
 }

@@ -97,6 +97,9 @@ public:
     ModalResult Esito() const { return m_esito; }
     bool Chiuso() const { return m_chiuso; }
     bool ChiusoParcheggiato() const { return m_chiusoParcheggiato; }
+    // The close was refused because handheld lines arrived for the table: the window
+    // closed (mrCancel) so that the order takes them in.
+    bool RighePalmari() const { return m_righePalmari; }
     bool AnnullaOperazione() const { return m_annullaOperazione; }
     bool RipetiBadge() const { return m_apertura.ripetiBadge; }
     bool Modificato() const { return m_apertura.modificato; }
@@ -182,5 +185,6 @@ private:
     ModalResult m_esito = mrNone;
     bool m_chiuso = false;
     bool m_chiusoParcheggiato = false;
+    bool m_righePalmari = false;
     bool m_annullaOperazione = false;
 };

@@ -1,5 +1,6 @@
 // The bill window's document buttons and the close of the sale.
 #include "ContoImporti.h"
+#include "ERighePalmari.h"
 #include "TDmConto.h"
 #include "TDmRegistraVendita.h"
 #include "TDmTouchTables.h"
@@ -268,6 +269,13 @@ bool TDmConto::chiudiVendita(bool stampa, bool parcheggia, int passi)
         if (divisi)
             scriviDebug(QStringLiteral("TWnConto.RichiestaChiusura"),
                 QStringLiteral("eseguita procedura ChiusuraOperazioneNorm"));
+    } catch (const ERighePalmari &) {
+        // Back to the order, which takes the lines in before the bill is asked again.
+        ripristina();
+        m_ui.Messaggio(TouchMessageKind::Avvertimento, ERighePalmari::testo());
+        m_righePalmari = true;
+        esci(mrCancel);
+        return false;
     } catch (const std::exception &e) {
         ripristina();
         m_ui.Messaggio(TouchMessageKind::Errore,

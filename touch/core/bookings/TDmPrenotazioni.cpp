@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "SqlDialect.h"
 #include "TDmModificaTavolo.h"
+#include "TableChangeAnnouncer.h"
 #include "Transaction.h"
 
 #include <QHash>
@@ -364,6 +365,7 @@ bool TDmPrenotazioni::liberaTavolo(int tavolo, int operazione, int coperti)
     m_db.exec(s("UPDATE T_tavolo SET FL_STATO = 'L', NR_OP_PROGRESSIVO = NULL, NR_COPERTI = 0, "
                 "NR_PRENOTAZIONE = '', DD_NOME_PRENOTAZIONE = '' WHERE ID = :ID"),
         {{s("ID"), tavolo}});
+    TableChangeAnnouncer::of(m_db).Annuncia(tavolo);
     Q_UNUSED(coperti);
     return true;
 }
@@ -555,6 +557,7 @@ void TDmPrenotazioni::PtConteggiaTimer()
                     "NR_COPERTI = :COP, NR_OP_PROGRESSIVO = :OP WHERE ID = :ID"),
             {{s("PREN"), QString::number(p->ID)}, {s("NOME"), p->DD_NOME},
                 {s("COP"), p->NR_COPERTI}, {s("OP"), numero}, {s("ID"), voce.tavolo}});
+        TableChangeAnnouncer::of(m_db).Annuncia(voce.tavolo);
         m_db.exec(
             s("UPDATE M_Prenotazioni_T SET FL_CARICATO = 'S', NR_OPERAZIONE = :OP WHERE ID = :ID"),
             {{s("OP"), numero}, {s("ID"), p->ID}});

@@ -7,6 +7,7 @@
 #include "TDmTouchTables.h"
 #include "TDmTouchTablesPrivate.h"
 #include "Table.h"
+#include "TableChangeAnnouncer.h"
 #include "TouchCodeTables.h"
 #include "TouchOrderUi.h"
 #include "Transaction.h"
@@ -76,6 +77,7 @@ void TDmTouchTables::AggiornaStatoTavolo(
         t.post();
         if (operazione <= 0)
             stato = s("L");
+        TableChangeAnnouncer::of(*m_dbs.cuvo).Annuncia(tavolo);
     } catch (const std::exception &) {
         // The row keeps its old values; the next save puts it right.
         if (m_tavolo->isEditing())

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "ERighePalmari.h"
 #include "ESalvaComanda.h"
 #include "RowWrite.h"
 #include "SaleRowSql.h"
@@ -101,6 +102,8 @@ void TDmRegistraVendita::ChiusuraOperazioneNorm(bool stampa, bool parcheggia, lo
     int saldoPrecedente = m_saldoPrecedente;
     try {
         Transaction tx(m_cuvo, Transaction::joinCaller);
+        if (!keep)
+            controllaRighePalmari(nuovo, tavolo);
         numero = salvaTestataVendita(nuovo, tavolo, subtotale, stampa);
         try {
             // Inside the close's transaction a failed regroup throws and undoes the close.
@@ -562,6 +565,29 @@ void TDmRegistraVendita::setFlagVariantiMessaggi(int numero)
 
 // The table is free once the sale that held it is closed; a table that holds another
 // operation by now (a part of a split bill closed on its own) keeps it.
+// The handheld lines parked for the table while this station held it belong to the
+// bill that frees it: closed without them, the dish would be missing from the bill and
+// would land on the next guests' order once the table is free. Read under the lock row
+// inside the close's transaction, so none can be parked for the table until the close
+// is committed.
+void TDmRegistraVendita::controllaRighePalmari(const TFieldsVenditat &bill, int tavolo)
+{
+    if (tavolo <= 0)
+        return;
+    const int opTavolo = scalar(m_cuvo, s("SELECT NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = :T"),
+        {{s("T"), tavolo}}).toInt();
+    // Another sale of the table (a part of a split bill, a recalled sale) leaves the
+    // table's own order open.
+    if (opTavolo != 0 && opTavolo != bill.PROGRESSIVO)
+        return;
+    const int righe = m_open.RighePalmariInAttesa(tavolo);
+    if (righe < 0)
+        throw std::runtime_error("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
+                                 "dall'acquisizione automatica degli ordini.");
+    if (righe > 0)
+        throw ERighePalmari(righe);
+}
+
 void TDmRegistraVendita::liberaTavolo(int tavolo, int numero)
 {
     if (tavolo <= 0)

@@ -60,7 +60,9 @@ public:
     // print: "Stampa e Chiudi", "Intesta doc. e chiudi", "Parcheggia e stampa"; park:
     // "Parcheggia e stampa" only. The bill gets PROGRESSIVO, DATAINSERIMENTO,
     // FL_DIGITATA_A_MANO and NR_OPNONSTAMPATE. A bill closed for good (FL_CHIUSURA "S")
-    // is refused with the error box. Throws (ESalvaComanda for the number, else
+    // is refused with the error box. A close that would free its table while handheld
+    // lines are parked for it is refused with ERighePalmari (nothing written): the
+    // order takes them in first. Throws (ESalvaComanda for the number, else
     // std::runtime_error) with nothing changed. Once the sale is committed nothing
     // throws: a document, an export or a test-bill filing that fails is told to the
     // operator through the error box.
@@ -146,6 +148,7 @@ private:
     // The stock the lines take off (article, whole units), in line order, taken off
     // together at the end of the lines.
     void scaricaGiacenze();
+    void controllaRighePalmari(const TFieldsVenditat &bill, int tavolo);
     void liberaTavolo(int tavolo, int numero);
     void aggiornaCliente(const TFieldsVenditat &bill, bool restituisci);
     void emettiDocumento(

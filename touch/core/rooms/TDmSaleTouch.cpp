@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "TDmSaleTouchPrivate.h"
 #include "Table.h"
+#include "TableChangeAnnouncer.h"
 #include "Transaction.h"
 
 using namespace SaleTouchSql;
@@ -132,6 +133,7 @@ void TDmSaleTouch::updateTavolo(const QVariantMap &valori, int tavolo)
     m_cuvo.exec(QStringLiteral("UPDATE T_tavolo SET %1 WHERE ID = :IDTAVOLO")
                     .arg(set.join(QStringLiteral(", "))),
         params);
+    TableChangeAnnouncer::of(m_cuvo).Annuncia(tavolo);
 }
 
 bool TDmSaleTouch::UpdateTavolo(const QVariantMap &valori, int tavolo)

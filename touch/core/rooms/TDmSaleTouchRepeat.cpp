@@ -4,6 +4,7 @@
 #include "TDmModificaTavolo.h"
 #include "TDmSaleTouch.h"
 #include "TDmSaleTouchPrivate.h"
+#include "TableChangeAnnouncer.h"
 
 using namespace SaleTouchSql;
 
@@ -102,6 +103,7 @@ void TDmSaleTouch::SetTavoloParcheggiato(bool parcheggiato, int tavolo)
                       ":DATAMODIFICA, "
                       "STATORECORD = :STATORECORD WHERE ID = :ID"),
             p);
+    TableChangeAnnouncer::of(m_cuvo).Annuncia(tavolo);
 }
 
 void TDmSaleTouch::PulisciSale()

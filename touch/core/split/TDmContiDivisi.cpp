@@ -4,6 +4,7 @@
 #include "RowWrite.h"
 #include "TDmSaleTouch.h"
 #include "TDmTouchTables.h"
+#include "TableChangeAnnouncer.h"
 #include "Transaction.h"
 
 #include <QSqlQuery>
@@ -224,6 +225,7 @@ void TDmContiDivisi::aggiornaCopertiTavolo(int tavolo, int coperti)
     QVariantMap v = timbro();
     v.insert(s("NR_COPERTI"), coperti);
     (void)RowWrite::updateRow(m_cuvo, s("T_tavolo"), v, {{s("ID"), tavolo}});
+    TableChangeAnnouncer::of(m_cuvo).Annuncia(tavolo);
 }
 
 void TDmContiDivisi::ScriviRestante(

@@ -17,6 +17,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariantMap>
+#include <algorithm>
 
 namespace {
 
@@ -225,18 +226,24 @@ bool TDmOpenOrder::GetDatiTestata(TFieldsVenditat &b, int operazione)
     return true;
 }
 
-// Lines the handheld server could not apply to the table. Each row is taken over in a
+// Lines the handheld server could not apply to the table (or to a table joined to it,
+// whose orders land on it). Each row is taken over in a
 // transaction of its own; a row whose header cannot get a number stays, with the
 // table's later rows, for a later load.
 void TDmOpenOrder::takeOverErrors(int &operazione, int tavolo, bool &modified)
 {
+    // Each table's rows through the index (T_Errors keeps every line that never
+    // landed), all in the order they came.
     std::vector<QSqlRecord> rows;
-    {
+    for (int t : m_numeri.TavoliDellaTavolata(tavolo)) {
         Database::Statement q = m_cuvo.execCached(
-            s("SELECT * FROM T_Errors WHERE ID_TAVOLO = :T ORDER BY AUTOINC"), {{s("T"), tavolo}});
+            s("SELECT * FROM T_Errors WHERE ID_TAVOLO = :T ORDER BY AUTOINC"), {{s("T"), t}});
         while (q->next())
             rows.push_back(q->record());
     }
+    std::stable_sort(rows.begin(), rows.end(), [](const QSqlRecord &a, const QSqlRecord &b) {
+        return a.value(s("AUTOINC")).toLongLong() < b.value(s("AUTOINC")).toLongLong();
+    });
     for (const QSqlRecord &e : rows) {
         Transaction tx(m_cuvo);
         const int cameriere = e.value(s("ID_CAMERIERE")).toInt();
@@ -331,6 +338,11 @@ void TDmOpenOrder::takeOverErrors(int &operazione, int tavolo, bool &modified)
     }
 }
 
+int TDmOpenOrder::RighePalmariInAttesa(int tavolo)
+{
+    return m_numeri.RighePalmariInAttesa(tavolo);
+}
+
 int TDmOpenOrder::operazioneTavolo(int tavolo)
 {
     Database::Statement q = m_cuvo.execCached(
@@ -374,6 +386,32 @@ void TDmOpenOrder::SalvaComanda(
     // The order is safe by now; a table row that cannot be updated is put right by the
     // next save (the update swallows its own failure).
     m_dm.AggiornaStatoTavolo(stato, tavolo, fine, bill.PROGRESSIVO);
+}
+
+void TDmOpenOrder::RaggruppaESalvaComanda(TFieldsVenditat &bill, int tavolo, QString &stato)
+{
+    if (!m_dm.RaggruppaComanda())
+        throw ESalvaComanda(
+            s("TDmOpenOrder.RaggruppaESalvaComanda: raggruppamento della comanda non riuscito"));
+    SalvaComanda(bill, tavolo, stato, false, false);
+}
+
+bool TDmOpenOrder::GetTempiComanda(int tavolo, QDateTime &primo, QDateTime &ultimo)
+{
+    primo = {};
+    ultimo = {};
+    const int operazione = operazioneTavolo(tavolo);
+    if (operazione <= 0)
+        return false;
+    Database::Statement q = m_cuvo.execCached(
+        s("SELECT DATAINSERIMENTO, DATAMODIFICA FROM TempVenditat WHERE PROGRESSIVO = :OP "
+          "AND FRAZIONAMENTO = 0"),
+        {{s("OP"), operazione}});
+    if (!q->next())
+        return false;
+    primo = q->value(s("DATAINSERIMENTO")).toDateTime();
+    ultimo = q->value(s("DATAMODIFICA")).toDateTime();
+    return true;
 }
 
 int TDmOpenOrder::salvaTestata(TFieldsVenditat &b, int tavolo, bool stampato)

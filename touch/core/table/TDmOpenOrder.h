@@ -41,11 +41,24 @@ public:
         TFieldsVenditat &bill, int tavolo, QString &stato, bool fineTavolo, bool stampato);
     void SalvaComandaTavolo(const TFieldsVenditat &header, QString &statoTavolo, bool stampato,
         bool fine, int tavolo) override;
+    // Merges the equal lines of the order being edited and saves it as the table's open
+    // order (not printed, the end-of-meal mark from the lines). Throws ESalvaComanda
+    // when the lines cannot be merged, or what SalvaComanda throws.
+    void RaggruppaESalvaComanda(TFieldsVenditat &bill, int tavolo, QString &stato);
+    // When the table's open order (its operation in T_tavolo, fraction 0) was opened and
+    // last written: its header's DATAINSERIMENTO and DATAMODIFICA. False, both left
+    // invalid, when the table has no open order.
+    bool GetTempiComanda(int tavolo, QDateTime &primo, QDateTime &ultimo);
 
     // Deletes the open order's header, lines, variants and messages (its own, fraction 0:
     // a closed sale of the same number keeps its messages). Joins a transaction the
     // caller has open on the sale database, else runs in one of its own.
     void EliminaComandaAperta(int operazione);
+
+    // The handheld lines parked for the table or a table joined to it, read under the
+    // lock row inside the caller's transaction (see TDmModificaTavolo); -1 when the
+    // row stays busy.
+    int RighePalmariInAttesa(int tavolo);
 
     // New sale number of a till (nuovaVendita) or its next unprinted-operation number;
     // -1 after the time-out.

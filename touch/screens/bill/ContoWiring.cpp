@@ -40,6 +40,7 @@ void ContoWiring::Conto(OrderScreenServices &services, const ContoModuli &moduli
             if (r.riapri)
                 *r.riapri = esito.ripetiBadge;
         }
+        r.righePalmari = conto.RighePalmari();
         if (r.modificato)
             *r.modificato = esito.modificato;
         return result;

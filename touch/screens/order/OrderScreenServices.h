@@ -15,6 +15,8 @@ struct ContoRequest {
     TFieldsVenditat *bill = nullptr;
     bool eliminaOperazione = false; // out: delete the whole operation
     bool comandaChiusa = false; // out: the order was closed
+    // out: the close was refused, handheld lines arrived for the table meanwhile
+    bool righePalmari = false;
     bool *mantieniStampato = nullptr; // in/out
     bool *modificato = nullptr; // in/out
     bool *riapri = nullptr; // in/out
@@ -103,7 +105,9 @@ struct OrderScreenServices {
     // "Esp. tutto": asks what to send and sends it; modified set when the order changed.
     std::function<void(const TFieldsVenditat &bill, int tavolo, bool &modified)> esportaTutto;
     std::function<void(int cassetto)> apriCassetto;
-    std::function<void()> raggruppaESalvaComanda;
+    // "Raggruppa": merges the order's equal lines and saves it as the table's open order;
+    // stato gets the table's new state.
+    std::function<void(TFieldsVenditat &bill, int tavolo, QString &stato)> raggruppaESalvaComanda;
 
     // ---- customer pole display
     std::function<void()> displayBenvenuto;

@@ -10,6 +10,7 @@
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
 #include "TNetGradient.h"
+#include "TWnCalcolatrice.h"
 #include "TWnDatiTavolo.h"
 #include "Table.h"
 #include "TableChange.h"
@@ -198,14 +199,20 @@ void TWnTouchComanda::arrangeGroupPanelButtons()
     BtnCalc->setFixedSize(params().gruppoW, params().gruppoH);
     bottom->addWidget(BtnCalc);
     const bool cassa = (s.driverCassa == 4 || s.driverCassa == 5) && !s.pathPrgStampa.isEmpty();
-    // The calculator itself is not part of this program: its key stays hidden.
-    if (!m_menuStandard.isEmpty() && m_services.generaMenuCoperti) {
+    if (s.visualizzaCalcolatrice) {
+        BtnCalc->setText(QStringLiteral("Calcola\r\ntrice"));
+        connect(BtnCalc, &QAbstractButton::clicked, this, [this] {
+            double valore = 0;
+            (void)ShowCalcolatrice(valore, this);
+        });
+        PnBtnBottom->show();
+    } else if (!m_menuStandard.isEmpty() && m_services.generaMenuCoperti) {
         BtnCalc->setText(QStringLiteral("GENERA MENU'"));
         connect(BtnCalc, &QAbstractButton::clicked, this, [this] {
             m_services.generaMenuCoperti(m_course, m_modified, m_tavolo, m_menuStandard);
         });
         PnBtnBottom->show();
-    } else if (cassa && !s.visualizzaCalcolatrice) {
+    } else if (cassa) {
         BtnCalc->setText(QStringLiteral("RIATTIVA\r\n CASSA"));
         connect(BtnCalc, &QAbstractButton::clicked, this, [this] {
             if (QFileInfo::exists(m_settings.pathPrgStampa))
@@ -231,8 +238,15 @@ void TWnTouchComanda::arrangeGroupPanelButtons()
         s.btnRaggruppaComanda && m_services.raggruppaESalvaComanda && m_openOrder);
     connect(btnRaggruppa, &QAbstractButton::clicked, this, [this] {
         m_course = 0;
-        m_services.raggruppaESalvaComanda();
-        m_openOrder->CaricaComandaTavolo(m_bill, m_course, m_tavolo, m_modified);
+        try {
+            m_dm.CompattaUltimoArticolo();
+            m_bill.IMPORTO = Totale();
+            m_services.raggruppaESalvaComanda(m_bill, m_tavolo, m_statoTavolo);
+            m_openOrder->CaricaComandaTavolo(m_bill, m_course, m_tavolo, m_modified);
+        } catch (const std::exception &e) {
+            message(TouchMessageKind::Errore, QString::fromUtf8(e.what()));
+        }
+        model->reload();
     });
     placeGroupPanelButtons();
     placeGroupButtons();
@@ -834,8 +848,11 @@ void TWnTouchComanda::Conto(int documento, bool resetCameriere)
         r.documento = documento;
         r.caption = QStringLiteral("Conto");
         r.parent = this;
-        if (m_services.wnContoShow(r) != mrOk)
+        if (m_services.wnContoShow(r) != mrOk) {
+            if (r.righePalmari)
+                RiprendiRighePalmari();
             return;
+        }
         if (r.eliminaOperazione) {
             m_dm.EliminaOperazione(m_bill.PROGRESSIVO);
             if (m_bill.TIPODOCUMENTO == QLatin1String("CP"))
@@ -860,6 +877,26 @@ void TWnTouchComanda::Conto(int documento, bool resetCameriere)
             return;
         documento = 0;
         resetCameriere = true;
+    }
+}
+
+// Handheld lines arrived for the table while the bill was asked: the order as it stands
+// is written to the table and loaded again, which takes them over, so the next bill
+// holds them.
+void TWnTouchComanda::RiprendiRighePalmari()
+{
+    if (!m_openOrder || m_tavolo <= 0)
+        return;
+    try {
+        m_dm.CompattaUltimoArticolo();
+        m_openOrder->SalvaComanda(m_bill, m_tavolo, m_statoTavolo, m_fine, m_mantieniStampato);
+        m_course = 0;
+        bool prese = false;
+        m_openOrder->CaricaComandaTavolo(m_bill, m_course, m_tavolo, prese);
+        m_modified = true;
+        model->reload();
+    } catch (const std::exception &e) {
+        message(TouchMessageKind::Errore, QString::fromUtf8(e.what()));
     }
 }
 

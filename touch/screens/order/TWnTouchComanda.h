@@ -80,6 +80,7 @@ public:
     void CancellaRiga();
     // Double click on a row: the description dialog, then the new description.
     void ModificaDescrizione();
+    void RiprendiRighePalmari();
     void CancellaTutto();
     void Richiama();
     void Conto(int documento, bool resetCameriere);

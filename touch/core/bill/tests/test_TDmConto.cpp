@@ -594,6 +594,30 @@ TEST_F(ContoTest, AFailedCloseIsToldAndLeavesBillOrderAndTableAsTheyWere)
     EXPECT_DOUBLE_EQ(t.testata(bill.PROGRESSIVO).value("IMPORTO").toDouble(), 21.16);
 }
 
+// A handheld line parked for the table while the station held it: the close is refused,
+// nothing is registered, and the window goes back to the order, which takes the line in.
+TEST_F(ContoTest, AHandheldLineParkedForTheTableSendsTheCashierBackToTheOrder)
+{
+    TFieldsVenditat bill = t.ordine();
+    t.db.exec(t.db.cuvo(),
+        "INSERT INTO T_Errors (ID_ERRORE, ID_TAVOLO, ID_CAMERIERE, ID_ARTICOLO, QUANTITA, "
+        "NR_FATT_MOLT) VALUES (3, 5, 1, 2, 1, 1)");
+    TDmConto &conto = t.apri(bill);
+    conto.BtnRicevutaClick();
+    EXPECT_EQ(conto.Esito(), mrCancel);
+    EXPECT_TRUE(conto.RighePalmari());
+    EXPECT_FALSE(conto.Chiuso());
+    ASSERT_FALSE(t.ui.messaggi.isEmpty());
+    EXPECT_TRUE(t.ui.messaggi.last().startsWith("0:Sono arrivati ordini dai palmari per questo "
+                                                "tavolo"))
+        << t.ui.messaggi.last().toStdString();
+    EXPECT_TRUE(t.testata(bill.PROGRESSIVO).isEmpty());
+    EXPECT_TRUE(t.documenti.isEmpty());
+    EXPECT_EQ(t.one("SELECT FL_STATO FROM T_tavolo WHERE ID = 5").toString(), "C");
+    EXPECT_EQ(t.one("SELECT COUNT(*) FROM T_Errors").toInt(), 1);
+    EXPECT_EQ(t.ui.attese, 0);
+}
+
 TEST_F(ContoTest, WithoutADocumentOutputTheSaleIsRegisteredAndTheCashierTold)
 {
     t.reg->StampaDocumento = nullptr;

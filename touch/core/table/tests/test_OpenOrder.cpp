@@ -304,6 +304,30 @@ TEST_F(OpenOrderTest, TakesOverTheHandheldLinesOfTheTableOnly)
     EXPECT_FALSE(again);
 }
 
+// A handheld line for a table joined to another lands on the main table (as the import
+// writes it): opening the main table takes it over too, in the order the lines came.
+TEST_F(OpenOrderTest, TakesOverTheHandheldLinesOfTheTablesJoinedToIt)
+{
+    db.exec(db.cuvo(),
+        QStringLiteral("UPDATE T_tavolo SET FL_STATO = 'U', ID_TAVOLO_UNIONE = 5 WHERE ID = 6"));
+    for (const auto &[tavolo, articolo] : {std::pair {6, 2}, std::pair {5, 1}, std::pair {6, 3}})
+        db.insert(db.cuvo(), QStringLiteral("T_Errors"),
+            {{"ID_TAVOLO", tavolo}, {"ID_CAMERIERE", 9}, {"ID_ARTICOLO", articolo}, {"QUANTITA", 1},
+                {"NR_FATT_MOLT", 1}});
+    TFieldsVenditat bill;
+    bool modified = false;
+    store->CaricaComandaTavolo(bill, course, 5, modified);
+    EXPECT_TRUE(modified);
+    QStringList articoli;
+    QSqlQuery q = db.cuvo().exec(
+        QStringLiteral("SELECT ARTICOLO FROM TempVenditad WHERE PROGRESSIVO = %1 ORDER BY RIGA")
+            .arg(bill.PROGRESSIVO));
+    while (q.next())
+        articoli << q.value(0).toString();
+    EXPECT_EQ(articoli, (QStringList {"2", "1", "3"}));
+    EXPECT_EQ(one(db.cuvo(), QStringLiteral("SELECT COUNT(*) FROM T_Errors")).toInt(), 0);
+}
+
 // T_Errors keeps for good the lines of no table: opening a table reads its own lines, in
 // their order, through an index, not the whole history nor a sort of it.
 TEST_F(OpenOrderTest, HandheldLinesOfATableAreReadThroughTheIndex)

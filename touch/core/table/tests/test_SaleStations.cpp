@@ -1,9 +1,12 @@
 // Two touch sale stations (real processes, each in its own folder with its own till)
-// and the handheld server's order import (a process too) on one demo venue, on SQLite
-// and on PostgreSQL.
+// and the handheld server's order import (a process too, hearing the stations' changes
+// of tables as the server does) on one demo venue, on SQLite and on PostgreSQL.
+#include "BusWindow.h"
 #include "Database.h"
 #include "DemoStation.h"
 #include "DemoVenue.h"
+#include "ERighePalmari.h"
+#include "FixedRegistrationSettings.h"
 #include "HelperProcess.h"
 #include "OrderRecords.h"
 #include "OrderTestDb.h"
@@ -13,15 +16,20 @@
 #include "TDmDatabase.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
+#include "TDmRegistraVendita.h"
+#include "TDmSondeo.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
 #include "Table.h"
+#include "TableChange.h"
 #include "TempAliases.h"
+#include "TestSupport.h"
 #include "TouchIni.h"
 #include "TouchIniOrderSettings.h"
 #include "TouchTableLock.h"
 #include "UApplication.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QLocale>
@@ -33,16 +41,19 @@
 #include <memory>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 
 namespace {
 
-// A program started on a folder, answering a line per command: a station (a role of
-// this test binary), or the handheld server's import.
+// A program started on a folder and on a local bus (the PC it runs on), answering a
+// line per command: a station (a role of this test binary), or the handheld server's
+// import. Lines it writes of its own accord ("RELAY", "TAVOLO") are kept apart.
 class Programma {
 public:
-    Programma(const QString &role, const char *exe, const QString &folder)
+    Programma(const QString &role, const char *exe, const QString &folder, const QString &bus)
     {
         const QStringList args {QStringLiteral("--dir"), folder};
+        m_p.setEnvironment(QStringLiteral("POS_BUS_DIR"), bus);
         EXPECT_TRUE(exe ? m_p.start(QString::fromLocal8Bit(exe), args) : m_p.startRole(role, args));
         pronto = risposta();
     }
@@ -64,22 +75,71 @@ public:
         ::kill(pid_t(m_p.process().processId()), SIGKILL);
         EXPECT_TRUE(m_p.waitForExit(10000));
     }
+    // Waits for a line of its own accord (kept or still to come).
+    bool attendi(const QByteArray &riga)
+    {
+        return TestSupport::waitFor(
+            [&] {
+                leggiSpontanee(50);
+                return m_spontanee.contains(riga);
+            },
+            30000);
+    }
+    void dimentica() { m_spontanee.clear(); }
     QByteArray pronto;
 
 private:
+    static bool spontanea(const QByteArray &riga)
+    {
+        return riga.startsWith("RELAY ") || riga.startsWith("TAVOLO ");
+    }
+    void leggiSpontanee(int attesaMs)
+    {
+        for (QByteArray r = m_p.readLine(attesaMs); !r.isEmpty(); r = m_p.readLine(attesaMs))
+            m_risposte << r.trimmed();
+        for (qsizetype i = 0; i < m_risposte.size();) {
+            if (spontanea(m_risposte.at(i)))
+                m_spontanee << m_risposte.takeAt(i);
+            else
+                ++i;
+        }
+    }
     QByteArray risposta()
     {
-        const QByteArray riga = m_p.readLine(60000);
-        if (riga.isNull())
-            return QByteArray("<nessuna risposta> ") + m_p.readAll();
-        return riga.trimmed();
+        QElapsedTimer attesa;
+        attesa.start();
+        while (attesa.elapsed() < 60000) {
+            for (qsizetype i = 0; i < m_risposte.size(); ++i) {
+                if (!spontanea(m_risposte.at(i)))
+                    return m_risposte.takeAt(i);
+            }
+            const QByteArray riga = m_p.readLine(1000);
+            if (riga.isNull() && m_p.process().state() == QProcess::NotRunning)
+                break;
+            if (!riga.isNull())
+                m_risposte << riga.trimmed();
+            leggiSpontanee(0);
+        }
+        return QByteArray("<nessuna risposta> ") + m_p.readAll();
     }
     TestSupport::HelperProcess m_p;
+    QList<QByteArray> m_risposte;
+    QList<QByteArray> m_spontanee;
 };
 
 struct Stazione : Programma {
-    explicit Stazione(const QString &folder)
-        : Programma(QStringLiteral("stazione"), nullptr, folder)
+    Stazione(const QString &folder, const QString &bus)
+        : Programma(QStringLiteral("stazione"), nullptr, folder, bus)
+    {
+    }
+};
+
+// The rooms screen of a station, as the other programs reach it: a window of its class
+// on the station's bus, writing "TAVOLO <table> <state code> <covers>" for each change
+// it is told of.
+struct Sala : Programma {
+    Sala(const QString &folder, const QString &bus)
+        : Programma(QStringLiteral("sala"), nullptr, folder, bus)
     {
     }
 };
@@ -103,7 +163,8 @@ protected:
         DemoStation(cassa2(), locale(), 2).create();
 
         Session::instance().setConfigFileName(venue.engineConfigFile());
-        m_import = std::make_unique<Programma>(QString(), IMPORTA_COMANDA_HELPER, locale());
+        ASSERT_TRUE(m_bus.isValid());
+        m_import = std::make_unique<Programma>(QString(), IMPORTA_COMANDA_HELPER, locale(), bus());
         ASSERT_EQ(m_import->pronto, "PRONTO");
         m_db = std::make_unique<Database>();
         m_db->open(QStringLiteral("CUVOMATEURO"));
@@ -117,6 +178,8 @@ protected:
     }
 
     QString locale() const { return m_dir.filePath(QStringLiteral("locale")); }
+    // The local bus of the PC the venue's programs run on.
+    QString bus() const { return m_bus.path(); }
     QString cassa2() const { return m_dir.filePath(QStringLiteral("cassa2")); }
 
     // A handheld order as the server receives it.
@@ -161,7 +224,35 @@ protected:
             .toInt();
     }
 
+    bool senzaOrdine(int tavolo)
+    {
+        return valore(QStringLiteral("SELECT COUNT(*) FROM TempVenditat h JOIN T_tavolo t "
+                                     "ON t.ID = h.NTAVOLO WHERE t.ID = :T"),
+                   {{QStringLiteral("T"), tavolo}})
+                   .toInt()
+            == 0
+            && valore(QStringLiteral("SELECT FL_STATO FROM T_tavolo WHERE ID = :T"),
+                   {{QStringLiteral("T"), tavolo}})
+                   .toString()
+                   .trimmed()
+            == QLatin1String("L");
+    }
+
+    // The closed sale's lines as "article x quantity", in line order.
+    QStringList righeVendita(int numero)
+    {
+        QStringList out;
+        QSqlQuery q = m_db->exec(QStringLiteral("SELECT ARTICOLO, QTAORDINATA FROM Venditad "
+                                                "WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1 "
+                                                "ORDER BY RIGA"),
+            {{QStringLiteral("P"), numero}});
+        while (q.next())
+            out << QStringLiteral("%1x%2").arg(q.value(0).toInt()).arg(q.value(1).toDouble());
+        return out;
+    }
+
     QTemporaryDir m_dir;
+    QTemporaryDir m_bus;
     std::unique_ptr<TestSupport::TempPgDatabase> m_pg;
     std::unique_ptr<Programma> m_import;
     std::unique_ptr<Database> m_db;
@@ -171,8 +262,8 @@ protected:
 // its own amount; each station's work table is a file in its own private folder.
 TEST_P(SaleStationsTest, DifferentTablesNeverMix)
 {
-    Stazione a(locale());
-    Stazione b(cassa2());
+    Stazione a(locale(), bus());
+    Stazione b(cassa2(), bus());
     const QList<QByteArray> pa = a.pronto.split(' ');
     const QList<QByteArray> pb = b.pronto.split(' ');
     ASSERT_EQ(pa.value(0), "PRONTO") << a.pronto.constData();
@@ -209,8 +300,8 @@ TEST_P(SaleStationsTest, DifferentTablesNeverMix)
 // gets it with the first one's lines once the first has left; nothing is lost.
 TEST_P(SaleStationsTest, SameTableIsRefusedToTheSecondStationUntilTheFirstLeaves)
 {
-    Stazione a(locale());
-    Stazione b(cassa2());
+    Stazione a(locale(), bus());
+    Stazione b(cassa2(), bus());
     EXPECT_EQ(a("apri 3"), "APERTO 0");
     QElapsedTimer clock;
     clock.start();
@@ -230,22 +321,24 @@ TEST_P(SaleStationsTest, SameTableIsRefusedToTheSecondStationUntilTheFirstLeaves
 }
 
 // A handheld order for a table a station has open is parked, not written under the
-// station's feet; once the station has left, it lands exactly once.
+// station's feet; once the station has left, it lands at once (the server hears the
+// release, no other order is needed), and exactly once.
 TEST_P(SaleStationsTest, HandheldOrderForAClaimedTableIsParkedAndLandsOnceAfterRelease)
 {
-    Stazione a(locale());
-    Stazione b(cassa2());
+    Stazione a(locale(), bus());
+    Stazione b(cassa2(), bus());
     EXPECT_EQ(a("apri 5"), "APERTO 0");
     palmare(QStringLiteral("x|001|T5|A70+2|"));
     EXPECT_EQ(parcheggiate(5), 1);
     EXPECT_TRUE(righe(5).isEmpty());
     EXPECT_EQ(a("aggiungi 50 1 6.5"), "OK 1");
     EXPECT_TRUE(a("salva").startsWith("SALVATO "));
-    EXPECT_EQ(righe(5), (QStringList {"50x1"}));
 
-    // The next order the server takes brings the parked lines in.
+    EXPECT_TRUE(TestSupport::waitFor([&] { return parcheggiate(5) == 0; }))
+        << "the parked line stays parked after the station left the table";
+    EXPECT_EQ(righe(5), (QStringList {"50x1", "70x2"}));
+    EXPECT_TRUE(m_import->attendi("RELAY 5"));
     palmare(QStringLiteral("y|001|T8|A71|"));
-    EXPECT_EQ(parcheggiate(5), 0);
     EXPECT_EQ(righe(5), (QStringList {"50x1", "70x2"}));
     EXPECT_EQ(b("apri 5"), "APERTO 2");
     EXPECT_TRUE(b("salva").startsWith("SALVATO "));
@@ -258,8 +351,8 @@ TEST_P(SaleStationsTest, HandheldOrderForAClaimedTableIsParkedAndLandsOnceAfterR
 // and for the handheld import, and the lines parked meanwhile land.
 TEST_P(SaleStationsTest, AKilledStationsClaimIsFreeAtOnce)
 {
-    Stazione a(locale());
-    Stazione b(cassa2());
+    Stazione a(locale(), bus());
+    Stazione b(cassa2(), bus());
     EXPECT_EQ(a("apri 3"), "APERTO 0");
     EXPECT_EQ(a("aggiungi 50 1 6.5"), "OK 1");
     palmare(QStringLiteral("w|001|T3|A71|"));
@@ -275,6 +368,86 @@ TEST_P(SaleStationsTest, AKilledStationsClaimIsFreeAtOnce)
     EXPECT_LT(clock.elapsed(), 2500);
     EXPECT_TRUE(b("salva").startsWith("SALVATO "));
     EXPECT_EQ(righe(3), (QStringList {"70x1", "71x1"}));
+}
+
+// A bill asked at station A while a handheld line is parked behind it: the close is
+// refused and the order takes the line in, so the next close bills it; once the table
+// is free nothing of it lands on the next guests' order.
+TEST_P(SaleStationsTest, BillClosedWhileALineIsParkedTakesItInBeforeClosing)
+{
+    Stazione a(locale(), bus());
+    EXPECT_EQ(a("apri 4"), "APERTO 0");
+    EXPECT_EQ(a("aggiungi 50 1 6.5"), "OK 1");
+    palmare(QStringLiteral("x|001|T4|A70+2|"));
+    ASSERT_EQ(parcheggiate(4), 1);
+
+    EXPECT_EQ(a("conto"), "RIFIUTATO 2");
+    EXPECT_EQ(parcheggiate(4), 0);
+    const QByteArray chiuso = a("conto");
+    ASSERT_TRUE(chiuso.startsWith("CHIUSO ")) << chiuso.constData();
+    const int numero = chiuso.mid(7).toInt();
+    EXPECT_EQ(righeVendita(numero), (QStringList {"50x1", "70x2"}));
+
+    EXPECT_TRUE(m_import->attendi("RELAY 4")) << "the server never heard the station leave";
+    EXPECT_TRUE(senzaOrdine(4));
+    EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM T_Errors")).toInt(), 0);
+}
+
+// Station B's rooms screen hears of table 3 as station A fills it and as A settles it,
+// each time with the table's new state.
+TEST_P(SaleStationsTest, TheOtherStationsRoomsScreenHearsOfEveryChange)
+{
+    Stazione a(locale(), bus());
+    Sala b(cassa2(), bus());
+    ASSERT_EQ(b.pronto, "PRONTO");
+    EXPECT_EQ(a("apri 3"), "APERTO 0");
+    EXPECT_EQ(a("aggiungi 50 1 6.5"), "OK 1");
+    EXPECT_TRUE(a("salva").startsWith("SALVATO "));
+    EXPECT_TRUE(b.attendi("TAVOLO 3 1 0")) << "filled, not repainted as holding an order";
+
+    b.dimentica();
+    EXPECT_EQ(a("apri 3"), "APERTO 1");
+    EXPECT_TRUE(a("conto").startsWith("CHIUSO "));
+    EXPECT_TRUE(b.attendi("TAVOLO 3 0 0")) << "settled, not repainted as free";
+}
+
+// "Raggruppa": the repeated lines of the order merge into one, and the order is saved
+// as the table's at once.
+TEST_P(SaleStationsTest, RaggruppaMergesTheRepeatedLinesAndSavesTheOrder)
+{
+    Stazione a(locale(), bus());
+    EXPECT_EQ(a("apri 9"), "APERTO 0");
+    EXPECT_EQ(a("aggiungi 50 1 6.5"), "OK 1");
+    EXPECT_EQ(a("aggiungi 51 1 3"), "OK 2");
+    EXPECT_EQ(a("aggiungi 50 2 6.5"), "OK 3");
+    EXPECT_EQ(a("raggruppa"), "RAGGRUPPATO 2");
+    EXPECT_EQ(righe(9), (QStringList {"50x3", "51x1"}));
+    EXPECT_DOUBLE_EQ(importo(9), 22.5);
+    EXPECT_TRUE(a("salva").startsWith("SALVATO "));
+    EXPECT_EQ(righe(9), (QStringList {"50x3", "51x1"}));
+}
+
+// On PostgreSQL a station of another PC (a bus of its own) reaches the server through
+// the database: the server tells the views of its PC and relays the table to the
+// relay clients of the others.
+TEST_P(SaleStationsTest, AStationOfAnotherPcReachesTheServerThroughTheDatabase)
+{
+    if (GetParam() != DriverKind::Postgres)
+        GTEST_SKIP() << "a venue on SQLite runs on one PC";
+    QTemporaryDir altroPc;
+    ASSERT_TRUE(altroPc.isValid());
+    Stazione a(locale(), altroPc.path());
+    Sala b(cassa2(), bus());
+    ASSERT_EQ(b.pronto, "PRONTO");
+    EXPECT_EQ(a("apri 6"), "APERTO 0");
+    palmare(QStringLiteral("x|001|T6|A70|"));
+    EXPECT_EQ(a("aggiungi 50 1 6.5"), "OK 1");
+    EXPECT_TRUE(a("salva").startsWith("SALVATO "));
+
+    EXPECT_TRUE(TestSupport::waitFor([&] { return parcheggiate(6) == 0; }));
+    EXPECT_EQ(righe(6), (QStringList {"50x1", "70x1"}));
+    EXPECT_TRUE(m_import->attendi("RELAY 6"));
+    EXPECT_TRUE(b.attendi("TAVOLO 6 1 0"));
 }
 
 // A touch sale station, the helper role of the tests above: with --dir STATION_FOLDER it starts as
@@ -294,6 +467,12 @@ TEST_P(SaleStationsTest, AKilledStationsClaimIsFreeAtOnce)
 //                     "OCCUPATO" when the lock is refused
 //   aggiungi A Q P    adds article A, quantity Q, unit price P: "OK <lines>"
 //   salva             saves the order and releases the table: "SALVATO <operation>"
+//   raggruppa         merges the order's repeated lines, saves it and loads it again:
+//                     "RAGGRUPPATO <lines>"
+//   conto             closes the bill of the table (a receipt, not printed) and releases
+//                     the table: "CHIUSO <sale>"; when handheld lines arrived for it, the
+//                     order is saved and loaded again, as the order screen does, and the
+//                     table kept: "RIFIUTATO <lines>"
 // At start it prints "PRONTO <till> <temporary database file>". "ERROR <text>" on failure.
 POS_HELPER_ROLE(stazione)
 {
@@ -315,6 +494,9 @@ POS_HELPER_ROLE(stazione)
     TDmOpenOrder store(tables, lookup, *cuvo, numeri, cassa);
     tables.SetOrderStore(&store);
     TouchTableLock lock(numeri);
+    TDmSondeo sondeo(*databases.DbCuvoProva(), false);
+    FixedRegistrationSettings registrazione;
+    TDmRegistraVendita registra(tables, lookup, store, sondeo, registrazione, ui);
     TestSupport::say(
         "PRONTO " + QByteArray::number(cassa) + ' ' + databases.DbCuvoTemp()->filePath().toUtf8());
 
@@ -361,6 +543,30 @@ POS_HELPER_ROLE(stazione)
                 if (!lock.SbloccaTavolo())
                     throw std::runtime_error("sblocco del tavolo non riuscito");
                 TestSupport::say("SALVATO " + QByteArray::number(bill.PROGRESSIVO));
+            } else if (cmd.at(0) == QLatin1String("raggruppa")) {
+                QString stato;
+                store.RaggruppaESalvaComanda(bill, tavolo, stato);
+                bool prese = false;
+                course = 0;
+                store.CaricaComandaTavolo(bill, course, tavolo, prese);
+                TestSupport::say("RAGGRUPPATO " + righe());
+            } else if (cmd.at(0) == QLatin1String("conto")) {
+                bill.TIPODOCUMENTO = QStringLiteral("RI");
+                bill.IMPORTONETTO = bill.IMPORTO;
+                try {
+                    registra.ChiusuraOperazioneNorm(false, false, 0, bill, tavolo, QString());
+                } catch (const ERighePalmari &) {
+                    QString stato;
+                    store.SalvaComanda(bill, tavolo, stato, false, false);
+                    bool prese = false;
+                    course = 0;
+                    store.CaricaComandaTavolo(bill, course, tavolo, prese);
+                    TestSupport::say("RIFIUTATO " + righe());
+                    continue;
+                }
+                if (!lock.SbloccaTavolo())
+                    throw std::runtime_error("sblocco del tavolo non riuscito");
+                TestSupport::say("CHIUSO " + QByteArray::number(bill.PROGRESSIVO));
             } else {
                 TestSupport::say("ERROR comando sconosciuto: " + QByteArray::fromStdString(line));
             }
@@ -369,6 +575,37 @@ POS_HELPER_ROLE(stazione)
         }
     }
     return 0;
+}
+
+// The rooms screen of a station as the bus reaches it (see Sala); at start "PRONTO".
+POS_HELPER_ROLE(sala)
+{
+    Q_UNUSED(arguments);
+    QCoreApplication &app = *QCoreApplication::instance();
+    const quint32 msg = TableChange::messageId();
+    BusWindow finestra(TableChange::SaleTouchClass);
+    QObject::connect(
+        &finestra, &BusWindow::messagePosted, &app, [msg](quint32 m, qint64 wParam, qint64 lParam) {
+            if (m != msg)
+                return;
+            const TableChange::TableState stato = TableChange::unpackTableState(lParam);
+            TestSupport::say(QStringLiteral("TAVOLO %1 %2 %3")
+                                 .arg(wParam)
+                                 .arg(stato.stateCode)
+                                 .arg(stato.covers)
+                                 .toUtf8());
+        });
+    TestSupport::say(finestra.isRegistered() ? "PRONTO" : "ERROR finestra non registrata");
+    // Ends with its standard input.
+    std::thread lettore([&app] {
+        std::string line;
+        while (std::getline(std::cin, line)) { }
+        QMetaObject::invokeMethod(
+            &app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    });
+    const int code = QCoreApplication::exec();
+    lettore.join();
+    return code;
 }
 
 POS_INSTANTIATE_ON_ENGINES(SaleStationsTest);

@@ -503,6 +503,58 @@ TEST(TWnTouchComanda, ClosedBillEmptiesTheOrderAndLeavesTheTable)
     EXPECT_FALSE(form.isVisible());
 }
 
+// A bill refused because a handheld line was parked for the table meanwhile: the order
+// stays on screen with what the cashier added and the handheld's line, all of it written
+// to the table's order, and the line is no longer parked.
+TEST(TWnTouchComanda, ARefusedBillTakesTheParkedHandheldLinesIntoTheOrder)
+{
+    OrderScreenVenue v;
+    const int tavolo = saveTableOrder(v);
+    TouchComandaEnv env = v.env();
+    env.services.wnContoShow = [&](ContoRequest &r) {
+        v.cuvo().exec(QStringLiteral("INSERT INTO T_Errors (ID_ERRORE, ID_TAVOLO, ID_CAMERIERE, "
+                                     "ID_ARTICOLO, QUANTITA, NR_FATT_MOLT) "
+                                     "VALUES (3, :T, 1, 50, 2, 1)"),
+            {{QStringLiteral("T"), tavolo}});
+        r.righePalmari = true;
+        return mrCancel;
+    };
+    TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services);
+    form.SetTipoComanda(1);
+    form.SetTavolo(tavolo, QStringLiteral("C"));
+    form.CaricaComanda();
+    form.SetComandaTavolo(true);
+    form.show();
+    int course = 10;
+    v.dm().AggiungiElemento({.code = QStringLiteral("52"),
+                                .kind = 1,
+                                .price = 7.0,
+                                .vat = 10,
+                                .orderTime = QDateTime::currentDateTime()},
+        course);
+    form.model->reload();
+    ASSERT_EQ(form.model->rowCount(), 3);
+    form.BtnConto->click();
+
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.model->rowCount(), 4);
+    EXPECT_EQ(v.scalar(v.cuvo(), QStringLiteral("SELECT COUNT(*) FROM T_Errors")).toInt(), 0);
+    const int op = form.bill().PROGRESSIVO;
+    ASSERT_GT(op, 0);
+    EXPECT_EQ(v.scalar(v.cuvo(),
+                   QStringLiteral("SELECT COUNT(*) FROM TempVenditad WHERE PROGRESSIVO = %1 "
+                                  "AND FRAZIONAMENTO = 0")
+                       .arg(op))
+                  .toInt(),
+        4);
+    EXPECT_EQ(v.scalar(v.cuvo(),
+                   QStringLiteral("SELECT QTAORDINATA FROM TempVenditad WHERE PROGRESSIVO = %1 "
+                                  "AND FRAZIONAMENTO = 0 AND RIGA = 4")
+                       .arg(op))
+                  .toDouble(),
+        2.0);
+}
+
 TEST(TWnTouchComanda, OrderTimesTurnRedPastTheLimit)
 {
     OrderScreenVenue v;
