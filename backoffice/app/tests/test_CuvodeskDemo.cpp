@@ -119,6 +119,14 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
         EXPECT_TRUE(archivi.contains(QString::fromUtf8(item)))
             << archivi.join(QLatin1Char(',')).toStdString();
     snapshot(menu, QStringLiteral("menu.png"));
+    // The rooms-and-tables view opens from the first item of "Vendita".
+    const int tavoli = int(archivi.indexOf(QStringLiteral("Visualizzazione Tavoli|WnVistaTavoli")));
+    ASSERT_GE(tavoli, 0) << archivi.join(QLatin1Char(',')).toStdString();
+    QString vista;
+    closeNextModal([&vista](QWidget *w) { vista = w->windowTitle(); });
+    menu->itemList()->setCurrentRow(tavoli);
+    EXPECT_TRUE(menu->openSelectedItem());
+    EXPECT_EQ(vista, "Visualizzazione Tavoli");
     // The articles form opens from the menu on the start-up's databases.
     QString articles;
     closeNextModal([&articles](QWidget *w) { articles = w->windowTitle(); });

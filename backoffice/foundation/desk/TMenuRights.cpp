@@ -16,6 +16,7 @@ const QList<Item> &items()
             const char *caption;
             const char *form;
         } rows[] = {
+            {1, "Visualizzazione Tavoli", "WnVistaTavoli"},
             {2, "Gestione menù", "FRM_GESTMENU"},
             {3, "Menu' del giorno", "WnMenuGiorno"},
             {4, "Uscita di cassa", "WnUscite"},
