@@ -404,3 +404,18 @@ TableState TDmVistaTavoli::AggiornaStatoTavolo(int tavolo)
     TableChangeAnnouncer::of(*m_db).Annuncia(tavolo);
     return stato;
 }
+
+bool TDmVistaTavoli::NessunTavoloBloccato()
+{
+    return m_lock->TavoliBloccati().isEmpty();
+}
+
+void TDmVistaTavoli::RipristinaSale()
+{
+    m_vendita->RipristinaSale();
+    QList<int> tavoli;
+    QSqlQuery q = m_db->exec(QStringLiteral("SELECT ID FROM T_tavolo ORDER BY ID"));
+    while (q.next())
+        tavoli << q.value(QStringLiteral("ID")).toInt();
+    TableChangeAnnouncer::of(*m_db).Annuncia(tavoli);
+}

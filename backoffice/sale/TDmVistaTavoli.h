@@ -119,6 +119,11 @@ public:
     [[nodiscard]] bool BloccaTavolo(int tavolo, int secondo = -1);
     // Gives the claim back; the tables let go are announced.
     bool SbloccaTavolo();
+    // No live sale station holds a table (this one included).
+    bool NessunTavoloBloccato();
+    // Every room back to free and every open order deleted (one transaction); every
+    // table is announced to the other views.
+    void RipristinaSale();
     // After the sale form: occupied ("C", "T") from the open order left, else free
     // ("L", "U" for a joined table); the change is announced to the other views.
     TableState AggiornaStatoTavolo(int tavolo);

@@ -7,6 +7,7 @@
 #include "TableStates.h"
 #include "UtilsStr.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -264,6 +265,33 @@ TWnVistaTavoli::TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita,
     BbTavoliUniti = new QPushButton(QStringLiteral("F8 = Tavoli uniti..."), this);
     connect(BbConto, &QPushButton::clicked, this, &TWnVistaTavoli::Conto);
     connect(BbTavoliUniti, &QPushButton::clicked, this, &TWnVistaTavoli::TavoliUniti);
+    BbDefaultSale = new QPushButton(QStringLiteral("Ri&pristina sale"), this);
+    BbDefaultSale->hide();
+    connect(BbDefaultSale, &QPushButton::clicked, this, &TWnVistaTavoli::RipristinaSale);
+    // The pop-up menu: the same commands with their keys.
+    auto voce = [this](const QString &testo, auto azione, QPushButton *segue = nullptr) {
+        auto *a = new QAction(testo, this);
+        connect(a, &QAction::triggered, this, azione);
+        if (segue)
+            connect(this, &TWnVistaTavoli::comandiAggiornati, a,
+                [a, segue] { a->setEnabled(segue->isEnabled()); });
+        addAction(a);
+    };
+    voce(
+        QStringLiteral("Conto\tF3"), [this] { Conto(); }, BbConto);
+    voce(
+        QStringLiteral("Tavoli uniti\tF8"), [this] { TavoliUniti(); }, BbTavoliUniti);
+    const QList<std::pair<QString, int>> voci {{QStringLiteral("Tutti i tavoli\tAlt+T"), 0},
+        {QStringLiteral("Tavoli liberi\tAlt+L"), 1},
+        {QStringLiteral("Tavoli con comanda\tAlt+C"), 2}, {QStringLiteral("Tavoli fine\tAlt+F"), 3},
+        {QStringLiteral("Tavoli Comanda e Fine\tAlt+O"), 5},
+        {QStringLiteral("Tavoli riservati\tAlt+R"), 4}};
+    for (const auto &[testo, tag] : voci)
+        voce(testo, [this, tag = tag] { Filtra(tag); });
+    voce(QStringLiteral("Ripristina sale"), [this] { RipristinaSale(); });
+    voce(QStringLiteral("Ritorno al menu'\tAlt+U"), [this] { reject(); });
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
     auto *esci = new QPushButton(QStringLiteral("Esci"), this);
     esci->setToolTip(QStringLiteral("uscita dalla funzione"));
     connect(esci, &QPushButton::clicked, this, &QDialog::reject);
@@ -392,6 +420,7 @@ void TWnVistaTavoli::mostraDatiCella()
     }
     BbConto->setEnabled(tavolo && stato != TableState::Unito);
     BbTavoliUniti->setEnabled(tavolo && GetField(cella, 2, Sep).toInt() != 0);
+    emit comandiAggiornati();
 }
 
 void TWnVistaTavoli::ricalcolaOccupazione()
@@ -508,6 +537,48 @@ void TWnVistaTavoli::TavoliUniti()
     const int unione = m_dm.GetNrPostiUnione(tavolo);
     if (unione != -1 && unione != 0)
         m_prompter.showInformation(m_dm.GetDescrizioneTavoliUniti(tavolo));
+}
+
+void TWnVistaTavoli::RipristinaSale()
+{
+    if (!m_prompter.askConfirmYesNo(
+            QStringLiteral("ATTENZIONE!!! Verrà ripristinata la situazione iniziale delle sale.\n\r"
+                           "Continuare?")))
+        return;
+    QString domanda = QStringLiteral("Confermi il ripristino delle sale?");
+    if (m_vendita.EsistonoComandeAperte())
+        domanda += QStringLiteral("\n\rSono presenti comande aperte che verranno eliminate.");
+    if (!m_prompter.askConfirmYesNo(domanda))
+        return;
+    // No station may be working on a table's order meanwhile.
+    while (!m_dm.NessunTavoloBloccato()) {
+        if (!m_prompter.askConfirmYesNo(
+                QStringLiteral("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
+                               "dall'acquisizione automatica dalle penne.\n\r"
+                               "Ritentare l'accesso?")))
+            return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        m_dm.RipristinaSale();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    if (SgSale->currentRow() != 0) {
+        SgSale->setCurrentCell(0, 0);
+    } else {
+        m_dm.CaricaTavoliSala(m_tavoli, salaCorrente(), QStringLiteral("L"));
+        copia(m_tavoli, SgTavoli);
+        SgTavoli->setCurrentCell(0, 0);
+        mostraDatiCella();
+        ricalcolaOccupazione();
+    }
+    m_dm.CaricaSale(m_sale);
+    copia(m_sale, SgSale);
+    ricalcolaOccupazione();
+    m_prompter.showInformation(QStringLiteral("Ripristino sale effettuato con successo"));
 }
 
 void TWnVistaTavoli::OnTableChange(qint64 tavolo, qint64 statoPacked)

@@ -59,6 +59,9 @@ public:
     void Conto();
     // F8: the tables joined to the selected one.
     void TavoliUniti();
+    // Every room back to its start (every open order deleted), after two confirmations
+    // and while no sale station holds a table.
+    void RipristinaSale();
     // A table-change message: the table and its packed state.
     void OnTableChange(qint64 tavolo, qint64 statoPacked);
 
@@ -66,8 +69,12 @@ public:
     QTableWidget *SgTavoli;
     QLabel *ImTavolo;
     QLineEdit *EdNrTavolo, *EdNrPosti, *EdNrPostiUnione, *EdNrCoperti;
-    QPushButton *BbConto, *BbTavoliUniti;
+    QPushButton *BbConto, *BbTavoliUniti, *BbDefaultSale;
     QToolButton *BsTutti, *BsLiberi, *BsComanda, *BsFine, *BsComandaFine, *BsRiservati;
+
+signals:
+    // The commands' enabled state changed (the pop-up items follow their buttons).
+    void comandiAggiornati();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

@@ -173,6 +173,44 @@ TEST_P(VistaTavoliFormTest, TableChangeMessagesRepaintTilesAndOccupancy)
     EXPECT_EQ(GetField(cella(9006), 0, '|'), "9006") << "the others keep their places";
 }
 
+TEST_P(VistaTavoliFormTest, TheRoomsResetWaitsForTheStationsAndEmptiesEveryOrder)
+{
+    const int numero = nuovoNumero();
+    ordine(numero, 9002, {{50, 1, 3.5}});
+    exec("UPDATE T_tavolo SET NR_OP_PROGRESSIVO = :P WHERE ID = 9002", {{"P", numero}});
+
+    // A touch station works on a table: the reset waits, and No leaves everything.
+    exec("INSERT INTO T_BLOCCHI_TAVOLO (ID_TAVOLO, FL_SECONDO, NR_CASSA, DD_HOST, NR_PID, "
+         "DD_AVVIO_PROCESSO, DT_BLOCCO) VALUES (9004, 'N', 2, :H, :P, :A, :D)",
+        {{"H", Session::hostName()}, {"P", qint64(getppid())},
+            {"A", Session::processStart(getppid())}, {"D", QDateTime::currentDateTime()}});
+    prompter.answers = {true, true, false};
+    m_form->RipristinaSale();
+    ASSERT_EQ(prompter.questions.size(), 3);
+    EXPECT_EQ(prompter.questions[1],
+        "Confermi il ripristino delle sale?\n\rSono presenti comande "
+        "aperte che verranno eliminate.");
+    EXPECT_TRUE(prompter.questions[2].startsWith("ATTENZIONE!!! Gli archivi"));
+    EXPECT_EQ(m_vista->GetStatoTavolo(9002), "C");
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM TempVenditad WHERE PROGRESSIVO = :P", {{"P", numero}})
+            .toInt(),
+        1);
+
+    exec("DELETE FROM T_BLOCCHI_TAVOLO");
+    prompter.questions.clear();
+    prompter.answers = {true, true};
+    m_form->RipristinaSale();
+    EXPECT_EQ(prompter.questions.size(), 2);
+    EXPECT_EQ(prompter.informations.value(0), "Ripristino sale effettuato con successo");
+    EXPECT_EQ(m_vista->GetStatoTavolo(9002), "L");
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM TempVenditad WHERE PROGRESSIVO = :P", {{"P", numero}})
+            .toInt(),
+        0);
+    EXPECT_EQ(occupazione(90), "0");
+}
+
 POS_INSTANTIATE_ON_ENGINES(VistaTavoliFormTest);
 
 } // namespace
