@@ -16,12 +16,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPolygon>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -340,7 +342,7 @@ TWnVistaTavoli::TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita,
 
     m_dm.CaricaSale(m_sale);
     m_dm.CaricaPosizioniTavoli(m_tavoli);
-    copia(m_sale, SgSale);
+    mostraSale();
     SgSale->setCurrentCell(0, 0);
     if (salaCorrente() == 0)
         SelezionaSala(0);
@@ -348,7 +350,10 @@ TWnVistaTavoli::TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita,
     resize(860, 560);
 }
 
-TWnVistaTavoli::~TWnVistaTavoli() = default;
+TWnVistaTavoli::~TWnVistaTavoli()
+{
+    CloseAvviso();
+}
 
 int TWnVistaTavoli::salaCorrente() const
 {
@@ -373,9 +378,54 @@ int TWnVistaTavoli::TavoloSelezionato() const
 void TWnVistaTavoli::mostraGriglie()
 {
     copia(m_tavoli, SgTavoli);
-    copia(m_sale, SgSale);
+    mostraSale();
     SgTavoli->viewport()->update();
     SgSale->viewport()->update();
+}
+
+void TWnVistaTavoli::mostraSale()
+{
+    copia(m_sale, SgSale);
+    // The room that collects the orders in error: a warning once it holds some.
+    for (int r = 0; r < m_sale.righe(); ++r) {
+        const QString sala = m_sale.cella(0, r);
+        if (GetField(sala, 3, Sep) != QLatin1String("S"))
+            continue;
+        const QString occupazione = GetField(sala, 2, Sep);
+        if (occupazione.isEmpty() || occupazione == QLatin1String("0")) {
+            m_avvisoMostrato = false;
+        } else if (!m_avvisoMostrato) {
+            ShowAvviso();
+            m_avvisoMostrato = true;
+        }
+    }
+}
+
+void TWnVistaTavoli::ShowAvviso()
+{
+    if (!m_avviso) {
+        m_avviso = new QMessageBox(
+            QMessageBox::Warning, QStringLiteral("Avviso"), QString(), QMessageBox::NoButton, this);
+        m_avviso->setObjectName(QStringLiteral("WnAvviso"));
+        m_avviso->setText(
+            QStringLiteral("Attenzione!!!<br><b>Comande presenti in sala errori!</b>"));
+        m_avviso->setTextFormat(Qt::RichText);
+        m_avviso->addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
+        m_avviso->setWindowModality(Qt::NonModal);
+        m_avviso->setWindowFlag(Qt::WindowStaysOnTopHint);
+        m_avviso->setAttribute(Qt::WA_DeleteOnClose);
+        auto *lampeggio = new QTimer(m_avviso);
+        connect(
+            lampeggio, &QTimer::timeout, m_avviso, [this] { QApplication::alert(m_avviso, 500); });
+        lampeggio->start(500);
+    }
+    m_avviso->show();
+}
+
+void TWnVistaTavoli::CloseAvviso()
+{
+    if (m_avviso)
+        m_avviso->close();
 }
 
 void TWnVistaTavoli::SelezionaSala(int riga)
@@ -439,7 +489,7 @@ void TWnVistaTavoli::ricalcolaOccupazione()
     const int n = GetField(sala, 4, Sep).toInt();
     sala = SetField(sala, QString::number(n ? occupati * 100 / n : 0), 2, Sep);
     m_sale.setCella(0, riga, sala);
-    copia(m_sale, SgSale);
+    mostraSale();
     SgSale->viewport()->update();
 }
 
@@ -576,7 +626,7 @@ void TWnVistaTavoli::RipristinaSale()
         ricalcolaOccupazione();
     }
     m_dm.CaricaSale(m_sale);
-    copia(m_sale, SgSale);
+    mostraSale();
     ricalcolaOccupazione();
     m_prompter.showInformation(QStringLiteral("Ripristino sale effettuato con successo"));
 }
@@ -595,7 +645,7 @@ void TWnVistaTavoli::OnTableChange(qint64 tavolo, qint64 statoPacked)
             if (GetField(m_sale.cella(0, r), 0, Sep).toInt() == pos->sala)
                 m_sale.setCella(
                     0, r, SetField(m_sale.cella(0, r), m_dm.GetOccupazioneSala(pos->sala), 2, Sep));
-        copia(m_sale, SgSale);
+        mostraSale();
         SgSale->viewport()->update();
         return;
     }

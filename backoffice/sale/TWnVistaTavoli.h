@@ -5,7 +5,9 @@
 #include "TVenditaComanda.h"
 
 #include <QDialog>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <stdexcept>
 
 class BusWindow;
@@ -62,6 +64,10 @@ public:
     // Every room back to its start (every open order deleted), after two confirmations
     // and while no sale station holds a table.
     void RipristinaSale();
+    // The warning on the room of the orders in error (one window, not waited for).
+    void ShowAvviso();
+    void CloseAvviso();
+    QMessageBox *Avviso() const { return m_avviso; }
     // A table-change message: the table and its packed state.
     void OnTableChange(qint64 tavolo, qint64 statoPacked);
 
@@ -83,6 +89,7 @@ private:
     QString filtroTesto() const;
     int salaCorrente() const;
     void mostraGriglie();
+    void mostraSale();
     void mostraDatiCella();
     void ricalcolaOccupazione();
     void riposiziona(int tavolo);
@@ -101,4 +108,6 @@ private:
     BusWindow *m_bus = nullptr;
     quint32 m_msgTavoli = 0;
     bool m_mantieniSelezione = false;
+    bool m_avvisoMostrato = false;
+    QPointer<QMessageBox> m_avviso;
 };

@@ -15,6 +15,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -42,6 +44,12 @@ protected:
         m_lock = std::make_unique<TDmModificaTavolo>(&db());
         m_lock->SetPostazione(1);
         m_vista = std::make_unique<TDmVistaTavoli>(&db(), &dm(), m_lock.get());
+        apri();
+    }
+    // The view opened on room 90.
+    void apri()
+    {
+        m_form.reset();
         TVenditaComanda::Settings s;
         s.cassa = 1;
         s.nuovoProgressivo = [this] { return nuovoNumero(); };
@@ -209,6 +217,30 @@ TEST_P(VistaTavoliFormTest, TheRoomsResetWaitsForTheStationsAndEmptiesEveryOrder
             .toInt(),
         0);
     EXPECT_EQ(occupazione(90), "0");
+}
+
+TEST_P(VistaTavoliFormTest, TheErrorRoomWarnsOnceWhileItHoldsOrders)
+{
+    exec("UPDATE T_SALA SET FL_SALAERRORI = 'S' WHERE ID = 91");
+    apri();
+    EXPECT_EQ(m_form->Avviso(), nullptr) << "the room is empty";
+    auto cambia = [&](const char *stato, int codice) {
+        exec("UPDATE T_tavolo SET FL_STATO = :S WHERE ID = 9101", {{"S", stato}});
+        m_form->OnTableChange(9101, TableChange::PackTableState(codice, 0, 0));
+    };
+    cambia("C", 1);
+    ASSERT_NE(m_form->Avviso(), nullptr);
+    QPointer<QMessageBox> primo = m_form->Avviso();
+    EXPECT_TRUE(primo->isVisible());
+    EXPECT_TRUE(primo->text().contains("Comande presenti in sala errori!"));
+    primo->close();
+    QApplication::processEvents();
+    cambia("T", 3);
+    EXPECT_EQ(m_form->Avviso(), nullptr) << "shown once until the room is seen empty";
+    cambia("L", 0);
+    cambia("C", 1);
+    ASSERT_NE(m_form->Avviso(), nullptr) << "warned again after the room emptied";
+    EXPECT_TRUE(m_form->Avviso()->isVisible());
 }
 
 POS_INSTANTIATE_ON_ENGINES(VistaTavoliFormTest);
