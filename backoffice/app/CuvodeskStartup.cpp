@@ -265,6 +265,10 @@ static void RegisterSaleForms()
         auto *form = new TWnVistaTavoli(*vista, *dm, settings, dialogs,
             modules->module<desk::TDmSondeo>(QStringLiteral("TDmSondeo")), d, parent);
         vista->setParent(form);
+        if (startup && startup->settingsIni())
+            form->setSecondiTotali(
+                startup->settingsIni()->readInteger(QStringLiteral("Display Cliente"),
+                    QStringLiteral("SecondiVisualizzazioneTotali"), 0));
         return form;
     });
     TMenuDispatch::registerForm(QStringLiteral("fmUtyScontrini"), [](QWidget *parent) {

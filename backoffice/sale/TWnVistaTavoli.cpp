@@ -1,6 +1,7 @@
 #include "TWnVistaTavoli.h"
 
 #include "BusWindow.h"
+#include "CustomerDisplay.h"
 #include "TDeskPrompter.h"
 #include "TDmVendita.h"
 #include "TableChange.h"
@@ -332,6 +333,20 @@ TWnVistaTavoli::TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita,
             Conto();
     });
 
+    // The pole display: the welcome lines now, and again a while after a bill.
+    m_tmDisplay = new QTimer(this);
+    m_tmDisplay->setSingleShot(true);
+    connect(m_tmDisplay, &QTimer::timeout, this, [this] {
+        if (m_display.display) {
+            m_display.display->ClearCustomerDisplay(m_display.port);
+            m_display.display->ShowCustomerDisplayWelcome(m_display.port);
+        }
+    });
+    if (m_display.display) {
+        m_display.display->ClearCustomerDisplay(m_display.port);
+        m_display.display->ShowCustomerDisplayWelcome(m_display.port);
+    }
+
     m_msgTavoli = TableChange::messageId();
     m_bus = new BusWindow(TableChange::VistaTavoliClass, this);
     connect(
@@ -381,6 +396,19 @@ void TWnVistaTavoli::mostraGriglie()
     mostraSale();
     SgTavoli->viewport()->update();
     SgSale->viewport()->update();
+}
+
+void TWnVistaTavoli::setSecondiTotali(int secondi)
+{
+    m_tmDisplay->setInterval(qMax(0, secondi) * 1000);
+}
+
+void TWnVistaTavoli::done(int r)
+{
+    m_tmDisplay->stop();
+    if (m_display.display)
+        m_display.display->ClearCustomerDisplay(m_display.port);
+    QDialog::done(r);
 }
 
 void TWnVistaTavoli::mostraSale()
@@ -543,8 +571,11 @@ void TWnVistaTavoli::Conto()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        TFRM_VENDITA::ShowSaleForTable(
-            m_vendita, m_settings, m_prompter, m_sondeo, tavolo, m_display, this);
+        m_tmDisplay->stop();
+        if (TFRM_VENDITA::ShowSaleForTable(
+                m_vendita, m_settings, m_prompter, m_sondeo, tavolo, m_display, this)
+            && m_tmDisplay->interval() > 0)
+            m_tmDisplay->start();
         const TableState stato = m_dm.AggiornaStatoTavolo(tavolo);
         int p = 0, f = 0, posti = 0, unione = 0;
         TableState letto = stato;

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QTimer;
 class QToolButton;
 class TDeskPrompter;
 class TDmVendita;
@@ -45,6 +46,10 @@ public:
     TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita, TVenditaComanda::Settings settings,
         TDeskPrompter &prompter, desk::TDmSondeo *sondeo, TFRM_VENDITA::Display display,
         QWidget *parent = nullptr);
+    // [Display Cliente] SecondiVisualizzazioneTotali: after a bill the pole display shows
+    // its totals that long, then its welcome lines again (0: it keeps the totals).
+    void setSecondiTotali(int secondi);
+    void done(int r) override;
     ~TWnVistaTavoli() override;
 
     // The state picture of a state code (6 and unknown codes: the free table's).
@@ -106,6 +111,7 @@ private:
     GrigliaTavoli m_tavoli {ColonneTavoli};
     QButtonGroup *m_filtri;
     BusWindow *m_bus = nullptr;
+    QTimer *m_tmDisplay;
     quint32 m_msgTavoli = 0;
     bool m_mantieniSelezione = false;
     bool m_avvisoMostrato = false;

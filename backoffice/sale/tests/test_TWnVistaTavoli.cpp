@@ -1,4 +1,7 @@
+#include "CustomerDisplay.h"
 #include "DatasetGrid.h"
+#include "FakePort.h"
+#include "IniFile.h"
 #include "ModalDriver.h"
 #include "Session.h"
 #include "TDmModificaTavolo.h"
@@ -20,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
 
@@ -241,6 +245,30 @@ TEST_P(VistaTavoliFormTest, TheErrorRoomWarnsOnceWhileItHoldsOrders)
     cambia("C", 1);
     ASSERT_NE(m_form->Avviso(), nullptr) << "warned again after the room emptied";
     EXPECT_TRUE(m_form->Avviso()->isVisible());
+}
+
+TEST_P(VistaTavoliFormTest, ThePoleDisplayWelcomesAtOpeningAndIsClearedAtClosing)
+{
+    QTemporaryDir dir;
+    IniFile ini(dir.filePath("Cuvodesk.ini"));
+    ini.writeString("Display Cliente", "PortaDisplay", "COM3");
+    ini.writeString("Display Cliente", "EscClear", "012");
+    ini.writeString("Display Cliente", "RigaBenvenutoFissa", "Buon appetito");
+    FakePort port;
+    CustomerDisplay display;
+    ASSERT_TRUE(display.LoadCustomerDisplaySettings(ini, &port));
+    port.writes.clear();
+    m_form.reset();
+    TVenditaComanda::Settings s;
+    s.cassa = 1;
+    s.nuovoProgressivo = [this] { return nuovoNumero(); };
+    m_form = std::make_unique<TWnVistaTavoli>(
+        *m_vista, dm(), s, prompter, nullptr, TFRM_VENDITA::Display {&display, &port, false});
+    EXPECT_TRUE(port.all().contains("Buon appetito")) << port.all().toStdString();
+    port.writes.clear();
+    m_form->show();
+    m_form->reject();
+    EXPECT_EQ(port.all(), display.settings().EscClear) << "cleared, nothing else";
 }
 
 POS_INSTANTIATE_ON_ENGINES(VistaTavoliFormTest);
