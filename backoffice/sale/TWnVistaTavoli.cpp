@@ -4,6 +4,7 @@
 #include "CustomerDisplay.h"
 #include "TDeskPrompter.h"
 #include "TDmVendita.h"
+#include "TWnRicercaTavolo.h"
 #include "TableChange.h"
 #include "TableStates.h"
 #include "UtilsStr.h"
@@ -328,6 +329,7 @@ TWnVistaTavoli::TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita,
         });
     connect(SgTavoli, &QTableWidget::currentCellChanged, this,
         [this](int, int, int, int) { mostraDatiCella(); });
+    SgTavoli->installEventFilter(this);
     connect(SgTavoli, &QTableWidget::cellDoubleClicked, this, [this](int, int) {
         if (BbConto->isEnabled())
             Conto();
@@ -707,6 +709,30 @@ void TWnVistaTavoli::OnTableChange(qint64 tavolo, qint64 statoPacked)
     }
     SgTavoli->viewport()->update();
     ricalcolaOccupazione();
+}
+
+bool TWnVistaTavoli::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == SgTavoli && e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() >= Qt::Key_0 && k->key() <= Qt::Key_9 && !(k->modifiers() & Qt::AltModifier)) {
+            CercaTavolo(k->text());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TWnVistaTavoli::CercaTavolo(const QString &cifra)
+{
+    QString testo = cifra;
+    if (TWnRicercaTavolo::ShowRicercaTavolo(testo, this) != QDialog::Accepted)
+        return;
+    try {
+        riposiziona(m_dm.FindTavolo(QStringLiteral("Tavolo nr. "), testo));
+    } catch (const EUnione &e) {
+        m_prompter.showError(e.message());
+    }
 }
 
 void TWnVistaTavoli::keyPressEvent(QKeyEvent *e)

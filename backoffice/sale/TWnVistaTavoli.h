@@ -73,6 +73,8 @@ public:
     void ShowAvviso();
     void CloseAvviso();
     QMessageBox *Avviso() const { return m_avviso; }
+    // A digit typed in the tables: the table search, started from it.
+    void CercaTavolo(const QString &cifra);
     // A table-change message: the table and its packed state.
     void OnTableChange(qint64 tavolo, qint64 statoPacked);
 
@@ -89,6 +91,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     QString filtroTesto() const;

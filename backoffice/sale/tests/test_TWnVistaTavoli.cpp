@@ -7,6 +7,7 @@
 #include "TDmModificaTavolo.h"
 #include "TDmVendita.h"
 #include "TDmVistaTavoli.h"
+#include "TWnRicercaTavolo.h"
 #include "TWnVistaTavoli.h"
 #include "Table.h"
 #include "TableChange.h"
@@ -25,6 +26,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <unistd.h>
 
 namespace {
@@ -269,6 +271,38 @@ TEST_P(VistaTavoliFormTest, ThePoleDisplayWelcomesAtOpeningAndIsClearedAtClosing
     m_form->show();
     m_form->reject();
     EXPECT_EQ(port.all(), display.settings().EscClear) << "cleared, nothing else";
+}
+
+TEST_P(VistaTavoliFormTest, ADigitOpensTheSearchThatFindsTheTableInItsRoom)
+{
+    exec("UPDATE T_tavolo SET ID_ALTERNATIVO = 'b1' WHERE ID = 9101");
+    QString iniziale;
+    ModalDriver::whenShown<TWnRicercaTavolo>([&](TWnRicercaTavolo *d) {
+        iniziale = d->EdNrTavolo->text();
+        QTest::keyClicks(d->EdNrTavolo, "004");
+        d->accept();
+    });
+    QTest::keyClick(m_form->SgTavoli, Qt::Key_9);
+    EXPECT_EQ(iniziale, "9") << "the digit already typed";
+    EXPECT_EQ(m_form->TavoloSelezionato(), 9004);
+
+    // By name, in another room, with a filter the table does not pass.
+    m_form->Filtra(2);
+    ModalDriver::whenShown<TWnRicercaTavolo>([](TWnRicercaTavolo *d) {
+        d->EdNrTavolo->setText("B1");
+        d->accept();
+    });
+    m_form->CercaTavolo("");
+    EXPECT_EQ(m_form->TavoloSelezionato(), 9101);
+    EXPECT_TRUE(m_form->BsTutti->isChecked());
+
+    ModalDriver::whenShown<TWnRicercaTavolo>([](TWnRicercaTavolo *d) {
+        d->EdNrTavolo->setText("ZZ");
+        d->accept();
+    });
+    m_form->CercaTavolo("");
+    EXPECT_EQ(prompter.errors.value(0), "Tavolo nr. ZZ inesistente!");
+    EXPECT_EQ(m_form->TavoloSelezionato(), 9101) << "nothing moved";
 }
 
 POS_INSTANTIATE_ON_ENGINES(VistaTavoliFormTest);
