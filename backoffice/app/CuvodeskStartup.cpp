@@ -82,6 +82,7 @@
 #include "TWnRpUscite.h"
 #include "TWnUscite.h"
 #include "TWnVarianti.h"
+#include "TWnVistaTavoli.h"
 #include "TfmUtyScontrini.h"
 
 #include <QPointer>
@@ -301,6 +302,50 @@ static void RegisterSaleForms()
             startup && startup->settingsIni()
                 && startup->settingsIni()->readBool(QStringLiteral("Display Cliente"),
                     QStringLiteral("VisualizzaTotaleSubito"), false)});
+        return form;
+    });
+    // "Visualizzazione Tavoli": the rooms and tables; the back office is one more sale
+    // station, whose claims of tables name its till.
+    TMenuDispatch::registerForm(QStringLiteral("WnVistaTavoli"), [](QWidget *parent) -> QWidget * {
+        desk::TDmStartup *modules = desk::DmStartup();
+        auto *dm = modules ? modules->module<TDmVendita>(QStringLiteral("TDmVendita")) : nullptr;
+        auto *lock = modules
+            ? modules->module<TDmModificaTavolo>(QStringLiteral("TDmModificaTavolo"))
+            : nullptr;
+        if (!dm || !lock)
+            throw std::runtime_error("Tavoli: il modulo della vendita non è attivo");
+        static bool postazione = false;
+        if (!postazione) {
+            lock->SetPostazione(GlobalSettings().Cassa);
+            postazione = true;
+        }
+        static TDeskDialogs dialogs;
+        TVenditaComanda::Settings settings;
+        settings.cassa = GlobalSettings().Cassa;
+        QPointer<TDmModificaTavolo> n(lock);
+        const int cassa = settings.cassa;
+        settings.nuovoProgressivo
+            = [n, cassa] { return n ? n->GetNuovoProgressivoCassa(0, cassa, true) : -1; };
+        auto *vista = new TDmVistaTavoli(&dm->database(), dm, lock);
+        static QtSerialPort port;
+        static CustomerDisplay display;
+        static bool caricato = false;
+        TDeskStartup *startup = DeskStartup();
+        if (!caricato && startup && startup->settingsIni()) {
+            display.LoadCustomerDisplaySettings(*startup->settingsIni(), &port);
+            caricato = true;
+        }
+        const TFRM_VENDITA::Display d {&display, &port,
+            startup && startup->settingsIni()
+                && startup->settingsIni()->readBool(QStringLiteral("Display Cliente"),
+                    QStringLiteral("VisualizzaTotaleSubito"), false)};
+        auto *form = new TWnVistaTavoli(*vista, *dm, settings, dialogs,
+            modules->module<desk::TDmSondeo>(QStringLiteral("TDmSondeo")), d, parent);
+        vista->setParent(form);
+        if (startup && startup->settingsIni())
+            form->setSecondiTotali(
+                startup->settingsIni()->readInteger(QStringLiteral("Display Cliente"),
+                    QStringLiteral("SecondiVisualizzazioneTotali"), 0));
         return form;
     });
     TMenuDispatch::registerForm(QStringLiteral("fmUtyScontrini"), [](QWidget *parent) {

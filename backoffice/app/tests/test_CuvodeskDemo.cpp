@@ -197,6 +197,10 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     closeNextModal([&opened](QWidget *w) { opened = w->objectName(); });
     EXPECT_TRUE(menu->openForm(QStringLiteral("WnArchiviazione")));
     EXPECT_EQ(opened, "WnArchiviazione");
+    QString vista;
+    closeNextModal([&vista](QWidget *w) { vista = w->windowTitle(); });
+    EXPECT_TRUE(menu->openForm(QStringLiteral("WnVistaTavoli")));
+    EXPECT_EQ(vista, "Visualizzazione Tavoli");
     closeNextModal([&opened](QWidget *w) { opened = w->objectName(); });
     EXPECT_TRUE(menu->openForm(QStringLiteral("WnPrintRicevutePark")));
     EXPECT_EQ(opened, "WnPrintRicevutePark");

@@ -64,6 +64,7 @@ const QList<Item> &items()
             {59, "Configurazione ed esportazione dati ai palmari", "WnConfPalm"},
             {60, "Utilità scontrini", "fmUtyScontrini"},
             {61, "Caricamento ticket esterni", "WnCaricaTicket"},
+            {62, "Visualizzazione Tavoli", "WnVistaTavoli"},
         };
         QList<Item> l;
         for (const auto &r : rows)
@@ -105,8 +106,7 @@ QStringList formNames()
     QStringList l;
     for (const Item &i : items())
         l << i.formName;
-    l << QStringLiteral("WnVistaTavoli") << QStringLiteral("FRM_FORNITORI")
-      << QStringLiteral("FRM_REPDOCUMENTI");
+    l << QStringLiteral("FRM_FORNITORI") << QStringLiteral("FRM_REPDOCUMENTI");
     return l;
 }
 

@@ -192,9 +192,9 @@ TEST_P(DeskLoginTest, ProfileRightsFilterTheMenu)
         EXPECT_EQ(rights.menuAt(i), i);
     EXPECT_EQ(rights.itemsOf(6, all).size(), 9); // 51..58 and 60; 59 needs the setting
     EXPECT_TRUE(rights.allows(QStringLiteral("WnRpUscite"), all));
-    // The counter sale is the first item of the sale menu.
+    // The counter sale and the rooms-and-tables view are menu items.
     EXPECT_TRUE(rights.allows(QStringLiteral("FRM_VENDITA"), all));
-    EXPECT_FALSE(rights.allows(QStringLiteral("WnVistaTavoli"), all));
+    EXPECT_TRUE(rights.allows(QStringLiteral("WnVistaTavoli"), all));
 }
 
 DESK_DB_INSTANTIATE(DeskLoginTest);

@@ -1,0 +1,61 @@
+#include "TWnRicercaTavolo.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+// The text given to the search stays when the edit takes the focus: typing goes on after it.
+class EdRicerca : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent *e) override
+    {
+        QLineEdit::focusInEvent(e);
+        deselect();
+        end(false);
+    }
+};
+} // namespace
+
+TWnRicercaTavolo::TWnRicercaTavolo(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("WnRicercaTavolo"));
+    setWindowTitle(QStringLiteral("Ricerca tavolo"));
+    EdNrTavolo = new EdRicerca(this);
+    connect(EdNrTavolo, &QLineEdit::textEdited, this, [this](const QString &t) {
+        const int pos = EdNrTavolo->cursorPosition();
+        EdNrTavolo->setText(t.toUpper());
+        EdNrTavolo->setCursorPosition(pos);
+    });
+    auto *bottoni = new QDialogButtonBox(this);
+    bottoni->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    bottoni->addButton(QStringLiteral("Annulla"), QDialogButtonBox::RejectRole);
+    connect(bottoni, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(bottoni, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *l = new QFormLayout(this);
+    l->addRow(QStringLiteral("Nr. tavolo: "), EdNrTavolo);
+    l->addRow(bottoni);
+}
+
+void TWnRicercaTavolo::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    // The text given stays: typing goes on after it.
+    EdNrTavolo->setFocus(Qt::OtherFocusReason);
+    EdNrTavolo->deselect();
+    EdNrTavolo->setCursorPosition(int(EdNrTavolo->text().size()));
+}
+
+int TWnRicercaTavolo::ShowRicercaTavolo(QString &testo, QWidget *parent)
+{
+    TWnRicercaTavolo d(parent);
+    d.EdNrTavolo->setText(testo.toUpper());
+    const int r = d.exec();
+    testo = d.EdNrTavolo->text();
+    return r;
+}

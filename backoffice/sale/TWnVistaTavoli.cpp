@@ -1,0 +1,770 @@
+#include "TWnVistaTavoli.h"
+
+#include "BusWindow.h"
+#include "CustomerDisplay.h"
+#include "TDeskPrompter.h"
+#include "TDmVendita.h"
+#include "TWnRicercaTavolo.h"
+#include "TableChange.h"
+#include "TableStates.h"
+#include "UtilsStr.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPolygon>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QChar Sep = QLatin1Char('|');
+constexpr int CellaL = 54;
+constexpr int CellaA = 46;
+
+int codiceStato(const QString &cella)
+{
+    return int(TableStateCode(GetField(cella, 4, Sep)));
+}
+
+QString numeroOVuoto(const QString &t)
+{
+    return t.toInt() == 0 ? QString() : t;
+}
+
+// The cells of both grids, drawn from their field texts (kept in Qt::UserRole).
+class CelleDelegate : public QStyledItemDelegate {
+public:
+    CelleDelegate(bool sale, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_sale(sale)
+    {
+    }
+
+    void paint(
+        QPainter *p, const QStyleOptionViewItem &opt, const QModelIndex &index) const override
+    {
+        const QString cella = index.data(Qt::UserRole).toString();
+        const QPalette &pal = opt.palette;
+        const bool sel = opt.state & (QStyle::State_Selected | QStyle::State_HasFocus);
+        QColor fondo = pal.color(QPalette::Base);
+        QColor testo = pal.color(QPalette::Text);
+        if (m_sale && !sel && GetField(cella, 3, Sep) == QLatin1String("S")
+            && !GetField(cella, 2, Sep).isEmpty()
+            && GetField(cella, 2, Sep) != QLatin1String("0")) {
+            fondo = QColor(255, 0, 0);
+            testo = pal.color(QPalette::HighlightedText);
+        }
+        if (sel) {
+            fondo = pal.color(QPalette::Highlight);
+            testo = pal.color(QPalette::HighlightedText);
+        }
+        p->save();
+        p->fillRect(opt.rect, fondo);
+        p->setPen(pal.color(QPalette::Button));
+        p->drawRect(opt.rect.adjusted(0, 0, -1, -1));
+        if (!cella.isEmpty()) {
+            p->setPen(testo);
+            const QRect alto(opt.rect.left() + 2, opt.rect.top(), opt.rect.width() - 4, 32);
+            if (m_sale) {
+                p->drawText(alto, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    GetField(cella, 1, Sep));
+                const QString perc = GetField(cella, 2, Sep);
+                p->drawText(
+                    QRect(alto.left(), opt.rect.top() + 32, alto.width(), opt.rect.height() - 32),
+                    Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                    (perc.isEmpty() ? QStringLiteral("0") : perc) + QLatin1Char('%'));
+            } else {
+                QFont f = opt.font;
+                f.setBold(true);
+                p->setFont(f);
+                p->drawText(alto, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                    QStringLiteral("T. ") + GetField(cella, 0, Sep));
+                p->drawPixmap(opt.rect.left(), opt.rect.top() + 20,
+                    TWnVistaTavoli::StatePicture(codiceStato(cella)).scaled(26, 26));
+                p->setFont(opt.font);
+                const int coperti = GetField(cella, 3, Sep).toInt();
+                const int unione = GetField(cella, 2, Sep).toInt();
+                QString riga = coperti ? QString::number(coperti) + QLatin1Char('/') : QString();
+                const QRect banda(opt.rect.left() + 28, opt.rect.top() + 28, opt.rect.width() - 28,
+                    opt.rect.height() - 28);
+                if (unione) {
+                    p->fillRect(banda, pal.color(QPalette::Button));
+                    riga += QString::number(unione);
+                } else {
+                    riga += GetField(cella, 1, Sep);
+                }
+                p->drawText(banda, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, riga);
+            }
+        }
+        p->restore();
+    }
+
+private:
+    bool m_sale;
+};
+
+QTableWidget *griglia(int colonne, bool sale, QWidget *parent)
+{
+    auto *g = new QTableWidget(1, colonne, parent);
+    g->horizontalHeader()->hide();
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setDefaultSectionSize(CellaL);
+    g->verticalHeader()->setDefaultSectionSize(CellaA);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setItemDelegate(new CelleDelegate(sale, g));
+    return g;
+}
+
+void copia(const GrigliaTavoli &da, QTableWidget *a)
+{
+    a->setRowCount(da.righe());
+    for (int r = 0; r < da.righe(); ++r)
+        for (int c = 0; c < da.colonne(); ++c) {
+            QTableWidgetItem *it = a->item(r, c);
+            if (!it) {
+                it = new QTableWidgetItem;
+                a->setItem(r, c, it);
+            }
+            it->setData(Qt::UserRole, da.cella(c, r));
+        }
+}
+
+QLineEdit *campo(QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setReadOnly(true);
+    return e;
+}
+
+} // namespace
+
+QPixmap TWnVistaTavoli::StatePicture(int code)
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A table top in perspective on four legs.
+    const QPolygon piano({QPoint(7, 9), QPoint(29, 9), QPoint(25, 19), QPoint(3, 19)});
+    p.setPen(QPen(QColor(0x80, 0, 0), 2));
+    for (int x : {5, 23})
+        p.drawLine(x, 19, x, 29);
+    for (int x : {9, 27})
+        p.drawLine(x, 13, x, 24);
+    QColor top;
+    switch (code) {
+    case 1:
+        top = QColor(0xFF, 0, 0);
+        break;
+    case 2:
+        top = QColor(0, 0, 0xFF);
+        break;
+    case 3:
+        top = QColor(0xFF, 0xFF, 0);
+        break;
+    case 4:
+        break;
+    case 5:
+        break;
+    default:
+        top = QColor(0, 0xFF, 0);
+        break;
+    }
+    if (code == 5) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xFF, 0xFF, 0));
+        p.drawPolygon(QPolygon({QPoint(7, 9), QPoint(29, 9), QPoint(3, 19)}));
+        p.setBrush(QColor(0xFF, 0, 0));
+        p.drawPolygon(QPolygon({QPoint(29, 9), QPoint(25, 19), QPoint(3, 19)}));
+        p.setBrush(Qt::NoBrush);
+    } else if (top.isValid()) {
+        p.setBrush(top);
+    }
+    p.setPen(QPen(QColor(0, 0x80, 0), 1.5));
+    p.drawPolygon(piano);
+    if (code == 4) {
+        p.setPen(QPen(QColor(0xFF, 0, 0), 3));
+        p.drawLine(2, 2, 30, 30);
+        p.drawLine(30, 2, 2, 30);
+    }
+    return pm;
+}
+
+TWnVistaTavoli::TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita,
+    TVenditaComanda::Settings settings, TDeskPrompter &prompter, desk::TDmSondeo *sondeo,
+    TFRM_VENDITA::Display display, QWidget *parent)
+    : QDialog(parent)
+    , m_dm(dm)
+    , m_vendita(vendita)
+    , m_settings(std::move(settings))
+    , m_prompter(prompter)
+    , m_sondeo(sondeo)
+    , m_display(display)
+{
+    setObjectName(QStringLiteral("WnVistaTavoli"));
+    setWindowTitle(QStringLiteral("Visualizzazione Tavoli"));
+
+    auto *filtri = new QHBoxLayout;
+    m_filtri = new QButtonGroup(this);
+    auto filtro = [&](const QString &testo, int tag) {
+        auto *b = new QToolButton(this);
+        b->setText(testo);
+        b->setCheckable(true);
+        b->setAutoRaise(false);
+        m_filtri->addButton(b, tag);
+        filtri->addWidget(b);
+        return b;
+    };
+    BsTutti = filtro(QStringLiteral("&Tutti"), 0);
+    BsLiberi = filtro(QStringLiteral("&Liberi"), 1);
+    BsComanda = filtro(QStringLiteral("&Comanda"), 2);
+    BsFine = filtro(QStringLiteral("&Fine"), 3);
+    BsComandaFine = filtro(QStringLiteral("C&omanda e Fine"), 5);
+    BsRiservati = filtro(QStringLiteral("&Riservati"), 4);
+    BsTutti->setChecked(true);
+    filtri->addStretch();
+    connect(m_filtri, &QButtonGroup::idClicked, this, &TWnVistaTavoli::Filtra);
+
+    auto sezione = [this](const QString &titolo) {
+        auto *l = new QLabel(titolo, this);
+        l->setAlignment(Qt::AlignCenter);
+        l->setAutoFillBackground(true);
+        l->setStyleSheet(QStringLiteral("background-color: #004080; color: white; padding: 2px;"));
+        return l;
+    };
+
+    SgSale = griglia(1, true, this);
+    SgSale->setFixedWidth(CellaL + 4 + SgSale->verticalScrollBar()->sizeHint().width());
+    SgTavoli = griglia(ColonneTavoli, false, this);
+    SgTavoli->setMinimumWidth(ColonneTavoli * CellaL + 4);
+
+    ImTavolo = new QLabel(this);
+    ImTavolo->setFixedSize(36, 36);
+    EdNrTavolo = campo(this);
+    EdNrPosti = campo(this);
+    EdNrPostiUnione = campo(this);
+    EdNrCoperti = campo(this);
+    auto *dati = new QFormLayout;
+    dati->addRow(ImTavolo, EdNrTavolo);
+    dati->addRow(QStringLiteral("Posti"), EdNrPosti);
+    dati->addRow(QStringLiteral("Posti Unione"), EdNrPostiUnione);
+    dati->addRow(QStringLiteral("Nr. Coperti"), EdNrCoperti);
+
+    BbConto = new QPushButton(QStringLiteral("F3 = Conto..."), this);
+    BbTavoliUniti = new QPushButton(QStringLiteral("F8 = Tavoli uniti..."), this);
+    connect(BbConto, &QPushButton::clicked, this, &TWnVistaTavoli::Conto);
+    connect(BbTavoliUniti, &QPushButton::clicked, this, &TWnVistaTavoli::TavoliUniti);
+    BbDefaultSale = new QPushButton(QStringLiteral("Ri&pristina sale"), this);
+    BbDefaultSale->hide();
+    connect(BbDefaultSale, &QPushButton::clicked, this, &TWnVistaTavoli::RipristinaSale);
+    // The pop-up menu: the same commands with their keys.
+    auto voce = [this](const QString &testo, auto azione, QPushButton *segue = nullptr) {
+        auto *a = new QAction(testo, this);
+        connect(a, &QAction::triggered, this, azione);
+        if (segue)
+            connect(this, &TWnVistaTavoli::comandiAggiornati, a,
+                [a, segue] { a->setEnabled(segue->isEnabled()); });
+        addAction(a);
+    };
+    voce(
+        QStringLiteral("Conto\tF3"), [this] { Conto(); }, BbConto);
+    voce(
+        QStringLiteral("Tavoli uniti\tF8"), [this] { TavoliUniti(); }, BbTavoliUniti);
+    const QList<std::pair<QString, int>> voci {{QStringLiteral("Tutti i tavoli\tAlt+T"), 0},
+        {QStringLiteral("Tavoli liberi\tAlt+L"), 1},
+        {QStringLiteral("Tavoli con comanda\tAlt+C"), 2}, {QStringLiteral("Tavoli fine\tAlt+F"), 3},
+        {QStringLiteral("Tavoli Comanda e Fine\tAlt+O"), 5},
+        {QStringLiteral("Tavoli riservati\tAlt+R"), 4}};
+    for (const auto &[testo, tag] : voci)
+        voce(testo, [this, tag = tag] { Filtra(tag); });
+    voce(QStringLiteral("Ripristina sale"), [this] { RipristinaSale(); });
+    voce(QStringLiteral("Ritorno al menu'\tAlt+U"), [this] { reject(); });
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    auto *esci = new QPushButton(QStringLiteral("Esci"), this);
+    esci->setToolTip(QStringLiteral("uscita dalla funzione"));
+    connect(esci, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *sx = new QVBoxLayout;
+    sx->addWidget(sezione(QStringLiteral("Sale")));
+    sx->addWidget(SgSale);
+    auto *centro = new QVBoxLayout;
+    centro->addWidget(sezione(QStringLiteral("Tavoli")));
+    centro->addWidget(SgTavoli);
+    auto *dx = new QVBoxLayout;
+    dx->addWidget(sezione(QStringLiteral("Tavolo")));
+    dx->addLayout(dati);
+    dx->addWidget(sezione(QStringLiteral("Funzioni")));
+    dx->addWidget(BbConto);
+    dx->addWidget(BbTavoliUniti);
+    dx->addStretch();
+    dx->addWidget(esci);
+    auto *corpo = new QHBoxLayout;
+    corpo->addLayout(sx);
+    corpo->addLayout(centro, 1);
+    corpo->addLayout(dx);
+    auto *tutto = new QVBoxLayout(this);
+    tutto->addLayout(filtri);
+    tutto->addLayout(corpo, 1);
+
+    connect(
+        SgSale, &QTableWidget::currentCellChanged, this, [this](int riga, int, int rigaPrima, int) {
+            if (riga >= 0 && riga != rigaPrima)
+                SelezionaSala(riga);
+        });
+    connect(SgTavoli, &QTableWidget::currentCellChanged, this,
+        [this](int, int, int, int) { mostraDatiCella(); });
+    SgTavoli->installEventFilter(this);
+    connect(SgTavoli, &QTableWidget::cellDoubleClicked, this, [this](int, int) {
+        if (BbConto->isEnabled())
+            Conto();
+    });
+
+    // The pole display: the welcome lines now, and again a while after a bill.
+    m_tmDisplay = new QTimer(this);
+    m_tmDisplay->setSingleShot(true);
+    connect(m_tmDisplay, &QTimer::timeout, this, [this] {
+        if (m_display.display) {
+            m_display.display->ClearCustomerDisplay(m_display.port);
+            m_display.display->ShowCustomerDisplayWelcome(m_display.port);
+        }
+    });
+    if (m_display.display) {
+        m_display.display->ClearCustomerDisplay(m_display.port);
+        m_display.display->ShowCustomerDisplayWelcome(m_display.port);
+    }
+
+    m_msgTavoli = TableChange::messageId();
+    m_bus = new BusWindow(TableChange::VistaTavoliClass, this);
+    connect(
+        m_bus, &BusWindow::messagePosted, this, [this](quint32 msg, qint64 wParam, qint64 lParam) {
+            if (msg != 0 && msg == m_msgTavoli)
+                OnTableChange(wParam, lParam);
+        });
+
+    m_dm.CaricaSale(m_sale);
+    m_dm.CaricaPosizioniTavoli(m_tavoli);
+    mostraSale();
+    SgSale->setCurrentCell(0, 0);
+    if (salaCorrente() == 0)
+        SelezionaSala(0);
+    SgTavoli->setFocus();
+    resize(860, 560);
+}
+
+TWnVistaTavoli::~TWnVistaTavoli()
+{
+    CloseAvviso();
+}
+
+int TWnVistaTavoli::salaCorrente() const
+{
+    const int riga = qMax(0, SgSale->currentRow());
+    return GetField(m_sale.cella(0, riga), 0, Sep).toInt();
+}
+
+QString TWnVistaTavoli::filtroTesto() const
+{
+    static const QStringList testi {QString(), QStringLiteral("L"), QStringLiteral("C"),
+        QStringLiteral("T"), QStringLiteral("R"), QStringLiteral("CT")};
+    const int tag = m_filtri->checkedId();
+    return tag >= 0 && tag < testi.size() ? testi[tag] : QString();
+}
+
+int TWnVistaTavoli::TavoloSelezionato() const
+{
+    return GetField(m_tavoli.cella(SgTavoli->currentColumn(), SgTavoli->currentRow()), 0, Sep)
+        .toInt();
+}
+
+void TWnVistaTavoli::mostraGriglie()
+{
+    copia(m_tavoli, SgTavoli);
+    mostraSale();
+    SgTavoli->viewport()->update();
+    SgSale->viewport()->update();
+}
+
+void TWnVistaTavoli::setSecondiTotali(int secondi)
+{
+    m_tmDisplay->setInterval(qMax(0, secondi) * 1000);
+}
+
+void TWnVistaTavoli::done(int r)
+{
+    m_tmDisplay->stop();
+    if (m_display.display)
+        m_display.display->ClearCustomerDisplay(m_display.port);
+    QDialog::done(r);
+}
+
+void TWnVistaTavoli::mostraSale()
+{
+    copia(m_sale, SgSale);
+    // The room that collects the orders in error: a warning once it holds some.
+    for (int r = 0; r < m_sale.righe(); ++r) {
+        const QString sala = m_sale.cella(0, r);
+        if (GetField(sala, 3, Sep) != QLatin1String("S"))
+            continue;
+        const QString occupazione = GetField(sala, 2, Sep);
+        if (occupazione.isEmpty() || occupazione == QLatin1String("0")) {
+            m_avvisoMostrato = false;
+        } else if (!m_avvisoMostrato) {
+            ShowAvviso();
+            m_avvisoMostrato = true;
+        }
+    }
+}
+
+void TWnVistaTavoli::ShowAvviso()
+{
+    if (!m_avviso) {
+        m_avviso = new QMessageBox(
+            QMessageBox::Warning, QStringLiteral("Avviso"), QString(), QMessageBox::NoButton, this);
+        m_avviso->setObjectName(QStringLiteral("WnAvviso"));
+        m_avviso->setText(
+            QStringLiteral("Attenzione!!!<br><b>Comande presenti in sala errori!</b>"));
+        m_avviso->setTextFormat(Qt::RichText);
+        m_avviso->addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
+        m_avviso->setWindowModality(Qt::NonModal);
+        m_avviso->setWindowFlag(Qt::WindowStaysOnTopHint);
+        m_avviso->setAttribute(Qt::WA_DeleteOnClose);
+        auto *lampeggio = new QTimer(m_avviso);
+        connect(
+            lampeggio, &QTimer::timeout, m_avviso, [this] { QApplication::alert(m_avviso, 500); });
+        lampeggio->start(500);
+    }
+    m_avviso->show();
+}
+
+void TWnVistaTavoli::CloseAvviso()
+{
+    if (m_avviso)
+        m_avviso->close();
+}
+
+void TWnVistaTavoli::SelezionaSala(int riga)
+{
+    const int sala = GetField(m_sale.cella(0, riga), 0, Sep).toInt();
+    m_dm.CaricaTavoliSala(m_tavoli, sala, filtroTesto());
+    copia(m_tavoli, SgTavoli);
+    SgTavoli->setCurrentCell(0, 0);
+    mostraDatiCella();
+    ricalcolaOccupazione();
+}
+
+void TWnVistaTavoli::Filtra(int tag)
+{
+    if (QAbstractButton *b = m_filtri->button(tag))
+        b->setChecked(true);
+    m_dm.FiltraTavoliSala(m_tavoli, salaCorrente(), filtroTesto());
+    copia(m_tavoli, SgTavoli);
+    if (!m_mantieniSelezione) {
+        SgTavoli->setCurrentCell(0, 0);
+        mostraDatiCella();
+    }
+    m_mantieniSelezione = false;
+}
+
+void TWnVistaTavoli::mostraDatiCella()
+{
+    const QString cella = m_tavoli.cella(SgTavoli->currentColumn(), SgTavoli->currentRow());
+    EdNrTavolo->setText(numeroOVuoto(GetField(cella, 0, Sep)));
+    EdNrPosti->setText(numeroOVuoto(GetField(cella, 1, Sep)));
+    EdNrPostiUnione->setText(numeroOVuoto(GetField(cella, 2, Sep)));
+    EdNrCoperti->setText(numeroOVuoto(GetField(cella, 3, Sep)));
+    const bool tavolo = GetField(cella, 0, Sep).toInt() != 0;
+    const TableState stato = TableStateCode(GetField(cella, 4, Sep));
+    if (tavolo) {
+        QPixmap pm(32, 32);
+        pm.fill(palette().color(QPalette::Button));
+        QPainter(&pm).drawPixmap(0, 0, StatePicture(int(stato)));
+        ImTavolo->setPixmap(pm);
+    } else {
+        ImTavolo->clear();
+    }
+    BbConto->setEnabled(tavolo && stato != TableState::Unito);
+    BbTavoliUniti->setEnabled(tavolo && GetField(cella, 2, Sep).toInt() != 0);
+    emit comandiAggiornati();
+}
+
+void TWnVistaTavoli::ricalcolaOccupazione()
+{
+    const int riga = qMax(0, SgSale->currentRow());
+    QString sala = m_sale.cella(0, riga);
+    if (sala.isEmpty())
+        return;
+    int occupati = 0;
+    for (int r = 0; r < m_tavoli.righe(); ++r)
+        for (int c = 0; c < m_tavoli.colonne(); ++c) {
+            const int s = codiceStato(m_tavoli.cella(c, r));
+            if (!m_tavoli.cella(c, r).isEmpty() && (s == 1 || s == 3))
+                ++occupati;
+        }
+    const int n = GetField(sala, 4, Sep).toInt();
+    sala = SetField(sala, QString::number(n ? occupati * 100 / n : 0), 2, Sep);
+    m_sale.setCella(0, riga, sala);
+    mostraSale();
+    SgSale->viewport()->update();
+}
+
+void TWnVistaTavoli::riposiziona(int tavolo)
+{
+    const int sala = m_dm.GetSalaTavolo(tavolo);
+    if (sala == -1)
+        return;
+    if (sala != salaCorrente())
+        for (int r = 0; r < m_sale.righe(); ++r)
+            if (GetField(m_sale.cella(0, r), 0, Sep).toInt() == sala)
+                SgSale->setCurrentCell(r, 0);
+    const QString f = filtroTesto();
+    const QString stato = m_dm.GetStatoTavolo(tavolo);
+    const bool passa = f.isEmpty()
+        || (f == QLatin1String("CT") ? stato == QLatin1String("C") || stato == QLatin1String("T")
+                                     : stato == f);
+    if (!passa) {
+        m_mantieniSelezione = true;
+        Filtra(0);
+    }
+    m_dm.SelezionaCellaTavolo(m_tavoli, tavolo);
+    SgTavoli->setCurrentCell(m_tavoli.rigaCorrente, m_tavoli.colonnaCorrente);
+    mostraDatiCella();
+}
+
+bool TWnVistaTavoli::bloccaConDomanda(int tavolo, int secondo)
+{
+    while (!m_dm.BloccaTavolo(tavolo, secondo)) {
+        if (!m_prompter.askConfirmYesNo(
+                QStringLiteral("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
+                               "dall'acquisizione automatica dalle penne.\n\r"
+                               "Ritentare l'accesso?")))
+            return false;
+    }
+    return true;
+}
+
+void TWnVistaTavoli::sblocca()
+{
+    if (!m_dm.SbloccaTavolo())
+        throw EUnlock(QStringLiteral(
+            "ATTENZIONE!!! Si e' verificato un errore di deallocazione del tavolo in corso di "
+            "aggiornamento dal programma.Se il problema sussiste contattare l'assistenza"));
+}
+
+void TWnVistaTavoli::Conto()
+{
+    const int tavolo = TavoloSelezionato();
+    if (tavolo == 0 || !bloccaConDomanda(tavolo, -1))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        m_tmDisplay->stop();
+        if (TFRM_VENDITA::ShowSaleForTable(
+                m_vendita, m_settings, m_prompter, m_sondeo, tavolo, m_display, this)
+            && m_tmDisplay->interval() > 0)
+            m_tmDisplay->start();
+        const TableState stato = m_dm.AggiornaStatoTavolo(tavolo);
+        int p = 0, f = 0, posti = 0, unione = 0;
+        TableState letto = stato;
+        m_dm.GetDatiTavolo(tavolo, p, f, posti, unione, letto);
+        const int col = SgTavoli->currentColumn(), riga = SgTavoli->currentRow();
+        QString cella = m_tavoli.cella(col, riga);
+        cella = SetField(cella, TableStateText(stato), 4, Sep);
+        int coperti = 0;
+        if (stato == TableState::Comanda || stato == TableState::Fine)
+            coperti = m_vendita.GetNrCopertiComanda(p, 0);
+        cella = SetField(cella, coperti ? QString::number(coperti) : QString(), 3, Sep);
+        m_tavoli.setCella(col, riga, cella);
+        const QString filtro = filtroTesto();
+        const QString s = TableStateText(stato);
+        if (filtro.isEmpty()
+            || (filtro == QLatin1String("CT")
+                && (stato == TableState::Comanda || stato == TableState::Fine))
+            || filtro == s) {
+            copia(m_tavoli, SgTavoli);
+            m_dm.SelezionaCellaTavolo(m_tavoli, tavolo);
+            SgTavoli->setCurrentCell(m_tavoli.rigaCorrente, m_tavoli.colonnaCorrente);
+        } else {
+            Filtra(m_filtri->checkedId());
+        }
+        mostraDatiCella();
+        ricalcolaOccupazione();
+        SgTavoli->viewport()->update();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        sblocca();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    sblocca();
+}
+
+void TWnVistaTavoli::TavoliUniti()
+{
+    const int tavolo = TavoloSelezionato();
+    const int unione = m_dm.GetNrPostiUnione(tavolo);
+    if (unione != -1 && unione != 0)
+        m_prompter.showInformation(m_dm.GetDescrizioneTavoliUniti(tavolo));
+}
+
+void TWnVistaTavoli::RipristinaSale()
+{
+    if (!m_prompter.askConfirmYesNo(
+            QStringLiteral("ATTENZIONE!!! Verrà ripristinata la situazione iniziale delle sale.\n\r"
+                           "Continuare?")))
+        return;
+    QString domanda = QStringLiteral("Confermi il ripristino delle sale?");
+    if (m_vendita.EsistonoComandeAperte())
+        domanda += QStringLiteral("\n\rSono presenti comande aperte che verranno eliminate.");
+    if (!m_prompter.askConfirmYesNo(domanda))
+        return;
+    // No station may be working on a table's order meanwhile.
+    while (!m_dm.NessunTavoloBloccato()) {
+        if (!m_prompter.askConfirmYesNo(
+                QStringLiteral("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
+                               "dall'acquisizione automatica dalle penne.\n\r"
+                               "Ritentare l'accesso?")))
+            return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        m_dm.RipristinaSale();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    if (SgSale->currentRow() != 0) {
+        SgSale->setCurrentCell(0, 0);
+    } else {
+        m_dm.CaricaTavoliSala(m_tavoli, salaCorrente(), QStringLiteral("L"));
+        copia(m_tavoli, SgTavoli);
+        SgTavoli->setCurrentCell(0, 0);
+        mostraDatiCella();
+        ricalcolaOccupazione();
+    }
+    m_dm.CaricaSale(m_sale);
+    mostraSale();
+    ricalcolaOccupazione();
+    m_prompter.showInformation(QStringLiteral("Ripristino sale effettuato con successo"));
+}
+
+void TWnVistaTavoli::OnTableChange(qint64 tavolo, qint64 statoPacked)
+{
+    const TableChange::TableState s = TableChange::unpackTableState(statoPacked);
+    const TDmVistaTavoli::Posizione *pos = nullptr;
+    for (const auto &p : m_dm.Posizioni())
+        if (p.id == tavolo)
+            pos = &p;
+    if (!pos)
+        return;
+    if (pos->sala != salaCorrente()) {
+        for (int r = 0; r < m_sale.righe(); ++r)
+            if (GetField(m_sale.cella(0, r), 0, Sep).toInt() == pos->sala)
+                m_sale.setCella(
+                    0, r, SetField(m_sale.cella(0, r), m_dm.GetOccupazioneSala(pos->sala), 2, Sep));
+        mostraSale();
+        SgSale->viewport()->update();
+        return;
+    }
+    const QString filtro = filtroTesto();
+    const QString stato = TableStateText(TableState(s.stateCode));
+    if (!m_dm.IsCompattaTavoli() || filtro.isEmpty()) {
+        const bool passa = filtro.isEmpty()
+            || (filtro == QLatin1String("CT")
+                    ? stato == QLatin1String("C") || stato == QLatin1String("T")
+                    : stato == filtro);
+        QString cella;
+        if (passa) {
+            cella = SetField(cella, QString::number(tavolo), 0, Sep);
+            cella = SetField(cella, QString::number(pos->posti), 1, Sep);
+            cella = SetField(cella, QString::number(s.joinedSeats), 2, Sep);
+            cella = SetField(cella, QString::number(s.covers), 3, Sep);
+            cella = SetField(cella, stato, 4, Sep);
+        }
+        m_tavoli.setCella(pos->colonna, pos->riga, cella);
+        copia(m_tavoli, SgTavoli);
+        if (TavoloSelezionato() == tavolo
+            || (SgTavoli->currentColumn() == pos->colonna && SgTavoli->currentRow() == pos->riga))
+            mostraDatiCella();
+    } else {
+        m_dm.CaricaTavoliSala(m_tavoli, pos->sala, filtro);
+        copia(m_tavoli, SgTavoli);
+        mostraDatiCella();
+    }
+    SgTavoli->viewport()->update();
+    ricalcolaOccupazione();
+}
+
+bool TWnVistaTavoli::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == SgTavoli && e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() >= Qt::Key_0 && k->key() <= Qt::Key_9 && !(k->modifiers() & Qt::AltModifier)) {
+            CercaTavolo(k->text());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TWnVistaTavoli::CercaTavolo(const QString &cifra)
+{
+    QString testo = cifra;
+    if (TWnRicercaTavolo::ShowRicercaTavolo(testo, this) != QDialog::Accepted)
+        return;
+    try {
+        riposiziona(m_dm.FindTavolo(QStringLiteral("Tavolo nr. "), testo));
+    } catch (const EUnione &e) {
+        m_prompter.showError(e.message());
+    }
+}
+
+void TWnVistaTavoli::keyPressEvent(QKeyEvent *e)
+{
+    const bool alt = e->modifiers() & Qt::AltModifier;
+    if (alt) {
+        static const QHash<int, int> tasti {{Qt::Key_T, 0}, {Qt::Key_L, 1}, {Qt::Key_C, 2},
+            {Qt::Key_F, 3}, {Qt::Key_O, 5}, {Qt::Key_R, 4}};
+        if (tasti.contains(e->key())) {
+            Filtra(tasti.value(e->key()));
+            return;
+        }
+        if (e->key() == Qt::Key_U) {
+            reject();
+            return;
+        }
+    }
+    switch (e->key()) {
+    case Qt::Key_F3:
+        if (BbConto->isEnabled())
+            Conto();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (SgTavoli->hasFocus() && BbConto->isEnabled())
+            Conto();
+        return;
+    case Qt::Key_F8:
+        if (BbTavoliUniti->isEnabled())
+            TavoliUniti();
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
+}

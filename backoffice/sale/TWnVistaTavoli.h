@@ -1,0 +1,122 @@
+#pragma once
+
+#include "TDmVistaTavoli.h"
+#include "TFRM_VENDITA.h"
+#include "TVenditaComanda.h"
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPointer>
+#include <stdexcept>
+
+class BusWindow;
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+class QToolButton;
+class TDeskPrompter;
+class TDmVendita;
+namespace desk {
+class TDmSondeo;
+}
+
+// The table lock could not be given back after a table's order changed.
+class EUnlock : public std::runtime_error {
+public:
+    explicit EUnlock(const QString &message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// "Visualizzazione Tavoli": the rooms with their occupancy on the left, the tables of the
+// selected room as tiles with their state picture, covers and seats in the middle, the
+// selected table's data and its commands on the right. F3 opens the table's order in the
+// sale form under this station's claim of the table, and marks the table from the order
+// left. The tiles follow the table-change messages of the other programs of the venue.
+class TWnVistaTavoli : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int ColonneTavoli = 10;
+
+    TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita, TVenditaComanda::Settings settings,
+        TDeskPrompter &prompter, desk::TDmSondeo *sondeo, TFRM_VENDITA::Display display,
+        QWidget *parent = nullptr);
+    // [Display Cliente] SecondiVisualizzazioneTotali: after a bill the pole display shows
+    // its totals that long, then its welcome lines again (0: it keeps the totals).
+    void setSecondiTotali(int secondi);
+    void done(int r) override;
+    ~TWnVistaTavoli() override;
+
+    // The state picture of a state code (6 and unknown codes: the free table's).
+    static QPixmap StatePicture(int code);
+
+    // The filter tags: 0 all, 1 free, 2 order, 3 bill printed, 4 booked, 5 order or bill.
+    void Filtra(int tag);
+    void SelezionaSala(int riga);
+    int TavoloSelezionato() const;
+    const GrigliaTavoli &GrigliaSale() const { return m_sale; }
+    const GrigliaTavoli &Griglia() const { return m_tavoli; }
+
+    // F3: the selected table's order in the sale form.
+    void Conto();
+    // F8: the tables joined to the selected one.
+    void TavoliUniti();
+    // Every room back to its start (every open order deleted), after two confirmations
+    // and while no sale station holds a table.
+    void RipristinaSale();
+    // The warning on the room of the orders in error (one window, not waited for).
+    void ShowAvviso();
+    void CloseAvviso();
+    QMessageBox *Avviso() const { return m_avviso; }
+    // A digit typed in the tables: the table search, started from it.
+    void CercaTavolo(const QString &cifra);
+    // A table-change message: the table and its packed state.
+    void OnTableChange(qint64 tavolo, qint64 statoPacked);
+
+    QTableWidget *SgSale;
+    QTableWidget *SgTavoli;
+    QLabel *ImTavolo;
+    QLineEdit *EdNrTavolo, *EdNrPosti, *EdNrPostiUnione, *EdNrCoperti;
+    QPushButton *BbConto, *BbTavoliUniti, *BbDefaultSale;
+    QToolButton *BsTutti, *BsLiberi, *BsComanda, *BsFine, *BsComandaFine, *BsRiservati;
+
+signals:
+    // The commands' enabled state changed (the pop-up items follow their buttons).
+    void comandiAggiornati();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    QString filtroTesto() const;
+    int salaCorrente() const;
+    void mostraGriglie();
+    void mostraSale();
+    void mostraDatiCella();
+    void ricalcolaOccupazione();
+    void riposiziona(int tavolo);
+    bool bloccaConDomanda(int tavolo, int secondo);
+    void sblocca();
+
+    TDmVistaTavoli &m_dm;
+    TDmVendita &m_vendita;
+    TVenditaComanda::Settings m_settings;
+    TDeskPrompter &m_prompter;
+    desk::TDmSondeo *m_sondeo;
+    TFRM_VENDITA::Display m_display;
+    GrigliaTavoli m_sale {1};
+    GrigliaTavoli m_tavoli {ColonneTavoli};
+    QButtonGroup *m_filtri;
+    BusWindow *m_bus = nullptr;
+    QTimer *m_tmDisplay;
+    quint32 m_msgTavoli = 0;
+    bool m_mantieniSelezione = false;
+    bool m_avvisoMostrato = false;
+    QPointer<QMessageBox> m_avviso;
+};

@@ -1,0 +1,310 @@
+#include "CustomerDisplay.h"
+#include "DatasetGrid.h"
+#include "FakePort.h"
+#include "IniFile.h"
+#include "ModalDriver.h"
+#include "Session.h"
+#include "TDmModificaTavolo.h"
+#include "TDmVendita.h"
+#include "TDmVistaTavoli.h"
+#include "TWnRicercaTavolo.h"
+#include "TWnVistaTavoli.h"
+#include "Table.h"
+#include "TableChange.h"
+#include "TempAliases.h"
+#include "UtilsStr.h"
+#include "VenditaFixture.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <unistd.h>
+
+namespace {
+
+// Room 90 with six tables 9001..9006 (9002 with an order, the rest free) and room 91 with
+// table 9101, beside the demo venue's rooms; the view shown on room 90.
+class VistaTavoliFormTest : public VenditaTest {
+protected:
+    void SetUp() override
+    {
+        VenditaTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        exec("INSERT INTO T_SALA (ID, DESCRIZIONE, FL_SALAERRORI) VALUES (90, 'Veranda', 'N')");
+        exec("INSERT INTO T_SALA (ID, DESCRIZIONE, FL_SALAERRORI) VALUES (91, 'Giardino', 'N')");
+        for (int t = 9001; t <= 9006; ++t)
+            exec("INSERT INTO T_tavolo (ID, ID_SALA, NR_POSTI, FL_STATO) VALUES (:T, 90, 4, :S)",
+                {{"T", t}, {"S", t == 9002 ? "C" : "L"}});
+        exec("INSERT INTO T_tavolo (ID, ID_SALA, NR_POSTI, FL_STATO) VALUES (9101, 91, 6, 'L')");
+        exec("UPDATE Cliente SET FL_COMPATTATAVOLI = 'N' WHERE ID = 1");
+        m_lock = std::make_unique<TDmModificaTavolo>(&db());
+        m_lock->SetPostazione(1);
+        m_vista = std::make_unique<TDmVistaTavoli>(&db(), &dm(), m_lock.get());
+        apri();
+    }
+    // The view opened on room 90.
+    void apri()
+    {
+        m_form.reset();
+        TVenditaComanda::Settings s;
+        s.cassa = 1;
+        s.nuovoProgressivo = [this] { return nuovoNumero(); };
+        m_form = std::make_unique<TWnVistaTavoli>(
+            *m_vista, dm(), s, prompter, nullptr, TFRM_VENDITA::Display {});
+        m_form->resize(QApplication::primaryScreen()->size().boundedTo(QSize(1024, 768)));
+        m_form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+        m_form->SgSale->setCurrentCell(rigaSala(90), 0);
+    }
+    void TearDown() override
+    {
+        m_form.reset();
+        m_vista.reset();
+        m_lock.reset();
+        VenditaTest::TearDown();
+    }
+    int rigaSala(int sala) const
+    {
+        for (int r = 0; r < m_form->GrigliaSale().righe(); ++r)
+            if (GetField(m_form->GrigliaSale().cella(0, r), 0, '|').toInt() == sala)
+                return r;
+        return -1;
+    }
+    QString occupazione(int sala) const
+    {
+        return GetField(m_form->GrigliaSale().cella(0, rigaSala(sala)), 2, '|');
+    }
+    QString cella(int tavolo) const
+    {
+        const int k = tavolo - 9001;
+        return m_form->Griglia().cella(k % 10, k / 10);
+    }
+    void grab(const QString &name)
+    {
+        const QSize s = QApplication::primaryScreen()->size();
+        const QString file = QDir::current().filePath(
+            QStringLiteral("%1-%2x%3.png").arg(name).arg(s.width()).arg(s.height()));
+        EXPECT_TRUE(m_form->grab().save(file)) << file.toStdString();
+    }
+
+    std::unique_ptr<TDmModificaTavolo> m_lock;
+    std::unique_ptr<TDmVistaTavoli> m_vista;
+    std::unique_ptr<TWnVistaTavoli> m_form;
+};
+
+TEST_P(VistaTavoliFormTest, AnOrderTakenOnAFreeTableLeavesItsTileOccupied)
+{
+    EXPECT_EQ(cella(9002), "9002|4|||C|");
+    EXPECT_EQ(occupazione(90), "16");
+    m_form->SgTavoli->setCurrentCell(0, 4);
+    ASSERT_EQ(m_form->TavoloSelezionato(), 9005);
+    EXPECT_EQ(m_form->EdNrPosti->text(), "4");
+    EXPECT_TRUE(m_form->BbConto->isEnabled());
+    EXPECT_FALSE(m_form->BbTavoliUniti->isEnabled());
+
+    bool tenuto = false;
+    bool aperto = false;
+    ModalDriver::whenShown<TFRM_VENDITA>([&](TFRM_VENDITA *f) {
+        aperto = true;
+        tenuto = m_lock->TavoloBloccato(9005);
+        for (int articolo : {1, 20}) {
+            f->DBGVendita->setFocus();
+            QTest::keyClick(f->DBGVendita, Qt::Key_Insert);
+            f->comanda().TB_VENDITAD().setValue("ARTICOLO", articolo);
+            QTest::keyClick(f->DBGVendita, Qt::Key_Return);
+        }
+        QTest::keyClick(f->DBGVendita, Qt::Key_F10);
+    });
+    QTest::keyClick(m_form->SgTavoli, Qt::Key_F3);
+    ASSERT_TRUE(aperto);
+    EXPECT_TRUE(tenuto) << "the table is claimed while its order is open";
+    EXPECT_FALSE(m_lock->TavoloBloccato(9005)) << "and let go after";
+    EXPECT_EQ(GetField(cella(9005), 4, '|'), "C");
+    EXPECT_EQ(m_vista->GetStatoTavolo(9005), "C");
+    EXPECT_EQ(occupazione(90), "33");
+    EXPECT_EQ(m_form->TavoloSelezionato(), 9005);
+    QApplication::processEvents();
+    grab("vista-tavoli");
+
+    // With "Liberi" pressed the table, now occupied, leaves the view.
+    m_form->Filtra(1);
+    EXPECT_EQ(cella(9005), "");
+    EXPECT_EQ(GetField(cella(9006), 0, '|'), "9006");
+}
+
+TEST_P(VistaTavoliFormTest, ATableAnotherStationHoldsIsAskedForAgainOrLeft)
+{
+    exec("INSERT INTO T_BLOCCHI_TAVOLO (ID_TAVOLO, FL_SECONDO, NR_CASSA, DD_HOST, NR_PID, "
+         "DD_AVVIO_PROCESSO, DT_BLOCCO) VALUES (9005, 'N', 2, :H, :P, :A, :D)",
+        {{"H", Session::hostName()}, {"P", qint64(getppid())},
+            {"A", Session::processStart(getppid())}, {"D", QDateTime::currentDateTime()}});
+    m_form->SgTavoli->setCurrentCell(0, 4);
+    prompter.answers = {true, false};
+    m_form->Conto(); // an unexpected sale form fails the test through ModalDriver
+    ASSERT_EQ(prompter.questions.size(), 2) << "asked again after Yes, given up on No";
+    EXPECT_TRUE(prompter.questions[0].startsWith("ATTENZIONE!!! Gli archivi sono temporaneamente "
+                                                 "occupati"));
+    EXPECT_EQ(m_vista->GetStatoTavolo(9005), "L");
+    EXPECT_EQ(cella(9005), "9005|4|||L|");
+}
+
+TEST_P(VistaTavoliFormTest, TableChangeMessagesRepaintTilesAndOccupancy)
+{
+    // Another room's table: only that room's occupancy.
+    exec("UPDATE T_tavolo SET FL_STATO = 'C' WHERE ID = 9101");
+    m_form->OnTableChange(9101, TableChange::PackTableState(1, 2, 0));
+    EXPECT_EQ(occupazione(91), "100");
+    EXPECT_EQ(cella(9002), "9002|4|||C|");
+
+    // The selected table: its data and its commands follow.
+    m_form->SgTavoli->setCurrentCell(0, 2);
+    m_form->OnTableChange(9003, TableChange::PackTableState(4, 0, 0));
+    EXPECT_EQ(GetField(cella(9003), 4, '|'), "U");
+    EXPECT_FALSE(m_form->BbConto->isEnabled()) << "no bill on a joined table";
+    m_form->OnTableChange(9003, TableChange::PackTableState(1, 3, 10));
+    EXPECT_EQ(cella(9003), "9003|4|10|3|C|");
+    EXPECT_EQ(m_form->EdNrCoperti->text(), "3");
+    EXPECT_EQ(m_form->EdNrPostiUnione->text(), "10");
+    EXPECT_TRUE(m_form->BbTavoliUniti->isEnabled());
+    EXPECT_EQ(occupazione(90), "33");
+
+    // lParam 0: free, no covers; with "Liberi" pressed an order empties the tile.
+    m_form->OnTableChange(9003, 0);
+    EXPECT_EQ(cella(9003), "9003|4|0|0|L|");
+    m_form->Filtra(1);
+    m_form->OnTableChange(9004, TableChange::PackTableState(1, 2, 0));
+    EXPECT_EQ(cella(9004), "");
+    EXPECT_EQ(GetField(cella(9006), 0, '|'), "9006") << "the others keep their places";
+}
+
+TEST_P(VistaTavoliFormTest, TheRoomsResetWaitsForTheStationsAndEmptiesEveryOrder)
+{
+    const int numero = nuovoNumero();
+    ordine(numero, 9002, {{50, 1, 3.5}});
+    exec("UPDATE T_tavolo SET NR_OP_PROGRESSIVO = :P WHERE ID = 9002", {{"P", numero}});
+
+    // A touch station works on a table: the reset waits, and No leaves everything.
+    exec("INSERT INTO T_BLOCCHI_TAVOLO (ID_TAVOLO, FL_SECONDO, NR_CASSA, DD_HOST, NR_PID, "
+         "DD_AVVIO_PROCESSO, DT_BLOCCO) VALUES (9004, 'N', 2, :H, :P, :A, :D)",
+        {{"H", Session::hostName()}, {"P", qint64(getppid())},
+            {"A", Session::processStart(getppid())}, {"D", QDateTime::currentDateTime()}});
+    prompter.answers = {true, true, false};
+    m_form->RipristinaSale();
+    ASSERT_EQ(prompter.questions.size(), 3);
+    EXPECT_EQ(prompter.questions[1],
+        "Confermi il ripristino delle sale?\n\rSono presenti comande "
+        "aperte che verranno eliminate.");
+    EXPECT_TRUE(prompter.questions[2].startsWith("ATTENZIONE!!! Gli archivi"));
+    EXPECT_EQ(m_vista->GetStatoTavolo(9002), "C");
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM TempVenditad WHERE PROGRESSIVO = :P", {{"P", numero}})
+            .toInt(),
+        1);
+
+    exec("DELETE FROM T_BLOCCHI_TAVOLO");
+    prompter.questions.clear();
+    prompter.answers = {true, true};
+    m_form->RipristinaSale();
+    EXPECT_EQ(prompter.questions.size(), 2);
+    EXPECT_EQ(prompter.informations.value(0), "Ripristino sale effettuato con successo");
+    EXPECT_EQ(m_vista->GetStatoTavolo(9002), "L");
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM TempVenditad WHERE PROGRESSIVO = :P", {{"P", numero}})
+            .toInt(),
+        0);
+    EXPECT_EQ(occupazione(90), "0");
+}
+
+TEST_P(VistaTavoliFormTest, TheErrorRoomWarnsOnceWhileItHoldsOrders)
+{
+    exec("UPDATE T_SALA SET FL_SALAERRORI = 'S' WHERE ID = 91");
+    apri();
+    EXPECT_EQ(m_form->Avviso(), nullptr) << "the room is empty";
+    auto cambia = [&](const char *stato, int codice) {
+        exec("UPDATE T_tavolo SET FL_STATO = :S WHERE ID = 9101", {{"S", stato}});
+        m_form->OnTableChange(9101, TableChange::PackTableState(codice, 0, 0));
+    };
+    cambia("C", 1);
+    ASSERT_NE(m_form->Avviso(), nullptr);
+    QPointer<QMessageBox> primo = m_form->Avviso();
+    EXPECT_TRUE(primo->isVisible());
+    EXPECT_TRUE(primo->text().contains("Comande presenti in sala errori!"));
+    primo->close();
+    QApplication::processEvents();
+    cambia("T", 3);
+    EXPECT_EQ(m_form->Avviso(), nullptr) << "shown once until the room is seen empty";
+    cambia("L", 0);
+    cambia("C", 1);
+    ASSERT_NE(m_form->Avviso(), nullptr) << "warned again after the room emptied";
+    EXPECT_TRUE(m_form->Avviso()->isVisible());
+}
+
+TEST_P(VistaTavoliFormTest, ThePoleDisplayWelcomesAtOpeningAndIsClearedAtClosing)
+{
+    QTemporaryDir dir;
+    IniFile ini(dir.filePath("Cuvodesk.ini"));
+    ini.writeString("Display Cliente", "PortaDisplay", "COM3");
+    ini.writeString("Display Cliente", "EscClear", "012");
+    ini.writeString("Display Cliente", "RigaBenvenutoFissa", "Buon appetito");
+    FakePort port;
+    CustomerDisplay display;
+    ASSERT_TRUE(display.LoadCustomerDisplaySettings(ini, &port));
+    port.writes.clear();
+    m_form.reset();
+    TVenditaComanda::Settings s;
+    s.cassa = 1;
+    s.nuovoProgressivo = [this] { return nuovoNumero(); };
+    m_form = std::make_unique<TWnVistaTavoli>(
+        *m_vista, dm(), s, prompter, nullptr, TFRM_VENDITA::Display {&display, &port, false});
+    EXPECT_TRUE(port.all().contains("Buon appetito")) << port.all().toStdString();
+    port.writes.clear();
+    m_form->show();
+    m_form->reject();
+    EXPECT_EQ(port.all(), display.settings().EscClear) << "cleared, nothing else";
+}
+
+TEST_P(VistaTavoliFormTest, ADigitOpensTheSearchThatFindsTheTableInItsRoom)
+{
+    exec("UPDATE T_tavolo SET ID_ALTERNATIVO = 'b1' WHERE ID = 9101");
+    QString iniziale;
+    ModalDriver::whenShown<TWnRicercaTavolo>([&](TWnRicercaTavolo *d) {
+        iniziale = d->EdNrTavolo->text();
+        QTest::keyClicks(d->EdNrTavolo, "004");
+        d->accept();
+    });
+    QTest::keyClick(m_form->SgTavoli, Qt::Key_9);
+    EXPECT_EQ(iniziale, "9") << "the digit already typed";
+    EXPECT_EQ(m_form->TavoloSelezionato(), 9004);
+
+    // By name, in another room, with a filter the table does not pass.
+    m_form->Filtra(2);
+    ModalDriver::whenShown<TWnRicercaTavolo>([](TWnRicercaTavolo *d) {
+        d->EdNrTavolo->setText("B1");
+        d->accept();
+    });
+    m_form->CercaTavolo("");
+    EXPECT_EQ(m_form->TavoloSelezionato(), 9101);
+    EXPECT_TRUE(m_form->BsTutti->isChecked());
+
+    ModalDriver::whenShown<TWnRicercaTavolo>([](TWnRicercaTavolo *d) {
+        d->EdNrTavolo->setText("ZZ");
+        d->accept();
+    });
+    m_form->CercaTavolo("");
+    EXPECT_EQ(prompter.errors.value(0), "Tavolo nr. ZZ inesistente!");
+    EXPECT_EQ(m_form->TavoloSelezionato(), 9101) << "nothing moved";
+}
+
+POS_INSTANTIATE_ON_ENGINES(VistaTavoliFormTest);
+
+} // namespace
