@@ -119,7 +119,14 @@ TFRM_VENDITA::TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings,
     operazioneCambiata();
 }
 
-TFRM_VENDITA::~TFRM_VENDITA() = default;
+TFRM_VENDITA::~TFRM_VENDITA()
+{
+    // The operation's datasets signal while they close, and the application tells of the
+    // focus leaving the form while it goes: nothing here may answer them then.
+    QObject::disconnect(qApp, nullptr, this, nullptr);
+    QObject::disconnect(&m_comanda->TB_VENDITAT(), nullptr, this, nullptr);
+    QObject::disconnect(m_comanda.get(), nullptr, this, nullptr);
+}
 
 bool TFRM_VENDITA::ShowSaleForTable(TDmVendita &dm, TVenditaComanda::Settings settings,
     TDeskPrompter &prompter, desk::TDmSondeo *sondeo, int tavolo, Display display, QWidget *parent)
