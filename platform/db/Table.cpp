@@ -125,6 +125,10 @@ void Table::loadRows(QList<FieldDef> *fields, std::vector<Row> *rows)
                       .arg(columnNames().join(QStringLiteral(", ")), m_storedName);
     if (detailOfEmptyMaster() && where.isEmpty())
         where << QStringLiteral("1 = 0");
+    if (!m_loadCondition.isEmpty()) {
+        where << QStringLiteral("(%1)").arg(m_loadCondition);
+        bind << m_loadValues;
+    }
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     if (!m_pk.isEmpty())
@@ -141,6 +145,12 @@ void Table::loadRows(QList<FieldDef> *fields, std::vector<Row> *rows)
             row[i] = SqlDialect::fromDb(q.value(i), kinds.at(i));
         rows->push_back(std::move(row));
     }
+}
+
+void Table::setLoadCondition(const QString &condition, const QVariantList &values)
+{
+    m_loadCondition = condition;
+    m_loadValues = values;
 }
 
 void Table::unloadRows()

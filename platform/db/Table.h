@@ -25,6 +25,9 @@ public:
 
     // Makes posted changes visible on disk at once (see Database::flushTable).
     void flush();
+    // A fixed condition on the rows read, beside the range (the caller's own field names,
+    // values bound in "?" order): a table that grows with the business is read in part.
+    void setLoadCondition(const QString &condition, const QVariantList &values);
     // Deletes every row of the table (honouring other programs' locks).
     void deleteAllRecords();
 
@@ -59,5 +62,7 @@ private:
     QStringList m_pk;
     QList<QPair<QString, QVariant>> pushedDown() const;
 
+    QString m_loadCondition;
+    QVariantList m_loadValues;
     QList<QPair<QString, QVariant>> m_loadedRange;
 };

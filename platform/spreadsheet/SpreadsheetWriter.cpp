@@ -1,5 +1,7 @@
 #include "SpreadsheetWriter.h"
 
+#include "OperationError.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -15,11 +17,10 @@ namespace SpreadsheetWriter {
 
 namespace {
 
-[[noreturn]] void fail(const QString &fileName, const QString &why)
+QString cannotWrite(const QString &fileName, const QString &why)
 {
-    throw std::runtime_error(QStringLiteral("Impossibile scrivere il foglio di calcolo %1: %2")
-                                 .arg(QDir::toNativeSeparators(fileName), why)
-                                 .toStdString());
+    return QStringLiteral("Impossibile scrivere il foglio di calcolo %1: %2")
+        .arg(QDir::toNativeSeparators(fileName), why);
 }
 
 QString errorText(lxw_error e)
@@ -75,7 +76,8 @@ void writeXlsx(const QString &fileName, const QString &name, const QStringList &
     QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName()
         + QStringLiteral(".XXXXXX"));
     if (!temp.open())
-        fail(fileName, temp.errorString());
+        throwFailure(QStringLiteral("SpreadsheetWriter"), QStringLiteral("write"),
+            cannotWrite(fileName, temp.errorString()));
     temp.close();
     const QByteArray path = QFile::encodeName(temp.fileName());
 
@@ -83,11 +85,13 @@ void writeXlsx(const QString &fileName, const QString &name, const QStringList &
     options.constant_memory = LXW_TRUE; // rows go out as they are written
     std::unique_ptr<lxw_workbook, WorkbookCloser> wb(workbook_new_opt(path.constData(), &options));
     if (!wb)
-        fail(fileName, QStringLiteral("impossibile creare la cartella di lavoro"));
+        throwFailure(QStringLiteral("SpreadsheetWriter"), QStringLiteral("write"),
+            cannotWrite(fileName, QStringLiteral("impossibile creare la cartella di lavoro")));
     const QByteArray sheetUtf8 = sheetName(name).toUtf8();
     lxw_worksheet *ws = workbook_add_worksheet(wb.get(), sheetUtf8.constData());
     if (!ws)
-        fail(fileName, QStringLiteral("nome del foglio non valido"));
+        throwFailure(QStringLiteral("SpreadsheetWriter"), QStringLiteral("write"),
+            cannotWrite(fileName, QStringLiteral("nome del foglio non valido")));
     lxw_format *header = workbook_add_format(wb.get());
     format_set_bold(header);
     lxw_format *date = workbook_add_format(wb.get());
@@ -99,7 +103,8 @@ void writeXlsx(const QString &fileName, const QString &name, const QStringList &
 
     const auto check = [&fileName](lxw_error e) {
         if (e != LXW_NO_ERROR)
-            fail(fileName, errorText(e));
+            throwFailure(QStringLiteral("SpreadsheetWriter"), QStringLiteral("write"),
+                cannotWrite(fileName, errorText(e)));
     };
     for (int c = 0; c < captions.size(); ++c)
         check(worksheet_write_string(
@@ -152,12 +157,14 @@ void writeXlsx(const QString &fileName, const QString &name, const QStringList &
     const lxw_error closed = workbook_close(wb.release());
     if (closed != LXW_NO_ERROR) {
         QFile::remove(temp.fileName());
-        fail(fileName, errorText(closed));
+        throwFailure(QStringLiteral("SpreadsheetWriter"), QStringLiteral("write"),
+            cannotWrite(fileName, errorText(closed)));
     }
     QFile::remove(fileName);
     if (!QFile::rename(temp.fileName(), fileName)) {
         QFile::remove(temp.fileName());
-        fail(fileName, QStringLiteral("impossibile sostituire il file"));
+        throwFailure(QStringLiteral("SpreadsheetWriter"), QStringLiteral("write"),
+            cannotWrite(fileName, QStringLiteral("impossibile sostituire il file")));
     }
     temp.setAutoRemove(false);
 }

@@ -10,6 +10,7 @@
 #include "QuorloSources.h"
 #include "QuorloUtils.h"
 #include "SqlDialect.h"
+#include "SqlHelpers.h"
 #include "Table.h"
 #include "Transaction.h"
 
@@ -28,8 +29,7 @@ const QString PrimaryIndexText = QStringLiteral("<indice primario>");
 
 // A statement of the browser's own on its connection, as written; false with the
 // engine's code and text when it fails.
-bool runRaw(Database &db, const QString &sql, QString *code = nullptr, QString *text = nullptr,
-    QVariant *firstValue = nullptr)
+bool runRaw(Database &db, const QString &sql, QString *code = nullptr, QString *text = nullptr)
 {
     QSqlQuery q(db.connection());
     if (!q.exec(sql)) {
@@ -39,8 +39,6 @@ bool runRaw(Database &db, const QString &sql, QString *code = nullptr, QString *
             *text = q.lastError().text();
         return false;
     }
-    if (firstValue && q.next())
-        *firstValue = q.value(0);
     return true;
 }
 
@@ -285,8 +283,7 @@ void TDmQuorlo::prendiEsclusivo(const QString &stored)
     } else {
         // SQLite locks the whole database: the write lock of a transaction kept open. A
         // lock held by another program is refused at once, not after the usual wait.
-        QVariant wait;
-        (void)runRaw(*m_db, QStringLiteral("PRAGMA busy_timeout"), nullptr, nullptr, &wait);
+        const QVariant wait = SqlHelpers::primo(*m_db, QStringLiteral("PRAGMA busy_timeout"));
         (void)runRaw(*m_db, QStringLiteral("PRAGMA busy_timeout = 0"));
         const auto restore = [&] {
             (void)runRaw(*m_db,

@@ -38,6 +38,10 @@ TDmUscite::TDmUscite(Database *db, QObject *parent)
         AuditStamp::stamp(d);
     };
     m_uscite->setIndexFieldNames(QStringLiteral("ID_CODICE"));
+    // The register grows every day: it shows this year's and last year's movements; the
+    // print reads any period through its own query.
+    m_uscite->setLoadCondition(QStringLiteral("DT_MOV >= ?"),
+        {QDateTime(QDate(QDate::currentDate().year() - 1, 1, 1), QTime(0, 0))});
     m_uscite->open();
 }
 

@@ -137,8 +137,8 @@ TEST_F(WindowFitTest, ASmallDialogKeepsItsSizeAndIsCentredOverItsParent)
 // screen however long the path it names.
 TEST_F(WindowFitTest, AnErrorBoxReadsAsTheOperatorsTextInsideTheScreen)
 {
-    const QString path = QStringLiteral("/home/cassa/locale/demo/").repeated(8)
-        + QStringLiteral("stampe/documenti.txt");
+    const QString path
+        = QStringLiteral("cassa/locale/demo/").repeated(8) + QStringLiteral("stampe/documenti.txt");
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Errore"),
         QStringLiteral("SaleDocumentPrinter.PrintSaleDocument: porta \"%1\" non trovata")
             .arg(path));

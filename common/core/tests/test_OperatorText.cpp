@@ -36,7 +36,7 @@ TEST(OperatorText, TheOperationNamesInFrontOfAnErrorAreLeftOut)
 TEST(OperatorText, LongRunsWithoutSpacesGetBreakOpportunities)
 {
     const QChar zwsp(0x200B);
-    const QString path = QStringLiteral("/home/cassa/locale/demo/stampe/documenti.txt");
+    const QString path = QStringLiteral("cassa/locale/demo/stampe/documenti.txt");
     const QString shown = OperatorText::breakable(QStringLiteral("porta ") + path);
     // Nothing visible changes.
     EXPECT_EQ(QString(shown).remove(zwsp), QStringLiteral("porta ") + path);

@@ -105,7 +105,7 @@ TEST_F(MessageBox, LayoutFontAndBand)
     const QString error = QStringLiteral(
         "Errore nella stampa del documento della vendita nr. 13\n\r"
         "SaleDocumentPrinter.PrintSaleDocument: porta della stampante non aperta, porta "
-        "\"/home/cassa/locale/demo/stampe/documenti-della-cassa-principale.txt\": "
+        "\"cassa/locale/demo/stampe/documenti-della-cassa-principale.txt\": "
         "File o cartella non trovati\n\rLa vendita è registrata.");
     info.SetMessage(error);
     EXPECT_FALSE(info.messageText().contains(QStringLiteral("PrintSaleDocument")));
