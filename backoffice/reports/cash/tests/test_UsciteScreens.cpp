@@ -191,3 +191,20 @@ TEST_F(UsciteScreensTest, GridColumnWidthsKeptInTheUserSettings)
 }
 
 } // namespace
+
+TEST_F(UsciteScreensTest, TheRegisterReadsThisYearsAndLastYearsMovementsOnly)
+{
+    const int year = QDate::currentDate().year();
+    for (const auto &[id, when] : {std::pair {1, QDateTime(QDate(year - 2, 12, 31), QTime(23, 0))},
+             std::pair {2, QDateTime(QDate(year - 1, 1, 1), QTime(0, 0))},
+             std::pair {3, QDateTime(QDate::currentDate(), QTime(9, 0))}})
+        f->insert("M_USCITE", {{"ID_CODICE", id}, {"CD_CAUSALE", "U"}, {"DT_MOV", when}});
+    TDmUscite dm(&f->db());
+    Table &t = dm.TbUscite();
+    QList<int> ids;
+    for (t.first(); !t.eof(); t.next())
+        ids << t.value("ID_CODICE").toInt();
+    EXPECT_EQ(ids, (QList<int> {2, 3}));
+    // A new row still numbers after every stored one.
+    EXPECT_EQ(dm.MaxCodice(), 3);
+}
