@@ -30,26 +30,6 @@ QDateTime dayAfter(const QDate &movementsDate)
     return QDateTime(movementsDate.addDays(1), QTime(0, 0));
 }
 
-// A transaction of the run's own: on PostgreSQL a failed statement gives up the whole of
-// it, so no savepoint per statement is needed.
-class RunTransaction {
-public:
-    explicit RunTransaction(Database &db)
-        : m_db(db)
-        , m_savepoints(db.statementSavepoints())
-        , m_tx(db)
-    {
-        db.setStatementSavepoints(false);
-    }
-    ~RunTransaction() { m_db.setStatementSavepoints(m_savepoints); }
-    void commit() { m_tx.commit(); }
-
-private:
-    Database &m_db;
-    bool m_savepoints;
-    Transaction m_tx;
-};
-
 // The receipts and fiscal receipts of the run, the customer list and the receipt range.
 QString saleConditions(const ElaboraFattureParams &p, const QList<int> &ids)
 {
@@ -224,7 +204,9 @@ void TDmElaboraFatture::deleteOpenRun(TElaboraFattureUi &ui)
 void TDmElaboraFatture::DeleteProvisionalRun(TElaboraFattureUi &ui)
 {
     try {
-        RunTransaction tx(*m_db);
+        // Any failure gives up the whole run: no savepoint per statement.
+        StatementSavepointsOff whole(*m_db);
+        Transaction tx(*m_db);
         deleteOpenRun(ui);
         tx.commit();
     } catch (const std::exception &e) {
@@ -237,7 +219,9 @@ void TDmElaboraFatture::Run(
     const ElaboraFattureParams &params, TElaboraFattureUi &ui, bool deleteOpenRunFirst)
 {
     try {
-        RunTransaction tx(*m_db);
+        // Any failure gives up the whole run: no savepoint per statement.
+        StatementSavepointsOff whole(*m_db);
+        Transaction tx(*m_db);
         if (deleteOpenRunFirst)
             deleteOpenRun(ui);
         walk(params, ui);
@@ -515,7 +499,9 @@ void TDmElaboraFatture::MakeDefinitive(TElaboraFattureUi &ui)
 {
     ui.status(QStringLiteral("Elaborazione in corso..."));
     try {
-        RunTransaction tx(*m_db);
+        // Any failure gives up the whole run: no savepoint per statement.
+        StatementSavepointsOff whole(*m_db);
+        Transaction tx(*m_db);
         Table numerator(m_db, QStringLiteral("T_numfatture"));
         OpenNumerator(numerator);
         if (!numerator.isEmpty()) {

@@ -40,25 +40,6 @@ QDateTime dayAfter(const QDate &d)
     return QDateTime(d.addDays(1), QTime(0, 0));
 }
 
-// On PostgreSQL a failed statement gives up the whole run: no savepoint per statement.
-class RunTransaction {
-public:
-    explicit RunTransaction(Database &db)
-        : m_db(db)
-        , m_savepoints(db.statementSavepoints())
-        , m_tx(db)
-    {
-        db.setStatementSavepoints(false);
-    }
-    ~RunTransaction() { m_db.setStatementSavepoints(m_savepoints); }
-    void commit() { m_tx.commit(); }
-
-private:
-    Database &m_db;
-    bool m_savepoints;
-    Transaction m_tx;
-};
-
 } // namespace
 
 TDmFatturaTicket::TDmFatturaTicket(Database *db, QString dbName)
@@ -159,7 +140,9 @@ void TDmFatturaTicket::Run(
     const ElaboraFattureParams &params, TElaboraFattureUi &ui, bool deleteOpenRunFirst)
 {
     try {
-        RunTransaction tx(*m_db);
+        // Any failure gives up the whole run: no savepoint per statement.
+        StatementSavepointsOff whole(*m_db);
+        Transaction tx(*m_db);
         if (deleteOpenRunFirst)
             deleteOpenRun(ui);
         walk(params, ui);
@@ -368,7 +351,9 @@ void TDmFatturaTicket::MakeDefinitive(TElaboraFattureUi &ui)
 {
     ui.status(QStringLiteral("Elaborazione in corso..."));
     try {
-        RunTransaction tx(*m_db);
+        // Any failure gives up the whole run: no savepoint per statement.
+        StatementSavepointsOff whole(*m_db);
+        Transaction tx(*m_db);
         Table numerator(m_db, QStringLiteral("T_numfatture"));
         OpenNumerator(numerator);
         if (!numerator.isEmpty()) {

@@ -422,10 +422,9 @@ bool TDmArchiviazione::runSales(const Slice &slice)
     }
 
     int headers = 0;
-    // Any failure gives up the whole day: no statement needs a savepoint of its own.
-    const bool savepoints = db.statementSavepoints();
-    db.setStatementSavepoints(false);
     try {
+        // Any failure gives up the whole day: no statement needs a savepoint of its own.
+        StatementSavepointsOff whole(db);
         Transaction tx(db);
         for (const SaleTable &t : children) {
             const TableDef &def = catalogueTable(QLatin1String(t.catalogue), cp);
@@ -460,9 +459,7 @@ bool TDmArchiviazione::runSales(const Slice &slice)
             period);
         headers = del.numRowsAffected();
         tx.commit();
-        db.setStatementSavepoints(savepoints);
     } catch (const std::exception &e) {
-        db.setStatementSavepoints(savepoints);
         throwStep(cp ? QStringLiteral("ArchiviaVenditeCP") : QStringLiteral("ArchiviaVendite"),
             QStringLiteral("Tabella %1 non cancellata")
                 .arg(source(kHeader).section(QLatin1Char(':'), -1)),
@@ -509,9 +506,8 @@ void TDmArchiviazione::runTable(const Slice &slice)
         ensureHistoryTable(table, false);
     m_working.translate(QStringLiteral("SELECT 1 FROM %1").arg(destination));
     const TableDef &def = catalogueTable(table, false);
-    const bool savepoints = m_working.statementSavepoints();
-    m_working.setStatementSavepoints(false);
     try {
+        StatementSavepointsOff whole(m_working);
         Transaction tx(m_working);
         QSqlQuery copy = m_working.exec(
             QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 s WHERE %5 AND NOT EXISTS "
@@ -522,9 +518,7 @@ void TDmArchiviazione::runTable(const Slice &slice)
         m_righe += copy.numRowsAffected();
         m_working.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(source, condition), period);
         tx.commit();
-        m_working.setStatementSavepoints(savepoints);
     } catch (const std::exception &e) {
-        m_working.setStatementSavepoints(savepoints);
         throwStep(QStringLiteral("CancellaRighe"),
             QStringLiteral("Tabella %1 non cancellata").arg(source.section(QLatin1Char(':'), -1)),
             e);
