@@ -7,6 +7,7 @@
 #include "CustomerDisplay.h"
 #include "Database.h"
 #include "DatabaseSchema.h"
+#include "DeskComandaExport.h"
 #include "DeskLookups.h"
 #include "DeskReportSettings.h"
 #include "DeskSaleDocuments.h"
@@ -84,6 +85,7 @@
 #include "TWnVarianti.h"
 #include "TWnVistaTavoli.h"
 #include "TfmUtyScontrini.h"
+#include "VenditaEsportazione.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -298,6 +300,13 @@ static void RegisterSaleForms()
         c.modulo = chiusura.get();
         c.ini = startup ? startup->settingsIni() : nullptr;
         form->setChiusura(c);
+        // The order export files of [Esporta Comanda], read on the form's own connection.
+        static std::unique_ptr<DeskComandaExport> esportazione;
+        if (!esportazione && startup && startup->settingsIni())
+            esportazione = std::make_unique<DeskComandaExport>(
+                dm->ContoPers(), *startup->settingsIni(), settings.cassa);
+        if (esportazione)
+            form->setEsportazione(EsportazioneComanda(*esportazione, dialogs));
         form->setDisplay({&display, &port,
             startup && startup->settingsIni()
                 && startup->settingsIni()->readBool(QStringLiteral("Display Cliente"),

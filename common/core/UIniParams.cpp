@@ -102,7 +102,12 @@ void SetNumeratore(int value)
 
 QString GetPathFileExport()
 {
-    IniFile *ini = GetBackOfficeIni();
+    return GetPathFileExport(*GetBackOfficeIni());
+}
+
+QString GetPathFileExport(const IniFile &backOffice)
+{
+    const IniFile *ini = &backOffice;
     const QString monitorIni = ProgramFolder::nativePath(
         ini->readString(TabelleDaEsportare, QStringLiteral("MonitorFileIni")));
     const QString section

@@ -36,6 +36,8 @@ int AdvanceNumeratore(IniFile &ini, QString *text = nullptr);
 // the value of the key named by [Esporta Comanda] ParamPathFileExport in the
 // section [Tabelle da esportare] MonitorFileIniSection of that INI.
 QString GetPathFileExport();
+// The same over the given back-office INI.
+QString GetPathFileExport(const IniFile &backOffice);
 bool GetUsaStampaSettori();
 
 // Print sector n: section "Settore<n>" of the back-office INI.

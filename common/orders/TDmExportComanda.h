@@ -1,11 +1,14 @@
 #pragma once
 
+#include "ComandaExportIni.h"
 #include "ComandaExportText.h"
 
 #include <QObject>
 #include <QString>
+#include <memory>
 
 class Database;
+class ComandaExportSorgente;
 class Dataset;
 class TfmStampaSettore;
 
@@ -21,9 +24,13 @@ public:
     // the forced table counter (nullptr: no forced tables). Neither is owned.
     TDmExportComanda(Dataset &comanda, ComandaExportLookup &lookup, Dataset *tabNumt = nullptr,
         QObject *parent = nullptr);
+    // The same over any order's rows (sorgente, not owned), with the settings of ini.
+    TDmExportComanda(ComandaExportSorgente &sorgente, ComandaExportLookup &lookup,
+        ComandaExportIni ini, Dataset *tabNumt = nullptr, QObject *parent = nullptr);
+    ~TDmExportComanda() override;
 
     // The settings of the line prefixes and layout, read from the INI files now.
-    static ComandaExportParams LeggiParametri();
+    static ComandaExportParams LeggiParametri(const ComandaExportIni &ini = {});
 
     // With [Stampa Settori] UsaStampaSettori set, creates the sector printing, owned by
     // this module, over the master database cuvomat (CUVOMATEURO; nullptr: its own
@@ -35,8 +42,8 @@ public:
     // Writes the open order (every row, or only the rows not yet sent), or prints it on
     // the sector printers (modoSconto: the tickets' subtotal mode), and marks its rows
     // sent. Returns the file written; empty when no file is configured (then nothing
-    // is sent unless the sector printing is in use), when the order has no rows, and
-    // after sector printing. Throws std::runtime_error when the file cannot be
+    // is sent unless the sector printing is in use), when the order has no rows or none
+    // left to send, and after sector printing. Throws std::runtime_error when the file cannot be
     // written or a printer refuses the ticket: no row is marked then.
     QString EsportaComanda(bool tutte, int tavolo, int numeroTestata, bool flagPortata,
         bool modoSconto, double sconto);
@@ -62,8 +69,10 @@ private:
     std::vector<RigaComandaExport> leggi();
     void marcaDopo(const QList<int> &righe);
 
-    Dataset &m_comanda;
+    std::unique_ptr<ComandaExportSorgente> m_proprio;
+    ComandaExportSorgente &m_sorgente;
     ComandaExportLookup &m_lookup;
+    ComandaExportIni m_ini;
     Dataset *m_tabNumt;
     TfmStampaSettore *m_stampaSettore = nullptr;
 };

@@ -5,7 +5,6 @@
 #include "ComandaExportSettori.h"
 #include "Dataset.h"
 #include "TfmStampaSettore.h"
-#include "TouchIni.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -13,21 +12,34 @@
 TDmExportComanda::TDmExportComanda(
     Dataset &comanda, ComandaExportLookup &lookup, Dataset *tabNumt, QObject *parent)
     : QObject(parent)
-    , m_comanda(comanda)
+    , m_proprio(std::make_unique<ComandaExportRighe::ComandaDataset>(comanda))
+    , m_sorgente(*m_proprio)
     , m_lookup(lookup)
     , m_tabNumt(tabNumt)
 {
 }
 
-ComandaExportParams TDmExportComanda::LeggiParametri()
+TDmExportComanda::TDmExportComanda(ComandaExportSorgente &sorgente, ComandaExportLookup &lookup,
+    ComandaExportIni ini, Dataset *tabNumt, QObject *parent)
+    : QObject(parent)
+    , m_sorgente(sorgente)
+    , m_lookup(lookup)
+    , m_ini(ini)
+    , m_tabNumt(tabNumt)
+{
+}
+
+TDmExportComanda::~TDmExportComanda() = default;
+
+ComandaExportParams TDmExportComanda::LeggiParametri(const ComandaExportIni &ini)
 {
     ComandaExportParams p;
-    p.idenTavolo = TouchIni::GetIDEN_TAVOLO();
-    p.idenArticolo = TouchIni::GetIDEN_ARTICOLO();
-    p.idenVariante = TouchIni::GetIDEN_VARIANTE();
-    p.idenMessaggio = TouchIni::GetIDEN_MESSAGGIO();
-    p.personalizzazione = TouchIni::GetEsportaPersonalizzazione();
-    p.articoloSconto = TouchIni::GetArticoloSconto();
+    p.idenTavolo = ini.IdenTavolo();
+    p.idenArticolo = ini.IdenArticolo();
+    p.idenVariante = ini.IdenVariante();
+    p.idenMessaggio = ini.IdenMessaggio();
+    p.personalizzazione = ini.Personalizzazione();
+    p.articoloSconto = ini.ArticoloSconto();
     return p;
 }
 
@@ -45,36 +57,34 @@ size_t indiceRiga(const std::vector<RigaComandaExport> &righe, int numero)
 
 void TDmExportComanda::CreaStampaSettore(Database *cuvomat)
 {
-    if (m_stampaSettore || !TouchIni::GetUsaStampaSettori())
+    if (m_stampaSettore || !m_ini.UsaStampaSettori())
         return;
     m_stampaSettore = new TfmStampaSettore(cuvomat, this);
 }
 
 std::vector<RigaComandaExport> TDmExportComanda::leggi()
 {
-    // The order is edited through another cursor: read it as it is stored now.
-    m_comanda.refresh();
-    return ComandaExportRighe::Leggi(m_comanda);
+    return m_sorgente.Leggi();
 }
 
 void TDmExportComanda::marcaDopo(const QList<int> &righe)
 {
     for (int n : righe)
-        ComandaExportRighe::MarcaEsportata(m_comanda, n);
+        m_sorgente.MarcaEsportata(n);
 }
 
 QString TDmExportComanda::EsportaComanda(
     bool tutte, int tavolo, int numeroTestata, bool flagPortata, bool modoSconto, double sconto)
 {
     int numero = 0;
-    const QString path = ComandaExportFile::GetNomeFileExport(numero, modoSconto);
+    const QString path = ComandaExportFile::GetNomeFileExport(numero, modoSconto, m_ini);
     if (path.isEmpty() && !m_stampaSettore)
         return QString();
-    if (TouchIni::GetForzaTavolo() && tavolo == 0)
+    if (m_ini.ForzaTavolo() && tavolo == 0)
         tavolo = GetNumeroTavoloForzato();
     const std::vector<RigaComandaExport> righe = leggi();
     if (m_stampaSettore) {
-        ComandaExportSettori ticket(*m_stampaSettore, m_lookup, LeggiParametri());
+        ComandaExportSettori ticket(*m_stampaSettore, m_lookup, LeggiParametri(m_ini));
         ticket.Intestazione(tavolo, numeroTestata, sconto, modoSconto);
         ticket.Comanda(righe, tutte, tavolo);
         m_stampaSettore->DoStampaSettori();
@@ -83,11 +93,14 @@ QString TDmExportComanda::EsportaComanda(
     }
     if (righe.empty())
         return QString();
-    ComandaExportText text(m_lookup, LeggiParametri());
+    ComandaExportText text(m_lookup, LeggiParametri(m_ini));
     const QString body
         = text.Comanda(righe, tutte, tavolo, numeroTestata, flagPortata, modoSconto, sconto);
-    ComandaExportFile::ScriviEMarca(path, body, text.righeEsportate(),
-        [this](int n) { ComandaExportRighe::MarcaEsportata(m_comanda, n); });
+    // Every row already sent: no empty file for the order-printing program.
+    if (body.isEmpty())
+        return QString();
+    ComandaExportFile::ScriviEMarca(
+        path, body, text.righeEsportate(), [this](int n) { m_sorgente.MarcaEsportata(n); });
     return path;
 }
 
@@ -99,7 +112,7 @@ bool TDmExportComanda::StampaRigaSettori(int riga, int tavolo, int operatore)
     const size_t indice = indiceRiga(righe, riga);
     if (indice == righe.size())
         return false;
-    ComandaExportSettori ticket(*m_stampaSettore, m_lookup, LeggiParametri());
+    ComandaExportSettori ticket(*m_stampaSettore, m_lookup, LeggiParametri(m_ini));
     ticket.Intestazione(tavolo, operatore, 0, false);
     ticket.Riga(righe, indice, tavolo);
     m_stampaSettore->DoStampaSettori();
@@ -114,13 +127,13 @@ QString TDmExportComanda::EsportaRigaComanda(int riga, int tavolo, int operatore
     if (indice == righe.size())
         return QString();
     int numero = 0;
-    const QString path = ComandaExportFile::GetNomeFileExport(numero, false);
+    const QString path = ComandaExportFile::GetNomeFileExport(numero, false, m_ini);
     if (path.isEmpty())
         return QString();
-    ComandaExportText text(m_lookup, LeggiParametri());
+    ComandaExportText text(m_lookup, LeggiParametri(m_ini));
     const QString body = text.Riga(righe, indice, tavolo, operatore);
-    ComandaExportFile::ScriviEMarca(path, body, text.righeEsportate(),
-        [this](int n) { ComandaExportRighe::MarcaEsportata(m_comanda, n); });
+    ComandaExportFile::ScriviEMarca(
+        path, body, text.righeEsportate(), [this](int n) { m_sorgente.MarcaEsportata(n); });
     return path;
 }
 
@@ -132,12 +145,12 @@ QString TDmExportComanda::EsportaVendita(
     if (buono == 0 && !stampa)
         return QString();
     int numero = 0;
-    const QString path = ComandaExportFile::GetNomeFileExport(numero, false);
+    const QString path = ComandaExportFile::GetNomeFileExport(numero, false, m_ini);
     if (path.isEmpty())
         return QString();
-    ComandaExportText text(m_lookup, LeggiParametri());
+    ComandaExportText text(m_lookup, LeggiParametri(m_ini));
     ComandaExportFile::ScriviFile(
-        path, text.Vendita(righe, buono, TouchIni::GetArticoloBuono(), numeroTestata));
+        path, text.Vendita(righe, buono, m_ini.ArticoloBuono(), numeroTestata));
     return path;
 }
 
@@ -157,8 +170,8 @@ int TDmExportComanda::GetNumeroTavoloForzato()
     t.first();
     const bool hasRow = !t.isEmpty();
     const int n = ComandaExportFile::ProssimoTavoloForzato(hasRow,
-        hasRow ? t.value(QStringLiteral("PROGRESSIVO")).toInt() : 0, TouchIni::GetTavoloPartenza(),
-        TouchIni::GetTavoloFine());
+        hasRow ? t.value(QStringLiteral("PROGRESSIVO")).toInt() : 0, m_ini.TavoloPartenza(),
+        m_ini.TavoloFine());
     if (hasRow)
         t.edit();
     else

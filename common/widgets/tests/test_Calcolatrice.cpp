@@ -1,8 +1,9 @@
 #include "Calcolatrice.h"
+#include "CalcolatriceDialog.h"
 #include "ModalDriver.h"
-#include "TColor95Button.h"
-#include "TWnCalcolatrice.h"
 
+#include <QAbstractButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,28 +35,35 @@ INSTANTIATE_TEST_SUITE_P(Calcolatrice, CalcolatriceCases,
         Conto {"9=+1=", "10"}, // an operator goes on from it
         Conto {"00012", "12"}, Conto {"1/3*3=", "1"}));
 
-// The dialog: the keys typed on it and "OK" give its result to the caller; "Annulla"
-// leaves the caller's value alone.
-TEST(TWnCalcolatrice, OkGivesTheResultAndAnnullaNothing)
+// The desktop dialog: the keys clicked or typed and "OK" give its value; "Annulla" and
+// Esc reject it.
+TEST(CalcolatriceDialog, KeysAndKeyboardGiveTheValueOnOk)
 {
-    double valore = 2.5;
-    QString iniziale;
-    ModalDriver::whenShown<TWnCalcolatrice>([&](TWnCalcolatrice *d) {
-        iniziale = d->Display();
-        for (const char *k : {"*", "4", "+", "1", ",", "5", "="})
-            ModalDriver::click(d->Key(QString::fromLatin1(k)));
-        ModalDriver::click(d->Key(QStringLiteral("OK")));
-    });
-    EXPECT_EQ(ShowCalcolatrice(valore), mrOk);
-    EXPECT_EQ(iniziale, QStringLiteral("2,5"));
-    EXPECT_DOUBLE_EQ(valore, 11.5);
+    CalcolatriceDialog d;
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Calcolatrice"));
+    d.Imposta(2.5);
+    EXPECT_EQ(d.Display(), QStringLiteral("2,5"));
+    for (const char *k : {"*", "4", "="})
+        d.Key(QString::fromLatin1(k))->click();
+    EXPECT_EQ(d.Display(), QStringLiteral("10"));
+    QTest::keyClicks(&d, QStringLiteral("+1,5"));
+    QTest::keyClick(&d, Qt::Key_Return);
+    EXPECT_EQ(d.Display(), QStringLiteral("11,5"));
+    QTest::keyClick(&d, Qt::Key_Delete);
+    EXPECT_EQ(d.Display(), QStringLiteral("0"));
 
-    ModalDriver::whenShown<TWnCalcolatrice>([&](TWnCalcolatrice *d) {
-        ModalDriver::click(d->Key(QStringLiteral("9")));
-        ModalDriver::click(d->Key(QStringLiteral("Annulla")));
+    ModalDriver::whenShown<CalcolatriceDialog>([](CalcolatriceDialog *c) {
+        c->Key(QStringLiteral("7"))->click();
+        c->Key(QStringLiteral("OK"))->click();
     });
-    EXPECT_EQ(ShowCalcolatrice(valore), mrCancel);
-    EXPECT_DOUBLE_EQ(valore, 11.5);
+    CalcolatriceDialog ok;
+    EXPECT_EQ(ok.exec(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(ok.Valore(), 7);
+
+    ModalDriver::whenShown<CalcolatriceDialog>(
+        [](CalcolatriceDialog *c) { QTest::keyClick(c, Qt::Key_Escape); });
+    CalcolatriceDialog esc;
+    EXPECT_EQ(esc.exec(), QDialog::Rejected);
 }
 
 } // namespace

@@ -2,8 +2,6 @@
 
 #include "CodePage.h"
 #include "OperationError.h"
-#include "TouchIni.h"
-#include "UIniParams.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -11,26 +9,26 @@
 
 namespace ComandaExportFile {
 
-QString GetCartellaExport()
+QString GetCartellaExport(const ComandaExportIni &ini)
 {
-    QString folder = ::GetPathFileExport();
+    QString folder = ini.PathFileExport();
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder;
 }
 
-QString GetNomeFileExport(int &numero, bool dt3)
+QString GetNomeFileExport(int &numero, bool dt3, const ComandaExportIni &ini)
 {
-    const QString folder = GetCartellaExport();
+    const QString folder = GetCartellaExport(ini);
     QString testo;
-    numero = TouchIni::GetNextNumeratore(testo);
-    const QString nome = TouchIni::GetNomeFile();
+    numero = ini.NextNumeratore(testo);
+    const QString nome = ini.NomeFile();
     if (folder.isEmpty() || nome.isEmpty())
         return QString();
     QDir dir(folder);
     if (!dir.exists())
         QDir().mkdir(folder);
-    const QString estensione = dt3 ? QStringLiteral("DT3") : TouchIni::GetEstensioneFile();
+    const QString estensione = dt3 ? QStringLiteral("DT3") : ini.EstensioneFile();
     return folder + nome + QString::number(numero) + QLatin1Char('.') + estensione;
 }
 

@@ -1,22 +1,26 @@
 #include "ComandaExportRighe.h"
 
 #include "Dataset.h"
-#include "TouchCodeTables.h"
 
 namespace ComandaExportRighe {
 
 namespace {
+// FT_CATEGORIA holds the element kind's code, equal to the kind: 1 article, 2 variant,
+// 3 message, 4 menu.
 RigaComandaExport::Tipo tipo(int codice)
 {
-    if (codice == GetElementoTipoCodice(1))
+    switch (codice) {
+    case 1:
         return RigaComandaExport::Articolo;
-    if (codice == GetElementoTipoCodice(2))
+    case 2:
         return RigaComandaExport::Variante;
-    if (codice == GetElementoTipoCodice(3))
+    case 3:
         return RigaComandaExport::Messaggio;
-    if (codice == GetElementoTipoCodice(4))
+    case 4:
         return RigaComandaExport::Menu;
-    return RigaComandaExport::Altro;
+    default:
+        return RigaComandaExport::Altro;
+    }
 }
 } // namespace
 
@@ -51,6 +55,23 @@ bool MarcaEsportata(Dataset &comanda, int numero)
         comanda.cancel();
         return false;
     }
+}
+
+ComandaDataset::ComandaDataset(Dataset &comanda)
+    : m_comanda(comanda)
+{
+}
+
+std::vector<RigaComandaExport> ComandaDataset::Leggi()
+{
+    // The order is edited through another cursor: read it as it is stored now.
+    m_comanda.refresh();
+    return ComandaExportRighe::Leggi(m_comanda);
+}
+
+bool ComandaDataset::MarcaEsportata(int numero)
+{
+    return ComandaExportRighe::MarcaEsportata(m_comanda, numero);
 }
 
 } // namespace ComandaExportRighe

@@ -1,0 +1,100 @@
+#include "ComandaExportIni.h"
+
+#include "IniFile.h"
+#include "UApplication.h"
+#include "UIniParams.h"
+
+namespace {
+const QString EsportaComanda = QStringLiteral("Esporta Comanda");
+const QString Esportazione = QStringLiteral("Esportazione");
+} // namespace
+
+IniFile &ComandaExportIni::BackOffice() const
+{
+    return m_backOffice ? *m_backOffice : *GetBackOfficeIni();
+}
+
+const IniFile *ComandaExportIni::sale() const
+{
+    if (m_sale)
+        return m_sale;
+    return m_backOffice ? nullptr : GetSaleIni();
+}
+
+QString ComandaExportIni::NomeFile() const
+{
+    return BackOffice().readString(EsportaComanda, QStringLiteral("NomeFile"));
+}
+
+QString ComandaExportIni::EstensioneFile() const
+{
+    return BackOffice().readString(EsportaComanda, QStringLiteral("EstensioneFile"));
+}
+
+QString ComandaExportIni::IdenTavolo() const
+{
+    return BackOffice().readString(EsportaComanda, QStringLiteral("IDEN_TAVOLO"));
+}
+
+QString ComandaExportIni::IdenArticolo() const
+{
+    return BackOffice().readString(EsportaComanda, QStringLiteral("IDEN_ARTICOLO"));
+}
+
+QString ComandaExportIni::IdenVariante() const
+{
+    return BackOffice().readString(EsportaComanda, QStringLiteral("IDEN_VARIANTE"));
+}
+
+QString ComandaExportIni::IdenMessaggio() const
+{
+    return BackOffice().readString(EsportaComanda, QStringLiteral("IDEN_MESSAGGIO"));
+}
+
+bool ComandaExportIni::ForzaTavolo() const
+{
+    return BackOffice().readBool(EsportaComanda, QStringLiteral("ForzaTavolo"), false);
+}
+
+QString ComandaExportIni::Personalizzazione() const
+{
+    return BackOffice().readString(EsportaComanda, QStringLiteral("Personalizzazione"));
+}
+
+int ComandaExportIni::TavoloPartenza() const
+{
+    return BackOffice().readInteger(EsportaComanda, QStringLiteral("TavoloPartenza"), 0);
+}
+
+int ComandaExportIni::TavoloFine() const
+{
+    return BackOffice().readInteger(EsportaComanda, QStringLiteral("TavoloFine"), 1000);
+}
+
+int ComandaExportIni::NextNumeratore(QString &text) const
+{
+    return AdvanceNumeratore(BackOffice(), &text);
+}
+
+QString ComandaExportIni::PathFileExport() const
+{
+    return GetPathFileExport(BackOffice());
+}
+
+bool ComandaExportIni::UsaStampaSettori() const
+{
+    return BackOffice().readBool(
+        QStringLiteral("Stampa Settori"), QStringLiteral("UsaStampaSettori"), false);
+}
+
+int ComandaExportIni::ArticoloSconto() const
+{
+    const IniFile *ini = sale();
+    return ini ? ini->readInteger(Esportazione, QStringLiteral("ArticoloSconto"), 0) : 0;
+}
+
+int ComandaExportIni::ArticoloBuono() const
+{
+    const IniFile *ini = sale();
+    return ini ? ini->readInteger(Esportazione, QStringLiteral("ArticoloBuono"), 0) : 0;
+}
