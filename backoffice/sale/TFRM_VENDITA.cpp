@@ -29,6 +29,7 @@
 #include "TWnRichiamaOp.h"
 #include "TWnTicketSelf.h"
 #include "Table.h"
+#include "VenditaComandi.h"
 #include "VenditaErrori.h"
 #include "VenditaTotali.h"
 
@@ -112,6 +113,7 @@ TFRM_VENDITA::TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings,
         return SearchMessage(db, inizio, parent);
     };
     build();
+    InstallaComandiVendita(*this);
     connect(m_comanda.get(), &TVenditaComanda::operazioneCambiata, this,
         &TFRM_VENDITA::operazioneCambiata);
     connect(qApp, &QApplication::focusChanged, this,

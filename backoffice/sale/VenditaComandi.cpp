@@ -1,0 +1,55 @@
+#include "VenditaComandi.h"
+
+#include "CalcolatriceDialog.h"
+#include "DatasetGrid.h"
+#include "DatasetGroupModel.h"
+#include "DatasetTableModel.h"
+#include "TFRM_VENDITA.h"
+
+#include <QAction>
+#include <QToolButton>
+
+bool RigaVariantiDelegate::Evidenziata(const QModelIndex &index)
+{
+    // The grid shows its rows through the grouping model over the dataset's.
+    QModelIndex cella = index;
+    if (const auto *gruppi = qobject_cast<const DatasetGroupModel *>(index.model()))
+        cella = gruppi->mapToSource(index);
+    const auto *model = qobject_cast<const DatasetTableModel *>(cella.model());
+    return model && cella.isValid() && model->column(cella.column()).field == QLatin1String("RIGA")
+        && model->fieldValue(cella.row(), QStringLiteral("FL_VARIANTIMESSAGGI")).toString()
+        == QLatin1String("S");
+}
+
+void RigaVariantiDelegate::initStyleOption(
+    QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!Evidenziata(index))
+        return;
+    option->backgroundBrush = QBrush(Qt::blue);
+    option->palette.setColor(QPalette::Text, Qt::white);
+    option->palette.setColor(QPalette::HighlightedText, Qt::white);
+}
+
+void InstallaComandiVendita(TFRM_VENDITA &form)
+{
+    form.DBGVendita->setItemDelegate(new RigaVariantiDelegate(form.DBGVendita));
+
+    auto *calcolatrice = new QAction(QStringLiteral("Calcolatrice"), &form);
+    calcolatrice->setObjectName(QStringLiteral("Calcolatrice"));
+    calcolatrice->setShortcut(Qt::Key_F12);
+    QObject::connect(calcolatrice, &QAction::triggered, &form, [&form] {
+        CalcolatriceDialog dialogo(&form);
+        dialogo.exec();
+    });
+    auto *ritorno = new QAction(QString::fromUtf8("Ritorno al menù"), &form);
+    ritorno->setObjectName(QStringLiteral("RitornoMenu"));
+    ritorno->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
+    QObject::connect(ritorno, &QAction::triggered, form.BTN_ESC, &QToolButton::click);
+    for (QWidget *w : {static_cast<QWidget *>(&form), static_cast<QWidget *>(form.DBGVendita)}) {
+        w->addAction(calcolatrice);
+        w->addAction(ritorno);
+        w->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+}
