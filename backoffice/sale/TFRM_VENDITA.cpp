@@ -196,12 +196,13 @@ void TFRM_VENDITA::build()
         *campi[i] = new QLineEdit(this);
         (*campi[i])->setObjectName(QStringLiteral("FIELD_DECOD%1").arg(i + 1));
         (*campi[i])->setMaximumWidth(60);
+        (*campi[i])->setMinimumWidth(44);
         *bottoni[i] = new QToolButton(this);
         (*bottoni[i])->setObjectName(QStringLiteral("BTN_DECOD%1").arg(i + 1));
         (*bottoni[i])->setText(QStringLiteral("..."));
         *descrizioni[i] = new QLabel(QStringLiteral("...."), this);
         (*descrizioni[i])->setObjectName(QStringLiteral("LBL_DECOD%1").arg(i + 1));
-        (*descrizioni[i])->setMinimumWidth(90);
+        (*descrizioni[i])->setMinimumWidth(0);
         testa->addWidget(*campi[i]);
         testa->addWidget(*bottoni[i]);
         testa->addWidget(*descrizioni[i], 1);
@@ -210,7 +211,7 @@ void TFRM_VENDITA::build()
     FIELD_DECOD3->setValidator(nullptr);
     LbNumOp = new QLabel(QStringLiteral("N. Op. :"), this);
     DBTNumOp = nominato(new QLabel(this), "DBTNumOp");
-    DBTNumOp->setMinimumWidth(70);
+    DBTNumOp->setMinimumWidth(50);
     testa->addWidget(LbNumOp);
     testa->addWidget(DBTNumOp);
     PnNrTavolo = nominato(new QGroupBox(QStringLiteral("Tavolo"), this), "PnNrTavolo");

@@ -7,6 +7,7 @@
 #include "TFRM_VENDITA.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QToolButton>
 
 bool RigaVariantiDelegate::Evidenziata(const QModelIndex &index)
@@ -35,6 +36,12 @@ void RigaVariantiDelegate::initStyleOption(
 void InstallaComandiVendita(TFRM_VENDITA &form)
 {
     form.DBGVendita->setItemDelegate(new RigaVariantiDelegate(form.DBGVendita));
+    // The description (third column of each grid) takes the width the numbers leave, so
+    // that the prices stay in sight on a small screen.
+    for (DatasetGrid *g : {form.DBGVendita, form.DgVarianti, form.DgMessaggi}) {
+        g->header()->setStretchLastSection(false);
+        g->header()->setSectionResizeMode(2, QHeaderView::Stretch);
+    }
 
     auto *calcolatrice = new QAction(QStringLiteral("Calcolatrice"), &form);
     calcolatrice->setObjectName(QStringLiteral("Calcolatrice"));

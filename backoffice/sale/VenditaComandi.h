@@ -19,5 +19,5 @@ protected:
 
 // The sale form's pop-up menu, on the form and on its lines grid: "Calcolatrice" (F12, the
 // calculator dialog) and "Ritorno al menù" (Alt+U, as the exit button); and the lines
-// grid's "N." cells.
+// grid's "N." cells; the grids' descriptions take the width left.
 void InstallaComandiVendita(TFRM_VENDITA &form);
