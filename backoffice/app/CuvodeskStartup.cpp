@@ -249,6 +249,16 @@ static void RegisterCustomerAndAdminForms()
     });
 }
 
+// The order export files of [Esporta Comanda] of the back-office INI, read on the sale form's
+// own connection; one for the whole run, made on the first sale. nullptr without the INI.
+static DeskComandaExport *EsportazioneVendita(TDmVendita &dm, IniFile *ini, int cassa)
+{
+    static std::unique_ptr<DeskComandaExport> esportazione;
+    if (!esportazione && ini)
+        esportazione = std::make_unique<DeskComandaExport>(dm.ContoPers(), *ini, cassa);
+    return esportazione.get();
+}
+
 // The receipt utility: driver errors reach the program's error dialog, the driver's
 // warnings the event log.
 static void RegisterSaleForms()
@@ -300,12 +310,8 @@ static void RegisterSaleForms()
         c.modulo = chiusura.get();
         c.ini = startup ? startup->settingsIni() : nullptr;
         form->setChiusura(c);
-        // The order export files of [Esporta Comanda], read on the form's own connection.
-        static std::unique_ptr<DeskComandaExport> esportazione;
-        if (!esportazione && startup && startup->settingsIni())
-            esportazione = std::make_unique<DeskComandaExport>(
-                dm->ContoPers(), *startup->settingsIni(), settings.cassa);
-        if (esportazione)
+        if (DeskComandaExport *esportazione
+            = EsportazioneVendita(*dm, startup ? startup->settingsIni() : nullptr, settings.cassa))
             form->setEsportazione(EsportazioneComanda(*esportazione, dialogs));
         form->setDisplay({&display, &port,
             startup && startup->settingsIni()
@@ -351,6 +357,9 @@ static void RegisterSaleForms()
         auto *form = new TWnVistaTavoli(*vista, *dm, settings, dialogs,
             modules->module<desk::TDmSondeo>(QStringLiteral("TDmSondeo")), d, parent);
         vista->setParent(form);
+        if (DeskComandaExport *esportazione
+            = EsportazioneVendita(*dm, startup ? startup->settingsIni() : nullptr, settings.cassa))
+            form->setEsportazione(EsportazioneComanda(*esportazione, dialogs));
         if (startup && startup->settingsIni())
             form->setSecondiTotali(
                 startup->settingsIni()->readInteger(QStringLiteral("Display Cliente"),

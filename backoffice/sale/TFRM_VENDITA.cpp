@@ -133,8 +133,17 @@ TFRM_VENDITA::~TFRM_VENDITA()
 bool TFRM_VENDITA::ShowSaleForTable(TDmVendita &dm, TVenditaComanda::Settings settings,
     TDeskPrompter &prompter, desk::TDmSondeo *sondeo, int tavolo, Display display, QWidget *parent)
 {
+    return ShowSaleForTable(
+        dm, std::move(settings), prompter, sondeo, tavolo, display, Esportazione {}, parent);
+}
+
+bool TFRM_VENDITA::ShowSaleForTable(TDmVendita &dm, TVenditaComanda::Settings settings,
+    TDeskPrompter &prompter, desk::TDmSondeo *sondeo, int tavolo, Display display,
+    Esportazione esportazione, QWidget *parent)
+{
     TFRM_VENDITA form(dm, std::move(settings), prompter, sondeo, parent);
     form.setDisplay(display);
+    form.setEsportazione(std::move(esportazione));
     if (display.display) {
         display.display->ClearCustomerDisplay(display.port);
         if (!display.totaleSubito)

@@ -93,6 +93,10 @@ public:
     static bool ShowSaleForTable(TDmVendita &dm, TVenditaComanda::Settings settings,
         TDeskPrompter &prompter, desk::TDmSondeo *sondeo, int tavolo, Display display,
         QWidget *parent = nullptr);
+    // The same with the order export of the export buttons.
+    static bool ShowSaleForTable(TDmVendita &dm, TVenditaComanda::Settings settings,
+        TDeskPrompter &prompter, desk::TDmSondeo *sondeo, int tavolo, Display display,
+        Esportazione esportazione, QWidget *parent = nullptr);
     void setDisplay(Display display) { m_display = display; }
     void setChiusura(Chiusura chiusura);
     void setRicerche(Ricerche ricerche) { m_ricerche = std::move(ricerche); }

@@ -574,8 +574,8 @@ void TWnVistaTavoli::Conto()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         m_tmDisplay->stop();
-        if (TFRM_VENDITA::ShowSaleForTable(
-                m_vendita, m_settings, m_prompter, m_sondeo, tavolo, m_display, this)
+        if (TFRM_VENDITA::ShowSaleForTable(m_vendita, m_settings, m_prompter, m_sondeo, tavolo,
+                m_display, m_esportazione, this)
             && m_tmDisplay->interval() > 0)
             m_tmDisplay->start();
         const TableState stato = m_dm.AggiornaStatoTavolo(tavolo);

@@ -49,6 +49,11 @@ public:
     // [Display Cliente] SecondiVisualizzazioneTotali: after a bill the pole display shows
     // its totals that long, then its welcome lines again (0: it keeps the totals).
     void setSecondiTotali(int secondi);
+    // The order export of the sale form's buttons.
+    void setEsportazione(TFRM_VENDITA::Esportazione esportazione)
+    {
+        m_esportazione = std::move(esportazione);
+    }
     void done(int r) override;
     ~TWnVistaTavoli() override;
 
@@ -110,6 +115,7 @@ private:
     TDeskPrompter &m_prompter;
     desk::TDmSondeo *m_sondeo;
     TFRM_VENDITA::Display m_display;
+    TFRM_VENDITA::Esportazione m_esportazione;
     GrigliaTavoli m_sale {1};
     GrigliaTavoli m_tavoli {ColonneTavoli};
     QButtonGroup *m_filtri;
