@@ -119,6 +119,21 @@ TEST_P(DeskComandaExportTest, AFileThatCannotBeWrittenLeavesTheLinesUnsent)
     EXPECT_EQ(flags(), "NNN");
 }
 
+// An article forced to the bar prints on the till's bar sector; a half-portion variant
+// (factor 0,5) makes its line and the next one a group of their own.
+TEST_P(DeskComandaExportTest, ForcedBarSectorAndHalfPortions)
+{
+    ASSERT_GT(scalar("SELECT COUNT(*) AS V FROM TAB_CASS WHERE ID = 1").toInt(), 0);
+    exec("UPDATE TAB_CASS SET SETTORE_STAMPA_BAR = 7 WHERE ID = 1");
+    exec("UPDATE Tab_arti SET FL_FORZA_SETT_BAR = 'S' WHERE ID = 1");
+    exec("UPDATE T_varianti SET NR_FATT_MOLT = 0.5 WHERE ID = 7");
+    DeskComandaExport esporta(db(), *ini, 1);
+    const QString path = esporta.EsportaComanda(301, 0, true);
+    EXPECT_EQ(read(path),
+        QByteArray("00000003\r\nT004\r\nA020+002;+000000010,00;03;0100\r\nV007+000000001,00\r\n"
+                   "M005\r\nA001+001;+000000002,00;07;0100\r\nA020+001;+000000010,00;03;0010"));
+}
+
 POS_INSTANTIATE_ON_ENGINES(DeskComandaExportTest);
 
 } // namespace
