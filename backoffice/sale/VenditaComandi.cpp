@@ -41,6 +41,8 @@ void InstallaComandiVendita(TFRM_VENDITA &form)
     for (DatasetGrid *g : {form.DBGVendita, form.DgVarianti, form.DgMessaggi}) {
         g->header()->setStretchLastSection(false);
         g->header()->setSectionResizeMode(2, QHeaderView::Stretch);
+        // The rows keep their order: no sort arrow on the "N." title.
+        g->header()->setSortIndicatorShown(false);
     }
 
     auto *calcolatrice = new QAction(QStringLiteral("Calcolatrice"), &form);
