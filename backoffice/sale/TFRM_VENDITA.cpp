@@ -402,6 +402,7 @@ void TFRM_VENDITA::build()
     BtnStampa = nominato(
         new QPushButton(QStringLiteral("&Conferma modifiche"), PnPagamento), "BtnStampa");
     BtnStampa->hide();
+    connect(BtnStampa, &QPushButton::clicked, this, &TFRM_VENDITA::ConfermaModifiche);
     gp->addWidget(BtnStampa, rd + 1, 0, 1, 2);
     destra->addWidget(PnPagamento);
     destra->addStretch(1);

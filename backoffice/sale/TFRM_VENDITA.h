@@ -142,6 +142,9 @@ public:
     void Buono();
     // F4: closes a parked bill of a table.
     void ChiudiTavolo();
+    // "&Conferma modifiche" of a recalled sale: its changes kept, then its document
+    // reprinted as issued when the operator agrees.
+    void ConfermaModifiche();
     // BTN_DECOD1 (set menus) and BTN_DECOD3 (waiters): the table lookup of the field.
     void CercaTabella(int campo);
 

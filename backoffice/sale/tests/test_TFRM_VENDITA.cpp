@@ -5,6 +5,7 @@
 #include "FakePort.h"
 #include "IniFile.h"
 #include "ModalDriver.h"
+#include "SaleDocumentPrinter.h"
 #include "TChiusuraVendita.h"
 #include "TDmModificaTavolo.h"
 #include "TDmSondeo.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +39,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -594,6 +597,57 @@ TEST_P(VenditaFormTest, RecallOfAClosedSaleAndOfATestBill)
     EXPECT_FALSE(sondeo.EsisteContoProva(10030, 1));
     prompter.answers = {true, true};
     g->close();
+}
+
+// "Conferma modifiche" of a recalled sale asks and reprints its document with the number it
+// was issued with; declining prints nothing.
+TEST_P(VenditaFormTest, ARecalledSaleIsReprintedWithItsOwnNumber)
+{
+    exec("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, IMPORTO, IMPORTONETTO, CASSA, "
+         "DOCUMENTOSTAMPATO, TIPODOCUMENTO, NUMERORICEVUTA) VALUES (10021, 1, 14, 14, 1, 'S', "
+         "'RI', 77)");
+    exec("INSERT INTO Venditad (PROGRESSIVO, FRAZIONAMENTO, RIGA, ARTICOLO, QTAORDINATA, "
+         "PREZZOUNITARIO, DESCRIZIONE) VALUES (10021, 1, 1, 50, 2, 7, 'Pizza margherita')");
+    QTemporaryDir dir;
+    QFile ini(dir.filePath("Cuvodesk.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Stampe documenti vendita]\r\nCodStampante=1\r\nPortaStampante=COM1\r\n"
+              "NumeroRigheTesto=40\r\n");
+    ini.close();
+    FakePort port;
+    QTimer timer;
+    timer.setInterval(3600 * 1000);
+    TDmModificaTavolo numeri(&db());
+    desk::DeskSaleDocuments documenti(db());
+    documenti.LoadDocPrinterSettings(IniFile(dir.filePath("Cuvodesk.ini")), &port);
+    TChiusuraVendita chiusura(dm(), numeri, nullptr, &documenti);
+    chiusura.setStampante(&port, &timer);
+    auto f = form();
+    TFRM_VENDITA::Chiusura c;
+    c.modulo = &chiusura;
+    f->setChiusura(c);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->CBOp->setCurrentIndex(1);
+    ModalDriver::whenShown<TWnRichiamaOp>([](TWnRichiamaOp *d) { d->BtBnLastOp->click(); });
+    f->AvviaOperazione();
+    ASSERT_TRUE(f->comanda().richiamata());
+
+    prompter.answers = {false};
+    f->BtnStampa->click();
+    EXPECT_EQ(prompter.questions, QStringList {"Stampa Ricevuta"});
+    EXPECT_FALSE(documenti.printer().busy());
+
+    prompter.answers = {true};
+    f->BtnStampa->click();
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    for (int i = 0; documenti.printer().busy() && i < 10000; ++i)
+        documenti.printer().SendNextDocumentLine();
+    EXPECT_TRUE(port.all().contains("RICEVUTA n. 77")) << port.all().toStdString();
+    EXPECT_TRUE(port.all().contains("MARGHERITA")) << port.all().toStdString();
+    EXPECT_EQ(
+        scalar("SELECT NUMERORICEVUTA AS V FROM Venditat WHERE PROGRESSIVO = 10021").toInt(), 77);
+    EXPECT_EQ(scalar("SELECT COUNT(*) AS V FROM Venditat WHERE PROGRESSIVO = 10021").toInt(), 1);
 }
 
 TEST_P(VenditaFormTest, QuickEntryAndSelectionByCategoryAppendLines)
