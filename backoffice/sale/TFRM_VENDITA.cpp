@@ -26,6 +26,7 @@
 #include "TWnEsportaComanda.h"
 #include "TWnInserimentoArticoli.h"
 #include "TWnIntestaDocumento.h"
+#include "TWnRicercaBadge.h"
 #include "TWnRichiamaOp.h"
 #include "TWnTicketSelf.h"
 #include "Table.h"
@@ -1334,6 +1335,13 @@ void TFRM_VENDITA::Badge()
     c.badge = &badge;
     c.prompter = &m_prompter;
     c.lettore = TDmBadge::Lettore::FromIni(m_chiusuraConto.ini);
+    c.ricerca = [this](QWidget *parent) {
+        int numero = 0;
+        return TWnRicercaBadge::SearchBadge(m_dm.database(), numero, false, parent)
+                == QDialog::Accepted
+            ? numero
+            : 0;
+    };
     if (m_ricerche.tabella)
         c.ricercaMenu = [this](const QString &codice) { return m_ricerche.tabella(29, codice); };
     const TVenditaComanda::TipoConto tipo = m_comanda->tipoConto();
