@@ -7,6 +7,7 @@
 #include "CustomerDisplay.h"
 #include "Database.h"
 #include "DatabaseSchema.h"
+#include "DeskGlobals.h"
 #include "DeskLookups.h"
 #include "DeskReportSettings.h"
 #include "DeskSaleDocuments.h"
@@ -29,6 +30,7 @@
 #include "TDmModificaTavolo.h"
 #include "TDmPrintFatture.h"
 #include "TDmPrintRicevutePark.h"
+#include "TDmRistampaDocumento.h"
 #include "TDmRpFatture.h"
 #include "TDmSondeo.h"
 #include "TDmStartup.h"
@@ -46,6 +48,7 @@
 #include "TFRM_PASSWORD.h"
 #include "TFRM_PROFILI.h"
 #include "TFRM_READFORNI.h"
+#include "TFRM_READTAB.h"
 #include "TFRM_REPDOCUMENTI.h"
 #include "TFRM_STARTUP.h"
 #include "TFRM_TABELL1.h"
@@ -70,6 +73,7 @@
 #include "TWnPrintRicevutePark.h"
 #include "TWnPrintRiepIncassi.h"
 #include "TWnPrintRiepilogoVenduto.h"
+#include "TWnRistampaDocumento.h"
 #include "TWnRpArticoli.h"
 #include "TWnRpEstrattoConto.h"
 #include "TWnRpGiornale.h"
@@ -399,6 +403,44 @@ static void RegisterSaleForms()
                          IniFile &ini, TDeskPrompter &prompter, QWidget *parent) -> QWidget * {
             return new desk::TFRM_REPDOCUMENTI(dm, docs, ini, prompter, nullptr, parent);
         }));
+    // "Ristampa documento": a printed document found again and printed on the documents
+    // printer of [Stampe documenti vendita], its totals on the pole display.
+    TMenuDispatch::registerForm(
+        QStringLiteral("WnRistampaComanda"), [](QWidget *parent) -> QWidget * {
+            TDeskStartup *startup = DeskStartup();
+            if (!startup || !startup->cuvoro() || !startup->settingsIni())
+                throw std::runtime_error("Ristampa documento: database non aperto");
+            static TDeskDialogs dialogs;
+            static QtSerialPort porta, portaDisplay;
+            static QTimer timer;
+            static CustomerDisplay display;
+            static bool display_caricato = false;
+            Database &cuvo = *startup->cuvoro();
+            IniFile &ini = *startup->settingsIni();
+            if (!display_caricato) {
+                display.LoadCustomerDisplaySettings(ini, &portaDisplay);
+                display_caricato = true;
+            }
+            auto docs = std::make_unique<desk::DeskSaleDocuments>(cuvo);
+            docs->LoadDocPrinterSettings(ini, &porta);
+            auto dm = std::make_unique<desk::TDmRistampaComanda>(cuvo, *docs, dialogs);
+            dm->setStampante(&porta, &timer);
+            dm->setDisplay(&display, &portaDisplay);
+            auto *form = new desk::TWnRistampaComanda(
+                *dm, dialogs,
+                [](int tabella, const QString &corrente) {
+                    DeskGlobals::DecodeTableNo = tabella;
+                    DeskGlobals::DecodeCode = corrente;
+                    DeskGlobals::DecodeResult = corrente;
+                    DeskLookups().ReadTab().exec();
+                    return DeskGlobals::DecodeResult;
+                },
+                parent);
+            // Freed after the form, the module before the documents it prints with.
+            dm.release()->setParent(form);
+            docs.release()->setParent(form);
+            return form;
+        });
 }
 
 // The archiving of history: the form owns its module and the test-bill database it moves.
