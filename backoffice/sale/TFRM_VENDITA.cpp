@@ -1183,6 +1183,24 @@ void TFRM_VENDITA::setChiusura(Chiusura chiusura)
             Qt::UniqueConnection);
 }
 
+// The default closing dialog; with [Vendita] RicercaBadge its "Intesta doc." takes the
+// customer of a badge chosen by number.
+int TFRM_VENDITA::chiusuraSingola(const QString &documento, Dataset &t, bool parcheggia, int focus)
+{
+    TFRM_CHIUSURASINGOLA dialog(
+        documento, t, parcheggia, focus, m_dm, m_chiusuraConto.ricercaCliente, this);
+    TDmBadge badge(m_dm.database());
+    const IniFile *ini = m_chiusuraConto.ini;
+    if (ini && ini->readBool(QStringLiteral("Vendita"), QStringLiteral("RicercaBadge"), false))
+        dialog.setRicercaBadge(
+            [this](QWidget *parent, int &numero) {
+                return TWnRicercaBadge::SearchBadge(m_dm.database(), numero, true, parent)
+                    == QDialog::Accepted;
+            },
+            &badge);
+    return dialog.exec();
+}
+
 void TFRM_VENDITA::ConfermaDocumento()
 {
     TChiusuraVendita *modulo = m_chiusuraConto.modulo;
@@ -1218,10 +1236,8 @@ void TFRM_VENDITA::ConfermaDocumento()
         = ini ? ini->readInteger(QStringLiteral("Vendita"), QStringLiteral("FocusInCP"), 1) : 1;
     int scelta = 2;
     esegui([&] {
-        scelta = m_chiusuraConto.dialogo
-            ? m_chiusuraConto.dialogo(documento, t, parcheggia, focus)
-            : TFRM_CHIUSURASINGOLA::ShowChiusuraSingola(
-                documento, t, parcheggia, focus, m_dm, m_chiusuraConto.ricercaCliente, this);
+        scelta = m_chiusuraConto.dialogo ? m_chiusuraConto.dialogo(documento, t, parcheggia, focus)
+                                         : chiusuraSingola(documento, t, parcheggia, focus);
     });
     TChiusuraVendita::Esito esito;
     switch (scelta) {

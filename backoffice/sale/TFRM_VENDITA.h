@@ -217,6 +217,7 @@ private:
     QList<struct DatasetColumn> m_colonne;
     // A key typed in a grid that opens its search; true when it was consumed.
     void dopoChiusura(bool registrata, const QString &erroreStampa);
+    int chiusuraSingola(const QString &documento, Dataset &t, bool parcheggia, int focus);
     void fineChiusura();
     Chiusura m_chiusuraConto;
     bool tastoRicerca(DatasetGrid *grid, QKeyEvent *key);

@@ -7,6 +7,7 @@
 #include "ModalDriver.h"
 #include "SaleDocumentPrinter.h"
 #include "TChiusuraVendita.h"
+#include "TDmBadge.h"
 #include "TDmModificaTavolo.h"
 #include "TDmSondeo.h"
 #include "TDmVendita.h"
@@ -17,6 +18,7 @@
 #include "TWnEsportaComanda.h"
 #include "TWnInserimentoArticoli.h"
 #include "TWnIntestaDocumento.h"
+#include "TWnRicercaBadge.h"
 #include "TWnRichiamaOp.h"
 #include "TWnTicketSelf.h"
 #include "Table.h"
@@ -300,6 +302,42 @@ TEST_P(VenditaFormTest, TheClosingChoicesFollowTheDocumentAndTheHeader)
     EXPECT_EQ(d.result(), TFRM_CHIUSURASINGOLA::Ok);
     EXPECT_EQ(h.value("CLIENTEINTESTA").toInt(), 3);
     EXPECT_TRUE(h.isEditing());
+    h.cancel();
+}
+
+// With [Vendita] RicercaBadge "Intesta doc." searches a badge by number and puts its
+// customer on the document; an abandoned search leaves the dialog open and the header as it
+// was.
+TEST_P(VenditaFormTest, WithTheBadgeSearchTheDocumentTakesTheBadgesCustomer)
+{
+    exec("INSERT INTO Badge (BADGE, CLIENTE, NOME) VALUES (9201, 3, 'Zanetti Anna')");
+    Table h(&db(), "TempVenditat");
+    h.open();
+    h.append();
+    h.setValue("CLIENTEINTESTA", "1");
+    TDmBadge badge(db());
+    TFRM_CHIUSURASINGOLA d("RI", h, true, 1, dm(), {});
+    d.setRicercaBadge(
+        [this](QWidget *parent, int &numero) {
+            return TWnRicercaBadge::SearchBadge(db(), numero, true, parent) == QDialog::Accepted;
+        },
+        &badge);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ModalDriver::whenShown<TWnRicercaBadge>([](TWnRicercaBadge *w) {
+        EXPECT_TRUE(w->RbBadge->isChecked());
+        w->SpeedButton5->click();
+    });
+    d.BtBnIntestaDoc->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(h.value("CLIENTEINTESTA").toString(), "1");
+    ModalDriver::whenShown<TWnRicercaBadge>([](TWnRicercaBadge *w) {
+        QTest::keyClicks(w->EdRicerca, "9201");
+        w->BTN_OK->click();
+    });
+    d.BtBnIntestaDoc->click();
+    EXPECT_EQ(d.result(), TFRM_CHIUSURASINGOLA::Ok);
+    EXPECT_EQ(h.value("CLIENTEINTESTA").toString(), "3");
     h.cancel();
 }
 
