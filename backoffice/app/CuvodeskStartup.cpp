@@ -251,6 +251,44 @@ static void RegisterCustomerAndAdminForms()
     });
 }
 
+// "Ristampa documento" with its own module and documents, freed with the form.
+static desk::TWnRistampaComanda *NuovaRistampa(QWidget *parent)
+{
+    TDeskStartup *startup = DeskStartup();
+    if (!startup || !startup->cuvoro() || !startup->settingsIni())
+        throw std::runtime_error("Ristampa documento: database non aperto");
+    static TDeskDialogs dialogs;
+    static QtSerialPort porta, portaDisplay;
+    static QTimer timer;
+    static CustomerDisplay display;
+    static bool displayCaricato = false;
+    Database &cuvo = *startup->cuvoro();
+    IniFile &ini = *startup->settingsIni();
+    if (!displayCaricato) {
+        display.LoadCustomerDisplaySettings(ini, &portaDisplay);
+        displayCaricato = true;
+    }
+    auto docs = std::make_unique<desk::DeskSaleDocuments>(cuvo);
+    docs->LoadDocPrinterSettings(ini, &porta);
+    auto dm = std::make_unique<desk::TDmRistampaComanda>(cuvo, *docs, dialogs);
+    dm->setStampante(&porta, &timer);
+    dm->setDisplay(&display, &portaDisplay);
+    auto *form = new desk::TWnRistampaComanda(
+        *dm, dialogs,
+        [](int tabella, const QString &corrente) {
+            DeskGlobals::DecodeTableNo = tabella;
+            DeskGlobals::DecodeCode = corrente;
+            DeskGlobals::DecodeResult = corrente;
+            DeskLookups().ReadTab().exec();
+            return DeskGlobals::DecodeResult;
+        },
+        parent);
+    // Freed after the form, the module before the documents it prints with.
+    dm.release()->setParent(form);
+    docs.release()->setParent(form);
+    return form;
+}
+
 // The receipt utility: driver errors reach the program's error dialog, the driver's
 // warnings the event log.
 static void RegisterSaleForms()
@@ -346,6 +384,12 @@ static void RegisterSaleForms()
         auto *form = new TWnVistaTavoli(*vista, *dm, settings, dialogs,
             modules->module<desk::TDmSondeo>(QStringLiteral("TDmSondeo")), d, parent);
         vista->setParent(form);
+        // F9: the reprint of the selected table's documents.
+        form->setRistampa([form](int tavolo) {
+            std::unique_ptr<desk::TWnRistampaComanda> ristampa(NuovaRistampa(form));
+            ristampa->setTavolo(tavolo);
+            ristampa->exec();
+        });
         if (startup && startup->settingsIni())
             form->setSecondiTotali(
                 startup->settingsIni()->readInteger(QStringLiteral("Display Cliente"),
@@ -405,42 +449,8 @@ static void RegisterSaleForms()
         }));
     // "Ristampa documento": a printed document found again and printed on the documents
     // printer of [Stampe documenti vendita], its totals on the pole display.
-    TMenuDispatch::registerForm(
-        QStringLiteral("WnRistampaComanda"), [](QWidget *parent) -> QWidget * {
-            TDeskStartup *startup = DeskStartup();
-            if (!startup || !startup->cuvoro() || !startup->settingsIni())
-                throw std::runtime_error("Ristampa documento: database non aperto");
-            static TDeskDialogs dialogs;
-            static QtSerialPort porta, portaDisplay;
-            static QTimer timer;
-            static CustomerDisplay display;
-            static bool display_caricato = false;
-            Database &cuvo = *startup->cuvoro();
-            IniFile &ini = *startup->settingsIni();
-            if (!display_caricato) {
-                display.LoadCustomerDisplaySettings(ini, &portaDisplay);
-                display_caricato = true;
-            }
-            auto docs = std::make_unique<desk::DeskSaleDocuments>(cuvo);
-            docs->LoadDocPrinterSettings(ini, &porta);
-            auto dm = std::make_unique<desk::TDmRistampaComanda>(cuvo, *docs, dialogs);
-            dm->setStampante(&porta, &timer);
-            dm->setDisplay(&display, &portaDisplay);
-            auto *form = new desk::TWnRistampaComanda(
-                *dm, dialogs,
-                [](int tabella, const QString &corrente) {
-                    DeskGlobals::DecodeTableNo = tabella;
-                    DeskGlobals::DecodeCode = corrente;
-                    DeskGlobals::DecodeResult = corrente;
-                    DeskLookups().ReadTab().exec();
-                    return DeskGlobals::DecodeResult;
-                },
-                parent);
-            // Freed after the form, the module before the documents it prints with.
-            dm.release()->setParent(form);
-            docs.release()->setParent(form);
-            return form;
-        });
+    TMenuDispatch::registerForm(QStringLiteral("WnRistampaComanda"),
+        [](QWidget *parent) -> QWidget * { return NuovaRistampa(parent); });
 }
 
 // The archiving of history: the form owns its module and the test-bill database it moves.
