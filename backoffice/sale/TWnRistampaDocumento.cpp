@@ -68,6 +68,8 @@ TWnRistampaComanda::TWnRistampaComanda(
         this, "BTN_ESC", {}, QStyle::SP_DialogCloseButton, QStringLiteral("uscita dalla funzione"));
     SpeedButton9 = pulsante(
         this, "SpeedButton9", {}, QStyle::SP_DialogHelpButton, QStringLiteral("Guida in linea"));
+    // The back office has no online help.
+    SpeedButton9->setEnabled(false);
     for (QToolButton *b : {SbOk, SbStampa, BTN_ESC, SpeedButton9})
         barra->addWidget(b);
     barra->addStretch(1);

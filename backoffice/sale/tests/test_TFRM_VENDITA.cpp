@@ -404,6 +404,24 @@ TEST_P(VenditaFormTest, ABadgePaysAtTheCounterAndIsDebitedAtTheClose)
     EXPECT_EQ(f->DBEdBadge->text(), "");
     EXPECT_EQ(f->DBEdContanti->text(), "7,00");
     EXPECT_EQ(prompter.informations.size(), 1);
+
+    // "Ricerca badge" finds the badge by its holder's name and hands it over with the
+    // venue's prefix, as a swipe would.
+    QString letto;
+    ModalDriver::whenShown<TFRM_BADGE>([&](TFRM_BADGE *d) {
+        ASSERT_TRUE(d->BbRicerca->isVisible());
+        ModalDriver::whenShown<TWnRicercaBadge>([](TWnRicercaBadge *r) {
+            EXPECT_TRUE(r->RbNome->isChecked());
+            QTest::keyClicks(r->EdRicerca, "luc");
+            QTest::keyClick(r->EdRicerca, Qt::Key_Return);
+        });
+        d->BbRicerca->click();
+        letto = d->EdBadge->text();
+        d->BitBtn1->click();
+    });
+    f->BbBadge->click();
+    EXPECT_EQ(letto, "123700");
+    EXPECT_EQ(f->comanda().TB_VENDITAT().value("NUMEROBADGE").toInt(), 700);
 }
 
 // A voucher customer pays the whole net amount; the same customer again leaves the amount
