@@ -84,6 +84,7 @@ TWnRicercaBadge::TWnRicercaBadge(Database &db, bool perNumero, QWidget *parent)
         DatasetColumn(QStringLiteral("NOME"), QStringLiteral("Nome"), 300)});
     DgBadge->setSelectionBehavior(QAbstractItemView::SelectRows);
     DgBadge->header()->setStretchLastSection(true);
+    DgBadge->header()->setSortIndicatorShown(false);
     col->addWidget(DgBadge, 1);
 
     auto *hints = new QHBoxLayout;

@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -146,6 +147,7 @@ TWnRistampaComanda::TWnRistampaComanda(
     DgSelection->setObjectName(QStringLiteral("DgSelection"));
     DgSelection->setReadOnly(true);
     DgSelection->setSortable(false);
+    DgSelection->header()->setSortIndicatorShown(false);
     DgSelection->setSelectionBehavior(QAbstractItemView::SelectRows);
     DgSelection->setDataset(&m_dm.MmTtRistampaDoc());
     DatasetColumn importo(QStringLiteral("IMPORTONETTO"), QStringLiteral("Importo Euro"), 90);
