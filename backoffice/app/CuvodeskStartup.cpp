@@ -8,6 +8,7 @@
 #include "Database.h"
 #include "DatabaseSchema.h"
 #include "DeskComandaExport.h"
+#include "DeskGlobals.h"
 #include "DeskLookups.h"
 #include "DeskReportSettings.h"
 #include "DeskSaleDocuments.h"
@@ -30,6 +31,7 @@
 #include "TDmModificaTavolo.h"
 #include "TDmPrintFatture.h"
 #include "TDmPrintRicevutePark.h"
+#include "TDmRistampaDocumento.h"
 #include "TDmRpFatture.h"
 #include "TDmSondeo.h"
 #include "TDmStartup.h"
@@ -47,6 +49,7 @@
 #include "TFRM_PASSWORD.h"
 #include "TFRM_PROFILI.h"
 #include "TFRM_READFORNI.h"
+#include "TFRM_READTAB.h"
 #include "TFRM_REPDOCUMENTI.h"
 #include "TFRM_STARTUP.h"
 #include "TFRM_TABELL1.h"
@@ -71,6 +74,7 @@
 #include "TWnPrintRicevutePark.h"
 #include "TWnPrintRiepIncassi.h"
 #include "TWnPrintRiepilogoVenduto.h"
+#include "TWnRistampaDocumento.h"
 #include "TWnRpArticoli.h"
 #include "TWnRpEstrattoConto.h"
 #include "TWnRpGiornale.h"
@@ -259,6 +263,44 @@ static DeskComandaExport *EsportazioneVendita(TDmVendita &dm, IniFile *ini, int 
     return esportazione.get();
 }
 
+// "Ristampa documento" with its own module and documents, freed with the form.
+static desk::TWnRistampaComanda *NuovaRistampa(QWidget *parent)
+{
+    TDeskStartup *startup = DeskStartup();
+    if (!startup || !startup->cuvoro() || !startup->settingsIni())
+        throw std::runtime_error("Ristampa documento: database non aperto");
+    static TDeskDialogs dialogs;
+    static QtSerialPort porta, portaDisplay;
+    static QTimer timer;
+    static CustomerDisplay display;
+    static bool displayCaricato = false;
+    Database &cuvo = *startup->cuvoro();
+    IniFile &ini = *startup->settingsIni();
+    if (!displayCaricato) {
+        display.LoadCustomerDisplaySettings(ini, &portaDisplay);
+        displayCaricato = true;
+    }
+    auto docs = std::make_unique<desk::DeskSaleDocuments>(cuvo);
+    docs->LoadDocPrinterSettings(ini, &porta);
+    auto dm = std::make_unique<desk::TDmRistampaComanda>(cuvo, *docs, dialogs);
+    dm->setStampante(&porta, &timer);
+    dm->setDisplay(&display, &portaDisplay);
+    auto *form = new desk::TWnRistampaComanda(
+        *dm, dialogs,
+        [](int tabella, const QString &corrente) {
+            DeskGlobals::DecodeTableNo = tabella;
+            DeskGlobals::DecodeCode = corrente;
+            DeskGlobals::DecodeResult = corrente;
+            DeskLookups().ReadTab().exec();
+            return DeskGlobals::DecodeResult;
+        },
+        parent);
+    // Freed after the form, the module before the documents it prints with.
+    dm.release()->setParent(form);
+    docs.release()->setParent(form);
+    return form;
+}
+
 // The receipt utility: driver errors reach the program's error dialog, the driver's
 // warnings the event log.
 static void RegisterSaleForms()
@@ -360,6 +402,12 @@ static void RegisterSaleForms()
         if (DeskComandaExport *esportazione
             = EsportazioneVendita(*dm, startup ? startup->settingsIni() : nullptr, settings.cassa))
             form->setEsportazione(EsportazioneComanda(*esportazione, dialogs));
+        // F9: the reprint of the selected table's documents.
+        form->setRistampa([form](int tavolo) {
+            std::unique_ptr<desk::TWnRistampaComanda> ristampa(NuovaRistampa(form));
+            ristampa->setTavolo(tavolo);
+            ristampa->exec();
+        });
         if (startup && startup->settingsIni())
             form->setSecondiTotali(
                 startup->settingsIni()->readInteger(QStringLiteral("Display Cliente"),
@@ -417,6 +465,10 @@ static void RegisterSaleForms()
                          IniFile &ini, TDeskPrompter &prompter, QWidget *parent) -> QWidget * {
             return new desk::TFRM_REPDOCUMENTI(dm, docs, ini, prompter, nullptr, parent);
         }));
+    // "Ristampa documento": a printed document found again and printed on the documents
+    // printer of [Stampe documenti vendita], its totals on the pole display.
+    TMenuDispatch::registerForm(QStringLiteral("WnRistampaComanda"),
+        [](QWidget *parent) -> QWidget * { return NuovaRistampa(parent); });
 }
 
 // The archiving of history: the form owns its module and the test-bill database it moves.

@@ -1,5 +1,6 @@
 #include "TChiusuraVendita.h"
 
+#include "AuditStamp.h"
 #include "Database.h"
 #include "DatasetHelpers.h"
 #include "DbError.h"
@@ -12,6 +13,8 @@
 #include "TDmVendita.h"
 #include "Table.h"
 #include "Transaction.h"
+#include "UtilsNumber.h"
+#include "VenditaTotali.h"
 
 #include <QDateTime>
 #include <QSqlField>
@@ -266,19 +269,32 @@ int TChiusuraVendita::copiaParte(Copia &c, const QVariantMap &testata, bool conv
     t.append();
     for (auto it = h.cbegin(); it != h.cend(); ++it)
         t.setValue(it.key(), it.value());
+    const QString menu = testata.value(QStringLiteral("MENU")).toString().trimmed();
+    QList<QVariantMap> righeMenu;
+    if (!menu.isEmpty())
+        righeMenu = chiudiMenu(t, menu, progressivo, c.k);
     StampAudit(t);
     t.post();
     if (&c.db == &src)
         addebitaBadge(testata);
 
     const QVariantMap chiave = {{QStringLiteral("P"), progressivo}, {QStringLiteral("F"), parte}};
-    QList<QVariantMap> lines = righe(src,
-        QStringLiteral("SELECT * FROM TempVenditad WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = :F "
-                       "ORDER BY RIGA"),
-        chiave);
-    for (QVariantMap &l : lines) {
-        l.insert(F, c.k);
-        l = campiComuni(c.db, QStringLiteral("Venditad"), l);
+    QList<QVariantMap> lines;
+    if (!menu.isEmpty()) {
+        // A set-menu sale closes with the menu's articles, not with the order's lines.
+        for (QVariantMap &l : righeMenu) {
+            AuditStamp::addTo(l, c.db, QStringLiteral("Venditad"));
+            lines << campiComuni(c.db, QStringLiteral("Venditad"), l);
+        }
+    } else {
+        lines = righe(src,
+            QStringLiteral("SELECT * FROM TempVenditad WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = "
+                           ":F ORDER BY RIGA"),
+            chiave);
+        for (QVariantMap &l : lines) {
+            l.insert(F, c.k);
+            l = campiComuni(c.db, QStringLiteral("Venditad"), l);
+        }
     }
     RowWrite::insertRows(c.db, c.db.tableName(QStringLiteral("Venditad")), lines);
     QList<QVariantMap> varianti = righe(src,
@@ -291,6 +307,70 @@ int TChiusuraVendita::copiaParte(Copia &c, const QVariantMap &testata, bool conv
     }
     RowWrite::insertRows(c.db, c.db.tableName(QStringLiteral("M_Varianti")), varianti);
     return c.k;
+}
+
+// A set-menu sale: the header takes the menu's price (the sum of its articles' price times
+// quantity) with the payments worked out again on it, the menu is marked sold, and the
+// menu's articles are the lines to write (RIGA 1 to n).
+QList<QVariantMap> TChiusuraVendita::chiudiMenu(
+    Dataset &t, const QString &menu, int progressivo, int k)
+{
+    Database &db = m_dm.database();
+    QList<QVariantMap> out;
+    double prezzo = 0;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT APF, QN, PREZZO FROM MenuD WHERE IDMENU = :M "
+                                         "ORDER BY APF"),
+        {{QStringLiteral("M"), menu}});
+    while (q.next()) {
+        const double p = q.value(QStringLiteral("PREZZO")).toDouble();
+        const double qn = q.value(QStringLiteral("QN")).toDouble();
+        prezzo += p * qn;
+        out << QVariantMap {{P, progressivo}, {F, k}, {QStringLiteral("RIGA"), int(out.size()) + 1},
+            {QStringLiteral("ARTICOLO"), q.value(QStringLiteral("APF")).toInt()},
+            {QStringLiteral("PREZZOUNITARIO"), p}, {QStringLiteral("QTAORDINATA"), qn}};
+    }
+    t.setValue(QStringLiteral("IMPORTO"), prezzo);
+    t.setValue(QStringLiteral("IMPORTONETTO"), prezzo);
+    const double sub = VenditaTotali::CalcolaSubTotale(t, prezzo);
+    t.setValue(QStringLiteral("SUBTOTALE"), sub);
+    t.setValue(QStringLiteral("IMPCONTANTI"), sub > 0 ? sub : 0.0);
+    double pagato = 0;
+    for (const char *campo :
+        {"IMPBADGE", "IMPTICKET", "IMPCARTACREDITO", "IMPBUONO", "IMPCONTANTI"})
+        pagato += t.value(QLatin1String(campo)).toDouble();
+    t.setValue(QStringLiteral("RESTO"), ZeroIfTiny(pagato - prezzo));
+    db.exec(QStringLiteral("UPDATE MenuT SET FLAGU = '0' WHERE ID = :M AND (FLAGU IS NULL OR "
+                           "FLAGU <> '0')"),
+        {{QStringLiteral("M"), menu}});
+    return out;
+}
+
+TChiusuraVendita::Risultato TChiusuraVendita::RistampaDocumento(int progressivo, int frazionamento)
+{
+    Risultato r;
+    Database &db = m_dm.database();
+    QSqlQuery q = db.exec(QStringLiteral("SELECT TIPODOCUMENTO, NUMERORICEVUTA, NUMEROFATTURA FROM "
+                                         "Venditat WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = :F"),
+        {{QStringLiteral("P"), progressivo}, {QStringLiteral("F"), frazionamento}});
+    if (!q.next())
+        return r;
+    r.registrata = true;
+    r.ultimaParte = frazionamento;
+    r.tipo = q.value(TipoDoc).toString();
+    r.numero = q.value(r.tipo == QLatin1String("FA") ? QStringLiteral("NUMEROFATTURA")
+                                                     : QStringLiteral("NUMERORICEVUTA"))
+                   .toInt();
+    {
+        // The document keeps its number and date; it only counts as printed.
+        Transaction tx(db);
+        RowWrite::updateRow(db, db.tableName(QStringLiteral("Venditat")),
+            {{QStringLiteral("DOCUMENTOSTAMPATO"), QStringLiteral("S")}},
+            {{P, progressivo}, {F, frazionamento}});
+        tx.commit();
+    }
+    db.flushTable(QStringLiteral("Venditat"));
+    stampa(progressivo, frazionamento, false, r);
+    return r;
 }
 
 // The badge's customer pays from its prepaid credit unless it is the venue's affiliated

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 #include <stdexcept>
@@ -102,10 +103,16 @@ public:
     // ENumeroNonStampate.
     Risultato RegistraVendita(int progressivo, bool stampa);
 
+    // The reprint of a closed sale's document (Venditat PROGRESSIVO, FRAZIONAMENTO) as it
+    // was issued: no new number, nothing else written. registrata false when the sale is
+    // missing; a print that fails is reported in erroreStampa.
+    Risultato RistampaDocumento(int progressivo, int frazionamento);
+
 private:
     struct Copia;
     int copiaParte(Copia &c, const QVariantMap &testata, bool conversione);
     void addebitaBadge(const QVariantMap &testata);
+    QList<QVariantMap> chiudiMenu(Dataset &t, const QString &menu, int progressivo, int k);
     void emettiDocumento(const QString &tabella, int progressivo, int frazionamento,
         const QString &tipo, bool numera, Risultato &r);
     void stampa(int progressivo, int frazionamento, bool aperta, Risultato &r);

@@ -47,6 +47,13 @@ int TDmBadge::GetNumeroBadge(const QString &testo, bool digitato, const Lettore 
     return ok ? n : 0;
 }
 
+int TDmBadge::GetClienteBadge(int numero) const
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT CLIENTE FROM Badge WHERE BADGE = :B"),
+        {{QStringLiteral("B"), numero}});
+    return q.next() ? q.value(QStringLiteral("CLIENTE")).toInt() : 0;
+}
+
 QString TDmBadge::CodiceBadge() const
 {
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT CODICEBADGE FROM Cliente WHERE ID = 1"));

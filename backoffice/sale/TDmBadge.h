@@ -44,6 +44,9 @@ public:
     // EBadgeNonRiconosciuto when the prefix is not the venue's.
     int GetNumeroBadge(const QString &testo, bool digitato, const Lettore &lettore) const;
 
+    // The customer of a badge (Badge.CLIENTE); 0 when there is no such badge.
+    int GetClienteBadge(int numero) const;
+
     // The venue's badge prefix (Cliente.CODICEBADGE), as text.
     QString CodiceBadge() const;
 

@@ -2,6 +2,7 @@
 
 #include "Dataset.h"
 #include "DatasetHelpers.h"
+#include "TDmBadge.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -71,6 +72,18 @@ void TFRM_CHIUSURASINGOLA::showEvent(QShowEvent *event)
 void TFRM_CHIUSURASINGOLA::IntestaDocumento()
 {
     const QString campo = QStringLiteral("CLIENTEINTESTA");
+    if (m_ricercaBadge && m_badge) {
+        int numero = 0;
+        if (!m_ricercaBadge(this, numero))
+            return;
+        const QString cliente = QString::number(m_badge->GetClienteBadge(numero));
+        if (m_testata.value(campo).toString() != cliente) {
+            EditIfBrowse(m_testata);
+            m_testata.setValue(campo, cliente);
+        }
+        done(Ok);
+        return;
+    }
     int cliente = m_testata.value(campo).toInt();
     const int prima = cliente;
     if (TWnIntestaDocumento::ShowIntestaDocumento(m_dm, m_ricerca, cliente, this)

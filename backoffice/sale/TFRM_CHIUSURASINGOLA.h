@@ -3,8 +3,10 @@
 #include "TWnIntestaDocumento.h"
 
 #include <QDialog>
+#include <functional>
 
 class Dataset;
+class TDmBadge;
 class QPushButton;
 class QToolButton;
 class TDmVendita;
@@ -27,6 +29,16 @@ public:
     static int ShowChiusuraSingola(const QString &tipo, Dataset &testata, bool parcheggia,
         int focus, TDmVendita &dm, TWnIntestaDocumento::Ricerca ricerca, QWidget *parent = nullptr);
 
+    // The badge search by number ([Vendita] RicercaBadge): true with the badge chosen, false
+    // when it was abandoned. With it "Intesta doc." puts the badge's customer on the
+    // document instead of asking for a customer.
+    using RicercaBadge = std::function<bool(QWidget *, int &)>;
+    void setRicercaBadge(RicercaBadge ricerca, TDmBadge *badge)
+    {
+        m_ricercaBadge = std::move(ricerca);
+        m_badge = badge;
+    }
+
     // "&Intesta doc. e stampa": the document's customer; closes with OK once one is chosen.
     void IntestaDocumento();
 
@@ -41,4 +53,6 @@ private:
     int m_focus;
     TDmVendita &m_dm;
     TWnIntestaDocumento::Ricerca m_ricerca;
+    RicercaBadge m_ricercaBadge;
+    TDmBadge *m_badge = nullptr;
 };

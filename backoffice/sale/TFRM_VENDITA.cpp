@@ -26,6 +26,7 @@
 #include "TWnEsportaComanda.h"
 #include "TWnInserimentoArticoli.h"
 #include "TWnIntestaDocumento.h"
+#include "TWnRicercaBadge.h"
 #include "TWnRichiamaOp.h"
 #include "TWnTicketSelf.h"
 #include "Table.h"
@@ -414,6 +415,7 @@ void TFRM_VENDITA::build()
     BtnStampa = nominato(
         new QPushButton(QStringLiteral("&Conferma modifiche"), PnPagamento), "BtnStampa");
     BtnStampa->hide();
+    connect(BtnStampa, &QPushButton::clicked, this, &TFRM_VENDITA::ConfermaModifiche);
     gp->addWidget(BtnStampa, rd + 1, 0, 1, 2);
     destra->addWidget(PnPagamento);
     destra->addStretch(1);
@@ -1193,6 +1195,24 @@ void TFRM_VENDITA::setChiusura(Chiusura chiusura)
             Qt::UniqueConnection);
 }
 
+// The default closing dialog; with [Vendita] RicercaBadge its "Intesta doc." takes the
+// customer of a badge chosen by number.
+int TFRM_VENDITA::chiusuraSingola(const QString &documento, Dataset &t, bool parcheggia, int focus)
+{
+    TFRM_CHIUSURASINGOLA dialog(
+        documento, t, parcheggia, focus, m_dm, m_chiusuraConto.ricercaCliente, this);
+    TDmBadge badge(m_dm.database());
+    const IniFile *ini = m_chiusuraConto.ini;
+    if (ini && ini->readBool(QStringLiteral("Vendita"), QStringLiteral("RicercaBadge"), false))
+        dialog.setRicercaBadge(
+            [this](QWidget *parent, int &numero) {
+                return TWnRicercaBadge::SearchBadge(m_dm.database(), numero, true, parent)
+                    == QDialog::Accepted;
+            },
+            &badge);
+    return dialog.exec();
+}
+
 void TFRM_VENDITA::ConfermaDocumento()
 {
     TChiusuraVendita *modulo = m_chiusuraConto.modulo;
@@ -1228,10 +1248,8 @@ void TFRM_VENDITA::ConfermaDocumento()
         = ini ? ini->readInteger(QStringLiteral("Vendita"), QStringLiteral("FocusInCP"), 1) : 1;
     int scelta = 2;
     esegui([&] {
-        scelta = m_chiusuraConto.dialogo
-            ? m_chiusuraConto.dialogo(documento, t, parcheggia, focus)
-            : TFRM_CHIUSURASINGOLA::ShowChiusuraSingola(
-                documento, t, parcheggia, focus, m_dm, m_chiusuraConto.ricercaCliente, this);
+        scelta = m_chiusuraConto.dialogo ? m_chiusuraConto.dialogo(documento, t, parcheggia, focus)
+                                         : chiusuraSingola(documento, t, parcheggia, focus);
     });
     TChiusuraVendita::Esito esito;
     switch (scelta) {
@@ -1345,6 +1363,13 @@ void TFRM_VENDITA::Badge()
     c.badge = &badge;
     c.prompter = &m_prompter;
     c.lettore = TDmBadge::Lettore::FromIni(m_chiusuraConto.ini);
+    c.ricerca = [this](QWidget *parent) {
+        int numero = 0;
+        return TWnRicercaBadge::SearchBadge(m_dm.database(), numero, false, parent)
+                == QDialog::Accepted
+            ? numero
+            : 0;
+    };
     if (m_ricerche.tabella)
         c.ricercaMenu = [this](const QString &codice) { return m_ricerche.tabella(29, codice); };
     const TVenditaComanda::TipoConto tipo = m_comanda->tipoConto();

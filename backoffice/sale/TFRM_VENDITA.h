@@ -146,6 +146,9 @@ public:
     void Buono();
     // F4: closes a parked bill of a table.
     void ChiudiTavolo();
+    // "&Conferma modifiche" of a recalled sale: its changes kept, then its document
+    // reprinted as issued when the operator agrees.
+    void ConfermaModifiche();
     // BTN_DECOD1 (set menus) and BTN_DECOD3 (waiters): the table lookup of the field.
     void CercaTabella(int campo);
 
@@ -218,6 +221,7 @@ private:
     QList<struct DatasetColumn> m_colonne;
     // A key typed in a grid that opens its search; true when it was consumed.
     void dopoChiusura(bool registrata, const QString &erroreStampa);
+    int chiusuraSingola(const QString &documento, Dataset &t, bool parcheggia, int focus);
     void fineChiusura();
     Chiusura m_chiusuraConto;
     bool tastoRicerca(DatasetGrid *grid, QKeyEvent *key);

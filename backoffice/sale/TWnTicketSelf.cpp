@@ -69,8 +69,11 @@ TWnTicketSelf::TWnTicketSelf(
     setWindowTitle(QStringLiteral("Ticket"));
     setObjectName(QStringLiteral("WnTicketSelf"));
     auto *l = new QVBoxLayout(this);
-    PnImporto = new QLabel(QStringLiteral("Importo netto: € ")
-            + QLocale().toString(record.value(QStringLiteral("IMPORTONETTO")).toDouble(), 'f', 2),
+    // A deposit has no amount to pay: its record has no net amount to read.
+    PnImporto = new QLabel(mostraImporto ? QStringLiteral("Importo netto: € ")
+                + QLocale().toString(
+                    record.value(QStringLiteral("IMPORTONETTO")).toDouble(), 'f', 2)
+                                         : QString(),
         this);
     PnImporto->setObjectName(QStringLiteral("PnImporto"));
     PnImporto->setVisible(mostraImporto);

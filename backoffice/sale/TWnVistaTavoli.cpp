@@ -269,6 +269,9 @@ TWnVistaTavoli::TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita,
     BbTavoliUniti = new QPushButton(QStringLiteral("F8 = Tavoli uniti..."), this);
     connect(BbConto, &QPushButton::clicked, this, &TWnVistaTavoli::Conto);
     connect(BbTavoliUniti, &QPushButton::clicked, this, &TWnVistaTavoli::TavoliUniti);
+    BbRistampa = new QPushButton(QStringLiteral("F9 = Ristampa..."), this);
+    BbRistampa->hide();
+    connect(BbRistampa, &QPushButton::clicked, this, &TWnVistaTavoli::Ristampa);
     BbDefaultSale = new QPushButton(QStringLiteral("Ri&pristina sale"), this);
     BbDefaultSale->hide();
     connect(BbDefaultSale, &QPushButton::clicked, this, &TWnVistaTavoli::RipristinaSale);
@@ -285,6 +288,8 @@ TWnVistaTavoli::TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita,
         QStringLiteral("Conto\tF3"), [this] { Conto(); }, BbConto);
     voce(
         QStringLiteral("Tavoli uniti\tF8"), [this] { TavoliUniti(); }, BbTavoliUniti);
+    voce(
+        QStringLiteral("Ristampa\tF9"), [this] { Ristampa(); }, BbRistampa);
     const QList<std::pair<QString, int>> voci {{QStringLiteral("Tutti i tavoli\tAlt+T"), 0},
         {QStringLiteral("Tavoli liberi\tAlt+L"), 1},
         {QStringLiteral("Tavoli con comanda\tAlt+C"), 2}, {QStringLiteral("Tavoli fine\tAlt+F"), 3},
@@ -312,6 +317,7 @@ TWnVistaTavoli::TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita,
     dx->addWidget(sezione(QStringLiteral("Funzioni")));
     dx->addWidget(BbConto);
     dx->addWidget(BbTavoliUniti);
+    dx->addWidget(BbRistampa);
     dx->addStretch();
     dx->addWidget(esci);
     auto *corpo = new QHBoxLayout;
@@ -500,6 +506,7 @@ void TWnVistaTavoli::mostraDatiCella()
     }
     BbConto->setEnabled(tavolo && stato != TableState::Unito);
     BbTavoliUniti->setEnabled(tavolo && GetField(cella, 2, Sep).toInt() != 0);
+    BbRistampa->setEnabled(tavolo);
     emit comandiAggiornati();
 }
 
@@ -620,6 +627,19 @@ void TWnVistaTavoli::TavoliUniti()
     const int unione = m_dm.GetNrPostiUnione(tavolo);
     if (unione != -1 && unione != 0)
         m_prompter.showInformation(m_dm.GetDescrizioneTavoliUniti(tavolo));
+}
+
+void TWnVistaTavoli::setRistampa(std::function<void(int)> ristampa)
+{
+    m_ristampa = std::move(ristampa);
+    BbRistampa->setVisible(bool(m_ristampa));
+}
+
+void TWnVistaTavoli::Ristampa()
+{
+    const int tavolo = TavoloSelezionato();
+    if (tavolo != 0 && m_ristampa)
+        m_ristampa(tavolo);
 }
 
 void TWnVistaTavoli::RipristinaSale()
@@ -763,6 +783,10 @@ void TWnVistaTavoli::keyPressEvent(QKeyEvent *e)
     case Qt::Key_F8:
         if (BbTavoliUniti->isEnabled())
             TavoliUniti();
+        return;
+    case Qt::Key_F9:
+        if (BbRistampa->isVisible() && BbRistampa->isEnabled())
+            Ristampa();
         return;
     default:
         QDialog::keyPressEvent(e);

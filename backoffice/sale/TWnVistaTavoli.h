@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
+#include <functional>
 #include <stdexcept>
 
 class BusWindow;
@@ -71,6 +72,10 @@ public:
     void Conto();
     // F8: the tables joined to the selected one.
     void TavoliUniti();
+    // F9: the reprint of the documents of the selected table, opened by the caller's
+    // function; without one the command is not offered.
+    void setRistampa(std::function<void(int)> ristampa);
+    void Ristampa();
     // Every room back to its start (every open order deleted), after two confirmations
     // and while no sale station holds a table.
     void RipristinaSale();
@@ -87,7 +92,7 @@ public:
     QTableWidget *SgTavoli;
     QLabel *ImTavolo;
     QLineEdit *EdNrTavolo, *EdNrPosti, *EdNrPostiUnione, *EdNrCoperti;
-    QPushButton *BbConto, *BbTavoliUniti, *BbDefaultSale;
+    QPushButton *BbConto, *BbTavoliUniti, *BbDefaultSale, *BbRistampa;
     QToolButton *BsTutti, *BsLiberi, *BsComanda, *BsFine, *BsComandaFine, *BsRiservati;
 
 signals:
@@ -125,4 +130,5 @@ private:
     bool m_mantieniSelezione = false;
     bool m_avvisoMostrato = false;
     QPointer<QMessageBox> m_avviso;
+    std::function<void(int)> m_ristampa;
 };

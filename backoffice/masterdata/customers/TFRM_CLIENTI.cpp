@@ -1,5 +1,6 @@
 #include "TFRM_CLIENTI.h"
 
+#include "DatasetErrors.h"
 #include "DeskFormKit.h"
 #include "ForwardingPrompter.h"
 #include "LookupResults.h"
@@ -8,6 +9,7 @@
 #include "TDmFClienti.h"
 #include "TFRM_BADGECLIENTI.h"
 #include "TFRM_READFORNI.h"
+#include "TWnTicketSelf.h"
 #include "TWyndxDBGrid.h"
 #include "Table.h"
 #include "TableExport.h"
@@ -215,7 +217,6 @@ TFRM_CLIENTI::TFRM_CLIENTI(Database *db, const Settings &settings, QWidget *pare
     m_bbTicket = new QPushButton(QStringLiteral("..."), versa);
     m_bbTicket->setObjectName(QStringLiteral("BbTicket"));
     m_bbTicket->setAutoDefault(false);
-    // The meal-ticket entry of the counter sale is not part of the back office yet.
     m_bbTicket->setEnabled(false);
     vg->addWidget(m_bbTicket);
     m_nav5 = AddNavigator(versa, vg, QStringLiteral("DB_NAV5"), v, {B::Insert});
@@ -266,6 +267,7 @@ TFRM_CLIENTI::TFRM_CLIENTI(Database *db, const Settings &settings, QWidget *pare
         if (!m_dm->TtClienti().isEditing())
             nav2->setEnabled(page == 0);
     });
+    connect(m_bbTicket, &QPushButton::clicked, this, &TFRM_CLIENTI::Ticket);
     connect(search, &QPushButton::clicked, this, &TFRM_CLIENTI::RICERCA_AVANZATA);
     connect(badge, &QPushButton::clicked, this, &TFRM_CLIENTI::Badge);
     connect(excel, &QPushButton::clicked, this, &TFRM_CLIENTI::EsportazioneExcel);
@@ -308,6 +310,7 @@ void TFRM_CLIENTI::versamentoIdle()
 {
     const bool inserting = m_dm->TbVersa().state() == DatasetState::Insert;
     m_contanti->setEnabled(inserting);
+    m_bbTicket->setEnabled(inserting);
     // Post and cancel follow the deposit's state by themselves; no second deposit meanwhile.
     m_nav5->setEnabled(!inserting);
     m_nav5->button(DatasetNavigator::Insert)->setEnabled(!inserting);
@@ -331,6 +334,23 @@ void TFRM_CLIENTI::RICERCA_AVANZATA()
         t.locate(QStringLiteral("ID"), {TFRM_READFORNI::SelectedCode});
     }
     EnableToolPanel(true);
+}
+
+void TFRM_CLIENTI::Ticket()
+{
+    Table &v = m_dm->TbVersa();
+    if (v.state() != DatasetState::Insert || !m_db)
+        return;
+    if (TWnTicketSelf::ShowTicketSelf(*m_db, v, false, &prompter(), this) != QDialog::Accepted)
+        return;
+    // The tickets are the deposit: it is posted at once (after the operator's confirmation).
+    if (v.state() != DatasetState::Insert)
+        return;
+    try {
+        v.post();
+    } catch (...) {
+        DatasetErrors::report(this, errorHandler());
+    }
 }
 
 void TFRM_CLIENTI::Badge()

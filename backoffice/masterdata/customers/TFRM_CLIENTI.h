@@ -39,6 +39,9 @@ public:
     QComboBox *ComboBox1() const { return m_importi; }
     QComboBox *cbDittaTicket() const { return m_ditte; }
     QLineEdit *edContanti() const { return m_contanti; }
+    QPushButton *BbTicket() const { return m_bbTicket; }
+    // "...": the meal tickets of the deposit being entered, which is then posted.
+    void Ticket();
     DatasetNavigator *DB_NAV4() const { return m_nav4; }
     DatasetNavigator *DB_NAV5() const { return m_nav5; }
 

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "TRpListaBadge.h"
+#include "TWnRicercaBadge.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -20,8 +21,9 @@ TWnRpListaBadge::TWnRpListaBadge(Database *db, QWidget *parent)
 {
     setObjectName(QStringLiteral("WnRpListaBadge"));
     m_cliente = addDecodeField(1, QStringLiteral("Cliente"), 20, false);
-    // The badge is named by its number, which the start-up's lookup tables do not key.
-    m_badge = addDecodeField(2, QStringLiteral("Badge"), 0, false, [] {});
+    // The badge is named by its number, which the start-up's lookup tables do not key: its
+    // button opens the badge search by holder name.
+    m_badge = addDecodeField(2, QStringLiteral("Badge"), 0, false, [this] { RicercaBadge(); });
     connect(m_badge, &QLineEdit::editingFinished, this, [this] { RefreshBadgeLabel(); });
     auto *order = new QGroupBox(QStringLiteral(" Ordinamento "), this);
     auto *h = new QHBoxLayout(order);
@@ -35,9 +37,19 @@ TWnRpListaBadge::TWnRpListaBadge(Database *db, QWidget *parent)
     form()->addRow(order);
     m_newPage = new QCheckBox(QStringLiteral("salto pagina al cambio cliente"), this);
     form()->addRow(m_newPage);
-    // No badge search here: the button stays off.
-    if (auto *b = findChild<QWidget *>(QStringLiteral("BTN_DECOD2")))
-        b->setEnabled(false);
+}
+
+void TWnRpListaBadge::RicercaBadge()
+{
+    if (!m_db)
+        return;
+    int numero = 0;
+    if (TWnRicercaBadge::SearchBadge(*m_db, numero, false, this) != QDialog::Accepted
+        || numero == 0)
+        return;
+    m_badge->setText(QString::number(numero));
+    RefreshBadgeLabel();
+    m_badge->setFocus();
 }
 
 void TWnRpListaBadge::showEvent(QShowEvent *event)

@@ -18,6 +18,9 @@ public:
     void Execute(int tag) override;
     // The badge label names the badge's holder, looked up by its number.
     void RefreshBadgeLabel();
+    // The badge button: the badge search by holder name; the badge chosen goes into the
+    // edit and its label.
+    void RicercaBadge();
     int OrderIndex() const;
 
     QLineEdit *Field(int n) const { return n == 1 ? m_cliente : m_badge; }

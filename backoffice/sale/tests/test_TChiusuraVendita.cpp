@@ -303,6 +303,62 @@ TEST_P(ChiusuraTest, TheDocumentPrintsAfterTheCommitAndAPrintFailureKeepsTheSale
     EXPECT_TRUE(out.contains("25,50")) << out.toStdString();
     EXPECT_TRUE(out.contains("RICEVUTA n. " + QByteArray::number(r1.numero)));
     EXPECT_EQ(chiusa(p1, "NUMERORICEVUTA").toInt(), r1.numero);
+
+    // The document that did not print is reprinted from the closed sale with the number it
+    // was given; nothing is numbered or written twice.
+    port.writes.clear();
+    const int contatorePrima = contatore("Tab_numr");
+    const TChiusuraVendita::Risultato rr = chiusura->RistampaDocumento(p2, 1);
+    ASSERT_TRUE(rr.stampato) << rr.erroreStampa.toStdString();
+    EXPECT_EQ(rr.numero, r2.numero);
+    for (int i = 0; printer.busy() && i < 10000; ++i)
+        printer.SendNextDocumentLine();
+    EXPECT_TRUE(port.all().contains("RICEVUTA n. " + QByteArray::number(r2.numero)))
+        << port.all().toStdString();
+    EXPECT_EQ(contatore("Tab_numr"), contatorePrima);
+    EXPECT_EQ(conta("Venditat", p2), 1);
+    EXPECT_EQ(conta("Venditad", p2), 3);
+    // A sale that is not there prints nothing.
+    EXPECT_FALSE(chiusura->RistampaDocumento(p2, 7).registrata);
+}
+
+// A set-menu sale closes with the menu's articles at the menu's price, whatever the order's
+// lines were; the payments are worked out on that price and the menu counts as sold.
+TEST_P(ChiusuraTest, ASetMenuSaleClosesWithTheMenusArticlesAndPrice)
+{
+    exec("INSERT INTO MenuT (ID, DESCRIZIONE, FLAGU) VALUES ('M9', 'MENU PROVA', '1')");
+    exec("INSERT INTO MenuD (IDMENU, APF, QN, PREZZO) VALUES ('M9', 50, 1, 12), "
+         "('M9', 70, 2, 3)");
+    TVenditaComanda &c = vendita();
+    const int p = c.progressivo();
+    c.TB_VENDITAT().edit();
+    c.TB_VENDITAT().setValue("MENU", "M9");
+    c.TB_VENDITAT().post();
+    paga(c, "IMPCARTACREDITO", 5.0);
+
+    TChiusuraVendita &z = chiudi();
+    z.ConfermaDocumento(c.TB_VENDITAT(), TChiusuraVendita::Ricevuta, "NO");
+    ASSERT_TRUE(z.ChiudiConto(p, TChiusuraVendita::StampaEChiudi).registrata);
+
+    EXPECT_DOUBLE_EQ(chiusa(p, "IMPORTO").toDouble(), 18.0);
+    EXPECT_DOUBLE_EQ(chiusa(p, "IMPORTONETTO").toDouble(), 18.0);
+    EXPECT_DOUBLE_EQ(chiusa(p, "SUBTOTALE").toDouble(), 13.0);
+    EXPECT_DOUBLE_EQ(chiusa(p, "IMPCONTANTI").toDouble(), 13.0);
+    EXPECT_DOUBLE_EQ(chiusa(p, "RESTO").toDouble(), 0.0);
+    QSqlQuery q = db().exec("SELECT RIGA, ARTICOLO, QTAORDINATA, PREZZOUNITARIO, STATORECORD FROM "
+                            "Venditad WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1 ORDER BY RIGA",
+        {{"P", p}});
+    QList<std::tuple<int, int, double, double>> righe;
+    while (q.next()) {
+        righe.append({q.value("RIGA").toInt(), q.value("ARTICOLO").toInt(),
+            q.value("QTAORDINATA").toDouble(), q.value("PREZZOUNITARIO").toDouble()});
+        EXPECT_EQ(q.value("STATORECORD").toString(), "M");
+    }
+    const QList<std::tuple<int, int, double, double>> attese
+        = {{1, 50, 1.0, 12.0}, {2, 70, 2.0, 3.0}};
+    EXPECT_EQ(righe, attese);
+    EXPECT_EQ(scalar("SELECT FLAGU AS V FROM MenuT WHERE ID = 'M9'").toString(), "0");
+    EXPECT_EQ(conta("TempVenditad", p), 0);
 }
 
 // A test bill prints from the open order (only its date set) and closes without a second

@@ -5,7 +5,9 @@
 #include "FakePort.h"
 #include "IniFile.h"
 #include "ModalDriver.h"
+#include "SaleDocumentPrinter.h"
 #include "TChiusuraVendita.h"
+#include "TDmBadge.h"
 #include "TDmModificaTavolo.h"
 #include "TDmSondeo.h"
 #include "TDmVendita.h"
@@ -16,6 +18,7 @@
 #include "TWnEsportaComanda.h"
 #include "TWnInserimentoArticoli.h"
 #include "TWnIntestaDocumento.h"
+#include "TWnRicercaBadge.h"
 #include "TWnRichiamaOp.h"
 #include "TWnTicketSelf.h"
 #include "Table.h"
@@ -26,6 +29,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +41,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -300,6 +305,42 @@ TEST_P(VenditaFormTest, TheClosingChoicesFollowTheDocumentAndTheHeader)
     h.cancel();
 }
 
+// With [Vendita] RicercaBadge "Intesta doc." searches a badge by number and puts its
+// customer on the document; an abandoned search leaves the dialog open and the header as it
+// was.
+TEST_P(VenditaFormTest, WithTheBadgeSearchTheDocumentTakesTheBadgesCustomer)
+{
+    exec("INSERT INTO Badge (BADGE, CLIENTE, NOME) VALUES (9201, 3, 'Zanetti Anna')");
+    Table h(&db(), "TempVenditat");
+    h.open();
+    h.append();
+    h.setValue("CLIENTEINTESTA", "1");
+    TDmBadge badge(db());
+    TFRM_CHIUSURASINGOLA d("RI", h, true, 1, dm(), {});
+    d.setRicercaBadge(
+        [this](QWidget *parent, int &numero) {
+            return TWnRicercaBadge::SearchBadge(db(), numero, true, parent) == QDialog::Accepted;
+        },
+        &badge);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ModalDriver::whenShown<TWnRicercaBadge>([](TWnRicercaBadge *w) {
+        EXPECT_TRUE(w->RbBadge->isChecked());
+        w->SpeedButton5->click();
+    });
+    d.BtBnIntestaDoc->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(h.value("CLIENTEINTESTA").toString(), "1");
+    ModalDriver::whenShown<TWnRicercaBadge>([](TWnRicercaBadge *w) {
+        QTest::keyClicks(w->EdRicerca, "9201");
+        w->BTN_OK->click();
+    });
+    d.BtBnIntestaDoc->click();
+    EXPECT_EQ(d.result(), TFRM_CHIUSURASINGOLA::Ok);
+    EXPECT_EQ(h.value("CLIENTEINTESTA").toString(), "3");
+    h.cancel();
+}
+
 // A badge typed at the counter pays within its customer's credit, nothing for a customer in
 // debt, and its payment is debited at the close; a badge already swiped today offers the
 // cancellation of the operation.
@@ -363,6 +404,24 @@ TEST_P(VenditaFormTest, ABadgePaysAtTheCounterAndIsDebitedAtTheClose)
     EXPECT_EQ(f->DBEdBadge->text(), "");
     EXPECT_EQ(f->DBEdContanti->text(), "7,00");
     EXPECT_EQ(prompter.informations.size(), 1);
+
+    // "Ricerca badge" finds the badge by its holder's name and hands it over with the
+    // venue's prefix, as a swipe would.
+    QString letto;
+    ModalDriver::whenShown<TFRM_BADGE>([&](TFRM_BADGE *d) {
+        ASSERT_TRUE(d->BbRicerca->isVisible());
+        ModalDriver::whenShown<TWnRicercaBadge>([](TWnRicercaBadge *r) {
+            EXPECT_TRUE(r->RbNome->isChecked());
+            QTest::keyClicks(r->EdRicerca, "luc");
+            QTest::keyClick(r->EdRicerca, Qt::Key_Return);
+        });
+        d->BbRicerca->click();
+        letto = d->EdBadge->text();
+        d->BitBtn1->click();
+    });
+    f->BbBadge->click();
+    EXPECT_EQ(letto, "123700");
+    EXPECT_EQ(f->comanda().TB_VENDITAT().value("NUMEROBADGE").toInt(), 700);
 }
 
 // A voucher customer pays the whole net amount; the same customer again leaves the amount
@@ -594,6 +653,57 @@ TEST_P(VenditaFormTest, RecallOfAClosedSaleAndOfATestBill)
     EXPECT_FALSE(sondeo.EsisteContoProva(10030, 1));
     prompter.answers = {true, true};
     g->close();
+}
+
+// "Conferma modifiche" of a recalled sale asks and reprints its document with the number it
+// was issued with; declining prints nothing.
+TEST_P(VenditaFormTest, ARecalledSaleIsReprintedWithItsOwnNumber)
+{
+    exec("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, IMPORTO, IMPORTONETTO, CASSA, "
+         "DOCUMENTOSTAMPATO, TIPODOCUMENTO, NUMERORICEVUTA) VALUES (10021, 1, 14, 14, 1, 'S', "
+         "'RI', 77)");
+    exec("INSERT INTO Venditad (PROGRESSIVO, FRAZIONAMENTO, RIGA, ARTICOLO, QTAORDINATA, "
+         "PREZZOUNITARIO, DESCRIZIONE) VALUES (10021, 1, 1, 50, 2, 7, 'Pizza margherita')");
+    QTemporaryDir dir;
+    QFile ini(dir.filePath("Cuvodesk.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Stampe documenti vendita]\r\nCodStampante=1\r\nPortaStampante=COM1\r\n"
+              "NumeroRigheTesto=40\r\n");
+    ini.close();
+    FakePort port;
+    QTimer timer;
+    timer.setInterval(3600 * 1000);
+    TDmModificaTavolo numeri(&db());
+    desk::DeskSaleDocuments documenti(db());
+    documenti.LoadDocPrinterSettings(IniFile(dir.filePath("Cuvodesk.ini")), &port);
+    TChiusuraVendita chiusura(dm(), numeri, nullptr, &documenti);
+    chiusura.setStampante(&port, &timer);
+    auto f = form();
+    TFRM_VENDITA::Chiusura c;
+    c.modulo = &chiusura;
+    f->setChiusura(c);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->CBOp->setCurrentIndex(1);
+    ModalDriver::whenShown<TWnRichiamaOp>([](TWnRichiamaOp *d) { d->BtBnLastOp->click(); });
+    f->AvviaOperazione();
+    ASSERT_TRUE(f->comanda().richiamata());
+
+    prompter.answers = {false};
+    f->BtnStampa->click();
+    EXPECT_EQ(prompter.questions, QStringList {"Stampa Ricevuta"});
+    EXPECT_FALSE(documenti.printer().busy());
+
+    prompter.answers = {true};
+    f->BtnStampa->click();
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    for (int i = 0; documenti.printer().busy() && i < 10000; ++i)
+        documenti.printer().SendNextDocumentLine();
+    EXPECT_TRUE(port.all().contains("RICEVUTA n. 77")) << port.all().toStdString();
+    EXPECT_TRUE(port.all().contains("MARGHERITA")) << port.all().toStdString();
+    EXPECT_EQ(
+        scalar("SELECT NUMERORICEVUTA AS V FROM Venditat WHERE PROGRESSIVO = 10021").toInt(), 77);
+    EXPECT_EQ(scalar("SELECT COUNT(*) AS V FROM Venditat WHERE PROGRESSIVO = 10021").toInt(), 1);
 }
 
 TEST_P(VenditaFormTest, QuickEntryAndSelectionByCategoryAppendLines)

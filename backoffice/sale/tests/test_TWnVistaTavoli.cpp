@@ -305,6 +305,21 @@ TEST_P(VistaTavoliFormTest, ADigitOpensTheSearchThatFindsTheTableInItsRoom)
     EXPECT_EQ(m_form->TavoloSelezionato(), 9101) << "nothing moved";
 }
 
+// F9 reprints the documents of the selected table through the caller's dialog; without one
+// the command is not offered.
+TEST_P(VistaTavoliFormTest, F9OpensTheReprintOfTheSelectedTable)
+{
+    EXPECT_FALSE(m_form->BbRistampa->isVisible());
+    QList<int> ristampati;
+    m_form->setRistampa([&](int tavolo) { ristampati << tavolo; });
+    EXPECT_TRUE(m_form->BbRistampa->isVisible());
+    m_form->SgTavoli->setCurrentCell(0, 4);
+    ASSERT_EQ(m_form->TavoloSelezionato(), 9005);
+    QTest::keyClick(m_form.get(), Qt::Key_F9);
+    m_form->BbRistampa->click();
+    EXPECT_EQ(ristampati, (QList<int> {9005, 9005}));
+}
+
 POS_INSTANTIATE_ON_ENGINES(VistaTavoliFormTest);
 
 } // namespace

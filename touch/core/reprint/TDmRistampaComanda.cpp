@@ -76,50 +76,9 @@ bool TDmRistampaComanda::Seleziona(
     int numero, int tavolo, const QDate &dataAl, const QDate &dataDal, int ultime, int cameriere)
 {
     m_righe.clear();
-    QStringList sql {s("SELECT V.PROGRESSIVO, V.FRAZIONAMENTO, V.NTAVOLO, V.IMPORTONETTO, "
-                       "V.DATAINSERIMENTO, O.DESCRIZIONE AS CAMERIERE"),
-        s("FROM VENDITAT V LEFT JOIN T_operatore O ON O.ID = V.OPERATORE"),
-        s("WHERE V.DOCUMENTOSTAMPATO = 'S'")};
-    QVariantMap p;
-    if (numero != 0) {
-        sql << s("AND V.PROGRESSIVO = :NUMERO");
-        p.insert(s("NUMERO"), numero);
-    }
-    if (tavolo != 0) {
-        sql << s("AND V.NTAVOLO = :TAVOLO");
-        p.insert(s("TAVOLO"), tavolo);
-    }
-    if (cameriere != 0) {
-        sql << s("AND V.OPERATORE = :CAMERIERE");
-        p.insert(s("CAMERIERE"), cameriere);
-    }
-    if (dataDal.isValid()) {
-        sql << s("AND V.DATAINSERIMENTO >= :DAL");
-        p.insert(s("DAL"), QDateTime(dataDal, QTime(0, 0)));
-    }
-    // The whole last day: up to the next midnight, excluded.
-    if (dataAl.isValid()) {
-        sql << s("AND V.DATAINSERIMENTO < :AL");
-        p.insert(s("AL"), QDateTime(dataAl.addDays(1), QTime(0, 0)));
-    }
-    sql << s("ORDER BY V.DATAINSERIMENTO DESC, V.PROGRESSIVO DESC, V.FRAZIONAMENTO");
-    if (ultime > 0)
-        sql << s("LIMIT %1").arg(ultime);
-
     QList<RistampaRiga> righe;
     try {
-        QSqlQuery q = m_db.exec(sql.join(QLatin1Char(' ')), p);
-        const DbRow row(q);
-        while (q.next()) {
-            RistampaRiga r;
-            r.PROGRESSIVO = row.value(QStringLiteral("PROGRESSIVO")).toInt();
-            r.FRAZIONAMENTO = row.value(QStringLiteral("FRAZIONAMENTO")).toInt();
-            r.TAVOLO = row.value(QStringLiteral("NTAVOLO")).toInt();
-            r.IMPORTONETTO = row.value(QStringLiteral("IMPORTONETTO")).toDouble();
-            r.DATAINSERIMENTO = row.timestamp(QStringLiteral("DATAINSERIMENTO"));
-            r.DESCRI_CAMERIERE = row.value(QStringLiteral("CAMERIERE")).toString();
-            righe << r;
-        }
+        righe = CercaDocumentiStampati(m_db, numero, tavolo, dataAl, dataDal, ultime, cameriere);
         for (RistampaRiga &r : righe)
             r.TAVOLO_ALT = NomeTavolo(r.TAVOLO);
     } catch (const DbError &) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PrintedSales.h"
 #include "RistampaServices.h"
 
 #include <QDate>
@@ -9,17 +10,6 @@
 #include <QString>
 
 class Database;
-
-// One row of the reprint list (MmTtRistampaDoc).
-struct RistampaRiga {
-    int PROGRESSIVO = 0;
-    int FRAZIONAMENTO = 0;
-    int TAVOLO = 0;
-    QString DESCRI_CAMERIERE;
-    double IMPORTONETTO = 0;
-    QDateTime DATAINSERIMENTO;
-    QString TAVOLO_ALT; // the table's name
-};
 
 // The reprint of closed, printed sales: the selection of the sales to list and the
 // reprint of one of them with its loyalty points, on the pole display and the document

@@ -1,19 +1,24 @@
 #include "DataFormsFixture.h"
 #include "Database.h"
 #include "DatasetNavigator.h"
+#include "ModalDriver.h"
 #include "TDmFClienti.h"
 #include "TDmReadForni.h"
 #include "TFRM_CLIENTI.h"
 #include "TFRM_FORNITORI.h"
 #include "TFRM_READFORNI.h"
+#include "TWnTicketSelf.h"
 #include "TWyndxDBGrid.h"
 #include "Table.h"
 #include "TestSupport.h"
 #include "ZipArchive.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -76,6 +81,56 @@ TEST_F(CustomerForms, ADepositTypedInTheFormRaisesTheBalanceAndTheGridExports)
     EXPECT_FALSE(sheet.contains(QStringLiteral("Fattura in Euro")));
     EXPECT_TRUE(sheet.contains(QStringLiteral("<t>ROSSI; BAR</t>"))) << sheet.toStdString();
     EXPECT_TRUE(sheet.contains(QStringLiteral("<v>55.5</v>"))) << sheet.toStdString();
+    form.reject();
+}
+
+// "..." of a new deposit takes its meal tickets and posts it at once: the tickets raise the
+// balance, no invoice is written; the button is off while no deposit is being entered.
+TEST_F(CustomerForms, ATicketDepositIsPostedFromTheMealTicketEntry)
+{
+    TFRM_CLIENTI form(cuvoro(), {});
+    form.setPrompter(&prompter);
+    form.resize(1024, 768);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_FALSE(form.BbTicket()->isEnabled());
+    form.DB_NAV5()->button(DatasetNavigator::Insert)->click();
+    ASSERT_TRUE(form.BbTicket()->isEnabled());
+
+    // The dialog abandoned: the deposit stays to be entered.
+    ModalDriver::whenShown<TWnTicketSelf>([](TWnTicketSelf *d) {
+        EXPECT_FALSE(d->PnImporto->isVisible()) << "no amount to pay on a deposit";
+        d->BitBtn1->click();
+    });
+    form.BbTicket()->click();
+    EXPECT_TRUE(form.edContanti()->isEnabled()) << "the deposit is still being entered";
+    EXPECT_DOUBLE_EQ(liquidita(), 30);
+
+    ModalDriver::whenShown<TWnTicketSelf>([](TWnTicketSelf *d) {
+        int riga = -1;
+        for (int r = 0; r < d->SG->rowCount(); ++r)
+            if (d->SG->item(r, 12) && d->SG->item(r, 12)->text().toInt() == 9)
+                riga = r;
+        ASSERT_GE(riga, 0);
+        d->SG->item(riga, 1)->setText("7,00");
+        d->SG->item(riga, 2)->setText("4");
+        d->BbOk->click();
+    });
+    form.BbTicket()->click();
+    EXPECT_TRUE(prompter.errors.isEmpty())
+        << qPrintable(prompter.errors.join(QStringLiteral(" / ")));
+    EXPECT_TRUE(prompter.questions.contains(TDmFClienti::ConfermaVersamento));
+    EXPECT_DOUBLE_EQ(liquidita(), 58);
+    QSqlQuery v = cuvoro()->exec(QStringLiteral(
+        "SELECT IMPTICKET, DITTATICKET1, NUMEROTICKET1, NR_FATTURADITTE FROM Versamenti WHERE "
+        "IDCLIENTE = 3"));
+    ASSERT_TRUE(v.next());
+    EXPECT_DOUBLE_EQ(v.value(QStringLiteral("IMPTICKET")).toDouble(), 28);
+    EXPECT_EQ(v.value(QStringLiteral("DITTATICKET1")).toInt(), 9);
+    EXPECT_EQ(v.value(QStringLiteral("NUMEROTICKET1")).toInt(), 4);
+    EXPECT_EQ(v.value(QStringLiteral("NR_FATTURADITTE")).toInt(), 0);
+    EXPECT_FALSE(v.next());
+    EXPECT_FALSE(form.BbTicket()->isEnabled());
     form.reject();
 }
 

@@ -1,8 +1,10 @@
 #include "Database.h"
 #include "IniFile.h"
+#include "ModalDriver.h"
 #include "ReportDocument.h"
 #include "SalesFixture.h"
 #include "TWnPrintRiepilogoVenduto.h"
+#include "TWnRicercaBadge.h"
 #include "TWnRpArticoli.h"
 #include "TWnRpListaBadge.h"
 #include "TWnRpListatoConti.h"
@@ -11,7 +13,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -152,6 +156,29 @@ TEST_F(ReportDialogsTest, BadgeListRefusesCodesThatAreNoNumber)
     EXPECT_EQ(sent.count, 1);
     EXPECT_TRUE(sent.texts.contains("Rossi"));
     shot(w, "WnRpListaBadge");
+}
+
+// The badge button opens the badge search by holder name; a badge chosen there is put into
+// the edit and named, an abandoned search changes nothing.
+TEST_F(ReportDialogsTest, BadgeListPicksTheBadgeFromTheBadgeSearch)
+{
+    TWnRpListaBadge w(&f->db());
+    auto *button = w.findChild<QPushButton *>("BTN_DECOD2");
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->isEnabled());
+    ModalDriver::whenShown<TWnRicercaBadge>([](TWnRicercaBadge *d) {
+        EXPECT_FALSE(d->PerNumero());
+        d->SpeedButton5->click();
+    });
+    button->click();
+    EXPECT_TRUE(w.Field(2)->text().isEmpty());
+    ModalDriver::whenShown<TWnRicercaBadge>([](TWnRicercaBadge *d) {
+        QTest::keyClicks(d->EdRicerca, "ros");
+        d->BTN_OK->click();
+    });
+    button->click();
+    EXPECT_EQ(w.Field(2)->text(), "5");
+    EXPECT_EQ(w.findChild<QLabel *>("LBL_DECOD2")->text(), "rossi");
 }
 
 TEST_F(ReportDialogsTest, ArticleListTakesPricesWithAComma)
