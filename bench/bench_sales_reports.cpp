@@ -1,6 +1,8 @@
 // The back office's sales reports on the venue after a year of trading: the sales summary
 // of the whole year (target: under 1 s) and the bills listing of a month written to PDF
-// (target: under 2 s), each from its query to its finished output.
+// (target: under 2 s), each from its query to its finished output. On PostgreSQL the
+// figures are taken with the server waiting for the disk: POS_PG_FSYNC=on before
+// scripts/pg-private's pg_private_start.
 #include "BenchVenue.h"
 #include "Database.h"
 #include "ReportOutput.h"
