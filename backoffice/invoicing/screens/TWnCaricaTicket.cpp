@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -31,6 +32,26 @@ const QString TWnCaricaTicket::ConfermaCancellazione = QStringLiteral("Cancellar
 namespace {
 const QString Section = QStringLiteral("Ticket");
 constexpr int CompanyRole = Qt::UserRole;
+
+// Runs an action when the watched widget is clicked with the left button.
+class LeftClickFilter : public QObject {
+public:
+    LeftClickFilter(std::function<void()> action, QObject *parent)
+        : QObject(parent)
+        , m_action(std::move(action))
+    {
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            m_action();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+};
 
 // The company column edits the row's company through the list of ticket issuers; the
 // cell keeps the code chosen in CompanyRole and shows its description.
@@ -126,6 +147,8 @@ TWnCaricaTicket::TWnCaricaTicket(
     m_path->setObjectName(QStringLiteral("EtPercorso"));
     m_path->setToolTip(QStringLiteral("Percorso file ticket"));
     m_path->setReadOnly(true);
+    // A click on the path opens the file dialog, as its button does.
+    m_path->installEventFilter(new LeftClickFilter([this] { ScegliPercorso(); }, m_path));
     p->addWidget(pathButton);
     p->addWidget(m_path, 1);
     col->addWidget(pathRow);

@@ -6,9 +6,11 @@
 #include "TWnCaricaTicket.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -98,9 +100,17 @@ TEST_P(CaricaTicketForm, AcquireEditAndRegister)
 TEST_P(CaricaTicketForm, RowsAddedAndCompaniesChosenInTheGrid)
 {
     auto w = makeForm();
-    w->setOpenDialog(
-        [](const QString &) { return QStringLiteral(POS_TICKET_SAMPLES "/TicketLetti.txt"); });
-    w->findChild<QPushButton *>(QStringLiteral("BtPercorso"))->click();
+    int opened = 0;
+    w->setOpenDialog([&opened](const QString &) {
+        ++opened;
+        return QStringLiteral(POS_TICKET_SAMPLES "/TicketLetti.txt");
+    });
+    // A click on the path itself opens the file dialog too.
+    QMouseEvent click(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->EtPercorso(), &click);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(w->EtPercorso()->text(), QStringLiteral(POS_TICKET_SAMPLES "/TicketLetti.txt"));
     w->BbAcquisizione()->click();
     QTableWidget *grid = w->GdTicket();
     ASSERT_EQ(grid->rowCount(), 3);
