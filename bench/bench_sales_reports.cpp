@@ -1,6 +1,8 @@
 // The back office's sales reports on the venue after a year of trading: the sales summary
 // of the whole year (target: under 1 s) and the bills listing of a month written to PDF
-// (target: under 2 s), each from its query to its finished output.
+// (target: under 2 s), each from its query to its finished output. On PostgreSQL the
+// figures are taken with the server waiting for the disk: POS_PG_FSYNC=on before
+// scripts/pg-private's pg_private_start.
 #include "BenchVenue.h"
 #include "Database.h"
 #include "ReportOutput.h"
@@ -20,25 +22,32 @@ namespace {
 
 std::unique_ptr<Database> g_mat;
 
-// With POS_BENCH_PLANS set: how each engine runs the reports' reads over a month.
+// With POS_BENCH_PLANS set: how each engine runs the reports' reads, the sales summary's
+// over the year, the bills listing's over a month.
 void printPlans(Database &db)
 {
     const bool pg = db.driver() == DriverKind::Postgres;
     const QString explain = pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ");
     const QVariantMap period {
+        {QStringLiteral("Y"), QDateTime(QDate::currentDate().addDays(-366), QTime(0, 0))},
         {QStringLiteral("A"), QDateTime(QDate::currentDate().addMonths(-1), QTime(0, 0))},
         {QStringLiteral("B"), QDateTime(QDate::currentDate(), QTime(23, 59))}};
+    const QString sold = QStringLiteral(" FROM Venditat T JOIN Venditad D ON D.PROGRESSIVO = "
+                                        "T.PROGRESSIVO AND D.FRAZIONAMENTO = T.FRAZIONAMENTO");
+    const QString year = QStringLiteral(" WHERE 1 = 1 AND T.DATAEMISSIONEDOC >= :Y AND "
+                                        "T.DATAEMISSIONEDOC <= :B GROUP BY D.ARTICOLO, "
+                                        "D.PREZZOUNITARIO");
     const QStringList reads = {
-        QStringLiteral(
-            "SELECT D.ARTICOLO, D.PREZZOUNITARIO, SUM(D.QTAORDINATA) AS QTA FROM Venditat T "
-            "JOIN Venditad D ON D.PROGRESSIVO = T.PROGRESSIVO AND D.FRAZIONAMENTO = "
-            "T.FRAZIONAMENTO WHERE T.DATAEMISSIONEDOC >= :A AND T.DATAEMISSIONEDOC <= :B "
-            "GROUP BY D.ARTICOLO, D.PREZZOUNITARIO"),
-        QStringLiteral("SELECT D.ARTICOLO, SUM(D.QTAORDINATA * V.PREZZO) AS I FROM Venditat T JOIN "
-                       "Venditad D ON D.PROGRESSIVO = T.PROGRESSIVO AND D.FRAZIONAMENTO = "
-                       "T.FRAZIONAMENTO JOIN M_Varianti V ON V.PROGRESSIVO = D.PROGRESSIVO AND "
-                       "V.FRAZIONAMENTO = D.FRAZIONAMENTO AND V.RIGA = D.RIGA WHERE "
-                       "T.DATAEMISSIONEDOC >= :A AND T.DATAEMISSIONEDOC <= :B GROUP BY D.ARTICOLO"),
+        QStringLiteral("SELECT D.ARTICOLO, D.PREZZOUNITARIO, SUM(D.QTAORDINATA) AS QTA, "
+                       "SUM(D.QTAORDINATA * D.PREZZOUNITARIO) AS IMPORTO")
+            + sold + year,
+        QStringLiteral("SELECT D.ARTICOLO, D.PREZZOUNITARIO, SUM(D.QTAORDINATA * V.PREZZO) AS "
+                       "IMPORTOVAR")
+            + sold
+            + QStringLiteral(" JOIN M_Varianti V ON V.PROGRESSIVO = D.PROGRESSIVO AND "
+                             "V.FRAZIONAMENTO = D.FRAZIONAMENTO AND V.RIGA = D.RIGA AND "
+                             "V.ID_VARIANTE BETWEEN 0 AND 99999")
+            + year,
         QStringLiteral("SELECT PROGRESSIVO, CASSA FROM Venditat WHERE DATAEMISSIONEDOC >= :A AND "
                        "DATAEMISSIONEDOC <= :B ORDER BY CASSA, DATAEMISSIONEDOC, PROGRESSIVO"),
         QStringLiteral(
@@ -58,10 +67,11 @@ void printPlans(Database &db)
         sql.replace(QStringLiteral(":A1"), QStringLiteral("1000100"))
             .replace(QStringLiteral(":A2"), QStringLiteral("1000200"))
             .replace(QStringLiteral(":C"), QStringLiteral("1"))
+            .replace(QStringLiteral(":Y"), at(period.value(QStringLiteral("Y")).toDateTime()))
             .replace(QStringLiteral(":A"), at(period.value(QStringLiteral("A")).toDateTime()))
             .replace(QStringLiteral(":B"), at(period.value(QStringLiteral("B")).toDateTime()));
         QSqlQuery q = db.exec(explain + sql);
-        fprintf(stderr, "%s\n", qPrintable(sql.left(60)));
+        fprintf(stderr, "%s\n", qPrintable(sql.left(90)));
         while (q.next()) {
             // The plan's columns, whatever each engine names them.
             QStringList cols;

@@ -557,14 +557,30 @@ static void RegisterInvoicingForms()
         return form;
     });
     TMenuDispatch::registerForm(QStringLiteral("FRM_ELABORAFATTURATICKET"), [](QWidget *parent) {
-        return new TFRM_ELABORAFATTURATICKET(
-            DeskStartup() ? DeskStartup()->cuvoro() : nullptr, GlobalSettings().DBName, parent);
+        Database *cuvoro = DeskStartup() ? DeskStartup()->cuvoro() : nullptr;
+        auto *form = new TFRM_ELABORAFATTURATICKET(cuvoro, GlobalSettings().DBName, parent);
+        // The listing reads the invoices where the run wrote them.
+        if (cuvoro)
+            form->setListingPreview([cuvoro, form](const ProvisionalListingRequest &request) {
+                PreviewListatoFatture(*cuvoro, ListatoDellaElaborazione(request), form);
+            });
+        return form;
     });
     TMenuDispatch::registerForm(QStringLiteral("FmVersamenti"), [](QWidget *parent) {
         return new TFmVersamenti(DeskStartup() ? DeskStartup()->cuvoro() : nullptr, parent);
     });
     TMenuDispatch::registerForm(QStringLiteral("WnPrintFattBadge"), [](QWidget *parent) {
-        return new TWnPrintFattBadge(DeskStartup() ? DeskStartup()->cuvoro() : nullptr, parent);
+        Database *cuvoro = DeskStartup() ? DeskStartup()->cuvoro() : nullptr;
+        auto *form = new TWnPrintFattBadge(cuvoro, parent);
+        // The customer button: the single-choice search of customers.
+        form->setCustomerSearch([cuvoro, form] {
+            TFRM_READFORNI::SearchTable = QStringLiteral("TAB_CLI");
+            TFRM_READFORNI::SelectedCode = 0;
+            TFRM_READFORNI dialog(cuvoro, form);
+            dialog.exec();
+            return TFRM_READFORNI::SelectedCode;
+        });
+        return form;
     });
     TMenuDispatch::registerForm(QStringLiteral("WnCaricaTicket"), [](QWidget *parent) {
         TDeskStartup *startup = DeskStartup();

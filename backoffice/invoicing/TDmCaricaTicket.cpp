@@ -120,6 +120,34 @@ double TDmCaricaTicket::FileTotal() const
     return RoundToCents(total);
 }
 
+int TDmCaricaTicket::InsertRow(int at)
+{
+    if (at < 0 || at > m_rows.size())
+        at = int(m_rows.size());
+    m_rows.insert(at, TicketRead {});
+    return at;
+}
+
+void TDmCaricaTicket::SetCompany(int row, int marchio)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    m_rows[row].marchio = marchio;
+    m_rows[row].descrizione = companyName(marchio);
+}
+
+QList<TicketCompany> TDmCaricaTicket::Companies() const
+{
+    QList<TicketCompany> out;
+    Query q(m_db);
+    q.setSql(QStringLiteral("SELECT ID, DESCRIZIONE FROM Tab_tick ORDER BY ID"));
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        out << TicketCompany {q.value(QStringLiteral("ID")).toInt(),
+            q.value(QStringLiteral("DESCRIZIONE")).toString()};
+    return out;
+}
+
 double TDmCaricaTicket::Register(
     const CaricaTicketSettings &settings, const QDate &loadDate, TCaricaTicketUi &ui)
 {

@@ -17,6 +17,12 @@ struct TicketRead {
     double totale() const { return quantita * taglio(); }
 };
 
+// A ticket issuer a grid row can name.
+struct TicketCompany {
+    int id = 0; // Tab_tick.ID
+    QString descrizione;
+};
+
 // The [Ticket] settings of the outside tickets' load.
 struct CaricaTicketSettings {
     int tipoCaricamento = 0; // 0 none, 1 balancing, 2 complete
@@ -59,6 +65,14 @@ public:
     const QList<TicketRead> &rows() const { return m_rows; }
     int TotalQuantity() const;
     double FileTotal() const;
+
+    // A row the operator adds before row `at` (at the end when `at` is out of range): no
+    // company yet and no tickets counted (the count is the reader's). Returns its index.
+    int InsertRow(int at);
+    // The company of a row, with its description.
+    void SetCompany(int row, int marchio);
+    // The ticket issuers, by code, for the company column.
+    QList<TicketCompany> Companies() const;
 
     // The registration in the load mode of the settings. Returns the amount booked
     // (0 when nothing was); a failure to draw the numbers or to write the sale is

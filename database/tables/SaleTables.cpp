@@ -117,15 +117,22 @@ void addSaleTables(Catalogue &c)
     // The test-bill database keeps its copies with the same layout. The quantity of an
     // article sold since the last stock update reads the closed sales by date and by
     // article, which must not scan the whole history; the takings summary reads them by
-    // the document's date.
+    // the document's date. The sales summary walks a period's sales to their lines and
+    // the lines' variants: the document date's index carries the sale's key, and the
+    // lines and variants have indexes that hold what the summary adds up, so none of the
+    // wide rows is read.
     c.add({matAndProva, "Venditat", saleHeaderFields(), saleKey,
         {indexOn("DATAINSERIMENTO", {"DATAINSERIMENTO"}),
             indexOn("NR_OPNONSTAMPATE", {"NR_OPNONSTAMPATE"}),
-            indexOn("DATAEMISSIONEDOC", {"DATAEMISSIONEDOC"})}});
-    c.add(
-        {matAndProva, "Venditad", saleLineFields(), lineKey, {indexOn("ARTICOLO", {"ARTICOLO"})}});
+            indexOn("DATAEMISSIONEDOC_VENDITA",
+                {"DATAEMISSIONEDOC", "PROGRESSIVO", "FRAZIONAMENTO"})}});
+    c.add({matAndProva, "Venditad", saleLineFields(), lineKey,
+        {indexOn("ARTICOLO", {"ARTICOLO"}),
+            indexOn("VENDUTO",
+                {"PROGRESSIVO", "FRAZIONAMENTO", "RIGA", "ARTICOLO", "PREZZOUNITARIO",
+                    "QTAORDINATA"})}});
     c.add({matAndProva, "M_Varianti", lineVariantFields(), lineKey + QStringList {"ID_VARIANTE"},
-        {}});
+        {indexOn("PREZZI", {"PROGRESSIVO", "FRAZIONAMENTO", "RIGA", "ID_VARIANTE", "PREZZO"})}});
 
     QList<FieldDef> tavolo = {
         longInt("ID"),

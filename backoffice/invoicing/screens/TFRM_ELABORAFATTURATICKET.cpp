@@ -42,6 +42,11 @@ public:
         m_form.m_progress->setRange(0, qMax(0, maximum));
         m_form.m_progress->setValue(position);
     }
+    void previewProvisionalListing(const ProvisionalListingRequest &request) override
+    {
+        if (m_form.m_listing)
+            m_form.m_listing(request);
+    }
 
 private:
     TFRM_ELABORAFATTURATICKET &m_form;

@@ -27,6 +27,8 @@ public:
     ~TFRM_ELABORAFATTURATICKET() override;
 
     void setChoiceDialog(ChoiceDialog dialog) { m_choice = std::move(dialog); }
+    // Shows the invoice listing of the open provisional run (the listing report's preview).
+    void setListingPreview(ProvisionalListingPrinter preview) { m_listing = std::move(preview); }
     void Elabora();
     void CercaDitte();
 
@@ -58,4 +60,5 @@ private:
     QProgressBar *m_progress = nullptr;
     QLabel *m_hint = nullptr;
     ChoiceDialog m_choice;
+    ProvisionalListingPrinter m_listing;
 };

@@ -3,22 +3,31 @@
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
 #include "FormUtility.h"
+#include "GridLayoutStore.h"
 #include "TDeskPrompter.h"
 #include "TFRM_READTAB.h"
 
+#include <QAction>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 const QString TFmVersamenti::ConfermaCancellazione
     = QStringLiteral("Confermi la cancellazione del versamento?");
+const QString TFmVersamenti::GridKey = QStringLiteral("Software\\Cuvodesk\\FmVersamenti");
 
 namespace {
 const QString kDateTimeFormat = QStringLiteral("dd/MM/yyyy hh:mm:ss");
@@ -42,6 +51,60 @@ double toDouble(const QTableWidgetItem *item)
     return text.toDouble();
 }
 } // namespace
+
+// The code cells ("Cliente", "Cod. Ditta Ticket n") edit their code with a lookup button
+// at the right of the editor; the button commits what was typed and opens the cell's
+// lookup.
+class CodeCellDelegate : public QStyledItemDelegate {
+public:
+    CodeCellDelegate(std::function<void()> lookup, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_lookup(std::move(lookup))
+    {
+    }
+    QWidget *createEditor(
+        QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *edit = new QLineEdit(parent);
+        edit->setObjectName(QStringLiteral("CellCode"));
+        edit->setFrame(false);
+        KeyFilter::install(edit, KeyFilter::Digits);
+        QAction *button = edit->addAction(ellipsis(), QLineEdit::TrailingPosition);
+        button->setObjectName(QStringLiteral("CellLookup"));
+        button->setToolTip(QStringLiteral("Ricerca (Ctrl+T)"));
+        auto *self = const_cast<CodeCellDelegate *>(this);
+        self->m_open = edit;
+        // The editor goes when it closes: the lookup runs once it is gone.
+        QObject::connect(button, &QAction::triggered, self, [self] {
+            QMetaObject::invokeMethod(
+                self, [self] { self->m_lookup(); }, Qt::QueuedConnection);
+        });
+        return edit;
+    }
+    // Ends the edit of the cell, keeping what was typed.
+    void finishEditing()
+    {
+        if (QLineEdit *edit = m_open.data()) {
+            m_open.clear();
+            emit commitData(edit);
+            emit closeEditor(edit);
+        }
+    }
+
+private:
+    // The "..." of the button, drawn in the editor's font.
+    static QIcon ellipsis()
+    {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("..."));
+        return QIcon(pixmap);
+    }
+
+    std::function<void()> m_lookup;
+    QPointer<QLineEdit> m_open;
+};
 
 // The data module's messages through the form's prompter.
 class TFmVersamenti::Ui : public TVersamentiUi {
@@ -88,9 +151,6 @@ TFmVersamenti::TFmVersamenti(Database *cuvoro, QWidget *parent)
     QPushButton *prior = button("NavPrior", QStringLiteral("<"), QStringLiteral("Precedente"));
     QPushButton *next = button("NavNext", QStringLiteral(">"), QStringLiteral("Successivo"));
     QPushButton *last = button("NavLast", QStringLiteral(">|"), QStringLiteral("Ultimo"));
-    QPushButton *lookup = button("BtnCercaCodice", QStringLiteral("..."),
-        QStringLiteral("Ricerca del codice della cella (Ctrl+T)"));
-    lookup->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
     QPushButton *help = button("SpeedButton9", QString(), QStringLiteral("Guida in linea"));
     help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     QPushButton *esc = button("BTN_ESC", QString(), QStringLiteral("uscita dalla funzione"));
@@ -106,8 +166,14 @@ TFmVersamenti::TFmVersamenti(Database *cuvoro, QWidget *parent)
         QStringLiteral("Selezionare un cliente o lasciare vuoto per sceglierli tutti"));
     m_customer->setFixedWidth(90);
     KeyFilter::install(m_customer, KeyFilter::Digits);
+    m_customerButton = new QPushButton(QStringLiteral("..."), selection);
+    m_customerButton->setObjectName(QStringLiteral("BTN_DECOD3"));
+    m_customerButton->setAutoDefault(false);
+    m_customerButton->setFocusPolicy(Qt::NoFocus);
+    m_customerButton->setMaximumWidth(30);
     m_customerLabel = new QLabel(QStringLiteral("...."), selection);
     m_customerLabel->setObjectName(QStringLiteral("LBL_DECOD3"));
+    m_customerLabel->setProperty("Tag", 20); // customers
     const auto dateEdit = [selection](const char *name) {
         auto *d = new QDateEdit(QDate::currentDate(), selection);
         d->setObjectName(QString::fromLatin1(name));
@@ -128,7 +194,11 @@ TFmVersamenti::TFmVersamenti(Database *cuvoro, QWidget *parent)
     m_fromTime = timeEdit("MeOraIni", "00:00");
     m_toTime = timeEdit("MeOraFine", "23:59");
     g->addWidget(new QLabel(QStringLiteral("Cliente"), selection), 0, 0);
-    g->addWidget(m_customer, 0, 1);
+    auto *customerRow = new QHBoxLayout;
+    customerRow->setContentsMargins(0, 0, 0, 0);
+    customerRow->addWidget(m_customer);
+    customerRow->addWidget(m_customerButton);
+    g->addLayout(customerRow, 0, 1);
     g->addWidget(m_customerLabel, 0, 2, 1, 4);
     g->addWidget(new QLabel(QStringLiteral("Periodo dal"), selection), 1, 0);
     g->addWidget(m_from, 1, 1);
@@ -154,6 +224,11 @@ TFmVersamenti::TFmVersamenti(Database *cuvoro, QWidget *parent)
     m_grid->setHorizontalHeaderLabels(headers);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
+    m_codes = new CodeCellDelegate([this] { LookupCell(); }, m_grid);
+    for (int c = 0; c < m_grid->columnCount(); ++c)
+        if (isCodeColumn(c))
+            m_grid->setItemDelegateForColumn(c, m_codes);
+    m_widthsKept = GridLayoutStore::Restore(m_grid->horizontalHeader(), GridKey);
     col->addWidget(m_grid, 1);
 
     m_hint = new QLabel(this);
@@ -165,7 +240,9 @@ TFmVersamenti::TFmVersamenti(Database *cuvoro, QWidget *parent)
     connect(post, &QPushButton::clicked, this, &TFmVersamenti::Post);
     connect(cancel, &QPushButton::clicked, this, &TFmVersamenti::Cancel);
     connect(del, &QPushButton::clicked, this, &TFmVersamenti::Delete);
-    connect(lookup, &QPushButton::clicked, this, &TFmVersamenti::LookupCell);
+    connect(m_customerButton, &QPushButton::clicked, this, &TFmVersamenti::CercaCliente);
+    // The lookup of the code cell in the grid.
+    new QShortcut(QKeySequence(QStringLiteral("Ctrl+T")), this, this, &TFmVersamenti::LookupCell);
     connect(esc, &QPushButton::clicked, this, &QDialog::reject);
     const auto go = [this](int row) {
         if (row >= 0 && row < m_grid->rowCount())
@@ -180,10 +257,35 @@ TFmVersamenti::TFmVersamenti(Database *cuvoro, QWidget *parent)
             m_editedRow = item->row();
     });
     connect(m_grid, &QTableWidget::currentCellChanged, this,
-        [this](int row, int, int previous, int) { currentRowChanged(row, previous); });
+        [this](int row, int column, int previous, int) {
+            currentRowChanged(row, previous);
+            // The button of a code cell shows on the cell the operator stands on.
+            if (!m_filling && isCodeColumn(column) && m_grid->currentRow() == row)
+                if (QTableWidgetItem *item = m_grid->item(row, column))
+                    m_grid->editItem(item);
+        });
 }
 
-TFmVersamenti::~TFmVersamenti() = default;
+TFmVersamenti::~TFmVersamenti()
+{
+    GridLayoutStore::Save(m_grid->horizontalHeader(), GridKey);
+}
+
+bool TFmVersamenti::isCodeColumn(int column)
+{
+    if (column == ColCliente)
+        return true;
+    for (int b = 0; b < 4; ++b)
+        if (column == blockColumn(b, 0))
+            return true;
+    return false;
+}
+
+void TFmVersamenti::CercaCliente()
+{
+    ATTIVA_DECOD(3);
+    refreshCustomerLabel();
+}
 
 void TFmVersamenti::EstraiVersamenti()
 {
@@ -212,7 +314,9 @@ void TFmVersamenti::fill()
         fillRow(r);
     m_filling = false;
     m_editedRow = -1;
-    m_grid->resizeColumnsToContents();
+    // Widths the operator left last time stay; otherwise the columns fit what they show.
+    if (!m_widthsKept)
+        m_grid->resizeColumnsToContents();
 }
 
 void TFmVersamenti::fillRow(int row)
@@ -314,6 +418,8 @@ void TFmVersamenti::LookupCell()
     const int column = m_grid->currentColumn();
     if (row < 0 || row >= m_dm.payments().size())
         return;
+    // A code being typed in the cell is kept, and the lookup starts from it.
+    m_codes->finishEditing();
     int table = 0;
     if (column == ColCliente)
         table = 20; // customers

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class CodeCellDelegate;
 
 // "Gestione versamenti": the payments of one customer or of all in a period, in a grid
 // where the operator corrects the cash, the customer, the date and the ticket blocks of a
@@ -20,6 +21,8 @@ class TFmVersamenti : public TDataForm {
 public:
     static constexpr int HelpContext = 6030;
     static const QString ConfermaCancellazione;
+    // Where the grid keeps its column widths in the user's registry.
+    static const QString GridKey;
 
     explicit TFmVersamenti(Database *cuvoro, QWidget *parent = nullptr);
     ~TFmVersamenti() override;
@@ -39,6 +42,11 @@ public:
     void LookupCell();
     // The table lookup the code cells open (default: the shared TFRM_READTAB).
     void setCellLookup(std::function<void()> show) { m_cellLookup = std::move(show); }
+    // The customer button of the selection: the customers' table lookup from the code
+    // typed; a different code chosen goes into the field and its label.
+    void CercaCliente();
+    // The columns whose cells carry a lookup button.
+    static bool isCodeColumn(int column);
 
     QLineEdit *FIELD_DECOD3() const { return m_customer; }
     QLabel *LBL_DECOD3() const { return m_customerLabel; }
@@ -48,6 +56,7 @@ public:
     QLineEdit *MeOraFine() const { return m_toTime; }
     QTableWidget *DbgVersamenti() const { return m_grid; }
     QPushButton *BtnEstraiVersamenti() const { return m_extract; }
+    QPushButton *BTN_DECOD3() const { return m_customerButton; }
     TDmVersamenti &dm() { return m_dm; }
 
     // Grid columns.
@@ -68,6 +77,7 @@ private:
     TDmVersamenti m_dm;
     QLineEdit *m_customer = nullptr;
     QLabel *m_customerLabel = nullptr;
+    QPushButton *m_customerButton = nullptr;
     QDateEdit *m_from = nullptr;
     QDateEdit *m_to = nullptr;
     QLineEdit *m_fromTime = nullptr;
@@ -76,6 +86,8 @@ private:
     QPushButton *m_extract = nullptr;
     QLabel *m_hint = nullptr;
     std::function<void()> m_cellLookup;
+    CodeCellDelegate *m_codes = nullptr;
     int m_editedRow = -1; // the row with an unposted change
     bool m_filling = false;
+    bool m_widthsKept = false; // the operator's widths came from the registry
 };

@@ -9,6 +9,7 @@
 #include "TFRM_READTAB.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,8 +19,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -27,7 +31,63 @@ const QString TWnCaricaTicket::ConfermaCancellazione = QStringLiteral("Cancellar
 
 namespace {
 const QString Section = QStringLiteral("Ticket");
-}
+constexpr int CompanyRole = Qt::UserRole;
+
+// Runs an action when the watched widget is clicked with the left button.
+class LeftClickFilter : public QObject {
+public:
+    LeftClickFilter(std::function<void()> action, QObject *parent)
+        : QObject(parent)
+        , m_action(std::move(action))
+    {
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            m_action();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+// The company column edits the row's company through the list of ticket issuers; the
+// cell keeps the code chosen in CompanyRole and shows its description.
+class CompanyDelegate : public QStyledItemDelegate {
+public:
+    CompanyDelegate(TDmCaricaTicket &dm, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_dm(dm)
+    {
+    }
+    QWidget *createEditor(
+        QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *combo = new QComboBox(parent);
+        combo->setObjectName(QStringLiteral("CbMarchio"));
+        for (const TicketCompany &c : m_dm.Companies())
+            combo->addItem(c.descrizione, c.id);
+        return combo;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *combo = static_cast<QComboBox *>(editor);
+        combo->setCurrentIndex(combo->findData(index.data(CompanyRole)));
+    }
+    void setModelData(
+        QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        auto *combo = static_cast<QComboBox *>(editor);
+        if (combo->currentIndex() >= 0)
+            model->setData(index, combo->currentData(), CompanyRole);
+    }
+
+private:
+    TDmCaricaTicket &m_dm;
+};
+} // namespace
 
 class TWnCaricaTicket::Ui : public TCaricaTicketUi {
 public:
@@ -87,6 +147,8 @@ TWnCaricaTicket::TWnCaricaTicket(
     m_path->setObjectName(QStringLiteral("EtPercorso"));
     m_path->setToolTip(QStringLiteral("Percorso file ticket"));
     m_path->setReadOnly(true);
+    // A click on the path opens the file dialog, as its button does.
+    m_path->installEventFilter(new LeftClickFilter([this] { ScegliPercorso(); }, m_path));
     p->addWidget(pathButton);
     p->addWidget(m_path, 1);
     col->addWidget(pathRow);
@@ -102,9 +164,27 @@ TWnCaricaTicket::TWnCaricaTicket(
     m_footer->setObjectName(QStringLiteral("GdTicketFooter"));
     m_footer->setAlignment(Qt::AlignRight);
     col->addWidget(m_footer);
+    m_grid->setItemDelegateForColumn(0, new CompanyDelegate(m_dm, m_grid));
+    auto *rowButtons = new QHBoxLayout;
+    rowButtons->addStretch(1);
+    auto *ins = new QPushButton(QStringLiteral("Inserisci riga"), this);
+    ins->setObjectName(QStringLiteral("BtInserisciRiga"));
+    ins->setToolTip(QStringLiteral("Inserimento di una riga (Ins)"));
     auto *del = new QPushButton(QStringLiteral("Elimina riga"), this);
     del->setObjectName(QStringLiteral("BtEliminaRiga"));
-    col->addWidget(del, 0, Qt::AlignRight);
+    del->setToolTip(QStringLiteral("Cancellazione della riga (Canc)"));
+    for (QPushButton *btn : {ins, del}) {
+        btn->setAutoDefault(false);
+        rowButtons->addWidget(btn);
+    }
+    col->addLayout(rowButtons);
+    // The grid's own keys for adding and dropping rows.
+    auto *insKey = new QShortcut(QKeySequence(Qt::Key_Insert), m_grid);
+    insKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(insKey, &QShortcut::activated, this, &TWnCaricaTicket::InserisciRiga);
+    auto *delKey = new QShortcut(QKeySequence(Qt::Key_Delete), m_grid);
+    delKey->setContext(Qt::WidgetShortcut);
+    connect(delKey, &QShortcut::activated, this, &TWnCaricaTicket::EliminaRiga);
 
     auto *bottom = new QWidget(this);
     auto *b = new QHBoxLayout(bottom);
@@ -148,19 +228,30 @@ TWnCaricaTicket::TWnCaricaTicket(
     connect(m_register, &QPushButton::clicked, this, guarded(&TWnCaricaTicket::Registrazione));
     connect(pathButton, &QPushButton::clicked, this, &TWnCaricaTicket::ScegliPercorso);
     connect(del, &QPushButton::clicked, this, &TWnCaricaTicket::EliminaRiga);
+    connect(ins, &QPushButton::clicked, this, &TWnCaricaTicket::InserisciRiga);
     connect(m_specific, &QCheckBox::toggled, m_company, &QWidget::setVisible);
     connect(m_specific, &QCheckBox::toggled, companyButton, &QWidget::setVisible);
     connect(companyButton, &QPushButton::clicked, this, &TWnCaricaTicket::ScegliDitta);
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-        // A corrected face value, typed in euros.
-        if (m_filling || item->column() != 1 || item->row() >= m_dm.rows().size())
+        if (m_filling || item->row() >= m_dm.rows().size())
             return;
-        QString text = item->text().trimmed();
-        text.replace(QLatin1Char(','), QLatin1Char('.'));
-        bool ok = false;
-        const double value = text.toDouble(&ok);
-        if (ok && value >= 0)
-            m_dm.rows()[item->row()].taglioInt = int(qRound64(value * 100));
+        if (item->column() == 0) {
+            // A company chosen from the issuers' list.
+            bool ok = false;
+            const int marchio = item->data(CompanyRole).toInt(&ok);
+            if (ok && marchio != m_dm.rows()[item->row()].marchio)
+                m_dm.SetCompany(item->row(), marchio);
+        } else if (item->column() == 1) {
+            // A corrected face value, typed in euros.
+            QString text = item->text().trimmed();
+            text.replace(QLatin1Char(','), QLatin1Char('.'));
+            bool ok = false;
+            const double value = text.toDouble(&ok);
+            if (ok && value >= 0)
+                m_dm.rows()[item->row()].taglioInt = int(qRound64(value * 100));
+        } else {
+            return;
+        }
         fill();
     });
 }
@@ -267,6 +358,14 @@ void TWnCaricaTicket::EliminaRiga()
     fill();
 }
 
+void TWnCaricaTicket::InserisciRiga()
+{
+    const int row = m_dm.InsertRow(m_grid->currentRow());
+    fill();
+    m_grid->setCurrentCell(row, 0);
+    m_grid->editItem(m_grid->item(row, 0));
+}
+
 void TWnCaricaTicket::fill()
 {
     m_filling = true;
@@ -278,7 +377,9 @@ void TWnCaricaTicket::fill()
             QString::number(t.quantita), QString::number(t.totale(), 'f', 2)};
         for (int c = 0; c < 4; ++c) {
             auto *item = new QTableWidgetItem(texts[c]);
-            if (c != 1)
+            if (c == 0)
+                item->setData(CompanyRole, t.marchio);
+            if (c > 1)
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             if (c > 0)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

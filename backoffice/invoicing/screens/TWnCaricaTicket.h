@@ -38,6 +38,9 @@ public:
     void ScegliPercorso();
     // Deletes the current grid row after the operator confirms it.
     void EliminaRiga();
+    // Adds a row before the current one (at the end without one) and starts editing its
+    // company.
+    void InserisciRiga();
     void setOpenDialog(OpenDialog dialog) { m_open = std::move(dialog); }
     // The company button: the ticket issuers' table lookup from the generic company; a
     // company chosen books this form's sale (the setting is left as it is).

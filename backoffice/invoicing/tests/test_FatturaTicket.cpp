@@ -155,8 +155,82 @@ TEST_P(FatturaTicket, ActivitiesGiveCostCentreTotalsAndRegister)
     EXPECT_TRUE(scalar(QStringLiteral("SELECT NR_FATTURATICKET1PRO AS V FROM Venditat WHERE "
                                       "PROGRESSIVO = 201"))
                     .isNull());
-    EXPECT_FALSE(
-        scalar(QStringLiteral("SELECT NR_FATTURADITTEPROVV AS V FROM ATTTICKET")).isNull());
+    const QVariant provisional
+        = scalar(QStringLiteral("SELECT NR_FATTURADITTEPROVV AS V FROM ATTTICKET"));
+    EXPECT_FALSE(provisional.isNull());
+
+    // Made definitive on the same database: the activity and the deposit take their
+    // numbers, the sales stay as they were.
+    ScriptedRunUi again;
+    again.choices = {1, 0};
+    again.confirmations = {true};
+    EXPECT_EQ(dm.Start(params(), again), TDmFatturaTicket::Outcome::MadeDefinitive);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ATTTICKET"),
+                  {QStringLiteral("NR_FATTURADITTE"), QStringLiteral("NR_FATTURADITTEPROVV")}),
+        QStringList {provisional.toString() + QStringLiteral("|-")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Versamenti"),
+                  {QStringLiteral("NR_FATTURATICKET1"), QStringLiteral("NR_FATTURATICKET1PRO")}),
+        QStringList {lines[0].section(QLatin1Char('|'), 0, 0) + QStringLiteral("|-")});
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT NR_FATTURATICKET1 AS V FROM Venditat WHERE "
+                                      "PROGRESSIVO = 201"))
+                    .isNull());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ID AS V FROM T_numfatture")).toInt(),
+        scalar(QStringLiteral("SELECT IDPROVVISORIO AS V FROM T_numfatture")).toInt());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) AS V FROM M_FatturaT WHERE "
+                                    "FTTIPOELABORAZIONE = 'P'"))
+                  .toInt(),
+        0);
+}
+
+TEST_P(FatturaTicket, AnOpenVoucherRunIsKeptOrThrownAway)
+{
+    // A provisional voucher and badge run: invoice 1 of customer 5 for sale 301.
+    db->exec(QStringLiteral("INSERT INTO M_FatturaT (ANNO, NUMEROFATTURA, CLIENTE, "
+                            "DATAOPERAZIONE, LORDOIVA1, FTTIPOELABORAZIONE, FT_TIPOSTAMPA) "
+                            "VALUES (2026, 1, 5, :D, 20, 'P', 'B')"),
+        {{QStringLiteral("D"), QDate(2026, 1, 31)}});
+    db->exec(QStringLiteral("INSERT INTO M_FatturaD (ANNO, NUMEROFATTURA, NR_RIGA, CLIENTE, "
+                            "DATAOPERAZIONE, IMPORTO) VALUES (2026, 1, 1, 5, :D, 20)"),
+        {{QStringLiteral("D"), QDate(2026, 1, 31)}});
+    db->exec(QStringLiteral("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, DATAEMISSIONEDOC, "
+                            "TIPODOCUMENTO, NUMERORICEVUTA, CLIENTEBADGE, IMPBADGE, "
+                            "NR_FATTURABADGEPRO) VALUES (301, 1, :D, 'RI', 9, 5, 20, 1)"),
+        {{QStringLiteral("D"), QDateTime(QDate(2026, 1, 20), QTime(13, 0))}});
+    db->exec(QStringLiteral("UPDATE T_numfatture SET IDPROVVISORIO = 1"));
+    TDmFatturaTicket dm(db.get(), QStringLiteral("CUVORO"));
+
+    // Shown, then asked to become definitive: it holds no ticket invoice, so it stays.
+    ScriptedRunUi look;
+    look.choices = {1, 0};
+    look.confirmations = {true};
+    EXPECT_EQ(dm.Start(params(), look), TDmFatturaTicket::Outcome::LeftOpen);
+    ASSERT_EQ(look.listings.size(), 1);
+    EXPECT_EQ(look.listings[0].kind, QStringLiteral("B"));
+    EXPECT_EQ(look.listings[0].dateFrom, QDate(2026, 1, 31));
+    EXPECT_TRUE(look.said.contains(QStringLiteral("avviso:Impossibile proseguire\n\rOccorre "
+                                                  "chiudere la fatturazione provvisoria "
+                                                  "buoni/badge")))
+        << look.said.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM M_FatturaT"),
+                  {QStringLiteral("NUMEROFATTURA"), QStringLiteral("FT_TIPOSTAMPA"),
+                      QStringLiteral("FTTIPOELABORAZIONE")}),
+        QStringList {QStringLiteral("1|B|P")});
+
+    // "Proseguire": the voucher run goes with its marks, the ticket run takes its place.
+    ScriptedRunUi go;
+    go.choices = {0};
+    EXPECT_EQ(dm.Start(params(), go), TDmFatturaTicket::Outcome::Invoiced);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) AS V FROM M_FatturaT WHERE "
+                                    "FT_TIPOSTAMPA = 'B'"))
+                  .toInt(),
+        0);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT NR_FATTURABADGEPRO AS V FROM Venditat WHERE "
+                                      "PROGRESSIVO = 301"))
+                    .isNull());
+    const QStringList lines = invoices();
+    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("1|3|T|P|"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("2|4|T|P|"))) << lines[1].toStdString();
 }
 
 DESK_DB_INSTANTIATE(FatturaTicket);

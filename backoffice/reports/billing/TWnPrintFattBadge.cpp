@@ -23,7 +23,7 @@ TWnPrintFattBadge::TWnPrintFattBadge(Database *db, QWidget *parent)
     , m_db(db)
 {
     setObjectName(QStringLiteral("WnPrintFattBadge"));
-    m_cliente = addDecodeField(3, QStringLiteral("Cliente"), 20, true);
+    m_cliente = addDecodeField(3, QStringLiteral("Cliente"), 20, true, [this] { CercaCliente(); });
     m_cliente->setToolTip(
         QStringLiteral("Selezionare un cliente o nessuno per considerarli tutti"));
     const auto date = [this](const char *name, const QString &hint) {
@@ -73,6 +73,20 @@ TWnPrintFattBadge::TWnPrintFattBadge(Database *db, QWidget *parent)
             DatasetErrors::report(this, errorHandler());
         }
     });
+}
+
+void TWnPrintFattBadge::CercaCliente()
+{
+    if (!m_search) {
+        ATTIVA_DECOD(3);
+        return;
+    }
+    const int chosen = m_search();
+    if (chosen != 0) {
+        m_cliente->setText(QString::number(chosen));
+        DecodeFields(3);
+    }
+    m_cliente->setFocus();
 }
 
 TDatiStampaFattBadgeBuoni TWnPrintFattBadge::readParams() const

@@ -6,6 +6,7 @@
 #include <functional>
 
 class Database;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QToolButton;
@@ -20,6 +21,9 @@ public:
     static const QString ConfermaEsportazione;
     // The save dialog: the chosen file name, empty when given up.
     using SaveDialog = std::function<QString()>;
+    // The single-choice search of customers ("Ricerca" on TAB_CLI): the code of the row
+    // confirmed, 0 when the operator left without a choice.
+    using CustomerSearch = std::function<int()>;
 
     explicit TWnPrintFattBadge(Database *db, QWidget *parent = nullptr);
 
@@ -27,8 +31,13 @@ public:
     // "Esportazione a Excel".
     void Esporta();
     void setSaveDialog(SaveDialog dialog) { m_save = std::move(dialog); }
+    // The customer button: the search's choice goes into the field, its label follows and
+    // the field takes the focus. Without a search set, the table lookup of customers.
+    void CercaCliente();
+    void setCustomerSearch(CustomerSearch search) { m_search = std::move(search); }
 
     QLineEdit *FIELD_DECOD3() const { return m_cliente; }
+    QLabel *LBL_DECOD3() const { return decodeLabel(3); }
     QLineEdit *DEInizio() const { return m_from; }
     QLineEdit *DEFine() const { return m_to; }
     QRadioButton *RBBuoni() const { return m_buoni; }
@@ -47,4 +56,5 @@ private:
     QRadioButton *m_badge;
     QToolButton *m_export;
     SaveDialog m_save;
+    CustomerSearch m_search;
 };

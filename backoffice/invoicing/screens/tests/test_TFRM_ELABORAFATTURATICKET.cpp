@@ -1,10 +1,14 @@
 #include "DeskGlobals.h"
 #include "InvoicingFixture.h"
+#include "ReportOutput.h"
 #include "ScriptedPrompter.h"
 #include "TFRM_ELABORAFATTURATICKET.h"
+#include "TRpListatoFatture.h"
+#include "TestSupport.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -16,7 +20,8 @@ protected:
         if (IsSkipped())
             return;
         DeskGlobals::InitGlobals();
-        db->exec(QStringLiteral("INSERT INTO Tab_tick (ID, DESCRIZIONE) VALUES (3, 'Pasto Tre')"));
+        db->exec(QStringLiteral("INSERT INTO Tab_tick (ID, DESCRIZIONE, RAGIONESOCIALE) VALUES "
+                                "(3, 'Pasto Tre', 'Pasto Tre S.r.l.')"));
         db->exec(QStringLiteral("INSERT INTO Versamenti (IDCLIENTE, DATAORAINSERIMENTO, "
                                 "IMPTICKET, DITTATICKET1, TICKETIMPUNITARIO1, NUMEROTICKET1) "
                                 "VALUES (5, :AT, 10.58, 3, 5.29, 2)"),
@@ -45,6 +50,61 @@ TEST_P(ElaboraTicketForm, StartInvoicesAndCloses)
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) AS V FROM M_FatturaT WHERE "
                                     "FT_TIPOSTAMPA = 'T'"))
+                  .toInt(),
+        1);
+}
+
+TEST_P(ElaboraTicketForm, AnOpenRunIsShownInTheInvoiceListing)
+{
+    {
+        TFRM_ELABORAFATTURATICKET first(db.get(), QStringLiteral("CUVORO"));
+        first.setPrompter(&prompter);
+        first.show();
+        first.TDEFatture()->setText(QStringLiteral("31/01/2026"));
+        first.TDEDataAl()->setText(QStringLiteral("31/01/2026"));
+        first.SbElabora()->click();
+        ASSERT_EQ(first.result(), QDialog::Accepted)
+            << errors.join(QLatin1Char('\n')).toStdString();
+    }
+    // A later start: "Visualizzare i dati", then "Uscire" leaves the run open.
+    TFRM_ELABORAFATTURATICKET form(db.get(), QStringLiteral("CUVORO"));
+    form.setPrompter(&prompter);
+    form.setErrorHandler([this](const QString &message) { errors << message; });
+    QList<int> answers {1, 1};
+    QStringList asked;
+    form.setChoiceDialog([&](const QString &message, const QString &, const QString &) {
+        asked << message;
+        return answers.isEmpty() ? 0 : answers.takeFirst();
+    });
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("provvisorie.pdf"));
+    QList<ProvisionalListingRequest> requests;
+    form.setListingPreview([&](const ProvisionalListingRequest &request) {
+        requests << request;
+        ReportOutput::writePdf(
+            StampaListatoFatture(*db, ListatoDellaElaborazione(request), {}), pdf);
+    });
+    form.show();
+    form.TDEFatture()->setText(QStringLiteral("31/01/2026"));
+    form.TDEDataAl()->setText(QStringLiteral("31/01/2026"));
+    form.SbElabora()->click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("provvisoria Ticket"))) << asked[0].toStdString();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].dateFrom, QDate(2026, 1, 31));
+    EXPECT_EQ(requests[0].dateTo, QDate(2026, 1, 31));
+    EXPECT_EQ(requests[0].kind, QStringLiteral("T"));
+    EXPECT_EQ(requests[0].state, QStringLiteral("P"));
+    EXPECT_TRUE(requests[0].orderByCompanyName);
+    const QString text = TestSupport::pdfToText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Lista fatture ticket"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Pasto Tre S.r.l."))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("10,58"))) << text.toStdString();
+    // Still open and still provisional.
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) AS V FROM M_FatturaT WHERE "
+                                    "FTTIPOELABORAZIONE = 'P'"))
                   .toInt(),
         1);
 }

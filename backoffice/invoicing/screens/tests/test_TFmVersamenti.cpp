@@ -2,7 +2,9 @@
 #include "InvoicingFixture.h"
 #include "ScriptedPrompter.h"
 #include "TFmVersamenti.h"
+#include "TestSupport.h"
 
+#include <QAction>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,6 +129,63 @@ TEST_P(VersamentiForm, CustomerChosenInTheCellLookup)
     EXPECT_DOUBLE_EQ(balance(), 60);
     EXPECT_DOUBLE_EQ(
         scalar(QStringLiteral("SELECT LIQUIDITA AS V FROM Tab_cli WHERE ID = 7")).toDouble(), 140);
+}
+
+TEST_P(VersamentiForm, IssuerChosenThroughTheCellButton)
+{
+    db->exec(QStringLiteral("INSERT INTO Tab_tick (ID, DESCRIZIONE) VALUES (3, 'Pasto Tre'), "
+                            "(4, 'Buono Quattro')"));
+    auto form = makeForm();
+    QStringList asked;
+    form->setCellLookup([&asked] {
+        asked << QString::number(DeskGlobals::DecodeTableNo) + QLatin1Char(':')
+                + DeskGlobals::DecodeCode;
+        DeskGlobals::DecodeResult = QStringLiteral("4");
+    });
+    form->show();
+    form->BtnEstraiVersamenti()->click();
+    QTableWidget *grid = form->DbgVersamenti();
+    const int code = TFmVersamenti::blockColumn(1, 0);
+    // Standing on an issuer cell opens its editor with the button; what is typed there is
+    // where the lookup starts.
+    grid->setCurrentCell(1, code);
+    auto *editor = grid->findChild<QLineEdit *>(QStringLiteral("CellCode"));
+    ASSERT_NE(editor, nullptr) << "no editor on the code cell";
+    QAction *button = editor->findChild<QAction *>(QStringLiteral("CellLookup"));
+    ASSERT_NE(button, nullptr);
+    editor->setText(QStringLiteral("3"));
+    button->trigger();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !asked.isEmpty(); }));
+    EXPECT_EQ(asked, QStringList {QStringLiteral("23:3")});
+    EXPECT_EQ(grid->item(1, code)->text(), QStringLiteral("4"));
+    EXPECT_EQ(
+        grid->item(1, TFmVersamenti::blockColumn(1, 1))->text(), QStringLiteral("Buono Quattro"));
+    ASSERT_TRUE(form->Post());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DITTATICKET2 AS V FROM Versamenti WHERE "
+                                    "CONTANTI = 30"))
+                  .toInt(),
+        4);
+    // The other columns open no lookup.
+    grid->setCurrentCell(1, TFmVersamenti::ColContanti);
+    form->LookupCell();
+    EXPECT_EQ(asked.size(), 1);
+}
+
+TEST_P(VersamentiForm, CustomerOfTheSelectionFromItsButton)
+{
+    auto form = makeForm();
+    int table = 0;
+    form->setTableLookup([&table] {
+        table = DeskGlobals::DecodeTableNo;
+        DeskGlobals::DecodeResult = QStringLiteral("7");
+    });
+    form->show();
+    form->BTN_DECOD3()->click();
+    EXPECT_EQ(table, 20);
+    EXPECT_EQ(form->FIELD_DECOD3()->text(), QStringLiteral("7"));
+    EXPECT_EQ(form->LBL_DECOD3()->text(), QStringLiteral("Ditta Sette"));
+    form->BtnEstraiVersamenti()->click();
+    EXPECT_EQ(form->DbgVersamenti()->rowCount(), 0) << "customer 7 has no payment that day";
 }
 
 TEST_P(VersamentiForm, Selection)

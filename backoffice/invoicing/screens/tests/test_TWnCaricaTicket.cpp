@@ -5,9 +5,12 @@
 #include "TDmModificaTavolo.h"
 #include "TWnCaricaTicket.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -92,6 +95,69 @@ TEST_P(CaricaTicketForm, AcquireEditAndRegister)
     EXPECT_DOUBLE_EQ(
         scalar(QStringLiteral("SELECT IMPTICKET AS V FROM Venditat WHERE CASSA = 2")).toDouble(),
         18.08);
+}
+
+TEST_P(CaricaTicketForm, RowsAddedAndCompaniesChosenInTheGrid)
+{
+    auto w = makeForm();
+    int opened = 0;
+    w->setOpenDialog([&opened](const QString &) {
+        ++opened;
+        return QStringLiteral(POS_TICKET_SAMPLES "/TicketLetti.txt");
+    });
+    // A click on the path itself opens the file dialog too.
+    QMouseEvent click(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->EtPercorso(), &click);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(w->EtPercorso()->text(), QStringLiteral(POS_TICKET_SAMPLES "/TicketLetti.txt"));
+    w->BbAcquisizione()->click();
+    QTableWidget *grid = w->GdTicket();
+    ASSERT_EQ(grid->rowCount(), 3);
+    const QString first = grid->item(0, 0)->text();
+
+    // A row added before the second one, its company being edited at once.
+    grid->setCurrentCell(1, 2);
+    w->findChild<QPushButton *>(QStringLiteral("BtInserisciRiga"))->click();
+    ASSERT_EQ(grid->rowCount(), 4);
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->item(1, 0)->text(), QString());
+    EXPECT_EQ(grid->item(1, 2)->text(), QStringLiteral("0"));
+    EXPECT_FALSE(grid->item(1, 2)->flags() & Qt::ItemIsEditable) << "the count is the reader's";
+    EXPECT_FALSE(grid->item(1, 3)->flags() & Qt::ItemIsEditable);
+    auto *open = grid->findChild<QComboBox *>(QStringLiteral("CbMarchio"));
+    ASSERT_NE(open, nullptr) << "the company editor is not open";
+    QStringList offered;
+    for (int i = 0; i < open->count(); ++i)
+        offered << open->itemText(i);
+    EXPECT_EQ(offered,
+        (QStringList {QStringLiteral("Pasto Tre"), QStringLiteral("Buono Quattro"),
+            QStringLiteral("Ticket generico")}));
+    open->setCurrentIndex(open->findData(4));
+    grid->itemDelegateForColumn(0)->setModelData(open, grid->model(), grid->model()->index(1, 0));
+    grid->item(1, 1)->setText(QStringLiteral("7,00"));
+    ASSERT_EQ(w->dm().rows().size(), 4);
+    EXPECT_EQ(w->dm().rows()[1].marchio, 4);
+    EXPECT_EQ(w->dm().rows()[1].taglioInt, 700);
+    EXPECT_EQ(w->dm().rows()[1].quantita, 0);
+    EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("Buono Quattro"));
+    EXPECT_EQ(grid->item(2, 0)->text(), QStringLiteral("Pasto Tre"))
+        << "the rows read keep their place";
+    EXPECT_EQ(w->Footer()->text(), QStringLiteral("4    27.58"));
+
+    // The company of a row read from the file changes too.
+    auto *delegate = grid->itemDelegateForColumn(0);
+    std::unique_ptr<QWidget> editor(
+        delegate->createEditor(grid->viewport(), {}, grid->model()->index(0, 0)));
+    auto *combo = qobject_cast<QComboBox *>(editor.get());
+    ASSERT_NE(combo, nullptr);
+    delegate->setEditorData(combo, grid->model()->index(0, 0));
+    EXPECT_EQ(combo->currentText(), first);
+    combo->setCurrentIndex(combo->findData(9));
+    delegate->setModelData(combo, grid->model(), grid->model()->index(0, 0));
+    EXPECT_EQ(w->dm().rows()[0].marchio, 9);
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("Ticket generico"));
+    EXPECT_EQ(w->Footer()->text(), QStringLiteral("4    27.58"));
 }
 
 TEST_P(CaricaTicketForm, AMalformedLineGoesToTheErrorDialog)

@@ -1,10 +1,13 @@
 #include "DatiFattureFixture.h"
 #include "ReportDocument.h"
 #include "ScriptedPrompter.h"
+#include "TLookupCatalogue.h"
 #include "TWnPrintFattBadge.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -79,6 +82,32 @@ TEST_P(DatiFattureForm, ExportAfterConfirmation)
     QFile f(name + QStringLiteral(".csv"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().count("\r\n"), 4); // titles and three badge sales
+}
+
+TEST_P(DatiFattureForm, CustomerButtonTakesTheSearchChoice)
+{
+    auto w = makeForm();
+    TLookupCatalogue catalogue(db.get(), db.get());
+    catalogue.open(20);
+    w->setCatalogue(&catalogue);
+    w->show();
+    QList<int> choices {6, 0};
+    int asked = 0;
+    w->setCustomerSearch([&] {
+        ++asked;
+        return choices.takeFirst();
+    });
+    auto *button = w->findChild<QPushButton *>(QStringLiteral("BTN_DECOD3"));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(w->FIELD_DECOD3()->text(), QStringLiteral("6"));
+    EXPECT_EQ(w->LBL_DECOD3()->text(), QStringLiteral("ditta sei"));
+    // Left without a choice: the field keeps its customer.
+    button->click();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(w->FIELD_DECOD3()->text(), QStringLiteral("6"));
+    EXPECT_EQ(w->LBL_DECOD3()->text(), QStringLiteral("ditta sei"));
 }
 
 DESK_DB_INSTANTIATE(DatiFattureForm);

@@ -13,14 +13,18 @@ QString columnName(const QHeaderView *header, int column)
 }
 } // namespace
 
-void GridLayoutStore::Restore(QHeaderView *header, const QString &key)
+bool GridLayoutStore::Restore(QHeaderView *header, const QString &key)
 {
     if (!header->model())
-        return;
+        return false;
     Registry reg(Registry::Scope::User);
+    bool kept = false;
     for (int c = 0; c < header->count(); ++c)
-        if (const std::optional<int> w = reg.readInteger(key, columnName(header, c)); w && *w > 0)
+        if (const std::optional<int> w = reg.readInteger(key, columnName(header, c)); w && *w > 0) {
             header->resizeSection(c, *w);
+            kept = true;
+        }
+    return kept;
 }
 
 void GridLayoutStore::Save(const QHeaderView *header, const QString &key)

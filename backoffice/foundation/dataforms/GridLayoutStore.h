@@ -7,6 +7,7 @@ class QHeaderView;
 // The column widths of a grid (its horizontal header), kept in the user's settings under
 // a key ("Software\..."), one value per column named after its heading.
 namespace GridLayoutStore {
-void Restore(QHeaderView *header, const QString &key);
+// True when a width was kept for some column.
+bool Restore(QHeaderView *header, const QString &key);
 void Save(const QHeaderView *header, const QString &key);
 } // namespace GridLayoutStore
