@@ -214,6 +214,24 @@ private:
         return *m;
     }
 };
+
+// The pole display of [Display Cliente] on its serial port: one for the counter sale and
+// the tables view, which drive the same device. Set up on first use.
+struct DisplayCliente {
+    QtSerialPort port;
+    CustomerDisplay display;
+    bool caricato = false;
+};
+
+DisplayCliente &displayCliente(TDeskStartup *startup)
+{
+    static DisplayCliente polo;
+    if (!polo.caricato && startup && startup->settingsIni()) {
+        polo.display.LoadCustomerDisplaySettings(*startup->settingsIni(), &polo.port);
+        polo.caricato = true;
+    }
+    return polo;
+}
 } // namespace
 
 // Customers, suppliers, users and profiles, password, general parameters.
@@ -271,15 +289,8 @@ static void RegisterSaleForms()
         auto *form = new TFRM_VENDITA(*dm, settings, dialogs,
             modules->module<desk::TDmSondeo>(QStringLiteral("TDmSondeo")), parent);
         form->Execute(0, TVenditaComanda::ModoBanco);
-        // The pole display of [Display Cliente], set up on the first sale.
-        static QtSerialPort port;
-        static CustomerDisplay display;
-        static bool caricato = false;
         TDeskStartup *startup = DeskStartup();
-        if (!caricato && startup && startup->settingsIni()) {
-            display.LoadCustomerDisplaySettings(*startup->settingsIni(), &port);
-            caricato = true;
-        }
+        DisplayCliente &polo = displayCliente(startup);
         // The close of a bill and its document on the documents printer of
         // [Stampe documenti vendita], set up on the first sale.
         static std::unique_ptr<desk::DeskSaleDocuments> documenti;
@@ -298,7 +309,7 @@ static void RegisterSaleForms()
         c.modulo = chiusura.get();
         c.ini = startup ? startup->settingsIni() : nullptr;
         form->setChiusura(c);
-        form->setDisplay({&display, &port,
+        form->setDisplay({&polo.display, &polo.port,
             startup && startup->settingsIni()
                 && startup->settingsIni()->readBool(QStringLiteral("Display Cliente"),
                     QStringLiteral("VisualizzaTotaleSubito"), false)});
@@ -327,15 +338,9 @@ static void RegisterSaleForms()
         settings.nuovoProgressivo
             = [n, cassa] { return n ? n->GetNuovoProgressivoCassa(0, cassa, true) : -1; };
         auto *vista = new TDmVistaTavoli(&dm->database(), dm, lock);
-        static QtSerialPort port;
-        static CustomerDisplay display;
-        static bool caricato = false;
         TDeskStartup *startup = DeskStartup();
-        if (!caricato && startup && startup->settingsIni()) {
-            display.LoadCustomerDisplaySettings(*startup->settingsIni(), &port);
-            caricato = true;
-        }
-        const TFRM_VENDITA::Display d {&display, &port,
+        DisplayCliente &polo = displayCliente(startup);
+        const TFRM_VENDITA::Display d {&polo.display, &polo.port,
             startup && startup->settingsIni()
                 && startup->settingsIni()->readBool(QStringLiteral("Display Cliente"),
                     QStringLiteral("VisualizzaTotaleSubito"), false)};
