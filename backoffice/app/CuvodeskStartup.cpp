@@ -338,6 +338,8 @@ static void RegisterSaleForms()
         settings.nuovoProgressivo
             = [n, cassa] { return n ? n->GetNuovoProgressivoCassa(0, cassa, true) : -1; };
         auto *vista = new TDmVistaTavoli(&dm->database(), dm, lock);
+        vista->SetCassa(cassa);
+        vista->SetOperatore(CurrentUser().Login);
         TDeskStartup *startup = DeskStartup();
         DisplayCliente &polo = displayCliente(startup);
         const TFRM_VENDITA::Display d {&polo.display, &polo.port,

@@ -203,7 +203,12 @@ void OpenOrderMerge::UnisciRigaComanda(
 
     if (!togli || sorg.isEmpty())
         return;
-    const double qta = sorg.value(s("QTAORDINATA")).toDouble();
+    // Read again: a line merged into its own order has just grown.
+    const double qta = SqlHelpers::primo(m_db,
+        s("SELECT QTAORDINATA FROM TempVenditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ "
+          "AND RIGA = :RIGA"),
+        sorgKey)
+                           .toDouble();
     if (!stessaQuantita(qta, quantita)) {
         QVariantMap p = sorgKey;
         p.insert(s("QTA"), qta - quantita);
