@@ -8,6 +8,8 @@
 #include "TDmVendita.h"
 #include "TDmVistaTavoli.h"
 #include "TWnRicercaTavolo.h"
+#include "TWnSpostamentoComanda.h"
+#include "TWnUnioneTavoli.h"
 #include "TWnVistaTavoli.h"
 #include "Table.h"
 #include "TableChange.h"
@@ -303,6 +305,77 @@ TEST_P(VistaTavoliFormTest, ADigitOpensTheSearchThatFindsTheTableInItsRoom)
     m_form->CercaTavolo("");
     EXPECT_EQ(prompter.errors.value(0), "Tavolo nr. ZZ inesistente!");
     EXPECT_EQ(m_form->TavoloSelezionato(), 9101) << "nothing moved";
+}
+
+// F4 and Ctrl and drag join free tables onto 9002's order, F7 takes one out, F6 moves
+// the whole order to a free table through the move dialog, F5 splits what is left.
+TEST_P(VistaTavoliFormTest, TheTableCommandsJoinMoveAndSplitFromTheKeys)
+{
+    const int numero = nuovoNumero();
+    ordine(numero, 9002, {{9710, 1, 3.5}});
+    exec("UPDATE T_tavolo SET NR_OP_PROGRESSIVO = :P, NR_OP_FRAZIONAMENTO = 0 WHERE ID = 9002",
+        {{"P", numero}});
+    auto premi = [&](int tavolo, Qt::Key tasto) {
+        m_form->SgTavoli->setCurrentCell(0, tavolo - 9001);
+        QTest::keyClick(m_form->SgTavoli, tasto);
+    };
+
+    m_form->SgTavoli->setCurrentCell(0, 2);
+    EXPECT_TRUE(m_form->BbUnione->isEnabled());
+    EXPECT_FALSE(m_form->BbSpostamento->isEnabled()) << "a free table has no order to move";
+    ModalDriver::whenShown<desk::TWnUnioneTavoli>([](desk::TWnUnioneTavoli *d) {
+        d->EdNrTavDestinazione->setText("9002");
+        d->accept();
+    });
+    premi(9003, Qt::Key_F4);
+    EXPECT_EQ(GetField(cella(9003), 4, '|'), "U");
+    EXPECT_EQ(m_vista->GetNrPostiUnione(9002), 8);
+    EXPECT_EQ(m_form->TavoloSelezionato(), 9002);
+
+    // Ctrl and drag: the table pressed first onto the table released on.
+    auto trascina = [&](int da, int a) {
+        const QRect rda
+            = m_form->SgTavoli->visualRect(m_form->SgTavoli->model()->index(0, da - 9001));
+        const QRect ra
+            = m_form->SgTavoli->visualRect(m_form->SgTavoli->model()->index(0, a - 9001));
+        QTest::mouseClick(m_form->SgTavoli->viewport(), Qt::LeftButton, {}, rda.center());
+        QTest::mousePress(
+            m_form->SgTavoli->viewport(), Qt::LeftButton, Qt::ControlModifier, ra.center());
+        QTest::mouseRelease(
+            m_form->SgTavoli->viewport(), Qt::LeftButton, Qt::ControlModifier, ra.center());
+    };
+    trascina(9004, 9002);
+    EXPECT_EQ(m_vista->GetTavoloUnione(9004), 9002);
+    EXPECT_EQ(m_vista->GetNrPostiUnione(9002), 12);
+    trascina(9003, 9005);
+    EXPECT_EQ(prompter.errors.value(0), "Impossibile effettuare l'unione");
+    EXPECT_EQ(m_vista->GetStatoTavolo(9005), "L");
+
+    premi(9004, Qt::Key_F7);
+    EXPECT_TRUE(prompter.questions.last().endsWith("Confermi il ripristino del tavolo?"));
+    EXPECT_EQ(m_vista->GetStatoTavolo(9004), "L");
+    EXPECT_EQ(m_vista->GetNrPostiUnione(9002), 8);
+    EXPECT_FALSE(m_lock->TavoloBloccato(9004)) << "the claim is given back";
+
+    ModalDriver::whenShown<desk::TWnSpostamentoComanda>([](desk::TWnSpostamentoComanda *d) {
+        EXPECT_EQ(d->SgComanda->rowCount(), 1);
+        d->EdNrTavDestinazione->setText("9005");
+        d->BbSpostaTutto->click();
+    });
+    premi(9002, Qt::Key_F6);
+    EXPECT_EQ(m_vista->GetStatoTavolo(9005), "C");
+    EXPECT_EQ(m_vista->GetStatoTavolo(9002), "L");
+    EXPECT_EQ(GetField(cella(9005), 4, '|'), "C");
+    EXPECT_EQ(GetField(cella(9002), 4, '|'), "L");
+    EXPECT_EQ(
+        scalar("SELECT NR_OP_PROGRESSIVO AS V FROM T_tavolo WHERE ID = 9005").toInt(), numero);
+
+    premi(9002, Qt::Key_F5);
+    EXPECT_EQ(prompter.questions.last(), "Confermi la divisione dei tavoli?");
+    EXPECT_EQ(m_vista->GetStatoTavolo(9003), "L");
+    EXPECT_EQ(m_vista->GetNrPostiUnione(9002), 0);
+    EXPECT_EQ(GetField(cella(9003), 4, '|'), "L");
+    EXPECT_TRUE(m_lock->TavoliBloccati().isEmpty());
 }
 
 POS_INSTANTIATE_ON_ENGINES(VistaTavoliFormTest);
