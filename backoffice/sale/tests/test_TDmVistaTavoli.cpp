@@ -383,8 +383,8 @@ TEST_P(TDmVistaTavoliTest, MovingAnOrderSplitsMergesAndRenumbers)
         9009);
 }
 
-// A table row that cannot be written stops the move: nothing of it stays.
-TEST_P(TDmVistaTavoliTest, AFailedTableWriteStopsTheMove)
+// A table row that cannot be written stops the move or the join: nothing of it stays.
+TEST_P(TDmVistaTavoliTest, AFailedTableWriteStopsTheMoveAndTheJoin)
 {
     exec("UPDATE T_tavolo SET FL_STATO = 'L', NR_OP_PROGRESSIVO = NULL WHERE ID = 9005");
     const int sorgente = ordineTavolo(9001, {{9710, 3, 2.0}});
@@ -404,6 +404,11 @@ TEST_P(TDmVistaTavoliTest, AFailedTableWriteStopsTheMove)
     EXPECT_EQ(scalar("SELECT COUNT(*) AS V FROM TempVenditat").toInt(), intestazioni);
     EXPECT_EQ(vista().GetStatoTavolo(9005), "L");
     EXPECT_EQ(opTavolo(9001), sorgente);
+
+    // The same for a join: the destination keeps its seats.
+    EXPECT_THROW(vista().UnisciTavoli(9005, 9001), DbError);
+    EXPECT_EQ(vista().GetStatoTavolo(9005), "L");
+    EXPECT_EQ(vista().GetNrPostiUnione(9001), 0);
 }
 
 // The repeat copies the last normal bill of the table (not a later divided one) as a
