@@ -378,6 +378,39 @@ TEST_P(VistaTavoliFormTest, TheTableCommandsJoinMoveAndSplitFromTheKeys)
     EXPECT_TRUE(m_lock->TavoliBloccati().isEmpty());
 }
 
+// F10 on a free table: its last normal bill becomes its order, under the claim of the
+// table, and opens in the sale form; the tile shows the table occupied after.
+TEST_P(VistaTavoliFormTest, RepeatOpensTheLastBillAsTheTablesOrder)
+{
+    m_vista->SetCassa(1);
+    exec("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, NTAVOLO, CASSA, TIPOCONTO, IMPORTO, "
+         "IMPORTONETTO) VALUES (97001, 1, 9006, 1, 'NO', 7, 7)");
+    exec("INSERT INTO Venditad (PROGRESSIVO, FRAZIONAMENTO, RIGA, ARTICOLO, QTAORDINATA, "
+         "PREZZOUNITARIO, DESCRIZIONE, IVA) VALUES (97001, 1, 1, 20, 2, 3.5, 'pasta', 10)");
+    m_form->SgTavoli->setCurrentCell(0, 5);
+    ASSERT_TRUE(m_form->BbRipeti->isEnabled());
+    int righe = -1;
+    bool tenuto = false;
+    ModalDriver::whenShown<TFRM_VENDITA>([&](TFRM_VENDITA *f) {
+        tenuto = m_lock->TavoloBloccato(9006);
+        righe = f->comanda().TB_VENDITAD().recordCount();
+        QTest::keyClick(f->DBGVendita, Qt::Key_F10);
+    });
+    QTest::keyClick(m_form->SgTavoli, Qt::Key_F10);
+    EXPECT_EQ(prompter.questions.value(0), "Confermi la ripetizione dell'ultima comanda?");
+    EXPECT_EQ(righe, 1);
+    EXPECT_TRUE(tenuto);
+    EXPECT_EQ(m_vista->GetStatoTavolo(9006), "C");
+    EXPECT_EQ(GetField(cella(9006), 4, '|'), "C");
+    EXPECT_TRUE(m_lock->TavoliBloccati().isEmpty());
+
+    // A table without such a bill is told so and keeps its state.
+    m_form->SgTavoli->setCurrentCell(0, 3);
+    QTest::keyClick(m_form->SgTavoli, Qt::Key_F10);
+    EXPECT_EQ(prompter.messages.value(0), "Ultimo conto senza frazionamenti inesistente");
+    EXPECT_EQ(m_vista->GetStatoTavolo(9004), "L");
+}
+
 POS_INSTANTIATE_ON_ENGINES(VistaTavoliFormTest);
 
 } // namespace
