@@ -411,6 +411,45 @@ TEST_P(VistaTavoliFormTest, RepeatOpensTheLastBillAsTheTablesOrder)
     EXPECT_EQ(m_vista->GetStatoTavolo(9004), "L");
 }
 
+// The move dialog refuses a quantity above the order's, a transaction no line carries and
+// a move without quantities, each with its message, moving nothing.
+TEST_P(VistaTavoliFormTest, TheMoveDialogRefusesWhatItCannotMove)
+{
+    const int numero = nuovoNumero();
+    ordine(numero, 9002, {{20, 3, 3.5}, {1, 1, 2.0}});
+    exec("UPDATE TempVenditad SET NR_TRANSAZIONE = RIGA WHERE PROGRESSIVO = :P", {{"P", numero}});
+    exec("UPDATE T_tavolo SET NR_OP_PROGRESSIVO = :P, NR_OP_FRAZIONAMENTO = 0 WHERE ID = 9002",
+        {{"P", numero}});
+    const struct {
+        const char *quantita, *destinazione, *transazione, *messaggio;
+    } casi[] = {
+        {"4", "9005", "",
+            "L'articolo \"20  \"\n\rha una q.tà da spostare = 4\n\rmaggiore della "
+            "q.tà comanda = 3"},
+        {"1", "9005", "7", "Impossibile effettuare lo spostamento\n\rTransazione nr. 7 errata"},
+        {"", "9005", "",
+            "Impossibile effettuare lo spostamento\n\rOccorre inserire le qtà da "
+            "spostare!"},
+        {"1", "424242", "", "Tavolo destinazione nr. 424242 inesistente o non presente in sala!"},
+    };
+    for (const auto &c : casi) {
+        prompter.errors.clear();
+        desk::TWnSpostamentoComanda d(*m_vista, prompter, 9002);
+        ASSERT_EQ(d.SgComanda->rowCount(), 2);
+        d.SgComanda->item(0, 5)->setText(QString::fromUtf8(c.quantita));
+        d.EdNrTavDestinazione->setText(c.destinazione);
+        d.EdNrTransazione->setText(c.transazione);
+        d.Ok();
+        EXPECT_EQ(prompter.errors.value(0), QString::fromUtf8(c.messaggio)) << c.messaggio;
+        EXPECT_EQ(d.Risultato(), desk::TWnSpostamentoComanda::Aperto);
+    }
+    EXPECT_EQ(m_vista->GetStatoTavolo(9005), "L");
+    EXPECT_EQ(scalar("SELECT SUM(QTAORDINATA) AS V FROM TempVenditad WHERE PROGRESSIVO = :P",
+                  {{"P", numero}})
+                  .toDouble(),
+        4.0);
+}
+
 POS_INSTANTIATE_ON_ENGINES(VistaTavoliFormTest);
 
 } // namespace
