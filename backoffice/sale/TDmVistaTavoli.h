@@ -134,8 +134,9 @@ public:
     // No live sale station holds a table (this one included).
     bool NessunTavoloBloccato();
     // Every room back to free and every open order deleted (one transaction); every
-    // table is announced to the other views.
-    void RipristinaSale();
+    // table is announced to the other views. False, with nothing changed, while a live
+    // sale station holds a table (also one that claimed it while the reset ran).
+    [[nodiscard]] bool RipristinaSale();
     // After the sale form: occupied ("C", "T") from the open order left, else free
     // ("L", "U" for a joined table); the change is announced to the other views.
     TableState AggiornaStatoTavolo(int tavolo);

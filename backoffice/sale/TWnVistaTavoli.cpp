@@ -808,17 +808,19 @@ void TWnVistaTavoli::RipristinaSale()
         domanda += QStringLiteral("\n\rSono presenti comande aperte che verranno eliminate.");
     if (!m_prompter.askConfirmYesNo(domanda))
         return;
-    // No station may be working on a table's order meanwhile.
-    while (!m_dm.NessunTavoloBloccato()) {
-        if (!m_prompter.askConfirmYesNo(
-                QStringLiteral("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
-                               "dall'acquisizione automatica dalle penne.\n\r"
-                               "Ritentare l'accesso?")))
-            return;
-    }
+    // No station may be working on a table's order meanwhile: the reset waits, as every
+    // command on an order does, while the tables are claimed.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        m_dm.RipristinaSale();
+        while (!m_dm.RipristinaSale()) {
+            QApplication::restoreOverrideCursor();
+            if (!m_prompter.askConfirmYesNo(
+                    QStringLiteral("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
+                                   "dall'acquisizione automatica dalle penne.\n\r"
+                                   "Ritentare l'accesso?")))
+                return;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;
