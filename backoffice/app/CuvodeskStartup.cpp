@@ -10,6 +10,7 @@
 #include "DeskComandaExport.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
+#include "OperationError.h"
 #include "DeskReportSettings.h"
 #include "DeskSaleDocuments.h"
 #include "IniFile.h"
@@ -220,6 +221,24 @@ private:
         return *m;
     }
 };
+
+// The pole display of [Display Cliente] on its serial port: one for the counter sale and
+// the tables view, which drive the same device. Set up on first use.
+struct DisplayCliente {
+    QtSerialPort port;
+    CustomerDisplay display;
+    bool caricato = false;
+};
+
+DisplayCliente &displayCliente(TDeskStartup *startup)
+{
+    static DisplayCliente polo;
+    if (!polo.caricato && startup && startup->settingsIni()) {
+        polo.display.LoadCustomerDisplaySettings(*startup->settingsIni(), &polo.port);
+        polo.caricato = true;
+    }
+    return polo;
+}
 } // namespace
 
 // Customers, suppliers, users and profiles, password, general parameters.
@@ -268,23 +287,18 @@ static desk::TWnRistampaComanda *NuovaRistampa(QWidget *parent)
 {
     TDeskStartup *startup = DeskStartup();
     if (!startup || !startup->cuvoro() || !startup->settingsIni())
-        throw std::runtime_error("Ristampa documento: database non aperto");
+        throw OperationError(QStringLiteral("Ristampa documento: database non aperto"));
     static TDeskDialogs dialogs;
-    static QtSerialPort porta, portaDisplay;
+    static QtSerialPort porta;
     static QTimer timer;
-    static CustomerDisplay display;
-    static bool displayCaricato = false;
+    DisplayCliente &polo = displayCliente(startup);
     Database &cuvo = *startup->cuvoro();
     IniFile &ini = *startup->settingsIni();
-    if (!displayCaricato) {
-        display.LoadCustomerDisplaySettings(ini, &portaDisplay);
-        displayCaricato = true;
-    }
     auto docs = std::make_unique<desk::DeskSaleDocuments>(cuvo);
     docs->LoadDocPrinterSettings(ini, &porta);
     auto dm = std::make_unique<desk::TDmRistampaComanda>(cuvo, *docs, dialogs);
     dm->setStampante(&porta, &timer);
-    dm->setDisplay(&display, &portaDisplay);
+    dm->setDisplay(&polo.display, &polo.port);
     auto *form = new desk::TWnRistampaComanda(
         *dm, dialogs,
         [](int tabella, const QString &corrente) {
@@ -325,15 +339,8 @@ static void RegisterSaleForms()
         auto *form = new TFRM_VENDITA(*dm, settings, dialogs,
             modules->module<desk::TDmSondeo>(QStringLiteral("TDmSondeo")), parent);
         form->Execute(0, TVenditaComanda::ModoBanco);
-        // The pole display of [Display Cliente], set up on the first sale.
-        static QtSerialPort port;
-        static CustomerDisplay display;
-        static bool caricato = false;
         TDeskStartup *startup = DeskStartup();
-        if (!caricato && startup && startup->settingsIni()) {
-            display.LoadCustomerDisplaySettings(*startup->settingsIni(), &port);
-            caricato = true;
-        }
+        DisplayCliente &polo = displayCliente(startup);
         // The close of a bill and its document on the documents printer of
         // [Stampe documenti vendita], set up on the first sale.
         static std::unique_ptr<desk::DeskSaleDocuments> documenti;
@@ -355,7 +362,7 @@ static void RegisterSaleForms()
         if (DeskComandaExport *esportazione
             = EsportazioneVendita(*dm, startup ? startup->settingsIni() : nullptr, settings.cassa))
             form->setEsportazione(EsportazioneComanda(*esportazione, dialogs));
-        form->setDisplay({&display, &port,
+        form->setDisplay({&polo.display, &polo.port,
             startup && startup->settingsIni()
                 && startup->settingsIni()->readBool(QStringLiteral("Display Cliente"),
                     QStringLiteral("VisualizzaTotaleSubito"), false)});
@@ -384,15 +391,11 @@ static void RegisterSaleForms()
         settings.nuovoProgressivo
             = [n, cassa] { return n ? n->GetNuovoProgressivoCassa(0, cassa, true) : -1; };
         auto *vista = new TDmVistaTavoli(&dm->database(), dm, lock);
-        static QtSerialPort port;
-        static CustomerDisplay display;
-        static bool caricato = false;
+        vista->SetCassa(cassa);
+        vista->SetOperatore(CurrentUser().Login);
         TDeskStartup *startup = DeskStartup();
-        if (!caricato && startup && startup->settingsIni()) {
-            display.LoadCustomerDisplaySettings(*startup->settingsIni(), &port);
-            caricato = true;
-        }
-        const TFRM_VENDITA::Display d {&display, &port,
+        DisplayCliente &polo = displayCliente(startup);
+        const TFRM_VENDITA::Display d {&polo.display, &polo.port,
             startup && startup->settingsIni()
                 && startup->settingsIni()->readBool(QStringLiteral("Display Cliente"),
                     QStringLiteral("VisualizzaTotaleSubito"), false)};

@@ -5,6 +5,7 @@
 #include "TDmModificaTavolo.h"
 #include "TDmVendita.h"
 #include "TableChangeAnnouncer.h"
+#include "Transaction.h"
 #include "UtilsStr.h"
 
 #include <QRegularExpression>
@@ -410,12 +411,22 @@ bool TDmVistaTavoli::NessunTavoloBloccato()
     return m_lock->TavoliBloccati().isEmpty();
 }
 
-void TDmVistaTavoli::RipristinaSale()
+bool TDmVistaTavoli::RipristinaSale()
 {
+    Transaction tx(*m_db);
+    if (!NessunTavoloBloccato())
+        return false;
     m_vendita->RipristinaSale();
+    // A station that claimed a table meanwhile keeps its order: nothing is reset.
+    if (!NessunTavoloBloccato()) {
+        tx.rollback();
+        return false;
+    }
     QList<int> tavoli;
     QSqlQuery q = m_db->exec(QStringLiteral("SELECT ID FROM T_tavolo ORDER BY ID"));
     while (q.next())
         tavoli << q.value(QStringLiteral("ID")).toInt();
     TableChangeAnnouncer::of(*m_db).Annuncia(tavoli);
+    tx.commit();
+    return true;
 }

@@ -2,11 +2,13 @@
 
 #include "TableStates.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <stdexcept>
 
 class Database;
@@ -44,6 +46,16 @@ private:
 class EUnione : public std::runtime_error {
 public:
     explicit EUnione(const QString &message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// No new sale number could be had for an order (the handheld import took it meanwhile).
+class EProgComanda : public std::runtime_error {
+public:
+    explicit EProgComanda(const QString &message)
         : std::runtime_error(message.toStdString())
     {
     }
@@ -122,11 +134,64 @@ public:
     // No live sale station holds a table (this one included).
     bool NessunTavoloBloccato();
     // Every room back to free and every open order deleted (one transaction); every
-    // table is announced to the other views.
-    void RipristinaSale();
+    // table is announced to the other views. False, with nothing changed, while a live
+    // sale station holds a table (also one that claimed it while the reset ran).
+    [[nodiscard]] bool RipristinaSale();
     // After the sale form: occupied ("C", "T") from the open order left, else free
     // ("L", "U" for a joined table); the change is announced to the other views.
     TableState AggiornaStatoTavolo(int tavolo);
+
+    // ---- joins, moves and repeats of open orders
+    // Each runs in one transaction: a refusal (EUnione, EProgComanda) comes before the
+    // first write, and a failed write (DbError, a table row's among them) undoes the
+    // whole and reaches the caller. The callers hold the table lock.
+
+    // The operator named in the audit stamp of the order rows written.
+    void SetOperatore(const QString &operatore) { m_operatore = operatore; }
+    // The till whose numbers new orders take ([Vendita] Cassa).
+    void SetCassa(int cassa) { m_cassa = cassa; }
+    // Steps of a long operation: done of total.
+    using Progresso = std::function<void(int fatti, int totale)>;
+
+    // Joins the source table to the destination, merging the source's order into the
+    // destination's when both have one.
+    void UnisciTavoli(int sorgente, int destinazione, const Progresso &progresso = {});
+    // Every table joined to the main table becomes free; the main table loses its
+    // joined seats.
+    void DividiTavoli(int principale);
+    // Takes one table out of its main table's join.
+    void RipristinaTavolo(int tavolo, int principale);
+    // EUnione "... è già in fase di conteggio" when the order's bill type is not "NO".
+    void ControlTipoConteggio(int progressivo, int frazionamento);
+    // The table's last closed sale with a normal, personalised or single bill; 0 and
+    // 0 when none.
+    void GetUltimaComandaTavolo(int tavolo, int &progressivo, int &frazionamento);
+    // The closed sale as a new open order of its table (lines and variants); the new
+    // sale number, 0 when the sale is missing. EProgComanda without a number.
+    int RipetiComanda(int progressivo, int frazionamento);
+
+    // A line of the table's open order as the move dialog lists it.
+    struct RigaComanda {
+        int riga = 0;
+        int articolo = 0;
+        QString descrizione;
+        double prezzo = 0;
+        double quantita = 0;
+        int transazione = 0;
+    };
+    // The lines of the table's open order (the one its row names), in RIGA order.
+    QList<RigaComanda> RigheComanda(int tavolo);
+    // A line to move: its RIGA in the source order and the quantity.
+    struct Spostamento {
+        int riga = 0;
+        double quantita = 0;
+    };
+    // Moves the quantities of the source table's order to the destination table: into
+    // its order when it has one (a bill being counted there refuses it), else into a new
+    // order, or, with tutto, the source's order itself changes table. Source and
+    // destination rows follow; the source's lines are renumbered.
+    void SpostaComanda(int sorgente, int destinazione, const QList<Spostamento> &righe, bool tutto,
+        const Progresso &progresso = {});
 
 private:
     bool passa(const QString &stato, const QString &filtro) const;
@@ -134,6 +199,12 @@ private:
     static QString cellaTavolo(const QVariantMap &riga);
     void avanza(GrigliaTavoli &tavoli, int &riga, int &colonna) const;
     QVariant valore(int tavolo, const QString &colonna, bool *trovato);
+    void aggiornaStatoUnione(int sorgente, int destinazione, TableState s, TableState d, int opDest,
+        int frazDest, int posti, int postiUnione, int postiDest, int postiUnioneDest);
+    void occupa(int tavolo, int progressivo, int frazionamento);
+    void libera(int tavolo);
+    QString m_operatore;
+    int m_cassa = 0;
 
     Database *m_db;
     TDmVendita *m_vendita;

@@ -4,7 +4,10 @@
 #include "CustomerDisplay.h"
 #include "TDeskPrompter.h"
 #include "TDmVendita.h"
+#include "TMWnWaiting.h"
 #include "TWnRicercaTavolo.h"
+#include "TWnSpostamentoComanda.h"
+#include "TWnUnioneTavoli.h"
 #include "TableChange.h"
 #include "TableStates.h"
 #include "UtilsStr.h"
@@ -19,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
 #include <QPushButton>
@@ -266,12 +270,22 @@ TWnVistaTavoli::TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita,
     dati->addRow(QStringLiteral("Nr. Coperti"), EdNrCoperti);
 
     BbConto = new QPushButton(QStringLiteral("F3 = Conto..."), this);
+    BbUnione = new QPushButton(QStringLiteral("F4 = Unione..."), this);
+    BbDivisione = new QPushButton(QStringLiteral("F5 = Divisione..."), this);
+    BbSpostamento = new QPushButton(QStringLiteral("F6 = Sposta..."), this);
+    BbRipristina = new QPushButton(QStringLiteral("F7 = Ripristina..."), this);
     BbTavoliUniti = new QPushButton(QStringLiteral("F8 = Tavoli uniti..."), this);
-    connect(BbConto, &QPushButton::clicked, this, &TWnVistaTavoli::Conto);
-    connect(BbTavoliUniti, &QPushButton::clicked, this, &TWnVistaTavoli::TavoliUniti);
     BbRistampa = new QPushButton(QStringLiteral("F9 = Ristampa..."), this);
     BbRistampa->hide();
+    BbRipeti = new QPushButton(QStringLiteral("F10 = Ripeti..."), this);
+    connect(BbConto, &QPushButton::clicked, this, &TWnVistaTavoli::Conto);
+    connect(BbUnione, &QPushButton::clicked, this, &TWnVistaTavoli::Unione);
+    connect(BbDivisione, &QPushButton::clicked, this, &TWnVistaTavoli::Divisione);
+    connect(BbSpostamento, &QPushButton::clicked, this, &TWnVistaTavoli::Spostamento);
+    connect(BbRipristina, &QPushButton::clicked, this, &TWnVistaTavoli::Ripristina);
+    connect(BbTavoliUniti, &QPushButton::clicked, this, &TWnVistaTavoli::TavoliUniti);
     connect(BbRistampa, &QPushButton::clicked, this, &TWnVistaTavoli::Ristampa);
+    connect(BbRipeti, &QPushButton::clicked, this, &TWnVistaTavoli::Ripeti);
     BbDefaultSale = new QPushButton(QStringLiteral("Ri&pristina sale"), this);
     BbDefaultSale->hide();
     connect(BbDefaultSale, &QPushButton::clicked, this, &TWnVistaTavoli::RipristinaSale);
@@ -287,9 +301,19 @@ TWnVistaTavoli::TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita,
     voce(
         QStringLiteral("Conto\tF3"), [this] { Conto(); }, BbConto);
     voce(
+        QStringLiteral("Unione\tF4"), [this] { Unione(); }, BbUnione);
+    voce(
+        QStringLiteral("Divisione\tF5"), [this] { Divisione(); }, BbDivisione);
+    voce(
+        QStringLiteral("Sposta\tF6"), [this] { Spostamento(); }, BbSpostamento);
+    voce(
+        QStringLiteral("Ripristina\tF7"), [this] { Ripristina(); }, BbRipristina);
+    voce(
         QStringLiteral("Tavoli uniti\tF8"), [this] { TavoliUniti(); }, BbTavoliUniti);
     voce(
         QStringLiteral("Ristampa\tF9"), [this] { Ristampa(); }, BbRistampa);
+    voce(
+        QStringLiteral("Ripeti\tF10"), [this] { Ripeti(); }, BbRipeti);
     const QList<std::pair<QString, int>> voci {{QStringLiteral("Tutti i tavoli\tAlt+T"), 0},
         {QStringLiteral("Tavoli liberi\tAlt+L"), 1},
         {QStringLiteral("Tavoli con comanda\tAlt+C"), 2}, {QStringLiteral("Tavoli fine\tAlt+F"), 3},
@@ -315,9 +339,9 @@ TWnVistaTavoli::TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita,
     dx->addWidget(sezione(QStringLiteral("Tavolo")));
     dx->addLayout(dati);
     dx->addWidget(sezione(QStringLiteral("Funzioni")));
-    dx->addWidget(BbConto);
-    dx->addWidget(BbTavoliUniti);
-    dx->addWidget(BbRistampa);
+    for (QPushButton *b : {BbConto, BbUnione, BbDivisione, BbSpostamento, BbRipristina,
+             BbTavoliUniti, BbRistampa, BbRipeti})
+        dx->addWidget(b);
     dx->addStretch();
     dx->addWidget(esci);
     auto *corpo = new QHBoxLayout;
@@ -336,6 +360,7 @@ TWnVistaTavoli::TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita,
     connect(SgTavoli, &QTableWidget::currentCellChanged, this,
         [this](int, int, int, int) { mostraDatiCella(); });
     SgTavoli->installEventFilter(this);
+    SgTavoli->viewport()->installEventFilter(this);
     connect(SgTavoli, &QTableWidget::cellDoubleClicked, this, [this](int, int) {
         if (BbConto->isEnabled())
             Conto();
@@ -504,9 +529,17 @@ void TWnVistaTavoli::mostraDatiCella()
     } else {
         ImTavolo->clear();
     }
+    const bool unione = GetField(cella, 2, Sep).toInt() != 0;
+    const bool libero = stato == TableState::Libero || stato == TableState::Riservato;
     BbConto->setEnabled(tavolo && stato != TableState::Unito);
-    BbTavoliUniti->setEnabled(tavolo && GetField(cella, 2, Sep).toInt() != 0);
-    BbRistampa->setEnabled(tavolo);
+    BbUnione->setEnabled(tavolo && stato != TableState::Unito);
+    BbDivisione->setEnabled(tavolo && unione && libero);
+    BbSpostamento->setEnabled(
+        tavolo && (stato == TableState::Comanda || stato == TableState::Fine));
+    BbRipristina->setEnabled(tavolo && stato == TableState::Unito);
+    BbTavoliUniti->setEnabled(tavolo && unione);
+    BbRistampa->setEnabled(tavolo && ristampa);
+    BbRipeti->setEnabled(tavolo && libero);
     emit comandiAggiornati();
 }
 
@@ -530,7 +563,7 @@ void TWnVistaTavoli::ricalcolaOccupazione()
     SgSale->viewport()->update();
 }
 
-void TWnVistaTavoli::riposiziona(int tavolo)
+void TWnVistaTavoli::riposiziona(int tavolo, bool azzeraFiltro)
 {
     const int sala = m_dm.GetSalaTavolo(tavolo);
     if (sala == -1)
@@ -539,6 +572,10 @@ void TWnVistaTavoli::riposiziona(int tavolo)
         for (int r = 0; r < m_sale.righe(); ++r)
             if (GetField(m_sale.cella(0, r), 0, Sep).toInt() == sala)
                 SgSale->setCurrentCell(r, 0);
+    if (azzeraFiltro) {
+        m_mantieniSelezione = true;
+        Filtra(0);
+    }
     const QString f = filtroTesto();
     const QString stato = m_dm.GetStatoTavolo(tavolo);
     const bool passa = f.isEmpty()
@@ -555,22 +592,18 @@ void TWnVistaTavoli::riposiziona(int tavolo)
 
 bool TWnVistaTavoli::bloccaConDomanda(int tavolo, int secondo)
 {
-    while (!m_dm.BloccaTavolo(tavolo, secondo)) {
-        if (!m_prompter.askConfirmYesNo(
-                QStringLiteral("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
-                               "dall'acquisizione automatica dalle penne.\n\r"
-                               "Ritentare l'accesso?")))
-            return false;
-    }
-    return true;
+    return BloccaTavoliConDomanda(m_dm, m_prompter, tavolo, secondo);
 }
 
 void TWnVistaTavoli::sblocca()
 {
-    if (!m_dm.SbloccaTavolo())
-        throw EUnlock(QStringLiteral(
-            "ATTENZIONE!!! Si e' verificato un errore di deallocazione del tavolo in corso di "
-            "aggiornamento dal programma.Se il problema sussiste contattare l'assistenza"));
+    SbloccaTavoli(m_dm);
+}
+
+void TWnVistaTavoli::mostraErrore(const std::exception &e)
+{
+    QApplication::restoreOverrideCursor();
+    m_prompter.showError(QString::fromUtf8(e.what()));
 }
 
 void TWnVistaTavoli::Conto()
@@ -624,22 +657,152 @@ void TWnVistaTavoli::Conto()
 void TWnVistaTavoli::TavoliUniti()
 {
     const int tavolo = TavoloSelezionato();
-    const int unione = m_dm.GetNrPostiUnione(tavolo);
-    if (unione != -1 && unione != 0)
-        m_prompter.showInformation(m_dm.GetDescrizioneTavoliUniti(tavolo));
+    if (tavolo == 0)
+        return;
+    // Under the claim, as every command on a table: the join is read as it stands.
+    SottoBloccoTavoli(m_dm, m_prompter, tavolo, -1, [&] {
+        const int unione = m_dm.GetNrPostiUnione(tavolo);
+        if (unione != -1 && unione != 0)
+            m_prompter.showInformation(m_dm.GetDescrizioneTavoliUniti(tavolo));
+    });
 }
 
-void TWnVistaTavoli::setRistampa(std::function<void(int)> ristampa)
+void TWnVistaTavoli::Unione()
 {
-    m_ristampa = std::move(ristampa);
-    BbRistampa->setVisible(bool(m_ristampa));
+    const int sorgente = TavoloSelezionato();
+    if (sorgente == 0)
+        return;
+    int destinazione = 0;
+    if (desk::TWnUnioneTavoli::ShowUnioneTavoli(sorgente, destinazione, this) == QDialog::Accepted)
+        UnisciTavoli(sorgente, destinazione);
+}
+
+void TWnVistaTavoli::UnisciTavoli(int sorgente, int destinazione)
+{
+    try {
+        SottoBloccoTavoli(m_dm, m_prompter, sorgente, destinazione, [&] {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            TWnWaiting *attesa = ShowWaiting(QStringLiteral("Unione tavoli in corso..."));
+            try {
+                m_dm.UnisciTavoli(sorgente, destinazione, [attesa](int fatti, int totale) {
+                    attesa->SetMax(totale);
+                    attesa->SetPosition(fatti);
+                });
+                riposiziona(destinazione, true);
+            } catch (...) {
+                attesa->close();
+                QApplication::restoreOverrideCursor();
+                throw;
+            }
+            attesa->close();
+            QApplication::restoreOverrideCursor();
+        });
+    } catch (const std::exception &e) {
+        mostraErrore(e);
+    }
+}
+
+void TWnVistaTavoli::Divisione()
+{
+    const int tavolo = TavoloSelezionato();
+    if (tavolo == 0
+        || !m_prompter.askConfirmYesNo(QStringLiteral("Confermi la divisione dei tavoli?")))
+        return;
+    try {
+        SottoBloccoTavoli(m_dm, m_prompter, tavolo, -1, [&] {
+            m_dm.DividiTavoli(tavolo);
+            riposiziona(tavolo, true);
+        });
+    } catch (const std::exception &e) {
+        mostraErrore(e);
+    }
+}
+
+void TWnVistaTavoli::Spostamento()
+{
+    const int tavolo = TavoloSelezionato();
+    if (tavolo == 0)
+        return;
+    try {
+        int p = 0, f = 0, posti = 0, unione = 0;
+        TableState stato = TableState::Tutti;
+        m_dm.GetDatiTavolo(tavolo, p, f, posti, unione, stato);
+        m_dm.ControlTipoConteggio(p, f);
+        int destinazione = 0;
+        const int esito = desk::TWnSpostamentoComanda::ShowSpostamentoComanda(
+            m_dm, m_prompter, tavolo, destinazione, this);
+        if (esito == desk::TWnSpostamentoComanda::Spostato
+            || esito == desk::TWnSpostamentoComanda::SpostatoTutto)
+            riposiziona(tavolo, true);
+    } catch (const std::exception &e) {
+        mostraErrore(e);
+    }
+}
+
+void TWnVistaTavoli::Ripristina()
+{
+    const int tavolo = TavoloSelezionato();
+    if (tavolo == 0)
+        return;
+    const int principale = m_dm.GetTavoloUnione(tavolo);
+    const QString testo = QStringLiteral("Il tavolo nr. ") + QString::number(tavolo)
+        + QString::fromUtf8(" è unito al tavolo nr. ") + QString::number(principale);
+    try {
+        SottoBloccoTavoli(m_dm, m_prompter, tavolo, principale, [&] {
+            if (!m_prompter.askConfirmYesNo(
+                    testo + QStringLiteral("\n\rConfermi il ripristino del tavolo?")))
+                return;
+            m_dm.RipristinaTavolo(tavolo, principale);
+            riposiziona(tavolo, true);
+        });
+    } catch (const std::exception &e) {
+        mostraErrore(e);
+    }
 }
 
 void TWnVistaTavoli::Ristampa()
 {
     const int tavolo = TavoloSelezionato();
-    if (tavolo != 0 && m_ristampa)
-        m_ristampa(tavolo);
+    if (tavolo != 0 && ristampa)
+        ristampa(tavolo);
+}
+
+void TWnVistaTavoli::Ripeti()
+{
+    const int tavolo = TavoloSelezionato();
+    if (tavolo == 0
+        || !m_prompter.askConfirmYesNo(
+            QStringLiteral("Confermi la ripetizione dell'ultima comanda?")))
+        return;
+    bool aperta = false;
+    try {
+        SottoBloccoTavoli(m_dm, m_prompter, tavolo, -1, [&] {
+            int p = 0, f = 0;
+            m_dm.GetUltimaComandaTavolo(tavolo, p, f);
+            if (p == 0) {
+                m_prompter.showMessage(
+                    QStringLiteral("Ultimo conto senza frazionamenti inesistente"));
+                return;
+            }
+            m_dm.RipetiComanda(p, f);
+            m_dm.AggiornaStatoTavolo(tavolo);
+            aperta = true;
+        });
+    } catch (const std::exception &e) {
+        mostraErrore(e);
+        return;
+    }
+    if (aperta) {
+        riposiziona(tavolo, true);
+        Conto();
+    }
+}
+
+void TWnVistaTavoli::setRistampa(std::function<void(int)> funzione)
+{
+    ristampa = std::move(funzione);
+    BbRistampa->setVisible(bool(ristampa));
+    BbRistampa->setEnabled(TavoloSelezionato() != 0 && ristampa);
 }
 
 void TWnVistaTavoli::RipristinaSale()
@@ -653,17 +816,19 @@ void TWnVistaTavoli::RipristinaSale()
         domanda += QStringLiteral("\n\rSono presenti comande aperte che verranno eliminate.");
     if (!m_prompter.askConfirmYesNo(domanda))
         return;
-    // No station may be working on a table's order meanwhile.
-    while (!m_dm.NessunTavoloBloccato()) {
-        if (!m_prompter.askConfirmYesNo(
-                QStringLiteral("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
-                               "dall'acquisizione automatica dalle penne.\n\r"
-                               "Ritentare l'accesso?")))
-            return;
-    }
+    // No station may be working on a table's order meanwhile: the reset waits, as every
+    // command on an order does, while the tables are claimed.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        m_dm.RipristinaSale();
+        while (!m_dm.RipristinaSale()) {
+            QApplication::restoreOverrideCursor();
+            if (!m_prompter.askConfirmYesNo(
+                    QStringLiteral("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
+                                   "dall'acquisizione automatica dalle penne.\n\r"
+                                   "Ritentare l'accesso?")))
+                return;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;
@@ -733,6 +898,29 @@ void TWnVistaTavoli::OnTableChange(qint64 tavolo, qint64 statoPacked)
 
 bool TWnVistaTavoli::eventFilter(QObject *o, QEvent *e)
 {
+    if (o == SgTavoli->viewport()
+        && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease)) {
+        auto *m = static_cast<QMouseEvent *>(e);
+        const QModelIndex i = SgTavoli->indexAt(m->position().toPoint());
+        const QString cella = i.isValid() ? m_tavoli.cella(i.column(), i.row()) : QString();
+        if (e->type() == QEvent::MouseButtonPress) {
+            if (m->modifiers() & Qt::ControlModifier) {
+                m_trascina = true;
+            } else {
+                m_sorgente = GetField(cella, 0, Sep).toInt();
+                m_statoSorgente = TableStateCode(GetField(cella, 4, Sep));
+            }
+        } else if (m_trascina) {
+            m_trascina = false;
+            const int destinazione = GetField(cella, 0, Sep).toInt();
+            if (m_sorgente != 0 && destinazione != 0) {
+                if (m_statoSorgente == TableState::Unito)
+                    m_prompter.showError(QStringLiteral("Impossibile effettuare l'unione"));
+                else
+                    UnisciTavoli(m_sorgente, destinazione);
+            }
+        }
+    }
     if (o == SgTavoli && e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
         if (k->key() >= Qt::Key_0 && k->key() <= Qt::Key_9 && !(k->modifiers() & Qt::AltModifier)) {
@@ -780,6 +968,22 @@ void TWnVistaTavoli::keyPressEvent(QKeyEvent *e)
         if (SgTavoli->hasFocus() && BbConto->isEnabled())
             Conto();
         return;
+    case Qt::Key_F4:
+        if (BbUnione->isEnabled())
+            Unione();
+        return;
+    case Qt::Key_F5:
+        if (BbDivisione->isEnabled())
+            Divisione();
+        return;
+    case Qt::Key_F6:
+        if (BbSpostamento->isEnabled())
+            Spostamento();
+        return;
+    case Qt::Key_F7:
+        if (BbRipristina->isEnabled())
+            Ripristina();
+        return;
     case Qt::Key_F8:
         if (BbTavoliUniti->isEnabled())
             TavoliUniti();
@@ -787,6 +991,10 @@ void TWnVistaTavoli::keyPressEvent(QKeyEvent *e)
     case Qt::Key_F9:
         if (BbRistampa->isVisible() && BbRistampa->isEnabled())
             Ristampa();
+        return;
+    case Qt::Key_F10:
+        if (BbRipeti->isEnabled())
+            Ripeti();
         return;
     default:
         QDialog::keyPressEvent(e);

@@ -3,6 +3,7 @@
 #include "TDmVistaTavoli.h"
 #include "TFRM_VENDITA.h"
 #include "TVenditaComanda.h"
+#include "VistaTavoliLock.h"
 
 #include <QDialog>
 #include <QMessageBox>
@@ -24,15 +25,6 @@ class TDmVendita;
 namespace desk {
 class TDmSondeo;
 }
-
-// The table lock could not be given back after a table's order changed.
-class EUnlock : public std::runtime_error {
-public:
-    explicit EUnlock(const QString &message)
-        : std::runtime_error(message.toStdString())
-    {
-    }
-};
 
 // "Visualizzazione Tavoli": the rooms with their occupancy on the left, the tables of the
 // selected room as tiles with their state picture, covers and seats in the middle, the
@@ -70,12 +62,25 @@ public:
 
     // F3: the selected table's order in the sale form.
     void Conto();
+    // F4: joins the selected table to the one typed in the join dialog.
+    void Unione();
+    // Joins sorgente to destinazione under the claim of both (F4, Ctrl and drag).
+    void UnisciTavoli(int sorgente, int destinazione);
+    // F5: the tables joined to the selected one are set free again.
+    void Divisione();
+    // F6: the selected table's order, or a part of it, to another table.
+    void Spostamento();
+    // F7: the selected table out of its join.
+    void Ripristina();
     // F8: the tables joined to the selected one.
     void TavoliUniti();
-    // F9: the reprint of the documents of the selected table, opened by the caller's
-    // function; without one the command is not offered.
-    void setRistampa(std::function<void(int)> ristampa);
+    // F9: the reprint of the selected table's documents (ristampa, when the program has it).
     void Ristampa();
+    // Without a function the command is not offered.
+    void setRistampa(std::function<void(int)> funzione);
+    std::function<void(int tavolo)> ristampa;
+    // F10: the table's last normal bill as its new order, opened in the sale form.
+    void Ripeti();
     // Every room back to its start (every open order deleted), after two confirmations
     // and while no sale station holds a table.
     void RipristinaSale();
@@ -92,7 +97,8 @@ public:
     QTableWidget *SgTavoli;
     QLabel *ImTavolo;
     QLineEdit *EdNrTavolo, *EdNrPosti, *EdNrPostiUnione, *EdNrCoperti;
-    QPushButton *BbConto, *BbTavoliUniti, *BbDefaultSale, *BbRistampa;
+    QPushButton *BbConto, *BbUnione, *BbDivisione, *BbSpostamento, *BbRipristina, *BbTavoliUniti,
+        *BbRistampa, *BbRipeti, *BbDefaultSale;
     QToolButton *BsTutti, *BsLiberi, *BsComanda, *BsFine, *BsComandaFine, *BsRiservati;
 
 signals:
@@ -110,9 +116,10 @@ private:
     void mostraSale();
     void mostraDatiCella();
     void ricalcolaOccupazione();
-    void riposiziona(int tavolo);
+    void riposiziona(int tavolo, bool azzeraFiltro = false);
     bool bloccaConDomanda(int tavolo, int secondo);
     void sblocca();
+    void mostraErrore(const std::exception &e);
 
     TDmVistaTavoli &m_dm;
     TDmVendita &m_vendita;
@@ -128,7 +135,10 @@ private:
     QTimer *m_tmDisplay;
     quint32 m_msgTavoli = 0;
     bool m_mantieniSelezione = false;
+    // The Ctrl and drag join: the table under the last press without Ctrl, and its state.
+    bool m_trascina = false;
+    int m_sorgente = 0;
+    TableState m_statoSorgente = TableState::Tutti;
     bool m_avvisoMostrato = false;
     QPointer<QMessageBox> m_avviso;
-    std::function<void(int)> m_ristampa;
 };

@@ -5,10 +5,12 @@
 #include "DbRow.h"
 #include "SchemaBuilder.h"
 #include "Session.h"
+#include "TableChangeAnnouncer.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QSqlQuery>
+#include <utility>
 
 namespace {
 
@@ -100,6 +102,7 @@ QList<StationClaims::Claim> StationClaims::live()
     }
 
     QList<Claim> vive;
+    QList<int> lasciati;
     for (const Claim &c : std::as_const(all)) {
         bool viva = isMine(c);
         if (!viva) {
@@ -124,8 +127,22 @@ QList<StationClaims::Claim> StationClaims::live()
                                            "AND NR_PID = ? AND DD_AVVIO_PROCESSO = ?")
                                 .arg(tableName()),
             {c.tavolo, c.host, c.pid, c.avvio});
+        if (!lasciati.contains(c.tavolo))
+            lasciati << c.tavolo;
+    }
+    if (!lasciati.isEmpty()) {
+        // Nobody else tells the venue that the table is free now.
+        TableChangeAnnouncer::of(m_db).Annuncia(lasciati);
+        for (int t : std::as_const(lasciati))
+            if (!m_voided.contains(t))
+                m_voided << t;
     }
     return vive;
+}
+
+QList<int> StationClaims::takeVoided()
+{
+    return std::exchange(m_voided, {});
 }
 
 bool StationClaims::heldByOther(int tavolo)

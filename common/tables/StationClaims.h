@@ -37,8 +37,12 @@ public:
     void setCassa(int cassa) { m_cassa = cassa; }
     int cassa() const { return m_cassa; }
 
-    // Every live claim, in table order; void claims are removed on the way.
+    // Every live claim, in table order; void claims are removed on the way (outside a
+    // transaction) and their tables announced (TableChangeAnnouncer): the lines parked
+    // behind a station that ended land without waiting for another order.
     QList<Claim> live();
+    // The tables whose void claims live() removed since the last call.
+    QList<int> takeVoided();
     // A live claim of another program covers the table.
     bool heldByOther(int tavolo);
     // A live claim of any program covers the table; with secondOnly, only the
@@ -63,5 +67,6 @@ private:
     Database &m_db;
     int m_cassa = 0;
     QString m_sessionOf; // the connection mySession() was read on
+    QList<int> m_voided;
     DbSession m_session;
 };

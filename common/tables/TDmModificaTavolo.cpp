@@ -112,6 +112,14 @@ bool TDmModificaTavolo::TavoloBloccato(int Tavolo)
     return Tavolo != NessunTavolo && tenutoDaPostazione(Tavolo, false);
 }
 
+QList<int> TDmModificaTavolo::PostazioniFinite()
+{
+    if (m_db->inTransaction())
+        return {};
+    m_claims->live();
+    return m_claims->takeVoided();
+}
+
 TDmModificaTavolo::~TDmModificaTavolo() = default;
 
 void TDmModificaTavolo::RiapriTabelle()

@@ -74,6 +74,10 @@ public:
     QList<int> TavoliBloccati();
     // True when a live sale station holds the table. Throws DbError.
     bool TavoloBloccato(int Tavolo);
+    // The tables whose claims were left behind by a station that ended (killed, or
+    // gone with its PC), removed now or since the last call and announced. Nothing
+    // inside a transaction (the claims are only passed over there). Throws DbError.
+    QList<int> PostazioniFinite();
 
     // The handheld lines parked in T_Errors for the table or for a table joined to it,
     // read inside the caller's transaction under the lock row: no handheld import can

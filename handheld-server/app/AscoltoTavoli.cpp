@@ -1,8 +1,11 @@
 #include "AscoltoTavoli.h"
 
 #include "BusWindow.h"
+#include "Database.h"
+#include "DbError.h"
 #include "DbNotices.h"
 #include "TDmImportComande.h"
+#include "TDmModificaTavolo.h"
 #include "TableChange.h"
 #include "TableChangeAnnouncer.h"
 
@@ -33,6 +36,23 @@ AscoltoTavoli::AscoltoTavoli(TDmImportComande &dm, QObject *parent)
                 n.host != QSysInfo::machineHostName()
                     || n.bus != TableChangeAnnouncer::busProprio());
         });
+    auto *controllo = new QTimer(this);
+    controllo->setInterval(ControlloPostazioniMs);
+    connect(controllo, &QTimer::timeout, this, &AscoltoTavoli::ControllaPostazioni);
+    controllo->start();
+}
+
+void AscoltoTavoli::ControllaPostazioni()
+{
+    if (m_dm.ImportInCorso() || m_dm.DBIMPORTCOMANDE().inTransaction())
+        return;
+    try {
+        for (int tavolo : m_dm.ModificaTavolo().PostazioniFinite())
+            Cambiato(tavolo, false);
+    } catch (const DbError &e) {
+        // Looked at again at the next tick.
+        qWarning("Controllo delle postazioni non riuscito: %s", qPrintable(e.message()));
+    }
 }
 
 AscoltoTavoli::~AscoltoTavoli() = default;

@@ -20,9 +20,15 @@ class Listener;
 // (the station has let it go, or changed it), and relays the change: on the refresh
 // stream to the relay clients of the other PCs and, for a change made on another PC,
 // to the table views of this one. The work waits for a running import to end.
+//
+// A station that ends without letting its table go (killed, its PC switched off) tells
+// nobody: every ControlloPostazioniMs the claims of the stations are looked at, and the
+// tables of the claims found void are taken as changed.
 class AscoltoTavoli : public QObject {
     Q_OBJECT
 public:
+    static constexpr int ControlloPostazioniMs = 1000;
+
     // Listens to the database notices of dm's connection at once.
     explicit AscoltoTavoli(TDmImportComande &dm, QObject *parent = nullptr);
     ~AscoltoTavoli() override;
@@ -38,6 +44,9 @@ public:
 
     // A change of the table; altroPc: made on another PC.
     void Cambiato(int tavolo, bool altroPc);
+
+    // The claims of stations that have ended: their tables are taken as changed.
+    void ControllaPostazioni();
 
 private:
     void programma(int ritardoMs);

@@ -52,6 +52,56 @@ protected:
     {
         return GetField(g.cella(c, r), 0, '|').toInt();
     }
+    // An open order of the table, its row pointing at it in state C, and variants
+    // (line, variant) under its lines.
+    int ordineTavolo(int tavolo, const QList<std::tuple<int, double, double>> &righe,
+        const QList<std::pair<int, int>> &varianti = {})
+    {
+        const int numero = nuovoNumero();
+        ordine(numero, tavolo, righe);
+        for (const auto &[riga, variante] : varianti)
+            exec("INSERT INTO W_Varianti (PROGRESSIVO, FRAZIONAMENTO, RIGA, ID_VARIANTE, "
+                 "DESCRIZIONE, PREZZO) VALUES (:P, 0, :R, :V, 'var', 0)",
+                {{"P", numero}, {"R", riga}, {"V", variante}});
+        exec("UPDATE T_tavolo SET FL_STATO = 'C', NR_OP_PROGRESSIVO = :P, NR_OP_FRAZIONAMENTO = 0 "
+             "WHERE ID = :T",
+            {{"P", numero}, {"T", tavolo}});
+        return numero;
+    }
+    // The order's lines as "RIGA:article x quantity [variants]", in line order.
+    QStringList righe(int numero)
+    {
+        QStringList out;
+        QSqlQuery q = db().exec("SELECT RIGA, ARTICOLO, QTAORDINATA FROM TempVenditad WHERE "
+                                "PROGRESSIVO = :P AND FRAZIONAMENTO = 0 ORDER BY RIGA",
+            {{"P", numero}});
+        while (q.next()) {
+            QString r = QStringLiteral("%1:%2x%3")
+                            .arg(q.value("RIGA").toInt())
+                            .arg(q.value("ARTICOLO").toInt())
+                            .arg(q.value("QTAORDINATA").toDouble());
+            QSqlQuery v = db().exec("SELECT ID_VARIANTE FROM W_Varianti WHERE PROGRESSIVO = :P "
+                                    "AND FRAZIONAMENTO = 0 AND RIGA = :R ORDER BY ID_VARIANTE",
+                {{"P", numero}, {"R", q.value("RIGA").toInt()}});
+            while (v.next())
+                r += QStringLiteral(" v%1").arg(v.value("ID_VARIANTE").toInt());
+            out << r;
+        }
+        return out;
+    }
+    QString riga(int tavolo)
+    {
+        return scalar("SELECT FL_STATO || '/' || COALESCE(CAST(ID_TAVOLO_UNIONE AS VARCHAR(9)), "
+                      "'-') || '/' || COALESCE(CAST(NR_POSTI_UNIONE AS VARCHAR(9)), '-') AS V "
+                      "FROM T_tavolo WHERE ID = :T",
+            {{"T", tavolo}})
+            .toString();
+    }
+    int opTavolo(int tavolo)
+    {
+        return scalar("SELECT NR_OP_PROGRESSIVO AS V FROM T_tavolo WHERE ID = :T", {{"T", tavolo}})
+            .toInt();
+    }
 
     std::unique_ptr<TDmModificaTavolo> m_lock;
     std::unique_ptr<TDmVistaTavoli> m_vista;
@@ -210,6 +260,198 @@ TEST_P(TDmVistaTavoliTest, TheTableIsClaimedForTheSaleAndItsStateFollowsTheOrder
     altra(genitore, "1999-01-01 00:00:00");
     EXPECT_TRUE(vista().BloccaTavolo(9003)) << "the station that wrote it is gone";
     EXPECT_TRUE(vista().SbloccaTavolo());
+}
+
+// Three tables joined onto 9001 one after the other: the orders merge line by line (an
+// equal line grows, another is appended with its variants), the seats add up, and
+// taking one table out and splitting the rest gives every table back.
+TEST_P(TDmVistaTavoliTest, JoiningThreeTablesMergesTheirOrdersAndSplittingGivesThemBack)
+{
+    const int principale = ordineTavolo(9001, {{9710, 1, 2.0}});
+    const int terzo = ordineTavolo(9003, {{9710, 2, 2.0}, {9720, 1, 5.0}}, {{2, 97}});
+    const int settimo = ordineTavolo(9007, {{9720, 1, 5.0}}, {{1, 98}});
+    exec("UPDATE T_tavolo SET FL_STATO = 'L', NR_OP_PROGRESSIVO = NULL WHERE ID = 9005");
+
+    vista().UnisciTavoli(9003, 9001);
+    EXPECT_EQ(righe(principale), (QStringList {"1:9710x3", "2:9720x1 v97"}));
+    EXPECT_TRUE(righe(terzo).isEmpty());
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM TempVenditat WHERE PROGRESSIVO = :P", {{"P", terzo}})
+            .toInt(),
+        0);
+    EXPECT_EQ(riga(9003), "U/9001/-");
+    EXPECT_EQ(riga(9001), "C/-/8");
+    EXPECT_EQ(opTavolo(9003), 0);
+
+    vista().UnisciTavoli(9005, 9001); // a free table: its row only
+    EXPECT_EQ(riga(9001), "C/-/12");
+    vista().UnisciTavoli(9007, 9001); // variant 98 is not variant 97: a line of its own
+    EXPECT_EQ(righe(principale), (QStringList {"1:9710x3", "2:9720x1 v97", "3:9720x1 v98"}));
+    EXPECT_TRUE(righe(settimo).isEmpty());
+    EXPECT_EQ(riga(9001), "C/-/16");
+    EXPECT_DOUBLE_EQ(
+        scalar("SELECT IMPORTO AS V FROM TempVenditat WHERE PROGRESSIVO = :P", {{"P", principale}})
+            .toDouble(),
+        16.0);
+    EXPECT_EQ(
+        vista().GetDescrizioneTavoliUniti(9001), "Tavoli uniti al nr. 9001: \n\r9003, 9005, 9007");
+
+    vista().RipristinaTavolo(9005, 9001);
+    EXPECT_EQ(riga(9005), "L/-/-");
+    EXPECT_EQ(riga(9001), "C/-/12");
+    vista().DividiTavoli(9001);
+    EXPECT_EQ(riga(9003), "L/-/-");
+    EXPECT_EQ(riga(9007), "L/-/-");
+    EXPECT_EQ(riga(9001), "C/-/-");
+    EXPECT_EQ(righe(principale), (QStringList {"1:9710x3", "2:9720x1 v97", "3:9720x1 v98"}));
+}
+
+TEST_P(TDmVistaTavoliTest, RefusedJoinsWriteNothing)
+{
+    ordineTavolo(9001, {{9710, 1, 2.0}});
+    const int conteggio = ordineTavolo(9003, {{9710, 1, 2.0}});
+    exec("UPDATE TempVenditat SET TIPOCONTO = 'PE' WHERE PROGRESSIVO = :P", {{"P", conteggio}});
+    exec("UPDATE T_tavolo SET FL_STATO = 'L', NR_OP_PROGRESSIVO = NULL WHERE ID IN (9005, 9009)");
+    exec("UPDATE T_tavolo SET FL_STATO = 'R' WHERE ID = 9009");
+    exec("UPDATE T_tavolo SET FL_STATO = 'U', ID_TAVOLO_UNIONE = 9011 WHERE ID = 9010");
+    const struct {
+        int sorgente, destinazione;
+        const char *messaggio;
+    } casi[] = {
+        {9001, 9001, "Non e' possibile unire il tavolo nr. 9001 con se' stesso!"},
+        {9001, 9010, "Impossibile effettuare l'unione\n\rIl tavolo 9010 è unito al tavolo 9011"},
+        {9001, 9005, "Impossibile effettuare l'unione"},
+        {9009, 9005, "Impossibile effettuare l'unione"},
+        {9001, 424242, "Tavolo nr. 424242 inesistente o non presente in sala!"},
+        {9003, 9001, "Operazione non consentita. Il tavolo 9003\n\rè già in fase di conteggio"},
+        {9001, 9003, "Operazione non consentita. Il tavolo 9003\n\rè già in fase di conteggio"},
+    };
+    const QString prima = riga(9001) + riga(9003) + riga(9005) + riga(9009);
+    for (const auto &c : casi) {
+        try {
+            vista().UnisciTavoli(c.sorgente, c.destinazione);
+            ADD_FAILURE() << c.sorgente << " -> " << c.destinazione << " joined";
+        } catch (const EUnione &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.messaggio)) << c.sorgente;
+        }
+    }
+    EXPECT_EQ(riga(9001) + riga(9003) + riga(9005) + riga(9009), prima);
+}
+
+// A part of an order moved to a free table opens a new order there; a whole line moved
+// renumbers the source's lines with their variants; "everything" to a table with an
+// order merges into it and frees the source.
+TEST_P(TDmVistaTavoliTest, MovingAnOrderSplitsMergesAndRenumbers)
+{
+    exec("UPDATE T_tavolo SET FL_STATO = 'L', NR_OP_PROGRESSIVO = NULL WHERE ID IN (9005, 9009)");
+    const int sorgente
+        = ordineTavolo(9001, {{9710, 3, 2.0}, {9720, 1, 5.0}, {9730, 1, 4.0}}, {{2, 97}, {3, 98}});
+    vista().SetCassa(1);
+
+    vista().SpostaComanda(9001, 9005, {{1, 1}}, false);
+    const int nuova = opTavolo(9005);
+    EXPECT_NE(nuova, sorgente);
+    EXPECT_EQ(righe(nuova), (QStringList {"1:9710x1"}));
+    EXPECT_EQ(righe(sorgente), (QStringList {"1:9710x2", "2:9720x1 v97", "3:9730x1 v98"}));
+    EXPECT_EQ(vista().GetStatoTavolo(9005), "C");
+
+    vista().SpostaComanda(9001, 9005, {{2, 1}}, false);
+    EXPECT_EQ(righe(sorgente), (QStringList {"1:9710x2", "2:9730x1 v98"}));
+    EXPECT_EQ(righe(nuova), (QStringList {"1:9710x1", "2:9720x1 v97"}));
+    EXPECT_DOUBLE_EQ(
+        scalar("SELECT IMPORTO AS V FROM TempVenditat WHERE PROGRESSIVO = :P", {{"P", sorgente}})
+            .toDouble(),
+        8.0);
+
+    vista().SpostaComanda(9001, 9005, {{1, 2}, {2, 1}}, true);
+    EXPECT_EQ(righe(nuova), (QStringList {"1:9710x3", "2:9720x1 v97", "3:9730x1 v98"}));
+    EXPECT_TRUE(righe(sorgente).isEmpty());
+    EXPECT_EQ(vista().GetStatoTavolo(9001), "L");
+    EXPECT_EQ(opTavolo(9001), 0);
+    EXPECT_DOUBLE_EQ(
+        scalar("SELECT IMPORTO AS V FROM TempVenditat WHERE PROGRESSIVO = :P", {{"P", nuova}})
+            .toDouble(),
+        15.0);
+
+    // Everything to a free table: the order itself changes table, with its number.
+    vista().SpostaComanda(9005, 9009, {{1, 3}, {2, 1}, {3, 1}}, true);
+    EXPECT_EQ(opTavolo(9009), nuova);
+    EXPECT_EQ(righe(nuova), (QStringList {"1:9710x3", "2:9720x1 v97", "3:9730x1 v98"}));
+    EXPECT_EQ(vista().GetStatoTavolo(9005), "L");
+    EXPECT_EQ(scalar("SELECT NTAVOLO AS V FROM TempVenditat WHERE PROGRESSIVO = :P", {{"P", nuova}})
+                  .toInt(),
+        9009);
+}
+
+// A table row that cannot be written stops the move or the join: nothing of it stays.
+TEST_P(TDmVistaTavoliTest, AFailedTableWriteStopsTheMoveAndTheJoin)
+{
+    exec("UPDATE T_tavolo SET FL_STATO = 'L', NR_OP_PROGRESSIVO = NULL WHERE ID = 9005");
+    const int sorgente = ordineTavolo(9001, {{9710, 3, 2.0}});
+    vista().SetCassa(1);
+    if (GetParam() == DriverKind::Sqlite) {
+        exec("CREATE TRIGGER rifiuta_tavolo BEFORE UPDATE ON T_tavolo WHEN NEW.ID = 9005 "
+             "BEGIN SELECT RAISE(ABORT, 'tavolo non scrivibile'); END");
+    } else {
+        exec("CREATE FUNCTION rifiuta_tavolo() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+             "'tavolo non scrivibile'; END $$ LANGUAGE plpgsql");
+        exec("CREATE TRIGGER rifiuta_tavolo BEFORE UPDATE ON T_tavolo FOR EACH ROW "
+             "WHEN (NEW.ID = 9005) EXECUTE FUNCTION rifiuta_tavolo()");
+    }
+    const int intestazioni = scalar("SELECT COUNT(*) AS V FROM TempVenditat").toInt();
+    EXPECT_THROW(vista().SpostaComanda(9001, 9005, {{1, 1}}, false), DbError);
+    EXPECT_EQ(righe(sorgente), (QStringList {"1:9710x3"}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) AS V FROM TempVenditat").toInt(), intestazioni);
+    EXPECT_EQ(vista().GetStatoTavolo(9005), "L");
+    EXPECT_EQ(opTavolo(9001), sorgente);
+
+    // The same for a join: the destination keeps its seats.
+    EXPECT_THROW(vista().UnisciTavoli(9005, 9001), DbError);
+    EXPECT_EQ(vista().GetStatoTavolo(9005), "L");
+    EXPECT_EQ(vista().GetNrPostiUnione(9001), 0);
+}
+
+// The repeat copies the last normal bill of the table (not a later divided one) as a
+// new open order, its variants included.
+TEST_P(TDmVistaTavoliTest, RepeatTakesTheLastNormalBillWithItsVariants)
+{
+    vista().SetCassa(1);
+    int p = -1, f = -1;
+    vista().GetUltimaComandaTavolo(9005, p, f);
+    EXPECT_EQ(p, 0);
+    auto vendita = [&](int numero, const char *tipo) {
+        exec("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, NTAVOLO, CASSA, TIPOCONTO, "
+             "IMPORTO, IMPORTONETTO) VALUES (:P, 1, 9005, 1, :T, 9, 9)",
+            {{"P", numero}, {"T", tipo}});
+        exec("INSERT INTO Venditad (PROGRESSIVO, FRAZIONAMENTO, RIGA, ARTICOLO, QTAORDINATA, "
+             "PREZZOUNITARIO, DESCRIZIONE, IVA) VALUES (:P, 1, 1, 9710, 2, 2, 'pasta', 10)",
+            {{"P", numero}});
+        exec("INSERT INTO Venditad (PROGRESSIVO, FRAZIONAMENTO, RIGA, ARTICOLO, QTAORDINATA, "
+             "PREZZOUNITARIO, DESCRIZIONE, IVA) VALUES (:P, 1, 2, 9720, 1, 5, 'carne', 10)",
+            {{"P", numero}});
+        exec("INSERT INTO M_Varianti (PROGRESSIVO, FRAZIONAMENTO, RIGA, ID_VARIANTE, DESCRIZIONE, "
+             "PREZZO) VALUES (:P, 1, 2, 97, 'ben cotta', 0)",
+            {{"P", numero}});
+    };
+    vendita(97001, "NO");
+    vendita(97002, "DI");
+    vista().GetUltimaComandaTavolo(9005, p, f);
+    EXPECT_EQ(p, 97001);
+    EXPECT_EQ(f, 1);
+    const int nuova = vista().RipetiComanda(p, f);
+    ASSERT_GT(nuova, 0);
+    EXPECT_EQ(righe(nuova), (QStringList {"1:9710x2", "2:9720x1 v97"}));
+    EXPECT_EQ(scalar("SELECT NTAVOLO AS V FROM TempVenditat WHERE PROGRESSIVO = :P AND "
+                     "FRAZIONAMENTO = 0 AND TIPOCONTO = 'NO'",
+                  {{"P", nuova}})
+                  .toInt(),
+        9005);
+    EXPECT_EQ(scalar("SELECT FL_VARIANTIMESSAGGI AS V FROM TempVenditad WHERE PROGRESSIVO = :P "
+                     "AND RIGA = 2",
+                  {{"P", nuova}})
+                  .toString(),
+        "S");
+    EXPECT_EQ(vista().RipetiComanda(424242, 1), 0);
 }
 
 POS_INSTANTIATE_ON_ENGINES(TDmVistaTavoliTest);

@@ -8,6 +8,8 @@
 #include "TDmVendita.h"
 #include "TDmVistaTavoli.h"
 #include "TWnRicercaTavolo.h"
+#include "TWnSpostamentoComanda.h"
+#include "TWnUnioneTavoli.h"
 #include "TWnVistaTavoli.h"
 #include "Table.h"
 #include "TableChange.h"
@@ -318,6 +320,147 @@ TEST_P(VistaTavoliFormTest, F9OpensTheReprintOfTheSelectedTable)
     QTest::keyClick(m_form.get(), Qt::Key_F9);
     m_form->BbRistampa->click();
     EXPECT_EQ(ristampati, (QList<int> {9005, 9005}));
+// F4 and Ctrl and drag join free tables onto 9002's order, F7 takes one out, F6 moves
+// the whole order to a free table through the move dialog, F5 splits what is left.
+TEST_P(VistaTavoliFormTest, TheTableCommandsJoinMoveAndSplitFromTheKeys)
+{
+    const int numero = nuovoNumero();
+    ordine(numero, 9002, {{9710, 1, 3.5}});
+    exec("UPDATE T_tavolo SET NR_OP_PROGRESSIVO = :P, NR_OP_FRAZIONAMENTO = 0 WHERE ID = 9002",
+        {{"P", numero}});
+    auto premi = [&](int tavolo, Qt::Key tasto) {
+        m_form->SgTavoli->setCurrentCell(0, tavolo - 9001);
+        QTest::keyClick(m_form->SgTavoli, tasto);
+    };
+
+    m_form->SgTavoli->setCurrentCell(0, 2);
+    EXPECT_TRUE(m_form->BbUnione->isEnabled());
+    EXPECT_FALSE(m_form->BbSpostamento->isEnabled()) << "a free table has no order to move";
+    ModalDriver::whenShown<desk::TWnUnioneTavoli>([](desk::TWnUnioneTavoli *d) {
+        d->EdNrTavDestinazione->setText("9002");
+        d->accept();
+    });
+    premi(9003, Qt::Key_F4);
+    EXPECT_EQ(GetField(cella(9003), 4, '|'), "U");
+    EXPECT_EQ(m_vista->GetNrPostiUnione(9002), 8);
+    EXPECT_EQ(m_form->TavoloSelezionato(), 9002);
+
+    // Ctrl and drag: the table pressed first onto the table released on.
+    auto trascina = [&](int da, int a) {
+        const QRect rda
+            = m_form->SgTavoli->visualRect(m_form->SgTavoli->model()->index(0, da - 9001));
+        const QRect ra
+            = m_form->SgTavoli->visualRect(m_form->SgTavoli->model()->index(0, a - 9001));
+        QTest::mouseClick(m_form->SgTavoli->viewport(), Qt::LeftButton, {}, rda.center());
+        QTest::mousePress(
+            m_form->SgTavoli->viewport(), Qt::LeftButton, Qt::ControlModifier, ra.center());
+        QTest::mouseRelease(
+            m_form->SgTavoli->viewport(), Qt::LeftButton, Qt::ControlModifier, ra.center());
+    };
+    trascina(9004, 9002);
+    EXPECT_EQ(m_vista->GetTavoloUnione(9004), 9002);
+    EXPECT_EQ(m_vista->GetNrPostiUnione(9002), 12);
+    trascina(9003, 9005);
+    EXPECT_EQ(prompter.errors.value(0), "Impossibile effettuare l'unione");
+    EXPECT_EQ(m_vista->GetStatoTavolo(9005), "L");
+
+    premi(9004, Qt::Key_F7);
+    EXPECT_TRUE(prompter.questions.last().endsWith("Confermi il ripristino del tavolo?"));
+    EXPECT_EQ(m_vista->GetStatoTavolo(9004), "L");
+    EXPECT_EQ(m_vista->GetNrPostiUnione(9002), 8);
+    EXPECT_FALSE(m_lock->TavoloBloccato(9004)) << "the claim is given back";
+
+    ModalDriver::whenShown<desk::TWnSpostamentoComanda>([](desk::TWnSpostamentoComanda *d) {
+        EXPECT_EQ(d->SgComanda->rowCount(), 1);
+        d->EdNrTavDestinazione->setText("9005");
+        d->BbSpostaTutto->click();
+    });
+    premi(9002, Qt::Key_F6);
+    EXPECT_EQ(m_vista->GetStatoTavolo(9005), "C");
+    EXPECT_EQ(m_vista->GetStatoTavolo(9002), "L");
+    EXPECT_EQ(GetField(cella(9005), 4, '|'), "C");
+    EXPECT_EQ(GetField(cella(9002), 4, '|'), "L");
+    EXPECT_EQ(
+        scalar("SELECT NR_OP_PROGRESSIVO AS V FROM T_tavolo WHERE ID = 9005").toInt(), numero);
+
+    premi(9002, Qt::Key_F5);
+    EXPECT_EQ(prompter.questions.last(), "Confermi la divisione dei tavoli?");
+    EXPECT_EQ(m_vista->GetStatoTavolo(9003), "L");
+    EXPECT_EQ(m_vista->GetNrPostiUnione(9002), 0);
+    EXPECT_EQ(GetField(cella(9003), 4, '|'), "L");
+    EXPECT_TRUE(m_lock->TavoliBloccati().isEmpty());
+}
+
+// F10 on a free table: its last normal bill becomes its order, under the claim of the
+// table, and opens in the sale form; the tile shows the table occupied after.
+TEST_P(VistaTavoliFormTest, RepeatOpensTheLastBillAsTheTablesOrder)
+{
+    m_vista->SetCassa(1);
+    exec("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, NTAVOLO, CASSA, TIPOCONTO, IMPORTO, "
+         "IMPORTONETTO) VALUES (97001, 1, 9006, 1, 'NO', 7, 7)");
+    exec("INSERT INTO Venditad (PROGRESSIVO, FRAZIONAMENTO, RIGA, ARTICOLO, QTAORDINATA, "
+         "PREZZOUNITARIO, DESCRIZIONE, IVA) VALUES (97001, 1, 1, 20, 2, 3.5, 'pasta', 10)");
+    m_form->SgTavoli->setCurrentCell(0, 5);
+    ASSERT_TRUE(m_form->BbRipeti->isEnabled());
+    int righe = -1;
+    bool tenuto = false;
+    ModalDriver::whenShown<TFRM_VENDITA>([&](TFRM_VENDITA *f) {
+        tenuto = m_lock->TavoloBloccato(9006);
+        righe = f->comanda().TB_VENDITAD().recordCount();
+        QTest::keyClick(f->DBGVendita, Qt::Key_F10);
+    });
+    QTest::keyClick(m_form->SgTavoli, Qt::Key_F10);
+    EXPECT_EQ(prompter.questions.value(0), "Confermi la ripetizione dell'ultima comanda?");
+    EXPECT_EQ(righe, 1);
+    EXPECT_TRUE(tenuto);
+    EXPECT_EQ(m_vista->GetStatoTavolo(9006), "C");
+    EXPECT_EQ(GetField(cella(9006), 4, '|'), "C");
+    EXPECT_TRUE(m_lock->TavoliBloccati().isEmpty());
+
+    // A table without such a bill is told so and keeps its state.
+    m_form->SgTavoli->setCurrentCell(0, 3);
+    QTest::keyClick(m_form->SgTavoli, Qt::Key_F10);
+    EXPECT_EQ(prompter.messages.value(0), "Ultimo conto senza frazionamenti inesistente");
+    EXPECT_EQ(m_vista->GetStatoTavolo(9004), "L");
+}
+
+// The move dialog refuses a quantity above the order's, a transaction no line carries and
+// a move without quantities, each with its message, moving nothing.
+TEST_P(VistaTavoliFormTest, TheMoveDialogRefusesWhatItCannotMove)
+{
+    const int numero = nuovoNumero();
+    ordine(numero, 9002, {{20, 3, 3.5}, {1, 1, 2.0}});
+    exec("UPDATE TempVenditad SET NR_TRANSAZIONE = RIGA WHERE PROGRESSIVO = :P", {{"P", numero}});
+    exec("UPDATE T_tavolo SET NR_OP_PROGRESSIVO = :P, NR_OP_FRAZIONAMENTO = 0 WHERE ID = 9002",
+        {{"P", numero}});
+    const struct {
+        const char *quantita, *destinazione, *transazione, *messaggio;
+    } casi[] = {
+        {"4", "9005", "",
+            "L'articolo \"20  \"\n\rha una q.tà da spostare = 4\n\rmaggiore della "
+            "q.tà comanda = 3"},
+        {"1", "9005", "7", "Impossibile effettuare lo spostamento\n\rTransazione nr. 7 errata"},
+        {"", "9005", "",
+            "Impossibile effettuare lo spostamento\n\rOccorre inserire le qtà da "
+            "spostare!"},
+        {"1", "424242", "", "Tavolo destinazione nr. 424242 inesistente o non presente in sala!"},
+    };
+    for (const auto &c : casi) {
+        prompter.errors.clear();
+        desk::TWnSpostamentoComanda d(*m_vista, prompter, 9002);
+        ASSERT_EQ(d.SgComanda->rowCount(), 2);
+        d.SgComanda->item(0, 5)->setText(QString::fromUtf8(c.quantita));
+        d.EdNrTavDestinazione->setText(c.destinazione);
+        d.EdNrTransazione->setText(c.transazione);
+        d.Ok();
+        EXPECT_EQ(prompter.errors.value(0), QString::fromUtf8(c.messaggio)) << c.messaggio;
+        EXPECT_EQ(d.Risultato(), desk::TWnSpostamentoComanda::Aperto);
+    }
+    EXPECT_EQ(m_vista->GetStatoTavolo(9005), "L");
+    EXPECT_EQ(scalar("SELECT SUM(QTAORDINATA) AS V FROM TempVenditad WHERE PROGRESSIVO = :P",
+                  {{"P", numero}})
+                  .toDouble(),
+        4.0);
 }
 
 POS_INSTANTIATE_ON_ENGINES(VistaTavoliFormTest);

@@ -165,7 +165,6 @@ public:
     bool FindMenuGiorno(const QDate &data);
 
 private:
-    struct Riga;
     void updateTavolo(const QVariantMap &valori, int tavolo);
     void deleteRighe(const QString &tabella, int frazionamento, int operazione);
     void deleteComanda(int frazionamento, int operazione);
@@ -174,8 +173,6 @@ private:
     void unisciComande(int sorgente, int destinazione, TableState s, TableState d, int opSorg,
         int frazSorg, int opDest, int frazDest, int postiUnioneDest, int postiDest,
         int postiUnioneSorg, int postiSorg);
-    Riga leggiRiga(int operazione, int frazionamento, int riga);
-    static bool stessaRiga(const Riga &sorgente, const Riga &destinazione);
     int articoloCoperto(int tavolo);
     QString nomeTavolo(int tavolo);
     int countQuery(const QString &sql, const QVariantMap &params);

@@ -2,6 +2,7 @@
 #include "EUnione.h"
 #include "TDmSaleTouch.h"
 #include "TDmSaleTouchPrivate.h"
+#include "TableChangeAnnouncer.h"
 #include "TouchCodeTables.h"
 #include "TouchRoomsUi.h"
 
@@ -77,7 +78,14 @@ void TDmSaleTouch::aggiornaUnione(int sorgente, int destinazione, TableState st,
 
     int postiSorgente = postiSorg;
     if (postiUnioneSorg != 0) {
-        // The source was itself a main table: its tables follow it onto the destination.
+        // The source was itself a main table: its tables follow it onto the destination,
+        // and their tiles with it.
+        QList<int> seguono;
+        for (const QSqlRecord &r :
+            records(m_cuvo, s("SELECT ID FROM T_tavolo WHERE ID_TAVOLO_UNIONE = :SORG ORDER BY ID"),
+                {{s("SORG"), sorgente}}))
+            seguono << r.value(QStringLiteral("ID")).toInt();
+        TableChangeAnnouncer::of(m_cuvo).Annuncia(seguono);
         QVariantMap p = withStamp({{s("DEST"), destinazione}, {s("SORG"), sorgente}});
         m_cuvo.exec(s("UPDATE T_tavolo SET ID_TAVOLO_UNIONE = :DEST, UTENTE = :UTENTE, "
                       "DATAMODIFICA = :DATAMODIFICA, "

@@ -110,6 +110,13 @@ void TDmSaleTouch::SetTavoloParcheggiato(bool parcheggiato, int tavolo)
 void TDmSaleTouch::PulisciSale()
 {
     Transazione([&] {
+        // Every table's state changes: every rooms map of the venue hears of it once
+        // the reset is committed.
+        QList<int> tavoli;
+        for (const QSqlRecord &r :
+            records(m_cuvo, s("SELECT ID FROM T_tavolo ORDER BY ID"), QVariantMap()))
+            tavoli << r.value(QStringLiteral("ID")).toInt();
+        TableChangeAnnouncer::of(m_cuvo).Annuncia(tavoli);
         m_cuvo.exec(
             s("UPDATE T_tavolo SET FL_STATO = 'L', NR_OP_PROGRESSIVO = NULL, NR_OP_FRAZIONAMENTO = "
               "NULL, "

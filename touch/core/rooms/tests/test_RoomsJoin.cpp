@@ -1,9 +1,18 @@
+#include "BusWindow.h"
 #include "DbError.h"
 #include "EUnione.h"
+#include "HelperProcess.h"
+#include "LocalBus.h"
 #include "RoomsTestDb.h"
+#include "TableChange.h"
+#include "TestSupport.h"
 
+#include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +59,69 @@ TEST(RoomsJoin, MainTableBringsItsJoinedTables)
     EXPECT_EQ(db.tavoloRow(2), QStringLiteral("L|-|18|-|0"));
     EXPECT_EQ(db.tavoloRow(4), QStringLiteral("U|2|-|-|-"));
     EXPECT_EQ(db.rooms->GetTavoloPrincipale(6), 2);
+}
+
+// The rooms views of the venue (a rooms screen of another program on the bus) hear of
+// every table the join changes, the tables that follow their main table included, and of
+// every table the rooms reset frees.
+TEST(RoomsJoin, TheJoinAndTheRoomsResetTellTheRoomsViews)
+{
+    QTemporaryDir bus;
+    ASSERT_TRUE(bus.isValid());
+    LocalBus::setFolder(bus.path());
+    TestSupport::HelperProcess sala;
+    sala.setEnvironment(QStringLiteral("POS_BUS_DIR"), bus.path());
+    ASSERT_TRUE(sala.startRole(QStringLiteral("sala"), {}));
+    ASSERT_EQ(sala.readLine().trimmed(), "PRONTO");
+    QList<int> sentiti;
+    const auto sentitiTutti = [&](const QList<int> &tavoli) {
+        return TestSupport::waitFor(
+            [&] {
+                for (QByteArray r = sala.readLine(20); !r.isEmpty(); r = sala.readLine(20))
+                    sentiti << r.trimmed().mid(7).toInt();
+                for (int t : tavoli)
+                    if (!sentiti.contains(t))
+                        return false;
+                return true;
+            },
+            10000);
+    };
+    {
+        RoomsTestDb db;
+        db.tavolo(2, 1, 6, QStringLiteral("L"));
+        db.tavolo(4, 1, 4, QStringLiteral("L"), 0, {{"NR_POSTI_UNIONE", 12}});
+        db.tavolo(5, 1, 4, QStringLiteral("U"), 0, {{"ID_TAVOLO_UNIONE", 4}});
+        db.tavolo(6, 1, 4, QStringLiteral("U"), 0, {{"ID_TAVOLO_UNIONE", 4}});
+        db.tavolo(7, 1, 4, QStringLiteral("C"));
+        unisci(db, 2, 4);
+        EXPECT_TRUE(sentitiTutti({2, 4, 5, 6})) << sentiti.size();
+        sentiti.clear();
+        db.rooms->PulisciSale();
+        EXPECT_TRUE(sentitiTutti({2, 4, 5, 6, 7})) << sentiti.size();
+    }
+    sala.process().closeWriteChannel();
+    LocalBus::setFolder(QString());
+}
+
+// A rooms screen of another program as the bus reaches it: "TAVOLO <table>" for each
+// change it is told of; at start "PRONTO". Ends with its standard input.
+POS_HELPER_ROLE(sala)
+{
+    Q_UNUSED(arguments);
+    QCoreApplication &app = *QCoreApplication::instance();
+    BusWindow finestra(TableChange::SaleTouchClass);
+    QObject::connect(
+        &finestra, &BusWindow::messagePosted, &app, [](quint32, qint64 wParam, qint64) {
+            TestSupport::say("TAVOLO " + QByteArray::number(wParam));
+        });
+    TestSupport::say(finestra.isRegistered() ? "PRONTO" : "ERROR finestra non registrata");
+    QSocketNotifier fine(0, QSocketNotifier::Read);
+    QObject::connect(&fine, &QSocketNotifier::activated, &app, [&app] {
+        char c = 0;
+        if (::read(0, &c, 1) <= 0)
+            app.quit();
+    });
+    return QCoreApplication::exec();
 }
 
 TEST(RoomsJoin, RefusalsChangeNothing)

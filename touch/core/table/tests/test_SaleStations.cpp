@@ -350,7 +350,8 @@ TEST_P(SaleStationsTest, HandheldOrderForAClaimedTableIsParkedAndLandsOnceAfterR
 }
 
 // A station killed with table 3 open: its claim is void at once, for the other station
-// and for the handheld import, and the lines parked meanwhile land.
+// and for the handheld import, and the lines parked meanwhile land without waiting for
+// another handheld order; the table is announced to the venue.
 TEST_P(SaleStationsTest, AKilledStationsClaimIsFreeAtOnce)
 {
     Stazione a(locale(), bus());
@@ -359,17 +360,22 @@ TEST_P(SaleStationsTest, AKilledStationsClaimIsFreeAtOnce)
     EXPECT_EQ(a("aggiungi 50 1 6.5"), "OK 1");
     palmare(QStringLiteral("w|001|T3|A71|"));
     EXPECT_EQ(parcheggiate(3), 1);
+    m_import->dimentica();
     a.uccidi();
 
+    EXPECT_TRUE(TestSupport::waitFor([&] { return parcheggiate(3) == 0; }, 5000))
+        << "the line parked behind the dead station waits for another order";
+    EXPECT_EQ(righe(3), (QStringList {"71x1"}));
+    EXPECT_TRUE(m_import->attendi("RELAY 3"));
     palmare(QStringLiteral("x|001|T3|A70|"));
     EXPECT_EQ(parcheggiate(3), 0);
-    EXPECT_EQ(righe(3), (QStringList {"70x1", "71x1"}));
+    EXPECT_EQ(righe(3), (QStringList {"71x1", "70x1"}));
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(b("apri 3"), "APERTO 2");
     EXPECT_LT(clock.elapsed(), 2500);
     EXPECT_TRUE(b("salva").startsWith("SALVATO "));
-    EXPECT_EQ(righe(3), (QStringList {"70x1", "71x1"}));
+    EXPECT_EQ(righe(3), (QStringList {"71x1", "70x1"}));
 }
 
 // A bill asked at station A while a handheld line is parked behind it: the close is

@@ -1,0 +1,397 @@
+// The tables view's work on open orders: joining tables (their orders merged), taking
+// them apart, moving an order or part of it to another table, repeating a table's last
+// closed sale. Each runs in one transaction.
+#include "Database.h"
+#include "DbError.h"
+#include "OpenOrderMerge.h"
+#include "RowWrite.h"
+#include "SqlHelpers.h"
+#include "TDmModificaTavolo.h"
+#include "TDmVendita.h"
+#include "TDmVistaTavoli.h"
+#include "Transaction.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+bool conComanda(TableState stato)
+{
+    return stato == TableState::Comanda || stato == TableState::Fine;
+}
+
+QVariantMap chiave(int progressivo, int frazionamento)
+{
+    return {{s("OP"), progressivo}, {s("FRAZ"), frazionamento}};
+}
+
+QString numeroNonOttenuto()
+{
+    return s("ATTENZIONE!!!\n\rL'acquisizione dati dalle penne ottiche ha interferito con il "
+             "programma nell'assegnazione del numero progressivo della comanda.\n\rRipetere la "
+             "presente operazione che verra' annullata\n\rSe il problema sussiste contattare "
+             "l'assistenza");
+}
+
+QVariantMap conStampa(QVariantMap valori, const QString &operatore)
+{
+    valori.insert({{s("UTENTE"), operatore}, {s("DATAMODIFICA"), QDateTime::currentDateTime()},
+        {s("STATORECORD"), s("M")}});
+    return valori;
+}
+
+} // namespace
+
+void TDmVistaTavoli::ControlTipoConteggio(int progressivo, int frazionamento)
+{
+    const QString rifiuto = OpenOrderMerge(*m_db).ContoInConteggio(progressivo, frazionamento);
+    if (!rifiuto.isEmpty())
+        throw EUnione(rifiuto);
+}
+
+void TDmVistaTavoli::occupa(int tavolo, int progressivo, int frazionamento)
+{
+    TableState stato = TableState::Comanda;
+    if (m_vendita->ComandaConRighe(progressivo) && m_vendita->ArticoliFineInComanda())
+        stato = TableState::Fine;
+    UpdateTavolo({{s("NR_OP_PROGRESSIVO"), progressivo}, {s("NR_OP_FRAZIONAMENTO"), frazionamento},
+                     {s("FL_STATO"), TableStateText(stato)},
+                     {s("NR_COPERTI"), m_vendita->GetNrCopertiComanda(progressivo, frazionamento)}},
+        tavolo);
+}
+
+void TDmVistaTavoli::libera(int tavolo)
+{
+    UpdateTavolo({{s("FL_STATO"), s("L")}, {s("NR_OP_PROGRESSIVO"), QVariant()},
+                     {s("NR_OP_FRAZIONAMENTO"), QVariant()}, {s("NR_COPERTI"), QVariant()}},
+        tavolo);
+}
+
+void TDmVistaTavoli::UnisciTavoli(int sorgente, int destinazione, const Progresso &progresso)
+{
+    int opS = 0, frS = 0, pS = 0, puS = 0, opD = 0, frD = 0, pD = 0, puD = 0;
+    TableState st = TableState::Tutti, d = TableState::Tutti;
+    GetDatiTavolo(sorgente, opS, frS, pS, puS, st);
+    GetDatiTavolo(destinazione, opD, frD, pD, puD, d);
+    ControllaTavoloSala(s("Tavolo nr. "), destinazione);
+    if (sorgente == destinazione)
+        throw EUnione(s("Non e' possibile unire il tavolo nr. ") + QString::number(sorgente)
+            + s(" con se' stesso!"));
+    if (d == TableState::Unito)
+        throw EUnione(s("Impossibile effettuare l'unione\n\rIl tavolo ")
+            + QString::number(destinazione) + QString::fromUtf8(" è unito al tavolo ")
+            + QString::number(GetTavoloUnione(destinazione)));
+    const bool destLiberaORiservata = d == TableState::Libero || d == TableState::Riservato;
+    const bool soloTavoli = st == TableState::Libero
+        || (st == TableState::Riservato && (conComanda(d) || d == TableState::Riservato));
+    if ((st == TableState::Riservato && d == TableState::Libero)
+        || (conComanda(st) && destLiberaORiservata))
+        throw EUnione(s("Impossibile effettuare l'unione"));
+
+    Transaction tx(*m_db);
+    if (soloTavoli) {
+        aggiornaStatoUnione(sorgente, destinazione, st, d, opD, frD, pS, puS, pD, puD);
+        tx.commit();
+        return;
+    }
+    ControlTipoConteggio(opS, frS);
+    ControlTipoConteggio(opD, frD);
+    OpenOrderMerge merge(*m_db, m_operatore);
+    // A source order without lines: nothing at all changes.
+    if (!merge.HaRighe(opS, frS))
+        return;
+    QList<OpenOrderMerge::Riga> righe;
+    QList<double> quantita;
+    QSqlQuery q = m_db->exec(s("SELECT RIGA, ARTICOLO, DESCRIZIONE, PREZZOUNITARIO, QTAORDINATA, "
+                               "NR_TRANSAZIONE, FL_RECORDESPORTATO FROM TempVenditad "
+                               "WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ ORDER BY RIGA"),
+        chiave(opS, frS));
+    while (q.next()) {
+        OpenOrderMerge::Riga r;
+        r.operazione = opS;
+        r.frazionamento = frS;
+        r.riga = q.value(s("RIGA")).toInt();
+        r.articolo = q.value(s("ARTICOLO")).toInt();
+        r.descrizione = q.value(s("DESCRIZIONE")).toString();
+        r.prezzoUnitario = q.value(s("PREZZOUNITARIO")).toDouble();
+        r.nrTransazione = q.value(s("NR_TRANSAZIONE")).toDouble();
+        r.flRecordEsportato = q.value(s("FL_RECORDESPORTATO")).toString();
+        righe << r;
+        quantita << q.value(s("QTAORDINATA")).toDouble();
+    }
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        if (progresso)
+            progresso(int(i), int(righe.size()));
+        merge.UnisciRigaComanda(opD, frD, false, righe.at(i), quantita.at(i));
+    }
+    if (progresso)
+        progresso(int(righe.size()), int(righe.size()));
+    merge.AggiornaTotaliComanda(opD, frD);
+    merge.DeleteComanda(opS, frS);
+    aggiornaStatoUnione(sorgente, destinazione, st, d, opD, frD, pS, puS, pD, puD);
+    tx.commit();
+    m_db->flushTable(s("TempVenditad"));
+}
+
+void TDmVistaTavoli::aggiornaStatoUnione(int sorgente, int destinazione, TableState st,
+    TableState d, int opD, int frD, int pS, int puS, int pD, int puD)
+{
+    if (conComanda(d))
+        ControlTipoConteggio(opD, frD);
+    QVariantMap valori {{s("FL_STATO"), s("U")}, {s("ID_TAVOLO_UNIONE"), destinazione},
+        {s("NR_POSTI_UNIONE"), QVariant()}};
+    if (conComanda(st))
+        valori.insert({{s("NR_OP_PROGRESSIVO"), QVariant()}, {s("NR_OP_FRAZIONAMENTO"), QVariant()},
+            {s("NR_COPERTI"), QVariant()}});
+    UpdateTavolo(valori, sorgente);
+    int conteggio = pS;
+    if (puS != 0) {
+        // The source was a main table itself: its tables follow it onto the destination.
+        QList<int> uniti;
+        QSqlQuery q
+            = m_db->exec(s("SELECT ID FROM T_tavolo WHERE ID_TAVOLO_UNIONE = :U ORDER BY ID"),
+                {{s("U"), sorgente}});
+        while (q.next())
+            uniti << q.value(s("ID")).toInt();
+        for (int t : std::as_const(uniti))
+            UpdateTavolo({{s("ID_TAVOLO_UNIONE"), destinazione}}, t);
+        conteggio = puS;
+    }
+    QVariantMap dest {{s("NR_POSTI_UNIONE"), (puD != 0 ? puD : pD) + conteggio},
+        {s("NR_COPERTI"), m_vendita->GetNrCopertiComanda(opD, frD)}};
+    if (st == TableState::Fine)
+        dest.insert(s("FL_STATO"), s("T"));
+    UpdateTavolo(dest, destinazione);
+}
+
+void TDmVistaTavoli::DividiTavoli(int principale)
+{
+    QList<int> uniti;
+    QSqlQuery q = m_db->exec(s("SELECT ID FROM T_tavolo WHERE ID_TAVOLO_UNIONE = :U ORDER BY ID"),
+        {{s("U"), principale}});
+    while (q.next())
+        uniti << q.value(s("ID")).toInt();
+    Transaction tx(*m_db);
+    for (int t : std::as_const(uniti))
+        UpdateTavolo({{s("FL_STATO"), s("L")}, {s("ID_TAVOLO_UNIONE"), QVariant()}}, t);
+    UpdateTavolo({{s("NR_POSTI_UNIONE"), QVariant()}}, principale);
+    tx.commit();
+}
+
+void TDmVistaTavoli::RipristinaTavolo(int tavolo, int principale)
+{
+    const int resto = GetNrPostiUnione(principale) - GetNrPosti(tavolo);
+    const int posti = GetNrPosti(principale);
+    Transaction tx(*m_db);
+    UpdateTavolo({{s("FL_STATO"), s("L")}, {s("ID_TAVOLO_UNIONE"), QVariant()}}, tavolo);
+    UpdateTavolo(
+        {{s("NR_POSTI_UNIONE"), resto == posti ? QVariant() : QVariant(resto)}}, principale);
+    tx.commit();
+}
+
+void TDmVistaTavoli::GetUltimaComandaTavolo(int tavolo, int &progressivo, int &frazionamento)
+{
+    progressivo = frazionamento = 0;
+    QSqlQuery q = m_db->exec(s("SELECT PROGRESSIVO, FRAZIONAMENTO FROM Venditat WHERE NTAVOLO = :T "
+                               "AND TIPOCONTO IN ('NO', 'PE', 'UN') "
+                               "ORDER BY PROGRESSIVO DESC, FRAZIONAMENTO DESC LIMIT 1"),
+        {{s("T"), tavolo}});
+    if (q.next()) {
+        progressivo = q.value(s("PROGRESSIVO")).toInt();
+        frazionamento = q.value(s("FRAZIONAMENTO")).toInt();
+    }
+}
+
+int TDmVistaTavoli::RipetiComanda(int progressivo, int frazionamento)
+{
+    QSqlQuery h = m_db->exec(s("SELECT * FROM Venditat WHERE PROGRESSIVO = :OP AND "
+                               "FRAZIONAMENTO = :FRAZ"),
+        chiave(progressivo, frazionamento));
+    if (!h.next())
+        return 0;
+    const QSqlRecord testa = h.record();
+    const int numero = m_lock->GetNuovoProgressivoCassa(0, m_cassa, true);
+    if (numero == -1)
+        throw EProgComanda(numeroNonOttenuto());
+    QVariantMap t {{s("PROGRESSIVO"), numero}, {s("FRAZIONAMENTO"), 0},
+        {s("DATAINSERIMENTO"), QDateTime::currentDateTime()}, {s("TIPOCONTO"), s("NO")}};
+    for (const char *c : {"NTAVOLO", "CASSA", "IMPORTO", "IMPORTOSCONTATO", "MAGGIORAZIONEIMP",
+             "IMPORTONETTO", "IMPCONTANTI", "IMPEURO", "SUBTOTALE"})
+        t.insert(s(c), testa.value(s(c)));
+    for (const char *c : {"LISTINO", "OPERATORE", "SCONTO", "MAGGIORAZIONEPERC"})
+        if (testa.value(s(c)).toDouble() != 0)
+            t.insert(s(c), testa.value(s(c)));
+
+    Transaction tx(*m_db);
+    RowWrite::insertRow(*m_db, s("TempVenditat"), conStampa(t, m_operatore));
+    QSqlQuery d
+        = m_db->exec(s("SELECT RIGA, ARTICOLO, QTAORDINATA, PREZZOUNITARIO, DESCRIZIONE, "
+                       "IVA FROM Venditad WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ "
+                       "ORDER BY RIGA"),
+            chiave(progressivo, frazionamento));
+    while (d.next()) {
+        const int riga = d.value(s("RIGA")).toInt();
+        QVariantMap k = chiave(progressivo, frazionamento);
+        k.insert(s("RIGA"), riga);
+        QSqlQuery v = m_db->exec(s("SELECT ID_VARIANTE, DESCRIZIONE, PREZZO FROM M_Varianti "
+                                   "WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ AND RIGA = "
+                                   ":RIGA ORDER BY ID_VARIANTE"),
+            k);
+        QList<QVariantMap> varianti;
+        while (v.next())
+            varianti << conStampa(
+                {{s("PROGRESSIVO"), numero}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga},
+                    {s("ID_VARIANTE"), v.value(s("ID_VARIANTE"))},
+                    {s("DESCRIZIONE"), v.value(s("DESCRIZIONE"))},
+                    {s("PREZZO"), v.value(s("PREZZO"))}},
+                m_operatore);
+        // The line's VAT rate goes with it: the bill of the repeat needs it.
+        RowWrite::insertRow(*m_db, s("TempVenditad"),
+            conStampa(
+                {{s("PROGRESSIVO"), numero}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga},
+                    {s("ARTICOLO"), d.value(s("ARTICOLO"))},
+                    {s("QTAORDINATA"), d.value(s("QTAORDINATA"))},
+                    {s("PREZZOUNITARIO"), d.value(s("PREZZOUNITARIO"))},
+                    {s("DESCRIZIONE"), d.value(s("DESCRIZIONE"))}, {s("IVA"), d.value(s("IVA"))},
+                    {s("FL_VARIANTIMESSAGGI"), varianti.isEmpty() ? s("N") : s("S")}},
+                m_operatore));
+        for (const QVariantMap &r : std::as_const(varianti))
+            RowWrite::insertRow(*m_db, s("W_Varianti"), r);
+    }
+    tx.commit();
+    return numero;
+}
+
+QList<TDmVistaTavoli::RigaComanda> TDmVistaTavoli::RigheComanda(int tavolo)
+{
+    int progressivo = 0, frazionamento = 0, posti = 0, unione = 0;
+    TableState stato = TableState::Tutti;
+    GetDatiTavolo(tavolo, progressivo, frazionamento, posti, unione, stato);
+    QList<RigaComanda> righe;
+    if (progressivo == 0)
+        return righe;
+    QSqlQuery q = m_db->exec(s("SELECT RIGA, ARTICOLO, DESCRIZIONE, PREZZOUNITARIO, QTAORDINATA, "
+                               "NR_TRANSAZIONE FROM TempVenditad WHERE PROGRESSIVO = :OP AND "
+                               "FRAZIONAMENTO = :FRAZ ORDER BY RIGA"),
+        chiave(progressivo, frazionamento));
+    while (q.next())
+        righe << RigaComanda {q.value(s("RIGA")).toInt(), q.value(s("ARTICOLO")).toInt(),
+            q.value(s("DESCRIZIONE")).toString(), q.value(s("PREZZOUNITARIO")).toDouble(),
+            q.value(s("QTAORDINATA")).toDouble(), q.value(s("NR_TRANSAZIONE")).toInt()};
+    return righe;
+}
+
+void TDmVistaTavoli::SpostaComanda(int sorgente, int destinazione, const QList<Spostamento> &righe,
+    bool tutto, const Progresso &progresso)
+{
+    int opS = 0, frS = 0, pS = 0, puS = 0, opD = 0, frD = 0, pD = 0, puD = 0;
+    TableState st = TableState::Tutti, d = TableState::Tutti;
+    ControllaTavoloSala(s("Tavolo destinazione nr. "), destinazione);
+    GetDatiTavolo(sorgente, opS, frS, pS, puS, st);
+    GetDatiTavolo(destinazione, opD, frD, pD, puD, d);
+    if (d == TableState::Unito)
+        throw EUnione(s("Impossibile effettuare lo spostamento\n\rIl tavolo ")
+            + QString::number(destinazione) + QString::fromUtf8(" è unito al tavolo ")
+            + QString::number(GetTavoloUnione(destinazione)));
+    ControlTipoConteggio(opD, frD);
+    OpenOrderMerge merge(*m_db, m_operatore);
+    QDateTime data;
+    int cameriere = 0;
+    {
+        QSqlQuery q = m_db->exec(s("SELECT DATAINSERIMENTO, OPERATORE FROM TempVenditat WHERE "
+                                   "PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ"),
+            chiave(opS, frS));
+        if (q.next()) {
+            data = q.value(s("DATAINSERIMENTO")).toDateTime();
+            cameriere = q.value(s("OPERATORE")).toInt();
+        }
+    }
+    const bool nuova = d == TableState::Libero || d == TableState::Riservato;
+    if (nuova) {
+        if (tutto) {
+            opD = opS;
+            frD = frS;
+        } else {
+            frD = 0;
+            cameriere = 0;
+            opD = m_lock->GetNuovoProgressivoCassa(0, m_cassa, true);
+            data = QDateTime::currentDateTime();
+        }
+    } else {
+        cameriere = 0;
+    }
+    if (opD == -1)
+        throw EProgComanda(numeroNonOttenuto());
+
+    // The source lines, read before any of them moves.
+    QHash<int, OpenOrderMerge::Riga> linee;
+    {
+        QSqlQuery q = m_db->exec(s("SELECT RIGA, ARTICOLO, DESCRIZIONE, PREZZOUNITARIO, "
+                                   "NR_TRANSAZIONE, FL_RECORDESPORTATO FROM TempVenditad WHERE "
+                                   "PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ"),
+            chiave(opS, frS));
+        while (q.next()) {
+            OpenOrderMerge::Riga r;
+            r.operazione = opS;
+            r.frazionamento = frS;
+            r.riga = q.value(s("RIGA")).toInt();
+            r.articolo = q.value(s("ARTICOLO")).toInt();
+            r.descrizione = q.value(s("DESCRIZIONE")).toString();
+            r.prezzoUnitario = q.value(s("PREZZOUNITARIO")).toDouble();
+            r.nrTransazione = q.value(s("NR_TRANSAZIONE")).toDouble();
+            r.flRecordEsportato = q.value(s("FL_RECORDESPORTATO")).toString();
+            linee.insert(r.riga, r);
+        }
+    }
+    QList<Spostamento> ordinate = righe;
+    std::stable_sort(ordinate.begin(), ordinate.end(),
+        [](const Spostamento &a, const Spostamento &b) { return a.riga < b.riga; });
+
+    Transaction tx(*m_db);
+    bool sorgenteLibera = false;
+    if (nuova) {
+        if (tutto) {
+            merge.DeleteRigheComanda(s("TEMPVENDITAT"), opS, frS);
+            libera(sorgente);
+            sorgenteLibera = true;
+        }
+        QVariantMap testata {{s("PROGRESSIVO"), opD}, {s("FRAZIONAMENTO"), frD},
+            {s("NTAVOLO"), destinazione}, {s("DATAINSERIMENTO"), data}, {s("CASSA"), m_cassa},
+            {s("LISTINO"), m_vendita->GetClienteVenditaBanco()}, {s("TIPOCONTO"), s("NO")}};
+        if (cameriere != 0)
+            testata.insert(s("OPERATORE"), cameriere);
+        RowWrite::insertRow(*m_db, s("TempVenditat"), conStampa(testata, m_operatore));
+    }
+    for (qsizetype i = 0; i < ordinate.size(); ++i) {
+        if (progresso)
+            progresso(int(i), int(ordinate.size()));
+        const Spostamento &m = ordinate.at(i);
+        if (m.quantita == 0 || !linee.contains(m.riga))
+            continue;
+        merge.UnisciRigaComanda(opD, frD, true, linee.value(m.riga), m.quantita);
+    }
+    if (progresso)
+        progresso(int(ordinate.size()), int(ordinate.size()));
+    merge.RinumeraRigheComanda(opS, frS);
+    if (!sorgenteLibera) {
+        if (merge.HaRighe(opS, frS)) {
+            occupa(sorgente, opS, frS);
+        } else {
+            merge.DeleteRigheComanda(s("TEMPVENDITAT"), opS, frS);
+            libera(sorgente);
+        }
+    }
+    if (!tutto)
+        merge.AggiornaTotaliComanda(opS, frS);
+    merge.AggiornaTotaliComanda(opD, frD);
+    occupa(destinazione, opD, frD);
+    tx.commit();
+    m_db->flushTable(s("TempVenditad"));
+}

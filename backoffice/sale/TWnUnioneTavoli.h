@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace desk {
+
+// "Unione tavoli": the table to join the selected one to.
+class TWnUnioneTavoli : public QDialog {
+    Q_OBJECT
+public:
+    explicit TWnUnioneTavoli(int sorgente, QWidget *parent = nullptr);
+
+    // The modal result; destinazione: the number typed (0 when not a number).
+    static int ShowUnioneTavoli(int sorgente, int &destinazione, QWidget *parent = nullptr);
+
+    QLineEdit *EdNrTavSorgente;
+    QLineEdit *EdNrTavDestinazione;
+};
+
+} // namespace desk

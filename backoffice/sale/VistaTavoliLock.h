@@ -1,0 +1,59 @@
+#pragma once
+
+#include "TDeskPrompter.h"
+#include "TDmVistaTavoli.h"
+
+#include <QString>
+#include <stdexcept>
+
+// The table lock could not be given back after a table's order changed.
+class EUnlock : public std::runtime_error {
+public:
+    explicit EUnlock(const QString &message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// The tables view's claim of a table (and of a second one) before a command changes
+// its order: while another program holds it the operator is asked whether to try
+// again. False when the operator gave up.
+inline bool BloccaTavoliConDomanda(
+    TDmVistaTavoli &dm, TDeskPrompter &prompter, int tavolo, int secondo = -1)
+{
+    while (!dm.BloccaTavolo(tavolo, secondo)) {
+        if (!prompter.askConfirmYesNo(
+                QStringLiteral("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
+                               "dall'acquisizione automatica dalle penne.\n\r"
+                               "Ritentare l'accesso?")))
+            return false;
+    }
+    return true;
+}
+
+// Gives the claim back; EUnlock when that fails.
+inline void SbloccaTavoli(TDmVistaTavoli &dm)
+{
+    if (!dm.SbloccaTavolo())
+        throw EUnlock(QStringLiteral(
+            "ATTENZIONE!!! Si e' verificato un errore di deallocazione del tavolo in corso di "
+            "aggiornamento dal programma.Se il problema sussiste contattare l'assistenza"));
+}
+
+// Runs work under the claim of the tables: the claim is given back however the work
+// ends. False when the operator gave up waiting for the claim.
+template<typename Work>
+bool SottoBloccoTavoli(
+    TDmVistaTavoli &dm, TDeskPrompter &prompter, int tavolo, int secondo, Work &&work)
+{
+    if (!BloccaTavoliConDomanda(dm, prompter, tavolo, secondo))
+        return false;
+    try {
+        work();
+    } catch (...) {
+        SbloccaTavoli(dm);
+        throw;
+    }
+    SbloccaTavoli(dm);
+    return true;
+}
