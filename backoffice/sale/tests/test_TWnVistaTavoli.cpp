@@ -320,6 +320,8 @@ TEST_P(VistaTavoliFormTest, F9OpensTheReprintOfTheSelectedTable)
     QTest::keyClick(m_form.get(), Qt::Key_F9);
     m_form->BbRistampa->click();
     EXPECT_EQ(ristampati, (QList<int> {9005, 9005}));
+}
+
 // F4 and Ctrl and drag join free tables onto 9002's order, F7 takes one out, F6 moves
 // the whole order to a free table through the move dialog, F5 splits what is left.
 TEST_P(VistaTavoliFormTest, TheTableCommandsJoinMoveAndSplitFromTheKeys)
