@@ -12,6 +12,7 @@
 #include "IniFile.h"
 #include "LookupResults.h"
 #include "MessageSearches.h"
+#include "PulsantiVendita.h"
 #include "SaleDocumentPrinter.h"
 #include "ScreenColors.h"
 #include "TChiusuraVendita.h"
@@ -845,29 +846,26 @@ void TFRM_VENDITA::setSezione(Sezione sezione)
 
 void TFRM_VENDITA::AggiornaPulsanti()
 {
-    const int modo = int(m_comanda->modo());
-    const bool nuova = CBOp->currentIndex() == 0;
-    const bool documento
-        = (modo == 1 || modo == 2) && m_sezione != SezTestata && m_sezione != SezNessuna && nuova;
-    const TVenditaComanda::TipoConto tipo = m_comanda->tipoConto();
-    BbRicevuta->setEnabled(documento);
-    BbFattura->setEnabled(documento);
-    BbContoProva->setEnabled(documento);
+    PulsantiVendita::Stato s;
+    s.modo = int(m_comanda->modo());
+    s.sezione = int(m_sezione);
+    s.operazioneNuova = CBOp->currentIndex() == 0;
+    s.tipoConto = int(m_comanda->tipoConto());
     Table &t = m_comanda->TB_VENDITAT();
-    const QString doc = t.active() && (!t.isEmpty() || t.isEditing())
-        ? t.value(QStringLiteral("TIPODOCUMENTO")).toString()
-        : QString();
-    const bool emesso = t.active() && (!t.isEmpty() || t.isEditing())
-        && !t.value(QStringLiteral("DATAEMISSIONEDOC")).isNull();
-    BbChiudi->setEnabled(modo == 1 && m_sezione != SezTestata && m_sezione != SezNessuna
-        && tipo != TVenditaComanda::Scalare && tipo != TVenditaComanda::Diviso && nuova
-        && (doc == QLatin1String("RI") || doc == QLatin1String("FA")) && emesso);
-    BbNext->setEnabled(m_sezione != SezDocumento);
-    BbBack->setEnabled(m_sezione != SezTestata);
-    BbFocusBadge->setEnabled((modo == 1 || modo == 2) && m_sezione == SezRighe);
-    BbAccodaArticoli->setEnabled(
-        tipo == TVenditaComanda::Normale || tipo == TVenditaComanda::Scalare);
-    BbUscitaComanda->setEnabled(modo == 1);
+    if (t.active() && (!t.isEmpty() || t.isEditing())) {
+        s.tipoDocumento = t.value(QStringLiteral("TIPODOCUMENTO")).toString();
+        s.dataEmissione = t.value(QStringLiteral("DATAEMISSIONEDOC")).toDateTime();
+    }
+    const PulsantiVendita::Abilitati a = PulsantiVendita::AggiornaPulsanti(s);
+    BbRicevuta->setEnabled(a.ricevuta);
+    BbFattura->setEnabled(a.fattura);
+    BbContoProva->setEnabled(a.contoProva);
+    BbChiudi->setEnabled(a.chiudi);
+    BbNext->setEnabled(a.avanti);
+    BbBack->setEnabled(a.indietro);
+    BbFocusBadge->setEnabled(a.badge);
+    BbAccodaArticoli->setEnabled(a.accoda);
+    BbUscitaComanda->setEnabled(a.uscita);
 
     const struct {
         QWidget *panel;
