@@ -24,6 +24,7 @@
 #include "TFRM_CHIUSURASINGOLA.h"
 #include "TFRM_READART.h"
 #include "TFRM_READTAB.h"
+#include "TVenditaConti.h"
 #include "TWnEsportaComanda.h"
 #include "TWnInserimentoArticoli.h"
 #include "TWnIntestaDocumento.h"
@@ -514,6 +515,7 @@ void TFRM_VENDITA::build()
     for (QWidget *w : {static_cast<QWidget *>(DBGVendita), static_cast<QWidget *>(DgVarianti),
              static_cast<QWidget *>(DgMessaggi)})
         w->installEventFilter(this);
+    m_conti = new TVenditaConti(*this, m_prompter);
     setMinimumSize(780, 560);
 }
 
@@ -550,6 +552,12 @@ void TFRM_VENDITA::caricaComandaTavolo()
         CBConteggio->setEnabled(
             tipo != TVenditaComanda::Scalare && tipo != TVenditaComanda::Diviso);
         DBGVendita->setFocus();
+        if (tipo == TVenditaComanda::Scalare || tipo == TVenditaComanda::Diviso) {
+            // A divided or step-by-step bill goes on after the last part stored.
+            int progressivo = 0, ultimaParte = 0;
+            esegui([&] { m_dm.GetOpTavolo(m_comanda->tavolo(), progressivo, ultimaParte); });
+            m_conti->Riprendi(ultimaParte);
+        }
     } else if (m_comanda->modo() == TVenditaComanda::ModoTavolo) {
         if (!m_comanda->inCorso()) {
             QApplication::beep();
@@ -891,6 +899,8 @@ bool TFRM_VENDITA::TastoFunzione(int key)
         QPushButton *b = key == Qt::Key_F2 ? BbRicevuta
             : key == Qt::Key_F3            ? BbFattura
                                            : BbContoProva;
+        if (!m_conti->ControllaStorni())
+            return true;
         if (b->isEnabled()) {
             CBDocumento->setCurrentIndex(key == Qt::Key_F2 ? 0 : key == Qt::Key_F3 ? 1 : 2);
             CBDocumento->setFocus();
@@ -992,17 +1002,27 @@ void TFRM_VENDITA::sezioneSuccessiva(bool avanti)
 void TFRM_VENDITA::uscitaComanda()
 {
     const TVenditaComanda::TipoConto tipo = m_comanda->tipoConto();
-    if (tipo == TVenditaComanda::Unico || tipo == TVenditaComanda::Personalizzato) {
+    if (tipo == TVenditaComanda::Unico || tipo == TVenditaComanda::Personalizzato
+        || !m_conti->uscibile()) {
         m_prompter.showError(QStringLiteral("Il conto deve essere chiuso!"));
         return;
     }
-    esegui([this] {
-        m_comanda->PostVariante();
-        m_comanda->PostMessaggio();
-        m_comanda->PostRiga();
-        if (m_comanda->TB_VENDITAT().isEditing())
-            m_comanda->AggiornaTotali();
+    bool registrato = false;
+    esegui([&] {
+        if (m_conti->attivo()) {
+            m_conti->LasciaAperto();
+        } else {
+            m_comanda->PostVariante();
+            m_comanda->PostMessaggio();
+            m_comanda->PostRiga();
+            if (m_comanda->TB_VENDITAT().isEditing())
+                m_comanda->AggiornaTotali();
+        }
+        registrato = true;
     });
+    // A line or header that could not be stored keeps the form open with its error.
+    if (!registrato)
+        return;
     m_chiusura = true;
     close();
 }
@@ -1185,8 +1205,10 @@ void TFRM_VENDITA::ConfermaDocumento()
     if (!modulo || !m_comanda->inCorso())
         return;
     const TVenditaComanda::TipoConto tipo = m_comanda->tipoConto();
-    if (tipo == TVenditaComanda::Diviso || tipo == TVenditaComanda::Scalare)
+    if (tipo == TVenditaComanda::Diviso || tipo == TVenditaComanda::Scalare) {
+        m_conti->ConfermaParte();
         return;
+    }
     Table &t = m_comanda->TB_VENDITAT();
     bool confermato = false;
     esegui([&] {

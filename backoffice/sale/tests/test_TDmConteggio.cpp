@@ -1,3 +1,4 @@
+#include "ControlloStorni.h"
 #include "Database.h"
 #include "PulsantiVendita.h"
 #include "TChiusuraVendita.h"
@@ -10,6 +11,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -448,6 +450,93 @@ TEST_P(ConteggioTest, StepByStepPartsUntilNothingRemains)
     EXPECT_FALSE(conteggio->ParteConRighe(p2, 1));
     conteggio->EliminaParte(p2, 1);
     EXPECT_EQ(conteggio->UltimaParte(p2), 0);
+}
+
+TEST_P(ConteggioTest, ReversalCheckOnTheOrderPart)
+{
+    exec("UPDATE T_messaggi SET FL_CANCELLA = 'S' WHERE ID = 2");
+    auto riga = [this](int p, int r, int articolo, const char *descr, double qta, double prezzo) {
+        exec("INSERT INTO TempVenditad (PROGRESSIVO, FRAZIONAMENTO, RIGA, ARTICOLO, DESCRIZIONE, "
+             "QTAORDINATA, PREZZOUNITARIO) VALUES (:P, 0, :R, :A, :D, :Q, :U)",
+            {{"P", p}, {"R", r}, {"A", articolo}, {"D", descr}, {"Q", qta}, {"U", prezzo}});
+    };
+    auto variante = [this](int p, int r, int id) {
+        exec(
+            "INSERT INTO W_Varianti (PROGRESSIVO, FRAZIONAMENTO, RIGA, ID_VARIANTE) VALUES (:P, 0, "
+            ":R, :V)",
+            {{"P", p}, {"R", r}, {"V", id}});
+    };
+    auto messaggio = [this](int p, int r, int id) {
+        exec("INSERT INTO W_Messaggi (PROGRESSIVO, FRAZIONAMENTO, RIGA, ID_MESSAGGIO) VALUES (:P, "
+             "0, :R, :M)",
+            {{"P", p}, {"R", r}, {"M", id}});
+    };
+    struct Caso {
+        const char *nome;
+        std::function<void(int)> righe;
+        const char *avviso;
+        int riga;
+    } casi[] = {
+        {"no reversal",
+            [&](int p) {
+                riga(p, 1, 50, "Pizza", 2, 7);
+                riga(p, 2, 70, "Acqua", 1, 2.5);
+            },
+            "", 0},
+        {"reversal in order, an extra message no longer in use",
+            [&](int p) {
+                riga(p, 1, 50, "Pizza", 2, 7);
+                messaggio(p, 1, 1);
+                riga(p, 2, 50, "Pizza", -2, 7);
+                messaggio(p, 2, 1);
+                messaggio(p, 2, 2);
+            },
+            "", 0},
+        {"article never sold",
+            [&](int p) {
+                riga(p, 1, 50, "Pizza", 1, 7);
+                riga(p, 2, 70, "Acqua", -1, 2.5);
+            },
+            "Attenzione!!! l'articolo \"Acqua\" è stato stornato \rma non è presente nella comanda",
+            2},
+        {"more reversed than sold",
+            [&](int p) {
+                riga(p, 1, 50, "Pizza", 1, 7);
+                riga(p, 2, 50, "Pizza", -2, 7);
+            },
+            "Attenzione!!! l'articolo \"Pizza\"\rè stato stornato per qta: 2\rma è stato venduto "
+            "per qta: 1",
+            2},
+        {"variants and price differ",
+            [&](int p) {
+                riga(p, 1, 50, "Pizza", 2, 7);
+                variante(p, 1, 1);
+                riga(p, 2, 50, "Pizza", -1, 6);
+            },
+            "Attenzione!!! l'articolo \"Pizza\" è stato stornato\rma differisce da quello venduto "
+            "per le varianti, il prezzo",
+            2},
+        {"all three differ, only the first mismatch",
+            [&](int p) {
+                riga(p, 1, 50, "Pizza", 2, 7);
+                messaggio(p, 1, 3);
+                riga(p, 2, 50, "Pizza", -1, 8);
+                variante(p, 2, 1);
+                riga(p, 3, 70, "Acqua", -1, 2.5);
+            },
+            "Attenzione!!! l'articolo \"Pizza\" è stato stornato\rma differisce da quello venduto "
+            "per le varianti, i messaggi, il prezzo",
+            2},
+    };
+    for (const Caso &c : casi) {
+        const int p = nuovoNumero();
+        ordine(p, 3, {});
+        c.righe(p);
+        const ControlloStorni::Esito e
+            = ControlloStorni::ControllaStorni(dm().ContoPers(), {}, p, 0);
+        EXPECT_EQ(e.avviso, QString::fromUtf8(c.avviso)) << c.nome;
+        EXPECT_EQ(e.riga, c.riga) << c.nome;
+    }
 }
 
 POS_INSTANTIATE_ON_ENGINES(ConteggioTest);
