@@ -899,9 +899,12 @@ bool TFRM_VENDITA::TastoFunzione(int key)
         QPushButton *b = key == Qt::Key_F2 ? BbRicevuta
             : key == Qt::Key_F3            ? BbFattura
                                            : BbContoProva;
+        // The check may move the focus to a reversal line: the document follows the
+        // section the key was pressed in.
+        const bool abilitato = b->isEnabled();
         if (!m_conti->ControllaStorni())
             return true;
-        if (b->isEnabled()) {
+        if (abilitato) {
             CBDocumento->setCurrentIndex(key == Qt::Key_F2 ? 0 : key == Qt::Key_F3 ? 1 : 2);
             CBDocumento->setFocus();
             ConfermaDocumento();
