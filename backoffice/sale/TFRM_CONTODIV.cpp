@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -111,9 +112,13 @@ void TFRM_CONTODIV::showEvent(QShowEvent *event)
 bool TFRM_CONTODIV::eventFilter(QObject *watched, QEvent *event)
 {
     if (auto *w = qobject_cast<QWidget *>(watched)) {
-        if (event->type() == QEvent::FocusIn)
+        // The window losing or regaining the activation moves no focus between edits.
+        const bool finestra
+            = (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            && static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason;
+        if (event->type() == QEvent::FocusIn && !finestra)
             FieldFocus(w, nullptr);
-        else if (event->type() == QEvent::FocusOut)
+        else if (event->type() == QEvent::FocusOut && !finestra)
             FieldNoFocus(w, nullptr);
         else if (event->type() == QEvent::KeyPress
             && HandleNavigationKey(this, static_cast<QKeyEvent *>(event), m_prompter))

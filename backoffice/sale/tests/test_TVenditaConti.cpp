@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -147,6 +148,10 @@ TEST_P(ContiFormTest, DividedBillPartByPartParkedAndResumedEveryCentOnce)
     EXPECT_EQ(f->BtnAbortConteggio->text(), "&Annulla conto diviso");
     EXPECT_TRUE(f->DBGVendita->isReadOnly());
     EXPECT_FALSE(f->BbAccodaArticoli->isEnabled());
+    QApplication::processEvents();
+    const QSize schermo = QApplication::primaryScreen()->size();
+    EXPECT_TRUE(f->grab().save(QDir::current().filePath(
+        QStringLiteral("vendita-diviso-%1x%2.png").arg(schermo.width()).arg(schermo.height()))));
     // A new divided bill cannot be left open.
     QTest::keyClick(f.get(), Qt::Key_F10);
     EXPECT_EQ(prompter.errors, QStringList {"Il conto deve essere chiuso!"});
