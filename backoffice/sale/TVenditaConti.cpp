@@ -80,15 +80,18 @@ TVenditaConti::TVenditaConti(TFRM_VENDITA &form, TDeskPrompter &prompter)
     });
     // Leaving the bill type box starts the type chosen; its button cancels it.
     form.CBConteggio->installEventFilter(this);
-    connect(form.BtnAbortConteggio, &QPushButton::clicked, this, &TVenditaConti::Annulla);
+    connect(form.BtnAbortConteggio, &QPushButton::clicked, this,
+        &TVenditaConti::BtnAbortConteggioClick);
     Dataset &righe = m_comanda.TB_VENDITAD();
     connect(&righe, &Dataset::fieldChanged, this, &TVenditaConti::rigaCambiata);
     // A line of a step-by-step bill stored (or given up): the part's amounts again.
     connect(&righe, &Dataset::stateChanged, this, [this] {
         Dataset &d = m_comanda.TB_VENDITAD();
         const bool inModifica = d.isEditing();
-        if (inModifica && !m_rigaInModifica)
+        if (inModifica && !m_rigaInModifica) {
             m_articoloRiga = d.value(QStringLiteral("ARTICOLO")).toInt();
+            m_prezzoRiga = d.value(QStringLiteral("PREZZOUNITARIO"));
+        }
         const bool finita = m_rigaInModifica && !inModifica;
         m_rigaInModifica = inModifica;
         if (finita && m_attivo && m_tipo == TVenditaComanda::Scalare && !m_interno) {
@@ -111,15 +114,18 @@ Dataset &TVenditaConti::testataCorrente() const
 
 // ---- start and cancel
 
-void TVenditaConti::Avvia()
+void TVenditaConti::CBConteggioExit()
 {
     const auto tipo = TVenditaComanda::TipoConto(m_form.CBConteggio->currentIndex());
     if (m_attivo || tipo == TVenditaComanda::Normale || !m_comanda.inCorso())
         return;
     try {
         m_comanda.PostRiga();
-        if (m_comanda.TB_VENDITAD().isEmpty())
-            return; // nothing to bill yet
+        if (m_comanda.TB_VENDITAD().isEmpty()) {
+            // Nothing to bill yet: the box back to the normal bill.
+            m_form.CBConteggio->setCurrentIndex(0);
+            return;
+        }
         PostIfEditing(m_comanda.TB_VENDITAT());
         m_tipo = tipo;
         m_comanda.setTipoConto(tipo);
@@ -133,10 +139,10 @@ void TVenditaConti::Avvia()
             avviaPersonalizzato();
             break;
         case TVenditaComanda::Diviso:
-            avviaDiviso(0, false);
+            AvviaContoDiviso(0, false);
             break;
         case TVenditaComanda::Scalare:
-            avviaScalare(0, false);
+            AvviaContoScalare(0, false);
             break;
         default:
             break;
@@ -147,7 +153,7 @@ void TVenditaConti::Avvia()
         // A step that failed half way: the order as it was.
         m_prompter.showError(QString::fromUtf8(e.what()));
         if (m_conteggio->haIstantanea())
-            Annulla();
+            BtnAbortConteggioClick();
     }
 }
 
@@ -157,12 +163,12 @@ bool TVenditaConti::eventFilter(QObject *watched, QEvent *event)
         const Qt::FocusReason perche = static_cast<QFocusEvent *>(event)->reason();
         // The box's own list and another window taking the focus do not leave it.
         if (perche != Qt::PopupFocusReason && perche != Qt::ActiveWindowFocusReason)
-            Avvia();
+            CBConteggioExit();
     }
     return QObject::eventFilter(watched, event);
 }
 
-void TVenditaConti::Annulla()
+void TVenditaConti::BtnAbortConteggioClick()
 {
     m_uscibile = true;
     m_form.ImpostaSolaLettura(false);
@@ -221,9 +227,9 @@ void TVenditaConti::Riprendi(int ultimaParte)
         m_tipo = tipo;
         m_conteggio->Istantanea(m_comanda.progressivo());
         if (tipo == TVenditaComanda::Diviso)
-            avviaDiviso(ultimaParte, true);
+            AvviaContoDiviso(ultimaParte, true);
         else
-            avviaScalare(ultimaParte, true);
+            AvviaContoScalare(ultimaParte, true);
     } catch (const std::exception &e) {
         m_prompter.showError(QString::fromUtf8(e.what()));
     }
@@ -276,7 +282,7 @@ void TVenditaConti::avviaPersonalizzato()
     m_form.DBEdScPerc->setFocus();
 }
 
-void TVenditaConti::avviaDiviso(int ultimaParte, bool ripresa)
+void TVenditaConti::AvviaContoDiviso(int ultimaParte, bool ripresa)
 {
     const int p = m_comanda.progressivo();
     Dataset &h = m_comanda.TB_VENDITAT();
@@ -311,7 +317,7 @@ void TVenditaConti::avviaDiviso(int ultimaParte, bool ripresa)
     m_form.DBEdScPerc->setFocus();
 }
 
-void TVenditaConti::avviaScalare(int ultimaParte, bool ripresa)
+void TVenditaConti::AvviaContoScalare(int ultimaParte, bool ripresa)
 {
     const int p = m_comanda.progressivo();
     m_form.RipristinaColonne();
@@ -413,6 +419,12 @@ void TVenditaConti::rigaCambiata(int fieldIndex)
     r.consumata = d.value(QStringLiteral("QTACONSUMATA")).toDouble();
     r.conteggiata = d.value(QStringLiteral("QTACONTEGGIATA")).toDouble();
     m_interno = true;
+    // The price of a line counted or billed stays as it was.
+    if (campo == QLatin1String("PREZZOUNITARIO") && (r.conteggiata != 0 || r.consumata != 0)) {
+        d.setValue(QStringLiteral("PREZZOUNITARIO"), m_prezzoRiga);
+        m_interno = false;
+        return;
+    }
     if (campo == QLatin1String("ARTICOLO") && (r.conteggiata != 0 || r.consumata != 0)) {
         // The article of a line counted or billed stays.
         d.setValue(QStringLiteral("ARTICOLO"), m_articoloRiga);
@@ -460,10 +472,10 @@ void TVenditaConti::ConfermaParte()
         m_prompter.showError(QString::fromUtf8(e.what()));
         return;
     }
-    chiudiParte(ultima);
+    ChiudiParteConto(ultima);
 }
 
-void TVenditaConti::chiudiParte(bool ultima)
+void TVenditaConti::ChiudiParteConto(bool ultima)
 {
     TChiusuraVendita *modulo = m_form.m_chiusuraConto.modulo;
     const int p = m_comanda.progressivo();

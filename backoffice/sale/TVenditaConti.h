@@ -4,6 +4,7 @@
 #include "TVenditaComanda.h"
 
 #include <QObject>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -44,9 +45,9 @@ public:
     bool uscibile() const { return m_uscibile; }
 
     // The bill type box was left: the chosen type starts.
-    void Avvia();
+    void CBConteggioExit();
     // The cancel button: the order as it was before the bill type, "Normale" again.
-    void Annulla();
+    void BtnAbortConteggioClick();
     // The table's divided or step-by-step bill resumed after the last part stored.
     void Riprendi(int ultimaParte);
     // F2, F3, F9 or Enter in the document box on a divided or step-by-step bill.
@@ -64,15 +65,15 @@ protected:
 private:
     void avviaUnico();
     void avviaPersonalizzato();
-    void avviaDiviso(int ultimaParte, bool ripresa);
-    void avviaScalare(int ultimaParte, bool ripresa);
+    void AvviaContoDiviso(int ultimaParte, bool ripresa);
+    void AvviaContoScalare(int ultimaParte, bool ripresa);
     void apriParte();
     void collegaTotali(Dataset *testata);
     void mostraConteggio(const QString &annulla, bool residuo);
     void aggiornaDisplay();
     void ricarica();
     void ricalcola();
-    void chiudiParte(bool ultima);
+    void ChiudiParteConto(bool ultima);
     void nuovaParteSuccessiva(bool ultimoConteggio);
     void rigaCambiata(int fieldIndex);
     void reset();
@@ -89,6 +90,7 @@ private:
     bool m_interno = false;
     bool m_rigaInModifica = false;
     int m_articoloRiga = 0;
+    QVariant m_prezzoRiga;
     int m_k = 0;
     int m_n = 0;
 };

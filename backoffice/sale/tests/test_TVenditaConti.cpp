@@ -284,8 +284,10 @@ TEST_P(ContiFormTest, StepByStepWithQuantityCorrectionsAndTheNextIsTheLast)
     QTest::keyClick(f->DBGVendita, Qt::Key_Return);
     EXPECT_EQ(f->DBEdit1->text(), "7,00") << "the part's amount";
     EXPECT_EQ(f->DBEdResLire->text(), "19,00") << "what is left of the order";
-    // The article of a counted line stays.
+    // The article and the price of a counted line stay.
     d.edit();
+    d.setValue("PREZZOUNITARIO", 1.0);
+    EXPECT_DOUBLE_EQ(d.value("PREZZOUNITARIO").toDouble(), 7.0);
     d.setValue("ARTICOLO", 60);
     EXPECT_EQ(d.value("ARTICOLO").toInt(), 50);
     ASSERT_EQ(prompter.errors.size(), 1);
