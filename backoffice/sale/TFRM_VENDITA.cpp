@@ -32,6 +32,7 @@
 #include "TWnTicketSelf.h"
 #include "Table.h"
 #include "VenditaErrori.h"
+#include "VenditaFuoco.h"
 #include "VenditaTotali.h"
 
 #include <QApplication>
@@ -516,6 +517,7 @@ void TFRM_VENDITA::build()
              static_cast<QWidget *>(DgMessaggi)})
         w->installEventFilter(this);
     m_conti = new TVenditaConti(*this, m_prompter);
+    new VenditaFuoco(*this);
     setMinimumSize(780, 560);
 }
 

@@ -1,5 +1,6 @@
 #include "Dataset.h"
 #include "DatasetGrid.h"
+#include "ScreenColors.h"
 #include "TChiusuraVendita.h"
 #include "TDmModificaTavolo.h"
 #include "TDmVendita.h"
@@ -215,6 +216,13 @@ TEST_P(ContiFormTest, PersonalisedBillCancelledLeavesTheOrderAsItWas)
     riga(*f, 70, 1);
     f->comanda().TB_VENDITAD().first();
     f->DgVarianti->setFocus();
+    // The line the variants belong to stays marked; a payment button shows its focus.
+    EXPECT_EQ(f->DBGVendita->selectionBehavior(), QAbstractItemView::SelectRows);
+    f->BbBadge->setFocus();
+    EXPECT_EQ(f->BbBadge->palette().color(QPalette::Button), FocusedButtonColor());
+    EXPECT_EQ(f->DBGVendita->selectionBehavior(), QAbstractItemView::SelectItems);
+    f->DgVarianti->setFocus();
+    EXPECT_EQ(f->BbBadge->palette().color(QPalette::Button), ButtonColor());
     QTest::keyClick(f->DgVarianti, Qt::Key_Insert);
     f->comanda().TtWVarianti().setValue("ID_VARIANTE", 4);
     QTest::keyClick(f->DgVarianti, Qt::Key_Return);
