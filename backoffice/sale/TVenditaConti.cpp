@@ -117,8 +117,14 @@ Dataset &TVenditaConti::testataCorrente() const
 void TVenditaConti::CBConteggioExit()
 {
     const auto tipo = TVenditaComanda::TipoConto(m_form.CBConteggio->currentIndex());
-    if (m_attivo || tipo == TVenditaComanda::Normale || !m_comanda.inCorso())
+    if (m_attivo || m_avvio || tipo == TVenditaComanda::Normale || !m_comanda.inCorso())
         return;
+    // Hiding the box while the bill starts moves the focus again: one start at a time.
+    m_avvio = true;
+    struct Fine {
+        bool &avvio;
+        ~Fine() { avvio = false; }
+    } fine {m_avvio};
     try {
         m_comanda.PostRiga();
         if (m_comanda.TB_VENDITAD().isEmpty()) {

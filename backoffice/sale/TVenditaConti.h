@@ -88,6 +88,7 @@ private:
     bool m_attivo = false;
     bool m_uscibile = true;
     bool m_interno = false;
+    bool m_avvio = false;
     bool m_rigaInModifica = false;
     int m_articoloRiga = 0;
     QVariant m_prezzoRiga;

@@ -1,5 +1,6 @@
 #include "Dataset.h"
 #include "DatasetGrid.h"
+#include "DatasetTableModel.h"
 #include "ScreenColors.h"
 #include "TChiusuraVendita.h"
 #include "TDmModificaTavolo.h"
@@ -380,6 +381,43 @@ TEST_P(ContiFormTest, F10KeepsTheFormOpenWhenTheOrderCannotBeStored)
                   {{"P", f->comanda().progressivo()}})
                   .toInt(),
         70);
+}
+
+TEST_P(ContiFormTest, SingleBillFromTheBoxClosesWithItsCounting)
+{
+    exec("UPDATE Cliente SET ARTICOLOVINOSPEC = 60 WHERE ID = 1");
+    auto f = form(dm());
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    riga(*f, 50, 3); // 21.00: counted at 15 (70 % is 14.70)
+    riga(*f, 70, 1); // 2.50
+    const int p = f->comanda().progressivo();
+    // Leaving the box with Tab as well as with F5.
+    f->CBConteggio->setFocus();
+    QTest::keyClick(f->CBConteggio, Qt::Key_Down);
+    QTest::keyClick(f->CBConteggio, Qt::Key_Tab);
+    ASSERT_TRUE(f->conti().attivo()) << prompter.errors.join("; ").toStdString();
+    EXPECT_EQ(f->BtnAbortConteggio->text(), "&Annulla conto unico");
+    EXPECT_TRUE(f->DBGVendita->isReadOnly());
+    EXPECT_EQ(f->comanda().TB_VENDITAD().recordCount(), 3) << "the balancing line";
+    EXPECT_GE(f->DBGVendita->tableModel()->columnOfField("QTACONTEGGIATA"), 0);
+    EXPECT_EQ(f->DBGVendita->tableModel()->columnOfField("QTARIMANENTE"), -1);
+
+    sceltaSingola = 1;
+    f->DBEdContanti->setFocus();
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    EXPECT_FALSE(f->comanda().inCorso());
+    EXPECT_NEAR(somma("SELECT SUM(QTAORDINATA * PREZZOUNITARIO) AS V FROM Venditad WHERE "
+                      "PROGRESSIVO = :P",
+                    p),
+        23.5, 1e-9);
+    EXPECT_NEAR(
+        somma("SELECT SUM(QTAORDINATA) AS V FROM Venditad WHERE PROGRESSIVO = :P", p), 3.0, 1e-9);
+    EXPECT_EQ(f->CBConteggio->currentIndex(), 0);
+    EXPECT_FALSE(f->DBGVendita->isReadOnly());
 }
 
 POS_INSTANTIATE_ON_ENGINES(ContiFormTest);
