@@ -1282,6 +1282,7 @@ void TFRM_VENDITA::ConfermaDocumento()
     }
     if (esito == TChiusuraVendita::Parcheggia) {
         // The order stays open with its document issued; F4 closes it later.
+        m_conti->Parcheggiato();
         esegui([&] { m_comanda->RicaricaTestata(); });
         m_modificato = m_modificato || r.stampato;
         if (!r.erroreStampa.isEmpty())

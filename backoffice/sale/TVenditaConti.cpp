@@ -634,3 +634,15 @@ bool TVenditaConti::ControllaStorni()
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     return prosegui;
 }
+
+void TVenditaConti::Parcheggiato()
+{
+    if (!m_attivo)
+        return;
+    m_conteggio->Scarta();
+    m_form.ImpostaSolaLettura(false);
+    const TVenditaComanda::TipoConto tipo = m_tipo;
+    reset();
+    // The parked bill keeps its type: its header says so.
+    m_comanda.setTipoConto(tipo);
+}

@@ -55,6 +55,9 @@ public:
     // F10 on a divided or step-by-step bill: an empty current part is removed, the bill
     // stays as it is.
     void LasciaAperto();
+    // A single or personalised bill parked with its document issued: it can no longer be
+    // cancelled back to the order it came from.
+    void Parcheggiato();
     // Before a document: the reversal lines of the order part against what was sold; on a
     // mismatch the line is shown and the operator decides. True when the document may go.
     bool ControllaStorni();

@@ -420,6 +420,31 @@ TEST_P(ContiFormTest, SingleBillFromTheBoxClosesWithItsCounting)
     EXPECT_FALSE(f->DBGVendita->isReadOnly());
 }
 
+TEST_P(ContiFormTest, AParkedPersonalisedBillIsNoLongerUndone)
+{
+    auto f = form(dm());
+    f->Execute(7, TVenditaComanda::ModoTavolo);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    riga(*f, 50, 2);
+    const int p = f->comanda().progressivo();
+    tipoConto(*f, TVenditaComanda::Personalizzato);
+    ASSERT_TRUE(f->conti().attivo());
+    sceltaSingola = 5; // park and print
+    f->DBEdContanti->setFocus();
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    EXPECT_FALSE(f->conti().attivo());
+    EXPECT_FALSE(f->BtnAbortConteggio->isVisible());
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(scalar("SELECT TIPOCONTO AS V FROM TempVenditat WHERE PROGRESSIVO = :P", {{"P", p}})
+                  .toString(),
+        "PE");
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM TempVenditad WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
+        4);
+}
+
 POS_INSTANTIATE_ON_ENGINES(ContiFormTest);
 
 } // namespace
