@@ -58,6 +58,18 @@ QVariantMap campiComuni(Database &db, const QString &tabella, const QVariantMap 
     return out;
 }
 
+// A single bill's counting becomes the lines' quantities and prices (the order header is
+// part 0 and marked "UN").
+void applicaConteggio(Database &db, const QVariantMap &h)
+{
+    if (h.value(QStringLiteral("TIPOCONTO")).toString() != QLatin1String("UN"))
+        return;
+    db.exec(QStringLiteral("UPDATE TempVenditad SET QTAORDINATA = QTACONTEGGIATA, PREZZOUNITARIO "
+                           "= PREZZOUNITARIOTOTRIC, QTACONTEGGIATA = 0, PREZZOUNITARIOTOTRIC = 0 "
+                           "WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 0"),
+        {{QStringLiteral("P"), h.value(P)}});
+}
+
 bool haNumero(const QVariantMap &h)
 {
     const QString tipo = h.value(TipoDoc).toString();
@@ -132,6 +144,7 @@ TChiusuraVendita::Risultato TChiusuraVendita::ChiudiConto(int progressivo, Esito
         // The document is issued on the open order, which stays open.
         {
             Transaction tx(db);
+            applicaConteggio(db, h);
             emettiDocumento(QStringLiteral("TempVenditat"), progressivo, 0, tipo,
                 tipo == QLatin1String("CP") || !haNumero(h), r);
             tx.commit();
@@ -157,6 +170,27 @@ TChiusuraVendita::Risultato TChiusuraVendita::ChiudiConto(int progressivo, Esito
     return RegistraVendita(progressivo, esito == StampaEChiudi);
 }
 
+TChiusuraVendita::Risultato TChiusuraVendita::StampaParte(int progressivo, int frazionamento)
+{
+    Risultato r;
+    Database &db = m_dm.database();
+    const QList<QVariantMap> testate = righe(db,
+        QStringLiteral("SELECT * FROM TempVenditat WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = :F"),
+        {{QStringLiteral("P"), progressivo}, {QStringLiteral("F"), frazionamento}});
+    if (testate.isEmpty())
+        return r;
+    const QVariantMap &h = testate.first();
+    const QString tipo = h.value(TipoDoc).toString();
+    {
+        Transaction tx(db);
+        emettiDocumento(QStringLiteral("TempVenditat"), progressivo, frazionamento, tipo,
+            tipo == QLatin1String("CP") || !haNumero(h), r);
+        tx.commit();
+    }
+    stampa(progressivo, frazionamento, true, r);
+    return r;
+}
+
 TChiusuraVendita::Risultato TChiusuraVendita::RegistraVendita(int progressivo, bool stampaDoc)
 {
     Risultato r;
@@ -179,6 +213,8 @@ TChiusuraVendita::Risultato TChiusuraVendita::RegistraVendita(int progressivo, b
     bool ultimoNumerato = false;
     {
         Transaction tx(db);
+        if (testate.size() == 1)
+            applicaConteggio(db, testate.first());
         int k = 0;
         for (const QVariantMap &h : testate) {
             const QString tipo = h.value(TipoDoc).toString();

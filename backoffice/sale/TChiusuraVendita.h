@@ -97,6 +97,11 @@ public:
     // nothing.
     Risultato ChiudiConto(int progressivo, Esito esito);
 
+    // A part of a divided or step-by-step bill that is not the last: its document is
+    // issued (numbered unless it has its number) and printed from the open order, where
+    // the part stays until the last part closes the sale.
+    Risultato StampaParte(int progressivo, int frazionamento);
+
     // Writes the closed sale of the operation and deletes its open order, in one
     // transaction; with stampa the last closed document gets its number (when it has none)
     // and is printed after the commit. Throws DbError (nothing written) or

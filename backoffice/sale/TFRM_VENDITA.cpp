@@ -12,6 +12,7 @@
 #include "IniFile.h"
 #include "LookupResults.h"
 #include "MessageSearches.h"
+#include "PulsantiVendita.h"
 #include "SaleDocumentPrinter.h"
 #include "ScreenColors.h"
 #include "TChiusuraVendita.h"
@@ -23,6 +24,7 @@
 #include "TFRM_CHIUSURASINGOLA.h"
 #include "TFRM_READART.h"
 #include "TFRM_READTAB.h"
+#include "TVenditaConti.h"
 #include "TWnEsportaComanda.h"
 #include "TWnInserimentoArticoli.h"
 #include "TWnIntestaDocumento.h"
@@ -32,6 +34,7 @@
 #include "Table.h"
 #include "VenditaComandi.h"
 #include "VenditaErrori.h"
+#include "VenditaFuoco.h"
 #include "VenditaTotali.h"
 
 #include <QApplication>
@@ -527,6 +530,8 @@ void TFRM_VENDITA::build()
     for (QWidget *w : {static_cast<QWidget *>(DBGVendita), static_cast<QWidget *>(DgVarianti),
              static_cast<QWidget *>(DgMessaggi)})
         w->installEventFilter(this);
+    m_conti = new TVenditaConti(*this, m_prompter);
+    new VenditaFuoco(*this);
     setMinimumSize(780, 560);
 }
 
@@ -563,6 +568,12 @@ void TFRM_VENDITA::caricaComandaTavolo()
         CBConteggio->setEnabled(
             tipo != TVenditaComanda::Scalare && tipo != TVenditaComanda::Diviso);
         DBGVendita->setFocus();
+        if (tipo == TVenditaComanda::Scalare || tipo == TVenditaComanda::Diviso) {
+            // A divided or step-by-step bill goes on after the last part stored.
+            int progressivo = 0, ultimaParte = 0;
+            esegui([&] { m_dm.GetOpTavolo(m_comanda->tavolo(), progressivo, ultimaParte); });
+            m_conti->Riprendi(ultimaParte);
+        }
     } else if (m_comanda->modo() == TVenditaComanda::ModoTavolo) {
         if (!m_comanda->inCorso()) {
             QApplication::beep();
@@ -859,29 +870,26 @@ void TFRM_VENDITA::setSezione(Sezione sezione)
 
 void TFRM_VENDITA::AggiornaPulsanti()
 {
-    const int modo = int(m_comanda->modo());
-    const bool nuova = CBOp->currentIndex() == 0;
-    const bool documento
-        = (modo == 1 || modo == 2) && m_sezione != SezTestata && m_sezione != SezNessuna && nuova;
-    const TVenditaComanda::TipoConto tipo = m_comanda->tipoConto();
-    BbRicevuta->setEnabled(documento);
-    BbFattura->setEnabled(documento);
-    BbContoProva->setEnabled(documento);
+    PulsantiVendita::Stato s;
+    s.modo = int(m_comanda->modo());
+    s.sezione = int(m_sezione);
+    s.operazioneNuova = CBOp->currentIndex() == 0;
+    s.tipoConto = int(m_comanda->tipoConto());
     Table &t = m_comanda->TB_VENDITAT();
-    const QString doc = t.active() && (!t.isEmpty() || t.isEditing())
-        ? t.value(QStringLiteral("TIPODOCUMENTO")).toString()
-        : QString();
-    const bool emesso = t.active() && (!t.isEmpty() || t.isEditing())
-        && !t.value(QStringLiteral("DATAEMISSIONEDOC")).isNull();
-    BbChiudi->setEnabled(modo == 1 && m_sezione != SezTestata && m_sezione != SezNessuna
-        && tipo != TVenditaComanda::Scalare && tipo != TVenditaComanda::Diviso && nuova
-        && (doc == QLatin1String("RI") || doc == QLatin1String("FA")) && emesso);
-    BbNext->setEnabled(m_sezione != SezDocumento);
-    BbBack->setEnabled(m_sezione != SezTestata);
-    BbFocusBadge->setEnabled((modo == 1 || modo == 2) && m_sezione == SezRighe);
-    BbAccodaArticoli->setEnabled(
-        tipo == TVenditaComanda::Normale || tipo == TVenditaComanda::Scalare);
-    BbUscitaComanda->setEnabled(modo == 1);
+    if (t.active() && (!t.isEmpty() || t.isEditing())) {
+        s.tipoDocumento = t.value(QStringLiteral("TIPODOCUMENTO")).toString();
+        s.dataEmissione = t.value(QStringLiteral("DATAEMISSIONEDOC")).toDateTime();
+    }
+    const PulsantiVendita::Abilitati a = PulsantiVendita::AggiornaPulsanti(s);
+    BbRicevuta->setEnabled(a.ricevuta);
+    BbFattura->setEnabled(a.fattura);
+    BbContoProva->setEnabled(a.contoProva);
+    BbChiudi->setEnabled(a.chiudi);
+    BbNext->setEnabled(a.avanti);
+    BbBack->setEnabled(a.indietro);
+    BbFocusBadge->setEnabled(a.badge);
+    BbAccodaArticoli->setEnabled(a.accoda);
+    BbUscitaComanda->setEnabled(a.uscita);
 
     const struct {
         QWidget *panel;
@@ -907,7 +915,12 @@ bool TFRM_VENDITA::TastoFunzione(int key)
         QPushButton *b = key == Qt::Key_F2 ? BbRicevuta
             : key == Qt::Key_F3            ? BbFattura
                                            : BbContoProva;
-        if (b->isEnabled()) {
+        // The check may move the focus to a reversal line: the document follows the
+        // section the key was pressed in.
+        const bool abilitato = b->isEnabled();
+        if (!m_conti->ControllaStorni())
+            return true;
+        if (abilitato) {
             CBDocumento->setCurrentIndex(key == Qt::Key_F2 ? 0 : key == Qt::Key_F3 ? 1 : 2);
             CBDocumento->setFocus();
             ConfermaDocumento();
@@ -1008,17 +1021,27 @@ void TFRM_VENDITA::sezioneSuccessiva(bool avanti)
 void TFRM_VENDITA::uscitaComanda()
 {
     const TVenditaComanda::TipoConto tipo = m_comanda->tipoConto();
-    if (tipo == TVenditaComanda::Unico || tipo == TVenditaComanda::Personalizzato) {
+    if (tipo == TVenditaComanda::Unico || tipo == TVenditaComanda::Personalizzato
+        || !m_conti->uscibile()) {
         m_prompter.showError(QStringLiteral("Il conto deve essere chiuso!"));
         return;
     }
-    esegui([this] {
-        m_comanda->PostVariante();
-        m_comanda->PostMessaggio();
-        m_comanda->PostRiga();
-        if (m_comanda->TB_VENDITAT().isEditing())
-            m_comanda->AggiornaTotali();
+    bool registrato = false;
+    esegui([&] {
+        if (m_conti->attivo()) {
+            m_conti->LasciaAperto();
+        } else {
+            m_comanda->PostVariante();
+            m_comanda->PostMessaggio();
+            m_comanda->PostRiga();
+            if (m_comanda->TB_VENDITAT().isEditing())
+                m_comanda->AggiornaTotali();
+        }
+        registrato = true;
     });
+    // A line or header that could not be stored keeps the form open with its error.
+    if (!registrato)
+        return;
     m_chiusura = true;
     close();
 }
@@ -1219,8 +1242,10 @@ void TFRM_VENDITA::ConfermaDocumento()
     if (!modulo || !m_comanda->inCorso())
         return;
     const TVenditaComanda::TipoConto tipo = m_comanda->tipoConto();
-    if (tipo == TVenditaComanda::Diviso || tipo == TVenditaComanda::Scalare)
+    if (tipo == TVenditaComanda::Diviso || tipo == TVenditaComanda::Scalare) {
+        m_conti->ConfermaParte();
         return;
+    }
     Table &t = m_comanda->TB_VENDITAT();
     bool confermato = false;
     esegui([&] {
@@ -1287,6 +1312,7 @@ void TFRM_VENDITA::ConfermaDocumento()
     }
     if (esito == TChiusuraVendita::Parcheggia) {
         // The order stays open with its document issued; F4 closes it later.
+        m_conti->Parcheggiato();
         esegui([&] { m_comanda->RicaricaTestata(); });
         m_modificato = m_modificato || r.stampato;
         if (!r.erroreStampa.isEmpty())

@@ -22,6 +22,7 @@ class QToolButton;
 class TDeskPrompter;
 class TDmInserimentoArticoli;
 class TDmVendita;
+class TVenditaConti;
 namespace desk {
 class TDmSondeo;
 }
@@ -104,6 +105,8 @@ public:
     void Execute(int tavolo, TVenditaComanda::Modo modo);
 
     TVenditaComanda &comanda() const { return *m_comanda; }
+    // The bill types besides the normal bill.
+    TVenditaConti &conti() const { return *m_conti; }
     Sezione sezione() const { return m_sezione; }
     bool modificato() const { return m_modificato; }
 
@@ -225,6 +228,8 @@ private:
     void fineChiusura();
     Chiusura m_chiusuraConto;
     bool tastoRicerca(DatasetGrid *grid, QKeyEvent *key);
+    friend class TVenditaConti;
+    TVenditaConti *m_conti = nullptr;
     void displayBenvenuto();
     void displayTotale();
 };

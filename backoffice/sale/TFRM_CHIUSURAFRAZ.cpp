@@ -1,0 +1,84 @@
+#include "TFRM_CHIUSURAFRAZ.h"
+
+#include "Dataset.h"
+#include "DatasetHelpers.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+bool vuoto(const QVariant &v)
+{
+    return v.isNull() || v.toString().trimmed().isEmpty() || v.toString() == QLatin1String("0");
+}
+} // namespace
+
+TFRM_CHIUSURAFRAZ::TFRM_CHIUSURAFRAZ(
+    bool mostraUltimo, bool parcheggio, Dataset &testata, Intesta intesta, QWidget *parent)
+    : QDialog(parent)
+    , m_testata(testata)
+    , m_intesta(std::move(intesta))
+{
+    setWindowTitle(QStringLiteral("Confirm"));
+    setObjectName(QStringLiteral("FRM_CHIUSURAFRAZ"));
+    auto *v = new QVBoxLayout(this);
+    auto *l = new QHBoxLayout;
+    v->addLayout(l);
+    auto bottone = [&](const char *testo, const char *nome, int risultato) {
+        auto *b = new QPushButton(QString::fromUtf8(testo), this);
+        b->setObjectName(QLatin1String(nome));
+        b->setAutoDefault(false);
+        l->addWidget(b);
+        if (risultato)
+            connect(b, &QPushButton::clicked, this, [this, risultato] { done(risultato); });
+        return b;
+    };
+    BtBnIntestaDoc = bottone("&Intesta doc. e stampa", "BtBnIntestaDoc", 0);
+    BitBtn1 = bottone("&Stampa e Prosegui", "BitBtn1", Ok);
+    BtBnPark = bottone("Stampa e &Parcheggia", "BtBnPark", Ignore);
+    BitBtn2 = bottone("&Rettifica", "BitBtn2", Cancel);
+    BtBnAnnulla = bottone("&Cambia documento", "BtBnAnnulla", Abort);
+    CBUltimaOp = new QCheckBox(QStringLiteral("Il prossimo è l'ultimo"), this);
+    CBUltimaOp->setObjectName(QStringLiteral("CBUltimaOp"));
+    v->addWidget(CBUltimaOp);
+    connect(BtBnIntestaDoc, &QPushButton::clicked, this, &TFRM_CHIUSURAFRAZ::IntestaDocumento);
+
+    BtBnPark->setEnabled(parcheggio);
+    CBUltimaOp->setVisible(mostraUltimo);
+    BtBnIntestaDoc->setVisible(
+        testata.value(QStringLiteral("TIPODOCUMENTO")).toString() != QLatin1String("CP")
+        && vuoto(testata.value(QStringLiteral("CLIENTEBUONO")))
+        && vuoto(testata.value(QStringLiteral("CLIENTEBADGE"))));
+    BitBtn1->setFocus();
+}
+
+int TFRM_CHIUSURAFRAZ::ShowChiusuraFraz(bool &ultimo, bool mostraUltimo, bool parcheggio,
+    Dataset &testata, Intesta intesta, QWidget *parent)
+{
+    TFRM_CHIUSURAFRAZ dialog(mostraUltimo, parcheggio, testata, std::move(intesta), parent);
+    // The box's state goes back on the way out, also when the dialog fails.
+    struct Uscita {
+        bool &ultimo;
+        QCheckBox *box;
+        ~Uscita() { ultimo = box->isChecked(); }
+    } uscita {ultimo, dialog.CBUltimaOp};
+    return dialog.exec();
+}
+
+void TFRM_CHIUSURAFRAZ::IntestaDocumento()
+{
+    if (!m_intesta)
+        return;
+    const QString campo = QStringLiteral("CLIENTEINTESTA");
+    int cliente = m_testata.value(campo).toInt();
+    const int prima = cliente;
+    if (!m_intesta(cliente, this))
+        return;
+    if (cliente != prima) {
+        EditIfBrowse(m_testata);
+        m_testata.setValue(campo, cliente);
+    }
+    done(Ok);
+}
