@@ -91,6 +91,10 @@ TFmVersamenti::TFmVersamenti(Database *cuvoro, QWidget *parent)
     QPushButton *lookup = button("BtnCercaCodice", QStringLiteral("..."),
         QStringLiteral("Ricerca del codice della cella (Ctrl+T)"));
     lookup->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
+    // The arrows give up width on a small screen, so that the exit stays in view.
+    for (QPushButton *narrow : {first, prior, next, last, lookup})
+        narrow->setMinimumWidth(32);
+    resize(860, 340); // the arrows at their full width where the screen has room
     QPushButton *help = button("SpeedButton9", QString(), QStringLiteral("Guida in linea"));
     help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     QPushButton *esc = button("BTN_ESC", QString(), QStringLiteral("uscita dalla funzione"));
