@@ -693,8 +693,13 @@ void RegisterCuvodeskForms()
     });
     RegisterInvoicingForms();
     // Each later form is added here as it is built; the menu offers only these.
-    TMenuDispatch::registerForm(
-        QStringLiteral("WnAbout"), [](QWidget *parent) { return new TWnAbout(parent); });
+    // The about box names the back office, as its logo does.
+    TMenuDispatch::registerForm(QStringLiteral("WnAbout"), [](QWidget *parent) {
+        return new TWnAbout(parent,
+            {QStringLiteral("Cuvodesk"),
+                QStringLiteral("sistema per il rilevamento delle attività di vendita"),
+                QStringLiteral("realizzato da Cuvo Sistemi")});
+    });
     TMenuDispatch::registerForm(QStringLiteral("FmViewLog"), [](QWidget *parent) {
         TDeskStartup *startup = DeskStartup();
         return new TFmViewLog(startup ? startup->cuvoro() : nullptr, parent);

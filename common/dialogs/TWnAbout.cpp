@@ -16,7 +16,7 @@ namespace {
 bool g_aboutOpen = false;
 }
 
-TWnAbout::TWnAbout(QWidget *parent)
+TWnAbout::TWnAbout(QWidget *parent, const AboutTexts &texts)
     : QDialog(parent)
 {
     g_aboutOpen = true;
@@ -31,13 +31,13 @@ TWnAbout::TWnAbout(QWidget *parent)
     big.setPointSize(big.pointSize() + 6);
     big.setBold(true);
     LbAppTitle->setFont(big);
-    LbProductName = new QLabel(QStringLiteral("Gorvik"));
-    LbDescription = new QLabel(QStringLiteral("Monitoraggio dei palmari"));
+    LbProductName = new QLabel(texts.product);
+    LbDescription = new QLabel(texts.description);
     LbVersionLabel = new QLabel(BuildNumberText());
     QFont bold = LbVersionLabel->font();
     bold.setBold(true);
     LbVersionLabel->setFont(bold);
-    auto *company = new QLabel(QStringLiteral("Gorvik - server ordini palmari"));
+    auto *company = new QLabel(texts.company);
     OS = new QLabel(systemText());
     auto *label3 = new QLabel(QStringLiteral("Memoria disponibile::"));
     PhysMem = new QLabel(memoryText(physicalMemory()));

@@ -4,12 +4,19 @@
 
 class QLabel;
 
+// The program's own lines of the about box; by default the handheld server's.
+struct AboutTexts {
+    QString product = QStringLiteral("Gorvik");
+    QString description = QStringLiteral("Monitoraggio dei palmari");
+    QString company = QStringLiteral("Gorvik - server ordini palmari");
+};
+
 // The about box: application title and icon, program name and description, build
 // text, operating system and physical memory.
 class TWnAbout : public QDialog {
     Q_OBJECT
 public:
-    explicit TWnAbout(QWidget *parent = nullptr);
+    explicit TWnAbout(QWidget *parent = nullptr, const AboutTexts &texts = {});
     ~TWnAbout() override;
 
     QLabel *LbAppTitle = nullptr;

@@ -103,7 +103,11 @@ TFmWzdMain::TFmWzdMain(const Modules &modules, QWidget *parent)
 
     m_routeMap = new QListWidget;
     m_routeMap->setObjectName(QStringLiteral("routeMap"));
-    m_routeMap->setFixedWidth(260);
+    // The page list gives up width to the page on a till's small screen; its own scroll bar
+    // shows the rest of a long step's name.
+    m_routeMap->setMinimumWidth(150);
+    m_routeMap->setMaximumWidth(260);
+    m_routeMap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     m_routeMap->setSelectionMode(QAbstractItemView::NoSelection);
     m_routeMap->setFocusPolicy(Qt::NoFocus);
     m_title = new QLabel;
@@ -586,6 +590,10 @@ void TFmWzdMain::buildFiscal()
         row->addWidget(new QLabel(QStringLiteral("Test di stampa:")));
         m_test = new QComboBox;
         m_test->addItems(TDmFiskora::DescrizioniTest());
+        // The test descriptions are long: the list shows them whole, the box needs no more
+        // than the room beside its label.
+        m_test->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_test->setMinimumContentsLength(20);
         row->addWidget(m_test, 1);
         auto *send = new QPushButton(QStringLiteral("Invia stampa"));
         row->addWidget(send);

@@ -1,7 +1,7 @@
 // The wizard at the screen sizes of a till and of the VNC default, without a window
-// manager: on every page the window lies inside the screen and every button, "Avanti"
-// and "Chiudi" above all, can be reached. With POS_SHOTS_DIR set, each page is saved
-// there as PNG.
+// manager: on every page the window lies inside the screen, needs no scrolling, and every
+// button, "Avanti" and "Chiudi" above all, can be reached. With POS_SHOTS_DIR set, each page is
+// saved there as PNG.
 #include "Database.h"
 #include "FiscalJobFileDriver.h"
 #include "ScreenFit.h"
@@ -14,6 +14,7 @@
 #include "WizardFixture.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <memory>
 
 namespace {
@@ -56,6 +57,14 @@ TEST_F(PrelvoScreenFitTest, EveryPageFitsTheScreen)
     for (;;) {
         ASSERT_TRUE(TestSupport::settle(window.get()));
         const QStringList cut = ScreenFit::unreachable(window.get());
+        // Whole on the screen as it is, without scrolling to reach "Avanti".
+        EXPECT_EQ(WindowFit::scrollAreaOf(window.get()), nullptr)
+            << "page " << window->currentPage() << " needs scrolling";
+        const QSize room = window->screen()->availableGeometry().size();
+        const QSize least = window->minimumSizeHint();
+        EXPECT_TRUE(least.width() <= room.width() && least.height() <= room.height())
+            << "page " << window->currentPage() << " needs " << least.width() << "x"
+            << least.height();
         EXPECT_TRUE(cut.isEmpty()) << "page " << window->currentPage() << ": "
                                    << cut.join(QStringLiteral("; ")).toStdString();
         ScreenFit::shot(window.get(),

@@ -605,7 +605,8 @@ QWidget *TFRM_TBBROWSE::buildSqlTab()
         buttons->addWidget(b);
     CBX_LISTACAMPI = new QComboBox(page);
     CBX_LISTACAMPI->setToolTip(QStringLiteral("Lista campi tabella"));
-    CBX_LISTACAMPI->setMinimumWidth(140);
+    // Narrow enough that the window, list of tables beside, fits an 800-pixel screen.
+    CBX_LISTACAMPI->setMinimumWidth(110);
     buttons->addWidget(CBX_LISTACAMPI);
     buttons->addStretch();
     v->addLayout(buttons);

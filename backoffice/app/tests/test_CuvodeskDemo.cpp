@@ -23,11 +23,13 @@
 #include "TMenuRights.h"
 #include "TMrvEdit.h"
 #include "TPicMultiListBox.h"
+#include "TWnAbout.h"
 #include "UApplication.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -181,9 +183,12 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     // Item 53, "Informazioni su...", opens the about box.
     QString opened;
     QString title;
+    QString product;
     closeNextModal([&](QWidget *w) {
         opened = w->objectName();
         title = w->windowTitle();
+        if (auto *box = qobject_cast<TWnAbout *>(w))
+            product = box->LbProductName->text();
     });
     const int about = int(items.indexOf(QStringLiteral("Informazioni su...|WnAbout")));
     ASSERT_GE(about, 0) << items.join(QLatin1Char(',')).toStdString();
@@ -191,6 +196,7 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     EXPECT_TRUE(menu->openSelectedItem());
     EXPECT_EQ(opened, "WnAbout");
     EXPECT_EQ(title, "Informazioni su...");
+    EXPECT_EQ(product, "Cuvodesk"); // the back office's box, not the handheld server's
     closeNextModal([&opened](QWidget *w) { opened = w->objectName(); });
     EXPECT_TRUE(menu->openForm(QStringLiteral("FmViewLog")));
     EXPECT_EQ(opened, "FmViewLog");

@@ -1,6 +1,6 @@
 // Every form of the back office's menu on the demo venue, at the screen sizes of a till
-// and of the VNC default, without a window manager: each window inside the screen and
-// every button reachable. With POS_SHOTS_DIR set, each form is saved there as PNG.
+// and of the VNC default, without a window manager: each window inside the screen without
+// scrolling and every button reachable. With POS_SHOTS_DIR set, each form is saved there as PNG.
 #include "CuvodeskStartup.h"
 #include "DemoData.h"
 #include "DemoVenue.h"
@@ -61,6 +61,10 @@ void expectReachable(QWidget *w, const QString &name)
     EXPECT_TRUE(cut.isEmpty()) << name.toStdString() << " at "
                                << ScreenFit::screenName().toStdString() << ": "
                                << cut.join(QStringLiteral("; ")).toStdString();
+    // Whole on the screen as it is: no window the operator has to scroll to reach its
+    // exit or the rest of its fields.
+    EXPECT_EQ(WindowFit::scrollAreaOf(w), nullptr)
+        << name.toStdString() << " needs scrolling at " << ScreenFit::screenName().toStdString();
     ScreenFit::shot(w, QStringLiteral("desk-%1-%2.png").arg(name, ScreenFit::screenName()));
 }
 

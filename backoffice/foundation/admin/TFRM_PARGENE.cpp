@@ -101,6 +101,8 @@ TFRM_PARGENE::TFRM_PARGENE(Database *cuvoro, QWidget *parent)
     upper(AddEdit(ditta, g, r++, 0, QStringLiteral("Codice Fiscale"),
         QStringLiteral("CD_CODICE_FISCALE"), mapper));
     g->setRowStretch(r, 1);
+    // The company's fields stay whole on a small screen: the page scrolls instead.
+    ditta->setMinimumWidth(ditta->sizeHint().width());
     p1->addWidget(ditta, 1);
 
     auto *altri = new QGroupBox(QStringLiteral(" Altri dati "), page1);
@@ -204,7 +206,12 @@ TFRM_PARGENE::TFRM_PARGENE(Database *cuvoro, QWidget *parent)
         }
         p3->addWidget(box, gi / 3, gi % 3);
     }
-    pages->addTab(page3, QStringLiteral("Default parametri stampa documenti vendita"));
+    // Five groups of ten are taller and wider than a small screen: the page scrolls, as
+    // the first one does.
+    auto *scroll3 = new QScrollArea(pages);
+    scroll3->setWidgetResizable(true);
+    scroll3->setWidget(page3);
+    pages->addTab(scroll3, QStringLiteral("Default parametri stampa documenti vendita"));
     col->addWidget(pages, 1);
 
     auto *hint = new QLabel(this);

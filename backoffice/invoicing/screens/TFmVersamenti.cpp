@@ -151,6 +151,10 @@ TFmVersamenti::TFmVersamenti(Database *cuvoro, QWidget *parent)
     QPushButton *prior = button("NavPrior", QStringLiteral("<"), QStringLiteral("Precedente"));
     QPushButton *next = button("NavNext", QStringLiteral(">"), QStringLiteral("Successivo"));
     QPushButton *last = button("NavLast", QStringLiteral(">|"), QStringLiteral("Ultimo"));
+    // The arrows give up width on a small screen, so that the exit stays in view.
+    for (QPushButton *narrow : {first, prior, next, last})
+        narrow->setMinimumWidth(32);
+    resize(860, 340); // the arrows at their full width where the screen has room
     QPushButton *help = button("SpeedButton9", QString(), QStringLiteral("Guida in linea"));
     help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     QPushButton *esc = button("BTN_ESC", QString(), QStringLiteral("uscita dalla funzione"));

@@ -193,6 +193,7 @@ QLineEdit *TFRM_ARTICOLI::addDecode(QGridLayout *grid, int row, int col, int n,
     name->setObjectName(QStringLiteral("LBL_DECOD%1").arg(n));
     name->setProperty("Tag", tag);
     auto *box = new QHBoxLayout;
+    box->setSpacing(grid->horizontalSpacing()); // not the grid's closer row spacing
     box->addWidget(e);
     box->addWidget(button);
     box->addWidget(name, 1);
@@ -217,6 +218,8 @@ void TFRM_ARTICOLI::buildDataPage(QWidget *page)
 {
     auto *outer = new QVBoxLayout(page);
     auto *g = new QGridLayout;
+    // Rows and print styles packed close, so that the page fits an 800x600 screen.
+    g->setVerticalSpacing(2);
     outer->addLayout(g);
     int r = 0;
     auto plain = [&](const QString &field, const QString &caption, int col, int maxLength) {
@@ -306,6 +309,7 @@ void TFRM_ARTICOLI::buildDataPage(QWidget *page)
     for (const auto &[suffix, caption] : groups) {
         auto *box = new QGroupBox(QLatin1String(caption));
         auto *v = new QVBoxLayout(box);
+        v->setSpacing(0);
         for (const QString &style : PrintStyles::Styles()) {
             const QString field = QStringLiteral("FL_") + style + QLatin1String(suffix);
             auto *check = new QCheckBox(PrintStyles::Caption(style));

@@ -71,6 +71,9 @@ TFmModVendita::TFmModVendita(Database *db, QWidget *parent)
     QPushButton *prior = AddButton(panel, tools, QStringLiteral("BtnPrec"), QStringLiteral("<"));
     QPushButton *next = AddButton(panel, tools, QStringLiteral("BtnSucc"), QStringLiteral(">"));
     QPushButton *last = AddButton(panel, tools, QStringLiteral("BtnUltimo"), QStringLiteral(">|"));
+    // The arrows give up width on a small screen, so that the exit stays in view.
+    for (QPushButton *narrow : {first, prior, next, last})
+        narrow->setMinimumWidth(32);
     QPushButton *post
         = AddButton(panel, tools, QStringLiteral("BtnConferma"), QStringLiteral("Conferma"));
     QPushButton *cancel

@@ -65,9 +65,15 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
     layout->addWidget(toolBar);
     layout->addWidget(m_scroll, 1);
 
-    if (const QScreen *screen = this->screen())
-        resize(screen->availableGeometry().size() * 0.8);
-    render();
+    render(); // the page label's text first: the tool bar's width counts it
+    if (const QScreen *screen = this->screen()) {
+        // Wide enough for the whole tool bar, "Chiudi" included, where the screen allows:
+        // on a small screen without a window manager it is the only way out.
+        const QSize room = screen->availableGeometry().size();
+        const QSize size = room * 0.8;
+        resize(
+            QSize(qMax(size.width(), toolBar->sizeHint().width()), size.height()).boundedTo(room));
+    }
 }
 
 void ReportPreview::preview(const ReportDocument &document, QWidget *parent)

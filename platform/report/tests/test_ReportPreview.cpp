@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,4 +68,22 @@ TEST(ReportPreview, ShowsThePageAtTheZoomAndSavesItAsPdf)
     const QString text = TestSupport::pdfToText(path);
     EXPECT_TRUE(text.contains(QStringLiteral("Pagina 1")));
     EXPECT_TRUE(text.contains(QStringLiteral("Pagina 2")));
+}
+
+// On an 800-pixel screen four fifths of it would leave "Pagina intera" and "Chiudi" in the
+// tool bar's overflow menu.
+TEST(ReportPreview, OpensWithTheWholeToolBarInView)
+{
+    ReportPreview preview(pages(1));
+    preview.show();
+    ASSERT_TRUE(TestSupport::settle(&preview));
+    auto *toolBar = preview.findChild<QToolBar *>();
+    ASSERT_NE(toolBar, nullptr);
+    for (QAction *action : toolBar->actions()) {
+        if (action->isSeparator())
+            continue;
+        const QWidget *button = toolBar->widgetForAction(action);
+        ASSERT_NE(button, nullptr) << action->text().toStdString();
+        EXPECT_TRUE(button->isVisible()) << action->text().toStdString() << " is not in view";
+    }
 }

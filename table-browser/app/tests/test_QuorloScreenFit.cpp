@@ -1,6 +1,6 @@
 // The table browser at the screen sizes of a till and of the VNC default, without a
-// window manager: on every tab the window lies inside the screen and every button can be
-// reached. With POS_SHOTS_DIR set, each tab is saved there as PNG.
+// window manager: on every tab the window lies inside the screen without scrolling and
+// every button can be reached. With POS_SHOTS_DIR set, each tab is saved there as PNG.
 #include "QuorloFixture.h"
 #include "QuorloPrompter.h"
 #include "ScreenFit.h"
@@ -40,6 +40,7 @@ TEST(QuorloScreenFit, EveryTabFitsTheScreen)
             const QStringList cut = ScreenFit::unreachable(&w);
             EXPECT_TRUE(cut.isEmpty())
                 << "tab " << tab << ": " << cut.join(QStringLiteral("; ")).toStdString();
+            EXPECT_EQ(WindowFit::scrollAreaOf(&w), nullptr) << "tab " << tab << " scrolls";
             ScreenFit::shot(
                 &w, QStringLiteral("quorlo-%1-%2.png").arg(tab).arg(ScreenFit::screenName()));
         }
