@@ -229,13 +229,7 @@ TouchProgramModules::TouchProgramModules(TDmDatabase &databases)
     wireServices();
 }
 
-TouchProgramModules::~TouchProgramModules()
-{
-    if (GetBookingListSource() == m_bookings.get())
-        SetBookingListSource(nullptr);
-    if (GetDatiTavoloSource() == m_datiTavolo.get())
-        SetDatiTavoloSource(nullptr);
-}
+TouchProgramModules::~TouchProgramModules() = default;
 
 // The reprint with its own printer, and the bookings with their timer; the touch
 // keyboard's booking list and the table-data dialog read the bookings.
@@ -250,9 +244,7 @@ void TouchProgramModules::wireReprintAndBookings(Database &cuvo, int cassa)
     m_bookingsUi = std::make_unique<TouchPrenotazioniUi>(messaggio);
     m_bookings = std::make_unique<TDmPrenotazioni>(
         cuvo, cassa, PrenotazioniSettings::FromIni(), *m_bookingsUi);
-    SetBookingListSource(m_bookings.get());
     m_datiTavolo = std::make_unique<PrenotazioniDatiTavolo>(cuvo, *m_bookings);
-    SetDatiTavoloSource(m_datiTavolo.get());
 }
 
 void TouchProgramModules::wireServices()
@@ -261,6 +253,7 @@ void TouchProgramModules::wireServices()
     TDmTouchTables *t = m_tables.get();
     s.message
         = [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); };
+    s.datiTavolo = m_datiTavolo.get();
 
     s.chiediCoperti = [t](int tavolo, QString &articolo, int &coperti) {
         int codice = 0;
@@ -471,7 +464,7 @@ void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
     screen.OnContiDivisi = [this, w](int tavolo) { return ContiDivisi(tavolo, w); };
     screen.OnMessaggio
         = [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); };
-    screen.OnPrenotazioni = [this, w] { ShowPrenotazioni(*m_bookings, w); };
+    screen.OnPrenotazioni = [this, w] { ShowPrenotazioni(*m_bookings, m_datiTavolo.get(), w); };
     screen.OnRistampa = [this, w](int tavolo) { ShowRistampaComanda(*m_reprint, tavolo, w); };
     screen.OnTavoliCambiati = [this] { m_bookings->AggiornaTavoliPrenotazioni(); };
     screen.OnRicercaPrenotazione = [w]() {

@@ -53,7 +53,7 @@ TWnRistampaComanda::TWnRistampaComanda(TDmRistampaComanda &dm, QWidget *parent)
         return ShowNumero(value, title, label, true, this);
     };
     chiediTesto = [this](QString &text, const QString &title, const QString &label) {
-        return ShowTastiera(text, QString(), title, label, false, this);
+        return ShowTastiera(text, QString(), title, label, nullptr, this);
     };
     chiediData
         = [this](QDate &date) { return ShowSearchData(date, QStringLiteral("Calendario"), this); };
