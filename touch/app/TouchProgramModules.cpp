@@ -49,6 +49,7 @@
 #include "Table.h"
 #include "TfmContiDivisi.h"
 #include "TfmScontrino.h"
+#include "TfmUtente.h"
 #include "TouchDocumentOutput.h"
 #include "TouchEcrLookups.h"
 #include "TouchExportActions.h"
@@ -163,6 +164,7 @@ private:
 TouchProgramModules::TouchProgramModules(TDmDatabase &databases)
     : messaggio(
         [](TouchMessageKind kind, const QString &text) { return ShowTouchMessage(kind, text); })
+    , m_databases(databases)
     , m_orderSettings(std::make_unique<TouchIniOrderSettings>())
     , m_orderUi(std::make_unique<TouchOrderDialogs>())
     , m_roomsUi(std::make_unique<TouchRoomsWaiting>())
@@ -351,7 +353,7 @@ void TouchProgramModules::wireServices()
     s.apriCassetto = [doc](int cassetto) { doc->ApriCassetto(cassetto); };
 
     OrderScreenWiring::RoomsScreen(s);
-    OrderScreenWiring::Searches(s);
+    OrderScreenWiring::Searches(s, *m_databases.DbCuvo());
     OrderScreenWiring::Export(s, *m_exportActions);
 }
 
@@ -462,17 +464,19 @@ void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
         ApriComanda(tavolo, tipoDocumento, tipoComanda, w);
     };
     screen.OnContiDivisi = [this, w](int tavolo) { return ContiDivisi(tavolo, w); };
+    screen.OnLogin
+        = [this, w](QString &nome) { return ShowLogin(nome, m_databases.DbCuvoConfig(), w); };
     screen.OnMessaggio
         = [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); };
     screen.OnPrenotazioni = [this, w] { ShowPrenotazioni(*m_bookings, m_datiTavolo.get(), w); };
     screen.OnRistampa = [this, w](int tavolo) { ShowRistampaComanda(*m_reprint, tavolo, w); };
     screen.OnTavoliCambiati = [this] { m_bookings->AggiornaTavoliPrenotazioni(); };
-    screen.OnRicercaPrenotazione = [w]() {
+    screen.OnRicercaPrenotazione = [this, w]() {
         const TSetWnSearchComponents r {QStringLiteral("T_TAVOLO"),
             QStringLiteral("Ricerca prenotazione"), QStringLiteral("ID"),
             QStringLiteral("Nr. Tavolo"), QStringLiteral("DD_NOME_PRENOTAZIONE"),
             QStringLiteral("Nome Prenotazione"), QStringLiteral("Nr. Tavolo"),
-            QStringLiteral("Nome Pren."), QStringLiteral("ID"), 40, 120, 1};
+            QStringLiteral("Nome Pren."), QStringLiteral("ID"), 40, 120, 1, m_databases.DbCuvo()};
         QVariant tavolo;
         const ModalResult result = TouchIni::GetRisoluzione800x600()
             ? ShowSearch800(tavolo, r, 1380, w)

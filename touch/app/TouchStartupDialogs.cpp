@@ -84,12 +84,9 @@ void TouchStartupDialogs::installExceptionHandler()
     TouchApplication::setShowErrors(true);
 }
 
-void TouchStartupDialogs::runMainForm()
+void TouchStartupDialogs::runMainForm(TDmDatabase &databases)
 {
-    TDmDatabase *db = DmDatabase();
-    if (!db)
-        return;
-    TouchProgramModules modules(*db);
+    TouchProgramModules modules(databases);
     if (TouchIni::GetVisualizzaScontrino()
         && ReceiptDriverFrom(TouchIni::GetDriverCassa()) == ReceiptDriver::RegisterControl)
         modules.ApriRegistratoreCassa();

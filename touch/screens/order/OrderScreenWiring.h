@@ -1,5 +1,6 @@
 #pragma once
 
+class Database;
 struct OrderScreenServices;
 class TouchExportActions;
 
@@ -12,5 +13,6 @@ void Export(OrderScreenServices &services, TouchExportActions &actions);
 // values of no rooms screen when there is none).
 void RoomsScreen(OrderScreenServices &services);
 // The article, waiter and price-list searches (the 800 × 600 dialogs when asked).
-void Searches(OrderScreenServices &services);
+// cuvo: the database of the searched tables (not owned; it must outlive the screen).
+void Searches(OrderScreenServices &services, Database &cuvo);
 } // namespace OrderScreenWiring

@@ -1,3 +1,5 @@
+#include "Catalogue.h"
+#include "Database.h"
 #include "ModalDriver.h"
 #include "OrderScreenServices.h"
 #include "OrderScreenWiring.h"
@@ -20,8 +22,10 @@ TEST(OrderScreenWiring, WithoutRoomsScreenTheMenuIsOffAndThePriceListZero)
 TEST(OrderScreenWiring, WaiterAndPriceListSearchesOpenAndCancelChoosesNothing)
 {
     SaleTestVenue venue;
+    Database cuvo;
+    cuvo.open(QLatin1String(Alias::Mat));
     OrderScreenServices s;
-    OrderScreenWiring::Searches(s);
+    OrderScreenWiring::Searches(s, cuvo);
     ASSERT_TRUE(s.cercaArticolo && s.cercaCameriere && s.cercaListino);
     struct Case {
         std::function<bool(int, bool, int &)> search;
