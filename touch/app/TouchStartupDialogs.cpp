@@ -48,7 +48,7 @@ void TouchStartupDialogs::setBusyCursor(bool busy)
 void TouchStartupDialogs::showSplash()
 {
     ShowSplashScreen();
-    QApplication::processEvents();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TouchStartupDialogs::closeSplash()

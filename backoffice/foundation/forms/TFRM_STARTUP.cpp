@@ -113,7 +113,7 @@ void TFRM_STARTUP::showMenu()
         m_menu->setUnprintedReceiptsReader(
             [cuvo](QString *text) { return ListUnprintedReceipts(*cuvo, text); });
     m_menu->showMaximized();
-    QApplication::processEvents();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     m_login->hide();
     m_login->deleteLater();
     m_login = nullptr;
