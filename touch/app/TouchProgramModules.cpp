@@ -67,6 +67,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPointer>
 #include <QProcess>
 #include <stdexcept>
 
@@ -132,9 +133,10 @@ public:
     using MessaggioUi::MessaggioUi;
     void AggiornaTavolo(int tavolo, int coperti, const QString &stato) override
     {
-        if (TWnSaleTouch *screen = RoomsScreen(); screen && screen->isVisible())
+        if (screen && screen->isVisible())
             screen->AggiornaTavolo(tavolo, coperti, stato);
     }
+    QPointer<TWnSaleTouch> screen; // the rooms screen, once wired
 };
 
 // The fiscal printer's questions and messages through the touch message box.
@@ -352,7 +354,7 @@ void TouchProgramModules::wireServices()
     TDmStampaDocumento *doc = m_stampaDocumento.get();
     s.apriCassetto = [doc](int cassetto) { doc->ApriCassetto(cassetto); };
 
-    OrderScreenWiring::RoomsScreen(s);
+    OrderScreenWiring::RoomsScreen(s, nullptr);
     OrderScreenWiring::Searches(s, *m_databases.DbCuvo());
     OrderScreenWiring::Export(s, *m_exportActions);
 }
@@ -460,6 +462,8 @@ int TouchProgramModules::ContiDivisi(int tavolo, QWidget *parent)
 void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
 {
     TWnSaleTouch *w = &screen;
+    OrderScreenWiring::RoomsScreen(m_env->services, w);
+    static_cast<TouchPrenotazioniUi &>(*m_bookingsUi).screen = w;
     screen.OnApriComanda = [this, w](int tavolo, int tipoDocumento, int tipoComanda) {
         ApriComanda(tavolo, tipoDocumento, tipoComanda, w);
     };

@@ -3,10 +3,12 @@
 #include "OrderScreenServices.h"
 #include "RoomsScreenAccessors.h"
 #include "TSetWnSearchComponents.h"
+#include "TWnSaleTouch.h"
 #include "TWnSearch.h"
 #include "TWnSearchArticolo.h"
 #include "TouchExportActions.h"
 
+#include <QPointer>
 #include <QVariant>
 
 void OrderScreenWiring::Export(OrderScreenServices &services, TouchExportActions &actions)
@@ -23,12 +25,13 @@ void OrderScreenWiring::Export(OrderScreenServices &services, TouchExportActions
     };
 }
 
-void OrderScreenWiring::RoomsScreen(OrderScreenServices &services)
+void OrderScreenWiring::RoomsScreen(OrderScreenServices &services, TWnSaleTouch *screen)
 {
-    services.menuDelGiornoInUso = [] { return IsMenuGiornoAttivo(); };
-    services.dataMenuDelGiorno = [] { return GetDataMenuGiorno(); };
-    services.listino = [] { return GetListinoCorrente(); };
-    services.setListino = [](int listino) { SetListinoCorrente(listino); };
+    const QPointer<TWnSaleTouch> s(screen);
+    services.menuDelGiornoInUso = [s] { return IsMenuGiornoAttivo(s.data()); };
+    services.dataMenuDelGiorno = [s] { return GetDataMenuGiorno(s.data()); };
+    services.listino = [s] { return GetListinoCorrente(s.data()); };
+    services.setListino = [s](int listino) { SetListinoCorrente(s.data(), listino); };
 }
 
 namespace {

@@ -11,7 +11,7 @@
 TEST(OrderScreenWiring, WithoutRoomsScreenTheMenuIsOffAndThePriceListZero)
 {
     OrderScreenServices s;
-    OrderScreenWiring::RoomsScreen(s);
+    OrderScreenWiring::RoomsScreen(s, nullptr);
     ASSERT_TRUE(s.menuDelGiornoInUso && s.dataMenuDelGiorno && s.listino && s.setListino);
     EXPECT_FALSE(s.menuDelGiornoInUso());
     EXPECT_FALSE(s.dataMenuDelGiorno().isValid());
