@@ -33,7 +33,8 @@ void BM_BackOfficeToLogin(benchmark::State &state)
     static bool registered = false;
     if (!registered) {
         RegisterCuvodeskModules();
-        RegisterCuvodeskForms();
+        // No form opens here.
+        RegisterCuvodeskForms([]() -> TDeskStartup * { return nullptr; });
         registered = true;
     }
     Prompter prompter;

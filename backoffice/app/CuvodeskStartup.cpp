@@ -22,6 +22,7 @@
 #include "ReportDatabase.h"
 #include "TChiusuraVendita.h"
 #include "TCurrentUser.h"
+#include "TDataForm.h"
 #include "TDeskDialogs.h"
 #include "TDeskStartup.h"
 #include "TDmAggiornaVarianti.h"
@@ -163,9 +164,35 @@ void RegisterCuvodeskModules()
 // the article forms and the table export dialog use them; none when the start-up has not
 // created them.
 namespace {
-TDmExportTable *ExportModule()
+desk::TDmStartup *ModulesOf(const StartupOf &startupOf)
 {
-    desk::TDmStartup *startup = desk::DmStartup();
+    TDeskStartup *startup = startupOf();
+    return startup ? startup->modules() : nullptr;
+}
+
+// A menu form over the start-up: a data form gets the run's lookup catalogue and
+// key-violation module (the forms it opens use them too).
+void registerDeskForm(
+    const StartupOf &startupOf, const QString &formName, TMenuDispatch::Factory factory)
+{
+    TMenuDispatch::registerForm(
+        formName, [startupOf, factory = std::move(factory)](QWidget *parent) -> QWidget * {
+            QWidget *form = factory(parent);
+            TDeskStartup *startup = startupOf();
+            if (auto *data = qobject_cast<TDataForm *>(form); data && startup) {
+                if (!data->catalogue())
+                    data->setCatalogue(startup->catalogue());
+                if (desk::TDmStartup *modules = startup->modules())
+                    data->setKeyViolationModule(
+                        modules->module<TDmUtilsBDE>(QStringLiteral("TDmUtilsBDE")));
+            }
+            return form;
+        });
+}
+
+TDmExportTable *ExportModule(const StartupOf &startupOf)
+{
+    desk::TDmStartup *startup = ModulesOf(startupOf);
     return startup ? startup->module<TDmExportTable>(QStringLiteral("TDmExportTable")) : nullptr;
 }
 
@@ -190,9 +217,9 @@ ExportHooks ExportHooksOf(TDmExportTable *module)
     };
 }
 
-TDmVarianti::Generatore VariantGenerator()
+TDmVarianti::Generatore VariantGenerator(const StartupOf &startupOf)
 {
-    desk::TDmStartup *startup = desk::DmStartup();
+    desk::TDmStartup *startup = ModulesOf(startupOf);
     QPointer<TDmAggiornaVarianti> m(startup
             ? startup->module<TDmAggiornaVarianti>(QStringLiteral("TDmAggiornaVarianti"))
             : nullptr);
@@ -208,18 +235,24 @@ TDmVarianti::Generatore VariantGenerator()
 // The table export dialog's exporter over the export module of the moment.
 class ExportModuleTarget : public TExportTarget {
 public:
+    explicit ExportModuleTarget(StartupOf startupOf)
+        : m_startupOf(std::move(startupOf))
+    {
+    }
     void ExportTable(int kind) override { module().ExportTable(quint8(kind)); }
     void ExportTextTable(int kind) override { module().ExportTextTable(quint8(kind)); }
 
 private:
-    static TDmExportTable &module()
+    TDmExportTable &module() const
     {
-        TDmExportTable *m = ExportModule();
+        TDmExportTable *m = ExportModule(m_startupOf);
         if (!m)
             throw std::runtime_error(
                 "Esportazione tabelle: il modulo di esportazione non è attivo");
         return *m;
     }
+
+    StartupOf m_startupOf;
 };
 
 // The pole display of [Display Cliente] on its serial port: one for the counter sale and
@@ -242,10 +275,10 @@ DisplayCliente &displayCliente(TDeskStartup *startup)
 } // namespace
 
 // Customers, suppliers, users and profiles, password, general parameters.
-static void RegisterCustomerAndAdminForms()
+static void RegisterCustomerAndAdminForms(const StartupOf &startupOf)
 {
-    TMenuDispatch::registerForm(QStringLiteral("FRM_CLIENTI"), [](QWidget *parent) {
-        TDeskStartup *startup = DeskStartup();
+    registerDeskForm(startupOf, QStringLiteral("FRM_CLIENTI"), [startupOf](QWidget *parent) {
+        TDeskStartup *startup = startupOf();
         TFRM_CLIENTI::Settings settings;
         if (startup && startup->settingsIni())
             settings.cassa = startup->settingsIni()->readInteger(
@@ -254,20 +287,21 @@ static void RegisterCustomerAndAdminForms()
         settings.defaultPuntiPerEuro = GlobalSettings().DefaultPuntiPerEuro;
         return new TFRM_CLIENTI(startup ? startup->cuvoro() : nullptr, settings, parent);
     });
-    TMenuDispatch::registerForm(QStringLiteral("FRM_FORNITORI"), [](QWidget *parent) {
-        TDeskStartup *startup = DeskStartup();
+    registerDeskForm(startupOf, QStringLiteral("FRM_FORNITORI"), [startupOf](QWidget *parent) {
+        TDeskStartup *startup = startupOf();
         return new TFRM_FORNITORI(startup ? startup->cuvoro() : nullptr, parent);
     });
-    TMenuDispatch::registerForm(QStringLiteral("FRM_PROFILI"), [](QWidget *parent) {
-        TDeskStartup *startup = DeskStartup();
+    registerDeskForm(startupOf, QStringLiteral("FRM_PROFILI"), [startupOf](QWidget *parent) {
+        TDeskStartup *startup = startupOf();
         return new TFRM_PROFILI(startup ? startup->rrConfig() : nullptr, parent);
     });
-    TMenuDispatch::registerForm(QStringLiteral("FRM_PASSWORD"), [](QWidget *parent) {
-        TDeskStartup *startup = DeskStartup();
-        return new TFRM_PASSWORD(startup ? startup->rrConfig() : nullptr, parent);
+    registerDeskForm(startupOf, QStringLiteral("FRM_PASSWORD"), [startupOf](QWidget *parent) {
+        TDeskStartup *startup = startupOf();
+        return new TFRM_PASSWORD(startup ? startup->rrConfig() : nullptr,
+            startup ? startup->currentUser() : TCurrentUser {}, parent);
     });
-    TMenuDispatch::registerForm(QStringLiteral("FRM_PARGENE"), [](QWidget *parent) {
-        TDeskStartup *startup = DeskStartup();
+    registerDeskForm(startupOf, QStringLiteral("FRM_PARGENE"), [startupOf](QWidget *parent) {
+        TDeskStartup *startup = startupOf();
         return new TFRM_PARGENE(startup ? startup->cuvoro() : nullptr, parent);
     });
 }
@@ -283,9 +317,8 @@ static DeskComandaExport *EsportazioneVendita(TDmVendita &dm, IniFile *ini, int 
 }
 
 // "Ristampa documento" with its own module and documents, freed with the form.
-static desk::TWnRistampaComanda *NuovaRistampa(QWidget *parent)
+static desk::TWnRistampaComanda *NuovaRistampa(TDeskStartup *startup, QWidget *parent)
 {
-    TDeskStartup *startup = DeskStartup();
     if (!startup || !startup->cuvoro() || !startup->settingsIni())
         throw OperationError(QStringLiteral("Ristampa documento: database non aperto"));
     static TDeskDialogs dialogs;
@@ -317,108 +350,112 @@ static desk::TWnRistampaComanda *NuovaRistampa(QWidget *parent)
 
 // The receipt utility: driver errors reach the program's error dialog, the driver's
 // warnings the event log.
-static void RegisterSaleForms()
+static void RegisterSaleForms(const StartupOf &startupOf)
 {
     // "Vendita al banco": the sale form without a table. The till's new sale numbers come
     // from the sale-number module; the operator's answers from the program's dialogs.
-    TMenuDispatch::registerForm(QStringLiteral("FRM_VENDITA"), [](QWidget *parent) -> QWidget * {
-        desk::TDmStartup *modules = desk::DmStartup();
-        auto *dm = modules ? modules->module<TDmVendita>(QStringLiteral("TDmVendita")) : nullptr;
-        auto *numeri = modules
-            ? modules->module<TDmModificaTavolo>(QStringLiteral("TDmModificaTavolo"))
-            : nullptr;
-        if (!dm || !numeri)
-            throw std::runtime_error("Vendita: il modulo della vendita non è attivo");
-        static TDeskDialogs dialogs;
-        TVenditaComanda::Settings settings;
-        settings.cassa = GlobalSettings().Cassa;
-        QPointer<TDmModificaTavolo> n(numeri);
-        const int cassa = settings.cassa;
-        settings.nuovoProgressivo
-            = [n, cassa] { return n ? n->GetNuovoProgressivoCassa(0, cassa, true) : -1; };
-        auto *form = new TFRM_VENDITA(*dm, settings, dialogs,
-            modules->module<desk::TDmSondeo>(QStringLiteral("TDmSondeo")), parent);
-        form->Execute(0, TVenditaComanda::ModoBanco);
-        TDeskStartup *startup = DeskStartup();
-        DisplayCliente &polo = displayCliente(startup);
-        // The close of a bill and its document on the documents printer of
-        // [Stampe documenti vendita], set up on the first sale.
-        static std::unique_ptr<desk::DeskSaleDocuments> documenti;
-        static std::unique_ptr<TChiusuraVendita> chiusura;
-        static QtSerialPort portaDocumenti;
-        static QTimer timerDocumenti;
-        if (!chiusura) {
-            documenti = std::make_unique<desk::DeskSaleDocuments>(dm->database());
-            if (startup && startup->settingsIni())
-                documenti->LoadDocPrinterSettings(*startup->settingsIni(), &portaDocumenti);
-            chiusura = std::make_unique<TChiusuraVendita>(*dm, *numeri,
-                modules->module<desk::TDmSondeo>(QStringLiteral("TDmSondeo")), documenti.get());
-            chiusura->setStampante(&portaDocumenti, &timerDocumenti);
-        }
-        TFRM_VENDITA::Chiusura c;
-        c.modulo = chiusura.get();
-        c.ini = startup ? startup->settingsIni() : nullptr;
-        form->setChiusura(c);
-        if (DeskComandaExport *esportazione
-            = EsportazioneVendita(*dm, startup ? startup->settingsIni() : nullptr, settings.cassa))
-            form->setEsportazione(EsportazioneComanda(*esportazione, dialogs));
-        form->setDisplay({&polo.display, &polo.port,
-            startup && startup->settingsIni()
-                && startup->settingsIni()->readBool(QStringLiteral("Display Cliente"),
-                    QStringLiteral("VisualizzaTotaleSubito"), false)});
-        return form;
-    });
+    registerDeskForm(
+        startupOf, QStringLiteral("FRM_VENDITA"), [startupOf](QWidget *parent) -> QWidget * {
+            desk::TDmStartup *modules = ModulesOf(startupOf);
+            auto *dm
+                = modules ? modules->module<TDmVendita>(QStringLiteral("TDmVendita")) : nullptr;
+            auto *numeri = modules
+                ? modules->module<TDmModificaTavolo>(QStringLiteral("TDmModificaTavolo"))
+                : nullptr;
+            if (!dm || !numeri)
+                throw std::runtime_error("Vendita: il modulo della vendita non è attivo");
+            static TDeskDialogs dialogs;
+            TVenditaComanda::Settings settings;
+            settings.cassa = GlobalSettings().Cassa;
+            QPointer<TDmModificaTavolo> n(numeri);
+            const int cassa = settings.cassa;
+            settings.nuovoProgressivo
+                = [n, cassa] { return n ? n->GetNuovoProgressivoCassa(0, cassa, true) : -1; };
+            auto *form = new TFRM_VENDITA(*dm, settings, dialogs,
+                modules->module<desk::TDmSondeo>(QStringLiteral("TDmSondeo")), parent);
+            form->Execute(0, TVenditaComanda::ModoBanco);
+            TDeskStartup *startup = startupOf();
+            DisplayCliente &polo = displayCliente(startup);
+            // The close of a bill and its document on the documents printer of
+            // [Stampe documenti vendita], set up on the first sale.
+            static std::unique_ptr<desk::DeskSaleDocuments> documenti;
+            static std::unique_ptr<TChiusuraVendita> chiusura;
+            static QtSerialPort portaDocumenti;
+            static QTimer timerDocumenti;
+            if (!chiusura) {
+                documenti = std::make_unique<desk::DeskSaleDocuments>(dm->database());
+                if (startup && startup->settingsIni())
+                    documenti->LoadDocPrinterSettings(*startup->settingsIni(), &portaDocumenti);
+                chiusura = std::make_unique<TChiusuraVendita>(*dm, *numeri,
+                    modules->module<desk::TDmSondeo>(QStringLiteral("TDmSondeo")), documenti.get());
+                chiusura->setStampante(&portaDocumenti, &timerDocumenti);
+            }
+            TFRM_VENDITA::Chiusura c;
+            c.modulo = chiusura.get();
+            c.ini = startup ? startup->settingsIni() : nullptr;
+            form->setChiusura(c);
+            if (DeskComandaExport *esportazione = EsportazioneVendita(
+                    *dm, startup ? startup->settingsIni() : nullptr, settings.cassa))
+                form->setEsportazione(EsportazioneComanda(*esportazione, dialogs));
+            form->setDisplay({&polo.display, &polo.port,
+                startup && startup->settingsIni()
+                    && startup->settingsIni()->readBool(QStringLiteral("Display Cliente"),
+                        QStringLiteral("VisualizzaTotaleSubito"), false)});
+            return form;
+        });
     // "Visualizzazione Tavoli": the rooms and tables; the back office is one more sale
     // station, whose claims of tables name its till.
-    TMenuDispatch::registerForm(QStringLiteral("WnVistaTavoli"), [](QWidget *parent) -> QWidget * {
-        desk::TDmStartup *modules = desk::DmStartup();
-        auto *dm = modules ? modules->module<TDmVendita>(QStringLiteral("TDmVendita")) : nullptr;
-        auto *lock = modules
-            ? modules->module<TDmModificaTavolo>(QStringLiteral("TDmModificaTavolo"))
-            : nullptr;
-        if (!dm || !lock)
-            throw std::runtime_error("Tavoli: il modulo della vendita non è attivo");
-        static bool postazione = false;
-        if (!postazione) {
-            lock->SetPostazione(GlobalSettings().Cassa);
-            postazione = true;
-        }
-        static TDeskDialogs dialogs;
-        TVenditaComanda::Settings settings;
-        settings.cassa = GlobalSettings().Cassa;
-        QPointer<TDmModificaTavolo> n(lock);
-        const int cassa = settings.cassa;
-        settings.nuovoProgressivo
-            = [n, cassa] { return n ? n->GetNuovoProgressivoCassa(0, cassa, true) : -1; };
-        auto *vista = new TDmVistaTavoli(&dm->database(), dm, lock);
-        vista->SetCassa(cassa);
-        vista->SetOperatore(CurrentUser().Login);
-        TDeskStartup *startup = DeskStartup();
-        DisplayCliente &polo = displayCliente(startup);
-        const TFRM_VENDITA::Display d {&polo.display, &polo.port,
-            startup && startup->settingsIni()
-                && startup->settingsIni()->readBool(QStringLiteral("Display Cliente"),
-                    QStringLiteral("VisualizzaTotaleSubito"), false)};
-        auto *form = new TWnVistaTavoli(*vista, *dm, settings, dialogs,
-            modules->module<desk::TDmSondeo>(QStringLiteral("TDmSondeo")), d, parent);
-        vista->setParent(form);
-        if (DeskComandaExport *esportazione
-            = EsportazioneVendita(*dm, startup ? startup->settingsIni() : nullptr, settings.cassa))
-            form->setEsportazione(EsportazioneComanda(*esportazione, dialogs));
-        // F9: the reprint of the selected table's documents.
-        form->setRistampa([form](int tavolo) {
-            std::unique_ptr<desk::TWnRistampaComanda> ristampa(NuovaRistampa(form));
-            ristampa->setTavolo(tavolo);
-            ristampa->exec();
+    registerDeskForm(
+        startupOf, QStringLiteral("WnVistaTavoli"), [startupOf](QWidget *parent) -> QWidget * {
+            desk::TDmStartup *modules = ModulesOf(startupOf);
+            auto *dm
+                = modules ? modules->module<TDmVendita>(QStringLiteral("TDmVendita")) : nullptr;
+            auto *lock = modules
+                ? modules->module<TDmModificaTavolo>(QStringLiteral("TDmModificaTavolo"))
+                : nullptr;
+            if (!dm || !lock)
+                throw std::runtime_error("Tavoli: il modulo della vendita non è attivo");
+            static bool postazione = false;
+            if (!postazione) {
+                lock->SetPostazione(GlobalSettings().Cassa);
+                postazione = true;
+            }
+            static TDeskDialogs dialogs;
+            TVenditaComanda::Settings settings;
+            settings.cassa = GlobalSettings().Cassa;
+            QPointer<TDmModificaTavolo> n(lock);
+            const int cassa = settings.cassa;
+            settings.nuovoProgressivo
+                = [n, cassa] { return n ? n->GetNuovoProgressivoCassa(0, cassa, true) : -1; };
+            auto *vista = new TDmVistaTavoli(&dm->database(), dm, lock);
+            TDeskStartup *startup = startupOf();
+            vista->SetCassa(cassa);
+            vista->SetOperatore(startup ? startup->currentUser().Login : QString());
+            DisplayCliente &polo = displayCliente(startup);
+            const TFRM_VENDITA::Display d {&polo.display, &polo.port,
+                startup && startup->settingsIni()
+                    && startup->settingsIni()->readBool(QStringLiteral("Display Cliente"),
+                        QStringLiteral("VisualizzaTotaleSubito"), false)};
+            auto *form = new TWnVistaTavoli(*vista, *dm, settings, dialogs,
+                modules->module<desk::TDmSondeo>(QStringLiteral("TDmSondeo")), d, parent);
+            vista->setParent(form);
+            if (DeskComandaExport *esportazione = EsportazioneVendita(
+                    *dm, startup ? startup->settingsIni() : nullptr, settings.cassa))
+                form->setEsportazione(EsportazioneComanda(*esportazione, dialogs));
+            // F9: the reprint of the selected table's documents.
+            form->setRistampa([form, startup](int tavolo) {
+                std::unique_ptr<desk::TWnRistampaComanda> ristampa(NuovaRistampa(startup, form));
+                ristampa->setTavolo(tavolo);
+                ristampa->exec();
+            });
+            if (startup && startup->settingsIni())
+                form->setSecondiTotali(
+                    startup->settingsIni()->readInteger(QStringLiteral("Display Cliente"),
+                        QStringLiteral("SecondiVisualizzazioneTotali"), 0));
+            return form;
         });
-        if (startup && startup->settingsIni())
-            form->setSecondiTotali(
-                startup->settingsIni()->readInteger(QStringLiteral("Display Cliente"),
-                    QStringLiteral("SecondiVisualizzazioneTotali"), 0));
-        return form;
-    });
-    TMenuDispatch::registerForm(QStringLiteral("fmUtyScontrini"), [](QWidget *parent) {
-        TDeskStartup *startup = DeskStartup();
+    registerDeskForm(startupOf, QStringLiteral("fmUtyScontrini"), [startupOf](QWidget *parent) {
+        TDeskStartup *startup = startupOf();
         Database *cuvo = startup ? startup->cuvoro() : nullptr;
         auto *form = new TfmUtyScontrini(cuvo,
             startup && startup->settingsIni() ? startup->settingsIni()->fileName() : QString(),
@@ -432,9 +469,9 @@ static void RegisterSaleForms()
     // its module and the station's work tables.
     using DeferredForm = std::function<QWidget *(Database &, desk::TDmPrintRicevutePark &,
         desk::DeskSaleDocuments &, IniFile &, TDeskPrompter &, QWidget *)>;
-    const auto deferredForm = [](DeferredForm make) {
-        return [make](QWidget *parent) -> QWidget * {
-            TDeskStartup *startup = DeskStartup();
+    const auto deferredForm = [startupOf](DeferredForm make) {
+        return [startupOf, make](QWidget *parent) -> QWidget * {
+            TDeskStartup *startup = startupOf();
             if (!startup || !startup->cuvoro() || !startup->settingsIni())
                 throw std::runtime_error("Ricevute e documenti: database non aperto");
             static TDeskDialogs dialogs;
@@ -448,7 +485,7 @@ static void RegisterSaleForms()
             const int cassa
                 = ini.readInteger(QStringLiteral("Vendita"), QStringLiteral("Cassa"), 1);
             auto dm = std::make_unique<desk::TDmPrintRicevutePark>(
-                cuvo, *temp, *docs, cassa, CurrentUser().Login);
+                cuvo, *temp, *docs, cassa, startup->currentUser().Login);
             QWidget *form = make(cuvo, *dm, *docs, ini, dialogs, parent);
             // Freed after the form's own members, in the reverse order of their use.
             dm.release()->setParent(form);
@@ -457,28 +494,28 @@ static void RegisterSaleForms()
             return form;
         };
     };
-    TMenuDispatch::registerForm(QStringLiteral("WnPrintRicevutePark"),
+    registerDeskForm(startupOf, QStringLiteral("WnPrintRicevutePark"),
         deferredForm([](Database &cuvo, desk::TDmPrintRicevutePark &dm,
                          desk::DeskSaleDocuments &docs, IniFile &ini, TDeskPrompter &prompter,
                          QWidget *parent) -> QWidget * {
             return new desk::TWnPrintRicevutePark(cuvo, dm, docs, ini, prompter, nullptr, parent);
         }));
-    TMenuDispatch::registerForm(QStringLiteral("FRM_REPDOCUMENTI"),
+    registerDeskForm(startupOf, QStringLiteral("FRM_REPDOCUMENTI"),
         deferredForm([](Database &, desk::TDmPrintRicevutePark &dm, desk::DeskSaleDocuments &docs,
                          IniFile &ini, TDeskPrompter &prompter, QWidget *parent) -> QWidget * {
             return new desk::TFRM_REPDOCUMENTI(dm, docs, ini, prompter, nullptr, parent);
         }));
     // "Ristampa documento": a printed document found again and printed on the documents
     // printer of [Stampe documenti vendita], its totals on the pole display.
-    TMenuDispatch::registerForm(QStringLiteral("WnRistampaComanda"),
-        [](QWidget *parent) -> QWidget * { return NuovaRistampa(parent); });
+    registerDeskForm(startupOf, QStringLiteral("WnRistampaComanda"),
+        [startupOf](QWidget *parent) -> QWidget * { return NuovaRistampa(startupOf(), parent); });
 }
 
 // The archiving of history: the form owns its module and the test-bill database it moves.
-static void RegisterArchivingForms()
+static void RegisterArchivingForms(const StartupOf &startupOf)
 {
-    TMenuDispatch::registerForm(QStringLiteral("WnArchiviazione"), [](QWidget *parent) {
-        TDeskStartup *startup = DeskStartup();
+    registerDeskForm(startupOf, QStringLiteral("WnArchiviazione"), [startupOf](QWidget *parent) {
+        TDeskStartup *startup = startupOf();
         if (!startup || !startup->cuvoro())
             throw std::runtime_error("Archiviazione/Recupero storico: database non aperto");
         auto prova = std::make_unique<Database>();
@@ -493,57 +530,57 @@ static void RegisterArchivingForms()
 }
 
 // The sales summary, the article master list, the bills listing and the badge list.
-static void RegisterSalesReportForms()
+static void RegisterSalesReportForms(const StartupOf &startupOf)
 {
-    auto cuvoro = [] { return DeskStartup() ? DeskStartup()->cuvoro() : nullptr; };
-    TMenuDispatch::registerForm(
-        QStringLiteral("WnPrintRiepilogoVenduto"), [cuvoro](QWidget *parent) {
+    auto cuvoro = [startupOf] { return startupOf() ? startupOf()->cuvoro() : nullptr; };
+    registerDeskForm(
+        startupOf, QStringLiteral("WnPrintRiepilogoVenduto"), [cuvoro](QWidget *parent) {
             return new TWnPrintRiepilogoVenduto(
                 cuvoro(), TGlobalSettings::OpenSettingsIni(), parent);
         });
-    TMenuDispatch::registerForm(QStringLiteral("WnRpArticoli"),
+    registerDeskForm(startupOf, QStringLiteral("WnRpArticoli"),
         [cuvoro](QWidget *parent) { return new TWnRpArticoli(cuvoro(), parent); });
-    TMenuDispatch::registerForm(QStringLiteral("WnRpListatoConti"), [cuvoro](QWidget *parent) {
+    registerDeskForm(startupOf, QStringLiteral("WnRpListatoConti"), [cuvoro](QWidget *parent) {
         return new TWnRpListatoConti(cuvoro(), GlobalSettings().SalvaSondeo, parent);
     });
-    TMenuDispatch::registerForm(QStringLiteral("WnRpListaBadge"),
+    registerDeskForm(startupOf, QStringLiteral("WnRpListaBadge"),
         [cuvoro](QWidget *parent) { return new TWnRpListaBadge(cuvoro(), parent); });
     // Cash-outs and cash differences: the register and its print.
-    TMenuDispatch::registerForm(QStringLiteral("WnUscite"),
+    registerDeskForm(startupOf, QStringLiteral("WnUscite"),
         [cuvoro](QWidget *parent) { return new TWnUscite(cuvoro(), parent); });
-    TMenuDispatch::registerForm(QStringLiteral("WnRpUscite"),
+    registerDeskForm(startupOf, QStringLiteral("WnRpUscite"),
         [cuvoro](QWidget *parent) { return new TWnRpUscite(cuvoro(), parent); });
-    TMenuDispatch::registerForm(QStringLiteral("WnRpListatoCarteCredito"),
+    registerDeskForm(startupOf, QStringLiteral("WnRpListatoCarteCredito"),
         [cuvoro](QWidget *parent) { return new TWnRpListatoCarteCredito(cuvoro(), parent); });
     // The customer statement and the control listing.
-    TMenuDispatch::registerForm(QStringLiteral("WnRpEstrattoConto"),
+    registerDeskForm(startupOf, QStringLiteral("WnRpEstrattoConto"),
         [cuvoro](QWidget *parent) { return new TWnRpEstrattoConto(cuvoro(), parent); });
     // The customer journal, trial or official.
-    TMenuDispatch::registerForm(QStringLiteral("WnRpGiornale"),
+    registerDeskForm(startupOf, QStringLiteral("WnRpGiornale"),
         [cuvoro](QWidget *parent) { return new TWnRpGiornale(cuvoro(), parent); });
     // The editor of closed-sale headers.
-    TMenuDispatch::registerForm(QStringLiteral("FmModVendita"),
+    registerDeskForm(startupOf, QStringLiteral("FmModVendita"),
         [cuvoro](QWidget *parent) { return new TFmModVendita(cuvoro(), parent); });
     // The credits settlement of customers buying on account.
-    TMenuDispatch::registerForm(QStringLiteral("WnCrediti"),
+    registerDeskForm(startupOf, QStringLiteral("WnCrediti"),
         [cuvoro](QWidget *parent) { return new TWnCrediti(cuvoro(), parent); });
 }
 
 // The invoice database ([Database] DBName) of a form, kept while the form lives.
-static std::shared_ptr<TReportDatabase> InvoiceDatabaseOf(QObject *form)
+static std::shared_ptr<TReportDatabase> InvoiceDatabaseOf(const StartupOf &startupOf, QObject *form)
 {
     auto db = std::make_shared<TReportDatabase>(
-        DeskStartup() ? DeskStartup()->cuvoro() : nullptr, GlobalSettings().DBName);
+        startupOf() ? startupOf()->cuvoro() : nullptr, GlobalSettings().DBName);
     QObject::connect(form, &QObject::destroyed, [db] {});
     return db;
 }
 
 // The invoicing runs over their start-up modules.
-static void RegisterInvoicingForms()
+static void RegisterInvoicingForms(const StartupOf &startupOf)
 {
-    TMenuDispatch::registerForm(QStringLiteral("WnElaboraFatture"), [](QWidget *parent) {
-        TDeskStartup *startup = DeskStartup();
-        desk::TDmStartup *modules = desk::DmStartup();
+    registerDeskForm(startupOf, QStringLiteral("WnElaboraFatture"), [startupOf](QWidget *parent) {
+        TDeskStartup *startup = startupOf();
+        desk::TDmStartup *modules = ModulesOf(startupOf);
         const int gruppi = startup && startup->settingsIni()
             ? startup->settingsIni()->readInteger(
                 QStringLiteral("Personalizzazioni"), QStringLiteral("GruppiFatturaRicevute"), 1)
@@ -553,27 +590,28 @@ static void RegisterInvoicingForms()
                 : nullptr,
             gruppi, parent);
         // The run previews its provisional invoices in the invoice listing.
-        auto invoiceDb = InvoiceDatabaseOf(form);
+        auto invoiceDb = InvoiceDatabaseOf(startupOf, form);
         form->setListingPreview([invoiceDb, form](const ProvisionalListingRequest &request) {
             PreviewListatoFatture(*invoiceDb->database(), ListatoDellaElaborazione(request), form);
         });
         return form;
     });
-    TMenuDispatch::registerForm(QStringLiteral("FRM_ELABORAFATTURATICKET"), [](QWidget *parent) {
-        Database *cuvoro = DeskStartup() ? DeskStartup()->cuvoro() : nullptr;
-        auto *form = new TFRM_ELABORAFATTURATICKET(cuvoro, GlobalSettings().DBName, parent);
-        // The listing reads the invoices where the run wrote them.
-        if (cuvoro)
-            form->setListingPreview([cuvoro, form](const ProvisionalListingRequest &request) {
-                PreviewListatoFatture(*cuvoro, ListatoDellaElaborazione(request), form);
-            });
-        return form;
+    registerDeskForm(
+        startupOf, QStringLiteral("FRM_ELABORAFATTURATICKET"), [startupOf](QWidget *parent) {
+            Database *cuvoro = startupOf() ? startupOf()->cuvoro() : nullptr;
+            auto *form = new TFRM_ELABORAFATTURATICKET(cuvoro, GlobalSettings().DBName, parent);
+            // The listing reads the invoices where the run wrote them.
+            if (cuvoro)
+                form->setListingPreview([cuvoro, form](const ProvisionalListingRequest &request) {
+                    PreviewListatoFatture(*cuvoro, ListatoDellaElaborazione(request), form);
+                });
+            return form;
+        });
+    registerDeskForm(startupOf, QStringLiteral("FmVersamenti"), [startupOf](QWidget *parent) {
+        return new TFmVersamenti(startupOf() ? startupOf()->cuvoro() : nullptr, parent);
     });
-    TMenuDispatch::registerForm(QStringLiteral("FmVersamenti"), [](QWidget *parent) {
-        return new TFmVersamenti(DeskStartup() ? DeskStartup()->cuvoro() : nullptr, parent);
-    });
-    TMenuDispatch::registerForm(QStringLiteral("WnPrintFattBadge"), [](QWidget *parent) {
-        Database *cuvoro = DeskStartup() ? DeskStartup()->cuvoro() : nullptr;
+    registerDeskForm(startupOf, QStringLiteral("WnPrintFattBadge"), [startupOf](QWidget *parent) {
+        Database *cuvoro = startupOf() ? startupOf()->cuvoro() : nullptr;
         auto *form = new TWnPrintFattBadge(cuvoro, parent);
         // The customer button: the single-choice search of customers.
         form->setCustomerSearch([cuvoro, form] {
@@ -585,9 +623,9 @@ static void RegisterInvoicingForms()
         });
         return form;
     });
-    TMenuDispatch::registerForm(QStringLiteral("WnCaricaTicket"), [](QWidget *parent) {
-        TDeskStartup *startup = DeskStartup();
-        desk::TDmStartup *modules = desk::DmStartup();
+    registerDeskForm(startupOf, QStringLiteral("WnCaricaTicket"), [startupOf](QWidget *parent) {
+        TDeskStartup *startup = startupOf();
+        desk::TDmStartup *modules = ModulesOf(startupOf);
         IniFile *ini = startup ? startup->settingsIni() : nullptr;
         const int cassa
             = ini ? ini->readInteger(QStringLiteral("Vendita"), QStringLiteral("Cassa"), 1) : 1;
@@ -596,50 +634,50 @@ static void RegisterInvoicingForms()
                     : nullptr,
             ini, cassa, parent);
     });
-    TMenuDispatch::registerForm(QStringLiteral("WnRpListatoFatture"), [](QWidget *parent) {
+    registerDeskForm(startupOf, QStringLiteral("WnRpListatoFatture"), [startupOf](QWidget *parent) {
         auto *form = new TWnRpListatoFatture(nullptr,
             GlobalSettings().DBName.compare(QLatin1String("ZARP"), Qt::CaseInsensitive) == 0,
             parent);
-        form->setInvoiceDatabase(InvoiceDatabaseOf(form)->database());
+        form->setInvoiceDatabase(InvoiceDatabaseOf(startupOf, form)->database());
         return form;
     });
-    TMenuDispatch::registerForm(QStringLiteral("WnRpRiBa"), [](QWidget *parent) {
-        return new TWnRpRiBa(DeskStartup() ? DeskStartup()->cuvoro() : nullptr, parent);
+    registerDeskForm(startupOf, QStringLiteral("WnRpRiBa"), [startupOf](QWidget *parent) {
+        return new TWnRpRiBa(startupOf() ? startupOf()->cuvoro() : nullptr, parent);
     });
-    TMenuDispatch::registerForm(QStringLiteral("WnRpListatoTicket"), [](QWidget *parent) {
-        Database *cuvoro = DeskStartup() ? DeskStartup()->cuvoro() : nullptr;
+    registerDeskForm(startupOf, QStringLiteral("WnRpListatoTicket"), [startupOf](QWidget *parent) {
+        Database *cuvoro = startupOf() ? startupOf()->cuvoro() : nullptr;
         auto *form = new TWnRpListatoTicket(nullptr, cuvoro, parent);
-        form->setSalesDatabase(InvoiceDatabaseOf(form)->database());
+        form->setSalesDatabase(InvoiceDatabaseOf(startupOf, form)->database());
         return form;
     });
 }
 
 // The invoice print dialogs over their start-up modules.
-static TFattureLook InvoiceLook()
+static TFattureLook InvoiceLook(const StartupOf &startupOf)
 {
     const DeskReportSettings settings = DeskReportSettings::current();
     TFattureLook look;
     look.bandColor = settings.bandColor;
     look.frameWidth = settings.frameWidth;
     look.printer = settings.printer;
-    TDeskStartup *startup = DeskStartup();
+    TDeskStartup *startup = startupOf();
     if (startup && startup->settingsIni())
         look.logoFile = startup->settingsIni()->readString(
             QStringLiteral("Personalizzazioni"), QStringLiteral("LogoFatture"), QString());
     return look;
 }
 
-static QDialog *NewPrintFatture(const QString &name, QWidget *parent)
+static QDialog *NewPrintFatture(const StartupOf &startupOf, const QString &name, QWidget *parent)
 {
-    desk::TDmStartup *modules = desk::DmStartup();
-    TDeskStartup *startup = DeskStartup();
+    desk::TDmStartup *modules = ModulesOf(startupOf);
+    TDeskStartup *startup = startupOf();
     const int gruppi = startup && startup->settingsIni()
         ? startup->settingsIni()->readInteger(
             QStringLiteral("Personalizzazioni"), QStringLiteral("GruppiFatturaRicevute"), 1)
         : 1;
     // The customers' search of the badge/voucher and deposit invoices.
-    const auto search = [](QDialog *form, int) {
-        TDeskStartup *startup = DeskStartup();
+    const auto search = [startupOf](QDialog *form, int) {
+        TDeskStartup *startup = startupOf();
         TFRM_READFORNI::SearchTable = QStringLiteral("TAB_CLI");
         TFRM_READFORNI::SelectedCode = 0;
         TFRM_READFORNI dialog(startup ? startup->cuvoro() : nullptr, form);
@@ -649,27 +687,28 @@ static QDialog *NewPrintFatture(const QString &name, QWidget *parent)
     return CreatePrintFattureForm(name,
         modules ? modules->module<TDmRpFatture>(QStringLiteral("TDmRpFatture")) : nullptr,
         modules ? modules->module<TDmPrintFatture>(QStringLiteral("TDmPrintFatture")) : nullptr,
-        InvoiceLook(), gruppi, search, parent);
+        InvoiceLook(startupOf), gruppi, search, parent);
 }
 
-static void RegisterInvoicePrintForms()
+static void RegisterInvoicePrintForms(const StartupOf &startupOf)
 {
     for (const char *name :
         {"WnPrintFattureBadgeBuoni", "WnPrintFattureTicket", "WnPrintFattureVersamenti"}) {
         const QString form = QString::fromLatin1(name);
-        TMenuDispatch::registerForm(
-            form, [form](QWidget *parent) { return NewPrintFatture(form, parent); });
+        registerDeskForm(startupOf, form, [startupOf, form](QWidget *parent) {
+            return NewPrintFatture(startupOf, form, parent);
+        });
     }
-    TMenuDispatch::registerForm(QStringLiteral("fmModFatture"), [](QWidget *parent) {
-        TDeskStartup *startup = DeskStartup();
+    registerDeskForm(startupOf, QStringLiteral("fmModFatture"), [startupOf](QWidget *parent) {
+        TDeskStartup *startup = startupOf();
         const int gruppi = startup && startup->settingsIni()
             ? startup->settingsIni()->readInteger(
                 QStringLiteral("Personalizzazioni"), QStringLiteral("GruppiFatturaRicevute"), 1)
             : 1;
         return CreateModFattureForm(
             startup ? startup->cuvoro() : nullptr, gruppi,
-            [](QDialog *form, int current) {
-                TDeskStartup *startup = DeskStartup();
+            [startupOf](QDialog *form, int current) {
+                TDeskStartup *startup = startupOf();
                 TFRM_READFORNI::SearchTable = QStringLiteral("TAB_CLI");
                 TFRM_READFORNI::SelectedCode = current;
                 TFRM_READFORNI dialog(startup ? startup->cuvoro() : nullptr, form);
@@ -680,75 +719,91 @@ static void RegisterInvoicePrintForms()
     });
 }
 
-void RegisterCuvodeskForms()
+void RegisterCuvodeskForms(const StartupOf &startupOf)
 {
-    RegisterInvoicePrintForms();
-    RegisterSaleForms();
-    RegisterArchivingForms();
-    TMenuDispatch::registerForm(QStringLiteral("WnPrintRiepIncassi"), [](QWidget *parent) {
-        TDeskStartup *startup = DeskStartup();
+    RegisterInvoicePrintForms(startupOf);
+    RegisterSaleForms(startupOf);
+    RegisterArchivingForms(startupOf);
+    registerDeskForm(startupOf, QStringLiteral("WnPrintRiepIncassi"), [startupOf](QWidget *parent) {
+        TDeskStartup *startup = startupOf();
         return new TWnPrintRiepIncassi(startup ? startup->cuvoro() : nullptr,
             startup && startup->settingsIni() ? startup->settingsIni()->fileName() : QString(),
             parent);
     });
-    RegisterInvoicingForms();
+    RegisterInvoicingForms(startupOf);
     // Each later form is added here as it is built; the menu offers only these.
     // The about box names the back office, as its logo does.
-    TMenuDispatch::registerForm(QStringLiteral("WnAbout"), [](QWidget *parent) {
+    registerDeskForm(startupOf, QStringLiteral("WnAbout"), [](QWidget *parent) {
         return new TWnAbout(parent,
             {QStringLiteral("Cuvodesk"),
                 QStringLiteral("sistema per il rilevamento delle attività di vendita"),
                 QStringLiteral("realizzato da Cuvo Sistemi")});
     });
-    TMenuDispatch::registerForm(QStringLiteral("FmViewLog"), [](QWidget *parent) {
-        TDeskStartup *startup = DeskStartup();
+    registerDeskForm(startupOf, QStringLiteral("FmViewLog"), [startupOf](QWidget *parent) {
+        TDeskStartup *startup = startupOf();
         return new TFmViewLog(startup ? startup->cuvoro() : nullptr, parent);
     });
-    RegisterCustomerAndAdminForms();
+    RegisterCustomerAndAdminForms(startupOf);
     // The lookup tables, the numerators and the article-message links.
-    TMenuDispatch::registerForm(QStringLiteral("FRM_TABELL1"), [](QWidget *parent) {
-        return new TFRM_TABELL1(DeskStartup() ? DeskStartup()->cuvoro() : nullptr, parent);
+    registerDeskForm(startupOf, QStringLiteral("FRM_TABELL1"), [startupOf](QWidget *parent) {
+        desk::TDmStartup *modules = ModulesOf(startupOf);
+        Tabell1Modules tabell1;
+        if (modules) {
+            tabell1.exportTable = modules->module<TDmExportTable>(QStringLiteral("TDmExportTable"));
+            tabell1.aggiornaVarianti
+                = modules->module<TDmAggiornaVarianti>(QStringLiteral("TDmAggiornaVarianti"));
+            tabell1.utils = modules->module<TDmUtilsBDE>(QStringLiteral("TDmUtilsBDE"));
+        }
+        return new TFRM_TABELL1(
+            startupOf() ? startupOf()->cuvoro() : nullptr, parent, nullptr, tabell1);
     });
-    TMenuDispatch::registerForm(QStringLiteral("FRM_TABELL2"), [](QWidget *parent) {
-        return new TFRM_TABELL2(DeskStartup() ? DeskStartup()->cuvoro() : nullptr, parent);
+    registerDeskForm(startupOf, QStringLiteral("FRM_TABELL2"), [startupOf](QWidget *parent) {
+        return new TFRM_TABELL2(startupOf() ? startupOf()->cuvoro() : nullptr, parent);
     });
-    TMenuDispatch::registerForm(QStringLiteral("WnArtMess"), [](QWidget *parent) {
-        return new TWnArtMess(DeskStartup() ? DeskStartup()->cuvoro() : nullptr, parent);
+    registerDeskForm(startupOf, QStringLiteral("WnArtMess"), [startupOf](QWidget *parent) {
+        return new TWnArtMess(startupOf() ? startupOf()->cuvoro() : nullptr, parent);
     });
-    TMenuDispatch::registerForm(QStringLiteral("FRM_ARTICOLI"), [](QWidget *parent) {
-        QWidget *form = ArticleForms::Articoli(parent);
+    registerDeskForm(startupOf, QStringLiteral("FRM_ARTICOLI"), [startupOf](QWidget *parent) {
+        QWidget *form = ArticleForms::Articoli(startupOf(), parent);
         if (auto *articoli = qobject_cast<TFRM_ARTICOLI *>(form))
-            articoli->setExport(ExportHooksOf(ExportModule()));
+            articoli->setExport(ExportHooksOf(ExportModule(startupOf)));
         return form;
     });
-    TMenuDispatch::registerForm(QStringLiteral("FRM_GESTMENU"), ArticleForms::GestMenu);
-    TMenuDispatch::registerForm(QStringLiteral("WnMenuGiorno"), ArticleForms::MenuGiorno);
-    TMenuDispatch::registerForm(QStringLiteral("WnStruMenu"), ArticleForms::StruMenu);
-    TMenuDispatch::registerForm(QStringLiteral("WnRpMenuGiorno"), ArticleForms::RpMenuGiorno);
-    TMenuDispatch::registerForm(QStringLiteral("WnVarianti"), [](QWidget *parent) {
-        auto *form = ArticleForms::Varianti(parent, VariantGenerator());
+    registerDeskForm(startupOf, QStringLiteral("FRM_GESTMENU"),
+        [startupOf](QWidget *parent) { return ArticleForms::GestMenu(startupOf(), parent); });
+    registerDeskForm(startupOf, QStringLiteral("WnMenuGiorno"),
+        [startupOf](QWidget *parent) { return ArticleForms::MenuGiorno(startupOf(), parent); });
+    registerDeskForm(startupOf, QStringLiteral("WnStruMenu"),
+        [startupOf](QWidget *parent) { return ArticleForms::StruMenu(startupOf(), parent); });
+    registerDeskForm(startupOf, QStringLiteral("WnRpMenuGiorno"),
+        [startupOf](QWidget *parent) { return ArticleForms::RpMenuGiorno(startupOf(), parent); });
+    registerDeskForm(startupOf, QStringLiteral("WnVarianti"), [startupOf](QWidget *parent) {
+        auto *form = ArticleForms::Varianti(startupOf(), parent, VariantGenerator(startupOf));
         if (auto *varianti = qobject_cast<TWnVarianti *>(form))
-            varianti->setExport(ExportHooksOf(ExportModule()));
+            varianti->setExport(ExportHooksOf(ExportModule(startupOf)));
         return form;
     });
-    TMenuDispatch::registerForm(QStringLiteral("WnConfigTouch"), [](QWidget *parent) {
-        TDeskStartup *startup = DeskStartup();
+    registerDeskForm(startupOf, QStringLiteral("WnConfigTouch"), [startupOf](QWidget *parent) {
+        TDeskStartup *startup = startupOf();
         return new TWnConfigTouch(
             startup ? startup->touch() : nullptr, startup ? startup->cuvoro() : nullptr, parent);
     });
-    TMenuDispatch::registerForm(QStringLiteral("WnConfPalm"), [](QWidget *parent) {
-        TDeskStartup *startup = DeskStartup();
+    registerDeskForm(startupOf, QStringLiteral("WnConfPalm"), [startupOf](QWidget *parent) {
+        TDeskStartup *startup = startupOf();
         return new TWnConfPalm(startup ? startup->cuvoro() : nullptr,
             startup ? startup->touch() : nullptr,
             TDmConfPalm::MaxExportCode(startup ? startup->settingsIni() : nullptr),
             ProgramFolder::path(), parent);
     });
-    TMenuDispatch::registerForm(QStringLiteral("WnExportDati"), [](QWidget *parent) {
-        static ExportModuleTarget target;
-        return new TWnExportDati(
-            ExportModule() ? &target : nullptr, GlobalSettings().ExportConfigured, parent);
+    registerDeskForm(startupOf, QStringLiteral("WnExportDati"), [startupOf](QWidget *parent) {
+        // The exporter lives as long as the form.
+        auto target = std::make_shared<ExportModuleTarget>(startupOf);
+        auto *form = new TWnExportDati(ExportModule(startupOf) ? target.get() : nullptr,
+            GlobalSettings().ExportConfigured, parent);
+        QObject::connect(form, &QObject::destroyed, [target] {});
+        return form;
     });
-    RegisterSalesReportForms();
+    RegisterSalesReportForms(startupOf);
 }
 
 int RunCuvodesk(PosApplication &app, const QStringList &arguments)
@@ -762,9 +817,9 @@ int RunCuvodesk(PosApplication &app, const QStringList &arguments)
     QApplication::setQuitOnLastWindowClosed(false);
     TDeskDialogs dialogs;
     RegisterCuvodeskModules();
-    RegisterCuvodeskForms();
 
     TFRM_STARTUP startup(dialogs);
+    RegisterCuvodeskForms([&startup] { return startup.startup(); });
     app.setErrorReporter([&startup](const QString &message) { startup.AppException(message); });
     BusWindow bus(kClass, &startup);
     // A second instance brings forward whichever window is in use now.

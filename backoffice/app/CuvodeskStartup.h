@@ -1,13 +1,20 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 
 class PosApplication;
+class TDeskStartup;
+
+// The run's start-up (its databases, modules, settings and operator), asked for when a
+// form opens; nullptr before the start-up exists.
+using StartupOf = std::function<TDeskStartup *()>;
 
 // Registers the data modules that exist with the start-up, and the forms that exist
-// with the main menu's dispatch table (a form not registered is not offered).
+// with the main menu's dispatch table (a form not registered is not offered); the forms
+// are created over the start-up that startupOf gives.
 void RegisterCuvodeskModules();
-void RegisterCuvodeskForms();
+void RegisterCuvodeskForms(const StartupOf &startupOf);
 
 // The back office from the single-instance check to the end of the run; the exit code
 // (2 when another instance was brought to the front).

@@ -188,7 +188,7 @@ double TDmCaricaTicket::Register(
             throw DbError(QStringLiteral("numerazione della vendita non disponibile"));
 
         const QDateTime now = QDateTime::currentDateTime();
-        const QString user = AuditStamp::operatorName();
+        const QString user = AuditStamp::operatorName(m_db);
         m_db->exec(QStringLiteral(
                        "INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, CASSA, DATAINSERIMENTO, "
                        "IMPORTO, IMPORTONETTO, IMPTICKET, NUMEROTICKET1, TICKETIMPUNITARIO1, "

@@ -53,10 +53,9 @@ public:
         messages << text;
         return false;
     }
-    void runMainForm() override
+    void runMainForm(TDmDatabase &databases) override
     {
-        TDmDatabase *db = m_startup->database();
-        m_modules = std::make_unique<TouchProgramModules>(*db);
+        m_modules = std::make_unique<TouchProgramModules>(databases);
         m_modules->messaggio = [this](TouchMessageKind kind, const QString &text) {
             return showMessage(kind, text);
         };

@@ -35,7 +35,7 @@ void ShowSplashScreen()
     if (QScreen *screen = QApplication::primaryScreen())
         w->move(screen->geometry().center() - w->rect().center());
     w->show();
-    QApplication::processEvents();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QApplication::restoreOverrideCursor();
     g_splash = w;
 }

@@ -2,11 +2,12 @@
 
 #include "Database.h"
 #include "Dataset.h"
+#include "Query.h"
+#include "Table.h"
 
 #include <QDateTime>
 
 namespace {
-QString g_operator;
 
 void trySet(Dataset &ds, const char *field, const QVariant &value)
 {
@@ -22,18 +23,23 @@ void trySet(Dataset &ds, const char *field, const QVariant &value)
 
 namespace AuditStamp {
 
-void setOperatorName(const QString &name)
+QString operatorName(const Database *db)
 {
-    g_operator = name;
+    return db ? db->operatorName() : QString();
 }
-QString operatorName()
+
+QString operatorName(const Dataset &dataset)
 {
-    return g_operator;
+    if (const auto *table = qobject_cast<const Table *>(&dataset))
+        return operatorName(table->database());
+    if (const auto *query = qobject_cast<const Query *>(&dataset))
+        return operatorName(query->database());
+    return {};
 }
 
 void stamp(Dataset &dataset)
 {
-    stamp(dataset, g_operator);
+    stamp(dataset, operatorName(dataset));
 }
 
 void stamp(Dataset &dataset, const QString &name)
@@ -55,7 +61,7 @@ QVariantMap values(const QString &name)
 void addTo(QVariantMap &row, Database &db, const QString &table)
 {
     const auto &columns = db.columnsByUpperName(table);
-    const QVariantMap stamp = values(g_operator);
+    const QVariantMap stamp = values(db.operatorName());
     for (auto it = stamp.cbegin(); it != stamp.cend(); ++it) {
         if (columns.contains(it.key()))
             row.insert(it.key(), it.value());

@@ -112,6 +112,11 @@ public:
     // spoils the rest of the transaction. A row held by another session is no
     // failure (record locks read with SKIP LOCKED).
     void setStatementSavepoints(bool on) { m_statementSavepoints = on; }
+
+    // The operator whose name the audit stamp writes on this connection's rows (UTENTE);
+    // the program that logs an operator in sets it on its connections, empty elsewhere.
+    void setOperatorName(const QString &name) { m_operatorName = name; }
+    QString operatorName() const { return m_operatorName; }
     bool statementSavepoints() const { return m_statementSavepoints; }
 
     // SQLite: every commit syncs the log to disk (the shared databases; a
@@ -183,6 +188,7 @@ private:
     AliasParams m_params;
     QString m_connectionName;
     QString m_connectionId;
+    QString m_operatorName;
     bool m_userTransaction = false;
     quint64 m_transactionEpoch = 0;
     bool m_statementSavepoints = true;

@@ -49,6 +49,7 @@
 #include "Table.h"
 #include "TfmContiDivisi.h"
 #include "TfmScontrino.h"
+#include "TfmUtente.h"
 #include "TouchDocumentOutput.h"
 #include "TouchEcrLookups.h"
 #include "TouchExportActions.h"
@@ -66,6 +67,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPointer>
 #include <QProcess>
 #include <stdexcept>
 
@@ -131,9 +133,10 @@ public:
     using MessaggioUi::MessaggioUi;
     void AggiornaTavolo(int tavolo, int coperti, const QString &stato) override
     {
-        if (TWnSaleTouch *screen = RoomsScreen(); screen && screen->isVisible())
+        if (screen && screen->isVisible())
             screen->AggiornaTavolo(tavolo, coperti, stato);
     }
+    QPointer<TWnSaleTouch> screen; // the rooms screen, once wired
 };
 
 // The fiscal printer's questions and messages through the touch message box.
@@ -163,6 +166,7 @@ private:
 TouchProgramModules::TouchProgramModules(TDmDatabase &databases)
     : messaggio(
         [](TouchMessageKind kind, const QString &text) { return ShowTouchMessage(kind, text); })
+    , m_databases(databases)
     , m_orderSettings(std::make_unique<TouchIniOrderSettings>())
     , m_orderUi(std::make_unique<TouchOrderDialogs>())
     , m_roomsUi(std::make_unique<TouchRoomsWaiting>())
@@ -229,13 +233,7 @@ TouchProgramModules::TouchProgramModules(TDmDatabase &databases)
     wireServices();
 }
 
-TouchProgramModules::~TouchProgramModules()
-{
-    if (GetBookingListSource() == m_bookings.get())
-        SetBookingListSource(nullptr);
-    if (GetDatiTavoloSource() == m_datiTavolo.get())
-        SetDatiTavoloSource(nullptr);
-}
+TouchProgramModules::~TouchProgramModules() = default;
 
 // The reprint with its own printer, and the bookings with their timer; the touch
 // keyboard's booking list and the table-data dialog read the bookings.
@@ -250,9 +248,7 @@ void TouchProgramModules::wireReprintAndBookings(Database &cuvo, int cassa)
     m_bookingsUi = std::make_unique<TouchPrenotazioniUi>(messaggio);
     m_bookings = std::make_unique<TDmPrenotazioni>(
         cuvo, cassa, PrenotazioniSettings::FromIni(), *m_bookingsUi);
-    SetBookingListSource(m_bookings.get());
     m_datiTavolo = std::make_unique<PrenotazioniDatiTavolo>(cuvo, *m_bookings);
-    SetDatiTavoloSource(m_datiTavolo.get());
 }
 
 void TouchProgramModules::wireServices()
@@ -261,6 +257,7 @@ void TouchProgramModules::wireServices()
     TDmTouchTables *t = m_tables.get();
     s.message
         = [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); };
+    s.datiTavolo = m_datiTavolo.get();
 
     s.chiediCoperti = [t](int tavolo, QString &articolo, int &coperti) {
         int codice = 0;
@@ -357,8 +354,8 @@ void TouchProgramModules::wireServices()
     TDmStampaDocumento *doc = m_stampaDocumento.get();
     s.apriCassetto = [doc](int cassetto) { doc->ApriCassetto(cassetto); };
 
-    OrderScreenWiring::RoomsScreen(s);
-    OrderScreenWiring::Searches(s);
+    OrderScreenWiring::RoomsScreen(s, nullptr);
+    OrderScreenWiring::Searches(s, *m_databases.DbCuvo());
     OrderScreenWiring::Export(s, *m_exportActions);
 }
 
@@ -465,21 +462,25 @@ int TouchProgramModules::ContiDivisi(int tavolo, QWidget *parent)
 void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
 {
     TWnSaleTouch *w = &screen;
+    OrderScreenWiring::RoomsScreen(m_env->services, w);
+    static_cast<TouchPrenotazioniUi &>(*m_bookingsUi).screen = w;
     screen.OnApriComanda = [this, w](int tavolo, int tipoDocumento, int tipoComanda) {
         ApriComanda(tavolo, tipoDocumento, tipoComanda, w);
     };
     screen.OnContiDivisi = [this, w](int tavolo) { return ContiDivisi(tavolo, w); };
+    screen.OnLogin
+        = [this, w](QString &nome) { return ShowLogin(nome, m_databases.DbCuvoConfig(), w); };
     screen.OnMessaggio
         = [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); };
-    screen.OnPrenotazioni = [this, w] { ShowPrenotazioni(*m_bookings, w); };
+    screen.OnPrenotazioni = [this, w] { ShowPrenotazioni(*m_bookings, m_datiTavolo.get(), w); };
     screen.OnRistampa = [this, w](int tavolo) { ShowRistampaComanda(*m_reprint, tavolo, w); };
     screen.OnTavoliCambiati = [this] { m_bookings->AggiornaTavoliPrenotazioni(); };
-    screen.OnRicercaPrenotazione = [w]() {
+    screen.OnRicercaPrenotazione = [this, w]() {
         const TSetWnSearchComponents r {QStringLiteral("T_TAVOLO"),
             QStringLiteral("Ricerca prenotazione"), QStringLiteral("ID"),
             QStringLiteral("Nr. Tavolo"), QStringLiteral("DD_NOME_PRENOTAZIONE"),
             QStringLiteral("Nome Prenotazione"), QStringLiteral("Nr. Tavolo"),
-            QStringLiteral("Nome Pren."), QStringLiteral("ID"), 40, 120, 1};
+            QStringLiteral("Nome Pren."), QStringLiteral("ID"), 40, 120, 1, m_databases.DbCuvo()};
         QVariant tavolo;
         const ModalResult result = TouchIni::GetRisoluzione800x600()
             ? ShowSearch800(tavolo, r, 1380, w)

@@ -114,6 +114,7 @@ private:
     void sbloccaTavolo();
     class SbloccoTavolo;
 
+    TDmDatabase &m_databases;
     std::unique_ptr<TouchIniOrderSettings> m_orderSettings;
     std::unique_ptr<TouchOrderDialogs> m_orderUi;
     std::unique_ptr<TouchRoomsUi> m_roomsUi;

@@ -48,7 +48,7 @@ void TouchStartupDialogs::setBusyCursor(bool busy)
 void TouchStartupDialogs::showSplash()
 {
     ShowSplashScreen();
-    QApplication::processEvents();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TouchStartupDialogs::closeSplash()
@@ -84,12 +84,9 @@ void TouchStartupDialogs::installExceptionHandler()
     TouchApplication::setShowErrors(true);
 }
 
-void TouchStartupDialogs::runMainForm()
+void TouchStartupDialogs::runMainForm(TDmDatabase &databases)
 {
-    TDmDatabase *db = DmDatabase();
-    if (!db)
-        return;
-    TouchProgramModules modules(*db);
+    TouchProgramModules modules(databases);
     if (TouchIni::GetVisualizzaScontrino()
         && ReceiptDriverFrom(TouchIni::GetDriverCassa()) == ReceiptDriver::RegisterControl)
         modules.ApriRegistratoreCassa();

@@ -29,10 +29,6 @@ public:
         = 0;
 };
 
-// Not owned; nullptr (the start): the list never opens.
-void SetBookingListSource(BookingListSource *source);
-BookingListSource *GetBookingListSource();
-
 // Computed columns of the list: "Ora" (CLK_ORA) as hh.nn, and "Tavolo" (ID_TAVOLO), the
 // table's ID_ALTERNATIVO when it has one, else its ID.
 QString BookingClockText(const BookingListRow &row);

@@ -38,7 +38,3 @@ public:
         int bookingId, const QString &nome, int tavolo, const QDateTime &dataOra)
         = 0;
 };
-
-// Not owned; nullptr (the start): no table is found and nothing is saved.
-void SetDatiTavoloSource(DatiTavoloSource *source);
-DatiTavoloSource *GetDatiTavoloSource();

@@ -70,7 +70,8 @@ protected:
         ResetApplicationIni();
         QApplication::setApplicationName(QStringLiteral("Cuvodesk"));
         RegisterCuvodeskModules();
-        RegisterCuvodeskForms();
+        RegisterCuvodeskForms(
+            [this]() -> TDeskStartup * { return m_program ? m_program->startup() : nullptr; });
     }
     void TearDown() override
     {
@@ -80,11 +81,13 @@ protected:
     }
     QTemporaryDir m_dir;
     ScriptedPrompter m_prompter;
+    TFRM_STARTUP *m_program = nullptr; // the run whose forms the menu opens
 };
 
 TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
 {
     TFRM_STARTUP startup(m_prompter);
+    m_program = &startup;
     bool terminated = false;
     QObject::connect(&startup, &TFRM_STARTUP::terminateRequested, [&] { terminated = true; });
     int exitCode = -1;
@@ -107,7 +110,10 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     startup.login()->passwordEdit()->setText(owner.password);
     startup.login()->Avanti();
     ASSERT_NE(startup.menu(), nullptr);
-    EXPECT_EQ(CurrentUser().Login, owner.login);
+    EXPECT_EQ(startup.startup()->currentUser().Login, owner.login);
+    // The audit stamp of the run's connections names the operator.
+    EXPECT_EQ(startup.startup()->cuvoro()->operatorName(), owner.login);
+    EXPECT_EQ(startup.startup()->rrConfig()->operatorName(), owner.login);
     TFRM_MENU *menu = startup.menu();
     EXPECT_TRUE(menu->isVisible());
     // Profile 0 sees the seven menus; only the forms that exist are listed.
@@ -274,6 +280,7 @@ TEST_F(CuvodeskDemoTest, BalloonHintsOnlyWhenTheSettingIsOne)
             ini->writeInteger(QStringLiteral("Desktop"), QStringLiteral("BalloonHint"), setting);
         }
         TFRM_STARTUP startup(m_prompter);
+        m_program = &startup;
         int exitCode = -1;
         ASSERT_TRUE(startup.start(&exitCode));
         if (setting == 1) {

@@ -40,7 +40,8 @@ protected:
         ResetApplicationIni();
         QApplication::setApplicationName(QStringLiteral("Cuvodesk"));
         RegisterCuvodeskModules();
-        RegisterCuvodeskForms();
+        RegisterCuvodeskForms(
+            [this]() -> TDeskStartup * { return m_program ? m_program->startup() : nullptr; });
     }
     void TearDown() override
     {
@@ -52,6 +53,7 @@ protected:
     WindowFit m_fit;
     QTemporaryDir m_dir;
     ScriptedPrompter m_prompter;
+    TFRM_STARTUP *m_program = nullptr; // the run whose forms the menu opens
 };
 
 void expectReachable(QWidget *w, const QString &name)
@@ -71,6 +73,7 @@ void expectReachable(QWidget *w, const QString &name)
 TEST_F(CuvodeskScreenFitTest, EveryFormOfTheMenuFitsTheScreen)
 {
     TFRM_STARTUP startup(m_prompter);
+    m_program = &startup;
     int exitCode = -1;
     ASSERT_TRUE(startup.start(&exitCode));
     ASSERT_NE(startup.login(), nullptr);

@@ -26,7 +26,7 @@ TDmParGene::TDmParGene(Database *cuvoro, TDeskPrompter &prompter, QObject *paren
             m_prompter.beep();
             throw OperationError(CodiceErrato);
         }
-        d.setValue(QStringLiteral("UTENTE"), AuditStamp::operatorName());
+        d.setValue(QStringLiteral("UTENTE"), AuditStamp::operatorName(d));
         AuditStamp::stamp(d);
     };
     m_cliente->setIndexFieldNames(QStringLiteral("ID"));

@@ -17,10 +17,11 @@
 
 using namespace DeskFormKit;
 
-TFRM_PASSWORD::TFRM_PASSWORD(Database *rrConfig, QWidget *parent)
+TFRM_PASSWORD::TFRM_PASSWORD(Database *rrConfig, const TCurrentUser &user, QWidget *parent)
     : TDataForm(parent)
     , m_forward(std::make_unique<ForwardingPrompter>(this))
     , m_dm(std::make_unique<TDmPassword>(rrConfig, *m_forward))
+    , m_user(user)
 {
     setObjectName(QStringLiteral("FRM_PASSWORD"));
     setWindowTitle(QStringLiteral("Impostazione della Password"));
@@ -41,8 +42,8 @@ TFRM_PASSWORD::TFRM_PASSWORD(Database *rrConfig, QWidget *parent)
 
     auto *login = new QGroupBox(QStringLiteral(" Login di accesso alla procedura "), this);
     auto *lf = new QFormLayout(login);
-    lf->addRow(QStringLiteral("Login"), new QLabel(CurrentUser().Login, login));
-    lf->addRow(QStringLiteral("Nome utente"), new QLabel(CurrentUser().NomeUtente, login));
+    lf->addRow(QStringLiteral("Login"), new QLabel(m_user.Login, login));
+    lf->addRow(QStringLiteral("Nome utente"), new QLabel(m_user.NomeUtente, login));
     col->addWidget(login);
     auto *box = new QGroupBox(QStringLiteral(" Impostazione della nuova password "), this);
     auto *f = new QFormLayout(box);
@@ -84,7 +85,7 @@ void TFRM_PASSWORD::showEvent(QShowEvent *event)
 {
     TDataForm::showEvent(event);
     if (!m_opened)
-        m_opened = m_dm->Apri(CurrentUser().Login);
+        m_opened = m_dm->Apri(m_user.Login);
 }
 
 void TFRM_PASSWORD::Conferma()

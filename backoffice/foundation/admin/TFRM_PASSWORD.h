@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TCurrentUser.h"
 #include "TDataForm.h"
 
 #include <memory>
@@ -13,7 +14,8 @@ class TDmPassword;
 class TFRM_PASSWORD : public TDataForm {
     Q_OBJECT
 public:
-    explicit TFRM_PASSWORD(Database *rrConfig, QWidget *parent = nullptr);
+    // user: the operator logged in, whose password changes.
+    TFRM_PASSWORD(Database *rrConfig, const TCurrentUser &user, QWidget *parent = nullptr);
     ~TFRM_PASSWORD() override;
 
     TDmPassword &dm() const { return *m_dm; }
@@ -34,4 +36,5 @@ private:
     QLineEdit *m_nuova;
     QLineEdit *m_veri;
     bool m_opened = false;
+    TCurrentUser m_user;
 };

@@ -37,6 +37,6 @@ void FreeDeskLookups()
 TDeskLookups &DeskLookups()
 {
     if (!g_lookups)
-        CreateDeskLookups(DeskStartup() ? DeskStartup()->cuvoro() : nullptr);
+        CreateDeskLookups(nullptr);
     return *g_lookups;
 }

@@ -81,9 +81,12 @@ TDeskPrompter &TDataForm::prompter() const
 
 TLookupCatalogue *TDataForm::catalogue() const
 {
-    if (m_catalogue)
-        return m_catalogue;
-    return DeskStartup() ? DeskStartup()->catalogue() : nullptr;
+    // Without its own, the catalogue of the form it was opened from.
+    for (const QWidget *w = this; w; w = w->parentWidget()) {
+        if (const auto *form = qobject_cast<const TDataForm *>(w); form && form->m_catalogue)
+            return form->m_catalogue;
+    }
+    return nullptr;
 }
 
 QWidget *TDataForm::toolPanel() const
@@ -177,10 +180,20 @@ void TDataForm::ATTIVA_DECOD(int n)
 
 void TDataForm::SetKeyViolationHandler()
 {
-    if (desk::TDmStartup *modules = desk::DmStartup()) {
-        if (auto *utils = modules->module<TDmUtilsBDE>(QStringLiteral("TDmUtilsBDE")))
-            utils->SetKeyViolationHandler(this);
+    m_keyViolationAsked = true;
+    for (const QWidget *w = this; w; w = w->parentWidget()) {
+        if (const auto *form = qobject_cast<const TDataForm *>(w); form && form->m_utils) {
+            form->m_utils->SetKeyViolationHandler(this);
+            return;
+        }
     }
+}
+
+void TDataForm::setKeyViolationModule(TDmUtilsBDE *utils)
+{
+    m_utils = utils;
+    if (m_keyViolationAsked && utils)
+        utils->SetKeyViolationHandler(this);
 }
 
 void TDataForm::setMasterDataset(Dataset *dataset, DatasetMapper *mapper)

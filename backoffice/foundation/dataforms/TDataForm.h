@@ -9,6 +9,7 @@
 
 class TDeskPrompter;
 class TLookupCatalogue;
+class TDmUtilsBDE;
 
 // What every data form of the back office shares, so that a form is only its fields and
 // rules:
@@ -35,7 +36,8 @@ public:
     // What the form asks the operator (default: message boxes).
     void setPrompter(TDeskPrompter *prompter);
     TDeskPrompter &prompter() const;
-    // The lookup catalogue of the decode fields (default: the start-up's).
+    // The lookup catalogue of the decode fields (default: that of the form it was opened
+    // from, else none).
     void setCatalogue(TLookupCatalogue *catalogue) { m_catalogue = catalogue; }
     TLookupCatalogue *catalogue() const;
     // Where the hint of the focused control shows.
@@ -62,8 +64,11 @@ public:
     // The table lookup a decode button opens (default: the shared TFRM_READTAB).
     void setTableLookup(std::function<void()> show) { m_tableLookup = std::move(show); }
 
-    // The key-violation handler of the program's TDmUtilsBDE on every table the form owns.
+    // The key-violation handler of the program's TDmUtilsBDE on every table the form owns:
+    // at once when the module is known (given, or that of the form it was opened from),
+    // else when it is given.
     void SetKeyViolationHandler();
+    void setKeyViolationModule(TDmUtilsBDE *utils);
 
     // The form's main dataset and the mapper of its edits.
     void setMasterDataset(Dataset *dataset, DatasetMapper *mapper = nullptr);
@@ -89,6 +94,8 @@ private:
 
     TDeskPrompter *m_prompter = nullptr;
     TLookupCatalogue *m_catalogue = nullptr;
+    TDmUtilsBDE *m_utils = nullptr;
+    bool m_keyViolationAsked = false;
     QPointer<QWidget> m_statusPanel;
     QPointer<QWidget> m_toolPanel;
     int m_helpContext = 0;

@@ -18,8 +18,3 @@ struct TCurrentUser {
 
     bool everyRight() const { return Profilo <= 0; }
 };
-
-// The process's operator; empty until the login.
-TCurrentUser &CurrentUser();
-// Sets the operator and the audit stamp's user name.
-void SetCurrentUser(const TCurrentUser &user);

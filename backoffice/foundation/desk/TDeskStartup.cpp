@@ -11,20 +11,6 @@
 #include "TLookupCatalogue.h"
 #include "Table.h"
 
-namespace {
-TDeskStartup *g_startup = nullptr;
-}
-
-TDeskStartup *DeskStartup()
-{
-    return g_startup;
-}
-
-void setDeskStartup(TDeskStartup *startup)
-{
-    g_startup = startup;
-}
-
 TDeskStartup::TDeskStartup(TDeskPrompter &prompter, QObject *parent)
     : QObject(parent)
     , m_prompter(prompter)
@@ -33,10 +19,6 @@ TDeskStartup::TDeskStartup(TDeskPrompter &prompter, QObject *parent)
 
 TDeskStartup::~TDeskStartup()
 {
-    if (g_startup == this)
-        g_startup = nullptr;
-    if (desk::DmStartup() == m_modules.get())
-        desk::setDmStartup(nullptr);
     m_modules.reset();
     m_catalogue.reset();
 }
@@ -78,9 +60,17 @@ void TDeskStartup::open(const std::function<void()> &step)
     ReadCompanyName(m_catalogue->table(25));
     m_modules = std::make_unique<desk::TDmStartup>(desk::TStartupContext {m_cuvoro.get(),
         m_rrConfig.get(), [this] { return touch(); }, m_catalogue.get(), &m_prompter});
-    desk::setDmStartup(m_modules.get());
     m_modules->setProgress(step);
     m_modules->CreateAll(GlobalSettings().SalvaSondeo);
+}
+
+void TDeskStartup::setCurrentUser(const TCurrentUser &user)
+{
+    m_user = user;
+    for (Database *db : {m_cuvoro.get(), m_rrConfig.get(), m_touch.get()}) {
+        if (db)
+            db->setOperatorName(user.Login);
+    }
 }
 
 Database *TDeskStartup::touch()
@@ -88,6 +78,7 @@ Database *TDeskStartup::touch()
     if (!m_touch) {
         auto db = std::make_unique<Database>();
         db->open(QStringLiteral("CUVOTAPEURO"));
+        db->setOperatorName(m_user.Login);
         m_touch = std::move(db);
     }
     return m_touch.get();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TCurrentUser.h"
 #include "TDmStartup.h"
 
 #include <QObject>
@@ -40,6 +41,11 @@ public:
     desk::TDmStartup *modules() const { return m_modules.get(); }
     IniFile *settingsIni() const { return m_ini.get(); }
 
+    // The operator logged in to this run; empty before the login. Setting it names the
+    // operator on the run's connections, for the audit stamp.
+    const TCurrentUser &currentUser() const { return m_user; }
+    void setCurrentUser(const TCurrentUser &user);
+
     // CompanyName := DESCRIZIONE (40 characters) of row ID 1; unchanged when missing.
     static void ReadCompanyName(Table *cliente);
 
@@ -51,8 +57,5 @@ private:
     std::unique_ptr<Database> m_touch;
     std::unique_ptr<TLookupCatalogue> m_catalogue;
     std::unique_ptr<desk::TDmStartup> m_modules;
+    TCurrentUser m_user;
 };
-
-// The start-up of this run (the databases, the catalogue and the log); nullptr before.
-TDeskStartup *DeskStartup();
-void setDeskStartup(TDeskStartup *startup);

@@ -92,7 +92,7 @@ TDmLogin::Result TDmLogin::check(const QString &login, const QString &password)
         users.setValue(QStringLiteral("PASSWORD"), PasswordHash::make(password));
         users.post();
     }
-    SetCurrentUser(userFromRow(users));
+    m_user = userFromRow(users);
     m_failures = 0;
     return Result::LoggedIn;
 }
@@ -122,7 +122,7 @@ TDmLogin::Result TDmLogin::createFirstUser()
         users.setValue(QStringLiteral("LIBERO%1").arg(n), 0);
     users.post();
     first.password.fill(QChar(0));
-    SetCurrentUser(userFromRow(users));
+    m_user = userFromRow(users);
     m_failures = 0;
     return Result::LoggedIn;
 }

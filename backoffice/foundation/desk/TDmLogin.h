@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TCurrentUser.h"
+
 #include <QObject>
 #include <QString>
 
@@ -15,7 +17,7 @@ class TDmLogin : public QObject {
 public:
     static constexpr int MaxTries = 3;
     enum class Result {
-        LoggedIn, // CurrentUser() is set
+        LoggedIn, // user() is the operator
         Failed, // wrong login or password; the operator may try again
         Ended, // third failure in a row: the program ends
         NoUser, // empty users table and no first operator given
@@ -27,6 +29,8 @@ public:
     // Throws when a stored password is not well formed (the try is not counted).
     Result check(const QString &login, const QString &password);
     int failures() const { return m_failures; }
+    // The operator of the last good check; empty before.
+    const TCurrentUser &user() const { return m_user; }
 
     static QString failureText(int failures);
 
@@ -37,4 +41,5 @@ private:
     Database *m_db;
     TDeskPrompter &m_prompter;
     int m_failures = 0;
+    TCurrentUser m_user;
 };

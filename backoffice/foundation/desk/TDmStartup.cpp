@@ -14,8 +14,6 @@ QHash<QString, TDmStartup::Factory> &registry()
     return r;
 }
 
-TDmStartup *g_startup = nullptr;
-
 const QString kSondeo = QStringLiteral("TDmSondeo");
 } // namespace
 
@@ -68,8 +66,6 @@ TDmStartup::TDmStartup(const TStartupContext &context, QObject *parent)
 
 TDmStartup::~TDmStartup()
 {
-    if (g_startup == this)
-        g_startup = nullptr;
     // Later modules may use earlier ones: free them in reverse order.
     for (qsizetype i = m_modules.size() - 1; i >= 0; --i)
         delete m_modules.at(i).second;
@@ -108,16 +104,6 @@ QStringList TDmStartup::createdModules() const
     for (const auto &m : m_modules)
         l << m.first;
     return l;
-}
-
-TDmStartup *DmStartup()
-{
-    return g_startup;
-}
-
-void setDmStartup(TDmStartup *startup)
-{
-    g_startup = startup;
 }
 
 } // namespace desk

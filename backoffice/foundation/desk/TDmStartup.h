@@ -68,8 +68,4 @@ private:
     QList<QPair<QString, QObject *>> m_modules;
 };
 
-// The modules of this run (set by the start-up), nullptr before.
-TDmStartup *DmStartup();
-void setDmStartup(TDmStartup *startup);
-
 } // namespace desk

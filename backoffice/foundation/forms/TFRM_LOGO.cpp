@@ -107,6 +107,11 @@ bool TFRM_LOGO::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+const TCurrentUser &TFRM_LOGO::user() const
+{
+    return m_check->user();
+}
+
 void TFRM_LOGO::Avanti()
 {
     const TDmLogin::Result r = m_check->check(m_login->text(), m_password->text());

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+struct TCurrentUser;
 class QLabel;
 class QPushButton;
 class TDeskPrompter;
@@ -13,7 +14,7 @@ class Database;
 
 // The login window: company, program name, build text, dealer, the login and password
 // edits (upper case) and "&Avanti" / "&Uscita". Emits loggedIn after a good check
-// (CurrentUser() is set), exitRequested after "&Uscita" or the third failure.
+// (user() is the operator), exitRequested after "&Uscita" or the third failure.
 class TFRM_LOGO : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +26,8 @@ public:
 
     // The check of "&Avanti" and Enter.
     void Avanti();
+    // The operator logged in; empty before.
+    const TCurrentUser &user() const;
 
 signals:
     void loggedIn();

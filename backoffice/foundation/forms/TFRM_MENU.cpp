@@ -51,9 +51,11 @@ bool TFRM_MENU::formAvailable(const QString &formName)
     return TMenuDispatch::has(formName);
 }
 
-TFRM_MENU::TFRM_MENU(Database *rrConfig, TDeskPrompter &prompter, QWidget *parent)
+TFRM_MENU::TFRM_MENU(
+    Database *rrConfig, const TCurrentUser &user, TDeskPrompter &prompter, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_prompter(prompter)
+    , m_currentUser(user)
 {
     setObjectName(QStringLiteral("FRM_MENU"));
     setWindowTitle(QStringLiteral("Menù di Cuvodesk"));
@@ -152,7 +154,7 @@ TFRM_MENU::TFRM_MENU(Database *rrConfig, TDeskPrompter &prompter, QWidget *paren
     connect(m_iconize, &QPushButton::clicked, this, &QWidget::showMinimized);
 
     // Rights of the operator's profile.
-    m_rights.load(rrConfig, CurrentUser().Profilo, s.ConfiguraPalmare);
+    m_rights.load(rrConfig, m_currentUser.Profilo, s.ConfiguraPalmare);
     for (int i = 1; i <= 7; ++i) {
         const QString caption = TMenuCatalogue::menuCaption(m_rights.menuAt(i));
         if (caption.isEmpty())
@@ -237,7 +239,7 @@ void TFRM_MENU::showEvent(QShowEvent *event)
 void TFRM_MENU::onActivate()
 {
     GlobalSettings().LoadSettings(&m_prompter);
-    m_user->setText(QStringLiteral(" Utente: ") + CurrentUser().NomeUtente);
+    m_user->setText(QStringLiteral(" Utente: ") + m_currentUser.NomeUtente);
     m_date->setText(QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
     m_time->clear();
     m_clock->setEnabled(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeyboardLocks.h"
+#include "TCurrentUser.h"
 #include "TMenuRights.h"
 
 #include <QWidget>
@@ -24,7 +25,9 @@ class TTiledBitmap;
 class TFRM_MENU : public QWidget {
     Q_OBJECT
 public:
-    TFRM_MENU(Database *rrConfig, TDeskPrompter &prompter, QWidget *parent = nullptr);
+    // user: the operator logged in (the rights of the profile, the name shown).
+    TFRM_MENU(Database *rrConfig, const TCurrentUser &user, TDeskPrompter &prompter,
+        QWidget *parent = nullptr);
     ~TFRM_MENU() override;
 
     const TMenuRights &rights() const { return m_rights; }
@@ -73,6 +76,7 @@ private:
     void chooseBackground();
 
     TDeskPrompter &m_prompter;
+    TCurrentUser m_currentUser;
     TMenuRights m_rights;
     int m_current = 99;
     desk::TTiledBitmap *m_background;

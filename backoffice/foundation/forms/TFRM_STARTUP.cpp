@@ -43,8 +43,6 @@ TFRM_STARTUP::~TFRM_STARTUP()
 {
     delete m_menu;
     delete m_login;
-    if (DeskStartup() == m_startup.get())
-        setDeskStartup(nullptr);
 }
 
 void TFRM_STARTUP::StepProgress()
@@ -63,7 +61,6 @@ void TFRM_STARTUP::AppException(const QString &message)
 bool TFRM_STARTUP::start(int *exitCode)
 {
     m_startup = std::make_unique<TDeskStartup>(m_prompter);
-    setDeskStartup(m_startup.get());
     *exitCode = 0;
     try {
         if (!m_startup->prepare())
@@ -104,7 +101,8 @@ void TFRM_STARTUP::showMenu()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        m_menu = new TFRM_MENU(m_startup->rrConfig(), m_prompter);
+        m_startup->setCurrentUser(m_login->user());
+        m_menu = new TFRM_MENU(m_startup->rrConfig(), m_startup->currentUser(), m_prompter);
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;
@@ -115,7 +113,7 @@ void TFRM_STARTUP::showMenu()
         m_menu->setUnprintedReceiptsReader(
             [cuvo](QString *text) { return ListUnprintedReceipts(*cuvo, text); });
     m_menu->showMaximized();
-    QApplication::processEvents();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     m_login->hide();
     m_login->deleteLater();
     m_login = nullptr;

@@ -20,7 +20,6 @@ protected:
             return;
         addAlias(kConfig);
         m_db = openDb(kConfig);
-        CurrentUser() = TCurrentUser {};
     }
     void TearDown() override
     {
@@ -65,7 +64,7 @@ TEST_P(DeskLoginTest, ThreeWrongTriesEndTheProgram)
     EXPECT_EQ(m_prompter.errors[0],
         QStringLiteral("La 'Login' oppure la 'Password' non sono state digitate correttamente.\n\n"
                        "Impossibile proseguire\n"));
-    EXPECT_TRUE(CurrentUser().Login.isEmpty());
+    EXPECT_TRUE(login.user().Login.isEmpty());
 }
 
 TEST_P(DeskLoginTest, RightPasswordLogsInWithLowerCaseLogin)
@@ -75,12 +74,12 @@ TEST_P(DeskLoginTest, RightPasswordLogsInWithLowerCaseLogin)
     TDmLogin login(m_db.get(), m_prompter);
     EXPECT_EQ(login.check(QStringLiteral("cassa"), QStringLiteral("SEGRETO")),
         TDmLogin::Result::LoggedIn);
-    EXPECT_EQ(CurrentUser().Login, QStringLiteral("CASSA"));
-    EXPECT_EQ(CurrentUser().Profilo, 3);
+    EXPECT_EQ(login.user().Login, QStringLiteral("CASSA"));
+    EXPECT_EQ(login.user().Profilo, 3);
     // An empty stored password accepts only an empty password.
     EXPECT_EQ(login.check(QStringLiteral("VUOTO"), QStringLiteral("X")), TDmLogin::Result::Failed);
     EXPECT_EQ(login.check(QStringLiteral("VUOTO"), QString()), TDmLogin::Result::LoggedIn);
-    EXPECT_EQ(CurrentUser().Login, QStringLiteral("VUOTO"));
+    EXPECT_EQ(login.user().Login, QStringLiteral("VUOTO"));
 }
 
 TEST_P(DeskLoginTest, OldCipherIsCheckedOnceAndRewrittenAsHash)
@@ -113,7 +112,7 @@ TEST_P(DeskLoginTest, EmptyUsersTableAsksForTheFirstUser)
     TDmLogin login(m_db.get(), m_prompter);
     // Refused: nobody is logged in and nothing is written.
     EXPECT_EQ(login.check(QString(), QString()), TDmLogin::Result::NoUser);
-    EXPECT_TRUE(CurrentUser().Login.isEmpty());
+    EXPECT_TRUE(login.user().Login.isEmpty());
     EXPECT_EQ(storedPassword(QStringLiteral("ADMIN")), QStringLiteral("<none>"));
 
     m_prompter.giveFirstUser = true;
@@ -121,9 +120,9 @@ TEST_P(DeskLoginTest, EmptyUsersTableAsksForTheFirstUser)
         = {QStringLiteral("admin"), QStringLiteral("Titolare"), QStringLiteral("Primo1")};
     EXPECT_EQ(login.check(QString(), QString()), TDmLogin::Result::LoggedIn);
     EXPECT_EQ(m_prompter.firstUserAsked, 2);
-    EXPECT_EQ(CurrentUser().Login, QStringLiteral("ADMIN"));
-    EXPECT_EQ(CurrentUser().Profilo, 0);
-    EXPECT_TRUE(CurrentUser().ModiStru);
+    EXPECT_EQ(login.user().Login, QStringLiteral("ADMIN"));
+    EXPECT_EQ(login.user().Profilo, 0);
+    EXPECT_TRUE(login.user().ModiStru);
     EXPECT_TRUE(
         PasswordHash::verify(QStringLiteral("Primo1"), storedPassword(QStringLiteral("ADMIN"))));
 

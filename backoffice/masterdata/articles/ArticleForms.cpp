@@ -9,44 +9,43 @@
 #include "TWnVarianti.h"
 
 namespace {
-Database *mainDatabase()
+Database *mainDatabase(TDeskStartup *startup)
 {
-    TDeskStartup *startup = DeskStartup();
     return startup ? startup->cuvoro() : nullptr;
 }
 } // namespace
 
 namespace ArticleForms {
 
-QWidget *Articoli(QWidget *parent)
+QWidget *Articoli(TDeskStartup *startup, QWidget *parent)
 {
-    TDeskStartup *startup = DeskStartup();
-    return new TFRM_ARTICOLI(mainDatabase(), startup ? startup->rrConfig() : nullptr, parent);
+    return new TFRM_ARTICOLI(
+        mainDatabase(startup), startup ? startup->rrConfig() : nullptr, parent);
 }
 
-QWidget *GestMenu(QWidget *parent)
+QWidget *GestMenu(TDeskStartup *startup, QWidget *parent)
 {
-    return new TFRM_GESTMENU(mainDatabase(), GlobalSettings().UtilizzoPrezzoSt, parent);
+    return new TFRM_GESTMENU(mainDatabase(startup), GlobalSettings().UtilizzoPrezzoSt, parent);
 }
 
-QWidget *MenuGiorno(QWidget *parent)
+QWidget *MenuGiorno(TDeskStartup *startup, QWidget *parent)
 {
-    return new TWnMenuGiorno(mainDatabase(), TGlobalSettings::OpenSettingsIni(), parent);
+    return new TWnMenuGiorno(mainDatabase(startup), TGlobalSettings::OpenSettingsIni(), parent);
 }
 
-QWidget *StruMenu(QWidget *parent)
+QWidget *StruMenu(TDeskStartup *startup, QWidget *parent)
 {
-    return new TWnStruMenu(mainDatabase(), parent);
+    return new TWnStruMenu(mainDatabase(startup), parent);
 }
 
-QWidget *RpMenuGiorno(QWidget *parent)
+QWidget *RpMenuGiorno(TDeskStartup *startup, QWidget *parent)
 {
-    return new TWnRpMenuGiorno(mainDatabase(), parent);
+    return new TWnRpMenuGiorno(mainDatabase(startup), parent);
 }
 
-QWidget *Varianti(QWidget *parent, TDmVarianti::Generatore generatore)
+QWidget *Varianti(TDeskStartup *startup, QWidget *parent, TDmVarianti::Generatore generatore)
 {
-    return new TWnVarianti(mainDatabase(), std::move(generatore), parent);
+    return new TWnVarianti(mainDatabase(startup), std::move(generatore), parent);
 }
 
 } // namespace ArticleForms

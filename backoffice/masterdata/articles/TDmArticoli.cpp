@@ -88,7 +88,7 @@ void TDmArticoli::afterInsert(Dataset &ds)
     const QDateTime now = QDateTime::currentDateTime();
     ds.setValue(QStringLiteral("DATAINSERIMENTO"), now);
     ds.setValue(QStringLiteral("DATAMODIFICA"), now);
-    ds.setValue(QStringLiteral("UTENTE"), AuditStamp::operatorName());
+    ds.setValue(QStringLiteral("UTENTE"), AuditStamp::operatorName(ds));
 }
 
 void TDmArticoli::beforePost(Dataset &ds)

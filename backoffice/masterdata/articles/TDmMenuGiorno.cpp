@@ -108,7 +108,7 @@ void TDmMenuGiorno::creaSlot(const QDate &date)
                                   "VALUES (:DT, :ART, :ORA, 'M', :UTENTE)"),
             {{QStringLiteral("DT"), date}, {QStringLiteral("ART"), c},
                 {QStringLiteral("ORA"), QDateTime::currentDateTime()},
-                {QStringLiteral("UTENTE"), AuditStamp::operatorName()}});
+                {QStringLiteral("UTENTE"), AuditStamp::operatorName(m_db)}});
     }
     tx.commit();
 }

@@ -59,7 +59,7 @@ TDmVarianti::TDmVarianti(Database *db, TDeskPrompter *prompter, QObject *parent)
                 m_prompter->beep();
             throw articles::ECodice(articles::CodiceErrato);
         }
-        ds.setValue(QStringLiteral("UTENTE"), AuditStamp::operatorName());
+        ds.setValue(QStringLiteral("UTENTE"), AuditStamp::operatorName(ds));
         AuditStamp::stamp(ds);
     };
     v.events().afterPost = [this](Dataset &ds) {

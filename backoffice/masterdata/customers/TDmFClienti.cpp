@@ -81,7 +81,7 @@ void TDmFClienti::beforePostCliente()
         m_prompter.beep();
         throw ECodice(CodiceErrato);
     }
-    m_clienti->setValue(QStringLiteral("UTENTE"), AuditStamp::operatorName());
+    m_clienti->setValue(QStringLiteral("UTENTE"), AuditStamp::operatorName(*m_clienti));
     AuditStamp::stamp(*m_clienti);
     m_idPostato = m_clienti->value(QStringLiteral("ID")).toInt();
 }
@@ -222,7 +222,7 @@ void TDmFClienti::afterPostVersamento()
                            "DATAMODIFICA = :ORA, STATORECORD = 'M' WHERE ID = :ID"),
             {{QStringLiteral("LIQUIDITA"),
                  m_versa->value(QStringLiteral("LIQUIDITAPRECEDENTE")).toDouble() + versato},
-                {QStringLiteral("UTENTE"), AuditStamp::operatorName()},
+                {QStringLiteral("UTENTE"), AuditStamp::operatorName(m_db)},
                 {QStringLiteral("ORA"), QDateTime::currentDateTime()}, {QStringLiteral("ID"), id}});
         if (m_invoiced)
             execUpdate(m_db,

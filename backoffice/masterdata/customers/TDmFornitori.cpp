@@ -23,7 +23,7 @@ TDmFornitori::TDmFornitori(Database *db, TDeskPrompter &prompter, QObject *paren
             m_prompter.beep();
             throw ECodice(CodiceErrato);
         }
-        d.setValue(QStringLiteral("UTENTE"), AuditStamp::operatorName());
+        d.setValue(QStringLiteral("UTENTE"), AuditStamp::operatorName(d));
         AuditStamp::stamp(d);
     };
     m_forn->open();

@@ -52,11 +52,6 @@ TDmTabell1::TDmTabell1(Database *cuvoro, TDeskPrompter &prompter, TDmExportTable
     , m_export(exportTable)
 {
     setObjectName(QStringLiteral("DmTabell1"));
-    desk::TDmStartup *modules = desk::DmStartup();
-    if (!m_export && modules)
-        m_export = modules->module<TDmExportTable>(QStringLiteral("TDmExportTable"));
-    if (!utils && modules)
-        utils = modules->module<TDmUtilsBDE>(QStringLiteral("TDmUtilsBDE"));
 
     for (int n = 0; n < TableCount; ++n) {
         m_tb[size_t(n)] = new Table(cuvoro, QLatin1String(kTables[n]), this);

@@ -77,13 +77,8 @@ TFRM_TABELL1::TFRM_TABELL1(
     setWindowTitle(QStringLiteral("Tabelle Varie"));
     if (prompter)
         setPrompter(prompter);
-    desk::TDmStartup *startup = desk::DmStartup();
     m_export = modules.exportTable;
-    if (!m_export && startup)
-        m_export = startup->module<TDmExportTable>(QStringLiteral("TDmExportTable"));
     m_varianti = modules.aggiornaVarianti;
-    if (!m_varianti && startup)
-        m_varianti = startup->module<TDmAggiornaVarianti>(QStringLiteral("TDmAggiornaVarianti"));
     m_dm = std::make_unique<TDmTabell1>(cuvoro, this->prompter(), m_export, modules.utils);
 
     auto *col = new QVBoxLayout(this);

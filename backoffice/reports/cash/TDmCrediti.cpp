@@ -91,7 +91,7 @@ void TDmCrediti::stamp(const QString &table, QString &set, QVariantMap &params) 
     const auto &columns = m_db.columnsByUpperName(table);
     if (columns.contains(QStringLiteral("UTENTE"))) {
         set += QStringLiteral(", UTENTE = :UTENTE");
-        params.insert(QStringLiteral("UTENTE"), AuditStamp::operatorName());
+        params.insert(QStringLiteral("UTENTE"), AuditStamp::operatorName(&m_db));
     }
     if (columns.contains(QStringLiteral("DATAMODIFICA"))) {
         set += QStringLiteral(", DATAMODIFICA = :DATAMODIFICA");
@@ -156,7 +156,7 @@ double TDmCrediti::RegistraSaldo(const Versamento &v, const QList<CreditoRow> &r
             {{QStringLiteral("IDCLIENTE"), v.cliente}, {QStringLiteral("GIORNO"), giorno},
                 {QStringLiteral("CONTANTI"), v.importo}, {QStringLiteral("CARTA"), v.carta},
                 {QStringLiteral("SCONTO"), sconto ? QVariant(v.resto) : QVariant()},
-                {QStringLiteral("UTENTE"), AuditStamp::operatorName()},
+                {QStringLiteral("UTENTE"), AuditStamp::operatorName(&m_db)},
                 {QStringLiteral("DATAMODIFICA"), QDateTime::currentDateTime()}});
     }
 

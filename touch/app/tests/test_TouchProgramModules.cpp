@@ -256,7 +256,6 @@ TEST(TouchProgram, WithoutRoomsTheMainFormIsTheCounterSaleOrderScreen)
     ResetApplicationIni();
     Registry::setUserFolder(venue.file(QStringLiteral("registry")));
     TDmDatabase databases;
-    SetDmDatabase(&databases);
     TouchStartupDialogs dialogs;
     int tavolo = -1;
     QString caption;
@@ -267,7 +266,7 @@ TEST(TouchProgram, WithoutRoomsTheMainFormIsTheCounterSaleOrderScreen)
         caption = f->windowTitle();
         ModalDriver::click(f->HemisphereButton1);
     });
-    dialogs.runMainForm();
+    dialogs.runMainForm(databases);
     EXPECT_TRUE(shown);
     EXPECT_EQ(tavolo, 0);
     EXPECT_EQ(caption, QStringLiteral("Gestione comande"));

@@ -327,7 +327,7 @@ TEST(TouchScreenFit, TouchDialogsFitAndPickersAreTouchSized)
         {"double", [] { return new TWnDouble; }, true},
         {"ora", [] { return new TWnOra; }, true},
         {"data", [] { return new TWnSearchData; }, true},
-        {"dati-tavolo", [] { return new TWnDatiTavolo; }, true},
+        {"dati-tavolo", [] { return new TWnDatiTavolo(nullptr); }, true},
         {"export-choice", [] { return new TWnEsportaComanda; }, true},
         {"tastiera", [] { return new TWnTastiera; }, false},
         {"login", [] { return new TfmUtente(nullptr); }, false},

@@ -11,6 +11,11 @@
 
 using namespace ContoImporti;
 
+Database *TDmBadge::cuvo() const
+{
+    return m_dm.databases().cuvo;
+}
+
 TDmBadge::TDmBadge(TDmTouchTables &dm, const ContoSettings &settings,
     std::function<ModalResult(TouchMessageKind, const QString &)> messaggio)
     : m_dm(dm)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class Database;
 class TDmTouchTables;
 
 // The badge dialog's reading of a badge (a prepaid or affiliated customer card): the
@@ -25,6 +26,8 @@ public:
     void Conferma(const QString &testo, bool testoCambiato, bool tastieraUsata, ContoBadge &b);
     // The number of a text; log gets the reason when the card is not recognised (0).
     int NumeroBadge(const QString &testo, bool testoCambiato, bool tastieraUsata, TBadgeLog &log);
+    // CUVORO, where the badges are (the badge search).
+    Database *cuvo() const;
 
 private:
     int regolaPrefisso(QString testo, TBadgeLog &log);

@@ -21,6 +21,7 @@ class TDmRistampaComanda : public QObject {
 public:
     TDmRistampaComanda(Database &cuvo, const RistampaSettings &settings, RistampaOutput &output,
         RistampaUi &ui, QObject *parent = nullptr);
+    Database &database() const { return m_db; }
 
     // Each value that is 0 (an invalid date) adds no condition; a table of -1 (a name
     // that names no table) finds nothing. False, after "Dati non trovati", when nothing

@@ -3,20 +3,6 @@
 #include "Catalogue.h"
 #include "Database.h"
 
-namespace {
-TDmDatabase *g_module = nullptr;
-}
-
-TDmDatabase *DmDatabase()
-{
-    return g_module;
-}
-
-void SetDmDatabase(TDmDatabase *module)
-{
-    g_module = module;
-}
-
 TDmDatabase::TDmDatabase(QObject *parent)
     : QObject(parent)
     , m_touch(std::make_unique<Database>())
@@ -33,11 +19,7 @@ TDmDatabase::TDmDatabase(QObject *parent)
     openOne(*m_prova, Alias::Prova);
 }
 
-TDmDatabase::~TDmDatabase()
-{
-    if (g_module == this)
-        g_module = nullptr;
-}
+TDmDatabase::~TDmDatabase() = default;
 
 void TDmDatabase::openOne(Database &db, const char *alias)
 {

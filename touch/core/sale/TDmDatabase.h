@@ -45,8 +45,3 @@ private:
     std::unique_ptr<Database> m_config;
     QStringList m_opened;
 };
-
-// The program's instance, set by the start-up (nullptr before it and in tests that do
-// without it).
-TDmDatabase *DmDatabase();
-void SetDmDatabase(TDmDatabase *module);

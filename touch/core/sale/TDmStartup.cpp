@@ -114,7 +114,6 @@ bool TDmStartup::RunStartup()
 
     // The databases every data module works on.
     m_database = std::make_unique<TDmDatabase>();
-    SetDmDatabase(m_database.get());
     for (const QString &alias : m_database->openedAliases())
         step(QStringLiteral("Open ") + alias);
 
@@ -146,7 +145,7 @@ bool TDmStartup::RunStartup()
     // The main form, modal until the program ends.
     step(QStringLiteral("MainForm"));
     m_ui.closeSplash();
-    m_ui.runMainForm();
+    m_ui.runMainForm(*m_database);
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class TDmDatabase;
+
 // What the touch program's start-up and stock refresh show and ask: the program wires
 // the real windows (TouchStartupDialogs), tests a script.
 class TouchStartupUi {
@@ -23,6 +25,7 @@ public:
     virtual void endStockProgress() = 0;
     // From here on, errors that reach the event loop go to the touch message box.
     virtual void installExceptionHandler() = 0;
-    // The program's main form, shown modally until it closes.
-    virtual void runMainForm() = 0;
+    // The program's main form over the start-up's databases, shown modally until it
+    // closes.
+    virtual void runMainForm(TDmDatabase &databases) = 0;
 };

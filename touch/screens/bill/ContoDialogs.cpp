@@ -87,7 +87,7 @@ ModalResult ContoDialogs::ShowBadge(ContoBadge &b)
 
 ModalResult ContoDialogs::CercaCliente(int &cliente)
 {
-    const TSetWnSearchComponents r = RicercaClienti(cliente);
+    const TSetWnSearchComponents r = RicercaClienti(m_dm.databases().cuvo, cliente);
     QVariant scelto = cliente;
     const ModalResult result = m_settings.risoluzione800x600
         ? ShowSearch800(scelto, r, 1380, m_parent)

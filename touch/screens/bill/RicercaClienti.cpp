@@ -1,8 +1,9 @@
 #include "RicercaClienti.h"
 
-TSetWnSearchComponents RicercaClienti(int inizio)
+TSetWnSearchComponents RicercaClienti(Database *cuvo, int inizio)
 {
     TSetWnSearchComponents r;
+    r.Db = cuvo;
     r.Tabella = QStringLiteral("TAB_CLI");
     r.Titolo = QStringLiteral("Ricerca Clienti");
     r.CampoCodice = QStringLiteral("ID");

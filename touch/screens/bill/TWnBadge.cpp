@@ -88,6 +88,7 @@ void TWnBadge::keyPressEvent(QKeyEvent *event)
 void TWnBadge::ricerca()
 {
     TSetWnSearchComponents r;
+    r.Db = m_dm.cuvo();
     r.Tabella = QStringLiteral("BADGE");
     r.Titolo = QStringLiteral("Ricerca Badge");
     r.CampoCodice

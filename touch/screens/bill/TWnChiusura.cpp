@@ -106,7 +106,8 @@ void TWnChiusura::scegli(int scelta)
 void TWnChiusura::intesta()
 {
     QVariant scelto = m_chiusura.clienteIntesta;
-    const TSetWnSearchComponents r = RicercaClienti(m_chiusura.clienteIntesta);
+    const TSetWnSearchComponents r
+        = RicercaClienti(m_dm.databases().cuvo, m_chiusura.clienteIntesta);
     const ModalResult esito = m_settings.risoluzione800x600 ? ShowSearch800(scelto, r, 1380, this)
                                                             : ShowSearch(scelto, r, 1380, this);
     if (esito != mrOk)

@@ -39,13 +39,14 @@ QColor coloreStato(const QString &stato)
 
 } // namespace
 
-TWnPrenotazioni::TWnPrenotazioni(TDmPrenotazioni &dm, QWidget *parent)
+TWnPrenotazioni::TWnPrenotazioni(
+    TDmPrenotazioni &dm, DatiTavoloSource *sorgenteTavoli, QWidget *parent)
     : TouchDialogFrame(QStringLiteral("Gestione Prenotazioni"), parent)
     , m_dm(dm)
 {
     setObjectName(QStringLiteral("TWnPrenotazioni"));
     chiediTesto = [this](QString &text, const QString &title, const QString &label) {
-        return ShowTastiera(text, QString(), title, label, false, this);
+        return ShowTastiera(text, QString(), title, label, nullptr, this);
     };
     chiediNumero = [this](int &value, const QString &title, const QString &label) {
         return ShowNumero(value, title, label, true, this);
@@ -56,10 +57,11 @@ TWnPrenotazioni::TWnPrenotazioni(TDmPrenotazioni &dm, QWidget *parent)
     cercaPrenotazione = [this](QString &id, const QDate &day) {
         id.clear();
         return ShowTastiera(id, day.toString(kFormatoData), QStringLiteral("Ricerca Prenotazione"),
-            QStringLiteral("Nome"), true, this);
+            QStringLiteral("Nome"), &m_dm, this);
     };
-    datiTavolo
-        = [this](int tavolo, const QString &stato) { return ShowDatiTavolo(tavolo, stato, this); };
+    datiTavolo = [this, sorgenteTavoli](int tavolo, const QString &stato) {
+        return ShowDatiTavolo(sorgenteTavoli, tavolo, stato, this);
+    };
 
     // Day.
     auto *riga = new QHBoxLayout;
@@ -645,8 +647,8 @@ void TWnPrenotazioni::Uscita()
     done(mrCancel);
 }
 
-ModalResult ShowPrenotazioni(TDmPrenotazioni &dm, QWidget *parent)
+ModalResult ShowPrenotazioni(TDmPrenotazioni &dm, DatiTavoloSource *datiTavolo, QWidget *parent)
 {
-    TWnPrenotazioni w(dm, parent);
+    TWnPrenotazioni w(dm, datiTavolo, parent);
     return modalResult(w.exec());
 }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <functional>
 
+class DatiTavoloSource;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
@@ -24,7 +25,10 @@ class TMrvdxfColorButton;
 class TWnPrenotazioni : public TouchDialogFrame {
     Q_OBJECT
 public:
-    explicit TWnPrenotazioni(TDmPrenotazioni &dm, QWidget *parent = nullptr);
+    // sorgenteTavoli: the tables of the table-data dialog (not owned; nullptr: no table is
+    // found there).
+    explicit TWnPrenotazioni(
+        TDmPrenotazioni &dm, DatiTavoloSource *sorgenteTavoli = nullptr, QWidget *parent = nullptr);
     ~TWnPrenotazioni() override;
 
     // ---- dialogs
@@ -119,4 +123,5 @@ private:
     QList<TColor95Button *> m_puntini;
 };
 
-ModalResult ShowPrenotazioni(TDmPrenotazioni &dm, QWidget *parent = nullptr);
+ModalResult ShowPrenotazioni(
+    TDmPrenotazioni &dm, DatiTavoloSource *datiTavolo, QWidget *parent = nullptr);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class DatiTavoloSource;
 class QWidget;
 
 // The bill screen's inputs and outputs for one opening from the order screen.
@@ -50,6 +51,9 @@ struct SearchChoice {
 struct OrderScreenServices {
     // Touch message box: answers mrOk ("Ok") or mrNo ("Annulla").
     std::function<ModalResult(TouchMessageKind kind, const QString &text)> message;
+    // The tables and bookings of the table-data dialog (not owned; nullptr: no table
+    // is found).
+    DatiTavoloSource *datiTavolo = nullptr;
 
     // ---- the rooms screen
     std::function<bool()> menuDelGiornoInUso;

@@ -3,10 +3,12 @@
 #include "OrderScreenServices.h"
 #include "RoomsScreenAccessors.h"
 #include "TSetWnSearchComponents.h"
+#include "TWnSaleTouch.h"
 #include "TWnSearch.h"
 #include "TWnSearchArticolo.h"
 #include "TouchExportActions.h"
 
+#include <QPointer>
 #include <QVariant>
 
 void OrderScreenWiring::Export(OrderScreenServices &services, TouchExportActions &actions)
@@ -23,21 +25,23 @@ void OrderScreenWiring::Export(OrderScreenServices &services, TouchExportActions
     };
 }
 
-void OrderScreenWiring::RoomsScreen(OrderScreenServices &services)
+void OrderScreenWiring::RoomsScreen(OrderScreenServices &services, TWnSaleTouch *screen)
 {
-    services.menuDelGiornoInUso = [] { return IsMenuGiornoAttivo(); };
-    services.dataMenuDelGiorno = [] { return GetDataMenuGiorno(); };
-    services.listino = [] { return GetListinoCorrente(); };
-    services.setListino = [](int listino) { SetListinoCorrente(listino); };
+    const QPointer<TWnSaleTouch> s(screen);
+    services.menuDelGiornoInUso = [s] { return IsMenuGiornoAttivo(s.data()); };
+    services.dataMenuDelGiorno = [s] { return GetDataMenuGiorno(s.data()); };
+    services.listino = [s] { return GetListinoCorrente(s.data()); };
+    services.setListino = [s](int listino) { SetListinoCorrente(s.data(), listino); };
 }
 
 namespace {
 
-TSetWnSearchComponents record(const char *table, const char *title, const char *description,
-    const char *descriptionTitle, const char *criterion2, int codeWidth, int descriptionWidth,
-    int start)
+TSetWnSearchComponents record(Database &db, const char *table, const char *title,
+    const char *description, const char *descriptionTitle, const char *criterion2, int codeWidth,
+    int descriptionWidth, int start)
 {
     TSetWnSearchComponents r;
+    r.Db = &db;
     r.Tabella = QString::fromLatin1(table);
     r.Titolo = QString::fromLatin1(title);
     r.CampoCodice = QStringLiteral("ID");
@@ -66,13 +70,14 @@ bool choose(const TSetWnSearchComponents &r, int helpContext, bool small, int &c
 
 } // namespace
 
-void OrderScreenWiring::Searches(OrderScreenServices &services)
+void OrderScreenWiring::Searches(OrderScreenServices &services, Database &cuvo)
 {
-    services.cercaArticolo = [](const QString &kindCode, bool categoryGroup, const QString &start,
+    Database *db = &cuvo;
+    services.cercaArticolo = [db](const QString &kindCode, bool categoryGroup, const QString &start,
                                  bool small, SearchChoice &choice) {
-        const TSetWnSearchComponents articolo = record("Tab_arti", "Ricerca Articolo",
+        const TSetWnSearchComponents articolo = record(*db, "Tab_arti", "Ricerca Articolo",
             "DESCRIZIONE", "Descrizione", "Descrizione", 30, 140, -1);
-        const TSetWnSearchComponents variante = record("T_varianti", "Ricerca Variante",
+        const TSetWnSearchComponents variante = record(*db, "T_varianti", "Ricerca Variante",
             "DESCRIZIONEBREVE", "Descrizione", "Descrizione", 30, 50, -1);
         QVariant selected;
         QString kind = kindCode;
@@ -85,13 +90,13 @@ void OrderScreenWiring::Searches(OrderScreenServices &services)
         choice.kind = kind.toInt();
         return true;
     };
-    services.cercaCameriere = [](int preset, bool small, int &chosen) {
-        return choose(record("T_Operatore", "Ricerca Cameriere", "DESCRIZIONE", "Operatore",
+    services.cercaCameriere = [db](int preset, bool small, int &chosen) {
+        return choose(record(*db, "T_Operatore", "Ricerca Cameriere", "DESCRIZIONE", "Operatore",
                           "Operatore", 40, 120, preset),
             0, small, chosen);
     };
-    services.cercaListino = [](int preset, bool small, int &chosen) {
-        return choose(record("TAB_CLI", "Scelta Listino", "RAGIONESOCIALE", "Ragione Sociale",
+    services.cercaListino = [db](int preset, bool small, int &chosen) {
+        return choose(record(*db, "TAB_CLI", "Scelta Listino", "RAGIONESOCIALE", "Ragione Sociale",
                           "Rag. Sociale", 40, 120, preset),
             1380, small, chosen);
     };

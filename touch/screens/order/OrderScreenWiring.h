@@ -1,16 +1,19 @@
 #pragma once
 
+class Database;
 struct OrderScreenServices;
 class TouchExportActions;
+class TWnSaleTouch;
 
 // Wiring of the order screen to the modules of the touch program that sit beside it.
 namespace OrderScreenWiring {
 // "Esp. riga" and "Esp. tutto" through the export actions (not owned; they must outlive
 // the screen).
 void Export(OrderScreenServices &services, TouchExportActions &actions);
-// The menu of the day and the price list of the rooms screen (its accessors give the
-// values of no rooms screen when there is none).
-void RoomsScreen(OrderScreenServices &services);
+// The menu of the day and the price list of the rooms screen (nullptr, or once it is
+// gone: the values of no rooms screen).
+void RoomsScreen(OrderScreenServices &services, TWnSaleTouch *screen);
 // The article, waiter and price-list searches (the 800 × 600 dialogs when asked).
-void Searches(OrderScreenServices &services);
+// cuvo: the database of the searched tables (not owned; it must outlive the screen).
+void Searches(OrderScreenServices &services, Database &cuvo);
 } // namespace OrderScreenWiring

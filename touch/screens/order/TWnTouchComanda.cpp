@@ -291,7 +291,7 @@ bool TWnTouchComanda::eventFilter(QObject *watched, QEvent *event)
         && m_funzioni.contains(qobject_cast<TColor95Button *>(watched)))
         placeFunctionButtons();
     if (watched == ImTavolo && event->type() == QEvent::MouseButtonRelease && m_tavolo > 0)
-        ShowDatiTavolo(m_tavolo, m_statoTavolo, this);
+        ShowDatiTavolo(m_services.datiTavolo, m_tavolo, m_statoTavolo, this);
     return TMdWnTouchComanda::eventFilter(watched, event);
 }
 

@@ -53,7 +53,7 @@ TWnRistampaComanda::TWnRistampaComanda(TDmRistampaComanda &dm, QWidget *parent)
         return ShowNumero(value, title, label, true, this);
     };
     chiediTesto = [this](QString &text, const QString &title, const QString &label) {
-        return ShowTastiera(text, QString(), title, label, false, this);
+        return ShowTastiera(text, QString(), title, label, nullptr, this);
     };
     chiediData
         = [this](QDate &date) { return ShowSearchData(date, QStringLiteral("Calendario"), this); };
@@ -61,7 +61,7 @@ TWnRistampaComanda::TWnRistampaComanda(TDmRistampaComanda &dm, QWidget *parent)
         TSetWnSearchComponents r {QStringLiteral("T_OPERATORE"),
             QStringLiteral("Ricerca cameriere"), QStringLiteral("ID"), QStringLiteral("Codice"),
             QStringLiteral("DESCRIZIONE"), QStringLiteral("Nominativo"), QStringLiteral("Codice"),
-            QStringLiteral("Nominativo"), QStringLiteral("ID"), 40, 120, start};
+            QStringLiteral("Nominativo"), QStringLiteral("ID"), 40, 120, start, &m_dm.database()};
         return TouchIni::GetRisoluzione800x600() ? ShowSearch800(waiter, r, 0, this)
                                                  : ShowSearch(waiter, r, 0, this);
     };

@@ -2,43 +2,23 @@
 
 #include "TWnSaleTouch.h"
 
-#include <QPointer>
-
-namespace {
-QPointer<TWnSaleTouch> &screen()
+bool IsMenuGiornoAttivo(const TWnSaleTouch *screen)
 {
-    static QPointer<TWnSaleTouch> current;
-    return current;
-}
-} // namespace
-
-void SetRoomsScreen(TWnSaleTouch *s)
-{
-    screen() = s;
+    return screen && screen->MenuGiorno();
 }
 
-TWnSaleTouch *RoomsScreen()
+QDate GetDataMenuGiorno(const TWnSaleTouch *screen)
 {
-    return screen().data();
+    return screen ? screen->DataMenuGiorno() : QDate();
 }
 
-bool IsMenuGiornoAttivo()
+int GetListinoCorrente(const TWnSaleTouch *screen)
 {
-    return screen() && screen()->MenuGiorno();
+    return screen ? screen->ListinoCorrente() : 0;
 }
 
-QDate GetDataMenuGiorno()
+void SetListinoCorrente(TWnSaleTouch *screen, int listino)
 {
-    return screen() ? screen()->DataMenuGiorno() : QDate();
-}
-
-int GetListinoCorrente()
-{
-    return screen() ? screen()->ListinoCorrente() : 0;
-}
-
-void SetListinoCorrente(int listino)
-{
-    if (screen())
-        screen()->SetListinoCorrente(listino);
+    if (screen)
+        screen->SetListinoCorrente(listino);
 }

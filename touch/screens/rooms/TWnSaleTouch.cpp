@@ -109,14 +109,9 @@ TWnSaleTouch::TWnSaleTouch(
     PnlTavoli()->installEventFilter(this);
     PnlSale()->installEventFilter(this);
     m_btnContoNorm->setDown(true);
-    SetRoomsScreen(this);
 }
 
-TWnSaleTouch::~TWnSaleTouch()
-{
-    if (RoomsScreen() == this)
-        SetRoomsScreen(nullptr);
-}
+TWnSaleTouch::~TWnSaleTouch() = default;
 
 TColor95Button *TWnSaleTouch::CreaFunzione(const QString &name, const QString &caption, int gruppo)
 {

@@ -84,8 +84,6 @@ void TfmUtente::Conferma()
 
 ModalResult ShowLogin(QString &name, Database *config, QWidget *parent)
 {
-    if (!config && DmDatabase())
-        config = DmDatabase()->DbCuvoConfig();
     TfmUtente form(config, parent);
     if (!name.isEmpty())
         form.edtUtente()->setText(name);

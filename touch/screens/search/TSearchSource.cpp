@@ -5,15 +5,11 @@
 #include "DbError.h"
 #include "Query.h"
 #include "SqlFragment.h"
-#include "TDmDatabase.h"
 #include "Table.h"
 
-#include <QPointer>
 #include <stdexcept>
 
 namespace {
-
-QPointer<Database> g_database;
 
 // The tables the touch program searches (all of CUVORO): operators, customers, badges,
 // articles, variants and tables (the booking search).
@@ -66,18 +62,6 @@ QString descrIndex(const TSetWnSearchComponents &r)
 
 } // namespace
 
-void SetSearchDatabase(Database *db)
-{
-    g_database = db;
-}
-
-Database *SearchDatabase()
-{
-    if (g_database)
-        return g_database;
-    return DmDatabase() ? DmDatabase()->DbCuvo() : nullptr;
-}
-
 TSearchSource::TSearchSource(Database *db)
     : m_db(db)
     , m_table(std::make_unique<Query>())
@@ -97,7 +81,7 @@ TSearchSource::~TSearchSource()
 
 Database *TSearchSource::db() const
 {
-    return m_db ? m_db : SearchDatabase();
+    return m_db;
 }
 
 QStringList TSearchSource::TabelleRicerca()

@@ -19,9 +19,10 @@ class Table;
 // Search texts are always bound values.
 class TSearchSource {
 public:
-    // db nullptr: SearchDatabase().
+    // db: CUVORO (not owned); nullptr until setDatabase gives one.
     explicit TSearchSource(Database *db = nullptr);
     ~TSearchSource();
+    void setDatabase(Database *db) { m_db = db; }
 
     // The searchable tables (upper case).
     static QStringList TabelleRicerca();
@@ -85,8 +86,3 @@ private:
     std::unique_ptr<Query> m_query;
     bool m_conDitta = false;
 };
-
-// The database of the searches: the one set here, else the program's CUVORO
-// (DmDatabase). nullptr: back to the program's.
-void SetSearchDatabase(Database *db);
-Database *SearchDatabase();

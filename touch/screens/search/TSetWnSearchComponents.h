@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class Database;
+
 // The description of one touch search: which table of CUVORO to list, its two columns,
 // the captions, the field whose value the dialog returns and the key to start on.
 // Table and field names must be among the searchable tables and their fields
@@ -19,4 +21,6 @@ struct TSetWnSearchComponents {
     int LarghezzaCodice = 0;
     int LarghezzaDescrizione = 0;
     int ValoreIniziale = -1;
+    // The database of Tabella, CUVORO (not owned); without one the search finds nothing.
+    Database *Db = nullptr;
 };

@@ -288,6 +288,7 @@ void TWnSearch::resizeEvent(QResizeEvent *event)
 void TWnSearch::ImpostaComune(
     const QVariant &selected, const TSetWnSearchComponents &record, int helpContext)
 {
+    m_source->setDatabase(record.Db);
     m_contains = TouchIni::GetRicercaPerContenuto();
     m_trova->setVisible(m_contains);
     m_record = record;

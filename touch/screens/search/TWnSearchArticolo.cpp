@@ -28,7 +28,6 @@ TWnSearchArticolo::TWnSearchArticolo(QWidget *parent)
 {
     setObjectName(QStringLiteral("WnSearchArticolo"));
     buildArticolo();
-    leggiOperatori();
 }
 
 TWnSearchArticolo::~TWnSearchArticolo() = default;
@@ -165,6 +164,8 @@ void TWnSearchArticolo::ImpostaRicercaArticolo(const QVariant &selected,
     m_kind = kindCode == kVarianti ? kVarianti : kArticoli;
     m_startText = startText;
     ImpostaComune(selected, record, helpContext);
+    // The operators of the record's database.
+    leggiOperatori();
     try {
         Source()->PreparaTabella(record);
         if (m_kind == kVarianti) {

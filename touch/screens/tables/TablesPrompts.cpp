@@ -14,7 +14,7 @@ TablesPrompts TablesPrompts::Touch(QWidget *parent)
         return ShowTouchMessage(kind, text, parent);
     };
     p.tastiera = [parent](QString &testo, const QString &titolo, const QString &etichetta) {
-        return ShowTastiera(testo, QString(), titolo, etichetta, false, parent);
+        return ShowTastiera(testo, QString(), titolo, etichetta, nullptr, parent);
     };
     p.numero = [parent](int &valore, const QString &titolo, const QString &etichetta) {
         return ShowNumero(valore, titolo, etichetta, true, parent);

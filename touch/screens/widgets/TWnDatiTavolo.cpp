@@ -35,8 +35,9 @@ QPixmap statePicture(const QString &stato)
 }
 } // namespace
 
-TWnDatiTavolo::TWnDatiTavolo(QWidget *parent)
+TWnDatiTavolo::TWnDatiTavolo(DatiTavoloSource *source, QWidget *parent)
     : TouchDialogFrame(QStringLiteral("Dati Tavolo"), parent)
+    , m_source(source)
 {
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
@@ -102,7 +103,7 @@ void TWnDatiTavolo::Carica(int tavolo, const QString &stato)
     m_tavolo = tavolo;
     m_picture->setPixmap(statePicture(stato));
 
-    DatiTavoloSource *source = GetDatiTavoloSource();
+    DatiTavoloSource *source = m_source;
     const std::optional<DatiTavolo> t = source ? source->Tavolo(tavolo) : std::nullopt;
     m_found = t.has_value();
     if (!m_found)
@@ -133,7 +134,7 @@ void TWnDatiTavolo::scegliNome()
 {
     QString nome = m_fields.value(kNome)->text();
     ShowTastiera(nome, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
-        QStringLiteral("Inserisci Nome"), QStringLiteral("Nome"), false, this);
+        QStringLiteral("Inserisci Nome"), QStringLiteral("Nome"), nullptr, this);
     m_fields.value(kNome)->setText(nome);
     m_changed = true;
 }
@@ -150,7 +151,7 @@ void TWnDatiTavolo::scegliDataOra()
 void TWnDatiTavolo::conferma()
 {
     const QString nome = m_fields.value(kNome)->text();
-    DatiTavoloSource *source = GetDatiTavoloSource();
+    DatiTavoloSource *source = m_source;
     if (m_changed && !nome.isEmpty() && m_dataOra.isValid() && m_found && source) {
         bool ok = false;
         const int numero = m_fields.value(kNrPrenotazione)->text().trimmed().toInt(&ok);
@@ -174,9 +175,10 @@ void TWnDatiTavolo::reject()
     conferma();
 }
 
-ModalResult ShowDatiTavolo(int tavolo, const QString &stato, QWidget *parent)
+ModalResult ShowDatiTavolo(
+    DatiTavoloSource *source, int tavolo, const QString &stato, QWidget *parent)
 {
-    TWnDatiTavolo dlg(parent);
+    TWnDatiTavolo dlg(source, parent);
     dlg.Carica(tavolo, stato);
     return modalResult(dlg.exec());
 }

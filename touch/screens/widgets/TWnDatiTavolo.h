@@ -16,7 +16,9 @@ class QLineEdit;
 class TWnDatiTavolo : public TouchDialogFrame {
     Q_OBJECT
 public:
-    explicit TWnDatiTavolo(QWidget *parent = nullptr);
+    // source: the tables and bookings (not owned); nullptr: no table is found and
+    // nothing is saved.
+    explicit TWnDatiTavolo(DatiTavoloSource *source, QWidget *parent = nullptr);
 
     void Carica(int tavolo, const QString &stato);
 
@@ -39,6 +41,7 @@ private:
     void scegliNome();
     void scegliDataOra();
 
+    DatiTavoloSource *m_source = nullptr;
     int m_tavolo = 0;
     bool m_found = false;
     bool m_changed = false;
@@ -52,4 +55,5 @@ private:
 };
 
 // Shows the data of the table with the given ID and state letter. Returns mrCancel.
-ModalResult ShowDatiTavolo(int tavolo, const QString &stato, QWidget *parent = nullptr);
+ModalResult ShowDatiTavolo(
+    DatiTavoloSource *source, int tavolo, const QString &stato, QWidget *parent = nullptr);

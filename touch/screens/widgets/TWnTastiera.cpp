@@ -95,8 +95,10 @@ void TWnTastiera::SetLabel(const QString &label)
     m_label->setText(label);
 }
 
-void TWnTastiera::SetBookingMode(const QDate &day, const QString &namePrefix)
+void TWnTastiera::SetBookingMode(
+    BookingListSource &bookings, const QDate &day, const QString &namePrefix)
 {
+    m_bookings = &bookings;
     m_bookingMode = true;
     m_day = day;
     m_bookingPanel->show();
@@ -108,7 +110,7 @@ void TWnTastiera::openList(const QString &prefix)
 {
     m_rows.clear();
     m_grid->setRowCount(0);
-    BookingListSource *source = GetBookingListSource();
+    BookingListSource *source = m_bookings;
     std::optional<QList<BookingListRow>> rows;
     if (source && m_day.isValid())
         rows = source->BookingsOfDay(m_day, prefix);
@@ -139,15 +141,16 @@ QString TWnTastiera::Risultato() const
 }
 
 ModalResult ShowTastiera(QString &text, const QString &dateText, const QString &title,
-    const QString &label, bool bookingMode, QWidget *parent)
+    const QString &label, BookingListSource *bookings, QWidget *parent)
 {
     TWnTastiera dlg(parent);
     if (!title.isEmpty())
         dlg.setTitleText(title);
     if (!label.isEmpty())
         dlg.SetLabel(label);
-    if (bookingMode)
-        dlg.SetBookingMode(QDate::fromString(dateText, QStringLiteral("dd/MM/yyyy")), text);
+    if (bookings)
+        dlg.SetBookingMode(
+            *bookings, QDate::fromString(dateText, QStringLiteral("dd/MM/yyyy")), text);
     const ModalResult result = modalResult(dlg.exec());
     if (result == mrOk)
         text = dlg.Risultato();

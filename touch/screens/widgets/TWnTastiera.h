@@ -17,8 +17,9 @@ public:
     explicit TWnTastiera(QWidget *parent = nullptr);
 
     void SetLabel(const QString &label);
-    // Booking mode on the day, the list first opened with the caller's text.
-    void SetBookingMode(const QDate &day, const QString &namePrefix);
+    // Booking mode on the day over the bookings (not owned), the list first opened with
+    // the caller's text.
+    void SetBookingMode(BookingListSource &bookings, const QDate &day, const QString &namePrefix);
 
     bool bookingMode() const { return m_bookingMode; }
     bool bookingListOpen() const { return m_listOpen; }
@@ -40,6 +41,7 @@ private:
     QTableWidget *m_grid = nullptr;
     TColor95Button *m_prev = nullptr;
     TColor95Button *m_next = nullptr;
+    BookingListSource *m_bookings = nullptr;
     bool m_bookingMode = false;
     bool m_listOpen = false;
     QDate m_day;
@@ -48,6 +50,7 @@ private:
 
 // text: on OK receives the typed text, or in booking mode the chosen booking's ID as
 // text (empty when none). dateText: the day of the booking search, "dd/mm/yyyy".
+// bookings: booking mode over this list (not owned); nullptr: plain text entry.
 // Empty title or label keep "Tastiera..." and "Caratteri:". Returns mrOk or mrCancel.
 ModalResult ShowTastiera(QString &text, const QString &dateText, const QString &title,
-    const QString &label, bool bookingMode, QWidget *parent = nullptr);
+    const QString &label, BookingListSource *bookings, QWidget *parent = nullptr);

@@ -82,8 +82,7 @@ TEST_F(AdminForms, TheOperatorSetsTheOwnPasswordAsAHash)
         "INSERT INTO UTENTI (LOGIN, NOMEUTENTE, PROFILO) VALUES ('PROVA', 'Prova', 0)"));
     TCurrentUser user;
     user.Login = QStringLiteral("PROVA");
-    SetCurrentUser(user);
-    TFRM_PASSWORD form(rrConfig());
+    TFRM_PASSWORD form(rrConfig(), user);
     form.setPrompter(&prompter);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

@@ -27,7 +27,6 @@ protected:
             return;
         addAlias(QStringLiteral("CUVORCONFIGEURO"));
         db = openDb(QStringLiteral("CUVORCONFIGEURO"));
-        CurrentUser() = TCurrentUser {};
     }
     void TearDown() override
     {
@@ -61,11 +60,11 @@ TEST_P(Password, ANewUserWithAProfileLogsInOnBothPrograms)
     // A new operator has no password until he sets his own.
     TDmLogin login(db.get(), prompter);
     ASSERT_EQ(login.check(QStringLiteral("mario"), QString()), TDmLogin::Result::LoggedIn);
-    EXPECT_EQ(CurrentUser().Login, QStringLiteral("MARIO"));
-    EXPECT_EQ(CurrentUser().Profilo, 3);
+    EXPECT_EQ(login.user().Login, QStringLiteral("MARIO"));
+    EXPECT_EQ(login.user().Profilo, 3);
 
     TDmPassword dm(db.get(), prompter);
-    ASSERT_TRUE(dm.Apri(CurrentUser().Login));
+    ASSERT_TRUE(dm.Apri(login.user().Login));
     QString originale, nuova = QStringLiteral("SEGRETO"), verifica = QStringLiteral("SEGRETO");
     dm.CambiaPassword(originale, nuova, verifica);
     // The typed texts do not outlive the change.

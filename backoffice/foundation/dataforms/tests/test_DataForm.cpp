@@ -5,8 +5,11 @@
 #include "MemTable.h"
 #include "ModalDriver.h"
 #include "TDataForm.h"
+#include "TDmUtilsBDE.h"
 #include "TFRM_READTAB.h"
+#include "TLookupCatalogue.h"
 #include "TPicMultiListBox.h"
+#include "Table.h"
 
 #include <QAction>
 #include <QLabel>
@@ -310,3 +313,30 @@ TEST_F(DataFormTest, TheTableLookupPicksACatalogueRowByItsCode)
 }
 
 } // namespace
+
+// The key-violation handler asked for before the module is given comes with it; a form
+// opened from another uses the module and the lookup catalogue of the one that opened it.
+TEST_F(DataFormTest, AFormOpenedFromAnotherUsesItsKeyViolationModuleAndCatalogue)
+{
+    TDmUtilsBDE utils(prompter);
+    TLookupCatalogue lookups(cuvoro(), nullptr);
+    TDataForm opener;
+    auto *own = new Table(cuvoro(), QStringLiteral("TAB_CASS"), &opener);
+    opener.SetKeyViolationHandler();
+    EXPECT_FALSE(bool(own->events().onPostError));
+    opener.setKeyViolationModule(&utils);
+    opener.setCatalogue(&lookups);
+    EXPECT_TRUE(bool(own->events().onPostError));
+
+    TDataForm sub(&opener);
+    auto *subTable = new Table(cuvoro(), QStringLiteral("TAB_CASS"), &sub);
+    sub.SetKeyViolationHandler();
+    EXPECT_TRUE(bool(subTable->events().onPostError));
+    EXPECT_EQ(sub.catalogue(), &lookups);
+
+    TDataForm alone;
+    auto *aloneTable = new Table(cuvoro(), QStringLiteral("TAB_CASS"), &alone);
+    alone.SetKeyViolationHandler();
+    EXPECT_FALSE(bool(aloneTable->events().onPostError));
+    EXPECT_EQ(alone.catalogue(), nullptr);
+}

@@ -79,7 +79,7 @@ TEST_F(ArticoliTest, NewArticleTakesTheNextCodeAndTheDefaultsAndIsFoundByTheTouc
 {
     const int highest = scalar("SELECT MAX(ID) FROM Tab_arti").toInt();
     Table &a = dm->TB_0();
-    AuditStamp::setOperatorName(QStringLiteral("mario"));
+    a.database()->setOperatorName(QStringLiteral("mario"));
     a.append();
     EXPECT_EQ(a.value("ID").toInt(), highest + 1);
     EXPECT_EQ(a.value("UM").toInt(), 2);
@@ -96,7 +96,7 @@ TEST_F(ArticoliTest, NewArticleTakesTheNextCodeAndTheDefaultsAndIsFoundByTheTouc
     a.setValue("IVA", 10);
     a.setValue("SETTORESTAMPA", 2);
     a.post();
-    AuditStamp::setOperatorName(QString());
+    a.database()->setOperatorName(QString());
     const int id = highest + 1;
     EXPECT_EQ(a.value("ARTICOLO").toString(), QStringLiteral("%1 - Tagliata di manzo").arg(id));
     EXPECT_DOUBLE_EQ(a.value("LKP_IVA").toDouble(), 10.0);

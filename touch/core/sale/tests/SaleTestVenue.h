@@ -54,9 +54,10 @@ public:
     void stepStockProgress() override { ++steps; }
     void endStockProgress() override { calls << "progress end"; }
     void installExceptionHandler() override { calls << "exception handler"; }
-    void runMainForm() override
+    void runMainForm(TDmDatabase &databases) override
     {
         calls << "main form";
+        mainFormDatabases = &databases;
         if (mainForm)
             mainForm();
     }
@@ -65,4 +66,5 @@ public:
     int steps = 0;
     bool answerYes = true;
     std::function<void()> mainForm;
+    TDmDatabase *mainFormDatabases = nullptr; // what the main form was given
 };

@@ -22,7 +22,7 @@ TEST(TDmStartup, RunsItsStepsInOrderOnTheDemoVenue)
     TDmStartup startup(ui);
     ui.mainForm = [&] {
         EXPECT_NE(GetMessageLogSink(), nullptr);
-        EXPECT_EQ(DmDatabase(), startup.database());
+        EXPECT_EQ(ui.mainFormDatabases, startup.database());
     };
     ASSERT_TRUE(startup.RunStartup());
     EXPECT_EQ(startup.steps(),
@@ -52,8 +52,8 @@ TEST(TDmStartup, ConfigurationDatabaseWaitsForItsFirstUse)
     TDmStartup startup(ui);
     bool openBefore = true;
     ui.mainForm = [&] {
-        openBefore = DmDatabase()->openedAliases().contains("CUVORCONFIGEURO");
-        DmDatabase()->database("TrCuvoConfig");
+        openBefore = ui.mainFormDatabases->openedAliases().contains("CUVORCONFIGEURO");
+        ui.mainFormDatabases->database("TrCuvoConfig");
     };
     startup.RunStartup();
     EXPECT_FALSE(openBefore);

@@ -77,12 +77,7 @@ void tasti(TMdWnTastNum *pad, const QStringList &keys)
 
 class BillDialogs : public ::testing::Test {
 protected:
-    BillDialogs()
-    {
-        ProgramFolder::setPath(folder.path());
-        SetSearchDatabase(&t.db.cuvo());
-    }
-    ~BillDialogs() override { SetSearchDatabase(nullptr); }
+    BillDialogs() { ProgramFolder::setPath(folder.path()); }
     // The program folder with its INI files, then the databases.
     TouchFolder folder;
     ContoTestDb t;

@@ -1,3 +1,5 @@
+#include "Catalogue.h"
+#include "Database.h"
 #include "ModalDriver.h"
 #include "OrderScreenServices.h"
 #include "OrderScreenWiring.h"
@@ -9,7 +11,7 @@
 TEST(OrderScreenWiring, WithoutRoomsScreenTheMenuIsOffAndThePriceListZero)
 {
     OrderScreenServices s;
-    OrderScreenWiring::RoomsScreen(s);
+    OrderScreenWiring::RoomsScreen(s, nullptr);
     ASSERT_TRUE(s.menuDelGiornoInUso && s.dataMenuDelGiorno && s.listino && s.setListino);
     EXPECT_FALSE(s.menuDelGiornoInUso());
     EXPECT_FALSE(s.dataMenuDelGiorno().isValid());
@@ -20,8 +22,10 @@ TEST(OrderScreenWiring, WithoutRoomsScreenTheMenuIsOffAndThePriceListZero)
 TEST(OrderScreenWiring, WaiterAndPriceListSearchesOpenAndCancelChoosesNothing)
 {
     SaleTestVenue venue;
+    Database cuvo;
+    cuvo.open(QLatin1String(Alias::Mat));
     OrderScreenServices s;
-    OrderScreenWiring::Searches(s);
+    OrderScreenWiring::Searches(s, cuvo);
     ASSERT_TRUE(s.cercaArticolo && s.cercaCameriere && s.cercaListino);
     struct Case {
         std::function<bool(int, bool, int &)> search;

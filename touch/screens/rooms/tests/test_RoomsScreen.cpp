@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,23 +174,24 @@ TEST(RoomsLayoutRules, OccupancyHeadAndCoversTexts)
 
 TEST(RoomsScreenAccessors, WithoutARoomsScreen)
 {
-    ASSERT_EQ(RoomsScreen(), nullptr);
-    EXPECT_FALSE(IsMenuGiornoAttivo());
-    EXPECT_FALSE(GetDataMenuGiorno().isValid());
-    SetListinoCorrente(3);
-    EXPECT_EQ(GetListinoCorrente(), 0);
+    EXPECT_FALSE(IsMenuGiornoAttivo(nullptr));
+    EXPECT_FALSE(GetDataMenuGiorno(nullptr).isValid());
+    SetListinoCorrente(nullptr, 3);
+    EXPECT_EQ(GetListinoCorrente(nullptr), 0);
 }
 
 TEST_F(RoomsScreenTest, AccessorsReadTheScreenWhileItExists)
 {
     apri();
-    SetListinoCorrente(3);
-    EXPECT_EQ(GetListinoCorrente(), 3);
+    // As the order screen's wiring holds it: a guarded pointer.
+    const QPointer<TWnSaleTouch> s(screen.get());
+    SetListinoCorrente(s.data(), 3);
+    EXPECT_EQ(GetListinoCorrente(s.data()), 3);
     EXPECT_EQ(screen->ListinoCorrente(), 3);
-    EXPECT_FALSE(IsMenuGiornoAttivo()); // no menu of the day: nothing asked
+    EXPECT_FALSE(IsMenuGiornoAttivo(s.data())); // no menu of the day: nothing asked
     EXPECT_TRUE(messaggi.isEmpty());
     screen.reset();
-    EXPECT_EQ(GetListinoCorrente(), 0);
+    EXPECT_EQ(GetListinoCorrente(s.data()), 0);
 }
 
 TEST_F(RoomsScreenTest, RoomButtonsShowOccupancyAndColour)

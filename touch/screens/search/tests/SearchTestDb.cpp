@@ -40,12 +40,10 @@ SearchTestDb::SearchTestDb(DriverKind driver)
         {{"ID", 3}, {"RAGIONESOCIALE", "Verdi"}, {"DESCRIZIONE", "Verdi snc"},
             {"FLAGCLIENTEBUONO", "S"}});
     insert(QStringLiteral("Badge"), {{"BADGE", 10}, {"CLIENTE", 1}, {"NOME", "Mario"}});
-    SetSearchDatabase(m_cuvo.get());
 }
 
 SearchTestDb::~SearchTestDb()
 {
-    SetSearchDatabase(nullptr);
     m_cuvo->close();
 }
 

@@ -16,7 +16,7 @@
 //   variant operators 100 "Più", 200 "Meno", 300 "Poco", 400 "Tanto";
 //   customers 1 "Rossi" and 3 "Verdi" (FLAGCLIENTEBUONO 'S'), 2 "Bianchi" ('N');
 //   badge 10 "Mario" of customer 1.
-// The searches use it through SetSearchDatabase for the fixture's lifetime.
+// The searches are given it in their records (TSetWnSearchComponents::Db).
 class SearchTestDb {
 public:
     explicit SearchTestDb(DriverKind driver = DriverKind::Sqlite);

@@ -52,6 +52,7 @@ protected:
         if (!SearchTestDb::available(GetParam()))
             GTEST_SKIP() << "POS_PG_PORT not set: no private PostgreSQL server";
         m_db = std::make_unique<SearchTestDb>(GetParam());
+        source.setDatabase(&m_db->cuvo());
     }
     std::unique_ptr<SearchTestDb> m_db;
     TSearchSource source;

@@ -21,18 +21,20 @@ using ModalDriver::click;
 
 namespace {
 
-TSetWnSearchComponents articoli()
+TSetWnSearchComponents articoli(Database &cuvo)
 {
     return {QStringLiteral("Tab_arti"), QStringLiteral("Ricerca Articolo"), QStringLiteral("ID"),
         QStringLiteral("Codice"), QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"),
-        QStringLiteral("Codice"), QStringLiteral("Descrizione"), QStringLiteral("ID"), 30, 140, -1};
+        QStringLiteral("Codice"), QStringLiteral("Descrizione"), QStringLiteral("ID"), 30, 140, -1,
+        &cuvo};
 }
 
-TSetWnSearchComponents varianti()
+TSetWnSearchComponents varianti(Database &cuvo)
 {
     return {QStringLiteral("T_varianti"), QStringLiteral("Ricerca Variante"), QStringLiteral("ID"),
         QStringLiteral("Codice"), QStringLiteral("DESCRIZIONEBREVE"), QStringLiteral("Descrizione"),
-        QStringLiteral("Codice"), QStringLiteral("Descrizione"), QStringLiteral("ID"), 30, 50, -1};
+        QStringLiteral("Codice"), QStringLiteral("Descrizione"), QStringLiteral("ID"), 30, 50, -1,
+        &cuvo};
 }
 
 void type(TKeyboard *keyboard, const QString &keys)
@@ -68,7 +70,7 @@ TEST_F(SearchDialogTest, TypedTextNarrowsTheListAndOkReturnsTheChosenKey)
         EXPECT_EQ(dlg->EtDescriSelected()->text(), QStringLiteral("PASTA AL POMODORO"));
         click(dlg->BtnOk());
     });
-    EXPECT_EQ(ShowSearch(selected, articoli(), 1380), mrOk);
+    EXPECT_EQ(ShowSearch(selected, articoli(db.cuvo()), 1380), mrOk);
     EXPECT_EQ(selected, QVariant(4));
 }
 
@@ -87,7 +89,7 @@ TEST_F(SearchDialogTest, CancelAndClearSelection)
             click(button == QLatin1String("Annulla") ? dlg->BtnAnnulla()
                                                      : dlg->BtnAnnullaSelezione());
         });
-        EXPECT_EQ(ShowSearch800(selected, articoli(), 0), c.result);
+        EXPECT_EQ(ShowSearch800(selected, articoli(db.cuvo()), 0), c.result);
         EXPECT_EQ(selected, c.selected);
     }
 }
@@ -110,7 +112,7 @@ TEST_F(SearchDialogTest, DigitSwitchesToCodeCriterionWhichTakesOnlyDigits)
         EXPECT_EQ(rows(dlg), 2); // SCONTO 50%, SPAGHETTI
         click(dlg->Keyboard1()->key(QStringLiteral("Invio")));
     });
-    EXPECT_EQ(ShowSearch(selected, articoli(), 0), mrOk);
+    EXPECT_EQ(ShowSearch(selected, articoli(db.cuvo()), 0), mrOk);
     EXPECT_EQ(selected, QVariant(8));
 }
 
@@ -130,7 +132,7 @@ TEST_F(SearchDialogTest, OkOnAnEmptyListWarnsAndStaysOpen)
         EXPECT_TRUE(dlg->isVisible());
         click(dlg->BtnAnnulla());
     });
-    EXPECT_EQ(ShowSearch(selected, articoli(), 0), mrCancel);
+    EXPECT_EQ(ShowSearch(selected, articoli(db.cuvo()), 0), mrCancel);
     EXPECT_EQ(selected, QVariant(5));
 }
 
@@ -148,7 +150,7 @@ TEST_F(SearchDialogTest, ContainsModeSearchesOnTrova)
         click(dlg->BtnSuccessivo());
         click(dlg->BtnOk());
     });
-    EXPECT_EQ(ShowSearch(selected, articoli(), 0), mrOk);
+    EXPECT_EQ(ShowSearch(selected, articoli(db.cuvo()), 0), mrOk);
     EXPECT_EQ(selected, QVariant(3));
 }
 
@@ -177,8 +179,9 @@ TEST_F(SearchDialogTest, VariantOkAddsTheChosenOperator)
             else
                 click(dlg->BtnOk());
         });
-        EXPECT_EQ(
-            ShowSearchArticolo(selected, articoli(), varianti(), QString(), 0, kind, true), mrOk);
+        EXPECT_EQ(ShowSearchArticolo(
+                      selected, articoli(db.cuvo()), varianti(db.cuvo()), QString(), 0, kind, true),
+            mrOk);
         EXPECT_EQ(selected, QVariant(c.selected));
         EXPECT_EQ(kind, QStringLiteral("2"));
     }
@@ -210,8 +213,8 @@ TEST_F(SearchDialogTest, ArticleDialogSwitchesCategoryAndRanges)
         type(dlg->Keyboard1(), QStringLiteral("AC"));
         click(dlg->BtnOk());
     });
-    EXPECT_EQ(
-        ShowSearchArticolo(selected, articoli(), varianti(), QStringLiteral("P"), 0, kind, true),
+    EXPECT_EQ(ShowSearchArticolo(selected, articoli(db.cuvo()), varianti(db.cuvo()),
+                  QStringLiteral("P"), 0, kind, true),
         mrOk);
     EXPECT_EQ(selected, QVariant(5));
     EXPECT_EQ(kind, QStringLiteral("1"));
@@ -222,7 +225,7 @@ TEST_F(SearchDialogTest, BadgeSearchShowsTheCompany)
     const TSetWnSearchComponents badge {QStringLiteral("BADGE"), QStringLiteral("Ricerca Badge"),
         QStringLiteral("BADGE"), QStringLiteral("Badge"), QStringLiteral("NOME"),
         QStringLiteral("Nome"), QStringLiteral("Badge"), QStringLiteral("Nome"),
-        QStringLiteral("BADGE"), 40, 120, 0};
+        QStringLiteral("BADGE"), 40, 120, 0, &db.cuvo()};
     QVariant selected;
     ModalDriver::whenShown<TWnSearchBadge>([](TWnSearchBadge *dlg) {
         auto *model = dlg->dxGdTop()->model();
@@ -237,7 +240,7 @@ TEST_F(SearchDialogTest, BadgeSearchShowsTheCompany)
 
 TEST_F(SearchDialogTest, TableOffTheListIsRefusedWithAnEmptyList)
 {
-    TSetWnSearchComponents r = articoli();
+    TSetWnSearchComponents r = articoli(db.cuvo());
     r.Tabella = QStringLiteral("Venditat");
     TWnSearch dlg;
     QString error;
@@ -270,11 +273,11 @@ TEST_F(SearchDialogTest, FormsFitTheirScreen)
         SCOPED_TRACE(c.name);
         std::unique_ptr<TWnSearch> dlg(c.make());
         if (auto *art = qobject_cast<TWnSearchArticolo *>(dlg.get())) {
-            art->SetRecords(articoli(), varianti());
+            art->SetRecords(articoli(db.cuvo()), varianti(db.cuvo()));
             art->SetMostraCategoria(true);
-            art->ImpostaRicercaArticolo(0, varianti(), 0, QStringLiteral("2"), QString());
+            art->ImpostaRicercaArticolo(0, varianti(db.cuvo()), 0, QStringLiteral("2"), QString());
         } else {
-            dlg->ImpostaRicerca(0, articoli(), 0);
+            dlg->ImpostaRicerca(0, articoli(db.cuvo()), 0);
         }
         dlg->show();
         QCoreApplication::processEvents();

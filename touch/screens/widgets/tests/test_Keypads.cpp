@@ -169,7 +169,7 @@ TEST_F(Keypads, ShowTastieraTypesUpperCaseThroughTheKeyboard)
         click(kb->key("a"));
         click(dlg->BtnOk());
     });
-    EXPECT_EQ(ShowTastiera(text, QString(), "Ricerca Tavolo", "Nr.Tavolo", false), mrOk);
+    EXPECT_EQ(ShowTastiera(text, QString(), "Ricerca Tavolo", "Nr.Tavolo", nullptr), mrOk);
     EXPECT_EQ(text, "T1 A");
 
     whenShown<TWnTastiera>([&](TWnTastiera *dlg) {
@@ -178,7 +178,7 @@ TEST_F(Keypads, ShowTastieraTypesUpperCaseThroughTheKeyboard)
         EXPECT_EQ(dlg->EtValore()->text(), "MARIO");
         click(dlg->BtnAnnulla());
     });
-    EXPECT_EQ(ShowTastiera(text, QString(), QString(), QString(), false), mrCancel);
+    EXPECT_EQ(ShowTastiera(text, QString(), QString(), QString(), nullptr), mrCancel);
     EXPECT_EQ(text, "T1 A");
 }
 
@@ -210,7 +210,6 @@ TEST_F(Keypads, BookingModeListsAndReturnsTheChosenBooking)
     source.rows = {{11, "ROSSI", "0301", 4, 7, "", QDateTime(day, QTime(20, 30))},
         {12, "ROSSINI", "0302", 2, 8, "T8", QDateTime(day, QTime(21, 5))},
         {13, "VERDI", "0303", 6, 9, "", QDateTime(day, QTime(19, 0))}};
-    SetBookingListSource(&source);
 
     QString text = "ROSS";
     whenShown<TWnTastiera>([&](TWnTastiera *dlg) {
@@ -226,7 +225,7 @@ TEST_F(Keypads, BookingModeListsAndReturnsTheChosenBooking)
         EXPECT_EQ(grid->currentRow(), 1);
         click(dlg->BtnOk());
     });
-    EXPECT_EQ(ShowTastiera(text, "17/05/2024", "Ricerca Prenotazione", "Nome", true), mrOk);
+    EXPECT_EQ(ShowTastiera(text, "17/05/2024", "Ricerca Prenotazione", "Nome", &source), mrOk);
     EXPECT_EQ(text, "12");
     ASSERT_FALSE(source.calls.isEmpty());
     EXPECT_EQ(source.calls.first(), qMakePair(day, QStringLiteral("ROSS")));
@@ -243,7 +242,7 @@ TEST_F(Keypads, BookingModeListsAndReturnsTheChosenBooking)
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     });
-    EXPECT_EQ(ShowTastiera(text, "17/05/2024", "Ricerca Prenotazione", "Nome", true), mrOk);
+    EXPECT_EQ(ShowTastiera(text, "17/05/2024", "Ricerca Prenotazione", "Nome", &source), mrOk);
     EXPECT_EQ(text, "13");
 
     // A list that cannot be opened stays closed: OK returns no booking.
@@ -255,10 +254,9 @@ TEST_F(Keypads, BookingModeListsAndReturnsTheChosenBooking)
         click(dlg->BtnOk());
     });
     const qsizetype callsBefore = source.calls.size();
-    EXPECT_EQ(ShowTastiera(text, "17/05/2024", "Ricerca Prenotazione", "Nome", true), mrOk);
+    EXPECT_EQ(ShowTastiera(text, "17/05/2024", "Ricerca Prenotazione", "Nome", &source), mrOk);
     EXPECT_EQ(text, "");
     EXPECT_EQ(source.calls.size(), callsBefore + 1); // the first open only: none while closed
-    SetBookingListSource(nullptr);
 }
 
 TEST(BookingListSource, ComputedColumns)

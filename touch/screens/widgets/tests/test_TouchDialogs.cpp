@@ -165,8 +165,6 @@ public:
 
 class DatiTavoloTest : public TouchDialogs {
 protected:
-    void SetUp() override { SetDatiTavoloSource(&source); }
-    void TearDown() override { SetDatiTavoloSource(nullptr); }
     FakeTables source;
 };
 
@@ -175,7 +173,7 @@ TEST_F(DatiTavoloTest, ShowsTheTableAndItsSingleBooking)
     const QDateTime when(QDate(2024, 6, 1), QTime(20, 15));
     source.table.idAlternativo = "T5";
     source.bookings = {{"BIANCHI", when, "Menu pesce"}};
-    TWnDatiTavolo dlg;
+    TWnDatiTavolo dlg(&source);
     dlg.Carica(5, "C");
     EXPECT_TRUE(dlg.tableFound());
     EXPECT_TRUE(dlg.hasPicture());
@@ -193,17 +191,17 @@ TEST_F(DatiTavoloTest, ShowsTheTableAndItsSingleBooking)
     // the ID; a state without picture shows none.
     source.table.idAlternativo.clear();
     source.bookings.append(source.bookings.first());
-    TWnDatiTavolo two;
+    TWnDatiTavolo two(&source);
     two.Carica(5, "U");
     EXPECT_EQ(two.titleText(), "Dati Tavolo 5");
     EXPECT_TRUE(two.Campo("Nome Prenotazione:")->text().isEmpty());
     EXPECT_FALSE(two.hasPicture());
     for (const char *stato : {"L", "R", "T"}) {
-        TWnDatiTavolo d;
+        TWnDatiTavolo d(&source);
         d.Carica(5, stato);
         EXPECT_TRUE(d.hasPicture()) << stato;
     }
-    TWnDatiTavolo missing;
+    TWnDatiTavolo missing(&source);
     missing.Carica(99, "L");
     EXPECT_FALSE(missing.tableFound());
 }
@@ -216,7 +214,7 @@ TEST_F(DatiTavoloTest, WithoutTakeAwayOnlyOkShowsAndNothingIsSaved)
         EXPECT_FALSE(dlg->BtnAnnulla()->isVisible());
         click(dlg->BtnOk());
     });
-    EXPECT_EQ(ShowDatiTavolo(5, "L"), mrCancel);
+    EXPECT_EQ(ShowDatiTavolo(&source, 5, "L"), mrCancel);
     EXPECT_TRUE(source.saves.isEmpty());
 }
 
@@ -241,7 +239,7 @@ TEST_F(DatiTavoloTest, TakeAwayBookingIsTypedTimedAndSaved)
         click(dlg->BtnDataOra());
         QTest::keyClick(dlg, Qt::Key_Return);
     });
-    EXPECT_EQ(ShowDatiTavolo(5, "L"), mrCancel);
+    EXPECT_EQ(ShowDatiTavolo(&source, 5, "L"), mrCancel);
     ASSERT_EQ(source.saves.size(), 1);
     EXPECT_EQ(source.saves.first().bookingId, -1); // "Nr. Prenotazione:" empty
     EXPECT_EQ(source.saves.first().nome, "NERI");
@@ -256,7 +254,7 @@ TEST_F(DatiTavoloTest, TakeAwayBookingIsTypedTimedAndSaved)
         click(dlg->BtnNome());
         QTest::keyClick(dlg, Qt::Key_Escape);
     });
-    EXPECT_EQ(ShowDatiTavolo(5, "R"), mrCancel);
+    EXPECT_EQ(ShowDatiTavolo(&source, 5, "R"), mrCancel);
     ASSERT_EQ(source.saves.size(), 2);
     EXPECT_EQ(source.saves.last().bookingId, 31);
     EXPECT_EQ(source.saves.last().nome, "GIALLI");
@@ -266,6 +264,6 @@ TEST_F(DatiTavoloTest, TakeAwayBookingIsTypedTimedAndSaved)
         click(dlg->BtnNome());
         click(dlg->BtnAnnulla());
     });
-    EXPECT_EQ(ShowDatiTavolo(5, "R"), mrCancel);
+    EXPECT_EQ(ShowDatiTavolo(&source, 5, "R"), mrCancel);
     EXPECT_EQ(source.saves.size(), 2);
 }

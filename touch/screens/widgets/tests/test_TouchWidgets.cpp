@@ -118,7 +118,7 @@ TEST(TouchScreens, GrabPictures)
         save(cal, "calendario");
     }
     {
-        TWnDatiTavolo dati;
+        TWnDatiTavolo dati(nullptr);
         dati.Carica(5, "C");
         save(dati, "datitavolo");
     }
