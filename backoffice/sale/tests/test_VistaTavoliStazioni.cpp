@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "DemoVenueCopy.h"
 #include "HelperProcess.h"
+#include "LineProgram.h"
 #include "LocalBus.h"
 #include "Session.h"
 #include "SqlHelpers.h"
@@ -24,41 +25,7 @@
 namespace {
 
 // A helper program on the venue and the test's bus, answering one line per command.
-class Programma {
-public:
-    Programma(const QString &role, const char *exe, const QStringList &args, const QString &bus)
-    {
-        m_p.setEnvironment(QStringLiteral("POS_BUS_DIR"), bus);
-        EXPECT_TRUE(exe ? m_p.start(QString::fromLocal8Bit(exe), args) : m_p.startRole(role, args));
-        pronto = risposta();
-    }
-    ~Programma()
-    {
-        if (m_p.process().state() == QProcess::NotRunning)
-            return;
-        m_p.process().closeWriteChannel();
-        if (!m_p.waitForExit(10000))
-            m_p.kill();
-    }
-    QByteArray operator()(const QByteArray &comando)
-    {
-        m_p.writeLine(comando);
-        return risposta();
-    }
-    QByteArray pronto;
-
-private:
-    // The answer, passing over the lines the program writes of its own accord.
-    QByteArray risposta()
-    {
-        for (;;) {
-            const QByteArray r = m_p.readLine(60000).trimmed();
-            if (!r.startsWith("RELAY "))
-                return r;
-        }
-    }
-    TestSupport::HelperProcess m_p;
-};
+using Programma = TestSupport::LineProgram;
 
 class VistaTavoliStazioniTest : public ::testing::TestWithParam<DriverKind> {
 protected:
@@ -72,7 +39,7 @@ protected:
         LocalBus::setFolder(m_bus.path());
         m_import = std::make_unique<Programma>(QString(), IMPORTA_COMANDA_HELPER,
             QStringList {"--dir", m_venue->folder()}, m_bus.path());
-        ASSERT_EQ(m_import->pronto, "PRONTO");
+        ASSERT_EQ(m_import->ready, "PRONTO");
         Session::instance().setConfigFileName(m_venue->engineConfigFile());
         m_db = std::make_unique<Database>();
         m_db->open(QStringLiteral("CUVOMATEURO"));
@@ -95,7 +62,7 @@ protected:
     {
         auto p = std::make_unique<Programma>(QStringLiteral("stazione_touch"), nullptr,
             QStringList {m_venue->engineConfigFile()}, m_bus.path());
-        EXPECT_EQ(p->pronto, "PRONTO");
+        EXPECT_EQ(p->ready, "PRONTO");
         return p;
     }
     void palmare(const QString &testo)
