@@ -11,6 +11,7 @@
 #include "TDmModificaTavolo.h"
 #include "TDmVendita.h"
 #include "TDmVistaTavoli.h"
+#include "TableOrderLines.h"
 #include "TempAliases.h"
 #include "TestSupport.h"
 
@@ -77,21 +78,7 @@ protected:
     {
         return conta(QStringLiteral("SELECT COUNT(*) FROM T_Errors WHERE ID_TAVOLO = :T"), tavolo);
     }
-    // The open order's lines of a table as "article x quantity".
-    QStringList righe(int tavolo)
-    {
-        QStringList out;
-        QSqlQuery q
-            = m_db->exec(QStringLiteral("SELECT d.ARTICOLO, d.QTAORDINATA FROM TempVenditad d "
-                                        "JOIN T_tavolo t ON t.NR_OP_PROGRESSIVO = d.PROGRESSIVO "
-                                        "WHERE t.ID = :T AND d.FRAZIONAMENTO = 0 ORDER BY d.RIGA"),
-                {{QStringLiteral("T"), tavolo}});
-        while (q.next())
-            out << QStringLiteral("%1x%2")
-                       .arg(q.value(QStringLiteral("ARTICOLO")).toInt())
-                       .arg(q.value(QStringLiteral("QTAORDINATA")).toDouble());
-        return out;
-    }
+    QStringList righe(int tavolo) { return TestSupport::tableOrderLines(*m_db, tavolo); }
 
     QTemporaryDir m_dir;
     QTemporaryDir m_bus;

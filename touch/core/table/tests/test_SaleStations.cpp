@@ -24,6 +24,7 @@
 #include "TDmTouchTables.h"
 #include "Table.h"
 #include "TableChange.h"
+#include "TableOrderLines.h"
 #include "TempAliases.h"
 #include "TestSupport.h"
 #include "TouchIni.h"
@@ -124,21 +125,7 @@ protected:
         return SqlHelpers::primo(*m_db, sql, params);
     }
 
-    // The open order's lines of a table as "article x quantity", in line order.
-    QStringList righe(int tavolo)
-    {
-        QStringList out;
-        QSqlQuery q
-            = m_db->exec(QStringLiteral("SELECT d.ARTICOLO, d.QTAORDINATA FROM TempVenditad d "
-                                        "JOIN T_tavolo t ON t.NR_OP_PROGRESSIVO = d.PROGRESSIVO "
-                                        "WHERE t.ID = :T AND d.FRAZIONAMENTO = 0 ORDER BY d.RIGA"),
-                {{QStringLiteral("T"), tavolo}});
-        while (q.next())
-            out << QStringLiteral("%1x%2")
-                       .arg(q.value(QStringLiteral("ARTICOLO")).toInt())
-                       .arg(q.value(QStringLiteral("QTAORDINATA")).toDouble());
-        return out;
-    }
+    QStringList righe(int tavolo) { return TestSupport::tableOrderLines(*m_db, tavolo); }
 
     double importo(int tavolo)
     {
