@@ -47,6 +47,22 @@ QVariantMap conStampa(QVariantMap valori, const QString &operatore)
     return valori;
 }
 
+// A line of an open order as the merge moves it, from a query over TempVenditad that
+// selects RIGA, ARTICOLO, DESCRIZIONE, PREZZOUNITARIO, NR_TRANSAZIONE and FL_RECORDESPORTATO.
+OpenOrderMerge::Riga rigaLetta(const QSqlQuery &q, int operazione, int frazionamento)
+{
+    OpenOrderMerge::Riga r;
+    r.operazione = operazione;
+    r.frazionamento = frazionamento;
+    r.riga = q.value(s("RIGA")).toInt();
+    r.articolo = q.value(s("ARTICOLO")).toInt();
+    r.descrizione = q.value(s("DESCRIZIONE")).toString();
+    r.prezzoUnitario = q.value(s("PREZZOUNITARIO")).toDouble();
+    r.nrTransazione = q.value(s("NR_TRANSAZIONE")).toDouble();
+    r.flRecordEsportato = q.value(s("FL_RECORDESPORTATO")).toString();
+    return r;
+}
+
 } // namespace
 
 void TDmVistaTavoli::ControlTipoConteggio(int progressivo, int frazionamento)
@@ -114,16 +130,7 @@ void TDmVistaTavoli::UnisciTavoli(int sorgente, int destinazione, const Progress
                                "WHERE PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ ORDER BY RIGA"),
         chiave(opS, frS));
     while (q.next()) {
-        OpenOrderMerge::Riga r;
-        r.operazione = opS;
-        r.frazionamento = frS;
-        r.riga = q.value(s("RIGA")).toInt();
-        r.articolo = q.value(s("ARTICOLO")).toInt();
-        r.descrizione = q.value(s("DESCRIZIONE")).toString();
-        r.prezzoUnitario = q.value(s("PREZZOUNITARIO")).toDouble();
-        r.nrTransazione = q.value(s("NR_TRANSAZIONE")).toDouble();
-        r.flRecordEsportato = q.value(s("FL_RECORDESPORTATO")).toString();
-        righe << r;
+        righe << rigaLetta(q, opS, frS);
         quantita << q.value(s("QTAORDINATA")).toDouble();
     }
     for (qsizetype i = 0; i < righe.size(); ++i) {
@@ -338,15 +345,7 @@ void TDmVistaTavoli::SpostaComanda(int sorgente, int destinazione, const QList<S
                                    "PROGRESSIVO = :OP AND FRAZIONAMENTO = :FRAZ"),
             chiave(opS, frS));
         while (q.next()) {
-            OpenOrderMerge::Riga r;
-            r.operazione = opS;
-            r.frazionamento = frS;
-            r.riga = q.value(s("RIGA")).toInt();
-            r.articolo = q.value(s("ARTICOLO")).toInt();
-            r.descrizione = q.value(s("DESCRIZIONE")).toString();
-            r.prezzoUnitario = q.value(s("PREZZOUNITARIO")).toDouble();
-            r.nrTransazione = q.value(s("NR_TRANSAZIONE")).toDouble();
-            r.flRecordEsportato = q.value(s("FL_RECORDESPORTATO")).toString();
+            const OpenOrderMerge::Riga r = rigaLetta(q, opS, frS);
             linee.insert(r.riga, r);
         }
     }

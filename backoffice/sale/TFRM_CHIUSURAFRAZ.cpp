@@ -1,19 +1,12 @@
 #include "TFRM_CHIUSURAFRAZ.h"
 
+#include "ChiusuraConferma.h"
 #include "Dataset.h"
-#include "DatasetHelpers.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-bool vuoto(const QVariant &v)
-{
-    return v.isNull() || v.toString().trimmed().isEmpty() || v.toString() == QLatin1String("0");
-}
-} // namespace
 
 TFRM_CHIUSURAFRAZ::TFRM_CHIUSURAFRAZ(
     bool mostraUltimo, bool parcheggio, Dataset &testata, Intesta intesta, QWidget *parent)
@@ -27,13 +20,7 @@ TFRM_CHIUSURAFRAZ::TFRM_CHIUSURAFRAZ(
     auto *l = new QHBoxLayout;
     v->addLayout(l);
     auto bottone = [&](const char *testo, const char *nome, int risultato) {
-        auto *b = new QPushButton(QString::fromUtf8(testo), this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        l->addWidget(b);
-        if (risultato)
-            connect(b, &QPushButton::clicked, this, [this, risultato] { done(risultato); });
-        return b;
+        return chiusuraconferma::bottone(this, l, testo, nome, risultato);
     };
     BtBnIntestaDoc = bottone("&Intesta doc. e stampa", "BtBnIntestaDoc", 0);
     BitBtn1 = bottone("&Stampa e Prosegui", "BitBtn1", Ok);
@@ -49,8 +36,7 @@ TFRM_CHIUSURAFRAZ::TFRM_CHIUSURAFRAZ(
     CBUltimaOp->setVisible(mostraUltimo);
     BtBnIntestaDoc->setVisible(
         testata.value(QStringLiteral("TIPODOCUMENTO")).toString() != QLatin1String("CP")
-        && vuoto(testata.value(QStringLiteral("CLIENTEBUONO")))
-        && vuoto(testata.value(QStringLiteral("CLIENTEBADGE"))));
+        && chiusuraconferma::senzaCliente(testata));
     BitBtn1->setFocus();
 }
 
@@ -71,14 +57,9 @@ void TFRM_CHIUSURAFRAZ::IntestaDocumento()
 {
     if (!m_intesta)
         return;
-    const QString campo = QStringLiteral("CLIENTEINTESTA");
-    int cliente = m_testata.value(campo).toInt();
-    const int prima = cliente;
+    int cliente = m_testata.value(QStringLiteral("CLIENTEINTESTA")).toInt();
     if (!m_intesta(cliente, this))
         return;
-    if (cliente != prima) {
-        EditIfBrowse(m_testata);
-        m_testata.setValue(campo, cliente);
-    }
+    chiusuraconferma::intesta(m_testata, cliente);
     done(Ok);
 }

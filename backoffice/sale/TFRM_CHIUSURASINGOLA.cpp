@@ -1,18 +1,12 @@
 #include "TFRM_CHIUSURASINGOLA.h"
 
+#include "ChiusuraConferma.h"
 #include "Dataset.h"
 #include "DatasetHelpers.h"
 #include "TDmBadge.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
-
-namespace {
-bool vuoto(const QVariant &v)
-{
-    return v.isNull() || v.toString().trimmed().isEmpty() || v.toString() == QLatin1String("0");
-}
-} // namespace
 
 TFRM_CHIUSURASINGOLA::TFRM_CHIUSURASINGOLA(const QString &tipo, Dataset &testata, bool parcheggia,
     int focus, TDmVendita &dm, TWnIntestaDocumento::Ricerca ricerca, QWidget *parent)
@@ -27,13 +21,7 @@ TFRM_CHIUSURASINGOLA::TFRM_CHIUSURASINGOLA(const QString &tipo, Dataset &testata
     setObjectName(QStringLiteral("FRM_CHIUSURASINGOLA"));
     auto *l = new QHBoxLayout(this);
     auto bottone = [&](const char *testo, const char *nome, int risultato) {
-        auto *b = new QPushButton(QString::fromUtf8(testo), this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        l->addWidget(b);
-        if (risultato)
-            connect(b, &QPushButton::clicked, this, [this, risultato] { done(risultato); });
-        return b;
+        return chiusuraconferma::bottone(this, l, testo, nome, risultato);
     };
     BtBnIntestaDoc = bottone("&Intesta doc. e stampa", "BtBnIntestaDoc", 0);
     BitBtn1 = bottone("&Stampa e chiudi", "BitBtn1", Ok);
@@ -46,8 +34,7 @@ TFRM_CHIUSURASINGOLA::TFRM_CHIUSURASINGOLA(const QString &tipo, Dataset &testata
     const bool prova = m_tipo == QLatin1String("CP");
     BtBnPark->setVisible(parcheggia);
     BtbnNo->setVisible(prova);
-    BtBnIntestaDoc->setVisible(!prova && vuoto(testata.value(QStringLiteral("CLIENTEBUONO")))
-        && vuoto(testata.value(QStringLiteral("CLIENTEBADGE"))));
+    BtBnIntestaDoc->setVisible(!prova && chiusuraconferma::senzaCliente(testata));
 }
 
 int TFRM_CHIUSURASINGOLA::ShowChiusuraSingola(const QString &tipo, Dataset &testata,
@@ -85,13 +72,9 @@ void TFRM_CHIUSURASINGOLA::IntestaDocumento()
         return;
     }
     int cliente = m_testata.value(campo).toInt();
-    const int prima = cliente;
     if (TWnIntestaDocumento::ShowIntestaDocumento(m_dm, m_ricerca, cliente, this)
         != QDialog::Accepted)
         return;
-    if (cliente != prima) {
-        EditIfBrowse(m_testata);
-        m_testata.setValue(campo, cliente);
-    }
+    chiusuraconferma::intesta(m_testata, cliente);
     done(Ok);
 }

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "ContoDialog.h"
 
 class QLineEdit;
-class QPushButton;
 class TDeskPrompter;
 
 // "Conto diviso": into how many bills the order is divided, with the share of each shown
 // once the number is typed. OK only with a number of bills.
-class TFRM_CONTODIV : public QDialog {
+class TFRM_CONTODIV : public ContoDialog {
     Q_OBJECT
 public:
     TFRM_CONTODIV(TDeskPrompter &prompter, double totale, QWidget *parent = nullptr);
@@ -23,13 +22,10 @@ public:
     void Conferma();
 
     QLineEdit *EdNumConti, *EdTotLire;
-    QPushButton *BitBtn1, *BitBtn2;
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TDeskPrompter &m_prompter;
     double m_totale;
 };

@@ -1,31 +1,16 @@
 #include "TFRM_CONTOPERS.h"
 
 #include "FormUtility.h"
-#include "HandleNavigationKey.h"
 #include "TDeskPrompter.h"
 #include "UtilsNumber.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <exception>
 
 namespace {
-QLabel *etichetta(const QString &testo, QWidget *parent)
-{
-    auto *l = new QLabel(testo, parent);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, Qt::red);
-    l->setPalette(p);
-    return l;
-}
-
 QLineEdit *maiuscolo(QLineEdit *e)
 {
     QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
@@ -40,8 +25,7 @@ QLineEdit *maiuscolo(QLineEdit *e)
 } // namespace
 
 TFRM_CONTOPERS::TFRM_CONTOPERS(TDeskPrompter &prompter, QWidget *parent)
-    : QDialog(parent)
-    , m_prompter(prompter)
+    : ContoDialog(prompter, parent)
 {
     setWindowTitle(QStringLiteral("Conto personalizzato"));
     setObjectName(QStringLiteral("FRM_CONTOPERS"));
@@ -50,25 +34,16 @@ TFRM_CONTOPERS::TFRM_CONTOPERS(TDeskPrompter &prompter, QWidget *parent)
     EdNumCop->setObjectName(QStringLiteral("EdNumCop"));
     EdImpPers = maiuscolo(new QLineEdit(this));
     EdImpPers->setObjectName(QStringLiteral("EdImpPers"));
-    g->addWidget(etichetta(QStringLiteral("Num. coperti: "), this), 0, 0);
+    g->addWidget(etichetta(QStringLiteral("Num. coperti: ")), 0, 0);
     g->addWidget(EdNumCop, 0, 1);
-    g->addWidget(etichetta(QStringLiteral("Tot. da pagare €: "), this), 1, 0);
+    g->addWidget(etichetta(QStringLiteral("Tot. da pagare €: ")), 1, 0);
     g->addWidget(EdImpPers, 1, 1);
     KeyFilter::install(EdNumCop, KeyFilter::Digits);
     KeyFilter::install(EdImpPers, KeyFilter::Date);
-    auto *b = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Annulla"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    b->addWidget(BitBtn1);
-    b->addWidget(BitBtn2);
-    g->addLayout(b, 2, 0, 1, 2);
+    aggiungiBottoni(g, 2);
     connect(BitBtn1, &QPushButton::clicked, this, &TFRM_CONTOPERS::Conferma);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    for (QLineEdit *e : {EdNumCop, EdImpPers})
-        e->installEventFilter(this);
+    segui(EdNumCop);
+    segui(EdImpPers);
 }
 
 int TFRM_CONTOPERS::ShowContoPersonalizzato(
@@ -102,9 +77,7 @@ double TFRM_CONTOPERS::importo() const
 void TFRM_CONTOPERS::Conferma()
 {
     if (coperti() <= 0) {
-        QApplication::beep();
-        EdNumCop->setFocus();
-        m_prompter.showError(QStringLiteral("ATTENZIONE !!!\n\rOccorre inserire il num. coperti"));
+        rifiuta(EdNumCop, QStringLiteral("ATTENZIONE !!!\n\rOccorre inserire il num. coperti"));
         return;
     }
     double valore = 0;
@@ -117,9 +90,7 @@ void TFRM_CONTOPERS::Conferma()
         return;
     }
     if (valore == 0) {
-        QApplication::beep();
-        EdImpPers->setFocus();
-        m_prompter.showError(QStringLiteral("ATTENZIONE !!!\n\rOccorre inserire l'importo totale"));
+        rifiuta(EdImpPers, QStringLiteral("ATTENZIONE !!!\n\rOccorre inserire l'importo totale"));
         return;
     }
     accept();
@@ -131,22 +102,4 @@ void TFRM_CONTOPERS::showEvent(QShowEvent *event)
     EdNumCop->clear();
     EdImpPers->clear();
     EdNumCop->setFocus();
-}
-
-bool TFRM_CONTOPERS::eventFilter(QObject *watched, QEvent *event)
-{
-    if (auto *w = qobject_cast<QWidget *>(watched)) {
-        // The window losing or regaining the activation moves no focus between edits.
-        const bool finestra
-            = (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-            && static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason;
-        if (event->type() == QEvent::FocusIn && !finestra)
-            FieldFocus(w, nullptr);
-        else if (event->type() == QEvent::FocusOut && !finestra)
-            FieldNoFocus(w, nullptr);
-        else if (event->type() == QEvent::KeyPress
-            && HandleNavigationKey(this, static_cast<QKeyEvent *>(event), m_prompter))
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "ContoDialog.h"
 
 class QLineEdit;
-class QPushButton;
 class TDeskPrompter;
 
 // "Conto personalizzato": the covers of a personalised bill and the total to pay. OK only
 // with covers above 0 and an amount; wrong input is shown and the dialog stays open.
-class TFRM_CONTOPERS : public QDialog {
+class TFRM_CONTOPERS : public ContoDialog {
     Q_OBJECT
 public:
     explicit TFRM_CONTOPERS(TDeskPrompter &prompter, QWidget *parent = nullptr);
@@ -24,12 +23,7 @@ public:
     void Conferma();
 
     QLineEdit *EdNumCop, *EdImpPers;
-    QPushButton *BitBtn1, *BitBtn2;
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    TDeskPrompter &m_prompter;
 };

@@ -2,6 +2,7 @@
 
 #include "DatasetGrid.h"
 #include "DeskGlobals.h"
+#include "HintPanels.h"
 #include "Query.h"
 
 #include <QAction>
@@ -87,19 +88,8 @@ TWnRicercaBadge::TWnRicercaBadge(Database &db, bool perNumero, QWidget *parent)
     DgBadge->header()->setSortIndicatorShown(false);
     col->addWidget(DgBadge, 1);
 
-    auto *hints = new QHBoxLayout;
-    PAN_HINT1 = new QLabel(this);
-    PAN_HINT1->setObjectName(QStringLiteral("PAN_HINT1"));
-    PAN_HINT2 = new QLabel(this);
-    PAN_HINT2->setObjectName(QStringLiteral("PAN_HINT2"));
-    for (QLabel *h : {PAN_HINT1, PAN_HINT2}) {
-        h->setFrameShape(QFrame::Panel);
-        h->setFrameShadow(QFrame::Sunken);
-        hints->addWidget(h, h == PAN_HINT2 ? 1 : 0);
-    }
-    PAN_HINT1->setMinimumWidth(120);
+    col->addLayout(HintPanels(this, PAN_HINT1, PAN_HINT2));
     PAN_HINT2->setText(QStringLiteral("Conferma la selezione con Invio o con un doppio clic"));
-    col->addLayout(hints);
 
     auto *conferma = new QAction(QStringLiteral("Conferma"), this);
     conferma->setShortcut(QKeySequence(Qt::Key_Return));

@@ -1,5 +1,7 @@
 #include "TWnRicercaTavolo.h"
 
+#include "BottoniOkAnnulla.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -32,11 +34,7 @@ TWnRicercaTavolo::TWnRicercaTavolo(QWidget *parent)
         EdNrTavolo->setText(t.toUpper());
         EdNrTavolo->setCursorPosition(pos);
     });
-    auto *bottoni = new QDialogButtonBox(this);
-    bottoni->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    bottoni->addButton(QStringLiteral("Annulla"), QDialogButtonBox::RejectRole);
-    connect(bottoni, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(bottoni, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *bottoni = bottoniOkAnnulla(this);
     auto *l = new QFormLayout(this);
     l->addRow(QStringLiteral("Nr. tavolo: "), EdNrTavolo);
     l->addRow(bottoni);

@@ -2,6 +2,7 @@
 
 #include "DatasetGrid.h"
 #include "DeskGlobals.h"
+#include "HintPanels.h"
 #include "MemTable.h"
 #include "TDeskPrompter.h"
 #include "TDmRistampaDocumento.h"
@@ -167,19 +168,7 @@ TWnRistampaComanda::TWnRistampaComanda(
     rl->addWidget(DgSelection);
     col->addWidget(risultati, 1);
 
-    auto *hints = new QHBoxLayout;
-    PAN_HINT1 = new QLabel(this);
-    PAN_HINT1->setObjectName(QStringLiteral("PAN_HINT1"));
-    PAN_HINT2 = new QLabel(this);
-    PAN_HINT2->setObjectName(QStringLiteral("PAN_HINT2"));
-    for (QLabel *h : {PAN_HINT1, PAN_HINT2}) {
-        h->setFrameShape(QFrame::Panel);
-        h->setFrameShadow(QFrame::Sunken);
-    }
-    PAN_HINT1->setMinimumWidth(120);
-    hints->addWidget(PAN_HINT1);
-    hints->addWidget(PAN_HINT2, 1);
-    col->addLayout(hints);
+    col->addLayout(HintPanels(this, PAN_HINT1, PAN_HINT2));
 
     for (QWidget *w : std::initializer_list<QWidget *> {
              EdNrOp, FIELD_DECOD1, DEInizio, DEFine, FIELD_DECOD2, EdNrQtaOp})

@@ -231,18 +231,24 @@ void TWnSpostamentoComanda::rifiuta(const QString &testo)
     throw EUnione(testo);
 }
 
+int TWnSpostamentoComanda::destinazioneETransazione()
+{
+    controllaDestinazione();
+    int t = 0;
+    if (!transazioneValida(t)) {
+        EdNrTransazione->setFocus();
+        rifiuta(QStringLiteral("Impossibile effettuare lo spostamento\n\rTransazione nr. ")
+            + EdNrTransazione->text() + QStringLiteral(" errata"));
+    }
+    return t;
+}
+
 void TWnSpostamentoComanda::Ok()
 {
     try {
         for (int r = 0; r < SgComanda->rowCount(); ++r)
             controllaRiga(r);
-        controllaDestinazione();
-        int t = 0;
-        if (!transazioneValida(t)) {
-            EdNrTransazione->setFocus();
-            rifiuta(QStringLiteral("Impossibile effettuare lo spostamento\n\rTransazione nr. ")
-                + EdNrTransazione->text() + QStringLiteral(" errata"));
-        }
+        const int t = destinazioneETransazione();
         bool qualcuna = false;
         bool tutto = true;
         for (int r = 0; r < SgComanda->rowCount(); ++r) {
@@ -263,13 +269,7 @@ void TWnSpostamentoComanda::Ok()
 void TWnSpostamentoComanda::SpostaTutto()
 {
     try {
-        controllaDestinazione();
-        int t = 0;
-        if (!transazioneValida(t)) {
-            EdNrTransazione->setFocus();
-            rifiuta(QStringLiteral("Impossibile effettuare lo spostamento\n\rTransazione nr. ")
-                + EdNrTransazione->text() + QStringLiteral(" errata"));
-        }
+        const int t = destinazioneETransazione();
         bool tutte = true;
         for (int r = 0; r < SgComanda->rowCount(); ++r) {
             if (t == 0 || transazioneRiga(r) == t)

@@ -48,6 +48,8 @@ private:
     void controllaRiga(int riga);
     void controllaDestinazione();
     bool transazioneValida(int &transazione) const;
+    // Both checks before a move: the transaction typed (0 for none); refuses a wrong one.
+    int destinazioneETransazione();
     void sposta(bool tutto, int codice);
     void rifiuta(const QString &testo);
 

@@ -1,5 +1,7 @@
 #include "TWnUnioneTavoli.h"
 
+#include "BottoniOkAnnulla.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -18,11 +20,7 @@ TWnUnioneTavoli::TWnUnioneTavoli(int sorgente, QWidget *parent)
     EdNrTavDestinazione = new QLineEdit(this);
     EdNrTavDestinazione->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]*")), EdNrTavDestinazione));
-    auto *bottoni = new QDialogButtonBox(this);
-    bottoni->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    bottoni->addButton(QStringLiteral("Annulla"), QDialogButtonBox::RejectRole);
-    connect(bottoni, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(bottoni, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *bottoni = bottoniOkAnnulla(this);
     auto *l = new QFormLayout(this);
     l->addRow(QStringLiteral("Unire il tavolo nr.: "), EdNrTavSorgente);
     l->addRow(QStringLiteral("Al tavolo nr.: "), EdNrTavDestinazione);

@@ -9,6 +9,7 @@
 
 #include <QLocale>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 VenditaTest::VenditaTest() = default;
 VenditaTest::~VenditaTest() = default;
@@ -47,6 +48,26 @@ std::unique_ptr<TDmVendita> VenditaTest::module(bool utilizzoPrezzoSt) const
 int VenditaTest::nuovoNumero()
 {
     return m_numeri->GetNuovoProgressivoCassa(0, 1, true);
+}
+
+QStringList VenditaTest::righeOperazione(int progressivo) const
+{
+    QStringList out;
+    for (const char *t : {"TempVenditat", "TempVenditad", "W_Varianti", "W_Messaggi"}) {
+        QSqlQuery q = db().exec(
+            QStringLiteral("SELECT * FROM %1 WHERE PROGRESSIVO = :P").arg(QLatin1String(t)),
+            {{QStringLiteral("P"), progressivo}});
+        while (q.next()) {
+            QStringList campi;
+            const QSqlRecord rec = q.record();
+            for (int i = 0; i < rec.count(); ++i)
+                campi << rec.fieldName(i).toUpper() + QLatin1Char('=') + rec.value(i).toString();
+            campi.sort();
+            out << QLatin1String(t) + QLatin1Char(':') + campi.join(QLatin1Char(','));
+        }
+    }
+    out.sort();
+    return out;
 }
 
 QVariant VenditaTest::scalar(const QString &sql, const QVariantMap &params) const

@@ -3,6 +3,7 @@
 #include "AliasParams.h"
 #include "ScriptedPrompter.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <gtest/gtest.h>
@@ -37,6 +38,10 @@ protected:
     // An open order header (part 0) for a table, and its lines (article, quantity, price).
     void ordine(int progressivo, int tavolo, const QList<std::tuple<int, double, double>> &righe,
         int frazionamento = 0) const;
+    // Every row of an operation in the four open-order tables, each as
+    // "table:FIELD=value,..." with its fields sorted, the rows sorted: what a test
+    // compares before and after an operation that must leave the order as it was.
+    QStringList righeOperazione(int progressivo) const;
 
     ScriptedPrompter prompter;
 

@@ -9,7 +9,6 @@
 #include "VenditaFixture.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <cmath>
 #include <functional>
 
@@ -165,27 +164,6 @@ protected:
         if (f >= 0)
             params.insert("F", f);
         return scalar(QString::fromLatin1(sql), params).toDouble();
-    }
-    // Every row of the operation in the four open-order tables, as text.
-    QStringList righeOperazione(int p)
-    {
-        QStringList out;
-        for (const char *t : {"TempVenditat", "TempVenditad", "W_Varianti", "W_Messaggi"}) {
-            QSqlQuery q = db().exec(QStringLiteral("SELECT * FROM %1 WHERE PROGRESSIVO = :P ORDER "
-                                                   "BY FRAZIONAMENTO")
-                                        .arg(QLatin1String(t)),
-                {{"P", p}});
-            while (q.next()) {
-                QStringList campi;
-                const QSqlRecord rec = q.record();
-                for (int i = 0; i < rec.count(); ++i)
-                    campi << rec.fieldName(i).toUpper() + "=" + rec.value(i).toString();
-                campi.sort();
-                out << QLatin1String(t) + ":" + campi.join(",");
-            }
-        }
-        out.sort();
-        return out;
     }
 
     std::unique_ptr<TDmConteggio> conteggio;

@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 
 namespace {
@@ -93,25 +92,6 @@ protected:
         while (f.CBConteggio->currentIndex() < indice)
             QTest::keyClick(f.CBConteggio, Qt::Key_Down);
         QTest::keyClick(f.CBConteggio, Qt::Key_F5);
-    }
-    QStringList righeOperazione(int p)
-    {
-        QStringList out;
-        for (const char *t : {"TempVenditat", "TempVenditad", "W_Varianti", "W_Messaggi"}) {
-            QSqlQuery q = db().exec(
-                QStringLiteral("SELECT * FROM %1 WHERE PROGRESSIVO = :P").arg(QLatin1String(t)),
-                {{"P", p}});
-            while (q.next()) {
-                QStringList campi;
-                const QSqlRecord rec = q.record();
-                for (int i = 0; i < rec.count(); ++i)
-                    campi << rec.fieldName(i).toUpper() + "=" + rec.value(i).toString();
-                campi.sort();
-                out << QLatin1String(t) + ":" + campi.join(",");
-            }
-        }
-        out.sort();
-        return out;
     }
     double somma(const char *sql, int p)
     {

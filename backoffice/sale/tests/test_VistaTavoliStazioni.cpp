@@ -4,12 +4,14 @@
 #include "Database.h"
 #include "DemoVenueCopy.h"
 #include "HelperProcess.h"
+#include "LineProgram.h"
 #include "LocalBus.h"
 #include "Session.h"
 #include "SqlHelpers.h"
 #include "TDmModificaTavolo.h"
 #include "TDmVendita.h"
 #include "TDmVistaTavoli.h"
+#include "TableOrderLines.h"
 #include "TempAliases.h"
 #include "TestSupport.h"
 
@@ -24,41 +26,7 @@
 namespace {
 
 // A helper program on the venue and the test's bus, answering one line per command.
-class Programma {
-public:
-    Programma(const QString &role, const char *exe, const QStringList &args, const QString &bus)
-    {
-        m_p.setEnvironment(QStringLiteral("POS_BUS_DIR"), bus);
-        EXPECT_TRUE(exe ? m_p.start(QString::fromLocal8Bit(exe), args) : m_p.startRole(role, args));
-        pronto = risposta();
-    }
-    ~Programma()
-    {
-        if (m_p.process().state() == QProcess::NotRunning)
-            return;
-        m_p.process().closeWriteChannel();
-        if (!m_p.waitForExit(10000))
-            m_p.kill();
-    }
-    QByteArray operator()(const QByteArray &comando)
-    {
-        m_p.writeLine(comando);
-        return risposta();
-    }
-    QByteArray pronto;
-
-private:
-    // The answer, passing over the lines the program writes of its own accord.
-    QByteArray risposta()
-    {
-        for (;;) {
-            const QByteArray r = m_p.readLine(60000).trimmed();
-            if (!r.startsWith("RELAY "))
-                return r;
-        }
-    }
-    TestSupport::HelperProcess m_p;
-};
+using Programma = TestSupport::LineProgram;
 
 class VistaTavoliStazioniTest : public ::testing::TestWithParam<DriverKind> {
 protected:
@@ -72,7 +40,7 @@ protected:
         LocalBus::setFolder(m_bus.path());
         m_import = std::make_unique<Programma>(QString(), IMPORTA_COMANDA_HELPER,
             QStringList {"--dir", m_venue->folder()}, m_bus.path());
-        ASSERT_EQ(m_import->pronto, "PRONTO");
+        ASSERT_EQ(m_import->ready, "PRONTO");
         Session::instance().setConfigFileName(m_venue->engineConfigFile());
         m_db = std::make_unique<Database>();
         m_db->open(QStringLiteral("CUVOMATEURO"));
@@ -95,7 +63,7 @@ protected:
     {
         auto p = std::make_unique<Programma>(QStringLiteral("stazione_touch"), nullptr,
             QStringList {m_venue->engineConfigFile()}, m_bus.path());
-        EXPECT_EQ(p->pronto, "PRONTO");
+        EXPECT_EQ(p->ready, "PRONTO");
         return p;
     }
     void palmare(const QString &testo)
@@ -110,21 +78,7 @@ protected:
     {
         return conta(QStringLiteral("SELECT COUNT(*) FROM T_Errors WHERE ID_TAVOLO = :T"), tavolo);
     }
-    // The open order's lines of a table as "article x quantity".
-    QStringList righe(int tavolo)
-    {
-        QStringList out;
-        QSqlQuery q
-            = m_db->exec(QStringLiteral("SELECT d.ARTICOLO, d.QTAORDINATA FROM TempVenditad d "
-                                        "JOIN T_tavolo t ON t.NR_OP_PROGRESSIVO = d.PROGRESSIVO "
-                                        "WHERE t.ID = :T AND d.FRAZIONAMENTO = 0 ORDER BY d.RIGA"),
-                {{QStringLiteral("T"), tavolo}});
-        while (q.next())
-            out << QStringLiteral("%1x%2")
-                       .arg(q.value(QStringLiteral("ARTICOLO")).toInt())
-                       .arg(q.value(QStringLiteral("QTAORDINATA")).toDouble());
-        return out;
-    }
+    QStringList righe(int tavolo) { return TestSupport::tableOrderLines(*m_db, tavolo); }
 
     QTemporaryDir m_dir;
     QTemporaryDir m_bus;

@@ -1,36 +1,30 @@
 #pragma once
 
-#include "Calcolatrice.h"
+#include "CalcolatriceBase.h"
 #include "ModalResult.h"
 
-#include <QDialog>
 #include <QHash>
 
 class QLabel;
 class TColor95Button;
 
-// The order screen's calculator ("Calcolatrice"): a display and touch keys for the
-// digits, the decimal comma, the four operations, "=", "C", the last digit back and the
-// sign; "OK" gives the display's value, "Annulla" gives nothing. The physical keyboard
-// types the same keys (Enter for "=", Esc for "Annulla").
-class TWnCalcolatrice : public QDialog {
+// The order screen's calculator ("Calcolatrice"): the shared keys as touch buttons over a
+// large display; "OK" gives the display's value (mrOk), "Annulla" or Esc gives nothing
+// (mrCancel).
+class TWnCalcolatrice : public CalcolatriceBase {
     Q_OBJECT
 public:
     explicit TWnCalcolatrice(QWidget *parent = nullptr);
 
-    void Imposta(double valore);
-    double Valore() const { return m_calcolatrice.Valore(); }
     QString Display() const;
     // The key of a character of Calcolatrice::Tasto, "OK" or "Annulla".
     TColor95Button *Key(const QString &testo) const { return m_tasti.value(testo); }
 
 protected:
+    void mostra(const QString &display) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void premi(QChar tasto);
-
-    Calcolatrice m_calcolatrice;
     QLabel *m_display = nullptr;
     QHash<QString, TColor95Button *> m_tasti;
 };

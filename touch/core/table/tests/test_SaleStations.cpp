@@ -8,6 +8,7 @@
 #include "ERighePalmari.h"
 #include "FixedRegistrationSettings.h"
 #include "HelperProcess.h"
+#include "LineProgram.h"
 #include "OrderRecords.h"
 #include "OrderTestDb.h"
 #include "ProgramFolder.h"
@@ -23,6 +24,7 @@
 #include "TDmTouchTables.h"
 #include "Table.h"
 #include "TableChange.h"
+#include "TableOrderLines.h"
 #include "TempAliases.h"
 #include "TestSupport.h"
 #include "TouchIni.h"
@@ -46,86 +48,15 @@
 
 namespace {
 
-// A program started on a folder and on a local bus (the PC it runs on), answering a
-// line per command: a station (a role of this test binary), or the handheld server's
-// import. Lines it writes of its own accord ("RELAY", "TAVOLO") are kept apart.
-class Programma {
-public:
+// A program started on a folder and on a local bus (the PC it runs on): a station (a
+// role of this test binary), or the handheld server's import. Lines it writes of its own
+// accord ("RELAY", "TAVOLO") are kept apart.
+struct Programma : TestSupport::LineProgram {
     Programma(const QString &role, const char *exe, const QString &folder, const QString &bus)
+        : LineProgram(role, exe, {QStringLiteral("--dir"), folder}, bus,
+            {QByteArray("RELAY "), QByteArray("TAVOLO ")})
     {
-        const QStringList args {QStringLiteral("--dir"), folder};
-        m_p.setEnvironment(QStringLiteral("POS_BUS_DIR"), bus);
-        EXPECT_TRUE(exe ? m_p.start(QString::fromLocal8Bit(exe), args) : m_p.startRole(role, args));
-        pronto = risposta();
     }
-    ~Programma()
-    {
-        if (m_p.process().state() == QProcess::NotRunning)
-            return;
-        m_p.process().closeWriteChannel();
-        if (!m_p.waitForExit(10000))
-            m_p.kill();
-    }
-    QByteArray operator()(const QByteArray &comando)
-    {
-        m_p.writeLine(comando);
-        return risposta();
-    }
-    void uccidi()
-    {
-        ::kill(pid_t(m_p.process().processId()), SIGKILL);
-        EXPECT_TRUE(m_p.waitForExit(10000));
-    }
-    // Waits for a line of its own accord (kept or still to come).
-    bool attendi(const QByteArray &riga)
-    {
-        return TestSupport::waitFor(
-            [&] {
-                leggiSpontanee(50);
-                return m_spontanee.contains(riga);
-            },
-            30000);
-    }
-    void dimentica() { m_spontanee.clear(); }
-    QByteArray pronto;
-
-private:
-    static bool spontanea(const QByteArray &riga)
-    {
-        return riga.startsWith("RELAY ") || riga.startsWith("TAVOLO ");
-    }
-    void leggiSpontanee(int attesaMs)
-    {
-        for (QByteArray r = m_p.readLine(attesaMs); !r.isEmpty(); r = m_p.readLine(attesaMs))
-            m_risposte << r.trimmed();
-        for (qsizetype i = 0; i < m_risposte.size();) {
-            if (spontanea(m_risposte.at(i)))
-                m_spontanee << m_risposte.takeAt(i);
-            else
-                ++i;
-        }
-    }
-    QByteArray risposta()
-    {
-        QElapsedTimer attesa;
-        attesa.start();
-        while (attesa.elapsed() < 60000) {
-            for (qsizetype i = 0; i < m_risposte.size(); ++i) {
-                if (!spontanea(m_risposte.at(i)))
-                    return m_risposte.takeAt(i);
-            }
-            const QByteArray riga = m_p.readLine(1000);
-            if (riga.isNull() && m_p.process().state() == QProcess::NotRunning)
-                break;
-            if (!riga.isNull())
-                m_risposte << riga.trimmed();
-            leggiSpontanee(0);
-        }
-        return QByteArray("<nessuna risposta> ") + m_p.readAll();
-    }
-    TestSupport::HelperProcess m_p;
-    QList<QByteArray> m_risposte;
-    QList<QByteArray> m_spontanee;
 };
 
 struct Stazione : Programma {
@@ -166,7 +97,7 @@ protected:
         Session::instance().setConfigFileName(venue.engineConfigFile());
         ASSERT_TRUE(m_bus.isValid());
         m_import = std::make_unique<Programma>(QString(), IMPORTA_COMANDA_HELPER, locale(), bus());
-        ASSERT_EQ(m_import->pronto, "PRONTO");
+        ASSERT_EQ(m_import->ready, "PRONTO");
         m_db = std::make_unique<Database>();
         m_db->open(QStringLiteral("CUVOMATEURO"));
     }
@@ -194,21 +125,7 @@ protected:
         return SqlHelpers::primo(*m_db, sql, params);
     }
 
-    // The open order's lines of a table as "article x quantity", in line order.
-    QStringList righe(int tavolo)
-    {
-        QStringList out;
-        QSqlQuery q
-            = m_db->exec(QStringLiteral("SELECT d.ARTICOLO, d.QTAORDINATA FROM TempVenditad d "
-                                        "JOIN T_tavolo t ON t.NR_OP_PROGRESSIVO = d.PROGRESSIVO "
-                                        "WHERE t.ID = :T AND d.FRAZIONAMENTO = 0 ORDER BY d.RIGA"),
-                {{QStringLiteral("T"), tavolo}});
-        while (q.next())
-            out << QStringLiteral("%1x%2")
-                       .arg(q.value(QStringLiteral("ARTICOLO")).toInt())
-                       .arg(q.value(QStringLiteral("QTAORDINATA")).toDouble());
-        return out;
-    }
+    QStringList righe(int tavolo) { return TestSupport::tableOrderLines(*m_db, tavolo); }
 
     double importo(int tavolo)
     {
@@ -266,10 +183,10 @@ TEST_P(SaleStationsTest, DifferentTablesNeverMix)
 {
     Stazione a(locale(), bus());
     Stazione b(cassa2(), bus());
-    const QList<QByteArray> pa = a.pronto.split(' ');
-    const QList<QByteArray> pb = b.pronto.split(' ');
-    ASSERT_EQ(pa.value(0), "PRONTO") << a.pronto.constData();
-    ASSERT_EQ(pb.value(0), "PRONTO") << b.pronto.constData();
+    const QList<QByteArray> pa = a.ready.split(' ');
+    const QList<QByteArray> pb = b.ready.split(' ');
+    ASSERT_EQ(pa.value(0), "PRONTO") << a.ready.constData();
+    ASSERT_EQ(pb.value(0), "PRONTO") << b.ready.constData();
     EXPECT_EQ(pa.value(1), "1");
     EXPECT_EQ(pb.value(1), "2");
     EXPECT_EQ(QString::fromUtf8(pa.value(2)),
@@ -339,7 +256,7 @@ TEST_P(SaleStationsTest, HandheldOrderForAClaimedTableIsParkedAndLandsOnceAfterR
     EXPECT_TRUE(TestSupport::waitFor([&] { return parcheggiate(5) == 0; }))
         << "the parked line stays parked after the station left the table";
     EXPECT_EQ(righe(5), (QStringList {"50x1", "70x2"}));
-    EXPECT_TRUE(m_import->attendi("RELAY 5"));
+    EXPECT_TRUE(m_import->waitForOwnLine("RELAY 5"));
     palmare(QStringLiteral("y|001|T8|A71|"));
     EXPECT_EQ(righe(5), (QStringList {"50x1", "70x2"}));
     EXPECT_EQ(b("apri 5"), "APERTO 2");
@@ -360,13 +277,13 @@ TEST_P(SaleStationsTest, AKilledStationsClaimIsFreeAtOnce)
     EXPECT_EQ(a("aggiungi 50 1 6.5"), "OK 1");
     palmare(QStringLiteral("w|001|T3|A71|"));
     EXPECT_EQ(parcheggiate(3), 1);
-    m_import->dimentica();
-    a.uccidi();
+    m_import->forgetOwnLines();
+    a.killNow();
 
     EXPECT_TRUE(TestSupport::waitFor([&] { return parcheggiate(3) == 0; }, 5000))
         << "the line parked behind the dead station waits for another order";
     EXPECT_EQ(righe(3), (QStringList {"71x1"}));
-    EXPECT_TRUE(m_import->attendi("RELAY 3"));
+    EXPECT_TRUE(m_import->waitForOwnLine("RELAY 3"));
     palmare(QStringLiteral("x|001|T3|A70|"));
     EXPECT_EQ(parcheggiate(3), 0);
     EXPECT_EQ(righe(3), (QStringList {"71x1", "70x1"}));
@@ -396,7 +313,7 @@ TEST_P(SaleStationsTest, BillClosedWhileALineIsParkedTakesItInBeforeClosing)
     const int numero = chiuso.mid(7).toInt();
     EXPECT_EQ(righeVendita(numero), (QStringList {"50x1", "70x2"}));
 
-    EXPECT_TRUE(m_import->attendi("RELAY 4")) << "the server never heard the station leave";
+    EXPECT_TRUE(m_import->waitForOwnLine("RELAY 4")) << "the server never heard the station leave";
     EXPECT_TRUE(senzaOrdine(4));
     EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM T_Errors")).toInt(), 0);
 }
@@ -407,16 +324,16 @@ TEST_P(SaleStationsTest, TheOtherStationsRoomsScreenHearsOfEveryChange)
 {
     Stazione a(locale(), bus());
     Sala b(cassa2(), bus());
-    ASSERT_EQ(b.pronto, "PRONTO");
+    ASSERT_EQ(b.ready, "PRONTO");
     EXPECT_EQ(a("apri 3"), "APERTO 0");
     EXPECT_EQ(a("aggiungi 50 1 6.5"), "OK 1");
     EXPECT_TRUE(a("salva").startsWith("SALVATO "));
-    EXPECT_TRUE(b.attendi("TAVOLO 3 1 0")) << "filled, not repainted as holding an order";
+    EXPECT_TRUE(b.waitForOwnLine("TAVOLO 3 1 0")) << "filled, not repainted as holding an order";
 
-    b.dimentica();
+    b.forgetOwnLines();
     EXPECT_EQ(a("apri 3"), "APERTO 1");
     EXPECT_TRUE(a("conto").startsWith("CHIUSO "));
-    EXPECT_TRUE(b.attendi("TAVOLO 3 0 0")) << "settled, not repainted as free";
+    EXPECT_TRUE(b.waitForOwnLine("TAVOLO 3 0 0")) << "settled, not repainted as free";
 }
 
 // "Raggruppa": the repeated lines of the order merge into one, and the order is saved
@@ -446,7 +363,7 @@ TEST_P(SaleStationsTest, AStationOfAnotherPcReachesTheServerThroughTheDatabase)
     ASSERT_TRUE(altroPc.isValid());
     Stazione a(locale(), altroPc.path());
     Sala b(cassa2(), bus());
-    ASSERT_EQ(b.pronto, "PRONTO");
+    ASSERT_EQ(b.ready, "PRONTO");
     EXPECT_EQ(a("apri 6"), "APERTO 0");
     palmare(QStringLiteral("x|001|T6|A70|"));
     EXPECT_EQ(a("aggiungi 50 1 6.5"), "OK 1");
@@ -454,8 +371,8 @@ TEST_P(SaleStationsTest, AStationOfAnotherPcReachesTheServerThroughTheDatabase)
 
     EXPECT_TRUE(TestSupport::waitFor([&] { return parcheggiate(6) == 0; }));
     EXPECT_EQ(righe(6), (QStringList {"50x1", "70x1"}));
-    EXPECT_TRUE(m_import->attendi("RELAY 6"));
-    EXPECT_TRUE(b.attendi("TAVOLO 6 1 0"));
+    EXPECT_TRUE(m_import->waitForOwnLine("RELAY 6"));
+    EXPECT_TRUE(b.waitForOwnLine("TAVOLO 6 1 0"));
 }
 
 // A touch sale station, the helper role of the tests above: with --dir STATION_FOLDER it starts as
