@@ -130,7 +130,7 @@ TEST_F(ArticoliTest, CodeZeroIsRefusedAndTheRowStaysInInsert)
     try {
         a.post();
         FAIL() << "code 0 posted";
-    } catch (const articles::ECodice &e) {
+    } catch (const ECodice &e) {
         EXPECT_EQ(QString::fromStdString(e.what()), "ATTENZIONE !!!\n\rCodice errato");
     }
     EXPECT_EQ(a.state(), DatasetState::Insert);

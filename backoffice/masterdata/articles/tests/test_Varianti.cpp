@@ -25,7 +25,7 @@ TEST_F(VariantiTest, AVariantNeedsACodeAndTakesTheArticlesDescriptionWhenItHasNo
     EXPECT_DOUBLE_EQ(scalar("SELECT PREZZO FROM T_varianti WHERE ID = 2").toDouble(), 0.8);
     v.edit();
     v.setValue("ID", 0);
-    EXPECT_THROW(v.post(), articles::ECodice);
+    EXPECT_THROW(v.post(), ECodice);
     EXPECT_EQ(v.state(), DatasetState::Edit);
     v.cancel();
 }
