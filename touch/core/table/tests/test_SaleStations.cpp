@@ -249,7 +249,9 @@ protected:
                                                 "ORDER BY RIGA"),
             {{QStringLiteral("P"), numero}});
         while (q.next())
-            out << QStringLiteral("%1x%2").arg(q.value(0).toInt()).arg(q.value(1).toDouble());
+            out << QStringLiteral("%1x%2")
+                       .arg(q.value(QStringLiteral("ARTICOLO")).toInt())
+                       .arg(q.value(QStringLiteral("QTAORDINATA")).toDouble());
         return out;
     }
 
