@@ -151,6 +151,7 @@ void TDmSettore::AssociaStampante(const QString &printer, int sector)
 {
     if (!m_settori->active())
         loadIni();
+    EditScope scope(*m_settori);
     if (LocateSettore(sector)) {
         m_settori->edit();
     } else {
