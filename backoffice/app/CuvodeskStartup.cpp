@@ -11,6 +11,7 @@
 #include "DeskReportSettings.h"
 #include "DeskSaleDocuments.h"
 #include "IniFile.h"
+#include "OperationError.h"
 #include "PosApplication.h"
 #include "PrevInstance.h"
 #include "PrintFattureForms.h"
@@ -119,13 +120,14 @@ void RegisterCuvodeskModules()
     desk::TDmStartup::registerModule(
         QStringLiteral("TDmUtilsBDE"), [](const desk::TStartupContext &c, QObject *owner) {
             if (!c.prompter)
-                throw std::runtime_error("TDmUtilsBDE: nessun prompter per i messaggi");
+                throw OperationError(QStringLiteral("TDmUtilsBDE: nessun prompter per i messaggi"));
             return new TDmUtilsBDE(*c.prompter, owner);
         });
     desk::TDmStartup::registerModule(
         QStringLiteral("TDmExportTable"), [](const desk::TStartupContext &c, QObject *owner) {
             if (!c.prompter)
-                throw std::runtime_error("TDmExportTable: nessun prompter per i messaggi");
+                throw OperationError(
+                    QStringLiteral("TDmExportTable: nessun prompter per i messaggi"));
             auto *module = new TDmExportTable(c.cuvoro, *c.prompter, nullptr, owner);
             static TWaitingExportProgress progress;
             module->setProgress(&progress);
@@ -147,7 +149,8 @@ void RegisterCuvodeskModules()
     desk::TDmStartup::registerModule(
         QStringLiteral("TDmAggiornaVarianti"), [](const desk::TStartupContext &c, QObject *owner) {
             if (!c.prompter)
-                throw std::runtime_error("TDmAggiornaVarianti: nessun prompter per i messaggi");
+                throw OperationError(
+                    QStringLiteral("TDmAggiornaVarianti: nessun prompter per i messaggi"));
             return new TDmAggiornaVarianti(c.cuvoro, c.touch, *c.prompter, nullptr, owner);
         });
 }
@@ -209,8 +212,8 @@ private:
     {
         TDmExportTable *m = ExportModule();
         if (!m)
-            throw std::runtime_error(
-                "Esportazione tabelle: il modulo di esportazione non è attivo");
+            throw OperationError(
+                QStringLiteral("Esportazione tabelle: il modulo di esportazione non è attivo"));
         return *m;
     }
 };
@@ -260,7 +263,7 @@ static void RegisterSaleForms()
             ? modules->module<TDmModificaTavolo>(QStringLiteral("TDmModificaTavolo"))
             : nullptr;
         if (!dm || !numeri)
-            throw std::runtime_error("Vendita: il modulo della vendita non è attivo");
+            throw OperationError(QStringLiteral("Vendita: il modulo della vendita non è attivo"));
         static TDeskDialogs dialogs;
         TVenditaComanda::Settings settings;
         settings.cassa = GlobalSettings().Cassa;
@@ -313,7 +316,7 @@ static void RegisterSaleForms()
             ? modules->module<TDmModificaTavolo>(QStringLiteral("TDmModificaTavolo"))
             : nullptr;
         if (!dm || !lock)
-            throw std::runtime_error("Tavoli: il modulo della vendita non è attivo");
+            throw OperationError(QStringLiteral("Tavoli: il modulo della vendita non è attivo"));
         static bool postazione = false;
         if (!postazione) {
             lock->SetPostazione(GlobalSettings().Cassa);
@@ -367,7 +370,7 @@ static void RegisterSaleForms()
         return [make](QWidget *parent) -> QWidget * {
             TDeskStartup *startup = DeskStartup();
             if (!startup || !startup->cuvoro() || !startup->settingsIni())
-                throw std::runtime_error("Ricevute e documenti: database non aperto");
+                throw OperationError(QStringLiteral("Ricevute e documenti: database non aperto"));
             static TDeskDialogs dialogs;
             Database &cuvo = *startup->cuvoro();
             IniFile &ini = *startup->settingsIni();
@@ -407,7 +410,8 @@ static void RegisterArchivingForms()
     TMenuDispatch::registerForm(QStringLiteral("WnArchiviazione"), [](QWidget *parent) {
         TDeskStartup *startup = DeskStartup();
         if (!startup || !startup->cuvoro())
-            throw std::runtime_error("Archiviazione/Recupero storico: database non aperto");
+            throw OperationError(
+                QStringLiteral("Archiviazione/Recupero storico: database non aperto"));
         auto prova = std::make_unique<Database>();
         prova->open(QLatin1String(Alias::Prova));
         auto dm = std::make_unique<TDmArchiviazione>(*startup->cuvoro(), prova.get());

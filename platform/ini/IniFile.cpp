@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "CodePage.h"
+#include "OperationError.h"
 #include "ProgramFolder.h"
 
 #include <QFile>
@@ -289,9 +290,8 @@ struct IniFile::Impl {
 
     [[noreturn]] static void fail(const char *operation, const QString &target, const QString &why)
     {
-        throw std::runtime_error(QStringLiteral("IniFile.%1: impossibile scrivere il file %2: %3")
-                                     .arg(QLatin1String(operation), target, why)
-                                     .toStdString());
+        throwFailure(QStringLiteral("IniFile"), QLatin1String(operation),
+            QStringLiteral("impossibile scrivere il file %1: %2").arg(target, why));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "RawTextSink.h"
 
+#include "OperationError.h"
 #include "QtSerialPort.h"
 
 #include <QFile>
@@ -45,9 +46,8 @@ QStringList RawTextSink::queueArguments(const QString &title) const
 
 void RawTextSink::fail(const QString &reason) const
 {
-    throw std::runtime_error(QStringLiteral("RawTextSink.write: stampa su \"%1\" non riuscita: %2")
-                                 .arg(m_target.name, reason)
-                                 .toStdString());
+    throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
+        QStringLiteral("stampa su \"%1\" non riuscita: %2").arg(m_target.name, reason));
 }
 
 void RawTextSink::write(const QByteArray &bytes, const QString &title) const

@@ -257,14 +257,15 @@ void TDmContiDivisi::SetDestinazione(const RigheDivise *destinazione, int parti,
 const RigheDivise &TDmContiDivisi::GetMemSorgente() const
 {
     if (!m_sorgente)
-        throw std::runtime_error("MemSorgente non assegnato in TDmContiDivisi.GetMemSorgente");
+        throw OperationError(
+            QStringLiteral("MemSorgente non assegnato in TDmContiDivisi.GetMemSorgente"));
     return *m_sorgente;
 }
 
 const RigheDivise &TDmContiDivisi::GetMemDest() const
 {
     if (!m_destinazione)
-        throw std::runtime_error("MemDest non assegnato in TDmContiDivisi.GetMemDest");
+        throw OperationError(QStringLiteral("MemDest non assegnato in TDmContiDivisi.GetMemDest"));
     return *m_destinazione;
 }
 

@@ -8,6 +8,7 @@
 #include "ERighePalmari.h"
 #include "FixedRegistrationSettings.h"
 #include "HelperProcess.h"
+#include "OperationError.h"
 #include "OrderRecords.h"
 #include "OrderTestDb.h"
 #include "ProgramFolder.h"
@@ -545,7 +546,7 @@ POS_HELPER_ROLE(stazione)
                 QString stato;
                 store.SalvaComanda(bill, tavolo, stato, false, false);
                 if (!lock.SbloccaTavolo())
-                    throw std::runtime_error("sblocco del tavolo non riuscito");
+                    throw OperationError(QStringLiteral("sblocco del tavolo non riuscito"));
                 TestSupport::say("SALVATO " + QByteArray::number(bill.PROGRESSIVO));
             } else if (cmd.at(0) == QLatin1String("raggruppa")) {
                 QString stato;
@@ -569,7 +570,7 @@ POS_HELPER_ROLE(stazione)
                     continue;
                 }
                 if (!lock.SbloccaTavolo())
-                    throw std::runtime_error("sblocco del tavolo non riuscito");
+                    throw OperationError(QStringLiteral("sblocco del tavolo non riuscito"));
                 TestSupport::say("CHIUSO " + QByteArray::number(bill.PROGRESSIVO));
             } else {
                 TestSupport::say("ERROR comando sconosciuto: " + QByteArray::fromStdString(line));
