@@ -118,12 +118,6 @@ QString quotedName(const QString &name)
         + QLatin1Char('"');
 }
 
-[[noreturn]] void readFailed(const QSqlQuery &q)
-{
-    throwDbFailure(
-        QStringLiteral("SqlDialect"), QStringLiteral("readStructure"), q.lastError().text());
-}
-
 // PRAGMA takes no bound parameters: the names come from sqlite_master, quoted.
 StoredTable readSqliteTable(const QSqlDatabase &db, const QString &table, StructureDetail detail)
 {
@@ -133,7 +127,8 @@ StoredTable readSqliteTable(const QSqlDatabase &db, const QString &table, Struct
     q.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = :n"));
     q.bindValue(QStringLiteral(":n"), table);
     if (!q.exec())
-        readFailed(q);
+        throwDbFailure(
+            QStringLiteral("SqlDialect"), QStringLiteral("readStructure"), q.lastError().text());
     const QString createSql = q.next() ? q.value(QStringLiteral("sql")).toString() : QString();
     q.finish();
     // A column's pattern is compiled only for the few tables with a counter key.
@@ -141,7 +136,8 @@ StoredTable readSqliteTable(const QSqlDatabase &db, const QString &table, Struct
         = createSql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
 
     if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quotedName(table))))
-        readFailed(q);
+        throwDbFailure(
+            QStringLiteral("SqlDialect"), QStringLiteral("readStructure"), q.lastError().text());
     QList<QPair<int, QString>> key;
     while (q.next()) {
         StoredColumn c;
@@ -174,7 +170,8 @@ StoredTable readSqliteTable(const QSqlDatabase &db, const QString &table, Struct
         return info;
 
     if (!q.exec(QStringLiteral("PRAGMA index_list(%1)").arg(quotedName(table))))
-        readFailed(q);
+        throwDbFailure(
+            QStringLiteral("SqlDialect"), QStringLiteral("readStructure"), q.lastError().text());
     while (q.next()) {
         StoredIndex i;
         i.name = q.value(QStringLiteral("name")).toString();
@@ -185,7 +182,8 @@ StoredTable readSqliteTable(const QSqlDatabase &db, const QString &table, Struct
     q.finish();
     for (StoredIndex &i : info.indexes) {
         if (!q.exec(QStringLiteral("PRAGMA index_xinfo(%1)").arg(quotedName(i.name))))
-            readFailed(q);
+            throwDbFailure(QStringLiteral("SqlDialect"), QStringLiteral("readStructure"),
+                q.lastError().text());
         while (q.next()) {
             if (q.value(QStringLiteral("key")).toInt() == 0)
                 continue; // the row id kept beside the key columns
@@ -236,7 +234,8 @@ QList<StoredTable> readPostgresTables(
     if (!table.isEmpty())
         q.bindValue(QStringLiteral(":t"), table);
     if (!q.exec())
-        readFailed(q);
+        throwDbFailure(
+            QStringLiteral("SqlDialect"), QStringLiteral("readStructure"), q.lastError().text());
     while (q.next()) {
         const QString name = q.value(QStringLiteral("relname")).toString();
         if (result.isEmpty() || result.last().name != name) {
@@ -283,7 +282,8 @@ QList<StoredTable> readPostgresTables(
     if (!table.isEmpty())
         q.bindValue(QStringLiteral(":t"), table);
     if (!q.exec())
-        readFailed(q);
+        throwDbFailure(
+            QStringLiteral("SqlDialect"), QStringLiteral("readStructure"), q.lastError().text());
     static const QRegularExpression lowered(QStringLiteral("^lower\\(\\(?\"?([^\":)]+)"));
     while (q.next()) {
         const auto at = byName.constFind(q.value(QStringLiteral("tabella")).toString());
@@ -339,7 +339,8 @@ QList<StoredTable> readStructure(const QSqlDatabase &db, DriverKind driver, cons
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
                                    "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")))
-            readFailed(q);
+            throwDbFailure(QStringLiteral("SqlDialect"), QStringLiteral("readStructure"),
+                q.lastError().text());
         while (q.next())
             names << q.value(QStringLiteral("name")).toString();
     } else {
