@@ -281,17 +281,15 @@ struct IniFile::Impl {
         if (existed && bytes == d.bytes)
             return;
         if (!locked && fileLock.error() != QLockFile::LockFailedError)
-            fail(operation, target, QStringLiteral("impossibile creare il file di blocco"));
+            throwFailure(QStringLiteral("IniFile"), QLatin1String(operation),
+                QStringLiteral("impossibile scrivere il file %1: %2")
+                    .arg(target, QStringLiteral("impossibile creare il file di blocco")));
         QSaveFile out(target);
         if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-            fail(operation, target, out.errorString());
+            throwFailure(QStringLiteral("IniFile"), QLatin1String(operation),
+                QStringLiteral("impossibile scrivere il file %1: %2")
+                    .arg(target, out.errorString()));
         loaded = false;
-    }
-
-    [[noreturn]] static void fail(const char *operation, const QString &target, const QString &why)
-    {
-        throwFailure(QStringLiteral("IniFile"), QLatin1String(operation),
-            QStringLiteral("impossibile scrivere il file %1: %2").arg(target, why));
     }
 };
 
