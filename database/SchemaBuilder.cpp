@@ -48,7 +48,7 @@ QList<SchemaChange> SchemaBuilder::createSchema(const QString &alias, const Cata
 QList<SchemaChange> SchemaBuilder::createTables(const QList<const TableDef *> &tables)
 {
     if (!m_db.isOpen())
-        throw std::runtime_error("SchemaBuilder.createSchema: database non aperto");
+        throw OperationError(QStringLiteral("SchemaBuilder.createSchema: database non aperto"));
     if (m_database) {
         Transaction tx(*m_database);
         const QList<SchemaChange> changes = buildTables(tables);

@@ -382,7 +382,7 @@ void TDmFatturaCP::FlushCdsStampanti()
     MemTable &c = *m_corrente;
     if (!c.active() || !s.active() || c.isEmpty() || s.isEmpty()
         || number(c, "ID") != number(s, "ID"))
-        throw std::runtime_error("Errore in TDmFatturaCP.FlushCdsStampanti");
+        throw OperationError(QStringLiteral("Errore in TDmFatturaCP.FlushCdsStampanti"));
     if (c.isEditing())
         c.post();
     if (m_font->isEditing())

@@ -10,6 +10,7 @@
 #include "Table.h"
 #include "TfmStampaSettore.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -131,8 +132,12 @@ void TDmSettore::SetUsaStampaSettori(bool value)
 {
     if (!m_stampaSettori->active() || m_stampaSettori->isEmpty())
         return;
-    if (!m_stampaSettori->isEditing())
+    // An edit of its own is undone on a failure; the caller's stays the caller's.
+    std::optional<EditScope> scope;
+    if (!m_stampaSettori->isEditing()) {
+        scope.emplace(*m_stampaSettori);
         m_stampaSettori->edit();
+    }
     m_stampaSettori->setValue(QStringLiteral("UsaStampaSettori"), value);
     m_stampaSettori->post();
 }
@@ -151,6 +156,7 @@ void TDmSettore::AssociaStampante(const QString &printer, int sector)
 {
     if (!m_settori->active())
         loadIni();
+    EditScope scope(*m_settori);
     if (LocateSettore(sector)) {
         m_settori->edit();
     } else {

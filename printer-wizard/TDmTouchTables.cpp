@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "IniFile.h"
+#include "OperationError.h"
 #include "PrinterPort.h"
 #include "Query.h"
 #include "RowWrite.h"
@@ -232,9 +233,9 @@ void TDmTouchTables::stampaVendita(int numero)
         if (!a5 && pers != QLatin1String("PERS1"))
             return;
         if (!m_pageDevices)
-            throw std::runtime_error(
+            throw OperationError(QStringLiteral(
                 "prelvo::TDmTouchTables.StampaDocumentoProva: nessuna stampante di pagina per la "
-                "ricevuta");
+                "ricevuta"));
         Table articoli(&m_db, QStringLiteral("Tab_arti"));
         Table locale(&m_db, QStringLiteral("Cliente"));
         Table clienti(&m_db, QStringLiteral("Tab_cli"));

@@ -2,6 +2,7 @@
 
 #include "CheckedStrToDate.h"
 #include "Database.h"
+#include "OperationError.h"
 #include "SondeoBuild.h"
 #include "SystemReportDevices.h"
 #include "TDmRpRiepilogoVenduto.h"
@@ -278,7 +279,7 @@ void TWnSondeo::CheckPeriod(QDateTime *inizio, QDateTime *fine)
         if (!leggiOra(edit->text(), ora)) {
             QApplication::beep();
             edit->setFocus();
-            throw std::runtime_error("ATTENZIONE !!!\n\rOra errata o mancante");
+            throw RefusedError(QStringLiteral("ATTENZIONE !!!\n\rOra errata o mancante"));
         }
     }
     *inizio = QDateTime(da, oraDa);

@@ -1,6 +1,7 @@
 #include "DemoVenueCopy.h"
 
 #include "DemoVenue.h"
+#include "OperationError.h"
 #include "TempAliases.h"
 #include "TestSupport.h"
 
@@ -15,7 +16,7 @@ DemoVenueCopy::DemoVenueCopy(const QString &folder, DriverKind driver)
 {
     if (driver == DriverKind::Sqlite) {
         if (!copyTree(templateFolder(), m_folder))
-            throw std::runtime_error("locale demo non copiato in " + m_folder.toStdString());
+            throw OperationError(QStringLiteral("locale demo non copiato in ") + m_folder);
         return;
     }
     m_pg = std::make_unique<TempPgDatabase>(QStringLiteral("demo"));

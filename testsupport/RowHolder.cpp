@@ -13,7 +13,7 @@ namespace TestSupport {
 int holdRowInEdit(const QStringList &arguments)
 {
     if (arguments.size() < 4)
-        throw std::runtime_error("usage: INI ALIAS TABLE KEY [MS]");
+        throw OperationError(QStringLiteral("usage: INI ALIAS TABLE KEY [MS]"));
     const auto db = TempAliases::openIn(arguments.at(0), arguments.at(1));
     Table table(db.get(), arguments.at(2));
     table.open();

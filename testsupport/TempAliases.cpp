@@ -3,6 +3,8 @@
 #include "Database.h"
 #include "DatabaseSchema.h"
 #include "DbEngineConfig.h"
+#include "DbError.h"
+#include "OperationError.h"
 #include "Session.h"
 
 #include <QAtomicInt>
@@ -159,7 +161,7 @@ TempPgDatabase::TempPgDatabase(const QString &prefix)
 {
     if (!maintenance({QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name),
             QStringLiteral("CREATE DATABASE ") + m_name}))
-        throw std::runtime_error("database di prova non creato: " + m_name.toStdString());
+        throw OperationError(QStringLiteral("database di prova non creato: ") + m_name);
 }
 
 TempPgDatabase::~TempPgDatabase()
@@ -201,7 +203,7 @@ void failWrites(Database &db, const QString &table, const QString &verb)
     for (const QString &sql : statements) {
         QSqlQuery q(db.connection());
         if (!q.exec(sql))
-            throw std::runtime_error(q.lastError().text().toStdString());
+            throw DbError(q.lastError().text());
     }
 }
 

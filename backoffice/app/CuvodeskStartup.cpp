@@ -127,13 +127,14 @@ void RegisterCuvodeskModules()
     desk::TDmStartup::registerModule(
         QStringLiteral("TDmUtilsBDE"), [](const desk::TStartupContext &c, QObject *owner) {
             if (!c.prompter)
-                throw std::runtime_error("TDmUtilsBDE: nessun prompter per i messaggi");
+                throw OperationError(QStringLiteral("TDmUtilsBDE: nessun prompter per i messaggi"));
             return new TDmUtilsBDE(*c.prompter, owner);
         });
     desk::TDmStartup::registerModule(
         QStringLiteral("TDmExportTable"), [](const desk::TStartupContext &c, QObject *owner) {
             if (!c.prompter)
-                throw std::runtime_error("TDmExportTable: nessun prompter per i messaggi");
+                throw OperationError(
+                    QStringLiteral("TDmExportTable: nessun prompter per i messaggi"));
             auto *module = new TDmExportTable(c.cuvoro, *c.prompter, nullptr, owner);
             static TWaitingExportProgress progress;
             module->setProgress(&progress);
@@ -155,7 +156,8 @@ void RegisterCuvodeskModules()
     desk::TDmStartup::registerModule(
         QStringLiteral("TDmAggiornaVarianti"), [](const desk::TStartupContext &c, QObject *owner) {
             if (!c.prompter)
-                throw std::runtime_error("TDmAggiornaVarianti: nessun prompter per i messaggi");
+                throw OperationError(
+                    QStringLiteral("TDmAggiornaVarianti: nessun prompter per i messaggi"));
             return new TDmAggiornaVarianti(c.cuvoro, c.touch, *c.prompter, nullptr, owner);
         });
 }
@@ -247,8 +249,8 @@ private:
     {
         TDmExportTable *m = ExportModule(m_startupOf);
         if (!m)
-            throw std::runtime_error(
-                "Esportazione tabelle: il modulo di esportazione non è attivo");
+            throw OperationError(
+                QStringLiteral("Esportazione tabelle: il modulo di esportazione non è attivo"));
         return *m;
     }
 
@@ -363,7 +365,8 @@ static void RegisterSaleForms(const StartupOf &startupOf)
                 ? modules->module<TDmModificaTavolo>(QStringLiteral("TDmModificaTavolo"))
                 : nullptr;
             if (!dm || !numeri)
-                throw std::runtime_error("Vendita: il modulo della vendita non è attivo");
+                throw OperationError(
+                    QStringLiteral("Vendita: il modulo della vendita non è attivo"));
             static TDeskDialogs dialogs;
             TVenditaComanda::Settings settings;
             settings.cassa = GlobalSettings().Cassa;
@@ -414,7 +417,8 @@ static void RegisterSaleForms(const StartupOf &startupOf)
                 ? modules->module<TDmModificaTavolo>(QStringLiteral("TDmModificaTavolo"))
                 : nullptr;
             if (!dm || !lock)
-                throw std::runtime_error("Tavoli: il modulo della vendita non è attivo");
+                throw OperationError(
+                    QStringLiteral("Tavoli: il modulo della vendita non è attivo"));
             static bool postazione = false;
             if (!postazione) {
                 lock->SetPostazione(GlobalSettings().Cassa);
@@ -473,7 +477,7 @@ static void RegisterSaleForms(const StartupOf &startupOf)
         return [startupOf, make](QWidget *parent) -> QWidget * {
             TDeskStartup *startup = startupOf();
             if (!startup || !startup->cuvoro() || !startup->settingsIni())
-                throw std::runtime_error("Ricevute e documenti: database non aperto");
+                throw OperationError(QStringLiteral("Ricevute e documenti: database non aperto"));
             static TDeskDialogs dialogs;
             Database &cuvo = *startup->cuvoro();
             IniFile &ini = *startup->settingsIni();
@@ -517,7 +521,8 @@ static void RegisterArchivingForms(const StartupOf &startupOf)
     registerDeskForm(startupOf, QStringLiteral("WnArchiviazione"), [startupOf](QWidget *parent) {
         TDeskStartup *startup = startupOf();
         if (!startup || !startup->cuvoro())
-            throw std::runtime_error("Archiviazione/Recupero storico: database non aperto");
+            throw OperationError(
+                QStringLiteral("Archiviazione/Recupero storico: database non aperto"));
         auto prova = std::make_unique<Database>();
         prova->open(QLatin1String(Alias::Prova));
         auto dm = std::make_unique<TDmArchiviazione>(*startup->cuvoro(), prova.get());

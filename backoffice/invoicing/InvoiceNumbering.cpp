@@ -1,6 +1,7 @@
 #include "InvoiceNumbering.h"
 
 #include "Database.h"
+#include "EditScope.h"
 #include "Query.h"
 #include "Table.h"
 
@@ -30,6 +31,7 @@ void OpenNumerator(Table &numerator)
 void EnsureNumeratorRow(Table &numerator)
 {
     refreshed(numerator);
+    EditScope scope(numerator);
     if (!numerator.isEmpty()) {
         numerator.last();
         numerator.edit();
@@ -58,6 +60,7 @@ int NextInvoiceNumber(int number, char mode, Table &numerator)
     numerator.last();
     const int next = numerator.value(kId).toInt() + 1;
     if (mode == DefinitiveRun) {
+        EditScope scope(numerator);
         numerator.edit();
         numerator.setValue(kId, next);
         numerator.post();
@@ -81,6 +84,7 @@ void AlignNumeratorWithSaleInvoices(Table &numerator, Database &db)
         return;
     numerator.last();
     if (numerator.value(kId).toInt() < counter) {
+        EditScope scope(numerator);
         numerator.edit();
         numerator.setValue(kId, counter);
         numerator.post();
@@ -104,6 +108,7 @@ void SetLastRowField(Table &table, const QString &field, const QVariant &value)
         table.open();
     else
         table.refresh();
+    EditScope scope(table);
     if (!table.isEmpty()) {
         table.last();
         table.edit();
@@ -120,6 +125,7 @@ void ClearProvisionalNumber(Table &numerator)
     if (numerator.isEmpty())
         return;
     numerator.last();
+    EditScope scope(numerator);
     numerator.edit();
     numerator.setValue(kProvv, 0);
     numerator.post();

@@ -58,9 +58,8 @@ bool TDmCaricaTicket::Acquire(const QString &path, const QDate &loadDate, TCaric
         return false;
     }
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw std::runtime_error(QStringLiteral("Impossibile leggere il file %1: %2")
-                                     .arg(path, file.errorString())
-                                     .toStdString());
+        throw OperationError(
+            QStringLiteral("Impossibile leggere il file %1: %2").arg(path, file.errorString()));
     m_rows.clear();
     QTextStream in(&file);
     int lineNumber = 0;
@@ -78,11 +77,10 @@ bool TDmCaricaTicket::Acquire(const QString &path, const QDate &loadDate, TCaric
             ? QDate::fromString(dateText, QStringLiteral("yyyyMMdd"))
             : QDate();
         if (!date.isValid())
-            throw std::runtime_error(
+            throw OperationError(
                 QStringLiteral("Riga %1 del file ticket: '%2' non è una data valida")
                     .arg(lineNumber)
-                    .arg(dateText)
-                    .toStdString());
+                    .arg(dateText));
         if (date < loadDate)
             continue;
         const int taglio = fields.size() > 10 ? positive(fields[10]) : 0;

@@ -149,10 +149,9 @@ void TDmFatturaTicket::Run(
         tx.commit();
     } catch (const std::exception &e) {
         ui.status(QString());
-        throw std::runtime_error(
-            (QStringLiteral("Elaborazione interrotta: nessuna fattura è stata registrata (")
-                + QString::fromUtf8(e.what()) + QLatin1Char(')'))
-                .toStdString());
+        throw OperationError(
+            QStringLiteral("Elaborazione interrotta: nessuna fattura è stata registrata (")
+            + QString::fromUtf8(e.what()) + QLatin1Char(')'));
     }
     ui.status(QString());
     ui.information(TDmElaboraFatture::Success);
@@ -379,10 +378,9 @@ void TDmFatturaTicket::MakeDefinitive(TElaboraFattureUi &ui)
         tx.commit();
     } catch (const std::exception &e) {
         ui.status(QString());
-        throw std::runtime_error(
-            (QStringLiteral("Passaggio a definitiva non eseguito: le fatture restano provvisorie (")
-                + QString::fromUtf8(e.what()) + QLatin1Char(')'))
-                .toStdString());
+        throw OperationError(
+            QStringLiteral("Passaggio a definitiva non eseguito: le fatture restano provvisorie (")
+            + QString::fromUtf8(e.what()) + QLatin1Char(')'));
     }
     ui.status(QString());
     ui.information(TDmElaboraFatture::Success);

@@ -47,7 +47,8 @@ void DeferredReceiptBatch::Start(
             m_keys.append({receipts.value(QStringLiteral("PROGRESSIVO")).toInt(),
                 receipts.value(QStringLiteral("FRAZIONAMENTO")).toInt()});
         if (m_keys.isEmpty())
-            throw std::runtime_error("DeferredReceiptBatch: nessuna ricevuta da stampare");
+            throw OperationError(
+                QStringLiteral("DeferredReceiptBatch: nessuna ricevuta da stampare"));
     }
     SaleDocumentPrinter &printer = m_docs.printer();
     printer.newSheetPrompt = [this] {

@@ -83,10 +83,8 @@ SaleDocumentInput DeskSaleDocuments::SaleInput(int progressivo, int part)
     m_module->OpenSaleForPrint(progressivo);
     Query &sale = m_module->qryVenditat();
     if (!sale.locate(QStringLiteral("FRAZIONAMENTO"), {part}))
-        throw std::runtime_error(QStringLiteral("Documento della vendita %1/%2 non trovato")
-                                     .arg(progressivo)
-                                     .arg(part)
-                                     .toStdString());
+        throw OperationError(
+            QStringLiteral("Documento della vendita %1/%2 non trovato").arg(progressivo).arg(part));
     SaleDocumentInput in;
     in.sale = &sale;
     in.lines = &m_module->tblVenditad();

@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "DeskSaleDocuments.h"
 #include "MemTable.h"
+#include "OperationError.h"
 #include "PrintedSales.h"
 #include "SaleDocumentPrinter.h"
 #include "TDeskPrompter.h"
@@ -105,8 +106,8 @@ void TDmRistampaComanda::StampaDocumento(int progressivo, int frazionamento)
                 + migliaia(v.value(QStringLiteral("IMPCONTANTI")).toDouble()),
             m_portaDisplay);
     if (!m_porta || !m_timer)
-        throw std::runtime_error("TDmRistampaComanda.StampaDocumento: stampante documenti "
-                                 "non configurata");
+        throwFailure(QStringLiteral("TDmRistampaComanda"), QStringLiteral("StampaDocumento"),
+            QStringLiteral("stampante documenti non configurata"));
     SaleDocumentPrinter &printer = m_documenti.printer();
     printer.newSheetPrompt = [this] {
         m_prompter.showInformation(

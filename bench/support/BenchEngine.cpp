@@ -1,6 +1,7 @@
 #include "BenchEngine.h"
 
 #include "DemoVenue.h"
+#include "OperationError.h"
 #include "TempAliases.h"
 
 #include <stdexcept>
@@ -12,10 +13,10 @@ DriverKind BenchEngine()
         if (asked.isEmpty() || asked == QLatin1String("sqlite"))
             return DriverKind::Sqlite;
         if (asked != QLatin1String("postgres"))
-            throw std::runtime_error("POS_BENCH_ENGINE: sqlite or postgres");
+            throw OperationError(QStringLiteral("POS_BENCH_ENGINE: sqlite or postgres"));
         if (!TestSupport::engineAvailable(DriverKind::Postgres))
-            throw std::runtime_error(
-                "POS_BENCH_ENGINE=postgres without POS_PG_PORT: start scripts/pg-private first");
+            throw OperationError(QStringLiteral(
+                "POS_BENCH_ENGINE=postgres without POS_PG_PORT: start scripts/pg-private first"));
         return DriverKind::Postgres;
     }();
     return driver;

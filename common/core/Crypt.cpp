@@ -12,7 +12,7 @@ QByteArray keyBytes(const QString &key)
 {
     const QByteArray k = CodePage::toSingleByte(key);
     if (k.isEmpty())
-        throw std::runtime_error("Crypt: chiave di cifratura vuota");
+        throw OperationError(QStringLiteral("Crypt: chiave di cifratura vuota"));
     return k;
 }
 
@@ -43,7 +43,7 @@ QString decipher(const QString &source, const QString &key)
     const QByteArray k = keyBytes(key);
     // Whole pairs only, and at least one character after the seed.
     if (source.size() < 4 || source.size() % 2 != 0)
-        throw std::runtime_error("Crypt: testo cifrato non valido");
+        throw OperationError(QStringLiteral("Crypt: testo cifrato non valido"));
     int r = hexPair(source, 0);
     qsizetype p = 0;
     QByteArray out;

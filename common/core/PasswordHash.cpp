@@ -1,5 +1,7 @@
 #include "PasswordHash.h"
 
+#include "OperationError.h"
+
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
@@ -78,7 +80,7 @@ namespace PasswordHash {
 QString make(const QString &password, int iterations)
 {
     if (iterations < 1 || iterations > MaxIterations)
-        throw std::runtime_error("PasswordHash.make: numero di iterazioni non valido");
+        throw OperationError(QStringLiteral("PasswordHash.make: numero di iterazioni non valido"));
     QByteArray salt(SaltBytes, '\0');
     QRandomGenerator::system()->fillRange(
         reinterpret_cast<quint32 *>(salt.data()), SaltBytes / sizeof(quint32));

@@ -203,11 +203,10 @@ void SetSessionPrivateDir(const QString &folderName)
     try {
         session.setPrivateDir(folder);
     } catch (const DbError &e) {
-        throw std::runtime_error(
+        throw OperationError(
             (QStringLiteral("Errore nella impostazione della directory privata della sessione.\r"
                             "Directory privata non impostata: ")
                 + folder + QStringLiteral("\rDirectory privata attuale: ") + session.privateDir()
-                + QStringLiteral("\rDettaglio errore: ") + e.message())
-                .toStdString());
+                + QStringLiteral("\rDettaglio errore: ") + e.message()));
     }
 }

@@ -3,6 +3,7 @@
 #include "ElamiNumeri.h"
 #include "ElamiTipi.h"
 #include "ElamiXml.h"
+#include "OperationError.h"
 #include "TDmScontrino.h"
 #include "TScontrino.h"
 
@@ -223,7 +224,7 @@ QString rigaChiusura(int tipo, bool esteso, int famiglia)
 QString GetItem(const TScontrino &scontrino, int sezione, bool esteso, int famiglia)
 {
     if (sezione < ssApertura || sezione > ssChiusura)
-        throw std::runtime_error("Fiskora.GetItem: TScontrinoSezioni non gestito");
+        throw OperationError(QStringLiteral("Fiskora.GetItem: TScontrinoSezioni non gestito"));
     TDmScontrino &dm = scontrino.Righe();
     QString s;
     StatoSezione stato;

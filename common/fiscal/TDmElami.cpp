@@ -49,9 +49,10 @@ TDmElami::~TDmElami() = default;
 void TDmElami::FillCrfIntesta(QStringList &header, int rows, int width)
 {
     if (width == 0)
-        throw std::runtime_error("Numero caratteri riga zero in TDmElami.FillCrfIntesta().");
+        throw OperationError(
+            QStringLiteral("Numero caratteri riga zero in TDmElami.FillCrfIntesta()."));
     if (rows == 0)
-        throw std::runtime_error("Numero righe zero in TDmElami.FillCrfIntesta().");
+        throw OperationError(QStringLiteral("Numero righe zero in TDmElami.FillCrfIntesta()."));
     m_filling = true;
     struct Reset {
         bool &flag;

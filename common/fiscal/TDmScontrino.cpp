@@ -24,7 +24,7 @@ void TDmScontrino::ResetScontrino()
 void TDmScontrino::SetItem(int sezione, const QVariant &valori)
 {
     if (valori.typeId() != QMetaType::QVariantList && valori.typeId() != QMetaType::QStringList)
-        throw std::runtime_error("Values non è un array in TDmElami.SetItem()");
+        throw OperationError(QStringLiteral("Values non è un array in TDmElami.SetItem()"));
     const QVariantList lista = valori.toList();
     if (lista.size() > MaxCampi) {
         throw OperationError(
@@ -91,7 +91,7 @@ QString TDmScontrino::FieldByName(const QString &campo) const
 {
     const std::vector<int> indici = visibili();
     if (m_corrente >= int(indici.size()))
-        throw std::runtime_error("TDmScontrino.FieldByName: nessuna riga corrente");
+        throw OperationError(QStringLiteral("TDmScontrino.FieldByName: nessuna riga corrente"));
     const Riga &riga = m_righe[indici[m_corrente]];
     const QString nome = campo.toUpper();
     if (nome == QLatin1String("NR_SEZIONE"))

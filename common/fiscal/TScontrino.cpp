@@ -1,6 +1,7 @@
 #include "TScontrino.h"
 
 #include "ElamiNumeri.h"
+#include "OperationError.h"
 #include "TDmScontrino.h"
 
 #include <QVariantList>
@@ -20,9 +21,9 @@ TScontrino::~TScontrino() = default;
 void TScontrino::soloFiscale(const char *operazione) const
 {
     if (m_tipo != stFiscale) {
-        throw std::runtime_error(std::string("TScontrino.") + operazione
-            + ": Non è possibile usare questo comando per scontrino non "
-              "stFiscale");
+        throw OperationError(QStringLiteral("TScontrino.") + QString::fromUtf8(operazione)
+            + QStringLiteral(": Non è possibile usare questo comando per scontrino non "
+                             "stFiscale"));
     }
 }
 
@@ -48,8 +49,8 @@ void TScontrino::SetArticolo(const QString &descrizione, qint16 reparto, long do
 {
     soloFiscale("SetArticolo");
     if (quantita < 0) {
-        throw std::runtime_error(
-            "TScontrino.SetArticolo: quantità negativa non ammessa per una riga di vendita");
+        throw OperationError(QStringLiteral(
+            "TScontrino.SetArticolo: quantità negativa non ammessa per una riga di vendita"));
     }
     m_righe->SetItem(ssArticolo,
         QVariantList {Testo(prezzo), descrizione, Testo(quantita), QString::number(reparto),

@@ -4,6 +4,7 @@
 #include "ComandaExportRighe.h"
 #include "ComandaExportSettori.h"
 #include "Dataset.h"
+#include "OperationError.h"
 #include "TfmStampaSettore.h"
 
 #include <algorithm>
@@ -163,8 +164,8 @@ QString TDmExportComanda::EsportaVenditaChiusa(
 int TDmExportComanda::GetNumeroTavoloForzato()
 {
     if (!m_tabNumt)
-        throw std::runtime_error(
-            "TDmExportComanda.GetNumeroTavoloForzato: tabella Tab_numt non aperta");
+        throwFailure(QStringLiteral("TDmExportComanda"), QStringLiteral("GetNumeroTavoloForzato"),
+            QStringLiteral("tabella Tab_numt non aperta"));
     Dataset &t = *m_tabNumt;
     t.refresh();
     t.first();

@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "Database.h"
+#include "OperationError.h"
 #include "ProgramFolder.h"
 #include "Query.h"
 #include "RawTextSink.h"
@@ -779,6 +780,6 @@ void TfmStampaSettore::StampaSettore(
     m_printer.setLineSpacing(parametri.lineSpacing);
     m_printer.setPitch(parametri.pitch);
     if (!target.acceptsRawData())
-        throw std::runtime_error("Stampante non compatibile");
+        throw OperationError(QStringLiteral("Stampante non compatibile"));
     m_printer.print(RawTextSink(target), QStringLiteral("Stampa settore %1").arg(settore), righe);
 }

@@ -1,5 +1,6 @@
 #include "CheckedStrToDate.h"
 
+#include "OperationError.h"
 #include "Utility.h"
 
 #include <QApplication>
@@ -11,7 +12,7 @@ bool CheckedStrToDate(const QString &s, QDate &d)
     if (!ReadShortDate(s, read)) {
         if (qobject_cast<QApplication *>(QCoreApplication::instance()))
             QApplication::beep();
-        throw std::runtime_error("ATTENZIONE !!!\n\rData errata o mancante");
+        throw RefusedError(QStringLiteral("ATTENZIONE !!!\n\rData errata o mancante"));
     }
     d = read;
     return true;

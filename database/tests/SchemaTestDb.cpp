@@ -1,5 +1,6 @@
 #include "SchemaTestDb.h"
 
+#include "OperationError.h"
 #include "SchemaBuilder.h"
 #include "TempAliases.h"
 
@@ -57,7 +58,7 @@ QSqlDatabase SchemaTestDb::connection(const QString &alias)
         db.setDatabaseName(SchemaBuilder::sqliteFileName(m_dir.path(), alias));
     }
     if (!db.open())
-        throw std::runtime_error(db.lastError().text().toStdString());
+        throw OperationError(db.lastError().text());
     m_connections << name;
     return db;
 }

@@ -398,11 +398,11 @@ bool TDmImportComande::DoImportComande(
         // An import started from the events served while another waits would
         // share its transaction and its rows: it is refused (the handheld sends again).
         if (m_importInCorso || (!nelLotto && m_db->inTransaction()))
-            throw std::runtime_error(
-                "TDmImportComande.DoImportComande: un'altra importazione è in corso");
+            throw OperationError(QStringLiteral(
+                "TDmImportComande.DoImportComande: un'altra importazione è in corso"));
         if (nelLotto && m_lottoGuasto)
-            throw std::runtime_error(
-                "TDmImportComande.DoImportComande: il gruppo di comande non è più valido");
+            throw OperationError(QStringLiteral(
+                "TDmImportComande.DoImportComande: il gruppo di comande non è più valido"));
         CdsTransazioni().clear();
         m_notifiche.clear();
         // On its own the import is one transaction; in a group of orders it is
@@ -506,7 +506,8 @@ bool TDmImportComande::DoImportComande(
 void TDmImportComande::ApriLotto()
 {
     if (m_lotto || m_importInCorso || m_db->inTransaction())
-        throw std::runtime_error("TDmImportComande.ApriLotto: un'altra importazione è in corso");
+        throw OperationError(
+            QStringLiteral("TDmImportComande.ApriLotto: un'altra importazione è in corso"));
     m_lotto.emplace(*m_db, *m_anagrafiche);
     m_lottoGuasto = false;
     m_noti = {};
@@ -516,12 +517,13 @@ void TDmImportComande::ApriLotto()
 void TDmImportComande::ConfermaLotto()
 {
     if (!m_lotto)
-        throw std::runtime_error("TDmImportComande.ConfermaLotto: nessun gruppo di comande aperto");
+        throw OperationError(
+            QStringLiteral("TDmImportComande.ConfermaLotto: nessun gruppo di comande aperto"));
     QList<int> notifiche;
     try {
         if (m_lottoGuasto)
-            throw std::runtime_error(
-                "TDmImportComande.ConfermaLotto: un passo del gruppo non è stato annullato");
+            throw OperationError(QStringLiteral(
+                "TDmImportComande.ConfermaLotto: un passo del gruppo non è stato annullato"));
         m_lotto->transazione.commit();
         notifiche = m_lotto->notifiche;
     } catch (const std::exception &e) {
@@ -788,8 +790,8 @@ void TDmImportComande::ImportaRiga(Sorgente &sorgente, const RigaSorgente &riga,
             inserisci(*m_db, QStringLiteral("TempVenditat"), valori);
             testata = trovaTestata(nuovo, 0);
             if (!testata)
-                throw std::runtime_error(
-                    "TDmImportComande.ImportaRiga: testata appena inserita non trovata");
+                throw OperationError(QStringLiteral(
+                    "TDmImportComande.ImportaRiga: testata appena inserita non trovata"));
             *progressivo = nuovo;
         }
     }

@@ -1,6 +1,7 @@
 #include "TMultiConnessione.h"
 
 #include "CodePage.h"
+#include "EditScope.h"
 #include "MemTable.h"
 #include "RelayServer.h"
 #include "SendTavoliInseriti.h"
@@ -156,6 +157,7 @@ void TMultiConnessione::scrivi(const QString &campo, const QVariant &valore)
     if (!trovaRiga())
         return;
     MemTable &clients = m_protocollo.Monitor().CDSClients();
+    EditScope scope(clients);
     clients.edit();
     clients.setValue(campo, valore);
     clients.post();

@@ -1,5 +1,7 @@
 #include "CodePage.h"
 
+#include "OperationError.h"
+
 #include <QHash>
 #include <QMutex>
 #include <array>
@@ -65,9 +67,8 @@ std::shared_ptr<const Table> tableFor(const char *codepage, bool mustExist)
     if (table)
         tables.insert(name, table);
     else if (mustExist)
-        throw std::runtime_error(QStringLiteral("CodePage: code page \"%1\" non supportata")
-                                     .arg(QString::fromLatin1(name))
-                                     .toStdString());
+        throw OperationError(QStringLiteral("CodePage: code page \"%1\" non supportata")
+                                 .arg(QString::fromLatin1(name)));
     return table;
 }
 

@@ -530,13 +530,36 @@ QList<ColumnInfo> Database::columns(const QString &table) const
     return shape(name).columns;
 }
 
+Database::TableShape Database::shapeOf(const StoredTable &stored, bool withIndexes)
+{
+    TableShape shape;
+    shape.stored = stored;
+    for (const StoredColumn &c : stored.columns)
+        shape.columns << ColumnInfo {c.name, c.kind, c.size};
+    shape.primaryKey = stored.primaryKey;
+    for (const StoredIndex &i : stored.indexes) {
+        IndexInfo ix;
+        ix.name = i.name;
+        ix.fields = i.fields;
+        ix.unique = i.unique;
+        ix.primary = i.primary;
+        ix.caseInsensitive = i.caseInsensitive;
+        shape.indexes << ix;
+    }
+    shape.indexesRead = withIndexes;
+    return shape;
+}
+
 const Database::TableShape &Database::shape(const QString &storedName) const
 {
     const QString key = storedName.toLower();
     if (m_params.driver == DriverKind::Sqlite) {
         auto it = m_shapes.constFind(key);
-        if (it == m_shapes.constEnd())
-            it = m_shapes.insert(key, readSqliteShape(storedName));
+        if (it == m_shapes.constEnd()) {
+            const QList<StoredTable> read = SqlDialect::readStructure(
+                connection(), m_params.driver, {}, storedName, SqlDialect::StructureDetail::Kinds);
+            it = m_shapes.insert(key, shapeOf(read.value(0), false));
+        }
         return *it;
     }
     // The back office opens dozens of tables at start: one read of the whole
@@ -548,147 +571,38 @@ const Database::TableShape &Database::shape(const QString &storedName) const
         // A table another connection created since the catalogue was read.
         readPostgresCatalogue();
         it = m_shapes.constFind(key);
-        if (it == m_shapes.constEnd()) {
-            TableShape none;
-            none.indexesRead = true;
-            it = m_shapes.insert(key, none);
-        }
+        if (it == m_shapes.constEnd())
+            it = m_shapes.insert(key, shapeOf(StoredTable(), true));
     }
     return *it;
 }
 
-Database::TableShape Database::readSqliteShape(const QString &storedName) const
+const Database::TableShape &Database::shapeWithIndexes(const QString &storedName) const
 {
-    auto *self = const_cast<Database *>(this);
-    TableShape shape;
-    QSqlQuery m = self->execPositional(
-        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"),
-        {storedName});
-    const QString createSql = m.next() ? m.value(0).toString() : QString();
-    m.finish();
-    QSqlQuery q = self->execPositional(QStringLiteral("PRAGMA table_info(%1)").arg(storedName), {});
-    QList<QPair<int, QString>> pkParts;
-    // A column's pattern is compiled only for the few tables with a counter key.
-    const bool autoIncrement
-        = createSql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
-    while (q.next()) {
-        ColumnInfo c;
-        c.name = q.value(1).toString();
-        c.kind = SqlDialect::kindFromDeclared(DriverKind::Sqlite, q.value(2).toString(), &c.size);
-        if (autoIncrement) {
-            const QRegularExpression autoKey(
-                QStringLiteral("\\b%1\\s+INTEGER\\s+PRIMARY\\s+KEY\\s+AUTOINCREMENT")
-                    .arg(QRegularExpression::escape(c.name)),
-                QRegularExpression::CaseInsensitiveOption);
-            if (autoKey.match(createSql).hasMatch())
-                c.kind = FieldKind::AutoInc;
-        }
-        shape.columns << c;
-        if (q.value(5).toInt() > 0)
-            pkParts << qMakePair(q.value(5).toInt(), c.name);
-    }
-    std::sort(pkParts.begin(), pkParts.end());
-    for (const auto &p : pkParts)
-        shape.primaryKey << p.second;
-    return shape;
+    const TableShape &s = shape(storedName);
+    return s.indexesRead ? s : fullShape(storedName);
 }
 
-QList<IndexInfo> Database::readSqliteIndexes(const QString &storedName) const
+const Database::TableShape &Database::fullShape(const QString &storedName) const
 {
-    auto *self = const_cast<Database *>(this);
-    QSqlQuery q = self->execPositional(QStringLiteral("PRAGMA index_list(%1)").arg(storedName), {});
-    QList<IndexInfo> list;
-    while (q.next()) {
-        IndexInfo ix;
-        ix.name = q.value(1).toString();
-        ix.unique = q.value(2).toInt() != 0;
-        ix.primary = q.value(3).toString() == QLatin1String("pk");
-        list << ix;
-    }
-    q.finish();
-    for (IndexInfo &ix : list) {
-        QSqlQuery f
-            = self->execPositional(QStringLiteral("PRAGMA index_info(\"%1\")").arg(ix.name), {});
-        while (f.next())
-            ix.fields << f.value(2).toString();
-    }
-    return list;
+    const TableShape &s = shape(storedName);
+    if (s.full)
+        return s;
+    const QList<StoredTable> read = SqlDialect::readStructure(connection(), m_params.driver,
+        m_params.driver == DriverKind::Postgres ? m_params.schema : QString(), storedName,
+        SqlDialect::StructureDetail::Full);
+    TableShape &kept = m_shapes[storedName.toLower()];
+    kept = shapeOf(read.value(0), true);
+    kept.full = true;
+    return kept;
 }
 
 void Database::readPostgresCatalogue() const
 {
-    auto *self = const_cast<Database *>(this);
     m_shapes.clear();
-    // The relations that tableNames() lists: tables, views, foreign and
-    // partitioned tables.
-    // Kept prepared, as the other catalogue reads: one round trip fewer each.
-    Database::Statement columns = self->execPositionalCached(
-        QStringLiteral("SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod), "
-                       "a.attidentity, ds.description, "
-                       "coalesce(pg_get_expr(d.adbin, d.adrelid), '') "
-                       "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-                       "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                       "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
-                       "LEFT JOIN pg_description ds ON ds.objoid = c.oid "
-                       "AND ds.classoid = 'pg_class'::regclass AND ds.objsubid = a.attnum "
-                       "WHERE n.nspname = ? AND c.relkind IN ('r', 'v', 'f', 'p') "
-                       "AND a.attnum > 0 AND NOT a.attisdropped "
-                       "ORDER BY c.relname, a.attnum"),
-        {m_params.schema});
-    QSqlQuery &q = columns.query();
-    TableShape *current = nullptr;
-    QString currentName;
-    while (q.next()) {
-        const QString table = q.value(0).toString();
-        if (!current || table != currentName) {
-            currentName = table;
-            current = &m_shapes[table.toLower()];
-            current->indexesRead = true;
-        }
-        ColumnInfo c;
-        c.name = q.value(1).toString();
-        c.kind = SqlDialect::kindFromDeclared(
-            DriverKind::Postgres, q.value(2).toString(), &c.size, q.value(4).toString());
-        const QString identity = q.value(3).toString();
-        if ((!identity.isEmpty() && identity != QLatin1String("\0", 1))
-            || q.value(5).toString().startsWith(QLatin1String("nextval(")))
-            c.kind = FieldKind::AutoInc;
-        current->columns << c;
-    }
-    q.finish();
-    Database::Statement indexes = self->execPositionalCached(
-        QStringLiteral("SELECT c.relname, ic.relname, i.indisunique, i.indisprimary, a.attname "
-                       "FROM pg_index i JOIN pg_class c ON c.oid = i.indrelid "
-                       "JOIN pg_class ic ON ic.oid = i.indexrelid "
-                       "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                       "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = ANY(i.indkey) "
-                       "WHERE n.nspname = ? "
-                       "ORDER BY c.relname, ic.relname, "
-                       "array_position(i.indkey::int2[], a.attnum)"),
-        {m_params.schema});
-    QSqlQuery &k = indexes.query();
-    current = nullptr;
-    currentName.clear();
-    while (k.next()) {
-        const QString table = k.value(0).toString();
-        if (!current || table != currentName) {
-            currentName = table;
-            current = &m_shapes[table.toLower()];
-            current->indexesRead = true;
-        }
-        const QString ixName = k.value(1).toString();
-        if (current->indexes.isEmpty() || current->indexes.last().name != ixName) {
-            IndexInfo ix;
-            ix.name = ixName;
-            ix.unique = k.value(2).toBool();
-            ix.primary = k.value(3).toBool();
-            current->indexes << ix;
-        }
-        const QString field = k.value(4).toString();
-        current->indexes.last().fields << field;
-        if (current->indexes.last().primary)
-            current->primaryKey << field;
-    }
+    for (const StoredTable &t : SqlDialect::readStructure(connection(), m_params.driver,
+             m_params.schema, {}, SqlDialect::StructureDetail::Kinds))
+        m_shapes.insert(t.name.toLower(), shapeOf(t, true));
     m_catalogueRead = true;
 }
 
@@ -720,14 +634,16 @@ QList<IndexInfo> Database::indexes(const QString &table) const
     if (name.isEmpty())
         throw DbError(fail(
             QStringLiteral("indexes"), QStringLiteral("tabella \"%1\" non trovata").arg(table)));
-    const TableShape &s = shape(name);
-    if (s.indexesRead)
-        return s.indexes;
-    QList<IndexInfo> list = readSqliteIndexes(name);
-    TableShape &kept = m_shapes[name.toLower()];
-    kept.indexes = list;
-    kept.indexesRead = true;
-    return list;
+    return shapeWithIndexes(name).indexes;
+}
+
+StoredTable Database::structure(const QString &table) const
+{
+    const QString name = tableName(table);
+    if (name.isEmpty())
+        throw DbError(fail(
+            QStringLiteral("structure"), QStringLiteral("tabella \"%1\" non trovata").arg(table)));
+    return fullShape(name).stored;
 }
 
 void Database::refreshStatistics(const QStringList &tables)

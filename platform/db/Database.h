@@ -2,6 +2,7 @@
 
 #include "AliasParams.h"
 #include "ColumnInfo.h"
+#include "StoredTable.h"
 
 #include <QHash>
 #include <QList>
@@ -137,6 +138,9 @@ public:
     const QHash<QString, ColumnInfo> &columnsByUpperName(const QString &table) const;
     QStringList primaryKey(const QString &table) const;
     QList<IndexInfo> indexes(const QString &table) const;
+    // All the catalogue says of a stored table (SqlDialect::readStructure): the column
+    // types, defaults and required flags, every index with its options.
+    StoredTable structure(const QString &table) const;
     // Forget cached structure (after DDL run through the QSqlDatabase itself).
     void invalidateSchemaCache() const;
     // Tells the engine how large these tables are now, after a bulk of rows went in:
@@ -198,17 +202,21 @@ private:
     QHash<QString, AliasParams> m_extraAliases;
     std::unique_ptr<RecordLocks> m_locks;
     // The structure of one stored table, kept per connection until the
-    // structure cache is dropped.
+    // structure cache is dropped: as read, and in the terms of columns() and indexes().
     struct TableShape {
+        StoredTable stored;
         QList<ColumnInfo> columns;
         QStringList primaryKey;
         QList<IndexInfo> indexes;
         bool indexesRead = false;
+        bool full = false; // read with every detail (SqlDialect::StructureDetail::Full)
     };
+    static TableShape shapeOf(const StoredTable &stored, bool withIndexes);
     // The shape of a stored table (lower-case key) read from the engine's catalogue.
     const TableShape &shape(const QString &storedName) const;
-    TableShape readSqliteShape(const QString &storedName) const;
-    QList<IndexInfo> readSqliteIndexes(const QString &storedName) const;
+    // SQLite reads a table's indexes only when asked for them.
+    const TableShape &shapeWithIndexes(const QString &storedName) const;
+    const TableShape &fullShape(const QString &storedName) const;
     // PostgreSQL: the shape of every table of the schema, in two queries.
     void readPostgresCatalogue() const;
     mutable QHash<QString, TableShape> m_shapes;

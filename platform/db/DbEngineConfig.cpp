@@ -8,11 +8,6 @@
 #include <QFileInfo>
 
 namespace {
-QString fail(const QString &operation, const QString &text)
-{
-    return QStringLiteral("DbEngineConfig.%1: %2").arg(operation, text);
-}
-
 QString key(const char *k)
 {
     return QString::fromLatin1(k);
@@ -60,8 +55,8 @@ bool DbEngineConfig::hasAlias(const QString &alias) const
 AliasParams DbEngineConfig::alias(const QString &alias) const
 {
     if (!hasAlias(alias))
-        throw DbError(fail(QStringLiteral("alias"),
-            QStringLiteral("alias \"%1\" non definito in %2").arg(alias, fileName())));
+        throwDbFailure(QStringLiteral("DbEngineConfig"), QStringLiteral("alias"),
+            QStringLiteral("alias \"%1\" non definito in %2").arg(alias, fileName()));
     AliasParams p;
     p.name = alias;
     if (isStationAlias(alias)) {
@@ -106,8 +101,8 @@ AliasParams DbEngineConfig::alias(const QString &alias) const
             p.password = qEnvironmentVariable(env.toLocal8Bit().constData());
         }
     } else {
-        throw DbError(fail(QStringLiteral("alias"),
-            QStringLiteral("driver \"%1\" dell'alias \"%2\" non gestito").arg(driver, alias)));
+        throwDbFailure(QStringLiteral("DbEngineConfig"), QStringLiteral("alias"),
+            QStringLiteral("driver \"%1\" dell'alias \"%2\" non gestito").arg(driver, alias));
     }
     return p;
 }
@@ -132,8 +127,8 @@ void DbEngineConfig::addAlias(const AliasParams &params)
 {
     if (params.name.trimmed().isEmpty()
         || params.name.compare(engineSection(), Qt::CaseInsensitive) == 0)
-        throw DbError(fail(QStringLiteral("addAlias"),
-            QStringLiteral("nome alias non valido: \"%1\"").arg(params.name)));
+        throwDbFailure(QStringLiteral("DbEngineConfig"), QStringLiteral("addAlias"),
+            QStringLiteral("nome alias non valido: \"%1\"").arg(params.name));
     // One write: a reader (another program opening the alias) never finds the alias
     // gone or half written.
     QList<std::pair<QString, QString>> values;
@@ -161,8 +156,8 @@ void DbEngineConfig::removeAlias(const QString &alias)
 void DbEngineConfig::setAliasParam(const QString &alias, const QString &k, const QString &value)
 {
     if (!hasAlias(alias))
-        throw DbError(fail(QStringLiteral("setAliasParam"),
-            QStringLiteral("alias \"%1\" non definito").arg(alias)));
+        throwDbFailure(QStringLiteral("DbEngineConfig"), QStringLiteral("setAliasParam"),
+            QStringLiteral("alias \"%1\" non definito").arg(alias));
     m_ini->writeString(alias, k, value);
 }
 

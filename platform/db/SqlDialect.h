@@ -89,10 +89,23 @@ QString createIndexStatement(const QString &table, const IndexInfo &index);
 QString canonicalType(DriverKind driver, FieldKind kind, int size);
 // The tables of SCHEMA (PostgreSQL; "public" when empty) or of the SQLite file.
 QStringList storedTables(const QSqlDatabase &db, DriverKind driver, const QString &schema);
-// One table's columns, primary key and indexes; nullopt when there is no such table
-// (names matched without regard to case). Throws DbError.
+// One table's columns, primary key and indexes (without the key's own index); nullopt when there is
+// no such table (names matched without regard to case). Throws DbError.
 std::optional<StoredTable> storedTable(
     const QSqlDatabase &db, DriverKind driver, const QString &schema, const QString &table);
+// How much of a table's structure to read:
+//   Kinds  the columns with their kinds and the key; on PostgreSQL the indexes too, but
+//          for their expressions (writing one out waits while another program holds the
+//          table exclusively); on SQLite no index (each costs a statement)
+//   Full   everything, expressions, descending fields and defaults among it
+enum class StructureDetail { Kinds, Full };
+// The one reader of stored tables' structure: columns (with their field kind), primary
+// key and every index, the key's own among them. TABLE is a stored name; empty: every
+// table and view of the schema (PostgreSQL; "public" when SCHEMA is empty) or of the
+// SQLite file. PostgreSQL reads all of them in two queries, SQLite one table at a time.
+// Throws DbError.
+QList<StoredTable> readStructure(const QSqlDatabase &db, DriverKind driver, const QString &schema,
+    const QString &table = {}, StructureDetail detail = StructureDetail::Full);
 
 // A plain SQL identifier: a letter or "_", then letters, digits, "_".
 bool isIdentifier(const QString &name);

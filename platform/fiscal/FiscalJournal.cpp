@@ -1,6 +1,7 @@
 #include "FiscalJournal.h"
 
 #include "FiscalExchange.h"
+#include "OperationError.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -24,9 +25,8 @@ void FiscalJournal::load()
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(FiscalExchange::readFile(m_path), &err);
     if (err.error != QJsonParseError::NoError) {
-        throw std::runtime_error(QStringLiteral("FiscalJournal.load: giornale non leggibile %1: %2")
-                                     .arg(m_path, err.errorString())
-                                     .toStdString());
+        throw OperationError(QStringLiteral("FiscalJournal.load: giornale non leggibile %1: %2")
+                                 .arg(m_path, err.errorString()));
     }
     const QJsonObject root = doc.object();
     m_dailyCounter = root.value("dailyCounter").toInt();
@@ -87,9 +87,8 @@ void FiscalJournal::save() const
     const QJsonObject root {{"dailyCounter", m_dailyCounter}, {"lastJob", m_lastJob},
         {"receipts", receipts}, {"closures", closures}};
     if (!FiscalExchange::writeFile(m_path, QJsonDocument(root).toJson())) {
-        throw std::runtime_error(QStringLiteral("FiscalJournal.save: impossibile scrivere %1")
-                                     .arg(m_path)
-                                     .toStdString());
+        throw OperationError(
+            QStringLiteral("FiscalJournal.save: impossibile scrivere %1").arg(m_path));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "CodePage.h"
+#include "OperationError.h"
 #include "ProgramFolder.h"
 
 #include <QFile>
@@ -280,18 +281,15 @@ struct IniFile::Impl {
         if (existed && bytes == d.bytes)
             return;
         if (!locked && fileLock.error() != QLockFile::LockFailedError)
-            fail(operation, target, QStringLiteral("impossibile creare il file di blocco"));
+            throwFailure(QStringLiteral("IniFile"), QLatin1String(operation),
+                QStringLiteral("impossibile scrivere il file %1: %2")
+                    .arg(target, QStringLiteral("impossibile creare il file di blocco")));
         QSaveFile out(target);
         if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-            fail(operation, target, out.errorString());
+            throwFailure(QStringLiteral("IniFile"), QLatin1String(operation),
+                QStringLiteral("impossibile scrivere il file %1: %2")
+                    .arg(target, out.errorString()));
         loaded = false;
-    }
-
-    [[noreturn]] static void fail(const char *operation, const QString &target, const QString &why)
-    {
-        throw std::runtime_error(QStringLiteral("IniFile.%1: impossibile scrivere il file %2: %3")
-                                     .arg(QLatin1String(operation), target, why)
-                                     .toStdString());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "RawTextSink.h"
 
+#include "OperationError.h"
 #include "QtSerialPort.h"
 
 #include <QFile>
@@ -43,18 +44,13 @@ QStringList RawTextSink::queueArguments(const QString &title) const
     return args;
 }
 
-void RawTextSink::fail(const QString &reason) const
-{
-    throw std::runtime_error(QStringLiteral("RawTextSink.write: stampa su \"%1\" non riuscita: %2")
-                                 .arg(m_target.name, reason)
-                                 .toStdString());
-}
-
 void RawTextSink::write(const QByteArray &bytes, const QString &title) const
 {
     switch (m_target.kind) {
     case RawPrinterTarget::Kind::None:
-        fail(QStringLiteral("stampante non definita"));
+        throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
+            QStringLiteral("stampa su \"%1\" non riuscita: %2")
+                .arg(m_target.name, QStringLiteral("stampante non definita")));
     case RawPrinterTarget::Kind::File:
         writeFile(bytes);
         return;
@@ -74,11 +70,17 @@ void RawTextSink::writeFile(const QByteArray &bytes) const
 {
     QFile f(m_target.location);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        fail(f.errorString());
+        throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
+            QStringLiteral("stampa su \"%1\" non riuscita: %2")
+                .arg(m_target.name, f.errorString()));
     if (f.write(bytes) != bytes.size())
-        fail(f.errorString());
+        throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
+            QStringLiteral("stampa su \"%1\" non riuscita: %2")
+                .arg(m_target.name, f.errorString()));
     if (!f.flush())
-        fail(f.errorString());
+        throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
+            QStringLiteral("stampa su \"%1\" non riuscita: %2")
+                .arg(m_target.name, f.errorString()));
     f.close();
 }
 
@@ -88,12 +90,16 @@ void RawTextSink::writeDevice(const QByteArray &bytes) const
     // No append mode: a character device cannot seek to its end.
     QFile f(m_target.location);
     if (!f.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-        fail(f.errorString());
+        throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
+            QStringLiteral("stampa su \"%1\" non riuscita: %2")
+                .arg(m_target.name, f.errorString()));
     qint64 done = 0;
     while (done < bytes.size()) {
         const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
         if (n <= 0)
-            fail(f.errorString());
+            throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
+                QStringLiteral("stampa su \"%1\" non riuscita: %2")
+                    .arg(m_target.name, f.errorString()));
         done += n;
     }
     f.close();
@@ -105,9 +111,13 @@ void RawTextSink::writeSerial(const QByteArray &bytes) const
     port.setSettings({m_target.location, 9600, 8, SerialParity::None});
     port.setWriteTimeoutMs(SerialTimeoutMs);
     if (!port.open())
-        fail(port.errorString());
+        throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
+            QStringLiteral("stampa su \"%1\" non riuscita: %2")
+                .arg(m_target.name, port.errorString()));
     if (!port.write(bytes))
-        fail(port.errorString());
+        throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
+            QStringLiteral("stampa su \"%1\" non riuscita: %2")
+                .arg(m_target.name, port.errorString()));
     port.close();
 }
 
@@ -118,7 +128,9 @@ void RawTextSink::writeQueue(const QByteArray &bytes, const QString &title) cons
     lp.setArguments(queueArguments(title));
     lp.start();
     if (!lp.waitForStarted(SpoolerTimeoutMs))
-        fail(lp.errorString());
+        throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
+            QStringLiteral("stampa su \"%1\" non riuscita: %2")
+                .arg(m_target.name, lp.errorString()));
     qint64 done = 0;
     while (done < bytes.size()) {
         const qint64 n = lp.write(bytes.constData() + done, bytes.size() - done);
@@ -131,12 +143,20 @@ void RawTextSink::writeQueue(const QByteArray &bytes, const QString &title) cons
     if (!lp.waitForFinished(SpoolerTimeoutMs)) {
         lp.kill();
         lp.waitForFinished();
-        fail(QStringLiteral("il comando di stampa non risponde"));
+        throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
+            QStringLiteral("stampa su \"%1\" non riuscita: %2")
+                .arg(m_target.name, QStringLiteral("il comando di stampa non risponde")));
     }
     if (done != bytes.size())
-        fail(QStringLiteral("dati non consegnati al comando di stampa"));
+        throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
+            QStringLiteral("stampa su \"%1\" non riuscita: %2")
+                .arg(m_target.name, QStringLiteral("dati non consegnati al comando di stampa")));
     if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
         const QString err = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
-        fail(err.isEmpty() ? QStringLiteral("codice di uscita %1").arg(lp.exitCode()) : err);
+        throwFailure(QStringLiteral("RawTextSink"), QStringLiteral("write"),
+            QStringLiteral("stampa su \"%1\" non riuscita: %2")
+                .arg(m_target.name,
+                    err.isEmpty() ? QStringLiteral("codice di uscita %1").arg(lp.exitCode())
+                                  : err));
     }
 }

@@ -32,7 +32,6 @@ private:
     void writeDevice(const QByteArray &bytes) const;
     void writeSerial(const QByteArray &bytes) const;
     void writeQueue(const QByteArray &bytes, const QString &title) const;
-    [[noreturn]] void fail(const QString &reason) const;
 
     RawPrinterTarget m_target;
 };

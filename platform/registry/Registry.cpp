@@ -2,6 +2,7 @@
 
 #include "DelphiDateTime.h"
 #include "IniFile.h"
+#include "OperationError.h"
 #include "ProgramFolder.h"
 
 #include <QDir>
@@ -249,11 +250,10 @@ void Registry::writeRaw(const QString &key, const QString &name, const QString &
 {
     const QString k = normalizeKey(key);
     if (k.isEmpty())
-        throw std::runtime_error("Registry.write: chiave vuota");
+        throw OperationError(QStringLiteral("Registry.write: chiave vuota"));
     if (!QDir().mkpath(m_folder))
-        throw std::runtime_error(QStringLiteral("Registry.write: impossibile creare la cartella %1")
-                                     .arg(m_folder)
-                                     .toStdString());
+        throw OperationError(
+            QStringLiteral("Registry.write: impossibile creare la cartella %1").arg(m_folder));
     m_file->writeString(k, name, text);
 }
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // ZIP archives through libzip: the archiver of the maintenance program's backups.
-// Failures throw std::runtime_error with an Italian message naming the operation
+// Failures throw OperationError with an Italian message naming the operation
 // and libzip's reason; an archive that could not be finished is not left behind
 // (libzip writes a temporary file and renames it only when complete).
 namespace ZipArchive {

@@ -4,6 +4,7 @@
 #include "DatasetGrid.h"
 #include "DatasetTableModel.h"
 #include "MemTable.h"
+#include "OperationError.h"
 #include "PrelvoBuild.h"
 #include "Query.h"
 #include "SectionDataset.h"
@@ -366,9 +367,9 @@ void TFmWzdMain::buildWelcome()
 void TFmWzdMain::leaveWelcome()
 {
     if (m.fileIni.saleIniKind() == TDmFileIni::Entrambi)
-        throw std::runtime_error(
+        throw RefusedError(QStringLiteral(
             "Sono presenti contemporaneamente Tessaro.ini e Tessarino.ini.\rLa procedura supporta "
-            "solo un programma per volta. Contattare l'assistenza tecnica.");
+            "solo un programma per volta. Contattare l'assistenza tecnica."));
     // Going back to the welcome page and leaving it again reloads the same modules.
     m_fiscale->LoadFiscale();
     m_fattura->LoadFatturaCP();

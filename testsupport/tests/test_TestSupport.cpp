@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "HelperProcess.h"
+#include "OperationError.h"
 #include "SaleStation.h"
 #include "Session.h"
 #include "TempAliases.h"
@@ -36,7 +37,7 @@ POS_HELPER_ROLE(eco)
         if (line == "fine")
             return 3;
         if (line == "guasto")
-            throw std::runtime_error("guasto richiesto");
+            throw OperationError(QStringLiteral("guasto richiesto"));
         TestSupport::say("ECO " + line);
     }
     return 0;

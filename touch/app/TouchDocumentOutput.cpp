@@ -107,9 +107,9 @@ void TouchDocumentOutput::PrintPageReceipt(const QString &layout, int numero, co
 {
     const IniFile *ini = GetBackOfficeIni();
     if (!ini)
-        throw std::runtime_error(
+        throw OperationError(QStringLiteral(
             "TouchDocumentOutput.PrintPageReceipt: file di configurazione del back office non "
-            "aperto");
+            "aperto"));
     Query vendita(&m_cuvo);
     vendita.setSql(
         QStringLiteral("SELECT * FROM Venditat WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 1"));

@@ -175,7 +175,7 @@ TouchProgramModules::TouchProgramModules(TDmDatabase &databases)
 {
     Database *cuvo = databases.DbCuvo();
     if (!cuvo)
-        throw std::runtime_error("TouchProgramModules: database CUVORO non aperto");
+        throw OperationError(QStringLiteral("TouchProgramModules: database CUVORO non aperto"));
     const TouchOrderDatabases dbs {
         databases.DbTouch(), cuvo, databases.DbCuvoTemp(), databases.DbCuvoProva()};
     const int cassa = TouchIni::GetCassa();
@@ -206,7 +206,8 @@ TouchProgramModules::TouchProgramModules(TDmDatabase &databases)
         = [openOrder](int operazione) { return openOrder->IsDigitataAMano(operazione); };
 
     if (!databases.DbCuvoProva())
-        throw std::runtime_error("TouchProgramModules: database TrCuvoProva non aperto");
+        throw OperationError(
+            QStringLiteral("TouchProgramModules: database TrCuvoProva non aperto"));
     m_sondeo = std::make_unique<TDmSondeo>(*databases.DbCuvoProva(), TouchIni::GetSalvaSondeo());
     m_registration = std::make_unique<TDmRegistraVendita>(
         *m_tables, *m_lookup, *m_openOrder, *m_sondeo, *m_registrationSettings, *m_orderUi);

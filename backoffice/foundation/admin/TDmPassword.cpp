@@ -1,6 +1,7 @@
 #include "TDmPassword.h"
 
 #include "Crypt.h"
+#include "EditScope.h"
 #include "PasswordCipherKey.h"
 #include "PasswordHash.h"
 #include "TDeskPrompter.h"
@@ -79,6 +80,7 @@ void TDmPassword::CambiaPassword(QString &originale, QString &nuova, QString &ve
         throw EPass(OriginaleErrata);
     if (nuova != verifica)
         throw EPass(VerificaErrata);
+    EditScope scope(*m_utenti);
     if (!m_utenti->isEditing())
         m_utenti->edit();
     m_utenti->setValue(

@@ -2,6 +2,7 @@
 
 #include "DatasetGrid.h"
 #include "DeskGlobals.h"
+#include "EditScope.h"
 #include "LookupResults.h"
 #include "MemTable.h"
 #include "SearchEditKeys.h"
@@ -198,6 +199,7 @@ void TWnSearchSelMultipla::tickAll(bool ticked)
     for (sel.first(); !sel.eof(); sel.next()) {
         if (sel.value(QStringLiteral("FL_SCELTO")).toBool() == ticked)
             continue;
+        EditScope scope(sel);
         sel.edit();
         sel.setValue(QStringLiteral("FL_SCELTO"), ticked);
         sel.post();

@@ -7,21 +7,12 @@ class QString;
 class QVariant;
 class Table;
 
-// The shared steps of the edit cycle (common/core DatasetHelpers.h).
-void InsertIfBrowse(Dataset &dataset);
-void EditIfBrowse(Dataset &dataset);
-void PostIfEditing(Dataset &dataset);
-void CancelIfEditing(Dataset &dataset);
-
-// State-safe steps of the edit cycle and other small routines on datasets: each looks
-// only at whether the dataset is editing (edit or insert state), and passes on what the
-// dataset raises unless it says otherwise.
+// State-safe steps of the edit cycle for in-memory tables and other small routines on
+// datasets (a dataset's own are in common/core DatasetHelpers.h): each looks only at
+// whether the dataset is editing (edit or insert state), and passes on what the dataset
+// raises unless it says otherwise.
 namespace UtilsDataSet {
 
-using ::CancelIfEditing;
-using ::EditIfBrowse;
-using ::InsertIfBrowse;
-using ::PostIfEditing;
 void MemAppendIfBrowse(MemTable &mem);
 void MemEditIfBrowse(MemTable &mem);
 void MemPostIfEditing(MemTable &mem);

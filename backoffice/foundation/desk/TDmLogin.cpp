@@ -2,6 +2,8 @@
 
 #include "Crypt.h"
 #include "Database.h"
+#include "EditScope.h"
+#include "OperationError.h"
 #include "PasswordCipherKey.h"
 #include "PasswordHash.h"
 #include "TCurrentUser.h"
@@ -88,6 +90,7 @@ TDmLogin::Result TDmLogin::check(const QString &login, const QString &password)
     if (!ok)
         return fail();
     if (rewrite) {
+        EditScope scope(users);
         users.edit();
         users.setValue(QStringLiteral("PASSWORD"), PasswordHash::make(password));
         users.post();
@@ -104,8 +107,8 @@ TDmLogin::Result TDmLogin::createFirstUser()
         return Result::NoUser;
     first.login = first.login.trimmed().toUpper();
     if (first.login.isEmpty() || first.password.isEmpty())
-        throw std::runtime_error(
-            "TDmLogin.createFirstUser: sono necessari la login e la password del primo utente");
+        throw OperationError(QStringLiteral(
+            "TDmLogin.createFirstUser: sono necessari la login e la password del primo utente"));
     Table users(m_db, kTable);
     users.open();
     users.append();

@@ -1,4 +1,5 @@
 #include "DeskTestSupport.h"
+#include "OperationError.h"
 #include "ProgramFolder.h"
 #include "TDeskStartup.h"
 #include "TDmStartup.h"
@@ -65,7 +66,7 @@ TEST_F(ModuleOrderTest, AFailingModuleStopsTheCreation)
     QStringList created;
     TDmStartup::registerModule(
         QStringLiteral("TDmBadge"), [](const TStartupContext &, QObject *) -> QObject * {
-            throw std::runtime_error("TDmBadge: tabella mancante");
+            throw OperationError(QStringLiteral("TDmBadge: tabella mancante"));
         });
     TDmStartup::registerModule(
         QStringLiteral("TDmVendita"), [&created](const TStartupContext &, QObject *) {

@@ -4,6 +4,7 @@
 #include "DeskLookups.h"
 #include "FormUtility.h"
 #include "LookupResults.h"
+#include "OperationError.h"
 #include "TDeskPrompter.h"
 #include "TWnDialogo.h"
 #include "TWnSearchSelMultipla.h"
@@ -149,7 +150,7 @@ TFRM_ELABORAFATTURATICKET::~TFRM_ELABORAFATTURATICKET() = default;
 void TFRM_ELABORAFATTURATICKET::Elabora()
 {
     if (!m_dm)
-        throw std::runtime_error("TFRM_ELABORAFATTURATICKET: archivio non disponibile");
+        throw OperationError(QStringLiteral("TFRM_ELABORAFATTURATICKET: archivio non disponibile"));
     ElaboraFattureParams p;
     QDate date;
     if (ReadShortDate(m_invoiceDate->text(), date))

@@ -3,6 +3,7 @@
 #include "DeskLookups.h"
 #include "FormUtility.h"
 #include "LookupResults.h"
+#include "OperationError.h"
 #include "TDeskPrompter.h"
 #include "TDmElaboraFatture.h"
 #include "TWnDialogo.h"
@@ -239,7 +240,8 @@ ElaboraFattureParams TWnElaboraFatture::readParams() const
 void TWnElaboraFatture::Elabora()
 {
     if (!m_dm)
-        throw std::runtime_error("TWnElaboraFatture: il modulo di fatturazione non è attivo");
+        throw OperationError(
+            QStringLiteral("TWnElaboraFatture: il modulo di fatturazione non è attivo"));
     const ElaboraFattureParams params = readParams();
     m_start->setEnabled(false);
     struct Restore {

@@ -9,8 +9,6 @@
 // message, which the program's error dialog shows; the record stays as it was.
 namespace articles {
 
-using ::ECodice;
-
 // A print-style flag of an article's sector that is neither S nor N.
 class EValueParamSt : public std::runtime_error {
 public:

@@ -145,7 +145,7 @@ void TDmArtSubList::ScegliCodice(const QVariant &code)
                 t.edit();
         } catch (const RecordLockedError &) {
             // Only a row held elsewhere means busy archives; any other failure keeps its cause.
-            throw articles::ECodice(articles::ArchiviOccupati);
+            throw ECodice(articles::ArchiviOccupati);
         }
     }
     bool ok = false;

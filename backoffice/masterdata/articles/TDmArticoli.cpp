@@ -97,7 +97,7 @@ void TDmArticoli::beforePost(Dataset &ds)
     if (id == 0) {
         if (m_prompter)
             m_prompter->beep();
-        throw articles::ECodice(articles::CodiceErrato);
+        throw ECodice(articles::CodiceErrato);
     }
     AuditStamp::stamp(ds);
     // The counter price goes first: the article row is written after its price.

@@ -45,7 +45,7 @@ TDmGestMenu::TDmGestMenu(
     t.events().beforePost = [beep](Dataset &ds) {
         if (ds.value(ID).toString().trimmed().isEmpty()) {
             beep();
-            throw articles::ECodice(CodiceMenuMancante);
+            throw ECodice(CodiceMenuMancante);
         }
         AuditStamp::stamp(ds);
     };
@@ -86,7 +86,7 @@ TDmGestMenu::TDmGestMenu(
         const int article = ds.value(APF).toInt();
         if (article == 0) {
             beep();
-            throw articles::ECodice(ArticoloMancante);
+            throw ECodice(ArticoloMancante);
         }
         if (ds.state() == DatasetState::Insert) {
             ds.setValue(QStringLiteral("IDMENU"), m_menuT->value(ID));
@@ -187,7 +187,7 @@ void TDmGestMenu::ScegliArticolo(int article)
                 d.edit();
         } catch (const RecordLockedError &) {
             // Only a row held elsewhere means busy archives; any other failure keeps its cause.
-            throw articles::ECodice(articles::ArchiviOccupati);
+            throw ECodice(articles::ArchiviOccupati);
         }
     }
     d.setValue(APF, article);

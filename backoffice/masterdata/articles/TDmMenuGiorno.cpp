@@ -39,7 +39,7 @@ TDmMenuGiorno::TDmMenuGiorno(
         if (ds.value(DT).isNull() || !ds.value(DT).toDate().isValid()) {
             if (m_prompter)
                 m_prompter->beep();
-            throw articles::ECodice(DataMancante);
+            throw ECodice(DataMancante);
         }
         AuditStamp::stamp(ds);
         m_newDate = ds.state() == DatasetState::Insert;
@@ -131,7 +131,7 @@ void TDmMenuGiorno::MettiInSlot(int article)
             d.edit();
         } catch (const RecordLockedError &) {
             // Only a row held elsewhere means busy archives; any other failure keeps its cause.
-            throw articles::ECodice(articles::ArchiviOccupati);
+            throw ECodice(articles::ArchiviOccupati);
         }
     }
     d.setValue(LEGATO, article);

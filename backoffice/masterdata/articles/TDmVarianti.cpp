@@ -57,7 +57,7 @@ TDmVarianti::TDmVarianti(Database *db, TDeskPrompter *prompter, QObject *parent)
         if (ds.value(ID).toInt() == 0) {
             if (m_prompter)
                 m_prompter->beep();
-            throw articles::ECodice(articles::CodiceErrato);
+            throw ECodice(articles::CodiceErrato);
         }
         ds.setValue(QStringLiteral("UTENTE"), AuditStamp::operatorName(ds));
         AuditStamp::stamp(ds);

@@ -2,6 +2,7 @@
 
 #include "ArticleFormats.h"
 #include "DatasetGrid.h"
+#include "DatasetHelpers.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
 #include "FormParts.h"
@@ -210,7 +211,7 @@ bool TFRM_ARTSUBLIST::previewKey(QWidget *, QKeyEvent *event)
 void TFRM_ARTSUBLIST::reject()
 {
     // Unsaved rows are dropped without a question.
-    UtilsDataSet::CancelIfEditing(m_dm->detail());
+    CancelIfEditing(m_dm->detail());
     if (m_dm->kind() != Kind::Settori)
         UtilsDataSet::FlushFormTables(m_dm.get());
     QDialog::reject();

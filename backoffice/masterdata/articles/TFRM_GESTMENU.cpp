@@ -2,6 +2,7 @@
 
 #include "ArticleFormats.h"
 #include "DatasetGrid.h"
+#include "DatasetHelpers.h"
 #include "DatasetMapper.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
@@ -183,7 +184,7 @@ void TFRM_GESTMENU::linesEntered()
 {
     // Entering the lines posts a header being written.
     try {
-        UtilsDataSet::PostIfEditing(m_dm->TB_0());
+        PostIfEditing(m_dm->TB_0());
     } catch (...) {
         DatasetErrors::report(this, errorHandler());
         return;
@@ -244,7 +245,7 @@ void TFRM_GESTMENU::RicercaMenu()
     const QString chosen = DeskGlobals::DecodeResult;
     if (chosen == current)
         return;
-    UtilsDataSet::CancelIfEditing(t);
+    CancelIfEditing(t);
     if (!t.locate(QStringLiteral("ID"), {chosen}))
         t.first();
 }

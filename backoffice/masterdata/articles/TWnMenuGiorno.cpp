@@ -5,6 +5,7 @@
 #include "CheckedStrToDate.h"
 #include "Database.h"
 #include "DatasetGrid.h"
+#include "DatasetHelpers.h"
 #include "DatasetMapper.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
@@ -231,7 +232,7 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
     connect(m_slotGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         // Entering the slots posts a date being written.
         try {
-            UtilsDataSet::PostIfEditing(m_dm->TB_0());
+            PostIfEditing(m_dm->TB_0());
         } catch (...) {
             DatasetErrors::report(this, errorHandler());
         }

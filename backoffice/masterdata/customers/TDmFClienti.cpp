@@ -4,6 +4,7 @@
 #include "CustomerErrors.h"
 #include "Database.h"
 #include "DbError.h"
+#include "EditScope.h"
 #include "InvoiceKeys.h"
 #include "Query.h"
 #include "TDeskPrompter.h"
@@ -289,6 +290,7 @@ void TDmFClienti::FatturaVersamento(double contanti)
 
     Table testata(m_db, QStringLiteral("M_FatturaTVersa"));
     testata.events().beforePost = [](Dataset &d) { AuditStamp::stamp(d); };
+    EditScope headerScope(testata);
     if (FindInvoice(testata, numero, anno)) {
         testata.edit();
         testata.setValue(QStringLiteral("LORDOIVA1"),
@@ -313,6 +315,7 @@ void TDmFClienti::FatturaVersamento(double contanti)
     const int riga = RoundToWhole(contanti);
     Table righe(m_db, QStringLiteral("M_FatturaDVersa"));
     righe.events().beforePost = [](Dataset &d) { AuditStamp::stamp(d); };
+    EditScope lineScope(righe);
     if (FindInvoiceLine(righe, numero, anno, riga)) {
         righe.edit();
         righe.setValue(QStringLiteral("IMPORTO"),

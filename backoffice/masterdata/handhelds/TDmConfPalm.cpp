@@ -460,7 +460,7 @@ bool TDmConfPalm::PrepareHandheldData()
 void TDmConfPalm::ExportTableToText(int index, const QString &fileName, const Progress &progress)
 {
     if (index < 0 || index > 6)
-        throw std::runtime_error("TDmConfPalm.ExportTableToText: tabella sconosciuta");
+        throw OperationError(QStringLiteral("TDmConfPalm.ExportTableToText: tabella sconosciuta"));
     const TabellaTesto &t = kTabelle[index];
     Query q(t.master ? m_cuvoro : m_palm.get());
     q.setSql(QStringLiteral("SELECT * FROM %1 ORDER BY %2")
@@ -501,7 +501,7 @@ void TDmConfPalm::EsportaTesti(
         if (step)
             step(i);
         if (folder.isEmpty() || !QFileInfo(folder).isDir())
-            throw std::runtime_error("Attenzione! La directory selezionata non esiste");
+            throw RefusedError(QStringLiteral("Attenzione! La directory selezionata non esiste"));
         ExportTableToText(i, QDir(folder).filePath(passi[i] + QStringLiteral(".txt")), progress);
     }
 }

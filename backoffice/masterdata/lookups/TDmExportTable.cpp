@@ -171,9 +171,8 @@ QString TDmExportTable::GetFileNameFromType(quint8 kind) const
         return {};
     const QString monitorPath = ProgramFolder::findPath(ProgramFolder::nativePath(monitor));
     if (!QFileInfo(monitorPath).isFile()) {
-        throw std::runtime_error((QStringLiteral("File della procedura Nuvex (") + monitor
-            + QStringLiteral(") non trovato. Errore in TDmExportTable.GetFileNameFromType()"))
-                                     .toStdString());
+        throw OperationError((QStringLiteral("File della procedura Nuvex (") + monitor
+            + QStringLiteral(") non trovato. Errore in TDmExportTable.GetFileNameFromType()")));
     }
     IniFile monitorIni(monitorPath);
     const QString section

@@ -1,6 +1,7 @@
 #include "TWnRpArticoli.h"
 
 #include "DeskLookups.h"
+#include "OperationError.h"
 #include "TFRM_ALBGM.h"
 #include "TRpAnagraficaArticoli.h"
 
@@ -83,7 +84,7 @@ int TWnRpArticoli::ArticleOrderKind() const
 void TWnRpArticoli::Execute(int tag)
 {
     if (!m_db)
-        throw std::runtime_error("TWnRpArticoli.Execute: archivio non disponibile");
+        throw OperationError(QStringLiteral("TWnRpArticoli.Execute: archivio non disponibile"));
     TDmRpAnagraficaArticoli data(*m_db);
     const DeskReportLook look = DeskReportLook::current();
     TRpAnagraficaArticoli::Options o;

@@ -88,12 +88,12 @@ int TWnRpListaBadge::OrderIndex() const
 void TWnRpListaBadge::Execute(int tag)
 {
     if (!m_db)
-        throw std::runtime_error("TWnRpListaBadge.Execute: archivio non disponibile");
+        throw OperationError(QStringLiteral("TWnRpListaBadge.Execute: archivio non disponibile"));
     TDmListaBadge data(*m_db);
     if (!data.PrepareBadgeList(m_cliente->text(), m_badge->text(), OrderIndex())) {
         // A code that is no number is refused; a list that cannot be read prints nothing.
         if (data.refused())
-            throw std::runtime_error(data.lastError().toStdString());
+            throw OperationError(data.lastError());
         return;
     }
     TRpListaBadge::Options o;

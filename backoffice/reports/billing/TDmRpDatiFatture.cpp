@@ -158,21 +158,18 @@ QString TDmRpDatiFatture::Export(const TDatiStampaFattBadgeBuoni &params, bool b
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".csv");
     if (!Prepare(params, badge))
-        throw std::runtime_error(m_error.toStdString());
+        throw OperationError(m_error);
     QFile file(name);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(QStringLiteral("Impossibile scrivere il file %1: %2")
-                                     .arg(name, file.errorString())
-                                     .toStdString());
+        throw OperationError(
+            QStringLiteral("Impossibile scrivere il file %1: %2").arg(name, file.errorString()));
     for (const QString &line : ExportLines(badge)) {
         const QByteArray bytes = line.toUtf8() + "\r\n";
         if (file.write(bytes) != bytes.size())
-            throw std::runtime_error(QStringLiteral("Errore di scrittura del file %1: %2")
-                                         .arg(name, file.errorString())
-                                         .toStdString());
+            throw OperationError(QStringLiteral("Errore di scrittura del file %1: %2")
+                                     .arg(name, file.errorString()));
     }
     if (!file.flush())
-        throw std::runtime_error(
-            QStringLiteral("Errore di scrittura del file %1").arg(name).toStdString());
+        throw OperationError(QStringLiteral("Errore di scrittura del file %1").arg(name));
     return name;
 }

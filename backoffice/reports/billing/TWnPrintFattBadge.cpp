@@ -1,6 +1,7 @@
 #include "TWnPrintFattBadge.h"
 
 #include "FormUtility.h"
+#include "OperationError.h"
 #include "ReportDocument.h"
 #include "TDeskPrompter.h"
 #include "TRpDatiFatture.h"
@@ -103,7 +104,7 @@ TDatiStampaFattBadgeBuoni TWnPrintFattBadge::readParams() const
 void TWnPrintFattBadge::Execute(int tag)
 {
     if (!m_db)
-        throw std::runtime_error("TWnPrintFattBadge.Execute: archivio non disponibile");
+        throw OperationError(QStringLiteral("TWnPrintFattBadge.Execute: archivio non disponibile"));
     const TDatiStampaFattBadgeBuoni p = readParams();
     TDmRpDatiFatture data(m_db);
     TRpDatiFatture::Options o;
@@ -123,7 +124,7 @@ void TWnPrintFattBadge::Execute(int tag)
 void TWnPrintFattBadge::Esporta()
 {
     if (!m_db)
-        throw std::runtime_error("TWnPrintFattBadge.Esporta: archivio non disponibile");
+        throw OperationError(QStringLiteral("TWnPrintFattBadge.Esporta: archivio non disponibile"));
     TDatiStampaFattBadgeBuoni p = readParams();
     if (!prompter().askConfirmYesNo(ConfermaEsportazione))
         return;

@@ -1,6 +1,7 @@
 #include "TWnRpListatoConti.h"
 
 #include "Database.h"
+#include "OperationError.h"
 #include "TRpListatoConti.h"
 
 #include <QApplication>
@@ -48,7 +49,7 @@ TDatiStampaListatoConti TWnRpListatoConti::Selections()
         if (!readTime(e->text())) {
             QApplication::beep();
             e->setFocus();
-            throw std::runtime_error("ATTENZIONE !!!\n\rOra errata o mancante");
+            throw RefusedError(QStringLiteral("ATTENZIONE !!!\n\rOra errata o mancante"));
         }
     TDatiStampaListatoConti d;
     d.DataInizio = QDateTime(inizio, *readTime(m_oraIni->text()));
@@ -64,7 +65,7 @@ TDatiStampaListatoConti TWnRpListatoConti::Selections()
 void TWnRpListatoConti::Execute(int tag)
 {
     if (!m_db)
-        throw std::runtime_error("TWnRpListatoConti.Execute: archivio non disponibile");
+        throw OperationError(QStringLiteral("TWnRpListatoConti.Execute: archivio non disponibile"));
     const TDatiStampaListatoConti d = Selections();
     if (d.TipoDocumento == 3 && m_saveTestBills && !m_prova) {
         m_ownProva = std::make_unique<Database>();

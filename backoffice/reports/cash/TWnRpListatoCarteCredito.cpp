@@ -1,5 +1,6 @@
 #include "TWnRpListatoCarteCredito.h"
 
+#include "OperationError.h"
 #include "TRpListatoCarteCredito.h"
 
 #include <QFormLayout>
@@ -63,7 +64,8 @@ void TWnRpListatoCarteCredito::Execute(int tag)
 {
     const TDatiStampaCarteCredito d = Selections();
     if (!m_db)
-        throw std::runtime_error("TWnRpListatoCarteCredito.Execute: archivio non disponibile");
+        throw OperationError(
+            QStringLiteral("TWnRpListatoCarteCredito.Execute: archivio non disponibile"));
     const ReportDocument doc = PrintCardListing(*m_db, d, {});
     if (doc.pageCount() > 0)
         send(doc, tag == 0, true);

@@ -1,5 +1,6 @@
 #include "TWnRpUscite.h"
 
+#include "OperationError.h"
 #include "TRpUscite.h"
 
 #include <QApplication>
@@ -49,7 +50,7 @@ TDatiStampaUscite TWnRpUscite::Selections()
         if (!readTime(e->text())) {
             QApplication::beep();
             e->setFocus();
-            throw std::runtime_error("ATTENZIONE !!!\n\rOra errata o mancante");
+            throw RefusedError(QStringLiteral("ATTENZIONE !!!\n\rOra errata o mancante"));
         }
     TDatiStampaUscite d;
     d.DataInizio = QDateTime(inizio, *readTime(m_oraIni->text()));
@@ -65,7 +66,7 @@ void TWnRpUscite::Execute(int tag)
 {
     const TDatiStampaUscite d = Selections();
     if (!m_db)
-        throw std::runtime_error("TWnRpUscite.Execute: archivio non disponibile");
+        throw OperationError(QStringLiteral("TWnRpUscite.Execute: archivio non disponibile"));
     TRpUscite::Options o;
     o.companyName = DeskReportLook::current().companyName;
     const ReportDocument doc = PrintCashOuts(*m_db, d, o);

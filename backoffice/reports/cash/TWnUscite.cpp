@@ -194,7 +194,7 @@ void TWnUscite::startEdit()
     try {
         t.edit();
     } catch (const RecordLockedError &) {
-        throw std::runtime_error(ArchiviOccupati.toStdString());
+        throw RefusedError(ArchiviOccupati);
     }
 }
 
@@ -232,7 +232,6 @@ QDateTime TWnUscite::Movimento() const
     CheckedStrToDate(m_data->text(), day);
     const QTime time = QTime::fromString(m_ora->text().trimmed(), QStringLiteral("hh:mm"));
     if (!time.isValid())
-        throw std::runtime_error(
-            QStringLiteral("'%1' non è un'ora valida").arg(m_ora->text()).toStdString());
+        throw RefusedError(QStringLiteral("'%1' non è un'ora valida").arg(m_ora->text()));
     return QDateTime(day, time);
 }

@@ -26,7 +26,7 @@ void TDmGiornale::RegistraStampaBollato(const QDate &fine)
 {
     QSqlQuery first = m_db.exec(QStringLiteral("SELECT ID FROM Cliente ORDER BY ID"));
     if (!first.next())
-        throw std::runtime_error("Giornale: manca la riga dei parametri del locale");
+        throw OperationError(QStringLiteral("Giornale: manca la riga dei parametri del locale"));
     m_db.exec(QStringLiteral("UPDATE Cliente SET DT_STAMPA_BOLLATO = :FINE WHERE ID = :ID"),
         {{QStringLiteral("FINE"), fine},
             {QStringLiteral("ID"), first.value(QStringLiteral("ID"))}});

@@ -1,5 +1,6 @@
 #include "TWnRpEstrattoConto.h"
 
+#include "OperationError.h"
 #include "TDeskPrompter.h"
 #include "TRpEstrattoConto.h"
 
@@ -103,7 +104,8 @@ void TWnRpEstrattoConto::Execute(int tag)
 {
     const TDatiStampaEstrattoConto d = Selections();
     if (!m_db)
-        throw std::runtime_error("TWnRpEstrattoConto.Execute: archivio non disponibile");
+        throw OperationError(
+            QStringLiteral("TWnRpEstrattoConto.Execute: archivio non disponibile"));
     TDmEstrattoConto data(*m_db);
     const bool excluded = data.IsExcludedCustomer(d.CodCliente);
     const QString company = DeskReportLook::current().companyName;

@@ -1,5 +1,6 @@
 #include "TWnRpGiornale.h"
 
+#include "OperationError.h"
 #include "ReportDocument.h"
 #include "ReportPrinting.h"
 #include "TRpGiornale.h"
@@ -74,10 +75,10 @@ void TWnRpGiornale::Execute(int tag)
     const QDate inizio = checkedDate(m_inizio);
     const QDate fine = checkedDate(m_fine);
     if (fine < inizio)
-        throw std::runtime_error(
-            "ATTENZIONE !!!\n\rData di fine periodo antecedente a quella iniziale");
+        throw RefusedError(
+            QStringLiteral("ATTENZIONE !!!\n\rData di fine periodo antecedente a quella iniziale"));
     if (!m_db)
-        throw std::runtime_error("TWnRpGiornale.Execute: archivio non disponibile");
+        throw OperationError(QStringLiteral("TWnRpGiornale.Execute: archivio non disponibile"));
     const bool official = m_bollato->isChecked();
     TDmGiornale data(*m_db);
     TRpGiornale::Options o;
@@ -95,11 +96,10 @@ void TWnRpGiornale::Execute(int tag)
             data.RegistraStampaBollato(fine);
         } catch (const std::exception &e) {
             // The next official print must know this period was not recorded.
-            throw std::runtime_error(
+            throw RefusedError(
                 QStringLiteral("ATTENZIONE !!!\n\rIl giornale bollato è stato stampato ma la "
                                "data di stampa non è stata registrata:\n\r%1")
-                    .arg(QString::fromUtf8(e.what()))
-                    .toStdString());
+                    .arg(QString::fromUtf8(e.what())));
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "TWnRpListatoFatture.h"
 
+#include "OperationError.h"
 #include "ReportPreview.h"
 #include "TRpListatoFatture.h"
 
@@ -109,7 +110,7 @@ TDatiStampaListatoFatture TWnRpListatoFatture::ControllaParametri()
     d.DataInizio = checkedDate(m_dataIni);
     d.DataFine = checkedDate(m_dataFine);
     if (!m_definitive->isChecked() && !m_provvisorie->isChecked())
-        throw std::runtime_error("Occorre selezionare il tipo fatture!");
+        throw RefusedError(QStringLiteral("Occorre selezionare il tipo fatture!"));
     bool ok = false;
     const int cliente = m_cliente->text().trimmed().toInt(&ok);
     d.Cliente = ok ? cliente : 0;
@@ -131,7 +132,8 @@ void TWnRpListatoFatture::Execute(int tag)
 {
     const TDatiStampaListatoFatture d = ControllaParametri();
     if (!m_db)
-        throw std::runtime_error("TWnRpListatoFatture.Execute: archivio non disponibile");
+        throw OperationError(
+            QStringLiteral("TWnRpListatoFatture.Execute: archivio non disponibile"));
     const ReportDocument doc = StampaListatoFatture(*m_db, d, LookOptions());
     if (doc.pageCount() > 0)
         send(doc, tag == 0, true);

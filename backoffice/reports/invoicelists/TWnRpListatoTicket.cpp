@@ -69,8 +69,7 @@ TDatiStampaListatoTicket TWnRpListatoTicket::ControllaDate()
         bool number = false;
         const double value = QLocale().toDouble(taglio, &number);
         if (!number)
-            throw std::runtime_error(
-                QStringLiteral("'%1' non è un valore numerico valido").arg(taglio).toStdString());
+            throw RefusedError(QStringLiteral("'%1' non è un valore numerico valido").arg(taglio));
         if (value != 0)
             d.Taglio = value;
     }
@@ -81,7 +80,8 @@ void TWnRpListatoTicket::Execute(int tag)
 {
     const TDatiStampaListatoTicket d = ControllaDate();
     if (!m_sales || !m_cuvoro)
-        throw std::runtime_error("TWnRpListatoTicket.Execute: archivio non disponibile");
+        throw OperationError(
+            QStringLiteral("TWnRpListatoTicket.Execute: archivio non disponibile"));
     const DeskReportLook look = DeskReportLook::current();
     TRpListatoTicket::Options o;
     o.bandColor = look.bandColor;

@@ -1,5 +1,6 @@
 #include "TWnRpRiBa.h"
 
+#include "OperationError.h"
 #include "TRpRiBa.h"
 
 #include <QFormLayout>
@@ -40,7 +41,7 @@ TParametriRiBa TWnRpRiBa::ControllaParametri()
     p.A = m_a->text().trimmed().toInt();
     p.Anno = m_anno->value();
     if (p.Da > p.A)
-        throw std::runtime_error("Valore dati ERRATI");
+        throw RefusedError(QStringLiteral("Valore dati ERRATI"));
     return p;
 }
 
@@ -48,7 +49,7 @@ void TWnRpRiBa::Execute(int tag)
 {
     const TParametriRiBa p = ControllaParametri();
     if (!m_db)
-        throw std::runtime_error("TWnRpRiBa.Execute: archivio non disponibile");
+        throw OperationError(QStringLiteral("TWnRpRiBa.Execute: archivio non disponibile"));
     const ReportDocument doc = StampaRicevuteBancarie(*m_db, p);
     if (doc.pageCount() > 0)
         send(doc, tag == 0, true);

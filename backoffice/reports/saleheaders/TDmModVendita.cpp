@@ -1,6 +1,7 @@
 #include "TDmModVendita.h"
 
 #include "Database.h"
+#include "OperationError.h"
 #include "QueryColumns.h"
 #include "Transaction.h"
 
@@ -82,7 +83,7 @@ TestataVendita TDmModVendita::Salva(
     bool ok = false;
     const int numero = numeroDoc.trimmed().toInt(&ok);
     if (numbered && !ok)
-        throw std::runtime_error(NumeroObbligatorio.toStdString());
+        throw RefusedError(NumeroObbligatorio);
     t.NUMERORICEVUTA = t.TIPODOCUMENTO == QLatin1String("RI") ? numero : 0;
     t.NUMEROFATTURA = t.TIPODOCUMENTO == QLatin1String("FA") ? numero : 0;
 
@@ -104,7 +105,7 @@ TestataVendita TDmModVendita::Salva(
                     .arg(QLatin1String(table)),
                 nuovo);
             if (used.next() && used.value(QStringLiteral("N")).toInt() > 0)
-                throw std::runtime_error(NumeroInUso.arg(t.PROGRESSIVO).toStdString());
+                throw RefusedError(NumeroInUso.arg(t.PROGRESSIVO));
         }
         for (const char *table : {"Venditat", "Venditad", "M_Varianti"})
             m_db.exec(

@@ -2,6 +2,7 @@
 
 #include "CheckedStrToDate.h"
 #include "DeskFormKit.h"
+#include "OperationError.h"
 #include "TDeskPrompter.h"
 
 #include <QComboBox>
@@ -37,8 +38,7 @@ QDateTime readTime(const QLineEdit *date, const QLineEdit *time)
     t.replace(QLatin1Char('.'), QLatin1Char(':'));
     const QTime tm = QTime::fromString(t, QStringLiteral("hh:mm"));
     if (!tm.isValid())
-        throw std::runtime_error(
-            QStringLiteral("'%1' non è un'ora valida").arg(time->text()).toStdString());
+        throw RefusedError(QStringLiteral("'%1' non è un'ora valida").arg(time->text()));
     return QDateTime(d, tm);
 }
 
@@ -46,8 +46,7 @@ QDateTime readDateTime(const QLineEdit *edit)
 {
     const QDateTime v = QDateTime::fromString(edit->text().trimmed(), DateTimeFormat);
     if (!v.isValid())
-        throw std::runtime_error(
-            QStringLiteral("'%1' non è una data e ora valida").arg(edit->text()).toStdString());
+        throw RefusedError(QStringLiteral("'%1' non è una data e ora valida").arg(edit->text()));
     return v;
 }
 } // namespace
@@ -247,9 +246,8 @@ bool TFmModVendita::Conferma()
     bool ok = false;
     t.PROGRESSIVO = m_prog->text().trimmed().toInt(&ok);
     if (!ok || t.PROGRESSIVO <= 0)
-        throw std::runtime_error(QStringLiteral("'%1' non è un numero di operazione valido")
-                                     .arg(m_prog->text())
-                                     .toStdString());
+        throw RefusedError(
+            QStringLiteral("'%1' non è un numero di operazione valido").arg(m_prog->text()));
     t.TIPODOCUMENTO = m_tipo->currentText();
     t.DATAINSERIMENTO = readDateTime(m_dataIns);
     t.DATAEMISSIONEDOC

@@ -4,6 +4,7 @@
 #include "FiscalJobFileDriver.h"
 #include "IniFile.h"
 #include "LookupResults.h"
+#include "OperationError.h"
 #include "PrinterPort.h"
 #include "ProgramFolder.h"
 #include "TDeskPrompter.h"
@@ -107,7 +108,7 @@ TDatiStampaRiepilogoVenduto TWnPrintRiepilogoVenduto::Parameters()
     const auto oraFine = readTime(m_oraFine->text());
     if (!oraIni || !oraFine) {
         (oraIni ? m_oraFine : m_oraIni)->setFocus();
-        throw std::runtime_error("ATTENZIONE !!!\n\rOra errata o mancante");
+        throw RefusedError(QStringLiteral("ATTENZIONE !!!\n\rOra errata o mancante"));
     }
     TDatiStampaRiepilogoVenduto d;
     d.DataInizio = QDateTime(inizio, *oraIni);
@@ -127,13 +128,14 @@ TDatiStampaRiepilogoVenduto TWnPrintRiepilogoVenduto::Parameters()
 void TWnPrintRiepilogoVenduto::Execute(int tag)
 {
     if (!m_db)
-        throw std::runtime_error("TWnPrintRiepilogoVenduto.Execute: archivio non disponibile");
+        throw OperationError(
+            QStringLiteral("TWnPrintRiepilogoVenduto.Execute: archivio non disponibile"));
     const TDatiStampaRiepilogoVenduto d = Parameters();
     TDmRpRiepilogoVenduto data(*m_db, *m_db);
     if (m_usaConti->isChecked()) {
         if (!m_ini)
-            throw std::runtime_error(
-                "TWnPrintRiepilogoVenduto.Execute: impostazioni non disponibili");
+            throw OperationError(
+                QStringLiteral("TWnPrintRiepilogoVenduto.Execute: impostazioni non disponibili"));
         const QString gruppo = decodeLabel(2)->text();
         m_textPrint = std::make_unique<TSoldTextPrint>(*m_db, *m_ini, prompter());
         // A print that stops half way says why.

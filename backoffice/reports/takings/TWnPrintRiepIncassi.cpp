@@ -3,6 +3,7 @@
 #include "CheckedStrToDate.h"
 #include "FormUtility.h"
 #include "IniFile.h"
+#include "OperationError.h"
 #include "RiepilogoIncassi.h"
 #include "SystemReportDevices.h"
 #include "TDeskPrompter.h"
@@ -261,7 +262,7 @@ QTime TWnPrintRiepIncassi::leggiOra(QLineEdit *edit)
     if (!t.isValid()) {
         QApplication::beep();
         edit->setFocus();
-        throw std::runtime_error(OraErrata.toStdString());
+        throw RefusedError(OraErrata);
     }
     return t;
 }
@@ -307,7 +308,7 @@ TDatiStampaRiepIncassi TWnPrintRiepIncassi::Parametri()
 void TWnPrintRiepIncassi::Stampa(int tag)
 {
     if (!m_cuvo)
-        throw std::runtime_error("TWnPrintRiepIncassi.Stampa: database non aperto");
+        throw OperationError(QStringLiteral("TWnPrintRiepIncassi.Stampa: database non aperto"));
     const TDatiStampaRiepIncassi d = Parametri();
     if (m_conti->isChecked()) {
         if (!m_dm) {

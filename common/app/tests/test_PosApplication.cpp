@@ -40,7 +40,7 @@ TEST(PosApplication, AnExceptionInATimerIsReportedAndTheLoopGoesOn)
     failing.setInterval(5);
     QObject::connect(&failing, &QTimer::timeout, [&] {
         ++ticks;
-        throw std::runtime_error("TDmProva.Timer: tabella non leggibile");
+        throw OperationError(QStringLiteral("TDmProva.Timer: tabella non leggibile"));
     });
     failing.start();
     EXPECT_TRUE(waitFor([&] { return ticks >= 3; }));
@@ -51,7 +51,7 @@ TEST(PosApplication, AnExceptionInATimerIsReportedAndTheLoopGoesOn)
     // Anything else thrown, and a reporter that fails itself.
     app()->setErrorReporter([&](const QString &m) {
         reported << m;
-        throw std::runtime_error("reporter");
+        throw OperationError(QStringLiteral("reporter"));
     });
     bool dopo = false;
     QTimer::singleShot(0, [] { throw 42; });

@@ -1,6 +1,7 @@
 #include "TSoldTextPrint.h"
 
 #include "IniFile.h"
+#include "OperationError.h"
 #include "PrinterText.h"
 #include "SaleDocPrinters.h"
 #include "SaleDocumentPrinter.h"
@@ -90,7 +91,7 @@ bool TSoldTextPrint::PrintSoldAsText(TDmRpRiepilogoVenduto &data,
         printers.LoadDocPrinterSettings(m_ini, &port, m_master);
     const PrinterSettings &printer = cp ? printers.cpPrinter() : printers.docPrinter();
     if (!printer.configurationError.isEmpty())
-        throw std::runtime_error(printer.configurationError.toStdString());
+        throw OperationError(printer.configurationError);
 
     if (!printer.codes.PRIMARIGA.isEmpty())
         m_lines << PrinterText::codes(printer.codes.PRIMARIGA);

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "FiscalJobFileDriver.h"
 #include "IniFile.h"
+#include "OperationError.h"
 #include "PrinterCodes.h"
 #include "PrinterPort.h"
 #include "PrinterText.h"
@@ -36,7 +37,8 @@ TDmPrintRiepilogoIncassi::~TDmPrintRiepilogoIncassi() = default;
 void TDmPrintRiepilogoIncassi::StampaRiepilogo(const TDatiStampaRiepIncassi &dati, bool suCrf)
 {
     if (!m_cuvo)
-        throw std::runtime_error("TDmPrintRiepilogoIncassi.StampaRiepilogo: database non aperto");
+        throw OperationError(
+            QStringLiteral("TDmPrintRiepilogoIncassi.StampaRiepilogo: database non aperto"));
     TDatiStampaRiepIncassi periodo = dati;
     periodo.perGiorno = false;
     m_riepilogo = CalcolaRiepilogo(FonteIncassi::Sede(m_cuvo), periodo, false).first();

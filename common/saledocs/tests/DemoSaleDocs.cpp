@@ -1,6 +1,7 @@
 #include "DemoSaleDocs.h"
 
 #include "IniFile.h"
+#include "OperationError.h"
 #include "Query.h"
 #include "SerialPort.h"
 #include "TestSupport.h"
@@ -192,7 +193,7 @@ QString DemoSaleDocs::printByTicks(int sale, const QString &documentType, Serial
     m_printer->PrintSaleDocument(input(sale, documentType), port, *m_timer);
     for (int ticks = 0; m_printer->busy(); ++ticks) {
         if (ticks > 100000)
-            throw std::runtime_error("the document does not end");
+            throw OperationError(QStringLiteral("the document does not end"));
         m_printer->SendNextDocumentLine();
     }
     return m_printer->lastError();

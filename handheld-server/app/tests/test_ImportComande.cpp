@@ -1,6 +1,7 @@
 #include "HelperProcess.h"
 #include "ImportFixture.h"
 #include "MemTable.h"
+#include "OperationError.h"
 #include "TDmModificaTavolo.h"
 #include "TestSupport.h"
 
@@ -262,7 +263,7 @@ POS_HELPER_ROLE(import_kill)
             QThread::sleep(1);
     });
     dm.DoImportComande(QStringLiteral("TESSARO1"), QStringLiteral("x|005|T5|A12|A13|A14|"));
-    throw std::runtime_error("the import was not stopped");
+    throw OperationError(QStringLiteral("the import was not stopped"));
 }
 
 class ImportKill : public ImportFixture { };
@@ -403,9 +404,9 @@ POS_HELPER_ROLE(import_lotto_kill)
     });
     dm.ApriLotto();
     if (!dm.DoImportComande(QStringLiteral("TESSARO1"), QStringLiteral("x|005|T5|A12|A13|")))
-        throw std::runtime_error("the first order was not imported");
+        throw OperationError(QStringLiteral("the first order was not imported"));
     dm.DoImportComande(QStringLiteral("TESSARO2"), QStringLiteral("x|005|T10|A14|A12|"));
-    throw std::runtime_error("the import was not stopped");
+    throw OperationError(QStringLiteral("the import was not stopped"));
 }
 
 TEST_P(ImportLotto, AKilledGroupLeavesNoLineWithoutItsOrder)

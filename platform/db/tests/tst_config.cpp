@@ -216,4 +216,64 @@ TEST_P(DbConfigTest, KeptStructureFollowsChangesToTheSchema)
     EXPECT_THROW(m_db->columns(QStringLiteral("MANCANTE")), DbError);
 }
 
+// One reader gives a table's structure to the kept structure, to the schema tools and
+// to the table browser: the same key and indexes on both engines, a case-insensitive
+// index (lower(x) on PostgreSQL) read back as its field.
+TEST_P(DbConfigTest, OneReaderGivesTheSameStructureToEveryUser)
+{
+    const QList<ColumnInfo> columns = {{QStringLiteral("CODICE"), FieldKind::Long, 0},
+        {QStringLiteral("NOME"), FieldKind::Alpha, 20},
+        {QStringLiteral("NR"), FieldKind::Short, 0}};
+    for (const QString &sql : SqlDialect::createTableStatements(
+             GetParam(), QStringLiteral("RUBRICA"), columns, {QStringLiteral("CODICE")}))
+        m_db->exec(sql);
+    m_db->exec(SqlDialect::createIndexStatement(GetParam(), QStringLiteral("RUBRICA"),
+        IndexInfo {QStringLiteral("RUBRICA_NOME"), {QStringLiteral("NOME")}, false, false, true},
+        columns, m_db->schema()));
+    m_db->exec(SqlDialect::createIndexStatement(GetParam(), QStringLiteral("RUBRICA"),
+        IndexInfo {QStringLiteral("RUBRICA_NR"), {QStringLiteral("NR"), QStringLiteral("NOME")},
+            true, false},
+        columns, m_db->schema()));
+
+    const auto fieldsOf = [](const auto &list, const QString &name) {
+        for (const auto &ix : list) {
+            if (ix.name.compare(name, Qt::CaseInsensitive) == 0)
+                return ix.fields.join(QLatin1Char(',')).toUpper();
+        }
+        return QStringLiteral("(none)");
+    };
+    // The kept structure: kinds, key and the indexes of plain fields.
+    const QList<IndexInfo> kept = m_db->indexes(QStringLiteral("rubrica"));
+    EXPECT_EQ(fieldsOf(kept, QStringLiteral("RUBRICA_NR")), QStringLiteral("NR,NOME"));
+    EXPECT_EQ(m_db->primaryKey(QStringLiteral("RUBRICA")).join(QLatin1Char(',')).toUpper(),
+        QStringLiteral("CODICE"));
+    ASSERT_EQ(m_db->columns(QStringLiteral("RUBRICA")).size(), 3);
+    EXPECT_EQ(m_db->columns(QStringLiteral("RUBRICA")).at(1).size, 20);
+
+    // The whole structure, as the table browser shows it.
+    const StoredTable all = m_db->structure(QStringLiteral("Rubrica"));
+    ASSERT_EQ(all.columns.size(), 3);
+    EXPECT_EQ(all.columns.at(1).kind, FieldKind::Alpha);
+    EXPECT_EQ(all.columns.at(1).type, QStringLiteral("VARCHAR(20)"));
+    EXPECT_EQ(all.columns.at(2).kind, FieldKind::Short);
+    ASSERT_TRUE(all.index(QStringLiteral("RUBRICA_NOME")));
+    EXPECT_TRUE(all.index(QStringLiteral("RUBRICA_NOME"))->caseInsensitive);
+    EXPECT_FALSE(all.index(QStringLiteral("RUBRICA_NOME"))->expression);
+    EXPECT_EQ(fieldsOf(all.indexes, QStringLiteral("RUBRICA_NOME")), QStringLiteral("NOME"));
+    ASSERT_TRUE(all.index(QStringLiteral("RUBRICA_NR")));
+    EXPECT_TRUE(all.index(QStringLiteral("RUBRICA_NR"))->unique);
+    EXPECT_FALSE(all.index(QStringLiteral("RUBRICA_NR"))->caseInsensitive);
+
+    // The schema tools' view: the same, without the key's own index.
+    const std::optional<StoredTable> tools = SqlDialect::storedTable(
+        m_db->connection(), GetParam(), m_db->schema(), QStringLiteral("rubrica"));
+    ASSERT_TRUE(tools);
+    EXPECT_EQ(tools->primaryKey.join(QLatin1Char(',')).toUpper(), QStringLiteral("CODICE"));
+    ASSERT_EQ(tools->indexes.size(), 2);
+    for (const StoredIndex &i : tools->indexes)
+        EXPECT_EQ(i.fields.join(QLatin1Char(',')).toUpper(), fieldsOf(all.indexes, i.name))
+            << i.name.toStdString();
+    EXPECT_THROW(m_db->structure(QStringLiteral("MANCANTE")), DbError);
+}
+
 POS_DB_INSTANTIATE(DbConfigTest);

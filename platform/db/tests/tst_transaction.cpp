@@ -35,7 +35,7 @@ protected:
         Transaction tx(*m_db, Transaction::joinCaller);
         deleteArticle(code);
         if (fail)
-            throw std::runtime_error("step failed");
+            throw OperationError(QStringLiteral("step failed"));
         tx.commit();
     }
 
@@ -133,7 +133,7 @@ TEST_P(TransactionTest, AnEditScopeCancelsAnUnpostedEditAndKeepsAPostedOne)
         EditScope scope(t);
         t.edit();
         t.setValue(QStringLiteral("PREZZO"), 99.0);
-        throw std::runtime_error("fill failed");
+        throw OperationError(QStringLiteral("fill failed"));
     } catch (const std::runtime_error &) {
     }
     EXPECT_FALSE(t.isEditing());

@@ -2,6 +2,7 @@
 #include "Database.h"
 #include "EditScope.h"
 #include "MemTable.h"
+#include "OperationError.h"
 #include "RaggruppaRighe.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
@@ -175,7 +176,7 @@ void TDmTouchTables::raggruppaImpl()
             merged = RigaDaRaggruppare(copied, riga);
             if (merged != -1) {
                 if (!w.locate(QStringLiteral("NR_PROGR_PADRE;NR_PROGRESSIVO"), {merged, merged}))
-                    throw std::runtime_error("riga raggruppata non trovata");
+                    throw OperationError(QStringLiteral("riga raggruppata non trovata"));
                 EditScope scope(w);
                 w.edit();
                 w.setValue(QStringLiteral("QTA_ORDINATA"),
@@ -244,8 +245,8 @@ bool TDmTouchTables::CanChiudiComanda(const TFieldsVenditat &header, QString &st
     if (m_settings.GestioneSale() && tableMode) {
         CompattaUltimoArticolo();
         if (!m_store)
-            throw std::runtime_error(
-                "TDmTouchTables.CanChiudiComanda: salvataggio della comanda non collegato");
+            throw OperationError(QStringLiteral(
+                "TDmTouchTables.CanChiudiComanda: salvataggio della comanda non collegato"));
         if (recalled) {
             bool answer = true;
             if (changed) {

@@ -2,6 +2,7 @@
 // the room's table list, the hint text and the linked booking.
 #include "AuditStamp.h"
 #include "Database.h"
+#include "EditScope.h"
 #include "MemTable.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
@@ -15,6 +16,7 @@
 #include <QLocale>
 #include <QSqlQuery>
 #include <climits>
+#include <optional>
 
 using namespace TouchOrder;
 
@@ -91,8 +93,12 @@ void TDmTouchTables::ImpostaFlagPalmari(bool on)
     if (t.isEmpty())
         return;
     const bool ownEdit = !t.isEditing();
-    if (ownEdit)
+    // An edit of its own is undone on a failure; the caller's stays the caller's.
+    std::optional<EditScope> scope;
+    if (ownEdit) {
+        scope.emplace(t);
         t.edit();
+    }
     for (const char *f : kFlagPalmari)
         t.setValue(s(f), on ? s("S") : s("N"));
     if (ownEdit) {

@@ -1,5 +1,6 @@
 #include "TScegliArticoloMenuList.h"
 
+#include "EditScope.h"
 #include "MemTable.h"
 
 TScegliArticoloMenuList::TScegliArticoloMenuList()
@@ -42,6 +43,7 @@ void TScegliArticoloMenuList::ToggleCorrente()
     if (m_table->isEmpty())
         return;
     const QString now = m_table->value(QStringLiteral("SCELTA")).toString();
+    EditScope scope(*m_table);
     m_table->edit();
     m_table->setValue(QStringLiteral("SCELTA"),
         now == QLatin1String("N") ? QStringLiteral("S") : QStringLiteral("N"));

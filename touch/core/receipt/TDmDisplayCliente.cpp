@@ -133,7 +133,7 @@ void TDmDisplayCliente::ShowDisplayRegistratore(const QString &riga1, const QStr
             SerialPort *porta = m_file.PortaScontrino();
             if (!porta || !porta->isOpen()) {
                 if (!m_file.ApriComScontrino())
-                    throw std::runtime_error("porta del registratore non aperta");
+                    throw OperationError(QStringLiteral("porta del registratore non aperta"));
                 porta = m_file.PortaScontrino();
             }
             for (const auto &[riga, numero] : {std::pair {riga1, '1'}, std::pair {riga2, '2'}}) {

@@ -1,6 +1,7 @@
 #include "TDmStampaBuoni.h"
 
 #include "Database.h"
+#include "OperationError.h"
 #include "TDmTouchTables.h"
 #include "Table.h"
 
@@ -24,6 +25,7 @@ int TDmStampaBuoni::NumeroBuono()
 void TDmStampaBuoni::StampaBuoni()
 {
     if (!StampaBuoniComanda)
-        throw std::runtime_error("TDmStampaBuoni.StampaBuoni: stampante dei buoni non collegata");
+        throw OperationError(
+            QStringLiteral("TDmStampaBuoni.StampaBuoni: stampante dei buoni non collegata"));
     StampaBuoniComanda(NumeroBuono(), m_dm.TtMComandaTouch(), *m_dm.TimerBuoni());
 }

@@ -1,6 +1,7 @@
 #include "TDmStampaDocumento.h"
 
 #include "EventWait.h"
+#include "OperationError.h"
 #include "ReceiptCommandLines.h"
 #include "ReceiptSettings.h"
 #include "TDmDisplayCliente.h"
@@ -358,9 +359,8 @@ void TDmStampaDocumento::ApriCassetto(int tipo)
             }
         }
     } catch (const std::exception &e) {
-        throw std::runtime_error(
+        throw OperationError(
             (QStringLiteral("Errore invio comando di apertura cassetto. \rDettaglio: ")
-                + QString::fromUtf8(e.what()))
-                .toStdString());
+                + QString::fromUtf8(e.what())));
     }
 }

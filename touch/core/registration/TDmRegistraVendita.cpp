@@ -101,7 +101,7 @@ void TDmRegistraVendita::ChiusuraOperazioneNorm(bool stampa, bool parcheggia, lo
         try {
             // Inside the close's transaction a failed regroup throws and undoes the close.
             if (!m_dm.RaggruppaComanda())
-                throw std::runtime_error("raggruppamento della comanda non riuscito");
+                throw OperationError(QStringLiteral("raggruppamento della comanda non riuscito"));
             salvaRighe(numero, parcheggia);
             if (!keep) {
                 m_open.EliminaComandaAperta(numero);
@@ -583,8 +583,9 @@ void TDmRegistraVendita::controllaRighePalmari(const TFieldsVenditat &bill, int 
         return;
     const int righe = m_open.RighePalmariInAttesa(tavolo);
     if (righe < 0)
-        throw std::runtime_error("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
-                                 "dall'acquisizione automatica degli ordini.");
+        throw RefusedError(
+            QStringLiteral("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
+                           "dall'acquisizione automatica degli ordini."));
     if (righe > 0)
         throw ERighePalmari(righe);
 }

@@ -98,9 +98,9 @@ int TDmRegistraVendita::GetNuovoNumeroDocumento(const QString &tipoDocumento)
             return numero;
         } catch (const DbError &e) {
             if (clock.elapsed() > TDmModificaTavolo::TimeOutMs)
-                throw std::runtime_error(
-                    ("TDmRegistraVendita.GetNuovoNumeroDocumento: " + tabella + ": ").toStdString()
-                    + e.what());
+                throw OperationError(
+                    QStringLiteral("TDmRegistraVendita.GetNuovoNumeroDocumento: %1: %2")
+                        .arg(tabella, e.message()));
         }
     }
 }

@@ -67,8 +67,8 @@ void RistampaStampante::PrintPageReceipt(const QString &layout, int numero, int 
 {
     IniFile *ini = GetBackOfficeIni();
     if (!ini)
-        throw std::runtime_error(
-            "RistampaStampante.PrintPageReceipt: impostazioni di Cuvodesk non trovate");
+        throw OperationError(QStringLiteral(
+            "RistampaStampante.PrintPageReceipt: impostazioni di Cuvodesk non trovate"));
     apriVendita(numero, frazionamento);
     if (!m_articoli) {
         m_articoli = std::make_unique<Table>(&m_cuvo, QStringLiteral("Tab_arti"));
@@ -87,8 +87,8 @@ void RistampaStampante::PrintSerialDocument(
     int numero, int frazionamento, const RistampaPunti &punti, bool conTimer)
 {
     if (m_printer->busy())
-        throw std::runtime_error(
-            "RistampaStampante.PrintSerialDocument: stampa di un documento in corso");
+        throw OperationError(QStringLiteral(
+            "RistampaStampante.PrintSerialDocument: stampa di un documento in corso"));
     m_printers->UsePrinterSettings(DocPrinter::Documents);
     apriVendita(numero, frazionamento);
     SaleDocumentInput input;

@@ -165,10 +165,9 @@ void TDmRistampaComanda::RistampaDocumento(int numero, int frazionamento)
             m_output.PrintSerialDocument(numero, frazionamento, punti, m_settings.stampaConTimer);
         }
     } catch (const std::exception &e) {
-        throw std::runtime_error((
+        throw OperationError((
             s("TDmRistampaComanda.RistampaDocumento: ristampa della vendita nr. %1 non riuscita.\n")
                 .arg(numero)
-            + QString::fromUtf8(e.what()))
-                                     .toStdString());
+            + QString::fromUtf8(e.what())));
     }
 }

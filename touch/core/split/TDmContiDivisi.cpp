@@ -20,13 +20,6 @@ QString s(const char *text)
     return QString::fromLatin1(text);
 }
 
-std::runtime_error errore(const char *operazione, const std::exception &e)
-{
-    return std::runtime_error(QStringLiteral("Errore in TDmContiDivisi.%1\n\r%2")
-                                  .arg(QLatin1String(operazione), QString::fromUtf8(e.what()))
-                                  .toStdString());
-}
-
 // The audit stamp the touch program writes on the rows it creates.
 QVariantMap timbro()
 {
@@ -127,7 +120,8 @@ RigheDivise TDmContiDivisi::CaricaComanda(int operazione, int frazionamento)
             }
         }
     } catch (const std::exception &e) {
-        throw errore("CaricaComanda", e);
+        throw OperationError(QStringLiteral("Errore in TDmContiDivisi.CaricaComanda\n\r%1")
+                                 .arg(QString::fromUtf8(e.what())));
     }
     return righe;
 }
@@ -197,7 +191,9 @@ void TDmContiDivisi::AggiornaComandaRestante(const RigheDivise &restante, int ta
             }
         });
     } catch (const std::exception &e) {
-        throw errore("AggiornaComandaRestante", e);
+        throw OperationError(
+            QStringLiteral("Errore in TDmContiDivisi.AggiornaComandaRestante\n\r%1")
+                .arg(QString::fromUtf8(e.what())));
     }
 }
 
@@ -218,7 +214,9 @@ void TDmContiDivisi::AggiornaTestataRestante(long double importoFatturato, int t
             aggiornaCopertiTavolo(tavolo, coperti);
         });
     } catch (const std::exception &e) {
-        throw errore("AggiornaTestataRestante", e);
+        throw OperationError(
+            QStringLiteral("Errore in TDmContiDivisi.AggiornaTestataRestante\n\r%1")
+                .arg(QString::fromUtf8(e.what())));
     }
 }
 
@@ -257,14 +255,15 @@ void TDmContiDivisi::SetDestinazione(const RigheDivise *destinazione, int parti,
 const RigheDivise &TDmContiDivisi::GetMemSorgente() const
 {
     if (!m_sorgente)
-        throw std::runtime_error("MemSorgente non assegnato in TDmContiDivisi.GetMemSorgente");
+        throw OperationError(
+            QStringLiteral("MemSorgente non assegnato in TDmContiDivisi.GetMemSorgente"));
     return *m_sorgente;
 }
 
 const RigheDivise &TDmContiDivisi::GetMemDest() const
 {
     if (!m_destinazione)
-        throw std::runtime_error("MemDest non assegnato in TDmContiDivisi.GetMemDest");
+        throw OperationError(QStringLiteral("MemDest non assegnato in TDmContiDivisi.GetMemDest"));
     return *m_destinazione;
 }
 

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "Dataset.h"
 #include "ESalvaComanda.h"
+#include "OperationError.h"
 #include "RowWrite.h"
 #include "TDmModificaTavolo.h"
 #include "TDmTouchLookup.h"
@@ -624,7 +625,8 @@ void TDmOpenOrder::InsertComandaDivisa(Dataset *vendita, int parti, double impor
     m_dm.SvuotaComanda();
     const bool divisa = parti > 0;
     if (!vendita)
-        throw std::runtime_error("cdsVendita non assegnato in TDmTouchTables.InsertComandaDivisa");
+        throw OperationError(
+            QStringLiteral("cdsVendita non assegnato in TDmTouchTables.InsertComandaDivisa"));
     const bool generico = divisa && contiDivisiGenerico && contiDivisiGenerico();
     Table &comanda = m_dm.TtMComandaTouch();
     int ultimo = 0;

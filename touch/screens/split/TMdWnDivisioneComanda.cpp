@@ -3,6 +3,7 @@
 #include "Dataset.h"
 #include "DatasetGrid.h"
 #include "DatasetTableModel.h"
+#include "EditScope.h"
 #include "TColor95Button.h"
 #include "TDmTouchTables.h"
 #include "TWnDouble.h"
@@ -250,6 +251,7 @@ void TMdWnDivisioneComanda::MuoviRigaInParte()
     m_quantita = quantita;
     CopiaRiga(Destra, quantita);
     if (quantita < qtaRiga) {
+        EditScope scope(*m_sorgente);
         m_sorgente->edit();
         m_sorgente->setValue(QtaOrdinata, qtaRiga - quantita);
         m_sorgente->post();

@@ -1,4 +1,5 @@
 #include "DataFormsFixture.h"
+#include "OperationError.h"
 #include "TExportTabelle.h"
 #include "TWnExportDati.h"
 
@@ -18,7 +19,7 @@ public:
     {
         calls << QStringLiteral("T%1").arg(kind);
         if (kind == failAt)
-            throw std::runtime_error("esportazione fallita");
+            throw OperationError(QStringLiteral("esportazione fallita"));
     }
     void ExportTextTable(int kind) override { calls << QStringLiteral("X%1").arg(kind); }
 };

@@ -1,4 +1,5 @@
 #include "Crypt.h"
+#include "DbError.h"
 #include "DeskTestSupport.h"
 #include "PasswordCipherKey.h"
 #include "PasswordHash.h"
@@ -133,6 +134,35 @@ TEST_P(Password, AMissingLoginOrAnEmptyTableIsReported)
     EXPECT_FALSE(dm.Apri(QStringLiteral("NON DEFINITO")));
     EXPECT_EQ(prompter.messages.last(), TDmPassword::ErroreLettura);
     EXPECT_EQ(prompter.beeps, 2);
+}
+
+// A change the database refuses reaches the caller; the row keeps its password and
+// is free again for the other stations.
+TEST_P(Password, AFailedChangeLeavesTheRowAsItWasAndFree)
+{
+    db->exec(QStringLiteral("INSERT INTO UTENTI (LOGIN, NOMEUTENTE, PROFILO, PASSWORD) VALUES "
+                            "('ANNA', 'Anna', 1, :W)"),
+        {{QStringLiteral("W"), PasswordHash::make(QStringLiteral("PRIMA"))}});
+    TDmPassword dm(db.get(), prompter);
+    ASSERT_TRUE(dm.Apri(QStringLiteral("ANNA")));
+    const QString before = stored(QStringLiteral("ANNA"));
+    TestSupport::failWrites(*db, QStringLiteral("UTENTI"), QStringLiteral("UPDATE"));
+
+    try {
+        change(dm, QStringLiteral("PRIMA"), QStringLiteral("NUOVA"), QStringLiteral("NUOVA"));
+        ADD_FAILURE() << "the refused write was not reported";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("guasto"))) << e.what();
+    }
+    EXPECT_FALSE(dm.TbUtenti().isEditing());
+    EXPECT_EQ(stored(QStringLiteral("ANNA")), before);
+
+    auto other = openDb(QStringLiteral("CUVORCONFIGEURO"));
+    Table utenti(other.get(), QStringLiteral("UTENTI"));
+    utenti.open();
+    ASSERT_TRUE(utenti.locate(QStringLiteral("LOGIN"), {QStringLiteral("ANNA")}));
+    EXPECT_NO_THROW(utenti.edit()) << "the row is still held by the failed change";
+    utenti.cancel();
 }
 
 DESK_DB_INSTANTIATE(Password);

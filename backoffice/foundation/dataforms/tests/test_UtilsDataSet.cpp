@@ -1,5 +1,6 @@
 #include "DataFormsFixture.h"
 #include "Database.h"
+#include "DatasetHelpers.h"
 #include "DbError.h"
 #include "TDmUtilsBDE.h"
 #include "TWyndxMemData.h"
@@ -138,8 +139,8 @@ TEST_F(UtilsDataSetDb, ReopeningATableThatCannotOpenLeavesItClosed)
     cass.open();
     ReopenTable(cass);
     EXPECT_TRUE(cass.active());
-    FlushTable(&cass);
-    FlushTable(nullptr);
+    UtilsDataSet::FlushTable(&cass);
+    UtilsDataSet::FlushTable(nullptr);
 }
 
 TEST_F(UtilsDataSetDb, DeletesTheRowsTheTableShows)

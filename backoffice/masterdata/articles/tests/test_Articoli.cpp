@@ -3,6 +3,7 @@
 #include "ArticlesFixture.h"
 #include "AuditStamp.h"
 #include "Database.h"
+#include "OperationError.h"
 #include "PrintStyles.h"
 #include "Query.h"
 #include "TDmArtSubList.h"
@@ -130,7 +131,7 @@ TEST_F(ArticoliTest, CodeZeroIsRefusedAndTheRowStaysInInsert)
     try {
         a.post();
         FAIL() << "code 0 posted";
-    } catch (const articles::ECodice &e) {
+    } catch (const ECodice &e) {
         EXPECT_EQ(QString::fromStdString(e.what()), "ATTENZIONE !!!\n\rCodice errato");
     }
     EXPECT_EQ(a.state(), DatasetState::Insert);
@@ -176,8 +177,9 @@ TEST_F(ArticoliTest, APostRewritesTheArticlesExportRecordADeleteBlanksIt)
         (QStringList {
             QStringLiteral("scrivi 0 %1").arg(id), QStringLiteral("cancella 0 %1").arg(id)}));
     // An export that fails after the write leaves the article written.
-    dm->setExport(
-        {{}, [](int, int) { throw std::runtime_error("file di esportazione mancante"); }, {}});
+    dm->setExport({{},
+        [](int, int) { throw OperationError(QStringLiteral("file di esportazione mancante")); },
+        {}});
     EXPECT_THROW(
         newArticle(QStringLiteral("Scritto"), QStringLiteral("SCR"), 2), std::runtime_error);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Tab_arti WHERE DESCRIZIONE = 'Scritto'").toInt(), 1);

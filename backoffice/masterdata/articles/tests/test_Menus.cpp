@@ -42,7 +42,7 @@ TEST_F(GestMenuTest, AHeaderNeedsACodeAndTakesTodaysDate)
     Table &t = dm.TB_0();
     t.append();
     EXPECT_EQ(t.value("DATACREAZIONE").toDate(), QDate::currentDate());
-    EXPECT_THROW(t.post(), articles::ECodice);
+    EXPECT_THROW(t.post(), ECodice);
     EXPECT_EQ(t.state(), DatasetState::Insert);
     EXPECT_EQ(prompter.beeps, 1);
     t.cancel();
@@ -73,7 +73,7 @@ TEST_F(GestMenuTest, LinesTotalsDefaultPricesAndTheTouchSideReadsTheMenu)
         2.0);
     // A line without an article is refused.
     d.append();
-    EXPECT_THROW(d.post(), articles::ECodice);
+    EXPECT_THROW(d.post(), ECodice);
     d.cancel();
     // An unknown article shows "....".
     EXPECT_EQ(dm.DescrizioneArticolo(987654), "....");
@@ -152,7 +152,7 @@ TEST_F(MenuGiornoTest, ANewDateCreatesItsSlotsNoneWithoutSlotArticles)
     EXPECT_EQ(slotCount(e), 0);
 
     dm->TB_0().append();
-    EXPECT_THROW(dm->TB_0().post(), articles::ECodice);
+    EXPECT_THROW(dm->TB_0().post(), ECodice);
     dm->TB_0().cancel();
 }
 

@@ -1,6 +1,7 @@
 #include "ArticleErrors.h"
 #include "ArticlesFixture.h"
 #include "Database.h"
+#include "OperationError.h"
 #include "TDmUtilsBDE.h"
 #include "TDmVarianti.h"
 #include "Table.h"
@@ -25,7 +26,7 @@ TEST_F(VariantiTest, AVariantNeedsACodeAndTakesTheArticlesDescriptionWhenItHasNo
     EXPECT_DOUBLE_EQ(scalar("SELECT PREZZO FROM T_varianti WHERE ID = 2").toDouble(), 0.8);
     v.edit();
     v.setValue("ID", 0);
-    EXPECT_THROW(v.post(), articles::ECodice);
+    EXPECT_THROW(v.post(), ECodice);
     EXPECT_EQ(v.state(), DatasetState::Edit);
     v.cancel();
 }
@@ -80,7 +81,7 @@ TEST_F(VariantiTest, LinkingAGeneratorToAClassReportsADuplicateAndPassesOnAnyOth
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM M_CMER_VAR WHERE CT_CMER = '060000'").toInt(), 1);
     // A failure of another kind is no longer swallowed: it reaches the caller, the row cancelled.
     dm.tblCMerVar().events().beforePost
-        = [](Dataset &) { throw std::runtime_error("disco pieno"); };
+        = [](Dataset &) { throw OperationError(QStringLiteral("disco pieno")); };
     try {
         dm.CollegaGeneratore(2);
         FAIL() << "failure swallowed";

@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "SalesFixture.h"
+#include "SqlHelpers.h"
 #include "TDmCrediti.h"
 
 #include <QSqlQuery>
@@ -34,11 +35,7 @@ protected:
             {{"CLIENTEBADGE", customer}, {"IMPBADGE", amount}, {"NUMEROBADGE", 123}});
     }
 
-    QVariant scalar(const QString &sql)
-    {
-        QSqlQuery q = f->db().exec(sql);
-        return q.next() ? q.value(0) : QVariant();
-    }
+    QVariant scalar(const QString &sql) { return SqlHelpers::primo(f->db(), sql); }
 
     static QList<int> ticked(const QList<CreditoRow> &rows)
     {

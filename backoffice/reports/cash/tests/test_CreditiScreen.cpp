@@ -2,6 +2,7 @@
 #include "Registry.h"
 #include "SalesFixture.h"
 #include "ScriptedPrompter.h"
+#include "SqlHelpers.h"
 #include "TWnCrediti.h"
 
 #include <QLabel>
@@ -41,11 +42,7 @@ protected:
 
     QTemporaryDir settings;
 
-    QVariant scalar(const QString &sql)
-    {
-        QSqlQuery q = f->db().exec(sql);
-        return q.next() ? q.value(0) : QVariant();
-    }
+    QVariant scalar(const QString &sql) { return SqlHelpers::primo(f->db(), sql); }
 
     std::unique_ptr<SalesFixture> f;
     ScriptedPrompter prompter;

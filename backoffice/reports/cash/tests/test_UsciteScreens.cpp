@@ -40,7 +40,7 @@ protected:
         QSqlQuery q = f->db().exec(
             QStringLiteral("SELECT %1 FROM M_USCITE WHERE ID_CODICE = :ID").arg(field),
             {{"ID", id}});
-        return q.next() ? q.value(0).toString() : QStringLiteral("-");
+        return q.next() ? q.value(QLatin1String(field)).toString() : QStringLiteral("-");
     }
 
     std::unique_ptr<SalesFixture> f;

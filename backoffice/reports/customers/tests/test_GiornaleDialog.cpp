@@ -22,7 +22,7 @@ protected:
     QDate recorded()
     {
         QSqlQuery q = f->db().exec("SELECT DT_STAMPA_BOLLATO FROM Cliente");
-        return q.next() ? q.value(0).toDate() : QDate();
+        return q.next() ? q.value(QStringLiteral("DT_STAMPA_BOLLATO")).toDate() : QDate();
     }
 
     std::unique_ptr<SalesFixture> f;

@@ -34,7 +34,7 @@ protected:
         QSqlQuery q = f->db().exec(
             QStringLiteral("SELECT COUNT(*) AS N FROM %1 WHERE PROGRESSIVO = :P").arg(table),
             {{"P", progressivo}});
-        return q.next() ? q.value(0).toInt() : -1;
+        return q.next() ? q.value(QStringLiteral("N")).toInt() : -1;
     }
 
     TestataVendita part(int progressivo, int frazionamento)

@@ -35,15 +35,15 @@ TEST(ModVenditaFormTest, SelectEditConfirm)
 
     w.EdProgressivo()->setText("46");
     EXPECT_TRUE(w.Conferma());
-    QSqlQuery q = f.db().exec("SELECT COUNT(*) FROM Venditat WHERE PROGRESSIVO = 46");
+    QSqlQuery q = f.db().exec("SELECT COUNT(*) AS N FROM Venditat WHERE PROGRESSIVO = 46");
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 2);
+    EXPECT_EQ(q.value(QStringLiteral("N")).toInt(), 2);
     QSqlQuery fa = f.db().exec(
         "SELECT NUMEROFATTURA, NUMERORICEVUTA FROM Venditat WHERE PROGRESSIVO = 46 AND "
         "FRAZIONAMENTO = 1");
     ASSERT_TRUE(fa.next());
-    EXPECT_EQ(fa.value(0).toInt(), 120);
-    EXPECT_EQ(fa.value(1).toInt(), 0);
+    EXPECT_EQ(fa.value(QStringLiteral("NUMEROFATTURA")).toInt(), 120);
+    EXPECT_EQ(fa.value(QStringLiteral("NUMERORICEVUTA")).toInt(), 0);
     EXPECT_EQ(w.Grid()->item(1, 0)->text(), "46") << "the other part shows its new number";
 }
 

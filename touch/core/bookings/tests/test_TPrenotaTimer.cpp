@@ -1,3 +1,4 @@
+#include "OperationError.h"
 #include "TPrenotaTimer.h"
 
 #include <QDateTime>
@@ -80,7 +81,7 @@ TEST_F(TimerTest, AFailingLoadStillArmsTheNext)
     t.AggiungiPrenotazione(1, 10, alle(20, 0));
     t.AggiungiPrenotazione(2, 11, alle(20, 30));
     t.SetActive(true);
-    t.OnTimer = [] { throw std::runtime_error("guasto"); };
+    t.OnTimer = [] { throw OperationError(QStringLiteral("guasto")); };
     EXPECT_THROW(t.Tick(), std::runtime_error);
     EXPECT_EQ(t.Corrente().id, 2);
     EXPECT_TRUE(t.Enabled());

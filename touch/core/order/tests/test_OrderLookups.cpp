@@ -1,3 +1,4 @@
+#include "OperationError.h"
 #include "OrderTestDb.h"
 #include "Table.h"
 
@@ -120,7 +121,8 @@ TEST(OrderLookups, SalvaDatiClienteNewAndExisting)
     EXPECT_EQ(nome, "Rinominato");
     EXPECT_EQ(ind, "Via Po  Torino  10121  TO");
     // A failed save of a new customer is reported and keeps the argument.
-    dm.TtClienti().events().beforePost = [](Dataset &) { throw std::runtime_error("disco pieno"); };
+    dm.TtClienti().events().beforePost
+        = [](Dataset &) { throw OperationError(QStringLiteral("disco pieno")); };
     int keep = 42;
     EXPECT_FALSE(dm.SalvaDatiCliente("X", "", true, keep, 0, "", "", "", ""));
     EXPECT_EQ(keep, 42);

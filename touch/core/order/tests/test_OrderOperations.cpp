@@ -1,4 +1,5 @@
 #include "EModificaElemento.h"
+#include "OperationError.h"
 #include "OrderAsserts.h"
 #include "OrderTestDb.h"
 #include "ProgramFolder.h"
@@ -257,7 +258,7 @@ TEST(OrderOperations, AFailedPostLeavesTheOrderAsItWasAndIsReported)
     const QStringList before = orderLines(db.temp());
     const int counter = dm.RowCounter();
     Table &t = dm.TtMComandaTouch();
-    t.events().beforePost = [](Dataset &) { throw std::runtime_error("disco pieno"); };
+    t.events().beforePost = [](Dataset &) { throw OperationError(QStringLiteral("disco pieno")); };
 
     // The quantity change rescales the variants first; the failed post undoes that too.
     ASSERT_TRUE(goTo(dm, 1));

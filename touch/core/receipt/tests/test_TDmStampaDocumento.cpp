@@ -1,4 +1,5 @@
 #include "ClickProbe.h"
+#include "OperationError.h"
 #include "OrderTestDb.h"
 #include "ReceiptTestSupport.h"
 #include "ScontrinoXml.h"
@@ -46,13 +47,13 @@ struct FakeWindow : FiscalReceiptWindow {
     void StampaScontrinoElami(TScontrino &sc) override
     {
         if (guasto)
-            throw std::runtime_error("stampante fiscale non risponde");
+            throw OperationError(QStringLiteral("stampante fiscale non risponde"));
         jobs << ElamiXml::GetXmlScontrino(sc, false, 0).replace(QChar(13), QLatin1Char('\n'));
     }
     int InviaComandoDiretto(int comando, const QString &parametro) override
     {
         if (guasto)
-            throw std::runtime_error("stampante fiscale non risponde");
+            throw OperationError(QStringLiteral("stampante fiscale non risponde"));
         comandi << QString::number(comando) + QLatin1Char(':') + parametro;
         return 0;
     }

@@ -514,7 +514,7 @@ TEST_F(SaleRegistrationTest, ADocumentThatFailsLeavesTheSaleRegistered)
     const int numero = openOrder();
     TFieldsVenditat b = bill(numero, "RI");
     reg->StampaDocumento = [](int, const QString &, bool, long double, const QString &) {
-        throw std::runtime_error("stampante spenta");
+        throw OperationError(QStringLiteral("stampante spenta"));
     };
     EXPECT_NO_THROW(reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString()));
     EXPECT_EQ(db.ui.messages.last(),

@@ -320,7 +320,7 @@ TEST_F(OpenOrderTest, TakesOverTheHandheldLinesOfTheTablesJoinedToIt)
         QStringLiteral("SELECT ARTICOLO FROM TempVenditad WHERE PROGRESSIVO = %1 ORDER BY RIGA")
             .arg(bill.PROGRESSIVO));
     while (q.next())
-        articoli << q.value(0).toString();
+        articoli << q.value(QStringLiteral("ARTICOLO")).toString();
     EXPECT_EQ(articoli, (QStringList {"2", "1", "3"}));
     EXPECT_EQ(one(db.cuvo(), QStringLiteral("SELECT COUNT(*) FROM T_Errors")).toInt(), 0);
 }

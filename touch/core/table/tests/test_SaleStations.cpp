@@ -9,6 +9,7 @@
 #include "FixedRegistrationSettings.h"
 #include "HelperProcess.h"
 #include "LineProgram.h"
+#include "OperationError.h"
 #include "OrderRecords.h"
 #include "OrderTestDb.h"
 #include "ProgramFolder.h"
@@ -166,7 +167,9 @@ protected:
                                                 "ORDER BY RIGA"),
             {{QStringLiteral("P"), numero}});
         while (q.next())
-            out << QStringLiteral("%1x%2").arg(q.value(0).toInt()).arg(q.value(1).toDouble());
+            out << QStringLiteral("%1x%2")
+                       .arg(q.value(QStringLiteral("ARTICOLO")).toInt())
+                       .arg(q.value(QStringLiteral("QTAORDINATA")).toDouble());
         return out;
     }
 
@@ -466,7 +469,7 @@ POS_HELPER_ROLE(stazione)
                 QString stato;
                 store.SalvaComanda(bill, tavolo, stato, false, false);
                 if (!lock.SbloccaTavolo())
-                    throw std::runtime_error("sblocco del tavolo non riuscito");
+                    throw OperationError(QStringLiteral("sblocco del tavolo non riuscito"));
                 TestSupport::say("SALVATO " + QByteArray::number(bill.PROGRESSIVO));
             } else if (cmd.at(0) == QLatin1String("raggruppa")) {
                 QString stato;
@@ -490,7 +493,7 @@ POS_HELPER_ROLE(stazione)
                     continue;
                 }
                 if (!lock.SbloccaTavolo())
-                    throw std::runtime_error("sblocco del tavolo non riuscito");
+                    throw OperationError(QStringLiteral("sblocco del tavolo non riuscito"));
                 TestSupport::say("CHIUSO " + QByteArray::number(bill.PROGRESSIVO));
             } else {
                 TestSupport::say("ERROR comando sconosciuto: " + QByteArray::fromStdString(line));
