@@ -17,6 +17,8 @@ function(pos_precompile_qt_headers)
   foreach(kind core widgets)
     add_library(pos_pch_${kind} STATIC ${dir}/pch_host.cpp)
     set_target_properties(pos_pch_${kind} PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ON)
+    # The one definition of Qt's that its headers read, as Qt6::Core gives it.
+    target_compile_definitions(pos_pch_${kind} PRIVATE $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG>)
   endforeach()
   foreach(qt Core Sql)
     target_include_directories(pos_pch_core SYSTEM PRIVATE
