@@ -17,7 +17,7 @@ SchemaBuilder::SchemaBuilder(Database &db)
 }
 
 SchemaBuilder::SchemaBuilder(QSqlDatabase db, DriverKind driver, const QString &schema)
-    : m_db(std::move(db))
+    : m_db(db)
     , m_dialect(driver, schema)
 {
 }

@@ -34,7 +34,7 @@ QString SchemaDifference::text() const
 }
 
 SchemaChecker::SchemaChecker(QSqlDatabase db, DriverKind driver, const QString &schema)
-    : m_db(std::move(db))
+    : m_db(db)
     , m_dialect(driver, schema)
 {
 }

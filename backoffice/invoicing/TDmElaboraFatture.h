@@ -121,7 +121,8 @@ private:
         int number = 0;
         int parts = 0;
         int frazionamento = 0;
-        auto operator<=>(const SaleMark &) const = default;
+        // The check reads the defaulted comparison's implicit 0 as a null pointer.
+        auto operator<=>(const SaleMark &) const = default; // NOLINT(modernize-use-nullptr)
     };
     void markSales(const QMap<SaleMark, QVariantList> &marks);
 

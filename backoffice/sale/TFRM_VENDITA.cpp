@@ -344,7 +344,7 @@ void TFRM_VENDITA::build()
         new QPushButton(QStringLiteral("&Annulla conto personal."), PnTotale), "BtnAbortConteggio");
     BtnAbortConteggio->hide();
     gt->addWidget(BtnAbortConteggio, gt->rowCount(), 0, 1, 2);
-    auto edit = [this](QWidget *parent, const char *name, bool readOnly) {
+    auto edit = [](QWidget *parent, const char *name, bool readOnly) {
         auto *e = nominato(new QLineEdit(parent), name);
         e->setAlignment(Qt::AlignRight);
         e->setReadOnly(readOnly);

@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 // The refusals of the sale form's checks: each carries only its Italian message.
+// A class name cannot take parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define DESK_SALE_ERROR(Name)                                                                      \
     class Name : public std::runtime_error {                                                       \
     public:                                                                                        \
@@ -12,6 +14,7 @@
         {                                                                                          \
         }                                                                                          \
     };
+// NOLINTEND(bugprone-macro-parentheses)
 
 DESK_SALE_ERROR(EIdArticolo)
 DESK_SALE_ERROR(EIdVariante)

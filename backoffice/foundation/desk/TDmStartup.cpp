@@ -45,7 +45,7 @@ void TDmStartup::registerModule(const QString &className, Factory factory)
     if (!known)
         throw OperationError(
             QStringLiteral("TDmStartup.registerModule: modulo \"%1\" sconosciuto").arg(className));
-    registry().insert(className, std::move(factory));
+    registry().insert(className, factory);
 }
 
 bool TDmStartup::isRegistered(const QString &className)

@@ -144,7 +144,7 @@ void TMenuRights::load(Database *rrConfig, int profilo, bool configuraPalmare)
         const int pos = funcs.value(QStringLiteral("POS_MENU")).toInt();
         const int fpos = funcs.value(QStringLiteral("POS_FUNZIONE")).toInt();
         if (pos >= 1 && pos <= 9 && fpos >= 1 && fpos <= 10)
-            m_items[size_t((pos - 1) * 10 + fpos)]
+            m_items[size_t(pos - 1) * 10 + size_t(fpos)]
                 = (funcs.value(QStringLiteral("ID_MENU")).toInt() - 1) * 10
                 + funcs.value(QStringLiteral("ID_FUNZIONE")).toInt();
     }
@@ -196,7 +196,7 @@ void registerForm(const QString &formName, Factory factory)
     if (!TMenuCatalogue::formNames().contains(formName))
         throw OperationError(
             QStringLiteral("TMenuDispatch.registerForm: form \"%1\" sconosciuto").arg(formName));
-    dispatch().insert(formName, std::move(factory));
+    dispatch().insert(formName, factory);
 }
 
 bool has(const QString &formName)

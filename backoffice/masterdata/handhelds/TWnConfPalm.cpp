@@ -228,6 +228,9 @@ TWnConfPalm::TWnConfPalm(Database *cuvoro, Database *touch, int maxExportCode,
 
 TWnConfPalm::~TWnConfPalm()
 {
+    // The export's page has no parent until the first export shows it.
+    if (m_pages->indexOf(m_exportPage) < 0)
+        delete m_exportPage;
     for (Dataset *d : m_dm->findChildren<Dataset *>())
         d->disconnect();
 }
