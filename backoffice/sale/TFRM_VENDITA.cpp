@@ -127,6 +127,9 @@ TFRM_VENDITA::TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings,
 
 TFRM_VENDITA::~TFRM_VENDITA()
 {
+    // The bill types listen to the operation's lines: they go before the operation does.
+    delete m_conti;
+    m_conti = nullptr;
     // The operation's datasets signal while they close, and the application tells of the
     // focus leaving the form while it goes: nothing here may answer them then.
     QObject::disconnect(qApp, nullptr, this, nullptr);
