@@ -127,9 +127,11 @@ TFRM_VENDITA::TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings,
 
 TFRM_VENDITA::~TFRM_VENDITA()
 {
-    // The bill types listen to the operation's lines: they go before the operation does.
+    // The bill types listen to the operation's lines and the focus colours to the
+    // application's focus: they go before the operation and the form's widgets do.
     delete m_conti;
     m_conti = nullptr;
+    qDeleteAll(findChildren<VenditaFuoco *>(Qt::FindDirectChildrenOnly));
     // The operation's datasets signal while they close, and the application tells of the
     // focus leaving the form while it goes: nothing here may answer them then.
     QObject::disconnect(qApp, nullptr, this, nullptr);
