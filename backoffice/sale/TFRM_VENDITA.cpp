@@ -193,6 +193,7 @@ void TFRM_VENDITA::displayTotale()
 void TFRM_VENDITA::build()
 {
     auto *root = new QVBoxLayout(this);
+    root->setSpacing(2);
 
     // Header.
     auto *testa = new QHBoxLayout;
@@ -201,7 +202,9 @@ void TFRM_VENDITA::build()
     CBOp->addItems({QStringLiteral("I"), QStringLiteral("R")});
     SbAbortOp = nominato(new QToolButton(this), "SbAbortOp");
     SbAbortOp->setText(QStringLiteral("Elimina (F11)"));
-    SbAbortOp->setMinimumWidth(SbAbortOp->fontMetrics().horizontalAdvance(SbAbortOp->text()) + 16);
+    // Its whole text in sight when the header is squeezed (a tool button's own least width
+    // is far under its text).
+    SbAbortOp->setMinimumWidth(SbAbortOp->sizeHint().width());
     testa->addWidget(LbOp);
     testa->addWidget(CBOp);
     testa->addWidget(SbAbortOp);
@@ -220,7 +223,8 @@ void TFRM_VENDITA::build()
         (*bottoni[i])->setText(QStringLiteral("..."));
         *descrizioni[i] = new QLabel(QStringLiteral("...."), this);
         (*descrizioni[i])->setObjectName(QStringLiteral("LBL_DECOD%1").arg(i + 1));
-        (*descrizioni[i])->setMinimumWidth(0);
+        // The decoded description gives way on a narrow screen, the code and its lookup stay.
+        (*descrizioni[i])->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         testa->addWidget(*campi[i]);
         testa->addWidget(*bottoni[i]);
         testa->addWidget(*descrizioni[i], 1);
@@ -234,6 +238,7 @@ void TFRM_VENDITA::build()
     testa->addWidget(DBTNumOp);
     PnNrTavolo = nominato(new QGroupBox(QStringLiteral("Tavolo"), this), "PnNrTavolo");
     auto *tav = new QHBoxLayout(PnNrTavolo);
+    tav->setContentsMargins(4, 2, 4, 2);
     DBEdit4 = nominato(new QLabel(PnNrTavolo), "DBEdit4");
     SbImpProcapite = nominato(new QToolButton(PnNrTavolo), "SbImpProcapite");
     SbImpProcapite->setText(QStringLiteral("€"));
@@ -332,10 +337,15 @@ void TFRM_VENDITA::build()
     PnTotaliComanda = nominato(new QWidget(this), "PnTotaliComanda");
     auto *destra = new QVBoxLayout(PnTotaliComanda);
     destra->setContentsMargins(0, 0, 0, 0);
+    destra->setSpacing(2);
     PnTotale
         = nominato(new QGroupBox(QStringLiteral("       Totale             EURO"), PnTotaliComanda),
             "PnTotale");
+    // The totals and the payments keep their rows close, so the form stays whole on an
+    // 800x600 screen.
     auto *gt = new QGridLayout(PnTotale);
+    gt->setContentsMargins(6, 2, 6, 4);
+    gt->setVerticalSpacing(2);
     auto riga = [](QGridLayout *g, const QString &label, QWidget *w) {
         const int r = g->rowCount();
         g->addWidget(new QLabel(label, w->parentWidget()), r, 0);
@@ -384,6 +394,8 @@ void TFRM_VENDITA::build()
         = nominato(new QGroupBox(QStringLiteral(" Pagamento               EURO"), PnTotaliComanda),
             "PnPagamento");
     auto *gp = new QGridLayout(PnPagamento);
+    gp->setContentsMargins(6, 2, 6, 4);
+    gp->setVerticalSpacing(2);
     BbBadge = nominato(new QPushButton(QStringLiteral("Badge"), PnPagamento), "BbBadge");
     DBEdBadge = edit(PnPagamento, "DBEdBadge", true);
     {
@@ -433,6 +445,8 @@ void TFRM_VENDITA::build()
     // Function buttons.
     PnFunzioni = nominato(new QGroupBox(QStringLiteral("Funzioni"), this), "PnFunzioni");
     auto *gf = new QGridLayout(PnFunzioni);
+    gf->setContentsMargins(6, 2, 6, 4);
+    gf->setVerticalSpacing(4);
     struct B {
         QPushButton **button;
         const char *name, *caption;

@@ -97,6 +97,8 @@ TWnTicketSelf::TWnTicketSelf(
     const int larghezze[] = {150, 40, 20, 40, 20, 40, 20, 40, 20, 28, 44, 20};
     for (int c = 0; c < 12; ++c)
         SG->setColumnWidth(c, larghezze[c] + 20);
+    // The company names give way to the amounts: every column up to the totals in sight.
+    SG->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int r = 0; r < SG->rowCount(); ++r)
         for (int c = 0; c < 13; ++c) {
             auto *item = new QTableWidgetItem;
@@ -151,7 +153,7 @@ TWnTicketSelf::TWnTicketSelf(
         if (item->column() >= 1 && item->column() <= 8 && item->row() < m_ditte)
             Totali();
     });
-    resize(680, 360);
+    resize(760, 360);
 }
 
 int TWnTicketSelf::ShowTicketSelf(
