@@ -182,7 +182,6 @@ QPixmap TWnVistaTavoli::StatePicture(int code)
         top = QColor(0xFF, 0xFF, 0);
         break;
     case 4:
-        break;
     case 5:
         break;
     default:
