@@ -5,13 +5,17 @@
 #include <QString>
 #include <memory>
 
-// The demo venue for a test, in a folder of the test's. On SQLite it is a copy of one
-// venue made once per test process (making the databases again for every test would
-// cost seconds each); on PostgreSQL a new venue in a database of its own on the private
-// server, dropped at the end. The test points the program folder and the session at it.
-// The databases of a copy are its own (dbengine.ini names them relative to the venue),
-// but the programs' INI files still name the original's folders (printer files, logs)
-// by absolute paths: a test that looks at those makes a venue of its own.
+// The demo venue for a test, in a folder of the test's. Making the databases for every
+// test would cost seconds each, so a test gets a copy of one venue: on SQLite of the
+// venue's folder, on PostgreSQL of its database too (CREATE DATABASE ... TEMPLATE) into
+// one of the test's own on the private server, dropped at the end. The venue copied is
+// made once per run when POS_TEST_SHARED names a folder the run's test processes share
+// (scripts/test sets it: ctest starts a process per test). Without it the SQLite venue
+// is made once per process, and a PostgreSQL venue straight in the test's database.
+// A copy is what a venue made in its folder would be: dbengine.ini names the databases
+// relative to the venue, and the folders the programs' INI files name by absolute path
+// (printer files, logs) are rewritten to the copy's. The test points the program folder
+// and the session at it.
 namespace TestSupport {
 
 class TempPgDatabase;
@@ -30,8 +34,10 @@ public:
     // The venue's PostgreSQL database; empty on SQLite.
     QString pgDatabase() const;
 
-    // The venue the SQLite copies come from, made on first use.
-    static QString templateFolder();
+    // The venue the copies come from, made on first use. On PostgreSQL there is one only
+    // with POS_TEST_SHARED (throws otherwise): a process on its own makes its venue
+    // straight in its database.
+    static QString templateFolder(DriverKind driver = DriverKind::Sqlite);
 
 private:
     QString m_folder;

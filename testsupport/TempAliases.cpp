@@ -153,20 +153,24 @@ void TempAliases::dropSchemas()
     m_schemas.clear();
 }
 
-TempPgDatabase::TempPgDatabase(const QString &prefix)
+TempPgDatabase::TempPgDatabase(const QString &prefix, const QString &copyOf)
     : m_name(QStringLiteral("%1_%2_%3")
                  .arg(prefix)
                  .arg(QCoreApplication::applicationPid())
                  .arg(g_counter.fetchAndAddRelaxed(1)))
 {
-    if (!maintenance({QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name),
-            QStringLiteral("CREATE DATABASE ") + m_name}))
+    QString create = QStringLiteral("CREATE DATABASE ") + m_name;
+    if (!copyOf.isEmpty())
+        create += QStringLiteral(" TEMPLATE ") + copyOf;
+    if (!maintenance(
+            {QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name), create}))
         throw OperationError(QStringLiteral("database di prova non creato: ") + m_name);
 }
 
 TempPgDatabase::~TempPgDatabase()
 {
-    maintenance({QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name)});
+    if (!m_keep)
+        maintenance({QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name)});
 }
 
 QString TempPgDatabase::host()

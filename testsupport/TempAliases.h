@@ -69,12 +69,18 @@ private:
 class TempPgDatabase {
 public:
     // prefix: the start of the database's name, which goes on with the process and a count.
-    explicit TempPgDatabase(const QString &prefix = QStringLiteral("t"));
+    // copyOf: a database of the server to copy (CREATE DATABASE ... TEMPLATE); none when
+    // empty.
+    explicit TempPgDatabase(
+        const QString &prefix = QStringLiteral("t"), const QString &copyOf = QString());
     ~TempPgDatabase();
     TempPgDatabase(const TempPgDatabase &) = delete;
     TempPgDatabase &operator=(const TempPgDatabase &) = delete;
 
     QString name() const { return m_name; }
+    // Leaves the database on the server when this object goes (a template that the
+    // other test processes of the run copy).
+    void keep() { m_keep = true; }
     // Where the private server is.
     static QString host();
     static int port();
@@ -82,6 +88,7 @@ public:
 
 private:
     QString m_name;
+    bool m_keep = false;
 };
 
 // Makes every INSERT, UPDATE or DELETE (verb) of a row of TABLE fail with the engine's

@@ -1,6 +1,6 @@
 #include "WizardFixture.h"
 
-#include "DemoVenue.h"
+#include "DemoVenueCopy.h"
 #include "ProgramFolder.h"
 #include "Session.h"
 #include "TestSupport.h"
@@ -13,8 +13,7 @@
 void WizardFixture::SetUp()
 {
     venue = dir.filePath(QStringLiteral("venue"));
-    // A venue of its own: the demo's INI files name their folders by absolute paths.
-    DemoVenue(venue).create();
+    const TestSupport::DemoVenueCopy copy(venue);
     ProgramFolder::setPath(venue);
     ProgramFolder::setProgramName(QStringLiteral("Prelvo"));
     Session::instance().setConfigFileName(path(QStringLiteral("dbengine.ini")));

@@ -3,7 +3,7 @@
 // scrolling and every button reachable. With POS_SHOTS_DIR set, each form is saved there as PNG.
 #include "CuvodeskStartup.h"
 #include "DemoData.h"
-#include "DemoVenue.h"
+#include "DemoVenueCopy.h"
 #include "ModalDriver.h"
 #include "ProgramFolder.h"
 #include "ScreenFit.h"
@@ -32,8 +32,7 @@ protected:
     {
         qApp->installEventFilter(&m_fit);
         ASSERT_TRUE(m_dir.isValid());
-        DemoVenue venue(m_dir.path());
-        venue.create();
+        TestSupport::DemoVenueCopy venue(m_dir.path());
         ProgramFolder::setPath(m_dir.path());
         ProgramFolder::setProgramName(QStringLiteral("Cuvodesk"));
         Session::instance().setConfigFileName(venue.engineConfigFile());

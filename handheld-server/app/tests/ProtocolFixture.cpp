@@ -1,7 +1,7 @@
 #include "ProtocolFixture.h"
 
 #include "Database.h"
-#include "DemoVenue.h"
+#include "DemoVenueCopy.h"
 #include "LocalBus.h"
 #include "ProgramFolder.h"
 #include "ServerBuild.h"
@@ -30,8 +30,7 @@ void ProtocolFixture::SetUp()
     LocalBus::setFolder(m_busDir.path());
     SetProgramBuild(ServerBuild);
     SetIniMessageSink(&m_recorder);
-    DemoVenue venue(m_dir.path());
-    venue.create();
+    TestSupport::DemoVenueCopy venue(m_dir.path());
     Session::instance().setConfigFileName(venue.engineConfigFile());
     TestSupport::writeFile(file(QStringLiteral("Gorvik.ini")),
         "[Palmare]\nPortaTcp=0\n[Client]\nPortClient=0\nAggiornaClient=0\n"

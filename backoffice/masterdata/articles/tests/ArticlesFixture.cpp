@@ -1,7 +1,7 @@
 #include "ArticlesFixture.h"
 
 #include "Database.h"
-#include "DemoVenue.h"
+#include "DemoVenueCopy.h"
 #include "Session.h"
 #include "SqlHelpers.h"
 
@@ -33,8 +33,7 @@ void ArticlesTest::SetUpTestSuite()
     ::testing::AddGlobalTestEnvironment(new VenueEnvironment);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     g_dir = std::make_unique<QTemporaryDir>();
-    DemoVenue venue(g_dir->path());
-    venue.create();
+    TestSupport::DemoVenueCopy venue(g_dir->path());
     Session::instance().setConfigFileName(venue.engineConfigFile());
     g_cuvoro = std::make_unique<Database>();
     g_cuvoro->open(QStringLiteral("CUVOMATEURO"));

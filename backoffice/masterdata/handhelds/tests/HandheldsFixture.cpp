@@ -1,7 +1,7 @@
 #include "HandheldsFixture.h"
 
 #include "Database.h"
-#include "DemoVenue.h"
+#include "DemoVenueCopy.h"
 #include "Registry.h"
 #include "Session.h"
 #include "SqlHelpers.h"
@@ -14,8 +14,7 @@ const QDateTime HandheldsTest::Now(QDate(2026, 12, 17), QTime(9, 5, 3));
 
 void HandheldsTest::SetUp()
 {
-    DemoVenue venue(m_dir.path());
-    venue.create();
+    TestSupport::DemoVenueCopy venue(m_dir.path());
     Session::instance().setConfigFileName(venue.engineConfigFile());
     Registry::setMachineFolder(m_dir.filePath(QStringLiteral("registro")));
     m_cuvoro = std::make_unique<Database>();

@@ -1,7 +1,7 @@
 #include "LookupsFixture.h"
 
 #include "Database.h"
-#include "DemoVenue.h"
+#include "DemoVenueCopy.h"
 #include "Session.h"
 #include "SqlHelpers.h"
 
@@ -12,8 +12,7 @@ void LookupsTest::SetUp()
 {
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     ASSERT_TRUE(m_dir.isValid());
-    DemoVenue venue(m_dir.path());
-    venue.create();
+    TestSupport::DemoVenueCopy venue(m_dir.path());
     Session::instance().setConfigFileName(venue.engineConfigFile());
     m_db = std::make_unique<Database>();
     m_db->open(QStringLiteral("CUVOMATEURO"));

@@ -1,7 +1,7 @@
 #include "TouchKeysFixture.h"
 
 #include "Database.h"
-#include "DemoVenue.h"
+#include "DemoVenueCopy.h"
 #include "Session.h"
 #include "SqlHelpers.h"
 
@@ -41,8 +41,7 @@ void TouchKeysTest::SetUpTestSuite()
         return;
     ::testing::AddGlobalTestEnvironment(new VenueEnvironment);
     g_dir = std::make_unique<QTemporaryDir>();
-    DemoVenue venue(g_dir->path());
-    venue.create();
+    TestSupport::DemoVenueCopy venue(g_dir->path());
     Session::instance().setConfigFileName(venue.engineConfigFile());
     g_touch = std::make_unique<Database>();
     g_touch->open(QStringLiteral("CUVOTAPEURO"));

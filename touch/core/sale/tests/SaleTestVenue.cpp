@@ -1,7 +1,7 @@
 #include "SaleTestVenue.h"
 
 #include "DbEngineConfig.h"
-#include "DemoVenue.h"
+#include "DemoVenueCopy.h"
 #include "IniFile.h"
 #include "ProgramFolder.h"
 #include "Session.h"
@@ -12,8 +12,7 @@
 SaleTestVenue::SaleTestVenue()
 {
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    DemoVenue venue(path());
-    venue.create();
+    TestSupport::DemoVenueCopy venue(path());
     ProgramFolder::setPath(path());
     Session::instance().setConfigFileName(venue.engineConfigFile());
     ResetApplicationIni();

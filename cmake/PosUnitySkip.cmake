@@ -1,0 +1,47 @@
+# Sources compiled on their own in the unity build (cmake/PosUnity.cmake): each defines
+# a file-local name that another source of its target defines too; and the tests' main(),
+# which the linker must take from the library only when the test has no main() of its own.
+set(POS_UNITY_SKIP
+  testsupport/test_main.cpp
+  backoffice/foundation/tests/test_AnalogClock.cpp
+  backoffice/invoicing/InvoiceNumbering.cpp
+  backoffice/invoicing/TDmFatturaTicket.cpp
+  backoffice/masterdata/articles/TDmVarianti.cpp
+  backoffice/reports/cash/TRpListatoCarteCredito.cpp
+  backoffice/reports/cash/tests/test_Crediti.cpp
+  backoffice/reports/cash/tests/test_ListatoCarteCredito.cpp
+  backoffice/reports/customers/TRpEstrattoConto.cpp
+  backoffice/reports/customers/tests/test_EstrattoConto.cpp
+  backoffice/reports/invoicelists/TRpListatoTicket.cpp
+  backoffice/reports/invoicelists/TRpRiBa.cpp
+  backoffice/sale/TChiusuraVendita.cpp
+  backoffice/sale/TDmVistaTavoliOrdini.cpp
+  common/demo/DemoVenue.cpp
+  common/fiscal/tests/test_ScontrinoXml.cpp
+  common/pagereports/TRpRicevutaPers1.cpp
+  common/pagereports/TRrFattura.cpp
+  common/reports/takings/RiepIncassiReport.cpp
+  common/reports/takings/TRpRiepIncassiBrov.cpp
+  common/reports/takings/TRpRiepIncassiIVA.cpp
+  common/saledocs/tests/DemoSaleDocs.cpp
+  common/tables/StationClaims.cpp
+  database/tables/InvoicingTables.cpp
+  handheld-loader/THandheldExport.cpp
+  handheld-server/app/TDmOperazioniPalmare.cpp
+  handheld-server/app/TDmOperazioniPalmareConto.cpp
+  platform/dataview/DatasetTableModel.cpp
+  printer-wizard/TDmFatturaCP.cpp
+  printer-wizard/tests/test_PrinterPages.cpp
+  table-browser/tabs/TStructureTab.cpp
+  table-browser/transfer/TableExport.cpp
+  touch/core/bill/tests/test_TDmConto.cpp
+  touch/core/bookings/tests/test_TDmPrenotazioni.cpp
+  touch/core/order/TDmTouchTablesState.cpp
+  touch/core/receipt/TDmSaleLogs.cpp
+  touch/core/registration/TDmRegistraVenditaVendite.cpp
+  touch/core/sale/TouchIniBackOffice.cpp
+  touch/core/split/ContiDivisiModel.cpp
+  touch/screens/rooms/TWnSaleTouch.cpp
+  touch/screens/rooms/TWnSaleTouchActions.cpp
+  touch/screens/split/TfmContiDivisi.cpp
+)
