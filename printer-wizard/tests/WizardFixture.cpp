@@ -3,6 +3,7 @@
 #include "DemoVenue.h"
 #include "ProgramFolder.h"
 #include "Session.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 #include "UApplication.h"
 
@@ -17,14 +18,14 @@ void WizardFixture::SetUp()
     DemoVenue(venue).create();
     ProgramFolder::setPath(venue);
     ProgramFolder::setProgramName(QStringLiteral("Prelvo"));
-    Session::instance().setConfigFileName(path(QStringLiteral("dbengine.ini")));
+    TestSupport::session().setConfigFileName(path(QStringLiteral("dbengine.ini")));
     ResetApplicationIni();
 }
 
 void WizardFixture::TearDown()
 {
     ResetApplicationIni();
-    Session::instance().setConfigFileName(QString());
+    TestSupport::session().setConfigFileName(QString());
 }
 
 QString WizardFixture::path(const QString &relative) const

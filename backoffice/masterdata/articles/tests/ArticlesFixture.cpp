@@ -4,6 +4,7 @@
 #include "DemoVenue.h"
 #include "Session.h"
 #include "SqlHelpers.h"
+#include "TempAliases.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -35,10 +36,10 @@ void ArticlesTest::SetUpTestSuite()
     g_dir = std::make_unique<QTemporaryDir>();
     DemoVenue venue(g_dir->path());
     venue.create();
-    Session::instance().setConfigFileName(venue.engineConfigFile());
-    g_cuvoro = std::make_unique<Database>();
+    TestSupport::session().setConfigFileName(venue.engineConfigFile());
+    g_cuvoro = std::make_unique<Database>(TestSupport::session());
     g_cuvoro->open(QStringLiteral("CUVOMATEURO"));
-    g_config = std::make_unique<Database>();
+    g_config = std::make_unique<Database>(TestSupport::session());
     g_config->open(QStringLiteral("CUVORCONFIGEURO"));
 }
 

@@ -4,6 +4,7 @@
 #include "DemoVenue.h"
 #include "Session.h"
 #include "SqlHelpers.h"
+#include "TempAliases.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -14,8 +15,8 @@ void LookupsTest::SetUp()
     ASSERT_TRUE(m_dir.isValid());
     DemoVenue venue(m_dir.path());
     venue.create();
-    Session::instance().setConfigFileName(venue.engineConfigFile());
-    m_db = std::make_unique<Database>();
+    TestSupport::session().setConfigFileName(venue.engineConfigFile());
+    m_db = std::make_unique<Database>(TestSupport::session());
     m_db->open(QStringLiteral("CUVOMATEURO"));
 }
 

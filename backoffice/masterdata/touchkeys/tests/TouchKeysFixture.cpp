@@ -4,6 +4,7 @@
 #include "DemoVenue.h"
 #include "Session.h"
 #include "SqlHelpers.h"
+#include "TempAliases.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -43,10 +44,10 @@ void TouchKeysTest::SetUpTestSuite()
     g_dir = std::make_unique<QTemporaryDir>();
     DemoVenue venue(g_dir->path());
     venue.create();
-    Session::instance().setConfigFileName(venue.engineConfigFile());
-    g_touch = std::make_unique<Database>();
+    TestSupport::session().setConfigFileName(venue.engineConfigFile());
+    g_touch = std::make_unique<Database>(TestSupport::session());
     g_touch->open(QStringLiteral("CUVOTAPEURO"));
-    g_cuvoro = std::make_unique<Database>();
+    g_cuvoro = std::make_unique<Database>(TestSupport::session());
     g_cuvoro->open(QStringLiteral("CUVOMATEURO"));
 }
 

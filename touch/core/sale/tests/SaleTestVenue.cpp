@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "ProgramFolder.h"
 #include "Session.h"
+#include "TempAliases.h"
 #include "UApplication.h"
 
 #include <QLocale>
@@ -15,7 +16,7 @@ SaleTestVenue::SaleTestVenue()
     DemoVenue venue(path());
     venue.create();
     ProgramFolder::setPath(path());
-    Session::instance().setConfigFileName(venue.engineConfigFile());
+    TestSupport::session().setConfigFileName(venue.engineConfigFile());
     ResetApplicationIni();
 }
 
