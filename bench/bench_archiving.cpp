@@ -31,8 +31,9 @@ Venue &venue()
         g_venue = std::make_unique<Venue>();
         g_venue->aliases = std::make_unique<TestSupport::TempAliases>(BenchEngine());
         g_venue->aliases->add(QLatin1String(Alias::Mat));
-        g_venue->aliases->useInSession();
-        g_venue->mat = TestSupport::TempAliases::create(QLatin1String(Alias::Mat));
+        g_venue->aliases->useInSession(TestSupport::session());
+        g_venue->mat
+            = TestSupport::TempAliases::create(TestSupport::session(), QLatin1String(Alias::Mat));
         g_venue->year = AddYearOfTrading(*g_venue->mat, QDate::currentDate());
     }
     return *g_venue;

@@ -2,6 +2,7 @@
 // year of trading: settings, databases, look-up tables, data modules and the windows
 // created and shown as the program does, the login not answered.
 #include "CuvodeskStartup.h"
+#include "Session.h"
 #include "StartupBench.h"
 #include "TDeskPrompter.h"
 #include "TDeskStartup.h"
@@ -38,9 +39,11 @@ void BM_BackOfficeToLogin(benchmark::State &state)
         registered = true;
     }
     Prompter prompter;
+    // The program's engine session, as its main owns it.
+    Session session;
     std::optional<TFRM_STARTUP> startup;
     for (auto _ : state) {
-        startup.emplace(prompter);
+        startup.emplace(session, prompter);
         int exitCode = 0;
         if (!startup->start(&exitCode) || !startup->login() || !startup->login()->isVisible()) {
             startupFailed(state, prompter.errors);

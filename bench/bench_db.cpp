@@ -21,6 +21,7 @@ constexpr int kRows = 5000;
 
 struct Venue {
     QTemporaryDir dir;
+    Session session;
     std::unique_ptr<Database> db;
     QString error;
 };
@@ -64,8 +65,8 @@ Venue *Venues::get(DriverKind driver)
         p.schema = QStringLiteral("bench%1").arg(QCoreApplication::applicationPid());
     }
     DbEngineConfig(ini).addAlias(p);
-    Session::instance().setConfigFileName(ini);
-    v->db = std::make_unique<Database>();
+    v->session.setConfigFileName(ini);
+    v->db = std::make_unique<Database>(v->session);
     v->db->open(p.name);
     const QList<ColumnInfo> cols {{QStringLiteral("CODICE"), FieldKind::Long, 0},
         {QStringLiteral("DESCRIZIONE"), FieldKind::Alpha, 40},

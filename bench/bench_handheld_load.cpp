@@ -23,6 +23,7 @@
 #include "TMultiConnessione.h"
 #include "TProtocolloPalmari.h"
 #include "TWnMonitor.h"
+#include "TempAliases.h"
 #include "UApplication.h"
 #include "YearOfTrading.h"
 
@@ -132,7 +133,7 @@ void carico(benchmark::State &state, bool postgres)
         venue.usePostgres(host, pgPort.toInt(), nomeDb, user);
     }
     venue.create();
-    Session::instance().setConfigFileName(venue.engineConfigFile());
+    TestSupport::session().setConfigFileName(venue.engineConfigFile());
     QFile ini(dir.filePath(QStringLiteral("Gorvik.ini")));
     ini.open(QIODevice::WriteOnly);
     ini.write("[Palmare]\r\nPortaTcp=0\r\n[Client]\r\nPortClient=0\r\n[Generale]\r\n"
@@ -140,7 +141,7 @@ void carico(benchmark::State &state, bool postgres)
     ini.close();
     ResetApplicationIni();
 
-    auto dm = std::make_unique<TDmImportComande>();
+    auto dm = std::make_unique<TDmImportComande>(TestSupport::session());
     const bool anno = state.range(0) != 0;
     state.SetLabel(VenueLabel(anno));
     if (anno)

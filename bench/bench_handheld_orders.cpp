@@ -71,8 +71,8 @@ struct Venue {
 
         aliases = std::make_unique<TestSupport::TempAliases>(BenchEngine(), dir.path());
         const AliasParams p = aliases->add(QString::fromLatin1(Alias::Mat), QStringLiteral("data"));
-        aliases->useInSession();
-        db = TestSupport::TempAliases::open(p.name);
+        aliases->useInSession(TestSupport::session());
+        db = TestSupport::TempAliases::open(TestSupport::session(), p.name);
         QList<const TableDef *> tables;
         for (const char *name : {"T_varianti", "T_messaggi", "Tab_arti", "ArtCli", "A_MenuD_GG",
                  "Cliente", "TempVenditat", "TempVenditad", "W_Varianti"})

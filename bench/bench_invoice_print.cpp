@@ -7,6 +7,7 @@
 #include "ReportOutput.h"
 #include "TDmRpFatture.h"
 #include "TRpFatture.h"
+#include "TempAliases.h"
 #include "Transaction.h"
 
 #include <QDate>
@@ -57,7 +58,7 @@ Venue &venue(benchmark::State &state)
     g_venue = std::make_unique<Venue>();
     Venue &v = *g_venue;
     v.pdf = bench.dir.filePath(QStringLiteral("fatture.pdf"));
-    v.mat = std::make_unique<Database>();
+    v.mat = std::make_unique<Database>(TestSupport::session());
     v.mat->open(QStringLiteral("CUVOMATEURO"));
     Database &db = *v.mat;
     Transaction tx(db);

@@ -6,6 +6,7 @@
 #include "BenchVenue.h"
 #include "Database.h"
 #include "TDmElaboraFatture.h"
+#include "TempAliases.h"
 #include "Transaction.h"
 
 #include <QCoreApplication>
@@ -41,7 +42,7 @@ Venue &venue(benchmark::State &state)
         return *g_venue;
     g_venue = std::make_unique<Venue>();
     Venue &v = *g_venue;
-    v.mat = std::make_unique<Database>();
+    v.mat = std::make_unique<Database>(TestSupport::session());
     v.mat->open(QStringLiteral("CUVOMATEURO"));
     Database &db = *v.mat;
     Transaction tx(db);

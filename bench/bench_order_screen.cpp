@@ -89,9 +89,9 @@ Station &station()
     venue.create();
     ProgramFolder::setPath(folder);
     Registry::setUserFolder(s->dir.filePath(QStringLiteral("registry")));
-    Session::instance().setConfigFileName(venue.engineConfigFile());
+    TestSupport::session().setConfigFileName(venue.engineConfigFile());
     ResetApplicationIni();
-    s->dbs = std::make_unique<TDmDatabase>();
+    s->dbs = std::make_unique<TDmDatabase>(TestSupport::session());
     s->lookup = std::make_unique<TDmTouchLookup>(s->dbs->DbCuvo(), s->settings);
     s->dm
         = std::make_unique<TDmTouchTables>(TouchOrderDatabases {s->dbs->DbTouch(), s->dbs->DbCuvo(),

@@ -90,10 +90,10 @@ Venue &venue()
         return *v;
     v = std::make_unique<Venue>();
     v->aliases = std::make_unique<TestSupport::TempAliases>(BenchEngine(), v->dir.path());
-    v->aliases->useInSession();
-    Session::instance().setPrivateDir(v->dir.filePath(QStringLiteral("priv")));
+    v->aliases->useInSession(TestSupport::session());
+    TestSupport::session().setPrivateDir(v->dir.filePath(QStringLiteral("priv")));
     v->aliases->add(QLatin1String(Alias::Mat), QStringLiteral("mat"));
-    v->cuvo = TestSupport::TempAliases::create(QLatin1String(Alias::Mat));
+    v->cuvo = TestSupport::TempAliases::create(TestSupport::session(), QLatin1String(Alias::Mat));
     Database &db = *v->cuvo;
     db.exec(QStringLiteral(
         "INSERT INTO Cliente (ID, RAGIONESOCIALE, VIA, CAP, COMUNE, PROVINCIA, PIVA, "

@@ -10,6 +10,7 @@
 #include "TDmRpRiepilogoVenduto.h"
 #include "TRpListatoConti.h"
 #include "TRpRiepilogoVenduto.h"
+#include "TempAliases.h"
 
 #include <QGuiApplication>
 #include <QSqlQuery>
@@ -89,7 +90,7 @@ Database &mat(benchmark::State &state)
 {
     benchVenue(state, BenchPrograms::InProcess);
     if (!g_mat) {
-        g_mat = std::make_unique<Database>();
+        g_mat = std::make_unique<Database>(TestSupport::session());
         g_mat->open(QStringLiteral("CUVOMATEURO"));
         g_mat->exec(QStringLiteral("UPDATE Venditat SET DATAEMISSIONEDOC = DATAINSERIMENTO WHERE "
                                    "DATAEMISSIONEDOC IS NULL"));

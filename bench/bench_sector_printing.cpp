@@ -51,8 +51,8 @@ Venue &venue()
 
     v->aliases = std::make_unique<TestSupport::TempAliases>(BenchEngine(), v->dir.path());
     v->aliases->add(QStringLiteral("CUVOMATEURO"), QStringLiteral("data"));
-    v->aliases->useInSession();
-    v->db = TestSupport::TempAliases::create(QStringLiteral("CUVOMATEURO"));
+    v->aliases->useInSession(TestSupport::session());
+    v->db = TestSupport::TempAliases::create(TestSupport::session(), QStringLiteral("CUVOMATEURO"));
     Database &db = *v->db;
     const char *sectors[] = {"CUCINA", "BAR", "PIZZERIA"};
     for (int s = 1; s <= 3; ++s)
@@ -75,7 +75,7 @@ Venue &venue()
     db.exec(QStringLiteral(
         "INSERT INTO T_messaggi (ID, DESCRIZIONE, TIPOLOGIA) VALUES (90, '--- SEGUE ---', 'I')"));
 
-    v->form = std::make_unique<TfmStampaSettore>(v->db.get());
+    v->form = std::make_unique<TfmStampaSettore>(*v->db);
     return *v;
 }
 

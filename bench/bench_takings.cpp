@@ -11,6 +11,7 @@
 #include "TRpRiepIncassi.h"
 #include "TRpRiepIncassiBrov.h"
 #include "TRpRiepIncassiIVA.h"
+#include "TempAliases.h"
 #include "Transaction.h"
 
 #include <QGuiApplication>
@@ -94,7 +95,7 @@ Database &venue(benchmark::State &state)
     benchVenue(state, BenchPrograms::InProcess);
     if (!g_takings) {
         g_takings = std::make_unique<Takings>();
-        g_takings->mat = std::make_unique<Database>();
+        g_takings->mat = std::make_unique<Database>(TestSupport::session());
         g_takings->mat->open(QStringLiteral("CUVOMATEURO"));
         addToday(*g_takings->mat);
         g_takings->mat->refreshStatistics({QStringLiteral("Venditat")});

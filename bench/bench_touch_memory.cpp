@@ -52,10 +52,10 @@ void BM_TouchInServiceMemory(benchmark::State &state)
     ProgramFolder::setPath(folder);
     ProgramFolder::setProgramName(QStringLiteral("Tessarino"));
     Registry::setUserFolder(dir.filePath(QStringLiteral("registry")));
-    Session::instance().setConfigFileName(demo.engineConfigFile());
+    TestSupport::session().setConfigFileName(demo.engineConfigFile());
     ResetApplicationIni();
     if (state.range(0)) {
-        Database mat;
+        Database mat {TestSupport::session()};
         mat.open(QStringLiteral("CUVOMATEURO"));
         AddYearOfTrading(mat);
     }

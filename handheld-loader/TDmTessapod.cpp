@@ -69,8 +69,9 @@ QString fallitaCopiaTessaro()
 
 } // namespace
 
-TDmTessapod::TDmTessapod(TessapodUi &ui, QObject *parent)
+TDmTessapod::TDmTessapod(Session &session, TessapodUi &ui, QObject *parent)
     : QObject(parent)
+    , m_session(session)
     , m_ui(ui)
     , m_addressLookup(firstIpv4OfThisPc)
 {
@@ -100,7 +101,7 @@ HandheldDevice &TDmTessapod::device()
 Database &TDmTessapod::database(std::unique_ptr<Database> &db, const char *alias)
 {
     if (!db) {
-        auto opened = std::make_unique<Database>();
+        auto opened = std::make_unique<Database>(m_session);
         opened->open(QString::fromLatin1(alias));
         db = std::move(opened);
     }

@@ -7,6 +7,7 @@
 #include <memory>
 
 class Database;
+class Session;
 class HandheldDevice;
 class THandheldExport;
 
@@ -31,7 +32,8 @@ public:
 class TDmTessapod : public QObject {
     Q_OBJECT
 public:
-    explicit TDmTessapod(TessapodUi &ui, QObject *parent = nullptr);
+    // session: the program's engine session; the databases are opened on it.
+    TDmTessapod(Session &session, TessapodUi &ui, QObject *parent = nullptr);
     ~TDmTessapod() override;
 
     static QString ApplicationTitle()
@@ -91,6 +93,7 @@ private:
     HandheldDevice &device();
     QString exportFile(const QString &name) const;
 
+    Session &m_session;
     TessapodUi &m_ui;
     std::unique_ptr<Database> m_mat;
     std::unique_ptr<Database> m_tap;

@@ -27,12 +27,12 @@ namespace {
 const QDate NoDate(1899, 12, 30);
 } // namespace
 
-TWnTessapod::TWnTessapod(QWidget *parent)
+TWnTessapod::TWnTessapod(Session &session, QWidget *parent)
     : QWidget(parent)
 {
     setWindowTitle(
         TDmTessapod::ApplicationTitle() + QStringLiteral(" - ") + BuildNumberText(TessapodBuild));
-    m_dm = new TDmTessapod(*this, this);
+    m_dm = new TDmTessapod(session, *this, this);
     connect(m_dm, &TDmTessapod::logged, this,
         [this](const QString &line) { m_log->appendPlainText(line); });
 

@@ -9,6 +9,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class Session;
 
 // The loader's window: the exchange tab (log, menu of the day, the update button)
 // and the configuration tab (the PC's address and the port). A successful update
@@ -16,7 +17,8 @@ class QTabWidget;
 class TWnTessapod : public QWidget, public TessapodUi {
     Q_OBJECT
 public:
-    explicit TWnTessapod(QWidget *parent = nullptr);
+    // session: the program's engine session, which outlives the window.
+    explicit TWnTessapod(Session &session, QWidget *parent = nullptr);
     ~TWnTessapod() override;
 
     TDmTessapod &dm() { return *m_dm; }

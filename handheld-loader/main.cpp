@@ -1,5 +1,6 @@
 #include "PosApplication.h"
 #include "ProgramFolder.h"
+#include "Session.h"
 #include "TWnTessapod.h"
 
 #include <QApplication>
@@ -11,7 +12,8 @@ int main(int argc, char *argv[])
     PosApplication app(argc, argv);
     QApplication::setApplicationName(TDmTessapod::ApplicationTitle());
     ProgramFolder::init(app.arguments(), QStringLiteral("Tessapod"));
-    TWnTessapod window;
+    Session session;
+    TWnTessapod window(session);
     try {
         window.Avvia();
     } catch (const std::exception &e) {

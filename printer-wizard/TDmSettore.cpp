@@ -255,7 +255,7 @@ void TDmSettore::NuovoSettore()
 
 void TDmSettore::StampaProvaSettore(int sector)
 {
-    TfmStampaSettore form(&m_db);
+    TfmStampaSettore form(m_db);
     MemTable &p = *m_prova;
     struct Close {
         MemTable &t;

@@ -6,14 +6,14 @@
 
 #include <QDir>
 
-TDmZelvar::TDmZelvar(const QString &privateDir, QObject *parent)
+TDmZelvar::TDmZelvar(Session &session, const QString &privateDir, QObject *parent)
     : QObject(parent)
-    , m_db(std::make_unique<Database>())
+    , m_db(std::make_unique<Database>(session))
 {
     // One level only; the engine reports a folder it cannot use.
     QDir().mkdir(privateDir);
-    if (Session::instance().privateDir() != QDir::cleanPath(privateDir))
-        Session::instance().setPrivateDir(privateDir);
+    if (session.privateDir() != QDir::cleanPath(privateDir))
+        session.setPrivateDir(privateDir);
     m_db->open(QStringLiteral("CUVOMATEURO"));
     m_tableState = std::make_unique<TableStateNotifier>(*m_db);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 class Database;
+class Session;
 class TableStateNotifier;
 
 // The relay client's data: T_tavolo on CUVOMATEURO (DBIMPORTCOMANDE), as this PC
@@ -14,7 +15,7 @@ class TDmZelvar : public QObject {
 public:
     // Sets the engine's private folder (created when missing, one level) and opens
     // the database and T_tavolo; throws what the database layer throws.
-    TDmZelvar(const QString &privateDir, QObject *parent = nullptr);
+    TDmZelvar(Session &session, const QString &privateDir, QObject *parent = nullptr);
     ~TDmZelvar() override;
 
     Database &DBIMPORTCOMANDE() { return *m_db; }

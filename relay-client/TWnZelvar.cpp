@@ -25,7 +25,8 @@ namespace {
 constexpr int MaxTavoliLines = 5000;
 }
 
-TWnZelvar::TWnZelvar(const QString &currentFolder, int reconnectInterval, QWidget *parent)
+TWnZelvar::TWnZelvar(
+    Session &session, const QString &currentFolder, int reconnectInterval, QWidget *parent)
     : QWidget(parent)
 {
     buildWidgets();
@@ -33,7 +34,7 @@ TWnZelvar::TWnZelvar(const QString &currentFolder, int reconnectInterval, QWidge
     setWindowTitle(ApplicationTitle + QStringLiteral(" - ") + BuildNumberText(ZelvarBuild));
 
     const ZelvarIni ini = ZelvarIni::read();
-    m_dm = new TDmZelvar(ZelvarPrivateDirPath(currentFolder, ini.privateDir), this);
+    m_dm = new TDmZelvar(session, ZelvarPrivateDirPath(currentFolder, ini.privateDir), this);
 
     const quint32 msgId = TableChange::messageId();
     m_dm->setTableMessageId(msgId);

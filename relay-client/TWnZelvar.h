@@ -9,6 +9,7 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QSystemTrayIcon;
+class Session;
 class TDmZelvar;
 
 // The relay client's only window: connection details and the list of relayed
@@ -22,8 +23,9 @@ public:
 
     // Reads Zelvar.ini, sets the private folder below currentFolder, opens the
     // database, registers "WIN_MSG_TAVOLI" and connects to the server. Throws
-    // std::runtime_error (bad PortaTCP) or what the database layer throws.
-    explicit TWnZelvar(const QString &currentFolder,
+    // std::runtime_error (bad PortaTCP) or what the database layer throws. session: the
+    // program's engine session, which outlives the window.
+    TWnZelvar(Session &session, const QString &currentFolder,
         int reconnectInterval = TRelayClient::DefaultReconnectInterval, QWidget *parent = nullptr);
     ~TWnZelvar() override;
 

@@ -1,6 +1,7 @@
 #include "ZelvarStartup.h"
 
 #include "PosApplication.h"
+#include "Session.h"
 #include "TWnZelvar.h"
 #include "UtilsBuildNumber.h"
 #include "ZelvarBuild.h"
@@ -16,9 +17,10 @@ int RunZelvar(PosApplication &app)
     QApplication::setQuitOnLastWindowClosed(false);
     SetProgramBuild(ZelvarBuild);
 
+    Session session;
     std::unique_ptr<TWnZelvar> window;
     try {
-        window = std::make_unique<TWnZelvar>(QDir::currentPath());
+        window = std::make_unique<TWnZelvar>(session, QDir::currentPath());
     } catch (const std::exception &e) {
         qCritical("%s", e.what());
         // Nobody could answer a dialog without a display.

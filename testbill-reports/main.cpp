@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "PosApplication.h"
 #include "ProgramFolder.h"
+#include "Session.h"
 #include "SondeoBuild.h"
 #include "TWnSondeo.h"
 #include "UtilsBuildNumber.h"
@@ -16,7 +17,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(sondeo::TWnSondeo::ApplicationTitle);
     ProgramFolder::init(app.arguments(), sondeo::TWnSondeo::ApplicationTitle);
     SetProgramBuild(SondeoBuild);
-    Database mat, prova;
+    Session session;
+    Database mat(session), prova(session);
     std::unique_ptr<sondeo::TWnSondeo> window;
     try {
         mat.open(QStringLiteral("CUVOMATEURO"));

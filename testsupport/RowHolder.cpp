@@ -14,7 +14,7 @@ int holdRowInEdit(const QStringList &arguments)
 {
     if (arguments.size() < 4)
         throw OperationError(QStringLiteral("usage: INI ALIAS TABLE KEY [MS]"));
-    const auto db = TempAliases::openIn(arguments.at(0), arguments.at(1));
+    const auto db = TempAliases::openIn(session(), arguments.at(0), arguments.at(1));
     Table table(db.get(), arguments.at(2));
     table.open();
     if (!table.findKey({arguments.at(3).toInt()}))

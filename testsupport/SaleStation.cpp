@@ -13,24 +13,24 @@ namespace TestSupport {
 SaleStation::SaleStation(DriverKind driver, const QString &privateDir)
     : m_aliases(driver)
 {
-    m_aliases.useInSession();
-    Session::instance().setPrivateDir(m_aliases.filePath(privateDir));
+    m_aliases.useInSession(session());
+    session().setPrivateDir(m_aliases.filePath(privateDir));
     for (const char *alias : {Alias::Tap, Alias::Mat, Alias::Prova})
         m_aliases.add(QLatin1String(alias));
-    m_touch = TempAliases::create(QLatin1String(Alias::Tap));
-    m_cuvo = TempAliases::create(QLatin1String(Alias::Mat));
-    m_prova = TempAliases::create(QLatin1String(Alias::Prova));
+    m_touch = TempAliases::create(session(), QLatin1String(Alias::Tap));
+    m_cuvo = TempAliases::create(session(), QLatin1String(Alias::Mat));
+    m_prova = TempAliases::create(session(), QLatin1String(Alias::Prova));
 }
 
 SaleStation::SaleStation(Joined, const QString &iniFile, const QString &privateDir)
     : m_aliases(DbEngineConfig(iniFile).alias(QLatin1String(Alias::Mat)).driver,
         QFileInfo(iniFile).absolutePath())
 {
-    Session::instance().setConfigFileName(iniFile);
-    Session::instance().setPrivateDir(privateDir);
-    m_touch = TempAliases::open(QLatin1String(Alias::Tap));
-    m_cuvo = TempAliases::open(QLatin1String(Alias::Mat));
-    m_prova = TempAliases::open(QLatin1String(Alias::Prova));
+    session().setConfigFileName(iniFile);
+    session().setPrivateDir(privateDir);
+    m_touch = TempAliases::open(session(), QLatin1String(Alias::Tap));
+    m_cuvo = TempAliases::open(session(), QLatin1String(Alias::Mat));
+    m_prova = TempAliases::open(session(), QLatin1String(Alias::Prova));
 }
 
 std::unique_ptr<SaleStation> SaleStation::join(const QString &iniFile, const QString &privateDir)
@@ -46,7 +46,7 @@ SaleStation::~SaleStation()
 Database &SaleStation::temp()
 {
     if (!m_temp) {
-        m_temp = std::make_unique<Database>();
+        m_temp = std::make_unique<Database>(session());
         openTempDatabase(*m_temp);
     }
     return *m_temp;

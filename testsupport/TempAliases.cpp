@@ -18,6 +18,12 @@
 
 namespace TestSupport {
 
+Session &session()
+{
+    static Session *const testSession = new Session;
+    return *testSession;
+}
+
 namespace {
 
 QAtomicInt g_counter;
@@ -93,9 +99,9 @@ QString TempAliases::filePath(const QString &name) const
     return QDir(m_path).filePath(name);
 }
 
-void TempAliases::useInSession() const
+void TempAliases::useInSession(Session &session) const
 {
-    Session::instance().setConfigFileName(iniFile());
+    session.setConfigFileName(iniFile());
 }
 
 AliasParams TempAliases::add(const QString &alias, const QString &sqliteFolder)
@@ -122,22 +128,23 @@ AliasParams TempAliases::add(const QString &alias, const QString &sqliteFolder)
     return p;
 }
 
-std::unique_ptr<Database> TempAliases::open(const QString &alias)
+std::unique_ptr<Database> TempAliases::open(Session &session, const QString &alias)
 {
-    auto db = std::make_unique<Database>();
+    auto db = std::make_unique<Database>(session);
     db->open(alias);
     return db;
 }
 
-std::unique_ptr<Database> TempAliases::openIn(const QString &iniFile, const QString &alias)
+std::unique_ptr<Database> TempAliases::openIn(
+    Session &session, const QString &iniFile, const QString &alias)
 {
-    Session::instance().setConfigFileName(iniFile);
-    return open(alias);
+    session.setConfigFileName(iniFile);
+    return open(session, alias);
 }
 
-std::unique_ptr<Database> TempAliases::create(const QString &alias)
+std::unique_ptr<Database> TempAliases::create(Session &session, const QString &alias)
 {
-    auto db = open(alias);
+    auto db = open(session, alias);
     createSchema(*db);
     return db;
 }

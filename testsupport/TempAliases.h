@@ -10,12 +10,18 @@
 #include <string>
 
 class Database;
+class Session;
 
 // Temporary aliases on either engine: on SQLite a data folder each in a temporary folder,
 // on PostgreSQL a schema each on the private server of the test command (POS_PG_HOST,
 // POS_PG_PORT, POS_PG_USER), dropped again at the end. The aliases are written into a
 // dbengine.ini of their own, so parallel test runs never meet.
 namespace TestSupport {
+
+// The engine session of the test process, as each program owns one: the dbengine.ini
+// and the private directory the running test set. Kept to the end of the process, so
+// that a database a fixture holds to the end still closes on it.
+Session &session();
 
 // True when the engine can be used here: always SQLite; PostgreSQL when the test command
 // started its private server (POS_PG_PORT).
@@ -38,18 +44,19 @@ public:
     QString filePath(const QString &name) const;
     QString iniFile() const { return filePath(QStringLiteral("dbengine.ini")); }
     // Makes the aliases' dbengine.ini the session's.
-    void useInSession() const;
+    void useInSession(Session &session) const;
 
     // Writes an alias into dbengine.ini: on SQLite its data folder is sqliteFolder (a
     // name in the folder; the alias's name in lower case when empty).
     AliasParams add(const QString &alias, const QString &sqliteFolder = {});
     // Opens an alias of the session's configuration.
-    static std::unique_ptr<Database> open(const QString &alias);
+    static std::unique_ptr<Database> open(Session &session, const QString &alias);
     // Opens an alias and creates its tables from the catalogue.
-    static std::unique_ptr<Database> create(const QString &alias);
+    static std::unique_ptr<Database> create(Session &session, const QString &alias);
     // In a helper process: makes the test's dbengine.ini the session's and opens one of
     // its aliases.
-    static std::unique_ptr<Database> openIn(const QString &iniFile, const QString &alias);
+    static std::unique_ptr<Database> openIn(
+        Session &session, const QString &iniFile, const QString &alias);
 
     // The PostgreSQL schemas made so far.
     QStringList schemas() const { return m_schemas; }

@@ -20,6 +20,7 @@
 #include "ProgramFolder.h"
 #include "QtSerialPort.h"
 #include "ReportDatabase.h"
+#include "Session.h"
 #include "TChiusuraVendita.h"
 #include "TCurrentUser.h"
 #include "TDataForm.h"
@@ -148,8 +149,8 @@ void RegisterCuvodeskModules()
         });
     // Created only when SalvaSondeo is on: the test-bill database is connected then.
     desk::TDmStartup::registerModule(
-        QStringLiteral("TDmSondeo"), [](const desk::TStartupContext &, QObject *owner) {
-            auto prova = std::make_unique<Database>();
+        QStringLiteral("TDmSondeo"), [](const desk::TStartupContext &c, QObject *owner) {
+            auto prova = std::make_unique<Database>(c.cuvoro->session());
             prova->open(QStringLiteral("CUVOPROVAEURO"));
             return new desk::TDmSondeo(std::move(prova), true, owner);
         });
@@ -482,7 +483,7 @@ static void RegisterSaleForms(const StartupOf &startupOf)
             Database &cuvo = *startup->cuvoro();
             IniFile &ini = *startup->settingsIni();
             // The station's own work tables: in its private folder, else its program folder.
-            auto temp = std::make_unique<Database>();
+            auto temp = std::make_unique<Database>(cuvo.session());
             temp->open(QLatin1String(Alias::Temp));
             createSchema(*temp, QLatin1String(Alias::Temp));
             auto docs = std::make_unique<desk::DeskSaleDocuments>(cuvo);
@@ -523,7 +524,7 @@ static void RegisterArchivingForms(const StartupOf &startupOf)
         if (!startup || !startup->cuvoro())
             throw OperationError(
                 QStringLiteral("Archiviazione/Recupero storico: database non aperto"));
-        auto prova = std::make_unique<Database>();
+        auto prova = std::make_unique<Database>(startup->cuvoro()->session());
         prova->open(QLatin1String(Alias::Prova));
         auto dm = std::make_unique<TDmArchiviazione>(*startup->cuvoro(), prova.get());
         auto *form
@@ -823,7 +824,9 @@ int RunCuvodesk(PosApplication &app, const QStringList &arguments)
     TDeskDialogs dialogs;
     RegisterCuvodeskModules();
 
-    TFRM_STARTUP startup(dialogs);
+    // The engine session of the run: its databases live inside the start-up window.
+    Session session;
+    TFRM_STARTUP startup(session, dialogs);
     RegisterCuvodeskForms([&startup] { return startup.startup(); });
     app.setErrorReporter([&startup](const QString &message) { startup.AppException(message); });
     BusWindow bus(kClass, &startup);

@@ -34,7 +34,7 @@ private:
 TDmVendita::TDmVendita(Database *db, Settings settings, QObject *parent)
     : QObject(parent)
     , m_db(db)
-    , m_contoPers(std::make_unique<Database>())
+    , m_contoPers(std::make_unique<Database>(db->session()))
     , m_settings(settings)
 {
     if (!m_db)

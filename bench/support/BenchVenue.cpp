@@ -6,6 +6,7 @@
 #include "ProgramFolder.h"
 #include "Registry.h"
 #include "Session.h"
+#include "TempAliases.h"
 #include "YearOfTrading.h"
 
 #include <QLocale>
@@ -27,11 +28,11 @@ BenchVenue &benchVenue(benchmark::State &state, BenchPrograms programs)
             ProgramFolder::setPath(g_venue->folder);
             Registry::setUserFolder(g_venue->dir.filePath(QStringLiteral("registry")));
         }
-        Session::instance().setConfigFileName(demo.engineConfigFile());
+        TestSupport::session().setConfigFileName(demo.engineConfigFile());
     }
     BenchVenue &v = *g_venue;
     if (state.range(0) && !v.year) {
-        Database mat;
+        Database mat {TestSupport::session()};
         mat.open(QStringLiteral("CUVOMATEURO"));
         AddYearOfTrading(mat);
         v.year = true;

@@ -4,6 +4,7 @@
 #include "TDmDatabase.h"
 #include "TDmStartup.h"
 #include "TWnSaleTouch.h"
+#include "TempAliases.h"
 #include "TouchProgramModules.h"
 #include "TouchStartupDialogs.h"
 
@@ -23,7 +24,7 @@ public:
     // Runs the start-up; false (with the reason in messages) when it stopped.
     bool start()
     {
-        m_startup = std::make_unique<touch::TDmStartup>(*this);
+        m_startup = std::make_unique<touch::TDmStartup>(TestSupport::session(), *this);
         try {
             return m_startup->RunStartup() && m_screenShown;
         } catch (const std::exception &e) {

@@ -16,11 +16,11 @@ QString ServerPrivateDirPath(const QString &setting)
     return ProgramFolder::pathWithSlash() + value;
 }
 
-void SetServerPrivateDir()
+void SetServerPrivateDir(Session &session)
 {
     const QString path = ServerPrivateDirPath(GetServerPrivateDir());
     // One level only; a failure shows up when the engine takes the folder.
     QDir().mkdir(path);
-    if (Session::instance().privateDir() != QDir::cleanPath(path))
-        Session::instance().setPrivateDir(path);
+    if (session.privateDir() != QDir::cleanPath(path))
+        session.setPrivateDir(path);
 }

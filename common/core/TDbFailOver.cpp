@@ -174,7 +174,7 @@ void TDbFailOver::RipristinaAliasRete()
     }
 }
 
-void SetSessionPrivateDir(const QString &folderName)
+void SetSessionPrivateDir(Session &session, const QString &folderName)
 {
     QString name = ProgramFolder::nativePath(folderName.trimmed());
     if (name.isEmpty())
@@ -185,7 +185,6 @@ void SetSessionPrivateDir(const QString &folderName)
         name += QLatin1Char('/');
     QString folder = ProgramFolder::pathWithSlash() + name;
     QDir().mkdir(folder);
-    Session &session = Session::instance();
     if (QDir::cleanPath(folder) == session.privateDir())
         return;
     try {

@@ -6,6 +6,7 @@
 
 class DbEngineConfig;
 class IniFile;
+class Session;
 class TDeskPrompter;
 
 // The network data and the fail-over to local data, driven by the back-office INI:
@@ -52,7 +53,7 @@ private:
     QString m_localControlFolder;
 };
 
-// Gives the database session its private folder: [Database] PrivateDir under the
+// Gives the program's engine session its private folder: [Database] PrivateDir under the
 // program folder, created when missing; when it cannot be set twice, the folder with
 // "2" appended. Throws std::runtime_error when that fails too. Nothing for an empty name.
-void SetSessionPrivateDir(const QString &folderName);
+void SetSessionPrivateDir(Session &session, const QString &folderName);

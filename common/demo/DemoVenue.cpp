@@ -7,6 +7,7 @@
 #include "OperationError.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbEngineConfig.h"
+#include "platform/db/Session.h"
 #include "platform/db/Transaction.h"
 
 #include <QDir>
@@ -234,12 +235,15 @@ void DemoVenue::create()
     DemoIniFiles::write(m_folder, m_fiscalSimulator);
 
     const DbEngineConfig config(engineConfigFile());
+    // The venue's own engine session, on its dbengine.ini, for the time of the loading.
+    Session session;
+    session.setConfigFileName(engineConfigFile());
     const QList<DemoTable> tables = demoTables();
     for (const QString &alias : Catalogue::instance().aliases()) {
         // The work tables are made by each station in its own database.
         if (DbEngineConfig::isStationAlias(alias))
             continue;
-        Database db;
+        Database db(session);
         try {
             db.open(config.alias(alias));
             createSchema(db);

@@ -56,7 +56,7 @@ size_t indiceRiga(const std::vector<RigaComandaExport> &righe, int numero)
 }
 } // namespace
 
-void TDmExportComanda::CreaStampaSettore(Database *cuvomat)
+void TDmExportComanda::CreaStampaSettore(Database &cuvomat)
 {
     if (m_stampaSettore || !m_ini.UsaStampaSettori())
         return;

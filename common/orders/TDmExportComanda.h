@@ -33,9 +33,9 @@ public:
     static ComandaExportParams LeggiParametri(const ComandaExportIni &ini = {});
 
     // With [Stampa Settori] UsaStampaSettori set, creates the sector printing, owned by
-    // this module, over the master database cuvomat (CUVOMATEURO; nullptr: its own
-    // connection). Throws what the sector printing's creation throws.
-    void CreaStampaSettore(Database *cuvomat);
+    // this module, over the master database cuvomat (CUVOMATEURO). Throws what the
+    // sector printing's creation throws.
+    void CreaStampaSettore(Database &cuvomat);
     // The sector printing in use; nullptr when the export writes files.
     TfmStampaSettore *StampaSettore() const { return m_stampaSettore; }
 

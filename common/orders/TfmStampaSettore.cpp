@@ -101,9 +101,9 @@ QStringList readTemplate(const QString &path)
 
 } // namespace
 
-TfmStampaSettore::TfmStampaSettore(Database *db, QObject *parent)
+TfmStampaSettore::TfmStampaSettore(Database &db, QObject *parent)
     : QObject(parent)
-    , m_db(db)
+    , m_db(&db)
     , m_clock([] { return QDateTime::currentDateTime(); })
 {
     FormCreate();
@@ -151,11 +151,6 @@ void TfmStampaSettore::FormCreate()
     };
     m_intestazione = m_memoBase;
 
-    if (!m_db) {
-        m_ownDb = std::make_unique<Database>();
-        m_ownDb->open(QStringLiteral("CUVOMATEURO"));
-        m_db = m_ownDb.get();
-    }
     CaricaSettori();
     ApriTabelle();
 }

@@ -35,9 +35,9 @@ class Table;
 class TfmStampaSettore : public QObject {
     Q_OBJECT
 public:
-    // db: an open connection to CUVOMATEURO, not owned; nullptr opens one of its own.
+    // db: an open connection to CUVOMATEURO, not owned.
     // Throws what the database and the INI accessors throw.
-    explicit TfmStampaSettore(Database *db = nullptr, QObject *parent = nullptr);
+    explicit TfmStampaSettore(Database &db, QObject *parent = nullptr);
     ~TfmStampaSettore() override;
 
     // Starts an order.
@@ -175,7 +175,6 @@ private:
         int settore, int stampante, const QStringList &righe, const ParametriSettore &parametri);
 
     Database *m_db = nullptr;
-    std::unique_ptr<Database> m_ownDb;
     std::unique_ptr<Table> m_tblSettori;
     // The statements that read the articles and variants of an order by ID.
     QString m_sqlArticoli;

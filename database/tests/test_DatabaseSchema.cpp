@@ -1,4 +1,5 @@
 #include "DatabaseSchema.h"
+#include "TempAliases.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 
@@ -10,9 +11,9 @@
 TEST(DatabaseSchema, TempDatabaseInThePrivateDirectory)
 {
     QTemporaryDir tmp;
-    Session::instance().setPrivateDir(tmp.filePath("privata"));
+    TestSupport::session().setPrivateDir(tmp.filePath("privata"));
     {
-        Database db;
+        Database db {TestSupport::session()};
         openTempDatabase(db);
         EXPECT_TRUE(db.filePath().startsWith(tmp.filePath("privata")));
         for (const TableDef *t : Catalogue::instance().tablesOf(Alias::Temp))
@@ -24,7 +25,7 @@ TEST(DatabaseSchema, TempDatabaseInThePrivateDirectory)
         EXPECT_THROW(createSchema(db, Alias::Temp), std::runtime_error);
         db.rollback();
     }
-    Database again;
+    Database again {TestSupport::session()};
     openTempDatabase(again);
     QSqlQuery q = again.exec("SELECT COUNT(*) AS QUANTI FROM M_COMANDA_TOUCH");
     ASSERT_TRUE(q.next());

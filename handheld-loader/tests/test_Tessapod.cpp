@@ -9,6 +9,7 @@
 #include "TDmTessapod.h"
 #include "THandheldExport.h"
 #include "TWnTessapod.h"
+#include "TempAliases.h"
 #include "TessaroConfig.h"
 #include "TestSupport.h"
 
@@ -69,13 +70,13 @@ protected:
         TestSupport::DemoVenueCopy copy(venue);
         ProgramFolder::setPath(venue);
         ProgramFolder::setProgramName(QStringLiteral("Tessapod"));
-        Session::instance().setConfigFileName(path(QStringLiteral("dbengine.ini")));
+        TestSupport::session().setConfigFileName(path(QStringLiteral("dbengine.ini")));
         Registry::setMachineFolder(path(QStringLiteral("registry")));
     }
     void TearDown() override
     {
         Registry::setMachineFolder(QString());
-        Session::instance().setConfigFileName(QString());
+        TestSupport::session().setConfigFileName(QString());
     }
 
     QString path(const QString &relative) const { return QDir(venue).filePath(relative); }
@@ -97,7 +98,7 @@ protected:
     }
     void exec(const QString &alias, const QString &sql)
     {
-        Database db;
+        Database db {TestSupport::session()};
         db.open(alias);
         db.exec(sql);
     }
@@ -119,7 +120,7 @@ TEST_F(TessapodTest, UpdatesTheDemoHandheldEndToEnd)
     writeFile(exported(QStringLiteral("t_menu.xml")),
         "<listamenu/>"); // left by an earlier run with set menus
 
-    TDmTessapod dm(ui);
+    TDmTessapod dm(TestSupport::session(), ui);
     dm.Avvia();
     EXPECT_EQ(dm.indirizzoIp(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(dm.porta(), QStringLiteral("4096"));
@@ -185,7 +186,7 @@ TEST_F(TessapodTest, ExportedFilesMatchTheGoldenFiles)
         QStringLiteral("UPDATE T_SALA SET DESCRIZIONE = 'Sala \"Gino\" & <Pino>' WHERE ID = 2"));
     exec(QStringLiteral("CUVOMATEURO"),
         QStringLiteral("UPDATE T_tavolo SET ID_ALTERNATIVO = NULL WHERE ID = 3"));
-    TDmTessapod dm(ui);
+    TDmTessapod dm(TestSupport::session(), ui);
     dm.Avvia();
     ASSERT_EQ(update(dm), QString());
 
@@ -238,7 +239,7 @@ TEST_F(TessapodTest, MissingOrUnreadableHandheldWritesNothing)
         SetUp();
         c.prepare();
         const QByteArray deviceBefore = readFile(deviceData(QStringLiteral("Tessaro.xml")));
-        TDmTessapod dm(ui);
+        TDmTessapod dm(TestSupport::session(), ui);
         dm.Avvia();
         const QString error = update(dm);
         EXPECT_TRUE(error.startsWith(c.error)) << c.what << ": " << error.toStdString();
@@ -253,7 +254,7 @@ TEST_F(TessapodTest, MissingOrUnreadableHandheldWritesNothing)
 
 TEST_F(TessapodTest, SecondAttemptDoesNotGoOnWithTheFirstHandheld)
 {
-    TDmTessapod dm(ui);
+    TDmTessapod dm(TestSupport::session(), ui);
     dm.Avvia();
     // The first attempt finds the handheld but cannot copy onto it.
     QDir().mkpath(deviceData(QStringLiteral("t_sale.xml")));
@@ -297,7 +298,7 @@ TEST_F(TessapodTest, HandheldIdentity)
         QFile::remove(path(QStringLiteral("palmare/Registro.ini")));
         if (c.registry)
             writeFile(path(QStringLiteral("palmare/Registro.ini")), c.registry);
-        TDmTessapod dm(ui);
+        TDmTessapod dm(TestSupport::session(), ui);
         dm.Avvia();
         EXPECT_EQ(update(dm), c.error) << (c.registry ? c.registry : "nessuna chiave");
         EXPECT_EQ(dm.idPalmare(), c.id);
@@ -311,7 +312,7 @@ TEST_F(TessapodTest, HandheldIdentity)
     exec(QStringLiteral("CUVOPALMEURO"),
         QStringLiteral("INSERT INTO T_PALM_PARAM (ID_PALMARE) VALUES (0)"));
     QFile::remove(path(QStringLiteral("palmare/Registro.ini")));
-    TDmTessapod dm(ui);
+    TDmTessapod dm(TestSupport::session(), ui);
     dm.Avvia();
     EXPECT_EQ(update(dm), QStringLiteral("Errore: il palmare non ha un ID impostato."));
     EXPECT_TRUE(
@@ -324,14 +325,14 @@ TEST_F(TessapodTest, DataOnAStorageCardAndACopyTheHandheldDoesNotKeep)
     QDir().mkpath(path(QStringLiteral("palmare/SCHEDA CF")));
     ASSERT_TRUE(QDir().rename(path(QStringLiteral("palmare/Programmi")),
         path(QStringLiteral("palmare/SCHEDA CF/Program Files"))));
-    TDmTessapod dm(ui);
+    TDmTessapod dm(TestSupport::session(), ui);
     dm.Avvia();
     ASSERT_EQ(update(dm), QString());
     EXPECT_EQ(dm.cartellaPalmare(), QStringLiteral("\\Scheda CF\\Program Files\\Cuvomat\\Data\\"));
     EXPECT_TRUE(QFile::exists(
         path(QStringLiteral("palmare/SCHEDA CF/Program Files/Cuvomat/Data/t_articoli.xml"))));
 
-    TDmTessapod stubborn(ui);
+    TDmTessapod stubborn(TestSupport::session(), ui);
     stubborn.setDevice(std::make_unique<StubbornDevice>(path(QStringLiteral("palmare"))));
     stubborn.Avvia();
     EXPECT_TRUE(update(stubborn).startsWith(QStringLiteral(
@@ -340,7 +341,7 @@ TEST_F(TessapodTest, DataOnAStorageCardAndACopyTheHandheldDoesNotKeep)
         "sul palmare. Se il problema persiste eseguire un Riavvio \"a caldo\" del palmare")));
 
     ui.answer = false;
-    TDmTessapod cancelled(ui);
+    TDmTessapod cancelled(TestSupport::session(), ui);
     cancelled.Avvia();
     EXPECT_EQ(update(cancelled), QStringLiteral("annullato"));
 }
@@ -348,7 +349,7 @@ TEST_F(TessapodTest, DataOnAStorageCardAndACopyTheHandheldDoesNotKeep)
 TEST_F(TessapodTest, SettingsWithoutGorvikIni)
 {
     QFile::remove(path(QStringLiteral("Gorvik.ini")));
-    TDmTessapod dm(ui);
+    TDmTessapod dm(TestSupport::session(), ui);
     dm.setAddressLookup([] { return QStringLiteral("192.168.1.50"); });
     dm.Avvia();
     EXPECT_EQ(dm.porta(), QStringLiteral("4096"));
@@ -366,7 +367,8 @@ TEST_F(TessapodTest, SettingsWithoutGorvikIni)
 
 TEST_F(TessapodTest, ExportRules)
 {
-    Database mat, tap, palm;
+    Database mat {TestSupport::session()}, tap {TestSupport::session()},
+        palm {TestSupport::session()};
     mat.open(QStringLiteral("CUVOMATEURO"));
     tap.open(QStringLiteral("CUVOTAPEURO"));
     palm.open(QStringLiteral("CUVOPALMEURO"));
@@ -425,7 +427,7 @@ TEST_F(TessapodTest, ExportRules)
 
 TEST_F(TessapodTest, WindowFieldsAndClosing)
 {
-    TWnTessapod window;
+    TWnTessapod window(TestSupport::session());
     window.Avvia();
     EXPECT_EQ(window.windowTitle(),
         QStringLiteral(

@@ -7,6 +7,7 @@
 #include "ScreenFit.h"
 #include "Session.h"
 #include "TWnTessapod.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 #include "WindowFit.h"
 
@@ -22,12 +23,12 @@ TEST(TessapodScreenFit, TheWindowFitsTheScreen)
     TestSupport::DemoVenueCopy copy(venue);
     ProgramFolder::setPath(venue);
     ProgramFolder::setProgramName(QStringLiteral("Tessapod"));
-    Session::instance().setConfigFileName(QDir(venue).filePath(QStringLiteral("dbengine.ini")));
+    TestSupport::session().setConfigFileName(QDir(venue).filePath(QStringLiteral("dbengine.ini")));
     Registry::setMachineFolder(QDir(venue).filePath(QStringLiteral("registry")));
     WindowFit fit;
     qApp->installEventFilter(&fit);
     {
-        TWnTessapod window;
+        TWnTessapod window(TestSupport::session());
         window.Avvia();
         window.show();
         ASSERT_TRUE(TestSupport::settle(&window));
@@ -37,5 +38,5 @@ TEST(TessapodScreenFit, TheWindowFitsTheScreen)
     }
     qApp->removeEventFilter(&fit);
     Registry::setMachineFolder(QString());
-    Session::instance().setConfigFileName(QString());
+    TestSupport::session().setConfigFileName(QString());
 }

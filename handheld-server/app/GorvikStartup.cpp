@@ -9,6 +9,7 @@
 #include "ProgramFolder.h"
 #include "SendTavoliInseriti.h"
 #include "ServerBuild.h"
+#include "Session.h"
 #include "SplashScreen.h"
 #include "TDmImportComande.h"
 #include "TDmModificaTavolo.h"
@@ -47,6 +48,8 @@ int RunGorvik(PosApplication &app)
     QApplication::setApplicationName(QStringLiteral("Gorvik"));
     ShowSplashScreen();
 
+    // The engine session of the run, kept as long as the module's databases.
+    Session session;
     std::unique_ptr<TDmImportComande> dmImportComande;
     std::unique_ptr<TWnMonitor> monitor;
     std::unique_ptr<TDmOperazioniPalmare> operazioni;
@@ -55,7 +58,7 @@ int RunGorvik(PosApplication &app)
     FiscalJobFileDriver driverFiscale(
         ProgramFolder::pathWithSlash() + QStringLiteral("ElaManager"));
     try {
-        dmImportComande = std::make_unique<TDmImportComande>();
+        dmImportComande = std::make_unique<TDmImportComande>(session);
         monitor = std::make_unique<TWnMonitor>();
         dmImportComande->setTableMessageId(monitor->tableMessageId());
         // A claim left by a run that crashed would keep its table refused forever.

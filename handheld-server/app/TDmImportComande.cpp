@@ -17,17 +17,16 @@
 
 #include <QFile>
 
-TDmImportComande::TDmImportComande(QObject *parent)
+TDmImportComande::TDmImportComande(Session &session, QObject *parent)
     : QObject(parent)
-    , m_db(std::make_unique<Database>())
+    , m_db(std::make_unique<Database>(session))
     , m_tavInseriti(std::make_unique<MemTable>())
 {
-    SetServerPrivateDir();
+    SetServerPrivateDir(session);
     m_db->open(QStringLiteral("CUVOMATEURO"));
     // Test bills are looked up only where the venue keeps them.
-    if (DbEngineConfig(Session::instance().configFileName())
-            .hasAlias(QStringLiteral("CUVOPROVAEURO"))) {
-        m_dbProva = std::make_unique<Database>();
+    if (DbEngineConfig(session.configFileName()).hasAlias(QStringLiteral("CUVOPROVAEURO"))) {
+        m_dbProva = std::make_unique<Database>(session);
         m_dbProva->open(QStringLiteral("CUVOPROVAEURO"));
     }
     m_ttTavolo = std::make_unique<Table>(m_db.get(), QStringLiteral("T_tavolo"));
@@ -138,6 +137,6 @@ TfmStampaSettore &TDmImportComande::StampaSettore()
     // Created on first use: it reads the sectors of the back-office INI, which a
     // venue without sector printing need not have.
     if (!m_stampaSettore)
-        m_stampaSettore = std::make_unique<TfmStampaSettore>(m_db.get());
+        m_stampaSettore = std::make_unique<TfmStampaSettore>(*m_db);
     return *m_stampaSettore;
 }

@@ -22,6 +22,7 @@ class Database;
 class Dataset;
 class MemTable;
 class PrezziComanda;
+class Session;
 class QFile;
 class Table;
 class TDmModificaTavolo;
@@ -37,8 +38,8 @@ class TDmImportComande : public QObject {
     Q_OBJECT
 public:
     // Sets the engine's private folder and opens the database; throws what the
-    // database layer throws.
-    explicit TDmImportComande(QObject *parent = nullptr);
+    // database layer throws. session: the program's engine session, which outlives it.
+    explicit TDmImportComande(Session &session, QObject *parent = nullptr);
     ~TDmImportComande() override;
 
     Database &DBIMPORTCOMANDE() { return *m_db; }

@@ -5,7 +5,6 @@
 #include "DbEngineConfig.h"
 #include "MessageRegistry.h"
 #include "OperationError.h"
-#include "Session.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -63,13 +62,14 @@ QString venueOf(const QString &configFile)
             QCryptographicHash::hash(where.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
 }
 
-// The venue's folder under the user's bus folder; computed once per configuration file,
-// so that a program stays on its bus while it runs.
+// The venue's folder under the user's bus folder, from the dbengine.ini of the program's
+// folder (the one its engine session reads); computed once per configuration file, so
+// that a program stays on its bus while it runs.
 QString venueFolder(const QString &base)
 {
     static QMutex venueMutex;
     static QHash<QString, QString> venues;
-    const QString configFile = Session::instance().configFileName();
+    const QString configFile = DbEngineConfig::defaultFileName();
     QMutexLocker locker(&venueMutex);
     auto it = venues.find(configFile);
     if (it == venues.end())

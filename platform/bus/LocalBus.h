@@ -19,11 +19,10 @@
 namespace LocalBus {
 
 // The bus folder: $POS_BUS_DIR, else the venue's folder (named after where the main
-// alias of the program's dbengine.ini keeps its data) in $XDG_RUNTIME_DIR/pos-bus, else
-// in pos-bus-<uid> of the temporary folder: the programs of one venue talk to each
-// other, those of another venue on the same PC never. Created with mode 0700; throws
-// std::runtime_error when it cannot be created or is not a folder of this user closed
-// to everyone else.
+// alias of the dbengine.ini in the program's folder keeps its data) in $XDG_RUNTIME_DIR/pos-bus,
+// else in pos-bus-<uid> of the temporary folder: the programs of one venue talk to each other,
+// those of another venue on the same PC never. Created with mode 0700; throws std::runtime_error
+// when it cannot be created or is not a folder of this user closed to everyone else.
 QString folder();
 // Uses another folder in this process (tests); empty goes back to the environment.
 void setFolder(const QString &path);

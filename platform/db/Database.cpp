@@ -29,8 +29,9 @@ bool isDdl(const QString &sql)
 }
 } // namespace
 
-Database::Database(QObject *parent)
+Database::Database(Session &session, QObject *parent)
     : QObject(parent)
+    , m_session(session)
 {
 }
 
@@ -65,7 +66,7 @@ QString Database::fail(const QString &operation, const QString &text) const
 
 void Database::open(const QString &alias)
 {
-    DbEngineConfig config(Session::instance().configFileName());
+    DbEngineConfig config(m_session.configFileName());
     open(config.alias(alias));
 }
 
@@ -76,14 +77,14 @@ void Database::open(const AliasParams &params)
     openConnection();
 }
 
-AliasParams Database::resolved(const AliasParams &params)
+AliasParams Database::resolved(const AliasParams &params) const
 {
     if (!params.stationOwn)
         return params;
     // A station without a private directory of its own keeps its work tables
     // in its program folder, which is its own too.
     AliasParams p = params;
-    p.path = Session::instance().privateDir();
+    p.path = m_session.privateDir();
     if (p.path.isEmpty())
         p.path = ProgramFolder::path();
     return p;
@@ -91,7 +92,7 @@ AliasParams Database::resolved(const AliasParams &params)
 
 void Database::openPrivate(const QString &name)
 {
-    const QString dir = Session::instance().privateDir();
+    const QString dir = m_session.privateDir();
     if (dir.isEmpty())
         throw DbError(
             QStringLiteral("Database.openPrivate (%1): directory privata non impostata").arg(name));
@@ -107,9 +108,9 @@ void Database::openPrivate(const QString &name)
 void Database::openConnection()
 {
     const int serial = g_serial.fetchAndAddRelaxed(1) + 1;
-    m_connectionName = QStringLiteral("pos-db-%1").arg(serial);
     m_connectionId
         = QStringLiteral("%1:%2:%3").arg(Session::hostName()).arg(Session::processId()).arg(serial);
+    m_connectionName = m_connectionId;
     QSqlDatabase db;
     if (m_params.driver == DriverKind::Sqlite) {
         if (!QFileInfo(m_params.path).isDir())
@@ -150,7 +151,7 @@ void Database::openConnection()
             fail(QStringLiteral("open"), QStringLiteral("connessione fallita: %1").arg(err)));
     }
     m_locks = std::make_unique<RecordLocks>(*this);
-    Session::instance().registerDatabase(this);
+    m_session.registerDatabase(this);
     try {
         if (m_params.driver == DriverKind::Sqlite) {
             // WAL lets the other programs read while one writes; FULL syncs
@@ -217,7 +218,13 @@ void Database::close()
     m_bound.clear();
     QSqlDatabase::removeDatabase(m_connectionName);
     m_connectionName.clear();
-    Session::instance().unregisterDatabase(this);
+    m_session.unregisterDatabase(this);
+}
+
+bool Database::isLiveConnection(const QString &connectionId)
+{
+    // Qt keeps the connections of the whole process, whichever session opened them.
+    return !connectionId.isEmpty() && QSqlDatabase::contains(connectionId);
 }
 
 bool Database::isOpen() const
@@ -266,7 +273,7 @@ QString Database::qualify(const QString &alias, const QString &table) const
     const auto extra = m_extraAliases.constFind(alias.toUpper());
     const AliasParams other = extra != m_extraAliases.constEnd()
         ? *extra
-        : resolved(DbEngineConfig(Session::instance().configFileName()).alias(alias));
+        : resolved(DbEngineConfig(m_session.configFileName()).alias(alias));
     if (other.driver != m_params.driver)
         throw DbError(fail(QStringLiteral("translate"),
             QStringLiteral("l'alias %1 usa un altro driver").arg(alias)));

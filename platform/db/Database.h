@@ -15,6 +15,7 @@
 #include <memory>
 
 class RecordLocks;
+class Session;
 
 // One connection to the database of an alias. A program may open several
 // aliases, and the same alias more than once (each Database is its own
@@ -59,15 +60,19 @@ public:
     static constexpr int KeepaliveCount = 3;
     static constexpr int IdleInTransactionS = 60;
 
-    explicit Database(QObject *parent = nullptr);
+    // session: the engine state of the program that opens the connection; it
+    // must outlive the Database.
+    explicit Database(Session &session, QObject *parent = nullptr);
     ~Database() override;
+
+    Session &session() const { return m_session; }
 
     // Opens the alias of the session's dbengine.ini. Throws DbError.
     void open(const QString &alias);
     void open(const AliasParams &params);
     // The parameters with the folder of a station's own database filled in:
     // the session's private directory, else the program's folder.
-    static AliasParams resolved(const AliasParams &params);
+    AliasParams resolved(const AliasParams &params) const;
     // A station's temporary database: the SQLite file NAME.sqlite in the
     // session's private directory (throws when none is set).
     void openPrivate(const QString &name);
@@ -83,8 +88,11 @@ public:
     // SQLite database file; empty on PostgreSQL.
     QString filePath() const;
     QSqlDatabase connection() const;
-    // Unique among the connections of every program on this machine.
+    // Unique among the connections of every program on this machine; it is
+    // also the name of the QSqlDatabase connection in this process.
     QString connectionId() const { return m_connectionId; }
+    // True while the connection of that id is open in this process.
+    static bool isLiveConnection(const QString &connectionId);
     QString serverVersion() const;
 
     // The original engine's SQL translated for this driver (see SqlDialect).
@@ -189,6 +197,7 @@ private:
     void run(QSqlQuery &q, const QString &sql, const QVariantList &values, RunMode mode);
     QString translatedAndBound(const QString &sql, const QVariantMap &params, QVariantList *values);
 
+    Session &m_session;
     AliasParams m_params;
     QString m_connectionName;
     QString m_connectionId;

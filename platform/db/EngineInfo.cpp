@@ -24,20 +24,20 @@ QString versionText(const Database &db)
     return driverName(db.driver()) + QLatin1Char(' ') + db.serverVersion();
 }
 
-QString configFile()
+QString configFile(const Session &session)
 {
-    return Session::instance().configFileName();
+    return session.configFileName();
 }
 
-QString privateDir()
+QString privateDir(const Session &session)
 {
-    return Session::instance().privateDir();
+    return session.privateDir();
 }
 
-QList<OpenDatabase> openDatabases()
+QList<OpenDatabase> openDatabases(const Session &session)
 {
     QList<OpenDatabase> out;
-    for (Database *db : Session::instance().databases()) {
+    for (Database *db : session.databases()) {
         OpenDatabase o;
         o.alias = db->alias();
         o.driver = driverName(db->driver());
@@ -100,7 +100,7 @@ QVariant scalar(Database &db, const QString &sql)
 SystemInfo systemInfo(Database &db)
 {
     SystemInfo info;
-    info.configFile = configFile();
+    info.configFile = configFile(db.session());
     info.version = db.serverVersion();
     info.interfaceLevel = QStringLiteral("Qt ") + QString::fromLatin1(qVersion());
     if (db.driver() == DriverKind::Sqlite) {
@@ -131,7 +131,7 @@ SystemInfo systemInfo(Database &db)
             db, QStringLiteral("SELECT setting::bigint FROM pg_settings WHERE name = 'work_mem'"))
                           .toLongLong();
     }
-    const QList<Database *> open = Session::instance().databases();
+    const QList<Database *> open = db.session().databases();
     QSet<int> drivers;
     QSet<QString> databases;
     for (Database *d : open) {

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class Database;
+class Session;
 
 // What the table browser shows about the engine: driver and version, the
 // configuration and private folders, the databases open in this program and
@@ -32,14 +33,16 @@ struct User {
 QString driverName(DriverKind driver);
 // "SQLite 3.40.1", "PostgreSQL 15.5".
 QString versionText(const Database &db);
-QString configFile();
-QString privateDir();
-QList<OpenDatabase> openDatabases();
+// Of the program's engine session.
+QString configFile(const Session &session);
+QString privateDir(const Session &session);
+QList<OpenDatabase> openDatabases(const Session &session);
 // PostgreSQL: the sessions on the same database; SQLite: this program and the
 // programs that hold record locks in the file.
 QList<User> users(Database &db);
 
-// The engine's version, configuration and status as far as the driver tells them;
+// The engine's version, configuration and status as far as the driver tells them (the
+// configuration and the open databases of db's session);
 // a fact the driver does not give stays empty (texts, invalid date and time) or -1.
 struct SystemInfo {
     QString configFile;

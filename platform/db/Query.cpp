@@ -126,7 +126,8 @@ void Query::checkName(const QString &name) const
         QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\.([A-Za-z_][A-Za-z0-9_]*)$"));
     bool ok = false;
     if (const auto m = aliased.match(name); m.hasMatch()) {
-        ok = DbEngineConfig(Session::instance().configFileName()).hasAlias(m.captured(1))
+        ok = DbEngineConfig(db(QStringLiteral("open")).session().configFileName())
+                 .hasAlias(m.captured(1))
             && isKnownName(m.captured(2));
     } else if (const auto q = qualified.match(name); q.hasMatch()) {
         ok = isKnownName(q.captured(2));

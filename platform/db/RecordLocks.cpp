@@ -218,7 +218,7 @@ bool RecordLocks::ownerIsGone(
     if (host != Session::hostName())
         return false;
     if (pid == Session::processId() && started == Session::processStart(pid))
-        return !Session::instance().isLiveConnection(connection);
+        return !Database::isLiveConnection(connection);
     return Session::processGone(host, pid, started);
 }
 

@@ -11,12 +11,6 @@
 #include <QSysInfo>
 #include <QTemporaryFile>
 
-Session &Session::instance()
-{
-    static Session session;
-    return session;
-}
-
 QString Session::configFileName() const
 {
     return m_configFile.isEmpty() ? DbEngineConfig::defaultFileName() : m_configFile;
@@ -54,15 +48,6 @@ void Session::registerDatabase(Database *db)
 void Session::unregisterDatabase(Database *db)
 {
     m_databases.removeAll(db);
-}
-
-bool Session::isLiveConnection(const QString &connectionId) const
-{
-    for (const Database *db : m_databases) {
-        if (db->connectionId() == connectionId)
-            return true;
-    }
-    return false;
 }
 
 QString Session::hostName()

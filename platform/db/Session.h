@@ -5,12 +5,15 @@
 
 class Database;
 
-// The engine-wide state of one program: where dbengine.ini is, the private
+// The engine state of one program: where dbengine.ini is, the private
 // directory of the station (its temporary databases live there), the table
-// password and the databases now open.
+// password and the databases now open. The program makes one in its start-up
+// and keeps it as long as its databases; every Database is given it.
 class Session {
 public:
-    static Session &instance();
+    Session() = default;
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
 
     // dbengine.ini; by default the one in the program's folder.
     QString configFileName() const;
@@ -39,11 +42,8 @@ public:
 
 private:
     friend class Database;
-    friend class RecordLocks;
-    Session() = default;
     void registerDatabase(Database *db);
     void unregisterDatabase(Database *db);
-    bool isLiveConnection(const QString &connectionId) const;
 
     QString m_configFile;
     QString m_privateDir;

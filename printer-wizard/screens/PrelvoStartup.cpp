@@ -5,6 +5,7 @@
 #include "PosApplication.h"
 #include "PrelvoBuild.h"
 #include "ProgramFolder.h"
+#include "Session.h"
 #include "SystemReportDevices.h"
 #include "TComList.h"
 #include "TDmFileIni.h"
@@ -63,7 +64,8 @@ int RunPrelvo(PosApplication &app)
     MessageBoxPrompter prompter;
     app.setErrorReporter([&prompter](const QString &message) { prompter.Errore(message); });
 
-    Database cuvoro;
+    Session session;
+    Database cuvoro(session);
     std::unique_ptr<TDmFileIni> fileIni;
     std::unique_ptr<TComList> com;
     SystemReportDevices pageDevices;

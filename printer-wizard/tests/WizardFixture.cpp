@@ -3,6 +3,7 @@
 #include "DemoVenueCopy.h"
 #include "ProgramFolder.h"
 #include "Session.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 #include "UApplication.h"
 
@@ -16,14 +17,14 @@ void WizardFixture::SetUp()
     const TestSupport::DemoVenueCopy copy(venue);
     ProgramFolder::setPath(venue);
     ProgramFolder::setProgramName(QStringLiteral("Prelvo"));
-    Session::instance().setConfigFileName(path(QStringLiteral("dbengine.ini")));
+    TestSupport::session().setConfigFileName(path(QStringLiteral("dbengine.ini")));
     ResetApplicationIni();
 }
 
 void WizardFixture::TearDown()
 {
     ResetApplicationIni();
-    Session::instance().setConfigFileName(QString());
+    TestSupport::session().setConfigFileName(QString());
 }
 
 QString WizardFixture::path(const QString &relative) const

@@ -9,6 +9,7 @@
 #include "TDmFileIni.h"
 #include "TDmTouchTables.h"
 #include "TFmWzdMain.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 #include "WindowFit.h"
 #include "WizardFixture.h"
@@ -42,7 +43,7 @@ protected:
         WizardFixture::TearDown();
     }
     WindowFit fit;
-    Database db;
+    Database db {TestSupport::session()};
     std::unique_ptr<TDmFileIni> fileIni;
     std::unique_ptr<TComList> com;
     std::unique_ptr<prelvo::TDmTouchTables> touch;

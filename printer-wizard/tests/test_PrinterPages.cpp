@@ -11,6 +11,7 @@
 #include "TDmFiscale.h"
 #include "TDmSettore.h"
 #include "Table.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 #include "WizardFixture.h"
 
@@ -46,7 +47,7 @@ protected:
         return IniFile(path(file)).sectionValues(section);
     }
 
-    Database db;
+    Database db {TestSupport::session()};
     TComList com {{QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3")}};
 };
 

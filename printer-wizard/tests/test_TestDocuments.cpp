@@ -10,6 +10,7 @@
 #include "TDmTouchTables.h"
 #include "TKvoElami.h"
 #include "TScontrino.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 #include "WizardFixture.h"
 
@@ -61,7 +62,7 @@ protected:
         return finished.first().first().toString();
     }
 
-    Database db;
+    Database db {TestSupport::session()};
 };
 
 TEST_F(TestDocumentsTest, ATestReceiptAndATestBillOnTheirFileSinks)

@@ -8,6 +8,7 @@
 #include "TDmTouchTables.h"
 #include "TFmCom.h"
 #include "TFmWzdMain.h"
+#include "TempAliases.h"
 #include "WizardFixture.h"
 
 #include <QAbstractButton>
@@ -57,7 +58,7 @@ protected:
             window->grab().save(qEnvironmentVariable("PRELVO_SCREENSHOTS") + '/' + name + ".png");
     }
 
-    Database db;
+    Database db {TestSupport::session()};
     std::unique_ptr<TDmFileIni> fileIni;
     std::unique_ptr<TComList> com;
     std::unique_ptr<prelvo::TDmTouchTables> touch;

@@ -36,8 +36,9 @@ void ZelvarFixture::createVenue()
 {
     TestSupport::TempAliases aliases(DriverKind::Sqlite, m_dir.path());
     aliases.add(QStringLiteral("CUVOMATEURO"), QStringLiteral("data"));
-    aliases.useInSession();
-    const auto created = TestSupport::TempAliases::create(QStringLiteral("CUVOMATEURO"));
+    aliases.useInSession(TestSupport::session());
+    const auto created
+        = TestSupport::TempAliases::create(TestSupport::session(), QStringLiteral("CUVOMATEURO"));
     Database &db = *created;
     db.exec(QStringLiteral("INSERT INTO T_tavolo (ID, FL_STATO, NR_COPERTI, NR_POSTI_UNIONE, "
                            "FL_TIPOCONTO) VALUES (12, 'U', 4, 10, 3)"));

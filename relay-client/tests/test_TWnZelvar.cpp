@@ -4,6 +4,7 @@
 #include "TDmZelvar.h"
 #include "TWnZelvar.h"
 #include "TableChange.h"
+#include "TempAliases.h"
 #include "ZelvarFixture.h"
 #include "ZelvarIni.h"
 
@@ -65,14 +66,14 @@ TEST_F(TWnZelvarTest, RelaysTheTablesToTheTableViewsOfThisPc)
     Received saleSpy(saleTouch);
     Received comandaSpy(comanda);
 
-    TWnZelvar window(QDir::currentPath(), 100);
+    TWnZelvar window(TestSupport::session(), QDir::currentPath(), 100);
     const quint32 id = TableChange::messageId();
     ASSERT_NE(id, 0u);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Zelvar - Numero build 47, data 20/07/2006"));
     EXPECT_EQ(window.messageIdText(), QString::number(id));
     EXPECT_EQ(window.portaTcpText(), QString::number(port));
     EXPECT_EQ(window.ipServerText(), QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(Session::instance().privateDir(), QDir::cleanPath(file(QStringLiteral("Priv"))));
+    EXPECT_EQ(TestSupport::session().privateDir(), QDir::cleanPath(file(QStringLiteral("Priv"))));
 
     ASSERT_TRUE(waitFor([&] { return peer && window.Client().isConnected(); }));
     EXPECT_EQ(window.statoComunicazione(), QStringLiteral("COLLEGAMENTO ATTIVO"));
@@ -102,7 +103,7 @@ TEST_F(TWnZelvarTest, ReconnectsAfterTheServerRestarts)
 {
     BusWindow vista(TableChange::VistaTavoliClass);
     Received vistaSpy(vista);
-    TWnZelvar window(QDir::currentPath(), 100);
+    TWnZelvar window(TestSupport::session(), QDir::currentPath(), 100);
     ASSERT_TRUE(waitFor([&] { return peer && window.Client().isConnected(); }));
 
     server.close();
@@ -124,7 +125,7 @@ TEST_F(TWnZelvarTest, ReconnectsAfterTheServerRestarts)
 TEST_F(TWnZelvarTest, ServerNotRunningAtStart)
 {
     server.close();
-    TWnZelvar window(QDir::currentPath(), 100);
+    TWnZelvar window(TestSupport::session(), QDir::currentPath(), 100);
     ASSERT_TRUE(waitFor([&] { return !window.statoComunicazione().isEmpty(); }));
     EXPECT_EQ(window.statoComunicazione(), QStringLiteral("IN FASE DI COLLEGAMENTO ..."));
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, port));
@@ -150,7 +151,7 @@ TEST_F(TWnZelvarTest, SettingsAndTheirFaults)
 
     // A port that is not a whole number stops the window before any connection.
     writeIni("[Generale]\nPortaTCP=40a\nIpServer=127.0.0.1\n");
-    EXPECT_THROW(TWnZelvar(QDir::currentPath(), 100), std::runtime_error);
+    EXPECT_THROW(TWnZelvar(TestSupport::session(), QDir::currentPath(), 100), std::runtime_error);
     waitFor([] { return false; }, 100);
     EXPECT_EQ(peer, nullptr);
 }

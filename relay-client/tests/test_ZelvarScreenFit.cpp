@@ -3,6 +3,7 @@
 // POS_SHOTS_DIR set, it is saved there as PNG.
 #include "ScreenFit.h"
 #include "TWnZelvar.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 #include "WindowFit.h"
 #include "ZelvarFixture.h"
@@ -21,7 +22,7 @@ TEST_F(ZelvarScreenFitTest, TheWindowFitsTheScreen)
     WindowFit fit;
     qApp->installEventFilter(&fit);
     {
-        TWnZelvar window(QDir::currentPath(), 100);
+        TWnZelvar window(TestSupport::session(), QDir::currentPath(), 100);
         window.show();
         ASSERT_TRUE(TestSupport::settle(&window));
         const QStringList cut = ScreenFit::unreachable(&window);

@@ -13,9 +13,9 @@ namespace quorlo {
 
 namespace Sources {
 
-QStringList aliases()
+QStringList aliases(const Session &session)
 {
-    QStringList names = DbEngineConfig(Session::instance().configFileName()).aliasNames();
+    QStringList names = DbEngineConfig(session.configFileName()).aliasNames();
     names.sort(Qt::CaseInsensitive);
     return names;
 }
@@ -67,8 +67,9 @@ struct SourceConnections::Entry {
     std::unique_ptr<Database> db;
 };
 
-SourceConnections::SourceConnections(QObject *parent)
+SourceConnections::SourceConnections(Session &session, QObject *parent)
     : QObject(parent)
+    , m_session(session)
 {
 }
 
@@ -82,7 +83,7 @@ Database *SourceConnections::connect(const QString &source, bool isFolder)
     auto entry = std::make_unique<Entry>();
     entry->source = source;
     entry->isFolder = isFolder;
-    entry->db = std::make_unique<Database>();
+    entry->db = std::make_unique<Database>(m_session);
     Sources::open(*entry->db, source, isFolder);
     m_entries.push_back(std::move(entry));
     return m_entries.back()->db.get();

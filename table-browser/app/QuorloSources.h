@@ -7,6 +7,7 @@
 #include <vector>
 
 class Database;
+class Session;
 
 namespace quorlo {
 
@@ -16,8 +17,8 @@ namespace quorlo {
 // first by name when there are several).
 namespace Sources {
 
-// Every alias of the engine configuration, sorted.
-QStringList aliases();
+// Every alias of the session's engine configuration, sorted.
+QStringList aliases(const Session &session);
 // The database file of a folder source; throws DbError when the folder has none.
 QString folderDatabaseFile(const QString &folder);
 // Opens db on an alias or a folder. Throws DbError.
@@ -33,14 +34,18 @@ QStringList tableNames(const Database &db);
 class SourceConnections : public QObject {
     Q_OBJECT
 public:
-    explicit SourceConnections(QObject *parent = nullptr);
+    // session: the browser's engine session; every source is opened on it.
+    explicit SourceConnections(Session &session, QObject *parent = nullptr);
     ~SourceConnections() override;
+
+    Session &session() const { return m_session; }
 
     // The connection of a source, opened at the first request. Throws DbError.
     Database *connect(const QString &source, bool isFolder);
 
 private:
     struct Entry;
+    Session &m_session;
     std::vector<std::unique_ptr<Entry>> m_entries;
 };
 

@@ -50,10 +50,10 @@ bool isTextField(const Dataset &ds, int index)
 
 } // namespace
 
-TDmQuorlo::TDmQuorlo(QuorloPrompter &prompter, QObject *parent)
+TDmQuorlo::TDmQuorlo(Session &session, QuorloPrompter &prompter, QObject *parent)
     : QObject(parent)
     , m_prompter(prompter)
-    , m_db(std::make_unique<Database>())
+    , m_db(std::make_unique<Database>(session))
     , m_table(std::make_unique<Table>())
     , m_liveSql(std::make_unique<QuorloSqlTable>())
     , m_filterTable(std::make_unique<QuorloSqlTable>())

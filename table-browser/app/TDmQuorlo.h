@@ -9,6 +9,7 @@
 #include <memory>
 
 class Database;
+class Session;
 class Dataset;
 class IniFile;
 class Table;
@@ -23,7 +24,8 @@ namespace quorlo {
 class TDmQuorlo : public QObject {
     Q_OBJECT
 public:
-    explicit TDmQuorlo(QuorloPrompter &prompter, QObject *parent = nullptr);
+    // session: the program's engine session; the browser's connection is opened on it.
+    TDmQuorlo(Session &session, QuorloPrompter &prompter, QObject *parent = nullptr);
     ~TDmQuorlo() override;
 
     static QString ApplicationTitle() { return QStringLiteral("Quorlo 32"); }

@@ -117,7 +117,7 @@ void TFRM_OPENTABLE::FormActivate()
     m_filling = true;
     CBX_LISTDB->clear();
     try {
-        QStringList aliases = Sources::aliases();
+        QStringList aliases = Sources::aliases(m_sources.session());
         aliases.removeDuplicates();
         CBX_LISTDB->addItems(aliases);
     } catch (const std::exception &e) {

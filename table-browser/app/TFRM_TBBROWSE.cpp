@@ -162,16 +162,17 @@ QString sqlFilter()
 
 } // namespace
 
-TFRM_TBBROWSE::TFRM_TBBROWSE(QuorloPrompter *prompter, QWidget *parent)
+TFRM_TBBROWSE::TFRM_TBBROWSE(Session &session, QuorloPrompter *prompter, QWidget *parent)
     : QMainWindow(parent)
+    , m_session(session)
 {
     setObjectName(QStringLiteral("TFRM_TBBROWSE"));
     if (!prompter) {
         m_ownPrompter = std::make_unique<DialogPrompter>(this);
         prompter = m_ownPrompter.get();
     }
-    m_sources = new SourceConnections(this);
-    m_dm = new TDmQuorlo(*prompter, this);
+    m_sources = new SourceConnections(session, this);
+    m_dm = new TDmQuorlo(session, *prompter, this);
     mostraErrore = [this](const QString &text) {
         QMessageBox::critical(this, TDmQuorlo::ApplicationTitle(), text);
     };
@@ -831,7 +832,7 @@ void TFRM_TBBROWSE::Avvia(const QStringList &tablePath)
     ComboBox1->addItems(m_dm->cartelleVisitate);
     CBX_ALIAS->clear();
     try {
-        CBX_ALIAS->addItems(Sources::aliases());
+        CBX_ALIAS->addItems(Sources::aliases(m_session));
     } catch (const std::exception &e) {
         mostraErrore(QString::fromUtf8(e.what()));
     }
@@ -935,7 +936,7 @@ void TFRM_TBBROWSE::ALIAS_Click()
                                                          : EngineInfo::networkDir(*m_dm->database())
                 + QLatin1Char('/') + m_dm->database()->schema());
     LB_NETDIR->setText(EngineInfo::networkDir(*m_dm->database()));
-    LB_PRIVDIR->setText(EngineInfo::privateDir());
+    LB_PRIVDIR->setText(EngineInfo::privateDir(m_session));
 }
 
 void TFRM_TBBROWSE::DirectoryCambia()
@@ -968,7 +969,7 @@ void TFRM_TBBROWSE::DirectoryCambia()
     ComboBox1->addItems(folders);
     ComboBox1->setCurrentIndex(0);
     LB_NETDIR->setText(EngineInfo::networkDir(*m_dm->database()));
-    LB_PRIVDIR->setText(EngineInfo::privateDir());
+    LB_PRIVDIR->setText(EngineInfo::privateDir(m_session));
 }
 
 void TFRM_TBBROWSE::ricaricaSorgente()

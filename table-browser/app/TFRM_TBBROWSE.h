@@ -18,6 +18,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class Session;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
@@ -41,7 +42,9 @@ class TFRM_TBBROWSE : public QMainWindow {
     Q_OBJECT
 public:
     // Without a prompter the window asks with message boxes.
-    explicit TFRM_TBBROWSE(QuorloPrompter *prompter = nullptr, QWidget *parent = nullptr);
+    // session: the program's engine session, which outlives the window.
+    explicit TFRM_TBBROWSE(
+        Session &session, QuorloPrompter *prompter = nullptr, QWidget *parent = nullptr);
     ~TFRM_TBBROWSE() override;
 
     // Start: settings, aliases, then the table path of the command line (program
@@ -165,6 +168,7 @@ private:
     QString statoDi(Dataset *ds, QSpinBox *spin) const;
 
     std::unique_ptr<QuorloPrompter> m_ownPrompter;
+    Session &m_session;
     SourceConnections *m_sources;
     TDmQuorlo *m_dm;
     std::unique_ptr<MemTable> m_users;

@@ -12,8 +12,9 @@ int main(int argc, char *argv[])
     PosApplication app(argc, argv);
     QApplication::setApplicationName(quorlo::TDmQuorlo::ApplicationTitle());
     ProgramFolder::init(app.arguments(), QStringLiteral("Quorlo"));
-    Session::instance().setConfigFileName(DbEngineConfig::defaultFileName());
-    quorlo::TFRM_TBBROWSE window;
+    Session session;
+    session.setConfigFileName(DbEngineConfig::defaultFileName());
+    quorlo::TFRM_TBBROWSE window(session);
     app.setErrorReporter([&window](const QString &message) {
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
             qCritical("%s", qPrintable(message));

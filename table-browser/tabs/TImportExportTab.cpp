@@ -4,6 +4,7 @@
 #include "BrowserTabUi.h"
 #include "Database.h"
 #include "ProgramFolder.h"
+#include "Session.h"
 #include "TableExport.h"
 #include "WaitCursor.h"
 
@@ -310,12 +311,13 @@ BatchMoveOptions TImportExportTab::commonOptions() const
 namespace {
 
 // The database of the error tables, when any of them has a name.
-std::unique_ptr<Database> errorDatabase(const BatchMoveOptions &o, const QString &folder)
+std::unique_ptr<Database> errorDatabase(
+    Session &session, const BatchMoveOptions &o, const QString &folder)
 {
     if (o.keyViolTableName.isEmpty() && o.changedTableName.isEmpty()
         && o.problemTableName.isEmpty())
         return {};
-    auto db = std::make_unique<Database>();
+    auto db = std::make_unique<Database>(session);
     openErrorDatabase(*db, folder);
     return db;
 }
@@ -335,7 +337,8 @@ void TImportExportTab::SpeedButton14Click()
             o.mode = mode;
             if (CbxMapping->isChecked())
                 o.mapping = parseMapping(Memo1->toPlainText().split(QLatin1Char('\n')));
-            const auto errors = errorDatabase(o, EdPathTabelleErroriIO->text());
+            const auto errors
+                = errorDatabase(m_local.db->session(), o, EdPathTabelleErroriIO->text());
             runBatchMove({m_remote.db, m_remote.tableName}, {m_local.db, m_local.tableName}, o,
                 errors.get());
             emit dataMoved();
@@ -356,7 +359,8 @@ void TImportExportTab::SpeedButton8Click()
             WaitCursor wait;
             const BatchMode mode = BatchMode(ComboBox2->currentIndex());
             BatchMoveOptions o = commonOptions();
-            const auto errors = errorDatabase(o, EdPathTabelleErroriIO->text());
+            const auto errors
+                = errorDatabase(m_local.db->session(), o, EdPathTabelleErroriIO->text());
             const BatchTable local {m_local.db, m_local.tableName};
             if (mode == BatchMode::Copy) {
                 EsportaCopia(local, *m_remote.db, EDSalvaConNome->text().trimmed(),

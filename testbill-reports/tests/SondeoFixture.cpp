@@ -2,6 +2,7 @@
 
 #include "Catalogue.h"
 #include "Database.h"
+#include "TempAliases.h"
 
 #include <QSqlQuery>
 
@@ -10,11 +11,11 @@ void SondeoFixture::SetUp()
     if (!TestSupport::engineAvailable(GetParam()))
         GTEST_SKIP() << "PostgreSQL non disponibile";
     aliases = std::make_unique<TestSupport::TempAliases>(GetParam());
-    aliases->useInSession();
+    aliases->useInSession(TestSupport::session());
     aliases->add(QLatin1String(Alias::Mat));
     aliases->add(QLatin1String(Alias::Prova));
-    mat = TestSupport::TempAliases::create(QLatin1String(Alias::Mat));
-    prova = TestSupport::TempAliases::create(QLatin1String(Alias::Prova));
+    mat = TestSupport::TempAliases::create(TestSupport::session(), QLatin1String(Alias::Mat));
+    prova = TestSupport::TempAliases::create(TestSupport::session(), QLatin1String(Alias::Prova));
     Database &m = *mat;
     m.exec("INSERT INTO Cliente (ID, RAGIONESOCIALE, CODICECOPERTO) VALUES (1, 'Gino', 1)");
     m.exec("INSERT INTO TAB_CASS (ID, DESCRIZIONE) VALUES (1, 'Cassa sala')");

@@ -8,6 +8,7 @@
 #include "TDmSondeo.h"
 #include "TRpRiepIncassiSondeo.h"
 #include "TRpRiepilogoVenduto.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 
 #include <QRegularExpression>
@@ -212,9 +213,9 @@ TEST_P(DemoVenue, ShowsAndPrintsTheDaysTestBills)
     POS_SKIP_WITHOUT_ENGINE(GetParam());
     QTemporaryDir dir;
     TestSupport::DemoVenueCopy venue(dir.filePath("venue"), GetParam());
-    Session::instance().setConfigFileName(venue.engineConfigFile());
+    TestSupport::session().setConfigFileName(venue.engineConfigFile());
     {
-        Database mat, prova;
+        Database mat(TestSupport::session()), prova(TestSupport::session());
         mat.open(QStringLiteral("CUVOMATEURO"));
         prova.open(QStringLiteral("CUVOPROVAEURO"));
         const QDateTime a(QDate::currentDate(), QTime(0, 0));
@@ -246,7 +247,7 @@ TEST_P(DemoVenue, ShowsAndPrintsTheDaysTestBills)
             << v.toStdString();
         EXPECT_FALSE(v.contains("Tagliata di manzo")) << v.toStdString();
     }
-    Session::instance().setConfigFileName(QString());
+    TestSupport::session().setConfigFileName(QString());
 }
 
 POS_INSTANTIATE_ON_ENGINES(DemoVenue);

@@ -127,10 +127,10 @@ TEST_P(TempAliasesTest, TwoSetsOfAliasesOfTheSameNameDoNotMeet)
     TempAliases second(GetParam());
     first.add(QStringLiteral("CUVOMATEURO"));
     second.add(QStringLiteral("CUVOMATEURO"));
-    first.useInSession();
-    auto a = TempAliases::create(QStringLiteral("CUVOMATEURO"));
-    second.useInSession();
-    auto b = TempAliases::create(QStringLiteral("CUVOMATEURO"));
+    first.useInSession(TestSupport::session());
+    auto a = TempAliases::create(TestSupport::session(), QStringLiteral("CUVOMATEURO"));
+    second.useInSession(TestSupport::session());
+    auto b = TempAliases::create(TestSupport::session(), QStringLiteral("CUVOMATEURO"));
     a->exec(QStringLiteral("INSERT INTO T_iva (ID, IVA) VALUES (1, 10)"));
     EXPECT_EQ(count(*a, QStringLiteral("T_iva")), 1);
     EXPECT_EQ(count(*b, QStringLiteral("T_iva")), 0);
@@ -148,13 +148,13 @@ TEST_P(TempAliasesTest, TheSchemasGoAtTheEnd)
     {
         TempAliases aliases(GetParam());
         schema = aliases.add(QStringLiteral("CUVOMATEURO")).schema;
-        aliases.useInSession();
-        TempAliases::create(QStringLiteral("CUVOMATEURO"));
+        aliases.useInSession(TestSupport::session());
+        TempAliases::create(TestSupport::session(), QStringLiteral("CUVOMATEURO"));
     }
     TempAliases other(GetParam());
     other.add(QStringLiteral("CUVOTAPEURO"));
-    other.useInSession();
-    auto db = TempAliases::open(QStringLiteral("CUVOTAPEURO"));
+    other.useInSession(TestSupport::session());
+    auto db = TempAliases::open(TestSupport::session(), QStringLiteral("CUVOTAPEURO"));
     QSqlQuery q = db->exec(
         QStringLiteral(
             "SELECT COUNT(*) AS QUANTI FROM information_schema.schemata WHERE schema_name = :S"),

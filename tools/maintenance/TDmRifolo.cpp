@@ -85,6 +85,7 @@ TDmRifolo::TDmRifolo(
     , m_probe(RunningProgramProbe::system())
     , m_now([] { return QDateTime::currentDateTime(); })
 {
+    m_session.setConfigFileName(engineConfigFile);
     ClearRunningList();
 }
 
@@ -337,7 +338,7 @@ void TDmRifolo::RebuildTables()
     for (const QString &name : BackupAliases()) {
         if (!config.hasAlias(name))
             continue;
-        Database db;
+        Database db(m_session);
         db.open(config.alias(name));
         for (const SchemaChange &change : createSchema(db, name))
             repaired << QStringLiteral("%1 - %2").arg(name, changeText(change));

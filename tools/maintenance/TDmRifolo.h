@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RunningPrograms.h"
+#include "Session.h"
 
 #include <QDateTime>
 #include <QList>
@@ -97,6 +98,8 @@ private:
 
     QString m_currentFolder;
     QString m_engineConfigFile;
+    // The engine session of the rebuild, on engineConfigFile.
+    Session m_session;
     RifoloUi &m_ui;
     RunningProgramProbe m_probe;
     std::function<QDateTime()> m_now;

@@ -2,6 +2,7 @@
 
 #include "PosApplication.h"
 #include "PrevInstance.h"
+#include "Session.h"
 #include "TDmStartup.h"
 #include "TWnMessageDlg.h"
 #include "TouchIni.h"
@@ -45,7 +46,8 @@ int RunTessarino(PosApplication &app)
     TouchStartupDialogs dialogs;
     dialogs.setPrevInstance(&prevInstance);
     try {
-        touch::TDmStartup startup(dialogs);
+        Session session;
+        touch::TDmStartup startup(session, dialogs);
         startup.RunStartup();
     } catch (const std::exception &e) {
         const QString message = QString::fromUtf8(e.what());

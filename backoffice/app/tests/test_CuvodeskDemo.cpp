@@ -24,6 +24,7 @@
 #include "TMrvEdit.h"
 #include "TPicMultiListBox.h"
 #include "TWnAbout.h"
+#include "TempAliases.h"
 #include "UApplication.h"
 
 #include <QAbstractItemView>
@@ -66,7 +67,7 @@ protected:
         venue.create();
         ProgramFolder::setPath(m_dir.path());
         ProgramFolder::setProgramName(QStringLiteral("Cuvodesk"));
-        Session::instance().setConfigFileName(venue.engineConfigFile());
+        TestSupport::session().setConfigFileName(venue.engineConfigFile());
         ResetApplicationIni();
         QApplication::setApplicationName(QStringLiteral("Cuvodesk"));
         RegisterCuvodeskModules();
@@ -86,7 +87,7 @@ protected:
 
 TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
 {
-    TFRM_STARTUP startup(m_prompter);
+    TFRM_STARTUP startup(TestSupport::session(), m_prompter);
     m_program = &startup;
     bool terminated = false;
     QObject::connect(&startup, &TFRM_STARTUP::terminateRequested, [&] { terminated = true; });
@@ -279,7 +280,7 @@ TEST_F(CuvodeskDemoTest, BalloonHintsOnlyWhenTheSettingIsOne)
             const auto ini = TGlobalSettings::OpenSettingsIni();
             ini->writeInteger(QStringLiteral("Desktop"), QStringLiteral("BalloonHint"), setting);
         }
-        TFRM_STARTUP startup(m_prompter);
+        TFRM_STARTUP startup(TestSupport::session(), m_prompter);
         m_program = &startup;
         int exitCode = -1;
         ASSERT_TRUE(startup.start(&exitCode));

@@ -15,6 +15,7 @@
 #include "TFRM_STARTUP.h"
 #include "TMenuRights.h"
 #include "TMrvEdit.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 #include "UApplication.h"
 #include "WindowFit.h"
@@ -35,7 +36,7 @@ protected:
         TestSupport::DemoVenueCopy venue(m_dir.path());
         ProgramFolder::setPath(m_dir.path());
         ProgramFolder::setProgramName(QStringLiteral("Cuvodesk"));
-        Session::instance().setConfigFileName(venue.engineConfigFile());
+        TestSupport::session().setConfigFileName(venue.engineConfigFile());
         ResetApplicationIni();
         QApplication::setApplicationName(QStringLiteral("Cuvodesk"));
         RegisterCuvodeskModules();
@@ -71,7 +72,7 @@ void expectReachable(QWidget *w, const QString &name)
 
 TEST_F(CuvodeskScreenFitTest, EveryFormOfTheMenuFitsTheScreen)
 {
-    TFRM_STARTUP startup(m_prompter);
+    TFRM_STARTUP startup(TestSupport::session(), m_prompter);
     m_program = &startup;
     int exitCode = -1;
     ASSERT_TRUE(startup.start(&exitCode));

@@ -11,8 +11,9 @@
 #include "TLookupCatalogue.h"
 #include "Table.h"
 
-TDeskStartup::TDeskStartup(TDeskPrompter &prompter, QObject *parent)
+TDeskStartup::TDeskStartup(Session &session, TDeskPrompter &prompter, QObject *parent)
     : QObject(parent)
+    , m_session(session)
     , m_prompter(prompter)
 {
 }
@@ -26,7 +27,7 @@ TDeskStartup::~TDeskStartup()
 bool TDeskStartup::prepare()
 {
     m_ini = TGlobalSettings::OpenSettingsIni();
-    DbEngineConfig engine(Session::instance().configFileName());
+    DbEngineConfig engine(m_session.configFileName());
     TDbFailOver failOver(*m_ini, engine, m_prompter);
     if (!failOver.CheckReteDisponibile())
         return false;
@@ -47,7 +48,7 @@ void TDeskStartup::open(const std::function<void()> &step)
     for (auto [db, alias] :
         {std::pair {&m_cuvoro, "CUVOMATEURO"}, std::pair {&m_rrConfig, "CUVORCONFIGEURO"}}) {
         db->reset();
-        *db = std::make_unique<Database>();
+        *db = std::make_unique<Database>(m_session);
         (*db)->open(QLatin1String(alias));
     }
     m_catalogue = std::make_unique<TLookupCatalogue>(m_cuvoro.get(), m_rrConfig.get());
@@ -76,7 +77,7 @@ void TDeskStartup::setCurrentUser(const TCurrentUser &user)
 Database *TDeskStartup::touch()
 {
     if (!m_touch) {
-        auto db = std::make_unique<Database>();
+        auto db = std::make_unique<Database>(m_session);
         db->open(QStringLiteral("CUVOTAPEURO"));
         db->setOperatorName(m_user.Login);
         m_touch = std::move(db);

@@ -8,6 +8,7 @@
 #include <memory>
 
 class Database;
+class Session;
 class IniFile;
 class Table;
 class TDeskPrompter;
@@ -21,7 +22,8 @@ class TDeskStartup : public QObject {
 public:
     static constexpr int ProgressMaximum = 49 + 29;
 
-    explicit TDeskStartup(TDeskPrompter &prompter, QObject *parent = nullptr);
+    // session: the program's engine session; it outlives the start-up.
+    TDeskStartup(Session &session, TDeskPrompter &prompter, QObject *parent = nullptr);
     ~TDeskStartup() override;
 
     // Opens the settings, runs the network check and fail-over, takes the shared
@@ -32,6 +34,7 @@ public:
     // company name and creates the data modules (one step per module). Throws on the first failure.
     void open(const std::function<void()> &step);
 
+    Session &session() const { return m_session; }
     Database *cuvoro() const { return m_cuvoro.get(); }
     Database *rrConfig() const { return m_rrConfig.get(); }
     // Connected on the first call (nothing at start needs it); throws DbError when it
@@ -50,6 +53,7 @@ public:
     static void ReadCompanyName(Table *cliente);
 
 private:
+    Session &m_session;
     TDeskPrompter &m_prompter;
     std::unique_ptr<IniFile> m_ini;
     std::unique_ptr<Database> m_cuvoro;

@@ -1,5 +1,6 @@
 #include "TFRM_MENU.h"
 
+#include "Database.h"
 #include "DeskGlobals.h"
 #include "IniFile.h"
 #include "TAnalogClock.h"
@@ -166,8 +167,9 @@ TFRM_MENU::TFRM_MENU(
     if (m_buttons[1]->isVisibleTo(this))
         selectMenu(1);
 
-    SetSessionPrivateDir(TGlobalSettings::OpenSettingsIni()->readString(
-        QStringLiteral("Database"), QStringLiteral("PrivateDir")));
+    SetSessionPrivateDir(rrConfig->session(),
+        TGlobalSettings::OpenSettingsIni()->readString(
+            QStringLiteral("Database"), QStringLiteral("PrivateDir")));
     const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry()
                                                        : QRect(0, 0, 1024, 768);
     resize(screen.size());

@@ -17,8 +17,9 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 
-TFRM_STARTUP::TFRM_STARTUP(TDeskPrompter &prompter, QWidget *parent)
+TFRM_STARTUP::TFRM_STARTUP(Session &session, TDeskPrompter &prompter, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_session(session)
     , m_prompter(prompter)
 {
     setObjectName(QStringLiteral("FRM_STARTUP"));
@@ -60,7 +61,7 @@ void TFRM_STARTUP::AppException(const QString &message)
 
 bool TFRM_STARTUP::start(int *exitCode)
 {
-    m_startup = std::make_unique<TDeskStartup>(m_prompter);
+    m_startup = std::make_unique<TDeskStartup>(m_session, m_prompter);
     *exitCode = 0;
     try {
         if (!m_startup->prepare())

@@ -6,6 +6,7 @@
 class QLabel;
 class QProgressBar;
 class TBalloonHint;
+class Session;
 class TDeskPrompter;
 class TDeskStartup;
 class TFRM_LOGO;
@@ -18,7 +19,8 @@ class TFRM_MENU;
 class TFRM_STARTUP : public QWidget {
     Q_OBJECT
 public:
-    explicit TFRM_STARTUP(TDeskPrompter &prompter, QWidget *parent = nullptr);
+    // session: the program's engine session; it outlives the window.
+    TFRM_STARTUP(Session &session, TDeskPrompter &prompter, QWidget *parent = nullptr);
     ~TFRM_STARTUP() override;
 
     // Runs the start-up up to the login. False when the program must end now:
@@ -44,6 +46,7 @@ signals:
 private:
     void showMenu();
 
+    Session &m_session;
     TDeskPrompter &m_prompter;
     std::unique_ptr<TDeskStartup> m_startup;
     QLabel *m_label;

@@ -1,6 +1,7 @@
 #include "DeskTestSupport.h"
 
 #include "ProgramFolder.h"
+#include "TempAliases.h"
 
 void DeskDbTest::SetUp()
 {
@@ -9,19 +10,19 @@ void DeskDbTest::SetUp()
     ProgramFolder::setPath(m_dir.path());
     m_aliases = std::make_unique<TestSupport::TempAliases>(GetParam(), m_dir.path());
     m_ini = m_aliases->iniFile();
-    m_aliases->useInSession();
+    m_aliases->useInSession(TestSupport::session());
 }
 
 void DeskDbTest::addAlias(const QString &alias, const QString &sqliteFolder)
 {
     m_aliases->add(
         alias, sqliteFolder.isEmpty() ? QStringLiteral("data-") + alias.toLower() : sqliteFolder);
-    TestSupport::TempAliases::create(alias);
+    TestSupport::TempAliases::create(TestSupport::session(), alias);
 }
 
 std::unique_ptr<Database> DeskDbTest::openDb(const QString &alias)
 {
-    return TestSupport::TempAliases::open(alias);
+    return TestSupport::TempAliases::open(TestSupport::session(), alias);
 }
 
 void DeskDbTest::TearDown()

@@ -4,6 +4,7 @@
 #include "ProgramFolder.h"
 #include "Session.h"
 #include "TDbFailOver.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -171,16 +172,16 @@ TEST_F(FailOverTest, PrivateDirWithOrWithoutSlashesAndFallback)
 {
     for (const QString &name :
         {QStringLiteral("\\PRIV"), QStringLiteral("PRIV\\"), QStringLiteral("PRIV")}) {
-        SetSessionPrivateDir(name);
-        EXPECT_EQ(Session::instance().privateDir(), m_dir.filePath(QStringLiteral("PRIV")));
+        SetSessionPrivateDir(TestSupport::session(), name);
+        EXPECT_EQ(TestSupport::session().privateDir(), m_dir.filePath(QStringLiteral("PRIV")));
     }
     // A file in the way: the session gets PRIV2.
     TestSupport::writeFile(m_dir.filePath(QStringLiteral("BLOCCATO")), "x");
-    SetSessionPrivateDir(QStringLiteral("BLOCCATO"));
-    EXPECT_EQ(Session::instance().privateDir(), m_dir.filePath(QStringLiteral("BLOCCATO2")));
+    SetSessionPrivateDir(TestSupport::session(), QStringLiteral("BLOCCATO"));
+    EXPECT_EQ(TestSupport::session().privateDir(), m_dir.filePath(QStringLiteral("BLOCCATO2")));
     // Nothing for an empty name.
-    SetSessionPrivateDir(QString());
-    EXPECT_EQ(Session::instance().privateDir(), m_dir.filePath(QStringLiteral("BLOCCATO2")));
+    SetSessionPrivateDir(TestSupport::session(), QString());
+    EXPECT_EQ(TestSupport::session().privateDir(), m_dir.filePath(QStringLiteral("BLOCCATO2")));
 }
 
 } // namespace

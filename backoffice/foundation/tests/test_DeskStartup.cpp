@@ -7,6 +7,7 @@
 #include "TGlobalSettings.h"
 #include "TLookupCatalogue.h"
 #include "Table.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 #include "UApplication.h"
 
@@ -114,7 +115,7 @@ TEST_P(DeskStartupTest, OpensDatabasesCatalogueAndModules)
             EXPECT_NE(c.catalogue->table(1), nullptr);
             return new Recorder(&created, QStringLiteral("TDmModificaTavolo"));
         });
-    TDeskStartup startup(m_prompter);
+    TDeskStartup startup(TestSupport::session(), m_prompter);
     ASSERT_TRUE(startup.prepare());
     EXPECT_EQ(GlobalSettings().CodiceDitta, 7);
     int steps = 0;
@@ -155,7 +156,7 @@ TEST_P(DeskStartupTest, AMissingTableStopsTheOpening)
         auto db = openDb(QStringLiteral("CUVOMATEURO"));
         db->exec(QStringLiteral("DROP TABLE TAB_CDC"));
     }
-    TDeskStartup startup(m_prompter);
+    TDeskStartup startup(TestSupport::session(), m_prompter);
     ASSERT_TRUE(startup.prepare());
     int steps = 0;
     EXPECT_ANY_THROW(startup.open([&steps] { ++steps; }));

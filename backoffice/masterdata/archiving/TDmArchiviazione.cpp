@@ -180,7 +180,7 @@ void TDmArchiviazione::Start(
     // A recovery from a folder without history finds nothing to bring back, and makes
     // no empty history file there either.
     if (direzione == Direzione::Archiviazione || haveHistory) {
-        m_history = std::make_unique<Database>();
+        m_history = std::make_unique<Database>(m_working.session());
         m_history->open(params);
         m_working.addAlias(params);
         if (m_prova)

@@ -98,7 +98,7 @@ TDmConfPalm::TDmConfPalm(
     // Group order, then the buttons' own sequence.
     m_list->addIndex(QStringLiteral("CT_TASTO"), QStringLiteral("CT_TASTO;ORDINE"), false, true);
 
-    m_palm = std::make_unique<Database>();
+    m_palm = std::make_unique<Database>(m_cuvoro->session());
     try {
         m_palm->open(QStringLiteral("CUVOPALMEURO"));
     } catch (const std::exception &) {

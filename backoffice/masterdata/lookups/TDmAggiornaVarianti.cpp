@@ -194,7 +194,7 @@ void TDmAggiornaVarianti::renumberOperators(int n)
         return;
     Database *palm = m_palm;
     if (!palm) {
-        m_ownPalm = std::make_unique<Database>();
+        m_ownPalm = std::make_unique<Database>(m_cuvoro->session());
         m_ownPalm->open(QStringLiteral("CUVOPALMEURO"));
         palm = m_ownPalm.get();
     }

@@ -68,7 +68,7 @@ void TWnRpListatoConti::Execute(int tag)
         throw OperationError(QStringLiteral("TWnRpListatoConti.Execute: archivio non disponibile"));
     const TDatiStampaListatoConti d = Selections();
     if (d.TipoDocumento == 3 && m_saveTestBills && !m_prova) {
-        m_ownProva = std::make_unique<Database>();
+        m_ownProva = std::make_unique<Database>(m_db->session());
         m_ownProva->open(QStringLiteral("CUVOPROVAEURO"));
         m_prova = m_ownProva.get();
     }

@@ -20,10 +20,10 @@ void VenditaTest::SetUp()
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     ASSERT_TRUE(m_dir.isValid());
     m_venue = std::make_unique<TestSupport::DemoVenueCopy>(m_dir.path(), GetParam());
-    Session::instance().setConfigFileName(m_venue->engineConfigFile());
-    m_db = std::make_unique<Database>();
+    TestSupport::session().setConfigFileName(m_venue->engineConfigFile());
+    m_db = std::make_unique<Database>(TestSupport::session());
     m_db->open(QStringLiteral("CUVOMATEURO"));
-    m_prova = std::make_unique<Database>();
+    m_prova = std::make_unique<Database>(TestSupport::session());
     m_prova->open(QStringLiteral("CUVOPROVAEURO"));
     m_dm = module(true);
     m_numeri = std::make_unique<TDmModificaTavolo>(m_db.get());

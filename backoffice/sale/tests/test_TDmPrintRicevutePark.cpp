@@ -11,6 +11,7 @@
 #include "TFRM_REPDOCUMENTI.h"
 #include "TWnPrintRicevutePark.h"
 #include "Table.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 
 #include <QLineEdit>
@@ -105,7 +106,7 @@ protected:
 
     DemoSaleDocs demo;
     desk::DeskSaleDocuments docs {cuvo()};
-    Database temp;
+    Database temp {TestSupport::session()};
     std::unique_ptr<IniFile> settings;
     desk::TDmPrintRicevutePark dm {cuvo(), temp, docs, 1, QStringLiteral("CASSA")};
     FakePort port;

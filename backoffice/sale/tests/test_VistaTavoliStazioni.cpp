@@ -41,8 +41,8 @@ protected:
         m_import = std::make_unique<Programma>(QString(), IMPORTA_COMANDA_HELPER,
             QStringList {"--dir", m_venue->folder()}, m_bus.path());
         ASSERT_EQ(m_import->ready, "PRONTO");
-        Session::instance().setConfigFileName(m_venue->engineConfigFile());
-        m_db = std::make_unique<Database>();
+        TestSupport::session().setConfigFileName(m_venue->engineConfigFile());
+        m_db = std::make_unique<Database>(TestSupport::session());
         m_db->open(QStringLiteral("CUVOMATEURO"));
         m_vendita = std::make_unique<TDmVendita>(m_db.get(), TDmVendita::Settings {});
         m_lock = std::make_unique<TDmModificaTavolo>(m_db.get());
@@ -122,8 +122,8 @@ TEST_P(VistaTavoliStazioniTest, OneTableIsRefusedBothWaysAndTheParkedOrderLandsO
 POS_HELPER_ROLE(stazione_touch)
 {
     return TestSupport::runGuarded([&] {
-        Session::instance().setConfigFileName(arguments.value(0));
-        Database db;
+        TestSupport::session().setConfigFileName(arguments.value(0));
+        Database db {TestSupport::session()};
         db.open(QStringLiteral("CUVOMATEURO"));
         TDmModificaTavolo lock(&db);
         lock.SetPostazione(2);

@@ -59,7 +59,7 @@ int hold(Database &db, const QStringList &args)
 
 std::unique_ptr<Database> openAlias(const QStringList &args)
 {
-    return TestSupport::TempAliases::openIn(args.at(0), args.at(1));
+    return TestSupport::TempAliases::openIn(TestSupport::session(), args.at(0), args.at(1));
 }
 
 } // namespace
@@ -85,9 +85,9 @@ protected:
         POS_SKIP_WITHOUT_ENGINE(GetParam());
         m_aliases = std::make_unique<TestSupport::TempAliases>(GetParam());
         m_ini = m_aliases->iniFile();
-        m_aliases->useInSession();
+        m_aliases->useInSession(TestSupport::session());
         m_aliases->add(kAlias, QStringLiteral("dati"));
-        m_db = TestSupport::TempAliases::create(kAlias);
+        m_db = TestSupport::TempAliases::create(TestSupport::session(), kAlias);
     }
 
     void TearDown() override

@@ -33,7 +33,7 @@ public:
     {
         auto &slot = m_open[alias];
         if (!slot) {
-            slot = std::make_unique<Database>();
+            slot = std::make_unique<Database>(TestSupport::session());
             slot->open(m_config.alias(alias));
         }
         return *slot;

@@ -20,15 +20,15 @@ void SectorFixture::SetUp()
 
     aliases = std::make_unique<TestSupport::TempAliases>(DriverKind::Sqlite, dir.path());
     aliases->add(QStringLiteral("CUVOMATEURO"), QStringLiteral("data"));
-    aliases->useInSession();
-    db = TestSupport::TempAliases::create(QStringLiteral("CUVOMATEURO"));
+    aliases->useInSession(TestSupport::session());
+    db = TestSupport::TempAliases::create(TestSupport::session(), QStringLiteral("CUVOMATEURO"));
 }
 
 void SectorFixture::TearDown()
 {
     db.reset();
     aliases.reset();
-    Session::instance().setConfigFileName(QString());
+    TestSupport::session().setConfigFileName(QString());
     ResetApplicationIni();
     SetIniMessageSink(nullptr);
     QLocale::setDefault(savedLocale);
@@ -128,7 +128,7 @@ void SectorFixture::writeFile(const QString &name, const QByteArray &bytes)
 
 std::unique_ptr<TfmStampaSettore> SectorFixture::makeForm()
 {
-    auto form = std::make_unique<TfmStampaSettore>(db.get());
+    auto form = std::make_unique<TfmStampaSettore>(*db);
     form->setClock(fixtureClock);
     return form;
 }

@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "RowWrite.h"
 #include "Session.h"
+#include "TempAliases.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -10,10 +11,10 @@
 SaleReportTestDb::SaleReportTestDb()
 {
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    m_aliases.useInSession();
-    Session::instance().setPrivateDir(m_aliases.filePath(QStringLiteral("priv")));
+    m_aliases.useInSession(TestSupport::session());
+    TestSupport::session().setPrivateDir(m_aliases.filePath(QStringLiteral("priv")));
     m_aliases.add(QLatin1String(Alias::Mat), QStringLiteral("mat"));
-    m_db = TestSupport::TempAliases::create(QLatin1String(Alias::Mat));
+    m_db = TestSupport::TempAliases::create(TestSupport::session(), QLatin1String(Alias::Mat));
 
     insert(QStringLiteral("Cliente"),
         {{"ID", 1}, {"RAGIONESOCIALE", "Trattoria da Gino di Gino Fabbri"},

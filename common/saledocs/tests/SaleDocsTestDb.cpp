@@ -3,13 +3,14 @@
 #include "Catalogue.h"
 #include "RowWrite.h"
 #include "Session.h"
+#include "TempAliases.h"
 
 SaleDocsTestDb::SaleDocsTestDb()
 {
-    m_aliases.useInSession();
-    Session::instance().setPrivateDir(m_aliases.filePath(QStringLiteral("priv")));
+    m_aliases.useInSession(TestSupport::session());
+    TestSupport::session().setPrivateDir(m_aliases.filePath(QStringLiteral("priv")));
     m_aliases.add(QLatin1String(Alias::Mat), QStringLiteral("mat"));
-    m_db = TestSupport::TempAliases::create(QLatin1String(Alias::Mat));
+    m_db = TestSupport::TempAliases::create(TestSupport::session(), QLatin1String(Alias::Mat));
 }
 
 SaleDocsTestDb::~SaleDocsTestDb() = default;

@@ -90,7 +90,7 @@ int claim(Database &db, const QStringList &args)
 
 std::unique_ptr<Database> openAlias(const QStringList &args)
 {
-    return TestSupport::TempAliases::openIn(args.at(0), args.at(1));
+    return TestSupport::TempAliases::openIn(TestSupport::session(), args.at(0), args.at(1));
 }
 
 } // namespace
@@ -122,9 +122,9 @@ protected:
         POS_SKIP_WITHOUT_ENGINE(GetParam());
         m_aliases = std::make_unique<TestSupport::TempAliases>(GetParam());
         m_ini = m_aliases->iniFile();
-        m_aliases->useInSession();
+        m_aliases->useInSession(TestSupport::session());
         m_aliases->add(kAlias, QStringLiteral("dati"));
-        m_db = TestSupport::TempAliases::create(kAlias);
+        m_db = TestSupport::TempAliases::create(TestSupport::session(), kAlias);
         m_db->exec(
             QStringLiteral("INSERT INTO Cliente (ID, ID_TAV_MOD_CUVODESK, "
                            "ID_TAV_SUBORD_CUVODESK, ID_TAV_MOD_ACQUI) VALUES (1, -1, -1, -1)"));
@@ -571,7 +571,7 @@ TEST_P(ModificaTavoloTest, AStationOnAnotherMachineHoldsWhileItsSessionLives)
 {
     if (GetParam() != DriverKind::Postgres)
         GTEST_SKIP() << "PostgreSQL only: SQLite serves one machine";
-    auto altra = std::make_unique<Database>();
+    auto altra = std::make_unique<Database>(TestSupport::session());
     altra->open(kAlias);
     QSqlQuery s = altra->exec(QStringLiteral(
         "SELECT pg_backend_pid() AS PID, (extract(epoch from backend_start) * 1000000)::bigint "
@@ -703,7 +703,8 @@ TEST_P(ModificaTavoloTest, TheTablesAStationLetsGoAreAnnouncedThroughTheDatabase
 {
     if (GetParam() != DriverKind::Postgres)
         GTEST_SKIP() << "SQLite has no notices: its venue runs on one PC";
-    const std::unique_ptr<Database> altroPc = TestSupport::TempAliases::open(kAlias);
+    const std::unique_ptr<Database> altroPc
+        = TestSupport::TempAliases::open(TestSupport::session(), kAlias);
     DbNotices::Listener ascolto(*altroPc, TableChangeAnnouncer::noticeName());
     ASSERT_TRUE(ascolto.listening());
     QList<int> sentiti;

@@ -38,8 +38,8 @@ void GorvikFixture::createVenue()
 {
     TestSupport::TempAliases aliases(DriverKind::Sqlite, m_dir.path());
     aliases.add(QStringLiteral("CUVOMATEURO"), QStringLiteral("data"));
-    aliases.useInSession();
-    TestSupport::TempAliases::create(QStringLiteral("CUVOMATEURO"));
+    aliases.useInSession(TestSupport::session());
+    TestSupport::TempAliases::create(TestSupport::session(), QStringLiteral("CUVOMATEURO"));
 }
 
 bool GorvikFixture::waitFor(const std::function<bool()> &pred, int ms)

@@ -5,6 +5,7 @@
 #include "Registry.h"
 #include "Session.h"
 #include "SqlHelpers.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,7 @@ void ImportFixture::attach(const QString &folder)
     QCoreApplication::setApplicationName(QStringLiteral("Gorvik"));
     Registry::setMachineFolder(folder + QStringLiteral("/registry"));
     ResetApplicationIni();
-    Session::instance().setConfigFileName(folder + QStringLiteral("/dbengine.ini"));
+    TestSupport::session().setConfigFileName(folder + QStringLiteral("/dbengine.ini"));
 }
 
 void ImportFixture::SetUp()
@@ -55,9 +56,9 @@ void ImportFixture::SetUp()
     for (const char *alias : kAlias) {
         const QString name = QString::fromLatin1(alias);
         m_aliases->add(name, QStringLiteral("data/") + name);
-        TestSupport::TempAliases::create(name);
+        TestSupport::TempAliases::create(TestSupport::session(), name);
     }
-    m_db = std::make_unique<Database>();
+    m_db = std::make_unique<Database>(TestSupport::session());
     m_db->open(QStringLiteral("CUVOMATEURO"));
 
     exec(QStringLiteral(
@@ -104,7 +105,7 @@ void ImportFixture::SetUp()
                             "ID_TAVOLO_UNIONE) values (%1)")
                  .arg(QLatin1String(t)));
 
-    dm = std::make_unique<TDmImportComande>();
+    dm = std::make_unique<TDmImportComande>(TestSupport::session());
     dm->setAvviso([this](const QString &t) { avvisi << t; });
 }
 

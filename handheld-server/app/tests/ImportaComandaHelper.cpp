@@ -14,6 +14,7 @@
 #include "LocalBus.h"
 #include "ProgramFolder.h"
 #include "Registry.h"
+#include "Session.h"
 #include "TDmImportComande.h"
 #include "TableChange.h"
 #include "UApplication.h"
@@ -56,7 +57,8 @@ int main(int argc, char **argv)
     SetIniMessageSink(&sink);
     try {
         ResetApplicationIni();
-        TDmImportComande dm;
+        Session session;
+        TDmImportComande dm(session);
         dm.setTableMessageId(TableChange::messageId());
         BusWindow finestra(TableChange::HandheldServerClass);
         AscoltoTavoli ascolto(dm);

@@ -11,6 +11,7 @@
 #include "TDmOperazioniPalmare.h"
 #include "TProtocolloPalmari.h"
 #include "TWnMonitor.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -31,13 +32,13 @@ void ProtocolFixture::SetUp()
     SetProgramBuild(ServerBuild);
     SetIniMessageSink(&m_recorder);
     TestSupport::DemoVenueCopy venue(m_dir.path());
-    Session::instance().setConfigFileName(venue.engineConfigFile());
+    TestSupport::session().setConfigFileName(venue.engineConfigFile());
     TestSupport::writeFile(file(QStringLiteral("Gorvik.ini")),
         "[Palmare]\nPortaTcp=0\n[Client]\nPortClient=0\nAggiornaClient=0\n"
         "[Generale]\nPrivateDir=PrivataGorvik\nGestioneHotel=1\n"
             + generale());
     ResetApplicationIni();
-    dm = std::make_unique<TDmImportComande>();
+    dm = std::make_unique<TDmImportComande>(TestSupport::session());
     monitor = std::make_unique<TWnMonitor>();
     dm->setTableMessageId(monitor->tableMessageId());
     dm->setLog([this](ListaMonitor lista, const QString &riga) { monitor->Log(lista, riga); });

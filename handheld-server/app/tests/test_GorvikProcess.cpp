@@ -3,6 +3,7 @@
 #include "GorvikFixture.h"
 #include "ProgramRun.h"
 #include "Session.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -42,7 +43,7 @@ TEST_F(GorvikProcess, StartsListensReleasesSide1AndStopsOnSigterm)
                  .arg(port)
                  .arg(relayPort)
                  .toLatin1());
-    Database db;
+    Database db {TestSupport::session()};
     db.open(QStringLiteral("CUVOMATEURO"));
     // A claim left by a crashed run.
     db.exec(QStringLiteral("INSERT INTO Cliente (ID, ID_TAV_MOD_ACQUI, ID_TAV_MOD_CUVODESK) "
@@ -115,14 +116,14 @@ TEST_F(GorvikProcess, ServesSurvivesADatabaseErrorInItsTimerAndEndsCleanlyOnSigt
 {
     DemoVenue venue(m_dir.path());
     venue.create();
-    Session::instance().setConfigFileName(venue.engineConfigFile());
+    TestSupport::session().setConfigFileName(venue.engineConfigFile());
     const auto [port, relayPort] = twoFreePorts();
     writeIni(QStringLiteral("[Palmare]\nPortaTcp=%1\n[Client]\nPortClient=%2\n"
                             "[Generale]\nPrivateDir=PrivataGorvik\n")
                  .arg(port)
                  .arg(relayPort)
                  .toLatin1());
-    Database db;
+    Database db {TestSupport::session()};
     db.open(QStringLiteral("CUVOMATEURO"));
 
     TestSupport::ProgramRun gorvik(m_busDir.path());

@@ -3,6 +3,7 @@
 #include "MemTable.h"
 #include "OperationError.h"
 #include "TDmModificaTavolo.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -251,7 +252,7 @@ POS_HELPER_ROLE(import_kill)
 {
     const QString folder = arguments.at(0);
     ImportFixture::attach(folder);
-    TDmImportComande dm;
+    TDmImportComande dm(TestSupport::session());
     int messaggi = 0;
     dm.setLog([&](ListaMonitor lista, const QString &riga) {
         if (lista != ListaMonitor::LbMonitor || riga != QLatin1String("Insert Messaggi")
@@ -287,7 +288,7 @@ TEST_P(ImportKill, AKilledImportProcessLeavesNoHalfWrittenOrder)
     EXPECT_EQ(value("select ID_TAV_MOD_ACQUI from Cliente where ID = 1").toInt(), -1);
 
     // The tables are usable at once: the order sent again lands whole.
-    dm = std::make_unique<TDmImportComande>();
+    dm = std::make_unique<TDmImportComande>(TestSupport::session());
     ASSERT_TRUE(importa(QStringLiteral("x|005|T5|A12|A13|A14|")));
     EXPECT_EQ(count("TempVenditad"), 3);
 }
@@ -391,7 +392,7 @@ POS_HELPER_ROLE(import_lotto_kill)
 {
     const QString folder = arguments.at(0);
     ImportFixture::attach(folder);
-    TDmImportComande dm;
+    TDmImportComande dm(TestSupport::session());
     int messaggi = 0;
     dm.setLog([&](ListaMonitor lista, const QString &riga) {
         // Two lines in the first order, the first line of the second.
@@ -427,7 +428,7 @@ TEST_P(ImportLotto, AKilledGroupLeavesNoLineWithoutItsOrder)
     EXPECT_EQ(value("select NR_OP_PROGRESSIVO from T_tavolo where ID = 5").toInt(), 0);
     EXPECT_EQ(value("select ID_TAV_MOD_ACQUI from Cliente where ID = 1").toInt(), -1);
 
-    dm = std::make_unique<TDmImportComande>();
+    dm = std::make_unique<TDmImportComande>(TestSupport::session());
     ASSERT_TRUE(importa(QStringLiteral("x|005|T10|A14|A12|")));
     EXPECT_EQ(count("TempVenditad"), 2);
     EXPECT_EQ(righeOrfane(), 0);

@@ -6,6 +6,7 @@
 #include "TDmImportComande.h"
 #include "TableChange.h"
 #include "TableStates.h"
+#include "TempAliases.h"
 
 #include <QDir>
 #include <array>
@@ -30,7 +31,7 @@ protected:
         GorvikFixture::SetUp();
         writeIni("[Generale]\nPrivateDir=\\Priv\n");
         createVenue();
-        dm = std::make_unique<TDmImportComande>();
+        dm = std::make_unique<TDmImportComande>(TestSupport::session());
         auto &db = dm->DBIMPORTCOMANDE();
         db.exec(QStringLiteral("INSERT INTO T_tavolo (ID, FL_STATO, NR_COPERTI, NR_POSTI_UNIONE, "
                                "FL_TIPOCONTO) VALUES (7, 'U', 4, 10, 3)"));
@@ -42,7 +43,7 @@ protected:
 
 TEST_F(TDmImportComandeTest, CreationSetsThePrivateFolderBelowTheProgramFolder)
 {
-    EXPECT_EQ(Session::instance().privateDir(), QDir::cleanPath(file(QStringLiteral("Priv"))));
+    EXPECT_EQ(TestSupport::session().privateDir(), QDir::cleanPath(file(QStringLiteral("Priv"))));
     EXPECT_TRUE(QDir(file(QStringLiteral("Priv"))).exists());
 }
 

@@ -29,9 +29,9 @@ void ImportDb::SetUp()
     SetIniMessageSink(m_sink.get());
 
     m_aliases = std::make_unique<TestSupport::TempAliases>(GetParam(), m_dir.path());
-    m_aliases->useInSession();
+    m_aliases->useInSession(TestSupport::session());
     m_schema = m_aliases->add(QString::fromLatin1(Alias::Mat), QStringLiteral("data")).schema;
-    m_db = TestSupport::TempAliases::open(QString::fromLatin1(Alias::Mat));
+    m_db = TestSupport::TempAliases::open(TestSupport::session(), QString::fromLatin1(Alias::Mat));
 }
 
 void ImportDb::TearDown()

@@ -2,11 +2,12 @@
 #include "HelperProcess.h"
 #include "LocalBus.h"
 #include "PrevInstance.h"
-#include "Session.h"
+#include "ProgramFolder.h"
 #include "TableChange.h"
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -203,10 +204,11 @@ protected:
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         qunsetenv("POS_BUS_DIR");
         LocalBus::setFolder({});
+        m_oldFolder = ProgramFolder::path();
     }
     void TearDown() override
     {
-        Session::instance().setConfigFileName({});
+        ProgramFolder::setPath(m_oldFolder);
         qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
         if (m_oldBus.isEmpty())
             qunsetenv("POS_BUS_DIR");
@@ -237,7 +239,7 @@ protected:
     }
     qint64 postsReceivedBy(const QString &venueIni, const QString &className)
     {
-        Session::instance().setConfigFileName(venueIni);
+        ProgramFolder::setPath(QFileInfo(venueIni).absolutePath());
         const auto answers = LocalBus::sendMessageToAll(
             className, LocalBus::registerMessage("BUS_TEST_COUNT"), 0, 0);
         return answers.size() == 1 ? answers[0].result : -1;
@@ -249,6 +251,7 @@ protected:
 private:
     QByteArray m_oldRuntime;
     QByteArray m_oldBus;
+    QString m_oldFolder;
 };
 
 } // namespace
@@ -280,14 +283,14 @@ TEST_F(BusVenuesTest, ProgramsOfAnotherVenueAreNeverReached)
     EXPECT_FALSE(tillBar->waitForLine("RAISED").isEmpty());
 
     // A table change of the trattoria reaches its own server's windows only.
-    Session::instance().setConfigFileName(trattoria);
+    ProgramFolder::setPath(QFileInfo(trattoria).absolutePath());
     EXPECT_EQ(LocalBus::postMessageToAll(QStringLiteral("TWnVistaTavoli"), 4321, 12, 7), 1);
     EXPECT_EQ(serverTrattoria->waitForLine("POST"), "POST TWnVistaTavoli 4321 12 7");
     EXPECT_EQ(postsReceivedBy(trattoria, QStringLiteral("TWnVistaTavoli")), 1);
     EXPECT_EQ(postsReceivedBy(pizzeria, QStringLiteral("TWnVistaTavoli")), 0);
     EXPECT_EQ(postsReceivedBy(trattoriaCassa2, QStringLiteral("TWnMonitor")), 0);
-    Session::instance().setConfigFileName(pizzeria);
+    ProgramFolder::setPath(QFileInfo(pizzeria).absolutePath());
     EXPECT_TRUE(LocalBus::findWindow(QStringLiteral("TWnMonitor")));
-    Session::instance().setConfigFileName(bar);
+    ProgramFolder::setPath(QFileInfo(bar).absolutePath());
     EXPECT_FALSE(LocalBus::findWindow(QStringLiteral("TWnMonitor")));
 }

@@ -13,9 +13,10 @@
 #include "BusWindow.h"
 #include "LocalBus.h"
 #include "PrevInstance.h"
-#include "Session.h"
+#include "ProgramFolder.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -84,7 +85,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     const QString mode = args.value(0);
     if (const QString venue = qEnvironmentVariable("POS_TEST_VENUE"); !venue.isEmpty())
-        Session::instance().setConfigFileName(venue);
+        ProgramFolder::setPath(QFileInfo(venue).absolutePath());
 
     if (mode == QLatin1String("listen"))
         return listen(args.mid(1));

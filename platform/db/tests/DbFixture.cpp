@@ -1,13 +1,14 @@
 #include "DbFixture.h"
 
 #include "SqlDialect.h"
+#include "TempAliases.h"
 
 void DbFixture::SetUp()
 {
     POS_SKIP_WITHOUT_ENGINE(GetParam());
     m_aliases = std::make_unique<TestSupport::TempAliases>(GetParam());
     m_ini = m_aliases->iniFile();
-    m_aliases->useInSession();
+    m_aliases->useInSession(TestSupport::session());
     addAlias(QStringLiteral("TESTDB"));
     m_db = openDb();
 }
@@ -19,7 +20,7 @@ void DbFixture::addAlias(const QString &alias)
 
 std::unique_ptr<Database> DbFixture::openDb(const QString &alias)
 {
-    return TestSupport::TempAliases::open(alias);
+    return TestSupport::TempAliases::open(TestSupport::session(), alias);
 }
 
 void DbFixture::TearDown()

@@ -6,6 +6,7 @@
 #include "Session.h"
 #include "SqlDialect.h"
 #include "Table.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -49,16 +50,16 @@ TEST(DbEngineConfig, ReadsAddsAndRemovesAliases)
         QStringLiteral("PATH=/srv/mag"));
     // The resolved password is never written back.
     EXPECT_FALSE(TestSupport::readFile(ini).contains("segreta"));
-    Session::instance().setConfigFileName(ini);
-    EXPECT_EQ(Session::instance().tablePassword(), QStringLiteral("abcd"));
+    TestSupport::session().setConfigFileName(ini);
+    EXPECT_EQ(TestSupport::session().tablePassword(), QStringLiteral("abcd"));
 }
 
 TEST(Session, PrivateDirectoryHoldsTheStationsTemporaryDatabase)
 {
     QTemporaryDir dir;
-    EXPECT_THROW(Session::instance().setPrivateDir(QString()), DbError);
-    Session::instance().setPrivateDir(dir.filePath(QStringLiteral("PRIV")));
-    Database temp;
+    EXPECT_THROW(TestSupport::session().setPrivateDir(QString()), DbError);
+    TestSupport::session().setPrivateDir(dir.filePath(QStringLiteral("PRIV")));
+    Database temp {TestSupport::session()};
     temp.openPrivate(QStringLiteral("CUVOTEMPEURO"));
     temp.exec(QStringLiteral("CREATE TABLE M_COMANDA_TOUCH (ID INTEGER)"));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("PRIV/CUVOTEMPEURO.sqlite"))));
@@ -93,9 +94,9 @@ TEST(Session, TemporaryAliasIsAlwaysTheStationsOwnFile)
         QStringList {QStringLiteral("DRIVER=SQLITE")});
 
     // Opened by name, it is the file in the private directory.
-    Session::instance().setConfigFileName(ini);
-    Session::instance().setPrivateDir(dir.filePath(QStringLiteral("stazione1")));
-    Database db;
+    TestSupport::session().setConfigFileName(ini);
+    TestSupport::session().setPrivateDir(dir.filePath(QStringLiteral("stazione1")));
+    Database db {TestSupport::session()};
     db.open(QStringLiteral("CUVOTEMPEURO"));
     EXPECT_EQ(db.driver(), DriverKind::Sqlite);
     EXPECT_EQ(db.filePath(), dir.filePath(QStringLiteral("stazione1/CUVOTEMPEURO.sqlite")));
@@ -127,11 +128,11 @@ TEST_P(DbConfigTest, OpensAliasesOnSeveralConnectionsWithCaseInsensitiveNames)
     addAlias(QStringLiteral("OTHERDB"));
     auto other = openDb(QStringLiteral("OTHERDB"));
     EXPECT_FALSE(other->hasTable(QStringLiteral("TAB_ARTI")));
-    EXPECT_EQ(EngineInfo::openDatabases().size(), 3);
+    EXPECT_EQ(EngineInfo::openDatabases(TestSupport::session()).size(), 3);
     EXPECT_FALSE(EngineInfo::versionText(*m_db).trimmed().endsWith(QLatin1Char(' ')));
     EXPECT_FALSE(EngineInfo::users(*m_db).isEmpty());
 
-    Database missing;
+    Database missing {TestSupport::session()};
     EXPECT_THROW(missing.open(QStringLiteral("NOALIAS")), DbError);
 }
 

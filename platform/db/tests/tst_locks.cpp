@@ -116,6 +116,34 @@ TEST_P(LockTest, ClosingAConnectionReleasesItsLocks)
     theirs->cancel();
 }
 
+TEST_P(LockTest, ConnectionsOfAnotherSessionOfThisProcessHoldTheirLocks)
+{
+    // A second engine session in the same process, on the same configuration.
+    Session other;
+    other.setConfigFileName(m_ini);
+    auto second = TestSupport::TempAliases::open(other, QStringLiteral("TESTDB"));
+    auto mine = tableOn(*m_db, 2);
+    auto theirs = tableOn(*second, 2);
+    mine->edit();
+    EXPECT_THROW(theirs->edit(), RecordLockedError);
+    mine->cancel();
+    theirs->edit();
+    EXPECT_THROW(mine->edit(), RecordLockedError);
+    theirs->cancel();
+    if (!isSqlite())
+        return;
+    // A lock naming a connection of this process that is no longer open was left
+    // behind: it is taken over.
+    mine->edit();
+    second->exec(QStringLiteral("UPDATE pos_record_locks SET connection = :C"),
+        {{QStringLiteral("C"),
+            QStringLiteral("%1:%2:0").arg(Session::hostName()).arg(Session::processId())}});
+    theirs->edit();
+    theirs->cancel();
+    mine->cancel();
+    EXPECT_EQ(second->locks().count(), 0);
+}
+
 // The other program of the test below: holds a row in edit until killed.
 POS_HELPER_ROLE(lock_holder)
 {

@@ -19,7 +19,7 @@ inline std::unique_ptr<TestSupport::DemoVenueCopy> create(
     auto venue = std::make_unique<TestSupport::DemoVenueCopy>(folder, driver);
     ProgramFolder::setPath(folder);
     ProgramFolder::setProgramName(QStringLiteral("Quorlo"));
-    Session::instance().setConfigFileName(venue->engineConfigFile());
+    TestSupport::session().setConfigFileName(venue->engineConfigFile());
     return venue;
 }
 

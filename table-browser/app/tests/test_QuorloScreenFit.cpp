@@ -5,6 +5,7 @@
 #include "QuorloPrompter.h"
 #include "ScreenFit.h"
 #include "TFRM_TBBROWSE.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 #include "WindowFit.h"
 
@@ -31,7 +32,7 @@ TEST(QuorloScreenFit, EveryTabFitsTheScreen)
     qApp->installEventFilter(&fit);
     {
         Silent ui;
-        TFRM_TBBROWSE w {&ui};
+        TFRM_TBBROWSE w {TestSupport::session(), &ui};
         w.Avvia();
         w.show();
         for (int tab = 0; tab < w.TabbedNotebook1->count(); ++tab) {

@@ -15,6 +15,7 @@
 #include "TFRM_OPENTABLE.h"
 #include "TFRM_TBBROWSE.h"
 #include "Table.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -51,7 +52,7 @@ public:
 struct Window {
     ScriptedPrompter ui;
     QStringList errors;
-    TFRM_TBBROWSE w {&ui};
+    TFRM_TBBROWSE w {TestSupport::session(), &ui};
     Window()
     {
         w.mostraErrore = [this](const QString &m) { errors << m; };
@@ -112,7 +113,7 @@ TEST_P(QuorloWindowTest, TableTabOpensATableAndEditsARowInTheGrid)
     ASSERT_TRUE(model->setData(model->index(0, col), QStringLiteral("Marietto")));
     win.w.dm().table()->post();
     EXPECT_TRUE(win.ui.asked.contains(QStringLiteral("Confermi la modifica?")));
-    Database check;
+    Database check {TestSupport::session()};
     check.open(QStringLiteral("CUVOMATEURO"));
     QSqlQuery q = check.exec(QStringLiteral(
         "SELECT COUNT(*) AS QUANTI FROM T_operatore WHERE DESCRIZIONEBREVE = 'Marietto'"));
@@ -171,7 +172,7 @@ TEST_P(QuorloWindowTest, SqlTabRunsAQueryAndACommand)
     EXPECT_TRUE(win.w.windowTitle().endsWith(QStringLiteral(" - in transaction")));
     win.w.dm().Commit();
     {
-        Database check;
+        Database check {TestSupport::session()};
         check.open(QStringLiteral("CUVOMATEURO"));
         QSqlQuery q = check.exec(QStringLiteral("SELECT COUNT(*) AS QUANTI FROM NUOVA_TB"));
         ASSERT_TRUE(q.next());
@@ -304,7 +305,7 @@ TEST(QuorloWindow, DecipheredColumnAndTableRemoval)
     QTemporaryDir dir;
     const auto copy = QuorloVenue::create(dir.filePath(QStringLiteral("locale")));
     {
-        Database db;
+        Database db {TestSupport::session()};
         db.open(QStringLiteral("CUVORCONFIGEURO"));
         db.exec(QStringLiteral("UPDATE UTENTI SET PASSWORD = :P WHERE LOGIN = 'SALA'"),
             {{QStringLiteral("P"),
@@ -363,11 +364,11 @@ TEST(QuorloOpenTable, ChoosesADatabaseAndATable)
     const QString venue = copy->folder();
     // Two aliases with a table of the same name.
     {
-        Database db;
+        Database db {TestSupport::session()};
         db.open(QStringLiteral("CUVOPROVAEURO"));
         db.exec(QStringLiteral("CREATE TABLE T_iva (ID INTEGER PRIMARY KEY)"));
     }
-    SourceConnections sources;
+    SourceConnections sources(TestSupport::session());
     QStringList errors;
 
     // No database preset: the current folder.

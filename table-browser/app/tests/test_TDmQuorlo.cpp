@@ -8,6 +8,7 @@
 #include "SqlHelpers.h"
 #include "TDmQuorlo.h"
 #include "Table.h"
+#include "TempAliases.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,11 +49,11 @@ class TDmQuorloTest : public QuorloDbTest { };
 TEST_P(TDmQuorloTest, AliasTablesAndAnEditedRow)
 {
     ScriptedPrompter ui;
-    TDmQuorlo dm(ui);
+    TDmQuorlo dm(TestSupport::session(), ui);
     dm.ConnettiDatabase(Mat, QString());
     // A record lock makes the lock table exist on SQLite; it is never listed.
     {
-        Database other;
+        Database other {TestSupport::session()};
         other.open(Mat);
         Table t(&other, QStringLiteral("T_iva"));
         t.open();
@@ -108,7 +109,7 @@ TEST_P(TDmQuorloTest, AliasTablesAndAnEditedRow)
 TEST_P(TDmQuorloTest, FindWrapsAroundAndReplaceAllVisitsEachRecordOnce)
 {
     ScriptedPrompter ui;
-    TDmQuorlo dm(ui);
+    TDmQuorlo dm(TestSupport::session(), ui);
     dm.confermaRecord = false;
     dm.ConnettiDatabase(Mat, QString());
     dm.ApriTabella(QStringLiteral("T_operatore"));
@@ -158,7 +159,7 @@ TEST_P(TDmQuorloTest, FindWrapsAroundAndReplaceAllVisitsEachRecordOnce)
 TEST_P(TDmQuorloTest, SqlStatementsAsTyped)
 {
     ScriptedPrompter ui;
-    TDmQuorlo dm(ui);
+    TDmQuorlo dm(TestSupport::session(), ui);
     dm.confermaRecord = false;
     dm.ConnettiDatabase(Mat, QString());
     dm.ApriTabella(QStringLiteral("T_iva"));
@@ -220,7 +221,7 @@ TEST_P(TDmQuorloTest, SqlStatementsAsTyped)
 TEST_P(TDmQuorloTest, EmptyingAndDeletingTablesAfterTwoQuestions)
 {
     ScriptedPrompter ui;
-    TDmQuorlo dm(ui);
+    TDmQuorlo dm(TestSupport::session(), ui);
     dm.ConnettiDatabase(Mat, QString());
     dm.ExecSQL(QStringLiteral("CREATE TABLE PROVA_A (ID INTEGER PRIMARY KEY)"));
     dm.ExecSQL(QStringLiteral("CREATE TABLE PROVA_B (ID INTEGER PRIMARY KEY)"));
@@ -258,7 +259,7 @@ TEST_P(TDmQuorloTest, EmptyingAndDeletingTablesAfterTwoQuestions)
 TEST_P(TDmQuorloTest, EngineFactsOfTheVersionTab)
 {
     ScriptedPrompter ui;
-    TDmQuorlo dm(ui);
+    TDmQuorlo dm(TestSupport::session(), ui);
     dm.ConnettiDatabase(Mat, QString());
     const QStringList lines = dm.CaricaInfoBde();
     ASSERT_FALSE(lines.isEmpty());
@@ -279,9 +280,9 @@ TEST_P(TDmQuorloTest, EngineFactsOfTheVersionTab)
 TEST_P(TDmQuorloTest, SqlGridCachedEditsAndUpdateModes)
 {
     ScriptedPrompter ui;
-    TDmQuorlo dm(ui);
+    TDmQuorlo dm(TestSupport::session(), ui);
     dm.ConnettiDatabase(Mat, QString());
-    Database other;
+    Database other {TestSupport::session()};
     other.open(Mat);
     const auto descrizione = [&](int id) {
         return stored(other, "T_operatore", "DESCRIZIONE", QStringLiteral("ID = %1").arg(id));
@@ -383,9 +384,9 @@ TEST_P(TDmQuorloTest, SqlGridCachedEditsAndUpdateModes)
 POS_HELPER_ROLE(esclusivo)
 {
     return TestSupport::runGuarded([&] {
-        Session::instance().setConfigFileName(arguments.at(0));
+        TestSupport::session().setConfigFileName(arguments.at(0));
         ScriptedPrompter ui;
-        TDmQuorlo dm(ui);
+        TDmQuorlo dm(TestSupport::session(), ui);
         dm.ConnettiDatabase(arguments.at(1), QString());
         // Taken as the table opens: on PostgreSQL a reader waits for a table held alone.
         dm.ImpostaEsclusivo(true);
@@ -400,9 +401,9 @@ POS_HELPER_ROLE(esclusivo)
 
 TEST_P(TDmQuorloTest, ExclusiveAccessIsRefusedWhileAnotherProgramHoldsIt)
 {
-    const QString config = Session::instance().configFileName();
+    const QString config = TestSupport::session().configFileName();
     ScriptedPrompter ui;
-    TDmQuorlo dm(ui);
+    TDmQuorlo dm(TestSupport::session(), ui);
     dm.confermaRecord = false;
     dm.ConnettiDatabase(Mat, QString());
     dm.ApriTabella(QStringLiteral("T_operatore"));
@@ -451,7 +452,7 @@ TEST_P(TDmQuorloTest, ExclusiveAccessIsRefusedWhileAnotherProgramHoldsIt)
     dm.ImpostaEsclusivo(false);
     EXPECT_TRUE(t.active());
     {
-        Database reader;
+        Database reader {TestSupport::session()};
         reader.open(Mat);
         EXPECT_EQ(
             stored(reader, "T_operatore", "DESCRIZIONE", "ID = 1"), QStringLiteral("Esclusivo"));
@@ -473,7 +474,7 @@ TEST(TDmQuorloFolder, FolderSourceIsTheSqliteFileInIt)
     const auto copy = QuorloVenue::create(dir.filePath(QStringLiteral("locale")));
     const QString venue = copy->folder();
     ScriptedPrompter ui;
-    TDmQuorlo dm(ui);
+    TDmQuorlo dm(TestSupport::session(), ui);
     const QString folder = venue + QStringLiteral("/data/cuvomateuro");
     dm.ConnettiDatabase(QString(), folder);
     EXPECT_TRUE(dm.isFolderSource());
@@ -495,7 +496,7 @@ TEST(TDmQuorloSettings, SettingsAreReadAndWrittenBack)
     ProgramFolder::setProgramName(QStringLiteral("Quorlo"));
     ScriptedPrompter ui;
     {
-        TDmQuorlo dm(ui);
+        TDmQuorlo dm(TestSupport::session(), ui);
         dm.CaricaImpostazioni();
         EXPECT_TRUE(dm.confermaRecord);
         EXPECT_TRUE(dm.ultimoIndiceAlias);
@@ -512,7 +513,7 @@ TEST(TDmQuorloSettings, SettingsAreReadAndWrittenBack)
     IniFile ini(dir.filePath(QStringLiteral("QUORLO.INI")));
     EXPECT_EQ(ini.readString("Percorsi", "H0"), QStringLiteral("/b"));
     EXPECT_EQ(ini.readString("Percorsi", "H1"), QStringLiteral("/a"));
-    TDmQuorlo dm(ui);
+    TDmQuorlo dm(TestSupport::session(), ui);
     dm.CaricaImpostazioni();
     EXPECT_FALSE(dm.confermaRecord);
     EXPECT_EQ(dm.cartelleVisitate, QStringList({"/b", "/a"}));

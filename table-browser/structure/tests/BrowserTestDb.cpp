@@ -1,6 +1,7 @@
 #include "BrowserTestDb.h"
 
 #include "SqlHelpers.h"
+#include "TempAliases.h"
 
 #include <QSqlQuery>
 
@@ -8,13 +9,13 @@ void BrowserTestDb::SetUp()
 {
     POS_SKIP_WITHOUT_ENGINE(GetParam());
     m_aliases = std::make_unique<TestSupport::TempAliases>(GetParam());
-    m_aliases->useInSession();
+    m_aliases->useInSession(TestSupport::session());
 }
 
 std::unique_ptr<Database> BrowserTestDb::openAlias(const QString &alias)
 {
     m_aliases->add(alias, QStringLiteral("data-") + alias.toLower());
-    return TestSupport::TempAliases::open(alias);
+    return TestSupport::TempAliases::open(TestSupport::session(), alias);
 }
 
 void BrowserTestDb::run(Database &db, const QStringList &statements)

@@ -74,7 +74,7 @@ protected:
         POS_SKIP_WITHOUT_ENGINE(GetParam());
         ASSERT_TRUE(m_dir.isValid());
         m_venue = std::make_unique<TestSupport::DemoVenueCopy>(m_dir.path(), GetParam());
-        Session::instance().setConfigFileName(m_venue->engineConfigFile());
+        TestSupport::session().setConfigFileName(m_venue->engineConfigFile());
         ProgramFolder::setPath(m_dir.path());
         // A second database beside the venue's: another folder or schema.
         DbEngineConfig config(m_venue->engineConfigFile());
@@ -88,9 +88,9 @@ protected:
             other.schema = QStringLiteral("secondo");
         }
         config.addAlias(other);
-        m_db = std::make_unique<Database>();
+        m_db = std::make_unique<Database>(TestSupport::session());
         m_db->open(QStringLiteral("CUVOMATEURO"));
-        m_other = std::make_unique<Database>();
+        m_other = std::make_unique<Database>(TestSupport::session());
         m_other->open(QStringLiteral("SECONDO"));
     }
     void TearDown() override
@@ -296,7 +296,7 @@ TEST_P(BrowserTabsTest, ExportAndReimportWithKeyViolations)
     tab.SpeedButton14Click();
     ASSERT_TRUE(m_ui.errors.isEmpty()) << m_ui.errors.join('\n').toStdString();
     EXPECT_EQ(column(*m_db, rows), venueRows);
-    Database errors;
+    Database errors {TestSupport::session()};
     AliasParams e;
     e.name = "ERRORI";
     e.path = m_dir.path();
@@ -337,7 +337,7 @@ TEST(BrowserTabsEngines, SqliteAndPostgresVenuesCompareEqual)
     QTemporaryDir liteDir, pgDir;
     const TestSupport::DemoVenueCopy lite(liteDir.path());
     const TestSupport::DemoVenueCopy pg(pgDir.path(), DriverKind::Postgres);
-    Database a, b;
+    Database a(TestSupport::session()), b(TestSupport::session());
     a.open(DbEngineConfig(lite.engineConfigFile()).alias(QStringLiteral("CUVOMATEURO")));
     b.open(DbEngineConfig(pg.engineConfigFile()).alias(QStringLiteral("CUVOMATEURO")));
     const QStringList lines

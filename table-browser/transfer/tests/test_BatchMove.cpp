@@ -3,6 +3,7 @@
 #include "BatchMove.h"
 #include "BrowserTestDb.h"
 #include "DbError.h"
+#include "TempAliases.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -240,7 +241,7 @@ namespace {
 TEST(BatchMoveErrors, ErrorDatabaseOfAFolder)
 {
     QTemporaryDir dir;
-    Database db;
+    Database db {TestSupport::session()};
     openErrorDatabase(db, dir.path());
     EXPECT_EQ(QFileInfo(db.filePath()).fileName(), "Quorlo.sqlite");
     db.close();
@@ -250,15 +251,15 @@ TEST(BatchMoveErrors, ErrorDatabaseOfAFolder)
     p.name = "DATI";
     p.path = data.path();
     p.fileName = "CUVOMATEURO.sqlite";
-    Database existing;
+    Database existing {TestSupport::session()};
     existing.open(p);
     existing.exec("CREATE TABLE T (ID INTEGER)");
-    Database errors;
+    Database errors {TestSupport::session()};
     openErrorDatabase(errors, data.path());
     EXPECT_EQ(QFileInfo(errors.filePath()).fileName(), "CUVOMATEURO.sqlite");
     EXPECT_TRUE(errors.hasTable("T"));
 
-    Database missing;
+    Database missing {TestSupport::session()};
     EXPECT_THROW(openErrorDatabase(missing, dir.filePath("nessuna")), DbError);
 }
 

@@ -6,6 +6,7 @@
 #include "ProgramFolder.h"
 #include "TDmRifolo.h"
 #include "TWnRifolo.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 #include "UApplication.h"
 #include "ZipArchive.h"
@@ -85,7 +86,7 @@ protected:
     // An index of the catalogue dropped, for the rebuild to put back.
     void dropIndex(const QString &alias, const QString &table)
     {
-        Database db;
+        Database db {TestSupport::session()};
         db.open(DbEngineConfig(engineIni()).alias(alias));
         const QString index = orderIndex(db, table);
         ASSERT_FALSE(index.isEmpty()) << table.toStdString();
@@ -94,7 +95,7 @@ protected:
     }
     bool hasIndexes(const QString &alias, const QString &table)
     {
-        Database db;
+        Database db {TestSupport::session()};
         db.open(DbEngineConfig(engineIni()).alias(alias));
         return !orderIndex(db, table).isEmpty();
     }
@@ -191,7 +192,7 @@ TEST_F(RifoloTest, MaintenanceOfTheDemoVenue)
     // journal left by the replaced database must not survive it.
     {
         QDir().mkpath(path(QStringLiteral("Campione")));
-        Database sample;
+        Database sample {TestSupport::session()};
         AliasParams p;
         p.name = QStringLiteral("CUVOMATEURO");
         p.path = path(QStringLiteral("Campione"));
@@ -253,7 +254,7 @@ TEST_F(RifoloTest, MaintenanceOfTheDemoVenue)
         << ui.messages.at(1).toStdString();
     EXPECT_TRUE(ui.messages.at(1).contains(QStringLiteral("CUVOTAPEURO - A_ELEMENTI: indice")));
     EXPECT_TRUE(hasIndexes(QStringLiteral("CUVOTAPEURO"), QStringLiteral("A_ELEMENTI")));
-    Database db;
+    Database db {TestSupport::session()};
     db.open(DbEngineConfig(engineIni()).alias(QStringLiteral("CUVOMATEURO")));
     QSqlQuery q = db.exec(QStringLiteral("SELECT ID FROM CAMPIONE_PROVA"));
     ASSERT_TRUE(q.next());

@@ -11,6 +11,7 @@
 #include "TWnMessageDlg.h"
 #include "TWnNumero.h"
 #include "TWnSaleTouch.h"
+#include "TempAliases.h"
 #include "TouchButtons.h"
 #include "TouchIni.h"
 #include "TouchMessageKind.h"
@@ -55,7 +56,7 @@ public:
         }
         Registry::setUserFolder(venue.file(QStringLiteral("registry")));
         LocalBus::setFolder(bus.path());
-        databases = std::make_unique<TDmDatabase>();
+        databases = std::make_unique<TDmDatabase>(TestSupport::session());
         modules = std::make_unique<TouchProgramModules>(*databases);
         modules->messaggio = [this](TouchMessageKind kind, const QString &text) {
             messages << QStringLiteral("%1: %2").arg(int(kind)).arg(text);

@@ -5,6 +5,7 @@
 #include "TDmRistampaComanda.h"
 #include "TWnPrenotazioni.h"
 #include "TWnRistampaComanda.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 
 #include <QTableWidget>
@@ -27,7 +28,7 @@ TEST_P(ReprintOnDemo, AReceiptIsReprintedFromTheRoomsScreen)
         v.setBackOffice(QStringLiteral("Stampe documenti vendita"),
             QStringLiteral("StampaConTimer"), conTimer ? QStringLiteral("1") : QStringLiteral("0"));
         // A quick printer: a line every millisecond.
-        Database db;
+        Database db {TestSupport::session()};
         db.open(QStringLiteral("CUVOMATEURO"));
         db.exec(QStringLiteral("UPDATE Stampanti SET NR_INTERVALLO_TIMER = 1"));
     });

@@ -23,6 +23,7 @@
 #include "TWnRicercaComanda.h"
 #include "TWnSaleTouch.h"
 #include "TWnTouchComanda.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 #include "TouchButtons.h"
 #include "TouchDisplayText.h"
@@ -255,7 +256,7 @@ TEST(TouchProgram, WithoutRoomsTheMainFormIsTheCounterSaleOrderScreen)
     venue.setSale(QStringLiteral("Generale"), QStringLiteral("Gestione Sale"), QStringLiteral("0"));
     ResetApplicationIni();
     Registry::setUserFolder(venue.file(QStringLiteral("registry")));
-    TDmDatabase databases;
+    TDmDatabase databases {TestSupport::session()};
     TouchStartupDialogs dialogs;
     int tavolo = -1;
     QString caption;

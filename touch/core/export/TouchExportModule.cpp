@@ -17,7 +17,7 @@ TouchExportModule::TouchExportModule(TDmTouchTables &dm)
     m_lookup = std::make_unique<ComandaExportTouchLookup>(dm, *dbs.cuvo);
     m_esporta = std::make_unique<TDmExportComanda>(*m_comanda, *m_lookup, m_tabNumt.get());
     // CUVORO is the master database (CUVOMATEURO) the sector printing reads.
-    m_esporta->CreaStampaSettore(dbs.cuvo);
+    m_esporta->CreaStampaSettore(*dbs.cuvo);
 }
 
 TouchExportModule::~TouchExportModule() = default;

@@ -3,13 +3,13 @@
 #include "Catalogue.h"
 #include "Database.h"
 
-TDmDatabase::TDmDatabase(QObject *parent)
+TDmDatabase::TDmDatabase(Session &session, QObject *parent)
     : QObject(parent)
-    , m_touch(std::make_unique<Database>())
-    , m_cuvo(std::make_unique<Database>())
-    , m_temp(std::make_unique<Database>())
-    , m_prova(std::make_unique<Database>())
-    , m_config(std::make_unique<Database>())
+    , m_touch(std::make_unique<Database>(session))
+    , m_cuvo(std::make_unique<Database>(session))
+    , m_temp(std::make_unique<Database>(session))
+    , m_prova(std::make_unique<Database>(session))
+    , m_config(std::make_unique<Database>(session))
 {
     for (Database *db : {m_touch.get(), m_cuvo.get(), m_temp.get(), m_prova.get()})
         db->close();

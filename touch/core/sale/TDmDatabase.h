@@ -5,6 +5,7 @@
 #include <memory>
 
 class Database;
+class Session;
 
 // The touch program's five databases, each bound to one alias of dbengine.ini and
 // known to the other data modules by its database name:
@@ -18,7 +19,7 @@ class Database;
 class TDmDatabase : public QObject {
     Q_OBJECT
 public:
-    explicit TDmDatabase(QObject *parent = nullptr);
+    explicit TDmDatabase(Session &session, QObject *parent = nullptr);
     ~TDmDatabase() override;
 
     Database *DbTouch() const { return m_touch.get(); }

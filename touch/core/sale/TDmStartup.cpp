@@ -61,8 +61,9 @@ private:
 
 namespace touch {
 
-TDmStartup::TDmStartup(TouchStartupUi &ui, QObject *parent)
+TDmStartup::TDmStartup(Session &session, TouchStartupUi &ui, QObject *parent)
     : QObject(parent)
+    , m_session(session)
     , m_ui(ui)
 {
 }
@@ -84,7 +85,7 @@ bool TDmStartup::RunStartup()
 
     // The network, so the aliases point at data that can be reached: the fail-over
     // to local data asks the operator when the server is not there.
-    DbEngineConfig engine(Session::instance().configFileName());
+    DbEngineConfig engine(m_session.configFileName());
     {
         FailOverPrompter prompter(m_ui);
         TDbFailOver failOver(*backOffice, engine, prompter);
@@ -96,7 +97,7 @@ bool TDmStartup::RunStartup()
     // The installation's secrets, before any table or operator password is checked: the table
     // password of the session and the key of the older operator-password cipher text (shared with
     // the back office).
-    m_tablePassword = Session::instance().tablePassword();
+    m_tablePassword = m_session.tablePassword();
     if (m_tablePassword.isEmpty())
         m_tablePassword = QLatin1String(DefaultTablePassword);
     const QString key = engine.engineSetting(QStringLiteral("PasswordCipherKey"));
@@ -109,11 +110,11 @@ bool TDmStartup::RunStartup()
 
     // The station's private directory, named by the sale INI. It comes before the
     // databases: the temporary database, the station's own, is a file in it.
-    SetSessionPrivateDir(TouchIni::GetPrivateDir());
+    SetSessionPrivateDir(m_session, TouchIni::GetPrivateDir());
     step(QStringLiteral("PrivateDir"));
 
     // The databases every data module works on.
-    m_database = std::make_unique<TDmDatabase>();
+    m_database = std::make_unique<TDmDatabase>(m_session);
     for (const QString &alias : m_database->openedAliases())
         step(QStringLiteral("Open ") + alias);
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <memory>
 
+class Session;
 class TDmDatabase;
 class TdmGiacenza;
 class TouchMessageLog;
@@ -22,7 +23,8 @@ public:
     // Built-in values of the installation's settings (dbengine.ini [Engine]).
     static constexpr const char *DefaultTablePassword = "Vob3";
 
-    explicit TDmStartup(TouchStartupUi &ui, QObject *parent = nullptr);
+    // session: the program's engine session, kept by its main as long as the databases.
+    TDmStartup(Session &session, TouchStartupUi &ui, QObject *parent = nullptr);
     ~TDmStartup() override;
 
     // False when the operator would not go on without the network: nothing was created
@@ -39,6 +41,7 @@ public:
 private:
     void step(const QString &name) { m_steps << name; }
 
+    Session &m_session;
     TouchStartupUi &m_ui;
     std::unique_ptr<TDmDatabase> m_database;
     std::unique_ptr<TouchMessageLog> m_log;

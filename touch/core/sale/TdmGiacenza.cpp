@@ -12,7 +12,7 @@ TdmGiacenza::TdmGiacenza(Database *cuvoro, TouchStartupUi &ui, QObject *parent)
     : QObject(parent)
     , m_cuvoro(cuvoro)
     , m_ui(ui)
-    , m_magaz(std::make_unique<Database>())
+    , m_magaz(std::make_unique<Database>(cuvoro->session()))
     , m_clock([] { return QDateTime::currentDateTime(); })
 {
 }
@@ -45,7 +45,7 @@ bool TdmGiacenza::ConnettiMagazzino()
     try {
         m_magaz->close();
         const QString alias = TouchIni::GetAliasMagazzino();
-        const DbEngineConfig engine(Session::instance().configFileName());
+        const DbEngineConfig engine(m_magaz->session().configFileName());
         AliasParams params = engine.alias(alias);
         if (params.driver == DriverKind::Postgres) {
             if (params.user.isEmpty())

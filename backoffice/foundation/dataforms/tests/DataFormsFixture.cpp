@@ -4,6 +4,7 @@
 #include "DemoVenueCopy.h"
 #include "Session.h"
 #include "TLookupCatalogue.h"
+#include "TempAliases.h"
 
 #include <QLocale>
 #include <QWidget>
@@ -36,10 +37,10 @@ void DemoVenueTest::SetUpTestSuite()
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     g_dir = std::make_unique<QTemporaryDir>();
     TestSupport::DemoVenueCopy venue(g_dir->path());
-    Session::instance().setConfigFileName(venue.engineConfigFile());
-    g_cuvoro = std::make_unique<Database>();
+    TestSupport::session().setConfigFileName(venue.engineConfigFile());
+    g_cuvoro = std::make_unique<Database>(TestSupport::session());
     g_cuvoro->open(QStringLiteral("CUVOMATEURO"));
-    g_rrConfig = std::make_unique<Database>();
+    g_rrConfig = std::make_unique<Database>(TestSupport::session());
     g_rrConfig->open(QStringLiteral("CUVORCONFIGEURO"));
     g_catalogue = std::make_unique<TLookupCatalogue>(g_cuvoro.get(), g_rrConfig.get());
     for (int n = 1; n <= TLookupCatalogue::Count; ++n)

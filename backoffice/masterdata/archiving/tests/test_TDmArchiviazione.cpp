@@ -2,6 +2,7 @@
 #include "DeskTestSupport.h"
 #include "HelperProcess.h"
 #include "TDmArchiviazione.h"
+#include "TempAliases.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -169,7 +170,7 @@ protected:
 
     std::unique_ptr<Database> history()
     {
-        auto db = std::make_unique<Database>();
+        auto db = std::make_unique<Database>(TestSupport::session());
         db->open(TDmArchiviazione::HistoryParams(cuvoro->params(), folder));
         return db;
     }
@@ -311,8 +312,8 @@ TEST_P(ArchiviazioneTest, AFailingSliceLeavesItsRowsInTheWorkingTables)
 POS_HELPER_ROLE(archivia)
 {
     return TestSupport::runGuarded([&] {
-        auto cuvoro
-            = TestSupport::TempAliases::openIn(arguments.at(0), QStringLiteral("CUVOMATEURO"));
+        auto cuvoro = TestSupport::TempAliases::openIn(
+            TestSupport::session(), arguments.at(0), QStringLiteral("CUVOMATEURO"));
         TDmArchiviazione dm(*cuvoro, nullptr);
         QObject::connect(&dm, &TDmArchiviazione::venditeProgress,
             [](int done, int) { TestSupport::say("DAY " + QByteArray::number(done)); });

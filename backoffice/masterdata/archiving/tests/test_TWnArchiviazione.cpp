@@ -3,6 +3,7 @@
 #include "IniFile.h"
 #include "TDmArchiviazione.h"
 #include "TWnArchiviazione.h"
+#include "TempAliases.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -98,7 +99,7 @@ TEST_P(ArchiviazioneFormTest, CancelAsksAndStopsTheRunAtTheNextSlice)
     QTRY_VERIFY_WITH_TIMEOUT(!form->running(), 60000);
     EXPECT_EQ(prompter.informations, QStringList {TWnArchiviazione::Bloccata});
     // Nothing was moved twice or lost: the headers are in one place or the other.
-    Database history;
+    Database history {TestSupport::session()};
     history.open(TDmArchiviazione::HistoryParams(cuvoro->params(), form->EtPath()->text()));
     const int archived = history.hasTable(QStringLiteral("VenditaT_2024"))
         ? count(history, QStringLiteral("VenditaT_2024"))

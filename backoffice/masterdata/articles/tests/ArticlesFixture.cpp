@@ -4,6 +4,7 @@
 #include "DemoVenueCopy.h"
 #include "Session.h"
 #include "SqlHelpers.h"
+#include "TempAliases.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -34,10 +35,10 @@ void ArticlesTest::SetUpTestSuite()
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     g_dir = std::make_unique<QTemporaryDir>();
     TestSupport::DemoVenueCopy venue(g_dir->path());
-    Session::instance().setConfigFileName(venue.engineConfigFile());
-    g_cuvoro = std::make_unique<Database>();
+    TestSupport::session().setConfigFileName(venue.engineConfigFile());
+    g_cuvoro = std::make_unique<Database>(TestSupport::session());
     g_cuvoro->open(QStringLiteral("CUVOMATEURO"));
-    g_config = std::make_unique<Database>();
+    g_config = std::make_unique<Database>(TestSupport::session());
     g_config->open(QStringLiteral("CUVORCONFIGEURO"));
 }
 

@@ -5,6 +5,7 @@
 #include "Registry.h"
 #include "Session.h"
 #include "SqlHelpers.h"
+#include "TempAliases.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -15,13 +16,13 @@ const QDateTime HandheldsTest::Now(QDate(2026, 12, 17), QTime(9, 5, 3));
 void HandheldsTest::SetUp()
 {
     TestSupport::DemoVenueCopy venue(m_dir.path());
-    Session::instance().setConfigFileName(venue.engineConfigFile());
+    TestSupport::session().setConfigFileName(venue.engineConfigFile());
     Registry::setMachineFolder(m_dir.filePath(QStringLiteral("registro")));
-    m_cuvoro = std::make_unique<Database>();
+    m_cuvoro = std::make_unique<Database>(TestSupport::session());
     m_cuvoro->open(QStringLiteral("CUVOMATEURO"));
-    m_touch = std::make_unique<Database>();
+    m_touch = std::make_unique<Database>(TestSupport::session());
     m_touch->open(QStringLiteral("CUVOTAPEURO"));
-    m_palm = std::make_unique<Database>();
+    m_palm = std::make_unique<Database>(TestSupport::session());
     m_palm->open(QStringLiteral("CUVOPALMEURO"));
 }
 

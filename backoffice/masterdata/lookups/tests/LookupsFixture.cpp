@@ -4,6 +4,7 @@
 #include "DemoVenueCopy.h"
 #include "Session.h"
 #include "SqlHelpers.h"
+#include "TempAliases.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -13,8 +14,8 @@ void LookupsTest::SetUp()
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     ASSERT_TRUE(m_dir.isValid());
     TestSupport::DemoVenueCopy venue(m_dir.path());
-    Session::instance().setConfigFileName(venue.engineConfigFile());
-    m_db = std::make_unique<Database>();
+    TestSupport::session().setConfigFileName(venue.engineConfigFile());
+    m_db = std::make_unique<Database>(TestSupport::session());
     m_db->open(QStringLiteral("CUVOMATEURO"));
 }
 

@@ -2,6 +2,7 @@
 #include "ExportSetup.h"
 #include "LookupsFixture.h"
 #include "TDmAggiornaVarianti.h"
+#include "TempAliases.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -55,8 +56,8 @@ protected:
             out.insert(r[0].toInt(), r[1].toString());
         return out;
     }
-    Database touch;
-    Database palm;
+    Database touch {TestSupport::session()};
+    Database palm {TestSupport::session()};
     std::unique_ptr<TDmAggiornaVarianti> dm;
 };
 

@@ -5,6 +5,7 @@
 #include "LookupsFixture.h"
 #include "TDmTabell1.h"
 #include "Table.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -308,7 +309,7 @@ TEST_F(CreaTavoliTest, ExistingTablesAreRewrittenOnlyWhenFreeAndOnlyWhenAsked)
 TEST_F(CreaTavoliTest, ARefusedRowStopsTheRunAndKeepsTheRowsBefore)
 {
     // Another station holds table 24.
-    Database other;
+    Database other {TestSupport::session()};
     other.open(QStringLiteral("CUVOMATEURO"));
     Table held(&other, QStringLiteral("T_tavolo"));
     held.open();

@@ -7,6 +7,7 @@
 #include "TFRM_TABELL1.h"
 #include "TLookupCatalogue.h"
 #include "Table.h"
+#include "TempAliases.h"
 #include "TestSupport.h"
 #include "ZipArchive.h"
 
@@ -75,8 +76,8 @@ protected:
     }
     QVariant stored(const QString &sql) { return scalar(sql); }
 
-    Database rr;
-    Database touch;
+    Database rr {TestSupport::session()};
+    Database touch {TestSupport::session()};
     std::unique_ptr<TLookupCatalogue> catalogue;
     std::unique_ptr<TDmExportTable> exporter;
     std::unique_ptr<TDmAggiornaVarianti> varianti;

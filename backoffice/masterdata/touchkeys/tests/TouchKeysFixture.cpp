@@ -4,6 +4,7 @@
 #include "DemoVenueCopy.h"
 #include "Session.h"
 #include "SqlHelpers.h"
+#include "TempAliases.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -42,10 +43,10 @@ void TouchKeysTest::SetUpTestSuite()
     ::testing::AddGlobalTestEnvironment(new VenueEnvironment);
     g_dir = std::make_unique<QTemporaryDir>();
     TestSupport::DemoVenueCopy venue(g_dir->path());
-    Session::instance().setConfigFileName(venue.engineConfigFile());
-    g_touch = std::make_unique<Database>();
+    TestSupport::session().setConfigFileName(venue.engineConfigFile());
+    g_touch = std::make_unique<Database>(TestSupport::session());
     g_touch->open(QStringLiteral("CUVOTAPEURO"));
-    g_cuvoro = std::make_unique<Database>();
+    g_cuvoro = std::make_unique<Database>(TestSupport::session());
     g_cuvoro->open(QStringLiteral("CUVOMATEURO"));
 }
 

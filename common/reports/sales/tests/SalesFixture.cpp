@@ -4,14 +4,15 @@
 #include "Database.h"
 #include "RowWrite.h"
 #include "Session.h"
+#include "TempAliases.h"
 
 SalesFixture::SalesFixture(DriverKind driver)
     : m_aliases(driver)
 {
-    m_aliases.useInSession();
-    Session::instance().setPrivateDir(m_aliases.filePath(QStringLiteral("priv")));
+    m_aliases.useInSession(TestSupport::session());
+    TestSupport::session().setPrivateDir(m_aliases.filePath(QStringLiteral("priv")));
     m_aliases.add(QLatin1String(Alias::Mat), QStringLiteral("mat"));
-    m_db = TestSupport::TempAliases::create(QLatin1String(Alias::Mat));
+    m_db = TestSupport::TempAliases::create(TestSupport::session(), QLatin1String(Alias::Mat));
 }
 
 SalesFixture::~SalesFixture() = default;
@@ -20,7 +21,8 @@ Database &SalesFixture::prova()
 {
     if (!m_prova) {
         m_aliases.add(QLatin1String(Alias::Prova), QStringLiteral("prova"));
-        m_prova = TestSupport::TempAliases::create(QLatin1String(Alias::Prova));
+        m_prova
+            = TestSupport::TempAliases::create(TestSupport::session(), QLatin1String(Alias::Prova));
     }
     return *m_prova;
 }

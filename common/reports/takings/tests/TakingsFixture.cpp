@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "Database.h"
 #include "Session.h"
+#include "TempAliases.h"
 
 namespace {
 
@@ -33,9 +34,9 @@ void TakingsFixture::SetUp()
     if (!TestSupport::engineAvailable(GetParam()))
         GTEST_SKIP() << "PostgreSQL non disponibile";
     aliases = std::make_unique<TestSupport::TempAliases>(GetParam());
-    aliases->useInSession();
+    aliases->useInSession(TestSupport::session());
     aliases->add(QLatin1String(Alias::Mat));
-    db = TestSupport::TempAliases::create(QLatin1String(Alias::Mat));
+    db = TestSupport::TempAliases::create(TestSupport::session(), QLatin1String(Alias::Mat));
     Database &d = *db;
     d.exec(QStringLiteral("INSERT INTO Cliente (ID, RAGIONESOCIALE, CODICECOPERTO, "
                           "RAPPCONVENZIONATO) VALUES (1, 'Trattoria da Gino', 900, 'C')"));

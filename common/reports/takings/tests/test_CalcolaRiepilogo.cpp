@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "RiepilogoIncassi.h"
 #include "TakingsFixture.h"
+#include "TempAliases.h"
 
 namespace {
 
@@ -187,7 +188,8 @@ TEST_P(Takings, VatSplitPerDay)
 TEST_P(Takings, TestBillDatabaseWithTheVenuesTables)
 {
     aliases->add(QLatin1String(Alias::Prova));
-    std::unique_ptr<Database> prova = TestSupport::TempAliases::create(QLatin1String(Alias::Prova));
+    std::unique_ptr<Database> prova
+        = TestSupport::TempAliases::create(TestSupport::session(), QLatin1String(Alias::Prova));
     const QDateTime at(QDate(2026, 3, 30), QTime(9, 0));
     prova->exec("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, DATAINSERIMENTO, "
                 "TIPODOCUMENTO, IMPORTONETTO, IMPBADGE, CLIENTEBADGE, NTAVOLO) "

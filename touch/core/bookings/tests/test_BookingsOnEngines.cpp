@@ -44,8 +44,8 @@ protected:
                 TestSupport::TempPgDatabase::user());
         }
         venue.create();
-        Session::instance().setConfigFileName(venue.engineConfigFile());
-        m_db = std::make_unique<Database>();
+        TestSupport::session().setConfigFileName(venue.engineConfigFile());
+        m_db = std::make_unique<Database>(TestSupport::session());
         m_db->open(QStringLiteral("CUVOMATEURO"));
     }
     void TearDown() override

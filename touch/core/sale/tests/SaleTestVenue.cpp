@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "ProgramFolder.h"
 #include "Session.h"
+#include "TempAliases.h"
 #include "UApplication.h"
 
 #include <QLocale>
@@ -14,7 +15,7 @@ SaleTestVenue::SaleTestVenue()
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     TestSupport::DemoVenueCopy venue(path());
     ProgramFolder::setPath(path());
-    Session::instance().setConfigFileName(venue.engineConfigFile());
+    TestSupport::session().setConfigFileName(venue.engineConfigFile());
     ResetApplicationIni();
 }
 

@@ -7,6 +7,7 @@
 #include "TDmDatabase.h"
 #include "TDmStartup.h"
 #include "TdmGiacenza.h"
+#include "TempAliases.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,7 @@ TEST(TDmStartup, RunsItsStepsInOrderOnTheDemoVenue)
 {
     SaleTestVenue venue;
     ScriptedStartupUi ui;
-    TDmStartup startup(ui);
+    TDmStartup startup(TestSupport::session(), ui);
     ui.mainForm = [&] {
         EXPECT_NE(GetMessageLogSink(), nullptr);
         EXPECT_EQ(ui.mainFormDatabases, startup.database());
@@ -33,7 +34,7 @@ TEST(TDmStartup, RunsItsStepsInOrderOnTheDemoVenue)
         QStringList({"busy", "splash", "exception handler", "close splash", "main form", "idle"}));
     EXPECT_EQ(startup.tablePassword(), "Vob3");
     // [Generale] PrivateDir=Privata of the demo, below the program folder.
-    EXPECT_EQ(QDir(Session::instance().privateDir()).canonicalPath(),
+    EXPECT_EQ(QDir(TestSupport::session().privateDir()).canonicalPath(),
         QDir(venue.file("Privata")).canonicalPath());
     EXPECT_TRUE(startup.database()->DbCuvo()->isOpen());
     EXPECT_EQ(startup.database()->database("cuvoro"), startup.database()->DbCuvo());
@@ -49,7 +50,7 @@ TEST(TDmStartup, ConfigurationDatabaseWaitsForItsFirstUse)
 {
     SaleTestVenue venue;
     ScriptedStartupUi ui;
-    TDmStartup startup(ui);
+    TDmStartup startup(TestSupport::session(), ui);
     bool openBefore = true;
     ui.mainForm = [&] {
         openBefore = ui.mainFormDatabases->openedAliases().contains("CUVORCONFIGEURO");
@@ -66,7 +67,7 @@ TEST(TDmStartup, TablePasswordAndStockRefreshFromTheSettings)
     venue.setEngine("TablePassword", "abcd");
     venue.setBackOffice("Personalizzazioni", "GestioneGiacenza", "1");
     ScriptedStartupUi ui;
-    TDmStartup startup(ui);
+    TDmStartup startup(TestSupport::session(), ui);
     ASSERT_TRUE(startup.RunStartup());
     EXPECT_EQ(startup.tablePassword(), "abcd");
     ASSERT_NE(startup.giacenza(), nullptr);
@@ -82,7 +83,7 @@ TEST(TDmStartup, RefusingLocalDataEndsBeforeAnythingIsCreated)
     venue.setEngine("NetDir", venue.file("rete-assente"));
     ScriptedStartupUi ui;
     ui.answerYes = false;
-    TDmStartup startup(ui);
+    TDmStartup startup(TestSupport::session(), ui);
     EXPECT_FALSE(startup.RunStartup());
     EXPECT_EQ(ui.calls,
         QStringList({"ask: Accesso alla rete non disponibile. \r\nL'applicazione accedera' alla "
@@ -97,7 +98,7 @@ TEST(TDmStartup, MissingBackOfficeIniStopsTheStartup)
     QFile::remove(venue.file("Cuvodesk.ini"));
     venue.setSale("Generale", "IniCuvodesk", "");
     ScriptedStartupUi ui;
-    TDmStartup startup(ui);
+    TDmStartup startup(TestSupport::session(), ui);
     try {
         startup.RunStartup();
         ADD_FAILURE() << "no exception";
@@ -113,7 +114,7 @@ TEST(TDmStartup, AFailedDatabaseStopsTheStartupAndRestoresTheCursor)
     SaleTestVenue venue;
     DbEngineConfig(venue.file("dbengine.ini")).setAliasParam("CUVOPROVAEURO", "DRIVER", "NESSUNO");
     ScriptedStartupUi ui;
-    TDmStartup startup(ui);
+    TDmStartup startup(TestSupport::session(), ui);
     EXPECT_ANY_THROW(startup.RunStartup());
     EXPECT_EQ(ui.calls, QStringList({"busy", "idle"}));
 }

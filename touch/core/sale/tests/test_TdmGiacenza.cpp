@@ -2,6 +2,7 @@
 #include "Database.h"
 #include "SaleTestVenue.h"
 #include "TdmGiacenza.h"
+#include "TempAliases.h"
 
 #include <QSqlQuery>
 #include <QThread>
@@ -56,8 +57,8 @@ protected:
     }
 
     SaleTestVenue venue;
-    Database cuvoro;
-    Database magaz;
+    Database cuvoro {TestSupport::session()};
+    Database magaz {TestSupport::session()};
     QList<int> ids;
     ScriptedStartupUi ui;
 };

@@ -6,6 +6,7 @@
 #include "Session.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
+#include "TempAliases.h"
 
 #include <QProcess>
 #include <QSqlField>
@@ -89,7 +90,7 @@ protected:
     // Table 5: Pizza x3 with a variant and a message, Birra x1; operation 16.
     void saveFirstOrder()
     {
-        Database temp;
+        Database temp {TestSupport::session()};
         openTempDatabase(temp);
         FixedOrderSettings settings;
         ScriptedOrderUi ui;
@@ -140,7 +141,7 @@ protected:
     // Every saved table as it stands, read on a new connection.
     QList<Rows> snapshot()
     {
-        Database cuvo;
+        Database cuvo {TestSupport::session()};
         cuvo.open(QLatin1String(Alias::Mat));
         QList<Rows> all;
         for (const auto &t : kSaved)
@@ -275,7 +276,7 @@ TEST_P(OpenOrderCrashTest, KilledSaveLeavesThePreviousOrderWhole)
             const QList<Rows> after = snapshot();
             EXPECT_EQ(after[1].size(), 4); // Pizza, Birra, Birra x2, the covers
             EXPECT_EQ(after[3].size(), 2); // "Subito" on line 1, "Poi secondi" on line 3
-            Database cuvo;
+            Database cuvo {TestSupport::session()};
             cuvo.open(QLatin1String(Alias::Mat));
             QSqlQuery q = cuvo.exec(
                 QStringLiteral("SELECT t.NR_COPERTI, v.IMPORTO, d.QTAORDINATA FROM T_tavolo t, "

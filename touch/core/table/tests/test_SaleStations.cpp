@@ -95,11 +95,11 @@ protected:
         venue.create();
         DemoStation(cassa2(), locale(), 2).create();
 
-        Session::instance().setConfigFileName(venue.engineConfigFile());
+        TestSupport::session().setConfigFileName(venue.engineConfigFile());
         ASSERT_TRUE(m_bus.isValid());
         m_import = std::make_unique<Programma>(QString(), IMPORTA_COMANDA_HELPER, locale(), bus());
         ASSERT_EQ(m_import->ready, "PRONTO");
-        m_db = std::make_unique<Database>();
+        m_db = std::make_unique<Database>(TestSupport::session());
         m_db->open(QStringLiteral("CUVOMATEURO"));
     }
 
@@ -407,8 +407,8 @@ POS_HELPER_ROLE(stazione)
     ProgramFolder::init(arguments, QStringLiteral("Tessarino"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     ResetApplicationIni();
-    SetSessionPrivateDir(TouchIni::GetPrivateDir());
-    TDmDatabase databases;
+    SetSessionPrivateDir(TestSupport::session(), TouchIni::GetPrivateDir());
+    TDmDatabase databases {TestSupport::session()};
     Database *cuvo = databases.DbCuvo();
     TouchIniOrderSettings settings;
     ScriptedOrderUi ui;

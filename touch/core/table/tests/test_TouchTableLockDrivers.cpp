@@ -31,9 +31,9 @@ protected:
         POS_SKIP_WITHOUT_ENGINE(GetParam());
         m_aliases = std::make_unique<TestSupport::TempAliases>(GetParam());
         m_ini = m_aliases->iniFile();
-        m_aliases->useInSession();
+        m_aliases->useInSession(TestSupport::session());
         m_aliases->add(kAlias, QStringLiteral("dati"));
-        m_db = TestSupport::TempAliases::create(kAlias);
+        m_db = TestSupport::TempAliases::create(TestSupport::session(), kAlias);
         m_db->exec(
             QStringLiteral("INSERT INTO Cliente (ID, ID_TAV_MOD_CUVODESK, ID_TAV_SUBORD_CUVODESK, "
                            "ID_TAV_MOD_ACQUI) VALUES (1, -1, -1, 12)"));

@@ -10,6 +10,7 @@
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
 #include "TWnTouchComanda.h"
+#include "TempAliases.h"
 #include "TouchIniOrderSettings.h"
 
 #include <QSqlQuery>
@@ -18,7 +19,7 @@
 OrderScreenVenue::OrderScreenVenue(const std::function<void(OrderScreenVenue &)> &prepare)
 {
     Registry::setUserFolder(venue.file(QStringLiteral("registry")));
-    m_databases = std::make_unique<TDmDatabase>();
+    m_databases = std::make_unique<TDmDatabase>(TestSupport::session());
     if (prepare)
         prepare(*this);
     m_settings = std::make_unique<TouchIniOrderSettings>();

@@ -5,6 +5,7 @@
 #include "OrderScreenWiring.h"
 #include "SaleTestVenue.h"
 #include "TWnSearch.h"
+#include "TempAliases.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ TEST(OrderScreenWiring, WithoutRoomsScreenTheMenuIsOffAndThePriceListZero)
 TEST(OrderScreenWiring, WaiterAndPriceListSearchesOpenAndCancelChoosesNothing)
 {
     SaleTestVenue venue;
-    Database cuvo;
+    Database cuvo {TestSupport::session()};
     cuvo.open(QLatin1String(Alias::Mat));
     OrderScreenServices s;
     OrderScreenWiring::Searches(s, cuvo);

@@ -8,6 +8,7 @@
 #include "TDmTouchTables.h"
 #include "TWnSaleTouch.h"
 #include "TableChange.h"
+#include "TempAliases.h"
 #include "TouchButtons.h"
 #include "TouchIni.h"
 #include "TouchIniOrderSettings.h"
@@ -25,7 +26,7 @@ TEST(RoomsScreenDemo, ShowsTheVenueAndRepaintsAChangedTable)
     SaleTestVenue venue;
     QTemporaryDir bus;
     LocalBus::setFolder(bus.path());
-    TDmDatabase db;
+    TDmDatabase db {TestSupport::session()};
     const TouchOrderDatabases dbs {db.DbTouch(), db.DbCuvo(), db.DbCuvoTemp(), db.DbCuvoProva()};
     TouchIniOrderSettings orderSettings;
     TouchOrderDialogs orderUi;

@@ -9,6 +9,7 @@
 #include "TColor95Button.h"
 #include "TKeyboard.h"
 #include "TWnMessageDlg.h"
+#include "TempAliases.h"
 #include "TfmUtente.h"
 #include "TouchLoginCheck.h"
 #include "TouchMessageLog.h"
@@ -51,8 +52,8 @@ protected:
     }
 
     SaleTestVenue venue;
-    Database config;
-    Database cuvoro;
+    Database config {TestSupport::session()};
+    Database cuvoro {TestSupport::session()};
 };
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "RowWrite.h"
 #include "TSearchSource.h"
+#include "TempAliases.h"
 
 bool SearchTestDb::available(DriverKind driver)
 {
@@ -12,9 +13,9 @@ bool SearchTestDb::available(DriverKind driver)
 SearchTestDb::SearchTestDb(DriverKind driver)
     : m_aliases(driver)
 {
-    m_aliases.useInSession();
+    m_aliases.useInSession(TestSupport::session());
     m_aliases.add(QLatin1String(Alias::Mat));
-    m_cuvo = TestSupport::TempAliases::create(QLatin1String(Alias::Mat));
+    m_cuvo = TestSupport::TempAliases::create(TestSupport::session(), QLatin1String(Alias::Mat));
 
     const QList<QPair<int, QVariant>> articles
         = {{1, "Pizza margherita"}, {2, "Panino"}, {3, "Spaghetti"}, {4, "Pasta al pomodoro"},
