@@ -7,6 +7,7 @@
 #include "TDeskStartup.h"
 #include "TFRM_LOGO.h"
 #include "TFRM_STARTUP.h"
+#include "TMenuRights.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -30,17 +31,15 @@ public:
 void BM_BackOfficeToLogin(benchmark::State &state)
 {
     startupVenue(state, QStringLiteral("Cuvodesk"));
-    static bool registered = false;
-    if (!registered) {
-        RegisterCuvodeskModules();
-        // No form opens here.
-        RegisterCuvodeskForms([]() -> TDeskStartup * { return nullptr; });
-        registered = true;
-    }
+    desk::TModuleRegistry modules;
+    RegisterCuvodeskModules(modules);
+    // No form opens here.
+    TMenuDispatch forms;
+    RegisterCuvodeskForms(forms, []() -> TDeskStartup * { return nullptr; }, {});
     Prompter prompter;
     std::optional<TFRM_STARTUP> startup;
     for (auto _ : state) {
-        startup.emplace(prompter);
+        startup.emplace(prompter, modules, forms);
         int exitCode = 0;
         if (!startup->start(&exitCode) || !startup->login() || !startup->login()->isVisible()) {
             startupFailed(state, prompter.errors);

@@ -69,24 +69,21 @@ protected:
         Session::instance().setConfigFileName(venue.engineConfigFile());
         ResetApplicationIni();
         QApplication::setApplicationName(QStringLiteral("Cuvodesk"));
-        RegisterCuvodeskModules();
-        RegisterCuvodeskForms(
-            [this]() -> TDeskStartup * { return m_program ? m_program->startup() : nullptr; });
+        RegisterCuvodeskModules(m_modules);
+        RegisterCuvodeskForms(m_forms,
+            [this]() -> TDeskStartup * { return m_program ? m_program->startup() : nullptr; }, {});
     }
-    void TearDown() override
-    {
-        TDmStartup::clearRegistry();
-        TMenuDispatch::clear();
-        ResetApplicationIni();
-    }
+    void TearDown() override { ResetApplicationIni(); }
     QTemporaryDir m_dir;
     ScriptedPrompter m_prompter;
+    desk::TModuleRegistry m_modules;
+    TMenuDispatch m_forms;
     TFRM_STARTUP *m_program = nullptr; // the run whose forms the menu opens
 };
 
 TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
 {
-    TFRM_STARTUP startup(m_prompter);
+    TFRM_STARTUP startup(m_prompter, m_modules, m_forms);
     m_program = &startup;
     bool terminated = false;
     QObject::connect(&startup, &TFRM_STARTUP::terminateRequested, [&] { terminated = true; });
@@ -217,8 +214,7 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     EXPECT_TRUE(menu->openForm(QStringLiteral("WnPrintRicevutePark")));
     EXPECT_EQ(opened, "WnPrintRicevutePark");
     // The reprint dialog is in the table of forms, though no menu item names it.
-    std::unique_ptr<QWidget> reprint(
-        TMenuDispatch::create(QStringLiteral("FRM_REPDOCUMENTI"), nullptr));
+    std::unique_ptr<QWidget> reprint(m_forms.create(QStringLiteral("FRM_REPDOCUMENTI"), nullptr));
     ASSERT_NE(reprint, nullptr);
     EXPECT_EQ(reprint->objectName(), "FRM_REPDOCUMENTI");
 
@@ -279,7 +275,7 @@ TEST_F(CuvodeskDemoTest, BalloonHintsOnlyWhenTheSettingIsOne)
             const auto ini = TGlobalSettings::OpenSettingsIni();
             ini->writeInteger(QStringLiteral("Desktop"), QStringLiteral("BalloonHint"), setting);
         }
-        TFRM_STARTUP startup(m_prompter);
+        TFRM_STARTUP startup(m_prompter, m_modules, m_forms);
         m_program = &startup;
         int exitCode = -1;
         ASSERT_TRUE(startup.start(&exitCode));
