@@ -12,6 +12,7 @@
 #include "Session.h"
 #include "TBalloonBase.h"
 #include "TCurrentUser.h"
+#include "TDataForm.h"
 #include "TDeskStartup.h"
 #include "TDmAggiornaVarianti.h"
 #include "TDmElaboraFatture.h"
@@ -217,6 +218,12 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     std::unique_ptr<QWidget> reprint(m_forms.create(QStringLiteral("FRM_REPDOCUMENTI"), nullptr));
     ASSERT_NE(reprint, nullptr);
     EXPECT_EQ(reprint->objectName(), "FRM_REPDOCUMENTI");
+    // A data form of the menu works with the run's settings and lookup catalogue.
+    std::unique_ptr<QWidget> viewLog(m_forms.create(QStringLiteral("FmViewLog"), nullptr));
+    auto *data = qobject_cast<TDataForm *>(viewLog.get());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->runSettings(), &startup.startup()->settings());
+    EXPECT_EQ(data->catalogue(), startup.startup()->catalogue());
 
     // The voucher and badge invoicing opens from the menu on its start-up module.
     ASSERT_NE(startup.startup()->modules()->module<TDmElaboraFatture>(

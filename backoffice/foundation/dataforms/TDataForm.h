@@ -73,7 +73,7 @@ public:
     // The decode button n: the table lookup, and the chosen code into the edit (and its
     // field, the record put in edit first).
     void ATTIVA_DECOD(int n);
-    // The table lookup a decode button opens (default: the shared TFRM_READTAB).
+    // The table lookup a decode button opens (default: the TFRM_READTAB of the run's lookups).
     void setTableLookup(std::function<void()> show) { m_tableLookup = std::move(show); }
 
     // The key-violation handler of the program's TDmUtilsBDE on every table the form owns:

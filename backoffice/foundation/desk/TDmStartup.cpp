@@ -53,11 +53,6 @@ const TModuleRegistry::Factory *TModuleRegistry::factory(const QString &classNam
     return it == m_factories.constEnd() ? nullptr : &it.value();
 }
 
-void TModuleRegistry::clear()
-{
-    m_factories.clear();
-}
-
 TDmStartup::TDmStartup(
     const TModuleRegistry &registry, const TStartupContext &context, QObject *parent)
     : QObject(parent)

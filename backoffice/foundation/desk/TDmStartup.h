@@ -37,7 +37,6 @@ public:
     bool isRegistered(const QString &className) const;
     // The factory of a class name; null when none is registered.
     const Factory *factory(const QString &className) const;
-    void clear();
 
 private:
     QHash<QString, Factory> m_factories;

@@ -202,7 +202,3 @@ QWidget *TMenuDispatch::create(const QString &formName, QWidget *parent) const
     return it == m_factories.constEnd() ? nullptr : it.value()(parent);
 }
 
-void TMenuDispatch::clear()
-{
-    m_factories.clear();
-}

@@ -60,7 +60,6 @@ public:
     bool has(const QString &formName) const;
     // The new form, nullptr for a name without a factory.
     QWidget *create(const QString &formName, QWidget *parent) const;
-    void clear();
 
 private:
     QHash<QString, Factory> m_factories;

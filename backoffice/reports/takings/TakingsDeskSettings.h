@@ -5,7 +5,7 @@
 
 class TGlobalSettings;
 
-// What the back office's global settings give the takings reports. A unit of its own:
+// What the back office's program settings give the takings reports. A unit of its own:
 // the settings' font type and the report engine's share a name.
 struct TakingsDeskSettings {
     QString companyName;
