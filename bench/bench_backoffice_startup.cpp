@@ -8,6 +8,7 @@
 #include "TDeskStartup.h"
 #include "TFRM_LOGO.h"
 #include "TFRM_STARTUP.h"
+#include "TMenuRights.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -31,19 +32,17 @@ public:
 void BM_BackOfficeToLogin(benchmark::State &state)
 {
     startupVenue(state, QStringLiteral("Cuvodesk"));
-    static bool registered = false;
-    if (!registered) {
-        RegisterCuvodeskModules();
-        // No form opens here.
-        RegisterCuvodeskForms([]() -> TDeskStartup * { return nullptr; });
-        registered = true;
-    }
+    desk::TModuleRegistry modules;
+    RegisterCuvodeskModules(modules);
+    // No form opens here.
+    TMenuDispatch forms;
+    RegisterCuvodeskForms(forms, []() -> TDeskStartup * { return nullptr; }, {});
     Prompter prompter;
     // The program's engine session, as its main owns it.
     Session session;
     std::optional<TFRM_STARTUP> startup;
     for (auto _ : state) {
-        startup.emplace(session, prompter);
+        startup.emplace(session, prompter, modules, forms);
         int exitCode = 0;
         if (!startup->start(&exitCode) || !startup->login() || !startup->login()->isVisible()) {
             startupFailed(state, prompter.errors);

@@ -98,40 +98,48 @@
 #include <QTimer>
 #include <memory>
 
-void RegisterCuvodeskModules()
+namespace {
+// The settings a module is created with: the run's, else the defaults.
+TGlobalSettings SettingsOf(const desk::TStartupContext &c)
 {
-    desk::TDmStartup::registerModule(
+    return c.settings ? *c.settings : TGlobalSettings {};
+}
+} // namespace
+
+void RegisterCuvodeskModules(desk::TModuleRegistry &modules)
+{
+    modules.registerModule(
         QStringLiteral("TDmModificaTavolo"), [](const desk::TStartupContext &c, QObject *owner) {
             return new TDmModificaTavolo(c.cuvoro, owner);
         });
-    desk::TDmStartup::registerModule(
+    modules.registerModule(
         QStringLiteral("TDmElaboraFatture"), [](const desk::TStartupContext &c, QObject *owner) {
             auto *module = new TDmElaboraFatture(c.cuvoro, owner);
-            auto invoiceDb = std::make_shared<TReportDatabase>(c.cuvoro, GlobalSettings().DBName);
+            auto invoiceDb = std::make_shared<TReportDatabase>(c.cuvoro, SettingsOf(c).DBName);
             module->setInvoiceDatabase([invoiceDb] { return invoiceDb->database(); });
             return module;
         });
-    desk::TDmStartup::registerModule(
+    modules.registerModule(
         QStringLiteral("TDmRpFatture"), [](const desk::TStartupContext &c, QObject *owner) {
             auto *module = new TDmRpFatture(c.cuvoro, owner);
-            auto invoiceDb = std::make_shared<TReportDatabase>(c.cuvoro, GlobalSettings().DBName);
+            auto invoiceDb = std::make_shared<TReportDatabase>(c.cuvoro, SettingsOf(c).DBName);
             module->setInvoiceDatabase([invoiceDb] { return invoiceDb->database(); });
             return module;
         });
-    desk::TDmStartup::registerModule(
+    modules.registerModule(
         QStringLiteral("TDmPrintFatture"), [](const desk::TStartupContext &c, QObject *owner) {
-            auto *module = new TDmPrintFatture(c.cuvoro, GlobalSettings().DBName, owner);
-            auto invoiceDb = std::make_shared<TReportDatabase>(c.cuvoro, GlobalSettings().DBName);
+            auto *module = new TDmPrintFatture(c.cuvoro, SettingsOf(c).DBName, owner);
+            auto invoiceDb = std::make_shared<TReportDatabase>(c.cuvoro, SettingsOf(c).DBName);
             module->setInvoiceDatabase([invoiceDb] { return invoiceDb->database(); });
             return module;
         });
-    desk::TDmStartup::registerModule(
+    modules.registerModule(
         QStringLiteral("TDmUtilsBDE"), [](const desk::TStartupContext &c, QObject *owner) {
             if (!c.prompter)
                 throw OperationError(QStringLiteral("TDmUtilsBDE: nessun prompter per i messaggi"));
             return new TDmUtilsBDE(*c.prompter, owner);
         });
-    desk::TDmStartup::registerModule(
+    modules.registerModule(
         QStringLiteral("TDmExportTable"), [](const desk::TStartupContext &c, QObject *owner) {
             if (!c.prompter)
                 throw OperationError(
@@ -139,27 +147,30 @@ void RegisterCuvodeskModules()
             auto *module = new TDmExportTable(c.cuvoro, *c.prompter, nullptr, owner);
             static TWaitingExportProgress progress;
             module->setProgress(&progress);
+            module->setProgramSettings(c.settings);
             return module;
         });
-    desk::TDmStartup::registerModule(
+    modules.registerModule(
         QStringLiteral("TDmVendita"), [](const desk::TStartupContext &c, QObject *owner) {
             TDmVendita::Settings settings;
-            settings.utilizzoPrezzoSt = GlobalSettings().UtilizzoPrezzoSt;
+            settings.utilizzoPrezzoSt = SettingsOf(c).UtilizzoPrezzoSt;
             return new TDmVendita(c.cuvoro, settings, owner);
         });
     // Created only when SalvaSondeo is on: the test-bill database is connected then.
-    desk::TDmStartup::registerModule(
+    modules.registerModule(
         QStringLiteral("TDmSondeo"), [](const desk::TStartupContext &c, QObject *owner) {
             auto prova = std::make_unique<Database>(c.cuvoro->session());
             prova->open(QStringLiteral("CUVOPROVAEURO"));
             return new desk::TDmSondeo(std::move(prova), true, owner);
         });
-    desk::TDmStartup::registerModule(
+    modules.registerModule(
         QStringLiteral("TDmAggiornaVarianti"), [](const desk::TStartupContext &c, QObject *owner) {
             if (!c.prompter)
                 throw OperationError(
                     QStringLiteral("TDmAggiornaVarianti: nessun prompter per i messaggi"));
-            return new TDmAggiornaVarianti(c.cuvoro, c.touch, *c.prompter, nullptr, owner);
+            auto *module = new TDmAggiornaVarianti(c.cuvoro, c.touch, *c.prompter, nullptr, owner);
+            module->setProgramSettings(c.settings);
+            return module;
         });
 }
 
@@ -173,18 +184,37 @@ desk::TDmStartup *ModulesOf(const StartupOf &startupOf)
     return startup ? startup->modules() : nullptr;
 }
 
-// A menu form over the start-up: a data form gets the run's lookup catalogue and
-// key-violation module (the forms it opens use them too).
-void registerDeskForm(
-    const StartupOf &startupOf, const QString &formName, TMenuDispatch::Factory factory)
+// The settings of the run, else the defaults.
+TGlobalSettings SettingsOf(const StartupOf &startupOf)
 {
-    TMenuDispatch::registerForm(
-        formName, [startupOf, factory = std::move(factory)](QWidget *parent) -> QWidget * {
+    TDeskStartup *startup = startupOf();
+    return startup ? startup->settings() : TGlobalSettings {};
+}
+
+// Where the menu forms are registered and what they are opened over.
+struct FormWiring {
+    TMenuDispatch &forms;
+    StartupOf startupOf;
+    LookupsOf lookupsOf;
+};
+
+// A menu form over the start-up: a data form gets the run's lookup catalogue, lookup
+// dialogs, settings and key-violation module (the forms it opens use them too).
+void registerDeskForm(
+    const FormWiring &wiring, const QString &formName, TMenuDispatch::Factory factory)
+{
+    wiring.forms.registerForm(formName,
+        [startupOf = wiring.startupOf, lookupsOf = wiring.lookupsOf, factory = std::move(factory)](
+            QWidget *parent) -> QWidget * {
             QWidget *form = factory(parent);
             TDeskStartup *startup = startupOf();
+            if (auto *data = qobject_cast<TDataForm *>(form); data && lookupsOf)
+                data->setLookups(lookupsOf());
             if (auto *data = qobject_cast<TDataForm *>(form); data && startup) {
                 if (!data->catalogue())
                     data->setCatalogue(startup->catalogue());
+                if (!data->runSettings())
+                    data->setSettings(&startup->settings());
                 if (desk::TDmStartup *modules = startup->modules())
                     data->setKeyViolationModule(
                         modules->module<TDmUtilsBDE>(QStringLiteral("TDmUtilsBDE")));
@@ -278,32 +308,34 @@ DisplayCliente &displayCliente(TDeskStartup *startup)
 } // namespace
 
 // Customers, suppliers, users and profiles, password, general parameters.
-static void RegisterCustomerAndAdminForms(const StartupOf &startupOf)
+static void RegisterCustomerAndAdminForms(const FormWiring &wiring)
 {
-    registerDeskForm(startupOf, QStringLiteral("FRM_CLIENTI"), [startupOf](QWidget *parent) {
+    const StartupOf &startupOf = wiring.startupOf;
+    registerDeskForm(wiring, QStringLiteral("FRM_CLIENTI"), [startupOf](QWidget *parent) {
         TDeskStartup *startup = startupOf();
         TFRM_CLIENTI::Settings settings;
         if (startup && startup->settingsIni())
             settings.cassa = startup->settingsIni()->readInteger(
                 QStringLiteral("Vendita"), QStringLiteral("Cassa"), 1);
-        settings.gestionePunti = GlobalSettings().GestionePunti;
-        settings.defaultPuntiPerEuro = GlobalSettings().DefaultPuntiPerEuro;
+        const TGlobalSettings run = SettingsOf(startupOf);
+        settings.gestionePunti = run.GestionePunti;
+        settings.defaultPuntiPerEuro = run.DefaultPuntiPerEuro;
         return new TFRM_CLIENTI(startup ? startup->cuvoro() : nullptr, settings, parent);
     });
-    registerDeskForm(startupOf, QStringLiteral("FRM_FORNITORI"), [startupOf](QWidget *parent) {
+    registerDeskForm(wiring, QStringLiteral("FRM_FORNITORI"), [startupOf](QWidget *parent) {
         TDeskStartup *startup = startupOf();
         return new TFRM_FORNITORI(startup ? startup->cuvoro() : nullptr, parent);
     });
-    registerDeskForm(startupOf, QStringLiteral("FRM_PROFILI"), [startupOf](QWidget *parent) {
+    registerDeskForm(wiring, QStringLiteral("FRM_PROFILI"), [startupOf](QWidget *parent) {
         TDeskStartup *startup = startupOf();
         return new TFRM_PROFILI(startup ? startup->rrConfig() : nullptr, parent);
     });
-    registerDeskForm(startupOf, QStringLiteral("FRM_PASSWORD"), [startupOf](QWidget *parent) {
+    registerDeskForm(wiring, QStringLiteral("FRM_PASSWORD"), [startupOf](QWidget *parent) {
         TDeskStartup *startup = startupOf();
         return new TFRM_PASSWORD(startup ? startup->rrConfig() : nullptr,
             startup ? startup->currentUser() : TCurrentUser {}, parent);
     });
-    registerDeskForm(startupOf, QStringLiteral("FRM_PARGENE"), [startupOf](QWidget *parent) {
+    registerDeskForm(wiring, QStringLiteral("FRM_PARGENE"), [startupOf](QWidget *parent) {
         TDeskStartup *startup = startupOf();
         return new TFRM_PARGENE(startup ? startup->cuvoro() : nullptr, parent);
     });
@@ -320,7 +352,9 @@ static DeskComandaExport *EsportazioneVendita(TDmVendita &dm, IniFile *ini, int 
 }
 
 // "Ristampa documento" with its own module and documents, freed with the form.
-static desk::TWnRistampaComanda *NuovaRistampa(TDeskStartup *startup, QWidget *parent)
+// The table lookup is that of lookups, else one of the form's own.
+static desk::TWnRistampaComanda *NuovaRistampa(
+    TDeskStartup *startup, TDeskLookups *lookups, QWidget *parent)
 {
     if (!startup || !startup->cuvoro() || !startup->settingsIni())
         throw OperationError(QStringLiteral("Ristampa documento: database non aperto"));
@@ -337,11 +371,18 @@ static desk::TWnRistampaComanda *NuovaRistampa(TDeskStartup *startup, QWidget *p
     dm->setDisplay(&polo.display, &polo.port);
     auto *form = new desk::TWnRistampaComanda(
         *dm, dialogs,
-        [](int tabella, const QString &corrente) {
+        [lookups, own = std::make_shared<std::unique_ptr<TDeskLookups>>()](
+            int tabella, const QString &corrente) {
             DeskGlobals::DecodeTableNo = tabella;
             DeskGlobals::DecodeCode = corrente;
             DeskGlobals::DecodeResult = corrente;
-            DeskLookups().ReadTab().exec();
+            TDeskLookups *l = lookups;
+            if (!l) {
+                if (!*own)
+                    *own = std::make_unique<TDeskLookups>(nullptr);
+                l = own->get();
+            }
+            l->ReadTab().exec();
             return DeskGlobals::DecodeResult;
         },
         parent);
@@ -353,12 +394,13 @@ static desk::TWnRistampaComanda *NuovaRistampa(TDeskStartup *startup, QWidget *p
 
 // The receipt utility: driver errors reach the program's error dialog, the driver's
 // warnings the event log.
-static void RegisterSaleForms(const StartupOf &startupOf)
+static void RegisterSaleForms(const FormWiring &wiring)
 {
+    const StartupOf &startupOf = wiring.startupOf;
     // "Vendita al banco": the sale form without a table. The till's new sale numbers come
     // from the sale-number module; the operator's answers from the program's dialogs.
-    registerDeskForm(
-        startupOf, QStringLiteral("FRM_VENDITA"), [startupOf](QWidget *parent) -> QWidget * {
+    registerDeskForm(wiring, QStringLiteral("FRM_VENDITA"),
+        [startupOf, lookupsOf = wiring.lookupsOf](QWidget *parent) -> QWidget * {
             desk::TDmStartup *modules = ModulesOf(startupOf);
             auto *dm
                 = modules ? modules->module<TDmVendita>(QStringLiteral("TDmVendita")) : nullptr;
@@ -370,13 +412,15 @@ static void RegisterSaleForms(const StartupOf &startupOf)
                     QStringLiteral("Vendita: il modulo della vendita non è attivo"));
             static TDeskDialogs dialogs;
             TVenditaComanda::Settings settings;
-            settings.cassa = GlobalSettings().Cassa;
+            settings.cassa = SettingsOf(startupOf).Cassa;
             QPointer<TDmModificaTavolo> n(numeri);
             const int cassa = settings.cassa;
             settings.nuovoProgressivo
                 = [n, cassa] { return n ? n->GetNuovoProgressivoCassa(0, cassa, true) : -1; };
             auto *form = new TFRM_VENDITA(*dm, settings, dialogs,
                 modules->module<desk::TDmSondeo>(QStringLiteral("TDmSondeo")), parent);
+            if (lookupsOf)
+                form->setLookups(lookupsOf());
             form->Execute(0, TVenditaComanda::ModoBanco);
             TDeskStartup *startup = startupOf();
             DisplayCliente &polo = displayCliente(startup);
@@ -409,8 +453,8 @@ static void RegisterSaleForms(const StartupOf &startupOf)
         });
     // "Visualizzazione Tavoli": the rooms and tables; the back office is one more sale
     // station, whose claims of tables name its till.
-    registerDeskForm(
-        startupOf, QStringLiteral("WnVistaTavoli"), [startupOf](QWidget *parent) -> QWidget * {
+    registerDeskForm(wiring, QStringLiteral("WnVistaTavoli"),
+        [startupOf, lookupsOf = wiring.lookupsOf](QWidget *parent) -> QWidget * {
             desk::TDmStartup *modules = ModulesOf(startupOf);
             auto *dm
                 = modules ? modules->module<TDmVendita>(QStringLiteral("TDmVendita")) : nullptr;
@@ -422,12 +466,12 @@ static void RegisterSaleForms(const StartupOf &startupOf)
                     QStringLiteral("Tavoli: il modulo della vendita non è attivo"));
             static bool postazione = false;
             if (!postazione) {
-                lock->SetPostazione(GlobalSettings().Cassa);
+                lock->SetPostazione(SettingsOf(startupOf).Cassa);
                 postazione = true;
             }
             static TDeskDialogs dialogs;
             TVenditaComanda::Settings settings;
-            settings.cassa = GlobalSettings().Cassa;
+            settings.cassa = SettingsOf(startupOf).Cassa;
             QPointer<TDmModificaTavolo> n(lock);
             const int cassa = settings.cassa;
             settings.nuovoProgressivo
@@ -448,8 +492,10 @@ static void RegisterSaleForms(const StartupOf &startupOf)
                     *dm, startup ? startup->settingsIni() : nullptr, settings.cassa))
                 form->setEsportazione(EsportazioneComanda(*esportazione, dialogs));
             // F9: the reprint of the selected table's documents.
-            form->setRistampa([form, startup](int tavolo) {
-                std::unique_ptr<desk::TWnRistampaComanda> ristampa(NuovaRistampa(startup, form));
+            TDeskLookups *lookups = lookupsOf ? lookupsOf() : nullptr;
+            form->setRistampa([form, startup, lookups](int tavolo) {
+                std::unique_ptr<desk::TWnRistampaComanda> ristampa(
+                    NuovaRistampa(startup, lookups, form));
                 ristampa->setTavolo(tavolo);
                 ristampa->exec();
             });
@@ -459,7 +505,7 @@ static void RegisterSaleForms(const StartupOf &startupOf)
                         QStringLiteral("SecondiVisualizzazioneTotali"), 0));
             return form;
         });
-    registerDeskForm(startupOf, QStringLiteral("fmUtyScontrini"), [startupOf](QWidget *parent) {
+    registerDeskForm(wiring, QStringLiteral("fmUtyScontrini"), [startupOf](QWidget *parent) {
         TDeskStartup *startup = startupOf();
         Database *cuvo = startup ? startup->cuvoro() : nullptr;
         auto *form = new TfmUtyScontrini(cuvo,
@@ -499,27 +545,30 @@ static void RegisterSaleForms(const StartupOf &startupOf)
             return form;
         };
     };
-    registerDeskForm(startupOf, QStringLiteral("WnPrintRicevutePark"),
+    registerDeskForm(wiring, QStringLiteral("WnPrintRicevutePark"),
         deferredForm([](Database &cuvo, desk::TDmPrintRicevutePark &dm,
                          desk::DeskSaleDocuments &docs, IniFile &ini, TDeskPrompter &prompter,
                          QWidget *parent) -> QWidget * {
             return new desk::TWnPrintRicevutePark(cuvo, dm, docs, ini, prompter, nullptr, parent);
         }));
-    registerDeskForm(startupOf, QStringLiteral("FRM_REPDOCUMENTI"),
+    registerDeskForm(wiring, QStringLiteral("FRM_REPDOCUMENTI"),
         deferredForm([](Database &, desk::TDmPrintRicevutePark &dm, desk::DeskSaleDocuments &docs,
                          IniFile &ini, TDeskPrompter &prompter, QWidget *parent) -> QWidget * {
             return new desk::TFRM_REPDOCUMENTI(dm, docs, ini, prompter, nullptr, parent);
         }));
     // "Ristampa documento": a printed document found again and printed on the documents
     // printer of [Stampe documenti vendita], its totals on the pole display.
-    registerDeskForm(startupOf, QStringLiteral("WnRistampaComanda"),
-        [startupOf](QWidget *parent) -> QWidget * { return NuovaRistampa(startupOf(), parent); });
+    registerDeskForm(wiring, QStringLiteral("WnRistampaComanda"),
+        [startupOf, lookupsOf = wiring.lookupsOf](QWidget *parent) -> QWidget * {
+            return NuovaRistampa(startupOf(), lookupsOf ? lookupsOf() : nullptr, parent);
+        });
 }
 
 // The archiving of history: the form owns its module and the test-bill database it moves.
-static void RegisterArchivingForms(const StartupOf &startupOf)
+static void RegisterArchivingForms(const FormWiring &wiring)
 {
-    registerDeskForm(startupOf, QStringLiteral("WnArchiviazione"), [startupOf](QWidget *parent) {
+    const StartupOf &startupOf = wiring.startupOf;
+    registerDeskForm(wiring, QStringLiteral("WnArchiviazione"), [startupOf](QWidget *parent) {
         TDeskStartup *startup = startupOf();
         if (!startup || !startup->cuvoro())
             throw OperationError(
@@ -536,39 +585,39 @@ static void RegisterArchivingForms(const StartupOf &startupOf)
 }
 
 // The sales summary, the article master list, the bills listing and the badge list.
-static void RegisterSalesReportForms(const StartupOf &startupOf)
+static void RegisterSalesReportForms(const FormWiring &wiring)
 {
+    const StartupOf &startupOf = wiring.startupOf;
     auto cuvoro = [startupOf] { return startupOf() ? startupOf()->cuvoro() : nullptr; };
-    registerDeskForm(
-        startupOf, QStringLiteral("WnPrintRiepilogoVenduto"), [cuvoro](QWidget *parent) {
-            return new TWnPrintRiepilogoVenduto(
-                cuvoro(), TGlobalSettings::OpenSettingsIni(), parent);
-        });
-    registerDeskForm(startupOf, QStringLiteral("WnRpArticoli"),
-        [cuvoro](QWidget *parent) { return new TWnRpArticoli(cuvoro(), parent); });
-    registerDeskForm(startupOf, QStringLiteral("WnRpListatoConti"), [cuvoro](QWidget *parent) {
-        return new TWnRpListatoConti(cuvoro(), GlobalSettings().SalvaSondeo, parent);
+    registerDeskForm(wiring, QStringLiteral("WnPrintRiepilogoVenduto"), [cuvoro](QWidget *parent) {
+        return new TWnPrintRiepilogoVenduto(cuvoro(), TGlobalSettings::OpenSettingsIni(), parent);
     });
-    registerDeskForm(startupOf, QStringLiteral("WnRpListaBadge"),
+    registerDeskForm(wiring, QStringLiteral("WnRpArticoli"),
+        [cuvoro](QWidget *parent) { return new TWnRpArticoli(cuvoro(), parent); });
+    registerDeskForm(
+        wiring, QStringLiteral("WnRpListatoConti"), [cuvoro, startupOf](QWidget *parent) {
+            return new TWnRpListatoConti(cuvoro(), SettingsOf(startupOf).SalvaSondeo, parent);
+        });
+    registerDeskForm(wiring, QStringLiteral("WnRpListaBadge"),
         [cuvoro](QWidget *parent) { return new TWnRpListaBadge(cuvoro(), parent); });
     // Cash-outs and cash differences: the register and its print.
-    registerDeskForm(startupOf, QStringLiteral("WnUscite"),
+    registerDeskForm(wiring, QStringLiteral("WnUscite"),
         [cuvoro](QWidget *parent) { return new TWnUscite(cuvoro(), parent); });
-    registerDeskForm(startupOf, QStringLiteral("WnRpUscite"),
+    registerDeskForm(wiring, QStringLiteral("WnRpUscite"),
         [cuvoro](QWidget *parent) { return new TWnRpUscite(cuvoro(), parent); });
-    registerDeskForm(startupOf, QStringLiteral("WnRpListatoCarteCredito"),
+    registerDeskForm(wiring, QStringLiteral("WnRpListatoCarteCredito"),
         [cuvoro](QWidget *parent) { return new TWnRpListatoCarteCredito(cuvoro(), parent); });
     // The customer statement and the control listing.
-    registerDeskForm(startupOf, QStringLiteral("WnRpEstrattoConto"),
+    registerDeskForm(wiring, QStringLiteral("WnRpEstrattoConto"),
         [cuvoro](QWidget *parent) { return new TWnRpEstrattoConto(cuvoro(), parent); });
     // The customer journal, trial or official.
-    registerDeskForm(startupOf, QStringLiteral("WnRpGiornale"),
+    registerDeskForm(wiring, QStringLiteral("WnRpGiornale"),
         [cuvoro](QWidget *parent) { return new TWnRpGiornale(cuvoro(), parent); });
     // The editor of closed-sale headers.
-    registerDeskForm(startupOf, QStringLiteral("FmModVendita"),
+    registerDeskForm(wiring, QStringLiteral("FmModVendita"),
         [cuvoro](QWidget *parent) { return new TFmModVendita(cuvoro(), parent); });
     // The credits settlement of customers buying on account.
-    registerDeskForm(startupOf, QStringLiteral("WnCrediti"),
+    registerDeskForm(wiring, QStringLiteral("WnCrediti"),
         [cuvoro](QWidget *parent) { return new TWnCrediti(cuvoro(), parent); });
 }
 
@@ -576,15 +625,16 @@ static void RegisterSalesReportForms(const StartupOf &startupOf)
 static std::shared_ptr<TReportDatabase> InvoiceDatabaseOf(const StartupOf &startupOf, QObject *form)
 {
     auto db = std::make_shared<TReportDatabase>(
-        startupOf() ? startupOf()->cuvoro() : nullptr, GlobalSettings().DBName);
+        startupOf() ? startupOf()->cuvoro() : nullptr, SettingsOf(startupOf).DBName);
     QObject::connect(form, &QObject::destroyed, [db] {});
     return db;
 }
 
 // The invoicing runs over their start-up modules.
-static void RegisterInvoicingForms(const StartupOf &startupOf)
+static void RegisterInvoicingForms(const FormWiring &wiring)
 {
-    registerDeskForm(startupOf, QStringLiteral("WnElaboraFatture"), [startupOf](QWidget *parent) {
+    const StartupOf &startupOf = wiring.startupOf;
+    registerDeskForm(wiring, QStringLiteral("WnElaboraFatture"), [startupOf](QWidget *parent) {
         TDeskStartup *startup = startupOf();
         desk::TDmStartup *modules = ModulesOf(startupOf);
         const int gruppi = startup && startup->settingsIni()
@@ -598,25 +648,28 @@ static void RegisterInvoicingForms(const StartupOf &startupOf)
         // The run previews its provisional invoices in the invoice listing.
         auto invoiceDb = InvoiceDatabaseOf(startupOf, form);
         form->setListingPreview([invoiceDb, form](const ProvisionalListingRequest &request) {
-            PreviewListatoFatture(*invoiceDb->database(), ListatoDellaElaborazione(request), form);
+            PreviewListatoFatture(
+                *invoiceDb->database(), ListatoDellaElaborazione(request), form->settings(), form);
         });
         return form;
     });
     registerDeskForm(
-        startupOf, QStringLiteral("FRM_ELABORAFATTURATICKET"), [startupOf](QWidget *parent) {
+        wiring, QStringLiteral("FRM_ELABORAFATTURATICKET"), [startupOf](QWidget *parent) {
             Database *cuvoro = startupOf() ? startupOf()->cuvoro() : nullptr;
-            auto *form = new TFRM_ELABORAFATTURATICKET(cuvoro, GlobalSettings().DBName, parent);
+            auto *form
+                = new TFRM_ELABORAFATTURATICKET(cuvoro, SettingsOf(startupOf).DBName, parent);
             // The listing reads the invoices where the run wrote them.
             if (cuvoro)
                 form->setListingPreview([cuvoro, form](const ProvisionalListingRequest &request) {
-                    PreviewListatoFatture(*cuvoro, ListatoDellaElaborazione(request), form);
+                    PreviewListatoFatture(
+                        *cuvoro, ListatoDellaElaborazione(request), form->settings(), form);
                 });
             return form;
         });
-    registerDeskForm(startupOf, QStringLiteral("FmVersamenti"), [startupOf](QWidget *parent) {
+    registerDeskForm(wiring, QStringLiteral("FmVersamenti"), [startupOf](QWidget *parent) {
         return new TFmVersamenti(startupOf() ? startupOf()->cuvoro() : nullptr, parent);
     });
-    registerDeskForm(startupOf, QStringLiteral("WnPrintFattBadge"), [startupOf](QWidget *parent) {
+    registerDeskForm(wiring, QStringLiteral("WnPrintFattBadge"), [startupOf](QWidget *parent) {
         Database *cuvoro = startupOf() ? startupOf()->cuvoro() : nullptr;
         auto *form = new TWnPrintFattBadge(cuvoro, parent);
         // The customer button: the single-choice search of customers.
@@ -629,7 +682,7 @@ static void RegisterInvoicingForms(const StartupOf &startupOf)
         });
         return form;
     });
-    registerDeskForm(startupOf, QStringLiteral("WnCaricaTicket"), [startupOf](QWidget *parent) {
+    registerDeskForm(wiring, QStringLiteral("WnCaricaTicket"), [startupOf](QWidget *parent) {
         TDeskStartup *startup = startupOf();
         desk::TDmStartup *modules = ModulesOf(startupOf);
         IniFile *ini = startup ? startup->settingsIni() : nullptr;
@@ -640,17 +693,17 @@ static void RegisterInvoicingForms(const StartupOf &startupOf)
                     : nullptr,
             ini, cassa, parent);
     });
-    registerDeskForm(startupOf, QStringLiteral("WnRpListatoFatture"), [startupOf](QWidget *parent) {
+    registerDeskForm(wiring, QStringLiteral("WnRpListatoFatture"), [startupOf](QWidget *parent) {
         auto *form = new TWnRpListatoFatture(nullptr,
-            GlobalSettings().DBName.compare(QLatin1String("ZARP"), Qt::CaseInsensitive) == 0,
+            SettingsOf(startupOf).DBName.compare(QLatin1String("ZARP"), Qt::CaseInsensitive) == 0,
             parent);
         form->setInvoiceDatabase(InvoiceDatabaseOf(startupOf, form)->database());
         return form;
     });
-    registerDeskForm(startupOf, QStringLiteral("WnRpRiBa"), [startupOf](QWidget *parent) {
+    registerDeskForm(wiring, QStringLiteral("WnRpRiBa"), [startupOf](QWidget *parent) {
         return new TWnRpRiBa(startupOf() ? startupOf()->cuvoro() : nullptr, parent);
     });
-    registerDeskForm(startupOf, QStringLiteral("WnRpListatoTicket"), [startupOf](QWidget *parent) {
+    registerDeskForm(wiring, QStringLiteral("WnRpListatoTicket"), [startupOf](QWidget *parent) {
         Database *cuvoro = startupOf() ? startupOf()->cuvoro() : nullptr;
         auto *form = new TWnRpListatoTicket(nullptr, cuvoro, parent);
         form->setSalesDatabase(InvoiceDatabaseOf(startupOf, form)->database());
@@ -661,7 +714,7 @@ static void RegisterInvoicingForms(const StartupOf &startupOf)
 // The invoice print dialogs over their start-up modules.
 static TFattureLook InvoiceLook(const StartupOf &startupOf)
 {
-    const DeskReportSettings settings = DeskReportSettings::current();
+    const DeskReportSettings settings = DeskReportSettings::of(SettingsOf(startupOf));
     TFattureLook look;
     look.bandColor = settings.bandColor;
     look.frameWidth = settings.frameWidth;
@@ -696,16 +749,17 @@ static QDialog *NewPrintFatture(const StartupOf &startupOf, const QString &name,
         InvoiceLook(startupOf), gruppi, search, parent);
 }
 
-static void RegisterInvoicePrintForms(const StartupOf &startupOf)
+static void RegisterInvoicePrintForms(const FormWiring &wiring)
 {
+    const StartupOf &startupOf = wiring.startupOf;
     for (const char *name :
         {"WnPrintFattureBadgeBuoni", "WnPrintFattureTicket", "WnPrintFattureVersamenti"}) {
         const QString form = QString::fromLatin1(name);
-        registerDeskForm(startupOf, form, [startupOf, form](QWidget *parent) {
+        registerDeskForm(wiring, form, [startupOf, form](QWidget *parent) {
             return NewPrintFatture(startupOf, form, parent);
         });
     }
-    registerDeskForm(startupOf, QStringLiteral("fmModFatture"), [startupOf](QWidget *parent) {
+    registerDeskForm(wiring, QStringLiteral("fmModFatture"), [startupOf](QWidget *parent) {
         TDeskStartup *startup = startupOf();
         const int gruppi = startup && startup->settingsIni()
             ? startup->settingsIni()->readInteger(
@@ -725,33 +779,35 @@ static void RegisterInvoicePrintForms(const StartupOf &startupOf)
     });
 }
 
-void RegisterCuvodeskForms(const StartupOf &startupOf)
+void RegisterCuvodeskForms(
+    TMenuDispatch &forms, const StartupOf &startupOf, const LookupsOf &lookupsOf)
 {
-    RegisterInvoicePrintForms(startupOf);
-    RegisterSaleForms(startupOf);
-    RegisterArchivingForms(startupOf);
-    registerDeskForm(startupOf, QStringLiteral("WnPrintRiepIncassi"), [startupOf](QWidget *parent) {
+    const FormWiring wiring {forms, startupOf, lookupsOf};
+    RegisterInvoicePrintForms(wiring);
+    RegisterSaleForms(wiring);
+    RegisterArchivingForms(wiring);
+    registerDeskForm(wiring, QStringLiteral("WnPrintRiepIncassi"), [startupOf](QWidget *parent) {
         TDeskStartup *startup = startupOf();
         return new TWnPrintRiepIncassi(startup ? startup->cuvoro() : nullptr,
             startup && startup->settingsIni() ? startup->settingsIni()->fileName() : QString(),
             parent);
     });
-    RegisterInvoicingForms(startupOf);
+    RegisterInvoicingForms(wiring);
     // Each later form is added here as it is built; the menu offers only these.
     // The about box names the back office, as its logo does.
-    registerDeskForm(startupOf, QStringLiteral("WnAbout"), [](QWidget *parent) {
+    registerDeskForm(wiring, QStringLiteral("WnAbout"), [](QWidget *parent) {
         return new TWnAbout(parent,
             {QStringLiteral("Cuvodesk"),
                 QStringLiteral("sistema per il rilevamento delle attività di vendita"),
                 QStringLiteral("realizzato da Cuvo Sistemi")});
     });
-    registerDeskForm(startupOf, QStringLiteral("FmViewLog"), [startupOf](QWidget *parent) {
+    registerDeskForm(wiring, QStringLiteral("FmViewLog"), [startupOf](QWidget *parent) {
         TDeskStartup *startup = startupOf();
         return new TFmViewLog(startup ? startup->cuvoro() : nullptr, parent);
     });
-    RegisterCustomerAndAdminForms(startupOf);
+    RegisterCustomerAndAdminForms(wiring);
     // The lookup tables, the numerators and the article-message links.
-    registerDeskForm(startupOf, QStringLiteral("FRM_TABELL1"), [startupOf](QWidget *parent) {
+    registerDeskForm(wiring, QStringLiteral("FRM_TABELL1"), [startupOf](QWidget *parent) {
         desk::TDmStartup *modules = ModulesOf(startupOf);
         Tabell1Modules tabell1;
         if (modules) {
@@ -760,56 +816,57 @@ void RegisterCuvodeskForms(const StartupOf &startupOf)
                 = modules->module<TDmAggiornaVarianti>(QStringLiteral("TDmAggiornaVarianti"));
             tabell1.utils = modules->module<TDmUtilsBDE>(QStringLiteral("TDmUtilsBDE"));
         }
+        tabell1.exportConfigured = SettingsOf(startupOf).ExportConfigured;
         return new TFRM_TABELL1(
             startupOf() ? startupOf()->cuvoro() : nullptr, parent, nullptr, tabell1);
     });
-    registerDeskForm(startupOf, QStringLiteral("FRM_TABELL2"), [startupOf](QWidget *parent) {
+    registerDeskForm(wiring, QStringLiteral("FRM_TABELL2"), [startupOf](QWidget *parent) {
         return new TFRM_TABELL2(startupOf() ? startupOf()->cuvoro() : nullptr, parent);
     });
-    registerDeskForm(startupOf, QStringLiteral("WnArtMess"), [startupOf](QWidget *parent) {
+    registerDeskForm(wiring, QStringLiteral("WnArtMess"), [startupOf](QWidget *parent) {
         return new TWnArtMess(startupOf() ? startupOf()->cuvoro() : nullptr, parent);
     });
-    registerDeskForm(startupOf, QStringLiteral("FRM_ARTICOLI"), [startupOf](QWidget *parent) {
+    registerDeskForm(wiring, QStringLiteral("FRM_ARTICOLI"), [startupOf](QWidget *parent) {
         QWidget *form = ArticleForms::Articoli(startupOf(), parent);
         if (auto *articoli = qobject_cast<TFRM_ARTICOLI *>(form))
             articoli->setExport(ExportHooksOf(ExportModule(startupOf)));
         return form;
     });
-    registerDeskForm(startupOf, QStringLiteral("FRM_GESTMENU"),
+    registerDeskForm(wiring, QStringLiteral("FRM_GESTMENU"),
         [startupOf](QWidget *parent) { return ArticleForms::GestMenu(startupOf(), parent); });
-    registerDeskForm(startupOf, QStringLiteral("WnMenuGiorno"),
+    registerDeskForm(wiring, QStringLiteral("WnMenuGiorno"),
         [startupOf](QWidget *parent) { return ArticleForms::MenuGiorno(startupOf(), parent); });
-    registerDeskForm(startupOf, QStringLiteral("WnStruMenu"),
+    registerDeskForm(wiring, QStringLiteral("WnStruMenu"),
         [startupOf](QWidget *parent) { return ArticleForms::StruMenu(startupOf(), parent); });
-    registerDeskForm(startupOf, QStringLiteral("WnRpMenuGiorno"),
+    registerDeskForm(wiring, QStringLiteral("WnRpMenuGiorno"),
         [startupOf](QWidget *parent) { return ArticleForms::RpMenuGiorno(startupOf(), parent); });
-    registerDeskForm(startupOf, QStringLiteral("WnVarianti"), [startupOf](QWidget *parent) {
+    registerDeskForm(wiring, QStringLiteral("WnVarianti"), [startupOf](QWidget *parent) {
         auto *form = ArticleForms::Varianti(startupOf(), parent, VariantGenerator(startupOf));
         if (auto *varianti = qobject_cast<TWnVarianti *>(form))
             varianti->setExport(ExportHooksOf(ExportModule(startupOf)));
         return form;
     });
-    registerDeskForm(startupOf, QStringLiteral("WnConfigTouch"), [startupOf](QWidget *parent) {
+    registerDeskForm(wiring, QStringLiteral("WnConfigTouch"), [startupOf](QWidget *parent) {
         TDeskStartup *startup = startupOf();
         return new TWnConfigTouch(
             startup ? startup->touch() : nullptr, startup ? startup->cuvoro() : nullptr, parent);
     });
-    registerDeskForm(startupOf, QStringLiteral("WnConfPalm"), [startupOf](QWidget *parent) {
+    registerDeskForm(wiring, QStringLiteral("WnConfPalm"), [startupOf](QWidget *parent) {
         TDeskStartup *startup = startupOf();
         return new TWnConfPalm(startup ? startup->cuvoro() : nullptr,
             startup ? startup->touch() : nullptr,
             TDmConfPalm::MaxExportCode(startup ? startup->settingsIni() : nullptr),
             ProgramFolder::path(), parent);
     });
-    registerDeskForm(startupOf, QStringLiteral("WnExportDati"), [startupOf](QWidget *parent) {
+    registerDeskForm(wiring, QStringLiteral("WnExportDati"), [startupOf](QWidget *parent) {
         // The exporter lives as long as the form.
         auto target = std::make_shared<ExportModuleTarget>(startupOf);
         auto *form = new TWnExportDati(ExportModule(startupOf) ? target.get() : nullptr,
-            GlobalSettings().ExportConfigured, parent);
+            SettingsOf(startupOf).ExportConfigured, parent);
         QObject::connect(form, &QObject::destroyed, [target] {});
         return form;
     });
-    RegisterSalesReportForms(startupOf);
+    RegisterSalesReportForms(wiring);
 }
 
 int RunCuvodesk(PosApplication &app, const QStringList &arguments)
@@ -822,12 +879,18 @@ int RunCuvodesk(PosApplication &app, const QStringList &arguments)
     QApplication::setApplicationName(QStringLiteral("Cuvodesk"));
     QApplication::setQuitOnLastWindowClosed(false);
     TDeskDialogs dialogs;
-    RegisterCuvodeskModules();
+    // The run's wiring: the data modules' factories and the menu's forms, then the lookup
+    // dialogs once the operator has logged in.
+    desk::TModuleRegistry modules;
+    RegisterCuvodeskModules(modules);
+    TMenuDispatch forms;
 
     // The engine session of the run: its databases live inside the start-up window.
     Session session;
-    TFRM_STARTUP startup(session, dialogs);
-    RegisterCuvodeskForms([&startup] { return startup.startup(); });
+    TFRM_STARTUP startup(session, dialogs, modules, forms);
+    std::unique_ptr<TDeskLookups> lookups;
+    RegisterCuvodeskForms(
+        forms, [&startup] { return startup.startup(); }, [&lookups] { return lookups.get(); });
     app.setErrorReporter([&startup](const QString &message) { startup.AppException(message); });
     BusWindow bus(kClass, &startup);
     // A second instance brings forward whichever window is in use now.
@@ -844,10 +907,11 @@ int RunCuvodesk(PosApplication &app, const QStringList &arguments)
     if (!startup.start(&exitCode))
         return exitCode;
     // The lookup dialogs are created once the operator has logged in.
-    QObject::connect(startup.login(), &TFRM_LOGO::loggedIn, &startup,
-        [&startup] { CreateDeskLookups(startup.startup()->cuvoro()); });
+    QObject::connect(startup.login(), &TFRM_LOGO::loggedIn, &startup, [&startup, &lookups] {
+        lookups = std::make_unique<TDeskLookups>(startup.startup()->cuvoro());
+    });
     const int code = QApplication::exec();
-    FreeDeskLookups();
+    lookups.reset();
     app.setTerminationHandler({});
     app.setErrorReporter({});
     return code;

@@ -84,6 +84,15 @@ template<class F> void TFRM_VENDITA::esegui(F &&f)
     }
 }
 
+TDeskLookups &TFRM_VENDITA::lookups()
+{
+    if (m_lookups)
+        return *m_lookups;
+    if (!m_ownLookups)
+        m_ownLookups = std::make_unique<TDeskLookups>(nullptr);
+    return *m_ownLookups;
+}
+
 TFRM_VENDITA::TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings,
     TDeskPrompter &prompter, desk::TDmSondeo *sondeo, QWidget *parent)
     : QDialog(parent)
@@ -96,18 +105,18 @@ TFRM_VENDITA::TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings,
     setWindowTitle(QStringLiteral("Vendita"));
     setObjectName(QStringLiteral("FRM_VENDITA"));
     Database *db = &dm.database();
-    m_ricerche.articolo = [](const QString &inizio, QWidget *) {
+    m_ricerche.articolo = [this](const QString &inizio, QWidget *) {
         DeskGlobals::FoundArticleId = 0;
-        TFRM_READART &ricerca = DeskLookups().ReadArt();
+        TFRM_READART &ricerca = lookups().ReadArt();
         ricerca.StartText = inizio;
         ricerca.exec();
         return DeskGlobals::FoundArticleId;
     };
-    m_ricerche.tabella = [](int tabella, const QString &corrente) {
+    m_ricerche.tabella = [this](int tabella, const QString &corrente) {
         DeskGlobals::DecodeTableNo = tabella;
         DeskGlobals::DecodeCode = corrente;
         DeskGlobals::DecodeResult = corrente;
-        DeskLookups().ReadTab().exec();
+        lookups().ReadTab().exec();
         return DeskGlobals::DecodeResult;
     };
     m_ricerche.variante = [db](const QString &inizio, QWidget *parent) {

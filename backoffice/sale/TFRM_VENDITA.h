@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class TDeskLookups;
 class TDeskPrompter;
 class TDmInserimentoArticoli;
 class TDmVendita;
@@ -100,6 +101,9 @@ public:
         Esportazione esportazione, QWidget *parent = nullptr);
     void setDisplay(Display display) { m_display = display; }
     void setChiusura(Chiusura chiusura);
+    // The run's lookup dialogs for the article and table searches (default: a set of the
+    // form's own, made on first use without a database).
+    void setLookups(TDeskLookups *lookups) { m_lookups = lookups; }
     void setRicerche(Ricerche ricerche) { m_ricerche = std::move(ricerche); }
     // Keeps the table and the mode; then the caller shows the form.
     void Execute(int tavolo, TVenditaComanda::Modo modo);
@@ -197,6 +201,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    TDeskLookups &lookups();
     void build();
     void caricaComandaTavolo();
     void collega();
@@ -213,6 +218,8 @@ private:
     desk::TDmSondeo *m_sondeo;
     TVenditaComanda::Settings m_settings;
     std::unique_ptr<TVenditaComanda> m_comanda;
+    TDeskLookups *m_lookups = nullptr;
+    std::unique_ptr<TDeskLookups> m_ownLookups;
     std::unique_ptr<TDmInserimentoArticoli> m_inserimento;
     DatasetMapper *m_testata;
     Sezione m_sezione = SezNessuna;

@@ -12,6 +12,7 @@
 #include "Session.h"
 #include "TBalloonBase.h"
 #include "TCurrentUser.h"
+#include "TDataForm.h"
 #include "TDeskStartup.h"
 #include "TDmAggiornaVarianti.h"
 #include "TDmElaboraFatture.h"
@@ -70,24 +71,21 @@ protected:
         TestSupport::session().setConfigFileName(venue.engineConfigFile());
         ResetApplicationIni();
         QApplication::setApplicationName(QStringLiteral("Cuvodesk"));
-        RegisterCuvodeskModules();
-        RegisterCuvodeskForms(
-            [this]() -> TDeskStartup * { return m_program ? m_program->startup() : nullptr; });
+        RegisterCuvodeskModules(m_modules);
+        RegisterCuvodeskForms(m_forms,
+            [this]() -> TDeskStartup * { return m_program ? m_program->startup() : nullptr; }, {});
     }
-    void TearDown() override
-    {
-        TDmStartup::clearRegistry();
-        TMenuDispatch::clear();
-        ResetApplicationIni();
-    }
+    void TearDown() override { ResetApplicationIni(); }
     QTemporaryDir m_dir;
     ScriptedPrompter m_prompter;
+    desk::TModuleRegistry m_modules;
+    TMenuDispatch m_forms;
     TFRM_STARTUP *m_program = nullptr; // the run whose forms the menu opens
 };
 
 TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
 {
-    TFRM_STARTUP startup(TestSupport::session(), m_prompter);
+    TFRM_STARTUP startup(TestSupport::session(), m_prompter, m_modules, m_forms);
     m_program = &startup;
     bool terminated = false;
     QObject::connect(&startup, &TFRM_STARTUP::terminateRequested, [&] { terminated = true; });
@@ -218,10 +216,15 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     EXPECT_TRUE(menu->openForm(QStringLiteral("WnPrintRicevutePark")));
     EXPECT_EQ(opened, "WnPrintRicevutePark");
     // The reprint dialog is in the table of forms, though no menu item names it.
-    std::unique_ptr<QWidget> reprint(
-        TMenuDispatch::create(QStringLiteral("FRM_REPDOCUMENTI"), nullptr));
+    std::unique_ptr<QWidget> reprint(m_forms.create(QStringLiteral("FRM_REPDOCUMENTI"), nullptr));
     ASSERT_NE(reprint, nullptr);
     EXPECT_EQ(reprint->objectName(), "FRM_REPDOCUMENTI");
+    // A data form of the menu works with the run's settings and lookup catalogue.
+    std::unique_ptr<QWidget> viewLog(m_forms.create(QStringLiteral("FmViewLog"), nullptr));
+    auto *data = qobject_cast<TDataForm *>(viewLog.get());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->runSettings(), &startup.startup()->settings());
+    EXPECT_EQ(data->catalogue(), startup.startup()->catalogue());
 
     // The voucher and badge invoicing opens from the menu on its start-up module.
     ASSERT_NE(startup.startup()->modules()->module<TDmElaboraFatture>(
@@ -280,7 +283,7 @@ TEST_F(CuvodeskDemoTest, BalloonHintsOnlyWhenTheSettingIsOne)
             const auto ini = TGlobalSettings::OpenSettingsIni();
             ini->writeInteger(QStringLiteral("Desktop"), QStringLiteral("BalloonHint"), setting);
         }
-        TFRM_STARTUP startup(TestSupport::session(), m_prompter);
+        TFRM_STARTUP startup(TestSupport::session(), m_prompter, m_modules, m_forms);
         m_program = &startup;
         int exitCode = -1;
         ASSERT_TRUE(startup.start(&exitCode));

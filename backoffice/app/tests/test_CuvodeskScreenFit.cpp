@@ -39,20 +39,20 @@ protected:
         TestSupport::session().setConfigFileName(venue.engineConfigFile());
         ResetApplicationIni();
         QApplication::setApplicationName(QStringLiteral("Cuvodesk"));
-        RegisterCuvodeskModules();
-        RegisterCuvodeskForms(
-            [this]() -> TDeskStartup * { return m_program ? m_program->startup() : nullptr; });
+        RegisterCuvodeskModules(m_modules);
+        RegisterCuvodeskForms(m_forms,
+            [this]() -> TDeskStartup * { return m_program ? m_program->startup() : nullptr; }, {});
     }
     void TearDown() override
     {
-        desk::TDmStartup::clearRegistry();
-        TMenuDispatch::clear();
         ResetApplicationIni();
         qApp->removeEventFilter(&m_fit);
     }
     WindowFit m_fit;
     QTemporaryDir m_dir;
     ScriptedPrompter m_prompter;
+    desk::TModuleRegistry m_modules;
+    TMenuDispatch m_forms;
     TFRM_STARTUP *m_program = nullptr; // the run whose forms the menu opens
 };
 
@@ -72,7 +72,7 @@ void expectReachable(QWidget *w, const QString &name)
 
 TEST_F(CuvodeskScreenFitTest, EveryFormOfTheMenuFitsTheScreen)
 {
-    TFRM_STARTUP startup(TestSupport::session(), m_prompter);
+    TFRM_STARTUP startup(TestSupport::session(), m_prompter, m_modules, m_forms);
     m_program = &startup;
     int exitCode = -1;
     ASSERT_TRUE(startup.start(&exitCode));
@@ -88,7 +88,7 @@ TEST_F(CuvodeskScreenFitTest, EveryFormOfTheMenuFitsTheScreen)
 
     int opened = 0;
     for (const QString &name : TMenuCatalogue::formNames()) {
-        if (!TMenuDispatch::has(name))
+        if (!m_forms.has(name))
             continue;
         // The form and whatever it opens on its way up: each is looked at, then closed.
         QStringList shown;

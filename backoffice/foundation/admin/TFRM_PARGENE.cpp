@@ -258,7 +258,7 @@ void TFRM_PARGENE::RicercaArticolo()
     const int coperto = t.value(QStringLiteral("CODICECOPERTO")).toInt();
     DeskGlobals::FoundArticleId = coperto;
     try {
-        DeskLookups().ReadArt().exec();
+        lookups().ReadArt().exec();
         if (DeskGlobals::FoundArticleId != coperto) {
             if (!t.isEditing())
                 t.edit();
@@ -277,5 +277,6 @@ void TFRM_PARGENE::reject()
     TDataForm::reject();
     if (isVisible())
         return; // a save that failed keeps the form open
-    TDeskStartup::ReadCompanyName(&m_dm->TB_0());
+    if (TGlobalSettings *settings = runSettings())
+        TDeskStartup::ReadCompanyName(&m_dm->TB_0(), *settings);
 }

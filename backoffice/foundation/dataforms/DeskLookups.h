@@ -1,21 +1,23 @@
 #pragma once
 
+#include "TFRM_ALBGM.h"
+#include "TFRM_READART.h"
+#include "TFRM_READARTFORN.h"
+#include "TFRM_READARTSETT.h"
+#include "TFRM_READTAB.h"
+#include "TWnSearchSelMultipla.h"
+
 #include <memory>
 
 class Database;
-class TFRM_ALBGM;
-class TFRM_READART;
-class TFRM_READARTFORN;
-class TFRM_READARTSETT;
-class TFRM_READTAB;
-class TWnSearchSelMultipla;
 
 // The lookup dialogs of the back office: created once when the operator has logged in
-// and shown as often as the forms need them, so each opening only reloads its list.
+// and shown as often as the forms need them, so each opening only reloads its list. The
+// program's wiring owns them and hands them to the forms it opens; the article lookups
+// open the group tree of the same set.
 class TDeskLookups {
 public:
     explicit TDeskLookups(Database *cuvoro);
-    ~TDeskLookups();
 
     TFRM_READTAB &ReadTab() const { return *m_readTab; }
     TWnSearchSelMultipla &SearchSelMultipla() const { return *m_selMultipla; }
@@ -32,11 +34,3 @@ private:
     std::unique_ptr<TFRM_READARTSETT> m_readArtSett;
     std::unique_ptr<TFRM_READARTFORN> m_readArtForn;
 };
-
-// Creates the lookups of this run on the main database (at the login).
-void CreateDeskLookups(Database *cuvoro);
-// Frees them (at the end of the run).
-void FreeDeskLookups();
-// The lookups of this run; created on the start-up's main database when the login has
-// not created them yet.
-TDeskLookups &DeskLookups();

@@ -14,6 +14,7 @@
 #include "TDmStartup.h"
 #include "TDmUtilsBDE.h"
 #include "TFRM_READTAB.h"
+#include "TGlobalSettings.h"
 #include "TLookupCatalogue.h"
 #include "Table.h"
 
@@ -89,6 +90,33 @@ TLookupCatalogue *TDataForm::catalogue() const
     return nullptr;
 }
 
+TDeskLookups &TDataForm::lookups()
+{
+    for (QWidget *w = this; w; w = w->parentWidget()) {
+        if (auto *form = qobject_cast<TDataForm *>(w); form && form->m_lookups)
+            return *form->m_lookups;
+    }
+    if (!m_ownLookups)
+        m_ownLookups = std::make_unique<TDeskLookups>(nullptr);
+    return *m_ownLookups;
+}
+
+TGlobalSettings *TDataForm::runSettings() const
+{
+    for (const QWidget *w = this; w; w = w->parentWidget()) {
+        if (const auto *form = qobject_cast<const TDataForm *>(w); form && form->m_settings)
+            return form->m_settings;
+    }
+    return nullptr;
+}
+
+const TGlobalSettings &TDataForm::settings() const
+{
+    static const TGlobalSettings defaults;
+    const TGlobalSettings *s = runSettings();
+    return s ? *s : defaults;
+}
+
 QWidget *TDataForm::toolPanel() const
 {
     return m_toolPanel ? m_toolPanel.data() : findChild<QWidget *>(QStringLiteral("Panel1"));
@@ -154,7 +182,7 @@ void TDataForm::ATTIVA_DECOD(int n)
     if (m_tableLookup) {
         m_tableLookup();
     } else {
-        TFRM_READTAB &lookup = DeskLookups().ReadTab();
+        TFRM_READTAB &lookup = lookups().ReadTab();
         lookup.setCatalogue(catalogue());
         lookup.exec();
     }

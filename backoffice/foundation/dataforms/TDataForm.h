@@ -6,8 +6,11 @@
 #include <QDialog>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
+class TDeskLookups;
 class TDeskPrompter;
+class TGlobalSettings;
 class TLookupCatalogue;
 class TDmUtilsBDE;
 
@@ -40,6 +43,15 @@ public:
     // from, else none).
     void setCatalogue(TLookupCatalogue *catalogue) { m_catalogue = catalogue; }
     TLookupCatalogue *catalogue() const;
+    // The run's lookup dialogs (default: those of the form it was opened from, else a set
+    // of the form's own, made on first use without a database).
+    void setLookups(TDeskLookups *lookups) { m_lookups = lookups; }
+    TDeskLookups &lookups();
+    // The run's program settings (default: those of the form it was opened from, else
+    // none). settings() gives the defaults when there are none.
+    void setSettings(TGlobalSettings *settings) { m_settings = settings; }
+    TGlobalSettings *runSettings() const;
+    const TGlobalSettings &settings() const;
     // Where the hint of the focused control shows.
     void setStatusPanel(QWidget *panel) { m_statusPanel = panel; }
     QWidget *statusPanel() const { return m_statusPanel; }
@@ -61,7 +73,7 @@ public:
     // The decode button n: the table lookup, and the chosen code into the edit (and its
     // field, the record put in edit first).
     void ATTIVA_DECOD(int n);
-    // The table lookup a decode button opens (default: the shared TFRM_READTAB).
+    // The table lookup a decode button opens (default: the TFRM_READTAB of the run's lookups).
     void setTableLookup(std::function<void()> show) { m_tableLookup = std::move(show); }
 
     // The key-violation handler of the program's TDmUtilsBDE on every table the form owns:
@@ -94,6 +106,9 @@ private:
 
     TDeskPrompter *m_prompter = nullptr;
     TLookupCatalogue *m_catalogue = nullptr;
+    TDeskLookups *m_lookups = nullptr;
+    std::unique_ptr<TDeskLookups> m_ownLookups;
+    TGlobalSettings *m_settings = nullptr;
     TDmUtilsBDE *m_utils = nullptr;
     bool m_keyViolationAsked = false;
     QPointer<QWidget> m_statusPanel;

@@ -211,7 +211,7 @@ void TFRM_READART::ScegliGruppo()
     if (m_groupLookup) {
         chosen = m_groupLookup();
     } else {
-        TFRM_ALBGM &tree = DeskLookups().Albgm();
+        TFRM_ALBGM &tree = lookups().Albgm();
         tree.exec();
         chosen = tree.SelectedGroup;
     }

@@ -89,7 +89,7 @@ TFRM_READARTSETT::TFRM_READARTSETT(Database *cuvoro, QWidget *parent)
         if (m_groupLookup) {
             chosen = m_groupLookup();
         } else {
-            TFRM_ALBGM &tree = DeskLookups().Albgm();
+            TFRM_ALBGM &tree = lookups().Albgm();
             tree.exec();
             chosen = tree.SelectedGroup;
         }

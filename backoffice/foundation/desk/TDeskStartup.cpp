@@ -11,10 +11,12 @@
 #include "TLookupCatalogue.h"
 #include "Table.h"
 
-TDeskStartup::TDeskStartup(Session &session, TDeskPrompter &prompter, QObject *parent)
+TDeskStartup::TDeskStartup(Session &session, TDeskPrompter &prompter,
+    const desk::TModuleRegistry &registry, QObject *parent)
     : QObject(parent)
     , m_session(session)
     , m_prompter(prompter)
+    , m_registry(registry)
 {
 }
 
@@ -36,7 +38,7 @@ bool TDeskStartup::prepare()
     if (!key.isEmpty())
         SetPasswordCipherKey(key);
     DeskGlobals::InitGlobals();
-    GlobalSettings().LoadSettings(*m_ini, &m_prompter);
+    m_settings.LoadSettings(*m_ini, &m_prompter);
     return true;
 }
 
@@ -58,11 +60,12 @@ void TDeskStartup::open(const std::function<void()> &step)
         if (TLookupCatalogue::opensAtStart(n))
             m_catalogue->open(n);
     }
-    ReadCompanyName(m_catalogue->table(25));
-    m_modules = std::make_unique<desk::TDmStartup>(desk::TStartupContext {m_cuvoro.get(),
-        m_rrConfig.get(), [this] { return touch(); }, m_catalogue.get(), &m_prompter});
+    ReadCompanyName(m_catalogue->table(25), m_settings);
+    m_modules = std::make_unique<desk::TDmStartup>(m_registry,
+        desk::TStartupContext {m_cuvoro.get(), m_rrConfig.get(), [this] { return touch(); },
+            m_catalogue.get(), &m_prompter, &m_settings});
     m_modules->setProgress(step);
-    m_modules->CreateAll(GlobalSettings().SalvaSondeo);
+    m_modules->CreateAll(m_settings.SalvaSondeo);
 }
 
 void TDeskStartup::setCurrentUser(const TCurrentUser &user)
@@ -85,11 +88,11 @@ Database *TDeskStartup::touch()
     return m_touch.get();
 }
 
-void TDeskStartup::ReadCompanyName(Table *cliente)
+void TDeskStartup::ReadCompanyName(Table *cliente, TGlobalSettings &settings)
 {
     if (!cliente || !cliente->active())
         return;
     const QVariant name = cliente->lookup(QStringLiteral("ID"), {1}, QStringLiteral("DESCRIZIONE"));
     if (!name.isNull())
-        GlobalSettings().CompanyName = name.toString().left(40);
+        settings.CompanyName = name.toString().left(40);
 }

@@ -2,6 +2,7 @@
 
 #include "TCurrentUser.h"
 #include "TDmStartup.h"
+#include "TGlobalSettings.h"
 
 #include <QObject>
 #include <functional>
@@ -17,13 +18,15 @@ class TLookupCatalogue;
 // The back office's start-up without its window: settings and fail-over (prepare),
 // then the databases (the touch layouts' one on first use), the lookup catalogue, the company name
 // and the data modules (open). The start-up window shows the progress and hands over to the login.
+// It owns the run's settings; the data modules come from the registry it is given.
 class TDeskStartup : public QObject {
     Q_OBJECT
 public:
     static constexpr int ProgressMaximum = 49 + 29;
 
-    // session: the program's engine session; it outlives the start-up.
-    TDeskStartup(Session &session, TDeskPrompter &prompter, QObject *parent = nullptr);
+    // session: the program's engine session; it and the registry outlive the start-up.
+    TDeskStartup(Session &session, TDeskPrompter &prompter, const desk::TModuleRegistry &registry,
+        QObject *parent = nullptr);
     ~TDeskStartup() override;
 
     // Opens the settings, runs the network check and fail-over, takes the shared
@@ -43,18 +46,23 @@ public:
     TLookupCatalogue *catalogue() const { return m_catalogue.get(); }
     desk::TDmStartup *modules() const { return m_modules.get(); }
     IniFile *settingsIni() const { return m_ini.get(); }
+    // The program settings of this run, loaded by prepare.
+    TGlobalSettings &settings() { return m_settings; }
+    const TGlobalSettings &settings() const { return m_settings; }
 
     // The operator logged in to this run; empty before the login. Setting it names the
     // operator on the run's connections, for the audit stamp.
     const TCurrentUser &currentUser() const { return m_user; }
     void setCurrentUser(const TCurrentUser &user);
 
-    // CompanyName := DESCRIZIONE (40 characters) of row ID 1; unchanged when missing.
-    static void ReadCompanyName(Table *cliente);
+    // settings.CompanyName := DESCRIZIONE (40 characters) of row ID 1; unchanged when missing.
+    static void ReadCompanyName(Table *cliente, TGlobalSettings &settings);
 
 private:
     Session &m_session;
     TDeskPrompter &m_prompter;
+    const desk::TModuleRegistry &m_registry;
+    TGlobalSettings m_settings;
     std::unique_ptr<IniFile> m_ini;
     std::unique_ptr<Database> m_cuvoro;
     std::unique_ptr<Database> m_rrConfig;

@@ -8,12 +8,6 @@
 namespace desk {
 
 namespace {
-QHash<QString, TDmStartup::Factory> &registry()
-{
-    static QHash<QString, TDmStartup::Factory> r;
-    return r;
-}
-
 const QString kSondeo = QStringLiteral("TDmSondeo");
 } // namespace
 
@@ -37,29 +31,32 @@ const QList<TDmStartup::Step> &TDmStartup::steps()
     return list;
 }
 
-void TDmStartup::registerModule(const QString &className, Factory factory)
+void TModuleRegistry::registerModule(const QString &className, Factory factory)
 {
     bool known = false;
-    for (const Step &s : steps())
+    for (const TDmStartup::Step &s : TDmStartup::steps())
         known = known || s.className == className;
     if (!known)
         throw OperationError(
             QStringLiteral("TDmStartup.registerModule: modulo \"%1\" sconosciuto").arg(className));
-    registry().insert(className, factory);
+    m_factories.insert(className, std::move(factory));
 }
 
-bool TDmStartup::isRegistered(const QString &className)
+bool TModuleRegistry::isRegistered(const QString &className) const
 {
-    return registry().contains(className);
+    return m_factories.contains(className);
 }
 
-void TDmStartup::clearRegistry()
+const TModuleRegistry::Factory *TModuleRegistry::factory(const QString &className) const
 {
-    registry().clear();
+    const auto it = m_factories.constFind(className);
+    return it == m_factories.constEnd() ? nullptr : &it.value();
 }
 
-TDmStartup::TDmStartup(const TStartupContext &context, QObject *parent)
+TDmStartup::TDmStartup(
+    const TModuleRegistry &registry, const TStartupContext &context, QObject *parent)
     : QObject(parent)
+    , m_registry(registry)
     , m_context(context)
 {
 }
@@ -76,9 +73,9 @@ void TDmStartup::CreateAll(bool salvaSondeo)
     for (const Step &step : steps()) {
         if (step.className == kSondeo && !salvaSondeo)
             continue;
-        const auto it = registry().constFind(step.className);
-        if (it != registry().constEnd() && !module(step.className)) {
-            QObject *m = it.value()(m_context, nullptr);
+        const Factory *factory = m_registry.factory(step.className);
+        if (factory && !module(step.className)) {
+            QObject *m = (*factory)(m_context, nullptr);
             if (m) {
                 m->setObjectName(step.className);
                 m_modules.append({step.className, m});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -8,6 +9,7 @@
 
 class Database;
 class TDeskPrompter;
+class TGlobalSettings;
 class TLookupCatalogue;
 
 namespace desk {
@@ -21,17 +23,33 @@ struct TStartupContext {
     std::function<Database *()> touch;
     TLookupCatalogue *catalogue = nullptr;
     TDeskPrompter *prompter = nullptr; // what the modules ask or tell the operator
+    const TGlobalSettings *settings = nullptr; // the program's settings (null: the defaults)
+};
+
+// The factories of the data modules, by the module's class name: filled by the program's
+// wiring before its start-up and handed to the start-up that creates the modules.
+class TModuleRegistry {
+public:
+    using Factory = std::function<QObject *(const TStartupContext &context, QObject *owner)>;
+
+    // Throws OperationError for a class name that is not one of the steps.
+    void registerModule(const QString &className, Factory factory);
+    bool isRegistered(const QString &className) const;
+    // The factory of a class name; null when none is registered.
+    const Factory *factory(const QString &className) const;
+
+private:
+    QHash<QString, Factory> m_factories;
 };
 
 // Creates the back office's data modules once, in their fixed order, and keeps them
-// for the whole run. Each module's library registers its factory under the module's
-// class name (the program does it before the start-up); a step whose module has no
-// factory is passed over. The progress callback runs after every step but the
+// for the whole run, each from its factory in the registry it is given; a step whose
+// module has no factory is passed over. The progress callback runs after every step but the
 // skipped TDmSondeo, so the bar ends one short when SalvaSondeo is off.
 class TDmStartup : public QObject {
     Q_OBJECT
 public:
-    using Factory = std::function<QObject *(const TStartupContext &context, QObject *owner)>;
+    using Factory = TModuleRegistry::Factory;
     using Progress = std::function<void()>;
 
     struct Step {
@@ -40,12 +58,10 @@ public:
     };
     // The 29 steps, in order.
     static const QList<Step> &steps();
-    // Throws std::runtime_error for a class name that is not one of the steps.
-    static void registerModule(const QString &className, Factory factory);
-    static bool isRegistered(const QString &className);
-    static void clearRegistry();
 
-    explicit TDmStartup(const TStartupContext &context, QObject *parent = nullptr);
+    // registry outlives the start-up.
+    TDmStartup(
+        const TModuleRegistry &registry, const TStartupContext &context, QObject *parent = nullptr);
     ~TDmStartup() override;
 
     void setProgress(Progress progress) { m_progress = std::move(progress); }
@@ -63,6 +79,7 @@ public:
     QStringList createdModules() const;
 
 private:
+    const TModuleRegistry &m_registry;
     TStartupContext m_context;
     Progress m_progress;
     QList<QPair<QString, QObject *>> m_modules;

@@ -102,16 +102,11 @@ void ReportStyle::write(IniFile &ini, const QString &section) const
         ini.writeString(section, it.key(), PenToText(&it.value()));
 }
 
-TGlobalSettings::TGlobalSettings()
+ReportStyle ReportStyle::withDefaults()
 {
-    StampaAvanzata.setDefaults();
-    StampaNormale.setDefaults();
-}
-
-TGlobalSettings &GlobalSettings()
-{
-    static TGlobalSettings settings;
-    return settings;
+    ReportStyle style;
+    style.setDefaults();
+    return style;
 }
 
 QString TGlobalSettings::settingsFileName()

@@ -20,12 +20,14 @@ struct ReportStyle {
 
     // Every key with its default value.
     void setDefaults();
+    static ReportStyle withDefaults();
     void read(const IniFile &ini, const QString &section);
     void write(IniFile &ini, const QString &section) const;
 };
 
 // The back office's program settings, read from its INI file at start and at every
-// activation of the main menu.
+// activation of the main menu. The run's start-up owns them and hands them to the forms
+// and modules that read them.
 class TGlobalSettings {
 public:
     QString Rivenditore;
@@ -62,10 +64,8 @@ public:
     int FerieRiprogrammate = 0xFF0000;
     QString FileINAIL;
     QString PortaStampante;
-    ReportStyle StampaAvanzata;
-    ReportStyle StampaNormale;
-
-    TGlobalSettings();
+    ReportStyle StampaAvanzata = ReportStyle::withDefaults();
+    ReportStyle StampaNormale = ReportStyle::withDefaults();
 
     // The settings file: Cuvodesk.ini, else Cuvomat.ini, of the program folder. The
     // file need not exist: reads then give the defaults.
@@ -87,6 +87,3 @@ public:
         double def, TDeskPrompter *prompter);
     static QString IniReadErrorText(const IniFile &ini, const QString &section, const QString &key);
 };
-
-// The process's settings.
-TGlobalSettings &GlobalSettings();

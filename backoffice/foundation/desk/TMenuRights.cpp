@@ -73,12 +73,6 @@ const QList<Item> &items()
     }();
     return list;
 }
-
-QHash<QString, TMenuDispatch::Factory> &dispatch()
-{
-    static QHash<QString, TMenuDispatch::Factory> d;
-    return d;
-}
 } // namespace
 
 namespace TMenuCatalogue {
@@ -189,30 +183,22 @@ bool TMenuRights::allows(
     return false;
 }
 
-namespace TMenuDispatch {
-
-void registerForm(const QString &formName, Factory factory)
+void TMenuDispatch::registerForm(const QString &formName, Factory factory)
 {
     if (!TMenuCatalogue::formNames().contains(formName))
         throw OperationError(
             QStringLiteral("TMenuDispatch.registerForm: form \"%1\" sconosciuto").arg(formName));
-    dispatch().insert(formName, factory);
+    m_factories.insert(formName, std::move(factory));
 }
 
-bool has(const QString &formName)
+bool TMenuDispatch::has(const QString &formName) const
 {
-    return dispatch().contains(formName);
+    return m_factories.contains(formName);
 }
 
-QWidget *create(const QString &formName, QWidget *parent)
+QWidget *TMenuDispatch::create(const QString &formName, QWidget *parent) const
 {
-    const auto it = dispatch().constFind(formName);
-    return it == dispatch().constEnd() ? nullptr : it.value()(parent);
+    const auto it = m_factories.constFind(formName);
+    return it == m_factories.constEnd() ? nullptr : it.value()(parent);
 }
 
-void clear()
-{
-    dispatch().clear();
-}
-
-} // namespace TMenuDispatch

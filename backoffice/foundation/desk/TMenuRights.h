@@ -50,14 +50,17 @@ private:
     bool m_palmare = false;
 };
 
-// The dispatch from a form name to the form: each form's library registers its
-// factory; names without one are not offered.
-namespace TMenuDispatch {
-using Factory = std::function<QWidget *(QWidget *parent)>;
-// Throws std::runtime_error for a name the dispatch table does not know.
-void registerForm(const QString &formName, Factory factory);
-bool has(const QString &formName);
-// The new form, nullptr for a name without a factory.
-QWidget *create(const QString &formName, QWidget *parent);
-void clear();
-} // namespace TMenuDispatch
+// The dispatch from a form name to the form: the program's wiring registers each
+// form's factory and hands the table to the menu; names without one are not offered.
+class TMenuDispatch {
+public:
+    using Factory = std::function<QWidget *(QWidget *parent)>;
+    // Throws OperationError for a name the dispatch table does not know.
+    void registerForm(const QString &formName, Factory factory);
+    bool has(const QString &formName) const;
+    // The new form, nullptr for a name without a factory.
+    QWidget *create(const QString &formName, QWidget *parent) const;
+
+private:
+    QHash<QString, Factory> m_factories;
+};

@@ -14,8 +14,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFRM_LOGO::TFRM_LOGO(Database *rrConfig, TDeskPrompter &prompter, QWidget *parent)
+TFRM_LOGO::TFRM_LOGO(
+    Database *rrConfig, TDeskPrompter &prompter, const TGlobalSettings &settings, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , m_settings(settings)
     , m_check(new TDmLogin(rrConfig, prompter, this))
 {
     setObjectName(QStringLiteral("FRM_LOGO"));
@@ -50,8 +52,7 @@ TFRM_LOGO::TFRM_LOGO(Database *rrConfig, TDeskPrompter &prompter, QWidget *paren
         QStringLiteral("sistema per il rilevamento delle attività di vendita"));
     addLabel(QStringLiteral("LbVersionLabel"), BuildNumberText());
     addLabel(QStringLiteral("LbProducer"), QStringLiteral("realizzato da Cuvo Sistemi"));
-    addLabel(QStringLiteral("LBL_RIV"),
-        QStringLiteral("distribuito da ") + GlobalSettings().Rivenditore);
+    addLabel(QStringLiteral("LBL_RIV"), QStringLiteral("distribuito da ") + m_settings.Rivenditore);
 
     auto *grid = new QGridLayout;
     m_login = new TMrvEdit(this);
@@ -91,7 +92,7 @@ void TFRM_LOGO::showEvent(QShowEvent *event)
     if (m_activated)
         return;
     m_activated = true;
-    m_company->setCaption(GlobalSettings().CompanyName);
+    m_company->setCaption(m_settings.CompanyName);
     m_login->setFocus();
 }
 

@@ -7,6 +7,7 @@ class QLabel;
 class QPushButton;
 class TDeskPrompter;
 class TDmLogin;
+class TGlobalSettings;
 class TLabel3D;
 class TMrvEdit;
 class TPanel3D;
@@ -14,11 +15,13 @@ class Database;
 
 // The login window: company, program name, build text, dealer, the login and password
 // edits (upper case) and "&Avanti" / "&Uscita". Emits loggedIn after a good check
-// (user() is the operator), exitRequested after "&Uscita" or the third failure.
+// (user() is the operator), exitRequested after "&Uscita" or the third failure. The dealer
+// and the company come from the run's settings, which outlive the window.
 class TFRM_LOGO : public QWidget {
     Q_OBJECT
 public:
-    TFRM_LOGO(Database *rrConfig, TDeskPrompter &prompter, QWidget *parent = nullptr);
+    TFRM_LOGO(Database *rrConfig, TDeskPrompter &prompter, const TGlobalSettings &settings,
+        QWidget *parent = nullptr);
     ~TFRM_LOGO() override;
 
     TMrvEdit *loginEdit() const { return m_login; }
@@ -38,6 +41,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    const TGlobalSettings &m_settings;
     TDmLogin *m_check;
     TPanel3D *m_company;
     TMrvEdit *m_login;

@@ -47,20 +47,22 @@ QPixmap defaultBackground()
 }
 } // namespace
 
-bool TFRM_MENU::formAvailable(const QString &formName)
+bool TFRM_MENU::formAvailable(const QString &formName) const
 {
-    return TMenuDispatch::has(formName);
+    return m_forms.has(formName);
 }
 
-TFRM_MENU::TFRM_MENU(
-    Database *rrConfig, const TCurrentUser &user, TDeskPrompter &prompter, QWidget *parent)
+TFRM_MENU::TFRM_MENU(Database *rrConfig, const TCurrentUser &user, TDeskPrompter &prompter,
+    const TMenuDispatch &forms, TGlobalSettings &settings, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_prompter(prompter)
+    , m_forms(forms)
+    , m_settings(settings)
     , m_currentUser(user)
 {
     setObjectName(QStringLiteral("FRM_MENU"));
     setWindowTitle(QStringLiteral("Menù di Cuvodesk"));
-    const TGlobalSettings &s = GlobalSettings();
+    const TGlobalSettings &s = m_settings;
 
     m_background = new desk::TTiledBitmap(this);
     m_background->setObjectName(QStringLiteral("TiledBitmap1"));
@@ -193,7 +195,7 @@ void TFRM_MENU::layoutPanels()
     const int listWidth = 360;
     const int buttonsWidth = 220;
     const int h = qMin(440, qMax(200, DeskGlobals::WorkAreaHeight() - 40));
-    const bool swapped = GlobalSettings().MenuSinistra == 1;
+    const bool swapped = m_settings.MenuSinistra == 1;
     m_panel1->hide();
     m_panel2->hide();
     m_panel1->resize(strip + listWidth, h);
@@ -240,7 +242,7 @@ void TFRM_MENU::showEvent(QShowEvent *event)
 
 void TFRM_MENU::onActivate()
 {
-    GlobalSettings().LoadSettings(&m_prompter);
+    m_settings.LoadSettings(&m_prompter);
     m_user->setText(QStringLiteral(" Utente: ") + m_currentUser.NomeUtente);
     m_date->setText(QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
     m_time->clear();
@@ -270,7 +272,8 @@ void TFRM_MENU::loadItems()
     m_list->clear();
     if (m_current == 99)
         return;
-    for (const TMenuCatalogue::Item *i : m_rights.itemsOf(m_current, &TFRM_MENU::formAvailable)) {
+    for (const TMenuCatalogue::Item *i :
+        m_rights.itemsOf(m_current, [this](const QString &name) { return formAvailable(name); })) {
         auto *item = new QListWidgetItem(i->caption + QLatin1Char('|') + i->formName, m_list);
         item->setData(TPicMultiListBox::PictureRole, itemPicture(i->k));
     }
@@ -292,14 +295,14 @@ bool TFRM_MENU::openSelectedItem()
 
 bool TFRM_MENU::openForm(const QString &formName)
 {
-    if (!m_rights.allows(formName, &TFRM_MENU::formAvailable)) {
+    if (!m_rights.allows(formName, [this](const QString &name) { return formAvailable(name); })) {
         m_list->setFocus();
         return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::unique_ptr<QWidget> form;
     try {
-        form.reset(TMenuDispatch::create(formName, nullptr));
+        form.reset(m_forms.create(formName, nullptr));
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;
@@ -310,7 +313,7 @@ bool TFRM_MENU::openForm(const QString &formName)
     const QRect screen = QApplication::primaryScreen()->geometry();
     form->move(DeskGlobals::CentredLeft(screen.width(), form->width()),
         DeskGlobals::CentredTop(form->height()));
-    const bool hide = GlobalSettings().NascondiMenu == 0;
+    const bool hide = m_settings.NascondiMenu == 0;
     if (hide) {
         m_panel1->hide();
         m_panel2->hide();
@@ -368,7 +371,7 @@ void TFRM_MENU::askExit()
 
 void TFRM_MENU::chooseBackground()
 {
-    TGlobalSettings &s = GlobalSettings();
+    TGlobalSettings &s = m_settings;
     const QString file = QFileDialog::getOpenFileName(this,
         QStringLiteral("Immagine di Sfondo del Pannello di Controllo"), s.BitmapSfondo,
         QStringLiteral("Bitmap (*.bmp)"));
@@ -404,7 +407,7 @@ bool TFRM_MENU::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (watched == m_logo || watched == m_menuLabel) {
-            TGlobalSettings &s = GlobalSettings();
+            TGlobalSettings &s = m_settings;
             s.MenuSinistra = s.MenuSinistra == 1 ? 0 : 1;
             layoutPanels();
             s.SaveSettings();

@@ -13,6 +13,7 @@ class QPushButton;
 class QLabel;
 class TAnalogClock;
 class TDeskPrompter;
+class TGlobalSettings;
 class TPicMultiListBox;
 class TRotateLabel3D;
 namespace desk {
@@ -21,13 +22,15 @@ class TTiledBitmap;
 
 // The back office's desktop: the menus the operator's profile allows, the list of the
 // chosen menu's items and the status bar. An item opens its form modally; closing the
-// menu ends the program (closed signal).
+// menu ends the program (closed signal). The forms come from the dispatch table it is
+// given; the settings are the run's, read again at every activation.
 class TFRM_MENU : public QWidget {
     Q_OBJECT
 public:
-    // user: the operator logged in (the rights of the profile, the name shown).
+    // user: the operator logged in (the rights of the profile, the name shown); forms and
+    // settings outlive the menu.
     TFRM_MENU(Database *rrConfig, const TCurrentUser &user, TDeskPrompter &prompter,
-        QWidget *parent = nullptr);
+        const TMenuDispatch &forms, TGlobalSettings &settings, QWidget *parent = nullptr);
     ~TFRM_MENU() override;
 
     const TMenuRights &rights() const { return m_rights; }
@@ -44,7 +47,7 @@ public:
     // "&Uscita": asks, and closes the menu on Yes.
     void askExit();
     // True when formName is built (has a factory).
-    static bool formAvailable(const QString &formName);
+    bool formAvailable(const QString &formName) const;
     // The lock-key indicators BTN_NUM, BTN_CAPS, BTN_SCRL show the keys' state at every
     // tick of the clock.
     void updateLockKeys();
@@ -76,6 +79,8 @@ private:
     void chooseBackground();
 
     TDeskPrompter &m_prompter;
+    const TMenuDispatch &m_forms;
+    TGlobalSettings &m_settings;
     TCurrentUser m_currentUser;
     TMenuRights m_rights;
     int m_current = 99;

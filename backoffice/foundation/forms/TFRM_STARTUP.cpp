@@ -17,10 +17,13 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 
-TFRM_STARTUP::TFRM_STARTUP(Session &session, TDeskPrompter &prompter, QWidget *parent)
+TFRM_STARTUP::TFRM_STARTUP(Session &session, TDeskPrompter &prompter,
+    const desk::TModuleRegistry &modules, const TMenuDispatch &forms, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_session(session)
     , m_prompter(prompter)
+    , m_modules(modules)
+    , m_forms(forms)
 {
     setObjectName(QStringLiteral("FRM_STARTUP"));
     setWindowTitle(QApplication::applicationName());
@@ -61,7 +64,7 @@ void TFRM_STARTUP::AppException(const QString &message)
 
 bool TFRM_STARTUP::start(int *exitCode)
 {
-    m_startup = std::make_unique<TDeskStartup>(m_session, m_prompter);
+    m_startup = std::make_unique<TDeskStartup>(m_session, m_prompter, m_modules);
     *exitCode = 0;
     try {
         if (!m_startup->prepare())
@@ -72,7 +75,7 @@ bool TFRM_STARTUP::start(int *exitCode)
         return false;
     }
     // Only 1 switches the balloon hints on.
-    if (GlobalSettings().BalloonHint == 1 && !m_balloon)
+    if (m_startup->settings().BalloonHint == 1 && !m_balloon)
         m_balloon = new TBalloonHint(this);
     if (QScreen *s = QApplication::primaryScreen())
         move(s->geometry().center() - rect().center());
@@ -88,7 +91,7 @@ bool TFRM_STARTUP::start(int *exitCode)
         return false;
     }
     QApplication::restoreOverrideCursor();
-    m_login = new TFRM_LOGO(m_startup->rrConfig(), m_prompter);
+    m_login = new TFRM_LOGO(m_startup->rrConfig(), m_prompter, m_startup->settings());
     connect(m_login, &TFRM_LOGO::exitRequested, this, &TFRM_STARTUP::terminateRequested);
     connect(m_login, &TFRM_LOGO::loggedIn, this, &TFRM_STARTUP::showMenu);
     if (QScreen *s = QApplication::primaryScreen())
@@ -103,7 +106,8 @@ void TFRM_STARTUP::showMenu()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         m_startup->setCurrentUser(m_login->user());
-        m_menu = new TFRM_MENU(m_startup->rrConfig(), m_startup->currentUser(), m_prompter);
+        m_menu = new TFRM_MENU(m_startup->rrConfig(), m_startup->currentUser(), m_prompter, m_forms,
+            m_startup->settings());
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;

@@ -11,16 +11,22 @@ class TDeskPrompter;
 class TDeskStartup;
 class TFRM_LOGO;
 class TFRM_MENU;
+class TMenuDispatch;
+namespace desk {
+class TModuleRegistry;
+}
 
 // The start-up window: settings and fail-over, then the databases, the lookup
 // catalogue and the data modules behind a progress bar, then the login and the main
 // menu. It stays alive, hidden, for the whole run (the single-instance handshake
-// answers through it) and writes the event log of unhandled errors.
+// answers through it) and writes the event log of unhandled errors. The data modules come
+// from modules, the menu's forms from forms; both outlive the window.
 class TFRM_STARTUP : public QWidget {
     Q_OBJECT
 public:
     // session: the program's engine session; it outlives the window.
-    TFRM_STARTUP(Session &session, TDeskPrompter &prompter, QWidget *parent = nullptr);
+    TFRM_STARTUP(Session &session, TDeskPrompter &prompter, const desk::TModuleRegistry &modules,
+        const TMenuDispatch &forms, QWidget *parent = nullptr);
     ~TFRM_STARTUP() override;
 
     // Runs the start-up up to the login. False when the program must end now:
@@ -48,6 +54,8 @@ private:
 
     Session &m_session;
     TDeskPrompter &m_prompter;
+    const desk::TModuleRegistry &m_modules;
+    const TMenuDispatch &m_forms;
     std::unique_ptr<TDeskStartup> m_startup;
     QLabel *m_label;
     QProgressBar *m_progress;

@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 
 using desk::TDmStartup;
+using desk::TModuleRegistry;
 using desk::TStartupContext;
 
 namespace {
@@ -25,7 +26,7 @@ public:
 
 class ModuleOrderTest : public ::testing::Test {
 protected:
-    void TearDown() override { TDmStartup::clearRegistry(); }
+    TModuleRegistry m_registry;
 };
 
 TEST_F(ModuleOrderTest, ModulesAreCreatedInTheFixedOrderWithOneStepEach)
@@ -34,16 +35,16 @@ TEST_F(ModuleOrderTest, ModulesAreCreatedInTheFixedOrderWithOneStepEach)
     // Registered out of order: creation follows the steps.
     for (const char *name : {"TDmArchiviazione", "TDmModificaTavolo", "TDmBadge", "TDmSondeo"}) {
         const QString n = QLatin1String(name);
-        TDmStartup::registerModule(n, [&created, n](const TStartupContext &, QObject *) {
+        m_registry.registerModule(n, [&created, n](const TStartupContext &, QObject *) {
             return new Recorder(&created, n);
         });
     }
-    EXPECT_ANY_THROW(TDmStartup::registerModule(QStringLiteral("TDmInventato"), {}));
+    EXPECT_ANY_THROW(m_registry.registerModule(QStringLiteral("TDmInventato"), {}));
 
     for (bool sondeo : {false, true}) {
         created.clear();
         int steps = 0;
-        TDmStartup startup({});
+        TDmStartup startup(m_registry, {});
         startup.setProgress([&steps] { ++steps; });
         startup.CreateAll(sondeo);
         const QStringList expected = sondeo
@@ -65,15 +66,15 @@ TEST_F(ModuleOrderTest, ModulesAreCreatedInTheFixedOrderWithOneStepEach)
 TEST_F(ModuleOrderTest, AFailingModuleStopsTheCreation)
 {
     QStringList created;
-    TDmStartup::registerModule(
+    m_registry.registerModule(
         QStringLiteral("TDmBadge"), [](const TStartupContext &, QObject *) -> QObject * {
             throw OperationError(QStringLiteral("TDmBadge: tabella mancante"));
         });
-    TDmStartup::registerModule(
+    m_registry.registerModule(
         QStringLiteral("TDmVendita"), [&created](const TStartupContext &, QObject *) {
             return new Recorder(&created, QStringLiteral("TDmVendita"));
         });
-    TDmStartup startup({});
+    TDmStartup startup(m_registry, {});
     EXPECT_THROW(startup.CreateAll(false), std::runtime_error);
     EXPECT_TRUE(created.isEmpty());
 }
@@ -94,11 +95,11 @@ protected:
     }
     void TearDown() override
     {
-        TDmStartup::clearRegistry();
         ResetApplicationIni();
         DeskDbTest::TearDown();
     }
     ScriptedPrompter m_prompter;
+    TModuleRegistry m_registry;
 };
 
 TEST_P(DeskStartupTest, OpensDatabasesCatalogueAndModules)
@@ -110,20 +111,20 @@ TEST_P(DeskStartupTest, OpensDatabasesCatalogueAndModules)
                 QStringLiteral("Trattoria di prova con un nome molto lungo oltre quaranta")}});
     }
     QStringList created;
-    TDmStartup::registerModule(
+    m_registry.registerModule(
         QStringLiteral("TDmModificaTavolo"), [&created](const TStartupContext &c, QObject *) {
             EXPECT_NE(c.catalogue->table(1), nullptr);
             return new Recorder(&created, QStringLiteral("TDmModificaTavolo"));
         });
-    TDeskStartup startup(TestSupport::session(), m_prompter);
+    TDeskStartup startup(TestSupport::session(), m_prompter, m_registry);
     ASSERT_TRUE(startup.prepare());
-    EXPECT_EQ(GlobalSettings().CodiceDitta, 7);
+    EXPECT_EQ(startup.settings().CodiceDitta, 7);
     int steps = 0;
     startup.open([&steps] { ++steps; });
     EXPECT_EQ(steps, TDeskStartup::ProgressMaximum - 1);
     EXPECT_EQ(created, QStringList {QStringLiteral("TDmModificaTavolo")});
     EXPECT_EQ(
-        GlobalSettings().CompanyName, QStringLiteral("Trattoria di prova con un nome molto lun"));
+        startup.settings().CompanyName, QStringLiteral("Trattoria di prova con un nome molto lun"));
     for (int n : {8, 9, 12, 13, 14, 18})
         EXPECT_EQ(startup.catalogue()->table(n), nullptr) << n;
     // The sales' heads and lines and the deposits grow with the business: not read whole at
@@ -156,7 +157,7 @@ TEST_P(DeskStartupTest, AMissingTableStopsTheOpening)
         auto db = openDb(QStringLiteral("CUVOMATEURO"));
         db->exec(QStringLiteral("DROP TABLE TAB_CDC"));
     }
-    TDeskStartup startup(TestSupport::session(), m_prompter);
+    TDeskStartup startup(TestSupport::session(), m_prompter, m_registry);
     ASSERT_TRUE(startup.prepare());
     int steps = 0;
     EXPECT_ANY_THROW(startup.open([&steps] { ++steps; }));

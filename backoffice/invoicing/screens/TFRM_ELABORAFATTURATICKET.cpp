@@ -176,7 +176,7 @@ void TFRM_ELABORAFATTURATICKET::Elabora()
 
 void TFRM_ELABORAFATTURATICKET::CercaDitte()
 {
-    TWnSearchSelMultipla &dialog = DeskLookups().SearchSelMultipla();
+    TWnSearchSelMultipla &dialog = lookups().SearchSelMultipla();
     dialog.TableName = QStringLiteral("TAB_TICK");
     DeskGlobals::SelectionResult.clear();
     dialog.exec();

@@ -439,7 +439,7 @@ void TFmVersamenti::LookupCell()
     if (m_cellLookup) {
         m_cellLookup();
     } else {
-        TFRM_READTAB &dialog = DeskLookups().ReadTab();
+        TFRM_READTAB &dialog = lookups().ReadTab();
         dialog.setCatalogue(catalogue());
         dialog.exec();
     }

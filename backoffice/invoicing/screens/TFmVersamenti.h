@@ -40,7 +40,7 @@ public:
     // customers or ticket issuers from the cell's code; a different code chosen goes
     // into the cell.
     void LookupCell();
-    // The table lookup the code cells open (default: the shared TFRM_READTAB).
+    // The table lookup the code cells open (default: the TFRM_READTAB of the run's lookups).
     void setCellLookup(std::function<void()> show) { m_cellLookup = std::move(show); }
     // The customer button of the selection: the customers' table lookup from the code
     // typed; a different code chosen goes into the field and its label.

@@ -286,7 +286,7 @@ void TWnCaricaTicket::ScegliDitta()
     if (m_companyLookup) {
         m_companyLookup();
     } else {
-        TFRM_READTAB &dialog = DeskLookups().ReadTab();
+        TFRM_READTAB &dialog = lookups().ReadTab();
         dialog.setCatalogue(catalogue());
         dialog.exec();
     }

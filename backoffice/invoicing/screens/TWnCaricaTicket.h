@@ -45,7 +45,7 @@ public:
     // The company button: the ticket issuers' table lookup from the generic company; a
     // company chosen books this form's sale (the setting is left as it is).
     void ScegliDitta();
-    // The table lookup it opens (default: the shared TFRM_READTAB).
+    // The table lookup it opens (default: the TFRM_READTAB of the run's lookups).
     void setCompanyLookup(std::function<void()> show) { m_companyLookup = std::move(show); }
     int ticketGenerico() const { return m_settings.ticketGenerico; }
 

@@ -269,7 +269,7 @@ void TWnElaboraFatture::CercaClienti()
     if (m_search) {
         chosen = m_search();
     } else {
-        TWnSearchSelMultipla &dialog = DeskLookups().SearchSelMultipla();
+        TWnSearchSelMultipla &dialog = lookups().SearchSelMultipla();
         dialog.TableName = QStringLiteral("TAB_CLI");
         DeskGlobals::SelectionResult.clear();
         dialog.exec();

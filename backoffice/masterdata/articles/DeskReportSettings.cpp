@@ -3,9 +3,8 @@
 #include "TGlobalSettings.h"
 #include "VclColor.h"
 
-DeskReportSettings DeskReportSettings::current()
+DeskReportSettings DeskReportSettings::of(const TGlobalSettings &s)
 {
-    const TGlobalSettings &s = GlobalSettings();
     DeskReportSettings r;
     r.companyName = s.CompanyName;
     r.bandColor = VclColor::toQColor(s.ColorBandeIntesta);

@@ -1,7 +1,6 @@
 #include "FormParts.h"
 
 #include "Dataset.h"
-#include "TGlobalSettings.h"
 #include "UtilsNumber.h"
 
 #include <QAction>
@@ -62,10 +61,11 @@ void ChooseColumns(QTreeView *grid, QWidget *anchor)
     menu.exec(anchor->mapToGlobal(QPoint(0, anchor->height())));
 }
 
-void UpdateExportCommand(QPushButton *button, QAction *action, const ExportHooks &hooks)
+void UpdateExportCommand(
+    QPushButton *button, QAction *action, const ExportHooks &hooks, bool exportConfigured)
 {
     // Tag -1 keeps the command off through the insert protocol until it is configured.
-    const bool on = GlobalSettings().ExportConfigured && hooks.exportTable;
+    const bool on = exportConfigured && hooks.exportTable;
     for (QObject *o : {static_cast<QObject *>(button), static_cast<QObject *>(action)})
         o->setProperty("Tag", on ? 0 : -1);
     button->setEnabled(on);

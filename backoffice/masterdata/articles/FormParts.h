@@ -32,9 +32,10 @@ QPushButton *addButton(QWidget *panel, QBoxLayout *layout, const QString &name, 
 void ReleaseDatasets(QObject *module);
 // The grid's column chooser: a menu of the columns, ticked when shown.
 void ChooseColumns(QTreeView *grid, QWidget *anchor);
-// The export command, button and menu entry: on when the export is configured and the
-// module has its hooks.
-void UpdateExportCommand(QPushButton *button, QAction *action, const ExportHooks &hooks);
+// The export command, button and menu entry: on when the export is configured (the
+// settings' ExportConfigured) and the module has its hooks.
+void UpdateExportCommand(
+    QPushButton *button, QAction *action, const ExportHooks &hooks, bool exportConfigured);
 // The whole table of the kind written through the hooks under the hourglass; a failure
 // goes to onError.
 void ExportTable(QObject *context, const ExportHooks &hooks, ExportHooks::Kind kind,

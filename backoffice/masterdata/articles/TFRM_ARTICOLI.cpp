@@ -34,7 +34,8 @@ namespace {
 enum SubList { Settori = 0, Fornitori = 1, Locali = 2, Clienti = 3 };
 }
 
-TFRM_ARTICOLI::TFRM_ARTICOLI(Database *db, Database *config, QWidget *parent)
+TFRM_ARTICOLI::TFRM_ARTICOLI(
+    Database *db, Database *config, QWidget *parent, TGlobalSettings *settings)
     : TDataForm(parent)
     , m_db(db)
     , m_config(config)
@@ -42,6 +43,7 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(Database *db, Database *config, QWidget *parent)
     , m_dm(std::make_unique<TDmArticoli>(db, *m_articol, &prompter()))
     , m_mapper(new DatasetMapper(this))
 {
+    setSettings(settings);
     // The form owns its tables, so the key-violation handler finds them.
     m_dm->setParent(this);
     setObjectName(QStringLiteral("FRM_ARTICOLI"));
@@ -283,7 +285,7 @@ void TFRM_ARTICOLI::buildDataPage(QWidget *page)
     m_mapper->addMapping(punti, QStringLiteral("PUNTI"));
     auto *puntiLabel = static_cast<QLabel *>(g->itemAtPosition(r, 0)->widget());
     puntiLabel->setObjectName(QStringLiteral("lblPunti"));
-    const bool points = GlobalSettings().GestionePunti;
+    const bool points = this->settings().GestionePunti;
     punti->setVisible(points);
     puntiLabel->setVisible(points);
 
@@ -429,7 +431,7 @@ void TFRM_ARTICOLI::RICERCA_AVANZATA()
     if (m_articleSearch)
         m_articleSearch();
     else
-        DeskLookups().ReadArt().exec();
+        lookups().ReadArt().exec();
     if (DeskGlobals::FoundArticleId == 0)
         return;
     try {
@@ -449,7 +451,7 @@ void TFRM_ARTICOLI::ALB_GM()
         TFRM_ARTICOLI *f;
         ~Enable() { f->EnableToolPanel(true); }
     } enable {this};
-    TFRM_ALBGM &tree = DeskLookups().Albgm();
+    TFRM_ALBGM &tree = lookups().Albgm();
     tree.SelectedGroup.clear();
     tree.exec();
     Table &a = m_dm->TB_0();
@@ -529,7 +531,8 @@ void TFRM_ARTICOLI::setExport(ExportHooks hooks)
 
 void TFRM_ARTICOLI::updateExport()
 {
-    FormParts::UpdateExportCommand(m_exportButton, m_exportAction, m_dm->exportHooks());
+    FormParts::UpdateExportCommand(
+        m_exportButton, m_exportAction, m_dm->exportHooks(), settings().ExportConfigured);
 }
 
 void TFRM_ARTICOLI::EsportaDati()

@@ -26,8 +26,10 @@ class TDmArticoli;
 class TFRM_ARTICOLI : public TDataForm {
     Q_OBJECT
 public:
-    // config: the configuration database (the venues of the venue price list).
-    TFRM_ARTICOLI(Database *db, Database *config, QWidget *parent = nullptr);
+    // config: the configuration database (the venues of the venue price list); settings:
+    // the run's program settings (none: those of the parent form, else the defaults).
+    TFRM_ARTICOLI(Database *db, Database *config, QWidget *parent = nullptr,
+        TGlobalSettings *settings = nullptr);
     ~TFRM_ARTICOLI() override;
 
     TDmArticoli &dm() const { return *m_dm; }

@@ -175,7 +175,7 @@ void TFRM_ARTSUBLIST::ApriTabella()
         DeskGlobals::DecodeTableNo = catalogueOf(m_dm->kind());
         DeskGlobals::DecodeCode = current.left(20);
         DeskGlobals::DecodeResult = DeskGlobals::DecodeCode;
-        TFRM_READTAB &lookup = DeskLookups().ReadTab();
+        TFRM_READTAB &lookup = lookups().ReadTab();
         lookup.setCatalogue(catalogue());
         lookup.exec();
         chosen = DeskGlobals::DecodeResult;

@@ -212,7 +212,7 @@ void TFRM_GESTMENU::RicercaArticolo()
         chosen = m_articleSearch(current);
     } else {
         DeskGlobals::FoundArticleId = 0;
-        TFRM_READART &search = DeskLookups().ReadArt();
+        TFRM_READART &search = lookups().ReadArt();
         search.StartText = current ? QString::number(current) : QString();
         search.exec();
         chosen = DeskGlobals::FoundArticleId;
@@ -239,7 +239,7 @@ void TFRM_GESTMENU::RicercaMenu()
     DeskGlobals::DecodeTableNo = 29; // MenuT
     DeskGlobals::DecodeCode = current;
     DeskGlobals::DecodeResult = current;
-    TFRM_READTAB &lookup = DeskLookups().ReadTab();
+    TFRM_READTAB &lookup = lookups().ReadTab();
     lookup.setCatalogue(catalogue());
     lookup.exec();
     const QString chosen = DeskGlobals::DecodeResult;

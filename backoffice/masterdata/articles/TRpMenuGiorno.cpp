@@ -106,11 +106,11 @@ ReportBand TRpMenuGiorno::detail(int row)
     return band;
 }
 
-ReportDocument MenuGiornoDocument(Database *db, const QDate &date, bool nuovaPagina)
+ReportDocument MenuGiornoDocument(
+    Database *db, const QDate &date, bool nuovaPagina, const DeskReportSettings &settings)
 {
     TRpMenuGiorno::Options o;
     o.nuovaPagina = nuovaPagina;
-    const DeskReportSettings settings = DeskReportSettings::current();
     o.companyName = settings.companyName;
     o.bandColor = settings.bandColor;
     o.frameWidth = settings.frameWidth;
@@ -120,15 +120,16 @@ ReportDocument MenuGiornoDocument(Database *db, const QDate &date, bool nuovaPag
     return doc;
 }
 
-void StampaMenuGiorno(Database *db, const QDate &date, bool nuovaPagina, int modo, QWidget *parent)
+void StampaMenuGiorno(Database *db, const QDate &date, bool nuovaPagina, int modo,
+    const DeskReportSettings &settings, QWidget *parent)
 {
-    const ReportDocument doc = MenuGiornoDocument(db, date, nuovaPagina);
+    const ReportDocument doc = MenuGiornoDocument(db, date, nuovaPagina, settings);
     if (modo == 1) {
         ReportPreview::preview(doc, parent);
         return;
     }
     QPrinter printer;
-    const QString name = DeskReportSettings::current().printer;
+    const QString name = settings.printer;
     if (!name.isEmpty())
         printer.setPrinterName(name);
     QPrintDialog dialog(&printer, parent);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandReport.h"
+#include "DeskReportSettings.h"
 #include "TDmMenuGiorno.h"
 
 #include <QColor>
@@ -48,7 +49,9 @@ private:
 
 // Prints the menu of the day of a date (all dates when invalid). Modo 1 shows the
 // preview, Modo 0 the printer dialog and prints unless it is cancelled.
-void StampaMenuGiorno(
-    Database *db, const QDate &date, bool nuovaPagina, int modo, QWidget *parent = nullptr);
+// settings: the company name, band colour, frame and printer of the run's settings.
+void StampaMenuGiorno(Database *db, const QDate &date, bool nuovaPagina, int modo,
+    const DeskReportSettings &settings, QWidget *parent = nullptr);
 // The document StampaMenuGiorno prints, with the settings' company name and band colour.
-ReportDocument MenuGiornoDocument(Database *db, const QDate &date, bool nuovaPagina);
+ReportDocument MenuGiornoDocument(
+    Database *db, const QDate &date, bool nuovaPagina, const DeskReportSettings &settings);

@@ -194,7 +194,7 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
         Table &slotTable = m_dm->TB_1();
         EnableToolPanel(false);
         DeskGlobals::FoundArticleId = 0;
-        TFRM_READART &s = DeskLookups().ReadArt();
+        TFRM_READART &s = lookups().ReadArt();
         const int current = slotTable.isEmpty()
             ? 0
             : slotTable.value(QStringLiteral("CT_ARTICOLO_LEGATO")).toInt();
@@ -297,7 +297,7 @@ void TWnMenuGiorno::Stampa(int modo)
     if (m_print)
         m_print(date, false, modo);
     else
-        StampaMenuGiorno(m_db, date, false, modo, this);
+        StampaMenuGiorno(m_db, date, false, modo, DeskReportSettings::of(settings()), this);
 }
 
 bool TWnMenuGiorno::eventFilter(QObject *watched, QEvent *event)
@@ -497,5 +497,6 @@ void TWnRpMenuGiorno::Esegui(int modo)
     if (m_print)
         m_print(date, m_newPage->isChecked(), modo);
     else
-        StampaMenuGiorno(m_db, date, m_newPage->isChecked(), modo, this);
+        StampaMenuGiorno(
+            m_db, date, m_newPage->isChecked(), modo, DeskReportSettings::of(settings()), this);
 }

@@ -7,6 +7,7 @@
 #include "FormParts.h"
 #include "PrintStyles.h"
 #include "TDeskPrompter.h"
+#include "TGlobalSettings.h"
 #include "Table.h"
 #include "UtilsDataSet.h"
 
@@ -429,7 +430,8 @@ void TWnVarianti::setExport(ExportHooks hooks)
 
 void TWnVarianti::updateExport()
 {
-    FormParts::UpdateExportCommand(m_exportButton, m_exportAction, m_dm->exportHooks());
+    FormParts::UpdateExportCommand(
+        m_exportButton, m_exportAction, m_dm->exportHooks(), settings().ExportConfigured);
 }
 
 void TWnVarianti::EsportaDati()

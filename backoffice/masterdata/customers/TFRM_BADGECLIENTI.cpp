@@ -88,7 +88,7 @@ void TFRM_BADGECLIENTI::RicercaMenu()
     DeskGlobals::DecodeTableNo = 29;
     DeskGlobals::DecodeCode = t.value(QStringLiteral("ID_MENU")).toString();
     DeskGlobals::DecodeResult = DeskGlobals::DecodeCode;
-    DeskLookups().ReadTab().exec();
+    lookups().ReadTab().exec();
     try {
         m_dm->SetMenu(DeskGlobals::DecodeResult);
     } catch (...) {

@@ -120,7 +120,7 @@ void TFRM_FORNITORI::COPIA()
     DeskGlobals::DecodeTableNo = 7;
     DeskGlobals::DecodeCode = t.value(QStringLiteral("ID")).toString();
     DeskGlobals::DecodeResult = DeskGlobals::DecodeCode;
-    DeskLookups().ReadTab().exec();
+    lookups().ReadTab().exec();
     try {
         if (DeskGlobals::DecodeResult != DeskGlobals::DecodeCode)
             m_dm->CopiaDa(DeskGlobals::DecodeResult.toInt());

@@ -190,7 +190,7 @@ void TDmAggiornaVarianti::renumberOperators(int n)
     }
     tx.commit();
 
-    if (!m_configuraPalmare.value_or(GlobalSettings().ConfiguraPalmare))
+    if (!m_configuraPalmare.value_or(m_program && m_program->ConfiguraPalmare))
         return;
     Database *palm = m_palm;
     if (!palm) {

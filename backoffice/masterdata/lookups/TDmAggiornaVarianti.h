@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class TGlobalSettings;
 class Database;
 class Dataset;
 #include "IniFile.h"
@@ -42,6 +43,8 @@ public:
     // Whether the handheld parameters get the operator offsets (default: the program
     // setting [Palmare] ConfiguraPalmare at the time).
     void setConfiguraPalmare(bool on) { m_configuraPalmare = on; }
+    // The program settings that give ConfiguraPalmare (none: the default, off).
+    void setProgramSettings(const TGlobalSettings *settings) { m_program = settings; }
     // The handhelds' database (default: alias CUVOPALMEURO, opened when needed).
     void setPalmDatabase(Database *palm) { m_palm = palm; }
 
@@ -78,4 +81,5 @@ private:
     TDeskPrompter &m_prompter;
     std::unique_ptr<IniFile> m_settings;
     std::optional<bool> m_configuraPalmare;
+    const TGlobalSettings *m_program = nullptr;
 };

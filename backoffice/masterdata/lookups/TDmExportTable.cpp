@@ -297,7 +297,7 @@ void TDmExportTable::ExportTable(quint8 kind)
         QString text = componentName(kind)
             + QStringLiteral(": Presenti elementi con codice maggiore di ")
             + QString::number(maxCode(kind));
-        if (m_configuraPalmare.value_or(GlobalSettings().ConfiguraPalmare))
+        if (m_configuraPalmare.value_or(m_program && m_program->ConfiguraPalmare))
             text += QStringLiteral(
                 " che non sono stati esportati e non verranno caricati sui palmari");
         else

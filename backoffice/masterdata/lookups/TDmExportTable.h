@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class TGlobalSettings;
 class Database;
 #include "IniFile.h"
 class TDeskPrompter;
@@ -50,6 +51,8 @@ public:
     // Whether the warning about codes left out mentions the handhelds.
     // (default: the program setting [Palmare] ConfiguraPalmare at the time).
     void setConfiguraPalmare(bool on) { m_configuraPalmare = on; }
+    // The program settings that give ConfiguraPalmare (none: the default, off).
+    void setProgramSettings(const TGlobalSettings *settings) { m_program = settings; }
 
     // Rebuilds the fixed-record file of kinds 0 to 5: 999 blank slots, then every
     // row's record at its place. Codes the file cannot hold are left out and named
@@ -84,4 +87,5 @@ private:
     std::unique_ptr<IniFile> m_settings;
     TExportProgress *m_progress = nullptr;
     std::optional<bool> m_configuraPalmare;
+    const TGlobalSettings *m_program = nullptr;
 };

@@ -15,7 +15,6 @@
 #include "TDmStartup.h"
 #include "TFRM_READART.h"
 #include "TFRM_READTAB.h"
-#include "TGlobalSettings.h"
 #include "TLookupCatalogue.h"
 #include "Tabell1Layout.h"
 #include "Table.h"
@@ -79,6 +78,7 @@ TFRM_TABELL1::TFRM_TABELL1(
         setPrompter(prompter);
     m_export = modules.exportTable;
     m_varianti = modules.aggiornaVarianti;
+    m_exportConfigured = modules.exportConfigured;
     m_dm = std::make_unique<TDmTabell1>(cuvoro, this->prompter(), m_export, modules.utils);
 
     auto *col = new QVBoxLayout(this);
@@ -106,7 +106,7 @@ TFRM_TABELL1::TFRM_TABELL1(
         connect(m_dm->TB(n), &Dataset::stateChanged, m_pages, [this, n] { stateChanged(n); });
     }
     connect(m_pages, &QTabWidget::currentChanged, this, &TFRM_TABELL1::tabChanged);
-    m_exportButton->setEnabled(GlobalSettings().ExportConfigured);
+    m_exportButton->setEnabled(m_exportConfigured);
     resize(980, 680);
     tabChanged(0);
 }
@@ -446,7 +446,7 @@ void TFRM_TABELL1::tabChanged(int n)
     Table *t = m_dm->TB(n);
     m_exportButton->setVisible(hasExport(n));
     m_exportEntry->setVisible(hasExport(n));
-    m_exportEntry->setEnabled(GlobalSettings().ExportConfigured);
+    m_exportEntry->setEnabled(m_exportConfigured);
     m_aggiorna->setVisible(
         n == TDmTabell1::OperatoriVarianti && m_varianti && m_varianti->AggiornamentoAbilitato());
     const bool searchable = n < TDmTabell1::SalaSettore || n > TDmTabell1::ClassMercMessaggi;
@@ -470,7 +470,7 @@ void TFRM_TABELL1::tabChanged(int n)
             a->setProperty("Tag", inserting ? 1 : 0);
         }
     }
-    m_exportButton->setEnabled(GlobalSettings().ExportConfigured);
+    m_exportButton->setEnabled(m_exportConfigured);
     // The navigators' buttons follow their own enabled state only when they are set.
     for (DatasetNavigator *nav : {m_nav1, m_nav2, m_nav3})
         nav->setDataset(t);
@@ -555,7 +555,7 @@ void TFRM_TABELL1::Ricerca()
     DeskGlobals::DecodeTableNo = tableNo;
     DeskGlobals::DecodeCode
         = t->isEmpty() ? QString() : t->value(QStringLiteral("ID")).toString().left(20);
-    TFRM_READTAB &lookup = DeskLookups().ReadTab();
+    TFRM_READTAB &lookup = lookups().ReadTab();
     lookup.setCatalogue(catalogue());
     lookup.exec();
     if (DeskGlobals::DecodeResult == DeskGlobals::DecodeCode)
@@ -670,7 +670,7 @@ void TFRM_TABELL1::RicercaArticolo()
         ~Enable() { form->EnableToolPanel(true); }
     } enable {this};
     DeskGlobals::FoundArticleId = 0;
-    TFRM_READART &search = DeskLookups().ReadArt();
+    TFRM_READART &search = lookups().ReadArt();
     const int start = EdCoperto->text().toInt();
     search.StartText = start > 0 ? QString::number(start) : QString();
     search.exec();

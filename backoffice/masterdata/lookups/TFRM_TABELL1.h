@@ -23,6 +23,7 @@ struct Tabell1Modules {
     TDmExportTable *exportTable = nullptr;
     TDmAggiornaVarianti *aggiornaVarianti = nullptr;
     TDmUtilsBDE *utils = nullptr;
+    bool exportConfigured = false; // the settings' ExportConfigured
 };
 
 // "Tabelle Varie": the 24 lookup tables of the venue, one tab each, over TDmTabell1.
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<TDmTabell1> m_dm;
     TDmExportTable *m_export = nullptr;
     TDmAggiornaVarianti *m_varianti = nullptr;
+    bool m_exportConfigured = false;
     QTabWidget *m_pages = nullptr;
     std::array<DatasetMapper *, TDmTabell1::TableCount> m_mappers {};
     DatasetNavigator *m_nav1 = nullptr;

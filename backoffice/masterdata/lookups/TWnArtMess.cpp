@@ -201,7 +201,7 @@ void TWnArtMess::RicercaMessaggi()
 void TWnArtMess::RicercaArticoli()
 {
     DeskGlobals::FoundArticleId = 0;
-    DeskLookups().ReadArt().exec();
+    lookups().ReadArt().exec();
     if (DeskGlobals::FoundArticleId <= 0)
         return;
     static const char *const indexes[] = {"ID", "DESCRIZIONEBREVE;ID", "CLASSMERCEOLOGICA;ID"};

@@ -36,7 +36,7 @@ TWnRpArticoli::TWnRpArticoli(Database *db, QWidget *parent)
     form()->addRow(QStringLiteral("Prezzo da"), m_prezzoDa);
     form()->addRow(QStringLiteral("a"), m_prezzoA);
     m_fields[1] = addDecodeField(2, QStringLiteral("Class. merceologica"), 5, false, [this] {
-        TFRM_ALBGM &tree = DeskLookups().Albgm();
+        TFRM_ALBGM &tree = lookups().Albgm();
         tree.SelectedGroup.clear();
         tree.exec();
         if (!tree.SelectedGroup.isEmpty() && tree.SelectedGroup != m_fields[1]->text()) {
@@ -86,7 +86,7 @@ void TWnRpArticoli::Execute(int tag)
     if (!m_db)
         throw OperationError(QStringLiteral("TWnRpArticoli.Execute: archivio non disponibile"));
     TDmRpAnagraficaArticoli data(*m_db);
-    const DeskReportLook look = DeskReportLook::current();
+    const DeskReportLook look = DeskReportLook::of(settings());
     TRpAnagraficaArticoli::Options o;
     o.companyName = look.companyName;
     o.bandColor = look.bandColor;

@@ -97,7 +97,7 @@ void TWnRpListaBadge::Execute(int tag)
         return;
     }
     TRpListaBadge::Options o;
-    o.companyName = DeskReportLook::current().companyName;
+    o.companyName = DeskReportLook::of(settings()).companyName;
     o.nuovaPagina = m_newPage->isChecked();
     const ReportDocument doc = TRpListaBadge::Document(data, o);
     if (doc.pageCount() > 0)

@@ -108,7 +108,7 @@ void TWnPrintFattBadge::Execute(int tag)
     const TDatiStampaFattBadgeBuoni p = readParams();
     TDmRpDatiFatture data(m_db);
     TRpDatiFatture::Options o;
-    const DeskReportLook look = DeskReportLook::current();
+    const DeskReportLook look = DeskReportLook::of(settings());
     o.companyName = look.companyName;
     o.bandColor = look.bandColor;
     o.frameWidth = look.frameWidth;

@@ -73,7 +73,7 @@ void TWnRpListatoConti::Execute(int tag)
         m_prova = m_ownProva.get();
     }
     TDmListatoConti data(*m_db, m_prova, m_saveTestBills);
-    const DeskReportLook look = DeskReportLook::current();
+    const DeskReportLook look = DeskReportLook::of(settings());
     TRpListatoConti::Options o;
     o.companyName = look.companyName;
     o.bandColor = look.bandColor;

@@ -68,7 +68,7 @@ void TWnRpUscite::Execute(int tag)
     if (!m_db)
         throw OperationError(QStringLiteral("TWnRpUscite.Execute: archivio non disponibile"));
     TRpUscite::Options o;
-    o.companyName = DeskReportLook::current().companyName;
+    o.companyName = DeskReportLook::of(settings()).companyName;
     const ReportDocument doc = PrintCashOuts(*m_db, d, o);
     if (doc.pageCount() > 0)
         send(doc, tag == 0, true);

@@ -108,7 +108,7 @@ void TWnRpEstrattoConto::Execute(int tag)
             QStringLiteral("TWnRpEstrattoConto.Execute: archivio non disponibile"));
     TDmEstrattoConto data(*m_db);
     const bool excluded = data.IsExcludedCustomer(d.CodCliente);
-    const QString company = DeskReportLook::current().companyName;
+    const QString company = DeskReportLook::of(settings()).companyName;
     ReportDocument doc;
     if (m_estratto->isChecked()) {
         if (excluded) {

@@ -48,7 +48,7 @@ TWnRpGiornale::TWnRpGiornale(Database *db, QWidget *parent)
     });
     m_official = [this](const ReportDocument &doc) {
         QPrinter printer;
-        const QString name = DeskReportLook::current().printer;
+        const QString name = DeskReportLook::of(settings()).printer;
         if (!name.isEmpty())
             printer.setPrinterName(name);
         QPrintDialog dialog(&printer, this);
@@ -82,7 +82,7 @@ void TWnRpGiornale::Execute(int tag)
     const bool official = m_bollato->isChecked();
     TDmGiornale data(*m_db);
     TRpGiornale::Options o;
-    o.companyName = DeskReportLook::current().companyName;
+    o.companyName = DeskReportLook::of(settings()).companyName;
     const ReportDocument doc = TRpGiornale::Execute(data, inizio, fine, o);
     if (!official) {
         if (doc.pageCount() > 0)

@@ -14,9 +14,9 @@
 #include <stdexcept>
 
 namespace {
-TRpListatoFatture::Options LookOptions()
+TRpListatoFatture::Options LookOptions(const TGlobalSettings &settings)
 {
-    const DeskReportLook look = DeskReportLook::current();
+    const DeskReportLook look = DeskReportLook::of(settings);
     TRpListatoFatture::Options o;
     o.companyName = look.companyName;
     o.bandColor = look.bandColor;
@@ -134,14 +134,15 @@ void TWnRpListatoFatture::Execute(int tag)
     if (!m_db)
         throw OperationError(
             QStringLiteral("TWnRpListatoFatture.Execute: archivio non disponibile"));
-    const ReportDocument doc = StampaListatoFatture(*m_db, d, LookOptions());
+    const ReportDocument doc = StampaListatoFatture(*m_db, d, LookOptions(settings()));
     if (doc.pageCount() > 0)
         send(doc, tag == 0, true);
 }
 
-void PreviewListatoFatture(Database &db, const TDatiStampaListatoFatture &dati, QWidget *parent)
+void PreviewListatoFatture(Database &db, const TDatiStampaListatoFatture &dati,
+    const TGlobalSettings &settings, QWidget *parent)
 {
-    const ReportDocument doc = StampaListatoFatture(db, dati, LookOptions());
+    const ReportDocument doc = StampaListatoFatture(db, dati, LookOptions(settings));
     if (doc.pageCount() > 0)
         ReportPreview::preview(doc, parent);
 }

@@ -55,4 +55,5 @@ private:
 };
 
 // The listing of a selection in the preview window; nothing when no invoice is found.
-void PreviewListatoFatture(Database &db, const TDatiStampaListatoFatture &dati, QWidget *parent);
+void PreviewListatoFatture(Database &db, const TDatiStampaListatoFatture &dati,
+    const TGlobalSettings &settings, QWidget *parent);

@@ -82,7 +82,7 @@ void TWnRpListatoTicket::Execute(int tag)
     if (!m_sales || !m_cuvoro)
         throw OperationError(
             QStringLiteral("TWnRpListatoTicket.Execute: archivio non disponibile"));
-    const DeskReportLook look = DeskReportLook::current();
+    const DeskReportLook look = DeskReportLook::of(settings());
     TRpListatoTicket::Options o;
     o.bandColor = look.bandColor;
     o.frameWidth = look.frameWidth;

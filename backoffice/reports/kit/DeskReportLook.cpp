@@ -3,9 +3,8 @@
 #include "TWnReportDialog.h"
 #include "VclColor.h"
 
-DeskReportLook DeskReportLook::current()
+DeskReportLook DeskReportLook::of(const TGlobalSettings &s)
 {
-    const TGlobalSettings &s = GlobalSettings();
     DeskReportLook r;
     r.companyName = s.CompanyName;
     r.bandColor = VclColor::toQColor(s.ColorBandeIntesta);

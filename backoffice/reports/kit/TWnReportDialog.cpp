@@ -167,7 +167,7 @@ void TWnReportDialog::send(const ReportDocument &document, bool preview, bool pr
         m_sender(document, preview, printerDialog);
         return;
     }
-    const QString name = DeskReportLook::current().printer;
+    const QString name = DeskReportLook::of(settings()).printer;
     if (preview) {
         ReportPreview::preview(document, this);
         return;

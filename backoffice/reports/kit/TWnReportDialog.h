@@ -20,7 +20,7 @@ struct DeskReportLook {
     double frameWidth = 0.2;
     QString printer;
 
-    static DeskReportLook current();
+    static DeskReportLook of(const TGlobalSettings &settings);
 };
 
 // A report dialog of the back office: the tool bar "Anteprima" (tag 0), "Stampa"

@@ -36,7 +36,7 @@ TWnPrintRiepilogoVenduto::TWnPrintRiepilogoVenduto(
     addPeriodRow(QStringLiteral("al"), m_deFine, m_oraFine, QStringLiteral("23.59"));
     m_fields[0] = addDecodeField(1, QStringLiteral("Articolo"), 4, true, [this] {
         DeskGlobals::FoundArticleId = 0;
-        TFRM_READART &search = DeskLookups().ReadArt();
+        TFRM_READART &search = lookups().ReadArt();
         search.exec();
         if (DeskGlobals::FoundArticleId != 0
             && QString::number(DeskGlobals::FoundArticleId) != m_fields[0]->text()) {
@@ -46,7 +46,7 @@ TWnPrintRiepilogoVenduto::TWnPrintRiepilogoVenduto(
         m_fields[0]->setFocus();
     });
     m_fields[1] = addDecodeField(2, QStringLiteral("Class. merceologica"), 5, false, [this] {
-        TFRM_ALBGM &tree = DeskLookups().Albgm();
+        TFRM_ALBGM &tree = lookups().Albgm();
         tree.SelectedGroup.clear();
         tree.exec();
         if (!tree.SelectedGroup.isEmpty() && tree.SelectedGroup != m_fields[1]->text()) {
@@ -156,7 +156,7 @@ void TWnPrintRiepilogoVenduto::Execute(int tag)
         m_textPrint->PrintSoldAsText(data, d, *m_port, gruppo);
         return;
     }
-    const DeskReportLook look = DeskReportLook::current();
+    const DeskReportLook look = DeskReportLook::of(settings());
     TRpRiepilogoVenduto::Options o;
     o.companyName = look.companyName;
     o.bandColor = look.bandColor;

@@ -319,7 +319,7 @@ void TWnPrintRiepIncassi::Stampa(int tag)
         m_dm->StampaRiepilogo(d, m_crf->isChecked());
         return;
     }
-    const TakingsDeskSettings g = TakingsDeskSettings::current();
+    const TakingsDeskSettings g = TakingsDeskSettings::of(settings());
     OpzioniReportIncassi o;
     o.companyName = g.companyName;
     o.bandColor = g.bandColor;

@@ -3,9 +3,8 @@
 #include "TGlobalSettings.h"
 #include "VclColor.h"
 
-TakingsDeskSettings TakingsDeskSettings::current()
+TakingsDeskSettings TakingsDeskSettings::of(const TGlobalSettings &g)
 {
-    const TGlobalSettings &g = GlobalSettings();
     TakingsDeskSettings s;
     s.companyName = g.CompanyName;
     s.bandColor = VclColor::toQColor(g.ColorBandeIntesta);

@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QString>
 
-// What the back office's global settings give the takings reports. A unit of its own:
+class TGlobalSettings;
+
+// What the back office's program settings give the takings reports. A unit of its own:
 // the settings' font type and the report engine's share a name.
 struct TakingsDeskSettings {
     QString companyName;
@@ -12,5 +14,5 @@ struct TakingsDeskSettings {
     QString printer; // [Stampa Default] StampanteDefault
     int cassa = 0; // this workstation's cash desk
 
-    static TakingsDeskSettings current();
+    static TakingsDeskSettings of(const TGlobalSettings &settings);
 };

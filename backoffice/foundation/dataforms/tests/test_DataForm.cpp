@@ -2,11 +2,13 @@
 #include "DatasetMapper.h"
 #include "DatasetNavigator.h"
 #include "DeskGlobals.h"
+#include "DeskLookups.h"
 #include "MemTable.h"
 #include "ModalDriver.h"
 #include "TDataForm.h"
 #include "TDmUtilsBDE.h"
 #include "TFRM_READTAB.h"
+#include "TGlobalSettings.h"
 #include "TLookupCatalogue.h"
 #include "TPicMultiListBox.h"
 #include "Table.h"
@@ -339,4 +341,30 @@ TEST_F(DataFormTest, AFormOpenedFromAnotherUsesItsKeyViolationModuleAndCatalogue
     alone.SetKeyViolationHandler();
     EXPECT_FALSE(bool(aloneTable->events().onPostError));
     EXPECT_EQ(alone.catalogue(), nullptr);
+}
+
+TEST_F(DataFormTest, AFormOpenedFromAnotherUsesItsLookupDialogsAndSettings)
+{
+    TDeskLookups run(cuvoro());
+    TGlobalSettings settings;
+    settings.CompanyName = QStringLiteral("Trattoria");
+    TDataForm opener;
+    opener.setLookups(&run);
+    opener.setSettings(&settings);
+    TDataForm sub(&opener);
+    EXPECT_EQ(&sub.lookups(), &run);
+    EXPECT_EQ(sub.runSettings(), &settings);
+    EXPECT_EQ(sub.settings().CompanyName, QStringLiteral("Trattoria"));
+    // The article lookups open the group tree of their own set.
+    EXPECT_EQ(&run.ReadArt().lookups(), &run);
+    EXPECT_EQ(&run.ReadArtSett().lookups(), &run);
+
+    // Alone: a set of its own, kept from one call to the next, and the default settings.
+    TDataForm alone;
+    TDeskLookups &own = alone.lookups();
+    EXPECT_NE(&own, &run);
+    EXPECT_EQ(&alone.lookups(), &own);
+    EXPECT_EQ(alone.runSettings(), nullptr);
+    EXPECT_EQ(alone.settings().DBName, QStringLiteral("ZARP"));
+    EXPECT_TRUE(alone.settings().CompanyName.isEmpty());
 }

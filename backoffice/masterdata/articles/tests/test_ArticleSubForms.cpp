@@ -24,12 +24,13 @@ namespace {
 
 TEST_F(SubFormsTest, TheExportCommandIsOfferedOnlyWhenConfigured)
 {
-    TFRM_ARTICOLI form(cuvoro(), config());
+    TGlobalSettings settings;
+    TFRM_ARTICOLI form(cuvoro(), config(), nullptr, &settings);
     form.setPrompter(&prompter);
     QList<int> kinds;
     form.setExport({[&kinds](int kind) { kinds << kind; }, {}, {}});
     EXPECT_FALSE(form.exportAction()->isEnabled()); // the settings say no export
-    GlobalSettings().ExportConfigured = true;
+    settings.ExportConfigured = true;
     form.setExport({[&kinds](int kind) { kinds << kind; }, {}, {}});
     EXPECT_TRUE(form.exportAction()->isEnabled());
     form.EsportaDati();
@@ -39,7 +40,6 @@ TEST_F(SubFormsTest, TheExportCommandIsOfferedOnlyWhenConfigured)
     EXPECT_FALSE(form.exportAction()->isEnabled());
     form.dm().TB_0().cancel();
     EXPECT_TRUE(form.exportAction()->isEnabled());
-    GlobalSettings().ExportConfigured = false;
 }
 
 TEST_F(SubFormsTest, TheCustomerPriceWindowOpensItsLookupFromTheCodeColumnAndDropsUnsavedRows)
