@@ -1,9 +1,9 @@
 #include "TessarinoMain.h"
 
-#include "PosApplication.h"
 #include "PrevInstance.h"
 #include "TDmStartup.h"
 #include "TWnMessageDlg.h"
+#include "TouchApplication.h"
 #include "TouchIni.h"
 #include "TouchStartupDialogs.h"
 #include "UtilsBuildNumber.h"
@@ -17,7 +17,7 @@ namespace {
 constexpr BuildInfo TessarinoBuild {98, 25, 3, 2013};
 } // namespace
 
-int RunTessarino(PosApplication &app)
+int RunTessarino(TouchApplication &app)
 {
     SetProgramBuild(TessarinoBuild);
     PrevInstance prevInstance(PrevInstance::AppMessageTouch);
@@ -42,7 +42,7 @@ int RunTessarino(PosApplication &app)
         PosApplication &app;
         ~Rilascio() { app.setTerminationHandler({}); }
     } rilascio {app};
-    TouchStartupDialogs dialogs;
+    TouchStartupDialogs dialogs(&app);
     dialogs.setPrevInstance(&prevInstance);
     try {
         touch::TDmStartup startup(dialogs);
@@ -51,7 +51,7 @@ int RunTessarino(PosApplication &app)
         const QString message = QString::fromUtf8(e.what());
         qCritical().noquote() << message;
         if (!terminationRequested)
-            ShowTouchMessage(TouchMessageKind::Errore, message);
+            ShowTouchMessage(nullptr, TouchMessageKind::Errore, message);
         return 1;
     }
     return 0;
