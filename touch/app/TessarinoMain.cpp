@@ -1,10 +1,10 @@
 #include "TessarinoMain.h"
 
-#include "PosApplication.h"
 #include "PrevInstance.h"
 #include "Session.h"
 #include "TDmStartup.h"
 #include "TWnMessageDlg.h"
+#include "TouchApplication.h"
 #include "TouchIni.h"
 #include "TouchStartupDialogs.h"
 #include "UtilsBuildNumber.h"
@@ -18,7 +18,7 @@ namespace {
 constexpr BuildInfo TessarinoBuild {98, 25, 3, 2013};
 } // namespace
 
-int RunTessarino(PosApplication &app)
+int RunTessarino(TouchApplication &app)
 {
     SetProgramBuild(TessarinoBuild);
     PrevInstance prevInstance(PrevInstance::AppMessageTouch);
@@ -43,7 +43,7 @@ int RunTessarino(PosApplication &app)
         PosApplication &app;
         ~Rilascio() { app.setTerminationHandler({}); }
     } rilascio {app};
-    TouchStartupDialogs dialogs;
+    TouchStartupDialogs dialogs(&app);
     dialogs.setPrevInstance(&prevInstance);
     try {
         Session session;
@@ -53,7 +53,7 @@ int RunTessarino(PosApplication &app)
         const QString message = QString::fromUtf8(e.what());
         qCritical().noquote() << message;
         if (!terminationRequested)
-            ShowTouchMessage(TouchMessageKind::Errore, message);
+            ShowTouchMessage(nullptr, TouchMessageKind::Errore, message);
         return 1;
     }
     return 0;

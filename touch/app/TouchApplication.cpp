@@ -4,26 +4,12 @@
 
 #include <QtDebug>
 
-namespace {
-bool g_showErrors = false;
-}
-
 TouchApplication::TouchApplication(int &argc, char **argv)
     : PosApplication(argc, argv)
 {
-    setErrorReporter([](const QString &message) {
+    setErrorReporter([this](const QString &message) {
         qCritical().noquote() << message;
-        if (g_showErrors)
-            ShowTouchMessage(TouchMessageKind::Errore, message);
+        if (m_showErrors)
+            ShowTouchMessage(m_log, TouchMessageKind::Errore, message);
     });
-}
-
-void TouchApplication::setShowErrors(bool on)
-{
-    g_showErrors = on;
-}
-
-bool TouchApplication::showErrors()
-{
-    return g_showErrors;
 }

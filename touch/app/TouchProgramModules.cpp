@@ -163,12 +163,14 @@ private:
 
 } // namespace
 
-TouchProgramModules::TouchProgramModules(TDmDatabase &databases)
-    : messaggio(
-        [](TouchMessageKind kind, const QString &text) { return ShowTouchMessage(kind, text); })
+TouchProgramModules::TouchProgramModules(TDmDatabase &databases, MessageLogSink *messageLog)
+    : messaggio([messageLog](TouchMessageKind kind, const QString &text) {
+        return ShowTouchMessage(messageLog, kind, text);
+    })
     , m_databases(databases)
+    , m_log(messageLog)
     , m_orderSettings(std::make_unique<TouchIniOrderSettings>())
-    , m_orderUi(std::make_unique<TouchOrderDialogs>())
+    , m_orderUi(std::make_unique<TouchOrderDialogs>(messageLog))
     , m_roomsUi(std::make_unique<TouchRoomsWaiting>())
     , m_reportDevices(std::make_unique<SystemReportDevices>())
     , m_registrationSettings(std::make_unique<TouchIniRegistrationSettings>())
@@ -198,7 +200,7 @@ TouchProgramModules::TouchProgramModules(TDmDatabase &databases)
     m_rooms = std::make_unique<TDmSaleTouch>(*cuvo, *m_numeri, cassa, *m_roomsUi);
 
     m_export = std::make_unique<TouchExportModule>(*m_tables);
-    m_exportUi = std::make_unique<TouchExportDialogs>();
+    m_exportUi = std::make_unique<TouchExportDialogs>(m_log);
     m_exportActions
         = std::make_unique<TouchExportActions>(*m_tables, m_export->Esporta(), *m_exportUi);
     TDmOpenOrder *openOrder = m_openOrder.get();
@@ -258,6 +260,7 @@ void TouchProgramModules::wireServices()
     TDmTouchTables *t = m_tables.get();
     s.message
         = [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); };
+    s.messageLog = m_log;
     s.datiTavolo = m_datiTavolo.get();
 
     s.chiediCoperti = [t](int tavolo, QString &articolo, int &coperti) {
@@ -335,6 +338,7 @@ void TouchProgramModules::wireServices()
     // "Hotel": the test bill's export for the hotel program.
     TDmSaleLogs *logs = m_saleLogs.get();
     conto.esportaProvaHotel = [logs](int numero) { logs->EsportaProvaHotel(numero); };
+    conto.messageLog = m_log;
     ContoWiring::Conto(s, conto);
     m_contoModuli = std::make_unique<ContoModuli>(conto);
     TDmContiDivisi *divisi = m_contiDivisi.get();
@@ -356,7 +360,7 @@ void TouchProgramModules::wireServices()
     s.apriCassetto = [doc](int cassetto) { doc->ApriCassetto(cassetto); };
 
     OrderScreenWiring::RoomsScreen(s, nullptr);
-    OrderScreenWiring::Searches(s, *m_databases.DbCuvo());
+    OrderScreenWiring::Searches(s, *m_databases.DbCuvo(), m_log);
     OrderScreenWiring::Export(s, *m_exportActions);
 }
 
@@ -469,12 +473,16 @@ void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
         ApriComanda(tavolo, tipoDocumento, tipoComanda, w);
     };
     screen.OnContiDivisi = [this, w](int tavolo) { return ContiDivisi(tavolo, w); };
-    screen.OnLogin
-        = [this, w](QString &nome) { return ShowLogin(nome, m_databases.DbCuvoConfig(), w); };
+    screen.OnLogin = [this, w](QString &nome) {
+        return ShowLogin(nome, m_databases.DbCuvoConfig(), m_log, w);
+    };
+    screen.messageLog = m_log;
     screen.OnMessaggio
         = [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); };
-    screen.OnPrenotazioni = [this, w] { ShowPrenotazioni(*m_bookings, m_datiTavolo.get(), w); };
-    screen.OnRistampa = [this, w](int tavolo) { ShowRistampaComanda(*m_reprint, tavolo, w); };
+    screen.OnPrenotazioni
+        = [this, w] { ShowPrenotazioni(*m_bookings, m_datiTavolo.get(), m_log, w); };
+    screen.OnRistampa
+        = [this, w](int tavolo) { ShowRistampaComanda(*m_reprint, tavolo, m_log, w); };
     screen.OnTavoliCambiati = [this] { m_bookings->AggiornaTavoliPrenotazioni(); };
     screen.OnRicercaPrenotazione = [this, w]() {
         const TSetWnSearchComponents r {QStringLiteral("T_TAVOLO"),
@@ -484,8 +492,8 @@ void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
             QStringLiteral("Nome Pren."), QStringLiteral("ID"), 40, 120, 1, m_databases.DbCuvo()};
         QVariant tavolo;
         const ModalResult result = TouchIni::GetRisoluzione800x600()
-            ? ShowSearch800(tavolo, r, 1380, w)
-            : ShowSearch(tavolo, r, 1380, w);
+            ? ShowSearch800(tavolo, r, 1380, m_log, w)
+            : ShowSearch(tavolo, r, 1380, m_log, w);
         return result == mrOk ? tavolo.toInt() : 0;
     };
     // A digit key starts the table number with that digit.
@@ -493,7 +501,7 @@ void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
         testo = cifra;
         return ShowRicercaTavolo(testo, w);
     };
-    TablesPrompts prompts = TablesPrompts::Touch(w);
+    TablesPrompts prompts = TablesPrompts::Touch(m_log, w);
     prompts.messaggio
         = [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); };
     m_tableActions = std::make_unique<TouchTableActions>(*m_rooms, *m_tables, *m_lock, prompts, w);
@@ -551,9 +559,10 @@ void TouchProgramModules::wireReceipts(Database &cuvo, Database &prova)
         const IniFile *ini = GetBackOfficeIni();
         m_fmScontrino = std::make_unique<TfmScontrino>(
             m_fiscalDriver.get(), ini ? ini->fileName() : QString(), m_fiscalPrompter.get());
-        m_fmScontrino->RegistraLog = [](const QString &text, bool isError, int modalResult) {
-            if (MessageLogSink *sink = GetMessageLogSink())
-                sink->RegistraLog(text, isError, modalResult);
+        MessageLogSink *log = m_log;
+        m_fmScontrino->RegistraLog = [log](const QString &text, bool isError, int modalResult) {
+            if (log)
+                log->RegistraLog(text, isError, modalResult);
         };
         m_stampaDocumento->SetFiscalWindow(m_fmScontrino.get());
     }

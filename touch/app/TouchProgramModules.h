@@ -8,6 +8,7 @@
 
 class CashRegisterControl;
 class Database;
+class MessageLogSink;
 class FiscalDriver;
 class FiscalPrompter;
 class TfmScontrino;
@@ -54,10 +55,11 @@ struct TouchComandaEnv;
 // The touch program's data modules for the whole run, all over the program's one
 // connection to each database (the sale database CUVORO above all: the order module,
 // the open orders, the table lock and numbering, the rooms and the registration work in
-// its transactions together), and the order screen's environment wired to them.
+// its transactions together), and the order screen's environment wired to them. The
+// message boxes they open write to messageLog (not owned; nullptr: no log).
 class TouchProgramModules {
 public:
-    explicit TouchProgramModules(TDmDatabase &databases);
+    explicit TouchProgramModules(TDmDatabase &databases, MessageLogSink *messageLog = nullptr);
     ~TouchProgramModules();
 
     TDmTouchLookup &lookup() const { return *m_lookup; }
@@ -115,6 +117,7 @@ private:
     class SbloccoTavolo;
 
     TDmDatabase &m_databases;
+    MessageLogSink *m_log;
     std::unique_ptr<TouchIniOrderSettings> m_orderSettings;
     std::unique_ptr<TouchOrderDialogs> m_orderUi;
     std::unique_ptr<TouchRoomsUi> m_roomsUi;

@@ -15,6 +15,11 @@
 #include <QMessageBox>
 #include <QProgressBar>
 
+TouchStartupDialogs::TouchStartupDialogs(TouchApplication *app)
+    : m_app(app)
+{
+}
+
 TouchStartupDialogs::~TouchStartupDialogs()
 {
     if (m_busy)
@@ -24,7 +29,7 @@ TouchStartupDialogs::~TouchStartupDialogs()
 
 ModalResult TouchStartupDialogs::showMessage(TouchMessageKind kind, const QString &text)
 {
-    return ShowTouchMessage(kind, text);
+    return ShowTouchMessage(m_log, kind, text);
 }
 
 bool TouchStartupDialogs::askWarningYesNo(const QString &text)
@@ -79,14 +84,22 @@ void TouchStartupDialogs::endStockProgress()
     delete m_progress.data();
 }
 
+void TouchStartupDialogs::setMessageLog(MessageLogSink *log)
+{
+    m_log = log;
+    if (m_app)
+        m_app->setMessageLog(log);
+}
+
 void TouchStartupDialogs::installExceptionHandler()
 {
-    TouchApplication::setShowErrors(true);
+    if (m_app)
+        m_app->setShowErrors(true);
 }
 
 void TouchStartupDialogs::runMainForm(TDmDatabase &databases)
 {
-    TouchProgramModules modules(databases);
+    TouchProgramModules modules(databases, m_log);
     if (TouchIni::GetVisualizzaScontrino()
         && ReceiptDriverFrom(TouchIni::GetDriverCassa()) == ReceiptDriver::RegisterControl)
         modules.ApriRegistratoreCassa();

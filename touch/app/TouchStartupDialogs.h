@@ -5,15 +5,19 @@
 
 #include <QPointer>
 
+class MessageLogSink;
 class PrevInstance;
+class TouchApplication;
 class TWnUpdateGiacenza;
 
 // The start-up's windows in the program: the touch message box, the standard warning,
 // the hourglass, the splash screen, the stock progress window and the main form
 // (the rooms screen with [Generale] Gestione Sale, else the order screen for counter
-// sales), over the program's modules created for it.
+// sales), over the program's modules created for it. app (nullptr: none) shows the errors
+// that reach the event loop once the start-up installs its handler.
 class TouchStartupDialogs : public TouchStartupUi {
 public:
+    explicit TouchStartupDialogs(TouchApplication *app = nullptr);
     ~TouchStartupDialogs() override;
 
     ModalResult showMessage(TouchMessageKind kind, const QString &text) override;
@@ -24,6 +28,7 @@ public:
     void beginStockProgress(int maximum) override;
     void stepStockProgress() override;
     void endStockProgress() override;
+    void setMessageLog(MessageLogSink *log) override;
     void installExceptionHandler() override;
     void runMainForm(TDmDatabase &databases) override;
 
@@ -31,6 +36,8 @@ public:
     void setPrevInstance(PrevInstance *prevInstance) { m_prevInstance = prevInstance; }
 
 private:
+    TouchApplication *m_app;
+    MessageLogSink *m_log = nullptr;
     QPointer<TWnUpdateGiacenza> m_progress;
     bool m_busy = false;
     PrevInstance *m_prevInstance = nullptr;

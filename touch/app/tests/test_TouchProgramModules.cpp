@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "LocalBus.h"
+#include "MessageLogSink.h"
 #include "ModalDriver.h"
 #include "OrderScreenKeys.h"
 #include "ProgramOnDemo.h"
@@ -246,6 +247,45 @@ TEST(TouchProgram, TableHeldByTheHandheldImportAsksToRetry)
     EXPECT_EQ(p.lockedTable(), -1);
     EXPECT_EQ(w.BottoneTavolo(tavolo)->flStato, QStringLiteral("L"));
     w.hide();
+}
+
+// The start-up's windows and the modules' message box write to the event log they are
+// given: warnings, errors and questions, not information.
+TEST(TouchProgram, MessageBoxesWriteToTheEventLogTheyAreGiven)
+{
+    SaleTestVenue venue;
+    ResetApplicationIni();
+    Registry::setUserFolder(venue.file(QStringLiteral("registry")));
+    struct : MessageLogSink {
+        void RegistraLog(const QString &text, bool isError, int result) override
+        {
+            rows << QStringLiteral("%1 %2 %3").arg(text).arg(isError).arg(result);
+        }
+        QStringList rows;
+    } log;
+    TDmDatabase databases;
+    TouchProgramModules modules(databases, &log);
+    TouchStartupDialogs dialogs;
+    dialogs.setMessageLog(&log);
+    const std::function<ModalResult(TouchMessageKind, const QString &)> boxes[]
+        = {modules.messaggio, [&dialogs](TouchMessageKind kind, const QString &text) {
+               return dialogs.showMessage(kind, text);
+           }};
+    for (const auto &box : boxes) {
+        log.rows.clear();
+        for (TouchMessageKind kind : {TouchMessageKind::Errore, TouchMessageKind::Informazione,
+                 TouchMessageKind::Conferma}) {
+            ModalDriver::whenShown<TWnMessageDlg>(
+                [](TWnMessageDlg *m) { ModalDriver::click(m->okButton()); });
+            box(kind, QStringLiteral("messaggio %1").arg(int(kind)));
+        }
+        EXPECT_EQ(log.rows, QStringList({"messaggio 1 1 1", "messaggio 3 0 1"}));
+    }
+    dialogs.setMessageLog(nullptr);
+    ModalDriver::whenShown<TWnMessageDlg>(
+        [](TWnMessageDlg *m) { ModalDriver::click(m->okButton()); });
+    dialogs.showMessage(TouchMessageKind::Errore, QStringLiteral("dopo"));
+    EXPECT_EQ(log.rows.size(), 2); // no log any more: no row
 }
 
 // Without rooms management the start-up's main form is the order screen of a counter

@@ -1,7 +1,6 @@
 #include "TDmStartup.h"
 
 #include "DbEngineConfig.h"
-#include "MessageLogSink.h"
 #include "PasswordCipherKey.h"
 #include "Session.h"
 #include "TDbFailOver.h"
@@ -70,8 +69,8 @@ TDmStartup::TDmStartup(Session &session, TouchStartupUi &ui, QObject *parent)
 
 TDmStartup::~TDmStartup()
 {
-    if (GetMessageLogSink() == m_log.get())
-        SetMessageLogSink(nullptr);
+    if (m_log)
+        m_ui.setMessageLog(nullptr);
     m_giacenza.reset();
     m_database.reset();
 }
@@ -120,7 +119,7 @@ bool TDmStartup::RunStartup()
 
     // Messages are logged in M_LOG from now on.
     m_log = std::make_unique<TouchMessageLog>(m_database->DbCuvo());
-    SetMessageLogSink(m_log.get());
+    m_ui.setMessageLog(m_log.get());
 
     // The stock refresh from the warehouse database, so the order screen shows
     // current stock from its first article.

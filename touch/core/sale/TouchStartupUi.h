@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class MessageLogSink;
 class TDmDatabase;
 
 // What the touch program's start-up and stock refresh show and ask: the program wires
@@ -23,6 +24,9 @@ public:
     virtual void beginStockProgress(int maximum) = 0;
     virtual void stepStockProgress() = 0;
     virtual void endStockProgress() = 0;
+    // The event log the message boxes write to from now on (not owned; nullptr: none any
+    // more, when the start-up that owns it ends).
+    virtual void setMessageLog(MessageLogSink *log) = 0;
     // From here on, errors that reach the event loop go to the touch message box.
     virtual void installExceptionHandler() = 0;
     // The program's main form over the start-up's databases, shown modally until it

@@ -21,17 +21,18 @@
 #include <QApplication>
 #include <QVariant>
 
-ContoDialogs::ContoDialogs(TDmTouchTables &dm, const ContoSettings &settings)
+ContoDialogs::ContoDialogs(TDmTouchTables &dm, const ContoSettings &settings, MessageLogSink *log)
     : m_dm(dm)
     , m_settings(settings)
     , m_badge(dm, settings,
           [this](TouchMessageKind kind, const QString &text) { return Messaggio(kind, text); })
+    , m_log(log)
 {
 }
 
 ModalResult ContoDialogs::Messaggio(TouchMessageKind kind, const QString &text)
 {
-    return ShowTouchMessage(kind, text, m_parent);
+    return ShowTouchMessage(m_log, kind, text, m_parent);
 }
 
 void ContoDialogs::Attesa(bool on)
@@ -71,18 +72,18 @@ ModalResult ContoDialogs::ShowScontoMaggiorazione(long double &sconto, long doub
     double &percSconto, const QString &tipoConto, long double totale, double &percMaggiorazione)
 {
     return ::ShowScontoMaggiorazione(
-        sconto, maggiorazione, percSconto, tipoConto, totale, percMaggiorazione, m_parent);
+        sconto, maggiorazione, percSconto, tipoConto, totale, percMaggiorazione, m_log, m_parent);
 }
 
 ModalResult ContoDialogs::ShowTicket(ContoTicket &ticket, long double netto)
 {
     return ::ShowTicket(ticket, netto, LeggiDitteTicket(*m_dm.databases().cuvo),
-        m_settings.ticketPerTagli, m_settings.clienteBuono, m_parent);
+        m_settings.ticketPerTagli, m_settings.clienteBuono, m_log, m_parent);
 }
 
 ModalResult ContoDialogs::ShowBadge(ContoBadge &b)
 {
-    return ::ShowBadge(b, m_badge, m_settings, m_parent);
+    return ::ShowBadge(b, m_badge, m_settings, m_log, m_parent);
 }
 
 ModalResult ContoDialogs::CercaCliente(int &cliente)
@@ -90,8 +91,8 @@ ModalResult ContoDialogs::CercaCliente(int &cliente)
     const TSetWnSearchComponents r = RicercaClienti(m_dm.databases().cuvo, cliente);
     QVariant scelto = cliente;
     const ModalResult result = m_settings.risoluzione800x600
-        ? ShowSearch800(scelto, r, 1380, m_parent)
-        : ShowSearch(scelto, r, 1380, m_parent);
+        ? ShowSearch800(scelto, r, 1380, m_log, m_parent)
+        : ShowSearch(scelto, r, 1380, m_log, m_parent);
     if (result == mrOk)
         cliente = scelto.toInt();
     return result;
@@ -104,10 +105,10 @@ ModalResult ContoDialogs::ShowTipoBanchetto(int &tipo)
 
 int ContoDialogs::ShowChiusura(ContoChiusura &c)
 {
-    return ::ShowChiusura(c, m_dm, m_settings, m_parent);
+    return ::ShowChiusura(c, m_dm, m_settings, m_log, m_parent);
 }
 
 ModalResult ContoDialogs::ShowDateAP(QDateTime &arrivo, QDateTime &partenza)
 {
-    return ::ShowDateAP(arrivo, partenza, m_parent);
+    return ::ShowDateAP(arrivo, partenza, m_log, m_parent);
 }

@@ -9,7 +9,7 @@ void ContoWiring::Conto(OrderScreenServices &services, const ContoModuli &moduli
 {
     services.wnContoShow = [moduli](ContoRequest &r) {
         const ContoSettings settings = ContoSettings::FromIni();
-        ContoDialogs ui(*moduli.dm, settings);
+        ContoDialogs ui(*moduli.dm, settings, moduli.messageLog);
         ui.setParent(r.parent);
         TDmConto conto(*moduli.dm, *moduli.registra, settings, ui);
         conto.EsportaComandaBanco = moduli.esportaComandaBanco;
@@ -31,7 +31,8 @@ void ContoWiring::Conto(OrderScreenServices &services, const ContoModuli &moduli
         a.ricalcolo = r.setRicalcolo;
 
         ContoEsito esito;
-        const ModalResult result = WnContoShow(conto, *r.bill, a, esito, r.parent);
+        const ModalResult result
+            = WnContoShow(conto, *r.bill, a, esito, moduli.messageLog, r.parent);
         if (result == mrOk) {
             r.eliminaOperazione = esito.annullaOperazione;
             r.comandaChiusa = esito.chiuso;

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class MessageLogSink;
 struct OrderScreenServices;
 class TDmRegistraVendita;
 class TDmTouchTables;
@@ -16,6 +17,8 @@ struct ContoModuli {
     std::function<void(const TFieldsVenditat &bill)> esportaComandaBanco;
     std::function<void()> stampaBuoni;
     std::function<void(int operazione)> esportaProvaHotel;
+    // Where the bill window's messages are logged (nullptr: not logged).
+    MessageLogSink *messageLog = nullptr;
 };
 
 namespace ContoWiring {

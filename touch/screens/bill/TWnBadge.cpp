@@ -109,10 +109,11 @@ void TWnBadge::ricerca()
     const bool piccola = m_settings.risoluzione800x600;
     int result = 0;
     if (m_settings.strutturaFromArchivi)
-        result = piccola ? ShowSearchBadge800(scelto, r, 4770, this)
-                         : ShowSearchBadge(scelto, r, 4770, this);
+        result = piccola ? ShowSearchBadge800(scelto, r, 4770, messageLog, this)
+                         : ShowSearchBadge(scelto, r, 4770, messageLog, this);
     else
-        result = piccola ? ShowSearch800(scelto, r, 4770, this) : ShowSearch(scelto, r, 4770, this);
+        result = piccola ? ShowSearch800(scelto, r, 4770, messageLog, this)
+                         : ShowSearch(scelto, r, 4770, messageLog, this);
     if (result != mrOk)
         return;
     EtValue()->clear();
@@ -131,10 +132,11 @@ void TWnBadge::Conferma()
     TMdWnTastNum::Conferma();
 }
 
-ModalResult ShowBadge(
-    ContoBadge &b, TDmBadge &badge, const ContoSettings &settings, QWidget *parent)
+ModalResult ShowBadge(ContoBadge &b, TDmBadge &badge, const ContoSettings &settings,
+    MessageLogSink *log, QWidget *parent)
 {
     TWnBadge dlg(badge, settings, parent);
+    dlg.messageLog = log;
     dlg.Imposta(b);
     const ModalResult result = modalResult(dlg.exec());
     if (result == mrOk)

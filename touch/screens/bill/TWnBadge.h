@@ -5,6 +5,7 @@
 #include "ModalResult.h"
 #include "TMdWnTastNum.h"
 
+class MessageLogSink;
 class QCheckBox;
 class TDmBadge;
 
@@ -23,6 +24,9 @@ public:
     bool TastieraUsata() const { return m_tastieraUsata; }
     TColor95Button *BtnRicerca() const { return m_ricerca; }
     QCheckBox *RbRepeatConto() const { return m_ripeti; }
+
+    // Where the form's messages are logged (not owned; nullptr: not logged).
+    MessageLogSink *messageLog = nullptr;
 
 protected:
     void Conferma() override;
@@ -44,5 +48,5 @@ private:
 };
 
 // On OK the badge values of b; its log line in every case. Returns mrOk or mrCancel.
-ModalResult ShowBadge(
-    ContoBadge &b, TDmBadge &badge, const ContoSettings &settings, QWidget *parent = nullptr);
+ModalResult ShowBadge(ContoBadge &b, TDmBadge &badge, const ContoSettings &settings,
+    MessageLogSink *log, QWidget *parent = nullptr);

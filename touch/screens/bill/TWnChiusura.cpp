@@ -91,7 +91,7 @@ bool TWnChiusura::buonoEBadge()
 {
     if (m_chiusura.clienteBuono == 0 || m_chiusura.clienteBadge == 0)
         return true;
-    return ShowTouchMessage(TouchMessageKind::Conferma,
+    return ShowTouchMessage(messageLog, TouchMessageKind::Conferma,
                QStringLiteral("ATTENZIONE!!! Sono presenti sia buono che badge.\n\rProseguire?"),
                this)
         == mrOk;
@@ -108,8 +108,9 @@ void TWnChiusura::intesta()
     QVariant scelto = m_chiusura.clienteIntesta;
     const TSetWnSearchComponents r
         = RicercaClienti(m_dm.databases().cuvo, m_chiusura.clienteIntesta);
-    const ModalResult esito = m_settings.risoluzione800x600 ? ShowSearch800(scelto, r, 1380, this)
-                                                            : ShowSearch(scelto, r, 1380, this);
+    const ModalResult esito = m_settings.risoluzione800x600
+        ? ShowSearch800(scelto, r, 1380, messageLog, this)
+        : ShowSearch(scelto, r, 1380, messageLog, this);
     if (esito != mrOk)
         return;
     int cliente = scelto.toInt();
@@ -122,7 +123,8 @@ void TWnChiusura::intesta()
     QString nome, piva, cf, provincia, comune, indirizzo;
     bool salva = false;
     int cap = 0;
-    if (ShowIntestaCli(nome, piva, cf, salva, cap, provincia, comune, indirizzo, this) != mrOk)
+    if (ShowIntestaCli(nome, piva, cf, salva, cap, provincia, comune, indirizzo, messageLog, this)
+        != mrOk)
         return;
     int salvato = cliente;
     try {
@@ -130,7 +132,7 @@ void TWnChiusura::intesta()
                 nome, piva, salva, salvato, cap, provincia, comune, indirizzo, cf))
             return;
     } catch (const std::exception &e) {
-        ShowTouchMessage(TouchMessageKind::Errore, QString::fromUtf8(e.what()), this);
+        ShowTouchMessage(messageLog, TouchMessageKind::Errore, QString::fromUtf8(e.what()), this);
         return;
     }
     if (salva && salvato != cliente)
@@ -138,10 +140,11 @@ void TWnChiusura::intesta()
     done(scIntesta);
 }
 
-int ShowChiusura(
-    ContoChiusura &c, TDmTouchTables &dm, const ContoSettings &settings, QWidget *parent)
+int ShowChiusura(ContoChiusura &c, TDmTouchTables &dm, const ContoSettings &settings,
+    MessageLogSink *log, QWidget *parent)
 {
     TWnChiusura dlg(dm, settings, parent);
+    dlg.messageLog = log;
     dlg.Imposta(c);
     const int scelta = dlg.exec();
     if (scelta == scIntesta)

@@ -5,6 +5,7 @@
 #include "ContoUi.h"
 #include "TouchDialogFrame.h"
 
+class MessageLogSink;
 class QLabel;
 class TDmTouchTables;
 
@@ -27,6 +28,9 @@ public:
     TColor95Button *BtnParcheggia() const { return m_parcheggia; }
     TColor95Button *BtnCancel() const { return m_cancel; }
 
+    // Where the form's messages are logged (not owned; nullptr: not logged).
+    MessageLogSink *messageLog = nullptr;
+
 private:
     void scegli(int scelta);
     void intesta();
@@ -46,5 +50,5 @@ private:
 };
 
 // Returns the choice; on 4 c.clienteIntesta holds the heading customer.
-int ShowChiusura(
-    ContoChiusura &c, TDmTouchTables &dm, const ContoSettings &settings, QWidget *parent = nullptr);
+int ShowChiusura(ContoChiusura &c, TDmTouchTables &dm, const ContoSettings &settings,
+    MessageLogSink *log, QWidget *parent = nullptr);

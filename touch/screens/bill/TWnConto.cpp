@@ -275,12 +275,12 @@ void TWnConto::reject()
 }
 
 ModalResult WnContoShow(TDmConto &conto, TFieldsVenditat &bill, const ContoApertura &apertura,
-    ContoEsito &esito, QWidget *parent)
+    ContoEsito &esito, MessageLogSink *log, QWidget *parent)
 {
     const bool debug = conto.Settings().debugScrivi;
     if (g_aperta) {
         scriviDebug(debug, QStringLiteral("dopo free posticipato"));
-        ShowTouchMessage(TouchMessageKind::Avvertimento,
+        ShowTouchMessage(log, TouchMessageKind::Avvertimento,
             QStringLiteral(
                 "Si è verificato un problema nell'apertura della maschera. Ridare il comando"),
             parent);

@@ -3,6 +3,7 @@
 #include "TDmConto.h"
 #include "TouchDialogFrame.h"
 
+class MessageLogSink;
 class QLabel;
 class QTimer;
 class TLEDLabel;
@@ -83,4 +84,4 @@ struct ContoEsito {
 // not open (one already open). On 1 and 2 the bill comes back with the payments
 // entered; esito is filled on 1, its modified flag always.
 ModalResult WnContoShow(TDmConto &conto, TFieldsVenditat &bill, const ContoApertura &apertura,
-    ContoEsito &esito, QWidget *parent = nullptr);
+    ContoEsito &esito, MessageLogSink *log, QWidget *parent = nullptr);

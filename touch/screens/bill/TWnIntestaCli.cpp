@@ -107,7 +107,7 @@ void TWnIntestaCli::Conferma()
     m_piva->setText(m_piva->text().trimmed());
     m_cf->setText(m_cf->text().trimmed());
     if (!IntestazioneValida(m_piva->text(), m_cf->text())) {
-        ShowTouchMessage(TouchMessageKind::Avvertimento,
+        ShowTouchMessage(messageLog, TouchMessageKind::Avvertimento,
             QStringLiteral("La P.IVA e il Cod.Fiscale sono obbligatori\r\nSe inseriti verificarne "
                            "la correttezza"),
             this);
@@ -117,9 +117,11 @@ void TWnIntestaCli::Conferma()
 }
 
 ModalResult ShowIntestaCli(QString &nome, QString &partitaIva, QString &codiceFiscale, bool &salva,
-    int &cap, QString &provincia, QString &comune, QString &indirizzo, QWidget *parent)
+    int &cap, QString &provincia, QString &comune, QString &indirizzo, MessageLogSink *log,
+    QWidget *parent)
 {
     TWnIntestaCli dlg(parent);
+    dlg.messageLog = log;
     const ModalResult result = modalResult(dlg.exec());
     nome = dlg.EtIntesta()->text();
     partitaIva = dlg.EtPIva()->text();

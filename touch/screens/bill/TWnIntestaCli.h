@@ -3,6 +3,7 @@
 #include "ModalResult.h"
 #include "TMdWnTastiera.h"
 
+class MessageLogSink;
 class QCheckBox;
 class QLineEdit;
 
@@ -23,6 +24,9 @@ public:
     QLineEdit *EtComune() const { return m_comune; }
     QCheckBox *CBSalva() const { return m_salva; }
 
+    // Where the form's messages are logged (not owned; nullptr: not logged).
+    MessageLogSink *messageLog = nullptr;
+
 protected:
     void Conferma() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -41,4 +45,5 @@ private:
 // The heading typed; every output is filled after the dialog (empty or 0 when not
 // typed); cap is 0 when it is not a number. Returns mrOk or mrCancel.
 ModalResult ShowIntestaCli(QString &nome, QString &partitaIva, QString &codiceFiscale, bool &salva,
-    int &cap, QString &provincia, QString &comune, QString &indirizzo, QWidget *parent = nullptr);
+    int &cap, QString &provincia, QString &comune, QString &indirizzo, MessageLogSink *log,
+    QWidget *parent = nullptr);

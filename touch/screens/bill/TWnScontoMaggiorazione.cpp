@@ -75,8 +75,8 @@ void TWnScontoMaggiorazione::mostra()
 void TWnScontoMaggiorazione::sconto()
 {
     if (m_tipoConto == QLatin1String("AS")) {
-        ShowTouchMessage(
-            TouchMessageKind::Avvertimento, QStringLiteral("Operazione non consentita"), this);
+        ShowTouchMessage(messageLog, TouchMessageKind::Avvertimento,
+            QStringLiteral("Operazione non consentita"), this);
         done(mrOk);
         return;
     }
@@ -98,9 +98,10 @@ void TWnScontoMaggiorazione::maggiorazione()
 
 ModalResult ShowScontoMaggiorazione(long double &sconto, long double &maggiorazione,
     double &percSconto, const QString &tipoConto, long double totale, double &percMaggiorazione,
-    QWidget *parent)
+    MessageLogSink *log, QWidget *parent)
 {
     TWnScontoMaggiorazione dlg(parent);
+    dlg.messageLog = log;
     dlg.Imposta(sconto, maggiorazione, percSconto, tipoConto, totale, percMaggiorazione);
     const ModalResult result = modalResult(dlg.exec());
     if (result == mrOk) {

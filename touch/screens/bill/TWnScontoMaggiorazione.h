@@ -3,6 +3,7 @@
 #include "ModalResult.h"
 #include "TouchDialogFrame.h"
 
+class MessageLogSink;
 class QLabel;
 class TLEDLabel;
 
@@ -27,6 +28,9 @@ public:
     TColor95Button *BtnUscita() const { return m_btnUscita; }
     QLabel *LbTotale() const { return m_lbTotale; }
 
+    // Where the form's messages are logged (not owned; nullptr: not logged).
+    MessageLogSink *messageLog = nullptr;
+
 private:
     void sconto();
     void maggiorazione();
@@ -49,4 +53,4 @@ private:
 // On OK the four values. Returns mrOk or mrCancel.
 ModalResult ShowScontoMaggiorazione(long double &sconto, long double &maggiorazione,
     double &percSconto, const QString &tipoConto, long double totale, double &percMaggiorazione,
-    QWidget *parent = nullptr);
+    MessageLogSink *log, QWidget *parent = nullptr);

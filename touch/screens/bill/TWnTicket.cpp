@@ -282,7 +282,7 @@ void TWnTicket::buono()
 {
     const int cliente = m_modello.Ticket().clienteBuono;
     if (cliente != 0 && cliente != m_clienteBuono) {
-        ShowTouchMessage(TouchMessageKind::Avvertimento,
+        ShowTouchMessage(messageLog, TouchMessageKind::Avvertimento,
             QStringLiteral("Attenzione!! E' già stato inserito un buono."), this);
         return;
     }
@@ -331,7 +331,8 @@ bool TWnTicket::Altro()
         try {
             m_modello.ConfermaBuono(m_etTaglio->text());
         } catch (const std::exception &e) {
-            ShowTouchMessage(TouchMessageKind::Errore, QString::fromUtf8(e.what()), this);
+            ShowTouchMessage(
+                messageLog, TouchMessageKind::Errore, QString::fromUtf8(e.what()), this);
             return false;
         }
         mostraTotali();
@@ -346,7 +347,7 @@ bool TWnTicket::Altro()
     try {
         m_modello.Conferma(m_etTaglio->text(), m_lbQuantita->text().toInt());
     } catch (const ETicket &e) {
-        ShowTouchMessage(TouchMessageKind::Errore, e.message(), this);
+        ShowTouchMessage(messageLog, TouchMessageKind::Errore, e.message(), this);
         return false;
     }
     if (k >= 0)
@@ -381,9 +382,10 @@ void TWnTicket::mostraTotali()
 }
 
 ModalResult ShowTicket(ContoTicket &ticket, long double netto, const QList<DittaTicket> &ditte,
-    int ticketPerTagli, int clienteBuono, QWidget *parent)
+    int ticketPerTagli, int clienteBuono, MessageLogSink *log, QWidget *parent)
 {
     TWnTicket dlg(ditte, ticketPerTagli, clienteBuono, ticket, netto, parent);
+    dlg.messageLog = log;
     const ModalResult result = modalResult(dlg.exec());
     if (result == mrOk)
         ticket = dlg.Modello().Ticket();

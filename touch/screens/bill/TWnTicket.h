@@ -6,6 +6,7 @@
 
 #include <QList>
 
+class MessageLogSink;
 class QLabel;
 class QLineEdit;
 class TDettTicketColor95Button;
@@ -40,6 +41,9 @@ public:
     // "Altro": commits the typed value; false (after the error) when it was refused.
     bool Altro();
 
+    // Where the form's messages are logged (not owned; nullptr: not logged).
+    MessageLogSink *messageLog = nullptr;
+
 private:
     void scegliDitta(int id, bool conTaglio);
     void scegliDettaglio(int k);
@@ -72,4 +76,4 @@ private:
 
 // On OK the rows, the tickets total and the voucher into ticket. Returns mrOk or mrCancel.
 ModalResult ShowTicket(ContoTicket &ticket, long double netto, const QList<DittaTicket> &ditte,
-    int ticketPerTagli, int clienteBuono, QWidget *parent = nullptr);
+    int ticketPerTagli, int clienteBuono, MessageLogSink *log, QWidget *parent = nullptr);

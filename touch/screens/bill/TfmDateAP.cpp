@@ -79,7 +79,7 @@ void TfmDateAP::cambia(QLineEdit *edit, QDateTime &data, const QString &titolo)
 {
     QDate giorno;
     if (!CheckedStrToDate(edit->text(), giorno)) {
-        ShowTouchMessage(TouchMessageKind::Errore,
+        ShowTouchMessage(messageLog, TouchMessageKind::Errore,
             QStringLiteral("'%1' non è una data valida").arg(edit->text()), this);
         return;
     }
@@ -89,9 +89,10 @@ void TfmDateAP::cambia(QLineEdit *edit, QDateTime &data, const QString &titolo)
     edit->setText(giorno.toString(kFormato));
 }
 
-ModalResult ShowDateAP(QDateTime &arrivo, QDateTime &partenza, QWidget *parent)
+ModalResult ShowDateAP(QDateTime &arrivo, QDateTime &partenza, MessageLogSink *log, QWidget *parent)
 {
     TfmDateAP dlg(parent);
+    dlg.messageLog = log;
     dlg.Imposta(arrivo, partenza);
     const ModalResult result = modalResult(dlg.exec());
     if (result == mrOk) {

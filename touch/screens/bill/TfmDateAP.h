@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 
+class MessageLogSink;
 class QLineEdit;
 
 // The stay's arrival and departure dates of a bill ("Data Arrivo / Partenza"), shown
@@ -25,6 +26,9 @@ public:
     TColor95Button *BtnOk() const { return m_ok; }
     TColor95Button *BtnAnnulla() const { return m_annulla; }
 
+    // Where the form's messages are logged (not owned; nullptr: not logged).
+    MessageLogSink *messageLog = nullptr;
+
 private:
     void cambia(QLineEdit *edit, QDateTime &data, const QString &titolo);
 
@@ -39,4 +43,5 @@ private:
 };
 
 // The dates are written back only on 1.
-ModalResult ShowDateAP(QDateTime &arrivo, QDateTime &partenza, QWidget *parent = nullptr);
+ModalResult ShowDateAP(
+    QDateTime &arrivo, QDateTime &partenza, MessageLogSink *log, QWidget *parent = nullptr);

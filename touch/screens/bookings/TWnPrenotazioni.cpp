@@ -265,7 +265,7 @@ void TWnPrenotazioni::showEvent(QShowEvent *event)
 
 ModalResult TWnPrenotazioni::msg(TouchMessageKind kind, const QString &text)
 {
-    return messaggio ? messaggio(kind, text) : ShowTouchMessage(kind, text, this);
+    return messaggio ? messaggio(kind, text) : ShowTouchMessage(messageLog, kind, text, this);
 }
 
 int TWnPrenotazioni::Tavolo() const
@@ -647,8 +647,10 @@ void TWnPrenotazioni::Uscita()
     done(mrCancel);
 }
 
-ModalResult ShowPrenotazioni(TDmPrenotazioni &dm, DatiTavoloSource *datiTavolo, QWidget *parent)
+ModalResult ShowPrenotazioni(
+    TDmPrenotazioni &dm, DatiTavoloSource *datiTavolo, MessageLogSink *log, QWidget *parent)
 {
     TWnPrenotazioni w(dm, datiTavolo, parent);
+    w.messageLog = log;
     return modalResult(w.exec());
 }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <functional>
 
+class MessageLogSink;
 class DatiTavoloSource;
 class QLabel;
 class QLineEdit;
@@ -83,6 +84,9 @@ public:
     TColor95Button *Button(const QString &caption) const;
     QList<TMrvdxfColorButton *> RoomButtons() const { return m_sale; }
 
+    // Where the form's messages are logged (not owned; nullptr: not logged).
+    MessageLogSink *messageLog = nullptr;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -123,5 +127,5 @@ private:
     QList<TColor95Button *> m_puntini;
 };
 
-ModalResult ShowPrenotazioni(
-    TDmPrenotazioni &dm, DatiTavoloSource *datiTavolo, QWidget *parent = nullptr);
+ModalResult ShowPrenotazioni(TDmPrenotazioni &dm, DatiTavoloSource *datiTavolo, MessageLogSink *log,
+    QWidget *parent = nullptr);

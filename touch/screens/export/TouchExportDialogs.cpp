@@ -7,7 +7,7 @@
 
 ModalResult TouchExportDialogs::ShowMessage(TouchMessageKind kind, const QString &text)
 {
-    return ShowTouchMessage(kind, text, m_parent);
+    return ShowTouchMessage(m_log, kind, text, m_parent);
 }
 
 int TouchExportDialogs::ScegliTipoEsportazione(bool &tutte, bool parzialeAmmessa)

@@ -9,6 +9,7 @@
 #include <functional>
 
 class DatiTavoloSource;
+class MessageLogSink;
 class QWidget;
 
 // The bill screen's inputs and outputs for one opening from the order screen.
@@ -51,6 +52,8 @@ struct SearchChoice {
 struct OrderScreenServices {
     // Touch message box: answers mrOk ("Ok") or mrNo ("Annulla").
     std::function<ModalResult(TouchMessageKind kind, const QString &text)> message;
+    // Where the touch message box logs when message is not set (nullptr: not logged).
+    MessageLogSink *messageLog = nullptr;
     // The tables and bookings of the table-data dialog (not owned; nullptr: no table
     // is found).
     DatiTavoloSource *datiTavolo = nullptr;

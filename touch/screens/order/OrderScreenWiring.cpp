@@ -57,11 +57,12 @@ TSetWnSearchComponents record(Database &db, const char *table, const char *title
     return r;
 }
 
-bool choose(const TSetWnSearchComponents &r, int helpContext, bool small, int &chosen)
+bool choose(
+    const TSetWnSearchComponents &r, int helpContext, bool small, MessageLogSink *log, int &chosen)
 {
     QVariant selected = r.ValoreIniziale;
-    const ModalResult result
-        = small ? ShowSearch800(selected, r, helpContext) : ShowSearch(selected, r, helpContext);
+    const ModalResult result = small ? ShowSearch800(selected, r, helpContext, log)
+                                     : ShowSearch(selected, r, helpContext, log);
     if (result != mrOk)
         return false;
     chosen = selected.toInt();
@@ -70,11 +71,11 @@ bool choose(const TSetWnSearchComponents &r, int helpContext, bool small, int &c
 
 } // namespace
 
-void OrderScreenWiring::Searches(OrderScreenServices &services, Database &cuvo)
+void OrderScreenWiring::Searches(OrderScreenServices &services, Database &cuvo, MessageLogSink *log)
 {
     Database *db = &cuvo;
-    services.cercaArticolo = [db](const QString &kindCode, bool categoryGroup, const QString &start,
-                                 bool small, SearchChoice &choice) {
+    services.cercaArticolo = [db, log](const QString &kindCode, bool categoryGroup,
+                                 const QString &start, bool small, SearchChoice &choice) {
         const TSetWnSearchComponents articolo = record(*db, "Tab_arti", "Ricerca Articolo",
             "DESCRIZIONE", "Descrizione", "Descrizione", 30, 140, -1);
         const TSetWnSearchComponents variante = record(*db, "T_varianti", "Ricerca Variante",
@@ -82,22 +83,23 @@ void OrderScreenWiring::Searches(OrderScreenServices &services, Database &cuvo)
         QVariant selected;
         QString kind = kindCode;
         const ModalResult result = small
-            ? ShowSearchArticolo800(selected, articolo, variante, start, 0, kind, categoryGroup)
-            : ShowSearchArticolo(selected, articolo, variante, start, 0, kind, categoryGroup);
+            ? ShowSearchArticolo800(
+                selected, articolo, variante, start, 0, kind, categoryGroup, log)
+            : ShowSearchArticolo(selected, articolo, variante, start, 0, kind, categoryGroup, log);
         if (result != mrOk)
             return false;
         choice.code = selected.toString();
         choice.kind = kind.toInt();
         return true;
     };
-    services.cercaCameriere = [db](int preset, bool small, int &chosen) {
+    services.cercaCameriere = [db, log](int preset, bool small, int &chosen) {
         return choose(record(*db, "T_Operatore", "Ricerca Cameriere", "DESCRIZIONE", "Operatore",
                           "Operatore", 40, 120, preset),
-            0, small, chosen);
+            0, small, log, chosen);
     };
-    services.cercaListino = [db](int preset, bool small, int &chosen) {
+    services.cercaListino = [db, log](int preset, bool small, int &chosen) {
         return choose(record(*db, "TAB_CLI", "Scelta Listino", "RAGIONESOCIALE", "Ragione Sociale",
                           "Rag. Sociale", 40, 120, preset),
-            1380, small, chosen);
+            1380, small, log, chosen);
     };
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class Database;
+class MessageLogSink;
 struct OrderScreenServices;
 class TouchExportActions;
 class TWnSaleTouch;
@@ -14,6 +15,7 @@ void Export(OrderScreenServices &services, TouchExportActions &actions);
 // gone: the values of no rooms screen).
 void RoomsScreen(OrderScreenServices &services, TWnSaleTouch *screen);
 // The article, waiter and price-list searches (the 800 × 600 dialogs when asked).
-// cuvo: the database of the searched tables (not owned; it must outlive the screen).
-void Searches(OrderScreenServices &services, Database &cuvo);
+// cuvo: the database of the searched tables (not owned; it must outlive the screen); log:
+// where the searches' messages are logged.
+void Searches(OrderScreenServices &services, Database &cuvo, MessageLogSink *log);
 } // namespace OrderScreenWiring

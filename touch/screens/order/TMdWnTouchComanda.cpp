@@ -461,7 +461,8 @@ ModalResult TMdWnTouchComanda::message(TouchMessageKind kind, const QString &tex
 {
     if (m_services.message)
         return m_services.message(kind, text);
-    return ShowTouchMessage(kind, text, const_cast<TMdWnTouchComanda *>(this));
+    return ShowTouchMessage(
+        m_services.messageLog, kind, text, const_cast<TMdWnTouchComanda *>(this));
 }
 
 void TMdWnTouchComanda::showStockPopup()

@@ -8,7 +8,7 @@
 
 ModalResult TouchOrderDialogs::ShowMessage(TouchMessageKind kind, const QString &text)
 {
-    return ShowTouchMessage(kind, text, m_parent);
+    return ShowTouchMessage(m_log, kind, text, m_parent);
 }
 
 void TouchOrderDialogs::Beep()

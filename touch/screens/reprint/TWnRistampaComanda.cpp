@@ -62,8 +62,8 @@ TWnRistampaComanda::TWnRistampaComanda(TDmRistampaComanda &dm, QWidget *parent)
             QStringLiteral("Ricerca cameriere"), QStringLiteral("ID"), QStringLiteral("Codice"),
             QStringLiteral("DESCRIZIONE"), QStringLiteral("Nominativo"), QStringLiteral("Codice"),
             QStringLiteral("Nominativo"), QStringLiteral("ID"), 40, 120, start, &m_dm.database()};
-        return TouchIni::GetRisoluzione800x600() ? ShowSearch800(waiter, r, 0, this)
-                                                 : ShowSearch(waiter, r, 0, this);
+        return TouchIni::GetRisoluzione800x600() ? ShowSearch800(waiter, r, 0, messageLog, this)
+                                                 : ShowSearch(waiter, r, 0, messageLog, this);
     };
 
     auto *campi = new QGridLayout;
@@ -158,7 +158,7 @@ TColor95Button *TWnRistampaComanda::Button(const QString &caption) const
 
 ModalResult TWnRistampaComanda::msg(TouchMessageKind kind, const QString &text)
 {
-    return messaggio ? messaggio(kind, text) : ShowTouchMessage(kind, text, this);
+    return messaggio ? messaggio(kind, text) : ShowTouchMessage(messageLog, kind, text, this);
 }
 
 void TWnRistampaComanda::SetTavolo(const QString &nome)
@@ -341,9 +341,11 @@ void TWnRistampaComanda::Stampa()
     }
 }
 
-ModalResult ShowRistampaComanda(TDmRistampaComanda &dm, int tavolo, QWidget *parent)
+ModalResult ShowRistampaComanda(
+    TDmRistampaComanda &dm, int tavolo, MessageLogSink *log, QWidget *parent)
 {
     TWnRistampaComanda w(dm, parent);
+    w.messageLog = log;
     if (tavolo != 0)
         w.SetTavolo(dm.NomeTavolo(tavolo));
     return modalResult(w.exec());

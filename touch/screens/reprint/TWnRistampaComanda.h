@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <functional>
 
+class MessageLogSink;
 class QLineEdit;
 class QTableWidget;
 class TColor95Button;
@@ -51,6 +52,9 @@ public:
     QTableWidget *GdSelection() const { return m_grid; }
     TColor95Button *Button(const QString &caption) const;
 
+    // Where the form's messages are logged (not owned; nullptr: not logged).
+    MessageLogSink *messageLog = nullptr;
+
 private:
     void campoCambiato();
     void mostraLista();
@@ -70,4 +74,5 @@ private:
 };
 
 // Opens the reprint window for the table (0: none), modally; returns its result.
-ModalResult ShowRistampaComanda(TDmRistampaComanda &dm, int tavolo, QWidget *parent = nullptr);
+ModalResult ShowRistampaComanda(
+    TDmRistampaComanda &dm, int tavolo, MessageLogSink *log, QWidget *parent = nullptr);

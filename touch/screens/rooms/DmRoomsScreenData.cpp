@@ -151,3 +151,8 @@ void DmRoomsScreenData::SetContiDivisi(bool on)
 {
     m_tables.contiDivisi = on;
 }
+
+void DmRoomsScreenData::GetHintTavolo(int tavolo, const QString &nome, QString &hint)
+{
+    m_tables.GetHintTavolo(tavolo, nome, hint);
+}

@@ -31,6 +31,7 @@ public:
     void PulisciSale() override;
     bool StampaDocumentoInCorso() override;
     void SetContiDivisi(bool on) override;
+    void GetHintTavolo(int tavolo, const QString &nome, QString &hint) override;
 
 private:
     TDmSaleTouch &m_rooms;

@@ -63,4 +63,6 @@ public:
     virtual bool StampaDocumentoInCorso() = 0;
     // The split-bill flag of the order module.
     virtual void SetContiDivisi(bool on) = 0;
+    // The table button's hint: appends the table's open order to hint.
+    virtual void GetHintTavolo(int tavolo, const QString &nome, QString &hint) = 0;
 };

@@ -430,6 +430,9 @@ void TMdWnSaleTouch::CreaBottoneTavolo(const TavoloRow &row, const QPoint &pos)
     b->nrCoperti = row.nrCoperti;
     b->flStato = row.flStato;
     b->flParcheggiato = row.flParcheggiato;
+    b->hintText = [this](int tavolo, const QString &nome, QString &hint) {
+        m_data.GetHintTavolo(tavolo, nome, hint);
+    };
     b->setText(RoomsLayout::CaptionTavolo(row.id, row.idAlternativo));
     b->setGlyphLayout(TColor95Button::GlyphBelow);
     b->setColor(ColoreTavolo());

@@ -131,7 +131,7 @@ ModalResult TWnSaleTouch::Messaggio(TouchMessageKind kind, const QString &text)
 {
     if (OnMessaggio)
         return OnMessaggio(kind, text);
-    return ShowTouchMessage(kind, text, this);
+    return ShowTouchMessage(messageLog, kind, text, this);
 }
 
 bool TWnSaleTouch::FormCreate()
@@ -773,7 +773,7 @@ void TWnSaleTouch::PulisciSale()
 void TWnSaleTouch::Utente()
 {
     QString nome = m_nomeOperatore;
-    const ModalResult esito = OnLogin ? OnLogin(nome) : ShowLogin(nome, nullptr, this);
+    const ModalResult esito = OnLogin ? OnLogin(nome) : ShowLogin(nome, nullptr, messageLog, this);
     if (esito != mrOk) {
         done(QDialog::Rejected);
         return;

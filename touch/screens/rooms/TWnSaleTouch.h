@@ -6,6 +6,7 @@
 #include <QDate>
 #include <functional>
 
+class MessageLogSink;
 class BusWindow;
 class PrevInstance;
 class RoomsTableActions;
@@ -44,6 +45,9 @@ public:
     std::function<ModalResult(TouchMessageKind kind, const QString &text)> OnMessaggio;
     // The operator login: 1 with the name, else cancelled.
     std::function<ModalResult(QString &nome)> OnLogin;
+    // Where the message box and the login log their messages when OnMessaggio and OnLogin
+    // are not set (not owned; nullptr: not logged).
+    MessageLogSink *messageLog = nullptr;
     // The menu-date dialog: 1 with the chosen date, 2 no date, 3 end the program.
     std::function<ModalResult(QDate &data)> OnSceltaDataMenu;
     // The file dialog of the background picture: the chosen file, empty when cancelled.

@@ -76,15 +76,16 @@ void TfmUtente::Conferma()
         done(mrCancel);
         return;
     }
-    ShowTouchMessage(TouchMessageKind::Errore,
+    ShowTouchMessage(messageLog, TouchMessageKind::Errore,
         QStringLiteral("Nome utente o password errati\n\rAncora %1 tentativi").arg(3 - m_tentativo),
         this);
     ++m_tentativo;
 }
 
-ModalResult ShowLogin(QString &name, Database *config, QWidget *parent)
+ModalResult ShowLogin(QString &name, Database *config, MessageLogSink *log, QWidget *parent)
 {
     TfmUtente form(config, parent);
+    form.messageLog = log;
     if (!name.isEmpty())
         form.edtUtente()->setText(name);
     const ModalResult result = modalResult(form.exec());

@@ -3,6 +3,7 @@
 #include "ModalResult.h"
 #include "TMdWnTastiera.h"
 
+class MessageLogSink;
 class Database;
 class QLabel;
 class QLineEdit;
@@ -22,6 +23,9 @@ public:
     // The try being made: 1 for the first.
     int tentativo() const { return m_tentativo; }
 
+    // Where the form's messages are logged (not owned; nullptr: not logged).
+    MessageLogSink *messageLog = nullptr;
+
 protected:
     void Conferma() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -36,4 +40,5 @@ private:
 // name: put into the operator edit when not empty; on mrOk it receives the operator as
 // typed. config: the configuration database (the program's own when nullptr). Returns
 // mrOk or mrCancel.
-ModalResult ShowLogin(QString &name, Database *config = nullptr, QWidget *parent = nullptr);
+ModalResult ShowLogin(
+    QString &name, Database *config, MessageLogSink *log, QWidget *parent = nullptr);

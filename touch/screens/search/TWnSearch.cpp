@@ -391,7 +391,7 @@ void TWnSearch::Trova()
 
 void TWnSearch::Avverti(TouchMessageKind kind, const QString &text)
 {
-    ShowTouchMessage(kind, text, this);
+    ShowTouchMessage(messageLog, kind, text, this);
 }
 
 bool TWnSearch::RigaCorrente(QVariant *value, const QString &warning)
@@ -484,14 +484,14 @@ TWnSearch800::TWnSearch800(QWidget *parent)
     Disponi800();
 }
 
-ModalResult ShowSearch(
-    QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
+ModalResult ShowSearch(QVariant &selected, const TSetWnSearchComponents &record, int helpContext,
+    MessageLogSink *log, QWidget *parent)
 {
-    return ShowSearchForm<TWnSearch>(selected, record, helpContext, parent);
+    return ShowSearchForm<TWnSearch>(selected, record, helpContext, log, parent);
 }
 
-ModalResult ShowSearch800(
-    QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
+ModalResult ShowSearch800(QVariant &selected, const TSetWnSearchComponents &record, int helpContext,
+    MessageLogSink *log, QWidget *parent)
 {
-    return ShowSearchForm<TWnSearch800>(selected, record, helpContext, parent);
+    return ShowSearchForm<TWnSearch800>(selected, record, helpContext, log, parent);
 }

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <memory>
 
+class MessageLogSink;
+
 class QLineEdit;
 class QTableView;
 class QGroupBox;
@@ -57,6 +59,9 @@ public:
     TColor95Button *BtnSuccessivo() const { return m_next; }
     TColor95Button *BtnHelp() const { return m_help; }
     TColor95Button *BtnTrova() const { return m_trova; }
+
+    // Where the search's warnings and errors are logged (not owned; nullptr: not logged).
+    MessageLogSink *messageLog = nullptr;
 
 protected:
     // The 800x600 forms place the same controls in a smaller window; so does any search
@@ -134,17 +139,19 @@ public:
 
 // Shows the search modally; on mrOk selected receives the chosen value. Returns the
 // modal result (mrOk or mrCancel). The list starts on record.ValoreIniziale.
+// log: where its messages are logged.
 ModalResult ShowSearch(QVariant &selected, const TSetWnSearchComponents &record, int helpContext,
-    QWidget *parent = nullptr);
+    MessageLogSink *log, QWidget *parent = nullptr);
 ModalResult ShowSearch800(QVariant &selected, const TSetWnSearchComponents &record, int helpContext,
-    QWidget *parent = nullptr);
+    MessageLogSink *log, QWidget *parent = nullptr);
 
 // ShowSearch for a search form of the given class (the badge searches).
 template<class Form>
-ModalResult ShowSearchForm(
-    QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
+ModalResult ShowSearchForm(QVariant &selected, const TSetWnSearchComponents &record,
+    int helpContext, MessageLogSink *log, QWidget *parent)
 {
     Form form(parent);
+    form.messageLog = log;
     form.ImpostaRicerca(selected, record, helpContext);
     const ModalResult result = modalResult(form.exec());
     if (result == mrOk)

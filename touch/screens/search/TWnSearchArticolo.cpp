@@ -318,9 +318,10 @@ namespace {
 template<class Form>
 ModalResult showArticolo(QVariant &selected, const TSetWnSearchComponents &articolo,
     const TSetWnSearchComponents &variante, const QString &startText, int helpContext,
-    QString &kindCode, bool showCategory, QWidget *parent)
+    QString &kindCode, bool showCategory, MessageLogSink *log, QWidget *parent)
 {
     Form form(parent);
+    form.messageLog = log;
     form.SetRecords(articolo, variante);
     form.SetMostraCategoria(showCategory);
     form.ImpostaRicercaArticolo(
@@ -336,16 +337,16 @@ ModalResult showArticolo(QVariant &selected, const TSetWnSearchComponents &artic
 
 ModalResult ShowSearchArticolo(QVariant &selected, const TSetWnSearchComponents &articolo,
     const TSetWnSearchComponents &variante, const QString &startText, int helpContext,
-    QString &kindCode, bool showCategory, QWidget *parent)
+    QString &kindCode, bool showCategory, MessageLogSink *log, QWidget *parent)
 {
     return showArticolo<TWnSearchArticolo>(
-        selected, articolo, variante, startText, helpContext, kindCode, showCategory, parent);
+        selected, articolo, variante, startText, helpContext, kindCode, showCategory, log, parent);
 }
 
 ModalResult ShowSearchArticolo800(QVariant &selected, const TSetWnSearchComponents &articolo,
     const TSetWnSearchComponents &variante, const QString &startText, int helpContext,
-    QString &kindCode, bool showCategory, QWidget *parent)
+    QString &kindCode, bool showCategory, MessageLogSink *log, QWidget *parent)
 {
     return showArticolo<TWnSearchArticolo800>(
-        selected, articolo, variante, startText, helpContext, kindCode, showCategory, parent);
+        selected, articolo, variante, startText, helpContext, kindCode, showCategory, log, parent);
 }

@@ -82,7 +82,7 @@ public:
 // variant ID plus the chosen operator's ID. Returns the modal result.
 ModalResult ShowSearchArticolo(QVariant &selected, const TSetWnSearchComponents &articolo,
     const TSetWnSearchComponents &variante, const QString &startText, int helpContext,
-    QString &kindCode, bool showCategory, QWidget *parent = nullptr);
+    QString &kindCode, bool showCategory, MessageLogSink *log, QWidget *parent = nullptr);
 ModalResult ShowSearchArticolo800(QVariant &selected, const TSetWnSearchComponents &articolo,
     const TSetWnSearchComponents &variante, const QString &startText, int helpContext,
-    QString &kindCode, bool showCategory, QWidget *parent = nullptr);
+    QString &kindCode, bool showCategory, MessageLogSink *log, QWidget *parent = nullptr);

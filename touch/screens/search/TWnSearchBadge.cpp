@@ -33,14 +33,14 @@ TWnSearchBadge800::TWnSearchBadge800(QWidget *parent)
     Disponi800();
 }
 
-ModalResult ShowSearchBadge(
-    QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
+ModalResult ShowSearchBadge(QVariant &selected, const TSetWnSearchComponents &record,
+    int helpContext, MessageLogSink *log, QWidget *parent)
 {
-    return ShowSearchForm<TWnSearchBadge>(selected, record, helpContext, parent);
+    return ShowSearchForm<TWnSearchBadge>(selected, record, helpContext, log, parent);
 }
 
-ModalResult ShowSearchBadge800(
-    QVariant &selected, const TSetWnSearchComponents &record, int helpContext, QWidget *parent)
+ModalResult ShowSearchBadge800(QVariant &selected, const TSetWnSearchComponents &record,
+    int helpContext, MessageLogSink *log, QWidget *parent)
 {
-    return ShowSearchForm<TWnSearchBadge800>(selected, record, helpContext, parent);
+    return ShowSearchForm<TWnSearchBadge800>(selected, record, helpContext, log, parent);
 }

@@ -21,6 +21,6 @@ public:
 };
 
 ModalResult ShowSearchBadge(QVariant &selected, const TSetWnSearchComponents &record,
-    int helpContext, QWidget *parent = nullptr);
+    int helpContext, MessageLogSink *log, QWidget *parent = nullptr);
 ModalResult ShowSearchBadge800(QVariant &selected, const TSetWnSearchComponents &record,
-    int helpContext, QWidget *parent = nullptr);
+    int helpContext, MessageLogSink *log, QWidget *parent = nullptr);

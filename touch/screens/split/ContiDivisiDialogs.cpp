@@ -19,7 +19,7 @@ ContiDivisiDialogs::ContiDivisiDialogs(const ContoModuli &moduli, QWidget *paren
 
 ModalResult ContiDivisiDialogs::Messaggio(TouchMessageKind kind, const QString &text)
 {
-    return ShowTouchMessage(kind, text, m_parent);
+    return ShowTouchMessage(m_moduli.messageLog, kind, text, m_parent);
 }
 
 void ContiDivisiDialogs::Beep()
@@ -42,14 +42,14 @@ ModalResult ContiDivisiDialogs::ShowNumero(
 ModalResult ContiDivisiDialogs::ApriConto(TFieldsVenditat &parte, const ContoApertura &apertura)
 {
     const ContoSettings settings = ContoSettings::FromIni();
-    ContoDialogs ui(*m_moduli.dm, settings);
+    ContoDialogs ui(*m_moduli.dm, settings, m_moduli.messageLog);
     ui.setParent(m_parent);
     TDmConto conto(*m_moduli.dm, *m_moduli.registra, settings, ui);
     conto.EsportaComandaBanco = m_moduli.esportaComandaBanco;
     conto.StampaBuoni = m_moduli.stampaBuoni;
     conto.EsportaProvaHotel = m_moduli.esportaProvaHotel;
     ContoEsito esito;
-    return WnContoShow(conto, parte, apertura, esito, m_parent);
+    return WnContoShow(conto, parte, apertura, esito, m_moduli.messageLog, m_parent);
 }
 
 void ContiDivisiDialogs::AttendiStampa()

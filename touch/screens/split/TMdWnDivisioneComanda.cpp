@@ -230,7 +230,7 @@ ModalResult TMdWnDivisioneComanda::ChiediQuantita(double &quantita)
 void TMdWnDivisioneComanda::ErroreQuantita(const QString &testo)
 {
     QApplication::beep();
-    ShowTouchMessage(TouchMessageKind::Errore, testo, this);
+    ShowTouchMessage(messageLog, TouchMessageKind::Errore, testo, this);
 }
 
 void TMdWnDivisioneComanda::MuoviRigaInParte()

@@ -3,6 +3,7 @@
 #include "ModalResult.h"
 #include "TouchDialogFrame.h"
 
+class MessageLogSink;
 class Dataset;
 class DatasetGrid;
 class QLabel;
@@ -51,6 +52,9 @@ public:
 
     // The footers ("Prezzo" sums) after the datasets changed.
     void AggiornaTotali();
+
+    // Where the form's messages are logged (not owned; nullptr: not logged).
+    MessageLogSink *messageLog = nullptr;
 
 protected:
     // The quantity of a partial move; 1 with the value typed. Tests replace it.

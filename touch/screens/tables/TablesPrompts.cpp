@@ -7,11 +7,11 @@
 
 #include <QApplication>
 
-TablesPrompts TablesPrompts::Touch(QWidget *parent)
+TablesPrompts TablesPrompts::Touch(MessageLogSink *log, QWidget *parent)
 {
     TablesPrompts p;
-    p.messaggio = [parent](TouchMessageKind kind, const QString &text) {
-        return ShowTouchMessage(kind, text, parent);
+    p.messaggio = [log, parent](TouchMessageKind kind, const QString &text) {
+        return ShowTouchMessage(log, kind, text, parent);
     };
     p.tastiera = [parent](QString &testo, const QString &titolo, const QString &etichetta) {
         return ShowTastiera(testo, QString(), titolo, etichetta, nullptr, parent);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class MessageLogSink;
 class QWidget;
 
 // The small touch dialogs the table dialogs ask through: the message box, the keyboard,
@@ -22,5 +23,6 @@ struct TablesPrompts {
         decimale;
     std::function<void()> beep;
 
-    static TablesPrompts Touch(QWidget *parent = nullptr);
+    // log: where the messages are logged (not owned; nullptr: not logged).
+    static TablesPrompts Touch(MessageLogSink *log, QWidget *parent = nullptr);
 };

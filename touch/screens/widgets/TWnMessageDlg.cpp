@@ -229,7 +229,8 @@ void TWnMessageDlg::reject()
     done(m_no->isVisibleTo(this) ? mrNo : mrOk);
 }
 
-ModalResult ShowTouchMessage(TouchMessageKind kind, const QString &text, QWidget *parent)
+ModalResult ShowTouchMessage(
+    MessageLogSink *log, TouchMessageKind kind, const QString &text, QWidget *parent)
 {
     ModalResult result = mrNone;
     {
@@ -240,8 +241,8 @@ ModalResult ShowTouchMessage(TouchMessageKind kind, const QString &text, QWidget
     }
     if (kind == TouchMessageKind::Avvertimento || kind == TouchMessageKind::Errore
         || kind == TouchMessageKind::Conferma) {
-        if (MessageLogSink *sink = GetMessageLogSink())
-            sink->RegistraLog(text, kind == TouchMessageKind::Errore, result);
+        if (log)
+            log->RegistraLog(text, kind == TouchMessageKind::Errore, result);
     }
     return result;
 }

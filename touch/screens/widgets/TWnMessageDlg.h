@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class MessageLogSink;
 class QLabel;
 class QMediaPlayer;
 class QTimer;
@@ -61,6 +62,7 @@ private:
 };
 
 // Shows a message of the given kind and returns mrOk ("Ok") or mrNo ("Annulla"). Warnings,
-// errors and questions are written to the event log (MessageLogSink), as errors only the
-// errors.
-ModalResult ShowTouchMessage(TouchMessageKind kind, const QString &text, QWidget *parent = nullptr);
+// errors and questions are written to log (not owned; nullptr writes no row), as errors only
+// the errors.
+ModalResult ShowTouchMessage(
+    MessageLogSink *log, TouchMessageKind kind, const QString &text, QWidget *parent = nullptr);

@@ -10,7 +10,6 @@ namespace {
 QPointer<QLabel> g_hint;
 bool g_showing = false;
 bool g_busy = false;
-TableHintText g_text;
 
 // The pointer's size of the platform (32 x 32 on the usual desktops).
 constexpr int kCursorSize = 32;
@@ -70,15 +69,4 @@ bool IsTableHintShowing()
 QLabel *CurrentTableHint()
 {
     return g_hint;
-}
-
-void SetTableHintText(TableHintText source)
-{
-    g_text = std::move(source);
-}
-
-void GetHintTavolo(int tavolo, const QString &nome, QString &hint)
-{
-    if (g_text)
-        g_text(tavolo, nome, hint);
 }

@@ -21,8 +21,6 @@ bool IsTableHintShowing();
 // The current hint window (nullptr when none): for tests.
 QLabel *CurrentTableHint();
 
-// The hint text of a table: the program wires the table queries' GetHintTavolo
-// (appends the table's order to hint); without it the hint stays as given.
+// The hint text of a table: the rooms screen gives its buttons the table queries'
+// GetHintTavolo (appends the table's order to hint); without it the hint stays as given.
 using TableHintText = std::function<void(int tavolo, const QString &nome, QString &hint)>;
-void SetTableHintText(TableHintText source);
-void GetHintTavolo(int tavolo, const QString &nome, QString &hint);

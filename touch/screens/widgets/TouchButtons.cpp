@@ -23,7 +23,8 @@ void TTavoloColor95Button::enterEvent(QEnterEvent *event)
     if (TouchDialogSettings::GetVisualizzaHintTavolo() && flStato != QLatin1String("L")) {
         CreateTableHint(this);
         QString hint;
-        GetHintTavolo(idTavolo, text(), hint);
+        if (hintText)
+            hintText(idTavolo, text(), hint);
         ShowTableHint(hint, mapToGlobal(QPoint(50, 10)));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TColor95Button.h"
+#include "TableHint.h"
 #include "TdxfColorButton.h"
 
 #include <QLabel>
@@ -27,6 +28,8 @@ public:
     QLabel *lbCoperti = nullptr;
     QLabel *lbTesta = nullptr;
     QLabel *lbParcheggiato = nullptr;
+    // Where the hint's text comes from (the rooms screen's table queries).
+    TableHintText hintText;
 
 protected:
     void enterEvent(QEnterEvent *event) override;

@@ -53,6 +53,7 @@ public:
     }
     void stepStockProgress() override { ++steps; }
     void endStockProgress() override { calls << "progress end"; }
+    void setMessageLog(MessageLogSink *log) override { messageLog = log; }
     void installExceptionHandler() override { calls << "exception handler"; }
     void runMainForm(TDmDatabase &databases) override
     {
@@ -67,4 +68,5 @@ public:
     bool answerYes = true;
     std::function<void()> mainForm;
     TDmDatabase *mainFormDatabases = nullptr; // what the main form was given
+    MessageLogSink *messageLog = nullptr; // the event log the message boxes write to
 };

@@ -22,7 +22,7 @@ TEST(TDmStartup, RunsItsStepsInOrderOnTheDemoVenue)
     ScriptedStartupUi ui;
     TDmStartup startup(TestSupport::session(), ui);
     ui.mainForm = [&] {
-        EXPECT_NE(GetMessageLogSink(), nullptr);
+        EXPECT_NE(ui.messageLog, nullptr);
         EXPECT_EQ(ui.mainFormDatabases, startup.database());
     };
     ASSERT_TRUE(startup.RunStartup());
@@ -44,6 +44,23 @@ TEST(TDmStartup, RunsItsStepsInOrderOnTheDemoVenue)
     EXPECT_EQ(QDir(QFileInfo(startup.database()->DbCuvoTemp()->filePath()).absolutePath())
                   .canonicalPath(),
         QDir(venue.file("Privata")).canonicalPath());
+}
+
+// The message boxes get the event log once the sale database is open, and give it back
+// when the start-up that owns it ends.
+TEST(TDmStartup, EventLogLastsAsLongAsTheStartup)
+{
+    SaleTestVenue venue;
+    ScriptedStartupUi ui;
+    MessageLogSink *atMainForm = nullptr;
+    {
+        TDmStartup startup(ui);
+        ui.mainForm = [&] { atMainForm = ui.messageLog; };
+        ASSERT_TRUE(startup.RunStartup());
+        ASSERT_NE(atMainForm, nullptr);
+        EXPECT_EQ(ui.messageLog, atMainForm);
+    }
+    EXPECT_EQ(ui.messageLog, nullptr);
 }
 
 TEST(TDmStartup, ConfigurationDatabaseWaitsForItsFirstUse)

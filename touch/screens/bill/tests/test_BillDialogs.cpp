@@ -1,5 +1,6 @@
 #include "ContoDialogs.h"
 #include "ContoTestDb.h"
+#include "MessageLogSink.h"
 #include "ModalResult.h"
 #include "ProgramFolder.h"
 #include "TColor95Button.h"
@@ -159,7 +160,7 @@ TEST_F(BillDialogs, EveryDialogFitsEightHundredBySixHundredWithTouchSizedButtons
 TEST_F(BillDialogs, CashAndReceiptOnTheBillWindow)
 {
     TFieldsVenditat bill = t.ordine();
-    ContoDialogs ui(t.db.dm(), t.settings);
+    ContoDialogs ui(t.db.dm(), t.settings, nullptr);
     TDmConto conto(t.db.dm(), *t.reg, t.settings, ui);
     TWnConto *finestra = nullptr;
     QString resto;
@@ -191,7 +192,7 @@ TEST_F(BillDialogs, CashAndReceiptOnTheBillWindow)
 TEST_F(BillDialogs, LeavingTheBillKeepsThePaymentsEntered)
 {
     TFieldsVenditat bill = t.ordine(false);
-    ContoDialogs ui(t.db.dm(), t.settings);
+    ContoDialogs ui(t.db.dm(), t.settings, nullptr);
     TDmConto conto(t.db.dm(), *t.reg, t.settings, ui);
     whenShown<TWnConto>([&](TWnConto *w) {
         whenShown<TWnDettCartaCredito>([](TWnDettCartaCredito *pad) {
@@ -322,9 +323,20 @@ TEST_F(BillDialogs, TheHeadingNeedsAVatNumberOrATaxCode)
         QTest::keyClicks(d->EtCAP(), "40a1");
         click(d->BtnOk());
     });
-    EXPECT_EQ(ShowIntestaCli(nome, piva, cf, salva, cap, provincia, comune, indirizzo), mrOk);
+    struct : MessageLogSink {
+        void RegistraLog(const QString &text, bool isError, int) override
+        {
+            rows << text + (isError ? " E" : " W");
+        }
+        QStringList rows;
+    } log;
+    EXPECT_EQ(ShowIntestaCli(nome, piva, cf, salva, cap, provincia, comune, indirizzo, &log), mrOk);
     EXPECT_TRUE(avviso.startsWith("La P.IVA e il Cod.Fiscale sono obbligatori"))
         << avviso.toStdString();
+    // The warning is logged as given, line break included.
+    EXPECT_EQ(log.rows,
+        QStringList({"La P.IVA e il Cod.Fiscale sono obbligatori\r\nSe inseriti verificarne la "
+                     "correttezza W"}));
     EXPECT_TRUE(avviso.endsWith("Se inseriti verificarne la correttezza")) << avviso.toStdString();
     EXPECT_EQ(nome, "Studio Verdi");
     EXPECT_EQ(piva, "01234560377");
@@ -355,7 +367,7 @@ TEST_F(BillDialogs, AHeadingTypedForTheSettableCustomerIsSavedAsANewCustomer)
         });
         click(d->BtnIntesta());
     });
-    scelta = ShowChiusura(c, t.db.dm(), t.settings);
+    scelta = ShowChiusura(c, t.db.dm(), t.settings, nullptr);
     EXPECT_EQ(scelta, int(scIntesta));
     EXPECT_GT(c.clienteIntesta, 303);
     QSqlQuery q = t.db.cuvo().exec(
@@ -386,7 +398,7 @@ TEST_F(BillDialogs, TheTicketDialogCountsFaceValuesPerIssuer)
         click(d->Tasto("5"));
         click(d->Tasto("OK"));
     });
-    ASSERT_EQ(ShowTicket(ticket, 1234.56L, ditte, 0, 0), mrOk);
+    ASSERT_EQ(ShowTicket(ticket, 1234.56L, ditte, 0, 0, nullptr), mrOk);
     EXPECT_EQ(ticket.totale, 2237 / 100.0L);
     EXPECT_EQ(ticket.ditta[0], 12);
     EXPECT_EQ(ticket.numero[0], 3);
@@ -398,7 +410,7 @@ TEST_F(BillDialogs, TheTicketDialogCountsFaceValuesPerIssuer)
         EXPECT_EQ(d->LbDaPagare()->text().trimmed(), "1.212,19");
         click(d->Tasto("Annulla"));
     });
-    EXPECT_EQ(ShowTicket(ticket, 1234.56L, ditte, 0, 0), mrCancel);
+    EXPECT_EQ(ShowTicket(ticket, 1234.56L, ditte, 0, 0, nullptr), mrCancel);
 }
 
 TEST_F(BillDialogs, TheBadgeDialogTellsTheCardReaderFromThePad)
@@ -414,7 +426,7 @@ TEST_F(BillDialogs, TheBadgeDialogTellsTheCardReaderFromThePad)
         QTest::keyClicks(d->EtValue(), ";12300077?");
         QTest::keyClick(d->EtValue(), Qt::Key_Return);
     });
-    ASSERT_EQ(ShowBadge(b, lettore, t.settings), mrOk);
+    ASSERT_EQ(ShowBadge(b, lettore, t.settings, nullptr), mrOk);
     EXPECT_EQ(b.numero, 77);
     EXPECT_EQ(b.importoBadge, 18);
 
@@ -422,7 +434,7 @@ TEST_F(BillDialogs, TheBadgeDialogTellsTheCardReaderFromThePad)
         EXPECT_EQ(d->EtValue()->text(), "77");
         tasti(d, {"C", "7", "8", "OK"});
     });
-    ASSERT_EQ(ShowBadge(b, lettore, t.settings), mrOk);
+    ASSERT_EQ(ShowBadge(b, lettore, t.settings, nullptr), mrOk);
     EXPECT_EQ(b.numero, 78);
     EXPECT_EQ(b.importoBadge, 8);
 }

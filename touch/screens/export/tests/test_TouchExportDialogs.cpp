@@ -8,7 +8,7 @@
 
 TEST(TouchExportDialogs, ChoiceGoesThroughTheExportKindDialog)
 {
-    TouchExportDialogs dialogs;
+    TouchExportDialogs dialogs(nullptr);
     ModalDriver::whenShown<TWnEsportaComanda>([](TWnEsportaComanda *dlg) {
         EXPECT_FALSE(dlg->RbExportPart()->isEnabled());
         ModalDriver::click(dlg->BtnOk());

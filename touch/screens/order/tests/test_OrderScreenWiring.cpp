@@ -26,7 +26,7 @@ TEST(OrderScreenWiring, WaiterAndPriceListSearchesOpenAndCancelChoosesNothing)
     Database cuvo {TestSupport::session()};
     cuvo.open(QLatin1String(Alias::Mat));
     OrderScreenServices s;
-    OrderScreenWiring::Searches(s, cuvo);
+    OrderScreenWiring::Searches(s, cuvo, nullptr);
     ASSERT_TRUE(s.cercaArticolo && s.cercaCameriere && s.cercaListino);
     struct Case {
         std::function<bool(int, bool, int &)> search;

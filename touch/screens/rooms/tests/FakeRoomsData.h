@@ -126,4 +126,8 @@ public:
     }
     bool StampaDocumentoInCorso() override { return stampa; }
     void SetContiDivisi(bool) override { }
+    void GetHintTavolo(int tavolo, const QString &nome, QString &hint) override
+    {
+        hint += QStringLiteral("Ordine %1 (%2)").arg(tavolo).arg(nome);
+    }
 };

@@ -218,6 +218,11 @@ TEST_F(RoomsScreenTest, RoomButtonsShowOccupancyAndColour)
     EXPECT_EQ(t3->lbTesta->text(), "Scontrino");
     EXPECT_EQ(t3->lbCoperti->text(), "4");
     EXPECT_EQ(t3->lbCoperti->objectName(), "LbTav3");
+    // Each table button's hint reads the table's order through the screen's data.
+    ASSERT_TRUE(t3->hintText);
+    QString hint = "Tavolo 3\r\n";
+    t3->hintText(t3->idTavolo, "3", hint);
+    EXPECT_EQ(hint, "Tavolo 3\r\nOrdine 3 (3)");
 }
 
 TEST_F(RoomsScreenTest, PagesReachEveryTableAndGoingToATableOpensItsPage)

@@ -29,7 +29,7 @@ TEST(RoomsScreenDemo, ShowsTheVenueAndRepaintsAChangedTable)
     TDmDatabase db {TestSupport::session()};
     const TouchOrderDatabases dbs {db.DbTouch(), db.DbCuvo(), db.DbCuvoTemp(), db.DbCuvoProva()};
     TouchIniOrderSettings orderSettings;
-    TouchOrderDialogs orderUi;
+    TouchOrderDialogs orderUi(nullptr);
     NoRoomsUi roomsUi;
     TDmTouchLookup lookup(dbs.cuvo, orderSettings);
     TDmTouchTables tables(dbs, lookup, orderSettings, orderUi);

@@ -96,7 +96,7 @@ TEST_F(TouchLogin, ShowLoginAcceptsAndGivesTheNameAsTyped)
         click(form->BtnOk());
     });
     QString name = "cassa";
-    EXPECT_EQ(ShowLogin(name, &config), mrOk);
+    EXPECT_EQ(ShowLogin(name, &config, nullptr), mrOk);
     EXPECT_EQ(name, "cassa");
 }
 
@@ -116,7 +116,7 @@ TEST_F(TouchLogin, KeyboardTypesIntoTheFocusedEditAndInvioMovesOn)
         click(form->BtnOk());
     });
     QString name;
-    EXPECT_EQ(ShowLogin(name, &config), mrOk);
+    EXPECT_EQ(ShowLogin(name, &config, nullptr), mrOk);
     EXPECT_EQ(name, "SALA");
 }
 
@@ -124,7 +124,6 @@ TEST_F(TouchLogin, ThreeWrongTriesCloseAfterTwoErrorsWrittenToTheLog)
 {
     venue.setBackOffice("Vendita", "Cassa", "2");
     TouchMessageLog log(&cuvoro);
-    SetMessageLogSink(&log);
     QStringList messages;
     whenShown<TfmUtente>([&messages](TfmUtente *form) {
         form->edtUtente()->setText("GESTORE");
@@ -141,8 +140,7 @@ TEST_F(TouchLogin, ThreeWrongTriesCloseAfterTwoErrorsWrittenToTheLog)
         click(form->BtnOk()); // the third: closes without a message
     });
     QString name = "x";
-    EXPECT_EQ(ShowLogin(name, &config), mrCancel);
-    SetMessageLogSink(nullptr);
+    EXPECT_EQ(ShowLogin(name, &config, &log), mrCancel);
     EXPECT_EQ(name, "x");
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[0].endsWith("Ancora 2 tentativi")) << qPrintable(messages[0]);
@@ -164,7 +162,6 @@ TEST_F(TouchLogin, ThreeWrongTriesCloseAfterTwoErrorsWrittenToTheLog)
 TEST_F(TouchLogin, MessageKindsWriteTheirLogRows)
 {
     TouchMessageLog log(&cuvoro);
-    SetMessageLogSink(&log);
     const struct {
         TouchMessageKind kind;
         bool ok;
@@ -174,9 +171,8 @@ TEST_F(TouchLogin, MessageKindsWriteTheirLogRows)
     for (const auto &c : cases) {
         whenShown<TWnMessageDlg>(
             [&c](TWnMessageDlg *box) { click(c.ok ? box->okButton() : box->noButton()); });
-        ShowTouchMessage(c.kind, QStringLiteral("messaggio %1").arg(int(c.kind)));
+        ShowTouchMessage(&log, c.kind, QStringLiteral("messaggio %1").arg(int(c.kind)));
     }
-    SetMessageLogSink(nullptr);
     const QList<QVariantList> rows = logRows();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0][2].toString(), "messaggio 0");

@@ -1,4 +1,5 @@
 #include "Dataset.h"
+#include "MessageLogSink.h"
 #include "ModalResult.h"
 #include "SearchTestDb.h"
 #include "TColor95Button.h"
@@ -20,6 +21,12 @@
 using ModalDriver::click;
 
 namespace {
+
+// The texts of the event-log rows written.
+struct RecordingLog : MessageLogSink {
+    void RegistraLog(const QString &text, bool, int) override { rows << text; }
+    QStringList rows;
+};
 
 TSetWnSearchComponents articoli(Database &cuvo)
 {
@@ -70,7 +77,7 @@ TEST_F(SearchDialogTest, TypedTextNarrowsTheListAndOkReturnsTheChosenKey)
         EXPECT_EQ(dlg->EtDescriSelected()->text(), QStringLiteral("PASTA AL POMODORO"));
         click(dlg->BtnOk());
     });
-    EXPECT_EQ(ShowSearch(selected, articoli(db.cuvo()), 1380), mrOk);
+    EXPECT_EQ(ShowSearch(selected, articoli(db.cuvo()), 1380, nullptr), mrOk);
     EXPECT_EQ(selected, QVariant(4));
 }
 
@@ -89,7 +96,7 @@ TEST_F(SearchDialogTest, CancelAndClearSelection)
             click(button == QLatin1String("Annulla") ? dlg->BtnAnnulla()
                                                      : dlg->BtnAnnullaSelezione());
         });
-        EXPECT_EQ(ShowSearch800(selected, articoli(db.cuvo()), 0), c.result);
+        EXPECT_EQ(ShowSearch800(selected, articoli(db.cuvo()), 0, nullptr), c.result);
         EXPECT_EQ(selected, c.selected);
     }
 }
@@ -112,7 +119,7 @@ TEST_F(SearchDialogTest, DigitSwitchesToCodeCriterionWhichTakesOnlyDigits)
         EXPECT_EQ(rows(dlg), 2); // SCONTO 50%, SPAGHETTI
         click(dlg->Keyboard1()->key(QStringLiteral("Invio")));
     });
-    EXPECT_EQ(ShowSearch(selected, articoli(db.cuvo()), 0), mrOk);
+    EXPECT_EQ(ShowSearch(selected, articoli(db.cuvo()), 0, nullptr), mrOk);
     EXPECT_EQ(selected, QVariant(8));
 }
 
@@ -132,8 +139,11 @@ TEST_F(SearchDialogTest, OkOnAnEmptyListWarnsAndStaysOpen)
         EXPECT_TRUE(dlg->isVisible());
         click(dlg->BtnAnnulla());
     });
-    EXPECT_EQ(ShowSearch(selected, articoli(db.cuvo()), 0), mrCancel);
+    RecordingLog log;
+    EXPECT_EQ(ShowSearch(selected, articoli(db.cuvo()), 0, &log), mrCancel);
     EXPECT_EQ(selected, QVariant(5));
+    // The warning is written to the log the search was opened with.
+    EXPECT_EQ(log.rows, QStringList({"ATTENZIONE!!! Occorre selezionare un articolo"}));
 }
 
 TEST_F(SearchDialogTest, ContainsModeSearchesOnTrova)
@@ -150,7 +160,7 @@ TEST_F(SearchDialogTest, ContainsModeSearchesOnTrova)
         click(dlg->BtnSuccessivo());
         click(dlg->BtnOk());
     });
-    EXPECT_EQ(ShowSearch(selected, articoli(db.cuvo()), 0), mrOk);
+    EXPECT_EQ(ShowSearch(selected, articoli(db.cuvo()), 0, nullptr), mrOk);
     EXPECT_EQ(selected, QVariant(3));
 }
 
@@ -179,8 +189,8 @@ TEST_F(SearchDialogTest, VariantOkAddsTheChosenOperator)
             else
                 click(dlg->BtnOk());
         });
-        EXPECT_EQ(ShowSearchArticolo(
-                      selected, articoli(db.cuvo()), varianti(db.cuvo()), QString(), 0, kind, true),
+        EXPECT_EQ(ShowSearchArticolo(selected, articoli(db.cuvo()), varianti(db.cuvo()), QString(),
+                      0, kind, true, nullptr),
             mrOk);
         EXPECT_EQ(selected, QVariant(c.selected));
         EXPECT_EQ(kind, QStringLiteral("2"));
@@ -214,7 +224,7 @@ TEST_F(SearchDialogTest, ArticleDialogSwitchesCategoryAndRanges)
         click(dlg->BtnOk());
     });
     EXPECT_EQ(ShowSearchArticolo(selected, articoli(db.cuvo()), varianti(db.cuvo()),
-                  QStringLiteral("P"), 0, kind, true),
+                  QStringLiteral("P"), 0, kind, true, nullptr),
         mrOk);
     EXPECT_EQ(selected, QVariant(5));
     EXPECT_EQ(kind, QStringLiteral("1"));
@@ -234,7 +244,7 @@ TEST_F(SearchDialogTest, BadgeSearchShowsTheCompany)
         EXPECT_EQ(model->index(0, 2).data().toString(), QStringLiteral("Rossi srl"));
         click(dlg->BtnOk());
     });
-    EXPECT_EQ(ShowSearchBadge(selected, badge, 4770), mrOk);
+    EXPECT_EQ(ShowSearchBadge(selected, badge, 4770, nullptr), mrOk);
     EXPECT_EQ(selected, QVariant(10));
 }
 

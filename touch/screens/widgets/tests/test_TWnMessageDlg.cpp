@@ -33,8 +33,6 @@ public:
 
 class MessageBox : public ::testing::Test {
 protected:
-    void SetUp() override { SetMessageLogSink(&sink); }
-    void TearDown() override { SetMessageLogSink(nullptr); }
     TouchFolder folder;
     RecordingSink sink;
 };
@@ -68,7 +66,7 @@ TEST_F(MessageBox, KindsGiveTheirResultsAndLogRows)
             EXPECT_EQ(dlg->size(), QSize(460, 282));
             click(c.pressOk ? dlg->okButton() : dlg->noButton());
         });
-        EXPECT_EQ(ShowTouchMessage(c.kind, text), c.result) << int(c.kind);
+        EXPECT_EQ(ShowTouchMessage(&sink, c.kind, text), c.result) << int(c.kind);
         if (c.logged) {
             ASSERT_EQ(sink.rows.size(), 1) << int(c.kind);
             EXPECT_EQ(sink.rows.first().text, text); // as given, line breaks included
@@ -83,9 +81,9 @@ TEST_F(MessageBox, KindsGiveTheirResultsAndLogRows)
 TEST_F(MessageBox, EscAnswersAnnullaOnAQuestionAndOkElsewhere)
 {
     whenShown<TWnMessageDlg>([](TWnMessageDlg *dlg) { QTest::keyClick(dlg, Qt::Key_Escape); });
-    EXPECT_EQ(ShowTouchMessage(TouchMessageKind::Conferma, "Confermi ?"), mrNo);
+    EXPECT_EQ(ShowTouchMessage(&sink, TouchMessageKind::Conferma, "Confermi ?"), mrNo);
     whenShown<TWnMessageDlg>([](TWnMessageDlg *dlg) { QTest::keyClick(dlg, Qt::Key_Escape); });
-    EXPECT_EQ(ShowTouchMessage(TouchMessageKind::Informazione, "Fatto"), mrOk);
+    EXPECT_EQ(ShowTouchMessage(&sink, TouchMessageKind::Informazione, "Fatto"), mrOk);
 }
 
 TEST_F(MessageBox, LayoutFontAndBand)

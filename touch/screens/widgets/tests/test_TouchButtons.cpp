@@ -66,17 +66,16 @@ TEST(TouchButtons, GroupedButtonsKeepOneDown)
 
 class TableHintTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void TearDown() override { HideTableHint(); }
+    // A table button whose hint text is the table's order.
+    TTavoloColor95Button *tableButton(QWidget *room)
     {
-        SetTableHintText([this](int tavolo, const QString &nome, QString &hint) {
+        auto *b = new TTavoloColor95Button(room);
+        b->hintText = [this](int tavolo, const QString &nome, QString &hint) {
             asked.append(tavolo);
             hint += "Tavolo " + nome + "\r\n 2  Acqua";
-        });
-    }
-    void TearDown() override
-    {
-        HideTableHint();
-        SetTableHintText(nullptr);
+        };
+        return b;
     }
     TouchFolder folder;
     QList<int> asked;
@@ -87,10 +86,10 @@ TEST_F(TableHintTest, BusyTableShowsItsOrderAndLeavingHidesIt)
     folder.writeSaleIni("[Generale]\r\nVisualizzaHintTavolo=1\r\n");
     QWidget room;
     room.resize(300, 200);
-    auto *free = new TTavoloColor95Button(&room);
+    auto *free = tableButton(&room);
     free->idTavolo = 3;
     free->flStato = "L";
-    auto *busy = new TTavoloColor95Button(&room);
+    auto *busy = tableButton(&room);
     busy->setText("12");
     busy->idTavolo = 12;
     busy->flStato = "C";
@@ -117,7 +116,7 @@ TEST_F(TableHintTest, BusyTableShowsItsOrderAndLeavingHidesIt)
 TEST_F(TableHintTest, NoHintWithoutTheSetting)
 {
     QWidget room;
-    auto *busy = new TTavoloColor95Button(&room);
+    auto *busy = tableButton(&room);
     busy->flStato = "C";
     room.show();
     sendEnter(busy);
