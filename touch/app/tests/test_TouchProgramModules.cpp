@@ -263,7 +263,7 @@ TEST(TouchProgram, MessageBoxesWriteToTheEventLogTheyAreGiven)
         }
         QStringList rows;
     } log;
-    TDmDatabase databases;
+    TDmDatabase databases {TestSupport::session()};
     TouchProgramModules modules(databases, &log);
     TouchStartupDialogs dialogs;
     dialogs.setMessageLog(&log);

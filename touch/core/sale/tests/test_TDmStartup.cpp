@@ -54,7 +54,7 @@ TEST(TDmStartup, EventLogLastsAsLongAsTheStartup)
     ScriptedStartupUi ui;
     MessageLogSink *atMainForm = nullptr;
     {
-        TDmStartup startup(ui);
+        TDmStartup startup(TestSupport::session(), ui);
         ui.mainForm = [&] { atMainForm = ui.messageLog; };
         ASSERT_TRUE(startup.RunStartup());
         ASSERT_NE(atMainForm, nullptr);
