@@ -2,8 +2,6 @@
 
 #include "PosApplication.h"
 #include "TWnZelvar.h"
-#include "UtilsBuildNumber.h"
-#include "ZelvarBuild.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,7 +12,6 @@ int RunZelvar(PosApplication &app)
 {
     QApplication::setApplicationName(TWnZelvar::ApplicationTitle);
     QApplication::setQuitOnLastWindowClosed(false);
-    SetProgramBuild(ZelvarBuild);
 
     std::unique_ptr<TWnZelvar> window;
     try {

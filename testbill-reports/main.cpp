@@ -1,9 +1,7 @@
 #include "Database.h"
 #include "PosApplication.h"
 #include "ProgramFolder.h"
-#include "SondeoBuild.h"
 #include "TWnSondeo.h"
-#include "UtilsBuildNumber.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -15,7 +13,6 @@ int main(int argc, char *argv[])
     PosApplication app(argc, argv);
     QApplication::setApplicationName(sondeo::TWnSondeo::ApplicationTitle);
     ProgramFolder::init(app.arguments(), sondeo::TWnSondeo::ApplicationTitle);
-    SetProgramBuild(SondeoBuild);
     Database mat, prova;
     std::unique_ptr<sondeo::TWnSondeo> window;
     try {

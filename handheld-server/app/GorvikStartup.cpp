@@ -4,11 +4,11 @@
 #include "BusWidgetRaise.h"
 #include "BusWindow.h"
 #include "FiscalJobFileDriver.h"
+#include "OperationError.h"
 #include "PosApplication.h"
 #include "PrevInstance.h"
 #include "ProgramFolder.h"
 #include "SendTavoliInseriti.h"
-#include "ServerBuild.h"
 #include "SplashScreen.h"
 #include "TDmImportComande.h"
 #include "TDmModificaTavolo.h"
@@ -16,6 +16,7 @@
 #include "TProtocolloPalmari.h"
 #include "TWnMonitor.h"
 #include "TfrmScontrino.h"
+#include "UApplication.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -37,13 +38,12 @@ void ShowAvviso(const QString &text)
 }
 } // namespace
 
-int RunGorvik(PosApplication &app)
+int RunGorvik(PosApplication &app, IniMessageSink &iniMessages)
 {
     static PrevInstance prevInstance;
     if (!prevInstance.continueStartup(app.arguments(), QStringLiteral("TWnMonitor"), 1964))
         return PrevInstance::ExitCodeRunning;
 
-    SetProgramBuild(ServerBuild);
     QApplication::setApplicationName(QStringLiteral("Gorvik"));
     ShowSplashScreen();
 
@@ -55,6 +55,15 @@ int RunGorvik(PosApplication &app)
     FiscalJobFileDriver driverFiscale(
         ProgramFolder::pathWithSlash() + QStringLiteral("ElaManager"));
     try {
+        // The INI files are looked up before the modules read them, so that a missing one
+        // is told in the program's dialog. Without the back-office INI the server still
+        // starts: each use of that file fails as it comes.
+        GetServerIni(&iniMessages);
+        try {
+            GetBackOfficeIni(&iniMessages);
+        } catch (const OperationError &e) {
+            qWarning("Gorvik: %s", e.what());
+        }
         dmImportComande = std::make_unique<TDmImportComande>();
         monitor = std::make_unique<TWnMonitor>();
         dmImportComande->setTableMessageId(monitor->tableMessageId());

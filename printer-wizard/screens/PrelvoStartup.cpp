@@ -3,7 +3,6 @@
 #include "Database.h"
 #include "FiscalJobFileDriver.h"
 #include "PosApplication.h"
-#include "PrelvoBuild.h"
 #include "ProgramFolder.h"
 #include "SystemReportDevices.h"
 #include "TComList.h"
@@ -57,7 +56,6 @@ private:
 
 int RunPrelvo(PosApplication &app)
 {
-    SetProgramBuild(PrelvoBuild);
     QApplication::setApplicationName(QStringLiteral("Prelvo"));
     ProgramFolder::init(app.arguments(), QStringLiteral("Prelvo"));
     MessageBoxPrompter prompter;

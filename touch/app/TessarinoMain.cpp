@@ -6,20 +6,16 @@
 #include "TWnMessageDlg.h"
 #include "TouchIni.h"
 #include "TouchStartupDialogs.h"
-#include "UtilsBuildNumber.h"
+#include "UApplication.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <QtDebug>
 
-namespace {
-// Number and date of the touch program's build.
-constexpr BuildInfo TessarinoBuild {98, 25, 3, 2013};
-} // namespace
-
-int RunTessarino(PosApplication &app)
+int RunTessarino(PosApplication &app, IniMessageSink &iniMessages)
 {
-    SetProgramBuild(TessarinoBuild);
+    // The sale INI is read first (the single instance check): a missing file is told here.
+    GetSaleIni(&iniMessages);
     PrevInstance prevInstance(PrevInstance::AppMessageTouch);
     if (!prevInstance.continueTouchStartup(TouchIni::GetControlloPrevInstance()))
         return PrevInstance::ExitCodeRunning;
@@ -45,6 +41,9 @@ int RunTessarino(PosApplication &app)
     TouchStartupDialogs dialogs;
     dialogs.setPrevInstance(&prevInstance);
     try {
+        // The start-up reads the back-office INI first; a missing file is told here, then
+        // stops the start-up.
+        GetBackOfficeIni(&iniMessages);
         touch::TDmStartup startup(dialogs);
         startup.RunStartup();
     } catch (const std::exception &e) {

@@ -163,10 +163,11 @@ private:
 
 } // namespace
 
-TouchProgramModules::TouchProgramModules(TDmDatabase &databases)
+TouchProgramModules::TouchProgramModules(TDmDatabase &databases, const QString &passwordCipherKey)
     : messaggio(
         [](TouchMessageKind kind, const QString &text) { return ShowTouchMessage(kind, text); })
     , m_databases(databases)
+    , m_passwordCipherKey(passwordCipherKey)
     , m_orderSettings(std::make_unique<TouchIniOrderSettings>())
     , m_orderUi(std::make_unique<TouchOrderDialogs>())
     , m_roomsUi(std::make_unique<TouchRoomsWaiting>())
@@ -469,8 +470,9 @@ void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
         ApriComanda(tavolo, tipoDocumento, tipoComanda, w);
     };
     screen.OnContiDivisi = [this, w](int tavolo) { return ContiDivisi(tavolo, w); };
-    screen.OnLogin
-        = [this, w](QString &nome) { return ShowLogin(nome, m_databases.DbCuvoConfig(), w); };
+    screen.OnLogin = [this, w](QString &nome) {
+        return ShowLogin(nome, m_databases.DbCuvoConfig(), m_passwordCipherKey, w);
+    };
     screen.OnMessaggio
         = [this](TouchMessageKind kind, const QString &text) { return messaggio(kind, text); };
     screen.OnPrenotazioni = [this, w] { ShowPrenotazioni(*m_bookings, m_datiTavolo.get(), w); };

@@ -57,7 +57,9 @@ struct TouchComandaEnv;
 // its transactions together), and the order screen's environment wired to them.
 class TouchProgramModules {
 public:
-    explicit TouchProgramModules(TDmDatabase &databases);
+    // passwordCipherKey: the installation's key of the older operator-password cipher, for
+    // the login of the rooms screen.
+    TouchProgramModules(TDmDatabase &databases, const QString &passwordCipherKey);
     ~TouchProgramModules();
 
     TDmTouchLookup &lookup() const { return *m_lookup; }
@@ -115,6 +117,7 @@ private:
     class SbloccoTavolo;
 
     TDmDatabase &m_databases;
+    QString m_passwordCipherKey;
     std::unique_ptr<TouchIniOrderSettings> m_orderSettings;
     std::unique_ptr<TouchOrderDialogs> m_orderUi;
     std::unique_ptr<TouchRoomsUi> m_roomsUi;

@@ -84,9 +84,9 @@ void TouchStartupDialogs::installExceptionHandler()
     TouchApplication::setShowErrors(true);
 }
 
-void TouchStartupDialogs::runMainForm(TDmDatabase &databases)
+void TouchStartupDialogs::runMainForm(TDmDatabase &databases, const QString &passwordCipherKey)
 {
-    TouchProgramModules modules(databases);
+    TouchProgramModules modules(databases, passwordCipherKey);
     if (TouchIni::GetVisualizzaScontrino()
         && ReceiptDriverFrom(TouchIni::GetDriverCassa()) == ReceiptDriver::RegisterControl)
         modules.ApriRegistratoreCassa();

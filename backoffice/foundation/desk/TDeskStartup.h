@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PasswordCipherKey.h"
 #include "TCurrentUser.h"
 #include "TDmStartup.h"
 
@@ -40,6 +41,9 @@ public:
     TLookupCatalogue *catalogue() const { return m_catalogue.get(); }
     desk::TDmStartup *modules() const { return m_modules.get(); }
     IniFile *settingsIni() const { return m_ini.get(); }
+    // The key of the older operator-password cipher text, from the engine's settings (the
+    // default before prepare, or when the installation sets none).
+    const QString &passwordCipherKey() const { return m_passwordCipherKey; }
 
     // The operator logged in to this run; empty before the login. Setting it names the
     // operator on the run's connections, for the audit stamp.
@@ -52,6 +56,7 @@ public:
 private:
     TDeskPrompter &m_prompter;
     std::unique_ptr<IniFile> m_ini;
+    QString m_passwordCipherKey = PasswordCipherKey({});
     std::unique_ptr<Database> m_cuvoro;
     std::unique_ptr<Database> m_rrConfig;
     std::unique_ptr<Database> m_touch;

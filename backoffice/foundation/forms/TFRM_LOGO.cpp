@@ -14,9 +14,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFRM_LOGO::TFRM_LOGO(Database *rrConfig, TDeskPrompter &prompter, QWidget *parent)
+TFRM_LOGO::TFRM_LOGO(
+    Database *rrConfig, const QString &cipherKey, TDeskPrompter &prompter, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
-    , m_check(new TDmLogin(rrConfig, prompter, this))
+    , m_check(new TDmLogin(rrConfig, cipherKey, prompter, this))
 {
     setObjectName(QStringLiteral("FRM_LOGO"));
     setWindowTitle(QStringLiteral("Form di Login"));
@@ -48,7 +49,7 @@ TFRM_LOGO::TFRM_LOGO(Database *rrConfig, TDeskPrompter &prompter, QWidget *paren
     };
     addLabel(QStringLiteral("LbSubtitle"),
         QStringLiteral("sistema per il rilevamento delle attività di vendita"));
-    addLabel(QStringLiteral("LbVersionLabel"), BuildNumberText());
+    addLabel(QStringLiteral("LbVersionLabel"), BuildNumberText(BackOfficeBuild));
     addLabel(QStringLiteral("LbProducer"), QStringLiteral("realizzato da Cuvo Sistemi"));
     addLabel(QStringLiteral("LBL_RIV"),
         QStringLiteral("distribuito da ") + GlobalSettings().Rivenditore);

@@ -12,10 +12,6 @@
 
 namespace {
 
-struct SilentSink : IniMessageSink {
-    void showMessage(const QString &) override { }
-};
-
 const char *const kAlias[] = {"CUVOMATEURO", "CUVOPROVAEURO"};
 
 } // namespace
@@ -36,8 +32,6 @@ void ImportFixture::SetUp()
     ASSERT_TRUE(m_dir.isValid());
     ASSERT_TRUE(m_busDir.isValid());
     LocalBus::setFolder(m_busDir.path());
-    m_sink = std::make_unique<SilentSink>();
-    SetIniMessageSink(m_sink.get());
 
     TestSupport::writeFile(file(QStringLiteral("Gorvik.ini")),
         "[Generale]\r\nPrivateDir=\\Priv\r\nBaseSommaTavoloErrore=100\r\n");
@@ -114,7 +108,6 @@ void ImportFixture::TearDown()
     m_db.reset();
     m_aliases.reset();
     ResetApplicationIni();
-    SetIniMessageSink(nullptr);
     LocalBus::setFolder({});
     Registry::setMachineFolder(QString());
 }

@@ -4,7 +4,6 @@
 #include "DemoVenue.h"
 #include "LocalBus.h"
 #include "ProgramFolder.h"
-#include "ServerBuild.h"
 #include "Session.h"
 #include "SqlHelpers.h"
 #include "TDmImportComande.h"
@@ -28,8 +27,6 @@ void ProtocolFixture::SetUp()
     ProgramFolder::setProgramName(QStringLiteral("Gorvik"));
     QCoreApplication::setApplicationName(QStringLiteral("Gorvik"));
     LocalBus::setFolder(m_busDir.path());
-    SetProgramBuild(ServerBuild);
-    SetIniMessageSink(&m_recorder);
     DemoVenue venue(m_dir.path());
     venue.create();
     Session::instance().setConfigFileName(venue.engineConfigFile());
@@ -56,7 +53,6 @@ void ProtocolFixture::TearDown()
     monitor.reset();
     dm.reset();
     ResetApplicationIni();
-    SetIniMessageSink(nullptr);
     LocalBus::setFolder({});
 }
 

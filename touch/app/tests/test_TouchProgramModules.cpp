@@ -2,6 +2,7 @@
 #include "LocalBus.h"
 #include "ModalDriver.h"
 #include "OrderScreenKeys.h"
+#include "PasswordCipherKey.h"
 #include "ProgramOnDemo.h"
 #include "Registry.h"
 #include "RoomsScreenModules.h"
@@ -266,7 +267,7 @@ TEST(TouchProgram, WithoutRoomsTheMainFormIsTheCounterSaleOrderScreen)
         caption = f->windowTitle();
         ModalDriver::click(f->HemisphereButton1);
     });
-    dialogs.runMainForm(databases);
+    dialogs.runMainForm(databases, PasswordCipherKey({}));
     EXPECT_TRUE(shown);
     EXPECT_EQ(tavolo, 0);
     EXPECT_EQ(caption, QStringLiteral("Gestione comande"));

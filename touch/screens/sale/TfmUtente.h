@@ -15,7 +15,8 @@ class QLineEdit;
 class TfmUtente : public TMdWnTastiera {
     Q_OBJECT
 public:
-    explicit TfmUtente(Database *config, QWidget *parent = nullptr);
+    // cipherKey: the installation's password cipher key (PasswordCipherKey).
+    TfmUtente(Database *config, const QString &cipherKey, QWidget *parent = nullptr);
 
     QLineEdit *edtUtente() const { return m_utente; }
     QLineEdit *edtPassw() const { return m_passw; }
@@ -28,12 +29,14 @@ protected:
 
 private:
     Database *m_config;
+    QString m_cipherKey;
     QLineEdit *m_utente = nullptr;
     QLineEdit *m_passw = nullptr;
     int m_tentativo = 1;
 };
 
 // name: put into the operator edit when not empty; on mrOk it receives the operator as
-// typed. config: the configuration database (the program's own when nullptr). Returns
-// mrOk or mrCancel.
-ModalResult ShowLogin(QString &name, Database *config = nullptr, QWidget *parent = nullptr);
+// typed. config: the configuration database (the program's own when nullptr); cipherKey: the
+// installation's password cipher key. Returns mrOk or mrCancel.
+ModalResult ShowLogin(
+    QString &name, Database *config, const QString &cipherKey, QWidget *parent = nullptr);

@@ -54,10 +54,11 @@ public:
     void stepStockProgress() override { ++steps; }
     void endStockProgress() override { calls << "progress end"; }
     void installExceptionHandler() override { calls << "exception handler"; }
-    void runMainForm(TDmDatabase &databases) override
+    void runMainForm(TDmDatabase &databases, const QString &passwordCipherKey) override
     {
         calls << "main form";
         mainFormDatabases = &databases;
+        mainFormCipherKey = passwordCipherKey;
         if (mainForm)
             mainForm();
     }
@@ -67,4 +68,5 @@ public:
     bool answerYes = true;
     std::function<void()> mainForm;
     TDmDatabase *mainFormDatabases = nullptr; // what the main form was given
+    QString mainFormCipherKey;
 };
