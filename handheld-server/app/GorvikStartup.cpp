@@ -4,7 +4,6 @@
 #include "BusWidgetRaise.h"
 #include "BusWindow.h"
 #include "FiscalJobFileDriver.h"
-#include "OperationError.h"
 #include "PosApplication.h"
 #include "PrevInstance.h"
 #include "ProgramFolder.h"
@@ -55,15 +54,8 @@ int RunGorvik(PosApplication &app, IniMessageSink &iniMessages)
     FiscalJobFileDriver driverFiscale(
         ProgramFolder::pathWithSlash() + QStringLiteral("ElaManager"));
     try {
-        // The INI files are looked up before the modules read them, so that a missing one
-        // is told in the program's dialog. Without the back-office INI the server still
-        // starts: each use of that file fails as it comes.
+        // The import module reads the server's own INI first: a missing file is told here.
         GetServerIni(&iniMessages);
-        try {
-            GetBackOfficeIni(&iniMessages);
-        } catch (const OperationError &e) {
-            qWarning("Gorvik: %s", e.what());
-        }
         dmImportComande = std::make_unique<TDmImportComande>();
         monitor = std::make_unique<TWnMonitor>();
         dmImportComande->setTableMessageId(monitor->tableMessageId());

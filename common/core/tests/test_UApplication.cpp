@@ -63,6 +63,15 @@ TEST_F(UApplication, MissingFilesAreReportedOncePerRunAndFile)
     EXPECT_EQ(recorder.messages.size(), 3);
 }
 
+TEST_F(UApplication, ALookUpWithoutASinkLogsTheMessageAndCountsAsTold)
+{
+    QString path;
+    LocateSaleIni(path);
+    GetSaleIni(&recorder);
+    LocateSaleIni(path, &recorder);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
 TEST_F(UApplication, OwnIniIsTheUpperCasedProgramNameFoundWithoutCase)
 {
     write("Gorvik.ini", "[Palmare]\nPortaTcp=5000\n");
