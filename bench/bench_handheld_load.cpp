@@ -15,7 +15,6 @@
 #include "DemoVenue.h"
 #include "LocalBus.h"
 #include "ProgramFolder.h"
-#include "ServerBuild.h"
 #include "Session.h"
 #include "TDmImportComande.h"
 #include "TDmModificaTavolo.h"
@@ -108,7 +107,6 @@ void carico(benchmark::State &state, bool postgres)
     ProgramFolder::setPath(dir.path());
     ProgramFolder::setProgramName(QStringLiteral("Gorvik"));
     LocalBus::setFolder(dir.path() + QStringLiteral("/bus"));
-    SetProgramBuild(ServerBuild);
     DemoVenue venue(dir.path());
     if (postgres) {
         const QString host = QString::fromLocal8Bit(qgetenv("POS_PG_HOST"));

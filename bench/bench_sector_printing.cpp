@@ -38,8 +38,6 @@ Venue &venue()
     if (v)
         return *v;
     v = std::make_unique<Venue>();
-    static Silent silent;
-    SetIniMessageSink(&silent);
     ProgramFolder::setPath(v->dir.path());
     ProgramFolder::setProgramName(QStringLiteral("Gorvik"));
     QFile ini(v->dir.filePath(QStringLiteral("Cuvodesk.ini")));
@@ -48,6 +46,9 @@ Venue &venue()
               "[Settore2]\r\nStampante=file:bar.prn\r\nUsaColore=1\r\n"
               "[Settore3]\r\nStampante=file:pizza.prn\r\n");
     ini.close();
+    // Looked up once here, the missing sale INI's message kept off the figures.
+    static Silent silent;
+    GetBackOfficeIni(&silent);
 
     v->aliases = std::make_unique<TestSupport::TempAliases>(BenchEngine(), v->dir.path());
     v->aliases->add(QStringLiteral("CUVOMATEURO"), QStringLiteral("data"));

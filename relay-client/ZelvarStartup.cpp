@@ -3,8 +3,6 @@
 #include "PosApplication.h"
 #include "Session.h"
 #include "TWnZelvar.h"
-#include "UtilsBuildNumber.h"
-#include "ZelvarBuild.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,7 +13,6 @@ int RunZelvar(PosApplication &app)
 {
     QApplication::setApplicationName(TWnZelvar::ApplicationTitle);
     QApplication::setQuitOnLastWindowClosed(false);
-    SetProgramBuild(ZelvarBuild);
 
     Session session;
     std::unique_ptr<TWnZelvar> window;

@@ -2,9 +2,7 @@
 #include "PosApplication.h"
 #include "ProgramFolder.h"
 #include "Session.h"
-#include "SondeoBuild.h"
 #include "TWnSondeo.h"
-#include "UtilsBuildNumber.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -16,7 +14,6 @@ int main(int argc, char *argv[])
     PosApplication app(argc, argv);
     QApplication::setApplicationName(sondeo::TWnSondeo::ApplicationTitle);
     ProgramFolder::init(app.arguments(), sondeo::TWnSondeo::ApplicationTitle);
-    SetProgramBuild(SondeoBuild);
     Session session;
     Database mat(session), prova(session);
     std::unique_ptr<sondeo::TWnSondeo> window;

@@ -92,6 +92,8 @@
 #include "TWnVarianti.h"
 #include "TWnVistaTavoli.h"
 #include "TfmUtyScontrini.h"
+#include "UApplication.h"
+#include "UtilsBuildNumber.h"
 #include "VenditaEsportazione.h"
 
 #include <QPointer>
@@ -333,6 +335,7 @@ static void RegisterCustomerAndAdminForms(const FormWiring &wiring)
     registerDeskForm(wiring, QStringLiteral("FRM_PASSWORD"), [startupOf](QWidget *parent) {
         TDeskStartup *startup = startupOf();
         return new TFRM_PASSWORD(startup ? startup->rrConfig() : nullptr,
+            startup ? startup->passwordCipherKey() : PasswordCipherKey({}),
             startup ? startup->currentUser() : TCurrentUser {}, parent);
     });
     registerDeskForm(wiring, QStringLiteral("FRM_PARGENE"), [startupOf](QWidget *parent) {
@@ -796,7 +799,7 @@ void RegisterCuvodeskForms(
     // Each later form is added here as it is built; the menu offers only these.
     // The about box names the back office, as its logo does.
     registerDeskForm(wiring, QStringLiteral("WnAbout"), [](QWidget *parent) {
-        return new TWnAbout(parent,
+        return new TWnAbout(BackOfficeBuild, parent,
             {QStringLiteral("Cuvodesk"),
                 QStringLiteral("sistema per il rilevamento delle attività di vendita"),
                 QStringLiteral("realizzato da Cuvo Sistemi")});
@@ -869,7 +872,7 @@ void RegisterCuvodeskForms(
     RegisterSalesReportForms(wiring);
 }
 
-int RunCuvodesk(PosApplication &app, const QStringList &arguments)
+int RunCuvodesk(PosApplication &app, const QStringList &arguments, IniMessageSink &iniMessages)
 {
     static const QString kClass = QStringLiteral("TFRM_STARTUP");
     PrevInstance instance;
@@ -903,6 +906,9 @@ int RunCuvodesk(PosApplication &app, const QStringList &arguments)
     QObject::connect(
         &startup, &TFRM_STARTUP::terminateRequested, &app, [] { QApplication::exit(0); });
 
+    // The start-up opens the settings INI first: a missing file is told here.
+    QString settingsIni;
+    LocateBackOfficeIni(settingsIni, &iniMessages);
     int exitCode = 0;
     if (!startup.start(&exitCode))
         return exitCode;

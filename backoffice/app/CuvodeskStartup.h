@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <functional>
 
+class IniMessageSink;
 class PosApplication;
 class TDeskLookups;
 class TDeskStartup;
@@ -27,5 +28,6 @@ void RegisterCuvodeskForms(
 
 // The back office from the single-instance check to the end of the run; the exit code
 // (2 when another instance was brought to the front).
-// Errors that reach the event loop go to the start-up window's "Errore" dialog and M_LOG.
-int RunCuvodesk(PosApplication &app, const QStringList &arguments);
+// Errors that reach the event loop go to the start-up window's "Errore" dialog and M_LOG; a
+// missing settings INI is told to iniMessages.
+int RunCuvodesk(PosApplication &app, const QStringList &arguments, IniMessageSink &iniMessages);

@@ -54,9 +54,9 @@ public:
         messages << text;
         return false;
     }
-    void runMainForm(TDmDatabase &databases) override
+    void runMainForm(TDmDatabase &databases, const QString &passwordCipherKey) override
     {
-        m_modules = std::make_unique<TouchProgramModules>(databases);
+        m_modules = std::make_unique<TouchProgramModules>(databases, passwordCipherKey);
         m_modules->messaggio = [this](TouchMessageKind kind, const QString &text) {
             return showMessage(kind, text);
         };

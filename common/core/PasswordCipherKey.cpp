@@ -1,19 +1,6 @@
 #include "PasswordCipherKey.h"
 
-namespace {
-QString &cipherKey()
+QString PasswordCipherKey(const QString &setting)
 {
-    static QString key = QString::fromLatin1(PasswordCipherKeySetting::Default);
-    return key;
-}
-} // namespace
-
-QString PasswordCipherKey()
-{
-    return cipherKey();
-}
-
-void SetPasswordCipherKey(const QString &key)
-{
-    cipherKey() = key;
+    return setting.isEmpty() ? QString::fromLatin1(PasswordCipherKeySetting::Default) : setting;
 }

@@ -3,12 +3,12 @@
 #include <QString>
 
 // Key of the operator-password cipher (Crypt). An installation setting: every program
-// that reads or writes UTENTI.PASSWORD must use the same value, so it is set once at
-// start-up from the installation's settings and read from here only.
+// that reads or writes UTENTI.PASSWORD must use the same value, so each start-up reads
+// it from the installation's settings and hands it to its login and password modules.
 namespace PasswordCipherKeySetting {
 // Value used until the installation sets its own.
 inline constexpr const char *Default = "Vob3LIRA";
 } // namespace PasswordCipherKeySetting
 
-QString PasswordCipherKey();
-void SetPasswordCipherKey(const QString &key);
+// The key in force: the installation's setting, the default when the setting is empty.
+QString PasswordCipherKey(const QString &setting);

@@ -12,7 +12,6 @@
 
 namespace {
 struct State {
-    IniMessageSink *sink = nullptr;
     bool backOfficeShown = false;
     bool saleShown = false;
     bool ownShown = false;
@@ -27,9 +26,9 @@ State &state()
     return s;
 }
 
-void show(const QString &text)
+void show(IniMessageSink *sink, const QString &text)
 {
-    if (IniMessageSink *sink = state().sink)
+    if (sink)
         sink->showMessage(text);
     else
         qWarning().noquote() << text;
@@ -41,7 +40,8 @@ bool fileFound(const QString &path)
 }
 
 // The first of two documented files found in the program folder.
-bool locatePair(QString &path, const QString &first, const QString &second, bool &shown)
+bool locatePair(
+    QString &path, const QString &first, const QString &second, bool &shown, IniMessageSink *sink)
 {
     const QString folder = ProgramFolder::path();
     for (const QString &name : {first, second}) {
@@ -52,33 +52,29 @@ bool locatePair(QString &path, const QString &first, const QString &second, bool
     }
     if (!shown) {
         shown = true;
-        show(QStringLiteral("Nel percorso \"%1\" non è stato trovato né file %2 né il file %3 di "
-                            "configurazione della procedura. La procedura utilizzerà la "
-                            "parametrizzazione pre-impostata (default).")
-                 .arg(ProgramFolder::pathWithSlash(), first, second));
+        show(sink,
+            QStringLiteral("Nel percorso \"%1\" non è stato trovato né file %2 né il file %3 di "
+                           "configurazione della procedura. La procedura utilizzerà la "
+                           "parametrizzazione pre-impostata (default).")
+                .arg(ProgramFolder::pathWithSlash(), first, second));
     }
     return false;
 }
 } // namespace
 
-void SetIniMessageSink(IniMessageSink *sink)
-{
-    state().sink = sink;
-}
-
-void LocateBackOfficeIni(QString &path)
+void LocateBackOfficeIni(QString &path, IniMessageSink *sink)
 {
     locatePair(path, QStringLiteral("Cuvodesk.ini"), QStringLiteral("Cuvomat.ini"),
-        state().backOfficeShown);
+        state().backOfficeShown, sink);
 }
 
-void LocateSaleIni(QString &path)
+void LocateSaleIni(QString &path, IniMessageSink *sink)
 {
-    locatePair(
-        path, QStringLiteral("Tessarino.ini"), QStringLiteral("Cuvotap.ini"), state().saleShown);
+    locatePair(path, QStringLiteral("Tessarino.ini"), QStringLiteral("Cuvotap.ini"),
+        state().saleShown, sink);
 }
 
-void LocateOwnIni(QString &path)
+void LocateOwnIni(QString &path, IniMessageSink *sink)
 {
     const QString folder = ProgramFolder::path();
     const QString upper = ProgramFolder::programName().toUpper() + QStringLiteral(".INI");
@@ -90,20 +86,21 @@ void LocateOwnIni(QString &path)
     path = ProgramFolder::pathWithSlash() + ProgramFolder::programName() + QStringLiteral(".ini");
     if (!state().ownShown) {
         state().ownShown = true;
-        show(QStringLiteral("Nel percorso \"%1\" non è stato trovato il file %2 di configurazione "
-                            "della procedura. La procedura utilizzerà la parametrizzazione "
-                            "pre-impostata (default).")
-                 .arg(ProgramFolder::pathWithSlash(), upper));
+        show(sink,
+            QStringLiteral("Nel percorso \"%1\" non è stato trovato il file %2 di configurazione "
+                           "della procedura. La procedura utilizzerà la parametrizzazione "
+                           "pre-impostata (default).")
+                .arg(ProgramFolder::pathWithSlash(), upper));
     }
 }
 
-IniFile *GetBackOfficeIni()
+IniFile *GetBackOfficeIni(IniMessageSink *sink)
 {
     State &s = state();
     QString path = IniValuePath(
-        GetSaleIni()->readString(QStringLiteral("Generale"), QStringLiteral("IniCuvodesk")));
+        GetSaleIni(sink)->readString(QStringLiteral("Generale"), QStringLiteral("IniCuvodesk")));
     if (!fileFound(path))
-        LocateBackOfficeIni(path);
+        LocateBackOfficeIni(path, sink);
     if (!s.backOffice) {
         if (!fileFound(path))
             throw OperationError(QStringLiteral("Ini Cuvodesk non trovato in path: ") + path);
@@ -112,24 +109,24 @@ IniFile *GetBackOfficeIni()
     return s.backOffice.get();
 }
 
-IniFile *GetSaleIni()
+IniFile *GetSaleIni(IniMessageSink *sink)
 {
     State &s = state();
     if (!s.sale) {
         // With neither file the object reads an empty name: every key its default.
         QString path;
-        LocateSaleIni(path);
+        LocateSaleIni(path, sink);
         s.sale = std::make_unique<IniFile>(path);
     }
     return s.sale.get();
 }
 
-IniFile *GetServerIni()
+IniFile *GetServerIni(IniMessageSink *sink)
 {
     State &s = state();
     if (!s.own) {
         QString path;
-        LocateOwnIni(path);
+        LocateOwnIni(path, sink);
         s.own = std::make_unique<IniFile>(path);
     }
     return s.own.get();

@@ -22,35 +22,36 @@ public:
     virtual void showMessage(const QString &text) = 0;
 };
 
-// The sink is not owned; nullptr (the start) writes the messages to the Qt log.
-void SetIniMessageSink(IniMessageSink *sink);
+// Every look-up below tells a missing file to the sink it is given (not owned), or
+// writes it to the Qt log without one. A program passes its sink where it first looks
+// a file up, at its start; later look-ups find the file located or its message told.
 
 // Set path to Cuvodesk.ini (else Cuvomat.ini) of the program folder; when neither
 // exists, path is left as it was and the message is shown once per run.
-void LocateBackOfficeIni(QString &path);
+void LocateBackOfficeIni(QString &path, IniMessageSink *sink = nullptr);
 // The same with Tessarino.ini and Cuvotap.ini.
-void LocateSaleIni(QString &path);
+void LocateSaleIni(QString &path, IniMessageSink *sink = nullptr);
 // Set path to the program's own INI; when missing, path names the file to be (the
 // program's documented name + ".ini") and the message is shown once per run.
-void LocateOwnIni(QString &path);
+void LocateOwnIni(QString &path, IniMessageSink *sink = nullptr);
 
 // The touch program's names of the same locators (same files, same message flags).
-inline void FindBackOfficeIniPath(QString &path)
+inline void FindBackOfficeIniPath(QString &path, IniMessageSink *sink = nullptr)
 {
-    LocateBackOfficeIni(path);
+    LocateBackOfficeIni(path, sink);
 }
-inline void FindSaleIniPath(QString &path)
+inline void FindSaleIniPath(QString &path, IniMessageSink *sink = nullptr)
 {
-    LocateSaleIni(path);
+    LocateSaleIni(path, sink);
 }
 
 // The cached objects, created on first use and owned here. GetBackOfficeIni reads
 // the sale INI's [Generale] IniCuvodesk at every call and, while no object exists
 // yet and no file is found, throws std::runtime_error
 // "Ini Cuvodesk non trovato in path: <path>". Once created an object keeps its path.
-IniFile *GetBackOfficeIni();
-IniFile *GetSaleIni();
-IniFile *GetServerIni();
+IniFile *GetBackOfficeIni(IniMessageSink *sink = nullptr);
+IniFile *GetSaleIni(IniMessageSink *sink = nullptr);
+IniFile *GetServerIni(IniMessageSink *sink = nullptr);
 
 // Frees the cached objects and clears the once-per-run message flags (tests, or a
 // program that changes its folder before reading any setting).

@@ -3,9 +3,8 @@
 #include <QString>
 
 // The build text: "Numero build " + build number + ", data " + the build date as
-// "%.2d/%.2d/%.4d". Number and date are constants of each deliverable; a program
-// sets its own at start (SetProgramBuild) so that shared units (the about box, the
-// login window) show the running program's build.
+// "%.2d/%.2d/%.4d". Number and date are constants of each deliverable; a program hands
+// its own to the shared windows that show it (the about box).
 struct BuildInfo {
     int number;
     int day;
@@ -18,9 +17,3 @@ inline constexpr BuildInfo BackOfficeBuild {98, 25, 3, 2013};
 
 QString BuildDateText(const BuildInfo &build);
 QString BuildNumberText(const BuildInfo &build);
-
-// The running program's build; BackOfficeBuild until a program sets another.
-void SetProgramBuild(const BuildInfo &build);
-BuildInfo ProgramBuild();
-QString BuildDateText();
-QString BuildNumberText();

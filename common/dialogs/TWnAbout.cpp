@@ -16,7 +16,7 @@ namespace {
 bool g_aboutOpen = false;
 }
 
-TWnAbout::TWnAbout(QWidget *parent, const AboutTexts &texts)
+TWnAbout::TWnAbout(const BuildInfo &build, QWidget *parent, const AboutTexts &texts)
     : QDialog(parent)
 {
     g_aboutOpen = true;
@@ -33,7 +33,7 @@ TWnAbout::TWnAbout(QWidget *parent, const AboutTexts &texts)
     LbAppTitle->setFont(big);
     LbProductName = new QLabel(texts.product);
     LbDescription = new QLabel(texts.description);
-    LbVersionLabel = new QLabel(BuildNumberText());
+    LbVersionLabel = new QLabel(BuildNumberText(build));
     QFont bold = LbVersionLabel->font();
     bold.setBold(true);
     LbVersionLabel->setFont(bold);
@@ -94,11 +94,11 @@ bool AboutIsOpen()
     return g_aboutOpen;
 }
 
-void ShowAbout()
+void ShowAbout(const BuildInfo &build)
 {
     if (g_aboutOpen)
         return;
-    auto *box = new TWnAbout;
+    auto *box = new TWnAbout(build);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->exec();
 }

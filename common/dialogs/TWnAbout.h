@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+struct BuildInfo;
 class QLabel;
 
 // The program's own lines of the about box; by default the handheld server's.
@@ -11,12 +12,13 @@ struct AboutTexts {
     QString company = QStringLiteral("Gorvik - server ordini palmari");
 };
 
-// The about box: application title and icon, program name and description, build
-// text, operating system and physical memory.
+// The about box: application title and icon, program name and description, the build
+// text of the program showing it, operating system and physical memory.
 class TWnAbout : public QDialog {
     Q_OBJECT
 public:
-    explicit TWnAbout(QWidget *parent = nullptr, const AboutTexts &texts = {});
+    explicit TWnAbout(
+        const BuildInfo &build, QWidget *parent = nullptr, const AboutTexts &texts = {});
     ~TWnAbout() override;
 
     QLabel *LbAppTitle = nullptr;
@@ -35,6 +37,6 @@ public:
 };
 
 // Shows the about box modally, unless one is open already.
-void ShowAbout();
+void ShowAbout(const BuildInfo &build);
 // True while an about box exists.
 bool AboutIsOpen();

@@ -8,7 +8,6 @@
 #include "PrevInstance.h"
 #include "ProgramFolder.h"
 #include "SendTavoliInseriti.h"
-#include "ServerBuild.h"
 #include "Session.h"
 #include "SplashScreen.h"
 #include "TDmImportComande.h"
@@ -17,6 +16,7 @@
 #include "TProtocolloPalmari.h"
 #include "TWnMonitor.h"
 #include "TfrmScontrino.h"
+#include "UApplication.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -38,13 +38,12 @@ void ShowAvviso(const QString &text)
 }
 } // namespace
 
-int RunGorvik(PosApplication &app)
+int RunGorvik(PosApplication &app, IniMessageSink &iniMessages)
 {
     static PrevInstance prevInstance;
     if (!prevInstance.continueStartup(app.arguments(), QStringLiteral("TWnMonitor"), 1964))
         return PrevInstance::ExitCodeRunning;
 
-    SetProgramBuild(ServerBuild);
     QApplication::setApplicationName(QStringLiteral("Gorvik"));
     ShowSplashScreen();
 
@@ -58,6 +57,8 @@ int RunGorvik(PosApplication &app)
     FiscalJobFileDriver driverFiscale(
         ProgramFolder::pathWithSlash() + QStringLiteral("ElaManager"));
     try {
+        // The import module reads the server's own INI first: a missing file is told here.
+        GetServerIni(&iniMessages);
         dmImportComande = std::make_unique<TDmImportComande>(session);
         monitor = std::make_unique<TWnMonitor>();
         dmImportComande->setTableMessageId(monitor->tableMessageId());

@@ -1,5 +1,6 @@
 #pragma once
 
+class IniMessageSink;
 class PosApplication;
 
 // The handheld server's start and run, after the application object exists and the
@@ -7,6 +8,6 @@ class PosApplication;
 // "/multi"), splash, the modules in their order (import data module, monitor
 // window, table lock), the release of the handheld side of the table lock, the
 // event loop with its error boundary wired to the monitor list and Errori.log,
-// and the closing on "Chiudi" or SIGTERM. Returns the exit code (2 when another
-// copy is running).
-int RunGorvik(PosApplication &app);
+// and the closing on "Chiudi" or SIGTERM. A missing own INI is told to iniMessages.
+// Returns the exit code (2 when another copy is running).
+int RunGorvik(PosApplication &app, IniMessageSink &iniMessages);

@@ -1,6 +1,6 @@
 #include "SplashScreen.h"
 
-#include "UtilsBuildNumber.h"
+#include "ServerBuild.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -30,7 +30,7 @@ void ShowSplashScreen()
     layout->addWidget(title, 0, Qt::AlignCenter);
     layout->addWidget(
         new QLabel(QStringLiteral("Inizializzazione del sistema")), 0, Qt::AlignCenter);
-    layout->addWidget(new QLabel(BuildNumberText()), 0, Qt::AlignRight);
+    layout->addWidget(new QLabel(BuildNumberText(ServerBuild)), 0, Qt::AlignRight);
     w->resize(415, 278);
     if (QScreen *screen = QApplication::primaryScreen())
         w->move(screen->geometry().center() - w->rect().center());

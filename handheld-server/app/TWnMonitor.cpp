@@ -4,11 +4,11 @@
 #include "MemTable.h"
 #include "OperationError.h"
 #include "RelayServer.h"
+#include "ServerBuild.h"
 #include "ServerLog.h"
 #include "TWnAbout.h"
 #include "TableChange.h"
 #include "UIniParams.h"
-#include "UtilsBuildNumber.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -108,7 +108,8 @@ TWnMonitor::TWnMonitor(QWidget *parent)
     });
 
     // The title names the build, so a station's report says which server it ran.
-    setWindowTitle(QStringLiteral("Monitoraggio Acquisizione Comande - ") + BuildNumberText());
+    setWindowTitle(
+        QStringLiteral("Monitoraggio Acquisizione Comande - ") + BuildNumberText(ServerBuild));
     // No handheld connected yet: the client grid starts empty.
     m_connectionCount = 0;
     m_connectionNumber = 0;
@@ -306,7 +307,7 @@ void TWnMonitor::buildTrayIcon()
     QAction *dettagli
         = m_trayMenu->addAction(QStringLiteral("Dettagli"), this, &TWnMonitor::showDetails);
     m_trayMenu->setDefaultAction(dettagli);
-    m_trayMenu->addAction(QStringLiteral("Informazioni"), this, [] { ShowAbout(); });
+    m_trayMenu->addAction(QStringLiteral("Informazioni"), this, [] { ShowAbout(ServerBuild); });
     m_trayMenu->addAction(QStringLiteral("Proprietà"))->setEnabled(false);
     m_trayMenu->addAction(QStringLiteral("Funzioni"))->setEnabled(false);
     m_trayMenu->addSeparator();

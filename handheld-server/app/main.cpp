@@ -11,8 +11,7 @@ int main(int argc, char *argv[])
     PosApplication app(argc, argv);
     ProgramFolder::init(app.arguments(), QStringLiteral("Gorvik"));
     IniMessageDialog iniMessages;
-    SetIniMessageSink(&iniMessages);
     UtilsCurrency::RoundModeErrorDialog roundModeError;
     UtilsCurrency::initUtilsCurrency(&roundModeError);
-    return RunGorvik(app);
+    return RunGorvik(app, iniMessages);
 }

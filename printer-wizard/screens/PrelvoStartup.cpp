@@ -3,7 +3,6 @@
 #include "Database.h"
 #include "FiscalJobFileDriver.h"
 #include "PosApplication.h"
-#include "PrelvoBuild.h"
 #include "ProgramFolder.h"
 #include "Session.h"
 #include "SystemReportDevices.h"
@@ -58,7 +57,6 @@ private:
 
 int RunPrelvo(PosApplication &app)
 {
-    SetProgramBuild(PrelvoBuild);
     QApplication::setApplicationName(QStringLiteral("Prelvo"));
     ProgramFolder::init(app.arguments(), QStringLiteral("Prelvo"));
     MessageBoxPrompter prompter;

@@ -8,6 +8,7 @@
 #include "ProgramFolder.h"
 #include "RifoloIni.h"
 #include "SchemaChecker.h"
+#include "UApplication.h"
 #include "ZipArchive.h"
 
 #include <QDir>
@@ -76,12 +77,13 @@ private:
     RifoloUi &m_ui;
 };
 
-TDmRifolo::TDmRifolo(
-    const QString &currentFolder, const QString &engineConfigFile, RifoloUi &ui, QObject *parent)
+TDmRifolo::TDmRifolo(const QString &currentFolder, const QString &engineConfigFile, RifoloUi &ui,
+    IniMessageSink &iniMessages, QObject *parent)
     : QObject(parent)
     , m_currentFolder(QDir::cleanPath(QDir(currentFolder).absolutePath()))
     , m_engineConfigFile(engineConfigFile)
     , m_ui(ui)
+    , m_iniMessages(iniMessages)
     , m_probe(RunningProgramProbe::system())
     , m_now([] { return QDateTime::currentDateTime(); })
 {
@@ -149,6 +151,8 @@ TDmRifolo::Outcome TDmRifolo::RunMaintenance()
         return Outcome::ProgramsOpen;
     }
     try {
+        // The settings are read from here on: a missing file is told to the operator.
+        GetServerIni(&m_iniMessages);
         if (SalvataggioDati() && !BackupAliasFolders())
             return Outcome::Stopped;
         if (CopiaCampione())

@@ -11,6 +11,7 @@
 #include <functional>
 
 class DbEngineConfig;
+class IniMessageSink;
 
 // What the maintenance asks and tells: the window in the program, a recorder in tests.
 class RifoloUi {
@@ -43,9 +44,10 @@ class TDmRifolo : public QObject {
     Q_OBJECT
 public:
     // currentFolder: where the sample tables ("Campione"), the lock files and the
-    // INI files naming the private folders are; engineConfigFile: dbengine.ini.
+    // INI files naming the private folders are; engineConfigFile: dbengine.ini;
+    // iniMessages: tells the operator when the program's own INI is missing.
     TDmRifolo(const QString &currentFolder, const QString &engineConfigFile, RifoloUi &ui,
-        QObject *parent = nullptr);
+        IniMessageSink &iniMessages, QObject *parent = nullptr);
     ~TDmRifolo() override;
 
     // The aliases backed up (and rebuilt), and those whose lock files are deleted.
@@ -101,6 +103,7 @@ private:
     // The engine session of the rebuild, on engineConfigFile.
     Session m_session;
     RifoloUi &m_ui;
+    IniMessageSink &m_iniMessages;
     RunningProgramProbe m_probe;
     std::function<QDateTime()> m_now;
     QList<RunningRow> m_running;

@@ -37,13 +37,14 @@ QIcon programImage(int image)
 
 } // namespace
 
-TWnRifolo::TWnRifolo(const QString &currentFolder, const QString &engineConfigFile, QWidget *parent)
+TWnRifolo::TWnRifolo(const QString &currentFolder, const QString &engineConfigFile,
+    IniMessageSink &iniMessages, QWidget *parent)
     : QWidget(parent,
         Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
             | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(ApplicationTitle + QStringLiteral(" - ") + BuildNumberText(RifoloBuild));
-    m_dm = new TDmRifolo(currentFolder, engineConfigFile, *this, this);
+    m_dm = new TDmRifolo(currentFolder, engineConfigFile, *this, iniMessages, this);
 
     auto *buttons = new QVBoxLayout;
     m_btnTest = new QPushButton(QStringLiteral("&Test programmi attivi"), this);

@@ -17,8 +17,9 @@ class TWnRifolo : public QWidget, public RifoloUi {
 public:
     static inline const QString ApplicationTitle = QStringLiteral("Rifolo");
 
-    TWnRifolo(
-        const QString &currentFolder, const QString &engineConfigFile, QWidget *parent = nullptr);
+    // iniMessages: where a missing INI of the program is told (the maintenance module's).
+    TWnRifolo(const QString &currentFolder, const QString &engineConfigFile,
+        IniMessageSink &iniMessages, QWidget *parent = nullptr);
 
     TDmRifolo &dm() { return *m_dm; }
     QTableWidget *DGAttivi() const { return m_dgAttivi; }

@@ -18,11 +18,8 @@ int main(int argc, char *argv[])
     const QString currentFolder
         = arguments.contains(QStringLiteral("--dir")) ? ProgramFolder::path() : QDir::currentPath();
     IniMessageDialog iniMessages;
-    SetIniMessageSink(&iniMessages);
-    TWnRifolo window(currentFolder, DbEngineConfig::defaultFileName());
+    TWnRifolo window(currentFolder, DbEngineConfig::defaultFileName(), iniMessages);
     app.setTerminationHandler([&window] { window.close(); });
     window.show();
-    const int code = QApplication::exec();
-    SetIniMessageSink(nullptr);
-    return code;
+    return QApplication::exec();
 }

@@ -7,20 +7,16 @@
 #include "TouchApplication.h"
 #include "TouchIni.h"
 #include "TouchStartupDialogs.h"
-#include "UtilsBuildNumber.h"
+#include "UApplication.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <QtDebug>
 
-namespace {
-// Number and date of the touch program's build.
-constexpr BuildInfo TessarinoBuild {98, 25, 3, 2013};
-} // namespace
-
-int RunTessarino(TouchApplication &app)
+int RunTessarino(TouchApplication &app, IniMessageSink &iniMessages)
 {
-    SetProgramBuild(TessarinoBuild);
+    // The sale INI is read first (the single instance check): a missing file is told here.
+    GetSaleIni(&iniMessages);
     PrevInstance prevInstance(PrevInstance::AppMessageTouch);
     if (!prevInstance.continueTouchStartup(TouchIni::GetControlloPrevInstance()))
         return PrevInstance::ExitCodeRunning;
@@ -46,6 +42,9 @@ int RunTessarino(TouchApplication &app)
     TouchStartupDialogs dialogs(&app);
     dialogs.setPrevInstance(&prevInstance);
     try {
+        // The start-up reads the back-office INI first; a missing file is told here, then
+        // stops the start-up.
+        GetBackOfficeIni(&iniMessages);
         Session session;
         touch::TDmStartup startup(session, dialogs);
         startup.RunStartup();

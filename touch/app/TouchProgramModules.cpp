@@ -163,12 +163,14 @@ private:
 
 } // namespace
 
-TouchProgramModules::TouchProgramModules(TDmDatabase &databases, MessageLogSink *messageLog)
+TouchProgramModules::TouchProgramModules(
+    TDmDatabase &databases, const QString &passwordCipherKey, MessageLogSink *messageLog)
     : messaggio([messageLog](TouchMessageKind kind, const QString &text) {
         return ShowTouchMessage(messageLog, kind, text);
     })
     , m_databases(databases)
     , m_log(messageLog)
+    , m_passwordCipherKey(passwordCipherKey)
     , m_orderSettings(std::make_unique<TouchIniOrderSettings>())
     , m_orderUi(std::make_unique<TouchOrderDialogs>(messageLog))
     , m_roomsUi(std::make_unique<TouchRoomsWaiting>())
@@ -474,7 +476,7 @@ void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
     };
     screen.OnContiDivisi = [this, w](int tavolo) { return ContiDivisi(tavolo, w); };
     screen.OnLogin = [this, w](QString &nome) {
-        return ShowLogin(nome, m_databases.DbCuvoConfig(), m_log, w);
+        return ShowLogin(nome, m_databases.DbCuvoConfig(), m_passwordCipherKey, m_log, w);
     };
     screen.messageLog = m_log;
     screen.OnMessaggio

@@ -59,7 +59,10 @@ struct TouchComandaEnv;
 // message boxes they open write to messageLog (not owned; nullptr: no log).
 class TouchProgramModules {
 public:
-    explicit TouchProgramModules(TDmDatabase &databases, MessageLogSink *messageLog = nullptr);
+    // passwordCipherKey: the installation's key of the older operator-password cipher, for
+    // the login of the rooms screen. messageLog: the event log the message boxes write to.
+    TouchProgramModules(TDmDatabase &databases, const QString &passwordCipherKey,
+        MessageLogSink *messageLog = nullptr);
     ~TouchProgramModules();
 
     TDmTouchLookup &lookup() const { return *m_lookup; }
@@ -118,6 +121,7 @@ private:
 
     TDmDatabase &m_databases;
     MessageLogSink *m_log;
+    QString m_passwordCipherKey;
     std::unique_ptr<TouchIniOrderSettings> m_orderSettings;
     std::unique_ptr<TouchOrderDialogs> m_orderUi;
     std::unique_ptr<TouchRoomsUi> m_roomsUi;

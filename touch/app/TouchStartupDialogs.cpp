@@ -97,9 +97,9 @@ void TouchStartupDialogs::installExceptionHandler()
         m_app->setShowErrors(true);
 }
 
-void TouchStartupDialogs::runMainForm(TDmDatabase &databases)
+void TouchStartupDialogs::runMainForm(TDmDatabase &databases, const QString &passwordCipherKey)
 {
-    TouchProgramModules modules(databases, m_log);
+    TouchProgramModules modules(databases, passwordCipherKey, m_log);
     if (TouchIni::GetVisualizzaScontrino()
         && ReceiptDriverFrom(TouchIni::GetDriverCassa()) == ReceiptDriver::RegisterControl)
         modules.ApriRegistratoreCassa();

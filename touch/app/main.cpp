@@ -11,8 +11,7 @@ int main(int argc, char *argv[])
     TouchApplication app(argc, argv);
     ProgramFolder::init(app.arguments(), QStringLiteral("Tessarino"));
     IniMessageDialog iniMessages;
-    SetIniMessageSink(&iniMessages);
     UtilsCurrency::RoundModeErrorDialog roundModeError;
     UtilsCurrency::initUtilsCurrency(&roundModeError);
-    return RunTessarino(app);
+    return RunTessarino(app, iniMessages);
 }

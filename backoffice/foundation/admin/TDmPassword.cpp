@@ -2,7 +2,6 @@
 
 #include "Crypt.h"
 #include "EditScope.h"
-#include "PasswordCipherKey.h"
 #include "PasswordHash.h"
 #include "TDeskPrompter.h"
 #include "Table.h"
@@ -23,9 +22,11 @@ void wipe(QString &text)
 }
 } // namespace
 
-TDmPassword::TDmPassword(Database *rrConfig, TDeskPrompter &prompter, QObject *parent)
+TDmPassword::TDmPassword(
+    Database *rrConfig, const QString &cipherKey, TDeskPrompter &prompter, QObject *parent)
     : QObject(parent)
     , m_db(rrConfig)
+    , m_cipherKey(cipherKey)
     , m_prompter(prompter)
     , m_utenti(std::make_unique<Table>(rrConfig, QStringLiteral("UTENTI")))
 {
@@ -59,7 +60,7 @@ bool TDmPassword::verificaOriginale(const QString &originale, const QString &sto
         return PasswordHash::verify(originale, stored);
     // A row still holding the older cipher text.
     try {
-        return Crypt(QStringLiteral("D"), stored, PasswordCipherKey()) == originale;
+        return Crypt(QStringLiteral("D"), stored, m_cipherKey) == originale;
     } catch (const std::exception &) {
         return false;
     }

@@ -30,7 +30,9 @@ public:
     static const QString OriginaleErrata;
     static const QString VerificaErrata;
 
-    TDmPassword(Database *rrConfig, TDeskPrompter &prompter, QObject *parent = nullptr);
+    // cipherKey: the installation's key of the older cipher text (PasswordCipherKey).
+    TDmPassword(Database *rrConfig, const QString &cipherKey, TDeskPrompter &prompter,
+        QObject *parent = nullptr);
     ~TDmPassword() override;
 
     // Opens UTENTI on the operator's row: false (after a beep and its message) when the
@@ -47,6 +49,7 @@ private:
     bool verificaOriginale(const QString &originale, const QString &stored) const;
 
     Database *m_db;
+    QString m_cipherKey;
     TDeskPrompter &m_prompter;
     std::unique_ptr<Table> m_utenti;
 };

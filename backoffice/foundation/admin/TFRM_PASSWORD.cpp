@@ -17,10 +17,11 @@
 
 using namespace DeskFormKit;
 
-TFRM_PASSWORD::TFRM_PASSWORD(Database *rrConfig, const TCurrentUser &user, QWidget *parent)
+TFRM_PASSWORD::TFRM_PASSWORD(
+    Database *rrConfig, const QString &cipherKey, const TCurrentUser &user, QWidget *parent)
     : TDataForm(parent)
     , m_forward(std::make_unique<ForwardingPrompter>(this))
-    , m_dm(std::make_unique<TDmPassword>(rrConfig, *m_forward))
+    , m_dm(std::make_unique<TDmPassword>(rrConfig, cipherKey, *m_forward))
     , m_user(user)
 {
     setObjectName(QStringLiteral("FRM_PASSWORD"));

@@ -14,8 +14,10 @@ class TDmPassword;
 class TFRM_PASSWORD : public TDataForm {
     Q_OBJECT
 public:
-    // user: the operator logged in, whose password changes.
-    TFRM_PASSWORD(Database *rrConfig, const TCurrentUser &user, QWidget *parent = nullptr);
+    // user: the operator logged in, whose password changes; cipherKey: the installation's
+    // password cipher key.
+    TFRM_PASSWORD(Database *rrConfig, const QString &cipherKey, const TCurrentUser &user,
+        QWidget *parent = nullptr);
     ~TFRM_PASSWORD() override;
 
     TDmPassword &dm() const { return *m_dm; }

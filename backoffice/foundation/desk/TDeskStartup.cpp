@@ -34,9 +34,8 @@ bool TDeskStartup::prepare()
     if (!failOver.CheckReteDisponibile())
         return false;
     // Every program reading UTENTI shares the engine's settings file, so the key lives there.
-    const QString key = engine.engineSetting(QStringLiteral("PasswordCipherKey"));
-    if (!key.isEmpty())
-        SetPasswordCipherKey(key);
+    m_passwordCipherKey
+        = PasswordCipherKey(engine.engineSetting(QStringLiteral("PasswordCipherKey")));
     DeskGlobals::InitGlobals();
     m_settings.LoadSettings(*m_ini, &m_prompter);
     return true;

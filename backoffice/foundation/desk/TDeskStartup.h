@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PasswordCipherKey.h"
 #include "TCurrentUser.h"
 #include "TDmStartup.h"
 #include "TGlobalSettings.h"
@@ -49,6 +50,9 @@ public:
     // The program settings of this run, loaded by prepare.
     TGlobalSettings &settings() { return m_settings; }
     const TGlobalSettings &settings() const { return m_settings; }
+    // The key of the older operator-password cipher text, from the engine's settings (the
+    // default before prepare, or when the installation sets none).
+    const QString &passwordCipherKey() const { return m_passwordCipherKey; }
 
     // The operator logged in to this run; empty before the login. Setting it names the
     // operator on the run's connections, for the audit stamp.
@@ -64,6 +68,7 @@ private:
     const desk::TModuleRegistry &m_registry;
     TGlobalSettings m_settings;
     std::unique_ptr<IniFile> m_ini;
+    QString m_passwordCipherKey = PasswordCipherKey({});
     std::unique_ptr<Database> m_cuvoro;
     std::unique_ptr<Database> m_rrConfig;
     std::unique_ptr<Database> m_touch;

@@ -4,7 +4,6 @@
 #include "Database.h"
 #include "EditScope.h"
 #include "OperationError.h"
-#include "PasswordCipherKey.h"
 #include "PasswordHash.h"
 #include "TCurrentUser.h"
 #include "TDeskPrompter.h"
@@ -33,9 +32,11 @@ TCurrentUser userFromRow(Table &t)
 }
 } // namespace
 
-TDmLogin::TDmLogin(Database *rrConfig, TDeskPrompter &prompter, QObject *parent)
+TDmLogin::TDmLogin(
+    Database *rrConfig, const QString &cipherKey, TDeskPrompter &prompter, QObject *parent)
     : QObject(parent)
     , m_db(rrConfig)
+    , m_cipherKey(cipherKey)
     , m_prompter(prompter)
 {
 }
@@ -84,7 +85,7 @@ TDmLogin::Result TDmLogin::check(const QString &login, const QString &password)
         ok = PasswordHash::verify(password, stored);
     } else {
         // An older row: the reversible cipher; a malformed text throws (not counted).
-        ok = Crypt(QStringLiteral("D"), stored, PasswordCipherKey()) == password;
+        ok = Crypt(QStringLiteral("D"), stored, m_cipherKey) == password;
         rewrite = ok;
     }
     if (!ok)

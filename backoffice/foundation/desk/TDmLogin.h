@@ -23,7 +23,9 @@ public:
         NoUser, // empty users table and no first operator given
     };
 
-    TDmLogin(Database *rrConfig, TDeskPrompter &prompter, QObject *parent = nullptr);
+    // cipherKey: the installation's key of the older cipher text (PasswordCipherKey).
+    TDmLogin(Database *rrConfig, const QString &cipherKey, TDeskPrompter &prompter,
+        QObject *parent = nullptr);
 
     // Checks the typed login and password (the login is searched in upper case).
     // Throws when a stored password is not well formed (the try is not counted).
@@ -39,6 +41,7 @@ private:
     Result fail();
 
     Database *m_db;
+    QString m_cipherKey;
     TDeskPrompter &m_prompter;
     int m_failures = 0;
     TCurrentUser m_user;

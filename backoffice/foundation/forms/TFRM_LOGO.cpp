@@ -14,11 +14,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFRM_LOGO::TFRM_LOGO(
-    Database *rrConfig, TDeskPrompter &prompter, const TGlobalSettings &settings, QWidget *parent)
+TFRM_LOGO::TFRM_LOGO(Database *rrConfig, const QString &cipherKey, TDeskPrompter &prompter,
+    const TGlobalSettings &settings, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_settings(settings)
-    , m_check(new TDmLogin(rrConfig, prompter, this))
+    , m_check(new TDmLogin(rrConfig, cipherKey, prompter, this))
 {
     setObjectName(QStringLiteral("FRM_LOGO"));
     setWindowTitle(QStringLiteral("Form di Login"));
@@ -50,7 +50,7 @@ TFRM_LOGO::TFRM_LOGO(
     };
     addLabel(QStringLiteral("LbSubtitle"),
         QStringLiteral("sistema per il rilevamento delle attività di vendita"));
-    addLabel(QStringLiteral("LbVersionLabel"), BuildNumberText());
+    addLabel(QStringLiteral("LbVersionLabel"), BuildNumberText(BackOfficeBuild));
     addLabel(QStringLiteral("LbProducer"), QStringLiteral("realizzato da Cuvo Sistemi"));
     addLabel(QStringLiteral("LBL_RIV"), QStringLiteral("distribuito da ") + m_settings.Rivenditore);
 

@@ -20,8 +20,9 @@ class Database;
 class TFRM_LOGO : public QWidget {
     Q_OBJECT
 public:
-    TFRM_LOGO(Database *rrConfig, TDeskPrompter &prompter, const TGlobalSettings &settings,
-        QWidget *parent = nullptr);
+    // cipherKey: the installation's password cipher key, for the login check.
+    TFRM_LOGO(Database *rrConfig, const QString &cipherKey, TDeskPrompter &prompter,
+        const TGlobalSettings &settings, QWidget *parent = nullptr);
     ~TFRM_LOGO() override;
 
     TMrvEdit *loginEdit() const { return m_login; }

@@ -91,7 +91,8 @@ bool TFRM_STARTUP::start(int *exitCode)
         return false;
     }
     QApplication::restoreOverrideCursor();
-    m_login = new TFRM_LOGO(m_startup->rrConfig(), m_prompter, m_startup->settings());
+    m_login = new TFRM_LOGO(
+        m_startup->rrConfig(), m_startup->passwordCipherKey(), m_prompter, m_startup->settings());
     connect(m_login, &TFRM_LOGO::exitRequested, this, &TFRM_STARTUP::terminateRequested);
     connect(m_login, &TFRM_LOGO::loggedIn, this, &TFRM_STARTUP::showMenu);
     if (QScreen *s = QApplication::primaryScreen())

@@ -1,6 +1,5 @@
 #include "Crypt.h"
 #include "DeskTestSupport.h"
-#include "PasswordCipherKey.h"
 #include "PasswordHash.h"
 #include "TCurrentUser.h"
 #include "TDmLogin.h"
@@ -10,6 +9,8 @@
 
 namespace {
 const QString kConfig = QStringLiteral("CUVORCONFIGEURO");
+// An installation's own cipher key: the login must use the key it is given.
+const QString kCipherKey = QStringLiteral("ChiaveXY");
 
 class DeskLoginTest : public DeskDbTest {
 protected:
@@ -50,7 +51,7 @@ protected:
 TEST_P(DeskLoginTest, ThreeWrongTriesEndTheProgram)
 {
     addUser(QStringLiteral("CASSA"), PasswordHash::make(QStringLiteral("SEGRETO"), 1000), 1);
-    TDmLogin login(m_db.get(), m_prompter);
+    TDmLogin login(m_db.get(), kCipherKey, m_prompter);
     EXPECT_EQ(login.check(QStringLiteral("CASSA"), QStringLiteral("SBAGLIATO")),
         TDmLogin::Result::Failed);
     EXPECT_EQ(login.check(QStringLiteral("NESSUNO"), QStringLiteral("SEGRETO")),
@@ -71,7 +72,7 @@ TEST_P(DeskLoginTest, RightPasswordLogsInWithLowerCaseLogin)
 {
     addUser(QStringLiteral("CASSA"), PasswordHash::make(QStringLiteral("SEGRETO"), 1000), 3);
     addUser(QStringLiteral("VUOTO"), QString(), 2);
-    TDmLogin login(m_db.get(), m_prompter);
+    TDmLogin login(m_db.get(), kCipherKey, m_prompter);
     EXPECT_EQ(login.check(QStringLiteral("cassa"), QStringLiteral("SEGRETO")),
         TDmLogin::Result::LoggedIn);
     EXPECT_EQ(login.user().Login, QStringLiteral("CASSA"));
@@ -84,9 +85,9 @@ TEST_P(DeskLoginTest, RightPasswordLogsInWithLowerCaseLogin)
 
 TEST_P(DeskLoginTest, OldCipherIsCheckedOnceAndRewrittenAsHash)
 {
-    const QString cipher = Crypt(QStringLiteral("E"), QStringLiteral("PIPPO"), PasswordCipherKey());
+    const QString cipher = Crypt(QStringLiteral("E"), QStringLiteral("PIPPO"), kCipherKey);
     addUser(QStringLiteral("VECCHIO"), cipher, 1);
-    TDmLogin login(m_db.get(), m_prompter);
+    TDmLogin login(m_db.get(), kCipherKey, m_prompter);
     EXPECT_EQ(
         login.check(QStringLiteral("VECCHIO"), QStringLiteral("PLUTO")), TDmLogin::Result::Failed);
     EXPECT_EQ(storedPassword(QStringLiteral("VECCHIO")), cipher);
@@ -102,14 +103,14 @@ TEST_P(DeskLoginTest, OldCipherIsCheckedOnceAndRewrittenAsHash)
 TEST_P(DeskLoginTest, MalformedCipherThrowsAndIsNotCounted)
 {
     addUser(QStringLiteral("ROTTO"), QStringLiteral("ZZ"), 1);
-    TDmLogin login(m_db.get(), m_prompter);
+    TDmLogin login(m_db.get(), kCipherKey, m_prompter);
     EXPECT_ANY_THROW(login.check(QStringLiteral("ROTTO"), QStringLiteral("X")));
     EXPECT_EQ(login.failures(), 0);
 }
 
 TEST_P(DeskLoginTest, EmptyUsersTableAsksForTheFirstUser)
 {
-    TDmLogin login(m_db.get(), m_prompter);
+    TDmLogin login(m_db.get(), kCipherKey, m_prompter);
     // Refused: nobody is logged in and nothing is written.
     EXPECT_EQ(login.check(QString(), QString()), TDmLogin::Result::NoUser);
     EXPECT_TRUE(login.user().Login.isEmpty());
@@ -136,7 +137,7 @@ TEST_P(DeskLoginTest, FirstUserNeedsAPassword)
 {
     m_prompter.giveFirstUser = true;
     m_prompter.firstUser = {QStringLiteral("ADMIN"), QString(), QString()};
-    TDmLogin login(m_db.get(), m_prompter);
+    TDmLogin login(m_db.get(), kCipherKey, m_prompter);
     EXPECT_ANY_THROW(login.check(QString(), QString()));
     EXPECT_EQ(storedPassword(QStringLiteral("ADMIN")), QStringLiteral("<none>"));
 }

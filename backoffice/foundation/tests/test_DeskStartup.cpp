@@ -1,3 +1,4 @@
+#include "DbEngineConfig.h"
 #include "DeskTestSupport.h"
 #include "OperationError.h"
 #include "ProgramFolder.h"
@@ -116,8 +117,12 @@ TEST_P(DeskStartupTest, OpensDatabasesCatalogueAndModules)
             EXPECT_NE(c.catalogue->table(1), nullptr);
             return new Recorder(&created, QStringLiteral("TDmModificaTavolo"));
         });
+    DbEngineConfig(m_ini).setEngineSetting(
+        QStringLiteral("PasswordCipherKey"), QStringLiteral("ChiaveXY"));
     TDeskStartup startup(TestSupport::session(), m_prompter, m_registry);
+    EXPECT_EQ(startup.passwordCipherKey(), QStringLiteral("Vob3LIRA"));
     ASSERT_TRUE(startup.prepare());
+    EXPECT_EQ(startup.passwordCipherKey(), QStringLiteral("ChiaveXY"));
     EXPECT_EQ(startup.settings().CodiceDitta, 7);
     int steps = 0;
     startup.open([&steps] { ++steps; });

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 // A fresh program folder for the handheld server ("Gorvik") with the INI cache
-// reset and the locators' messages recorded.
+// reset; look-ups given the recorder record their messages.
 class IniFixture : public ::testing::Test {
 protected:
     struct Recorder : IniMessageSink {
@@ -23,14 +23,9 @@ protected:
         ProgramFolder::setPath(dir.path());
         ProgramFolder::setProgramName(QStringLiteral("Gorvik"));
         ResetApplicationIni();
-        SetIniMessageSink(&recorder);
     }
 
-    void TearDown() override
-    {
-        ResetApplicationIni();
-        SetIniMessageSink(nullptr);
-    }
+    void TearDown() override { ResetApplicationIni(); }
 
     QString folder() const { return ProgramFolder::path(); }
     QString file(const QString &name) const { return dir.filePath(name); }

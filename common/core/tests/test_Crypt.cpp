@@ -40,7 +40,7 @@ TEST(Crypt, RoundTripOfEveryCodeWithRandomSeed)
     for (int c = 1; c <= 255; ++c)
         all.append(static_cast<char>(c));
     const QString text = CodePage::fromSingleByte(all);
-    const QString key = PasswordCipherKey();
+    const QString key = PasswordCipherKey({});
     QSet<QString> seen;
     for (int i = 0; i < 20; ++i) {
         const QString e = Crypt("E", text, key);
@@ -76,8 +76,6 @@ TEST(Crypt, MalformedCipherTextThrows)
 
 TEST(PasswordCipherKey, DefaultAndSetting)
 {
-    EXPECT_EQ(PasswordCipherKey(), "Vob3LIRA");
-    SetPasswordCipherKey("ChiaveXY");
-    EXPECT_EQ(PasswordCipherKey(), "ChiaveXY");
-    SetPasswordCipherKey(PasswordCipherKeySetting::Default);
+    EXPECT_EQ(PasswordCipherKey({}), "Vob3LIRA");
+    EXPECT_EQ(PasswordCipherKey("ChiaveXY"), "ChiaveXY");
 }

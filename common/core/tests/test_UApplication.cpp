@@ -37,8 +37,8 @@ TEST_F(UApplication, LocatorsPreferTheFirstFileWithoutRegardToCase)
             TestSupport::writeFile(caseDir.filePath(f), "[Generale]\n");
         QString backOffice = QStringLiteral("unchanged");
         QString sale = QStringLiteral("unchanged");
-        LocateBackOfficeIni(backOffice);
-        FindSaleIniPath(sale);
+        LocateBackOfficeIni(backOffice, &recorder);
+        FindSaleIniPath(sale, &recorder);
         const QString bo = QLatin1String(c.backOffice);
         const QString sa = QLatin1String(c.sale);
         EXPECT_EQ(backOffice, bo.isEmpty() ? QStringLiteral("unchanged") : caseDir.filePath(bo));
@@ -49,35 +49,44 @@ TEST_F(UApplication, LocatorsPreferTheFirstFileWithoutRegardToCase)
 TEST_F(UApplication, MissingFilesAreReportedOncePerRunAndFile)
 {
     QString path = QStringLiteral("keep");
-    LocateBackOfficeIni(path);
-    FindBackOfficeIniPath(path); // the touch program's name shares the flag
-    LocateSaleIni(path);
-    LocateSaleIni(path);
+    LocateBackOfficeIni(path, &recorder);
+    FindBackOfficeIniPath(path, &recorder); // the touch program's name shares the flag
+    LocateSaleIni(path, &recorder);
+    LocateSaleIni(path, &recorder);
     EXPECT_EQ(path, "keep");
     ASSERT_EQ(recorder.messages.size(), 2);
     EXPECT_EQ(recorder.messages.at(0), pairMessage(folder(), "Cuvodesk.ini", "Cuvomat.ini"));
     EXPECT_EQ(recorder.messages.at(1), pairMessage(folder(), "Tessarino.ini", "Cuvotap.ini"));
 
     ResetApplicationIni(); // a new run
-    LocateBackOfficeIni(path);
+    LocateBackOfficeIni(path, &recorder);
     EXPECT_EQ(recorder.messages.size(), 3);
+}
+
+TEST_F(UApplication, ALookUpWithoutASinkLogsTheMessageAndCountsAsTold)
+{
+    QString path;
+    LocateSaleIni(path);
+    GetSaleIni(&recorder);
+    LocateSaleIni(path, &recorder);
+    EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
 TEST_F(UApplication, OwnIniIsTheUpperCasedProgramNameFoundWithoutCase)
 {
     write("Gorvik.ini", "[Palmare]\nPortaTcp=5000\n");
     QString path;
-    LocateOwnIni(path);
+    LocateOwnIni(path, &recorder);
     EXPECT_EQ(path, file("Gorvik.ini"));
-    EXPECT_EQ(GetServerIni()->readString("Palmare", "PortaTcp"), "5000");
+    EXPECT_EQ(GetServerIni(&recorder)->readString("Palmare", "PortaTcp"), "5000");
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
 TEST_F(UApplication, MissingOwnIniIsReportedOnceAndReadsDefaults)
 {
     QString path;
-    LocateOwnIni(path);
-    LocateOwnIni(path);
+    LocateOwnIni(path, &recorder);
+    LocateOwnIni(path, &recorder);
     EXPECT_EQ(path, file("Gorvik.ini"));
     ASSERT_EQ(recorder.messages.size(), 1);
     EXPECT_EQ(recorder.messages.at(0),
@@ -85,14 +94,14 @@ TEST_F(UApplication, MissingOwnIniIsReportedOnceAndReadsDefaults)
                        "configurazione della procedura. La procedura utilizzerà la "
                        "parametrizzazione pre-impostata (default).")
             .arg(folder()));
-    EXPECT_EQ(GetServerIni()->readString("Palmare", "PortaTcp", "4096"), "4096");
+    EXPECT_EQ(GetServerIni(&recorder)->readString("Palmare", "PortaTcp", "4096"), "4096");
 }
 
 TEST_F(UApplication, MissingSaleIniGivesOneMessageAndDefaults)
 {
-    IniFile *sale = GetSaleIni();
+    IniFile *sale = GetSaleIni(&recorder);
     EXPECT_EQ(sale->readInteger("Esportazione", "ArticoloBuono", 42), 42);
-    EXPECT_EQ(GetSaleIni(), sale);
+    EXPECT_EQ(GetSaleIni(&recorder), sale);
     EXPECT_EQ(recorder.messages.size(), 1);
 }
 
@@ -100,7 +109,7 @@ TEST_F(UApplication, IniCuvodeskNamingAMissingFileFallsBackSilently)
 {
     write("Tessarino.ini", "[Generale]\nIniCuvodesk=C:\\Nowhere\\Cuvodesk.ini\n");
     write("Cuvodesk.ini", "[Vendita]\nListino=3\n");
-    IniFile *ini = GetBackOfficeIni();
+    IniFile *ini = GetBackOfficeIni(&recorder);
     EXPECT_EQ(ini->fileName(), file("Cuvodesk.ini"));
     EXPECT_EQ(ini->readInteger("Vendita", "Listino"), 3);
     EXPECT_TRUE(recorder.messages.isEmpty());
@@ -116,12 +125,12 @@ TEST_F(UApplication, IniCuvodeskWithBackslashesNamesTheFile)
     write("Tessarino.ini", "[Generale]\nIniCuvodesk=" + windowsStyle.toUtf8() + "\n");
     write("Cuvodesk.ini", "[Vendita]\nListino=3\n");
 
-    EXPECT_EQ(GetBackOfficeIni()->fileName(), elsewhere);
-    EXPECT_EQ(GetBackOfficeIni()->readInteger("Vendita", "Listino"), 7);
+    EXPECT_EQ(GetBackOfficeIni(&recorder)->fileName(), elsewhere);
+    EXPECT_EQ(GetBackOfficeIni(&recorder)->readInteger("Vendita", "Listino"), 7);
 
     // Once created the object keeps its file, whatever the sale INI says later.
     write("Tessarino.ini", "[Generale]\nIniCuvodesk=\n");
-    EXPECT_EQ(GetBackOfficeIni()->fileName(), elsewhere);
+    EXPECT_EQ(GetBackOfficeIni(&recorder)->fileName(), elsewhere);
 }
 
 TEST_F(UApplication, MissingBackOfficeIniRaisesUntilTheFileExists)
@@ -129,7 +138,7 @@ TEST_F(UApplication, MissingBackOfficeIniRaisesUntilTheFileExists)
     write("Tessarino.ini", "[Generale]\nIniCuvodesk=\\srv\\Cuvodesk.ini\n");
     for (int call = 0; call < 2; ++call) {
         try {
-            GetBackOfficeIni();
+            GetBackOfficeIni(&recorder);
             ADD_FAILURE() << "no error";
         } catch (const std::runtime_error &e) {
             EXPECT_EQ(QString::fromUtf8(e.what()),
@@ -140,5 +149,5 @@ TEST_F(UApplication, MissingBackOfficeIniRaisesUntilTheFileExists)
         recorder.messages, QStringList {pairMessage(folder(), "Cuvodesk.ini", "Cuvomat.ini")});
 
     write("Cuvomat.ini", "[Vendita]\nListino=2\n");
-    EXPECT_EQ(GetBackOfficeIni()->readInteger("Vendita", "Listino"), 2);
+    EXPECT_EQ(GetBackOfficeIni(&recorder)->readInteger("Vendita", "Listino"), 2);
 }

@@ -177,6 +177,7 @@ TEST_F(UIniParams, OwnIniValues)
         "PrivateDir=\\Priv\nStampaContoProva=1\nStampaScontrino=1\n"
         "StampaRiepilogo=1\nGestioneHotel=0\nPathFileHotel=\\mnt\\hotel\\\n"
         "EstensioneHotel=TXT\nClienteDiretto=5\nClienteAlbergo=6\n");
+    GetServerIni(&recorder); // the file is there: nothing to tell
     EXPECT_EQ(GetPortaTcp(), "5000");
     EXPECT_EQ(GetPortClient(), "5001");
     EXPECT_EQ(GetNrClient(), 2);

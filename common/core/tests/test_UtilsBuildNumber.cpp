@@ -13,12 +13,9 @@ TEST(UtilsBuildNumber, SingleDigitsAreZeroFilled)
     EXPECT_EQ(BuildDateText(BuildInfo {1, 5, 7, 812}), "05/07/0812");
 }
 
-TEST(UtilsBuildNumber, ProgramBuildIsSettable)
+TEST(UtilsBuildNumber, AnyProgramsBuild)
 {
-    const BuildInfo saved = ProgramBuild();
-    EXPECT_EQ(BuildNumberText(), "Numero build 98, data 25/03/2013");
-    SetProgramBuild(BuildInfo {7, 1, 2, 2020});
-    EXPECT_EQ(BuildNumberText(), "Numero build 7, data 01/02/2020");
-    EXPECT_EQ(BuildDateText(), "01/02/2020");
-    SetProgramBuild(saved);
+    const BuildInfo build {7, 1, 2, 2020};
+    EXPECT_EQ(BuildNumberText(build), "Numero build 7, data 01/02/2020");
+    EXPECT_EQ(BuildDateText(build), "01/02/2020");
 }

@@ -16,7 +16,6 @@ void SectorFixture::SetUp()
     ProgramFolder::setPath(dir.path());
     ProgramFolder::setProgramName(QStringLiteral("Gorvik"));
     ResetApplicationIni();
-    SetIniMessageSink(&recorder);
 
     aliases = std::make_unique<TestSupport::TempAliases>(DriverKind::Sqlite, dir.path());
     aliases->add(QStringLiteral("CUVOMATEURO"), QStringLiteral("data"));
@@ -30,7 +29,6 @@ void SectorFixture::TearDown()
     aliases.reset();
     TestSupport::session().setConfigFileName(QString());
     ResetApplicationIni();
-    SetIniMessageSink(nullptr);
     QLocale::setDefault(savedLocale);
 }
 

@@ -57,9 +57,6 @@ protected:
     std::unique_ptr<Database> db;
 
 private:
-    struct Recorder : IniMessageSink {
-        void showMessage(const QString &) override { }
-    } recorder;
     QLocale savedLocale;
 };
 

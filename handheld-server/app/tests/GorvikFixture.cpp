@@ -18,13 +18,11 @@ void GorvikFixture::SetUp()
     QCoreApplication::setApplicationName(QStringLiteral("Gorvik"));
     LocalBus::setFolder(m_busDir.path());
     ResetApplicationIni();
-    SetIniMessageSink(&m_recorder);
 }
 
 void GorvikFixture::TearDown()
 {
     ResetApplicationIni();
-    SetIniMessageSink(nullptr);
     LocalBus::setFolder({});
 }
 

@@ -10,14 +10,9 @@
 #include <gtest/gtest.h>
 
 // A fresh program folder for the server: Gorvik.ini as given, the application
-// title "Gorvik", a bus folder of its own, the INI messages recorded.
+// title "Gorvik", a bus folder of its own.
 class GorvikFixture : public ::testing::Test {
 protected:
-    struct Recorder : IniMessageSink {
-        QStringList messages;
-        void showMessage(const QString &text) override { messages << text; }
-    };
-
     void SetUp() override;
     void TearDown() override;
 
@@ -30,5 +25,4 @@ protected:
 
     QTemporaryDir m_dir;
     QTemporaryDir m_busDir;
-    Recorder m_recorder;
 };

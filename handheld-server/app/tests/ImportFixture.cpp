@@ -13,10 +13,6 @@
 
 namespace {
 
-struct SilentSink : IniMessageSink {
-    void showMessage(const QString &) override { }
-};
-
 const char *const kAlias[] = {"CUVOMATEURO", "CUVOPROVAEURO"};
 
 } // namespace
@@ -37,8 +33,6 @@ void ImportFixture::SetUp()
     ASSERT_TRUE(m_dir.isValid());
     ASSERT_TRUE(m_busDir.isValid());
     LocalBus::setFolder(m_busDir.path());
-    m_sink = std::make_unique<SilentSink>();
-    SetIniMessageSink(m_sink.get());
 
     TestSupport::writeFile(file(QStringLiteral("Gorvik.ini")),
         "[Generale]\r\nPrivateDir=\\Priv\r\nBaseSommaTavoloErrore=100\r\n");
@@ -115,7 +109,6 @@ void ImportFixture::TearDown()
     m_db.reset();
     m_aliases.reset();
     ResetApplicationIni();
-    SetIniMessageSink(nullptr);
     LocalBus::setFolder({});
     Registry::setMachineFolder(QString());
 }

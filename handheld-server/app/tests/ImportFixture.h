@@ -47,7 +47,6 @@ protected:
 
 private:
     std::unique_ptr<TestSupport::TempAliases> m_aliases;
-    std::unique_ptr<IniMessageSink> m_sink;
 };
 
 #define IMPORT_FIXTURE_INSTANTIATE(Suite) POS_INSTANTIATE_ON_ENGINES(Suite)

@@ -54,9 +54,11 @@ int main(int argc, char **argv)
         LocalBus::setFolder(bus.path());
     Registry::setMachineFolder(QDir(ProgramFolder::path()).filePath(QStringLiteral("registry")));
     SilentSink sink;
-    SetIniMessageSink(&sink);
     try {
         ResetApplicationIni();
+        // The server's INI files looked up first, their messages kept off the output.
+        GetServerIni(&sink);
+        GetBackOfficeIni(&sink);
         Session session;
         TDmImportComande dm(session);
         dm.setTableMessageId(TableChange::messageId());

@@ -4,7 +4,6 @@
 #include "DemoVenueCopy.h"
 #include "LocalBus.h"
 #include "ProgramFolder.h"
-#include "ServerBuild.h"
 #include "Session.h"
 #include "SqlHelpers.h"
 #include "TDmImportComande.h"
@@ -29,8 +28,6 @@ void ProtocolFixture::SetUp()
     ProgramFolder::setProgramName(QStringLiteral("Gorvik"));
     QCoreApplication::setApplicationName(QStringLiteral("Gorvik"));
     LocalBus::setFolder(m_busDir.path());
-    SetProgramBuild(ServerBuild);
-    SetIniMessageSink(&m_recorder);
     TestSupport::DemoVenueCopy venue(m_dir.path());
     TestSupport::session().setConfigFileName(venue.engineConfigFile());
     TestSupport::writeFile(file(QStringLiteral("Gorvik.ini")),
@@ -56,7 +53,6 @@ void ProtocolFixture::TearDown()
     monitor.reset();
     dm.reset();
     ResetApplicationIni();
-    SetIniMessageSink(nullptr);
     LocalBus::setFolder({});
 }
 

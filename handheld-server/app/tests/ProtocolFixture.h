@@ -22,10 +22,6 @@ class QTcpSocket;
 // protocol plugged in. Handhelds are client sockets on loopback.
 class ProtocolFixture : public ::testing::Test {
 protected:
-    struct Recorder : IniMessageSink {
-        void showMessage(const QString &) override { }
-    };
-
     void SetUp() override;
     void TearDown() override;
     // Gorvik.ini's [Generale] lines beyond the defaults of the tests.
@@ -49,7 +45,6 @@ protected:
 
     QTemporaryDir m_dir;
     QTemporaryDir m_busDir;
-    Recorder m_recorder;
     std::unique_ptr<TDmImportComande> dm;
     std::unique_ptr<TWnMonitor> monitor;
     std::unique_ptr<TDmOperazioniPalmare> op;

@@ -3,7 +3,6 @@
 // With POS_SHOTS_DIR set, it is saved there as PNG.
 #include "GorvikFixture.h"
 #include "ScreenFit.h"
-#include "ServerBuild.h"
 #include "TWnMonitor.h"
 #include "TestSupport.h"
 #include "WindowFit.h"
@@ -18,7 +17,6 @@ protected:
     void SetUp() override
     {
         GorvikFixture::SetUp();
-        SetProgramBuild(ServerBuild);
         qApp->installEventFilter(&fit);
     }
     void TearDown() override

@@ -8,10 +8,9 @@
 
 TEST(TWnAbout, ShowsTitleBuildSystemAndMemory)
 {
-    SetProgramBuild(ServerBuild);
     QApplication::setApplicationName(QStringLiteral("Gorvik"));
     {
-        TWnAbout box;
+        TWnAbout box(ServerBuild);
         EXPECT_TRUE(AboutIsOpen());
         EXPECT_EQ(box.windowTitle(), "Informazioni su...");
         EXPECT_EQ(box.LbAppTitle->text(), "Gorvik");

@@ -2,7 +2,6 @@
 #include "MemTable.h"
 #include "RelayServer.h"
 #include "SendTavoliInseriti.h"
-#include "ServerBuild.h"
 #include "TWnMonitor.h"
 #include "TestSupport.h"
 
@@ -35,12 +34,6 @@ std::unique_ptr<QTcpSocket> connectFrom(const QString &local, quint16 port)
 
 class TWnMonitorTest : public GorvikFixture {
 protected:
-    void SetUp() override
-    {
-        GorvikFixture::SetUp();
-        SetProgramBuild(ServerBuild);
-    }
-
     void start(const QByteArray &ini)
     {
         writeIni(ini);

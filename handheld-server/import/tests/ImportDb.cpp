@@ -8,15 +8,6 @@
 #include "TestSupport.h"
 #include "UApplication.h"
 
-namespace {
-
-// The locators' missing-file messages are expected here (no dialog in tests).
-struct SilentSink : IniMessageSink {
-    void showMessage(const QString &) override { }
-};
-
-} // namespace
-
 void ImportDb::SetUp()
 {
     POS_SKIP_WITHOUT_ENGINE(GetParam());
@@ -25,8 +16,6 @@ void ImportDb::SetUp()
     ProgramFolder::setProgramName(QStringLiteral("Gorvik"));
     Registry::setMachineFolder(m_dir.filePath(QStringLiteral("registry")));
     ResetApplicationIni();
-    m_sink = std::make_unique<SilentSink>();
-    SetIniMessageSink(m_sink.get());
 
     m_aliases = std::make_unique<TestSupport::TempAliases>(GetParam(), m_dir.path());
     m_aliases->useInSession(TestSupport::session());
@@ -39,7 +28,6 @@ void ImportDb::TearDown()
     m_db.reset();
     m_aliases.reset();
     ResetApplicationIni();
-    SetIniMessageSink(nullptr);
     Registry::setMachineFolder(QString());
 }
 

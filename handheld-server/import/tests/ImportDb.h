@@ -32,7 +32,6 @@ protected:
 private:
     std::unique_ptr<TestSupport::TempAliases> m_aliases;
     QString m_schema;
-    std::unique_ptr<IniMessageSink> m_sink;
 };
 
 #define IMPORT_DB_INSTANTIATE(Suite) POS_INSTANTIATE_ON_ENGINES(Suite)

@@ -35,22 +35,13 @@ protected:
         ProgramFolder::setPath(dir.path());
         ProgramFolder::setProgramName(QStringLiteral("Gorvik"));
         ResetApplicationIni();
-        SetIniMessageSink(&quiet);
     }
-    void TearDown() override
-    {
-        ResetApplicationIni();
-        SetIniMessageSink(nullptr);
-    }
+    void TearDown() override { ResetApplicationIni(); }
     void writeIni(const QByteArray &text)
     {
         TestSupport::writeFile(dir.filePath(QStringLiteral("Gorvik.ini")), text);
         ResetApplicationIni();
     }
-    // The missing-INI notice is expected here.
-    struct Quiet : IniMessageSink {
-        void showMessage(const QString &) override { }
-    } quiet;
     QTemporaryDir dir;
 };
 

@@ -56,19 +56,14 @@ protected:
         ProgramFolder::setPath(venue);
         ProgramFolder::setProgramName(QStringLiteral("Rifolo"));
         ResetApplicationIni();
-        SetIniMessageSink(&ui);
     }
-    void TearDown() override
-    {
-        SetIniMessageSink(nullptr);
-        ResetApplicationIni();
-    }
+    void TearDown() override { ResetApplicationIni(); }
 
     QString path(const QString &relative) const { return QDir(venue).filePath(relative); }
     QString engineIni() const { return path(QStringLiteral("dbengine.ini")); }
     std::unique_ptr<TDmRifolo> module()
     {
-        auto dm = std::make_unique<TDmRifolo>(venue, engineIni(), ui);
+        auto dm = std::make_unique<TDmRifolo>(venue, engineIni(), ui, ui);
         dm->setClock([this] { return now; });
         dm->setProbe(
             {[](const QString &) { return false; }, [](const QString &) { return false; }});
@@ -342,7 +337,7 @@ TEST_F(RifoloTest, SampleCopyFailureIsReportedAndAMissingMainAliasStopsTheRun)
 TEST_F(RifoloTest, WindowShowsOpenProgramsAndClosesAfterTheRun)
 {
     writeRifoloIni("[Generale]\r\nSalvataggioDati=0\r\nCopiaCampione=0\r\nEseguiPdxrbld=0\r\n");
-    TWnRifolo window(venue, engineIni());
+    TWnRifolo window(venue, engineIni(), ui);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Rifolo - Numero build 50, data 14/02/2007"));
     EXPECT_EQ(window.DGAttivi()->rowCount(), 6);
     EXPECT_EQ(window.DGAttivi()->columnCount(), 2);

@@ -24,8 +24,11 @@ TEST(RifoloScreenFit, TheWindowFitsTheScreen)
     ResetApplicationIni();
     WindowFit fit;
     qApp->installEventFilter(&fit);
+    struct : IniMessageSink {
+        void showMessage(const QString &) override { }
+    } iniMessages;
     {
-        TWnRifolo window(venue, QDir(venue).filePath(QStringLiteral("dbengine.ini")));
+        TWnRifolo window(venue, QDir(venue).filePath(QStringLiteral("dbengine.ini")), iniMessages);
         window.show();
         ASSERT_TRUE(TestSupport::settle(&window));
         const QStringList cut = ScreenFit::unreachable(&window);

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "LocalBus.h"
 #include "ModalDriver.h"
+#include "PasswordCipherKey.h"
 #include "Registry.h"
 #include "RoomsScreenModules.h"
 #include "SaleTestVenue.h"
@@ -57,7 +58,7 @@ public:
         Registry::setUserFolder(venue.file(QStringLiteral("registry")));
         LocalBus::setFolder(bus.path());
         databases = std::make_unique<TDmDatabase>(TestSupport::session());
-        modules = std::make_unique<TouchProgramModules>(*databases);
+        modules = std::make_unique<TouchProgramModules>(*databases, PasswordCipherKey({}));
         modules->messaggio = [this](TouchMessageKind kind, const QString &text) {
             messages << QStringLiteral("%1: %2").arg(int(kind)).arg(text);
             return answer ? answer(kind, text) : mrOk;

@@ -3,6 +3,7 @@
 #include "MessageLogSink.h"
 #include "ModalDriver.h"
 #include "OrderScreenKeys.h"
+#include "PasswordCipherKey.h"
 #include "ProgramOnDemo.h"
 #include "Registry.h"
 #include "RoomsScreenModules.h"
@@ -307,7 +308,7 @@ TEST(TouchProgram, WithoutRoomsTheMainFormIsTheCounterSaleOrderScreen)
         caption = f->windowTitle();
         ModalDriver::click(f->HemisphereButton1);
     });
-    dialogs.runMainForm(databases);
+    dialogs.runMainForm(databases, PasswordCipherKey({}));
     EXPECT_TRUE(shown);
     EXPECT_EQ(tavolo, 0);
     EXPECT_EQ(caption, QStringLiteral("Gestione comande"));

@@ -1,4 +1,5 @@
 #include "OrderScreenKeys.h"
+#include "PasswordCipherKey.h"
 #include "ProgramOnDemo.h"
 #include "TComandaTableModel.h"
 #include "TDmTouchTables.h"
@@ -330,7 +331,7 @@ TEST(TouchScreenFit, TouchDialogsFitAndPickersAreTouchSized)
         {"dati-tavolo", [] { return new TWnDatiTavolo(nullptr); }, true},
         {"export-choice", [] { return new TWnEsportaComanda; }, true},
         {"tastiera", [] { return new TWnTastiera; }, false},
-        {"login", [] { return new TfmUtente(nullptr); }, false},
+        {"login", [] { return new TfmUtente(nullptr, PasswordCipherKey({})); }, false},
         {"descrizione", [] { return new TfmModDescrizione; }, false},
         {"search", [] { return new TWnSearch; }, false},
         {"search800", [] { return new TWnSearch800; }, false},

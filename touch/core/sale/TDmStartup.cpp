@@ -99,9 +99,8 @@ bool TDmStartup::RunStartup()
     m_tablePassword = m_session.tablePassword();
     if (m_tablePassword.isEmpty())
         m_tablePassword = QLatin1String(DefaultTablePassword);
-    const QString key = engine.engineSetting(QStringLiteral("PasswordCipherKey"));
-    if (!key.isEmpty())
-        SetPasswordCipherKey(key);
+    m_passwordCipherKey
+        = PasswordCipherKey(engine.engineSetting(QStringLiteral("PasswordCipherKey")));
     step(QStringLiteral("TablePassword"));
 
     // Busy from here on, until the start-up ends either way.
@@ -145,7 +144,7 @@ bool TDmStartup::RunStartup()
     // The main form, modal until the program ends.
     step(QStringLiteral("MainForm"));
     m_ui.closeSplash();
-    m_ui.runMainForm(*m_database);
+    m_ui.runMainForm(*m_database, m_passwordCipherKey);
     return true;
 }
 

@@ -35,6 +35,9 @@ public:
     TdmGiacenza *giacenza() const { return m_giacenza.get(); }
     // The table password of the session (dbengine.ini [Engine] TablePassword).
     QString tablePassword() const { return m_tablePassword; }
+    // The key of the older operator-password cipher (dbengine.ini [Engine]
+    // PasswordCipherKey, the default without it), handed to the main form's login.
+    QString passwordCipherKey() const { return m_passwordCipherKey; }
     // The steps run so far, by name, in their order.
     QStringList steps() const { return m_steps; }
 
@@ -47,6 +50,7 @@ private:
     std::unique_ptr<TouchMessageLog> m_log;
     std::unique_ptr<TdmGiacenza> m_giacenza;
     QString m_tablePassword;
+    QString m_passwordCipherKey;
     QStringList m_steps;
 };
 

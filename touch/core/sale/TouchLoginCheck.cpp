@@ -3,12 +3,12 @@
 #include "Crypt.h"
 #include "Database.h"
 #include "EditScope.h"
-#include "PasswordCipherKey.h"
 #include "PasswordHash.h"
 #include "Query.h"
 #include "Table.h"
 
-bool CheckUtentePassword(Database *config, const QString &utente, const QString &password)
+bool CheckUtentePassword(
+    Database *config, const QString &cipherKey, const QString &utente, const QString &password)
 {
     Query qryUtentePassw(config);
     qryUtentePassw.setSql(
@@ -26,7 +26,7 @@ bool CheckUtentePassword(Database *config, const QString &utente, const QString 
         return password.isEmpty();
     if (PasswordHash::isHashText(stored))
         return PasswordHash::verify(password, stored);
-    if (Crypt(QStringLiteral("D"), stored, PasswordCipherKey()) != password)
+    if (Crypt(QStringLiteral("D"), stored, cipherKey) != password)
         return false;
     // The cipher text is readable by anyone holding the key: store the hash instead.
     Table users(config, QStringLiteral("UTENTI"));

@@ -30,6 +30,6 @@ public:
     // From here on, errors that reach the event loop go to the touch message box.
     virtual void installExceptionHandler() = 0;
     // The program's main form over the start-up's databases, shown modally until it
-    // closes.
-    virtual void runMainForm(TDmDatabase &databases) = 0;
+    // closes; passwordCipherKey is the installation's key for the operator login.
+    virtual void runMainForm(TDmDatabase &databases, const QString &passwordCipherKey) = 0;
 };

@@ -3,6 +3,7 @@
 #include "BusWidgetRaise.h"
 #include "BusWindow.h"
 #include "DataMenu.h"
+#include "PasswordCipherKey.h"
 #include "PrevInstance.h"
 #include "ProgramFolder.h"
 #include "RoomsScreenAccessors.h"
@@ -773,7 +774,9 @@ void TWnSaleTouch::PulisciSale()
 void TWnSaleTouch::Utente()
 {
     QString nome = m_nomeOperatore;
-    const ModalResult esito = OnLogin ? OnLogin(nome) : ShowLogin(nome, nullptr, messageLog, this);
+    const ModalResult esito = OnLogin
+        ? OnLogin(nome)
+        : ShowLogin(nome, nullptr, PasswordCipherKey({}), messageLog, this);
     if (esito != mrOk) {
         done(QDialog::Rejected);
         return;

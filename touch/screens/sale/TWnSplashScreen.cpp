@@ -1,6 +1,6 @@
 #include "TWnSplashScreen.h"
 
-#include "UtilsBuildNumber.h"
+#include "TessarinoBuild.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -23,7 +23,7 @@ TWnSplashScreen::TWnSplashScreen(QWidget *parent)
     {
         QPainter p(&m_picture);
         p.setBackgroundMode(Qt::TransparentMode);
-        const QString build = BuildNumberText();
+        const QString build = BuildNumberText(TessarinoBuild);
         // The small caption font of the picture, kept inside it from x 240.
         QFont f(QStringLiteral("Arial"));
         for (int px = 11; px > 6; --px) {

@@ -12,9 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
-TfmUtente::TfmUtente(Database *config, QWidget *parent)
+TfmUtente::TfmUtente(Database *config, const QString &cipherKey, QWidget *parent)
     : TMdWnTastiera(parent)
     , m_config(config)
+    , m_cipherKey(cipherKey)
 {
     setObjectName(QStringLiteral("fmUtente"));
     setTitleText(QStringLiteral("Login"));
@@ -68,7 +69,7 @@ bool TfmUtente::eventFilter(QObject *watched, QEvent *event)
 
 void TfmUtente::Conferma()
 {
-    if (CheckUtentePassword(m_config, m_utente->text(), m_passw->text())) {
+    if (CheckUtentePassword(m_config, m_cipherKey, m_utente->text(), m_passw->text())) {
         done(mrOk);
         return;
     }
@@ -82,9 +83,10 @@ void TfmUtente::Conferma()
     ++m_tentativo;
 }
 
-ModalResult ShowLogin(QString &name, Database *config, MessageLogSink *log, QWidget *parent)
+ModalResult ShowLogin(
+    QString &name, Database *config, const QString &cipherKey, MessageLogSink *log, QWidget *parent)
 {
-    TfmUtente form(config, parent);
+    TfmUtente form(config, cipherKey, parent);
     form.messageLog = log;
     if (!name.isEmpty())
         form.edtUtente()->setText(name);

@@ -16,7 +16,8 @@ class QLineEdit;
 class TfmUtente : public TMdWnTastiera {
     Q_OBJECT
 public:
-    explicit TfmUtente(Database *config, QWidget *parent = nullptr);
+    // cipherKey: the installation's password cipher key (PasswordCipherKey).
+    TfmUtente(Database *config, const QString &cipherKey, QWidget *parent = nullptr);
 
     QLineEdit *edtUtente() const { return m_utente; }
     QLineEdit *edtPassw() const { return m_passw; }
@@ -32,13 +33,15 @@ protected:
 
 private:
     Database *m_config;
+    QString m_cipherKey;
     QLineEdit *m_utente = nullptr;
     QLineEdit *m_passw = nullptr;
     int m_tentativo = 1;
 };
 
 // name: put into the operator edit when not empty; on mrOk it receives the operator as
-// typed. config: the configuration database (the program's own when nullptr). Returns
-// mrOk or mrCancel.
-ModalResult ShowLogin(
-    QString &name, Database *config, MessageLogSink *log, QWidget *parent = nullptr);
+// typed. config: the configuration database (the program's own when nullptr); cipherKey: the
+// installation's password cipher key; log: the event log of its messages. Returns mrOk or
+// mrCancel.
+ModalResult ShowLogin(QString &name, Database *config, const QString &cipherKey,
+    MessageLogSink *log, QWidget *parent = nullptr);

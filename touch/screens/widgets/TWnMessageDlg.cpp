@@ -6,11 +6,11 @@
 #include "TColor95Button.h"
 #include "TNetGradient.h"
 #include "TTiledBitmap.h"
+#include "TessarinoBuild.h"
 #include "TouchDialogSettings.h"
 #include "TouchGeometry.h"
 #include "TouchPictures.h"
 #include "UApplication.h"
-#include "UtilsBuildNumber.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>
@@ -122,7 +122,7 @@ void TWnMessageDlg::SetKind(TouchMessageKind kind)
     m_no->setVisible(info.cancel);
     if (!info.cancel)
         m_ok->move(width() / 2 - m_ok->width() / 2, m_ok->y());
-    m_band->setCaption(BuildNumberText());
+    m_band->setCaption(BuildNumberText(TessarinoBuild));
     if (kind == TouchMessageKind::AvvertimentoLampeggiante) {
         armSound();
         m_timer->start();

@@ -1,5 +1,6 @@
 #include "DataFormsFixture.h"
 #include "Database.h"
+#include "PasswordCipherKey.h"
 #include "PasswordHash.h"
 #include "TCurrentUser.h"
 #include "TDmParGene.h"
@@ -82,7 +83,7 @@ TEST_F(AdminForms, TheOperatorSetsTheOwnPasswordAsAHash)
         "INSERT INTO UTENTI (LOGIN, NOMEUTENTE, PROFILO) VALUES ('PROVA', 'Prova', 0)"));
     TCurrentUser user;
     user.Login = QStringLiteral("PROVA");
-    TFRM_PASSWORD form(rrConfig(), user);
+    TFRM_PASSWORD form(rrConfig(), PasswordCipherKey({}), user);
     form.setPrompter(&prompter);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

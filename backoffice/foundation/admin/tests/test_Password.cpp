@@ -1,7 +1,6 @@
 #include "Crypt.h"
 #include "DbError.h"
 #include "DeskTestSupport.h"
-#include "PasswordCipherKey.h"
 #include "PasswordHash.h"
 #include "TCurrentUser.h"
 #include "TDmLogin.h"
@@ -12,6 +11,8 @@
 #include <QSqlQuery>
 
 namespace {
+// An installation's own cipher key: the modules must use the key they are given.
+const QString kCipherKey = QStringLiteral("ChiaveXY");
 
 class BeepPrompter : public ScriptedPrompter {
 public:
@@ -59,12 +60,12 @@ TEST_P(Password, ANewUserWithAProfileLogsInOnBothPrograms)
     u.setValue(QStringLiteral("PROFILO"), 3);
     u.post();
     // A new operator has no password until he sets his own.
-    TDmLogin login(db.get(), prompter);
+    TDmLogin login(db.get(), kCipherKey, prompter);
     ASSERT_EQ(login.check(QStringLiteral("mario"), QString()), TDmLogin::Result::LoggedIn);
     EXPECT_EQ(login.user().Login, QStringLiteral("MARIO"));
     EXPECT_EQ(login.user().Profilo, 3);
 
-    TDmPassword dm(db.get(), prompter);
+    TDmPassword dm(db.get(), kCipherKey, prompter);
     ASSERT_TRUE(dm.Apri(login.user().Login));
     QString originale, nuova = QStringLiteral("SEGRETO"), verifica = QStringLiteral("SEGRETO");
     dm.CambiaPassword(originale, nuova, verifica);
@@ -90,9 +91,8 @@ TEST_P(Password, TheOldPasswordIsCheckedAgainstTheStoredForm)
         {{QStringLiteral("W"), PasswordHash::make(QStringLiteral("PRIMA"))}});
     db->exec(QStringLiteral("INSERT INTO UTENTI (LOGIN, NOMEUTENTE, PROFILO, PASSWORD) VALUES "
                             "('LUCA', 'Luca', 1, :W)"),
-        {{QStringLiteral("W"),
-            Crypt(QStringLiteral("E"), QStringLiteral("VECCHIA"), PasswordCipherKey())}});
-    TDmPassword dm(db.get(), prompter);
+        {{QStringLiteral("W"), Crypt(QStringLiteral("E"), QStringLiteral("VECCHIA"), kCipherKey)}});
+    TDmPassword dm(db.get(), kCipherKey, prompter);
     ASSERT_TRUE(dm.Apri(QStringLiteral("ANNA")));
     const QString before = stored(QStringLiteral("ANNA"));
     struct Case {
@@ -114,7 +114,7 @@ TEST_P(Password, TheOldPasswordIsCheckedAgainstTheStoredForm)
     // An empty new password is stored empty, and the login takes an empty password.
     change(dm, QStringLiteral("PRIMA"), QString(), QString());
     EXPECT_EQ(stored(QStringLiteral("ANNA")), QString());
-    TDmLogin login(db.get(), prompter);
+    TDmLogin login(db.get(), kCipherKey, prompter);
     EXPECT_EQ(login.check(QStringLiteral("ANNA"), QString()), TDmLogin::Result::LoggedIn);
 
     // A row still holding the older cipher: the old password is checked through it and
@@ -126,7 +126,7 @@ TEST_P(Password, TheOldPasswordIsCheckedAgainstTheStoredForm)
 
 TEST_P(Password, AMissingLoginOrAnEmptyTableIsReported)
 {
-    TDmPassword dm(db.get(), prompter);
+    TDmPassword dm(db.get(), kCipherKey, prompter);
     EXPECT_FALSE(dm.Apri(QStringLiteral("NON DEFINITO")));
     EXPECT_EQ(prompter.messages, QStringList {TDmPassword::NessunaLogin});
     db->exec(QStringLiteral(
@@ -143,7 +143,7 @@ TEST_P(Password, AFailedChangeLeavesTheRowAsItWasAndFree)
     db->exec(QStringLiteral("INSERT INTO UTENTI (LOGIN, NOMEUTENTE, PROFILO, PASSWORD) VALUES "
                             "('ANNA', 'Anna', 1, :W)"),
         {{QStringLiteral("W"), PasswordHash::make(QStringLiteral("PRIMA"))}});
-    TDmPassword dm(db.get(), prompter);
+    TDmPassword dm(db.get(), kCipherKey, prompter);
     ASSERT_TRUE(dm.Apri(QStringLiteral("ANNA")));
     const QString before = stored(QStringLiteral("ANNA"));
     TestSupport::failWrites(*db, QStringLiteral("UTENTI"), QStringLiteral("UPDATE"));

@@ -55,10 +55,11 @@ public:
     void endStockProgress() override { calls << "progress end"; }
     void setMessageLog(MessageLogSink *log) override { messageLog = log; }
     void installExceptionHandler() override { calls << "exception handler"; }
-    void runMainForm(TDmDatabase &databases) override
+    void runMainForm(TDmDatabase &databases, const QString &passwordCipherKey) override
     {
         calls << "main form";
         mainFormDatabases = &databases;
+        mainFormCipherKey = passwordCipherKey;
         if (mainForm)
             mainForm();
     }
@@ -69,4 +70,5 @@ public:
     std::function<void()> mainForm;
     TDmDatabase *mainFormDatabases = nullptr; // what the main form was given
     MessageLogSink *messageLog = nullptr; // the event log the message boxes write to
+    QString mainFormCipherKey;
 };

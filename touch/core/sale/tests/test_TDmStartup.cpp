@@ -33,6 +33,7 @@ TEST(TDmStartup, RunsItsStepsInOrderOnTheDemoVenue)
     EXPECT_EQ(ui.calls,
         QStringList({"busy", "splash", "exception handler", "close splash", "main form", "idle"}));
     EXPECT_EQ(startup.tablePassword(), "Vob3");
+    EXPECT_EQ(ui.mainFormCipherKey, "Vob3LIRA");
     // [Generale] PrivateDir=Privata of the demo, below the program folder.
     EXPECT_EQ(QDir(TestSupport::session().privateDir()).canonicalPath(),
         QDir(venue.file("Privata")).canonicalPath());
@@ -78,15 +79,18 @@ TEST(TDmStartup, ConfigurationDatabaseWaitsForItsFirstUse)
     EXPECT_TRUE(startup.database()->DbCuvoConfig()->isOpen());
 }
 
-TEST(TDmStartup, TablePasswordAndStockRefreshFromTheSettings)
+TEST(TDmStartup, TablePasswordCipherKeyAndStockRefreshFromTheSettings)
 {
     SaleTestVenue venue;
     venue.setEngine("TablePassword", "abcd");
+    venue.setEngine("PasswordCipherKey", "ChiaveXY");
     venue.setBackOffice("Personalizzazioni", "GestioneGiacenza", "1");
     ScriptedStartupUi ui;
     TDmStartup startup(TestSupport::session(), ui);
     ASSERT_TRUE(startup.RunStartup());
     EXPECT_EQ(startup.tablePassword(), "abcd");
+    EXPECT_EQ(startup.passwordCipherKey(), "ChiaveXY");
+    EXPECT_EQ(ui.mainFormCipherKey, "ChiaveXY");
     ASSERT_NE(startup.giacenza(), nullptr);
     const QStringList steps = startup.steps();
     EXPECT_EQ(steps.indexOf("TdmGiacenza"), steps.indexOf("Open CUVOPROVAEURO") + 1);

@@ -1,6 +1,6 @@
+#include "PasswordCipherKey.h"
 #include "TWnSplashScreen.h"
 #include "TfmUtente.h"
-#include "UtilsBuildNumber.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -10,7 +10,6 @@
 // they are also written there as PNG files to be looked at.
 TEST(TouchScreens, SplashAndLogin)
 {
-    SetProgramBuild({98, 25, 3, 2013});
     const QString dir = qEnvironmentVariable("TOUCH_SCREENSHOT_DIR");
     ShowSplashScreen();
     TWnSplashScreen *splash = SplashScreen();
@@ -30,7 +29,7 @@ TEST(TouchScreens, SplashAndLogin)
     CloseSplashScreen();
     EXPECT_EQ(SplashScreen(), nullptr);
 
-    TfmUtente login(nullptr);
+    TfmUtente login(nullptr, PasswordCipherKey({}));
     login.edtUtente()->setText("GESTORE");
     login.edtPassw()->setText("TRATTORIA");
     login.show();

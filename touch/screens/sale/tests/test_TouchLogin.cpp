@@ -2,7 +2,6 @@
 #include "Database.h"
 #include "ModalDriver.h"
 #include "ModalResult.h"
-#include "PasswordCipherKey.h"
 #include "PasswordHash.h"
 #include "Query.h"
 #include "SaleTestVenue.h"
@@ -22,6 +21,9 @@ using ModalDriver::click;
 using ModalDriver::whenShown;
 
 namespace {
+// An installation's own cipher key: the check must use the key it is given.
+const QString kCipherKey = QStringLiteral("ChiaveXY");
+
 class TouchLogin : public ::testing::Test {
 protected:
     void SetUp() override
@@ -59,33 +61,33 @@ protected:
 
 TEST_F(TouchLogin, CheckComparesTheLoginWithoutCaseAndThePasswordExactly)
 {
-    EXPECT_TRUE(CheckUtentePassword(&config, "GESTORE", "TRATTORIA"));
-    EXPECT_TRUE(CheckUtentePassword(&config, "gestore", "TRATTORIA"));
-    EXPECT_FALSE(CheckUtentePassword(&config, "gestore", "trattoria"));
-    EXPECT_FALSE(CheckUtentePassword(&config, "GESTORE", ""));
-    EXPECT_FALSE(CheckUtentePassword(&config, "NESSUNO", "TRATTORIA"));
+    EXPECT_TRUE(CheckUtentePassword(&config, kCipherKey, "GESTORE", "TRATTORIA"));
+    EXPECT_TRUE(CheckUtentePassword(&config, kCipherKey, "gestore", "TRATTORIA"));
+    EXPECT_FALSE(CheckUtentePassword(&config, kCipherKey, "gestore", "trattoria"));
+    EXPECT_FALSE(CheckUtentePassword(&config, kCipherKey, "GESTORE", ""));
+    EXPECT_FALSE(CheckUtentePassword(&config, kCipherKey, "NESSUNO", "TRATTORIA"));
     // A login stored in mixed case is found all the same.
     config.exec("UPDATE UTENTI SET LOGIN = 'Mario' WHERE LOGIN = 'SALA'");
-    EXPECT_TRUE(CheckUtentePassword(&config, "mario", "SALA1"));
+    EXPECT_TRUE(CheckUtentePassword(&config, kCipherKey, "mario", "SALA1"));
 }
 
 TEST_F(TouchLogin, EmptyStoredPasswordTakesAnEmptyPassword)
 {
     setStored("CASSA", "");
-    EXPECT_TRUE(CheckUtentePassword(&config, "CASSA", ""));
-    EXPECT_FALSE(CheckUtentePassword(&config, "CASSA", "CASSA1"));
+    EXPECT_TRUE(CheckUtentePassword(&config, kCipherKey, "CASSA", ""));
+    EXPECT_FALSE(CheckUtentePassword(&config, kCipherKey, "CASSA", "CASSA1"));
 }
 
 TEST_F(TouchLogin, OlderCipherTextIsCheckedOnceAndRewrittenAsAHash)
 {
-    setStored("CASSA", Crypt("E", "Segreta1", PasswordCipherKey()));
-    EXPECT_FALSE(CheckUtentePassword(&config, "CASSA", "segreta1"));
+    setStored("CASSA", Crypt("E", "Segreta1", kCipherKey));
+    EXPECT_FALSE(CheckUtentePassword(&config, kCipherKey, "CASSA", "segreta1"));
     EXPECT_FALSE(PasswordHash::isHashText(storedPassword("CASSA")));
-    EXPECT_TRUE(CheckUtentePassword(&config, "CASSA", "Segreta1"));
+    EXPECT_TRUE(CheckUtentePassword(&config, kCipherKey, "CASSA", "Segreta1"));
     const QString stored = storedPassword("CASSA");
     EXPECT_TRUE(PasswordHash::isHashText(stored));
     EXPECT_TRUE(PasswordHash::verify("Segreta1", stored));
-    EXPECT_TRUE(CheckUtentePassword(&config, "CASSA", "Segreta1"));
+    EXPECT_TRUE(CheckUtentePassword(&config, kCipherKey, "CASSA", "Segreta1"));
 }
 
 TEST_F(TouchLogin, ShowLoginAcceptsAndGivesTheNameAsTyped)
@@ -96,7 +98,7 @@ TEST_F(TouchLogin, ShowLoginAcceptsAndGivesTheNameAsTyped)
         click(form->BtnOk());
     });
     QString name = "cassa";
-    EXPECT_EQ(ShowLogin(name, &config, nullptr), mrOk);
+    EXPECT_EQ(ShowLogin(name, &config, kCipherKey, nullptr), mrOk);
     EXPECT_EQ(name, "cassa");
 }
 
@@ -116,7 +118,7 @@ TEST_F(TouchLogin, KeyboardTypesIntoTheFocusedEditAndInvioMovesOn)
         click(form->BtnOk());
     });
     QString name;
-    EXPECT_EQ(ShowLogin(name, &config, nullptr), mrOk);
+    EXPECT_EQ(ShowLogin(name, &config, kCipherKey, nullptr), mrOk);
     EXPECT_EQ(name, "SALA");
 }
 
@@ -140,7 +142,7 @@ TEST_F(TouchLogin, ThreeWrongTriesCloseAfterTwoErrorsWrittenToTheLog)
         click(form->BtnOk()); // the third: closes without a message
     });
     QString name = "x";
-    EXPECT_EQ(ShowLogin(name, &config, &log), mrCancel);
+    EXPECT_EQ(ShowLogin(name, &config, kCipherKey, &log), mrCancel);
     EXPECT_EQ(name, "x");
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[0].endsWith("Ancora 2 tentativi")) << qPrintable(messages[0]);

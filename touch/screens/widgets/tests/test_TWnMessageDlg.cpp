@@ -2,9 +2,9 @@
 #include "ModalResult.h"
 #include "TColor95Button.h"
 #include "TWnMessageDlg.h"
+#include "TessarinoBuild.h"
 #include "TestSupport.h"
 #include "TouchFolder.h"
-#include "UtilsBuildNumber.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -178,6 +178,6 @@ TEST_F(MessageBox, BandShowsTheBuildText)
 {
     TWnMessageDlg dlg;
     dlg.SetKind(TouchMessageKind::Errore);
-    EXPECT_EQ(dlg.bandText(), BuildNumberText());
-    EXPECT_TRUE(dlg.bandText().startsWith("Numero build "));
+    EXPECT_EQ(dlg.bandText(), BuildNumberText(TessarinoBuild));
+    EXPECT_EQ(dlg.bandText(), "Numero build 98, data 25/03/2013");
 }
