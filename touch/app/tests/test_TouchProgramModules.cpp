@@ -265,7 +265,7 @@ TEST(TouchProgram, MessageBoxesWriteToTheEventLogTheyAreGiven)
         QStringList rows;
     } log;
     TDmDatabase databases {TestSupport::session()};
-    TouchProgramModules modules(databases, &log);
+    TouchProgramModules modules(databases, PasswordCipherKey({}), &log);
     TouchStartupDialogs dialogs;
     dialogs.setMessageLog(&log);
     const std::function<ModalResult(TouchMessageKind, const QString &)> boxes[]
