@@ -201,4 +201,3 @@ QWidget *TMenuDispatch::create(const QString &formName, QWidget *parent) const
     const auto it = m_factories.constFind(formName);
     return it == m_factories.constEnd() ? nullptr : it.value()(parent);
 }
-
