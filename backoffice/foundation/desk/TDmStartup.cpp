@@ -39,7 +39,7 @@ void TModuleRegistry::registerModule(const QString &className, Factory factory)
     if (!known)
         throw OperationError(
             QStringLiteral("TDmStartup.registerModule: modulo \"%1\" sconosciuto").arg(className));
-    m_factories.insert(className, std::move(factory));
+    m_factories[className] = std::move(factory);
 }
 
 bool TModuleRegistry::isRegistered(const QString &className) const

@@ -188,7 +188,7 @@ void TMenuDispatch::registerForm(const QString &formName, Factory factory)
     if (!TMenuCatalogue::formNames().contains(formName))
         throw OperationError(
             QStringLiteral("TMenuDispatch.registerForm: form \"%1\" sconosciuto").arg(formName));
-    m_factories.insert(formName, std::move(factory));
+    m_factories[formName] = std::move(factory);
 }
 
 bool TMenuDispatch::has(const QString &formName) const
