@@ -10,7 +10,6 @@
 #include "DeskLookups.h"
 #include "DeskSaleDocuments.h"
 #include "IniFile.h"
-#include "LookupResults.h"
 #include "MessageSearches.h"
 #include "PulsantiVendita.h"
 #include "SaleDocumentPrinter.h"
@@ -106,11 +105,11 @@ TFRM_VENDITA::TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings,
     setObjectName(QStringLiteral("FRM_VENDITA"));
     Database *db = &dm.database();
     m_ricerche.articolo = [this](const QString &inizio, QWidget *) {
-        DeskGlobals::FoundArticleId = 0;
+        lookups().results().FoundArticleId = 0;
         TFRM_READART &ricerca = lookups().ReadArt();
         ricerca.StartText = inizio;
         ricerca.exec();
-        return DeskGlobals::FoundArticleId;
+        return lookups().results().FoundArticleId;
     };
     m_ricerche.tabella = [this](int tabella, const QString &corrente) {
         DeskGlobals::DecodeTableNo = tabella;

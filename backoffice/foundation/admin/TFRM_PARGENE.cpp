@@ -3,7 +3,6 @@
 #include "DeskFormKit.h"
 #include "DeskLookups.h"
 #include "ForwardingPrompter.h"
-#include "LookupResults.h"
 #include "TDeskStartup.h"
 #include "TDmParGene.h"
 #include "TFRM_READART.h"
@@ -256,13 +255,13 @@ void TFRM_PARGENE::RicercaArticolo()
     Table &t = m_dm->TB_0();
     EnableToolPanel(false);
     const int coperto = t.value(QStringLiteral("CODICECOPERTO")).toInt();
-    DeskGlobals::FoundArticleId = coperto;
+    lookups().results().FoundArticleId = coperto;
     try {
         lookups().ReadArt().exec();
-        if (DeskGlobals::FoundArticleId != coperto) {
+        if (lookups().results().FoundArticleId != coperto) {
             if (!t.isEditing())
                 t.edit();
-            t.setValue(QStringLiteral("CODICECOPERTO"), DeskGlobals::FoundArticleId);
+            t.setValue(QStringLiteral("CODICECOPERTO"), lookups().results().FoundArticleId);
             DecodeFields(3);
         }
     } catch (...) {

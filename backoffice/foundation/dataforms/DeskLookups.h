@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LookupResults.h"
 #include "TFRM_ALBGM.h"
 #include "TFRM_READART.h"
 #include "TFRM_READARTFORN.h"
@@ -14,7 +15,8 @@ class Database;
 // The lookup dialogs of the back office: created once when the operator has logged in
 // and shown as often as the forms need them, so each opening only reloads its list. The
 // program's wiring owns them and hands them to the forms it opens; the article lookups
-// open the group tree of the same set.
+// open the group tree of the same set, and every dialog leaves what was chosen in
+// results().
 class TDeskLookups {
 public:
     explicit TDeskLookups(Database *cuvoro);
@@ -25,8 +27,10 @@ public:
     TFRM_ALBGM &Albgm() const { return *m_albgm; }
     TFRM_READARTSETT &ReadArtSett() const { return *m_readArtSett; }
     TFRM_READARTFORN &ReadArtForn() const { return *m_readArtForn; }
+    TDeskLookupResults &results() { return m_results; }
 
 private:
+    TDeskLookupResults m_results;
     std::unique_ptr<TFRM_READTAB> m_readTab;
     std::unique_ptr<TWnSearchSelMultipla> m_selMultipla;
     std::unique_ptr<TFRM_READART> m_readArt;

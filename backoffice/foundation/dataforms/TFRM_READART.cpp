@@ -3,7 +3,6 @@
 #include "DatasetGrid.h"
 #include "DeskLookups.h"
 #include "LookupFormParts.h"
-#include "LookupResults.h"
 #include "SearchEditKeys.h"
 #include "TFRM_ALBGM.h"
 #include "TMrvEdit.h"
@@ -145,7 +144,7 @@ void TFRM_READART::SetOrder(Order order)
     for (int i = 0; i < 3; ++i)
         m_radio[i]->setChecked(i == order);
     m_label->setText(QString::fromUtf8(labels[order]));
-    DeskGlobals::ArticleSearchKind = order;
+    lookups().results().ArticleSearchKind = order;
     if (m_arti->active()) {
         m_arti->cancelRange();
         m_arti->setIndexFieldNames(QString::fromLatin1(indexes[order]));
@@ -248,10 +247,10 @@ void TFRM_READART::Conferma()
 {
     if (!m_arti->active() || m_arti->isEmpty())
         return;
-    DeskGlobals::FoundArticleId = m_arti->value(QStringLiteral("ID")).toInt();
-    DeskGlobals::FoundArticleShortDesc
+    lookups().results().FoundArticleId = m_arti->value(QStringLiteral("ID")).toInt();
+    lookups().results().FoundArticleShortDesc
         = m_arti->value(QStringLiteral("DESCRIZIONEBREVE")).toString().left(15);
-    DeskGlobals::FoundArticleGroup
+    lookups().results().FoundArticleGroup
         = m_arti->value(QStringLiteral("CLASSMERCEOLOGICA")).toString().left(6);
     accept();
 }

@@ -4,7 +4,6 @@
 #include "DbError.h"
 #include "DeskLookups.h"
 #include "LookupFormParts.h"
-#include "LookupResults.h"
 #include "Query.h"
 #include "SearchEditKeys.h"
 #include "TFRM_ALBGM.h"
@@ -215,6 +214,6 @@ void TFRM_READARTSETT::Conferma()
     const QVariant id = m_query->value(QStringLiteral("ID"));
     if (id.isNull())
         return;
-    DeskGlobals::FoundSectorArticleId = id.toInt();
+    lookups().results().FoundSectorArticleId = id.toInt();
     accept();
 }

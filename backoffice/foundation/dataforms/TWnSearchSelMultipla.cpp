@@ -2,8 +2,8 @@
 
 #include "DatasetGrid.h"
 #include "DeskGlobals.h"
+#include "DeskLookups.h"
 #include "EditScope.h"
-#include "LookupResults.h"
 #include "MemTable.h"
 #include "SearchEditKeys.h"
 #include "TMrvEdit.h"
@@ -151,7 +151,7 @@ void TWnSearchSelMultipla::SetOrder(Order order)
     QSignalBlocker block(m_edit);
     m_edit->clear();
     m_edit->setFocus();
-    DeskGlobals::SearchKind = order;
+    lookups().results().SearchKind = order;
 }
 
 void TWnSearchSelMultipla::search()
@@ -229,7 +229,7 @@ void TWnSearchSelMultipla::Conferma()
             if (sel.valueAt(r, scelto).toBool())
                 ids << sel.valueAt(r, id).toString();
         }
-        DeskGlobals::SelectionResult += ids.join(DeskGlobals::SelectionSeparator);
+        lookups().results().SelectionResult += ids.join(DeskGlobals::SelectionSeparator);
     }
     accept();
 }

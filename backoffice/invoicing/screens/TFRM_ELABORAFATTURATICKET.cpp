@@ -3,7 +3,6 @@
 #include "Database.h"
 #include "DeskLookups.h"
 #include "FormUtility.h"
-#include "LookupResults.h"
 #include "OperationError.h"
 #include "TDeskPrompter.h"
 #include "TWnDialogo.h"
@@ -178,11 +177,11 @@ void TFRM_ELABORAFATTURATICKET::CercaDitte()
 {
     TWnSearchSelMultipla &dialog = lookups().SearchSelMultipla();
     dialog.TableName = QStringLiteral("TAB_TICK");
-    DeskGlobals::SelectionResult.clear();
+    lookups().results().SelectionResult.clear();
     dialog.exec();
     m_companies->setFocus();
-    if (!DeskGlobals::SelectionResult.isEmpty()) {
-        m_companies->setText(DeskGlobals::SelectionResult);
+    if (!lookups().results().SelectionResult.isEmpty()) {
+        m_companies->setText(lookups().results().SelectionResult);
         refreshCompanyLabel();
     }
 }

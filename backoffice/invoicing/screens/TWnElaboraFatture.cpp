@@ -2,7 +2,6 @@
 
 #include "DeskLookups.h"
 #include "FormUtility.h"
-#include "LookupResults.h"
 #include "OperationError.h"
 #include "TDeskPrompter.h"
 #include "TDmElaboraFatture.h"
@@ -271,9 +270,9 @@ void TWnElaboraFatture::CercaClienti()
     } else {
         TWnSearchSelMultipla &dialog = lookups().SearchSelMultipla();
         dialog.TableName = QStringLiteral("TAB_CLI");
-        DeskGlobals::SelectionResult.clear();
+        lookups().results().SelectionResult.clear();
         dialog.exec();
-        chosen = DeskGlobals::SelectionResult;
+        chosen = lookups().results().SelectionResult;
     }
     m_customers->setFocus();
     if (!chosen.isEmpty()) {

@@ -6,7 +6,6 @@
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
 #include "FormParts.h"
-#include "LookupResults.h"
 #include "PrintStyles.h"
 #include "TDeskPrompter.h"
 #include "TDmArticol.h"
@@ -427,18 +426,18 @@ void TFRM_ARTICOLI::RICERCA_AVANZATA()
             f->m_nav2->setEnabled(f->m_pages->currentIndex() == 0);
         }
     } enable {this};
-    DeskGlobals::FoundArticleId = 0;
+    lookups().results().FoundArticleId = 0;
     if (m_articleSearch)
         m_articleSearch();
     else
         lookups().ReadArt().exec();
-    if (DeskGlobals::FoundArticleId == 0)
+    if (lookups().results().FoundArticleId == 0)
         return;
     try {
         m_dm->TB_0().checkBrowseMode();
-        m_dm->Posiziona(TDmArticoli::SearchKind(DeskGlobals::ArticleSearchKind),
-            DeskGlobals::FoundArticleId, DeskGlobals::FoundArticleShortDesc,
-            DeskGlobals::FoundArticleGroup);
+        m_dm->Posiziona(TDmArticoli::SearchKind(lookups().results().ArticleSearchKind),
+            lookups().results().FoundArticleId, lookups().results().FoundArticleShortDesc,
+            lookups().results().FoundArticleGroup);
     } catch (...) {
         DatasetErrors::report(this, errorHandler());
     }

@@ -7,7 +7,6 @@
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
 #include "FormParts.h"
-#include "LookupResults.h"
 #include "TDeskPrompter.h"
 #include "TDmGestMenu.h"
 #include "TFRM_READART.h"
@@ -211,11 +210,11 @@ void TFRM_GESTMENU::RicercaArticolo()
     if (m_articleSearch) {
         chosen = m_articleSearch(current);
     } else {
-        DeskGlobals::FoundArticleId = 0;
+        lookups().results().FoundArticleId = 0;
         TFRM_READART &search = lookups().ReadArt();
         search.StartText = current ? QString::number(current) : QString();
         search.exec();
-        chosen = DeskGlobals::FoundArticleId;
+        chosen = lookups().results().FoundArticleId;
     }
     if (chosen == 0)
         return;

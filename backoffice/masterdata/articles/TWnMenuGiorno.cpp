@@ -11,7 +11,6 @@
 #include "DeskLookups.h"
 #include "FormParts.h"
 #include "IniFile.h"
-#include "LookupResults.h"
 #include "Query.h"
 #include "TDeskPrompter.h"
 #include "TDmMenuGiorno.h"
@@ -193,7 +192,7 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
     const auto searchArticle = [this] {
         Table &slotTable = m_dm->TB_1();
         EnableToolPanel(false);
-        DeskGlobals::FoundArticleId = 0;
+        lookups().results().FoundArticleId = 0;
         TFRM_READART &s = lookups().ReadArt();
         const int current = slotTable.isEmpty()
             ? 0
@@ -201,9 +200,9 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
         s.StartText = current ? QString::number(current) : QString();
         s.exec();
         EnableToolPanel(true);
-        if (DeskGlobals::FoundArticleId != 0) {
+        if (lookups().results().FoundArticleId != 0) {
             try {
-                m_dm->MettiInSlot(DeskGlobals::FoundArticleId);
+                m_dm->MettiInSlot(lookups().results().FoundArticleId);
             } catch (...) {
                 DatasetErrors::report(this, errorHandler());
             }

@@ -2,7 +2,6 @@
 
 #include "Database.h"
 #include "DbError.h"
-#include "LookupResults.h"
 #include "Table.h"
 
 TDmReadForni::TDmReadForni(Database *db, QObject *parent)
@@ -26,7 +25,6 @@ void TDmReadForni::Apri(const QString &tableName)
 void TDmReadForni::SetOrdine(Ordine ordine)
 {
     m_ordine = ordine;
-    DeskGlobals::SearchKind = int(ordine);
     if (!m_tb->active())
         return;
     m_tb->cancelRange();

@@ -21,7 +21,7 @@ public:
     // Reopens the rows of a table; throws when the database has no such table.
     void Apri(const QString &tableName);
     Table &TB() const { return *m_tb; }
-    // Applies an order (index, no range, first row) and sets DeskGlobals::SearchKind.
+    // Applies an order (index, no range, first row).
     void SetOrdine(Ordine ordine);
     Ordine ordine() const { return m_ordine; }
     // The typed text: the nearest code at least the number, or the rows beginning with it.

@@ -3,7 +3,6 @@
 #include "DatasetErrors.h"
 #include "DeskFormKit.h"
 #include "ForwardingPrompter.h"
-#include "LookupResults.h"
 #include "Query.h"
 #include "TDeskPrompter.h"
 #include "TDmFClienti.h"
@@ -330,7 +329,7 @@ void TFRM_CLIENTI::RICERCA_AVANZATA()
         Table &t = m_dm->TtClienti();
         t.checkBrowseMode();
         // The order of the search stays for the navigation.
-        t.setIndexFieldNames(TFRM_READFORNI::IndexOfSearchKind());
+        t.setIndexFieldNames(search.IndexOfSearchKind());
         t.locate(QStringLiteral("ID"), {TFRM_READFORNI::SelectedCode});
     }
     EnableToolPanel(true);

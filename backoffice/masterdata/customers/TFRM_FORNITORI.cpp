@@ -4,7 +4,6 @@
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
 #include "ForwardingPrompter.h"
-#include "LookupResults.h"
 #include "TDmFornitori.h"
 #include "TFRM_READFORNI.h"
 #include "TFRM_READTAB.h"
@@ -107,7 +106,7 @@ void TFRM_FORNITORI::RICERCA_AVANZATA()
         Table &t = m_dm->TB_0();
         t.checkBrowseMode();
         // The order of the search stays for the navigation.
-        t.setIndexFieldNames(TFRM_READFORNI::IndexOfSearchKind());
+        t.setIndexFieldNames(search.IndexOfSearchKind());
         t.locate(QStringLiteral("ID"), {TFRM_READFORNI::SelectedCode});
     }
     EnableToolPanel(true);

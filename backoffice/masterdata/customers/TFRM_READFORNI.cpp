@@ -2,7 +2,6 @@
 
 #include "DatasetGrid.h"
 #include "LookupFormParts.h"
-#include "LookupResults.h"
 #include "TDmReadForni.h"
 #include "Table.h"
 
@@ -66,12 +65,12 @@ TFRM_READFORNI::TFRM_READFORNI(Database *db, QWidget *parent)
 
 TFRM_READFORNI::~TFRM_READFORNI() = default;
 
-QString TFRM_READFORNI::IndexOfSearchKind()
+QString TFRM_READFORNI::IndexOfSearchKind() const
 {
-    switch (DeskGlobals::SearchKind) {
-    case 1:
+    switch (m_dm->ordine()) {
+    case TDmReadForni::RagioneSociale:
         return QStringLiteral("RAGIONESOCIALE;ID");
-    case 2:
+    case TDmReadForni::Descrizione:
         return QStringLiteral("DESCRIZIONE;ID");
     default:
         return QStringLiteral("ID");

@@ -14,7 +14,7 @@ class TDmReadForni;
 // "Ricerca": the search of a table of companies (ID, RAGIONESOCIALE, DESCRIZIONE) by code,
 // company name or description. The caller sets SearchTable (and usually clears
 // SelectedCode), shows the dialog and, when SelectedCode is set, positions on it by the
-// order left in DeskGlobals::SearchKind.
+// order the dialog was left in.
 class TFRM_READFORNI : public TDataForm {
     Q_OBJECT
 public:
@@ -22,10 +22,6 @@ public:
     static int SelectedCode;
     static QString SelectedName;
     static QString SelectedDescription;
-
-    // The index of the order left in DeskGlobals::SearchKind: "ID", "RAGIONESOCIALE;ID" or
-    // "DESCRIZIONE;ID".
-    static QString IndexOfSearchKind();
 
     explicit TFRM_READFORNI(Database *db, QWidget *parent = nullptr);
     ~TFRM_READFORNI() override;
@@ -35,6 +31,9 @@ public:
     DatasetGrid *grid() const { return m_grid; }
     // 0 code, 1 company name, 2 description.
     void SetOrdine(int ordine);
+    // The index of the order the dialog was left in: "ID", "RAGIONESOCIALE;ID" or
+    // "DESCRIZIONE;ID".
+    QString IndexOfSearchKind() const;
     // The current row's code, name and description into the results, and close.
     void CONFERMA();
 

@@ -6,7 +6,6 @@
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
 #include "FormUtility.h"
-#include "LookupResults.h"
 #include "MessageSearches.h"
 #include "SpreadsheetWriter.h"
 #include "TDeskPrompter.h"
@@ -669,14 +668,14 @@ void TFRM_TABELL1::RicercaArticolo()
         TFRM_TABELL1 *form;
         ~Enable() { form->EnableToolPanel(true); }
     } enable {this};
-    DeskGlobals::FoundArticleId = 0;
+    lookups().results().FoundArticleId = 0;
     TFRM_READART &search = lookups().ReadArt();
     const int start = EdCoperto->text().toInt();
     search.StartText = start > 0 ? QString::number(start) : QString();
     search.exec();
     search.StartText.clear();
-    if (DeskGlobals::FoundArticleId > 0)
-        EdCoperto->setText(QString::number(DeskGlobals::FoundArticleId));
+    if (lookups().results().FoundArticleId > 0)
+        EdCoperto->setText(QString::number(lookups().results().FoundArticleId));
 }
 
 void TFRM_TABELL1::AggiungiMessaggio()

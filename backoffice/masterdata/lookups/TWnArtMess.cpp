@@ -4,7 +4,6 @@
 #include "DatasetMapper.h"
 #include "DatasetNavigator.h"
 #include "DeskLookups.h"
-#include "LookupResults.h"
 #include "MessageSearches.h"
 #include "TDeskPrompter.h"
 #include "TDmArtMess.h"
@@ -200,14 +199,14 @@ void TWnArtMess::RicercaMessaggi()
 
 void TWnArtMess::RicercaArticoli()
 {
-    DeskGlobals::FoundArticleId = 0;
+    lookups().results().FoundArticleId = 0;
     lookups().ReadArt().exec();
-    if (DeskGlobals::FoundArticleId <= 0)
+    if (lookups().results().FoundArticleId <= 0)
         return;
     static const char *const indexes[] = {"ID", "DESCRIZIONEBREVE;ID", "CLASSMERCEOLOGICA;ID"};
-    const int kind = DeskGlobals::ArticleSearchKind;
+    const int kind = lookups().results().ArticleSearchKind;
     m_arti->setIndexFieldNames(QLatin1String(indexes[kind >= 0 && kind <= 2 ? kind : 0]));
-    m_arti->locate(QStringLiteral("ID"), {DeskGlobals::FoundArticleId});
+    m_arti->locate(QStringLiteral("ID"), {lookups().results().FoundArticleId});
 }
 
 bool TWnArtMess::Drop(const QMimeData *data, int targetRow, int targetColumn)

@@ -3,7 +3,6 @@
 #include "DeskLookups.h"
 #include "FiscalJobFileDriver.h"
 #include "IniFile.h"
-#include "LookupResults.h"
 #include "OperationError.h"
 #include "PrinterPort.h"
 #include "ProgramFolder.h"
@@ -35,12 +34,12 @@ TWnPrintRiepilogoVenduto::TWnPrintRiepilogoVenduto(
     addPeriodRow(QStringLiteral("Periodo dal"), m_deInizio, m_oraIni, QStringLiteral("00.00"));
     addPeriodRow(QStringLiteral("al"), m_deFine, m_oraFine, QStringLiteral("23.59"));
     m_fields[0] = addDecodeField(1, QStringLiteral("Articolo"), 4, true, [this] {
-        DeskGlobals::FoundArticleId = 0;
+        lookups().results().FoundArticleId = 0;
         TFRM_READART &search = lookups().ReadArt();
         search.exec();
-        if (DeskGlobals::FoundArticleId != 0
-            && QString::number(DeskGlobals::FoundArticleId) != m_fields[0]->text()) {
-            m_fields[0]->setText(QString::number(DeskGlobals::FoundArticleId));
+        if (lookups().results().FoundArticleId != 0
+            && QString::number(lookups().results().FoundArticleId) != m_fields[0]->text()) {
+            m_fields[0]->setText(QString::number(lookups().results().FoundArticleId));
             DecodeFields(1);
         }
         m_fields[0]->setFocus();

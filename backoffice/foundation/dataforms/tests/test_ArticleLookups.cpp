@@ -2,7 +2,7 @@
 #include "Database.h"
 #include "DatasetGrid.h"
 #include "DbError.h"
-#include "LookupResults.h"
+#include "DeskLookups.h"
 #include "Query.h"
 #include "TFRM_ALBGM.h"
 #include "TFRM_READART.h"
@@ -40,7 +40,7 @@ TEST_F(ArticleLookupTest, StartsInTheShortDescriptionOrderWithTheTypedLetter)
     search.StartText = QStringLiteral("B");
     search.show();
     EXPECT_EQ(search.order(), TFRM_READART::DescrBreve);
-    EXPECT_EQ(DeskGlobals::ArticleSearchKind, 1);
+    EXPECT_EQ(search.lookups().results().ArticleSearchKind, 1);
     EXPECT_EQ(search.Edit1()->text(), "B");
     EXPECT_EQ(
         shortDescriptions(search.TB_ARTI()), QStringList({"Bibita", "Birra media", "Bruschetta"}));
@@ -86,11 +86,11 @@ TEST_F(ArticleLookupTest, ProductGroupOrderAndConfirming)
     EXPECT_EQ(
         search.findChild<QLabel *>(QStringLiteral("LBL_DECOD3"))->text(), "antipasti di mare");
     EXPECT_EQ(shortDescriptions(search.TB_ARTI()), QStringList({"Insalata mare"}));
-    DeskGlobals::FoundArticleId = 0;
+    search.lookups().results().FoundArticleId = 0;
     search.Conferma();
-    EXPECT_EQ(DeskGlobals::FoundArticleId, 12);
-    EXPECT_EQ(DeskGlobals::FoundArticleShortDesc, "Insalata mare");
-    EXPECT_EQ(DeskGlobals::FoundArticleGroup, "010100");
+    EXPECT_EQ(search.lookups().results().FoundArticleId, 12);
+    EXPECT_EQ(search.lookups().results().FoundArticleShortDesc, "Insalata mare");
+    EXPECT_EQ(search.lookups().results().FoundArticleGroup, "010100");
     EXPECT_FALSE(search.isVisible());
     EXPECT_TRUE(search.FIELD_DECOD3()->text().isEmpty()); // the next one starts clean
     // At most 15 characters of the short description are handed back.
@@ -103,14 +103,14 @@ TEST_F(ArticleLookupTest, ProductGroupOrderAndConfirming)
     search.StartText = QStringLiteral("Pasto");
     search.show();
     search.Conferma();
-    EXPECT_EQ(DeskGlobals::FoundArticleId, 90);
-    EXPECT_EQ(DeskGlobals::FoundArticleShortDesc, "Pasto completo ");
+    EXPECT_EQ(search.lookups().results().FoundArticleId, 90);
+    EXPECT_EQ(search.lookups().results().FoundArticleShortDesc, "Pasto completo ");
     // Nothing to confirm: nothing happens.
     search.StartText = QStringLiteral("Zzz");
     search.show();
     search.Conferma();
     EXPECT_TRUE(search.isVisible());
-    EXPECT_EQ(DeskGlobals::FoundArticleId, 90);
+    EXPECT_EQ(search.lookups().results().FoundArticleId, 90);
 }
 
 TEST_F(ArticleLookupTest, ProductGroupTreeOfThreeLevels)
@@ -200,7 +200,7 @@ TEST_F(ArticleLookupTest, SectorArticlesAreSearchedWithParametersAtEnter)
     search.MrvEdit1()->setText(QStringLiteral("70"));
     search.Cerca();
     search.Conferma();
-    EXPECT_EQ(DeskGlobals::FoundSectorArticleId, 70);
+    EXPECT_EQ(search.lookups().results().FoundSectorArticleId, 70);
     artsett.first();
     while (!artsett.isEmpty())
         artsett.deleteRecord();

@@ -2,7 +2,7 @@
 #include "DatasetGrid.h"
 #include "DatasetTableModel.h"
 #include "DeskGlobals.h"
-#include "LookupResults.h"
+#include "DeskLookups.h"
 #include "MemTable.h"
 #include "ModalDriver.h"
 #include "TMrvEdit.h"
@@ -33,7 +33,7 @@ TEST_F(SelMultiplaTest, ReturnsTheTickedCodesInTheOrderShown)
 {
     TWnSearchSelMultipla dialog(cuvoro());
     dialog.TableName = QStringLiteral("TAB_CLI");
-    DeskGlobals::SelectionResult.clear();
+    dialog.lookups().results().SelectionResult.clear();
     ModalDriver::onNextModal([](QWidget *w) {
         auto *d = static_cast<TWnSearchSelMultipla *>(w);
         EXPECT_EQ(d->cdsSelezione().recordCount(), 3);
@@ -41,11 +41,11 @@ TEST_F(SelMultiplaTest, ReturnsTheTickedCodesInTheOrderShown)
         d->Conferma();
     });
     dialog.exec();
-    EXPECT_EQ(DeskGlobals::SelectionResult, "1,2,3");
-    EXPECT_EQ(DeskGlobals::SearchKind, 0);
+    EXPECT_EQ(dialog.lookups().results().SelectionResult, "1,2,3");
+    EXPECT_EQ(dialog.lookups().results().SearchKind, 0);
 
     // In the description order the codes follow the descriptions; a reload unticks all.
-    DeskGlobals::SelectionResult.clear();
+    dialog.lookups().results().SelectionResult.clear();
     ModalDriver::onNextModal([](QWidget *w) {
         auto *d = static_cast<TWnSearchSelMultipla *>(w);
         d->SetOrder(TWnSearchSelMultipla::Descrizione);
@@ -54,15 +54,15 @@ TEST_F(SelMultiplaTest, ReturnsTheTickedCodesInTheOrderShown)
     });
     dialog.exec();
     // "Mensa aziendale...", "Studio notarile...", "Vendita al banco"
-    EXPECT_EQ(DeskGlobals::SelectionResult, "2,3,1");
-    EXPECT_EQ(DeskGlobals::SearchKind, 2);
+    EXPECT_EQ(dialog.lookups().results().SelectionResult, "2,3,1");
+    EXPECT_EQ(dialog.lookups().results().SearchKind, 2);
 }
 
 TEST_F(SelMultiplaTest, SearchesWhileTypingAndTicksOrUnticksEverything)
 {
     TWnSearchSelMultipla dialog(cuvoro());
     dialog.TableName = QStringLiteral("TAB_CLI");
-    DeskGlobals::SelectionResult = QStringLiteral("invariato");
+    dialog.lookups().results().SelectionResult = QStringLiteral("invariato");
     ModalDriver::onNextModal([](QWidget *w) {
         auto *d = static_cast<TWnSearchSelMultipla *>(w);
         MemTable &sel = d->cdsSelezione();
@@ -90,13 +90,13 @@ TEST_F(SelMultiplaTest, SearchesWhileTypingAndTicksOrUnticksEverything)
         d->findChild<QPushButton *>(QStringLiteral("SpeedButton5"))->click();
     });
     dialog.exec();
-    EXPECT_EQ(DeskGlobals::SelectionResult, "invariato");
+    EXPECT_EQ(dialog.lookups().results().SelectionResult, "invariato");
     // Nothing ticked: the empty text.
-    DeskGlobals::SelectionResult.clear();
+    dialog.lookups().results().SelectionResult.clear();
     ModalDriver::onNextModal(
         [](QWidget *w) { static_cast<TWnSearchSelMultipla *>(w)->Conferma(); });
     dialog.exec();
-    EXPECT_EQ(DeskGlobals::SelectionResult, "");
+    EXPECT_EQ(dialog.lookups().results().SelectionResult, "");
 }
 
 TEST(ChoiceDialog, TheSecondButtonAnswersOneAndEverythingElseZero)

@@ -4,8 +4,8 @@
 #include "Database.h"
 #include "DatasetGrid.h"
 #include "DatasetNavigator.h"
+#include "DeskLookups.h"
 #include "IniFile.h"
-#include "LookupResults.h"
 #include "Registry.h"
 #include "ReportOutput.h"
 #include "TDmArticoli.h"
@@ -131,9 +131,9 @@ TEST_F(ArticleFormsTest, TheArticleSearchPositionsByTheChosenOrder)
 {
     TFRM_ARTICOLI form(cuvoro(), config());
     form.setPrompter(&prompter);
-    form.setArticleSearch([] {
-        DeskGlobals::FoundArticleId = 31;
-        DeskGlobals::ArticleSearchKind = 0;
+    form.setArticleSearch([&form] {
+        form.lookups().results().FoundArticleId = 31;
+        form.lookups().results().ArticleSearchKind = 0;
     });
     form.RICERCA_AVANZATA();
     EXPECT_EQ(form.dm().TB_0().value("ID").toInt(), 31);

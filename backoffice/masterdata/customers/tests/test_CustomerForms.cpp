@@ -151,6 +151,12 @@ TEST_F(CustomerForms, TheSearchNarrowsAsTheOperatorTypes)
     search.CONFERMA();
     EXPECT_EQ(TFRM_READFORNI::SelectedCode, 3);
     EXPECT_EQ(TFRM_READFORNI::SelectedName, QStringLiteral("ROSSI; BAR"));
+    // The caller positions by the order the search was left in.
+    EXPECT_EQ(search.IndexOfSearchKind(), QStringLiteral("RAGIONESOCIALE;ID"));
+    search.SetOrdine(2);
+    EXPECT_EQ(search.IndexOfSearchKind(), QStringLiteral("DESCRIZIONE;ID"));
+    search.SetOrdine(0);
+    EXPECT_EQ(search.IndexOfSearchKind(), QStringLiteral("ID"));
 
     // A second use starts again in company-name order with an empty edit.
     search.show();

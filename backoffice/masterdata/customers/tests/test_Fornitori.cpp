@@ -1,6 +1,5 @@
 #include "CustomerErrors.h"
 #include "CustomersDb.h"
-#include "LookupResults.h"
 #include "TDmFornitori.h"
 #include "TDmReadForni.h"
 #include "Table.h"
@@ -78,7 +77,7 @@ TEST_P(Fornitori, TheSearchNarrowsToTheRowsBeginningWithTheText)
     TDmReadForni dm(db.get());
     dm.Apri(QStringLiteral("TAB_FORN"));
     dm.SetOrdine(TDmReadForni::RagioneSociale);
-    EXPECT_EQ(DeskGlobals::SearchKind, 1);
+    EXPECT_EQ(dm.ordine(), TDmReadForni::RagioneSociale);
     dm.LimitiLista(QStringLiteral("RO"));
     Table &t = dm.TB();
     ASSERT_EQ(t.recordCount(), 2);
