@@ -376,17 +376,17 @@ static desk::TWnRistampaComanda *NuovaRistampa(
         *dm, dialogs,
         [lookups, own = std::make_shared<std::unique_ptr<TDeskLookups>>()](
             int tabella, const QString &corrente) {
-            DeskGlobals::DecodeTableNo = tabella;
-            DeskGlobals::DecodeCode = corrente;
-            DeskGlobals::DecodeResult = corrente;
             TDeskLookups *l = lookups;
             if (!l) {
                 if (!*own)
                     *own = std::make_unique<TDeskLookups>(nullptr);
                 l = own->get();
             }
+            l->results().DecodeTableNo = tabella;
+            l->results().DecodeCode = corrente;
+            l->results().DecodeResult = corrente;
             l->ReadTab().exec();
-            return DeskGlobals::DecodeResult;
+            return l->results().DecodeResult;
         },
         parent);
     // Freed after the form, the module before the documents it prints with.

@@ -112,11 +112,11 @@ TFRM_VENDITA::TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings,
         return lookups().results().FoundArticleId;
     };
     m_ricerche.tabella = [this](int tabella, const QString &corrente) {
-        DeskGlobals::DecodeTableNo = tabella;
-        DeskGlobals::DecodeCode = corrente;
-        DeskGlobals::DecodeResult = corrente;
+        lookups().results().DecodeTableNo = tabella;
+        lookups().results().DecodeCode = corrente;
+        lookups().results().DecodeResult = corrente;
         lookups().ReadTab().exec();
-        return DeskGlobals::DecodeResult;
+        return lookups().results().DecodeResult;
     };
     m_ricerche.variante = [db](const QString &inizio, QWidget *parent) {
         return SearchVariant(db, inizio, parent);

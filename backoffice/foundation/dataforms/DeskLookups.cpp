@@ -8,6 +8,7 @@ TDeskLookups::TDeskLookups(Database *cuvoro)
     , m_readArtSett(std::make_unique<TFRM_READARTSETT>(cuvoro))
     , m_readArtForn(std::make_unique<TFRM_READARTFORN>(cuvoro))
 {
+    m_readTab->setLookups(this);
     m_selMultipla->setLookups(this);
     m_readArt->setLookups(this);
     m_readArtSett->setLookups(this);

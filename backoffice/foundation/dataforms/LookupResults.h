@@ -21,4 +21,12 @@ struct TDeskLookupResults {
     QString FoundArticleGroup;
     // The article chosen in the search among a sector's articles.
     int FoundSectorArticleId = 0;
+
+    // Exchange between a decode field and the table lookup: the caller sets the table
+    // number and the current code (and the result to that code); the lookup leaves the
+    // chosen code in DecodeResult, or the current code when the operator left without
+    // choosing.
+    int DecodeTableNo = 0;
+    QString DecodeCode;
+    QString DecodeResult;
 };

@@ -172,8 +172,8 @@ void TDataForm::ATTIVA_DECOD(int n)
     auto *label = findChild<QLabel *>(QStringLiteral("LBL_DECOD%1").arg(n));
     if (!edit || !label)
         return;
-    DeskGlobals::DecodeTableNo = tagOf(label);
-    DeskGlobals::DecodeCode = edit->text();
+    lookups().results().DecodeTableNo = tagOf(label);
+    lookups().results().DecodeCode = edit->text();
     EnableToolPanel(false);
     struct Enable {
         TDataForm *form;
@@ -187,7 +187,7 @@ void TDataForm::ATTIVA_DECOD(int n)
         lookup.exec();
     }
     edit->setFocus();
-    if (DeskGlobals::DecodeResult == DeskGlobals::DecodeCode)
+    if (lookups().results().DecodeResult == lookups().results().DecodeCode)
         return;
     const QString field = m_mapper ? m_mapper->mappedField(edit) : QString();
     Dataset *ds = m_mapper ? m_mapper->dataset() : nullptr;
@@ -200,9 +200,9 @@ void TDataForm::ATTIVA_DECOD(int n)
                 throw RecordLockedError(ArchiviOccupati, e.nativeCode());
             }
         }
-        ds->fieldByName(field).setValue(DeskGlobals::DecodeResult);
+        ds->fieldByName(field).setValue(lookups().results().DecodeResult);
     }
-    edit->setText(DeskGlobals::DecodeResult);
+    edit->setText(lookups().results().DecodeResult);
     DecodeFields(n);
 }
 

@@ -1,6 +1,7 @@
 #include "TFRM_READTAB.h"
 
 #include "DeskGlobals.h"
+#include "DeskLookups.h"
 #include "LookupFormParts.h"
 #include "TLookupCatalogue.h"
 #include "TMrvHeader.h"
@@ -71,7 +72,7 @@ void TFRM_READTAB::showEvent(QShowEvent *event)
 
 void TFRM_READTAB::reload()
 {
-    const int n = DeskGlobals::DecodeTableNo;
+    const int n = lookups().results().DecodeTableNo;
     m_header->setSectionWidth(0, 80);
     m_list->setColumn(0);
     m_list->setColumnAlignment(HasTextCodes(n) ? Qt::AlignLeft : Qt::AlignRight);
@@ -80,7 +81,7 @@ void TFRM_READTAB::reload()
     m_list->setColumnWidth(300);
     m_list->setColumn(0);
     setWindowTitle(QStringLiteral("Selezione tabella ") + DeskGlobals::TableCaption(n));
-    DeskGlobals::DecodeResult = DeskGlobals::DecodeCode;
+    lookups().results().DecodeResult = lookups().results().DecodeCode;
     m_list->clear();
     TLookupCatalogue *cat = catalogue();
     Table *table = cat ? cat->table(n) : nullptr;
@@ -93,7 +94,7 @@ void TFRM_READTAB::reload()
     for (int r = 1; r <= table->recordCount(); ++r) {
         const QString code = table->valueAt(r, id).toString();
         m_list->addItem(code + QLatin1Char('|') + table->valueAt(r, descr).toString().toLower());
-        if (code == DeskGlobals::DecodeCode)
+        if (code == lookups().results().DecodeCode)
             m_list->setCurrentRow(m_list->count() - 1);
     }
 }
@@ -103,6 +104,6 @@ void TFRM_READTAB::Conferma()
     if (!m_list->currentItem() || !m_list->currentItem()->isSelected())
         return;
     m_list->setColumn(0);
-    DeskGlobals::DecodeResult = m_list->ColumnText().left(20);
+    lookups().results().DecodeResult = m_list->ColumnText().left(20);
     accept();
 }

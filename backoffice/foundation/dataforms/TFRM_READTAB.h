@@ -8,7 +8,8 @@ class TMrvHeader;
 class TPicMultiListBox;
 
 // "Selezione tabella": picks a row of a catalogue table by its code, the lookup behind
-// every decode field. The caller sets DecodeTableNo and DecodeCode, shows it, and reads
+// every decode field. The caller sets DecodeTableNo and DecodeCode of the run's lookup
+// results, shows it, and reads
 // DecodeResult: the chosen code, or DecodeCode again when the operator left without
 // choosing.
 class TFRM_READTAB : public TDataForm {

@@ -11,10 +11,6 @@ int g_workAreaHeight = 0;
 }
 
 bool KeyHandled = false;
-int DecodeTableNo = 0;
-QString DecodeCode;
-QString DecodeResult;
-QChar SelectionSeparator = QLatin1Char(',');
 
 int WorkAreaHeight()
 {
@@ -38,10 +34,6 @@ void InitGlobals()
     // format of the program is fixed to four-digit years wherever dates are shown.
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     KeyHandled = false;
-    DecodeTableNo = 0;
-    DecodeCode.clear();
-    DecodeResult.clear();
-    SelectionSeparator = QLatin1Char(',');
 }
 
 int CentredTop(int formHeight)

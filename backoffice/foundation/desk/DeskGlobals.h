@@ -17,11 +17,8 @@ void setWorkAreaHeight(int height);
 // is swallowed.
 extern bool KeyHandled;
 
-// Exchange between a decode field and the table lookup.
-extern int DecodeTableNo;
-extern QString DecodeCode;
-extern QString DecodeResult;
-extern QChar SelectionSeparator;
+// Joins the codes ticked in the multiple selection.
+inline constexpr QChar SelectionSeparator = u',';
 
 // Caption of catalogue table n (1..49); empty for numbers without a table.
 QString TableCaption(int n);

@@ -433,9 +433,9 @@ void TFmVersamenti::LookupCell()
     if (table == 0)
         return;
     QTableWidgetItem *item = m_grid->item(row, column);
-    DeskGlobals::DecodeTableNo = table;
-    DeskGlobals::DecodeCode = item->text().trimmed();
-    DeskGlobals::DecodeResult = DeskGlobals::DecodeCode;
+    lookups().results().DecodeTableNo = table;
+    lookups().results().DecodeCode = item->text().trimmed();
+    lookups().results().DecodeResult = lookups().results().DecodeCode;
     if (m_cellLookup) {
         m_cellLookup();
     } else {
@@ -443,8 +443,8 @@ void TFmVersamenti::LookupCell()
         dialog.setCatalogue(catalogue());
         dialog.exec();
     }
-    const QString chosen = DeskGlobals::DecodeResult.trimmed();
-    if (chosen.isEmpty() || chosen == DeskGlobals::DecodeCode)
+    const QString chosen = lookups().results().DecodeResult.trimmed();
+    if (chosen.isEmpty() || chosen == lookups().results().DecodeCode)
         return;
     item->setText(chosen); // the row is now in edit
     // The description beside the code follows the choice.

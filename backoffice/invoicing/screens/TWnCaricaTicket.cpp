@@ -280,9 +280,9 @@ void TWnCaricaTicket::Activate()
 
 void TWnCaricaTicket::ScegliDitta()
 {
-    DeskGlobals::DecodeTableNo = 23; // ticket issuers
-    DeskGlobals::DecodeCode = QString::number(m_settings.ticketGenerico);
-    DeskGlobals::DecodeResult = DeskGlobals::DecodeCode;
+    lookups().results().DecodeTableNo = 23; // ticket issuers
+    lookups().results().DecodeCode = QString::number(m_settings.ticketGenerico);
+    lookups().results().DecodeResult = lookups().results().DecodeCode;
     if (m_companyLookup) {
         m_companyLookup();
     } else {
@@ -291,8 +291,8 @@ void TWnCaricaTicket::ScegliDitta()
         dialog.exec();
     }
     bool ok = false;
-    const int chosen = DeskGlobals::DecodeResult.trimmed().toInt(&ok);
-    if (ok && chosen > 0 && DeskGlobals::DecodeResult != DeskGlobals::DecodeCode) {
+    const int chosen = lookups().results().DecodeResult.trimmed().toInt(&ok);
+    if (ok && chosen > 0 && lookups().results().DecodeResult != lookups().results().DecodeCode) {
         m_settings.ticketGenerico = chosen;
         refreshCompany();
     }

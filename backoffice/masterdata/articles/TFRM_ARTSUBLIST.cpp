@@ -172,13 +172,13 @@ void TFRM_ARTSUBLIST::ApriTabella()
     if (m_lookup) {
         chosen = m_lookup(current);
     } else {
-        DeskGlobals::DecodeTableNo = catalogueOf(m_dm->kind());
-        DeskGlobals::DecodeCode = current.left(20);
-        DeskGlobals::DecodeResult = DeskGlobals::DecodeCode;
+        lookups().results().DecodeTableNo = catalogueOf(m_dm->kind());
+        lookups().results().DecodeCode = current.left(20);
+        lookups().results().DecodeResult = lookups().results().DecodeCode;
         TFRM_READTAB &lookup = lookups().ReadTab();
         lookup.setCatalogue(catalogue());
         lookup.exec();
-        chosen = DeskGlobals::DecodeResult;
+        chosen = lookups().results().DecodeResult;
     }
     if (chosen.isEmpty() || chosen == current)
         return;

@@ -235,13 +235,13 @@ void TFRM_GESTMENU::RicercaMenu()
     } enable {this};
     const QString current
         = t.isEmpty() ? QString() : t.value(QStringLiteral("ID")).toString().left(20);
-    DeskGlobals::DecodeTableNo = 29; // MenuT
-    DeskGlobals::DecodeCode = current;
-    DeskGlobals::DecodeResult = current;
+    lookups().results().DecodeTableNo = 29; // MenuT
+    lookups().results().DecodeCode = current;
+    lookups().results().DecodeResult = current;
     TFRM_READTAB &lookup = lookups().ReadTab();
     lookup.setCatalogue(catalogue());
     lookup.exec();
-    const QString chosen = DeskGlobals::DecodeResult;
+    const QString chosen = lookups().results().DecodeResult;
     if (chosen == current)
         return;
     CancelIfEditing(t);

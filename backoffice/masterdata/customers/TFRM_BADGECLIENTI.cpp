@@ -85,12 +85,12 @@ void TFRM_BADGECLIENTI::RicercaMenu()
     if (t.isEmpty() && !t.isEditing())
         return;
     EnableToolPanel(false);
-    DeskGlobals::DecodeTableNo = 29;
-    DeskGlobals::DecodeCode = t.value(QStringLiteral("ID_MENU")).toString();
-    DeskGlobals::DecodeResult = DeskGlobals::DecodeCode;
+    lookups().results().DecodeTableNo = 29;
+    lookups().results().DecodeCode = t.value(QStringLiteral("ID_MENU")).toString();
+    lookups().results().DecodeResult = lookups().results().DecodeCode;
     lookups().ReadTab().exec();
     try {
-        m_dm->SetMenu(DeskGlobals::DecodeResult);
+        m_dm->SetMenu(lookups().results().DecodeResult);
     } catch (...) {
         EnableToolPanel(true);
         throw;

@@ -116,13 +116,13 @@ void TFRM_FORNITORI::COPIA()
 {
     EnableToolPanel(false);
     Table &t = m_dm->TB_0();
-    DeskGlobals::DecodeTableNo = 7;
-    DeskGlobals::DecodeCode = t.value(QStringLiteral("ID")).toString();
-    DeskGlobals::DecodeResult = DeskGlobals::DecodeCode;
+    lookups().results().DecodeTableNo = 7;
+    lookups().results().DecodeCode = t.value(QStringLiteral("ID")).toString();
+    lookups().results().DecodeResult = lookups().results().DecodeCode;
     lookups().ReadTab().exec();
     try {
-        if (DeskGlobals::DecodeResult != DeskGlobals::DecodeCode)
-            m_dm->CopiaDa(DeskGlobals::DecodeResult.toInt());
+        if (lookups().results().DecodeResult != lookups().results().DecodeCode)
+            m_dm->CopiaDa(lookups().results().DecodeResult.toInt());
     } catch (...) {
         EnableToolPanel(true);
         throw;

@@ -551,18 +551,19 @@ void TFRM_TABELL1::Ricerca()
         TFRM_TABELL1 *form;
         ~Enable() { form->EnableToolPanel(true); }
     } enable {this};
-    DeskGlobals::DecodeTableNo = tableNo;
-    DeskGlobals::DecodeCode
+    lookups().results().DecodeTableNo = tableNo;
+    lookups().results().DecodeCode
         = t->isEmpty() ? QString() : t->value(QStringLiteral("ID")).toString().left(20);
     TFRM_READTAB &lookup = lookups().ReadTab();
     lookup.setCatalogue(catalogue());
     lookup.exec();
-    if (DeskGlobals::DecodeResult == DeskGlobals::DecodeCode)
+    if (lookups().results().DecodeResult == lookups().results().DecodeCode)
         return;
     if (t->isEditing())
         t->cancel();
-    const QVariant key = TDmTabell1::isTextCoded(n) ? QVariant(DeskGlobals::DecodeResult)
-                                                    : QVariant(DeskGlobals::DecodeResult.toInt());
+    const QVariant key = TDmTabell1::isTextCoded(n)
+        ? QVariant(lookups().results().DecodeResult)
+        : QVariant(lookups().results().DecodeResult.toInt());
     if (!t->locate(QStringLiteral("ID"), {key}))
         t->first();
     DecodeFields(0);

@@ -231,10 +231,10 @@ TEST_F(DataFormTest, CtrlTOpensTheLookupOfTheFocusedDecodeFieldAndTakesTheChosen
     int lookups = 0;
     form->setTableLookup([&] {
         ++lookups;
-        EXPECT_EQ(DeskGlobals::DecodeTableNo, 3);
-        EXPECT_EQ(DeskGlobals::DecodeCode, "1");
+        EXPECT_EQ(form->lookups().results().DecodeTableNo, 3);
+        EXPECT_EQ(form->lookups().results().DecodeCode, "1");
         EXPECT_FALSE(form->toolButton->isEnabled()); // the tools wait meanwhile
-        DeskGlobals::DecodeResult = QStringLiteral("2");
+        form->lookups().results().DecodeResult = QStringLiteral("2");
     });
     // Ctrl+T outside a decode edit (Tag 0) does nothing.
     ctrl(Qt::Key_T);
@@ -253,7 +253,8 @@ TEST_F(DataFormTest, CtrlTOpensTheLookupOfTheFocusedDecodeFieldAndTakesTheChosen
     EXPECT_EQ(form->label->text(), "cassa bar");
     // The same code back is no change: the record is not touched.
     form->table.cancel();
-    form->setTableLookup([&] { DeskGlobals::DecodeResult = DeskGlobals::DecodeCode; });
+    form->setTableLookup(
+        [&] { form->lookups().results().DecodeResult = form->lookups().results().DecodeCode; });
     form->ATTIVA_DECOD(1);
     EXPECT_EQ(form->table.state(), DatasetState::Browse);
 }
@@ -262,8 +263,8 @@ TEST_F(DataFormTest, TheTableLookupPicksACatalogueRowByItsCode)
 {
     TFRM_READTAB lookup;
     lookup.setCatalogue(catalogue());
-    DeskGlobals::DecodeTableNo = 3;
-    DeskGlobals::DecodeCode = QStringLiteral("2");
+    lookup.lookups().results().DecodeTableNo = 3;
+    lookup.lookups().results().DecodeCode = QStringLiteral("2");
     // The code's row is preselected; Escape leaves with the code unchanged.
     ModalDriver::onNextModal([](QWidget *d) {
         auto *l = static_cast<TFRM_READTAB *>(d);
@@ -274,7 +275,7 @@ TEST_F(DataFormTest, TheTableLookupPicksACatalogueRowByItsCode)
         QTest::keyClick(l->list(), Qt::Key_Escape);
     });
     lookup.exec();
-    EXPECT_EQ(DeskGlobals::DecodeResult, "2");
+    EXPECT_EQ(lookup.lookups().results().DecodeResult, "2");
     // Choosing another row hands back its code.
     ModalDriver::onNextModal([](QWidget *d) {
         auto *l = static_cast<TFRM_READTAB *>(d);
@@ -282,9 +283,9 @@ TEST_F(DataFormTest, TheTableLookupPicksACatalogueRowByItsCode)
         l->Conferma();
     });
     EXPECT_EQ(lookup.exec(), QDialog::Accepted);
-    EXPECT_EQ(DeskGlobals::DecodeResult, "1");
+    EXPECT_EQ(lookup.lookups().results().DecodeResult, "1");
     // A code absent from the table selects nothing, and confirming does nothing then.
-    DeskGlobals::DecodeCode = QStringLiteral("02");
+    lookup.lookups().results().DecodeCode = QStringLiteral("02");
     ModalDriver::onNextModal([](QWidget *d) {
         auto *l = static_cast<TFRM_READTAB *>(d);
         EXPECT_TRUE(l->list()->selectedItems().isEmpty());
@@ -293,10 +294,10 @@ TEST_F(DataFormTest, TheTableLookupPicksACatalogueRowByItsCode)
         l->reject();
     });
     lookup.exec();
-    EXPECT_EQ(DeskGlobals::DecodeResult, "02");
+    EXPECT_EQ(lookup.lookups().results().DecodeResult, "02");
     // Text codes (product groups) are left-aligned, numbers right-aligned.
-    DeskGlobals::DecodeTableNo = 5;
-    DeskGlobals::DecodeCode = QStringLiteral("070100");
+    lookup.lookups().results().DecodeTableNo = 5;
+    lookup.lookups().results().DecodeCode = QStringLiteral("070100");
     ModalDriver::onNextModal([](QWidget *d) {
         auto *l = static_cast<TFRM_READTAB *>(d);
         l->list()->setColumn(0);
@@ -306,7 +307,7 @@ TEST_F(DataFormTest, TheTableLookupPicksACatalogueRowByItsCode)
     });
     lookup.exec();
     // A number without a table lists nothing.
-    DeskGlobals::DecodeTableNo = 8;
+    lookup.lookups().results().DecodeTableNo = 8;
     ModalDriver::onNextModal([](QWidget *d) {
         EXPECT_EQ(static_cast<TFRM_READTAB *>(d)->list()->count(), 0);
         static_cast<QDialog *>(d)->reject();

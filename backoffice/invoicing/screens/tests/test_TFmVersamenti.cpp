@@ -1,4 +1,5 @@
 #include "DeskGlobals.h"
+#include "DeskLookups.h"
 #include "InvoicingFixture.h"
 #include "ScriptedPrompter.h"
 #include "TFmVersamenti.h"
@@ -114,9 +115,9 @@ TEST_P(VersamentiForm, CustomerChosenInTheCellLookup)
 {
     auto form = makeForm();
     int table = 0;
-    form->setCellLookup([&table] {
-        table = DeskGlobals::DecodeTableNo;
-        DeskGlobals::DecodeResult = QStringLiteral("7");
+    form->setCellLookup([&table, &form] {
+        table = form->lookups().results().DecodeTableNo;
+        form->lookups().results().DecodeResult = QStringLiteral("7");
     });
     form->show();
     form->BtnEstraiVersamenti()->click();
@@ -137,10 +138,10 @@ TEST_P(VersamentiForm, IssuerChosenThroughTheCellButton)
                             "(4, 'Buono Quattro')"));
     auto form = makeForm();
     QStringList asked;
-    form->setCellLookup([&asked] {
-        asked << QString::number(DeskGlobals::DecodeTableNo) + QLatin1Char(':')
-                + DeskGlobals::DecodeCode;
-        DeskGlobals::DecodeResult = QStringLiteral("4");
+    form->setCellLookup([&asked, &form] {
+        asked << QString::number(form->lookups().results().DecodeTableNo) + QLatin1Char(':')
+                + form->lookups().results().DecodeCode;
+        form->lookups().results().DecodeResult = QStringLiteral("4");
     });
     form->show();
     form->BtnEstraiVersamenti()->click();
@@ -175,9 +176,9 @@ TEST_P(VersamentiForm, CustomerOfTheSelectionFromItsButton)
 {
     auto form = makeForm();
     int table = 0;
-    form->setTableLookup([&table] {
-        table = DeskGlobals::DecodeTableNo;
-        DeskGlobals::DecodeResult = QStringLiteral("7");
+    form->setTableLookup([&table, &form] {
+        table = form->lookups().results().DecodeTableNo;
+        form->lookups().results().DecodeResult = QStringLiteral("7");
     });
     form->show();
     form->BTN_DECOD3()->click();

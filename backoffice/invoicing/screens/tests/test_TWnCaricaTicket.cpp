@@ -1,4 +1,5 @@
 #include "DeskGlobals.h"
+#include "DeskLookups.h"
 #include "IniFile.h"
 #include "InvoicingFixture.h"
 #include "ScriptedPrompter.h"
@@ -82,7 +83,7 @@ TEST_P(CaricaTicketForm, AcquireEditAndRegister)
     EXPECT_EQ(w->Footer()->text(), QStringLiteral("3    18.08"));
 
     // This registration goes to company 4, the setting stays.
-    w->setCompanyLookup([] { DeskGlobals::DecodeResult = QStringLiteral("4"); });
+    w->setCompanyLookup([&w] { w->lookups().results().DecodeResult = QStringLiteral("4"); });
     w->ScegliDitta();
     EXPECT_EQ(w->EtDitta()->text(), QStringLiteral("Buono Quattro"));
     EXPECT_EQ(ini->readInteger(QStringLiteral("Ticket"), QStringLiteral("TicketGenerico")), 9);
