@@ -1,7 +1,6 @@
 #include "HandleNavigationKey.h"
 
 #include "DatasetNavigator.h"
-#include "DeskGlobals.h"
 #include "TDeskPrompter.h"
 
 #include <QAbstractButton>
@@ -101,7 +100,5 @@ bool HandleNavigationKey(QWidget *form, QKeyEvent *event, TDeskPrompter &prompte
     default:
         break;
     }
-    if (done)
-        DeskGlobals::KeyHandled = true;
     return done;
 }

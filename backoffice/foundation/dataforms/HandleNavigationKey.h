@@ -10,5 +10,5 @@ class TDeskPrompter;
 // il Record ?") through DB_NAV3; M pops up PopupMenu1; T clicks BTN_DECOD<n> of the
 // focused edit whose Tag is n (1 to 999); U closes the form. A navigator command needs
 // the navigator on the form, enabled, with a dataset. True when the key was consumed
-// (every command but Insert): KeyHandled is then set and the caller drops the key.
+// (every command but Insert): the caller then drops the key and its character.
 bool HandleNavigationKey(QWidget *form, QKeyEvent *event, TDeskPrompter &prompter);

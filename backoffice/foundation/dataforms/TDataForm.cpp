@@ -295,7 +295,6 @@ bool TDataForm::eventFilter(QObject *watched, QEvent *event)
         } done {m_filtering};
         if (m_keyPreview && HandleNavigationKey(this, key, prompter())) {
             // The key and its character go no further.
-            DeskGlobals::KeyHandled = false;
             return true;
         }
         if (previewKey(static_cast<QWidget *>(watched), key))

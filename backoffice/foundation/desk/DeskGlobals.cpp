@@ -10,8 +10,6 @@ namespace {
 int g_workAreaHeight = 0;
 }
 
-bool KeyHandled = false;
-
 int WorkAreaHeight()
 {
     return g_workAreaHeight;
@@ -33,7 +31,6 @@ void InitGlobals()
     // Italian names and "dd/MM/yyyy" come with the Italian locale; the short date
     // format of the program is fixed to four-digit years wherever dates are shown.
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    KeyHandled = false;
 }
 
 int CentredTop(int formHeight)

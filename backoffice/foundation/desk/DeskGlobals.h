@@ -13,10 +13,6 @@ inline constexpr int DataModuleSteps = 29;
 int WorkAreaHeight();
 void setWorkAreaHeight(int height);
 
-// Set when the data forms' keyboard scheme consumed a key: the character that follows
-// is swallowed.
-extern bool KeyHandled;
-
 // Joins the codes ticked in the multiple selection.
 inline constexpr QChar SelectionSeparator = u',';
 
@@ -24,7 +20,7 @@ inline constexpr QChar SelectionSeparator = u',';
 QString TableCaption(int n);
 
 // Process-wide conventions of the back office: Italian dates ("dd/MM/yyyy"), day and
-// month names, hint delay, the shared state above reset.
+// month names, hint delay.
 void InitGlobals();
 
 // Where a form opens: centred horizontally on the screen and vertically in the work area.

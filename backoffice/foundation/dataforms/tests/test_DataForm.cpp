@@ -129,7 +129,6 @@ TEST_F(DataFormTest, NavigatorKeysWithCtrlMoveAndRunTheEditCycle)
     ctrl(Qt::Key_Home);
     EXPECT_EQ(t.recNo(), 1);
     // Ctrl+Enter while browsing does nothing and the key goes on.
-    DeskGlobals::KeyHandled = false;
     ctrl(Qt::Key_Return);
     EXPECT_EQ(t.state(), DatasetState::Browse);
     form->descr->setFocus();
