@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DemoVenueCopy.h"
+#include "LocalBus.h"
 #include "Session.h"
 #include "TDmModificaTavolo.h"
 #include "TDmVendita.h"
@@ -19,6 +20,10 @@ void VenditaTest::SetUp()
     POS_SKIP_WITHOUT_ENGINE(GetParam());
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     ASSERT_TRUE(m_dir.isValid());
+    ASSERT_TRUE(m_bus.isValid());
+    // A bus of the test's own: the tests that run beside it open windows that listen to
+    // table changes too.
+    LocalBus::setFolder(m_bus.path());
     m_venue = std::make_unique<TestSupport::DemoVenueCopy>(m_dir.path(), GetParam());
     TestSupport::session().setConfigFileName(m_venue->engineConfigFile());
     m_db = std::make_unique<Database>(TestSupport::session());
@@ -36,6 +41,7 @@ void VenditaTest::TearDown()
     m_prova.reset();
     m_db.reset();
     m_venue.reset();
+    LocalBus::setFolder(QString());
 }
 
 std::unique_ptr<TDmVendita> VenditaTest::module(bool utilizzoPrezzoSt) const

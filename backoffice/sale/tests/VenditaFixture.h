@@ -47,6 +47,7 @@ protected:
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_bus;
     std::unique_ptr<TestSupport::DemoVenueCopy> m_venue;
     std::unique_ptr<Database> m_db, m_prova;
     std::unique_ptr<TDmVendita> m_dm;
