@@ -1,7 +1,7 @@
 #include "TWnRicercaBadge.h"
 
 #include "DatasetGrid.h"
-#include "DeskGlobals.h"
+#include "DeskWorkArea.h"
 #include "HintPanels.h"
 #include "Query.h"
 
@@ -131,8 +131,8 @@ void TWnRicercaBadge::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (const QScreen *s = screen()) {
-        const int alto = DeskGlobals::WorkAreaHeight() > 0 ? DeskGlobals::WorkAreaHeight()
-                                                           : s->availableGeometry().height();
+        const int menuArea = DeskWorkAreaHeight();
+        const int alto = menuArea > 0 ? menuArea : s->availableGeometry().height();
         move((s->geometry().width() - width()) / 2, (alto - height()) / 2);
     }
     Ordina(m_perNumero);

@@ -1,7 +1,7 @@
 #include "TWnRistampaDocumento.h"
 
 #include "DatasetGrid.h"
-#include "DeskGlobals.h"
+#include "DeskWorkArea.h"
 #include "HintPanels.h"
 #include "MemTable.h"
 #include "TDeskPrompter.h"
@@ -226,8 +226,8 @@ void TWnRistampaComanda::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (const QScreen *s = screen()) {
-        const int alto = DeskGlobals::WorkAreaHeight() > 0 ? DeskGlobals::WorkAreaHeight()
-                                                           : s->availableGeometry().height();
+        const int menuArea = DeskWorkAreaHeight();
+        const int alto = menuArea > 0 ? menuArea : s->availableGeometry().height();
         move((s->geometry().width() - width()) / 2, (alto - height()) / 2);
     }
     DecodificaCampi();

@@ -139,9 +139,20 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     }
     // The articles form opens from the menu on the start-up's databases.
     QString articles;
-    closeNextModal([&articles](QWidget *w) { articles = w->windowTitle(); });
+    int articlesTop = -1;
+    int articlesHeight = 0;
+    closeNextModal([&](QWidget *w) {
+        articles = w->windowTitle();
+        articlesTop = w->y();
+        articlesHeight = w->height();
+    });
     EXPECT_TRUE(menu->openForm(QStringLiteral("FRM_ARTICOLI")));
     EXPECT_EQ(articles, "Anagrafica articoli");
+    // It stands in the middle of the menu's work area, which ends at the status bar.
+    const auto *bar = menu->findChild<QWidget *>(QStringLiteral("Panel3"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(bar->y(), articlesHeight);
+    EXPECT_EQ(articlesTop, (bar->y() - articlesHeight) / 2);
     // The variants form gets the lookup tables' variant generator: "Aggiorna varianti" is
     // offered exactly when the generator allows it.
     auto *generatore = startup.startup()->modules()->module<TDmAggiornaVarianti>(

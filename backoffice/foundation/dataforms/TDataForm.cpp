@@ -7,6 +7,7 @@
 #include "DbError.h"
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
+#include "DeskWorkArea.h"
 #include "FormUtility.h"
 #include "HandleNavigationKey.h"
 #include "TDeskDialogs.h"
@@ -340,8 +341,8 @@ void TDataForm::showEvent(QShowEvent *event)
     }
     const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry()
                                                        : QRect(0, 0, 1024, 768);
-    const int workArea
-        = DeskGlobals::WorkAreaHeight() > 0 ? DeskGlobals::WorkAreaHeight() : screen.height();
+    const int menuArea = DeskWorkAreaHeight();
+    const int workArea = menuArea > 0 ? menuArea : screen.height();
     move(DeskGlobals::CentredLeft(screen.width(), width()), (workArea - height()) / 2);
     QDialog::showEvent(event);
 }

@@ -6,20 +6,6 @@
 
 namespace DeskGlobals {
 
-namespace {
-int g_workAreaHeight = 0;
-}
-
-int WorkAreaHeight()
-{
-    return g_workAreaHeight;
-}
-
-void setWorkAreaHeight(int height)
-{
-    g_workAreaHeight = height;
-}
-
 QString TableCaption(int n)
 {
     const TLookupCatalogue::Entry *e = TLookupCatalogue::entry(n);
@@ -31,11 +17,6 @@ void InitGlobals()
     // Italian names and "dd/MM/yyyy" come with the Italian locale; the short date
     // format of the program is fixed to four-digit years wherever dates are shown.
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-}
-
-int CentredTop(int formHeight)
-{
-    return (WorkAreaHeight() - formHeight) / 2;
 }
 
 int CentredLeft(int screenWidth, int formWidth)

@@ -9,10 +9,6 @@ namespace DeskGlobals {
 inline constexpr int CatalogueTables = 49;
 inline constexpr int DataModuleSteps = 29;
 
-// Top of the main menu's status bar: forms centre themselves in this height.
-int WorkAreaHeight();
-void setWorkAreaHeight(int height);
-
 // Joins the codes ticked in the multiple selection.
 inline constexpr QChar SelectionSeparator = u',';
 
@@ -23,8 +19,8 @@ QString TableCaption(int n);
 // month names, hint delay.
 void InitGlobals();
 
-// Where a form opens: centred horizontally on the screen and vertically in the work area.
-int CentredTop(int formHeight);
+// Where a form opens: centred horizontally on the screen (vertically in the work area,
+// DeskWorkArea.h).
 int CentredLeft(int screenWidth, int formWidth);
 
 } // namespace DeskGlobals

@@ -185,7 +185,6 @@ void TFRM_MENU::resizeEvent(QResizeEvent *event)
     m_background->setGeometry(rect());
     m_iconize->move(width() - m_iconize->width() - 2, 1);
     m_panel3->setGeometry(6, height() - m_panel3->height() - 6, width() - 12, m_panel3->height());
-    DeskGlobals::setWorkAreaHeight(m_panel3->y());
     layoutPanels();
 }
 
@@ -194,7 +193,9 @@ void TFRM_MENU::layoutPanels()
     const int strip = 34;
     const int listWidth = 360;
     const int buttonsWidth = 220;
-    const int h = qMin(440, qMax(200, DeskGlobals::WorkAreaHeight() - 40));
+    // The work area ends at the status bar (DeskWorkAreaHeight() for the other windows).
+    const int workArea = m_panel3->y();
+    const int h = qMin(440, qMax(200, workArea - 40));
     const bool swapped = m_settings.MenuSinistra == 1;
     m_panel1->hide();
     m_panel2->hide();
@@ -202,7 +203,7 @@ void TFRM_MENU::layoutPanels()
     m_panel2->resize(buttonsWidth + strip, h);
     const int total = m_panel1->width() + m_panel2->width();
     const int left = (width() - total) / 2;
-    const int top = (DeskGlobals::WorkAreaHeight() - h) / 2;
+    const int top = (workArea - h) / 2;
     QWidget *first = swapped ? m_panel2 : m_panel1;
     QWidget *second = swapped ? m_panel1 : m_panel2;
     first->move(left, top);
@@ -312,7 +313,7 @@ bool TFRM_MENU::openForm(const QString &formName)
         return false;
     const QRect screen = QApplication::primaryScreen()->geometry();
     form->move(DeskGlobals::CentredLeft(screen.width(), form->width()),
-        DeskGlobals::CentredTop(form->height()));
+        (m_panel3->y() - form->height()) / 2);
     const bool hide = m_settings.NascondiMenu == 0;
     if (hide) {
         m_panel1->hide();
