@@ -1,7 +1,7 @@
 # Unity compilation for the test build (scripts/test): the sources of each target are
 # compiled up to eight at a time as one unit, so the headers they share are parsed and
 # the inline code they use is generated and instrumented once per unit rather than once
-# per source. On a two-core machine with a cold compiler cache that halves the build.
+# per source. With lld it took the build on two cores with a cold cache from 30 to 22 min.
 # The optimised build of the programs (scripts/build) compiles each source on its own.
 #
 # A source whose file-local names clash with another source of its target is compiled

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// State the back-office forms share.
+// Constants and helpers the back-office forms share.
 namespace DeskGlobals {
 
 // Start-up progress: the lookup catalogue's tables and the data-module steps.
