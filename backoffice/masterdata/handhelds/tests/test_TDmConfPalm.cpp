@@ -110,7 +110,8 @@ TEST_F(TDmConfPalmTest, WithoutHandheldsTheTablesEmptyAndTheKeysStillTakeTheMark
 TEST_F(TDmConfPalmTest, MenuOfTheDayOffersTheLinkedArticle)
 {
     seed();
-    const QDate day(2026, 12, 24);
+    // A day that is never today: the module made below reads today's menu of the day.
+    const QDate day = QDate::currentDate().addDays(7);
     insert(cuvoro(), QStringLiteral("A_MenuD_GG"),
         {{"DT_VALIDITA", day}, {"ID_ARTICOLO", 20}, {"CT_ARTICOLO_LEGATO", 22}});
     auto dm = module();
