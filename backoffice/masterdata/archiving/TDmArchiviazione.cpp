@@ -11,10 +11,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <functional>
 
 namespace {
 
 const QString kHistoryAlias = QStringLiteral("CUVOSTORICO");
+// The batch in progress of a move between two SQLite files, in its live database.
+const QString kMarker = QStringLiteral("STORICO_IN_CORSO");
 
 // The sale tables as the history names them, with their catalogue names.
 struct SaleTable {
@@ -158,6 +161,100 @@ QString TDmArchiviazione::DefaultFolder(const QString &programFolder)
     return QDir(programFolder).filePath(QStringLiteral("ArcBackup")) + QLatin1Char('/');
 }
 
+void TDmArchiviazione::openHistory(const QString &folder, bool create)
+{
+    const AliasParams params = HistoryParams(m_working.params(), folder);
+    m_history.reset();
+    const bool sqlite = params.driver == DriverKind::Sqlite;
+    const bool haveHistory = !sqlite || QFileInfo::exists(params.filePath());
+    if (create && sqlite && !QDir().mkpath(params.path))
+        throw DbError(QStringLiteral("Impossibile creare la cartella dello storico %1")
+                          .arg(QDir::toNativeSeparators(params.path)));
+    // A recovery from a folder without history finds nothing to bring back, and makes
+    // no empty history file there either.
+    if (!create && !haveHistory)
+        return;
+    m_history = std::make_unique<Database>(m_working.session());
+    m_history->open(params);
+    m_working.addAlias(params);
+    if (m_prova)
+        m_prova->addAlias(params);
+    if (sqlite) {
+        // Every commit of the history reaches the disk before the rows it took are
+        // deleted from their source.
+        for (Database *db : {&m_working, m_prova}) {
+            if (db) {
+                db->translate(QStringLiteral("SELECT 1 FROM :%1:%2").arg(kHistoryAlias, kMarker));
+                db->exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(kHistoryAlias.toLower()));
+            }
+        }
+    }
+}
+
+void TDmArchiviazione::CompletaSospesi()
+{
+    for (Database *db : {&m_working, m_prova}) {
+        if (!db || db->params().driver != DriverKind::Sqlite)
+            continue;
+        // Another program may have made the note's table since this one last looked.
+        db->invalidateSchemaCache();
+        if (!db->hasTable(kMarker))
+            continue;
+        QSqlQuery q = db->exec(QStringLiteral("SELECT DIREZIONE, PASSO, ANNO, DAL, AL, TABELLA, "
+                                              "CARTELLA FROM %1")
+                                   .arg(kMarker));
+        if (!q.next())
+            continue;
+        Batch b;
+        b.direzione = q.value(0).toInt() == 1 ? Direzione::Recupero : Direzione::Archiviazione;
+        b.passo = q.value(1).toInt();
+        b.anno = q.value(2).toInt();
+        b.dal = QDate::fromString(q.value(3).toString(), Qt::ISODate);
+        b.al = QDate::fromString(q.value(4).toString(), Qt::ISODate);
+        b.table = q.value(5).toString();
+        const QString folder = q.value(6).toString();
+        q.finish();
+        // A batch of the test bills is noted in their database: it needs them open.
+        const bool mine = (b.passo == VenditeCP) == (db == m_prova);
+        if (b.passo < 0 || b.passo >= NumeroPassi || !b.dal.isValid() || !b.al.isValid() || !mine) {
+            db->exec(QStringLiteral("DELETE FROM %1").arg(kMarker));
+            continue;
+        }
+        openHistory(folder, false);
+        if (!m_history) {
+            // No history: nothing was copied there nor deleted from it.
+            db->exec(QStringLiteral("DELETE FROM %1").arg(kMarker));
+            continue;
+        }
+        moveBatch(b);
+    }
+}
+
+TDmArchiviazione::Conteggio TDmArchiviazione::ContaVendite(
+    const QDate &dal, const QDate &al, const QString &folder, Direzione direzione)
+{
+    Conteggio c;
+    const QList<PeriodoAnno> anni = AnniDelPeriodo(dal, al);
+    if (anni.isEmpty())
+        return c;
+    const QString header = QLatin1String(kHeader.catalogue);
+    if (direzione == Direzione::Archiviazione) {
+        c.vendite = countHeaders(m_working, header, dal, al);
+        c.venditeCP = m_prova ? countHeaders(*m_prova, header, dal, al) : 0;
+        return c;
+    }
+    openHistory(folder, false);
+    if (!m_history)
+        return c;
+    for (const PeriodoAnno &y : anni) {
+        if (historyHas(header, false, y.anno))
+            c.vendite += countHeaders(m_working, historyName(header, false, y.anno), y.dal, y.al);
+        if (m_prova && historyHas(header, true, y.anno))
+            c.venditeCP += countHeaders(*m_prova, historyName(header, true, y.anno), y.dal, y.al);
+    }
+    return c;
+}
+
 void TDmArchiviazione::Start(
     const QDate &dal, const QDate &al, const QString &folder, Direzione direzione)
 {
@@ -168,29 +265,16 @@ void TDmArchiviazione::Start(
     if (m_anni.isEmpty())
         throw DbError(QStringLiteral("Il periodo non è valido: la data \"Al\" precede la data "
                                      "\"Dal\" o manca"));
+    CompletaSospesi();
     m_direzione = direzione;
     m_folder = folder;
-    const AliasParams params = HistoryParams(m_working.params(), folder);
-    m_history.reset();
-    const bool sqlite = params.driver == DriverKind::Sqlite;
-    const bool haveHistory = !sqlite || QFileInfo::exists(params.filePath());
-    if (direzione == Direzione::Archiviazione && sqlite && !QDir().mkpath(params.path))
-        throw DbError(QStringLiteral("Impossibile creare la cartella dello storico %1")
-                          .arg(QDir::toNativeSeparators(params.path)));
-    // A recovery from a folder without history finds nothing to bring back, and makes
-    // no empty history file there either.
-    if (direzione == Direzione::Archiviazione || haveHistory) {
-        m_history = std::make_unique<Database>(m_working.session());
-        m_history->open(params);
-        m_working.addAlias(params);
-        if (m_prova)
-            m_prova->addAlias(params);
-    }
+    openHistory(folder, direzione == Direzione::Archiviazione);
     m_anno = -1;
     m_slices.clear();
     m_slice = 0;
     m_annulla = false;
     m_righe = 0;
+    m_spostate.clear();
     m_running = true;
 }
 
@@ -282,19 +366,23 @@ Database &TDmArchiviazione::salesDb(int passo) const
     return passo == VenditeCP ? *m_prova : m_working;
 }
 
-QString TDmArchiviazione::historyName(const QString &table, bool cp) const
+QString TDmArchiviazione::historyName(const QString &table, bool cp, int anno) const
 {
-    const int anno = m_anni.at(m_anno).anno;
     const QString base = historyBaseName(table) + (cp ? QStringLiteral("CP") : QString());
     return QStringLiteral(":%1:%2").arg(
         kHistoryAlias, NomeTabellaStorico(base, Direzione::Archiviazione, anno));
 }
 
-bool TDmArchiviazione::historyHas(const QString &table, bool cp) const
+QString TDmArchiviazione::historyName(const QString &table, bool cp) const
+{
+    return historyName(table, cp, m_anni.at(m_anno).anno);
+}
+
+bool TDmArchiviazione::historyHas(const QString &table, bool cp, int anno) const
 {
     if (!m_history)
         return false;
-    const QString name = historyName(table, cp).section(QLatin1Char(':'), 2);
+    const QString name = historyName(table, cp, anno).section(QLatin1Char(':'), 2);
     return m_history->hasTable(name);
 }
 
@@ -346,7 +434,8 @@ bool TDmArchiviazione::runSlice(const Slice &slice)
         const bool archiving = m_direzione == Direzione::Archiviazione;
         if (sales) {
             const QString header = QLatin1String(kHeader.catalogue);
-            if ((cp && !m_prova) || (!archiving && !historyHas(header, cp))) {
+            if ((cp && !m_prova)
+                || (!archiving && !historyHas(header, cp, m_anni.at(m_anno).anno))) {
                 skip = true;
             } else {
                 const PeriodoAnno &y = m_anni.at(m_anno);
@@ -380,25 +469,13 @@ bool TDmArchiviazione::runSales(const Slice &slice)
     const bool cp = slice.passo == VenditeCP;
     const bool archiving = m_direzione == Direzione::Archiviazione;
     Database &db = salesDb(slice.passo);
-    auto source = [&](const SaleTable &t) {
-        const QString name = QLatin1String(t.catalogue);
-        return archiving ? name : historyName(name, cp);
-    };
-    auto destination = [&](const SaleTable &t) {
-        const QString name = QLatin1String(t.catalogue);
-        return archiving ? historyName(name, cp) : name;
-    };
-    // Lines and variants whose history table is missing (a recovery) stay where they are.
-    QList<SaleTable> children;
-    for (const SaleTable &t : {kLines, kVariants}) {
-        if (archiving || historyHas(QLatin1String(t.catalogue), cp))
-            children << t;
-    }
+    const QString header = QLatin1String(kHeader.catalogue);
+    const QString source = archiving ? header : historyName(header, cp);
     // The next day with sales: the empty days of the period cost one look-up in all.
     QSqlQuery next
         = db.exec(QStringLiteral("SELECT MIN(t.DATAINSERIMENTO) AS D FROM %1 t "
                                  "WHERE t.DATAINSERIMENTO >= :DA AND t.DATAINSERIMENTO < :A")
-                      .arg(source(kHeader)),
+                      .arg(source),
             {{QStringLiteral("DA"), QDateTime(m_cursor.addDays(1), QTime(0, 0))},
                 {QStringLiteral("A"), QDateTime(slice.al.addDays(1), QTime(0, 0))}});
     const QDateTime first = next.next()
@@ -409,63 +486,9 @@ bool TDmArchiviazione::runSales(const Slice &slice)
         return true;
     const QDate day = first.date();
     m_cursor = day;
-    const QVariantMap period {{QStringLiteral("DA"), QDateTime(day, QTime(0, 0))},
-        {QStringLiteral("A"), QDateTime(day.addDays(1), QTime(0, 0))}};
-    const QString inPeriod = QStringLiteral("t.DATAINSERIMENTO >= :DA AND t.DATAINSERIMENTO < :A");
-    const TableDef &headerDef = catalogueTable(QLatin1String(kHeader.catalogue), cp);
-
-    // The names of another database are reached before the transaction (SQLite attaches
-    // them, which it cannot do inside one).
-    for (const SaleTable &t : QList<SaleTable> {kHeader} + children) {
-        db.translate(QStringLiteral("SELECT 1 FROM %1").arg(source(t)));
-        db.translate(QStringLiteral("SELECT 1 FROM %1").arg(destination(t)));
-    }
-
-    int headers = 0;
-    try {
-        // Any failure gives up the whole day: no statement needs a savepoint of its own.
-        StatementSavepointsOff whole(db);
-        Transaction tx(db);
-        for (const SaleTable &t : children) {
-            const TableDef &def = catalogueTable(QLatin1String(t.catalogue), cp);
-            QSqlQuery copy = db.exec(
-                QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 t JOIN %5 c "
-                               "ON c.PROGRESSIVO = t.PROGRESSIVO AND c.FRAZIONAMENTO = "
-                               "t.FRAZIONAMENTO WHERE %6 AND NOT EXISTS (SELECT 1 FROM %1 d "
-                               "WHERE %7)")
-                    .arg(destination(t), columnList(def), columnList(def, QStringLiteral("c.")),
-                        source(kHeader), source(t), inPeriod,
-                        keyMatch(def, QStringLiteral("d"), QStringLiteral("c"))),
-                period);
-            m_righe += copy.numRowsAffected();
-        }
-        QSqlQuery copy = db.exec(
-            QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 t WHERE %5 AND NOT EXISTS "
-                           "(SELECT 1 FROM %1 d WHERE %6)")
-                .arg(destination(kHeader), columnList(headerDef),
-                    columnList(headerDef, QStringLiteral("t.")), source(kHeader), inPeriod,
-                    keyMatch(headerDef, QStringLiteral("d"), QStringLiteral("t"))),
-            period);
-        m_righe += copy.numRowsAffected();
-        for (const SaleTable &t : children) {
-            db.exec(QStringLiteral("DELETE FROM %1 WHERE (PROGRESSIVO, FRAZIONAMENTO) IN "
-                                   "(SELECT t.PROGRESSIVO, t.FRAZIONAMENTO FROM %2 t WHERE %3)")
-                        .arg(source(t), source(kHeader), inPeriod),
-                period);
-        }
-        QSqlQuery del = db.exec(
-            QStringLiteral("DELETE FROM %1 WHERE DATAINSERIMENTO >= :DA AND DATAINSERIMENTO < :A")
-                .arg(source(kHeader)),
-            period);
-        headers = del.numRowsAffected();
-        tx.commit();
-    } catch (const std::exception &e) {
-        throwStep(cp ? QStringLiteral("ArchiviaVenditeCP") : QStringLiteral("ArchiviaVendite"),
-            QStringLiteral("Tabella %1 non cancellata")
-                .arg(source(kHeader).section(QLatin1Char(':'), -1)),
-            e);
-    }
-    m_venditeFatte += qMax(0, headers);
+    const qint64 headers
+        = moveBatch({m_direzione, slice.passo, m_anni.at(m_anno).anno, day, day, QString()});
+    m_venditeFatte += int(headers);
     emit venditeProgress(m_venditeFatte, m_venditeTotale);
     return day >= slice.al;
 }
@@ -475,16 +498,16 @@ void TDmArchiviazione::runTable(const Slice &slice)
     const DatedTable *t = datedTable(slice.table);
     const bool archiving = m_direzione == Direzione::Archiviazione;
     const QString table = slice.table;
+    const int anno = m_anni.at(m_anno).anno;
     auto advance = [this] {
         ++m_totale;
         emit totaleProgress(m_totale);
     };
-    if (!archiving && !historyHas(table, false)) {
+    if (!archiving && !historyHas(table, false, anno)) {
         advance();
         return;
     }
     const QString source = archiving ? table : historyName(table, false);
-    const QString destination = archiving ? historyName(table, false) : table;
     const QString field = QLatin1String(t->dateField);
     QVariantMap period;
     QString condition;
@@ -498,30 +521,223 @@ void TDmArchiviazione::runTable(const Slice &slice)
     }
     QSqlQuery count = m_working.exec(
         QStringLiteral("SELECT COUNT(*) AS N FROM %1 WHERE %2").arg(source, condition), period);
-    if (!count.next() || count.value(QStringLiteral("N")).toInt() == 0) {
+    const bool empty = !count.next() || count.value(QStringLiteral("N")).toInt() == 0;
+    count.finish();
+    if (empty) {
         advance();
         return;
     }
     if (archiving)
         ensureHistoryTable(table, false);
-    m_working.translate(QStringLiteral("SELECT 1 FROM %1").arg(destination));
-    const TableDef &def = catalogueTable(table, false);
-    try {
-        StatementSavepointsOff whole(m_working);
-        Transaction tx(m_working);
-        QSqlQuery copy = m_working.exec(
-            QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 s WHERE %5 AND NOT EXISTS "
-                           "(SELECT 1 FROM %1 d WHERE %6)")
-                .arg(destination, columnList(def), columnList(def, QStringLiteral("s.")), source,
-                    condition, keyMatch(def, QStringLiteral("d"), QStringLiteral("s"))),
-            period);
-        m_righe += copy.numRowsAffected();
-        m_working.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(source, condition), period);
+    moveBatch({m_direzione, slice.passo, anno, slice.dal, slice.al, table});
+    advance();
+}
+
+void TDmArchiviazione::count(int passo, const QString &table, qint64 rows)
+{
+    if (rows <= 0)
+        return;
+    m_righe += rows;
+    for (Spostate &s : m_spostate) {
+        if (s.passo == passo && s.tabella == table) {
+            s.righe += rows;
+            return;
+        }
+    }
+    m_spostate.append({passo, table, rows});
+}
+
+qint64 TDmArchiviazione::moveBatch(const Batch &b)
+{
+    const bool archiving = b.direzione == Direzione::Archiviazione;
+    const bool sales = b.table.isEmpty();
+    const bool cp = b.passo == VenditeCP;
+    Database &db = sales ? salesDb(b.passo) : m_working;
+    auto source
+        = [&](const QString &table) { return archiving ? table : historyName(table, cp, b.anno); };
+    auto destination
+        = [&](const QString &table) { return archiving ? historyName(table, cp, b.anno) : table; };
+
+    // The statements of the batch: copies into the destination, of the rows it lacks;
+    // deletes from the source, of the rows the destination holds.
+    struct Statement {
+        QString sql;
+        QString counted; // the working table whose moved rows it counts, or empty
+    };
+    QList<Statement> copies, deletes;
+    QVariantMap period;
+    QString operation;
+    QString sourceTable;
+    if (sales) {
+        period = {{QStringLiteral("DA"), QDateTime(b.dal, QTime(0, 0))},
+            {QStringLiteral("A"), QDateTime(b.al.addDays(1), QTime(0, 0))}};
+        const QString inPeriod
+            = QStringLiteral("t.DATAINSERIMENTO >= :DA AND t.DATAINSERIMENTO < :A");
+        const QString header = QLatin1String(kHeader.catalogue);
+        const TableDef &headerDef = catalogueTable(header, cp);
+        operation = cp ? QStringLiteral("ArchiviaVenditeCP") : QStringLiteral("ArchiviaVendite");
+        sourceTable = source(header);
+        // Lines and variants whose history table is missing (a recovery) stay where they are.
+        QStringList children;
+        for (const SaleTable &t : {kLines, kVariants}) {
+            const QString name = QLatin1String(t.catalogue);
+            if (archiving || historyHas(name, cp, b.anno))
+                children << name;
+        }
+        for (const QString &child : children) {
+            const TableDef &def = catalogueTable(child, cp);
+            copies.append(
+                {QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 t JOIN %5 c "
+                                "ON c.PROGRESSIVO = t.PROGRESSIVO AND c.FRAZIONAMENTO = "
+                                "t.FRAZIONAMENTO WHERE %6 AND NOT EXISTS (SELECT 1 FROM "
+                                "%1 d WHERE %7)")
+                        .arg(destination(child), columnList(def),
+                            columnList(def, QStringLiteral("c.")), source(header), source(child),
+                            inPeriod, keyMatch(def, QStringLiteral("d"), QStringLiteral("c"))),
+                    QString()});
+            deletes.append({QStringLiteral("DELETE FROM %1 AS c WHERE (c.PROGRESSIVO, "
+                                           "c.FRAZIONAMENTO) IN (SELECT t.PROGRESSIVO, "
+                                           "t.FRAZIONAMENTO FROM %2 t WHERE %3) AND EXISTS "
+                                           "(SELECT 1 FROM %4 d WHERE %5)")
+                                .arg(source(child), source(header), inPeriod, destination(child),
+                                    keyMatch(def, QStringLiteral("d"), QStringLiteral("c"))),
+                child});
+        }
+        copies.append(
+            {QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 t WHERE %5 AND NOT "
+                            "EXISTS (SELECT 1 FROM %1 d WHERE %6)")
+                    .arg(destination(header), columnList(headerDef),
+                        columnList(headerDef, QStringLiteral("t.")), source(header), inPeriod,
+                        keyMatch(headerDef, QStringLiteral("d"), QStringLiteral("t"))),
+                QString()});
+        deletes.append({QStringLiteral("DELETE FROM %1 AS t WHERE %2 AND EXISTS (SELECT 1 FROM %3 "
+                                       "d WHERE %4)")
+                            .arg(source(header), inPeriod, destination(header),
+                                keyMatch(headerDef, QStringLiteral("d"), QStringLiteral("t"))),
+            header});
+    } else {
+        const DatedTable *t = datedTable(b.table);
+        if (!t)
+            return 0;
+        const QString field = QLatin1String(t->dateField);
+        QString condition;
+        if (t->timestamp) {
+            period = {{QStringLiteral("DA"), QDateTime(b.dal, QTime(0, 0))},
+                {QStringLiteral("A"), QDateTime(b.al.addDays(1), QTime(0, 0))}};
+            condition = QStringLiteral("s.%1 >= :DA AND s.%1 < :A").arg(field);
+        } else {
+            period = {{QStringLiteral("DA"), b.dal}, {QStringLiteral("A"), b.al}};
+            condition = QStringLiteral("s.%1 >= :DA AND s.%1 <= :A").arg(field);
+        }
+        const TableDef &def = catalogueTable(b.table, false);
+        operation = QStringLiteral("CancellaRighe");
+        sourceTable = source(b.table);
+        copies.append({QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 s WHERE %5 AND NOT "
+                                      "EXISTS (SELECT 1 FROM %1 d WHERE %6)")
+                           .arg(destination(b.table), columnList(def),
+                               columnList(def, QStringLiteral("s.")), source(b.table), condition,
+                               keyMatch(def, QStringLiteral("d"), QStringLiteral("s"))),
+            QString()});
+        deletes.append({QStringLiteral("DELETE FROM %1 AS s WHERE %2 AND EXISTS (SELECT 1 FROM "
+                                       "%3 d WHERE %4)")
+                            .arg(source(b.table), condition, destination(b.table),
+                                keyMatch(def, QStringLiteral("d"), QStringLiteral("s"))),
+            b.table});
+    }
+
+    // The names of another database are reached before any transaction (SQLite attaches
+    // them, which it cannot do inside one).
+    for (const QList<Statement> *list : {&copies, &deletes}) {
+        for (const Statement &st : *list)
+            db.translate(st.sql);
+    }
+
+    qint64 moved = 0;
+    const QString movedTable = sales ? QLatin1String(kHeader.catalogue) : b.table;
+    auto run = [&](const QList<Statement> &statements) {
+        for (const Statement &st : statements) {
+            QSqlQuery q = db.exec(st.sql, period);
+            if (!st.counted.isEmpty()) {
+                const qint64 n = qMax(0, q.numRowsAffected());
+                count(b.passo, st.counted, n);
+                if (st.counted == movedTable)
+                    moved += n;
+            }
+        }
+    };
+    const QVariantMap note {{QStringLiteral("DIREZIONE"), archiving ? 0 : 1},
+        {QStringLiteral("PASSO"), b.passo}, {QStringLiteral("ANNO"), b.anno},
+        {QStringLiteral("DAL"), b.dal.toString(Qt::ISODate)},
+        {QStringLiteral("AL"), b.al.toString(Qt::ISODate)}, {QStringLiteral("TABELLA"), b.table},
+        {QStringLiteral("CARTELLA"), m_history ? m_history->params().path : m_folder}};
+    auto writeNote = [&] {
+        db.exec(QStringLiteral("DELETE FROM %1").arg(kMarker));
+        db.exec(QStringLiteral("INSERT INTO %1 (ID, DIREZIONE, PASSO, ANNO, DAL, AL, TABELLA, "
+                               "CARTELLA) VALUES (1, :DIREZIONE, :PASSO, :ANNO, :DAL, :AL, "
+                               ":TABELLA, :CARTELLA)")
+                    .arg(kMarker),
+            note);
+    };
+    auto clearNote = [&] { db.exec(QStringLiteral("DELETE FROM %1").arg(kMarker)); };
+    // One transaction of the connection, writing one database file.
+    auto commitWhole = [&](const std::function<void()> &work) {
+        StatementSavepointsOff whole(db);
+        Transaction tx(db);
+        work();
+        emit aboutToCommit();
         tx.commit();
+    };
+
+    bool copied = false;
+    try {
+        if (db.params().driver != DriverKind::Sqlite) {
+            // One database: the copy and the delete commit together.
+            commitWhole([&] {
+                run(copies);
+                run(deletes);
+            });
+            return moved;
+        }
+        if (!db.hasTable(kMarker)) {
+            db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ID INTEGER PRIMARY KEY, "
+                                   "DIREZIONE INTEGER NOT NULL, PASSO INTEGER NOT NULL, ANNO "
+                                   "INTEGER NOT NULL, DAL TEXT NOT NULL, AL TEXT NOT NULL, "
+                                   "TABELLA TEXT, CARTELLA TEXT NOT NULL)")
+                        .arg(kMarker));
+            db.invalidateSchemaCache();
+        }
+        // Two files: the batch is noted before its rows are anywhere but in their source,
+        // and forgotten only when they are in their destination alone.
+        if (archiving) {
+            commitWhole(writeNote);
+            commitWhole([&] { run(copies); });
+            copied = true;
+            commitWhole([&] {
+                run(deletes);
+                clearNote();
+            });
+        } else {
+            commitWhole([&] {
+                writeNote();
+                run(copies);
+            });
+            copied = true;
+            commitWhole([&] { run(deletes); });
+            commitWhole(clearNote);
+        }
     } catch (const std::exception &e) {
-        throwStep(QStringLiteral("CancellaRighe"),
-            QStringLiteral("Tabella %1 non cancellata").arg(source.section(QLatin1Char(':'), -1)),
+        // A copy that failed was rolled back whole: the batch is in its source alone.
+        if (!copied && archiving && db.params().driver == DriverKind::Sqlite) {
+            try {
+                clearNote();
+            } catch (const std::exception &) {
+                // The note stays: the next run tries the batch again, which is harmless.
+            }
+        }
+        throwStep(operation,
+            QStringLiteral("Tabella %1 non cancellata")
+                .arg(sourceTable.section(QLatin1Char(':'), -1)),
             e);
     }
-    advance();
+    return moved;
 }

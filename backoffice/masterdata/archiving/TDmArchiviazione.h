@@ -21,11 +21,17 @@ struct TableDef;
 // table they keep, with every index.
 //
 // A run goes year by year and, inside a year, step by step (sales, invoices, deposit
-// invoices, deposits, test bills). Each slice of a step (the sales of one day, one
-// invoice table of the year) is copied and deleted from its source in one transaction,
-// so a run that is stopped, fails or is killed leaves every row either in the working
-// tables or in the history. A row already in the destination is not copied again, so
-// running the same period again finishes a move that was interrupted.
+// invoices, deposits, test bills). Each batch of a step (the sales of one day with their
+// lines and variants, one invoice table of the year) is moved whole, so a run that is
+// stopped, fails or is killed leaves every row either in the live tables or in the
+// history (docs/ARCHIVING.md):
+// - on PostgreSQL both are schemas of one database: the copy and the delete of a batch
+//   are one transaction;
+// - on SQLite they are two files, which no transaction covers whole: the batch is noted
+//   in STORICO_IN_CORSO of its live database, copied and committed in its destination,
+//   then deleted from its source (only the rows the destination holds) with the note.
+//   A batch left half done is finished by CompletaSospesi, which every run does first.
+// A row already in the destination is not copied again, so every step can be repeated.
 class TDmArchiviazione : public QObject {
     Q_OBJECT
 public:
@@ -56,7 +62,21 @@ public:
     // [Archivi Storico] PathStorico, the program's folder + "ArcBackup/" when empty.
     static QString DefaultFolder(const QString &programFolder);
 
+    // Finishes the batch that a run killed or failed half way left noted in a live
+    // database (the working one, the test bills); nothing when there is none.
+    void CompletaSospesi();
+    // Sales (headers) of the period in its source: the working tables for an archiving,
+    // the history for a recovery; the test bills apart.
+    struct Conteggio {
+        int vendite = 0;
+        int venditeCP = 0;
+    };
+    Conteggio ContaVendite(
+        const QDate &dal, const QDate &al, const QString &folder, Direzione direzione);
+    bool haConti() const { return m_prova != nullptr; }
+
     // Prepares a run over the period; throws on a period that ends before it starts.
+    // Finishes any batch left half done first.
     void Start(const QDate &dal, const QDate &al, const QString &folder, Direzione direzione);
     // Does the next slice of the run. False once the run is over (ended or cancelled).
     // A failure rolls its slice back and ends the run (then it throws).
@@ -69,6 +89,14 @@ public:
     bool running() const { return m_running; }
     // Rows moved so far in this run, headers and lines alike.
     qint64 righeSpostate() const { return m_righe; }
+    // The rows moved in this run, per step and working table, in the order first met.
+    struct Spostate {
+        int passo = 0;
+        QString tabella;
+        qint64 righe = 0;
+        bool operator==(const Spostate &o) const = default;
+    };
+    const QList<Spostate> &spostate() const { return m_spostate; }
 
     // The history database of the current run (open after Start).
     Database *history() const { return m_history.get(); }
@@ -83,11 +111,13 @@ signals:
     // The year's steps: 0 to 8, as the step list's gauge.
     void totaleProgress(int posizione);
     void finished(bool annullato);
+    // A transaction of a move is about to commit (a batch takes one on PostgreSQL, three
+    // on SQLite).
+    void aboutToCommit();
 
 private:
-    // One part of a step: the sales of the year's period, moved a day at a time (each
-    // day with its lines and variants in one transaction), or one invoice or payment
-    // table of the year, in one transaction.
+    // One part of a step: the sales of the year's period, moved a day at a time, or one
+    // invoice or payment table of the year, moved whole.
     struct Slice {
         int passo = 0;
         QDate dal;
@@ -97,17 +127,33 @@ private:
         bool last = false;
         bool skip = false; // recovery of a year without history: the step only shows
     };
+    // What is moved as a whole: the sales of a day (table empty), or the rows of a table
+    // in a period.
+    struct Batch {
+        Direzione direzione = Direzione::Archiviazione;
+        int passo = 0;
+        int anno = 0;
+        QDate dal;
+        QDate al;
+        QString table;
+    };
     void planYear();
     // True when the slice is done.
     bool runSlice(const Slice &slice);
     // Moves the next day of the period that has sales; true when none is left.
     bool runSales(const Slice &slice);
     void runTable(const Slice &slice);
+    // Moves a batch; the headers (sales) or rows (tables) moved.
+    qint64 moveBatch(const Batch &batch);
+    void count(int passo, const QString &table, qint64 rows);
+    // Opens the history of a folder and makes it reachable from the live databases.
+    void openHistory(const QString &folder, bool create);
     // The name of a table on the connection that moves it: the working table as it is,
     // the history table through the history's alias.
+    QString historyName(const QString &table, bool cp, int anno) const;
     QString historyName(const QString &table, bool cp) const;
     void ensureHistoryTable(const QString &table, bool cp);
-    bool historyHas(const QString &table, bool cp) const;
+    bool historyHas(const QString &table, bool cp, int anno) const;
     int countHeaders(Database &db, const QString &headerTable, const QDate &dal, const QDate &al);
     Database &salesDb(int passo) const;
     void endRun();
@@ -129,4 +175,5 @@ private:
     bool m_annulla = false;
     bool m_running = false;
     qint64 m_righe = 0;
+    QList<Spostate> m_spostate;
 };

@@ -1,3 +1,4 @@
+#include "Catalogue.h"
 #include "Database.h"
 #include "DeskTestSupport.h"
 #include "HelperProcess.h"
@@ -11,6 +12,10 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <csignal>
+#include <random>
+#include <thread>
+#include <unistd.h>
 
 using Dir = TDmArchiviazione::Direzione;
 
@@ -358,6 +363,189 @@ TEST_P(ArchiviazioneTest, AKilledRunLosesNoRow)
     EXPECT_EQ(count(*cuvoro, QStringLiteral("Venditat")), 0);
     EXPECT_EQ(keysOf(*h, QStringLiteral("VenditaT_2003")), keys);
     EXPECT_EQ(count(*h, QStringLiteral("VenditaD_2003")), 3 * 365);
+}
+
+// The archiving or the recovery of a period in a process of its own, to be killed:
+//   INI FOLDER DIRECTION KILLAFTER DELAYUS FROM TO
+// says "START" once its databases are open and "DONE" at the end; DELAYUS microseconds
+// after the KILLAFTER-th commit of a move began (0: never) it is killed with SIGKILL, the
+// run going on meanwhile: the kill lands before the commit, inside it or after it.
+POS_HELPER_ROLE(sposta)
+{
+    return TestSupport::runGuarded([&] {
+        auto cuvoro = TestSupport::TempAliases::openIn(
+            TestSupport::session(), arguments.at(0), QLatin1String(Alias::Mat));
+        auto prova = TestSupport::TempAliases::openIn(
+            TestSupport::session(), arguments.at(0), QLatin1String(Alias::Prova));
+        const auto direzione = arguments.at(2).toInt() == 1 ? Dir::Recupero : Dir::Archiviazione;
+        const int killAfter = arguments.at(3).toInt();
+        const int delayUs = arguments.at(4).toInt();
+        TDmArchiviazione dm(*cuvoro, prova.get());
+        int commits = 0;
+        QObject::connect(&dm, &TDmArchiviazione::aboutToCommit, [&] {
+            if (++commits != killAfter)
+                return;
+            if (delayUs == 0)
+                ::kill(::getpid(), SIGKILL);
+            std::thread([delayUs] {
+                ::usleep(useconds_t(delayUs));
+                ::kill(::getpid(), SIGKILL);
+            }).detach();
+        });
+        TestSupport::say("START");
+        dm.Run(QDate::fromString(arguments.at(5), Qt::ISODate),
+            QDate::fromString(arguments.at(6), Qt::ISODate), arguments.at(1), direzione);
+        TestSupport::say("DONE");
+        return 0;
+    });
+}
+
+namespace {
+
+// A table that moves, where it lives and what its history is called.
+struct Moved {
+    bool cp;
+    const char *table;
+    const char *history;
+};
+constexpr Moved kMoved[] = {{false, "Venditat", "VenditaT"}, {false, "Venditad", "VenditaD"},
+    {false, "M_Varianti", "M_Varianti"}, {false, "M_FatturaT", "M_FatturaT"},
+    {false, "M_FatturaD", "M_FatturaD"}, {false, "M_FatturaTVersa", "M_FatturaTVersa"},
+    {false, "M_FatturaDVersa", "M_FatturaDVersa"}, {false, "Versamenti", "Versamenti"},
+    {true, "Venditat", "VenditaTCP"}, {true, "Venditad", "VenditaDCP"},
+    {true, "M_Varianti", "M_VariantiCP"}};
+
+} // namespace
+
+TEST_P(ArchiviazioneTest, KilledAtAnyPointEveryRowStaysInExactlyOnePlace)
+{
+    // Six weeks over a new year: a sale a day (every fifth split in two), invoices,
+    // deposit invoices, deposits and test bills.
+    const QDate dal(2002, 12, 20), al(2003, 1, 31);
+    cuvoro->startTransaction();
+    for (int day = 0; dal.addDays(day) <= al; ++day)
+        addSale(*cuvoro, 1 + day, day % 5 == 0 ? 2 : 1, QDateTime(dal.addDays(day), QTime(13, 0)));
+    for (const auto &[anno, data] :
+        {std::pair {2002, QDate(2002, 12, 28)}, std::pair {2003, QDate(2003, 1, 15)}}) {
+        const QVariantMap p {{QStringLiteral("A"), anno}, {QStringLiteral("D"), data}};
+        for (const char *t : {"M_FatturaT", "M_FatturaTVersa"})
+            cuvoro->exec(QStringLiteral("INSERT INTO %1 (ANNO, NUMEROFATTURA, DATAOPERAZIONE) "
+                                        "VALUES (:A, 1, :D)")
+                             .arg(QLatin1String(t)),
+                p);
+        for (const char *t : {"M_FatturaD", "M_FatturaDVersa"})
+            cuvoro->exec(QStringLiteral("INSERT INTO %1 (ANNO, NUMEROFATTURA, NR_RIGA, "
+                                        "DATAOPERAZIONE) VALUES (:A, 1, 1, :D)")
+                             .arg(QLatin1String(t)),
+                p);
+        cuvoro->exec(QStringLiteral("INSERT INTO Versamenti (IDCLIENTE, DATAORAINSERIMENTO, "
+                                    "CONTANTI) VALUES (9, :D, 50)"),
+            {{QStringLiteral("D"), QDateTime(data, QTime(10, 0))}});
+    }
+    cuvoro->commit();
+    for (int day = 0; day < 6; ++day)
+        addSale(*prova, 500 + day, 1, QDateTime(QDate(2002, 12, 30).addDays(day), QTime(20, 0)));
+
+    QDir().mkpath(folder);
+    // Every key of every moved table, once for each place it is found in.
+    auto keys = [&] {
+        QStringList found;
+        auto h = history();
+        for (const Moved &m : kMoved) {
+            const TableDef *def = Catalogue::instance().table(
+                QLatin1String(m.cp ? Alias::Prova : Alias::Mat), QLatin1String(m.table));
+            const QString columns = def->primaryKey.join(QStringLiteral(", "));
+            auto read = [&](Database &db, const QString &table) {
+                QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2").arg(columns, table));
+                while (q.next()) {
+                    QStringList values {QLatin1String(m.history)};
+                    for (int i = 0; i < def->primaryKey.size(); ++i)
+                        values << q.value(i).toString();
+                    found << values.join(QLatin1Char('|'));
+                }
+            };
+            read(m.cp ? *prova : *cuvoro, QLatin1String(m.table));
+            for (int anno : {2002, 2003}) {
+                const QString name
+                    = QStringLiteral("%1_%2").arg(QLatin1String(m.history)).arg(anno);
+                if (h->hasTable(name))
+                    read(*h, name);
+            }
+        }
+        found.sort();
+        return found;
+    };
+    auto noted = [&] {
+        int n = 0;
+        for (Database *db : {cuvoro.get(), prova.get()}) {
+            db->invalidateSchemaCache();
+            if (db->hasTable(QStringLiteral("STORICO_IN_CORSO")))
+                n += count(*db, QStringLiteral("STORICO_IN_CORSO"));
+        }
+        return n;
+    };
+    const QStringList seeded = keys();
+    ASSERT_EQ(seeded.size(), 52 + 2 * 52 + 52 + 10 + 6 * 4);
+    ASSERT_EQ(QSet<QString>(seeded.begin(), seeded.end()).size(), seeded.size());
+
+    const bool sqlite = GetParam() == DriverKind::Sqlite;
+    // A batch takes three commits on SQLite, one on PostgreSQL; a run has some 55 batches.
+    const int commits = sqlite ? 165 : 55;
+    const unsigned seed = std::random_device {}();
+    std::mt19937 random(seed);
+    SCOPED_TRACE(::testing::Message() << "random seed " << seed);
+    int killed = 0;
+    for (int i = 0; i < 30; ++i) {
+        SCOPED_TRACE(::testing::Message() << "run " << i);
+        // Pairs of archivings and recoveries, so that each run finds rows to move.
+        const Dir dir = i % 4 < 2 ? Dir::Archiviazione : Dir::Recupero;
+        // Even runs stop just before a commit, odd ones at any moment of it and after.
+        const int killAfter = std::uniform_int_distribution<int>(1, commits)(random);
+        const int delayUs = i % 2 == 0 ? 0 : std::uniform_int_distribution<int>(1, 3000)(random);
+        TestSupport::HelperProcess helper;
+        ASSERT_TRUE(helper.startRole(QStringLiteral("sposta"),
+            {m_ini, folder, QString::number(int(dir)), QString::number(killAfter),
+                QString::number(delayUs), dal.toString(Qt::ISODate), al.toString(Qt::ISODate)}));
+        ASSERT_FALSE(helper.waitForLine("START").isEmpty()) << helper.readAll().toStdString();
+        helper.waitForExit(60000);
+        const bool done = helper.lines().contains(QStringLiteral("DONE"));
+        killed += done ? 0 : 1;
+        EXPECT_FALSE(helper.lines().join(QLatin1Char('\n')).contains(QStringLiteral("ERROR")))
+            << helper.lines().join(QLatin1Char('\n')).toStdString();
+
+        // Nothing is lost; a row found twice is in a batch that its note names.
+        QStringList now = keys();
+        const QSet<QString> present(now.begin(), now.end());
+        ASSERT_EQ(present, QSet<QString>(seeded.begin(), seeded.end()));
+        if (now.size() != seeded.size()) {
+            ASSERT_TRUE(sqlite) << "one transaction moves a batch on PostgreSQL";
+            ASSERT_EQ(noted(), 1);
+        }
+        // What the next run does first leaves every row in exactly one place.
+        TDmArchiviazione next(*cuvoro, prova.get());
+        next.CompletaSospesi();
+        ASSERT_EQ(keys(), seeded);
+        EXPECT_EQ(noted(), 0);
+    }
+    // Most runs die half way (the others ended before their kill).
+    EXPECT_GE(killed, 10);
+
+    // A whole run of each direction ends the story: every row archived, then back.
+    archive(Dir::Archiviazione);
+    for (const Moved &m : kMoved)
+        EXPECT_EQ(count(m.cp ? *prova : *cuvoro, QLatin1String(m.table)), 0) << m.table;
+    EXPECT_EQ(keys(), seeded);
+    archive(Dir::Recupero);
+    auto h = history();
+    for (const Moved &m : kMoved) {
+        for (int anno : {2002, 2003}) {
+            const QString name = QStringLiteral("%1_%2").arg(QLatin1String(m.history)).arg(anno);
+            if (h->hasTable(name)) {
+                EXPECT_EQ(count(*h, name), 0) << name.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(keys(), seeded);
 }
 
 DESK_DB_INSTANTIATE(ArchiviazioneTest);
