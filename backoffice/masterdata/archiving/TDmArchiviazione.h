@@ -87,6 +87,7 @@ public:
     void SetAnnulla(bool annulla) { m_annulla = annulla; }
     bool annullato() const { return m_annulla; }
     bool running() const { return m_running; }
+    Direzione direzione() const { return m_direzione; }
     // Rows moved so far in this run, headers and lines alike.
     qint64 righeSpostate() const { return m_righe; }
     // The rows moved in this run, per step and working table, in the order first met.

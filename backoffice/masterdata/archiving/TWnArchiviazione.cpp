@@ -1,13 +1,13 @@
 #include "TWnArchiviazione.h"
 
 #include "DeskFormKit.h"
+#include "FormUtility.h"
 #include "IniFile.h"
 #include "TDeskPrompter.h"
 #include "TDmArchiviazione.h"
 #include "TMWnWaiting.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -40,13 +40,19 @@ QIcon stepPicture(const QStyle *style, int picture)
     return style->standardIcon(pixmaps[picture]);
 }
 
-QDateEdit *dateEdit(const QString &name, const QDate &date, QWidget *parent)
+// A period date as the operator types it, day/month/year; read when the run starts.
+QLineEdit *dateEdit(const QString &name, const QDate &date, QWidget *parent)
 {
-    auto *e = new QDateEdit(date, parent);
+    auto *e = new QLineEdit(date.toString(QStringLiteral("dd/MM/yyyy")), parent);
     e->setObjectName(name);
-    e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    e->setCalendarPopup(true);
+    e->setMaxLength(10);
+    KeyFilter::install(e, KeyFilter::Date);
     return e;
+}
+
+QString shown(const QDate &d)
+{
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 } // namespace
 
@@ -204,13 +210,56 @@ void TWnArchiviazione::setStepIcon(int passo, int picture)
         item->setIcon(stepPicture(style(), picture));
 }
 
+QString TWnArchiviazione::Domanda(TDmArchiviazione::Direzione direzione, const QDate &dal,
+    const QDate &al, const TDmArchiviazione::Conteggio &vendite, bool conti)
+{
+    const bool archiving = direzione == TDmArchiviazione::Direzione::Archiviazione;
+    QString text
+        = QStringLiteral("Confermare %1 dal %2 al %3?")
+              .arg(archiving ? QStringLiteral("l'archiviazione") : QStringLiteral("il recupero"),
+                  shown(dal), shown(al));
+    text += QStringLiteral("\n\rVendite: %1").arg(vendite.vendite);
+    if (conti)
+        text += QStringLiteral("\n\rConti di prova: %1").arg(vendite.venditeCP);
+    return text;
+}
+
+QString TWnArchiviazione::Riepilogo(const TDmArchiviazione &dm)
+{
+    const bool archiving = dm.direzione() == TDmArchiviazione::Direzione::Archiviazione;
+    if (dm.spostate().isEmpty())
+        return archiving ? QStringLiteral("Nessuna riga archiviata")
+                         : QStringLiteral("Nessuna riga recuperata");
+    QStringList lines {
+        archiving ? QStringLiteral("Righe archiviate:") : QStringLiteral("Righe recuperate:")};
+    for (const TDmArchiviazione::Spostate &s : dm.spostate())
+        lines << QStringLiteral("%1 - %2: %3")
+                     .arg(TDmArchiviazione::TestoPasso(s.passo), s.tabella)
+                     .arg(s.righe);
+    return lines.join(QStringLiteral("\n\r"));
+}
+
 void TWnArchiviazione::Elabora()
 {
     if (running())
         return;
     const auto direzione = m_recupero->isChecked() ? TDmArchiviazione::Direzione::Recupero
                                                    : TDmArchiviazione::Direzione::Archiviazione;
-    m_dm.Start(m_dal->date(), m_al->date(), m_path->text(), direzione);
+    try {
+        const QDate dal = CheckDateEdit(m_dal);
+        const QDate al = CheckDateEdit(m_al);
+        const TDmArchiviazione::Conteggio vendite
+            = m_dm.ContaVendite(dal, al, m_path->text(), direzione);
+        if (!prompter().askConfirmYesNo(Domanda(direzione, dal, al, vendite, m_dm.haConti())))
+            return;
+        m_dm.Start(dal, al, m_path->text(), direzione);
+    } catch (const std::exception &e) {
+        if (errorHandler())
+            errorHandler()(QString::fromUtf8(e.what()));
+        else
+            prompter().showError(QString::fromUtf8(e.what()));
+        return;
+    }
     m_elabora->setEnabled(false);
     m_annulla->setEnabled(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -257,10 +306,11 @@ void TWnArchiviazione::finish(const QString &error)
     QApplication::restoreOverrideCursor();
     m_elabora->setEnabled(true);
     m_annulla->setEnabled(false);
+    const QString moved = QStringLiteral("\n\r") + Riepilogo(m_dm);
     if (cancelled)
-        prompter().showInformation(Bloccata);
+        prompter().showInformation(Bloccata + moved);
     else if (error.isEmpty())
-        prompter().showInformation(Terminata);
+        prompter().showInformation(Terminata + moved);
     if (!error.isEmpty()) {
         if (errorHandler())
             errorHandler()(error);

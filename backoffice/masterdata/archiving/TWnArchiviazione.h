@@ -1,9 +1,9 @@
 #pragma once
 
 #include "TDataForm.h"
+#include "TDmArchiviazione.h"
 
 class IniFile;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -11,7 +11,6 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
-class TDmArchiviazione;
 class TMWnWaiting;
 
 // "Archiviazione/Recupero storico": a period and a direction, then the run of the module
@@ -25,14 +24,22 @@ public:
     static const QString Terminata;
     static const QString DomandaAnnulla;
 
+    // The question before a run: the direction, the period and the sales it finds there
+    // (test bills apart, when their database is there).
+    static QString Domanda(TDmArchiviazione::Direzione direzione, const QDate &dal, const QDate &al,
+        const TDmArchiviazione::Conteggio &vendite, bool conti);
+    // What a run moved, per step and table, after its closing message.
+    static QString Riepilogo(const TDmArchiviazione &dm);
+
     // ini: the back office's INI ([Archivi Storico] PathStorico); programFolder: where
     // the default history folder goes.
     TWnArchiviazione(TDmArchiviazione &dm, IniFile *ini, const QString &programFolder,
         QWidget *parent = nullptr);
     ~TWnArchiviazione() override;
 
-    QDateEdit *EtDal() const { return m_dal; }
-    QDateEdit *EtAl() const { return m_al; }
+    // The period's dates, typed day/month/year.
+    QLineEdit *EtDal() const { return m_dal; }
+    QLineEdit *EtAl() const { return m_al; }
     QLineEdit *EtPath() const { return m_path; }
     QRadioButton *RbRecupero() const { return m_recupero; }
     QPushButton *SbElabora() const { return m_elabora; }
@@ -51,8 +58,8 @@ private:
     void setStepIcon(int passo, int picture);
 
     TDmArchiviazione &m_dm;
-    QDateEdit *m_dal;
-    QDateEdit *m_al;
+    QLineEdit *m_dal;
+    QLineEdit *m_al;
     QLineEdit *m_path;
     QRadioButton *m_archivia;
     QRadioButton *m_recupero;

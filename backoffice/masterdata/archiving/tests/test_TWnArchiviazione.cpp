@@ -5,7 +5,6 @@
 #include "TWnArchiviazione.h"
 #include "TempAliases.h"
 
-#include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -42,8 +41,8 @@ protected:
         dm = std::make_unique<TDmArchiviazione>(*cuvoro, nullptr);
         form = std::make_unique<TWnArchiviazione>(*dm, ini.get(), m_dir.path());
         form->setPrompter(&prompter);
-        form->EtDal()->setDate(QDate(2024, 1, 1));
-        form->EtAl()->setDate(QDate(2024, 12, 31));
+        form->EtDal()->setText(QStringLiteral("01/01/2024"));
+        form->EtAl()->setText(QStringLiteral("31/12/2024"));
     }
     void TearDown() override
     {
@@ -73,11 +72,16 @@ TEST_P(ArchiviazioneFormTest, TheDefaultFolderIsWrittenBackAndARunEndsWithItsMes
     EXPECT_FALSE(form->SbAnnulla()->isEnabled());
 
     form->SbElabora()->click();
+    EXPECT_EQ(prompter.questions,
+        QStringList {QStringLiteral("Confermare l'archiviazione dal 01/01/2024 al 31/12/2024?"
+                                    "\n\rVendite: 30")});
     EXPECT_TRUE(form->running());
     EXPECT_FALSE(form->SbElabora()->isEnabled());
     EXPECT_TRUE(form->SbAnnulla()->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!form->running(), 60000);
-    EXPECT_EQ(prompter.informations, QStringList {TWnArchiviazione::Terminata});
+    EXPECT_EQ(prompter.informations,
+        QStringList {TWnArchiviazione::Terminata
+            + QStringLiteral("\n\rRighe archiviate:\n\rVendite - Venditat: 30")});
     EXPECT_TRUE(form->SbElabora()->isEnabled());
     EXPECT_FALSE(form->SbAnnulla()->isEnabled());
     EXPECT_EQ(count(*cuvoro, QStringLiteral("Venditat")), 0);
@@ -89,15 +93,19 @@ TEST_P(ArchiviazioneFormTest, TheDefaultFolderIsWrittenBackAndARunEndsWithItsMes
 
 TEST_P(ArchiviazioneFormTest, CancelAsksAndStopsTheRunAtTheNextSlice)
 {
-    prompter.answers = {false, true};
+    prompter.answers = {true, false, true};
     form->SbElabora()->click();
     // "No" goes on with the run; "Yes" stops it.
     form->SbAnnulla()->click();
-    EXPECT_EQ(prompter.questions, QStringList {TWnArchiviazione::DomandaAnnulla});
+    ASSERT_EQ(prompter.questions.size(), 2);
+    EXPECT_EQ(prompter.questions.at(1), TWnArchiviazione::DomandaAnnulla);
     EXPECT_TRUE(form->running());
     form->SbAnnulla()->click();
     QTRY_VERIFY_WITH_TIMEOUT(!form->running(), 60000);
-    EXPECT_EQ(prompter.informations, QStringList {TWnArchiviazione::Bloccata});
+    ASSERT_EQ(prompter.informations.size(), 1);
+    EXPECT_TRUE(
+        prompter.informations.at(0).startsWith(TWnArchiviazione::Bloccata + QStringLiteral("\n\r")))
+        << prompter.informations.at(0).toStdString();
     // Nothing was moved twice or lost: the headers are in one place or the other.
     Database history {TestSupport::session()};
     history.open(TDmArchiviazione::HistoryParams(cuvoro->params(), form->EtPath()->text()));
@@ -106,6 +114,61 @@ TEST_P(ArchiviazioneFormTest, CancelAsksAndStopsTheRunAtTheNextSlice)
         : 0;
     EXPECT_EQ(count(*cuvoro, QStringLiteral("Venditat")) + archived, 30);
     EXPECT_LT(archived, 30);
+    // The closing message tells the headers moved.
+    const QString told = archived == 0 ? QStringLiteral("Nessuna riga archiviata")
+                                       : QStringLiteral("Vendite - Venditat: %1").arg(archived);
+    EXPECT_TRUE(prompter.informations.at(0).endsWith(told))
+        << prompter.informations.at(0).toStdString();
+}
+
+// The operator clicks into a period field, clears it and types the date.
+void typeDate(QLineEdit *edit, const QString &text)
+{
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+    QTest::keyClick(edit, Qt::Key_End);
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+TEST_P(ArchiviazioneFormTest, TypedDatesAreThePeriodAndNoMovesNothing)
+{
+    form->show();
+    typeDate(form->EtDal(), QStringLiteral("24/03/2024"));
+    typeDate(form->EtAl(), QStringLiteral("26/03/2024"));
+    EXPECT_EQ(form->EtDal()->text(), QStringLiteral("24/03/2024"));
+    prompter.answers = {false, true};
+    // "No" to the question moves nothing.
+    form->SbElabora()->click();
+    EXPECT_FALSE(form->running());
+    EXPECT_EQ(count(*cuvoro, QStringLiteral("Venditat")), 30);
+    form->SbElabora()->click();
+    const QString question
+        = QStringLiteral("Confermare l'archiviazione dal 24/03/2024 al 26/03/2024?\n\rVendite: 3");
+    EXPECT_EQ(prompter.questions, (QStringList {question, question}));
+    QTRY_VERIFY_WITH_TIMEOUT(!form->running(), 60000);
+    EXPECT_EQ(count(*cuvoro, QStringLiteral("Venditat")), 27);
+    EXPECT_EQ(prompter.informations,
+        QStringList {TWnArchiviazione::Terminata
+            + QStringLiteral("\n\rRighe archiviate:\n\rVendite - Venditat: 3")});
+
+    // Back again, and a date that is no date is refused before anything is asked.
+    form->RbRecupero()->setChecked(true);
+    form->SbElabora()->click();
+    EXPECT_EQ(prompter.questions.last(),
+        QStringLiteral("Confermare il recupero dal 24/03/2024 al 26/03/2024?\n\rVendite: 3"));
+    QTRY_VERIFY_WITH_TIMEOUT(!form->running(), 60000);
+    EXPECT_EQ(count(*cuvoro, QStringLiteral("Venditat")), 30);
+    EXPECT_TRUE(prompter.informations.last().endsWith(
+        QStringLiteral("Righe recuperate:\n\rVendite - Venditat: 3")));
+    typeDate(form->EtAl(), QStringLiteral("31/02/2024"));
+    const qsizetype asked = prompter.questions.size();
+    form->SbElabora()->click();
+    EXPECT_EQ(prompter.questions.size(), asked);
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(prompter.errors.at(0).contains(QStringLiteral("Data errata")));
+    EXPECT_FALSE(form->running());
 }
 
 DESK_DB_INSTANTIATE(ArchiviazioneFormTest);
