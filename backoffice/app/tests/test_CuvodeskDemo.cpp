@@ -25,15 +25,19 @@
 #include "TMrvEdit.h"
 #include "TPicMultiListBox.h"
 #include "TWnAbout.h"
+#include "TWnArchiviazione.h"
 #include "TempAliases.h"
 #include "UApplication.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -219,6 +223,34 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     closeNextModal([&opened](QWidget *w) { opened = w->objectName(); });
     EXPECT_TRUE(menu->openForm(QStringLiteral("WnArchiviazione")));
     EXPECT_EQ(opened, "WnArchiviazione");
+    {
+        // The archiving of the day the venue was made takes its test bills too, says so
+        // before it moves anything and tells them after; the recovery brings them back.
+        std::unique_ptr<QWidget> w(m_forms.create(QStringLiteral("WnArchiviazione"), nullptr));
+        auto *archiving = qobject_cast<TWnArchiviazione *>(w.get());
+        ASSERT_NE(archiving, nullptr);
+        ScriptedPrompter asked;
+        archiving->setPrompter(&asked);
+        const QString day = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        archiving->EtDal()->setText(day);
+        archiving->EtAl()->setText(day);
+        for (const bool recovery : {false, true}) {
+            archiving->RbRecupero()->setChecked(recovery);
+            archiving->SbElabora()->click();
+            ASSERT_FALSE(asked.questions.isEmpty())
+                << asked.errors.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(asked.questions.last().endsWith(QStringLiteral("Conti di prova: 3")))
+                << asked.questions.last().toStdString();
+            QTRY_VERIFY_WITH_TIMEOUT(!archiving->running(), 60000);
+            ASSERT_FALSE(asked.informations.isEmpty())
+                << asked.errors.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(asked.informations.last().contains(
+                QStringLiteral("Vendite CP - Venditat: 3\n\rVendite CP - Venditad: 10\n\r"
+                               "Vendite CP - M_Varianti: 1")))
+                << asked.informations.last().toStdString();
+        }
+        EXPECT_TRUE(asked.errors.isEmpty()) << asked.errors.join(QLatin1Char('\n')).toStdString();
+    }
     QString vista;
     closeNextModal([&vista](QWidget *w) { vista = w->windowTitle(); });
     EXPECT_TRUE(menu->openForm(QStringLiteral("WnVistaTavoli")));

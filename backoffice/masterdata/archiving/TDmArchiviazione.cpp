@@ -544,7 +544,17 @@ void TDmArchiviazione::count(int passo, const QString &table, qint64 rows)
             return;
         }
     }
-    m_spostate.append({passo, table, rows});
+    // A step's headers are told first, though their lines leave before them.
+    qsizetype at = m_spostate.size();
+    if (table == QLatin1String(kHeader.catalogue)) {
+        for (qsizetype i = 0; i < m_spostate.size(); ++i) {
+            if (m_spostate.at(i).passo == passo) {
+                at = i;
+                break;
+            }
+        }
+    }
+    m_spostate.insert(at, {passo, table, rows});
 }
 
 qint64 TDmArchiviazione::moveBatch(const Batch &b)
