@@ -568,8 +568,17 @@ qint64 TDmArchiviazione::moveBatch(const Batch &b)
     auto destination
         = [&](const QString &table) { return archiving ? historyName(table, cp, b.anno) : table; };
 
+    // One transaction covers both ends on PostgreSQL; on SQLite the batch is committed
+    // a file at a time (see the class comment).
+    const bool split = db.params().driver == DriverKind::Sqlite;
     // The statements of the batch: copies into the destination, of the rows it lacks;
-    // deletes from the source, of the rows the destination holds.
+    // deletes from the source (across two files: only of the rows the destination holds,
+    // committed before).
+    auto held = [&](const QString &table, const TableDef &def, const QString &row) {
+        return split ? QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 d WHERE %2)")
+                           .arg(table, keyMatch(def, QStringLiteral("d"), row))
+                     : QString();
+    };
     struct Statement {
         QString sql;
         QString counted; // the working table whose moved rows it counts, or empty
@@ -607,10 +616,9 @@ qint64 TDmArchiviazione::moveBatch(const Batch &b)
                     QString()});
             deletes.append({QStringLiteral("DELETE FROM %1 AS c WHERE (c.PROGRESSIVO, "
                                            "c.FRAZIONAMENTO) IN (SELECT t.PROGRESSIVO, "
-                                           "t.FRAZIONAMENTO FROM %2 t WHERE %3) AND EXISTS "
-                                           "(SELECT 1 FROM %4 d WHERE %5)")
-                                .arg(source(child), source(header), inPeriod, destination(child),
-                                    keyMatch(def, QStringLiteral("d"), QStringLiteral("c"))),
+                                           "t.FRAZIONAMENTO FROM %2 t WHERE %3)%4")
+                                .arg(source(child), source(header), inPeriod,
+                                    held(destination(child), def, QStringLiteral("c"))),
                 child});
         }
         copies.append(
@@ -620,10 +628,9 @@ qint64 TDmArchiviazione::moveBatch(const Batch &b)
                         columnList(headerDef, QStringLiteral("t.")), source(header), inPeriod,
                         keyMatch(headerDef, QStringLiteral("d"), QStringLiteral("t"))),
                 QString()});
-        deletes.append({QStringLiteral("DELETE FROM %1 AS t WHERE %2 AND EXISTS (SELECT 1 FROM %3 "
-                                       "d WHERE %4)")
-                            .arg(source(header), inPeriod, destination(header),
-                                keyMatch(headerDef, QStringLiteral("d"), QStringLiteral("t"))),
+        deletes.append({QStringLiteral("DELETE FROM %1 AS t WHERE %2%3")
+                            .arg(source(header), inPeriod,
+                                held(destination(header), headerDef, QStringLiteral("t"))),
             header});
     } else {
         const DatedTable *t = datedTable(b.table);
@@ -648,10 +655,9 @@ qint64 TDmArchiviazione::moveBatch(const Batch &b)
                                columnList(def, QStringLiteral("s.")), source(b.table), condition,
                                keyMatch(def, QStringLiteral("d"), QStringLiteral("s"))),
             QString()});
-        deletes.append({QStringLiteral("DELETE FROM %1 AS s WHERE %2 AND EXISTS (SELECT 1 FROM "
-                                       "%3 d WHERE %4)")
-                            .arg(source(b.table), condition, destination(b.table),
-                                keyMatch(def, QStringLiteral("d"), QStringLiteral("s"))),
+        deletes.append({QStringLiteral("DELETE FROM %1 AS s WHERE %2%3")
+                            .arg(source(b.table), condition,
+                                held(destination(b.table), def, QStringLiteral("s"))),
             b.table});
     }
 
@@ -700,7 +706,7 @@ qint64 TDmArchiviazione::moveBatch(const Batch &b)
 
     bool copied = false;
     try {
-        if (db.params().driver != DriverKind::Sqlite) {
+        if (!split) {
             // One database: the copy and the delete commit together.
             commitWhole([&] {
                 run(copies);
@@ -737,7 +743,7 @@ qint64 TDmArchiviazione::moveBatch(const Batch &b)
         }
     } catch (const std::exception &e) {
         // A copy that failed was rolled back whole: the batch is in its source alone.
-        if (!copied && archiving && db.params().driver == DriverKind::Sqlite) {
+        if (!copied && archiving && split) {
             try {
                 clearNote();
             } catch (const std::exception &) {

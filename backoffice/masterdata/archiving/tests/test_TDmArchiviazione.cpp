@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <random>
 #include <thread>
@@ -381,16 +383,27 @@ POS_HELPER_ROLE(sposta)
         const int killAfter = arguments.at(3).toInt();
         const int delayUs = arguments.at(4).toInt();
         TDmArchiviazione dm(*cuvoro, prova.get());
+        // The killer waits from the start, so that its delay is not a thread's start-up.
+        using Clock = std::chrono::steady_clock;
+        // Static: the killer outlives the role when it ends before its kill.
+        static std::atomic<Clock::rep> killAt {0};
+        std::thread killer([] {
+            for (;;) {
+                const Clock::rep at = killAt.load();
+                if (at == 0)
+                    std::this_thread::yield();
+                else if (Clock::now().time_since_epoch().count() >= at)
+                    ::kill(::getpid(), SIGKILL);
+            }
+        });
+        killer.detach();
         int commits = 0;
         QObject::connect(&dm, &TDmArchiviazione::aboutToCommit, [&] {
             if (++commits != killAfter)
                 return;
             if (delayUs == 0)
                 ::kill(::getpid(), SIGKILL);
-            std::thread([delayUs] {
-                ::usleep(useconds_t(delayUs));
-                ::kill(::getpid(), SIGKILL);
-            }).detach();
+            killAt = (Clock::now() + std::chrono::microseconds(delayUs)).time_since_epoch().count();
         });
         TestSupport::say("START");
         dm.Run(QDate::fromString(arguments.at(5), Qt::ISODate),
@@ -495,13 +508,15 @@ TEST_P(ArchiviazioneTest, KilledAtAnyPointEveryRowStaysInExactlyOnePlace)
     std::mt19937 random(seed);
     SCOPED_TRACE(::testing::Message() << "random seed " << seed);
     int killed = 0;
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 36; ++i) {
         SCOPED_TRACE(::testing::Message() << "run " << i);
         // Pairs of archivings and recoveries, so that each run finds rows to move.
         const Dir dir = i % 4 < 2 ? Dir::Archiviazione : Dir::Recupero;
-        // Even runs stop just before a commit, odd ones at any moment of it and after.
+        // A third of the runs stop just before a commit, the others during one (a commit
+        // of two files lasts some hundred microseconds: its two halves are apart there)
+        // or just after.
         const int killAfter = std::uniform_int_distribution<int>(1, commits)(random);
-        const int delayUs = i % 2 == 0 ? 0 : std::uniform_int_distribution<int>(1, 3000)(random);
+        const int delayUs = i % 3 == 0 ? 0 : std::uniform_int_distribution<int>(1, 800)(random);
         TestSupport::HelperProcess helper;
         ASSERT_TRUE(helper.startRole(QStringLiteral("sposta"),
             {m_ini, folder, QString::number(int(dir)), QString::number(killAfter),
@@ -515,8 +530,13 @@ TEST_P(ArchiviazioneTest, KilledAtAnyPointEveryRowStaysInExactlyOnePlace)
 
         // Nothing is lost; a row found twice is in a batch that its note names.
         QStringList now = keys();
-        const QSet<QString> present(now.begin(), now.end());
-        ASSERT_EQ(present, QSet<QString>(seeded.begin(), seeded.end()));
+        QStringList lost;
+        for (const QString &key : seeded) {
+            if (!now.contains(key))
+                lost << key;
+        }
+        ASSERT_TRUE(lost.isEmpty()) << "lost: " << lost.join(QLatin1Char(' ')).toStdString();
+        ASSERT_EQ(QSet<QString>(now.begin(), now.end()).size(), seeded.size());
         if (now.size() != seeded.size()) {
             ASSERT_TRUE(sqlite) << "one transaction moves a batch on PostgreSQL";
             ASSERT_EQ(noted(), 1);
@@ -528,7 +548,7 @@ TEST_P(ArchiviazioneTest, KilledAtAnyPointEveryRowStaysInExactlyOnePlace)
         EXPECT_EQ(noted(), 0);
     }
     // Most runs die half way (the others ended before their kill).
-    EXPECT_GE(killed, 10);
+    EXPECT_GE(killed, 12);
 
     // A whole run of each direction ends the story: every row archived, then back.
     archive(Dir::Archiviazione);
