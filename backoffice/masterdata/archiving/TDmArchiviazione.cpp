@@ -180,11 +180,12 @@ void TDmArchiviazione::openHistory(const QString &folder, bool create)
     if (m_prova)
         m_prova->addAlias(params);
     if (sqlite) {
-        // Every commit of the history reaches the disk before the rows it took are
-        // deleted from their source.
+        // The live connections attach the history now (a name of its alias is enough),
+        // and every commit there reaches the disk before the rows it took are deleted
+        // from their source.
         for (Database *db : {&m_working, m_prova}) {
             if (db) {
-                db->translate(QStringLiteral("SELECT 1 FROM :%1:%2").arg(kHistoryAlias, kMarker));
+                db->translate(QStringLiteral("SELECT 1 FROM :%1:sqlite_master").arg(kHistoryAlias));
                 db->exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(kHistoryAlias.toLower()));
             }
         }

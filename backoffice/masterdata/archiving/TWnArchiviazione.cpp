@@ -248,6 +248,9 @@ void TWnArchiviazione::Elabora()
     try {
         const QDate dal = CheckDateEdit(m_dal);
         const QDate al = CheckDateEdit(m_al);
+        // A batch that a stopped run left half done is finished first, so the question
+        // counts every sale in one place.
+        m_dm.CompletaSospesi();
         const TDmArchiviazione::Conteggio vendite
             = m_dm.ContaVendite(dal, al, m_path->text(), direzione);
         if (!prompter().askConfirmYesNo(Domanda(direzione, dal, al, vendite, m_dm.haConti())))

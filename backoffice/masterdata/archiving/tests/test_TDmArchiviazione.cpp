@@ -307,6 +307,10 @@ TEST_P(ArchiviazioneTest, AFailingSliceLeavesItsRowsInTheWorkingTables)
             << e.what();
     }
     EXPECT_FALSE(dm.running());
+    // The failed copy left no batch to finish: the next run is not held by it.
+    if (GetParam() == DriverKind::Sqlite) {
+        EXPECT_EQ(count(*cuvoro, QStringLiteral("STORICO_IN_CORSO")), 0);
+    }
     EXPECT_EQ(count(*cuvoro, QStringLiteral("Venditat"), QStringLiteral("PROGRESSIVO = 3")), 2);
     EXPECT_EQ(count(*cuvoro, QStringLiteral("Venditad"), QStringLiteral("PROGRESSIVO = 3")), 4);
     auto h = history();
