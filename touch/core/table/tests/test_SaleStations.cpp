@@ -30,6 +30,7 @@
 #include "Table.h"
 #include "TableChange.h"
 #include "TableOrderLines.h"
+#include "TavoliWatch.h"
 #include "TempAliases.h"
 #include "TestSupport.h"
 #include "TouchIni.h"
@@ -403,6 +404,32 @@ TEST_P(SaleStationsTest, TheOtherStationsRoomsScreenHearsOfEveryChange)
     EXPECT_TRUE(b.waitForOwnLine("TAVOLO 3 0 0")) << "settled, not repainted as free";
 }
 
+// No handheld server and a map on a bus of its own (a PC no notice reaches): the map's own
+// read of the tables' state shows station A filling and settling table 3 within the
+// read's interval, each time with the table's new state.
+TEST_P(SaleStationsTest, AMapWithNoServerAndNoNoticesShowsAnotherStationsChange)
+{
+    m_import.reset();
+    QTemporaryDir altroPc;
+    ASSERT_TRUE(altroPc.isValid());
+    Programma mappa(QStringLiteral("mappa"), nullptr, cassa2(), altroPc.path());
+    ASSERT_EQ(mappa.ready, "PRONTO");
+    Stazione a(locale(), bus());
+    EXPECT_EQ(a("apri 3"), "APERTO 0");
+    EXPECT_EQ(a("aggiungi 50 1 6.5"), "OK 1");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(a("salva").startsWith("SALVATO "));
+    EXPECT_TRUE(mappa.waitForOwnLine("TAVOLO 3 C 0")) << "filled, still shown as free";
+    EXPECT_LT(clock.elapsed(), 3 * TavoliWatch::IntervalloMs);
+
+    EXPECT_EQ(a("apri 3"), "APERTO 1");
+    clock.restart();
+    EXPECT_TRUE(a("conto").startsWith("CHIUSO "));
+    EXPECT_TRUE(mappa.waitForOwnLine("TAVOLO 3 L 0")) << "settled, still shown as occupied";
+    EXPECT_LT(clock.elapsed(), 3 * TavoliWatch::IntervalloMs);
+}
+
 // "Raggruppa": the repeated lines of the order merge into one, and the order is saved
 // as the table's at once.
 TEST_P(SaleStationsTest, RaggruppaMergesTheRepeatedLinesAndSavesTheOrder)
@@ -689,5 +716,42 @@ POS_HELPER_ROLE(sala)
 }
 
 POS_INSTANTIATE_ON_ENGINES(SaleStationsTest);
+
+} // namespace
+
+namespace {
+
+// A map of a station as it repaints itself without notices: started with --dir
+// STATION_FOLDER, it reads the tables' state as the rooms screen does (TavoliWatch) and
+// writes "TAVOLO <table> <state letter> <covers>" for each change it sees; at start
+// "PRONTO". Ends with its standard input.
+POS_HELPER_ROLE(mappa)
+{
+    ProgramFolder::init(arguments, QStringLiteral("Tessarino"));
+    ResetApplicationIni();
+    SetSessionPrivateDir(TestSupport::session(), TouchIni::GetPrivateDir());
+    TDmDatabase databases {TestSupport::session()};
+    Database *cuvo = databases.DbCuvo();
+    TDmModificaTavolo numeri(cuvo);
+    NoRoomsUi roomsUi;
+    TDmSaleTouch rooms(*cuvo, numeri, 2, roomsUi);
+    TavoliWatch watch([&rooms] { return rooms.StatiTavoli(); });
+    QObject::connect(&watch, &TavoliWatch::cambiato, [](const StatoTavolo &s) {
+        TestSupport::say(
+            QStringLiteral("TAVOLO %1 %2 %3").arg(s.tavolo).arg(s.stato).arg(s.coperti).toUtf8());
+    });
+    watch.Avvia();
+    TestSupport::say("PRONTO");
+    QCoreApplication &app = *QCoreApplication::instance();
+    std::thread lettore([&app] {
+        std::string line;
+        while (std::getline(std::cin, line)) { }
+        QMetaObject::invokeMethod(
+            &app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    });
+    const int code = QCoreApplication::exec();
+    lettore.join();
+    return code;
+}
 
 } // namespace
