@@ -56,3 +56,9 @@ bool TavoliWatch::Leggi()
         emit cambiato(s);
     return true;
 }
+
+void TavoliWatch::Visto(const StatoTavolo &stato)
+{
+    if (m_base)
+        m_ultimi.insert(stato.tavolo, stato);
+}

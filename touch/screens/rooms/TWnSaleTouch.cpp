@@ -647,6 +647,9 @@ void TWnSaleTouch::AggiornaTavolo(int tavolo, int coperti, const QString &stato)
     const int sala = Data().GetSalaTavolo(tavolo);
     const bool salaErrori = Data().GetSalaErrori(sala) == QLatin1String("S");
     int postiUnione = Data().GetNrPostiUnione(tavolo);
+    // What the map shows from now on: the periodic read repaints only what differs.
+    if (m_watch)
+        m_watch->Visto({tavolo, stato, coperti, std::max(postiUnione, 0)});
     if (postiUnione == 0)
         postiUnione = -1;
 

@@ -383,9 +383,19 @@ TEST_F(RoomsScreenTest, ATableChangedWithoutANoticeShowsWithinTheInterval)
     EXPECT_TRUE(
         TestSupport::waitFor([&] { return b->flStato == "C"; }, 3 * TavoliWatch::IntervalloMs));
     EXPECT_EQ(b->lbCoperti->text(), "3/4");
-    const int letture = data.letture;
+    int letture = data.letture;
     EXPECT_TRUE(TestSupport::waitFor([&] { return data.letture > letture; }, 10000));
     EXPECT_EQ(cambi, 1) << "an unchanged table is repainted again";
+
+    // A change a notice told (an errors room would warn for every repaint) is not
+    // repainted again by the next read.
+    data.tavolo(3).flStato = "C";
+    data.tavolo(3).nrCoperti = 2;
+    w.OnTableChange(3, TableChange::PackTableState(1, 2, 0));
+    EXPECT_EQ(cambi, 2);
+    letture = data.letture;
+    EXPECT_TRUE(TestSupport::waitFor([&] { return data.letture > letture; }, 10000));
+    EXPECT_EQ(cambi, 2) << "a table a notice repainted is repainted again by the read";
 }
 
 TEST_F(RoomsScreenTest, ClickModesOfferOnlyWiredActions)
