@@ -375,13 +375,16 @@ TEST_F(RoomsScreenTest, ATableChangedWithoutANoticeShowsWithinTheInterval)
     TWnSaleTouch &w = apri();
     ASSERT_NE(w.Watch(), nullptr);
     EXPECT_TRUE(w.Watch()->Attivo());
+    // Read more often than the program does, so the test does not wait for its interval.
+    w.Watch()->Avvia(100);
     int cambi = 0;
     w.OnTavoliCambiati = [&] { ++cambi; };
     data.tavolo(2).flStato = "C";
     data.tavolo(2).nrCoperti = 3;
     TTavoloColor95Button *b = w.BottoneTavolo(2);
     EXPECT_TRUE(
-        TestSupport::waitFor([&] { return b->flStato == "C"; }, 3 * TavoliWatch::IntervalloMs));
+        TestSupport::waitFor([&] { return b->flStato == "C"; }, 3 * TavoliWatch::IntervalloMs))
+        << "not repainted within the interval";
     EXPECT_EQ(b->lbCoperti->text(), "3/4");
     int letture = data.letture;
     EXPECT_TRUE(TestSupport::waitFor([&] { return data.letture > letture; }, 10000));
