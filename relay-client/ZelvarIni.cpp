@@ -9,9 +9,16 @@ const QString Generale = QStringLiteral("Generale");
 
 ZelvarIni ZelvarIni::read()
 {
-    const IniFile ini(ProgramFolder::findFile(ProgramFolder::path(), QStringLiteral("Zelvar.ini")));
+    const QString folder = ProgramFolder::path();
+    const IniFile ini(ProgramFolder::findFile(folder, QStringLiteral("Zelvar.ini")));
+    // Without a port of its own the client takes its venue's server port: the server's
+    // settings beside it, where the venue's programs keep theirs. Another venue's
+    // server on the same PC listens elsewhere.
+    const IniFile server(ProgramFolder::findFile(folder, QStringLiteral("Gorvik.ini")));
+    const QString portaServer = server.readString(
+        QStringLiteral("Client"), QStringLiteral("PortClient"), QStringLiteral("4097"));
     ZelvarIni z;
-    z.portaTcp = ini.readString(Generale, QStringLiteral("PortaTCP"), QStringLiteral("4097"));
+    z.portaTcp = ini.readString(Generale, QStringLiteral("PortaTCP"), portaServer);
     z.ipServer = ini.readString(Generale, QStringLiteral("IpServer"), QStringLiteral("127.0.0.1"));
     z.privateDir = ini.readString(Generale, QStringLiteral("PrivateDir"));
     return z;

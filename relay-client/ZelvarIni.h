@@ -4,7 +4,9 @@
 
 // Zelvar.ini in the program folder, section [Generale].
 struct ZelvarIni {
-    QString portaTcp; // PortaTCP, the server's [Client] PortClient
+    // PortaTCP; without it the venue's own server port, [Client] PortClient of the
+    // Gorvik.ini in the program folder, else 4097.
+    QString portaTcp;
     QString ipServer; // IpServer
     QString privateDir; // PrivateDir
 

@@ -40,6 +40,15 @@ QString numeroNonOttenuto()
              "l'assistenza");
 }
 
+// The handheld lines parked for a table whose order went to another (moved or joined
+// there) follow the order: the guests who ordered them sit at the destination now.
+void seguonoRighePalmari(TDmModificaTavolo &lock, int sorgente, int destinazione)
+{
+    if (lock.SpostaRighePalmari(sorgente, destinazione) < 0)
+        throw EUnione(s("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
+                        "dall'acquisizione automatica degli ordini."));
+}
+
 QVariantMap conStampa(QVariantMap valori, const QString &operatore)
 {
     valori.insert({{s("UTENTE"), operatore}, {s("DATAMODIFICA"), QDateTime::currentDateTime()},
@@ -114,6 +123,7 @@ void TDmVistaTavoli::UnisciTavoli(int sorgente, int destinazione, const Progress
     Transaction tx(*m_db);
     if (soloTavoli) {
         aggiornaStatoUnione(sorgente, destinazione, st, d, opD, frD, pS, puS, pD, puD);
+        seguonoRighePalmari(*m_lock, sorgente, destinazione);
         tx.commit();
         return;
     }
@@ -143,6 +153,7 @@ void TDmVistaTavoli::UnisciTavoli(int sorgente, int destinazione, const Progress
     merge.AggiornaTotaliComanda(opD, frD);
     merge.DeleteComanda(opS, frS);
     aggiornaStatoUnione(sorgente, destinazione, st, d, opD, frD, pS, puS, pD, puD);
+    seguonoRighePalmari(*m_lock, sorgente, destinazione);
     tx.commit();
     m_db->flushTable(s("TempVenditad"));
 }
@@ -359,6 +370,7 @@ void TDmVistaTavoli::SpostaComanda(int sorgente, int destinazione, const QList<S
         if (tutto) {
             merge.DeleteRigheComanda(s("TEMPVENDITAT"), opS, frS);
             libera(sorgente);
+            seguonoRighePalmari(*m_lock, sorgente, destinazione);
             sorgenteLibera = true;
         }
         QVariantMap testata {{s("PROGRESSIVO"), opD}, {s("FRAZIONAMENTO"), frD},
@@ -385,6 +397,7 @@ void TDmVistaTavoli::SpostaComanda(int sorgente, int destinazione, const QList<S
         } else {
             merge.DeleteRigheComanda(s("TEMPVENDITAT"), opS, frS);
             libera(sorgente);
+            seguonoRighePalmari(*m_lock, sorgente, destinazione);
         }
     }
     if (!tutto)

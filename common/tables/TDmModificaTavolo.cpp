@@ -14,6 +14,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace {
@@ -168,11 +169,11 @@ bool TDmModificaTavolo::ScriviBloccoTavolo(Lato side, int Tavolo, int SottoTavol
     return fatto;
 }
 
-int TDmModificaTavolo::RighePalmariInAttesa(int Tavolo)
+bool TDmModificaTavolo::rigaBloccoInTransazione(const char *operazione)
 {
     if (!m_db->inTransaction())
         throw std::logic_error(
-            "TDmModificaTavolo.RighePalmariInAttesa: nessuna transazione aperta");
+            std::string("TDmModificaTavolo.") + operazione + ": nessuna transazione aperta");
     const QString tabella = m_db->tableName(kCliente);
     const QVariantList chiave {1};
     // Without the lock row no import can claim a table either: nothing to wait for.
@@ -198,7 +199,12 @@ int TDmModificaTavolo::RighePalmariInAttesa(int Tavolo)
     } catch (const std::exception &) {
         preso = false;
     }
-    if (!preso)
+    return preso;
+}
+
+int TDmModificaTavolo::RighePalmariInAttesa(int Tavolo)
+{
+    if (!rigaBloccoInTransazione("RighePalmariInAttesa"))
         return -1;
     // Each table through the index: T_Errors keeps every line that never landed.
     int righe = 0;
@@ -210,6 +216,23 @@ int TDmModificaTavolo::RighePalmariInAttesa(int Tavolo)
             righe += q->value(QStringLiteral("N")).toInt();
     }
     return righe;
+}
+
+int TDmModificaTavolo::SpostaRighePalmari(int Da, int A)
+{
+    if (!rigaBloccoInTransazione("SpostaRighePalmari"))
+        return -1;
+    if (Da == A)
+        return 0;
+    // Through the index on the table: only the rows of Da are read and written.
+    Database::Statement q = m_db->execCached(
+        QStringLiteral("SELECT COUNT(*) AS N FROM T_Errors WHERE ID_TAVOLO = :T"),
+        {{QStringLiteral("T"), Da}});
+    const int n = q->next() ? q->value(QStringLiteral("N")).toInt() : 0;
+    if (n > 0)
+        m_db->execCached(QStringLiteral("UPDATE T_Errors SET ID_TAVOLO = :A WHERE ID_TAVOLO = :DA"),
+            {{QStringLiteral("A"), A}, {QStringLiteral("DA"), Da}});
+    return n;
 }
 
 QList<int> TDmModificaTavolo::TavoliDellaTavolata(int Tavolo)

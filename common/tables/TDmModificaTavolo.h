@@ -86,6 +86,12 @@ public:
     // time-out. Throws DbError when T_Errors cannot be read, std::logic_error outside
     // a transaction.
     int RighePalmariInAttesa(int Tavolo);
+    // The handheld lines parked for table Da now belong to table A (an order that moved
+    // there, with the guests who ordered them): the number of lines, read and moved
+    // under the lock row inside the caller's transaction, as above; -1 when the row
+    // stays busy past the time-out (nothing moved). Throws DbError, std::logic_error
+    // outside a transaction.
+    int SpostaRighePalmari(int Da, int A);
     // The table and the tables joined to it (T_tavolo FL_STATO "U", ID_TAVOLO_UNIONE
     // the table), whose handheld orders land on it. Throws DbError.
     QList<int> TavoliDellaTavolata(int Tavolo);
@@ -132,6 +138,9 @@ private:
         std::optional<QList<StationClaims::Claim>> claims;
     };
     std::optional<Tenuta> m_tenuta;
+    // Takes the lock row for the rest of the caller's transaction; false after the
+    // time-out. std::logic_error outside a transaction.
+    bool rigaBloccoInTransazione(const char *operazione);
     bool scriviBlocco(Lato side, int Tavolo, int SottoTavolo, bool nelPasso);
     bool tenuta() const;
     QList<StationClaims::Claim> claimsVive();

@@ -5,6 +5,7 @@
 #include "TWnZelvar.h"
 #include "TableChange.h"
 #include "TempAliases.h"
+#include "TestSupport.h"
 #include "ZelvarFixture.h"
 #include "ZelvarIni.h"
 
@@ -140,6 +141,18 @@ TEST_F(TWnZelvarTest, SettingsAndTheirFaults)
     EXPECT_EQ(ini.portaTcp, QStringLiteral("4097"));
     EXPECT_FALSE(ini.ipServer.isEmpty());
     EXPECT_EQ(ini.privateDir, QString());
+
+    // The port of the venue's own server, from its settings beside the client; a port
+    // of the client's own still wins.
+    TestSupport::writeFile(file(QStringLiteral("Gorvik.ini")),
+        "[Palmare]\nPortaTcp=5100\n[Client]\nPortClient=5101\n");
+    EXPECT_EQ(ZelvarIni::read().portaTcp, QStringLiteral("5101"));
+    writeIni("[Generale]\nIpServer=127.0.0.1\n");
+    EXPECT_EQ(ZelvarIni::read().portaTcp, QStringLiteral("5101"));
+    writeIni("[Generale]\nPortaTCP=5200\n");
+    EXPECT_EQ(ZelvarIni::read().portaTcp, QStringLiteral("5200"));
+    QFile::remove(file(QStringLiteral("Zelvar.ini")));
+    QFile::remove(file(QStringLiteral("Gorvik.ini")));
 
     // The private folder: the current folder immediately followed by the setting.
     EXPECT_EQ(ZelvarPrivateDirPath(QStringLiteral("/srv/Zelvar"), QStringLiteral("\\PRIV")),

@@ -225,6 +225,12 @@ void TDmQuorlo::ImpostaEsclusivo(bool on)
 {
     if (on == m_exclusive)
         return;
+    // SQLite cannot hold one table alone: its lock keeps every program of the venue
+    // (tills, handheld server, back office) from writing anything until it is left, so
+    // the user is told and asked first.
+    if (on && m_db && m_db->driver() != DriverKind::Postgres
+        && !m_prompter.Conferma(AvvisoEsclusivoDatabase(m_db->filePath())))
+        return;
     const bool wasOpen = m_table->active();
     m_table->close();
     m_exclusive = on;
@@ -237,6 +243,15 @@ void TDmQuorlo::ImpostaEsclusivo(bool on)
     // Without an open table the lock is taken when one opens.
     if (wasOpen)
         apriTabellaCon(m_tableName);
+}
+
+QString TDmQuorlo::AvvisoEsclusivoDatabase(const QString &file)
+{
+    return QStringLiteral("Questo database non può riservare una sola tabella: l'accesso "
+                          "esclusivo blocca le scritture su tutto il database %1, cioè su tutte "
+                          "le tabelle per tutte le casse e i programmi del locale, finché non "
+                          "viene tolto.\n\rAttivare l'accesso esclusivo a tutto il database?")
+        .arg(file);
 }
 
 void TDmQuorlo::prendiEsclusivo(const QString &stored)

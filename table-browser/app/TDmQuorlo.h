@@ -79,7 +79,10 @@ public:
     // table; when another program holds the table, throws DbError with the reason and leaves the
     // access off (and the table open as before on SQLite; closed on PostgreSQL, where the other
     // program's lock keeps readers out too).
+    // On SQLite, whose lock is the whole database's, switching on asks first
+    // (AvvisoEsclusivoDatabase); answered No, the access stays off.
     void ImpostaEsclusivo(bool on);
+    static QString AvvisoEsclusivoDatabase(const QString &file);
     bool esclusivo() const { return m_exclusive; }
 
     // --- find and replace on a field of a dataset

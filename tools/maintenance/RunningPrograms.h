@@ -4,10 +4,11 @@
 #include <QString>
 #include <functional>
 
-// The suite's programs that must be closed before the maintenance runs. A program
-// counts as open when a window with its title (or its second title) is on the local
-// bus, or a process of its executable runs on this PC; the executable makes it
-// found whatever its windows are called at the moment.
+// The suite's programs of this venue that must be closed before the maintenance runs. A
+// program counts as open when a window with its title (or its second title) is on the
+// venue's local bus, or a process of its executable owns a window there; the executable
+// makes it found whatever its windows are called at the moment. The programs of another
+// venue on the same PC (another bus) do not count.
 struct RunningProgramRow {
     QString title;
     QString secondTitle;

@@ -383,6 +383,39 @@ TEST_P(TDmVistaTavoliTest, MovingAnOrderSplitsMergesAndRenumbers)
         9009);
 }
 
+// The handheld lines parked for a table follow its order when the order leaves it, moved
+// whole (onto a free table or onto an order) or joined; a part moved leaves them behind.
+TEST_P(TDmVistaTavoliTest, ParkedHandheldLinesFollowTheOrderThatLeavesTheTable)
+{
+    exec("UPDATE T_tavolo SET FL_STATO = 'L', NR_OP_PROGRESSIVO = NULL WHERE ID IN (9005, 9009)");
+    (void)ordineTavolo(9001, {{9710, 3, 2.0}, {9720, 1, 5.0}});
+    (void)ordineTavolo(9003, {{9710, 1, 2.0}});
+    vista().SetCassa(1);
+    const auto parcheggia = [&](int tavolo) {
+        exec("INSERT INTO T_Errors (ID_ERRORE, ID_TAVOLO, ID_ARTICOLO, QUANTITA) "
+             "VALUES (3, :T, 9710, 1)",
+            {{"T", tavolo}});
+    };
+    const auto parcheggiate = [&] {
+        QStringList out;
+        QSqlQuery q = db().exec("SELECT ID_TAVOLO, COUNT(*) AS N FROM T_Errors GROUP BY "
+                                "ID_TAVOLO ORDER BY ID_TAVOLO");
+        while (q.next())
+            out << QStringLiteral("%1x%2").arg(q.value(0).toInt()).arg(q.value(1).toInt());
+        return out;
+    };
+    parcheggia(9001);
+    parcheggia(9004);
+    vista().SpostaComanda(9001, 9005, {{1, 1}}, false);
+    EXPECT_EQ(parcheggiate(), (QStringList {"9001x1", "9004x1"}));
+    vista().SpostaComanda(9001, 9009, {{1, 2}, {2, 1}}, true);
+    EXPECT_EQ(parcheggiate(), (QStringList {"9004x1", "9009x1"}));
+    vista().SpostaComanda(9009, 9005, {{1, 2}, {2, 1}}, true);
+    EXPECT_EQ(parcheggiate(), (QStringList {"9004x1", "9005x1"}));
+    vista().UnisciTavoli(9005, 9003);
+    EXPECT_EQ(parcheggiate(), (QStringList {"9003x1", "9004x1"}));
+}
+
 // A table row that cannot be written stops the move or the join: nothing of it stays.
 TEST_P(TDmVistaTavoliTest, AFailedTableWriteStopsTheMoveAndTheJoin)
 {

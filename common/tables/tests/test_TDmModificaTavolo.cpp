@@ -697,6 +697,38 @@ TEST_P(ModificaTavoloTest, ParkedLinesAreCountedUnderTheLockRowUntilTheTransacti
     EXPECT_EQ(risposta.trimmed(), QByteArray("RELEASED"));
 }
 
+// The lines parked for a table that an order left are handed to the order's new table,
+// under the lock row inside the caller's transaction; the other tables' lines stay, and a
+// rollback leaves them all where they were.
+TEST_P(ModificaTavoloTest, ParkedLinesFollowAnOrderToItsNewTable)
+{
+    for (int tavolo : {5, 8, 5})
+        m_db->exec(QStringLiteral("INSERT INTO T_Errors (ID_ERRORE, ID_TAVOLO, ID_ARTICOLO, "
+                                  "QUANTITA) VALUES (3, :T, 1, 1)"),
+            {{QStringLiteral("T"), tavolo}});
+    const auto tavoli = [&] {
+        QList<int> out;
+        QSqlQuery q = m_db->exec(QStringLiteral("SELECT ID_TAVOLO FROM T_Errors ORDER BY AUTOINC"));
+        while (q.next())
+            out << q.value(0).toInt();
+        return out;
+    };
+    EXPECT_THROW((void)m_dm->SpostaRighePalmari(5, 9), std::logic_error);
+    {
+        Transaction tx(*m_db);
+        EXPECT_EQ(m_dm->SpostaRighePalmari(5, 9), 2);
+        EXPECT_EQ(tavoli(), (QList<int> {9, 8, 9}));
+    }
+    EXPECT_EQ(tavoli(), (QList<int> {5, 8, 5})) << "a rollback kept the move";
+    {
+        Transaction tx(*m_db);
+        EXPECT_EQ(m_dm->SpostaRighePalmari(5, 9), 2);
+        EXPECT_EQ(m_dm->SpostaRighePalmari(7, 9), 0);
+        tx.commit();
+    }
+    EXPECT_EQ(tavoli(), (QList<int> {9, 8, 9}));
+}
+
 // On PostgreSQL the tables a station lets go, and the changes told inside a transaction
 // once it commits, reach every program of the database as notices; a rollback tells none.
 TEST_P(ModificaTavoloTest, TheTablesAStationLetsGoAreAnnouncedThroughTheDatabase)

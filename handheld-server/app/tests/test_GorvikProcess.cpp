@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QThread>
 #include <memory>
 #include <utility>
@@ -192,4 +193,63 @@ TEST_F(GorvikProcess, ServesSurvivesADatabaseErrorInItsTimerAndEndsCleanlyOnSigt
     EXPECT_TRUE(monitorLog.contains("Data e ora di chiusura di cuvormonitor: "));
     EXPECT_TRUE(monitorLog.contains("T_Errors")) << "the timer's error is in the monitor list";
     EXPECT_TRUE(TestSupport::readFile(file("GorvikComande.Log")).contains("TESSARO3>>3|1001|T23|"));
+}
+
+// Two venues on one PC, each with its server on the ports of its own Gorvik.ini and no
+// bus folder given: each server finds its venue's bus from its venue's data, so neither
+// takes the other for a second instance of itself, each serves its own handhelds, and a
+// second start in one venue still ends at once.
+TEST_F(GorvikProcess, TwoVenuesOnOnePcRunAServerEach)
+{
+    QTemporaryDir runtime;
+    QTemporaryDir altra;
+    ASSERT_TRUE(runtime.isValid() && altra.isValid());
+    const QString cartelle[2] = {m_dir.path(), altra.path()};
+    quint16 porte[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        TestSupport::TempAliases aliases(DriverKind::Sqlite, cartelle[i]);
+        aliases.add(QStringLiteral("CUVOMATEURO"), QStringLiteral("data"));
+        aliases.useInSession(TestSupport::session());
+        TestSupport::TempAliases::create(TestSupport::session(), QStringLiteral("CUVOMATEURO"));
+        const auto [port, relayPort] = twoFreePorts();
+        porte[i] = port;
+        TestSupport::writeFile(QDir(cartelle[i]).filePath(QStringLiteral("Gorvik.ini")),
+            QStringLiteral("[Palmare]\nPortaTcp=%1\n[Client]\nPortClient=%2\n")
+                .arg(port)
+                .arg(relayPort)
+                .toLatin1());
+    }
+    const auto avvia = [&](TestSupport::ProgramRun &p, const QString &cartella) {
+        p.removeEnvironment(QStringLiteral("POS_BUS_DIR"));
+        p.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        p.setChannelMode(QProcess::ForwardedErrorChannel);
+        return p.start(QStringLiteral(GORVIK_EXE), cartella);
+    };
+    std::vector<std::unique_ptr<TestSupport::ProgramRun>> server;
+    for (int i = 0; i < 2; ++i) {
+        server.push_back(std::make_unique<TestSupport::ProgramRun>());
+        ASSERT_TRUE(avvia(*server.back(), cartelle[i]));
+    }
+    for (int i = 0; i < 2; ++i) {
+        QTcpSocket handheld;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                if (!server[i]->isRunning())
+                    return true;
+                handheld.abort();
+                handheld.connectToHost(QHostAddress::LocalHost, porte[i]);
+                return handheld.waitForConnected(200);
+            },
+            20000));
+        EXPECT_TRUE(server[i]->isRunning()) << "venue " << i << " lost its server";
+        EXPECT_EQ(handheld.state(), QAbstractSocket::ConnectedState) << "venue " << i;
+    }
+    TestSupport::ProgramRun seconda;
+    ASSERT_TRUE(avvia(seconda, cartelle[0]));
+    ASSERT_TRUE(seconda.waitForExit(15000));
+    EXPECT_EQ(seconda.process().exitCode(), 2);
+    for (auto &s : server) {
+        EXPECT_TRUE(s->isRunning());
+        EXPECT_EQ(s->terminate(), 0);
+    }
 }

@@ -399,6 +399,40 @@ POS_HELPER_ROLE(esclusivo)
     });
 }
 
+// Where the engine cannot lock one table (SQLite: the lock is the whole database's, every
+// till of the venue stops writing), the user is told so and asked first; No leaves the
+// access off and the other programs writing. PostgreSQL locks the one table: no question.
+TEST_P(TDmQuorloTest, ExclusiveAccessOnTheWholeDatabaseIsAskedFirst)
+{
+    ScriptedPrompter ui;
+    TDmQuorlo dm(TestSupport::session(), ui);
+    dm.ConnettiDatabase(Mat, QString());
+    dm.ApriTabella(QStringLiteral("T_operatore"));
+    ui.answers = {false};
+    dm.ImpostaEsclusivo(true);
+    const QStringList domanda = isPostgres()
+        ? QStringList {}
+        : QStringList {
+            QStringLiteral("?") + TDmQuorlo::AvvisoEsclusivoDatabase(dm.database()->filePath())};
+    EXPECT_EQ(ui.asked, domanda);
+    EXPECT_EQ(dm.esclusivo(), isPostgres());
+    ASSERT_TRUE(dm.table()->active());
+    {
+        // Another program of the venue still writes its tables (SQLite: the access is
+        // off; PostgreSQL: only T_operatore is held).
+        Database till {TestSupport::session()};
+        till.open(Mat);
+        EXPECT_NO_THROW(till.exec(QStringLiteral("UPDATE T_iva SET IVA = IVA WHERE ID = 1")));
+    }
+    dm.ImpostaEsclusivo(false);
+    ui.asked.clear();
+    ui.answers = {true};
+    dm.ImpostaEsclusivo(true);
+    EXPECT_EQ(ui.asked, domanda);
+    EXPECT_TRUE(dm.esclusivo());
+    dm.ImpostaEsclusivo(false);
+}
+
 TEST_P(TDmQuorloTest, ExclusiveAccessIsRefusedWhileAnotherProgramHoldsIt)
 {
     const QString config = TestSupport::session().configFileName();

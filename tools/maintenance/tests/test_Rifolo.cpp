@@ -2,6 +2,7 @@
 #include "Database.h"
 #include "DbEngineConfig.h"
 #include "DemoVenueCopy.h"
+#include "HelperProcess.h"
 #include "LocalBus.h"
 #include "ProgramFolder.h"
 #include "TDmRifolo.h"
@@ -11,6 +12,7 @@
 #include "UApplication.h"
 #include "ZipArchive.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -20,6 +22,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <string>
+#include <thread>
 
 using TestSupport::readFile;
 using TestSupport::writeFile;
@@ -165,6 +170,35 @@ TEST_F(RifoloTest, SystemProbeSeesWindowsOnTheBus)
         EXPECT_FALSE(probe.windowExists(QStringLiteral("Gorvik")));
     }
     LocalBus::setFolder(QString());
+}
+
+// Two venues on one PC, each with its bus: a program of the other venue (a process with
+// its server's window on that venue's bus) does not stop this venue's maintenance, and
+// is seen by its own venue's, by its window and by its executable alike.
+TEST_F(RifoloTest, SystemProbeSeesOnlyTheProgramsOfItsOwnVenue)
+{
+    QTemporaryDir questa;
+    QTemporaryDir altra;
+    ASSERT_TRUE(questa.isValid() && altra.isValid());
+    TestSupport::HelperProcess server;
+    server.setEnvironment(QStringLiteral("POS_BUS_DIR"), altra.path());
+    ASSERT_TRUE(server.startRole(QStringLiteral("finestra"), {QStringLiteral("Gorvik")}));
+    ASSERT_EQ(server.readLine(), QByteArray("PRONTO"));
+    const QString eseguibile = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const RunningProgramProbe probe = RunningProgramProbe::system();
+    struct Caso {
+        QString bus;
+        bool visto;
+    };
+    for (const Caso &c : {Caso {questa.path(), false}, Caso {altra.path(), true}}) {
+        SCOPED_TRACE(c.visto ? "the server's venue" : "another venue");
+        LocalBus::setFolder(c.bus);
+        EXPECT_EQ(probe.windowExists(QStringLiteral("Gorvik")), c.visto);
+        EXPECT_EQ(probe.processRunning(eseguibile), c.visto);
+    }
+    LocalBus::setFolder(QString());
+    server.writeLine("fine");
+    EXPECT_EQ(server.exitCode(), 0);
 }
 
 TEST_F(RifoloTest, MaintenanceOfTheDemoVenue)
@@ -355,4 +389,23 @@ TEST_F(RifoloTest, WindowShowsOpenProgramsAndClosesAfterTheRun)
     window.BtnRifolo()->click();
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(window.DGAttivi()->item(4, 1)->text().isEmpty());
+}
+
+// A program's window on the bus of $POS_BUS_DIR with the title of the first argument;
+// "PRONTO" once registered, ends with a line on its input.
+POS_HELPER_ROLE(finestra)
+{
+    BusWindow window(QStringLiteral("TWnMonitor"));
+    window.setTitle(arguments.value(0));
+    TestSupport::say(window.isRegistered() ? "PRONTO" : "ERROR finestra non registrata");
+    QCoreApplication &app = *QCoreApplication::instance();
+    std::thread lettore([&app] {
+        std::string line;
+        std::getline(std::cin, line);
+        QMetaObject::invokeMethod(
+            &app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    });
+    const int code = QCoreApplication::exec();
+    lettore.join();
+    return code;
 }

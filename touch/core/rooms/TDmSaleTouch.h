@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TableStates.h"
+#include "TavoliWatch.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -138,6 +139,9 @@ public:
     // -1 when the table has no row; null reads 0.
     int GetNrPostiUnione(int tavolo);
     int GetNrPosti(int tavolo);
+    // The state of every table (a map's periodic look, TavoliWatch): one row a table.
+    // Throws DbError.
+    QList<StatoTavolo> StatiTavoli();
     // ID_ALTERNATIVO when not empty, else the ID as text.
     void GetNomeTavolo(int tavolo, QString &nome);
 

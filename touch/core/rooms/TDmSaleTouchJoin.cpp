@@ -1,5 +1,6 @@
 // Joining a table onto another (merging their orders) and splitting it off.
 #include "EUnione.h"
+#include "TDmModificaTavolo.h"
 #include "TDmSaleTouch.h"
 #include "TDmSaleTouchPrivate.h"
 #include "TableChangeAnnouncer.h"
@@ -53,6 +54,12 @@ void TDmSaleTouch::UnisciTavoli(bool &refused, int destinazione, int sorgente)
                 aggiornaUnione(sorgente, destinazione, st, d, opD, frD, puD, pD, puS, pS);
             else
                 unisciComande(sorgente, destinazione, st, d, opS, frS, opD, frD, puD, pD, puS, pS);
+            // The source's orders land on the destination from now on, and so do the
+            // handheld lines parked for it: they stay with the joined tables' order even
+            // when the tables are divided before they land.
+            if (m_numeri.SpostaRighePalmari(sorgente, destinazione) < 0)
+                throw EUnione(s("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
+                                "dall'acquisizione automatica degli ordini."));
         });
     } catch (const EUnione &) {
         refused = true;

@@ -1,5 +1,6 @@
 // Moving lines of one table's order to another table.
 #include "EProgComanda.h"
+#include "EUnione.h"
 #include "TDmModificaTavolo.h"
 #include "TDmSaleTouch.h"
 #include "TDmSaleTouchPrivate.h"
@@ -71,12 +72,19 @@ void TDmSaleTouch::SpostaComanda(
     std::stable_sort(ordinate.begin(), ordinate.end(),
         [](const RigaDaSpostare &a, const RigaDaSpostare &b) { return a.riga < b.riga; });
 
+    // A source left without an order: the handheld lines parked for it were ordered by
+    // the guests who moved, and follow their order rather than open a new one there.
+    const auto liberaSorgente = [&] {
+        deleteRighe(s("TEMPVENDITAT"), frS, opS);
+        updateTavolo(ValoriTavoloLibero(), sorgente);
+        if (m_numeri.SpostaRighePalmari(sorgente, destinazione) < 0)
+            throw EUnione(s("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
+                            "dall'acquisizione automatica degli ordini."));
+    };
     Transazione([&] {
         if (!destConComanda) {
-            if (passaOrdine) {
-                deleteRighe(s("TEMPVENDITAT"), frS, opS);
-                updateTavolo(ValoriTavoloLibero(), sorgente);
-            }
+            if (passaOrdine)
+                liberaSorgente();
             QVariantMap testata = {{s("PROGRESSIVO"), numero}, {s("FRAZIONAMENTO"), fraz},
                 {s("NTAVOLO"), destinazione}, {s("DATAINSERIMENTO"), inserimento},
                 {s("CASSA"), m_cassa}, {s("LISTINO"), GetClienteVenditaBanco()},
@@ -111,8 +119,7 @@ void TDmSaleTouch::SpostaComanda(
                     {s("NR_COPERTI"), GetNrCopertiComanda(opS, frS, sorgente)}});
                 updateTavolo(v, sorgente);
             } else {
-                deleteRighe(s("TEMPVENDITAT"), frS, opS);
-                updateTavolo(ValoriTavoloLibero(), sorgente);
+                liberaSorgente();
             }
         }
         if (!tutto)

@@ -231,20 +231,50 @@ bool ContiDivisiModel::scriviRestante(const RigheDivise &restante, long double f
     return true;
 }
 
-bool ContiDivisiModel::liberaTavolo()
+int ContiDivisiModel::liberaTavolo()
 {
+    int arrivate = 0;
     try {
-        m_dm.LiberaTavolo(m_tavolo);
+        arrivate = m_dm.LiberaTavolo(m_tavolo, m_open);
     } catch (const std::exception &e) {
         m_ui.Messaggio(TouchMessageKind::Errore,
             QStringLiteral("Il tavolo %1 non è stato liberato.\n\r%2")
                 .arg(m_tavolo)
                 .arg(QString::fromUtf8(e.what())));
-        return false;
+        return ContiChiusi;
     }
     m_daScrivere = false;
     m_fatturatoDaScrivere = 0;
-    return true;
+    m_selezione.clear();
+    if (arrivate == 0) {
+        m_restante.clear();
+        return TuttoPagato;
+    }
+    // Handheld dishes sent while the bills were being closed: the table stays occupied
+    // with them as its order, and the form stays open on them, to bill them as one more
+    // part or to leave them as the table's order.
+    m_partiUguali = false;
+    m_numeroParti = 0;
+    m_restante.clear();
+    int operazione = 0;
+    int frazionamento = 0;
+    try {
+        if (m_dm.GetOperazioneTavolo(m_tavolo, operazione, frazionamento))
+            m_restante = m_dm.CaricaComanda(operazione, frazionamento);
+    } catch (const std::exception &) {
+        // The rows stay in the table's order; the form shows none.
+    }
+    m_ui.Messaggio(TouchMessageKind::Avvertimento, RighePalmariArrivate(m_tavolo));
+    return m_restante.empty() ? ContiChiusi : Aperta;
+}
+
+QString ContiDivisiModel::RighePalmariArrivate(int tavolo)
+{
+    return QStringLiteral("Durante i conti divisi sono arrivati ordini dai palmari per il "
+                          "tavolo %1.\n\rIl tavolo non è stato liberato: le righe arrivate "
+                          "restano nella sua comanda.\n\rChiuderle con un altro conto o "
+                          "lasciarle al tavolo.")
+        .arg(tavolo);
 }
 
 int ContiDivisiModel::BtnOkClick()
@@ -295,10 +325,7 @@ int ContiDivisiModel::partiUguali()
     if (k == 1)
         return Aperta;
     ScriviDebug(OpOk, QStringLiteral("DivPU: cancellazione op e libera tav"));
-    if (!liberaTavolo())
-        return ContiChiusi;
-    m_restante.clear();
-    return TuttoPagato;
+    return liberaTavolo();
 }
 
 int ContiDivisiModel::contoScalare()
@@ -329,9 +356,7 @@ int ContiDivisiModel::contoScalare()
     ScriviDebug(OpOk, QStringLiteral("svuotata selezione"));
     if (m_restante.empty()) {
         ScriviDebug(OpOk, QStringLiteral("cancellazione op e libera tav"));
-        if (liberaTavolo())
-            return TuttoPagato;
-        return ContiChiusi;
+        return liberaTavolo();
     }
     (void)scriviRestante(m_restante, m_parte.IMPORTO);
     ScriviDebug(OpOk, QStringLiteral("terminato conto"));

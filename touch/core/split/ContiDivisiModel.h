@@ -89,6 +89,9 @@ public:
     const TFieldsVenditat &Parte() const { return m_parte; }
     void AccumulaParte(const TFieldsVenditat &parte);
 
+    // What the cashier is told when handheld lines arrived for the table during the split.
+    static QString RighePalmariArrivate(int tavolo);
+
     // A line of "Debug.log" with [Debug] Scrivi on.
     void ScriviDebug(const QString &operazione, const QString &testo) const;
 
@@ -101,7 +104,10 @@ private:
     // Writes what is left to pay back as the open order; false (the cashier told) when
     // it failed, to be written again at the next part or on leaving.
     bool scriviRestante(const RigheDivise &restante, long double fatturato);
-    bool liberaTavolo();
+    // Everything billed: frees the table (TuttoPagato); with handheld lines parked for it
+    // meanwhile, keeps them as the table's order, loads them as the rows still to pay and
+    // tells the cashier (Aperta); ContiChiusi when the table could not be freed.
+    int liberaTavolo();
 
     TDmContiDivisi &m_dm;
     TDmTouchTables &m_tables;

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "OperationError.h"
 #include "RowWrite.h"
+#include "TDmOpenOrder.h"
 #include "TDmSaleTouch.h"
 #include "TDmTouchTables.h"
 #include "TableChangeAnnouncer.h"
@@ -237,12 +238,53 @@ void TDmContiDivisi::ScriviRestante(
     });
 }
 
-void TDmContiDivisi::LiberaTavolo(int tavolo)
+// The split holds the table, so a handheld order sent meanwhile was parked; freed now, the
+// table would get it as the next guests' order. The count is read under the lock row in
+// the transaction that frees the table, so none can be parked in between.
+int TDmContiDivisi::LiberaTavolo(int tavolo, TDmOpenOrder &openOrder)
 {
     int operazione = 0;
     int frazionamento = 0;
     m_dm.GetOperazioneTavolo(operazione, frazionamento, tavolo);
-    m_rooms.LiberaTavoloComanda(operazione, frazionamento, tavolo);
+    int arrivate = 0;
+    transazione([&] {
+        arrivate = openOrder.RighePalmariInAttesa(tavolo);
+        if (arrivate < 0)
+            throw OperationError(
+                QStringLiteral("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
+                               "dall'acquisizione automatica degli ordini."));
+        if (arrivate == 0) {
+            m_rooms.LiberaTavoloComanda(operazione, frazionamento, tavolo);
+            return;
+        }
+        // Everything of the order was billed: it keeps its header (and number) for the
+        // lines that arrived, and nothing else.
+        for (const char *tabella : {"TempVenditad", "W_Varianti", "W_Messaggi"})
+            m_cuvo.exec(QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :OP AND "
+                                       "FRAZIONAMENTO = :FRAZ")
+                            .arg(QLatin1String(tabella)),
+                {{s("OP"), operazione}, {s("FRAZ"), frazionamento}});
+    });
+    if (arrivate == 0)
+        return 0;
+    // The table stays occupied: its order is now the lines that arrived.
+    (void)openOrder.PrendiRighePalmari(tavolo);
+    if (!m_rooms.SubSetDettaglioComanda(frazionamento, operazione)) {
+        // Nothing of them was a dish (codes the takeover drops): the table is free.
+        m_rooms.LiberaTavoloComanda(operazione, frazionamento, tavolo);
+        return 0;
+    }
+    transazione([&] {
+        m_rooms.AggiornaTotaliComanda(frazionamento, operazione);
+        QString stato;
+        m_rooms.GetStatoComanda(operazione, frazionamento, stato, tavolo);
+        QVariantMap v = timbro();
+        v.insert({{s("FL_STATO"), stato},
+            {s("NR_COPERTI"), m_dm.GetNrCopertiComanda(operazione, frazionamento, tavolo)}});
+        (void)RowWrite::updateRow(m_cuvo, s("T_tavolo"), v, {{s("ID"), tavolo}});
+    });
+    TableChangeAnnouncer::of(m_cuvo).Annuncia(tavolo);
+    return arrivate;
 }
 
 void TDmContiDivisi::SetDestinazione(const RigheDivise *destinazione, int parti, int parte)

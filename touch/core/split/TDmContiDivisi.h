@@ -6,6 +6,7 @@
 
 class Database;
 class TDmSaleTouch;
+class TDmOpenOrder;
 class TDmTouchTables;
 
 // The split-bill data module: reads a table's open order into the rows of the split-bill
@@ -41,8 +42,12 @@ public:
     void AggiornaTestataRestante(long double importoFatturato, int tavolo);
     // Both of the above in one transaction.
     void ScriviRestante(const RigheDivise &restante, long double importoFatturato, int tavolo);
-    // Deletes the table's open order and frees the table (everything was billed).
-    void LiberaTavolo(int tavolo);
+    // Everything was billed: deletes the table's open order and frees the table, and
+    // gives 0. When handheld lines were parked for the table meanwhile, the table is not
+    // freed: its order keeps its number and holds those lines only (taken over through
+    // openOrder), and their number is given. OperationError when the lock row stays
+    // busy (nothing changed), DbError on a failure.
+    int LiberaTavolo(int tavolo, TDmOpenOrder &openOrder);
 
     // ---- the part being billed, for the order screen's total in split-bill mode
     // The rows the parts are taken from and the rows of the part being billed; parti > 0

@@ -350,6 +350,14 @@ int TDmOpenOrder::RighePalmariInAttesa(int tavolo)
     return m_numeri.RighePalmariInAttesa(tavolo);
 }
 
+bool TDmOpenOrder::PrendiRighePalmari(int tavolo)
+{
+    int operazione = operazioneTavolo(tavolo);
+    bool prese = false;
+    takeOverErrors(operazione, tavolo, prese);
+    return prese;
+}
+
 int TDmOpenOrder::operazioneTavolo(int tavolo)
 {
     Database::Statement q = m_cuvo.execCached(

@@ -59,6 +59,10 @@ public:
     // lock row inside the caller's transaction (see TDmModificaTavolo); -1 when the
     // row stays busy.
     int RighePalmariInAttesa(int tavolo);
+    // Takes the handheld lines parked for the table (and the tables joined to it) into
+    // its open order, as the load does, without touching the work table: true when any
+    // was taken. A line whose order gets no number stays parked.
+    bool PrendiRighePalmari(int tavolo);
 
     // New sale number of a till (nuovaVendita) or its next unprinted-operation number;
     // -1 after the time-out.

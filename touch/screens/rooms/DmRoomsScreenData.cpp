@@ -68,6 +68,11 @@ std::optional<TavoloRow> DmRoomsScreenData::Tavolo(int tavolo)
     return readTavolo(m_tables.TtTavoloApp());
 }
 
+QList<StatoTavolo> DmRoomsScreenData::StatiTavoli()
+{
+    return m_rooms.StatiTavoli();
+}
+
 int DmRoomsScreenData::GetSalaTavolo(int tavolo)
 {
     return m_tables.GetSalaTavolo(tavolo);

@@ -15,6 +15,7 @@ public:
     QList<SalaRow> Sale() override;
     QList<TavoloRow> TavoliSala(int sala) override;
     std::optional<TavoloRow> Tavolo(int tavolo) override;
+    QList<StatoTavolo> StatiTavoli() override;
     int GetSalaTavolo(int tavolo) override;
     QString GetSalaErrori(int sala) override;
     int GetNrPostiUnione(int tavolo) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TavoliWatch.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -38,6 +40,8 @@ public:
     virtual QList<TavoloRow> TavoliSala(int sala) = 0;
     // The table row read again; nullopt when the table has no row.
     virtual std::optional<TavoloRow> Tavolo(int tavolo) = 0;
+    // The state of every table, in one flat read (the map's periodic look).
+    virtual QList<StatoTavolo> StatiTavoli() = 0;
     // The table's room; 0 when the table has no row or no room.
     virtual int GetSalaTavolo(int tavolo) = 0;
     // "N" when the room has no row.

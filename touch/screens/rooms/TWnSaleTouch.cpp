@@ -13,6 +13,7 @@
 #include "TWnSearchData.h"
 #include "TWnSplashScreen.h"
 #include "TableChange.h"
+#include "TavoliWatch.h"
 #include "TfmUtente.h"
 #include "TouchButtons.h"
 #include "TouchCodeTables.h"
@@ -151,6 +152,18 @@ bool TWnSaleTouch::FormCreate()
         if (m_prevInstance)
             m_prevInstance->answerOn(*m_bus, RaiserOf(this));
     }
+    if (!m_watch) {
+        // The notices come from the programs that changed a table, through the handheld
+        // server or a relay client; with none running, or one notice lost, this read
+        // still shows another station's change within the interval.
+        m_watch = new TavoliWatch([this] { return Data().StatiTavoli(); }, this);
+        connect(m_watch, &TavoliWatch::cambiato, this, [this](const StatoTavolo &s) {
+            AggiornaTavolo(s.tavolo, s.coperti, s.stato);
+            if (OnTavoliCambiati)
+                OnTavoliCambiati();
+        });
+    }
+    m_watch->Avvia();
     ImpostaModo(0);
     CaricaSfondo();
     m_menuGiorno = Data().ExistMenuGiorno();
@@ -634,6 +647,9 @@ void TWnSaleTouch::AggiornaTavolo(int tavolo, int coperti, const QString &stato)
     const int sala = Data().GetSalaTavolo(tavolo);
     const bool salaErrori = Data().GetSalaErrori(sala) == QLatin1String("S");
     int postiUnione = Data().GetNrPostiUnione(tavolo);
+    // What the map shows from now on: the periodic read repaints only what differs.
+    if (m_watch)
+        m_watch->Visto({tavolo, stato, coperti, std::max(postiUnione, 0)});
     if (postiUnione == 0)
         postiUnione = -1;
 

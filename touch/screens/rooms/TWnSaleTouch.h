@@ -15,6 +15,8 @@ class RoomsTableActions;
 // table-change message "WIN_MSG_TAVOLI" of the other programs, the single-instance
 // answer and the choices made when it is created (menu-of-the-day date, document in
 // room, start button). A click mode is offered only when its action is wired.
+class TavoliWatch;
+
 class TWnSaleTouch : public TMdWnSaleTouch {
     Q_OBJECT
 public:
@@ -100,6 +102,9 @@ public:
     QString NomeOperatore() const { return m_nomeOperatore; }
     quint32 MsgTavoli() const { return m_msgTavoli; }
     BusWindow *Bus() const { return m_bus; }
+    // The map's own periodic read of the tables' state (started by FormCreate), which
+    // repaints what no notice told within TavoliWatch::IntervalloMs.
+    TavoliWatch *Watch() const { return m_watch; }
 
     // The menu-of-the-day date chosen at creation (0: none).
     QDate SceltaDataMenu();
@@ -183,6 +188,7 @@ private:
     bool m_gestioneUtente = false;
     bool m_termina = false;
     BusWindow *m_bus = nullptr;
+    TavoliWatch *m_watch = nullptr;
     PrevInstance *m_prevInstance = nullptr;
     RoomsTableActions *m_azioni = nullptr;
     bool m_menuUnione = false;

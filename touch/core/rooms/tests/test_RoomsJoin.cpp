@@ -188,8 +188,17 @@ TEST(RoomsJoin, TwoOrdersMerge)
     db.riga(200, 2, 1, 1, 6.0, {12}, {}, {{"IVA", 10}});
     db.riga(200, 3, 3, 2, 1.5);
     db.riga(200, 4, 2, 1, 4.0, {}, {}, {{"FL_PREZZOVARIATO", "S"}, {"PREZZOUNITARIO", 3.0}});
+    // A handheld line parked for the source, one for another table.
+    for (int tavolo : {4, 7})
+        db.exec(db.cuvo(),
+            QStringLiteral("INSERT INTO T_Errors (ID_ERRORE, ID_TAVOLO, ID_ARTICOLO, QUANTITA) "
+                           "VALUES (3, %1, 2, 1)")
+                .arg(tavolo));
     unisci(db, 2, 4);
 
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT ID_TAVOLO FROM T_Errors ORDER BY AUTOINC")),
+        QStringList({"2", "7"}))
+        << "the source's parked line follows the joined order";
     EXPECT_EQ(db.righe(100), QStringList({"1|1|5", "2|2|1", "3|3|1", "4|1|1", "5|3|2", "6|2|1"}));
     EXPECT_EQ(db.rows(QStringLiteral("SELECT NR_TRANSAZIONE, FL_RECORDESPORTATO FROM TempVenditad "
                                      "WHERE PROGRESSIVO = 100 AND RIGA = 1")),

@@ -189,6 +189,39 @@ TEST(RoomsLines, MovingEverythingOntoAnOrderFreesTheSource)
     EXPECT_EQ(db.tavoloRow(3), QStringLiteral("T|-|-|300|2"));
 }
 
+// Handheld lines parked for the source (the station holds it while moving) follow an
+// order that leaves the table, onto a free table or onto another order; when lines stay
+// behind, the source keeps its order and its parked lines with it.
+TEST(RoomsLines, ParkedHandheldLinesFollowTheOrderThatLeavesTheTable)
+{
+    struct Caso {
+        const char *nome;
+        int destinazione;
+        std::vector<RigaDaSpostare> righe;
+        int tavoloDelleRighe;
+    };
+    const Caso casi[] = {
+        {"everything to a free table", 2, {{1, 2}, {2, 1}, {3, 2}}, 2},
+        {"everything onto an order", 3, {{1, 2}, {2, 1}, {3, 2}}, 3},
+        {"some lines", 2, {{2, 1}}, 1},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        RoomsTestDb db;
+        salaSpostamento(db);
+        for (int tavolo : {1, 1, 4})
+            db.exec(db.cuvo(),
+                QStringLiteral("INSERT INTO T_Errors (ID_ERRORE, ID_TAVOLO, ID_ARTICOLO, QUANTITA) "
+                               "VALUES (3, %1, 2, 1)")
+                    .arg(tavolo));
+        db.rooms->SpostaComanda(1, c.destinazione, c.righe);
+        EXPECT_EQ(db.rows(QStringLiteral("SELECT ID_TAVOLO, COUNT(*) FROM T_Errors "
+                                         "GROUP BY ID_TAVOLO ORDER BY ID_TAVOLO")),
+            (QStringList {QStringLiteral("%1|2").arg(c.tavoloDelleRighe), QStringLiteral("4|1")}))
+            << "the line of table 4 stays where it was";
+    }
+}
+
 TEST(RoomsLines, MoveOntoAnOrderBeingCountedIsRefused)
 {
     RoomsTestDb db;

@@ -226,6 +226,78 @@ TEST_F(ContiDivisiTest, TheLastStepBillFreesTheTable)
         QStringLiteral("L"));
 }
 
+// Handheld dishes parked for the table while its bills were closed (the split holds the
+// table): the last bill does not free the table under them. The cashier is told, the
+// form stays open on them as the rows still to pay and the table's order keeps them under
+// its number; billed as one more part, the table is free and nothing is left parked. So,
+// whether the split ends as a step bill or as equal parts.
+class ContiDivisiPalmariTest : public ContiDivisiTest,
+                               public ::testing::WithParamInterface<bool> { };
+
+TEST_P(ContiDivisiPalmariTest, HandheldLinesParkedDuringTheSplitAreNeverLeftOnTheFreedTable)
+{
+    const bool partiUguali = GetParam();
+    {
+        exec("INSERT INTO T_Errors (ID_ERRORE, ID_TAVOLO, ID_CAMERIERE, ID_ARTICOLO, QUANTITA, "
+             "NR_FATT_MOLT) VALUES (3, 5, 1, 3, 2, 1)");
+        int esito = 0;
+        if (partiUguali) {
+            ui.numero = 2;
+            ui.risposte = {mrOk};
+            esito = model->DividiInPartiUguali();
+        } else {
+            model->SpostaTutto();
+            esito = model->BtnOkClick();
+        }
+        EXPECT_EQ(esito, ContiDivisiModel::Aperta);
+        ASSERT_FALSE(ui.messaggi.isEmpty());
+        EXPECT_EQ(
+            ui.messaggi.last(), QStringLiteral("0:") + ContiDivisiModel::RighePalmariArrivate(5));
+        EXPECT_EQ(t.one("SELECT COUNT(*) FROM T_Errors").toInt(), 0);
+        EXPECT_EQ(aperta(), QStringLiteral("1:3:2")) << "the order holds the arrived lines only";
+        EXPECT_NEAR(one("SELECT IMPORTO FROM TempVenditat WHERE PROGRESSIVO = :OP "
+                        "AND FRAZIONAMENTO = 0")
+                        .toDouble(),
+            3.0, 1e-9);
+        EXPECT_EQ(t.one("SELECT FL_STATO FROM T_tavolo WHERE ID = 5").toString().trimmed(),
+            QStringLiteral("C"));
+        EXPECT_EQ(t.one("SELECT NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = 5").toInt(), operazione);
+        ASSERT_EQ(model->Restante().size(), 1u);
+        EXPECT_EQ(model->Restante().front().elemento, QStringLiteral("3"));
+        EXPECT_FALSE(model->PartiUguali());
+
+        model->SpostaTutto();
+        EXPECT_EQ(model->BtnOkClick(), ContiDivisiModel::TuttoPagato);
+        const QList<double> v = vendite();
+        double somma = 0;
+        for (double x : v)
+            somma += x;
+        EXPECT_NEAR(somma, 18.0 + 3.0, 1e-9) << "every dish billed once";
+        EXPECT_EQ(t.one("SELECT FL_STATO FROM T_tavolo WHERE ID = 5").toString().trimmed(),
+            QStringLiteral("L"));
+        EXPECT_EQ(one("SELECT COUNT(*) FROM TempVenditat WHERE PROGRESSIVO = :OP").toInt(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Conti, ContiDivisiPalmariTest, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool> &i) {
+        return std::string(i.param ? "PartiUguali" : "ContoScalare");
+    });
+
+// Left with "Annulla" instead, the arrived lines stay as the table's order.
+TEST_F(ContiDivisiTest, HandheldLinesParkedDuringTheSplitStayOnTheTableWhenLeft)
+{
+    exec("INSERT INTO T_Errors (ID_ERRORE, ID_TAVOLO, ID_CAMERIERE, ID_ARTICOLO, QUANTITA, "
+         "NR_FATT_MOLT) VALUES (3, 5, 1, 2, 1, 1)");
+    model->SpostaTutto();
+    EXPECT_EQ(model->BtnOkClick(), ContiDivisiModel::Aperta);
+    EXPECT_EQ(model->Annulla(), ContiDivisiModel::ContiChiusi);
+    EXPECT_EQ(vendite(), (QList<double> {18.0}));
+    EXPECT_EQ(aperta(), QStringLiteral("1:2:1"));
+    EXPECT_EQ(t.one("SELECT FL_STATO FROM T_tavolo WHERE ID = 5").toString().trimmed(),
+        QStringLiteral("C"));
+}
+
 TEST_F(ContiDivisiTest, EqualPartsBillEveryCentOnce)
 {
     ui.numero = 7;

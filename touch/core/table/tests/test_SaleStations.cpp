@@ -2,6 +2,7 @@
 // and the handheld server's order import (a process too, hearing the stations' changes
 // of tables as the server does) on one demo venue, on SQLite and on PostgreSQL.
 #include "BusWindow.h"
+#include "ContiDivisiModel.h"
 #include "Database.h"
 #include "DemoStation.h"
 #include "DemoVenue.h"
@@ -16,20 +17,25 @@
 #include "Session.h"
 #include "SqlHelpers.h"
 #include "TDbFailOver.h"
+#include "TDmContiDivisi.h"
+#include "TDmConto.h"
 #include "TDmDatabase.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "TDmRegistraVendita.h"
+#include "TDmSaleTouch.h"
 #include "TDmSondeo.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
 #include "Table.h"
 #include "TableChange.h"
 #include "TableOrderLines.h"
+#include "TavoliWatch.h"
 #include "TempAliases.h"
 #include "TestSupport.h"
 #include "TouchIni.h"
 #include "TouchIniOrderSettings.h"
+#include "TouchRoomsUi.h"
 #include "TouchTableLock.h"
 #include "UApplication.h"
 
@@ -321,6 +327,65 @@ TEST_P(SaleStationsTest, BillClosedWhileALineIsParkedTakesItInBeforeClosing)
     EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM T_Errors")).toInt(), 0);
 }
 
+// A handheld dish sent for table 4 while station A splits its bill (the split holds the
+// table): the last part does not free the table under it. The cashier is told and the
+// split goes on with the dish as the rows still to pay; billed, it is on a bill of the
+// split and the table is free. Left instead, it stays as the table's order. Either way
+// it never opens an order on a free table.
+TEST_P(SaleStationsTest, HandheldDishSentDuringASplitBillStaysWithTheSplit)
+{
+    Stazione a(locale(), bus());
+    for (const bool paga : {true, false}) {
+        SCOPED_TRACE(paga ? "billed" : "left");
+        const int tavolo = paga ? 4 : 6;
+        const QByteArray t = QByteArray::number(tavolo);
+        EXPECT_EQ(a("apri " + t), "APERTO 0");
+        EXPECT_EQ(a("aggiungi 50 1 6.5"), "OK 1");
+        EXPECT_TRUE(a("salva").startsWith("SALVATO "));
+        EXPECT_EQ(a("dividi " + t), "DIVIDI 1");
+        palmare(QStringLiteral("x|001|T%1|A70+2|").arg(tavolo));
+        ASSERT_EQ(parcheggiate(tavolo), 1);
+
+        EXPECT_EQ(a("paga"), "APERTA 1 AVVISATO") << "the dish came after the cashier was told";
+        EXPECT_EQ(parcheggiate(tavolo), 0);
+        EXPECT_EQ(righe(tavolo), (QStringList {"70x2"}));
+        if (paga) {
+            const QByteArray fine = a("paga");
+            ASSERT_TRUE(fine.startsWith("PAGATO ")) << fine.constData();
+            EXPECT_EQ(righeVendita(fine.mid(7).toInt()), (QStringList {"70x2"}));
+            EXPECT_TRUE(senzaOrdine(tavolo));
+        } else {
+            EXPECT_EQ(a("lascia"), "LASCIATO");
+            EXPECT_EQ(righe(tavolo), (QStringList {"70x2"}));
+        }
+        EXPECT_TRUE(m_import->waitForOwnLine("RELAY " + t));
+        m_import->forgetOwnLines();
+        EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM T_Errors")).toInt(), 0);
+        EXPECT_EQ(righe(tavolo), paga ? QStringList {} : QStringList {"70x2"});
+    }
+}
+
+// Station A moves table 5's whole order to table 8 while a handheld line for 5 is parked
+// behind it: the line lands on the moved order at 8, nothing opens an order at 5.
+TEST_P(SaleStationsTest, AnOrderMovedWhileAHandheldLineIsParkedKeepsTheLine)
+{
+    Stazione a(locale(), bus());
+    EXPECT_EQ(a("apri 5"), "APERTO 0");
+    EXPECT_EQ(a("aggiungi 50 1 6.5"), "OK 1");
+    EXPECT_TRUE(a("salva").startsWith("SALVATO "));
+    EXPECT_EQ(a("tieni 5 8"), "TENUTI");
+    palmare(QStringLiteral("x|001|T5|A70+2|"));
+    ASSERT_EQ(parcheggiate(5), 1);
+    EXPECT_EQ(a("sposta 5 8"), "SPOSTATO");
+
+    EXPECT_TRUE(TestSupport::waitFor([&] {
+        return valore(QStringLiteral("SELECT COUNT(*) FROM T_Errors")).toInt() == 0;
+    })) << "the parked line stays parked after the move";
+    EXPECT_EQ(righe(8), (QStringList {"50x1", "70x2"}));
+    EXPECT_TRUE(senzaOrdine(5));
+    EXPECT_TRUE(righe(5).isEmpty());
+}
+
 // Station B's rooms screen hears of table 3 as station A fills it and as A settles it,
 // each time with the table's new state.
 TEST_P(SaleStationsTest, TheOtherStationsRoomsScreenHearsOfEveryChange)
@@ -337,6 +402,32 @@ TEST_P(SaleStationsTest, TheOtherStationsRoomsScreenHearsOfEveryChange)
     EXPECT_EQ(a("apri 3"), "APERTO 1");
     EXPECT_TRUE(a("conto").startsWith("CHIUSO "));
     EXPECT_TRUE(b.waitForOwnLine("TAVOLO 3 0 0")) << "settled, not repainted as free";
+}
+
+// No handheld server and a map on a bus of its own (a PC no notice reaches): the map's own
+// read of the tables' state shows station A filling and settling table 3 within the
+// read's interval, each time with the table's new state.
+TEST_P(SaleStationsTest, AMapWithNoServerAndNoNoticesShowsAnotherStationsChange)
+{
+    m_import.reset();
+    QTemporaryDir altroPc;
+    ASSERT_TRUE(altroPc.isValid());
+    Programma mappa(QStringLiteral("mappa"), nullptr, cassa2(), altroPc.path());
+    ASSERT_EQ(mappa.ready, "PRONTO");
+    Stazione a(locale(), bus());
+    EXPECT_EQ(a("apri 3"), "APERTO 0");
+    EXPECT_EQ(a("aggiungi 50 1 6.5"), "OK 1");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(a("salva").startsWith("SALVATO "));
+    EXPECT_TRUE(mappa.waitForOwnLine("TAVOLO 3 C 0")) << "filled, still shown as free";
+    EXPECT_LT(clock.elapsed(), 3 * TavoliWatch::IntervalloMs);
+
+    EXPECT_EQ(a("apri 3"), "APERTO 1");
+    clock.restart();
+    EXPECT_TRUE(a("conto").startsWith("CHIUSO "));
+    EXPECT_TRUE(mappa.waitForOwnLine("TAVOLO 3 L 0")) << "settled, still shown as occupied";
+    EXPECT_LT(clock.elapsed(), 3 * TavoliWatch::IntervalloMs);
 }
 
 // "Raggruppa": the repeated lines of the order merge into one, and the order is saved
@@ -378,15 +469,6 @@ TEST_P(SaleStationsTest, AStationOfAnotherPcReachesTheServerThroughTheDatabase)
     EXPECT_TRUE(b.waitForOwnLine("TAVOLO 6 1 0"));
 }
 
-// A touch sale station, the helper role of the tests above: with --dir STATION_FOLDER it starts as
-// the program does (the station's private directory, its databases by alias, the order, open-order
-// and lock modules with its till) and then takes commands on stdin, one a line, answering one line
-// each:
-//   apri T            claims table T and loads its open order: "APERTO <lines>", or
-//                     "OCCUPATO" when the lock is refused
-//   aggiungi A Q P    adds article A, quantity Q, unit price P: "OK <lines>"
-//   salva             saves the order and releases the table: "SALVATO <operation>"
-// At start it prints "PRONTO <till> <temporary database file>". "ERROR <text>" on failure.
 // A touch sale station, the helper role of the tests above: started with --dir
 // STATION_FOLDER, it starts as the program does (the station's private directory, its
 // databases by alias, the order, open-order and lock modules with its till) and then
@@ -401,6 +483,14 @@ TEST_P(SaleStationsTest, AStationOfAnotherPcReachesTheServerThroughTheDatabase)
 //                     the table: "CHIUSO <sale>"; when handheld lines arrived for it, the
 //                     order is saved and loaded again, as the order screen does, and the
 //                     table kept: "RIFIUTATO <lines>"
+//   dividi T          claims table T and opens its split bill: "DIVIDI <rows to pay>"
+//   paga              bills every row still to pay as one step bill (a receipt, not
+//                     printed): "PAGATO <sale>" when the table was freed, the split left
+//                     and the table released; "APERTA <rows to pay>" when the split goes
+//                     on, with " AVVISATO" when the cashier was told of handheld lines
+//   lascia            leaves the split ("Annulla") and releases the table: "LASCIATO"
+//   tieni S D         claims tables S and D, as the move dialog does: "TENUTI"
+//   sposta S D        moves every line of S's order to D and releases them: "SPOSTATO"
 // At start it prints "PRONTO <till> <temporary database file>". "ERROR <text>" on failure.
 POS_HELPER_ROLE(stazione)
 {
@@ -425,6 +515,40 @@ POS_HELPER_ROLE(stazione)
     TDmSondeo sondeo(*databases.DbCuvoProva(), false);
     FixedRegistrationSettings registrazione;
     TDmRegistraVendita registra(tables, lookup, store, sondeo, registrazione, ui);
+    NoRoomsUi roomsUi;
+    TDmSaleTouch rooms(*cuvo, numeri, cassa, roomsUi);
+    TDmContiDivisi divisi(*cuvo, tables, rooms);
+    // The bill window of each part: closed at once with a receipt, not printed.
+    struct Conti : ContiDivisiUi {
+        TDmRegistraVendita &registra;
+        QStringList messaggi;
+        explicit Conti(TDmRegistraVendita &r)
+            : registra(r)
+        {
+        }
+        ModalResult Messaggio(TouchMessageKind, const QString &text) override
+        {
+            messaggi << text;
+            return mrOk;
+        }
+        void Beep() override { }
+        ModalResult ShowDouble(double &, const QString &, const QString &) override
+        {
+            return mrCancel;
+        }
+        ModalResult ShowNumero(int &, const QString &, const QString &) override
+        {
+            return mrCancel;
+        }
+        ModalResult ApriConto(TFieldsVenditat &parte, const ContoApertura &a) override
+        {
+            parte.TIPODOCUMENTO = QStringLiteral("RI");
+            registra.ChiusuraOperazioneNorm(false, false, 0, parte, a.tavolo, QString());
+            return mrOk;
+        }
+        void AttendiStampa() override { }
+    } conti(registra);
+    ContiDivisiModel split(divisi, tables, store, conti);
     TestSupport::say(
         "PRONTO " + QByteArray::number(cassa) + ' ' + databases.DbCuvoTemp()->filePath().toUtf8());
 
@@ -495,6 +619,61 @@ POS_HELPER_ROLE(stazione)
                 if (!lock.SbloccaTavolo())
                     throw OperationError(QStringLiteral("sblocco del tavolo non riuscito"));
                 TestSupport::say("CHIUSO " + QByteArray::number(bill.PROGRESSIVO));
+            } else if (cmd.at(0) == QLatin1String("dividi") && cmd.size() == 2) {
+                if (!lock.BloccaTavolo(cmd.at(1).toInt())) {
+                    TestSupport::say("OCCUPATO");
+                    continue;
+                }
+                tavolo = cmd.at(1).toInt();
+                tables.contiDivisi = true;
+                TFieldsVenditat conto;
+                InitFieldsVenditat(conto);
+                split.Imposta(conto, tavolo);
+                TestSupport::say(
+                    "DIVIDI " + QByteArray::number(qsizetype(split.Restante().size())));
+            } else if (cmd.at(0) == QLatin1String("paga")) {
+                conti.messaggi.clear();
+                split.SpostaTutto();
+                const int esito = split.BtnOkClick();
+                if (esito == ContiDivisiModel::Aperta) {
+                    const bool avvisato
+                        = conti.messaggi.contains(ContiDivisiModel::RighePalmariArrivate(tavolo));
+                    TestSupport::say("APERTA "
+                        + QByteArray::number(qsizetype(split.Restante().size()))
+                        + (avvisato ? " AVVISATO" : ""));
+                    continue;
+                }
+                tables.contiDivisi = false;
+                if (!lock.SbloccaTavolo())
+                    throw OperationError(QStringLiteral("sblocco del tavolo non riuscito"));
+                TestSupport::say(esito == ContiDivisiModel::TuttoPagato
+                        ? "PAGATO " + QByteArray::number(registra.NumeroVendita())
+                        : "ESITO " + QByteArray::number(esito));
+            } else if (cmd.at(0) == QLatin1String("lascia")) {
+                (void)split.Annulla();
+                tables.contiDivisi = false;
+                if (!lock.SbloccaTavolo())
+                    throw OperationError(QStringLiteral("sblocco del tavolo non riuscito"));
+                TestSupport::say("LASCIATO");
+            } else if (cmd.at(0) == QLatin1String("tieni") && cmd.size() == 3) {
+                TestSupport::say(lock.BloccaTavolo(cmd.at(1).toInt(), cmd.at(2).toInt())
+                        ? "TENUTI"
+                        : "OCCUPATO");
+            } else if (cmd.at(0) == QLatin1String("sposta") && cmd.size() == 3) {
+                const int sorgente = cmd.at(1).toInt();
+                std::vector<RigaDaSpostare> tutte;
+                QSqlQuery q = cuvo->exec(
+                    QStringLiteral(
+                        "SELECT d.RIGA, d.QTAORDINATA FROM TempVenditad d JOIN T_tavolo t "
+                        "ON t.NR_OP_PROGRESSIVO = d.PROGRESSIVO WHERE t.ID = :T "
+                        "AND d.FRAZIONAMENTO = 0 ORDER BY d.RIGA"),
+                    {{QStringLiteral("T"), sorgente}});
+                while (q.next())
+                    tutte.push_back({q.value(0).toInt(), q.value(1).toDouble()});
+                rooms.SpostaComanda(sorgente, cmd.at(2).toInt(), tutte);
+                if (!lock.SbloccaTavolo())
+                    throw OperationError(QStringLiteral("sblocco del tavolo non riuscito"));
+                TestSupport::say("SPOSTATO");
             } else {
                 TestSupport::say("ERROR comando sconosciuto: " + QByteArray::fromStdString(line));
             }
@@ -537,5 +716,42 @@ POS_HELPER_ROLE(sala)
 }
 
 POS_INSTANTIATE_ON_ENGINES(SaleStationsTest);
+
+} // namespace
+
+namespace {
+
+// A map of a station as it repaints itself without notices: started with --dir
+// STATION_FOLDER, it reads the tables' state as the rooms screen does (TavoliWatch) and
+// writes "TAVOLO <table> <state letter> <covers>" for each change it sees; at start
+// "PRONTO". Ends with its standard input.
+POS_HELPER_ROLE(mappa)
+{
+    ProgramFolder::init(arguments, QStringLiteral("Tessarino"));
+    ResetApplicationIni();
+    SetSessionPrivateDir(TestSupport::session(), TouchIni::GetPrivateDir());
+    TDmDatabase databases {TestSupport::session()};
+    Database *cuvo = databases.DbCuvo();
+    TDmModificaTavolo numeri(cuvo);
+    NoRoomsUi roomsUi;
+    TDmSaleTouch rooms(*cuvo, numeri, 2, roomsUi);
+    TavoliWatch watch([&rooms] { return rooms.StatiTavoli(); });
+    QObject::connect(&watch, &TavoliWatch::cambiato, [](const StatoTavolo &s) {
+        TestSupport::say(
+            QStringLiteral("TAVOLO %1 %2 %3").arg(s.tavolo).arg(s.stato).arg(s.coperti).toUtf8());
+    });
+    watch.Avvia();
+    TestSupport::say("PRONTO");
+    QCoreApplication &app = *QCoreApplication::instance();
+    std::thread lettore([&app] {
+        std::string line;
+        while (std::getline(std::cin, line)) { }
+        QMetaObject::invokeMethod(
+            &app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    });
+    const int code = QCoreApplication::exec();
+    lettore.join();
+    return code;
+}
 
 } // namespace

@@ -13,6 +13,7 @@ public:
     bool menuGiorno = false;
     bool stampa = false;
     int pulizie = 0;
+    int letture = 0; // reads of every table's state
 
     // A room with n free tables numbered from `primo`, 4 seats each.
     void aggiungiSala(
@@ -53,6 +54,14 @@ public:
             if (t.id == id)
                 return t;
         return std::nullopt;
+    }
+    QList<StatoTavolo> StatiTavoli() override
+    {
+        ++letture;
+        QList<StatoTavolo> r;
+        for (const TavoloRow &t : tavoli)
+            r.append({t.id, t.flStato, t.nrCoperti, t.nrPostiUnione});
+        return r;
     }
     int GetSalaTavolo(int id) override
     {

@@ -6,6 +6,7 @@
 #include "TTiledBitmap.h"
 #include "TWnSaleTouch.h"
 #include "TableChange.h"
+#include "TavoliWatch.h"
 #include "TestSupport.h"
 #include "TouchButtons.h"
 
@@ -364,6 +365,40 @@ TEST_F(RoomsScreenTest, ATableChangePostedByAnotherProgramRepaintsTheButton)
     EXPECT_EQ(b->nrCoperti, 5);
     EXPECT_EQ(b->lbCoperti->text(), "5/4");
     EXPECT_EQ(b->glyph().toImage(), TMdWnSaleTouch::PictureStato(TableState::Comanda).toImage());
+}
+
+// No notice at all (no server, no relay client): the screen's own read of the tables'
+// state repaints a table another station changed within one interval, once.
+TEST_F(RoomsScreenTest, ATableChangedWithoutANoticeShowsWithinTheInterval)
+{
+    data.aggiungiSala(1, "Sala", 4, 1);
+    TWnSaleTouch &w = apri();
+    ASSERT_NE(w.Watch(), nullptr);
+    EXPECT_TRUE(w.Watch()->Attivo());
+    // Read more often than the program does, so the test does not wait for its interval.
+    w.Watch()->Avvia(100);
+    int cambi = 0;
+    w.OnTavoliCambiati = [&] { ++cambi; };
+    data.tavolo(2).flStato = "C";
+    data.tavolo(2).nrCoperti = 3;
+    TTavoloColor95Button *b = w.BottoneTavolo(2);
+    EXPECT_TRUE(
+        TestSupport::waitFor([&] { return b->flStato == "C"; }, 3 * TavoliWatch::IntervalloMs))
+        << "not repainted within the interval";
+    EXPECT_EQ(b->lbCoperti->text(), "3/4");
+    int letture = data.letture;
+    EXPECT_TRUE(TestSupport::waitFor([&] { return data.letture > letture; }, 10000));
+    EXPECT_EQ(cambi, 1) << "an unchanged table is repainted again";
+
+    // A change a notice told (an errors room would warn for every repaint) is not
+    // repainted again by the next read.
+    data.tavolo(3).flStato = "C";
+    data.tavolo(3).nrCoperti = 2;
+    w.OnTableChange(3, TableChange::PackTableState(1, 2, 0));
+    EXPECT_EQ(cambi, 2);
+    letture = data.letture;
+    EXPECT_TRUE(TestSupport::waitFor([&] { return data.letture > letture; }, 10000));
+    EXPECT_EQ(cambi, 2) << "a table a notice repainted is repainted again by the read";
 }
 
 TEST_F(RoomsScreenTest, ClickModesOfferOnlyWiredActions)

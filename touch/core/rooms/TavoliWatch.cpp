@@ -1,0 +1,64 @@
+#include "TavoliWatch.h"
+
+#include <QTimer>
+#include <exception>
+#include <utility>
+
+TavoliWatch::TavoliWatch(std::function<QList<StatoTavolo>()> leggi, QObject *parent)
+    : QObject(parent)
+    , m_leggi(std::move(leggi))
+    , m_timer(new QTimer(this))
+{
+    connect(m_timer, &QTimer::timeout, this, [this] { (void)Leggi(); });
+}
+
+void TavoliWatch::Avvia(int intervallo)
+{
+    m_base = false;
+    m_ultimi.clear();
+    (void)Leggi();
+    m_timer->start(intervallo);
+}
+
+void TavoliWatch::Ferma()
+{
+    m_timer->stop();
+}
+
+bool TavoliWatch::Attivo() const
+{
+    return m_timer->isActive();
+}
+
+bool TavoliWatch::Leggi()
+{
+    QList<StatoTavolo> letti;
+    try {
+        letti = m_leggi();
+    } catch (const std::exception &) {
+        return false;
+    }
+    QHash<int, StatoTavolo> nuovi;
+    nuovi.reserve(letti.size());
+    QList<StatoTavolo> cambiati;
+    for (const StatoTavolo &s : std::as_const(letti)) {
+        nuovi.insert(s.tavolo, s);
+        if (!m_base)
+            continue;
+        const auto prima = m_ultimi.constFind(s.tavolo);
+        if (prima == m_ultimi.constEnd() || !(*prima == s))
+            cambiati << s;
+    }
+    m_ultimi = std::move(nuovi);
+    m_base = true;
+    // Told after the state is kept: a receiver that reads again sees no change twice.
+    for (const StatoTavolo &s : std::as_const(cambiati))
+        emit cambiato(s);
+    return true;
+}
+
+void TavoliWatch::Visto(const StatoTavolo &stato)
+{
+    if (m_base)
+        m_ultimi.insert(stato.tavolo, stato);
+}
