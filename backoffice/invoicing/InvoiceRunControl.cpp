@@ -4,7 +4,10 @@
 #include "DbError.h"
 #include "Query.h"
 
+#include <QLocale>
+#include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 
@@ -191,6 +194,100 @@ void DeleteProvisionalInvoices(
                                "AND DATAOPERAZIONE = :DATAOPERAZIONE AND ANNO = :ANNO"),
             key);
     }
+}
+
+void ClearProvisionalMarks(Database &db)
+{
+    db.exec(QStringLiteral(
+        "UPDATE Venditat SET NR_FATTURATICKET1PRO = NULL, NR_FATTURATICKET2PRO = NULL, "
+        "NR_FATTURATICKET3PRO = NULL, NR_FATTURATICKET4PRO = NULL, NR_FATTURABUONOPRO = NULL, "
+        "NR_FATTURABADGEPRO = NULL WHERE NR_FATTURATICKET1PRO IS NOT NULL OR "
+        "NR_FATTURATICKET2PRO IS NOT NULL OR NR_FATTURATICKET3PRO IS NOT NULL OR "
+        "NR_FATTURATICKET4PRO IS NOT NULL OR NR_FATTURABUONOPRO IS NOT NULL OR "
+        "NR_FATTURABADGEPRO IS NOT NULL"));
+    db.exec(QStringLiteral("UPDATE Versamenti SET NR_FATTURATICKET1PRO = NULL, "
+                           "NR_FATTURATICKET2PRO = NULL, NR_FATTURATICKET3PRO = NULL, "
+                           "NR_FATTURATICKET4PRO = NULL WHERE NR_FATTURATICKET1PRO IS NOT NULL "
+                           "OR NR_FATTURATICKET2PRO IS NOT NULL OR NR_FATTURATICKET3PRO IS NOT "
+                           "NULL OR NR_FATTURATICKET4PRO IS NOT NULL"));
+    db.exec(QStringLiteral("UPDATE ATTTICKET SET NR_FATTURADITTEPROVV = NULL "
+                           "WHERE NR_FATTURADITTEPROVV IS NOT NULL"));
+    db.exec(QStringLiteral("UPDATE M_CONVENZIONI SET NR_FATTURADITTEPROVV = NULL "
+                           "WHERE NR_FATTURADITTEPROVV IS NOT NULL"));
+}
+
+namespace {
+// Moves the provisional number into the definitive field where a provisional header of the
+// kind, with that number, is the row's own party's.
+void confirmMarks(Database &db, const QString &table, const QString &field,
+    const QString &provisional, const QString &party, const QString &kind)
+{
+    db.exec(QStringLiteral("UPDATE %1 SET %2 = %3, %3 = NULL WHERE %3 IS NOT NULL AND EXISTS "
+                           "(SELECT 1 FROM M_FatturaT F WHERE F.FTTIPOELABORAZIONE = 'P' AND "
+                           "F.FT_TIPOSTAMPA = :KIND AND F.NUMEROFATTURA = %1.%3 AND "
+                           "F.CLIENTE = %1.%4)")
+                .arg(table, field, provisional, party),
+        {{QStringLiteral("KIND"), kind}});
+}
+} // namespace
+
+void ConfirmVoucherBadgeMarks(Database &db)
+{
+    confirmMarks(db, QStringLiteral("Venditat"), QStringLiteral("NR_FATTURABUONO"),
+        QStringLiteral("NR_FATTURABUONOPRO"), QStringLiteral("CLIENTEBUONO"),
+        InvoiceKind::VouchersAndBadges);
+    confirmMarks(db, QStringLiteral("Venditat"), QStringLiteral("NR_FATTURABADGE"),
+        QStringLiteral("NR_FATTURABADGEPRO"), QStringLiteral("CLIENTEBADGE"),
+        InvoiceKind::VouchersAndBadges);
+}
+
+void ConfirmTicketMarks(Database &db, bool activities)
+{
+    for (int k = 1; k <= 4; ++k) {
+        const QString field = QStringLiteral("NR_FATTURATICKET%1").arg(k);
+        const QString company = QStringLiteral("DITTATICKET%1").arg(k);
+        confirmMarks(db, QStringLiteral("Versamenti"), field, field + QStringLiteral("PRO"),
+            company, InvoiceKind::MealTickets);
+        if (!activities)
+            confirmMarks(db, QStringLiteral("Venditat"), field, field + QStringLiteral("PRO"),
+                company, InvoiceKind::MealTickets);
+    }
+    if (activities)
+        confirmMarks(db, QStringLiteral("ATTTICKET"), QStringLiteral("NR_FATTURADITTE"),
+            QStringLiteral("NR_FATTURADITTEPROVV"), QStringLiteral("DITTATICKET"),
+            InvoiceKind::MealTickets);
+}
+
+QString ProvisionalRunSummary(Database &db)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) AS QUANTE, SUM(LORDOIVA1) AS TOTALE "
+                                         "FROM M_FatturaT WHERE FTTIPOELABORAZIONE = 'P'"));
+    const int count = q.next() ? q.value(QStringLiteral("QUANTE")).toInt() : 0;
+    if (count == 0)
+        return QStringLiteral("Nessuna fattura emessa");
+    const QLocale italian(QLocale::Italian, QLocale::Italy);
+    return QStringLiteral("Fatture: %1 per un totale di %2")
+        .arg(count)
+        .arg(italian.toString(q.value(QStringLiteral("TOTALE")).toDouble(), 'f', 2));
+}
+
+void ThrowRunFailure(const QString &step, const QString &text, const std::exception &cause)
+{
+    qWarning().noquote().nospace()
+        << step << ": " << text << ": " << QString::fromUtf8(cause.what());
+    QString why;
+    if (dynamic_cast<const RecordLockedError *>(&cause))
+        why = QStringLiteral("un'altra postazione sta modificando gli stessi dati; riprovare "
+                             "tra poco");
+    else if (dynamic_cast<const KeyViolationError *>(&cause))
+        why = QStringLiteral("esiste già una fattura con lo stesso numero");
+    else if (dynamic_cast<const DbError *>(&cause))
+        why = QStringLiteral("errore del database (il dettaglio è nel registro)");
+    else if (const auto *refused = dynamic_cast<const RefusedError *>(&cause))
+        why = refused->message();
+    else
+        why = QStringLiteral("errore imprevisto (il dettaglio è nel registro)");
+    throw OperationError(text + QStringLiteral(".\n") + QStringLiteral("Causa: ") + why);
 }
 
 namespace {

@@ -61,6 +61,27 @@ bool NoActivityTicketsLeft(Database &db, const QDate &movementsDate);
 void DeleteProvisionalInvoices(
     Database &db, const QString &statusText = {}, const std::function<void(QString)> &status = {});
 
+// Every provisional invoice number the invoiced rows carry goes (sales, deposits, ticket
+// activities, agreements). Only the open run's headers give such a number a meaning: a run
+// starts from none, and a run thrown away or made definitive leaves none behind.
+void ClearProvisionalMarks(Database &db);
+// The provisional voucher and badge numbers of the sales become definitive where they name
+// a provisional "B" header of the sale's own customer; the ticket numbers of the deposits
+// and (not activities) of the sales, or (activities) those of the ticket activities, where
+// they name a provisional "T" header of the ticket's own company. Any other provisional
+// number is dropped, never made definitive.
+void ConfirmVoucherBadgeMarks(Database &db);
+void ConfirmTicketMarks(Database &db, bool activities);
+
+// What the open provisional run holds, for the operator: "Fatture: 3 per un totale di
+// 40,45", or "Nessuna fattura emessa".
+QString ProvisionalRunSummary(Database &db);
+
+// The operator's text of a step that failed: what did not happen and, in Italian, why;
+// the full cause (statement included) goes to the log.
+[[noreturn]] void ThrowRunFailure(
+    const QString &step, const QString &text, const std::exception &cause);
+
 // The template with its first "%F" replaced by the name of the open provisional run
 // ("Buoni\Badge", "Ticket", "Convenzioni", else empty): the kind of its first header in
 // key order.

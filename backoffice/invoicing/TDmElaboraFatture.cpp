@@ -174,6 +174,13 @@ TDmElaboraFatture::Outcome TDmElaboraFatture::Start(
                                   "provvisoria ticket"));
         return Outcome::LeftOpen;
     }
+    {
+        Table numerator(m_db, QStringLiteral("T_numfatture"));
+        if (!NumeratorsConsistent(numerator, *m_db, ::UnifiedNumbering(*m_db))) {
+            ui.message(InconsistentNumeratorsText);
+            return Outcome::LeftOpen;
+        }
+    }
     MakeDefinitive(ui);
     return Outcome::MadeDefinitive;
 }
@@ -183,21 +190,7 @@ void TDmElaboraFatture::deleteOpenRun(TElaboraFattureUi &ui)
     ui.status(QStringLiteral("Eliminazione fatture provvisorie in corso..."));
     Table numerator(m_db, QStringLiteral("T_numfatture"));
     ClearProvisionalNumber(numerator);
-    m_db->exec(QStringLiteral("UPDATE Versamenti SET NR_FATTURATICKET1PRO = NULL, "
-                              "NR_FATTURATICKET2PRO = NULL, NR_FATTURATICKET3PRO = NULL, "
-                              "NR_FATTURATICKET4PRO = NULL WHERE NR_FATTURATICKET1PRO IS NOT NULL "
-                              "OR NR_FATTURATICKET2PRO IS NOT NULL OR NR_FATTURATICKET3PRO IS NOT "
-                              "NULL OR NR_FATTURATICKET4PRO IS NOT NULL"));
-    m_db->exec(QStringLiteral(
-        "UPDATE Venditat SET NR_FATTURATICKET1PRO = NULL, NR_FATTURATICKET2PRO = NULL, "
-        "NR_FATTURATICKET3PRO = NULL, NR_FATTURATICKET4PRO = NULL, NR_FATTURABUONOPRO = NULL, "
-        "NR_FATTURABADGEPRO = NULL WHERE NR_FATTURATICKET1PRO IS NOT NULL OR "
-        "NR_FATTURATICKET2PRO IS NOT NULL OR NR_FATTURATICKET3PRO IS NOT NULL OR "
-        "NR_FATTURATICKET4PRO IS NOT NULL OR NR_FATTURABUONOPRO IS NOT NULL OR "
-        "NR_FATTURABADGEPRO IS NOT NULL"));
-    // The activities' provisional numbers go too: none may be made definitive later.
-    m_db->exec(QStringLiteral("UPDATE ATTTICKET SET NR_FATTURADITTEPROVV = NULL "
-                              "WHERE NR_FATTURADITTEPROVV IS NOT NULL"));
+    ClearProvisionalMarks(*m_db);
     DeleteProvisionalInvoices(*m_db);
 }
 
@@ -210,7 +203,7 @@ void TDmElaboraFatture::DeleteProvisionalRun(TElaboraFattureUi &ui)
         deleteOpenRun(ui);
         tx.commit();
     } catch (const std::exception &e) {
-        throwOperationError(kClass, QStringLiteral("DeleteProvisionalRun"),
+        ThrowRunFailure(kClass + QStringLiteral(".DeleteProvisionalRun"),
             QStringLiteral("Eliminazione delle fatture provvisorie non eseguita"), e);
     }
 }
@@ -218,21 +211,27 @@ void TDmElaboraFatture::DeleteProvisionalRun(TElaboraFattureUi &ui)
 void TDmElaboraFatture::Run(
     const ElaboraFattureParams &params, TElaboraFattureUi &ui, bool deleteOpenRunFirst)
 {
+    QString summary;
     try {
         // Any failure gives up the whole run: no savepoint per statement.
         StatementSavepointsOff whole(*m_db);
         Transaction tx(*m_db);
         if (deleteOpenRunFirst)
             deleteOpenRun(ui);
+        else
+            // Without an open run no provisional number means anything: one left by an
+            // older run must not reach this run's definitive step.
+            ClearProvisionalMarks(*m_db);
         walk(params, ui);
+        summary = ProvisionalRunSummary(*m_db);
         tx.commit();
     } catch (const std::exception &e) {
         ui.status(QString());
-        throwOperationError(kClass, QStringLiteral("Elabora"),
+        ThrowRunFailure(kClass + QStringLiteral(".Elabora"),
             QStringLiteral("Elaborazione interrotta: nessuna fattura è stata registrata"), e);
     }
     ui.status(QString());
-    ui.information(Success);
+    ui.information(Success + QLatin1Char('\n') + summary);
 }
 
 void TDmElaboraFatture::walk(const ElaboraFattureParams &params, TElaboraFattureUi &ui)
@@ -363,6 +362,8 @@ void TDmElaboraFatture::walk(const ElaboraFattureParams &params, TElaboraFatture
                 l.vatCode = customer->vat;
                 l.badge = sales.value(QStringLiteral("NUMEROBADGE"));
                 l.sale = progressivo;
+                // One sale, one meal: the summary lines count the sales they sum.
+                l.quantity = 1;
                 lines.append(l);
                 mark |= part.badge ? 1 : 2;
             }
@@ -498,35 +499,29 @@ void TDmElaboraFatture::SumInvoiceLines(int from, int to, const QDate &invoiceDa
 void TDmElaboraFatture::MakeDefinitive(TElaboraFattureUi &ui)
 {
     ui.status(QStringLiteral("Elaborazione in corso..."));
+    QString summary;
     try {
         // Any failure gives up the whole run: no savepoint per statement.
         StatementSavepointsOff whole(*m_db);
         Transaction tx(*m_db);
         Table numerator(m_db, QStringLiteral("T_numfatture"));
         OpenNumerator(numerator);
-        if (!numerator.isEmpty()) {
-            numerator.last();
-            const int provisional = numerator.value(QStringLiteral("IDPROVVISORIO")).toInt();
-            // The definitive number never goes back: a numerator aligned with the sale
-            // invoices after the run keeps its number.
-            if (provisional > numerator.value(QStringLiteral("ID")).toInt())
-                SetLastRowField(numerator, QStringLiteral("ID"), provisional);
-        }
-        m_db->exec(
-            QStringLiteral("UPDATE Venditat SET NR_FATTURABUONO = NR_FATTURABUONOPRO, "
-                           "NR_FATTURABUONOPRO = NULL WHERE NR_FATTURABUONOPRO IS NOT NULL"));
-        m_db->exec(
-            QStringLiteral("UPDATE Venditat SET NR_FATTURABADGE = NR_FATTURABADGEPRO, "
-                           "NR_FATTURABADGEPRO = NULL WHERE NR_FATTURABADGEPRO IS NOT NULL"));
+        const bool unified = ::UnifiedNumbering(*m_db);
+        if (!NumeratorsConsistent(numerator, *m_db, unified))
+            throw RefusedError(InconsistentNumeratorsText);
+        ConfirmNumerator(numerator, *m_db, unified);
+        summary = ProvisionalRunSummary(*m_db);
+        ConfirmVoucherBadgeMarks(*m_db);
         m_db->exec(QStringLiteral("UPDATE M_FatturaT SET FTTIPOELABORAZIONE = 'D' "
                                   "WHERE FTTIPOELABORAZIONE = 'P'"));
+        ClearProvisionalMarks(*m_db);
         tx.commit();
     } catch (const std::exception &e) {
         ui.status(QString());
-        throwOperationError(kClass, QStringLiteral("PassaDefinitiva"),
+        ThrowRunFailure(kClass + QStringLiteral(".PassaDefinitiva"),
             QStringLiteral("Passaggio a definitiva non eseguito: le fatture restano provvisorie"),
             e);
     }
     ui.status(QString());
-    ui.information(Success);
+    ui.information(Success + QLatin1Char('\n') + summary);
 }

@@ -103,6 +103,13 @@ TDmFatturaTicket::Outcome TDmFatturaTicket::Start(
             + (Zarp() ? QStringLiteral(" convenzioni") : QStringLiteral(" buoni/badge")));
         return Outcome::LeftOpen;
     }
+    {
+        Table numerator(m_db, QStringLiteral("T_numfatture"));
+        if (!NumeratorsConsistent(numerator, *m_db, UnifiedNumbering(*m_db))) {
+            ui.message(InconsistentNumeratorsText);
+            return Outcome::LeftOpen;
+        }
+    }
     MakeDefinitive(ui);
     return Outcome::MadeDefinitive;
 }
@@ -112,49 +119,37 @@ void TDmFatturaTicket::deleteOpenRun(TElaboraFattureUi &ui)
     ui.status(QStringLiteral("Eliminazione fatture provvisorie in corso..."));
     Table numerator(m_db, QStringLiteral("T_numfatture"));
     ClearProvisionalNumber(numerator);
-    m_db->exec(QStringLiteral("UPDATE Versamenti SET NR_FATTURATICKET1PRO = NULL, "
-                              "NR_FATTURATICKET2PRO = NULL, NR_FATTURATICKET3PRO = NULL, "
-                              "NR_FATTURATICKET4PRO = NULL WHERE NR_FATTURATICKET1PRO IS NOT NULL "
-                              "OR NR_FATTURATICKET2PRO IS NOT NULL OR NR_FATTURATICKET3PRO IS NOT "
-                              "NULL OR NR_FATTURATICKET4PRO IS NOT NULL"));
-    if (!Zarp()) {
-        m_db->exec(QStringLiteral(
-            "UPDATE Venditat SET NR_FATTURATICKET1PRO = NULL, NR_FATTURATICKET2PRO = NULL, "
-            "NR_FATTURATICKET3PRO = NULL, NR_FATTURATICKET4PRO = NULL, NR_FATTURABUONOPRO = NULL, "
-            "NR_FATTURABADGEPRO = NULL WHERE NR_FATTURATICKET1PRO IS NOT NULL OR "
-            "NR_FATTURATICKET2PRO IS NOT NULL OR NR_FATTURATICKET3PRO IS NOT NULL OR "
-            "NR_FATTURATICKET4PRO IS NOT NULL OR NR_FATTURABUONOPRO IS NOT NULL OR "
-            "NR_FATTURABADGEPRO IS NOT NULL"));
-    } else {
-        if (!HasProvisionalInvoicesOfKind(*m_db, InvoiceKind::MealTickets))
-            ClearAgreementInvoiceTotals(*m_db);
-        m_db->exec(QStringLiteral("UPDATE ATTTICKET SET NR_FATTURADITTEPROVV = NULL "
-                                  "WHERE NR_FATTURADITTEPROVV IS NOT NULL"));
-        m_db->exec(QStringLiteral("UPDATE M_CONVENZIONI SET NR_FATTURADITTEPROVV = NULL "
-                                  "WHERE NR_FATTURADITTEPROVV IS NOT NULL"));
-    }
+    if (Zarp() && !HasProvisionalInvoicesOfKind(*m_db, InvoiceKind::MealTickets))
+        ClearAgreementInvoiceTotals(*m_db);
+    // Whatever the edition, every provisional number goes with the run it belonged to: a
+    // voucher run thrown away here must not leave its numbers on the sales.
+    ClearProvisionalMarks(*m_db);
     DeleteProvisionalInvoices(*m_db);
 }
 
 void TDmFatturaTicket::Run(
     const ElaboraFattureParams &params, TElaboraFattureUi &ui, bool deleteOpenRunFirst)
 {
+    QString summary;
     try {
         // Any failure gives up the whole run: no savepoint per statement.
         StatementSavepointsOff whole(*m_db);
         Transaction tx(*m_db);
         if (deleteOpenRunFirst)
             deleteOpenRun(ui);
+        else
+            // Without an open run no provisional number means anything.
+            ClearProvisionalMarks(*m_db);
         walk(params, ui);
+        summary = ProvisionalRunSummary(*m_db);
         tx.commit();
     } catch (const std::exception &e) {
         ui.status(QString());
-        throw OperationError(
-            QStringLiteral("Elaborazione interrotta: nessuna fattura è stata registrata (")
-            + QString::fromUtf8(e.what()) + QLatin1Char(')'));
+        ThrowRunFailure(QStringLiteral("TDmFatturaTicket.Elabora"),
+            QStringLiteral("Elaborazione interrotta: nessuna fattura è stata registrata"), e);
     }
     ui.status(QString());
-    ui.information(TDmElaboraFatture::Success);
+    ui.information(TDmElaboraFatture::Success + QLatin1Char('\n') + summary);
 }
 
 void TDmFatturaTicket::walk(const ElaboraFattureParams &params, TElaboraFattureUi &ui)
@@ -349,39 +344,29 @@ void TDmFatturaTicket::activitiesPass(const ElaboraFattureParams &params, TElabo
 void TDmFatturaTicket::MakeDefinitive(TElaboraFattureUi &ui)
 {
     ui.status(QStringLiteral("Elaborazione in corso..."));
+    QString summary;
     try {
         // Any failure gives up the whole run: no savepoint per statement.
         StatementSavepointsOff whole(*m_db);
         Transaction tx(*m_db);
         Table numerator(m_db, QStringLiteral("T_numfatture"));
         OpenNumerator(numerator);
-        if (!numerator.isEmpty()) {
-            numerator.last();
-            const int provisional = numerator.value(QStringLiteral("IDPROVVISORIO")).toInt();
-            if (provisional > numerator.value(QStringLiteral("ID")).toInt())
-                SetLastRowField(numerator, QStringLiteral("ID"), provisional);
-        }
-        for (int k = 1; k <= 4; ++k) {
-            const QString sql = QStringLiteral("UPDATE %1 SET NR_FATTURATICKET%2 = "
-                                               "NR_FATTURATICKET%2PRO, NR_FATTURATICKET%2PRO = "
-                                               "NULL WHERE NR_FATTURATICKET%2PRO IS NOT NULL");
-            m_db->exec(sql.arg(QStringLiteral("Versamenti")).arg(k));
-            if (!Zarp())
-                m_db->exec(sql.arg(QStringLiteral("Venditat")).arg(k));
-        }
-        if (Zarp())
-            m_db->exec(QStringLiteral("UPDATE ATTTICKET SET NR_FATTURADITTE = "
-                                      "NR_FATTURADITTEPROVV, NR_FATTURADITTEPROVV = NULL WHERE "
-                                      "NR_FATTURADITTEPROVV IS NOT NULL"));
+        const bool unified = UnifiedNumbering(*m_db);
+        if (!NumeratorsConsistent(numerator, *m_db, unified))
+            throw RefusedError(InconsistentNumeratorsText);
+        ConfirmNumerator(numerator, *m_db, unified);
+        summary = ProvisionalRunSummary(*m_db);
+        ConfirmTicketMarks(*m_db, Zarp());
         m_db->exec(QStringLiteral("UPDATE M_FatturaT SET FTTIPOELABORAZIONE = 'D' "
                                   "WHERE FTTIPOELABORAZIONE = 'P'"));
+        ClearProvisionalMarks(*m_db);
         tx.commit();
     } catch (const std::exception &e) {
         ui.status(QString());
-        throw OperationError(
-            QStringLiteral("Passaggio a definitiva non eseguito: le fatture restano provvisorie (")
-            + QString::fromUtf8(e.what()) + QLatin1Char(')'));
+        ThrowRunFailure(QStringLiteral("TDmFatturaTicket.PassaDefinitiva"),
+            QStringLiteral("Passaggio a definitiva non eseguito: le fatture restano provvisorie"),
+            e);
     }
     ui.status(QString());
-    ui.information(TDmElaboraFatture::Success);
+    ui.information(TDmElaboraFatture::Success + QLatin1Char('\n') + summary);
 }

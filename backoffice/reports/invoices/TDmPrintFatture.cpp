@@ -2,11 +2,13 @@
 
 #include "Database.h"
 #include "InvoiceNumbering.h"
+#include "InvoiceRunControl.h"
 #include "Query.h"
 #include "Table.h"
 #include "Transaction.h"
 
 #include <QStringList>
+#include <optional>
 
 TDmPrintFatture::TDmPrintFatture(Database *cuvoro, const QString &dbName, QObject *parent)
     : QObject(parent)
@@ -66,42 +68,56 @@ QString confirmMarks(const QString &table, const QString &field, const QString &
 
 void TDmPrintFatture::ConfermaProvvisoria(Genere genere)
 {
+    Database &invoices = invoiceDb();
+    const bool unica = readCounters().unica;
     Transaction tx(*m_db);
-    Table numerator(&invoiceDb(), QStringLiteral("T_numfatture"));
+    std::optional<Transaction> invoiceTx;
+    if (&invoices != m_db)
+        invoiceTx.emplace(invoices);
+    Table numerator(&invoices, QStringLiteral("T_numfatture"));
     OpenNumerator(numerator);
-    int id = 0;
-    if (!numerator.isEmpty()) {
-        numerator.last();
-        id = numerator.value(QStringLiteral("IDPROVVISORIO")).toInt();
-        SetLastRowField(numerator, QStringLiteral("ID"), id);
-    }
-    QStringList statements;
-    if (genere == Genere::BadgeBuoni) {
-        statements << confirmMarks(QStringLiteral("VENDITAT"), QStringLiteral("NR_FATTURABUONO"),
-            QStringLiteral("NR_FATTURABUONOPRO"))
-                   << confirmMarks(QStringLiteral("VENDITAT"), QStringLiteral("NR_FATTURABADGE"),
-                          QStringLiteral("NR_FATTURABADGEPRO"));
+    // With one numbering the sale-invoice counter follows the last customer invoice.
+    ConfirmNumerator(numerator, *m_db, unica);
+    const bool zarp = m_dbName.compare(QLatin1String("ZARP"), Qt::CaseInsensitive) == 0;
+    if (&invoices == m_db) {
+        // Only the numbers of the open run's own invoices become definitive; any other
+        // provisional number goes.
+        if (genere == Genere::BadgeBuoni)
+            ConfirmVoucherBadgeMarks(*m_db);
+        else
+            ConfirmTicketMarks(*m_db, zarp);
+        m_db->exec(QStringLiteral(
+            "UPDATE M_FATTURAT SET FTTIPOELABORAZIONE = 'D' WHERE FTTIPOELABORAZIONE = 'P'"));
+        ClearProvisionalMarks(*m_db);
     } else {
-        for (int n = 1; n <= 4; ++n) {
-            const QString field = QStringLiteral("NR_FATTURATICKET%1").arg(n);
-            statements << confirmMarks(QStringLiteral("VERSAMENTI"), field, field + "PRO");
-        }
-        if (m_dbName.compare(QLatin1String("ZARP"), Qt::CaseInsensitive) != 0) {
+        QStringList statements;
+        if (genere == Genere::BadgeBuoni) {
+            statements << confirmMarks(QStringLiteral("VENDITAT"),
+                QStringLiteral("NR_FATTURABUONO"), QStringLiteral("NR_FATTURABUONOPRO"))
+                       << confirmMarks(QStringLiteral("VENDITAT"),
+                              QStringLiteral("NR_FATTURABADGE"),
+                              QStringLiteral("NR_FATTURABADGEPRO"));
+        } else {
             for (int n = 1; n <= 4; ++n) {
                 const QString field = QStringLiteral("NR_FATTURATICKET%1").arg(n);
-                statements << confirmMarks(QStringLiteral("VENDITAT"), field, field + "PRO");
+                statements << confirmMarks(QStringLiteral("VERSAMENTI"), field, field + "PRO");
             }
-        } else {
-            statements << confirmMarks(QStringLiteral("ATTTICKET"),
-                QStringLiteral("NR_FATTURADITTE"), QStringLiteral("NR_FATTURADITTEPROVV"));
+            if (!zarp) {
+                for (int n = 1; n <= 4; ++n) {
+                    const QString field = QStringLiteral("NR_FATTURATICKET%1").arg(n);
+                    statements << confirmMarks(QStringLiteral("VENDITAT"), field, field + "PRO");
+                }
+            } else {
+                statements << confirmMarks(QStringLiteral("ATTTICKET"),
+                    QStringLiteral("NR_FATTURADITTE"), QStringLiteral("NR_FATTURADITTEPROVV"));
+            }
         }
+        for (const QString &sql : std::as_const(statements))
+            m_db->exec(sql);
+        invoices.exec(QStringLiteral(
+            "UPDATE M_FATTURAT SET FTTIPOELABORAZIONE = 'D' WHERE FTTIPOELABORAZIONE = 'P'"));
     }
-    for (const QString &sql : std::as_const(statements))
-        m_db->exec(sql);
-    invoiceDb().exec(QStringLiteral(
-        "UPDATE M_FATTURAT SET FTTIPOELABORAZIONE = 'D' WHERE FTTIPOELABORAZIONE = 'P'"));
-    if (AllineaNumeratoreVendite())
-        m_db->exec(
-            QStringLiteral("UPDATE TAB_NUMF SET PROGRESSIVO = :ID"), {{QStringLiteral("ID"), id}});
+    if (invoiceTx)
+        invoiceTx->commit();
     tx.commit();
 }

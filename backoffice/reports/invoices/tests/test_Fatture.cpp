@@ -362,6 +362,8 @@ TEST_P(Fatture, TicketReportsStatementAndDoubleDiscount)
     header(9, "T", 3, 100);
     line(9, 1, 0, 70, 10, 0, QVariant(), 7);
     line(9, 2, 0, 30, 6, 0, QVariant(), 5);
+    // A face value in cents prints as it is: three tickets of 5,29 make 15,87.
+    line(9, 3, 0, 15.87, 3, 0, QVariant(), 5.29);
     RecordingOutput out;
     const TEsitoStampaFatture e = StampaFattureTicket(*dm, params(), look, true, out);
     ASSERT_EQ(e.fatture, 1);
@@ -375,8 +377,10 @@ TEST_P(Fatture, TicketReportsStatementAndDoubleDiscount)
     // Highest face value first.
     const ReportItem *seven = doc.findText(0, QStringLiteral("7,00"));
     const ReportItem *five = doc.findText(0, QStringLiteral("5,00"));
-    ASSERT_TRUE(seven && five);
-    EXPECT_LT(seven->rect.top(), five->rect.top());
+    const ReportItem *cents = doc.findText(0, QStringLiteral("5,29"));
+    ASSERT_TRUE(seven && five && cents);
+    EXPECT_LT(seven->rect.top(), cents->rect.top());
+    EXPECT_LT(cents->rect.top(), five->rect.top());
 
     RecordingOutput sc;
     StampaFattureTicketSc(*dm, params(), look, true, sc);
