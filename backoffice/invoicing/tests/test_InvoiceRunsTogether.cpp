@@ -41,13 +41,15 @@ protected:
     // sale's own customer for that part.
     int misplacedMarks()
     {
-        return scalar(QStringLiteral(
-            "SELECT COUNT(*) AS V FROM Venditat S WHERE "
-            "(S.NR_FATTURABADGE IS NOT NULL AND NOT EXISTS (SELECT 1 FROM M_FatturaT F WHERE "
-            "F.NUMEROFATTURA = S.NR_FATTURABADGE AND F.CLIENTE = S.CLIENTEBADGE AND "
-            "F.FT_TIPOSTAMPA = 'B')) OR (S.NR_FATTURABUONO IS NOT NULL AND NOT EXISTS (SELECT 1 "
-            "FROM M_FatturaT F WHERE F.NUMEROFATTURA = S.NR_FATTURABUONO AND F.CLIENTE = "
-            "S.CLIENTEBUONO AND F.FT_TIPOSTAMPA = 'B'))"))
+        return scalar(
+            QStringLiteral(
+                "SELECT COUNT(*) AS V FROM Venditat S WHERE "
+                "(S.NR_FATTURABADGE IS NOT NULL AND NOT EXISTS (SELECT 1 FROM M_FatturaT F WHERE "
+                "F.NUMEROFATTURA = S.NR_FATTURABADGE AND F.CLIENTE = S.CLIENTEBADGE AND "
+                "F.FT_TIPOSTAMPA = 'B')) OR (S.NR_FATTURABUONO IS NOT NULL AND NOT EXISTS (SELECT "
+                "1 "
+                "FROM M_FatturaT F WHERE F.NUMEROFATTURA = S.NR_FATTURABUONO AND F.CLIENTE = "
+                "S.CLIENTEBUONO AND F.FT_TIPOSTAMPA = 'B'))"))
             .toInt();
     }
     int provisionalMarks()
@@ -89,8 +91,8 @@ TEST_P(InvoiceRunsTogether, NoProvisionalNumberOutlivesItsRun)
     // 7 only: it is not made definitive with that run.
     db->exec(QStringLiteral("UPDATE Venditat SET NR_FATTURABADGEPRO = 1 WHERE PROGRESSIVO = 103"));
     ScriptedRunUi seven;
-    ASSERT_EQ(vouchers.Start(params(QStringLiteral("7")), seven),
-        TDmElaboraFatture::Outcome::Invoiced);
+    ASSERT_EQ(
+        vouchers.Start(params(QStringLiteral("7")), seven), TDmElaboraFatture::Outcome::Invoiced);
     ScriptedRunUi sevenDone;
     sevenDone.choices = {1, 0};
     ASSERT_EQ(vouchers.Start(params(QStringLiteral("7")), sevenDone),
@@ -111,8 +113,8 @@ TEST_P(InvoiceRunsTogether, NoProvisionalNumberOutlivesItsRun)
                   .toInt(),
         3);
     EXPECT_EQ(numbers(),
-        (QStringList {QStringLiteral("1|3|T|D"), QStringLiteral("2|7|B|D"),
-            QStringLiteral("3|5|B|D")}));
+        (QStringList {
+            QStringLiteral("1|3|T|D"), QStringLiteral("2|7|B|D"), QStringLiteral("3|5|B|D")}));
     // One numbering: the sale invoices go on after the last customer invoice.
     EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(PROGRESSIVO) AS V FROM Tab_numf")).toInt(), 3);
 }
@@ -124,8 +126,8 @@ TEST_P(InvoiceRunsTogether, SaleInvoicesInsideTheReservedRangeStopTheDefinitiveS
         TDmElaboraFatture vouchers(db.get());
         TDmFatturaTicket tickets(db.get(), QStringLiteral("ZARP"));
         const int before = scalar(QStringLiteral("SELECT ID AS V FROM T_numfatture")).toInt();
-        const QString definitive = QStringLiteral(
-            "SELECT COUNT(*) AS V FROM M_FatturaT WHERE FTTIPOELABORAZIONE = 'D'");
+        const QString definitive
+            = QStringLiteral("SELECT COUNT(*) AS V FROM M_FatturaT WHERE FTTIPOELABORAZIONE = 'D'");
         const int definitiveBefore = scalar(definitive).toInt();
         ScriptedRunUi run;
         if (ticketRun)
@@ -137,8 +139,8 @@ TEST_P(InvoiceRunsTogether, SaleInvoicesInsideTheReservedRangeStopTheDefinitiveS
             {{QStringLiteral("N"), before + 1}});
         ScriptedRunUi confirm;
         confirm.choices = {1, 0};
-        const auto outcome = ticketRun ? tickets.Start(params(), confirm)
-                                       : vouchers.Start(params(), confirm);
+        const auto outcome
+            = ticketRun ? tickets.Start(params(), confirm) : vouchers.Start(params(), confirm);
         EXPECT_EQ(outcome, TDmElaboraFatture::Outcome::LeftOpen);
         EXPECT_TRUE(confirm.said.contains(QStringLiteral(
             "avviso:Errore: verificare numeratori fattura, potrebbe essere necessario "

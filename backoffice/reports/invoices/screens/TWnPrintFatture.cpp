@@ -32,6 +32,7 @@ const QString TWnPrintFatture::QuestionProvvisoria
 const QString TWnPrintFatture::ErroreNumeratori = QStringLiteral(
     "Errore: verificare numeratori fattura, potrebbe essere necessario rielaborare");
 const QString TWnPrintFatture::Terminata = QStringLiteral("Elaborazione terminata con successo");
+const QString TWnPrintFatture::NessunDato = QStringLiteral("Nessun dato da stampare");
 
 namespace {
 int readInt(const QString &text)
@@ -266,6 +267,11 @@ void TWnPrintFatture::ControllaParametri() const
 void TWnPrintFatture::AvviaStampa(int tag)
 {
     const TEsitoStampaFatture esito = Stampa(Parametri(), tag == 0);
+    if (esito.fatture == 0) {
+        // Nothing in the range: say so rather than leave the operator waiting for a print.
+        prompter().showInformation(NessunDato);
+        return;
+    }
     if (!esito.erroreSegnatura.isEmpty())
         prompter().showError(
             QStringLiteral("Le fatture sono state stampate ma non è stato possibile segnarle "

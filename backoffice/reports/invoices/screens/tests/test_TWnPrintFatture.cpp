@@ -175,6 +175,22 @@ TEST_P(PrintFattureForm, PrintMarksAndAFailedMarkingIsShown)
         QStringLiteral("Le fatture sono state stampate ma non è stato possibile segnarle")));
 }
 
+TEST_P(PrintFattureForm, APrintWithNothingInItsRangeSaysSo)
+{
+    header(1, "D");
+    auto form = makeForm();
+    form->TutteLeFatture()->setChecked(true);
+    form->RxEtFattDa()->setValue(7);
+    form->RxEtFattA()->setValue(9);
+    for (const int tag : {0, 1}) {
+        prompter.informations.clear();
+        form->SbStampaClick(tag);
+        EXPECT_EQ(prompter.informations, QStringList {TWnPrintFatture::NessunDato});
+    }
+    EXPECT_EQ(output.previews + output.prints, 0);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("|").toStdString();
+}
+
 TEST_P(PrintFattureForm, EveryKindHasItsCaptionLookupTableAndDefaults)
 {
     TWnPrintFattureTicket ticket(dm.get(), print.get(), look);
