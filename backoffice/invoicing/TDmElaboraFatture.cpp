@@ -12,12 +12,16 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSqlQuery>
 #include <optional>
 
 const QString TDmElaboraFatture::ProvisionalRunTemplate
     = QStringLiteral("E' presente un'elaborazione provvisoria %F\n\rche verrà cancellata con "
                      "l'attuale elaborazione.");
 const QString TDmElaboraFatture::Success = QStringLiteral("Elaborazione terminata con successo");
+const QString TDmElaboraFatture::NoAffiliatedCustomers
+    = QStringLiteral("Nessun cliente convenzionato da fatturare: indicare il \"Codice rapp. "
+                     "cliente convenzionato\" nei parametri generali e il rapporto dei clienti");
 
 namespace {
 const QString kClass = QStringLiteral("TDmElaboraFatture");
@@ -145,8 +149,16 @@ TDmElaboraFatture::Outcome TDmElaboraFatture::Start(
         throw EDataFatture("ATTENZIONE!!! Data fatture errata o mancante");
     if ((params.receiptFrom == 0) != (params.receiptTo == 0))
         throw ENrRicevute("ATTENZIONE!!! Estremo mancante nel range delle ricevute!");
-    if (!SomethingLeft(params))
+    if (!SomethingLeft(params)) {
+        // Without affiliated customers nothing was ever invoiced: say why instead.
+        const QString rapporto = readParameters().rapportoConvenzionato.trimmed();
+        QSqlQuery affiliated
+            = m_db->exec(QStringLiteral("SELECT COUNT(*) FROM Tab_cli WHERE RAPPORTO = :RAPPORTO"),
+                {{QStringLiteral("RAPPORTO"), rapporto}});
+        if (rapporto.isEmpty() || !affiliated.next() || affiliated.value(0).toInt() == 0)
+            throw EDataFatture(NoAffiliatedCustomers.toStdString());
         throw EDataFatture("Tutte le fatture sono definitive");
+    }
     if (CountDefinitiveInvoices(*m_db, InvoiceKind::VouchersAndBadges, params.customers,
             params.exclusion, params.invoiceDate)
         != 0)

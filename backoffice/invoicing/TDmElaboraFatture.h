@@ -68,6 +68,8 @@ class TDmElaboraFatture : public QObject {
 public:
     static const QString ProvisionalRunTemplate;
     static const QString Success;
+    // The nothing-left refusal of a venue without affiliated customers.
+    static const QString NoAffiliatedCustomers;
 
     explicit TDmElaboraFatture(Database *cuvoro, QObject *parent = nullptr);
 

@@ -35,6 +35,15 @@ QString kindConditions(const QList<int> &ids, bool exclusion)
     return sql;
 }
 
+// Whether any definitive invoice of the kind exists.
+bool anyDefinitiveOf(Database &db, const QString &kind)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) FROM M_FatturaT WHERE "
+                                         "FTTIPOELABORAZIONE = 'D' AND FT_TIPOSTAMPA = :KIND"),
+        {{QStringLiteral("KIND"), kind}});
+    return q.next() && q.value(0).toInt() > 0;
+}
+
 QDateTime dayAfter(const QDate &d)
 {
     return QDateTime(d.addDays(1), QTime(0, 0));
@@ -76,9 +85,15 @@ TDmFatturaTicket::Outcome TDmFatturaTicket::Start(
              params.exclusion, params.invoiceDate)
                 != 0
             || nothingLeft)
-        && noDeposits)
+        && noDeposits) {
+        if (nothingLeft && !anyDefinitiveOf(*m_db, InvoiceKind::MealTickets))
+            // Nothing was ever invoiced: "all definitive" would not be true.
+            throw EDataFatture(QStringLiteral("Nessun ticket da fatturare fino al %1")
+                                   .arg(params.movementsDate.toString(QStringLiteral("dd/MM/yyyy")))
+                                   .toStdString());
         throw EDataFatture(nothingLeft ? "Tutte le fatture sono definitive"
                                        : "Tutte le fatture dei versamenti ticket sono definitive");
+    }
 
     if (!HasProvisionalInvoicesOfKind(*m_db)) {
         Run(params, ui, false);

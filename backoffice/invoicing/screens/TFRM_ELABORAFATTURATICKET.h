@@ -8,6 +8,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 
@@ -40,6 +41,8 @@ public:
     QCheckBox *chkNumFatture() const { return m_force; }
     QPushButton *SbElabora() const { return m_start; }
     QProgressBar *PBElaborazione() const { return m_progress; }
+    QPushButton *SpeedButton9() const { return m_help; }
+    QMenu *PopupMenu1() const { return m_menu; }
 
 protected:
     void fieldLeft(QWidget *control) override;
@@ -57,6 +60,8 @@ private:
     QCheckBox *m_exclusion = nullptr;
     QCheckBox *m_force = nullptr;
     QPushButton *m_start = nullptr;
+    QPushButton *m_help = nullptr;
+    QMenu *m_menu = nullptr;
     QProgressBar *m_progress = nullptr;
     QLabel *m_hint = nullptr;
     ChoiceDialog m_choice;

@@ -170,6 +170,40 @@ TEST_P(InvoiceRunsTogether, SaleInvoicesInsideTheReservedRangeStopTheDefinitiveS
     }
 }
 
+TEST_P(InvoiceRunsTogether, NothingToInvoiceSaysWhyOnlyWhatIsTrue)
+{
+    const auto refusal = [](const std::function<void()> &start) {
+        try {
+            start();
+        } catch (const EDataFatture &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QStringLiteral("accettato");
+    };
+    TDmElaboraFatture vouchers(db.get());
+    TDmFatturaTicket tickets(db.get(), QStringLiteral("ZARP"));
+    ScriptedRunUi ui;
+    // No relationship code of affiliated customers: nothing was ever invoiced.
+    db->exec(QStringLiteral("UPDATE Cliente SET RAPPCONVENZIONATO = NULL"));
+    EXPECT_EQ(
+        refusal([&] { vouchers.Start(params(), ui); }), TDmElaboraFatture::NoAffiliatedCustomers);
+    // No ticket activity, no ticket invoice ever.
+    db->exec(QStringLiteral("DELETE FROM ATTTICKET"));
+    EXPECT_EQ(refusal([&] { tickets.Start(params(), ui); }),
+        QStringLiteral("Nessun ticket da fatturare fino al 31/01/2026"));
+    // Once invoices were made definitive and nothing is left, that is what is said.
+    db->exec(QStringLiteral("UPDATE Cliente SET RAPPCONVENZIONATO = 'C'"));
+    db->exec(QStringLiteral("UPDATE Venditat SET NR_FATTURABADGE = 1 WHERE IMPBADGE <> 0"));
+    db->exec(QStringLiteral("UPDATE Venditat SET NR_FATTURABUONO = 1 WHERE IMPBUONO <> 0"));
+    db->exec(QStringLiteral("INSERT INTO M_FatturaT (ANNO, NUMEROFATTURA, CLIENTE, "
+                            "FTTIPOELABORAZIONE, FT_TIPOSTAMPA) VALUES (2026, 1, 3, 'D', 'T')"));
+    EXPECT_EQ(refusal([&] { vouchers.Start(params(), ui); }),
+        QStringLiteral("Tutte le fatture sono definitive"));
+    EXPECT_EQ(refusal([&] { tickets.Start(params(), ui); }),
+        QStringLiteral("Tutte le fatture sono definitive"));
+    EXPECT_TRUE(ui.said.isEmpty());
+}
+
 DESK_DB_INSTANTIATE(InvoiceRunsTogether);
 
 } // namespace
