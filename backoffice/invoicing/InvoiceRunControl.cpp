@@ -3,13 +3,16 @@
 #include "Database.h"
 #include "DbError.h"
 #include "Query.h"
+#include "Transaction.h"
 
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QPair>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 namespace {
 bool isDigit(QChar c)
@@ -196,66 +199,109 @@ void DeleteProvisionalInvoices(
     }
 }
 
-void ClearProvisionalMarks(Database &db)
+struct RunTransaction::Parts {
+    explicit Parts(const InvoiceDatabases &dbs)
+        : salesWhole(*dbs.sales)
+        , sales(*dbs.sales)
+    {
+        if (!dbs.same()) {
+            invoicesWhole.emplace(*dbs.invoices);
+            invoices.emplace(*dbs.invoices);
+        }
+    }
+    // Any failure gives up the whole run: no savepoint per statement.
+    StatementSavepointsOff salesWhole;
+    std::optional<StatementSavepointsOff> invoicesWhole;
+    Transaction sales;
+    std::optional<Transaction> invoices;
+};
+
+RunTransaction::RunTransaction(const InvoiceDatabases &dbs)
+    : m_parts(std::make_unique<Parts>(dbs))
 {
-    db.exec(QStringLiteral(
+}
+
+RunTransaction::~RunTransaction() = default;
+
+void RunTransaction::commit()
+{
+    m_parts->sales.commit();
+    if (m_parts->invoices)
+        m_parts->invoices->commit();
+}
+
+void ClearProvisionalMarks(const InvoiceDatabases &dbs)
+{
+    dbs.sales->exec(QStringLiteral(
         "UPDATE Venditat SET NR_FATTURATICKET1PRO = NULL, NR_FATTURATICKET2PRO = NULL, "
         "NR_FATTURATICKET3PRO = NULL, NR_FATTURATICKET4PRO = NULL, NR_FATTURABUONOPRO = NULL, "
         "NR_FATTURABADGEPRO = NULL WHERE NR_FATTURATICKET1PRO IS NOT NULL OR "
         "NR_FATTURATICKET2PRO IS NOT NULL OR NR_FATTURATICKET3PRO IS NOT NULL OR "
         "NR_FATTURATICKET4PRO IS NOT NULL OR NR_FATTURABUONOPRO IS NOT NULL OR "
         "NR_FATTURABADGEPRO IS NOT NULL"));
-    db.exec(QStringLiteral("UPDATE Versamenti SET NR_FATTURATICKET1PRO = NULL, "
-                           "NR_FATTURATICKET2PRO = NULL, NR_FATTURATICKET3PRO = NULL, "
-                           "NR_FATTURATICKET4PRO = NULL WHERE NR_FATTURATICKET1PRO IS NOT NULL "
-                           "OR NR_FATTURATICKET2PRO IS NOT NULL OR NR_FATTURATICKET3PRO IS NOT "
-                           "NULL OR NR_FATTURATICKET4PRO IS NOT NULL"));
-    db.exec(QStringLiteral("UPDATE ATTTICKET SET NR_FATTURADITTEPROVV = NULL "
-                           "WHERE NR_FATTURADITTEPROVV IS NOT NULL"));
-    db.exec(QStringLiteral("UPDATE M_CONVENZIONI SET NR_FATTURADITTEPROVV = NULL "
-                           "WHERE NR_FATTURADITTEPROVV IS NOT NULL"));
+    Database &inv = *dbs.invoices;
+    inv.exec(QStringLiteral("UPDATE Versamenti SET NR_FATTURATICKET1PRO = NULL, "
+                            "NR_FATTURATICKET2PRO = NULL, NR_FATTURATICKET3PRO = NULL, "
+                            "NR_FATTURATICKET4PRO = NULL WHERE NR_FATTURATICKET1PRO IS NOT NULL "
+                            "OR NR_FATTURATICKET2PRO IS NOT NULL OR NR_FATTURATICKET3PRO IS NOT "
+                            "NULL OR NR_FATTURATICKET4PRO IS NOT NULL"));
+    inv.exec(QStringLiteral("UPDATE ATTTICKET SET NR_FATTURADITTEPROVV = NULL "
+                            "WHERE NR_FATTURADITTEPROVV IS NOT NULL"));
+    inv.exec(QStringLiteral("UPDATE M_CONVENZIONI SET NR_FATTURADITTEPROVV = NULL "
+                            "WHERE NR_FATTURADITTEPROVV IS NOT NULL"));
 }
 
 namespace {
-// Moves the provisional number into the definitive field where a provisional header of the
-// kind, with that number, is the row's own party's.
-void confirmMarks(Database &db, const QString &table, const QString &field,
-    const QString &provisional, const QString &party, const QString &kind)
+// The open run's provisional headers of a kind: number and party.
+QList<QPair<int, int>> provisionalHeaders(Database &db, const QString &kind)
 {
-    db.exec(QStringLiteral("UPDATE %1 SET %2 = %3, %3 = NULL WHERE %3 IS NOT NULL AND EXISTS "
-                           "(SELECT 1 FROM M_FatturaT F WHERE F.FTTIPOELABORAZIONE = 'P' AND "
-                           "F.FT_TIPOSTAMPA = :KIND AND F.NUMEROFATTURA = %1.%3 AND "
-                           "F.CLIENTE = %1.%4)")
-                .arg(table, field, provisional, party),
+    QList<QPair<int, int>> out;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT NUMEROFATTURA, CLIENTE FROM M_FatturaT WHERE "
+                                         "FTTIPOELABORAZIONE = 'P' AND FT_TIPOSTAMPA = :KIND"),
         {{QStringLiteral("KIND"), kind}});
+    while (q.next())
+        out.append({q.value(0).toInt(), q.value(1).toInt()});
+    return out;
+}
+
+// Moves the provisional number into the definitive field on the rows of the party that
+// carry the header's number.
+void confirmMarks(Database &db, const QString &table, const QString &field,
+    const QString &provisional, const QString &party, const QList<QPair<int, int>> &headers)
+{
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = %3, %3 = NULL WHERE %3 = :NUMERO AND "
+                                       "%4 = :PARTE")
+                            .arg(table, field, provisional, party);
+    for (const auto &[number, partyId] : headers)
+        db.execCached(
+            sql, {{QStringLiteral("NUMERO"), number}, {QStringLiteral("PARTE"), partyId}});
 }
 } // namespace
 
-void ConfirmVoucherBadgeMarks(Database &db)
+void ConfirmVoucherBadgeMarks(const InvoiceDatabases &dbs)
 {
-    confirmMarks(db, QStringLiteral("Venditat"), QStringLiteral("NR_FATTURABUONO"),
-        QStringLiteral("NR_FATTURABUONOPRO"), QStringLiteral("CLIENTEBUONO"),
-        InvoiceKind::VouchersAndBadges);
-    confirmMarks(db, QStringLiteral("Venditat"), QStringLiteral("NR_FATTURABADGE"),
-        QStringLiteral("NR_FATTURABADGEPRO"), QStringLiteral("CLIENTEBADGE"),
-        InvoiceKind::VouchersAndBadges);
+    const auto headers = provisionalHeaders(*dbs.invoices, InvoiceKind::VouchersAndBadges);
+    confirmMarks(*dbs.sales, QStringLiteral("Venditat"), QStringLiteral("NR_FATTURABUONO"),
+        QStringLiteral("NR_FATTURABUONOPRO"), QStringLiteral("CLIENTEBUONO"), headers);
+    confirmMarks(*dbs.sales, QStringLiteral("Venditat"), QStringLiteral("NR_FATTURABADGE"),
+        QStringLiteral("NR_FATTURABADGEPRO"), QStringLiteral("CLIENTEBADGE"), headers);
 }
 
-void ConfirmTicketMarks(Database &db, bool activities)
+void ConfirmTicketMarks(const InvoiceDatabases &dbs, bool activities)
 {
+    const auto headers = provisionalHeaders(*dbs.invoices, InvoiceKind::MealTickets);
     for (int k = 1; k <= 4; ++k) {
         const QString field = QStringLiteral("NR_FATTURATICKET%1").arg(k);
         const QString company = QStringLiteral("DITTATICKET%1").arg(k);
-        confirmMarks(db, QStringLiteral("Versamenti"), field, field + QStringLiteral("PRO"),
-            company, InvoiceKind::MealTickets);
+        confirmMarks(*dbs.invoices, QStringLiteral("Versamenti"), field,
+            field + QStringLiteral("PRO"), company, headers);
         if (!activities)
-            confirmMarks(db, QStringLiteral("Venditat"), field, field + QStringLiteral("PRO"),
-                company, InvoiceKind::MealTickets);
+            confirmMarks(*dbs.sales, QStringLiteral("Venditat"), field,
+                field + QStringLiteral("PRO"), company, headers);
     }
     if (activities)
-        confirmMarks(db, QStringLiteral("ATTTICKET"), QStringLiteral("NR_FATTURADITTE"),
-            QStringLiteral("NR_FATTURADITTEPROVV"), QStringLiteral("DITTATICKET"),
-            InvoiceKind::MealTickets);
+        confirmMarks(*dbs.invoices, QStringLiteral("ATTTICKET"), QStringLiteral("NR_FATTURADITTE"),
+            QStringLiteral("NR_FATTURADITTEPROVV"), QStringLiteral("DITTATICKET"), headers);
 }
 
 QString ProvisionalRunSummary(Database &db)

@@ -286,7 +286,7 @@ int AddTicketInvoiceAmount(TicketInvoiceState &state, Database &db, const Ticket
     const double discount = GetDiscountOf(db, run.companyTable, company);
     if (company != state.lastCompany) {
         if (run.align && run.numerator)
-            AlignNumeratorWithSaleInvoices(*run.numerator, db);
+            AlignNumeratorWithSaleInvoices(*run.numerator, run.salesDb ? *run.salesDb : db);
         state.number = NextInvoiceNumber(state.number, ProvisionalRun, *run.numerator);
         if (const int found = FindProvisionalInvoice(db, run.kind, run.invoiceDate, company)) {
             state.highestAllocated = std::max(state.highestAllocated, state.number);

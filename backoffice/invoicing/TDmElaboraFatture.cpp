@@ -159,12 +159,12 @@ TDmElaboraFatture::Outcome TDmElaboraFatture::Start(
             throw EDataFatture(NoAffiliatedCustomers.toStdString());
         throw EDataFatture("Tutte le fatture sono definitive");
     }
-    if (CountDefinitiveInvoices(*m_db, InvoiceKind::VouchersAndBadges, params.customers,
+    if (CountDefinitiveInvoices(invoiceDb(), InvoiceKind::VouchersAndBadges, params.customers,
             params.exclusion, params.invoiceDate)
         != 0)
         throw EDataFatture("La fattura del cliente è già definitiva");
 
-    if (!HasProvisionalInvoicesOfKind(*m_db)) {
+    if (!HasProvisionalInvoicesOfKind(invoiceDb())) {
         Run(params, ui, false);
         return Outcome::Invoiced;
     }
@@ -181,13 +181,13 @@ TDmElaboraFatture::Outcome TDmElaboraFatture::Start(
             != 0
         || !ui.confirm(QStringLiteral("Confermi l'elaborazione definitiva?")))
         return Outcome::LeftOpen;
-    if (!HasProvisionalInvoicesOfKind(*m_db, InvoiceKind::VouchersAndBadges)) {
+    if (!HasProvisionalInvoicesOfKind(invoiceDb(), InvoiceKind::VouchersAndBadges)) {
         ui.message(QStringLiteral("Impossibile proseguire\n\rOccorre chiudere la fatturazione "
                                   "provvisoria ticket"));
         return Outcome::LeftOpen;
     }
     {
-        Table numerator(m_db, QStringLiteral("T_numfatture"));
+        Table numerator(&invoiceDb(), QStringLiteral("T_numfatture"));
         if (!NumeratorsConsistent(numerator, *m_db, ::UnifiedNumbering(*m_db))) {
             ui.message(InconsistentNumeratorsText);
             return Outcome::LeftOpen;
@@ -200,18 +200,16 @@ TDmElaboraFatture::Outcome TDmElaboraFatture::Start(
 void TDmElaboraFatture::deleteOpenRun(TElaboraFattureUi &ui)
 {
     ui.status(QStringLiteral("Eliminazione fatture provvisorie in corso..."));
-    Table numerator(m_db, QStringLiteral("T_numfatture"));
+    Table numerator(&invoiceDb(), QStringLiteral("T_numfatture"));
     ClearProvisionalNumber(numerator);
-    ClearProvisionalMarks(*m_db);
-    DeleteProvisionalInvoices(*m_db);
+    ClearProvisionalMarks(dbs());
+    DeleteProvisionalInvoices(invoiceDb());
 }
 
 void TDmElaboraFatture::DeleteProvisionalRun(TElaboraFattureUi &ui)
 {
     try {
-        // Any failure gives up the whole run: no savepoint per statement.
-        StatementSavepointsOff whole(*m_db);
-        Transaction tx(*m_db);
+        RunTransaction tx(dbs());
         deleteOpenRun(ui);
         tx.commit();
     } catch (const std::exception &e) {
@@ -225,17 +223,15 @@ void TDmElaboraFatture::Run(
 {
     QString summary;
     try {
-        // Any failure gives up the whole run: no savepoint per statement.
-        StatementSavepointsOff whole(*m_db);
-        Transaction tx(*m_db);
+        RunTransaction tx(dbs());
         if (deleteOpenRunFirst)
             deleteOpenRun(ui);
         else
             // Without an open run no provisional number means anything: one left by an
             // older run must not reach this run's definitive step.
-            ClearProvisionalMarks(*m_db);
+            ClearProvisionalMarks(dbs());
         walk(params, ui);
-        summary = ProvisionalRunSummary(*m_db);
+        summary = ProvisionalRunSummary(invoiceDb());
         tx.commit();
     } catch (const std::exception &e) {
         ui.status(QString());
@@ -249,9 +245,10 @@ void TDmElaboraFatture::Run(
 void TDmElaboraFatture::walk(const ElaboraFattureParams &params, TElaboraFattureUi &ui)
 {
     Database &db = *m_db;
+    Database &invoices = invoiceDb();
     ui.status(QStringLiteral("Elaborazione in corso..."));
     const Parameters settings = readParameters();
-    Table numerator(&db, QStringLiteral("T_numfatture"));
+    Table numerator(&invoices, QStringLiteral("T_numfatture"));
     OpenNumerator(numerator);
     EnsureNumeratorRow(numerator);
     if (settings.unifiedNumbering && !params.forceNumerator)
@@ -385,8 +382,8 @@ void TDmElaboraFatture::walk(const ElaboraFattureParams &params, TElaboraFatture
     }
 
     for (const auto &[header, amount] : std::as_const(headers))
-        AddToInvoiceHeader(db, header, amount);
-    InsertInvoiceLines(db, lines);
+        AddToInvoiceHeader(invoices, header, amount);
+    InsertInvoiceLines(invoices, lines);
     markSales(marks);
     if (track.highestNumber() > 0) {
         SetLastRowField(numerator, QStringLiteral("IDPROVVISORIO"), track.highestNumber());
@@ -427,7 +424,7 @@ void TDmElaboraFatture::markSales(const QMap<SaleMark, QVariantList> &marks)
 
 void TDmElaboraFatture::SumInvoiceLines(int from, int to, const QDate &invoiceDate, int mode)
 {
-    Database &db = *m_db;
+    Database &db = invoiceDb();
     Query headers(&db);
     headers.setSql(QStringLiteral("SELECT ANNO, NUMEROFATTURA, FT_TIPOSTAMPA FROM M_FatturaT "
                                   "WHERE FT_STAMPA = 'N' AND DATAOPERAZIONE = :DATA AND "
@@ -513,20 +510,18 @@ void TDmElaboraFatture::MakeDefinitive(TElaboraFattureUi &ui)
     ui.status(QStringLiteral("Elaborazione in corso..."));
     QString summary;
     try {
-        // Any failure gives up the whole run: no savepoint per statement.
-        StatementSavepointsOff whole(*m_db);
-        Transaction tx(*m_db);
-        Table numerator(m_db, QStringLiteral("T_numfatture"));
+        RunTransaction tx(dbs());
+        Table numerator(&invoiceDb(), QStringLiteral("T_numfatture"));
         OpenNumerator(numerator);
         const bool unified = ::UnifiedNumbering(*m_db);
         if (!NumeratorsConsistent(numerator, *m_db, unified))
             throw RefusedError(InconsistentNumeratorsText);
         ConfirmNumerator(numerator, *m_db, unified);
-        summary = ProvisionalRunSummary(*m_db);
-        ConfirmVoucherBadgeMarks(*m_db);
-        m_db->exec(QStringLiteral("UPDATE M_FatturaT SET FTTIPOELABORAZIONE = 'D' "
-                                  "WHERE FTTIPOELABORAZIONE = 'P'"));
-        ClearProvisionalMarks(*m_db);
+        summary = ProvisionalRunSummary(invoiceDb());
+        ConfirmVoucherBadgeMarks(dbs());
+        invoiceDb().exec(QStringLiteral("UPDATE M_FatturaT SET FTTIPOELABORAZIONE = 'D' "
+                                        "WHERE FTTIPOELABORAZIONE = 'P'"));
+        ClearProvisionalMarks(dbs());
         tx.commit();
     } catch (const std::exception &e) {
         ui.status(QString());

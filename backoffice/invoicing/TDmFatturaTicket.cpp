@@ -51,8 +51,9 @@ QDateTime dayAfter(const QDate &d)
 
 } // namespace
 
-TDmFatturaTicket::TDmFatturaTicket(Database *db, QString dbName)
+TDmFatturaTicket::TDmFatturaTicket(Database *db, QString dbName, Database *sales)
     : m_db(db)
+    , m_sales(sales ? sales : db)
     , m_dbName(std::move(dbName))
 {
     if (!m_db)
@@ -79,7 +80,7 @@ TDmFatturaTicket::Outcome TDmFatturaTicket::Start(
         throw EDataFatture("ATTENZIONE!!! Data fatture errata o mancante");
     const bool nothingLeft = m_dbName.compare(QStringLiteral("CUVORO"), Qt::CaseInsensitive) != 0
         ? NoActivityTicketsLeft(*m_db, params.movementsDate)
-        : NoSaleTicketsLeft(*m_db, params.movementsDate);
+        : NoSaleTicketsLeft(*m_sales, params.movementsDate);
     const bool noDeposits = !depositsLeft(params);
     if ((CountDefinitiveInvoices(*m_db, InvoiceKind::MealTickets, params.customers,
              params.exclusion, params.invoiceDate)
@@ -120,7 +121,7 @@ TDmFatturaTicket::Outcome TDmFatturaTicket::Start(
     }
     {
         Table numerator(m_db, QStringLiteral("T_numfatture"));
-        if (!NumeratorsConsistent(numerator, *m_db, UnifiedNumbering(*m_db))) {
+        if (!NumeratorsConsistent(numerator, *m_sales, UnifiedNumbering(*m_sales))) {
             ui.message(InconsistentNumeratorsText);
             return Outcome::LeftOpen;
         }
@@ -138,7 +139,7 @@ void TDmFatturaTicket::deleteOpenRun(TElaboraFattureUi &ui)
         ClearAgreementInvoiceTotals(*m_db);
     // Whatever the edition, every provisional number goes with the run it belonged to: a
     // voucher run thrown away here must not leave its numbers on the sales.
-    ClearProvisionalMarks(*m_db);
+    ClearProvisionalMarks(dbs());
     DeleteProvisionalInvoices(*m_db);
 }
 
@@ -147,14 +148,12 @@ void TDmFatturaTicket::Run(
 {
     QString summary;
     try {
-        // Any failure gives up the whole run: no savepoint per statement.
-        StatementSavepointsOff whole(*m_db);
-        Transaction tx(*m_db);
+        RunTransaction tx(dbs());
         if (deleteOpenRunFirst)
             deleteOpenRun(ui);
         else
             // Without an open run no provisional number means anything.
-            ClearProvisionalMarks(*m_db);
+            ClearProvisionalMarks(dbs());
         walk(params, ui);
         summary = ProvisionalRunSummary(*m_db);
         tx.commit();
@@ -179,10 +178,11 @@ void TDmFatturaTicket::walk(const ElaboraFattureParams &params, TElaboraFattureU
     m_numerator = &numerator;
     m_run = TicketInvoiceRun {};
     m_run.numerator = &numerator;
+    m_run.salesDb = m_sales;
     m_run.year = numerator.value(QStringLiteral("ANNO")).toInt();
     m_run.invoiceDate = params.invoiceDate;
     QSqlQuery unique
-        = m_db->exec(QStringLiteral("SELECT FL_NUM_FATT_UNICO FROM Cliente ORDER BY ID"));
+        = m_sales->exec(QStringLiteral("SELECT FL_NUM_FATT_UNICO FROM Cliente ORDER BY ID"));
     m_run.align = unique.next()
         && unique.value(QStringLiteral("FL_NUM_FATT_UNICO")).toString() == QLatin1String("S")
         && !params.forceNumerator;
@@ -220,7 +220,8 @@ void TDmFatturaTicket::pass(
     ui.status(deposits ? QStringLiteral("Elaborazione ticket versamenti in corso...")
                        : QStringLiteral("Elaborazione ticket vendite in corso..."));
     const QList<int> ids = ParseIdList(params.customers);
-    Query q(m_db);
+    // Deposits are kept with the invoices, the sales on the main database.
+    Query q(deposits ? m_db : m_sales);
     q.setSql(deposits ? QStringLiteral("SELECT * FROM Versamenti WHERE DATAORAINSERIMENTO < :FINO")
                 + kindConditions(ids, params.exclusion)
                 + QStringLiteral(" ORDER BY DATAORAINSERIMENTO")
@@ -250,7 +251,7 @@ void TDmFatturaTicket::pass(
                 AddTicketInvoiceLine(m_state, *m_db, m_run, faceValue, count, company,
                     q.value(QStringLiteral("PROGRESSIVO")),
                     q.value(QStringLiteral("DATAEMISSIONEDOC")));
-                MarkSaleInvoice(*m_db, q.value(QStringLiteral("PROGRESSIVO")).toInt(),
+                MarkSaleInvoice(*m_sales, q.value(QStringLiteral("PROGRESSIVO")).toInt(),
                     q.value(QStringLiteral("FRAZIONAMENTO")).toInt(),
                     n("NR_FATTURATICKET", k, "PRO"), m_current);
             }
@@ -361,20 +362,18 @@ void TDmFatturaTicket::MakeDefinitive(TElaboraFattureUi &ui)
     ui.status(QStringLiteral("Elaborazione in corso..."));
     QString summary;
     try {
-        // Any failure gives up the whole run: no savepoint per statement.
-        StatementSavepointsOff whole(*m_db);
-        Transaction tx(*m_db);
+        RunTransaction tx(dbs());
         Table numerator(m_db, QStringLiteral("T_numfatture"));
         OpenNumerator(numerator);
-        const bool unified = UnifiedNumbering(*m_db);
-        if (!NumeratorsConsistent(numerator, *m_db, unified))
+        const bool unified = UnifiedNumbering(*m_sales);
+        if (!NumeratorsConsistent(numerator, *m_sales, unified))
             throw RefusedError(InconsistentNumeratorsText);
-        ConfirmNumerator(numerator, *m_db, unified);
+        ConfirmNumerator(numerator, *m_sales, unified);
         summary = ProvisionalRunSummary(*m_db);
-        ConfirmTicketMarks(*m_db, Zarp());
+        ConfirmTicketMarks(dbs(), Zarp());
         m_db->exec(QStringLiteral("UPDATE M_FatturaT SET FTTIPOELABORAZIONE = 'D' "
                                   "WHERE FTTIPOELABORAZIONE = 'P'"));
-        ClearProvisionalMarks(*m_db);
+        ClearProvisionalMarks(dbs());
         tx.commit();
     } catch (const std::exception &e) {
         ui.status(QString());

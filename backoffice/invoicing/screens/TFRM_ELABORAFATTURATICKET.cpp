@@ -72,6 +72,7 @@ TFRM_ELABORAFATTURATICKET::TFRM_ELABORAFATTURATICKET(
     Database *db, const QString &dbName, QWidget *parent)
     : TDataForm(parent)
     , m_db(db)
+    , m_dbName(dbName)
     , m_dm(db ? std::make_unique<TDmFatturaTicket>(db, dbName) : nullptr)
 {
     setObjectName(QStringLiteral("FRM_ELABORAFATTURATICKET"));
@@ -184,6 +185,12 @@ TFRM_ELABORAFATTURATICKET::TFRM_ELABORAFATTURATICKET(
 }
 
 TFRM_ELABORAFATTURATICKET::~TFRM_ELABORAFATTURATICKET() = default;
+
+void TFRM_ELABORAFATTURATICKET::setInvoiceDatabase(Database *invoiceDb)
+{
+    if (m_db && invoiceDb)
+        m_dm = std::make_unique<TDmFatturaTicket>(invoiceDb, m_dbName, m_db);
+}
 
 void TFRM_ELABORAFATTURATICKET::Elabora()
 {

@@ -28,6 +28,9 @@ public:
     ~TFRM_ELABORAFATTURATICKET() override;
 
     void setChoiceDialog(ChoiceDialog dialog) { m_choice = std::move(dialog); }
+    // The database [Database] DBName names, where the run writes its invoices (the
+    // database given at creation until then); the sales stay on that one.
+    void setInvoiceDatabase(Database *invoiceDb);
     // Shows the invoice listing of the open provisional run (the listing report's preview).
     void setListingPreview(ProvisionalListingPrinter preview) { m_listing = std::move(preview); }
     void Elabora();
@@ -52,6 +55,7 @@ private:
     void refreshCompanyLabel();
 
     Database *m_db;
+    QString m_dbName;
     std::unique_ptr<TDmFatturaTicket> m_dm;
     QLineEdit *m_invoiceDate = nullptr;
     QLineEdit *m_movementsDate = nullptr;

@@ -8,7 +8,6 @@
 #include "Transaction.h"
 
 #include <QStringList>
-#include <optional>
 
 TDmPrintFatture::TDmPrintFatture(Database *cuvoro, const QString &dbName, QObject *parent)
     : QObject(parent)
@@ -58,66 +57,23 @@ bool TDmPrintFatture::AllineaNumeratoreVendite() const
     return c.unica && c.vendite <= c.id;
 }
 
-namespace {
-QString confirmMarks(const QString &table, const QString &field, const QString &provisional)
-{
-    return QStringLiteral("UPDATE %1 SET %2 = %3, %3 = NULL WHERE %3 IS NOT NULL")
-        .arg(table, field, provisional);
-}
-} // namespace
-
 void TDmPrintFatture::ConfermaProvvisoria(Genere genere)
 {
-    Database &invoices = invoiceDb();
+    const InvoiceDatabases dbs {m_db, &invoiceDb()};
     const bool unica = readCounters().unica;
-    Transaction tx(*m_db);
-    std::optional<Transaction> invoiceTx;
-    if (&invoices != m_db)
-        invoiceTx.emplace(invoices);
-    Table numerator(&invoices, QStringLiteral("T_numfatture"));
+    RunTransaction tx(dbs);
+    Table numerator(dbs.invoices, QStringLiteral("T_numfatture"));
     OpenNumerator(numerator);
     // With one numbering the sale-invoice counter follows the last customer invoice.
     ConfirmNumerator(numerator, *m_db, unica);
-    const bool zarp = m_dbName.compare(QLatin1String("ZARP"), Qt::CaseInsensitive) == 0;
-    if (&invoices == m_db) {
-        // Only the numbers of the open run's own invoices become definitive; any other
-        // provisional number goes.
-        if (genere == Genere::BadgeBuoni)
-            ConfirmVoucherBadgeMarks(*m_db);
-        else
-            ConfirmTicketMarks(*m_db, zarp);
-        m_db->exec(QStringLiteral(
-            "UPDATE M_FATTURAT SET FTTIPOELABORAZIONE = 'D' WHERE FTTIPOELABORAZIONE = 'P'"));
-        ClearProvisionalMarks(*m_db);
-    } else {
-        QStringList statements;
-        if (genere == Genere::BadgeBuoni) {
-            statements << confirmMarks(QStringLiteral("VENDITAT"),
-                QStringLiteral("NR_FATTURABUONO"), QStringLiteral("NR_FATTURABUONOPRO"))
-                       << confirmMarks(QStringLiteral("VENDITAT"),
-                              QStringLiteral("NR_FATTURABADGE"),
-                              QStringLiteral("NR_FATTURABADGEPRO"));
-        } else {
-            for (int n = 1; n <= 4; ++n) {
-                const QString field = QStringLiteral("NR_FATTURATICKET%1").arg(n);
-                statements << confirmMarks(QStringLiteral("VERSAMENTI"), field, field + "PRO");
-            }
-            if (!zarp) {
-                for (int n = 1; n <= 4; ++n) {
-                    const QString field = QStringLiteral("NR_FATTURATICKET%1").arg(n);
-                    statements << confirmMarks(QStringLiteral("VENDITAT"), field, field + "PRO");
-                }
-            } else {
-                statements << confirmMarks(QStringLiteral("ATTTICKET"),
-                    QStringLiteral("NR_FATTURADITTE"), QStringLiteral("NR_FATTURADITTEPROVV"));
-            }
-        }
-        for (const QString &sql : std::as_const(statements))
-            m_db->exec(sql);
-        invoices.exec(QStringLiteral(
-            "UPDATE M_FATTURAT SET FTTIPOELABORAZIONE = 'D' WHERE FTTIPOELABORAZIONE = 'P'"));
-    }
-    if (invoiceTx)
-        invoiceTx->commit();
+    // Only the numbers of the open run's own invoices become definitive; any other
+    // provisional number goes.
+    if (genere == Genere::BadgeBuoni)
+        ConfirmVoucherBadgeMarks(dbs);
+    else
+        ConfirmTicketMarks(dbs, m_dbName.compare(QLatin1String("ZARP"), Qt::CaseInsensitive) == 0);
+    dbs.invoices->exec(QStringLiteral(
+        "UPDATE M_FATTURAT SET FTTIPOELABORAZIONE = 'D' WHERE FTTIPOELABORAZIONE = 'P'"));
+    ClearProvisionalMarks(dbs);
     tx.commit();
 }
