@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "DatabaseSchema.h"
 #include "InvoicingFixture.h"
+#include "OperationError.h"
 #include "ReportOutput.h"
 #include "TDmFatturaTicket.h"
 #include "TDmPrintFatture.h"
@@ -599,6 +600,26 @@ TEST_P(FattureOnInvoiceAlias, RunsWriteWhereThePrintsRead)
     EXPECT_EQ(StampaFattureTicket(print, p, {}, true, meals).fatture, 1);
     ASSERT_EQ(meals.previews.size(), 1);
     EXPECT_NE(meals.previews[0].findText(0, QStringLiteral("5,29")), nullptr);
+}
+
+TEST_P(FattureOnInvoiceAlias, ARunFailingOnTheInvoiceDatabaseLeavesNothingOnEither)
+{
+    TDmElaboraFatture vouchers(db.get());
+    vouchers.setInvoiceDatabase([this] { return zarp.get(); });
+    // The run fails at its end, storing its highest number, after the sales were marked.
+    zarp->exec(QStringLiteral("ALTER TABLE T_numfatture RENAME COLUMN IDPROVVISORIO TO "
+                              "IDPROVVISORIX"));
+    zarp->invalidateSchemaCache();
+    ScriptedRunUi run;
+    EXPECT_THROW(vouchers.Start(params(), run), OperationError);
+    EXPECT_TRUE(run.said.isEmpty()) << run.said.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(value(*zarp, "SELECT COUNT(*) FROM M_FatturaT").toInt(), 0);
+    EXPECT_EQ(value(*zarp, "SELECT COUNT(*) FROM M_FatturaD").toInt(), 0);
+    EXPECT_EQ(value(*db,
+                  "SELECT COUNT(*) FROM Venditat WHERE NR_FATTURABADGEPRO IS NOT NULL OR "
+                  "NR_FATTURABUONOPRO IS NOT NULL")
+                  .toInt(),
+        0);
 }
 
 DESK_DB_INSTANTIATE(FattureOnInvoiceAlias);
