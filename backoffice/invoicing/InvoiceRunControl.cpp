@@ -317,7 +317,7 @@ QString ProvisionalRunSummary(Database &db)
         .arg(italian.toString(q.value(QStringLiteral("TOTALE")).toDouble(), 'f', 2));
 }
 
-void ThrowRunFailure(const QString &step, const QString &text, const std::exception &cause)
+QString RunFailureText(const QString &step, const QString &text, const std::exception &cause)
 {
     qWarning().noquote().nospace()
         << step << ": " << text << ": " << QString::fromUtf8(cause.what());
@@ -333,7 +333,12 @@ void ThrowRunFailure(const QString &step, const QString &text, const std::except
         why = refused->message();
     else
         why = QStringLiteral("errore imprevisto (il dettaglio è nel registro)");
-    throw OperationError(text + QStringLiteral(".\n") + QStringLiteral("Causa: ") + why);
+    return text + QStringLiteral(".\nCausa: ") + why;
+}
+
+void ThrowRunFailure(const QString &step, const QString &text, const std::exception &cause)
+{
+    throw OperationError(RunFailureText(step, text, cause));
 }
 
 namespace {

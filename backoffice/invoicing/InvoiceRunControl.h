@@ -106,6 +106,7 @@ QString ProvisionalRunSummary(Database &db);
 
 // The operator's text of a step that failed: what did not happen and, in Italian, why;
 // the full cause (statement included) goes to the log.
+QString RunFailureText(const QString &step, const QString &text, const std::exception &cause);
 [[noreturn]] void ThrowRunFailure(
     const QString &step, const QString &text, const std::exception &cause);
 

@@ -3,6 +3,7 @@
 #include "DatasetErrors.h"
 #include "DbError.h"
 #include "FormUtility.h"
+#include "InvoiceRunControl.h"
 #include "ReportError.h"
 #include "ReportPreview.h"
 #include "ReportPrinting.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDebug>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -272,11 +274,12 @@ void TWnPrintFatture::AvviaStampa(int tag)
         prompter().showInformation(NessunDato);
         return;
     }
-    if (!esito.erroreSegnatura.isEmpty())
+    if (!esito.erroreSegnatura.isEmpty()) {
+        qWarning().noquote() << "TWnPrintFatture.SegnaStampate:" << esito.erroreSegnatura;
         prompter().showError(
             QStringLiteral("Le fatture sono state stampate ma non è stato possibile segnarle "
-                           "come stampate:\n")
-            + esito.erroreSegnatura);
+                           "come stampate:\nerrore del database (il dettaglio è nel registro)"));
+    }
     if (esito.provvisoria)
         ConfermaProvvisoria();
 }
@@ -332,9 +335,14 @@ void TWnPrintFatture::ConfermaElaborazione(int genere)
         ShowStatusText(m_hint, QStringLiteral("Elaborazione in corso..."));
         try {
             m_print->ConfermaProvvisoria(TDmPrintFatture::Genere(genere));
-        } catch (...) {
+        } catch (const std::exception &e) {
+            // The operator reads the cause; the statement goes to the log.
             ShowStatusText(m_hint, QString());
-            throw;
+            prompter().showError(RunFailureText(QStringLiteral("TWnPrintFatture.Conferma"),
+                QStringLiteral("Passaggio a definitiva non eseguito: le fatture restano "
+                               "provvisorie"),
+                e));
+            return;
         }
         ShowStatusText(m_hint, QString());
     }
