@@ -580,6 +580,12 @@ TEST_P(FattureOnInvoiceAlias, RunsWriteWhereThePrintsRead)
         value(*zarp, "SELECT COUNT(*) FROM M_FatturaT WHERE FTTIPOELABORAZIONE = 'D'").toInt(), 2);
     EXPECT_EQ(
         value(*zarp, "SELECT LORDOIVA1 FROM M_FatturaT WHERE NUMEROFATTURA = 1").toDouble(), 30.30);
+    // Each sale is one meal on its line, at the customer's VAT code.
+    EXPECT_EQ(value(*zarp,
+                  "SELECT COUNT(*) FROM M_FatturaD WHERE NUMEROFATTURA = 1 AND "
+                  "NUMEROPERAZIONE IS NOT NULL AND QUANTITA = 1 AND IVA = 10")
+                  .toInt(),
+        2);
     EXPECT_EQ(value(*db,
                   "SELECT COUNT(*) FROM Venditat WHERE COALESCE(NR_FATTURABADGE, "
                   "NR_FATTURABUONO) = 1")
