@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QSqlQuery>
 #include <optional>
 
@@ -62,7 +63,20 @@ QVariantMap saleParams(const ElaboraFattureParams &p)
 struct Customer {
     double vat = 0;
     double discount = 0;
+    // The customer's VAT code names no rate: the invoice takes that of the articles of
+    // the customer's first sale, so that a meal at 10 % does not print at 0 %.
+    bool vatOfTheSale = false;
 };
+
+// The VAT code of the articles of a sale (the highest when they differ); 0 when none.
+double SaleVatCode(Database &db, int progressivo, int frazionamento)
+{
+    Database::Statement q = db.execCached(
+        QStringLiteral("SELECT MAX(A.IVA) AS IVA FROM Venditad D JOIN Tab_arti A ON A.ID = "
+                       "D.ARTICOLO WHERE D.PROGRESSIVO = :P AND D.FRAZIONAMENTO = :F"),
+        {{QStringLiteral("P"), progressivo}, {QStringLiteral("F"), frazionamento}});
+    return q->next() ? q->value(0).toDouble() : 0;
+}
 
 // One invoiced part of a sale.
 struct Part {
@@ -264,10 +278,15 @@ void TDmElaboraFatture::walk(const ElaboraFattureParams &params, TElaboraFatture
         q.setSql(QStringLiteral("SELECT ID, IVA, SCONTO FROM Tab_cli WHERE RAPPORTO = :RAPPORTO"));
         q.setParam(QStringLiteral("RAPPORTO"), settings.rapportoConvenzionato);
         q.open();
-        for (q.first(); !q.eof(); q.next())
+        QSet<int> vatCodes;
+        QSqlQuery rates = db.exec(QStringLiteral("SELECT ID FROM T_iva"));
+        while (rates.next())
+            vatCodes.insert(rates.value(0).toInt());
+        for (q.first(); !q.eof(); q.next()) {
+            const double vat = q.value(QStringLiteral("IVA")).toDouble();
             affiliated.insert(q.value(QStringLiteral("ID")).toInt(),
-                {q.value(QStringLiteral("IVA")).toDouble(),
-                    q.value(QStringLiteral("SCONTO")).toDouble()});
+                {vat, q.value(QStringLiteral("SCONTO")).toDouble(), !vatCodes.contains(int(vat))});
+        }
     }
 
     ui.status(QStringLiteral("Elaborazione dati in corso..."));
@@ -328,9 +347,14 @@ void TDmElaboraFatture::walk(const ElaboraFattureParams &params, TElaboraFatture
         }
 
         for (const auto &[party, parts] : passes) {
-            const auto customer = affiliated.constFind(party);
-            if (customer == affiliated.cend())
+            const auto customer = affiliated.find(party);
+            if (customer == affiliated.end())
                 continue;
+            if (customer->vatOfTheSale) {
+                if (const double vat = SaleVatCode(db, progressivo, frazionamento))
+                    customer->vat = vat;
+                customer->vatOfTheSale = false;
+            }
             if (party != track.lastParty()) {
                 // The run deleted every provisional invoice first: those of the party are
                 // its own.

@@ -170,6 +170,30 @@ TEST_P(InvoiceRunsTogether, SaleInvoicesInsideTheReservedRangeStopTheDefinitiveS
     }
 }
 
+TEST_P(InvoiceRunsTogether, ACustomerWithoutAVatRateTakesThatOfTheMeal)
+{
+    // Customer 5 has no VAT code; its first sale is a meal at 10 %. Customer 7's code 4
+    // is a rate and stays.
+    db->exec(QStringLiteral("UPDATE Tab_cli SET IVA = NULL WHERE ID = 5"));
+    db->exec(QStringLiteral("UPDATE Tab_cli SET IVA = 4 WHERE ID = 7"));
+    db->exec(QStringLiteral("INSERT INTO T_iva (ID, IVA) VALUES (10, 10)"));
+    db->exec(QStringLiteral("INSERT INTO Tab_arti (ID, DESCRIZIONE, IVA) VALUES (31, "
+                            "'Cotoletta', 10), (70, 'Acqua', 4)"));
+    db->exec(QStringLiteral("INSERT INTO Venditad (PROGRESSIVO, FRAZIONAMENTO, RIGA, ARTICOLO, "
+                            "QTAORDINATA, PREZZOUNITARIO) VALUES (101, 1, 1, 31, 1, 8.0), "
+                            "(101, 1, 2, 70, 1, 2.0), (104, 1, 1, 70, 1, 9.0)"));
+    TDmElaboraFatture vouchers(db.get());
+    ScriptedRunUi ui;
+    ASSERT_EQ(vouchers.Start(params(), ui), TDmElaboraFatture::Outcome::Invoiced);
+    EXPECT_EQ(rows(QStringLiteral("SELECT CLIENTE, IVA1 FROM M_FatturaT ORDER BY CLIENTE"),
+                  {QStringLiteral("CLIENTE"), QStringLiteral("IVA1")}),
+        (QStringList {"5|10.00", "7|4.00"}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) AS V FROM M_FatturaD WHERE CLIENTE = 5 AND "
+                                    "(IVA IS NULL OR IVA <> 10)"))
+                  .toInt(),
+        0);
+}
+
 TEST_P(InvoiceRunsTogether, NothingToInvoiceSaysWhyOnlyWhatIsTrue)
 {
     const auto refusal = [](const std::function<void()> &start) {
