@@ -661,12 +661,17 @@ static void RegisterInvoicingForms(const FormWiring &wiring)
             Database *cuvoro = startupOf() ? startupOf()->cuvoro() : nullptr;
             auto *form
                 = new TFRM_ELABORAFATTURATICKET(cuvoro, SettingsOf(startupOf).DBName, parent);
-            // The listing reads the invoices where the run wrote them.
-            if (cuvoro)
-                form->setListingPreview([cuvoro, form](const ProvisionalListingRequest &request) {
-                    PreviewListatoFatture(
-                        *cuvoro, ListatoDellaElaborazione(request), form->settings(), form);
-                });
+            // The run writes its invoices into the invoice database, where the print
+            // dialogs and the listing read them.
+            if (cuvoro) {
+                auto invoiceDb = InvoiceDatabaseOf(startupOf, form);
+                form->setInvoiceDatabase(invoiceDb->database());
+                form->setListingPreview(
+                    [invoiceDb, form](const ProvisionalListingRequest &request) {
+                        PreviewListatoFatture(*invoiceDb->database(),
+                            ListatoDellaElaborazione(request), form->settings(), form);
+                    });
+            }
             return form;
         });
     registerDeskForm(wiring, QStringLiteral("FmVersamenti"), [startupOf](QWidget *parent) {
@@ -704,7 +709,11 @@ static void RegisterInvoicingForms(const FormWiring &wiring)
         return form;
     });
     registerDeskForm(wiring, QStringLiteral("WnRpRiBa"), [startupOf](QWidget *parent) {
-        return new TWnRpRiBa(startupOf() ? startupOf()->cuvoro() : nullptr, parent);
+        // The bank receipts of the invoices, where the runs wrote them.
+        auto *form = new TWnRpRiBa(nullptr, parent);
+        if (startupOf() && startupOf()->cuvoro())
+            form->setDatabase(InvoiceDatabaseOf(startupOf, form)->database());
+        return form;
     });
     registerDeskForm(wiring, QStringLiteral("WnRpListatoTicket"), [startupOf](QWidget *parent) {
         Database *cuvoro = startupOf() ? startupOf()->cuvoro() : nullptr;

@@ -5,6 +5,7 @@
 #include "Query.h"
 #include "Table.h"
 
+#include <QSqlQuery>
 #include <QVariant>
 
 namespace {
@@ -89,6 +90,57 @@ void AlignNumeratorWithSaleInvoices(Table &numerator, Database &db)
         numerator.setValue(kId, counter);
         numerator.post();
     }
+}
+
+bool UnifiedNumbering(Database &db)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT FL_NUM_FATT_UNICO FROM Cliente ORDER BY ID"));
+    return q.next() && q.value(0).toString() == QLatin1String("S");
+}
+
+const QString InconsistentNumeratorsText = QStringLiteral(
+    "Errore: verificare numeratori fattura, potrebbe essere necessario rielaborare");
+
+bool NumeratorsConsistent(Table &numerator, Database &salesDb, bool unified)
+{
+    if (!unified)
+        return true;
+    refreshed(numerator);
+    if (numerator.isEmpty())
+        return true;
+    numerator.last();
+    const int id = numerator.value(kId).toInt();
+    const int provisional = numerator.value(kProvv).toInt();
+    const int sales = SaleInvoiceCounter(salesDb);
+    return !(id < sales && sales <= provisional);
+}
+
+int ConfirmNumerator(Table &numerator, Database &salesDb, bool unified)
+{
+    refreshed(numerator);
+    if (numerator.isEmpty())
+        return 0;
+    numerator.last();
+    int id = numerator.value(kId).toInt();
+    const int provisional = numerator.value(kProvv).toInt();
+    // The definitive number never goes back: a numerator aligned with the sale invoices
+    // after the run keeps its number.
+    if (provisional > id) {
+        id = provisional;
+        SetLastRowField(numerator, kId, id);
+    }
+    if (unified && SaleInvoiceCounter(salesDb) < id) {
+        QSqlQuery last = salesDb.exec(QStringLiteral("SELECT COUNT(*) FROM Tab_numf"));
+        if (last.next() && last.value(0).toInt() > 0)
+            salesDb.exec(QStringLiteral("UPDATE Tab_numf SET PROGRESSIVO = :ID WHERE "
+                                        "PROGRESSIVO = (SELECT MAX(PROGRESSIVO) FROM Tab_numf)"),
+                {{QStringLiteral("ID"), id}});
+        else
+            salesDb.exec(QStringLiteral("INSERT INTO Tab_numf (PROGRESSIVO) VALUES (:ID)"),
+                {{QStringLiteral("ID"), id}});
+        salesDb.flushTable(QStringLiteral("Tab_numf"));
+    }
+    return id;
 }
 
 int FindProvisionalInvoice(Database &db, const QString &kind, const QDate &date, int party)

@@ -34,6 +34,19 @@ int SaleInvoiceCounter(Database &db);
 // invoices continue the sale invoices' numbering.
 void AlignNumeratorWithSaleInvoices(Table &numerator, Database &db);
 
+// Cliente.FL_NUM_FATT_UNICO = "S": sale invoices and customer invoices share one numbering.
+bool UnifiedNumbering(Database &db);
+// With one numbering, false when sale invoices took numbers inside the range the open
+// provisional run reserved (ID < Tab_numf.PROGRESSIVO <= IDPROVVISORIO): its invoices can
+// no longer take their numbers. True otherwise.
+bool NumeratorsConsistent(Table &numerator, Database &salesDb, bool unified);
+// What the operator reads when they are not.
+extern const QString InconsistentNumeratorsText;
+// The definitive step's numbers: the numerator's ID takes the run's IDPROVVISORIO (never
+// going back) and, with one numbering, the sale-invoice counter is raised to it, so that
+// the next sale invoice comes after the last customer invoice. Returns the new ID.
+int ConfirmNumerator(Table &numerator, Database &salesDb, bool unified);
+
 // The number of the provisional header of that kind, date and party, the lowest one when
 // several; 0 when there is none.
 int FindProvisionalInvoice(Database &db, const QString &kind, const QDate &date, int party);

@@ -3,10 +3,16 @@
 #include "Database.h"
 #include "DbError.h"
 #include "Query.h"
+#include "Transaction.h"
 
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QPair>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 namespace {
 bool isDigit(QChar c)
@@ -191,6 +197,148 @@ void DeleteProvisionalInvoices(
                                "AND DATAOPERAZIONE = :DATAOPERAZIONE AND ANNO = :ANNO"),
             key);
     }
+}
+
+struct RunTransaction::Parts {
+    explicit Parts(const InvoiceDatabases &dbs)
+        : salesWhole(*dbs.sales)
+        , sales(*dbs.sales)
+    {
+        if (!dbs.same()) {
+            invoicesWhole.emplace(*dbs.invoices);
+            invoices.emplace(*dbs.invoices);
+        }
+    }
+    // Any failure gives up the whole run: no savepoint per statement.
+    StatementSavepointsOff salesWhole;
+    std::optional<StatementSavepointsOff> invoicesWhole;
+    Transaction sales;
+    std::optional<Transaction> invoices;
+};
+
+RunTransaction::RunTransaction(const InvoiceDatabases &dbs)
+    : m_parts(std::make_unique<Parts>(dbs))
+{
+}
+
+RunTransaction::~RunTransaction() = default;
+
+void RunTransaction::commit()
+{
+    m_parts->sales.commit();
+    if (m_parts->invoices)
+        m_parts->invoices->commit();
+}
+
+void ClearProvisionalMarks(const InvoiceDatabases &dbs)
+{
+    dbs.sales->exec(QStringLiteral(
+        "UPDATE Venditat SET NR_FATTURATICKET1PRO = NULL, NR_FATTURATICKET2PRO = NULL, "
+        "NR_FATTURATICKET3PRO = NULL, NR_FATTURATICKET4PRO = NULL, NR_FATTURABUONOPRO = NULL, "
+        "NR_FATTURABADGEPRO = NULL WHERE NR_FATTURATICKET1PRO IS NOT NULL OR "
+        "NR_FATTURATICKET2PRO IS NOT NULL OR NR_FATTURATICKET3PRO IS NOT NULL OR "
+        "NR_FATTURATICKET4PRO IS NOT NULL OR NR_FATTURABUONOPRO IS NOT NULL OR "
+        "NR_FATTURABADGEPRO IS NOT NULL"));
+    Database &inv = *dbs.invoices;
+    inv.exec(QStringLiteral("UPDATE Versamenti SET NR_FATTURATICKET1PRO = NULL, "
+                            "NR_FATTURATICKET2PRO = NULL, NR_FATTURATICKET3PRO = NULL, "
+                            "NR_FATTURATICKET4PRO = NULL WHERE NR_FATTURATICKET1PRO IS NOT NULL "
+                            "OR NR_FATTURATICKET2PRO IS NOT NULL OR NR_FATTURATICKET3PRO IS NOT "
+                            "NULL OR NR_FATTURATICKET4PRO IS NOT NULL"));
+    inv.exec(QStringLiteral("UPDATE ATTTICKET SET NR_FATTURADITTEPROVV = NULL "
+                            "WHERE NR_FATTURADITTEPROVV IS NOT NULL"));
+    inv.exec(QStringLiteral("UPDATE M_CONVENZIONI SET NR_FATTURADITTEPROVV = NULL "
+                            "WHERE NR_FATTURADITTEPROVV IS NOT NULL"));
+}
+
+namespace {
+// The open run's provisional headers of a kind: number and party.
+QList<QPair<int, int>> provisionalHeaders(Database &db, const QString &kind)
+{
+    QList<QPair<int, int>> out;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT NUMEROFATTURA, CLIENTE FROM M_FatturaT WHERE "
+                                         "FTTIPOELABORAZIONE = 'P' AND FT_TIPOSTAMPA = :KIND"),
+        {{QStringLiteral("KIND"), kind}});
+    while (q.next())
+        out.append({q.value(0).toInt(), q.value(1).toInt()});
+    return out;
+}
+
+// Moves the provisional number into the definitive field on the rows of the party that
+// carry the header's number.
+void confirmMarks(Database &db, const QString &table, const QString &field,
+    const QString &provisional, const QString &party, const QList<QPair<int, int>> &headers)
+{
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = %3, %3 = NULL WHERE %3 = :NUMERO AND "
+                                       "%4 = :PARTE")
+                            .arg(table, field, provisional, party);
+    for (const auto &[number, partyId] : headers)
+        db.execCached(
+            sql, {{QStringLiteral("NUMERO"), number}, {QStringLiteral("PARTE"), partyId}});
+}
+} // namespace
+
+void ConfirmVoucherBadgeMarks(const InvoiceDatabases &dbs)
+{
+    const auto headers = provisionalHeaders(*dbs.invoices, InvoiceKind::VouchersAndBadges);
+    confirmMarks(*dbs.sales, QStringLiteral("Venditat"), QStringLiteral("NR_FATTURABUONO"),
+        QStringLiteral("NR_FATTURABUONOPRO"), QStringLiteral("CLIENTEBUONO"), headers);
+    confirmMarks(*dbs.sales, QStringLiteral("Venditat"), QStringLiteral("NR_FATTURABADGE"),
+        QStringLiteral("NR_FATTURABADGEPRO"), QStringLiteral("CLIENTEBADGE"), headers);
+}
+
+void ConfirmTicketMarks(const InvoiceDatabases &dbs, bool activities)
+{
+    const auto headers = provisionalHeaders(*dbs.invoices, InvoiceKind::MealTickets);
+    for (int k = 1; k <= 4; ++k) {
+        const QString field = QStringLiteral("NR_FATTURATICKET%1").arg(k);
+        const QString company = QStringLiteral("DITTATICKET%1").arg(k);
+        confirmMarks(*dbs.invoices, QStringLiteral("Versamenti"), field,
+            field + QStringLiteral("PRO"), company, headers);
+        if (!activities)
+            confirmMarks(*dbs.sales, QStringLiteral("Venditat"), field,
+                field + QStringLiteral("PRO"), company, headers);
+    }
+    if (activities)
+        confirmMarks(*dbs.invoices, QStringLiteral("ATTTICKET"), QStringLiteral("NR_FATTURADITTE"),
+            QStringLiteral("NR_FATTURADITTEPROVV"), QStringLiteral("DITTATICKET"), headers);
+}
+
+QString ProvisionalRunSummary(Database &db)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) AS QUANTE, SUM(LORDOIVA1) AS TOTALE "
+                                         "FROM M_FatturaT WHERE FTTIPOELABORAZIONE = 'P'"));
+    const int count = q.next() ? q.value(QStringLiteral("QUANTE")).toInt() : 0;
+    if (count == 0)
+        return QStringLiteral("Nessuna fattura emessa");
+    const QLocale italian(QLocale::Italian, QLocale::Italy);
+    return QStringLiteral("Fatture: %1 per un totale di %2")
+        .arg(count)
+        .arg(italian.toString(q.value(QStringLiteral("TOTALE")).toDouble(), 'f', 2));
+}
+
+QString RunFailureText(const QString &step, const QString &text, const std::exception &cause)
+{
+    qWarning().noquote().nospace()
+        << step << ": " << text << ": " << QString::fromUtf8(cause.what());
+    QString why;
+    if (dynamic_cast<const RecordLockedError *>(&cause))
+        why = QStringLiteral("un'altra postazione sta modificando gli stessi dati; riprovare "
+                             "tra poco");
+    else if (dynamic_cast<const KeyViolationError *>(&cause))
+        why = QStringLiteral("esiste già una fattura con lo stesso numero");
+    else if (dynamic_cast<const DbError *>(&cause))
+        why = QStringLiteral("errore del database (il dettaglio è nel registro)");
+    else if (const auto *refused = dynamic_cast<const RefusedError *>(&cause))
+        why = refused->message();
+    else
+        why = QStringLiteral("errore imprevisto (il dettaglio è nel registro)");
+    return text + QStringLiteral(".\nCausa: ") + why;
+}
+
+void ThrowRunFailure(const QString &step, const QString &text, const std::exception &cause)
+{
+    throw OperationError(RunFailureText(step, text, cause));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class Database;
 class Query;
@@ -60,6 +61,54 @@ bool NoActivityTicketsLeft(Database &db, const QDate &movementsDate);
 // the provisional number fields of the invoiced rows in the same transaction.
 void DeleteProvisionalInvoices(
     Database &db, const QString &statusText = {}, const std::function<void(QString)> &status = {});
+
+// The databases of a run: the main one, with the sales it invoices (Venditat) and the
+// sale-invoice counter (Tab_numf), and the invoice database that [Database] DBName names,
+// with the invoices, their numerator, the deposits and the ticket activities. Often the
+// same database.
+struct InvoiceDatabases {
+    Database *sales = nullptr;
+    Database *invoices = nullptr;
+    bool same() const { return sales == invoices; }
+};
+
+// The writes of one run on both databases, all or nothing on each: a failure rolls both
+// back. The sales commit first, then the invoices: should the second commit fail, the
+// sales carry provisional numbers without headers, which no step ever makes definitive.
+class RunTransaction {
+public:
+    explicit RunTransaction(const InvoiceDatabases &dbs);
+    ~RunTransaction();
+    RunTransaction(const RunTransaction &) = delete;
+    RunTransaction &operator=(const RunTransaction &) = delete;
+    void commit();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+};
+
+// Every provisional invoice number the invoiced rows carry goes (sales, deposits, ticket
+// activities, agreements). Only the open run's headers give such a number a meaning: a run
+// starts from none, and a run thrown away or made definitive leaves none behind.
+void ClearProvisionalMarks(const InvoiceDatabases &dbs);
+// The provisional voucher and badge numbers of the sales become definitive where they name
+// a provisional "B" header of the sale's own customer; the ticket numbers of the deposits
+// and (not activities) of the sales, or (activities) those of the ticket activities, where
+// they name a provisional "T" header of the ticket's own company. Any other provisional
+// number is dropped, never made definitive. Call before the headers become "D".
+void ConfirmVoucherBadgeMarks(const InvoiceDatabases &dbs);
+void ConfirmTicketMarks(const InvoiceDatabases &dbs, bool activities);
+
+// What the open provisional run holds, for the operator: "Fatture: 3 per un totale di
+// 40,45", or "Nessuna fattura emessa".
+QString ProvisionalRunSummary(Database &db);
+
+// The operator's text of a step that failed: what did not happen and, in Italian, why;
+// the full cause (statement included) goes to the log.
+QString RunFailureText(const QString &step, const QString &text, const std::exception &cause);
+[[noreturn]] void ThrowRunFailure(
+    const QString &step, const QString &text, const std::exception &cause);
 
 // The template with its first "%F" replaced by the name of the open provisional run
 // ("Buoni\Badge", "Ticket", "Convenzioni", else empty): the kind of its first header in

@@ -72,13 +72,25 @@ double GetVatRate(Database &db, int code)
 bool AddToInvoiceHeader(Database &db, const InvoiceHeader &h, double amount)
 {
     const double rounded = RoundToCents(amount);
-    Database::Statement upd = db.execCached(
-        QStringLiteral("UPDATE M_FatturaT SET LORDOIVA1 = COALESCE(LORDOIVA1, 0) + :IMPORTO "
-                       "WHERE ANNO = :ANNO AND NUMEROFATTURA = :NUMERO"),
-        {{QStringLiteral("IMPORTO"), rounded}, {QStringLiteral("ANNO"), h.year},
-            {QStringLiteral("NUMERO"), h.number}});
-    if (upd->numRowsAffected() > 0)
-        return false;
+    const QVariantMap key {{QStringLiteral("ANNO"), h.year}, {QStringLiteral("NUMERO"), h.number}};
+    {
+        // The sum is stored in cents as every amount is: a sum of rounded amounts is not
+        // always a rounded number in floating point.
+        Database::Statement found = db.execCached(QStringLiteral("SELECT LORDOIVA1 FROM M_FatturaT "
+                                                                 "WHERE ANNO = :ANNO AND "
+                                                                 "NUMEROFATTURA = :NUMERO"),
+            key);
+        if (found->next()) {
+            const double total = RoundToCents(found->value(0).toDouble() + rounded);
+            found->finish();
+            QVariantMap p = key;
+            p.insert(QStringLiteral("IMPORTO"), total);
+            db.execCached(QStringLiteral("UPDATE M_FatturaT SET LORDOIVA1 = :IMPORTO "
+                                         "WHERE ANNO = :ANNO AND NUMEROFATTURA = :NUMERO"),
+                p);
+            return false;
+        }
+    }
     db.execCached(QStringLiteral("INSERT INTO M_FatturaT (ANNO, NUMEROFATTURA, CLIENTE, "
                                  "DATAOPERAZIONE, LORDOIVA1, IVA1, SCONTO, FTTIPOELABORAZIONE, "
                                  "FT_TIPOSTAMPA, FT_STAMPA) VALUES (:ANNO, :NUMERO, :CLIENTE, "
@@ -274,7 +286,7 @@ int AddTicketInvoiceAmount(TicketInvoiceState &state, Database &db, const Ticket
     const double discount = GetDiscountOf(db, run.companyTable, company);
     if (company != state.lastCompany) {
         if (run.align && run.numerator)
-            AlignNumeratorWithSaleInvoices(*run.numerator, db);
+            AlignNumeratorWithSaleInvoices(*run.numerator, run.salesDb ? *run.salesDb : db);
         state.number = NextInvoiceNumber(state.number, ProvisionalRun, *run.numerator);
         if (const int found = FindProvisionalInvoice(db, run.kind, run.invoiceDate, company)) {
             state.highestAllocated = std::max(state.highestAllocated, state.number);
@@ -304,15 +316,27 @@ void AddTicketInvoiceLine(TicketInvoiceState &state, Database &db, const TicketI
 {
     const int line = NextTicketLineNumber(state);
     const double amount = RoundToCents(count * faceValue);
-    Database::Statement upd = db.execCached(
-        QStringLiteral("UPDATE M_FatturaD SET IMPORTO = COALESCE(IMPORTO, 0) + :IMPORTO, "
-                       "QUANTITA = COALESCE(QUANTITA, 0) + :QUANTITA "
-                       "WHERE ANNO = :ANNO AND NUMEROFATTURA = :NUMERO AND NR_RIGA = :RIGA"),
-        {{QStringLiteral("IMPORTO"), amount}, {QStringLiteral("QUANTITA"), count},
-            {QStringLiteral("ANNO"), run.year}, {QStringLiteral("NUMERO"), state.number},
-            {QStringLiteral("RIGA"), line}});
-    if (upd->numRowsAffected() > 0)
-        return;
+    const QVariantMap key {{QStringLiteral("ANNO"), run.year},
+        {QStringLiteral("NUMERO"), state.number}, {QStringLiteral("RIGA"), line}};
+    {
+        Database::Statement found = db.execCached(
+            QStringLiteral("SELECT IMPORTO FROM M_FatturaD "
+                           "WHERE ANNO = :ANNO AND NUMEROFATTURA = :NUMERO AND NR_RIGA = :RIGA"),
+            key);
+        if (found->next()) {
+            const double total = RoundToCents(found->value(0).toDouble() + amount);
+            found->finish();
+            QVariantMap p = key;
+            p.insert(QStringLiteral("IMPORTO"), total);
+            p.insert(QStringLiteral("QUANTITA"), count);
+            db.execCached(QStringLiteral("UPDATE M_FatturaD SET IMPORTO = :IMPORTO, "
+                                         "QUANTITA = COALESCE(QUANTITA, 0) + :QUANTITA "
+                                         "WHERE ANNO = :ANNO AND NUMEROFATTURA = :NUMERO AND "
+                                         "NR_RIGA = :RIGA"),
+                p);
+            return;
+        }
+    }
     InvoiceLine l;
     l.year = run.year;
     l.number = state.number;

@@ -111,6 +111,7 @@ int NextTicketLineNumber(TicketInvoiceState &state);
 
 struct TicketInvoiceRun {
     Table *numerator = nullptr; // T_numfatture, opened by OpenNumerator
+    Database *salesDb = nullptr; // where Tab_numf is; the invoices' database when null
     QString companyTable = QStringLiteral("Tab_tick");
     bool align = false; // keep up with the sale invoices' numbering
     int year = 0;

@@ -12,12 +12,17 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
+#include <QSqlQuery>
 #include <optional>
 
 const QString TDmElaboraFatture::ProvisionalRunTemplate
     = QStringLiteral("E' presente un'elaborazione provvisoria %F\n\rche verrà cancellata con "
                      "l'attuale elaborazione.");
 const QString TDmElaboraFatture::Success = QStringLiteral("Elaborazione terminata con successo");
+const QString TDmElaboraFatture::NoAffiliatedCustomers
+    = QStringLiteral("Nessun cliente convenzionato da fatturare: indicare il \"Codice rapp. "
+                     "cliente convenzionato\" nei parametri generali e il rapporto dei clienti");
 
 namespace {
 const QString kClass = QStringLiteral("TDmElaboraFatture");
@@ -58,7 +63,20 @@ QVariantMap saleParams(const ElaboraFattureParams &p)
 struct Customer {
     double vat = 0;
     double discount = 0;
+    // The customer's VAT code names no rate: the invoice takes that of the articles of
+    // the customer's first sale, so that a meal at 10 % does not print at 0 %.
+    bool vatOfTheSale = false;
 };
+
+// The VAT code of the articles of a sale (the highest when they differ); 0 when none.
+double SaleVatCode(Database &db, int progressivo, int frazionamento)
+{
+    Database::Statement q = db.execCached(
+        QStringLiteral("SELECT MAX(A.IVA) AS IVA FROM Venditad D JOIN Tab_arti A ON A.ID = "
+                       "D.ARTICOLO WHERE D.PROGRESSIVO = :P AND D.FRAZIONAMENTO = :F"),
+        {{QStringLiteral("P"), progressivo}, {QStringLiteral("F"), frazionamento}});
+    return q->next() ? q->value(0).toDouble() : 0;
+}
 
 // One invoiced part of a sale.
 struct Part {
@@ -145,14 +163,22 @@ TDmElaboraFatture::Outcome TDmElaboraFatture::Start(
         throw EDataFatture("ATTENZIONE!!! Data fatture errata o mancante");
     if ((params.receiptFrom == 0) != (params.receiptTo == 0))
         throw ENrRicevute("ATTENZIONE!!! Estremo mancante nel range delle ricevute!");
-    if (!SomethingLeft(params))
+    if (!SomethingLeft(params)) {
+        // Without affiliated customers nothing was ever invoiced: say why instead.
+        const QString rapporto = readParameters().rapportoConvenzionato.trimmed();
+        QSqlQuery affiliated
+            = m_db->exec(QStringLiteral("SELECT COUNT(*) FROM Tab_cli WHERE RAPPORTO = :RAPPORTO"),
+                {{QStringLiteral("RAPPORTO"), rapporto}});
+        if (rapporto.isEmpty() || !affiliated.next() || affiliated.value(0).toInt() == 0)
+            throw EDataFatture(NoAffiliatedCustomers.toStdString());
         throw EDataFatture("Tutte le fatture sono definitive");
-    if (CountDefinitiveInvoices(*m_db, InvoiceKind::VouchersAndBadges, params.customers,
+    }
+    if (CountDefinitiveInvoices(invoiceDb(), InvoiceKind::VouchersAndBadges, params.customers,
             params.exclusion, params.invoiceDate)
         != 0)
         throw EDataFatture("La fattura del cliente è già definitiva");
 
-    if (!HasProvisionalInvoicesOfKind(*m_db)) {
+    if (!HasProvisionalInvoicesOfKind(invoiceDb())) {
         Run(params, ui, false);
         return Outcome::Invoiced;
     }
@@ -169,10 +195,17 @@ TDmElaboraFatture::Outcome TDmElaboraFatture::Start(
             != 0
         || !ui.confirm(QStringLiteral("Confermi l'elaborazione definitiva?")))
         return Outcome::LeftOpen;
-    if (!HasProvisionalInvoicesOfKind(*m_db, InvoiceKind::VouchersAndBadges)) {
+    if (!HasProvisionalInvoicesOfKind(invoiceDb(), InvoiceKind::VouchersAndBadges)) {
         ui.message(QStringLiteral("Impossibile proseguire\n\rOccorre chiudere la fatturazione "
                                   "provvisoria ticket"));
         return Outcome::LeftOpen;
+    }
+    {
+        Table numerator(&invoiceDb(), QStringLiteral("T_numfatture"));
+        if (!NumeratorsConsistent(numerator, *m_db, ::UnifiedNumbering(*m_db))) {
+            ui.message(InconsistentNumeratorsText);
+            return Outcome::LeftOpen;
+        }
     }
     MakeDefinitive(ui);
     return Outcome::MadeDefinitive;
@@ -181,36 +214,20 @@ TDmElaboraFatture::Outcome TDmElaboraFatture::Start(
 void TDmElaboraFatture::deleteOpenRun(TElaboraFattureUi &ui)
 {
     ui.status(QStringLiteral("Eliminazione fatture provvisorie in corso..."));
-    Table numerator(m_db, QStringLiteral("T_numfatture"));
+    Table numerator(&invoiceDb(), QStringLiteral("T_numfatture"));
     ClearProvisionalNumber(numerator);
-    m_db->exec(QStringLiteral("UPDATE Versamenti SET NR_FATTURATICKET1PRO = NULL, "
-                              "NR_FATTURATICKET2PRO = NULL, NR_FATTURATICKET3PRO = NULL, "
-                              "NR_FATTURATICKET4PRO = NULL WHERE NR_FATTURATICKET1PRO IS NOT NULL "
-                              "OR NR_FATTURATICKET2PRO IS NOT NULL OR NR_FATTURATICKET3PRO IS NOT "
-                              "NULL OR NR_FATTURATICKET4PRO IS NOT NULL"));
-    m_db->exec(QStringLiteral(
-        "UPDATE Venditat SET NR_FATTURATICKET1PRO = NULL, NR_FATTURATICKET2PRO = NULL, "
-        "NR_FATTURATICKET3PRO = NULL, NR_FATTURATICKET4PRO = NULL, NR_FATTURABUONOPRO = NULL, "
-        "NR_FATTURABADGEPRO = NULL WHERE NR_FATTURATICKET1PRO IS NOT NULL OR "
-        "NR_FATTURATICKET2PRO IS NOT NULL OR NR_FATTURATICKET3PRO IS NOT NULL OR "
-        "NR_FATTURATICKET4PRO IS NOT NULL OR NR_FATTURABUONOPRO IS NOT NULL OR "
-        "NR_FATTURABADGEPRO IS NOT NULL"));
-    // The activities' provisional numbers go too: none may be made definitive later.
-    m_db->exec(QStringLiteral("UPDATE ATTTICKET SET NR_FATTURADITTEPROVV = NULL "
-                              "WHERE NR_FATTURADITTEPROVV IS NOT NULL"));
-    DeleteProvisionalInvoices(*m_db);
+    ClearProvisionalMarks(dbs());
+    DeleteProvisionalInvoices(invoiceDb());
 }
 
 void TDmElaboraFatture::DeleteProvisionalRun(TElaboraFattureUi &ui)
 {
     try {
-        // Any failure gives up the whole run: no savepoint per statement.
-        StatementSavepointsOff whole(*m_db);
-        Transaction tx(*m_db);
+        RunTransaction tx(dbs());
         deleteOpenRun(ui);
         tx.commit();
     } catch (const std::exception &e) {
-        throwOperationError(kClass, QStringLiteral("DeleteProvisionalRun"),
+        ThrowRunFailure(kClass + QStringLiteral(".DeleteProvisionalRun"),
             QStringLiteral("Eliminazione delle fatture provvisorie non eseguita"), e);
     }
 }
@@ -218,29 +235,34 @@ void TDmElaboraFatture::DeleteProvisionalRun(TElaboraFattureUi &ui)
 void TDmElaboraFatture::Run(
     const ElaboraFattureParams &params, TElaboraFattureUi &ui, bool deleteOpenRunFirst)
 {
+    QString summary;
     try {
-        // Any failure gives up the whole run: no savepoint per statement.
-        StatementSavepointsOff whole(*m_db);
-        Transaction tx(*m_db);
+        RunTransaction tx(dbs());
         if (deleteOpenRunFirst)
             deleteOpenRun(ui);
+        else
+            // Without an open run no provisional number means anything: one left by an
+            // older run must not reach this run's definitive step.
+            ClearProvisionalMarks(dbs());
         walk(params, ui);
+        summary = ProvisionalRunSummary(invoiceDb());
         tx.commit();
     } catch (const std::exception &e) {
         ui.status(QString());
-        throwOperationError(kClass, QStringLiteral("Elabora"),
+        ThrowRunFailure(kClass + QStringLiteral(".Elabora"),
             QStringLiteral("Elaborazione interrotta: nessuna fattura è stata registrata"), e);
     }
     ui.status(QString());
-    ui.information(Success);
+    ui.information(Success + QLatin1Char('\n') + summary);
 }
 
 void TDmElaboraFatture::walk(const ElaboraFattureParams &params, TElaboraFattureUi &ui)
 {
     Database &db = *m_db;
+    Database &invoices = invoiceDb();
     ui.status(QStringLiteral("Elaborazione in corso..."));
     const Parameters settings = readParameters();
-    Table numerator(&db, QStringLiteral("T_numfatture"));
+    Table numerator(&invoices, QStringLiteral("T_numfatture"));
     OpenNumerator(numerator);
     EnsureNumeratorRow(numerator);
     if (settings.unifiedNumbering && !params.forceNumerator)
@@ -256,10 +278,15 @@ void TDmElaboraFatture::walk(const ElaboraFattureParams &params, TElaboraFatture
         q.setSql(QStringLiteral("SELECT ID, IVA, SCONTO FROM Tab_cli WHERE RAPPORTO = :RAPPORTO"));
         q.setParam(QStringLiteral("RAPPORTO"), settings.rapportoConvenzionato);
         q.open();
-        for (q.first(); !q.eof(); q.next())
+        QSet<int> vatCodes;
+        QSqlQuery rates = db.exec(QStringLiteral("SELECT ID FROM T_iva"));
+        while (rates.next())
+            vatCodes.insert(rates.value(0).toInt());
+        for (q.first(); !q.eof(); q.next()) {
+            const double vat = q.value(QStringLiteral("IVA")).toDouble();
             affiliated.insert(q.value(QStringLiteral("ID")).toInt(),
-                {q.value(QStringLiteral("IVA")).toDouble(),
-                    q.value(QStringLiteral("SCONTO")).toDouble()});
+                {vat, q.value(QStringLiteral("SCONTO")).toDouble(), !vatCodes.contains(int(vat))});
+        }
     }
 
     ui.status(QStringLiteral("Elaborazione dati in corso..."));
@@ -320,9 +347,14 @@ void TDmElaboraFatture::walk(const ElaboraFattureParams &params, TElaboraFatture
         }
 
         for (const auto &[party, parts] : passes) {
-            const auto customer = affiliated.constFind(party);
-            if (customer == affiliated.cend())
+            const auto customer = affiliated.find(party);
+            if (customer == affiliated.end())
                 continue;
+            if (customer->vatOfTheSale) {
+                if (const double vat = SaleVatCode(db, progressivo, frazionamento))
+                    customer->vat = vat;
+                customer->vatOfTheSale = false;
+            }
             if (party != track.lastParty()) {
                 // The run deleted every provisional invoice first: those of the party are
                 // its own.
@@ -363,6 +395,8 @@ void TDmElaboraFatture::walk(const ElaboraFattureParams &params, TElaboraFatture
                 l.vatCode = customer->vat;
                 l.badge = sales.value(QStringLiteral("NUMEROBADGE"));
                 l.sale = progressivo;
+                // One sale, one meal: the summary lines count the sales they sum.
+                l.quantity = 1;
                 lines.append(l);
                 mark |= part.badge ? 1 : 2;
             }
@@ -372,8 +406,8 @@ void TDmElaboraFatture::walk(const ElaboraFattureParams &params, TElaboraFatture
     }
 
     for (const auto &[header, amount] : std::as_const(headers))
-        AddToInvoiceHeader(db, header, amount);
-    InsertInvoiceLines(db, lines);
+        AddToInvoiceHeader(invoices, header, amount);
+    InsertInvoiceLines(invoices, lines);
     markSales(marks);
     if (track.highestNumber() > 0) {
         SetLastRowField(numerator, QStringLiteral("IDPROVVISORIO"), track.highestNumber());
@@ -414,7 +448,7 @@ void TDmElaboraFatture::markSales(const QMap<SaleMark, QVariantList> &marks)
 
 void TDmElaboraFatture::SumInvoiceLines(int from, int to, const QDate &invoiceDate, int mode)
 {
-    Database &db = *m_db;
+    Database &db = invoiceDb();
     Query headers(&db);
     headers.setSql(QStringLiteral("SELECT ANNO, NUMEROFATTURA, FT_TIPOSTAMPA FROM M_FatturaT "
                                   "WHERE FT_STAMPA = 'N' AND DATAOPERAZIONE = :DATA AND "
@@ -498,35 +532,27 @@ void TDmElaboraFatture::SumInvoiceLines(int from, int to, const QDate &invoiceDa
 void TDmElaboraFatture::MakeDefinitive(TElaboraFattureUi &ui)
 {
     ui.status(QStringLiteral("Elaborazione in corso..."));
+    QString summary;
     try {
-        // Any failure gives up the whole run: no savepoint per statement.
-        StatementSavepointsOff whole(*m_db);
-        Transaction tx(*m_db);
-        Table numerator(m_db, QStringLiteral("T_numfatture"));
+        RunTransaction tx(dbs());
+        Table numerator(&invoiceDb(), QStringLiteral("T_numfatture"));
         OpenNumerator(numerator);
-        if (!numerator.isEmpty()) {
-            numerator.last();
-            const int provisional = numerator.value(QStringLiteral("IDPROVVISORIO")).toInt();
-            // The definitive number never goes back: a numerator aligned with the sale
-            // invoices after the run keeps its number.
-            if (provisional > numerator.value(QStringLiteral("ID")).toInt())
-                SetLastRowField(numerator, QStringLiteral("ID"), provisional);
-        }
-        m_db->exec(
-            QStringLiteral("UPDATE Venditat SET NR_FATTURABUONO = NR_FATTURABUONOPRO, "
-                           "NR_FATTURABUONOPRO = NULL WHERE NR_FATTURABUONOPRO IS NOT NULL"));
-        m_db->exec(
-            QStringLiteral("UPDATE Venditat SET NR_FATTURABADGE = NR_FATTURABADGEPRO, "
-                           "NR_FATTURABADGEPRO = NULL WHERE NR_FATTURABADGEPRO IS NOT NULL"));
-        m_db->exec(QStringLiteral("UPDATE M_FatturaT SET FTTIPOELABORAZIONE = 'D' "
-                                  "WHERE FTTIPOELABORAZIONE = 'P'"));
+        const bool unified = ::UnifiedNumbering(*m_db);
+        if (!NumeratorsConsistent(numerator, *m_db, unified))
+            throw RefusedError(InconsistentNumeratorsText);
+        ConfirmNumerator(numerator, *m_db, unified);
+        summary = ProvisionalRunSummary(invoiceDb());
+        ConfirmVoucherBadgeMarks(dbs());
+        invoiceDb().exec(QStringLiteral("UPDATE M_FatturaT SET FTTIPOELABORAZIONE = 'D' "
+                                        "WHERE FTTIPOELABORAZIONE = 'P'"));
+        ClearProvisionalMarks(dbs());
         tx.commit();
     } catch (const std::exception &e) {
         ui.status(QString());
-        throwOperationError(kClass, QStringLiteral("PassaDefinitiva"),
+        ThrowRunFailure(kClass + QStringLiteral(".PassaDefinitiva"),
             QStringLiteral("Passaggio a definitiva non eseguito: le fatture restano provvisorie"),
             e);
     }
     ui.status(QString());
-    ui.information(Success);
+    ui.information(Success + QLatin1Char('\n') + summary);
 }

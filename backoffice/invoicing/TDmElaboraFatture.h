@@ -61,13 +61,16 @@ struct ElaboraFattureParams {
 // The invoicing of vouchers and badges: one provisional invoice of kind "B" per
 // affiliated customer over the sales not yet invoiced up to the movements date, each
 // sale marked with its provisional number; then the definitive step or the deletion.
-// Works on the main database; every run, definitive step and deletion is one transaction:
-// on an error nothing of it stays.
+// The sales are read and marked on the main database, the invoices and their numerator are
+// written on the invoice database of [Database] DBName (the main one unless DBName names
+// an alias of its own); every run, definitive step and deletion is all or nothing.
 class TDmElaboraFatture : public QObject {
     Q_OBJECT
 public:
     static const QString ProvisionalRunTemplate;
     static const QString Success;
+    // The nothing-left refusal of a venue without affiliated customers.
+    static const QString NoAffiliatedCustomers;
 
     explicit TDmElaboraFatture(Database *cuvoro, QObject *parent = nullptr);
 
@@ -127,6 +130,7 @@ private:
     void markSales(const QMap<SaleMark, QVariantList> &marks);
 
     Database &invoiceDb() const;
+    InvoiceDatabases dbs() const { return {m_db, &invoiceDb()}; }
 
     Database *m_db;
     std::function<Database *()> m_invoiceDb;

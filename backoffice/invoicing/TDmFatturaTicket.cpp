@@ -35,6 +35,15 @@ QString kindConditions(const QList<int> &ids, bool exclusion)
     return sql;
 }
 
+// Whether any definitive invoice of the kind exists.
+bool anyDefinitiveOf(Database &db, const QString &kind)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) FROM M_FatturaT WHERE "
+                                         "FTTIPOELABORAZIONE = 'D' AND FT_TIPOSTAMPA = :KIND"),
+        {{QStringLiteral("KIND"), kind}});
+    return q.next() && q.value(0).toInt() > 0;
+}
+
 QDateTime dayAfter(const QDate &d)
 {
     return QDateTime(d.addDays(1), QTime(0, 0));
@@ -42,8 +51,9 @@ QDateTime dayAfter(const QDate &d)
 
 } // namespace
 
-TDmFatturaTicket::TDmFatturaTicket(Database *db, QString dbName)
+TDmFatturaTicket::TDmFatturaTicket(Database *db, QString dbName, Database *sales)
     : m_db(db)
+    , m_sales(sales ? sales : db)
     , m_dbName(std::move(dbName))
 {
     if (!m_db)
@@ -70,15 +80,21 @@ TDmFatturaTicket::Outcome TDmFatturaTicket::Start(
         throw EDataFatture("ATTENZIONE!!! Data fatture errata o mancante");
     const bool nothingLeft = m_dbName.compare(QStringLiteral("CUVORO"), Qt::CaseInsensitive) != 0
         ? NoActivityTicketsLeft(*m_db, params.movementsDate)
-        : NoSaleTicketsLeft(*m_db, params.movementsDate);
+        : NoSaleTicketsLeft(*m_sales, params.movementsDate);
     const bool noDeposits = !depositsLeft(params);
     if ((CountDefinitiveInvoices(*m_db, InvoiceKind::MealTickets, params.customers,
              params.exclusion, params.invoiceDate)
                 != 0
             || nothingLeft)
-        && noDeposits)
+        && noDeposits) {
+        if (nothingLeft && !anyDefinitiveOf(*m_db, InvoiceKind::MealTickets))
+            // Nothing was ever invoiced: "all definitive" would not be true.
+            throw EDataFatture(QStringLiteral("Nessun ticket da fatturare fino al %1")
+                                   .arg(params.movementsDate.toString(QStringLiteral("dd/MM/yyyy")))
+                                   .toStdString());
         throw EDataFatture(nothingLeft ? "Tutte le fatture sono definitive"
                                        : "Tutte le fatture dei versamenti ticket sono definitive");
+    }
 
     if (!HasProvisionalInvoicesOfKind(*m_db)) {
         Run(params, ui, false);
@@ -103,6 +119,13 @@ TDmFatturaTicket::Outcome TDmFatturaTicket::Start(
             + (Zarp() ? QStringLiteral(" convenzioni") : QStringLiteral(" buoni/badge")));
         return Outcome::LeftOpen;
     }
+    {
+        Table numerator(m_db, QStringLiteral("T_numfatture"));
+        if (!NumeratorsConsistent(numerator, *m_sales, UnifiedNumbering(*m_sales))) {
+            ui.message(InconsistentNumeratorsText);
+            return Outcome::LeftOpen;
+        }
+    }
     MakeDefinitive(ui);
     return Outcome::MadeDefinitive;
 }
@@ -112,49 +135,35 @@ void TDmFatturaTicket::deleteOpenRun(TElaboraFattureUi &ui)
     ui.status(QStringLiteral("Eliminazione fatture provvisorie in corso..."));
     Table numerator(m_db, QStringLiteral("T_numfatture"));
     ClearProvisionalNumber(numerator);
-    m_db->exec(QStringLiteral("UPDATE Versamenti SET NR_FATTURATICKET1PRO = NULL, "
-                              "NR_FATTURATICKET2PRO = NULL, NR_FATTURATICKET3PRO = NULL, "
-                              "NR_FATTURATICKET4PRO = NULL WHERE NR_FATTURATICKET1PRO IS NOT NULL "
-                              "OR NR_FATTURATICKET2PRO IS NOT NULL OR NR_FATTURATICKET3PRO IS NOT "
-                              "NULL OR NR_FATTURATICKET4PRO IS NOT NULL"));
-    if (!Zarp()) {
-        m_db->exec(QStringLiteral(
-            "UPDATE Venditat SET NR_FATTURATICKET1PRO = NULL, NR_FATTURATICKET2PRO = NULL, "
-            "NR_FATTURATICKET3PRO = NULL, NR_FATTURATICKET4PRO = NULL, NR_FATTURABUONOPRO = NULL, "
-            "NR_FATTURABADGEPRO = NULL WHERE NR_FATTURATICKET1PRO IS NOT NULL OR "
-            "NR_FATTURATICKET2PRO IS NOT NULL OR NR_FATTURATICKET3PRO IS NOT NULL OR "
-            "NR_FATTURATICKET4PRO IS NOT NULL OR NR_FATTURABUONOPRO IS NOT NULL OR "
-            "NR_FATTURABADGEPRO IS NOT NULL"));
-    } else {
-        if (!HasProvisionalInvoicesOfKind(*m_db, InvoiceKind::MealTickets))
-            ClearAgreementInvoiceTotals(*m_db);
-        m_db->exec(QStringLiteral("UPDATE ATTTICKET SET NR_FATTURADITTEPROVV = NULL "
-                                  "WHERE NR_FATTURADITTEPROVV IS NOT NULL"));
-        m_db->exec(QStringLiteral("UPDATE M_CONVENZIONI SET NR_FATTURADITTEPROVV = NULL "
-                                  "WHERE NR_FATTURADITTEPROVV IS NOT NULL"));
-    }
+    if (Zarp() && !HasProvisionalInvoicesOfKind(*m_db, InvoiceKind::MealTickets))
+        ClearAgreementInvoiceTotals(*m_db);
+    // Whatever the edition, every provisional number goes with the run it belonged to: a
+    // voucher run thrown away here must not leave its numbers on the sales.
+    ClearProvisionalMarks(dbs());
     DeleteProvisionalInvoices(*m_db);
 }
 
 void TDmFatturaTicket::Run(
     const ElaboraFattureParams &params, TElaboraFattureUi &ui, bool deleteOpenRunFirst)
 {
+    QString summary;
     try {
-        // Any failure gives up the whole run: no savepoint per statement.
-        StatementSavepointsOff whole(*m_db);
-        Transaction tx(*m_db);
+        RunTransaction tx(dbs());
         if (deleteOpenRunFirst)
             deleteOpenRun(ui);
+        else
+            // Without an open run no provisional number means anything.
+            ClearProvisionalMarks(dbs());
         walk(params, ui);
+        summary = ProvisionalRunSummary(*m_db);
         tx.commit();
     } catch (const std::exception &e) {
         ui.status(QString());
-        throw OperationError(
-            QStringLiteral("Elaborazione interrotta: nessuna fattura è stata registrata (")
-            + QString::fromUtf8(e.what()) + QLatin1Char(')'));
+        ThrowRunFailure(QStringLiteral("TDmFatturaTicket.Elabora"),
+            QStringLiteral("Elaborazione interrotta: nessuna fattura è stata registrata"), e);
     }
     ui.status(QString());
-    ui.information(TDmElaboraFatture::Success);
+    ui.information(TDmElaboraFatture::Success + QLatin1Char('\n') + summary);
 }
 
 void TDmFatturaTicket::walk(const ElaboraFattureParams &params, TElaboraFattureUi &ui)
@@ -169,10 +178,11 @@ void TDmFatturaTicket::walk(const ElaboraFattureParams &params, TElaboraFattureU
     m_numerator = &numerator;
     m_run = TicketInvoiceRun {};
     m_run.numerator = &numerator;
+    m_run.salesDb = m_sales;
     m_run.year = numerator.value(QStringLiteral("ANNO")).toInt();
     m_run.invoiceDate = params.invoiceDate;
     QSqlQuery unique
-        = m_db->exec(QStringLiteral("SELECT FL_NUM_FATT_UNICO FROM Cliente ORDER BY ID"));
+        = m_sales->exec(QStringLiteral("SELECT FL_NUM_FATT_UNICO FROM Cliente ORDER BY ID"));
     m_run.align = unique.next()
         && unique.value(QStringLiteral("FL_NUM_FATT_UNICO")).toString() == QLatin1String("S")
         && !params.forceNumerator;
@@ -210,7 +220,8 @@ void TDmFatturaTicket::pass(
     ui.status(deposits ? QStringLiteral("Elaborazione ticket versamenti in corso...")
                        : QStringLiteral("Elaborazione ticket vendite in corso..."));
     const QList<int> ids = ParseIdList(params.customers);
-    Query q(m_db);
+    // Deposits are kept with the invoices, the sales on the main database.
+    Query q(deposits ? m_db : m_sales);
     q.setSql(deposits ? QStringLiteral("SELECT * FROM Versamenti WHERE DATAORAINSERIMENTO < :FINO")
                 + kindConditions(ids, params.exclusion)
                 + QStringLiteral(" ORDER BY DATAORAINSERIMENTO")
@@ -240,7 +251,7 @@ void TDmFatturaTicket::pass(
                 AddTicketInvoiceLine(m_state, *m_db, m_run, faceValue, count, company,
                     q.value(QStringLiteral("PROGRESSIVO")),
                     q.value(QStringLiteral("DATAEMISSIONEDOC")));
-                MarkSaleInvoice(*m_db, q.value(QStringLiteral("PROGRESSIVO")).toInt(),
+                MarkSaleInvoice(*m_sales, q.value(QStringLiteral("PROGRESSIVO")).toInt(),
                     q.value(QStringLiteral("FRAZIONAMENTO")).toInt(),
                     n("NR_FATTURATICKET", k, "PRO"), m_current);
             }
@@ -349,39 +360,27 @@ void TDmFatturaTicket::activitiesPass(const ElaboraFattureParams &params, TElabo
 void TDmFatturaTicket::MakeDefinitive(TElaboraFattureUi &ui)
 {
     ui.status(QStringLiteral("Elaborazione in corso..."));
+    QString summary;
     try {
-        // Any failure gives up the whole run: no savepoint per statement.
-        StatementSavepointsOff whole(*m_db);
-        Transaction tx(*m_db);
+        RunTransaction tx(dbs());
         Table numerator(m_db, QStringLiteral("T_numfatture"));
         OpenNumerator(numerator);
-        if (!numerator.isEmpty()) {
-            numerator.last();
-            const int provisional = numerator.value(QStringLiteral("IDPROVVISORIO")).toInt();
-            if (provisional > numerator.value(QStringLiteral("ID")).toInt())
-                SetLastRowField(numerator, QStringLiteral("ID"), provisional);
-        }
-        for (int k = 1; k <= 4; ++k) {
-            const QString sql = QStringLiteral("UPDATE %1 SET NR_FATTURATICKET%2 = "
-                                               "NR_FATTURATICKET%2PRO, NR_FATTURATICKET%2PRO = "
-                                               "NULL WHERE NR_FATTURATICKET%2PRO IS NOT NULL");
-            m_db->exec(sql.arg(QStringLiteral("Versamenti")).arg(k));
-            if (!Zarp())
-                m_db->exec(sql.arg(QStringLiteral("Venditat")).arg(k));
-        }
-        if (Zarp())
-            m_db->exec(QStringLiteral("UPDATE ATTTICKET SET NR_FATTURADITTE = "
-                                      "NR_FATTURADITTEPROVV, NR_FATTURADITTEPROVV = NULL WHERE "
-                                      "NR_FATTURADITTEPROVV IS NOT NULL"));
+        const bool unified = UnifiedNumbering(*m_sales);
+        if (!NumeratorsConsistent(numerator, *m_sales, unified))
+            throw RefusedError(InconsistentNumeratorsText);
+        ConfirmNumerator(numerator, *m_sales, unified);
+        summary = ProvisionalRunSummary(*m_db);
+        ConfirmTicketMarks(dbs(), Zarp());
         m_db->exec(QStringLiteral("UPDATE M_FatturaT SET FTTIPOELABORAZIONE = 'D' "
                                   "WHERE FTTIPOELABORAZIONE = 'P'"));
+        ClearProvisionalMarks(dbs());
         tx.commit();
     } catch (const std::exception &e) {
         ui.status(QString());
-        throw OperationError(
-            QStringLiteral("Passaggio a definitiva non eseguito: le fatture restano provvisorie (")
-            + QString::fromUtf8(e.what()) + QLatin1Char(')'));
+        ThrowRunFailure(QStringLiteral("TDmFatturaTicket.PassaDefinitiva"),
+            QStringLiteral("Passaggio a definitiva non eseguito: le fatture restano provvisorie"),
+            e);
     }
     ui.status(QString());
-    ui.information(TDmElaboraFatture::Success);
+    ui.information(TDmElaboraFatture::Success + QLatin1Char('\n') + summary);
 }

@@ -15,8 +15,10 @@ class Table;
 // that fails leaves nothing of the run.
 class TDmFatturaTicket {
 public:
-    // dbName: [Database] DBName; the invoice tables, deposits and activities are on db.
-    TDmFatturaTicket(Database *db, QString dbName);
+    // dbName: [Database] DBName; the invoice tables, deposits and activities are on db
+    // (the database DBName names), the sales and the sale-invoice counter on sales (the
+    // main database; db when not given).
+    TDmFatturaTicket(Database *db, QString dbName, Database *sales = nullptr);
 
     using Outcome = TDmElaboraFatture::Outcome;
     // The start button: params.customers holds ticket-company codes.
@@ -35,7 +37,10 @@ private:
     void endPass();
     bool depositsLeft(const ElaboraFattureParams &params) const;
 
+    InvoiceDatabases dbs() const { return {m_sales, m_db}; }
+
     Database *m_db;
+    Database *m_sales;
     QString m_dbName;
     TicketInvoiceState m_state;
     TicketInvoiceRun m_run;

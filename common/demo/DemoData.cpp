@@ -15,6 +15,10 @@ const QString tap = QString::fromLatin1(Alias::Tap);
 const QString palm = QString::fromLatin1(Alias::Palm);
 const QString prova = QString::fromLatin1(Alias::Prova);
 
+// The three digits the demo's badge cards carry before the badge number (Cliente
+// CODICEBADGE): card "1001001" is badge 1001.
+constexpr int badgePrefix = 100;
+
 // The audit stamp of rows loaded by the demo.
 const QString demoUser = QStringLiteral("DEMO");
 
@@ -233,7 +237,8 @@ QList<DemoTable> venue()
         {{1, "Cassa sala", 10.0, 2, 3, 1}, {2, "Cassa bar", 10.0, 2, 3, 1}});
     t << table(mat, "TAB_NUMV", "CASSA PROGRESSIVOVENDITA NR_OPNONSTAMPATE", {{1, 0, 0}, {2, 0, 0}},
         false);
-    t << table(mat, "Tab_numr", "PROGRESSIVO", {{0}}, false);
+    // The demo sales took receipts 1 to 4.
+    t << table(mat, "Tab_numr", "PROGRESSIVO", {{4}}, false);
     t << table(mat, "Tab_numf", "PROGRESSIVO", {{0}}, false);
     t << table(mat, "Tab_numt", "PROGRESSIVO", {{0}}, false);
     t << table(mat, "Tab_nump", "PROGRESSIVO", {{0}}, false);
@@ -244,13 +249,13 @@ QList<DemoTable> venue()
     t << table(mat, "Tab_cli",
         "ID RAGIONESOCIALE DESCRIZIONE VIA COMUNE PROVINCIA CAP PIVA RAPPORTO MODOPAGAMENTO "
         "FL_TUTTOBADGE "
-        "FLAGCLIENTEBUONO SCONTO",
-        {{1, "Cliente banco", "Vendita al banco", "", "", "", 0, "", "N", "C", "N", "N", 0.0},
+        "FLAGCLIENTEBUONO SCONTO IVA",
+        {{1, "Cliente banco", "Vendita al banco", "", "", "", 0, "", "N", "C", "N", "N", 0.0, 10},
             {2, "Officine Ferretti S.r.l.", "Mensa aziendale Officine Ferretti",
                 "Via dell'Industria 12", "Bologna", "BO", 40138, "01234560377", "C", "R", "S", "N",
-                0.0},
+                0.0, 10},
             {3, "Studio Marchetti", "Studio notarile Marchetti", "Via Santo Stefano 5", "Bologna",
-                "BO", 40125, "09876540372", "N", "C", "N", "N", 5.0}});
+                "BO", 40125, "09876540372", "N", "C", "N", "N", 5.0, 10}});
     const QDate expiry(QDate::currentDate().year() + 1, 12, 31);
     const QDate issued(QDate::currentDate().year(), 1, 1);
     t << table(mat, "Badge",
@@ -291,11 +296,11 @@ QList<DemoTable> venue()
         "FL_ESPNORMVAR "
         "FL_ESPNORMMESS FL_NEROART FL_NEROVAR FL_NEROMESS ID_TAV_MOD_CUVODESK "
         "ID_TAV_SUBORD_CUVODESK "
-        "ID_TAV_MOD_ACQUI",
+        "ID_TAV_MOD_ACQUI RAPPCONVENZIONATO",
         {{1, "Trattoria da Gino", "Trattoria da Gino di Gino Fabbri", "Via del Pratello 42",
             "Bologna", "BO", "40122", "04567890371", "051 123456", 1, 1, 1936.27, "PR01", 1, 1,
-            "020000", 1, 1, 1, 0.0, "N", "N", "N", "S", "S", 90, 0.05, "S", "S", "S", "S", "S", "S",
-            -1, -1, -1}});
+            "020000", 1, 1, badgePrefix, 0.0, "N", "N", "N", "S", "S", 90, 0.05, "S", "S", "S", "S",
+            "S", "S", -1, -1, -1, "C"}});
 
     t << table(mat, "T_MESSAGGI_FATTURA", "ID DESCRIZIONE",
         {{1, "Grazie per averci scelto. Arrivederci!"}}, false);
@@ -383,6 +388,60 @@ QList<DemoTable> users()
 // at both cash desks, in both rooms, by two operators, with covers and a variant. Their
 // numbers lie far above the ones the tills give, whose test bills replace a copy of the
 // same number.
+// A few sales of the last days that the invoicing runs can invoice: two badge meals and a
+// voucher meal of the affiliated company, and a meal paid with meal tickets (in the sales,
+// and as the day's ticket activity the "ZARP" edition invoices). Their numbers stay below
+// those of the tills (till number, then counter), so a till's sales come after them.
+QList<DemoTable> invoicing()
+{
+    const QDate today = QDate::currentDate();
+    struct Sale {
+        int id, daysAgo, receipt, article;
+        double price;
+        int badgeCustomer, badge, voucherCustomer, ticketCompany, tickets;
+        double ticketValue;
+    };
+    const QList<Sale> sales = {
+        {1, 3, 1, 20, 10.00, 2, 1001, 0, 0, 0, 0.0},
+        {2, 3, 2, 23, 11.00, 2, 1002, 0, 0, 0, 0.0},
+        {3, 2, 3, 31, 15.00, 0, 0, 2, 0, 0, 0.0},
+        {4, 1, 4, 50, 10.58, 0, 0, 0, 1, 2, 5.29},
+    };
+    QList<QVariantList> heads, lines, activities;
+    for (const Sale &s : sales) {
+        const QDateTime at(today.addDays(-s.daysAgo), QTime(13, 0));
+        const auto orNull = [](double v) { return v == 0 ? QVariant() : QVariant(v); };
+        const auto idOrNull = [](int v) { return v == 0 ? QVariant() : QVariant(v); };
+        heads << QVariantList {s.id, 1, 0, 1, 1, at, s.price, s.price, "RI", at, s.receipt,
+            idOrNull(s.badgeCustomer), orNull(s.badgeCustomer ? s.price : 0), idOrNull(s.badge),
+            idOrNull(s.voucherCustomer), orNull(s.voucherCustomer ? s.price : 0),
+            orNull(s.tickets * s.ticketValue), idOrNull(s.ticketCompany), orNull(s.ticketValue),
+            idOrNull(s.tickets)};
+        const Article *a = std::find_if(std::begin(articles), std::end(articles),
+            [&](const Article &x) { return x.id == s.article; });
+        lines << QVariantList {
+            s.id, 1, 1, s.article, 1.0, s.price, QString::fromUtf8(a->description), 1};
+        if (s.ticketCompany != 0)
+            activities << QVariantList {at.date().year(), at.date().month(), at.date().day(), 1, 1,
+                1, s.ticketCompany, s.tickets, s.ticketValue, s.tickets * s.ticketValue};
+    }
+    QList<DemoTable> t;
+    t << table(mat, "Venditat",
+        "PROGRESSIVO FRAZIONAMENTO NTAVOLO CASSA OPERATORE DATAINSERIMENTO IMPORTO IMPORTONETTO "
+        "TIPODOCUMENTO DATAEMISSIONEDOC NUMERORICEVUTA CLIENTEBADGE IMPBADGE NUMEROBADGE "
+        "CLIENTEBUONO IMPBUONO IMPTICKET DITTATICKET1 TICKETIMPUNITARIO1 NUMEROTICKET1",
+        heads);
+    t << table(mat, "Venditad",
+        "PROGRESSIVO FRAZIONAMENTO RIGA ARTICOLO QTAORDINATA PREZZOUNITARIO DESCRIZIONE "
+        "CT_CAMERIERE",
+        lines);
+    t << table(mat, "ATTTICKET",
+        "ANNO MESE GIORNO LOCALE CENTRODICOSTO CASSA DITTATICKET NUMTICKET1 IMPTICKET1 "
+        "IMPTICKETTOT",
+        activities, false);
+    return t;
+}
+
 QList<DemoTable> testBills()
 {
     constexpr int firstNumber = 90000;
@@ -452,5 +511,6 @@ QList<QPair<int, QString>> demoPrintSectors()
 
 QList<DemoTable> demoTables()
 {
-    return masterData() + venue() + touchLayout() + handhelds() + users() + testBills();
+    return masterData() + venue() + invoicing() + touchLayout() + handhelds() + users()
+        + testBills();
 }

@@ -16,6 +16,7 @@
 #include "TDeskStartup.h"
 #include "TDmAggiornaVarianti.h"
 #include "TDmElaboraFatture.h"
+#include "TDmFatturaTicket.h"
 #include "TDmStartup.h"
 #include "TFRM_LOGO.h"
 #include "TFRM_MENU.h"
@@ -36,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -318,6 +320,77 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
 } // namespace
 
 namespace {
+
+// The scripted answers of the invoicing runs: "Visualizzare i dati", then "Passare a
+// definitiva" and Yes, when an open run is met.
+class DemoRunUi : public TElaboraFattureUi {
+public:
+    QStringList said;
+    int choose(const QString &, const QString &, const QString &second) override
+    {
+        return second == QLatin1String("Visualizzare i dati") ? 1 : 0;
+    }
+    bool confirm(const QString &) override { return true; }
+    void information(const QString &text) override { said << text; }
+    void message(const QString &text) override { said << text; }
+};
+
+TEST_F(CuvodeskDemoTest, TheShippedVenueInvoicesItsBadgeVoucherAndTicketSales)
+{
+    TFRM_STARTUP startup(TestSupport::session(), m_prompter, m_modules, m_forms);
+    m_program = &startup;
+    int exitCode = -1;
+    ASSERT_TRUE(startup.start(&exitCode));
+    Database *db = startup.startup()->cuvoro();
+    auto *vouchers = startup.startup()->modules()->module<TDmElaboraFatture>(
+        QStringLiteral("TDmElaboraFatture"));
+    ASSERT_NE(vouchers, nullptr);
+    const QString dbName = startup.startup()->settings().DBName;
+    EXPECT_EQ(dbName, QStringLiteral("ZARP"));
+    TDmFatturaTicket tickets(db, dbName);
+    const auto value = [db](const char *sql) {
+        QSqlQuery q = db->exec(QString::fromLatin1(sql));
+        return q.next() ? q.value(0) : QVariant();
+    };
+
+    ElaboraFattureParams p;
+    p.invoiceDate = QDate::currentDate();
+    p.movementsDate = QDate::currentDate();
+    // Meal tickets first, then vouchers and badges, each made definitive on its next start.
+    for (int step = 0; step < 2; ++step) {
+        DemoRunUi run, confirm;
+        if (step == 0) {
+            EXPECT_EQ(tickets.Start(p, run), TDmElaboraFatture::Outcome::Invoiced);
+            EXPECT_EQ(tickets.Start(p, confirm), TDmElaboraFatture::Outcome::MadeDefinitive);
+            EXPECT_EQ(run.said,
+                QStringList {TDmElaboraFatture::Success
+                    + QStringLiteral("\nFatture: 1 per un totale di 10,58")});
+        } else {
+            EXPECT_EQ(vouchers->Start(p, run), TDmElaboraFatture::Outcome::Invoiced);
+            EXPECT_EQ(vouchers->Start(p, confirm), TDmElaboraFatture::Outcome::MadeDefinitive);
+            EXPECT_EQ(run.said,
+                QStringList {TDmElaboraFatture::Success
+                    + QStringLiteral("\nFatture: 1 per un totale di 36,00")});
+        }
+    }
+    // Company 1's tickets on invoice 1, the affiliated company's three meals on invoice 2,
+    // and the sale invoices go on after them.
+    EXPECT_EQ(value("SELECT NR_FATTURADITTE FROM ATTTICKET").toInt(), 1);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM Venditat WHERE COALESCE(NR_FATTURABADGE, "
+                    "NR_FATTURABUONO) = 2")
+                  .toInt(),
+        3);
+    EXPECT_EQ(value("SELECT CLIENTE FROM M_FatturaT WHERE NUMEROFATTURA = 2").toInt(), 2);
+    EXPECT_EQ(value("SELECT MAX(PROGRESSIVO) FROM Tab_numf").toInt(), 2);
+    // Nothing is left: now it is true that every invoice is definitive.
+    DemoRunUi again;
+    try {
+        vouchers->Start(p, again);
+        ADD_FAILURE() << "a second run found something";
+    } catch (const EDataFatture &e) {
+        EXPECT_STREQ(e.what(), "Tutte le fatture sono definitive");
+    }
+}
 
 TEST_F(CuvodeskDemoTest, BalloonHintsOnlyWhenTheSettingIsOne)
 {

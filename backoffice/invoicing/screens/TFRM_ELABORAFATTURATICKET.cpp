@@ -15,12 +15,21 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSqlQuery>
 #include <QStyle>
 #include <QVBoxLayout>
+
+namespace {
+// The hourglass while the run works, restored on every way out.
+struct RunHourglass {
+    RunHourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~RunHourglass() { QApplication::restoreOverrideCursor(); }
+};
+} // namespace
 
 class TFRM_ELABORAFATTURATICKET::RunUi : public TElaboraFattureUi {
 public:
@@ -30,8 +39,12 @@ public:
     }
     int choose(const QString &message, const QString &first, const QString &second) override
     {
-        return m_form.m_choice ? m_form.m_choice(message, first, second)
-                               : ShowChoiceDialog(message, first, second);
+        // The operator answers with the normal cursor.
+        QApplication::restoreOverrideCursor();
+        const int answer = m_form.m_choice ? m_form.m_choice(message, first, second)
+                                           : ShowChoiceDialog(message, first, second);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return answer;
     }
     bool confirm(const QString &text) override { return m_form.prompter().askConfirmYesNo(text); }
     void information(const QString &text) override { m_form.prompter().showInformation(text); }
@@ -44,8 +57,11 @@ public:
     }
     void previewProvisionalListing(const ProvisionalListingRequest &request) override
     {
-        if (m_form.m_listing)
+        if (m_form.m_listing) {
+            QApplication::restoreOverrideCursor();
             m_form.m_listing(request);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
     }
 
 private:
@@ -56,6 +72,7 @@ TFRM_ELABORAFATTURATICKET::TFRM_ELABORAFATTURATICKET(
     Database *db, const QString &dbName, QWidget *parent)
     : TDataForm(parent)
     , m_db(db)
+    , m_dbName(dbName)
     , m_dm(db ? std::make_unique<TDmFatturaTicket>(db, dbName) : nullptr)
 {
     setObjectName(QStringLiteral("FRM_ELABORAFATTURATICKET"));
@@ -73,7 +90,13 @@ TFRM_ELABORAFATTURATICKET::TFRM_ELABORAFATTURATICKET(
     exit->setToolTip(QStringLiteral("Ritorno al menù"));
     m_start = new QPushButton(QStringLiteral("Elabora"), panel);
     m_start->setObjectName(QStringLiteral("SbElabora"));
-    for (QPushButton *b : {exit, m_start}) {
+    m_start->setToolTip(QStringLiteral("Elabora"));
+    // The back office has no online help: the button is there, disabled.
+    m_help = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), QString(), panel);
+    m_help->setObjectName(QStringLiteral("SpeedButton9"));
+    m_help->setToolTip(QStringLiteral("Guida"));
+    m_help->setEnabled(false);
+    for (QPushButton *b : {exit, m_start, m_help}) {
         b->setAutoDefault(false);
         tools->addWidget(b);
     }
@@ -133,6 +156,23 @@ TFRM_ELABORAFATTURATICKET::TFRM_ELABORAFATTURATICKET(
     col->addWidget(m_hint);
     setStatusPanel(m_hint);
 
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction *run = m_menu->addAction(QStringLiteral("Elabora"));
+    run->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    QAction *back = m_menu->addAction(QStringLiteral("Ritorno al menù"));
+    back->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
+    for (QAction *a : {run, back}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &at) { m_menu->popup(mapToGlobal(at)); });
+    connect(run, &QAction::triggered, m_start, &QPushButton::click);
+    connect(back, &QAction::triggered, this, &QDialog::reject);
+
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_start, &QPushButton::clicked, this, [this] {
         try {
@@ -145,6 +185,12 @@ TFRM_ELABORAFATTURATICKET::TFRM_ELABORAFATTURATICKET(
 }
 
 TFRM_ELABORAFATTURATICKET::~TFRM_ELABORAFATTURATICKET() = default;
+
+void TFRM_ELABORAFATTURATICKET::setInvoiceDatabase(Database *invoiceDb)
+{
+    if (m_db && invoiceDb)
+        m_dm = std::make_unique<TDmFatturaTicket>(invoiceDb, m_dbName, m_db);
+}
 
 void TFRM_ELABORAFATTURATICKET::Elabora()
 {
@@ -168,6 +214,7 @@ void TFRM_ELABORAFATTURATICKET::Elabora()
             ShowStatusText(form->m_hint, QString());
         }
     } restore {this};
+    RunHourglass wait;
     RunUi ui(*this);
     if (m_dm->Start(p, ui) != TDmFatturaTicket::Outcome::LeftOpen)
         accept();

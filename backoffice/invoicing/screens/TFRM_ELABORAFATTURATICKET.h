@@ -8,6 +8,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 
@@ -27,6 +28,9 @@ public:
     ~TFRM_ELABORAFATTURATICKET() override;
 
     void setChoiceDialog(ChoiceDialog dialog) { m_choice = std::move(dialog); }
+    // The database [Database] DBName names, where the run writes its invoices (the
+    // database given at creation until then); the sales stay on that one.
+    void setInvoiceDatabase(Database *invoiceDb);
     // Shows the invoice listing of the open provisional run (the listing report's preview).
     void setListingPreview(ProvisionalListingPrinter preview) { m_listing = std::move(preview); }
     void Elabora();
@@ -40,6 +44,8 @@ public:
     QCheckBox *chkNumFatture() const { return m_force; }
     QPushButton *SbElabora() const { return m_start; }
     QProgressBar *PBElaborazione() const { return m_progress; }
+    QPushButton *SpeedButton9() const { return m_help; }
+    QMenu *PopupMenu1() const { return m_menu; }
 
 protected:
     void fieldLeft(QWidget *control) override;
@@ -49,6 +55,7 @@ private:
     void refreshCompanyLabel();
 
     Database *m_db;
+    QString m_dbName;
     std::unique_ptr<TDmFatturaTicket> m_dm;
     QLineEdit *m_invoiceDate = nullptr;
     QLineEdit *m_movementsDate = nullptr;
@@ -57,6 +64,8 @@ private:
     QCheckBox *m_exclusion = nullptr;
     QCheckBox *m_force = nullptr;
     QPushButton *m_start = nullptr;
+    QPushButton *m_help = nullptr;
+    QMenu *m_menu = nullptr;
     QProgressBar *m_progress = nullptr;
     QLabel *m_hint = nullptr;
     ChoiceDialog m_choice;

@@ -105,6 +105,8 @@ TWnElaboraFatture::TWnElaboraFatture(
         = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), QString(), panel);
     help->setObjectName(QStringLiteral("SpeedButton9"));
     help->setToolTip(QStringLiteral("Guida"));
+    // The back office has no online help: the button is there, disabled.
+    help->setEnabled(false);
     for (QPushButton *b : {exit, m_start, help}) {
         b->setAutoDefault(false);
         tools->addWidget(b);

@@ -106,7 +106,10 @@ TEST_P(ElaboraFatture, ProvisionalRunWritesOneContiguousInvoicePerAffiliatedCust
     TDmElaboraFatture dm(db.get());
     ScriptedRunUi ui;
     EXPECT_EQ(dm.Start(params(), ui), TDmElaboraFatture::Outcome::Invoiced);
-    EXPECT_EQ(ui.said, QStringList {QStringLiteral("info:Elaborazione terminata con successo")});
+    // The run says what it made.
+    EXPECT_EQ(ui.said,
+        QStringList {QStringLiteral(
+            "info:Elaborazione terminata con successo\nFatture: 4 per un totale di 58,30")});
     EXPECT_EQ(ui.lastProgress, 8);
     EXPECT_EQ(ui.lastMaximum, 8);
 
@@ -227,12 +230,16 @@ TEST_P(ElaboraFatture, DefinitiveStepContinuesTheSaleInvoiceNumbering)
     EXPECT_EQ(second.said.first(),
         QStringLiteral("scelta:E' presente un'elaborazione provvisoria Buoni\\Badge\n\rche verrà "
                        "cancellata con l'attuale elaborazione.|Proseguire|Visualizzare i dati"));
-    EXPECT_EQ(second.said.last(), QStringLiteral("info:Elaborazione terminata con successo"));
+    EXPECT_EQ(second.said.last(),
+        QStringLiteral(
+            "info:Elaborazione terminata con successo\nFatture: 4 per un totale di 58,30"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) AS V FROM M_FatturaT WHERE "
                                     "FTTIPOELABORAZIONE = 'D'"))
                   .toInt(),
         4);
     EXPECT_EQ(scalar(QStringLiteral("SELECT ID AS V FROM T_numfatture")).toInt(), 61);
+    // One numbering: the sale invoices go on after the last customer invoice.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(PROGRESSIVO) AS V FROM Tab_numf")).toInt(), 61);
     EXPECT_EQ(marks(),
         (QStringList {"101|-|-|59|-", "102|-|-|-|60", "103|-|-|60|59", "104|-|-|60|60",
             "105|-|-|-|-", "106|-|-|59|-", "107|-|-|58|-", "108|-|-|-|-", "109|-|-|-|-",

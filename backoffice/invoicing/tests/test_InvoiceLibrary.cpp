@@ -104,6 +104,21 @@ TEST_P(InvoiceLibrary, TicketInvoicesHoldOneLinePerFaceValue)
                                   "FT_STAMPA FROM M_FatturaT ORDER BY NUMEROFATTURA"),
                   {"NUMEROFATTURA", "LORDOIVA1", "IVA1", "SCONTO", "FT_TIPOSTAMPA", "FT_STAMPA"}),
         (QStringList {"1|61.45|4.00|1.00|T|N", "2|5.29|4.00|1.00|T|N", "3|5.29|4.00|1.00|T|N"}));
+
+    // Sums are stored in cents: 10,10 + 20,20 + 10,15 is 40,45, not 40,449999...; three
+    // tickets of 10,15 taken one at a time make a line of 30,45.
+    db->exec(QStringLiteral("INSERT INTO Tab_tick (ID, IVA, SCONTO) VALUES (34, 4, 0)"));
+    for (const double face : {10.10, 20.20, 10.15})
+        add(34, face, 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LORDOIVA1 AS V FROM M_FatturaT WHERE CLIENTE = 34"))
+                  .toDouble(),
+        40.45);
+    add(34, 10.15, 1);
+    add(34, 10.15, 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT IMPORTO AS V FROM M_FatturaD WHERE CLIENTE = 34 AND "
+                                    "NR_RIGA = 3"))
+                  .toDouble(),
+        30.45);
 }
 
 TEST_P(InvoiceLibrary, RunControlAndMarks)

@@ -43,8 +43,13 @@ bool TDmRpListatoFatture::ApriListato(const TDatiStampaListatoFatture &dati)
         "SELECT A.ANNO, A.NUMEROFATTURA, A.CLIENTE, A.DATAOPERAZIONE, A.LORDOIVA1, A.IVA1, "
         "A.SCONTO, A.FTTIPOELABORAZIONE, B.RAGIONESOCIALE FROM %1 A, %2 B "
         "WHERE A.CLIENTE = B.ID AND A.DATAOPERAZIONE >= :DAL AND A.DATAOPERAZIONE <= :AL "
-        "AND A.FT_TIPOSTAMPA = :TIPO")
-                      .arg(header, party);
+        "AND A.FT_TIPOSTAMPA %3")
+                      .arg(header, party,
+                          // The "Convenzioni" listing of the "ZARP" edition, the only one for
+                          // customer invoices there, takes the voucher and badge invoices of
+                          // the invoicing run too.
+                          tipo == QLatin1String("O") ? QStringLiteral("IN (:TIPO, 'B')")
+                                                     : QStringLiteral("= :TIPO"));
     QVariantMap p {{QStringLiteral("DAL"), dati.DataInizio}, {QStringLiteral("AL"), dati.DataFine},
         {QStringLiteral("TIPO"), tipo}};
     if (dati.TipoElaborazione != QLatin1String("T")) {

@@ -15,7 +15,7 @@ namespace {
 struct Party {
     QString ragione, via, comune, provincia, piva;
     int cap = 0;
-    int modo = 0;
+    QString modo; // Tab_mpag.ID: a one-letter code ("C" cash, "R" bank receipt, ...)
     int bancaAppoggio = 0;
     int banca = 0;
 };
@@ -39,7 +39,7 @@ QHash<int, Party> parties(Database &db, const QString &table)
         p.provincia = c.value(QStringLiteral("PROVINCIA")).toString();
         p.cap = c.value(QStringLiteral("CAP")).toInt();
         p.piva = c.value(QStringLiteral("PIVA")).toString();
-        p.modo = c.value(QStringLiteral("MODOPAGAMENTO")).toInt();
+        p.modo = c.value(QStringLiteral("MODOPAGAMENTO")).toString().trimmed();
         p.bancaAppoggio = c.value(QStringLiteral("CT_BANCAAPPOGGIO")).toInt();
         p.banca = c.value(QStringLiteral("CT_BANCA")).toInt();
         out.insert(c.value(QStringLiteral("ID")).toInt(), p);
@@ -66,10 +66,10 @@ bool TDmRpRiBa::CaricaDati(const TParametriRiBa &par)
             = venue.next() ? venue.value(QStringLiteral("RAGIONESOCIALE")).toString() : QString();
         const QHash<int, Party> customers = parties(m_db, QStringLiteral("Tab_cli"));
         const QHash<int, Party> issuers = parties(m_db, QStringLiteral("Tab_tick"));
-        QHash<int, bool> riba;
+        QHash<QString, bool> riba;
         QSqlQuery m = m_db.exec(QStringLiteral("SELECT ID, FL_RIBA FROM Tab_mpag"));
         while (m.next())
-            riba.insert(m.value(QStringLiteral("ID")).toInt(),
+            riba.insert(m.value(QStringLiteral("ID")).toString().trimmed(),
                 m.value(QStringLiteral("FL_RIBA")).toString() == QLatin1String("S"));
         QHash<int, Bank> banks;
         QSqlQuery b = m_db.exec(
@@ -97,7 +97,7 @@ bool TDmRpRiBa::CaricaDati(const TParametriRiBa &par)
             if (!from)
                 continue;
             const auto it = from->constFind(c.value(QStringLiteral("CLIENTE")).toInt());
-            if (it == from->cend() || !riba.value(it->modo, false))
+            if (it == from->cend() || it->modo.isEmpty() || !riba.value(it->modo, false))
                 continue;
             RicevutaBancaria r;
             const double lordo = c.value(QStringLiteral("LORDOIVA1")).toDouble();

@@ -15,6 +15,8 @@ public:
     static constexpr int HelpContext = 4810;
 
     explicit TWnRpRiBa(Database *db, QWidget *parent = nullptr);
+    // The invoice database ([Database] DBName) the receipts are read from.
+    void setDatabase(Database *db) { m_db = db; }
 
     void Execute(int tag) override;
     // The parameters; a first number above the last throws "Valore dati ERRATI".

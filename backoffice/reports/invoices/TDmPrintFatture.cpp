@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "InvoiceNumbering.h"
+#include "InvoiceRunControl.h"
 #include "Query.h"
 #include "Table.h"
 #include "Transaction.h"
@@ -56,52 +57,23 @@ bool TDmPrintFatture::AllineaNumeratoreVendite() const
     return c.unica && c.vendite <= c.id;
 }
 
-namespace {
-QString confirmMarks(const QString &table, const QString &field, const QString &provisional)
-{
-    return QStringLiteral("UPDATE %1 SET %2 = %3, %3 = NULL WHERE %3 IS NOT NULL")
-        .arg(table, field, provisional);
-}
-} // namespace
-
 void TDmPrintFatture::ConfermaProvvisoria(Genere genere)
 {
-    Transaction tx(*m_db);
-    Table numerator(&invoiceDb(), QStringLiteral("T_numfatture"));
+    const InvoiceDatabases dbs {m_db, &invoiceDb()};
+    const bool unica = readCounters().unica;
+    RunTransaction tx(dbs);
+    Table numerator(dbs.invoices, QStringLiteral("T_numfatture"));
     OpenNumerator(numerator);
-    int id = 0;
-    if (!numerator.isEmpty()) {
-        numerator.last();
-        id = numerator.value(QStringLiteral("IDPROVVISORIO")).toInt();
-        SetLastRowField(numerator, QStringLiteral("ID"), id);
-    }
-    QStringList statements;
-    if (genere == Genere::BadgeBuoni) {
-        statements << confirmMarks(QStringLiteral("VENDITAT"), QStringLiteral("NR_FATTURABUONO"),
-            QStringLiteral("NR_FATTURABUONOPRO"))
-                   << confirmMarks(QStringLiteral("VENDITAT"), QStringLiteral("NR_FATTURABADGE"),
-                          QStringLiteral("NR_FATTURABADGEPRO"));
-    } else {
-        for (int n = 1; n <= 4; ++n) {
-            const QString field = QStringLiteral("NR_FATTURATICKET%1").arg(n);
-            statements << confirmMarks(QStringLiteral("VERSAMENTI"), field, field + "PRO");
-        }
-        if (m_dbName.compare(QLatin1String("ZARP"), Qt::CaseInsensitive) != 0) {
-            for (int n = 1; n <= 4; ++n) {
-                const QString field = QStringLiteral("NR_FATTURATICKET%1").arg(n);
-                statements << confirmMarks(QStringLiteral("VENDITAT"), field, field + "PRO");
-            }
-        } else {
-            statements << confirmMarks(QStringLiteral("ATTTICKET"),
-                QStringLiteral("NR_FATTURADITTE"), QStringLiteral("NR_FATTURADITTEPROVV"));
-        }
-    }
-    for (const QString &sql : std::as_const(statements))
-        m_db->exec(sql);
-    invoiceDb().exec(QStringLiteral(
+    // With one numbering the sale-invoice counter follows the last customer invoice.
+    ConfirmNumerator(numerator, *m_db, unica);
+    // Only the numbers of the open run's own invoices become definitive; any other
+    // provisional number goes.
+    if (genere == Genere::BadgeBuoni)
+        ConfirmVoucherBadgeMarks(dbs);
+    else
+        ConfirmTicketMarks(dbs, m_dbName.compare(QLatin1String("ZARP"), Qt::CaseInsensitive) == 0);
+    dbs.invoices->exec(QStringLiteral(
         "UPDATE M_FATTURAT SET FTTIPOELABORAZIONE = 'D' WHERE FTTIPOELABORAZIONE = 'P'"));
-    if (AllineaNumeratoreVendite())
-        m_db->exec(
-            QStringLiteral("UPDATE TAB_NUMF SET PROGRESSIVO = :ID"), {{QStringLiteral("ID"), id}});
+    ClearProvisionalMarks(dbs);
     tx.commit();
 }

@@ -34,7 +34,8 @@ public:
     // The whole provisional run becomes definitive: the numerator's ID takes its
     // provisional number, every provisional mark becomes the definitive one and every
     // provisional header "D"; the sale-invoice counter follows when AllineaNumeratoreVendite.
-    // One transaction on the main database: a failure (DbError) leaves nothing changed.
+    // All or nothing on the main and the invoice database: a failure (DbError) leaves
+    // nothing changed.
     void ConfermaProvvisoria(Genere genere);
 
 private:

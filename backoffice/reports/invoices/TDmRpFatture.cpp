@@ -425,6 +425,7 @@ void TDmRpFatture::ApriRighe(bool versamenti, int gruppi, Ordine ordine)
             r.nrRicevuta = q.value(QStringLiteral("NR_RICEVUTA"));
             r.dataRicevuta = q.value(QStringLiteral("DATARICEVUTA"));
             r.servizio = toInt(q.value(QStringLiteral("NR_RICEVUTAEURO")));
+            r.valoreFacciale = q.value(QStringLiteral("NR_RICEVUTAEURO")).toDouble();
             if (!versamenti) {
                 r.codiceBadge = q.value(QStringLiteral("CODICEBADGE"));
                 r.numeroOperazione = q.value(QStringLiteral("NUMEROPERAZIONE"));

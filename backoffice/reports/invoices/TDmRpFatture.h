@@ -86,6 +86,7 @@ struct FatturaRiga {
     QVariant codiceBadge;
     QVariant numeroOperazione; // the sale's operation number
     int servizio = 0; // NR_RICEVUTAEURO: a service kind, below 1 when none
+    double valoreFacciale = 0; // NR_RICEVUTAEURO on ticket invoices: the tickets' face value
     QVariant nota; // BL_NOTA
     // Calculated.
     QString descrizione; // RICEVUTA

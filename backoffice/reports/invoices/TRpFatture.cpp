@@ -355,7 +355,7 @@ FatturaSoggetto TRpFattureTicket::destinatario(const FatturaTestata &t) const
 
 QString TRpFattureTicket::priceText(const FatturaRiga &r) const
 {
-    return money(r.servizio);
+    return money(r.valoreFacciale);
 }
 
 QString TRpFattureTicket::footerText(const FatturaSoggetto &s) const

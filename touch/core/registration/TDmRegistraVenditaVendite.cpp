@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -85,10 +86,14 @@ int TDmRegistraVendita::GetNuovoNumeroDocumento(const QString &tipoDocumento)
             const QVariant ultimo
                 = scalar(m_cuvo, QStringLiteral("SELECT MAX(PROGRESSIVO) FROM %1").arg(tabella));
             int numero = 1;
+            // One numbering of sale and customer invoices: a sale invoice never takes a
+            // number the back office already gave a customer invoice.
+            const int clienti = tipoDocumento == QLatin1String("FA") ? ultimaFatturaClienti() : 0;
             if (ultimo.isNull()) {
+                numero = clienti + 1;
                 insertRow(m_cuvo, tabella, {{s("PROGRESSIVO"), numero}});
             } else {
-                numero = ultimo.toInt() + 1;
+                numero = std::max(ultimo.toInt(), clienti) + 1;
                 if (!updateRow(m_cuvo, tabella, {{s("PROGRESSIVO"), numero}},
                         {{s("PROGRESSIVO"), ultimo}}))
                     throw DbError(s("numero occupato"));
@@ -103,6 +108,15 @@ int TDmRegistraVendita::GetNuovoNumeroDocumento(const QString &tipoDocumento)
                         .arg(tabella, e.message()));
         }
     }
+}
+
+int TDmRegistraVendita::ultimaFatturaClienti()
+{
+    const QVariant unica
+        = scalar(m_cuvo, s("SELECT FL_NUM_FATT_UNICO FROM Cliente WHERE ID = 1"), {});
+    if (unica.toString() != QLatin1String("S"))
+        return 0;
+    return scalar(m_cuvo, s("SELECT MAX(ID) FROM T_numfatture"), {}).toInt();
 }
 
 double TDmRegistraVendita::GetIvaCassa()

@@ -6,9 +6,12 @@
 #include "TRpListatoFatture.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -46,7 +49,9 @@ TEST_P(ElaboraTicketForm, StartInvoicesAndCloses)
     form.TDEDataAl()->setText(QStringLiteral("31/01/2026"));
     form.SbElabora()->click();
     EXPECT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(prompter.informations, QStringList {TDmElaboraFatture::Success});
+    EXPECT_EQ(prompter.informations,
+        QStringList {
+            TDmElaboraFatture::Success + QStringLiteral("\nFatture: 1 per un totale di 10,58")});
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) AS V FROM M_FatturaT WHERE "
                                     "FT_TIPOSTAMPA = 'T'"))
@@ -107,6 +112,54 @@ TEST_P(ElaboraTicketForm, AnOpenRunIsShownInTheInvoiceListing)
                                     "FTTIPOELABORAZIONE = 'P'"))
                   .toInt(),
         1);
+}
+
+// The cursor the operator sees when the run tells the result.
+class CursorAtInformation : public ScriptedPrompter {
+public:
+    QList<bool> hourglass;
+    void showInformation(const QString &t) override
+    {
+        hourglass << (QApplication::overrideCursor()
+            && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+        ScriptedPrompter::showInformation(t);
+    }
+};
+
+TEST_P(ElaboraTicketForm, MenuShortcutsHelpButtonAndHourglass)
+{
+    TFRM_ELABORAFATTURATICKET form(db.get(), QStringLiteral("CUVORO"));
+    CursorAtInformation seen;
+    form.setPrompter(&seen);
+    form.setErrorHandler([this](const QString &message) { errors << message; });
+    ASSERT_NE(form.PopupMenu1(), nullptr);
+    QStringList entries;
+    for (const QAction *a : form.PopupMenu1()->actions())
+        entries << a->text() + QLatin1Char('|')
+                + a->shortcut().toString(QKeySequence::PortableText);
+    EXPECT_EQ(entries, (QStringList {"Elabora|Ctrl+Return", "Ritorno al menù|Alt+U"}));
+    // No online help in the back office: the button is there, disabled.
+    ASSERT_NE(form.SpeedButton9(), nullptr);
+    EXPECT_FALSE(form.SpeedButton9()->isEnabled());
+
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.TDEFatture()->setText(QStringLiteral("31/01/2026"));
+    form.TDEDataAl()->setText(QStringLiteral("31/01/2026"));
+    // Ctrl+Enter runs: the run works under the hourglass, which goes at the end.
+    QTest::keyClick(&form, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(seen.hourglass, QList<bool> {true});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+
+    // Alt+U goes back to the menu.
+    TFRM_ELABORAFATTURATICKET other(db.get(), QStringLiteral("CUVORO"));
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    QTest::keyClick(&other, Qt::Key_U, Qt::AltModifier);
+    EXPECT_FALSE(other.isVisible());
+    EXPECT_EQ(other.result(), QDialog::Rejected);
 }
 
 } // namespace

@@ -52,8 +52,9 @@ TEST_P(ElaboraFattureForm, StartRunsTheInvoicingAndCloses)
     EXPECT_FALSE(form->chkNumFatture()->isVisible());
     form->SbElabora()->click();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(
-        prompter.informations, QStringList {QStringLiteral("Elaborazione terminata con successo")});
+    EXPECT_EQ(prompter.informations,
+        QStringList {QStringLiteral(
+            "Elaborazione terminata con successo\nFatture: 2 per un totale di 18,50")});
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_EQ(headers(), 2);
     EXPECT_EQ(form->PBElaborazione()->value(), 2);

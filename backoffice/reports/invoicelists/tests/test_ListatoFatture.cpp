@@ -81,7 +81,9 @@ TEST_P(ListatoFattureTest, SelectionsOfKindStateRecipientAndOrder)
             },
             {6}},
         {"badges and vouchers of the customers", [](auto &s) { s.TipoFattura = "B"; }, {9}},
-        {"agreements: none", [](auto &s) { s.TipoFattura = "O"; }, {}},
+        // The edition whose second button reads "Convenzioni" lists its agreements and the
+        // voucher and badge invoices its run writes.
+        {"agreements with the vouchers and badges", [](auto &s) { s.TipoFattura = "O"; }, {9}},
         {"cash deposits from their own table", [](auto &s) { s.TipoFattura = "C"; }, {3}},
         {"a day's period includes that day",
             [](auto &s) { s.DataInizio = s.DataFine = QDate(2026, 3, 10); }, {5}},

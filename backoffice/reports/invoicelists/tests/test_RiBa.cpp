@@ -19,8 +19,11 @@ protected:
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         f = std::make_unique<SalesFixture>(GetParam());
         f->insert("Cliente", {{"ID", 1}, {"RAGIONESOCIALE", "Trattoria da Mario"}});
-        f->insert("Tab_mpag", {{"ID", 1}, {"DESCRIZIONE", "RiBa"}, {"FL_RIBA", "S"}});
-        f->insert("Tab_mpag", {{"ID", 2}, {"DESCRIZIONE", "Rimessa"}, {"FL_RIBA", "N"}});
+        // The payment codes as a venue has them: one letter each.
+        for (const auto &[id, name, riba] : {std::tuple {"C", "Contanti", "N"},
+                 std::tuple {"B", "Bancomat", "N"}, std::tuple {"K", "Carta di credito", "N"},
+                 std::tuple {"R", "Ricevuta bancaria", "S"}})
+            f->insert("Tab_mpag", {{"ID", id}, {"DESCRIZIONE", name}, {"FL_RIBA", riba}});
         f->insert("Tab_Banca",
             {{"ID", 1}, {"DESCRIZIONE", "Banca Uno"}, {"ABI", "01234"}, {"CAB", "05678"},
                 {"CD_CONTO", "CC1"}});
@@ -28,11 +31,13 @@ protected:
         f->insert("Tab_cli",
             {{"ID", 7}, {"RAGIONESOCIALE", "Rossi Srl"}, {"VIA", "Via Roma 1"}, {"CAP", "20100"},
                 {"COMUNE", "Milano"}, {"PROVINCIA", "MI"}, {"PIVA", "01234567890"},
-                {"MODOPAGAMENTO", 1}, {"CT_BANCAAPPOGGIO", 1}, {"CT_BANCA", 2}});
-        f->insert("Tab_cli", {{"ID", 8}, {"RAGIONESOCIALE", "Bianchi"}, {"MODOPAGAMENTO", 2}});
-        f->insert("Tab_cli", {{"ID", 9}, {"RAGIONESOCIALE", "Senza banca"}, {"MODOPAGAMENTO", 1}});
+                {"MODOPAGAMENTO", "R"}, {"CT_BANCAAPPOGGIO", 1}, {"CT_BANCA", 2}});
+        // A cash customer: no bank receipt.
+        f->insert("Tab_cli", {{"ID", 8}, {"RAGIONESOCIALE", "Bianchi"}, {"MODOPAGAMENTO", "C"}});
+        f->insert(
+            "Tab_cli", {{"ID", 9}, {"RAGIONESOCIALE", "Senza banca"}, {"MODOPAGAMENTO", "R"}});
         f->insert("Tab_tick",
-            {{"ID", 7}, {"RAGIONESOCIALE", "Ticket Uno"}, {"MODOPAGAMENTO", 1},
+            {{"ID", 7}, {"RAGIONESOCIALE", "Ticket Uno"}, {"MODOPAGAMENTO", "R"},
                 {"CT_BANCAAPPOGGIO", 2}});
         invoice(10, 7, 100, 10, "B");
         invoice(11, 7, 50, 0, "B");

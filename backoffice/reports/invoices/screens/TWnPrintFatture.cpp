@@ -3,6 +3,7 @@
 #include "DatasetErrors.h"
 #include "DbError.h"
 #include "FormUtility.h"
+#include "InvoiceRunControl.h"
 #include "ReportError.h"
 #include "ReportPreview.h"
 #include "ReportPrinting.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDebug>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,6 +34,7 @@ const QString TWnPrintFatture::QuestionProvvisoria
 const QString TWnPrintFatture::ErroreNumeratori = QStringLiteral(
     "Errore: verificare numeratori fattura, potrebbe essere necessario rielaborare");
 const QString TWnPrintFatture::Terminata = QStringLiteral("Elaborazione terminata con successo");
+const QString TWnPrintFatture::NessunDato = QStringLiteral("Nessun dato da stampare");
 
 namespace {
 int readInt(const QString &text)
@@ -266,11 +269,17 @@ void TWnPrintFatture::ControllaParametri() const
 void TWnPrintFatture::AvviaStampa(int tag)
 {
     const TEsitoStampaFatture esito = Stampa(Parametri(), tag == 0);
-    if (!esito.erroreSegnatura.isEmpty())
+    if (esito.fatture == 0) {
+        // Nothing in the range: say so rather than leave the operator waiting for a print.
+        prompter().showInformation(NessunDato);
+        return;
+    }
+    if (!esito.erroreSegnatura.isEmpty()) {
+        qWarning().noquote() << "TWnPrintFatture.SegnaStampate:" << esito.erroreSegnatura;
         prompter().showError(
             QStringLiteral("Le fatture sono state stampate ma non è stato possibile segnarle "
-                           "come stampate:\n")
-            + esito.erroreSegnatura);
+                           "come stampate:\nerrore del database (il dettaglio è nel registro)"));
+    }
     if (esito.provvisoria)
         ConfermaProvvisoria();
 }
@@ -326,9 +335,14 @@ void TWnPrintFatture::ConfermaElaborazione(int genere)
         ShowStatusText(m_hint, QStringLiteral("Elaborazione in corso..."));
         try {
             m_print->ConfermaProvvisoria(TDmPrintFatture::Genere(genere));
-        } catch (...) {
+        } catch (const std::exception &e) {
+            // The operator reads the cause; the statement goes to the log.
             ShowStatusText(m_hint, QString());
-            throw;
+            prompter().showError(RunFailureText(QStringLiteral("TWnPrintFatture.Conferma"),
+                QStringLiteral("Passaggio a definitiva non eseguito: le fatture restano "
+                               "provvisorie"),
+                e));
+            return;
         }
         ShowStatusText(m_hint, QString());
     }

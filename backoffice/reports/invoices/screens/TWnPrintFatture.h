@@ -59,6 +59,8 @@ public:
     static const QString QuestionProvvisoria;
     static const QString ErroreNumeratori;
     static const QString Terminata;
+    // A print whose range holds no invoice.
+    static const QString NessunDato;
 
 protected:
     virtual TEsitoStampaFatture Stampa(const TParametriStampaFatture &params, bool anteprima) = 0;

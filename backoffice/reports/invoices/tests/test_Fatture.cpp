@@ -1,12 +1,16 @@
 #include "Database.h"
+#include "DatabaseSchema.h"
 #include "InvoicingFixture.h"
+#include "OperationError.h"
 #include "ReportOutput.h"
+#include "TDmFatturaTicket.h"
 #include "TDmPrintFatture.h"
 #include "TDmRpFatture.h"
 #include "TRpFatture.h"
 #include "TestSupport.h"
 
 #include <QImage>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 // --- The calculated fields ---
@@ -362,6 +366,8 @@ TEST_P(Fatture, TicketReportsStatementAndDoubleDiscount)
     header(9, "T", 3, 100);
     line(9, 1, 0, 70, 10, 0, QVariant(), 7);
     line(9, 2, 0, 30, 6, 0, QVariant(), 5);
+    // A face value in cents prints as it is: three tickets of 5,29 make 15,87.
+    line(9, 3, 0, 15.87, 3, 0, QVariant(), 5.29);
     RecordingOutput out;
     const TEsitoStampaFatture e = StampaFattureTicket(*dm, params(), look, true, out);
     ASSERT_EQ(e.fatture, 1);
@@ -375,8 +381,10 @@ TEST_P(Fatture, TicketReportsStatementAndDoubleDiscount)
     // Highest face value first.
     const ReportItem *seven = doc.findText(0, QStringLiteral("7,00"));
     const ReportItem *five = doc.findText(0, QStringLiteral("5,00"));
-    ASSERT_TRUE(seven && five);
-    EXPECT_LT(seven->rect.top(), five->rect.top());
+    const ReportItem *cents = doc.findText(0, QStringLiteral("5,29"));
+    ASSERT_TRUE(seven && five && cents);
+    EXPECT_LT(seven->rect.top(), cents->rect.top());
+    EXPECT_LT(cents->rect.top(), five->rect.top());
 
     RecordingOutput sc;
     StampaFattureTicketSc(*dm, params(), look, true, sc);
@@ -497,3 +505,127 @@ TEST_P(Fatture, SingleNumberingChecksAndRaisesTheSaleInvoiceCounter)
 }
 
 DESK_DB_INSTANTIATE(Fatture);
+
+// A venue whose [Database] DBName, "ZARP", names an alias of its own: the runs write their
+// invoices there, where the print dialogs read them, and mark the sales of the main
+// database.
+class FattureOnInvoiceAlias : public InvoicingTest {
+protected:
+    void SetUp() override
+    {
+        InvoicingTest::SetUp();
+        if (IsSkipped())
+            return;
+        addAlias(QStringLiteral("ZARP"));
+        zarp = openDb(QStringLiteral("ZARP"));
+        // An invoice database of the venue's own layout.
+        createSchema(*zarp, QString::fromLatin1(Alias::Mat));
+        // The venue's parameters and customers are in both, the tickets' day in the
+        // invoice database.
+        db->exec(QStringLiteral("UPDATE Cliente SET FL_NUM_FATT_UNICO = 'S'"));
+        db->exec(QStringLiteral("INSERT INTO Tab_numf (PROGRESSIVO) VALUES (0)"));
+        zarp->exec(QStringLiteral("INSERT INTO Cliente (ID, RAGIONESOCIALE, RAPPCONVENZIONATO, "
+                                  "FL_NUM_FATT_UNICO) VALUES (1, 'Trattoria', 'C', 'S')"));
+        zarp->exec(QStringLiteral("INSERT INTO Tab_cli (ID, RAGIONESOCIALE, RAPPORTO, IVA) "
+                                  "VALUES (5, 'Ditta Cinque Srl', 'C', 10)"));
+        zarp->exec(QStringLiteral("INSERT INTO T_iva (ID, IVA) VALUES (10, 10)"));
+        zarp->exec(QStringLiteral("INSERT INTO Tab_tick (ID, RAGIONESOCIALE, IVA) VALUES "
+                                  "(3, 'Buoni Pasto Spa', 10)"));
+        zarp->exec(QStringLiteral("INSERT INTO T_numfatture (ID, IDPROVVISORIO, ANNO) VALUES "
+                                  "(0, 0, 2026)"));
+        zarp->exec(
+            QStringLiteral("INSERT INTO ATTTICKET (ANNO, MESE, GIORNO, LOCALE, "
+                           "CENTRODICOSTO, CASSA, DITTATICKET, NUMTICKET1, IMPTICKET1, "
+                           "IMPTICKETTOT) VALUES (2026, 3, 20, 1, 1, 1, 3, 3, 5.29, 15.87)"));
+        addSale({1, QDateTime(QDate(2026, 3, 2), QTime(13, 0)), 1, 5, 10.10, 0, 0, 1001});
+        addSale({2, QDateTime(QDate(2026, 3, 3), QTime(13, 0)), 2, 0, 0, 5, 20.20});
+    }
+    void TearDown() override
+    {
+        zarp.reset();
+        InvoicingTest::TearDown();
+    }
+    QVariant value(Database &on, const char *sql)
+    {
+        QSqlQuery q = on.exec(QString::fromLatin1(sql));
+        return q.next() ? q.value(0) : QVariant();
+    }
+    ElaboraFattureParams params() const
+    {
+        ElaboraFattureParams p;
+        p.invoiceDate = p.movementsDate = QDate(2026, 3, 31);
+        return p;
+    }
+    std::unique_ptr<Database> zarp;
+};
+
+TEST_P(FattureOnInvoiceAlias, RunsWriteWhereThePrintsRead)
+{
+    TDmElaboraFatture vouchers(db.get());
+    vouchers.setInvoiceDatabase([this] { return zarp.get(); });
+    TDmFatturaTicket tickets(zarp.get(), QStringLiteral("ZARP"), db.get());
+    ScriptedRunUi run, confirm;
+    confirm.choices = {1, 0};
+    ASSERT_EQ(vouchers.Start(params(), run), TDmElaboraFatture::Outcome::Invoiced);
+    ASSERT_EQ(vouchers.Start(params(), confirm), TDmElaboraFatture::Outcome::MadeDefinitive);
+    ScriptedRunUi ticketRun, ticketConfirm;
+    ticketConfirm.choices = {1, 0};
+    ASSERT_EQ(tickets.Start(params(), ticketRun), TDmElaboraFatture::Outcome::Invoiced);
+    ASSERT_EQ(tickets.Start(params(), ticketConfirm), TDmElaboraFatture::Outcome::MadeDefinitive);
+
+    // The invoices and their numbers in the invoice database, none in the main one; the
+    // sales of the main database carry their definitive number.
+    EXPECT_EQ(value(*db, "SELECT COUNT(*) FROM M_FatturaT").toInt(), 0);
+    EXPECT_EQ(
+        value(*zarp, "SELECT COUNT(*) FROM M_FatturaT WHERE FTTIPOELABORAZIONE = 'D'").toInt(), 2);
+    EXPECT_EQ(
+        value(*zarp, "SELECT LORDOIVA1 FROM M_FatturaT WHERE NUMEROFATTURA = 1").toDouble(), 30.30);
+    // Each sale is one meal on its line, at the customer's VAT code.
+    EXPECT_EQ(value(*zarp,
+                  "SELECT COUNT(*) FROM M_FatturaD WHERE NUMEROFATTURA = 1 AND "
+                  "NUMEROPERAZIONE IS NOT NULL AND QUANTITA = 1 AND IVA = 10")
+                  .toInt(),
+        2);
+    EXPECT_EQ(value(*db,
+                  "SELECT COUNT(*) FROM Venditat WHERE COALESCE(NR_FATTURABADGE, "
+                  "NR_FATTURABUONO) = 1")
+                  .toInt(),
+        2);
+    EXPECT_EQ(value(*zarp, "SELECT NR_FATTURADITTE FROM ATTTICKET").toInt(), 2);
+    EXPECT_EQ(value(*zarp, "SELECT ID FROM T_numfatture").toInt(), 2);
+    EXPECT_EQ(value(*db, "SELECT MAX(PROGRESSIVO) FROM Tab_numf").toInt(), 2);
+
+    // The print dialogs read them there: the badge invoice and the ticket invoice, whose
+    // face value prints with its cents.
+    TDmRpFatture print(db.get());
+    print.setInvoiceDatabase([this] { return zarp.get(); });
+    TParametriStampaFatture p;
+    p.Anno = 2026;
+    RecordingOutput badges, meals;
+    EXPECT_EQ(StampaFattureBadgeBuoni(print, p, {}, true, badges, true, 1).fatture, 1);
+    EXPECT_EQ(StampaFattureTicket(print, p, {}, true, meals).fatture, 1);
+    ASSERT_EQ(meals.previews.size(), 1);
+    EXPECT_NE(meals.previews[0].findText(0, QStringLiteral("5,29")), nullptr);
+}
+
+TEST_P(FattureOnInvoiceAlias, ARunFailingOnTheInvoiceDatabaseLeavesNothingOnEither)
+{
+    TDmElaboraFatture vouchers(db.get());
+    vouchers.setInvoiceDatabase([this] { return zarp.get(); });
+    // The run fails at its end, storing its highest number, after the sales were marked.
+    zarp->exec(QStringLiteral("ALTER TABLE T_numfatture RENAME COLUMN IDPROVVISORIO TO "
+                              "IDPROVVISORIX"));
+    zarp->invalidateSchemaCache();
+    ScriptedRunUi run;
+    EXPECT_THROW(vouchers.Start(params(), run), OperationError);
+    EXPECT_TRUE(run.said.isEmpty()) << run.said.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(value(*zarp, "SELECT COUNT(*) FROM M_FatturaT").toInt(), 0);
+    EXPECT_EQ(value(*zarp, "SELECT COUNT(*) FROM M_FatturaD").toInt(), 0);
+    EXPECT_EQ(value(*db,
+                  "SELECT COUNT(*) FROM Venditat WHERE NR_FATTURABADGEPRO IS NOT NULL OR "
+                  "NR_FATTURABUONOPRO IS NOT NULL")
+                  .toInt(),
+        0);
+}
+
+DESK_DB_INSTANTIATE(FattureOnInvoiceAlias);

@@ -277,6 +277,27 @@ TEST_F(SaleRegistrationTest, ANewSaleNumberSkipsNumbersInUseOnAnyTill)
     EXPECT_EQ(tipo, "");
 }
 
+TEST_F(SaleRegistrationTest, WithOneNumberingASaleInvoiceComesAfterTheCustomerInvoices)
+{
+    // The back office's customer invoices reached 57 while the sale invoices stood at 41.
+    db.insert(db.cuvo(), "Tab_numf", {{"PROGRESSIVO", 41}});
+    db.insert(db.cuvo(), "T_numfatture", {{"ID", 57}, {"IDPROVVISORIO", 0}, {"ANNO", 2026}});
+    struct Case {
+        const char *unica;
+        int expected;
+    };
+    for (const Case &c : {Case {"N", 42}, Case {"S", 58}}) {
+        db.exec(db.cuvo(),
+            QStringLiteral("UPDATE Cliente SET FL_NUM_FATT_UNICO = '%1'")
+                .arg(QLatin1String(c.unica)));
+        db.exec(db.cuvo(), "UPDATE Tab_numf SET PROGRESSIVO = 41");
+        EXPECT_EQ(reg->GetNuovoNumeroDocumento(QStringLiteral("FA")), c.expected) << c.unica;
+        EXPECT_EQ(one(db.cuvo(), "SELECT PROGRESSIVO FROM Tab_numf").toInt(), c.expected);
+    }
+    // Receipts have a numbering of their own.
+    EXPECT_EQ(reg->GetNuovoNumeroDocumento(QStringLiteral("RI")), 1);
+}
+
 TEST_F(SaleRegistrationTest, ARecalledSaleIsClosedAgainInPlace)
 {
     const int numero = openOrder();

@@ -173,6 +173,48 @@ TEST_P(PrintFattureForm, PrintMarksAndAFailedMarkingIsShown)
     ASSERT_EQ(prompter.errors.size(), 1);
     EXPECT_TRUE(prompter.errors[0].startsWith(
         QStringLiteral("Le fatture sono state stampate ma non è stato possibile segnarle")));
+    // The cause in Italian; the statement goes to the log only.
+    EXPECT_FALSE(prompter.errors[0].contains(QStringLiteral("UPDATE"), Qt::CaseInsensitive))
+        << prompter.errors[0].toStdString();
+}
+
+TEST_P(PrintFattureForm, AFailedConfirmationSaysWhyAndKeepsTheRunProvisional)
+{
+    header(1, "P");
+    db->exec(QStringLiteral("UPDATE T_numfatture SET IDPROVVISORIO = 1"));
+    db->exec(QStringLiteral("ALTER TABLE Venditat RENAME COLUMN NR_FATTURABADGEPRO TO "
+                            "NR_FATTURABADGEPRX"));
+    db->invalidateSchemaCache();
+    auto form = makeForm();
+    prompter.answers = {true};
+    form->SbStampaClick(0);
+    ASSERT_EQ(prompter.errors.size(), 1) << errors.join("|").toStdString();
+    EXPECT_TRUE(prompter.errors[0].startsWith(QStringLiteral(
+        "Passaggio a definitiva non eseguito: le fatture restano provvisorie.\nCausa: ")))
+        << prompter.errors[0].toStdString();
+    for (const char *word : {"UPDATE", "Venditat", "TDm"})
+        EXPECT_FALSE(prompter.errors[0].contains(QLatin1String(word), Qt::CaseInsensitive))
+            << prompter.errors[0].toStdString();
+    EXPECT_TRUE(prompter.informations.isEmpty());
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM M_FatturaT WHERE FTTIPOELABORAZIONE = 'P'").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT ID AS V FROM T_numfatture").toInt(), 0);
+}
+
+TEST_P(PrintFattureForm, APrintWithNothingInItsRangeSaysSo)
+{
+    header(1, "D");
+    auto form = makeForm();
+    form->TutteLeFatture()->setChecked(true);
+    form->RxEtFattDa()->setValue(7);
+    form->RxEtFattA()->setValue(9);
+    for (const int tag : {0, 1}) {
+        prompter.informations.clear();
+        form->SbStampaClick(tag);
+        EXPECT_EQ(prompter.informations, QStringList {TWnPrintFatture::NessunDato});
+    }
+    EXPECT_EQ(output.previews + output.prints, 0);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("|").toStdString();
 }
 
 TEST_P(PrintFattureForm, EveryKindHasItsCaptionLookupTableAndDefaults)
