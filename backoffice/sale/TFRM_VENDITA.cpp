@@ -47,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QToolButton>
@@ -158,9 +159,19 @@ bool TFRM_VENDITA::ShowSaleForTable(TDmVendita &dm, TVenditaComanda::Settings se
     TDeskPrompter &prompter, desk::TDmSondeo *sondeo, int tavolo, Display display,
     Esportazione esportazione, QWidget *parent)
 {
+    return ShowSaleForTable(dm, std::move(settings), prompter, sondeo, tavolo, display,
+        std::move(esportazione), {}, parent);
+}
+
+bool TFRM_VENDITA::ShowSaleForTable(TDmVendita &dm, TVenditaComanda::Settings settings,
+    TDeskPrompter &prompter, desk::TDmSondeo *sondeo, int tavolo, Display display,
+    Esportazione esportazione, const std::function<void(TFRM_VENDITA &)> &prepara, QWidget *parent)
+{
     TFRM_VENDITA form(dm, std::move(settings), prompter, sondeo, parent);
     form.setDisplay(display);
     form.setEsportazione(std::move(esportazione));
+    if (prepara)
+        prepara(form);
     if (display.display) {
         display.display->ClearCustomerDisplay(display.port);
         if (!display.totaleSubito)
@@ -869,8 +880,11 @@ void TFRM_VENDITA::focusCambiato(QWidget *now)
         return;
     auto dentro = [now](QWidget *w) { return w == now || w->isAncestorOf(now); };
     if (dentro(DBGVendita)) {
+        const bool entra = m_sezione != SezRighe;
         setSezione(SezRighe);
         esegui([this] { m_comanda->EntraRighe(); });
+        if (entra && now == DBGVendita)
+            colonnaArticolo();
     } else if (dentro(DgVarianti)) {
         setSezione(SezVarianti);
     } else if (dentro(DgMessaggi)) {
@@ -1122,31 +1136,72 @@ bool TFRM_VENDITA::eventFilter(QObject *watched, QEvent *event)
     const bool salva = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (!nuova && !elimina && !salva)
         return QDialog::eventFilter(watched, event);
+    QWidget *fuoco = QApplication::focusWidget();
+    if (salva && fuoco && fuoco != grid && grid->isAncestorOf(fuoco)) {
+        // Enter in a cell editor: the editor hands its text to the row only once the key
+        // has been through it, on the next turn of the event loop; the row is stored after
+        // that, with what was typed.
+        QPointer<DatasetGrid> g(grid);
+        QMetaObject::invokeMethod(
+            this,
+            [this, g] {
+                if (g)
+                    salvaRiga(g);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
     esegui([&] {
         if (grid == DBGVendita) {
-            if (nuova)
+            if (nuova) {
                 m_comanda->NuovaRiga();
-            else if (elimina)
+                colonnaArticolo();
+            } else if (elimina)
                 m_comanda->EliminaRiga();
             else
-                m_comanda->PostRiga();
+                salvaRiga(grid);
         } else if (grid == DgVarianti) {
             if (nuova)
                 m_comanda->NuovaVariante(0);
             else if (elimina)
                 m_comanda->EliminaVariante();
             else
-                m_comanda->PostVariante();
+                salvaRiga(grid);
         } else {
             if (nuova)
                 m_comanda->NuovoMessaggio(0);
             else if (elimina)
                 m_comanda->EliminaMessaggio();
             else
-                m_comanda->PostMessaggio();
+                salvaRiga(grid);
         }
     });
     return true;
+}
+
+// The lines grid on the "Art." cell of its current row: where a code typed goes.
+void TFRM_VENDITA::colonnaArticolo()
+{
+    const int colonna = DBGVendita->tableModel()->columnOfField(QStringLiteral("ARTICOLO"));
+    const QModelIndex at = DBGVendita->currentIndex();
+    if (colonna < 0 || !DBGVendita->model())
+        return;
+    const int riga = at.isValid() ? at.row() : DBGVendita->model()->rowCount() - 1;
+    if (riga >= 0)
+        DBGVendita->setCurrentIndex(DBGVendita->model()->index(riga, colonna, at.parent()));
+}
+
+// Enter in a grid: its row being edited is stored.
+void TFRM_VENDITA::salvaRiga(DatasetGrid *grid)
+{
+    esegui([&] {
+        if (grid == DBGVendita)
+            m_comanda->PostRiga();
+        else if (grid == DgVarianti)
+            m_comanda->PostVariante();
+        else
+            m_comanda->PostMessaggio();
+    });
 }
 
 // A line of an article whose description cannot be changed, and a variant or a message that
@@ -1233,16 +1288,15 @@ void TFRM_VENDITA::setChiusura(Chiusura chiusura)
     m_chiusuraConto = std::move(chiusura);
     desk::DeskSaleDocuments *documenti
         = m_chiusuraConto.modulo ? m_chiusuraConto.modulo->documenti() : nullptr;
+    QObject::disconnect(m_erroreStampa);
     if (documenti)
         // A document that stops half way: the sale is registered, the operator reads why
         // the paper is incomplete and can reprint it.
-        connect(
-            &documenti->printer(), &SaleDocumentPrinter::documentFinished, this,
-            [this](const QString &errore) {
+        m_erroreStampa = connect(&documenti->printer(), &SaleDocumentPrinter::documentFinished,
+            this, [this](const QString &errore) {
                 if (!errore.isEmpty())
                     m_prompter.showError(errore);
-            },
-            Qt::UniqueConnection);
+            });
 }
 
 // The default closing dialog; with [Vendita] RicercaBadge its "Intesta doc." takes the

@@ -189,7 +189,16 @@ TVenditaComanda::TVenditaComanda(TDmVendita &dm, Settings settings, TDeskPrompte
         QStringLiteral("W_Varianti"), -1, -1);
 }
 
-TVenditaComanda::~TVenditaComanda() = default;
+TVenditaComanda::~TVenditaComanda()
+{
+    // A row left in insert is cancelled as its table closes: the tables go while the
+    // operation their handlers reach is still whole, and without those handlers.
+    for (Table *t : {m_m, m_v, m_d, m_t}) {
+        QObject::disconnect(t, nullptr, this, nullptr);
+        t->events() = {};
+        delete t;
+    }
+}
 
 void TVenditaComanda::setModo(Modo modo, int tavolo)
 {

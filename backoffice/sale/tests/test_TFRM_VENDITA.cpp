@@ -902,6 +902,52 @@ TEST_P(VenditaFormTest, ALetterTypedInTheGridsOpensTheirSearch)
     f->close();
 }
 
+// Codes and quantities typed in the cells and confirmed with Enter, as a cashier types
+// them: each key to the widget with the focus, the first opening the cell's editor.
+TEST_P(VenditaFormTest, EnterKeepsWhatWasTypedInTheCell)
+{
+    auto f = form();
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    ASSERT_TRUE(f->comanda().inCorso());
+    auto digita = [](const char *testo) {
+        for (const char *c = testo; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), *c);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    auto qta = [&](const char *testo) {
+        f->DBGVendita->setCurrentIndex(f->DBGVendita->currentIndex().siblingAtColumn(
+            f->DBGVendita->tableModel()->columnOfField("QTAORDINATA")));
+        digita(testo);
+    };
+    Table &d = f->comanda().TB_VENDITAD();
+    f->DBGVendita->setFocus();
+    QTest::keyClick(f->DBGVendita, Qt::Key_Insert);
+    digita("50");
+    qta("3");
+    QTest::keyClick(f->DBGVendita, Qt::Key_Insert);
+    digita("70");
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    ASSERT_EQ(d.recordCount(), 2);
+    EXPECT_EQ(d.state(), DatasetState::Browse);
+    d.first();
+    EXPECT_EQ(d.value("ARTICOLO").toInt(), 50);
+    EXPECT_DOUBLE_EQ(d.value("QTAORDINATA").toDouble(), 3.0);
+    d.last();
+    EXPECT_EQ(d.value("ARTICOLO").toInt(), 70);
+    EXPECT_DOUBLE_EQ(d.value("QTAORDINATA").toDouble(), 1.0);
+    // A stored line's quantity changed the same way.
+    qta("2");
+    EXPECT_DOUBLE_EQ(d.value("QTAORDINATA").toDouble(), 2.0);
+    EXPECT_EQ(f->DBEdit1->text(), "26,00");
+    prompter.answers = {true, true};
+    f->close();
+}
+
 POS_INSTANTIATE_ON_ENGINES(VenditaFormTest);
 
 } // namespace
