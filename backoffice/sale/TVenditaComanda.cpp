@@ -85,7 +85,13 @@ TVenditaComanda::TVenditaComanda(TDmVendita &dm, Settings settings, TDeskPrompte
             ds.setValue(QStringLiteral("TIPOCONTO"), CodiceTipoConto(m_tipoConto));
     };
 
-    // Lines.
+    // Lines: only inside an operation, which gives them their number.
+    m_d->events().beforeInsert = [this](Dataset &) {
+        if (!m_inCorso && !m_richiamata)
+            throw ENessunaOperazione(QStringLiteral(
+                "Nessuna operazione in corso.\n\rScegliere \"I\" in \"Op. :\" e premere Invio "
+                "per iniziare una nuova vendita."));
+    };
     m_d->events().afterInsert = [this](Dataset &ds) {
         Interno in(m_interno);
         ds.setValue(P, m_prog);

@@ -96,7 +96,8 @@ protected:
     template<class T> void quando(std::function<void(T *)> action)
     {
         ModalDriver::onNextModal([this, action](QWidget *w) {
-            if (auto *box = qobject_cast<QMessageBox *>(w); box && !std::is_same_v<T, QMessageBox>) {
+            if (auto *box = qobject_cast<QMessageBox *>(w);
+                box && !std::is_same_v<T, QMessageBox>) {
                 messaggi << box->text();
                 if (QAbstractButton *b = box->defaultButton())
                     b->click();
@@ -157,7 +158,8 @@ protected:
 
     // The view: the free table, its sale form worked by lavora, then the view waits for
     // the form to have closed. Returns the operation the table had.
-    int contoTavolo(TWnVistaTavoli *vista, int tavolo, const std::function<void(TFRM_VENDITA *)> &lavora)
+    int contoTavolo(
+        TWnVistaTavoli *vista, int tavolo, const std::function<void(TFRM_VENDITA *)> &lavora)
     {
         for (int r = 0; r < vista->SgSale->rowCount(); ++r) {
             vista->SgSale->setCurrentCell(r, 0);
@@ -267,8 +269,7 @@ TEST_P(CuvodeskSaleTest, EveryBillOfATableClosesFromTheTablesView)
                 ModalDriver::click(c->BitBtn1);
             });
             QTest::keyClick(f, Qt::Key_F2);
-            quando<TFRM_CHIUSURAFRAZ>(
-                [](TFRM_CHIUSURAFRAZ *c) { ModalDriver::click(c->BitBtn1); });
+            quando<TFRM_CHIUSURAFRAZ>([](TFRM_CHIUSURAFRAZ *c) { ModalDriver::click(c->BitBtn1); });
             QTest::keyClick(f, Qt::Key_F2);
         });
         vista->reject();
@@ -291,16 +292,18 @@ TEST_P(CuvodeskSaleTest, EveryBillOfATableClosesFromTheTablesView)
                       p)
                       .toInt(),
             attesi[i].parti);
-        EXPECT_NEAR(scalar(QStringLiteral("SELECT SUM(IMPORTO) FROM Venditat WHERE PROGRESSIVO = :P"), p)
-                        .toDouble(),
+        EXPECT_NEAR(
+            scalar(QStringLiteral("SELECT SUM(IMPORTO) FROM Venditat WHERE PROGRESSIVO = :P"), p)
+                .toDouble(),
             attesi[i].importo, 0.005);
         EXPECT_NEAR(scalar(QStringLiteral("SELECT SUM(QTAORDINATA * PREZZOUNITARIO) FROM Venditad "
                                           "WHERE PROGRESSIVO = :P"),
                         p)
                         .toDouble(),
             attesi[i].importo, 0.005);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TempVenditat WHERE PROGRESSIVO = :P"), p)
-                      .toInt(),
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT COUNT(*) FROM TempVenditat WHERE PROGRESSIVO = :P"), p)
+                .toInt(),
             0);
         EXPECT_EQ(scalar(QStringLiteral("SELECT FL_STATO FROM T_tavolo WHERE ID = :T"),
                       {{QStringLiteral("T"), tavoli[i]}})

@@ -948,6 +948,51 @@ TEST_P(VenditaFormTest, EnterKeepsWhatWasTypedInTheCell)
     f->close();
 }
 
+// Lines typed before an operation is started are refused with a word on what to do; an
+// operation cancelled in full leaves no row behind, nor does one started after it.
+TEST_P(VenditaFormTest, LinesNeedAnOperationAndACancelledOneLeavesNoRow)
+{
+    auto f = form();
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    auto righe = [this] {
+        return scalar("SELECT COUNT(*) AS V FROM TempVenditad").toInt()
+            + scalar("SELECT COUNT(*) AS V FROM TempVenditat").toInt();
+    };
+    const int prima = righe();
+    f->DBGVendita->setFocus();
+    QTest::keyClick(f->DBGVendita, Qt::Key_Insert);
+    for (const char *c = "50"; *c; ++c)
+        QTest::keyClick(QApplication::focusWidget(), *c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_FALSE(prompter.errors.isEmpty());
+    EXPECT_EQ(prompter.errors.first(),
+        "Nessuna operazione in corso.\n\rScegliere \"I\" in \"Op. :\" e premere Invio per "
+        "iniziare una nuova vendita.");
+    EXPECT_EQ(f->comanda().TB_VENDITAD().state(), DatasetState::Browse);
+    EXPECT_EQ(righe(), prima);
+    prompter.errors.clear();
+
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    riga(*f, 50);
+    riga(*f, 70);
+    EXPECT_EQ(f->comanda().TB_VENDITAD().recordCount(), 2);
+    prompter.answers = {true};
+    QTest::keyClick(f.get(), Qt::Key_F11);
+    EXPECT_FALSE(f->comanda().inCorso());
+    EXPECT_EQ(righe(), prima);
+    // The next sale starts empty.
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    EXPECT_EQ(f->comanda().TB_VENDITAD().recordCount(), 0);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    prompter.answers = {true, true};
+    f->close();
+}
+
 POS_INSTANTIATE_ON_ENGINES(VenditaFormTest);
 
 } // namespace
