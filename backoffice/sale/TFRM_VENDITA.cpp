@@ -47,7 +47,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QToolButton>
@@ -67,6 +66,22 @@ QString quantita(const QVariant &v)
     const double x = v.toDouble();
     return x == 0 ? QString() : QLocale().toString(x, 'g', 6);
 }
+
+// An event filter that hands the events to a function.
+class FiltroTasti : public QObject {
+public:
+    FiltroTasti(std::function<bool(QObject *, QEvent *)> filtro, QObject *parent)
+        : QObject(parent)
+        , m_filtro(std::move(filtro))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override { return m_filtro(watched, event); }
+
+private:
+    std::function<bool(QObject *, QEvent *)> m_filtro;
+};
 
 template<class W> W *nominato(W *w, const char *name)
 {
@@ -131,6 +146,11 @@ TFRM_VENDITA::TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings,
         &TFRM_VENDITA::operazioneCambiata);
     connect(qApp, &QApplication::focusChanged, this,
         [this](QWidget *, QWidget *now) { focusCambiato(now); });
+    // The grids' cell editors come and go: their Enter is watched from the application,
+    // before the editor sees it.
+    m_invioCelle = new FiltroTasti(
+        [this](QObject *watched, QEvent *event) { return invioCella(watched, event); }, this);
+    qApp->installEventFilter(m_invioCelle);
     operazioneCambiata();
 }
 
@@ -144,6 +164,7 @@ TFRM_VENDITA::~TFRM_VENDITA()
     // The operation's datasets signal while they close, and the application tells of the
     // focus leaving the form while it goes: nothing here may answer them then.
     QObject::disconnect(qApp, nullptr, this, nullptr);
+    qApp->removeEventFilter(m_invioCelle);
     QObject::disconnect(&m_comanda->TB_VENDITAT(), nullptr, this, nullptr);
     QObject::disconnect(m_comanda.get(), nullptr, this, nullptr);
 }
@@ -884,7 +905,7 @@ void TFRM_VENDITA::focusCambiato(QWidget *now)
         setSezione(SezRighe);
         esegui([this] { m_comanda->EntraRighe(); });
         if (entra && now == DBGVendita)
-            colonnaArticolo();
+            colonnaCodice(DBGVendita);
     } else if (dentro(DgVarianti)) {
         setSezione(SezVarianti);
     } else if (dentro(DgMessaggi)) {
@@ -1136,41 +1157,28 @@ bool TFRM_VENDITA::eventFilter(QObject *watched, QEvent *event)
     const bool salva = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (!nuova && !elimina && !salva)
         return QDialog::eventFilter(watched, event);
-    QWidget *fuoco = QApplication::focusWidget();
-    if (salva && fuoco && fuoco != grid && grid->isAncestorOf(fuoco)) {
-        // Enter in a cell editor: the editor hands its text to the row only once the key
-        // has been through it, on the next turn of the event loop; the row is stored after
-        // that, with what was typed.
-        QPointer<DatasetGrid> g(grid);
-        QMetaObject::invokeMethod(
-            this,
-            [this, g] {
-                if (g)
-                    salvaRiga(g);
-            },
-            Qt::QueuedConnection);
-        return true;
-    }
     esegui([&] {
         if (grid == DBGVendita) {
             if (nuova) {
                 m_comanda->NuovaRiga();
-                colonnaArticolo();
+                colonnaCodice(grid);
             } else if (elimina)
                 m_comanda->EliminaRiga();
             else
                 salvaRiga(grid);
         } else if (grid == DgVarianti) {
-            if (nuova)
+            if (nuova) {
                 m_comanda->NuovaVariante(0);
-            else if (elimina)
+                colonnaCodice(grid);
+            } else if (elimina)
                 m_comanda->EliminaVariante();
             else
                 salvaRiga(grid);
         } else {
-            if (nuova)
+            if (nuova) {
                 m_comanda->NuovoMessaggio(0);
-            else if (elimina)
+                colonnaCodice(grid);
+            } else if (elimina)
                 m_comanda->EliminaMessaggio();
             else
                 salvaRiga(grid);
@@ -1179,16 +1187,39 @@ bool TFRM_VENDITA::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
-// The lines grid on the "Art." cell of its current row: where a code typed goes.
-void TFRM_VENDITA::colonnaArticolo()
+// Enter in a cell editor of the grids: what was typed goes into the row, the editor
+// closes, the row is stored. Other keys and widgets go their way.
+bool TFRM_VENDITA::invioCella(QObject *watched, QEvent *event)
 {
-    const int colonna = DBGVendita->tableModel()->columnOfField(QStringLiteral("ARTICOLO"));
-    const QModelIndex at = DBGVendita->currentIndex();
-    if (colonna < 0 || !DBGVendita->model())
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    const int tasto = static_cast<QKeyEvent *>(event)->key();
+    if (tasto != Qt::Key_Return && tasto != Qt::Key_Enter)
+        return false;
+    auto *w = static_cast<QWidget *>(watched);
+    for (DatasetGrid *grid : {DBGVendita, DgVarianti, DgMessaggi}) {
+        if (grid->viewport()->isAncestorOf(w) && grid->commitEditor()) {
+            salvaRiga(grid);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A grid on the code cell ("Art.", "Var.", "Mes.") of its current row: where a code typed
+// goes.
+void TFRM_VENDITA::colonnaCodice(DatasetGrid *grid)
+{
+    const QString campo = grid == DBGVendita ? QStringLiteral("ARTICOLO")
+        : grid == DgVarianti                 ? QStringLiteral("ID_VARIANTE")
+                                             : QStringLiteral("ID_MESSAGGIO");
+    const int colonna = grid->tableModel()->columnOfField(campo);
+    const QModelIndex at = grid->currentIndex();
+    if (colonna < 0 || !grid->model())
         return;
-    const int riga = at.isValid() ? at.row() : DBGVendita->model()->rowCount() - 1;
+    const int riga = at.isValid() ? at.row() : grid->model()->rowCount() - 1;
     if (riga >= 0)
-        DBGVendita->setCurrentIndex(DBGVendita->model()->index(riga, colonna, at.parent()));
+        grid->setCurrentIndex(grid->model()->index(riga, colonna, at.parent()));
 }
 
 // Enter in a grid: its row being edited is stored.

@@ -243,7 +243,9 @@ private:
     QMetaObject::Connection m_erroreStampa;
     bool tastoRicerca(DatasetGrid *grid, QKeyEvent *key);
     void salvaRiga(DatasetGrid *grid);
-    void colonnaArticolo();
+    void colonnaCodice(DatasetGrid *grid);
+    bool invioCella(QObject *watched, QEvent *event);
+    QObject *m_invioCelle = nullptr;
     friend class TVenditaConti;
     TVenditaConti *m_conti = nullptr;
     void displayBenvenuto();

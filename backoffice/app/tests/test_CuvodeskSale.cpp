@@ -11,6 +11,7 @@
 #include "ScriptedPrompter.h"
 #include "Session.h"
 #include "TDeskStartup.h"
+#include "TDmRpRiepilogoVenduto.h"
 #include "TDmStartup.h"
 #include "TFRM_CHIUSURAFRAZ.h"
 #include "TFRM_CHIUSURASINGOLA.h"
@@ -217,8 +218,16 @@ TEST_P(CuvodeskSaleTest, EveryBillOfATableClosesFromTheTablesView)
         // A receipt.
         operazioni << contoTavolo(vista, tavoli[0], [&](TFRM_VENDITA *f) {
             riga(*f, QStringLiteral("50"), QStringLiteral("3"));
+            // Double mozzarella on the pizzas: 1,50 each.
+            f->comanda().TB_VENDITAD().first();
+            f->DgVarianti->setFocus();
+            QTest::keyClick(f->DgVarianti, Qt::Key_Insert);
+            digita(QStringLiteral("4"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_EQ(f->comanda().TtWVarianti().recordCount(), 1);
             riga(*f, QStringLiteral("70"));
-            EXPECT_EQ(f->DBEdit1->text(), "23,50");
+            EXPECT_EQ(f->DBEdit1->text(), "28,00");
             quando<TFRM_CHIUSURASINGOLA>(
                 [](TFRM_CHIUSURASINGOLA *c) { ModalDriver::click(c->BitBtn1); });
             QTest::keyClick(f, Qt::Key_F2);
@@ -281,7 +290,7 @@ TEST_P(CuvodeskSaleTest, EveryBillOfATableClosesFromTheTablesView)
         const char *documento;
         int parti;
         double importo;
-    } attesi[] = {{"RI", 1, 23.50}, {"FA", 1, 20.00}, {"RI", 2, 19.20}, {"RI", 2, 17.00}};
+    } attesi[] = {{"RI", 1, 28.00}, {"FA", 1, 20.00}, {"RI", 2, 19.20}, {"RI", 2, 17.00}};
     for (int i = 0; i < 4; ++i) {
         const QVariantMap p {{QStringLiteral("P"), operazioni[i]}};
         SCOPED_TRACE(attesi[i].documento + std::to_string(i));
@@ -296,10 +305,17 @@ TEST_P(CuvodeskSaleTest, EveryBillOfATableClosesFromTheTablesView)
             scalar(QStringLiteral("SELECT SUM(IMPORTO) FROM Venditat WHERE PROGRESSIVO = :P"), p)
                 .toDouble(),
             attesi[i].importo, 0.005);
+        // The lines' own amounts and their variants' add up to what was charged.
         EXPECT_NEAR(scalar(QStringLiteral("SELECT SUM(QTAORDINATA * PREZZOUNITARIO) FROM Venditad "
                                           "WHERE PROGRESSIVO = :P"),
                         p)
-                        .toDouble(),
+                        .toDouble()
+                + scalar(QStringLiteral("SELECT SUM(D.QTAORDINATA * V.PREZZO) FROM Venditad D, "
+                                        "M_Varianti V WHERE V.PROGRESSIVO = D.PROGRESSIVO AND "
+                                        "V.FRAZIONAMENTO = D.FRAZIONAMENTO AND V.RIGA = D.RIGA "
+                                        "AND D.PROGRESSIVO = :P"),
+                    p)
+                      .toDouble(),
             attesi[i].importo, 0.005);
         EXPECT_EQ(
             scalar(QStringLiteral("SELECT COUNT(*) FROM TempVenditat WHERE PROGRESSIVO = :P"), p)
@@ -314,6 +330,28 @@ TEST_P(CuvodeskSaleTest, EveryBillOfATableClosesFromTheTablesView)
                   {{QStringLiteral("P"), operazioni[1]}})
                   .toInt(),
         3);
+    // The pizzas as the touch program keeps them: the line at the pizza's price, the
+    // variant at its own; the sales summary reads what was charged.
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT PREZZOUNITARIO FROM Venditad WHERE "
+                                           "PROGRESSIVO = :P AND ARTICOLO = 50"),
+                         {{QStringLiteral("P"), operazioni[0]}})
+                         .toDouble(),
+        7.0);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT PREZZO FROM M_Varianti WHERE PROGRESSIVO = :P"),
+                         {{QStringLiteral("P"), operazioni[0]}})
+                         .toDouble(),
+        1.5);
+    TDmRpRiepilogoVenduto riepilogo(*m_db, *m_db);
+    ASSERT_TRUE(riepilogo.OpenSoldQuery({})) << riepilogo.lastError().toStdString();
+    double venduto = 0;
+    for (const QVariant &v : {scalar(QStringLiteral("SELECT SUM(IMPORTO) FROM Venditat"))})
+        venduto = v.toDouble();
+    EXPECT_NEAR(riepilogo.LoadSoldItems(), venduto, 0.005);
+    double pizze = 0;
+    for (const SoldItem &item : riepilogo.items())
+        if (item.ARTICOLO == 50)
+            pizze += item.PREZZOTOTALE();
+    EXPECT_NEAR(pizze, 25.50, 0.005);
     EXPECT_TRUE(m_prompter.errors.isEmpty()) << m_prompter.errors.join("; ").toStdString();
 }
 
