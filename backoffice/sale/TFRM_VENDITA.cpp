@@ -1522,7 +1522,8 @@ void TFRM_VENDITA::Badge()
         const int numero = t.value(QStringLiteral("NUMEROBADGE")).toInt();
         PostIfEditing(t);
         const QString menuBadge = m_dm.GetMenuBadge(numero);
-        if (!menuBadge.isEmpty() && numero != badgePrima)
+        // The badge's set menu once: not again when the order holds it already.
+        if (!menuBadge.isEmpty() && numero != badgePrima && !m_comanda->MenuInserito(menuBadge))
             m_comanda->InserisciMenu(menuBadge);
         // One use a day for the customers that allow it.
         QSqlQuery q = m_dm.database().exec(

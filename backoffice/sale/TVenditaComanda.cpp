@@ -640,6 +640,7 @@ void TVenditaComanda::InserisciMenu(const QString &menu)
         QStringLiteral("UPDATE MenuT SET FLAGU = '0' WHERE ID = :M AND (FLAGU IS NULL OR FLAGU <> "
                        "'0')"),
         {{QStringLiteral("M"), menu}});
+    m_menu = menu;
     m_menuInserito = true;
 }
 

@@ -993,6 +993,46 @@ TEST_P(VenditaFormTest, LinesNeedAnOperationAndACancelledOneLeavesNoRow)
     f->close();
 }
 
+// The demo venue as shipped: its badges read with the venue's prefix pay at the counter,
+// and a badge's set menu already in the order is not added again.
+TEST_P(VenditaFormTest, TheDemoBadgePaysAndItsSetMenuComesOnce)
+{
+    TDmModificaTavolo numeri(&db());
+    TChiusuraVendita chiusura(dm(), numeri, nullptr, nullptr);
+    auto f = form();
+    TFRM_VENDITA::Chiusura c;
+    c.modulo = &chiusura;
+    c.dialogo = [](const QString &, Dataset &, bool, int) { return 1; };
+    f->setChiusura(c);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    const int p = f->comanda().progressivo();
+    // The lunch menu typed in the menu field goes in on entering the lines.
+    f->FIELD_DECOD1->setFocus();
+    QTest::keyClicks(f->FIELD_DECOD1, "PR01");
+    f->DBGVendita->setFocus();
+    Table &d = f->comanda().TB_VENDITAD();
+    const int righeMenu = d.recordCount();
+    ASSERT_GT(righeMenu, 0);
+    // Anna Galli's badge, whose set menu is the lunch menu, swiped as the reader sends it.
+    ModalDriver::whenShown<TFRM_BADGE>([&](TFRM_BADGE *b) {
+        QTest::keyClicks(b->EdBadge, ";1001002?");
+        b->BitBtn1->click();
+    });
+    f->BbBadge->click();
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    EXPECT_EQ(f->comanda().TB_VENDITAT().value("NUMEROBADGE").toInt(), 1002);
+    EXPECT_EQ(f->comanda().TB_VENDITAT().value("CLIENTEBADGE").toInt(), 2);
+    EXPECT_EQ(d.recordCount(), righeMenu) << "the set menu once";
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    EXPECT_EQ(
+        scalar("SELECT NUMEROBADGE AS V FROM Venditat WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
+        1002);
+}
+
 POS_INSTANTIATE_ON_ENGINES(VenditaFormTest);
 
 } // namespace
