@@ -344,13 +344,15 @@ static void RegisterCustomerAndAdminForms(const FormWiring &wiring)
     });
 }
 
-// The order export files of [Esporta Comanda] of the back-office INI, read on the sale form's
-// own connection; one for the whole run, made on the first sale. nullptr without the INI.
+// The order export files of [Esporta Comanda] of the back-office INI, or the sector printers
+// with [Stampa Settori] UsaStampaSettori, read on the sale form's own connection; one for
+// the whole run, made on the first sale. nullptr without the INI.
 static DeskComandaExport *EsportazioneVendita(TDmVendita &dm, IniFile *ini, int cassa)
 {
     static std::unique_ptr<DeskComandaExport> esportazione;
     if (!esportazione && ini)
-        esportazione = std::make_unique<DeskComandaExport>(dm.ContoPers(), *ini, cassa);
+        esportazione
+            = std::make_unique<DeskComandaExport>(dm.ContoPers(), *ini, cassa, &dm.database());
     return esportazione.get();
 }
 

@@ -297,7 +297,7 @@ QList<DemoTable> venue()
         "ID_TAV_MOD_ACQUI",
         {{1, "Trattoria da Gino", "Trattoria da Gino di Gino Fabbri", "Via del Pratello 42",
             "Bologna", "BO", "40122", "04567890371", "051 123456", 1, 1, 1936.27, "PR01", 1, 1,
-            "020000", 1, 1, 100, 0.0, "N", "N", "N", "S", "S", 90, 0.05, "S", "S", "S", "S", "S",
+            "020000", 1, 1, 100, 0.0, "N", "N", "S", "S", "S", 90, 0.05, "S", "S", "S", "S", "S",
             "S", -1, -1, -1}});
 
     t << table(mat, "T_MESSAGGI_FATTURA", "ID DESCRIZIONE",

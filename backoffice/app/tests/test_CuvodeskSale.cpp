@@ -22,6 +22,7 @@
 #include "TFRM_VENDITA.h"
 #include "TMrvEdit.h"
 #include "TVenditaConti.h"
+#include "TWnEsportaComanda.h"
 #include "TWnIntestaDocumento.h"
 #include "TWnVistaTavoli.h"
 #include "Table.h"
@@ -32,6 +33,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -72,6 +76,8 @@ protected:
         ASSERT_NE(m_program->menu(), nullptr);
         m_db = m_program->startup()->cuvoro();
         ASSERT_NE(m_db, nullptr);
+        // The folder of the venue's printer files.
+        ASSERT_TRUE(QDir(m_venue->folder()).mkpath(QStringLiteral("stampe")));
         // The program's message boxes, whenever they come up, are noted and answered with
         // their default button.
         QObject::connect(&m_messaggi, &QTimer::timeout, [this] { rispondiMessaggi(); });
@@ -228,6 +234,20 @@ TEST_P(CuvodeskSaleTest, EveryBillOfATableClosesFromTheTablesView)
             EXPECT_EQ(f->comanda().TtWVarianti().recordCount(), 1);
             riga(*f, QStringLiteral("70"));
             EXPECT_EQ(f->DBEdit1->text(), "28,00");
+            // The order to the kitchen and the bar: "Esporta Tutto", the whole order.
+            ASSERT_TRUE(f->BbEsportaTutto->isVisible());
+            quando<TWnEsportaComanda>([](TWnEsportaComanda *e) {
+                e->RbExportAll()->setChecked(true);
+                ModalDriver::click(e->BtnOk());
+            });
+            ModalDriver::click(f->BbEsportaTutto);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (rispondiMessaggi(), messaggi.contains("Esportazione terminata")), 10000);
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TempVenditad WHERE "
+                                            "PROGRESSIVO = :P AND FL_RECORDESPORTATO = 'N'"),
+                          {{QStringLiteral("P"), f->comanda().progressivo()}})
+                          .toInt(),
+                0);
             quando<TFRM_CHIUSURASINGOLA>(
                 [](TFRM_CHIUSURASINGOLA *c) { ModalDriver::click(c->BitBtn1); });
             QTest::keyClick(f, Qt::Key_F2);
@@ -330,6 +350,19 @@ TEST_P(CuvodeskSaleTest, EveryBillOfATableClosesFromTheTablesView)
                   {{QStringLiteral("P"), operazioni[1]}})
                   .toInt(),
         3);
+    // The kitchen's and the bar's tickets of the first table, on the sector printers.
+    QString tickets;
+    for (const QFileInfo &fi : QDir(m_venue->filePath(QStringLiteral("stampe")))
+                                   .entryInfoList({QStringLiteral("*.txt")}, QDir::Files)) {
+        QFile file(fi.filePath());
+        if (fi.fileName() != QLatin1String("documenti.txt") && file.open(QIODevice::ReadOnly))
+            tickets += QString::fromLatin1(file.readAll());
+    }
+    EXPECT_TRUE(tickets.contains(QStringLiteral("Margherita"), Qt::CaseInsensitive))
+        << tickets.toStdString();
+    EXPECT_TRUE(tickets.contains(QStringLiteral("Acqua"), Qt::CaseInsensitive))
+        << tickets.toStdString();
+
     // The pizzas as the touch program keeps them: the line at the pizza's price, the
     // variant at its own; the sales summary reads what was charged.
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT PREZZOUNITARIO FROM Venditad WHERE "

@@ -144,10 +144,11 @@ TEST_P(TDmVenditaTest, LookUpsVenueFlagsAndTheBadgeMenu)
     EXPECT_EQ(dm().GetMenuBadge(4242), "");
     EXPECT_EQ(dm().GetCodiceCoperto(), 1);
     EXPECT_TRUE(dm().MostraVariantiMessaggi());
-    EXPECT_FALSE(dm().EsportaComandaAbilitata());
-    exec("UPDATE Cliente SET FL_NASCONDIVARMESS = 'S', FL_ESPORTACOMANDA = 'S' WHERE ID = 1");
-    EXPECT_FALSE(dm().MostraVariantiMessaggi());
+    // The demo venue sends its orders to the kitchen from the back office.
     EXPECT_TRUE(dm().EsportaComandaAbilitata());
+    exec("UPDATE Cliente SET FL_NASCONDIVARMESS = 'S', FL_ESPORTACOMANDA = 'N' WHERE ID = 1");
+    EXPECT_FALSE(dm().MostraVariantiMessaggi());
+    EXPECT_FALSE(dm().EsportaComandaAbilitata());
 }
 
 TEST_P(TDmVenditaTest, LineVariantsTotalsCopiesAndThePriceOfALine)
