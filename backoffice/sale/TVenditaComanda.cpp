@@ -659,17 +659,22 @@ void TVenditaComanda::EntraRighe()
 
 // Variants and messages.
 
+// A code chosen for a row just started (Insert, then the search) goes on that row.
 void TVenditaComanda::NuovaVariante(int id)
 {
-    PostRiga();
-    m_v->append();
+    if (m_v->state() != DatasetState::Insert) {
+        PostRiga();
+        m_v->append();
+    }
     TDmVendita::SetIdVariante(*m_v, id);
 }
 
 void TVenditaComanda::NuovoMessaggio(int id)
 {
-    PostRiga();
-    m_m->append();
+    if (m_m->state() != DatasetState::Insert) {
+        PostRiga();
+        m_m->append();
+    }
     TDmVendita::SetIdMessaggio(*m_m, id);
 }
 

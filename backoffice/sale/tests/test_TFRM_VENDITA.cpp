@@ -944,6 +944,24 @@ TEST_P(VenditaFormTest, EnterKeepsWhatWasTypedInTheCell)
     qta("2");
     EXPECT_DOUBLE_EQ(d.value("QTAORDINATA").toDouble(), 2.0);
     EXPECT_EQ(f->DBEdit1->text(), "26,00");
+    // A new variant row, then "+": the search's variant goes on that row.
+    QStringList cercate;
+    f->setRicerche({nullptr,
+        [&](const QString &inizio, QWidget *) {
+            cercate << inizio;
+            return 4;
+        },
+        nullptr, nullptr});
+    d.first();
+    f->DgVarianti->setFocus();
+    QTest::keyClick(f->DgVarianti, Qt::Key_Insert);
+    QTest::keyClick(QApplication::focusWidget(), '+');
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(cercate, QStringList {"+"});
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    ASSERT_EQ(f->comanda().TtWVarianti().recordCount(), 1);
+    EXPECT_EQ(f->comanda().TtWVarianti().value("ID_VARIANTE").toInt(), 4);
     prompter.answers = {true, true};
     f->close();
 }
