@@ -1011,6 +1011,29 @@ TEST_P(VenditaFormTest, LinesNeedAnOperationAndACancelledOneLeavesNoRow)
     f->close();
 }
 
+// F8's quick entry opens beside the totals, whole on the screen.
+TEST_P(VenditaFormTest, TheQuickEntryOpensWholeOnTheScreen)
+{
+    auto f = form();
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    riga(*f, 50);
+    QRect dove;
+    ModalDriver::whenShown<TWnInserimentoArticoli>([&](TWnInserimentoArticoli *w) {
+        dove = w->frameGeometry();
+        w->reject();
+    });
+    QTest::keyClick(f.get(), Qt::Key_F8);
+    const QRect schermo = QApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(schermo.contains(dove))
+        << dove.x() << "," << dove.y() << " " << dove.width() << "x" << dove.height();
+    prompter.answers = {true, true};
+    f->close();
+}
+
 // The demo venue as shipped: its badges read with the venue's prefix pay at the counter,
 // and a badge's set menu already in the order is not added again.
 TEST_P(VenditaFormTest, TheDemoBadgePaysAndItsSetMenuComesOnce)
