@@ -501,6 +501,9 @@ void TChiusuraVendita::stampa(int progressivo, int frazionamento, bool aperta, R
         }
         if (in.lines->isEmpty())
             return;
+        if (stampaAvviata)
+            stampaAvviata(in.sale->value(QStringLiteral("IMPORTONETTO")).toDouble(),
+                in.sale->value(QStringLiteral("IMPCONTANTI")).toDouble());
         m_documenti->PrintSaleDocument(in, sw, *m_porta, *m_timer);
         r.stampato = true;
     } catch (const std::exception &e) {

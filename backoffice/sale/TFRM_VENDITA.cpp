@@ -47,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QToolButton>
@@ -216,6 +217,15 @@ void TFRM_VENDITA::displayBenvenuto()
         return;
     m_display.display->ClearCustomerDisplay(m_display.port);
     m_display.display->ShowCustomerDisplayWelcome(m_display.port);
+}
+
+void TFRM_VENDITA::displayTesti(double netto, double contanti)
+{
+    if (!m_display.display)
+        return;
+    QString r1, r2;
+    VenditaTotali::TestiDisplay(netto, contanti, r1, r2);
+    m_display.display->ShowCustomerDisplay(r1, r2, m_display.port);
 }
 
 void TFRM_VENDITA::displayTotale()
@@ -1288,8 +1298,21 @@ bool TFRM_VENDITA::tastoRicerca(DatasetGrid *grid, QKeyEvent *key)
     return consumato;
 }
 
+bool TFRM_VENDITA::inStampa() const
+{
+    desk::DeskSaleDocuments *documenti
+        = m_chiusuraConto.modulo ? m_chiusuraConto.modulo->documenti() : nullptr;
+    return documenti && documenti->printer().busy();
+}
+
 void TFRM_VENDITA::closeEvent(QCloseEvent *event)
 {
+    if (inStampa()) {
+        m_prompter.showMessage(
+            QStringLiteral("Attendere il termine della stampa prima di uscire!"));
+        event->ignore();
+        return;
+    }
     if (!m_chiusura && m_comanda->inCorso()) {
         if (!m_prompter.askWarningYesNo(QStringLiteral(
                 "Operazione non terminata!\n\rL'uscita dalla procedura comporterà "
@@ -1320,6 +1343,14 @@ void TFRM_VENDITA::setChiusura(Chiusura chiusura)
     desk::DeskSaleDocuments *documenti
         = m_chiusuraConto.modulo ? m_chiusuraConto.modulo->documenti() : nullptr;
     QObject::disconnect(m_erroreStampa);
+    // The pole display shows the bill's total as its document starts printing.
+    if (m_chiusuraConto.modulo) {
+        QPointer<TFRM_VENDITA> self(this);
+        m_chiusuraConto.modulo->stampaAvviata = [self](double netto, double contanti) {
+            if (self)
+                self->displayTesti(netto, contanti);
+        };
+    }
     if (documenti)
         // A document that stops half way: the sale is registered, the operator reads why
         // the paper is incomplete and can reprint it.

@@ -250,4 +250,7 @@ private:
     TVenditaConti *m_conti = nullptr;
     void displayBenvenuto();
     void displayTotale();
+    void displayTesti(double netto, double contanti);
+    // A document of the form is being sent to the printer.
+    bool inStampa() const;
 };

@@ -1011,6 +1011,52 @@ TEST_P(VenditaFormTest, LinesNeedAnOperationAndACancelledOneLeavesNoRow)
     f->close();
 }
 
+// A table's bill printing: the pole display shows its total as the document starts, and
+// the form cannot be left until the document has gone; then it closes by itself.
+TEST_P(VenditaFormTest, WhileTheDocumentPrintsTheFormStaysAndThePoleShowsTheTotal)
+{
+    QTemporaryDir dir;
+    IniFile ini(dir.filePath("Cuvodesk.ini"));
+    ini.writeString("Display Cliente", "PortaDisplay", "COM3");
+    ini.writeString("Stampe documenti vendita", "CodStampante", "1");
+    ini.writeString("Stampe documenti vendita", "PortaStampante", "COM1");
+    FakePort polo, stampante;
+    CustomerDisplay display;
+    ASSERT_TRUE(display.LoadCustomerDisplaySettings(ini, &polo));
+    QTimer timer;
+    timer.setInterval(3600 * 1000);
+    TDmModificaTavolo numeri(&db());
+    desk::DeskSaleDocuments documenti(db());
+    documenti.LoadDocPrinterSettings(ini, &stampante);
+    TChiusuraVendita chiusura(dm(), numeri, nullptr, &documenti);
+    chiusura.setStampante(&stampante, &timer);
+    exec("UPDATE Cliente SET PC_MAGG_SERVIZIO = 0 WHERE ID = 1");
+    auto f = form();
+    TFRM_VENDITA::Chiusura c;
+    c.modulo = &chiusura;
+    c.dialogo = [](const QString &, Dataset &, bool, int) { return 1; };
+    f->setChiusura(c);
+    f->setDisplay({&display, &polo, false});
+    f->Execute(7, TVenditaComanda::ModoTavolo);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    riga(*f, 50);
+    polo.writes.clear();
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    ASSERT_TRUE(documenti.printer().busy());
+    EXPECT_TRUE(polo.all().contains("7,00")) << polo.all().toStdString();
+    EXPECT_TRUE(f->isVisible());
+    f->close();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(
+        prompter.messages, QStringList {"Attendere il termine della stampa prima di uscire!"});
+    for (int i = 0; documenti.printer().busy() && i < 10000; ++i)
+        documenti.printer().SendNextDocumentLine();
+    QApplication::processEvents();
+    EXPECT_FALSE(f->isVisible()) << "closed once the document has gone";
+}
+
 // F8's quick entry opens beside the totals, whole on the screen.
 TEST_P(VenditaFormTest, TheQuickEntryOpensWholeOnTheScreen)
 {
