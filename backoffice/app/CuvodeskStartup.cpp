@@ -344,13 +344,15 @@ static void RegisterCustomerAndAdminForms(const FormWiring &wiring)
     });
 }
 
-// The order export files of [Esporta Comanda] of the back-office INI, read on the sale form's
-// own connection; one for the whole run, made on the first sale. nullptr without the INI.
+// The order export files of [Esporta Comanda] of the back-office INI, or the sector printers
+// with [Stampa Settori] UsaStampaSettori, read on the sale form's own connection; one for
+// the whole run, made on the first sale. nullptr without the INI.
 static DeskComandaExport *EsportazioneVendita(TDmVendita &dm, IniFile *ini, int cassa)
 {
     static std::unique_ptr<DeskComandaExport> esportazione;
     if (!esportazione && ini)
-        esportazione = std::make_unique<DeskComandaExport>(dm.ContoPers(), *ini, cassa);
+        esportazione
+            = std::make_unique<DeskComandaExport>(dm.ContoPers(), *ini, cassa, &dm.database());
     return esportazione.get();
 }
 
@@ -395,6 +397,29 @@ static desk::TWnRistampaComanda *NuovaRistampa(
     return form;
 }
 
+// The close of a bill and its document on the documents printer of [Stampe documenti
+// vendita]: one module for the whole run, set up on the first sale, shared by the counter
+// sale and the tables' sale forms.
+static TFRM_VENDITA::Chiusura ChiusuraVendita(
+    TDeskStartup *startup, TDmVendita &dm, TDmModificaTavolo &numeri, desk::TDmSondeo *sondeo)
+{
+    static std::unique_ptr<desk::DeskSaleDocuments> documenti;
+    static std::unique_ptr<TChiusuraVendita> chiusura;
+    static QtSerialPort portaDocumenti;
+    static QTimer timerDocumenti;
+    if (!chiusura) {
+        documenti = std::make_unique<desk::DeskSaleDocuments>(dm.database());
+        if (startup && startup->settingsIni())
+            documenti->LoadDocPrinterSettings(*startup->settingsIni(), &portaDocumenti);
+        chiusura = std::make_unique<TChiusuraVendita>(dm, numeri, sondeo, documenti.get());
+        chiusura->setStampante(&portaDocumenti, &timerDocumenti);
+    }
+    TFRM_VENDITA::Chiusura c;
+    c.modulo = chiusura.get();
+    c.ini = startup ? startup->settingsIni() : nullptr;
+    return c;
+}
+
 // The receipt utility: driver errors reach the program's error dialog, the driver's
 // warnings the event log.
 static void RegisterSaleForms(const FormWiring &wiring)
@@ -427,24 +452,8 @@ static void RegisterSaleForms(const FormWiring &wiring)
             form->Execute(0, TVenditaComanda::ModoBanco);
             TDeskStartup *startup = startupOf();
             DisplayCliente &polo = displayCliente(startup);
-            // The close of a bill and its document on the documents printer of
-            // [Stampe documenti vendita], set up on the first sale.
-            static std::unique_ptr<desk::DeskSaleDocuments> documenti;
-            static std::unique_ptr<TChiusuraVendita> chiusura;
-            static QtSerialPort portaDocumenti;
-            static QTimer timerDocumenti;
-            if (!chiusura) {
-                documenti = std::make_unique<desk::DeskSaleDocuments>(dm->database());
-                if (startup && startup->settingsIni())
-                    documenti->LoadDocPrinterSettings(*startup->settingsIni(), &portaDocumenti);
-                chiusura = std::make_unique<TChiusuraVendita>(*dm, *numeri,
-                    modules->module<desk::TDmSondeo>(QStringLiteral("TDmSondeo")), documenti.get());
-                chiusura->setStampante(&portaDocumenti, &timerDocumenti);
-            }
-            TFRM_VENDITA::Chiusura c;
-            c.modulo = chiusura.get();
-            c.ini = startup ? startup->settingsIni() : nullptr;
-            form->setChiusura(c);
+            form->setChiusura(ChiusuraVendita(startup, *dm, *numeri,
+                modules->module<desk::TDmSondeo>(QStringLiteral("TDmSondeo"))));
             if (DeskComandaExport *esportazione = EsportazioneVendita(
                     *dm, startup ? startup->settingsIni() : nullptr, settings.cassa))
                 form->setEsportazione(EsportazioneComanda(*esportazione, dialogs));
@@ -491,6 +500,16 @@ static void RegisterSaleForms(const FormWiring &wiring)
             auto *form = new TWnVistaTavoli(*vista, *dm, settings, dialogs,
                 modules->module<desk::TDmSondeo>(QStringLiteral("TDmSondeo")), d, parent);
             vista->setParent(form);
+            // The table's sale form closes its bills as the counter sale does, with the
+            // run's lookups.
+            TDeskLookups *lookupsVendita = lookupsOf ? lookupsOf() : nullptr;
+            desk::TDmSondeo *sondeo = modules->module<desk::TDmSondeo>(QStringLiteral("TDmSondeo"));
+            form->setPreparaVendita(
+                [startup, dm, lock, sondeo, lookupsVendita](TFRM_VENDITA &vendita) {
+                    if (lookupsVendita)
+                        vendita.setLookups(lookupsVendita);
+                    vendita.setChiusura(ChiusuraVendita(startup, *dm, *lock, sondeo));
+                });
             if (DeskComandaExport *esportazione = EsportazioneVendita(
                     *dm, startup ? startup->settingsIni() : nullptr, settings.cassa))
                 form->setEsportazione(EsportazioneComanda(*esportazione, dialogs));

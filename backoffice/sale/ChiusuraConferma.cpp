@@ -22,6 +22,11 @@ QPushButton *bottone(
     auto *b = new QPushButton(QString::fromUtf8(testo), dialog);
     b->setObjectName(QLatin1String(nome));
     b->setAutoDefault(false);
+    // A button the call does not offer keeps its place: the others stay where the
+    // operator's hand expects them on every call.
+    QSizePolicy policy = b->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    b->setSizePolicy(policy);
     riga->addWidget(b);
     if (risultato)
         QObject::connect(

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 // The export numbers its rows: a line RIGA × Passo, its variants and messages after it.
@@ -109,8 +110,13 @@ public:
         m_db.exec(QStringLiteral("UPDATE TempVenditad SET FL_RECORDESPORTATO = 'S' "
                                  "WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = :F AND RIGA = :R"),
             k);
+        ++m_marcate;
         return true;
     }
+
+    // The lines marked sent since the count was last cleared.
+    int marcate() const { return m_marcate; }
+    void azzeraMarcate() { m_marcate = 0; }
 
     int progressivo() const { return m_progressivo; }
     int frazionamento() const { return m_frazionamento; }
@@ -119,6 +125,7 @@ private:
     Database &m_db;
     int m_progressivo = 0;
     int m_frazionamento = 0;
+    int m_marcate = 0;
 };
 
 // The shared look-ups, with the variants of the order's own lines.
@@ -154,7 +161,7 @@ private:
     const Sorgente &m_sorgente;
 };
 
-DeskComandaExport::DeskComandaExport(Database &db, IniFile &ini, int cassa)
+DeskComandaExport::DeskComandaExport(Database &db, IniFile &ini, int cassa, Database *cuvomat)
     : m_db(db)
     , m_sorgente(std::make_unique<Sorgente>(db))
     , m_lookup(std::make_unique<Lookup>(db, cassa, *m_sorgente))
@@ -163,6 +170,32 @@ DeskComandaExport::DeskComandaExport(Database &db, IniFile &ini, int cassa)
           *m_sorgente, *m_lookup, ComandaExportIni(&ini), m_tabNumt.get()))
 {
     m_tabNumt->open();
+    if (cuvomat) {
+        // A sector printing that cannot be set up is told at the first export.
+        try {
+            m_esporta->CreaStampaSettore(*cuvomat);
+        } catch (const std::exception &e) {
+            m_erroreSettori = QString::fromUtf8(e.what());
+        }
+    }
+}
+
+bool DeskComandaExport::StampaSettori() const
+{
+    return m_esporta->StampaSettore() != nullptr;
+}
+
+int DeskComandaExport::RigheInviate() const
+{
+    return m_sorgente->marcate();
+}
+
+void DeskComandaExport::controllaSettori() const
+{
+    if (!m_erroreSettori.isEmpty())
+        throw std::runtime_error(
+            (QStringLiteral("Stampa per settori non disponibile: ") + m_erroreSettori)
+                .toStdString());
 }
 
 DeskComandaExport::~DeskComandaExport() = default;
@@ -185,6 +218,8 @@ QString DeskComandaExport::EsportaComanda(int progressivo, int frazionamento, bo
 {
     int tavolo = 0;
     int operatore = 0;
+    m_sorgente->azzeraMarcate();
+    controllaSettori();
     if (!testata(progressivo, frazionamento, tavolo, operatore))
         return QString();
     return m_esporta->EsportaComanda(tutte, tavolo, operatore, false, false, 0);
@@ -194,7 +229,13 @@ QString DeskComandaExport::EsportaRigaComanda(int progressivo, int frazionamento
 {
     int tavolo = 0;
     int operatore = 0;
+    m_sorgente->azzeraMarcate();
+    controllaSettori();
     if (!testata(progressivo, frazionamento, tavolo, operatore))
         return QString();
+    if (StampaSettori()) {
+        m_esporta->StampaRigaSettori(riga * Passo, tavolo, operatore);
+        return QString();
+    }
     return m_esporta->EsportaRigaComanda(riga * Passo, tavolo, operatore);
 }

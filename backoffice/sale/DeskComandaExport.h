@@ -18,7 +18,10 @@ public:
     // db: the connection the sale form edits the order on (it sees the form's pending
     // rows); ini: the back-office INI; cassa: the till, for the bar and pizza sectors of the
     // articles forced to them. Not owned.
-    DeskComandaExport(Database &db, IniFile &ini, int cassa);
+    // With cuvomat (the master database, CUVOMATEURO) and [Stampa Settori]
+    // UsaStampaSettori of ini, the order goes to the sector printers ([Settore<n>]) as the
+    // touch program prints it, instead of to an export file.
+    DeskComandaExport(Database &db, IniFile &ini, int cassa, Database *cuvomat = nullptr);
     ~DeskComandaExport();
 
     // The open order (progressivo, frazionamento): every line (tutte) or only those not yet
@@ -29,12 +32,18 @@ public:
     // One line (RIGA) with its variants and messages; empty as above, or when the line is
     // missing.
     QString EsportaRigaComanda(int progressivo, int frazionamento, int riga);
+    // Whether the order goes to the sector printers.
+    bool StampaSettori() const;
+    // The lines the last export sent (written to its file or printed).
+    int RigheInviate() const;
 
 private:
     class Sorgente;
     class Lookup;
     // The header's table and waiter; false when the header is missing.
     bool testata(int progressivo, int frazionamento, int &tavolo, int &operatore);
+    // Throws the reason the sector printing could not be set up.
+    void controllaSettori() const;
 
     Database &m_db;
     std::unique_ptr<Sorgente> m_sorgente;
@@ -42,4 +51,5 @@ private:
     // Tab_numt: the forced table numbers of [Esporta Comanda] ForzaTavolo.
     std::unique_ptr<Table> m_tabNumt;
     std::unique_ptr<TDmExportComanda> m_esporta;
+    QString m_erroreSettori;
 };

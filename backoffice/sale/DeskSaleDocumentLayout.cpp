@@ -222,8 +222,13 @@ void DeskSaleDocumentLayout::AppendArticleLines(QStringList &body)
     for (rows.first(); !rows.eof(); rows.next()) {
         const TFieldArticoli r = m_module.CurrentArticleLine();
         const int slot = VatSlotOf(m_vat, r.IVA);
-        // Variant prices are neither printed nor added: the line is its unit price.
-        const double lineAmount = r.QTAORDINATA * r.PREZZOUNITARIO;
+        // Variants are printed without a price: the line shows its unit price with them.
+        double unitPrice = r.PREZZOUNITARIO;
+        if (switches.variantsApart && r.RIGA > 0)
+            for (const SaleVariant &v : m_module.LineVariants(r.PROGRESSIVO, r.FRAZIONAMENTO,
+                     VariantSource::ClosedSale, m_values.documentType, r.RIGA))
+                unitPrice += v.price;
+        const double lineAmount = r.QTAORDINATA * unitPrice;
         if (slot >= 0)
             m_vat.amounts[slot] += lineAmount;
 
@@ -238,7 +243,7 @@ void DeskSaleDocumentLayout::AppendArticleLines(QStringList &body)
         bool wrap = false;
         QString description
             = ArticlePrintDescription(r.ARTICOLO, *m_articles, r.DESCRIZIONE, &wrap).toUpper();
-        const QString price = amount(r.PREZZOUNITARIO);
+        const QString price = amount(unitPrice);
         const QString total = amount(lineAmount);
         appendArticleLine(body, line, description, price, total, wrap, w);
         if (r.FL_VARIANTI != QLatin1String("S") || !m_printVariants)

@@ -16,14 +16,18 @@ struct DeskDocumentSwitches {
     bool operationNumber = true;
     // The parts of a divided bill; 0 for none.
     int parts = 0;
+    // The lines are those of a sale this program closed, whose unit prices leave out their
+    // variants (kept on the variant rows, as the touch program keeps them): the paper shows
+    // each line's price with its variants, as charged. Off: the line's price as stored.
+    bool variantsApart = false;
 };
 
 // The back office's sale documents over the shared layout: receipts, invoices, bills and
 // receipt copies on single sheets, pre-printed continuous forms and the "CUSTOM" and
 // "LA ROVA" continuous layouts. It differs from the touch program's documents in a few
 // blocks: no waiter line, tip, points or pre-heading; the top margin before the
-// compressed-print code; the venue heading without the telephone; the line amount
-// without the variants' prices, variants printed without price; its own totals, VAT
+// compressed-print code; the venue heading without the telephone; the line's price and
+// amount with its variants' prices, variants printed without price; its own totals, VAT
 // summary, customer notes and continuous-form footers; a badge paid by a customer that
 // is not affiliated counts as paid.
 class DeskSaleDocumentLayout : public SaleDocumentLayout {

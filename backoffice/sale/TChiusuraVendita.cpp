@@ -17,9 +17,11 @@
 #include "VenditaTotali.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -322,21 +324,34 @@ int TChiusuraVendita::copiaParte(Copia &c, const QVariantMap &testata, bool conv
             AuditStamp::addTo(l, c.db, QStringLiteral("Venditad"));
             lines << campiComuni(c.db, QStringLiteral("Venditad"), l);
         }
-    } else {
-        lines = righe(src,
-            QStringLiteral("SELECT * FROM TempVenditad WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = "
-                           ":F ORDER BY RIGA"),
-            chiave);
-        for (QVariantMap &l : lines) {
-            l.insert(F, c.k);
-            l = campiComuni(c.db, QStringLiteral("Venditad"), l);
-        }
     }
-    RowWrite::insertRows(c.db, c.db.tableName(QStringLiteral("Venditad")), lines);
     QList<QVariantMap> varianti = righe(src,
         QStringLiteral("SELECT * FROM W_Varianti WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = :F "
                        "ORDER BY RIGA, ID_VARIANTE"),
         chiave);
+    if (menu.isEmpty()) {
+        lines = righe(src,
+            QStringLiteral("SELECT * FROM TempVenditad WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = "
+                           ":F ORDER BY RIGA"),
+            chiave);
+        // The order shows a line's unit price with its variants; a closed sale keeps them
+        // apart, as every program of the venue writes it: the line's own price, and each
+        // variant's on its row.
+        QHash<int, double> prezzoVarianti;
+        for (const QVariantMap &v : varianti)
+            prezzoVarianti[v.value(QStringLiteral("RIGA")).toInt()]
+                += v.value(QStringLiteral("PREZZO")).toDouble();
+        for (QVariantMap &l : lines) {
+            l.insert(F, c.k);
+            const double conVarianti = l.value(QStringLiteral("PREZZOUNITARIO")).toDouble();
+            const double varianti = prezzoVarianti.value(l.value(QStringLiteral("RIGA")).toInt());
+            if (varianti != 0)
+                l.insert(QStringLiteral("PREZZOUNITARIO"),
+                    std::round((conVarianti - varianti) * 100.0) / 100.0);
+            l = campiComuni(c.db, QStringLiteral("Venditad"), l);
+        }
+    }
+    RowWrite::insertRows(c.db, c.db.tableName(QStringLiteral("Venditad")), lines);
     for (QVariantMap &v : varianti) {
         v.insert(F, c.k);
         v = campiComuni(c.db, QStringLiteral("M_Varianti"), v);
@@ -463,6 +478,7 @@ void TChiusuraVendita::stampa(int progressivo, int frazionamento, bool aperta, R
         SaleDocumentInput in;
         std::unique_ptr<Table> testata, righeDoc;
         desk::DeskDocumentSwitches sw;
+        sw.variantsApart = !aperta;
         if (aperta) {
             testata = std::make_unique<Table>(&db, QStringLiteral("TempVenditat"));
             righeDoc = std::make_unique<Table>(&db, QStringLiteral("TempVenditad"));
@@ -485,6 +501,9 @@ void TChiusuraVendita::stampa(int progressivo, int frazionamento, bool aperta, R
         }
         if (in.lines->isEmpty())
             return;
+        if (stampaAvviata)
+            stampaAvviata(in.sale->value(QStringLiteral("IMPORTONETTO")).toDouble(),
+                in.sale->value(QStringLiteral("IMPCONTANTI")).toDouble());
         m_documenti->PrintSaleDocument(in, sw, *m_porta, *m_timer);
         r.stampato = true;
     } catch (const std::exception &e) {

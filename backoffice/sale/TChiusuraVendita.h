@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <stdexcept>
 
 class Dataset;
@@ -49,6 +50,9 @@ public:
     enum Documento { NessunDocumento = -1, Ricevuta = 0, Fattura = 1, ContoProva = 2 };
     // The closing dialog's outcomes.
     enum Esito { StampaEChiudi, Rettifica, Parcheggia, CambiaDocumento, NonStampare };
+
+    // Told as a document starts printing: its header's net amount and cash.
+    std::function<void(double netto, double contanti)> stampaAvviata;
 
     struct Risultato {
         // The closed sale was written (the open order deleted).

@@ -333,14 +333,24 @@ void TDmConteggio::ContoPersonalizzato(int progressivo, int coperti, double impo
 
 // ---- divided bill
 
+bool TDmConteggio::DivisibileIn(double importo, int n)
+{
+    return n > 0 && std::llround(importo * 100) >= n;
+}
+
 double TDmConteggio::QuotaParte(double importo, int n, int k)
 {
-    if (n <= 0 || k <= 0)
+    if (n <= 0 || k <= 0 || k > n)
         return 0;
-    const double quota = cent(VenditaTotali::ArrotondaIntero(true, importo / n));
-    if (k < n)
-        return quota;
-    return cent(importo - quota * (n - 1));
+    const qint64 centesimi = std::llround(importo * 100);
+    const qint64 intera = std::llround(VenditaTotali::ArrotondaIntero(true, importo / n) * 100);
+    if (centesimi - intera * (n - 1) > 0)
+        return k < n ? intera / 100.0 : (centesimi - intera * (n - 1)) / 100.0;
+    // Whole shares would leave the last part nothing: the cents go round, the first parts
+    // taking one more each until none is left.
+    const qint64 base = centesimi / n;
+    const qint64 resto = centesimi % n;
+    return (base + (k <= resto ? 1 : 0)) / 100.0;
 }
 
 void TDmConteggio::PreparaDiviso(int progressivo, int n)
@@ -348,6 +358,10 @@ void TDmConteggio::PreparaDiviso(int progressivo, int n)
     if (n <= 0)
         throwRefused(QStringLiteral("ATTENZIONE !!!\n\rOccorre inserire il num. conti"));
     const double a = testata(progressivo, 0).value(QStringLiteral("IMPORTO")).toDouble();
+    if (!DivisibileIn(a, n))
+        throwRefused(QStringLiteral("ATTENZIONE !!!\n\rL'importo del conto è troppo basso per "
+                                    "dividerlo in %1 conti")
+                         .arg(n));
     const QList<Riga> lista = righe(progressivo, 0);
     Transaction tx(m_db);
     m_dm.DeleteVariantiMessaggiConteggi(QStringLiteral("W_Varianti"), progressivo, 0);

@@ -65,8 +65,12 @@ public:
     // marked "DI" with NUMEROCONTI n and the whole amount still to bill.
     void PreparaDiviso(int progressivo, int n);
     // The share of part k of n of an amount: the whole share rounded up, and the last
-    // part what is left, so that the parts add up to the amount.
+    // part what is left, so that the parts add up to the amount; when that would leave
+    // the last part nothing, the cents shared out as evenly as they go. Every part of a
+    // divisible amount is above 0; 0 outside 1..n.
     static double QuotaParte(double importo, int n, int k);
+    // Whether an amount gives n parts of at least a cent each.
+    static bool DivisibileIn(double importo, int n);
     // The part header k of a divided bill, with its share as the amount.
     void NuovaParteDiviso(int progressivo, int k, int n);
     // The order's counted lines copied into part k at the share per bill (the last part

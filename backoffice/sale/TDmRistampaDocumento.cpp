@@ -118,6 +118,7 @@ void TDmRistampaComanda::StampaDocumento(int progressivo, int frazionamento)
         return;
     DeskDocumentSwitches sw;
     sw.fromSaleLines = true;
+    sw.variantsApart = true;
     m_documenti.PrintSaleDocument(in, sw, *m_porta, *m_timer);
 }
 

@@ -239,8 +239,8 @@ void TDmVendita::DeleteTemp(const QString &tabella, int progressivo)
 int TDmVendita::GetDocumentiStampati(int progressivo)
 {
     return scalar(QStringLiteral("SELECT COUNT(*) AS V FROM TempVenditat WHERE PROGRESSIVO = :P "
-                                 "AND FRAZIONAMENTO > 0 AND (TIPODOCUMENTO IS NULL OR "
-                                 "TIPODOCUMENTO <> 'CP')"),
+                                 "AND FRAZIONAMENTO > 0 AND DOCUMENTOSTAMPATO = 'S' AND "
+                                 "(TIPODOCUMENTO IS NULL OR TIPODOCUMENTO <> 'CP')"),
         {{QStringLiteral("P"), progressivo}})
         .toInt();
 }

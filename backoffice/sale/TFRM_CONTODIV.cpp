@@ -1,6 +1,7 @@
 #include "TFRM_CONTODIV.h"
 
 #include "FormUtility.h"
+#include "TDmConteggio.h"
 #include "VenditaTotali.h"
 
 #include <QGridLayout>
@@ -57,7 +58,7 @@ void TFRM_CONTODIV::MostraQuota()
         return;
     const int n = conti();
     // The share each bill pays; with no bills the whole total stays shown.
-    const double quota = n > 0 ? VenditaTotali::ArrotondaIntero(true, m_totale / n) : m_totale;
+    const double quota = n > 0 ? TDmConteggio::QuotaParte(m_totale, n, 1) : m_totale;
     EdTotLire->setText(QLocale().toString(quota, 'f', 2));
 }
 

@@ -47,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QToolButton>
@@ -66,6 +67,22 @@ QString quantita(const QVariant &v)
     const double x = v.toDouble();
     return x == 0 ? QString() : QLocale().toString(x, 'g', 6);
 }
+
+// An event filter that hands the events to a function.
+class FiltroTasti : public QObject {
+public:
+    FiltroTasti(std::function<bool(QObject *, QEvent *)> filtro, QObject *parent)
+        : QObject(parent)
+        , m_filtro(std::move(filtro))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override { return m_filtro(watched, event); }
+
+private:
+    std::function<bool(QObject *, QEvent *)> m_filtro;
+};
 
 template<class W> W *nominato(W *w, const char *name)
 {
@@ -130,6 +147,11 @@ TFRM_VENDITA::TFRM_VENDITA(TDmVendita &dm, TVenditaComanda::Settings settings,
         &TFRM_VENDITA::operazioneCambiata);
     connect(qApp, &QApplication::focusChanged, this,
         [this](QWidget *, QWidget *now) { focusCambiato(now); });
+    // The grids' cell editors come and go: their Enter is watched from the application,
+    // before the editor sees it.
+    m_invioCelle = new FiltroTasti(
+        [this](QObject *watched, QEvent *event) { return invioCella(watched, event); }, this);
+    qApp->installEventFilter(m_invioCelle);
     operazioneCambiata();
 }
 
@@ -143,6 +165,7 @@ TFRM_VENDITA::~TFRM_VENDITA()
     // The operation's datasets signal while they close, and the application tells of the
     // focus leaving the form while it goes: nothing here may answer them then.
     QObject::disconnect(qApp, nullptr, this, nullptr);
+    qApp->removeEventFilter(m_invioCelle);
     QObject::disconnect(&m_comanda->TB_VENDITAT(), nullptr, this, nullptr);
     QObject::disconnect(m_comanda.get(), nullptr, this, nullptr);
 }
@@ -158,9 +181,19 @@ bool TFRM_VENDITA::ShowSaleForTable(TDmVendita &dm, TVenditaComanda::Settings se
     TDeskPrompter &prompter, desk::TDmSondeo *sondeo, int tavolo, Display display,
     Esportazione esportazione, QWidget *parent)
 {
+    return ShowSaleForTable(dm, std::move(settings), prompter, sondeo, tavolo, display,
+        std::move(esportazione), {}, parent);
+}
+
+bool TFRM_VENDITA::ShowSaleForTable(TDmVendita &dm, TVenditaComanda::Settings settings,
+    TDeskPrompter &prompter, desk::TDmSondeo *sondeo, int tavolo, Display display,
+    Esportazione esportazione, const std::function<void(TFRM_VENDITA &)> &prepara, QWidget *parent)
+{
     TFRM_VENDITA form(dm, std::move(settings), prompter, sondeo, parent);
     form.setDisplay(display);
     form.setEsportazione(std::move(esportazione));
+    if (prepara)
+        prepara(form);
     if (display.display) {
         display.display->ClearCustomerDisplay(display.port);
         if (!display.totaleSubito)
@@ -184,6 +217,15 @@ void TFRM_VENDITA::displayBenvenuto()
         return;
     m_display.display->ClearCustomerDisplay(m_display.port);
     m_display.display->ShowCustomerDisplayWelcome(m_display.port);
+}
+
+void TFRM_VENDITA::displayTesti(double netto, double contanti)
+{
+    if (!m_display.display)
+        return;
+    QString r1, r2;
+    VenditaTotali::TestiDisplay(netto, contanti, r1, r2);
+    m_display.display->ShowCustomerDisplay(r1, r2, m_display.port);
 }
 
 void TFRM_VENDITA::displayTotale()
@@ -869,8 +911,11 @@ void TFRM_VENDITA::focusCambiato(QWidget *now)
         return;
     auto dentro = [now](QWidget *w) { return w == now || w->isAncestorOf(now); };
     if (dentro(DBGVendita)) {
+        const bool entra = m_sezione != SezRighe;
         setSezione(SezRighe);
         esegui([this] { m_comanda->EntraRighe(); });
+        if (entra && now == DBGVendita)
+            colonnaCodice(DBGVendita);
     } else if (dentro(DgVarianti)) {
         setSezione(SezVarianti);
     } else if (dentro(DgMessaggi)) {
@@ -1124,29 +1169,80 @@ bool TFRM_VENDITA::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     esegui([&] {
         if (grid == DBGVendita) {
-            if (nuova)
+            if (nuova) {
                 m_comanda->NuovaRiga();
-            else if (elimina)
+                colonnaCodice(grid);
+            } else if (elimina)
                 m_comanda->EliminaRiga();
             else
-                m_comanda->PostRiga();
+                salvaRiga(grid);
         } else if (grid == DgVarianti) {
-            if (nuova)
+            if (nuova) {
                 m_comanda->NuovaVariante(0);
-            else if (elimina)
+                colonnaCodice(grid);
+            } else if (elimina)
                 m_comanda->EliminaVariante();
             else
-                m_comanda->PostVariante();
+                salvaRiga(grid);
         } else {
-            if (nuova)
+            if (nuova) {
                 m_comanda->NuovoMessaggio(0);
-            else if (elimina)
+                colonnaCodice(grid);
+            } else if (elimina)
                 m_comanda->EliminaMessaggio();
             else
-                m_comanda->PostMessaggio();
+                salvaRiga(grid);
         }
     });
     return true;
+}
+
+// Enter in a cell editor of the grids: what was typed goes into the row, the editor
+// closes, the row is stored. Other keys and widgets go their way.
+bool TFRM_VENDITA::invioCella(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    const int tasto = static_cast<QKeyEvent *>(event)->key();
+    if (tasto != Qt::Key_Return && tasto != Qt::Key_Enter)
+        return false;
+    auto *w = static_cast<QWidget *>(watched);
+    for (DatasetGrid *grid : {DBGVendita, DgVarianti, DgMessaggi}) {
+        if (grid->viewport()->isAncestorOf(w) && grid->commitEditor()) {
+            salvaRiga(grid);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A grid on the code cell ("Art.", "Var.", "Mes.") of its current row: where a code typed
+// goes.
+void TFRM_VENDITA::colonnaCodice(DatasetGrid *grid)
+{
+    const QString campo = grid == DBGVendita ? QStringLiteral("ARTICOLO")
+        : grid == DgVarianti                 ? QStringLiteral("ID_VARIANTE")
+                                             : QStringLiteral("ID_MESSAGGIO");
+    const int colonna = grid->tableModel()->columnOfField(campo);
+    const QModelIndex at = grid->currentIndex();
+    if (colonna < 0 || !grid->model())
+        return;
+    const int riga = at.isValid() ? at.row() : grid->model()->rowCount() - 1;
+    if (riga >= 0)
+        grid->setCurrentIndex(grid->model()->index(riga, colonna, at.parent()));
+}
+
+// Enter in a grid: its row being edited is stored.
+void TFRM_VENDITA::salvaRiga(DatasetGrid *grid)
+{
+    esegui([&] {
+        if (grid == DBGVendita)
+            m_comanda->PostRiga();
+        else if (grid == DgVarianti)
+            m_comanda->PostVariante();
+        else
+            m_comanda->PostMessaggio();
+    });
 }
 
 // A line of an article whose description cannot be changed, and a variant or a message that
@@ -1202,8 +1298,21 @@ bool TFRM_VENDITA::tastoRicerca(DatasetGrid *grid, QKeyEvent *key)
     return consumato;
 }
 
+bool TFRM_VENDITA::inStampa() const
+{
+    desk::DeskSaleDocuments *documenti
+        = m_chiusuraConto.modulo ? m_chiusuraConto.modulo->documenti() : nullptr;
+    return documenti && documenti->printer().busy();
+}
+
 void TFRM_VENDITA::closeEvent(QCloseEvent *event)
 {
+    if (inStampa()) {
+        m_prompter.showMessage(
+            QStringLiteral("Attendere il termine della stampa prima di uscire!"));
+        event->ignore();
+        return;
+    }
     if (!m_chiusura && m_comanda->inCorso()) {
         if (!m_prompter.askWarningYesNo(QStringLiteral(
                 "Operazione non terminata!\n\rL'uscita dalla procedura comporterà "
@@ -1233,16 +1342,23 @@ void TFRM_VENDITA::setChiusura(Chiusura chiusura)
     m_chiusuraConto = std::move(chiusura);
     desk::DeskSaleDocuments *documenti
         = m_chiusuraConto.modulo ? m_chiusuraConto.modulo->documenti() : nullptr;
+    QObject::disconnect(m_erroreStampa);
+    // The pole display shows the bill's total as its document starts printing.
+    if (m_chiusuraConto.modulo) {
+        QPointer<TFRM_VENDITA> self(this);
+        m_chiusuraConto.modulo->stampaAvviata = [self](double netto, double contanti) {
+            if (self)
+                self->displayTesti(netto, contanti);
+        };
+    }
     if (documenti)
         // A document that stops half way: the sale is registered, the operator reads why
         // the paper is incomplete and can reprint it.
-        connect(
-            &documenti->printer(), &SaleDocumentPrinter::documentFinished, this,
-            [this](const QString &errore) {
+        m_erroreStampa = connect(&documenti->printer(), &SaleDocumentPrinter::documentFinished,
+            this, [this](const QString &errore) {
                 if (!errore.isEmpty())
                     m_prompter.showError(errore);
-            },
-            Qt::UniqueConnection);
+            });
 }
 
 // The default closing dialog; with [Vendita] RicercaBadge its "Intesta doc." takes the
@@ -1437,7 +1553,8 @@ void TFRM_VENDITA::Badge()
         const int numero = t.value(QStringLiteral("NUMEROBADGE")).toInt();
         PostIfEditing(t);
         const QString menuBadge = m_dm.GetMenuBadge(numero);
-        if (!menuBadge.isEmpty() && numero != badgePrima)
+        // The badge's set menu once: not again when the order holds it already.
+        if (!menuBadge.isEmpty() && numero != badgePrima && !m_comanda->MenuInserito(menuBadge))
             m_comanda->InserisciMenu(menuBadge);
         // One use a day for the customers that allow it.
         QSqlQuery q = m_dm.database().exec(

@@ -99,6 +99,12 @@ public:
     static bool ShowSaleForTable(TDmVendita &dm, TVenditaComanda::Settings settings,
         TDeskPrompter &prompter, desk::TDmSondeo *sondeo, int tavolo, Display display,
         Esportazione esportazione, QWidget *parent = nullptr);
+    // The same with what the program gives every sale form before it shows (its closing
+    // module, its lookups): prepara runs on the form just made.
+    static bool ShowSaleForTable(TDmVendita &dm, TVenditaComanda::Settings settings,
+        TDeskPrompter &prompter, desk::TDmSondeo *sondeo, int tavolo, Display display,
+        Esportazione esportazione, const std::function<void(TFRM_VENDITA &)> &prepara,
+        QWidget *parent = nullptr);
     void setDisplay(Display display) { m_display = display; }
     void setChiusura(Chiusura chiusura);
     // The run's lookup dialogs for the article and table searches (default: a set of the
@@ -234,9 +240,17 @@ private:
     int chiusuraSingola(const QString &documento, Dataset &t, bool parcheggia, int focus);
     void fineChiusura();
     Chiusura m_chiusuraConto;
+    QMetaObject::Connection m_erroreStampa;
     bool tastoRicerca(DatasetGrid *grid, QKeyEvent *key);
+    void salvaRiga(DatasetGrid *grid);
+    void colonnaCodice(DatasetGrid *grid);
+    bool invioCella(QObject *watched, QEvent *event);
+    QObject *m_invioCelle = nullptr;
     friend class TVenditaConti;
     TVenditaConti *m_conti = nullptr;
     void displayBenvenuto();
     void displayTotale();
+    void displayTesti(double netto, double contanti);
+    // A document of the form is being sent to the printer.
+    bool inStampa() const;
 };

@@ -85,7 +85,13 @@ TVenditaComanda::TVenditaComanda(TDmVendita &dm, Settings settings, TDeskPrompte
             ds.setValue(QStringLiteral("TIPOCONTO"), CodiceTipoConto(m_tipoConto));
     };
 
-    // Lines.
+    // Lines: only inside an operation, which gives them their number.
+    m_d->events().beforeInsert = [this](Dataset &) {
+        if (!m_inCorso && !m_richiamata)
+            throw ENessunaOperazione(QStringLiteral(
+                "Nessuna operazione in corso.\n\rScegliere \"I\" in \"Op. :\" e premere Invio "
+                "per iniziare una nuova vendita."));
+    };
     m_d->events().afterInsert = [this](Dataset &ds) {
         Interno in(m_interno);
         ds.setValue(P, m_prog);
@@ -189,7 +195,16 @@ TVenditaComanda::TVenditaComanda(TDmVendita &dm, Settings settings, TDeskPrompte
         QStringLiteral("W_Varianti"), -1, -1);
 }
 
-TVenditaComanda::~TVenditaComanda() = default;
+TVenditaComanda::~TVenditaComanda()
+{
+    // A row left in insert is cancelled as its table closes: the tables go while the
+    // operation their handlers reach is still whole, and without those handlers.
+    for (Table *t : {m_m, m_v, m_d, m_t}) {
+        QObject::disconnect(t, nullptr, this, nullptr);
+        t->events() = {};
+        delete t;
+    }
+}
 
 void TVenditaComanda::setModo(Modo modo, int tavolo)
 {
@@ -625,6 +640,7 @@ void TVenditaComanda::InserisciMenu(const QString &menu)
         QStringLiteral("UPDATE MenuT SET FLAGU = '0' WHERE ID = :M AND (FLAGU IS NULL OR FLAGU <> "
                        "'0')"),
         {{QStringLiteral("M"), menu}});
+    m_menu = menu;
     m_menuInserito = true;
 }
 
@@ -643,17 +659,22 @@ void TVenditaComanda::EntraRighe()
 
 // Variants and messages.
 
+// A code chosen for a row just started (Insert, then the search) goes on that row.
 void TVenditaComanda::NuovaVariante(int id)
 {
-    PostRiga();
-    m_v->append();
+    if (m_v->state() != DatasetState::Insert) {
+        PostRiga();
+        m_v->append();
+    }
     TDmVendita::SetIdVariante(*m_v, id);
 }
 
 void TVenditaComanda::NuovoMessaggio(int id)
 {
-    PostRiga();
-    m_m->append();
+    if (m_m->state() != DatasetState::Insert) {
+        PostRiga();
+        m_m->append();
+    }
     TDmVendita::SetIdMessaggio(*m_m, id);
 }
 

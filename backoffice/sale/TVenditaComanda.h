@@ -77,6 +77,8 @@ public:
     void EliminaRiga();
     void PrezzoRiga();
     void InserisciMenu(const QString &menu);
+    // Whether the order holds that set menu already.
+    bool MenuInserito(const QString &menu) const { return m_menuInserito && m_menu == menu; }
     // One line appended with the values given (quick entry, the badge menu).
     void AccodaArticolo(int articolo, const QString &descrizione, double prezzo, double qta);
     void RinumeraRigheComanda();

@@ -7,12 +7,14 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <exception>
 
 TWnInserimentoArticoli::TWnInserimentoArticoli(
@@ -194,7 +196,19 @@ int TWnInserimentoArticoli::ShowInserimentoArticoli(TDmInserimentoArticoli &dm,
     const QPoint &posizione, AggiungiRiga aggiungi, TDeskPrompter &prompter, QWidget *parent)
 {
     TWnInserimentoArticoli dialog(dm, std::move(aggiungi), prompter, parent);
-    dialog.move(posizione);
+    // At the place asked, moved back inside the screen where it would run past an edge.
+    dialog.adjustSize();
+    QRect r(posizione, dialog.frameGeometry().size());
+    if (const QScreen *screen = QGuiApplication::screenAt(posizione)
+            ? QGuiApplication::screenAt(posizione)
+            : QGuiApplication::primaryScreen()) {
+        const QRect schermo = screen->availableGeometry();
+        r.moveRight(std::min(r.right(), schermo.right()));
+        r.moveBottom(std::min(r.bottom(), schermo.bottom()));
+        r.moveLeft(std::max(r.left(), schermo.left()));
+        r.moveTop(std::max(r.top(), schermo.top()));
+    }
+    dialog.move(r.topLeft());
     const int result = dialog.exec();
     dialog.EdArticolo->clear();
     return result;

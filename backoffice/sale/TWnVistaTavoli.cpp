@@ -614,7 +614,7 @@ void TWnVistaTavoli::Conto()
     try {
         m_tmDisplay->stop();
         if (TFRM_VENDITA::ShowSaleForTable(m_vendita, m_settings, m_prompter, m_sondeo, tavolo,
-                m_display, m_esportazione, this)
+                m_display, m_esportazione, m_preparaVendita, this)
             && m_tmDisplay->interval() > 0)
             m_tmDisplay->start();
         const TableState stato = m_dm.AggiornaStatoTavolo(tavolo);

@@ -47,6 +47,12 @@ public:
     {
         m_esportazione = std::move(esportazione);
     }
+    // What the program gives each sale form the view opens (its closing module, its
+    // lookups), run on the form before it shows.
+    void setPreparaVendita(std::function<void(TFRM_VENDITA &)> prepara)
+    {
+        m_preparaVendita = std::move(prepara);
+    }
     void done(int r) override;
     ~TWnVistaTavoli() override;
 
@@ -128,6 +134,7 @@ private:
     desk::TDmSondeo *m_sondeo;
     TFRM_VENDITA::Display m_display;
     TFRM_VENDITA::Esportazione m_esportazione;
+    std::function<void(TFRM_VENDITA &)> m_preparaVendita;
     GrigliaTavoli m_sale {1};
     GrigliaTavoli m_tavoli {ColonneTavoli};
     QButtonGroup *m_filtri;

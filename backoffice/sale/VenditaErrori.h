@@ -22,5 +22,6 @@ DESK_SALE_ERROR(EIdMessaggio)
 DESK_SALE_ERROR(EVarianteMessaggio)
 DESK_SALE_ERROR(EScalareQta)
 DESK_SALE_ERROR(EInvalidColumn)
+DESK_SALE_ERROR(ENessunaOperazione)
 
 #undef DESK_SALE_ERROR

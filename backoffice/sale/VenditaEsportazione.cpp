@@ -42,7 +42,7 @@ TFRM_VENDITA::Esportazione EsportazioneComanda(DeskComandaExport &esporta, TDesk
             Attesa attesa(true);
             file = esporta.EsportaComanda(progressivo, frazionamento, tutte);
         }
-        if (!file.isEmpty())
+        if (!file.isEmpty() || esporta.RigheInviate() > 0)
             prompter.showMessage(Terminata);
     };
     e.riga = [&esporta, &prompter](int progressivo, int frazionamento, int riga) {
@@ -51,7 +51,7 @@ TFRM_VENDITA::Esportazione EsportazioneComanda(DeskComandaExport &esporta, TDesk
             Attesa attesa(false);
             file = esporta.EsportaRigaComanda(progressivo, frazionamento, riga);
         }
-        if (!file.isEmpty())
+        if (!file.isEmpty() || esporta.RigheInviate() > 0)
             prompter.showMessage(Terminata);
     };
     return e;

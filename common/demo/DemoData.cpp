@@ -245,7 +245,8 @@ QList<DemoTable> venue()
     t << table(
         mat, "T_numfatture", "ID IDPROVVISORIO ANNO", {{0, 0, QDate::currentDate().year()}}, false);
 
-    // Customers: the counter sale, a company whose staff eat with badges, and a private customer.
+    // Customers: the counter sale, a company whose staff eat with badges, and a private
+    // customer who pays with vouchers.
     t << table(mat, "Tab_cli",
         "ID RAGIONESOCIALE DESCRIZIONE VIA COMUNE PROVINCIA CAP PIVA RAPPORTO MODOPAGAMENTO "
         "FL_TUTTOBADGE "
@@ -255,7 +256,7 @@ QList<DemoTable> venue()
                 "Via dell'Industria 12", "Bologna", "BO", 40138, "01234560377", "C", "R", "S", "N",
                 0.0, 10},
             {3, "Studio Marchetti", "Studio notarile Marchetti", "Via Santo Stefano 5", "Bologna",
-                "BO", 40125, "09876540372", "N", "C", "N", "N", 5.0, 10}});
+                "BO", 40125, "09876540372", "N", "C", "N", "S", 5.0, 10}});
     const QDate expiry(QDate::currentDate().year() + 1, 12, 31);
     const QDate issued(QDate::currentDate().year(), 1, 1);
     t << table(mat, "Badge",
@@ -285,7 +286,9 @@ QList<DemoTable> venue()
             "027033000", "027114001", "027114000", "027069001", "027069000", "029086066000",
             "027064", "027112000025250", 150, demoUser, "M"}}};
 
-    // The parameter row: the venue, its defaults, and the table lock released (-1).
+    // The parameter row: the venue, its defaults, the three-digit badge prefix the readers
+    // send before a badge's number (100, so badge 1001 reads 1001001), and the table lock
+    // released (-1).
     t << table(mat, "Cliente",
         "ID DESCRIZIONE RAGIONESOCIALE VIA COMUNE PROVINCIA CAP PIVA TELEFONO CLIENTEVENDITABANCO "
         "CLIENTEVENDITATAVOLO CONVLIREEURO MENUSTANDARD CODICECOPERTO DEFARTITIPOPRODOTTO "
@@ -299,7 +302,7 @@ QList<DemoTable> venue()
         "ID_TAV_MOD_ACQUI RAPPCONVENZIONATO",
         {{1, "Trattoria da Gino", "Trattoria da Gino di Gino Fabbri", "Via del Pratello 42",
             "Bologna", "BO", "40122", "04567890371", "051 123456", 1, 1, 1936.27, "PR01", 1, 1,
-            "020000", 1, 1, badgePrefix, 0.0, "N", "N", "N", "S", "S", 90, 0.05, "S", "S", "S", "S",
+            "020000", 1, 1, badgePrefix, 0.0, "N", "N", "S", "S", "S", 90, 0.05, "S", "S", "S", "S",
             "S", "S", -1, -1, -1, "C"}});
 
     t << table(mat, "T_MESSAGGI_FATTURA", "ID DESCRIZIONE",

@@ -168,6 +168,18 @@ void DatasetGrid::currentChanged(const QModelIndex &current, const QModelIndex &
         followDataset();
 }
 
+bool DatasetGrid::commitEditor()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return false;
+    QWidget *editor = indexWidget(currentIndex());
+    if (!editor)
+        return false;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
 void DatasetGrid::keyPressEvent(QKeyEvent *event)
 {
     Dataset *ds = dataset();

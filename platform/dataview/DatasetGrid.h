@@ -38,6 +38,9 @@ public:
     bool isGroupRow(const QModelIndex &index) const;
     // Makes a row of the grid the focused one (a record row also moves the dataset).
     void focusRow(const QModelIndex &index);
+    // The open cell editor's text written to its field and the editor closed, at once;
+    // false when no cell is being edited.
+    bool commitEditor();
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -133,6 +134,12 @@ void TFRM_READART::showEvent(QShowEvent *event)
         m_edit->setCursorPosition(int(m_edit->text().size()));
     }
     m_edit->setFocus();
+    // The letter that opened the search stays as typed, not selected: the next keys
+    // follow it, also when the window takes the focus after this.
+    QTimer::singleShot(0, m_edit, [e = m_edit] {
+        e->deselect();
+        e->end(false);
+    });
     DecodeFields(0);
 }
 
@@ -146,6 +153,7 @@ void TFRM_READART::SetOrder(Order order)
     m_label->setText(QString::fromUtf8(labels[order]));
     lookups().results().ArticleSearchKind = order;
     if (m_arti->active()) {
+        m_arti->setFiltered(false);
         m_arti->cancelRange();
         m_arti->setIndexFieldNames(QString::fromLatin1(indexes[order]));
         m_arti->first();
@@ -176,11 +184,17 @@ void TFRM_READART::search()
         return;
     const QString text = m_edit->text();
     if (m_order == DescrBreve) {
-        // The short descriptions that begin with the text.
-        if (text.isEmpty())
-            m_arti->cancelRange();
-        else
-            m_arti->setRange({text}, {text + QChar(127)});
+        // The short descriptions that begin with the text, whatever the letters' case.
+        if (text.isEmpty()) {
+            m_arti->setFiltered(false);
+        } else {
+            QString quoted = text;
+            quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+            m_arti->setFilterCaseInsensitive(true);
+            m_arti->setFilterPartialCompare(true);
+            m_arti->setFilter(QStringLiteral("DESCRIZIONEBREVE = '%1*'").arg(quoted));
+            m_arti->setFiltered(true);
+        }
         m_arti->first();
     } else if (m_order == Codice) {
         m_arti->cancelRange();

@@ -54,6 +54,10 @@ TWnRicercaMessaggi::TWnRicercaMessaggi(Database *cuvoro, const Kind &kind, QWidg
     connect(bar.exit, &QPushButton::clicked, this, &TWnRicercaMessaggi::reject);
     connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this), &QShortcut::activated, this,
         &TWnRicercaMessaggi::reject);
+    // Enter confirms, as the menu entry "Conferma".
+    for (const int tasto : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(QKeySequence(tasto), this), &QShortcut::activated, this,
+            &TWnRicercaMessaggi::Conferma);
 
     auto *row = new QHBoxLayout;
     Label1 = new QLabel(QString::fromUtf8(kind.descriptionLabel), this);
@@ -79,7 +83,7 @@ TWnRicercaMessaggi::TWnRicercaMessaggi(Database *cuvoro, const Kind &kind, QWidg
         DatasetColumn(QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), 320)};
     if (QLatin1String(kind.table) == QLatin1String("T_varianti")) {
         DatasetColumn price(QStringLiteral("PREZZO"), QStringLiteral("Prezzo"), 80);
-        price.display = [](const QVariant &v) { return QLocale().toString(v.toDouble(), 'f', 0); };
+        price.display = [](const QVariant &v) { return QLocale().toString(v.toDouble(), 'f', 2); };
         columns.insert(2,
             DatasetColumn(
                 QStringLiteral("DESCRIZIONEBREVE"), QStringLiteral("Descrizione breve"), 140));

@@ -88,17 +88,27 @@ TEST(Conteggio, DividedSharesAddUpToTheAmount)
         int n;
         QList<double> quote;
     } casi[] = {{100, 4, {25, 25, 25, 25}}, {100, 3, {34, 34, 32}}, {100.5, 2, {51, 49.5}},
-        {30, 3, {10, 10, 10}}, {7.99, 1, {7.99}}};
+        {30, 3, {10, 10, 10}}, {7.99, 1, {7.99}},
+        // Whole shares that would leave the last part at nothing or below.
+        {13, 6, {2.17, 2.17, 2.17, 2.17, 2.16, 2.16}}, {1, 3, {0.34, 0.33, 0.33}},
+        {20, 6, {3.34, 3.34, 3.33, 3.33, 3.33, 3.33}}, {0.03, 3, {0.01, 0.01, 0.01}},
+        {5, 5, {1, 1, 1, 1, 1}}, {10.01, 2, {6, 4.01}}};
     for (const Caso &c : casi) {
+        ASSERT_TRUE(TDmConteggio::DivisibileIn(c.importo, c.n)) << c.importo << "/" << c.n;
         double somma = 0;
         for (int k = 1; k <= c.n; ++k) {
             const double q = TDmConteggio::QuotaParte(c.importo, c.n, k);
             EXPECT_DOUBLE_EQ(q, c.quote.at(k - 1)) << c.importo << "/" << c.n << " part " << k;
+            EXPECT_GT(q, 0) << c.importo << "/" << c.n << " part " << k;
             somma += q;
         }
         EXPECT_NEAR(somma, c.importo, 1e-9) << c.importo << "/" << c.n;
     }
     EXPECT_EQ(TDmConteggio::QuotaParte(100, 0, 1), 0.0);
+    EXPECT_EQ(TDmConteggio::QuotaParte(100, 4, 5), 0.0);
+    // Less than a cent a part cannot be divided.
+    EXPECT_FALSE(TDmConteggio::DivisibileIn(0.02, 3));
+    EXPECT_FALSE(TDmConteggio::DivisibileIn(0, 2));
 }
 
 TEST(Conteggio, StepByStepQuantityCorrections)
@@ -292,8 +302,18 @@ TEST_P(ConteggioTest, CancelRestoresTheOrderAsItWas)
 // and registers the sale.
 TEST_P(ConteggioTest, DividedBillEveryCentOnce)
 {
-    for (int n : {3, 4}) {
-        const int p = apri({{50, 3, 7.0}, {70, 2, 2.5}, {60, 1, 74.0}});
+    using Righe = QList<std::tuple<int, double, double>>;
+    struct Caso {
+        Righe righe;
+        int n;
+        double totale;
+    } casi[] = {{{{50, 3, 7.0}, {70, 2, 2.5}, {60, 1, 74.0}}, 3, 100},
+        {{{50, 3, 7.0}, {70, 2, 2.5}, {60, 1, 74.0}}, 4, 100},
+        // Small bills, where whole shares would leave the last part nothing or less.
+        {{{50, 1, 7.0}, {60, 1, 6.0}}, 6, 13}, {{{75, 1, 1.0}}, 3, 1}, {{{20, 2, 10.0}}, 6, 20}};
+    for (const Caso &c : casi) {
+        const int n = c.n;
+        const int p = apri(c.righe);
         exec("UPDATE TempVenditat SET MAGGIORAZIONEPERC = 0 WHERE PROGRESSIVO = :P", {{"P", p}});
         conteggio->PreparaDiviso(p, n);
         for (int k = 1; k <= n; ++k) {
@@ -302,7 +322,8 @@ TEST_P(ConteggioTest, DividedBillEveryCentOnce)
             const double importo = somma("SELECT IMPORTO AS V FROM TempVenditat WHERE PROGRESSIVO "
                                          "= :P AND FRAZIONAMENTO = :F",
                 p, k);
-            EXPECT_DOUBLE_EQ(importo, TDmConteggio::QuotaParte(100, n, k)) << n << " " << k;
+            EXPECT_DOUBLE_EQ(importo, TDmConteggio::QuotaParte(c.totale, n, k)) << n << " " << k;
+            EXPECT_GT(importo, 0) << c.totale << " " << n << " " << k;
             EXPECT_NEAR(somma("SELECT SUM(QTAORDINATA * PREZZOUNITARIO) AS V FROM TempVenditad "
                               "WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = :F",
                             p, k),
@@ -321,13 +342,29 @@ TEST_P(ConteggioTest, DividedBillEveryCentOnce)
         EXPECT_EQ(
             scalar("SELECT COUNT(*) AS V FROM Venditat WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
             n);
-        EXPECT_NEAR(
-            somma("SELECT SUM(IMPORTO) AS V FROM Venditat WHERE PROGRESSIVO = :P", p), 100.0, 1e-9);
+        EXPECT_NEAR(somma("SELECT SUM(IMPORTO) AS V FROM Venditat WHERE PROGRESSIVO = :P", p),
+            c.totale, 1e-9);
+        EXPECT_EQ(scalar("SELECT COUNT(*) AS V FROM Venditat WHERE PROGRESSIVO = :P AND IMPORTO "
+                         "<= 0",
+                      {{"P", p}})
+                      .toInt(),
+            0);
         EXPECT_NEAR(somma("SELECT SUM(QTAORDINATA * PREZZOUNITARIO) AS V FROM Venditad WHERE "
                           "PROGRESSIVO = :P",
                         p),
-            100.0, 1e-9);
+            c.totale, 1e-9);
     }
+    // Less than a cent for each bill: refused, the order left as it was.
+    const int p = apri({{75, 1, 0.02}});
+    const QStringList prima = righeOperazione(p);
+    try {
+        conteggio->PreparaDiviso(p, 3);
+        ADD_FAILURE() << "0,02 in 3 is refused";
+    } catch (const std::exception &e) {
+        EXPECT_STREQ(e.what(),
+            "ATTENZIONE !!!\n\rL'importo del conto è troppo basso per dividerlo in 3 conti");
+    }
+    EXPECT_EQ(righeOperazione(p), prima);
 }
 
 TEST_P(ConteggioTest, DividedBillParkedEndedAndResumed)

@@ -116,8 +116,12 @@ TEST_P(TDmVenditaTest, DeletesOfWorkRowsAndCountsReportTheirFailures)
     // Parts closed with a document other than a test bill.
     ordine(401, 1, {}, 1);
     ordine(401, 1, {}, 2);
-    exec("UPDATE TempVenditat SET TIPODOCUMENTO = 'CP' WHERE PROGRESSIVO = 401 AND "
-         "FRAZIONAMENTO = 2");
+    exec("UPDATE TempVenditat SET TIPODOCUMENTO = 'CP', DOCUMENTOSTAMPATO = 'S' WHERE "
+         "PROGRESSIVO = 401 AND FRAZIONAMENTO = 2");
+    // A part just started has issued nothing yet.
+    EXPECT_EQ(dm().GetDocumentiStampati(401), 0);
+    exec("UPDATE TempVenditat SET TIPODOCUMENTO = 'RI', DOCUMENTOSTAMPATO = 'S' WHERE "
+         "PROGRESSIVO = 401 AND FRAZIONAMENTO = 1");
     EXPECT_EQ(dm().GetDocumentiStampati(401), 1);
 
     // A statement that fails reaches the caller instead of reading as done or as 0.
@@ -144,10 +148,11 @@ TEST_P(TDmVenditaTest, LookUpsVenueFlagsAndTheBadgeMenu)
     EXPECT_EQ(dm().GetMenuBadge(4242), "");
     EXPECT_EQ(dm().GetCodiceCoperto(), 1);
     EXPECT_TRUE(dm().MostraVariantiMessaggi());
-    EXPECT_FALSE(dm().EsportaComandaAbilitata());
-    exec("UPDATE Cliente SET FL_NASCONDIVARMESS = 'S', FL_ESPORTACOMANDA = 'S' WHERE ID = 1");
-    EXPECT_FALSE(dm().MostraVariantiMessaggi());
+    // The demo venue sends its orders to the kitchen from the back office.
     EXPECT_TRUE(dm().EsportaComandaAbilitata());
+    exec("UPDATE Cliente SET FL_NASCONDIVARMESS = 'S', FL_ESPORTACOMANDA = 'N' WHERE ID = 1");
+    EXPECT_FALSE(dm().MostraVariantiMessaggi());
+    EXPECT_FALSE(dm().EsportaComandaAbilitata());
 }
 
 TEST_P(TDmVenditaTest, LineVariantsTotalsCopiesAndThePriceOfALine)

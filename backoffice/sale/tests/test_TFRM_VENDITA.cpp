@@ -902,6 +902,224 @@ TEST_P(VenditaFormTest, ALetterTypedInTheGridsOpensTheirSearch)
     f->close();
 }
 
+// Codes and quantities typed in the cells and confirmed with Enter, as a cashier types
+// them: each key to the widget with the focus, the first opening the cell's editor.
+TEST_P(VenditaFormTest, EnterKeepsWhatWasTypedInTheCell)
+{
+    auto f = form();
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    ASSERT_TRUE(f->comanda().inCorso());
+    auto digita = [](const char *testo) {
+        for (const char *c = testo; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), *c);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    auto qta = [&](const char *testo) {
+        f->DBGVendita->setCurrentIndex(f->DBGVendita->currentIndex().siblingAtColumn(
+            f->DBGVendita->tableModel()->columnOfField("QTAORDINATA")));
+        digita(testo);
+    };
+    Table &d = f->comanda().TB_VENDITAD();
+    f->DBGVendita->setFocus();
+    QTest::keyClick(f->DBGVendita, Qt::Key_Insert);
+    digita("50");
+    qta("3");
+    QTest::keyClick(f->DBGVendita, Qt::Key_Insert);
+    digita("70");
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    ASSERT_EQ(d.recordCount(), 2);
+    EXPECT_EQ(d.state(), DatasetState::Browse);
+    d.first();
+    EXPECT_EQ(d.value("ARTICOLO").toInt(), 50);
+    EXPECT_DOUBLE_EQ(d.value("QTAORDINATA").toDouble(), 3.0);
+    d.last();
+    EXPECT_EQ(d.value("ARTICOLO").toInt(), 70);
+    EXPECT_DOUBLE_EQ(d.value("QTAORDINATA").toDouble(), 1.0);
+    // A stored line's quantity changed the same way.
+    qta("2");
+    EXPECT_DOUBLE_EQ(d.value("QTAORDINATA").toDouble(), 2.0);
+    EXPECT_EQ(f->DBEdit1->text(), "26,00");
+    // A new variant row, then "+": the search's variant goes on that row.
+    QStringList cercate;
+    f->setRicerche({nullptr,
+        [&](const QString &inizio, QWidget *) {
+            cercate << inizio;
+            return 4;
+        },
+        nullptr, nullptr});
+    d.first();
+    f->DgVarianti->setFocus();
+    QTest::keyClick(f->DgVarianti, Qt::Key_Insert);
+    QTest::keyClick(QApplication::focusWidget(), '+');
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(cercate, QStringList {"+"});
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    ASSERT_EQ(f->comanda().TtWVarianti().recordCount(), 1);
+    EXPECT_EQ(f->comanda().TtWVarianti().value("ID_VARIANTE").toInt(), 4);
+    prompter.answers = {true, true};
+    f->close();
+}
+
+// Lines typed before an operation is started are refused with a word on what to do; an
+// operation cancelled in full leaves no row behind, nor does one started after it.
+TEST_P(VenditaFormTest, LinesNeedAnOperationAndACancelledOneLeavesNoRow)
+{
+    auto f = form();
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    auto righe = [this] {
+        return scalar("SELECT COUNT(*) AS V FROM TempVenditad").toInt()
+            + scalar("SELECT COUNT(*) AS V FROM TempVenditat").toInt();
+    };
+    const int prima = righe();
+    f->DBGVendita->setFocus();
+    QTest::keyClick(f->DBGVendita, Qt::Key_Insert);
+    for (const char *c = "50"; *c; ++c)
+        QTest::keyClick(QApplication::focusWidget(), *c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_FALSE(prompter.errors.isEmpty());
+    EXPECT_EQ(prompter.errors.first(),
+        "Nessuna operazione in corso.\n\rScegliere \"I\" in \"Op. :\" e premere Invio per "
+        "iniziare una nuova vendita.");
+    EXPECT_EQ(f->comanda().TB_VENDITAD().state(), DatasetState::Browse);
+    EXPECT_EQ(righe(), prima);
+    prompter.errors.clear();
+
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    riga(*f, 50);
+    riga(*f, 70);
+    EXPECT_EQ(f->comanda().TB_VENDITAD().recordCount(), 2);
+    prompter.answers = {true};
+    QTest::keyClick(f.get(), Qt::Key_F11);
+    EXPECT_FALSE(f->comanda().inCorso());
+    EXPECT_EQ(righe(), prima);
+    // The next sale starts empty.
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    EXPECT_EQ(f->comanda().TB_VENDITAD().recordCount(), 0);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    prompter.answers = {true, true};
+    f->close();
+}
+
+// A table's bill printing: the pole display shows its total as the document starts, and
+// the form cannot be left until the document has gone; then it closes by itself.
+TEST_P(VenditaFormTest, WhileTheDocumentPrintsTheFormStaysAndThePoleShowsTheTotal)
+{
+    QTemporaryDir dir;
+    IniFile ini(dir.filePath("Cuvodesk.ini"));
+    ini.writeString("Display Cliente", "PortaDisplay", "COM3");
+    ini.writeString("Stampe documenti vendita", "CodStampante", "1");
+    ini.writeString("Stampe documenti vendita", "PortaStampante", "COM1");
+    FakePort polo, stampante;
+    CustomerDisplay display;
+    ASSERT_TRUE(display.LoadCustomerDisplaySettings(ini, &polo));
+    QTimer timer;
+    timer.setInterval(3600 * 1000);
+    TDmModificaTavolo numeri(&db());
+    desk::DeskSaleDocuments documenti(db());
+    documenti.LoadDocPrinterSettings(ini, &stampante);
+    TChiusuraVendita chiusura(dm(), numeri, nullptr, &documenti);
+    chiusura.setStampante(&stampante, &timer);
+    exec("UPDATE Cliente SET PC_MAGG_SERVIZIO = 0 WHERE ID = 1");
+    auto f = form();
+    TFRM_VENDITA::Chiusura c;
+    c.modulo = &chiusura;
+    c.dialogo = [](const QString &, Dataset &, bool, int) { return 1; };
+    f->setChiusura(c);
+    f->setDisplay({&display, &polo, false});
+    f->Execute(7, TVenditaComanda::ModoTavolo);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    riga(*f, 50);
+    polo.writes.clear();
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    ASSERT_TRUE(documenti.printer().busy());
+    EXPECT_TRUE(polo.all().contains("7,00")) << polo.all().toStdString();
+    EXPECT_TRUE(f->isVisible());
+    f->close();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(
+        prompter.messages, QStringList {"Attendere il termine della stampa prima di uscire!"});
+    for (int i = 0; documenti.printer().busy() && i < 10000; ++i)
+        documenti.printer().SendNextDocumentLine();
+    QApplication::processEvents();
+    EXPECT_FALSE(f->isVisible()) << "closed once the document has gone";
+}
+
+// F8's quick entry opens beside the totals, whole on the screen.
+TEST_P(VenditaFormTest, TheQuickEntryOpensWholeOnTheScreen)
+{
+    auto f = form();
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    riga(*f, 50);
+    QRect dove;
+    ModalDriver::whenShown<TWnInserimentoArticoli>([&](TWnInserimentoArticoli *w) {
+        dove = w->frameGeometry();
+        w->reject();
+    });
+    QTest::keyClick(f.get(), Qt::Key_F8);
+    const QRect schermo = QApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(schermo.contains(dove))
+        << dove.x() << "," << dove.y() << " " << dove.width() << "x" << dove.height();
+    prompter.answers = {true, true};
+    f->close();
+}
+
+// The demo venue as shipped: its badges read with the venue's prefix pay at the counter,
+// and a badge's set menu already in the order is not added again.
+TEST_P(VenditaFormTest, TheDemoBadgePaysAndItsSetMenuComesOnce)
+{
+    TDmModificaTavolo numeri(&db());
+    TChiusuraVendita chiusura(dm(), numeri, nullptr, nullptr);
+    auto f = form();
+    TFRM_VENDITA::Chiusura c;
+    c.modulo = &chiusura;
+    c.dialogo = [](const QString &, Dataset &, bool, int) { return 1; };
+    f->setChiusura(c);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    const int p = f->comanda().progressivo();
+    // The lunch menu typed in the menu field goes in on entering the lines.
+    f->FIELD_DECOD1->setFocus();
+    QTest::keyClicks(f->FIELD_DECOD1, "PR01");
+    f->DBGVendita->setFocus();
+    Table &d = f->comanda().TB_VENDITAD();
+    const int righeMenu = d.recordCount();
+    ASSERT_GT(righeMenu, 0);
+    // Anna Galli's badge, whose set menu is the lunch menu, swiped as the reader sends it.
+    ModalDriver::whenShown<TFRM_BADGE>([&](TFRM_BADGE *b) {
+        QTest::keyClicks(b->EdBadge, ";1001002?");
+        b->BitBtn1->click();
+    });
+    f->BbBadge->click();
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    EXPECT_EQ(f->comanda().TB_VENDITAT().value("NUMEROBADGE").toInt(), 1002);
+    EXPECT_EQ(f->comanda().TB_VENDITAT().value("CLIENTEBADGE").toInt(), 2);
+    EXPECT_EQ(d.recordCount(), righeMenu) << "the set menu once";
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    EXPECT_EQ(
+        scalar("SELECT NUMEROBADGE AS V FROM Venditat WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
+        1002);
+}
+
 POS_INSTANTIATE_ON_ENGINES(VenditaFormTest);
 
 } // namespace

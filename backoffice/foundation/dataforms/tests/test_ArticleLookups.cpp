@@ -11,6 +11,7 @@
 #include "TMrvEdit.h"
 #include "Table.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -48,6 +49,31 @@ TEST_F(ArticleLookupTest, StartsInTheShortDescriptionOrderWithTheTypedLetter)
     search.reject();
     search.show();
     EXPECT_GT(search.TB_ARTI().recordCount(), 20); // the emptied search shows everything again
+}
+
+// As a cashier types: the opening letter and the next ones, in any case.
+TEST_F(ArticleLookupTest, TheShortDescriptionSearchIgnoresCaseAndKeepsTheFirstLetter)
+{
+    TFRM_READART search(cuvoro());
+    search.setCatalogue(catalogue());
+    search.StartText = QStringLiteral("M");
+    search.show();
+    search.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&search));
+    QApplication::processEvents();
+    EXPECT_FALSE(search.Edit1()->hasSelectedText());
+    QTest::keyClicks(search.Edit1(), "ar");
+    EXPECT_EQ(search.Edit1()->text(), "Mar");
+    EXPECT_EQ(shortDescriptions(search.TB_ARTI()), QStringList({"Margherita", "Marinara"}));
+    for (const char *typed : {"birra", "BIRRA", "bIrRa m"}) {
+        search.Edit1()->setText(QString::fromLatin1(typed));
+        EXPECT_EQ(shortDescriptions(search.TB_ARTI()), QStringList({"Birra media"})) << typed;
+    }
+    // A quote in the text is only a letter to look for.
+    search.Edit1()->setText(QStringLiteral("l'"));
+    EXPECT_TRUE(shortDescriptions(search.TB_ARTI()).isEmpty());
+    search.StartText.clear();
+    search.reject();
 }
 
 TEST_F(ArticleLookupTest, TypingInTheCodeOrder)

@@ -1,11 +1,13 @@
 #include "Database.h"
 #include "DatasetGrid.h"
+#include "DatasetTableModel.h"
 #include "LookupsFixture.h"
 #include "MessageSearches.h"
 #include "Table.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -69,6 +71,28 @@ TEST_F(MessageSearchesTest, TheVariantSearchDoesNotSwitchOnADigit)
     d.SetOrder(true);
     QTest::keyClicks(d.Edit1, QStringLiteral("5"));
     EXPECT_EQ(d.table().value(QStringLiteral("ID")).toInt(), 5);
+}
+
+// The prices with their cents, and Enter in the search confirms the variant found.
+TEST_F(MessageSearchesTest, TheVariantSearchShowsCentsAndEnterConfirms)
+{
+    TWnRicercaVarianti d(&db());
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    auto *grid = d.findChild<DatasetGrid *>();
+    ASSERT_NE(grid, nullptr);
+    const int prezzo = grid->tableModel()->columnOfField(QStringLiteral("PREZZO"));
+    d.Edit1->setFocus();
+    QTest::keyClicks(d.Edit1, QStringLiteral("+ mozz"));
+    ASSERT_EQ(d.table().value(QStringLiteral("ID")).toInt(), 4);
+    EXPECT_EQ(grid->tableModel()
+                  ->data(grid->tableModel()->index(d.table().recNo() - 1, prezzo))
+                  .toString(),
+        QLocale().toString(1.5, 'f', 2));
+    QTest::keyClick(d.Edit1, Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.Result, 4);
 }
 
 TEST_F(MessageSearchesTest, ThePickersReturnTheCodeOrMinusOneOnExit)

@@ -1,0 +1,393 @@
+// The sale as the back office's owner works it on the demo venue: the program started and
+// logged into, the tables view opened from the menu, each table's order taken in the sale
+// form the view opens and closed there with every kind of bill.
+#include "CuvodeskStartup.h"
+#include "Database.h"
+#include "DatasetGrid.h"
+#include "DemoData.h"
+#include "DemoVenueCopy.h"
+#include "ModalDriver.h"
+#include "ProgramFolder.h"
+#include "ScriptedPrompter.h"
+#include "Session.h"
+#include "TDeskStartup.h"
+#include "TDmRpRiepilogoVenduto.h"
+#include "TDmStartup.h"
+#include "TFRM_CHIUSURAFRAZ.h"
+#include "TFRM_CHIUSURASINGOLA.h"
+#include "TFRM_CONTODIV.h"
+#include "TFRM_LOGO.h"
+#include "TFRM_MENU.h"
+#include "TFRM_STARTUP.h"
+#include "TFRM_VENDITA.h"
+#include "TMrvEdit.h"
+#include "TVenditaConti.h"
+#include "TWnEsportaComanda.h"
+#include "TWnIntestaDocumento.h"
+#include "TWnVistaTavoli.h"
+#include "Table.h"
+#include "TempAliases.h"
+#include "UApplication.h"
+#include "UtilsStr.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CuvodeskSaleTest : public ::testing::TestWithParam<DriverKind> {
+protected:
+    void SetUp() override
+    {
+        POS_SKIP_WITHOUT_ENGINE(GetParam());
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        ASSERT_TRUE(m_dir.isValid());
+        m_venue = std::make_unique<TestSupport::DemoVenueCopy>(m_dir.path(), GetParam());
+        ProgramFolder::setPath(m_venue->folder());
+        ProgramFolder::setProgramName(QStringLiteral("Cuvodesk"));
+        TestSupport::session().setConfigFileName(m_venue->engineConfigFile());
+        ResetApplicationIni();
+        QApplication::setApplicationName(QStringLiteral("Cuvodesk"));
+        RegisterCuvodeskModules(m_modules);
+        RegisterCuvodeskForms(m_forms,
+            [this]() -> TDeskStartup * { return m_program ? m_program->startup() : nullptr; }, {});
+        m_program = new TFRM_STARTUP(TestSupport::session(), m_prompter, m_modules, m_forms);
+        int exitCode = -1;
+        ASSERT_TRUE(m_program->start(&exitCode))
+            << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
+        const DemoLogin owner = demoLogins().first();
+        m_program->login()->loginEdit()->setText(owner.login);
+        m_program->login()->passwordEdit()->setText(owner.password);
+        m_program->login()->Avanti();
+        ASSERT_NE(m_program->menu(), nullptr);
+        m_db = m_program->startup()->cuvoro();
+        ASSERT_NE(m_db, nullptr);
+        // The folder of the venue's printer files.
+        ASSERT_TRUE(QDir(m_venue->folder()).mkpath(QStringLiteral("stampe")));
+        // The program's message boxes, whenever they come up, are noted and answered with
+        // their default button.
+        QObject::connect(&m_messaggi, &QTimer::timeout, [this] { rispondiMessaggi(); });
+        m_messaggi.start(20);
+    }
+    void TearDown() override
+    {
+        m_messaggi.stop();
+        delete m_program;
+        m_program = nullptr;
+        m_venue.reset();
+        ResetApplicationIni();
+    }
+
+    QVariant scalar(const QString &sql, const QVariantMap &params = {}) const
+    {
+        QSqlQuery q = m_db->exec(sql, params);
+        return q.next() ? q.value(0) : QVariant();
+    }
+
+    // The next modal window of class T goes to action; the program's message boxes that
+    // come before it are noted and answered with their default button.
+    template<class T> void quando(std::function<void(T *)> action)
+    {
+        ModalDriver::onNextModal([this, action](QWidget *w) {
+            if (auto *box = qobject_cast<QMessageBox *>(w);
+                box && !std::is_same_v<T, QMessageBox>) {
+                messaggi << box->text();
+                if (QAbstractButton *b = box->defaultButton())
+                    b->click();
+                else
+                    box->done(QMessageBox::Ok);
+                quando<T>(action);
+                return;
+            }
+            T *t = qobject_cast<T *>(w);
+            if (!t) {
+                ADD_FAILURE() << "unexpected window " << w->metaObject()->className();
+                static_cast<QDialog *>(w)->done(0);
+                return;
+            }
+            action(t);
+        });
+    }
+    // The message boxes shown while the rest of a road runs are answered as above.
+    void rispondiMessaggi()
+    {
+        while (QWidget *w = QApplication::activeModalWidget()) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box)
+                break;
+            messaggi << box->text();
+            if (QAbstractButton *b = box->defaultButton())
+                b->click();
+            else
+                box->done(QMessageBox::Ok);
+        }
+    }
+
+    // Each key to the widget that has the focus, as the keyboard sends it: the first key
+    // typed on a cell opens its editor, the next ones go to the editor.
+    static void digita(const QString &testo)
+    {
+        for (QChar c : testo)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+
+    // Lines typed as a cashier types them: Insert, the article code, Enter; then the
+    // quantity when it is not one.
+    static void riga(TFRM_VENDITA &f, const QString &articolo, const QString &qta = {})
+    {
+        f.DBGVendita->setFocus();
+        QTest::keyClick(f.DBGVendita, Qt::Key_Insert);
+        digita(articolo);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        if (qta.isEmpty())
+            return;
+        const QModelIndex at = f.DBGVendita->currentIndex();
+        f.DBGVendita->setCurrentIndex(at.siblingAtColumn(3));
+        digita(qta);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    // The view: the free table, its sale form worked by lavora, then the view waits for
+    // the form to have closed. Returns the operation the table had.
+    int contoTavolo(
+        TWnVistaTavoli *vista, int tavolo, const std::function<void(TFRM_VENDITA *)> &lavora)
+    {
+        for (int r = 0; r < vista->SgSale->rowCount(); ++r) {
+            vista->SgSale->setCurrentCell(r, 0);
+            for (int i = 0; i < vista->SgTavoli->rowCount() * vista->SgTavoli->columnCount(); ++i) {
+                vista->SgTavoli->setCurrentCell(
+                    i / vista->SgTavoli->columnCount(), i % vista->SgTavoli->columnCount());
+                if (vista->TavoloSelezionato() == tavolo)
+                    break;
+            }
+            if (vista->TavoloSelezionato() == tavolo)
+                break;
+        }
+        EXPECT_EQ(vista->TavoloSelezionato(), tavolo);
+        int progressivo = 0;
+        quando<TFRM_VENDITA>([&](TFRM_VENDITA *f) {
+            progressivo = f->comanda().progressivo();
+            f->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+            lavora(f);
+            // The form closes once its document has gone to the printer.
+            QTRY_VERIFY_WITH_TIMEOUT((rispondiMessaggi(), !f->isVisible()), 20000);
+        });
+        QTest::keyClick(vista->SgTavoli, Qt::Key_F3);
+        return progressivo;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TestSupport::DemoVenueCopy> m_venue;
+    ScriptedPrompter m_prompter;
+    desk::TModuleRegistry m_modules;
+    TMenuDispatch m_forms;
+    TFRM_STARTUP *m_program = nullptr;
+    Database *m_db = nullptr;
+    QStringList messaggi;
+    QTimer m_messaggi;
+};
+
+// A free table of the demo's first room: lines typed, sent with F2, F3, a divided bill and a
+// step-by-step bill, each closed in the sale form the tables view opened; the closed sales
+// hold what the order held and the tables are free again.
+TEST_P(CuvodeskSaleTest, EveryBillOfATableClosesFromTheTablesView)
+{
+    const QList<int> tavoli = [this] {
+        QList<int> t;
+        QSqlQuery q = m_db->exec(QStringLiteral(
+            "SELECT t.ID FROM T_tavolo t, T_SALA s WHERE s.ID = t.ID_SALA AND t.FL_STATO = 'L' "
+            "AND s.FL_SALAERRORI = 'N' ORDER BY t.ID"));
+        while (q.next() && t.size() < 4)
+            t << q.value(0).toInt();
+        return t;
+    }();
+    ASSERT_EQ(tavoli.size(), 4);
+    QList<int> operazioni;
+    quando<TWnVistaTavoli>([&](TWnVistaTavoli *vista) {
+        // A receipt.
+        operazioni << contoTavolo(vista, tavoli[0], [&](TFRM_VENDITA *f) {
+            riga(*f, QStringLiteral("50"), QStringLiteral("3"));
+            // Double mozzarella on the pizzas: 1,50 each.
+            f->comanda().TB_VENDITAD().first();
+            f->DgVarianti->setFocus();
+            QTest::keyClick(f->DgVarianti, Qt::Key_Insert);
+            digita(QStringLiteral("4"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_EQ(f->comanda().TtWVarianti().recordCount(), 1);
+            riga(*f, QStringLiteral("70"));
+            EXPECT_EQ(f->DBEdit1->text(), "28,00");
+            // The order to the kitchen and the bar: "Esporta Tutto", the whole order.
+            ASSERT_TRUE(f->BbEsportaTutto->isVisible());
+            quando<TWnEsportaComanda>([](TWnEsportaComanda *e) {
+                e->RbExportAll()->setChecked(true);
+                ModalDriver::click(e->BtnOk());
+            });
+            ModalDriver::click(f->BbEsportaTutto);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (rispondiMessaggi(), messaggi.contains("Esportazione terminata")), 10000);
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TempVenditad WHERE "
+                                            "PROGRESSIVO = :P AND FL_RECORDESPORTATO = 'N'"),
+                          {{QStringLiteral("P"), f->comanda().progressivo()}})
+                          .toInt(),
+                0);
+            quando<TFRM_CHIUSURASINGOLA>(
+                [](TFRM_CHIUSURASINGOLA *c) { ModalDriver::click(c->BitBtn1); });
+            QTest::keyClick(f, Qt::Key_F2);
+        });
+        // An invoice made out to a customer.
+        operazioni << contoTavolo(vista, tavoli[1], [&](TFRM_VENDITA *f) {
+            riga(*f, QStringLiteral("20"), QStringLiteral("2"));
+            quando<TFRM_CHIUSURASINGOLA>([this](TFRM_CHIUSURASINGOLA *c) {
+                quando<TWnIntestaDocumento>([](TWnIntestaDocumento *i) {
+                    i->FIELD_DECOD1->setText(QStringLiteral("3"));
+                    ModalDriver::click(i->BitBtn1);
+                });
+                ModalDriver::click(c->BtBnIntestaDoc);
+            });
+            QTest::keyClick(f, Qt::Key_F3);
+        });
+        // A bill divided in two, both parts printed.
+        operazioni << contoTavolo(vista, tavoli[2], [&](TFRM_VENDITA *f) {
+            riga(*f, QStringLiteral("30"));
+            riga(*f, QStringLiteral("75"));
+            quando<TFRM_CONTODIV>([](TFRM_CONTODIV *d) {
+                d->EdNumConti->setText(QStringLiteral("2"));
+                ModalDriver::click(d->BitBtn1);
+            });
+            f->CBConteggio->setFocus();
+            f->CBConteggio->setCurrentIndex(TVenditaComanda::Diviso);
+            QTest::keyClick(f->CBConteggio, Qt::Key_F5);
+            ASSERT_TRUE(f->conti().attivo());
+            for (int parte = 1; parte <= 2; ++parte) {
+                quando<TFRM_CHIUSURAFRAZ>(
+                    [](TFRM_CHIUSURAFRAZ *c) { ModalDriver::click(c->BitBtn1); });
+                QTest::keyClick(f, Qt::Key_F2);
+            }
+        });
+        // A step-by-step bill: one pizza first, the rest with the next, the last.
+        operazioni << contoTavolo(vista, tavoli[3], [&](TFRM_VENDITA *f) {
+            riga(*f, QStringLiteral("52"), QStringLiteral("2"));
+            f->CBConteggio->setFocus();
+            f->CBConteggio->setCurrentIndex(TVenditaComanda::Scalare);
+            QTest::keyClick(f->CBConteggio, Qt::Key_F5);
+            ASSERT_TRUE(f->conti().attivo());
+            Table &d = f->comanda().TB_VENDITAD();
+            d.first();
+            d.edit();
+            d.setValue(QStringLiteral("QTACONTEGGIATA"), 1.0);
+            quando<TFRM_CHIUSURAFRAZ>([](TFRM_CHIUSURAFRAZ *c) {
+                c->CBUltimaOp->setChecked(true);
+                ModalDriver::click(c->BitBtn1);
+            });
+            QTest::keyClick(f, Qt::Key_F2);
+            quando<TFRM_CHIUSURAFRAZ>([](TFRM_CHIUSURAFRAZ *c) { ModalDriver::click(c->BitBtn1); });
+            QTest::keyClick(f, Qt::Key_F2);
+        });
+        vista->reject();
+    });
+    ASSERT_TRUE(m_program->menu()->openForm(QStringLiteral("WnVistaTavoli")));
+    ASSERT_EQ(operazioni.size(), 4);
+
+    struct Atteso {
+        const char *documento;
+        int parti;
+        double importo;
+    } attesi[] = {{"RI", 1, 28.00}, {"FA", 1, 20.00}, {"RI", 2, 19.20}, {"RI", 2, 17.00}};
+    for (int i = 0; i < 4; ++i) {
+        const QVariantMap p {{QStringLiteral("P"), operazioni[i]}};
+        SCOPED_TRACE(attesi[i].documento + std::to_string(i));
+        EXPECT_GT(operazioni[i], 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Venditat WHERE PROGRESSIVO = :P AND "
+                                        "TIPODOCUMENTO = '%1'")
+                             .arg(QLatin1String(attesi[i].documento)),
+                      p)
+                      .toInt(),
+            attesi[i].parti);
+        EXPECT_NEAR(
+            scalar(QStringLiteral("SELECT SUM(IMPORTO) FROM Venditat WHERE PROGRESSIVO = :P"), p)
+                .toDouble(),
+            attesi[i].importo, 0.005);
+        // The lines' own amounts and their variants' add up to what was charged.
+        EXPECT_NEAR(scalar(QStringLiteral("SELECT SUM(QTAORDINATA * PREZZOUNITARIO) FROM Venditad "
+                                          "WHERE PROGRESSIVO = :P"),
+                        p)
+                        .toDouble()
+                + scalar(QStringLiteral("SELECT SUM(D.QTAORDINATA * V.PREZZO) FROM Venditad D, "
+                                        "M_Varianti V WHERE V.PROGRESSIVO = D.PROGRESSIVO AND "
+                                        "V.FRAZIONAMENTO = D.FRAZIONAMENTO AND V.RIGA = D.RIGA "
+                                        "AND D.PROGRESSIVO = :P"),
+                    p)
+                      .toDouble(),
+            attesi[i].importo, 0.005);
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT COUNT(*) FROM TempVenditat WHERE PROGRESSIVO = :P"), p)
+                .toInt(),
+            0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT FL_STATO FROM T_tavolo WHERE ID = :T"),
+                      {{QStringLiteral("T"), tavoli[i]}})
+                      .toString(),
+            "L");
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CLIENTEINTESTA FROM Venditat WHERE PROGRESSIVO = :P"),
+                  {{QStringLiteral("P"), operazioni[1]}})
+                  .toInt(),
+        3);
+    // The kitchen's and the bar's tickets of the first table, on the sector printers.
+    QString tickets;
+    for (const QFileInfo &fi : QDir(m_venue->filePath(QStringLiteral("stampe")))
+                                   .entryInfoList({QStringLiteral("*.txt")}, QDir::Files)) {
+        QFile file(fi.filePath());
+        if (fi.fileName() != QLatin1String("documenti.txt") && file.open(QIODevice::ReadOnly))
+            tickets += QString::fromLatin1(file.readAll());
+    }
+    EXPECT_TRUE(tickets.contains(QStringLiteral("Margherita"), Qt::CaseInsensitive))
+        << tickets.toStdString();
+    EXPECT_TRUE(tickets.contains(QStringLiteral("Acqua"), Qt::CaseInsensitive))
+        << tickets.toStdString();
+
+    // The pizzas as the touch program keeps them: the line at the pizza's price, the
+    // variant at its own; the sales summary reads what was charged.
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT PREZZOUNITARIO FROM Venditad WHERE "
+                                           "PROGRESSIVO = :P AND ARTICOLO = 50"),
+                         {{QStringLiteral("P"), operazioni[0]}})
+                         .toDouble(),
+        7.0);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT PREZZO FROM M_Varianti WHERE PROGRESSIVO = :P"),
+                         {{QStringLiteral("P"), operazioni[0]}})
+                         .toDouble(),
+        1.5);
+    TDmRpRiepilogoVenduto riepilogo(*m_db, *m_db);
+    ASSERT_TRUE(riepilogo.OpenSoldQuery({})) << riepilogo.lastError().toStdString();
+    double venduto = 0;
+    for (const QVariant &v : {scalar(QStringLiteral("SELECT SUM(IMPORTO) FROM Venditat"))})
+        venduto = v.toDouble();
+    EXPECT_NEAR(riepilogo.LoadSoldItems(), venduto, 0.005);
+    double pizze = 0;
+    for (const SoldItem &item : riepilogo.items())
+        if (item.ARTICOLO == 50)
+            pizze += item.PREZZOTOTALE();
+    EXPECT_NEAR(pizze, 25.50, 0.005);
+    EXPECT_TRUE(m_prompter.errors.isEmpty()) << m_prompter.errors.join("; ").toStdString();
+}
+
+POS_INSTANTIATE_ON_ENGINES(CuvodeskSaleTest);
+
+} // namespace
