@@ -85,7 +85,15 @@ TEST_P(UsciteTest, SelectionsOfPeriodTillCauseAndOperator)
             },
             {1, 3}},
         {"start after end", [](auto &s) { s.DataInizio = at(23, 59).addDays(1); }, {}},
+        {"a day three years back",
+            [](auto &s) {
+                s.DataInizio = at(0, 0).addYears(-3);
+                s.DataFine = at(23, 59).addYears(-3);
+            },
+            {5}},
+        {"every year since", [](auto &s) { s.DataInizio = at(0, 0).addYears(-3); }, {5, 1, 2, 3}},
     };
+    row(5, "U", at(18, 0).addYears(-3), 1, 2, 12);
     for (const Case &c : cases) {
         TDatiStampaUscite s = d;
         c.set(s);
