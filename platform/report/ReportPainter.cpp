@@ -3,7 +3,6 @@
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
-#include <optional>
 
 namespace {
 
@@ -22,30 +21,14 @@ QPen penOf(const ReportItem &item, double dotsPerMm)
     return pen;
 }
 
-// The painter's font and pen for the page's texts, set again only when an item's differ:
-// building and setting a font is the dearest step of a page full of figures.
-struct TextState {
-    std::optional<ReportFont> font;
-    QColor color;
-    bool colorSet = false;
-};
-
-void paintText(QPainter &painter, const ReportItem &item, double dotsPerMm, const QPointF &origin,
-    TextState &state)
+void paintText(QPainter &painter, const ReportItem &item, double dotsPerMm, const QPointF &origin)
 {
-    if (!state.font || !(*state.font == item.font)) {
-        QFont font = item.font.toQFont();
-        // A point is 25.4/72 mm on paper whatever the device's own idea of a point is.
-        const int deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 72;
-        font.setPointSizeF(item.font.pointSize * 25.4 * dotsPerMm / qMax(1, deviceDpi));
-        painter.setFont(font);
-        state.font = item.font;
-    }
-    if (!state.colorSet || state.color != item.color) {
-        painter.setPen(item.color);
-        state.color = item.color;
-        state.colorSet = true;
-    }
+    QFont font = item.font.toQFont();
+    // A point is 25.4/72 mm on paper whatever the device's own idea of a point is.
+    const int deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 72;
+    font.setPointSizeF(item.font.pointSize * 25.4 * dotsPerMm / qMax(1, deviceDpi));
+    painter.setFont(font);
+    painter.setPen(item.color);
     int flags = int(item.alignment) | Qt::TextDontClip;
     if (item.wordWrap)
         flags |= Qt::TextWordWrap;
@@ -74,20 +57,17 @@ void paintReportPage(
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    TextState text;
     for (const ReportItem &item : page.items) {
         switch (item.kind) {
         case ReportItem::Kind::Text:
-            paintText(painter, item, dotsPerMm, origin, text);
+            paintText(painter, item, dotsPerMm, origin);
             break;
         case ReportItem::Kind::Line:
-            text.colorSet = false; // the pen changes
             painter.setPen(penOf(item, dotsPerMm));
             painter.drawLine(toDots(item.rect, dotsPerMm, origin).topLeft(),
                 toDots(item.rect, dotsPerMm, origin).bottomRight());
             break;
         case ReportItem::Kind::Box:
-            text.colorSet = false;
             painter.setPen(item.penWidth > 0 ? penOf(item, dotsPerMm) : QPen(Qt::NoPen));
             painter.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
             painter.drawRect(toDots(item.rect, dotsPerMm, origin));
