@@ -55,7 +55,8 @@ public:
         QStringList marks;
         for (qsizetype i = 0; i < columns.size(); ++i)
             marks << QStringLiteral("?");
-        m_query.prepare(db.translate(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        m_query.prepare(db.translate(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                 .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))));
     }
     void row(const QVariantList &values)
@@ -91,7 +92,8 @@ void addCustomerYear(Database &db)
             badge.row({100000 + c * BadgesPerCustomer + b, 5000 + c,
                 QStringLiteral("Titolare %1/%2").arg(c).arg(b), 5.0 + b, first});
     }
-    Insert tick(db, QStringLiteral("Tab_tick"), {QStringLiteral("ID"), QStringLiteral("RAGIONESOCIALE")});
+    Insert tick(
+        db, QStringLiteral("Tab_tick"), {QStringLiteral("ID"), QStringLiteral("RAGIONESOCIALE")});
     for (int t = 1; t <= 5; ++t)
         tick.row({900 + t, QStringLiteral("Emittente %1").arg(t)});
 
@@ -111,8 +113,8 @@ void addCustomerYear(Database &db)
     int invoice = 0;
     for (QDate d = first; d <= last; d = d.addDays(1)) {
         for (int i = 0; i < 5; ++i)
-            pay.row({5001 + (d.dayOfYear() * 5 + i) % Customers,
-                QDateTime(d, QTime(10 + i, 0)), 40.0 + i, i == 0 ? 10.0 : 0.0, 0.0});
+            pay.row({5001 + (d.dayOfYear() * 5 + i) % Customers, QDateTime(d, QTime(10 + i, 0)),
+                40.0 + i, i == 0 ? 10.0 : 0.0, 0.0});
         for (int i = 0; i < 3; ++i)
             out.row({++cashOut, i == 2 ? QStringLiteral("D") : QStringLiteral("U"),
                 QDateTime(d, QTime(9 + i * 4, 30)), 1 + i % 2, 1 + i, i == 2 ? -1.5 : 25.0,
@@ -120,9 +122,9 @@ void addCustomerYear(Database &db)
         for (const char *kind : {"B", "T", "C"})
             for (int i = 0; i < 2; ++i) {
                 ++invoice;
-                inv.row({d.year(), invoice, QByteArray(kind) == "T" ? 901 + invoice % 5
-                                                                    : 5001 + invoice % Customers,
-                    d, 120.0 + i, 10.0, 0.0, QStringLiteral("D"), QString::fromLatin1(kind),
+                inv.row({d.year(), invoice,
+                    QByteArray(kind) == "T" ? 901 + invoice % 5 : 5001 + invoice % Customers, d,
+                    120.0 + i, 10.0, 0.0, QStringLiteral("D"), QString::fromLatin1(kind),
                     QStringLiteral("S")});
             }
     }
@@ -144,9 +146,9 @@ void addCustomerYear(Database &db)
     db.exec(QStringLiteral("UPDATE Venditat SET DITTATICKET1 = 901 + (PROGRESSIVO % 5), "
                            "NUMEROTICKET1 = 2, TICKETIMPUNITARIO1 = 5.29, IMPTICKET = 10.58 "
                            "WHERE (PROGRESSIVO % 12) = 7"));
-    db.refreshStatistics({QStringLiteral("Venditat"), QStringLiteral("Versamenti"),
-        QStringLiteral("M_USCITE"), QStringLiteral("M_FatturaT"), QStringLiteral("Badge"),
-        QStringLiteral("Tab_cli")});
+    db.refreshStatistics(
+        {QStringLiteral("Venditat"), QStringLiteral("Versamenti"), QStringLiteral("M_USCITE"),
+            QStringLiteral("M_FatturaT"), QStringLiteral("Badge"), QStringLiteral("Tab_cli")});
 }
 
 Database &mat(benchmark::State &state)

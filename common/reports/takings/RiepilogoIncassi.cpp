@@ -405,13 +405,49 @@ QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
     QList<Somme> somme(out.size());
     // The lines' prices, then their variants' prices, each times the line's quantity: the
     // split is linear, so the two add up slot by slot, and the year is two joins instead
-    // of one variant look-up a line. The lines are summed per sale and slot in the order
-    // of the date index, which needs no sort; the sale's own figures (its surcharge and
-    // discount, the share of it collected) then apply once per sale, and only the sales
-    // are grouped by document type (and day).
+    // of one variant look-up a line.
+    //
+    // SQLite groups by sorting: it sums the lines per sale and slot along the date index,
+    // which needs no sort, applies the sale's own figures (its surcharge and discount, the
+    // share of it collected) once per sale, and groups only the sales by document type
+    // (and day). PostgreSQL hashes: one pass over the lines, grouped by type and rate,
+    // is quicker there than the per-sale sums.
     const QString giorni = dati.perGiorno ? QStringLiteral("ANNO, MESE, GIORNO, ") : QString();
     const QString data = QStringLiteral("T.") + fonte.campoData;
-    auto quota = [&](const QString &prezzo, const QString &join) {
+    auto quotaPerRiga = [&](const QString &prezzo, const QString &join) {
+        const FiltroVendite fv = filtro(fonte, dati, true, join);
+        const QString interna = QStringLiteral("SELECT ")
+            + (dati.perGiorno ? colonneGiorno(fonte) : QString())
+            + QStringLiteral("T.TIPODOCUMENTO AS TIPO, COALESCE(D.IVA, 0) AS IVA, ")
+            + z(QStringLiteral("T.IMPORTONETTO")) + QStringLiteral(" AS NETTO, ") + NettoIncassato
+            + QStringLiteral(" AS NETTOSOSP, ") + prezzo
+            + QStringLiteral(" * COALESCE(D.QTAORDINATA, 0) * (1 + (") + PercMaggiorazione
+            + QStringLiteral(") * 0.01 - (") + PercSconto
+            + QStringLiteral(") * 0.01) AS RETTIFICATO") + fv.from + fv.where;
+        const QString sql = QStringLiteral("SELECT ") + giorni
+            + QStringLiteral("TIPO, IVA, SUM(RETTIFICATO) AS IMPORTO, SUM(CASE WHEN NETTO > 0 "
+                             "THEN RETTIFICATO * NETTOSOSP / NETTO ELSE 0 END) AS INCASSO FROM (")
+            + interna + QStringLiteral(") S GROUP BY ") + giorni + QStringLiteral("TIPO, IVA");
+        QSqlQuery q = fonte.vendite->exec(sql, fv.params);
+        while (q.next()) {
+            const int k = aliquote.slot(num(q, "IVA"));
+            const int riga = rigaDel(dati.perGiorno ? giorno(q) : QDate());
+            if (k < 0 || riga < 0)
+                continue;
+            Somme &s = somme[riga];
+            const double importo = num(q, "IMPORTO");
+            const QString tipo = q.value(QStringLiteral("TIPO")).toString();
+            s.tot[k] += importo;
+            if (tipo == QLatin1String("SC"))
+                s.sc[k] += importo;
+            else if (tipo == QLatin1String("RI"))
+                s.ri[k] += importo;
+            else if (tipo == QLatin1String("FA"))
+                s.fa[k] += importo;
+            s.incasso[k] += num(q, "INCASSO");
+        }
+    };
+    auto quotaPerVendita = [&](const QString &prezzo, const QString &join) {
         const FiltroVendite fv = filtro(fonte, dati, true, join);
         QVariantMap params = fv.params;
         const QString base = prezzo + QStringLiteral(" * COALESCE(D.QTAORDINATA, 0)");
@@ -466,6 +502,12 @@ QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
                 s.incasso[k] += num(q, QByteArray("INCASSO" + n).constData());
             }
         }
+    };
+    const auto quota = [&](const QString &prezzo, const QString &join) {
+        if (fonte.vendite->driver() == DriverKind::Sqlite)
+            quotaPerVendita(prezzo, join);
+        else
+            quotaPerRiga(prezzo, join);
     };
     quota(QStringLiteral("COALESCE(D.PREZZOUNITARIO, 0)"),
         QStringLiteral(" JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
