@@ -1,7 +1,8 @@
 // The takings summary on the empty venue with one day of trading, then on the venue after
 // a year of trading besides that day: the day's figures (aggregation, plain and VAT page
 // reports, the service-and-activity report) and the whole year's (one row, one row a
-// day, the VAT split). The day's cost must not grow with the history.
+// day, the VAT split, the service-and-activity report). The day's cost must not grow with the
+// history.
 //
 // POS_BENCH_PLANS=1 prints the engine's plan of the aggregation over the sales.
 #include "BenchEngine.h"
@@ -221,6 +222,13 @@ void BM_TakingsYearVatReport(benchmark::State &state)
             TRpRiepIncassiIVA::Documento(FonteIncassi::Sede(&db), anno(false), {}));
 }
 
+void BM_TakingsYearBrovReport(benchmark::State &state)
+{
+    Database &db = venue(state);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TRpRiepIncassiBrov::Documento(db, anno(false), 1, {}));
+}
+
 } // namespace
 
 // The empty venue first (its one day of trading), then the year besides it.
@@ -235,6 +243,7 @@ BENCHMARK(BM_TakingsDayBrovReport)->ArgName("year")->Arg(1)->Unit(benchmark::kMi
 BENCHMARK(BM_TakingsYear)->ArgName("year")->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TakingsYearPerDayReport)->ArgName("year")->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TakingsYearVatReport)->ArgName("year")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TakingsYearBrovReport)->ArgName("year")->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

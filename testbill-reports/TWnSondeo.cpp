@@ -3,6 +3,7 @@
 #include "CheckedStrToDate.h"
 #include "Database.h"
 #include "OperationError.h"
+#include "ReportPrinting.h"
 #include "SondeoBuild.h"
 #include "SystemReportDevices.h"
 #include "TDmRpRiepilogoVenduto.h"
@@ -60,14 +61,10 @@ public:
     {
         QMessageBox::warning(m_parent, TWnSondeo::ApplicationTitle, text);
     }
-    bool printerSetup(QString *printerName) override
+    bool printerSetup(QPrinter &printer) override
     {
-        QPrinter printer;
         QPrintDialog dialog(&printer, m_parent);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        *printerName = printer.printerName();
-        return true;
+        return dialog.exec() == QDialog::Accepted;
     }
 
 private:
@@ -327,10 +324,10 @@ void TWnSondeo::PrintSelected(int tag)
         d.descrizioneOperatore = m_sondeo.OperatorName(operatore);
         ReportDestination dest = ReportDestination::preview();
         if (tag != 0) {
-            QString printer;
-            if (!m_prompter->printerSetup(&printer))
+            QPrinter printer;
+            if (!m_prompter->printerSetup(printer))
                 return;
-            dest = ReportDestination::printer(printer);
+            dest = ReportOutput::destinationOf(printer);
         }
         PrintTakingsSummary(
             m_sondeo.mat(), m_sondeo.prova(), d, CbSomma->isChecked(), dest, devices());

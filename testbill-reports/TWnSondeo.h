@@ -9,6 +9,7 @@
 class QAction;
 class QCheckBox;
 class QLineEdit;
+class QPrinter;
 class QRadioButton;
 class QToolButton;
 class ReportDevices;
@@ -24,9 +25,9 @@ public:
     virtual bool confirm(const QString &text) = 0; // Yes / No
     virtual void information(const QString &text) = 0; // OK
     virtual void error(const QString &text) = 0;
-    // The printer setup before a print; false when cancelled. printerName: empty for the
-    // default printer.
-    virtual bool printerSetup(QString *printerName) = 0;
+    // The printer setup before a print, on the printer the report then goes to: a
+    // printer by name (empty: the default one) or a PDF file. False when cancelled.
+    virtual bool printerSetup(QPrinter &printer) = 0;
 };
 
 // "Conti prova Cuvodesk": the period, cash desk, room and operator of the test bills, their

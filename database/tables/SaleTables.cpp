@@ -117,12 +117,13 @@ void addSaleTables(Catalogue &c)
     // The test-bill database keeps its copies with the same layout. The quantity of an
     // article sold since the last stock update reads the closed sales by date and by
     // article, which must not scan the whole history; the takings summary reads them by
-    // the document's date. The sales summary walks a period's sales to their lines and
-    // the lines' variants: the document date's index carries the sale's key, and the
-    // lines and variants have indexes that hold what the summary adds up, so none of the
-    // wide rows is read.
+    // the document's date, the test-bill summaries by the entry date. The sales summary
+    // walks a period's sales to their lines and the lines' variants, the VAT split the
+    // lines by rate: both date indexes carry the sale's key, and the lines and variants
+    // have indexes that hold what the summaries add up, so none of the wide rows is
+    // read.
     c.add({matAndProva, "Venditat", saleHeaderFields(), saleKey,
-        {indexOn("DATAINSERIMENTO", {"DATAINSERIMENTO"}),
+        {indexOn("DATAINSERIMENTO", {"DATAINSERIMENTO", "PROGRESSIVO", "FRAZIONAMENTO"}),
             indexOn("NR_OPNONSTAMPATE", {"NR_OPNONSTAMPATE"}),
             indexOn("DATAEMISSIONEDOC_VENDITA",
                 {"DATAEMISSIONEDOC", "PROGRESSIVO", "FRAZIONAMENTO"})}});
@@ -130,7 +131,7 @@ void addSaleTables(Catalogue &c)
         {indexOn("ARTICOLO", {"ARTICOLO"}),
             indexOn("VENDUTO",
                 {"PROGRESSIVO", "FRAZIONAMENTO", "RIGA", "ARTICOLO", "PREZZOUNITARIO",
-                    "QTAORDINATA"})}});
+                    "QTAORDINATA", "IVA"})}});
     c.add({matAndProva, "M_Varianti", lineVariantFields(), lineKey + QStringList {"ID_VARIANTE"},
         {indexOn("PREZZI", {"PROGRESSIVO", "FRAZIONAMENTO", "RIGA", "ID_VARIANTE", "PREZZO"})}});
 

@@ -168,9 +168,10 @@ TEST_P(Sondeo, SalesSummaryOfTestBills)
     EXPECT_TRUE(text.contains(QRegularExpression("Spaghetti alla carbonara\\s+3\\s+33,00")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression("33,00\\s+10\\s+3,00"))) << text.toStdString();
-    // The shares are of the lines without variants (34,00), so they pass 100 together.
-    EXPECT_TRUE(text.contains(QRegularExpression("97,06 %"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression("11,76 %"))) << text.toStdString();
+    // The shares are of the whole, variants included (37,00): 33 / 37 and 4 / 37, so
+    // together they make 100.
+    EXPECT_TRUE(text.contains(QRegularExpression("89,19 %"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("10,81 %"))) << text.toStdString();
 
     // A period without test bills prints nothing.
     d.DataInizio = inizio().addDays(5);

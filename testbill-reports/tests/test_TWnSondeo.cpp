@@ -1,16 +1,22 @@
 #include "Database.h"
 #include "ReportDevicesRecorder.h"
 #include "SondeoFixture.h"
+#include "SystemReportDevices.h"
 #include "TWnSondeo.h"
+#include "TestSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStringList>
+#include <QTemporaryDir>
 
 using namespace sondeo;
 
@@ -27,9 +33,16 @@ struct ScriptedPrompter : SondeoPrompter {
     }
     void information(const QString &text) override { shown << text; }
     void error(const QString &text) override { shown << QStringLiteral("errore: ") + text; }
-    bool printerSetup(QString *printerName) override
+    // The file the print dialog's "print to file (PDF)" is given, else the printer.
+    QString pdf;
+    bool printerSetup(QPrinter &printer) override
     {
-        *printerName = QStringLiteral("Ufficio");
+        if (pdf.isEmpty()) {
+            printer.setPrinterName(QStringLiteral("Ufficio"));
+        } else {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+        }
         return printerOk;
     }
 };
@@ -138,12 +151,52 @@ TEST_P(Window, PreviewAndPrintOfBothReports)
     prompter.printerOk = true;
     w->PrintSelected(1);
     ASSERT_EQ(rec.sent.size(), 2);
-    EXPECT_EQ(rec.sent[1].printerName, "Ufficio");
+    QPrinter chosen; // the name as the print system keeps it: empty where it has no such printer
+    chosen.setPrinterName("Ufficio");
+    EXPECT_FALSE(rec.sent[1].preview);
+    EXPECT_EQ(rec.sent[1].printerName, chosen.printerName());
     w->RbRiepVenduto->setChecked(true);
     w->PrintSelected(0);
     ASSERT_EQ(rec.sent.size(), 3);
     EXPECT_TRUE(rec.sent[2].preview);
     EXPECT_EQ(rec.sent[2].document.title, "Stampa riepilogativa venduto");
+}
+
+// "Stampa" of the takings summary with the print dialog's "print to file (PDF)": the file
+// is written, with the report in it, and no printer is asked for.
+TEST_P(Window, PrintsTheTakingsSummaryToAPdfFile)
+{
+    QTemporaryDir dir;
+    prompter.printerOk = true;
+    prompter.pdf = dir.filePath("riepilogo.pdf");
+    SystemReportDevices devices;
+    w->setReportDevices(&devices);
+    w->PrintSelected(1);
+    EXPECT_EQ(prompter.shown, QStringList());
+    const QString text = TestSupport::pdfToText(prompter.pdf);
+    EXPECT_TRUE(text.contains("Riepilogo incassi")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("Conti prova\\s+2\\s+34,00")))
+        << text.toStdString();
+}
+
+// A test-bill table that cannot be read is told, with the database's reason; nothing is
+// printed as if the period were empty.
+TEST_P(Window, AFailingQueryIsToldNotPrintedEmpty)
+{
+    w->RbRiepVenduto->setChecked(true);
+    prova->exec("DROP TABLE Venditad");
+    QAction *preview = nullptr;
+    for (QAction *a : w->findChildren<QAction *>())
+        if (a->text() == "Anteprima")
+            preview = a;
+    ASSERT_NE(preview, nullptr);
+    preview->trigger();
+    EXPECT_TRUE(rec.sent.isEmpty());
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown[0].startsWith("errore: TDmRpRiepilogoVenduto.OpenSoldQuery"))
+        << prompter.shown[0].toStdString();
+    EXPECT_TRUE(prompter.shown[0].contains("Venditad", Qt::CaseInsensitive))
+        << prompter.shown[0].toStdString();
 }
 
 TEST_P(Window, EmptyingAsksFirst)

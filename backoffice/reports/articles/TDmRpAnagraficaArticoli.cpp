@@ -54,10 +54,9 @@ TDmRpAnagraficaArticoli::TDmRpAnagraficaArticoli(Database &db)
 {
 }
 
-bool TDmRpAnagraficaArticoli::OpenArticlesQuery(const ArticlesWhere &where, int orderKind)
+void TDmRpAnagraficaArticoli::OpenArticlesQuery(const ArticlesWhere &where, int orderKind)
 {
     m_rows.clear();
-    m_error.clear();
     try {
         // Articles without a sector or class first on both engines; ID keeps ties steady.
         QString order = ArticleOrderField(orderKind);
@@ -96,10 +95,10 @@ bool TDmRpAnagraficaArticoli::OpenArticlesQuery(const ArticlesWhere &where, int 
         lookup(QStringLiteral("Tab_cdc"), m_settori, [](const QVariant &v) { return v.toInt(); });
         lookup(QStringLiteral("TAB_CMER"), m_classi,
             [](const QVariant &v) { return v.toString().trimmed(); });
-        return true;
     } catch (const DbError &e) {
         m_rows.clear();
-        m_error = e.message();
-        return false;
+        throwOperationError(QStringLiteral("TDmRpAnagraficaArticoli"),
+            QStringLiteral("OpenArticlesQuery"),
+            QStringLiteral("lettura degli articoli non riuscita"), e);
     }
 }

@@ -46,13 +46,12 @@ struct AnagraficaArticoliRow {
 
 // The article master list's data: the articles of Tab_arti as selected and ordered, and
 // the descriptions of product types, print sectors and classes. Reads only; a query that
-// fails leaves the list empty (lastError() says why).
+// fails throws, with the database's text.
 class TDmRpAnagraficaArticoli {
 public:
     explicit TDmRpAnagraficaArticoli(Database &db);
 
-    bool OpenArticlesQuery(const ArticlesWhere &where, int orderKind);
-    QString lastError() const { return m_error; }
+    void OpenArticlesQuery(const ArticlesWhere &where, int orderKind);
     const QList<AnagraficaArticoliRow> &rows() const { return m_rows; }
 
     QString productType(int id) const { return m_tipi.value(id); }
@@ -61,7 +60,6 @@ public:
 
 private:
     Database &m_db;
-    QString m_error;
     QList<AnagraficaArticoliRow> m_rows;
     QMap<int, QString> m_tipi;
     QMap<int, QString> m_settori;

@@ -43,19 +43,16 @@ TDmListaBadge::TDmListaBadge(Database &db)
 {
 }
 
-bool TDmListaBadge::PrepareBadgeList(const QString &cliente, const QString &badge, int order)
+void TDmListaBadge::PrepareBadgeList(const QString &cliente, const QString &badge, int order)
 {
     m_rows.clear();
     m_customers.clear();
     m_menus.clear();
-    m_error.clear();
-    m_refused = false;
     std::optional<int> c, b;
-    if (!parseCode(cliente, QStringLiteral("Il codice cliente"), c, m_error)
-        || !parseCode(badge, QStringLiteral("Il numero di badge"), b, m_error)) {
-        m_refused = true;
-        return false;
-    }
+    QString error;
+    if (!parseCode(cliente, QStringLiteral("Il codice cliente"), c, error)
+        || !parseCode(badge, QStringLiteral("Il numero di badge"), b, error))
+        throwRefused(error);
     QString where;
     QVariantMap p;
     if (c) {
@@ -98,10 +95,9 @@ bool TDmListaBadge::PrepareBadgeList(const QString &cliente, const QString &badg
         while (menu.next())
             m_menus.insert(menu.value(QStringLiteral("ID")).toString().trimmed(),
                 menu.value(QStringLiteral("DESCRIZIONE")).toString());
-        return true;
     } catch (const DbError &e) {
         m_rows.clear();
-        m_error = e.message();
-        return false;
+        throwOperationError(QStringLiteral("TDmListaBadge"), QStringLiteral("PrepareBadgeList"),
+            QStringLiteral("lettura dei badge non riuscita"), e);
     }
 }

@@ -26,12 +26,9 @@ public:
 
     // Order index 0 badge, 1 holder name, 2 agreed amount (another index: 0), each within
     // the customer. The codes are typed texts: empty for none. A code that is not a whole
-    // number is refused before any query (false, with the message in lastError()); a
-    // query that fails leaves the list empty (false, the database's text in lastError()).
-    bool PrepareBadgeList(const QString &cliente, const QString &badge, int order);
-    QString lastError() const { return m_error; }
-    // The last call refused a code (rather than failing to read).
-    bool refused() const { return m_refused; }
+    // number is refused before any query (RefusedError); a query that fails throws, with
+    // the database's text.
+    void PrepareBadgeList(const QString &cliente, const QString &badge, int order);
 
     const QList<ListaBadgeRow> &rows() const { return m_rows; }
     QString customerName(int cliente) const { return m_customers.value(cliente); }
@@ -39,8 +36,6 @@ public:
 
 private:
     Database &m_db;
-    QString m_error;
-    bool m_refused = false;
     QList<ListaBadgeRow> m_rows;
     QMap<int, QString> m_customers;
     QMap<QString, QString> m_menus;

@@ -90,12 +90,7 @@ void TWnRpListaBadge::Execute(int tag)
     if (!m_db)
         throw OperationError(QStringLiteral("TWnRpListaBadge.Execute: archivio non disponibile"));
     TDmListaBadge data(*m_db);
-    if (!data.PrepareBadgeList(m_cliente->text(), m_badge->text(), OrderIndex())) {
-        // A code that is no number is refused; a list that cannot be read prints nothing.
-        if (data.refused())
-            throw OperationError(data.lastError());
-        return;
-    }
+    data.PrepareBadgeList(m_cliente->text(), m_badge->text(), OrderIndex());
     TRpListaBadge::Options o;
     o.companyName = DeskReportLook::of(settings()).companyName;
     o.nuovaPagina = m_newPage->isChecked();

@@ -46,10 +46,9 @@ TDmRpDatiFatture::TDmRpDatiFatture(Database *db)
 {
 }
 
-bool TDmRpDatiFatture::Prepare(const TDatiStampaFattBadgeBuoni &params, bool badge)
+void TDmRpDatiFatture::Prepare(const TDatiStampaFattBadgeBuoni &params, bool badge)
 {
     m_rows.clear();
-    m_error.clear();
     const QString customerColumn
         = badge ? QStringLiteral("T.CLIENTEBADGE") : QStringLiteral("T.CLIENTEBUONO");
     const QString where = params.customer != 0 ? customerColumn + QStringLiteral(" = :CLIENTE")
@@ -95,7 +94,7 @@ bool TDmRpDatiFatture::Prepare(const TDatiStampaFattBadgeBuoni &params, bool bad
             m_rows.append(r);
         }
         if (m_rows.isEmpty())
-            return true;
+            return;
 
         // The covers: the cover-charge lines of the same sales, in one pass.
         Query lines(m_db);
@@ -117,10 +116,9 @@ bool TDmRpDatiFatture::Prepare(const TDatiStampaFattBadgeBuoni &params, bool bad
         }
     } catch (const DbError &e) {
         m_rows.clear();
-        m_error = e.message();
-        return false;
+        throwOperationError(QStringLiteral("TDmRpDatiFatture"), QStringLiteral("Prepare"),
+            QStringLiteral("lettura delle vendite dei clienti non riuscita"), e);
     }
-    return true;
 }
 
 QStringList TDmRpDatiFatture::ExportLines(bool badge) const
@@ -157,8 +155,7 @@ QString TDmRpDatiFatture::Export(const TDatiStampaFattBadgeBuoni &params, bool b
     QString name = params.fileName;
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".csv");
-    if (!Prepare(params, badge))
-        throw OperationError(m_error);
+    Prepare(params, badge);
     QFile file(name);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw OperationError(

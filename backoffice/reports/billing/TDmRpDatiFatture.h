@@ -41,10 +41,9 @@ public:
 
     // The sales of the period (the whole last day included) of one customer or all,
     // by customer, badge and time (badges) or by customer and time (vouchers). A query
-    // that fails leaves the list empty (false, the reason in lastError()).
-    bool Prepare(const TDatiStampaFattBadgeBuoni &params, bool badge);
+    // that fails throws, with the database's text.
+    void Prepare(const TDatiStampaFattBadgeBuoni &params, bool badge);
     const QList<DatiFattureRow> &rows() const { return m_rows; }
-    QString lastError() const { return m_error; }
 
     // The rows of the kind into params.fileName (".csv" added when it has no extension),
     // fields separated by ";" and lines by CR LF, a title line first. Throws
@@ -58,7 +57,6 @@ public:
 private:
     Database *m_db;
     QList<DatiFattureRow> m_rows;
-    QString m_error;
 };
 
 // One field of a semicolon-separated line: quoted, with its quotes doubled, when it

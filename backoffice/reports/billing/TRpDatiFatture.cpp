@@ -57,7 +57,8 @@ ReportDocument TRpDatiFatture::Run(TDmRpDatiFatture &data, const TDatiStampaFatt
     m_data = &data;
     m_params = params;
     ReportDocument doc;
-    if (!data.Prepare(params, badge()) || data.rows().isEmpty())
+    data.Prepare(params, badge());
+    if (data.rows().isEmpty())
         return doc;
     doc = build();
     doc.title = reportTitle();

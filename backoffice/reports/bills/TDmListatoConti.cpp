@@ -74,11 +74,10 @@ bool TDmListatoConti::ChooseBillsDatabase(const TDatiStampaListatoConti &dati) c
     return dati.TipoDocumento == 3 && m_saveTestBills && m_prova;
 }
 
-bool TDmListatoConti::OpenBillsQuery(const TDatiStampaListatoConti &dati)
+void TDmListatoConti::OpenBillsQuery(const TDatiStampaListatoConti &dati)
 {
     m_rows.clear();
     m_desks.clear();
-    m_error.clear();
     m_testBills = ChooseBillsDatabase(dati);
     try {
         readSales(m_testBills ? *m_prova : m_main, dati);
@@ -88,11 +87,10 @@ bool TDmListatoConti::OpenBillsQuery(const TDatiStampaListatoConti &dati)
                 q.value(QStringLiteral("DESCRIZIONE")).toString());
         readCovers();
         readBookings();
-        return true;
     } catch (const DbError &e) {
         m_rows.clear();
-        m_error = e.message();
-        return false;
+        throwOperationError(QStringLiteral("TDmListatoConti"), QStringLiteral("OpenBillsQuery"),
+            QStringLiteral("lettura dei conti non riuscita"), e);
     }
 }
 

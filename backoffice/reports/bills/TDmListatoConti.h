@@ -40,8 +40,8 @@ struct ListatoContiRow {
 // bookings and menu prices read from the main database by the sales' numbers. Reads only.
 //
 // With kind "CP" and test bills saved (saveTestBills), the sales come from the test-bill
-// database by their entry date (test-bill mode). A query that fails leaves the listing
-// empty (nothing is printed); lastError() keeps the database's text.
+// database by their entry date (test-bill mode). A query that fails throws, with
+// the database's text.
 class TDmListatoConti {
 public:
     // prova may be null: then the test bills are those of the main database.
@@ -49,8 +49,7 @@ public:
 
     // Which database the sales are read from, and so the mode.
     bool ChooseBillsDatabase(const TDatiStampaListatoConti &dati) const;
-    bool OpenBillsQuery(const TDatiStampaListatoConti &dati);
-    QString lastError() const { return m_error; }
+    void OpenBillsQuery(const TDatiStampaListatoConti &dati);
     bool testBillMode() const { return m_testBills; }
 
     const QList<ListatoContiRow> &rows() const { return m_rows; }
@@ -66,7 +65,6 @@ private:
     Database *m_prova;
     bool m_saveTestBills;
     bool m_testBills = false;
-    QString m_error;
     QList<ListatoContiRow> m_rows;
     QMap<int, QString> m_desks;
 };

@@ -20,10 +20,9 @@ QString TDmRpUscite::TestoCausale(const QString &causale)
     return {};
 }
 
-bool TDmRpUscite::ApriUscite(const TDatiStampaUscite &dati)
+void TDmRpUscite::ApriUscite(const TDatiStampaUscite &dati)
 {
     m_rows.clear();
-    m_error.clear();
     QString sql = QStringLiteral(
         "SELECT U.ID_CODICE, U.DT_MOV, U.CD_CAUSALE, U.IM_EURO, C.DESCRIZIONE AS CASSA, "
         "O.DESCRIZIONE AS OPERATORE FROM M_USCITE U "
@@ -58,10 +57,9 @@ bool TDmRpUscite::ApriUscite(const TDatiStampaUscite &dati)
             r.IM_EURO = c.value(QStringLiteral("IM_EURO")).toDouble();
             m_rows << r;
         }
-        return true;
     } catch (const DbError &e) {
         m_rows.clear();
-        m_error = e.message();
-        return false;
+        throwOperationError(QStringLiteral("TDmRpUscite"), QStringLiteral("ApriUscite"),
+            QStringLiteral("lettura delle uscite di cassa non riuscita"), e);
     }
 }

@@ -22,9 +22,8 @@ class TDmRpUscite {
 public:
     explicit TDmRpUscite(Database &db);
 
-    // A query that fails leaves the print empty and keeps the database's text.
-    bool ApriUscite(const TDatiStampaUscite &dati);
-    QString lastError() const { return m_error; }
+    // A query that fails throws, with the database's text.
+    void ApriUscite(const TDatiStampaUscite &dati);
     const QList<UsciteRow> &rows() const { return m_rows; }
 
     // "Uscita di Cassa", "Differenza di Cassa" or empty.
@@ -32,6 +31,5 @@ public:
 
 private:
     Database &m_db;
-    QString m_error;
     QList<UsciteRow> m_rows;
 };

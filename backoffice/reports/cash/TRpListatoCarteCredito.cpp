@@ -43,10 +43,9 @@ TDmListatoCarteCredito::TDmListatoCarteCredito(Database &db)
 {
 }
 
-bool TDmListatoCarteCredito::Apri(const TDatiStampaCarteCredito &d)
+void TDmListatoCarteCredito::Apri(const TDatiStampaCarteCredito &d)
 {
     m_rows.clear();
-    m_error.clear();
     try {
         QSqlQuery cards = m_db.exec(QStringLiteral("SELECT ID, DESCRIZIONE FROM T_CarteCredito"));
         while (cards.next())
@@ -79,11 +78,10 @@ bool TDmListatoCarteCredito::Apri(const TDatiStampaCarteCredito &d)
             r.TIPODOCUMENTO = c.value(QStringLiteral("TIPODOCUMENTO")).toString();
             m_rows << r;
         }
-        return true;
     } catch (const DbError &e) {
         m_rows.clear();
-        m_error = e.message();
-        return false;
+        throwOperationError(QStringLiteral("TDmListatoCarteCredito"), QStringLiteral("Apri"),
+            QStringLiteral("lettura delle vendite con carta di credito non riuscita"), e);
     }
 }
 

@@ -24,9 +24,8 @@ struct CartaCreditoRow {
 class TDmListatoCarteCredito {
 public:
     explicit TDmListatoCarteCredito(Database &db);
-    // A query that fails leaves the listing empty and keeps the database's text.
-    bool Apri(const TDatiStampaCarteCredito &dati);
-    QString lastError() const { return m_error; }
+    // A query that fails throws, with the database's text.
+    void Apri(const TDatiStampaCarteCredito &dati);
     const QList<CartaCreditoRow> &rows() const { return m_rows; }
     QString carta(int id) const { return m_cards.value(id); }
     // RAGIONESOCIALE of the venue's first row, empty without one.
@@ -34,7 +33,6 @@ public:
 
 private:
     Database &m_db;
-    QString m_error;
     QList<CartaCreditoRow> m_rows;
     QHash<int, QString> m_cards;
     QString m_heading;

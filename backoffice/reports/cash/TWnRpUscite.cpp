@@ -27,8 +27,11 @@ TWnRpUscite::TWnRpUscite(Database *db, QWidget *parent)
     m_oraFine->setObjectName(QStringLiteral("MeOraFine"));
     m_causale = new QComboBox(this);
     m_causale->setObjectName(QStringLiteral("EtCausale"));
-    m_causale->addItems({QStringLiteral("Uscite di cassa"), QStringLiteral("Diff. cassa")});
-    m_causale->setCurrentIndex(-1);
+    // The empty entry takes the choice back to every movement once a cause was picked.
+    m_causale->addItem(QString(), QString());
+    m_causale->addItem(QStringLiteral("Uscite di cassa"), QStringLiteral("U"));
+    m_causale->addItem(QStringLiteral("Diff. cassa"), QStringLiteral("D"));
+    m_causale->setCurrentIndex(0);
     m_causale->setToolTip(
         QStringLiteral("Selezionare il tipo di movimento o nessuno per considerarli tutti"));
     form()->addRow(QStringLiteral("Causale"), m_causale);
@@ -57,8 +60,7 @@ TDatiStampaUscite TWnRpUscite::Selections()
     d.DataFine = QDateTime(fine, *readTime(m_oraFine->text()));
     d.Cassa = m_cassa->text().toInt();
     d.Operatore = m_operatore->text().toInt();
-    const int causale = m_causale->currentIndex();
-    d.Causale = causale == 0 ? QStringLiteral("U") : causale == 1 ? QStringLiteral("D") : QString();
+    d.Causale = m_causale->currentData().toString();
     return d;
 }
 

@@ -113,9 +113,8 @@ void TDmEstrattoConto::load(const TDatiStampaEstrattoConto &d, bool tickets, con
     }
 }
 
-bool TDmEstrattoConto::ApriEstratto(const TDatiStampaEstrattoConto &d)
+void TDmEstrattoConto::ApriEstratto(const TDatiStampaEstrattoConto &d)
 {
-    m_error.clear();
     m_opening.clear();
     try {
         load(d, true, {});
@@ -129,7 +128,7 @@ bool TDmEstrattoConto::ApriEstratto(const TDatiStampaEstrattoConto &d)
                 return a.CLIENTE != b.CLIENTE ? a.CLIENTE < b.CLIENTE : a.DATA_OP < b.DATA_OP;
             });
         if (!ShowBalance(d))
-            return true;
+            return;
         const QDateTime from(d.DataInizio, QTime(0, 0));
         double saldo = 0;
         int current = -1;
@@ -165,17 +164,15 @@ bool TDmEstrattoConto::ApriEstratto(const TDatiStampaEstrattoConto &d)
             saldo += m.AVERE + m.AVERE_T - m.DARE;
             m.SALDO = saldo;
         }
-        return true;
     } catch (const DbError &e) {
         m_rows.clear();
-        m_error = e.message();
-        return false;
+        throwOperationError(QStringLiteral("TDmEstrattoConto"), QStringLiteral("ApriEstratto"),
+            QStringLiteral("lettura dei movimenti del cliente non riuscita"), e);
     }
 }
 
-bool TDmEstrattoConto::ApriListato(const TDatiStampaEstrattoConto &d, bool journalOnly)
+void TDmEstrattoConto::ApriListato(const TDatiStampaEstrattoConto &d, bool journalOnly)
 {
-    m_error.clear();
     m_opening.clear();
     try {
         QSqlQuery sys
@@ -196,10 +193,9 @@ bool TDmEstrattoConto::ApriListato(const TDatiStampaEstrattoConto &d, bool journ
             [](const EstrattoMovimento &a, const EstrattoMovimento &b) {
                 return a.DATA_OP != b.DATA_OP ? a.DATA_OP < b.DATA_OP : a.CLIENTE < b.CLIENTE;
             });
-        return true;
     } catch (const DbError &e) {
         m_rows.clear();
-        m_error = e.message();
-        return false;
+        throwOperationError(QStringLiteral("TDmEstrattoConto"), QStringLiteral("ApriListato"),
+            QStringLiteral("lettura dei movimenti dei clienti non riuscita"), e);
     }
 }

@@ -46,10 +46,9 @@ public:
         return d.TipoOperazione == 0 && d.TipoPagamento == 0;
     }
 
-    bool ApriEstratto(const TDatiStampaEstrattoConto &d);
+    void ApriEstratto(const TDatiStampaEstrattoConto &d);
     // journalOnly: only what the last official journal already holds.
-    bool ApriListato(const TDatiStampaEstrattoConto &d, bool journalOnly);
-    QString lastError() const { return m_error; }
+    void ApriListato(const TDatiStampaEstrattoConto &d, bool journalOnly);
     const QList<EstrattoMovimento> &rows() const { return m_rows; }
     double saldoIniziale(int cliente) const { return m_opening.value(cliente); }
 
@@ -57,7 +56,6 @@ private:
     void load(const TDatiStampaEstrattoConto &d, bool tickets, const QDateTime &limit);
 
     Database &m_db;
-    QString m_error;
     QString m_affiliated;
     QList<EstrattoMovimento> m_rows;
     QHash<int, double> m_opening;

@@ -32,10 +32,9 @@ void TDmGiornale::RegistraStampaBollato(const QDate &fine)
             {QStringLiteral("ID"), first.value(QStringLiteral("ID"))}});
 }
 
-bool TDmGiornale::Apri(const QDate &inizio, const QDate &fine)
+void TDmGiornale::Apri(const QDate &inizio, const QDate &fine)
 {
     m_rows.clear();
-    m_error.clear();
     m_dare0 = m_avere0 = 0;
     const QDateTime from(inizio, QTime(0, 0));
     const QDateTime to(fine.addDays(1), QTime(0, 0));
@@ -120,11 +119,10 @@ bool TDmGiornale::Apri(const QDate &inizio, const QDate &fine)
             saldo += m.AVERE - m.DARE;
             m.SALDO = saldo;
         }
-        return true;
     } catch (const DbError &e) {
         m_rows.clear();
-        m_error = e.message();
-        return false;
+        throwOperationError(QStringLiteral("TDmGiornale"), QStringLiteral("Apri"),
+            QStringLiteral("lettura del giornale non riuscita"), e);
     }
 }
 

@@ -27,9 +27,8 @@ class TDmGiornale {
 public:
     explicit TDmGiornale(Database &db);
 
-    // A query that fails leaves the journal empty and keeps the database's text.
-    bool Apri(const QDate &inizio, const QDate &fine);
-    QString lastError() const { return m_error; }
+    // A query that fails throws, with the database's text.
+    void Apri(const QDate &inizio, const QDate &fine);
     const QList<GiornaleMovimento> &rows() const { return m_rows; }
     double dareIniziale() const { return m_dare0; }
     double avereIniziale() const { return m_avere0; }
@@ -42,7 +41,6 @@ public:
 
 private:
     Database &m_db;
-    QString m_error;
     QList<GiornaleMovimento> m_rows;
     double m_dare0 = 0;
     double m_avere0 = 0;

@@ -130,6 +130,9 @@ void TWnRpEstrattoConto::Execute(int tag)
         o.companyName = company;
         doc = TRpListatoControllo::Execute(data, d, m_riportate->isChecked(), o);
     }
-    if (doc.pageCount() > 0)
-        send(doc, tag == 0, true);
+    if (doc.pageCount() == 0) {
+        prompter().showInformation(NessunDato);
+        return;
+    }
+    send(doc, tag == 0, true);
 }

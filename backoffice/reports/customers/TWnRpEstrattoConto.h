@@ -11,11 +11,12 @@ class QRadioButton;
 
 // "Stampa Estratto Conto" / "Stampa Listato di Controllo": a customer or all, the period,
 // the kind of movement and of payment; the statement or the control listing previewed or
-// printed through the printer dialog.
+// printed through the printer dialog. A selection without movements says so.
 class TWnRpEstrattoConto : public TWnReportDialog {
     Q_OBJECT
 public:
     static constexpr int HelpContext = 6020;
+    static constexpr const char *NessunDato = "Nessun dato da stampare";
 
     explicit TWnRpEstrattoConto(Database *db, QWidget *parent = nullptr);
 

@@ -29,10 +29,9 @@ void TDmRpListatoFatture::CalcolaTotali(ListatoFattureRow &r)
     }
 }
 
-bool TDmRpListatoFatture::ApriListato(const TDatiStampaListatoFatture &dati)
+void TDmRpListatoFatture::ApriListato(const TDatiStampaListatoFatture &dati)
 {
     m_rows.clear();
-    m_error.clear();
     const QString &tipo = dati.TipoFattura;
     const QString header = tipo == QLatin1String("C") ? QStringLiteral("M_FatturaTVersa")
                                                       : QStringLiteral("M_FatturaT");
@@ -87,11 +86,10 @@ bool TDmRpListatoFatture::ApriListato(const TDatiStampaListatoFatture &dati)
             CalcolaTotali(r);
             m_rows << r;
         }
-        return true;
     } catch (const DbError &e) {
         m_rows.clear();
-        m_error = e.message();
-        return false;
+        throwOperationError(QStringLiteral("TDmRpListatoFatture"), QStringLiteral("ApriListato"),
+            QStringLiteral("lettura delle fatture non riuscita"), e);
     }
 }
 

@@ -29,9 +29,8 @@ class TDmRpListatoFatture {
 public:
     explicit TDmRpListatoFatture(Database &db);
 
-    // A query that fails leaves the listing empty and keeps the database's text.
-    bool ApriListato(const TDatiStampaListatoFatture &dati);
-    QString lastError() const { return m_error; }
+    // A query that fails throws, with the database's text.
+    void ApriListato(const TDatiStampaListatoFatture &dati);
     const QList<ListatoFattureRow> &rows() const { return m_rows; }
 
     // Discount, discounted total, taxable amount and VAT of an invoice, rounded to cents
@@ -40,6 +39,5 @@ public:
 
 private:
     Database &m_db;
-    QString m_error;
     QList<ListatoFattureRow> m_rows;
 };

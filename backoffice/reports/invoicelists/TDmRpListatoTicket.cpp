@@ -59,10 +59,9 @@ TDmRpListatoTicket::TDmRpListatoTicket(Database &sales, Database &cuvoro)
 {
 }
 
-bool TDmRpListatoTicket::Carica(const TDatiStampaListatoTicket &d)
+void TDmRpListatoTicket::Carica(const TDatiStampaListatoTicket &d)
 {
     m_rows.clear();
-    m_error.clear();
     try {
         QMap<int, QString> issuers; // in code order
         QSqlQuery t = m_cuvoro.exec(QStringLiteral("SELECT ID, RAGIONESOCIALE FROM Tab_tick"));
@@ -144,10 +143,9 @@ bool TDmRpListatoTicket::Carica(const TDatiStampaListatoTicket &d)
             for (const ListatoTicketRow &r : loaded)
                 if (r.CODICE == it.key())
                     m_rows << r;
-        return true;
     } catch (const DbError &e) {
         m_rows.clear();
-        m_error = e.message();
-        return false;
+        throwOperationError(QStringLiteral("TDmRpListatoTicket"), QStringLiteral("Carica"),
+            QStringLiteral("lettura dei ticket non riuscita"), e);
     }
 }

@@ -37,14 +37,12 @@ public:
     // customers and issuers.
     TDmRpListatoTicket(Database &sales, Database &cuvoro);
 
-    // A query that fails leaves the listing empty and keeps the database's text.
-    bool Carica(const TDatiStampaListatoTicket &dati);
-    QString lastError() const { return m_error; }
+    // A query that fails throws, with the database's text.
+    void Carica(const TDatiStampaListatoTicket &dati);
     const QList<ListatoTicketRow> &rows() const { return m_rows; }
 
 private:
     Database &m_sales;
     Database &m_cuvoro;
-    QString m_error;
     QList<ListatoTicketRow> m_rows;
 };

@@ -39,10 +39,9 @@ TDmRpRiepilogoVenduto::TDmRpRiepilogoVenduto(Database &sales, Database &master, 
 {
 }
 
-bool TDmRpRiepilogoVenduto::OpenSoldQuery(const TDatiStampaRiepilogoVenduto &dati)
+void TDmRpRiepilogoVenduto::OpenSoldQuery(const TDatiStampaRiepilogoVenduto &dati)
 {
     m_open = false;
-    m_error.clear();
     m_raw.clear();
     m_items.clear();
     m_classes.clear();
@@ -53,9 +52,9 @@ bool TDmRpRiepilogoVenduto::OpenSoldQuery(const TDatiStampaRiepilogoVenduto &dat
         m_open = true;
     } catch (const DbError &e) {
         m_raw.clear();
-        m_error = e.message();
+        throwOperationError(QStringLiteral("TDmRpRiepilogoVenduto"),
+            QStringLiteral("OpenSoldQuery"), QStringLiteral("lettura del venduto non riuscita"), e);
     }
-    return m_open;
 }
 
 QList<int> TDmRpRiepilogoVenduto::masterIds(const QString &sql, const QVariantMap &params)
@@ -142,13 +141,15 @@ void TDmRpRiepilogoVenduto::run(const TDatiStampaRiepilogoVenduto &dati)
     const QString group = QStringLiteral(" GROUP BY D.ARTICOLO, D.PREZZOUNITARIO");
 
     // Rows of one article and price from different passes and slices (or a null price
-    // and 0) meet in one row.
+    // and 0) meet in one row. The test bills give one row per article whatever its
+    // prices.
     QMap<QPair<int, double>, Raw> merged;
     auto read = [&](const QString &sql, const QVariantMap &p, bool ofLines) {
         QSqlQuery q = m_sales.exec(sql, p);
         while (q.next()) {
             const int articolo = q.value(QStringLiteral("ARTICOLO")).toInt();
-            const double prezzo = q.value(QStringLiteral("PREZZOUNITARIO")).toDouble();
+            const double prezzo
+                = testBills ? 0.0 : q.value(QStringLiteral("PREZZOUNITARIO")).toDouble();
             Raw &r = merged[qMakePair(articolo, prezzo)];
             r.articolo = articolo;
             r.prezzo = prezzo;
@@ -238,8 +239,7 @@ double TDmRpRiepilogoVenduto::LoadSoldItems()
         if (r.conTempo && r.qta != 0)
             item.MEDIA = r.tempoPesato / r.qta;
         m_items << item;
-        m_grandTotal
-            += m_flavour == SoldFlavour::TestBills ? item.IMPORTORIGHE : item.PREZZOTOTALE();
+        m_grandTotal += item.PREZZOTOTALE();
     }
     std::stable_sort(m_items.begin(), m_items.end(), [](const SoldItem &x, const SoldItem &y) {
         if (x.CLASSMERCEOLOGICA != y.CLASSMERCEOLOGICA)

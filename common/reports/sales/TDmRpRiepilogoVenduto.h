@@ -12,11 +12,13 @@ class Database;
 
 // Which sales a summary reads. The back office reads the closed sales of the main
 // database by document date, period end included; the test-bill program reads the
-// test-bill copies by entry date, the end instant left out, and takes its grand total
-// and accrued shares over the lines' own amounts (variants left out).
+// test-bill copies by entry date, the end instant left out, gives one row per article
+// whatever its unit prices and takes its accrued shares over the lines' own amounts
+// (variants left out). The grand total holds lines and variants in both, so the class
+// shares add up to the whole.
 enum class SoldFlavour { BackOffice, TestBills };
 
-// One row of the summary: an article at one unit price.
+// One row of the summary: an article at one unit price (test bills: at every price).
 struct SoldItem {
     int ARTICOLO = 0;
     QString DESCRIZIONE;
@@ -54,8 +56,7 @@ struct SoldClass {
 // class and room selections become the article and table codes they stand for, read from
 // master, so the sales may lie in another database.
 //
-// A query that fails leaves the summary empty, as the reports expect (nothing printed);
-// lastError() keeps the database's text.
+// A query that fails throws, with the database's text.
 class TDmRpRiepilogoVenduto {
 public:
     TDmRpRiepilogoVenduto(
@@ -63,10 +64,9 @@ public:
 
     SoldFlavour flavour() const { return m_flavour; }
 
-    // Runs the aggregate for the parameters; false (and empty) when it fails.
-    bool OpenSoldQuery(const TDatiStampaRiepilogoVenduto &dati);
+    // Runs the aggregate for the parameters; throws (and stays closed) when it fails.
+    void OpenSoldQuery(const TDatiStampaRiepilogoVenduto &dati);
     bool isOpen() const { return m_open; }
-    QString lastError() const { return m_error; }
 
     // The rows by class, article and unit price, with their master data; returns the
     // grand total (lines and variants). Empty and 0 when the query is closed.
@@ -78,7 +78,7 @@ public:
     const QList<SoldClass> &classes() const { return m_classes; }
     // The class of a code (an empty record for an unknown one).
     SoldClass classOf(const QString &code) const;
-    // Lines and variants; lines only in the test-bill flavour.
+    // Lines and variants.
     double grandTotal() const { return m_grandTotal; }
 
 private:
@@ -99,7 +99,6 @@ private:
     Database &m_master;
     SoldFlavour m_flavour;
     bool m_open = false;
-    QString m_error;
     QList<Raw> m_raw;
     struct Article {
         QString descrizione;

@@ -406,8 +406,15 @@ QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
     // The lines' prices, then their variants' prices, each times the line's quantity: the
     // split is linear, so the two add up slot by slot, and the year is two joins instead
     // of one variant look-up a line.
+    //
+    // SQLite groups by sorting: it sums the lines per sale and slot along the date index,
+    // which needs no sort, applies the sale's own figures (its surcharge and discount, the
+    // share of it collected) once per sale, and groups only the sales by document type
+    // (and day). PostgreSQL hashes: one pass over the lines, grouped by type and rate,
+    // is quicker there than the per-sale sums.
     const QString giorni = dati.perGiorno ? QStringLiteral("ANNO, MESE, GIORNO, ") : QString();
-    auto quota = [&](const QString &prezzo, const QString &join) {
+    const QString data = QStringLiteral("T.") + fonte.campoData;
+    auto quotaPerRiga = [&](const QString &prezzo, const QString &join) {
         const FiltroVendite fv = filtro(fonte, dati, true, join);
         const QString interna = QStringLiteral("SELECT ")
             + (dati.perGiorno ? colonneGiorno(fonte) : QString())
@@ -440,9 +447,71 @@ QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
             s.incasso[k] += num(q, "INCASSO");
         }
     };
-    const QString righe = QStringLiteral(" JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
-                                         "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO");
-    quota(QStringLiteral("COALESCE(D.PREZZOUNITARIO, 0)"), righe);
+    auto quotaPerVendita = [&](const QString &prezzo, const QString &join) {
+        const FiltroVendite fv = filtro(fonte, dati, true, join);
+        QVariantMap params = fv.params;
+        const QString base = prezzo + QStringLiteral(" * COALESCE(D.QTAORDINATA, 0)");
+        QStringList perSlot, esterne;
+        for (int k = 0; k < 4; ++k) {
+            // A rate that an earlier slot already has goes to that slot alone.
+            bool doppia = false;
+            for (int j = 0; j < k; ++j)
+                doppia = doppia || aliquote.r[j] == aliquote.r[k];
+            if (doppia) {
+                perSlot << QStringLiteral("0 AS B%1").arg(k);
+            } else {
+                perSlot << QStringLiteral("SUM(CASE WHEN COALESCE(D.IVA, 0) = :ALIQUOTA%1 THEN %2 "
+                                          "ELSE 0 END) AS B%1")
+                               .arg(k)
+                               .arg(base);
+                params.insert(QStringLiteral("ALIQUOTA%1").arg(k), aliquote.r[k]);
+            }
+            esterne << QStringLiteral("SUM(B%1 * FATTORE) AS IMPORTO%1, "
+                                      "SUM(B%1 * FATTORE * QUOTA) AS INCASSO%1")
+                           .arg(k);
+        }
+        const QString interna = QStringLiteral("SELECT ")
+            + (dati.perGiorno ? colonneGiorno(fonte) : QString())
+            + QStringLiteral("T.TIPODOCUMENTO AS TIPO, (1 + (") + PercMaggiorazione
+            + QStringLiteral(") * 0.01 - (") + PercSconto
+            + QStringLiteral(") * 0.01) AS FATTORE, CASE WHEN COALESCE(T.IMPORTONETTO, 0) > 0 "
+                             "THEN (")
+            + NettoIncassato + QStringLiteral(") / T.IMPORTONETTO ELSE 0 END AS QUOTA, ")
+            + perSlot.join(QStringLiteral(", ")) + fv.from + fv.where
+            + QStringLiteral(" GROUP BY %1, T.PROGRESSIVO, T.FRAZIONAMENTO").arg(data);
+        const QString sql = QStringLiteral("SELECT ") + giorni + QStringLiteral("TIPO, ")
+            + esterne.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + interna
+            + QStringLiteral(") S GROUP BY ") + giorni + QStringLiteral("TIPO");
+        QSqlQuery q = fonte.vendite->exec(sql, params);
+        while (q.next()) {
+            const int riga = rigaDel(dati.perGiorno ? giorno(q) : QDate());
+            if (riga < 0)
+                continue;
+            Somme &s = somme[riga];
+            const QString tipo = q.value(QStringLiteral("TIPO")).toString();
+            for (int k = 0; k < 4; ++k) {
+                const QByteArray n = QByteArray::number(k);
+                const double importo = num(q, QByteArray("IMPORTO" + n).constData());
+                s.tot[k] += importo;
+                if (tipo == QLatin1String("SC"))
+                    s.sc[k] += importo;
+                else if (tipo == QLatin1String("RI"))
+                    s.ri[k] += importo;
+                else if (tipo == QLatin1String("FA"))
+                    s.fa[k] += importo;
+                s.incasso[k] += num(q, QByteArray("INCASSO" + n).constData());
+            }
+        }
+    };
+    const auto quota = [&](const QString &prezzo, const QString &join) {
+        if (fonte.vendite->driver() == DriverKind::Sqlite)
+            quotaPerVendita(prezzo, join);
+        else
+            quotaPerRiga(prezzo, join);
+    };
+    quota(QStringLiteral("COALESCE(D.PREZZOUNITARIO, 0)"),
+        QStringLiteral(" JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
+                       "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO"));
     // The variants from the sale's key, then their line: only the lines that have some.
     quota(QStringLiteral("COALESCE(V.PREZZO, 0)"),
         QStringLiteral(" JOIN M_VARIANTI V ON V.PROGRESSIVO = T.PROGRESSIVO "

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DbError.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QSqlQuery>
 #include <cmath>
@@ -116,7 +117,7 @@ RiepilogoBrov RiepilogoBrov::Calcola(
               "SUM(TICKET) AS TICKET, SUM(CASE WHEN ALBERGO = 1 THEN BADGE ELSE 0 END) AS HOTEL, "
               "SUM(CASE WHEN ALBERGO = 0 AND CB <> 0 THEN BADGE ELSE 0 END) AS CREDITO, "
               "SUM(BADGE) AS BADGE, SUM(CONTANTE) AS CONTANTE, SUM(EURO) AS EURO, "
-              "SUM(POS) AS POS, SUM(MANCIA) AS MANCIA, SUM(COPERTI) AS COPERTI FROM ("
+              "SUM(POS) AS POS, SUM(MANCIA) AS MANCIA FROM ("
               "SELECT T.DD_TIPO_CONTO AS CONTO, T.TIPODOCUMENTO AS TIPO, "
               "COALESCE(T.DD_TIPO_ATTIVITA, '') AS ATTIVITA, COALESCE(T.IMPORTONETTO, 0) AS NETTO, "
               "COALESCE(T.IMPBUONO, 0) AS BUONO, COALESCE(T.IMPTICKET, 0) AS TICKET, "
@@ -126,12 +127,36 @@ RiepilogoBrov RiepilogoBrov::Calcola(
         + euro
         + QStringLiteral(
             " AS EURO, COALESCE(T.IMPCARTACREDITO, 0) - COALESCE(T.IMPMANCIA, 0) AS POS, "
-            "COALESCE(T.IMPMANCIA, 0) AS MANCIA, COALESCE((SELECT SUM(D.QTAORDINATA) FROM "
-            "VENDITAD D WHERE D.PROGRESSIVO = T.PROGRESSIVO AND D.FRAZIONAMENTO = "
-            "T.FRAZIONAMENTO AND +D.ARTICOLO = :COPERTO), 0) AS COPERTI FROM VENDITAT T")
+            "COALESCE(T.IMPMANCIA, 0) AS MANCIA FROM VENDITAT T")
         + where + QStringLiteral(") S GROUP BY CONTO, TIPO, ATTIVITA");
+    // The covers of the same groups, from the period's lines in one join rather than a
+    // look-up per sale. The cover article is matched on the line, never through the
+    // article's index, which would reach the covers of the whole history.
+    QVariantMap pc = p;
+    pc.remove(QStringLiteral("HOTEL"));
+    pc.remove(QStringLiteral("CONV"));
+    QHash<QString, double> coperti;
     {
-        QSqlQuery q = db.exec(sql, p);
+        QSqlQuery q
+            = db.exec(QStringLiteral("SELECT T.DD_TIPO_CONTO AS CONTO, T.TIPODOCUMENTO AS TIPO, "
+                                     "COALESCE(T.DD_TIPO_ATTIVITA, '') AS ATTIVITA, "
+                                     "SUM(COALESCE(D.QTAORDINATA, 0)) AS COPERTI FROM VENDITAT T "
+                                     "JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
+                                     "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO")
+                    + where
+                    + QStringLiteral(" AND +D.ARTICOLO = :COPERTO GROUP BY T.DD_TIPO_CONTO, "
+                                     "T.TIPODOCUMENTO, COALESCE(T.DD_TIPO_ATTIVITA, '')"),
+                pc);
+        while (q.next())
+            coperti.insert(q.value(QStringLiteral("CONTO")).toString() + QLatin1Char('|')
+                    + q.value(QStringLiteral("TIPO")).toString() + QLatin1Char('|')
+                    + q.value(QStringLiteral("ATTIVITA")).toString(),
+                num(q, "COPERTI"));
+    }
+    {
+        QVariantMap pv = p;
+        pv.remove(QStringLiteral("COPERTO"));
+        QSqlQuery q = db.exec(sql, pv);
         while (q.next()) {
             const int c
                 = q.value(QStringLiteral("CONTO")).toString() == QLatin1String("AS") ? 1 : 0;
@@ -142,7 +167,9 @@ RiepilogoBrov RiepilogoBrov::Calcola(
                 const int att = CodiceAttivita(q.value(QStringLiteral("ATTIVITA")).toString());
                 if (att > 0) {
                     r.ATTIVITA_LORDO[att - 1] += netto;
-                    r.ATTIVITA_NR_COPERTI[att - 1] += int(std::lround(num(q, "COPERTI")));
+                    r.ATTIVITA_NR_COPERTI[att - 1] += int(std::lround(coperti.value(
+                        q.value(QStringLiteral("CONTO")).toString() + QLatin1Char('|') + tipo
+                        + QLatin1Char('|') + q.value(QStringLiteral("ATTIVITA")).toString())));
                 }
                 if (tipo == QLatin1String("RI")) {
                     r.RICEVUTE_LORDO += netto;

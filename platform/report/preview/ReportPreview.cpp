@@ -79,8 +79,18 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
 void ReportPreview::preview(const ReportDocument &document, QWidget *parent)
 {
     ReportPreview window(document, parent);
-    window.fitWidth();
     window.exec();
+}
+
+void ReportPreview::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The viewport has its size only once the window is laid out for showing; before
+    // that the page would fit a default-sized, tiny viewport.
+    if (!m_shown) {
+        m_shown = true;
+        fitWidth();
+    }
 }
 
 double ReportPreview::screenDotsPerMm() const

@@ -9,8 +9,9 @@ class QScrollArea;
 class QPrinter;
 
 // The preview window of a report: one page at a time, zoom, page navigation, printing
-// through the print dialog and saving as PDF. Errors of printing and saving are shown
-// in a message box and leave the window open.
+// through the print dialog and saving as PDF. It opens with the page's width filling the
+// window. Errors of printing and saving are shown in a message box and leave the window
+// open.
 class ReportPreview : public QDialog {
     Q_OBJECT
 
@@ -53,6 +54,9 @@ signals:
     // The document went to a printer from the window.
     void printed();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void render();
     double screenDotsPerMm() const;
@@ -60,6 +64,7 @@ private:
     ReportDocument m_document;
     int m_page = 0;
     double m_zoom = 1.0;
+    bool m_shown = false;
     QScrollArea *m_scroll = nullptr;
     QLabel *m_pageView = nullptr;
     QLabel *m_pageLabel = nullptr;

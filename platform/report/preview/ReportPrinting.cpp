@@ -51,6 +51,15 @@ void print(const ReportDocument &document, const QString &printerName, int copie
     print(document, printer);
 }
 
+ReportDestination destinationOf(const QPrinter &printer)
+{
+    // A printer's format is PDF on a system without printers too; the file name is what
+    // the dialog's "print to file" sets.
+    if (!printer.outputFileName().isEmpty())
+        return ReportDestination::pdf(printer.outputFileName());
+    return ReportDestination::printer(printer.printerName(), qMax(1, printer.copyCount()));
+}
+
 QStringList printerNames()
 {
     return QPrinterInfo::availablePrinterNames();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportDocument.h"
+#include "ReportOutput.h"
 
 class QPrinter;
 
@@ -16,6 +17,10 @@ void print(const ReportDocument &document, const QString &printerName, int copie
 // Prints on a printer the caller set up (chosen in a print dialog, or writing to a
 // file); its page range, when set, limits the pages.
 void print(const ReportDocument &document, QPrinter &printer);
+
+// Where a printer set up in a print dialog sends the pages: the PDF file when the
+// operator chose to print to a file, else the chosen printer by name with its copies.
+ReportDestination destinationOf(const QPrinter &printer);
 
 // The names of the installed printers, and the default one (empty when none).
 QStringList printerNames();

@@ -3,6 +3,7 @@
 #include "ReportTestPrint.h"
 #include "TestSupport.h"
 
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -86,4 +87,21 @@ TEST(ReportPreview, OpensWithTheWholeToolBarInView)
         ASSERT_NE(button, nullptr) << action->text().toStdString();
         EXPECT_TRUE(button->isVisible()) << action->text().toStdString() << " is not in view";
     }
+}
+
+// The window opens with the page as wide as its view, readable rather than a thumbnail.
+TEST(ReportPreview, OpensAtThePageWidth)
+{
+    ReportPreview preview(pages(1));
+    preview.resize(700, 500);
+    preview.show();
+    ASSERT_TRUE(TestSupport::settle(&preview));
+    auto *scroll = preview.findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    const int view = scroll->viewport()->width();
+    EXPECT_GT(view, 400);
+    // Within the view, less a scroll bar that the page's height may bring.
+    const int page = preview.pageImage().width();
+    EXPECT_LE(page, view) << "zoom " << preview.zoom();
+    EXPECT_GE(page, view - 60) << "zoom " << preview.zoom();
 }

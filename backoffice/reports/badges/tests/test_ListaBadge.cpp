@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "OperationError.h"
 #include "SalesFixture.h"
 #include "TRpListaBadge.h"
 
@@ -32,7 +33,7 @@ protected:
 
     QList<int> badges(TDmListaBadge &m, const QString &c, const QString &b, int order)
     {
-        EXPECT_TRUE(m.PrepareBadgeList(c, b, order)) << m.lastError().toStdString();
+        m.PrepareBadgeList(c, b, order);
         QList<int> out;
         for (const ListaBadgeRow &r : m.rows())
             out << r.BADGE;
@@ -59,10 +60,12 @@ TEST_P(ListaBadgeTest, CodesThatAreNoWholeNumberAreRefused)
     TDmListaBadge m(f->db());
     for (const auto &[c, b] : QList<std::pair<QString, QString>> {
              {"7 OR 1=1", ""}, {"", "1; DELETE FROM Badge"}, {"7.5", ""}}) {
-        EXPECT_FALSE(m.PrepareBadgeList(c, b, 0));
-        EXPECT_TRUE(m.refused());
-        EXPECT_TRUE(m.lastError().contains("non è un numero intero"))
-            << m.lastError().toStdString();
+        try {
+            m.PrepareBadgeList(c, b, 0);
+            ADD_FAILURE() << "accepted " << c.toStdString() << b.toStdString();
+        } catch (const RefusedError &e) {
+            EXPECT_TRUE(e.message().contains("non è un numero intero")) << e.what();
+        }
         EXPECT_TRUE(m.rows().isEmpty());
     }
     EXPECT_EQ(badges(m, "", "", 0).size(), 6) << "the table is untouched";
@@ -71,7 +74,7 @@ TEST_P(ListaBadgeTest, CodesThatAreNoWholeNumberAreRefused)
 TEST_P(ListaBadgeTest, ListPagesPerCustomer)
 {
     TDmListaBadge m(f->db());
-    ASSERT_TRUE(m.PrepareBadgeList("", "", 0));
+    m.PrepareBadgeList("", "", 0);
     TRpListaBadge::Options o;
     o.companyName = "Trattoria da Mario";
     ReportDocument doc = TRpListaBadge::Document(m, o);
@@ -86,7 +89,7 @@ TEST_P(ListaBadgeTest, ListPagesPerCustomer)
     EXPECT_TRUE(doc.pageLines(2).join('\n').contains("Cliente 9 Banca Verde"));
     EXPECT_NE(doc.findText(2, "Pagina: 3"), nullptr);
 
-    ASSERT_TRUE(m.PrepareBadgeList("5", "", 0));
+    m.PrepareBadgeList("5", "", 0);
     EXPECT_EQ(TRpListaBadge::Document(m, o).pageCount(), 0);
 }
 

@@ -53,18 +53,18 @@ QList<QStringList> readCsv(const QByteArray &bytes)
 TEST_P(DatiFatture, SelectionByKindCustomerAndPeriod)
 {
     TDmRpDatiFatture dm(db.get());
-    ASSERT_TRUE(dm.Prepare(may(), true));
+    dm.Prepare(may(), true);
     EXPECT_EQ(listed(dm),
         (QStringList {QStringLiteral("5/1001/104/7.00/0"), QStringLiteral("5/1001/101/6.00/3"),
             QStringLiteral("6/1002/103/8.50/0")}));
     EXPECT_EQ(dm.rows().at(0).holder, QStringLiteral("Anna Bianchi"));
-    ASSERT_TRUE(dm.Prepare(may(6), true));
+    dm.Prepare(may(6), true);
     EXPECT_EQ(listed(dm), QStringList {QStringLiteral("6/1002/103/8.50/0")});
     // The same split sale in the voucher list of 7, with its two cover lines.
-    ASSERT_TRUE(dm.Prepare(may(), false));
+    dm.Prepare(may(), false);
     EXPECT_EQ(listed(dm),
         (QStringList {QStringLiteral("7/1001/104/3.00/0"), QStringLiteral("7/1001/101/4.00/3")}));
-    ASSERT_TRUE(dm.Prepare(may(5), false));
+    dm.Prepare(may(5), false);
     EXPECT_TRUE(dm.rows().isEmpty());
 }
 

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "DbError.h"
 #include "ReportOutput.h"
 #include "SalesFixture.h"
 #include "TRpListatoCarteCredito.h"
@@ -44,7 +45,7 @@ protected:
     QList<int> sales(const TDatiStampaCarteCredito &dati)
     {
         TDmListatoCarteCredito m(f->db());
-        EXPECT_TRUE(m.Apri(dati)) << m.lastError().toStdString();
+        m.Apri(dati);
         QList<int> out;
         for (const CartaCreditoRow &r : m.rows())
             out << r.PROGRESSIVO;
@@ -124,6 +125,9 @@ TEST_P(ListatoCarteCreditoTest, NoPageWithoutCardSales)
     d.CartaCredito = 9;
     TDmListatoCarteCredito m(f->db());
     EXPECT_EQ(TRpListatoCarteCredito::Execute(m, d, {}).pageCount(), 0);
+    // No table to read is a failure, never an empty listing.
+    f->db().exec("DROP TABLE Venditat");
+    EXPECT_THROW(TRpListatoCarteCredito::Execute(m, d, {}), DbError);
 }
 
 POS_INSTANTIATE_ON_ENGINES(ListatoCarteCreditoTest);

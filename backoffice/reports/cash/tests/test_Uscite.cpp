@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "DbError.h"
 #include "ReportOutput.h"
 #include "SalesFixture.h"
 #include "TRpUscite.h"
@@ -48,7 +49,7 @@ protected:
     QList<int> codes(const TDatiStampaUscite &dati)
     {
         TDmRpUscite m(f->db());
-        EXPECT_TRUE(m.ApriUscite(dati)) << m.lastError().toStdString();
+        m.ApriUscite(dati);
         QList<int> out;
         for (const UsciteRow &r : m.rows())
             out << r.ID_CODICE;
@@ -84,11 +85,35 @@ TEST_P(UsciteTest, SelectionsOfPeriodTillCauseAndOperator)
             },
             {1, 3}},
         {"start after end", [](auto &s) { s.DataInizio = at(23, 59).addDays(1); }, {}},
+        {"a day three years back",
+            [](auto &s) {
+                s.DataInizio = at(0, 0).addYears(-3);
+                s.DataFine = at(23, 59).addYears(-3);
+            },
+            {5}},
+        {"every year since", [](auto &s) { s.DataInizio = at(0, 0).addYears(-3); }, {5, 1, 2, 3}},
     };
+    row(5, "U", at(18, 0).addYears(-3), 1, 2, 12);
     for (const Case &c : cases) {
         TDatiStampaUscite s = d;
         c.set(s);
         EXPECT_EQ(codes(s), c.codes) << c.name;
+    }
+}
+
+TEST_P(UsciteTest, AnEmptyPeriodHasNoPageAFailingTableIsAnError)
+{
+    d.DataInizio = at(0, 1).addDays(5);
+    d.DataFine = at(23, 59).addDays(5);
+    TDmRpUscite m(f->db());
+    EXPECT_EQ(TRpUscite::Execute(m, d, {}).pageCount(), 0);
+    f->db().exec("DROP TABLE M_USCITE");
+    try {
+        TRpUscite::Execute(m, d, {});
+        ADD_FAILURE() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains("TDmRpUscite.ApriUscite: lettura delle uscite"))
+            << e.what();
     }
 }
 

@@ -100,7 +100,7 @@ TEST_F(UsciteScreensTest, PrintDialogSelectionsAndPreview)
     EXPECT_EQ(d.DataInizio, QDateTime(QDate::currentDate(), QTime(0, 1)));
     EXPECT_EQ(d.DataFine, QDateTime(QDate::currentDate(), QTime(23, 59)));
     EXPECT_TRUE(d.Causale.isEmpty());
-    w.EtCausale()->setCurrentIndex(1);
+    w.EtCausale()->setCurrentIndex(w.EtCausale()->findText("Diff. cassa"));
     w.Field(3)->setText("1");
     d = w.Selections();
     EXPECT_EQ(d.Causale, "D");
@@ -118,9 +118,15 @@ TEST_F(UsciteScreensTest, PrintDialogSelectionsAndPreview)
     EXPECT_EQ(sent, 1);
     EXPECT_TRUE(texts.contains("Differenza di Cassa"));
     EXPECT_TRUE(texts.contains("Cassa bar"));
-    w.EtCausale()->setCurrentIndex(0);
+    w.EtCausale()->setCurrentIndex(w.EtCausale()->findText("Uscite di cassa"));
     w.Execute(0);
     EXPECT_EQ(sent, 1) << "no cash-out: nothing sent";
+    // Back to every cause: the empty entry.
+    w.EtCausale()->setCurrentIndex(w.EtCausale()->findText(""));
+    EXPECT_TRUE(w.Selections().Causale.isEmpty());
+    w.Execute(0);
+    EXPECT_EQ(sent, 2);
+    EXPECT_TRUE(texts.contains("Differenza di Cassa"));
 
     w.DEInizio()->setText("32/01/2026");
     EXPECT_THROW(w.Selections(), std::runtime_error);

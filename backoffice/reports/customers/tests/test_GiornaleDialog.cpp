@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "DbError.h"
 #include "GiornaleFixture.h"
 #include "ReportDocument.h"
 #include "TWnRpGiornale.h"
@@ -115,6 +116,58 @@ TEST_F(GiornaleDialogTest, StatementDialogChoosesTheReport)
     w.FieldCliente()->setText("7");
     w.Execute(0);
     EXPECT_TRUE(texts.contains("Estratto Conto"));
+}
+
+} // namespace
+
+namespace {
+
+// A selection without movements says so, for the statement and the control listing; a
+// table that cannot be read stops the print with the database's reason.
+TEST_F(GiornaleDialogTest, StatementAndListingSayWhenEmptyAndFailLoudly)
+{
+    for (const bool listing : {false, true}) {
+        SCOPED_TRACE(listing ? "listing" : "statement");
+        ScriptedPrompter prompter;
+        TWnRpEstrattoConto w(&f->db());
+        w.setPrompter(&prompter);
+        (listing ? w.RbListato() : w.RbEstratto())->setChecked(true);
+        int sent = 0;
+        w.setSender([&](const ReportDocument &, bool, bool) { ++sent; });
+        w.DEInizio()->setText("01/01/2020");
+        w.DEFine()->setText("31/01/2020");
+        w.Execute(0);
+        EXPECT_EQ(sent, 0);
+        EXPECT_EQ(prompter.informations, QStringList({"Nessun dato da stampare"}));
+        w.DEFine()->setText("31/03/2026");
+        w.Execute(0);
+        EXPECT_EQ(sent, 1) << "the venue has movements in March";
+    }
+    f->db().exec("DROP TABLE Venditat");
+    for (const bool listing : {false, true}) {
+        SCOPED_TRACE(listing ? "listing" : "statement");
+        ScriptedPrompter prompter;
+        TWnRpEstrattoConto w(&f->db());
+        w.setPrompter(&prompter);
+        (listing ? w.RbListato() : w.RbEstratto())->setChecked(true);
+        w.setSender([](const ReportDocument &, bool, bool) { ADD_FAILURE() << "sent"; });
+        w.DEInizio()->setText("01/03/2026");
+        w.DEFine()->setText("31/03/2026");
+        try {
+            w.Execute(0);
+            ADD_FAILURE() << "no error";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains("lettura dei movimenti")) << e.what();
+            EXPECT_TRUE(e.message().contains("Venditat", Qt::CaseInsensitive)) << e.what();
+        }
+        EXPECT_TRUE(prompter.informations.isEmpty());
+    }
+    TWnRpGiornale journal(&f->db());
+    journal.DEInizio()->setText("01/03/2026");
+    journal.DEFine()->setText("31/03/2026");
+    journal.RbProva()->setChecked(true);
+    journal.setSender([](const ReportDocument &, bool, bool) { ADD_FAILURE() << "sent"; });
+    EXPECT_THROW(journal.Execute(0), DbError);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "DbError.h"
 #include "InvoiceRunControl.h"
 #include "ReportOutput.h"
 #include "SalesFixture.h"
@@ -46,7 +47,7 @@ protected:
     QList<int> numbers(const TDatiStampaListatoFatture &dati)
     {
         TDmRpListatoFatture m(f->db());
-        EXPECT_TRUE(m.ApriListato(dati)) << m.lastError().toStdString();
+        m.ApriListato(dati);
         QList<int> out;
         for (const ListatoFattureRow &r : m.rows())
             out << r.NUMEROFATTURA;
@@ -99,7 +100,7 @@ TEST_P(ListatoFattureTest, TotalsTakeTheVatOutOfTheDiscountedGross)
 {
     d.TipoElaborazione = "T";
     TDmRpListatoFatture m(f->db());
-    ASSERT_TRUE(m.ApriListato(d));
+    m.ApriListato(d);
     ASSERT_EQ(m.rows().size(), 2);
     const ListatoFattureRow &a = m.rows()[0];
     EXPECT_EQ(a.RAGIONESOCIALE, "Ticket Uno Spa");
@@ -167,6 +168,10 @@ TEST_P(ListatoFattureTest, NoPageWithoutInvoices)
     d.DataFine = QDate(2026, 5, 31);
     TDmRpListatoFatture m(f->db());
     EXPECT_EQ(TRpListatoFatture::Esegui(m, d, {}).pageCount(), 0);
+    // No table to read is a failure, never an empty listing.
+    f->db().exec("DROP TABLE M_FatturaT");
+    f->db().exec("DROP TABLE M_FatturaTVersa");
+    EXPECT_THROW(TRpListatoFatture::Esegui(m, d, {}), DbError);
 }
 
 TEST_P(ListatoFattureTest, ProvisionalListingOfARunDay)

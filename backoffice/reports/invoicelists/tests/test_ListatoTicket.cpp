@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "DbError.h"
 #include "ReportOutput.h"
 #include "SalesFixture.h"
 #include "TRpListatoTicket.h"
@@ -44,7 +45,7 @@ protected:
     QStringList listed(const TDatiStampaListatoTicket &dati)
     {
         TDmRpListatoTicket m(f->db(), f->db());
-        EXPECT_TRUE(m.Carica(dati)) << m.lastError().toStdString();
+        m.Carica(dati);
         QStringList out;
         for (const ListatoTicketRow &r : m.rows())
             out << QStringLiteral("%1:%2:%3").arg(r.CODICE).arg(r.NR_OPERAZIONE).arg(r.TOTALE);
@@ -119,6 +120,9 @@ TEST_P(ListatoTicketTest, NoPageWithoutTickets)
     d.DataFine = d.DataFine.addDays(1);
     TDmRpListatoTicket m(f->db(), f->db());
     EXPECT_EQ(TRpListatoTicket::Esegui(m, d, {}).pageCount(), 0);
+    // No table to read is a failure, never an empty listing.
+    f->db().exec("DROP TABLE Venditat");
+    EXPECT_THROW(TRpListatoTicket::Esegui(m, d, {}), DbError);
 }
 
 POS_INSTANTIATE_ON_ENGINES(ListatoTicketTest);

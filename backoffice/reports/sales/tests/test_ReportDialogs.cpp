@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "DbError.h"
 #include "IniFile.h"
 #include "ModalDriver.h"
 #include "ReportDocument.h"
@@ -195,6 +196,48 @@ TEST_F(ReportDialogsTest, ArticleListTakesPricesWithAComma)
     ASSERT_EQ(sent.count, 1);
     EXPECT_TRUE(sent.texts.contains("Tiramisu"));
     shot(w, "WnRpArticoli");
+}
+
+} // namespace
+
+namespace {
+
+// A table that cannot be read stops each report with the database's reason: nothing is
+// sent, and the operator never takes a failure for a period without sales.
+TEST_F(ReportDialogsTest, AFailingQueryIsAnErrorNotAnEmptyReport)
+{
+    Sent sent;
+    TWnPrintRiepilogoVenduto sales(&f->db(), std::make_unique<IniFile>(dir.filePath("C.ini")));
+    setPeriod(sales.DEInizio(), sales.DEFine());
+    TWnRpListatoConti bills(&f->db(), false);
+    setPeriod(bills.EdDataInizio(), bills.EdDataFine());
+    TWnRpListaBadge badges(&f->db());
+    TWnRpArticoli articles(&f->db());
+    const struct {
+        TWnReportDialog *dialog;
+        const char *table;
+        const char *text;
+    } cases[] = {
+        {&sales, "Venditad", "lettura del venduto"},
+        {&bills, "Venditat", "lettura dei conti"},
+        {&badges, "Badge", "lettura dei badge"},
+        {&articles, "Tab_arti", "lettura degli articoli"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        c.dialog->setSender(recorder(sent));
+        f->db().exec(QStringLiteral("ALTER TABLE %1 RENAME TO Sparita").arg(c.table));
+        try {
+            c.dialog->Execute(0);
+            ADD_FAILURE() << "no error";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains(c.text)) << e.what();
+            EXPECT_TRUE(e.message().contains(c.table, Qt::CaseInsensitive)) << e.what();
+        }
+        f->db().exec(QStringLiteral("ALTER TABLE Sparita RENAME TO %1").arg(c.table));
+        c.dialog->Execute(0);
+    }
+    EXPECT_EQ(sent.count, 3) << "the three with rows print once their table is back";
 }
 
 } // namespace
