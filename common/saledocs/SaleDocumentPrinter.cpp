@@ -142,10 +142,11 @@ void SaleDocumentPrinter::SendNextDocumentLine()
             if (m_timer)
                 m_timer->stop();
             port.close();
-            finish(QStringLiteral(
-                "SaleDocumentPrinter.SendNextDocumentLine: stampa interrotta a pagina %1, %2")
-                       .arg(m_state.page)
-                       .arg(error));
+            writeFailed(port,
+                QStringLiteral(
+                    "SaleDocumentPrinter.SendNextDocumentLine: stampa interrotta a pagina %1, %2")
+                    .arg(m_state.page)
+                    .arg(error));
         }
         return;
     }
@@ -176,10 +177,11 @@ bool SaleDocumentPrinter::SendDocumentComPort(SerialPort &port)
             if (!port.write(PrinterText::bytes(line) + "\r\n")) {
                 const QString error = port.errorString();
                 port.close();
-                finish(QStringLiteral(
-                    "SaleDocumentPrinter.SendDocumentComPort: stampa interrotta a pagina %1, %2")
-                           .arg(m_state.page)
-                           .arg(error));
+                writeFailed(port,
+                    QStringLiteral("SaleDocumentPrinter.SendDocumentComPort: stampa interrotta a "
+                                   "pagina %1, %2")
+                        .arg(m_state.page)
+                        .arg(error));
                 return false;
             }
         }
@@ -206,4 +208,9 @@ void SaleDocumentPrinter::finish(const QString &error)
         disconnect(m_tick);
     m_tick = {};
     emit documentFinished(error);
+}
+
+void SaleDocumentPrinter::writeFailed(const SerialPort &port, const QString &detail)
+{
+    finish(writeFailureText ? writeFailureText(port.settings().deviceName, detail) : detail);
 }
