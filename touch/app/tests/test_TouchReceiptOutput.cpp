@@ -264,6 +264,8 @@ TEST(TouchReceipts, AReceiptOnTheSimulatedFiscalPrinterReachesItsRoll)
     EXPECT_TRUE(QString::fromUtf8(text).contains(QStringLiteral("margherita"), Qt::CaseInsensitive))
         << text.toStdString();
     EXPECT_TRUE(text.contains("TOTALE EURO                    14,00")) << text.toStdString();
+    // Two Margheritas: the quantity line stands above the article's line.
+    EXPECT_TRUE(text.contains("\n2 x  7,00\n ")) << text.toStdString();
     EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join('\n').toStdString();
 }
 
