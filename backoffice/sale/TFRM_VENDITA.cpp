@@ -1236,13 +1236,11 @@ void TFRM_VENDITA::setChiusura(Chiusura chiusura)
     if (documenti)
         // A document that stops half way: the sale is registered, the operator reads why
         // the paper is incomplete and can reprint it.
-        connect(
-            &documenti->printer(), &SaleDocumentPrinter::documentFinished, this,
+        connect(&documenti->printer(), &SaleDocumentPrinter::documentFinished, this,
             [this](const QString &errore) {
                 if (!errore.isEmpty())
                     m_prompter.showError(errore);
-            },
-            Qt::UniqueConnection);
+            });
 }
 
 // The default closing dialog; with [Vendita] RicercaBadge its "Intesta doc." takes the

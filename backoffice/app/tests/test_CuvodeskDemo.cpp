@@ -2,8 +2,10 @@
 // With CUVODESK_SNAPSHOT_DIR set, the login and the menu are also saved there as PNG.
 #include "CuvodeskStartup.h"
 #include "Database.h"
+#include "DatasetGrid.h"
 #include "DemoData.h"
 #include "DemoVenue.h"
+#include "GoldenFile.h"
 #include "IniFile.h"
 #include "KeyboardLocks.h"
 #include "ModalDriver.h"
@@ -17,23 +19,32 @@
 #include "TDmAggiornaVarianti.h"
 #include "TDmElaboraFatture.h"
 #include "TDmStartup.h"
+#include "TFRM_CHIUSURASINGOLA.h"
 #include "TFRM_LOGO.h"
 #include "TFRM_MENU.h"
 #include "TFRM_STARTUP.h"
+#include "TFRM_VENDITA.h"
 #include "TGlobalSettings.h"
 #include "TMenuRights.h"
 #include "TMrvEdit.h"
 #include "TPicMultiListBox.h"
+#include "TVenditaComanda.h"
 #include "TWnAbout.h"
+#include "Table.h"
 #include "TempAliases.h"
 #include "UApplication.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -308,3 +319,77 @@ TEST_F(CuvodeskDemoTest, BalloonHintsOnlyWhenTheSettingIsOne)
 }
 
 } // namespace
+
+namespace {
+
+// The owner logs in, opens the counter sale from the menu, rings up a Margherita and two
+// waters (12,00) and closes them as a receipt, "Stampa e chiudi"; then the form waits
+// until `printed` holds or a message box shows. The box's text, empty without one.
+QString vendiAlBanco(TFRM_STARTUP &startup, const std::function<bool()> &printed, bool &chiusa)
+{
+    const DemoLogin owner = demoLogins().first();
+    startup.login()->loginEdit()->setText(owner.login);
+    startup.login()->passwordEdit()->setText(owner.password);
+    startup.login()->Avanti();
+    if (!startup.menu()) {
+        ADD_FAILURE() << "no menu";
+        return {};
+    }
+    QString avviso;
+    ModalDriver::whenShown<TFRM_VENDITA>([&](TFRM_VENDITA *f) {
+        const auto leave = qScopeGuard([f] { f->close(); });
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        f->CBOp->setFocus();
+        QTest::keyClick(f->CBOp, Qt::Key_Return);
+        for (const int articolo : {50, 70, 70}) {
+            f->DBGVendita->setFocus();
+            QTest::keyClick(f->DBGVendita, Qt::Key_Insert);
+            f->comanda().TB_VENDITAD().setValue(QStringLiteral("ARTICOLO"), articolo);
+            QTest::keyClick(f->DBGVendita, Qt::Key_Return);
+        }
+        // The closing dialog, then any message box: its text, and it goes.
+        ModalDriver::EveryModal answers([&](QWidget *w) {
+            if (auto *d = qobject_cast<TFRM_CHIUSURASINGOLA *>(w)) {
+                chiusa = true;
+                ModalDriver::click(d->BitBtn1);
+                return true;
+            }
+            if (auto *b = qobject_cast<QMessageBox *>(w)) {
+                avviso = b->text();
+                b->close();
+                return true;
+            }
+            return false;
+        });
+        QTest::keyClick(f, Qt::Key_F2);
+        // The document goes out a line per tick of the printer's pace.
+        EXPECT_TRUE(TestSupport::waitFor([&] { return printed() || !avviso.isEmpty(); }));
+    });
+    EXPECT_TRUE(startup.menu()->openForm(QStringLiteral("FRM_VENDITA")));
+    return avviso;
+}
+
+} // namespace
+
+// The counter sale opened from the menu of the demo venue closes a receipt, which the
+// documents printer of the venue's own INI, a file of its stampe/ folder, receives
+// whole, as one page of the demo's layout.
+TEST_F(CuvodeskDemoTest, ACounterSaleFromTheMenuPrintsItsReceiptOnTheDemoPrinter)
+{
+    TFRM_STARTUP startup(TestSupport::session(), m_prompter, m_modules, m_forms);
+    m_program = &startup;
+    int exitCode = -1;
+    ASSERT_TRUE(startup.start(&exitCode))
+        << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
+    const QString file = QDir(m_dir.path()).filePath(QStringLiteral("stampe/documenti.txt"));
+    // The last lines of a page: the cut and the drawer codes of the demo's printer model.
+    const QByteArray pageEnd = QByteArray("\x1dVB\x00\r\n\x1bp\x00\x19\xfa\r\n", 13);
+    bool chiusa = false;
+    EXPECT_EQ(vendiAlBanco(
+                  startup, [&] { return TestSupport::readFile(file).endsWith(pageEnd); }, chiusa),
+        QString());
+    EXPECT_TRUE(chiusa);
+    TestSupport::expectGolden(QStringLiteral(CUVODESK_GOLDEN "/ricevuta_banco.prn"),
+        TestSupport::maskDates(TestSupport::readFile(file)));
+}
