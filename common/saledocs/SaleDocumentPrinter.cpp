@@ -5,6 +5,8 @@
 #include "SaleDocPrinters.h"
 #include "SerialPort.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QTimer>
 #include <stdexcept>
 
@@ -20,7 +22,26 @@ SaleDocumentPrinter::SaleDocumentPrinter(
 {
 }
 
-SaleDocumentPrinter::~SaleDocumentPrinter() = default;
+SaleDocumentPrinter::~SaleDocumentPrinter()
+{
+    restoreHourglass();
+}
+
+void SaleDocumentPrinter::showHourglass()
+{
+    if (m_hourglass || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    m_hourglass = true;
+}
+
+void SaleDocumentPrinter::restoreHourglass()
+{
+    if (!m_hourglass)
+        return;
+    m_hourglass = false;
+    QGuiApplication::restoreOverrideCursor();
+}
 
 void SaleDocumentPrinter::setLayout(std::unique_ptr<SaleDocumentLayout> layout)
 {
@@ -54,6 +75,7 @@ void SaleDocumentPrinter::build(const SaleDocumentInput &input, SerialPort &port
     m_layout->AppendPageLine(m_lists.header, 1, m_state.pageCount);
     ComposeDocumentPage();
     m_busy = true;
+    showHourglass();
 }
 
 void SaleDocumentPrinter::PrintSaleDocument(
@@ -112,8 +134,12 @@ bool SaleDocumentPrinter::pageDone()
     m_lists.header.removeLast();
     m_layout->AppendPageLine(m_lists.header, m_state.page, m_state.pageCount);
     ComposeDocumentPage();
-    if (!w.ModuloContinuo && newSheetPrompt)
+    if (!w.ModuloContinuo && newSheetPrompt) {
+        // The operator answers with the normal cursor.
+        restoreHourglass();
         newSheetPrompt();
+        showHourglass();
+    }
     m_state.sendIndex = -1;
     return true;
 }
@@ -203,6 +229,7 @@ bool SaleDocumentPrinter::SendDocumentComPort(SerialPort &port)
 void SaleDocumentPrinter::finish(const QString &error)
 {
     m_busy = false;
+    restoreHourglass();
     m_error = error;
     if (m_tick)
         disconnect(m_tick);

@@ -73,6 +73,10 @@ private:
     bool pageDone();
     void finish(const QString &error);
     void writeFailed(const SerialPort &port, const QString &detail);
+    // The hourglass while a document goes out: the program keeps serving its events
+    // between the lines, and the operator sees that it is printing.
+    void showHourglass();
+    void restoreHourglass();
 
     SaleDocPrinters &m_printers;
     std::unique_ptr<SaleDocumentLayout> m_layout;
@@ -82,5 +86,6 @@ private:
     QPointer<QTimer> m_timer;
     QMetaObject::Connection m_tick;
     bool m_busy = false;
+    bool m_hourglass = false;
     QString m_error;
 };

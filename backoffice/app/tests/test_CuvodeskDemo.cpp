@@ -5,7 +5,7 @@
 #include "DatasetGrid.h"
 #include "DemoData.h"
 #include "DemoVenue.h"
-#include "GoldenFile.h"
+#include "GoldenBytes.h"
 #include "IniFile.h"
 #include "KeyboardLocks.h"
 #include "ModalDriver.h"

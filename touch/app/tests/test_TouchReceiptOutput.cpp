@@ -1,4 +1,4 @@
-#include "GoldenFile.h"
+#include "GoldenBytes.h"
 #include "ProgramOnDemo.h"
 #include "SimulatedCashRegister.h"
 #include "TDmRegistraVendita.h"
