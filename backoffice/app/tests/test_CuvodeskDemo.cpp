@@ -13,6 +13,7 @@
 #include "ScriptedPrompter.h"
 #include "Session.h"
 #include "TBalloonBase.h"
+#include "TChiusuraVendita.h"
 #include "TCurrentUser.h"
 #include "TDataForm.h"
 #include "TDeskStartup.h"
@@ -323,9 +324,11 @@ TEST_F(CuvodeskDemoTest, BalloonHintsOnlyWhenTheSettingIsOne)
 namespace {
 
 // The owner logs in, opens the counter sale from the menu, rings up a Margherita and two
-// waters (12,00) and closes them as a receipt, "Stampa e chiudi"; then the form waits
-// until `printed` holds or a message box shows. The box's text, empty without one.
-QString vendiAlBanco(TFRM_STARTUP &startup, const std::function<bool()> &printed, bool &chiusa)
+// waters (12,00) and closes them with each document in turn (the index of the form's
+// document list), "Stampa e chiudi"; after each the form waits until `printed` holds for
+// it or a message box shows. The boxes' texts, empty without one.
+QStringList vendiAlBanco(TFRM_STARTUP &startup, const QList<int> &documenti,
+    const std::function<bool(int)> &printed, int &chiuse)
 {
     const DemoLogin owner = demoLogins().first();
     startup.login()->loginEdit()->setText(owner.login);
@@ -335,46 +338,59 @@ QString vendiAlBanco(TFRM_STARTUP &startup, const std::function<bool()> &printed
         ADD_FAILURE() << "no menu";
         return {};
     }
-    QString avviso;
+    QStringList avvisi;
     ModalDriver::whenShown<TFRM_VENDITA>([&](TFRM_VENDITA *f) {
         const auto leave = qScopeGuard([f] { f->close(); });
-        f->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
-        f->CBOp->setFocus();
-        QTest::keyClick(f->CBOp, Qt::Key_Return);
-        for (const int articolo : {50, 70, 70}) {
-            f->DBGVendita->setFocus();
-            QTest::keyClick(f->DBGVendita, Qt::Key_Insert);
-            f->comanda().TB_VENDITAD().setValue(QStringLiteral("ARTICOLO"), articolo);
-            QTest::keyClick(f->DBGVendita, Qt::Key_Return);
+        for (const int documento : documenti) {
+            // The form active again after the closing dialog of the sale before.
+            f->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+            QString avviso;
+            f->CBOp->setFocus();
+            QTest::keyClick(f->CBOp, Qt::Key_Return);
+            for (const int articolo : {50, 70, 70}) {
+                f->DBGVendita->setFocus();
+                QTest::keyClick(f->DBGVendita, Qt::Key_Insert);
+                f->comanda().TB_VENDITAD().setValue(QStringLiteral("ARTICOLO"), articolo);
+                QTest::keyClick(f->DBGVendita, Qt::Key_Return);
+            }
+            // The closing dialog, then any message box: its text, and it goes.
+            ModalDriver::EveryModal answers([&](QWidget *w) {
+                if (auto *d = qobject_cast<TFRM_CHIUSURASINGOLA *>(w)) {
+                    ++chiuse;
+                    ModalDriver::click(d->BitBtn1);
+                    return true;
+                }
+                if (auto *b = qobject_cast<QMessageBox *>(w)) {
+                    avviso = b->text();
+                    b->close();
+                    return true;
+                }
+                if (w != f) {
+                    avviso = QString::fromLatin1(w->metaObject()->className());
+                    w->close();
+                    return true;
+                }
+                return false;
+            });
+            // F2 closes with a receipt, F3 with an invoice.
+            QTest::keyClick(f, documento == TChiusuraVendita::Fattura ? Qt::Key_F3 : Qt::Key_F2);
+            // The document goes out a line per tick of the printer's pace.
+            EXPECT_TRUE(
+                TestSupport::waitFor([&] { return printed(documento) || !avviso.isEmpty(); }));
+            if (!avviso.isEmpty())
+                avvisi << avviso;
         }
-        // The closing dialog, then any message box: its text, and it goes.
-        ModalDriver::EveryModal answers([&](QWidget *w) {
-            if (auto *d = qobject_cast<TFRM_CHIUSURASINGOLA *>(w)) {
-                chiusa = true;
-                ModalDriver::click(d->BitBtn1);
-                return true;
-            }
-            if (auto *b = qobject_cast<QMessageBox *>(w)) {
-                avviso = b->text();
-                b->close();
-                return true;
-            }
-            return false;
-        });
-        QTest::keyClick(f, Qt::Key_F2);
-        // The document goes out a line per tick of the printer's pace.
-        EXPECT_TRUE(TestSupport::waitFor([&] { return printed() || !avviso.isEmpty(); }));
     });
     EXPECT_TRUE(startup.menu()->openForm(QStringLiteral("FRM_VENDITA")));
-    return avviso;
+    return avvisi;
 }
 
 } // namespace
 
-// The counter sale opened from the menu of the demo venue closes a receipt, which the
-// documents printer of the venue's own INI, a file of its stampe/ folder, receives
-// whole, as one page of the demo's layout.
+// The counter sale opened from the menu of the demo venue closes a receipt and an invoice,
+// which the documents printer of the venue's own INI, a file of its stampe/ folder,
+// receives whole, each as one page of the demo's layout.
 TEST_F(CuvodeskDemoTest, ACounterSaleFromTheMenuPrintsItsReceiptOnTheDemoPrinter)
 {
     TFRM_STARTUP startup(TestSupport::session(), m_prompter, m_modules, m_forms);
@@ -385,11 +401,14 @@ TEST_F(CuvodeskDemoTest, ACounterSaleFromTheMenuPrintsItsReceiptOnTheDemoPrinter
     const QString file = QDir(m_dir.path()).filePath(QStringLiteral("stampe/documenti.txt"));
     // The last lines of a page: the cut and the drawer codes of the demo's printer model.
     const QByteArray pageEnd = QByteArray("\x1dVB\x00\r\n\x1bp\x00\x19\xfa\r\n", 13);
-    bool chiusa = false;
+    int chiuse = 0;
+    const auto pages = [&] { return TestSupport::readFile(file).count(pageEnd); };
+    // A receipt, then an invoice.
     EXPECT_EQ(vendiAlBanco(
-                  startup, [&] { return TestSupport::readFile(file).endsWith(pageEnd); }, chiusa),
-        QString());
-    EXPECT_TRUE(chiusa);
-    TestSupport::expectGolden(QStringLiteral(CUVODESK_GOLDEN "/ricevuta_banco.prn"),
+                  startup, {TChiusuraVendita::Ricevuta, TChiusuraVendita::Fattura},
+                  [&](int documento) { return pages() == documento + 1; }, chiuse),
+        QStringList());
+    EXPECT_EQ(chiuse, 2);
+    TestSupport::expectGolden(QStringLiteral(CUVODESK_GOLDEN "/ricevuta_e_fattura_banco.prn"),
         TestSupport::maskDates(TestSupport::readFile(file)));
 }
