@@ -373,8 +373,11 @@ QStringList vendiAlBanco(TFRM_STARTUP &startup, const QList<int> &documenti,
                 }
                 return false;
             });
-            // F2 closes with a receipt, F3 with an invoice.
-            QTest::keyClick(f, documento == TChiusuraVendita::Fattura ? Qt::Key_F3 : Qt::Key_F2);
+            // F2 closes with a receipt, F3 with an invoice, F9 with a test bill.
+            QTest::keyClick(f,
+                documento == TChiusuraVendita::Fattura          ? Qt::Key_F3
+                    : documento == TChiusuraVendita::ContoProva ? Qt::Key_F9
+                                                                : Qt::Key_F2);
             // The document goes out a line per tick of the printer's pace.
             EXPECT_TRUE(
                 TestSupport::waitFor([&] { return printed(documento) || !avviso.isEmpty(); }));
@@ -388,9 +391,9 @@ QStringList vendiAlBanco(TFRM_STARTUP &startup, const QList<int> &documenti,
 
 } // namespace
 
-// The counter sale opened from the menu of the demo venue closes a receipt and an invoice,
-// which the documents printer of the venue's own INI, a file of its stampe/ folder,
-// receives whole, each as one page of the demo's layout.
+// The counter sale opened from the menu of the demo venue closes a receipt, an invoice and
+// a test bill, which the documents printer of the venue's own INI, a file of its stampe/
+// folder, receives whole, each as one page of the demo's layout.
 TEST_F(CuvodeskDemoTest, ACounterSaleFromTheMenuPrintsItsReceiptOnTheDemoPrinter)
 {
     TFRM_STARTUP startup(TestSupport::session(), m_prompter, m_modules, m_forms);
@@ -403,12 +406,14 @@ TEST_F(CuvodeskDemoTest, ACounterSaleFromTheMenuPrintsItsReceiptOnTheDemoPrinter
     const QByteArray pageEnd = QByteArray("\x1dVB\x00\r\n\x1bp\x00\x19\xfa\r\n", 13);
     int chiuse = 0;
     const auto pages = [&] { return TestSupport::readFile(file).count(pageEnd); };
-    // A receipt, then an invoice.
-    EXPECT_EQ(vendiAlBanco(
-                  startup, {TChiusuraVendita::Ricevuta, TChiusuraVendita::Fattura},
-                  [&](int documento) { return pages() == documento + 1; }, chiuse),
+    // A receipt, an invoice, a test bill.
+    EXPECT_EQ(
+        vendiAlBanco(
+            startup,
+            {TChiusuraVendita::Ricevuta, TChiusuraVendita::Fattura, TChiusuraVendita::ContoProva},
+            [&](int documento) { return pages() == documento + 1; }, chiuse),
         QStringList());
-    EXPECT_EQ(chiuse, 2);
-    TestSupport::expectGolden(QStringLiteral(CUVODESK_GOLDEN "/ricevuta_e_fattura_banco.prn"),
+    EXPECT_EQ(chiuse, 3);
+    TestSupport::expectGolden(QStringLiteral(CUVODESK_GOLDEN "/documenti_banco.prn"),
         TestSupport::maskDates(TestSupport::readFile(file)));
 }
