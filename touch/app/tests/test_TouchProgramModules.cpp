@@ -182,6 +182,11 @@ TEST(TouchProgram, WaiterOpensATableOrdersSendsAndLeavesItSaved)
     EXPECT_TRUE(pizzeria.contains("Marinara")) << pizzeria.constData();
     // The tickets name the order's waiter.
     EXPECT_TRUE(pizzeria.contains("Cam: Mario Rossi\r\n")) << pizzeria.constData();
+    for (const char *sector : {"Pizzeria", "Bar"})
+        TestSupport::expectGolden(
+            QStringLiteral(TOUCH_GOLDEN "/comanda_%1.prn").arg(QLatin1String(sector)),
+            TestSupport::maskDates(TestSupport::readFile(
+                stampe + QStringLiteral("/%1.txt").arg(QLatin1String(sector)))));
     EXPECT_TRUE(TestSupport::readFile(stampe + QStringLiteral("/Bar.txt")).contains("Acqua"));
 
     const QString where = QStringLiteral(" WHERE ID = %1").arg(tavolo);
