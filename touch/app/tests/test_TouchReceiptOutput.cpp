@@ -316,8 +316,8 @@ QString golden(const char *name)
 } // namespace
 
 // The documents of the till on the demo venue's document printer (its file port, its own
-// layout settings), byte for byte: a short receipt at a table above 9, an invoice, and a
-// receipt long enough for a second page.
+// layout settings), byte for byte: a short receipt at a table above 9, an invoice, a test
+// bill and a receipt long enough for a second page.
 TEST(TouchReceipts, DocumentsOnTheDemoPrinterMatchTheirLayouts)
 {
     ProgramOnDemo p([](SaleTestVenue &v) {
@@ -325,8 +325,6 @@ TEST(TouchReceipts, DocumentsOnTheDemoPrinterMatchTheirLayouts)
             QStringLiteral("0"));
     });
     p.modules->stampaDocumento().PausaDopoDocumentoMs = 0;
-    p.modules->registration().StampaDocumento
-        = [](int, const QString &, bool, long double, const QString &) {};
     const QString file = p.venue.file(QStringLiteral("stampe/documenti.txt"));
     ASSERT_TRUE(p.modules->documentOutput().DocumentPrinterConfigured());
 
@@ -342,15 +340,16 @@ TEST(TouchReceipts, DocumentsOnTheDemoPrinterMatchTheirLayouts)
     } documenti[] = {
         {"ricevuta_tavolo10.prn", "RI", 10, 1, {{"50", 2, 7}, {"70", 1, 2}, {"1", 2, 2}}},
         {"fattura_veranda23.prn", "FA", 23, 2, {{"50", 1, 7}, {"70", 3, 2.5}}},
+        {"conto_tavolo7.prn", "CP", 7, 3, {{"50", 1, 7}, {"70", 1, 2.5}}},
         {"ricevuta_lunga.prn", "RI", 4, 1, lunga},
     };
     for (const auto &d : documenti) {
         SCOPED_TRACE(d.golden);
         // The port stays open between documents: each one is what it adds to the file.
         const qsizetype before = TestSupport::readFile(file).size();
+        // The close prints the document, as the bill screen's does.
         const int numero = chiudiAlTavolo(p, d.tipo, d.tavolo, d.cameriere, d.righe);
         ASSERT_GT(numero, 0);
-        p.modules->stampaDocumento().StampaDocumentoCom(numero, QString(), 0);
         EXPECT_TRUE(TestSupport::waitFor([&] { return !p.modules->documentOutput().Printing(); }));
         TestSupport::expectGolden(
             golden(d.golden), TestSupport::maskDates(TestSupport::readFile(file).mid(before)));
