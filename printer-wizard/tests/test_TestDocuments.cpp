@@ -262,4 +262,12 @@ TEST_F(WizardFixture, TheTestReceiptOnTheDemoPrinterIsOnePage)
     EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
     TestSupport::expectGolden(golden(QStringLiteral("ricevuta_prova_demo.prn")),
         TestSupport::maskDates(read(QStringLiteral("stampe/documenti.txt"))));
+
+    // The demo has no test-bill printer: the technician is told, nothing is printed.
+    const QByteArray before = read(QStringLiteral("stampe/documenti.txt"));
+    tables.StampaDocumentoProva(99999, prelvo::TDmTouchTables::ContoProva);
+    EXPECT_FALSE(tables.Occupato());
+    EXPECT_EQ(prompter.messages,
+        QStringList {QStringLiteral("e: ATTENZIONE!!!\n\rCOM Stampante Conto prova errata.")});
+    EXPECT_EQ(read(QStringLiteral("stampe/documenti.txt")), before);
 }
