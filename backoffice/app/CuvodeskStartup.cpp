@@ -17,8 +17,8 @@
 #include "PosApplication.h"
 #include "PrevInstance.h"
 #include "PrintFattureForms.h"
+#include "PrinterPort.h"
 #include "ProgramFolder.h"
-#include "QtSerialPort.h"
 #include "ReportDatabase.h"
 #include "Session.h"
 #include "TChiusuraVendita.h"
@@ -293,7 +293,7 @@ private:
 // The pole display of [Display Cliente] on its serial port: one for the counter sale and
 // the tables view, which drive the same device. Set up on first use.
 struct DisplayCliente {
-    QtSerialPort port;
+    PrinterPort port;
     CustomerDisplay display;
     bool caricato = false;
 };
@@ -364,7 +364,7 @@ static desk::TWnRistampaComanda *NuovaRistampa(
     if (!startup || !startup->cuvoro() || !startup->settingsIni())
         throw OperationError(QStringLiteral("Ristampa documento: database non aperto"));
     static TDeskDialogs dialogs;
-    static QtSerialPort porta;
+    static PrinterPort porta;
     static QTimer timer;
     DisplayCliente &polo = displayCliente(startup);
     Database &cuvo = *startup->cuvoro();
@@ -405,7 +405,7 @@ static TFRM_VENDITA::Chiusura ChiusuraVendita(
 {
     static std::unique_ptr<desk::DeskSaleDocuments> documenti;
     static std::unique_ptr<TChiusuraVendita> chiusura;
-    static QtSerialPort portaDocumenti;
+    static PrinterPort portaDocumenti;
     static QTimer timerDocumenti;
     if (!chiusura) {
         documenti = std::make_unique<desk::DeskSaleDocuments>(dm.database());

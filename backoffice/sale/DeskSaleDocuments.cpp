@@ -5,6 +5,8 @@
 #include "DbError.h"
 #include "DocumentPages.h"
 #include "IniFile.h"
+#include "MLogWriter.h"
+#include "ProgramFolder.h"
 #include "Query.h"
 #include "RowWrite.h"
 #include "SaleDocumentPrinter.h"
@@ -38,6 +40,19 @@ DeskSaleDocuments::DeskSaleDocuments(Database &cuvo, QObject *parent)
     auto layout = std::make_unique<DeskSaleDocumentLayout>(m_printers, *m_module);
     m_layout = layout.get();
     m_printer->setLayout(std::move(layout));
+    // The operator reads which printer failed; how, and on which page, goes to the event
+    // log.
+    m_printer->writeFailureText = [this](const QString &port, const QString &detail) {
+        try {
+            MLogWriter::Row row;
+            row.procedura = ProgramFolder::programName();
+            row.message = detail;
+            (void)MLogWriter::Append(m_db, row);
+        } catch (const std::exception &) {
+            // The log is the lesser loss: the operator still reads the failure.
+        }
+        return QStringLiteral("Errore di scrittura su: ") + port;
+    };
 }
 
 DeskSaleDocuments::~DeskSaleDocuments() = default;

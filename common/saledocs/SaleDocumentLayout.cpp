@@ -250,9 +250,13 @@ void SaleDocumentLayout::AppendWaiterLines(QStringList &header)
     const QVariantMap t = tableRow(tableNumberText().toInt());
     QString table = t.isEmpty() ? QStringLiteral("Tavolo n. ") : text(t, "DESCRIZIONE");
     const QString alternative = text(t, "ID_ALTERNATIVO");
-    if (!alternative.isEmpty())
+    // The description is a label the table's name follows ("Tavolo n. 7"); one that ends
+    // in a number already names the table ("Tavolo 7"), and a second number would make
+    // another table of it.
+    const bool named = !table.isEmpty() && table.back().isDigit();
+    if (!named && !alternative.isEmpty())
         table += alternative;
-    else if (tableNumberText() != QLatin1String("0"))
+    else if (!named && tableNumberText() != QLatin1String("0"))
         table += tableNumberText();
     placeLeft(line, table, w.MargineSinistro + w.DistIntesta);
     header << line;

@@ -5,6 +5,8 @@
 #include "SaleDocPrinters.h"
 #include "SerialPort.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QTimer>
 #include <stdexcept>
 
@@ -20,7 +22,26 @@ SaleDocumentPrinter::SaleDocumentPrinter(
 {
 }
 
-SaleDocumentPrinter::~SaleDocumentPrinter() = default;
+SaleDocumentPrinter::~SaleDocumentPrinter()
+{
+    restoreHourglass();
+}
+
+void SaleDocumentPrinter::showHourglass()
+{
+    if (m_hourglass || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    m_hourglass = true;
+}
+
+void SaleDocumentPrinter::restoreHourglass()
+{
+    if (!m_hourglass)
+        return;
+    m_hourglass = false;
+    QGuiApplication::restoreOverrideCursor();
+}
 
 void SaleDocumentPrinter::setLayout(std::unique_ptr<SaleDocumentLayout> layout)
 {
@@ -54,6 +75,7 @@ void SaleDocumentPrinter::build(const SaleDocumentInput &input, SerialPort &port
     m_layout->AppendPageLine(m_lists.header, 1, m_state.pageCount);
     ComposeDocumentPage();
     m_busy = true;
+    showHourglass();
 }
 
 void SaleDocumentPrinter::PrintSaleDocument(
@@ -112,8 +134,12 @@ bool SaleDocumentPrinter::pageDone()
     m_lists.header.removeLast();
     m_layout->AppendPageLine(m_lists.header, m_state.page, m_state.pageCount);
     ComposeDocumentPage();
-    if (!w.ModuloContinuo && newSheetPrompt)
+    if (!w.ModuloContinuo && newSheetPrompt) {
+        // The operator answers with the normal cursor.
+        restoreHourglass();
         newSheetPrompt();
+        showHourglass();
+    }
     m_state.sendIndex = -1;
     return true;
 }
@@ -142,10 +168,11 @@ void SaleDocumentPrinter::SendNextDocumentLine()
             if (m_timer)
                 m_timer->stop();
             port.close();
-            finish(QStringLiteral(
-                "SaleDocumentPrinter.SendNextDocumentLine: stampa interrotta a pagina %1, %2")
-                       .arg(m_state.page)
-                       .arg(error));
+            writeFailed(port,
+                QStringLiteral(
+                    "SaleDocumentPrinter.SendNextDocumentLine: stampa interrotta a pagina %1, %2")
+                    .arg(m_state.page)
+                    .arg(error));
         }
         return;
     }
@@ -176,10 +203,11 @@ bool SaleDocumentPrinter::SendDocumentComPort(SerialPort &port)
             if (!port.write(PrinterText::bytes(line) + "\r\n")) {
                 const QString error = port.errorString();
                 port.close();
-                finish(QStringLiteral(
-                    "SaleDocumentPrinter.SendDocumentComPort: stampa interrotta a pagina %1, %2")
-                           .arg(m_state.page)
-                           .arg(error));
+                writeFailed(port,
+                    QStringLiteral("SaleDocumentPrinter.SendDocumentComPort: stampa interrotta a "
+                                   "pagina %1, %2")
+                        .arg(m_state.page)
+                        .arg(error));
                 return false;
             }
         }
@@ -201,9 +229,15 @@ bool SaleDocumentPrinter::SendDocumentComPort(SerialPort &port)
 void SaleDocumentPrinter::finish(const QString &error)
 {
     m_busy = false;
+    restoreHourglass();
     m_error = error;
     if (m_tick)
         disconnect(m_tick);
     m_tick = {};
     emit documentFinished(error);
+}
+
+void SaleDocumentPrinter::writeFailed(const SerialPort &port, const QString &detail)
+{
+    finish(writeFailureText ? writeFailureText(port.settings().deviceName, detail) : detail);
 }

@@ -40,6 +40,9 @@ public:
 
     // Run between two pages of single sheets: the operator puts in a new sheet.
     std::function<void()> newSheetPrompt;
+    // What the end of a document that a failed write stopped reports, from the port's
+    // configured name and the failure in full; unset, the failure in full.
+    std::function<QString(const QString &port, const QString &detail)> writeFailureText;
 
     // Builds the document, opens the port when closed (a "CUSTOM" continuous form then
     // sends its paper advance), composes the first page and starts the timer, whose ticks
@@ -69,6 +72,11 @@ private:
     // The end of the page just sent: false when the document is done.
     bool pageDone();
     void finish(const QString &error);
+    void writeFailed(const SerialPort &port, const QString &detail);
+    // The hourglass while a document goes out: the program keeps serving its events
+    // between the lines, and the operator sees that it is printing.
+    void showHourglass();
+    void restoreHourglass();
 
     SaleDocPrinters &m_printers;
     std::unique_ptr<SaleDocumentLayout> m_layout;
@@ -78,5 +86,6 @@ private:
     QPointer<QTimer> m_timer;
     QMetaObject::Connection m_tick;
     bool m_busy = false;
+    bool m_hourglass = false;
     QString m_error;
 };

@@ -104,6 +104,7 @@ struct Reader {
             l.amount = fiscalAmount(c.fields.value("AMOUNT"));
             l.vat = fiscalAmount(c.fields.value("VATVALUE"));
             l.department = c.fields.value("NUMBER").toInt();
+            l.quantity = fiscalUnquote(c.fields.value("LINEOPT"));
             if (l.amount < 0)
                 return fail(QStringLiteral("importo negativo in vendita"));
             doc.lines.append(l);
@@ -118,7 +119,7 @@ struct Reader {
             if (discount && amount > doc.total + 1e-9)
                 return fail(QStringLiteral("sconto superiore al totale"));
             doc.lines.append({discount ? QStringLiteral("DISCOUNT") : QStringLiteral("INCREASE"),
-                fiscalUnquote(c.fields.value("DESCRIPTION")), amount, 0, 0});
+                fiscalUnquote(c.fields.value("DESCRIPTION")), amount, 0, 0, {}});
             doc.total += discount ? -amount : amount;
             return true;
         }

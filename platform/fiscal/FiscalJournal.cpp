@@ -44,7 +44,7 @@ void FiscalJournal::load()
             const QJsonObject lo = l.toObject();
             r.lines.append({lo.value("kind").toString(), lo.value("description").toString(),
                 lo.value("amount").toDouble(), lo.value("vat").toDouble(),
-                lo.value("department").toInt()});
+                lo.value("department").toInt(), lo.value("quantity").toString()});
         }
         for (const QJsonValue p : o.value("payments").toArray()) {
             const QJsonObject po = p.toObject();
@@ -69,8 +69,11 @@ void FiscalJournal::save() const
     for (const FiscalJournalReceipt &r : m_receipts) {
         QJsonArray lines, payments;
         for (const FiscalJournalLine &l : r.lines) {
-            lines.append(QJsonObject {{"kind", l.kind}, {"description", l.description},
-                {"amount", l.amount}, {"vat", l.vat}, {"department", l.department}});
+            QJsonObject line {{"kind", l.kind}, {"description", l.description},
+                {"amount", l.amount}, {"vat", l.vat}, {"department", l.department}};
+            if (!l.quantity.isEmpty())
+                line.insert("quantity", l.quantity);
+            lines.append(line);
         }
         for (const FiscalJournalPayment &p : r.payments)
             payments.append(QJsonObject {{"description", p.description}, {"amount", p.amount}});
@@ -155,8 +158,11 @@ QString FiscalReceiptText(const FiscalJournalReceipt &r, int width)
     out << when;
     for (const QString &t : r.texts)
         out << t.left(width);
-    for (const FiscalJournalLine &l : r.lines)
+    for (const FiscalJournalLine &l : r.lines) {
+        if (!l.quantity.isEmpty())
+            out << l.quantity.left(width);
         out << rollLine(l.description, amountText(l.amount), width);
+    }
     if (r.fiscal) {
         out << rollLine(QStringLiteral("TOTALE EURO"), amountText(r.total), width);
         for (const FiscalJournalPayment &p : r.payments)

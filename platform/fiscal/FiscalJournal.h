@@ -15,6 +15,8 @@ struct FiscalJournalLine {
     double amount = 0;
     double vat = 0;
     int department = 0;
+    // The quantity line of a sale of more than one ("2 x  1,50"), printed above it.
+    QString quantity;
 };
 
 struct FiscalJournalPayment {

@@ -908,22 +908,34 @@ void TFmWzdMain::buildSheets()
         l->addLayout(form);
         auto *bitsGroup = new QButtonGroup(this);
         Q_UNUSED(bitsGroup);
-        // The lists store the value beside the text.
-        const auto bindData = [&](QComboBox *combo, const QString &key) {
+        // The lists store the value beside the text. A missing key shows the value the
+        // printers read for it (8 data bits, no parity), and the page writes it: never a value
+        // other than the one shown. A value the list does not offer joins the list as it is.
+        const auto bindData = [&](QComboBox *combo, const QString &key, const QString &standard) {
             combo->setToolTip(keyHint(key));
-            auto *proxy = new QLineEdit(combo);
+            combo->setCurrentIndex(combo->findData(standard));
+            auto *proxy = new QLineEdit(standard, combo);
             proxy->hide();
-            b.edit(proxy, sezione, key);
             connect(combo, &QComboBox::currentIndexChanged, proxy,
                 [combo, proxy] { proxy->setText(combo->currentData().toString()); });
-            connect(proxy, &QLineEdit::textChanged, combo, [combo](const QString &v) {
-                const int i = combo->findData(v);
-                if (i >= 0 && i != combo->currentIndex())
-                    combo->setCurrentIndex(i);
-            });
+            connect(proxy, &QLineEdit::textChanged, combo,
+                [combo, proxy, key, standard](const QString &v) {
+                    if (v.isEmpty()) {
+                        proxy->setText(standard);
+                        return;
+                    }
+                    int i = combo->findData(v);
+                    if (i < 0) {
+                        combo->addItem(key + QLatin1Char(' ') + v, v);
+                        i = combo->count() - 1;
+                    }
+                    if (i != combo->currentIndex())
+                        combo->setCurrentIndex(i);
+                });
+            b.edit(proxy, sezione, key);
         };
-        bindData(bits, QStringLiteral("DataBits"));
-        bindData(parity, QStringLiteral("Parity"));
+        bindData(bits, QStringLiteral("DataBits"), QStringLiteral("da8"));
+        bindData(parity, QStringLiteral("Parity"), QStringLiteral("paNone"));
         b.comboText(baud, sezione, QStringLiteral("BaudRate"), keyHint(QStringLiteral("BaudRate")));
         b.spin(timer, sezione, QStringLiteral("IntervalloTimer"),
             keyHint(QStringLiteral("IntervalloTimer")));

@@ -3,6 +3,7 @@
 #include "FiscalCodes.h"
 #include "FiscalJobFileDriver.h"
 #include "FiscalPrinterSimulator.h"
+#include "GoldenBytes.h"
 #include "IniFile.h"
 #include "ReportDevicesRecorder.h"
 #include "TDmFileIni.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -239,3 +241,33 @@ TEST_F(TestDocumentsTest, TestReceiptsThroughTheSimulatedFiscalPrinter)
 }
 
 } // namespace
+
+// The test receipt on the demo venue's own documents printer and settings, as the
+// technician prints it from the wizard: one page of the ten sample lines, byte for byte.
+TEST_F(WizardFixture, TheTestReceiptOnTheDemoPrinterIsOnePage)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    const auto restore = qScopeGuard([&saved] { QLocale::setDefault(saved); });
+    Database db {TestSupport::session()};
+    db.open(QStringLiteral("CUVOMATEURO"));
+    TDmFileIni fileIni(venue);
+    prelvo::TDmTouchTables tables(db, fileIni, prompter);
+    QSignalSpy finished(&tables, &prelvo::TDmTouchTables::documentoFinito);
+    tables.StampaDocumentoProva(99999, prelvo::TDmTouchTables::Ricevuta);
+    ASSERT_TRUE(tables.Occupato() || !finished.isEmpty())
+        << prompter.messages.join('\n').toStdString();
+    ASSERT_TRUE(!finished.isEmpty() || finished.wait(60000));
+    EXPECT_EQ(finished.first().first().toString(), QString());
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
+    TestSupport::expectGolden(golden(QStringLiteral("ricevuta_prova_demo.prn")),
+        TestSupport::maskDates(read(QStringLiteral("stampe/documenti.txt"))));
+
+    // The demo has no test-bill printer: the technician is told, nothing is printed.
+    const QByteArray before = read(QStringLiteral("stampe/documenti.txt"));
+    tables.StampaDocumentoProva(99999, prelvo::TDmTouchTables::ContoProva);
+    EXPECT_FALSE(tables.Occupato());
+    EXPECT_EQ(prompter.messages,
+        QStringList {QStringLiteral("e: ATTENZIONE!!!\n\rCOM Stampante Conto prova errata.")});
+    EXPECT_EQ(read(QStringLiteral("stampe/documenti.txt")), before);
+}

@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -134,10 +135,25 @@ TEST_F(WizardWalkTest, FromTheFirstPageToTheLastWritingEachPage)
     EXPECT_EQ(ini("Cuvodesk.ini", "Stampe documenti vendita", "PortaStampante"),
         "file:stampe/ricevute.txt");
     EXPECT_EQ(ini("Cuvodesk.ini", "Stampe documenti vendita", "IntervalloTimer"), "300");
+    // The advanced page left as it shows itself: the line settings the printers read.
+    EXPECT_EQ(ini("Cuvodesk.ini", "Stampe documenti vendita", "DataBits"), "da8");
+    EXPECT_EQ(ini("Cuvodesk.ini", "Stampe documenti vendita", "Parity"), "paNone");
     EXPECT_EQ(window->currentPage(), WizardPages::CPModello);
-    while (window->currentPage() != WizardPages::Settori)
+    while (window->currentPage() != WizardPages::Settori) {
+        if (window->currentPage() == WizardPages::CPAvanzati) {
+            // Even parity chosen for the bill printer; the data bits left as shown.
+            for (QComboBox *c :
+                window->pageWidget(WizardPages::CPAvanzati)->findChildren<QComboBox *>()) {
+                const int even = c->findText(QStringLiteral("Parity paEven"));
+                if (even >= 0 && c->isVisibleTo(window->pageWidget(WizardPages::CPAvanzati)))
+                    c->setCurrentIndex(even);
+            }
+        }
         ASSERT_TRUE(window->Avanti());
+    }
     EXPECT_EQ(ini("Cuvodesk.ini", "Stampe vendita CP", "StampaRichiestaFiscale"), "1");
+    EXPECT_EQ(ini("Cuvodesk.ini", "Stampe vendita CP", "DataBits"), "da8");
+    EXPECT_EQ(ini("Cuvodesk.ini", "Stampe vendita CP", "Parity"), "paEven");
 
     // Group 3 as the demo has it, through the chosen sector's page.
     grab(QStringLiteral("07-settori"));

@@ -2,8 +2,10 @@
 // With CUVODESK_SNAPSHOT_DIR set, the login and the menu are also saved there as PNG.
 #include "CuvodeskStartup.h"
 #include "Database.h"
+#include "DatasetGrid.h"
 #include "DemoData.h"
 #include "DemoVenue.h"
+#include "GoldenBytes.h"
 #include "IniFile.h"
 #include "KeyboardLocks.h"
 #include "ModalDriver.h"
@@ -11,6 +13,7 @@
 #include "ScriptedPrompter.h"
 #include "Session.h"
 #include "TBalloonBase.h"
+#include "TChiusuraVendita.h"
 #include "TCurrentUser.h"
 #include "TDataForm.h"
 #include "TDeskStartup.h"
@@ -18,25 +21,32 @@
 #include "TDmElaboraFatture.h"
 #include "TDmFatturaTicket.h"
 #include "TDmStartup.h"
+#include "TFRM_CHIUSURASINGOLA.h"
 #include "TFRM_LOGO.h"
 #include "TFRM_MENU.h"
 #include "TFRM_STARTUP.h"
+#include "TFRM_VENDITA.h"
 #include "TGlobalSettings.h"
 #include "TMenuRights.h"
 #include "TMrvEdit.h"
 #include "TPicMultiListBox.h"
+#include "TVenditaComanda.h"
 #include "TWnAbout.h"
 #include "TWnArchiviazione.h"
+#include "Table.h"
 #include "TempAliases.h"
 #include "UApplication.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -413,3 +423,100 @@ TEST_F(CuvodeskDemoTest, BalloonHintsOnlyWhenTheSettingIsOne)
 }
 
 } // namespace
+
+namespace {
+
+// The owner logs in, opens the counter sale from the menu, rings up a Margherita and two
+// waters (12,00) and closes them with each document in turn (the index of the form's
+// document list), "Stampa e chiudi"; after each the form waits until `printed` holds for
+// it or a message box shows. The boxes' texts, empty without one.
+QStringList vendiAlBanco(TFRM_STARTUP &startup, const QList<int> &documenti,
+    const std::function<bool(int)> &printed, int &chiuse)
+{
+    const DemoLogin owner = demoLogins().first();
+    startup.login()->loginEdit()->setText(owner.login);
+    startup.login()->passwordEdit()->setText(owner.password);
+    startup.login()->Avanti();
+    if (!startup.menu()) {
+        ADD_FAILURE() << "no menu";
+        return {};
+    }
+    QStringList avvisi;
+    ModalDriver::whenShown<TFRM_VENDITA>([&](TFRM_VENDITA *f) {
+        const auto leave = qScopeGuard([f] { f->close(); });
+        for (const int documento : documenti) {
+            // The form active again after the closing dialog of the sale before.
+            f->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+            QString avviso;
+            f->CBOp->setFocus();
+            QTest::keyClick(f->CBOp, Qt::Key_Return);
+            for (const int articolo : {50, 70, 70}) {
+                f->DBGVendita->setFocus();
+                QTest::keyClick(f->DBGVendita, Qt::Key_Insert);
+                f->comanda().TB_VENDITAD().setValue(QStringLiteral("ARTICOLO"), articolo);
+                QTest::keyClick(f->DBGVendita, Qt::Key_Return);
+            }
+            // The closing dialog, then any message box: its text, and it goes.
+            ModalDriver::EveryModal answers([&](QWidget *w) {
+                if (auto *d = qobject_cast<TFRM_CHIUSURASINGOLA *>(w)) {
+                    ++chiuse;
+                    ModalDriver::click(d->BitBtn1);
+                    return true;
+                }
+                if (auto *b = qobject_cast<QMessageBox *>(w)) {
+                    avviso = b->text();
+                    b->close();
+                    return true;
+                }
+                if (w != f) {
+                    avviso = QString::fromLatin1(w->metaObject()->className());
+                    w->close();
+                    return true;
+                }
+                return false;
+            });
+            // F2 closes with a receipt, F3 with an invoice, F9 with a test bill.
+            QTest::keyClick(f,
+                documento == TChiusuraVendita::Fattura          ? Qt::Key_F3
+                    : documento == TChiusuraVendita::ContoProva ? Qt::Key_F9
+                                                                : Qt::Key_F2);
+            // The document goes out a line per tick of the printer's pace.
+            EXPECT_TRUE(
+                TestSupport::waitFor([&] { return printed(documento) || !avviso.isEmpty(); }));
+            if (!avviso.isEmpty())
+                avvisi << avviso;
+        }
+    });
+    EXPECT_TRUE(startup.menu()->openForm(QStringLiteral("FRM_VENDITA")));
+    return avvisi;
+}
+
+} // namespace
+
+// The counter sale opened from the menu of the demo venue closes a receipt, an invoice and
+// a test bill, which the documents printer of the venue's own INI, a file of its stampe/
+// folder, receives whole, each as one page of the demo's layout.
+TEST_F(CuvodeskDemoTest, ACounterSaleFromTheMenuPrintsItsReceiptOnTheDemoPrinter)
+{
+    TFRM_STARTUP startup(TestSupport::session(), m_prompter, m_modules, m_forms);
+    m_program = &startup;
+    int exitCode = -1;
+    ASSERT_TRUE(startup.start(&exitCode))
+        << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
+    const QString file = QDir(m_dir.path()).filePath(QStringLiteral("stampe/documenti.txt"));
+    // The last lines of a page: the cut and the drawer codes of the demo's printer model.
+    const QByteArray pageEnd = QByteArray("\x1dVB\x00\r\n\x1bp\x00\x19\xfa\r\n", 13);
+    int chiuse = 0;
+    const auto pages = [&] { return TestSupport::readFile(file).count(pageEnd); };
+    // A receipt, an invoice, a test bill.
+    EXPECT_EQ(
+        vendiAlBanco(
+            startup,
+            {TChiusuraVendita::Ricevuta, TChiusuraVendita::Fattura, TChiusuraVendita::ContoProva},
+            [&](int documento) { return pages() == documento + 1; }, chiuse),
+        QStringList());
+    EXPECT_EQ(chiuse, 3);
+    TestSupport::expectGolden(QStringLiteral(CUVODESK_GOLDEN "/documenti_banco.prn"),
+        TestSupport::maskDates(TestSupport::readFile(file)));
+}

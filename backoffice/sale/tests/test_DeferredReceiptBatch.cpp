@@ -1,12 +1,15 @@
 #include "DeferredReceiptBatch.h"
+#include "DemoIniFiles.h"
 #include "DemoSaleDocs.h"
 #include "DeskSaleDocuments.h"
 #include "FakePort.h"
+#include "GoldenBytes.h"
 #include "IniFile.h"
 #include "SaleDocumentPrinter.h"
 #include "Table.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -153,4 +156,39 @@ TEST_F(DeferredReceiptBatchTest, CumulativeReceiptPrintedAgainOnAbort)
         (QStringList {"Stampa Ricevuta Nr. 18 in corso...", "Stampa Ricevuta Nr. 18 in corso...",
             "Stampa Ricevuta Nr. 19 in corso..."}));
     EXPECT_EQ(prompter.shown.count("Premere OK per continuare o ABORT per ristampare"), 3);
+}
+
+// Deferred receipts one by one and a cumulative receipt, with the layout of the demo
+// venue's documents printer (its own back-office INI), as their bytes reach the printer.
+TEST_F(DeferredReceiptBatchTest, BothBatchesWithTheDemoLayoutMatchTheirGoldenFiles)
+{
+    const QString venue = demo.folder() + QStringLiteral("/venue");
+    ASSERT_TRUE(QDir().mkpath(venue));
+    DemoIniFiles::write(venue);
+    const struct {
+        desk::DeferredReceiptBatch::Mode mode;
+        const char *golden;
+    } batches[] = {{desk::DeferredReceiptBatch::Mode::Single, "deferred_single_demo.prn"},
+        {desk::DeferredReceiptBatch::Mode::Cumulative, "deferred_cumulative_demo.prn"}};
+    for (const auto &b : batches) {
+        SCOPED_TRACE(b.golden);
+        load(TestSupport::readFile(venue + QStringLiteral("/Cuvodesk.ini")));
+        port.writes.clear();
+        Table receipts(&demo.db().db(), QStringLiteral("Venditat"));
+        receipts.setFilter(QStringLiteral("PROGRESSIVO >= 1002"));
+        receipts.setFiltered(true);
+        receipts.open();
+        receipts.first();
+        desk::DeferredReceiptBatch batch(docs, prompter);
+        bool done = false;
+        QObject::connect(
+            &batch, &desk::DeferredReceiptBatch::finished, [&](bool ok, const QString &error) {
+                EXPECT_EQ(error, QString());
+                done = ok;
+            });
+        batch.Start(b.mode, receipts, 2, port, timer);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 60000));
+        TestSupport::expectGolden(QStringLiteral(DESKSALE_TEST_DATA "/") + QLatin1String(b.golden),
+            TestSupport::maskDates(port.all()));
+    }
 }

@@ -410,3 +410,24 @@ TEST_F(DeskSaleDocumentsTest, ContinuousFormsHeadingsAndFooters)
     for (qsizetype i = last - 4; i < last; ++i)
         EXPECT_EQ(lines.at(i), QStringLiteral("  ")) << i;
 }
+
+// A printer that stops taking bytes half way (a full device): the operator reads which
+// printer failed, the event log keeps how and where.
+TEST_F(DeskSaleDocumentsTest, AFailedWriteNamesThePrinterAndLogsTheCause)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    PrinterPort port;
+    load(layoutIni(QStringLiteral("foglio")), port);
+    port.setSettings({QStringLiteral("/dev/full"), 9600, 8, SerialParity::None});
+    EXPECT_EQ(printByTicks(1001, QStringLiteral("RI"), port),
+        QStringLiteral("Errore di scrittura su: /dev/full"));
+    EXPECT_FALSE(port.isOpen());
+    QSqlQuery q = demo.db().db().exec(
+        QStringLiteral("SELECT DD_MESSAGGIO FROM M_LOG ORDER BY ID DESC LIMIT 1"));
+    ASSERT_TRUE(q.next());
+    const QString logged = q.value(QStringLiteral("DD_MESSAGGIO")).toString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("stampa interrotta a pagina 1")))
+        << logged.toStdString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("/dev/full"))) << logged.toStdString();
+}

@@ -6,8 +6,11 @@
 #include "RawTextSink.h"
 #include "TestSupport.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -252,4 +255,37 @@ TEST_F(SaleDocumentOutput, APrinterWithoutItsModelIsNotConfigured)
     EXPECT_FALSE(demo.printer().busy());
     // The bill printer has its model: a bill still prints.
     EXPECT_EQ(demo.printByTicks(1002, QStringLiteral("CP"), port), QString());
+}
+
+// While a document goes out the program shows the hourglass, with the normal cursor
+// back for the new-sheet question and once the document has ended, whole or stopped.
+TEST_F(SaleDocumentOutput, TheHourglassShowsWhileADocumentGoesOut)
+{
+    QTemporaryDir dir;
+    PrinterPort port;
+    demo.loadLayout(QStringLiteral("foglio"), port);
+    port.setSettings({QStringLiteral("file:") + dir.filePath(QStringLiteral("out.prn")), 9600, 8,
+        SerialParity::None});
+    const auto waiting = [] {
+        return QGuiApplication::overrideCursor()
+            && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    };
+    QList<bool> atPrompt;
+    demo.printer().newSheetPrompt = [&] { atPrompt << waiting(); };
+    QTimer idle;
+    idle.setInterval(3600 * 1000);
+    EXPECT_FALSE(waiting());
+    demo.printer().PrintSaleDocument(demo.input(1001, QStringLiteral("FA")), port, idle);
+    EXPECT_TRUE(waiting());
+    while (demo.printer().busy())
+        demo.printer().SendNextDocumentLine();
+    EXPECT_EQ(demo.printer().lastError(), QString());
+    EXPECT_EQ(atPrompt, (QList<bool> {false, false, false, false}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    FakePort failing;
+    demo.loadLayout(QStringLiteral("foglio"), failing);
+    failing.failWrite = 2;
+    EXPECT_NE(demo.printByTicks(1002, QStringLiteral("RI"), failing), QString());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

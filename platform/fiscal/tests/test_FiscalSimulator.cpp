@@ -89,6 +89,14 @@ TEST_F(FiscalSimulatorTest, JobFileEndsInTheJournalWithItsNumber)
     EXPECT_DOUBLE_EQ(r.total, 2.5);
     ASSERT_EQ(r.lines.size(), 2);
     EXPECT_EQ(r.lines[0].description, " Pizza");
+    // The roll shows the quantity line of a sale of two above it, and every line of the
+    // receipt as wide as the roll.
+    EXPECT_EQ(r.lines[0].quantity, "2 x  1,50");
+    const QStringList roll = FiscalReceiptText(r).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const qsizetype at = roll.indexOf(QStringLiteral("2 x  1,50"));
+    ASSERT_GE(at, 0) << roll.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(roll.value(at + 1), QStringLiteral(" Pizza").leftJustified(31) + " 3,00");
+    EXPECT_EQ(roll.last(), QString(36, QLatin1Char('-')));
     ASSERT_EQ(r.payments.size(), 2) << "the rest is taken as cash at the close";
     EXPECT_EQ(r.payments[0].description, "BUONO");
     EXPECT_DOUBLE_EQ(r.payments[1].amount, 1.5);
@@ -109,6 +117,8 @@ TEST_F(FiscalSimulatorTest, JobFileEndsInTheJournalWithItsNumber)
     EXPECT_EQ(reread.closures().first().receipts, 2);
     EXPECT_DOUBLE_EQ(reread.closures().first().total, 5.0);
     EXPECT_EQ(reread.dailyCounter(), 0);
+    ASSERT_FALSE(reread.receipts().isEmpty());
+    EXPECT_EQ(reread.receipts().first().lines.value(0).quantity, "2 x  1,50");
 }
 
 TEST_F(FiscalSimulatorTest, InvalidJobsEndWithAnError)

@@ -1,3 +1,4 @@
+#include "GoldenBytes.h"
 #include "ProgramOnDemo.h"
 #include "PseudoTerminal.h"
 #include "TColor95Button.h"
@@ -89,6 +90,48 @@ INSTANTIATE_TEST_SUITE_P(
     Sending, ReprintOnDemo, ::testing::Bool(), [](const ::testing::TestParamInfo<bool> &info) {
         return info.param ? std::string("Timer") : std::string("PageAtATime");
     });
+
+// The reprint of a receipt on the demo venue's own documents printer, a file of its
+// stampe/ folder, with the demo's layout: the document as it was, byte for byte.
+TEST(TouchProgramOnDemo, AReprintGoesToTheDemoPrinterAsTheReceiptWas)
+{
+    ProgramOnDemo p;
+    TWnSaleTouch &w = p.screen();
+    ASSERT_TRUE(w.FormCreate());
+    w.resize(1024, 768);
+    w.show();
+    EXPECT_TRUE(TestSupport::settle(&w));
+    const int tavolo = 10;
+    ASSERT_NE(w.BottoneTavolo(tavolo), nullptr);
+    p.cuvo().exec(
+        QStringLiteral(
+            "INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, NTAVOLO, CASSA, OPERATORE, "
+            "DATAINSERIMENTO, DATAEMISSIONEDOC, TIPODOCUMENTO, TIPOCONTO, IMPORTO, IMPORTONETTO, "
+            "IMPCONTANTI, DOCUMENTOSTAMPATO, NUMERORICEVUTA) VALUES (987654, 1, :T, 1, 2, :D, :D, "
+            "'RI', 'NO', 19, 19, 20, 'S', 7)"),
+        {{QStringLiteral("T"), tavolo}, {QStringLiteral("D"), QDateTime::currentDateTime()}});
+    // Two Margheritas and a water.
+    p.cuvo().exec(QStringLiteral(
+        "INSERT INTO Venditad (PROGRESSIVO, FRAZIONAMENTO, RIGA, ARTICOLO, QTAORDINATA, "
+        "PREZZOUNITARIO, DESCRIZIONE, IVA) VALUES (987654, 1, 1, 50, 2, 7, 'Margherita', 10), "
+        "(987654, 1, 2, 70, 2, 2.5, 'Acqua', 10)"));
+
+    ModalDriver::click(w.BtnRistampa());
+    ModalDriver::whenShown<TWnRistampaComanda>([&](TWnRistampaComanda *r) {
+        ModalDriver::click(r->Button(QStringLiteral("Seleziona")));
+        EXPECT_EQ(r->GdSelection()->rowCount(), 1);
+        ModalDriver::click(r->Button(QStringLiteral("Stampa")));
+        ModalDriver::click(r->Button(QStringLiteral("Uscita")));
+    });
+    ModalDriver::click(w.BottoneTavolo(tavolo));
+    QTRY_VERIFY_WITH_TIMEOUT(!p.modules->reprint().StampaInCorso(), 20000);
+    EXPECT_TRUE(p.messages.filter(QStringLiteral("1: ")).isEmpty())
+        << p.messages.join('\n').toStdString();
+    TestSupport::expectGolden(QStringLiteral(TOUCH_GOLDEN "/ristampa_tavolo10.prn"),
+        TestSupport::maskDates(
+            TestSupport::readFile(p.venue.file(QStringLiteral("stampe/documenti.txt")))));
+    w.hide();
+}
 
 // A booking of a free demo table made in the bookings window's module is loaded onto the
 // table by the timer, and the rooms screen shows the table reserved.

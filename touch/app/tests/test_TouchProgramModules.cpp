@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "GoldenBytes.h"
 #include "LocalBus.h"
 #include "MessageLogSink.h"
 #include "ModalDriver.h"
@@ -24,11 +25,13 @@
 #include "TWnNumero.h"
 #include "TWnRicercaComanda.h"
 #include "TWnSaleTouch.h"
+#include "TWnSearch.h"
 #include "TWnTouchComanda.h"
 #include "TempAliases.h"
 #include "TestSupport.h"
 #include "TouchButtons.h"
 #include "TouchDisplayText.h"
+#include "TouchDocumentOutput.h"
 #include "TouchIni.h"
 #include "TouchProgramModules.h"
 #include "TouchStartupDialogs.h"
@@ -140,6 +143,10 @@ TEST(TouchProgram, WaiterOpensATableOrdersSendsAndLeavesItSaved)
         ModalDriver::click(f->padKey(7)); // "3"
         ModalDriver::click(f->padKey(4)); // Enter
 
+        // The waiter of the order, from the waiter search: the first, Mario Rossi.
+        ModalDriver::whenShown<TWnSearch>(
+            [](TWnSearch *ricerca) { ModalDriver::click(ricerca->BtnOk()); });
+        ModalDriver::click(f->BtnCameriere);
         // "Esp. tutto": the whole order, then the closing notice.
         ModalDriver::whenShown<TWnEsportaComanda>([&](TWnEsportaComanda *d) {
             d->RbExportAll()->setChecked(true);
@@ -173,6 +180,13 @@ TEST(TouchProgram, WaiterOpensATableOrdersSendsAndLeavesItSaved)
     const QByteArray pizzeria = TestSupport::readFile(stampe + QStringLiteral("/Pizzeria.txt"));
     EXPECT_TRUE(pizzeria.contains("Margherita")) << pizzeria.constData();
     EXPECT_TRUE(pizzeria.contains("Marinara")) << pizzeria.constData();
+    // The tickets name the order's waiter.
+    EXPECT_TRUE(pizzeria.contains("Cam: Mario Rossi\r\n")) << pizzeria.constData();
+    for (const char *sector : {"Pizzeria", "Bar"})
+        TestSupport::expectGolden(
+            QStringLiteral(TOUCH_GOLDEN "/comanda_%1.prn").arg(QLatin1String(sector)),
+            TestSupport::maskDates(TestSupport::readFile(
+                stampe + QStringLiteral("/%1.txt").arg(QLatin1String(sector)))));
     EXPECT_TRUE(TestSupport::readFile(stampe + QStringLiteral("/Bar.txt")).contains("Acqua"));
 
     const QString where = QStringLiteral(" WHERE ID = %1").arg(tavolo);
@@ -492,9 +506,13 @@ TEST(TouchProgram, WaiterSettlesATableFromTheOrderScreen)
     // folder: nothing to tell the waiter.
     EXPECT_TRUE(avvisi.testi.isEmpty()) << avvisi.testi.join(QLatin1Char(';')).toStdString();
     EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join(QLatin1Char(';')).toStdString();
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !p.modules->documentOutput().Printing(); }));
     const QByteArray documento
         = TestSupport::readFile(p.venue.file(QStringLiteral("stampe/documenti.txt")));
     EXPECT_TRUE(documento.contains("16,00")) << documento.toStdString();
+    // One page: the venue, the table, the two covers, the pizza and the waters.
+    TestSupport::expectGolden(
+        QStringLiteral(TOUCH_GOLDEN "/ricevuta_dal_tavolo.prn"), TestSupport::maskDates(documento));
 
     const Vendita v = ultimaVendita(p);
     ASSERT_GT(v.numero, 0);

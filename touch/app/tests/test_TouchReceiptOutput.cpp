@@ -1,3 +1,4 @@
+#include "GoldenBytes.h"
 #include "ProgramOnDemo.h"
 #include "SimulatedCashRegister.h"
 #include "TDmRegistraVendita.h"
@@ -145,6 +146,9 @@ TEST(TouchReceipts, ATextDocumentOnAFileAndTheTotalsOnThePoleDisplay)
         };
         set("Stampe vendita CP", "PortaStampante", QStringLiteral("file:") + conto);
         set("Stampe vendita CP", "NumeroRighePP", QStringLiteral("2"));
+        // A short sheet, whose heading leaves room for one body line a page.
+        set("Stampe documenti vendita", "MargineAlto", QStringLiteral("20"));
+        set("Stampe documenti vendita", "NumeroRigheTesto", QStringLiteral("32"));
         set("Display Cliente", "PortaDisplay", QStringLiteral("file:") + display);
         set("Display Cliente", "EscClear", QStringLiteral("012"));
         set("Display Cliente", "RigaBenvenutoFissa", QStringLiteral("Benvenuti da Gino"));
@@ -260,5 +264,95 @@ TEST(TouchReceipts, AReceiptOnTheSimulatedFiscalPrinterReachesItsRoll)
     EXPECT_TRUE(QString::fromUtf8(text).contains(QStringLiteral("margherita"), Qt::CaseInsensitive))
         << text.toStdString();
     EXPECT_TRUE(text.contains("TOTALE EURO                    14,00")) << text.toStdString();
+    // Two Margheritas: the quantity line stands above the article's line.
+    EXPECT_TRUE(text.contains("\n2 x  7,00\n ")) << text.toStdString();
+    EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join('\n').toStdString();
+}
+
+namespace {
+
+// One row of a document: article, quantity, price.
+struct RigaDoc {
+    const char *code;
+    double quantity;
+    double price;
+};
+
+// A sale of these rows at a table, by a waiter, closed with its document kind through
+// the till's own registration and document printing.
+int chiudiAlTavolo(
+    ProgramOnDemo &p, const char *tipo, int tavolo, int cameriere, const QList<RigaDoc> &righe)
+{
+    TDmTouchTables &t = p.modules->tables();
+    t.SvuotaComanda();
+    int course = 0;
+    double totale = 0;
+    for (const RigaDoc &r : righe) {
+        t.AggiungiElemento({.code = QString::fromLatin1(r.code),
+                               .kind = 1,
+                               .quantity = r.quantity,
+                               .price = r.price,
+                               .vat = 10,
+                               .orderTime = QDateTime::currentDateTime()},
+            course);
+        totale += r.quantity * r.price;
+    }
+    TFieldsVenditat bill;
+    InitFieldsVenditat(bill, false);
+    bill.TIPODOCUMENTO = QString::fromLatin1(tipo);
+    bill.OPERATORE = cameriere;
+    bill.IMPORTO = totale;
+    bill.IMPORTONETTO = totale;
+    bill.IMPCONTANTI = totale;
+    p.modules->registration().ChiusuraOperazioneNorm(true, false, 0, bill, tavolo, QString());
+    return bill.PROGRESSIVO;
+}
+
+QString golden(const char *name)
+{
+    return QDir(QStringLiteral(TOUCH_GOLDEN)).filePath(QString::fromLatin1(name));
+}
+
+} // namespace
+
+// The documents of the till on the demo venue's document printer (its file port, its own
+// layout settings), byte for byte: a short receipt at a table above 9, an invoice, a test
+// bill and a receipt long enough for a second page.
+TEST(TouchReceipts, DocumentsOnTheDemoPrinterMatchTheirLayouts)
+{
+    ProgramOnDemo p([](SaleTestVenue &v) {
+        v.setBackOffice(QStringLiteral("Stampa Settori"), QStringLiteral("UsaStampaSettori"),
+            QStringLiteral("0"));
+    });
+    p.modules->stampaDocumento().PausaDopoDocumentoMs = 0;
+    const QString file = p.venue.file(QStringLiteral("stampe/documenti.txt"));
+    ASSERT_TRUE(p.modules->documentOutput().DocumentPrinterConfigured());
+
+    QList<RigaDoc> lunga;
+    for (int i = 0; i < 60; ++i)
+        lunga << RigaDoc {i % 2 ? "70" : "50", 1, 1 + i * 0.25};
+    const struct {
+        const char *golden;
+        const char *tipo;
+        int tavolo;
+        int cameriere;
+        QList<RigaDoc> righe;
+    } documenti[] = {
+        {"ricevuta_tavolo10.prn", "RI", 10, 1, {{"50", 2, 7}, {"70", 1, 2}, {"1", 2, 2}}},
+        {"fattura_veranda23.prn", "FA", 23, 2, {{"50", 1, 7}, {"70", 3, 2.5}}},
+        {"conto_tavolo7.prn", "CP", 7, 3, {{"50", 1, 7}, {"70", 1, 2.5}}},
+        {"ricevuta_lunga.prn", "RI", 4, 1, lunga},
+    };
+    for (const auto &d : documenti) {
+        SCOPED_TRACE(d.golden);
+        // The port stays open between documents: each one is what it adds to the file.
+        const qsizetype before = TestSupport::readFile(file).size();
+        // The close prints the document, as the bill screen's does.
+        const int numero = chiudiAlTavolo(p, d.tipo, d.tavolo, d.cameriere, d.righe);
+        ASSERT_GT(numero, 0);
+        EXPECT_TRUE(TestSupport::waitFor([&] { return !p.modules->documentOutput().Printing(); }));
+        TestSupport::expectGolden(
+            golden(d.golden), TestSupport::maskDates(TestSupport::readFile(file).mid(before)));
+    }
     EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join('\n').toStdString();
 }

@@ -4,7 +4,7 @@
 #include "Database.h"
 #include "IniFile.h"
 #include "OperationError.h"
-#include "QtSerialPort.h"
+#include "PrinterPort.h"
 #include "Query.h"
 #include "SaleDocPrinters.h"
 #include "SaleDocumentPrinter.h"
@@ -23,9 +23,9 @@ RistampaStampante::RistampaStampante(Database &cuvo, ReportDevices &reports, QOb
     , m_reports(reports)
     , m_stampa(std::make_unique<TDmStampaVendita>(cuvo))
     , m_printers(std::make_unique<SaleDocPrinters>())
-    , m_comm1(std::make_unique<QtSerialPort>())
-    , m_comPort1(std::make_unique<QtSerialPort>())
-    , m_displayPort(std::make_unique<QtSerialPort>())
+    , m_comm1(std::make_unique<PrinterPort>())
+    , m_comPort1(std::make_unique<PrinterPort>())
+    , m_displayPort(std::make_unique<PrinterPort>())
     , m_display(std::make_unique<CustomerDisplay>())
     , m_timerStampa(new QTimer(this))
 {

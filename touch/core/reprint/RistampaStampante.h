@@ -11,7 +11,7 @@ class Database;
 class ReportDevices;
 class CustomerDisplay;
 class QTimer;
-class QtSerialPort;
+class PrinterPort;
 class SaleDocPrinters;
 class SaleDocumentPrinter;
 class Table;
@@ -45,9 +45,9 @@ private:
     std::unique_ptr<TDmStampaVendita> m_stampa;
     std::unique_ptr<SaleDocPrinters> m_printers;
     std::unique_ptr<SaleDocumentPrinter> m_printer;
-    std::unique_ptr<QtSerialPort> m_comm1; // paced by TimerStampa
-    std::unique_ptr<QtSerialPort> m_comPort1; // a page at a time
-    std::unique_ptr<QtSerialPort> m_displayPort;
+    std::unique_ptr<PrinterPort> m_comm1; // paced by TimerStampa
+    std::unique_ptr<PrinterPort> m_comPort1; // a page at a time
+    std::unique_ptr<PrinterPort> m_displayPort;
     std::unique_ptr<CustomerDisplay> m_display;
     std::unique_ptr<Table> m_articoli;
     QTimer *m_timerStampa = nullptr;
