@@ -375,7 +375,8 @@ TEST_P(CuvodeskSaleTest, EveryBillOfATableClosesFromTheTablesView)
                          .toDouble(),
         1.5);
     TDmRpRiepilogoVenduto riepilogo(*m_db, *m_db);
-    ASSERT_TRUE(riepilogo.OpenSoldQuery({})) << riepilogo.lastError().toStdString();
+    riepilogo.OpenSoldQuery({});
+    ASSERT_TRUE(riepilogo.isOpen());
     double venduto = 0;
     for (const QVariant &v : {scalar(QStringLiteral("SELECT SUM(IMPORTO) FROM Venditat"))})
         venduto = v.toDouble();
