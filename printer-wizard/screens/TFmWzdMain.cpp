@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -141,6 +142,8 @@ TFmWzdMain::TFmWzdMain(const Modules &modules, QWidget *parent)
     m_back = new QPushButton(QStringLiteral("< &Indietro"));
     m_next = new QPushButton(QStringLiteral("&Avanti >"));
     m_finish = new QPushButton(QStringLiteral("Chiudi"));
+    // Reachable from the keyboard as well, where no window manager gives a close button.
+    m_finish->setShortcut(QKeySequence(Qt::ALT | Qt::Key_C));
     m_cancel = new QPushButton(QStringLiteral("Annulla"));
     m_help = new QPushButton(QStringLiteral("&Help"));
     m_next->setDefault(true);
@@ -160,7 +163,14 @@ TFmWzdMain::TFmWzdMain(const Modules &modules, QWidget *parent)
     header->addWidget(m_subtitle);
     auto *right = new QVBoxLayout;
     right->addLayout(header);
-    right->addWidget(m_stack, 1);
+    // A page taller than the room left on a small screen scrolls inside its own area, so
+    // the window keeps its size and the wizard's buttons stay on the screen.
+    auto *pageArea = new QScrollArea;
+    pageArea->setObjectName(QStringLiteral("pageArea"));
+    pageArea->setFrameShape(QFrame::NoFrame);
+    pageArea->setWidgetResizable(true);
+    pageArea->setWidget(m_stack);
+    right->addWidget(pageArea, 1);
     auto *top = new QHBoxLayout;
     top->addWidget(m_routeMap);
     top->addLayout(right, 1);
