@@ -12,8 +12,11 @@
 #include "WindowFit.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(TessapodScreenFit, TheWindowFitsTheScreen)
@@ -35,6 +38,20 @@ TEST(TessapodScreenFit, TheWindowFitsTheScreen)
         const QStringList cut = ScreenFit::unreachable(&window);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
         ScreenFit::shot(&window, QStringLiteral("tessapod-%1.png").arg(ScreenFit::screenName()));
+
+        // "Menù del giorno" without a date: its calendar opens on the current month and
+        // chooses nothing by itself.
+        QDateEdit *menu = window.MenuDelGiorno();
+        menu->setDate(menu->minimumDate());
+        // A click on the edit's arrow, as the operator opens it.
+        QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(menu->width() - 6, menu->height() / 2));
+        QCalendarWidget *calendar = menu->calendarWidget();
+        ASSERT_TRUE(QTest::qWaitFor([calendar] { return calendar->isVisible(); }));
+        const QDate today = QDate::currentDate();
+        EXPECT_EQ(calendar->yearShown(), today.year());
+        EXPECT_EQ(calendar->monthShown(), today.month());
+        EXPECT_EQ(menu->date(), menu->minimumDate());
+        QTest::keyClick(calendar, Qt::Key_Escape);
     }
     qApp->removeEventFilter(&fit);
     Registry::setMachineFolder(QString());
