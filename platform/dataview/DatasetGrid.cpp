@@ -73,6 +73,30 @@ void DatasetGrid::applyColumns()
         if (cols.at(c).width > 0)
             setColumnWidth(c, cols.at(c).width);
     }
+    widenToTitles();
+}
+
+void DatasetGrid::widenToTitles()
+{
+    // A column is at least as wide as its title: the header reads whole, in the font the
+    // grid has when it shows.
+    for (int c = 0; c < header()->count(); ++c) {
+        if (!isColumnHidden(c) && columnWidth(c) < header()->sectionSizeHint(c))
+            setColumnWidth(c, header()->sectionSizeHint(c));
+    }
+}
+
+void DatasetGrid::showEvent(QShowEvent *event)
+{
+    QTreeView::showEvent(event);
+    widenToTitles();
+}
+
+void DatasetGrid::changeEvent(QEvent *event)
+{
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        widenToTitles();
 }
 
 void DatasetGrid::spanGroupRows(const QModelIndex &parent)

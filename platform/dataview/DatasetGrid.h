@@ -42,6 +42,8 @@ public:
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     // After the user ordered the grid by a column.
     virtual void afterSort() { }
     // Shows the dataset's current record as the focused row.
@@ -49,6 +51,7 @@ protected:
 
 private:
     void applyColumns();
+    void widenToTitles();
     void spanGroupRows(const QModelIndex &parent);
 
     DatasetTableModel *m_table;

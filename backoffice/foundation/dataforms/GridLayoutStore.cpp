@@ -35,3 +35,13 @@ void GridLayoutStore::Save(const QHeaderView *header, const QString &key)
     for (int c = 0; c < header->count(); ++c)
         reg.writeInteger(key, columnName(header, c), header->sectionSize(c));
 }
+
+void GridLayoutStore::WidenToTitles(QHeaderView *header)
+{
+    if (!header->model())
+        return;
+    for (int c = 0; c < header->count(); ++c) {
+        if (!header->isSectionHidden(c) && header->sectionSize(c) < header->sectionSizeHint(c))
+            header->resizeSection(c, header->sectionSizeHint(c));
+    }
+}
