@@ -16,6 +16,7 @@
 #include "TDmRegistraVendita.h"
 #include "TDmTouchTables.h"
 #include "TLEDLabel.h"
+#include "TMWnWaiting.h"
 #include "TWnChiusura.h"
 #include "TWnContanti.h"
 #include "TWnConto.h"
@@ -703,4 +704,42 @@ TEST(TouchProgram, RaggruppaMergesTheRepeatedLinesAndSavesTheOrder)
                          .toDouble(),
         2.0);
     EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join('\n').toStdString();
+}
+
+// A fiscal printer that does not answer at start: the operator sees what the program waits
+// for until the driver's time-out, and the start stops with the printer's own error.
+TEST(TouchProgram, AFiscalPrinterThatDoesNotAnswerIsWaitedForInSight)
+{
+    SaleTestVenue venue;
+    venue.setSale(
+        QStringLiteral("Generale"), QStringLiteral("VisualizzaScontrino"), QStringLiteral("1"));
+    venue.setSale(QStringLiteral("Scontrino"), QStringLiteral("DriverCassa"), QStringLiteral("8"));
+    ResetApplicationIni();
+    Registry::setUserFolder(venue.file(QStringLiteral("registry")));
+    struct ShownWaits : QObject {
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Show) {
+                if (auto *w = qobject_cast<TMWnWaiting *>(o))
+                    messages << w->LbWaitMessage->text();
+            }
+            return false;
+        }
+        QStringList messages;
+    } shown;
+    qApp->installEventFilter(&shown);
+    TDmDatabase databases {TestSupport::session()};
+    QString error;
+    try {
+        TouchProgramModules modules(databases, PasswordCipherKey({}));
+    } catch (const std::exception &e) {
+        error = QString::fromUtf8(e.what());
+    }
+    qApp->removeEventFilter(&shown);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Fiskora: errore in inizializzazione Fiskora.")))
+        << error.toStdString();
+    EXPECT_EQ(shown.messages, QStringList {TouchProgramModules::AttesaStampanteFiscale()});
+    // Nothing of it stays on the screen once the start has stopped.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<TMWnWaiting *>(w) && w->isVisible());
 }
