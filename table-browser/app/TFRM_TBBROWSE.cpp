@@ -564,10 +564,11 @@ QMenu *TFRM_TBBROWSE::gridMenu(DatasetGrid *grid, bool tablePopup)
         cached->setChecked(m_dm->cachedUpdates());
         connect(cached, &QAction::toggled, this,
             [this](bool on) { safely([this, on] { m_dm->ImpostaCachedUpdates(on); }); });
-        // A live result here is always a whole table, with no condition its rows must keep.
         auto *constrained = menu->addAction(QStringLiteral("Constrained"));
         constrained->setCheckable(true);
-        constrained->setEnabled(false);
+        constrained->setChecked(m_dm->constrained());
+        connect(constrained, &QAction::toggled, this,
+            [this](bool on) { m_dm->ImpostaConstrained(on); });
         QMenu *mode = menu->addMenu(QStringLiteral("UpdateMode"));
         auto *group = new QActionGroup(mode);
         const QList<QPair<QString, QuorloSqlTable::UpdateMode>> modes
