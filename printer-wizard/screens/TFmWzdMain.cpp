@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -107,7 +108,7 @@ TFmWzdMain::TFmWzdMain(const Modules &modules, QWidget *parent)
     m_routeMap->setObjectName(QStringLiteral("routeMap"));
     // The page list gives up width to the page on a till's small screen; its own scroll bar
     // shows the rest of a long step's name.
-    m_routeMap->setMinimumWidth(150);
+    m_routeMap->setMinimumWidth(130);
     m_routeMap->setMaximumWidth(260);
     m_routeMap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     m_routeMap->setSelectionMode(QAbstractItemView::NoSelection);
@@ -170,6 +171,10 @@ TFmWzdMain::TFmWzdMain(const Modules &modules, QWidget *parent)
     pageArea->setFrameShape(QFrame::NoFrame);
     pageArea->setWidgetResizable(true);
     pageArea->setWidget(m_stack);
+    // Only downwards: the widest page sets the area's width, the page list gives way.
+    pageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pageArea->setMinimumWidth(
+        m_stack->minimumSizeHint().width() + pageArea->verticalScrollBar()->sizeHint().width());
     right->addWidget(pageArea, 1);
     auto *top = new QHBoxLayout;
     top->addWidget(m_routeMap);
@@ -647,6 +652,10 @@ void TFmWzdMain::placeSheet(int page)
     QWidget *w = m_sheets[sheet];
     m_page[page].body->insertWidget(0, w);
     w->show();
+    // The sheet may be the widest page: the page area keeps room for it.
+    if (auto *area = findChild<QScrollArea *>(QStringLiteral("pageArea")))
+        area->setMinimumWidth(qMax(area->minimumWidth(),
+            m_stack->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width()));
     m_sheetKind[sheet]->setText(m_fattura->TipoStampanteText());
     const int kind = m_fattura->TipoStampante();
     m_singleSheetGroup->setVisible(kind == 1);

@@ -90,6 +90,9 @@ TEST_F(PrelvoScreenFitTest, EveryPageFitsTheScreen)
             << least.height();
         EXPECT_TRUE(cut.isEmpty()) << "page " << window->currentPage() << ": "
                                    << cut.join(QStringLiteral("; ")).toStdString();
+        const QStringList texts = ScreenFit::cutTexts(window.get());
+        EXPECT_TRUE(texts.isEmpty()) << "page " << window->currentPage() << ": "
+                                     << texts.join(QStringLiteral("; ")).toStdString();
         ScreenFit::shot(window.get(),
             QStringLiteral("prelvo-%1-%2.png")
                 .arg(window->currentPage())
