@@ -25,6 +25,17 @@ namespace quorlo {
 
 namespace {
 
+// A statement the engine refused: what failed in Italian, then the engine's own text as
+// the cause, without the name of the layer that ran it.
+[[noreturn]] void sqlNonEseguita(const QString &operation, const DbError &cause)
+{
+    static const QRegularExpression layer(
+        QStringLiteral("^[A-Z][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)+: "));
+    throw DbError(QStringLiteral("TDmQuorlo.%1: Istruzione SQL non eseguita\n\r%2")
+                      .arg(operation, QString::fromUtf8(cause.what()).remove(layer)),
+        cause.nativeCode());
+}
+
 const QString PrimaryIndexText = QStringLiteral("<indice primario>");
 
 // A statement of the browser's own on its connection, as written; false with the
@@ -747,8 +758,7 @@ void TDmQuorlo::OpenSQL(const QString &sql)
         m_query->open();
     } catch (const DbError &e) {
         // The operator reads what failed; the engine's own text follows as the cause.
-        throwOperationError(QStringLiteral("TDmQuorlo"), QStringLiteral("OpenSQL"),
-            QStringLiteral("Istruzione SQL non eseguita"), e);
+        sqlNonEseguita(QStringLiteral("OpenSQL"), e);
     }
 }
 
@@ -765,8 +775,7 @@ void TDmQuorlo::ExecSQL(const QString &sql)
         try {
             Query::execAsTyped(*m_db, q, sql, QStringLiteral("TDmQuorlo.ExecSQL"));
         } catch (const DbError &e) {
-            throwOperationError(QStringLiteral("TDmQuorlo"), QStringLiteral("ExecSQL"),
-                QStringLiteral("Istruzione SQL non eseguita"), e);
+            sqlNonEseguita(QStringLiteral("ExecSQL"), e);
         }
     }
     m_db->invalidateSchemaCache();

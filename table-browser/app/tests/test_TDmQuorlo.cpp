@@ -251,6 +251,8 @@ TEST_P(TDmQuorloTest, SqlStatementsAsTyped)
         EXPECT_TRUE(OperatorText::forDisplay(e.message())
                         .startsWith(QStringLiteral("Istruzione SQL non eseguita")))
             << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("Query.open")))
+            << e.message().toStdString();
     }
     EXPECT_THROW(dm.ExecSQL(QStringLiteral("DELETE FROM NONESISTE")), DbError);
     // A failed statement inside a transaction leaves it usable.
