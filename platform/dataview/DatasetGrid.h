@@ -14,6 +14,12 @@ class DatasetTableModel;
 // edit the fields through the dataset's edit cycle (Escape cancels the edit, leaving
 // the row posts it); a header click orders the dataset by that column. Rows can be
 // grouped by columns (group rows above their records).
+class QHeaderView;
+
+// The width a horizontal header's section needs to show its title whole (its text in the
+// header's font, with the style's margins; a sort arrow comes on top where it shows).
+int HeaderTitleWidth(const QHeaderView *header, int section);
+
 class DatasetGrid : public QTreeView {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "GridLayoutStore.h"
 
+#include "DatasetGrid.h"
 #include "Registry.h"
 
 #include <QAbstractItemModel>
@@ -41,7 +42,8 @@ void GridLayoutStore::WidenToTitles(QHeaderView *header)
     if (!header->model())
         return;
     for (int c = 0; c < header->count(); ++c) {
-        if (!header->isSectionHidden(c) && header->sectionSize(c) < header->sectionSizeHint(c))
-            header->resizeSection(c, header->sectionSizeHint(c));
+        const int title = HeaderTitleWidth(header, c);
+        if (!header->isSectionHidden(c) && header->sectionSize(c) < title)
+            header->resizeSection(c, title);
     }
 }
