@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "DbError.h"
 #include "LocalBus.h"
 #include "MessageLogSink.h"
 #include "ModalDriver.h"
@@ -25,6 +26,7 @@
 #include "TWnNumero.h"
 #include "TWnRicercaComanda.h"
 #include "TWnSaleTouch.h"
+#include "TWnSplashScreen.h"
 #include "TWnTouchComanda.h"
 #include "TempAliases.h"
 #include "TestSupport.h"
@@ -706,8 +708,9 @@ TEST(TouchProgram, RaggruppaMergesTheRepeatedLinesAndSavesTheOrder)
     EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join('\n').toStdString();
 }
 
-// A fiscal printer that does not answer at start: the operator sees what the program waits
-// for until the driver's time-out, and the start stops with the printer's own error.
+// A fiscal printer that does not answer at start: the operator sees the start picture and
+// what the program waits for until the driver's time-out, then the printer's own error
+// over the picture; the start-up ends without showing it twice.
 TEST(TouchProgram, AFiscalPrinterThatDoesNotAnswerIsWaitedForInSight)
 {
     SaleTestVenue venue;
@@ -728,18 +731,23 @@ TEST(TouchProgram, AFiscalPrinterThatDoesNotAnswerIsWaitedForInSight)
         QStringList messages;
     } shown;
     qApp->installEventFilter(&shown);
-    TDmDatabase databases {TestSupport::session()};
     QString error;
-    try {
-        TouchProgramModules modules(databases, PasswordCipherKey({}));
-    } catch (const std::exception &e) {
-        error = QString::fromUtf8(e.what());
-    }
+    bool pictureBehind = false;
+    ModalDriver::whenShown<TWnMessageDlg>([&](TWnMessageDlg *m) {
+        error = m->messageText();
+        pictureBehind = SplashScreen() && SplashScreen()->isVisible();
+        ModalDriver::click(m->okButton());
+    });
+    TDmDatabase databases {TestSupport::session()};
+    TouchStartupDialogs dialogs;
+    EXPECT_THROW(dialogs.runMainForm(databases, PasswordCipherKey({})), AbortError);
     qApp->removeEventFilter(&shown);
     EXPECT_TRUE(error.startsWith(QStringLiteral("Fiskora: errore in inizializzazione Fiskora.")))
         << error.toStdString();
+    EXPECT_TRUE(pictureBehind);
     EXPECT_EQ(shown.messages, QStringList {TouchProgramModules::AttesaStampanteFiscale()});
     // Nothing of it stays on the screen once the start has stopped.
+    EXPECT_EQ(SplashScreen(), nullptr);
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<TMWnWaiting *>(w) && w->isVisible());
 }
