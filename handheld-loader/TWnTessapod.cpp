@@ -60,6 +60,11 @@ TWnTessapod::TWnTessapod(Session &session, QWidget *parent)
     bottom->addWidget(m_btnAggiorna);
     auto *help1 = new QPushButton(QStringLiteral("Aiuto"), exchange);
     bottom->addWidget(help1);
+    // The window's own way out, for a screen without a window manager's close button.
+    auto *chiudi = new QPushButton(QStringLiteral("&Chiudi"), exchange);
+    chiudi->setObjectName(QStringLiteral("BtnChiudi"));
+    bottom->addWidget(chiudi);
+    connect(chiudi, &QPushButton::clicked, this, &QWidget::close);
     exchangeLayout->addLayout(bottom);
     m_tabs->addTab(exchange, QStringLiteral("Gestione scambio dati PC - palmare"));
 

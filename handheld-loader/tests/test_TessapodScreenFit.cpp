@@ -15,6 +15,7 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDir>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -52,6 +53,13 @@ TEST(TessapodScreenFit, TheWindowFitsTheScreen)
         EXPECT_EQ(calendar->monthShown(), today.month());
         EXPECT_EQ(menu->date(), menu->minimumDate());
         QTest::keyClick(calendar, Qt::Key_Escape);
+
+        // Without a window manager's close button the window closes from its own.
+        auto *chiudi = window.findChild<QPushButton *>(QStringLiteral("BtnChiudi"));
+        ASSERT_NE(chiudi, nullptr);
+        EXPECT_TRUE(chiudi->isVisibleTo(&window));
+        chiudi->click();
+        EXPECT_FALSE(window.isVisible());
     }
     qApp->removeEventFilter(&fit);
     Registry::setMachineFolder(QString());
