@@ -43,6 +43,9 @@ TEST(QuorloScreenFit, EveryTabFitsTheScreen)
             EXPECT_TRUE(cut.isEmpty())
                 << "tab " << tab << ": " << cut.join(QStringLiteral("; ")).toStdString();
             EXPECT_EQ(WindowFit::scrollAreaOf(&w), nullptr) << "tab " << tab << " scrolls";
+            const QStringList texts = ScreenFit::cutTexts(&w);
+            EXPECT_TRUE(texts.isEmpty())
+                << "tab " << tab << ": " << texts.join(QStringLiteral("; ")).toStdString();
             ScreenFit::shot(
                 &w, QStringLiteral("quorlo-%1-%2.png").arg(tab).arg(ScreenFit::screenName()));
         }
