@@ -4,6 +4,7 @@
 #include "TessapodBuild.h"
 #include "UtilsBuildNumber.h"
 
+#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QDesktopServices>
@@ -52,12 +53,18 @@ TWnTessapod::TWnTessapod(Session &session, QWidget *parent)
     m_menuDelGiorno->setMinimumDate(NoDate);
     m_menuDelGiorno->setSpecialValueText(QStringLiteral(" "));
     m_menuDelGiorno->setDate(NoDate);
+    m_menuDelGiorno->calendarWidget()->installEventFilter(this);
     bottom->addWidget(m_menuDelGiorno);
     bottom->addStretch();
     m_btnAggiorna = new QPushButton(QStringLiteral("Aggiorna i dati sul palmare"), exchange);
     bottom->addWidget(m_btnAggiorna);
     auto *help1 = new QPushButton(QStringLiteral("Aiuto"), exchange);
     bottom->addWidget(help1);
+    // The window's own way out, for a screen without a window manager's close button.
+    auto *chiudi = new QPushButton(QStringLiteral("&Chiudi"), exchange);
+    chiudi->setObjectName(QStringLiteral("BtnChiudi"));
+    bottom->addWidget(chiudi);
+    connect(chiudi, &QPushButton::clicked, this, &QWidget::close);
     exchangeLayout->addLayout(bottom);
     m_tabs->addTab(exchange, QStringLiteral("Gestione scambio dati PC - palmare"));
 
@@ -103,6 +110,18 @@ void TWnTessapod::showEvent(QShowEvent *event)
     m_dm->LeggiDataMenu();
     if (m_dm->menuDate().isValid())
         m_menuDelGiorno->setDate(m_dm->menuDate());
+}
+
+bool TWnTessapod::eventFilter(QObject *watched, QEvent *event)
+{
+    // An empty date opens the calendar on the current month, not on the edit's lowest
+    // value; nothing is chosen until the operator clicks a day.
+    if (event->type() == QEvent::Show && watched == m_menuDelGiorno->calendarWidget()
+        && m_menuDelGiorno->date() == NoDate) {
+        const QDate today = QDate::currentDate();
+        m_menuDelGiorno->calendarWidget()->setCurrentPage(today.year(), today.month());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TWnTessapod::closeEvent(QCloseEvent *event)

@@ -45,6 +45,7 @@ public:
     QStringList shownMessages() const { return m_messages; }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

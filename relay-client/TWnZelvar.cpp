@@ -11,10 +11,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
@@ -79,9 +81,18 @@ void TWnZelvar::buildWidgets()
     form->addRow(QStringLiteral("Porta TCP"), m_pnPortaTcp);
     form->addRow(QStringLiteral("Indirizzo Ip Server"), m_pnIpServer);
     form->addRow(QStringLiteral("Stato comunicazione"), m_pnCom);
+    // Without a notification area the icon's menu has no place on the screen: the window
+    // offers its "Chiudi" itself.
+    m_btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
+    m_btnChiudi->setObjectName(QStringLiteral("BtnChiudi"));
+    connect(m_btnChiudi, &QPushButton::clicked, this, &TWnZelvar::confirmClose);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_btnChiudi);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_mmTavoli);
+    layout->addLayout(buttons);
     resize(360, 300);
 }
 
@@ -103,6 +114,7 @@ void TWnZelvar::buildMenu()
 
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
+    m_btnChiudi->hide();
     m_tray = new QSystemTrayIcon(style()->standardIcon(QStyle::SP_ComputerIcon), this);
     m_tray->setToolTip(ApplicationTitle);
     m_tray->setContextMenu(m_menu);

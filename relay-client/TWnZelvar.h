@@ -8,6 +8,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QPushButton;
 class QSystemTrayIcon;
 class Session;
 class TDmZelvar;
@@ -64,6 +65,7 @@ private:
     QLabel *m_pnIpServer = nullptr;
     QLabel *m_pnCom = nullptr;
     QPlainTextEdit *m_mmTavoli = nullptr;
+    QPushButton *m_btnChiudi = nullptr;
     QMenu *m_menu = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
     bool m_terminating = false;

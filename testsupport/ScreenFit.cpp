@@ -4,8 +4,13 @@
 #include <QAbstractScrollArea>
 #include <QDir>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextDocument>
 #include <QWidget>
 
 namespace ScreenFit {
@@ -65,6 +70,82 @@ QStringList unreachable(QWidget *window)
                 = whole && available().contains(QRect(window->mapToGlobal(r.topLeft()), r.size()));
         if (!whole)
             out << describe(b, QRect(b->mapTo(window, QPoint()), r.size()));
+    }
+    return out;
+}
+
+namespace {
+
+int textWidth(const QFontMetrics &fm, QString text)
+{
+    text.remove(QLatin1Char('&'));
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = qMax(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+// Whole inside every panel up to the window (a scroll area's viewport excepted: its
+// scroll bars are counted on their own).
+bool wholeInside(QWidget *w, QWidget *window)
+{
+    const QRect r(w->mapTo(window, QPoint()), w->size());
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (qobject_cast<QAbstractScrollArea *>(p->parentWidget()))
+            return true;
+        if (!QRect(p->mapTo(window, QPoint()), p->size()).contains(r))
+            return false;
+        if (p == window)
+            break;
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList cutTexts(QWidget *window)
+{
+    QStringList out;
+    for (QLabel *l : window->findChildren<QLabel *>()) {
+        if (l->window() != window || !l->isVisibleTo(window) || l->wordWrap()
+            || l->text().trimmed().isEmpty() || Qt::mightBeRichText(l->text()))
+            continue;
+        const int room = l->contentsRect().width() - 2 * qMax(0, l->margin());
+        const int need = textWidth(l->fontMetrics(), l->text());
+        if (need > room + 1 || !wholeInside(l, window))
+            out << QStringLiteral("label \"%1\" %2 wide for %3")
+                       .arg(l->text().simplified())
+                       .arg(room)
+                       .arg(need);
+    }
+    for (QHeaderView *h : window->findChildren<QHeaderView *>()) {
+        if (h->window() != window || !h->isVisibleTo(window) || h->orientation() != Qt::Horizontal
+            || !h->model())
+            continue;
+        QFont font = h->font();
+        const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int i = 0; i < h->count(); ++i) {
+            if (h->isSectionHidden(i) || h->sectionSize(i) <= 0)
+                continue;
+            const QString title = h->model()->headerData(i, Qt::Horizontal).toString();
+            const QVariant f = h->model()->headerData(i, Qt::Horizontal, Qt::FontRole);
+            const QFontMetrics fm(f.isValid() ? f.value<QFont>() : font);
+            const int need = textWidth(fm, title) + margin;
+            if (!title.trimmed().isEmpty() && need > h->sectionSize(i) + 1)
+                out << QStringLiteral("column \"%1\" %2 wide for %3")
+                           .arg(title.simplified())
+                           .arg(h->sectionSize(i))
+                           .arg(need);
+        }
+    }
+    for (QScrollArea *a : window->findChildren<QScrollArea *>()) {
+        if (a->window() != window || !a->isVisibleTo(window))
+            continue;
+        if (a->horizontalScrollBar()->isVisibleTo(window)
+            && a->horizontalScrollBar()->maximum() > 0)
+            out << QStringLiteral("%1 %2 scrolls sideways by %3")
+                       .arg(QString::fromLatin1(a->metaObject()->className()), a->objectName())
+                       .arg(a->horizontalScrollBar()->maximum());
     }
     return out;
 }

@@ -14,6 +14,12 @@ namespace ScreenFit {
 // whole inside the area's content (the operator scrolls to it).
 QStringList unreachable(QWidget *window);
 
+// What of a shown window cannot be read whole: a one-line label narrower than its text
+// or cut by a panel around it, a grid's column header narrower than its title, and a
+// form's scroll area that needs its horizontal scroll bar (a column of fields off to the
+// right). Grids that scroll sideways through their columns are not counted.
+QStringList cutTexts(QWidget *window);
+
 // Saves a picture of the window into the folder POS_SHOTS_DIR names, when it is set.
 void shot(QWidget *window, const QString &name);
 

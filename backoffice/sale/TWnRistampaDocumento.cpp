@@ -157,12 +157,12 @@ TWnRistampaComanda::TWnRistampaComanda(
     ora.display = [](const QVariant &v) {
         return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
     };
-    DgSelection->setColumns({DatasetColumn(
-                                 QStringLiteral("PROGRESSIVO"), QStringLiteral("Progressivo"), 80),
-        DatasetColumn(QStringLiteral("FRAZIONAMENTO"), QStringLiteral("FRAZIONAMENTO"), 40),
-        DatasetColumn(QStringLiteral("TAVOLO"), QStringLiteral("TAVOLO"), 50),
-        DatasetColumn(QStringLiteral("DESCRI_CAMERIERE"), QStringLiteral("DESCRI_CAMERIERE"), 183),
-        importo, ora});
+    DgSelection->setColumns(
+        {DatasetColumn(QStringLiteral("PROGRESSIVO"), QStringLiteral("Progressivo"), 80),
+            DatasetColumn(QStringLiteral("FRAZIONAMENTO"), QStringLiteral("Fraz."), 50),
+            DatasetColumn(QStringLiteral("TAVOLO"), QStringLiteral("Tavolo"), 60),
+            DatasetColumn(QStringLiteral("DESCRI_CAMERIERE"), QStringLiteral("Cameriere"), 183),
+            importo, ora});
     DgSelection->hide();
     DgSelection->installEventFilter(this);
     rl->addWidget(DgSelection);

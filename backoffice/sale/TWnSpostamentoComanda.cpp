@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
@@ -90,7 +91,7 @@ TWnSpostamentoComanda::TWnSpostamentoComanda(
     for (int r = 0; r < righe.size(); ++r) {
         const TDmVistaTavoli::RigaComanda &l = righe.at(r);
         const QStringList testi {QString::number(l.transazione), QString::number(l.articolo),
-            l.descrizione, QString::number(l.prezzo, 'f', 2), numero(l.quantita), QString()};
+            l.descrizione, QLocale().toString(l.prezzo, 'f', 2), numero(l.quantita), QString()};
         for (int c = 0; c < 6; ++c) {
             auto *it = new QTableWidgetItem(testi.at(c));
             if (c != ColDaSpostare)
@@ -99,6 +100,11 @@ TWnSpostamentoComanda::TWnSpostamentoComanda(
         }
         SgComanda->item(r, 0)->setData(Qt::UserRole, l.riga);
         SgComanda->item(r, ColQta)->setData(Qt::UserRole, l.quantita);
+    }
+    // Each column at least as wide as its title and its widest value.
+    for (int c = 0; c < 6; ++c) {
+        SgComanda->resizeColumnToContents(c);
+        SgComanda->setColumnWidth(c, qMax(larghezze[c], SgComanda->columnWidth(c)));
     }
     if (SgComanda->rowCount() > 0)
         SgComanda->setCurrentCell(0, ColDaSpostare);

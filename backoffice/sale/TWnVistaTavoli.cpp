@@ -84,7 +84,8 @@ public:
             p->setPen(testo);
             const QRect alto(opt.rect.left() + 2, opt.rect.top(), opt.rect.width() - 4, 32);
             if (m_sale) {
-                p->drawText(alto, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                // A room's name breaks into two lines rather than being cut at the cell.
+                p->drawText(alto, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
                     GetField(cella, 1, Sep));
                 const QString perc = GetField(cella, 2, Sep);
                 p->drawText(

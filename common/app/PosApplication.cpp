@@ -9,8 +9,19 @@
 #include <QtDebug>
 #include <exception>
 
+namespace {
+
+// The system locale is read when the application object starts.
+int &withItalianDates(int &argc)
+{
+    QtTranslations::useItalianDatesWhereUnset();
+    return argc;
+}
+
+} // namespace
+
 PosApplication::PosApplication(int &argc, char **argv)
-    : QApplication(argc, argv)
+    : QApplication(withItalianDates(argc), argv)
     , m_termination(new TerminationSignal(this))
 {
     SetConvenzioniItaliane();

@@ -12,8 +12,12 @@
 #include "WindowFit.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QDir>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(TessapodScreenFit, TheWindowFitsTheScreen)
@@ -34,7 +38,30 @@ TEST(TessapodScreenFit, TheWindowFitsTheScreen)
         ASSERT_TRUE(TestSupport::settle(&window));
         const QStringList cut = ScreenFit::unreachable(&window);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+        const QStringList texts = ScreenFit::cutTexts(&window);
+        EXPECT_TRUE(texts.isEmpty()) << texts.join(QStringLiteral("; ")).toStdString();
         ScreenFit::shot(&window, QStringLiteral("tessapod-%1.png").arg(ScreenFit::screenName()));
+
+        // "Menù del giorno" without a date: its calendar opens on the current month and
+        // chooses nothing by itself.
+        QDateEdit *menu = window.MenuDelGiorno();
+        menu->setDate(menu->minimumDate());
+        // A click on the edit's arrow, as the operator opens it.
+        QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(menu->width() - 6, menu->height() / 2));
+        QCalendarWidget *calendar = menu->calendarWidget();
+        ASSERT_TRUE(QTest::qWaitFor([calendar] { return calendar->isVisible(); }));
+        const QDate today = QDate::currentDate();
+        EXPECT_EQ(calendar->yearShown(), today.year());
+        EXPECT_EQ(calendar->monthShown(), today.month());
+        EXPECT_EQ(menu->date(), menu->minimumDate());
+        QTest::keyClick(calendar, Qt::Key_Escape);
+
+        // Without a window manager's close button the window closes from its own.
+        auto *chiudi = window.findChild<QPushButton *>(QStringLiteral("BtnChiudi"));
+        ASSERT_NE(chiudi, nullptr);
+        EXPECT_TRUE(chiudi->isVisibleTo(&window));
+        chiudi->click();
+        EXPECT_FALSE(window.isVisible());
     }
     qApp->removeEventFilter(&fit);
     Registry::setMachineFolder(QString());

@@ -277,7 +277,7 @@ void TWnMonitor::buildUi()
     buttons->addWidget(btnChiudi);
     layout->addLayout(buttons);
     connect(btnChiudi, &QPushButton::clicked, this, &TWnMonitor::Chiudi);
-    connect(btnNascondi, &QPushButton::clicked, this, &QWidget::showMinimized);
+    connect(btnNascondi, &QPushButton::clicked, this, &TWnMonitor::Nascondi);
 
     setCentralWidget(central);
 
@@ -321,6 +321,15 @@ void TWnMonitor::buildTrayIcon()
                 showDetails();
         });
     m_trayIcon->show();
+}
+
+void TWnMonitor::Nascondi()
+{
+    showMinimized();
+    // Without a window manager nothing takes a minimised window off the screen: the
+    // monitor goes behind the station's other windows, which the operator then sees.
+    if (!m_trayIcon)
+        lower();
 }
 
 void TWnMonitor::showDetails()

@@ -73,6 +73,8 @@ public:
 
     // "CHIUDI" and the icon menu's "Chiudi": asks, and on Yes emits closeConfirmed.
     void Chiudi();
+    // "NASCONDI": minimises the window (into the notification area when there is one).
+    void Nascondi();
 
     // Appends a line to LbFile or LbMonitor (the log of the server's operations).
     void Log(ListaMonitor lista, const QString &riga);

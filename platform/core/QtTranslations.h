@@ -11,4 +11,9 @@ namespace QtTranslations {
 // translation is not installed, and Qt's texts stay English.
 bool install(QCoreApplication &app, const QLocale &locale);
 
+// Before the application object exists: where the session names no conventions for
+// dates (no LC_ALL, LC_TIME or LANG, or the C locale), the system locale's dates, which
+// Qt's own dialogs show, follow the Italian ones.
+void useItalianDatesWhereUnset();
+
 } // namespace QtTranslations

@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 
 DatasetGrid::DatasetGrid(QWidget *parent)
     : QTreeView(parent)
@@ -73,6 +74,46 @@ void DatasetGrid::applyColumns()
         if (cols.at(c).width > 0)
             setColumnWidth(c, cols.at(c).width);
     }
+    widenToTitles();
+}
+
+int HeaderTitleWidth(const QHeaderView *header, int section)
+{
+    const QAbstractItemModel *model = header->model();
+    if (!model)
+        return 0;
+    QString title = model->headerData(section, header->orientation()).toString();
+    title.remove(QLatin1Char('&'));
+    const QVariant font = model->headerData(section, header->orientation(), Qt::FontRole);
+    const QFontMetrics fm(font.isValid() ? font.value<QFont>() : header->font());
+    int widest = 0;
+    for (const QString &line : title.split(QLatin1Char('\n')))
+        widest = qMax(widest, fm.horizontalAdvance(line));
+    return widest + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+}
+
+void DatasetGrid::widenToTitles()
+{
+    // A column is at least as wide as its title: the header reads whole, in the font the
+    // grid has when it shows.
+    for (int c = 0; c < header()->count(); ++c) {
+        const int title = HeaderTitleWidth(header(), c);
+        if (!isColumnHidden(c) && columnWidth(c) < title)
+            setColumnWidth(c, title);
+    }
+}
+
+void DatasetGrid::showEvent(QShowEvent *event)
+{
+    QTreeView::showEvent(event);
+    widenToTitles();
+}
+
+void DatasetGrid::changeEvent(QEvent *event)
+{
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        widenToTitles();
 }
 
 void DatasetGrid::spanGroupRows(const QModelIndex &parent)

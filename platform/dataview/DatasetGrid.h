@@ -14,6 +14,12 @@ class DatasetTableModel;
 // edit the fields through the dataset's edit cycle (Escape cancels the edit, leaving
 // the row posts it); a header click orders the dataset by that column. Rows can be
 // grouped by columns (group rows above their records).
+class QHeaderView;
+
+// The width a horizontal header's section needs to show its title whole (its text in the
+// header's font, with the style's margins; a sort arrow comes on top where it shows).
+int HeaderTitleWidth(const QHeaderView *header, int section);
+
 class DatasetGrid : public QTreeView {
     Q_OBJECT
 public:
@@ -45,6 +51,8 @@ public:
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     // After the user ordered the grid by a column.
     virtual void afterSort() { }
     // Shows the dataset's current record as the focused row.
@@ -52,6 +60,7 @@ protected:
 
 private:
     void applyColumns();
+    void widenToTitles();
     void spanGroupRows(const QModelIndex &parent);
 
     DatasetTableModel *m_table;

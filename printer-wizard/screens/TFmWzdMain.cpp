@@ -33,6 +33,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -106,7 +108,7 @@ TFmWzdMain::TFmWzdMain(const Modules &modules, QWidget *parent)
     m_routeMap->setObjectName(QStringLiteral("routeMap"));
     // The page list gives up width to the page on a till's small screen; its own scroll bar
     // shows the rest of a long step's name.
-    m_routeMap->setMinimumWidth(150);
+    m_routeMap->setMinimumWidth(130);
     m_routeMap->setMaximumWidth(260);
     m_routeMap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     m_routeMap->setSelectionMode(QAbstractItemView::NoSelection);
@@ -141,6 +143,8 @@ TFmWzdMain::TFmWzdMain(const Modules &modules, QWidget *parent)
     m_back = new QPushButton(QStringLiteral("< &Indietro"));
     m_next = new QPushButton(QStringLiteral("&Avanti >"));
     m_finish = new QPushButton(QStringLiteral("Chiudi"));
+    // Reachable from the keyboard as well, where no window manager gives a close button.
+    m_finish->setShortcut(QKeySequence(Qt::ALT | Qt::Key_C));
     m_cancel = new QPushButton(QStringLiteral("Annulla"));
     m_help = new QPushButton(QStringLiteral("&Help"));
     m_next->setDefault(true);
@@ -160,7 +164,18 @@ TFmWzdMain::TFmWzdMain(const Modules &modules, QWidget *parent)
     header->addWidget(m_subtitle);
     auto *right = new QVBoxLayout;
     right->addLayout(header);
-    right->addWidget(m_stack, 1);
+    // A page taller than the room left on a small screen scrolls inside its own area, so
+    // the window keeps its size and the wizard's buttons stay on the screen.
+    auto *pageArea = new QScrollArea;
+    pageArea->setObjectName(QStringLiteral("pageArea"));
+    pageArea->setFrameShape(QFrame::NoFrame);
+    pageArea->setWidgetResizable(true);
+    pageArea->setWidget(m_stack);
+    // Only downwards: the widest page sets the area's width, the page list gives way.
+    pageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pageArea->setMinimumWidth(
+        m_stack->minimumSizeHint().width() + pageArea->verticalScrollBar()->sizeHint().width());
+    right->addWidget(pageArea, 1);
     auto *top = new QHBoxLayout;
     top->addWidget(m_routeMap);
     top->addLayout(right, 1);
@@ -637,6 +652,10 @@ void TFmWzdMain::placeSheet(int page)
     QWidget *w = m_sheets[sheet];
     m_page[page].body->insertWidget(0, w);
     w->show();
+    // The sheet may be the widest page: the page area keeps room for it.
+    if (auto *area = findChild<QScrollArea *>(QStringLiteral("pageArea")))
+        area->setMinimumWidth(qMax(area->minimumWidth(),
+            m_stack->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width()));
     m_sheetKind[sheet]->setText(m_fattura->TipoStampanteText());
     const int kind = m_fattura->TipoStampante();
     m_singleSheetGroup->setVisible(kind == 1);

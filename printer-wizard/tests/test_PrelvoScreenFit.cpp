@@ -14,8 +14,11 @@
 #include "WindowFit.h"
 #include "WizardFixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QRadioButton>
 #include <QScreen>
+#include <QTest>
 #include <memory>
 
 namespace {
@@ -49,6 +52,19 @@ protected:
     std::unique_ptr<prelvo::TDmTouchTables> touch;
     std::unique_ptr<FiscalJobFileDriver> driver;
     std::unique_ptr<TFmWzdMain> window;
+
+    // Chooses the answer that turns on the pages behind the current one: a fiscal printer,
+    // both document printers, sector printers.
+    void openEveryPage()
+    {
+        static const QStringList answers {
+            QStringLiteral("Sì"), QStringLiteral("sia la Ricevuta/Fattura che il Contro prova")};
+        for (QRadioButton *b :
+            window->pageWidget(window->currentPage())->findChildren<QRadioButton *>()) {
+            if (answers.contains(b->text()) && b->isVisibleTo(window.get()) && !b->isChecked())
+                b->click();
+        }
+    }
 };
 
 TEST_F(PrelvoScreenFitTest, EveryPageFitsTheScreen)
@@ -56,7 +72,13 @@ TEST_F(PrelvoScreenFitTest, EveryPageFitsTheScreen)
     window->show();
     int pages = 0;
     for (;;) {
+        openEveryPage();
         ASSERT_TRUE(TestSupport::settle(window.get()));
+        // The window keeps the size it opened with: a tall page does not push the buttons
+        // below the screen's edge.
+        EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()))
+            << "page " << window->currentPage() << ": the window is "
+            << window->frameGeometry().width() << "x" << window->frameGeometry().height();
         const QStringList cut = ScreenFit::unreachable(window.get());
         // Whole on the screen as it is, without scrolling to reach "Avanti".
         EXPECT_EQ(WindowFit::scrollAreaOf(window.get()), nullptr)
@@ -68,6 +90,9 @@ TEST_F(PrelvoScreenFitTest, EveryPageFitsTheScreen)
             << least.height();
         EXPECT_TRUE(cut.isEmpty()) << "page " << window->currentPage() << ": "
                                    << cut.join(QStringLiteral("; ")).toStdString();
+        const QStringList texts = ScreenFit::cutTexts(window.get());
+        EXPECT_TRUE(texts.isEmpty()) << "page " << window->currentPage() << ": "
+                                     << texts.join(QStringLiteral("; ")).toStdString();
         ScreenFit::shot(window.get(),
             QStringLiteral("prelvo-%1-%2.png")
                 .arg(window->currentPage())
@@ -77,7 +102,35 @@ TEST_F(PrelvoScreenFitTest, EveryPageFitsTheScreen)
         if (!window->Avanti() || window->currentPage() == before || pages > 40)
             break;
     }
-    EXPECT_GT(pages, 3);
+    // Every page up to "Fine", the document printers' sheets and the sectors' pages too.
+    EXPECT_EQ(window->currentPage(), int(WizardPages::Fine));
+    EXPECT_GT(pages, 20);
+}
+
+} // namespace
+
+namespace {
+
+// Without a window manager the wizard's own "Chiudi" is the way out: it answers its
+// shortcut from any page.
+TEST_F(PrelvoScreenFitTest, ChiudiClosesTheWizardFromTheKeyboard)
+{
+    window->show();
+    ASSERT_TRUE(TestSupport::settle(window.get()));
+    QAbstractButton *chiudi = nullptr;
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        if (b->text() == QStringLiteral("Chiudi"))
+            chiudi = b;
+    }
+    ASSERT_NE(chiudi, nullptr);
+    ASSERT_FALSE(chiudi->shortcut().isEmpty());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : window.get(), Qt::Key_C, Qt::AltModifier);
+    // The button answers its shortcut with a short press, as a click.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isVisible(); }))
+        << prompter.messages.join(QStringLiteral("; ")).toStdString();
 }
 
 } // namespace

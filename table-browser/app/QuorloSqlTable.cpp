@@ -20,13 +20,19 @@ QuorloSqlTable::QuorloSqlTable(Database *db, QObject *parent)
 {
 }
 
+void QuorloSqlTable::setCondizione(const QString &condition)
+{
+    m_condition = condition;
+    setLoadCondition(condition, {});
+}
+
 void QuorloSqlTable::writeInsert(Row &values)
 {
     if (m_cached && !m_applying) {
         m_pending.push_back({Kind::Insert, {}, values});
         return;
     }
-    Table::writeInsert(values);
+    withinCondition(values, [this](Row &v) { Table::writeInsert(v); });
 }
 
 void QuorloSqlTable::writeUpdate(const Row &oldValues, Row &values)
@@ -35,10 +41,55 @@ void QuorloSqlTable::writeUpdate(const Row &oldValues, Row &values)
         m_pending.push_back({Kind::Update, oldValues, values});
         return;
     }
-    if (m_mode == UpdateMode::WhereKeyOnly)
-        Table::writeUpdate(oldValues, values);
-    else
-        writeUpdateWhere(oldValues, values);
+    withinCondition(values, [this, &oldValues](Row &v) {
+        if (m_mode == UpdateMode::WhereKeyOnly)
+            Table::writeUpdate(oldValues, v);
+        else
+            writeUpdateWhere(oldValues, v);
+    });
+}
+
+void QuorloSqlTable::withinCondition(Row &values, const std::function<void(Row &)> &write)
+{
+    Database *d = database();
+    if (!m_constrained || m_condition.isEmpty() || !d || !d->isOpen()) {
+        write(values);
+        return;
+    }
+    // The row as it would be written, as a row of the table itself (the empty read of
+    // the table gives its values the columns' types), must meet the condition; it is
+    // asked before anything is written, as the rows held in edit allow no transaction.
+    QStringList names;
+    QStringList marks;
+    QVariantList bind;
+    for (int i = 0; i < dataFieldCount(); ++i) {
+        const QString name = fieldDef(i).name;
+        if (!SqlDialect::isIdentifier(name))
+            fail(QStringLiteral("post"),
+                QStringLiteral("nome di campo \"%1\" non valido").arg(name));
+        names << name;
+        marks << QStringLiteral("?");
+        bind << values.value(i);
+    }
+    if (!SqlDialect::isIdentifier(tableName()))
+        fail(QStringLiteral("post"),
+            QStringLiteral("nome di tabella \"%1\" non valido").arg(tableName()));
+    int found = 0;
+    {
+        Database::Statement st = d->execPositionalCached(
+            QStringLiteral("SELECT COUNT(*) AS QUANTI FROM (SELECT %1 FROM %2 WHERE 1 = 0 "
+                           "UNION ALL SELECT %3) %2 WHERE (%4)")
+                .arg(names.join(QStringLiteral(", ")), tableName(),
+                    marks.join(QStringLiteral(", ")), m_condition),
+            bind);
+        if (st->next())
+            found = st->value(QStringLiteral("QUANTI")).toInt();
+    }
+    if (found == 0)
+        fail(QStringLiteral("post"),
+            QStringLiteral("il record non soddisfa la condizione della query (%1)")
+                .arg(m_condition));
+    write(values);
 }
 
 void QuorloSqlTable::writeDelete(const Row &values)

@@ -2,6 +2,7 @@
 
 #include "Table.h"
 
+#include <functional>
 #include <vector>
 
 namespace quorlo {
@@ -9,6 +10,9 @@ namespace quorlo {
 // The live result of the SQL tab: one stored table, with the query options of the grid.
 //  - Cached edits: posts, inserts and deletes are kept in memory and written together by
 //    ApplyUpdates (in one transaction), or dropped together by CancelUpdates.
+//  - Condition: the rows read are those of the query's WHERE. Constrained, a posted or
+//    inserted row must still meet it: one that does not is refused before anything of it
+//    is written.
 //  - Update mode: what the WHERE of an update compares, besides nothing else being
 //    locked: the key only, the key and the original values of the changed fields, or
 //    every field as it was read. A row changed meanwhile by another program is then
@@ -22,6 +26,12 @@ public:
 
     void setUpdateMode(UpdateMode mode) { m_mode = mode; }
     UpdateMode updateMode() const { return m_mode; }
+
+    // The query's WHERE text (empty: every row), as the user wrote it.
+    void setCondizione(const QString &condition);
+    QString condizione() const { return m_condition; }
+    void setConstrained(bool on) { m_constrained = on; }
+    bool constrained() const { return m_constrained; }
 
     void setCachedUpdates(bool on) { m_cached = on; }
     bool cachedUpdates() const { return m_cached; }
@@ -49,6 +59,11 @@ private:
     };
     void write(const Pending &p);
     void writeUpdateWhere(const Row &oldValues, const Row &values);
+    // Runs one write; constrained, only when the row it writes meets the condition.
+    void withinCondition(Row &values, const std::function<void(Row &)> &write);
+
+    QString m_condition;
+    bool m_constrained = false;
 
     UpdateMode m_mode = UpdateMode::WhereAll;
     bool m_cached = false;

@@ -25,6 +25,17 @@ namespace quorlo {
 
 namespace {
 
+// A statement the engine refused: what failed in Italian, then the engine's own text as
+// the cause, without the name of the layer that ran it.
+[[noreturn]] void sqlNonEseguita(const QString &operation, const DbError &cause)
+{
+    static const QRegularExpression layer(
+        QStringLiteral("^[A-Z][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)+: "));
+    throw DbError(QStringLiteral("TDmQuorlo.%1: Istruzione SQL non eseguita\n\r%2")
+                      .arg(operation, QString::fromUtf8(cause.what()).remove(layer)),
+        cause.nativeCode());
+}
+
 const QString PrimaryIndexText = QStringLiteral("<indice primario>");
 
 // A statement of the browser's own on its connection, as written; false with the
@@ -705,6 +716,11 @@ void TDmQuorlo::ImpostaUpdateMode(QuorloSqlTable::UpdateMode mode)
     m_filterTable->setUpdateMode(mode);
 }
 
+void TDmQuorlo::ImpostaConstrained(bool on)
+{
+    m_liveSql->setConstrained(on);
+}
+
 void TDmQuorlo::closeSql()
 {
     chiediModificheInSospeso();
@@ -724,24 +740,41 @@ void TDmQuorlo::OpenSQL(const QString &sql)
     if (sql.trimmed().isEmpty())
         return;
     closeSql();
-    // A live result: the statement reads one whole table, which the grid then edits.
-    static const QRegularExpression whole(
-        QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\s+\"?([A-Za-z_][A-Za-z0-9_]*)\"?\\s*;?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = whole.match(sql);
+    // A live result: every column of one table, with its rows chosen by a condition and
+    // put in the order of plain field names, which the grid then edits. Anything else (a
+    // join, a column list, a grouping, an order by expression) opens read-only.
+    static const QRegularExpression single(
+        QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\s+\"?([A-Za-z_][A-Za-z0-9_]*)\"?"
+                       "(?:\\s+WHERE\\s+(.+?))?"
+                       "(?:\\s+ORDER\\s+BY\\s+([A-Za-z_][A-Za-z0-9_]*(?:\\s+ASC)?"
+                       "(?:\\s*,\\s*[A-Za-z_][A-Za-z0-9_]*(?:\\s+ASC)?)*))?\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = single.match(sql);
     if (m.hasMatch() && !m_db->tableName(m.captured(1)).isEmpty()) {
         try {
             m_liveSql->setTableName(m_db->tableName(m.captured(1)));
+            m_liveSql->setCondizione(m.captured(2).trimmed());
+            QStringList order;
+            for (const QString &part : m.captured(3).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                order << part.trimmed().section(QLatin1Char(' '), 0, 0);
+            m_liveSql->setIndexFieldNames(order.join(QLatin1Char(';')));
             m_liveSql->open();
             m_sqlShown = m_liveSql.get();
             return;
-        } catch (const DbError &) {
+        } catch (const std::exception &) {
             m_liveSql->close();
+            m_liveSql->setCondizione(QString());
+            m_liveSql->setIndexFieldNames(QString());
         }
     }
     m_query->setSql(sql);
     m_sqlShown = m_query.get();
-    m_query->open();
+    try {
+        m_query->open();
+    } catch (const DbError &e) {
+        // The operator reads what failed; the engine's own text follows as the cause.
+        sqlNonEseguita(QStringLiteral("OpenSQL"), e);
+    }
 }
 
 void TDmQuorlo::ExecSQL(const QString &sql)
@@ -754,7 +787,11 @@ void TDmQuorlo::ExecSQL(const QString &sql)
         throw DbError(QStringLiteral("TDmQuorlo.ExecSQL: nessun database aperto"));
     {
         QSqlQuery q(m_db->connection());
-        Query::execAsTyped(*m_db, q, sql, QStringLiteral("TDmQuorlo.ExecSQL"));
+        try {
+            Query::execAsTyped(*m_db, q, sql, QStringLiteral("TDmQuorlo.ExecSQL"));
+        } catch (const DbError &e) {
+            sqlNonEseguita(QStringLiteral("ExecSQL"), e);
+        }
     }
     m_db->invalidateSchemaCache();
     CaricaListaTabelle();

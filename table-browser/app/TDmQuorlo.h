@@ -130,6 +130,9 @@ public:
     void ImpostaCachedUpdates(bool on);
     bool cachedUpdates() const { return m_liveSql->cachedUpdates(); }
     void ImpostaUpdateMode(QuorloSqlTable::UpdateMode mode);
+    // Constrained: a live result's posted rows must still meet the query's WHERE.
+    void ImpostaConstrained(bool on);
+    bool constrained() const { return m_liveSql->constrained(); }
     QuorloSqlTable::UpdateMode updateMode() const { return m_liveSql->updateMode(); }
     int modificheInSospeso() const;
     // Kept edits are applied together or dropped together; closing the results (and

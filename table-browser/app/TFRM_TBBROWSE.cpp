@@ -41,6 +41,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -238,6 +239,11 @@ TFRM_TBBROWSE::TFRM_TBBROWSE(Session &session, QuorloPrompter *prompter, QWidget
     ProgressBar1->setMaximumWidth(160);
     statusBar()->addWidget(PAN_INFO, 1);
     statusBar()->addPermanentWidget(ProgressBar1);
+    // The window's own way out, for a screen without a window manager's close button.
+    auto *chiudi = new QPushButton(QStringLiteral("&Chiudi"), this);
+    chiudi->setObjectName(QStringLiteral("BtnChiudi"));
+    statusBar()->addPermanentWidget(chiudi);
+    connect(chiudi, &QPushButton::clicked, this, &QWidget::close);
 
     m_users = std::make_unique<MemTable>();
     m_users->addField(QStringLiteral("USERNAME"), FieldKind::Alpha, 64);
@@ -558,10 +564,11 @@ QMenu *TFRM_TBBROWSE::gridMenu(DatasetGrid *grid, bool tablePopup)
         cached->setChecked(m_dm->cachedUpdates());
         connect(cached, &QAction::toggled, this,
             [this](bool on) { safely([this, on] { m_dm->ImpostaCachedUpdates(on); }); });
-        // A live result here is always a whole table, with no condition its rows must keep.
         auto *constrained = menu->addAction(QStringLiteral("Constrained"));
         constrained->setCheckable(true);
-        constrained->setEnabled(false);
+        constrained->setChecked(m_dm->constrained());
+        connect(constrained, &QAction::toggled, this,
+            [this](bool on) { m_dm->ImpostaConstrained(on); });
         QMenu *mode = menu->addMenu(QStringLiteral("UpdateMode"));
         auto *group = new QActionGroup(mode);
         const QList<QPair<QString, QuorloSqlTable::UpdateMode>> modes

@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "ReportDevicesRecorder.h"
+#include "ScreenFit.h"
 #include "SondeoFixture.h"
 #include "SystemReportDevices.h"
 #include "TWnSondeo.h"
@@ -234,6 +235,9 @@ TEST_P(Window, Screenshot)
         const QRect r(c->mapTo(w.get(), QPoint(0, 0)), c->size());
         EXPECT_TRUE(w->rect().contains(r)) << c->metaObject()->className();
     }
+    // Every button within reach, every label and title whole.
+    const QStringList cut = ScreenFit::unreachable(w.get()) + ScreenFit::cutTexts(w.get());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
     EXPECT_TRUE(img.save(QDir::current().filePath(
         QStringLiteral("sondeo-%1x%2.png").arg(screen.width()).arg(screen.height()))));
 }

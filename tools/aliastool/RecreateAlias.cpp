@@ -1,5 +1,6 @@
 #include "RecreateAlias.h"
 
+#include "Catalogue.h"
 #include "DbEngineConfig.h"
 #include "ProgramFolder.h"
 
@@ -107,6 +108,20 @@ RanvelExit RecreateAlias(const QStringList &arguments, const QString &engineConf
     }
     try {
         DbEngineConfig config(engineConfigFile);
+        // A new alias is one of the system's own that the file lacks; any other name not in
+        // the file is taken for a typing error rather than added.
+        const auto listed = [&alias](const QStringList &names) {
+            return names.contains(alias, Qt::CaseInsensitive);
+        };
+        if (!listed(config.aliasNames()) && !listed(Catalogue::instance().aliases())
+            && !DbEngineConfig::isStationAlias(alias)) {
+            err << failText(QStringLiteral("l'alias \"%1\" non esiste in %2 e non è un alias del "
+                                           "sistema (%3): controllare il nome. Nessuna modifica.")
+                                .arg(alias, QDir::toNativeSeparators(config.fileName()),
+                                    Catalogue::instance().aliases().join(QStringLiteral(", "))))
+                << Qt::endl;
+            return RanvelExit::Usage;
+        }
         if (DbEngineConfig::isStationAlias(alias)) {
             // Stations sharing one database must never share their work tables: the
             // section is written back as the station's own SQLite file, whatever it held.

@@ -1,5 +1,6 @@
 #include "TessarinoMain.h"
 
+#include "DbError.h"
 #include "PrevInstance.h"
 #include "Session.h"
 #include "TDmStartup.h"
@@ -48,6 +49,9 @@ int RunTessarino(TouchApplication &app, IniMessageSink &iniMessages)
         Session session;
         touch::TDmStartup startup(session, dialogs);
         startup.RunStartup();
+    } catch (const AbortError &) {
+        // Already shown to the operator where it happened.
+        return 1;
     } catch (const std::exception &e) {
         const QString message = QString::fromUtf8(e.what());
         qCritical().noquote() << message;

@@ -34,6 +34,7 @@
 #include "TDmStampaDocumento.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
+#include "TMWnWaiting.h"
 #include "TSetWnSearchComponents.h"
 #include "TWnMessageDlg.h"
 #include "TWnNumero.h"
@@ -69,6 +70,7 @@
 #include <QCursor>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <stdexcept>
 
 namespace {
@@ -519,6 +521,11 @@ void TouchProgramModules::CollegaSale(TWnSaleTouch &screen)
     screen.SetTableActions(m_tableActions.get());
 }
 
+QString TouchProgramModules::AttesaStampanteFiscale()
+{
+    return QStringLiteral("Attesa della stampante fiscale (Fiskora)...");
+}
+
 // The document of a closed sale through the configured receipt driver, and the bill log.
 void TouchProgramModules::wireReceipts(Database &cuvo, Database &prova)
 {
@@ -559,8 +566,18 @@ void TouchProgramModules::wireReceipts(Database &cuvo, Database &prova)
         m_fiscalDriver = std::make_unique<FiscalJobFileDriver>(
             ProgramFolder::pathWithSlash() + QStringLiteral("ElaManager"));
         const IniFile *ini = GetBackOfficeIni();
-        m_fmScontrino = std::make_unique<TfmScontrino>(
-            m_fiscalDriver.get(), ini ? ini->fileName() : QString(), m_fiscalPrompter.get());
+        {
+            // The printer may take its whole time-out to answer, or not answer at all: the
+            // operator sees what the program waits for meanwhile. No transaction is open
+            // here; the wait ends with the driver's time-out.
+            QPointer<TWnWaiting> attesa = ShowWaiting(AttesaStampanteFiscale());
+            const auto chiudi = qScopeGuard([attesa] {
+                if (attesa)
+                    attesa->close();
+            });
+            m_fmScontrino = std::make_unique<TfmScontrino>(
+                m_fiscalDriver.get(), ini ? ini->fileName() : QString(), m_fiscalPrompter.get());
+        }
         MessageLogSink *log = m_log;
         m_fmScontrino->RegistraLog = [log](const QString &text, bool isError, int modalResult) {
             if (log)

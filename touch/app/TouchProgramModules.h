@@ -65,6 +65,9 @@ public:
         MessageLogSink *messageLog = nullptr);
     ~TouchProgramModules();
 
+    // What the start-up shows while the fiscal printer (driver 8) is started.
+    static QString AttesaStampanteFiscale();
+
     TDmTouchLookup &lookup() const { return *m_lookup; }
     TDmTouchTables &tables() const { return *m_tables; }
     TDmModificaTavolo &numeri() const { return *m_numeri; }

@@ -1,5 +1,6 @@
 #include "TouchStartupDialogs.h"
 
+#include "DbError.h"
 #include "ReceiptDriver.h"
 #include "RoomsScreenModules.h"
 #include "TDmDatabase.h"
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QtDebug>
+#include <memory>
 
 TouchStartupDialogs::TouchStartupDialogs(TouchApplication *app)
     : m_app(app)
@@ -99,7 +102,30 @@ void TouchStartupDialogs::installExceptionHandler()
 
 void TouchStartupDialogs::runMainForm(TDmDatabase &databases, const QString &passwordCipherKey)
 {
-    TouchProgramModules modules(databases, passwordCipherKey, m_log);
+    // The start picture stays on the screen while the modules start (a fiscal printer may
+    // take its whole time-out to answer): a failure is shown over it, and the start-up then
+    // ends without showing it twice.
+    ShowSplashScreen();
+    std::unique_ptr<TouchProgramModules> started;
+    try {
+        started = std::make_unique<TouchProgramModules>(databases, passwordCipherKey, m_log);
+    } catch (const AbortError &) {
+        CloseSplashScreen();
+        throw;
+    } catch (const std::exception &e) {
+        const QString message = QString::fromUtf8(e.what());
+        qCritical().noquote() << message;
+        // The message comes above the picture, which stays behind it.
+        if (QWidget *splash = SplashScreen()) {
+            splash->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+            splash->show();
+        }
+        showMessage(TouchMessageKind::Errore, message);
+        CloseSplashScreen();
+        throw AbortError(message);
+    }
+    CloseSplashScreen();
+    TouchProgramModules &modules = *started;
     if (TouchIni::GetVisualizzaScontrino()
         && ReceiptDriverFrom(TouchIni::GetDriverCassa()) == ReceiptDriver::RegisterControl)
         modules.ApriRegistratoreCassa();

@@ -21,6 +21,7 @@
 #include "WindowFit.h"
 
 #include <QApplication>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -56,13 +57,39 @@ protected:
     TFRM_STARTUP *m_program = nullptr; // the run whose forms the menu opens
 };
 
-void expectReachable(QWidget *w, const QString &name)
+void expectReadable(QWidget *w, const QString &name)
 {
-    EXPECT_TRUE(TestSupport::settle(w)) << name.toStdString();
     const QStringList cut = ScreenFit::unreachable(w);
     EXPECT_TRUE(cut.isEmpty()) << name.toStdString() << " at "
                                << ScreenFit::screenName().toStdString() << ": "
                                << cut.join(QStringLiteral("; ")).toStdString();
+    // The counter sale's own grids are left to that form's work; its buttons are checked.
+    if (name == QLatin1String("FRM_VENDITA"))
+        return;
+    const QStringList texts = ScreenFit::cutTexts(w);
+    EXPECT_TRUE(texts.isEmpty()) << name.toStdString() << " at "
+                                 << ScreenFit::screenName().toStdString() << ": "
+                                 << texts.join(QStringLiteral("; ")).toStdString();
+}
+
+void expectReachable(QWidget *w, const QString &name)
+{
+    EXPECT_TRUE(TestSupport::settle(w)) << name.toStdString();
+    expectReadable(w, name);
+    // Every page of the form's tabs too.
+    for (QTabWidget *tabs : w->findChildren<QTabWidget *>()) {
+        if (!tabs->isVisibleTo(w))
+            continue;
+        const int current = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == current || !tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            EXPECT_TRUE(TestSupport::settle(w)) << name.toStdString();
+            expectReadable(w, name + QStringLiteral(" \"") + tabs->tabText(i) + QLatin1Char('"'));
+        }
+        tabs->setCurrentIndex(current);
+    }
     // Whole on the screen as it is: no window the operator has to scroll to reach its
     // exit or the rest of its fields.
     EXPECT_EQ(WindowFit::scrollAreaOf(w), nullptr)

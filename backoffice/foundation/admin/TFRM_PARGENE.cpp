@@ -1,5 +1,6 @@
 #include "TFRM_PARGENE.h"
 
+#include "ColumnFlow.h"
 #include "DeskFormKit.h"
 #include "DeskLookups.h"
 #include "ForwardingPrompter.h"
@@ -75,7 +76,7 @@ TFRM_PARGENE::TFRM_PARGENE(Database *cuvoro, QWidget *parent)
     auto *page1 = new QWidget;
     scroll->setWidget(page1);
     pages->addTab(scroll, QStringLiteral("Dati generali"));
-    auto *p1 = new QHBoxLayout(page1);
+    auto *p1 = new QGridLayout(page1);
     auto *ditta = new QGroupBox(QStringLiteral(" Dati ditta "), page1);
     auto *g = new QGridLayout(ditta);
     int r = 0;
@@ -102,7 +103,6 @@ TFRM_PARGENE::TFRM_PARGENE(Database *cuvoro, QWidget *parent)
     g->setRowStretch(r, 1);
     // The company's fields stay whole on a small screen: the page scrolls instead.
     ditta->setMinimumWidth(ditta->sizeHint().width());
-    p1->addWidget(ditta, 1);
 
     auto *altri = new QGroupBox(QStringLiteral(" Altri dati "), page1);
     auto *a = new QGridLayout(altri);
@@ -157,7 +157,8 @@ TFRM_PARGENE::TFRM_PARGENE(Database *cuvoro, QWidget *parent)
     upper(AddEdit(errori, eg, 2, 0, QStringLiteral("Messaggio generico"),
         QStringLiteral("ID_MESS_GENERICO"), mapper));
     a->addWidget(errori, r++, 0, 1, 4);
-    p1->addWidget(altri, 1);
+    // Side by side where the screen is wide enough, one under the other on a till's.
+    new ColumnFlow(scroll, p1, {ditta, altri}, 2);
 
     // Page "Altri parametri".
     auto *page2 = new QWidget(pages);
@@ -185,8 +186,10 @@ TFRM_PARGENE::TFRM_PARGENE(Database *cuvoro, QWidget *parent)
         " Parametri stampa riepilogativa varianti ", " Parametri stampa articoli ",
         " Parametri stampa riepilogativa articoli ", " Parametri stampa messaggi "};
     const QStringList styles = TDmParGene::Dimensioni + TDmParGene::Colori;
+    QList<QWidget *> groups;
     for (int gi = 0; gi < TDmParGene::Gruppi.size(); ++gi) {
         auto *box = new QGroupBox(QString::fromLatin1(groupCaptions[gi]), page3);
+        groups << box;
         auto *bl = new QVBoxLayout(box);
         for (int si = 0; si < styles.size(); ++si) {
             const QString field = TDmParGene::CampoStile(styles.at(si), TDmParGene::Gruppi.at(gi));
@@ -203,13 +206,13 @@ TFRM_PARGENE::TFRM_PARGENE(Database *cuvoro, QWidget *parent)
             });
             bl->addWidget(c);
         }
-        p3->addWidget(box, gi / 3, gi % 3);
     }
     // Five groups of ten are taller and wider than a small screen: the page scrolls, as
     // the first one does.
     auto *scroll3 = new QScrollArea(pages);
     scroll3->setWidgetResizable(true);
     scroll3->setWidget(page3);
+    new ColumnFlow(scroll3, p3, groups, 3);
     pages->addTab(scroll3, QStringLiteral("Default parametri stampa documenti vendita"));
     col->addWidget(pages, 1);
 

@@ -1,5 +1,6 @@
 #include "GridLayoutStore.h"
 
+#include "DatasetGrid.h"
 #include "Registry.h"
 
 #include <QAbstractItemModel>
@@ -34,4 +35,15 @@ void GridLayoutStore::Save(const QHeaderView *header, const QString &key)
     Registry reg(Registry::Scope::User);
     for (int c = 0; c < header->count(); ++c)
         reg.writeInteger(key, columnName(header, c), header->sectionSize(c));
+}
+
+void GridLayoutStore::WidenToTitles(QHeaderView *header)
+{
+    if (!header->model())
+        return;
+    for (int c = 0; c < header->count(); ++c) {
+        const int title = HeaderTitleWidth(header, c);
+        if (!header->isSectionHidden(c) && header->sectionSize(c) < title)
+            header->resizeSection(c, title);
+    }
 }

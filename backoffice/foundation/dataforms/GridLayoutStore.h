@@ -10,4 +10,7 @@ namespace GridLayoutStore {
 // True when a width was kept for some column.
 bool Restore(QHeaderView *header, const QString &key);
 void Save(const QHeaderView *header, const QString &key);
+// Widens every shown column that is narrower than its title, so that the heading reads
+// whole (also after widths kept from an earlier run).
+void WidenToTitles(QHeaderView *header);
 } // namespace GridLayoutStore

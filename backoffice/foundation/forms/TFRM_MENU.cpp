@@ -136,14 +136,15 @@ TFRM_MENU::TFRM_MENU(Database *rrConfig, const TCurrentUser &user, TDeskPrompter
     status->addWidget(m_user, 1);
     status->addWidget(m_date);
     status->addWidget(m_time);
-    const char *locks[][2] = {{"BTN_NUM", "Num"}, {"BTN_CAPS", "Caps"}, {"BTN_SCRL", "Scroll"}};
+    const char *locks[][2]
+        = {{"BTN_NUM", "Bloc Num"}, {"BTN_CAPS", "Bloc Maiusc"}, {"BTN_SCRL", "Bloc Scorr"}};
     for (size_t i = 0; i < 3; ++i) {
         auto *b = new QPushButton(QString::fromLatin1(locks[i][1]), m_panel3);
         b->setObjectName(QString::fromLatin1(locks[i][0]));
         b->setCheckable(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setAttribute(Qt::WA_TransparentForMouseEvents);
-        b->setFixedWidth(48);
+        b->setFixedWidth(b->sizeHint().width());
         status->addWidget(b);
         m_locks[i] = b;
     }

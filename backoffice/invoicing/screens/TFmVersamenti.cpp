@@ -233,6 +233,7 @@ TFmVersamenti::TFmVersamenti(Database *cuvoro, QWidget *parent)
         if (isCodeColumn(c))
             m_grid->setItemDelegateForColumn(c, m_codes);
     m_widthsKept = GridLayoutStore::Restore(m_grid->horizontalHeader(), GridKey);
+    GridLayoutStore::WidenToTitles(m_grid->horizontalHeader());
     col->addWidget(m_grid, 1);
 
     m_hint = new QLabel(this);

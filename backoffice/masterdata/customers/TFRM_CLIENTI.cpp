@@ -1,5 +1,6 @@
 #include "TFRM_CLIENTI.h"
 
+#include "ColumnFlow.h"
 #include "DatasetErrors.h"
 #include "DeskFormKit.h"
 #include "ForwardingPrompter.h"
@@ -90,7 +91,7 @@ TFRM_CLIENTI::TFRM_CLIENTI(Database *db, const Settings &settings, QWidget *pare
     auto *page1 = new QWidget;
     scroll->setWidget(page1);
     m_pages->addTab(scroll, QStringLiteral("&1 Dati"));
-    auto *p1 = new QHBoxLayout(page1);
+    auto *p1 = new QGridLayout(page1);
 
     auto *ana = new QGroupBox(QStringLiteral(" Dati anagrafici "), page1);
     auto *g = new QGridLayout(ana);
@@ -132,7 +133,6 @@ TFRM_CLIENTI::TFRM_CLIENTI(Database *db, const Settings &settings, QWidget *pare
     addCheck(ana, g, 14, 0, QStringLiteral("Importo badge o buono = Importo convenzione"),
         QStringLiteral("FL_TUTTOBADGE"), mapper);
     g->setRowStretch(15, 1);
-    p1->addWidget(ana, 1);
 
     auto *altri = new QGroupBox(QStringLiteral(" Altri dati "), page1);
     auto *a = new QGridLayout(altri);
@@ -222,7 +222,8 @@ TFRM_CLIENTI::TFRM_CLIENTI(Database *db, const Settings &settings, QWidget *pare
     m_nav4 = AddNavigator(versa, vg, QStringLiteral("DB_NAV4"), v, {B::Post, B::Cancel});
     a->addWidget(versa, ++row, 0, 1, 4);
     a->setRowStretch(++row, 1);
-    p1->addWidget(altri, 1);
+    // Side by side where the screen is wide enough, one under the other on a till's.
+    new ColumnFlow(scroll, p1, {ana, altri}, 2);
 
     m_grid = new TWyndxDBGrid(m_pages);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));

@@ -128,6 +128,7 @@ TWnCrediti::TWnCrediti(Database *db, QWidget *parent)
     new QShortcut(QKeySequence(Qt::ALT | Qt::Key_U), this, this, [this] { reject(); });
     reset();
     GridLayoutStore::Restore(m_grid->horizontalHeader(), GridKey);
+    GridLayoutStore::WidenToTitles(m_grid->horizontalHeader());
     resize(780, 540);
 }
 

@@ -57,9 +57,11 @@ TWnUscite::TWnUscite(Database *db, QWidget *parent)
     AddNavigator(panel, tools, QStringLiteral("DB_NAV1"), t, {B::Post, B::Cancel})
         ->setProperty("Tag", 2);
     tools->addStretch(1);
-    QPushButton *help
-        = AddButton(panel, tools, QStringLiteral("SpeedButton9"), QStringLiteral("Guida in linea"));
-    help->setEnabled(false); // no help files in this installation
+    // No help files in this installation: the button stays off whatever the record does
+    // (tag 2 keeps it out of the panel's enabling while a record is inserted).
+    QPushButton *help = AddButton(
+        panel, tools, QStringLiteral("SpeedButton9"), QStringLiteral("Guida in linea"), 2);
+    help->setEnabled(false);
     QPushButton *exit = AddButton(
         panel, tools, QStringLiteral("BTN_ESC"), QStringLiteral("uscita dalla funzione"), 2);
     col->addWidget(panel);

@@ -2,6 +2,7 @@
 
 #include "CheckedStrToDate.h"
 #include "DeskFormKit.h"
+#include "GridLayoutStore.h"
 #include "OperationError.h"
 #include "TDeskPrompter.h"
 
@@ -127,6 +128,7 @@ TFmModVendita::TFmModVendita(Database *db, QWidget *parent)
         {QStringLiteral("Nr. Operazione"), QStringLiteral("Data inserimento"),
             QStringLiteral("Tipo Documento"), QStringLiteral("Nr. Documento"),
             QStringLiteral("Data stampa documento"), QStringLiteral("Nr. cassa")});
+    GridLayoutStore::WidenToTitles(m_grid->horizontalHeader());
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

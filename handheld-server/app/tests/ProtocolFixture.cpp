@@ -44,6 +44,10 @@ void ProtocolFixture::SetUp()
     protocollo = std::make_unique<TProtocolloPalmari>(*monitor, *dm, *op);
     protocollo->Installa();
     ASSERT_TRUE(monitor->SocketPalm().isListening());
+    // The demo venue ships a few closed sales to invoice; these tests count the sales
+    // their handhelds close, so they start with none.
+    for (const char *t : {"M_Varianti", "Venditad", "Venditat"})
+        exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
 }
 
 void ProtocolFixture::TearDown()

@@ -35,6 +35,8 @@ TEST_F(GorvikScreenFitTest, TheMonitorFitsTheScreen)
     ASSERT_TRUE(TestSupport::settle(&monitor));
     const QStringList cut = ScreenFit::unreachable(&monitor);
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+    const QStringList texts = ScreenFit::cutTexts(&monitor);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join(QStringLiteral("; ")).toStdString();
     ScreenFit::shot(&monitor, QStringLiteral("gorvik-%1.png").arg(ScreenFit::screenName()));
 }
 

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(QtTranslations, StandardButtonsSpeakItalian)
@@ -16,4 +19,16 @@ TEST(QtTranslations, StandardButtonsSpeakItalian)
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), "Annulla");
     // A language Qt has no translation for is refused.
     EXPECT_FALSE(QtTranslations::install(*qApp, QLocale(QLocale::Swahili, QLocale::Kenya)));
+}
+
+// The file dialog's type column: the texts the installed translation lacks come from our
+// own supplement.
+TEST(QtTranslations, FileDialogTypesSpeakItalian)
+{
+    ASSERT_TRUE(QtTranslations::install(*qApp, QLocale(QLocale::Italian, QLocale::Italy)));
+    QTemporaryDir dir;
+    EXPECT_EQ(QFileIconProvider().type(QFileInfo(dir.path())), "Cartella");
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Drive"), "Unità");
+    // Texts the supplement does not know stay with Qt's translation.
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Back"), "Indietro");
 }

@@ -10,6 +10,7 @@
 #include "WindowFit.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTabWidget>
 
 using namespace quorlo;
@@ -42,9 +43,18 @@ TEST(QuorloScreenFit, EveryTabFitsTheScreen)
             EXPECT_TRUE(cut.isEmpty())
                 << "tab " << tab << ": " << cut.join(QStringLiteral("; ")).toStdString();
             EXPECT_EQ(WindowFit::scrollAreaOf(&w), nullptr) << "tab " << tab << " scrolls";
+            const QStringList texts = ScreenFit::cutTexts(&w);
+            EXPECT_TRUE(texts.isEmpty())
+                << "tab " << tab << ": " << texts.join(QStringLiteral("; ")).toStdString();
             ScreenFit::shot(
                 &w, QStringLiteral("quorlo-%1-%2.png").arg(tab).arg(ScreenFit::screenName()));
         }
+        // Without a window manager's close button the window closes from its own.
+        auto *chiudi = w.findChild<QPushButton *>(QStringLiteral("BtnChiudi"));
+        ASSERT_NE(chiudi, nullptr);
+        EXPECT_TRUE(chiudi->isVisibleTo(&w));
+        chiudi->click();
+        EXPECT_FALSE(w.isVisible());
     }
     qApp->removeEventFilter(&fit);
 }

@@ -2,6 +2,7 @@
 #include "DbError.h"
 #include "HelperProcess.h"
 #include "IniFile.h"
+#include "OperatorText.h"
 #include "QuorloFixture.h"
 #include "QuorloUtils.h"
 #include "RecordLocks.h"
@@ -156,6 +157,53 @@ TEST_P(TDmQuorloTest, FindWrapsAroundAndReplaceAllVisitsEachRecordOnce)
         QStringLiteral("Marcoa Esposito"));
 }
 
+// A query on one table with a condition and an order is live: its rows in the order asked,
+// edited in the grid. Constrained, a row the condition would no longer hold is refused and
+// nothing of it is written. An order the grid cannot keep opens read-only.
+TEST_P(TDmQuorloTest, SingleTableQueryWithAConditionIsEditable)
+{
+    ScriptedPrompter ui;
+    TDmQuorlo dm(TestSupport::session(), ui);
+    dm.confermaRecord = false;
+    dm.ConnettiDatabase(Mat, QString());
+    dm.OpenSQL(QStringLiteral("select *\nfrom T_iva\nwhere IVA > 5 order by DESCRIZIONE;"));
+    ASSERT_TRUE(dm.datasetSqlLive());
+    Dataset &live = *dm.datasetSql();
+    ASSERT_EQ(live.recordCount(), 2);
+    live.first();
+    EXPECT_EQ(live.value(QStringLiteral("ID")).toInt(), 10); // "IVA 10%" before "IVA 22%"
+    live.edit();
+    live.setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("IVA ridotta"));
+    live.post();
+    EXPECT_EQ(
+        stored(*dm.database(), "T_iva", "DESCRIZIONE", "ID = 10"), QStringLiteral("IVA ridotta"));
+
+    dm.ImpostaConstrained(true);
+    live.edit();
+    live.setValue(QStringLiteral("IVA"), 5.0);
+    EXPECT_THROW(live.post(), DbError);
+    live.cancel();
+    EXPECT_EQ(stored(*dm.database(), "T_iva", "IVA", "ID = 10").toDouble(), 10.0);
+    live.edit();
+    live.setValue(QStringLiteral("IVA"), 12.0);
+    live.post();
+    EXPECT_EQ(stored(*dm.database(), "T_iva", "IVA", "ID = 10").toDouble(), 12.0);
+    // A new row outside the condition is refused as well.
+    live.append();
+    live.setValue(QStringLiteral("ID"), 30);
+    live.setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("Esente"));
+    live.setValue(QStringLiteral("IVA"), 0.0);
+    EXPECT_THROW(live.post(), DbError);
+    live.cancel();
+    EXPECT_EQ(stored(*dm.database(), "T_iva", "DESCRIZIONE", "ID = 30"), QString());
+
+    for (const char *readOnly : {"SELECT * FROM T_iva ORDER BY IVA DESC",
+             "SELECT ID, IVA FROM T_iva WHERE IVA > 5", "SELECT * FROM T_iva GROUP BY ID"}) {
+        dm.OpenSQL(QString::fromLatin1(readOnly));
+        EXPECT_FALSE(dm.datasetSqlLive()) << readOnly;
+    }
+}
+
 TEST_P(TDmQuorloTest, SqlStatementsAsTyped)
 {
     ScriptedPrompter ui;
@@ -198,6 +246,12 @@ TEST_P(TDmQuorloTest, SqlStatementsAsTyped)
         FAIL() << "nessun errore";
     } catch (const DbError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("NONESISTE"), Qt::CaseInsensitive))
+            << e.message().toStdString();
+        // In Italian first, as the operator reads it without the operations' names.
+        EXPECT_TRUE(OperatorText::forDisplay(e.message())
+                        .startsWith(QStringLiteral("Istruzione SQL non eseguita")))
+            << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("Query.open")))
             << e.message().toStdString();
     }
     EXPECT_THROW(dm.ExecSQL(QStringLiteral("DELETE FROM NONESISTE")), DbError);

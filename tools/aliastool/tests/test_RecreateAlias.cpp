@@ -125,6 +125,9 @@ TEST_F(RecreateAliasTest, BadInputChangesNothing)
             QStringLiteral("impostazioni del motore")},
         {{QStringLiteral("[X]"), QStringLiteral("/a")}, RanvelExit::Failed,
             QStringLiteral("nome alias non valido")},
+        // A mistyped name is not taken for a new alias.
+        {{QStringLiteral("CUVOMATERUO"), QStringLiteral("/a")}, RanvelExit::Usage,
+            QStringLiteral("l'alias \"CUVOMATERUO\" non esiste")},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(run(c.arguments), c.exit) << c.arguments.join(QLatin1Char('|')).toStdString();

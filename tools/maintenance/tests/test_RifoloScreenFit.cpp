@@ -33,6 +33,8 @@ TEST(RifoloScreenFit, TheWindowFitsTheScreen)
         ASSERT_TRUE(TestSupport::settle(&window));
         const QStringList cut = ScreenFit::unreachable(&window);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+        const QStringList texts = ScreenFit::cutTexts(&window);
+        EXPECT_TRUE(texts.isEmpty()) << texts.join(QStringLiteral("; ")).toStdString();
         ScreenFit::shot(&window, QStringLiteral("rifolo-%1.png").arg(ScreenFit::screenName()));
     }
     qApp->removeEventFilter(&fit);

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "DbError.h"
 #include "GoldenBytes.h"
 #include "LocalBus.h"
 #include "MessageLogSink.h"
@@ -17,6 +18,7 @@
 #include "TDmRegistraVendita.h"
 #include "TDmTouchTables.h"
 #include "TLEDLabel.h"
+#include "TMWnWaiting.h"
 #include "TWnChiusura.h"
 #include "TWnContanti.h"
 #include "TWnConto.h"
@@ -26,6 +28,7 @@
 #include "TWnRicercaComanda.h"
 #include "TWnSaleTouch.h"
 #include "TWnSearch.h"
+#include "TWnSplashScreen.h"
 #include "TWnTouchComanda.h"
 #include "TempAliases.h"
 #include "TestSupport.h"
@@ -721,4 +724,48 @@ TEST(TouchProgram, RaggruppaMergesTheRepeatedLinesAndSavesTheOrder)
                          .toDouble(),
         2.0);
     EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join('\n').toStdString();
+}
+
+// A fiscal printer that does not answer at start: the operator sees the start picture and
+// what the program waits for until the driver's time-out, then the printer's own error
+// over the picture; the start-up ends without showing it twice.
+TEST(TouchProgram, AFiscalPrinterThatDoesNotAnswerIsWaitedForInSight)
+{
+    SaleTestVenue venue;
+    venue.setSale(
+        QStringLiteral("Generale"), QStringLiteral("VisualizzaScontrino"), QStringLiteral("1"));
+    venue.setSale(QStringLiteral("Scontrino"), QStringLiteral("DriverCassa"), QStringLiteral("8"));
+    ResetApplicationIni();
+    Registry::setUserFolder(venue.file(QStringLiteral("registry")));
+    struct ShownWaits : QObject {
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Show) {
+                if (auto *w = qobject_cast<TMWnWaiting *>(o))
+                    messages << w->LbWaitMessage->text();
+            }
+            return false;
+        }
+        QStringList messages;
+    } shown;
+    qApp->installEventFilter(&shown);
+    QString error;
+    bool pictureBehind = false;
+    ModalDriver::whenShown<TWnMessageDlg>([&](TWnMessageDlg *m) {
+        error = m->messageText();
+        pictureBehind = SplashScreen() && SplashScreen()->isVisible();
+        ModalDriver::click(m->okButton());
+    });
+    TDmDatabase databases {TestSupport::session()};
+    TouchStartupDialogs dialogs;
+    EXPECT_THROW(dialogs.runMainForm(databases, PasswordCipherKey({})), AbortError);
+    qApp->removeEventFilter(&shown);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Fiskora: errore in inizializzazione Fiskora.")))
+        << error.toStdString();
+    EXPECT_TRUE(pictureBehind);
+    EXPECT_EQ(shown.messages, QStringList {TouchProgramModules::AttesaStampanteFiscale()});
+    // Nothing of it stays on the screen once the start has stopped.
+    EXPECT_EQ(SplashScreen(), nullptr);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<TMWnWaiting *>(w) && w->isVisible());
 }

@@ -1,6 +1,7 @@
 #include "OrderScreenKeys.h"
 #include "PasswordCipherKey.h"
 #include "ProgramOnDemo.h"
+#include "ScreenFit.h"
 #include "TComandaTableModel.h"
 #include "TDmTouchTables.h"
 #include "TWnBtUnione.h"
@@ -116,6 +117,9 @@ void expectFits(QWidget *w, const QString &shotName)
     const QStringList cut = buttonsNotWhole(w);
     EXPECT_TRUE(cut.isEmpty()) << shotName.toStdString() << ": "
                                << cut.join(QStringLiteral("; ")).toStdString();
+    const QStringList texts = ScreenFit::cutTexts(w);
+    EXPECT_TRUE(texts.isEmpty()) << shotName.toStdString() << ": "
+                                 << texts.join(QStringLiteral("; ")).toStdString();
     shot(w, QStringLiteral("fit-%1-%2.png").arg(shotName, screenName()));
 }
 

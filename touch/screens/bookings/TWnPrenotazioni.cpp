@@ -162,11 +162,17 @@ TWnPrenotazioni::TWnPrenotazioni(
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(36);
     m_grid->setIconSize(QSize(28, 28));
-    m_grid->setColumnWidth(0, 60);
-    m_grid->setColumnWidth(1, 60);
-    m_grid->setColumnWidth(2, 50);
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->setMinimumWidth(200);
+    // Each column at least as wide as its title, the grid as wide as its columns.
+    const int larghezze[] = {60, 60, 50, 0};
+    int totale = 0;
+    for (int c = 0; c < 4; ++c) {
+        const int w = qMax(larghezze[c], m_grid->horizontalHeader()->sectionSizeHint(c));
+        if (c < 3)
+            m_grid->setColumnWidth(c, w);
+        totale += w;
+    }
+    m_grid->setMinimumWidth(qMax(200, totale + 2 * m_grid->frameWidth()));
     connect(
         m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
             if (row != previous)

@@ -131,11 +131,13 @@ void TWnMessageDlg::SetKind(TouchMessageKind kind)
 
 void TWnMessageDlg::SetMessage(const QString &text)
 {
-    // The program breaks message lines with "\n\r": the label needs only the line feed.
-    // The operator reads the message without the names of the operations behind it, and
-    // long paths break inside the label.
+    // The program breaks message lines with "\n\r", some messages with "\r" alone: the
+    // label needs one line feed for either. The operator reads the message without the
+    // names of the operations behind it, and long paths break inside the label.
     QString shown = OperatorText::withoutOperationNames(text);
-    shown.remove(QLatin1Char('\r'));
+    shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     m_text = shown;
     shown = OperatorText::breakable(shown);
     QFont f = m_message->font();

@@ -8,6 +8,7 @@
 #include "TWyndxDBGrid.h"
 #include "Table.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -64,6 +65,10 @@ TEST_F(UsciteScreensTest, NewRowsTakeTheNextCodeAndTheTypedDateAndTime)
     EXPECT_EQ(t.value("DT_MOV").toDateTime(), QDateTime(QDate(2026, 3, 10), QTime(18, 45)));
     EXPECT_EQ(t.value("CD_CAUSALE").toString(), "D");
     EXPECT_EQ(stored(1, "CD_CAUSALE"), "D");
+    // No help files here: the help button stays off after the insert and the save.
+    auto *help = w.findChild<QAbstractButton *>(QStringLiteral("SpeedButton9"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(help->isEnabled());
 
     t.insert();
     EXPECT_EQ(t.value("ID_CODICE").toInt(), 2);

@@ -108,6 +108,11 @@ TEST_F(MessageBox, LayoutFontAndBand)
     info.SetMessage(error);
     EXPECT_FALSE(info.messageText().contains(QStringLiteral("PrintSaleDocument")));
     EXPECT_TRUE(info.messageText().contains(QStringLiteral("porta della stampante non aperta")));
+    // A line broken by a carriage return alone (the fiscal printer's errors) stays a line.
+    info.SetMessage(QStringLiteral("Fiskora: errore.\rI servizi di Fiskora sono disabilitati."));
+    EXPECT_EQ(info.messageText(),
+        QStringLiteral("Fiskora: errore.\nI servizi di Fiskora sono disabilitati."));
+    info.SetMessage(error);
     QLabel *label = nullptr;
     for (QLabel *l : info.findChildren<QLabel *>())
         if (l->wordWrap())
