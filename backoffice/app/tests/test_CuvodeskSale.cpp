@@ -219,6 +219,18 @@ TEST_P(CuvodeskSaleTest, EveryBillOfATableClosesFromTheTablesView)
         return t;
     }();
     ASSERT_EQ(tavoli.size(), 4);
+    // The demo venue ships a few closed sales of its own: the pizzas they sold come first.
+    const auto pizzeVendute = [this] {
+        TDmRpRiepilogoVenduto riepilogo(*m_db, *m_db);
+        riepilogo.OpenSoldQuery({});
+        riepilogo.LoadSoldItems();
+        double importo = 0;
+        for (const SoldItem &item : riepilogo.items())
+            if (item.ARTICOLO == 50)
+                importo += item.PREZZOTOTALE();
+        return importo;
+    };
+    const double pizzeDemo = pizzeVendute();
     QList<int> operazioni;
     quando<TWnVistaTavoli>([&](TWnVistaTavoli *vista) {
         // A receipt.
@@ -381,11 +393,7 @@ TEST_P(CuvodeskSaleTest, EveryBillOfATableClosesFromTheTablesView)
     for (const QVariant &v : {scalar(QStringLiteral("SELECT SUM(IMPORTO) FROM Venditat"))})
         venduto = v.toDouble();
     EXPECT_NEAR(riepilogo.LoadSoldItems(), venduto, 0.005);
-    double pizze = 0;
-    for (const SoldItem &item : riepilogo.items())
-        if (item.ARTICOLO == 50)
-            pizze += item.PREZZOTOTALE();
-    EXPECT_NEAR(pizze, 25.50, 0.005);
+    EXPECT_NEAR(pizzeVendute() - pizzeDemo, 25.50, 0.005);
     EXPECT_TRUE(m_prompter.errors.isEmpty()) << m_prompter.errors.join("; ").toStdString();
 }
 

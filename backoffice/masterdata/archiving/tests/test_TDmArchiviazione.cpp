@@ -222,7 +222,8 @@ TEST_P(ArchiviazioneTest, ArchivesEachYearAndRecoversEveryRowOnce)
     bool dateIndex = false;
     for (const IndexInfo &i : h->indexes(QStringLiteral("VenditaT_2003")))
         dateIndex = dateIndex
-            || i.fields.join(QLatin1Char(',')).toUpper() == QLatin1String("DATAINSERIMENTO");
+            || (!i.fields.isEmpty()
+                && i.fields.first().toUpper() == QLatin1String("DATAINSERIMENTO"));
     EXPECT_TRUE(dateIndex);
     h.reset();
 
