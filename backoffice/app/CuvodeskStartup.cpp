@@ -527,6 +527,13 @@ static void RegisterSaleForms(const FormWiring &wiring)
                 ristampa->exec();
             });
             if (startup && startup->settingsIni())
+                form->setSuonoErrori(
+                    {startup->settingsIni()->readString(QStringLiteral("Personalizzazioni"),
+                         QStringLiteral("PathSuonoErrori"), QString()),
+                        startup->settingsIni()->readInteger(QStringLiteral("Personalizzazioni"),
+                            QStringLiteral("IntervalloSecondiSuonoErrori"), 0),
+                        {}});
+            if (startup && startup->settingsIni())
                 form->setSecondiTotali(
                     startup->settingsIni()->readInteger(QStringLiteral("Display Cliente"),
                         QStringLiteral("SecondiVisualizzazioneTotali"), 0));

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -249,6 +250,51 @@ TEST_P(VistaTavoliFormTest, TheErrorRoomWarnsOnceWhileItHoldsOrders)
     cambia("C", 1);
     ASSERT_NE(m_form->Avviso(), nullptr) << "warned again after the room emptied";
     EXPECT_TRUE(m_form->Avviso()->isVisible());
+}
+
+// The warning plays the venue's sound file every that many seconds while it is open, and
+// stops with it; without the file or without the seconds it is silent.
+TEST_P(VistaTavoliFormTest, TheErrorRoomWarningPlaysItsSoundWhileOpen)
+{
+    exec("UPDATE T_SALA SET FL_SALAERRORI = 'S' WHERE ID = 91");
+    QTemporaryDir dir;
+    const QString suono = dir.filePath("errori.wav");
+    {
+        QFile f(suono);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RIFF");
+    }
+    apri();
+    QStringList suonati;
+    auto cambia = [&](const char *stato, int codice) {
+        exec("UPDATE T_tavolo SET FL_STATO = :S WHERE ID = 9101", {{"S", stato}});
+        m_form->OnTableChange(9101, TableChange::PackTableState(codice, 0, 0));
+    };
+    const struct {
+        QString file;
+        int secondi;
+        bool suona;
+    } casi[] = {{suono, 1, true}, {dir.filePath("manca.wav"), 1, false}, {suono, 0, false},
+        {QString(), 1, false}};
+    for (const auto &c : casi) {
+        suonati.clear();
+        m_form->setSuonoErrori({c.file, c.secondi, [&](const QString &f) { suonati << f; }});
+        cambia("C", 1);
+        ASSERT_NE(m_form->Avviso(), nullptr);
+        if (c.suona) {
+            QTRY_COMPARE_WITH_TIMEOUT(suonati.size(), 2, 5000);
+            EXPECT_EQ(suonati, (QStringList {suono, suono}));
+        } else {
+            QTest::qWait(1300);
+            EXPECT_TRUE(suonati.isEmpty()) << c.file.toStdString() << " " << c.secondi;
+        }
+        m_form->Avviso()->close();
+        QApplication::processEvents();
+        const qsizetype finora = suonati.size();
+        QTest::qWait(1300);
+        EXPECT_EQ(suonati.size(), finora) << "silent once closed";
+        cambia("L", 0);
+    }
 }
 
 TEST_P(VistaTavoliFormTest, ThePoleDisplayWelcomesAtOpeningAndIsClearedAtClosing)
