@@ -942,7 +942,14 @@ bool TWnVistaTavoli::eventFilter(QObject *o, QEvent *e)
             const int destinazione = GetField(cella, 0, Sep).toInt();
             if (m_sorgente != 0 && destinazione != 0) {
                 if (m_statoSorgente == TableState::Unito)
-                    m_prompter.showError(QStringLiteral("Impossibile effettuare l'unione"));
+                    try {
+                        m_prompter.showError(
+                            QStringLiteral("Impossibile effettuare l'unione\n\rIl tavolo ")
+                            + QString::number(m_sorgente) + QString::fromUtf8(" è unito al tavolo ")
+                            + QString::number(m_dm.GetTavoloUnione(m_sorgente)));
+                    } catch (const std::exception &ex) {
+                        mostraErrore(ex);
+                    }
                 else
                     UnisciTavoli(m_sorgente, destinazione);
             }

@@ -409,8 +409,20 @@ TEST_P(VistaTavoliFormTest, TheTableCommandsJoinMoveAndSplitFromTheKeys)
     EXPECT_EQ(m_vista->GetTavoloUnione(9004), 9002);
     EXPECT_EQ(m_vista->GetNrPostiUnione(9002), 12);
     trascina(9003, 9005);
-    EXPECT_EQ(prompter.errors.value(0), "Impossibile effettuare l'unione");
+    EXPECT_EQ(prompter.errors.value(0),
+        "Impossibile effettuare l'unione\n\rIl tavolo 9003 è unito al tavolo 9002");
     EXPECT_EQ(m_vista->GetStatoTavolo(9005), "L");
+    // F4 refused by the join's check: the operator is told why.
+    ModalDriver::whenShown<desk::TWnUnioneTavoli>([](desk::TWnUnioneTavoli *d) {
+        d->EdNrTavDestinazione->setText("9005");
+        d->accept();
+    });
+    premi(9002, Qt::Key_F4);
+    EXPECT_EQ(prompter.errors.value(1),
+        "Impossibile effettuare l'unione\n\rIl tavolo 9002 ha una comanda aperta e il tavolo "
+        "9005 è libero");
+    EXPECT_EQ(m_vista->GetStatoTavolo(9005), "L");
+    EXPECT_FALSE(m_lock->TavoloBloccato(9002)) << "the claim is given back";
 
     premi(9004, Qt::Key_F7);
     EXPECT_TRUE(prompter.questions.last().endsWith("Confermi il ripristino del tavolo?"));
