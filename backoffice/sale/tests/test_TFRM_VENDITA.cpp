@@ -140,6 +140,11 @@ TEST_P(VenditaFormTest, CounterSaleOfThreeLinesWithAVariantAndAMessage)
     QTest::keyClicks(f->DBEdScPerc, "10");
     EXPECT_FALSE(f->DBEdScImp->isEnabled());
     EXPECT_FALSE(f->DBEdMaggImp->isEnabled());
+    // The percent makes the net; "Sconto :" is the discount typed as an amount, which the
+    // percent leaves as it was.
+    QTest::keyClick(f->DBEdScPerc, Qt::Key_Return);
+    EXPECT_EQ(f->DBEdImpNetto->text(), "10,98");
+    EXPECT_EQ(f->DBEdScImp->text(), "");
 
     // Closing asks twice; No to either keeps the form (Alt+U leaves as the exit button).
     prompter.answers = {true, false};
