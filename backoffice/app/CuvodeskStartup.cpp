@@ -29,6 +29,7 @@
 #include "TDmAggiornaVarianti.h"
 #include "TDmArchiviazione.h"
 #include "TDmConfPalm.h"
+#include "TDmConteggio.h"
 #include "TDmElaboraFatture.h"
 #include "TDmExportTable.h"
 #include "TDmModificaTavolo.h"
@@ -156,7 +157,11 @@ void RegisterCuvodeskModules(desk::TModuleRegistry &modules)
         QStringLiteral("TDmVendita"), [](const desk::TStartupContext &c, QObject *owner) {
             TDmVendita::Settings settings;
             settings.utilizzoPrezzoSt = SettingsOf(c).UtilizzoPrezzoSt;
-            return new TDmVendita(c.cuvoro, settings, owner);
+            auto *module = new TDmVendita(c.cuvoro, settings, owner);
+            // A bill type this station left half done when it last ended: the order back
+            // as it was before it started.
+            TDmConteggio::RipristinaInterrotti(*module);
+            return module;
         });
     // Created only when SalvaSondeo is on: the test-bill database is connected then.
     modules.registerModule(
@@ -521,6 +526,13 @@ static void RegisterSaleForms(const FormWiring &wiring)
                 ristampa->setTavolo(tavolo);
                 ristampa->exec();
             });
+            if (startup && startup->settingsIni())
+                form->setSuonoErrori(
+                    {startup->settingsIni()->readString(QStringLiteral("Personalizzazioni"),
+                         QStringLiteral("PathSuonoErrori"), QString()),
+                        startup->settingsIni()->readInteger(QStringLiteral("Personalizzazioni"),
+                            QStringLiteral("IntervalloSecondiSuonoErrori"), 0),
+                        {}});
             if (startup && startup->settingsIni())
                 form->setSecondiTotali(
                     startup->settingsIni()->readInteger(QStringLiteral("Display Cliente"),

@@ -6,6 +6,7 @@
 #include "DbRow.h"
 #include "OperationError.h"
 #include "RowWrite.h"
+#include "Session.h"
 #include "TDmVendita.h"
 #include "Table.h"
 #include "Transaction.h"
@@ -13,7 +14,12 @@
 #include "VenditaErrori.h"
 #include "VenditaTotali.h"
 
+#include <QDataStream>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
@@ -69,6 +75,91 @@ TDmConteggio::Locale TDmConteggio::LeggiLocale() const
 
 // ---- snapshot
 
+namespace {
+// The snapshot's file: one per operation in the station's private directory (else the
+// folder of dbengine.ini), written whole or not at all, so that a program that died in
+// the middle of a bill leaves the order's rows as they were at its start for the next.
+const QString kPrefissoFile = QStringLiteral("ContoInCorso-");
+const QString kSuffissoFile = QStringLiteral(".dat");
+constexpr quint32 kFormatoFile = 0x434f4e31; // "CON1"
+
+QString cartellaIstantanee(const Database &db)
+{
+    const QString privata = db.session().privateDir();
+    if (!privata.isEmpty())
+        return privata;
+    return QFileInfo(db.session().configFileName()).absolutePath();
+}
+
+QString fileIstantanea(const Database &db, int progressivo)
+{
+    return QDir(cartellaIstantanee(db))
+        .filePath(kPrefissoFile + QString::number(progressivo) + kSuffissoFile);
+}
+
+// The database the rows belong to: a snapshot goes back only where it was taken.
+QString origine(const Database &db)
+{
+    return db.filePath().isEmpty() ? db.params().name + QLatin1Char(':') + db.schema()
+                                   : QFileInfo(db.filePath()).absoluteFilePath();
+}
+
+void scriviFile(const Database &db, int progressivo, const QMap<QString, QList<QVariantMap>> &righe)
+{
+    const QString nome = fileIstantanea(db, progressivo);
+    QSaveFile file(nome);
+    if (!file.open(QIODevice::WriteOnly))
+        throw OperationError(
+            QStringLiteral("Impossibile salvare la copia del conto: %1").arg(file.errorString()));
+    QDataStream out(&file);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << kFormatoFile << origine(db) << qint32(progressivo) << righe;
+    if (out.status() != QDataStream::Ok || !file.commit())
+        throw OperationError(
+            QStringLiteral("Impossibile salvare la copia del conto: %1").arg(file.errorString()));
+}
+
+// The rows of a snapshot file; false when it is not one or belongs to another database.
+bool leggiFile(const Database &db, const QString &nome, int &progressivo,
+    QMap<QString, QList<QVariantMap>> &righe)
+{
+    QFile file(nome);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QDataStream in(&file);
+    in.setVersion(QDataStream::Qt_6_0);
+    quint32 formato = 0;
+    QString da;
+    qint32 p = 0;
+    in >> formato;
+    if (formato != kFormatoFile)
+        return false;
+    in >> da >> p >> righe;
+    if (in.status() != QDataStream::Ok || da != origine(db) || p <= 0)
+        return false;
+    progressivo = p;
+    return true;
+}
+
+// The operation's rows of the four tables replaced by the snapshot's, in one transaction.
+void rimetti(Database &db, int progressivo, const QMap<QString, QList<QVariantMap>> &righe)
+{
+    {
+        Transaction tx(db);
+        for (const char *tabella : kTabelle)
+            db.exec(
+                QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :P").arg(QLatin1String(tabella)),
+                {{QStringLiteral("P"), progressivo}});
+        for (const char *tabella : kTabelle)
+            RowWrite::insertRows(
+                db, db.tableName(QLatin1String(tabella)), righe.value(QLatin1String(tabella)));
+        tx.commit();
+    }
+    for (const char *tabella : kTabelle)
+        db.flushTable(QLatin1String(tabella));
+}
+} // namespace
+
 void TDmConteggio::Istantanea(int progressivo)
 {
     QMap<QString, QList<QVariantMap>> copia;
@@ -85,6 +176,8 @@ void TDmConteggio::Istantanea(int progressivo)
             righe << m;
         }
     }
+    // On disk before any step changes a row.
+    scriviFile(m_db, progressivo, copia);
     m_istantanea = std::move(copia);
     m_progressivo = progressivo;
 }
@@ -93,26 +186,43 @@ void TDmConteggio::Ripristina()
 {
     if (m_progressivo <= 0)
         return;
-    {
-        Transaction tx(m_db);
-        for (const char *tabella : kTabelle)
-            m_db.exec(
-                QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :P").arg(QLatin1String(tabella)),
-                {{QStringLiteral("P"), m_progressivo}});
-        for (const char *tabella : kTabelle)
-            RowWrite::insertRows(m_db, m_db.tableName(QLatin1String(tabella)),
-                m_istantanea.value(QLatin1String(tabella)));
-        tx.commit();
-    }
-    for (const char *tabella : kTabelle)
-        m_db.flushTable(QLatin1String(tabella));
+    rimetti(m_db, m_progressivo, m_istantanea);
     Scarta();
 }
 
 void TDmConteggio::Scarta()
 {
+    if (m_progressivo > 0)
+        QFile::remove(fileIstantanea(m_db, m_progressivo));
     m_progressivo = 0;
     m_istantanea.clear();
+}
+
+QList<int> TDmConteggio::RipristinaInterrotti(TDmVendita &dm)
+{
+    Database &db = dm.ContoPers();
+    QList<int> ripristinati;
+    const QDir cartella(cartellaIstantanee(db));
+    const QStringList nomi = cartella.entryList(
+        {kPrefissoFile + QLatin1Char('*') + kSuffissoFile}, QDir::Files, QDir::Name);
+    for (const QString &nome : nomi) {
+        const QString percorso = cartella.filePath(nome);
+        int progressivo = 0;
+        QMap<QString, QList<QVariantMap>> righe;
+        if (!leggiFile(db, percorso, progressivo, righe))
+            continue; // another database's, or not a snapshot: left alone
+        // An order closed or emptied since is not brought back.
+        const bool aperta = db.exec(QStringLiteral("SELECT PROGRESSIVO FROM TempVenditat "
+                                                   "WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = 0"),
+                                  {{QStringLiteral("P"), progressivo}})
+                                .next();
+        if (aperta) {
+            rimetti(db, progressivo, righe);
+            ripristinati << progressivo;
+        }
+        QFile::remove(percorso);
+    }
+    return ripristinati;
 }
 
 // ---- reading and writing rows

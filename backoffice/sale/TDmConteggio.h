@@ -17,7 +17,9 @@ class TDmVendita;
 // once, and the rows the bill may change (every row of the operation in TempVenditat,
 // TempVenditad, W_Varianti and W_Messaggi) are kept in a snapshot when it starts, which
 // Ripristina puts back in one short transaction. The table lock keeps other stations off
-// the order meanwhile.
+// the order meanwhile. The snapshot is also written to a file of the station before the
+// first step, so that a program that ends in the middle of a bill leaves the order to be
+// put back at its next start (RipristinaInterrotti).
 //
 // Every statement runs on the sale's second connection (the sale form's datasets), and
 // a failure reaches the caller as DbError with the step's writes undone.
@@ -43,6 +45,11 @@ public:
     void Ripristina();
     // The bill was closed, parked or left open: the snapshot is dropped.
     void Scarta();
+    // At the program's start: the orders of the snapshots a program of this station left
+    // behind (it ended in the middle of a bill type) put back as they were, each in one
+    // transaction, and their snapshots dropped. An order closed since is left as it is.
+    // Gives the operations put back.
+    static QList<int> RipristinaInterrotti(TDmVendita &dm);
 
     // The order header's (or a part's) totals for amount T with surcharge U and discount
     // D: the net after the first discount or surcharge, the cash due and the change.

@@ -116,9 +116,14 @@ void TDmVistaTavoli::UnisciTavoli(int sorgente, int destinazione, const Progress
     const bool destLiberaORiservata = d == TableState::Libero || d == TableState::Riservato;
     const bool soloTavoli = st == TableState::Libero
         || (st == TableState::Riservato && (conComanda(d) || d == TableState::Riservato));
+    // The refusal says why: what the source holds and what the destination is.
     if ((st == TableState::Riservato && d == TableState::Libero)
         || (conComanda(st) && destLiberaORiservata))
-        throw EUnione(s("Impossibile effettuare l'unione"));
+        throw EUnione(s("Impossibile effettuare l'unione\n\rIl tavolo ") + QString::number(sorgente)
+            + (conComanda(st) ? s(" ha una comanda aperta") : QString::fromUtf8(" è riservato"))
+            + s(" e il tavolo ") + QString::number(destinazione)
+            + (d == TableState::Libero ? QString::fromUtf8(" è libero")
+                                       : QString::fromUtf8(" è riservato")));
 
     Transaction tx(*m_db);
     if (soloTavoli) {

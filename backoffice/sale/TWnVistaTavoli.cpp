@@ -14,13 +14,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAudioOutput>
 #include <QButtonGroup>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMediaPlayer>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,6 +34,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -479,8 +483,32 @@ void TWnVistaTavoli::ShowAvviso()
         connect(
             lampeggio, &QTimer::timeout, m_avviso, [this] { QApplication::alert(m_avviso, 500); });
         lampeggio->start(500);
+        avviaSuono();
     }
     m_avviso->show();
+}
+
+void TWnVistaTavoli::avviaSuono()
+{
+    if (m_suono.file.isEmpty() || m_suono.secondi <= 0 || !QFileInfo::exists(m_suono.file))
+        return;
+    std::function<void()> suona;
+    if (m_suono.suona) {
+        suona = [s = m_suono.suona, file = m_suono.file] { s(file); };
+    } else {
+        // The player lives as long as the warning.
+        auto *player = new QMediaPlayer(m_avviso);
+        player->setAudioOutput(new QAudioOutput(player));
+        player->setSource(QUrl::fromLocalFile(m_suono.file));
+        suona = [player] {
+            player->stop();
+            player->play();
+        };
+    }
+    auto *tmSuono = new QTimer(m_avviso);
+    tmSuono->setObjectName(QStringLiteral("TmSuono"));
+    connect(tmSuono, &QTimer::timeout, m_avviso, suona);
+    tmSuono->start(m_suono.secondi * 1000);
 }
 
 void TWnVistaTavoli::CloseAvviso()
@@ -915,7 +943,14 @@ bool TWnVistaTavoli::eventFilter(QObject *o, QEvent *e)
             const int destinazione = GetField(cella, 0, Sep).toInt();
             if (m_sorgente != 0 && destinazione != 0) {
                 if (m_statoSorgente == TableState::Unito)
-                    m_prompter.showError(QStringLiteral("Impossibile effettuare l'unione"));
+                    try {
+                        m_prompter.showError(
+                            QStringLiteral("Impossibile effettuare l'unione\n\rIl tavolo ")
+                            + QString::number(m_sorgente) + QString::fromUtf8(" è unito al tavolo ")
+                            + QString::number(m_dm.GetTavoloUnione(m_sorgente)));
+                    } catch (const std::exception &ex) {
+                        mostraErrore(ex);
+                    }
                 else
                     UnisciTavoli(m_sorgente, destinazione);
             }

@@ -53,6 +53,16 @@ public:
     {
         m_preparaVendita = std::move(prepara);
     }
+    // [Personalizzazioni] PathSuonoErrori and IntervalloSecondiSuonoErrori: the sound the
+    // warning of the room in error plays again every that many seconds while it is open
+    // (none without the file or with 0 seconds). suona plays a file; without it a media
+    // player of the warning does.
+    struct SuonoErrori {
+        QString file;
+        int secondi = 0;
+        std::function<void(const QString &)> suona;
+    };
+    void setSuonoErrori(SuonoErrori suono) { m_suono = std::move(suono); }
     void done(int r) override;
     ~TWnVistaTavoli() override;
 
@@ -120,6 +130,7 @@ private:
     int salaCorrente() const;
     void mostraGriglie();
     void mostraSale();
+    void avviaSuono();
     void mostraDatiCella();
     void ricalcolaOccupazione();
     void riposiziona(int tavolo, bool azzeraFiltro = false);
@@ -148,4 +159,5 @@ private:
     TableState m_statoSorgente = TableState::Tutti;
     bool m_avvisoMostrato = false;
     QPointer<QMessageBox> m_avviso;
+    SuonoErrori m_suono;
 };

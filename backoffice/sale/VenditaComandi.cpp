@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLocale>
 #include <QToolButton>
 
 bool RigaVariantiDelegate::Evidenziata(const QModelIndex &index)
@@ -22,10 +23,28 @@ bool RigaVariantiDelegate::Evidenziata(const QModelIndex &index)
         == QLatin1String("S");
 }
 
+QString RigaVariantiDelegate::Testo(const QModelIndex &index)
+{
+    const QString mostrato = index.data(Qt::DisplayRole).toString();
+    QModelIndex cella = index;
+    if (const auto *gruppi = qobject_cast<const DatasetGroupModel *>(index.model()))
+        cella = gruppi->mapToSource(index);
+    const auto *model = qobject_cast<const DatasetTableModel *>(cella.model());
+    if (!mostrato.isEmpty() || !model || !cella.isValid()
+        || model->column(cella.column()).field != QLatin1String("IMPORTO"))
+        return mostrato;
+    const double totale = model->fieldValue(cella.row(), QStringLiteral("QTAORDINATA")).toDouble()
+        * model->fieldValue(cella.row(), QStringLiteral("PREZZOUNITARIO")).toDouble();
+    // As the column shows its amounts: two decimals, zero as empty.
+    return totale == 0 ? QString() : QLocale().toString(totale, 'f', 2);
+}
+
 void RigaVariantiDelegate::initStyleOption(
     QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
+    if (option->text.isEmpty())
+        option->text = Testo(index);
     if (!Evidenziata(index))
         return;
     option->backgroundBrush = QBrush(Qt::blue);

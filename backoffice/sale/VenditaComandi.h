@@ -5,13 +5,17 @@
 class TFRM_VENDITA;
 
 // The lines grid's "N." cell: white on blue for a line with variants or messages
-// (FL_VARIANTIMESSAGGI "S"), as the grid's other cells otherwise.
+// (FL_VARIANTIMESSAGGI "S"), as the grid's other cells otherwise. A line's total
+// (IMPORTO) is its quantity times its price on every row: while a line is being typed the
+// order's lines give their calculated fields for that line only.
 class RigaVariantiDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     // The cell is the RIGA column of a line whose FL_VARIANTIMESSAGGI is "S".
     static bool Evidenziata(const QModelIndex &index);
+    // The text the grid shows in a cell.
+    static QString Testo(const QModelIndex &index);
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;

@@ -11,8 +11,10 @@
 #include "ScriptedPrompter.h"
 #include "Session.h"
 #include "TDeskStartup.h"
+#include "TDmConteggio.h"
 #include "TDmRpRiepilogoVenduto.h"
 #include "TDmStartup.h"
+#include "TDmVendita.h"
 #include "TFRM_CHIUSURAFRAZ.h"
 #include "TFRM_CHIUSURASINGOLA.h"
 #include "TFRM_CONTODIV.h"
@@ -65,6 +67,17 @@ protected:
         RegisterCuvodeskModules(m_modules);
         RegisterCuvodeskForms(m_forms,
             [this]() -> TDeskStartup * { return m_program ? m_program->startup() : nullptr; }, {});
+        avvia();
+        // The folder of the venue's printer files.
+        ASSERT_TRUE(QDir(m_venue->folder()).mkpath(QStringLiteral("stampe")));
+        // The program's message boxes, whenever they come up, are noted and answered with
+        // their default button.
+        QObject::connect(&m_messaggi, &QTimer::timeout, [this] { rispondiMessaggi(); });
+        m_messaggi.start(20);
+    }
+    // The program started as the owner logs in.
+    void avvia()
+    {
         m_program = new TFRM_STARTUP(TestSupport::session(), m_prompter, m_modules, m_forms);
         int exitCode = -1;
         ASSERT_TRUE(m_program->start(&exitCode))
@@ -76,12 +89,6 @@ protected:
         ASSERT_NE(m_program->menu(), nullptr);
         m_db = m_program->startup()->cuvoro();
         ASSERT_NE(m_db, nullptr);
-        // The folder of the venue's printer files.
-        ASSERT_TRUE(QDir(m_venue->folder()).mkpath(QStringLiteral("stampe")));
-        // The program's message boxes, whenever they come up, are noted and answered with
-        // their default button.
-        QObject::connect(&m_messaggi, &QTimer::timeout, [this] { rispondiMessaggi(); });
-        m_messaggi.start(20);
     }
     void TearDown() override
     {
@@ -207,6 +214,56 @@ protected:
 // A free table of the demo's first room: lines typed, sent with F2, F3, a divided bill and a
 // step-by-step bill, each closed in the sale form the tables view opened; the closed sales
 // hold what the order held and the tables are free again.
+// A personalised bill the program ended in without a word (killed, the power gone): the
+// order's lines stay replaced by the menu until the program's next start, which puts the
+// order back as it was before the bill started.
+TEST_P(CuvodeskSaleTest, TheNextStartPutsBackTheOrderOfABillLeftHalfDone)
+{
+    const int p = 990001;
+    m_db->exec(QStringLiteral("INSERT INTO TempVenditat (PROGRESSIVO, FRAZIONAMENTO, NTAVOLO, "
+                              "TIPOCONTO, IMPORTO, IMPORTONETTO) VALUES (:P, 0, 3, 'NO', 16.5, "
+                              "16.5)"),
+        {{"P", p}});
+    int riga = 0;
+    for (const auto &[articolo, qta, prezzo] :
+        {std::tuple {50, 2.0, 7.0}, std::tuple {70, 1.0, 2.5}})
+        m_db->exec(QStringLiteral("INSERT INTO TempVenditad (PROGRESSIVO, FRAZIONAMENTO, RIGA, "
+                                  "ARTICOLO, QTAORDINATA, PREZZOUNITARIO, FL_RECORDESPORTATO) "
+                                  "VALUES (:P, 0, :R, :A, :Q, :U, 'N')"),
+            {{"P", p}, {"R", ++riga}, {"A", articolo}, {"Q", qta}, {"U", prezzo}});
+    auto righe = [&] {
+        QStringList out;
+        QSqlQuery q = m_db->exec(QStringLiteral("SELECT RIGA, ARTICOLO, QTAORDINATA, "
+                                                "PREZZOUNITARIO FROM TempVenditad WHERE "
+                                                "PROGRESSIVO = :P ORDER BY RIGA"),
+            {{"P", p}});
+        while (q.next())
+            out << QStringLiteral("%1:%2x%3@%4")
+                       .arg(q.value(0).toInt())
+                       .arg(q.value(1).toInt())
+                       .arg(q.value(2).toDouble())
+                       .arg(q.value(3).toDouble());
+        return out;
+    };
+    const QStringList prima = righe();
+    ASSERT_EQ(prima.size(), 2);
+    {
+        TDmVendita dm(m_db, {});
+        TDmConteggio conteggio(dm);
+        conteggio.Istantanea(p);
+        conteggio.ContoPersonalizzato(p, 4, 100);
+    } // no cancel, no close: what a killed program leaves
+    ASSERT_NE(righe(), prima);
+
+    delete m_program;
+    m_program = nullptr;
+    avvia();
+    desk::TDmStartup *moduli = m_program->startup()->modules();
+    ASSERT_NE(moduli, nullptr);
+    ASSERT_NE(moduli->module<TDmVendita>(QStringLiteral("TDmVendita")), nullptr);
+    EXPECT_EQ(righe(), prima);
+}
+
 TEST_P(CuvodeskSaleTest, EveryBillOfATableClosesFromTheTablesView)
 {
     const QList<int> tavoli = [this] {

@@ -51,6 +51,11 @@ std::unique_ptr<TDmVendita> VenditaTest::module(bool utilizzoPrezzoSt) const
     return std::make_unique<TDmVendita>(m_db.get(), s);
 }
 
+QString VenditaTest::engineConfigFile() const
+{
+    return m_venue->engineConfigFile();
+}
+
 int VenditaTest::nuovoNumero()
 {
     return m_numeri->GetNuovoProgressivoCassa(0, 1, true);

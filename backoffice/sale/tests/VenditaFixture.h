@@ -25,6 +25,8 @@ protected:
     void TearDown() override;
 
     Database &db() const { return *m_db; }
+    // The venue's dbengine.ini: what a second program of the test opens.
+    QString engineConfigFile() const;
     Database &prova() const { return *m_prova; }
     TDmVendita &dm() const { return *m_dm; }
     // A new module with UtilizzoPrezzoSt as given.

@@ -1,6 +1,8 @@
 #include "ControlloStorni.h"
 #include "Database.h"
+#include "HelperProcess.h"
 #include "PulsantiVendita.h"
+#include "Session.h"
 #include "TChiusuraVendita.h"
 #include "TDmConteggio.h"
 #include "TDmModificaTavolo.h"
@@ -9,8 +11,11 @@
 #include "VenditaFixture.h"
 
 #include <QSqlQuery>
+#include <QThread>
 #include <cmath>
 #include <functional>
+#include <iostream>
+#include <string>
 
 namespace {
 
@@ -295,6 +300,84 @@ TEST_P(ConteggioTest, CancelRestoresTheOrderAsItWas)
         conteggio->Ripristina();
         EXPECT_FALSE(conteggio->haIstantanea());
         EXPECT_EQ(righeOperazione(p), prima) << tipo;
+        // Nothing left for the next start to put back.
+        EXPECT_TRUE(TDmConteggio::RipristinaInterrotti(dm()).isEmpty()) << tipo;
+    }
+}
+
+// A snapshot a program left behind: the next start puts the order back once; a bill that
+// ended leaves none, and an order closed since is not brought back.
+TEST_P(ConteggioTest, TheNextStartPutsBackOnlyOrdersStillOpen)
+{
+    const int p = apri({{50, 2, 7.0}, {70, 1, 2.5}});
+    const QStringList prima = righeOperazione(p);
+    conteggio->Istantanea(p);
+    conteggio->ContoPersonalizzato(p, 4, 100);
+    conteggio.reset(); // the program ends without a word
+    EXPECT_EQ(TDmConteggio::RipristinaInterrotti(dm()), QList<int> {p});
+    EXPECT_EQ(righeOperazione(p), prima);
+    EXPECT_TRUE(TDmConteggio::RipristinaInterrotti(dm()).isEmpty());
+
+    TDmConteggio chiuso(dm());
+    chiuso.Istantanea(p);
+    chiuso.ContoPersonalizzato(p, 4, 100);
+    for (const char *t : {"TempVenditat", "TempVenditad", "W_Varianti", "W_Messaggi"})
+        exec(QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :P").arg(QLatin1String(t)),
+            {{"P", p}});
+    EXPECT_TRUE(TDmConteggio::RipristinaInterrotti(dm()).isEmpty());
+    EXPECT_TRUE(righeOperazione(p).isEmpty());
+
+    const int q = apri({{50, 1, 7.0}});
+    TDmConteggio finito(dm());
+    finito.Istantanea(q);
+    finito.ContoPersonalizzato(q, 2, 30);
+    finito.Scarta(); // the bill was closed
+    const QStringList dopo = righeOperazione(q);
+    EXPECT_TRUE(TDmConteggio::RipristinaInterrotti(dm()).isEmpty());
+    EXPECT_EQ(righeOperazione(q), dopo);
+}
+
+// A personalised bill in a second program killed (SIGKILL) after each of its steps, and at
+// moments of its own: at the next start every row of the order is as it was before the
+// bill started.
+TEST_P(ConteggioTest, KilledInAPersonalisedBillTheOrderComesBackAsItWas)
+{
+    const int p = apri({{50, 2, 7.0}, {70, 1, 2.5}});
+    exec("INSERT INTO W_Varianti (PROGRESSIVO, FRAZIONAMENTO, RIGA, ID_VARIANTE, PREZZO) VALUES "
+         "(:P, 0, 1, 1, 2.0)",
+        {{"P", p}});
+    exec("INSERT INTO W_Messaggi (PROGRESSIVO, FRAZIONAMENTO, RIGA, ID_MESSAGGIO) VALUES (:P, 0, "
+         "2, 3)",
+        {{"P", p}});
+    const QStringList prima = righeOperazione(p);
+    auto avvia = [&](TestSupport::HelperProcess &h, int fermo) {
+        return h.startRole(QStringLiteral("conto_personalizzato"),
+            {engineConfigFile(), QString::number(p), QString::number(fermo)});
+    };
+    auto riavvio = [&](const std::string &quando) {
+        auto dm2 = module(true);
+        TDmConteggio::RipristinaInterrotti(*dm2);
+        EXPECT_EQ(righeOperazione(p), prima) << quando;
+        EXPECT_TRUE(TDmConteggio::RipristinaInterrotti(*dm2).isEmpty()) << quando;
+    };
+    for (int fermo = 1; fermo <= 4; ++fermo) {
+        TestSupport::HelperProcess h;
+        ASSERT_TRUE(avvia(h, fermo));
+        ASSERT_EQ(h.waitForLine("FERMO"), "FERMO " + QByteArray::number(fermo));
+        if (fermo > 1) {
+            EXPECT_NE(righeOperazione(p), prima) << "step " << fermo << " committed at once";
+        }
+        h.kill();
+        h.waitForExit();
+        riavvio("after step " + std::to_string(fermo));
+    }
+    for (int ms : {0, 5, 15, 40, 100}) {
+        TestSupport::HelperProcess h;
+        ASSERT_TRUE(avvia(h, 0));
+        QThread::msleep(ms);
+        h.kill();
+        h.waitForExit();
+        riavvio("after " + std::to_string(ms) + " ms");
     }
 }
 
@@ -555,5 +638,43 @@ TEST_P(ConteggioTest, ReversalCheckOnTheOrderPart)
 }
 
 POS_INSTANTIATE_ON_ENGINES(ConteggioTest);
+
+// The program of the test above, a back office in a personalised bill.
+//   INI PROGRESSIVO FERMO   takes the snapshot, makes the bill for 4 covers at 100,
+//                           corrects a line of the menu, makes it again for 2 covers at
+//                           60; after step FERMO (1..4) it prints "FERMO <step>" and waits
+//                           for a line on stdin; FERMO 0 runs through to "FINE", the bill
+//                           left open.
+POS_HELPER_ROLE(conto_personalizzato)
+{
+    return TestSupport::runGuarded([&] {
+        TestSupport::session().setConfigFileName(arguments.value(0));
+        const int p = arguments.value(1).toInt();
+        const int fermo = arguments.value(2).toInt();
+        Database db {TestSupport::session()};
+        db.open(QStringLiteral("CUVOMATEURO"));
+        TDmVendita dm(&db, TDmVendita::Settings {});
+        TDmConteggio conteggio(dm);
+        auto passo = [fermo](int n) {
+            if (n != fermo)
+                return;
+            TestSupport::say("FERMO " + QByteArray::number(n));
+            std::string riga;
+            std::getline(std::cin, riga);
+        };
+        conteggio.Istantanea(p);
+        passo(1);
+        conteggio.ContoPersonalizzato(p, 4, 100);
+        passo(2);
+        dm.ContoPers().exec(QStringLiteral("UPDATE TempVenditad SET QTAORDINATA = 5 WHERE "
+                                           "PROGRESSIVO = :P AND RIGA = 1"),
+            {{QStringLiteral("P"), p}});
+        passo(3);
+        conteggio.ContoPersonalizzato(p, 2, 60);
+        passo(4);
+        TestSupport::say("FINE");
+        return 0;
+    });
+}
 
 } // namespace

@@ -320,8 +320,15 @@ TEST_P(TDmVistaTavoliTest, RefusedJoinsWriteNothing)
     } casi[] = {
         {9001, 9001, "Non e' possibile unire il tavolo nr. 9001 con se' stesso!"},
         {9001, 9010, "Impossibile effettuare l'unione\n\rIl tavolo 9010 è unito al tavolo 9011"},
-        {9001, 9005, "Impossibile effettuare l'unione"},
-        {9009, 9005, "Impossibile effettuare l'unione"},
+        {9001, 9005,
+            "Impossibile effettuare l'unione\n\rIl tavolo 9001 ha una comanda aperta e il tavolo "
+            "9005 è libero"},
+        {9001, 9009,
+            "Impossibile effettuare l'unione\n\rIl tavolo 9001 ha una comanda aperta e il tavolo "
+            "9009 è riservato"},
+        {9009, 9005,
+            "Impossibile effettuare l'unione\n\rIl tavolo 9009 è riservato e il tavolo 9005 è "
+            "libero"},
         {9001, 424242, "Tavolo nr. 424242 inesistente o non presente in sala!"},
         {9003, 9001, "Operazione non consentita. Il tavolo 9003\n\rè già in fase di conteggio"},
         {9001, 9003, "Operazione non consentita. Il tavolo 9003\n\rè già in fase di conteggio"},

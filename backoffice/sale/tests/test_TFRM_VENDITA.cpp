@@ -23,6 +23,7 @@
 #include "TWnTicketSelf.h"
 #include "Table.h"
 #include "TempAliases.h"
+#include "VenditaComandi.h"
 #include "VenditaErrori.h"
 #include "VenditaFixture.h"
 
@@ -139,6 +140,11 @@ TEST_P(VenditaFormTest, CounterSaleOfThreeLinesWithAVariantAndAMessage)
     QTest::keyClicks(f->DBEdScPerc, "10");
     EXPECT_FALSE(f->DBEdScImp->isEnabled());
     EXPECT_FALSE(f->DBEdMaggImp->isEnabled());
+    // The percent makes the net; "Sconto :" is the discount typed as an amount, which the
+    // percent leaves as it was.
+    QTest::keyClick(f->DBEdScPerc, Qt::Key_Return);
+    EXPECT_EQ(f->DBEdImpNetto->text(), "10,98");
+    EXPECT_EQ(f->DBEdScImp->text(), "");
 
     // Closing asks twice; No to either keeps the form (Alt+U leaves as the exit button).
     prompter.answers = {true, false};
@@ -944,6 +950,22 @@ TEST_P(VenditaFormTest, EnterKeepsWhatWasTypedInTheCell)
     qta("2");
     EXPECT_DOUBLE_EQ(d.value("QTAORDINATA").toDouble(), 2.0);
     EXPECT_EQ(f->DBEdit1->text(), "26,00");
+    // Each line shows its total, also while a new line is being typed.
+    auto totali = [&] {
+        QStringList out;
+        const int c = f->DBGVendita->tableModel()->columnOfField("IMPORTO");
+        for (int r = 0; r < f->DBGVendita->model()->rowCount(); ++r)
+            out << RigaVariantiDelegate::Testo(f->DBGVendita->model()->index(r, c));
+        return out;
+    };
+    // The grid paints its cells with that text.
+    EXPECT_NE(qobject_cast<RigaVariantiDelegate *>(f->DBGVendita->itemDelegate()), nullptr);
+    EXPECT_EQ(totali(), (QStringList {"21,00", "5,00"}));
+    f->DBGVendita->setFocus();
+    QTest::keyClick(f->DBGVendita, Qt::Key_Insert);
+    ASSERT_TRUE(d.isEditing());
+    EXPECT_EQ(totali().mid(0, 2), (QStringList {"21,00", "5,00"}));
+    d.cancel();
     // A new variant row, then "+": the search's variant goes on that row.
     QStringList cercate;
     f->setRicerche({nullptr,

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -251,6 +252,51 @@ TEST_P(VistaTavoliFormTest, TheErrorRoomWarnsOnceWhileItHoldsOrders)
     EXPECT_TRUE(m_form->Avviso()->isVisible());
 }
 
+// The warning plays the venue's sound file every that many seconds while it is open, and
+// stops with it; without the file or without the seconds it is silent.
+TEST_P(VistaTavoliFormTest, TheErrorRoomWarningPlaysItsSoundWhileOpen)
+{
+    exec("UPDATE T_SALA SET FL_SALAERRORI = 'S' WHERE ID = 91");
+    QTemporaryDir dir;
+    const QString suono = dir.filePath("errori.wav");
+    {
+        QFile f(suono);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RIFF");
+    }
+    apri();
+    QStringList suonati;
+    auto cambia = [&](const char *stato, int codice) {
+        exec("UPDATE T_tavolo SET FL_STATO = :S WHERE ID = 9101", {{"S", stato}});
+        m_form->OnTableChange(9101, TableChange::PackTableState(codice, 0, 0));
+    };
+    const struct {
+        QString file;
+        int secondi;
+        bool suona;
+    } casi[] = {{suono, 1, true}, {dir.filePath("manca.wav"), 1, false}, {suono, 0, false},
+        {QString(), 1, false}};
+    for (const auto &c : casi) {
+        suonati.clear();
+        m_form->setSuonoErrori({c.file, c.secondi, [&](const QString &f) { suonati << f; }});
+        cambia("C", 1);
+        ASSERT_NE(m_form->Avviso(), nullptr);
+        if (c.suona) {
+            QTRY_COMPARE_WITH_TIMEOUT(suonati.size(), 2, 5000);
+            EXPECT_EQ(suonati, (QStringList {suono, suono}));
+        } else {
+            QTest::qWait(1300);
+            EXPECT_TRUE(suonati.isEmpty()) << c.file.toStdString() << " " << c.secondi;
+        }
+        m_form->Avviso()->close();
+        QApplication::processEvents();
+        const qsizetype finora = suonati.size();
+        QTest::qWait(1300);
+        EXPECT_EQ(suonati.size(), finora) << "silent once closed";
+        cambia("L", 0);
+    }
+}
+
 TEST_P(VistaTavoliFormTest, ThePoleDisplayWelcomesAtOpeningAndIsClearedAtClosing)
 {
     QTemporaryDir dir;
@@ -363,8 +409,20 @@ TEST_P(VistaTavoliFormTest, TheTableCommandsJoinMoveAndSplitFromTheKeys)
     EXPECT_EQ(m_vista->GetTavoloUnione(9004), 9002);
     EXPECT_EQ(m_vista->GetNrPostiUnione(9002), 12);
     trascina(9003, 9005);
-    EXPECT_EQ(prompter.errors.value(0), "Impossibile effettuare l'unione");
+    EXPECT_EQ(prompter.errors.value(0),
+        "Impossibile effettuare l'unione\n\rIl tavolo 9003 è unito al tavolo 9002");
     EXPECT_EQ(m_vista->GetStatoTavolo(9005), "L");
+    // F4 refused by the join's check: the operator is told why.
+    ModalDriver::whenShown<desk::TWnUnioneTavoli>([](desk::TWnUnioneTavoli *d) {
+        d->EdNrTavDestinazione->setText("9005");
+        d->accept();
+    });
+    premi(9002, Qt::Key_F4);
+    EXPECT_EQ(prompter.errors.value(1),
+        "Impossibile effettuare l'unione\n\rIl tavolo 9002 ha una comanda aperta e il tavolo "
+        "9005 è libero");
+    EXPECT_EQ(m_vista->GetStatoTavolo(9005), "L");
+    EXPECT_FALSE(m_lock->TavoloBloccato(9002)) << "the claim is given back";
 
     premi(9004, Qt::Key_F7);
     EXPECT_TRUE(prompter.questions.last().endsWith("Confermi il ripristino del tavolo?"));
