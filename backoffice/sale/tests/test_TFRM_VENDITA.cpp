@@ -777,8 +777,8 @@ TEST_P(VenditaFormTest, CustomerDialogsStartWithTheSearchAndChangeOnlyWithOk)
     // Code 0: the search opens at once; leaving it without a choice leaves "....".
     int cliente = 0;
     ModalDriver::whenShown<TWnIntestaDocumento>([&](TWnIntestaDocumento *d) {
-        QTest::qWait(20);
-        EXPECT_EQ(ricerche, 1);
+        // The search opens from the dialog's first turn of the event loop.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ricerche == 1; }, 5000)) << ricerche;
         EXPECT_EQ(d->LBL_DECOD1->text(), "....");
         risposta = 3;
         QTest::keyClick(d->FIELD_DECOD1, Qt::Key_T, Qt::ControlModifier);
