@@ -74,8 +74,8 @@ QVariant audit()
 QList<QVariantList> stamped(QList<QVariantList> rows)
 {
     // UTENTE, DATAMODIFICA, STATORECORD come last in every demo table that has them.
-    const QDateTime now = QDateTime(SystemClock::today(),
-        QTime(SystemClock::currentTime().hour(), SystemClock::currentTime().minute()));
+    const QDateTime clock = SystemClock::now();
+    const QDateTime now(clock.date(), QTime(clock.time().hour(), clock.time().minute()));
     for (QVariantList &r : rows)
         r << audit() << now << QStringLiteral("M");
     return rows;
