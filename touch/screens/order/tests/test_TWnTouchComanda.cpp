@@ -563,9 +563,8 @@ TEST(TWnTouchComanda, OrderTimesTurnRedPastTheLimit)
     TouchComandaEnv env = v.env();
     env.settings.viewTempi = true;
     env.settings.tempoLimiteUltimaOrdinazione = QStringLiteral("00.20.00");
-    // Order times are kept to the second.
-    QDateTime now = QDateTime::currentDateTime();
-    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    const QDateTime now(QDate(2030, 5, 14), QTime(21, 0, 5));
+    const ScopedSystemClock clock(now);
     QDateTime last = now.addSecs(-30 * 60);
     env.services.getTempiComanda = [&](int, QDateTime &first, QDateTime &l) {
         first = now.addSecs(-2 * 3600);
