@@ -7,6 +7,7 @@
 #include "HandheldDevice.h"
 #include "OperationError.h"
 #include "ProgramFolder.h"
+#include "SystemClock.h"
 #include "THandheldExport.h"
 #include "TessapodIni.h"
 #include "TessaroConfig.h"
@@ -140,7 +141,7 @@ void TDmTessapod::Avvia()
         RicalcolaIP();
     log(text("Informazioni generali:"));
     log(text("  Procedura avviata in data/ora: ")
-        + QDateTime::currentDateTime().toString(text("dd/MM/yyyy HH:mm:ss")));
+        + SystemClock::now().toString(text("dd/MM/yyyy HH:mm:ss")));
     log(text("  Nome PC locale: ") + QHostInfo::localHostName());
     log(text("  Indirizzo IP del PC: ") + m_indirizzoIp);
     log(text("  Percorso sul PC dove verranno generati i dati: ") + GetCartellaDati());

@@ -4,6 +4,7 @@
 #include "OperationError.h"
 #include "ProgramFolder.h"
 #include "SectionDataset.h"
+#include "SystemClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +35,7 @@ QString valuePath(const QString &folder, const QString &value)
 TDmFileIni::TDmFileIni(const QString &programFolder, QObject *parent)
     : QObject(parent)
     , m_folder(withSlash(programFolder))
-    , m_clock([] { return QDateTime::currentDateTime(); })
+    , m_clock([] { return SystemClock::now(); })
 {
     const bool tessaro = ProgramFolder::fileExists(m_folder, QStringLiteral("Tessaro.ini"));
     const bool tessarino = ProgramFolder::fileExists(m_folder, QStringLiteral("Tessarino.ini"));

@@ -9,6 +9,7 @@
 #include "SaleDocPrinters.h"
 #include "SaleDocumentPrinter.h"
 #include "SqlHelpers.h"
+#include "SystemClock.h"
 #include "TDmFileIni.h"
 #include "TDmStampaVendita.h"
 #include "TRpRicevutaA5.h"
@@ -109,7 +110,7 @@ double TDmTouchTables::PuntiPerEuro(int customer)
 
 void TDmTouchTables::scriviVenditaProva(int numero, int tipo)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = SystemClock::now();
     QVariantMap t {
         {QStringLiteral("PROGRESSIVO"), numero},
         {QStringLiteral("FRAZIONAMENTO"), 1},

@@ -5,6 +5,7 @@
 #include "OperationError.h"
 #include "ReportPrinting.h"
 #include "SondeoBuild.h"
+#include "SystemClock.h"
 #include "SystemReportDevices.h"
 #include "TDmRpRiepilogoVenduto.h"
 #include "TRpRiepIncassiSondeo.h"
@@ -172,7 +173,7 @@ TWnSondeo::TWnSondeo(Database &mat, Database &prova, QWidget *parent)
     auto *sel = new QGroupBox(QStringLiteral("Selezione dati riepilogo"), central);
     auto *selLayout = new QGridLayout(sel);
     const QLocale it(QLocale::Italian, QLocale::Italy);
-    const QString oggi = it.toString(QDate::currentDate(), QStringLiteral("dd/MM/yyyy"));
+    const QString oggi = it.toString(SystemClock::today(), QStringLiteral("dd/MM/yyyy"));
     DEInizio = new QLineEdit(oggi, sel);
     MeOraIni = new QLineEdit(QStringLiteral("00.00"), sel);
     DEFine = new QLineEdit(oggi, sel);

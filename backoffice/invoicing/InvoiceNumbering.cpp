@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "EditScope.h"
 #include "Query.h"
+#include "SystemClock.h"
 #include "Table.h"
 
 #include <QSqlQuery>
@@ -43,7 +44,7 @@ void EnsureNumeratorRow(Table &numerator)
         numerator.setValue(kId, 0);
     }
     if (numerator.value(kAnno).isNull())
-        numerator.setValue(kAnno, QDate::currentDate().year());
+        numerator.setValue(kAnno, SystemClock::today().year());
     numerator.post();
 }
 

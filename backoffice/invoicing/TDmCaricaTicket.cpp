@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "InvoiceKeys.h"
 #include "Query.h"
+#include "SystemClock.h"
 #include "TDmModificaTavolo.h"
 #include "Transaction.h"
 
@@ -185,7 +186,7 @@ double TDmCaricaTicket::Register(
         if (progressivo <= 0 || nonStampate < 0)
             throw DbError(QStringLiteral("numerazione della vendita non disponibile"));
 
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = SystemClock::now();
         const QString user = AuditStamp::operatorName(m_db);
         m_db->exec(QStringLiteral(
                        "INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, CASSA, DATAINSERIMENTO, "

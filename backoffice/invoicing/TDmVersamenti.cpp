@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "InvoiceKeys.h"
 #include "Query.h"
+#include "SystemClock.h"
 #include "Transaction.h"
 
 #include <QDebug>
@@ -204,7 +205,7 @@ void TDmVersamenti::updatePaymentInvoice(const Payment &edited, const Payment &o
     iva.setParam(QStringLiteral("ID"), edited.customer);
     iva.open();
     const double rate = iva.isEmpty() ? 0 : iva.value(QStringLiteral("IVA")).toDouble();
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = SystemClock::now();
     const QVariantMap params {{QStringLiteral("CLIENTE"), edited.customer},
         {QStringLiteral("DATA"), edited.insertedAt.date()},
         {QStringLiteral("CONTANTI"), RoundToCents(edited.cash)}, {QStringLiteral("IVA"), rate},
@@ -246,7 +247,7 @@ void TDmVersamenti::writePaymentRow(const Payment &edited, const Payment &old, b
     }
     if (stamp) {
         sets += QStringLiteral(", DATAMODIFICA = :DATAMODIFICA, UTENTE = :UTENTE");
-        params.insert(QStringLiteral("DATAMODIFICA"), QDateTime::currentDateTime());
+        params.insert(QStringLiteral("DATAMODIFICA"), SystemClock::now());
         params.insert(QStringLiteral("UTENTE"), Utente);
     }
     QSqlQuery q = m_db->exec(QStringLiteral("UPDATE Versamenti SET ") + sets

@@ -11,6 +11,7 @@
 #include "RowWrite.h"
 #include "SaleDocumentPrinter.h"
 #include "SerialPort.h"
+#include "SystemClock.h"
 #include "TDmStampaVendita.h"
 #include "Transaction.h"
 
@@ -223,7 +224,7 @@ bool DeskSaleDocuments::MarkReceiptPrinted(
             RowWrite::updateRow(m_db, QStringLiteral("Venditat"),
                 {{QStringLiteral("DOCUMENTOSTAMPATO"), QStringLiteral("S")},
                     {QStringLiteral("NUMERORICEVUTA"), number},
-                    {QStringLiteral("DATAEMISSIONEDOC"), QDateTime::currentDateTime()},
+                    {QStringLiteral("DATAEMISSIONEDOC"), SystemClock::now()},
                     {QStringLiteral("NR_OPNONSTAMPATE"), 0}},
                 {{QStringLiteral("PROGRESSIVO"), progressivo},
                     {QStringLiteral("FRAZIONAMENTO"), frazionamento}});

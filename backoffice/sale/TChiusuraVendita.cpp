@@ -7,6 +7,7 @@
 #include "DeskSaleDocuments.h"
 #include "Query.h"
 #include "RowWrite.h"
+#include "SystemClock.h"
 #include "TDmModificaTavolo.h"
 #include "TDmSondeo.h"
 #include "TDmStampaVendita.h"
@@ -448,7 +449,7 @@ void TChiusuraVendita::addebitaBadge(const QVariantMap &testata)
                 {QStringLiteral("C"), cliente}});
     if (c.value(QStringLiteral("FT")).toString() == QLatin1String("S"))
         db.exec(QStringLiteral("UPDATE Badge SET DD_ULTIMASTRISCIATA = :D WHERE BADGE = :B"),
-            {{QStringLiteral("D"), QDate::currentDate()}, {QStringLiteral("B"), badge}});
+            {{QStringLiteral("D"), SystemClock::today()}, {QStringLiteral("B"), badge}});
 }
 
 void TChiusuraVendita::emettiDocumento(const QString &tabella, int progressivo, int frazionamento,
@@ -464,7 +465,7 @@ void TChiusuraVendita::emettiDocumento(const QString &tabella, int progressivo, 
                                                       : QStringLiteral("NUMEROFATTURA"),
                 r.numero);
         }
-        valori.insert(QStringLiteral("DATAEMISSIONEDOC"), QDateTime::currentDateTime());
+        valori.insert(QStringLiteral("DATAEMISSIONEDOC"), SystemClock::now());
     }
     RowWrite::updateRow(db, db.tableName(tabella), valori, {{P, progressivo}, {F, frazionamento}});
 }

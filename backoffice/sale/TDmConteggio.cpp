@@ -7,6 +7,7 @@
 #include "OperationError.h"
 #include "RowWrite.h"
 #include "Session.h"
+#include "SystemClock.h"
 #include "TDmVendita.h"
 #include "Table.h"
 #include "Transaction.h"
@@ -508,7 +509,7 @@ void TDmConteggio::nuovaParte(int progressivo, int k, const QString &tipoConto, 
     t.setValue(F, k);
     for (const char *c : {"NTAVOLO", "CASSA", "LISTINO", "OPERATORE"})
         t.setValue(QLatin1String(c), h.value(QLatin1String(c)));
-    t.setValue(QStringLiteral("DATAINSERIMENTO"), QDateTime::currentDateTime());
+    t.setValue(QStringLiteral("DATAINSERIMENTO"), SystemClock::now());
     t.setValue(QStringLiteral("TIPOCONTO"), tipoConto);
     if (locale.maggiorazioneServizio != 0)
         t.setValue(QStringLiteral("MAGGIORAZIONEPERC"), locale.maggiorazioneServizio);

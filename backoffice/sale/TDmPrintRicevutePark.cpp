@@ -8,6 +8,7 @@
 #include "MemTable.h"
 #include "Query.h"
 #include "RowWrite.h"
+#include "SystemClock.h"
 #include "Table.h"
 #include "Transaction.h"
 
@@ -148,7 +149,7 @@ int TDmPrintRicevutePark::BuildCumulative()
         }
     }
 
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = SystemClock::now();
     try {
         // The numbers and the marks of the operations commit together, after the work
         // tables hold every receipt: a failure on the way leaves everything deferred.

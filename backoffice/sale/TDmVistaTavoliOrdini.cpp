@@ -6,6 +6,7 @@
 #include "OpenOrderMerge.h"
 #include "RowWrite.h"
 #include "SqlHelpers.h"
+#include "SystemClock.h"
 #include "TDmModificaTavolo.h"
 #include "TDmVendita.h"
 #include "TDmVistaTavoli.h"
@@ -51,7 +52,7 @@ void seguonoRighePalmari(TDmModificaTavolo &lock, int sorgente, int destinazione
 
 QVariantMap conStampa(QVariantMap valori, const QString &operatore)
 {
-    valori.insert({{s("UTENTE"), operatore}, {s("DATAMODIFICA"), QDateTime::currentDateTime()},
+    valori.insert({{s("UTENTE"), operatore}, {s("DATAMODIFICA"), SystemClock::now()},
         {s("STATORECORD"), s("M")}});
     return valori;
 }
@@ -244,7 +245,7 @@ int TDmVistaTavoli::RipetiComanda(int progressivo, int frazionamento)
     if (numero == -1)
         throw EProgComanda(numeroNonOttenuto());
     QVariantMap t {{s("PROGRESSIVO"), numero}, {s("FRAZIONAMENTO"), 0},
-        {s("DATAINSERIMENTO"), QDateTime::currentDateTime()}, {s("TIPOCONTO"), s("NO")}};
+        {s("DATAINSERIMENTO"), SystemClock::now()}, {s("TIPOCONTO"), s("NO")}};
     for (const char *c : {"NTAVOLO", "CASSA", "IMPORTO", "IMPORTOSCONTATO", "MAGGIORAZIONEIMP",
              "IMPORTONETTO", "IMPCONTANTI", "IMPEURO", "SUBTOTALE"})
         t.insert(s(c), testa.value(s(c)));
@@ -345,7 +346,7 @@ void TDmVistaTavoli::SpostaComanda(int sorgente, int destinazione, const QList<S
             frD = 0;
             cameriere = 0;
             opD = m_lock->GetNuovoProgressivoCassa(0, m_cassa, true);
-            data = QDateTime::currentDateTime();
+            data = SystemClock::now();
         }
     } else {
         cameriere = 0;

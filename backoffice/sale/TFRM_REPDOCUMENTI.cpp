@@ -5,6 +5,7 @@
 #include "PrinterPort.h"
 #include "Query.h"
 #include "SaleDocPrinters.h"
+#include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "TDmPrintRicevutePark.h"
 
@@ -151,7 +152,7 @@ int TFRM_REPDOCUMENTI::openDocuments()
     const int to = m_range->isChecked() ? m_a->text().toInt() : 0;
     return m_dm.OpenDocumentsToReprint(
         m_fatture->isChecked() ? QStringLiteral("FA") : QStringLiteral("RI"),
-        QDate::currentDate().year(), from, to);
+        SystemClock::today().year(), from, to);
 }
 
 QStringList TFRM_REPDOCUMENTI::PreviewText()

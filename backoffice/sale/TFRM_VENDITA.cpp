@@ -14,6 +14,7 @@
 #include "PulsantiVendita.h"
 #include "SaleDocumentPrinter.h"
 #include "ScreenColors.h"
+#include "SystemClock.h"
 #include "TChiusuraVendita.h"
 #include "TDeskPrompter.h"
 #include "TDmInserimentoArticoli.h"
@@ -1563,7 +1564,7 @@ void TFRM_VENDITA::Badge()
                            "Tab_cli c WHERE b.BADGE = :B AND c.ID = b.CLIENTE"),
             {{QStringLiteral("B"), numero}});
         if (q.next() && q.value(QStringLiteral("FT")).toString() == QLatin1String("S")
-            && q.value(QStringLiteral("ULTIMA")).toDate() == QDate::currentDate()) {
+            && q.value(QStringLiteral("ULTIMA")).toDate() == SystemClock::today()) {
             m_prompter.showMessage(QStringLiteral("Il dipendente ")
                 + q.value(QStringLiteral("NOME")).toString() + QStringLiteral("\n\r")
                 + QStringLiteral("della ditta ") + q.value(QStringLiteral("DESCRIZIONE")).toString()

@@ -6,6 +6,7 @@
 #include "MemTable.h"
 #include "OperationError.h"
 #include "ProgramFolder.h"
+#include "SystemClock.h"
 #include "TDmElami.h"
 
 #include <QDateTime>
@@ -85,8 +86,8 @@ Dataset *TKvoElaExecute::HeaderTable()
 QString TKvoElaExecute::jobFileName() const
 {
     return m_work + QStringLiteral("Scontrino ")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))
-        + QString::number(m_jobs) + QStringLiteral(".txt");
+        + SystemClock::now().toString(QStringLiteral("yyyyMMddHHmmss")) + QString::number(m_jobs)
+        + QStringLiteral(".txt");
 }
 
 void TKvoElaExecute::SaveToFile(const QString &text, const QString &fileName)

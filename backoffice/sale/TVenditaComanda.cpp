@@ -4,6 +4,7 @@
 #include "DatasetHelpers.h"
 #include "DbError.h"
 #include "EditScope.h"
+#include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "TDmSondeo.h"
 #include "TDmVendita.h"
@@ -327,7 +328,7 @@ bool TVenditaComanda::NuovaOperazione()
     m_t->insert();
     m_t->setValue(P, numero);
     m_t->setValue(F, 0);
-    m_t->setValue(QStringLiteral("DATAINSERIMENTO"), QDateTime::currentDateTime());
+    m_t->setValue(QStringLiteral("DATAINSERIMENTO"), SystemClock::now());
     m_t->setValue(QStringLiteral("CASSA"), m_settings.cassa);
     if (!m_dm.settings().utilizzoPrezzoSt)
         m_t->setValue(QStringLiteral("LISTINO"), m_dm.GetClienteVenditaBanco());

@@ -4,6 +4,7 @@
 #include "DeskWorkArea.h"
 #include "HintPanels.h"
 #include "MemTable.h"
+#include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "TDmRistampaDocumento.h"
 
@@ -248,7 +249,7 @@ void TWnRistampaComanda::Modo(int modo)
     BTN_DECOD1->setEnabled(parametri && m_tavolo == 0);
     if (parametri) {
         EdNrQtaOp->setValue(3);
-        const QString oggi = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        const QString oggi = SystemClock::today().toString(QStringLiteral("dd/MM/yyyy"));
         DEInizio->setText(oggi);
         DEFine->setText(oggi);
     } else {

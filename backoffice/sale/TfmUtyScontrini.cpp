@@ -10,6 +10,7 @@
 #include "IniFile.h"
 #include "OperationError.h"
 #include "ProgramFolder.h"
+#include "SystemClock.h"
 #include "TKvoElaExecute.h"
 #include "TKvoElami.h"
 
@@ -209,8 +210,8 @@ void TfmUtyScontrini::buildLayout()
     m_dates = new QCheckBox(m_datePanel);
     m_dates->setObjectName(QStringLiteral("cbxRapportoFiscaleData"));
     panel->addRow(m_dates);
-    m_dateFrom = new QDateEdit(QDate::currentDate(), m_datePanel);
-    m_dateTo = new QDateEdit(QDate::currentDate(), m_datePanel);
+    m_dateFrom = new QDateEdit(SystemClock::today(), m_datePanel);
+    m_dateTo = new QDateEdit(SystemClock::today(), m_datePanel);
     for (QDateEdit *e : {m_dateFrom, m_dateTo}) {
         e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         e->setCalendarPopup(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SystemClock.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -13,7 +15,7 @@ class Database;
 namespace MLogWriter {
 
 struct Row {
-    QDateTime when = QDateTime::currentDateTime();
+    QDateTime when = SystemClock::now();
     int cassa = 0; // CT_CASSA: the till, 0 for programs without one
     QString procedura; // DD_PROCEDURA: the program's name (ProgramFolder::programName())
     bool isError = true; // FL_ERRORE "E", else "W"

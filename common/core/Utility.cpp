@@ -2,6 +2,7 @@
 
 #include "LocaleSeparators.h"
 #include "OperationError.h"
+#include "SystemClock.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -213,7 +214,7 @@ bool ReadShortDate(const QString &s, QDate &d)
     if (parts.size() < 2 || parts.size() > 3)
         return false;
     const QString order = shortDateOrder();
-    const QDate today = QDate::currentDate();
+    const QDate today = SystemClock::today();
     int day = 0, month = 0, year = today.year();
     // With two parts the year is left out: the current one.
     const QString used = parts.size() == 3 ? order : QString(order).remove(QLatin1Char('y'));

@@ -2,6 +2,7 @@
 
 #include "Catalogue.h"
 #include "PasswordHash.h"
+#include "SystemClock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -77,8 +78,8 @@ QVariant audit()
 QList<QVariantList> stamped(QList<QVariantList> rows)
 {
     // UTENTE, DATAMODIFICA, STATORECORD come last in every demo table that has them.
-    const QDateTime now = QDateTime(
-        QDate::currentDate(), QTime(QTime::currentTime().hour(), QTime::currentTime().minute()));
+    const QDateTime clock = SystemClock::now();
+    const QDateTime now(clock.date(), QTime(clock.time().hour(), clock.time().minute()));
     for (QVariantList &r : rows)
         r << audit() << now << QStringLiteral("M");
     return rows;
@@ -180,7 +181,7 @@ QList<DemoTable> masterData()
         {{50, 1, 1}, {50, 2, 3}, {20, 1, 3}}, false);
 
     // Set menus: header and the articles of each course with their share of the price.
-    const QDate created(QDate::currentDate().year(), 1, 1);
+    const QDate created(SystemClock::today().year(), 1, 1);
     t << table(mat, "MenuT", "ID DESCRIZIONE DATACREAZIONE FLAGU FL_SCEGLIARTICOLO",
         {{"PR01", "Menù del pranzo", created, "1", "N"},
             {"PZ01", "Menù pizza", created, "1", "N"}});
@@ -243,7 +244,7 @@ QList<DemoTable> venue()
     t << table(mat, "Tab_numt", "PROGRESSIVO", {{0}}, false);
     t << table(mat, "Tab_nump", "PROGRESSIVO", {{0}}, false);
     t << table(
-        mat, "T_numfatture", "ID IDPROVVISORIO ANNO", {{0, 0, QDate::currentDate().year()}}, false);
+        mat, "T_numfatture", "ID IDPROVVISORIO ANNO", {{0, 0, SystemClock::today().year()}}, false);
 
     // Customers: the counter sale, a company whose staff eat with badges, and a private
     // customer who pays with vouchers.
@@ -257,8 +258,8 @@ QList<DemoTable> venue()
                 0.0, 10},
             {3, "Studio Marchetti", "Studio notarile Marchetti", "Via Santo Stefano 5", "Bologna",
                 "BO", 40125, "09876540372", "N", "C", "N", "S", 5.0, 10}});
-    const QDate expiry(QDate::currentDate().year() + 1, 12, 31);
-    const QDate issued(QDate::currentDate().year(), 1, 1);
+    const QDate expiry(SystemClock::today().year() + 1, 12, 31);
+    const QDate issued(SystemClock::today().year(), 1, 1);
     t << table(mat, "Badge",
         "BADGE CLIENTE TIPO DATAATTRIBUZIONE DATASCADENZA NOME IMPORTO ID_MENU MATRICOLA "
         "NR_TESSERA "
@@ -448,7 +449,7 @@ QList<DemoTable> invoicing()
 QList<DemoTable> testBills()
 {
     constexpr int firstNumber = 90000;
-    const QDate today = QDate::currentDate();
+    const QDate today = SystemClock::today();
     const auto at = [&](int h, int m) { return QDateTime(today, QTime(h, m)); };
     struct Line {
         int bill, row, article;

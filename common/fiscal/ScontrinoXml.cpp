@@ -4,6 +4,7 @@
 #include "ElamiTipi.h"
 #include "ElamiXml.h"
 #include "OperationError.h"
+#include "SystemClock.h"
 #include "TDmScontrino.h"
 #include "TScontrino.h"
 
@@ -195,7 +196,7 @@ QString rigaApertura(int tipo, bool esteso)
         return QStringLiteral("<CMD><NOFISCALOPEN/></CMD>");
     case stFatturaScontrino:
         return QStringLiteral("<CMD><E_TICKETOPEN_A><OPTYPE>21</OPTYPE><DOCNUM/><DOCDATE>")
-            + QDate::currentDate().toString(QStringLiteral("ddMMyyyy"))
+            + SystemClock::today().toString(QStringLiteral("ddMMyyyy"))
             + QStringLiteral("</DOCDATE><DOCDESCRIPTOR/><NAME></NAME><ADDRESS></ADDRESS><CAP></CAP>"
                              "<CFPIDEST></CFPIDEST><CFPICOOWNER></CFPICOOWNER><INFO_A/><INFO_B/>"
                              "<INFO_C/></E_TICKETOPEN_A></CMD>");

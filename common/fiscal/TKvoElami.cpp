@@ -11,6 +11,7 @@
 #include "OperationError.h"
 #include "ProgramFolder.h"
 #include "ScontrinoXml.h"
+#include "SystemClock.h"
 #include "TDmElami.h"
 #include "TScontrino.h"
 
@@ -214,8 +215,7 @@ int TKvoElami::StampaTesto(const QString &testo, int tipo)
 QString TKvoElami::GetNomeFileJob() const
 {
     return m_cartellaJob + QStringLiteral("Scontrino ")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"))
-        + QStringLiteral(".xml");
+        + SystemClock::now().toString(QStringLiteral("yyyyMMddHHmmsszzz")) + QStringLiteral(".xml");
 }
 
 void TKvoElami::SaveToFile(const QString &testo, const QString &fileName)

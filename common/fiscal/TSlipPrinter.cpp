@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "IniFile.h"
 #include "RawTextSink.h"
+#include "SystemClock.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -72,8 +73,7 @@ void TSlipPrinter::AddSlipLines(const QString &token, int posizione)
         m_timer.start();
         return;
     case 1:
-        m_righe << token
-                << QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        m_righe << token << SystemClock::now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
         return;
     case 2:
         m_righe << QStringLiteral("Cameriere ") + token;

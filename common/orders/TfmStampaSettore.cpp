@@ -7,6 +7,7 @@
 #include "Query.h"
 #include "RawTextSink.h"
 #include "SectorTicketText.h"
+#include "SystemClock.h"
 #include "Table.h"
 #include "UIniParams.h"
 
@@ -104,7 +105,7 @@ QStringList readTemplate(const QString &path)
 TfmStampaSettore::TfmStampaSettore(Database &db, QObject *parent)
     : QObject(parent)
     , m_db(&db)
-    , m_clock([] { return QDateTime::currentDateTime(); })
+    , m_clock([] { return SystemClock::now(); })
 {
     FormCreate();
 }

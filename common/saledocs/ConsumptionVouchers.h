@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SystemClock.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -34,7 +36,7 @@ public:
     bool busy() const { return m_busy; }
     QString lastError() const { return m_error; }
     // The date and time printed on the vouchers (the clock; tests fix it).
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    std::function<QDateTime()> now = [] { return SystemClock::now(); };
 
     // Builds the vouchers of the order (M_COMANDA_TOUCH rows, in their order), opens the
     // port when closed and starts the timer; nothing when the bill printer has no port.

@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "RowWrite.h"
 #include "SqlHelpers.h"
+#include "SystemClock.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -88,7 +89,7 @@ OpenOrderMerge::OpenOrderMerge(Database &db, QString operatore)
 
 QVariantMap OpenOrderMerge::stamp(QVariantMap values) const
 {
-    values.insert({{s("UTENTE"), m_operatore}, {s("DATAMODIFICA"), QDateTime::currentDateTime()},
+    values.insert({{s("UTENTE"), m_operatore}, {s("DATAMODIFICA"), SystemClock::now()},
         {s("STATORECORD"), s("M")}});
     return values;
 }

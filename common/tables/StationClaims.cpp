@@ -5,6 +5,7 @@
 #include "DbRow.h"
 #include "SchemaBuilder.h"
 #include "Session.h"
+#include "SystemClock.h"
 #include "TableChangeAnnouncer.h"
 
 #include <QDateTime>
@@ -187,8 +188,7 @@ void StationClaims::insert(int tavolo, bool secondo)
             .arg(tableName()),
         {tavolo, secondo ? s("S") : s("N"), m_cassa, Session::hostName(), pid,
             Session::processStart(pid), sessione.pid > 0 ? QVariant(sessione.pid) : QVariant(),
-            sessione.pid > 0 ? QVariant(sessione.start) : QVariant(),
-            QDateTime::currentDateTime()});
+            sessione.pid > 0 ? QVariant(sessione.start) : QVariant(), SystemClock::now()});
 }
 
 void StationClaims::replaceMine(int tavolo, int secondo)

@@ -11,6 +11,7 @@
 #include "RowWrite.h"
 #include "ServerLog.h"
 #include "SqlHelpers.h"
+#include "SystemClock.h"
 #include "TDmImportComande.h"
 #include "TDmModificaTavolo.h"
 #include "Table.h"
@@ -253,7 +254,7 @@ void TDmImportComande::ScriviLog(const QString &riga, const QString &suffisso)
 
 void TDmImportComande::ScriviErrore(int numero, const QString &operazione, const QString &testo)
 {
-    const QDateTime adesso = QDateTime::currentDateTime();
+    const QDateTime adesso = SystemClock::now();
     ScriviLog(QStringLiteral("[%1 %2][%3][%4]%5")
                   .arg(ServerLog::dateText(adesso), ServerLog::timeText(adesso))
                   .arg(numero)
@@ -387,7 +388,7 @@ bool TDmImportComande::DoImportComande(
     const QString &palmare, const QString &testo, bool *parcheggiato, QString *normalizzata)
 {
     Log(ListaMonitor::LbFile, palmare + QStringLiteral(">>") + testo);
-    const QDateTime adesso = QDateTime::currentDateTime();
+    const QDateTime adesso = SystemClock::now();
     ScriviLog(palmare + QLatin1Char(' ') + ServerLog::dateText(adesso) + QLatin1Char(' ')
             + ServerLog::timeText(adesso) + QStringLiteral(">>") + testo,
         QStringLiteral("Stringhe.log"));
@@ -778,7 +779,7 @@ void TDmImportComande::ImportaRiga(Sorgente &sorgente, const RigaSorgente &riga,
         } else {
             QVariantMap valori {{QStringLiteral("PROGRESSIVO"), nuovo},
                 {QStringLiteral("FRAZIONAMENTO"), 0},
-                {QStringLiteral("DATAINSERIMENTO"), QDateTime::currentDateTime()},
+                {QStringLiteral("DATAINSERIMENTO"), SystemClock::now()},
                 {QStringLiteral("CASSA"), cassa},
                 {QStringLiteral("TIPOCONTO"), QStringLiteral("NO")},
                 {QStringLiteral("DD_TIPO_CONTO"), QStringLiteral("NO")},
@@ -908,8 +909,8 @@ int TDmImportComande::InserisciArticolo(
                 riga.fattore * m_prezzi->GetPrezzoArticolo(m_listinoCorrente, articolo)},
             {QStringLiteral("NR_FATT_MOLT"), riga.fattore},
             {QStringLiteral("CT_CAMERIERE"), cameriere},
-            {QStringLiteral("DT_ORDINAZIONE"), QDateTime::currentDateTime()},
-            {QStringLiteral("IVA"), iva}, {QStringLiteral("DESCRIZIONE"), descrizione},
+            {QStringLiteral("DT_ORDINAZIONE"), SystemClock::now()}, {QStringLiteral("IVA"), iva},
+            {QStringLiteral("DESCRIZIONE"), descrizione},
             {QStringLiteral("FL_RECORDESPORTATO"), QStringLiteral("S")},
             {QStringLiteral("NR_TRANSAZIONE"), riga.transazione}});
     if (m_importInCorso)

@@ -11,6 +11,7 @@
 #include "OperationError.h"
 #include "OperazioniSql.h"
 #include "ServerLog.h"
+#include "SystemClock.h"
 #include "TDmImportComande.h"
 #include "TDmModificaTavolo.h"
 #include "Table.h"
@@ -30,7 +31,7 @@ constexpr int MaxTavoliLista = 50;
 
 QString dataOra()
 {
-    const QDateTime adesso = QDateTime::currentDateTime();
+    const QDateTime adesso = SystemClock::now();
     return ServerLog::dateText(adesso) + QLatin1Char(' ') + ServerLog::timeText(adesso);
 }
 
@@ -313,7 +314,7 @@ bool TDmOperazioniPalmare::DoComandeEvasione(const QString &palmare, const QStri
                 QString set = QStringLiteral("NR_QTAEVASA = :Q");
                 if (completa) {
                     set += QStringLiteral(", DT_EVASIONE = :D");
-                    valori.insert(QStringLiteral("D"), QDateTime::currentDateTime());
+                    valori.insert(QStringLiteral("D"), SystemClock::now());
                 }
                 db().exec(QStringLiteral("update TempVenditad set %1 where PROGRESSIVO = :P "
                                          "and FRAZIONAMENTO = 0 and RIGA = :R and ARTICOLO = :A")

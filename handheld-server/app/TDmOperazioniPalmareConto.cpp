@@ -6,6 +6,7 @@
 #include "OperationError.h"
 #include "OperazioniSql.h"
 #include "ServerLog.h"
+#include "SystemClock.h"
 #include "TDmImportComande.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOperazioniPalmare.h"
@@ -30,7 +31,7 @@ constexpr TDmModificaTavolo::Lato LatoPalmari = TDmModificaTavolo::Lato::Palmari
 
 QString dataOra()
 {
-    const QDateTime adesso = QDateTime::currentDateTime();
+    const QDateTime adesso = SystemClock::now();
     return ServerLog::dateText(adesso) + QLatin1Char(' ') + ServerLog::timeText(adesso);
 }
 
@@ -70,7 +71,7 @@ void TDmOperazioniPalmare::scriviRigheHotel(
     int progressivo, int collegato, QList<HotelRecord> &righe, QList<int> *collegati)
 {
     const QVariantMap chiave {{QStringLiteral("P"), progressivo}};
-    const QDate oggi = QDate::currentDate();
+    const QDate oggi = SystemClock::today();
     QSqlQuery linee = db().exec(
         QStringLiteral("select RIGA, ARTICOLO, DESCRIZIONE, QTAORDINATA, PREZZOUNITARIO "
                        "from TempVenditad where PROGRESSIVO = :P and FRAZIONAMENTO = 0 "
@@ -128,7 +129,7 @@ void TDmOperazioniPalmare::ChiudiContoHotel(int tavolo)
         const QVariantMap chiave {{QStringLiteral("P"), numero}};
         copiaRighe(QStringLiteral("Venditat"), QStringLiteral("TempVenditat"), dove, chiave);
         QVariantMap p = chiave;
-        p.insert(QStringLiteral("D"), QDateTime::currentDateTime());
+        p.insert(QStringLiteral("D"), SystemClock::now());
         db().exec(QStringLiteral("update Venditat set DATAEMISSIONEDOC = :D where ") + dove, p);
         db().exec(QStringLiteral("delete from TempVenditat where ") + dove, chiave);
     };
@@ -177,7 +178,7 @@ bool TDmOperazioniPalmare::ChiudiVenditaScontrino(int s)
         && testata.value(QStringLiteral("DOCUMENTOSTAMPATO")).toString() == QLatin1String("S"))
         return false;
     QVariantMap p = chiave;
-    p.insert(QStringLiteral("D"), QDateTime::currentDateTime());
+    p.insert(QStringLiteral("D"), SystemClock::now());
     db().exec(QStringLiteral("update Venditat set TIPODOCUMENTO = 'SC', DATAEMISSIONEDOC = :D, "
                              "DOCUMENTOSTAMPATO = 'S' where ")
             + dove,
@@ -349,7 +350,7 @@ bool TDmOperazioniPalmare::SetRichiestaConto(const QString &payload, const QStri
 {
     m_dm.SvuotaTavoliInseriti();
     listaFile(palmare + QStringLiteral(">>") + payload);
-    const QDateTime adesso = QDateTime::currentDateTime();
+    const QDateTime adesso = SystemClock::now();
     m_dm.ScriviLog(palmare + QLatin1Char(' ') + ServerLog::dateText(adesso) + QLatin1Char(' ')
             + ServerLog::timeText(adesso) + QStringLiteral(" >>>") + payload,
         QStringLiteral("Stringhe.log"));

@@ -6,6 +6,7 @@
 #include "RelayServer.h"
 #include "ServerBuild.h"
 #include "ServerLog.h"
+#include "SystemClock.h"
 #include "TWnAbout.h"
 #include "TableChange.h"
 #include "UIniParams.h"
@@ -122,7 +123,7 @@ TWnMonitor::TWnMonitor(QWidget *parent)
     m_importRunning = false;
     m_pnCounter->setText(QStringLiteral("0"));
     // When the server was started, for whoever reads the monitor.
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = SystemClock::now();
     m_pnDateActivation->setText(now.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - ")
         + now.toString(QStringLiteral("HH:mm")));
     // The tray icon, and the check of the import errors every 15 seconds.
@@ -521,7 +522,7 @@ void TWnMonitor::SocketPalmClientRead(QTcpSocket *socket)
         m_onText(socket, client.number, client.name, text);
         return;
     }
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = SystemClock::now();
     ServerLog::append(QStringLiteral("Stringhe.log"),
         {client.name + QLatin1Char(' ') + ServerLog::dateText(now) + QLatin1Char(' ')
             + ServerLog::timeText(now) + QStringLiteral(">>") + text});
@@ -609,7 +610,7 @@ void TWnMonitor::AttesaMessaggi(int a, int b)
 
 void TWnMonitor::ScriviLogLista(QListWidget *list, const QString &suffix)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = SystemClock::now();
     QStringList lines {QString(),
         QStringLiteral("Data e ora di chiusura di cuvormonitor: ") + ServerLog::dateText(now)
             + QLatin1Char(' ') + ServerLog::timeText(now)};

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Dataset.h"
 #include "Query.h"
+#include "SystemClock.h"
 #include "Table.h"
 
 #include <QDateTime>
@@ -47,14 +48,13 @@ void stamp(Dataset &dataset, const QString &name)
     if (!dataset.isEditing())
         return;
     trySet(dataset, "UTENTE", name);
-    trySet(dataset, "DATAMODIFICA", QDateTime::currentDateTime());
+    trySet(dataset, "DATAMODIFICA", SystemClock::now());
     trySet(dataset, "STATORECORD", QStringLiteral("M"));
 }
 
 QVariantMap values(const QString &name)
 {
-    return {{QStringLiteral("UTENTE"), name},
-        {QStringLiteral("DATAMODIFICA"), QDateTime::currentDateTime()},
+    return {{QStringLiteral("UTENTE"), name}, {QStringLiteral("DATAMODIFICA"), SystemClock::now()},
         {QStringLiteral("STATORECORD"), QStringLiteral("M")}};
 }
 

@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "Session.h"
 #include "SqlDialect.h"
+#include "SystemClock.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -227,7 +228,7 @@ void RecordLocks::acquireSqlite(const QString &key, const QString &table)
     ensureLockTable();
     const QVariantList mine {key, Session::hostName(), Session::processId(),
         Session::processStart(Session::processId()), m_db.connectionId(),
-        QDateTime::currentDateTime().toString(Qt::ISODate)};
+        SystemClock::now().toString(Qt::ISODate)};
     for (int attempt = 0; attempt < 2; ++attempt) {
         Database::Statement ownerRun = m_db.execPositionalCached(
             QStringLiteral("SELECT host, pid, started, connection FROM pos_record_locks "

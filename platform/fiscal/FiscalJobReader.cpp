@@ -1,6 +1,7 @@
 #include "FiscalJobReader.h"
 
 #include "FiscalCodes.h"
+#include "SystemClock.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -58,7 +59,7 @@ struct Reader {
             if (rest > 0) // what is not paid otherwise is taken as cash
                 doc.payments.append({QStringLiteral("CONTANTI"), rest});
         }
-        doc.printed = QDateTime::currentDateTime();
+        doc.printed = SystemClock::now();
         out.documents.append(doc);
         doc = {};
         open = Open::None;

@@ -3,6 +3,7 @@
 #include "FiscalCodes.h"
 #include "FiscalExchange.h"
 #include "FiscalJobReader.h"
+#include "SystemClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -228,7 +229,7 @@ int FiscalPrinterSimulator::daysFromLastClose() const
     if (m_settings.daysFromLastClose >= 0)
         return m_settings.daysFromLastClose;
     const QDateTime last = m_journal.lastClosure();
-    return last.isValid() ? int(last.date().daysTo(QDate::currentDate())) : 0;
+    return last.isValid() ? int(last.date().daysTo(SystemClock::today())) : 0;
 }
 
 std::pair<int, QString> FiscalPrinterSimulator::runCommand(
@@ -286,7 +287,7 @@ std::pair<int, QString> FiscalPrinterSimulator::runCommand(
         }
     }
     if (name == "GETDATE")
-        return {0, QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))};
+        return {0, SystemClock::now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))};
     if (name == "GETDAYFROMLASTCLOSE")
         return {0, QString::number(daysFromLastClose())};
     if (name == "SETFONT") {
@@ -315,7 +316,7 @@ std::pair<int, QString> FiscalPrinterSimulator::runCommand(
     if (reportNeedsPaper && m_settings.paperOut)
         return {FiscalCodes::PaperOut, {}};
     if (name == "FISCALREPORT") {
-        const FiscalJournalClosure c = m_journal.closeDay(QDateTime::currentDateTime());
+        const FiscalJournalClosure c = m_journal.closeDay(SystemClock::now());
         return {0, QStringLiteral("Z %1: %2 scontrini").arg(c.zNumber).arg(c.receipts)};
     }
     if (name == "FZREPORT" || name == "DATEREPORT" || name == "E_PRINT_Z_REPORT"

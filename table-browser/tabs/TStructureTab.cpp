@@ -5,6 +5,7 @@
 #include "FieldTypeNames.h"
 #include "ProgramFolder.h"
 #include "StructureCompare.h"
+#include "SystemClock.h"
 #include "TRpTracciatoTabella.h"
 #include "TableStructure.h"
 #include "WaitCursor.h"
@@ -273,7 +274,7 @@ void TStructureTab::BtnConfrontaStrutturaTabellaClick()
         = QDir(ProgramFolder::path()).filePath(QString::fromLatin1(ConfrontoStrutturaFile));
     const QString name1 = tableText(m_table);
     const QString name2 = tableText(*other);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = SystemClock::now();
     QStringList lines = confrontoStrutturaHeader(name1, name2, now);
     QString error;
     {
@@ -306,7 +307,7 @@ void TStructureTab::BtnConfrontaStrutturaDatabaseClick()
         WaitCursor wait;
         try {
             lines = confrontoDirectoryLines(*m_table.db, m_table.sourceText, *other->db,
-                other->sourceText, QDateTime::currentDateTime(), &lines,
+                other->sourceText, SystemClock::now(), &lines,
                 [this](int done, int total) { emit progressChanged(done * 100 / total); });
         } catch (const std::exception &e) {
             error = errorText(e);

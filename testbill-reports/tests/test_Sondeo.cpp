@@ -219,8 +219,13 @@ TEST_P(DemoVenue, ShowsAndPrintsTheDaysTestBills)
         Database mat(TestSupport::session()), prova(TestSupport::session());
         mat.open(QStringLiteral("CUVOMATEURO"));
         prova.open(QStringLiteral("CUVOPROVAEURO"));
-        const QDateTime a(QDate::currentDate(), QTime(0, 0));
-        const QDateTime b(QDate::currentDate(), QTime(23, 59, 59));
+        // The day the venue was made, which the run may have left since.
+        QSqlQuery first = prova.exec(QStringLiteral("SELECT MIN(DATAINSERIMENTO) FROM Venditat"));
+        ASSERT_TRUE(first.next());
+        const QDate made = first.value(0).toDateTime().date();
+        ASSERT_TRUE(made.isValid());
+        const QDateTime a(made, QTime(0, 0));
+        const QDateTime b(made, QTime(23, 59, 59));
         TDmRiepilogo r(mat, prova);
         const TotaliConti t = r.OpenTestBillTotals(TDmRiepilogo::TestBillCondition(a, b, 0, 0));
         EXPECT_EQ(t.numero, 3);

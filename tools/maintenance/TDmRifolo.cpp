@@ -8,6 +8,7 @@
 #include "ProgramFolder.h"
 #include "RifoloIni.h"
 #include "SchemaChecker.h"
+#include "SystemClock.h"
 #include "UApplication.h"
 #include "ZipArchive.h"
 
@@ -85,7 +86,7 @@ TDmRifolo::TDmRifolo(const QString &currentFolder, const QString &engineConfigFi
     , m_ui(ui)
     , m_iniMessages(iniMessages)
     , m_probe(RunningProgramProbe::system())
-    , m_now([] { return QDateTime::currentDateTime(); })
+    , m_now([] { return SystemClock::now(); })
 {
     m_session.setConfigFileName(engineConfigFile);
     ClearRunningList();

@@ -1,5 +1,7 @@
 #include "TAnalogClock.h"
 
+#include "SystemClock.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <cmath>
@@ -12,7 +14,7 @@ TAnalogClock::TAnalogClock(QWidget *parent)
     , m_tickColor(SysColor::btnHighlight())
     , m_handsColor(SysColor::activeCaption())
     , m_secHandColor(SysColor::windowFrame())
-    , m_timeSource([] { return QTime::currentTime(); })
+    , m_timeSource([] { return SystemClock::currentTime(); })
 {
     // Every paint covers the whole control.
     setAttribute(Qt::WA_OpaquePaintEvent);

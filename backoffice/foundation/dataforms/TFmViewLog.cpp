@@ -3,6 +3,7 @@
 #include "EDatiErrati.h"
 #include "FormUtility.h"
 #include "Query.h"
+#include "SystemClock.h"
 #include "TDmViewLog.h"
 #include "TWyndxDBGrid.h"
 
@@ -78,11 +79,11 @@ TFmViewLog::TFmViewLog(Database *cuvoro, QWidget *parent)
     m_cassaLabel = new QLabel(QStringLiteral("...."), filters);
     m_cassaLabel->setObjectName(QStringLiteral("LBL_DECOD1"));
     m_cassaLabel->setProperty("Tag", 3);
-    m_dal = new QDateEdit(QDate::currentDate(), filters);
+    m_dal = new QDateEdit(SystemClock::today(), filters);
     m_dal->setObjectName(QStringLiteral("EdDataInizio"));
     m_dal->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_dal->setCalendarPopup(true);
-    m_al = new QDateEdit(QDate::currentDate(), filters);
+    m_al = new QDateEdit(SystemClock::today(), filters);
     m_al->setObjectName(QStringLiteral("EdDataFine"));
     m_al->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_al->setCalendarPopup(true);

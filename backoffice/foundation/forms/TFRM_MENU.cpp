@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DeskGlobals.h"
 #include "IniFile.h"
+#include "SystemClock.h"
 #include "TAnalogClock.h"
 #include "TCurrentUser.h"
 #include "TDbFailOver.h"
@@ -246,7 +247,7 @@ void TFRM_MENU::onActivate()
 {
     m_settings.LoadSettings(&m_prompter);
     m_user->setText(QStringLiteral(" Utente: ") + m_currentUser.NomeUtente);
-    m_date->setText(QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
+    m_date->setText(QLocale().toString(SystemClock::today(), QLocale::LongFormat));
     m_time->clear();
     m_clock->setEnabled(true);
 }

@@ -4,6 +4,7 @@
 #include "DeskLookups.h"
 #include "FormUtility.h"
 #include "OperationError.h"
+#include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "TWnDialogo.h"
 #include "TWnSearchSelMultipla.h"
@@ -105,7 +106,7 @@ TFRM_ELABORAFATTURATICKET::TFRM_ELABORAFATTURATICKET(
 
     auto *fields = new QWidget(this);
     auto *g = new QGridLayout(fields);
-    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString today = SystemClock::today().toString(QStringLiteral("dd/MM/yyyy"));
     m_invoiceDate = new QLineEdit(today, fields);
     m_invoiceDate->setObjectName(QStringLiteral("TDEFatture"));
     KeyFilter::install(m_invoiceDate, KeyFilter::Date);

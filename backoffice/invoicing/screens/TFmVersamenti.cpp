@@ -4,6 +4,7 @@
 #include "DeskLookups.h"
 #include "FormUtility.h"
 #include "GridLayoutStore.h"
+#include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "TFRM_READTAB.h"
 
@@ -179,7 +180,7 @@ TFmVersamenti::TFmVersamenti(Database *cuvoro, QWidget *parent)
     m_customerLabel->setObjectName(QStringLiteral("LBL_DECOD3"));
     m_customerLabel->setProperty("Tag", 20); // customers
     const auto dateEdit = [selection](const char *name) {
-        auto *d = new QDateEdit(QDate::currentDate(), selection);
+        auto *d = new QDateEdit(SystemClock::today(), selection);
         d->setObjectName(QString::fromLatin1(name));
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setCalendarPopup(true);

@@ -5,6 +5,7 @@
 #include "DeskLookups.h"
 #include "IniFile.h"
 #include "Query.h"
+#include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "TFRM_READTAB.h"
 
@@ -127,7 +128,7 @@ TWnCaricaTicket::TWnCaricaTicket(
     m_register->setToolTip(
         QStringLiteral("Registrazione dei ticket caricati\r\nsugli archivi cuvomat"));
     m_register->setEnabled(false);
-    m_date = new QDateEdit(QDate::currentDate(), panel);
+    m_date = new QDateEdit(SystemClock::today(), panel);
     m_date->setObjectName(QStringLiteral("BbData"));
     m_date->setToolTip(QStringLiteral("Data Caricamento Ticket"));
     m_date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -264,7 +265,7 @@ void TWnCaricaTicket::showEvent(QShowEvent *event)
 
 void TWnCaricaTicket::Activate()
 {
-    m_date->setDate(QDate::currentDate());
+    m_date->setDate(SystemClock::today());
     if (m_ini) {
         m_settings.tipoCaricamento
             = m_ini->readInteger(Section, QStringLiteral("TipoCaricamento"), 0);

@@ -3,6 +3,7 @@
 #include "DeskLookups.h"
 #include "FormUtility.h"
 #include "OperationError.h"
+#include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "TDmElaboraFatture.h"
 #include "TWnDialogo.h"
@@ -116,12 +117,12 @@ TWnElaboraFatture::TWnElaboraFatture(
 
     auto *fields = new QWidget(this);
     auto *g = new QGridLayout(fields);
-    m_invoiceDate = new QLineEdit(QDate::currentDate().toString(kDateFormat), fields);
+    m_invoiceDate = new QLineEdit(SystemClock::today().toString(kDateFormat), fields);
     m_invoiceDate->setObjectName(QStringLiteral("TDEFatture"));
     m_invoiceDate->setToolTip(QStringLiteral("Data di emissione fattura"));
     m_invoiceDate->setFixedWidth(110);
     KeyFilter::install(m_invoiceDate, KeyFilter::Date);
-    m_movementsDate = new QLineEdit(QDate::currentDate().toString(kDateFormat), fields);
+    m_movementsDate = new QLineEdit(SystemClock::today().toString(kDateFormat), fields);
     m_movementsDate->setObjectName(QStringLiteral("TDEDataAl"));
     m_movementsDate->setToolTip(QStringLiteral("Data dei movimenti fino al"));
     m_movementsDate->setFixedWidth(110);

@@ -5,6 +5,7 @@
 #include "InvoiceWriters.h"
 #include "InvoicingFixture.h"
 #include "Query.h"
+#include "SystemClock.h"
 #include "Table.h"
 
 #include <gtest/gtest.h>
@@ -41,10 +42,13 @@ TEST_P(InvoiceLibrary, NumeratorRowAndNumbers)
     Table numerator(db.get(), QStringLiteral("T_numfatture"));
     OpenNumerator(numerator);
     EXPECT_EQ(NextInvoiceNumber(0, ProvisionalRun, numerator), 0);
-    EnsureNumeratorRow(numerator);
+    {
+        // A new row takes the year of its day: the year's last second is still that year.
+        const ScopedSystemClock clock(QDateTime(QDate(2030, 12, 31), QTime(23, 59, 59)));
+        EnsureNumeratorRow(numerator);
+    }
     EXPECT_EQ(scalar(QStringLiteral("SELECT ID AS V FROM T_numfatture")).toInt(), 0);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT ANNO AS V FROM T_numfatture")).toInt(),
-        QDate::currentDate().year());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ANNO AS V FROM T_numfatture")).toInt(), 2030);
     // An empty ID becomes 0, a year already set stays.
     db->exec(QStringLiteral("UPDATE T_numfatture SET ID = NULL, ANNO = 2019"));
     EnsureNumeratorRow(numerator);

@@ -3,6 +3,7 @@
 #include "DeskFormKit.h"
 #include "FormUtility.h"
 #include "IniFile.h"
+#include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "TDmArchiviazione.h"
 #include "TMWnWaiting.h"
@@ -80,7 +81,7 @@ TWnArchiviazione::TWnArchiviazione(
     tools->addStretch(1);
     col->addWidget(panel);
 
-    const int lastYear = QDate::currentDate().year() - 1;
+    const int lastYear = SystemClock::today().year() - 1;
     auto *periodo = new QGroupBox(QStringLiteral(" Periodo "), this);
     auto *pl = new QHBoxLayout(periodo);
     m_dal = dateEdit(QStringLiteral("EtDal"), QDate(lastYear, 1, 1), periodo);

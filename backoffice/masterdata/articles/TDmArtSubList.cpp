@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "Query.h"
+#include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "Table.h"
 
@@ -58,8 +59,8 @@ TDmArtSubList::TDmArtSubList(
     };
     t.events().beforePost = [this](Dataset &ds) {
         if (m_kind == Kind::Settori) {
-            ds.setValue(QStringLiteral("DATAINSERIMENTO"), QDate::currentDate());
-            ds.setValue(QStringLiteral("ORAINSERIMENTO"), QTime::currentTime());
+            ds.setValue(QStringLiteral("DATAINSERIMENTO"), SystemClock::today());
+            ds.setValue(QStringLiteral("ORAINSERIMENTO"), SystemClock::currentTime());
         }
         AuditStamp::stamp(ds);
     };

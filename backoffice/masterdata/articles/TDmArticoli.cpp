@@ -4,6 +4,7 @@
 #include "AuditStamp.h"
 #include "Database.h"
 #include "DbError.h"
+#include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "TDmArticol.h"
 #include "Table.h"
@@ -85,7 +86,7 @@ void TDmArticoli::afterInsert(Dataset &ds)
 {
     ds.setValue(QStringLiteral("ID"), NuovoCodice());
     m_articol.SetDefaultValues(ds);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = SystemClock::now();
     ds.setValue(QStringLiteral("DATAINSERIMENTO"), now);
     ds.setValue(QStringLiteral("DATAMODIFICA"), now);
     ds.setValue(QStringLiteral("UTENTE"), AuditStamp::operatorName(ds));

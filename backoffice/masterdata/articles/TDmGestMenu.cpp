@@ -4,6 +4,7 @@
 #include "AuditStamp.h"
 #include "Database.h"
 #include "DbError.h"
+#include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "Table.h"
 #include "Transaction.h"
@@ -41,7 +42,7 @@ TDmGestMenu::TDmGestMenu(
             m_prompter->beep();
     };
     t.events().afterInsert
-        = [](Dataset &ds) { ds.setValue(QStringLiteral("DATACREAZIONE"), QDate::currentDate()); };
+        = [](Dataset &ds) { ds.setValue(QStringLiteral("DATACREAZIONE"), SystemClock::today()); };
     t.events().beforePost = [beep](Dataset &ds) {
         if (ds.value(ID).toString().trimmed().isEmpty()) {
             beep();

@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "Query.h"
+#include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "Table.h"
 #include "Transaction.h"
@@ -107,7 +108,7 @@ void TDmMenuGiorno::creaSlot(const QDate &date)
                                   "STATORECORD, UTENTE) "
                                   "VALUES (:DT, :ART, :ORA, 'M', :UTENTE)"),
             {{QStringLiteral("DT"), date}, {QStringLiteral("ART"), c},
-                {QStringLiteral("ORA"), QDateTime::currentDateTime()},
+                {QStringLiteral("ORA"), SystemClock::now()},
                 {QStringLiteral("UTENTE"), AuditStamp::operatorName(m_db)}});
     }
     tx.commit();

@@ -2,6 +2,7 @@
 
 #include "BandReport.h"
 #include "DeskReportSettings.h"
+#include "SystemClock.h"
 #include "TDmMenuGiorno.h"
 
 #include <QColor>
@@ -22,7 +23,7 @@ public:
         QString companyName;
         QColor bandColor; // invalid: no background
         double frameWidth = 0.2;
-        QDateTime printedAt = QDateTime::currentDateTime();
+        QDateTime printedAt = SystemClock::now();
     };
 
     TRpMenuGiorno(MenuGiornoStampa menu, Options options);

@@ -12,6 +12,7 @@
 #include "FormParts.h"
 #include "IniFile.h"
 #include "Query.h"
+#include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "TDmMenuGiorno.h"
 #include "TFRM_READART.h"
@@ -212,7 +213,7 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
         bool ok = false;
         const QString text = QInputDialog::getText(this, QStringLiteral("Ricerca Menu' del giorno"),
             QStringLiteral("Data Menu' del giorno"), QLineEdit::Normal,
-            QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), &ok);
+            SystemClock::today().toString(QStringLiteral("dd/MM/yyyy")), &ok);
         if (ok)
             Ricerca(text);
     };

@@ -4,6 +4,7 @@
 #include "CustomerErrors.h"
 #include "Database.h"
 #include "Query.h"
+#include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "Table.h"
 
@@ -35,7 +36,7 @@ TDmBadgeClienti::TDmBadgeClienti(Database *db, TDeskPrompter &prompter, QObject 
     e.afterOpen = [this](Dataset &) { rememberAmount(); };
     e.afterScroll = [this](Dataset &) { rememberAmount(); };
     e.afterInsert = [this](Dataset &d) {
-        d.setValue(QStringLiteral("DATAATTRIBUZIONE"), QDate::currentDate());
+        d.setValue(QStringLiteral("DATAATTRIBUZIONE"), SystemClock::today());
         if (m_clienti && !m_rappConvenzionato.isEmpty()
             && m_clienti->value(QStringLiteral("RAPPORTO")).toString() == m_rappConvenzionato)
             d.setValue(QStringLiteral("IMPORTO"), m_importo);

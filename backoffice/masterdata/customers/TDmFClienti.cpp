@@ -7,6 +7,7 @@
 #include "EditScope.h"
 #include "InvoiceKeys.h"
 #include "Query.h"
+#include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "Table.h"
 #include "Transaction.h"
@@ -195,7 +196,7 @@ void TDmFClienti::beforePostVersamento()
     m_tx = std::make_unique<Transaction>(*m_db);
     m_invoiced = false;
     try {
-        m_versa->setValue(QStringLiteral("DATAORAINSERIMENTO"), QDateTime::currentDateTime());
+        m_versa->setValue(QStringLiteral("DATAORAINSERIMENTO"), SystemClock::now());
         m_versa->setValue(QStringLiteral("LIQUIDITAPRECEDENTE"),
             m_clienti->value(QStringLiteral("LIQUIDITA")).toDouble());
         m_versa->setValue(
@@ -224,14 +225,14 @@ void TDmFClienti::afterPostVersamento()
             {{QStringLiteral("LIQUIDITA"),
                  m_versa->value(QStringLiteral("LIQUIDITAPRECEDENTE")).toDouble() + versato},
                 {QStringLiteral("UTENTE"), AuditStamp::operatorName(m_db)},
-                {QStringLiteral("ORA"), QDateTime::currentDateTime()}, {QStringLiteral("ID"), id}});
+                {QStringLiteral("ORA"), SystemClock::now()}, {QStringLiteral("ID"), id}});
         if (m_invoiced)
             execUpdate(m_db,
                 QStringLiteral(
                     "UPDATE Tab_cli SET NR_LASTFATTURA = :NUMERO, DT_LASTFATTURA = :DATA "
                     "WHERE ID = :ID"),
                 {{QStringLiteral("NUMERO"), m_lastInvoice},
-                    {QStringLiteral("DATA"), QDate::currentDate()}, {QStringLiteral("ID"), id}});
+                    {QStringLiteral("DATA"), SystemClock::today()}, {QStringLiteral("ID"), id}});
         m_tx->commit();
     } catch (...) {
         endTransaction();
@@ -284,7 +285,7 @@ void TDmFClienti::FatturaVersamento(double contanti)
         = cliente.isEmpty() ? 0 : cliente.value(QStringLiteral("SCONTO")).toDouble();
 
     const int numero = nextInvoiceNumber();
-    const QDate oggi = QDate::currentDate();
+    const QDate oggi = SystemClock::today();
     const int anno = oggi.year();
     const double importo = RoundToCents(contanti);
 

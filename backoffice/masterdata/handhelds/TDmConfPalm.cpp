@@ -7,6 +7,7 @@
 #include "IniFile.h"
 #include "MemTable.h"
 #include "Query.h"
+#include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "Table.h"
 #include "Transaction.h"
@@ -196,7 +197,7 @@ void TDmConfPalm::SetVariantFilter()
 
 void TDmConfPalm::LoadArticleList(const QDate &date)
 {
-    const QDate d = date.isValid() ? date : QDate::currentDate();
+    const QDate d = date.isValid() ? date : (m_clock ? m_clock() : SystemClock::now()).date();
     MemTable &list = *m_list;
     list.checkBrowseMode();
     list.disableControls();
@@ -287,7 +288,7 @@ bool TDmConfPalm::PrepareHandheldData()
             t->checkBrowseMode();
         m_list->checkBrowseMode();
         Database &p = *m_palm;
-        QDateTime ora = m_clock ? m_clock() : QDateTime::currentDateTime();
+        QDateTime ora = m_clock ? m_clock() : SystemClock::now();
         ora.setTime(QTime(ora.time().hour(), ora.time().minute(), ora.time().second()));
         const QVariant vuoto = QString();
         Transaction tx(p);

@@ -3,6 +3,7 @@
 #include "DatasetErrors.h"
 #include "DatasetMapper.h"
 #include "DatasetNavigator.h"
+#include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "Table.h"
 
@@ -183,7 +184,7 @@ void TFRM_TABELL2::CambiaAnno(int delta)
     Table *t = m_tb[3];
     if (t->isEmpty() && !t->isEditing())
         return;
-    const int year = AnnoSuccessivo(t->value(QStringLiteral("ANNO")), delta, QDate::currentDate());
+    const int year = AnnoSuccessivo(t->value(QStringLiteral("ANNO")), delta, SystemClock::today());
     if (!t->isEditing())
         t->edit();
     t->setValue(QStringLiteral("ANNO"), year);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandReport.h"
+#include "SystemClock.h"
 #include "TDmRpAnagraficaArticoli.h"
 
 #include <QColor>
@@ -14,7 +15,7 @@ public:
         QString companyName;
         QColor bandColor;
         double frameWidth = 0.2;
-        QDateTime printedAt = QDateTime::currentDateTime();
+        QDateTime printedAt = SystemClock::now();
     };
 
     TRpAnagraficaArticoli(const TDmRpAnagraficaArticoli &data,

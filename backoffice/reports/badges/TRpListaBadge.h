@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandReport.h"
+#include "SystemClock.h"
 #include "TDmListaBadge.h"
 
 #include <QDateTime>
@@ -12,7 +13,7 @@ public:
     struct Options {
         QString companyName;
         bool nuovaPagina = false;
-        QDateTime printedAt = QDateTime::currentDateTime();
+        QDateTime printedAt = SystemClock::now();
     };
 
     TRpListaBadge(const TDmListaBadge &data, Options options);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandReport.h"
+#include "SystemClock.h"
 #include "TDmRpDatiFatture.h"
 
 #include <QColor>
@@ -14,7 +15,7 @@ public:
         QString companyName;
         QColor bandColor; // [Stampa Default] ColorBandeIntesta; invalid: none
         double frameWidth = 0.2; // [Stampa Default] FrameWidth, in millimetres
-        QDateTime printedAt = QDateTime::currentDateTime();
+        QDateTime printedAt = SystemClock::now();
     };
 
     // Reads the module's rows for this report's kind and lays them out; an empty

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandReport.h"
+#include "SystemClock.h"
 #include "TDmListatoConti.h"
 
 #include <QColor>
@@ -14,7 +15,7 @@ public:
         QString companyName;
         QColor bandColor; // invalid: no background
         double frameWidth = 0.2;
-        QDateTime printedAt = QDateTime::currentDateTime();
+        QDateTime printedAt = SystemClock::now();
     };
 
     TRpListatoConti(

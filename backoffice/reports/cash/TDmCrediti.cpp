@@ -3,6 +3,7 @@
 #include "AuditStamp.h"
 #include "Database.h"
 #include "QueryColumns.h"
+#include "SystemClock.h"
 #include "Transaction.h"
 
 #include <QSqlQuery>
@@ -95,7 +96,7 @@ void TDmCrediti::stamp(const QString &table, QString &set, QVariantMap &params) 
     }
     if (columns.contains(QStringLiteral("DATAMODIFICA"))) {
         set += QStringLiteral(", DATAMODIFICA = :DATAMODIFICA");
-        params.insert(QStringLiteral("DATAMODIFICA"), QDateTime::currentDateTime());
+        params.insert(QStringLiteral("DATAMODIFICA"), SystemClock::now());
     }
     if (columns.contains(QStringLiteral("STATORECORD"))) {
         set += QStringLiteral(", STATORECORD = :STATORECORD");
@@ -157,7 +158,7 @@ double TDmCrediti::RegistraSaldo(const Versamento &v, const QList<CreditoRow> &r
                 {QStringLiteral("CONTANTI"), v.importo}, {QStringLiteral("CARTA"), v.carta},
                 {QStringLiteral("SCONTO"), sconto ? QVariant(v.resto) : QVariant()},
                 {QStringLiteral("UTENTE"), AuditStamp::operatorName(&m_db)},
-                {QStringLiteral("DATAMODIFICA"), QDateTime::currentDateTime()}});
+                {QStringLiteral("DATAMODIFICA"), SystemClock::now()}});
     }
 
     QString c = QStringLiteral("ACCONTO = :ACCONTO, LIQUIDITA = COALESCE(LIQUIDITA, 0) + :CHIUSO");

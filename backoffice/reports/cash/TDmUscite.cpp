@@ -2,6 +2,7 @@
 
 #include "AuditStamp.h"
 #include "Database.h"
+#include "SystemClock.h"
 #include "Table.h"
 
 #include <QSqlQuery>
@@ -41,7 +42,7 @@ TDmUscite::TDmUscite(Database *db, QObject *parent)
     // The register grows every day: it shows this year's and last year's movements; the
     // print reads any period through its own query.
     m_uscite->setLoadCondition(QStringLiteral("DT_MOV >= ?"),
-        {QDateTime(QDate(QDate::currentDate().year() - 1, 1, 1), QTime(0, 0))});
+        {QDateTime(QDate(SystemClock::today().year() - 1, 1, 1), QTime(0, 0))});
     m_uscite->open();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandReport.h"
+#include "SystemClock.h"
 #include "TDatiStampaCarteCredito.h"
 
 #include <QDateTime>
@@ -44,7 +45,7 @@ private:
 class TRpListatoCarteCredito : public BandReport {
 public:
     struct Options {
-        QDateTime printedAt = QDateTime::currentDateTime();
+        QDateTime printedAt = SystemClock::now();
     };
 
     TRpListatoCarteCredito(

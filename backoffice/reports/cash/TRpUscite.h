@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandReport.h"
+#include "SystemClock.h"
 #include "TDmRpUscite.h"
 
 #include <QDateTime>
@@ -13,7 +14,7 @@ class TRpUscite : public BandReport {
 public:
     struct Options {
         QString companyName;
-        QDateTime printedAt = QDateTime::currentDateTime();
+        QDateTime printedAt = SystemClock::now();
     };
 
     TRpUscite(const TDmRpUscite &data, Options options);

@@ -4,6 +4,7 @@
 #include "DeskFormKit.h"
 #include "GridLayoutStore.h"
 #include "SalesReportFormats.h"
+#include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "UtilsNumber.h"
 
@@ -158,7 +159,7 @@ void TWnCrediti::reset()
     m_sconto->clear();
     m_daSaldare->clear();
     m_tipo->setText(QStringLiteral("Acconto"));
-    m_data->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    m_data->setText(SystemClock::today().toString(QStringLiteral("dd/MM/yyyy")));
     m_rows.clear();
     fillGrid();
 }

@@ -7,6 +7,7 @@
 #include "DeskFormKit.h"
 #include "GridLayoutStore.h"
 #include "SalesReportFormats.h"
+#include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "TDmUscite.h"
 #include "TWyndxDBGrid.h"
@@ -154,8 +155,8 @@ TWnUscite::TWnUscite(Database *db, QWidget *parent)
     e.afterInsert = [this, inserted](Dataset &d) {
         if (inserted)
             inserted(d);
-        m_data->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-        m_ora->setText(QTime::currentTime().toString(QStringLiteral("hh:mm")));
+        m_data->setText(SystemClock::today().toString(QStringLiteral("dd/MM/yyyy")));
+        m_ora->setText(SystemClock::currentTime().toString(QStringLiteral("hh:mm")));
         setCausale(QStringLiteral("U"));
         m_data->setFocus();
     };
@@ -221,7 +222,7 @@ void TWnUscite::showRecord()
         m_ora->setText(at.time().toString(QStringLiteral("hh:mm")));
     } else {
         m_data->setText(
-            t.isEmpty() ? QString() : QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+            t.isEmpty() ? QString() : SystemClock::today().toString(QStringLiteral("dd/MM/yyyy")));
         m_ora->clear();
     }
     setCausale(t.isEmpty() ? QString() : t.value(QStringLiteral("CD_CAUSALE")).toString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandReport.h"
+#include "SystemClock.h"
 #include "TDmEstrattoConto.h"
 
 // "Estratto Conto", A4 portrait: each customer's movements with debit, credit (cash and
@@ -9,7 +10,7 @@ class TRpEstrattoConto : public BandReport {
 public:
     struct Options {
         QString companyName;
-        QDateTime printedAt = QDateTime::currentDateTime();
+        QDateTime printedAt = SystemClock::now();
         bool newPagePerCustomer = true;
     };
 
@@ -42,7 +43,7 @@ class TRpListatoControllo : public BandReport {
 public:
     struct Options {
         QString companyName;
-        QDateTime printedAt = QDateTime::currentDateTime();
+        QDateTime printedAt = SystemClock::now();
     };
 
     TRpListatoControllo(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandReport.h"
+#include "SystemClock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -51,7 +52,7 @@ class TRpGiornale : public BandReport {
 public:
     struct Options {
         QString companyName;
-        QDateTime printedAt = QDateTime::currentDateTime();
+        QDateTime printedAt = SystemClock::now();
     };
 
     TRpGiornale(const TDmGiornale &data, const QDate &inizio, const QDate &fine, Options options);

@@ -1,6 +1,7 @@
 #include "TWnRpEstrattoConto.h"
 
 #include "OperationError.h"
+#include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "TRpEstrattoConto.h"
 
@@ -41,7 +42,7 @@ TWnRpEstrattoConto::TWnRpEstrattoConto(Database *db, QWidget *parent)
     m_cliente = addDecodeField(3, QStringLiteral("Cliente"), 20, true);
     m_cliente->setToolTip(
         QStringLiteral("Selezionare un cliente o nessuno per considerarli tutti"));
-    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString today = SystemClock::today().toString(QStringLiteral("dd/MM/yyyy"));
     m_inizio = new QLineEdit(today, this);
     m_inizio->setObjectName(QStringLiteral("DEInizio"));
     m_inizio->setMaximumWidth(110);

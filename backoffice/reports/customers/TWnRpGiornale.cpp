@@ -3,6 +3,7 @@
 #include "OperationError.h"
 #include "ReportDocument.h"
 #include "ReportPrinting.h"
+#include "SystemClock.h"
 #include "TRpGiornale.h"
 
 #include <QAction>
@@ -22,7 +23,7 @@ TWnRpGiornale::TWnRpGiornale(Database *db, QWidget *parent)
     , m_db(db)
 {
     setObjectName(QStringLiteral("WnRpGiornale"));
-    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString today = SystemClock::today().toString(QStringLiteral("dd/MM/yyyy"));
     m_inizio = new QLineEdit(today, this);
     m_inizio->setObjectName(QStringLiteral("DEInizio"));
     m_inizio->setMaximumWidth(110);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandReport.h"
+#include "SystemClock.h"
 #include "TDmRpListatoFatture.h"
 
 #include <QColor>
@@ -16,7 +17,7 @@ public:
         QString companyName;
         QColor bandColor; // invalid: no background
         double frameWidth = 0.2;
-        QDateTime printedAt = QDateTime::currentDateTime();
+        QDateTime printedAt = SystemClock::now();
     };
 
     TRpListatoFatture(

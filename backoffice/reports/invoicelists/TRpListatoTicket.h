@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandReport.h"
+#include "SystemClock.h"
 #include "TDmRpListatoTicket.h"
 
 #include <QColor>
@@ -13,7 +14,7 @@ public:
         QString companyName; // the venue's RAGIONESOCIALE
         QColor bandColor;
         double frameWidth = 0.2;
-        QDateTime printedAt = QDateTime::currentDateTime();
+        QDateTime printedAt = SystemClock::now();
     };
 
     TRpListatoTicket(

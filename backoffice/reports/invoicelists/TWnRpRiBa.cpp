@@ -1,6 +1,7 @@
 #include "TWnRpRiBa.h"
 
 #include "OperationError.h"
+#include "SystemClock.h"
 #include "TRpRiBa.h"
 
 #include <QFormLayout>
@@ -17,7 +18,7 @@ TWnRpRiBa::TWnRpRiBa(Database *db, QWidget *parent)
     m_anno = new QSpinBox(this);
     m_anno->setObjectName(QStringLiteral("EtAnno"));
     m_anno->setRange(1900, 9999);
-    m_anno->setValue(QDate::currentDate().year());
+    m_anno->setValue(SystemClock::today().year());
     m_anno->setMaximumWidth(80);
     form()->addRow(QStringLiteral("Anno"), m_anno);
     auto number = [this](const char *name, const QString &hint) {

@@ -4,6 +4,7 @@
 #include "ReportDocument.h"
 #include "ReportPreview.h"
 #include "ReportPrinting.h"
+#include "SystemClock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -128,7 +129,7 @@ void TWnReportDialog::addPeriodRow(
     auto *row = new QWidget(this);
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    date = new QLineEdit(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), row);
+    date = new QLineEdit(SystemClock::today().toString(QStringLiteral("dd/MM/yyyy")), row);
     date->setMaximumWidth(110);
     time = new QLineEdit(hhmm, row);
     time->setInputMask(QStringLiteral("99.99"));

@@ -4,6 +4,7 @@
 #include "DeskFormKit.h"
 #include "GridLayoutStore.h"
 #include "OperationError.h"
+#include "SystemClock.h"
 #include "TDeskPrompter.h"
 
 #include <QComboBox>
@@ -88,7 +89,7 @@ TFmModVendita::TFmModVendita(Database *db, QWidget *parent)
 
     auto *sel = new QGroupBox(QStringLiteral("Parametri di selezione"), this);
     auto *sg = new QGridLayout(sel);
-    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString today = SystemClock::today().toString(QStringLiteral("dd/MM/yyyy"));
     auto edit = [](QWidget *parent, const char *name, const QString &text, int width) {
         auto *e = new QLineEdit(text, parent);
         e->setObjectName(QLatin1String(name));

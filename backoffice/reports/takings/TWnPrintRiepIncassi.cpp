@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "OperationError.h"
 #include "RiepilogoIncassi.h"
+#include "SystemClock.h"
 #include "SystemReportDevices.h"
 #include "TDeskPrompter.h"
 #include "TDmPrintRiepilogoIncassi.h"
@@ -194,7 +195,7 @@ TWnPrintRiepIncassi::TWnPrintRiepIncassi(
     connect(m_conti, &QCheckBox::toggled, this, [this] { aggiornaControlli(); });
 
     // The proposed period: today, or the business day that began yesterday at Ora.
-    const QDate oggi = QDate::currentDate();
+    const QDate oggi = SystemClock::today();
     const QTime inizioGiorno = oraDaTesto(ora);
     if (inizioGiorno.isValid()) {
         m_inizio->setText(oggi.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));

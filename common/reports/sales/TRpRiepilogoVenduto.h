@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandReport.h"
+#include "SystemClock.h"
 #include "TDmRpRiepilogoVenduto.h"
 
 #include <QColor>
@@ -18,7 +19,7 @@ public:
         QString companyName; // empty: not printed
         QColor bandColor; // invalid: no background
         double frameWidth = 0.2;
-        QDateTime printedAt = QDateTime::currentDateTime();
+        QDateTime printedAt = SystemClock::now();
     };
 
     // The module's rows must be loaded (LoadSoldItems).

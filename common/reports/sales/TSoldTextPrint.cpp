@@ -7,6 +7,7 @@
 #include "SaleDocumentPrinter.h"
 #include "SalesReportFormats.h"
 #include "SerialPort.h"
+#include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "TKvoElami.h"
 #include "TScontrino.h"
@@ -96,8 +97,8 @@ bool TSoldTextPrint::PrintSoldAsText(TDmRpRiepilogoVenduto &data,
     if (!printer.codes.PRIMARIGA.isEmpty())
         m_lines << PrinterText::codes(printer.codes.PRIMARIGA);
     m_lines << PrinterText::codes(printer.codes.SCOMPRESSO);
-    m_lines << BuildSoldTextBody(dati, data.classes(), data.grandTotal(), width,
-        QDateTime::currentDateTime(), classDescription);
+    m_lines << BuildSoldTextBody(
+        dati, data.classes(), data.grandTotal(), width, SystemClock::now(), classDescription);
     m_lines << PrinterText::codes(printer.codes.STAGLIO);
     m_sheetLines = m_ini.readInteger(section, QStringLiteral("NumeroRigheTesto"), 40);
     m_sheetLeft = m_sheetLines;
@@ -166,8 +167,8 @@ void TSoldTextPrint::PrintSoldOnFiscal(TDmRpRiepilogoVenduto &data,
     kvo.SetIniFileName(fiscalIni);
     kvo.Inizializza();
     const int width = kvo.GetCrfRigaCaratteri();
-    m_lines = BuildSoldTextBody(dati, data.classes(), data.grandTotal(), width,
-        QDateTime::currentDateTime(), classDescription);
+    m_lines = BuildSoldTextBody(
+        dati, data.classes(), data.grandTotal(), width, SystemClock::now(), classDescription);
     TScontrino receipt(1);
     receipt.SetApertura();
     for (const QString &line : std::as_const(m_lines))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandReport.h"
+#include "SystemClock.h"
 #include "TDatiStampaRiepIncassi.h"
 
 #include <QColor>
@@ -11,7 +12,7 @@ struct OpzioniReportIncassi {
     QString companyName;
     QColor bandColor; // invalid: no background
     double frameWidth = 0.2;
-    QDateTime printedAt = QDateTime::currentDateTime();
+    QDateTime printedAt = SystemClock::now();
     QString descrizioneCassa; // TAB_CASS DESCRIZIONE of the chosen cash desk
     QString intestazioneTotale = QStringLiteral("Totale"); // heading of the amounts' column
 };

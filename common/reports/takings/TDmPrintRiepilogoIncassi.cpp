@@ -9,6 +9,7 @@
 #include "PrinterText.h"
 #include "ProgramFolder.h"
 #include "SaleDocumentPrinter.h"
+#include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "TKvoElami.h"
 #include "TScontrino.h"
@@ -50,7 +51,7 @@ void TDmPrintRiepilogoIncassi::StampaRiepilogo(const TDatiStampaRiepIncassi &dat
 
 QDateTime TDmPrintRiepilogoIncassi::oraStampa() const
 {
-    return m_oraStampa.isValid() ? m_oraStampa : QDateTime::currentDateTime();
+    return m_oraStampa.isValid() ? m_oraStampa : SystemClock::now();
 }
 
 void TDmPrintRiepilogoIncassi::stampaConti(const TDatiStampaRiepIncassi &dati)

@@ -1,9 +1,11 @@
 #include "ClickProbe.h"
 #include "EventWait.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -11,6 +13,11 @@
 // then reaches its button once, not lost and not doubled.
 TEST(EventWait, ServesTimersAndHoldsAClickUntilTheEnd)
 {
+    // The process's first painted button loads the fonts, which can take longer than the
+    // wait: it is done before.
+    QPushButton first(QStringLiteral("Prova"));
+    first.show();
+    ASSERT_TRUE(TestSupport::settle(&first));
     ClickProbe probe(10);
     int ticks = 0;
     QTimer tick;

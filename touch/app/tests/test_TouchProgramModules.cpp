@@ -2,6 +2,7 @@
 #include "DbError.h"
 #include "GoldenBytes.h"
 #include "LocalBus.h"
+#include "LocalTimeZone.h"
 #include "MessageLogSink.h"
 #include "ModalDriver.h"
 #include "OrderScreenKeys.h"
@@ -10,6 +11,7 @@
 #include "Registry.h"
 #include "RoomsScreenModules.h"
 #include "SaleTestVenue.h"
+#include "SystemClock.h"
 #include "TComandaTableModel.h"
 #include "TCurrencyEdit.h"
 #include "TDmDatabase.h"
@@ -638,8 +640,7 @@ int tavoloConTreOrdini(ProgramOnDemo &p)
     TFieldsVenditat bill;
     QString stato;
     // To the second, as the screen reads the clock.
-    QDateTime adesso = QDateTime::currentDateTime();
-    adesso.setTime(QTime(adesso.time().hour(), adesso.time().minute(), adesso.time().second()));
+    const QDateTime adesso = QDateTime::fromSecsSinceEpoch(SystemClock::now().toSecsSinceEpoch());
     const char *articoli[] = {"50", "51", "50"};
     for (int ordine = 0; ordine < 3; ++ordine) {
         int course = 0;
@@ -691,6 +692,25 @@ TEST(TouchProgram, TheOrderScreenShowsTheTimesOfTheTablesFirstAndLastOrder)
     form.MostraTempi();
     EXPECT_FALSE(form.TmTempo->isActive());
     EXPECT_TRUE(form.LbTime1->text().isEmpty());
+}
+
+// The night summer time ends, at 02:30 of the hour that repeats, the order saved now
+// (kept as the local time 02:30, which the first pass of the hour showed too) is new and
+// the first one, two hours before, two hours old.
+TEST(TouchProgram, TheOrderTimesAreRealTheNightSummerTimeEnds)
+{
+    ProgramOnDemo p;
+    const LocalTimeZone rome("Europe/Rome");
+    const ScopedSystemClock clock(QDateTime(QDate(2027, 10, 31), QTime(1, 30), Qt::UTC));
+    ASSERT_EQ(SystemClock::now().offsetFromUtc(), 3600);
+    const int tavolo = tavoloConTreOrdini(p);
+    TouchComandaEnv &env = p.modules->comandaEnv();
+    env.settings.viewTempi = true;
+    TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services);
+    form.SetTavolo(tavolo, QStringLiteral("C"));
+    form.MostraTempi();
+    EXPECT_EQ(form.LbTime1->text(), QString::fromUtf8("1° Ord.: 02:00:00"));
+    EXPECT_EQ(form.LbTime2->text(), QStringLiteral("Ultima Ord.: 00:00:00"));
 }
 
 // "Raggruppa" of the program merges the order's repeated lines and saves the order as

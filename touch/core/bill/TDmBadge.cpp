@@ -3,6 +3,7 @@
 #include "ContoImporti.h"
 #include "Database.h"
 #include "SqlHelpers.h"
+#include "SystemClock.h"
 #include "TDmTouchTables.h"
 
 #include <QLocale>
@@ -121,8 +122,7 @@ void TDmBadge::Conferma(const QString &testo, bool testoCambiato, bool tastieraU
         m_messaggio(TouchMessageKind::Errore, b.log.messaggio);
         return;
     }
-    if (scadenza.isValid()
-        && QDateTime::currentDateTime() >= QDateTime(scadenza.addDays(1), QTime(0, 0))
+    if (scadenza.isValid() && SystemClock::now() >= QDateTime(scadenza.addDays(1), QTime(0, 0))
         && scadenza != b.scadenza.date()) {
         b.log.messaggio = QStringLiteral("Badge nr. %1 scaduto il %2")
                               .arg(numero)

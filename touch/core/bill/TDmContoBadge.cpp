@@ -1,6 +1,7 @@
 // The bill window's badge and voucher payments and the customer terms behind them.
 #include "ContoImporti.h"
 #include "ProgramFolder.h"
+#include "SystemClock.h"
 #include "TDmConto.h"
 #include "TDmRegistraVendita.h"
 #include "TDmTouchTables.h"
@@ -149,7 +150,7 @@ bool TDmConto::ControllaStrisciata()
     if (!m_dm.GetStrisciataBadge(cliente, ultima, badge, nome))
         return false;
     if (m_dm.GetStrisciataGgCliente(cliente) != QLatin1String("S")
-        || ultima != QDate::currentDate())
+        || ultima != SystemClock::today())
         return false;
     QString testo;
     if (!nome.isEmpty())
@@ -179,7 +180,7 @@ void TDmConto::scriviLogBadge()
     QFile file(ProgramFolder::findFile(folder, QStringLiteral("TessarinoBadge.log")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = SystemClock::now();
     const QString riga = now.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ')
         + now.toString(QStringLiteral("HH:mm:ss"))
         + QString::asprintf(" n.Badge: %6d, Importo: %6.2f, n.Op.: %6d, Messaggio: ",

@@ -1,6 +1,7 @@
 // The bill window's document buttons and the close of the sale.
 #include "ContoImporti.h"
 #include "ERighePalmari.h"
+#include "SystemClock.h"
 #include "TDmConto.h"
 #include "TDmRegistraVendita.h"
 #include "TDmTouchTables.h"
@@ -30,8 +31,7 @@ void TDmConto::scriviDebug(const QString &operazione, const QString &testo)
 {
     if (!m_settings.debugScrivi)
         return;
-    const QString quando
-        = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    const QString quando = SystemClock::now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     (void)AppendToLogFile(QStringLiteral("Debug.log"),
         QStringLiteral("[") + quando + QStringLiteral("][") + operazione + QStringLiteral("]: ")
             + testo);

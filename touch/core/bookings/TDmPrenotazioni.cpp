@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "DbRow.h"
 #include "SqlDialect.h"
+#include "SystemClock.h"
 #include "TDmModificaTavolo.h"
 #include "TableChangeAnnouncer.h"
 #include "Transaction.h"
@@ -72,7 +73,7 @@ TDmPrenotazioni::~TDmPrenotazioni() = default;
 
 QDateTime TDmPrenotazioni::Adesso() const
 {
-    return m_clock ? m_clock() : QDateTime::currentDateTime();
+    return m_clock ? m_clock() : SystemClock::now();
 }
 
 bool TDmPrenotazioni::timerAttivo() const

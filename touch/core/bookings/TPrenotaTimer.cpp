@@ -1,5 +1,7 @@
 #include "TPrenotaTimer.h"
 
+#include "SystemClock.h"
+
 #include <QTime>
 #include <QTimer>
 
@@ -20,7 +22,7 @@ QString TPrenotaTimer::TestoOra(const QTime &time)
 
 QDateTime TPrenotaTimer::now() const
 {
-    return Clock ? Clock() : QDateTime::currentDateTime();
+    return Clock ? Clock() : SystemClock::now();
 }
 
 void TPrenotaTimer::SetActive(bool active)

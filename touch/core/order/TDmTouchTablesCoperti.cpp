@@ -1,6 +1,7 @@
 // Set menus on the covers of a table, and the row helpers of the table hint.
 #include "Database.h"
 #include "EditScope.h"
+#include "SystemClock.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
 #include "TDmTouchTablesPrivate.h"
@@ -121,7 +122,7 @@ void TDmTouchTables::GeneraMenu(int &course, int n, const QString &menu)
                     .vat = m_lookup.GetIvaElemento(kArticolo, menu),
                     .factor = m_lookup.GetFattoreMoltVariante(kArticolo, menu),
                     .points = m_lookup.GetPuntiArticolo(menu),
-                    .orderTime = QDateTime::currentDateTime()},
+                    .orderTime = SystemClock::now()},
                 course);
         for (const Portata &p : std::as_const(portate))
             CompletaPortataMenu(course, menu, p.classe, n, p.porzioni);

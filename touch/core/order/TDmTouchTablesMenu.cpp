@@ -4,6 +4,7 @@
 #include "MemTable.h"
 #include "OperationError.h"
 #include "RaggruppaRighe.h"
+#include "SystemClock.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
 #include "TDmTouchTablesPrivate.h"
@@ -83,7 +84,7 @@ void TDmTouchTables::CaricaMenu(
             f.FL_RECORDESPORTATO = exported;
             f.NR_FATT_MOLT = 1;
             f.CT_CAMERIERE = waiter;
-            f.DT_ORDINAZIONE = QDateTime::currentDateTime();
+            f.DT_ORDINAZIONE = SystemClock::now();
             bool posted = false;
             insertElementoImpl(f, posted, 0, loading);
         }

@@ -4,6 +4,7 @@
 #include "EditScope.h"
 #include "OperationError.h"
 #include "ProgramFolder.h"
+#include "SystemClock.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
 #include "TDmTouchTablesPrivate.h"
@@ -545,7 +546,7 @@ void TDmTouchTables::scriviLogRiga(const Line &line, int operazione)
         return;
     const int tavolo = m_tavolo->isEmpty() ? 0 : m_tavolo->value(QStringLiteral("ID")).toInt();
     const QLocale locale;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = SystemClock::now();
     const QString text = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
         + locale.toString(now.time(), QLocale::LongFormat) + QStringLiteral("  ")
         + QString::asprintf("op.:%6d Tav.:%4d T:%1d  E:%4d %40s\t%3.0f %5.2f", operazione, tavolo,

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "EditScope.h"
 #include "MemTable.h"
+#include "SystemClock.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
 #include "TDmTouchTablesPrivate.h"
@@ -160,7 +161,7 @@ void TDmTouchTables::AggiungiCoperti(
                          .vat = m_lookup.GetIvaElemento(kArticolo, articoloCoperto),
                          .points = m_lookup.GetPuntiArticolo(articoloCoperto),
                          .loading = caricamento,
-                         .orderTime = QDateTime::currentDateTime()},
+                         .orderTime = SystemClock::now()},
         portata);
 }
 

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "OperationError.h"
 #include "ReceiptSettings.h"
+#include "SystemClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +54,7 @@ TDmSaleLogs::TDmSaleLogs(
     , m_prova(prova)
     , m_settings(settings)
 {
-    Adesso = [] { return QDateTime::currentDateTime(); };
+    Adesso = [] { return SystemClock::now(); };
 }
 
 QString TDmSaleLogs::RigaLogConto(int cassa, const QDate &data, const QString &tipoDocumento,

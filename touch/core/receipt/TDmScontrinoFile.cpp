@@ -5,6 +5,7 @@
 #include "OperationError.h"
 #include "QtSerialPort.h"
 #include "ReceiptSettings.h"
+#include "SystemClock.h"
 #include "TDmTouchTables.h"
 #include "TouchSaleUtils.h"
 
@@ -82,7 +83,7 @@ TDmScontrinoFile::TDmScontrinoFile(Database &cuvo, TDmTouchTables &dm,
     , m_settings(settings)
     , m_ui(ui)
 {
-    Adesso = [] { return QDateTime::currentDateTime(); };
+    Adesso = [] { return SystemClock::now(); };
     m_timerScontrino.setInterval(1000);
     connect(&m_timerScontrino, &QTimer::timeout, this, [this] { ++m_contatoreScontrino; });
     m_tmRitorno.setInterval(1000);
@@ -104,8 +105,7 @@ void TDmScontrinoFile::debug(const QString &text)
 {
     if (m_settings.DebugScrivi())
         AppendToLogFile(QStringLiteral("DebugScontrini.log"),
-            QLatin1Char('[')
-                + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
+            QLatin1Char('[') + SystemClock::now().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
                 + QStringLiteral("][DmTouchTables]: ") + text);
 }
 

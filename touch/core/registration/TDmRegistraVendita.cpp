@@ -7,6 +7,7 @@
 #include "ReceiptDriver.h"
 #include "RowWrite.h"
 #include "SaleRowSql.h"
+#include "SystemClock.h"
 #include "TDmOpenOrder.h"
 #include "TDmSondeo.h"
 #include "TDmTouchTables.h"
@@ -212,7 +213,7 @@ int TDmRegistraVendita::salvaTestataVendita(
                   "RAPPCONVENZIONATO FROM Cliente WHERE ID = 1), '')"),
                 {{s("C"), b.CLIENTEBADGE}});
             if (affiliato.isValid() && b.CLIENTEBADGE != m_dm.GetClienteHotel())
-                v.insert(s("DATA_CHIUSURA"), QDateTime::currentDateTime());
+                v.insert(s("DATA_CHIUSURA"), SystemClock::now());
         }
 
         if (!esiste || !updateRow(m_cuvo, s("Venditat"), v, key)) {
@@ -303,7 +304,7 @@ void TDmRegistraVendita::numeraDocumento(
             v.insert(s("NUMERORICEVUTA"), n);
     };
     if (nuova) {
-        QDateTime inserimento = QDateTime::currentDateTime();
+        QDateTime inserimento = SystemClock::now();
         if (m_settings.DataOperazioneComePrenotazione()) {
             const QVariant aperta = scalar(m_cuvo,
                 s("SELECT DATAINSERIMENTO FROM TempVenditat WHERE PROGRESSIVO = :P ORDER BY "
@@ -340,7 +341,7 @@ QDateTime TDmRegistraVendita::dataEmissione(int numero)
         if (filled(aperta))
             return aperta.time() == QTime(0, 0) ? QDateTime(aperta.date(), QTime(0, 0, 1)) : aperta;
     }
-    return QDateTime::currentDateTime();
+    return SystemClock::now();
 }
 
 void TDmRegistraVendita::salvaRighe(int numero, bool parcheggia)
@@ -638,7 +639,7 @@ void TDmRegistraVendita::aggiornaCliente(const TFieldsVenditat &b, bool restitui
                 if (!data.isValid() || QDateTime(data, QTime(0, 0)) < inserimento.addDays(-1))
                     m_cuvo.exec(s("UPDATE Badge SET DD_ULTIMASTRISCIATA = :D WHERE BADGE = :B"),
                         {{s("D"), inserimento.date()}, {s("B"), b.NUMEROBADGE}});
-            } else if (data.isValid() && data == QDate::currentDate()
+            } else if (data.isValid() && data == SystemClock::today()
                 && QDateTime(data, QTime(0, 0)) < inserimento) {
                 m_cuvo.exec(s("UPDATE Badge SET DD_ULTIMASTRISCIATA = NULL WHERE BADGE = :B"),
                     {{s("B"), b.NUMEROBADGE}});

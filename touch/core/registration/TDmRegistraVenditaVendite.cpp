@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "EditScope.h"
 #include "SaleRowSql.h"
+#include "SystemClock.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "TDmRegistraVendita.h"
@@ -393,7 +394,7 @@ bool TDmRegistraVendita::caricaVendita(
                                           .price = v.value(s("PREZZO")).toDouble(),
                                           .factor = 0,
                                           .loading = true,
-                                          .orderTime = QDateTime::currentDateTime()},
+                                          .orderTime = SystemClock::now()},
                     portata);
         }
         Transaction tx(m_cuvo, Transaction::joinCaller);

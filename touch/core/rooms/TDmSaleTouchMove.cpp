@@ -1,6 +1,7 @@
 // Moving lines of one table's order to another table.
 #include "EProgComanda.h"
 #include "EUnione.h"
+#include "SystemClock.h"
 #include "TDmModificaTavolo.h"
 #include "TDmSaleTouch.h"
 #include "TDmSaleTouchPrivate.h"
@@ -64,7 +65,7 @@ void TDmSaleTouch::SpostaComanda(
                     "la presente operazione che verra' annullata\n\rSe il problema sussiste "
                     "contattare l'assistenza"));
             fraz = 0;
-            inserimento = QDateTime::currentDateTime();
+            inserimento = SystemClock::now();
         }
     }
 

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "RowWrite.h"
 #include "SqlHelpers.h"
+#include "SystemClock.h"
 #include "TouchRoomsUi.h"
 
 #include <QDateTime>
@@ -26,7 +27,7 @@ using RowWrite::insertRow;
 // The audit stamp the touch program writes: no user, now, "M".
 inline QVariantMap auditStamp()
 {
-    return {{s("UTENTE"), QString()}, {s("DATAMODIFICA"), QDateTime::currentDateTime()},
+    return {{s("UTENTE"), QString()}, {s("DATAMODIFICA"), SystemClock::now()},
         {s("STATORECORD"), s("M")}};
 }
 

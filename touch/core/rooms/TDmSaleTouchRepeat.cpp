@@ -1,6 +1,7 @@
 // Repeating a table's last bill, parking a table and clearing the rooms.
 #include "DbError.h"
 #include "EProgComanda.h"
+#include "SystemClock.h"
 #include "TDmModificaTavolo.h"
 #include "TDmSaleTouch.h"
 #include "TDmSaleTouchPrivate.h"
@@ -47,7 +48,7 @@ bool TDmSaleTouch::RipetiComanda(int &operazione, int frazionamento)
 
     Transazione([&] {
         QVariantMap testata = withStamp({{s("PROGRESSIVO"), numero}, {s("FRAZIONAMENTO"), 0},
-            {s("DATAINSERIMENTO"), QDateTime::currentDateTime()}, {s("TIPOCONTO"), s("NO")}});
+            {s("DATAINSERIMENTO"), SystemClock::now()}, {s("TIPOCONTO"), s("NO")}});
         for (const char *f : {"NTAVOLO", "CASSA", "IMPORTO", "IMPORTOSCONTATO", "MAGGIORAZIONEIMP",
                  "IMPORTONETTO", "IMPCONTANTI", "IMPEURO", "SUBTOTALE"})
             testata.insert(s(f), t.value(s(f)));

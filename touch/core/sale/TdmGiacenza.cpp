@@ -4,6 +4,7 @@
 #include "DbEngineConfig.h"
 #include "Query.h"
 #include "Session.h"
+#include "SystemClock.h"
 #include "TouchIni.h"
 #include "TouchStartupUi.h"
 #include "Transaction.h"
@@ -13,7 +14,7 @@ TdmGiacenza::TdmGiacenza(Database *cuvoro, TouchStartupUi &ui, QObject *parent)
     , m_cuvoro(cuvoro)
     , m_ui(ui)
     , m_magaz(std::make_unique<Database>(cuvoro->session()))
-    , m_clock([] { return QDateTime::currentDateTime(); })
+    , m_clock([] { return SystemClock::now(); })
 {
 }
 

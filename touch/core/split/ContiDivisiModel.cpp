@@ -2,6 +2,7 @@
 
 #include "FieldKind.h"
 #include "MemTable.h"
+#include "SystemClock.h"
 #include "TDmContiDivisi.h"
 #include "TDmConto.h"
 #include "TDmOpenOrder.h"
@@ -45,8 +46,7 @@ void ContiDivisiModel::ScriviDebug(const QString &operazione, const QString &tes
 {
     if (!debugScrivi)
         return;
-    const QString quando
-        = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    const QString quando = SystemClock::now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     (void)AppendToLogFile(QStringLiteral("Debug.log"),
         QStringLiteral("[") + quando + QStringLiteral("][") + operazione + QStringLiteral("]: ")
             + testo);

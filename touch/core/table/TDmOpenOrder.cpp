@@ -6,6 +6,7 @@
 #include "ESalvaComanda.h"
 #include "OperationError.h"
 #include "RowWrite.h"
+#include "SystemClock.h"
 #include "TDmModificaTavolo.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
@@ -59,6 +60,20 @@ QVariantMap headerKey(int op)
     return {{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}};
 }
 
+// A time read back from the tables is a local time of day kept without its offset: in
+// the hour that repeats when summer time ends it stands for two instants an hour apart.
+// An order is never later than now, so it is the later of them that has already come.
+QDateTime istanteGiaVenuto(const QDateTime &t, const QDateTime &now)
+{
+    QDateTime best = t;
+    for (const qint64 shift : {-3600, 3600}) {
+        const QDateTime other = t.addSecs(shift);
+        if (other.date() == t.date() && other.time() == t.time() && other <= now
+            && (best > now || other > best))
+            best = other;
+    }
+    return best;
+}
 } // namespace
 
 TDmOpenOrder::TDmOpenOrder(TDmTouchTables &dm, TDmTouchLookup &lookup, Database &cuvo,
@@ -169,7 +184,7 @@ void TDmOpenOrder::CaricaRigheComanda(int operazione, int &course)
                                           .price = v.prezzo,
                                           .factor = 0,
                                           .loading = true,
-                                          .orderTime = QDateTime::currentDateTime()},
+                                          .orderTime = SystemClock::now()},
                     course);
             for (const Testo &m : messaggi.value(riga))
                 m_dm.AggiungiElemento({.code = m.id,
@@ -179,7 +194,7 @@ void TDmOpenOrder::CaricaRigheComanda(int operazione, int &course)
                                           .quantity = 0,
                                           .factor = 0,
                                           .loading = true,
-                                          .orderTime = QDateTime::currentDateTime()},
+                                          .orderTime = SystemClock::now()},
                     course);
         }
     };
@@ -253,7 +268,7 @@ void TDmOpenOrder::takeOverErrors(int &operazione, int tavolo, bool &modified)
         Transaction tx(m_cuvo);
         const int cameriere = e.value(s("ID_CAMERIERE")).toInt();
         const double fattore = e.value(s("NR_FATT_MOLT")).toDouble();
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = SystemClock::now();
         int op = operazione;
         QSqlQuery h = m_cuvo.exec(s("SELECT COUNT(*) AS QUANTI FROM TempVenditat WHERE PROGRESSIVO "
                                     "= :OP AND FRAZIONAMENTO = 0"),
@@ -424,8 +439,9 @@ bool TDmOpenOrder::GetTempiComanda(int tavolo, QDateTime &primo, QDateTime &ulti
         {{s("OP"), operazione}});
     if (!q->next())
         return false;
-    primo = q->value(s("DATAINSERIMENTO")).toDateTime();
-    ultimo = q->value(s("DATAMODIFICA")).toDateTime();
+    const QDateTime now = SystemClock::now();
+    primo = istanteGiaVenuto(q->value(s("DATAINSERIMENTO")).toDateTime(), now);
+    ultimo = istanteGiaVenuto(q->value(s("DATAMODIFICA")).toDateTime(), now);
     return true;
 }
 
@@ -465,13 +481,13 @@ int TDmOpenOrder::salvaTestata(TFieldsVenditat &b, int tavolo, bool stampato)
         v.insert(QStringLiteral("DITTATICKET%1").arg(n + 1), ditta[n]);
     }
     if (stampato && b.TIPODOCUMENTO == QLatin1String("CP")) {
-        v.insert(s("DATAEMISSIONEDOC"), QDateTime::currentDateTime());
+        v.insert(s("DATAEMISSIONEDOC"), SystemClock::now());
         v.insert(s("DOCUMENTOSTAMPATO"), s("S"));
     }
     if (filled(b.DATASCADENZABADGE))
         v.insert(s("DATASCADENZABADGE"), b.DATASCADENZABADGE.date());
     if (!updateRow(m_cuvo, s("TempVenditat"), v, headerKey(op))) {
-        v.insert(s("DATAINSERIMENTO"), QDateTime::currentDateTime());
+        v.insert(s("DATAINSERIMENTO"), SystemClock::now());
         v.insert(s("FL_DIGITATA_A_MANO"), s("S"));
         v.insert(headerKey(op));
         insertRow(m_cuvo, s("TempVenditat"), v);

@@ -1,6 +1,7 @@
 #include "TWnConto.h"
 
 #include "ModalResult.h"
+#include "SystemClock.h"
 #include "TColor95Button.h"
 #include "TLEDLabel.h"
 #include "TWnMessageDlg.h"
@@ -25,8 +26,7 @@ void scriviDebug(bool attivo, const QString &testo)
 {
     if (!attivo)
         return;
-    const QString quando
-        = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    const QString quando = SystemClock::now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     (void)AppendToLogFile(QStringLiteral("Debug.log"),
         QStringLiteral("[") + quando + QStringLiteral("][WnContoShow]: ") + testo);
 }

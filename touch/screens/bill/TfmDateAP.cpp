@@ -2,6 +2,7 @@
 
 #include "CheckedStrToDate.h"
 #include "ModalResult.h"
+#include "SystemClock.h"
 #include "TColor95Button.h"
 #include "TWnMessageDlg.h"
 #include "TWnSearchData.h"
@@ -67,7 +68,7 @@ TfmDateAP::TfmDateAP(QWidget *parent)
 
 void TfmDateAP::Imposta(const QDateTime &arrivo, const QDateTime &partenza)
 {
-    const QDate oggi = QDate::currentDate();
+    const QDate oggi = SystemClock::today();
     m_arrivo
         = arrivo.isValid() && !arrivo.isNull() ? arrivo : QDateTime(oggi.addDays(-1), QTime(0, 0));
     m_partenza = partenza.isValid() && !partenza.isNull() ? partenza : QDateTime(oggi, QTime(0, 0));

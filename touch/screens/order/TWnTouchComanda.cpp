@@ -4,6 +4,7 @@
 #include "Dataset.h"
 #include "EModificaElemento.h"
 #include "Registry.h"
+#include "SystemClock.h"
 #include "TColor95Button.h"
 #include "TComandaTableModel.h"
 #include "TDmOpenOrder.h"
@@ -99,12 +100,13 @@ TWnTouchComanda::TWnTouchComanda(TDmTouchTables &dm, TDmTouchLookup &lookup,
     layoutFunctionButtons();
 
     if (m_settings.visualizzaDataOra) {
-        const QDate today = QDate::currentDate();
+        const QDate today = SystemClock::today();
         LbData->setText(QString::asprintf("%s     %.2d %s ", qPrintable(NomeGiornoSettimana(today)),
             today.day(), qPrintable(NomeMese(today))));
         auto *clock = new QTimer(this);
-        const auto tick
-            = [this] { ClOra->setText(QTime::currentTime().toString(QStringLiteral("HH:mm"))); };
+        const auto tick = [this] {
+            ClOra->setText(SystemClock::currentTime().toString(QStringLiteral("HH:mm")));
+        };
         connect(clock, &QTimer::timeout, this, tick);
         tick();
         clock->start(1000);
@@ -376,10 +378,11 @@ void TWnTouchComanda::MostraTempi()
 
 void TWnTouchComanda::aggiornaTempi()
 {
-    QDateTime now = QDateTime::currentDateTime();
-    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    const qint64 primo = m_primo.secsTo(now);
-    const qint64 ultimo = m_ultimo.secsTo(now);
+    // Counted on instants, to the second, so that the night summer time ends or begins
+    // an hour on the clock is not taken for an hour gone by.
+    const qint64 now = SystemClock::now().toSecsSinceEpoch();
+    const qint64 primo = now - m_primo.toSecsSinceEpoch();
+    const qint64 ultimo = now - m_ultimo.toSecsSinceEpoch();
     LbTime1->setText(QStringLiteral("1° Ord.: ") + durata(primo));
     LbTime2->setText(QStringLiteral("Ultima Ord.: ") + durata(ultimo));
     const int limite = m_limite.isValid() ? QTime(0, 0).secsTo(m_limite) : 3600;
@@ -662,7 +665,7 @@ void TWnTouchComanda::aggiungiElemento(const QString &code, int kind)
             .vat = dati.iva,
             .factor = dati.fattore,
             .points = dati.punti,
-            .orderTime = QDateTime::currentDateTime(),
+            .orderTime = SystemClock::now(),
             .waiter = kind == 1 ? m_waiter : 0},
         m_course);
 }

@@ -1,6 +1,7 @@
 #include "TWnRistampaComanda.h"
 
 #include "ModalResult.h"
+#include "SystemClock.h"
 #include "TColor95Button.h"
 #include "TDmRistampaComanda.h"
 #include "TSetWnSearchComponents.h"
@@ -143,8 +144,8 @@ TWnRistampaComanda::TWnRistampaComanda(TDmRistampaComanda &dm, QWidget *parent)
     m_dm.SvuotaSelezione();
     m_cercato = false;
     m_etNrUltimeOp->setText(QStringLiteral("3"));
-    m_etDataDal->setText(QDate::currentDate().toString(kFormatoData));
-    m_etDataAl->setText(QDate::currentDate().toString(kFormatoData));
+    m_etDataDal->setText(SystemClock::today().toString(kFormatoData));
+    m_etDataAl->setText(SystemClock::today().toString(kFormatoData));
     resize(780, 560);
 }
 
@@ -248,7 +249,7 @@ void TWnRistampaComanda::chiediDataCampo(QLineEdit *edit)
 {
     QDate d = dataCampo(edit);
     if (!d.isValid())
-        d = QDate::currentDate();
+        d = SystemClock::today();
     if (chiediData(d) != mrOk)
         return;
     edit->setText(d.toString(kFormatoData));

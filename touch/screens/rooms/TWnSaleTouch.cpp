@@ -8,6 +8,7 @@
 #include "ProgramFolder.h"
 #include "RoomsScreenAccessors.h"
 #include "RoomsTableActions.h"
+#include "SystemClock.h"
 #include "TTiledBitmap.h"
 #include "TWnMessageDlg.h"
 #include "TWnSearchData.h"
@@ -202,7 +203,7 @@ QDate TWnSaleTouch::SceltaDataMenu()
     const QDateTime registro = LeggiDataMenu(&letta);
     if (letta)
         data = registro.date();
-    const QDate oggi = QDate::currentDate();
+    const QDate oggi = SystemClock::today();
     if (data.isValid()) {
         const ModalResult risposta = Messaggio(TouchMessageKind::Conferma,
             QStringLiteral("L'ultimo \"menù del giorno\" utilizzato è del ")

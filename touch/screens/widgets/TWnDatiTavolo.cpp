@@ -1,6 +1,7 @@
 #include "TWnDatiTavolo.h"
 
 #include "ModalResult.h"
+#include "SystemClock.h"
 #include "TColor95Button.h"
 #include "TWnOra.h"
 #include "TWnTastiera.h"
@@ -133,7 +134,7 @@ void TWnDatiTavolo::Carica(int tavolo, const QString &stato)
 void TWnDatiTavolo::scegliNome()
 {
     QString nome = m_fields.value(kNome)->text();
-    ShowTastiera(nome, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
+    ShowTastiera(nome, SystemClock::today().toString(QStringLiteral("dd/MM/yyyy")),
         QStringLiteral("Inserisci Nome"), QStringLiteral("Nome"), nullptr, this);
     m_fields.value(kNome)->setText(nome);
     m_changed = true;
@@ -141,7 +142,7 @@ void TWnDatiTavolo::scegliNome()
 
 void TWnDatiTavolo::scegliDataOra()
 {
-    QDateTime dataOra = QDateTime::currentDateTime();
+    QDateTime dataOra = SystemClock::now();
     ShowOra(dataOra, this);
     m_dataOra = dataOra;
     m_fields.value(kDataOra)->setText(m_dataOra.toString(kDateTimeFormat));

@@ -1,6 +1,7 @@
 #include "TWnOra.h"
 
 #include "ModalResult.h"
+#include "SystemClock.h"
 #include "TColor95Button.h"
 #include "TLEDLabel.h"
 
@@ -79,7 +80,7 @@ TWnOra::TWnOra(QWidget *parent)
     connect(m_cancel, &TColor95Button::clicked, this, [this] { done(mrCancel); });
 
     resize(600, 520);
-    SetOrario(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    SetOrario(QDateTime(SystemClock::today(), QTime(0, 0)));
 }
 
 void TWnOra::SetOrario(const QDateTime &value)

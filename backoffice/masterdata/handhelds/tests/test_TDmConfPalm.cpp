@@ -3,6 +3,7 @@
 #include "HandheldsFixture.h"
 #include "IniFile.h"
 #include "MemTable.h"
+#include "SystemClock.h"
 #include "TDmConfPalm.h"
 #include "Table.h"
 
@@ -110,13 +111,20 @@ TEST_F(TDmConfPalmTest, WithoutHandheldsTheTablesEmptyAndTheKeysStillTakeTheMark
 TEST_F(TDmConfPalmTest, MenuOfTheDayOffersTheLinkedArticle)
 {
     seed();
-    // A day that is never today: the module made below reads today's menu of the day.
-    const QDate day = QDate::currentDate().addDays(7);
+    const QDate day = Now.date().addDays(1);
     insert(cuvoro(), QStringLiteral("A_MenuD_GG"),
         {{"DT_VALIDITA", day}, {"ID_ARTICOLO", 20}, {"CT_ARTICOLO_LEGATO", 22}});
+    // Made the day before, the module offers the article itself; made on the day (the
+    // clock at its first minute), the linked one.
+    ScopedSystemClock clock(Now);
     auto dm = module();
     MemTable &l = dm->HandheldExportList();
     EXPECT_TRUE(l.locate(QStringLiteral("ID"), {20}));
+    EXPECT_FALSE(l.locate(QStringLiteral("ID"), {22}));
+    clock.set(QDateTime(day, QTime(0, 0)));
+    auto onTheDay = module();
+    EXPECT_FALSE(onTheDay->HandheldExportList().locate(QStringLiteral("ID"), {20}));
+    EXPECT_TRUE(onTheDay->HandheldExportList().locate(QStringLiteral("ID"), {22}));
     dm->LoadArticleList(day);
     EXPECT_FALSE(l.locate(QStringLiteral("ID"), {20}));
     ASSERT_TRUE(l.locate(QStringLiteral("ID"), {22}));

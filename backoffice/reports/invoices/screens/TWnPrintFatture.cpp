@@ -7,6 +7,7 @@
 #include "ReportError.h"
 #include "ReportPreview.h"
 #include "ReportPrinting.h"
+#include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "TDmPrintFatture.h"
 
@@ -148,7 +149,7 @@ TWnPrintFatture::TWnPrintFatture(
     range->addStretch(1);
     g->addLayout(range, 0, 1, 1, 3);
 
-    m_year = new QLineEdit(QString::number(QDate::currentDate().year()), fields);
+    m_year = new QLineEdit(QString::number(SystemClock::today().year()), fields);
     m_year->setObjectName(QStringLiteral("EtAnno"));
     m_year->setFixedWidth(70);
     KeyFilter::install(m_year, KeyFilter::Digits);
@@ -301,7 +302,7 @@ void TWnPrintFatture::SpinAnno(int delta)
     QDate d = QDate::fromString(
         QStringLiteral("01/01/") + m_year->text(), QStringLiteral("dd/MM/yyyy"));
     if (!d.isValid())
-        d = QDate::currentDate();
+        d = SystemClock::today();
     m_year->setText(QString::number(d.year() + delta));
 }
 

@@ -2,6 +2,7 @@
 
 #include "DatasetErrors.h"
 #include "FormUtility.h"
+#include "SystemClock.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -58,7 +59,7 @@ TfmModFatture::TfmModFatture(Database *cuvoro, int gruppiFatturaRicevute, QWidge
     m_year = new QSpinBox(filter);
     m_year->setObjectName(QStringLiteral("edtAnno"));
     m_year->setRange(0, 9999);
-    m_year->setValue(QDate::currentDate().year());
+    m_year->setValue(SystemClock::today().year());
     m_number = new QSpinBox(filter);
     m_number->setObjectName(QStringLiteral("edtNrFattura"));
     m_number->setRange(0, 999999999);
@@ -203,7 +204,7 @@ TfmModFatture::~TfmModFatture() = default;
 void TfmModFatture::showEvent(QShowEvent *event)
 {
     TDataForm::showEvent(event);
-    m_year->setValue(QDate::currentDate().year());
+    m_year->setValue(SystemClock::today().year());
     decodeCustomer();
 }
 

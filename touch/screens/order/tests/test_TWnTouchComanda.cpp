@@ -1,8 +1,10 @@
 #include "Database.h"
 #include "IniFile.h"
+#include "LocalTimeZone.h"
 #include "ModalDriver.h"
 #include "OrderScreenKeys.h"
 #include "OrderScreenVenue.h"
+#include "SystemClock.h"
 #include "TColor95Button.h"
 #include "TComandaTableModel.h"
 #include "TDmOpenOrder.h"
@@ -561,9 +563,8 @@ TEST(TWnTouchComanda, OrderTimesTurnRedPastTheLimit)
     TouchComandaEnv env = v.env();
     env.settings.viewTempi = true;
     env.settings.tempoLimiteUltimaOrdinazione = QStringLiteral("00.20.00");
-    // Order times are kept to the second.
-    QDateTime now = QDateTime::currentDateTime();
-    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    const QDateTime now(QDate(2030, 5, 14), QTime(21, 0, 5));
+    const ScopedSystemClock clock(now);
     QDateTime last = now.addSecs(-30 * 60);
     env.services.getTempiComanda = [&](int, QDateTime &first, QDateTime &l) {
         first = now.addSecs(-2 * 3600);
@@ -587,6 +588,45 @@ TEST(TWnTouchComanda, OrderTimesTurnRedPastTheLimit)
     none.MostraTempi();
     EXPECT_FALSE(none.TmTempo->isActive());
     EXPECT_TRUE(none.LbTime1->text().isEmpty());
+}
+
+// The night summer time ends the clock shows 02:00-03:00 twice: the times are those
+// really gone by, whichever pass of the hour the orders and the screen fall in.
+TEST(TWnTouchComanda, OrderTimesAreRealAcrossTheEndOfSummerTime)
+{
+    const LocalTimeZone rome("Europe/Rome");
+    // 2027-10-31: 03:00 CEST goes back to 02:00 CET at 01:00 UTC.
+    const QDateTime change = QDateTime(QDate(2027, 10, 31), QTime(1, 0), Qt::UTC);
+    struct Case {
+        qint64 nowFromChange, firstAgo, lastAgo;
+        const char *first, *last;
+    };
+    const Case cases[] = {
+        // 02:30 of the second pass; first order at 01:30 CEST, last at 02:00 CEST.
+        {30 * 60, 2 * 3600, 30 * 60, "1° Ord.: 02:00:00", "Ultima Ord.: 00:30:00"},
+        // 02:30 of the first pass.
+        {-30 * 60, 2 * 3600, 10 * 60, "1° Ord.: 02:00:00", "Ultima Ord.: 00:10:00"},
+        // 03:10 CET; first order at 01:10 CEST, last at 02:50 CET.
+        {70 * 60, 3 * 3600, 20 * 60, "1° Ord.: 03:00:00", "Ultima Ord.: 00:20:00"},
+        // 02:30 of the second pass; first order at 02:30 of the first, the last now.
+        {30 * 60, 3600, 0, "1° Ord.: 01:00:00", "Ultima Ord.: 00:00:00"},
+    };
+    OrderScreenVenue v;
+    TouchComandaEnv env = v.env();
+    env.settings.viewTempi = true;
+    for (const Case &c : cases) {
+        const QDateTime now = change.addSecs(c.nowFromChange).toLocalTime();
+        const ScopedSystemClock clock(now);
+        env.services.getTempiComanda = [&](int, QDateTime &first, QDateTime &last) {
+            first = now.addSecs(-c.firstAgo);
+            last = now.addSecs(-c.lastAgo);
+            return true;
+        };
+        TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services);
+        form.MostraTempi();
+        EXPECT_EQ(form.LbTime1->text(), QString::fromUtf8(c.first)) << now.toString().toStdString();
+        EXPECT_EQ(form.LbTime2->text(), QString::fromUtf8(c.last)) << now.toString().toStdString();
+    }
 }
 
 TEST(TWnTouchComanda, DescriptionDialogChangesTheRow)
