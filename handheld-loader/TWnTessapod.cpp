@@ -1,6 +1,7 @@
 #include "TWnTessapod.h"
 
 #include "ProgramFolder.h"
+#include "SystemClock.h"
 #include "TessapodBuild.h"
 #include "UtilsBuildNumber.h"
 
@@ -118,7 +119,7 @@ bool TWnTessapod::eventFilter(QObject *watched, QEvent *event)
     // value; nothing is chosen until the operator clicks a day.
     if (event->type() == QEvent::Show && watched == m_menuDelGiorno->calendarWidget()
         && m_menuDelGiorno->date() == NoDate) {
-        const QDate today = QDate::currentDate();
+        const QDate today = SystemClock::today();
         m_menuDelGiorno->calendarWidget()->setCurrentPage(today.year(), today.month());
     }
     return QWidget::eventFilter(watched, event);

@@ -398,7 +398,7 @@ QList<DemoTable> users()
 // those of the tills (till number, then counter), so a till's sales come after them.
 QList<DemoTable> invoicing()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = SystemClock::today();
     struct Sale {
         int id, daysAgo, receipt, article;
         double price;
