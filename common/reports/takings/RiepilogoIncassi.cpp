@@ -460,10 +460,14 @@ QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
             if (doppia) {
                 perSlot << QStringLiteral("0 AS B%1").arg(k);
             } else {
-                perSlot << QStringLiteral("SUM(CASE WHEN COALESCE(D.IVA, 0) = :ALIQUOTA%1 THEN %2 "
+                // A line without a rate is at 0; a rate other than 0 needs no COALESCE,
+                // which costs on every line.
+                const QString iva = aliquote.r[k] == 0 ? QStringLiteral("COALESCE(D.IVA, 0)")
+                                                       : QStringLiteral("D.IVA");
+                perSlot << QStringLiteral("SUM(CASE WHEN %3 = :ALIQUOTA%1 THEN %2 "
                                           "ELSE 0 END) AS B%1")
                                .arg(k)
-                               .arg(base);
+                               .arg(base, iva);
                 params.insert(QStringLiteral("ALIQUOTA%1").arg(k), aliquote.r[k]);
             }
             esterne << QStringLiteral("SUM(B%1 * FATTORE) AS IMPORTO%1, "
