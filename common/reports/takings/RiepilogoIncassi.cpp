@@ -403,15 +403,15 @@ QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
         double tot[4] = {}, sc[4] = {}, ri[4] = {}, fa[4] = {}, incasso[4] = {}, fas[4] = {};
     };
     QList<Somme> somme(out.size());
-    // The lines' prices, then their variants' prices, each times the line's quantity: the
-    // split is linear, so the two add up slot by slot, and the year is two joins instead
-    // of one variant look-up a line.
+    // The lines' prices and their variants' prices, each times the line's quantity: the
+    // split is linear, so the two add up slot by slot.
     //
-    // SQLite groups by sorting: it sums the lines per sale and slot along the date index,
-    // which needs no sort, applies the sale's own figures (its surcharge and discount, the
-    // share of it collected) once per sale, and groups only the sales by document type
-    // (and day). PostgreSQL hashes: one pass over the lines, grouped by type and rate,
-    // is quicker there than the per-sale sums.
+    // SQLite groups by sorting: it sums the lines with their variants per sale and slot
+    // along the date index, which needs no sort, applies the sale's own figures (its
+    // surcharge and discount, the share of it collected) once per sale, and groups only
+    // the sales by document type (and day). PostgreSQL hashes: a pass over the lines and
+    // one over the variants, grouped by type and rate, are quicker there than the
+    // per-sale sums.
     const QString giorni = dati.perGiorno ? QStringLiteral("ANNO, MESE, GIORNO, ") : QString();
     const QString data = QStringLiteral("T.") + fonte.campoData;
     auto quotaPerRiga = [&](const QString &prezzo, const QString &join) {
@@ -460,10 +460,14 @@ QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
             if (doppia) {
                 perSlot << QStringLiteral("0 AS B%1").arg(k);
             } else {
-                perSlot << QStringLiteral("SUM(CASE WHEN COALESCE(D.IVA, 0) = :ALIQUOTA%1 THEN %2 "
+                // A line without a rate is at 0; a rate other than 0 needs no COALESCE,
+                // which costs on every line.
+                const QString iva = aliquote.r[k] == 0 ? QStringLiteral("COALESCE(D.IVA, 0)")
+                                                       : QStringLiteral("D.IVA");
+                perSlot << QStringLiteral("SUM(CASE WHEN %3 = :ALIQUOTA%1 THEN %2 "
                                           "ELSE 0 END) AS B%1")
                                .arg(k)
-                               .arg(base);
+                               .arg(base, iva);
                 params.insert(QStringLiteral("ALIQUOTA%1").arg(k), aliquote.r[k]);
             }
             esterne << QStringLiteral("SUM(B%1 * FATTORE) AS IMPORTO%1, "
@@ -503,21 +507,30 @@ QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
             }
         }
     };
-    const auto quota = [&](const QString &prezzo, const QString &join) {
-        if (fonte.vendite->driver() == DriverKind::Sqlite)
-            quotaPerVendita(prezzo, join);
-        else
-            quotaPerRiga(prezzo, join);
-    };
-    quota(QStringLiteral("COALESCE(D.PREZZOUNITARIO, 0)"),
-        QStringLiteral(" JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
-                       "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO"));
-    // The variants from the sale's key, then their line: only the lines that have some.
-    quota(QStringLiteral("COALESCE(V.PREZZO, 0)"),
-        QStringLiteral(" JOIN M_VARIANTI V ON V.PROGRESSIVO = T.PROGRESSIVO "
-                       "AND V.FRAZIONAMENTO = T.FRAZIONAMENTO "
-                       "JOIN VENDITAD D ON D.PROGRESSIVO = V.PROGRESSIVO "
-                       "AND D.FRAZIONAMENTO = V.FRAZIONAMENTO AND D.RIGA = V.RIGA"));
+    if (fonte.vendite->driver() == DriverKind::Sqlite) {
+        // One walk over the lines, each with its variants: a line with variants comes
+        // once a variant, and its own price counts on the row of its first variant.
+        quotaPerVendita(
+            QStringLiteral(
+                "(COALESCE(V.PREZZO, 0) + CASE WHEN V.ID_VARIANTE IS NULL OR V.ID_VARIANTE = "
+                "(SELECT MIN(W.ID_VARIANTE) FROM M_VARIANTI W WHERE W.PROGRESSIVO = "
+                "D.PROGRESSIVO AND W.FRAZIONAMENTO = D.FRAZIONAMENTO AND W.RIGA = D.RIGA) "
+                "THEN COALESCE(D.PREZZOUNITARIO, 0) ELSE 0 END)"),
+            QStringLiteral(" JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
+                           "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO "
+                           "LEFT JOIN M_VARIANTI V ON V.PROGRESSIVO = D.PROGRESSIVO "
+                           "AND V.FRAZIONAMENTO = D.FRAZIONAMENTO AND V.RIGA = D.RIGA"));
+    } else {
+        quotaPerRiga(QStringLiteral("COALESCE(D.PREZZOUNITARIO, 0)"),
+            QStringLiteral(" JOIN VENDITAD D ON D.PROGRESSIVO = T.PROGRESSIVO "
+                           "AND D.FRAZIONAMENTO = T.FRAZIONAMENTO"));
+        // The variants from the sale's key, then their line: only the lines that have some.
+        quotaPerRiga(QStringLiteral("COALESCE(V.PREZZO, 0)"),
+            QStringLiteral(" JOIN M_VARIANTI V ON V.PROGRESSIVO = T.PROGRESSIVO "
+                           "AND V.FRAZIONAMENTO = T.FRAZIONAMENTO "
+                           "JOIN VENDITAD D ON D.PROGRESSIVO = V.PROGRESSIVO "
+                           "AND D.FRAZIONAMENTO = V.FRAZIONAMENTO AND D.RIGA = V.RIGA"));
+    }
 
     // The confirmed customer invoices of the days, whole days, every cash desk.
     {

@@ -183,6 +183,23 @@ TEST_P(Takings, VatSplitPerDay)
     EXPECT_EQ(rows[2].iva.NR_FAS[0], 0);
 }
 
+// A line with several variants: each variant's price once, the line's own price once.
+TEST_P(Takings, VatSplitOfALineWithSeveralVariants)
+{
+    db->exec(QStringLiteral("INSERT INTO M_Varianti (PROGRESSIVO, FRAZIONAMENTO, RIGA, "
+                            "ID_VARIANTE, PREZZO) VALUES (2, 1, 3, 7, 3), (2, 1, 3, 0, 0.5)"));
+    const QList<RigaRiepilogoIva> rows
+        = CalcolaRiepilogoIva(FonteIncassi::Sede(db.get()), periodo(), AliquoteIva::Leggi(*db));
+    ASSERT_EQ(rows.size(), 1);
+    const RiepilogoIva &v = rows[0].iva;
+    // 10 % off sale 2: its article 30 with the variants 2 + 3 + 0.50 -> 31.95.
+    EXPECT_DOUBLE_EQ(v.IMP_RI[1], 31.95);
+    EXPECT_DOUBLE_EQ(v.IMP_TOT[1], 51.95);
+    // The lines without variants as they were.
+    EXPECT_DOUBLE_EQ(v.IMP_RI[0], 19.2);
+    EXPECT_DOUBLE_EQ(v.IMP_TOT[0], 164.2);
+}
+
 // The test bills: the same aggregation over the test-bill database by entry date, the
 // rooms and customers read from the venue's database.
 TEST_P(Takings, TestBillDatabaseWithTheVenuesTables)
