@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TableStates.h"
+#include "TavoliWatch.h"
 
 #include <QDateTime>
 #include <QList>
@@ -97,6 +98,8 @@ public:
 
     void CaricaSale(GrigliaTavoli &sale);
     void CaricaPosizioniTavoli(GrigliaTavoli &tavoli);
+    // The state of every table now (the view's own periodic look, TavoliWatch).
+    QList<StatoTavolo> StatiTavoli() { return LeggiStatiTavoli(*m_db); }
     const QList<Posizione> &Posizioni() const { return m_posizioni; }
     // filtro: "", "L", "C", "T", "R" or "CT" (C or T).
     void CaricaTavoliSala(GrigliaTavoli &tavoli, int sala, const QString &filtro);

@@ -10,6 +10,7 @@
 #include "TWnUnioneTavoli.h"
 #include "TableChange.h"
 #include "TableStates.h"
+#include "TavoliWatch.h"
 #include "UtilsStr.h"
 
 #include <QAction>
@@ -388,9 +389,23 @@ TWnVistaTavoli::TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita,
     m_bus = new BusWindow(TableChange::VistaTavoliClass, this);
     connect(
         m_bus, &BusWindow::messagePosted, this, [this](quint32 msg, qint64 wParam, qint64 lParam) {
-            if (msg != 0 && msg == m_msgTavoli)
+            if (msg != 0 && msg == m_msgTavoli) {
+                const TableChange::TableState t = TableChange::unpackTableState(lParam);
+                if (m_watch)
+                    m_watch->Visto({static_cast<int>(wParam),
+                        TableStateText(TableState(t.stateCode)), t.covers, t.joinedSeats});
                 OnTableChange(wParam, lParam);
+            }
         });
+    // The notices come from the programs that changed a table, through the handheld
+    // server or a relay client; with none running, or a notice lost, this read still
+    // shows another station's change within the interval.
+    m_watch = new TavoliWatch([this] { return m_dm.StatiTavoli(); }, this);
+    connect(m_watch, &TavoliWatch::cambiato, this, [this](const StatoTavolo &t) {
+        OnTableChange(t.tavolo,
+            TableChange::PackTableState(
+                static_cast<int>(TableStateCode(t.stato)), t.coperti, t.postiUnione));
+    });
 
     m_dm.CaricaSale(m_sale);
     m_dm.CaricaPosizioniTavoli(m_tavoli);
@@ -400,6 +415,7 @@ TWnVistaTavoli::TWnVistaTavoli(TDmVistaTavoli &dm, TDmVendita &vendita,
         SelezionaSala(0);
     SgTavoli->setFocus();
     resize(860, 560);
+    m_watch->Avvia();
 }
 
 TWnVistaTavoli::~TWnVistaTavoli()

@@ -20,6 +20,7 @@ class QPushButton;
 class QTableWidget;
 class QTimer;
 class QToolButton;
+class TavoliWatch;
 class TDeskPrompter;
 class TDmVendita;
 namespace desk {
@@ -150,6 +151,7 @@ private:
     GrigliaTavoli m_tavoli {ColonneTavoli};
     QButtonGroup *m_filtri;
     BusWindow *m_bus = nullptr;
+    TavoliWatch *m_watch = nullptr;
     QTimer *m_tmDisplay;
     quint32 m_msgTavoli = 0;
     bool m_mantieniSelezione = false;

@@ -13,6 +13,7 @@
 #include "TWnVistaTavoli.h"
 #include "Table.h"
 #include "TableChange.h"
+#include "TavoliWatch.h"
 #include "TempAliases.h"
 #include "UtilsStr.h"
 #include "VenditaFixture.h"
@@ -188,6 +189,22 @@ TEST_P(VistaTavoliFormTest, TableChangeMessagesRepaintTilesAndOccupancy)
     m_form->OnTableChange(9004, TableChange::PackTableState(1, 2, 0));
     EXPECT_EQ(cella(9004), "");
     EXPECT_EQ(GetField(cella(9006), 0, '|'), "9006") << "the others keep their places";
+}
+
+// A change that no notice announces (no handheld server, no relay client) still reaches
+// the view: its own look at the tables' state finds it within the interval.
+TEST_P(VistaTavoliFormTest, ATableChangedWithoutANoticeShowsWithinTheInterval)
+{
+    ASSERT_EQ(cella(9004), "9004|4|||L|");
+    exec("UPDATE T_tavolo SET FL_STATO = 'C', NR_COPERTI = 3 WHERE ID = 9004");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cella(9004) == QLatin1String("9004|4|0|3|C|"); },
+        TavoliWatch::IntervalloMs * 5))
+        << cella(9004).toStdString();
+    // Another room's table: its room's occupancy follows.
+    exec("UPDATE T_tavolo SET FL_STATO = 'C' WHERE ID = 9101");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return occupazione(91) == QLatin1String("100"); }, TavoliWatch::IntervalloMs * 5))
+        << occupazione(91).toStdString();
 }
 
 TEST_P(VistaTavoliFormTest, TheRoomsResetWaitsForTheStationsAndEmptiesEveryOrder)

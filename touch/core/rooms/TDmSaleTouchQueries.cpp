@@ -129,13 +129,7 @@ int TDmSaleTouch::GetNrPostiUnione(int tavolo)
 
 QList<StatoTavolo> TDmSaleTouch::StatiTavoli()
 {
-    QList<StatoTavolo> stati;
-    Database::Statement q = m_cuvo.execCached(
-        s("SELECT ID, FL_STATO, NR_COPERTI, NR_POSTI_UNIONE FROM T_tavolo ORDER BY ID"));
-    while (q->next())
-        stati.append({q->value(0).toInt(), q->value(1).toString().trimmed(), q->value(2).toInt(),
-            q->value(3).toInt()});
-    return stati;
+    return LeggiStatiTavoli(m_cuvo);
 }
 
 int TDmSaleTouch::GetNrPosti(int tavolo)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class Database;
 class QTimer;
 
 // One table's state as a map shows it: T_tavolo's state letter, covers and joined seats.
@@ -24,6 +25,9 @@ struct StatoTavolo {
 // from the last read. So whatever runs (no handheld server, no relay client, a notice
 // lost) a change made by another station shows on the map within one interval and one
 // read.
+// The state of every table now, one row a table of T_tavolo, in ID order.
+QList<StatoTavolo> LeggiStatiTavoli(Database &db);
+
 class TavoliWatch : public QObject {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "TavoliWatch.h"
 
+#include "Database.h"
+
 #include <QTimer>
 #include <exception>
 #include <utility>
@@ -61,4 +63,17 @@ void TavoliWatch::Visto(const StatoTavolo &stato)
 {
     if (m_base)
         m_ultimi.insert(stato.tavolo, stato);
+}
+
+QList<StatoTavolo> LeggiStatiTavoli(Database &db)
+{
+    QList<StatoTavolo> stati;
+    Database::Statement q = db.execCached(QStringLiteral(
+        "SELECT ID, FL_STATO, NR_COPERTI, NR_POSTI_UNIONE FROM T_tavolo ORDER BY ID"));
+    while (q->next())
+        stati.append({q->value(QStringLiteral("ID")).toInt(),
+            q->value(QStringLiteral("FL_STATO")).toString().trimmed(),
+            q->value(QStringLiteral("NR_COPERTI")).toInt(),
+            q->value(QStringLiteral("NR_POSTI_UNIONE")).toInt()});
+    return stati;
 }
