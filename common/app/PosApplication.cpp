@@ -6,6 +6,7 @@
 #include "WindowFit.h"
 
 #include <QLocale>
+#include <QTimer>
 #include <QtDebug>
 #include <exception>
 
@@ -74,8 +75,17 @@ void PosApplication::report(const QString &message)
 
 void PosApplication::terminationRequested()
 {
-    if (m_terminationHandler)
+    if (m_terminationHandler) {
         m_terminationHandler();
-    else
-        QCoreApplication::exit(0);
+        return;
+    }
+    // exit() ends only the loops running now: a signal served by a wait of the start-up,
+    // before the program's event loop runs, would be lost. The timer ends that loop too.
+    QCoreApplication::exit(0);
+    if (!m_terminationPending) {
+        m_terminationPending = true;
+        auto *again = new QTimer(this);
+        connect(again, &QTimer::timeout, this, [] { QCoreApplication::exit(0); });
+        again->start(100);
+    }
 }

@@ -17,7 +17,8 @@ class TerminationSignal;
 //   default locale from the construction on, whatever the machine's locale.
 // - SIGTERM and SIGINT reach the termination handler on the main thread, so the
 //   program ends through its normal closing; without a handler the event loop
-//   ends with exit code 0.
+//   ends with exit code 0, also when the signal came during the start-up, before
+//   the event loop ran.
 // - Qt's Italian translations are loaded, and every window is kept on the screen
 //   (WindowFit).
 class PosApplication : public QApplication {
@@ -42,6 +43,10 @@ public:
     // The running application object; null when the program runs on another one (tests).
     static PosApplication *instance();
 
+    // A termination without a handler was asked for: the event loop ends as soon as
+    // it runs.
+    bool terminationPending() const { return m_terminationPending; }
+
 private:
     void report(const QString &message);
     void terminationRequested();
@@ -49,4 +54,5 @@ private:
     ErrorReporter m_reporter;
     std::function<void()> m_terminationHandler;
     TerminationSignal *m_termination = nullptr;
+    bool m_terminationPending = false;
 };

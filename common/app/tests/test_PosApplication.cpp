@@ -105,6 +105,20 @@ TEST(PosApplication, SigtermReachesTheTerminationHandlerOnTheMainThread)
     EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 
+// A signal that a wait of the start-up serves, before the event loop runs, still ends
+// the loop when it starts.
+TEST(PosApplication, SigtermDuringTheStartUpEndsTheEventLoopOnceItRuns)
+{
+    app()->setTerminationHandler({});
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    EXPECT_TRUE(waitFor([] { return PosApplication::instance()->terminationPending(); }));
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(20000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+}
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
