@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DeskLookups.h"
 #include "FormUtility.h"
+#include "InvoiceRunMenu.h"
 #include "OperationError.h"
 #include "SystemClock.h"
 #include "TDeskPrompter.h"
@@ -157,22 +158,7 @@ TFRM_ELABORAFATTURATICKET::TFRM_ELABORAFATTURATICKET(
     col->addWidget(m_hint);
     setStatusPanel(m_hint);
 
-    m_menu = new QMenu(this);
-    m_menu->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction *run = m_menu->addAction(QStringLiteral("Elabora"));
-    run->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    QAction *back = m_menu->addAction(QStringLiteral("Ritorno al menù"));
-    back->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
-    for (QAction *a : {run, back}) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-    }
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint &at) { m_menu->popup(mapToGlobal(at)); });
-    connect(run, &QAction::triggered, m_start, &QPushButton::click);
-    connect(back, &QAction::triggered, this, &QDialog::reject);
+    m_menu = AddInvoiceRunMenu(*this, *m_start);
 
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_start, &QPushButton::clicked, this, [this] {

@@ -2,6 +2,7 @@
 
 #include "DeskLookups.h"
 #include "FormUtility.h"
+#include "InvoiceRunMenu.h"
 #include "OperationError.h"
 #include "SystemClock.h"
 #include "TDeskPrompter.h"
@@ -191,23 +192,7 @@ TWnElaboraFatture::TWnElaboraFatture(
     col->addWidget(m_hint);
     setStatusPanel(m_hint);
 
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction *run = menu->addAction(QStringLiteral("Elabora"));
-    run->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    QAction *back = menu->addAction(QStringLiteral("Ritorno al menù"));
-    back->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
-    for (QAction *a : {run, back}) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-    }
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-        [this, menu](const QPoint &at) { menu->popup(mapToGlobal(at)); });
-
-    connect(run, &QAction::triggered, m_start, &QPushButton::click);
-    connect(back, &QAction::triggered, this, &QDialog::reject);
+    AddInvoiceRunMenu(*this, *m_start);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_start, &QPushButton::clicked, this, [this] {
         try {
