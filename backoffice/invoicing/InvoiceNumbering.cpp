@@ -96,7 +96,8 @@ void AlignNumeratorWithSaleInvoices(Table &numerator, Database &db)
 bool UnifiedNumbering(Database &db)
 {
     QSqlQuery q = db.exec(QStringLiteral("SELECT FL_NUM_FATT_UNICO FROM Cliente ORDER BY ID"));
-    return q.next() && q.value(0).toString() == QLatin1String("S");
+    return q.next()
+        && q.value(QStringLiteral("FL_NUM_FATT_UNICO")).toString() == QLatin1String("S");
 }
 
 const QString InconsistentNumeratorsText = QStringLiteral(
@@ -131,8 +132,8 @@ int ConfirmNumerator(Table &numerator, Database &salesDb, bool unified)
         SetLastRowField(numerator, kId, id);
     }
     if (unified && SaleInvoiceCounter(salesDb) < id) {
-        QSqlQuery last = salesDb.exec(QStringLiteral("SELECT COUNT(*) FROM Tab_numf"));
-        if (last.next() && last.value(0).toInt() > 0)
+        QSqlQuery last = salesDb.exec(QStringLiteral("SELECT COUNT(*) AS N FROM Tab_numf"));
+        if (last.next() && last.value(QStringLiteral("N")).toInt() > 0)
             salesDb.exec(QStringLiteral("UPDATE Tab_numf SET PROGRESSIVO = :ID WHERE "
                                         "PROGRESSIVO = (SELECT MAX(PROGRESSIVO) FROM Tab_numf)"),
                 {{QStringLiteral("ID"), id}});

@@ -260,7 +260,8 @@ QList<QPair<int, int>> provisionalHeaders(Database &db, const QString &kind)
                                          "FTTIPOELABORAZIONE = 'P' AND FT_TIPOSTAMPA = :KIND"),
         {{QStringLiteral("KIND"), kind}});
     while (q.next())
-        out.append({q.value(0).toInt(), q.value(1).toInt()});
+        out.append({q.value(QStringLiteral("NUMEROFATTURA")).toInt(),
+            q.value(QStringLiteral("CLIENTE")).toInt()});
     return out;
 }
 

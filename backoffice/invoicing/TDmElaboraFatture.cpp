@@ -166,10 +166,11 @@ TDmElaboraFatture::Outcome TDmElaboraFatture::Start(
     if (!SomethingLeft(params)) {
         // Without affiliated customers nothing was ever invoiced: say why instead.
         const QString rapporto = readParameters().rapportoConvenzionato.trimmed();
-        QSqlQuery affiliated
-            = m_db->exec(QStringLiteral("SELECT COUNT(*) FROM Tab_cli WHERE RAPPORTO = :RAPPORTO"),
-                {{QStringLiteral("RAPPORTO"), rapporto}});
-        if (rapporto.isEmpty() || !affiliated.next() || affiliated.value(0).toInt() == 0)
+        QSqlQuery affiliated = m_db->exec(
+            QStringLiteral("SELECT COUNT(*) AS N FROM Tab_cli WHERE RAPPORTO = :RAPPORTO"),
+            {{QStringLiteral("RAPPORTO"), rapporto}});
+        if (rapporto.isEmpty() || !affiliated.next()
+            || affiliated.value(QStringLiteral("N")).toInt() == 0)
             throw EDataFatture(NoAffiliatedCustomers.toStdString());
         throw EDataFatture("Tutte le fatture sono definitive");
     }
@@ -281,7 +282,7 @@ void TDmElaboraFatture::walk(const ElaboraFattureParams &params, TElaboraFatture
         QSet<int> vatCodes;
         QSqlQuery rates = db.exec(QStringLiteral("SELECT ID FROM T_iva"));
         while (rates.next())
-            vatCodes.insert(rates.value(0).toInt());
+            vatCodes.insert(rates.value(QStringLiteral("ID")).toInt());
         for (q.first(); !q.eof(); q.next()) {
             const double vat = q.value(QStringLiteral("IVA")).toDouble();
             affiliated.insert(q.value(QStringLiteral("ID")).toInt(),

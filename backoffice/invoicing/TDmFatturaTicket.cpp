@@ -38,10 +38,10 @@ QString kindConditions(const QList<int> &ids, bool exclusion)
 // Whether any definitive invoice of the kind exists.
 bool anyDefinitiveOf(Database &db, const QString &kind)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) FROM M_FatturaT WHERE "
+    QSqlQuery q = db.exec(QStringLiteral("SELECT COUNT(*) AS N FROM M_FatturaT WHERE "
                                          "FTTIPOELABORAZIONE = 'D' AND FT_TIPOSTAMPA = :KIND"),
         {{QStringLiteral("KIND"), kind}});
-    return q.next() && q.value(0).toInt() > 0;
+    return q.next() && q.value(QStringLiteral("N")).toInt() > 0;
 }
 
 QDateTime dayAfter(const QDate &d)

@@ -220,9 +220,10 @@ TEST_P(DemoVenue, ShowsAndPrintsTheDaysTestBills)
         mat.open(QStringLiteral("CUVOMATEURO"));
         prova.open(QStringLiteral("CUVOPROVAEURO"));
         // The day the venue was made, which the run may have left since.
-        QSqlQuery first = prova.exec(QStringLiteral("SELECT MIN(DATAINSERIMENTO) FROM Venditat"));
+        QSqlQuery first
+            = prova.exec(QStringLiteral("SELECT MIN(DATAINSERIMENTO) AS N FROM Venditat"));
         ASSERT_TRUE(first.next());
-        const QDate made = first.value(0).toDateTime().date();
+        const QDate made = first.value(QStringLiteral("N")).toDateTime().date();
         ASSERT_TRUE(made.isValid());
         const QDateTime a(made, QTime(0, 0));
         const QDateTime b(made, QTime(23, 59, 59));

@@ -12,6 +12,7 @@
 #include "ProgramFolder.h"
 #include "ScriptedPrompter.h"
 #include "Session.h"
+#include "SqlHelpers.h"
 #include "TBalloonBase.h"
 #include "TChiusuraVendita.h"
 #include "TCurrentUser.h"
@@ -358,10 +359,8 @@ TEST_F(CuvodeskDemoTest, TheShippedVenueInvoicesItsBadgeVoucherAndTicketSales)
     const QString dbName = startup.startup()->settings().DBName;
     EXPECT_EQ(dbName, QStringLiteral("ZARP"));
     TDmFatturaTicket tickets(db, dbName);
-    const auto value = [db](const char *sql) {
-        QSqlQuery q = db->exec(QString::fromLatin1(sql));
-        return q.next() ? q.value(0) : QVariant();
-    };
+    const auto value
+        = [db](const char *sql) { return SqlHelpers::primo(*db, QString::fromLatin1(sql)); };
 
     ElaboraFattureParams p;
     p.invoiceDate = QDate::currentDate();

@@ -10,6 +10,7 @@
 #include "ProgramFolder.h"
 #include "ScriptedPrompter.h"
 #include "Session.h"
+#include "SqlHelpers.h"
 #include "TDeskStartup.h"
 #include "TDmConteggio.h"
 #include "TDmRpRiepilogoVenduto.h"
@@ -101,8 +102,7 @@ protected:
 
     QVariant scalar(const QString &sql, const QVariantMap &params = {}) const
     {
-        QSqlQuery q = m_db->exec(sql, params);
-        return q.next() ? q.value(0) : QVariant();
+        return SqlHelpers::primo(*m_db, sql, params);
     }
 
     // The next modal window of class T goes to action; the program's message boxes that
@@ -239,10 +239,10 @@ TEST_P(CuvodeskSaleTest, TheNextStartPutsBackTheOrderOfABillLeftHalfDone)
             {{"P", p}});
         while (q.next())
             out << QStringLiteral("%1:%2x%3@%4")
-                       .arg(q.value(0).toInt())
-                       .arg(q.value(1).toInt())
-                       .arg(q.value(2).toDouble())
-                       .arg(q.value(3).toDouble());
+                       .arg(q.value(QStringLiteral("RIGA")).toInt())
+                       .arg(q.value(QStringLiteral("ARTICOLO")).toInt())
+                       .arg(q.value(QStringLiteral("QTAORDINATA")).toDouble())
+                       .arg(q.value(QStringLiteral("PREZZOUNITARIO")).toDouble());
         return out;
     };
     const QStringList prima = righe();
@@ -272,7 +272,7 @@ TEST_P(CuvodeskSaleTest, EveryBillOfATableClosesFromTheTablesView)
             "SELECT t.ID FROM T_tavolo t, T_SALA s WHERE s.ID = t.ID_SALA AND t.FL_STATO = 'L' "
             "AND s.FL_SALAERRORI = 'N' ORDER BY t.ID"));
         while (q.next() && t.size() < 4)
-            t << q.value(0).toInt();
+            t << q.value(QStringLiteral("ID")).toInt();
         return t;
     }();
     ASSERT_EQ(tavoli.size(), 4);

@@ -207,13 +207,14 @@ void TDmArchiviazione::CompletaSospesi()
         if (!q.next())
             continue;
         Batch b;
-        b.direzione = q.value(0).toInt() == 1 ? Direzione::Recupero : Direzione::Archiviazione;
-        b.passo = q.value(1).toInt();
-        b.anno = q.value(2).toInt();
-        b.dal = QDate::fromString(q.value(3).toString(), Qt::ISODate);
-        b.al = QDate::fromString(q.value(4).toString(), Qt::ISODate);
-        b.table = q.value(5).toString();
-        const QString folder = q.value(6).toString();
+        b.direzione = q.value(QStringLiteral("DIREZIONE")).toInt() == 1 ? Direzione::Recupero
+                                                                        : Direzione::Archiviazione;
+        b.passo = q.value(QStringLiteral("PASSO")).toInt();
+        b.anno = q.value(QStringLiteral("ANNO")).toInt();
+        b.dal = QDate::fromString(q.value(QStringLiteral("DAL")).toString(), Qt::ISODate);
+        b.al = QDate::fromString(q.value(QStringLiteral("AL")).toString(), Qt::ISODate);
+        b.table = q.value(QStringLiteral("TABELLA")).toString();
+        const QString folder = q.value(QStringLiteral("CARTELLA")).toString();
         q.finish();
         // A batch of the test bills is noted in their database: it needs them open.
         const bool mine = (b.passo == VenditeCP) == (db == m_prova);

@@ -408,7 +408,9 @@ TEST_P(TDmVistaTavoliTest, ParkedHandheldLinesFollowTheOrderThatLeavesTheTable)
         QSqlQuery q = db().exec("SELECT ID_TAVOLO, COUNT(*) AS N FROM T_Errors GROUP BY "
                                 "ID_TAVOLO ORDER BY ID_TAVOLO");
         while (q.next())
-            out << QStringLiteral("%1x%2").arg(q.value(0).toInt()).arg(q.value(1).toInt());
+            out << QStringLiteral("%1x%2")
+                       .arg(q.value(QStringLiteral("ID_TAVOLO")).toInt())
+                       .arg(q.value(QStringLiteral("N")).toInt());
         return out;
     };
     parcheggia(9001);

@@ -710,7 +710,7 @@ TEST_P(ModificaTavoloTest, ParkedLinesFollowAnOrderToItsNewTable)
         QList<int> out;
         QSqlQuery q = m_db->exec(QStringLiteral("SELECT ID_TAVOLO FROM T_Errors ORDER BY AUTOINC"));
         while (q.next())
-            out << q.value(0).toInt();
+            out << q.value(QStringLiteral("ID_TAVOLO")).toInt();
         return out;
     };
     EXPECT_THROW((void)m_dm->SpostaRighePalmari(5, 9), std::logic_error);

@@ -33,7 +33,8 @@ class TWnConfPalmTest : public HandheldsTest { };
 TEST_F(TWnConfPalmTest, OpensOnTheStoredMenuDateAndExports)
 {
     seed();
-    const QDate day(2026, 12, 24);
+    // A day that is never today: the form must open on the stored date, not on today.
+    const QDate day = QDate::currentDate().addDays(7);
     insert(cuvoro(), QStringLiteral("A_MenuD_GG"),
         {{"DT_VALIDITA", day}, {"ID_ARTICOLO", 20}, {"CT_ARTICOLO_LEGATO", 22}});
     ScriviDataMenu(QDateTime(day, QTime(0, 0)));

@@ -3,6 +3,7 @@
 #include "InvoicingFixture.h"
 #include "OperationError.h"
 #include "ReportOutput.h"
+#include "SqlHelpers.h"
 #include "TDmFatturaTicket.h"
 #include "TDmPrintFatture.h"
 #include "TDmRpFatture.h"
@@ -547,8 +548,7 @@ protected:
     }
     QVariant value(Database &on, const char *sql)
     {
-        QSqlQuery q = on.exec(QString::fromLatin1(sql));
-        return q.next() ? q.value(0) : QVariant();
+        return SqlHelpers::primo(on, QString::fromLatin1(sql));
     }
     ElaboraFattureParams params() const
     {

@@ -669,7 +669,8 @@ POS_HELPER_ROLE(stazione)
                         "AND d.FRAZIONAMENTO = 0 ORDER BY d.RIGA"),
                     {{QStringLiteral("T"), sorgente}});
                 while (q.next())
-                    tutte.push_back({q.value(0).toInt(), q.value(1).toDouble()});
+                    tutte.push_back({q.value(QStringLiteral("RIGA")).toInt(),
+                        q.value(QStringLiteral("QTAORDINATA")).toDouble()});
                 rooms.SpostaComanda(sorgente, cmd.at(2).toInt(), tutte);
                 if (!lock.SbloccaTavolo())
                     throw OperationError(QStringLiteral("sblocco del tavolo non riuscito"));
