@@ -1,6 +1,7 @@
 // The back office's start-up up to its login, on the demo venue and on the venue after a
 // year of trading: settings, databases, look-up tables, data modules and the windows
 // created and shown as the program does, the login not answered.
+#include "CuvodeskServices.h"
 #include "CuvodeskStartup.h"
 #include "Session.h"
 #include "StartupBench.h"
@@ -32,11 +33,12 @@ public:
 void BM_BackOfficeToLogin(benchmark::State &state)
 {
     startupVenue(state, QStringLiteral("Cuvodesk"));
+    CuvodeskServices services;
     desk::TModuleRegistry modules;
-    RegisterCuvodeskModules(modules);
+    RegisterCuvodeskModules(modules, services);
     // No form opens here.
     TMenuDispatch forms;
-    RegisterCuvodeskForms(forms, []() -> TDeskStartup * { return nullptr; }, {});
+    RegisterCuvodeskForms(forms, services, []() -> TDeskStartup * { return nullptr; }, {});
     Prompter prompter;
     // The program's engine session, as its main owns it.
     Session session;

@@ -5,6 +5,7 @@
 #include "BusWindow.h"
 #include "Catalogue.h"
 #include "CustomerDisplay.h"
+#include "CuvodeskServices.h"
 #include "Database.h"
 #include "DatabaseSchema.h"
 #include "DeskComandaExport.h"
@@ -109,7 +110,7 @@ TGlobalSettings SettingsOf(const desk::TStartupContext &c)
 }
 } // namespace
 
-void RegisterCuvodeskModules(desk::TModuleRegistry &modules)
+void RegisterCuvodeskModules(desk::TModuleRegistry &modules, CuvodeskServices &services)
 {
     modules.registerModule(
         QStringLiteral("TDmModificaTavolo"), [](const desk::TStartupContext &c, QObject *owner) {
@@ -142,14 +143,13 @@ void RegisterCuvodeskModules(desk::TModuleRegistry &modules)
                 throw OperationError(QStringLiteral("TDmUtilsBDE: nessun prompter per i messaggi"));
             return new TDmUtilsBDE(*c.prompter, owner);
         });
-    modules.registerModule(
-        QStringLiteral("TDmExportTable"), [](const desk::TStartupContext &c, QObject *owner) {
+    modules.registerModule(QStringLiteral("TDmExportTable"),
+        [&services](const desk::TStartupContext &c, QObject *owner) {
             if (!c.prompter)
                 throw OperationError(
                     QStringLiteral("TDmExportTable: nessun prompter per i messaggi"));
             auto *module = new TDmExportTable(c.cuvoro, *c.prompter, nullptr, owner);
-            static TWaitingExportProgress progress;
-            module->setProgress(&progress);
+            module->setProgress(&services.exportProgress());
             module->setProgramSettings(c.settings);
             return module;
         });
@@ -201,6 +201,7 @@ TGlobalSettings SettingsOf(const StartupOf &startupOf)
 // Where the menu forms are registered and what they are opened over.
 struct FormWiring {
     TMenuDispatch &forms;
+    CuvodeskServices &services;
     StartupOf startupOf;
     LookupsOf lookupsOf;
 };
@@ -295,23 +296,6 @@ private:
     StartupOf m_startupOf;
 };
 
-// The pole display of [Display Cliente] on its serial port: one for the counter sale and
-// the tables view, which drive the same device. Set up on first use.
-struct DisplayCliente {
-    PrinterPort port;
-    CustomerDisplay display;
-    bool caricato = false;
-};
-
-DisplayCliente &displayCliente(TDeskStartup *startup)
-{
-    static DisplayCliente polo;
-    if (!polo.caricato && startup && startup->settingsIni()) {
-        polo.display.LoadCustomerDisplaySettings(*startup->settingsIni(), &polo.port);
-        polo.caricato = true;
-    }
-    return polo;
-}
 } // namespace
 
 // Customers, suppliers, users and profiles, password, general parameters.
@@ -349,38 +333,23 @@ static void RegisterCustomerAndAdminForms(const FormWiring &wiring)
     });
 }
 
-// The order export files of [Esporta Comanda] of the back-office INI, or the sector printers
-// with [Stampa Settori] UsaStampaSettori, read on the sale form's own connection; one for
-// the whole run, made on the first sale. nullptr without the INI.
-static DeskComandaExport *EsportazioneVendita(TDmVendita &dm, IniFile *ini, int cassa)
-{
-    static std::unique_ptr<DeskComandaExport> esportazione;
-    if (!esportazione && ini)
-        esportazione
-            = std::make_unique<DeskComandaExport>(dm.ContoPers(), *ini, cassa, &dm.database());
-    return esportazione.get();
-}
-
 // "Ristampa documento" with its own module and documents, freed with the form.
 // The table lookup is that of lookups, else one of the form's own.
 static desk::TWnRistampaComanda *NuovaRistampa(
-    TDeskStartup *startup, TDeskLookups *lookups, QWidget *parent)
+    CuvodeskServices &services, TDeskStartup *startup, TDeskLookups *lookups, QWidget *parent)
 {
     if (!startup || !startup->cuvoro() || !startup->settingsIni())
         throw OperationError(QStringLiteral("Ristampa documento: database non aperto"));
-    static TDeskDialogs dialogs;
-    static PrinterPort porta;
-    static QTimer timer;
-    DisplayCliente &polo = displayCliente(startup);
+    CuvodeskServices::DisplayCliente &polo = services.displayCliente(startup);
     Database &cuvo = *startup->cuvoro();
     IniFile &ini = *startup->settingsIni();
     auto docs = std::make_unique<desk::DeskSaleDocuments>(cuvo);
-    docs->LoadDocPrinterSettings(ini, &porta);
-    auto dm = std::make_unique<desk::TDmRistampaComanda>(cuvo, *docs, dialogs);
-    dm->setStampante(&porta, &timer);
+    docs->LoadDocPrinterSettings(ini, &services.portaRistampa());
+    auto dm = std::make_unique<desk::TDmRistampaComanda>(cuvo, *docs, services.dialogs());
+    dm->setStampante(&services.portaRistampa(), &services.timerRistampa());
     dm->setDisplay(&polo.display, &polo.port);
     auto *form = new desk::TWnRistampaComanda(
-        *dm, dialogs,
+        *dm, services.dialogs(),
         [lookups, own = std::make_shared<std::unique_ptr<TDeskLookups>>()](
             int tabella, const QString &corrente) {
             TDeskLookups *l = lookups;
@@ -402,164 +371,186 @@ static desk::TWnRistampaComanda *NuovaRistampa(
     return form;
 }
 
-// The close of a bill and its document on the documents printer of [Stampe documenti
-// vendita]: one module for the whole run, set up on the first sale, shared by the counter
-// sale and the tables' sale forms.
-static TFRM_VENDITA::Chiusura ChiusuraVendita(
-    TDeskStartup *startup, TDmVendita &dm, TDmModificaTavolo &numeri, desk::TDmSondeo *sondeo)
+// The close of a bill of the run's services, with the run's INI.
+static TFRM_VENDITA::Chiusura ChiusuraVendita(CuvodeskServices &services, TDeskStartup *startup,
+    TDmVendita &dm, TDmModificaTavolo &numeri, desk::TDmSondeo *sondeo)
 {
-    static std::unique_ptr<desk::DeskSaleDocuments> documenti;
-    static std::unique_ptr<TChiusuraVendita> chiusura;
-    static PrinterPort portaDocumenti;
-    static QTimer timerDocumenti;
-    if (!chiusura) {
-        documenti = std::make_unique<desk::DeskSaleDocuments>(dm.database());
-        if (startup && startup->settingsIni())
-            documenti->LoadDocPrinterSettings(*startup->settingsIni(), &portaDocumenti);
-        chiusura = std::make_unique<TChiusuraVendita>(dm, numeri, sondeo, documenti.get());
-        chiusura->setStampante(&portaDocumenti, &timerDocumenti);
-    }
     TFRM_VENDITA::Chiusura c;
-    c.modulo = chiusura.get();
+    c.modulo = &services.chiusuraVendita(startup, dm, numeri, sondeo);
     c.ini = startup ? startup->settingsIni() : nullptr;
     return c;
 }
 
-// The receipt utility: driver errors reach the program's error dialog, the driver's
-// warnings the event log.
-static void RegisterSaleForms(const FormWiring &wiring)
+namespace {
+// The start-up modules a sale form works with; refused with `form`'s name when the
+// start-up has not made them.
+struct SaleModules {
+    TDmVendita &dm;
+    TDmModificaTavolo &numeri;
+    desk::TDmSondeo *sondeo;
+};
+
+SaleModules SaleModulesOf(const StartupOf &startupOf, const QString &form)
 {
-    const StartupOf &startupOf = wiring.startupOf;
-    // "Vendita al banco": the sale form without a table. The till's new sale numbers come
-    // from the sale-number module; the operator's answers from the program's dialogs.
+    desk::TDmStartup *modules = ModulesOf(startupOf);
+    auto *dm = modules ? modules->module<TDmVendita>(QStringLiteral("TDmVendita")) : nullptr;
+    auto *numeri = modules ? modules->module<TDmModificaTavolo>(QStringLiteral("TDmModificaTavolo"))
+                           : nullptr;
+    if (!dm || !numeri)
+        throw OperationError(form + QStringLiteral(": il modulo della vendita non è attivo"));
+    return {*dm, *numeri, modules->module<desk::TDmSondeo>(QStringLiteral("TDmSondeo"))};
+}
+
+// The sale settings of the run's till: its new sale numbers come from the sale-number module.
+TVenditaComanda::Settings SaleSettings(const StartupOf &startupOf, TDmModificaTavolo &numeri)
+{
+    TVenditaComanda::Settings settings;
+    settings.cassa = SettingsOf(startupOf).Cassa;
+    QPointer<TDmModificaTavolo> n(&numeri);
+    const int cassa = settings.cassa;
+    settings.nuovoProgressivo
+        = [n, cassa] { return n ? n->GetNuovoProgressivoCassa(0, cassa, true) : -1; };
+    return settings;
+}
+
+// The run's pole display, with [Display Cliente] VisualizzaTotaleSubito.
+TFRM_VENDITA::Display SaleDisplay(CuvodeskServices &services, TDeskStartup *startup)
+{
+    CuvodeskServices::DisplayCliente &polo = services.displayCliente(startup);
+    return {&polo.display, &polo.port,
+        startup && startup->settingsIni()
+            && startup->settingsIni()->readBool(QStringLiteral("Display Cliente"),
+                QStringLiteral("VisualizzaTotaleSubito"), false)};
+}
+
+// The order export of the run's services, where the INI has one.
+void SetSaleExport(CuvodeskServices &services, TDeskStartup *startup, TDmVendita &dm, int cassa,
+    const std::function<void(TFRM_VENDITA::Esportazione)> &set)
+{
+    if (DeskComandaExport *esportazione
+        = services.esportazioneVendita(dm, startup ? startup->settingsIni() : nullptr, cassa))
+        set(EsportazioneComanda(*esportazione, services.dialogs()));
+}
+} // namespace
+
+// "Vendita al banco": the sale form without a table; the operator's answers from the
+// program's dialogs.
+static void RegisterCounterSaleForm(const FormWiring &wiring)
+{
     registerDeskForm(wiring, QStringLiteral("FRM_VENDITA"),
-        [startupOf, lookupsOf = wiring.lookupsOf](QWidget *parent) -> QWidget * {
-            desk::TDmStartup *modules = ModulesOf(startupOf);
-            auto *dm
-                = modules ? modules->module<TDmVendita>(QStringLiteral("TDmVendita")) : nullptr;
-            auto *numeri = modules
-                ? modules->module<TDmModificaTavolo>(QStringLiteral("TDmModificaTavolo"))
-                : nullptr;
-            if (!dm || !numeri)
-                throw OperationError(
-                    QStringLiteral("Vendita: il modulo della vendita non è attivo"));
-            static TDeskDialogs dialogs;
-            TVenditaComanda::Settings settings;
-            settings.cassa = SettingsOf(startupOf).Cassa;
-            QPointer<TDmModificaTavolo> n(numeri);
-            const int cassa = settings.cassa;
-            settings.nuovoProgressivo
-                = [n, cassa] { return n ? n->GetNuovoProgressivoCassa(0, cassa, true) : -1; };
-            auto *form = new TFRM_VENDITA(*dm, settings, dialogs,
-                modules->module<desk::TDmSondeo>(QStringLiteral("TDmSondeo")), parent);
+        [startupOf = wiring.startupOf, lookupsOf = wiring.lookupsOf, &services = wiring.services](
+            QWidget *parent) -> QWidget * {
+            const SaleModules sale = SaleModulesOf(startupOf, QStringLiteral("Vendita"));
+            const TVenditaComanda::Settings settings = SaleSettings(startupOf, sale.numeri);
+            auto *form
+                = new TFRM_VENDITA(sale.dm, settings, services.dialogs(), sale.sondeo, parent);
             if (lookupsOf)
                 form->setLookups(lookupsOf());
             form->Execute(0, TVenditaComanda::ModoBanco);
             TDeskStartup *startup = startupOf();
-            DisplayCliente &polo = displayCliente(startup);
-            form->setChiusura(ChiusuraVendita(startup, *dm, *numeri,
-                modules->module<desk::TDmSondeo>(QStringLiteral("TDmSondeo"))));
-            if (DeskComandaExport *esportazione = EsportazioneVendita(
-                    *dm, startup ? startup->settingsIni() : nullptr, settings.cassa))
-                form->setEsportazione(EsportazioneComanda(*esportazione, dialogs));
-            form->setDisplay({&polo.display, &polo.port,
-                startup && startup->settingsIni()
-                    && startup->settingsIni()->readBool(QStringLiteral("Display Cliente"),
-                        QStringLiteral("VisualizzaTotaleSubito"), false)});
+            form->setChiusura(
+                ChiusuraVendita(services, startup, sale.dm, sale.numeri, sale.sondeo));
+            SetSaleExport(services, startup, sale.dm, settings.cassa,
+                [form](TFRM_VENDITA::Esportazione e) { form->setEsportazione(std::move(e)); });
+            form->setDisplay(SaleDisplay(services, startup));
             return form;
         });
-    // "Visualizzazione Tavoli": the rooms and tables; the back office is one more sale
-    // station, whose claims of tables name its till.
-    registerDeskForm(wiring, QStringLiteral("WnVistaTavoli"),
-        [startupOf, lookupsOf = wiring.lookupsOf](QWidget *parent) -> QWidget * {
-            desk::TDmStartup *modules = ModulesOf(startupOf);
-            auto *dm
-                = modules ? modules->module<TDmVendita>(QStringLiteral("TDmVendita")) : nullptr;
-            auto *lock = modules
-                ? modules->module<TDmModificaTavolo>(QStringLiteral("TDmModificaTavolo"))
-                : nullptr;
-            if (!dm || !lock)
-                throw OperationError(
-                    QStringLiteral("Tavoli: il modulo della vendita non è attivo"));
-            static bool postazione = false;
-            if (!postazione) {
-                lock->SetPostazione(SettingsOf(startupOf).Cassa);
-                postazione = true;
-            }
-            static TDeskDialogs dialogs;
-            TVenditaComanda::Settings settings;
-            settings.cassa = SettingsOf(startupOf).Cassa;
-            QPointer<TDmModificaTavolo> n(lock);
-            const int cassa = settings.cassa;
-            settings.nuovoProgressivo
-                = [n, cassa] { return n ? n->GetNuovoProgressivoCassa(0, cassa, true) : -1; };
-            auto *vista = new TDmVistaTavoli(&dm->database(), dm, lock);
-            TDeskStartup *startup = startupOf();
-            vista->SetCassa(cassa);
-            vista->SetOperatore(startup ? startup->currentUser().Login : QString());
-            DisplayCliente &polo = displayCliente(startup);
-            const TFRM_VENDITA::Display d {&polo.display, &polo.port,
-                startup && startup->settingsIni()
-                    && startup->settingsIni()->readBool(QStringLiteral("Display Cliente"),
-                        QStringLiteral("VisualizzaTotaleSubito"), false)};
-            auto *form = new TWnVistaTavoli(*vista, *dm, settings, dialogs,
-                modules->module<desk::TDmSondeo>(QStringLiteral("TDmSondeo")), d, parent);
-            vista->setParent(form);
-            // The table's sale form closes its bills as the counter sale does, with the
-            // run's lookups.
-            TDeskLookups *lookupsVendita = lookupsOf ? lookupsOf() : nullptr;
-            desk::TDmSondeo *sondeo = modules->module<desk::TDmSondeo>(QStringLiteral("TDmSondeo"));
-            form->setPreparaVendita(
-                [startup, dm, lock, sondeo, lookupsVendita](TFRM_VENDITA &vendita) {
-                    if (lookupsVendita)
-                        vendita.setLookups(lookupsVendita);
-                    vendita.setChiusura(ChiusuraVendita(startup, *dm, *lock, sondeo));
-                });
-            if (DeskComandaExport *esportazione = EsportazioneVendita(
-                    *dm, startup ? startup->settingsIni() : nullptr, settings.cassa))
-                form->setEsportazione(EsportazioneComanda(*esportazione, dialogs));
-            // F9: the reprint of the selected table's documents.
-            TDeskLookups *lookups = lookupsOf ? lookupsOf() : nullptr;
-            form->setRistampa([form, startup, lookups](int tavolo) {
-                std::unique_ptr<desk::TWnRistampaComanda> ristampa(
-                    NuovaRistampa(startup, lookups, form));
-                ristampa->setTavolo(tavolo);
-                ristampa->exec();
-            });
-            if (startup && startup->settingsIni())
-                form->setSuonoErrori(
-                    {startup->settingsIni()->readString(QStringLiteral("Personalizzazioni"),
-                         QStringLiteral("PathSuonoErrori"), QString()),
-                        startup->settingsIni()->readInteger(QStringLiteral("Personalizzazioni"),
-                            QStringLiteral("IntervalloSecondiSuonoErrori"), 0),
-                        {}});
-            if (startup && startup->settingsIni())
-                form->setSecondiTotali(
-                    startup->settingsIni()->readInteger(QStringLiteral("Display Cliente"),
-                        QStringLiteral("SecondiVisualizzazioneTotali"), 0));
-            return form;
+}
+
+// The tables view's sounds of errors and its seconds of totals on the pole display.
+static void SetVistaTavoliIni(TWnVistaTavoli &form, const IniFile *ini)
+{
+    if (!ini)
+        return;
+    form.setSuonoErrori({ini->readString(QStringLiteral("Personalizzazioni"),
+                             QStringLiteral("PathSuonoErrori"), QString()),
+        ini->readInteger(
+            QStringLiteral("Personalizzazioni"), QStringLiteral("IntervalloSecondiSuonoErrori"), 0),
+        {}});
+    form.setSecondiTotali(ini->readInteger(
+        QStringLiteral("Display Cliente"), QStringLiteral("SecondiVisualizzazioneTotali"), 0));
+}
+
+// "Visualizzazione Tavoli": the rooms and tables; the back office is one more sale
+// station, whose claims of tables name its till.
+static QWidget *NuovaVistaTavoli(const FormWiring &wiring, QWidget *parent)
+{
+    const StartupOf &startupOf = wiring.startupOf;
+    CuvodeskServices &services = wiring.services;
+    const SaleModules sale = SaleModulesOf(startupOf, QStringLiteral("Tavoli"));
+    TDmVendita *dm = &sale.dm;
+    TDmModificaTavolo *lock = &sale.numeri;
+    if (!services.postazioneImpostata) {
+        lock->SetPostazione(SettingsOf(startupOf).Cassa);
+        services.postazioneImpostata = true;
+    }
+    const TVenditaComanda::Settings settings = SaleSettings(startupOf, *lock);
+    auto *vista = new TDmVistaTavoli(&dm->database(), dm, lock);
+    TDeskStartup *startup = startupOf();
+    vista->SetCassa(settings.cassa);
+    vista->SetOperatore(startup ? startup->currentUser().Login : QString());
+    auto *form = new TWnVistaTavoli(*vista, *dm, settings, services.dialogs(), sale.sondeo,
+        SaleDisplay(services, startup), parent);
+    vista->setParent(form);
+    // The table's sale form closes its bills as the counter sale does, with the run's lookups.
+    TDeskLookups *lookups = wiring.lookupsOf ? wiring.lookupsOf() : nullptr;
+    form->setPreparaVendita(
+        [&services, startup, dm, lock, sondeo = sale.sondeo, lookups](TFRM_VENDITA &vendita) {
+            if (lookups)
+                vendita.setLookups(lookups);
+            vendita.setChiusura(ChiusuraVendita(services, startup, *dm, *lock, sondeo));
         });
-    registerDeskForm(wiring, QStringLiteral("fmUtyScontrini"), [startupOf](QWidget *parent) {
-        TDeskStartup *startup = startupOf();
-        Database *cuvo = startup ? startup->cuvoro() : nullptr;
-        auto *form = new TfmUtyScontrini(cuvo,
-            startup && startup->settingsIni() ? startup->settingsIni()->fileName() : QString(),
-            parent);
-        form->RegistraWarning = [cuvo](const QString &message, int answer) {
-            (void)TEventLog::WriteLog(cuvo, message, false, answer);
-        };
-        return form;
+    SetSaleExport(services, startup, *dm, settings.cassa,
+        [form](TFRM_VENDITA::Esportazione e) { form->setEsportazione(std::move(e)); });
+    // F9: the reprint of the selected table's documents.
+    form->setRistampa([&services, form, startup, lookups](int tavolo) {
+        std::unique_ptr<desk::TWnRistampaComanda> ristampa(
+            NuovaRistampa(services, startup, lookups, form));
+        ristampa->setTavolo(tavolo);
+        ristampa->exec();
     });
-    // The deferred receipts and the reprint of documents: each form owns its documents,
-    // its module and the station's work tables.
-    using DeferredForm = std::function<QWidget *(Database &, desk::TDmPrintRicevutePark &,
-        desk::DeskSaleDocuments &, IniFile &, TDeskPrompter &, QWidget *)>;
-    const auto deferredForm = [startupOf](DeferredForm make) {
-        return [startupOf, make](QWidget *parent) -> QWidget * {
+    SetVistaTavoliIni(*form, startup ? startup->settingsIni() : nullptr);
+    return form;
+}
+
+static void RegisterVistaTavoliForm(const FormWiring &wiring)
+{
+    registerDeskForm(wiring, QStringLiteral("WnVistaTavoli"),
+        [wiring](QWidget *parent) { return NuovaVistaTavoli(wiring, parent); });
+}
+
+// The receipt utility: driver errors reach the program's error dialog, the driver's
+// warnings the event log.
+static void RegisterUtyScontriniForm(const FormWiring &wiring)
+{
+    registerDeskForm(
+        wiring, QStringLiteral("fmUtyScontrini"), [startupOf = wiring.startupOf](QWidget *parent) {
+            TDeskStartup *startup = startupOf();
+            Database *cuvo = startup ? startup->cuvoro() : nullptr;
+            auto *form = new TfmUtyScontrini(cuvo,
+                startup && startup->settingsIni() ? startup->settingsIni()->fileName() : QString(),
+                parent);
+            form->RegistraWarning = [cuvo](const QString &message, int answer) {
+                (void)TEventLog::WriteLog(cuvo, message, false, answer);
+            };
+            return form;
+        });
+}
+
+// The deferred receipts and the reprint of documents: each form owns its documents,
+// its module and the station's work tables.
+using DeferredForm = std::function<QWidget *(Database &, desk::TDmPrintRicevutePark &,
+    desk::DeskSaleDocuments &, IniFile &, TDeskPrompter &, QWidget *)>;
+
+static void RegisterDeferredForm(
+    const FormWiring &wiring, const QString &formName, DeferredForm make)
+{
+    registerDeskForm(wiring, formName,
+        [startupOf = wiring.startupOf, &services = wiring.services, make = std::move(make)](
+            QWidget *parent) -> QWidget * {
             TDeskStartup *startup = startupOf();
             if (!startup || !startup->cuvoro() || !startup->settingsIni())
                 throw OperationError(QStringLiteral("Ricevute e documenti: database non aperto"));
-            static TDeskDialogs dialogs;
             Database &cuvo = *startup->cuvoro();
             IniFile &ini = *startup->settingsIni();
             // The station's own work tables: in its private folder, else its program folder.
@@ -571,31 +562,52 @@ static void RegisterSaleForms(const FormWiring &wiring)
                 = ini.readInteger(QStringLiteral("Vendita"), QStringLiteral("Cassa"), 1);
             auto dm = std::make_unique<desk::TDmPrintRicevutePark>(
                 cuvo, *temp, *docs, cassa, startup->currentUser().Login);
-            QWidget *form = make(cuvo, *dm, *docs, ini, dialogs, parent);
+            QWidget *form = make(cuvo, *dm, *docs, ini, services.dialogs(), parent);
             // Freed after the form's own members, in the reverse order of their use.
             dm.release()->setParent(form);
             docs.release()->setParent(form);
             temp.release()->setParent(form);
             return form;
-        };
-    };
-    registerDeskForm(wiring, QStringLiteral("WnPrintRicevutePark"),
-        deferredForm([](Database &cuvo, desk::TDmPrintRicevutePark &dm,
-                         desk::DeskSaleDocuments &docs, IniFile &ini, TDeskPrompter &prompter,
-                         QWidget *parent) -> QWidget * {
-            return new desk::TWnPrintRicevutePark(cuvo, dm, docs, ini, prompter, nullptr, parent);
-        }));
-    registerDeskForm(wiring, QStringLiteral("FRM_REPDOCUMENTI"),
-        deferredForm([](Database &, desk::TDmPrintRicevutePark &dm, desk::DeskSaleDocuments &docs,
-                         IniFile &ini, TDeskPrompter &prompter, QWidget *parent) -> QWidget * {
-            return new desk::TFRM_REPDOCUMENTI(dm, docs, ini, prompter, nullptr, parent);
-        }));
-    // "Ristampa documento": a printed document found again and printed on the documents
-    // printer of [Stampe documenti vendita], its totals on the pole display.
-    registerDeskForm(wiring, QStringLiteral("WnRistampaComanda"),
-        [startupOf, lookupsOf = wiring.lookupsOf](QWidget *parent) -> QWidget * {
-            return NuovaRistampa(startupOf(), lookupsOf ? lookupsOf() : nullptr, parent);
         });
+}
+
+static void RegisterPrintRicevuteParkForm(const FormWiring &wiring)
+{
+    RegisterDeferredForm(wiring, QStringLiteral("WnPrintRicevutePark"),
+        [](Database &cuvo, desk::TDmPrintRicevutePark &dm, desk::DeskSaleDocuments &docs,
+            IniFile &ini, TDeskPrompter &prompter, QWidget *parent) -> QWidget * {
+            return new desk::TWnPrintRicevutePark(cuvo, dm, docs, ini, prompter, nullptr, parent);
+        });
+}
+
+static void RegisterRepDocumentiForm(const FormWiring &wiring)
+{
+    RegisterDeferredForm(wiring, QStringLiteral("FRM_REPDOCUMENTI"),
+        [](Database &, desk::TDmPrintRicevutePark &dm, desk::DeskSaleDocuments &docs, IniFile &ini,
+            TDeskPrompter &prompter, QWidget *parent) -> QWidget * {
+            return new desk::TFRM_REPDOCUMENTI(dm, docs, ini, prompter, nullptr, parent);
+        });
+}
+
+// "Ristampa documento": a printed document found again and printed on the documents
+// printer of [Stampe documenti vendita], its totals on the pole display.
+static void RegisterRistampaComandaForm(const FormWiring &wiring)
+{
+    registerDeskForm(wiring, QStringLiteral("WnRistampaComanda"),
+        [startupOf = wiring.startupOf, lookupsOf = wiring.lookupsOf, &services = wiring.services](
+            QWidget *parent) -> QWidget * {
+            return NuovaRistampa(services, startupOf(), lookupsOf ? lookupsOf() : nullptr, parent);
+        });
+}
+
+static void RegisterSaleForms(const FormWiring &wiring)
+{
+    RegisterCounterSaleForm(wiring);
+    RegisterVistaTavoliForm(wiring);
+    RegisterUtyScontriniForm(wiring);
+    RegisterPrintRicevuteParkForm(wiring);
+    RegisterRepDocumentiForm(wiring);
+    RegisterRistampaComandaForm(wiring);
 }
 
 // The archiving of history: the form owns its module and the test-bill database it moves.
@@ -822,10 +834,10 @@ static void RegisterInvoicePrintForms(const FormWiring &wiring)
     });
 }
 
-void RegisterCuvodeskForms(
-    TMenuDispatch &forms, const StartupOf &startupOf, const LookupsOf &lookupsOf)
+void RegisterCuvodeskForms(TMenuDispatch &forms, CuvodeskServices &services,
+    const StartupOf &startupOf, const LookupsOf &lookupsOf)
 {
-    const FormWiring wiring {forms, startupOf, lookupsOf};
+    const FormWiring wiring {forms, services, startupOf, lookupsOf};
     RegisterInvoicePrintForms(wiring);
     RegisterSaleForms(wiring);
     RegisterArchivingForms(wiring);
@@ -912,6 +924,30 @@ void RegisterCuvodeskForms(
     RegisterSalesReportForms(wiring);
 }
 
+CuvodeskRun::CuvodeskRun(Session &session, TDeskPrompter &prompter)
+    : m_modules(std::make_unique<desk::TModuleRegistry>())
+    , m_forms(std::make_unique<TMenuDispatch>())
+    , m_window(std::make_unique<TFRM_STARTUP>(session, prompter, *m_modules, *m_forms))
+    , m_services(std::make_unique<CuvodeskServices>())
+{
+    RegisterCuvodeskModules(*m_modules, *m_services);
+    RegisterCuvodeskForms(
+        *m_forms, *m_services, [this] { return m_window->startup(); },
+        [this] { return m_lookups.get(); });
+}
+
+CuvodeskRun::~CuvodeskRun() = default;
+
+bool CuvodeskRun::start(int *exitCode)
+{
+    if (!m_window->start(exitCode))
+        return false;
+    // The lookup dialogs are created once the operator has logged in.
+    QObject::connect(m_window->login(), &TFRM_LOGO::loggedIn, m_window.get(),
+        [this] { m_lookups = std::make_unique<TDeskLookups>(m_window->startup()->cuvoro()); });
+    return true;
+}
+
 int RunCuvodesk(PosApplication &app, const QStringList &arguments, IniMessageSink &iniMessages)
 {
     static const QString kClass = QStringLiteral("TFRM_STARTUP");
@@ -922,18 +958,10 @@ int RunCuvodesk(PosApplication &app, const QStringList &arguments, IniMessageSin
     QApplication::setApplicationName(QStringLiteral("Cuvodesk"));
     QApplication::setQuitOnLastWindowClosed(false);
     TDeskDialogs dialogs;
-    // The run's wiring: the data modules' factories and the menu's forms, then the lookup
-    // dialogs once the operator has logged in.
-    desk::TModuleRegistry modules;
-    RegisterCuvodeskModules(modules);
-    TMenuDispatch forms;
-
     // The engine session of the run: its databases live inside the start-up window.
     Session session;
-    TFRM_STARTUP startup(session, dialogs, modules, forms);
-    std::unique_ptr<TDeskLookups> lookups;
-    RegisterCuvodeskForms(
-        forms, [&startup] { return startup.startup(); }, [&lookups] { return lookups.get(); });
+    CuvodeskRun run(session, dialogs);
+    TFRM_STARTUP &startup = run.window();
     app.setErrorReporter([&startup](const QString &message) { startup.AppException(message); });
     BusWindow bus(kClass, &startup);
     // A second instance brings forward whichever window is in use now.
@@ -950,14 +978,9 @@ int RunCuvodesk(PosApplication &app, const QStringList &arguments, IniMessageSin
     QString settingsIni;
     LocateBackOfficeIni(settingsIni, &iniMessages);
     int exitCode = 0;
-    if (!startup.start(&exitCode))
+    if (!run.start(&exitCode))
         return exitCode;
-    // The lookup dialogs are created once the operator has logged in.
-    QObject::connect(startup.login(), &TFRM_LOGO::loggedIn, &startup, [&startup, &lookups] {
-        lookups = std::make_unique<TDeskLookups>(startup.startup()->cuvoro());
-    });
     const int code = QApplication::exec();
-    lookups.reset();
     app.setTerminationHandler({});
     app.setErrorReporter({});
     return code;

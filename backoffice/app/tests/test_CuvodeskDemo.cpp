@@ -88,27 +88,31 @@ protected:
         TestSupport::session().setConfigFileName(venue.engineConfigFile());
         ResetApplicationIni();
         QApplication::setApplicationName(QStringLiteral("Cuvodesk"));
-        RegisterCuvodeskModules(m_modules);
-        RegisterCuvodeskForms(m_forms,
-            [this]() -> TDeskStartup * { return m_program ? m_program->startup() : nullptr; }, {});
     }
-    void TearDown() override { ResetApplicationIni(); }
+    void TearDown() override
+    {
+        m_run.reset();
+        ResetApplicationIni();
+    }
     QTemporaryDir m_dir;
     ScriptedPrompter m_prompter;
-    desk::TModuleRegistry m_modules;
-    TMenuDispatch m_forms;
-    TFRM_STARTUP *m_program = nullptr; // the run whose forms the menu opens
+    // A new run of the program, in place of the one before.
+    TFRM_STARTUP &newRun()
+    {
+        m_run.reset();
+        m_run = std::make_unique<CuvodeskRun>(TestSupport::session(), m_prompter);
+        return m_run->window();
+    }
+    std::unique_ptr<CuvodeskRun> m_run; // the run whose forms the menu opens
 };
 
 TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
 {
-    TFRM_STARTUP startup(TestSupport::session(), m_prompter, m_modules, m_forms);
-    m_program = &startup;
+    TFRM_STARTUP &startup = newRun();
     bool terminated = false;
     QObject::connect(&startup, &TFRM_STARTUP::terminateRequested, [&] { terminated = true; });
     int exitCode = -1;
-    ASSERT_TRUE(startup.start(&exitCode))
-        << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(m_run->start(&exitCode)) << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(m_prompter.errors.isEmpty())
         << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_NE(startup.startup()->modules()->module(QStringLiteral("TDmModificaTavolo")), nullptr);
@@ -239,7 +243,8 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     {
         // The archiving of the day the venue was made takes its test bills too, says so
         // before it moves anything and tells them after; the recovery brings them back.
-        std::unique_ptr<QWidget> w(m_forms.create(QStringLiteral("WnArchiviazione"), nullptr));
+        std::unique_ptr<QWidget> w(
+            m_run->forms().create(QStringLiteral("WnArchiviazione"), nullptr));
         auto *archiving = qobject_cast<TWnArchiviazione *>(w.get());
         ASSERT_NE(archiving, nullptr);
         ScriptedPrompter asked;
@@ -272,11 +277,12 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     EXPECT_TRUE(menu->openForm(QStringLiteral("WnPrintRicevutePark")));
     EXPECT_EQ(opened, "WnPrintRicevutePark");
     // The reprint dialog is in the table of forms, though no menu item names it.
-    std::unique_ptr<QWidget> reprint(m_forms.create(QStringLiteral("FRM_REPDOCUMENTI"), nullptr));
+    std::unique_ptr<QWidget> reprint(
+        m_run->forms().create(QStringLiteral("FRM_REPDOCUMENTI"), nullptr));
     ASSERT_NE(reprint, nullptr);
     EXPECT_EQ(reprint->objectName(), "FRM_REPDOCUMENTI");
     // A data form of the menu works with the run's settings and lookup catalogue.
-    std::unique_ptr<QWidget> viewLog(m_forms.create(QStringLiteral("FmViewLog"), nullptr));
+    std::unique_ptr<QWidget> viewLog(m_run->forms().create(QStringLiteral("FmViewLog"), nullptr));
     auto *data = qobject_cast<TDataForm *>(viewLog.get());
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->runSettings(), &startup.startup()->settings());
@@ -348,10 +354,9 @@ public:
 
 TEST_F(CuvodeskDemoTest, TheShippedVenueInvoicesItsBadgeVoucherAndTicketSales)
 {
-    TFRM_STARTUP startup(TestSupport::session(), m_prompter, m_modules, m_forms);
-    m_program = &startup;
+    TFRM_STARTUP &startup = newRun();
     int exitCode = -1;
-    ASSERT_TRUE(startup.start(&exitCode));
+    ASSERT_TRUE(m_run->start(&exitCode));
     Database *db = startup.startup()->cuvoro();
     auto *vouchers = startup.startup()->modules()->module<TDmElaboraFatture>(
         QStringLiteral("TDmElaboraFatture"));
@@ -408,10 +413,9 @@ TEST_F(CuvodeskDemoTest, BalloonHintsOnlyWhenTheSettingIsOne)
             const auto ini = TGlobalSettings::OpenSettingsIni();
             ini->writeInteger(QStringLiteral("Desktop"), QStringLiteral("BalloonHint"), setting);
         }
-        TFRM_STARTUP startup(TestSupport::session(), m_prompter, m_modules, m_forms);
-        m_program = &startup;
+        TFRM_STARTUP &startup = newRun();
         int exitCode = -1;
-        ASSERT_TRUE(startup.start(&exitCode));
+        ASSERT_TRUE(m_run->start(&exitCode));
         if (setting == 1) {
             ASSERT_NE(startup.balloonHint(), nullptr);
             EXPECT_TRUE(startup.balloonHint()->Active());
@@ -491,6 +495,19 @@ QStringList vendiAlBanco(TFRM_STARTUP &startup, const QList<int> &documenti,
     return avvisi;
 }
 
+// The documents printer of the demo venue's INI: a file of its stampe/ folder.
+QString documentsPrinterFile(const QString &venue)
+{
+    return QDir(venue).filePath(QStringLiteral("stampe/documenti.txt"));
+}
+
+// The pages in the file, each ending with the cut and the drawer codes of the demo's
+// printer model.
+qsizetype documentPages(const QString &file)
+{
+    return TestSupport::readFile(file).count(QByteArray("\x1dVB\x00\r\n\x1bp\x00\x19\xfa\r\n", 13));
+}
+
 } // namespace
 
 // The counter sale opened from the menu of the demo venue closes a receipt, an invoice and
@@ -498,16 +515,12 @@ QStringList vendiAlBanco(TFRM_STARTUP &startup, const QList<int> &documenti,
 // folder, receives whole, each as one page of the demo's layout.
 TEST_F(CuvodeskDemoTest, ACounterSaleFromTheMenuPrintsItsReceiptOnTheDemoPrinter)
 {
-    TFRM_STARTUP startup(TestSupport::session(), m_prompter, m_modules, m_forms);
-    m_program = &startup;
+    TFRM_STARTUP &startup = newRun();
     int exitCode = -1;
-    ASSERT_TRUE(startup.start(&exitCode))
-        << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
-    const QString file = QDir(m_dir.path()).filePath(QStringLiteral("stampe/documenti.txt"));
-    // The last lines of a page: the cut and the drawer codes of the demo's printer model.
-    const QByteArray pageEnd = QByteArray("\x1dVB\x00\r\n\x1bp\x00\x19\xfa\r\n", 13);
+    ASSERT_TRUE(m_run->start(&exitCode)) << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
+    const QString file = documentsPrinterFile(m_dir.path());
     int chiuse = 0;
-    const auto pages = [&] { return TestSupport::readFile(file).count(pageEnd); };
+    const auto pages = [&] { return documentPages(file); };
     // A receipt, an invoice, a test bill.
     EXPECT_EQ(
         vendiAlBanco(
@@ -518,4 +531,28 @@ TEST_F(CuvodeskDemoTest, ACounterSaleFromTheMenuPrintsItsReceiptOnTheDemoPrinter
     EXPECT_EQ(chiuse, 3);
     TestSupport::expectGolden(QStringLiteral(CUVODESK_GOLDEN "/documenti_banco.prn"),
         TestSupport::maskDates(TestSupport::readFile(file)));
+}
+
+// The program started, used and ended twice in one process: the second run's counter sale
+// closes its receipt over that run's own modules and printer, nothing of the first run left.
+TEST_F(CuvodeskDemoTest, TwoRunsInOneProcessEachCloseACounterSale)
+{
+    const QString file = documentsPrinterFile(m_dir.path());
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        TFRM_STARTUP &startup = newRun();
+        int exitCode = -1;
+        ASSERT_TRUE(m_run->start(&exitCode))
+            << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
+        int chiuse = 0;
+        EXPECT_EQ(vendiAlBanco(
+                      startup, {TChiusuraVendita::Ricevuta},
+                      [&](int) { return documentPages(file) == run; }, chiuse),
+            QStringList());
+        EXPECT_EQ(chiuse, 1);
+        m_run.reset();
+    }
+    EXPECT_EQ(documentPages(file), 2);
+    EXPECT_TRUE(m_prompter.errors.isEmpty())
+        << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
 }

@@ -65,9 +65,6 @@ protected:
         TestSupport::session().setConfigFileName(m_venue->engineConfigFile());
         ResetApplicationIni();
         QApplication::setApplicationName(QStringLiteral("Cuvodesk"));
-        RegisterCuvodeskModules(m_modules);
-        RegisterCuvodeskForms(m_forms,
-            [this]() -> TDeskStartup * { return m_program ? m_program->startup() : nullptr; }, {});
         avvia();
         // The folder of the venue's printer files.
         ASSERT_TRUE(QDir(m_venue->folder()).mkpath(QStringLiteral("stampe")));
@@ -79,9 +76,10 @@ protected:
     // The program started as the owner logs in.
     void avvia()
     {
-        m_program = new TFRM_STARTUP(TestSupport::session(), m_prompter, m_modules, m_forms);
+        m_run = std::make_unique<CuvodeskRun>(TestSupport::session(), m_prompter);
+        m_program = &m_run->window();
         int exitCode = -1;
-        ASSERT_TRUE(m_program->start(&exitCode))
+        ASSERT_TRUE(m_run->start(&exitCode))
             << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
         const DemoLogin owner = demoLogins().first();
         m_program->login()->loginEdit()->setText(owner.login);
@@ -94,7 +92,7 @@ protected:
     void TearDown() override
     {
         m_messaggi.stop();
-        delete m_program;
+        m_run.reset();
         m_program = nullptr;
         m_venue.reset();
         ResetApplicationIni();
@@ -203,9 +201,8 @@ protected:
     QTemporaryDir m_dir;
     std::unique_ptr<TestSupport::DemoVenueCopy> m_venue;
     ScriptedPrompter m_prompter;
-    desk::TModuleRegistry m_modules;
-    TMenuDispatch m_forms;
-    TFRM_STARTUP *m_program = nullptr;
+    std::unique_ptr<CuvodeskRun> m_run;
+    TFRM_STARTUP *m_program = nullptr; // the window of m_run
     Database *m_db = nullptr;
     QStringList messaggi;
     QTimer m_messaggi;
@@ -255,7 +252,7 @@ TEST_P(CuvodeskSaleTest, TheNextStartPutsBackTheOrderOfABillLeftHalfDone)
     } // no cancel, no close: what a killed program leaves
     ASSERT_NE(righe(), prima);
 
-    delete m_program;
+    m_run.reset();
     m_program = nullptr;
     avvia();
     desk::TDmStartup *moduli = m_program->startup()->modules();

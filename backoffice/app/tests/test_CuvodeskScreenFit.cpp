@@ -40,21 +40,24 @@ protected:
         TestSupport::session().setConfigFileName(venue.engineConfigFile());
         ResetApplicationIni();
         QApplication::setApplicationName(QStringLiteral("Cuvodesk"));
-        RegisterCuvodeskModules(m_modules);
-        RegisterCuvodeskForms(m_forms,
-            [this]() -> TDeskStartup * { return m_program ? m_program->startup() : nullptr; }, {});
     }
     void TearDown() override
     {
+        m_run.reset();
         ResetApplicationIni();
         qApp->removeEventFilter(&m_fit);
     }
     WindowFit m_fit;
     QTemporaryDir m_dir;
     ScriptedPrompter m_prompter;
-    desk::TModuleRegistry m_modules;
-    TMenuDispatch m_forms;
-    TFRM_STARTUP *m_program = nullptr; // the run whose forms the menu opens
+    // A new run of the program, in place of the one before.
+    TFRM_STARTUP &newRun()
+    {
+        m_run.reset();
+        m_run = std::make_unique<CuvodeskRun>(TestSupport::session(), m_prompter);
+        return m_run->window();
+    }
+    std::unique_ptr<CuvodeskRun> m_run; // the run whose forms the menu opens
 };
 
 void expectReadable(QWidget *w, const QString &name)
@@ -99,10 +102,9 @@ void expectReachable(QWidget *w, const QString &name)
 
 TEST_F(CuvodeskScreenFitTest, EveryFormOfTheMenuFitsTheScreen)
 {
-    TFRM_STARTUP startup(TestSupport::session(), m_prompter, m_modules, m_forms);
-    m_program = &startup;
+    TFRM_STARTUP &startup = newRun();
     int exitCode = -1;
-    ASSERT_TRUE(startup.start(&exitCode));
+    ASSERT_TRUE(m_run->start(&exitCode));
     ASSERT_NE(startup.login(), nullptr);
     expectReachable(startup.login(), QStringLiteral("login"));
     const DemoLogin owner = demoLogins().first();
@@ -115,7 +117,7 @@ TEST_F(CuvodeskScreenFitTest, EveryFormOfTheMenuFitsTheScreen)
 
     int opened = 0;
     for (const QString &name : TMenuCatalogue::formNames()) {
-        if (!m_forms.has(name))
+        if (!m_run->forms().has(name))
             continue;
         // The form and whatever it opens on its way up: each is looked at, then closed.
         QStringList shown;
