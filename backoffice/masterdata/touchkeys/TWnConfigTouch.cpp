@@ -179,8 +179,12 @@ TWnConfigTouch::TWnConfigTouch(Database *touch, Database *cuvoro, QWidget *paren
     panel->setObjectName(QStringLiteral("Panel1"));
     auto *tools = new QHBoxLayout(panel);
     tools->setContentsMargins(0, 0, 0, 0);
+    // No help files in this installation: the button stays off whatever the record does
+    // (tag 2 keeps it out of the panel's enabling while a record is inserted).
     auto *help = new QPushButton(QStringLiteral("Guida in linea"), panel);
     help->setObjectName(QStringLiteral("SpeedButton2"));
+    help->setProperty("Tag", 2);
+    help->setEnabled(false);
     tools->addWidget(help);
     tools->addStretch(1);
     auto *esc = new QPushButton(QStringLiteral("Esci"), panel);
@@ -197,15 +201,6 @@ TWnConfigTouch::TWnConfigTouch(Database *touch, Database *cuvoro, QWidget *paren
     col->addWidget(m_tabs, 1);
     connect(m_tabs, &QTabWidget::currentChanged, this,
         [this](int index) { setHelpContext(6001 + index); });
-    connect(help, &QPushButton::clicked, this, [this] {
-        static const char *texts[3]
-            = {"Gruppi: trascinare un gruppo su un altro per metterlo dopo di esso.",
-                "Elementi: trascinare (o fare doppio clic su) una riga delle ricerche per "
-                "aggiungerla al gruppo scelto; trascinare un elemento su un altro per "
-                "metterlo dopo di esso.",
-                "Parametri generali: dimensioni e caratteri dei bottoni."};
-        prompter().showInformation(QString::fromUtf8(texts[m_tabs->currentIndex()]));
-    });
 
     Table &g = m_dm->TtGruppi();
     Table &e = m_dm->TtElementi();

@@ -69,6 +69,10 @@ TEST_F(TWnConfigTouchTest, GroupAndKeysRearrangedRecolouredAndRenamed)
     form.dfsColorButtonGruppi()->choose(QColor(0xFF, 0, 0));
     g.post();
     EXPECT_EQ(form.BtnGroupTest()->text(), QStringLiteral("PRIMI\nPIATTI"));
+    // No help files here: the help button stays off after the save.
+    auto *help = form.findChild<QPushButton *>(QStringLiteral("SpeedButton2"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(help->isEnabled());
 
     // On the elements tab: element 1 of the group dragged onto its last element, and a
     // variant added from the search grid; the element coloured blue.
