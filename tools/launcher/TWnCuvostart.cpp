@@ -39,7 +39,13 @@ void TWnCuvostart::ShowError(const QString &text)
         qWarning("%s: %s", qPrintable(ApplicationTitle), qPrintable(text));
         return;
     }
-    QMessageBox::critical(this, ApplicationTitle, text);
+    ErrorBox(text)->exec();
+}
+
+std::unique_ptr<QMessageBox> TWnCuvostart::ErrorBox(const QString &text)
+{
+    return std::make_unique<QMessageBox>(
+        QMessageBox::Critical, ApplicationTitle, text, QMessageBox::Ok, this);
 }
 
 void TWnCuvostart::ShowProgramTexts(const QStringList &texts)

@@ -3,7 +3,9 @@
 #include "TCuvostart.h"
 
 #include <QWidget>
+#include <memory>
 
+class QMessageBox;
 class TInstallLabel;
 
 // The launcher's window: the list of the station's programs, which the launcher
@@ -19,6 +21,8 @@ public:
     TCuvostart &launcher() { return *m_launcher; }
     TInstallLabel *iLPassaggi() const { return m_iLPassaggi; }
 
+    // The box ShowError shows the text in, with its OK button.
+    std::unique_ptr<QMessageBox> ErrorBox(const QString &text);
     void ShowError(const QString &text) override;
     void ShowProgramTexts(const QStringList &texts) override;
     void ProgramStarted(int line, bool waiting) override;
