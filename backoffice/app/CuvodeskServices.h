@@ -2,6 +2,7 @@
 
 #include "CustomerDisplay.h"
 #include "PrinterPort.h"
+#include "TChiusuraVendita.h"
 #include "TDeskDialogs.h"
 #include "TWaitingExportProgress.h"
 
@@ -10,14 +11,7 @@
 
 class DeskComandaExport;
 class IniFile;
-class TChiusuraVendita;
 class TDeskStartup;
-class TDmModificaTavolo;
-class TDmVendita;
-namespace desk {
-class DeskSaleDocuments;
-class TDmSondeo;
-} // namespace desk
 
 // What the back office keeps for the whole run beside its data modules: the forms' dialogs,
 // the pole display, the documents printer with its timer, the order export and the close of

@@ -108,6 +108,14 @@ TGlobalSettings SettingsOf(const desk::TStartupContext &c)
 {
     return c.settings ? *c.settings : TGlobalSettings {};
 }
+
+// The module with its invoice database ([Database] DBName), kept as long as the module.
+template<class Module> Module *WithInvoiceDatabase(Module *module, const desk::TStartupContext &c)
+{
+    auto invoiceDb = std::make_shared<TReportDatabase>(c.cuvoro, SettingsOf(c).DBName);
+    module->setInvoiceDatabase([invoiceDb] { return invoiceDb->database(); });
+    return module;
+}
 } // namespace
 
 void RegisterCuvodeskModules(desk::TModuleRegistry &modules, CuvodeskServices &services)
@@ -118,24 +126,16 @@ void RegisterCuvodeskModules(desk::TModuleRegistry &modules, CuvodeskServices &s
         });
     modules.registerModule(
         QStringLiteral("TDmElaboraFatture"), [](const desk::TStartupContext &c, QObject *owner) {
-            auto *module = new TDmElaboraFatture(c.cuvoro, owner);
-            auto invoiceDb = std::make_shared<TReportDatabase>(c.cuvoro, SettingsOf(c).DBName);
-            module->setInvoiceDatabase([invoiceDb] { return invoiceDb->database(); });
-            return module;
+            return WithInvoiceDatabase(new TDmElaboraFatture(c.cuvoro, owner), c);
         });
     modules.registerModule(
         QStringLiteral("TDmRpFatture"), [](const desk::TStartupContext &c, QObject *owner) {
-            auto *module = new TDmRpFatture(c.cuvoro, owner);
-            auto invoiceDb = std::make_shared<TReportDatabase>(c.cuvoro, SettingsOf(c).DBName);
-            module->setInvoiceDatabase([invoiceDb] { return invoiceDb->database(); });
-            return module;
+            return WithInvoiceDatabase(new TDmRpFatture(c.cuvoro, owner), c);
         });
     modules.registerModule(
         QStringLiteral("TDmPrintFatture"), [](const desk::TStartupContext &c, QObject *owner) {
-            auto *module = new TDmPrintFatture(c.cuvoro, SettingsOf(c).DBName, owner);
-            auto invoiceDb = std::make_shared<TReportDatabase>(c.cuvoro, SettingsOf(c).DBName);
-            module->setInvoiceDatabase([invoiceDb] { return invoiceDb->database(); });
-            return module;
+            return WithInvoiceDatabase(
+                new TDmPrintFatture(c.cuvoro, SettingsOf(c).DBName, owner), c);
         });
     modules.registerModule(
         QStringLiteral("TDmUtilsBDE"), [](const desk::TStartupContext &c, QObject *owner) {
@@ -298,6 +298,29 @@ private:
 
 } // namespace
 
+namespace {
+// A menu form made over the run's CUVORO database alone (none before the start-up).
+template<class Form> QWidget *OverCuvoro(Database *cuvoro, QWidget *parent)
+{
+    return new Form(cuvoro, parent);
+}
+
+struct CuvoroForm {
+    const char *name;
+    QWidget *(*make)(Database *, QWidget *);
+};
+
+void registerCuvoroForms(const FormWiring &wiring, std::initializer_list<CuvoroForm> forms)
+{
+    for (const CuvoroForm &f : forms)
+        registerDeskForm(wiring, QString::fromLatin1(f.name),
+            [startupOf = wiring.startupOf, make = f.make](QWidget *parent) {
+                TDeskStartup *startup = startupOf();
+                return make(startup ? startup->cuvoro() : nullptr, parent);
+            });
+}
+} // namespace
+
 // Customers, suppliers, users and profiles, password, general parameters.
 static void RegisterCustomerAndAdminForms(const FormWiring &wiring)
 {
@@ -313,10 +336,6 @@ static void RegisterCustomerAndAdminForms(const FormWiring &wiring)
         settings.defaultPuntiPerEuro = run.DefaultPuntiPerEuro;
         return new TFRM_CLIENTI(startup ? startup->cuvoro() : nullptr, settings, parent);
     });
-    registerDeskForm(wiring, QStringLiteral("FRM_FORNITORI"), [startupOf](QWidget *parent) {
-        TDeskStartup *startup = startupOf();
-        return new TFRM_FORNITORI(startup ? startup->cuvoro() : nullptr, parent);
-    });
     registerDeskForm(wiring, QStringLiteral("FRM_PROFILI"), [startupOf](QWidget *parent) {
         TDeskStartup *startup = startupOf();
         return new TFRM_PROFILI(startup ? startup->rrConfig() : nullptr, parent);
@@ -327,10 +346,8 @@ static void RegisterCustomerAndAdminForms(const FormWiring &wiring)
             startup ? startup->passwordCipherKey() : PasswordCipherKey({}),
             startup ? startup->currentUser() : TCurrentUser {}, parent);
     });
-    registerDeskForm(wiring, QStringLiteral("FRM_PARGENE"), [startupOf](QWidget *parent) {
-        TDeskStartup *startup = startupOf();
-        return new TFRM_PARGENE(startup ? startup->cuvoro() : nullptr, parent);
-    });
+    registerCuvoroForms(wiring,
+        {{"FRM_FORNITORI", OverCuvoro<TFRM_FORNITORI>}, {"FRM_PARGENE", OverCuvoro<TFRM_PARGENE>}});
 }
 
 // "Ristampa documento" with its own module and documents, freed with the form.
@@ -638,33 +655,27 @@ static void RegisterSalesReportForms(const FormWiring &wiring)
     registerDeskForm(wiring, QStringLiteral("WnPrintRiepilogoVenduto"), [cuvoro](QWidget *parent) {
         return new TWnPrintRiepilogoVenduto(cuvoro(), TGlobalSettings::OpenSettingsIni(), parent);
     });
-    registerDeskForm(wiring, QStringLiteral("WnRpArticoli"),
-        [cuvoro](QWidget *parent) { return new TWnRpArticoli(cuvoro(), parent); });
     registerDeskForm(
         wiring, QStringLiteral("WnRpListatoConti"), [cuvoro, startupOf](QWidget *parent) {
             return new TWnRpListatoConti(cuvoro(), SettingsOf(startupOf).SalvaSondeo, parent);
         });
-    registerDeskForm(wiring, QStringLiteral("WnRpListaBadge"),
-        [cuvoro](QWidget *parent) { return new TWnRpListaBadge(cuvoro(), parent); });
-    // Cash-outs and cash differences: the register and its print.
-    registerDeskForm(wiring, QStringLiteral("WnUscite"),
-        [cuvoro](QWidget *parent) { return new TWnUscite(cuvoro(), parent); });
-    registerDeskForm(wiring, QStringLiteral("WnRpUscite"),
-        [cuvoro](QWidget *parent) { return new TWnRpUscite(cuvoro(), parent); });
-    registerDeskForm(wiring, QStringLiteral("WnRpListatoCarteCredito"),
-        [cuvoro](QWidget *parent) { return new TWnRpListatoCarteCredito(cuvoro(), parent); });
-    // The customer statement and the control listing.
-    registerDeskForm(wiring, QStringLiteral("WnRpEstrattoConto"),
-        [cuvoro](QWidget *parent) { return new TWnRpEstrattoConto(cuvoro(), parent); });
-    // The customer journal, trial or official.
-    registerDeskForm(wiring, QStringLiteral("WnRpGiornale"),
-        [cuvoro](QWidget *parent) { return new TWnRpGiornale(cuvoro(), parent); });
-    // The editor of closed-sale headers.
-    registerDeskForm(wiring, QStringLiteral("FmModVendita"),
-        [cuvoro](QWidget *parent) { return new TFmModVendita(cuvoro(), parent); });
-    // The credits settlement of customers buying on account.
-    registerDeskForm(wiring, QStringLiteral("WnCrediti"),
-        [cuvoro](QWidget *parent) { return new TWnCrediti(cuvoro(), parent); });
+    registerCuvoroForms(wiring,
+        {
+            {"WnRpArticoli", OverCuvoro<TWnRpArticoli>},
+            {"WnRpListaBadge", OverCuvoro<TWnRpListaBadge>},
+            // Cash-outs and cash differences: the register and its print.
+            {"WnUscite", OverCuvoro<TWnUscite>},
+            {"WnRpUscite", OverCuvoro<TWnRpUscite>},
+            {"WnRpListatoCarteCredito", OverCuvoro<TWnRpListatoCarteCredito>},
+            // The customer statement and the control listing.
+            {"WnRpEstrattoConto", OverCuvoro<TWnRpEstrattoConto>},
+            // The customer journal, trial or official.
+            {"WnRpGiornale", OverCuvoro<TWnRpGiornale>},
+            // The editor of closed-sale headers.
+            {"FmModVendita", OverCuvoro<TFmModVendita>},
+            // The credits settlement of customers buying on account.
+            {"WnCrediti", OverCuvoro<TWnCrediti>},
+        });
 }
 
 // The invoice database ([Database] DBName) of a form, kept while the form lives.
@@ -717,9 +728,7 @@ static void RegisterInvoicingForms(const FormWiring &wiring)
             }
             return form;
         });
-    registerDeskForm(wiring, QStringLiteral("FmVersamenti"), [startupOf](QWidget *parent) {
-        return new TFmVersamenti(startupOf() ? startupOf()->cuvoro() : nullptr, parent);
-    });
+    registerCuvoroForms(wiring, {{"FmVersamenti", OverCuvoro<TFmVersamenti>}});
     registerDeskForm(wiring, QStringLiteral("WnPrintFattBadge"), [startupOf](QWidget *parent) {
         Database *cuvoro = startupOf() ? startupOf()->cuvoro() : nullptr;
         auto *form = new TWnPrintFattBadge(cuvoro, parent);
@@ -856,10 +865,6 @@ void RegisterCuvodeskForms(TMenuDispatch &forms, CuvodeskServices &services,
                 QStringLiteral("sistema per il rilevamento delle attività di vendita"),
                 QStringLiteral("realizzato da Cuvo Sistemi")});
     });
-    registerDeskForm(wiring, QStringLiteral("FmViewLog"), [startupOf](QWidget *parent) {
-        TDeskStartup *startup = startupOf();
-        return new TFmViewLog(startup ? startup->cuvoro() : nullptr, parent);
-    });
     RegisterCustomerAndAdminForms(wiring);
     // The lookup tables, the numerators and the article-message links.
     registerDeskForm(wiring, QStringLiteral("FRM_TABELL1"), [startupOf](QWidget *parent) {
@@ -875,12 +880,9 @@ void RegisterCuvodeskForms(TMenuDispatch &forms, CuvodeskServices &services,
         return new TFRM_TABELL1(
             startupOf() ? startupOf()->cuvoro() : nullptr, parent, nullptr, tabell1);
     });
-    registerDeskForm(wiring, QStringLiteral("FRM_TABELL2"), [startupOf](QWidget *parent) {
-        return new TFRM_TABELL2(startupOf() ? startupOf()->cuvoro() : nullptr, parent);
-    });
-    registerDeskForm(wiring, QStringLiteral("WnArtMess"), [startupOf](QWidget *parent) {
-        return new TWnArtMess(startupOf() ? startupOf()->cuvoro() : nullptr, parent);
-    });
+    registerCuvoroForms(wiring,
+        {{"FmViewLog", OverCuvoro<TFmViewLog>}, {"FRM_TABELL2", OverCuvoro<TFRM_TABELL2>},
+            {"WnArtMess", OverCuvoro<TWnArtMess>}});
     registerDeskForm(wiring, QStringLiteral("FRM_ARTICOLI"), [startupOf](QWidget *parent) {
         QWidget *form = ArticleForms::Articoli(startupOf(), parent);
         if (auto *articoli = qobject_cast<TFRM_ARTICOLI *>(form))

@@ -1,5 +1,6 @@
 // The back office on the demo venue: start-up, login and the main menu the profile allows.
 // With CUVODESK_SNAPSHOT_DIR set, the login and the menu are also saved there as PNG.
+#include "CuvodeskRunFixture.h"
 #include "CuvodeskStartup.h"
 #include "Database.h"
 #include "DatasetGrid.h"
@@ -76,34 +77,17 @@ void snapshot(QWidget *w, const QString &name)
     w->grab().save(QDir(dir).filePath(name));
 }
 
-class CuvodeskDemoTest : public ::testing::Test {
+class CuvodeskDemoTest : public ::testing::Test, protected CuvodeskRunFixture {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
         DemoVenue venue(m_dir.path());
         venue.create();
-        ProgramFolder::setPath(m_dir.path());
-        ProgramFolder::setProgramName(QStringLiteral("Cuvodesk"));
-        TestSupport::session().setConfigFileName(venue.engineConfigFile());
-        ResetApplicationIni();
-        QApplication::setApplicationName(QStringLiteral("Cuvodesk"));
+        useVenue(m_dir.path(), venue.engineConfigFile());
     }
-    void TearDown() override
-    {
-        m_run.reset();
-        ResetApplicationIni();
-    }
+    void TearDown() override { endRuns(); }
     QTemporaryDir m_dir;
-    ScriptedPrompter m_prompter;
-    // A new run of the program, in place of the one before.
-    TFRM_STARTUP &newRun()
-    {
-        m_run.reset();
-        m_run = std::make_unique<CuvodeskRun>(TestSupport::session(), m_prompter);
-        return m_run->window();
-    }
-    std::unique_ptr<CuvodeskRun> m_run; // the run whose forms the menu opens
 };
 
 TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
@@ -234,12 +218,15 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     EXPECT_EQ(opened, "WnAbout");
     EXPECT_EQ(title, "Informazioni su...");
     EXPECT_EQ(product, "Cuvodesk"); // the back office's box, not the handheld server's
-    closeNextModal([&opened](QWidget *w) { opened = w->objectName(); });
-    EXPECT_TRUE(menu->openForm(QStringLiteral("FmViewLog")));
-    EXPECT_EQ(opened, "FmViewLog");
-    closeNextModal([&opened](QWidget *w) { opened = w->objectName(); });
-    EXPECT_TRUE(menu->openForm(QStringLiteral("WnArchiviazione")));
-    EXPECT_EQ(opened, "WnArchiviazione");
+    // The name of the window a form of the menu shows.
+    const auto shownBy = [menu](const QString &form) {
+        QString shown;
+        closeNextModal([&shown](QWidget *w) { shown = w->objectName(); });
+        EXPECT_TRUE(menu->openForm(form)) << form.toStdString();
+        return shown;
+    };
+    EXPECT_EQ(shownBy(QStringLiteral("FmViewLog")), "FmViewLog");
+    EXPECT_EQ(shownBy(QStringLiteral("WnArchiviazione")), "WnArchiviazione");
     {
         // The archiving of the day the venue was made takes its test bills too, says so
         // before it moves anything and tells them after; the recovery brings them back.
@@ -273,9 +260,7 @@ TEST_F(CuvodeskDemoTest, StartsLogsInAndShowsTheProfilesMenu)
     closeNextModal([&vista](QWidget *w) { vista = w->windowTitle(); });
     EXPECT_TRUE(menu->openForm(QStringLiteral("WnVistaTavoli")));
     EXPECT_EQ(vista, "Visualizzazione Tavoli");
-    closeNextModal([&opened](QWidget *w) { opened = w->objectName(); });
-    EXPECT_TRUE(menu->openForm(QStringLiteral("WnPrintRicevutePark")));
-    EXPECT_EQ(opened, "WnPrintRicevutePark");
+    EXPECT_EQ(shownBy(QStringLiteral("WnPrintRicevutePark")), "WnPrintRicevutePark");
     // The reprint dialog is in the table of forms, though no menu item names it.
     std::unique_ptr<QWidget> reprint(
         m_run->forms().create(QStringLiteral("FRM_REPDOCUMENTI"), nullptr));

@@ -1,6 +1,7 @@
 // The sale as the back office's owner works it on the demo venue: the program started and
 // logged into, the tables view opened from the menu, each table's order taken in the sale
 // form the view opens and closed there with every kind of bill.
+#include "CuvodeskRunFixture.h"
 #include "CuvodeskStartup.h"
 #include "Database.h"
 #include "DatasetGrid.h"
@@ -52,7 +53,7 @@
 
 namespace {
 
-class CuvodeskSaleTest : public ::testing::TestWithParam<DriverKind> {
+class CuvodeskSaleTest : public ::testing::TestWithParam<DriverKind>, protected CuvodeskRunFixture {
 protected:
     void SetUp() override
     {
@@ -60,11 +61,7 @@ protected:
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         ASSERT_TRUE(m_dir.isValid());
         m_venue = std::make_unique<TestSupport::DemoVenueCopy>(m_dir.path(), GetParam());
-        ProgramFolder::setPath(m_venue->folder());
-        ProgramFolder::setProgramName(QStringLiteral("Cuvodesk"));
-        TestSupport::session().setConfigFileName(m_venue->engineConfigFile());
-        ResetApplicationIni();
-        QApplication::setApplicationName(QStringLiteral("Cuvodesk"));
+        useVenue(m_venue->folder(), m_venue->engineConfigFile());
         avvia();
         // The folder of the venue's printer files.
         ASSERT_TRUE(QDir(m_venue->folder()).mkpath(QStringLiteral("stampe")));
@@ -76,8 +73,7 @@ protected:
     // The program started as the owner logs in.
     void avvia()
     {
-        m_run = std::make_unique<CuvodeskRun>(TestSupport::session(), m_prompter);
-        m_program = &m_run->window();
+        m_program = &newRun();
         int exitCode = -1;
         ASSERT_TRUE(m_run->start(&exitCode))
             << m_prompter.errors.join(QLatin1Char('\n')).toStdString();
@@ -92,10 +88,9 @@ protected:
     void TearDown() override
     {
         m_messaggi.stop();
-        m_run.reset();
         m_program = nullptr;
+        endRuns();
         m_venue.reset();
-        ResetApplicationIni();
     }
 
     QVariant scalar(const QString &sql, const QVariantMap &params = {}) const
@@ -200,8 +195,6 @@ protected:
 
     QTemporaryDir m_dir;
     std::unique_ptr<TestSupport::DemoVenueCopy> m_venue;
-    ScriptedPrompter m_prompter;
-    std::unique_ptr<CuvodeskRun> m_run;
     TFRM_STARTUP *m_program = nullptr; // the window of m_run
     Database *m_db = nullptr;
     QStringList messaggi;

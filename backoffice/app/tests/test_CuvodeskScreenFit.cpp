@@ -1,6 +1,7 @@
 // Every form of the back office's menu on the demo venue, at the screen sizes of a till
 // and of the VNC default, without a window manager: each window inside the screen without
 // scrolling and every button reachable. With POS_SHOTS_DIR set, each form is saved there as PNG.
+#include "CuvodeskRunFixture.h"
 #include "CuvodeskStartup.h"
 #include "DemoData.h"
 #include "DemoVenueCopy.h"
@@ -28,36 +29,22 @@
 
 namespace {
 
-class CuvodeskScreenFitTest : public ::testing::Test {
+class CuvodeskScreenFitTest : public ::testing::Test, protected CuvodeskRunFixture {
 protected:
     void SetUp() override
     {
         qApp->installEventFilter(&m_fit);
         ASSERT_TRUE(m_dir.isValid());
         TestSupport::DemoVenueCopy venue(m_dir.path());
-        ProgramFolder::setPath(m_dir.path());
-        ProgramFolder::setProgramName(QStringLiteral("Cuvodesk"));
-        TestSupport::session().setConfigFileName(venue.engineConfigFile());
-        ResetApplicationIni();
-        QApplication::setApplicationName(QStringLiteral("Cuvodesk"));
+        useVenue(m_dir.path(), venue.engineConfigFile());
     }
     void TearDown() override
     {
-        m_run.reset();
-        ResetApplicationIni();
+        endRuns();
         qApp->removeEventFilter(&m_fit);
     }
     WindowFit m_fit;
     QTemporaryDir m_dir;
-    ScriptedPrompter m_prompter;
-    // A new run of the program, in place of the one before.
-    TFRM_STARTUP &newRun()
-    {
-        m_run.reset();
-        m_run = std::make_unique<CuvodeskRun>(TestSupport::session(), m_prompter);
-        return m_run->window();
-    }
-    std::unique_ptr<CuvodeskRun> m_run; // the run whose forms the menu opens
 };
 
 void expectReadable(QWidget *w, const QString &name)

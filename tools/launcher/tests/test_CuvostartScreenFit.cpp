@@ -34,16 +34,18 @@ protected:
     {
         ASSERT_TRUE(TestSupport::settle(w)) << name.toStdString();
         const QStringList cut = ScreenFit::unreachable(w);
-        EXPECT_TRUE(cut.isEmpty()) << name.toStdString() << " at "
-                                   << ScreenFit::screenName().toStdString() << ": "
-                                   << cut.join(QStringLiteral("; ")).toStdString();
+        EXPECT_TRUE(cut.isEmpty())
+            << name.toStdString() << " at " << ScreenFit::screenName().toStdString() << ": "
+            << cut.join(QStringLiteral("; ")).toStdString();
         const QStringList texts = ScreenFit::cutTexts(w);
-        EXPECT_TRUE(texts.isEmpty()) << name.toStdString() << " at "
-                                     << ScreenFit::screenName().toStdString() << ": "
-                                     << texts.join(QStringLiteral("; ")).toStdString();
+        EXPECT_TRUE(texts.isEmpty())
+            << name.toStdString() << " at " << ScreenFit::screenName().toStdString() << ": "
+            << texts.join(QStringLiteral("; ")).toStdString();
         EXPECT_EQ(WindowFit::scrollAreaOf(w), nullptr)
-            << name.toStdString() << " needs scrolling at " << ScreenFit::screenName().toStdString();
-        ScreenFit::shot(w, QStringLiteral("cuvostart-%1-%2.png").arg(name, ScreenFit::screenName()));
+            << name.toStdString() << " needs scrolling at "
+            << ScreenFit::screenName().toStdString();
+        ScreenFit::shot(
+            w, QStringLiteral("cuvostart-%1-%2.png").arg(name, ScreenFit::screenName()));
     }
 
     QTemporaryDir m_dir;
@@ -55,8 +57,8 @@ protected:
 TEST_F(CuvostartScreenFitTest, TheWindowShowsEveryLineOfTheStationsList)
 {
     const QString script = path(QStringLiteral("attesa"));
-    TestSupport::writeFile(script,
-        "#!/bin/sh\ncd \"$(dirname \"$0\")\"\nwhile [ ! -f via ]; do sleep 0.05; done\n");
+    TestSupport::writeFile(
+        script, "#!/bin/sh\ncd \"$(dirname \"$0\")\"\nwhile [ ! -f via ]; do sleep 0.05; done\n");
     QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
     TestSupport::writeFile(path(QStringLiteral("Programmi.txt")),
         "./attesa;1,Manutenzione archivi prima dell'apertura\r\n"
