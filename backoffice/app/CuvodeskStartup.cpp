@@ -321,6 +321,26 @@ void registerCuvoroForms(const FormWiring &wiring, std::initializer_list<CuvoroF
 }
 } // namespace
 
+namespace {
+// [Personalizzazioni] GruppiFatturaRicevute of the run's INI: 1 without it.
+int GruppiFatturaRicevute(TDeskStartup *startup)
+{
+    return startup && startup->settingsIni() ? startup->settingsIni()->readInteger(
+               QStringLiteral("Personalizzazioni"), QStringLiteral("GruppiFatturaRicevute"), 1)
+                                             : 1;
+}
+
+// The single-choice search of customers, on current at first: the code chosen.
+int SearchCustomer(Database *cuvoro, int current, QWidget *parent)
+{
+    TFRM_READFORNI::SearchTable = QStringLiteral("TAB_CLI");
+    TFRM_READFORNI::SelectedCode = current;
+    TFRM_READFORNI dialog(cuvoro, parent);
+    dialog.exec();
+    return TFRM_READFORNI::SelectedCode;
+}
+} // namespace
+
 // Customers, suppliers, users and profiles, password, general parameters.
 static void RegisterCustomerAndAdminForms(const FormWiring &wiring)
 {
@@ -694,10 +714,7 @@ static void RegisterInvoicingForms(const FormWiring &wiring)
     registerDeskForm(wiring, QStringLiteral("WnElaboraFatture"), [startupOf](QWidget *parent) {
         TDeskStartup *startup = startupOf();
         desk::TDmStartup *modules = ModulesOf(startupOf);
-        const int gruppi = startup && startup->settingsIni()
-            ? startup->settingsIni()->readInteger(
-                QStringLiteral("Personalizzazioni"), QStringLiteral("GruppiFatturaRicevute"), 1)
-            : 1;
+        const int gruppi = GruppiFatturaRicevute(startup);
         auto *form = new TWnElaboraFatture(modules
                 ? modules->module<TDmElaboraFatture>(QStringLiteral("TDmElaboraFatture"))
                 : nullptr,
@@ -733,13 +750,7 @@ static void RegisterInvoicingForms(const FormWiring &wiring)
         Database *cuvoro = startupOf() ? startupOf()->cuvoro() : nullptr;
         auto *form = new TWnPrintFattBadge(cuvoro, parent);
         // The customer button: the single-choice search of customers.
-        form->setCustomerSearch([cuvoro, form] {
-            TFRM_READFORNI::SearchTable = QStringLiteral("TAB_CLI");
-            TFRM_READFORNI::SelectedCode = 0;
-            TFRM_READFORNI dialog(cuvoro, form);
-            dialog.exec();
-            return TFRM_READFORNI::SelectedCode;
-        });
+        form->setCustomerSearch([cuvoro, form] { return SearchCustomer(cuvoro, 0, form); });
         return form;
     });
     registerDeskForm(wiring, QStringLiteral("WnCaricaTicket"), [startupOf](QWidget *parent) {
@@ -794,18 +805,11 @@ static QDialog *NewPrintFatture(const StartupOf &startupOf, const QString &name,
 {
     desk::TDmStartup *modules = ModulesOf(startupOf);
     TDeskStartup *startup = startupOf();
-    const int gruppi = startup && startup->settingsIni()
-        ? startup->settingsIni()->readInteger(
-            QStringLiteral("Personalizzazioni"), QStringLiteral("GruppiFatturaRicevute"), 1)
-        : 1;
+    const int gruppi = GruppiFatturaRicevute(startup);
     // The customers' search of the badge/voucher and deposit invoices.
     const auto search = [startupOf](QDialog *form, int) {
         TDeskStartup *startup = startupOf();
-        TFRM_READFORNI::SearchTable = QStringLiteral("TAB_CLI");
-        TFRM_READFORNI::SelectedCode = 0;
-        TFRM_READFORNI dialog(startup ? startup->cuvoro() : nullptr, form);
-        dialog.exec();
-        return TFRM_READFORNI::SelectedCode;
+        return SearchCustomer(startup ? startup->cuvoro() : nullptr, 0, form);
     };
     return CreatePrintFattureForm(name,
         modules ? modules->module<TDmRpFatture>(QStringLiteral("TDmRpFatture")) : nullptr,
@@ -825,19 +829,12 @@ static void RegisterInvoicePrintForms(const FormWiring &wiring)
     }
     registerDeskForm(wiring, QStringLiteral("fmModFatture"), [startupOf](QWidget *parent) {
         TDeskStartup *startup = startupOf();
-        const int gruppi = startup && startup->settingsIni()
-            ? startup->settingsIni()->readInteger(
-                QStringLiteral("Personalizzazioni"), QStringLiteral("GruppiFatturaRicevute"), 1)
-            : 1;
+        const int gruppi = GruppiFatturaRicevute(startup);
         return CreateModFattureForm(
             startup ? startup->cuvoro() : nullptr, gruppi,
             [startupOf](QDialog *form, int current) {
                 TDeskStartup *startup = startupOf();
-                TFRM_READFORNI::SearchTable = QStringLiteral("TAB_CLI");
-                TFRM_READFORNI::SelectedCode = current;
-                TFRM_READFORNI dialog(startup ? startup->cuvoro() : nullptr, form);
-                dialog.exec();
-                return TFRM_READFORNI::SelectedCode;
+                return SearchCustomer(startup ? startup->cuvoro() : nullptr, current, form);
             },
             parent);
     });
