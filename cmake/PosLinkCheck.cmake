@@ -62,6 +62,24 @@ function(_pos_collect_targets dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
+# _pos_project_targets(<out> [INTERFACE]): the project's libraries and executables, with
+# INTERFACE its interface libraries too.
+function(_pos_project_targets out)
+  _pos_collect_targets("${PROJECT_SOURCE_DIR}" all)
+  set(kinds "STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE")
+  if(ARGN STREQUAL "INTERFACE")
+    string(APPEND kinds "|INTERFACE_LIBRARY")
+  endif()
+  set(result "")
+  foreach(t ${all})
+    get_target_property(type ${t} TYPE)
+    if(type MATCHES "^(${kinds})$")
+      list(APPEND result ${t})
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
 # pos_library_layer(<target> DATA|SCREEN): the layer of a library. A data library holds
 # data modules or the services under them and must not reach Qt Widgets or a screen
 # library, directly or through any project library it links; a screen library holds
@@ -155,15 +173,12 @@ endfunction()
 # pos_check_link_graph(): fails the configuration on the first run that breaks a rule,
 # naming every offending link.
 function(pos_check_link_graph)
-  _pos_collect_targets("${PROJECT_SOURCE_DIR}" targets)
+  _pos_project_targets(targets INTERFACE)
   set(errors "")
   set(widget_errors "")
   set(layer_errors "")
   foreach(t ${targets})
     get_target_property(type ${t} TYPE)
-    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|INTERFACE_LIBRARY|EXECUTABLE)$")
-      continue()
-    endif()
     get_target_property(src ${t} SOURCE_DIR)
     file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${src}")
     pos_folder_of("${rel}" owner)

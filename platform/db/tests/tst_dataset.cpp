@@ -17,14 +17,13 @@ QList<int> codes(Dataset &ds, const char *field = "CODICE")
 }
 } // namespace
 
-class DatasetTest : public DbFixture {
+class DatasetTest : public SeededDbFixture {
 protected:
     void SetUp() override
     {
-        DbFixture::SetUp();
+        SeededDbFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        createFixture(*m_db);
         arti = std::make_unique<Table>(m_db.get(), QStringLiteral("tab_arti"));
     }
     std::unique_ptr<Table> arti;
