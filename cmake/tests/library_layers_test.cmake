@@ -11,7 +11,7 @@ foreach(case
     "none|0|"
     "direct|1|${data_header} platform_mid -> Qt6::Widgets platform_module -> platform_mid -> Qt6::Widgets "
     "screen|1|${data_header} platform_mid -> platform_dialogs platform_module -> platform_mid -> platform_dialogs "
-    "undeclared|1|Libraries that name no layer: platform_stray ()"
+    "undeclared|1|Libraries that name no layer: platform_stray (.)"
     "badlayer|1|pos_library_layer(platform_stray WIDGETS): the layer is DATA or SCREEN")
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 via)
