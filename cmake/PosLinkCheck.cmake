@@ -4,8 +4,10 @@
 #  - common/ links common/, database/ and platform/;
 #  - database/ links only database/ and platform/; platform/ only platform/;
 #  - tests (executables) of any folder may also link testsupport/; bench/ is exempt;
-#  - a library marked with pos_data_module_library() has no Qt6::Widgets anywhere in its
-#    link closure: its dialogs sit in a screen library beside it.
+#  - every library says its layer with pos_library_layer(<target> DATA|SCREEN) right after
+#    its add_library; a data library has neither Qt6::Widgets nor a screen library anywhere
+#    in its link closure: its dialogs sit in a screen library beside it. Test plumbing
+#    (testsupport/, bench/, pos_add_test_library) belongs to neither layer;
 #  - a test library (pos_add_test_library) may link testsupport/ too, and only tests and
 #    other test libraries may link it.
 # Targets from outside the project (Qt, GoogleTest, Google Benchmark) are not checked.
@@ -60,12 +62,36 @@ function(_pos_collect_targets dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# pos_data_module_library(<target>...): marks libraries of data modules, which must not
-# link Qt Widgets, directly or through any project library they link.
-function(pos_data_module_library)
-  foreach(t ${ARGN})
-    set_property(TARGET ${t} PROPERTY POS_DATA_MODULE TRUE)
+# _pos_project_targets(<out> [INTERFACE]): the project's libraries and executables, with
+# INTERFACE its interface libraries too.
+function(_pos_project_targets out)
+  _pos_collect_targets("${PROJECT_SOURCE_DIR}" all)
+  set(kinds "STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE")
+  if(ARGN STREQUAL "INTERFACE")
+    string(APPEND kinds "|INTERFACE_LIBRARY")
+  endif()
+  set(result "")
+  foreach(t ${all})
+    get_target_property(type ${t} TYPE)
+    if(type MATCHES "^(${kinds})$")
+      list(APPEND result ${t})
+    endif()
   endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# pos_library_layer(<target> DATA|SCREEN): the layer of a library. A data library holds
+# data modules or the services under them and must not reach Qt Widgets or a screen
+# library, directly or through any project library it links; a screen library holds
+# forms and dialogs.
+function(pos_library_layer target layer)
+  if(NOT TARGET ${target})
+    message(FATAL_ERROR "pos_library_layer(${target} ${layer}): no target ${target}")
+  endif()
+  if(NOT layer MATCHES "^(DATA|SCREEN)$" OR ARGC GREATER 2)
+    message(FATAL_ERROR "pos_library_layer(${target} ${layer}): the layer is DATA or SCREEN")
+  endif()
+  set_property(TARGET ${target} PROPERTY POS_LAYER ${layer})
 endfunction()
 
 # _pos_target_links(<target> <out>): the targets <target> links, private and public,
@@ -100,10 +126,21 @@ function(_pos_target_links t out)
 endfunction()
 
 # pos_widgets_link_path(<target> <out>): the chain of links by which <target> reaches
-# Qt Widgets ("a -> b -> Qt6::Widgets"), or "" when it does not. Project libraries are
-# walked transitively; imported targets (Qt, GoogleTest) are leaves, so the printing
-# support that Qt6::PrintSupport builds on Qt Widgets does not count.
+# Qt Widgets ("a -> b -> Qt6::Widgets"), or "" when it does not; pos_screen_link_path
+# stops at a screen library too. Project libraries are walked transitively; imported
+# targets (Qt, GoogleTest) are leaves, so the printing support that Qt6::PrintSupport
+# builds on Qt Widgets does not count.
 function(pos_widgets_link_path start out)
+  _pos_link_path(${start} FALSE path)
+  set(${out} "${path}" PARENT_SCOPE)
+endfunction()
+
+function(pos_screen_link_path start out)
+  _pos_link_path(${start} TRUE path)
+  set(${out} "${path}" PARENT_SCOPE)
+endfunction()
+
+function(_pos_link_path start stop_at_screens out)
   set(queue ${start})
   set(seen ${start})
   set(_via_${start} "${start}")
@@ -116,11 +153,15 @@ function(pos_widgets_link_path start out)
       endif()
       list(APPEND seen ${l})
       set(_via_${l} "${_via_${t}} -> ${l}")
-      if(l MATCHES "^Qt[0-9]*::Widgets$")
+      get_target_property(imported ${l} IMPORTED)
+      set(layer "")
+      if(stop_at_screens AND NOT imported)
+        get_target_property(layer ${l} POS_LAYER)
+      endif()
+      if(l MATCHES "^Qt[0-9]*::Widgets$" OR layer STREQUAL "SCREEN")
         set(${out} "${_via_${l}}" PARENT_SCOPE)
         return()
       endif()
-      get_target_property(imported ${l} IMPORTED)
       if(NOT imported)
         list(APPEND queue ${l})
       endif()
@@ -132,33 +173,39 @@ endfunction()
 # pos_check_link_graph(): fails the configuration on the first run that breaks a rule,
 # naming every offending link.
 function(pos_check_link_graph)
-  _pos_collect_targets("${PROJECT_SOURCE_DIR}" targets)
+  _pos_project_targets(targets INTERFACE)
   set(errors "")
   set(widget_errors "")
+  set(layer_errors "")
   foreach(t ${targets})
     get_target_property(type ${t} TYPE)
-    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|INTERFACE_LIBRARY|EXECUTABLE)$")
-      continue()
-    endif()
-    get_target_property(data_module ${t} POS_DATA_MODULE)
-    if(data_module)
-      pos_widgets_link_path(${t} path)
-      if(path)
-        string(APPEND widget_errors "\n  ${path}")
-      endif()
-    endif()
     get_target_property(src ${t} SOURCE_DIR)
     file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${src}")
     pos_folder_of("${rel}" owner)
-    if(owner STREQUAL "")
-      continue()
-    endif()
     set(is_exe FALSE)
     set(is_test_lib FALSE)
     if(type STREQUAL "EXECUTABLE")
       set(is_exe TRUE)
     else()
       get_target_property(is_test_lib ${t} POS_TEST_LIBRARY)
+    endif()
+    if(NOT is_exe AND NOT is_test_lib AND NOT owner MATCHES "^(testsupport|bench)$")
+      get_target_property(layer ${t} POS_LAYER)
+      if(layer STREQUAL "DATA")
+        pos_screen_link_path(${t} path)
+        if(path)
+          string(APPEND widget_errors "\n  ${path}")
+        endif()
+      elseif(NOT layer STREQUAL "SCREEN")
+        set(where "${rel}")
+        if(where STREQUAL "")
+          set(where ".")
+        endif()
+        string(APPEND layer_errors "\n  ${t} (${where})")
+      endif()
+    endif()
+    if(owner STREQUAL "")
+      continue()
     endif()
     set(may_test ${is_exe})
     if(is_test_lib)
@@ -188,8 +235,13 @@ function(pos_check_link_graph)
     set(text "Links between folders that the layout does not allow:${errors}\n"
       "A unit that a second program needs moves to common/.\n")
   endif()
+  if(layer_errors)
+    string(APPEND text "Libraries that name no layer:${layer_errors}\n"
+      "Each says pos_library_layer(<target> DATA) or pos_library_layer(<target> SCREEN) "
+      "after its add_library (docs/LAYERS.md).\n")
+  endif()
   if(widget_errors)
-    string(APPEND text "Data-module libraries that link Qt Widgets:${widget_errors}\n"
+    string(APPEND text "Data libraries that link Qt Widgets or a screen library:${widget_errors}\n"
       "A widget moves to the screen library beside its data module, which asks the user "
       "through an interface.\n")
   endif()

@@ -44,11 +44,18 @@ TDmCaricaTicket::TDmCaricaTicket(Database *db, TDmModificaTavolo *numbering)
 
 QString TDmCaricaTicket::companyName(int id) const
 {
-    Query q(m_db);
+    return companyName(*m_db, id).value_or(QString());
+}
+
+std::optional<QString> TDmCaricaTicket::companyName(Database &db, int id)
+{
+    Query q(&db);
     q.setSql(QStringLiteral("SELECT DESCRIZIONE FROM Tab_tick WHERE ID = :ID"));
     q.setParam(QStringLiteral("ID"), id);
     q.open();
-    return q.isEmpty() ? QString() : q.value(QStringLiteral("DESCRIZIONE")).toString();
+    if (q.isEmpty())
+        return std::nullopt;
+    return q.value(QStringLiteral("DESCRIZIONE")).toString();
 }
 
 bool TDmCaricaTicket::Acquire(const QString &path, const QDate &loadDate, TCaricaTicketUi &ui)

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
 
 class Database;
 class TDmModificaTavolo;
@@ -54,6 +55,9 @@ public:
     static const QString ErroreCaricamento;
 
     TDmCaricaTicket(Database *db, TDmModificaTavolo *numbering);
+
+    // DESCRIZIONE of the meal-ticket company id of Tab_tick; none when no row has it.
+    static std::optional<QString> companyName(Database &db, int id);
 
     // Reads the file: a line counts when it ends with ";", its company (field 7) and its
     // cents (field 10) are whole numbers of at least 1 and its date (field 9, yyyymmdd)

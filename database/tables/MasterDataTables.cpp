@@ -9,6 +9,14 @@ namespace {
 using namespace CatalogueFields;
 using Fields = QList<FieldDef>;
 
+// The address and contacts of a supplier, a customer or a meal-ticket issuer, in their
+// tables' order.
+Fields postalAddress()
+{
+    return {alpha("VIA", 30), alpha("COMUNE", 20), alpha("PROVINCIA", 2), longInt("CAP"),
+        alpha("TELEFONO", 30), alpha("FAX", 30), alpha("TELEX", 30), alpha("REFERENTE", 30)};
+}
+
 // The ten print styles of a ticket line, each an "S"/"N" flag named
 // FL_<style><suffix>. With two suffixes each style gets both flags in turn
 // (the line's own style, then the summary's).
@@ -137,14 +145,7 @@ void addArticleTables(Catalogue &catalogue)
             longInt("ID"),
             alpha("RAGIONESOCIALE", 60),
             alpha("DESCRIZIONE", 60),
-            alpha("VIA", 30),
-            alpha("COMUNE", 20),
-            alpha("PROVINCIA", 2),
-            longInt("CAP"),
-            alpha("TELEFONO", 30),
-            alpha("FAX", 30),
-            alpha("TELEX", 30),
-            alpha("REFERENTE", 30),
+        } + postalAddress() + Fields {
             alpha("CODICEHOST", 20),
         } + auditStamp());
 }
@@ -156,14 +157,7 @@ void addCustomerTables(Catalogue &catalogue)
             longInt("ID"),
             alpha("RAGIONESOCIALE", 60),
             alpha("DESCRIZIONE", 60),
-            alpha("VIA", 30),
-            alpha("COMUNE", 20),
-            alpha("PROVINCIA", 2),
-            longInt("CAP"),
-            alpha("TELEFONO", 30),
-            alpha("FAX", 30),
-            alpha("TELEX", 30),
-            alpha("REFERENTE", 30),
+        } + postalAddress() + Fields {
             alpha("PIVA", 16),
             alpha("CD_CODICE_FISCALE", 16),
             longInt("CT_BANCAAPPOGGIO"),
@@ -230,14 +224,7 @@ void addCustomerTables(Catalogue &catalogue)
            Fields{
                longInt("ID"),
                alpha("RAGIONESOCIALE", 60),
-               alpha("VIA", 30),
-               alpha("COMUNE", 20),
-               alpha("PROVINCIA", 2),
-               longInt("CAP"),
-               alpha("TELEFONO", 30),
-               alpha("FAX", 30),
-               alpha("TELEX", 30),
-               alpha("REFERENTE", 30),
+           } + postalAddress() + Fields{
                alpha("DESCRIZIONE", 60),
                alpha("PIVA", 16),
                alpha("CD_CODICE_FISCALE", 16),

@@ -146,6 +146,16 @@ std::optional<BusFrame> request(
     }
 }
 
+BusFrame messageFrame(BusFrame::Kind kind, quint32 msg, qint64 wParam, qint64 lParam)
+{
+    BusFrame frame;
+    frame.kind = kind;
+    frame.msg = msg;
+    frame.wParam = wParam;
+    frame.lParam = lParam;
+    return frame;
+}
+
 bool postTo(const BusEndpoint &window, quint32 msg, qint64 wParam, qint64 lParam)
 {
     if (BusWindow *local = BusWindow::inProcess(window.path)) {
@@ -155,12 +165,7 @@ bool postTo(const BusEndpoint &window, quint32 msg, qint64 wParam, qint64 lParam
     const auto socket = connectTo(window);
     if (!socket)
         return false;
-    BusFrame frame;
-    frame.kind = BusFrame::Post;
-    frame.msg = msg;
-    frame.wParam = wParam;
-    frame.lParam = lParam;
-    const bool ok = writeAll(*socket, frame.encode());
+    const bool ok = writeAll(*socket, messageFrame(BusFrame::Post, msg, wParam, lParam).encode());
     socket->disconnectFromServer();
     return ok;
 }
@@ -282,12 +287,8 @@ std::optional<qint64> LocalBus::sendMessage(
             Qt::BlockingQueuedConnection);
         return result;
     }
-    BusFrame frame;
-    frame.kind = BusFrame::Send;
-    frame.msg = msg;
-    frame.wParam = wParam;
-    frame.lParam = lParam;
-    const auto reply = request(window, frame, BusFrame::Answer);
+    const auto reply
+        = request(window, messageFrame(BusFrame::Send, msg, wParam, lParam), BusFrame::Answer);
     if (!reply)
         return std::nullopt;
     return reply->result;

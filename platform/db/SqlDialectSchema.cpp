@@ -217,6 +217,15 @@ QList<StoredTable> readPostgresTables(
     QHash<QString, qsizetype> byName;
     const QString oneTable = table.isEmpty() ? QString() : QStringLiteral("AND c.relname = :t ");
     QSqlQuery q(db);
+    // Both statements take the schema and, for one table, its name.
+    const auto run = [&] {
+        q.bindValue(QStringLiteral(":s"), schema);
+        if (!table.isEmpty())
+            q.bindValue(QStringLiteral(":t"), table);
+        if (!q.exec())
+            throwDbFailure(QStringLiteral("SqlDialect"), QStringLiteral("readStructure"),
+                q.lastError().text());
+    };
     q.prepare(
         QStringLiteral("SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod) AS tipo, "
                        "a.attidentity, a.attnotnull, ds.description, "
@@ -230,12 +239,7 @@ QList<StoredTable> readPostgresTables(
                        "AND a.attnum > 0 AND NOT a.attisdropped "
                        "ORDER BY c.relname, a.attnum")
             .arg(oneTable));
-    q.bindValue(QStringLiteral(":s"), schema);
-    if (!table.isEmpty())
-        q.bindValue(QStringLiteral(":t"), table);
-    if (!q.exec())
-        throwDbFailure(
-            QStringLiteral("SqlDialect"), QStringLiteral("readStructure"), q.lastError().text());
+    run();
     while (q.next()) {
         const QString name = q.value(QStringLiteral("relname")).toString();
         if (result.isEmpty() || result.last().name != name) {
@@ -278,12 +282,7 @@ QList<StoredTable> readPostgresTables(
                       detail == StructureDetail::Full
                           ? QStringLiteral("ELSE pg_get_indexdef(i.indexrelid, k::int, true)")
                           : QString()));
-    q.bindValue(QStringLiteral(":s"), schema);
-    if (!table.isEmpty())
-        q.bindValue(QStringLiteral(":t"), table);
-    if (!q.exec())
-        throwDbFailure(
-            QStringLiteral("SqlDialect"), QStringLiteral("readStructure"), q.lastError().text());
+    run();
     static const QRegularExpression lowered(QStringLiteral("^lower\\(\\(?\"?([^\":)]+)"));
     while (q.next()) {
         const auto at = byName.constFind(q.value(QStringLiteral("tabella")).toString());

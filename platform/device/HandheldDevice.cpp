@@ -17,6 +17,29 @@ QStringList parts(const QString &devicePath)
     return ProgramFolder::nativePath(devicePath).split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
 
+// A file of a copy read whole; a failure names the operation of the copy.
+QByteArray readWhole(const QString &path, const QString &operation)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        throwFailure(QStringLiteral("HandheldDevice"), operation,
+            QStringLiteral("%1: %2").arg(path, in.errorString()));
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        throwFailure(QStringLiteral("HandheldDevice"), operation,
+            QStringLiteral("%1: %2").arg(path, in.errorString()));
+    return bytes;
+}
+
+// The copy written whole or not at all.
+void writeWhole(const QString &path, const QByteArray &bytes, const QString &operation)
+{
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        throwFailure(QStringLiteral("HandheldDevice"), operation,
+            QStringLiteral("%1: %2").arg(path, out.errorString()));
+}
+
 } // namespace
 
 HandheldDevice::HandheldDevice(const QString &mountFolder)
@@ -65,18 +88,8 @@ void HandheldDevice::copyFromDevice(const QString &devicePath, const QString &lo
     if (source.isEmpty() || !QFileInfo(source).isFile())
         throwFailure(QStringLiteral("HandheldDevice"), QStringLiteral("copyFromDevice"),
             QStringLiteral("file %1 non trovato sul palmare (%2)").arg(devicePath, m_root));
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throwFailure(QStringLiteral("HandheldDevice"), QStringLiteral("copyFromDevice"),
-            QStringLiteral("%1: %2").arg(source, in.errorString()));
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        throwFailure(QStringLiteral("HandheldDevice"), QStringLiteral("copyFromDevice"),
-            QStringLiteral("%1: %2").arg(source, in.errorString()));
-    QSaveFile out(localFile);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throwFailure(QStringLiteral("HandheldDevice"), QStringLiteral("copyFromDevice"),
-            QStringLiteral("%1: %2").arg(localFile, out.errorString()));
+    const QString operation = QStringLiteral("copyFromDevice");
+    writeWhole(localFile, readWhole(source, operation), operation);
 }
 
 void HandheldDevice::copyToDevice(const QString &localFile, const QString &deviceFolder) const
@@ -85,20 +98,14 @@ void HandheldDevice::copyToDevice(const QString &localFile, const QString &devic
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         throwFailure(QStringLiteral("HandheldDevice"), QStringLiteral("copyToDevice"),
             QStringLiteral("cartella %1 non trovata sul palmare (%2)").arg(deviceFolder, m_root));
-    QFile in(localFile);
-    if (!in.open(QIODevice::ReadOnly))
-        throwFailure(QStringLiteral("HandheldDevice"), QStringLiteral("copyToDevice"),
-            QStringLiteral("%1: %2").arg(localFile, in.errorString()));
-    const QByteArray bytes = in.readAll();
+    const QString operation = QStringLiteral("copyToDevice");
+    const QByteArray bytes = readWhole(localFile, operation);
     const QString name = QFileInfo(localFile).fileName();
     // The handheld's own spelling of a file that is there already.
     QString target = localPath(deviceFolder + QLatin1Char('/') + name);
     if (target.isEmpty())
         target = QDir(folder).filePath(name);
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throwFailure(QStringLiteral("HandheldDevice"), QStringLiteral("copyToDevice"),
-            QStringLiteral("%1: %2").arg(target, out.errorString()));
+    writeWhole(target, bytes, operation);
 }
 
 QString HandheldDevice::registryFile() const

@@ -1,5 +1,6 @@
 #include "TFRM_READARTFORN.h"
 
+#include "ArticleSearch.h"
 #include "DatasetGrid.h"
 #include "LookupFormParts.h"
 #include "Query.h"
@@ -114,22 +115,7 @@ void TFRM_READARTFORN::Cerca()
 {
     const QString text = m_edit->text();
     if (m_order == DescrFornitore) {
-        // The supplier's rows of the price list, named by the article's description (the
-        // price list keeps no description of its own).
-        QString pattern = text.toUpper();
-        pattern.replace(QLatin1Char('!'), QLatin1String("!!"))
-            .replace(QLatin1Char('%'), QLatin1String("!%"))
-            .replace(QLatin1Char('_'), QLatin1String("!_"));
-        m_listino->close();
-        m_listino->setSql(QStringLiteral("SELECT L.IDART, L.IDFORN, A.DESCRIZIONE AS DESCRIART, "
-                                         "L.PREZZONETTO FROM LISTINO L, TAB_ARTI A "
-                                         "WHERE A.ID = L.IDART AND L.IDFORN = :FORN AND "
-                                         "UPPER(A.DESCRIZIONE) LIKE :TESTO ESCAPE '!' "
-                                         "ORDER BY L.IDFORN, A.DESCRIZIONE"));
-        m_listino->clearParams();
-        m_listino->setParam(QStringLiteral("FORN"), SupplierId.trimmed().toInt());
-        m_listino->setParam(QStringLiteral("TESTO"), pattern + QLatin1Char('%'));
-        m_listino->open();
+        ArticleSearch::OpenSupplierPriceList(*m_listino, SupplierId.trimmed().toInt(), text);
         return;
     }
     if (!m_arti->active())

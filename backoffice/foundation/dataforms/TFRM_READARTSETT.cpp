@@ -1,5 +1,6 @@
 #include "TFRM_READARTSETT.h"
 
+#include "ArticleSearch.h"
 #include "DatasetGrid.h"
 #include "DbError.h"
 #include "DeskLookups.h"
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <tuple>
 
 TFRM_READARTSETT::TFRM_READARTSETT(Database *cuvoro, QWidget *parent)
     : TDataForm(parent)
@@ -138,63 +140,35 @@ void TFRM_READARTSETT::SetOrder(Order order)
 
 void TFRM_READARTSETT::Cerca()
 {
-    QStringList where {QStringLiteral("A.ID = S.ART")};
-    QVariantMap params;
-    if (SectorFilter != 0) {
-        where << QStringLiteral("S.SETT = :SETT");
-        params.insert(QStringLiteral("SETT"), SectorFilter);
-    }
-    if (ProductTypeFilter != 0) {
-        where << QStringLiteral("A.TIPOPRODOTTO = :TIPO");
-        params.insert(QStringLiteral("TIPO"), ProductTypeFilter);
-    }
-    QString orderBy = QStringLiteral("A.ID");
+    ArticleSearch::SectorArticles filter;
+    filter.sector = SectorFilter;
+    filter.productType = ProductTypeFilter;
     const QString text = m_edit->text();
     if (m_order == Codice) {
+        filter.order = ArticleSearch::SectorArticles::ByCode;
         if (!text.isEmpty()) {
             bool ok = false;
-            const int code = text.trimmed().toInt(&ok);
+            filter.code = text.trimmed().toInt(&ok);
             if (!ok)
                 throw DbError(
                     QStringLiteral("TFRM_READARTSETT.Cerca: \"%1\" non è un numero intero valido")
                         .arg(text));
-            where << QStringLiteral("A.ID = :CODICE");
-            params.insert(QStringLiteral("CODICE"), code);
+            filter.hasCode = true;
         }
     } else if (m_order == DescrBreve) {
-        orderBy = QStringLiteral("A.DESCRIZIONEBREVE, A.ID");
-        if (!text.isEmpty()) {
-            // Matched literally: LIKE's own wildcards in the text are escaped.
-            QString pattern = text.toUpper();
-            pattern.replace(QLatin1Char('!'), QLatin1String("!!"))
-                .replace(QLatin1Char('%'), QLatin1String("!%"))
-                .replace(QLatin1Char('_'), QLatin1String("!_"));
-            where << QStringLiteral("UPPER(A.DESCRIZIONEBREVE) LIKE :TESTO ESCAPE '!'");
-            params.insert(QStringLiteral("TESTO"), pattern + QLatin1Char('%'));
-        }
+        filter.order = ArticleSearch::SectorArticles::ByShortDescription;
+        filter.text = text;
     } else {
-        orderBy = QStringLiteral("A.CLASSMERCEOLOGICA, A.ID");
+        filter.order = ArticleSearch::SectorArticles::ByGroup;
         const int code = m_group->text().trimmed().toInt();
-        if (code != 0) {
-            const auto [from, to] = GroupRange(code);
-            where << QStringLiteral("A.CLASSMERCEOLOGICA >= :DAL AND A.CLASSMERCEOLOGICA <= :AL");
-            params.insert(QStringLiteral("DAL"), from);
-            params.insert(QStringLiteral("AL"), to);
-        }
+        if (code != 0)
+            std::tie(filter.groupFrom, filter.groupTo) = GroupRange(code);
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct Restore {
         ~Restore() { QApplication::restoreOverrideCursor(); }
     } restore;
-    m_query->close();
-    m_query->setSql(
-        QStringLiteral("SELECT A.ID, A.DESCRIZIONEBREVE, A.DESCRIZIONE, A.CLASSMERCEOLOGICA, "
-                       "A.TIPOPRODOTTO, S.ART, S.SETT FROM TAB_ARTI A, ARTSETT S WHERE ")
-        + where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ") + orderBy);
-    m_query->clearParams();
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        m_query->setParam(it.key(), it.value());
-    m_query->open();
+    ArticleSearch::OpenSectorArticles(*m_query, filter);
 }
 
 bool TFRM_READARTSETT::previewKey(QWidget *receiver, QKeyEvent *event)

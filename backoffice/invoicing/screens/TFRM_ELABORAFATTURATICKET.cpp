@@ -3,10 +3,12 @@
 #include "Database.h"
 #include "DeskLookups.h"
 #include "FormUtility.h"
+#include "InvoiceNumbering.h"
 #include "InvoiceRunMenu.h"
 #include "OperationError.h"
 #include "SystemClock.h"
 #include "TDeskPrompter.h"
+#include "TDmCaricaTicket.h"
 #include "TWnDialogo.h"
 #include "TWnSearchSelMultipla.h"
 #include "Utility.h"
@@ -21,7 +23,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSqlQuery>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -130,12 +131,8 @@ TFRM_ELABORAFATTURATICKET::TFRM_ELABORAFATTURATICKET(
     m_force = new QCheckBox(QStringLiteral("Forza numeratore fatture"), fields);
     m_force->setObjectName(QStringLiteral("chkNumFatture"));
     bool unified = false;
-    if (m_db) {
-        QSqlQuery q
-            = m_db->exec(QStringLiteral("SELECT FL_NUM_FATT_UNICO FROM Cliente ORDER BY ID"));
-        unified = q.next()
-            && q.value(QStringLiteral("FL_NUM_FATT_UNICO")).toString() == QLatin1String("S");
-    }
+    if (m_db)
+        unified = UnifiedNumbering(*m_db);
     m_force->setVisible(unified);
     g->addWidget(new QLabel(QStringLiteral("Data di emissione fattura"), fields), 0, 0);
     g->addWidget(m_invoiceDate, 0, 1);
@@ -226,10 +223,8 @@ void TFRM_ELABORAFATTURATICKET::refreshCompanyLabel()
     const int id = m_companies->text().trimmed().toInt(&ok);
     QString text = QStringLiteral("....");
     if (ok && id > 0 && m_db) {
-        QSqlQuery q = m_db->exec(QStringLiteral("SELECT DESCRIZIONE FROM Tab_tick WHERE ID = :ID"),
-            {{QStringLiteral("ID"), id}});
-        if (q.next())
-            text = q.value(QStringLiteral("DESCRIZIONE")).toString().toLower();
+        if (const auto name = TDmCaricaTicket::companyName(*m_db, id))
+            text = name->toLower();
     }
     m_companyLabel->setText(text);
 }

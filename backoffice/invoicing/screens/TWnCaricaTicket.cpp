@@ -302,14 +302,8 @@ void TWnCaricaTicket::ScegliDitta()
 void TWnCaricaTicket::refreshCompany()
 {
     QString name;
-    if (m_db) {
-        Query q(m_db);
-        q.setSql(QStringLiteral("SELECT DESCRIZIONE FROM Tab_tick WHERE ID = :ID"));
-        q.setParam(QStringLiteral("ID"), m_settings.ticketGenerico);
-        q.open();
-        if (!q.isEmpty())
-            name = q.value(QStringLiteral("DESCRIZIONE")).toString();
-    }
+    if (m_db)
+        name = TDmCaricaTicket::companyName(*m_db, m_settings.ticketGenerico).value_or(QString());
     m_company->setText(name);
 }
 

@@ -86,10 +86,21 @@ void TDmMenuGiorno::MarcaViolazioneChiave()
 
 bool TDmMenuGiorno::EsisteMenu(const QDate &date) const
 {
-    QSqlQuery q = m_db->exec(
+    return EsisteMenu(*m_db, date);
+}
+
+bool TDmMenuGiorno::EsisteMenu(Database &db, const QDate &date)
+{
+    QSqlQuery q = db.exec(
         QStringLiteral("SELECT COUNT(*) AS QUANTI FROM A_MenuT_GG WHERE DT_VALIDITA = :DT"),
         {{QStringLiteral("DT"), date}});
     return q.next() && q.value(QStringLiteral("QUANTI")).toInt() > 0;
+}
+
+void TDmMenuGiorno::ApriArticoli(Query &arti)
+{
+    arti.setSql(QStringLiteral("SELECT ID, DESCRIZIONE, PREZZOSTANDARD FROM Tab_arti ORDER BY ID"));
+    arti.open();
 }
 
 void TDmMenuGiorno::creaSlot(const QDate &date)

@@ -9,6 +9,7 @@
 
 class Database;
 class Dataset;
+class Query;
 class TDeskPrompter;
 class Table;
 
@@ -52,6 +53,9 @@ public:
     bool CercaData(const QDate &date);
     // Whether a menu exists on the date (read again from the table).
     bool EsisteMenu(const QDate &date) const;
+    static bool EsisteMenu(Database &db, const QDate &date);
+    // The articles a dish is chosen from: code, description and standard price, by code.
+    static void ApriArticoli(Query &arti);
 
 private:
     void creaSlot(const QDate &date);

@@ -36,7 +36,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace {
@@ -104,9 +103,7 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
     col->addWidget(split, 1);
     // The articles: code, description, standard price.
     m_arti = std::make_unique<Query>(db);
-    m_arti->setSql(
-        QStringLiteral("SELECT ID, DESCRIZIONE, PREZZOSTANDARD FROM Tab_arti ORDER BY ID"));
-    m_arti->open();
+    TDmMenuGiorno::ApriArticoli(*m_arti);
     m_articles = new DatasetGrid(split);
     m_articles->setObjectName(QStringLiteral("GrArticoli"));
     m_articles->setReadOnly(true);
@@ -485,10 +482,7 @@ void TWnRpMenuGiorno::Esegui(int modo)
     if (!m_date->text().trimmed().isEmpty())
         CheckedStrToDate(m_date->text(), date);
     if (date.isValid()) {
-        QSqlQuery q = m_db->exec(
-            QStringLiteral("SELECT COUNT(*) AS QUANTI FROM A_MenuT_GG WHERE DT_VALIDITA = :DT"),
-            {{QStringLiteral("DT"), date}});
-        if (!q.next() || q.value(QStringLiteral("QUANTI")).toInt() == 0) {
+        if (!TDmMenuGiorno::EsisteMenu(*m_db, date)) {
             prompter().beep();
             throw articles::EData(QStringLiteral("ATTENZIONE!!! Menu' inesistente in data: ")
                 + date.toString(QStringLiteral("dd/MM/yyyy")));

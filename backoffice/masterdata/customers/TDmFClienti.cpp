@@ -164,6 +164,18 @@ QList<double> TDmFClienti::ImportiTicket(int company) const
     return out;
 }
 
+QList<TDmFClienti::DittaTicket> TDmFClienti::DitteTicket() const
+{
+    QList<DittaTicket> out;
+    Query q(m_db);
+    q.setSql(QStringLiteral("SELECT ID, RAGIONESOCIALE FROM Tab_tick ORDER BY RAGIONESOCIALE"));
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        out.append({q.value(QStringLiteral("ID")).toInt(),
+            q.value(QStringLiteral("RAGIONESOCIALE")).toString()});
+    return out;
+}
+
 void TDmFClienti::SetDittaTicket(int company)
 {
     if (!m_clienti->isEditing())

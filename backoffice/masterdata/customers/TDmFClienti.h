@@ -46,6 +46,12 @@ public:
     // The face values of a meal-ticket company, as the combo lists them: 0 first, then
     // IMPORTO1..10 up to the first that is not above 0.
     QList<double> ImportiTicket(int company) const;
+    // The meal-ticket companies (Tab_tick) as the combo lists them, by name.
+    struct DittaTicket {
+        int id = 0;
+        QString ragioneSociale;
+    };
+    QList<DittaTicket> DitteTicket() const;
     // Changing the company clears the chosen face value (the customer put in edit).
     void SetDittaTicket(int company);
     // The chosen face value by its index in ImportiTicket (the customer put in edit).

@@ -184,12 +184,8 @@ TFRM_CLIENTI::TFRM_CLIENTI(Database *db, const Settings &settings, QWidget *pare
     m_ditte = new QComboBox(ticket);
     m_ditte->setObjectName(QStringLiteral("cbDittaTicket"));
     m_ditte->addItem(QString(), 0);
-    Query ditte(db);
-    ditte.setSql(QStringLiteral("SELECT ID, RAGIONESOCIALE FROM Tab_tick ORDER BY RAGIONESOCIALE"));
-    ditte.open();
-    for (ditte.first(); !ditte.eof(); ditte.next())
-        m_ditte->addItem(ditte.value(QStringLiteral("RAGIONESOCIALE")).toString(),
-            ditte.value(QStringLiteral("ID")));
+    for (const TDmFClienti::DittaTicket &ditta : m_dm->DitteTicket())
+        m_ditte->addItem(ditta.ragioneSociale, ditta.id);
     m_importi = new QComboBox(ticket);
     m_importi->setObjectName(QStringLiteral("ComboBox1"));
     tg->addWidget(m_ditte, 2);

@@ -1,6 +1,8 @@
 #include "TDmTouchLookup.h"
 
 #include "Database.h"
+#include "OperationError.h"
+#include "Query.h"
 #include "Table.h"
 
 #include <QSqlQuery>
@@ -39,6 +41,23 @@ TDmTouchLookup::TDmTouchLookup(Database *cuvoro, QObject *parent)
 }
 
 TDmTouchLookup::~TDmTouchLookup() = default;
+
+std::unique_ptr<Query> TDmTouchLookup::ApriRicerca(int kind) const
+{
+    static const std::array<const char *, 5> sql {nullptr,
+        "SELECT A.ID, A.DESCRIZIONEBREVE, C.DESCRIZIONE AS GRUPPO, A.PREZZOSTANDARD "
+        "FROM Tab_arti A LEFT JOIN TAB_CMER C ON C.ID = A.CLASSMERCEOLOGICA ORDER BY A.ID",
+        "SELECT ID, DESCRIZIONE FROM T_varianti ORDER BY ID",
+        "SELECT ID, DESCRIZIONEBREVE FROM T_messaggi ORDER BY ID",
+        "SELECT ID, DESCRIZIONE FROM MenuT ORDER BY ID"};
+    if (kind <= 0 || kind >= int(sql.size()))
+        throwFailure(QStringLiteral("TDmTouchLookup"), QStringLiteral("ApriRicerca"),
+            QStringLiteral("tipo di elemento %1 sconosciuto").arg(kind));
+    auto q = std::make_unique<Query>(m_db);
+    q->setSql(QString::fromLatin1(sql[size_t(kind)]));
+    q->open();
+    return q;
+}
 
 QString TDmTouchLookup::GetDescrizioneElemento(int kind, const QString &code) const
 {

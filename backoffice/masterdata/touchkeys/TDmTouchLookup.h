@@ -2,8 +2,10 @@
 
 #include <QObject>
 #include <QString>
+#include <memory>
 
 class Database;
+class Query;
 class Table;
 
 namespace desk {
@@ -26,6 +28,10 @@ public:
     // DESCRIZIONE of the element of that kind; "..." when no row has that code;
     // empty for the "none" kind.
     QString GetDescrizioneElemento(int kind, const QString &code) const;
+    // The rows an element of that kind (1..4) is picked from, open, by code: ID and
+    // DESCRIZIONE (DESCRIZIONEBREVE for articles and messages; articles also GRUPPO, their
+    // product group's description, and PREZZOSTANDARD). Another kind throws.
+    std::unique_ptr<Query> ApriRicerca(int kind) const;
 
     Table &TtClienti() const { return *m_clienti; }
 

@@ -162,17 +162,8 @@ TWnConfigTouch::TWnConfigTouch(Database *touch, Database *cuvoro, QWidget *paren
     setErrorHandler([this](const QString &m) { report(m); });
 
     // The search grids read their rows once, as the form opens.
-    const char *sql[4]
-        = {("SELECT A.ID, A.DESCRIZIONEBREVE, C.DESCRIZIONE AS GRUPPO, A.PREZZOSTANDARD "
-            "FROM Tab_arti A LEFT JOIN TAB_CMER C ON C.ID = A.CLASSMERCEOLOGICA ORDER BY A.ID"),
-            "SELECT ID, DESCRIZIONE FROM T_varianti ORDER BY ID",
-            "SELECT ID, DESCRIZIONEBREVE FROM T_messaggi ORDER BY ID",
-            "SELECT ID, DESCRIZIONE FROM MenuT ORDER BY ID"};
-    for (int i = 0; i < 4; ++i) {
-        m_queries[i] = std::make_unique<Query>(cuvoro);
-        m_queries[i]->setSql(QString::fromLatin1(sql[i]));
-        m_queries[i]->open();
-    }
+    for (int i = 0; i < 4; ++i)
+        m_queries[i] = m_lookup->ApriRicerca(i + 1);
 
     auto *col = new QVBoxLayout(this);
     auto *panel = new QWidget(this);

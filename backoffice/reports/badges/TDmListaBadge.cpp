@@ -101,3 +101,12 @@ void TDmListaBadge::PrepareBadgeList(const QString &cliente, const QString &badg
             QStringLiteral("lettura dei badge non riuscita"), e);
     }
 }
+
+std::optional<QString> TDmListaBadge::BadgeHolder(Database &db, int badge)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT NOME FROM Badge WHERE BADGE = :BADGE"),
+        {{QStringLiteral("BADGE"), badge}});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(QStringLiteral("NOME")).toString();
+}

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <optional>
 
 class Database;
 
@@ -33,6 +34,9 @@ public:
     const QList<ListaBadgeRow> &rows() const { return m_rows; }
     QString customerName(int cliente) const { return m_customers.value(cliente); }
     QString menuDescription(const QString &id) const { return m_menus.value(id); }
+
+    // The holder's NOME of a badge; none when no badge has that number.
+    static std::optional<QString> BadgeHolder(Database &db, int badge);
 
 private:
     Database &m_db;

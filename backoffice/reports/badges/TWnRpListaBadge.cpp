@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <stdexcept>
 
 TWnRpListaBadge::TWnRpListaBadge(Database *db, QWidget *parent)
@@ -66,10 +65,8 @@ void TWnRpListaBadge::RefreshBadgeLabel()
     const int badge = m_badge->text().trimmed().toInt(&ok);
     if (ok && badge != 0 && m_db) {
         try {
-            QSqlQuery q = m_db->exec(QStringLiteral("SELECT NOME FROM Badge WHERE BADGE = :BADGE"),
-                {{QStringLiteral("BADGE"), badge}});
-            if (q.next())
-                text = q.value(QStringLiteral("NOME")).toString().toLower();
+            if (const auto holder = TDmListaBadge::BadgeHolder(*m_db, badge))
+                text = holder->toLower();
         } catch (const DbError &) {
             // The label only names the badge; the list reports what it cannot read.
         }

@@ -149,3 +149,9 @@ void TDmRpListatoTicket::Carica(const TDatiStampaListatoTicket &d)
             QStringLiteral("lettura dei ticket non riuscita"), e);
     }
 }
+
+QString TDmRpListatoTicket::RagioneSociale(Database &sales)
+{
+    QSqlQuery venue = sales.exec(QStringLiteral("SELECT RAGIONESOCIALE FROM Cliente ORDER BY ID"));
+    return venue.next() ? venue.value(QStringLiteral("RAGIONESOCIALE")).toString() : QString();
+}

@@ -41,6 +41,9 @@ public:
     void Carica(const TDatiStampaListatoTicket &dati);
     const QList<ListatoTicketRow> &rows() const { return m_rows; }
 
+    // The venue's RAGIONESOCIALE (the first row of Cliente); empty when there is none.
+    static QString RagioneSociale(Database &sales);
+
 private:
     Database &m_sales;
     Database &m_cuvoro;

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QSqlQuery>
 #include <stdexcept>
 
 TWnRpListatoTicket::TWnRpListatoTicket(Database *sales, Database *cuvoro, QWidget *parent)
@@ -86,10 +85,7 @@ void TWnRpListatoTicket::Execute(int tag)
     TRpListatoTicket::Options o;
     o.bandColor = look.bandColor;
     o.frameWidth = look.frameWidth;
-    QSqlQuery venue
-        = m_sales->exec(QStringLiteral("SELECT RAGIONESOCIALE FROM Cliente ORDER BY ID"));
-    if (venue.next())
-        o.companyName = venue.value(QStringLiteral("RAGIONESOCIALE")).toString();
+    o.companyName = TDmRpListatoTicket::RagioneSociale(*m_sales);
     TDmRpListatoTicket data(*m_sales, *m_cuvoro);
     const ReportDocument doc = TRpListatoTicket::Esegui(data, d, o);
     if (doc.pageCount() > 0)

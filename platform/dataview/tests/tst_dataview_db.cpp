@@ -7,16 +7,7 @@
 
 namespace {
 
-class DataviewDbTest : public DbFixture {
-protected:
-    void SetUp() override
-    {
-        DbFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        createFixture(*m_db);
-    }
-};
+class DataviewDbTest : public SeededDbFixture { };
 
 TEST_P(DataviewDbTest, AnEditedCellHoldsTheRecordLockUntilThePostWritesTheRow)
 {

@@ -29,6 +29,14 @@ void DbFixture::TearDown()
     m_aliases.reset();
 }
 
+void SeededDbFixture::SetUp()
+{
+    DbFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    createFixture(*m_db);
+}
+
 void DbFixture::createFixture(Database &db)
 {
     const DriverKind d = db.driver();

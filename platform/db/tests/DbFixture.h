@@ -28,4 +28,10 @@ protected:
     std::unique_ptr<Database> m_db;
 };
 
+// A DbFixture whose database holds createFixture's tables from the start.
+class SeededDbFixture : public DbFixture {
+protected:
+    void SetUp() override;
+};
+
 #define POS_DB_INSTANTIATE(Suite) POS_INSTANTIATE_ON_ENGINES(Suite)

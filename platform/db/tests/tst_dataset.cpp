@@ -17,15 +17,20 @@ QList<int> codes(Dataset &ds, const char *field = "CODICE")
 }
 } // namespace
 
-class DatasetTest : public DbFixture {
+class DatasetTest : public SeededDbFixture {
 protected:
     void SetUp() override
     {
-        DbFixture::SetUp();
+        SeededDbFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        createFixture(*m_db);
         arti = std::make_unique<Table>(m_db.get(), QStringLiteral("tab_arti"));
+    }
+    // The order lines as the detail of the order headers, by order number and split.
+    static void linkLines(Table &master, Table &lines)
+    {
+        lines.setIndexName(QStringLiteral("ORDD_ORD"));
+        lines.setMasterSource(&master, QStringLiteral("PROGRESSIVO;FRAZIONAMENTO"));
     }
     std::unique_ptr<Table> arti;
 };
@@ -275,8 +280,7 @@ TEST_P(DatasetTest, MasterDetailFollowsTheMasterRecord)
 {
     Table master(m_db.get(), QStringLiteral("ORDT"));
     Table lines(m_db.get(), QStringLiteral("ORDD"));
-    lines.setIndexName(QStringLiteral("ORDD_ORD"));
-    lines.setMasterSource(&master, QStringLiteral("PROGRESSIVO;FRAZIONAMENTO"));
+    linkLines(master, lines);
     master.open();
     lines.open();
     EXPECT_EQ(codes(lines, "ARTICOLO"), (QList<int> {1, 3, 4}));
@@ -303,8 +307,7 @@ TEST_P(DatasetTest, ADetailOpenedBeforeItsMasterReadsItsRowsOnceTheMasterOpens)
 {
     Table master(m_db.get(), QStringLiteral("ORDT"));
     Table lines(m_db.get(), QStringLiteral("ORDD"));
-    lines.setIndexName(QStringLiteral("ORDD_ORD"));
-    lines.setMasterSource(&master, QStringLiteral("PROGRESSIVO;FRAZIONAMENTO"));
+    linkLines(master, lines);
     lines.open();
     EXPECT_TRUE(lines.isEmpty());
     master.open();

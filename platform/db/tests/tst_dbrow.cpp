@@ -5,16 +5,7 @@
 
 #include <QSqlQuery>
 
-class DbRowTest : public DbFixture {
-protected:
-    void SetUp() override
-    {
-        DbFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        createFixture(*m_db);
-    }
-};
+class DbRowTest : public SeededDbFixture { };
 
 TEST_P(DbRowTest, ReadsEachTypeByNameInTheSameFormOnBothEngines)
 {

@@ -15,16 +15,8 @@
 #include <QSqlQuery>
 #include <QTimer>
 
-class LockTest : public DbFixture {
+class LockTest : public SeededDbFixture {
 protected:
-    void SetUp() override
-    {
-        DbFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        createFixture(*m_db);
-    }
-
     // Edits the row on a fresh table of `db`, positioned on CODICE = code.
     static std::unique_ptr<Table> tableOn(Database &db, int code)
     {

@@ -10,16 +10,7 @@
 #include <QSqlQuery>
 #include <tuple>
 
-class QueryTest : public DbFixture {
-protected:
-    void SetUp() override
-    {
-        DbFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        createFixture(*m_db);
-    }
-};
+class QueryTest : public SeededDbFixture { };
 
 TEST_P(QueryTest, BindsParametersAndRunsTheLocalSqlOnBothDrivers)
 {

@@ -7,14 +7,13 @@
 
 #include <stdexcept>
 
-class TransactionTest : public DbFixture {
+class TransactionTest : public SeededDbFixture {
 protected:
     void SetUp() override
     {
-        DbFixture::SetUp();
+        SeededDbFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        createFixture(*m_db);
         m_other = openDb();
     }
 

@@ -1,3 +1,4 @@
+#include "FakeSpooler.h"
 #include "PrinterPort.h"
 #include "PseudoTerminal.h"
 #include "RawTextSink.h"
@@ -76,24 +77,12 @@ TEST(PrinterPort, ANameThatLeadsNowhereIsRefused)
     EXPECT_FALSE(QFile::exists(QStringLiteral("/dev/pos-no-such-printer")));
 }
 
-class PrinterPortQueue : public ::testing::Test {
+class PrinterPortQueue : public FakeSpoolerTest {
 protected:
-    void SetUp() override
+    PrinterPortQueue()
+        : FakeSpoolerTest("cat >> \"$(dirname \"$0\")/job\"\n")
     {
-        script = dir.filePath(QStringLiteral("fake-lp"));
-        TestSupport::writeFile(script,
-            "#!/bin/sh\n"
-            "cat >> \"$(dirname \"$0\")/job\"\n"
-            "[ \"$2\" = broken ] && { echo 'lp: queue broken is not accepting jobs' >&2; exit 1; "
-            "}\n"
-            "exit 0\n");
-        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        RawTextSink::setSpoolerProgram(script);
     }
-    void TearDown() override { RawTextSink::setSpoolerProgram(QString()); }
-
-    QTemporaryDir dir;
-    QString script;
 };
 
 TEST_F(PrinterPortQueue, AQueueTakesTheLinesAsOneJob)

@@ -1,3 +1,4 @@
+#include "FakeSpooler.h"
 #include "ProgramFolder.h"
 #include "RawTextSink.h"
 #include "TestSupport.h"
@@ -131,27 +132,15 @@ TEST(RawTextSink, ADeviceIsWrittenAsAFile)
     ::close(master);
 }
 
-class SpoolerTest : public ::testing::Test {
+// The stand-in spooler writes one argument per line, then the job's bytes.
+class SpoolerTest : public FakeSpoolerTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        // A stand-in spooler: one argument per line, then the job's bytes.
-        script = dir.filePath(QStringLiteral("fake-lp"));
-        TestSupport::writeFile(script,
-            "#!/bin/sh\n"
+    SpoolerTest()
+        : FakeSpoolerTest(
             "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args\"\n"
-            "cat > \"$(dirname \"$0\")/job\"\n"
-            "[ \"$2\" = broken ] && { echo 'lp: queue broken is not accepting jobs' >&2; exit 1; "
-            "}\n"
-            "exit 0\n");
-        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        RawTextSink::setSpoolerProgram(script);
+            "cat > \"$(dirname \"$0\")/job\"\n")
+    {
     }
-    void TearDown() override { RawTextSink::setSpoolerProgram(QString()); }
-
-    QTemporaryDir dir;
-    QString script;
 };
 
 TEST_F(SpoolerTest, AQueueJobGoesToTheSpoolerInRawModeWithoutAShell)

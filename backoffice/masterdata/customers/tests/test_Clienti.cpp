@@ -80,8 +80,13 @@ TEST_P(Clienti, PointsDefaultAndTicketFaceValues)
     exec(QStringLiteral(
         "INSERT INTO Tab_tick (ID, RAGIONESOCIALE, IMPORTO1, IMPORTO2, IMPORTO3, IMPORTO4) "
         "VALUES (3, 'DITTA', 5.29, 7, 0, 9)"));
+    exec(QStringLiteral("INSERT INTO Tab_tick (ID, RAGIONESOCIALE) VALUES (5, 'ALFA')"));
     addCustomer(1, QStringLiteral("UNO"));
     TDmFClienti dm(db.get(), prompter);
+    QStringList ditte;
+    for (const TDmFClienti::DittaTicket &d : dm.DitteTicket())
+        ditte << QStringLiteral("%1 %2").arg(d.id).arg(d.ragioneSociale);
+    EXPECT_EQ(ditte, QStringList({"5 ALFA", "3 DITTA"})) << "by name";
     dm.setGestionePunti(true, 0.5);
     Table &c = dm.TtClienti();
     c.append();

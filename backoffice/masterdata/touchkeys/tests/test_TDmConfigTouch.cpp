@@ -1,4 +1,6 @@
 #include "Database.h"
+#include "OperationError.h"
+#include "Query.h"
 #include "TDmConfigTouch.h"
 #include "TDmTouchLookup.h"
 #include "Table.h"
@@ -108,6 +110,32 @@ TEST_F(TDmConfigTouchTest, DescriptionsOfEveryKindAndOfMissingRows)
     EXPECT_EQ(lookup.GetDescrizioneElemento(4, QStringLiteral("NONE")), QStringLiteral("..."));
     EXPECT_EQ(desk::GetElementoTipoNome(4), QString::fromUtf8("Menù"));
     EXPECT_EQ(desk::GetElementoTipoNome(9), QStringLiteral("Nessuna"));
+}
+
+TEST_F(TDmConfigTouchTest, TheSearchGridOfEachKindHoldsItsWholeTableByCode)
+{
+    desk::TDmTouchLookup lookup(cuvoro());
+    for (const auto &[kind, table] : {std::pair {1, "Tab_arti"}, std::pair {2, "T_varianti"},
+             std::pair {3, "T_messaggi"}, std::pair {4, "MenuT"}}) {
+        const std::unique_ptr<Query> q = lookup.ApriRicerca(kind);
+        const QString from = QString::fromLatin1(table);
+        ASSERT_FALSE(q->isEmpty()) << table;
+        EXPECT_EQ(q->recordCount(),
+            scalar(cuvoro(), QStringLiteral("SELECT COUNT(*) FROM ") + from).toInt())
+            << table;
+        EXPECT_EQ(q->value(QStringLiteral("ID")).toString(),
+            scalar(cuvoro(), QStringLiteral("SELECT MIN(ID) FROM ") + from).toString())
+            << table;
+    }
+    // Articles come with their product group's description.
+    const std::unique_ptr<Query> arti = lookup.ApriRicerca(1);
+    ASSERT_TRUE(arti->locate(QStringLiteral("ID"),
+        {scalar(cuvoro(),
+            QStringLiteral("SELECT MIN(A.ID) FROM Tab_arti A, TAB_CMER C "
+                           "WHERE C.ID = A.CLASSMERCEOLOGICA"))}));
+    EXPECT_FALSE(arti->value(QStringLiteral("GRUPPO")).toString().isEmpty());
+    EXPECT_THROW(lookup.ApriRicerca(0), OperationError);
+    EXPECT_THROW(lookup.ApriRicerca(5), OperationError);
 }
 
 TEST_F(TDmConfigTouchTest, DeletingAGroupRemovesItsElements)

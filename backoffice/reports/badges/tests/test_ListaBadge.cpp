@@ -55,6 +55,12 @@ TEST_P(ListaBadgeTest, CustomerByCustomerInTheChosenOrder)
     EXPECT_EQ(badges(m, " 7 ", "103", 9), QList<int>({103}));
 }
 
+TEST_P(ListaBadgeTest, TheHolderOfABadgeByItsNumber)
+{
+    EXPECT_EQ(TDmListaBadge::BadgeHolder(f->db(), 102), std::optional<QString>("Alfa"));
+    EXPECT_EQ(TDmListaBadge::BadgeHolder(f->db(), 999), std::nullopt);
+}
+
 TEST_P(ListaBadgeTest, CodesThatAreNoWholeNumberAreRefused)
 {
     TDmListaBadge m(f->db());

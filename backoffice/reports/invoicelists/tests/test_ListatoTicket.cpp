@@ -125,6 +125,14 @@ TEST_P(ListatoTicketTest, NoPageWithoutTickets)
     EXPECT_THROW(TRpListatoTicket::Esegui(m, d, {}), DbError);
 }
 
+TEST_P(ListatoTicketTest, TheHeadingNamesTheVenueOfTheFirstCompanyRow)
+{
+    EXPECT_EQ(TDmRpListatoTicket::RagioneSociale(f->db()), QString());
+    f->insert("Cliente", {{"ID", 2}, {"RAGIONESOCIALE", "Seconda Sede"}});
+    f->insert("Cliente", {{"ID", 1}, {"RAGIONESOCIALE", "Trattoria da Mario"}});
+    EXPECT_EQ(TDmRpListatoTicket::RagioneSociale(f->db()), QStringLiteral("Trattoria da Mario"));
+}
+
 POS_INSTANTIATE_ON_ENGINES(ListatoTicketTest);
 
 } // namespace
