@@ -432,6 +432,49 @@ TEST_P(TDmQuorloTest, SqlGridCachedEditsAndUpdateModes)
     EXPECT_EQ(descrizione(1), QStringLiteral("Subito"));
 }
 
+// Kept edits are written all or none: one refused leaves the others unwritten. Applied
+// inside the browser's own transaction they are part of it, and its rollback takes them
+// back.
+TEST_P(TDmQuorloTest, KeptEditsAreAppliedTogetherInOneTransaction)
+{
+    ScriptedPrompter ui;
+    TDmQuorlo dm(TestSupport::session(), ui);
+    dm.ConnettiDatabase(Mat, QString());
+    Database other {TestSupport::session()};
+    other.open(Mat);
+    const auto descrizione = [&](int id) {
+        return stored(other, "T_operatore", "DESCRIZIONE", QStringLiteral("ID = %1").arg(id));
+    };
+    const auto edit = [&](int id, const QString &text) {
+        Dataset &ds = *dm.datasetSql();
+        ASSERT_TRUE(ds.locate(QStringLiteral("ID"), {id}));
+        ds.edit();
+        ds.setValue(QStringLiteral("DESCRIZIONE"), text);
+        ds.post();
+    };
+
+    dm.ImpostaCachedUpdates(true);
+    dm.OpenSQL(QStringLiteral("SELECT * FROM T_operatore"));
+    edit(1, QStringLiteral("Uno"));
+    edit(2, QStringLiteral("Due"));
+    // Another program changes the second row after it was read: where all, it is refused.
+    other.exec(QStringLiteral("UPDATE T_operatore SET DESCRIZIONEBREVE = 'X' WHERE ID = 2"));
+    EXPECT_THROW(dm.ApplicaModifiche(), DbError);
+    EXPECT_EQ(dm.modificheInSospeso(), 2);
+    EXPECT_NE(descrizione(1), QStringLiteral("Uno"));
+    EXPECT_FALSE(dm.inTransaction());
+    dm.AnnullaModifiche();
+
+    dm.StartTransaction();
+    edit(1, QStringLiteral("Uno"));
+    dm.ApplicaModifiche();
+    EXPECT_TRUE(dm.inTransaction());
+    EXPECT_EQ(
+        stored(*dm.database(), "T_operatore", "DESCRIZIONE", "ID = 1"), QStringLiteral("Uno"));
+    dm.Rollback();
+    EXPECT_NE(descrizione(1), QStringLiteral("Uno"));
+}
+
 // A second program of the browser: takes exclusive access to a table of an alias, says
 // "preso" (or the refusal), holds it until told "fine" on its standard input.
 //   CONFIG ALIAS TABLE
