@@ -669,13 +669,7 @@ QWidget *TFRM_TBBROWSE::buildSqlTab()
             QMenu menu(this);
             menu.addAction(runCursor);
             menu.addAction(runCommand);
-            menu.addAction(QStringLiteral("Esegui filtro"), this, [this] {
-                safely([this] {
-                    m_dm->EseguiFiltro(MEMO_SQL->toPlainText());
-                    RxDBGrid1->setDataset(m_dm->datasetSql());
-                    AggiornaStatoSql();
-                });
-            });
+            menu.addAction(QStringLiteral("Esegui filtro"), this, [this] { EseguiFiltro(); });
             menu.addAction(QStringLiteral("Cancella filtro"), this, [this] {
                 m_dm->CancellaFiltro();
                 AggiornaStatoSql();
@@ -727,13 +721,7 @@ QWidget *TFRM_TBBROWSE::buildSqlTab()
     });
     connect(select, &QToolButton::clicked, this, [this] { OpenSQL(); });
     connect(exec, &QToolButton::clicked, this, [this] { ExecSQL(); });
-    connect(filter, &QToolButton::clicked, this, [this] {
-        safely([this] {
-            m_dm->EseguiFiltro(MEMO_SQL->toPlainText());
-            RxDBGrid1->setDataset(m_dm->datasetSql());
-            AggiornaStatoSql();
-        });
-    });
+    connect(filter, &QToolButton::clicked, this, [this] { EseguiFiltro(); });
     connect(noFilter, &QToolButton::clicked, this, [this] {
         m_dm->CancellaFiltro();
         AggiornaStatoSql();
@@ -1294,8 +1282,7 @@ void TFRM_TBBROWSE::OpenSQL()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     safely([this, sql] { m_dm->OpenSQL(sql); });
     QApplication::restoreOverrideCursor();
-    RxDBGrid1->setDataset(m_dm->datasetSql());
-    RxDBGrid1->setReadOnly(!m_dm->datasetSqlLive());
+    mostraRisultatoSql();
     for (DatasetNavigator *n : navigators2)
         n->setDataset(m_dm->datasetSql());
     if (m_dm->datasetSql()) {
@@ -1318,8 +1305,29 @@ void TFRM_TBBROWSE::ExecSQL()
         ricaricaSorgente();
     });
     QApplication::restoreOverrideCursor();
-    RxDBGrid1->setDataset(m_dm->datasetSql());
+    mostraRisultatoSql();
     AggiornaStatoSql();
+}
+
+void TFRM_TBBROWSE::EseguiFiltro()
+{
+    safely([this] {
+        m_dm->EseguiFiltro(MEMO_SQL->toPlainText());
+        mostraRisultatoSql();
+        AggiornaStatoSql();
+    });
+}
+
+// The grid on what the tab shows: a live result with the statement's own columns, and
+// editable; a statement's rows read-only.
+void TFRM_TBBROWSE::mostraRisultatoSql()
+{
+    RxDBGrid1->setDataset(m_dm->datasetSql());
+    QList<DatasetColumn> columns;
+    for (const QString &field : m_dm->campiSql())
+        columns << DatasetColumn(field);
+    RxDBGrid1->setColumns(columns);
+    RxDBGrid1->setReadOnly(!m_dm->datasetSqlLive());
 }
 
 void TFRM_TBBROWSE::inserisciTestoSql(const QString &text)

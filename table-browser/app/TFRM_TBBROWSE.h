@@ -69,6 +69,8 @@ public:
     void SvuotaSelezionate();
     void CancellaSelezionate();
     void OpenSQL();
+    void EseguiFiltro();
+    void mostraRisultatoSql();
     void ExecSQL();
     void TabbedNotebook1Change(int index);
     // The table and source choices for other tabs.

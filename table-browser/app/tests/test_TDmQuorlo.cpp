@@ -197,11 +197,22 @@ TEST_P(TDmQuorloTest, SingleTableQueryWithAConditionIsEditable)
     live.cancel();
     EXPECT_EQ(stored(*dm.database(), "T_iva", "DESCRIZIONE", "ID = 30"), QString());
 
+    // A list of the table's fields is live too, and the grid shows those in its order.
+    dm.OpenSQL(QStringLiteral("SELECT descrizione, ID FROM T_iva WHERE IVA > 5"));
+    ASSERT_TRUE(dm.datasetSqlLive());
+    EXPECT_EQ(dm.campiSql().join(QLatin1Char(',')).toUpper(), QStringLiteral("DESCRIZIONE,ID"));
+    EXPECT_EQ(dm.datasetSql()->recordCount(), 2);
+
     for (const char *readOnly : {"SELECT * FROM T_iva ORDER BY IVA DESC",
-             "SELECT ID, IVA FROM T_iva WHERE IVA > 5", "SELECT * FROM T_iva GROUP BY ID"}) {
+             "SELECT ID AS CODICE, IVA FROM T_iva WHERE IVA > 5", "SELECT DISTINCT IVA FROM T_iva",
+             "SELECT T_iva.ID FROM T_iva, T_operatore", "SELECT * FROM T_iva GROUP BY ID"}) {
         dm.OpenSQL(QString::fromLatin1(readOnly));
         EXPECT_FALSE(dm.datasetSqlLive()) << readOnly;
+        EXPECT_TRUE(dm.campiSql().isEmpty()) << readOnly;
     }
+    // A field the table does not have: the engine's refusal, nothing left open.
+    EXPECT_THROW(dm.OpenSQL(QStringLiteral("SELECT ID, NESSUNO FROM T_iva")), DbError);
+    EXPECT_FALSE(dm.datasetSqlLive());
 }
 
 TEST_P(TDmQuorloTest, SqlStatementsAsTyped)
