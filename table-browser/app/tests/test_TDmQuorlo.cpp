@@ -43,6 +43,32 @@ QString stored(Database &db, const QString &table, const QString &field, const Q
     return q.isValid() ? q.toString() : QString();
 }
 
+// The browser on the main alias, and another program's connection to the same database.
+struct BrowserAndOther {
+    ScriptedPrompter ui;
+    TDmQuorlo dm {TestSupport::session(), ui};
+    Database other {TestSupport::session()};
+    BrowserAndOther()
+    {
+        dm.ConnettiDatabase(Mat, QString());
+        other.open(Mat);
+    }
+    // An operator's description as stored, read by the other program.
+    QString descrizione(int id)
+    {
+        return stored(other, "T_operatore", "DESCRIZIONE", QStringLiteral("ID = %1").arg(id));
+    }
+    // One field of a row of the SQL grid's result edited and posted.
+    void modifica(int id, const QString &field, const QString &value)
+    {
+        Dataset &ds = *dm.datasetSql();
+        ASSERT_TRUE(ds.locate(QStringLiteral("ID"), {id}));
+        ds.edit();
+        ds.setValue(field, value);
+        ds.post();
+    }
+};
+
 } // namespace
 
 class TDmQuorloTest : public QuorloDbTest { };
@@ -344,49 +370,33 @@ TEST_P(TDmQuorloTest, EngineFactsOfTheVersionTab)
 // what each update mode does to a row another program changed after it was read.
 TEST_P(TDmQuorloTest, SqlGridCachedEditsAndUpdateModes)
 {
-    ScriptedPrompter ui;
-    TDmQuorlo dm(TestSupport::session(), ui);
-    dm.ConnettiDatabase(Mat, QString());
-    Database other {TestSupport::session()};
-    other.open(Mat);
-    const auto descrizione = [&](int id) {
-        return stored(other, "T_operatore", "DESCRIZIONE", QStringLiteral("ID = %1").arg(id));
-    };
+    BrowserAndOther b;
+    TDmQuorlo &dm = b.dm;
+    const QString descrizione = QStringLiteral("DESCRIZIONE");
 
     dm.ImpostaCachedUpdates(true);
     dm.OpenSQL(QStringLiteral("SELECT * FROM T_operatore"));
     ASSERT_TRUE(dm.datasetSqlLive());
     Dataset &ds = *dm.datasetSql();
-    ASSERT_TRUE(ds.locate(QStringLiteral("ID"), {1}));
-    ds.edit();
-    ds.setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("Primo"));
-    ds.post();
-    ASSERT_TRUE(ds.locate(QStringLiteral("ID"), {2}));
-    ds.edit();
-    ds.setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("Secondo"));
-    ds.post();
+    b.modifica(1, descrizione, QStringLiteral("Primo"));
+    b.modifica(2, descrizione, QStringLiteral("Secondo"));
     // Edited twice before applying: the second edit starts from the kept values.
-    ds.edit();
-    ds.setValue(QStringLiteral("DESCRIZIONEBREVE"), QStringLiteral("Sec"));
-    ds.post();
-    EXPECT_EQ(ds.value(QStringLiteral("DESCRIZIONE")).toString(), QStringLiteral("Secondo"));
+    b.modifica(2, QStringLiteral("DESCRIZIONEBREVE"), QStringLiteral("Sec"));
+    EXPECT_EQ(ds.value(descrizione).toString(), QStringLiteral("Secondo"));
     EXPECT_EQ(dm.modificheInSospeso(), 3);
-    EXPECT_EQ(descrizione(1), QStringLiteral("Mario Rossi"));
+    EXPECT_EQ(b.descrizione(1), QStringLiteral("Mario Rossi"));
     dm.ApplicaModifiche();
     EXPECT_EQ(dm.modificheInSospeso(), 0);
-    EXPECT_EQ(descrizione(1), QStringLiteral("Primo"));
-    EXPECT_EQ(descrizione(2), QStringLiteral("Secondo"));
-    EXPECT_EQ(stored(other, "T_operatore", "DESCRIZIONEBREVE", "ID = 2"), QStringLiteral("Sec"));
+    EXPECT_EQ(b.descrizione(1), QStringLiteral("Primo"));
+    EXPECT_EQ(b.descrizione(2), QStringLiteral("Secondo"));
+    EXPECT_EQ(stored(b.other, "T_operatore", "DESCRIZIONEBREVE", "ID = 2"), QStringLiteral("Sec"));
 
     // Dropped together; closing the results with kept edits asks first.
-    ASSERT_TRUE(ds.locate(QStringLiteral("ID"), {1}));
-    ds.edit();
-    ds.setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("Perso"));
-    ds.post();
-    ui.answers = {false};
+    b.modifica(1, descrizione, QStringLiteral("Perso"));
+    b.ui.answers = {false};
     dm.DisattivaSQL();
-    EXPECT_TRUE(ui.asked.last().contains(QStringLiteral("1 modifiche in sospeso")));
-    EXPECT_EQ(descrizione(1), QStringLiteral("Primo"));
+    EXPECT_TRUE(b.ui.asked.last().contains(QStringLiteral("1 modifiche in sospeso")));
+    EXPECT_EQ(b.descrizione(1), QStringLiteral("Primo"));
 
     using Mode = QuorloSqlTable::UpdateMode;
     struct Case {
@@ -407,27 +417,23 @@ TEST_P(TDmQuorloTest, SqlGridCachedEditsAndUpdateModes)
         SCOPED_TRACE(std::string(c.otherField) + " mode " + std::to_string(int(c.mode)));
         dm.ImpostaUpdateMode(c.mode);
         dm.OpenSQL(QStringLiteral("SELECT * FROM T_operatore"));
-        Dataset &live = *dm.datasetSql();
-        ASSERT_TRUE(live.locate(QStringLiteral("ID"), {3}));
-        live.edit();
         const QString mine = QStringLiteral("Mia %1").arg(++n);
-        live.setValue(QStringLiteral("DESCRIZIONE"), mine);
-        live.post();
-        other.exec(QStringLiteral("UPDATE T_operatore SET %1 = :V WHERE ID = 3")
-                       .arg(QString::fromLatin1(c.otherField)),
+        b.modifica(3, descrizione, mine);
+        b.other.exec(QStringLiteral("UPDATE T_operatore SET %1 = :V WHERE ID = 3")
+                         .arg(QString::fromLatin1(c.otherField)),
             {{QStringLiteral("V"), QStringLiteral("Altro %1").arg(n)}});
         if (c.written) {
             dm.ApplicaModifiche();
-            EXPECT_EQ(descrizione(3), mine);
+            EXPECT_EQ(b.descrizione(3), mine);
         } else {
             EXPECT_THROW(dm.ApplicaModifiche(), DbError);
             EXPECT_EQ(dm.modificheInSospeso(), 1);
-            EXPECT_NE(descrizione(3), mine);
+            EXPECT_NE(b.descrizione(3), mine);
             dm.AnnullaModifiche();
         }
         // The other program's change of a field this post leaves alone is kept.
         if (std::string(c.otherField) == "DESCRIZIONEBREVE") {
-            EXPECT_EQ(stored(other, "T_operatore", "DESCRIZIONEBREVE", "ID = 3"),
+            EXPECT_EQ(stored(b.other, "T_operatore", "DESCRIZIONEBREVE", "ID = 3"),
                 QStringLiteral("Altro %1").arg(n));
         }
     }
@@ -435,12 +441,9 @@ TEST_P(TDmQuorloTest, SqlGridCachedEditsAndUpdateModes)
     // Without cached edits a post is written at once.
     dm.ImpostaCachedUpdates(false);
     dm.OpenSQL(QStringLiteral("SELECT * FROM T_operatore"));
-    ASSERT_TRUE(dm.datasetSql()->locate(QStringLiteral("ID"), {1}));
-    dm.datasetSql()->edit();
-    dm.datasetSql()->setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("Subito"));
-    dm.datasetSql()->post();
+    b.modifica(1, descrizione, QStringLiteral("Subito"));
     EXPECT_EQ(dm.modificheInSospeso(), 0);
-    EXPECT_EQ(descrizione(1), QStringLiteral("Subito"));
+    EXPECT_EQ(b.descrizione(1), QStringLiteral("Subito"));
 }
 
 // Kept edits are written all or none: one refused leaves the others unwritten. Applied
@@ -448,42 +451,30 @@ TEST_P(TDmQuorloTest, SqlGridCachedEditsAndUpdateModes)
 // back.
 TEST_P(TDmQuorloTest, KeptEditsAreAppliedTogetherInOneTransaction)
 {
-    ScriptedPrompter ui;
-    TDmQuorlo dm(TestSupport::session(), ui);
-    dm.ConnettiDatabase(Mat, QString());
-    Database other {TestSupport::session()};
-    other.open(Mat);
-    const auto descrizione = [&](int id) {
-        return stored(other, "T_operatore", "DESCRIZIONE", QStringLiteral("ID = %1").arg(id));
-    };
-    const auto edit = [&](int id, const QString &text) {
-        Dataset &ds = *dm.datasetSql();
-        ASSERT_TRUE(ds.locate(QStringLiteral("ID"), {id}));
-        ds.edit();
-        ds.setValue(QStringLiteral("DESCRIZIONE"), text);
-        ds.post();
-    };
+    BrowserAndOther b;
+    TDmQuorlo &dm = b.dm;
+    const QString descrizione = QStringLiteral("DESCRIZIONE");
 
     dm.ImpostaCachedUpdates(true);
     dm.OpenSQL(QStringLiteral("SELECT * FROM T_operatore"));
-    edit(1, QStringLiteral("Uno"));
-    edit(2, QStringLiteral("Due"));
+    b.modifica(1, descrizione, QStringLiteral("Uno"));
+    b.modifica(2, descrizione, QStringLiteral("Due"));
     // Another program changes the second row after it was read: where all, it is refused.
-    other.exec(QStringLiteral("UPDATE T_operatore SET DESCRIZIONEBREVE = 'X' WHERE ID = 2"));
+    b.other.exec(QStringLiteral("UPDATE T_operatore SET DESCRIZIONEBREVE = 'X' WHERE ID = 2"));
     EXPECT_THROW(dm.ApplicaModifiche(), DbError);
     EXPECT_EQ(dm.modificheInSospeso(), 2);
-    EXPECT_NE(descrizione(1), QStringLiteral("Uno"));
+    EXPECT_NE(b.descrizione(1), QStringLiteral("Uno"));
     EXPECT_FALSE(dm.inTransaction());
     dm.AnnullaModifiche();
 
     dm.StartTransaction();
-    edit(1, QStringLiteral("Uno"));
+    b.modifica(1, descrizione, QStringLiteral("Uno"));
     dm.ApplicaModifiche();
     EXPECT_TRUE(dm.inTransaction());
     EXPECT_EQ(
         stored(*dm.database(), "T_operatore", "DESCRIZIONE", "ID = 1"), QStringLiteral("Uno"));
     dm.Rollback();
-    EXPECT_NE(descrizione(1), QStringLiteral("Uno"));
+    EXPECT_NE(b.descrizione(1), QStringLiteral("Uno"));
 }
 
 // A second program of the browser: takes exclusive access to a table of an alias, says
