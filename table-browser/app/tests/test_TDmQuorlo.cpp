@@ -366,8 +366,9 @@ TEST_P(TDmQuorloTest, EngineFactsOfTheVersionTab)
     EXPECT_EQ(language, language.toUpper());
 }
 
-// Cached edits on the SQL tab's live result: kept until applied together, or dropped; and
-// what each update mode does to a row another program changed after it was read.
+// Cached edits on the SQL tab's live result: kept until applied together (all or none, in
+// the browser's transaction when one is open), or dropped; and what each update mode does
+// to a row another program changed after it was read.
 TEST_P(TDmQuorloTest, SqlGridCachedEditsAndUpdateModes)
 {
     BrowserAndOther b;
@@ -396,6 +397,28 @@ TEST_P(TDmQuorloTest, SqlGridCachedEditsAndUpdateModes)
     b.ui.answers = {false};
     dm.DisattivaSQL();
     EXPECT_TRUE(b.ui.asked.last().contains(QStringLiteral("1 modifiche in sospeso")));
+    EXPECT_EQ(b.descrizione(1), QStringLiteral("Primo"));
+
+    // Written all or none: one refused (another program changed the row after it was read,
+    // and where all compares every field) leaves the others unwritten.
+    dm.OpenSQL(QStringLiteral("SELECT * FROM T_operatore"));
+    b.modifica(1, descrizione, QStringLiteral("Uno"));
+    b.modifica(2, descrizione, QStringLiteral("Due"));
+    b.other.exec(QStringLiteral("UPDATE T_operatore SET DESCRIZIONEBREVE = 'X' WHERE ID = 2"));
+    EXPECT_THROW(dm.ApplicaModifiche(), DbError);
+    EXPECT_EQ(dm.modificheInSospeso(), 2);
+    EXPECT_EQ(b.descrizione(1), QStringLiteral("Primo"));
+    EXPECT_FALSE(dm.inTransaction());
+    dm.AnnullaModifiche();
+    // Applied inside the browser's own transaction they are part of it: its rollback takes
+    // them back.
+    dm.StartTransaction();
+    b.modifica(1, descrizione, QStringLiteral("Uno"));
+    dm.ApplicaModifiche();
+    EXPECT_TRUE(dm.inTransaction());
+    EXPECT_EQ(
+        stored(*dm.database(), "T_operatore", "DESCRIZIONE", "ID = 1"), QStringLiteral("Uno"));
+    dm.Rollback();
     EXPECT_EQ(b.descrizione(1), QStringLiteral("Primo"));
 
     using Mode = QuorloSqlTable::UpdateMode;
@@ -444,37 +467,6 @@ TEST_P(TDmQuorloTest, SqlGridCachedEditsAndUpdateModes)
     b.modifica(1, descrizione, QStringLiteral("Subito"));
     EXPECT_EQ(dm.modificheInSospeso(), 0);
     EXPECT_EQ(b.descrizione(1), QStringLiteral("Subito"));
-}
-
-// Kept edits are written all or none: one refused leaves the others unwritten. Applied
-// inside the browser's own transaction they are part of it, and its rollback takes them
-// back.
-TEST_P(TDmQuorloTest, KeptEditsAreAppliedTogetherInOneTransaction)
-{
-    BrowserAndOther b;
-    TDmQuorlo &dm = b.dm;
-    const QString descrizione = QStringLiteral("DESCRIZIONE");
-
-    dm.ImpostaCachedUpdates(true);
-    dm.OpenSQL(QStringLiteral("SELECT * FROM T_operatore"));
-    b.modifica(1, descrizione, QStringLiteral("Uno"));
-    b.modifica(2, descrizione, QStringLiteral("Due"));
-    // Another program changes the second row after it was read: where all, it is refused.
-    b.other.exec(QStringLiteral("UPDATE T_operatore SET DESCRIZIONEBREVE = 'X' WHERE ID = 2"));
-    EXPECT_THROW(dm.ApplicaModifiche(), DbError);
-    EXPECT_EQ(dm.modificheInSospeso(), 2);
-    EXPECT_NE(b.descrizione(1), QStringLiteral("Uno"));
-    EXPECT_FALSE(dm.inTransaction());
-    dm.AnnullaModifiche();
-
-    dm.StartTransaction();
-    b.modifica(1, descrizione, QStringLiteral("Uno"));
-    dm.ApplicaModifiche();
-    EXPECT_TRUE(dm.inTransaction());
-    EXPECT_EQ(
-        stored(*dm.database(), "T_operatore", "DESCRIZIONE", "ID = 1"), QStringLiteral("Uno"));
-    dm.Rollback();
-    EXPECT_NE(b.descrizione(1), QStringLiteral("Uno"));
 }
 
 // A second program of the browser: takes exclusive access to a table of an alias, says
