@@ -30,6 +30,25 @@ QString valuePath(const QString &folder, const QString &value)
     return folder + native;
 }
 
+// The keys of the record being appended, read from SECTION; missing keys take the key's
+// tag as their default when USETAGS (1 meaning true), zero and false otherwise.
+void readKeys(SectionDataset &ds, const IniFile &ini, const QString &section, bool useTags)
+{
+    for (const SectionDataset::Key &key : ds.keys()) {
+        switch (key.kind) {
+        case SectionDataset::KeyKind::String:
+            ds.setValue(key.name, ini.readString(section, key.name));
+            break;
+        case SectionDataset::KeyKind::Integer:
+            ds.setValue(key.name, ini.readInteger(section, key.name, useTags ? key.tag : 0));
+            break;
+        case SectionDataset::KeyKind::Boolean:
+            ds.setValue(key.name, ini.readBool(section, key.name, useTags && key.tag == 1));
+            break;
+        }
+    }
+}
+
 } // namespace
 
 TDmFileIni::TDmFileIni(const QString &programFolder, QObject *parent)
@@ -128,19 +147,7 @@ void TDmFileIni::loadSections(SectionDataset &ds, const QString &fileName,
         ds.append();
         if (!section.isEmpty())
             ds.setValue(QStringLiteral("nr_sezione"), i);
-        for (const SectionDataset::Key &key : ds.keys()) {
-            switch (key.kind) {
-            case SectionDataset::KeyKind::String:
-                ds.setValue(key.name, ini.readString(section, key.name));
-                break;
-            case SectionDataset::KeyKind::Integer:
-                ds.setValue(key.name, ini.readInteger(section, key.name, useTags ? key.tag : 0));
-                break;
-            case SectionDataset::KeyKind::Boolean:
-                ds.setValue(key.name, ini.readBool(section, key.name, useTags && key.tag == 1));
-                break;
-            }
-        }
+        readKeys(ds, ini, section, useTags);
         ds.post();
     }
 }
@@ -169,19 +176,7 @@ void TDmFileIni::LoadPlurexSection(
     const IniFile ini(GetPlurexIniFileName(folder));
     ds.reset();
     ds.append();
-    for (const SectionDataset::Key &key : ds.keys()) {
-        switch (key.kind) {
-        case SectionDataset::KeyKind::String:
-            ds.setValue(key.name, ini.readString(section, key.name));
-            break;
-        case SectionDataset::KeyKind::Integer:
-            ds.setValue(key.name, ini.readInteger(section, key.name, 0));
-            break;
-        case SectionDataset::KeyKind::Boolean:
-            ds.setValue(key.name, ini.readBool(section, key.name, false));
-            break;
-        }
-    }
+    readKeys(ds, ini, section, false);
     ds.post();
 }
 

@@ -1,5 +1,6 @@
 #include "TDmTouchTables.h"
 
+#include "AuditStamp.h"
 #include "Database.h"
 #include "IniFile.h"
 #include "OperationError.h"
@@ -154,7 +155,7 @@ void TDmTouchTables::scriviVenditaProva(int numero, int tipo)
     RowWrite::insertRow(
         m_db, QStringLiteral("Venditat"), existing(m_db, QStringLiteral("Venditat"), t));
     for (int i = 1; i <= 10; ++i) {
-        const QVariantMap d {
+        QVariantMap d {
             {QStringLiteral("PROGRESSIVO"), numero},
             {QStringLiteral("FRAZIONAMENTO"), 1},
             {QStringLiteral("RIGA"), i},
@@ -165,8 +166,8 @@ void TDmTouchTables::scriviVenditaProva(int numero, int tipo)
             {QStringLiteral("FLAGST"), 1},
             {QStringLiteral("IVA"), 10.0},
             {QStringLiteral("NR_FATT_MOLT"), 1},
-            {QStringLiteral("DATAMODIFICA"), now},
         };
+        AuditStamp::addTo(d, m_db, QStringLiteral("Venditad"));
         RowWrite::insertRow(
             m_db, QStringLiteral("Venditad"), existing(m_db, QStringLiteral("Venditad"), d));
     }

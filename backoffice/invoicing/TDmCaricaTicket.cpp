@@ -194,32 +194,36 @@ double TDmCaricaTicket::Register(
             throw DbError(QStringLiteral("numerazione della vendita non disponibile"));
 
         const QDateTime now = SystemClock::now();
-        const QString user = AuditStamp::operatorName(m_db);
+        const QVariantMap stamp = AuditStamp::values(AuditStamp::operatorName(m_db));
+        QVariantMap testata = stamp;
+        testata.insert({{QStringLiteral("P"), progressivo},
+            {QStringLiteral("CASSA"), settings.cassa}, {QStringLiteral("NOW"), now},
+            {QStringLiteral("G"), g}, {QStringLiteral("DITTA"), settings.ticketGenerico},
+            {QStringLiteral("NONST"), nonStampate}});
         m_db->exec(QStringLiteral(
                        "INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, CASSA, DATAINSERIMENTO, "
                        "IMPORTO, IMPORTONETTO, IMPTICKET, NUMEROTICKET1, TICKETIMPUNITARIO1, "
                        "DITTATICKET1, TIPODOCUMENTO, NR_OPNONSTAMPATE, UTENTE, DATAMODIFICA, "
                        "STATORECORD) VALUES (:P, 1, :CASSA, :NOW, :G, :G, :G, 1, :G, :DITTA, "
-                       "'RI', :NONST, :UTENTE, :NOW, 'M')"),
-            {{QStringLiteral("P"), progressivo}, {QStringLiteral("CASSA"), settings.cassa},
-                {QStringLiteral("NOW"), now}, {QStringLiteral("G"), g},
-                {QStringLiteral("DITTA"), settings.ticketGenerico},
-                {QStringLiteral("NONST"), nonStampate}, {QStringLiteral("UTENTE"), user}});
+                       "'RI', :NONST, :UTENTE, :DATAMODIFICA, :STATORECORD)"),
+            testata);
 
         Query article(m_db);
         article.setSql(QStringLiteral("SELECT DESCRIZIONE FROM Tab_arti WHERE ID = :ID"));
         article.setParam(QStringLiteral("ID"), settings.articoloGen);
         article.open();
-        m_db->exec(
-            QStringLiteral("INSERT INTO Venditad (PROGRESSIVO, FRAZIONAMENTO, RIGA, ARTICOLO, "
-                           "PREZZOUNITARIO, QTAORDINATA, DESCRIZIONE, UTENTE, DATAMODIFICA, "
-                           "STATORECORD) VALUES (:P, 1, 1, :ART, :G, 1, :D, :UTENTE, :NOW, 'M')"),
-            {{QStringLiteral("P"), progressivo}, {QStringLiteral("ART"), settings.articoloGen},
-                {QStringLiteral("G"), g},
-                {QStringLiteral("D"),
-                    article.isEmpty() ? QString()
-                                      : article.value(QStringLiteral("DESCRIZIONE")).toString()},
-                {QStringLiteral("UTENTE"), user}, {QStringLiteral("NOW"), now}});
+        QVariantMap riga = stamp;
+        riga.insert({{QStringLiteral("P"), progressivo},
+            {QStringLiteral("ART"), settings.articoloGen}, {QStringLiteral("G"), g},
+            {QStringLiteral("D"),
+                article.isEmpty() ? QString()
+                                  : article.value(QStringLiteral("DESCRIZIONE")).toString()}});
+        m_db->exec(QStringLiteral(
+                       "INSERT INTO Venditad (PROGRESSIVO, FRAZIONAMENTO, RIGA, ARTICOLO, "
+                       "PREZZOUNITARIO, QTAORDINATA, DESCRIZIONE, UTENTE, DATAMODIFICA, "
+                       "STATORECORD) VALUES (:P, 1, 1, :ART, :G, 1, :D, :UTENTE, :DATAMODIFICA, "
+                       ":STATORECORD)"),
+            riga);
         tx.commit();
     } catch (const DbError &e) {
         qWarning() << "Caricamento ticket:" << e.message();

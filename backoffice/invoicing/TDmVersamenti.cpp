@@ -1,5 +1,6 @@
 #include "TDmVersamenti.h"
 
+#include "AuditStamp.h"
 #include "Database.h"
 #include "DbError.h"
 #include "InvoiceKeys.h"
@@ -205,13 +206,12 @@ void TDmVersamenti::updatePaymentInvoice(const Payment &edited, const Payment &o
     iva.setParam(QStringLiteral("ID"), edited.customer);
     iva.open();
     const double rate = iva.isEmpty() ? 0 : iva.value(QStringLiteral("IVA")).toDouble();
-    const QDateTime now = SystemClock::now();
-    const QVariantMap params {{QStringLiteral("CLIENTE"), edited.customer},
+    QVariantMap params = AuditStamp::values(Utente);
+    params.insert({{QStringLiteral("CLIENTE"), edited.customer},
         {QStringLiteral("DATA"), edited.insertedAt.date()},
         {QStringLiteral("CONTANTI"), RoundToCents(edited.cash)}, {QStringLiteral("IVA"), rate},
-        {QStringLiteral("DATAMODIFICA"), now}, {QStringLiteral("UTENTE"), Utente},
         {QStringLiteral("NUMEROFATTURA"), old.invoiceNumber},
-        {QStringLiteral("ANNOFATTURA"), old.storedInsertedAt.date().year()}};
+        {QStringLiteral("ANNOFATTURA"), old.storedInsertedAt.date().year()}});
     m_db->exec(QStringLiteral("UPDATE M_FatturaTVersa SET CLIENTE = :CLIENTE, "
                               "DATAOPERAZIONE = :DATA, LORDOIVA1 = :CONTANTI, IVA1 = :IVA, "
                               "DATAMODIFICA = :DATAMODIFICA, UTENTE = :UTENTE "
@@ -247,8 +247,7 @@ void TDmVersamenti::writePaymentRow(const Payment &edited, const Payment &old, b
     }
     if (stamp) {
         sets += QStringLiteral(", DATAMODIFICA = :DATAMODIFICA, UTENTE = :UTENTE");
-        params.insert(QStringLiteral("DATAMODIFICA"), SystemClock::now());
-        params.insert(QStringLiteral("UTENTE"), Utente);
+        params.insert(AuditStamp::values(Utente));
     }
     QSqlQuery q = m_db->exec(QStringLiteral("UPDATE Versamenti SET ") + sets
             + QStringLiteral(" WHERE IDCLIENTE = :OLDCLIENTE AND DATAORAINSERIMENTO = :OLDAT"),

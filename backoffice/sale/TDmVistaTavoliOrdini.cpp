@@ -1,6 +1,7 @@
 // The tables view's work on open orders: joining tables (their orders merged), taking
 // them apart, moving an order or part of it to another table, repeating a table's last
 // closed sale. Each runs in one transaction.
+#include "AuditStamp.h"
 #include "Database.h"
 #include "DbError.h"
 #include "OpenOrderMerge.h"
@@ -52,8 +53,7 @@ void seguonoRighePalmari(TDmModificaTavolo &lock, int sorgente, int destinazione
 
 QVariantMap conStampa(QVariantMap valori, const QString &operatore)
 {
-    valori.insert({{s("UTENTE"), operatore}, {s("DATAMODIFICA"), SystemClock::now()},
-        {s("STATORECORD"), s("M")}});
+    valori.insert(AuditStamp::values(operatore));
     return valori;
 }
 

@@ -1,5 +1,6 @@
 #include "OpenOrderMerge.h"
 
+#include "AuditStamp.h"
 #include "Database.h"
 #include "DbError.h"
 #include "RowWrite.h"
@@ -89,8 +90,7 @@ OpenOrderMerge::OpenOrderMerge(Database &db, QString operatore)
 
 QVariantMap OpenOrderMerge::stamp(QVariantMap values) const
 {
-    values.insert({{s("UTENTE"), m_operatore}, {s("DATAMODIFICA"), SystemClock::now()},
-        {s("STATORECORD"), s("M")}});
+    values.insert(AuditStamp::values(m_operatore));
     return values;
 }
 

@@ -50,11 +50,17 @@ QList<QTcpSocket *> RelayServer::configuredConnections() const
 void RelayServer::ChiudiConnessioni()
 {
     close();
-    const QList<QPointer<QTcpSocket>> sockets = std::exchange(m_connections, {});
-    for (const QPointer<QTcpSocket> &socket : sockets) {
+    ChiudiSocket(m_connections, this);
+}
+
+void ChiudiSocket(QList<QPointer<QTcpSocket>> &sockets, QObject *owner)
+{
+    // Taken out first: a socket's signals while it goes must not find it in the list.
+    const QList<QPointer<QTcpSocket>> closing = std::exchange(sockets, {});
+    for (const QPointer<QTcpSocket> &socket : closing) {
         if (!socket)
             continue;
-        socket->disconnect(this);
+        socket->disconnect(owner);
         socket->abort();
         delete socket.data();
     }

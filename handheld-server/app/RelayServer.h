@@ -7,6 +7,10 @@
 
 class QTcpSocket;
 
+// Drops the connections at once: their signals to OWNER cut, each aborted and deleted;
+// the list is left empty.
+void ChiudiSocket(QList<QPointer<QTcpSocket>> &sockets, QObject *owner);
+
 // The relay server (SocketClient): relay clients of other PCs connect here to
 // receive the table refresh stream. Nothing is read from them. The stream goes
 // only to the configured relay clients (IpClient1..NrClient); other peers may stay

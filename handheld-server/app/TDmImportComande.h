@@ -165,6 +165,7 @@ public:
 
 private:
     bool locateTavolo(int table);
+    void scriviTavolo(const std::function<void()> &valori);
     bool trovaTestata(int progressivo, int frazionamento);
     struct RigaSorgente;
     struct Sorgente;

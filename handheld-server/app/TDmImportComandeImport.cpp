@@ -614,16 +614,9 @@ void TDmImportComande::controlloOperazione(int tavolo, int *progressivo, int *fr
             chiave);
     const QString avvisa = QStringLiteral(" Avvertire assistenza e continuate con il lavoro");
     if (aperta && !chiusa) {
-        EditIfBrowse(*m_ttTavolo);
-        try {
+        scriviTavolo([this] {
             m_ttTavolo->setValue(QStringLiteral("FL_STATO"), TableStateText(TableState::Comanda));
-            StampAudit(*m_ttTavolo);
-            m_ttTavolo->post();
-        } catch (...) {
-            CancelIfEditing(*m_ttTavolo);
-            throw;
-        }
-        FlushTable(m_ttTavolo.get());
+        });
         listaMonitor(QStringLiteral("Codice Er. 1 Controllare tavolo ") + QString::number(tavolo));
         return;
     }
@@ -1089,17 +1082,10 @@ void TDmImportComande::UpdateStatoTavolo(int tavolo, int progressivo)
             && !m_ttTavolo->value(QStringLiteral("NR_COPERTI")).isNull()
             && intero(m_ttTavolo->value(QStringLiteral("NR_COPERTI"))) == numero)
             return;
-        EditIfBrowse(*m_ttTavolo);
-        try {
+        scriviTavolo([&] {
             m_ttTavolo->setValue(QStringLiteral("FL_STATO"), stato);
             m_ttTavolo->setValue(QStringLiteral("NR_COPERTI"), numero);
-            StampAudit(*m_ttTavolo);
-            m_ttTavolo->post();
-        } catch (...) {
-            CancelIfEditing(*m_ttTavolo);
-            throw;
-        }
-        FlushTable(m_ttTavolo.get());
+        });
     } catch (const std::exception &e) {
         erroreOperazione(0, QStringLiteral("UpdateStatoTavolo"), e);
     }
@@ -1121,23 +1107,32 @@ void TDmImportComande::UpdateOperazioneTavolo(
                 == (n == numero ? QLatin1String("N") : QLatin1String("S"));
         if (uguale)
             return;
-        EditIfBrowse(*m_ttTavolo);
-        try {
+        scriviTavolo([&] {
             m_ttTavolo->setValue(QStringLiteral("NR_OP_PROGRESSIVO"), progressivo);
             m_ttTavolo->setValue(QStringLiteral("NR_OP_FRAZIONAMENTO"), frazionamento);
             for (int n = 1; n <= 5; ++n)
                 m_ttTavolo->setValue(QStringLiteral("FL_P%1").arg(n),
                     n == numero ? QStringLiteral("N") : QStringLiteral("S"));
-            StampAudit(*m_ttTavolo);
-            m_ttTavolo->post();
-        } catch (...) {
-            CancelIfEditing(*m_ttTavolo);
-            throw;
-        }
-        FlushTable(m_ttTavolo.get());
+        });
     } catch (const std::exception &e) {
         erroreOperazione(GetNumeroPalmare(palmare), QStringLiteral("UpdateOperazioneTavolo"), e);
     }
+}
+
+// The table's row takes the values VALORI gives it, stamped, and is written at once; a
+// failure leaves it browsing.
+void TDmImportComande::scriviTavolo(const std::function<void()> &valori)
+{
+    EditIfBrowse(*m_ttTavolo);
+    try {
+        valori();
+        StampAudit(*m_ttTavolo);
+        m_ttTavolo->post();
+    } catch (...) {
+        CancelIfEditing(*m_ttTavolo);
+        throw;
+    }
+    FlushTable(m_ttTavolo.get());
 }
 
 void TDmImportComande::RegistraErrore(bool replay, int codice)

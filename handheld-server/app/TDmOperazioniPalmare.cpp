@@ -251,6 +251,17 @@ void TDmOperazioniPalmare::errore(int numero, const QString &operazione, const s
         m_avviso(TDmImportComande::testoAvviso());
 }
 
+// The tables a committed join or split changed: written to disk, listed as the changed
+// ones and announced to the table windows.
+void TDmOperazioniPalmare::annunciaTavoli(const QList<int> &tavoli)
+{
+    m_ttTavolo->flush();
+    m_dm.SvuotaTavoliInseriti();
+    for (int tavolo : tavoli)
+        m_dm.AggiungiTavoloInserito(tavolo);
+    notificaTavoliInseriti();
+}
+
 void TDmOperazioniPalmare::notificaTavoliInseriti()
 {
     MemTable &lista = m_dm.CDSTavInseriti();
@@ -386,11 +397,7 @@ bool TDmOperazioniPalmare::DoUnioneTavoli(const QString &testo, const QString &p
         if (!ok)
             return false;
         tx.commit();
-        m_ttTavolo->flush();
-        m_dm.SvuotaTavoliInseriti();
-        for (int tavolo : tavoli)
-            m_dm.AggiungiTavoloInserito(tavolo);
-        notificaTavoliInseriti();
+        annunciaTavoli(tavoli);
         return true;
     } catch (const std::exception &e) {
         errore(TDmImportComande::GetNumeroPalmare(palmare), QStringLiteral("DoUnioneTavoli"), e);
@@ -455,11 +462,7 @@ bool TDmOperazioniPalmare::DoDivisioneTavoli(const QString &testo, const QString
         if (!ok)
             return false;
         tx.commit();
-        m_ttTavolo->flush();
-        m_dm.SvuotaTavoliInseriti();
-        for (int tavolo : lista)
-            m_dm.AggiungiTavoloInserito(tavolo);
-        notificaTavoliInseriti();
+        annunciaTavoli(lista);
         return true;
     } catch (const std::exception &e) {
         errore(TDmImportComande::GetNumeroPalmare(palmare), QStringLiteral("DoDivisioneTavoli"), e);

@@ -114,6 +114,7 @@ private:
     void copiaRighe(const QString &destinazione, const QString &sorgente, const QString &dove,
         const QVariantMap &parametri);
     void notificaTavoliInseriti();
+    void annunciaTavoli(const QList<int> &tavoli);
     void errore(int numero, const QString &operazione, const std::exception &e);
 
     TDmImportComande &m_dm;

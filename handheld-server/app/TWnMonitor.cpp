@@ -171,14 +171,7 @@ void TWnMonitor::ChiudiConnessioni()
     m_tmErrorsVerify->stop();
     m_socketPalm->disconnect(this);
     m_socketPalm->close();
-    const QList<QPointer<QTcpSocket>> sockets = std::exchange(m_sockets, {});
-    for (const QPointer<QTcpSocket> &socket : sockets) {
-        if (!socket)
-            continue;
-        socket->disconnect(this);
-        socket->abort();
-        delete socket.data();
-    }
+    ChiudiSocket(m_sockets, this);
     m_clientData.clear();
     m_socketClient->disconnect(this);
     m_socketClient->ChiudiConnessioni();

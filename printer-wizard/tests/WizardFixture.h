@@ -4,7 +4,20 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
+
+// The message of what F throws; empty when it throws nothing.
+inline std::string raised(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const std::exception &e) {
+        return e.what();
+    }
+    return {};
+}
 
 // Records what the modules tell the technician and answers questions as scripted.
 class ScriptedPrompter : public WizardPrompter {

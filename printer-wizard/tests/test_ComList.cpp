@@ -6,16 +6,6 @@
 
 namespace {
 
-std::string raised(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const std::exception &e) {
-        return e.what();
-    }
-    return {};
-}
-
 TEST(ComListTest, ConflictsByThePrintersSharingAPort)
 {
     struct Case {

@@ -12,7 +12,7 @@
 #include "TempAliases.h"
 #include "TestSupport.h"
 #include "WindowFit.h"
-#include "WizardFixture.h"
+#include "WizardWindowFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,35 +23,21 @@
 
 namespace {
 
-class PrelvoScreenFitTest : public WizardFixture {
+class PrelvoScreenFitTest : public WizardWindowFixture {
 protected:
+    // The filter watches every window from the wizard's own on.
     void SetUp() override
     {
-        WizardFixture::SetUp();
         qApp->installEventFilter(&fit);
-        db.open(QStringLiteral("CUVOMATEURO"));
-        fileIni = std::make_unique<TDmFileIni>(venue);
-        com = std::make_unique<TComList>(
-            QStringList {QStringLiteral("COM1"), QStringLiteral("COM2")});
-        com->setPrompter(&prompter);
-        touch = std::make_unique<prelvo::TDmTouchTables>(db, *fileIni, prompter);
-        driver = std::make_unique<FiscalJobFileDriver>(path(QStringLiteral("ElaManager")));
-        window = std::make_unique<TFmWzdMain>(TFmWzdMain::Modules {db, *fileIni, *com, *touch,
-            driver.get(), prompter, {QStringLiteral("file:stampe/Griglia.txt")}});
+        WizardWindowFixture::SetUp();
     }
     void TearDown() override
     {
         window.reset();
         qApp->removeEventFilter(&fit);
-        WizardFixture::TearDown();
+        WizardWindowFixture::TearDown();
     }
     WindowFit fit;
-    Database db {TestSupport::session()};
-    std::unique_ptr<TDmFileIni> fileIni;
-    std::unique_ptr<TComList> com;
-    std::unique_ptr<prelvo::TDmTouchTables> touch;
-    std::unique_ptr<FiscalJobFileDriver> driver;
-    std::unique_ptr<TFmWzdMain> window;
 
     // Chooses the answer that turns on the pages behind the current one: a fiscal printer,
     // both document printers, sector printers.

@@ -20,16 +20,6 @@
 
 namespace {
 
-std::string raised(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const std::exception &e) {
-        return e.what();
-    }
-    return {};
-}
-
 class PrinterPagesTest : public WizardFixture {
 protected:
     void SetUp() override

@@ -9,7 +9,7 @@
 #include "TFmCom.h"
 #include "TFmWzdMain.h"
 #include "TempAliases.h"
-#include "WizardFixture.h"
+#include "WizardWindowFixture.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -21,26 +21,8 @@
 
 namespace {
 
-class WizardWalkTest : public WizardFixture {
+class WizardWalkTest : public WizardWindowFixture {
 protected:
-    void SetUp() override
-    {
-        WizardFixture::SetUp();
-        db.open(QStringLiteral("CUVOMATEURO"));
-        fileIni = std::make_unique<TDmFileIni>(venue);
-        com = std::make_unique<TComList>(
-            QStringList {QStringLiteral("COM1"), QStringLiteral("COM2")});
-        com->setPrompter(&prompter);
-        touch = std::make_unique<prelvo::TDmTouchTables>(db, *fileIni, prompter);
-        driver = std::make_unique<FiscalJobFileDriver>(path(QStringLiteral("ElaManager")));
-        window = std::make_unique<TFmWzdMain>(TFmWzdMain::Modules {db, *fileIni, *com, *touch,
-            driver.get(), prompter, {QStringLiteral("file:stampe/Griglia.txt")}});
-    }
-    void TearDown() override
-    {
-        window.reset();
-        WizardFixture::TearDown();
-    }
     QRadioButton *radio(int page, const QString &text)
     {
         for (QRadioButton *b : window->pageWidget(page)->findChildren<QRadioButton *>()) {
@@ -58,13 +40,6 @@ protected:
         if (qEnvironmentVariableIsSet("PRELVO_SCREENSHOTS"))
             window->grab().save(qEnvironmentVariable("PRELVO_SCREENSHOTS") + '/' + name + ".png");
     }
-
-    Database db {TestSupport::session()};
-    std::unique_ptr<TDmFileIni> fileIni;
-    std::unique_ptr<TComList> com;
-    std::unique_ptr<prelvo::TDmTouchTables> touch;
-    std::unique_ptr<FiscalJobFileDriver> driver;
-    std::unique_ptr<TFmWzdMain> window;
 };
 
 TEST_F(WizardWalkTest, FromTheFirstPageToTheLastWritingEachPage)

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "SqlDialect.h"
+#include "Transaction.h"
 #include "ValueCompare.h"
 
 namespace quorlo {
@@ -195,19 +196,14 @@ void QuorloSqlTable::ApplyUpdates()
     Database *d = database();
     if (!d || !d->isOpen())
         fail(QStringLiteral("ApplyUpdates"), QStringLiteral("nessun database aperto"));
-    const bool own = !d->inTransaction();
     m_applying = true;
     try {
-        if (own)
-            d->startTransaction();
+        Transaction tx(*d, Transaction::joinCaller);
         for (const Pending &p : m_pending)
             write(p);
-        if (own)
-            d->commit();
+        tx.commit();
     } catch (...) {
         m_applying = false;
-        if (own && d->inTransaction())
-            d->rollback();
         throw;
     }
     m_applying = false;

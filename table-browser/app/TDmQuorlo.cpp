@@ -728,6 +728,7 @@ void TDmQuorlo::closeSql()
     m_liveSql->close();
     m_filterTable->setFiltered(false);
     m_filterTable->close();
+    m_sqlFields.clear();
 }
 
 bool TDmQuorlo::datasetSqlLive() const
@@ -740,25 +741,39 @@ void TDmQuorlo::OpenSQL(const QString &sql)
     if (sql.trimmed().isEmpty())
         return;
     closeSql();
-    // A live result: every column of one table, with its rows chosen by a condition and
-    // put in the order of plain field names, which the grid then edits. Anything else (a
-    // join, a column list, a grouping, an order by expression) opens read-only.
+    // A live result: columns of one table (all of them, or a list of its field names),
+    // with its rows chosen by a condition and put in the order of plain field names, which
+    // the grid then edits. Anything else (a join, an expression or a name given to a
+    // column, a grouping, an order by expression) opens read-only.
     static const QRegularExpression single(
-        QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\s+\"?([A-Za-z_][A-Za-z0-9_]*)\"?"
-                       "(?:\\s+WHERE\\s+(.+?))?"
-                       "(?:\\s+ORDER\\s+BY\\s+([A-Za-z_][A-Za-z0-9_]*(?:\\s+ASC)?"
-                       "(?:\\s*,\\s*[A-Za-z_][A-Za-z0-9_]*(?:\\s+ASC)?)*))?\\s*;?\\s*$"),
+        QStringLiteral(
+            "^\\s*SELECT\\s+(\\*|[A-Za-z_][A-Za-z0-9_]*(?:\\s*,\\s*[A-Za-z_][A-Za-z0-9_]*)*)"
+            "\\s+FROM\\s+\"?([A-Za-z_][A-Za-z0-9_]*)\"?"
+            "(?:\\s+WHERE\\s+(.+?))?"
+            "(?:\\s+ORDER\\s+BY\\s+([A-Za-z_][A-Za-z0-9_]*(?:\\s+ASC)?"
+            "(?:\\s*,\\s*[A-Za-z_][A-Za-z0-9_]*(?:\\s+ASC)?)*))?\\s*;?\\s*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = single.match(sql);
-    if (m.hasMatch() && !m_db->tableName(m.captured(1)).isEmpty()) {
+    if (m.hasMatch() && !m_db->tableName(m.captured(2)).isEmpty()) {
         try {
-            m_liveSql->setTableName(m_db->tableName(m.captured(1)));
-            m_liveSql->setCondizione(m.captured(2).trimmed());
+            m_liveSql->setTableName(m_db->tableName(m.captured(2)));
+            m_liveSql->setCondizione(m.captured(3).trimmed());
             QStringList order;
-            for (const QString &part : m.captured(3).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            for (const QString &part : m.captured(4).split(QLatin1Char(','), Qt::SkipEmptyParts))
                 order << part.trimmed().section(QLatin1Char(' '), 0, 0);
             m_liveSql->setIndexFieldNames(order.join(QLatin1Char(';')));
             m_liveSql->open();
+            QStringList fields;
+            if (m.captured(1) != QLatin1String("*")) {
+                for (const QString &part : m.captured(1).split(QLatin1Char(','))) {
+                    const int at = m_liveSql->fieldIndex(part.trimmed());
+                    // A name the table does not have: the engine's own message, read-only.
+                    if (at < 0)
+                        throw DbError(part.trimmed());
+                    fields << m_liveSql->fieldDef(at).name;
+                }
+            }
+            m_sqlFields = fields;
             m_sqlShown = m_liveSql.get();
             return;
         } catch (const std::exception &) {

@@ -116,9 +116,13 @@ public:
     // The dataset the SQL grid shows: the live table, the statement's rows or the filter.
     Dataset *datasetSql() const { return m_sqlShown; }
     bool datasetSqlLive() const;
-    // Runs a statement with a result; a plain "SELECT * FROM table" opens the table
-    // itself for editing, anything else opens read-only.
+    // Runs a statement with a result. A query on one table ("SELECT * FROM table" or a list
+    // of its fields, a condition, an order of its fields) opens the table itself for
+    // editing; anything else opens read-only.
     void OpenSQL(const QString &sql);
+    // The fields the statement lists, in its order, when the result is live; empty for
+    // every field (or a read-only result, which has only its own).
+    QStringList campiSql() const { return m_sqlFields; }
     // Runs a statement without a result; the table list is read again.
     void ExecSQL(const QString &sql);
     void DisattivaSQL();
@@ -167,6 +171,7 @@ private:
     std::unique_ptr<QuorloSqlTable> m_filterTable;
     std::unique_ptr<Query> m_query;
     Dataset *m_sqlShown = nullptr;
+    QStringList m_sqlFields;
     QString m_sourceText;
     bool m_isFolder = false;
     QString m_tableName;

@@ -285,17 +285,8 @@ TFRM_TBBROWSE::TFRM_TBBROWSE(Session &session, QuorloPrompter *prompter, QWidget
         RxDBGrid3->setReadOnly(on);
         DBGrid1->setReadOnly(on);
     });
-    connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) {
-        safely([this, on] {
-            try {
-                m_dm->ImpostaEsclusivo(on);
-            } catch (...) {
-                allineaEsclusivo();
-                throw;
-            }
-            allineaEsclusivo();
-        });
-    });
+    connect(CheckBox2, &QCheckBox::toggled, this,
+        [this](bool on) { toccaEsclusivo([this, on] { m_dm->ImpostaEsclusivo(on); }); });
     connect(TabbedNotebook1, &QTabWidget::currentChanged, this,
         [this](int i) { safely([this, i] { TabbedNotebook1Change(i); }); });
     // The datasets' signals reach the window through a context of its own, cut first
@@ -364,6 +355,19 @@ void TFRM_TBBROWSE::notificaTabella()
         tabellaCambiata(tabellaCorrente());
 }
 
+void TFRM_TBBROWSE::toccaEsclusivo(const std::function<void()> &step)
+{
+    safely([this, &step] {
+        try {
+            step();
+        } catch (...) {
+            allineaEsclusivo();
+            throw;
+        }
+        allineaEsclusivo();
+    });
+}
+
 void TFRM_TBBROWSE::safely(const std::function<void()> &action)
 {
     try {
@@ -427,30 +431,10 @@ void TFRM_TBBROWSE::buildSourceBar(QWidget *host)
                 })
             ->setEnabled(!in);
         menu.addAction(QStringLiteral("Commit"), this,
-                [this] {
-                    safely([this] {
-                        try {
-                            m_dm->Commit();
-                        } catch (...) {
-                            allineaEsclusivo();
-                            throw;
-                        }
-                        allineaEsclusivo();
-                    });
-                })
+                [this] { toccaEsclusivo([this] { m_dm->Commit(); }); })
             ->setEnabled(in);
         menu.addAction(QStringLiteral("Rollback"), this,
-                [this] {
-                    safely([this] {
-                        try {
-                            m_dm->Rollback();
-                        } catch (...) {
-                            allineaEsclusivo();
-                            throw;
-                        }
-                        allineaEsclusivo();
-                    });
-                })
+                [this] { toccaEsclusivo([this] { m_dm->Rollback(); }); })
             ->setEnabled(in);
         QMenu *iso = menu.addMenu(QStringLiteral("TransIsolation"));
         const QList<QPair<QString, TDmQuorlo::Isolamento>> levels
@@ -669,13 +653,7 @@ QWidget *TFRM_TBBROWSE::buildSqlTab()
             QMenu menu(this);
             menu.addAction(runCursor);
             menu.addAction(runCommand);
-            menu.addAction(QStringLiteral("Esegui filtro"), this, [this] {
-                safely([this] {
-                    m_dm->EseguiFiltro(MEMO_SQL->toPlainText());
-                    RxDBGrid1->setDataset(m_dm->datasetSql());
-                    AggiornaStatoSql();
-                });
-            });
+            menu.addAction(QStringLiteral("Esegui filtro"), this, [this] { EseguiFiltro(); });
             menu.addAction(QStringLiteral("Cancella filtro"), this, [this] {
                 m_dm->CancellaFiltro();
                 AggiornaStatoSql();
@@ -727,13 +705,7 @@ QWidget *TFRM_TBBROWSE::buildSqlTab()
     });
     connect(select, &QToolButton::clicked, this, [this] { OpenSQL(); });
     connect(exec, &QToolButton::clicked, this, [this] { ExecSQL(); });
-    connect(filter, &QToolButton::clicked, this, [this] {
-        safely([this] {
-            m_dm->EseguiFiltro(MEMO_SQL->toPlainText());
-            RxDBGrid1->setDataset(m_dm->datasetSql());
-            AggiornaStatoSql();
-        });
-    });
+    connect(filter, &QToolButton::clicked, this, [this] { EseguiFiltro(); });
     connect(noFilter, &QToolButton::clicked, this, [this] {
         m_dm->CancellaFiltro();
         AggiornaStatoSql();
@@ -1283,19 +1255,30 @@ void TFRM_TBBROWSE::CancellaSelezionate()
 
 // --- SQL tab
 
-void TFRM_TBBROWSE::OpenSQL()
+// Runs the memo's statement under the wait cursor, the grid let go meanwhile, and shows
+// what the tab has then; false when the memo is empty.
+bool TFRM_TBBROWSE::eseguiMemo(const std::function<void(const QString &sql)> &run)
 {
     const QString sql = MEMO_SQL->toPlainText();
     if (sql.trimmed().isEmpty())
-        return;
-    SpeedButton9->setEnabled(true);
+        return false;
     RxDBGrid1->setDataset(nullptr);
-    m_delegateSql->clearFormati();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    safely([this, sql] { m_dm->OpenSQL(sql); });
+    safely([&run, &sql] { run(sql); });
     QApplication::restoreOverrideCursor();
-    RxDBGrid1->setDataset(m_dm->datasetSql());
-    RxDBGrid1->setReadOnly(!m_dm->datasetSqlLive());
+    mostraRisultatoSql();
+    return true;
+}
+
+void TFRM_TBBROWSE::OpenSQL()
+{
+    const bool ran = eseguiMemo([this](const QString &sql) {
+        SpeedButton9->setEnabled(true);
+        m_delegateSql->clearFormati();
+        m_dm->OpenSQL(sql);
+    });
+    if (!ran)
+        return;
     for (DatasetNavigator *n : navigators2)
         n->setDataset(m_dm->datasetSql());
     if (m_dm->datasetSql()) {
@@ -1307,19 +1290,34 @@ void TFRM_TBBROWSE::OpenSQL()
 
 void TFRM_TBBROWSE::ExecSQL()
 {
-    const QString sql = MEMO_SQL->toPlainText();
-    if (sql.trimmed().isEmpty())
-        return;
-    RxDBGrid1->setDataset(nullptr);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    safely([this, sql] {
+    const bool ran = eseguiMemo([this](const QString &sql) {
         m_dm->ExecSQL(sql);
         // Created or dropped tables show in the list.
         ricaricaSorgente();
     });
-    QApplication::restoreOverrideCursor();
+    if (ran)
+        AggiornaStatoSql();
+}
+
+void TFRM_TBBROWSE::EseguiFiltro()
+{
+    safely([this] {
+        m_dm->EseguiFiltro(MEMO_SQL->toPlainText());
+        mostraRisultatoSql();
+        AggiornaStatoSql();
+    });
+}
+
+// The grid on what the tab shows: a live result with the statement's own columns, and
+// editable; a statement's rows read-only.
+void TFRM_TBBROWSE::mostraRisultatoSql()
+{
     RxDBGrid1->setDataset(m_dm->datasetSql());
-    AggiornaStatoSql();
+    QList<DatasetColumn> columns;
+    for (const QString &field : m_dm->campiSql())
+        columns << DatasetColumn(field);
+    RxDBGrid1->setColumns(columns);
+    RxDBGrid1->setReadOnly(!m_dm->datasetSqlLive());
 }
 
 void TFRM_TBBROWSE::inserisciTestoSql(const QString &text)

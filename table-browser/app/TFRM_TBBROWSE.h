@@ -69,6 +69,7 @@ public:
     void SvuotaSelezionate();
     void CancellaSelezionate();
     void OpenSQL();
+    void EseguiFiltro();
     void ExecSQL();
     void TabbedNotebook1Change(int index);
     // The table and source choices for other tabs.
@@ -152,6 +153,10 @@ private:
     QWidget *buildInfoTab();
     QMenu *gridMenu(DatasetGrid *grid, bool tablePopup);
     void safely(const std::function<void()> &action);
+    // A step that may take or leave exclusive access (its check box follows, failed or not).
+    void toccaEsclusivo(const std::function<void()> &step);
+    bool eseguiMemo(const std::function<void(const QString &sql)> &run);
+    void mostraRisultatoSql();
     void marcaSorgente(bool alias);
     void ricaricaSorgente();
     void CaricaListaTabelle();

@@ -163,6 +163,8 @@ private:
     void insert(const QVariantList &destRow, const QVariantList &sourceRow);
     void update(
         const QVariantList &destRow, const QVariantList &key, const QVariantList &sourceRow);
+    void write(const QString &sql, const QVariantList &values, const QVariantList &destRow,
+        const QVariantList &sourceRow);
     void keyViolation(const QVariantList &destRow, const DbError &e);
     void problem(const QVariantList &sourceRow, const QString &why);
     QString whereKey() const;
@@ -320,18 +322,9 @@ void Mover::insert(const QVariantList &destRow, const QVariantList &sourceRow)
         marks << QStringLiteral("?");
         values << SqlDialect::toDb(destRow[p.first], m_dst.driver());
     }
-    try {
-        m_dst.execPositional(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                 .arg(quoted(m_dstTable), names.join(QLatin1Char(',')),
-                                     marks.join(QLatin1Char(','))),
-            values);
-        ++m_result.moved;
-    } catch (const DbError &e) {
-        if (isKeyViolation(e))
-            keyViolation(destRow, e);
-        else
-            problem(sourceRow, e.message());
-    }
+    write(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(quoted(m_dstTable), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+        values, destRow, sourceRow);
 }
 
 void Mover::update(
@@ -344,10 +337,18 @@ void Mover::update(
         values << SqlDialect::toDb(destRow[p.first], m_dst.driver());
     }
     values << key;
+    write(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+              .arg(quoted(m_dstTable), sets.join(QLatin1Char(',')), whereKey()),
+        values, destRow, sourceRow);
+}
+
+// A record written, or set aside: a duplicate key in the key-violation table, any other
+// refusal in the problems table.
+void Mover::write(const QString &sql, const QVariantList &values, const QVariantList &destRow,
+    const QVariantList &sourceRow)
+{
     try {
-        m_dst.execPositional(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                 .arg(quoted(m_dstTable), sets.join(QLatin1Char(',')), whereKey()),
-            values);
+        m_dst.execPositional(sql, values);
         ++m_result.moved;
     } catch (const DbError &e) {
         if (isKeyViolation(e))

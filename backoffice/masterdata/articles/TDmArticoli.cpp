@@ -88,8 +88,7 @@ void TDmArticoli::afterInsert(Dataset &ds)
     m_articol.SetDefaultValues(ds);
     const QDateTime now = SystemClock::now();
     ds.setValue(QStringLiteral("DATAINSERIMENTO"), now);
-    ds.setValue(QStringLiteral("DATAMODIFICA"), now);
-    ds.setValue(QStringLiteral("UTENTE"), AuditStamp::operatorName(ds));
+    AuditStamp::stamp(ds);
 }
 
 void TDmArticoli::beforePost(Dataset &ds)

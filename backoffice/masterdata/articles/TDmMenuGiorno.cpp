@@ -115,12 +115,12 @@ void TDmMenuGiorno::creaSlot(const QDate &date)
             {{QStringLiteral("DT"), date}, {QStringLiteral("ART"), c}});
         if (q.next() && q.value(QStringLiteral("QUANTI")).toInt() > 0)
             continue;
+        QVariantMap riga = AuditStamp::values(AuditStamp::operatorName(m_db));
+        riga.insert({{QStringLiteral("DT"), date}, {QStringLiteral("ART"), c}});
         m_db->exec(QStringLiteral("INSERT INTO A_MenuD_GG (DT_VALIDITA, ID_ARTICOLO, DATAMODIFICA, "
                                   "STATORECORD, UTENTE) "
-                                  "VALUES (:DT, :ART, :ORA, 'M', :UTENTE)"),
-            {{QStringLiteral("DT"), date}, {QStringLiteral("ART"), c},
-                {QStringLiteral("ORA"), SystemClock::now()},
-                {QStringLiteral("UTENTE"), AuditStamp::operatorName(m_db)}});
+                                  "VALUES (:DT, :ART, :DATAMODIFICA, :STATORECORD, :UTENTE)"),
+            riga);
     }
     tx.commit();
 }

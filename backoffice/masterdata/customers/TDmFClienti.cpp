@@ -231,13 +231,16 @@ void TDmFClienti::afterPostVersamento()
     try {
         const double versato = m_versa->value(QStringLiteral("CONTANTI")).toDouble()
             + m_versa->value(QStringLiteral("IMPTICKET")).toDouble();
-        execUpdate(m_db,
-            QStringLiteral("UPDATE Tab_cli SET LIQUIDITA = :LIQUIDITA, UTENTE = :UTENTE, "
-                           "DATAMODIFICA = :ORA, STATORECORD = 'M' WHERE ID = :ID"),
+        QVariantMap liquidita = AuditStamp::values(AuditStamp::operatorName(m_db));
+        liquidita.insert(
             {{QStringLiteral("LIQUIDITA"),
                  m_versa->value(QStringLiteral("LIQUIDITAPRECEDENTE")).toDouble() + versato},
-                {QStringLiteral("UTENTE"), AuditStamp::operatorName(m_db)},
-                {QStringLiteral("ORA"), SystemClock::now()}, {QStringLiteral("ID"), id}});
+                {QStringLiteral("ID"), id}});
+        execUpdate(m_db,
+            QStringLiteral("UPDATE Tab_cli SET LIQUIDITA = :LIQUIDITA, UTENTE = :UTENTE, "
+                           "DATAMODIFICA = :DATAMODIFICA, STATORECORD = :STATORECORD "
+                           "WHERE ID = :ID"),
+            liquidita);
         if (m_invoiced)
             execUpdate(m_db,
                 QStringLiteral(

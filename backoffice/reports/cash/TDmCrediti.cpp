@@ -89,18 +89,11 @@ TDmCrediti::Saldo TDmCrediti::CalcolaSaldo(const QList<CreditoRow> &rows, double
 
 void TDmCrediti::stamp(const QString &table, QString &set, QVariantMap &params) const
 {
-    const auto &columns = m_db.columnsByUpperName(table);
-    if (columns.contains(QStringLiteral("UTENTE"))) {
-        set += QStringLiteral(", UTENTE = :UTENTE");
-        params.insert(QStringLiteral("UTENTE"), AuditStamp::operatorName(&m_db));
-    }
-    if (columns.contains(QStringLiteral("DATAMODIFICA"))) {
-        set += QStringLiteral(", DATAMODIFICA = :DATAMODIFICA");
-        params.insert(QStringLiteral("DATAMODIFICA"), SystemClock::now());
-    }
-    if (columns.contains(QStringLiteral("STATORECORD"))) {
-        set += QStringLiteral(", STATORECORD = :STATORECORD");
-        params.insert(QStringLiteral("STATORECORD"), QStringLiteral("M"));
+    QVariantMap stamp;
+    AuditStamp::addTo(stamp, m_db, table);
+    for (auto it = stamp.cbegin(); it != stamp.cend(); ++it) {
+        set += QStringLiteral(", %1 = :%1").arg(it.key());
+        params.insert(it.key(), it.value());
     }
 }
 
@@ -150,15 +143,15 @@ double TDmCrediti::RegistraSaldo(const Versamento &v, const QList<CreditoRow> &r
                       .arg(s),
             params);
     } else {
+        QVariantMap riga = AuditStamp::values(AuditStamp::operatorName(&m_db));
+        riga.insert({{QStringLiteral("IDCLIENTE"), v.cliente}, {QStringLiteral("GIORNO"), giorno},
+            {QStringLiteral("CONTANTI"), v.importo}, {QStringLiteral("CARTA"), v.carta},
+            {QStringLiteral("SCONTO"), sconto ? QVariant(v.resto) : QVariant()}});
         m_db.exec(QStringLiteral("INSERT INTO Versamenti (IDCLIENTE, DATAORAINSERIMENTO, CONTANTI, "
                                  "CT_CARTACREDITO, SCONTO, UTENTE, DATAMODIFICA, STATORECORD) "
                                  "VALUES (:IDCLIENTE, :GIORNO, :CONTANTI, :CARTA, :SCONTO, "
-                                 ":UTENTE, :DATAMODIFICA, 'M')"),
-            {{QStringLiteral("IDCLIENTE"), v.cliente}, {QStringLiteral("GIORNO"), giorno},
-                {QStringLiteral("CONTANTI"), v.importo}, {QStringLiteral("CARTA"), v.carta},
-                {QStringLiteral("SCONTO"), sconto ? QVariant(v.resto) : QVariant()},
-                {QStringLiteral("UTENTE"), AuditStamp::operatorName(&m_db)},
-                {QStringLiteral("DATAMODIFICA"), SystemClock::now()}});
+                                 ":UTENTE, :DATAMODIFICA, :STATORECORD)"),
+            riga);
     }
 
     QString c = QStringLiteral("ACCONTO = :ACCONTO, LIQUIDITA = COALESCE(LIQUIDITA, 0) + :CHIUSO");

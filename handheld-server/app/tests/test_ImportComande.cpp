@@ -246,23 +246,32 @@ IMPORT_FIXTURE_INSTANTIATE(ImportComande);
 
 // --- a killed import leaves no half-written order
 
+namespace {
+
+// The import stopped for good when its log reaches the Nth "Insert Messaggi": it tells the
+// test ("pronto" in FOLDER) and waits there to be killed.
+void fermaAlMessaggio(TDmImportComande &dm, const QString &folder, int n)
+{
+    dm.setLog([folder, n, messaggi = 0](ListaMonitor lista, const QString &riga) mutable {
+        if (lista != ListaMonitor::LbMonitor || riga != QLatin1String("Insert Messaggi")
+            || ++messaggi < n)
+            return;
+        TestSupport::writeFile(folder + QStringLiteral("/pronto"), "1");
+        for (;;)
+            QThread::sleep(1);
+    });
+}
+
+} // namespace
+
 // Run by the test below in a process of its own, on the test's program folder:
-// imports an order and stops for good half way, to be killed there.
+// imports an order and stops for good half way (two lines written), to be killed there.
 POS_HELPER_ROLE(import_kill)
 {
     const QString folder = arguments.at(0);
     ImportFixture::attach(folder);
     TDmImportComande dm(TestSupport::session());
-    int messaggi = 0;
-    dm.setLog([&](ListaMonitor lista, const QString &riga) {
-        if (lista != ListaMonitor::LbMonitor || riga != QLatin1String("Insert Messaggi")
-            || ++messaggi < 2)
-            return;
-        // Two lines are written: tell the test and wait to be killed.
-        TestSupport::writeFile(folder + QStringLiteral("/pronto"), "1");
-        for (;;)
-            QThread::sleep(1);
-    });
+    fermaAlMessaggio(dm, folder, 2);
     dm.DoImportComande(QStringLiteral("TESSARO1"), QStringLiteral("x|005|T5|A12|A13|A14|"));
     throw OperationError(QStringLiteral("the import was not stopped"));
 }
@@ -393,16 +402,8 @@ POS_HELPER_ROLE(import_lotto_kill)
     const QString folder = arguments.at(0);
     ImportFixture::attach(folder);
     TDmImportComande dm(TestSupport::session());
-    int messaggi = 0;
-    dm.setLog([&](ListaMonitor lista, const QString &riga) {
-        // Two lines in the first order, the first line of the second.
-        if (lista != ListaMonitor::LbMonitor || riga != QLatin1String("Insert Messaggi")
-            || ++messaggi < 3)
-            return;
-        TestSupport::writeFile(folder + QStringLiteral("/pronto"), "1");
-        for (;;)
-            QThread::sleep(1);
-    });
+    // Two lines in the first order, the first line of the second.
+    fermaAlMessaggio(dm, folder, 3);
     dm.ApriLotto();
     if (!dm.DoImportComande(QStringLiteral("TESSARO1"), QStringLiteral("x|005|T5|A12|A13|")))
         throw OperationError(QStringLiteral("the first order was not imported"));

@@ -150,13 +150,38 @@ TEST_P(QuorloWindowTest, SqlTabRunsAQueryAndACommand)
     win.w.OpenSQL();
     EXPECT_FALSE(win.w.SpeedButton9->isEnabled());
 
+    // Fields of one table with a condition and an order: the grid shows the statement's
+    // columns and edits the table through them.
     win.w.MEMO_SQL->setPlainText(
-        QStringLiteral("SELECT ID, IVA FROM T_iva WHERE IVA > 5 ORDER BY ID"));
+        QStringLiteral("SELECT IVA, ID FROM T_iva WHERE IVA > 5 ORDER BY ID"));
     win.w.OpenSQL();
     ASSERT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
-    EXPECT_EQ(win.w.RxDBGrid1->tableModel()->rowCount(), 2);
-    EXPECT_TRUE(win.w.RxDBGrid1->isReadOnly());
+    DatasetTableModel *model = win.w.RxDBGrid1->tableModel();
+    EXPECT_EQ(model->rowCount(), 2);
+    ASSERT_EQ(model->columnCount(), 2);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString().toUpper(), QStringLiteral("IVA"));
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString().toUpper(), QStringLiteral("ID"));
+    EXPECT_FALSE(win.w.RxDBGrid1->isReadOnly());
     EXPECT_TRUE(win.w.SpeedButton9->isEnabled());
+    const int id = model->data(model->index(0, 1)).toInt();
+    ASSERT_TRUE(model->setData(model->index(0, 0), 12.0));
+    win.w.dm().datasetSql()->post();
+    {
+        Database check {TestSupport::session()};
+        check.open(QStringLiteral("CUVOMATEURO"));
+        QSqlQuery q = check.exec(
+            QStringLiteral("SELECT IVA FROM T_iva WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(QStringLiteral("IVA")).toDouble(), 12.0);
+    }
+    // A join opens read-only, with its own columns.
+    win.w.MEMO_SQL->setPlainText(QStringLiteral(
+        "SELECT A.ID, B.DESCRIZIONE FROM T_iva A JOIN T_iva B ON B.ID = A.ID WHERE A.IVA > 5"));
+    win.w.OpenSQL();
+    ASSERT_TRUE(win.errors.isEmpty()) << win.errors.join('\n').toStdString();
+    EXPECT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->columnCount(), 2);
+    EXPECT_TRUE(win.w.RxDBGrid1->isReadOnly());
 
     win.w.MEMO_SQL->setPlainText(QStringLiteral("CREATE TABLE NUOVA_TB (ID INTEGER PRIMARY KEY)"));
     win.w.ExecSQL();

@@ -43,6 +43,32 @@ QString stored(Database &db, const QString &table, const QString &field, const Q
     return q.isValid() ? q.toString() : QString();
 }
 
+// The browser on the main alias, and another program's connection to the same database.
+struct BrowserAndOther {
+    ScriptedPrompter ui;
+    TDmQuorlo dm {TestSupport::session(), ui};
+    Database other {TestSupport::session()};
+    BrowserAndOther()
+    {
+        dm.ConnettiDatabase(Mat, QString());
+        other.open(Mat);
+    }
+    // An operator's description as stored, read by the other program.
+    QString descrizione(int id)
+    {
+        return stored(other, "T_operatore", "DESCRIZIONE", QStringLiteral("ID = %1").arg(id));
+    }
+    // One field of a row of the SQL grid's result edited and posted.
+    void modifica(int id, const QString &field, const QString &value)
+    {
+        Dataset &ds = *dm.datasetSql();
+        ASSERT_TRUE(ds.locate(QStringLiteral("ID"), {id}));
+        ds.edit();
+        ds.setValue(field, value);
+        ds.post();
+    }
+};
+
 } // namespace
 
 class TDmQuorloTest : public QuorloDbTest { };
@@ -197,11 +223,22 @@ TEST_P(TDmQuorloTest, SingleTableQueryWithAConditionIsEditable)
     live.cancel();
     EXPECT_EQ(stored(*dm.database(), "T_iva", "DESCRIZIONE", "ID = 30"), QString());
 
+    // A list of the table's fields is live too, and the grid shows those in its order.
+    dm.OpenSQL(QStringLiteral("SELECT descrizione, ID FROM T_iva WHERE IVA > 5"));
+    ASSERT_TRUE(dm.datasetSqlLive());
+    EXPECT_EQ(dm.campiSql().join(QLatin1Char(',')).toUpper(), QStringLiteral("DESCRIZIONE,ID"));
+    EXPECT_EQ(dm.datasetSql()->recordCount(), 2);
+
     for (const char *readOnly : {"SELECT * FROM T_iva ORDER BY IVA DESC",
-             "SELECT ID, IVA FROM T_iva WHERE IVA > 5", "SELECT * FROM T_iva GROUP BY ID"}) {
+             "SELECT ID AS CODICE, IVA FROM T_iva WHERE IVA > 5", "SELECT DISTINCT IVA FROM T_iva",
+             "SELECT T_iva.ID FROM T_iva, T_operatore", "SELECT * FROM T_iva GROUP BY ID"}) {
         dm.OpenSQL(QString::fromLatin1(readOnly));
         EXPECT_FALSE(dm.datasetSqlLive()) << readOnly;
+        EXPECT_TRUE(dm.campiSql().isEmpty()) << readOnly;
     }
+    // A field the table does not have: the engine's refusal, nothing left open.
+    EXPECT_THROW(dm.OpenSQL(QStringLiteral("SELECT ID, NESSUNO FROM T_iva")), DbError);
+    EXPECT_FALSE(dm.datasetSqlLive());
 }
 
 TEST_P(TDmQuorloTest, SqlStatementsAsTyped)
@@ -329,53 +366,60 @@ TEST_P(TDmQuorloTest, EngineFactsOfTheVersionTab)
     EXPECT_EQ(language, language.toUpper());
 }
 
-// Cached edits on the SQL tab's live result: kept until applied together, or dropped; and
-// what each update mode does to a row another program changed after it was read.
+// Cached edits on the SQL tab's live result: kept until applied together (all or none, in
+// the browser's transaction when one is open), or dropped; and what each update mode does
+// to a row another program changed after it was read.
 TEST_P(TDmQuorloTest, SqlGridCachedEditsAndUpdateModes)
 {
-    ScriptedPrompter ui;
-    TDmQuorlo dm(TestSupport::session(), ui);
-    dm.ConnettiDatabase(Mat, QString());
-    Database other {TestSupport::session()};
-    other.open(Mat);
-    const auto descrizione = [&](int id) {
-        return stored(other, "T_operatore", "DESCRIZIONE", QStringLiteral("ID = %1").arg(id));
-    };
+    BrowserAndOther b;
+    TDmQuorlo &dm = b.dm;
+    const QString descrizione = QStringLiteral("DESCRIZIONE");
 
     dm.ImpostaCachedUpdates(true);
     dm.OpenSQL(QStringLiteral("SELECT * FROM T_operatore"));
     ASSERT_TRUE(dm.datasetSqlLive());
     Dataset &ds = *dm.datasetSql();
-    ASSERT_TRUE(ds.locate(QStringLiteral("ID"), {1}));
-    ds.edit();
-    ds.setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("Primo"));
-    ds.post();
-    ASSERT_TRUE(ds.locate(QStringLiteral("ID"), {2}));
-    ds.edit();
-    ds.setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("Secondo"));
-    ds.post();
+    b.modifica(1, descrizione, QStringLiteral("Primo"));
+    b.modifica(2, descrizione, QStringLiteral("Secondo"));
     // Edited twice before applying: the second edit starts from the kept values.
-    ds.edit();
-    ds.setValue(QStringLiteral("DESCRIZIONEBREVE"), QStringLiteral("Sec"));
-    ds.post();
-    EXPECT_EQ(ds.value(QStringLiteral("DESCRIZIONE")).toString(), QStringLiteral("Secondo"));
+    b.modifica(2, QStringLiteral("DESCRIZIONEBREVE"), QStringLiteral("Sec"));
+    EXPECT_EQ(ds.value(descrizione).toString(), QStringLiteral("Secondo"));
     EXPECT_EQ(dm.modificheInSospeso(), 3);
-    EXPECT_EQ(descrizione(1), QStringLiteral("Mario Rossi"));
+    EXPECT_EQ(b.descrizione(1), QStringLiteral("Mario Rossi"));
     dm.ApplicaModifiche();
     EXPECT_EQ(dm.modificheInSospeso(), 0);
-    EXPECT_EQ(descrizione(1), QStringLiteral("Primo"));
-    EXPECT_EQ(descrizione(2), QStringLiteral("Secondo"));
-    EXPECT_EQ(stored(other, "T_operatore", "DESCRIZIONEBREVE", "ID = 2"), QStringLiteral("Sec"));
+    EXPECT_EQ(b.descrizione(1), QStringLiteral("Primo"));
+    EXPECT_EQ(b.descrizione(2), QStringLiteral("Secondo"));
+    EXPECT_EQ(stored(b.other, "T_operatore", "DESCRIZIONEBREVE", "ID = 2"), QStringLiteral("Sec"));
 
     // Dropped together; closing the results with kept edits asks first.
-    ASSERT_TRUE(ds.locate(QStringLiteral("ID"), {1}));
-    ds.edit();
-    ds.setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("Perso"));
-    ds.post();
-    ui.answers = {false};
+    b.modifica(1, descrizione, QStringLiteral("Perso"));
+    b.ui.answers = {false};
     dm.DisattivaSQL();
-    EXPECT_TRUE(ui.asked.last().contains(QStringLiteral("1 modifiche in sospeso")));
-    EXPECT_EQ(descrizione(1), QStringLiteral("Primo"));
+    EXPECT_TRUE(b.ui.asked.last().contains(QStringLiteral("1 modifiche in sospeso")));
+    EXPECT_EQ(b.descrizione(1), QStringLiteral("Primo"));
+
+    // Written all or none: one refused (another program changed the row after it was read,
+    // and where all compares every field) leaves the others unwritten.
+    dm.OpenSQL(QStringLiteral("SELECT * FROM T_operatore"));
+    b.modifica(1, descrizione, QStringLiteral("Uno"));
+    b.modifica(2, descrizione, QStringLiteral("Due"));
+    b.other.exec(QStringLiteral("UPDATE T_operatore SET DESCRIZIONEBREVE = 'X' WHERE ID = 2"));
+    EXPECT_THROW(dm.ApplicaModifiche(), DbError);
+    EXPECT_EQ(dm.modificheInSospeso(), 2);
+    EXPECT_EQ(b.descrizione(1), QStringLiteral("Primo"));
+    EXPECT_FALSE(dm.inTransaction());
+    dm.AnnullaModifiche();
+    // Applied inside the browser's own transaction they are part of it: its rollback takes
+    // them back.
+    dm.StartTransaction();
+    b.modifica(1, descrizione, QStringLiteral("Uno"));
+    dm.ApplicaModifiche();
+    EXPECT_TRUE(dm.inTransaction());
+    EXPECT_EQ(
+        stored(*dm.database(), "T_operatore", "DESCRIZIONE", "ID = 1"), QStringLiteral("Uno"));
+    dm.Rollback();
+    EXPECT_EQ(b.descrizione(1), QStringLiteral("Primo"));
 
     using Mode = QuorloSqlTable::UpdateMode;
     struct Case {
@@ -396,27 +440,23 @@ TEST_P(TDmQuorloTest, SqlGridCachedEditsAndUpdateModes)
         SCOPED_TRACE(std::string(c.otherField) + " mode " + std::to_string(int(c.mode)));
         dm.ImpostaUpdateMode(c.mode);
         dm.OpenSQL(QStringLiteral("SELECT * FROM T_operatore"));
-        Dataset &live = *dm.datasetSql();
-        ASSERT_TRUE(live.locate(QStringLiteral("ID"), {3}));
-        live.edit();
         const QString mine = QStringLiteral("Mia %1").arg(++n);
-        live.setValue(QStringLiteral("DESCRIZIONE"), mine);
-        live.post();
-        other.exec(QStringLiteral("UPDATE T_operatore SET %1 = :V WHERE ID = 3")
-                       .arg(QString::fromLatin1(c.otherField)),
+        b.modifica(3, descrizione, mine);
+        b.other.exec(QStringLiteral("UPDATE T_operatore SET %1 = :V WHERE ID = 3")
+                         .arg(QString::fromLatin1(c.otherField)),
             {{QStringLiteral("V"), QStringLiteral("Altro %1").arg(n)}});
         if (c.written) {
             dm.ApplicaModifiche();
-            EXPECT_EQ(descrizione(3), mine);
+            EXPECT_EQ(b.descrizione(3), mine);
         } else {
             EXPECT_THROW(dm.ApplicaModifiche(), DbError);
             EXPECT_EQ(dm.modificheInSospeso(), 1);
-            EXPECT_NE(descrizione(3), mine);
+            EXPECT_NE(b.descrizione(3), mine);
             dm.AnnullaModifiche();
         }
         // The other program's change of a field this post leaves alone is kept.
         if (std::string(c.otherField) == "DESCRIZIONEBREVE") {
-            EXPECT_EQ(stored(other, "T_operatore", "DESCRIZIONEBREVE", "ID = 3"),
+            EXPECT_EQ(stored(b.other, "T_operatore", "DESCRIZIONEBREVE", "ID = 3"),
                 QStringLiteral("Altro %1").arg(n));
         }
     }
@@ -424,12 +464,9 @@ TEST_P(TDmQuorloTest, SqlGridCachedEditsAndUpdateModes)
     // Without cached edits a post is written at once.
     dm.ImpostaCachedUpdates(false);
     dm.OpenSQL(QStringLiteral("SELECT * FROM T_operatore"));
-    ASSERT_TRUE(dm.datasetSql()->locate(QStringLiteral("ID"), {1}));
-    dm.datasetSql()->edit();
-    dm.datasetSql()->setValue(QStringLiteral("DESCRIZIONE"), QStringLiteral("Subito"));
-    dm.datasetSql()->post();
+    b.modifica(1, descrizione, QStringLiteral("Subito"));
     EXPECT_EQ(dm.modificheInSospeso(), 0);
-    EXPECT_EQ(descrizione(1), QStringLiteral("Subito"));
+    EXPECT_EQ(b.descrizione(1), QStringLiteral("Subito"));
 }
 
 // A second program of the browser: takes exclusive access to a table of an alias, says

@@ -10,6 +10,7 @@ void BrowserTestDb::SetUp()
     POS_SKIP_WITHOUT_ENGINE(GetParam());
     m_aliases = std::make_unique<TestSupport::TempAliases>(GetParam());
     m_aliases->useInSession(TestSupport::session());
+    prepare();
 }
 
 std::unique_ptr<Database> BrowserTestDb::openAlias(const QString &alias)

@@ -15,6 +15,8 @@
 class BrowserTestDb : public ::testing::TestWithParam<DriverKind> {
 protected:
     void SetUp() override;
+    // What a suite's tests share (aliases opened, tables made), once the engine is there.
+    virtual void prepare() { }
 
     std::unique_ptr<Database> openAlias(const QString &alias);
     // Runs statements, each translated by the database layer.

@@ -15,11 +15,8 @@ namespace {
 
 class TableStructureTest : public BrowserTestDb {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        BrowserTestDb::SetUp();
-        if (IsSkipped())
-            return;
         m_db = openAlias(QStringLiteral("STRUTTURA"));
         const DriverKind d = m_db->driver();
         // An autoincrement key and no other index.

@@ -16,11 +16,8 @@ namespace {
 
 class BatchMoveTest : public BrowserTestDb {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        BrowserTestDb::SetUp();
-        if (IsSkipped())
-            return;
         m_local = openAlias("LOCALE");
         m_remote = openAlias("REMOTO");
         m_errors = openAlias("ERRORI");

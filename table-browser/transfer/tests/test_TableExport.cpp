@@ -14,11 +14,8 @@ namespace {
 
 class TableExportTest : public BrowserTestDb {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        BrowserTestDb::SetUp();
-        if (IsSkipped())
-            return;
         m_local = openAlias("LOCALE");
         m_remote = openAlias("REMOTO");
         run(*m_local,

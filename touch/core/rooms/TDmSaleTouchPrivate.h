@@ -1,6 +1,7 @@
 #pragma once
 
 // Helpers shared by the files of the rooms module.
+#include "AuditStamp.h"
 #include "Database.h"
 #include "RowWrite.h"
 #include "SqlHelpers.h"
@@ -27,8 +28,7 @@ using RowWrite::insertRow;
 // The audit stamp the touch program writes: no user, now, "M".
 inline QVariantMap auditStamp()
 {
-    return {{s("UTENTE"), QString()}, {s("DATAMODIFICA"), SystemClock::now()},
-        {s("STATORECORD"), s("M")}};
+    return AuditStamp::values(QString());
 }
 
 inline QVariantMap withStamp(QVariantMap values)

@@ -1,0 +1,26 @@
+// The one way for each of them: nothing here is refused. A comment may say BEGIN,
+// QDate::currentDate() or q.value(0) freely.
+#include "Database.h"
+
+void registra(Database &db, Dataset &ds, const QStringList &parti)
+{
+    Transaction tx(db, Transaction::joinCaller);
+    QVariantMap v = AuditStamp::values(AuditStamp::operatorName(&db));
+    v.insert(QStringLiteral("ID"), 1);
+    db.exec(QStringLiteral("UPDATE T SET DATAMODIFICA = :DATAMODIFICA, STATORECORD = "
+                           ":STATORECORD, UTENTE = :UTENTE WHERE ID = :ID"),
+        v);
+    AuditStamp::stamp(ds);
+    const QDateTime adesso = SystemClock::now();
+    QSqlQuery q = db.exec(QStringLiteral("SELECT ID FROM T"));
+    const DbRow row(q);
+    const int id = row.integer(QStringLiteral("ID"));
+    const QString primo = parti.value(0);
+    menu.addAction(QStringLiteral("Commit"));
+    try {
+        db.exec(QStringLiteral("DELETE FROM T"));
+    } catch (...) {
+        // Left as it is: the next run deletes them again.
+    }
+    tx.commit();
+}
