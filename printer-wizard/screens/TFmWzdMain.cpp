@@ -27,6 +27,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -279,6 +280,23 @@ bool TFmWzdMain::moveTo(int target, bool byNext)
     });
     applyRules();
     return true;
+}
+
+void TFmWzdMain::keyPressEvent(QKeyEvent *event)
+{
+    // The window is not a dialog, so no button is pressed by Enter of itself: Enter presses
+    // the button that has the focus, else "Avanti >", and "Chiudi" on the last page.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    auto *focused = qobject_cast<QPushButton *>(focusWidget());
+    QPushButton *target = focused && focused->isEnabled() ? focused
+        : m_next->isEnabled()                             ? m_next
+                                                          : m_finish;
+    event->accept();
+    target->click();
 }
 
 bool TFmWzdMain::Avanti()

@@ -80,6 +80,9 @@ public:
     // "Annulla": asks, and closes on Yes.
     void Annulla();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     struct Page {
         QWidget *widget = nullptr;

@@ -119,4 +119,28 @@ TEST_F(PrelvoScreenFitTest, ChiudiClosesTheWizardFromTheKeyboard)
         << prompter.messages.join(QStringLiteral("; ")).toStdString();
 }
 
+// Enter, as a cashier moves on: "Avanti >" from a page, or the button the focus is on.
+TEST_F(PrelvoScreenFitTest, EnterPressesAvantiOrTheFocusedButton)
+{
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto enter = [this] {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), Qt::Key_Return);
+    };
+    enter();
+    EXPECT_EQ(window->currentPage(), WizardPages::Fiscale)
+        << prompter.messages.join(QStringLiteral("; ")).toStdString();
+    QAbstractButton *indietro = nullptr;
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        if (b->text() == QStringLiteral("< &Indietro"))
+            indietro = b;
+    }
+    ASSERT_NE(indietro, nullptr);
+    indietro->setFocus();
+    enter();
+    EXPECT_EQ(window->currentPage(), WizardPages::Benvenuto);
+}
+
 } // namespace
