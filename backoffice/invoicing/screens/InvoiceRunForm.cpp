@@ -120,8 +120,8 @@ InvoiceRunForm::InvoiceRunForm(const Texts &texts, QWidget *parent)
     m_parties->setObjectName(QStringLiteral("FIELD_DECOD3"));
     m_parties->setProperty("Tag", 3);
     m_parties->setToolTip(texts.partiesHint);
-    m_parties->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9 ,]*")), m_parties));
+    m_parties->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ,]*")), m_parties));
     m_searchButton = new QPushButton(QStringLiteral("..."), fields);
     m_searchButton->setObjectName(QStringLiteral("BTN_DECOD3"));
     m_searchButton->setProperty("Tag", 3);
