@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 
 using namespace DeskFormKit;
-using B = DatasetNavigator::Button;
 
 TProfiloTree::TProfiloTree(QWidget *parent)
     : QTreeWidget(parent)
@@ -91,11 +90,7 @@ TFRM_PROFILI::TFRM_PROFILI(Database *rrConfig, QWidget *parent)
     panel->setObjectName(QStringLiteral("Panel1"));
     auto *tools = new QHBoxLayout(panel);
     tools->setContentsMargins(0, 0, 0, 0);
-    m_navs << AddNavigator(
-        panel, tools, QStringLiteral("DB_NAV2"), users, {B::First, B::Prior, B::Next, B::Last});
-    m_navs << AddNavigator(panel, tools, QStringLiteral("DB_NAV1"), users, {B::Post, B::Cancel});
-    m_navs << AddNavigator(panel, tools, QStringLiteral("DB_NAV3"), users, {B::Insert, B::Delete});
-    m_navs.at(1)->setProperty("Tag", 2);
+    m_navs << AddMasterNavigators(panel, tools, users);
     tools->addStretch(1);
     QPushButton *exit = AddButton(
         panel, tools, QStringLiteral("SpeedButton5"), QStringLiteral("uscita dalla funzione"), 2);

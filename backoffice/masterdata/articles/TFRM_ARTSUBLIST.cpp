@@ -96,14 +96,7 @@ TFRM_ARTSUBLIST::TFRM_ARTSUBLIST(
     tools->setContentsMargins(0, 0, 0, 0);
     const auto onError = [this](const QString &m) { prompter().showError(m); };
     Table &t = m_dm->detail();
-    using B = DatasetNavigator;
-    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV2"), &t,
-        {B::First, B::Prior, B::Next, B::Last}, onError);
-    FormParts::addNavigator(
-        panel, tools, QStringLiteral("DB_NAV1"), &t, {B::Post, B::Cancel}, onError)
-        ->setProperty("Tag", 2);
-    FormParts::addNavigator(
-        panel, tools, QStringLiteral("DB_NAV3"), &t, {B::Insert, B::Delete}, onError);
+    FormParts::addMasterNavigators(panel, tools, &t, onError);
     tools->addStretch(1);
     QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
         QStringLiteral("Esci"), QStringLiteral("uscita dalla funzione"), 2);

@@ -79,16 +79,8 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
     panel->setObjectName(QStringLiteral("Panel1"));
     auto *tools = new QHBoxLayout(panel);
     tools->setContentsMargins(0, 0, 0, 0);
-    using B = DatasetNavigator;
-    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV2"), &t,
-        {B::First, B::Prior, B::Next, B::Last}, onError);
-    FormParts::addNavigator(
-        panel, tools, QStringLiteral("DB_NAV1"), &t, {B::Post, B::Cancel}, onError)
-        ->setProperty("Tag", 2);
-    FormParts::addNavigator(
-        panel, tools, QStringLiteral("DB_NAV3"), &t, {B::Insert, B::Delete}, onError)
-        ->setConfirmDelete(
-            [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
+    FormParts::addMasterNavigators(panel, tools, &t, onError,
+        [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
     QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),
         QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
     QPushButton *art = FormParts::addButton(panel, tools, QStringLiteral("BTN_RICERCA_ART"),
@@ -387,13 +379,7 @@ TWnStruMenu::TWnStruMenu(Database *db, QWidget *parent)
     panel->setObjectName(QStringLiteral("Panel1"));
     auto *tools = new QHBoxLayout(panel);
     tools->setContentsMargins(0, 0, 0, 0);
-    using B = DatasetNavigator;
-    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV2"), &t,
-        {B::First, B::Prior, B::Next, B::Last}, onError);
-    FormParts::addNavigator(
-        panel, tools, QStringLiteral("DB_NAV1"), &t, {B::Post, B::Cancel}, onError);
-    FormParts::addNavigator(
-        panel, tools, QStringLiteral("DB_NAV3"), &t, {B::Insert, B::Delete}, onError);
+    FormParts::addMasterNavigators(panel, tools, &t, onError);
     tools->addStretch(1);
     QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
         QStringLiteral("Esci"), QStringLiteral("uscita dalla funzione"), 2);
