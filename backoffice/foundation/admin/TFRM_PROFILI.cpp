@@ -86,10 +86,8 @@ TFRM_PROFILI::TFRM_PROFILI(Database *rrConfig, QWidget *parent)
     Table *users = &m_dm->TbUtenti();
     Table *profiles = &m_dm->TbProfili();
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     m_navs << AddMasterNavigators(panel, tools, users);
     tools->addStretch(1);
     QPushButton *exit = AddButton(

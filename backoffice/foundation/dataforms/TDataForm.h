@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QHBoxLayout;
 class TDeskLookups;
 class TDeskPrompter;
 class TGlobalSettings;
@@ -58,6 +59,9 @@ public:
     // The tool panel (default: the child named "Panel1").
     void setToolPanel(QWidget *panel) { m_toolPanel = panel; }
     QWidget *toolPanel() const;
+    // A new tool panel "Panel1" of the form, its controls in a row without margins: the
+    // row's layout (the panel is its parentWidget()).
+    QHBoxLayout *newToolPanel();
     // Enables or disables the tool panel's controls tagged 0.
     void EnableToolPanel(bool enabled);
     // Where the form's failures go (default: the program's error boundary).

@@ -38,10 +38,8 @@ TWnSearchSelMultipla::TWnSearchSelMultipla(Database *cuvoro, QWidget *parent)
     m_selection->setIndexFieldNames(QStringLiteral("ID"));
 
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     auto button = [&](const char *name, QStyle::StandardPixmap icon, const char *hint) {
         auto *b = new QPushButton(style()->standardIcon(icon), QString(), panel);
         b->setObjectName(QString::fromLatin1(name));

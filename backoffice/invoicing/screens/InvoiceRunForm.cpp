@@ -90,10 +90,8 @@ InvoiceRunForm::InvoiceRunForm(const Texts &texts, QWidget *parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto *col = new QVBoxLayout(this);
 
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     m_exit = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QString(), panel);
     m_exit->setObjectName(QStringLiteral("SpeedButton1"));
     m_exit->setToolTip(QStringLiteral("Ritorno al menù"));

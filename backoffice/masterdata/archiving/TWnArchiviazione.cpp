@@ -78,10 +78,8 @@ TWnArchiviazione::TWnArchiviazione(
     setObjectName(QStringLiteral("WnArchiviazione"));
     setWindowTitle(QStringLiteral("Archiviazione/Recupero storico"));
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     m_exit = DeskFormKit::AddButton(
         panel, tools, QStringLiteral("SpeedButton1"), QStringLiteral("uscita dalla funzione"), 2);
     m_elabora = DeskFormKit::AddButton(

@@ -55,10 +55,8 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(
     m_mapper->setErrorHandler(onError);
 
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     const FormParts::MasterNavigators navs
         = FormParts::addMasterNavigators(panel, tools, &a, onError,
             [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });

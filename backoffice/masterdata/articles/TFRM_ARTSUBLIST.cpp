@@ -90,10 +90,8 @@ TFRM_ARTSUBLIST::TFRM_ARTSUBLIST(
     m_dm->setParent(this);
     resize(720, 420);
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     const auto onError = [this](const QString &m) { prompter().showError(m); };
     Table &t = m_dm->detail();
     FormParts::addMasterNavigators(panel, tools, &t, onError);

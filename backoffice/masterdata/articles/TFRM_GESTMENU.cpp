@@ -42,10 +42,8 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
     Table &d = m_dm->TB_1();
 
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     FormParts::addMasterNavigators(panel, tools, &t, onError,
         [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
     QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),

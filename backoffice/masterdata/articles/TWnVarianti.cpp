@@ -50,10 +50,8 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     Table &g = m_dm->TblVarianti();
 
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     const FormParts::MasterNavigators navs
         = FormParts::addMasterNavigators(panel, tools, &v, onError,
             [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });

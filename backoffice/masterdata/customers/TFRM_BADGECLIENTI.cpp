@@ -26,10 +26,8 @@ TFRM_BADGECLIENTI::TFRM_BADGECLIENTI(Database *db, Table *clienti, QWidget *pare
     m_dm->setClienti(clienti);
     Table *t = &m_dm->TbBadge();
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     AddMasterNavigators(panel, tools, t);
     QPushButton *menu = AddButton(
         panel, tools, QStringLiteral("BTN_RICERCA_ART"), QStringLiteral("Seleziona codice menù"));

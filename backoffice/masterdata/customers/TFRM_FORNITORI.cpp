@@ -31,10 +31,8 @@ TFRM_FORNITORI::TFRM_FORNITORI(Database *db, QWidget *parent)
     setObjectName(QStringLiteral("FRM_FORNITORI"));
     setWindowTitle(QStringLiteral("Anagrafica fornitori"));
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     Table *t = &m_dm->TB_0();
     AddMasterNavigators(panel, tools, t);
     QPushButton *search
