@@ -124,6 +124,14 @@ QWidget *TDataForm::toolPanel() const
     return m_toolPanel ? m_toolPanel.data() : findChild<QWidget *>(QStringLiteral("Panel1"));
 }
 
+void TDataForm::showFailure(const QString &message)
+{
+    if (errorHandler())
+        errorHandler()(message);
+    else
+        prompter().showError(message);
+}
+
 QHBoxLayout *TDataForm::newToolPanel()
 {
     auto *panel = new QWidget(this);

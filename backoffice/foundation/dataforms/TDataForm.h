@@ -67,6 +67,9 @@ public:
     // Where the form's failures go (default: the program's error boundary).
     void setErrorHandler(DatasetErrors::Handler handler) { m_onError = std::move(handler); }
     const DatasetErrors::Handler &errorHandler() const { return m_onError; }
+    // Shows a refusal or failure through the error handler when one is set, else in the
+    // prompter's error dialog.
+    void showFailure(const QString &message);
     // Whether the keyboard scheme previews the controls' keys (on by default).
     void setKeyPreview(bool on) { m_keyPreview = on; }
     void setHelpContext(int context) { m_helpContext = context; }
