@@ -2,7 +2,9 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "InvoiceNumbering.h"
 #include "Query.h"
+#include "Table.h"
 #include "Transaction.h"
 
 #include <QLocale>
@@ -396,4 +398,136 @@ void PrintProvisionalListing(Database &db, const ProvisionalListingPrinter &prin
     request.dateTo = date;
     request.kind = kind;
     printer(request);
+}
+
+void CheckInvoiceRunDates(const ElaboraFattureParams &params)
+{
+    if (params.invoiceDate.isValid() && params.movementsDate > params.invoiceDate)
+        throw EDataFatture("Attenzione la data di emissione fattura deve essere maggiore o "
+                           "uguale alla data dei movimenti");
+    if (!params.invoiceDate.isValid())
+        throw EDataFatture("ATTENZIONE!!! Data fatture errata o mancante");
+}
+
+ProvisionalRunControl::ProvisionalRunControl(const InvoiceDatabases &dbs, Steps steps)
+    : m_dbs(dbs)
+    , m_steps(std::move(steps))
+{
+}
+
+InvoiceRunOutcome ProvisionalRunControl::Start(TElaboraFattureUi &ui)
+{
+    Database &invoices = *m_dbs.invoices;
+    if (!HasProvisionalInvoicesOfKind(invoices)) {
+        Run(ui, false);
+        return InvoiceRunOutcome::Invoiced;
+    }
+    const QString message = ProvisionalRunMessage(invoices, ProvisionalRunTemplateText);
+    if (ui.choose(message, QStringLiteral("Proseguire"), QStringLiteral("Visualizzare i dati"))
+        == 0) {
+        Run(ui, true);
+        return InvoiceRunOutcome::Invoiced;
+    }
+    PrintProvisionalListing(invoices,
+        [&ui](const ProvisionalListingRequest &request) { ui.previewProvisionalListing(request); });
+    if (ui.choose(QStringLiteral("Si desidera: "), QStringLiteral("Passare a definitiva"),
+            QStringLiteral("Uscire"))
+            != 0
+        || !ui.confirm(QStringLiteral("Confermi l'elaborazione definitiva?")))
+        return InvoiceRunOutcome::LeftOpen;
+    if (!HasProvisionalInvoicesOfKind(invoices, m_steps.kind)) {
+        ui.message(m_steps.otherKindOpenText);
+        return InvoiceRunOutcome::LeftOpen;
+    }
+    {
+        Table numerator(&invoices, QStringLiteral("T_numfatture"));
+        if (!NumeratorsConsistent(numerator, *m_dbs.sales, UnifiedNumbering(*m_dbs.sales))) {
+            ui.message(InconsistentNumeratorsText);
+            return InvoiceRunOutcome::LeftOpen;
+        }
+    }
+    MakeDefinitive(ui);
+    return InvoiceRunOutcome::MadeDefinitive;
+}
+
+void ProvisionalRunControl::deleteOpenRun(TElaboraFattureUi &ui)
+{
+    ui.status(QStringLiteral("Eliminazione fatture provvisorie in corso..."));
+    Table numerator(m_dbs.invoices, QStringLiteral("T_numfatture"));
+    ClearProvisionalNumber(numerator);
+    if (m_steps.deleteExtra)
+        m_steps.deleteExtra();
+    // Every provisional number goes with the run it belonged to, whatever its kind: a run
+    // of the other kind thrown away here must not leave its numbers on the rows.
+    ClearProvisionalMarks(m_dbs);
+    DeleteProvisionalInvoices(*m_dbs.invoices);
+}
+
+void ProvisionalRunControl::done(TElaboraFattureUi &ui, const QString &summary)
+{
+    ui.status(QString());
+    ui.information(InvoiceRunSuccessText + QLatin1Char('\n') + summary);
+}
+
+void ProvisionalRunControl::DeleteProvisionalRun(TElaboraFattureUi &ui)
+{
+    try {
+        RunTransaction tx(m_dbs);
+        deleteOpenRun(ui);
+        tx.commit();
+    } catch (const std::exception &e) {
+        ThrowRunFailure(m_steps.className + QStringLiteral(".DeleteProvisionalRun"),
+            QStringLiteral("Eliminazione delle fatture provvisorie non eseguita"), e);
+    }
+}
+
+void ProvisionalRunControl::Run(TElaboraFattureUi &ui, bool deleteOpenRunFirst)
+{
+    QString summary;
+    try {
+        RunTransaction tx(m_dbs);
+        if (deleteOpenRunFirst)
+            deleteOpenRun(ui);
+        else
+            // Without an open run no provisional number means anything: one left by an
+            // older run must not reach this run's definitive step.
+            ClearProvisionalMarks(m_dbs);
+        if (m_steps.walk)
+            m_steps.walk(ui);
+        summary = ProvisionalRunSummary(*m_dbs.invoices);
+        tx.commit();
+    } catch (const std::exception &e) {
+        ui.status(QString());
+        ThrowRunFailure(m_steps.className + QStringLiteral(".Elabora"),
+            QStringLiteral("Elaborazione interrotta: nessuna fattura è stata registrata"), e);
+    }
+    done(ui, summary);
+}
+
+void ProvisionalRunControl::MakeDefinitive(TElaboraFattureUi &ui)
+{
+    ui.status(QStringLiteral("Elaborazione in corso..."));
+    QString summary;
+    try {
+        RunTransaction tx(m_dbs);
+        Table numerator(m_dbs.invoices, QStringLiteral("T_numfatture"));
+        OpenNumerator(numerator);
+        const bool unified = UnifiedNumbering(*m_dbs.sales);
+        if (!NumeratorsConsistent(numerator, *m_dbs.sales, unified))
+            throw RefusedError(InconsistentNumeratorsText);
+        ConfirmNumerator(numerator, *m_dbs.sales, unified);
+        summary = ProvisionalRunSummary(*m_dbs.invoices);
+        if (m_steps.confirmMarks)
+            m_steps.confirmMarks();
+        m_dbs.invoices->exec(QStringLiteral("UPDATE M_FatturaT SET FTTIPOELABORAZIONE = 'D' "
+                                            "WHERE FTTIPOELABORAZIONE = 'P'"));
+        ClearProvisionalMarks(m_dbs);
+        tx.commit();
+    } catch (const std::exception &e) {
+        ui.status(QString());
+        ThrowRunFailure(m_steps.className + QStringLiteral(".PassaDefinitiva"),
+            QStringLiteral("Passaggio a definitiva non eseguito: le fatture restano provvisorie"),
+            e);
+    }
+    done(ui, summary);
 }

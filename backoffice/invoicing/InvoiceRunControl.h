@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 class Database;
 class Query;
@@ -128,3 +129,101 @@ using ProvisionalListingPrinter = std::function<void(const ProvisionalListingReq
 // Shows the listing of the open provisional run in preview through printer; nothing when
 // no provisional invoice exists or no printer is given.
 void PrintProvisionalListing(Database &db, const ProvisionalListingPrinter &printer);
+
+// --- The control of a run ---
+
+// A refused start of an invoicing run: the dates, or nothing to invoice.
+class EDataFatture : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What an invoicing run asks and shows the operator: the form wires it to its dialogs,
+// status panel and progress bar, tests to scripted answers.
+class TElaboraFattureUi {
+public:
+    virtual ~TElaboraFattureUi() = default;
+    // The two-button choice dialog: 0 for the first button (also when closed otherwise),
+    // 1 for the second.
+    virtual int choose(const QString &message, const QString &first, const QString &second) = 0;
+    // Yes and No; true for Yes.
+    virtual bool confirm(const QString &text) = 0;
+    // Confirmation with an OK button.
+    virtual void information(const QString &text) = 0;
+    virtual void message(const QString &text) = 0;
+    virtual void status(const QString &text) { (void)text; }
+    virtual void progress(int position, int maximum) { (void)position, (void)maximum; }
+    // The invoice listing of the open provisional run, in preview.
+    virtual void previewProvisionalListing(const ProvisionalListingRequest &request)
+    {
+        (void)request;
+    }
+};
+
+// The inputs of a run's form (the ticket run has no receipt range and no summing mode).
+struct ElaboraFattureParams {
+    QDate invoiceDate; // "Data di emissione fattura"; invalid when its text is not a date
+    QDate movementsDate = QDate(2040, 12, 30); // "Data dei movimenti fino al"
+    QString customers; // "Cliente/i (es. 2, 5, .., 31)"
+    bool exclusion = false; // "Esclusione clienti"
+    int receiptFrom = 0; // "Nr. Ricevuta da:" (0: not given)
+    int receiptTo = 0; // "a:"
+    bool forceNumerator = false; // "Forza numeratore fatture" ticked
+    int summingMode = 1; // [Personalizzazioni] GruppiFatturaRicevute
+};
+
+enum class InvoiceRunOutcome {
+    Invoiced, // a provisional run was written
+    MadeDefinitive, // the open provisional run became definitive
+    LeftOpen, // the operator chose to leave everything as it is
+};
+
+inline const QString InvoiceRunSuccessText = QStringLiteral("Elaborazione terminata con successo");
+inline const QString ProvisionalRunTemplateText
+    = QStringLiteral("E' presente un'elaborazione provvisoria %F\n\rche verrà cancellata con "
+                     "l'attuale elaborazione.");
+
+// The refusals every run makes first: the movements date after the invoice date, then an
+// invoice date that is not a date.
+void CheckInvoiceRunDates(const ElaboraFattureParams &params);
+
+// What a run does with the open provisional run, the same for every kind of run: after
+// the run's own checks, a new run when none is open; with one open, the choice between
+// deleting it for a new run and looking at it, then making it definitive; each step all or
+// nothing on both databases. What differs between the runs are the steps given here.
+class ProvisionalRunControl {
+public:
+    struct Steps {
+        QString kind; // the InvoiceKind the run writes
+        QString className; // names the steps in the log
+        // Why "Passare a definitiva" is refused when the open run holds no invoice of kind.
+        QString otherKindOpenText;
+        // The run proper, inside the run's transaction.
+        std::function<void(TElaboraFattureUi &)> walk;
+        // The run's own clean-up when the open run is deleted, before its numbers go.
+        std::function<void()> deleteExtra;
+        // The invoiced rows of the kind take their definitive numbers (before the headers
+        // become definitive).
+        std::function<void()> confirmMarks;
+    };
+
+    ProvisionalRunControl(const InvoiceDatabases &dbs, Steps steps);
+
+    // The start after the run's own checks. Invoiced and MadeDefinitive close the form.
+    InvoiceRunOutcome Start(TElaboraFattureUi &ui);
+    // The run; deleteOpenRun first throws away the open provisional run of any kind in the
+    // same transaction. A failure leaves nothing of the run.
+    void Run(TElaboraFattureUi &ui, bool deleteOpenRun);
+    // The open provisional run becomes definitive, its numbers with it; with one numbering
+    // the sale-invoice counter moves with the invoice counter.
+    void MakeDefinitive(TElaboraFattureUi &ui);
+    // Throws away the open provisional run of any kind and every provisional number.
+    void DeleteProvisionalRun(TElaboraFattureUi &ui);
+
+private:
+    void deleteOpenRun(TElaboraFattureUi &ui);
+    void done(TElaboraFattureUi &ui, const QString &summary);
+
+    InvoiceDatabases m_dbs;
+    Steps m_steps;
+};

@@ -16,10 +16,6 @@
 #include <QSqlQuery>
 #include <optional>
 
-const QString TDmElaboraFatture::ProvisionalRunTemplate
-    = QStringLiteral("E' presente un'elaborazione provvisoria %F\n\rche verrà cancellata con "
-                     "l'attuale elaborazione.");
-const QString TDmElaboraFatture::Success = QStringLiteral("Elaborazione terminata con successo");
 const QString TDmElaboraFatture::NoAffiliatedCustomers
     = QStringLiteral("Nessun cliente convenzionato da fatturare: indicare il \"Codice rapp. "
                      "cliente convenzionato\" nei parametri generali e il rapporto dei clienti");
@@ -156,11 +152,7 @@ bool TDmElaboraFatture::SomethingLeft(const ElaboraFattureParams &params) const
 TDmElaboraFatture::Outcome TDmElaboraFatture::Start(
     const ElaboraFattureParams &params, TElaboraFattureUi &ui)
 {
-    if (params.invoiceDate.isValid() && params.movementsDate > params.invoiceDate)
-        throw EDataFatture("Attenzione la data di emissione fattura deve essere maggiore o "
-                           "uguale alla data dei movimenti");
-    if (!params.invoiceDate.isValid())
-        throw EDataFatture("ATTENZIONE!!! Data fatture errata o mancante");
+    CheckInvoiceRunDates(params);
     if ((params.receiptFrom == 0) != (params.receiptTo == 0))
         throw ENrRicevute("ATTENZIONE!!! Estremo mancante nel range delle ricevute!");
     if (!SomethingLeft(params)) {
@@ -179,82 +171,31 @@ TDmElaboraFatture::Outcome TDmElaboraFatture::Start(
         != 0)
         throw EDataFatture("La fattura del cliente è già definitiva");
 
-    if (!HasProvisionalInvoicesOfKind(invoiceDb())) {
-        Run(params, ui, false);
-        return Outcome::Invoiced;
-    }
-    const QString message = ProvisionalRunMessage(invoiceDb(), ProvisionalRunTemplate);
-    if (ui.choose(message, QStringLiteral("Proseguire"), QStringLiteral("Visualizzare i dati"))
-        == 0) {
-        Run(params, ui, true);
-        return Outcome::Invoiced;
-    }
-    PrintProvisionalListing(invoiceDb(),
-        [&ui](const ProvisionalListingRequest &request) { ui.previewProvisionalListing(request); });
-    if (ui.choose(QStringLiteral("Si desidera: "), QStringLiteral("Passare a definitiva"),
-            QStringLiteral("Uscire"))
-            != 0
-        || !ui.confirm(QStringLiteral("Confermi l'elaborazione definitiva?")))
-        return Outcome::LeftOpen;
-    if (!HasProvisionalInvoicesOfKind(invoiceDb(), InvoiceKind::VouchersAndBadges)) {
-        ui.message(QStringLiteral("Impossibile proseguire\n\rOccorre chiudere la fatturazione "
-                                  "provvisoria ticket"));
-        return Outcome::LeftOpen;
-    }
-    {
-        Table numerator(&invoiceDb(), QStringLiteral("T_numfatture"));
-        if (!NumeratorsConsistent(numerator, *m_db, ::UnifiedNumbering(*m_db))) {
-            ui.message(InconsistentNumeratorsText);
-            return Outcome::LeftOpen;
-        }
-    }
-    MakeDefinitive(ui);
-    return Outcome::MadeDefinitive;
+    return control(&params).Start(ui);
 }
 
-void TDmElaboraFatture::deleteOpenRun(TElaboraFattureUi &ui)
+ProvisionalRunControl TDmElaboraFatture::control(const ElaboraFattureParams *params)
 {
-    ui.status(QStringLiteral("Eliminazione fatture provvisorie in corso..."));
-    Table numerator(&invoiceDb(), QStringLiteral("T_numfatture"));
-    ClearProvisionalNumber(numerator);
-    ClearProvisionalMarks(dbs());
-    DeleteProvisionalInvoices(invoiceDb());
+    ProvisionalRunControl::Steps steps;
+    steps.kind = InvoiceKind::VouchersAndBadges;
+    steps.className = kClass;
+    steps.otherKindOpenText = QStringLiteral(
+        "Impossibile proseguire\n\rOccorre chiudere la fatturazione provvisoria ticket");
+    if (params)
+        steps.walk = [this, params](TElaboraFattureUi &ui) { walk(*params, ui); };
+    steps.confirmMarks = [this] { ConfirmVoucherBadgeMarks(dbs()); };
+    return ProvisionalRunControl(dbs(), std::move(steps));
 }
 
 void TDmElaboraFatture::DeleteProvisionalRun(TElaboraFattureUi &ui)
 {
-    try {
-        RunTransaction tx(dbs());
-        deleteOpenRun(ui);
-        tx.commit();
-    } catch (const std::exception &e) {
-        ThrowRunFailure(kClass + QStringLiteral(".DeleteProvisionalRun"),
-            QStringLiteral("Eliminazione delle fatture provvisorie non eseguita"), e);
-    }
+    control().DeleteProvisionalRun(ui);
 }
 
 void TDmElaboraFatture::Run(
     const ElaboraFattureParams &params, TElaboraFattureUi &ui, bool deleteOpenRunFirst)
 {
-    QString summary;
-    try {
-        RunTransaction tx(dbs());
-        if (deleteOpenRunFirst)
-            deleteOpenRun(ui);
-        else
-            // Without an open run no provisional number means anything: one left by an
-            // older run must not reach this run's definitive step.
-            ClearProvisionalMarks(dbs());
-        walk(params, ui);
-        summary = ProvisionalRunSummary(invoiceDb());
-        tx.commit();
-    } catch (const std::exception &e) {
-        ui.status(QString());
-        ThrowRunFailure(kClass + QStringLiteral(".Elabora"),
-            QStringLiteral("Elaborazione interrotta: nessuna fattura è stata registrata"), e);
-    }
-    ui.status(QString());
-    ui.information(Success + QLatin1Char('\n') + summary);
+    control(&params).Run(ui, deleteOpenRunFirst);
 }
 
 void TDmElaboraFatture::walk(const ElaboraFattureParams &params, TElaboraFattureUi &ui)
@@ -532,28 +473,5 @@ void TDmElaboraFatture::SumInvoiceLines(int from, int to, const QDate &invoiceDa
 
 void TDmElaboraFatture::MakeDefinitive(TElaboraFattureUi &ui)
 {
-    ui.status(QStringLiteral("Elaborazione in corso..."));
-    QString summary;
-    try {
-        RunTransaction tx(dbs());
-        Table numerator(&invoiceDb(), QStringLiteral("T_numfatture"));
-        OpenNumerator(numerator);
-        const bool unified = ::UnifiedNumbering(*m_db);
-        if (!NumeratorsConsistent(numerator, *m_db, unified))
-            throw RefusedError(InconsistentNumeratorsText);
-        ConfirmNumerator(numerator, *m_db, unified);
-        summary = ProvisionalRunSummary(invoiceDb());
-        ConfirmVoucherBadgeMarks(dbs());
-        invoiceDb().exec(QStringLiteral("UPDATE M_FatturaT SET FTTIPOELABORAZIONE = 'D' "
-                                        "WHERE FTTIPOELABORAZIONE = 'P'"));
-        ClearProvisionalMarks(dbs());
-        tx.commit();
-    } catch (const std::exception &e) {
-        ui.status(QString());
-        ThrowRunFailure(kClass + QStringLiteral(".PassaDefinitiva"),
-            QStringLiteral("Passaggio a definitiva non eseguito: le fatture restano provvisorie"),
-            e);
-    }
-    ui.status(QString());
-    ui.information(Success + QLatin1Char('\n') + summary);
+    control().MakeDefinitive(ui);
 }

@@ -13,49 +13,10 @@
 
 class Database;
 
-// A refused start of the invoicing run: the dates.
-class EDataFatture : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 // A refused start of the invoicing run: the receipt range.
 class ENrRicevute : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-};
-
-// What the invoicing run asks and shows the operator: the form wires it to its dialogs,
-// status panel and progress bar, tests to scripted answers.
-class TElaboraFattureUi {
-public:
-    virtual ~TElaboraFattureUi() = default;
-    // The two-button choice dialog: 0 for the first button (also when closed otherwise),
-    // 1 for the second.
-    virtual int choose(const QString &message, const QString &first, const QString &second) = 0;
-    // Yes and No; true for Yes.
-    virtual bool confirm(const QString &text) = 0;
-    // Confirmation with an OK button.
-    virtual void information(const QString &text) = 0;
-    virtual void message(const QString &text) = 0;
-    virtual void status(const QString &text) { (void)text; }
-    virtual void progress(int position, int maximum) { (void)position, (void)maximum; }
-    // The invoice listing of the open provisional run, in preview.
-    virtual void previewProvisionalListing(const ProvisionalListingRequest &request)
-    {
-        (void)request;
-    }
-};
-
-// The inputs of the form.
-struct ElaboraFattureParams {
-    QDate invoiceDate; // "Data di emissione fattura"; invalid when its text is not a date
-    QDate movementsDate = QDate(2040, 12, 30); // "Data dei movimenti fino al"
-    QString customers; // "Cliente/i (es. 2, 5, .., 31)"
-    bool exclusion = false; // "Esclusione clienti"
-    int receiptFrom = 0; // "Nr. Ricevuta da:" (0: not given)
-    int receiptTo = 0; // "a:"
-    bool forceNumerator = false; // "Forza numeratore fatture" ticked
-    int summingMode = 1; // [Personalizzazioni] GruppiFatturaRicevute
 };
 
 // The invoicing of vouchers and badges: one provisional invoice of kind "B" per
@@ -67,8 +28,8 @@ struct ElaboraFattureParams {
 class TDmElaboraFatture : public QObject {
     Q_OBJECT
 public:
-    static const QString ProvisionalRunTemplate;
-    static const QString Success;
+    static inline const QString &ProvisionalRunTemplate = ProvisionalRunTemplateText;
+    static inline const QString &Success = InvoiceRunSuccessText;
     // The nothing-left refusal of a venue without affiliated customers.
     static const QString NoAffiliatedCustomers;
 
@@ -81,11 +42,7 @@ public:
         m_invoiceDb = std::move(invoiceDb);
     }
 
-    enum class Outcome {
-        Invoiced, // a provisional run was written
-        MadeDefinitive, // the open provisional run became definitive
-        LeftOpen, // the operator chose to leave everything as it is
-    };
+    using Outcome = InvoiceRunOutcome;
     // The start button: the checks, the choice over an open provisional run, then the run
     // or the definitive step. Refusals raise EDataFatture or ENrRicevute; a failed run
     // raises its error after rolling back. Invoiced and MadeDefinitive close the form.
@@ -116,7 +73,8 @@ private:
         bool unifiedNumbering = false;
     };
     Parameters readParameters() const;
-    void deleteOpenRun(TElaboraFattureUi &ui);
+    // The open-run steps of this run; walk the run itself with the form's inputs.
+    ProvisionalRunControl control(const ElaboraFattureParams *params = nullptr);
     void walk(const ElaboraFattureParams &params, TElaboraFattureUi &ui);
     // The provisional number of the sales of one FRAZIONAMENTO: parts 1 badge, 2 voucher,
     // 3 both.

@@ -6,6 +6,7 @@
 #include "InvoiceNumbering.h"
 #include "InvoiceWriters.h"
 #include "Query.h"
+#include "TDmCaricaTicket.h"
 #include "Table.h"
 #include "Transaction.h"
 
@@ -60,6 +61,21 @@ TDmFatturaTicket::TDmFatturaTicket(Database *db, QString dbName, Database *sales
         throw DbError(QStringLiteral("TDmFatturaTicket: nessun database"));
 }
 
+bool TDmFatturaTicket::UnifiedNumbering() const
+{
+    return ::UnifiedNumbering(*m_sales);
+}
+
+QString TDmFatturaTicket::CompanyDescription(const QString &code) const
+{
+    bool ok = false;
+    const int id = code.trimmed().toInt(&ok);
+    if (!ok || id <= 0)
+        return QStringLiteral("....");
+    const std::optional<QString> name = TDmCaricaTicket::companyName(*m_sales, id);
+    return name ? name->toLower() : QStringLiteral("....");
+}
+
 bool TDmFatturaTicket::depositsLeft(const ElaboraFattureParams &params) const
 {
     const QList<int> ids = ParseIdList(params.customers);
@@ -73,11 +89,7 @@ bool TDmFatturaTicket::depositsLeft(const ElaboraFattureParams &params) const
 TDmFatturaTicket::Outcome TDmFatturaTicket::Start(
     const ElaboraFattureParams &params, TElaboraFattureUi &ui)
 {
-    if (params.invoiceDate.isValid() && params.movementsDate > params.invoiceDate)
-        throw EDataFatture("Attenzione la data di emissione fattura deve essere maggiore o "
-                           "uguale alla data dei movimenti");
-    if (!params.invoiceDate.isValid())
-        throw EDataFatture("ATTENZIONE!!! Data fatture errata o mancante");
+    CheckInvoiceRunDates(params);
     const bool nothingLeft = m_dbName.compare(QStringLiteral("CUVORO"), Qt::CaseInsensitive) != 0
         ? NoActivityTicketsLeft(*m_db, params.movementsDate)
         : NoSaleTicketsLeft(*m_sales, params.movementsDate);
@@ -96,74 +108,31 @@ TDmFatturaTicket::Outcome TDmFatturaTicket::Start(
                                        : "Tutte le fatture dei versamenti ticket sono definitive");
     }
 
-    if (!HasProvisionalInvoicesOfKind(*m_db)) {
-        Run(params, ui, false);
-        return Outcome::Invoiced;
-    }
-    const QString message = ProvisionalRunMessage(*m_db, TDmElaboraFatture::ProvisionalRunTemplate);
-    if (ui.choose(message, QStringLiteral("Proseguire"), QStringLiteral("Visualizzare i dati"))
-        == 0) {
-        Run(params, ui, true);
-        return Outcome::Invoiced;
-    }
-    PrintProvisionalListing(*m_db,
-        [&ui](const ProvisionalListingRequest &request) { ui.previewProvisionalListing(request); });
-    if (ui.choose(QStringLiteral("Si desidera: "), QStringLiteral("Passare a definitiva"),
-            QStringLiteral("Uscire"))
-            != 0
-        || !ui.confirm(QStringLiteral("Confermi l'elaborazione definitiva?")))
-        return Outcome::LeftOpen;
-    if (!HasProvisionalInvoicesOfKind(*m_db, InvoiceKind::MealTickets)) {
-        ui.message(QStringLiteral("Impossibile proseguire\n\rOccorre chiudere la fatturazione "
-                                  "provvisoria")
-            + (Zarp() ? QStringLiteral(" convenzioni") : QStringLiteral(" buoni/badge")));
-        return Outcome::LeftOpen;
-    }
-    {
-        Table numerator(m_db, QStringLiteral("T_numfatture"));
-        if (!NumeratorsConsistent(numerator, *m_sales, UnifiedNumbering(*m_sales))) {
-            ui.message(InconsistentNumeratorsText);
-            return Outcome::LeftOpen;
-        }
-    }
-    MakeDefinitive(ui);
-    return Outcome::MadeDefinitive;
+    return control(&params).Start(ui);
 }
 
-void TDmFatturaTicket::deleteOpenRun(TElaboraFattureUi &ui)
+ProvisionalRunControl TDmFatturaTicket::control(const ElaboraFattureParams *params)
 {
-    ui.status(QStringLiteral("Eliminazione fatture provvisorie in corso..."));
-    Table numerator(m_db, QStringLiteral("T_numfatture"));
-    ClearProvisionalNumber(numerator);
-    if (Zarp() && !HasProvisionalInvoicesOfKind(*m_db, InvoiceKind::MealTickets))
-        ClearAgreementInvoiceTotals(*m_db);
-    // Whatever the edition, every provisional number goes with the run it belonged to: a
-    // voucher run thrown away here must not leave its numbers on the sales.
-    ClearProvisionalMarks(dbs());
-    DeleteProvisionalInvoices(*m_db);
+    ProvisionalRunControl::Steps steps;
+    steps.kind = InvoiceKind::MealTickets;
+    steps.className = QStringLiteral("TDmFatturaTicket");
+    steps.otherKindOpenText
+        = QStringLiteral("Impossibile proseguire\n\rOccorre chiudere la fatturazione provvisoria")
+        + (Zarp() ? QStringLiteral(" convenzioni") : QStringLiteral(" buoni/badge"));
+    if (params)
+        steps.walk = [this, params](TElaboraFattureUi &ui) { walk(*params, ui); };
+    steps.deleteExtra = [this] {
+        if (Zarp() && !HasProvisionalInvoicesOfKind(*m_db, InvoiceKind::MealTickets))
+            ClearAgreementInvoiceTotals(*m_db);
+    };
+    steps.confirmMarks = [this] { ConfirmTicketMarks(dbs(), Zarp()); };
+    return ProvisionalRunControl(dbs(), std::move(steps));
 }
 
 void TDmFatturaTicket::Run(
     const ElaboraFattureParams &params, TElaboraFattureUi &ui, bool deleteOpenRunFirst)
 {
-    QString summary;
-    try {
-        RunTransaction tx(dbs());
-        if (deleteOpenRunFirst)
-            deleteOpenRun(ui);
-        else
-            // Without an open run no provisional number means anything.
-            ClearProvisionalMarks(dbs());
-        walk(params, ui);
-        summary = ProvisionalRunSummary(*m_db);
-        tx.commit();
-    } catch (const std::exception &e) {
-        ui.status(QString());
-        ThrowRunFailure(QStringLiteral("TDmFatturaTicket.Elabora"),
-            QStringLiteral("Elaborazione interrotta: nessuna fattura è stata registrata"), e);
-    }
-    ui.status(QString());
-    ui.information(TDmElaboraFatture::Success + QLatin1Char('\n') + summary);
+    control(&params).Run(ui, deleteOpenRunFirst);
 }
 
 void TDmFatturaTicket::walk(const ElaboraFattureParams &params, TElaboraFattureUi &ui)
@@ -181,11 +150,7 @@ void TDmFatturaTicket::walk(const ElaboraFattureParams &params, TElaboraFattureU
     m_run.salesDb = m_sales;
     m_run.year = numerator.value(QStringLiteral("ANNO")).toInt();
     m_run.invoiceDate = params.invoiceDate;
-    QSqlQuery unique
-        = m_sales->exec(QStringLiteral("SELECT FL_NUM_FATT_UNICO FROM Cliente ORDER BY ID"));
-    m_run.align = unique.next()
-        && unique.value(QStringLiteral("FL_NUM_FATT_UNICO")).toString() == QLatin1String("S")
-        && !params.forceNumerator;
+    m_run.align = UnifiedNumbering() && !params.forceNumerator;
 
     pass(Source::Deposits, params, ui);
     if (Zarp()) {
@@ -359,28 +324,5 @@ void TDmFatturaTicket::activitiesPass(const ElaboraFattureParams &params, TElabo
 
 void TDmFatturaTicket::MakeDefinitive(TElaboraFattureUi &ui)
 {
-    ui.status(QStringLiteral("Elaborazione in corso..."));
-    QString summary;
-    try {
-        RunTransaction tx(dbs());
-        Table numerator(m_db, QStringLiteral("T_numfatture"));
-        OpenNumerator(numerator);
-        const bool unified = UnifiedNumbering(*m_sales);
-        if (!NumeratorsConsistent(numerator, *m_sales, unified))
-            throw RefusedError(InconsistentNumeratorsText);
-        ConfirmNumerator(numerator, *m_sales, unified);
-        summary = ProvisionalRunSummary(*m_db);
-        ConfirmTicketMarks(dbs(), Zarp());
-        m_db->exec(QStringLiteral("UPDATE M_FatturaT SET FTTIPOELABORAZIONE = 'D' "
-                                  "WHERE FTTIPOELABORAZIONE = 'P'"));
-        ClearProvisionalMarks(dbs());
-        tx.commit();
-    } catch (const std::exception &e) {
-        ui.status(QString());
-        ThrowRunFailure(QStringLiteral("TDmFatturaTicket.PassaDefinitiva"),
-            QStringLiteral("Passaggio a definitiva non eseguito: le fatture restano provvisorie"),
-            e);
-    }
-    ui.status(QString());
-    ui.information(TDmElaboraFatture::Success + QLatin1Char('\n') + summary);
+    control().MakeDefinitive(ui);
 }

@@ -20,17 +20,24 @@ public:
     // main database; db when not given).
     TDmFatturaTicket(Database *db, QString dbName, Database *sales = nullptr);
 
-    using Outcome = TDmElaboraFatture::Outcome;
+    using Outcome = InvoiceRunOutcome;
     // The start button: params.customers holds ticket-company codes.
     Outcome Start(const ElaboraFattureParams &params, TElaboraFattureUi &ui);
     void Run(const ElaboraFattureParams &params, TElaboraFattureUi &ui, bool deleteOpenRun);
     void MakeDefinitive(TElaboraFattureUi &ui);
 
+    // Cliente.FL_NUM_FATT_UNICO = "S" on the main database: "Forza numeratore fatture" is
+    // offered.
+    bool UnifiedNumbering() const;
+    // The lower-cased description of the ticket company typed ("...." for none).
+    QString CompanyDescription(const QString &code) const;
+
     bool Zarp() const { return m_dbName.compare(QStringLiteral("ZARP"), Qt::CaseInsensitive) == 0; }
 
 private:
     enum class Source { Deposits, Sales };
-    void deleteOpenRun(TElaboraFattureUi &ui);
+    // The open-run steps of this run; walk the run itself with the form's inputs.
+    ProvisionalRunControl control(const ElaboraFattureParams *params = nullptr);
     void walk(const ElaboraFattureParams &params, TElaboraFattureUi &ui);
     void pass(Source source, const ElaboraFattureParams &params, TElaboraFattureUi &ui);
     void activitiesPass(const ElaboraFattureParams &params, TElaboraFattureUi &ui);

@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "DbEngineConfig.h"
 #include "DemoVenueCopy.h"
+#include "GoldenBytes.h"
 #include "HandheldDevice.h"
 #include "IniFile.h"
 #include "ProgramFolder.h"
@@ -190,16 +191,9 @@ TEST_F(TessapodTest, ExportedFilesMatchTheGoldenFiles)
     dm.Avvia();
     ASSERT_EQ(update(dm), QString());
 
-    const bool regenerate = !qEnvironmentVariableIsEmpty("POS_UPDATE_GOLDEN");
-    for (const QString &name : THandheldExport::FileNames()) {
-        const QString golden = QStringLiteral(TESSAPOD_GOLDEN "/") + name;
-        if (regenerate)
-            writeFile(golden, readFile(exported(name)));
-        ASSERT_TRUE(QFile::exists(golden))
-            << name.toStdString() << ": run with POS_UPDATE_GOLDEN=1 to write it";
-        EXPECT_EQ(readFile(exported(name)).toStdString(), readFile(golden).toStdString())
-            << name.toStdString();
-    }
+    for (const QString &name : THandheldExport::FileNames())
+        TestSupport::expectGolden(
+            QStringLiteral(TESSAPOD_GOLDEN "/") + name, readFile(exported(name)));
     // The password reaches the handheld's file, never the log.
     EXPECT_TRUE(readFile(exported(QStringLiteral("t_preferenze.xml")))
                     .contains("<password>'AB&amp;amp;1'</password>"));

@@ -60,6 +60,18 @@ DatasetNavigator *AddNavigator(QWidget *parent, QHBoxLayout *layout, const QStri
     return nav;
 }
 
+QList<DatasetNavigator *> AddMasterNavigators(
+    QWidget *parent, QHBoxLayout *layout, Dataset *dataset)
+{
+    using B = DatasetNavigator;
+    QList<DatasetNavigator *> navs {AddNavigator(parent, layout, QStringLiteral("DB_NAV2"), dataset,
+                                        {B::First, B::Prior, B::Next, B::Last}),
+        AddNavigator(parent, layout, QStringLiteral("DB_NAV1"), dataset, {B::Post, B::Cancel}),
+        AddNavigator(parent, layout, QStringLiteral("DB_NAV3"), dataset, {B::Insert, B::Delete})};
+    navs.at(1)->setProperty("Tag", 2);
+    return navs;
+}
+
 QPushButton *AddButton(
     QWidget *parent, QHBoxLayout *layout, const QString &name, const QString &caption, int tag)
 {

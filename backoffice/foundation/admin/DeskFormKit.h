@@ -21,6 +21,10 @@ namespace DeskFormKit {
 // A navigator named name over dataset with the given buttons, added to layout.
 DatasetNavigator *AddNavigator(QWidget *parent, QHBoxLayout *layout, const QString &name,
     Dataset *dataset, const QList<DatasetNavigator::Button> &buttons);
+// The navigators of a master-data form: DB_NAV2 (move), DB_NAV1 (post and cancel; Tag 2,
+// so an insert leaves it enabled) and DB_NAV3 (insert and delete), in that order.
+QList<DatasetNavigator *> AddMasterNavigators(
+    QWidget *parent, QHBoxLayout *layout, Dataset *dataset);
 // A tool button with a caption and a hint; tag 2 keeps it enabled during an insert.
 QPushButton *AddButton(
     QWidget *parent, QHBoxLayout *layout, const QString &name, const QString &caption, int tag = 0);

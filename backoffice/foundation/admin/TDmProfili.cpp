@@ -11,6 +11,24 @@ namespace {
 // engines keep for an unquoted name in the catalogue (PostgreSQL folds to lower case).
 const QString kInsert = QStringLiteral("\"insert\"");
 
+// A menu (ID_MENU, DESCRIZIONE) or one of its functions (ID_MENU, ID_FUNZIONE, DESCRIZIONE,
+// NOMEFORM) of the profile trees.
+TProfiloNodo leggiMenu(const QSqlQuery &q)
+{
+    TProfiloNodo m;
+    m.idMenu = q.value(QStringLiteral("ID_MENU")).toInt();
+    m.descrizione = q.value(QStringLiteral("DESCRIZIONE")).toString();
+    return m;
+}
+
+TProfiloNodo leggiFunzione(const QSqlQuery &q)
+{
+    TProfiloNodo f = leggiMenu(q);
+    f.idFunzione = q.value(QStringLiteral("ID_FUNZIONE")).toInt();
+    f.nomeForm = q.value(QStringLiteral("NOMEFORM")).toString();
+    return f;
+}
+
 QVariantMap params(std::initializer_list<std::pair<const char *, QVariant>> list)
 {
     QVariantMap m;
@@ -93,8 +111,7 @@ void TDmProfili::Carica(int profilo)
     QList<int> positions;
     while (menus.next()) {
         TProfiloMenu m;
-        m.menu.idMenu = menus.value(QStringLiteral("ID_MENU")).toInt();
-        m.menu.descrizione = menus.value(QStringLiteral("DESCRIZIONE")).toString();
+        m.menu = leggiMenu(menus);
         positions << menus.value(QStringLiteral("POS_MENU")).toInt();
         m_profiloTree << m;
     }
@@ -106,11 +123,7 @@ void TDmProfili::Carica(int profilo)
                        "C.ID_FUNZIONE"),
         params({{"P", profilo}}));
     while (funz.next()) {
-        TProfiloNodo f;
-        f.idMenu = funz.value(QStringLiteral("ID_MENU")).toInt();
-        f.idFunzione = funz.value(QStringLiteral("ID_FUNZIONE")).toInt();
-        f.descrizione = funz.value(QStringLiteral("DESCRIZIONE")).toString();
-        f.nomeForm = funz.value(QStringLiteral("NOMEFORM")).toString();
+        const TProfiloNodo f = leggiFunzione(funz);
         int parent = positions.indexOf(funz.value(QStringLiteral("POS_MENU")).toInt());
         if (parent < 0) {
             for (int i = 0; i < m_profiloTree.size() && parent < 0; ++i) {
@@ -131,8 +144,7 @@ void TDmProfili::leggiStandard()
         = m_db->exec(QStringLiteral("SELECT ID_MENU, DESCRIZIONE FROM MENU ORDER BY ID_MENU"));
     while (menus.next()) {
         TProfiloMenu m;
-        m.menu.idMenu = menus.value(QStringLiteral("ID_MENU")).toInt();
-        m.menu.descrizione = menus.value(QStringLiteral("DESCRIZIONE")).toString();
+        m.menu = leggiMenu(menus);
         m_standardTree << m;
     }
     QSqlQuery funz = m_db->exec(
@@ -142,11 +154,7 @@ void TDmProfili::leggiStandard()
                        "F.ID_MENU, F.ID_FUNZIONE"),
         params({{"P", m_profilo}}));
     while (funz.next()) {
-        TProfiloNodo f;
-        f.idMenu = funz.value(QStringLiteral("ID_MENU")).toInt();
-        f.idFunzione = funz.value(QStringLiteral("ID_FUNZIONE")).toInt();
-        f.descrizione = funz.value(QStringLiteral("DESCRIZIONE")).toString();
-        f.nomeForm = funz.value(QStringLiteral("NOMEFORM")).toString();
+        const TProfiloNodo f = leggiFunzione(funz);
         for (TProfiloMenu &m : m_standardTree) {
             if (m.menu.idMenu == f.idMenu) {
                 m.funzioni << f;

@@ -28,10 +28,8 @@ TFRM_PASSWORD::TFRM_PASSWORD(
     setWindowTitle(QStringLiteral("Impostazione della Password"));
     setHelpContext(1480);
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     QPushButton *post
         = AddButton(panel, tools, QStringLiteral("DB_NAV1"), QStringLiteral("Conferma"), 2);
     QPushButton *cancel

@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 
 using namespace DeskFormKit;
-using B = DatasetNavigator::Button;
 
 TProfiloTree::TProfiloTree(QWidget *parent)
     : QTreeWidget(parent)
@@ -87,15 +86,9 @@ TFRM_PROFILI::TFRM_PROFILI(Database *rrConfig, QWidget *parent)
     Table *users = &m_dm->TbUtenti();
     Table *profiles = &m_dm->TbProfili();
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
-    m_navs << AddNavigator(
-        panel, tools, QStringLiteral("DB_NAV2"), users, {B::First, B::Prior, B::Next, B::Last});
-    m_navs << AddNavigator(panel, tools, QStringLiteral("DB_NAV1"), users, {B::Post, B::Cancel});
-    m_navs << AddNavigator(panel, tools, QStringLiteral("DB_NAV3"), users, {B::Insert, B::Delete});
-    m_navs.at(1)->setProperty("Tag", 2);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
+    m_navs << AddMasterNavigators(panel, tools, users);
     tools->addStretch(1);
     QPushButton *exit = AddButton(
         panel, tools, QStringLiteral("SpeedButton5"), QStringLiteral("uscita dalla funzione"), 2);

@@ -23,10 +23,8 @@ TWnExportDati::TWnExportDati(TExportTarget *target, bool configured, QWidget *pa
     setWindowTitle(QStringLiteral("Esportazione tabelle"));
     setHelpContext(4820);
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     tools->addStretch(1);
     QPushButton *exit = DeskFormKit::AddButton(
         panel, tools, QStringLiteral("SpeedButton5"), QStringLiteral("uscita dalla funzione"), 2);

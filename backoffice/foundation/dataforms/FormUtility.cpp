@@ -1,19 +1,14 @@
 #include "FormUtility.h"
 
-#include "EDatiErrati.h"
-#include "Utility.h"
-
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
-#include <QDate>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
-#include <QTime>
 
 namespace {
 
@@ -129,33 +124,4 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
     else
         DateKeyFilter(c);
     return c.isNull(); // a refused character is swallowed
-}
-
-namespace {
-[[noreturn]] void refuseEdit(QLineEdit *edit, const char *message)
-{
-    QApplication::beep();
-    if (edit)
-        edit->setFocus();
-    throw EDatiErrati(QString::fromUtf8(message));
-}
-} // namespace
-
-QDate CheckDateEdit(QLineEdit *edit)
-{
-    QDate date;
-    if (!edit || !ReadShortDate(edit->text(), date))
-        refuseEdit(edit, "ATTENZIONE !!!\n\rData errata o mancante");
-    return date;
-}
-
-QTime CheckTimeEdit(QLineEdit *edit)
-{
-    const QString text = edit ? edit->text().trimmed() : QString();
-    for (const char *format : {"HH:mm:ss", "H:mm:ss", "HH:mm", "H:mm", "HH.mm", "H.mm"}) {
-        const QTime t = QTime::fromString(text, QString::fromLatin1(format));
-        if (t.isValid())
-            return t;
-    }
-    refuseEdit(edit, "ATTENZIONE !!!\n\rOra errata o mancante");
 }

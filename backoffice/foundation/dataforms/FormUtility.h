@@ -4,9 +4,6 @@
 #include <QObject>
 #include <QString>
 
-class QDate;
-class QLineEdit;
-class QTime;
 class QWidget;
 
 // The feel every data form shares: the edit with the focus painted aqua with its hint
@@ -25,12 +22,6 @@ void DateKeyFilter(QChar &key);
 // The caption of a label-like control becomes text and is painted at once, so the
 // progress of a long job on the main thread shows; no control does nothing.
 void ShowStatusText(QWidget *control, const QString &text);
-
-// The date (short date order) or time (hours and minutes, seconds optional) of a period
-// edit. One that does not convert beeps, takes the focus and raises EDatiErrati
-// "ATTENZIONE !!!\n\rData errata o mancante" ("...Ora errata o mancante").
-QDate CheckDateEdit(QLineEdit *edit);
-QTime CheckTimeEdit(QLineEdit *edit);
 
 // The aqua of the focused edit.
 inline constexpr unsigned FocusColorRgb = 0x00FFFF;

@@ -1,9 +1,16 @@
 #include "LookupFormParts.h"
 
 #include "DatasetGrid.h"
+#include "DeskLookups.h"
+#include "TFRM_ALBGM.h"
 
+#include <QAction>
+#include <QDialog>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -43,4 +50,55 @@ DatasetGrid *NewLookupGrid(QWidget *form)
     grid->setReadOnly(true);
     grid->setSortable(false);
     return grid;
+}
+
+QMenu *AddLookupMenu(QDialog *form, const std::function<void()> &confirm)
+{
+    auto *menu = new QMenu(form);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction *conferma = menu->addAction(QStringLiteral("Conferma"));
+    conferma->setShortcut(Qt::Key_Return);
+    QAction *ritorno = menu->addAction(QStringLiteral("Ritorno al menù"));
+    ritorno->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
+    form->addAction(conferma);
+    form->addAction(ritorno);
+    QObject::connect(conferma, &QAction::triggered, form, confirm);
+    QObject::connect(ritorno, &QAction::triggered, form, &QDialog::reject);
+    return menu;
+}
+
+LookupSearchRow AddLookupSearchRow(QWidget *form, QVBoxLayout *column)
+{
+    LookupSearchRow row;
+    row.row = new QHBoxLayout;
+    row.search = new QGroupBox(QStringLiteral(" Ricerca "), form);
+    row.searchLayout = new QHBoxLayout(row.search);
+    row.row->addWidget(row.search, 1);
+    column->addLayout(row.row);
+    return row;
+}
+
+void AddLookupOrders(const LookupSearchRow &row, const QStringList &orders, bool stacked,
+    QRadioButton **radios, const std::function<void(int)> &onOrder)
+{
+    QWidget *form = row.search->parentWidget();
+    auto *ordine = new QGroupBox(QStringLiteral(" Ordinamento "), form);
+    QBoxLayout *o = stacked ? static_cast<QBoxLayout *>(new QVBoxLayout(ordine))
+                            : static_cast<QBoxLayout *>(new QHBoxLayout(ordine));
+    for (int i = 0; i < orders.size(); ++i) {
+        radios[i] = new QRadioButton(orders.at(i), ordine);
+        radios[i]->setObjectName(QStringLiteral("RB_ORDINE%1").arg(i));
+        o->addWidget(radios[i]);
+        QObject::connect(radios[i], &QRadioButton::clicked, form, [onOrder, i] { onOrder(i); });
+    }
+    row.row->addWidget(ordine);
+}
+
+QString ChooseProductGroup(TDeskLookups &lookups, const std::function<QString()> &chooser)
+{
+    if (chooser)
+        return chooser();
+    TFRM_ALBGM &tree = lookups.Albgm();
+    tree.exec();
+    return tree.SelectedGroup;
 }

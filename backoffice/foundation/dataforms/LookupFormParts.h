@@ -1,10 +1,18 @@
 #pragma once
 
+#include <QStringList>
+#include <functional>
+
 class DatasetGrid;
+class QDialog;
+class QGroupBox;
 class QHBoxLayout;
+class QMenu;
 class QPushButton;
+class QRadioButton;
 class QVBoxLayout;
 class QWidget;
+class TDeskLookups;
 
 // The parts every lookup form of the back office starts with.
 struct LookupToolBar {
@@ -18,3 +26,24 @@ struct LookupToolBar {
 LookupToolBar AddLookupToolBar(QWidget *form, QVBoxLayout *column);
 // The read-only result grid "DBGrid1", in the dataset's own order.
 DatasetGrid *NewLookupGrid(QWidget *form);
+
+// The pop-up menu "PopupMenu1": "Conferma" (Enter) calls confirm, "Ritorno al menù" (Alt+U)
+// leaves the form.
+QMenu *AddLookupMenu(QDialog *form, const std::function<void()> &confirm);
+
+// The bottom row of a lookup form: the group " Ricerca ", whose row the form fills with its
+// search edits, then (AddLookupOrders, after them, so that Tab reaches the edits first) the
+// group " Ordinamento " with one radio button "RB_ORDINEn" per order, stacked or side by
+// side; radios gets the buttons, and a click calls onOrder with its index.
+struct LookupSearchRow {
+    QGroupBox *search = nullptr;
+    QHBoxLayout *searchLayout = nullptr;
+    QHBoxLayout *row = nullptr;
+};
+LookupSearchRow AddLookupSearchRow(QWidget *form, QVBoxLayout *column);
+void AddLookupOrders(const LookupSearchRow &row, const QStringList &orders, bool stacked,
+    QRadioButton **radios, const std::function<void(int)> &onOrder);
+
+// The product group the operator picks in the group tree (through chooser instead, when
+// given); empty when none is picked.
+QString ChooseProductGroup(TDeskLookups &lookups, const std::function<QString()> &chooser);

@@ -4,7 +4,6 @@
 #include <memory>
 
 class Database;
-class QObject;
 
 // The database that [Database] DBName names for the invoicing and report datasets. A name
 // that is an alias of the engine configuration opens that alias (one connection, kept while
@@ -26,9 +25,3 @@ private:
     QString m_name;
     std::unique_ptr<Database> m_own;
 };
-
-// Every dataset (table or query) that a form, data module or report owns and whose "Tag"
-// property is 1 is pointed at db: an open one is closed, re-pointed and opened again (its
-// open error reaches the caller). Datasets with another Tag keep their database; an owner
-// that is a plain control (a widget that is not a dialog or main window) changes nothing.
-void SetReportDatabase(QObject *owner, Database *db);

@@ -22,6 +22,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,6 +122,23 @@ const TGlobalSettings &TDataForm::settings() const
 QWidget *TDataForm::toolPanel() const
 {
     return m_toolPanel ? m_toolPanel.data() : findChild<QWidget *>(QStringLiteral("Panel1"));
+}
+
+void TDataForm::showFailure(const QString &message)
+{
+    if (errorHandler())
+        errorHandler()(message);
+    else
+        prompter().showError(message);
+}
+
+QHBoxLayout *TDataForm::newToolPanel()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    return row;
 }
 
 void TDataForm::EnableToolPanel(bool enabled)

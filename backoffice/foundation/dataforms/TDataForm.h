@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QHBoxLayout;
 class TDeskLookups;
 class TDeskPrompter;
 class TGlobalSettings;
@@ -58,11 +59,17 @@ public:
     // The tool panel (default: the child named "Panel1").
     void setToolPanel(QWidget *panel) { m_toolPanel = panel; }
     QWidget *toolPanel() const;
+    // A new tool panel "Panel1" of the form, its controls in a row without margins: the
+    // row's layout (the panel is its parentWidget()).
+    QHBoxLayout *newToolPanel();
     // Enables or disables the tool panel's controls tagged 0.
     void EnableToolPanel(bool enabled);
     // Where the form's failures go (default: the program's error boundary).
     void setErrorHandler(DatasetErrors::Handler handler) { m_onError = std::move(handler); }
     const DatasetErrors::Handler &errorHandler() const { return m_onError; }
+    // Shows a refusal or failure through the error handler when one is set, else in the
+    // prompter's error dialog.
+    void showFailure(const QString &message);
     // Whether the keyboard scheme previews the controls' keys (on by default).
     void setKeyPreview(bool on) { m_keyPreview = on; }
     void setHelpContext(int context) { m_helpContext = context; }

@@ -3,10 +3,8 @@
 #include "LookupFormParts.h"
 #include "Table.h"
 
-#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMenu>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
@@ -32,16 +30,7 @@ TFRM_ALBGM::TFRM_ALBGM(Database *cuvoro, QWidget *parent)
     m_outline->setRootIsDecorated(true);
     col->addWidget(m_outline, 1);
 
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction *conferma = menu->addAction(QStringLiteral("Conferma"));
-    conferma->setShortcut(Qt::Key_Return);
-    QAction *ritorno = menu->addAction(QStringLiteral("Ritorno al menù"));
-    ritorno->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
-    addAction(conferma);
-    addAction(ritorno);
-    connect(conferma, &QAction::triggered, this, &TFRM_ALBGM::Conferma);
-    connect(ritorno, &QAction::triggered, this, &QDialog::reject);
+    AddLookupMenu(this, [this] { Conferma(); });
     connect(ok, &QPushButton::clicked, this, &TFRM_ALBGM::Conferma);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     resize(420, 460);

@@ -8,13 +8,11 @@
 #include "TMrvEdit.h"
 #include "Table.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -59,9 +57,9 @@ TFRM_READART::TFRM_READART(Database *cuvoro, QWidget *parent)
             tipo});
     col->addWidget(m_grid, 1);
 
-    auto *bottom = new QHBoxLayout;
-    auto *ricerca = new QGroupBox(QStringLiteral(" Ricerca "), this);
-    auto *r = new QHBoxLayout(ricerca);
+    const LookupSearchRow bottom = AddLookupSearchRow(this, col);
+    QGroupBox *ricerca = bottom.search;
+    QHBoxLayout *r = bottom.searchLayout;
     m_label = new QLabel(QStringLiteral("Descr. breve"), ricerca);
     m_label->setObjectName(QStringLiteral("LBL_DESCRI"));
     m_edit = new TMrvEdit(ricerca);
@@ -83,29 +81,12 @@ TFRM_READART::TFRM_READART(Database *cuvoro, QWidget *parent)
     r->addWidget(m_group);
     r->addWidget(m_groupButton);
     r->addWidget(m_groupLabel, 1);
-    auto *ordine = new QGroupBox(QStringLiteral(" Ordinamento "), this);
-    auto *o = new QVBoxLayout(ordine);
-    const char *names[] = {"&Codice", "&Descr. breve", "&Class. Merc."};
-    for (int i = 0; i < 3; ++i) {
-        m_radio[i] = new QRadioButton(QString::fromUtf8(names[i]), ordine);
-        m_radio[i]->setObjectName(QStringLiteral("RB_ORDINE%1").arg(i));
-        o->addWidget(m_radio[i]);
-        connect(m_radio[i], &QRadioButton::clicked, this, [this, i] { SetOrder(Order(i)); });
-    }
-    bottom->addWidget(ricerca, 1);
-    bottom->addWidget(ordine);
-    col->addLayout(bottom);
+    AddLookupOrders(bottom,
+        {QStringLiteral("&Codice"), QStringLiteral("&Descr. breve"),
+            QStringLiteral("&Class. Merc.")},
+        true, m_radio, [this](int i) { SetOrder(Order(i)); });
 
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction *conferma = menu->addAction(QStringLiteral("Conferma"));
-    conferma->setShortcut(Qt::Key_Return);
-    QAction *ritorno = menu->addAction(QStringLiteral("Ritorno al menù"));
-    ritorno->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
-    addAction(conferma);
-    addAction(ritorno);
-    connect(conferma, &QAction::triggered, this, &TFRM_READART::Conferma);
-    connect(ritorno, &QAction::triggered, this, &QDialog::reject);
+    AddLookupMenu(this, [this] { Conferma(); });
     connect(ok, &QPushButton::clicked, this, &TFRM_READART::Conferma);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &TFRM_READART::Conferma);
@@ -220,14 +201,7 @@ void TFRM_READART::ScegliGruppo()
         TFRM_READART *form;
         ~Enable() { form->EnableToolPanel(true); }
     } enable {this};
-    QString chosen;
-    if (m_groupLookup) {
-        chosen = m_groupLookup();
-    } else {
-        TFRM_ALBGM &tree = lookups().Albgm();
-        tree.exec();
-        chosen = tree.SelectedGroup;
-    }
+    const QString chosen = ChooseProductGroup(lookups(), m_groupLookup);
     if (!chosen.isEmpty())
         m_group->setText(chosen);
     DecodeFields(3);

@@ -34,26 +34,19 @@ TFRM_READARTFORN::TFRM_READARTFORN(Database *cuvoro, QWidget *parent)
     QPushButton *exit = bar.exit;
     m_grid = NewLookupGrid(this);
     col->addWidget(m_grid, 1);
-    auto *bottom = new QHBoxLayout;
-    auto *ricerca = new QGroupBox(QStringLiteral(" Ricerca "), this);
-    auto *r = new QHBoxLayout(ricerca);
+    const LookupSearchRow bottom = AddLookupSearchRow(this, col);
+    QGroupBox *ricerca = bottom.search;
+    QHBoxLayout *r = bottom.searchLayout;
     m_label = new QLabel(ricerca);
     m_label->setObjectName(QStringLiteral("LBL_DESCRI"));
     m_edit = new TMrvEdit(ricerca);
     m_edit->setObjectName(QStringLiteral("MrvEdit1"));
     r->addWidget(m_label);
     r->addWidget(m_edit, 1);
-    auto *ordine = new QGroupBox(QStringLiteral(" Ordinamento "), this);
-    auto *o = new QVBoxLayout(ordine);
-    const char *names[] = {"&Codice articolo", "&Descrizione", "D&escr. del forn."};
-    for (int i = 0; i < 3; ++i) {
-        m_radio[i] = new QRadioButton(QString::fromUtf8(names[i]), ordine);
-        o->addWidget(m_radio[i]);
-        connect(m_radio[i], &QRadioButton::clicked, this, [this, i] { SetOrder(Order(i)); });
-    }
-    bottom->addWidget(ricerca, 1);
-    bottom->addWidget(ordine);
-    col->addLayout(bottom);
+    AddLookupOrders(bottom,
+        {QStringLiteral("&Codice articolo"), QStringLiteral("&Descrizione"),
+            QStringLiteral("D&escr. del forn.")},
+        true, m_radio, [this](int i) { SetOrder(Order(i)); });
     connect(ok, &QPushButton::clicked, this, &TFRM_READARTFORN::Conferma);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &TFRM_READARTFORN::Conferma);

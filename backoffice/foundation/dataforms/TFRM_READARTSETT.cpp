@@ -10,7 +10,6 @@
 #include "TFRM_ALBGM.h"
 #include "TMrvEdit.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -49,9 +48,9 @@ TFRM_READARTSETT::TFRM_READARTSETT(Database *cuvoro, QWidget *parent)
         hidden("TIPOPRODOTTO"), hidden("ART"), hidden("SETT")});
     col->addWidget(m_grid, 1);
 
-    auto *bottom = new QHBoxLayout;
-    auto *ricerca = new QGroupBox(QStringLiteral(" Ricerca "), this);
-    auto *r = new QHBoxLayout(ricerca);
+    const LookupSearchRow bottom = AddLookupSearchRow(this, col);
+    QGroupBox *ricerca = bottom.search;
+    QHBoxLayout *r = bottom.searchLayout;
     m_edit = new TMrvEdit(ricerca);
     m_edit->setObjectName(QStringLiteral("MrvEdit1"));
     m_group = new QLineEdit(ricerca);
@@ -68,17 +67,10 @@ TFRM_READARTSETT::TFRM_READARTSETT(Database *cuvoro, QWidget *parent)
     r->addWidget(m_group);
     r->addWidget(m_groupButton);
     r->addWidget(m_groupLabel, 1);
-    auto *ordine = new QGroupBox(QStringLiteral(" Ordinamento "), this);
-    auto *o = new QVBoxLayout(ordine);
-    const char *names[] = {"&Codice", "&Descr. breve", "&Class. Merc."};
-    for (int i = 0; i < 3; ++i) {
-        m_radio[i] = new QRadioButton(QString::fromUtf8(names[i]), ordine);
-        o->addWidget(m_radio[i]);
-        connect(m_radio[i], &QRadioButton::clicked, this, [this, i] { SetOrder(Order(i)); });
-    }
-    bottom->addWidget(ricerca, 1);
-    bottom->addWidget(ordine);
-    col->addLayout(bottom);
+    AddLookupOrders(bottom,
+        {QStringLiteral("&Codice"), QStringLiteral("&Descr. breve"),
+            QStringLiteral("&Class. Merc.")},
+        true, m_radio, [this](int i) { SetOrder(Order(i)); });
 
     connect(ok, &QPushButton::clicked, this, &TFRM_READARTSETT::Conferma);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
@@ -86,14 +78,7 @@ TFRM_READARTSETT::TFRM_READARTSETT(Database *cuvoro, QWidget *parent)
     connect(m_groupButton, &QPushButton::clicked, this, [this] {
         // The new code is searched at the next Enter.
         EnableToolPanel(false);
-        QString chosen;
-        if (m_groupLookup) {
-            chosen = m_groupLookup();
-        } else {
-            TFRM_ALBGM &tree = lookups().Albgm();
-            tree.exec();
-            chosen = tree.SelectedGroup;
-        }
+        const QString chosen = ChooseProductGroup(lookups(), m_groupLookup);
         if (!chosen.isEmpty())
             m_group->setText(chosen);
         DecodeFields(3);

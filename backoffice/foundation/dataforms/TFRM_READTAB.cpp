@@ -8,9 +8,7 @@
 #include "TPicMultiListBox.h"
 #include "Table.h"
 
-#include <QAction>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -37,16 +35,7 @@ TFRM_READTAB::TFRM_READTAB(QWidget *parent)
     col->addWidget(m_list, 1);
     setStatusPanel(nullptr);
 
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction *conferma = menu->addAction(QStringLiteral("Conferma"));
-    conferma->setShortcut(Qt::Key_Return);
-    QAction *ritorno = menu->addAction(QStringLiteral("Ritorno al menù"));
-    ritorno->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
-    addAction(conferma);
-    addAction(ritorno);
-    connect(conferma, &QAction::triggered, this, &TFRM_READTAB::Conferma);
-    connect(ritorno, &QAction::triggered, this, &QDialog::reject);
+    AddLookupMenu(this, [this] { Conferma(); });
     connect(m_ok, &QPushButton::clicked, this, &TFRM_READTAB::Conferma);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &TFRM_READTAB::Conferma);

@@ -44,10 +44,8 @@ TFmViewLog::TFmViewLog(Database *cuvoro, QWidget *parent)
     setWindowTitle(QStringLiteral("Visualizzatore Eventi"));
     auto *col = new QVBoxLayout(this);
 
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     auto *exit
         = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QString(), panel);
     exit->setObjectName(QStringLiteral("SpeedButton5"));

@@ -4,6 +4,7 @@
 #include "DeskGlobals.h"
 #include "DeskLookups.h"
 #include "EditScope.h"
+#include "LookupFormParts.h"
 #include "MemTable.h"
 #include "SearchEditKeys.h"
 #include "TMrvEdit.h"
@@ -37,10 +38,8 @@ TWnSearchSelMultipla::TWnSearchSelMultipla(Database *cuvoro, QWidget *parent)
     m_selection->setIndexFieldNames(QStringLiteral("ID"));
 
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     auto button = [&](const char *name, QStyle::StandardPixmap icon, const char *hint) {
         auto *b = new QPushButton(style()->standardIcon(icon), QString(), panel);
         b->setObjectName(QString::fromLatin1(name));
@@ -72,26 +71,19 @@ TWnSearchSelMultipla::TWnSearchSelMultipla(Database *cuvoro, QWidget *parent)
         {id, rag, descr, DatasetColumn(QStringLiteral("FL_SCELTO"), QStringLiteral("Selez."), 60)});
     col->addWidget(m_grid, 1);
 
-    auto *bottom = new QHBoxLayout;
-    auto *ricerca = new QGroupBox(QStringLiteral(" Ricerca "), this);
-    auto *r = new QHBoxLayout(ricerca);
+    const LookupSearchRow bottom = AddLookupSearchRow(this, col);
+    QGroupBox *ricerca = bottom.search;
+    QHBoxLayout *r = bottom.searchLayout;
     m_label = new QLabel(QStringLiteral("Codice"), ricerca);
     m_edit = new TMrvEdit(ricerca);
     m_edit->setObjectName(QStringLiteral("MrvEdit1"));
     r->addWidget(m_label);
     r->addWidget(m_edit);
     r->addStretch(1);
-    auto *ordine = new QGroupBox(QStringLiteral(" Ordinamento "), this);
-    auto *o = new QHBoxLayout(ordine);
-    const char *names[] = {"&Codice", "&Ragione sociale", "&Descrizione"};
-    for (int i = 0; i < 3; ++i) {
-        m_radio[i] = new QRadioButton(QString::fromUtf8(names[i]), ordine);
-        o->addWidget(m_radio[i]);
-        connect(m_radio[i], &QRadioButton::clicked, this, [this, i] { SetOrder(Order(i)); });
-    }
-    bottom->addWidget(ricerca, 1);
-    bottom->addWidget(ordine);
-    col->addLayout(bottom);
+    AddLookupOrders(bottom,
+        {QStringLiteral("&Codice"), QStringLiteral("&Ragione sociale"),
+            QStringLiteral("&Descrizione")},
+        false, m_radio, [this](int i) { SetOrder(Order(i)); });
 
     connect(ok, &QPushButton::clicked, this, &TWnSearchSelMultipla::Conferma);
     connect(none, &QPushButton::clicked, this, &TWnSearchSelMultipla::AnnullaSelezione);

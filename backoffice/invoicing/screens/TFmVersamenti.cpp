@@ -131,10 +131,8 @@ TFmVersamenti::TFmVersamenti(Database *cuvoro, QWidget *parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto *col = new QVBoxLayout(this);
 
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     const auto button = [panel, tools](const char *name, const QString &text, const QString &hint) {
         auto *b = new QPushButton(text, panel);
         b->setObjectName(QString::fromLatin1(name));

@@ -28,6 +28,7 @@ void InvoicingTest::SetUp()
                 {QStringLiteral("IVA"), c.iva}, {QStringLiteral("SCONTO"), c.sconto}});
     db->exec(
         QStringLiteral("INSERT INTO T_numfatture (ID, IDPROVVISORIO, ANNO) VALUES (0, 0, 2026)"));
+    seed();
 }
 
 void InvoicingTest::TearDown()

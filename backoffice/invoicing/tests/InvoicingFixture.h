@@ -20,6 +20,8 @@ class InvoicingTest : public DeskDbTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // A test's own rows, after the venue's (not called when the engine is skipped).
+    virtual void seed() { }
 
     struct Sale {
         int progressivo = 0;

@@ -24,11 +24,8 @@ const QDate LoadDate(2026, 5, 10);
 
 class CaricaTicket : public InvoicingTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        InvoicingTest::SetUp();
-        if (IsSkipped())
-            return;
         db->exec(QStringLiteral("INSERT INTO Tab_tick (ID, DESCRIZIONE) VALUES (3, 'Pasto Tre'), "
                                 "(4, 'Buono Quattro'), (9, 'Ticket generico')"));
         db->exec(

@@ -4,11 +4,8 @@
 
 class FatturaTicket : public InvoicingTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        InvoicingTest::SetUp();
-        if (IsSkipped())
-            return;
         db->exec(QStringLiteral("INSERT INTO T_iva (ID, IVA) VALUES (1, 10), (2, 4)"));
         db->exec(QStringLiteral("INSERT INTO Tab_tick (ID, DESCRIZIONE, IVA, SCONTO) VALUES "
                                 "(3, 'Pasto Tre', 1, 10), (4, 'Buono Quattro', 2, 0), "

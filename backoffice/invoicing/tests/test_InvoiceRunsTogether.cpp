@@ -9,11 +9,8 @@ namespace {
 // (meal tickets from the activities) and one numbering for sale and customer invoices.
 class InvoiceRunsTogether : public InvoicingTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        InvoicingTest::SetUp();
-        if (IsSkipped())
-            return;
         db->exec(QStringLiteral("UPDATE Cliente SET FL_NUM_FATT_UNICO = 'S'"));
         db->exec(QStringLiteral("INSERT INTO Tab_numf (PROGRESSIVO) VALUES (0)"));
         db->exec(QStringLiteral("INSERT INTO T_iva (ID, IVA) VALUES (4, 4)"));

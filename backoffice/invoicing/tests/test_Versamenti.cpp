@@ -19,11 +19,8 @@ const QDateTime At3(QDate(2026, 3, 4), QTime(18, 30, 0));
 
 class Versamenti : public InvoicingTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        InvoicingTest::SetUp();
-        if (IsSkipped())
-            return;
         db->exec(QStringLiteral("UPDATE Tab_cli SET LIQUIDITA = 100, RAGIONESOCIALE = "
                                 "DESCRIZIONE"));
         db->exec(QStringLiteral("INSERT INTO Tab_tick (ID, DESCRIZIONE) VALUES (3, 'Pasto Tre')"));

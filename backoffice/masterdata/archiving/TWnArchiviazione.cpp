@@ -1,5 +1,6 @@
 #include "TWnArchiviazione.h"
 
+#include "CheckedStrToDate.h"
 #include "DeskFormKit.h"
 #include "FormUtility.h"
 #include "IniFile.h"
@@ -7,6 +8,7 @@
 #include "TDeskPrompter.h"
 #include "TDmArchiviazione.h"
 #include "TMWnWaiting.h"
+#include "Utility.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,6 +34,17 @@ const QString TWnArchiviazione::DomandaAnnulla
 namespace {
 const QString kSection = QStringLiteral("Archivi Storico");
 const QString kKey = QStringLiteral("PathStorico");
+
+// The date of a period edit; one that does not convert beeps, takes the focus and ends
+// the action.
+QDate checkedDate(QLineEdit *edit)
+{
+    QDate d;
+    if (!ReadShortDate(edit->text(), d))
+        edit->setFocus();
+    CheckedStrToDate(edit->text(), d);
+    return d;
+}
 
 // The pictures of a step's line: running, done, interrupted.
 QIcon stepPicture(const QStyle *style, int picture)
@@ -65,10 +78,8 @@ TWnArchiviazione::TWnArchiviazione(
     setObjectName(QStringLiteral("WnArchiviazione"));
     setWindowTitle(QStringLiteral("Archiviazione/Recupero storico"));
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     m_exit = DeskFormKit::AddButton(
         panel, tools, QStringLiteral("SpeedButton1"), QStringLiteral("uscita dalla funzione"), 2);
     m_elabora = DeskFormKit::AddButton(
@@ -247,8 +258,8 @@ void TWnArchiviazione::Elabora()
     const auto direzione = m_recupero->isChecked() ? TDmArchiviazione::Direzione::Recupero
                                                    : TDmArchiviazione::Direzione::Archiviazione;
     try {
-        const QDate dal = CheckDateEdit(m_dal);
-        const QDate al = CheckDateEdit(m_al);
+        const QDate dal = checkedDate(m_dal);
+        const QDate al = checkedDate(m_al);
         // A batch that a stopped run left half done is finished first, so the question
         // counts every sale in one place.
         m_dm.CompletaSospesi();

@@ -27,6 +27,23 @@ DatasetNavigator *addNavigator(QWidget *panel, QBoxLayout *layout, const QString
     return nav;
 }
 
+MasterNavigators addMasterNavigators(QWidget *panel, QBoxLayout *layout, Dataset *dataset,
+    const DatasetErrors::Handler &onError, std::function<bool()> confirmDelete)
+{
+    using B = DatasetNavigator;
+    MasterNavigators navs;
+    navs.move = addNavigator(panel, layout, QStringLiteral("DB_NAV2"), dataset,
+        {B::First, B::Prior, B::Next, B::Last}, onError);
+    navs.post = addNavigator(
+        panel, layout, QStringLiteral("DB_NAV1"), dataset, {B::Post, B::Cancel}, onError);
+    navs.post->setProperty("Tag", 2);
+    navs.insertDelete = addNavigator(
+        panel, layout, QStringLiteral("DB_NAV3"), dataset, {B::Insert, B::Delete}, onError);
+    if (confirmDelete)
+        navs.insertDelete->setConfirmDelete(std::move(confirmDelete));
+    return navs;
+}
+
 QPushButton *addButton(QWidget *panel, QBoxLayout *layout, const QString &name, const QString &text,
     const QString &hint, int tag)
 {

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class Dataset;
 class QAction;
@@ -24,6 +25,16 @@ namespace FormParts {
 DatasetNavigator *addNavigator(QWidget *panel, QBoxLayout *layout, const QString &name,
     Dataset *dataset, const QList<DatasetNavigator::Button> &buttons,
     const DatasetErrors::Handler &onError);
+// The navigators of a master-data form over its dataset: DB_NAV2 (move), DB_NAV1 (post and
+// cancel; Tag 2, so an insert leaves it enabled) and DB_NAV3 (insert and delete, asking
+// confirmDelete first when given).
+struct MasterNavigators {
+    DatasetNavigator *move = nullptr;
+    DatasetNavigator *post = nullptr;
+    DatasetNavigator *insertDelete = nullptr;
+};
+MasterNavigators addMasterNavigators(QWidget *panel, QBoxLayout *layout, Dataset *dataset,
+    const DatasetErrors::Handler &onError, std::function<bool()> confirmDelete = {});
 // A tool button with its hint; Tag as the insert protocol uses it.
 QPushButton *addButton(QWidget *panel, QBoxLayout *layout, const QString &name, const QString &text,
     const QString &hint, int tag = 0);

@@ -55,20 +55,12 @@ TFRM_ARTICOLI::TFRM_ARTICOLI(
     m_mapper->setErrorHandler(onError);
 
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
-    using B = DatasetNavigator;
-    m_nav2 = FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV2"), &a,
-        {B::First, B::Prior, B::Next, B::Last}, onError);
-    FormParts::addNavigator(
-        panel, tools, QStringLiteral("DB_NAV1"), &a, {B::Post, B::Cancel}, onError)
-        ->setProperty("Tag", 2);
-    auto *nav3 = FormParts::addNavigator(
-        panel, tools, QStringLiteral("DB_NAV3"), &a, {B::Insert, B::Delete}, onError);
-    nav3->setConfirmDelete(
-        [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
+    const FormParts::MasterNavigators navs
+        = FormParts::addMasterNavigators(panel, tools, &a, onError,
+            [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
+    m_nav2 = navs.move;
     QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),
         QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
     QPushButton *clienti = FormParts::addButton(panel, tools, QStringLiteral("BTN_CLIENTI"),

@@ -90,20 +90,11 @@ TFRM_ARTSUBLIST::TFRM_ARTSUBLIST(
     m_dm->setParent(this);
     resize(720, 420);
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     const auto onError = [this](const QString &m) { prompter().showError(m); };
     Table &t = m_dm->detail();
-    using B = DatasetNavigator;
-    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV2"), &t,
-        {B::First, B::Prior, B::Next, B::Last}, onError);
-    FormParts::addNavigator(
-        panel, tools, QStringLiteral("DB_NAV1"), &t, {B::Post, B::Cancel}, onError)
-        ->setProperty("Tag", 2);
-    FormParts::addNavigator(
-        panel, tools, QStringLiteral("DB_NAV3"), &t, {B::Insert, B::Delete}, onError);
+    FormParts::addMasterNavigators(panel, tools, &t, onError);
     tools->addStretch(1);
     QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
         QStringLiteral("Esci"), QStringLiteral("uscita dalla funzione"), 2);

@@ -42,20 +42,10 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
     Table &d = m_dm->TB_1();
 
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
-    using B = DatasetNavigator;
-    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV2"), &t,
-        {B::First, B::Prior, B::Next, B::Last}, onError);
-    FormParts::addNavigator(
-        panel, tools, QStringLiteral("DB_NAV1"), &t, {B::Post, B::Cancel}, onError)
-        ->setProperty("Tag", 2);
-    FormParts::addNavigator(
-        panel, tools, QStringLiteral("DB_NAV3"), &t, {B::Insert, B::Delete}, onError)
-        ->setConfirmDelete(
-            [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
+    FormParts::addMasterNavigators(panel, tools, &t, onError,
+        [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
     QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),
         QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
     tools->addStretch(1);
@@ -98,6 +88,7 @@ TFRM_GESTMENU::TFRM_GESTMENU(Database *db, bool usePrezzoStandard, QWidget *pare
     auto *linePanel = new QWidget(this);
     linePanel->setLayout(lineTools);
     lineTools->setContentsMargins(0, 0, 0, 0);
+    using B = DatasetNavigator;
     FormParts::addNavigator(
         linePanel, lineTools, QStringLiteral("DBNavigator1"), &d, {B::Post, B::Cancel}, onError);
     FormParts::addNavigator(

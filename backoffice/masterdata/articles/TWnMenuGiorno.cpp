@@ -74,20 +74,10 @@ TWnMenuGiorno::TWnMenuGiorno(Database *db, std::unique_ptr<IniFile> ini, QWidget
     Table &d = m_dm->TB_1();
 
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
-    using B = DatasetNavigator;
-    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV2"), &t,
-        {B::First, B::Prior, B::Next, B::Last}, onError);
-    FormParts::addNavigator(
-        panel, tools, QStringLiteral("DB_NAV1"), &t, {B::Post, B::Cancel}, onError)
-        ->setProperty("Tag", 2);
-    FormParts::addNavigator(
-        panel, tools, QStringLiteral("DB_NAV3"), &t, {B::Insert, B::Delete}, onError)
-        ->setConfirmDelete(
-            [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
+    FormParts::addMasterNavigators(panel, tools, &t, onError,
+        [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
     QPushButton *search = FormParts::addButton(panel, tools, QStringLiteral("BTN_NOME"),
         QStringLiteral("Ricerca"), QStringLiteral("Ricerca"));
     QPushButton *art = FormParts::addButton(panel, tools, QStringLiteral("BTN_RICERCA_ART"),
@@ -380,17 +370,9 @@ TWnStruMenu::TWnStruMenu(Database *db, QWidget *parent)
     t.addLookupField(QStringLiteral("LKP_DD_ARTICOLO"), FieldKind::Alpha, 120,
         QStringLiteral("CT_ART_DEF"), arti, QStringLiteral("ID"), QStringLiteral("DESCRIZIONE"));
     t.open();
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
-    using B = DatasetNavigator;
-    FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV2"), &t,
-        {B::First, B::Prior, B::Next, B::Last}, onError);
-    FormParts::addNavigator(
-        panel, tools, QStringLiteral("DB_NAV1"), &t, {B::Post, B::Cancel}, onError);
-    FormParts::addNavigator(
-        panel, tools, QStringLiteral("DB_NAV3"), &t, {B::Insert, B::Delete}, onError);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
+    FormParts::addMasterNavigators(panel, tools, &t, onError);
     tools->addStretch(1);
     QPushButton *esc = FormParts::addButton(panel, tools, QStringLiteral("BTN_ESC"),
         QStringLiteral("Esci"), QStringLiteral("uscita dalla funzione"), 2);
@@ -429,10 +411,8 @@ TWnRpMenuGiorno::TWnRpMenuGiorno(Database *db, QWidget *parent)
     setWindowTitle(QStringLiteral("Stampa \"Menu' del giorno\""));
     setHelpContext(4830);
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     QPushButton *preview = FormParts::addButton(panel, tools, QStringLiteral("BTN_ANTEPRIMA"),
         QStringLiteral("Anteprima"), QStringLiteral("Anteprima"));
     QPushButton *print = FormParts::addButton(panel, tools, QStringLiteral("BTN_STAMPA"),

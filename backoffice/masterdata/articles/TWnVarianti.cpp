@@ -50,20 +50,14 @@ TWnVarianti::TWnVarianti(Database *db, TDmVarianti::Generatore generatore, QWidg
     Table &g = m_dm->TblVarianti();
 
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
-    using B = DatasetNavigator;
-    m_nav2 = FormParts::addNavigator(panel, tools, QStringLiteral("DB_NAV2"), &v,
-        {B::First, B::Prior, B::Next, B::Last}, onError);
-    m_nav1 = FormParts::addNavigator(
-        panel, tools, QStringLiteral("DB_NAV1"), &v, {B::Post, B::Cancel}, onError);
-    m_nav1->setProperty("Tag", 2);
-    m_nav3 = FormParts::addNavigator(
-        panel, tools, QStringLiteral("DB_NAV3"), &v, {B::Insert, B::Delete}, onError);
-    m_nav3->setConfirmDelete(
-        [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
+    const FormParts::MasterNavigators navs
+        = FormParts::addMasterNavigators(panel, tools, &v, onError,
+            [this] { return prompter().askConfirmYesNo(QStringLiteral("Cancellare il record?")); });
+    m_nav2 = navs.move;
+    m_nav1 = navs.post;
+    m_nav3 = navs.insertDelete;
     m_aggiorna = FormParts::addButton(panel, tools, QStringLiteral("SbAggiorna"),
         QStringLiteral("Aggiorna varianti"), QStringLiteral("Aggiorna varianti"));
     m_aggiorna->setVisible(m_dm->AggiornamentoAbilitato());

@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 
 using namespace DeskFormKit;
-using B = DatasetNavigator::Button;
 
 TFRM_BADGECLIENTI::TFRM_BADGECLIENTI(Database *db, Table *clienti, QWidget *parent)
     : TDataForm(parent)
@@ -27,15 +26,9 @@ TFRM_BADGECLIENTI::TFRM_BADGECLIENTI(Database *db, Table *clienti, QWidget *pare
     m_dm->setClienti(clienti);
     Table *t = &m_dm->TbBadge();
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
-    AddNavigator(
-        panel, tools, QStringLiteral("DB_NAV2"), t, {B::First, B::Prior, B::Next, B::Last});
-    AddNavigator(panel, tools, QStringLiteral("DB_NAV1"), t, {B::Post, B::Cancel})
-        ->setProperty("Tag", 2);
-    AddNavigator(panel, tools, QStringLiteral("DB_NAV3"), t, {B::Insert, B::Delete});
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
+    AddMasterNavigators(panel, tools, t);
     QPushButton *menu = AddButton(
         panel, tools, QStringLiteral("BTN_RICERCA_ART"), QStringLiteral("Seleziona codice menù"));
     tools->addStretch(1);

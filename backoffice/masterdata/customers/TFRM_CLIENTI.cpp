@@ -63,15 +63,9 @@ TFRM_CLIENTI::TFRM_CLIENTI(Database *db, const Settings &settings, QWidget *pare
     Table *v = &m_dm->TbVersa();
 
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
-    DatasetNavigator *nav2 = AddNavigator(
-        panel, tools, QStringLiteral("DB_NAV2"), t, {B::First, B::Prior, B::Next, B::Last});
-    AddNavigator(panel, tools, QStringLiteral("DB_NAV1"), t, {B::Post, B::Cancel})
-        ->setProperty("Tag", 2);
-    AddNavigator(panel, tools, QStringLiteral("DB_NAV3"), t, {B::Insert, B::Delete});
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
+    DatasetNavigator *nav2 = AddMasterNavigators(panel, tools, t).at(0);
     QPushButton *search
         = AddButton(panel, tools, QStringLiteral("BTN_NOME"), QStringLiteral("Ricerca"));
     QPushButton *badge
@@ -316,20 +310,7 @@ void TFRM_CLIENTI::versamentoIdle()
 
 void TFRM_CLIENTI::RICERCA_AVANZATA()
 {
-    EnableToolPanel(false);
-    TFRM_READFORNI::SearchTable = QStringLiteral("TAB_CLI");
-    TFRM_READFORNI::SelectedCode = 0;
-    TFRM_READFORNI search(m_db, this);
-    search.setPrompter(&prompter());
-    search.exec();
-    if (TFRM_READFORNI::SelectedCode != 0) {
-        Table &t = m_dm->TtClienti();
-        t.checkBrowseMode();
-        // The order of the search stays for the navigation.
-        t.setIndexFieldNames(search.IndexOfSearchKind());
-        t.locate(QStringLiteral("ID"), {TFRM_READFORNI::SelectedCode});
-    }
-    EnableToolPanel(true);
+    TFRM_READFORNI::LocateChosen(*this, m_db, QStringLiteral("TAB_CLI"), m_dm->TtClienti());
 }
 
 void TFRM_CLIENTI::Ticket()

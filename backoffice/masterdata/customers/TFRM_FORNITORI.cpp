@@ -21,7 +21,6 @@
 #include <QVBoxLayout>
 
 using namespace DeskFormKit;
-using B = DatasetNavigator::Button;
 
 TFRM_FORNITORI::TFRM_FORNITORI(Database *db, QWidget *parent)
     : TDataForm(parent)
@@ -32,16 +31,10 @@ TFRM_FORNITORI::TFRM_FORNITORI(Database *db, QWidget *parent)
     setObjectName(QStringLiteral("FRM_FORNITORI"));
     setWindowTitle(QStringLiteral("Anagrafica fornitori"));
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     Table *t = &m_dm->TB_0();
-    AddNavigator(
-        panel, tools, QStringLiteral("DB_NAV2"), t, {B::First, B::Prior, B::Next, B::Last});
-    AddNavigator(panel, tools, QStringLiteral("DB_NAV1"), t, {B::Post, B::Cancel})
-        ->setProperty("Tag", 2);
-    AddNavigator(panel, tools, QStringLiteral("DB_NAV3"), t, {B::Insert, B::Delete});
+    AddMasterNavigators(panel, tools, t);
     QPushButton *search
         = AddButton(panel, tools, QStringLiteral("BTN_NOME"), QStringLiteral("Ricerca"));
     QPushButton *copy
@@ -96,20 +89,7 @@ TFRM_FORNITORI::~TFRM_FORNITORI() = default;
 
 void TFRM_FORNITORI::RICERCA_AVANZATA()
 {
-    EnableToolPanel(false);
-    TFRM_READFORNI::SearchTable = QStringLiteral("TAB_FORN");
-    TFRM_READFORNI::SelectedCode = 0;
-    TFRM_READFORNI search(m_db, this);
-    search.setPrompter(&prompter());
-    search.exec();
-    if (TFRM_READFORNI::SelectedCode != 0) {
-        Table &t = m_dm->TB_0();
-        t.checkBrowseMode();
-        // The order of the search stays for the navigation.
-        t.setIndexFieldNames(search.IndexOfSearchKind());
-        t.locate(QStringLiteral("ID"), {TFRM_READFORNI::SelectedCode});
-    }
-    EnableToolPanel(true);
+    TFRM_READFORNI::LocateChosen(*this, m_db, QStringLiteral("TAB_FORN"), m_dm->TB_0());
 }
 
 void TFRM_FORNITORI::COPIA()

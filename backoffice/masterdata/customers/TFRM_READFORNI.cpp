@@ -63,6 +63,23 @@ TFRM_READFORNI::TFRM_READFORNI(Database *db, QWidget *parent)
     resize(760, 520);
 }
 
+void TFRM_READFORNI::LocateChosen(
+    TDataForm &form, Database *db, const QString &searchTable, Table &table)
+{
+    form.EnableToolPanel(false);
+    SearchTable = searchTable;
+    SelectedCode = 0;
+    TFRM_READFORNI search(db, &form);
+    search.setPrompter(&form.prompter());
+    search.exec();
+    if (SelectedCode != 0) {
+        table.checkBrowseMode();
+        table.setIndexFieldNames(search.IndexOfSearchKind());
+        table.locate(QStringLiteral("ID"), {SelectedCode});
+    }
+    form.EnableToolPanel(true);
+}
+
 TFRM_READFORNI::~TFRM_READFORNI() = default;
 
 QString TFRM_READFORNI::IndexOfSearchKind() const

@@ -10,6 +10,7 @@ class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class TDmReadForni;
+class Table;
 
 // "Ricerca": the search of a table of companies (ID, RAGIONESOCIALE, DESCRIZIONE) by code,
 // company name or description. The caller sets SearchTable (and usually clears
@@ -22,6 +23,12 @@ public:
     static int SelectedCode;
     static QString SelectedName;
     static QString SelectedDescription;
+
+    // The advanced search of a master-data form over searchTable: the dialog with the
+    // form's tools disabled; the form's table moves to the code chosen, keeping the order
+    // of the search for the navigation, and stays where it is when none is chosen.
+    static void LocateChosen(
+        TDataForm &form, Database *db, const QString &searchTable, Table &table);
 
     explicit TFRM_READFORNI(Database *db, QWidget *parent = nullptr);
     ~TFRM_READFORNI() override;

@@ -67,10 +67,8 @@ TWnConfPalm::TWnConfPalm(Database *cuvoro, Database *touch, int maxExportCode,
     m_dm = std::make_unique<TDmConfPalm>(cuvoro, touch, &this->prompter(), maxExportCode);
 
     auto *col = new QVBoxLayout(this);
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *tools = new QHBoxLayout(panel);
-    tools->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
     m_esporta = new QPushButton(QStringLiteral("Esporta"), panel);
     m_esporta->setObjectName(QStringLiteral("BtnEsporta"));
     auto *path = new QPushButton(QStringLiteral("Selezione Path"), panel);

@@ -387,12 +387,7 @@ QWidget *TFRM_TABELL1::buildLinksTab()
 DatasetErrors::Handler TFRM_TABELL1::failureHandler()
 {
     // Refusals (a missing code, a locked row) are shown and the form goes on.
-    return [this](const QString &message) {
-        if (errorHandler())
-            errorHandler()(message);
-        else
-            prompter().showError(message);
-    };
+    return [this](const QString &message) { showFailure(message); };
 }
 
 int TFRM_TABELL1::activeTab() const

@@ -43,12 +43,7 @@ TFRM_TABELL2::TFRM_TABELL2(Database *cuvoro, QWidget *parent, TDeskPrompter *pro
     setWindowTitle(QStringLiteral("Tabelle Numeratori"));
     if (prompter)
         setPrompter(prompter);
-    const DatasetErrors::Handler onError = [this](const QString &message) {
-        if (errorHandler())
-            errorHandler()(message);
-        else
-            this->prompter().showError(message);
-    };
+    const DatasetErrors::Handler onError = [this](const QString &message) { showFailure(message); };
 
     auto *col = new QVBoxLayout(this);
     auto *panel = new QWidget(this);

@@ -45,12 +45,7 @@ TWnArtMess::TWnArtMess(Database *cuvoro, QWidget *parent, TDeskPrompter *prompte
     setHelpContext(HelpContext);
     if (prompter)
         setPrompter(prompter);
-    const DatasetErrors::Handler onError = [this](const QString &m) {
-        if (errorHandler())
-            errorHandler()(m);
-        else
-            this->prompter().showError(m);
-    };
+    const DatasetErrors::Handler onError = [this](const QString &m) { showFailure(m); };
 
     m_arti->open();
     m_messaggi->open();

@@ -1,6 +1,7 @@
 #include "CustomerDisplay.h"
 #include "DemoSaleDocs.h"
 #include "DeskSaleDocuments.h"
+#include "GoldenBytes.h"
 #include "IniFile.h"
 #include "PrinterPort.h"
 #include "PseudoTerminal.h"
@@ -119,7 +120,6 @@ protected:
 
 TEST_F(DeskSaleDocumentsTest, EveryLayoutOfTheDemoSalesMatchesItsGoldenFile)
 {
-    const bool update = !qEnvironmentVariableIsEmpty("POS_UPDATE_GOLDEN");
     idle.setInterval(3600 * 1000);
     for (const QString layout : {"foglio", "continuo", "custom", "larova"}) {
         for (const int sale : {1001, 1002, 1003}) {
@@ -129,14 +129,7 @@ TEST_F(DeskSaleDocumentsTest, EveryLayoutOfTheDemoSalesMatchesItsGoldenFile)
             port.setSettings({QStringLiteral("file:") + out, 9600, 8, SerialParity::None});
             for (const QString &type : documentTypes)
                 EXPECT_EQ(printByTicks(sale, type, port), QString()) << type.toStdString();
-            const QByteArray printed = TestSupport::readFile(out);
-            const QString golden = goldenPath(layout, sale);
-            if (update)
-                TestSupport::writeFile(golden, printed);
-            const QByteArray kept = TestSupport::readFile(golden);
-            ASSERT_FALSE(kept.isEmpty())
-                << "missing " << golden.toStdString() << ": run with POS_UPDATE_GOLDEN=1";
-            EXPECT_EQ(printed, kept) << golden.toStdString();
+            TestSupport::expectGolden(goldenPath(layout, sale), TestSupport::readFile(out));
         }
     }
 }

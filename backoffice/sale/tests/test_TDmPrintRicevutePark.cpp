@@ -5,6 +5,7 @@
 #include "DemoSaleDocs.h"
 #include "DeskSaleDocuments.h"
 #include "FakePort.h"
+#include "GoldenBytes.h"
 #include "IniFile.h"
 #include "ScriptedPrompter.h"
 #include "TDmPrintRicevutePark.h"
@@ -93,15 +94,9 @@ protected:
             QStringLiteral("dd/mm/yyyy hh:mm"));
         return text.toLatin1();
     }
-    void checkGolden(const QString &name, const QByteArray &printed)
+    static QString golden(const QString &name)
     {
-        const QString golden = QStringLiteral(DESKSALE_TEST_DATA "/%1.prn").arg(name);
-        if (qEnvironmentVariableIsSet("POS_UPDATE_GOLDEN"))
-            TestSupport::writeFile(golden, printed);
-        const QByteArray kept = TestSupport::readFile(golden);
-        ASSERT_FALSE(kept.isEmpty())
-            << "missing " << golden.toStdString() << ": run with POS_UPDATE_GOLDEN=1";
-        EXPECT_EQ(printed, kept) << golden.toStdString();
+        return QStringLiteral(DESKSALE_TEST_DATA "/%1.prn").arg(name);
     }
 
     DemoSaleDocs demo;
@@ -186,7 +181,7 @@ TEST_F(DeferredReceiptsTest, TheFormPrintsEachReceiptAndResetsTheCounter)
     EXPECT_EQ(marks(), (QStringList {"1001:41 S 0", "1002:42 S 0", "1003:43 S 0"}));
     EXPECT_EQ(counter(), 0);
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(QLatin1Char('\n')).toStdString();
-    checkGolden(QStringLiteral("deferred_single"), withoutNow(port.all()));
+    TestSupport::expectGolden(golden(QStringLiteral("deferred_single")), withoutNow(port.all()));
 }
 
 TEST_F(DeferredReceiptsTest, TheFormPrintsTheCumulativeReceipts)
@@ -200,7 +195,7 @@ TEST_F(DeferredReceiptsTest, TheFormPrintsTheCumulativeReceipts)
     EXPECT_EQ(counter(), 3);
     const QByteArray printed = port.all();
     EXPECT_TRUE(printed.contains("TOTALE BADGE"));
-    checkGolden(QStringLiteral("deferred_cumulative"), withoutNow(printed));
+    TestSupport::expectGolden(golden(QStringLiteral("deferred_cumulative")), withoutNow(printed));
 }
 
 TEST_F(DeferredReceiptsTest, NothingToPrintSaysSoAndClearsTheCounters)

@@ -1,3 +1,4 @@
+#include "GoldenBytes.h"
 #include "SectorFixture.h"
 #include "TestSupport.h"
 #include "TfmStampaSettore.h"
@@ -449,15 +450,7 @@ TEST_F(SectorPrinting, FortyLineOrderMatchesTheKeptTickets)
     }
     f->DoStampaSettori();
 
-    const bool update = !qEnvironmentVariableIsEmpty("POS_UPDATE_GOLDEN");
-    for (int s = 1; s <= 3; ++s) {
-        const QString golden = QStringLiteral(SECTOR_TEST_DATA "/ordine40_settore%1.prn").arg(s);
-        if (update)
-            TestSupport::writeFile(golden, ticket(s));
-        const QByteArray kept = TestSupport::readFile(golden);
-        ASSERT_FALSE(kept.isEmpty())
-            << "missing " << golden.toStdString() << ": run with POS_UPDATE_GOLDEN=1 to write it";
-        EXPECT_EQ(visible(ticket(s)), visible(kept)) << "sector " << s;
-        EXPECT_EQ(ticket(s), kept) << "sector " << s;
-    }
+    for (int s = 1; s <= 3; ++s)
+        TestSupport::expectGolden(
+            QStringLiteral(SECTOR_TEST_DATA "/ordine40_settore%1.prn").arg(s), ticket(s));
 }

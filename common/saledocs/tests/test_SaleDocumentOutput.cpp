@@ -1,5 +1,6 @@
 #include "DemoSaleDocs.h"
 #include "FakePort.h"
+#include "GoldenBytes.h"
 #include "PrinterPort.h"
 #include "PrinterText.h"
 #include "PseudoTerminal.h"
@@ -42,7 +43,6 @@ protected:
 
 TEST_F(SaleDocumentOutput, EveryDocumentOfTheDemoSalesMatchesItsGoldenFile)
 {
-    const bool update = !qEnvironmentVariableIsEmpty("POS_UPDATE_GOLDEN");
     for (const QString &layout : DemoSaleDocs::layouts()) {
         for (const int sale : sales) {
             const QString out = demo.folder() + QStringLiteral("/%1_%2.prn").arg(layout).arg(sale);
@@ -53,14 +53,7 @@ TEST_F(SaleDocumentOutput, EveryDocumentOfTheDemoSalesMatchesItsGoldenFile)
             port.setSettings({QStringLiteral("file:") + out, 9600, 8, SerialParity::None});
             for (const QString &type : documentTypes)
                 EXPECT_EQ(demo.printByTicks(sale, type, port), QString()) << type.toStdString();
-            const QByteArray printed = TestSupport::readFile(out);
-            const QString golden = goldenPath(layout, sale);
-            if (update)
-                TestSupport::writeFile(golden, printed);
-            const QByteArray kept = TestSupport::readFile(golden);
-            ASSERT_FALSE(kept.isEmpty()) << "missing " << golden.toStdString()
-                                         << ": run with POS_UPDATE_GOLDEN=1 to write it";
-            EXPECT_EQ(printed, kept) << golden.toStdString();
+            TestSupport::expectGolden(goldenPath(layout, sale), TestSupport::readFile(out));
         }
     }
 }

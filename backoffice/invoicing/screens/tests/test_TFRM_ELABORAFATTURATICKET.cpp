@@ -17,11 +17,8 @@ namespace {
 
 class ElaboraTicketForm : public InvoicingTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        InvoicingTest::SetUp();
-        if (IsSkipped())
-            return;
         DeskGlobals::InitGlobals();
         db->exec(QStringLiteral("INSERT INTO Tab_tick (ID, DESCRIZIONE, RAGIONESOCIALE) VALUES "
                                 "(3, 'Pasto Tre', 'Pasto Tre S.r.l.')"));

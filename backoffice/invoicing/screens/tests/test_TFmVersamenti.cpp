@@ -16,11 +16,8 @@ namespace {
 
 class VersamentiForm : public InvoicingTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        InvoicingTest::SetUp();
-        if (IsSkipped())
-            return;
         DeskGlobals::InitGlobals();
         db->exec(QStringLiteral("UPDATE Tab_cli SET LIQUIDITA = 100, RAGIONESOCIALE = "
                                 "DESCRIZIONE"));

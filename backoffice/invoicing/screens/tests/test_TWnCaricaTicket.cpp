@@ -20,11 +20,8 @@ namespace {
 
 class CaricaTicketForm : public InvoicingTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        InvoicingTest::SetUp();
-        if (IsSkipped())
-            return;
         DeskGlobals::InitGlobals();
         db->exec(QStringLiteral("INSERT INTO Tab_tick (ID, DESCRIZIONE) VALUES (3, 'Pasto Tre'), "
                                 "(4, 'Buono Quattro'), (9, 'Ticket generico')"));

@@ -14,11 +14,8 @@ namespace {
 
 class ElaboraFattureForm : public InvoicingTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        InvoicingTest::SetUp();
-        if (IsSkipped())
-            return;
         DeskGlobals::InitGlobals();
         addSale({101, QDateTime(QDate(2026, 1, 5), QTime(12, 0)), 11, 7, 10.00, 0, 0, 1001});
         addSale({102, QDateTime(QDate(2026, 1, 6), QTime(12, 0)), 12, 0, 0, 5, 8.50});

@@ -1,5 +1,6 @@
 #include "DataMenu.h"
 #include "Database.h"
+#include "GoldenBytes.h"
 #include "HandheldsFixture.h"
 #include "IniFile.h"
 #include "MemTable.h"
@@ -173,8 +174,8 @@ TEST_F(TDmConfPalmTest, TextFilesMatchTheGoldenFilesByteForByte)
     EXPECT_EQ(prompter.said.last(), kTrasferito);
     for (const QString &passo : TDmConfPalm::Passi()) {
         const QString name = passo + QStringLiteral(".txt");
-        const QByteArray golden = readAll(QStringLiteral(HANDHELD_GOLDEN_DIR "/") + name);
-        EXPECT_EQ(readAll(QDir(out).filePath(name)), golden) << name.toStdString();
+        TestSupport::expectGolden(
+            QStringLiteral(HANDHELD_GOLDEN_DIR "/") + name, readAll(QDir(out).filePath(name)));
     }
     EXPECT_EQ(rowsSeen, 2 + 32 + 8 + 6 + 8 + 4 + 3);
     bool found = false;

@@ -1,6 +1,7 @@
 #include "CodePage.h"
 #include "Database.h"
 #include "ExportSetup.h"
+#include "GoldenBytes.h"
 #include "LookupsFixture.h"
 #include "TestSupport.h"
 
@@ -90,15 +91,10 @@ TEST_F(ExportTableTest, TheDemoVenueFilesMatchTheirGoldenCopies)
     dm->ExportTextTable(TDmExportTable::Glob2Msg);
     EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.shown.join(u'\n').toStdString();
 
-    const bool regenerate = qEnvironmentVariableIsSet("POS_UPDATE_GOLDEN");
     for (const char *name : {"ARTICOLI.DAT", "MESSAGGI.DAT", "VARIANTI.DAT", "CAMERIER.DAT",
-             "TAVOLI.DAT", "SETTORI.DAT", "SPLITMSG.TXT", "GLOB2MSG.TXT"}) {
-        const QString golden = QStringLiteral(LOOKUPS_GOLDEN "/") + QLatin1String(name);
-        if (regenerate)
-            TestSupport::writeFile(golden, readFile(file(name)));
-        ASSERT_TRUE(QFile::exists(golden)) << name << ": run with POS_UPDATE_GOLDEN=1 to write it";
-        EXPECT_EQ(readFile(file(name)), readFile(golden)) << name;
-    }
+             "TAVOLI.DAT", "SETTORI.DAT", "SPLITMSG.TXT", "GLOB2MSG.TXT"})
+        TestSupport::expectGolden(
+            QStringLiteral(LOOKUPS_GOLDEN "/") + QLatin1String(name), readFile(file(name)));
     // What the golden copies must show, read back here so a regenerated copy is checked too.
     const QByteArray messages = readFile(file("MESSAGGI.DAT"));
     EXPECT_EQ(messages.mid(2 * 49, 49),

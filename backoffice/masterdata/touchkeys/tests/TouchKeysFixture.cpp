@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DemoVenueCopy.h"
+#include "RowWrite.h"
 #include "Session.h"
 #include "SqlHelpers.h"
 #include "TempAliases.h"
@@ -68,14 +69,7 @@ Database *TouchKeysTest::cuvoro()
 
 void TouchKeysTest::insert(Database *db, const QString &table, const QVariantMap &values)
 {
-    QStringList names, marks;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        names << it.key();
-        marks << QLatin1Char(':') + it.key();
-    }
-    db->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                 .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-        values);
+    RowWrite::insertRow(*db, table, values);
 }
 
 QVariant TouchKeysTest::scalar(Database *db, const QString &sql, const QVariantMap &params)

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "FiscalJobFileDriver.h"
 #include "FiscalPrinterSimulator.h"
+#include "GoldenBytes.h"
 #include "IniFile.h"
 #include "PrinterText.h"
 #include "RigheRiepilogo.h"
@@ -13,7 +14,6 @@
 
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
@@ -128,16 +128,7 @@ TEST_P(TakingsText, BillPrinterBytesMatchTheGoldenFile)
     EXPECT_EQ(prompter.asked,
         QStringList {"Attenzione! Inserire un nuovo modulo e premere ok per proseguire."});
 
-    const QString golden = QStringLiteral(TAKINGS_TEST_DATA "/riepilogo_conti.prn");
-    if (!qEnvironmentVariableIsEmpty("POS_UPDATE_GOLDEN")) {
-        QFile out(golden);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(port.data);
-    }
-    QFile kept(golden);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly))
-        << "missing " << golden.toStdString() << ": run with POS_UPDATE_GOLDEN=1 to write it";
-    EXPECT_EQ(port.data, kept.readAll());
+    TestSupport::expectGolden(QStringLiteral(TAKINGS_TEST_DATA "/riepilogo_conti.prn"), port.data);
 }
 
 TEST_P(TakingsText, BillPrinterStopsWhereTheOperatorOrThePortDoes)

@@ -1,0 +1,258 @@
+#include "InvoiceRunForm.h"
+
+#include "DeskLookups.h"
+#include "FormUtility.h"
+#include "InvoiceRunMenu.h"
+#include "SystemClock.h"
+#include "TDeskPrompter.h"
+#include "TWnDialogo.h"
+#include "TWnSearchSelMultipla.h"
+#include "Utility.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+
+// The hourglass while the run works, restored on every way out.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QLineEdit *dateEdit(QWidget *parent, const char *name, const QString &hint)
+{
+    auto *e = new QLineEdit(SystemClock::today().toString(kDateFormat), parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setToolTip(hint);
+    e->setFixedWidth(110);
+    KeyFilter::install(e, KeyFilter::Date);
+    return e;
+}
+} // namespace
+
+// What the run asks and shows, through the form's dialogs, status panel and progress bar.
+class InvoiceRunForm::RunUi : public TElaboraFattureUi {
+public:
+    explicit RunUi(InvoiceRunForm &form)
+        : m_form(form)
+    {
+    }
+    int choose(const QString &message, const QString &first, const QString &second) override
+    {
+        // The operator answers with the normal cursor.
+        QApplication::restoreOverrideCursor();
+        const int answer = m_form.m_choice ? m_form.m_choice(message, first, second)
+                                           : ShowChoiceDialog(message, first, second);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return answer;
+    }
+    bool confirm(const QString &text) override { return m_form.prompter().askConfirmYesNo(text); }
+    void information(const QString &text) override { m_form.prompter().showInformation(text); }
+    void message(const QString &text) override { m_form.prompter().showMessage(text); }
+    void status(const QString &text) override { ShowStatusText(m_form.m_hint, text); }
+    void progress(int position, int maximum) override
+    {
+        m_form.m_progress->setRange(0, qMax(0, maximum));
+        m_form.m_progress->setValue(position);
+    }
+    void previewProvisionalListing(const ProvisionalListingRequest &request) override
+    {
+        if (m_form.m_listing) {
+            QApplication::restoreOverrideCursor();
+            m_form.m_listing(request);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+    }
+
+private:
+    InvoiceRunForm &m_form;
+};
+
+InvoiceRunForm::InvoiceRunForm(const Texts &texts, QWidget *parent)
+    : TDataForm(parent)
+    , m_searchTable(texts.searchTable)
+{
+    setObjectName(texts.objectName);
+    setWindowTitle(texts.caption);
+    setHelpContext(texts.helpContext);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto *col = new QVBoxLayout(this);
+
+    QHBoxLayout *tools = newToolPanel();
+    QWidget *panel = tools->parentWidget();
+    m_exit = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QString(), panel);
+    m_exit->setObjectName(QStringLiteral("SpeedButton1"));
+    m_exit->setToolTip(QStringLiteral("Ritorno al menù"));
+    m_start = new QPushButton(QStringLiteral("Elabora"), panel);
+    m_start->setObjectName(QStringLiteral("SbElabora"));
+    m_start->setToolTip(QStringLiteral("Elabora"));
+    m_help = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), QString(), panel);
+    m_help->setObjectName(QStringLiteral("SpeedButton9"));
+    m_help->setToolTip(QStringLiteral("Guida"));
+    // The back office has no online help: the button is there, disabled.
+    m_help->setEnabled(false);
+    for (QPushButton *b : {m_exit, m_start, m_help}) {
+        b->setAutoDefault(false);
+        tools->addWidget(b);
+    }
+    tools->addStretch(1);
+    col->addWidget(panel);
+
+    auto *fields = new QWidget(this);
+    m_grid = new QGridLayout(fields);
+    m_invoiceDate = dateEdit(fields, "TDEFatture", QStringLiteral("Data di emissione fattura"));
+    m_movementsDate = dateEdit(fields, "TDEDataAl", QStringLiteral("Data dei movimenti fino al"));
+    m_parties = new QLineEdit(fields);
+    m_parties->setObjectName(QStringLiteral("FIELD_DECOD3"));
+    m_parties->setProperty("Tag", 3);
+    m_parties->setToolTip(texts.partiesHint);
+    m_parties->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ,]*")), m_parties));
+    m_searchButton = new QPushButton(QStringLiteral("..."), fields);
+    m_searchButton->setObjectName(QStringLiteral("BTN_DECOD3"));
+    m_searchButton->setProperty("Tag", 3);
+    m_searchButton->setAutoDefault(false);
+    m_searchButton->setFixedWidth(28);
+    m_partyLabel = new QLabel(QStringLiteral("...."), fields);
+    m_partyLabel->setObjectName(QStringLiteral("LBL_DECOD3"));
+    m_exclusion = new QCheckBox(texts.exclusion, fields);
+    m_exclusion->setObjectName(QStringLiteral("CBSelCliente"));
+
+    m_grid->addWidget(new QLabel(QStringLiteral("Data di emissione fattura"), fields), 0, 0);
+    m_grid->addWidget(m_invoiceDate, 0, 1);
+    m_grid->addWidget(new QLabel(QStringLiteral("Data dei movimenti fino al"), fields), 1, 0);
+    m_grid->addWidget(m_movementsDate, 1, 1);
+    m_grid->addWidget(new QLabel(texts.partiesLabel, fields), 2, 0);
+    auto *partyRow = new QHBoxLayout;
+    partyRow->addWidget(m_parties, 1);
+    partyRow->addWidget(m_searchButton);
+    m_grid->addLayout(partyRow, 2, 1, 1, 3);
+    m_grid->addWidget(m_partyLabel, 3, 1, 1, 3);
+    m_grid->addWidget(m_exclusion, 4, 1, 1, 3);
+    m_grid->setColumnStretch(3, 1);
+    m_nextRow = 5;
+    col->addWidget(fields);
+}
+
+InvoiceRunForm::~InvoiceRunForm() = default;
+
+void InvoiceRunForm::finishFields(bool unifiedNumbering)
+{
+    QWidget *fields = m_grid->parentWidget();
+    m_force = new QCheckBox(QStringLiteral("Forza numeratore fatture"), fields);
+    m_force->setObjectName(QStringLiteral("chkNumFatture"));
+    m_force->setChecked(false);
+    m_force->setVisible(unifiedNumbering);
+    m_grid->addWidget(m_force, m_nextRow++, 1, 1, 3);
+
+    auto *col = static_cast<QVBoxLayout *>(layout());
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("PBElaborazione"));
+    m_progress->setRange(0, 1);
+    m_progress->setValue(0);
+    col->addWidget(m_progress);
+    m_hint = new QLabel(this);
+    m_hint->setObjectName(QStringLiteral("PAN_HINT1"));
+    m_hint->setFrameShape(QFrame::StyledPanel);
+    m_hint->setMinimumHeight(22);
+    col->addWidget(m_hint);
+    setStatusPanel(m_hint);
+
+    m_menu = AddInvoiceRunMenu(*this, *m_start);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_start, &QPushButton::clicked, this, [this] {
+        try {
+            Elabora();
+        } catch (...) {
+            DatasetErrors::report(this, errorHandler());
+        }
+    });
+    connect(m_searchButton, &QPushButton::clicked, this, &InvoiceRunForm::searchParties);
+    resize(520, 330);
+}
+
+ElaboraFattureParams InvoiceRunForm::readParams() const
+{
+    ElaboraFattureParams p;
+    QDate date;
+    if (ReadShortDate(m_invoiceDate->text(), date))
+        p.invoiceDate = date;
+    if (ReadShortDate(m_movementsDate->text(), date))
+        p.movementsDate = date;
+    p.customers = m_parties->text();
+    p.exclusion = m_exclusion->isChecked();
+    p.forceNumerator = m_force->isVisible() && m_force->isChecked();
+    return p;
+}
+
+void InvoiceRunForm::Elabora()
+{
+    const ElaboraFattureParams params = readParams();
+    m_start->setEnabled(false);
+    struct Restore {
+        InvoiceRunForm *form;
+        ~Restore()
+        {
+            form->m_start->setEnabled(true);
+            ShowStatusText(form->m_hint, QString());
+        }
+    } restore {this};
+    WaitCursor wait;
+    RunUi ui(*this);
+    if (start(params, ui) != InvoiceRunOutcome::LeftOpen)
+        accept();
+}
+
+void InvoiceRunForm::searchParties()
+{
+    EnableToolPanel(false);
+    struct Enable {
+        InvoiceRunForm *form;
+        ~Enable() { form->EnableToolPanel(true); }
+    } enable {this};
+    QString chosen;
+    if (m_search) {
+        chosen = m_search();
+    } else {
+        TWnSearchSelMultipla &dialog = lookups().SearchSelMultipla();
+        dialog.TableName = m_searchTable;
+        lookups().results().SelectionResult.clear();
+        dialog.exec();
+        chosen = lookups().results().SelectionResult;
+    }
+    m_parties->setFocus();
+    if (!chosen.isEmpty()) {
+        m_parties->setText(chosen);
+        refreshPartyLabel();
+    }
+}
+
+void InvoiceRunForm::refreshPartyLabel()
+{
+    // A list of several parties leaves the label as it is.
+    const QString text = m_parties->text().trimmed();
+    bool ok = false;
+    const int id = text.toInt(&ok);
+    if (ok && id > 0)
+        m_partyLabel->setText(partyDescription(text));
+    else if (text.isEmpty() || text == QLatin1String("0"))
+        m_partyLabel->setText(QStringLiteral("...."));
+}
+
+void InvoiceRunForm::fieldLeft(QWidget *control)
+{
+    if (control == m_parties)
+        refreshPartyLabel();
+}
