@@ -9,8 +9,8 @@
 #include "SaleRowSql.h"
 #include "SystemClock.h"
 #include "TDmOpenOrder.h"
-#include "TDmSondeo.h"
 #include "TDmTouchTables.h"
+#include "TestBillStore.h"
 #include "TouchCodeTables.h"
 #include "TouchOrderUi.h"
 #include "TouchRegistrationSettings.h"
@@ -47,7 +47,7 @@ const char *const kFlushed[] = {"Venditat", "Venditad", "M_Varianti", "W_Messagg
 } // namespace
 
 TDmRegistraVendita::TDmRegistraVendita(TDmTouchTables &dm, TDmTouchLookup &lookup,
-    TDmOpenOrder &openOrder, TDmSondeo &sondeo, const TouchRegistrationSettings &settings,
+    TDmOpenOrder &openOrder, TestBillStore &sondeo, const TouchRegistrationSettings &settings,
     TouchOrderUi &ui, QObject *parent)
     : QObject(parent)
     , m_dm(dm)
@@ -697,7 +697,7 @@ void TDmRegistraVendita::completaChiusura(bool keep, bool stampa, TFieldsVendita
 void TDmRegistraVendita::archiviaContoProva(bool keep, TFieldsVenditat &b)
 {
     const int numero = b.PROGRESSIVO;
-    Database &prova = m_sondeo.database();
+    Database &prova = *m_sondeo.database();
     Transaction tx(m_cuvo, Transaction::joinCaller);
     try {
         int nonStampate = b.NR_OPNONSTAMPATE;

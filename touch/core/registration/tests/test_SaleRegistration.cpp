@@ -5,8 +5,8 @@
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "TDmRegistraVendita.h"
-#include "TDmSondeo.h"
 #include "TableTestDb.h"
+#include "TestBillStore.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -39,7 +39,7 @@ protected:
         db.insert(db.cuvo(), "Badge", {{"BADGE", kBadge}, {"CLIENTE", kCliente}});
         numeri = std::make_unique<TDmModificaTavolo>(&db.cuvo());
         store = std::make_unique<TDmOpenOrder>(db.dm(), db.lookup(), db.cuvo(), *numeri, 1);
-        sondeo = std::make_unique<TDmSondeo>(db.prova(), true);
+        sondeo = std::make_unique<TestBillStore>(&db.prova(), true);
         reg = std::make_unique<TDmRegistraVendita>(
             db.dm(), db.lookup(), *store, *sondeo, settings, db.ui);
     }
@@ -138,7 +138,7 @@ protected:
     FixedRegistrationSettings settings;
     std::unique_ptr<TDmModificaTavolo> numeri;
     std::unique_ptr<TDmOpenOrder> store;
-    std::unique_ptr<TDmSondeo> sondeo;
+    std::unique_ptr<TestBillStore> sondeo;
     std::unique_ptr<TDmRegistraVendita> reg;
     int course = 0;
 };
@@ -449,6 +449,38 @@ TEST_F(SaleRegistrationTest, ARealDocumentRemovesTheTestBillCopy)
     EXPECT_EQ(count(db.cuvo(), "Venditat", numero), 1);
     for (const char *t : {"Venditat", "Venditad", "M_Varianti"})
         EXPECT_EQ(count(db.prova(), t, numero), 0) << t;
+}
+
+// The sale is registered whatever happens to the copy; a copy that cannot be removed
+// stays whole and the operator is told, since it would still be recalled and reported.
+TEST_F(SaleRegistrationTest, ACopyThatCannotBeRemovedIsToldToTheOperator)
+{
+    settings.salvaSondeo = true;
+    const int numero = openOrder();
+    TFieldsVenditat b = bill(numero, "CP");
+    reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+    ASSERT_EQ(count(db.prova(), "Venditad", numero), 2);
+    db.exec(db.prova(),
+        "CREATE TRIGGER guasto BEFORE DELETE ON Venditad BEGIN SELECT RAISE(ABORT, 'guasto'); END");
+
+    db.dm().SvuotaComanda();
+    TFieldsVenditat recalled;
+    InitFieldsVenditat(recalled, false);
+    ASSERT_TRUE(reg->RichiamaOperazione(recalled, numero, course, true));
+    recalled.TIPODOCUMENTO = "RI";
+    db.ui.messages.clear();
+    reg->ChiusuraOperazioneNorm(true, false, 0, recalled, kTavolo, QString());
+    EXPECT_EQ(count(db.cuvo(), "Venditat", numero), 1);
+    EXPECT_EQ(count(db.prova(), "Venditat", numero), 1);
+    EXPECT_EQ(count(db.prova(), "Venditad", numero), 2);
+    ASSERT_FALSE(db.ui.messages.isEmpty());
+    const QString message = db.ui.messages.join('|');
+    EXPECT_TRUE(
+        message.contains(QStringLiteral("copia del conto prova nr. %1 non eliminata").arg(numero)))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("guasto")) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("La vendita nr. %1 è registrata.").arg(numero)))
+        << message.toStdString();
 }
 
 TEST_F(SaleRegistrationTest, AClosedForGoodSaleIsRefused)

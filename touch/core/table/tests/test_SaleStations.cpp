@@ -24,7 +24,6 @@
 #include "TDmOpenOrder.h"
 #include "TDmRegistraVendita.h"
 #include "TDmSaleTouch.h"
-#include "TDmSondeo.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
 #include "Table.h"
@@ -32,6 +31,7 @@
 #include "TableOrderLines.h"
 #include "TavoliWatch.h"
 #include "TempAliases.h"
+#include "TestBillStore.h"
 #include "TestSupport.h"
 #include "TouchIni.h"
 #include "TouchIniOrderSettings.h"
@@ -512,7 +512,7 @@ POS_HELPER_ROLE(stazione)
     TDmOpenOrder store(tables, lookup, *cuvo, numeri, cassa);
     tables.SetOrderStore(&store);
     TouchTableLock lock(numeri);
-    TDmSondeo sondeo(*databases.DbCuvoProva(), false);
+    TestBillStore sondeo(databases.DbCuvoProva(), false);
     FixedRegistrationSettings registrazione;
     TDmRegistraVendita registra(tables, lookup, store, sondeo, registrazione, ui);
     NoRoomsUi roomsUi;
