@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InvoiceRunControl.h"
+#include "OperationError.h"
 
 #include <QDate>
 #include <QMap>
@@ -14,14 +15,14 @@
 class Database;
 
 // A refused start of the invoicing run: the dates.
-class EDataFatture : public std::runtime_error {
+class EDataFatture : public RefusedError {
 public:
-    using std::runtime_error::runtime_error;
+    using RefusedError::RefusedError;
 };
 // A refused start of the invoicing run: the receipt range.
-class ENrRicevute : public std::runtime_error {
+class ENrRicevute : public RefusedError {
 public:
-    using std::runtime_error::runtime_error;
+    using RefusedError::RefusedError;
 };
 
 // What the invoicing run asks and shows the operator: the form wires it to its dialogs,

@@ -42,8 +42,8 @@ const QStringList &TestBillStore::Tabelle()
 Database &TestBillStore::prova()
 {
     if (!m_prova)
-        throw DbError(operationMessage(
-            kClasse, s("Database"), s("archivio dei conti prova non collegato")));
+        throw DbError(
+            operationMessage(kClasse, s("Database"), s("archivio dei conti prova non collegato")));
     return *m_prova;
 }
 
@@ -86,8 +86,8 @@ void TestBillStore::DeleteContoProva(const QString &tabella, int progressivo, in
     if (i < 0)
         throw DbError(operationMessage(kClasse, s("DeleteContoProva"),
             QStringLiteral("tabella \"%1\" non ammessa").arg(tabella)));
-    prova().exec(s("DELETE FROM ") + Tabelle().at(i)
-            + s(" WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = :F"),
+    prova().exec(
+        s("DELETE FROM ") + Tabelle().at(i) + s(" WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = :F"),
         {{s("P"), progressivo}, {s("F"), frazionamento}});
 }
 

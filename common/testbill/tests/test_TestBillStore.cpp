@@ -29,7 +29,8 @@ protected:
         for (int part = 1; part <= 2; ++part) {
             for (int numero : {120, 121}) {
                 const QVariantMap key = {{"P", numero}, {"F", part}};
-                m_db->exec("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO) VALUES (:P, :F)", key);
+                m_db->exec(
+                    "INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO) VALUES (:P, :F)", key);
                 m_db->exec("INSERT INTO Venditad (PROGRESSIVO, FRAZIONAMENTO, RIGA, ARTICOLO, "
                            "DESCRIZIONE) VALUES (:P, :F, 1, 7, 'ACQUA')",
                     key);
@@ -107,8 +108,8 @@ TEST_P(TestBillStoreTest, DeleteContoProvaTakesOnePartOfOneOfTheThreeTables)
     sondeo.DeleteContoProva(QStringLiteral("Venditad"), 120, 1);
     EXPECT_EQ(rows(QStringLiteral("Venditad"), 120), 1);
     EXPECT_EQ(rows(QStringLiteral("Venditat"), 120), 2);
-    EXPECT_THROW(sondeo.DeleteContoProva(QStringLiteral("Venditat; DROP TABLE Venditad"), 120, 1),
-        DbError);
+    EXPECT_THROW(
+        sondeo.DeleteContoProva(QStringLiteral("Venditat; DROP TABLE Venditad"), 120, 1), DbError);
     EXPECT_THROW(sondeo.DeleteContoProva(QStringLiteral("Tab_cli"), 120, 1), DbError);
     EXPECT_EQ(rows(QStringLiteral("Venditad"), 120), 1);
 }
