@@ -102,10 +102,7 @@ TEST(TouchProgram, WaiterOpensATableOrdersSendsAndLeavesItSaved)
 {
     ProgramOnDemo p;
     TWnSaleTouch &w = p.screen();
-    ASSERT_TRUE(w.FormCreate());
-    w.resize(1024, 768);
-    w.show();
-    EXPECT_TRUE(TestSupport::settle(&w));
+    ASSERT_TRUE(p.showScreen());
     TTavoloColor95Button *button = p.freeTable();
     ASSERT_NE(button, nullptr);
     const int tavolo = button->idTavolo;
@@ -125,25 +122,15 @@ TEST(TouchProgram, WaiterOpensATableOrdersSendsAndLeavesItSaved)
         f->setWindowState(Qt::WindowNoState);
         f->resize(1024, 768);
         EXPECT_TRUE(TestSupport::settle(f));
-        const auto touchGroup = [&](int key) {
-            ModalDriver::click(groupButton(*f, key));
-            // the page keys wake after their rebuild
-            EXPECT_TRUE(TestSupport::waitFor([&] { return f->PnItemButtons->isEnabled(); }));
-        };
-        const auto touchElement = [&](const char *code) {
-            TMrvColor95Button *b = elementButton(*f, QString::fromLatin1(code));
-            ASSERT_NE(b, nullptr) << code;
-            ModalDriver::click(b);
-        };
-        touchGroup(5); // Pizze
-        touchElement("50");
-        touchElement("51");
-        touchGroup(10); // Varianti, on the last pizza
-        touchElement("1");
-        touchGroup(11); // Messaggi
-        touchElement("1");
-        touchGroup(7); // Bevande
-        touchElement("70");
+        touchGroup(*f, 5); // Pizze
+        touchElement(*f, "50");
+        touchElement(*f, "51");
+        touchGroup(*f, 10); // Varianti, on the last pizza
+        touchElement(*f, "1");
+        touchGroup(*f, 11); // Messaggi
+        touchElement(*f, "1");
+        touchGroup(*f, 7); // Bevande
+        touchElement(*f, "70");
         ModalDriver::click(f->padKey(1)); // quantity
         ModalDriver::click(f->padKey(7)); // "3"
         ModalDriver::click(f->padKey(4)); // Enter
@@ -402,21 +389,11 @@ namespace {
 // covers (2,00 each).
 void ordina(TWnTouchComanda *f)
 {
-    const auto touchGroup = [&](int key) {
-        ModalDriver::click(groupButton(*f, key));
-        // the page keys wake after their rebuild
-        EXPECT_TRUE(TestSupport::waitFor([&] { return f->PnItemButtons->isEnabled(); }));
-    };
-    const auto touchElement = [&](const char *code) {
-        TMrvColor95Button *b = elementButton(*f, QString::fromLatin1(code));
-        ASSERT_NE(b, nullptr) << code;
-        ModalDriver::click(b);
-    };
-    touchGroup(5); // Pizze
-    touchElement("50");
-    touchGroup(7); // Bevande
-    touchElement("70");
-    touchElement("70");
+    touchGroup(*f, 5); // Pizze
+    touchElement(*f, "50");
+    touchGroup(*f, 7); // Bevande
+    touchElement(*f, "70");
+    touchElement(*f, "70");
 }
 
 struct Vendita {
@@ -459,10 +436,7 @@ TEST(TouchProgram, WaiterSettlesATableFromTheOrderScreen)
 {
     ProgramOnDemo p;
     TWnSaleTouch &w = p.screen();
-    ASSERT_TRUE(w.FormCreate());
-    w.resize(1024, 768);
-    w.show();
-    EXPECT_TRUE(TestSupport::settle(&w));
+    ASSERT_TRUE(p.showScreen());
     TTavoloColor95Button *button = p.freeTable();
     ASSERT_NE(button, nullptr);
     const int tavolo = button->idTavolo;
@@ -553,10 +527,7 @@ TEST(TouchProgram, TheRoomsDocumentButtonSettlesATableAtOnce)
         v.setSale(QStringLiteral("Generale"), QStringLiteral("TipoDocumento"), QStringLiteral("1"));
     });
     TWnSaleTouch &w = p.screen();
-    ASSERT_TRUE(w.FormCreate());
-    w.resize(1024, 768);
-    w.show();
-    EXPECT_TRUE(TestSupport::settle(&w));
+    ASSERT_TRUE(p.showScreen());
     TTavoloColor95Button *button = p.freeTable();
     ASSERT_NE(button, nullptr);
     const int tavolo = button->idTavolo;

@@ -44,10 +44,7 @@ TEST(TouchSplitBill, ATableSplitInThreePartsIsPaidPartByPart)
 {
     ProgramOnDemo p;
     TWnSaleTouch &w = p.screen();
-    ASSERT_TRUE(w.FormCreate());
-    w.resize(1024, 768);
-    w.show();
-    EXPECT_TRUE(TestSupport::settle(&w));
+    ASSERT_TRUE(p.showScreen());
     TTavoloColor95Button *button = p.freeTable();
     ASSERT_NE(button, nullptr);
     const int tavolo = button->idTavolo;
@@ -144,10 +141,7 @@ TEST(TouchSplitBill, ATableWithoutAnOrderHasNothingToSplit)
 {
     ProgramOnDemo p;
     TWnSaleTouch &w = p.screen();
-    ASSERT_TRUE(w.FormCreate());
-    w.resize(1024, 768);
-    w.show();
-    EXPECT_TRUE(TestSupport::settle(&w));
+    ASSERT_TRUE(p.showScreen());
     TTavoloColor95Button *button = p.freeTable();
     ASSERT_NE(button, nullptr);
     ModalDriver::click(w.BtnContiDivisi());

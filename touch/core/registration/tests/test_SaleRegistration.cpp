@@ -431,56 +431,49 @@ TEST_F(SaleRegistrationTest, ATestBillPaidWithTicketsBecomesAnUnprintedReceipt)
     EXPECT_EQ(again.NR_OPNONSTAMPATE, 0);
 }
 
-TEST_F(SaleRegistrationTest, ARealDocumentRemovesTheTestBillCopy)
+// A test bill closed with its copy kept, recalled and closed again as a receipt: the
+// copy goes. The sale is registered whatever happens to the copy; one that cannot be
+// removed stays whole and the operator is told, since it would still be recalled and
+// reported.
+TEST_F(SaleRegistrationTest, ARealDocumentRemovesTheTestBillCopyOrSaysItCouldNot)
 {
     settings.salvaSondeo = true;
-    const int numero = openOrder();
-    TFieldsVenditat b = bill(numero, "CP");
-    reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
-    ASSERT_EQ(count(db.prova(), "Venditat", numero), 1);
-    ASSERT_EQ(count(db.prova(), "Venditad", numero), 2);
+    for (const bool guasto : {false, true}) {
+        SCOPED_TRACE(guasto ? "the copy cannot be deleted" : "the copy can be deleted");
+        const int numero = openOrder();
+        TFieldsVenditat b = bill(numero, "CP");
+        reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+        ASSERT_EQ(count(db.prova(), "Venditat", numero), 1);
+        ASSERT_EQ(count(db.prova(), "Venditad", numero), 2);
+        if (guasto)
+            db.exec(db.prova(),
+                "CREATE TRIGGER guasto BEFORE DELETE ON Venditad BEGIN SELECT RAISE(ABORT, "
+                "'guasto'); END");
 
-    db.dm().SvuotaComanda();
-    TFieldsVenditat recalled;
-    InitFieldsVenditat(recalled, false);
-    ASSERT_TRUE(reg->RichiamaOperazione(recalled, numero, course, true));
-    recalled.TIPODOCUMENTO = "RI";
-    reg->ChiusuraOperazioneNorm(true, false, 0, recalled, kTavolo, QString());
-    EXPECT_EQ(count(db.cuvo(), "Venditat", numero), 1);
-    for (const char *t : {"Venditat", "Venditad", "M_Varianti"})
-        EXPECT_EQ(count(db.prova(), t, numero), 0) << t;
-}
-
-// The sale is registered whatever happens to the copy; a copy that cannot be removed
-// stays whole and the operator is told, since it would still be recalled and reported.
-TEST_F(SaleRegistrationTest, ACopyThatCannotBeRemovedIsToldToTheOperator)
-{
-    settings.salvaSondeo = true;
-    const int numero = openOrder();
-    TFieldsVenditat b = bill(numero, "CP");
-    reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
-    ASSERT_EQ(count(db.prova(), "Venditad", numero), 2);
-    db.exec(db.prova(),
-        "CREATE TRIGGER guasto BEFORE DELETE ON Venditad BEGIN SELECT RAISE(ABORT, 'guasto'); END");
-
-    db.dm().SvuotaComanda();
-    TFieldsVenditat recalled;
-    InitFieldsVenditat(recalled, false);
-    ASSERT_TRUE(reg->RichiamaOperazione(recalled, numero, course, true));
-    recalled.TIPODOCUMENTO = "RI";
-    db.ui.messages.clear();
-    reg->ChiusuraOperazioneNorm(true, false, 0, recalled, kTavolo, QString());
-    EXPECT_EQ(count(db.cuvo(), "Venditat", numero), 1);
-    EXPECT_EQ(count(db.prova(), "Venditat", numero), 1);
-    EXPECT_EQ(count(db.prova(), "Venditad", numero), 2);
-    ASSERT_FALSE(db.ui.messages.isEmpty());
-    const QString message = db.ui.messages.join('|');
-    EXPECT_TRUE(
-        message.contains(QStringLiteral("copia del conto prova nr. %1 non eliminata").arg(numero)))
-        << message.toStdString();
-    EXPECT_TRUE(message.contains("guasto")) << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("La vendita nr. %1 è registrata.").arg(numero)))
-        << message.toStdString();
+        db.dm().SvuotaComanda();
+        TFieldsVenditat recalled;
+        InitFieldsVenditat(recalled, false);
+        ASSERT_TRUE(reg->RichiamaOperazione(recalled, numero, course, true));
+        recalled.TIPODOCUMENTO = "RI";
+        db.ui.messages.clear();
+        reg->ChiusuraOperazioneNorm(true, false, 0, recalled, kTavolo, QString());
+        EXPECT_EQ(count(db.cuvo(), "Venditat", numero), 1);
+        const QString message = db.ui.messages.join('|');
+        if (!guasto) {
+            for (const char *t : {"Venditat", "Venditad", "M_Varianti"})
+                EXPECT_EQ(count(db.prova(), t, numero), 0) << t;
+            EXPECT_FALSE(message.contains("conto prova")) << message.toStdString();
+            continue;
+        }
+        EXPECT_EQ(count(db.prova(), "Venditat", numero), 1);
+        EXPECT_EQ(count(db.prova(), "Venditad", numero), 2);
+        EXPECT_TRUE(message.contains(
+            QStringLiteral("copia del conto prova nr. %1 non eliminata").arg(numero)))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains("guasto")) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("La vendita nr. %1 è registrata.").arg(numero)))
+            << message.toStdString();
+    }
 }
 
 TEST_F(SaleRegistrationTest, AClosedForGoodSaleIsRefused)
