@@ -268,15 +268,7 @@ QVariantMap TDmRegistraVendita::valoriTestata(
             {s("CLIENTEBADGE"), b.CLIENTEBADGE}, {s("CLIENTEINTESTA"), b.CLIENTEINTESTA},
             {s("NUMEROBADGE"), b.NUMEROBADGE}, {s("DD_TIPO_ATTIVITA"), b.DD_TIPO_ATTIVITA},
             {s("DD_TIPO_CONTO"), b.DD_TIPO_CONTO}, {s("CT_CARTACREDITO"), b.CT_CARTACREDITO}});
-    const int numeri[] = {b.NUMEROTICKET1, b.NUMEROTICKET2, b.NUMEROTICKET3, b.NUMEROTICKET4};
-    const long double unitari[]
-        = {b.TICKETIMPUNITARIO1, b.TICKETIMPUNITARIO2, b.TICKETIMPUNITARIO3, b.TICKETIMPUNITARIO4};
-    const int ditte[] = {b.DITTATICKET1, b.DITTATICKET2, b.DITTATICKET3, b.DITTATICKET4};
-    for (int n = 0; n < 4; ++n) {
-        v.insert(QStringLiteral("NUMEROTICKET%1").arg(n + 1), numeri[n]);
-        v.insert(QStringLiteral("TICKETIMPUNITARIO%1").arg(n + 1), double(unitari[n]));
-        v.insert(QStringLiteral("DITTATICKET%1").arg(n + 1), ditte[n]);
-    }
+    ScriviTicketFieldsVenditat(b, v);
     if (filled(b.DATASCADENZABADGE))
         v.insert(s("DATASCADENZABADGE"), b.DATASCADENZABADGE.date());
     if (b.TIPODOCUMENTO == QLatin1String("FA"))

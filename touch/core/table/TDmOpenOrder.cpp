@@ -471,15 +471,7 @@ int TDmOpenOrder::salvaTestata(TFieldsVenditat &b, int tavolo, bool stampato)
         {s("CLIENTEBADGE"), b.CLIENTEBADGE}, {s("NUMEROBADGE"), b.NUMEROBADGE},
         {s("FL_CHIUSURA"), s("N")}, {s("DD_TIPO_ATTIVITA"), b.DD_TIPO_ATTIVITA},
         {s("DD_TIPO_CONTO"), b.DD_TIPO_CONTO}, {s("CT_CARTACREDITO"), b.CT_CARTACREDITO}});
-    const int numero[] = {b.NUMEROTICKET1, b.NUMEROTICKET2, b.NUMEROTICKET3, b.NUMEROTICKET4};
-    const long double unitario[]
-        = {b.TICKETIMPUNITARIO1, b.TICKETIMPUNITARIO2, b.TICKETIMPUNITARIO3, b.TICKETIMPUNITARIO4};
-    const int ditta[] = {b.DITTATICKET1, b.DITTATICKET2, b.DITTATICKET3, b.DITTATICKET4};
-    for (int n = 0; n < 4; ++n) {
-        v.insert(QStringLiteral("NUMEROTICKET%1").arg(n + 1), numero[n]);
-        v.insert(QStringLiteral("TICKETIMPUNITARIO%1").arg(n + 1), double(unitario[n]));
-        v.insert(QStringLiteral("DITTATICKET%1").arg(n + 1), ditta[n]);
-    }
+    ScriviTicketFieldsVenditat(b, v);
     if (stampato && b.TIPODOCUMENTO == QLatin1String("CP")) {
         v.insert(s("DATAEMISSIONEDOC"), SystemClock::now());
         v.insert(s("DOCUMENTOSTAMPATO"), s("S"));

@@ -55,6 +55,21 @@
 
 namespace {
 
+// A helper station's event loop, until the test closes its standard input.
+int execUntilStdinEnds()
+{
+    QCoreApplication &app = *QCoreApplication::instance();
+    std::thread lettore([&app] {
+        std::string line;
+        while (std::getline(std::cin, line)) { }
+        QMetaObject::invokeMethod(
+            &app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    });
+    const int code = QCoreApplication::exec();
+    lettore.join();
+    return code;
+}
+
 // A program started on a folder and on a local bus (the PC it runs on): a station (a
 // role of this test binary), or the handheld server's import. Lines it writes of its own
 // accord ("RELAY", "TAVOLO") are kept apart.
@@ -705,15 +720,7 @@ POS_HELPER_ROLE(sala)
         });
     TestSupport::say(finestra.isRegistered() ? "PRONTO" : "ERROR finestra non registrata");
     // Ends with its standard input.
-    std::thread lettore([&app] {
-        std::string line;
-        while (std::getline(std::cin, line)) { }
-        QMetaObject::invokeMethod(
-            &app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
-    });
-    const int code = QCoreApplication::exec();
-    lettore.join();
-    return code;
+    return execUntilStdinEnds();
 }
 
 POS_INSTANTIATE_ON_ENGINES(SaleStationsTest);
@@ -743,16 +750,7 @@ POS_HELPER_ROLE(mappa)
     });
     watch.Avvia();
     TestSupport::say("PRONTO");
-    QCoreApplication &app = *QCoreApplication::instance();
-    std::thread lettore([&app] {
-        std::string line;
-        while (std::getline(std::cin, line)) { }
-        QMetaObject::invokeMethod(
-            &app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
-    });
-    const int code = QCoreApplication::exec();
-    lettore.join();
-    return code;
+    return execUntilStdinEnds();
 }
 
 } // namespace
