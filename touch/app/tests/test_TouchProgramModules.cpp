@@ -119,18 +119,8 @@ TEST(TouchProgram, WaiterOpensATableOrdersSendsAndLeavesItSaved)
                 f->done(0);
         });
         lockDuring = p.lockedTable();
-        f->setWindowState(Qt::WindowNoState);
-        f->resize(1024, 768);
-        EXPECT_TRUE(TestSupport::settle(f));
-        touchGroup(*f, 5); // Pizze
-        touchElement(*f, "50");
-        touchElement(*f, "51");
-        touchGroup(*f, 10); // Varianti, on the last pizza
-        touchElement(*f, "1");
-        touchGroup(*f, 11); // Messaggi
-        touchElement(*f, "1");
-        touchGroup(*f, 7); // Bevande
-        touchElement(*f, "70");
+        settleOrderScreen(*f);
+        touchDemoOrder(*f);
         ModalDriver::click(f->padKey(1)); // quantity
         ModalDriver::click(f->padKey(7)); // "3"
         ModalDriver::click(f->padKey(4)); // Enter
@@ -385,17 +375,6 @@ TEST(TouchProgram, ClosingACounterSaleWritesItsExportFile)
 
 namespace {
 
-// The order of a waiter on the screen: a Margherita and two waters (12,00), after the
-// covers (2,00 each).
-void ordina(TWnTouchComanda *f)
-{
-    touchGroup(*f, 5); // Pizze
-    touchElement(*f, "50");
-    touchGroup(*f, 7); // Bevande
-    touchElement(*f, "70");
-    touchElement(*f, "70");
-}
-
 struct Vendita {
     int numero = 0;
     QString tipo;
@@ -450,10 +429,8 @@ TEST(TouchProgram, WaiterSettlesATableFromTheOrderScreen)
             if (f->isVisible())
                 f->done(0);
         });
-        f->setWindowState(Qt::WindowNoState);
-        f->resize(1024, 768);
-        EXPECT_TRUE(TestSupport::settle(f));
-        ordina(f);
+        settleOrderScreen(*f);
+        touchPizzaAndTwoWaters(*f);
         ASSERT_TRUE(f->BtnConto->isVisible());
         ModalDriver::whenShown<TWnConto>([&](TWnConto *conto) {
             daPagare = conto->LbSubTotEuro->text();
@@ -535,10 +512,8 @@ TEST(TouchProgram, TheRoomsDocumentButtonSettlesATableAtOnce)
     // The table's order, taken and left open.
     answerCovers({QStringLiteral("1")}, [&] {
         ModalDriver::whenShown<TWnTouchComanda>([](TWnTouchComanda *f) {
-            f->setWindowState(Qt::WindowNoState);
-            f->resize(1024, 768);
-            EXPECT_TRUE(TestSupport::settle(f));
-            ordina(f);
+            settleOrderScreen(*f);
+            touchPizzaAndTwoWaters(*f);
             ModalDriver::click(f->HemisphereButton1);
         });
     });

@@ -52,18 +52,8 @@ TEST(TouchSplitBill, ATableSplitInThreePartsIsPaidPartByPart)
     // The waiter's order: two covers, a Margherita and two waters, left open.
     answerCovers({QStringLiteral("2")}, [&] {
         ModalDriver::whenShown<TWnTouchComanda>([](TWnTouchComanda *f) {
-            f->setWindowState(Qt::WindowNoState);
-            f->resize(1024, 768);
-            EXPECT_TRUE(TestSupport::settle(f));
-            ModalDriver::click(groupButton(*f, 5)); // Pizze
-            // the page keys wake after their rebuild
-            EXPECT_TRUE(TestSupport::waitFor([&] { return f->PnItemButtons->isEnabled(); }));
-            ModalDriver::click(elementButton(*f, QStringLiteral("50")));
-            ModalDriver::click(groupButton(*f, 7)); // Bevande
-            // the page keys wake after their rebuild
-            EXPECT_TRUE(TestSupport::waitFor([&] { return f->PnItemButtons->isEnabled(); }));
-            ModalDriver::click(elementButton(*f, QStringLiteral("70")));
-            ModalDriver::click(elementButton(*f, QStringLiteral("70")));
+            settleOrderScreen(*f);
+            touchPizzaAndTwoWaters(*f);
             ModalDriver::click(f->HemisphereButton1);
         });
     });

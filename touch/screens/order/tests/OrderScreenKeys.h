@@ -40,3 +40,36 @@ inline void touchElement(TMdWnTouchComanda &form, const char *code)
     ASSERT_NE(b, nullptr) << code;
     ModalDriver::click(b);
 }
+
+// The demo venue's order of a waiter: two pizzas (50, 51) with variant 1 and message 1 on
+// the last one, and a drink (70).
+inline void touchDemoOrder(TMdWnTouchComanda &form)
+{
+    touchGroup(form, 5); // Pizze
+    touchElement(form, "50");
+    touchElement(form, "51");
+    touchGroup(form, 10); // Varianti, on the last pizza
+    touchElement(form, "1");
+    touchGroup(form, 11); // Messaggi
+    touchElement(form, "1");
+    touchGroup(form, 7); // Bevande
+    touchElement(form, "70");
+}
+
+// The demo venue's order of a table: a Margherita (50) and two waters (70).
+inline void touchPizzaAndTwoWaters(TMdWnTouchComanda &form)
+{
+    touchGroup(form, 5); // Pizze
+    touchElement(form, "50");
+    touchGroup(form, 7); // Bevande
+    touchElement(form, "70");
+    touchElement(form, "70");
+}
+
+// The order screen as a till of 1024 x 768 shows it, its first paint done.
+inline void settleOrderScreen(TMdWnTouchComanda &form)
+{
+    form.setWindowState(Qt::WindowNoState);
+    form.resize(1024, 768);
+    EXPECT_TRUE(TestSupport::settle(&form));
+}

@@ -126,18 +126,8 @@ TEST(TWnTouchComanda, ScriptedTableOrderIsSavedAndTheTableBecomesBusy)
             if (f->isVisible())
                 f->done(0);
         });
-        f->setWindowState(Qt::WindowNoState);
-        f->resize(1024, 768);
-        EXPECT_TRUE(TestSupport::settle(f));
-        touchGroup(*f, 5); // Pizze
-        touchElement(*f, "50");
-        touchElement(*f, "51");
-        touchGroup(*f, 10); // Varianti, on the last pizza
-        touchElement(*f, "1");
-        touchGroup(*f, 11); // Messaggi
-        touchElement(*f, "1");
-        touchGroup(*f, 7); // Bevande
-        touchElement(*f, "70");
+        settleOrderScreen(*f);
+        touchDemoOrder(*f);
         // Quantity 3 for the drink with the pad.
         ModalDriver::click(f->padKey(1));
         EXPECT_EQ(f->entryMode(), TWnTouchComanda::EntryMode::Quantita);
