@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "DbError.h"
+#include "DemoOrder.h"
 #include "GoldenBytes.h"
 #include "LocalBus.h"
 #include "LocalTimeZone.h"
@@ -510,14 +511,7 @@ TEST(TouchProgram, TheRoomsDocumentButtonSettlesATableAtOnce)
     const int tavolo = button->idTavolo;
 
     // The table's order, taken and left open.
-    answerCovers({QStringLiteral("1")}, [&] {
-        ModalDriver::whenShown<TWnTouchComanda>([](TWnTouchComanda *f) {
-            settleOrderScreen(*f);
-            touchPizzaAndTwoWaters(*f);
-            ModalDriver::click(f->HemisphereButton1);
-        });
-    });
-    ModalDriver::click(button);
+    takeDemoOrder(button, QStringLiteral("1"));
     ASSERT_EQ(w.BottoneTavolo(tavolo)->flStato, QStringLiteral("C"));
 
     ASSERT_TRUE(w.BtnContiDivisi()->isVisible());

@@ -1,5 +1,6 @@
 // A table of the demo venue split and paid part by part from the rooms screen's
 // "Conti divisi" mode, every cent of its order billed once.
+#include "DemoOrder.h"
 #include "ModalDriver.h"
 #include "OrderScreenKeys.h"
 #include "ProgramOnDemo.h"
@@ -50,14 +51,7 @@ TEST(TouchSplitBill, ATableSplitInThreePartsIsPaidPartByPart)
     const int tavolo = button->idTavolo;
 
     // The waiter's order: two covers, a Margherita and two waters, left open.
-    answerCovers({QStringLiteral("2")}, [&] {
-        ModalDriver::whenShown<TWnTouchComanda>([](TWnTouchComanda *f) {
-            settleOrderScreen(*f);
-            touchPizzaAndTwoWaters(*f);
-            ModalDriver::click(f->HemisphereButton1);
-        });
-    });
-    ModalDriver::click(button);
+    takeDemoOrder(button, QStringLiteral("2"));
     ASSERT_EQ(w.BottoneTavolo(tavolo)->flStato, QStringLiteral("C"));
     const int operazione = scalar(p.cuvo(),
         QStringLiteral("SELECT NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = %1").arg(tavolo))

@@ -470,18 +470,7 @@ void TDmRegistraVendita::salvaRigaVendita(
     const int articolo = r.value(s("ID_ELEMENTO")).toInt();
     qtaRiga = r.value(s("QTA_ORDINATA")).toDouble();
     QVariantMap v = auditStamp();
-    v.insert({{s("ARTICOLO"), articolo}, {s("QTAORDINATA"), qtaRiga},
-        {s("PREZZOUNITARIO"), r.value(s("IM_PREZZO_UNITARIO")).toDouble()},
-        {s("IVA"), r.value(s("PC_IVA")).toDouble()},
-        {s("DESCRIZIONE"), r.value(s("DD_DESCRIZIONE_ELEMENTO")).toString()},
-        {s("FL_RECORDESPORTATO"), r.value(s("FL_RECORDESPORTATO")).toString()},
-        {s("NR_FATT_MOLT"), r.value(s("NR_FATT_MOLT")).toDouble()},
-        {s("CT_CAMERIERE"), r.value(s("CT_CAMERIERE")).toInt()},
-        {s("DT_ORDINAZIONE"), r.value(s("DT_ORDINAZIONE"))}});
-    if (r.value(s("NR_QTAEVASA")).toDouble() > 0)
-        v.insert(s("NR_QTAEVASA"), r.value(s("NR_QTAEVASA")).toDouble());
-    if (filled(r.value(s("DT_EVASIONE")).toDateTime()))
-        v.insert(s("DT_EVASIONE"), r.value(s("DT_EVASIONE")));
+    v.insert(ValoriRigaComanda(r));
     if (conFigli)
         v.insert(s("FL_VARIANTIMESSAGGI"), s("S"));
     QVariantMap key = saleKey(numero, 1);

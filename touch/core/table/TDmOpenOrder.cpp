@@ -76,6 +76,24 @@ QDateTime istanteGiaVenuto(const QDateTime &t, const QDateTime &now)
 }
 } // namespace
 
+QVariantMap ValoriRigaComanda(const QSqlRecord &r)
+{
+    QVariantMap v {{s("ARTICOLO"), r.value(s("ID_ELEMENTO")).toInt()},
+        {s("QTAORDINATA"), r.value(s("QTA_ORDINATA")).toDouble()},
+        {s("PREZZOUNITARIO"), r.value(s("IM_PREZZO_UNITARIO")).toDouble()},
+        {s("IVA"), r.value(s("PC_IVA")).toDouble()},
+        {s("DESCRIZIONE"), r.value(s("DD_DESCRIZIONE_ELEMENTO")).toString()},
+        {s("FL_RECORDESPORTATO"), r.value(s("FL_RECORDESPORTATO")).toString()},
+        {s("NR_FATT_MOLT"), r.value(s("NR_FATT_MOLT")).toDouble()},
+        {s("CT_CAMERIERE"), r.value(s("CT_CAMERIERE")).toInt()},
+        {s("DT_ORDINAZIONE"), r.value(s("DT_ORDINAZIONE"))}};
+    if (r.value(s("NR_QTAEVASA")).toDouble() > 0)
+        v.insert(s("NR_QTAEVASA"), r.value(s("NR_QTAEVASA")).toDouble());
+    if (filled(r.value(s("DT_EVASIONE")).toDateTime()))
+        v.insert(s("DT_EVASIONE"), r.value(s("DT_EVASIONE")));
+    return v;
+}
+
 TDmOpenOrder::TDmOpenOrder(TDmTouchTables &dm, TDmTouchLookup &lookup, Database &cuvo,
     TDmModificaTavolo &numeri, int cassa)
     : m_dm(dm)
@@ -560,18 +578,8 @@ void TDmOpenOrder::salvaRighe(int op, bool &fineTavolo)
             ++riga;
             qtaRiga = r.value(s("QTA_ORDINATA")).toDouble();
             QVariantMap v = auditStamp();
-            v.insert({{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga},
-                {s("ARTICOLO"), id}, {s("QTAORDINATA"), qtaRiga},
-                {s("PREZZOUNITARIO"), r.value(s("IM_PREZZO_UNITARIO")).toDouble()},
-                {s("IVA"), r.value(s("PC_IVA")).toDouble()}, {s("DESCRIZIONE"), descrizione},
-                {s("FL_RECORDESPORTATO"), r.value(s("FL_RECORDESPORTATO")).toString()},
-                {s("NR_FATT_MOLT"), r.value(s("NR_FATT_MOLT")).toDouble()},
-                {s("CT_CAMERIERE"), r.value(s("CT_CAMERIERE")).toInt()},
-                {s("DT_ORDINAZIONE"), r.value(s("DT_ORDINAZIONE"))}});
-            if (r.value(s("NR_QTAEVASA")).toDouble() > 0)
-                v.insert(s("NR_QTAEVASA"), r.value(s("NR_QTAEVASA")).toDouble());
-            if (filled(r.value(s("DT_EVASIONE")).toDateTime()))
-                v.insert(s("DT_EVASIONE"), r.value(s("DT_EVASIONE")));
+            v.insert(ValoriRigaComanda(r));
+            v.insert({{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga}});
             insertRow(m_cuvo, s("TempVenditad"), v);
             if (rigaSalvata)
                 rigaSalvata(riga);
