@@ -6,8 +6,8 @@ using namespace TableMoves;
 
 namespace {
 
-constexpr TableState L = TableState::Libero, C = TableState::Comanda,
-                     R = TableState::Riservato, T = TableState::Fine, U = TableState::Unito;
+constexpr TableState L = TableState::Libero, C = TableState::Comanda, R = TableState::Riservato,
+                     T = TableState::Fine, U = TableState::Unito;
 
 TEST(TableMoves, JoinByTheTwoTablesStates)
 {
