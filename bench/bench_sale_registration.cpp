@@ -8,9 +8,9 @@
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "TDmRegistraVendita.h"
-#include "TDmSondeo.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
+#include "TestBillStore.h"
 #include "TouchOrderSettings.h"
 #include "TouchOrderUi.h"
 #include "TouchRegistrationSettings.h"
@@ -76,7 +76,7 @@ struct Station {
     std::unique_ptr<TDmTouchTables> dm;
     std::unique_ptr<TDmModificaTavolo> numeri;
     std::unique_ptr<TDmOpenOrder> store;
-    std::unique_ptr<TDmSondeo> sondeo;
+    std::unique_ptr<TestBillStore> sondeo;
     std::unique_ptr<TDmRegistraVendita> reg;
     bool year = false;
 };
@@ -114,7 +114,7 @@ Station &station()
         TouchOrderDatabases {s->touch, s->cuvo, s->temp, s->prova}, *s->lookup, s->settings, s->ui);
     s->numeri = std::make_unique<TDmModificaTavolo>(s->cuvo);
     s->store = std::make_unique<TDmOpenOrder>(*s->dm, *s->lookup, *s->cuvo, *s->numeri, 1);
-    s->sondeo = std::make_unique<TDmSondeo>(*s->prova, false);
+    s->sondeo = std::make_unique<TestBillStore>(s->prova, false);
     s->reg = std::make_unique<TDmRegistraVendita>(
         *s->dm, *s->lookup, *s->store, *s->sondeo, s->registration, s->ui);
     return *s;

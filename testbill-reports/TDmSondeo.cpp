@@ -8,7 +8,7 @@ namespace sondeo {
 
 TDmSondeo::TDmSondeo(Database &mat, Database &prova)
     : m_mat(mat)
-    , m_prova(prova)
+    , m_copie(&prova, true)
 {
     OpenTables();
 }
@@ -17,14 +17,9 @@ void TDmSondeo::OpenTables()
 {
     // The test-bill tables grow with the test bills saved: only their presence is
     // checked, none is read here.
-    const struct {
-        Database *db;
-        const char *table;
-    } tables[] = {{&m_mat, "TAB_CASS"}, {&m_mat, "T_operatore"}, {&m_mat, "T_sala"},
-        {&m_prova, "Venditat"}, {&m_prova, "Venditad"}, {&m_prova, "M_Varianti"}};
-    for (const auto &t : tables)
-        t.db->exec(
-            QStringLiteral("SELECT 1 AS UNO FROM %1 WHERE 1 = 0").arg(QLatin1String(t.table)));
+    for (const char *table : {"TAB_CASS", "T_operatore", "T_sala"})
+        m_mat.exec(QStringLiteral("SELECT 1 AS UNO FROM %1 WHERE 1 = 0").arg(QLatin1String(table)));
+    m_copie.CheckTables();
 }
 
 QString TDmSondeo::descrizione(const QString &table, int id)
@@ -46,16 +41,7 @@ QString TDmSondeo::RoomName(int id)
 
 void TDmSondeo::EmptyTestBills()
 {
-    m_prova.startTransaction();
-    try {
-        m_prova.exec(QStringLiteral("DELETE FROM Venditat"));
-        m_prova.exec(QStringLiteral("DELETE FROM Venditad"));
-        m_prova.exec(QStringLiteral("DELETE FROM M_Varianti"));
-        m_prova.commit();
-    } catch (...) {
-        m_prova.rollback();
-        throw;
-    }
+    m_copie.EmptyTestBills();
 }
 
 TDmRiepilogo::TDmRiepilogo(Database &mat, Database &prova)

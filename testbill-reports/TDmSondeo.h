@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestBillStore.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariantMap>
@@ -10,7 +12,7 @@ namespace sondeo {
 
 // The test-bill program's tables: the cash desks, operators and rooms of the venue's
 // database and the test-bill copies (Venditat, Venditad, M_Varianti) of the test-bill
-// database.
+// database, reached through the sale programs' own store of them.
 class TDmSondeo {
 public:
     // mat: CUVOMATEURO; prova: CUVOPROVAEURO. Checks that every table is there; throws
@@ -26,12 +28,12 @@ public:
     void EmptyTestBills();
 
     Database &mat() { return m_mat; }
-    Database &prova() { return m_prova; }
+    Database &prova() { return *m_copie.database(); }
 
 private:
     QString descrizione(const QString &table, int id);
     Database &m_mat;
-    Database &m_prova;
+    TestBillStore m_copie;
 };
 
 // A selection of Venditat rows: the condition after WHERE and the values it binds.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OperationError.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -133,9 +135,9 @@ void PrintProvisionalListing(Database &db, const ProvisionalListingPrinter &prin
 // --- The control of a run ---
 
 // A refused start of an invoicing run: the dates, or nothing to invoice.
-class EDataFatture : public std::runtime_error {
+class EDataFatture : public RefusedError {
 public:
-    using std::runtime_error::runtime_error;
+    using RefusedError::RefusedError;
 };
 
 // What an invoicing run asks and shows the operator: the form wires it to its dialogs,

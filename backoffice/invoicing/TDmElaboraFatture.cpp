@@ -163,7 +163,7 @@ TDmElaboraFatture::Outcome TDmElaboraFatture::Start(
             {{QStringLiteral("RAPPORTO"), rapporto}});
         if (rapporto.isEmpty() || !affiliated.next()
             || affiliated.value(QStringLiteral("N")).toInt() == 0)
-            throw EDataFatture(NoAffiliatedCustomers.toStdString());
+            throw EDataFatture(NoAffiliatedCustomers);
         throw EDataFatture("Tutte le fatture sono definitive");
     }
     if (CountDefinitiveInvoices(invoiceDb(), InvoiceKind::VouchersAndBadges, params.customers,

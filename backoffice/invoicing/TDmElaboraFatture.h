@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InvoiceRunControl.h"
+#include "OperationError.h"
 
 #include <QDate>
 #include <QMap>
@@ -14,9 +15,9 @@
 class Database;
 
 // A refused start of the invoicing run: the receipt range.
-class ENrRicevute : public std::runtime_error {
+class ENrRicevute : public RefusedError {
 public:
-    using std::runtime_error::runtime_error;
+    using RefusedError::RefusedError;
 };
 
 // The invoicing of vouchers and badges: one provisional invoice of kind "B" per

@@ -101,9 +101,9 @@ TDmFatturaTicket::Outcome TDmFatturaTicket::Start(
         && noDeposits) {
         if (nothingLeft && !anyDefinitiveOf(*m_db, InvoiceKind::MealTickets))
             // Nothing was ever invoiced: "all definitive" would not be true.
-            throw EDataFatture(QStringLiteral("Nessun ticket da fatturare fino al %1")
-                                   .arg(params.movementsDate.toString(QStringLiteral("dd/MM/yyyy")))
-                                   .toStdString());
+            throw EDataFatture(
+                QStringLiteral("Nessun ticket da fatturare fino al %1")
+                    .arg(params.movementsDate.toString(QStringLiteral("dd/MM/yyyy"))));
         throw EDataFatture(nothingLeft ? "Tutte le fatture sono definitive"
                                        : "Tutte le fatture dei versamenti ticket sono definitive");
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TableErrors.h"
 #include "TableStates.h"
 #include "TavoliWatch.h"
 
@@ -10,7 +11,6 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
-#include <stdexcept>
 
 class Database;
 class TDmModificaTavolo;
@@ -41,26 +41,6 @@ public:
 private:
     int m_colonne;
     QList<QStringList> m_celle;
-};
-
-// A table named by the cashier that does not exist, or is not in a room.
-class EUnione : public std::runtime_error {
-public:
-    explicit EUnione(const QString &message)
-        : std::runtime_error(message.toStdString())
-    {
-    }
-    QString message() const { return QString::fromStdString(what()); }
-};
-
-// No new sale number could be had for an order (the handheld import took it meanwhile).
-class EProgComanda : public std::runtime_error {
-public:
-    explicit EProgComanda(const QString &message)
-        : std::runtime_error(message.toStdString())
-    {
-    }
-    QString message() const { return QString::fromStdString(what()); }
 };
 
 // The data of the back office's rooms-and-tables view: the rooms (T_SALA) and their

@@ -11,6 +11,7 @@
 #include "TDmModificaTavolo.h"
 #include "TDmVendita.h"
 #include "TDmVistaTavoli.h"
+#include "TableMoves.h"
 #include "Transaction.h"
 
 #include <QSqlQuery>
@@ -24,31 +25,9 @@ QString s(const char *text)
     return QString::fromLatin1(text);
 }
 
-bool conComanda(TableState stato)
-{
-    return stato == TableState::Comanda || stato == TableState::Fine;
-}
-
 QVariantMap chiave(int progressivo, int frazionamento)
 {
     return {{s("OP"), progressivo}, {s("FRAZ"), frazionamento}};
-}
-
-QString numeroNonOttenuto()
-{
-    return s("ATTENZIONE!!!\n\rL'acquisizione dati dalle penne ottiche ha interferito con il "
-             "programma nell'assegnazione del numero progressivo della comanda.\n\rRipetere la "
-             "presente operazione che verra' annullata\n\rSe il problema sussiste contattare "
-             "l'assistenza");
-}
-
-// The handheld lines parked for a table whose order went to another (moved or joined
-// there) follow the order: the guests who ordered them sit at the destination now.
-void seguonoRighePalmari(TDmModificaTavolo &lock, int sorgente, int destinazione)
-{
-    if (lock.SpostaRighePalmari(sorgente, destinazione) < 0)
-        throw EUnione(s("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
-                        "dall'acquisizione automatica degli ordini."));
 }
 
 QVariantMap conStampa(QVariantMap valori, const QString &operatore)
@@ -74,6 +53,8 @@ OpenOrderMerge::Riga rigaLetta(const QSqlQuery &q, int operazione, int frazionam
 }
 
 } // namespace
+
+using TableMoves::ConComanda;
 
 void TDmVistaTavoli::ControlTipoConteggio(int progressivo, int frazionamento)
 {
@@ -107,29 +88,33 @@ void TDmVistaTavoli::UnisciTavoli(int sorgente, int destinazione, const Progress
     GetDatiTavolo(sorgente, opS, frS, pS, puS, st);
     GetDatiTavolo(destinazione, opD, frD, pD, puD, d);
     ControllaTavoloSala(s("Tavolo nr. "), destinazione);
-    if (sorgente == destinazione)
-        throw EUnione(s("Non e' possibile unire il tavolo nr. ") + QString::number(sorgente)
-            + s(" con se' stesso!"));
-    if (d == TableState::Unito)
-        throw EUnione(s("Impossibile effettuare l'unione\n\rIl tavolo ")
-            + QString::number(destinazione) + QString::fromUtf8(" è unito al tavolo ")
-            + QString::number(GetTavoloUnione(destinazione)));
-    const bool destLiberaORiservata = d == TableState::Libero || d == TableState::Riservato;
-    const bool soloTavoli = st == TableState::Libero
-        || (st == TableState::Riservato && (conComanda(d) || d == TableState::Riservato));
-    // The refusal says why: what the source holds and what the destination is.
-    if ((st == TableState::Riservato && d == TableState::Libero)
-        || (conComanda(st) && destLiberaORiservata))
+    // The back office names the tables by number and the destination's main table by
+    // its own ID_TAVOLO_UNIONE; one refusal text says what the source holds and what
+    // the destination is.
+    const TableMoves::Unione unione = TableMoves::ValutaUnione(sorgente, destinazione, st, d);
+    switch (unione) {
+    case TableMoves::Unione::StessoTavolo:
+        throw EUnione(TableMoves::TestoStessoTavolo(QString::number(sorgente)));
+    case TableMoves::Unione::DestinazioneUnita:
+        throw EUnione(TableMoves::TestoDestinazioneUnita(
+            QString::number(destinazione), QString::number(GetTavoloUnione(destinazione))));
+    case TableMoves::Unione::RiservatoSuLibero:
+    case TableMoves::Unione::ComandaSuLiberoORiservato:
         throw EUnione(s("Impossibile effettuare l'unione\n\rIl tavolo ") + QString::number(sorgente)
-            + (conComanda(st) ? s(" ha una comanda aperta") : QString::fromUtf8(" è riservato"))
+            + (ConComanda(st) ? s(" ha una comanda aperta") : QString::fromUtf8(" è riservato"))
             + s(" e il tavolo ") + QString::number(destinazione)
             + (d == TableState::Libero ? QString::fromUtf8(" è libero")
                                        : QString::fromUtf8(" è riservato")));
+    case TableMoves::Unione::SoloTavoli:
+    case TableMoves::Unione::UnioneComande:
+        break;
+    }
+    const bool soloTavoli = unione == TableMoves::Unione::SoloTavoli;
 
     Transaction tx(*m_db);
     if (soloTavoli) {
         aggiornaStatoUnione(sorgente, destinazione, st, d, opD, frD, pS, puS, pD, puD);
-        seguonoRighePalmari(*m_lock, sorgente, destinazione);
+        TableMoves::SeguonoRighePalmari(*m_lock, sorgente, destinazione);
         tx.commit();
         return;
     }
@@ -159,7 +144,7 @@ void TDmVistaTavoli::UnisciTavoli(int sorgente, int destinazione, const Progress
     merge.AggiornaTotaliComanda(opD, frD);
     merge.DeleteComanda(opS, frS);
     aggiornaStatoUnione(sorgente, destinazione, st, d, opD, frD, pS, puS, pD, puD);
-    seguonoRighePalmari(*m_lock, sorgente, destinazione);
+    TableMoves::SeguonoRighePalmari(*m_lock, sorgente, destinazione);
     tx.commit();
     m_db->flushTable(s("TempVenditad"));
 }
@@ -167,15 +152,14 @@ void TDmVistaTavoli::UnisciTavoli(int sorgente, int destinazione, const Progress
 void TDmVistaTavoli::aggiornaStatoUnione(int sorgente, int destinazione, TableState st,
     TableState d, int opD, int frD, int pS, int puS, int pD, int puD)
 {
-    if (conComanda(d))
+    if (ConComanda(d))
         ControlTipoConteggio(opD, frD);
     QVariantMap valori {{s("FL_STATO"), s("U")}, {s("ID_TAVOLO_UNIONE"), destinazione},
         {s("NR_POSTI_UNIONE"), QVariant()}};
-    if (conComanda(st))
+    if (ConComanda(st))
         valori.insert({{s("NR_OP_PROGRESSIVO"), QVariant()}, {s("NR_OP_FRAZIONAMENTO"), QVariant()},
             {s("NR_COPERTI"), QVariant()}});
     UpdateTavolo(valori, sorgente);
-    int conteggio = pS;
     if (puS != 0) {
         // The source was a main table itself: its tables follow it onto the destination.
         QList<int> uniti;
@@ -186,9 +170,8 @@ void TDmVistaTavoli::aggiornaStatoUnione(int sorgente, int destinazione, TableSt
             uniti << q.value(s("ID")).toInt();
         for (int t : std::as_const(uniti))
             UpdateTavolo({{s("ID_TAVOLO_UNIONE"), destinazione}}, t);
-        conteggio = puS;
     }
-    QVariantMap dest {{s("NR_POSTI_UNIONE"), (puD != 0 ? puD : pD) + conteggio},
+    QVariantMap dest {{s("NR_POSTI_UNIONE"), TableMoves::PostiUnione(pD, puD, pS, puS)},
         {s("NR_COPERTI"), m_vendita->GetNrCopertiComanda(opD, frD)}};
     if (st == TableState::Fine)
         dest.insert(s("FL_STATO"), s("T"));
@@ -211,12 +194,11 @@ void TDmVistaTavoli::DividiTavoli(int principale)
 
 void TDmVistaTavoli::RipristinaTavolo(int tavolo, int principale)
 {
-    const int resto = GetNrPostiUnione(principale) - GetNrPosti(tavolo);
-    const int posti = GetNrPosti(principale);
+    const QVariant posti = TableMoves::PostiDopoDivisione(
+        GetNrPostiUnione(principale), GetNrPosti(tavolo), GetNrPosti(principale));
     Transaction tx(*m_db);
     UpdateTavolo({{s("FL_STATO"), s("L")}, {s("ID_TAVOLO_UNIONE"), QVariant()}}, tavolo);
-    UpdateTavolo(
-        {{s("NR_POSTI_UNIONE"), resto == posti ? QVariant() : QVariant(resto)}}, principale);
+    UpdateTavolo({{s("NR_POSTI_UNIONE"), posti}}, principale);
     tx.commit();
 }
 
@@ -241,9 +223,7 @@ int TDmVistaTavoli::RipetiComanda(int progressivo, int frazionamento)
     if (!h.next())
         return 0;
     const QSqlRecord testa = h.record();
-    const int numero = m_lock->GetNuovoProgressivoCassa(0, m_cassa, true);
-    if (numero == -1)
-        throw EProgComanda(numeroNonOttenuto());
+    const int numero = TableMoves::NuovoNumeroComanda(*m_lock, m_cassa);
     QVariantMap t {{s("PROGRESSIVO"), numero}, {s("FRAZIONAMENTO"), 0},
         {s("DATAINSERIMENTO"), SystemClock::now()}, {s("TIPOCONTO"), s("NO")}};
     for (const char *c : {"NTAVOLO", "CASSA", "IMPORTO", "IMPORTOSCONTATO", "MAGGIORAZIONEIMP",
@@ -337,22 +317,19 @@ void TDmVistaTavoli::SpostaComanda(int sorgente, int destinazione, const QList<S
             cameriere = q.value(s("OPERATORE")).toInt();
         }
     }
-    const bool nuova = d == TableState::Libero || d == TableState::Riservato;
-    if (nuova) {
-        if (tutto) {
-            opD = opS;
-            frD = frS;
-        } else {
-            frD = 0;
-            cameriere = 0;
-            opD = m_lock->GetNuovoProgressivoCassa(0, m_cassa, true);
-            data = SystemClock::now();
-        }
+    const TableMoves::Spostamento piano = TableMoves::PianificaSpostamento(d, tutto);
+    const bool nuova = piano.nuovaComanda;
+    if (piano.passaOrdine) {
+        opD = opS;
+        frD = frS;
     } else {
         cameriere = 0;
     }
-    if (opD == -1)
-        throw EProgComanda(numeroNonOttenuto());
+    if (piano.nuovoNumero) {
+        frD = 0;
+        opD = TableMoves::NuovoNumeroComanda(*m_lock, m_cassa);
+        data = SystemClock::now();
+    }
 
     // The source lines, read before any of them moves.
     QHash<int, OpenOrderMerge::Riga> linee;
@@ -376,7 +353,7 @@ void TDmVistaTavoli::SpostaComanda(int sorgente, int destinazione, const QList<S
         if (tutto) {
             merge.DeleteRigheComanda(s("TEMPVENDITAT"), opS, frS);
             libera(sorgente);
-            seguonoRighePalmari(*m_lock, sorgente, destinazione);
+            TableMoves::SeguonoRighePalmari(*m_lock, sorgente, destinazione);
             sorgenteLibera = true;
         }
         QVariantMap testata {{s("PROGRESSIVO"), opD}, {s("FRAZIONAMENTO"), frD},
@@ -403,7 +380,7 @@ void TDmVistaTavoli::SpostaComanda(int sorgente, int destinazione, const QList<S
         } else {
             merge.DeleteRigheComanda(s("TEMPVENDITAT"), opS, frS);
             libera(sorgente);
-            seguonoRighePalmari(*m_lock, sorgente, destinazione);
+            TableMoves::SeguonoRighePalmari(*m_lock, sorgente, destinazione);
         }
     }
     if (!tutto)

@@ -2,18 +2,9 @@
 
 #include "TDeskPrompter.h"
 #include "TDmVistaTavoli.h"
+#include "TableErrors.h"
 
 #include <QString>
-#include <stdexcept>
-
-// The table lock could not be given back after a table's order changed.
-class EUnlock : public std::runtime_error {
-public:
-    explicit EUnlock(const QString &message)
-        : std::runtime_error(message.toStdString())
-    {
-    }
-};
 
 // The tables view's claim of a table (and of a second one) before a command changes
 // its order: while another program holds it the operator is asked whether to try
@@ -35,9 +26,7 @@ inline bool BloccaTavoliConDomanda(
 inline void SbloccaTavoli(TDmVistaTavoli &dm)
 {
     if (!dm.SbloccaTavolo())
-        throw EUnlock(QStringLiteral(
-            "ATTENZIONE!!! Si e' verificato un errore di deallocazione del tavolo in corso di "
-            "aggiornamento dal programma.Se il problema sussiste contattare l'assistenza"));
+        throw EUnlock();
 }
 
 // Runs work under the claim of the tables: the claim is given back however the work

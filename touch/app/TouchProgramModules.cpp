@@ -29,7 +29,6 @@
 #include "TDmSaleLogs.h"
 #include "TDmSaleTouch.h"
 #include "TDmScontrinoFile.h"
-#include "TDmSondeo.h"
 #include "TDmStampaBuoni.h"
 #include "TDmStampaDocumento.h"
 #include "TDmTouchLookup.h"
@@ -48,6 +47,7 @@
 #include "TWnSearchDataMenu.h"
 #include "TWnTouchComanda.h"
 #include "Table.h"
+#include "TestBillStore.h"
 #include "TfmContiDivisi.h"
 #include "TfmScontrino.h"
 #include "TfmUtente.h"
@@ -214,7 +214,7 @@ TouchProgramModules::TouchProgramModules(
     if (!databases.DbCuvoProva())
         throw OperationError(
             QStringLiteral("TouchProgramModules: database TrCuvoProva non aperto"));
-    m_sondeo = std::make_unique<TDmSondeo>(*databases.DbCuvoProva(), TouchIni::GetSalvaSondeo());
+    m_sondeo = std::make_unique<TestBillStore>(databases.DbCuvoProva(), TouchIni::GetSalvaSondeo());
     m_registration = std::make_unique<TDmRegistraVendita>(
         *m_tables, *m_lookup, *m_openOrder, *m_sondeo, *m_registrationSettings, *m_orderUi);
     // The whole order to the order printers when a document closes it.

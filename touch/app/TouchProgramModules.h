@@ -36,7 +36,7 @@ class RistampaStampante;
 class RistampaUi;
 class TDmRegistraVendita;
 class TDmSaleTouch;
-class TDmSondeo;
+class TestBillStore;
 class TDmTouchLookup;
 class TDmTouchTables;
 class TouchExportActions;
@@ -76,7 +76,7 @@ public:
     TDmSaleTouch &rooms() const { return *m_rooms; }
     TouchExportModule &exportModule() const { return *m_export; }
     TouchExportActions &exportActions() const { return *m_exportActions; }
-    TDmSondeo &sondeo() const { return *m_sondeo; }
+    TestBillStore &sondeo() const { return *m_sondeo; }
     TDmRegistraVendita &registration() const { return *m_registration; }
     TDmRistampaComanda &reprint() const { return *m_reprint; }
     TDmPrenotazioni &bookings() const { return *m_bookings; }
@@ -140,7 +140,7 @@ private:
     std::unique_ptr<TouchExportModule> m_export;
     std::unique_ptr<TouchExportDialogs> m_exportUi;
     std::unique_ptr<TouchExportActions> m_exportActions;
-    std::unique_ptr<TDmSondeo> m_sondeo;
+    std::unique_ptr<TestBillStore> m_sondeo;
     std::unique_ptr<TDmRegistraVendita> m_registration;
     std::unique_ptr<TDmContiDivisi> m_contiDivisi;
     // The bill window's modules and outputs, for the order screen and the split bills.

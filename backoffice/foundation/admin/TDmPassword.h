@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OperationError.h"
+
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -10,10 +12,10 @@ class Table;
 class TDeskPrompter;
 
 // A refused password change: carries only its Italian message.
-class EPass : public std::runtime_error {
+class EPass : public RefusedError {
 public:
     explicit EPass(const QString &message)
-        : std::runtime_error(message.toStdString())
+        : RefusedError(message)
     {
     }
 };

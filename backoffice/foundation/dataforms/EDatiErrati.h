@@ -1,13 +1,15 @@
 #pragma once
 
+#include "OperationError.h"
+
 #include <QString>
 #include <stdexcept>
 
 // Input a data form refuses: carries only its Italian message.
-class EDatiErrati : public std::runtime_error {
+class EDatiErrati : public RefusedError {
 public:
     explicit EDatiErrati(const QString &message)
-        : std::runtime_error(message.toStdString())
+        : RefusedError(message)
     {
     }
 };

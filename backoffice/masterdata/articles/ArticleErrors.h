@@ -10,19 +10,19 @@
 namespace articles {
 
 // A print-style flag of an article's sector that is neither S nor N.
-class EValueParamSt : public std::runtime_error {
+class EValueParamSt : public RefusedError {
 public:
     explicit EValueParamSt(const QString &message)
-        : std::runtime_error(message.toStdString())
+        : RefusedError(message)
     {
     }
 };
 
 // A menu-of-the-day date that has no menu.
-class EData : public std::runtime_error {
+class EData : public RefusedError {
 public:
     explicit EData(const QString &message)
-        : std::runtime_error(message.toStdString())
+        : RefusedError(message)
     {
     }
 };

@@ -7,10 +7,10 @@
 
 // Refusals of the customer, supplier and badge forms: each carries only its Italian
 // message, which the program's error boundary shows.
-class EStatoErrato : public std::runtime_error {
+class EStatoErrato : public RefusedError {
 public:
     explicit EStatoErrato(const QString &message)
-        : std::runtime_error(message.toStdString())
+        : RefusedError(message)
     {
     }
 };

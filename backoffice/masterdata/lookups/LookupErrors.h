@@ -8,10 +8,10 @@
 // A lookup-table row refused before it is stored: a missing code or a code above its
 // limit. Carries only its Italian message.
 // A global message naming a message of the wrong kind.
-class EMsgId : public std::runtime_error {
+class EMsgId : public RefusedError {
 public:
     explicit EMsgId(const QString &message)
-        : std::runtime_error(message.toStdString())
+        : RefusedError(message)
     {
     }
 };

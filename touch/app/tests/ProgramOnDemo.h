@@ -13,6 +13,7 @@
 #include "TWnNumero.h"
 #include "TWnSaleTouch.h"
 #include "TempAliases.h"
+#include "TestSupport.h"
 #include "TouchButtons.h"
 #include "TouchIni.h"
 #include "TouchMessageKind.h"
@@ -81,6 +82,16 @@ public:
         LocalBus::setFolder({});
     }
     TWnSaleTouch &screen() { return rooms->screen(); }
+    // The rooms screen made and shown at 1024 x 768 as the start-up shows it, its first
+    // paint done.
+    [[nodiscard]] bool showScreen()
+    {
+        if (!screen().FormCreate())
+            return false;
+        screen().resize(1024, 768);
+        screen().show();
+        return TestSupport::settle(&screen());
+    }
     Database &cuvo() { return *databases->DbCuvo(); }
     int lockedTable()
     {

@@ -34,10 +34,7 @@ TEST_P(ReprintOnDemo, AReceiptIsReprintedFromTheRoomsScreen)
         db.exec(QStringLiteral("UPDATE Stampanti SET NR_INTERVALLO_TIMER = 1"));
     });
     TWnSaleTouch &w = p.screen();
-    ASSERT_TRUE(w.FormCreate());
-    w.resize(1024, 768);
-    w.show();
-    EXPECT_TRUE(TestSupport::settle(&w));
+    ASSERT_TRUE(p.showScreen());
     TTavoloColor95Button *button = p.freeTable();
     ASSERT_NE(button, nullptr);
     const int tavolo = button->idTavolo;
@@ -97,10 +94,7 @@ TEST(TouchProgramOnDemo, AReprintGoesToTheDemoPrinterAsTheReceiptWas)
 {
     ProgramOnDemo p;
     TWnSaleTouch &w = p.screen();
-    ASSERT_TRUE(w.FormCreate());
-    w.resize(1024, 768);
-    w.show();
-    EXPECT_TRUE(TestSupport::settle(&w));
+    ASSERT_TRUE(p.showScreen());
     const int tavolo = 10;
     ASSERT_NE(w.BottoneTavolo(tavolo), nullptr);
     p.cuvo().exec(
@@ -146,10 +140,7 @@ TEST(TouchProgramOnDemo, ABookingLoadsOntoItsTableOnTheRoomsScreen)
             QStringLiteral("50"));
     });
     TWnSaleTouch &w = p.screen();
-    ASSERT_TRUE(w.FormCreate());
-    w.resize(1024, 768);
-    w.show();
-    EXPECT_TRUE(TestSupport::settle(&w));
+    ASSERT_TRUE(p.showScreen());
     ASSERT_TRUE(w.BtnGesPrenotazioni()->isVisible());
     TTavoloColor95Button *button = p.freeTable();
     ASSERT_NE(button, nullptr);

@@ -2,12 +2,12 @@
 // and the actions' dialogs: join, joined tables, restore, divide, move, repeat; a table
 // held by the handheld import; a move that fails half-way.
 #include "DbError.h"
-#include "EUnione.h"
 #include "ProgramOnDemo.h"
 #include "RowWrite.h"
 #include "TDmModificaTavolo.h"
 #include "TDmSaleTouch.h"
 #include "TWnSpostamentoComanda.h"
+#include "TableErrors.h"
 #include "TouchTableActions.h"
 
 #include <QLineEdit>

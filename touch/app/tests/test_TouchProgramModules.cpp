@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "DbError.h"
+#include "DemoOrder.h"
 #include "GoldenBytes.h"
 #include "LocalBus.h"
 #include "LocalTimeZone.h"
@@ -102,10 +103,7 @@ TEST(TouchProgram, WaiterOpensATableOrdersSendsAndLeavesItSaved)
 {
     ProgramOnDemo p;
     TWnSaleTouch &w = p.screen();
-    ASSERT_TRUE(w.FormCreate());
-    w.resize(1024, 768);
-    w.show();
-    EXPECT_TRUE(TestSupport::settle(&w));
+    ASSERT_TRUE(p.showScreen());
     TTavoloColor95Button *button = p.freeTable();
     ASSERT_NE(button, nullptr);
     const int tavolo = button->idTavolo;
@@ -122,28 +120,8 @@ TEST(TouchProgram, WaiterOpensATableOrdersSendsAndLeavesItSaved)
                 f->done(0);
         });
         lockDuring = p.lockedTable();
-        f->setWindowState(Qt::WindowNoState);
-        f->resize(1024, 768);
-        EXPECT_TRUE(TestSupport::settle(f));
-        const auto touchGroup = [&](int key) {
-            ModalDriver::click(groupButton(*f, key));
-            // the page keys wake after their rebuild
-            EXPECT_TRUE(TestSupport::waitFor([&] { return f->PnItemButtons->isEnabled(); }));
-        };
-        const auto touchElement = [&](const char *code) {
-            TMrvColor95Button *b = elementButton(*f, QString::fromLatin1(code));
-            ASSERT_NE(b, nullptr) << code;
-            ModalDriver::click(b);
-        };
-        touchGroup(5); // Pizze
-        touchElement("50");
-        touchElement("51");
-        touchGroup(10); // Varianti, on the last pizza
-        touchElement("1");
-        touchGroup(11); // Messaggi
-        touchElement("1");
-        touchGroup(7); // Bevande
-        touchElement("70");
+        settleOrderScreen(*f);
+        touchDemoOrder(*f);
         ModalDriver::click(f->padKey(1)); // quantity
         ModalDriver::click(f->padKey(7)); // "3"
         ModalDriver::click(f->padKey(4)); // Enter
@@ -398,27 +376,6 @@ TEST(TouchProgram, ClosingACounterSaleWritesItsExportFile)
 
 namespace {
 
-// The order of a waiter on the screen: a Margherita and two waters (12,00), after the
-// covers (2,00 each).
-void ordina(TWnTouchComanda *f)
-{
-    const auto touchGroup = [&](int key) {
-        ModalDriver::click(groupButton(*f, key));
-        // the page keys wake after their rebuild
-        EXPECT_TRUE(TestSupport::waitFor([&] { return f->PnItemButtons->isEnabled(); }));
-    };
-    const auto touchElement = [&](const char *code) {
-        TMrvColor95Button *b = elementButton(*f, QString::fromLatin1(code));
-        ASSERT_NE(b, nullptr) << code;
-        ModalDriver::click(b);
-    };
-    touchGroup(5); // Pizze
-    touchElement("50");
-    touchGroup(7); // Bevande
-    touchElement("70");
-    touchElement("70");
-}
-
 struct Vendita {
     int numero = 0;
     QString tipo;
@@ -459,10 +416,7 @@ TEST(TouchProgram, WaiterSettlesATableFromTheOrderScreen)
 {
     ProgramOnDemo p;
     TWnSaleTouch &w = p.screen();
-    ASSERT_TRUE(w.FormCreate());
-    w.resize(1024, 768);
-    w.show();
-    EXPECT_TRUE(TestSupport::settle(&w));
+    ASSERT_TRUE(p.showScreen());
     TTavoloColor95Button *button = p.freeTable();
     ASSERT_NE(button, nullptr);
     const int tavolo = button->idTavolo;
@@ -476,10 +430,8 @@ TEST(TouchProgram, WaiterSettlesATableFromTheOrderScreen)
             if (f->isVisible())
                 f->done(0);
         });
-        f->setWindowState(Qt::WindowNoState);
-        f->resize(1024, 768);
-        EXPECT_TRUE(TestSupport::settle(f));
-        ordina(f);
+        settleOrderScreen(*f);
+        touchPizzaAndTwoWaters(*f);
         ASSERT_TRUE(f->BtnConto->isVisible());
         ModalDriver::whenShown<TWnConto>([&](TWnConto *conto) {
             daPagare = conto->LbSubTotEuro->text();
@@ -553,25 +505,13 @@ TEST(TouchProgram, TheRoomsDocumentButtonSettlesATableAtOnce)
         v.setSale(QStringLiteral("Generale"), QStringLiteral("TipoDocumento"), QStringLiteral("1"));
     });
     TWnSaleTouch &w = p.screen();
-    ASSERT_TRUE(w.FormCreate());
-    w.resize(1024, 768);
-    w.show();
-    EXPECT_TRUE(TestSupport::settle(&w));
+    ASSERT_TRUE(p.showScreen());
     TTavoloColor95Button *button = p.freeTable();
     ASSERT_NE(button, nullptr);
     const int tavolo = button->idTavolo;
 
     // The table's order, taken and left open.
-    answerCovers({QStringLiteral("1")}, [&] {
-        ModalDriver::whenShown<TWnTouchComanda>([](TWnTouchComanda *f) {
-            f->setWindowState(Qt::WindowNoState);
-            f->resize(1024, 768);
-            EXPECT_TRUE(TestSupport::settle(f));
-            ordina(f);
-            ModalDriver::click(f->HemisphereButton1);
-        });
-    });
-    ModalDriver::click(button);
+    takeDemoOrder(button, QStringLiteral("1"));
     ASSERT_EQ(w.BottoneTavolo(tavolo)->flStato, QStringLiteral("C"));
 
     ASSERT_TRUE(w.BtnContiDivisi()->isVisible());

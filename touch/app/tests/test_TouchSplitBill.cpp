@@ -1,5 +1,6 @@
 // A table of the demo venue split and paid part by part from the rooms screen's
 // "Conti divisi" mode, every cent of its order billed once.
+#include "DemoOrder.h"
 #include "ModalDriver.h"
 #include "OrderScreenKeys.h"
 #include "ProgramOnDemo.h"
@@ -44,33 +45,13 @@ TEST(TouchSplitBill, ATableSplitInThreePartsIsPaidPartByPart)
 {
     ProgramOnDemo p;
     TWnSaleTouch &w = p.screen();
-    ASSERT_TRUE(w.FormCreate());
-    w.resize(1024, 768);
-    w.show();
-    EXPECT_TRUE(TestSupport::settle(&w));
+    ASSERT_TRUE(p.showScreen());
     TTavoloColor95Button *button = p.freeTable();
     ASSERT_NE(button, nullptr);
     const int tavolo = button->idTavolo;
 
     // The waiter's order: two covers, a Margherita and two waters, left open.
-    answerCovers({QStringLiteral("2")}, [&] {
-        ModalDriver::whenShown<TWnTouchComanda>([](TWnTouchComanda *f) {
-            f->setWindowState(Qt::WindowNoState);
-            f->resize(1024, 768);
-            EXPECT_TRUE(TestSupport::settle(f));
-            ModalDriver::click(groupButton(*f, 5)); // Pizze
-            // the page keys wake after their rebuild
-            EXPECT_TRUE(TestSupport::waitFor([&] { return f->PnItemButtons->isEnabled(); }));
-            ModalDriver::click(elementButton(*f, QStringLiteral("50")));
-            ModalDriver::click(groupButton(*f, 7)); // Bevande
-            // the page keys wake after their rebuild
-            EXPECT_TRUE(TestSupport::waitFor([&] { return f->PnItemButtons->isEnabled(); }));
-            ModalDriver::click(elementButton(*f, QStringLiteral("70")));
-            ModalDriver::click(elementButton(*f, QStringLiteral("70")));
-            ModalDriver::click(f->HemisphereButton1);
-        });
-    });
-    ModalDriver::click(button);
+    takeDemoOrder(button, QStringLiteral("2"));
     ASSERT_EQ(w.BottoneTavolo(tavolo)->flStato, QStringLiteral("C"));
     const int operazione = scalar(p.cuvo(),
         QStringLiteral("SELECT NR_OP_PROGRESSIVO FROM T_tavolo WHERE ID = %1").arg(tavolo))
@@ -144,10 +125,7 @@ TEST(TouchSplitBill, ATableWithoutAnOrderHasNothingToSplit)
 {
     ProgramOnDemo p;
     TWnSaleTouch &w = p.screen();
-    ASSERT_TRUE(w.FormCreate());
-    w.resize(1024, 768);
-    w.show();
-    EXPECT_TRUE(TestSupport::settle(&w));
+    ASSERT_TRUE(p.showScreen());
     TTavoloColor95Button *button = p.freeTable();
     ASSERT_NE(button, nullptr);
     ModalDriver::click(w.BtnContiDivisi());

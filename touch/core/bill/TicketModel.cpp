@@ -32,7 +32,7 @@ QList<DittaTicket> LeggiDitteTicket(Database &cuvo)
 }
 
 ETicket::ETicket(const QString &message)
-    : std::runtime_error(message.toStdString())
+    : RefusedError(message)
 {
 }
 

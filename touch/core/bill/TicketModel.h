@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContoUi.h"
+#include "OperationError.h"
 
 #include <QList>
 #include <QString>
@@ -19,7 +20,7 @@ struct DittaTicket {
 QList<DittaTicket> LeggiDitteTicket(Database &cuvo);
 
 // More different face values than the four rows of a bill.
-class ETicket : public std::runtime_error {
+class ETicket : public RefusedError {
 public:
     explicit ETicket(const QString &message);
     QString message() const { return QString::fromUtf8(what()); }

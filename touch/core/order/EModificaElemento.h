@@ -1,14 +1,16 @@
 #pragma once
 
+#include "OperationError.h"
+
 #include <QString>
 #include <stdexcept>
 
 // A change of an order line that is not allowed (CheckModificaElemento); the order
 // screen shows its message.
-class EModificaElemento : public std::runtime_error {
+class EModificaElemento : public RefusedError {
 public:
     explicit EModificaElemento(const QString &message)
-        : std::runtime_error(message.toStdString())
+        : RefusedError(message)
         , m_message(message)
     {
     }

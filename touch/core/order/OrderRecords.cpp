@@ -70,3 +70,16 @@ void LeggiFieldsVenditat(const QSqlRecord &r, TFieldsVenditat &b)
     b.DT_PARTENZA = dt("DT_PARTENZA");
     b.DATAINSERIMENTO = dt("DATAINSERIMENTO");
 }
+
+void ScriviTicketFieldsVenditat(const TFieldsVenditat &b, QVariantMap &values)
+{
+    const int numeri[] = {b.NUMEROTICKET1, b.NUMEROTICKET2, b.NUMEROTICKET3, b.NUMEROTICKET4};
+    const long double unitari[]
+        = {b.TICKETIMPUNITARIO1, b.TICKETIMPUNITARIO2, b.TICKETIMPUNITARIO3, b.TICKETIMPUNITARIO4};
+    const int ditte[] = {b.DITTATICKET1, b.DITTATICKET2, b.DITTATICKET3, b.DITTATICKET4};
+    for (int n = 0; n < 4; ++n) {
+        values.insert(QStringLiteral("NUMEROTICKET%1").arg(n + 1), numeri[n]);
+        values.insert(QStringLiteral("TICKETIMPUNITARIO%1").arg(n + 1), double(unitari[n]));
+        values.insert(QStringLiteral("DITTATICKET%1").arg(n + 1), ditte[n]);
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantMap>
 
 // The field of an order line a change is about.
 enum class CampoElemento { Quantita, Prezzo, Descrizione };
@@ -116,6 +117,9 @@ void InitFieldsVenditat(TFieldsVenditat &record);
 
 // The bill's fields from a sale header row (Venditat or TempVenditat), all but its number.
 void LeggiFieldsVenditat(const QSqlRecord &row, TFieldsVenditat &record);
+// The bill's four meal-ticket rows (NUMEROTICKETn, TICKETIMPUNITARIOn, DITTATICKETn) into
+// the values of a sale header row to write.
+void ScriviTicketFieldsVenditat(const TFieldsVenditat &record, QVariantMap &values);
 
 // One line of the bill screen's badge log.
 struct TBadgeLog {

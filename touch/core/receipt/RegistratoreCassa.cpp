@@ -111,7 +111,7 @@ bool RegistratoreCassa::imposta()
         m_ui.Attendi(m_settings.TempoAttesaMs);
         mostraStato();
         if (m_ecr.ResultCode() != 0)
-            throw ErroreCassa(kImpossibileAbilitare.toStdString());
+            throw ErroreCassa(kImpossibileAbilitare);
         return true;
     } catch (const std::exception &e) {
         qWarning("RegistratoreCassa.Imposta: %s", e.what());

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "CashRegisterControl.h"
+#include "OperationError.h"
 
 #include <QString>
 #include <stdexcept>
 
 // A register that refused to be enabled by its configuration.
-class ErroreCassa : public std::runtime_error {
+class ErroreCassa : public OperationError {
 public:
-    using std::runtime_error::runtime_error;
+    using OperationError::OperationError;
 };
 
 // [Scontrino] of the sale INI as the register reads it at creation.

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "OperationError.h"
+
 #include <QString>
 #include <stdexcept>
 
 // A close refused because handheld lines were parked for the table while this station
 // held it: they belong to this bill, and the order screen takes them into the order
 // before the bill is asked again.
-class ERighePalmari : public std::runtime_error {
+class ERighePalmari : public RefusedError {
 public:
     explicit ERighePalmari(int righe)
-        : std::runtime_error(testo().toStdString())
+        : RefusedError(testo())
         , m_righe(righe)
     {
     }

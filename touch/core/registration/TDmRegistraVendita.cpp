@@ -9,8 +9,8 @@
 #include "SaleRowSql.h"
 #include "SystemClock.h"
 #include "TDmOpenOrder.h"
-#include "TDmSondeo.h"
 #include "TDmTouchTables.h"
+#include "TestBillStore.h"
 #include "TouchCodeTables.h"
 #include "TouchOrderUi.h"
 #include "TouchRegistrationSettings.h"
@@ -47,7 +47,7 @@ const char *const kFlushed[] = {"Venditat", "Venditad", "M_Varianti", "W_Messagg
 } // namespace
 
 TDmRegistraVendita::TDmRegistraVendita(TDmTouchTables &dm, TDmTouchLookup &lookup,
-    TDmOpenOrder &openOrder, TDmSondeo &sondeo, const TouchRegistrationSettings &settings,
+    TDmOpenOrder &openOrder, TestBillStore &sondeo, const TouchRegistrationSettings &settings,
     TouchOrderUi &ui, QObject *parent)
     : QObject(parent)
     , m_dm(dm)
@@ -268,15 +268,7 @@ QVariantMap TDmRegistraVendita::valoriTestata(
             {s("CLIENTEBADGE"), b.CLIENTEBADGE}, {s("CLIENTEINTESTA"), b.CLIENTEINTESTA},
             {s("NUMEROBADGE"), b.NUMEROBADGE}, {s("DD_TIPO_ATTIVITA"), b.DD_TIPO_ATTIVITA},
             {s("DD_TIPO_CONTO"), b.DD_TIPO_CONTO}, {s("CT_CARTACREDITO"), b.CT_CARTACREDITO}});
-    const int numeri[] = {b.NUMEROTICKET1, b.NUMEROTICKET2, b.NUMEROTICKET3, b.NUMEROTICKET4};
-    const long double unitari[]
-        = {b.TICKETIMPUNITARIO1, b.TICKETIMPUNITARIO2, b.TICKETIMPUNITARIO3, b.TICKETIMPUNITARIO4};
-    const int ditte[] = {b.DITTATICKET1, b.DITTATICKET2, b.DITTATICKET3, b.DITTATICKET4};
-    for (int n = 0; n < 4; ++n) {
-        v.insert(QStringLiteral("NUMEROTICKET%1").arg(n + 1), numeri[n]);
-        v.insert(QStringLiteral("TICKETIMPUNITARIO%1").arg(n + 1), double(unitari[n]));
-        v.insert(QStringLiteral("DITTATICKET%1").arg(n + 1), ditte[n]);
-    }
+    ScriviTicketFieldsVenditat(b, v);
     if (filled(b.DATASCADENZABADGE))
         v.insert(s("DATASCADENZABADGE"), b.DATASCADENZABADGE.date());
     if (b.TIPODOCUMENTO == QLatin1String("FA"))
@@ -478,18 +470,7 @@ void TDmRegistraVendita::salvaRigaVendita(
     const int articolo = r.value(s("ID_ELEMENTO")).toInt();
     qtaRiga = r.value(s("QTA_ORDINATA")).toDouble();
     QVariantMap v = auditStamp();
-    v.insert({{s("ARTICOLO"), articolo}, {s("QTAORDINATA"), qtaRiga},
-        {s("PREZZOUNITARIO"), r.value(s("IM_PREZZO_UNITARIO")).toDouble()},
-        {s("IVA"), r.value(s("PC_IVA")).toDouble()},
-        {s("DESCRIZIONE"), r.value(s("DD_DESCRIZIONE_ELEMENTO")).toString()},
-        {s("FL_RECORDESPORTATO"), r.value(s("FL_RECORDESPORTATO")).toString()},
-        {s("NR_FATT_MOLT"), r.value(s("NR_FATT_MOLT")).toDouble()},
-        {s("CT_CAMERIERE"), r.value(s("CT_CAMERIERE")).toInt()},
-        {s("DT_ORDINAZIONE"), r.value(s("DT_ORDINAZIONE"))}});
-    if (r.value(s("NR_QTAEVASA")).toDouble() > 0)
-        v.insert(s("NR_QTAEVASA"), r.value(s("NR_QTAEVASA")).toDouble());
-    if (filled(r.value(s("DT_EVASIONE")).toDateTime()))
-        v.insert(s("DT_EVASIONE"), r.value(s("DT_EVASIONE")));
+    v.insert(ValoriRigaComanda(r));
     if (conFigli)
         v.insert(s("FL_VARIANTIMESSAGGI"), s("S"));
     QVariantMap key = saleKey(numero, 1);
@@ -697,7 +678,7 @@ void TDmRegistraVendita::completaChiusura(bool keep, bool stampa, TFieldsVendita
 void TDmRegistraVendita::archiviaContoProva(bool keep, TFieldsVenditat &b)
 {
     const int numero = b.PROGRESSIVO;
-    Database &prova = m_sondeo.database();
+    Database &prova = *m_sondeo.database();
     Transaction tx(m_cuvo, Transaction::joinCaller);
     try {
         int nonStampate = b.NR_OPNONSTAMPATE;

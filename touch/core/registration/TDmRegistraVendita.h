@@ -12,7 +12,7 @@
 
 class Database;
 class TDmOpenOrder;
-class TDmSondeo;
+class TestBillStore;
 class TDmTouchLookup;
 class TDmTouchTables;
 class TouchOrderUi;
@@ -35,7 +35,7 @@ public:
     // dm, openOrder and the numbering under it must share one connection to CUVORO: the
     // close runs in a transaction of it, and the numbering joins it.
     TDmRegistraVendita(TDmTouchTables &dm, TDmTouchLookup &lookup, TDmOpenOrder &openOrder,
-        TDmSondeo &sondeo, const TouchRegistrationSettings &settings, TouchOrderUi &ui,
+        TestBillStore &sondeo, const TouchRegistrationSettings &settings, TouchOrderUi &ui,
         QObject *parent = nullptr);
 
     // ---- hooks wired by the program; each runs only when set.
@@ -165,7 +165,7 @@ private:
     TDmTouchTables &m_dm;
     TDmTouchLookup &m_lookup;
     TDmOpenOrder &m_open;
-    TDmSondeo &m_sondeo;
+    TestBillStore &m_sondeo;
     const TouchRegistrationSettings &m_settings;
     TouchOrderUi &m_ui;
     Database &m_cuvo;

@@ -1,22 +1,16 @@
 // Joining a table onto another (merging their orders) and splitting it off.
-#include "EUnione.h"
 #include "TDmModificaTavolo.h"
 #include "TDmSaleTouch.h"
 #include "TDmSaleTouchPrivate.h"
 #include "TableChangeAnnouncer.h"
+#include "TableErrors.h"
+#include "TableMoves.h"
 #include "TouchCodeTables.h"
 #include "TouchRoomsUi.h"
 
 using namespace SaleTouchSql;
 
-namespace {
-
-bool conComanda(TableState stato)
-{
-    return stato == TableState::Comanda || stato == TableState::Fine;
-}
-
-} // namespace
+using TableMoves::ConComanda;
 
 void TDmSaleTouch::UnisciTavoli(bool &refused, int destinazione, int sorgente)
 {
@@ -27,39 +21,39 @@ void TDmSaleTouch::UnisciTavoli(bool &refused, int destinazione, int sorgente)
         GetDatiTavolo(frD, opD, destinazione, d, puD, pD);
         GetDatiTavolo(frS, opS, sorgente, st, puS, pS);
         GetSalaTavolo(s("Tavolo nr. "), destinazione);
-        if (destinazione == sorgente)
-            throw EUnione(s("Non e' possibile unire il tavolo nr. ") + nomeTavolo(sorgente)
-                + s(" con se' stesso!"));
-        if (d == TableState::Unito)
-            throw EUnione(s("Impossibile effettuare l'unione\n\rIl tavolo ")
-                + nomeTavolo(destinazione) + QString::fromUtf8(" è unito al tavolo ")
-                + nomeTavolo(GetTavoloPrincipale(destinazione)));
-        const bool destLiberaORiservata = d == TableState::Libero || d == TableState::Riservato;
+        const TableMoves::Unione unione = TableMoves::ValutaUnione(sorgente, destinazione, st, d);
         // The refusal says why: the waiter sees which table stops the join.
         const QString statoDest = d == TableState::Libero ? QString::fromUtf8(" è libero")
                                                           : QString::fromUtf8(" è riservato");
-        if (st == TableState::Riservato && d == TableState::Libero)
+        switch (unione) {
+        case TableMoves::Unione::StessoTavolo:
+            throw EUnione(TableMoves::TestoStessoTavolo(nomeTavolo(sorgente)));
+        case TableMoves::Unione::DestinazioneUnita:
+            throw EUnione(TableMoves::TestoDestinazioneUnita(
+                nomeTavolo(destinazione), nomeTavolo(GetTavoloPrincipale(destinazione))));
+        case TableMoves::Unione::RiservatoSuLibero:
             throw EUnione(s("Impossibile effettuare l'unione\n\rIl tavolo ") + nomeTavolo(sorgente)
                 + QString::fromUtf8(" è riservato e il tavolo ") + nomeTavolo(destinazione)
                 + statoDest
                 + s(": un tavolo riservato si unisce solo a un tavolo riservato o con una "
                     "comanda."));
-        if (conComanda(st) && destLiberaORiservata)
+        case TableMoves::Unione::ComandaSuLiberoORiservato:
             throw EUnione(s("Impossibile effettuare l'unione\n\rIl tavolo ") + nomeTavolo(sorgente)
                 + s(" ha una comanda e il tavolo ") + nomeTavolo(destinazione) + statoDest
                 + s(": un tavolo con una comanda si unisce solo a un tavolo con una comanda."));
+        case TableMoves::Unione::SoloTavoli:
+        case TableMoves::Unione::UnioneComande:
+            break;
+        }
         Transazione([&] {
-            if (st == TableState::Libero
-                || (st == TableState::Riservato && (conComanda(d) || d == TableState::Riservato)))
+            if (unione == TableMoves::Unione::SoloTavoli)
                 aggiornaUnione(sorgente, destinazione, st, d, opD, frD, puD, pD, puS, pS);
             else
                 unisciComande(sorgente, destinazione, st, d, opS, frS, opD, frD, puD, pD, puS, pS);
             // The source's orders land on the destination from now on, and so do the
             // handheld lines parked for it: they stay with the joined tables' order even
             // when the tables are divided before they land.
-            if (m_numeri.SpostaRighePalmari(sorgente, destinazione) < 0)
-                throw EUnione(s("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
-                                "dall'acquisizione automatica degli ordini."));
+            TableMoves::SeguonoRighePalmari(m_numeri, sorgente, destinazione);
         });
     } catch (const EUnione &) {
         refused = true;
@@ -71,19 +65,18 @@ void TDmSaleTouch::aggiornaUnione(int sorgente, int destinazione, TableState st,
     int opDest, int frazDest, int postiUnioneDest, int postiDest, int postiUnioneSorg,
     int postiSorg)
 {
-    if (conComanda(d))
+    if (ConComanda(d))
         ControlTipoConteggio(opDest, frazDest);
 
     QVariantMap sorg = {{s("FL_STATO"), s("U")}, {s("ID_TAVOLO_UNIONE"), destinazione},
         {s("NR_POSTI_UNIONE"), QVariant()}};
-    if (conComanda(st)) {
+    if (ConComanda(st)) {
         sorg.insert(ValoriFlagPalmari());
         sorg.insert({{s("NR_OP_PROGRESSIVO"), QVariant()}, {s("NR_OP_FRAZIONAMENTO"), QVariant()},
             {s("NR_COPERTI"), QVariant()}});
     }
     updateTavolo(sorg, sorgente);
 
-    int postiSorgente = postiSorg;
     if (postiUnioneSorg != 0) {
         // The source was itself a main table: its tables follow it onto the destination,
         // and their tiles with it.
@@ -98,10 +91,10 @@ void TDmSaleTouch::aggiornaUnione(int sorgente, int destinazione, TableState st,
                       "DATAMODIFICA = :DATAMODIFICA, "
                       "STATORECORD = :STATORECORD WHERE ID_TAVOLO_UNIONE = :SORG"),
             p);
-        postiSorgente = postiUnioneSorg;
     }
 
-    const int posti = (postiUnioneDest != 0 ? postiUnioneDest : postiDest) + postiSorgente;
+    const int posti
+        = TableMoves::PostiUnione(postiDest, postiUnioneDest, postiSorg, postiUnioneSorg);
     int coperti = 0;
     try {
         coperti = GetNrCopertiComanda(opDest, frazDest, destinazione);
@@ -147,11 +140,10 @@ void TDmSaleTouch::DividiTavolo(int tavolo, int principale)
 {
     Transazione([&] {
         updateTavolo({{s("FL_STATO"), s("L")}, {s("ID_TAVOLO_UNIONE"), QVariant()}}, tavolo);
-        const int resto = GetNrPostiUnione(principale) - GetNrPosti(tavolo);
-        if (resto == GetNrPosti(principale))
-            updateTavolo({{s("NR_POSTI_UNIONE"), QVariant()}}, principale);
-        else
-            updateTavolo({{s("NR_POSTI_UNIONE"), resto}}, principale);
+        updateTavolo({{s("NR_POSTI_UNIONE"),
+                         TableMoves::PostiDopoDivisione(GetNrPostiUnione(principale),
+                             GetNrPosti(tavolo), GetNrPosti(principale))}},
+            principale);
     });
 }
 

@@ -1,10 +1,9 @@
 // Moving lines of one table's order to another table.
-#include "EProgComanda.h"
-#include "EUnione.h"
 #include "SystemClock.h"
 #include "TDmModificaTavolo.h"
 #include "TDmSaleTouch.h"
 #include "TDmSaleTouchPrivate.h"
+#include "TableMoves.h"
 #include "TouchCodeTables.h"
 
 #include <QMap>
@@ -23,8 +22,7 @@ void TDmSaleTouch::SpostaComanda(
     TableState statoS = TableState::Libero, statoD = TableState::Libero;
     GetDatiTavolo(frS, opS, sorgente, statoS, puS, pS);
     GetDatiTavolo(frD, opD, destinazione, statoD, puD, pD);
-    const bool destConComanda = statoD == TableState::Comanda || statoD == TableState::Fine;
-    if (destConComanda)
+    if (TableMoves::ConComanda(statoD))
         ControlTipoConteggio(opD, frD);
 
     // The source lines, and whether every one of them moves whole.
@@ -43,30 +41,22 @@ void TDmSaleTouch::SpostaComanda(
             > 1e-9)
             tutto = false;
     }
+    const TableMoves::Spostamento piano = TableMoves::PianificaSpostamento(statoD, tutto);
     // Everything to a table without an order: the order itself changes table.
-    const bool passaOrdine = tutto && !destConComanda;
+    const bool passaOrdine = piano.passaOrdine;
 
     int numero = opD;
     int fraz = frD;
     int cameriere = 0;
     QDateTime inserimento = GetDataInserimentoComanda(frS, opS);
-    if (!destConComanda) {
-        if (tutto) {
-            numero = opS;
-            fraz = frS;
-            cameriere = GetCameriereComanda(opS, frS);
-        } else {
-            numero = m_numeri.GetNuovoProgressivoCassa(0, m_cassa, true);
-            if (numero == -1)
-                throw EProgComanda(s(
-                    "ATTENZIONE!!!\n\rL'acquisizione dati dalle penne ottiche ha interferito con "
-                    "il "
-                    "programma nell'assegnazione del numero progressivo della comanda.\n\rRipetere "
-                    "la presente operazione che verra' annullata\n\rSe il problema sussiste "
-                    "contattare l'assistenza"));
-            fraz = 0;
-            inserimento = SystemClock::now();
-        }
+    if (piano.passaOrdine) {
+        numero = opS;
+        fraz = frS;
+        cameriere = GetCameriereComanda(opS, frS);
+    } else if (piano.nuovoNumero) {
+        numero = TableMoves::NuovoNumeroComanda(m_numeri, m_cassa);
+        fraz = 0;
+        inserimento = SystemClock::now();
     }
 
     std::vector<RigaDaSpostare> ordinate = righe;
@@ -78,12 +68,10 @@ void TDmSaleTouch::SpostaComanda(
     const auto liberaSorgente = [&] {
         deleteRighe(s("TEMPVENDITAT"), frS, opS);
         updateTavolo(ValoriTavoloLibero(), sorgente);
-        if (m_numeri.SpostaRighePalmari(sorgente, destinazione) < 0)
-            throw EUnione(s("ATTENZIONE!!! Gli archivi sono temporaneamente occupati\n\r"
-                            "dall'acquisizione automatica degli ordini."));
+        TableMoves::SeguonoRighePalmari(m_numeri, sorgente, destinazione);
     };
     Transazione([&] {
-        if (!destConComanda) {
+        if (piano.nuovaComanda) {
             if (passaOrdine)
                 liberaSorgente();
             QVariantMap testata = {{s("PROGRESSIVO"), numero}, {s("FRAZIONAMENTO"), fraz},

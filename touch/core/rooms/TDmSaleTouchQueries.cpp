@@ -1,9 +1,9 @@
 // Queries of a table, its order and the rooms.
 #include "DbError.h"
-#include "EUnione.h"
 #include "TDmSaleTouch.h"
 #include "TDmSaleTouchPrivate.h"
 #include "Table.h"
+#include "TableErrors.h"
 #include "TouchCodeTables.h"
 
 #include <QSet>

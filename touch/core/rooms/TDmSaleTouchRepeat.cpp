@@ -1,11 +1,11 @@
 // Repeating a table's last bill, parking a table and clearing the rooms.
 #include "DbError.h"
-#include "EProgComanda.h"
 #include "SystemClock.h"
 #include "TDmModificaTavolo.h"
 #include "TDmSaleTouch.h"
 #include "TDmSaleTouchPrivate.h"
 #include "TableChangeAnnouncer.h"
+#include "TableErrors.h"
 
 using namespace SaleTouchSql;
 

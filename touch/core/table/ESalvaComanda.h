@@ -1,13 +1,15 @@
 #pragma once
 
+#include "OperationError.h"
+
 #include <QString>
 #include <stdexcept>
 
 // A table's open order could not be saved or parked.
-class ESalvaComanda : public std::runtime_error {
+class ESalvaComanda : public OperationError {
 public:
     explicit ESalvaComanda(const QString &message)
-        : std::runtime_error(message.toStdString())
+        : OperationError(message)
     {
     }
 };

@@ -76,6 +76,24 @@ QDateTime istanteGiaVenuto(const QDateTime &t, const QDateTime &now)
 }
 } // namespace
 
+QVariantMap ValoriRigaComanda(const QSqlRecord &r)
+{
+    QVariantMap v {{s("ARTICOLO"), r.value(s("ID_ELEMENTO")).toInt()},
+        {s("QTAORDINATA"), r.value(s("QTA_ORDINATA")).toDouble()},
+        {s("PREZZOUNITARIO"), r.value(s("IM_PREZZO_UNITARIO")).toDouble()},
+        {s("IVA"), r.value(s("PC_IVA")).toDouble()},
+        {s("DESCRIZIONE"), r.value(s("DD_DESCRIZIONE_ELEMENTO")).toString()},
+        {s("FL_RECORDESPORTATO"), r.value(s("FL_RECORDESPORTATO")).toString()},
+        {s("NR_FATT_MOLT"), r.value(s("NR_FATT_MOLT")).toDouble()},
+        {s("CT_CAMERIERE"), r.value(s("CT_CAMERIERE")).toInt()},
+        {s("DT_ORDINAZIONE"), r.value(s("DT_ORDINAZIONE"))}};
+    if (r.value(s("NR_QTAEVASA")).toDouble() > 0)
+        v.insert(s("NR_QTAEVASA"), r.value(s("NR_QTAEVASA")).toDouble());
+    if (filled(r.value(s("DT_EVASIONE")).toDateTime()))
+        v.insert(s("DT_EVASIONE"), r.value(s("DT_EVASIONE")));
+    return v;
+}
+
 TDmOpenOrder::TDmOpenOrder(TDmTouchTables &dm, TDmTouchLookup &lookup, Database &cuvo,
     TDmModificaTavolo &numeri, int cassa)
     : m_dm(dm)
@@ -471,15 +489,7 @@ int TDmOpenOrder::salvaTestata(TFieldsVenditat &b, int tavolo, bool stampato)
         {s("CLIENTEBADGE"), b.CLIENTEBADGE}, {s("NUMEROBADGE"), b.NUMEROBADGE},
         {s("FL_CHIUSURA"), s("N")}, {s("DD_TIPO_ATTIVITA"), b.DD_TIPO_ATTIVITA},
         {s("DD_TIPO_CONTO"), b.DD_TIPO_CONTO}, {s("CT_CARTACREDITO"), b.CT_CARTACREDITO}});
-    const int numero[] = {b.NUMEROTICKET1, b.NUMEROTICKET2, b.NUMEROTICKET3, b.NUMEROTICKET4};
-    const long double unitario[]
-        = {b.TICKETIMPUNITARIO1, b.TICKETIMPUNITARIO2, b.TICKETIMPUNITARIO3, b.TICKETIMPUNITARIO4};
-    const int ditta[] = {b.DITTATICKET1, b.DITTATICKET2, b.DITTATICKET3, b.DITTATICKET4};
-    for (int n = 0; n < 4; ++n) {
-        v.insert(QStringLiteral("NUMEROTICKET%1").arg(n + 1), numero[n]);
-        v.insert(QStringLiteral("TICKETIMPUNITARIO%1").arg(n + 1), double(unitario[n]));
-        v.insert(QStringLiteral("DITTATICKET%1").arg(n + 1), ditta[n]);
-    }
+    ScriviTicketFieldsVenditat(b, v);
     if (stampato && b.TIPODOCUMENTO == QLatin1String("CP")) {
         v.insert(s("DATAEMISSIONEDOC"), SystemClock::now());
         v.insert(s("DOCUMENTOSTAMPATO"), s("S"));
@@ -568,18 +578,8 @@ void TDmOpenOrder::salvaRighe(int op, bool &fineTavolo)
             ++riga;
             qtaRiga = r.value(s("QTA_ORDINATA")).toDouble();
             QVariantMap v = auditStamp();
-            v.insert({{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga},
-                {s("ARTICOLO"), id}, {s("QTAORDINATA"), qtaRiga},
-                {s("PREZZOUNITARIO"), r.value(s("IM_PREZZO_UNITARIO")).toDouble()},
-                {s("IVA"), r.value(s("PC_IVA")).toDouble()}, {s("DESCRIZIONE"), descrizione},
-                {s("FL_RECORDESPORTATO"), r.value(s("FL_RECORDESPORTATO")).toString()},
-                {s("NR_FATT_MOLT"), r.value(s("NR_FATT_MOLT")).toDouble()},
-                {s("CT_CAMERIERE"), r.value(s("CT_CAMERIERE")).toInt()},
-                {s("DT_ORDINAZIONE"), r.value(s("DT_ORDINAZIONE"))}});
-            if (r.value(s("NR_QTAEVASA")).toDouble() > 0)
-                v.insert(s("NR_QTAEVASA"), r.value(s("NR_QTAEVASA")).toDouble());
-            if (filled(r.value(s("DT_EVASIONE")).toDateTime()))
-                v.insert(s("DT_EVASIONE"), r.value(s("DT_EVASIONE")));
+            v.insert(ValoriRigaComanda(r));
+            v.insert({{s("PROGRESSIVO"), op}, {s("FRAZIONAMENTO"), 0}, {s("RIGA"), riga}});
             insertRow(m_cuvo, s("TempVenditad"), v);
             if (rigaSalvata)
                 rigaSalvata(riga);

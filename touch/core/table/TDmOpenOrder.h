@@ -5,13 +5,21 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 
 class Database;
 class Dataset;
+class QSqlRecord;
 class TDmModificaTavolo;
 class TDmTouchLookup;
 class TDmTouchTables;
+
+// The line of an order-screen row (M_COMANDA_TOUCH) as the open and the closed sale lines
+// (TempVenditad, Venditad) take it: ARTICOLO, QTAORDINATA, PREZZOUNITARIO, IVA,
+// DESCRIZIONE, FL_RECORDESPORTATO, NR_FATT_MOLT, CT_CAMERIERE, DT_ORDINAZIONE, and
+// NR_QTAEVASA and DT_EVASIONE when they are set. The caller adds the key and the stamp.
+QVariantMap ValoriRigaComanda(const QSqlRecord &r);
 
 // A table's open order between visits: TempVenditat (header), TempVenditad (lines),
 // W_Varianti and W_Messaggi under the operation number with FRAZIONAMENTO 0, moved to and

@@ -1,8 +1,8 @@
 // The table actions of the rooms screen: join, divide, joined tables, move, restore and
 // repeat, each with the table lock of this station where it changes a table.
-#include "EUnlock.h"
 #include "RoomsTableActions.h"
 #include "TWnSaleTouch.h"
+#include "TableErrors.h"
 #include "TouchButtons.h"
 
 #include <QApplication>

@@ -4,6 +4,7 @@
 #include "DatasetGrid.h"
 #include "DatasetTableModel.h"
 #include "EditScope.h"
+#include "SplitScreenParts.h"
 #include "TColor95Button.h"
 #include "TDmTouchTables.h"
 #include "TWnDouble.h"
@@ -19,19 +20,6 @@
 namespace {
 
 const QString QtaOrdinata = QStringLiteral("QTAORDINATA");
-
-TColor95Button *pulsante(const QString &caption, const char *name, QWidget *parent)
-{
-    auto *b = new TColor95Button(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setColor(QColor(0xe8, 0xe4, 0xd8));
-    b->setOptions({});
-    b->setMinimumHeight(TouchGeometry::MinTouchHeight + 8);
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
-    return b;
-}
 
 DatasetGrid *griglia(const char *name, QWidget *parent)
 {
@@ -59,32 +47,20 @@ TMdWnDivisioneComanda::TMdWnDivisioneComanda(QWidget *parent)
     setObjectName(QStringLiteral("MdWnDivisioneComanda"));
     auto *griglie = new QHBoxLayout;
 
-    auto *sinistra = new QVBoxLayout;
     m_gdSorgente = griglia("GdComandaSorgente", this);
     m_totSorgente = new QLabel(this);
-    m_totSorgente->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    sinistra->addWidget(m_gdSorgente, 1);
-    sinistra->addWidget(m_totSorgente);
-    sinistra->addWidget(navigatore(Destra));
+    QVBoxLayout *sinistra = LatoDivisione(m_gdSorgente, m_totSorgente, navigatore(Destra));
 
-    auto *centro = new QVBoxLayout;
-    m_btnDestra = pulsante(QStringLiteral("Muovi riga >"), "BtnMuoviDestra", this);
-    m_btnInParte = pulsante(QStringLiteral("Muovi riga\nin parte"), "BtnMuoviInParte", this);
-    m_btnSinistra = pulsante(QStringLiteral("< Muovi riga"), "BtnMuoviSinistra", this);
-    m_btnTutto = pulsante(QStringLiteral("Sposta tutto"), "BtnSpostaTutto", this);
-    for (TColor95Button *b : {m_btnDestra, m_btnInParte, m_btnSinistra, m_btnTutto}) {
-        b->setFixedWidth(118);
-        centro->addWidget(b);
-    }
-    centro->addStretch(1);
+    m_btnDestra = PulsanteDivisione(QStringLiteral("Muovi riga >"), "BtnMuoviDestra", this);
+    m_btnInParte
+        = PulsanteDivisione(QStringLiteral("Muovi riga\nin parte"), "BtnMuoviInParte", this);
+    m_btnSinistra = PulsanteDivisione(QStringLiteral("< Muovi riga"), "BtnMuoviSinistra", this);
+    m_btnTutto = PulsanteDivisione(QStringLiteral("Sposta tutto"), "BtnSpostaTutto", this);
+    QVBoxLayout *centro = MosseDivisione({m_btnDestra, m_btnInParte, m_btnSinistra, m_btnTutto});
 
-    auto *destra = new QVBoxLayout;
     m_gdDestinazione = griglia("GdComandaDestinazione", this);
     m_totDestinazione = new QLabel(this);
-    m_totDestinazione->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    destra->addWidget(m_gdDestinazione, 1);
-    destra->addWidget(m_totDestinazione);
-    destra->addWidget(navigatore(Sinistra));
+    QVBoxLayout *destra = LatoDivisione(m_gdDestinazione, m_totDestinazione, navigatore(Sinistra));
 
     griglie->addLayout(sinistra, 1);
     griglie->addLayout(centro);
@@ -123,7 +99,7 @@ QWidget *TMdWnDivisioneComanda::navigatore(Direzione griglia)
         int verso;
     } tasti[] = {{"|<", 0}, {"<", 2}, {">", 1}, {">|", 3}};
     for (const auto &t : tasti) {
-        auto *b = pulsante(QLatin1String(t.caption), "BtnNavigatore", w);
+        auto *b = PulsanteDivisione(QLatin1String(t.caption), "BtnNavigatore", w);
         b->setMinimumHeight(TouchGeometry::MinTouchHeight);
         l->addWidget(b);
         m_navigatori[griglia] << b;

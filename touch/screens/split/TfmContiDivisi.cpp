@@ -1,5 +1,6 @@
 #include "TfmContiDivisi.h"
 
+#include "SplitScreenParts.h"
 #include "TColor95Button.h"
 #include "TouchGeometry.h"
 #include "UtilsCurrency.h"
@@ -12,19 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-TColor95Button *pulsante(const QString &caption, const char *name, QWidget *parent)
-{
-    auto *b = new TColor95Button(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setColor(QColor(0xe8, 0xe4, 0xd8));
-    b->setOptions({});
-    b->setMinimumHeight(TouchGeometry::MinTouchHeight + 8);
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
-    return b;
-}
 
 QString importo(double valore)
 {
@@ -41,34 +29,23 @@ TfmContiDivisi::TfmContiDivisi(ContiDivisiModel &model, QWidget *parent)
     auto *griglie = new QHBoxLayout;
     griglie->setSpacing(6);
 
-    auto *sinistra = new QVBoxLayout;
     m_gdRestante = griglia("gdRestante");
     m_totRestante = new QLabel(this);
     m_totRestante->setObjectName(QStringLiteral("LbTotaleRestante"));
-    m_totRestante->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    sinistra->addWidget(m_gdRestante, 1);
-    sinistra->addWidget(m_totRestante);
-    sinistra->addWidget(navigatore(m_gdRestante));
+    QVBoxLayout *sinistra = LatoDivisione(m_gdRestante, m_totRestante, navigatore(m_gdRestante));
 
-    auto *centro = new QVBoxLayout;
-    m_btnMuovi = pulsante(QStringLiteral("Muovi riga >"), "BtnMuoviRiga", this);
-    m_btnInParte = pulsante(QStringLiteral("Muovi riga\nin parte"), "BtnMuoviRigaInParte", this);
-    m_btnIndietro = pulsante(QStringLiteral("< Muovi riga"), "BtnMuoviRigaIndietro", this);
-    m_btnSpostaTutto = pulsante(QStringLiteral("Sposta tutto"), "BtnSpostaTutto", this);
-    for (TColor95Button *b : {m_btnMuovi, m_btnInParte, m_btnIndietro, m_btnSpostaTutto}) {
-        b->setFixedWidth(118);
-        centro->addWidget(b);
-    }
-    centro->addStretch(1);
+    m_btnMuovi = PulsanteDivisione(QStringLiteral("Muovi riga >"), "BtnMuoviRiga", this);
+    m_btnInParte
+        = PulsanteDivisione(QStringLiteral("Muovi riga\nin parte"), "BtnMuoviRigaInParte", this);
+    m_btnIndietro = PulsanteDivisione(QStringLiteral("< Muovi riga"), "BtnMuoviRigaIndietro", this);
+    m_btnSpostaTutto = PulsanteDivisione(QStringLiteral("Sposta tutto"), "BtnSpostaTutto", this);
+    QVBoxLayout *centro
+        = MosseDivisione({m_btnMuovi, m_btnInParte, m_btnIndietro, m_btnSpostaTutto});
 
-    auto *destra = new QVBoxLayout;
     m_gdSelezione = griglia("gdSelezione");
     m_totSelezione = new QLabel(this);
     m_totSelezione->setObjectName(QStringLiteral("LbTotaleSelezione"));
-    m_totSelezione->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    destra->addWidget(m_gdSelezione, 1);
-    destra->addWidget(m_totSelezione);
-    destra->addWidget(navigatore(m_gdSelezione));
+    QVBoxLayout *destra = LatoDivisione(m_gdSelezione, m_totSelezione, navigatore(m_gdSelezione));
 
     griglie->addLayout(sinistra, 1);
     griglie->addLayout(centro);
@@ -76,7 +53,7 @@ TfmContiDivisi::TfmContiDivisi(ContiDivisiModel &model, QWidget *parent)
     body()->addLayout(griglie, 1);
 
     auto *fondo = new QHBoxLayout;
-    m_btnDividi = pulsante(QStringLiteral("Dividi in parti uguali"), "BtnDividi", this);
+    m_btnDividi = PulsanteDivisione(QStringLiteral("Dividi in parti uguali"), "BtnDividi", this);
     m_btnOk = makeOkButton(QStringLiteral("Ok"), this);
     m_btnAnnulla = makeCancelButton(QStringLiteral("Annulla"), this);
     fondo->addWidget(m_btnDividi, 2);
@@ -167,7 +144,7 @@ QWidget *TfmContiDivisi::navigatore(QTableWidget *grid)
         int verso; // 0 first, 1 prior, 2 next, 3 last
     } tasti[] = {{"|<", 0}, {"<", 1}, {">", 2}, {">|", 3}};
     for (const auto &t : tasti) {
-        auto *b = pulsante(QLatin1String(t.caption), "BtnNavigatore", w);
+        auto *b = PulsanteDivisione(QLatin1String(t.caption), "BtnNavigatore", w);
         b->setMinimumHeight(TouchGeometry::MinTouchHeight);
         l->addWidget(b);
         const int verso = t.verso;

@@ -1,13 +1,12 @@
 #include "TWnSpostamentoComanda.h"
 
-#include "EProgComanda.h"
-#include "EUnione.h"
 #include "ModalResult.h"
 #include "OperationError.h"
 #include "TColor95Button.h"
 #include "TDmSaleTouch.h"
 #include "TDmTouchTables.h"
 #include "Table.h"
+#include "TableErrors.h"
 #include "TouchCodeTables.h"
 #include "TouchTableLock.h"
 

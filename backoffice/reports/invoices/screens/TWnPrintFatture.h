@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OperationError.h"
 #include "TDataForm.h"
 #include "TRpFatture.h"
 
@@ -14,9 +15,9 @@ class QSpinBox;
 class TDmPrintFatture;
 
 // A refused print: the invoice range, the year or the selection.
-class EParametri : public std::runtime_error {
+class EParametri : public RefusedError {
 public:
-    using std::runtime_error::runtime_error;
+    using RefusedError::RefusedError;
 };
 
 // "Stampa fatture": what to print (unprinted or all invoices, a number range, the year,

@@ -111,7 +111,7 @@ ContoTestDb::ContoTestDb()
     db.insert(c, "T_CarteCredito", {{"ID", 2}, {"DESCRIZIONE", "Carta di credito"}});
     numeri = std::make_unique<TDmModificaTavolo>(&c);
     store = std::make_unique<TDmOpenOrder>(db.dm(), db.lookup(), c, *numeri, 1);
-    sondeo = std::make_unique<TDmSondeo>(db.prova(), false);
+    sondeo = std::make_unique<TestBillStore>(&db.prova(), false);
     reg = std::make_unique<TDmRegistraVendita>(
         db.dm(), db.lookup(), *store, *sondeo, registrazione, db.ui);
     reg->StampaDocumento = [this](int n, const QString &tipo, bool, long double, const QString &) {

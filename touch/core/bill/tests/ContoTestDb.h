@@ -7,7 +7,7 @@
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "TDmRegistraVendita.h"
-#include "TDmSondeo.h"
+#include "TestBillStore.h"
 #include "TouchMessageKind.h"
 
 #include <QSqlRecord>
@@ -89,7 +89,7 @@ public:
     ContoApertura apertura;
     std::unique_ptr<TDmModificaTavolo> numeri;
     std::unique_ptr<TDmOpenOrder> store;
-    std::unique_ptr<TDmSondeo> sondeo;
+    std::unique_ptr<TestBillStore> sondeo;
     std::unique_ptr<TDmRegistraVendita> reg;
     std::unique_ptr<TDmConto> conto;
     QStringList documenti; // "number kind" of every document printed

@@ -35,12 +35,7 @@ class BookingsTest : public ::testing::Test {
 protected:
     BookingsTest()
     {
-        db.insert(db.cuvo(), QStringLiteral("T_sala"), {{"ID", 1}, {"DESCRIZIONE", "Sala"}});
-        db.insert(db.cuvo(), QStringLiteral("T_sala"), {{"ID", 2}, {"DESCRIZIONE", "Veranda"}});
-        for (const auto &[id, sala, posti] :
-            QList<std::tuple<int, int, int>> {{1, 1, 2}, {2, 1, 4}, {3, 1, 6}, {9, 2, 8}})
-            db.insert(db.cuvo(), QStringLiteral("T_tavolo"),
-                {{"ID", id}, {"ID_SALA", sala}, {"NR_POSTI", posti}, {"FL_STATO", "L"}});
+        db.insertTwoRooms();
         db.exec(db.cuvo(), QStringLiteral("DELETE FROM TAB_NUMV"));
         db.insert(
             db.cuvo(), QStringLiteral("TAB_NUMV"), {{"CASSA", 1}, {"PROGRESSIVOVENDITA", 41}});

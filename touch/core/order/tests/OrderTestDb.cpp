@@ -4,6 +4,7 @@
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <tuple>
 
 OrderTestDb::OrderTestDb()
 {
@@ -50,6 +51,16 @@ TouchOrderDatabases OrderTestDb::databases()
 void OrderTestDb::insert(Database &db, const QString &table, const QVariantMap &values)
 {
     RowWrite::insertRow(db, table, values);
+}
+
+void OrderTestDb::insertTwoRooms()
+{
+    insert(cuvo(), QStringLiteral("T_sala"), {{"ID", 1}, {"DESCRIZIONE", "Sala"}});
+    insert(cuvo(), QStringLiteral("T_sala"), {{"ID", 2}, {"DESCRIZIONE", "Veranda"}});
+    for (const auto &[id, sala, posti] :
+        QList<std::tuple<int, int, int>> {{1, 1, 2}, {2, 1, 4}, {3, 1, 6}, {9, 2, 8}})
+        insert(cuvo(), QStringLiteral("T_tavolo"),
+            {{"ID", id}, {"ID_SALA", sala}, {"NR_POSTI", posti}, {"FL_STATO", "L"}});
 }
 
 void OrderTestDb::exec(Database &db, const QString &sql, const QVariantMap &params)

@@ -80,6 +80,9 @@ public:
 
     void insert(Database &db, const QString &table, const QVariantMap &values);
     void exec(Database &db, const QString &sql, const QVariantMap &params = {});
+    // Two rooms with free tables: 1 "Sala" with tables 1 (2 seats), 2 (4) and 3 (6), 2
+    // "Veranda" with table 9 (8 seats).
+    void insertTwoRooms();
 
     // The module over these databases (created on first use).
     TDmTouchTables &dm();

@@ -8,7 +8,7 @@
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "TDmRegistraVendita.h"
-#include "TDmSondeo.h"
+#include "TestBillStore.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -37,7 +37,7 @@ POS_HELPER_ROLE(registra_vendita)
     TDmTouchTables dm({&touch, &cuvo, &temp, &prova}, lookup, orderSettings, ui);
     TDmModificaTavolo numeri(&cuvo);
     TDmOpenOrder store(dm, lookup, cuvo, numeri, cassa);
-    TDmSondeo sondeo(prova, false);
+    TestBillStore sondeo(&prova, false);
     FixedRegistrationSettings settings;
     settings.gestioneSale = false;
     TDmRegistraVendita reg(dm, lookup, store, sondeo, settings, ui);

@@ -5,8 +5,8 @@
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "TDmRegistraVendita.h"
-#include "TDmSondeo.h"
 #include "TableTestDb.h"
+#include "TestBillStore.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -14,6 +14,14 @@
 #include <memory>
 
 namespace {
+
+// A SQLite trigger that makes a write fail with the reason given: evento says which
+// ("BEFORE INSERT ON Venditat", with a WHEN clause where only some rows fail).
+QString guasto(const char *evento, const char *ragione = "guasto")
+{
+    return QStringLiteral("CREATE TRIGGER guasto %1 BEGIN SELECT RAISE(ABORT, '%2'); END")
+        .arg(QLatin1String(evento), QLatin1String(ragione));
+}
 
 const int kTavolo = 5;
 const int kBadge = 77;
@@ -39,7 +47,7 @@ protected:
         db.insert(db.cuvo(), "Badge", {{"BADGE", kBadge}, {"CLIENTE", kCliente}});
         numeri = std::make_unique<TDmModificaTavolo>(&db.cuvo());
         store = std::make_unique<TDmOpenOrder>(db.dm(), db.lookup(), db.cuvo(), *numeri, 1);
-        sondeo = std::make_unique<TDmSondeo>(db.prova(), true);
+        sondeo = std::make_unique<TestBillStore>(&db.prova(), true);
         reg = std::make_unique<TDmRegistraVendita>(
             db.dm(), db.lookup(), *store, *sondeo, settings, db.ui);
     }
@@ -138,7 +146,7 @@ protected:
     FixedRegistrationSettings settings;
     std::unique_ptr<TDmModificaTavolo> numeri;
     std::unique_ptr<TDmOpenOrder> store;
-    std::unique_ptr<TDmSondeo> sondeo;
+    std::unique_ptr<TestBillStore> sondeo;
     std::unique_ptr<TDmRegistraVendita> reg;
     int course = 0;
 };
@@ -431,24 +439,47 @@ TEST_F(SaleRegistrationTest, ATestBillPaidWithTicketsBecomesAnUnprintedReceipt)
     EXPECT_EQ(again.NR_OPNONSTAMPATE, 0);
 }
 
-TEST_F(SaleRegistrationTest, ARealDocumentRemovesTheTestBillCopy)
+// A test bill closed with its copy kept, recalled and closed again as a receipt: the
+// copy goes. The sale is registered whatever happens to the copy; one that cannot be
+// removed stays whole and the operator is told, since it would still be recalled and
+// reported.
+TEST_F(SaleRegistrationTest, ARealDocumentRemovesTheTestBillCopyOrSaysItCouldNot)
 {
     settings.salvaSondeo = true;
-    const int numero = openOrder();
-    TFieldsVenditat b = bill(numero, "CP");
-    reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
-    ASSERT_EQ(count(db.prova(), "Venditat", numero), 1);
-    ASSERT_EQ(count(db.prova(), "Venditad", numero), 2);
+    for (const bool bloccata : {false, true}) {
+        SCOPED_TRACE(bloccata ? "the copy cannot be deleted" : "the copy can be deleted");
+        const int numero = openOrder();
+        TFieldsVenditat b = bill(numero, "CP");
+        reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
+        ASSERT_EQ(count(db.prova(), "Venditat", numero), 1);
+        ASSERT_EQ(count(db.prova(), "Venditad", numero), 2);
+        if (bloccata)
+            db.exec(db.prova(), guasto("BEFORE DELETE ON Venditad"));
 
-    db.dm().SvuotaComanda();
-    TFieldsVenditat recalled;
-    InitFieldsVenditat(recalled, false);
-    ASSERT_TRUE(reg->RichiamaOperazione(recalled, numero, course, true));
-    recalled.TIPODOCUMENTO = "RI";
-    reg->ChiusuraOperazioneNorm(true, false, 0, recalled, kTavolo, QString());
-    EXPECT_EQ(count(db.cuvo(), "Venditat", numero), 1);
-    for (const char *t : {"Venditat", "Venditad", "M_Varianti"})
-        EXPECT_EQ(count(db.prova(), t, numero), 0) << t;
+        db.dm().SvuotaComanda();
+        TFieldsVenditat recalled;
+        InitFieldsVenditat(recalled, false);
+        ASSERT_TRUE(reg->RichiamaOperazione(recalled, numero, course, true));
+        recalled.TIPODOCUMENTO = "RI";
+        db.ui.messages.clear();
+        reg->ChiusuraOperazioneNorm(true, false, 0, recalled, kTavolo, QString());
+        EXPECT_EQ(count(db.cuvo(), "Venditat", numero), 1);
+        const QString message = db.ui.messages.join('|');
+        if (!bloccata) {
+            for (const char *t : {"Venditat", "Venditad", "M_Varianti"})
+                EXPECT_EQ(count(db.prova(), t, numero), 0) << t;
+            EXPECT_FALSE(message.contains("conto prova")) << message.toStdString();
+            continue;
+        }
+        EXPECT_EQ(count(db.prova(), "Venditat", numero), 1);
+        EXPECT_EQ(count(db.prova(), "Venditad", numero), 2);
+        EXPECT_TRUE(message.contains(
+            QStringLiteral("copia del conto prova nr. %1 non eliminata").arg(numero)))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains("guasto")) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("La vendita nr. %1 è registrata.").arg(numero)))
+            << message.toStdString();
+    }
 }
 
 TEST_F(SaleRegistrationTest, AClosedForGoodSaleIsRefused)
@@ -569,8 +600,7 @@ TEST_F(SaleRegistrationTest, MessagesLeftAfterTheCloseAreToldToTheOperator)
     db.insert(db.cuvo(), "W_Messaggi",
         {{"PROGRESSIVO", numero}, {"FRAZIONAMENTO", 1}, {"RIGA", 1}, {"ID_MESSAGGIO", 20}});
     db.exec(db.cuvo(),
-        QStringLiteral("CREATE TRIGGER guasto BEFORE DELETE ON W_Messaggi WHEN OLD.FRAZIONAMENTO = "
-                       "1 BEGIN SELECT RAISE(ABORT, 'disco guasto'); END"));
+        guasto("BEFORE DELETE ON W_Messaggi WHEN OLD.FRAZIONAMENTO = 1", "disco guasto"));
     EXPECT_NO_THROW(reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString()));
     ASSERT_FALSE(db.ui.messages.isEmpty());
     const QString told = db.ui.messages.last();
@@ -591,9 +621,7 @@ TEST_F(SaleRegistrationTest, ASaleThatCannotBeDeletedWhollyKeepsEveryRow)
     reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
     const int righe = count(db.cuvo(), "Venditad", numero);
     ASSERT_GT(righe, 0);
-    db.exec(db.cuvo(),
-        QStringLiteral("CREATE TRIGGER guasto BEFORE DELETE ON M_Varianti BEGIN SELECT "
-                       "RAISE(ABORT, 'disco guasto'); END"));
+    db.exec(db.cuvo(), guasto("BEFORE DELETE ON M_Varianti", "disco guasto"));
     try {
         reg->EliminaVendita(numero);
         ADD_FAILURE() << "a half-deleted sale passed for deleted";
@@ -607,9 +635,7 @@ TEST_F(SaleRegistrationTest, ASaleThatCannotBeDeletedWhollyKeepsEveryRow)
 TEST_F(SaleRegistrationTest, AHeaderThatCannotBeSavedKeepsTheDatabasesReason)
 {
     TFieldsVenditat b = bill(openOrder(), "RI");
-    db.exec(db.cuvo(),
-        QStringLiteral("CREATE TRIGGER guasto BEFORE INSERT ON Venditat BEGIN SELECT RAISE(ABORT, "
-                       "'disco guasto'); END"));
+    db.exec(db.cuvo(), guasto("BEFORE INSERT ON Venditat", "disco guasto"));
     try {
         reg->ChiusuraOperazioneNorm(true, false, 0, b, kTavolo, QString());
         ADD_FAILURE() << "the close did not fail";
@@ -632,7 +658,7 @@ enum class Closed {
 
 struct FailureCase {
     const char *name;
-    const char *trigger; // SQLite trigger that makes one step fail
+    const char *evento; // the write that fails (guasto)
     Closed closed;
     const char *message;
 };
@@ -660,7 +686,7 @@ TEST_P(FailureCases, AFailedCloseLeavesEverythingAsItWas)
     }
     const QStringList before = snapshot(numero);
     const QStringList beforeOpen = snapshot(111);
-    db.exec(db.cuvo(), QString::fromLatin1(c.trigger));
+    db.exec(db.cuvo(), guasto(c.evento));
     int stampe = 0;
     reg->StampaDocumento
         = [&](int, const QString &, bool, long double, const QString &) { ++stampe; };
@@ -677,36 +703,19 @@ TEST_P(FailureCases, AFailedCloseLeavesEverythingAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FailureCases,
-    ::testing::Values(FailureCase {"NewHeader",
-                          "CREATE TRIGGER guasto BEFORE INSERT ON Venditat BEGIN SELECT "
-                          "RAISE(ABORT, 'guasto'); END",
-                          Closed::Counter, "Errore nella memorizzazione della testata di vendita"},
-        FailureCase {"RecalledHeader",
-            "CREATE TRIGGER guasto BEFORE UPDATE ON Venditat BEGIN SELECT RAISE(ABORT, 'guasto'); "
-            "END",
-            Closed::Recalled, "Errore nella memorizzazione della testata di vendita"},
-        FailureCase {"Lines",
-            "CREATE TRIGGER guasto BEFORE INSERT ON Venditad WHEN NEW.RIGA = 2 BEGIN SELECT "
-            "RAISE(ABORT, "
-            "'guasto'); END",
-            Closed::Counter, "guasto"},
-        FailureCase {"Variants",
-            "CREATE TRIGGER guasto BEFORE INSERT ON M_Varianti BEGIN SELECT RAISE(ABORT, "
-            "'guasto'); END",
-            Closed::Recalled, "guasto"},
-        FailureCase {"Badge",
-            "CREATE TRIGGER guasto BEFORE UPDATE ON Tab_cli BEGIN SELECT RAISE(ABORT, 'guasto'); "
-            "END",
-            Closed::Recalled, "guasto"},
+    ::testing::Values(FailureCase {"NewHeader", "BEFORE INSERT ON Venditat", Closed::Counter,
+                          "Errore nella memorizzazione della testata di vendita"},
+        FailureCase {"RecalledHeader", "BEFORE UPDATE ON Venditat", Closed::Recalled,
+            "Errore nella memorizzazione della testata di vendita"},
+        FailureCase {
+            "Lines", "BEFORE INSERT ON Venditad WHEN NEW.RIGA = 2", Closed::Counter, "guasto"},
+        FailureCase {"Variants", "BEFORE INSERT ON M_Varianti", Closed::Recalled, "guasto"},
+        FailureCase {"Badge", "BEFORE UPDATE ON Tab_cli", Closed::Recalled, "guasto"},
         // The open order is deleted inside the close: a failure there, or after it, keeps it.
-        FailureCase {"OpenOrderDeletion",
-            "CREATE TRIGGER guasto BEFORE DELETE ON W_Varianti BEGIN SELECT RAISE(ABORT, "
-            "'guasto'); END",
-            Closed::TableOrder, "guasto"},
-        FailureCase {"BadgeAfterOpenOrder",
-            "CREATE TRIGGER guasto BEFORE UPDATE ON Tab_cli BEGIN SELECT RAISE(ABORT, 'guasto'); "
-            "END",
-            Closed::TableOrder, "guasto"}),
+        FailureCase {
+            "OpenOrderDeletion", "BEFORE DELETE ON W_Varianti", Closed::TableOrder, "guasto"},
+        FailureCase {
+            "BadgeAfterOpenOrder", "BEFORE UPDATE ON Tab_cli", Closed::TableOrder, "guasto"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

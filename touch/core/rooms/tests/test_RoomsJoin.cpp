@@ -1,10 +1,10 @@
 #include "BusWindow.h"
 #include "DbError.h"
-#include "EUnione.h"
 #include "HelperProcess.h"
 #include "LocalBus.h"
 #include "RoomsTestDb.h"
 #include "TableChange.h"
+#include "TableErrors.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,6 @@
 #include "DbError.h"
-#include "EProgComanda.h"
-#include "EUnione.h"
 #include "RoomsTestDb.h"
+#include "TableErrors.h"
 
 #include <QSqlQuery>
 

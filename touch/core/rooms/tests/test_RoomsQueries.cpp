@@ -1,7 +1,7 @@
 #include "DbError.h"
-#include "EUnione.h"
 #include "RoomsTestDb.h"
 #include "Table.h"
+#include "TableErrors.h"
 
 #include <QDate>
 

@@ -24,7 +24,6 @@
 #include "TDmOpenOrder.h"
 #include "TDmRegistraVendita.h"
 #include "TDmSaleTouch.h"
-#include "TDmSondeo.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
 #include "Table.h"
@@ -32,6 +31,7 @@
 #include "TableOrderLines.h"
 #include "TavoliWatch.h"
 #include "TempAliases.h"
+#include "TestBillStore.h"
 #include "TestSupport.h"
 #include "TouchIni.h"
 #include "TouchIniOrderSettings.h"
@@ -54,6 +54,21 @@
 #include <thread>
 
 namespace {
+
+// A helper station's event loop, until the test closes its standard input.
+int execUntilStdinEnds()
+{
+    QCoreApplication &app = *QCoreApplication::instance();
+    std::thread lettore([&app] {
+        std::string line;
+        while (std::getline(std::cin, line)) { }
+        QMetaObject::invokeMethod(
+            &app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    });
+    const int code = QCoreApplication::exec();
+    lettore.join();
+    return code;
+}
 
 // A program started on a folder and on a local bus (the PC it runs on): a station (a
 // role of this test binary), or the handheld server's import. Lines it writes of its own
@@ -512,7 +527,7 @@ POS_HELPER_ROLE(stazione)
     TDmOpenOrder store(tables, lookup, *cuvo, numeri, cassa);
     tables.SetOrderStore(&store);
     TouchTableLock lock(numeri);
-    TDmSondeo sondeo(*databases.DbCuvoProva(), false);
+    TestBillStore sondeo(databases.DbCuvoProva(), false);
     FixedRegistrationSettings registrazione;
     TDmRegistraVendita registra(tables, lookup, store, sondeo, registrazione, ui);
     NoRoomsUi roomsUi;
@@ -705,15 +720,7 @@ POS_HELPER_ROLE(sala)
         });
     TestSupport::say(finestra.isRegistered() ? "PRONTO" : "ERROR finestra non registrata");
     // Ends with its standard input.
-    std::thread lettore([&app] {
-        std::string line;
-        while (std::getline(std::cin, line)) { }
-        QMetaObject::invokeMethod(
-            &app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
-    });
-    const int code = QCoreApplication::exec();
-    lettore.join();
-    return code;
+    return execUntilStdinEnds();
 }
 
 POS_INSTANTIATE_ON_ENGINES(SaleStationsTest);
@@ -743,16 +750,7 @@ POS_HELPER_ROLE(mappa)
     });
     watch.Avvia();
     TestSupport::say("PRONTO");
-    QCoreApplication &app = *QCoreApplication::instance();
-    std::thread lettore([&app] {
-        std::string line;
-        while (std::getline(std::cin, line)) { }
-        QMetaObject::invokeMethod(
-            &app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
-    });
-    const int code = QCoreApplication::exec();
-    lettore.join();
-    return code;
+    return execUntilStdinEnds();
 }
 
 } // namespace

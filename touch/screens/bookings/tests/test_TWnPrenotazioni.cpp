@@ -30,12 +30,7 @@ class BookingsWindowTest : public ::testing::Test {
 protected:
     BookingsWindowTest()
     {
-        db.insert(db.cuvo(), QStringLiteral("T_sala"), {{"ID", 1}, {"DESCRIZIONE", "Sala"}});
-        db.insert(db.cuvo(), QStringLiteral("T_sala"), {{"ID", 2}, {"DESCRIZIONE", "Veranda"}});
-        for (const auto &[id, sala, posti] :
-            QList<std::tuple<int, int, int>> {{1, 1, 2}, {2, 1, 4}, {3, 1, 6}, {9, 2, 8}})
-            db.insert(db.cuvo(), QStringLiteral("T_tavolo"),
-                {{"ID", id}, {"ID_SALA", sala}, {"NR_POSTI", posti}, {"FL_STATO", "L"}});
+        db.insertTwoRooms();
         db.exec(
             db.cuvo(), QStringLiteral("UPDATE T_tavolo SET ID_ALTERNATIVO = 'B2' WHERE ID = 2"));
         settings.gestionePrenotazioni = true;

@@ -126,28 +126,8 @@ TEST(TWnTouchComanda, ScriptedTableOrderIsSavedAndTheTableBecomesBusy)
             if (f->isVisible())
                 f->done(0);
         });
-        f->setWindowState(Qt::WindowNoState);
-        f->resize(1024, 768);
-        EXPECT_TRUE(TestSupport::settle(f));
-        const auto touchGroup = [&](int key) {
-            ModalDriver::click(groupButton(*f, key));
-            // the page keys wake after their rebuild
-            EXPECT_TRUE(TestSupport::waitFor([&] { return f->PnItemButtons->isEnabled(); }));
-        };
-        const auto touchElement = [&](const char *code) {
-            TMrvColor95Button *b = elementButton(*f, QString::fromLatin1(code));
-            ASSERT_NE(b, nullptr) << code;
-            ModalDriver::click(b);
-        };
-        touchGroup(5); // Pizze
-        touchElement("50");
-        touchElement("51");
-        touchGroup(10); // Varianti, on the last pizza
-        touchElement("1");
-        touchGroup(11); // Messaggi
-        touchElement("1");
-        touchGroup(7); // Bevande
-        touchElement("70");
+        settleOrderScreen(*f);
+        touchDemoOrder(*f);
         // Quantity 3 for the drink with the pad.
         ModalDriver::click(f->padKey(1));
         EXPECT_EQ(f->entryMode(), TWnTouchComanda::EntryMode::Quantita);
