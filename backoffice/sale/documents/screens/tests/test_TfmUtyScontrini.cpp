@@ -54,7 +54,7 @@ TEST(UtyScontriniCommands, ReportsByPageAndDriver)
 
 namespace {
 
-struct ScriptedPrompter : FiscalPrompter {
+struct ScriptedFiscalPrompter : FiscalPrompter {
     QStringList messages;
     bool ChiediConferma(const QString &t) override
     {
@@ -134,7 +134,7 @@ TEST_F(UtyScontriniScreen, MissingExchangeFolderUsesTheDriverComponent)
     driver.setTimeoutMs(30000);
     TfmUtyScontrini form(nullptr, iniName, nullptr, &driver);
     form.kvoElami().SetIniFileName(iniName);
-    ScriptedPrompter prompter;
+    ScriptedFiscalPrompter prompter;
     form.SetPrompter(&prompter);
     form.errorHandler = [this](const QString &m) { errors << m; };
     EXPECT_FALSE(form.fileExchange());
@@ -187,7 +187,7 @@ TEST_F(UtyScontriniScreen, FileExchangeHeaderPageEditsTheComponentsLines)
     driver.setTimeoutMs(30000);
     TfmUtyScontrini form(nullptr, iniName, nullptr, &driver);
     form.kvoElami().SetIniFileName(iniName);
-    ScriptedPrompter prompter;
+    ScriptedFiscalPrompter prompter;
     form.SetPrompter(&prompter);
     form.errorHandler = [this](const QString &m) { errors << m; };
     ASSERT_TRUE(form.fileExchange());
