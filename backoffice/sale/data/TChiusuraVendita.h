@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OperationError.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -17,22 +19,16 @@ class TDmSondeo;
 } // namespace desk
 
 // A change below zero: the payments do not cover the amount due.
-class ERestoNegativo : public std::runtime_error {
+class ERestoNegativo : public RefusedError {
 public:
-    explicit ERestoNegativo(const QString &message)
-        : std::runtime_error(message.toStdString())
-    {
-    }
+    using RefusedError::RefusedError;
 };
 
 // No deferred-receipt number could be had for a test bill turned into a receipt: the close
 // wrote nothing and the operation is to be cancelled.
-class ENumeroNonStampate : public std::runtime_error {
+class ENumeroNonStampate : public OperationError {
 public:
-    explicit ENumeroNonStampate(const QString &message)
-        : std::runtime_error(message.toStdString())
-    {
-    }
+    using OperationError::OperationError;
 };
 
 // The close of a counter or table bill, without widgets: the confirmation of the document,

@@ -1,26 +1,23 @@
 #pragma once
 
+#include "OperationError.h"
+
 #include <QString>
-#include <stdexcept>
 
 class Database;
 class Dataset;
 class IniFile;
 
-class EBadgeNonRiconosciuto : public std::runtime_error {
+// A badge number whose prefix is not the venue's.
+class EBadgeNonRiconosciuto : public RefusedError {
 public:
-    explicit EBadgeNonRiconosciuto(const QString &message)
-        : std::runtime_error(message.toStdString())
-    {
-    }
+    using RefusedError::RefusedError;
 };
 
-class EBadgeNonPresente : public std::runtime_error {
+// A badge number that is not on the badge list.
+class EBadgeNonPresente : public RefusedError {
 public:
-    explicit EBadgeNonPresente(const QString &message)
-        : std::runtime_error(message.toStdString())
-    {
-    }
+    using RefusedError::RefusedError;
 };
 
 // The badges of the counter sale: the number a reader or the operator typed, and what a

@@ -1,27 +1,40 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "OperationError.h"
 
 // The refusals of the sale form's checks: each carries only its Italian message.
-// A class name cannot take parentheses.
-// NOLINTBEGIN(bugprone-macro-parentheses)
-#define DESK_SALE_ERROR(Name)                                                                      \
-    class Name : public std::runtime_error {                                                       \
-    public:                                                                                        \
-        explicit Name(const QString &message)                                                      \
-            : std::runtime_error(message.toStdString())                                            \
-        {                                                                                          \
-        }                                                                                          \
-    };
-// NOLINTEND(bugprone-macro-parentheses)
+class EIdArticolo : public RefusedError {
+public:
+    using RefusedError::RefusedError;
+};
 
-DESK_SALE_ERROR(EIdArticolo)
-DESK_SALE_ERROR(EIdVariante)
-DESK_SALE_ERROR(EIdMessaggio)
-DESK_SALE_ERROR(EVarianteMessaggio)
-DESK_SALE_ERROR(EScalareQta)
-DESK_SALE_ERROR(EInvalidColumn)
-DESK_SALE_ERROR(ENessunaOperazione)
+class EIdVariante : public RefusedError {
+public:
+    using RefusedError::RefusedError;
+};
 
-#undef DESK_SALE_ERROR
+class EIdMessaggio : public RefusedError {
+public:
+    using RefusedError::RefusedError;
+};
+
+class EVarianteMessaggio : public RefusedError {
+public:
+    using RefusedError::RefusedError;
+};
+
+class EScalareQta : public RefusedError {
+public:
+    using RefusedError::RefusedError;
+};
+
+class ENessunaOperazione : public RefusedError {
+public:
+    using RefusedError::RefusedError;
+};
+
+// A column the sale form's grid does not have: a fault of the form, not of the operator.
+class EInvalidColumn : public OperationError {
+public:
+    using OperationError::OperationError;
+};

@@ -37,12 +37,28 @@ TFRM_CHIUSURASINGOLA::TFRM_CHIUSURASINGOLA(const QString &tipo, Dataset &testata
     BtBnIntestaDoc->setVisible(!prova && chiusuraconferma::senzaCliente(testata));
 }
 
-int TFRM_CHIUSURASINGOLA::ShowChiusuraSingola(const QString &tipo, Dataset &testata,
-    bool parcheggia, int focus, TDmVendita &dm, TWnIntestaDocumento::Ricerca ricerca,
-    QWidget *parent)
+TChiusuraVendita::Esito TFRM_CHIUSURASINGOLA::ShowChiusuraSingola(const QString &tipo,
+    Dataset &testata, bool parcheggia, int focus, TDmVendita &dm,
+    TWnIntestaDocumento::Ricerca ricerca, QWidget *parent)
 {
     TFRM_CHIUSURASINGOLA dialog(tipo, testata, parcheggia, focus, dm, std::move(ricerca), parent);
-    return dialog.exec();
+    return esito(dialog.exec());
+}
+
+TChiusuraVendita::Esito TFRM_CHIUSURASINGOLA::esito(int risultato)
+{
+    switch (risultato) {
+    case Ok:
+        return TChiusuraVendita::StampaEChiudi;
+    case Ignore:
+        return TChiusuraVendita::Parcheggia;
+    case No:
+        return TChiusuraVendita::NonStampare;
+    case Abort:
+        return TChiusuraVendita::CambiaDocumento;
+    default:
+        return TChiusuraVendita::Rettifica;
+    }
 }
 
 void TFRM_CHIUSURASINGOLA::showEvent(QShowEvent *event)

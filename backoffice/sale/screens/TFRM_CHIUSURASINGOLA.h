@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TChiusuraVendita.h"
 #include "TWnIntestaDocumento.h"
 
 #include <QDialog>
@@ -26,8 +27,13 @@ public:
     TFRM_CHIUSURASINGOLA(const QString &tipo, Dataset &testata, bool parcheggia, int focus,
         TDmVendita &dm, TWnIntestaDocumento::Ricerca ricerca, QWidget *parent = nullptr);
 
-    static int ShowChiusuraSingola(const QString &tipo, Dataset &testata, bool parcheggia,
-        int focus, TDmVendita &dm, TWnIntestaDocumento::Ricerca ricerca, QWidget *parent = nullptr);
+    static TChiusuraVendita::Esito ShowChiusuraSingola(const QString &tipo, Dataset &testata,
+        bool parcheggia, int focus, TDmVendita &dm, TWnIntestaDocumento::Ricerca ricerca,
+        QWidget *parent = nullptr);
+
+    // What the close does after the dialog's modal result; the dialog closed without a
+    // choice corrects the bill.
+    static TChiusuraVendita::Esito esito(int risultato);
 
     // The badge search by number ([Vendita] RicercaBadge): true with the badge chosen, false
     // when it was abandoned. With it "Intesta doc." puts the badge's customer on the

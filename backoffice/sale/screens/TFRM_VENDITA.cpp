@@ -90,6 +90,23 @@ template<class W> W *nominato(W *w, const char *name)
     w->setObjectName(QLatin1String(name));
     return w;
 }
+// A row of a grid layout: its label, then its field.
+void rigaEtichetta(QGridLayout *g, const QString &label, QWidget *w)
+{
+    const int r = g->rowCount();
+    g->addWidget(new QLabel(label, w->parentWidget()), r, 0);
+    g->addWidget(w, r, 1);
+}
+
+// An amount's edit of the totals and payments.
+QLineEdit *campoImporto(QWidget *parent, const char *name, bool readOnly)
+{
+    auto *e = nominato(new QLineEdit(parent), name);
+    e->setAlignment(Qt::AlignRight);
+    e->setReadOnly(readOnly);
+    e->setMaximumWidth(120);
+    return e;
+}
 } // namespace
 
 template<class F> void TFRM_VENDITA::esegui(F &&f)
@@ -245,8 +262,37 @@ void TFRM_VENDITA::build()
 {
     auto *root = new QVBoxLayout(this);
     root->setSpacing(2);
+    root->addLayout(costruisciTestata());
 
-    // Header.
+    // Lines on the left, totals and payment on the right.
+    auto *centro = new QHBoxLayout;
+    auto *sinistra = new QVBoxLayout;
+    sinistra->addWidget(costruisciComanda(), 3);
+    sinistra->addWidget(costruisciVariantiMessaggi(), 2);
+    centro->addLayout(sinistra, 3);
+    PnTotaliComanda = nominato(new QWidget(this), "PnTotaliComanda");
+    auto *destra = new QVBoxLayout(PnTotaliComanda);
+    destra->setContentsMargins(0, 0, 0, 0);
+    destra->setSpacing(2);
+    destra->addWidget(costruisciTotale());
+    destra->addWidget(costruisciPagamento());
+    destra->addStretch(1);
+    centro->addWidget(PnTotaliComanda, 1);
+    root->addLayout(centro, 1);
+
+    root->addWidget(costruisciFunzioni());
+    AzzeraIntestazione();
+    collegaTestata();
+    collegaComandi();
+    m_conti = new TVenditaConti(*this, m_prompter);
+    new VenditaFuoco(*this);
+    setMinimumSize(780, 560);
+}
+
+// The header: the operation, the menu, the link code and the waiter with their look-ups,
+// the operation's number, the table and the exit.
+QHBoxLayout *TFRM_VENDITA::costruisciTestata()
+{
     auto *testa = new QHBoxLayout;
     LbOp = new QLabel(QStringLiteral("Op. :"), this);
     CBOp = nominato(new QComboBox(this), "CBOp");
@@ -304,11 +350,13 @@ void TFRM_VENDITA::build()
     SpeedButton9->setToolTip(QStringLiteral("Guida in linea"));
     testa->addWidget(BTN_ESC);
     testa->addWidget(SpeedButton9);
-    root->addLayout(testa);
 
-    // Lines on the left, totals and payment on the right.
-    auto *centro = new QHBoxLayout;
-    auto *sinistra = new QVBoxLayout;
+    return testa;
+}
+
+// The order's lines.
+QWidget *TFRM_VENDITA::costruisciComanda()
+{
     PnComanda = nominato(new QGroupBox(QStringLiteral("Comanda"), this), "PnComanda");
     auto *lc = new QVBoxLayout(PnComanda);
     DBGVendita = nominato(new DatasetGrid(PnComanda), "DBGVendita");
@@ -343,8 +391,13 @@ void TFRM_VENDITA::build()
         DBGVendita->setColumns(c);
     }
     lc->addWidget(DBGVendita);
-    sinistra->addWidget(PnComanda, 3);
 
+    return PnComanda;
+}
+
+// The variants and the messages of the current line.
+QWidget *TFRM_VENDITA::costruisciVariantiMessaggi()
+{
     PnVariantiMessaggi = nominato(new QWidget(this), "PnVariantiMessaggi");
     auto *vm = new QHBoxLayout(PnVariantiMessaggi);
     vm->setContentsMargins(0, 0, 0, 0);
@@ -357,12 +410,12 @@ void TFRM_VENDITA::build()
     DgVarianti->setDataset(&m_comanda->TtWVarianti());
     {
         QList<DatasetColumn> c;
-        c << DatasetColumn(QStringLiteral("RIGA"), QStringLiteral("N."), 30);
+        c << DatasetColumn(QStringLiteral("RIGA"), QStringLiteral("N."), 26);
         c.last().readOnly = true;
         c << DatasetColumn(QStringLiteral("ID_VARIANTE"), QStringLiteral("Var."), 40);
         c << DatasetColumn(
             QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione Variante"), 160);
-        c << DatasetColumn(QStringLiteral("PREZZO"), QStringLiteral("Prezzo"), 60);
+        c << DatasetColumn(QStringLiteral("PREZZO"), QStringLiteral("Prezzo"), 56);
         c.last().display = importo;
         DgVarianti->setColumns(c);
     }
@@ -371,7 +424,7 @@ void TFRM_VENDITA::build()
     DgMessaggi->setDataset(&m_comanda->TtWMessaggi());
     {
         QList<DatasetColumn> c;
-        c << DatasetColumn(QStringLiteral("RIGA"), QStringLiteral("N."), 30);
+        c << DatasetColumn(QStringLiteral("RIGA"), QStringLiteral("N."), 26);
         c.last().readOnly = true;
         c << DatasetColumn(QStringLiteral("ID_MESSAGGIO"), QStringLiteral("Mes."), 40);
         c << DatasetColumn(
@@ -380,15 +433,15 @@ void TFRM_VENDITA::build()
     }
     (new QVBoxLayout(PnVarianti))->addWidget(DgVarianti);
     (new QVBoxLayout(PnMessaggi))->addWidget(DgMessaggi);
-    vm->addWidget(PnVarianti);
-    vm->addWidget(PnMessaggi);
-    sinistra->addWidget(PnVariantiMessaggi, 2);
-    centro->addLayout(sinistra, 3);
+    // The variants' grid has a column more: at 800x600 both descriptions read whole.
+    vm->addWidget(PnVarianti, 6);
+    vm->addWidget(PnMessaggi, 5);
+    return PnVariantiMessaggi;
+}
 
-    PnTotaliComanda = nominato(new QWidget(this), "PnTotaliComanda");
-    auto *destra = new QVBoxLayout(PnTotaliComanda);
-    destra->setContentsMargins(0, 0, 0, 0);
-    destra->setSpacing(2);
+// The totals: the bill type, the amount, the discount or surcharge and the net amount.
+QWidget *TFRM_VENDITA::costruisciTotale()
+{
     PnTotale
         = nominato(new QGroupBox(QStringLiteral("       Totale             EURO"), PnTotaliComanda),
             "PnTotale");
@@ -397,85 +450,73 @@ void TFRM_VENDITA::build()
     auto *gt = new QGridLayout(PnTotale);
     gt->setContentsMargins(6, 2, 6, 4);
     gt->setVerticalSpacing(2);
-    auto riga = [](QGridLayout *g, const QString &label, QWidget *w) {
-        const int r = g->rowCount();
-        g->addWidget(new QLabel(label, w->parentWidget()), r, 0);
-        g->addWidget(w, r, 1);
-    };
     CBConteggio = nominato(new QComboBox(PnTotale), "CBConteggio");
     CBConteggio->addItems({QStringLiteral("Normale"), QStringLiteral("Unico"),
         QStringLiteral("Personalizzato"), QStringLiteral("Diviso"), QStringLiteral("Scalare")});
-    riga(gt, QStringLiteral("Tipo cont.:"), CBConteggio);
+    rigaEtichetta(gt, QStringLiteral("Tipo cont.:"), CBConteggio);
     BtnAbortConteggio = nominato(
         new QPushButton(QStringLiteral("&Annulla conto personal."), PnTotale), "BtnAbortConteggio");
     BtnAbortConteggio->hide();
     gt->addWidget(BtnAbortConteggio, gt->rowCount(), 0, 1, 2);
-    auto edit = [](QWidget *parent, const char *name, bool readOnly) {
-        auto *e = nominato(new QLineEdit(parent), name);
-        e->setAlignment(Qt::AlignRight);
-        e->setReadOnly(readOnly);
-        e->setMaximumWidth(120);
-        return e;
-    };
-    DBEdit1 = edit(PnTotale, "DBEdit1", true);
-    DBEdResLire = edit(PnTotale, "DBEdResLire", true);
-    DBEdLireDaPag = edit(PnTotale, "DBEdLireDaPag", true);
-    DBEdScPerc = edit(PnTotale, "DBEdScPerc", false);
-    DBEdScImp = edit(PnTotale, "DBEdScImp", false);
-    DBEdMaggPerc = edit(PnTotale, "DBEdMaggPerc", false);
-    DBEdMaggImp = edit(PnTotale, "DBEdMaggImp", false);
-    DBEdImpNetto = edit(PnTotale, "DBEdImpNetto", true);
-    riga(gt, QStringLiteral("Importo Totale: "), DBEdit1);
-    riga(gt, QStringLiteral("Importo Residuo: "), DBEdResLire);
-    riga(gt, QStringLiteral("Da Pagare: "), DBEdLireDaPag);
-    riga(gt, QStringLiteral("Sconto  %  :"), DBEdScPerc);
-    riga(gt, QStringLiteral("Sconto : "), DBEdScImp);
-    riga(gt, QStringLiteral("Magg.  %  :"), DBEdMaggPerc);
-    riga(gt, QStringLiteral("Magg.: "), DBEdMaggImp);
-    riga(gt, QStringLiteral("Importo netto: "), DBEdImpNetto);
+    DBEdit1 = campoImporto(PnTotale, "DBEdit1", true);
+    DBEdResLire = campoImporto(PnTotale, "DBEdResLire", true);
+    DBEdLireDaPag = campoImporto(PnTotale, "DBEdLireDaPag", true);
+    DBEdScPerc = campoImporto(PnTotale, "DBEdScPerc", false);
+    DBEdScImp = campoImporto(PnTotale, "DBEdScImp", false);
+    DBEdMaggPerc = campoImporto(PnTotale, "DBEdMaggPerc", false);
+    DBEdMaggImp = campoImporto(PnTotale, "DBEdMaggImp", false);
+    DBEdImpNetto = campoImporto(PnTotale, "DBEdImpNetto", true);
+    rigaEtichetta(gt, QStringLiteral("Importo Totale: "), DBEdit1);
+    rigaEtichetta(gt, QStringLiteral("Importo Residuo: "), DBEdResLire);
+    rigaEtichetta(gt, QStringLiteral("Da Pagare: "), DBEdLireDaPag);
+    rigaEtichetta(gt, QStringLiteral("Sconto  %  :"), DBEdScPerc);
+    rigaEtichetta(gt, QStringLiteral("Sconto : "), DBEdScImp);
+    rigaEtichetta(gt, QStringLiteral("Magg.  %  :"), DBEdMaggPerc);
+    rigaEtichetta(gt, QStringLiteral("Magg.: "), DBEdMaggImp);
+    rigaEtichetta(gt, QStringLiteral("Importo netto: "), DBEdImpNetto);
     for (QWidget *w :
         {static_cast<QWidget *>(DBEdResLire), static_cast<QWidget *>(DBEdLireDaPag)}) {
         w->hide();
         if (QWidget *l = gt->itemAt(gt->indexOf(w) - 1)->widget())
             l->hide();
     }
-    destra->addWidget(PnTotale);
 
+    return PnTotale;
+}
+
+// The payments, the change and the document.
+QWidget *TFRM_VENDITA::costruisciPagamento()
+{
     PnPagamento
         = nominato(new QGroupBox(QStringLiteral(" Pagamento               EURO"), PnTotaliComanda),
             "PnPagamento");
     auto *gp = new QGridLayout(PnPagamento);
     gp->setContentsMargins(6, 2, 6, 4);
     gp->setVerticalSpacing(2);
-    BbBadge = nominato(new QPushButton(QStringLiteral("Badge"), PnPagamento), "BbBadge");
-    DBEdBadge = edit(PnPagamento, "DBEdBadge", true);
-    {
-        const int rb = gp->rowCount();
-        gp->addWidget(BbBadge, rb, 0);
-        gp->addWidget(DBEdBadge, rb, 1);
+    // The payments a button of their own fills in.
+    const struct {
+        QPushButton **button;
+        QLineEdit **edit;
+        const char *caption, *buttonName, *editName;
+        bool readOnly;
+    } pagamenti[] = {{&BbBadge, &DBEdBadge, "Badge", "BbBadge", "DBEdBadge", true},
+        {&BbTicket, &DBEdTicket, "Ticket", "BbTicket", "DBEdTicket", true},
+        {&BbBuono, &DBEdBuono, "Buono", "BbBuono", "DBEdBuono", false}};
+    for (const auto &p : pagamenti) {
+        *p.button = nominato(new QPushButton(QLatin1String(p.caption), PnPagamento), p.buttonName);
+        *p.edit = campoImporto(PnPagamento, p.editName, p.readOnly);
+        const int r = gp->rowCount();
+        gp->addWidget(*p.button, r, 0);
+        gp->addWidget(*p.edit, r, 1);
     }
-    BbTicket = nominato(new QPushButton(QStringLiteral("Ticket"), PnPagamento), "BbTicket");
-    DBEdTicket = edit(PnPagamento, "DBEdTicket", true);
-    {
-        const int rb = gp->rowCount();
-        gp->addWidget(BbTicket, rb, 0);
-        gp->addWidget(DBEdTicket, rb, 1);
-    }
-    BbBuono = nominato(new QPushButton(QStringLiteral("Buono"), PnPagamento), "BbBuono");
-    DBEdBuono = edit(PnPagamento, "DBEdBuono", false);
-    {
-        const int rb = gp->rowCount();
-        gp->addWidget(BbBuono, rb, 0);
-        gp->addWidget(DBEdBuono, rb, 1);
-    }
-    DBEdCartaCr = edit(PnPagamento, "DBEdCartaCr", false);
-    DBEdSubTotale = edit(PnPagamento, "DBEdSubTotale", true);
-    DBEdContanti = edit(PnPagamento, "DBEdContanti", false);
-    DBEdResto = edit(PnPagamento, "DBEdResto", true);
-    riga(gp, QStringLiteral("Carta credito:"), DBEdCartaCr);
-    riga(gp, QStringLiteral("Subtotale: "), DBEdSubTotale);
-    riga(gp, QStringLiteral("Contanti: "), DBEdContanti);
-    riga(gp, QStringLiteral("Resto: "), DBEdResto);
+    DBEdCartaCr = campoImporto(PnPagamento, "DBEdCartaCr", false);
+    DBEdSubTotale = campoImporto(PnPagamento, "DBEdSubTotale", true);
+    DBEdContanti = campoImporto(PnPagamento, "DBEdContanti", false);
+    DBEdResto = campoImporto(PnPagamento, "DBEdResto", true);
+    rigaEtichetta(gp, QStringLiteral("Carta credito:"), DBEdCartaCr);
+    rigaEtichetta(gp, QStringLiteral("Subtotale: "), DBEdSubTotale);
+    rigaEtichetta(gp, QStringLiteral("Contanti: "), DBEdContanti);
+    rigaEtichetta(gp, QStringLiteral("Resto: "), DBEdResto);
     LbDocumento = new QLabel(QStringLiteral("Doc.:"), PnPagamento);
     CBDocumento = nominato(new QComboBox(PnPagamento), "CBDocumento");
     CBDocumento->addItems(
@@ -488,12 +529,12 @@ void TFRM_VENDITA::build()
     BtnStampa->hide();
     connect(BtnStampa, &QPushButton::clicked, this, &TFRM_VENDITA::ConfermaModifiche);
     gp->addWidget(BtnStampa, rd + 1, 0, 1, 2);
-    destra->addWidget(PnPagamento);
-    destra->addStretch(1);
-    centro->addWidget(PnTotaliComanda, 1);
-    root->addLayout(centro, 1);
+    return PnPagamento;
+}
 
-    // Function buttons.
+// The function buttons.
+QWidget *TFRM_VENDITA::costruisciFunzioni()
+{
     PnFunzioni = nominato(new QGroupBox(QStringLiteral("Funzioni"), this), "PnFunzioni");
     auto *gf = new QGridLayout(PnFunzioni);
     gf->setContentsMargins(6, 2, 6, 4);
@@ -521,10 +562,12 @@ void TFRM_VENDITA::build()
     }
     BbEsportaTutto->hide();
     BbEsportaRiga->hide();
-    root->addWidget(PnFunzioni);
-    AzzeraIntestazione();
+    return PnFunzioni;
+}
 
-    // Header edits on the order's header.
+// The header's edits on the order's header row, and the grids' error messages.
+void TFRM_VENDITA::collegaTestata()
+{
     m_testata = new DatasetMapper(this);
     m_testata->setDataset(&m_comanda->TB_VENDITAT());
     m_testata->setAutoEdit(true);
@@ -545,7 +588,11 @@ void TFRM_VENDITA::build()
     DBGVendita->setErrorHandler([this](const QString &text) { m_prompter.showError(text); });
     DgVarianti->setErrorHandler([this](const QString &text) { m_prompter.showError(text); });
     DgMessaggi->setErrorHandler([this](const QString &text) { m_prompter.showError(text); });
+}
 
+// What the edits and buttons of the form do.
+void TFRM_VENDITA::collegaComandi()
+{
     // One discount or surcharge at a time.
     const QList<QLineEdit *> sconti = {DBEdScPerc, DBEdScImp, DBEdMaggPerc, DBEdMaggImp};
     for (QLineEdit *e : sconti) {
@@ -600,9 +647,6 @@ void TFRM_VENDITA::build()
     for (QWidget *w : {static_cast<QWidget *>(DBGVendita), static_cast<QWidget *>(DgVarianti),
              static_cast<QWidget *>(DgMessaggi)})
         w->installEventFilter(this);
-    m_conti = new TVenditaConti(*this, m_prompter);
-    new VenditaFuoco(*this);
-    setMinimumSize(780, 560);
 }
 
 void TFRM_VENDITA::showEvent(QShowEvent *event)
@@ -1364,7 +1408,8 @@ void TFRM_VENDITA::setChiusura(Chiusura chiusura)
 
 // The default closing dialog; with [Vendita] RicercaBadge its "Intesta doc." takes the
 // customer of a badge chosen by number.
-int TFRM_VENDITA::chiusuraSingola(const QString &documento, Dataset &t, bool parcheggia, int focus)
+TChiusuraVendita::Esito TFRM_VENDITA::chiusuraSingola(
+    const QString &documento, Dataset &t, bool parcheggia, int focus)
 {
     TFRM_CHIUSURASINGOLA dialog(
         documento, t, parcheggia, focus, m_dm, m_chiusuraConto.ricercaCliente, this);
@@ -1377,7 +1422,7 @@ int TFRM_VENDITA::chiusuraSingola(const QString &documento, Dataset &t, bool par
                     == QDialog::Accepted;
             },
             &badge);
-    return dialog.exec();
+    return TFRM_CHIUSURASINGOLA::esito(dialog.exec());
 }
 
 void TFRM_VENDITA::ConfermaDocumento()
@@ -1415,26 +1460,20 @@ void TFRM_VENDITA::ConfermaDocumento()
         || ini->readBool(QStringLiteral("Vendita"), QStringLiteral("ParcheggiaEStampaInCP"), true);
     const int focus
         = ini ? ini->readInteger(QStringLiteral("Vendita"), QStringLiteral("FocusInCP"), 1) : 1;
-    int scelta = 2;
+    TChiusuraVendita::Esito esito = TChiusuraVendita::Rettifica;
     esegui([&] {
-        scelta = m_chiusuraConto.dialogo ? m_chiusuraConto.dialogo(documento, t, parcheggia, focus)
-                                         : chiusuraSingola(documento, t, parcheggia, focus);
+        esito = m_chiusuraConto.dialogo ? m_chiusuraConto.dialogo(documento, t, parcheggia, focus)
+                                        : chiusuraSingola(documento, t, parcheggia, focus);
     });
-    TChiusuraVendita::Esito esito;
-    switch (scelta) {
-    case 1:
-        esito = TChiusuraVendita::StampaEChiudi;
+    switch (esito) {
+    case TChiusuraVendita::StampaEChiudi:
+    case TChiusuraVendita::Parcheggia:
+    case TChiusuraVendita::NonStampare:
         break;
-    case 5:
-        esito = TChiusuraVendita::Parcheggia;
-        break;
-    case 7:
-        esito = TChiusuraVendita::NonStampare;
-        break;
-    case 3:
+    case TChiusuraVendita::CambiaDocumento:
         CBDocumento->setFocus();
         return;
-    default:
+    case TChiusuraVendita::Rettifica:
         DBGVendita->setFocus();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TChiusuraVendita.h"
 #include "TVenditaComanda.h"
 
 #include <QDialog>
@@ -9,12 +10,12 @@
 class CustomerDisplay;
 class Dataset;
 class IniFile;
-class TChiusuraVendita;
 class DatasetGrid;
 class SerialPort;
 class DatasetMapper;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -75,13 +76,13 @@ public:
 
     // The close of a bill: the module that writes it, the back-office INI read at each close
     // ([Vendita] ParcheggiaEStampaInCP, FocusInCP) and the closing dialog (document type,
-    // header, park button shown, focus choice) returning its modal result: 1 print and
-    // close, 2 correct, 3 change document, 5 park and print, 7 close without printing. By
-    // default the dialog is ShowChiusuraSingola.
+    // header, park button shown, focus choice) returning what the close does: print and
+    // close, correct, change document, park and print, close without printing. By default
+    // the dialog is ShowChiusuraSingola.
     struct Chiusura {
         TChiusuraVendita *modulo = nullptr;
         const IniFile *ini = nullptr;
-        std::function<int(const QString &, Dataset &, bool, int)> dialogo;
+        std::function<TChiusuraVendita::Esito(const QString &, Dataset &, bool, int)> dialogo;
         // The customer search of "Intesta doc." in the default dialog and of the voucher.
         std::function<int(QWidget *)> ricercaCliente;
     };
@@ -209,6 +210,14 @@ protected:
 private:
     TDeskLookups &lookups();
     void build();
+    QHBoxLayout *costruisciTestata();
+    QWidget *costruisciComanda();
+    QWidget *costruisciVariantiMessaggi();
+    QWidget *costruisciTotale();
+    QWidget *costruisciPagamento();
+    QWidget *costruisciFunzioni();
+    void collegaTestata();
+    void collegaComandi();
     void caricaComandaTavolo();
     void collega();
     void operazioneCambiata();
@@ -237,7 +246,8 @@ private:
     QList<struct DatasetColumn> m_colonne;
     // A key typed in a grid that opens its search; true when it was consumed.
     void dopoChiusura(bool registrata, const QString &erroreStampa);
-    int chiusuraSingola(const QString &documento, Dataset &t, bool parcheggia, int focus);
+    TChiusuraVendita::Esito chiusuraSingola(
+        const QString &documento, Dataset &t, bool parcheggia, int focus);
     void fineChiusura();
     Chiusura m_chiusuraConto;
     QMetaObject::Connection m_erroreStampa;

@@ -173,7 +173,7 @@ TEST_P(VenditaFormTest, ACashSaleWithChangeClosesFromTheFormAsAReceipt)
     TChiusuraVendita chiusura(dm(), numeri, nullptr, &documenti);
     auto f = form();
     QStringList dialoghi;
-    int scelta = 1;
+    TChiusuraVendita::Esito scelta = TChiusuraVendita::StampaEChiudi;
     TFRM_VENDITA::Chiusura c;
     c.modulo = &chiusura;
     c.dialogo = [&](const QString &tipo, Dataset &, bool park, int) {
@@ -207,14 +207,14 @@ TEST_P(VenditaFormTest, ACashSaleWithChangeClosesFromTheFormAsAReceipt)
     // "Rettifica" keeps the bill open.
     contanti("20");
     EXPECT_EQ(f->DBEdResto->text(), "10,50");
-    scelta = 2;
+    scelta = TChiusuraVendita::Rettifica;
     QTest::keyClick(f.get(), Qt::Key_F2);
     EXPECT_EQ(dialoghi, QStringList {"RI+park"});
     EXPECT_TRUE(f->comanda().inCorso());
 
     // A closed header already under this number: nothing written, the reason shown.
     exec("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO) VALUES (:P, 1)", {{"P", p}});
-    scelta = 1;
+    scelta = TChiusuraVendita::StampaEChiudi;
     f->CBDocumento->setFocus();
     QTest::keyClick(f->CBDocumento, Qt::Key_Return);
     ASSERT_EQ(prompter.errors.size(), 1);
@@ -311,6 +311,34 @@ TEST_P(VenditaFormTest, TheClosingChoicesFollowTheDocumentAndTheHeader)
     h.cancel();
 }
 
+// Each button of the closing dialog, and the dialog closed without a choice, gives what
+// the close of the bill does.
+TEST_P(VenditaFormTest, TheClosingDialogGivesWhatTheCloseDoes)
+{
+    Table h(&db(), "TempVenditat");
+    h.open();
+    h.append();
+    const struct {
+        QPushButton *TFRM_CHIUSURASINGOLA::*button; // none: closed with Esc
+        TChiusuraVendita::Esito esito;
+    } casi[] = {{&TFRM_CHIUSURASINGOLA::BitBtn1, TChiusuraVendita::StampaEChiudi},
+        {&TFRM_CHIUSURASINGOLA::BitBtn2, TChiusuraVendita::Rettifica},
+        {&TFRM_CHIUSURASINGOLA::BtbnNo, TChiusuraVendita::NonStampare},
+        {&TFRM_CHIUSURASINGOLA::BtBnPark, TChiusuraVendita::Parcheggia},
+        {&TFRM_CHIUSURASINGOLA::BtBnAnnulla, TChiusuraVendita::CambiaDocumento},
+        {nullptr, TChiusuraVendita::Rettifica}};
+    for (const auto &c : casi) {
+        ModalDriver::whenShown<TFRM_CHIUSURASINGOLA>([&](TFRM_CHIUSURASINGOLA *d) {
+            if (c.button)
+                (d->*c.button)->click();
+            else
+                d->reject();
+        });
+        EXPECT_EQ(TFRM_CHIUSURASINGOLA::ShowChiusuraSingola("CP", h, true, 1, dm(), {}), c.esito);
+    }
+    h.cancel();
+}
+
 // With [Vendita] RicercaBadge "Intesta doc." searches a badge by number and puts its
 // customer on the document; an abandoned search leaves the dialog open and the header as it
 // was.
@@ -363,7 +391,8 @@ TEST_P(VenditaFormTest, ABadgePaysAtTheCounterAndIsDebitedAtTheClose)
     auto f = form();
     TFRM_VENDITA::Chiusura c;
     c.modulo = &chiusura;
-    c.dialogo = [](const QString &, Dataset &, bool, int) { return 1; };
+    c.dialogo
+        = [](const QString &, Dataset &, bool, int) { return TChiusuraVendita::StampaEChiudi; };
     f->setChiusura(c);
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
@@ -537,7 +566,7 @@ TEST_P(VenditaFormTest, AParkedTableBillIsClosedLaterWithF4)
     TChiusuraVendita chiusura(dm(), numeri, nullptr, &documenti);
     TFRM_VENDITA::Chiusura c;
     c.modulo = &chiusura;
-    c.dialogo = [](const QString &, Dataset &, bool, int) { return 5; };
+    c.dialogo = [](const QString &, Dataset &, bool, int) { return TChiusuraVendita::Parcheggia; };
     auto f = form();
     f->setChiusura(c);
     f->Execute(7, TVenditaComanda::ModoTavolo);
@@ -1056,7 +1085,8 @@ TEST_P(VenditaFormTest, WhileTheDocumentPrintsTheFormStaysAndThePoleShowsTheTota
     auto f = form();
     TFRM_VENDITA::Chiusura c;
     c.modulo = &chiusura;
-    c.dialogo = [](const QString &, Dataset &, bool, int) { return 1; };
+    c.dialogo
+        = [](const QString &, Dataset &, bool, int) { return TChiusuraVendita::StampaEChiudi; };
     f->setChiusura(c);
     f->setDisplay({&display, &polo, false});
     f->Execute(7, TVenditaComanda::ModoTavolo);
@@ -1111,7 +1141,8 @@ TEST_P(VenditaFormTest, TheDemoBadgePaysAndItsSetMenuComesOnce)
     auto f = form();
     TFRM_VENDITA::Chiusura c;
     c.modulo = &chiusura;
-    c.dialogo = [](const QString &, Dataset &, bool, int) { return 1; };
+    c.dialogo
+        = [](const QString &, Dataset &, bool, int) { return TChiusuraVendita::StampaEChiudi; };
     f->setChiusura(c);
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));

@@ -100,7 +100,7 @@ protected:
 
     std::unique_ptr<TDmModificaTavolo> numeri;
     std::vector<std::unique_ptr<TChiusuraVendita>> chiusure;
-    int sceltaSingola = 1;
+    TChiusuraVendita::Esito sceltaSingola = TChiusuraVendita::StampaEChiudi;
     int rispostaDialogo = QDialog::Accepted;
     int copertiPers = 4;
     double importoPers = 100;
@@ -385,7 +385,7 @@ TEST_P(ContiFormTest, SingleBillFromTheBoxClosesWithItsCounting)
     EXPECT_GE(f->DBGVendita->tableModel()->columnOfField("QTACONTEGGIATA"), 0);
     EXPECT_EQ(f->DBGVendita->tableModel()->columnOfField("QTARIMANENTE"), -1);
 
-    sceltaSingola = 1;
+    sceltaSingola = TChiusuraVendita::StampaEChiudi;
     f->DBEdContanti->setFocus();
     QTest::keyClick(f.get(), Qt::Key_F2);
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
@@ -410,7 +410,7 @@ TEST_P(ContiFormTest, AParkedPersonalisedBillIsNoLongerUndone)
     const int p = f->comanda().progressivo();
     tipoConto(*f, TVenditaComanda::Personalizzato);
     ASSERT_TRUE(f->conti().attivo());
-    sceltaSingola = 5; // park and print
+    sceltaSingola = TChiusuraVendita::Parcheggia;
     f->DBEdContanti->setFocus();
     QTest::keyClick(f.get(), Qt::Key_F2);
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();

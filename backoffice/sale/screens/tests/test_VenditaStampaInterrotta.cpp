@@ -49,7 +49,8 @@ TEST_P(VenditaStampaTest, AReceiptStoppedByThePrinterNamesItToTheCashier)
     f.resize(QApplication::primaryScreen()->availableGeometry().size().boundedTo(QSize(1024, 768)));
     TFRM_VENDITA::Chiusura c;
     c.modulo = &chiusura;
-    c.dialogo = [](const QString &, Dataset &, bool, int) { return 1; }; // "Stampa e chiudi"
+    c.dialogo
+        = [](const QString &, Dataset &, bool, int) { return TChiusuraVendita::StampaEChiudi; };
     f.setChiusura(c);
     f.Execute(0, TVenditaComanda::ModoBanco);
     f.show();
