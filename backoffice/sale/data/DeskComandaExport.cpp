@@ -6,6 +6,7 @@
 #include "DbRow.h"
 #include "TDmExportComanda.h"
 #include "Table.h"
+#include "VenditaConnessioni.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -16,10 +17,6 @@ namespace {
 // The export numbers its rows: a line RIGA × Passo, its variants and messages after it.
 constexpr int Passo = 1000;
 
-QVariantMap chiave(int progressivo, int frazionamento)
-{
-    return {{QStringLiteral("P"), progressivo}, {QStringLiteral("F"), frazionamento}};
-}
 } // namespace
 
 // The lines of one open order as export rows: each line (its article's own price, the
@@ -44,7 +41,7 @@ public:
             QList<int> messaggi;
         };
         QHash<int, Figli> figli;
-        const QVariantMap k = chiave(m_progressivo, m_frazionamento);
+        const QVariantMap k = chiaveParte(m_progressivo, m_frazionamento);
         QSqlQuery v = m_db.exec(QStringLiteral("SELECT RIGA, ID_VARIANTE, PREZZO FROM W_Varianti "
                                                "WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = :F "
                                                "ORDER BY RIGA, ID_VARIANTE"),
@@ -105,7 +102,7 @@ public:
         // A variant or message goes with its line.
         if (numero % Passo != 0)
             return true;
-        QVariantMap k = chiave(m_progressivo, m_frazionamento);
+        QVariantMap k = chiaveParte(m_progressivo, m_frazionamento);
         k.insert(QStringLiteral("R"), numero / Passo);
         m_db.exec(QStringLiteral("UPDATE TempVenditad SET FL_RECORDESPORTATO = 'S' "
                                  "WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = :F AND RIGA = :R"),
@@ -141,7 +138,7 @@ public:
     // factor lies strictly between 0 and 1; 0 when there is none.
     int DivisoreVarianti(int rigaArticolo) override
     {
-        QVariantMap k = chiave(m_sorgente.progressivo(), m_sorgente.frazionamento());
+        QVariantMap k = chiaveParte(m_sorgente.progressivo(), m_sorgente.frazionamento());
         k.insert(QStringLiteral("R"), rigaArticolo / Passo);
         QSqlQuery q = database().exec(
             QStringLiteral("SELECT T_varianti.NR_FATT_MOLT AS FATTORE FROM W_Varianti "
@@ -204,7 +201,7 @@ bool DeskComandaExport::testata(int progressivo, int frazionamento, int &tavolo,
 {
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT NTAVOLO, OPERATORE FROM TempVenditat "
                                            "WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = :F"),
-        chiave(progressivo, frazionamento));
+        chiaveParte(progressivo, frazionamento));
     if (!q.next())
         return false;
     DbRow r(q);

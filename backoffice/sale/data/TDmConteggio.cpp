@@ -12,6 +12,7 @@
 #include "Table.h"
 #include "Transaction.h"
 #include "UtilsNumber.h"
+#include "VenditaConnessioni.h"
 #include "VenditaErrori.h"
 #include "VenditaTotali.h"
 
@@ -47,10 +48,6 @@ std::unique_ptr<Table> apriTestata(Database &db, int progressivo, int frazioname
     return t;
 }
 
-QVariantMap chiave(int progressivo, int frazionamento)
-{
-    return {{QStringLiteral("P"), progressivo}, {QStringLiteral("F"), frazionamento}};
-}
 } // namespace
 
 TDmConteggio::TDmConteggio(TDmVendita &dm)
@@ -235,7 +232,7 @@ QList<TDmConteggio::Riga> TDmConteggio::righe(int progressivo, int frazionamento
         QStringLiteral("SELECT RIGA, ARTICOLO, DESCRIZIONE, QTAORDINATA, PREZZOUNITARIO, "
                        "QTACONTEGGIATA, PREZZOUNITARIOTOTRIC, QTACONSUMATA FROM TempVenditad "
                        "WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = :F ORDER BY RIGA"),
-        chiave(progressivo, frazionamento));
+        chiaveParte(progressivo, frazionamento));
     const DbRow row(q);
     while (q.next()) {
         Riga r;
@@ -257,7 +254,7 @@ QVariantMap TDmConteggio::testata(int progressivo, int frazionamento) const
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT PROGRESSIVO, NTAVOLO, CASSA, LISTINO, "
                                            "OPERATORE, IMPORTO, NUMEROCONTI FROM TempVenditat "
                                            "WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = :F"),
-        chiave(progressivo, frazionamento));
+        chiaveParte(progressivo, frazionamento));
     const DbRow row(q);
     if (!q.next())
         throwRefused(QStringLiteral("Testata dell'operazione %1 non trovata").arg(progressivo));
@@ -548,14 +545,14 @@ void TDmConteggio::CopiaParteDiviso(int progressivo, int k, int n)
     QSqlQuery q
         = m_db.exec(QStringLiteral("SELECT IMPORTO FROM TempVenditat WHERE PROGRESSIVO = :P "
                                    "AND FRAZIONAMENTO = :F"),
-            chiave(progressivo, k));
+            chiaveParte(progressivo, k));
     const DbRow row(q);
     const double quota = q.next() ? row.money(QStringLiteral("IMPORTO")) : QuotaParte(a, n, k);
     const bool ultima = k >= n;
     Transaction tx(m_db);
     m_db.exec(
         QStringLiteral("DELETE FROM TempVenditad WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = :F"),
-        chiave(progressivo, k));
+        chiaveParte(progressivo, k));
     double s = 0;
     for (qsizetype i = 0; i < lista.size(); ++i) {
         const Riga &r = lista.at(i);
@@ -662,7 +659,7 @@ bool TDmConteggio::ParteConRighe(int progressivo, int k) const
 {
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT COUNT(*) AS N FROM TempVenditad WHERE "
                                            "PROGRESSIVO = :P AND FRAZIONAMENTO = :F"),
-        chiave(progressivo, k));
+        chiaveParte(progressivo, k));
     const DbRow row(q);
     return q.next() && row.integer(QStringLiteral("N")) > 0;
 }
@@ -675,7 +672,7 @@ void TDmConteggio::EliminaParte(int progressivo, int k)
     for (const char *tabella : kTabelle)
         m_db.exec(QStringLiteral("DELETE FROM %1 WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = :F")
                       .arg(QLatin1String(tabella)),
-            chiave(progressivo, k));
+            chiaveParte(progressivo, k));
     tx.commit();
 }
 
