@@ -117,3 +117,32 @@ QString TDmBadge::ApplicaBadge(Dataset &testata, int numero) const
             + QStringLiteral(" esaurisce la disponibilità");
     return QStringLiteral("Disponibilità esaurita per il cliente \n\r") + nome;
 }
+
+std::optional<TDmBadge::Titolare> TDmBadge::UsatoOggi(int numero, const QDate &oggi) const
+{
+    QSqlQuery q = m_db.exec(
+        QStringLiteral("SELECT b.NOME AS NOME, b.DD_ULTIMASTRISCIATA AS ULTIMA, "
+                       "c.DESCRIZIONE AS DESCRIZIONE, c.FT_STRISCIATAGG AS FT FROM Badge b, "
+                       "Tab_cli c WHERE b.BADGE = :B AND c.ID = b.CLIENTE"),
+        {{QStringLiteral("B"), numero}});
+    if (!q.next() || q.value(QStringLiteral("FT")).toString() != QLatin1String("S")
+        || q.value(QStringLiteral("ULTIMA")).toDate() != oggi)
+        return std::nullopt;
+    return Titolare {q.value(QStringLiteral("NOME")).toString(),
+        q.value(QStringLiteral("DESCRIZIONE")).toString()};
+}
+
+QString TDmBadge::ElencoRicerca()
+{
+    return QStringLiteral("SELECT BADGE, NOME, UPPER(NOME) AS RICERCA_NOME FROM Badge");
+}
+
+QList<QPair<int, QString>> TDmBadge::DitteTicket() const
+{
+    QList<QPair<int, QString>> ditte;
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT ID, DESCRIZIONE FROM Tab_tick ORDER BY ID"));
+    while (q.next())
+        ditte.append({q.value(QStringLiteral("ID")).toInt(),
+            q.value(QStringLiteral("DESCRIZIONE")).toString()});
+    return ditte;
+}

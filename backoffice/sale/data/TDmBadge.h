@@ -2,7 +2,11 @@
 
 #include "OperationError.h"
 
+#include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <optional>
 
 class Database;
 class Dataset;
@@ -56,6 +60,20 @@ public:
     // The amount a prepaid customer's badge pays of the amount due: all of it when the
     // availability (LIQUIDITA + FIDO) covers it, else the availability, never below 0.
     static double ImportoDisponibile(double dovuto, double disponibilita);
+
+    // The holder and company of a badge whose company allows one use a day
+    // (Tab_cli.FT_STRISCIATAGG "S") and that was last swiped on oggi; none otherwise.
+    struct Titolare {
+        QString nome, ditta;
+    };
+    std::optional<Titolare> UsatoOggi(int numero, const QDate &oggi) const;
+
+    // The badge list the badge search reads: number, name, and the name in upper case it is
+    // searched by.
+    static QString ElencoRicerca();
+
+    // The meal-ticket companies (Tab_tick) in ID order: ID and DESCRIZIONE.
+    QList<QPair<int, QString>> DitteTicket() const;
 
 private:
     Database &m_db;

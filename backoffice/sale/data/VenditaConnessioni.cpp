@@ -40,8 +40,8 @@ QVariant VenditaConnessioni::cliente(const QString &field) const
     return r.next() ? r.value(QStringLiteral("V")) : QVariant();
 }
 
-void VenditaConnessioni::deleteFrom(Database &db, const QString &tabella, const QStringList &allowed,
-    const QString &where, const QVariantMap &params)
+void VenditaConnessioni::deleteFrom(Database &db, const QString &tabella,
+    const QStringList &allowed, const QString &where, const QVariantMap &params)
 {
     // Only the module's own tables: the name goes into the statement as it stands.
     const qsizetype known = allowed.indexOf(tabella.toUpper());

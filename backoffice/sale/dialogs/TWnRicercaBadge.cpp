@@ -4,6 +4,7 @@
 #include "DeskWorkArea.h"
 #include "HintPanels.h"
 #include "Query.h"
+#include "TDmBadge.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,7 +74,7 @@ TWnRicercaBadge::TWnRicercaBadge(Database &db, bool perNumero, QWidget *parent)
     criteri->addWidget(ricerca, 1);
     col->addLayout(criteri);
 
-    m_badge->setSql(QStringLiteral("SELECT BADGE, NOME, UPPER(NOME) AS RICERCA_NOME FROM Badge"));
+    m_badge->setSql(TDmBadge::ElencoRicerca());
     m_badge->setIndexFieldNames(perNumero ? IndiceNumero : IndiceNome);
     m_badge->open();
     DgBadge = new DatasetGrid(this);

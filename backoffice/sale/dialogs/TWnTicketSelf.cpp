@@ -4,13 +4,13 @@
 #include "Dataset.h"
 #include "DatasetHelpers.h"
 #include "TDeskPrompter.h"
+#include "TDmBadge.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -79,11 +79,7 @@ TWnTicketSelf::TWnTicketSelf(
     PnImporto->setVisible(mostraImporto);
     l->addWidget(PnImporto);
 
-    QList<QPair<int, QString>> ditte;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT ID, DESCRIZIONE FROM Tab_tick ORDER BY ID"));
-    while (q.next())
-        ditte.append({q.value(QStringLiteral("ID")).toInt(),
-            q.value(QStringLiteral("DESCRIZIONE")).toString()});
+    const QList<QPair<int, QString>> ditte = TDmBadge(db).DitteTicket();
     m_ditte = int(ditte.size());
     SG = new QTableWidget(std::max(11, m_ditte + 2), 13, this);
     SG->setObjectName(QStringLiteral("SG"));

@@ -50,7 +50,6 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
@@ -1597,16 +1596,9 @@ void TFRM_VENDITA::Badge()
         if (!menuBadge.isEmpty() && numero != badgePrima && !m_comanda->MenuInserito(menuBadge))
             m_comanda->InserisciMenu(menuBadge);
         // One use a day for the customers that allow it.
-        QSqlQuery q = m_dm.database().exec(
-            QStringLiteral("SELECT b.NOME AS NOME, b.DD_ULTIMASTRISCIATA AS ULTIMA, "
-                           "c.DESCRIZIONE AS DESCRIZIONE, c.FT_STRISCIATAGG AS FT FROM Badge b, "
-                           "Tab_cli c WHERE b.BADGE = :B AND c.ID = b.CLIENTE"),
-            {{QStringLiteral("B"), numero}});
-        if (q.next() && q.value(QStringLiteral("FT")).toString() == QLatin1String("S")
-            && q.value(QStringLiteral("ULTIMA")).toDate() == SystemClock::today()) {
-            m_prompter.showMessage(QStringLiteral("Il dipendente ")
-                + q.value(QStringLiteral("NOME")).toString() + QStringLiteral("\n\r")
-                + QStringLiteral("della ditta ") + q.value(QStringLiteral("DESCRIZIONE")).toString()
+        if (const auto usato = TDmBadge(m_dm.database()).UsatoOggi(numero, SystemClock::today())) {
+            m_prompter.showMessage(QStringLiteral("Il dipendente ") + usato->nome
+                + QStringLiteral("\n\r") + QStringLiteral("della ditta ") + usato->ditta
                 + QStringLiteral("\n\r") + QStringLiteral("OGGI HA GIA' UTILIZZATO IL BADGE Nr. ")
                 + QString::number(numero) + QStringLiteral("\n\r")
                 + QStringLiteral("Premere OK per annullare l'operazione"));

@@ -95,6 +95,24 @@ TEST_P(BadgeTest, ABadgePaysWithinTheCustomersAvailabilityAndNeverBelowZero)
     EXPECT_DOUBLE_EQ(TDmBadge::ImportoDisponibile(30, -8), 0.0);
 }
 
+// A badge of a company that allows one use a day, swiped on the day asked about, is named
+// with its company; another day, a company without the rule or no badge gives none.
+TEST_P(BadgeTest, TheOnceADayBadgeAlreadyUsedOnTheDay)
+{
+    const QDate giorno(2026, 3, 14);
+    exec("UPDATE Tab_cli SET FT_STRISCIATAGG = 'S', DESCRIZIONE = 'Ditta Rossi' WHERE ID = 902");
+    exec("UPDATE Badge SET NOME = 'Anna Neri', DD_ULTIMASTRISCIATA = :D WHERE BADGE IN (500, 600)",
+        {{"D", giorno}});
+    const TDmBadge badge(db());
+    const auto usato = badge.UsatoOggi(600, giorno);
+    ASSERT_TRUE(usato.has_value());
+    EXPECT_EQ(usato->nome, "Anna Neri");
+    EXPECT_EQ(usato->ditta, "Ditta Rossi");
+    EXPECT_FALSE(badge.UsatoOggi(600, giorno.addDays(1)).has_value());
+    EXPECT_FALSE(badge.UsatoOggi(500, giorno).has_value()); // its company has no such rule
+    EXPECT_FALSE(badge.UsatoOggi(999, giorno).has_value());
+}
+
 // At the close a prepaid customer's balance goes down by what the badge paid and a
 // once-a-day badge is dated today; an agreement customer's balance stays.
 TEST_P(BadgeTest, TheCloseDebitsThePrepaidCustomerAndDatesTheSwipe)
