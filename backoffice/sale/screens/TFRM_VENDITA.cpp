@@ -53,6 +53,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
+#include <initializer_list>
 
 namespace {
 // Amounts with two decimals and thousands separators, zero as empty.
@@ -89,6 +90,31 @@ template<class W> W *nominato(W *w, const char *name)
     w->setObjectName(QLatin1String(name));
     return w;
 }
+// A column of the form's grids: the field, its title and width, how its value reads and
+// whether the cashier may change it.
+enum Formato { Libero, Quantita, Importo };
+enum Modifica { Modificabile, SolaLettura };
+struct Colonna {
+    const char *campo, *titolo;
+    int larghezza = 40;
+    Formato formato = Libero;
+    Modifica modifica = Modificabile;
+};
+
+QList<DatasetColumn> colonne(std::initializer_list<Colonna> elenco)
+{
+    QList<DatasetColumn> c;
+    for (const Colonna &e : elenco) {
+        c << DatasetColumn(QLatin1String(e.campo), QString::fromUtf8(e.titolo), e.larghezza);
+        c.last().readOnly = e.modifica == SolaLettura;
+        if (e.formato == Quantita)
+            c.last().display = quantita;
+        else if (e.formato == Importo)
+            c.last().display = importo;
+    }
+    return c;
+}
+
 // A row of a grid layout: its label, then its field.
 void rigaEtichetta(QGridLayout *g, const QString &label, QWidget *w)
 {
@@ -361,34 +387,13 @@ QWidget *TFRM_VENDITA::costruisciComanda()
     DBGVendita = nominato(new DatasetGrid(PnComanda), "DBGVendita");
     DBGVendita->setSortable(false);
     DBGVendita->setDataset(&m_comanda->TB_VENDITAD());
-    {
-        QList<DatasetColumn> c;
-        c << DatasetColumn(QStringLiteral("RIGA"), QStringLiteral("N."), 32);
-        c.last().readOnly = true;
-        c << DatasetColumn(QStringLiteral("ARTICOLO"), QStringLiteral("Art."), 52);
-        c << DatasetColumn(
-            QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione Articolo"), 230);
-        c << DatasetColumn(QStringLiteral("QTAORDINATA"), QStringLiteral("Qtà"), 48);
-        c.last().display = quantita;
-        c << DatasetColumn(QStringLiteral("PREZZOUNITARIO"), QStringLiteral("Prezzo"), 70);
-        c.last().display = importo;
-        c << DatasetColumn(QStringLiteral("IMPORTO"), QStringLiteral("Totale"), 76);
-        c.last().display = importo;
-        c.last().readOnly = true;
-        c << DatasetColumn(QStringLiteral("QTACONTEGGIATA"), QStringLiteral("QC"), 40);
-        c.last().display = quantita;
-        c << DatasetColumn(
-            QStringLiteral("PREZZOUNITARIOTOTRIC"), QStringLiteral("Imp. cont."), 70);
-        c.last().display = importo;
-        c << DatasetColumn(QStringLiteral("QTARIMANENTE"), QStringLiteral("QR"), 40);
-        c.last().display = quantita;
-        c.last().readOnly = true;
-        c << DatasetColumn(QStringLiteral("IMPORTORIMANENTE"), QStringLiteral("Imp. rim."), 70);
-        c.last().display = importo;
-        c.last().readOnly = true;
-        m_colonne = c;
-        DBGVendita->setColumns(c);
-    }
+    m_colonne = colonne({{"RIGA", "N.", 32, Libero, SolaLettura}, {"ARTICOLO", "Art.", 52},
+        {"DESCRIZIONE", "Descrizione Articolo", 230}, {"QTAORDINATA", "Qtà", 48, Quantita},
+        {"PREZZOUNITARIO", "Prezzo", 70, Importo}, {"IMPORTO", "Totale", 76, Importo, SolaLettura},
+        {"QTACONTEGGIATA", "QC", 40, Quantita}, {"PREZZOUNITARIOTOTRIC", "Imp. cont.", 70, Importo},
+        {"QTARIMANENTE", "QR", 40, Quantita, SolaLettura},
+        {"IMPORTORIMANENTE", "Imp. rim.", 70, Importo, SolaLettura}});
+    DBGVendita->setColumns(m_colonne);
     lc->addWidget(DBGVendita);
 
     return PnComanda;
@@ -407,29 +412,14 @@ QWidget *TFRM_VENDITA::costruisciVariantiMessaggi()
     DgVarianti = nominato(new DatasetGrid(PnVarianti), "DgVarianti");
     DgVarianti->setSortable(false);
     DgVarianti->setDataset(&m_comanda->TtWVarianti());
-    {
-        QList<DatasetColumn> c;
-        c << DatasetColumn(QStringLiteral("RIGA"), QStringLiteral("N."), 26);
-        c.last().readOnly = true;
-        c << DatasetColumn(QStringLiteral("ID_VARIANTE"), QStringLiteral("Var."), 40);
-        c << DatasetColumn(
-            QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione Variante"), 160);
-        c << DatasetColumn(QStringLiteral("PREZZO"), QStringLiteral("Prezzo"), 56);
-        c.last().display = importo;
-        DgVarianti->setColumns(c);
-    }
+    DgVarianti->setColumns(
+        colonne({{"RIGA", "N.", 26, Libero, SolaLettura}, {"ID_VARIANTE", "Var."},
+            {"DESCRIZIONE", "Descrizione Variante", 160}, {"PREZZO", "Prezzo", 56, Importo}}));
     DgMessaggi = nominato(new DatasetGrid(PnMessaggi), "DgMessaggi");
     DgMessaggi->setSortable(false);
     DgMessaggi->setDataset(&m_comanda->TtWMessaggi());
-    {
-        QList<DatasetColumn> c;
-        c << DatasetColumn(QStringLiteral("RIGA"), QStringLiteral("N."), 26);
-        c.last().readOnly = true;
-        c << DatasetColumn(QStringLiteral("ID_MESSAGGIO"), QStringLiteral("Mes."), 40);
-        c << DatasetColumn(
-            QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione Messaggio"), 180);
-        DgMessaggi->setColumns(c);
-    }
+    DgMessaggi->setColumns(colonne({{"RIGA", "N.", 26, Libero, SolaLettura},
+        {"ID_MESSAGGIO", "Mes."}, {"DESCRIZIONE", "Descrizione Messaggio", 180}}));
     (new QVBoxLayout(PnVarianti))->addWidget(DgVarianti);
     (new QVBoxLayout(PnMessaggi))->addWidget(DgMessaggi);
     // The variants' grid has a column more: at 800x600 both descriptions read whole.

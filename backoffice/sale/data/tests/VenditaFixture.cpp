@@ -17,6 +17,14 @@ VenditaTest::~VenditaTest() = default;
 
 void VenditaTest::SetUp()
 {
+    apriVenue();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    SetUpVenue();
+}
+
+void VenditaTest::apriVenue()
+{
     POS_SKIP_WITHOUT_ENGINE(GetParam());
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     ASSERT_TRUE(m_dir.isValid());

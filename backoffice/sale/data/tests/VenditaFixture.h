@@ -21,8 +21,12 @@ class VenditaTest : public ::testing::TestWithParam<DriverKind> {
 protected:
     VenditaTest();
     ~VenditaTest() override;
-    void SetUp() override;
+    // Opens the venue and the module, then SetUpVenue unless the engine is missing or the
+    // opening failed.
+    void SetUp() final;
     void TearDown() override;
+    // What a test adds to the opened venue.
+    virtual void SetUpVenue() { }
 
     Database &db() const { return *m_db; }
     // The venue's dbengine.ini: what a second program of the test opens.
@@ -48,6 +52,8 @@ protected:
     ScriptedPrompter prompter;
 
 private:
+    void apriVenue();
+
     QTemporaryDir m_dir;
     QTemporaryDir m_bus;
     std::unique_ptr<TestSupport::DemoVenueCopy> m_venue;

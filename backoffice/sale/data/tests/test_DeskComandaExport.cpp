@@ -13,11 +13,8 @@ namespace {
 // the order export at <folder>/Ordini.
 class DeskComandaExportTest : public VenditaTest {
 protected:
-    void SetUp() override
+    void SetUpVenue() override
     {
-        VenditaTest::SetUp();
-        if (IsSkipped())
-            return;
         ASSERT_TRUE(m_files.isValid());
         IniFile(file("Obri.ini")).writeString("Nuvex", "PathExport", "Ordini");
         ini = std::make_unique<IniFile>(file("Cuvodesk.ini"));

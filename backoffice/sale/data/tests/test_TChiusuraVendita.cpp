@@ -22,11 +22,8 @@ namespace {
 
 class ChiusuraTest : public VenditaTest {
 protected:
-    void SetUp() override
+    void SetUpVenue() override
     {
-        VenditaTest::SetUp();
-        if (IsSkipped())
-            return;
         numeri = std::make_unique<TDmModificaTavolo>(&db());
         documenti = std::make_unique<desk::DeskSaleDocuments>(db());
     }

@@ -10,11 +10,8 @@ namespace {
 
 class BadgeTest : public VenditaTest {
 protected:
-    void SetUp() override
+    void SetUpVenue() override
     {
-        VenditaTest::SetUp();
-        if (IsSkipped())
-            return;
         exec("UPDATE Cliente SET CODICEBADGE = 123, RAPPCONVENZIONATO = 'C' WHERE ID = 1");
         // An agreement customer, a prepaid one, and one in debt.
         struct {

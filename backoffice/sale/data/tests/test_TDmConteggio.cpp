@@ -146,11 +146,8 @@ TEST(Conteggio, StepByStepQuantityCorrections)
 
 class ConteggioTest : public VenditaTest {
 protected:
-    void SetUp() override
+    void SetUpVenue() override
     {
-        VenditaTest::SetUp();
-        if (IsSkipped())
-            return;
         conteggio = std::make_unique<TDmConteggio>(dm());
         numeri = std::make_unique<TDmModificaTavolo>(&db());
     }

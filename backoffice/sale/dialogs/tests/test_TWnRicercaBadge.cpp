@@ -18,11 +18,8 @@ namespace {
 
 class RicercaBadgeTest : public VenditaTest {
 protected:
-    void SetUp() override
+    void SetUpVenue() override
     {
-        VenditaTest::SetUp();
-        if (IsSkipped())
-            return;
         exec("INSERT INTO Badge (BADGE, CLIENTE, NOME) VALUES (9101, 1, 'Zanetti Anna'), "
              "(9105, 1, 'ZANETTI BRUNO'), (9110, 1, 'Zappa Carlo'), (9120, 1, 'Zanetti Anna')");
     }

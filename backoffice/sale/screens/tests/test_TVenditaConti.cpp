@@ -29,11 +29,8 @@ namespace {
 // The bill types worked from the sale form with the keyboard, the dialogs scripted.
 class ContiFormTest : public VenditaTest {
 protected:
-    void SetUp() override
+    void SetUpVenue() override
     {
-        VenditaTest::SetUp();
-        if (IsSkipped())
-            return;
         numeri = std::make_unique<TDmModificaTavolo>(&db());
         // No service surcharge: the amounts below are the lines' own.
         exec("UPDATE Cliente SET PC_MAGG_SERVIZIO = 0 WHERE ID = 1");

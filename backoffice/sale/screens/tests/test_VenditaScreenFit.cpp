@@ -43,11 +43,8 @@ namespace {
 
 class VenditaScreenFitTest : public VenditaTest {
 protected:
-    void SetUp() override
+    void SetUpVenue() override
     {
-        VenditaTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         qApp->installEventFilter(&m_fit);
         m_testata = std::make_unique<Table>(&db(), "TempVenditat");
         m_testata->open();

@@ -28,11 +28,8 @@ namespace {
 
 class RistampaDocumentoTest : public VenditaTest {
 protected:
-    void SetUp() override
+    void SetUpVenue() override
     {
-        VenditaTest::SetUp();
-        if (IsSkipped())
-            return;
         const QDateTime oggi(QDate::currentDate(), QTime(12, 30));
         // Two printed receipts of table 4 today and yesterday, one of table 5 today, and one
         // not printed.
