@@ -124,13 +124,38 @@ void rigaEtichetta(QGridLayout *g, const QString &label, QWidget *w)
 }
 
 // An amount's edit of the totals and payments.
-QLineEdit *campoImporto(QWidget *parent, const char *name, bool readOnly)
+QLineEdit *campoImporto(QWidget *parent, const char *name, Modifica modifica)
 {
     auto *e = nominato(new QLineEdit(parent), name);
     e->setAlignment(Qt::AlignRight);
-    e->setReadOnly(readOnly);
+    e->setReadOnly(modifica == SolaLettura);
     e->setMaximumWidth(120);
     return e;
+}
+
+// Rows of amounts, each its label and its edit.
+struct RigaImporto {
+    QLineEdit **edit;
+    const char *name, *label;
+    Modifica modifica;
+};
+
+void righeImporto(QGridLayout *g, QWidget *parent, std::initializer_list<RigaImporto> righe)
+{
+    for (const RigaImporto &r : righe) {
+        *r.edit = campoImporto(parent, r.name, r.modifica);
+        rigaEtichetta(g, QString::fromUtf8(r.label), *r.edit);
+    }
+}
+
+// The grid of a box of the totals or payments: its rows close, so the form stays whole on
+// an 800x600 screen.
+QGridLayout *grigliaStretta(QWidget *box)
+{
+    auto *g = new QGridLayout(box);
+    g->setContentsMargins(6, 2, 6, 4);
+    g->setVerticalSpacing(2);
+    return g;
 }
 } // namespace
 
@@ -434,11 +459,7 @@ QWidget *TFRM_VENDITA::costruisciTotale()
     PnTotale
         = nominato(new QGroupBox(QStringLiteral("       Totale             EURO"), PnTotaliComanda),
             "PnTotale");
-    // The totals and the payments keep their rows close, so the form stays whole on an
-    // 800x600 screen.
-    auto *gt = new QGridLayout(PnTotale);
-    gt->setContentsMargins(6, 2, 6, 4);
-    gt->setVerticalSpacing(2);
+    QGridLayout *gt = grigliaStretta(PnTotale);
     CBConteggio = nominato(new QComboBox(PnTotale), "CBConteggio");
     CBConteggio->addItems({QStringLiteral("Normale"), QStringLiteral("Unico"),
         QStringLiteral("Personalizzato"), QStringLiteral("Diviso"), QStringLiteral("Scalare")});
@@ -447,22 +468,15 @@ QWidget *TFRM_VENDITA::costruisciTotale()
         new QPushButton(QStringLiteral("&Annulla conto personal."), PnTotale), "BtnAbortConteggio");
     BtnAbortConteggio->hide();
     gt->addWidget(BtnAbortConteggio, gt->rowCount(), 0, 1, 2);
-    DBEdit1 = campoImporto(PnTotale, "DBEdit1", true);
-    DBEdResLire = campoImporto(PnTotale, "DBEdResLire", true);
-    DBEdLireDaPag = campoImporto(PnTotale, "DBEdLireDaPag", true);
-    DBEdScPerc = campoImporto(PnTotale, "DBEdScPerc", false);
-    DBEdScImp = campoImporto(PnTotale, "DBEdScImp", false);
-    DBEdMaggPerc = campoImporto(PnTotale, "DBEdMaggPerc", false);
-    DBEdMaggImp = campoImporto(PnTotale, "DBEdMaggImp", false);
-    DBEdImpNetto = campoImporto(PnTotale, "DBEdImpNetto", true);
-    rigaEtichetta(gt, QStringLiteral("Importo Totale: "), DBEdit1);
-    rigaEtichetta(gt, QStringLiteral("Importo Residuo: "), DBEdResLire);
-    rigaEtichetta(gt, QStringLiteral("Da Pagare: "), DBEdLireDaPag);
-    rigaEtichetta(gt, QStringLiteral("Sconto  %  :"), DBEdScPerc);
-    rigaEtichetta(gt, QStringLiteral("Sconto : "), DBEdScImp);
-    rigaEtichetta(gt, QStringLiteral("Magg.  %  :"), DBEdMaggPerc);
-    rigaEtichetta(gt, QStringLiteral("Magg.: "), DBEdMaggImp);
-    rigaEtichetta(gt, QStringLiteral("Importo netto: "), DBEdImpNetto);
+    righeImporto(gt, PnTotale,
+        {{&DBEdit1, "DBEdit1", "Importo Totale: ", SolaLettura},
+            {&DBEdResLire, "DBEdResLire", "Importo Residuo: ", SolaLettura},
+            {&DBEdLireDaPag, "DBEdLireDaPag", "Da Pagare: ", SolaLettura},
+            {&DBEdScPerc, "DBEdScPerc", "Sconto  %  :", Modificabile},
+            {&DBEdScImp, "DBEdScImp", "Sconto : ", Modificabile},
+            {&DBEdMaggPerc, "DBEdMaggPerc", "Magg.  %  :", Modificabile},
+            {&DBEdMaggImp, "DBEdMaggImp", "Magg.: ", Modificabile},
+            {&DBEdImpNetto, "DBEdImpNetto", "Importo netto: ", SolaLettura}});
     for (QWidget *w :
         {static_cast<QWidget *>(DBEdResLire), static_cast<QWidget *>(DBEdLireDaPag)}) {
         w->hide();
@@ -479,33 +493,28 @@ QWidget *TFRM_VENDITA::costruisciPagamento()
     PnPagamento
         = nominato(new QGroupBox(QStringLiteral(" Pagamento               EURO"), PnTotaliComanda),
             "PnPagamento");
-    auto *gp = new QGridLayout(PnPagamento);
-    gp->setContentsMargins(6, 2, 6, 4);
-    gp->setVerticalSpacing(2);
+    QGridLayout *gp = grigliaStretta(PnPagamento);
     // The payments a button of their own fills in.
     const struct {
         QPushButton **button;
         QLineEdit **edit;
         const char *caption, *buttonName, *editName;
-        bool readOnly;
-    } pagamenti[] = {{&BbBadge, &DBEdBadge, "Badge", "BbBadge", "DBEdBadge", true},
-        {&BbTicket, &DBEdTicket, "Ticket", "BbTicket", "DBEdTicket", true},
-        {&BbBuono, &DBEdBuono, "Buono", "BbBuono", "DBEdBuono", false}};
+        Modifica modifica;
+    } pagamenti[] = {{&BbBadge, &DBEdBadge, "Badge", "BbBadge", "DBEdBadge", SolaLettura},
+        {&BbTicket, &DBEdTicket, "Ticket", "BbTicket", "DBEdTicket", SolaLettura},
+        {&BbBuono, &DBEdBuono, "Buono", "BbBuono", "DBEdBuono", Modificabile}};
     for (const auto &p : pagamenti) {
         *p.button = nominato(new QPushButton(QLatin1String(p.caption), PnPagamento), p.buttonName);
-        *p.edit = campoImporto(PnPagamento, p.editName, p.readOnly);
+        *p.edit = campoImporto(PnPagamento, p.editName, p.modifica);
         const int r = gp->rowCount();
         gp->addWidget(*p.button, r, 0);
         gp->addWidget(*p.edit, r, 1);
     }
-    DBEdCartaCr = campoImporto(PnPagamento, "DBEdCartaCr", false);
-    DBEdSubTotale = campoImporto(PnPagamento, "DBEdSubTotale", true);
-    DBEdContanti = campoImporto(PnPagamento, "DBEdContanti", false);
-    DBEdResto = campoImporto(PnPagamento, "DBEdResto", true);
-    rigaEtichetta(gp, QStringLiteral("Carta credito:"), DBEdCartaCr);
-    rigaEtichetta(gp, QStringLiteral("Subtotale: "), DBEdSubTotale);
-    rigaEtichetta(gp, QStringLiteral("Contanti: "), DBEdContanti);
-    rigaEtichetta(gp, QStringLiteral("Resto: "), DBEdResto);
+    righeImporto(gp, PnPagamento,
+        {{&DBEdCartaCr, "DBEdCartaCr", "Carta credito:", Modificabile},
+            {&DBEdSubTotale, "DBEdSubTotale", "Subtotale: ", SolaLettura},
+            {&DBEdContanti, "DBEdContanti", "Contanti: ", Modificabile},
+            {&DBEdResto, "DBEdResto", "Resto: ", SolaLettura}});
     LbDocumento = new QLabel(QStringLiteral("Doc.:"), PnPagamento);
     CBDocumento = nominato(new QComboBox(PnPagamento), "CBDocumento");
     CBDocumento->addItems(

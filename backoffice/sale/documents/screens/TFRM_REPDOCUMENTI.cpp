@@ -26,19 +26,6 @@ namespace desk {
 
 const QString TFRM_REPDOCUMENTI::NessunDocumento = QStringLiteral("Nessun documento da ristampare");
 
-class TFRM_REPDOCUMENTI::Prompter : public DeskSalePrompter {
-public:
-    explicit Prompter(TDeskPrompter &p)
-        : m_p(p)
-    {
-    }
-    void Information(const QString &text) override { m_p.showInformation(text); }
-    bool OkOrAbort(const QString &text) override { return m_p.askOkCancel(text); }
-
-private:
-    TDeskPrompter &m_p;
-};
-
 namespace {
 // A document line as the operator reads it: the printer's control codes left out.
 QString readable(const QString &line)
@@ -59,19 +46,10 @@ TFRM_REPDOCUMENTI::TFRM_REPDOCUMENTI(TDmPrintRicevutePark &dm, DeskSaleDocuments
     , m_dm(dm)
     , m_docs(docs)
     , m_prompter(prompter)
-    , m_batchPrompter(std::make_unique<Prompter>(prompter))
+    , m_stampa(docs, ini, prompter, port, this)
 {
     setObjectName(QStringLiteral("FRM_REPDOCUMENTI"));
     setWindowTitle(QStringLiteral("Ristampa documenti"));
-    if (!port) {
-        m_ownPort = std::make_unique<PrinterPort>();
-        port = m_ownPort.get();
-    }
-    m_port = port;
-    m_timer = new QTimer(this);
-    m_docs.LoadDocPrinterSettings(ini, m_port);
-    m_docs.printers().ResetDocPrintTimer(*m_timer);
-    m_batch = std::make_unique<DeferredReceiptBatch>(m_docs, *m_batchPrompter);
 
     auto *col = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
@@ -121,7 +99,7 @@ TFRM_REPDOCUMENTI::TFRM_REPDOCUMENTI(TDmPrintRicevutePark &dm, DeskSaleDocuments
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_preview, &QPushButton::clicked, this, &TFRM_REPDOCUMENTI::Anteprima);
     connect(m_print, &QPushButton::clicked, this, &TFRM_REPDOCUMENTI::Stampa);
-    connect(m_batch.get(), &DeferredReceiptBatch::finished, this,
+    connect(&m_stampa.batch(), &DeferredReceiptBatch::finished, this,
         [this](bool completed, const QString &error) {
             m_print->setEnabled(true);
             m_preview->setEnabled(true);
@@ -201,7 +179,7 @@ void TFRM_REPDOCUMENTI::Anteprima()
 
 void TFRM_REPDOCUMENTI::Stampa()
 {
-    if (m_batch->running())
+    if (m_stampa.batch().running())
         return;
     const int n = openDocuments();
     if (n == 0) {
@@ -211,8 +189,8 @@ void TFRM_REPDOCUMENTI::Stampa()
     m_print->setEnabled(false);
     m_preview->setEnabled(false);
     try {
-        m_batch->Start(
-            DeferredReceiptBatch::Mode::Reprint, m_dm.QyRistampa(), n, *m_port, *m_timer);
+        m_stampa.batch().Start(DeferredReceiptBatch::Mode::Reprint, m_dm.QyRistampa(), n,
+            m_stampa.port(), m_stampa.timer());
     } catch (...) {
         m_print->setEnabled(true);
         m_preview->setEnabled(true);

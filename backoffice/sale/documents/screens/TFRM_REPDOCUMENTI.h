@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StampaLotto.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -36,7 +38,7 @@ public:
     QLineEdit *EdNumA() const { return m_a; }
     QPushButton *BtnOk() const { return m_preview; }
     QPushButton *BtnStampa() const { return m_print; }
-    DeferredReceiptBatch &batch() { return *m_batch; }
+    DeferredReceiptBatch &batch() { return m_stampa.batch(); }
 
     // The text of the chosen documents, one after the other (also what "Anteprima" shows).
     QStringList PreviewText();
@@ -47,15 +49,10 @@ private:
     int openDocuments();
     void criteriaChanged();
 
-    class Prompter;
     TDmPrintRicevutePark &m_dm;
     DeskSaleDocuments &m_docs;
     TDeskPrompter &m_prompter;
-    std::unique_ptr<Prompter> m_batchPrompter;
-    std::unique_ptr<SerialPort> m_ownPort;
-    SerialPort *m_port;
-    QTimer *m_timer;
-    std::unique_ptr<DeferredReceiptBatch> m_batch;
+    StampaLotto m_stampa;
     QRadioButton *m_ricevute;
     QRadioButton *m_fatture;
     QRadioButton *m_tutte;

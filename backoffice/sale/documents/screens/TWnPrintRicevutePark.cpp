@@ -27,19 +27,6 @@ const QString TWnPrintRicevutePark::NessunaRicevuta
     = QStringLiteral("Nessuna ricevuta da stampare");
 
 // The batch's questions through the back office's message boxes.
-class TWnPrintRicevutePark::Prompter : public DeskSalePrompter {
-public:
-    explicit Prompter(TDeskPrompter &p)
-        : m_p(p)
-    {
-    }
-    void Information(const QString &text) override { m_p.showInformation(text); }
-    bool OkOrAbort(const QString &text) override { return m_p.askOkCancel(text); }
-
-private:
-    TDeskPrompter &m_p;
-};
-
 TWnPrintRicevutePark::TWnPrintRicevutePark(Database &cuvo, TDmPrintRicevutePark &dm,
     DeskSaleDocuments &docs, const IniFile &ini, TDeskPrompter &prompter, SerialPort *port,
     QWidget *parent)
@@ -48,20 +35,10 @@ TWnPrintRicevutePark::TWnPrintRicevutePark(Database &cuvo, TDmPrintRicevutePark 
     , m_dm(dm)
     , m_docs(docs)
     , m_prompter(prompter)
-    , m_batchPrompter(std::make_unique<Prompter>(prompter))
+    , m_stampa(docs, ini, prompter, port, this)
 {
     setObjectName(QStringLiteral("WnPrintRicevutePark"));
     setWindowTitle(QStringLiteral("Stampa ricevute accantonate"));
-    if (!port) {
-        m_ownPort = std::make_unique<PrinterPort>();
-        port = m_ownPort.get();
-    }
-    m_port = port;
-    m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("TimerStampa"));
-    m_docs.LoadDocPrinterSettings(ini, m_port);
-    m_docs.printers().ResetDocPrintTimer(*m_timer);
-    m_batch = std::make_unique<DeferredReceiptBatch>(m_docs, *m_batchPrompter);
 
     auto *col = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
@@ -121,13 +98,13 @@ TWnPrintRicevutePark::TWnPrintRicevutePark(Database &cuvo, TDmPrintRicevutePark 
     connect(m_printAction, &QAction::triggered, this, &TWnPrintRicevutePark::Stampa);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(back, &QAction::triggered, this, &QDialog::reject);
-    connect(m_batch.get(), &DeferredReceiptBatch::remainingChanged, this, [this](int n) {
-        (m_batch->running() && m_cumulativa->isChecked() ? m_cumulative : m_singole)
+    connect(&m_stampa.batch(), &DeferredReceiptBatch::remainingChanged, this, [this](int n) {
+        (m_stampa.batch().running() && m_cumulativa->isChecked() ? m_cumulative : m_singole)
             ->setText(QString::number(n));
     });
-    connect(m_batch.get(), &DeferredReceiptBatch::statusChanged, m_hint, &QLabel::setText);
-    connect(
-        m_batch.get(), &DeferredReceiptBatch::finished, this, &TWnPrintRicevutePark::batchFinished);
+    connect(&m_stampa.batch(), &DeferredReceiptBatch::statusChanged, m_hint, &QLabel::setText);
+    connect(&m_stampa.batch(), &DeferredReceiptBatch::finished, this,
+        &TWnPrintRicevutePark::batchFinished);
     resize(420, 240);
 }
 
@@ -136,7 +113,7 @@ TWnPrintRicevutePark::~TWnPrintRicevutePark() = default;
 void TWnPrintRicevutePark::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_batch->running())
+    if (!m_stampa.batch().running())
         Activate();
 }
 
@@ -151,7 +128,7 @@ void TWnPrintRicevutePark::Activate()
 
 void TWnPrintRicevutePark::Stampa()
 {
-    if (!m_print->isEnabled() || m_batch->running())
+    if (!m_print->isEnabled() || m_stampa.batch().running())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_print->setEnabled(false);
@@ -168,7 +145,7 @@ void TWnPrintRicevutePark::Stampa()
         throw;
     }
     QApplication::restoreOverrideCursor();
-    if (!m_batch->running())
+    if (!m_stampa.batch().running())
         m_hint->setText(QStringLiteral("Operazione terminata"));
 }
 
@@ -187,8 +164,9 @@ void TWnPrintRicevutePark::printSingle()
         receipts.value(QStringLiteral("FRAZIONAMENTO")).toInt(), receipts, &status);
     m_hint->setText(status);
     receipts.first();
-    m_batch->inputOf = nullptr;
-    m_batch->Start(DeferredReceiptBatch::Mode::Single, receipts, n, *m_port, *m_timer);
+    m_stampa.batch().inputOf = nullptr;
+    m_stampa.batch().Start(
+        DeferredReceiptBatch::Mode::Single, receipts, n, m_stampa.port(), m_stampa.timer());
 }
 
 void TWnPrintRicevutePark::printCumulative()
@@ -201,9 +179,9 @@ void TWnPrintRicevutePark::printCumulative()
         return;
     }
     m_cumulative->setText(QString::number(n));
-    m_batch->inputOf = [this](Dataset &) { return m_dm.CumulativeInput(); };
-    m_batch->Start(
-        DeferredReceiptBatch::Mode::Cumulative, m_dm.TtRicCumulativaT(), n, *m_port, *m_timer);
+    m_stampa.batch().inputOf = [this](Dataset &) { return m_dm.CumulativeInput(); };
+    m_stampa.batch().Start(DeferredReceiptBatch::Mode::Cumulative, m_dm.TtRicCumulativaT(), n,
+        m_stampa.port(), m_stampa.timer());
     m_dm.ResetCounters();
 }
 

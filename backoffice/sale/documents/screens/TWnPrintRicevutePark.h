@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeferredReceiptBatch.h"
+#include "StampaLotto.h"
 
 #include <QDialog>
 #include <memory>
@@ -41,7 +42,7 @@ public:
     QLineEdit *EdNrRicCumulative() const { return m_cumulative; }
     QPushButton *SbPrint() const { return m_print; }
     QLabel *PanHint() const { return m_hint; }
-    DeferredReceiptBatch &batch() { return *m_batch; }
+    DeferredReceiptBatch &batch() { return m_stampa.batch(); }
 
     // What the form shows each time it becomes active.
     void Activate();
@@ -55,16 +56,11 @@ private:
     void printCumulative();
     void batchFinished(bool completed, const QString &error);
 
-    class Prompter;
     Database &m_cuvo;
     TDmPrintRicevutePark &m_dm;
     DeskSaleDocuments &m_docs;
     TDeskPrompter &m_prompter;
-    std::unique_ptr<Prompter> m_batchPrompter;
-    std::unique_ptr<SerialPort> m_ownPort;
-    SerialPort *m_port;
-    QTimer *m_timer;
-    std::unique_ptr<DeferredReceiptBatch> m_batch;
+    StampaLotto m_stampa;
     QRadioButton *m_singola;
     QRadioButton *m_cumulativa;
     QLineEdit *m_singole;

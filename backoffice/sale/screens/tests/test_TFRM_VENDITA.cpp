@@ -49,6 +49,28 @@ namespace {
 
 class VenditaFormTest : public VenditaTest {
 protected:
+    // The form shown as the active window.
+    static void attiva(TFRM_VENDITA &f)
+    {
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    }
+    // The form closed, both its questions (the operation in progress, the exit) answered
+    // yes.
+    void chiudi(TFRM_VENDITA &f)
+    {
+        prompter.answers = {true, true};
+        f.close();
+    }
+    // Keys typed to the widget with the focus, as a cashier types them, then Enter.
+    static void digita(const char *testo)
+    {
+        for (const char *c = testo; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), *c);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
     std::unique_ptr<TFRM_VENDITA> form(desk::TDmSondeo *sondeo = nullptr)
     {
         TVenditaComanda::Settings s;
@@ -155,8 +177,7 @@ TEST_P(VenditaFormTest, CounterSaleOfThreeLinesWithAVariantAndAMessage)
     f->close();
     EXPECT_TRUE(f->isVisible());
     const int p = f->comanda().progressivo();
-    prompter.answers = {true, true};
-    f->close();
+    chiudi(*f);
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(
         scalar("SELECT COUNT(*) AS V FROM TempVenditad WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
@@ -791,8 +812,7 @@ TEST_P(VenditaFormTest, QuickEntryAndSelectionByCategoryAppendLines)
     EXPECT_EQ(d.value("ARTICOLO").toInt(), 53);
     EXPECT_EQ(d.value("RIGA").toInt(), 3);
     EXPECT_EQ(f->DBEdit1->text(), "24,00");
-    prompter.answers = {true, true};
-    f->close();
+    chiudi(*f);
 }
 
 TEST_P(VenditaFormTest, CustomerDialogsStartWithTheSearchAndChangeOnlyWithOk)
@@ -873,8 +893,7 @@ TEST_P(VenditaFormTest, OrderExportOffersThePartialChoiceOnlyWhenSomeLinesWereSe
     f->BbEsportaRiga->click();
     EXPECT_EQ(prompter.questions.value(0), "Confermi l'esportazione");
     EXPECT_EQ(righe, (QList<std::tuple<int, int, int>> {{p, 0, 2}}));
-    prompter.answers = {true, true};
-    f->close();
+    chiudi(*f);
 }
 
 TEST_P(VenditaFormTest, ALetterTypedInTheGridsOpensTheirSearch)
@@ -933,8 +952,7 @@ TEST_P(VenditaFormTest, ALetterTypedInTheGridsOpensTheirSearch)
     EXPECT_EQ(f->LBL_DECOD1->text(), "menù pizza");
     EXPECT_EQ(f->LBL_DECOD3->text(), "giulia bianchi");
     EXPECT_EQ(f->comanda().TB_VENDITAT().value("OPERATORE").toInt(), 2);
-    prompter.answers = {true, true};
-    f->close();
+    chiudi(*f);
 }
 
 // Codes and quantities typed in the cells and confirmed with Enter, as a cashier types
@@ -942,18 +960,10 @@ TEST_P(VenditaFormTest, ALetterTypedInTheGridsOpensTheirSearch)
 TEST_P(VenditaFormTest, EnterKeepsWhatWasTypedInTheCell)
 {
     auto f = form();
-    f->show();
-    f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    ASSERT_NO_FATAL_FAILURE(attiva(*f));
     f->CBOp->setFocus();
     QTest::keyClick(f->CBOp, Qt::Key_Return);
     ASSERT_TRUE(f->comanda().inCorso());
-    auto digita = [](const char *testo) {
-        for (const char *c = testo; *c; ++c)
-            QTest::keyClick(QApplication::focusWidget(), *c);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QApplication::processEvents();
-    };
     auto qta = [&](const char *testo) {
         f->DBGVendita->setCurrentIndex(f->DBGVendita->currentIndex().siblingAtColumn(
             f->DBGVendita->tableModel()->columnOfField("QTAORDINATA")));
@@ -1013,8 +1023,7 @@ TEST_P(VenditaFormTest, EnterKeepsWhatWasTypedInTheCell)
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
     ASSERT_EQ(f->comanda().TtWVarianti().recordCount(), 1);
     EXPECT_EQ(f->comanda().TtWVarianti().value("ID_VARIANTE").toInt(), 4);
-    prompter.answers = {true, true};
-    f->close();
+    chiudi(*f);
 }
 
 // Lines typed before an operation is started are refused with a word on what to do; an
@@ -1022,9 +1031,7 @@ TEST_P(VenditaFormTest, EnterKeepsWhatWasTypedInTheCell)
 TEST_P(VenditaFormTest, LinesNeedAnOperationAndACancelledOneLeavesNoRow)
 {
     auto f = form();
-    f->show();
-    f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    ASSERT_NO_FATAL_FAILURE(attiva(*f));
     auto righe = [this] {
         return scalar("SELECT COUNT(*) AS V FROM TempVenditad").toInt()
             + scalar("SELECT COUNT(*) AS V FROM TempVenditat").toInt();
@@ -1032,10 +1039,7 @@ TEST_P(VenditaFormTest, LinesNeedAnOperationAndACancelledOneLeavesNoRow)
     const int prima = righe();
     f->DBGVendita->setFocus();
     QTest::keyClick(f->DBGVendita, Qt::Key_Insert);
-    for (const char *c = "50"; *c; ++c)
-        QTest::keyClick(QApplication::focusWidget(), *c);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QApplication::processEvents();
+    digita("50");
     ASSERT_FALSE(prompter.errors.isEmpty());
     EXPECT_EQ(prompter.errors.first(),
         "Nessuna operazione in corso.\n\rScegliere \"I\" in \"Op. :\" e premere Invio per "
@@ -1058,8 +1062,7 @@ TEST_P(VenditaFormTest, LinesNeedAnOperationAndACancelledOneLeavesNoRow)
     QTest::keyClick(f->CBOp, Qt::Key_Return);
     EXPECT_EQ(f->comanda().TB_VENDITAD().recordCount(), 0);
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
-    prompter.answers = {true, true};
-    f->close();
+    chiudi(*f);
 }
 
 // A table's bill printing: the pole display shows its total as the document starts, and
@@ -1113,9 +1116,7 @@ TEST_P(VenditaFormTest, WhileTheDocumentPrintsTheFormStaysAndThePoleShowsTheTota
 TEST_P(VenditaFormTest, TheQuickEntryOpensWholeOnTheScreen)
 {
     auto f = form();
-    f->show();
-    f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    ASSERT_NO_FATAL_FAILURE(attiva(*f));
     f->CBOp->setFocus();
     QTest::keyClick(f->CBOp, Qt::Key_Return);
     riga(*f, 50);
@@ -1128,8 +1129,7 @@ TEST_P(VenditaFormTest, TheQuickEntryOpensWholeOnTheScreen)
     const QRect schermo = QApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(schermo.contains(dove))
         << dove.x() << "," << dove.y() << " " << dove.width() << "x" << dove.height();
-    prompter.answers = {true, true};
-    f->close();
+    chiudi(*f);
 }
 
 // The demo venue as shipped: its badges read with the venue's prefix pay at the counter,
