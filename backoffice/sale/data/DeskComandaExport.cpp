@@ -197,8 +197,10 @@ void DeskComandaExport::controllaSettori() const
 
 DeskComandaExport::~DeskComandaExport() = default;
 
-bool DeskComandaExport::testata(int progressivo, int frazionamento, int &tavolo, int &operatore)
+bool DeskComandaExport::prepara(int progressivo, int frazionamento, int &tavolo, int &operatore)
 {
+    m_sorgente->azzeraMarcate();
+    controllaSettori();
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT NTAVOLO, OPERATORE FROM TempVenditat "
                                            "WHERE PROGRESSIVO = :P AND FRAZIONAMENTO = :F"),
         chiaveParte(progressivo, frazionamento));
@@ -215,9 +217,7 @@ QString DeskComandaExport::EsportaComanda(int progressivo, int frazionamento, bo
 {
     int tavolo = 0;
     int operatore = 0;
-    m_sorgente->azzeraMarcate();
-    controllaSettori();
-    if (!testata(progressivo, frazionamento, tavolo, operatore))
+    if (!prepara(progressivo, frazionamento, tavolo, operatore))
         return QString();
     return m_esporta->EsportaComanda(tutte, tavolo, operatore, false, false, 0);
 }
@@ -226,9 +226,7 @@ QString DeskComandaExport::EsportaRigaComanda(int progressivo, int frazionamento
 {
     int tavolo = 0;
     int operatore = 0;
-    m_sorgente->azzeraMarcate();
-    controllaSettori();
-    if (!testata(progressivo, frazionamento, tavolo, operatore))
+    if (!prepara(progressivo, frazionamento, tavolo, operatore))
         return QString();
     if (StampaSettori()) {
         m_esporta->StampaRigaSettori(riga * Passo, tavolo, operatore);

@@ -40,8 +40,9 @@ public:
 private:
     class Sorgente;
     class Lookup;
-    // The header's table and waiter; false when the header is missing.
-    bool testata(int progressivo, int frazionamento, int &tavolo, int &operatore);
+    // Before an export: no line marked, the sector printing set up, and the header's table
+    // and waiter; false when the header is missing.
+    bool prepara(int progressivo, int frazionamento, int &tavolo, int &operatore);
     // Throws the reason the sector printing could not be set up.
     void controllaSettori() const;
 

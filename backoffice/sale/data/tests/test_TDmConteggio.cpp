@@ -170,6 +170,18 @@ protected:
             {{"I", totale}, {"P", p}});
         return p;
     }
+    // An order of two lines, a variant on the first and a message on the second.
+    int apriConVarianteEMessaggio()
+    {
+        const int p = apri({{50, 2, 7.0}, {70, 1, 2.5}});
+        exec("INSERT INTO W_Varianti (PROGRESSIVO, FRAZIONAMENTO, RIGA, ID_VARIANTE, PREZZO) "
+             "VALUES (:P, 0, 1, 1, 2.0)",
+            {{"P", p}});
+        exec("INSERT INTO W_Messaggi (PROGRESSIVO, FRAZIONAMENTO, RIGA, ID_MESSAGGIO) VALUES "
+             "(:P, 0, 2, 3)",
+            {{"P", p}});
+        return p;
+    }
     double somma(const char *sql, int p, int f = -1)
     {
         QVariantMap params = {{"P", p}};
@@ -269,13 +281,7 @@ TEST_P(ConteggioTest, PersonalisedBillForCoversAtAnAgreedTotal)
 
 TEST_P(ConteggioTest, CancelRestoresTheOrderAsItWas)
 {
-    const int p = apri({{50, 2, 7.0}, {70, 1, 2.5}});
-    exec("INSERT INTO W_Varianti (PROGRESSIVO, FRAZIONAMENTO, RIGA, ID_VARIANTE, PREZZO) VALUES "
-         "(:P, 0, 1, 1, 2.0)",
-        {{"P", p}});
-    exec("INSERT INTO W_Messaggi (PROGRESSIVO, FRAZIONAMENTO, RIGA, ID_MESSAGGIO) VALUES (:P, 0, "
-         "2, 3)",
-        {{"P", p}});
+    const int p = apriConVarianteEMessaggio();
     const QStringList prima = righeOperazione(p);
     // Each bill type in turn, every step committed, then cancelled.
     for (int tipo = 0; tipo < 3; ++tipo) {
@@ -339,13 +345,7 @@ TEST_P(ConteggioTest, TheNextStartPutsBackOnlyOrdersStillOpen)
 // bill started.
 TEST_P(ConteggioTest, KilledInAPersonalisedBillTheOrderComesBackAsItWas)
 {
-    const int p = apri({{50, 2, 7.0}, {70, 1, 2.5}});
-    exec("INSERT INTO W_Varianti (PROGRESSIVO, FRAZIONAMENTO, RIGA, ID_VARIANTE, PREZZO) VALUES "
-         "(:P, 0, 1, 1, 2.0)",
-        {{"P", p}});
-    exec("INSERT INTO W_Messaggi (PROGRESSIVO, FRAZIONAMENTO, RIGA, ID_MESSAGGIO) VALUES (:P, 0, "
-         "2, 3)",
-        {{"P", p}});
+    const int p = apriConVarianteEMessaggio();
     const QStringList prima = righeOperazione(p);
     auto avvia = [&](TestSupport::HelperProcess &h, int fermo) {
         return h.startRole(QStringLiteral("conto_personalizzato"),

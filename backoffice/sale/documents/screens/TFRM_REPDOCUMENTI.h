@@ -5,18 +5,12 @@
 #include <QDialog>
 #include <memory>
 
-class IniFile;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTimer;
-class SerialPort;
-class TDeskPrompter;
 
 namespace desk {
 
-class DeferredReceiptBatch;
-class DeskSaleDocuments;
 class TDmPrintRicevutePark;
 
 // "Ristampa documenti": the receipts or invoices of this year, all or those of a number

@@ -7,18 +7,13 @@
 #include <memory>
 
 class Database;
-class IniFile;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTimer;
-class SerialPort;
-class TDeskPrompter;
 
 namespace desk {
 
-class DeskSaleDocuments;
 class TDmPrintRicevutePark;
 
 // "Stampa ricevute accantonate": the receipts registered without printing, printed one

@@ -63,6 +63,15 @@ protected:
         prompter.answers = {true, true};
         f.close();
     }
+    // Every bill the form closes is printed and closed by the module, without the dialog.
+    static void stampaEChiude(TFRM_VENDITA &f, TChiusuraVendita &chiusura)
+    {
+        TFRM_VENDITA::Chiusura c;
+        c.modulo = &chiusura;
+        c.dialogo
+            = [](const QString &, Dataset &, bool, int) { return TChiusuraVendita::StampaEChiudi; };
+        f.setChiusura(c);
+    }
     // Keys typed to the widget with the focus, as a cashier types them, then Enter.
     static void digita(const char *testo)
     {
@@ -410,11 +419,7 @@ TEST_P(VenditaFormTest, ABadgePaysAtTheCounterAndIsDebitedAtTheClose)
     TDmModificaTavolo numeri(&db());
     TChiusuraVendita chiusura(dm(), numeri, nullptr, nullptr);
     auto f = form();
-    TFRM_VENDITA::Chiusura c;
-    c.modulo = &chiusura;
-    c.dialogo
-        = [](const QString &, Dataset &, bool, int) { return TChiusuraVendita::StampaEChiudi; };
-    f->setChiusura(c);
+    stampaEChiude(*f, chiusura);
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
     auto vendi = [&] {
@@ -1086,11 +1091,7 @@ TEST_P(VenditaFormTest, WhileTheDocumentPrintsTheFormStaysAndThePoleShowsTheTota
     chiusura.setStampante(&stampante, &timer);
     exec("UPDATE Cliente SET PC_MAGG_SERVIZIO = 0 WHERE ID = 1");
     auto f = form();
-    TFRM_VENDITA::Chiusura c;
-    c.modulo = &chiusura;
-    c.dialogo
-        = [](const QString &, Dataset &, bool, int) { return TChiusuraVendita::StampaEChiudi; };
-    f->setChiusura(c);
+    stampaEChiude(*f, chiusura);
     f->setDisplay({&display, &polo, false});
     f->Execute(7, TVenditaComanda::ModoTavolo);
     f->show();
@@ -1139,11 +1140,7 @@ TEST_P(VenditaFormTest, TheDemoBadgePaysAndItsSetMenuComesOnce)
     TDmModificaTavolo numeri(&db());
     TChiusuraVendita chiusura(dm(), numeri, nullptr, nullptr);
     auto f = form();
-    TFRM_VENDITA::Chiusura c;
-    c.modulo = &chiusura;
-    c.dialogo
-        = [](const QString &, Dataset &, bool, int) { return TChiusuraVendita::StampaEChiudi; };
-    f->setChiusura(c);
+    stampaEChiude(*f, chiusura);
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
     f->CBOp->setFocus();
