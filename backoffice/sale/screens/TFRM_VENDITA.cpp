@@ -168,6 +168,14 @@ template<class F> void TFRM_VENDITA::esegui(F &&f)
     }
 }
 
+template<class F> void TFRM_VENDITA::suTestata(F &&f)
+{
+    if (!m_comanda->inCorso())
+        return;
+    Table &t = m_comanda->TB_VENDITAT();
+    esegui([&] { f(t); });
+}
+
 TDeskLookups &TFRM_VENDITA::lookups()
 {
     if (m_lookups)
@@ -1615,10 +1623,7 @@ void TFRM_VENDITA::Badge()
 
 void TFRM_VENDITA::Buono()
 {
-    if (!m_comanda->inCorso())
-        return;
-    Table &t = m_comanda->TB_VENDITAT();
-    esegui([&] {
+    suTestata([&](Table &t) {
         const int prima = t.value(QStringLiteral("CLIENTEBUONO")).toInt();
         int cliente = prima;
         if (TWnIntestaDocumento::ShowClienteBuono(
@@ -1636,10 +1641,7 @@ void TFRM_VENDITA::Buono()
 
 void TFRM_VENDITA::Ticket()
 {
-    if (!m_comanda->inCorso())
-        return;
-    Table &t = m_comanda->TB_VENDITAT();
-    esegui([&] {
+    suTestata([&](Table &t) {
         if (TWnTicketSelf::ShowTicketSelf(m_dm.database(), t, true, &m_prompter, this)
             == QDialog::Accepted)
             PostIfEditing(t);

@@ -227,6 +227,8 @@ private:
     void sezioneSuccessiva(bool avanti);
     // Runs a command; a refusal or a database error reaches the operator.
     template<class F> void esegui(F &&f);
+    // f on the order's header while an operation is in progress, its error shown.
+    template<class F> void suTestata(F &&f);
 
     TDmVendita &m_dm;
     TDeskPrompter &m_prompter;

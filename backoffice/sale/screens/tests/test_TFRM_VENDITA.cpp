@@ -72,6 +72,12 @@ protected:
             = [](const QString &, Dataset &, bool, int) { return TChiusuraVendita::StampaEChiudi; };
         f.setChiusura(c);
     }
+    // A new operation, as the cashier starts it: Enter on "Op. :".
+    static void avvia(TFRM_VENDITA &f)
+    {
+        f.CBOp->setFocus();
+        QTest::keyClick(f.CBOp, Qt::Key_Return);
+    }
     // Keys typed to the widget with the focus, as a cashier types them, then Enter.
     static void digita(const char *testo)
     {
@@ -116,8 +122,7 @@ TEST_P(VenditaFormTest, CounterSaleOfThreeLinesWithAVariantAndAMessage)
     EXPECT_FALSE(f->PnNrTavolo->isVisible());
     EXPECT_FALSE(f->BbUscitaComanda->isEnabled()) << "counter mode";
 
-    f->CBOp->setFocus();
-    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    avvia(*f);
     ASSERT_TRUE(f->comanda().inCorso());
     EXPECT_FALSE(f->CBOp->isVisible());
     EXPECT_TRUE(f->SbAbortOp->isVisible());
@@ -213,8 +218,7 @@ TEST_P(VenditaFormTest, ACashSaleWithChangeClosesFromTheFormAsAReceipt)
     f->setChiusura(c);
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
-    f->CBOp->setFocus();
-    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    avvia(*f);
     riga(*f, 50);
     riga(*f, 70); // 7.00 + 2.50
     const int p = f->comanda().progressivo();
@@ -283,8 +287,7 @@ TEST_P(VenditaFormTest, ACardPaymentOverTheNetMakesTheCashZero)
     auto f = form();
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
-    f->CBOp->setFocus();
-    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    avvia(*f);
     riga(*f, 50);
     f->DBEdCartaCr->setFocus();
     QTest::keyClicks(f->DBEdCartaCr, "10");
@@ -426,8 +429,7 @@ TEST_P(VenditaFormTest, ABadgePaysAtTheCounterAndIsDebitedAtTheClose)
         // Back from the badge dialog, the form is the active window again.
         f->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
-        f->CBOp->setFocus();
-        QTest::keyClick(f->CBOp, Qt::Key_Return);
+        avvia(*f);
         riga(*f, 50); // 7.00
     };
     auto badge = [&](const char *testo) {
@@ -492,8 +494,7 @@ TEST_P(VenditaFormTest, AVoucherCustomerPaysTheWholeNetOnce)
     auto f = form();
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
-    f->CBOp->setFocus();
-    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    avvia(*f);
     riga(*f, 50); // 7.00
     auto buono = [&](const char *codice) {
         ModalDriver::whenShown<TWnIntestaDocumento>([&](TWnIntestaDocumento *d) {
@@ -527,8 +528,7 @@ TEST_P(VenditaFormTest, MealTicketsFillTheSlotsAndAFifthPairIsRefused)
     auto f = form();
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
-    f->CBOp->setFocus();
-    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    avvia(*f);
     riga(*f, 50);
     auto riga = [](TWnTicketSelf *d, int ditta) {
         for (int r = 0; r < d->SG->rowCount(); ++r)
@@ -966,8 +966,7 @@ TEST_P(VenditaFormTest, EnterKeepsWhatWasTypedInTheCell)
 {
     auto f = form();
     ASSERT_NO_FATAL_FAILURE(attiva(*f));
-    f->CBOp->setFocus();
-    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    avvia(*f);
     ASSERT_TRUE(f->comanda().inCorso());
     auto qta = [&](const char *testo) {
         f->DBGVendita->setCurrentIndex(f->DBGVendita->currentIndex().siblingAtColumn(
@@ -1053,8 +1052,7 @@ TEST_P(VenditaFormTest, LinesNeedAnOperationAndACancelledOneLeavesNoRow)
     EXPECT_EQ(righe(), prima);
     prompter.errors.clear();
 
-    f->CBOp->setFocus();
-    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    avvia(*f);
     riga(*f, 50);
     riga(*f, 70);
     EXPECT_EQ(f->comanda().TB_VENDITAD().recordCount(), 2);
@@ -1063,8 +1061,7 @@ TEST_P(VenditaFormTest, LinesNeedAnOperationAndACancelledOneLeavesNoRow)
     EXPECT_FALSE(f->comanda().inCorso());
     EXPECT_EQ(righe(), prima);
     // The next sale starts empty.
-    f->CBOp->setFocus();
-    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    avvia(*f);
     EXPECT_EQ(f->comanda().TB_VENDITAD().recordCount(), 0);
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
     chiudi(*f);
@@ -1118,8 +1115,7 @@ TEST_P(VenditaFormTest, TheQuickEntryOpensWholeOnTheScreen)
 {
     auto f = form();
     ASSERT_NO_FATAL_FAILURE(attiva(*f));
-    f->CBOp->setFocus();
-    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    avvia(*f);
     riga(*f, 50);
     QRect dove;
     ModalDriver::whenShown<TWnInserimentoArticoli>([&](TWnInserimentoArticoli *w) {
@@ -1143,8 +1139,7 @@ TEST_P(VenditaFormTest, TheDemoBadgePaysAndItsSetMenuComesOnce)
     stampaEChiude(*f, chiusura);
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
-    f->CBOp->setFocus();
-    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    avvia(*f);
     const int p = f->comanda().progressivo();
     // The lunch menu typed in the menu field goes in on entering the lines.
     f->FIELD_DECOD1->setFocus();
