@@ -23,7 +23,7 @@ protected:
     ~VenditaTest() override;
     // Opens the venue and the module, then SetUpVenue unless the engine is missing or the
     // opening failed.
-    void SetUp() final;
+    void SetUp() override;
     void TearDown() override;
     // What a test adds to the opened venue.
     virtual void SetUpVenue() { }
