@@ -22,6 +22,14 @@ namespace {
 
 class ChiusuraTest : public VenditaTest {
 protected:
+    // The back-office INI of dir: the documents printer on COM1, no single VAT rate.
+    static void iniStampante(const QTemporaryDir &dir)
+    {
+        QFile f(dir.filePath("Cuvodesk.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Stampe documenti vendita]\r\nCodStampante=1\r\nPortaStampante=COM1\r\n"
+                "NumeroRigheTesto=40\r\n[Vendita]\r\nAliquotaUnica=0\r\n");
+    }
     void SetUpVenue() override
     {
         numeri = std::make_unique<TDmModificaTavolo>(&db());
@@ -258,11 +266,7 @@ TEST_P(ChiusuraTest, ThePartsOfADividedBillCloseAsOneToK)
 TEST_P(ChiusuraTest, TheDocumentPrintsAfterTheCommitAndAPrintFailureKeepsTheSale)
 {
     QTemporaryDir dir;
-    QFile f(dir.filePath("Cuvodesk.ini"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Stampe documenti vendita]\r\nCodStampante=1\r\nPortaStampante=COM1\r\n"
-            "NumeroRigheTesto=40\r\n[Vendita]\r\nAliquotaUnica=0\r\n");
-    f.close();
+    ASSERT_NO_FATAL_FAILURE(iniStampante(dir));
     FakePort port;
     QTimer timer;
     timer.setInterval(3600 * 1000);
@@ -364,11 +368,7 @@ TEST_P(ChiusuraTest, ASetMenuSaleClosesWithTheMenusArticlesAndPrice)
 TEST_P(ChiusuraTest, ATestBillPrintsFromTheOpenOrderAndAParkedReceiptKeepsItsNumber)
 {
     QTemporaryDir dir;
-    QFile f(dir.filePath("Cuvodesk.ini"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Stampe documenti vendita]\r\nCodStampante=1\r\nPortaStampante=COM1\r\n"
-            "NumeroRigheTesto=40\r\n[Vendita]\r\nAliquotaUnica=0\r\n");
-    f.close();
+    ASSERT_NO_FATAL_FAILURE(iniStampante(dir));
     IniFile ini(dir.filePath("Cuvodesk.ini"));
     FakePort port;
     QTimer timer;
