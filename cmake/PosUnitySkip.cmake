@@ -14,8 +14,8 @@ set(POS_UNITY_SKIP
   backoffice/reports/customers/tests/test_EstrattoConto.cpp
   backoffice/reports/invoicelists/TRpListatoTicket.cpp
   backoffice/reports/invoicelists/TRpRiBa.cpp
-  backoffice/sale/TChiusuraVendita.cpp
-  backoffice/sale/TDmVistaTavoliOrdini.cpp
+  backoffice/sale/data/TChiusuraVendita.cpp
+  backoffice/sale/tablesview/TDmVistaTavoliOrdini.cpp
   common/demo/DemoVenue.cpp
   common/fiscal/tests/test_ScontrinoXml.cpp
   common/pagereports/TRpRicevutaPers1.cpp

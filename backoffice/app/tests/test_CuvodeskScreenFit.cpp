@@ -53,9 +53,6 @@ void expectReadable(QWidget *w, const QString &name)
     EXPECT_TRUE(cut.isEmpty()) << name.toStdString() << " at "
                                << ScreenFit::screenName().toStdString() << ": "
                                << cut.join(QStringLiteral("; ")).toStdString();
-    // The counter sale's own grids are left to that form's work; its buttons are checked.
-    if (name == QLatin1String("FRM_VENDITA"))
-        return;
     const QStringList texts = ScreenFit::cutTexts(w);
     EXPECT_TRUE(texts.isEmpty()) << name.toStdString() << " at "
                                  << ScreenFit::screenName().toStdString() << ": "

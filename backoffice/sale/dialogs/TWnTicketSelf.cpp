@@ -1,0 +1,216 @@
+#include "TWnTicketSelf.h"
+
+#include "Database.h"
+#include "Dataset.h"
+#include "DatasetHelpers.h"
+#include "TDeskPrompter.h"
+#include "TDmBadge.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+constexpr int ColId = 12;
+constexpr int ColTq = 9;
+constexpr int ColTot = 10;
+
+double arrotonda(double x)
+{
+    return std::round(x * 100.0) / 100.0;
+}
+
+// A cell's number: the comma read as the decimal separator too; 0 when empty or not a number.
+double valoreCella(const QTableWidgetItem *item)
+{
+    if (!item)
+        return 0;
+    QString t = item->text().trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? v : 0;
+}
+
+QString importo(double v)
+{
+    return v == 0 ? QString() : QLocale().toString(v, 'f', 2);
+}
+} // namespace
+
+bool TWnTicketSelf::ScriviSlot(Dataset &record, const QList<Coppia> &coppie)
+{
+    if (coppie.size() > MaxSlot)
+        return false;
+    EditIfBrowse(record);
+    double totale = 0;
+    for (int n = 1; n <= MaxSlot; ++n) {
+        const Coppia c = n <= coppie.size() ? coppie.at(n - 1) : Coppia {};
+        record.setValue(QStringLiteral("DITTATICKET%1").arg(n), c.ditta);
+        record.setValue(QStringLiteral("TICKETIMPUNITARIO%1").arg(n), arrotonda(c.valore));
+        record.setValue(QStringLiteral("NUMEROTICKET%1").arg(n), c.numero);
+        totale += arrotonda(c.numero * arrotonda(c.valore));
+    }
+    record.setValue(QStringLiteral("IMPTICKET"), arrotonda(totale));
+    return true;
+}
+
+TWnTicketSelf::TWnTicketSelf(
+    Database &db, Dataset &record, bool mostraImporto, TDeskPrompter *prompter, QWidget *parent)
+    : QDialog(parent)
+    , m_record(record)
+    , m_prompter(prompter)
+{
+    setWindowTitle(QStringLiteral("Ticket"));
+    setObjectName(QStringLiteral("WnTicketSelf"));
+    auto *l = new QVBoxLayout(this);
+    // A deposit has no amount to pay: its record has no net amount to read.
+    PnImporto = new QLabel(mostraImporto ? QStringLiteral("Importo netto: € ")
+                + QLocale().toString(
+                    record.value(QStringLiteral("IMPORTONETTO")).toDouble(), 'f', 2)
+                                         : QString(),
+        this);
+    PnImporto->setObjectName(QStringLiteral("PnImporto"));
+    PnImporto->setVisible(mostraImporto);
+    l->addWidget(PnImporto);
+
+    const QList<QPair<int, QString>> ditte = TDmBadge(db).DitteTicket();
+    m_ditte = int(ditte.size());
+    SG = new QTableWidget(std::max(11, m_ditte + 2), 13, this);
+    SG->setObjectName(QStringLiteral("SG"));
+    SG->setHorizontalHeaderLabels(
+        {QStringLiteral("Ditta"), QStringLiteral("Imp. €"), QStringLiteral("Q."),
+            QStringLiteral("Imp. €"), QStringLiteral("Q."), QStringLiteral("Imp. €"),
+            QStringLiteral("Q."), QStringLiteral("Imp. €"), QStringLiteral("Q."),
+            QStringLiteral("T.Q."), QStringLiteral("Tot. €"), QString(), QString()});
+    SG->verticalHeader()->hide();
+    SG->setColumnHidden(ColId, true);
+    const int larghezze[] = {150, 40, 20, 40, 20, 40, 20, 40, 20, 28, 44, 20};
+    for (int c = 0; c < 12; ++c)
+        SG->setColumnWidth(c, larghezze[c] + 20);
+    // The company names give way to the amounts: every column up to the totals in sight.
+    SG->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int r = 0; r < SG->rowCount(); ++r)
+        for (int c = 0; c < 13; ++c) {
+            auto *item = new QTableWidgetItem;
+            if (r >= m_ditte || c == 0 || c >= ColTq)
+                item->setFlags(Qt::ItemIsEnabled);
+            SG->setItem(r, c, item);
+        }
+    for (int r = 0; r < m_ditte; ++r) {
+        SG->item(r, 0)->setText(ditte.at(r).second);
+        SG->item(r, ColId)->setText(QString::number(ditte.at(r).first));
+    }
+    SG->item(SG->rowCount() - 1, 0)->setText(QStringLiteral("Totali"));
+    l->addWidget(SG);
+
+    // The record's slots, each issuer's pairs from the left.
+    for (int n = 1; n <= MaxSlot; ++n) {
+        const int ditta = record.value(QStringLiteral("DITTATICKET%1").arg(n)).toInt();
+        if (ditta == 0)
+            continue;
+        for (int r = 0; r < m_ditte; ++r) {
+            if (SG->item(r, ColId)->text().toInt() != ditta)
+                continue;
+            for (int c = 1; c <= 7; c += 2) {
+                if (valoreCella(SG->item(r, c)) != 0)
+                    continue;
+                const double v
+                    = record.value(QStringLiteral("TICKETIMPUNITARIO%1").arg(n)).toDouble();
+                const int k = record.value(QStringLiteral("NUMEROTICKET%1").arg(n)).toInt();
+                if (v != 0)
+                    SG->item(r, c)->setText(QLocale().toString(v, 'f', 2));
+                if (k != 0)
+                    SG->item(r, c + 1)->setText(QString::number(k));
+                break;
+            }
+            break;
+        }
+    }
+    Totali();
+
+    auto *b = new QHBoxLayout;
+    BbOk = new QPushButton(QStringLiteral("&OK"), this);
+    BbOk->setObjectName(QStringLiteral("BbOk"));
+    BitBtn1 = new QPushButton(QStringLiteral("&Annulla"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    b->addStretch(1);
+    b->addWidget(BbOk);
+    b->addWidget(BitBtn1);
+    l->addLayout(b);
+    connect(BbOk, &QPushButton::clicked, this, &TWnTicketSelf::Conferma);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(SG, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (item->column() >= 1 && item->column() <= 8 && item->row() < m_ditte)
+            Totali();
+    });
+    resize(760, 360);
+}
+
+int TWnTicketSelf::ShowTicketSelf(
+    Database &db, Dataset &record, bool mostraImporto, TDeskPrompter *prompter, QWidget *parent)
+{
+    TWnTicketSelf dialog(db, record, mostraImporto, prompter, parent);
+    return dialog.exec();
+}
+
+QList<TWnTicketSelf::Coppia> TWnTicketSelf::Coppie() const
+{
+    QList<Coppia> out;
+    for (int r = 0; r < m_ditte; ++r)
+        for (int c = 1; c <= 7; c += 2) {
+            const double v = valoreCella(SG->item(r, c));
+            const int k = int(valoreCella(SG->item(r, c + 1)));
+            if (v != 0 || k != 0)
+                out.append({SG->item(r, ColId)->text().toInt(), v, k});
+        }
+    return out;
+}
+
+void TWnTicketSelf::Totali()
+{
+    const QSignalBlocker blocca(SG);
+    double colonne[9] = {};
+    double tq = 0, tot = 0;
+    for (int r = 0; r < m_ditte; ++r) {
+        double riga = 0, ticket = 0;
+        for (int c = 1; c <= 7; c += 2) {
+            const double v = valoreCella(SG->item(r, c));
+            const double k = valoreCella(SG->item(r, c + 1));
+            if (!SG->item(r, c)->text().trimmed().isEmpty())
+                SG->item(r, c)->setText(QLocale().toString(v, 'f', 2));
+            riga += v * k;
+            ticket += k;
+            colonne[c] += v;
+            colonne[c + 1] += k;
+        }
+        SG->item(r, ColTot)->setText(importo(riga));
+        SG->item(r, ColTq)->setText(ticket == 0 ? QString() : QLocale().toString(ticket));
+        tq += ticket;
+        tot += riga;
+    }
+    const int ultima = SG->rowCount() - 1;
+    for (int c = 1; c <= 8; ++c)
+        SG->item(ultima, c)->setText(c % 2 ? importo(colonne[c])
+                : colonne[c] == 0          ? QString()
+                                           : QLocale().toString(colonne[c]));
+    SG->item(ultima, ColTq)->setText(tq == 0 ? QString() : QLocale().toString(tq));
+    SG->item(ultima, ColTot)->setText(importo(tot));
+}
+
+// More than four pairs are refused with the reason: none of the tickets typed is lost.
+void TWnTicketSelf::Conferma()
+{
+    if (!ScriviSlot(m_record, Coppie())) {
+        if (m_prompter)
+            m_prompter->showError(QStringLiteral(
+                "ATTENZIONE!!!\n\rSi possono registrare al massimo quattro tagli di ticket."));
+        return;
+    }
+    accept();
+}

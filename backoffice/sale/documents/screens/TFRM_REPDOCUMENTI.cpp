@@ -1,0 +1,201 @@
+#include "TFRM_REPDOCUMENTI.h"
+
+#include "DeferredReceiptBatch.h"
+#include "DeskSaleDocuments.h"
+#include "PrinterPort.h"
+#include "Query.h"
+#include "SaleDocPrinters.h"
+#include "SystemClock.h"
+#include "TDeskPrompter.h"
+#include "TDmPrintRicevutePark.h"
+
+#include <QDate>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace desk {
+
+const QString TFRM_REPDOCUMENTI::NessunDocumento = QStringLiteral("Nessun documento da ristampare");
+
+namespace {
+// A document line as the operator reads it: the printer's control codes left out.
+QString readable(const QString &line)
+{
+    QString out;
+    out.reserve(line.size());
+    for (const QChar c : line) {
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7f)
+            out += c;
+    }
+    return out;
+}
+} // namespace
+
+TFRM_REPDOCUMENTI::TFRM_REPDOCUMENTI(TDmPrintRicevutePark &dm, DeskSaleDocuments &docs,
+    const IniFile &ini, TDeskPrompter &prompter, SerialPort *port, QWidget *parent)
+    : QDialog(parent)
+    , m_dm(dm)
+    , m_docs(docs)
+    , m_prompter(prompter)
+    , m_stampa(docs, ini, prompter, port, this)
+{
+    setObjectName(QStringLiteral("FRM_REPDOCUMENTI"));
+    setWindowTitle(QStringLiteral("Ristampa documenti"));
+
+    auto *col = new QVBoxLayout(this);
+    auto *bar = new QHBoxLayout;
+    auto *exit = new QPushButton(QStringLiteral("Uscita"), this);
+    exit->setObjectName(QStringLiteral("BTN_ESC"));
+    exit->setToolTip(QStringLiteral("uscita dalla funzione"));
+    m_preview = new QPushButton(QStringLiteral("Anteprima"), this);
+    m_preview->setObjectName(QStringLiteral("BTN_OK"));
+    m_print = new QPushButton(QStringLiteral("Stampa"), this);
+    m_print->setObjectName(QStringLiteral("SpeedButton3"));
+    bar->addWidget(exit);
+    bar->addWidget(m_preview);
+    bar->addWidget(m_print);
+    bar->addStretch(1);
+    col->addLayout(bar);
+
+    auto *tipo = new QGroupBox(QStringLiteral(" Tipo documento: "), this);
+    auto *tl = new QHBoxLayout(tipo);
+    m_ricevute = new QRadioButton(QStringLiteral("&Ricevute"), tipo);
+    m_fatture = new QRadioButton(QStringLiteral("&Fatture"), tipo);
+    m_ricevute->setChecked(true);
+    tl->addWidget(m_ricevute);
+    tl->addWidget(m_fatture);
+    col->addWidget(tipo);
+
+    auto *criteri = new QGroupBox(QStringLiteral(" Criteri: "), this);
+    auto *cl = new QHBoxLayout(criteri);
+    m_tutte = new QRadioButton(QStringLiteral("&Tutte"), criteri);
+    m_range = new QRadioButton(QStringLiteral("&Da num. "), criteri);
+    m_tutte->setChecked(true);
+    m_da = new QLineEdit(criteri);
+    m_da->setObjectName(QStringLiteral("EdNumDa"));
+    m_a = new QLineEdit(criteri);
+    m_a->setObjectName(QStringLiteral("EdNumA"));
+    auto *label = new QLabel(QStringLiteral("&a num."), criteri);
+    label->setBuddy(m_a);
+    for (QLineEdit *e : {m_da, m_a})
+        e->setValidator(new QIntValidator(0, 999999999, e));
+    cl->addWidget(m_tutte);
+    cl->addWidget(m_range);
+    cl->addWidget(m_da);
+    cl->addWidget(label);
+    cl->addWidget(m_a);
+    col->addWidget(criteri);
+
+    connect(m_tutte, &QRadioButton::toggled, this, &TFRM_REPDOCUMENTI::criteriaChanged);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_preview, &QPushButton::clicked, this, &TFRM_REPDOCUMENTI::Anteprima);
+    connect(m_print, &QPushButton::clicked, this, &TFRM_REPDOCUMENTI::Stampa);
+    connect(&m_stampa.batch(), &DeferredReceiptBatch::finished, this,
+        [this](bool completed, const QString &error) {
+            m_print->setEnabled(true);
+            m_preview->setEnabled(true);
+            if (!completed)
+                m_prompter.showError(error.isEmpty() ? QStringLiteral("Stampa interrotta") : error);
+        });
+    criteriaChanged();
+}
+
+TFRM_REPDOCUMENTI::~TFRM_REPDOCUMENTI() = default;
+
+void TFRM_REPDOCUMENTI::criteriaChanged()
+{
+    const bool range = m_range->isChecked();
+    for (QLineEdit *e : {m_da, m_a}) {
+        e->setEnabled(range);
+        if (!range)
+            e->clear();
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, range ? QColor(Qt::white) : palette().color(QPalette::Button));
+        e->setPalette(p);
+    }
+}
+
+int TFRM_REPDOCUMENTI::openDocuments()
+{
+    const int from = m_range->isChecked() ? m_da->text().toInt() : 0;
+    const int to = m_range->isChecked() ? m_a->text().toInt() : 0;
+    return m_dm.OpenDocumentsToReprint(
+        m_fatture->isChecked() ? QStringLiteral("FA") : QStringLiteral("RI"),
+        SystemClock::today().year(), from, to);
+}
+
+QStringList TFRM_REPDOCUMENTI::PreviewText()
+{
+    QStringList text;
+    if (openDocuments() == 0)
+        return text;
+    DeskDocumentSwitches switches;
+    Query &q = m_dm.QyRistampa();
+    // The keys first: building a document reopens the module's sale datasets.
+    QList<std::pair<int, int>> keys;
+    for (q.first(); !q.eof(); q.next())
+        keys.append({q.value(QStringLiteral("PROGRESSIVO")).toInt(),
+            q.value(QStringLiteral("FRAZIONAMENTO")).toInt()});
+    for (const auto &[progressivo, part] : keys) {
+        if (!text.isEmpty())
+            text << QString() << QString(40, QLatin1Char('-')) << QString();
+        for (const QString &line :
+            m_docs.DocumentText(m_docs.SaleInput(progressivo, part), switches))
+            text << readable(line);
+    }
+    return text;
+}
+
+void TFRM_REPDOCUMENTI::Anteprima()
+{
+    const QStringList text = PreviewText();
+    if (text.isEmpty()) {
+        m_prompter.showMessage(NessunDocumento);
+        return;
+    }
+    QDialog preview(this);
+    preview.setObjectName(QStringLiteral("AnteprimaDocumenti"));
+    preview.setWindowTitle(QStringLiteral("Anteprima"));
+    auto *l = new QVBoxLayout(&preview);
+    auto *edit = new QPlainTextEdit(text.join(QLatin1Char('\n')), &preview);
+    edit->setReadOnly(true);
+    edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    l->addWidget(edit);
+    auto *close = new QPushButton(QStringLiteral("Chiudi"), &preview);
+    connect(close, &QPushButton::clicked, &preview, &QDialog::accept);
+    l->addWidget(close);
+    preview.resize(560, 520);
+    preview.exec();
+}
+
+void TFRM_REPDOCUMENTI::Stampa()
+{
+    if (m_stampa.batch().running())
+        return;
+    const int n = openDocuments();
+    if (n == 0) {
+        m_prompter.showMessage(NessunDocumento);
+        return;
+    }
+    m_print->setEnabled(false);
+    m_preview->setEnabled(false);
+    try {
+        m_stampa.batch().Start(DeferredReceiptBatch::Mode::Reprint, m_dm.QyRistampa(), n,
+            m_stampa.port(), m_stampa.timer());
+    } catch (...) {
+        m_print->setEnabled(true);
+        m_preview->setEnabled(true);
+        throw;
+    }
+}
+
+} // namespace desk

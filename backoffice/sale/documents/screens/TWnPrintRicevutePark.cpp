@@ -1,0 +1,201 @@
+#include "TWnPrintRicevutePark.h"
+
+#include "DeskSaleDocuments.h"
+#include "PrinterPort.h"
+#include "Query.h"
+#include "SaleDocPrinters.h"
+#include "TDeskPrompter.h"
+#include "TDmPrintRicevutePark.h"
+#include "Table.h"
+#include "URicevuteNonSt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace desk {
+
+const QString TWnPrintRicevutePark::NessunaRicevuta
+    = QStringLiteral("Nessuna ricevuta da stampare");
+
+// The batch's questions through the back office's message boxes.
+TWnPrintRicevutePark::TWnPrintRicevutePark(Database &cuvo, TDmPrintRicevutePark &dm,
+    DeskSaleDocuments &docs, const IniFile &ini, TDeskPrompter &prompter, SerialPort *port,
+    QWidget *parent)
+    : QDialog(parent)
+    , m_cuvo(cuvo)
+    , m_dm(dm)
+    , m_docs(docs)
+    , m_prompter(prompter)
+    , m_stampa(docs, ini, prompter, port, this)
+{
+    setObjectName(QStringLiteral("WnPrintRicevutePark"));
+    setWindowTitle(QStringLiteral("Stampa ricevute accantonate"));
+
+    auto *col = new QVBoxLayout(this);
+    auto *bar = new QHBoxLayout;
+    m_exit = new QPushButton(QStringLiteral("Uscita"), this);
+    m_exit->setObjectName(QStringLiteral("BTN_ESC"));
+    m_exit->setToolTip(QStringLiteral("uscita dalla funzione"));
+    m_print = new QPushButton(QStringLiteral("Stampa"), this);
+    m_print->setObjectName(QStringLiteral("SbPrint"));
+    m_print->setToolTip(QStringLiteral("Stampa"));
+    auto *help = new QPushButton(QStringLiteral("?"), this);
+    help->setObjectName(QStringLiteral("SpeedButton9"));
+    help->setToolTip(QStringLiteral("Guida in linea"));
+    help->setEnabled(false); // the program has no help file
+    bar->addWidget(m_exit);
+    bar->addWidget(m_print);
+    bar->addWidget(help);
+    bar->addStretch(1);
+    col->addLayout(bar);
+
+    auto *tipo = new QGroupBox(QStringLiteral(" Tipo Stampa: "), this);
+    auto *tl = new QHBoxLayout(tipo);
+    m_singola = new QRadioButton(QStringLiteral(" Singola"), tipo);
+    m_singola->setObjectName(QStringLiteral("RBSingola"));
+    m_cumulativa = new QRadioButton(QStringLiteral(" Cumulativa"), tipo);
+    m_cumulativa->setObjectName(QStringLiteral("RBCumulativa"));
+    m_cumulativa->setChecked(true);
+    tl->addWidget(m_singola);
+    tl->addWidget(m_cumulativa);
+    col->addWidget(tipo);
+
+    auto *counts = new QFormLayout;
+    m_singole = new QLineEdit(this);
+    m_singole->setObjectName(QStringLiteral("EdNrRicSingole"));
+    m_singole->setReadOnly(true);
+    m_cumulative = new QLineEdit(this);
+    m_cumulative->setObjectName(QStringLiteral("EdNrRicCumulative"));
+    m_cumulative->setReadOnly(true);
+    counts->addRow(QStringLiteral(" Nr. Ric. singole da stampare:"), m_singole);
+    counts->addRow(QStringLiteral(" Nr. Ric. cumulative da stampare:"), m_cumulative);
+    col->addLayout(counts);
+
+    m_hint = new QLabel(this);
+    m_hint->setObjectName(QStringLiteral("PAN_HINT1"));
+    m_hint->setFrameShape(QFrame::StyledPanel);
+    m_hint->setWordWrap(true);
+    col->addWidget(m_hint);
+
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_printAction = new QAction(QStringLiteral("Stampa"), this);
+    m_printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    auto *back = new QAction(QStringLiteral("Ritorno al menù"), this);
+    back->setShortcut(QKeySequence(Qt::ALT | Qt::Key_U));
+    addAction(m_printAction);
+    addAction(back);
+
+    connect(m_print, &QPushButton::clicked, this, &TWnPrintRicevutePark::Stampa);
+    connect(m_printAction, &QAction::triggered, this, &TWnPrintRicevutePark::Stampa);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(back, &QAction::triggered, this, &QDialog::reject);
+    connect(&m_stampa.batch(), &DeferredReceiptBatch::remainingChanged, this, [this](int n) {
+        (m_stampa.batch().running() && m_cumulativa->isChecked() ? m_cumulative : m_singole)
+            ->setText(QString::number(n));
+    });
+    connect(&m_stampa.batch(), &DeferredReceiptBatch::statusChanged, m_hint, &QLabel::setText);
+    connect(&m_stampa.batch(), &DeferredReceiptBatch::finished, this,
+        &TWnPrintRicevutePark::batchFinished);
+    resize(420, 240);
+}
+
+TWnPrintRicevutePark::~TWnPrintRicevutePark() = default;
+
+void TWnPrintRicevutePark::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_stampa.batch().running())
+        Activate();
+}
+
+void TWnPrintRicevutePark::Activate()
+{
+    const int n = ListUnprintedReceipts(m_cuvo, nullptr);
+    m_singole->setText(QString::number(n));
+    m_cumulative->clear();
+    m_print->setEnabled(n != 0);
+    m_printAction->setEnabled(n != 0);
+}
+
+void TWnPrintRicevutePark::Stampa()
+{
+    if (!m_print->isEnabled() || m_stampa.batch().running())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_print->setEnabled(false);
+    m_printAction->setEnabled(false);
+    m_hint->setText(QStringLiteral("Selezione dati in corso..."));
+    try {
+        if (m_singola->isChecked())
+            printSingle();
+        else
+            printCumulative();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        m_hint->setText(QStringLiteral("Operazione terminata"));
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    if (!m_stampa.batch().running())
+        m_hint->setText(QStringLiteral("Operazione terminata"));
+}
+
+void TWnPrintRicevutePark::printSingle()
+{
+    const int n = m_dm.OpenSingle();
+    if (n == 0) {
+        m_dm.ResetCounters();
+        m_prompter.showMessage(NessunaRicevuta);
+        Activate();
+        return;
+    }
+    Query &receipts = m_dm.QyRicevuteSingole();
+    QString status;
+    m_docs.MarkReceiptPrinted(receipts.value(QStringLiteral("PROGRESSIVO")).toInt(),
+        receipts.value(QStringLiteral("FRAZIONAMENTO")).toInt(), receipts, &status);
+    m_hint->setText(status);
+    receipts.first();
+    m_stampa.batch().inputOf = nullptr;
+    m_stampa.batch().Start(
+        DeferredReceiptBatch::Mode::Single, receipts, n, m_stampa.port(), m_stampa.timer());
+}
+
+void TWnPrintRicevutePark::printCumulative()
+{
+    const int n = m_dm.BuildCumulative();
+    if (n == 0) {
+        m_dm.ResetCounters();
+        m_prompter.showMessage(NessunaRicevuta);
+        Activate();
+        return;
+    }
+    m_cumulative->setText(QString::number(n));
+    m_stampa.batch().inputOf = [this](Dataset &) { return m_dm.CumulativeInput(); };
+    m_stampa.batch().Start(DeferredReceiptBatch::Mode::Cumulative, m_dm.TtRicCumulativaT(), n,
+        m_stampa.port(), m_stampa.timer());
+    m_dm.ResetCounters();
+}
+
+void TWnPrintRicevutePark::batchFinished(bool completed, const QString &error)
+{
+    // What was not printed keeps its deferred number, and its till its counter.
+    m_dm.ResetCounters();
+    if (!completed) {
+        m_hint->setText(QStringLiteral("Operazione terminata"));
+        m_prompter.showError(error.isEmpty() ? QStringLiteral("Stampa interrotta") : error);
+        return;
+    }
+    m_hint->setText(QStringLiteral("Stampa terminata"));
+    accept();
+}
+
+} // namespace desk

@@ -1,0 +1,427 @@
+#include "Dataset.h"
+#include "DatasetGrid.h"
+#include "DatasetTableModel.h"
+#include "ScreenColors.h"
+#include "TChiusuraVendita.h"
+#include "TDmModificaTavolo.h"
+#include "TDmVendita.h"
+#include "TFRM_CHIUSURAFRAZ.h"
+#include "TFRM_CONTODIV.h"
+#include "TFRM_CONTOPERS.h"
+#include "TFRM_VENDITA.h"
+#include "TVenditaConti.h"
+#include "Table.h"
+#include "TempAliases.h"
+#include "VenditaFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+// The bill types worked from the sale form with the keyboard, the dialogs scripted.
+class ContiFormTest : public VenditaTest {
+protected:
+    void SetUpVenue() override
+    {
+        numeri = std::make_unique<TDmModificaTavolo>(&db());
+        // No service surcharge: the amounts below are the lines' own.
+        exec("UPDATE Cliente SET PC_MAGG_SERVIZIO = 0 WHERE ID = 1");
+    }
+    void TearDown() override
+    {
+        chiusure.clear();
+        numeri.reset();
+        VenditaTest::TearDown();
+    }
+    std::unique_ptr<TFRM_VENDITA> form(TDmVendita &modulo)
+    {
+        TVenditaComanda::Settings s;
+        s.cassa = 1;
+        s.nuovoProgressivo = [this] { return nuovoNumero(); };
+        auto f = std::make_unique<TFRM_VENDITA>(modulo, s, prompter);
+        f->resize(
+            QApplication::primaryScreen()->availableGeometry().size().boundedTo(QSize(1024, 768)));
+        chiusure.push_back(std::make_unique<TChiusuraVendita>(modulo, *numeri, nullptr, nullptr));
+        TFRM_VENDITA::Chiusura c;
+        c.modulo = chiusure.back().get();
+        c.dialogo = [this](const QString &, Dataset &, bool, int) { return sceltaSingola; };
+        f->setChiusura(c);
+        TVenditaConti::Dialoghi d;
+        d.personalizzato = [this](int &coperti, double &importo) {
+            coperti = copertiPers;
+            importo = importoPers;
+            return rispostaDialogo;
+        };
+        d.diviso = [this](double, int &n) {
+            n = contiDivisi;
+            return rispostaDialogo;
+        };
+        d.chiusuraParte = [this](bool &ultimo, bool mostraUltimo, bool park, Dataset &) {
+            parti << QStringLiteral("%1%2")
+                         .arg(mostraUltimo ? "ultimo?" : "")
+                         .arg(park ? "park" : "");
+            ultimo = mostraUltimo && prossimoUltimo;
+            return scelte.isEmpty() ? int(TFRM_CHIUSURAFRAZ::Ok) : scelte.takeFirst();
+        };
+        f->conti().setDialoghi(d);
+        return f;
+    }
+    static void riga(TFRM_VENDITA &f, int articolo, double qta = 1)
+    {
+        f.DBGVendita->setFocus();
+        QTest::keyClick(f.DBGVendita, Qt::Key_Insert);
+        f.comanda().TB_VENDITAD().setValue("ARTICOLO", articolo);
+        f.comanda().TB_VENDITAD().setValue("QTAORDINATA", qta);
+        QTest::keyClick(f.DBGVendita, Qt::Key_Return);
+    }
+    // The bill type chosen in its box with the arrow keys, then the box left with F5.
+    static void tipoConto(TFRM_VENDITA &f, int indice)
+    {
+        f.CBConteggio->setFocus();
+        while (f.CBConteggio->currentIndex() < indice)
+            QTest::keyClick(f.CBConteggio, Qt::Key_Down);
+        QTest::keyClick(f.CBConteggio, Qt::Key_F5);
+    }
+    double somma(const char *sql, int p)
+    {
+        return scalar(QString::fromLatin1(sql), {{"P", p}}).toDouble();
+    }
+
+    std::unique_ptr<TDmModificaTavolo> numeri;
+    std::vector<std::unique_ptr<TChiusuraVendita>> chiusure;
+    TChiusuraVendita::Esito sceltaSingola = TChiusuraVendita::StampaEChiudi;
+    int rispostaDialogo = QDialog::Accepted;
+    int copertiPers = 4;
+    double importoPers = 100;
+    int contiDivisi = 3;
+    bool prossimoUltimo = false;
+    QList<int> scelte;
+    QStringList parti;
+};
+
+TEST_P(ContiFormTest, DividedBillPartByPartParkedAndResumedEveryCentOnce)
+{
+    auto f = form(dm());
+    f->Execute(7, TVenditaComanda::ModoTavolo);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    riga(*f, 50, 3); // 21.00
+    riga(*f, 70, 1); // 2.50
+    riga(*f, 60, 1);
+    const int p = f->comanda().progressivo();
+    const double totale = f->comanda().TB_VENDITAT().value("IMPORTO").toDouble();
+    ASSERT_GT(totale, 0);
+
+    tipoConto(*f, TVenditaComanda::Diviso);
+    ASSERT_TRUE(f->conti().attivo()) << prompter.errors.join("; ").toStdString();
+    EXPECT_EQ(f->PnComanda->title(), "Comanda divisa n. 1 di 3");
+    EXPECT_TRUE(f->BtnAbortConteggio->isVisible());
+    EXPECT_EQ(f->BtnAbortConteggio->text(), "&Annulla conto diviso");
+    EXPECT_TRUE(f->DBGVendita->isReadOnly());
+    EXPECT_FALSE(f->BbAccodaArticoli->isEnabled());
+    QApplication::processEvents();
+    const QSize schermo = QApplication::primaryScreen()->size();
+    EXPECT_TRUE(f->grab().save(QDir::current().filePath(
+        QStringLiteral("vendita-diviso-%1x%2.png").arg(schermo.width()).arg(schermo.height()))));
+    // A new divided bill cannot be left open.
+    QTest::keyClick(f.get(), Qt::Key_F10);
+    EXPECT_EQ(prompter.errors, QStringList {"Il conto deve essere chiuso!"});
+    EXPECT_TRUE(f->isVisible());
+    prompter.errors.clear();
+
+    // Part 1 printed, part 2 parked: the form closes with the bill open.
+    scelte = {TFRM_CHIUSURAFRAZ::Ok, TFRM_CHIUSURAFRAZ::Ignore};
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_EQ(f->PnComanda->title(), "Comanda divisa n. 2 di 3");
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    EXPECT_EQ(parti, (QStringList {"park", "park"}));
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(scalar("SELECT COUNT(*) AS V FROM TempVenditat WHERE PROGRESSIVO = :P AND "
+                     "FRAZIONAMENTO > 0 AND DOCUMENTOSTAMPATO = 'S'",
+                  {{"P", p}})
+                  .toInt(),
+        2);
+    int coperti = 0;
+    dm().OccupaTavolo(7, coperti);
+    f.reset();
+
+    // The program started again: the table resumes at part 3, the last.
+    auto dm2 = module(true);
+    auto g = form(*dm2);
+    g->Execute(7, TVenditaComanda::ModoTavolo);
+    g->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(g.get()));
+    ASSERT_EQ(g->comanda().progressivo(), p);
+    ASSERT_TRUE(g->conti().attivo());
+    EXPECT_EQ(g->conti().parte(), 3);
+    EXPECT_EQ(g->PnComanda->title(), "Comanda divisa n. 3 di 3");
+    EXPECT_FALSE(g->CBConteggio->isEnabled());
+    parti.clear();
+    g->DBEdContanti->setFocus();
+    QTest::keyClick(g.get(), Qt::Key_F2);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    EXPECT_EQ(parti, QStringList {""}) << "the last part: no park";
+    EXPECT_FALSE(g->isVisible());
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM Venditat WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(), 3);
+    EXPECT_NEAR(
+        somma("SELECT SUM(IMPORTO) AS V FROM Venditat WHERE PROGRESSIVO = :P", p), totale, 1e-9);
+    EXPECT_NEAR(somma("SELECT SUM(QTAORDINATA * PREZZOUNITARIO) AS V FROM Venditad WHERE "
+                      "PROGRESSIVO = :P",
+                    p),
+        totale, 1e-9);
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM TempVenditat WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
+        0);
+}
+
+TEST_P(ContiFormTest, PersonalisedBillCancelledLeavesTheOrderAsItWas)
+{
+    auto f = form(dm());
+    f->Execute(7, TVenditaComanda::ModoTavolo);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    riga(*f, 50, 2);
+    riga(*f, 70, 1);
+    f->comanda().TB_VENDITAD().first();
+    f->DgVarianti->setFocus();
+    // The line the variants belong to stays marked; a payment button shows its focus.
+    EXPECT_EQ(f->DBGVendita->selectionBehavior(), QAbstractItemView::SelectRows);
+    f->BbBadge->setFocus();
+    EXPECT_EQ(f->BbBadge->palette().color(QPalette::Button), FocusedButtonColor());
+    EXPECT_EQ(f->DBGVendita->selectionBehavior(), QAbstractItemView::SelectItems);
+    f->DgVarianti->setFocus();
+    EXPECT_EQ(f->BbBadge->palette().color(QPalette::Button), ButtonColor());
+    QTest::keyClick(f->DgVarianti, Qt::Key_Insert);
+    f->comanda().TtWVarianti().setValue("ID_VARIANTE", 4);
+    QTest::keyClick(f->DgVarianti, Qt::Key_Return);
+    const int p = f->comanda().progressivo();
+    const QStringList prima = righeOperazione(p);
+    const QString importo = f->DBEdit1->text();
+
+    // The dialog given up: nothing changes.
+    rispostaDialogo = QDialog::Rejected;
+    tipoConto(*f, TVenditaComanda::Personalizzato);
+    EXPECT_FALSE(f->conti().attivo());
+    EXPECT_TRUE(f->CBConteggio->hasFocus());
+    EXPECT_EQ(righeOperazione(p), prima);
+
+    rispostaDialogo = QDialog::Accepted;
+    QTest::keyClick(f->CBConteggio, Qt::Key_F5);
+    ASSERT_TRUE(f->conti().attivo()) << prompter.errors.join("; ").toStdString();
+    EXPECT_EQ(f->BtnAbortConteggio->text(), "&Annulla conto personal.");
+    EXPECT_EQ(f->DBEdImpNetto->text(), "100,00");
+    EXPECT_EQ(f->DBEdLireDaPag->text(), importo);
+    EXPECT_EQ(f->comanda().TB_VENDITAD().recordCount(), 4) << "the standard menu's items";
+    EXPECT_NE(righeOperazione(p), prima);
+    QTest::keyClick(f.get(), Qt::Key_F10);
+    EXPECT_EQ(prompter.errors, QStringList {"Il conto deve essere chiuso!"});
+    prompter.errors.clear();
+
+    // The cancel button, from the keyboard.
+    f->BtnAbortConteggio->setFocus();
+    QTest::keyClick(f->BtnAbortConteggio, Qt::Key_Space);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    EXPECT_FALSE(f->conti().attivo());
+    EXPECT_EQ(f->CBConteggio->currentIndex(), 0);
+    EXPECT_TRUE(f->CBConteggio->isVisible());
+    EXPECT_EQ(righeOperazione(p), prima);
+    EXPECT_EQ(f->comanda().TB_VENDITAD().recordCount(), 2);
+    EXPECT_EQ(f->DBEdit1->text(), importo);
+}
+
+TEST_P(ContiFormTest, StepByStepWithQuantityCorrectionsAndTheNextIsTheLast)
+{
+    auto f = form(dm());
+    f->CBOp->setFocus();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    riga(*f, 50, 3); // 3 x 7.00
+    riga(*f, 70, 2); // 2 x 2.50
+    const int p = f->comanda().progressivo();
+
+    tipoConto(*f, TVenditaComanda::Scalare);
+    ASSERT_TRUE(f->conti().attivo()) << prompter.errors.join("; ").toStdString();
+    EXPECT_EQ(f->PnComanda->title(), "Comanda scalare n. 1");
+    EXPECT_FALSE(f->DBGVendita->isReadOnly());
+    EXPECT_TRUE(f->DBGVendita->hasFocus());
+
+    // Five counted of three: corrected to three after the warning, then one.
+    Table &d = f->comanda().TB_VENDITAD();
+    d.first();
+    d.edit();
+    d.setValue("QTACONTEGGIATA", 5.0);
+    EXPECT_EQ(prompter.messages,
+        QStringList {"La qtà conteggiata = 5 è \n\rmaggiore di quella rimanente = 3\n\rPremere "
+                     "OK per correggere"});
+    EXPECT_DOUBLE_EQ(d.value("QTACONTEGGIATA").toDouble(), 3.0);
+    d.setValue("QTACONTEGGIATA", 1.0);
+    QTest::keyClick(f->DBGVendita, Qt::Key_Return);
+    EXPECT_EQ(f->DBEdit1->text(), "7,00") << "the part's amount";
+    EXPECT_EQ(f->DBEdResLire->text(), "19,00") << "what is left of the order";
+    // The article and the price of a counted line stay.
+    d.edit();
+    d.setValue("PREZZOUNITARIO", 1.0);
+    EXPECT_DOUBLE_EQ(d.value("PREZZOUNITARIO").toDouble(), 7.0);
+    d.setValue("ARTICOLO", 60);
+    EXPECT_EQ(d.value("ARTICOLO").toInt(), 50);
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(prompter.errors.first().startsWith("Non è possibile cambiare l'articolo!"));
+    prompter.errors.clear();
+    d.cancel();
+
+    // Part 1 printed with "Il prossimo è l'ultimo": part 2 counts the rest at once.
+    prossimoUltimo = true;
+    f->DBEdContanti->setFocus();
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    EXPECT_EQ(parti, QStringList {"ultimo?park"});
+    EXPECT_EQ(f->PnComanda->title(), "Comanda scalare n. 2");
+    EXPECT_EQ(f->DBEdit1->text(), "19,00");
+    EXPECT_EQ(f->DBEdResLire->text(), "");
+
+    // Nothing left: the last part closes the sale.
+    f->DBEdContanti->setFocus();
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    EXPECT_EQ(parti, (QStringList {"ultimo?park", ""}));
+    EXPECT_FALSE(f->comanda().inCorso());
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM Venditat WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(), 2);
+    EXPECT_NEAR(somma("SELECT SUM(QTAORDINATA * PREZZOUNITARIO) AS V FROM Venditad WHERE "
+                      "PROGRESSIVO = :P",
+                    p),
+        26.0, 1e-9);
+    EXPECT_EQ(f->PnComanda->title(), "Comanda");
+}
+
+TEST_P(ContiFormTest, TheReversalCheckRunsBeforeTheDocument)
+{
+    auto f = form(dm());
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    riga(*f, 50, 1);
+    riga(*f, 50, -2);
+    const int p = f->comanda().progressivo();
+    // From the header the check runs, but no document follows.
+    f->FIELD_DECOD1->setFocus();
+    ASSERT_EQ(f->sezione(), TFRM_VENDITA::SezTestata);
+    prompter.answers = {true};
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    ASSERT_EQ(prompter.questions.size(), 1);
+    EXPECT_TRUE(prompter.questions.first().endsWith("Si desidera proseguire ugualmente?"));
+    EXPECT_TRUE(f->comanda().inCorso());
+    // No stops the document; the reversal line is the current one.
+    f->DBGVendita->setFocus();
+    f->comanda().TB_VENDITAD().first();
+    prompter.answers = {false};
+    QTest::keyClick(f.get(), Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_EQ(prompter.questions.size(), 2);
+    EXPECT_DOUBLE_EQ(f->comanda().TB_VENDITAD().value("QTAORDINATA").toDouble(), -2.0);
+    EXPECT_TRUE(f->comanda().inCorso());
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM Venditat WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(), 0);
+}
+
+TEST_P(ContiFormTest, F10KeepsTheFormOpenWhenTheOrderCannotBeStored)
+{
+    auto f = form(dm());
+    f->Execute(7, TVenditaComanda::ModoTavolo);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    riga(*f, 50);
+    Table &d = f->comanda().TB_VENDITAD();
+    d.edit();
+    d.setValue("ARTICOLO", 99999);
+    QTest::keyClick(f->DBGVendita, Qt::Key_F10);
+    EXPECT_EQ(prompter.errors, QStringList {"Articolo 99999 non presente in anagrafica!"});
+    EXPECT_TRUE(f->isVisible()) << "the entry is not lost";
+    prompter.errors.clear();
+    d.setValue("ARTICOLO", 70);
+    QTest::keyClick(f->DBGVendita, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(scalar("SELECT ARTICOLO AS V FROM TempVenditad WHERE PROGRESSIVO = :P",
+                  {{"P", f->comanda().progressivo()}})
+                  .toInt(),
+        70);
+}
+
+TEST_P(ContiFormTest, SingleBillFromTheBoxClosesWithItsCounting)
+{
+    exec("UPDATE Cliente SET ARTICOLOVINOSPEC = 60 WHERE ID = 1");
+    auto f = form(dm());
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->CBOp->setFocus();
+    QTest::keyClick(f->CBOp, Qt::Key_Return);
+    riga(*f, 50, 3); // 21.00: counted at 15 (70 % is 14.70)
+    riga(*f, 70, 1); // 2.50
+    const int p = f->comanda().progressivo();
+    // Leaving the box with Tab as well as with F5.
+    f->CBConteggio->setFocus();
+    QTest::keyClick(f->CBConteggio, Qt::Key_Down);
+    QTest::keyClick(f->CBConteggio, Qt::Key_Tab);
+    ASSERT_TRUE(f->conti().attivo()) << prompter.errors.join("; ").toStdString();
+    EXPECT_EQ(f->BtnAbortConteggio->text(), "&Annulla conto unico");
+    EXPECT_TRUE(f->DBGVendita->isReadOnly());
+    EXPECT_EQ(f->comanda().TB_VENDITAD().recordCount(), 3) << "the balancing line";
+    EXPECT_GE(f->DBGVendita->tableModel()->columnOfField("QTACONTEGGIATA"), 0);
+    EXPECT_EQ(f->DBGVendita->tableModel()->columnOfField("QTARIMANENTE"), -1);
+
+    sceltaSingola = TChiusuraVendita::StampaEChiudi;
+    f->DBEdContanti->setFocus();
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    EXPECT_FALSE(f->comanda().inCorso());
+    EXPECT_NEAR(somma("SELECT SUM(QTAORDINATA * PREZZOUNITARIO) AS V FROM Venditad WHERE "
+                      "PROGRESSIVO = :P",
+                    p),
+        23.5, 1e-9);
+    EXPECT_NEAR(
+        somma("SELECT SUM(QTAORDINATA) AS V FROM Venditad WHERE PROGRESSIVO = :P", p), 3.0, 1e-9);
+    EXPECT_EQ(f->CBConteggio->currentIndex(), 0);
+    EXPECT_FALSE(f->DBGVendita->isReadOnly());
+}
+
+TEST_P(ContiFormTest, AParkedPersonalisedBillIsNoLongerUndone)
+{
+    auto f = form(dm());
+    f->Execute(7, TVenditaComanda::ModoTavolo);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    riga(*f, 50, 2);
+    const int p = f->comanda().progressivo();
+    tipoConto(*f, TVenditaComanda::Personalizzato);
+    ASSERT_TRUE(f->conti().attivo());
+    sceltaSingola = TChiusuraVendita::Parcheggia;
+    f->DBEdContanti->setFocus();
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("; ").toStdString();
+    EXPECT_FALSE(f->conti().attivo());
+    EXPECT_FALSE(f->BtnAbortConteggio->isVisible());
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(scalar("SELECT TIPOCONTO AS V FROM TempVenditat WHERE PROGRESSIVO = :P", {{"P", p}})
+                  .toString(),
+        "PE");
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) AS V FROM TempVenditad WHERE PROGRESSIVO = :P", {{"P", p}}).toInt(),
+        4);
+}
+
+POS_INSTANTIATE_ON_ENGINES(ContiFormTest);
+
+} // namespace

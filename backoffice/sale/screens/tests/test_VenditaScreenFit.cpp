@@ -1,0 +1,188 @@
+// The sale form, the tables view and every dialog they open, at the screen sizes of a till
+// and of the VNC default: each window inside the screen without scrolling and every button
+// reachable. With POS_SHOTS_DIR set, each window is saved there as PNG.
+#include "Database.h"
+#include "DeskSaleDocuments.h"
+#include "ScreenFit.h"
+#include "TDmBadge.h"
+#include "TDmInserimentoArticoli.h"
+#include "TDmModificaTavolo.h"
+#include "TDmRistampaDocumento.h"
+#include "TDmVendita.h"
+#include "TDmVistaTavoli.h"
+#include "TFRM_ARTICM.h"
+#include "TFRM_BADGE.h"
+#include "TFRM_CHIUSURAFRAZ.h"
+#include "TFRM_CHIUSURASINGOLA.h"
+#include "TFRM_CONTODIV.h"
+#include "TFRM_CONTOPERS.h"
+#include "TFRM_VENDITA.h"
+#include "TWnInserimentoArticoli.h"
+#include "TWnIntestaDocumento.h"
+#include "TWnRicercaBadge.h"
+#include "TWnRicercaTavolo.h"
+#include "TWnRichiamaOp.h"
+#include "TWnRistampaDocumento.h"
+#include "TWnSpostamentoComanda.h"
+#include "TWnTicketSelf.h"
+#include "TWnUnioneTavoli.h"
+#include "TWnVistaTavoli.h"
+#include "Table.h"
+#include "TempAliases.h"
+#include "TestSupport.h"
+#include "VenditaFixture.h"
+#include "WindowFit.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+class VenditaScreenFitTest : public VenditaTest {
+protected:
+    void SetUpVenue() override
+    {
+        qApp->installEventFilter(&m_fit);
+        m_testata = std::make_unique<Table>(&db(), "TempVenditat");
+        m_testata->open();
+        m_testata->append();
+        m_testata->setValue("CLIENTEBADGE", 0);
+        m_lock = std::make_unique<TDmModificaTavolo>(&db());
+        m_lock->SetPostazione(1);
+        m_vista = std::make_unique<TDmVistaTavoli>(&db(), &dm(), m_lock.get());
+        m_badge = std::make_unique<TDmBadge>(db());
+        m_articoli = std::make_unique<TDmInserimentoArticoli>(&db());
+        m_documenti = std::make_unique<desk::DeskSaleDocuments>(db());
+        m_ristampa = std::make_unique<desk::TDmRistampaComanda>(db(), *m_documenti, prompter);
+        m_comanda = std::make_unique<TVenditaComanda>(dm(), impostazioni(), &prompter);
+    }
+    void TearDown() override
+    {
+        qApp->removeEventFilter(&m_fit);
+        m_comanda.reset();
+        m_ristampa.reset();
+        m_documenti.reset();
+        m_articoli.reset();
+        m_badge.reset();
+        m_vista.reset();
+        m_lock.reset();
+        m_testata.reset();
+        VenditaTest::TearDown();
+    }
+    TVenditaComanda::Settings impostazioni()
+    {
+        TVenditaComanda::Settings s;
+        s.cassa = 1;
+        s.nuovoProgressivo = [this] { return nuovoNumero(); };
+        return s;
+    }
+    // Shown as the program shows it, at the size the window gives itself.
+    void expectWhole(QWidget *w, const QString &name)
+    {
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w)) << name.toStdString();
+        EXPECT_TRUE(TestSupport::settle(w)) << name.toStdString();
+        const QString at = ScreenFit::screenName();
+        EXPECT_EQ(WindowFit::scrollAreaOf(w), nullptr)
+            << name.toStdString() << " needs scrolling at " << at.toStdString();
+        const QStringList cut = ScreenFit::unreachable(w);
+        EXPECT_TRUE(cut.isEmpty()) << name.toStdString() << " at " << at.toStdString() << ": "
+                                   << cut.join(QStringLiteral("; ")).toStdString();
+        // Nothing squeezed under the least size its layout needs: a squeezed row draws its
+        // buttons over each other.
+        if (QLayout *l = w->layout()) {
+            l->activate();
+            const QSize least = l->totalMinimumSize();
+            EXPECT_TRUE(least.width() <= w->width() && least.height() <= w->height())
+                << name.toStdString() << " at " << at.toStdString() << " needs " << least.width()
+                << "x" << least.height() << ", has " << w->width() << "x" << w->height();
+        }
+        ScreenFit::shot(w, QStringLiteral("vendita-%1-%2.png").arg(name, at));
+    }
+
+    WindowFit m_fit;
+    std::unique_ptr<Table> m_testata;
+    std::unique_ptr<TDmModificaTavolo> m_lock;
+    std::unique_ptr<TDmVistaTavoli> m_vista;
+    std::unique_ptr<TDmBadge> m_badge;
+    std::unique_ptr<TDmInserimentoArticoli> m_articoli;
+    std::unique_ptr<desk::DeskSaleDocuments> m_documenti;
+    std::unique_ptr<desk::TDmRistampaComanda> m_ristampa;
+    std::unique_ptr<TVenditaComanda> m_comanda;
+};
+
+TEST_P(VenditaScreenFitTest, EveryWindowOfTheSaleFitsTheScreen)
+{
+    TFRM_BADGE::Contesto badge;
+    badge.dm = &dm();
+    badge.badge = m_badge.get();
+    badge.prompter = &prompter;
+    badge.ricerca = [](QWidget *) { return 0; };
+    badge.ricercaMenu = [](const QString &m) { return m; };
+    const struct {
+        const char *nome;
+        std::function<QWidget *()> apri;
+    } finestre[] = {
+        {"TFRM_VENDITA",
+            [&] {
+                auto *f = new TFRM_VENDITA(dm(), impostazioni(), prompter, nullptr);
+                f->Execute(0, TVenditaComanda::ModoBanco);
+                return f;
+            }},
+        // At a table, with the operation under way: the table panel and the abort button.
+        {"TFRM_VENDITA-tavolo",
+            [&] {
+                auto *f = new TFRM_VENDITA(dm(), impostazioni(), prompter, nullptr);
+                f->Execute(7, TVenditaComanda::ModoTavolo);
+                return f;
+            }},
+        {"TFRM_CHIUSURASINGOLA",
+            [&] {
+                return new TFRM_CHIUSURASINGOLA(
+                    "FA", *m_testata, true, 1, dm(), [](QWidget *) { return 0; });
+            }},
+        {"TFRM_CHIUSURAFRAZ",
+            [&] {
+                return new TFRM_CHIUSURAFRAZ(
+                    true, true, *m_testata, [](int &, QWidget *) { return false; });
+            }},
+        {"TFRM_CONTOPERS", [&] { return new TFRM_CONTOPERS(prompter); }},
+        {"TFRM_CONTODIV", [&] { return new TFRM_CONTODIV(prompter, 1025); }},
+        {"TFRM_BADGE", [&] { return new TFRM_BADGE(badge, "", true, *m_testata); }},
+        {"TWnRicercaBadge", [&] { return new TWnRicercaBadge(db(), false); }},
+        {"TWnTicketSelf", [&] { return new TWnTicketSelf(db(), *m_testata, true, &prompter); }},
+        {"TWnIntestaDocumento",
+            [&] { return new TWnIntestaDocumento(dm(), [](QWidget *) { return 0; }); }},
+        {"TWnRichiamaOp", [&] { return new TWnRichiamaOp(dm(), nullptr, prompter, 1); }},
+        {"TFRM_ARTICM", [&] { return new TFRM_ARTICM(*m_comanda, "PIZ"); }},
+        {"TWnInserimentoArticoli",
+            [&] {
+                return new TWnInserimentoArticoli(
+                    *m_articoli, [](int, const QString &, double, double) {}, prompter);
+            }},
+        {"TWnVistaTavoli",
+            [&] {
+                return new TWnVistaTavoli(
+                    *m_vista, dm(), impostazioni(), prompter, nullptr, TFRM_VENDITA::Display {});
+            }},
+        {"TWnUnioneTavoli", [&] { return new desk::TWnUnioneTavoli(9002); }},
+        {"TWnSpostamentoComanda",
+            [&] { return new desk::TWnSpostamentoComanda(*m_vista, prompter, 9002); }},
+        {"TWnRicercaTavolo", [&] { return new TWnRicercaTavolo(); }},
+        {"TWnRistampaDocumento",
+            [&] { return new desk::TWnRistampaComanda(*m_ristampa, prompter); }},
+    };
+    for (const auto &f : finestre) {
+        std::unique_ptr<QWidget> w(f.apri());
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        expectWhole(w.get(), QString::fromLatin1(f.nome));
+        w->close();
+    }
+}
+
+POS_INSTANTIATE_ON_ENGINES(VenditaScreenFitTest);
+
+} // namespace
