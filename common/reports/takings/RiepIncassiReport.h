@@ -39,9 +39,6 @@ public:
     RiepIncassiReport(const TDatiStampaRiepIncassi &dati, QList<Pagina> pagine,
         OpzioniReportIncassi opzioni, const QString &titolo = QStringLiteral("Riepilogo incassi"));
 
-    static QString importo(double v); // ",0.00"
-    static QString conteggio(double v); // ",0"
-
 protected:
     int rowCount() const override { return int(m_blocchi.size()); }
     ReportBand detail(int row) override;
