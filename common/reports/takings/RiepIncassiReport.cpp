@@ -19,6 +19,21 @@ ReportPageSetup a4(const QString &titolo)
 
 } // namespace
 
+QList<RigaReportIncassi> RiepIncassiReport::RigheIncassoNetto(const RiepilogoIncassi &r)
+{
+    return {
+        {QStringLiteral("  Carte di credito (I)"), {}, F::Money(r.CARTEDICREDITO), {}},
+        {QStringLiteral("  Incasso Netto (L = A+B+C+D+F-I)"), {}, F::Money(r.INCASSONETTO()), {},
+            true},
+        {QStringLiteral("  Importo scontato (M)"), {}, F::Money(r.IMPORTOSCONTATO), {}},
+        {QStringLiteral("  Incasso Netto + sconto (L + M)"), {}, F::Money(r.INCASSONETTOSCONTATO()),
+            {}, true},
+        {QStringLiteral("  Coperti con Badge"), F::Integer(r.COPERTIBADGE), {}, {}},
+        {QStringLiteral("  Coperti con Buoni"), F::Integer(r.COPERTIBUONI), {}, {}},
+        {QStringLiteral("  Coperti totali"), F::Integer(r.TOTALECOPERTI), {}, {}},
+    };
+}
+
 RiepIncassiReport::RiepIncassiReport(const TDatiStampaRiepIncassi &dati, QList<Pagina> pagine,
     OpzioniReportIncassi opzioni, const QString &titolo)
     : BandReport(a4(titolo))

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QVariantMap>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -199,31 +200,40 @@ QString sqlCoperti(const FonteIncassi &fonte, const FiltroVendite &f, bool perGi
 
 RiepilogoIncassi leggiRiga(const QSqlQuery &q)
 {
+    // The sums as they are, the counts as whole numbers; each column is named as its field.
+    static const std::pair<const char *, double RiepilogoIncassi::*> importi[] = {
+        {"SCONTRINIIMP", &RiepilogoIncassi::SCONTRINIIMP},
+        {"SCONTRININETTIIMP", &RiepilogoIncassi::SCONTRININETTIIMP},
+        {"RICEVUTEIMP", &RiepilogoIncassi::RICEVUTEIMP},
+        {"RICEVUTENETTEIMP", &RiepilogoIncassi::RICEVUTENETTEIMP},
+        {"RICEVUTEASPORTOIMP", &RiepilogoIncassi::RICEVUTEASPORTOIMP},
+        {"FATTUREIMP", &RiepilogoIncassi::FATTUREIMP},
+        {"FATTURENETTEIMP", &RiepilogoIncassi::FATTURENETTEIMP},
+        {"FATTUREASPORTOIMP", &RiepilogoIncassi::FATTUREASPORTOIMP},
+        {"SONDEOIMP", &RiepilogoIncassi::SONDEOIMP},
+        {"BUONI", &RiepilogoIncassi::BUONI},
+        {"BADGE", &RiepilogoIncassi::BADGE},
+        {"BADGEC", &RiepilogoIncassi::BADGEC},
+        {"BADGEALTRI", &RiepilogoIncassi::BADGEALTRI},
+        {"TICKET", &RiepilogoIncassi::TICKET},
+        {"CARTEDICREDITO", &RiepilogoIncassi::CARTEDICREDITO},
+        {"IMPORTOSCONTATO", &RiepilogoIncassi::IMPORTOSCONTATO},
+    };
+    static const std::pair<const char *, int RiepilogoIncassi::*> conteggi[] = {
+        {"SCONTRININR", &RiepilogoIncassi::SCONTRININR},
+        {"RICEVUTENR", &RiepilogoIncassi::RICEVUTENR},
+        {"RICEVUTEASPNR", &RiepilogoIncassi::RICEVUTEASPNR},
+        {"FATTURENR", &RiepilogoIncassi::FATTURENR},
+        {"FATTUREASPNR", &RiepilogoIncassi::FATTUREASPNR},
+        {"SONDEONR", &RiepilogoIncassi::SONDEONR},
+    };
     RiepilogoIncassi r;
-    r.SCONTRINIIMP = num(q, "SCONTRINIIMP");
-    r.SCONTRININETTIIMP = num(q, "SCONTRININETTIIMP");
-    r.SCONTRININR = intero(q, "SCONTRININR");
-    r.RICEVUTEIMP = num(q, "RICEVUTEIMP");
-    r.RICEVUTENETTEIMP = num(q, "RICEVUTENETTEIMP");
-    r.RICEVUTENR = intero(q, "RICEVUTENR");
-    r.RICEVUTEASPORTOIMP = num(q, "RICEVUTEASPORTOIMP");
-    r.RICEVUTEASPNR = intero(q, "RICEVUTEASPNR");
+    for (const auto &[colonna, campo] : importi)
+        r.*campo = num(q, colonna);
+    for (const auto &[colonna, campo] : conteggi)
+        r.*campo = intero(q, colonna);
     r.rangeRicevute = {intero(q, "RIC_DA"), intero(q, "RIC_A")};
-    r.FATTUREIMP = num(q, "FATTUREIMP");
-    r.FATTURENETTEIMP = num(q, "FATTURENETTEIMP");
-    r.FATTURENR = intero(q, "FATTURENR");
-    r.FATTUREASPORTOIMP = num(q, "FATTUREASPORTOIMP");
-    r.FATTUREASPNR = intero(q, "FATTUREASPNR");
     r.rangeFatture = {intero(q, "FATT_DA"), intero(q, "FATT_A")};
-    r.SONDEOIMP = num(q, "SONDEOIMP");
-    r.SONDEONR = intero(q, "SONDEONR");
-    r.BUONI = num(q, "BUONI");
-    r.BADGE = num(q, "BADGE");
-    r.BADGEC = num(q, "BADGEC");
-    r.BADGEALTRI = num(q, "BADGEALTRI");
-    r.TICKET = num(q, "TICKET");
-    r.CARTEDICREDITO = num(q, "CARTEDICREDITO");
-    r.IMPORTOSCONTATO = num(q, "IMPORTOSCONTATO");
     return r;
 }
 

@@ -83,18 +83,9 @@ QList<QList<RigaReportIncassi>> TRpRiepIncassiIVA::Blocchi(
             QStringLiteral("Imposta : ") + F::Money(v.IMP_IVA_TOT[k])};
     b << incasso;
     b << QList<R> {
-        {QStringLiteral("  Tot.Vers.cont, Imp.incassato(E+H)"), {}, F::Money(r.TOTVENDITENETTE()),
-            {}},
-        {QStringLiteral("  Carte di credito (I)"), {}, F::Money(r.CARTEDICREDITO), {}},
-        {QStringLiteral("  Incasso Netto (L = A+B+C+D+F-I)"), {}, F::Money(r.INCASSONETTO()), {},
-            true},
-        {QStringLiteral("  Importo scontato (M)"), {}, F::Money(r.IMPORTOSCONTATO), {}},
-        {QStringLiteral("  Incasso Netto + sconto (L + M)"), {}, F::Money(r.INCASSONETTOSCONTATO()),
-            {}, true},
-        {QStringLiteral("  Coperti con Badge"), F::Integer(r.COPERTIBADGE), {}, {}},
-        {QStringLiteral("  Coperti con Buoni"), F::Integer(r.COPERTIBUONI), {}, {}},
-        {QStringLiteral("  Coperti totali"), F::Integer(r.TOTALECOPERTI), {}, {}},
-    };
+             {QStringLiteral("  Tot.Vers.cont, Imp.incassato(E+H)"), {},
+                 F::Money(r.TOTVENDITENETTE()), {}},
+         } + RiepIncassiReport::RigheIncassoNetto(r);
     return b;
 }
 
