@@ -411,6 +411,18 @@ QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
     // Each line at its rate, with its variants, after the sale's surcharge and discount.
     struct Somme {
         double tot[4] = {}, sc[4] = {}, ri[4] = {}, fa[4] = {}, incasso[4] = {}, fas[4] = {};
+        // A slot's amount of a document type, and its collected share.
+        void aggiungi(const QString &tipo, int k, double importo, double quota)
+        {
+            tot[k] += importo;
+            if (tipo == QLatin1String("SC"))
+                sc[k] += importo;
+            else if (tipo == QLatin1String("RI"))
+                ri[k] += importo;
+            else if (tipo == QLatin1String("FA"))
+                fa[k] += importo;
+            incasso[k] += quota;
+        }
     };
     QList<Somme> somme(out.size());
     // The lines' prices and their variants' prices, each times the line's quantity: the
@@ -444,17 +456,8 @@ QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
             const int riga = rigaDel(dati.perGiorno ? giorno(q) : QDate());
             if (k < 0 || riga < 0)
                 continue;
-            Somme &s = somme[riga];
-            const double importo = num(q, "IMPORTO");
-            const QString tipo = q.value(QStringLiteral("TIPO")).toString();
-            s.tot[k] += importo;
-            if (tipo == QLatin1String("SC"))
-                s.sc[k] += importo;
-            else if (tipo == QLatin1String("RI"))
-                s.ri[k] += importo;
-            else if (tipo == QLatin1String("FA"))
-                s.fa[k] += importo;
-            s.incasso[k] += num(q, "INCASSO");
+            somme[riga].aggiungi(q.value(QStringLiteral("TIPO")).toString(), k, num(q, "IMPORTO"),
+                num(q, "INCASSO"));
         }
     };
     auto quotaPerVendita = [&](const QString &prezzo, const QString &join) {
@@ -501,19 +504,11 @@ QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
             const int riga = rigaDel(dati.perGiorno ? giorno(q) : QDate());
             if (riga < 0)
                 continue;
-            Somme &s = somme[riga];
             const QString tipo = q.value(QStringLiteral("TIPO")).toString();
             for (int k = 0; k < 4; ++k) {
                 const QByteArray n = QByteArray::number(k);
-                const double importo = num(q, QByteArray("IMPORTO" + n).constData());
-                s.tot[k] += importo;
-                if (tipo == QLatin1String("SC"))
-                    s.sc[k] += importo;
-                else if (tipo == QLatin1String("RI"))
-                    s.ri[k] += importo;
-                else if (tipo == QLatin1String("FA"))
-                    s.fa[k] += importo;
-                s.incasso[k] += num(q, QByteArray("INCASSO" + n).constData());
+                somme[riga].aggiungi(tipo, k, num(q, QByteArray("IMPORTO" + n).constData()),
+                    num(q, QByteArray("INCASSO" + n).constData()));
             }
         }
     };
