@@ -9,6 +9,7 @@
 #include <QVariantMap>
 #include <cmath>
 #include <utility>
+#include <variant>
 
 namespace {
 
@@ -200,8 +201,9 @@ QString sqlCoperti(const FonteIncassi &fonte, const FiltroVendite &f, bool perGi
 
 RiepilogoIncassi leggiRiga(const QSqlQuery &q)
 {
-    // The sums as they are, the counts as whole numbers; each column is named as its field.
-    static const std::pair<const char *, double RiepilogoIncassi::*> importi[] = {
+    // Each column is named as its field: the sums as they are, the counts as whole numbers.
+    using Campo = std::variant<double RiepilogoIncassi::*, int RiepilogoIncassi::*>;
+    static const std::pair<const char *, Campo> campi[] = {
         {"SCONTRINIIMP", &RiepilogoIncassi::SCONTRINIIMP},
         {"SCONTRININETTIIMP", &RiepilogoIncassi::SCONTRININETTIIMP},
         {"RICEVUTEIMP", &RiepilogoIncassi::RICEVUTEIMP},
@@ -218,8 +220,6 @@ RiepilogoIncassi leggiRiga(const QSqlQuery &q)
         {"TICKET", &RiepilogoIncassi::TICKET},
         {"CARTEDICREDITO", &RiepilogoIncassi::CARTEDICREDITO},
         {"IMPORTOSCONTATO", &RiepilogoIncassi::IMPORTOSCONTATO},
-    };
-    static const std::pair<const char *, int RiepilogoIncassi::*> conteggi[] = {
         {"SCONTRININR", &RiepilogoIncassi::SCONTRININR},
         {"RICEVUTENR", &RiepilogoIncassi::RICEVUTENR},
         {"RICEVUTEASPNR", &RiepilogoIncassi::RICEVUTEASPNR},
@@ -228,10 +228,12 @@ RiepilogoIncassi leggiRiga(const QSqlQuery &q)
         {"SONDEONR", &RiepilogoIncassi::SONDEONR},
     };
     RiepilogoIncassi r;
-    for (const auto &[colonna, campo] : importi)
-        r.*campo = num(q, colonna);
-    for (const auto &[colonna, campo] : conteggi)
-        r.*campo = intero(q, colonna);
+    for (const auto &[colonna, campo] : campi) {
+        if (const auto *importo = std::get_if<double RiepilogoIncassi::*>(&campo))
+            r.**importo = num(q, colonna);
+        else
+            r.*std::get<int RiepilogoIncassi::*>(campo) = intero(q, colonna);
+    }
     r.rangeRicevute = {intero(q, "RIC_DA"), intero(q, "RIC_A")};
     r.rangeFatture = {intero(q, "FATT_DA"), intero(q, "FATT_A")};
     return r;
