@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -8,7 +9,7 @@
 // the kind its benchmarks need (QCoreApplication, QGuiApplication or QApplication), the
 // run, then `release` (what the benchmarks kept: their databases, the venue) while the
 // application still exists.
-template <class Application>
+template<class Application>
 int runBenchmarks(int argc, char **argv, const std::function<void()> &release = {})
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
