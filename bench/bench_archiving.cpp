@@ -1,6 +1,7 @@
 // The archiving of history on the venue after a year of trading: the whole year moved
 // into the history tables, then brought back (each once: a move empties its source).
 #include "BenchEngine.h"
+#include "BenchMain.h"
 #include "Catalogue.h"
 #include "Database.h"
 #include "TDmArchiviazione.h"
@@ -71,11 +72,5 @@ BENCHMARK(BM_RecoverYear)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime(
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    g_venue.reset();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv, [] { g_venue.reset(); });
 }

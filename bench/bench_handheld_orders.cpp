@@ -1,6 +1,7 @@
 // A handheld order of 40 lines: parsing, grouping and the normalised text, then
 // the prices of its lines and the totals of its open order.
 #include "BenchEngine.h"
+#include "BenchMain.h"
 #include "Catalogue.h"
 #include "ComandaAnagrafiche.h"
 #include "ComandaParser.h"
@@ -224,10 +225,5 @@ BENCHMARK(BM_ParseAndPriceOrder)->ArgName("year")->Arg(1)->Unit(benchmark::kMicr
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    g_venue.reset();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv, [] { g_venue.reset(); });
 }

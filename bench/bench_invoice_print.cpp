@@ -2,6 +2,7 @@
 // customers, twelve lines each, selected, laid out and written as one PDF file as the
 // print dialog's "Stampa" does on a PDF printer (the marking included).
 #include "BenchEngine.h"
+#include "BenchMain.h"
 #include "BenchVenue.h"
 #include "Database.h"
 #include "ReportOutput.h"
@@ -119,12 +120,8 @@ BENCHMARK(BM_PrintAMonthOfInvoicesToPdf)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    g_venue.reset();
-    releaseBenchVenue();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv, [] {
+        g_venue.reset();
+        releaseBenchVenue();
+    });
 }

@@ -3,6 +3,7 @@
 // invoiced in one provisional run (the open run thrown away first, as "Proseguire" does),
 // with the lines summed per receipt for printing.
 #include "BenchEngine.h"
+#include "BenchMain.h"
 #include "BenchVenue.h"
 #include "Database.h"
 #include "TDmElaboraFatture.h"
@@ -95,12 +96,8 @@ BENCHMARK(BM_InvoicingRunOverAYear)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    g_venue.reset();
-    releaseBenchVenue();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv, [] {
+        g_venue.reset();
+        releaseBenchVenue();
+    });
 }

@@ -1,6 +1,8 @@
 // The order-entry screen on the demo trattoria: from the press of an element key to its
 // line in the order grid, and the opening of a table whose open order has 50 lines.
 #include "BenchEngine.h"
+#include "BenchMain.h"
+#include "BenchTouchOrder.h"
 #include "Database.h"
 #include "DemoVenue.h"
 #include "ProgramFolder.h"
@@ -16,7 +18,6 @@
 #include "TempAliases.h"
 #include "TouchButtons.h"
 #include "TouchIniOrderSettings.h"
-#include "TouchOrderUi.h"
 #include "UApplication.h"
 #include "YearOfTrading.h"
 
@@ -34,23 +35,13 @@
 
 namespace {
 
-struct Silent : TouchOrderUi {
-    ModalResult ShowMessage(TouchMessageKind, const QString &) override { return mrOk; }
-    void Beep() override { }
-    void SetBusy(bool) override { }
-    ModalResult ScegliArticoloMenu(const QString &, TScegliArticoloMenuList &) override
-    {
-        return mrCancel;
-    }
-};
-
 struct Station {
     QTemporaryDir dir;
     // The venue's database on PostgreSQL runs, dropped after the connections closed.
     std::unique_ptr<TestSupport::TempPgDatabase> pg;
     std::unique_ptr<TDmDatabase> dbs;
     TouchIniOrderSettings settings;
-    Silent ui;
+    SilentOrderUi ui;
     std::unique_ptr<TDmTouchLookup> lookup;
     std::unique_ptr<TDmTouchTables> dm;
     std::unique_ptr<TDmModificaTavolo> numeri;
@@ -225,11 +216,5 @@ BENCHMARK(BM_OpenTableWith50Lines)->ArgName("year")->Arg(1)->Unit(benchmark::kMi
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    g_station.reset();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv, [] { g_station.reset(); });
 }

@@ -1,6 +1,7 @@
 // A 2,000-row listing through the report engine: the layout of the bands into pages and
 // the whole road to a PDF file (target: under 1 s).
 #include "BandReport.h"
+#include "BenchMain.h"
 #include "ReportColumns.h"
 #include "ReportOutput.h"
 
@@ -153,10 +154,5 @@ BENCHMARK(BM_ListingToPdf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // of them with a priced variant, at four VAT rates) read, laid out and cut into pages,
 // and the same invoice sent whole through a file printer port.
 #include "BenchEngine.h"
+#include "BenchMain.h"
 #include "Catalogue.h"
 #include "Database.h"
 #include "IniFile.h"
@@ -196,12 +197,6 @@ BENCHMARK(BM_PrintFiftyLineInvoiceToFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    v.reset();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv, [] { v.reset(); });
 }

@@ -2,6 +2,8 @@
 // articles, each with a variant, stock-managed) closed as a receipt: regroup, header,
 // lines, variants, counters, stock, in one transaction.
 #include "BenchEngine.h"
+#include "BenchMain.h"
+#include "BenchTouchOrder.h"
 #include "Catalogue.h"
 #include "Database.h"
 #include "SaleStation.h"
@@ -11,8 +13,6 @@
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
 #include "TestBillStore.h"
-#include "TouchOrderSettings.h"
-#include "TouchOrderUi.h"
 #include "TouchRegistrationSettings.h"
 #include "YearOfTrading.h"
 
@@ -22,25 +22,6 @@
 #include <memory>
 
 namespace {
-
-struct Settings : TouchOrderSettings {
-    bool GestioneSale() const override { return true; }
-    bool VisualizzaScontrino() const override { return false; }
-    int DriverCassa() const override { return 0; }
-    int SecondiAttesaStampa() const override { return 0; }
-    QString PathFile() const override { return {}; }
-    QString EstensioneFileOk() const override { return {}; }
-    QString EstensioneFileErr() const override { return {}; }
-    bool ScriviFileLog() const override { return false; }
-    QString LogDir() const override { return {}; }
-    int Cassa() const override { return 1; }
-    bool GestionePunti() const override { return false; }
-    QString IdenMessaggio() const override { return {}; }
-    bool StampaDatiPrenotazione() const override { return false; }
-    QString Personalizzazione() const override { return {}; }
-    bool VisualizzaTotaleSubito() const override { return false; }
-    bool StampaConTimer() const override { return false; }
-};
 
 struct Registration : TouchRegistrationSettings {
     bool GestioneSale() const override { return true; }
@@ -55,23 +36,13 @@ struct Registration : TouchRegistrationSettings {
     bool UsaStampaSettori() const override { return false; }
 };
 
-struct Silent : TouchOrderUi {
-    ModalResult ShowMessage(TouchMessageKind, const QString &) override { return mrOk; }
-    void Beep() override { }
-    void SetBusy(bool) override { }
-    ModalResult ScegliArticoloMenu(const QString &, TScegliArticoloMenuList &) override
-    {
-        return mrCancel;
-    }
-};
-
 struct Station {
     // The station's databases on the run's engine, temporary.
     std::unique_ptr<TestSupport::SaleStation> sale;
     Database *touch = nullptr, *cuvo = nullptr, *temp = nullptr, *prova = nullptr;
-    Settings settings;
+    BenchOrderSettings settings;
     Registration registration;
-    Silent ui;
+    SilentOrderUi ui;
     std::unique_ptr<TDmTouchLookup> lookup;
     std::unique_ptr<TDmTouchTables> dm;
     std::unique_ptr<TDmModificaTavolo> numeri;
@@ -173,11 +144,5 @@ BENCHMARK(BM_RegisterFiftyLineSale)->ArgName("year")->Arg(0)->Arg(1)->Unit(bench
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    g_station.reset();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv, [] { g_station.reset(); });
 }

@@ -3,6 +3,7 @@
 // (target: under 2 s), each from its query to its finished output. On PostgreSQL the
 // figures are taken with the server waiting for the disk: POS_PG_FSYNC=on before
 // scripts/pg-private's pg_private_start.
+#include "BenchMain.h"
 #include "BenchVenue.h"
 #include "Database.h"
 #include "ReportOutput.h"
@@ -164,12 +165,8 @@ BENCHMARK(BM_BillsOfAMonthRead)->ArgName("year")->Arg(1)->Unit(benchmark::kMilli
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    g_mat.reset();
-    releaseBenchVenue();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv, [] {
+        g_mat.reset();
+        releaseBenchVenue();
+    });
 }

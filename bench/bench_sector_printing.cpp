@@ -2,6 +2,7 @@
 // print sectors (course breaks, variants in another sector, messages), the
 // tickets rendered with their control codes and appended to file printers.
 #include "BenchEngine.h"
+#include "BenchMain.h"
 #include "Database.h"
 #include "ProgramFolder.h"
 #include "TempAliases.h"
@@ -121,13 +122,10 @@ BENCHMARK(BM_SectorTicketsOf40LineOrder)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    venue().form.reset();
-    venue().db.reset();
-    venue().aliases.reset();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv, [] {
+        venue().form.reset();
+        venue().db.reset();
+        venue().aliases.reset();
+    });
 }

@@ -6,6 +6,7 @@
 //
 // POS_BENCH_PLANS=1 prints the engine's plan of the aggregation over the sales.
 #include "BenchEngine.h"
+#include "BenchMain.h"
 #include "BenchVenue.h"
 #include "Database.h"
 #include "RiepilogoIncassi.h"
@@ -247,12 +248,8 @@ BENCHMARK(BM_TakingsYearBrovReport)->ArgName("year")->Arg(1)->Unit(benchmark::kM
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    g_takings.reset();
-    releaseBenchVenue();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv, [] {
+        g_takings.reset();
+        releaseBenchVenue();
+    });
 }

@@ -1,6 +1,7 @@
 // The touch program run as a user starts it, up to its sale screen behind the login:
 // the process, Qt, settings, databases, data modules and windows, on the demo venue and
 // on the venue after a year of trading.
+#include "BenchMain.h"
 #include "BenchVenue.h"
 #include "ProgramRun.h"
 
@@ -45,10 +46,5 @@ BENCHMARK(BM_TessarinoProcessToLogin)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    releaseBenchVenue();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv, [] { releaseBenchVenue(); });
 }

@@ -4,6 +4,7 @@
 // MB: resident after the start-up (rss_rooms), with the order screen open (rss_order) and
 // the peak (hwm). Runs once per process, so nothing else has grown the heap before.
 #include "BenchEngine.h"
+#include "BenchMain.h"
 #include "Database.h"
 #include "DemoVenue.h"
 #include "ProgramFolder.h"
@@ -141,10 +142,5 @@ BENCHMARK(BM_TouchInServiceMemory)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -1,13 +1,13 @@
 // The order module on a station: 100 order lines (50 articles, each with a variant)
 // added through the operator's add operation, then the whole order regrouped.
 #include "BenchEngine.h"
+#include "BenchMain.h"
+#include "BenchTouchOrder.h"
 #include "Catalogue.h"
 #include "Database.h"
 #include "SaleStation.h"
 #include "TDmTouchLookup.h"
 #include "TDmTouchTables.h"
-#include "TouchOrderSettings.h"
-#include "TouchOrderUi.h"
 #include "YearOfTrading.h"
 
 #include <QCoreApplication>
@@ -17,41 +17,12 @@
 
 namespace {
 
-struct Settings : TouchOrderSettings {
-    bool GestioneSale() const override { return true; }
-    bool VisualizzaScontrino() const override { return false; }
-    int DriverCassa() const override { return 0; }
-    int SecondiAttesaStampa() const override { return 0; }
-    QString PathFile() const override { return {}; }
-    QString EstensioneFileOk() const override { return {}; }
-    QString EstensioneFileErr() const override { return {}; }
-    bool ScriviFileLog() const override { return false; }
-    QString LogDir() const override { return {}; }
-    int Cassa() const override { return 1; }
-    bool GestionePunti() const override { return false; }
-    QString IdenMessaggio() const override { return {}; }
-    bool StampaDatiPrenotazione() const override { return false; }
-    QString Personalizzazione() const override { return {}; }
-    bool VisualizzaTotaleSubito() const override { return false; }
-    bool StampaConTimer() const override { return false; }
-};
-
-struct Silent : TouchOrderUi {
-    ModalResult ShowMessage(TouchMessageKind, const QString &) override { return mrOk; }
-    void Beep() override { }
-    void SetBusy(bool) override { }
-    ModalResult ScegliArticoloMenu(const QString &, TScegliArticoloMenuList &) override
-    {
-        return mrCancel;
-    }
-};
-
 struct Station {
     // The station's databases on the run's engine, temporary.
     std::unique_ptr<TestSupport::SaleStation> sale;
     Database *touch = nullptr, *cuvo = nullptr, *temp = nullptr, *prova = nullptr;
-    Settings settings;
-    Silent ui;
+    BenchOrderSettings settings;
+    SilentOrderUi ui;
     std::unique_ptr<TDmTouchLookup> lookup;
     std::unique_ptr<TDmTouchTables> dm;
     bool year = false;
@@ -157,11 +128,5 @@ BENCHMARK(BM_RegroupHundredLines)->ArgName("year")->Arg(1)->Unit(benchmark::kMil
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    g_station.reset();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv, [] { g_station.reset(); });
 }

@@ -2,6 +2,9 @@
 
 #include "Catalogue.h"
 #include "Database.h"
+#include "SalesReportFormats.h"
+
+namespace F = SalesReportFormats;
 
 namespace sondeo {
 
@@ -51,33 +54,34 @@ RiepilogoSondeo CalcolaRiepilogoSondeo(
 QList<RigaReportIncassi> RigheSondeo(const RiepilogoSondeo &s)
 {
     const RiepilogoIncassi &r = s.r;
-    const auto imp = [](double v) { return RiepIncassiReport::importo(v); };
-    const auto nr = [](double v) { return RiepIncassiReport::conteggio(v); };
     return {
-        {QStringLiteral("  Conti prova"), nr(r.SONDEONR), imp(r.SONDEOIMP), {}},
-        {QStringLiteral("  Scontrini"), nr(r.SCONTRININR), imp(r.SCONTRINIIMP), {}},
-        {QStringLiteral("  Scontrini netti (G)"), {}, imp(r.SCONTRININETTIIMP), {}},
-        {QStringLiteral("  Ricevute"), nr(r.RICEVUTENR), imp(r.RICEVUTEIMP), {}},
-        {QStringLiteral("  Ricevute nette (D)"), {}, imp(r.RICEVUTENETTEIMP), {}},
-        {QStringLiteral("  Fatture"), nr(r.FATTURENR), imp(r.FATTUREIMP), {}},
-        {QStringLiteral("  Fatture nette (A)"), {}, imp(r.FATTURENETTEIMP), {}},
-        {QStringLiteral("  Fatture versamenti contanti (B)"), nr(r.NR_FATTUREVERSCONT),
-            imp(r.FATTUREVERSCONT), {}},
-        {QStringLiteral("  Totale Fatture nette (A+B)"), {}, imp(s.TOTFATTNETTE()), {}},
-        {QStringLiteral("  Vendite lorde"), nr(s.NR_VENDITE()), imp(s.VENDITELORDE()), {}},
-        {QStringLiteral("  Buoni"), {}, imp(r.BUONI), {}},
-        {QStringLiteral("  Badge"), {}, imp(r.BADGE), {}},
-        {QStringLiteral("  Ticket"), {}, imp(r.TICKET), {}},
-        {QStringLiteral("  Sospesi (E)"), {}, imp(s.SOSPESI()), {}},
-        {QStringLiteral("  Vendite Nette (C)"), {}, imp(s.VENDITENETTE()), {}},
-        {QStringLiteral("  Tot. Vers. cont, Vend. nette (B+C)"), {}, imp(s.TOTVENDITENETTE()), {}},
-        {QStringLiteral("  Carte di credito (F)"), {}, imp(r.CARTEDICREDITO), {}},
-        {QStringLiteral("  Incasso Netto (H = G+D+A-F)"), {}, imp(s.INCASSONETTO()), {}},
-        {QStringLiteral("  Importo scontato (I)"), {}, imp(r.IMPORTOSCONTATO), {}},
-        {QStringLiteral("  Incasso Netto + sconto (H + I)"), {}, imp(s.INCASSONETTOSCONTATO()), {}},
-        {QStringLiteral("  Coperti con Badge"), nr(r.COPERTIBADGE), {}, {}},
-        {QStringLiteral("  Coperti con Buoni"), nr(r.COPERTIBUONI), {}, {}},
-        {QStringLiteral("  Coperti totali"), nr(r.TOTALECOPERTI), {}, {}},
+        {QStringLiteral("  Conti prova"), F::Integer(r.SONDEONR), F::Money(r.SONDEOIMP), {}},
+        {QStringLiteral("  Scontrini"), F::Integer(r.SCONTRININR), F::Money(r.SCONTRINIIMP), {}},
+        {QStringLiteral("  Scontrini netti (G)"), {}, F::Money(r.SCONTRININETTIIMP), {}},
+        {QStringLiteral("  Ricevute"), F::Integer(r.RICEVUTENR), F::Money(r.RICEVUTEIMP), {}},
+        {QStringLiteral("  Ricevute nette (D)"), {}, F::Money(r.RICEVUTENETTEIMP), {}},
+        {QStringLiteral("  Fatture"), F::Integer(r.FATTURENR), F::Money(r.FATTUREIMP), {}},
+        {QStringLiteral("  Fatture nette (A)"), {}, F::Money(r.FATTURENETTEIMP), {}},
+        {QStringLiteral("  Fatture versamenti contanti (B)"), F::Integer(r.NR_FATTUREVERSCONT),
+            F::Money(r.FATTUREVERSCONT), {}},
+        {QStringLiteral("  Totale Fatture nette (A+B)"), {}, F::Money(s.TOTFATTNETTE()), {}},
+        {QStringLiteral("  Vendite lorde"), F::Integer(s.NR_VENDITE()), F::Money(s.VENDITELORDE()),
+            {}},
+        {QStringLiteral("  Buoni"), {}, F::Money(r.BUONI), {}},
+        {QStringLiteral("  Badge"), {}, F::Money(r.BADGE), {}},
+        {QStringLiteral("  Ticket"), {}, F::Money(r.TICKET), {}},
+        {QStringLiteral("  Sospesi (E)"), {}, F::Money(s.SOSPESI()), {}},
+        {QStringLiteral("  Vendite Nette (C)"), {}, F::Money(s.VENDITENETTE()), {}},
+        {QStringLiteral("  Tot. Vers. cont, Vend. nette (B+C)"), {}, F::Money(s.TOTVENDITENETTE()),
+            {}},
+        {QStringLiteral("  Carte di credito (F)"), {}, F::Money(r.CARTEDICREDITO), {}},
+        {QStringLiteral("  Incasso Netto (H = G+D+A-F)"), {}, F::Money(s.INCASSONETTO()), {}},
+        {QStringLiteral("  Importo scontato (I)"), {}, F::Money(r.IMPORTOSCONTATO), {}},
+        {QStringLiteral("  Incasso Netto + sconto (H + I)"), {}, F::Money(s.INCASSONETTOSCONTATO()),
+            {}},
+        {QStringLiteral("  Coperti con Badge"), F::Integer(r.COPERTIBADGE), {}, {}},
+        {QStringLiteral("  Coperti con Buoni"), F::Integer(r.COPERTIBUONI), {}, {}},
+        {QStringLiteral("  Coperti totali"), F::Integer(r.TOTALECOPERTI), {}, {}},
     };
 }
 

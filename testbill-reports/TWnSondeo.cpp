@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "OperationError.h"
 #include "ReportPrinting.h"
+#include "SalesReportFormats.h"
 #include "SondeoBuild.h"
 #include "SystemClock.h"
 #include "SystemReportDevices.h"
@@ -303,8 +304,7 @@ void TWnSondeo::ShowTotals()
         t.importo += n.importo;
         t.numero += n.numero;
     }
-    const QLocale it(QLocale::Italian, QLocale::Italy);
-    EtVendite->setText(it.toString(t.importo, 'f', 2));
+    EtVendite->setText(SalesReportFormats::Money(t.importo));
     EtNrOperazioni->setText(QString::number(t.numero));
 }
 

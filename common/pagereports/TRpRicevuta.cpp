@@ -3,7 +3,7 @@
 #include "Dataset.h"
 #include "MemTable.h"
 #include "SaleDocumentValues.h"
-#include "SaleReportFormats.h"
+#include "SalesReportFormats.h"
 #include "UtilsCurrency.h"
 
 namespace {
@@ -50,7 +50,7 @@ QString shownTitle(const QString &title, const TRpRicevutaSettings &settings)
 // A percentage as FloatToStr writes it: "10", "7,5".
 QString percent(double value)
 {
-    return SaleReportFormats::Quantity(value);
+    return SalesReportFormats::Quantity(value);
 }
 
 void discountOrSurcharge(const SaleDocumentValues &v, TRpRicevutaContent &c)
@@ -179,12 +179,12 @@ QString RicevutaQuantityText(const TFieldArticoli &row)
 {
     if (row.RIGA > VariantRowOffset)
         return {};
-    const QString text = SaleReportFormats::Quantity(row.QTAORDINATA);
+    const QString text = SalesReportFormats::Quantity(row.QTAORDINATA);
     return text == QLatin1String("0") ? QString() : text;
 }
 
 QString RicevutaPriceText(double value)
 {
-    const QString text = SaleReportFormats::Amount(value);
+    const QString text = SalesReportFormats::Money(value);
     return text == QLatin1String("0,00") || text == QLatin1String("0.00") ? QString() : text;
 }

@@ -1,7 +1,7 @@
 #include "TRpRicevutaA5.h"
 
 #include "IniFile.h"
-#include "SaleReportFormats.h"
+#include "SalesReportFormats.h"
 
 namespace {
 
@@ -79,14 +79,14 @@ ReportBand TRpRicevutaA5::pageFooter(const ReportPageInfo &)
         amountLine(12, QStringLiteral("CORRISPET.NON PAGATO"), m_content.unpaid);
 
     // The total and the VAT lines, under the amounts.
-    addText(band, QRectF(100, 19, 40, 7), SaleReportFormats::Amount(m_content.total),
+    addText(band, QRectF(100, 19, 40, 7), SalesReportFormats::Money(m_content.total),
         ReportFont::sans(12, true), Right);
     double y = 28;
     for (const TRpRicevutaVatLine &vat : m_content.vatLines) {
-        addText(band, QRectF(55, y, 20, 5), SaleReportFormats::Rate(vat.rate) + QLatin1Char('%'),
-            Normal, Right);
-        addText(band, QRectF(78, y, 28, 5), SaleReportFormats::Amount(vat.taxable), Normal, Right);
-        addText(band, QRectF(112, y, 28, 5), SaleReportFormats::Amount(vat.vat), Normal, Right);
+        addText(band, QRectF(55, y, 20, 5),
+            SalesReportFormats::UpToTwo(vat.rate) + QLatin1Char('%'), Normal, Right);
+        addText(band, QRectF(78, y, 28, 5), SalesReportFormats::Money(vat.taxable), Normal, Right);
+        addText(band, QRectF(112, y, 28, 5), SalesReportFormats::Money(vat.vat), Normal, Right);
         y += 5;
     }
     band.setHeight(qMax(45.0, y + 2));

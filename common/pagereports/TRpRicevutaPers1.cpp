@@ -2,7 +2,7 @@
 
 #include "IniFile.h"
 #include "ReportText.h"
-#include "SaleReportFormats.h"
+#include "SalesReportFormats.h"
 
 namespace {
 
@@ -109,13 +109,13 @@ ReportBand TRpRicevutaPers1::pageFooter(const ReportPageInfo &)
             ReportFont::sans(12, true), Qt::AlignCenter);
     }
 
-    addAmount(band, s.DistTotale, 52, SaleReportFormats::Amount(m_content.total));
+    addAmount(band, s.DistTotale, 52, SalesReportFormats::Money(m_content.total));
     double y = 60;
     for (const TRpRicevutaVatLine &vat : m_content.vatLines) {
         band.addText(QRectF(s.DistDescri, y, 12, 5),
-            SaleReportFormats::Rate(vat.rate) + QLatin1Char('%'), Normal);
-        addAmount(band, s.DistTotale, y, SaleReportFormats::Amount(vat.taxable));
-        addAmount(band, s.DistValImporto, y, SaleReportFormats::Amount(vat.vat));
+            SalesReportFormats::UpToTwo(vat.rate) + QLatin1Char('%'), Normal);
+        addAmount(band, s.DistTotale, y, SalesReportFormats::Money(vat.taxable));
+        addAmount(band, s.DistValImporto, y, SalesReportFormats::Money(vat.vat));
         y += 6;
     }
     return band;

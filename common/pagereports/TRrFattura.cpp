@@ -3,7 +3,7 @@
 #include "Dataset.h"
 #include "Query.h"
 #include "ReportError.h"
-#include "SaleReportFormats.h"
+#include "SalesReportFormats.h"
 #include "Table.h"
 #include "UtilsCurrency.h"
 
@@ -158,7 +158,7 @@ ReportBand TRrFattura::columnHeader(const ReportPageInfo &)
     band.addText(QRectF(2, 3, 35, 4), QStringLiteral("Fattura n."), Small);
     band.addText(QRectF(2, 8, 35, 8), QString::number(p.NUMEROFATTURA), ReportFont::sans(11, true));
     band.addText(QRectF(40, 3, 33, 4), QStringLiteral("Data"), Small);
-    band.addText(QRectF(40, 8, 33, 8), SaleReportFormats::Date(p.DATAEMISSIONEDOC),
+    band.addText(QRectF(40, 8, 33, 8), SalesReportFormats::Date(p.DATAEMISSIONEDOC),
         ReportFont::sans(11, true));
     // The customer's tax codes.
     band.addBox(QRectF(0, 22, 75, 10), 0.3);
@@ -189,13 +189,13 @@ ReportBand TRrFattura::detail(int row)
     if (line.variant) {
         cells.insert(QStringLiteral("DESCRIZIONE"), QStringLiteral("    ") + line.DESCRIZIONE);
     } else {
-        cells.insert(QStringLiteral("QTAORDINATA"), SaleReportFormats::Quantity(line.QTAORDINATA));
+        cells.insert(QStringLiteral("QTAORDINATA"), SalesReportFormats::Quantity(line.QTAORDINATA));
         cells.insert(QStringLiteral("DESCRIZIONE"), line.DESCRIZIONE);
         cells.insert(
-            QStringLiteral("PREZZOUNITARIO"), SaleReportFormats::Amount(line.PREZZOUNITARIO));
-        cells.insert(QStringLiteral("IVA"), SaleReportFormats::Rate(line.IVA));
+            QStringLiteral("PREZZOUNITARIO"), SalesReportFormats::Money(line.PREZZOUNITARIO));
+        cells.insert(QStringLiteral("IVA"), SalesReportFormats::UpToTwo(line.IVA));
     }
-    cells.insert(QStringLiteral("IMPORTO"), SaleReportFormats::Amount(line.importo));
+    cells.insert(QStringLiteral("IMPORTO"), SalesReportFormats::Money(line.importo));
     m_columns.addCells(band, 0, band.height(), cells, line.variant ? ReportFont::sans(8) : Normal);
     return band;
 }
@@ -233,10 +233,10 @@ ReportBand TRrFattura::groupFooter(int, int lastRow, const ReportTotals &)
         QString amount;
     };
     const QList<Line> totals = {
-        {QStringLiteral("Totale lordo"), {}, SaleReportFormats::Amount(p.IMPORTO)},
-        {QStringLiteral("Sconto"), {}, SaleReportFormats::Amount(p.IMPORTOSCONTATO)},
-        {QStringLiteral("Totale netto"), {}, SaleReportFormats::Amount(p.IMPORTONETTO)},
-        {QStringLiteral("IVA %"), SaleReportFormats::Rate(p.vat.rate),
+        {QStringLiteral("Totale lordo"), {}, SalesReportFormats::Money(p.IMPORTO)},
+        {QStringLiteral("Sconto"), {}, SalesReportFormats::Money(p.IMPORTOSCONTATO)},
+        {QStringLiteral("Totale netto"), {}, SalesReportFormats::Money(p.IMPORTONETTO)},
+        {QStringLiteral("IVA %"), SalesReportFormats::UpToTwo(p.vat.rate),
             UtilsCurrency::CurrencyToStr(p.vat.vat)},
         {QStringLiteral("Imponibile"), {}, UtilsCurrency::CurrencyToStr(p.vat.taxable)},
     };
@@ -251,7 +251,7 @@ ReportBand TRrFattura::groupFooter(int, int lastRow, const ReportTotals &)
     y += 3;
     band.addBox(QRectF(110, y, 80, 9), 0.5, QColor(235, 235, 235));
     band.addText(QRectF(112, y, 40, 9), QStringLiteral("Totale da pagare"), Bold);
-    band.addText(QRectF(148, y, 40, 9), SaleReportFormats::Amount(p.IMPORTONETTO),
+    band.addText(QRectF(148, y, 40, 9), SalesReportFormats::Money(p.IMPORTONETTO),
         ReportFont::sans(11, true), Right);
     band.setHeight(62);
     return band;

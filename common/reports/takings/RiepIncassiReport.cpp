@@ -1,15 +1,12 @@
 #include "RiepIncassiReport.h"
 
-#include <QLocale>
+#include "SalesReportFormats.h"
+
+namespace F = SalesReportFormats;
 
 namespace {
 constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
 constexpr double RowHeight = 4.6;
-
-QLocale italiano()
-{
-    return QLocale(QLocale::Italian, QLocale::Italy);
-}
 
 ReportPageSetup a4(const QString &titolo)
 {
@@ -20,11 +17,22 @@ ReportPageSetup a4(const QString &titolo)
     return s;
 }
 
-QString dataOra(const QDateTime &t)
-{
-    return italiano().toString(t, QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-}
 } // namespace
+
+QList<RigaReportIncassi> RiepIncassiReport::RigheIncassoNetto(const RiepilogoIncassi &r)
+{
+    return {
+        {QStringLiteral("  Carte di credito (I)"), {}, F::Money(r.CARTEDICREDITO), {}},
+        {QStringLiteral("  Incasso Netto (L = A+B+C+D+F-I)"), {}, F::Money(r.INCASSONETTO()), {},
+            true},
+        {QStringLiteral("  Importo scontato (M)"), {}, F::Money(r.IMPORTOSCONTATO), {}},
+        {QStringLiteral("  Incasso Netto + sconto (L + M)"), {}, F::Money(r.INCASSONETTOSCONTATO()),
+            {}, true},
+        {QStringLiteral("  Coperti con Badge"), F::Integer(r.COPERTIBADGE), {}, {}},
+        {QStringLiteral("  Coperti con Buoni"), F::Integer(r.COPERTIBUONI), {}, {}},
+        {QStringLiteral("  Coperti totali"), F::Integer(r.TOTALECOPERTI), {}, {}},
+    };
+}
 
 RiepIncassiReport::RiepIncassiReport(const TDatiStampaRiepIncassi &dati, QList<Pagina> pagine,
     OpzioniReportIncassi opzioni, const QString &titolo)
@@ -39,16 +47,6 @@ RiepIncassiReport::RiepIncassiReport(const TDatiStampaRiepIncassi &dati, QList<P
             m_blocchi << Blocco {p, b};
 }
 
-QString RiepIncassiReport::importo(double v)
-{
-    return italiano().toString(v, 'f', 2);
-}
-
-QString RiepIncassiReport::conteggio(double v)
-{
-    return italiano().toString(qRound64(v));
-}
-
 ReportBand RiepIncassiReport::pageHeader(const ReportPageInfo &)
 {
     const double w = pageSetup().contentWidth();
@@ -57,7 +55,7 @@ ReportBand RiepIncassiReport::pageHeader(const ReportPageInfo &)
     ReportBand band(40);
     band.addText(QRectF(0, 0, w / 2, 5), m_opzioni.companyName, bold);
     band.addText(QRectF(w / 2, 0, w / 2, 5),
-        QStringLiteral("Data e ora stampa: ") + dataOra(m_opzioni.printedAt), small, Right);
+        QStringLiteral("Data e ora stampa: ") + F::DateTime(m_opzioni.printedAt), small, Right);
     band.addText(QRectF(0, 6, w, 8), m_titolo, ReportFont::sans(14, true), Qt::AlignCenter);
 
     // The period: the row's day on per-day pages, else the two instants.
@@ -67,10 +65,10 @@ ReportBand RiepIncassiReport::pageHeader(const ReportPageInfo &)
         ? nullptr
         : &m_pagine[m_blocchi[qMin(row, int(m_blocchi.size()) - 1)].pagina];
     if (m_dati.perGiorno && pagina) {
-        const QString d = italiano().toString(pagina->data, QStringLiteral("dd/MM/yyyy"));
+        const QString d = F::Date(pagina->data);
         periodo = d + QStringLiteral(" al ") + d;
     } else {
-        periodo = dataOra(m_dati.inizio) + QStringLiteral(" al ") + dataOra(m_dati.fine);
+        periodo = F::DateTime(m_dati.inizio) + QStringLiteral(" al ") + F::DateTime(m_dati.fine);
     }
     band.addBox(QRectF(0, 15, w, 16), m_opzioni.frameWidth, m_opzioni.bandColor);
     band.addText(QRectF(2, 16, 25, 5), QStringLiteral("Periodo dal :"), bold);

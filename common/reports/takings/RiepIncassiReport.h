@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandReport.h"
+#include "RiepilogoIncassi.h"
 #include "SystemClock.h"
 #include "TDatiStampaRiepIncassi.h"
 
@@ -39,8 +40,9 @@ public:
     RiepIncassiReport(const TDatiStampaRiepIncassi &dati, QList<Pagina> pagine,
         OpzioniReportIncassi opzioni, const QString &titolo = QStringLiteral("Riepilogo incassi"));
 
-    static QString importo(double v); // ",0.00"
-    static QString conteggio(double v); // ",0"
+    // The closing lines of a row in the plain and VAT summaries: cards (I), the net
+    // takings (L), the discount (M) and the covers.
+    static QList<RigaReportIncassi> RigheIncassoNetto(const RiepilogoIncassi &r);
 
 protected:
     int rowCount() const override { return int(m_blocchi.size()); }

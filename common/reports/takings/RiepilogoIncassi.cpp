@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QVariantMap>
 #include <cmath>
+#include <utility>
+#include <variant>
 
 namespace {
 
@@ -199,31 +201,41 @@ QString sqlCoperti(const FonteIncassi &fonte, const FiltroVendite &f, bool perGi
 
 RiepilogoIncassi leggiRiga(const QSqlQuery &q)
 {
+    // Each column is named as its field: the sums as they are, the counts as whole numbers.
+    using Campo = std::variant<double RiepilogoIncassi::*, int RiepilogoIncassi::*>;
+    static const std::pair<const char *, Campo> campi[] = {
+        {"SCONTRINIIMP", &RiepilogoIncassi::SCONTRINIIMP},
+        {"SCONTRININETTIIMP", &RiepilogoIncassi::SCONTRININETTIIMP},
+        {"RICEVUTEIMP", &RiepilogoIncassi::RICEVUTEIMP},
+        {"RICEVUTENETTEIMP", &RiepilogoIncassi::RICEVUTENETTEIMP},
+        {"RICEVUTEASPORTOIMP", &RiepilogoIncassi::RICEVUTEASPORTOIMP},
+        {"FATTUREIMP", &RiepilogoIncassi::FATTUREIMP},
+        {"FATTURENETTEIMP", &RiepilogoIncassi::FATTURENETTEIMP},
+        {"FATTUREASPORTOIMP", &RiepilogoIncassi::FATTUREASPORTOIMP},
+        {"SONDEOIMP", &RiepilogoIncassi::SONDEOIMP},
+        {"BUONI", &RiepilogoIncassi::BUONI},
+        {"BADGE", &RiepilogoIncassi::BADGE},
+        {"BADGEC", &RiepilogoIncassi::BADGEC},
+        {"BADGEALTRI", &RiepilogoIncassi::BADGEALTRI},
+        {"TICKET", &RiepilogoIncassi::TICKET},
+        {"CARTEDICREDITO", &RiepilogoIncassi::CARTEDICREDITO},
+        {"IMPORTOSCONTATO", &RiepilogoIncassi::IMPORTOSCONTATO},
+        {"SCONTRININR", &RiepilogoIncassi::SCONTRININR},
+        {"RICEVUTENR", &RiepilogoIncassi::RICEVUTENR},
+        {"RICEVUTEASPNR", &RiepilogoIncassi::RICEVUTEASPNR},
+        {"FATTURENR", &RiepilogoIncassi::FATTURENR},
+        {"FATTUREASPNR", &RiepilogoIncassi::FATTUREASPNR},
+        {"SONDEONR", &RiepilogoIncassi::SONDEONR},
+    };
     RiepilogoIncassi r;
-    r.SCONTRINIIMP = num(q, "SCONTRINIIMP");
-    r.SCONTRININETTIIMP = num(q, "SCONTRININETTIIMP");
-    r.SCONTRININR = intero(q, "SCONTRININR");
-    r.RICEVUTEIMP = num(q, "RICEVUTEIMP");
-    r.RICEVUTENETTEIMP = num(q, "RICEVUTENETTEIMP");
-    r.RICEVUTENR = intero(q, "RICEVUTENR");
-    r.RICEVUTEASPORTOIMP = num(q, "RICEVUTEASPORTOIMP");
-    r.RICEVUTEASPNR = intero(q, "RICEVUTEASPNR");
+    for (const auto &[colonna, campo] : campi) {
+        if (const auto *importo = std::get_if<double RiepilogoIncassi::*>(&campo))
+            r.**importo = num(q, colonna);
+        else
+            r.*std::get<int RiepilogoIncassi::*>(campo) = intero(q, colonna);
+    }
     r.rangeRicevute = {intero(q, "RIC_DA"), intero(q, "RIC_A")};
-    r.FATTUREIMP = num(q, "FATTUREIMP");
-    r.FATTURENETTEIMP = num(q, "FATTURENETTEIMP");
-    r.FATTURENR = intero(q, "FATTURENR");
-    r.FATTUREASPORTOIMP = num(q, "FATTUREASPORTOIMP");
-    r.FATTUREASPNR = intero(q, "FATTUREASPNR");
     r.rangeFatture = {intero(q, "FATT_DA"), intero(q, "FATT_A")};
-    r.SONDEOIMP = num(q, "SONDEOIMP");
-    r.SONDEONR = intero(q, "SONDEONR");
-    r.BUONI = num(q, "BUONI");
-    r.BADGE = num(q, "BADGE");
-    r.BADGEC = num(q, "BADGEC");
-    r.BADGEALTRI = num(q, "BADGEALTRI");
-    r.TICKET = num(q, "TICKET");
-    r.CARTEDICREDITO = num(q, "CARTEDICREDITO");
-    r.IMPORTOSCONTATO = num(q, "IMPORTOSCONTATO");
     return r;
 }
 
@@ -401,6 +413,18 @@ QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
     // Each line at its rate, with its variants, after the sale's surcharge and discount.
     struct Somme {
         double tot[4] = {}, sc[4] = {}, ri[4] = {}, fa[4] = {}, incasso[4] = {}, fas[4] = {};
+        // A slot's amount of a document type, and its collected share.
+        void aggiungi(const QString &tipo, int k, double importo, double quota)
+        {
+            tot[k] += importo;
+            if (tipo == QLatin1String("SC"))
+                sc[k] += importo;
+            else if (tipo == QLatin1String("RI"))
+                ri[k] += importo;
+            else if (tipo == QLatin1String("FA"))
+                fa[k] += importo;
+            incasso[k] += quota;
+        }
     };
     QList<Somme> somme(out.size());
     // The lines' prices and their variants' prices, each times the line's quantity: the
@@ -434,17 +458,8 @@ QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
             const int riga = rigaDel(dati.perGiorno ? giorno(q) : QDate());
             if (k < 0 || riga < 0)
                 continue;
-            Somme &s = somme[riga];
-            const double importo = num(q, "IMPORTO");
-            const QString tipo = q.value(QStringLiteral("TIPO")).toString();
-            s.tot[k] += importo;
-            if (tipo == QLatin1String("SC"))
-                s.sc[k] += importo;
-            else if (tipo == QLatin1String("RI"))
-                s.ri[k] += importo;
-            else if (tipo == QLatin1String("FA"))
-                s.fa[k] += importo;
-            s.incasso[k] += num(q, "INCASSO");
+            somme[riga].aggiungi(q.value(QStringLiteral("TIPO")).toString(), k, num(q, "IMPORTO"),
+                num(q, "INCASSO"));
         }
     };
     auto quotaPerVendita = [&](const QString &prezzo, const QString &join) {
@@ -491,19 +506,11 @@ QList<RigaRiepilogoIva> CalcolaRiepilogoIva(
             const int riga = rigaDel(dati.perGiorno ? giorno(q) : QDate());
             if (riga < 0)
                 continue;
-            Somme &s = somme[riga];
             const QString tipo = q.value(QStringLiteral("TIPO")).toString();
             for (int k = 0; k < 4; ++k) {
                 const QByteArray n = QByteArray::number(k);
-                const double importo = num(q, QByteArray("IMPORTO" + n).constData());
-                s.tot[k] += importo;
-                if (tipo == QLatin1String("SC"))
-                    s.sc[k] += importo;
-                else if (tipo == QLatin1String("RI"))
-                    s.ri[k] += importo;
-                else if (tipo == QLatin1String("FA"))
-                    s.fa[k] += importo;
-                s.incasso[k] += num(q, QByteArray("INCASSO" + n).constData());
+                somme[riga].aggiungi(tipo, k, num(q, QByteArray("IMPORTO" + n).constData()),
+                    num(q, QByteArray("INCASSO" + n).constData()));
             }
         }
     };

@@ -1,5 +1,6 @@
 #include "RigheRiepilogo.h"
 
+#include "SalesReportFormats.h"
 #include "Utility.h"
 #include "UtilsCurrency.h"
 
@@ -15,16 +16,6 @@ QString importo(double v)
 QString conteggio(double v)
 {
     return QString::number(qRound64(v));
-}
-
-QString dataOra(const QDateTime &t)
-{
-    return t.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-}
-
-QString data(const QDateTime &t)
-{
-    return t.date().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 QStringList filtri(const TDatiStampaRiepIncassi &d)
@@ -71,9 +62,9 @@ QStringList RigheStampanteConti(
     Righe o(colonnaNr, colonnaImporto);
     o.testo(testa.ragioneSociale);
     o.testo(QStringLiteral("STAMPA RIEPILOGO INCASSI"));
-    o.testo(QStringLiteral("Stampato: %1").arg(dataOra(testa.stampato)));
-    o.testo(QStringLiteral("Periodo dal ") + data(testa.dati.inizio));
-    o.testo(QStringLiteral("al ") + data(testa.dati.fine));
+    o.testo(QStringLiteral("Stampato: %1").arg(SalesReportFormats::DateTime(testa.stampato)));
+    o.testo(QStringLiteral("Periodo dal ") + SalesReportFormats::Date(testa.dati.inizio));
+    o.testo(QStringLiteral("al ") + SalesReportFormats::Date(testa.dati.fine));
     for (const QString &f : filtri(testa.dati))
         o.testo(f);
     o.testo(QString());
@@ -121,9 +112,9 @@ QStringList RigheCRF(const RiepilogoIncassi &r, const IntestazioneRighe &testa, 
         = [&o](const QString &etichetta, const QString &valore) { o.riga(etichetta, {}, valore); };
     auto solo = [&o](const QString &valore) { o.riga(QString(), {}, valore); };
     o.testo(QStringLiteral("STAMPA RIEPILOGO INCASSI"));
-    o.testo(QStringLiteral("Stampato:%1").arg(dataOra(testa.stampato)));
-    o.testo(QStringLiteral("Periodo da ") + data(testa.dati.inizio));
-    o.testo(QStringLiteral("a ") + data(testa.dati.fine));
+    o.testo(QStringLiteral("Stampato:%1").arg(SalesReportFormats::DateTime(testa.stampato)));
+    o.testo(QStringLiteral("Periodo da ") + SalesReportFormats::Date(testa.dati.inizio));
+    o.testo(QStringLiteral("a ") + SalesReportFormats::Date(testa.dati.fine));
     for (const QString &f : filtri(testa.dati))
         o.testo(f);
     o.testo(QString());

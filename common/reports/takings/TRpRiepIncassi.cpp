@@ -1,20 +1,14 @@
 #include "TRpRiepIncassi.h"
 
 #include "Database.h"
+#include "SalesReportFormats.h"
 
 #include <QSqlQuery>
 
+namespace F = SalesReportFormats;
+
 namespace {
 using R = RigaReportIncassi;
-
-QString imp(double v)
-{
-    return RiepIncassiReport::importo(v);
-}
-QString nr(double v)
-{
-    return RiepIncassiReport::conteggio(v);
-}
 } // namespace
 
 ResiduiMurvelo ResiduiMurvelo::Leggi(Database &db, const TDatiStampaRiepIncassi &dati)
@@ -55,40 +49,39 @@ QList<QList<RigaReportIncassi>> TRpRiepIncassi::Blocchi(
 {
     QList<QList<R>> b;
     b << QList<R> {
-        {QStringLiteral("  Scontrini"), QString::number(r.SCONTRININR), imp(r.SCONTRINIIMP), {}},
-        {QStringLiteral("  Scontrini netti (A)"), {}, imp(r.SCONTRININETTIIMP), {}},
-        {QStringLiteral("  Ricevute"), nr(r.RICEVUTENR), imp(r.RICEVUTEIMP),
-            r.rangeRicevute.testoReport()},
-        {QStringLiteral("  Ricevute nette (B)"), {}, imp(r.RICEVUTENETTEIMP), {}},
-        {QStringLiteral("  Ricevute Asporto (C)"), nr(r.RICEVUTEASPNR), imp(r.RICEVUTEASPORTOIMP),
-            {}},
-        {QStringLiteral("  Fatture"), nr(r.FATTURENR), imp(r.FATTUREIMP),
-            r.rangeFatture.testoReport()},
-        {QStringLiteral("  Fatture nette (D)"), {}, imp(r.FATTURENETTEIMP), {}},
-        {QStringLiteral("  Fatture versamenti contanti (E)"), nr(r.NR_FATTUREVERSCONT),
-            imp(r.FATTUREVERSCONT), r.rangeFattureVersReport()},
-        {QStringLiteral("  Fatture Asporto (F)"), nr(r.FATTUREASPNR), imp(r.FATTUREASPORTOIMP), {}},
-        {QStringLiteral("  Totale Fatture nette (D+E+F)"), {}, imp(r.TOTFATTNETTE()), {}, true},
-        {QStringLiteral("  Vendite lorde"), nr(r.NR_VENDITE()), imp(r.VENDITELORDE()), {}, true},
-        {QStringLiteral("  Buoni"), {}, imp(r.BUONI), {}},
-        {QStringLiteral("  Badge"), {}, imp(r.BADGE),
-            QStringLiteral("Convenzionati %1   Abituali %2").arg(imp(r.BADGEC), imp(r.BADGEALTRI))},
-        {QStringLiteral("  Ticket"), {}, imp(r.TICKET), {}},
-        {QStringLiteral("  Sospesi (G)"), {}, imp(r.SOSPESI()), {}, true},
-        {QStringLiteral("  Vendite Nette (H)"), {}, imp(r.VENDITENETTE()), {}, true},
-        {QStringLiteral("  Tot. Vers. cont, Vend. nette (E+H)"), {}, imp(r.TOTVENDITENETTE()),
-            murvelo ? QStringLiteral("Di cui: %1 differenza badge %2 esterni")
-                          .arg(imp(murvelo->RESIDUO_BADGE), imp(murvelo->RESIDUO_ESTERNI))
-                    : QString()},
-        {QStringLiteral("  Carte di credito (I)"), {}, imp(r.CARTEDICREDITO), {}},
-        {QStringLiteral("  Incasso Netto (L = A+B+C+D+F-I)"), {}, imp(r.INCASSONETTO()), {}, true},
-        {QStringLiteral("  Importo scontato (M)"), {}, imp(r.IMPORTOSCONTATO), {}},
-        {QStringLiteral("  Incasso Netto + sconto (L + M)"), {}, imp(r.INCASSONETTOSCONTATO()), {},
-            true},
-        {QStringLiteral("  Coperti con Badge"), nr(r.COPERTIBADGE), {}, {}},
-        {QStringLiteral("  Coperti con Buoni"), nr(r.COPERTIBUONI), {}, {}},
-        {QStringLiteral("  Coperti totali"), nr(r.TOTALECOPERTI), {}, {}},
-    };
+             {QStringLiteral("  Scontrini"), QString::number(r.SCONTRININR),
+                 F::Money(r.SCONTRINIIMP), {}},
+             {QStringLiteral("  Scontrini netti (A)"), {}, F::Money(r.SCONTRININETTIIMP), {}},
+             {QStringLiteral("  Ricevute"), F::Integer(r.RICEVUTENR), F::Money(r.RICEVUTEIMP),
+                 r.rangeRicevute.testoReport()},
+             {QStringLiteral("  Ricevute nette (B)"), {}, F::Money(r.RICEVUTENETTEIMP), {}},
+             {QStringLiteral("  Ricevute Asporto (C)"), F::Integer(r.RICEVUTEASPNR),
+                 F::Money(r.RICEVUTEASPORTOIMP), {}},
+             {QStringLiteral("  Fatture"), F::Integer(r.FATTURENR), F::Money(r.FATTUREIMP),
+                 r.rangeFatture.testoReport()},
+             {QStringLiteral("  Fatture nette (D)"), {}, F::Money(r.FATTURENETTEIMP), {}},
+             {QStringLiteral("  Fatture versamenti contanti (E)"), F::Integer(r.NR_FATTUREVERSCONT),
+                 F::Money(r.FATTUREVERSCONT), r.rangeFattureVersReport()},
+             {QStringLiteral("  Fatture Asporto (F)"), F::Integer(r.FATTUREASPNR),
+                 F::Money(r.FATTUREASPORTOIMP), {}},
+             {QStringLiteral("  Totale Fatture nette (D+E+F)"), {}, F::Money(r.TOTFATTNETTE()), {},
+                 true},
+             {QStringLiteral("  Vendite lorde"), F::Integer(r.NR_VENDITE()),
+                 F::Money(r.VENDITELORDE()), {}, true},
+             {QStringLiteral("  Buoni"), {}, F::Money(r.BUONI), {}},
+             {QStringLiteral("  Badge"), {}, F::Money(r.BADGE),
+                 QStringLiteral("Convenzionati %1   Abituali %2")
+                     .arg(F::Money(r.BADGEC), F::Money(r.BADGEALTRI))},
+             {QStringLiteral("  Ticket"), {}, F::Money(r.TICKET), {}},
+             {QStringLiteral("  Sospesi (G)"), {}, F::Money(r.SOSPESI()), {}, true},
+             {QStringLiteral("  Vendite Nette (H)"), {}, F::Money(r.VENDITENETTE()), {}, true},
+             {QStringLiteral("  Tot. Vers. cont, Vend. nette (E+H)"), {},
+                 F::Money(r.TOTVENDITENETTE()),
+                 murvelo ? QStringLiteral("Di cui: %1 differenza badge %2 esterni")
+                               .arg(F::Money(murvelo->RESIDUO_BADGE),
+                                   F::Money(murvelo->RESIDUO_ESTERNI))
+                         : QString()},
+         } + RiepIncassiReport::RigheIncassoNetto(r);
     return b;
 }
 

@@ -2,11 +2,14 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "SalesReportFormats.h"
 
 #include <QHash>
 #include <QLocale>
 #include <QSqlQuery>
 #include <cmath>
+
+namespace F = SalesReportFormats;
 
 namespace {
 
@@ -25,11 +28,6 @@ double ivaContenuta(double lordo, double aliquota)
 double num(const QSqlQuery &q, const char *name)
 {
     return q.value(QLatin1String(name)).toDouble();
-}
-
-QString imp(double v)
-{
-    return RiepIncassiReport::importo(v);
 }
 
 } // namespace
@@ -262,20 +260,17 @@ TRpRiepIncassiBrov::TRpRiepIncassiBrov(const TDatiStampaRiepIncassi &dati, const
 ReportBand TRpRiepIncassiBrov::pageHeader(const ReportPageInfo &)
 {
     const double w = pageSetup().contentWidth();
-    const QLocale it(QLocale::Italian, QLocale::Italy);
-    const QString formato = QStringLiteral("dd/MM/yyyy hh:mm:ss");
     ReportBand band(32);
     band.addText(QRectF(0, 0, w / 2, 5), m_opzioni.companyName, ReportFont::sans(9, true));
     band.addText(QRectF(w / 2, 0, w / 2, 5),
-        QStringLiteral("Data e ora stampa: ") + it.toString(m_opzioni.printedAt, formato),
+        QStringLiteral("Data e ora stampa: ") + F::DateTime(m_opzioni.printedAt),
         ReportFont::sans(8), Right);
     band.addText(QRectF(0, 6, w, 8), QStringLiteral("Riepilogo incassi"),
         ReportFont::sans(14, true), Qt::AlignCenter);
     band.addBox(QRectF(0, 15, w, 7), m_opzioni.frameWidth, m_opzioni.bandColor);
     band.addText(QRectF(2, 15, 25, 7), QStringLiteral("Periodo dal :"), ReportFont::sans(9, true));
     band.addText(QRectF(28, 15, 100, 7),
-        it.toString(m_dati.inizio, formato) + QStringLiteral(" al ")
-            + it.toString(m_dati.fine, formato),
+        F::DateTime(m_dati.inizio) + QStringLiteral(" al ") + F::DateTime(m_dati.fine),
         ReportFont::sans(9));
     if (m_dati.cassa != 0) {
         band.addText(QRectF(130, 15, 14, 7), QStringLiteral("Cassa:"), ReportFont::sans(9, true));
@@ -314,17 +309,17 @@ ReportBand TRpRiepIncassiBrov::detail(int)
                 band.addText(QRectF(64 + c * 24, y, 22, rowH), valori[c], f, Right);
         y += rowH;
     };
-    auto perc
-        = [](double v) { return QLocale(QLocale::Italian, QLocale::Italy).toString(v, 'f', 2); };
+    auto perc = [](double v) { return F::Money(v); };
     riga(QStringLiteral("  Ricevute"),
-        {imp(r.RICEVUTE_LORDO), imp(r.RICEVUTE_INC()), imp(r.RICEVUTE_SOSP),
-            imp(r.IVA_IMP_RICEVUTE()), perc(r.IVA_PERC)});
+        {F::Money(r.RICEVUTE_LORDO), F::Money(r.RICEVUTE_INC()), F::Money(r.RICEVUTE_SOSP),
+            F::Money(r.IVA_IMP_RICEVUTE()), perc(r.IVA_PERC)});
     riga(QStringLiteral("  Fatture"),
-        {imp(r.FATTURE_LORDO), imp(r.FATTURE_INC()), imp(r.FATTURE_SOSP), imp(r.IVA_IMP_FATTURE()),
-            perc(r.IVA_PERC)});
+        {F::Money(r.FATTURE_LORDO), F::Money(r.FATTURE_INC()), F::Money(r.FATTURE_SOSP),
+            F::Money(r.IVA_IMP_FATTURE()), perc(r.IVA_PERC)});
     riga(QStringLiteral("Totale cuvomat  "),
-        {imp(r.RICEVUTE_LORDO + r.FATTURE_LORDO), imp(r.RICEVUTE_INC() + r.FATTURE_INC()),
-            imp(r.RICEVUTE_SOSP + r.FATTURE_SOSP), imp(r.IVA_IMP_RICEVUTE() + r.IVA_IMP_FATTURE())},
+        {F::Money(r.RICEVUTE_LORDO + r.FATTURE_LORDO), F::Money(r.RICEVUTE_INC() + r.FATTURE_INC()),
+            F::Money(r.RICEVUTE_SOSP + r.FATTURE_SOSP),
+            F::Money(r.IVA_IMP_RICEVUTE() + r.IVA_IMP_FATTURE())},
         true);
     for (int k = 0; k < 4; ++k) {
         const double a = m_aliquote.r[k];
@@ -334,18 +329,18 @@ ReportBand TRpRiepIncassiBrov::detail(int)
                 + QStringLiteral("%")
                                         : QStringLiteral("  Vendite esenti");
         riga(etichetta,
-            {imp(r.VEN_LORDO[k]), imp(r.VEN_INC(k)), imp(r.VEN_SOSP[k]), imp(r.IVA_IMP_VEN(k)),
-                perc(a)});
+            {F::Money(r.VEN_LORDO[k]), F::Money(r.VEN_INC(k)), F::Money(r.VEN_SOSP[k]),
+                F::Money(r.IVA_IMP_VEN(k)), perc(a)});
     }
     riga(QStringLiteral("Totale vendite al dettaglio  "),
-        {imp(r.TOT_VEN_DETT_LORDO()), imp(r.TOT_VEN_DETT_LORDO() - r.TOT_VEN_DETT_SOSP()),
-            imp(r.TOT_VEN_DETT_SOSP()), imp(r.TOT_VEN_DETT_IVA())},
+        {F::Money(r.TOT_VEN_DETT_LORDO()), F::Money(r.TOT_VEN_DETT_LORDO() - r.TOT_VEN_DETT_SOSP()),
+            F::Money(r.TOT_VEN_DETT_SOSP()), F::Money(r.TOT_VEN_DETT_IVA())},
         true);
     const double totLordo = r.TOT_VEN_DETT_LORDO() + r.RICEVUTE_LORDO + r.FATTURE_LORDO;
     const double totSosp = r.TOT_VEN_DETT_SOSP() + r.RICEVUTE_SOSP + r.FATTURE_SOSP;
     riga(QStringLiteral("Totale vendite  "),
-        {imp(totLordo), imp(totLordo - totSosp), imp(totSosp),
-            imp(r.TOT_VEN_DETT_IVA() + r.IVA_IMP_RICEVUTE() + r.IVA_IMP_FATTURE())},
+        {F::Money(totLordo), F::Money(totLordo - totSosp), F::Money(totSosp),
+            F::Money(r.TOT_VEN_DETT_IVA() + r.IVA_IMP_RICEVUTE() + r.IVA_IMP_FATTURE())},
         true);
     for (const char *l : {"  Tabacchi", "  Telefono", "  Varie Ricavo"})
         riga(QString::fromLatin1(l), {});
@@ -354,7 +349,7 @@ ReportBand TRpRiepIncassiBrov::detail(int)
     const QStringList colonne {
         QStringLiteral("Cuvomat"), QStringLiteral("Dettaglio"), QStringLiteral("Totale")};
     auto tre = [&](const QString &etichetta, const double(&v)[2], bool forte = false) {
-        riga(etichetta, {imp(v[0]), imp(v[1]), imp(v[0] + v[1])}, forte);
+        riga(etichetta, {F::Money(v[0]), F::Money(v[1]), F::Money(v[0] + v[1])}, forte);
     };
     riga(QStringLiteral("  Sospesi"), colonne, true);
     tre(QStringLiteral("  Buoni"), r.BUONI);
@@ -368,13 +363,14 @@ ReportBand TRpRiepIncassiBrov::detail(int)
     tre(QStringLiteral("  Contante"), r.CONTANTE);
     tre(QStringLiteral("  POS"), r.POS);
     riga(QStringLiteral("  Versamenti  a chiusura crediti"),
-        {QString(), QString(), imp(r.VERSAMENTI_TOT)});
+        {QString(), QString(), F::Money(r.VERSAMENTI_TOT)});
     riga(QStringLiteral("Totale incassato  "),
-        {imp(r.TOT_INC(0)), imp(r.TOT_INC(1)), imp(r.TOT_INC_TOT())}, true);
+        {F::Money(r.TOT_INC(0)), F::Money(r.TOT_INC(1)), F::Money(r.TOT_INC_TOT())}, true);
     tre(QStringLiteral("  Mance"), r.MANCE);
-    riga(QStringLiteral("  Spese o uscite di cassa"), {QString(), QString(), imp(r.USCITE_CASSA)});
-    riga(QStringLiteral("  Diff. Cassa"), {QString(), QString(), imp(r.DIFF_CASSA)});
-    riga(QStringLiteral("Saldo  "), {QString(), QString(), imp(r.SALDO_TOT())}, true);
+    riga(QStringLiteral("  Spese o uscite di cassa"),
+        {QString(), QString(), F::Money(r.USCITE_CASSA)});
+    riga(QStringLiteral("  Diff. Cassa"), {QString(), QString(), F::Money(r.DIFF_CASSA)});
+    riga(QStringLiteral("Saldo  "), {QString(), QString(), F::Money(r.SALDO_TOT())}, true);
     y += 2;
     riga(QStringLiteral("  Riepilogo x att. di cuvomat"),
         {QStringLiteral("Lordo"), QStringLiteral("Nr. Coperti")}, true);
@@ -384,11 +380,11 @@ ReportBand TRpRiepIncassiBrov::detail(int)
     int coperti = 0;
     for (int k = 0; k < 4; ++k) {
         riga(QString::fromLatin1(attivita[k]),
-            {imp(r.ATTIVITA_LORDO[k]), QString::number(r.ATTIVITA_NR_COPERTI[k])});
+            {F::Money(r.ATTIVITA_LORDO[k]), QString::number(r.ATTIVITA_NR_COPERTI[k])});
         lordo += r.ATTIVITA_LORDO[k];
         coperti += r.ATTIVITA_NR_COPERTI[k];
     }
-    riga(QStringLiteral("Totale  "), {imp(lordo), QString::number(coperti)}, true);
+    riga(QStringLiteral("Totale  "), {F::Money(lordo), QString::number(coperti)}, true);
     band.setHeight(y + 1);
     return band;
 }

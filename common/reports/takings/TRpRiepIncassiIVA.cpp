@@ -1,20 +1,14 @@
 #include "TRpRiepIncassiIVA.h"
 
 #include "Database.h"
+#include "SalesReportFormats.h"
 
 #include <QLocale>
 
+namespace F = SalesReportFormats;
+
 namespace {
 using R = RigaReportIncassi;
-
-QString imp(double v)
-{
-    return RiepIncassiReport::importo(v);
-}
-QString nr(double v)
-{
-    return RiepIncassiReport::conteggio(v);
-}
 } // namespace
 
 QString TRpRiepIncassiIVA::EtichettaSlot(
@@ -36,68 +30,62 @@ QList<QList<RigaReportIncassi>> TRpRiepIncassiIVA::Blocchi(
     auto perSlot = [&a](const QString &prefisso, const QString &esente, const double(&valori)[4]) {
         QList<R> out;
         for (int k = 0; k < 4; ++k)
-            out << R {EtichettaSlot(prefisso, a.r[k], esente), {}, imp(valori[k]), {}};
+            out << R {EtichettaSlot(prefisso, a.r[k], esente), {}, F::Money(valori[k]), {}};
         return out;
     };
     QList<QList<R>> b;
     b << (QList<R> {{QStringLiteral("  Scontrini"), QString::number(r.SCONTRININR),
-              imp(r.SCONTRINIIMP), {}}}
+              F::Money(r.SCONTRINIIMP), {}}}
         + perSlot(QStringLiteral("    Scontrini - articoli"), QStringLiteral("esenti"), v.IMP_SC)
         + QList<R> {{QStringLiteral("  Scontrini - Importo incassato (A)"), {},
-            imp(r.SCONTRININETTIIMP), {}, true}});
-    b << (QList<R> {{QStringLiteral("  Ricevute"), nr(r.RICEVUTENR), imp(r.RICEVUTEIMP),
-              r.rangeRicevute.testoReport()}}
+            F::Money(r.SCONTRININETTIIMP), {}, true}});
+    b << (QList<R> {{QStringLiteral("  Ricevute"), F::Integer(r.RICEVUTENR),
+              F::Money(r.RICEVUTEIMP), r.rangeRicevute.testoReport()}}
         + perSlot(QStringLiteral("    Ricevute - articoli"), QStringLiteral("esenti"), v.IMP_RI)
         + QList<R> {{QStringLiteral("  Ricevute - Importo incassato (B)"), {},
-                        imp(r.RICEVUTENETTEIMP), {}, true},
-            {QStringLiteral("  Ricevute Asporto (C)"), nr(r.RICEVUTEASPNR),
-                imp(r.RICEVUTEASPORTOIMP), {}}});
-    b << (QList<R> {{QStringLiteral("  Fatture"), nr(r.FATTURENR), imp(r.FATTUREIMP),
+                        F::Money(r.RICEVUTENETTEIMP), {}, true},
+            {QStringLiteral("  Ricevute Asporto (C)"), F::Integer(r.RICEVUTEASPNR),
+                F::Money(r.RICEVUTEASPORTOIMP), {}}});
+    b << (QList<R> {{QStringLiteral("  Fatture"), F::Integer(r.FATTURENR), F::Money(r.FATTUREIMP),
               r.rangeFatture.testoReport()}}
         + perSlot(QStringLiteral("    Fatture - articoli"), QStringLiteral("esenti"), v.IMP_FA)
         + QList<R> {{QStringLiteral("  Fatture - Importo incassato (D)"), {},
-                        imp(r.FATTURENETTEIMP), {}, true},
-            {QStringLiteral("  Fatture versamenti contanti (E)"), nr(r.NR_FATTUREVERSCONT),
-                imp(r.FATTUREVERSCONT), r.rangeFattureVersReport()}});
-    QList<R> sospese {{QStringLiteral("  Fatture sospesi"), nr(v.NR_FATTURE_SOSPESI),
-        imp(v.IMP_FATTURE_SOSPESI), {}}};
+                        F::Money(r.FATTURENETTEIMP), {}, true},
+            {QStringLiteral("  Fatture versamenti contanti (E)"), F::Integer(r.NR_FATTUREVERSCONT),
+                F::Money(r.FATTUREVERSCONT), r.rangeFattureVersReport()}});
+    QList<R> sospese {{QStringLiteral("  Fatture sospesi"), F::Integer(v.NR_FATTURE_SOSPESI),
+        F::Money(v.IMP_FATTURE_SOSPESI), {}}};
     for (int k = 0; k < 4; ++k)
         sospese << R {EtichettaSlot(QStringLiteral("    Fatture sospesi - IVA"), a.r[k],
                           QStringLiteral("esenti")),
-            nr(v.NR_FAS[k]), imp(v.IMP_FAS[k]),
-            QStringLiteral("Imposta : ") + imp(v.IMP_IVA_FA[k])};
-    sospese << R {
-        QStringLiteral("  Fatture Asporto (F)"), nr(r.FATTUREASPNR), imp(r.FATTUREASPORTOIMP), {}};
-    sospese << R {
-        QStringLiteral("  Totale Fatture incassate (D+E+F)"), {}, imp(r.TOTFATTNETTE()), {}, true};
+            F::Integer(v.NR_FAS[k]), F::Money(v.IMP_FAS[k]),
+            QStringLiteral("Imposta : ") + F::Money(v.IMP_IVA_FA[k])};
+    sospese << R {QStringLiteral("  Fatture Asporto (F)"), F::Integer(r.FATTUREASPNR),
+        F::Money(r.FATTUREASPORTOIMP), {}};
+    sospese << R {QStringLiteral("  Totale Fatture incassate (D+E+F)"), {},
+        F::Money(r.TOTFATTNETTE()), {}, true};
     b << sospese;
-    b << (QList<R> {{QStringLiteral("  Vendite lorde"), nr(r.NR_VENDITE()), imp(r.VENDITELORDE()),
-              {}, true}}
+    b << (QList<R> {{QStringLiteral("  Vendite lorde"), F::Integer(r.NR_VENDITE()),
+              F::Money(r.VENDITELORDE()), {}, true}}
         + perSlot(QStringLiteral("    Vendite - articoli"), QStringLiteral("esenti"), v.IMP_TOT)
-        + QList<R> {{QStringLiteral("  Buoni"), {}, imp(r.BUONI), {}},
-            {QStringLiteral("  Badge"), {}, imp(r.BADGE),
+        + QList<R> {{QStringLiteral("  Buoni"), {}, F::Money(r.BUONI), {}},
+            {QStringLiteral("  Badge"), {}, F::Money(r.BADGE),
                 QStringLiteral("Convenzionati %1   Abituali %2")
-                    .arg(imp(r.BADGEC), imp(r.BADGEALTRI))},
-            {QStringLiteral("  Ticket"), {}, imp(r.TICKET), {}},
-            {QStringLiteral("  Sospesi (G)"), {}, imp(r.SOSPESI()), {}, true}});
-    QList<R> incasso {
-        {QStringLiteral("  Vendite - Importo incassato (H)"), {}, imp(r.VENDITENETTE()), {}, true}};
+                    .arg(F::Money(r.BADGEC), F::Money(r.BADGEALTRI))},
+            {QStringLiteral("  Ticket"), {}, F::Money(r.TICKET), {}},
+            {QStringLiteral("  Sospesi (G)"), {}, F::Money(r.SOSPESI()), {}, true}});
+    QList<R> incasso {{QStringLiteral("  Vendite - Importo incassato (H)"), {},
+        F::Money(r.VENDITENETTE()), {}, true}};
     for (int k = 0; k < 4; ++k)
         incasso << R {EtichettaSlot(QStringLiteral("    Vendite - incassato"), a.r[k],
                           QStringLiteral("IVA esente")),
-            {}, imp(v.IMP_INCASSO[k]), QStringLiteral("Imposta : ") + imp(v.IMP_IVA_TOT[k])};
+            {}, F::Money(v.IMP_INCASSO[k]),
+            QStringLiteral("Imposta : ") + F::Money(v.IMP_IVA_TOT[k])};
     b << incasso;
     b << QList<R> {
-        {QStringLiteral("  Tot.Vers.cont, Imp.incassato(E+H)"), {}, imp(r.TOTVENDITENETTE()), {}},
-        {QStringLiteral("  Carte di credito (I)"), {}, imp(r.CARTEDICREDITO), {}},
-        {QStringLiteral("  Incasso Netto (L = A+B+C+D+F-I)"), {}, imp(r.INCASSONETTO()), {}, true},
-        {QStringLiteral("  Importo scontato (M)"), {}, imp(r.IMPORTOSCONTATO), {}},
-        {QStringLiteral("  Incasso Netto + sconto (L + M)"), {}, imp(r.INCASSONETTOSCONTATO()), {},
-            true},
-        {QStringLiteral("  Coperti con Badge"), nr(r.COPERTIBADGE), {}, {}},
-        {QStringLiteral("  Coperti con Buoni"), nr(r.COPERTIBUONI), {}, {}},
-        {QStringLiteral("  Coperti totali"), nr(r.TOTALECOPERTI), {}, {}},
-    };
+             {QStringLiteral("  Tot.Vers.cont, Imp.incassato(E+H)"), {},
+                 F::Money(r.TOTVENDITENETTE()), {}},
+         } + RiepIncassiReport::RigheIncassoNetto(r);
     return b;
 }
 
