@@ -2,7 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
-#include "QueryColumns.h"
+#include "DbRow.h"
 
 #include <QHash>
 #include <QSet>
@@ -38,11 +38,6 @@ QList<QList<int>> saleSlices(const QList<ListatoContiRow> &rows)
     for (int from = 0; from < ids.size(); from += kSlice)
         slices << ids.mid(from, kSlice);
     return slices;
-}
-
-double num(QueryColumns &c, const char *field)
-{
-    return c.value(QLatin1String(field)).toDouble();
 }
 
 } // namespace
@@ -122,24 +117,26 @@ void TDmListatoConti::readSales(Database &db, const TDatiStampaListatoConti &dat
     sql += dati.Ordinamento == 1 ? QStringLiteral(" ORDER BY CASSA, IMPORTO, PROGRESSIVO")
                                  : QStringLiteral(" ORDER BY CASSA, %1, PROGRESSIVO").arg(date);
     QSqlQuery q = db.exec(sql, p);
-    QueryColumns c(q);
+    const DbRow c(q);
     while (q.next()) {
         ListatoContiRow r;
-        r.PROGRESSIVO = c.value(QStringLiteral("PROGRESSIVO")).toInt();
-        r.CASSA = c.value(QStringLiteral("CASSA")).toInt();
-        r.NTAVOLO = c.value(QStringLiteral("NTAVOLO")).toInt();
-        r.IMPORTO = num(c, "IMPORTO");
-        r.CLK_MAGGSCONTO = num(c, "MAGGIORAZIONEIMP") - num(c, "IMPORTOSCONTATO");
-        r.IMPORTONETTO = num(c, "IMPORTONETTO");
-        r.IMPBADGE = num(c, "IMPBADGE");
-        r.IMPBUONO = num(c, "IMPBUONO");
-        r.IMPTICKET = num(c, "IMPTICKET");
-        r.IMPCARTACREDITO = num(c, "IMPCARTACREDITO");
-        r.IMPCONTANTISENZARESTO = num(c, "IMPCONTANTI") - num(c, "RESTO");
-        r.TIPODOCUMENTO = c.value(QStringLiteral("TIPODOCUMENTO")).toString();
-        r.DATA = c.value(QStringLiteral("DATADOC")).toDateTime();
-        r.CLIENTEBADGE = c.value(QStringLiteral("CLIENTEBADGE")).toInt();
-        r.NUMEROBADGE = c.value(QStringLiteral("NUMEROBADGE")).toInt();
+        r.PROGRESSIVO = c.integer(QStringLiteral("PROGRESSIVO"));
+        r.CASSA = c.integer(QStringLiteral("CASSA"));
+        r.NTAVOLO = c.integer(QStringLiteral("NTAVOLO"));
+        r.IMPORTO = c.number(QStringLiteral("IMPORTO"));
+        r.CLK_MAGGSCONTO = c.number(QStringLiteral("MAGGIORAZIONEIMP"))
+            - c.number(QStringLiteral("IMPORTOSCONTATO"));
+        r.IMPORTONETTO = c.number(QStringLiteral("IMPORTONETTO"));
+        r.IMPBADGE = c.number(QStringLiteral("IMPBADGE"));
+        r.IMPBUONO = c.number(QStringLiteral("IMPBUONO"));
+        r.IMPTICKET = c.number(QStringLiteral("IMPTICKET"));
+        r.IMPCARTACREDITO = c.number(QStringLiteral("IMPCARTACREDITO"));
+        r.IMPCONTANTISENZARESTO
+            = c.number(QStringLiteral("IMPCONTANTI")) - c.number(QStringLiteral("RESTO"));
+        r.TIPODOCUMENTO = c.text(QStringLiteral("TIPODOCUMENTO"));
+        r.DATA = c.timestamp(QStringLiteral("DATADOC"));
+        r.CLIENTEBADGE = c.integer(QStringLiteral("CLIENTEBADGE"));
+        r.NUMEROBADGE = c.integer(QStringLiteral("NUMEROBADGE"));
         m_rows << r;
     }
 }
@@ -163,11 +160,11 @@ void TDmListatoConti::readCovers()
                 "AND ARTICOLO = :COPERTO ORDER BY PROGRESSIVO, FRAZIONAMENTO, RIGA")
                 .arg(list),
             p);
-        QueryColumns col(q);
+        const DbRow col(q);
         while (q.next()) {
-            const int sale = col.value(QStringLiteral("PROGRESSIVO")).toInt();
+            const int sale = col.integer(QStringLiteral("PROGRESSIVO"));
             if (!covers.contains(sale))
-                covers.insert(sale, col.value(QStringLiteral("QTAORDINATA")).toDouble());
+                covers.insert(sale, col.number(QStringLiteral("QTAORDINATA")));
         }
     }
     for (ListatoContiRow &r : m_rows) {
@@ -196,18 +193,17 @@ void TDmListatoConti::readBookings()
                                          "WHERE NR_OPERAZIONE IN (%1) ORDER BY NR_OPERAZIONE, ID")
                               .arg(list),
                 p);
-        QueryColumns col(q);
+        const DbRow col(q);
         while (q.next()) {
-            const int sale = col.value(QStringLiteral("NR_OPERAZIONE")).toInt();
+            const int sale = col.integer(QStringLiteral("NR_OPERAZIONE"));
             if (bookings.contains(sale))
                 continue;
             Booking b;
-            b.ticket = col.value(QStringLiteral("NR_TICKET")).toString();
-            b.nome = col.value(QStringLiteral("DD_NOME")).toString();
+            b.ticket = col.text(QStringLiteral("NR_TICKET"));
+            b.nome = col.text(QStringLiteral("DD_NOME"));
             // A service that is not a whole number has no menu: its column stays empty.
             bool ok = false;
-            const int servizio
-                = col.value(QStringLiteral("CT_SERVIZIO")).toString().trimmed().toInt(&ok);
+            const int servizio = col.text(QStringLiteral("CT_SERVIZIO")).trimmed().toInt(&ok);
             if (ok)
                 b.servizio = servizio;
             bookings.insert(sale, b);

@@ -2,7 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
-#include "QueryColumns.h"
+#include "DbRow.h"
 #include "SalesReportFormats.h"
 
 #include <QSqlQuery>
@@ -66,16 +66,16 @@ void TDmListatoCarteCredito::Apri(const TDatiStampaCarteCredito &d)
         }
         sql += QStringLiteral(" ORDER BY CT_CARTACREDITO, DATAINSERIMENTO, PROGRESSIVO");
         QSqlQuery q = m_db.exec(sql, p);
-        QueryColumns c(q);
+        const DbRow c(q);
         while (q.next()) {
             CartaCreditoRow r;
-            r.CT_CARTACREDITO = c.value(QStringLiteral("CT_CARTACREDITO")).toInt();
-            r.DATAINSERIMENTO = c.value(QStringLiteral("DATAINSERIMENTO")).toDateTime();
-            r.PROGRESSIVO = c.value(QStringLiteral("PROGRESSIVO")).toInt();
-            r.NTAVOLO = c.value(QStringLiteral("NTAVOLO")).toInt();
-            r.IMPORTONETTO = c.value(QStringLiteral("IMPORTONETTO")).toDouble();
-            r.IMPCARTACREDITO = c.value(QStringLiteral("IMPCARTACREDITO")).toDouble();
-            r.TIPODOCUMENTO = c.value(QStringLiteral("TIPODOCUMENTO")).toString();
+            r.CT_CARTACREDITO = c.integer(QStringLiteral("CT_CARTACREDITO"));
+            r.DATAINSERIMENTO = c.timestamp(QStringLiteral("DATAINSERIMENTO"));
+            r.PROGRESSIVO = c.integer(QStringLiteral("PROGRESSIVO"));
+            r.NTAVOLO = c.integer(QStringLiteral("NTAVOLO"));
+            r.IMPORTONETTO = c.number(QStringLiteral("IMPORTONETTO"));
+            r.IMPCARTACREDITO = c.number(QStringLiteral("IMPCARTACREDITO"));
+            r.TIPODOCUMENTO = c.text(QStringLiteral("TIPODOCUMENTO"));
             m_rows << r;
         }
     } catch (const DbError &e) {

@@ -2,7 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
-#include "QueryColumns.h"
+#include "DbRow.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -75,18 +75,18 @@ void TDmEstrattoConto::load(const TDatiStampaEstrattoConto &d, bool tickets, con
                            "DATAINSERIMENTO, IMPBADGE, DATA_CHIUSURA FROM Venditat WHERE ")
                 + docWhere,
             p);
-        QueryColumns c(docs);
+        const DbRow c(docs);
         while (docs.next()) {
             EstrattoMovimento m;
-            m.CLIENTE = c.value(QStringLiteral("CLIENTEBADGE")).toInt();
-            m.TIPO = c.value(QStringLiteral("TIPODOCUMENTO")).toString();
+            m.CLIENTE = c.integer(QStringLiteral("CLIENTEBADGE"));
+            m.TIPO = c.text(QStringLiteral("TIPODOCUMENTO"));
             if (m.TIPO == QLatin1String("RI"))
-                m.NR_OPERAZIONE = c.value(QStringLiteral("NUMERORICEVUTA")).toInt();
+                m.NR_OPERAZIONE = c.integer(QStringLiteral("NUMERORICEVUTA"));
             else if (m.TIPO == QLatin1String("FA"))
-                m.NR_OPERAZIONE = c.value(QStringLiteral("NUMEROFATTURA")).toInt();
-            m.DATA_OP = c.value(QStringLiteral("DATAINSERIMENTO")).toDateTime();
-            m.DARE = c.value(QStringLiteral("IMPBADGE")).toDouble();
-            m.DATA_PAG = c.value(QStringLiteral("DATA_CHIUSURA")).toDate();
+                m.NR_OPERAZIONE = c.integer(QStringLiteral("NUMEROFATTURA"));
+            m.DATA_OP = c.timestamp(QStringLiteral("DATAINSERIMENTO"));
+            m.DARE = c.number(QStringLiteral("IMPBADGE"));
+            m.DATA_PAG = c.date(QStringLiteral("DATA_CHIUSURA"));
             fill(m);
             m_rows << m;
         }
@@ -97,16 +97,16 @@ void TDmEstrattoConto::load(const TDatiStampaEstrattoConto &d, bool tickets, con
                            "Versamenti WHERE ")
                 + payWhere,
             p);
-        QueryColumns c(pays);
+        const DbRow c(pays);
         while (pays.next()) {
             EstrattoMovimento m;
-            m.CLIENTE = c.value(QStringLiteral("IDCLIENTE")).toInt();
+            m.CLIENTE = c.integer(QStringLiteral("IDCLIENTE"));
             m.TIPO = QStringLiteral("P ");
-            m.DATA_OP = c.value(QStringLiteral("DATAORAINSERIMENTO")).toDateTime();
-            m.DARE = 0.0 - c.value(QStringLiteral("SCONTO")).toDouble();
-            m.AVERE = c.value(QStringLiteral("CONTANTI")).toDouble();
+            m.DATA_OP = c.timestamp(QStringLiteral("DATAORAINSERIMENTO"));
+            m.DARE = 0.0 - c.number(QStringLiteral("SCONTO"));
+            m.AVERE = c.number(QStringLiteral("CONTANTI"));
             if (tickets)
-                m.AVERE_T = c.value(QStringLiteral("IMPTICKET")).toDouble();
+                m.AVERE_T = c.number(QStringLiteral("IMPTICKET"));
             fill(m);
             m_rows << m;
         }

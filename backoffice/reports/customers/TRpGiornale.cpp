@@ -2,7 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
-#include "QueryColumns.h"
+#include "DbRow.h"
 #include "SalesReportFormats.h"
 
 #include <QHash>
@@ -77,19 +77,19 @@ void TDmGiornale::Apri(const QDate &inizio, const QDate &fine)
                            "DATAINSERIMENTO, IMPBADGE FROM Venditat WHERE CLIENTEBADGE <> 0 AND "
                            "DATAINSERIMENTO >= :DAL AND DATAINSERIMENTO < :AL"),
             period);
-        QueryColumns dc(docs);
+        const DbRow dc(docs);
         while (docs.next()) {
             GiornaleMovimento m;
-            m.CLIENTE = dc.value(QStringLiteral("CLIENTEBADGE")).toInt();
+            m.CLIENTE = dc.integer(QStringLiteral("CLIENTEBADGE"));
             if (excluded(m.CLIENTE))
                 continue;
-            m.TIPO = dc.value(QStringLiteral("TIPODOCUMENTO")).toString();
+            m.TIPO = dc.text(QStringLiteral("TIPODOCUMENTO"));
             if (m.TIPO == QLatin1String("RI"))
-                m.NR_OPERAZIONE = dc.value(QStringLiteral("NUMERORICEVUTA")).toInt();
+                m.NR_OPERAZIONE = dc.integer(QStringLiteral("NUMERORICEVUTA"));
             else if (m.TIPO == QLatin1String("FA"))
-                m.NR_OPERAZIONE = dc.value(QStringLiteral("NUMEROFATTURA")).toInt();
-            m.DATA_OP = dc.value(QStringLiteral("DATAINSERIMENTO")).toDateTime();
-            m.DARE = dc.value(QStringLiteral("IMPBADGE")).toDouble();
+                m.NR_OPERAZIONE = dc.integer(QStringLiteral("NUMEROFATTURA"));
+            m.DATA_OP = dc.timestamp(QStringLiteral("DATAINSERIMENTO"));
+            m.DARE = dc.number(QStringLiteral("IMPBADGE"));
             m_rows << m;
         }
         QSqlQuery pays = m_db.exec(
@@ -97,16 +97,16 @@ void TDmGiornale::Apri(const QDate &inizio, const QDate &fine)
                            "WHERE IDCLIENTE <> 0 AND DATAORAINSERIMENTO >= :DAL AND "
                            "DATAORAINSERIMENTO < :AL"),
             period);
-        QueryColumns pc(pays);
+        const DbRow pc(pays);
         while (pays.next()) {
             GiornaleMovimento m;
-            m.CLIENTE = pc.value(QStringLiteral("IDCLIENTE")).toInt();
+            m.CLIENTE = pc.integer(QStringLiteral("IDCLIENTE"));
             if (excluded(m.CLIENTE))
                 continue;
             m.TIPO = QStringLiteral("P ");
-            m.DATA_OP = pc.value(QStringLiteral("DATAORAINSERIMENTO")).toDateTime();
-            m.DARE = 0.0 - pc.value(QStringLiteral("SCONTO")).toDouble();
-            m.AVERE = pc.value(QStringLiteral("CONTANTI")).toDouble();
+            m.DATA_OP = pc.timestamp(QStringLiteral("DATAORAINSERIMENTO"));
+            m.DARE = 0.0 - pc.number(QStringLiteral("SCONTO"));
+            m.AVERE = pc.number(QStringLiteral("CONTANTI"));
             m_rows << m;
         }
         std::stable_sort(m_rows.begin(), m_rows.end(),
