@@ -75,13 +75,14 @@ void TDmListatoConti::OpenBillsQuery(const TDatiStampaListatoConti &dati)
     m_desks.clear();
     m_testBills = ChooseBillsDatabase(dati);
     try {
-        readSales(m_testBills ? *m_prova : m_main, dati);
+        const Selection sel = selection(dati);
+        readSales(m_testBills ? *m_prova : m_main, sel, dati.Ordinamento);
         QSqlQuery q = m_main.exec(QStringLiteral("SELECT ID, DESCRIZIONE FROM TAB_CASS"));
         while (q.next())
             m_desks.insert(q.value(QStringLiteral("ID")).toInt(),
                 q.value(QStringLiteral("DESCRIZIONE")).toString());
-        readCovers();
-        readBookings();
+        readCovers(sel);
+        readBookings(sel);
     } catch (const DbError &e) {
         m_rows.clear();
         throwOperationError(QStringLiteral("TDmListatoConti"), QStringLiteral("OpenBillsQuery"),
@@ -89,34 +90,39 @@ void TDmListatoConti::OpenBillsQuery(const TDatiStampaListatoConti &dati)
     }
 }
 
-void TDmListatoConti::readSales(Database &db, const TDatiStampaListatoConti &dati)
+TDmListatoConti::Selection TDmListatoConti::selection(const TDatiStampaListatoConti &dati) const
 {
-    const QString date
-        = m_testBills ? QStringLiteral("DATAINSERIMENTO") : QStringLiteral("DATAEMISSIONEDOC");
-    QString sql = QStringLiteral(
-        "SELECT PROGRESSIVO, CASSA, NTAVOLO, IMPORTO, IMPORTOSCONTATO, MAGGIORAZIONEIMP, "
-        "IMPORTONETTO, IMPBADGE, IMPBUONO, IMPTICKET, IMPCARTACREDITO, IMPCONTANTI, RESTO, "
-        "TIPODOCUMENTO, %1 AS DATADOC, CLIENTEBADGE, NUMEROBADGE FROM Venditat "
-        "WHERE %1 >= :DATAINIZIO AND %1 <= :DATAFINE")
-                      .arg(date);
-    QVariantMap p {{QStringLiteral("DATAINIZIO"), dati.DataInizio},
+    Selection s;
+    s.date = m_testBills ? QStringLiteral("DATAINSERIMENTO") : QStringLiteral("DATAEMISSIONEDOC");
+    s.where = QStringLiteral("%1 >= :DATAINIZIO AND %1 <= :DATAFINE").arg(s.date);
+    s.params = {{QStringLiteral("DATAINIZIO"), dati.DataInizio},
         {QStringLiteral("DATAFINE"), dati.DataFine}};
     if (dati.Cassa != 0) {
-        sql += QStringLiteral(" AND CASSA = :CASSA");
-        p.insert(QStringLiteral("CASSA"), dati.Cassa);
+        s.where += QStringLiteral(" AND CASSA = :CASSA");
+        s.params.insert(QStringLiteral("CASSA"), dati.Cassa);
     }
     const QString kind = BillsDocumentKind(dati.TipoDocumento);
     if (!kind.isEmpty()) {
-        sql += QStringLiteral(" AND TIPODOCUMENTO = :TIPO");
-        p.insert(QStringLiteral("TIPO"), kind);
+        s.where += QStringLiteral(" AND TIPODOCUMENTO = :TIPO");
+        s.params.insert(QStringLiteral("TIPO"), kind);
     }
     if (dati.Operatore > 0) {
-        sql += QStringLiteral(" AND OPERATORE = :OPERATORE");
-        p.insert(QStringLiteral("OPERATORE"), dati.Operatore);
+        s.where += QStringLiteral(" AND OPERATORE = :OPERATORE");
+        s.params.insert(QStringLiteral("OPERATORE"), dati.Operatore);
     }
-    sql += dati.Ordinamento == 1 ? QStringLiteral(" ORDER BY CASSA, IMPORTO, PROGRESSIVO")
-                                 : QStringLiteral(" ORDER BY CASSA, %1, PROGRESSIVO").arg(date);
-    QSqlQuery q = db.exec(sql, p);
+    return s;
+}
+
+void TDmListatoConti::readSales(Database &db, const Selection &s, int ordinamento)
+{
+    QString sql = QStringLiteral(
+        "SELECT PROGRESSIVO, CASSA, NTAVOLO, IMPORTO, IMPORTOSCONTATO, MAGGIORAZIONEIMP, "
+        "IMPORTONETTO, IMPBADGE, IMPBUONO, IMPTICKET, IMPCARTACREDITO, IMPCONTANTI, RESTO, "
+        "TIPODOCUMENTO, %1 AS DATADOC, CLIENTEBADGE, NUMEROBADGE FROM Venditat WHERE %2")
+                      .arg(s.date, s.where);
+    sql += ordinamento == 1 ? QStringLiteral(" ORDER BY CASSA, IMPORTO, PROGRESSIVO")
+                            : QStringLiteral(" ORDER BY CASSA, %1, PROGRESSIVO").arg(s.date);
+    QSqlQuery q = db.exec(sql, s.params);
     const DbRow c(q);
     while (q.next()) {
         ListatoContiRow r;
@@ -141,7 +147,29 @@ void TDmListatoConti::readSales(Database &db, const TDatiStampaListatoConti &dat
     }
 }
 
-void TDmListatoConti::readCovers()
+void TDmListatoConti::forEachSaleRow(const Selection &sel, const QString &sql,
+    const QVariantMap &params, const std::function<void(const DbRow &)> &row)
+{
+    auto run = [&](const QString &sales, const QVariantMap &p) {
+        QSqlQuery q = m_main.exec(sql.arg(sales), p);
+        const DbRow view(q);
+        while (q.next())
+            row(view);
+    };
+    if (!m_testBills) {
+        // The sales are in this database: one statement over the same selection.
+        QVariantMap p = params;
+        p.insert(sel.params);
+        run(QStringLiteral("SELECT PROGRESSIVO FROM Venditat WHERE %1").arg(sel.where), p);
+        return;
+    }
+    for (const QList<int> &slice : saleSlices(m_rows)) {
+        QVariantMap p = params;
+        run(inList(slice, p), p);
+    }
+}
+
+void TDmListatoConti::readCovers(const Selection &sel)
 {
     if (m_rows.isEmpty())
         return;
@@ -149,24 +177,18 @@ void TDmListatoConti::readCovers()
     if (!c.next() || c.value(QStringLiteral("CODICECOPERTO")).isNull())
         return;
     const int coperto = c.value(QStringLiteral("CODICECOPERTO")).toInt();
-    // The first cover line of each sale, by its number alone.
+    // The first cover line of each sale, by its number alone. The article is no index
+    // condition (+), so the lines are reached from the sales and not from every cover
+    // line ever sold.
     QHash<int, double> covers;
-    for (const QList<int> &slice : saleSlices(m_rows)) {
-        QVariantMap p {{QStringLiteral("COPERTO"), coperto}};
-        const QString list = inList(slice, p);
-        QSqlQuery q = m_main.exec(
-            QStringLiteral(
-                "SELECT PROGRESSIVO, QTAORDINATA FROM Venditad WHERE PROGRESSIVO IN (%1) "
-                "AND ARTICOLO = :COPERTO ORDER BY PROGRESSIVO, FRAZIONAMENTO, RIGA")
-                .arg(list),
-            p);
-        const DbRow col(q);
-        while (q.next()) {
+    forEachSaleRow(sel,
+        QStringLiteral("SELECT PROGRESSIVO, QTAORDINATA FROM Venditad WHERE PROGRESSIVO IN (%1) "
+                       "AND +ARTICOLO = :COPERTO ORDER BY PROGRESSIVO, FRAZIONAMENTO, RIGA"),
+        {{QStringLiteral("COPERTO"), coperto}}, [&](const DbRow &col) {
             const int sale = col.integer(QStringLiteral("PROGRESSIVO"));
             if (!covers.contains(sale))
                 covers.insert(sale, col.number(QStringLiteral("QTAORDINATA")));
-        }
-    }
+        });
     for (ListatoContiRow &r : m_rows) {
         const auto it = covers.constFind(r.PROGRESSIVO);
         if (it != covers.cend())
@@ -174,7 +196,7 @@ void TDmListatoConti::readCovers()
     }
 }
 
-void TDmListatoConti::readBookings()
+void TDmListatoConti::readBookings(const Selection &sel)
 {
     if (m_rows.isEmpty())
         return;
@@ -184,20 +206,14 @@ void TDmListatoConti::readBookings()
         std::optional<int> servizio;
     };
     QHash<int, Booking> bookings;
-    for (const QList<int> &slice : saleSlices(m_rows)) {
-        QVariantMap p;
-        const QString list = inList(slice, p);
-        QSqlQuery q
-            = m_main.exec(QStringLiteral("SELECT ID, NR_OPERAZIONE, NR_TICKET, DD_NOME, "
-                                         "CT_SERVIZIO FROM M_Prenotazioni_T "
-                                         "WHERE NR_OPERAZIONE IN (%1) ORDER BY NR_OPERAZIONE, ID")
-                              .arg(list),
-                p);
-        const DbRow col(q);
-        while (q.next()) {
+    forEachSaleRow(sel,
+        QStringLiteral("SELECT ID, NR_OPERAZIONE, NR_TICKET, DD_NOME, CT_SERVIZIO "
+                       "FROM M_Prenotazioni_T WHERE NR_OPERAZIONE IN (%1) "
+                       "ORDER BY NR_OPERAZIONE, ID"),
+        {}, [&](const DbRow &col) {
             const int sale = col.integer(QStringLiteral("NR_OPERAZIONE"));
             if (bookings.contains(sale))
-                continue;
+                return;
             Booking b;
             b.ticket = col.text(QStringLiteral("NR_TICKET"));
             b.nome = col.text(QStringLiteral("DD_NOME"));
@@ -207,8 +223,7 @@ void TDmListatoConti::readBookings()
             if (ok)
                 b.servizio = servizio;
             bookings.insert(sale, b);
-        }
-    }
+        });
     if (bookings.isEmpty())
         return;
     // The menu price of each booked service: the first MenuD row of that article.

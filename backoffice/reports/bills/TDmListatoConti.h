@@ -5,9 +5,11 @@
 #include <QList>
 #include <QMap>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 class Database;
+class DbRow;
 
 // One closed sale of the bills listing, with its covers and its booking.
 struct ListatoContiRow {
@@ -57,9 +59,21 @@ public:
     QString deskDescription(int cassa) const { return m_desks.value(cassa); }
 
 private:
-    void readSales(Database &db, const TDatiStampaListatoConti &dati);
-    void readCovers();
-    void readBookings();
+    // The listing's sales: the condition on Venditat, its bound values, and the date
+    // column the period is read on.
+    struct Selection {
+        QString date;
+        QString where;
+        QVariantMap params;
+    };
+    Selection selection(const TDatiStampaListatoConti &dati) const;
+    void readSales(Database &db, const Selection &sel, int ordinamento);
+    // Runs `sql`, its %1 standing for the listing's sale numbers, on the main database
+    // and hands each row over.
+    void forEachSaleRow(const Selection &sel, const QString &sql, const QVariantMap &params,
+        const std::function<void(const DbRow &)> &row);
+    void readCovers(const Selection &sel);
+    void readBookings(const Selection &sel);
 
     Database &m_main;
     Database *m_prova;
