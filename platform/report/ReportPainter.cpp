@@ -21,14 +21,32 @@ QPen penOf(const ReportItem &item, double dotsPerMm)
     return pen;
 }
 
-void paintText(QPainter &painter, const ReportItem &item, double dotsPerMm, const QPointF &origin)
+// The painter's text font and colour as last set: a listing paints thousands of items in
+// one or two fonts, and QPainter resolves the font anew at every setFont.
+struct TextState {
+    bool fontSet = false;
+    ReportFont font;
+    bool penSet = false;
+    QColor color;
+};
+
+void paintText(QPainter &painter, const ReportItem &item, double dotsPerMm, const QPointF &origin,
+    TextState &state)
 {
-    QFont font = item.font.toQFont();
-    // A point is 25.4/72 mm on paper whatever the device's own idea of a point is.
-    const int deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 72;
-    font.setPointSizeF(item.font.pointSize * 25.4 * dotsPerMm / qMax(1, deviceDpi));
-    painter.setFont(font);
-    painter.setPen(item.color);
+    if (!state.fontSet || !(state.font == item.font)) {
+        QFont font = item.font.toQFont();
+        // A point is 25.4/72 mm on paper whatever the device's own idea of a point is.
+        const int deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 72;
+        font.setPointSizeF(item.font.pointSize * 25.4 * dotsPerMm / qMax(1, deviceDpi));
+        painter.setFont(font);
+        state.font = item.font;
+        state.fontSet = true;
+    }
+    if (!state.penSet || state.color != item.color) {
+        painter.setPen(item.color);
+        state.color = item.color;
+        state.penSet = true;
+    }
     int flags = int(item.alignment) | Qt::TextDontClip;
     if (item.wordWrap)
         flags |= Qt::TextWordWrap;
@@ -57,17 +75,20 @@ void paintReportPage(
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    TextState text;
     for (const ReportItem &item : page.items) {
         switch (item.kind) {
         case ReportItem::Kind::Text:
-            paintText(painter, item, dotsPerMm, origin);
+            paintText(painter, item, dotsPerMm, origin, text);
             break;
         case ReportItem::Kind::Line:
+            text.penSet = false;
             painter.setPen(penOf(item, dotsPerMm));
             painter.drawLine(toDots(item.rect, dotsPerMm, origin).topLeft(),
                 toDots(item.rect, dotsPerMm, origin).bottomRight());
             break;
         case ReportItem::Kind::Box:
+            text.penSet = false;
             painter.setPen(item.penWidth > 0 ? penOf(item, dotsPerMm) : QPen(Qt::NoPen));
             painter.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
             painter.drawRect(toDots(item.rect, dotsPerMm, origin));
