@@ -3,6 +3,8 @@
 #include "Database.h"
 #include "DbError.h"
 #include "DbRow.h"
+#include "ListingBands.h"
+#include "ListingColumns.h"
 #include "SalesReportFormats.h"
 
 #include <QHash>
@@ -134,22 +136,16 @@ const ReportFont Title = ReportFont::sans(12, true);
 const QColor LightGrey(0xD3, 0xD3, 0xD3);
 constexpr double RowHeight = 4.5;
 
-struct Column {
-    const char *heading;
-    double x;
-    double width;
-    bool right;
-};
 // Tipo, Nr.op., Dare, Avere, Saldo, Data, Cliente (code and name).
-const Column Columns[] = {
-    {"Tipo", 0, 10, false},
-    {"Nr.op.", 11, 14, true},
-    {"Dare", 26, 22, true},
-    {"Avere", 49, 22, true},
-    {"Saldo", 72, 24, true},
-    {"Data", 98, 30, false},
-    {"Cliente", 129, 61, false},
-};
+const ListingColumns Columns({
+    {"", "Tipo", 10, false, 0},
+    {"", "Nr.op.", 14, true, 11},
+    {"", "Dare", 22, true, 26},
+    {"", "Avere", 22, true, 49},
+    {"", "Saldo", 24, true, 72},
+    {"", "Data", 30, false, 98},
+    {"", "Cliente", 61, false, 129},
+});
 
 QString balance(double v)
 {
@@ -158,23 +154,13 @@ QString balance(double v)
 
 void cell(ReportBand &band, int column, double y, const QString &text, const ReportFont &font)
 {
-    const Column &c = Columns[column];
-    if (!text.isEmpty())
-        band.addText(QRectF(c.x, y, c.width, RowHeight), text, font,
-            (c.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-}
-
-ReportPageSetup a4Portrait()
-{
-    ReportPageSetup s;
-    s.title = QStringLiteral("Giornale clienti");
-    return s;
+    Columns.addCell(band, column, y, RowHeight, text, font);
 }
 } // namespace
 
 TRpGiornale::TRpGiornale(
     const TDmGiornale &data, const QDate &inizio, const QDate &fine, Options options)
-    : BandReport(a4Portrait())
+    : BandReport(ListingBands::a4(QStringLiteral("Giornale clienti")))
     , m_data(data)
     , m_inizio(inizio)
     , m_fine(fine)
@@ -184,13 +170,8 @@ TRpGiornale::TRpGiornale(
 
 ReportBand TRpGiornale::pageHeader(const ReportPageInfo &)
 {
-    const double w = pageSetup().contentWidth();
-    ReportBand band(13);
-    band.addText(QRectF(0, 0, w / 2, 6), QStringLiteral("Giornale clienti"), Title);
-    band.addText(QRectF(w / 2, 0, w / 2, 6), F::DateTime(m_options.printedAt), ReportFont::sans(10),
-        Qt::AlignRight | Qt::AlignVCenter);
-    band.addText(QRectF(0, 6, w, 6), m_options.companyName, Title);
-    return band;
+    return ListingBands::titleOverCompany(pageSetup().contentWidth(),
+        QStringLiteral("Giornale clienti"), m_options.companyName, m_options.printedAt, Title);
 }
 
 ReportBand TRpGiornale::columnHeader(const ReportPageInfo &)
@@ -205,8 +186,7 @@ ReportBand TRpGiornale::columnHeader(const ReportPageInfo &)
     band.addPageNumber(QRectF(w - 40, 0, 40, 6), QStringLiteral("Pagina: %1"), Small,
         Qt::AlignRight | Qt::AlignVCenter);
     band.addBox(QRectF(0, 7, w, 5.5), 0, LightGrey);
-    for (int i = 0; i < 7; ++i)
-        cell(band, i, 7.5, QString::fromUtf8(Columns[i].heading), Bold);
+    Columns.addHeadings(band, 7.5, RowHeight, Bold);
     return band;
 }
 

@@ -34,8 +34,8 @@ QRectF ListingColumns::cell(const ListingColumn &column, double y, double height
     return QRectF(column.x + m_padding, y, column.width - 2 * m_padding, height);
 }
 
-void ListingColumns::addCell(ReportBand &band, const ListingColumn &column, double y,
-    double height, const QString &text, const ReportFont &font) const
+void ListingColumns::addCell(ReportBand &band, const ListingColumn &column, double y, double height,
+    const QString &text, const ReportFont &font) const
 {
     if (!text.isEmpty())
         band.addText(cell(column, y, height), text, font, column.alignment());

@@ -20,9 +20,10 @@ QStringList texts(const ReportBand &band)
 
 TEST(ListingColumns, SideBySideColumnsFollowOneAnotherAndValuesKeepInsideThem)
 {
-    const ListingColumns columns = ListingColumns::sideBySide(
-        {{"data", "Data", 30, false}, {"numero", "Nr.", 12, true}, {"importo", "Importo", 20, true}},
-        0.5);
+    const ListingColumns columns
+        = ListingColumns::sideBySide({{"data", "Data", 30, false}, {"numero", "Nr.", 12, true},
+                                         {"importo", "Importo", 20, true}},
+            0.5);
     EXPECT_EQ(columns.column("numero").x, 30);
     EXPECT_EQ(columns.column("importo").x, 42);
 
