@@ -59,6 +59,12 @@ void ListingColumns::addHeadings(
 void ListingColumns::addWrappedHeadings(ReportBand &band, double y, const ReportFont &font) const
 {
     for (const ListingColumn &c : m_columns)
-        band.addWrappedText(c.x + m_padding, y, c.width - 2 * m_padding,
-            QString::fromUtf8(c.heading), font, c.right ? Qt::AlignRight : Qt::AlignLeft);
+        addWrappedHeading(band, c, y, font);
+}
+
+void ListingColumns::addWrappedHeading(
+    ReportBand &band, const ListingColumn &column, double y, const ReportFont &font) const
+{
+    band.addWrappedText(column.x + m_padding, y, column.width - 2 * m_padding,
+        QString::fromUtf8(column.heading), font, column.right ? Qt::AlignRight : Qt::AlignLeft);
 }

@@ -53,6 +53,8 @@ public:
     // Each heading broken into the lines that fit its column, from `y` down; a line feed
     // in a heading starts a new line.
     void addWrappedHeadings(ReportBand &band, double y, const ReportFont &font) const;
+    void addWrappedHeading(
+        ReportBand &band, const ListingColumn &column, double y, const ReportFont &font) const;
 
 private:
     QList<ListingColumn> m_columns;
