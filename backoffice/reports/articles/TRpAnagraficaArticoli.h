@@ -1,22 +1,16 @@
 #pragma once
 
 #include "BandReport.h"
-#include "SystemClock.h"
+#include "ListingBands.h"
 #include "TDmRpAnagraficaArticoli.h"
 
-#include <QColor>
 #include <QDateTime>
 
 // "Stampa Anagrafica Articoli", A4 portrait: the selections that were set, then the
 // articles, grouped by print sector or by class when ordered by them.
 class TRpAnagraficaArticoli : public BandReport {
 public:
-    struct Options {
-        QString companyName;
-        QColor bandColor;
-        double frameWidth = 0.2;
-        QDateTime printedAt = SystemClock::now();
-    };
+    using Options = ListingOptions;
 
     TRpAnagraficaArticoli(const TDmRpAnagraficaArticoli &data,
         const TDatiStampaAnagraficaArticoli &selections, int orderKind, Options options);

@@ -1,22 +1,16 @@
 #pragma once
 
 #include "BandReport.h"
-#include "SystemClock.h"
+#include "ListingBands.h"
 #include "TDmListatoConti.h"
 
-#include <QColor>
 #include <QDateTime>
 
 // "Listato conti", A4 landscape: one line per closed sale with its amounts and payment
 // split, grouped by cash desk with the desk's totals, and the totals of the period.
 class TRpListatoConti : public BandReport {
 public:
-    struct Options {
-        QString companyName;
-        QColor bandColor; // invalid: no background
-        double frameWidth = 0.2;
-        QDateTime printedAt = SystemClock::now();
-    };
+    using Options = ListingOptions;
 
     TRpListatoConti(
         const TDmListatoConti &data, const TDatiStampaListatoConti &dati, Options options);

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "BandReport.h"
-#include "SystemClock.h"
+#include "ListingBands.h"
 #include "TDmRpListatoFatture.h"
 
-#include <QColor>
 #include <QDateTime>
 
 class Database;
@@ -13,12 +12,7 @@ class Database;
 // VAT and taxable amount, and their totals.
 class TRpListatoFatture : public BandReport {
 public:
-    struct Options {
-        QString companyName;
-        QColor bandColor; // invalid: no background
-        double frameWidth = 0.2;
-        QDateTime printedAt = SystemClock::now();
-    };
+    using Options = ListingOptions;
 
     TRpListatoFatture(
         const TDmRpListatoFatture &data, const TDatiStampaListatoFatture &dati, Options options);

@@ -1,21 +1,14 @@
 #pragma once
 
 #include "BandReport.h"
-#include "SystemClock.h"
+#include "ListingBands.h"
 #include "TDmRpListatoTicket.h"
-
-#include <QColor>
 
 // "Listato ticket", A4 portrait: the ticket slots of a period under their issuer, with the
 // issuer's count and total.
 class TRpListatoTicket : public BandReport {
 public:
-    struct Options {
-        QString companyName; // the venue's RAGIONESOCIALE
-        QColor bandColor;
-        double frameWidth = 0.2;
-        QDateTime printedAt = SystemClock::now();
-    };
+    using Options = ListingOptions;
 
     TRpListatoTicket(
         const TDmRpListatoTicket &data, const TDatiStampaListatoTicket &dati, Options options);

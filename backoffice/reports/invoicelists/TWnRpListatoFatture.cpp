@@ -8,7 +8,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <stdexcept>
@@ -31,22 +30,9 @@ TWnRpListatoFatture::TWnRpListatoFatture(Database *db, bool zarp, QWidget *paren
     , m_zarp(zarp)
 {
     setObjectName(QStringLiteral("WnRpListatoFatture"));
-    auto *period = new QWidget(this);
-    auto *ph = new QHBoxLayout(period);
-    ph->setContentsMargins(0, 0, 0, 0);
-    m_dataIni = new QLineEdit(period);
-    m_dataIni->setObjectName(QStringLiteral("EdDataInizio"));
+    addDateRange(m_dataIni, m_dataFine);
     m_dataIni->setToolTip(QStringLiteral("Data iniziale"));
-    m_dataIni->setMaximumWidth(110);
-    m_dataFine = new QLineEdit(period);
-    m_dataFine->setObjectName(QStringLiteral("EdDataFine"));
     m_dataFine->setToolTip(QStringLiteral("Data finale"));
-    m_dataFine->setMaximumWidth(110);
-    ph->addWidget(m_dataIni);
-    ph->addWidget(new QLabel(QStringLiteral("al"), period));
-    ph->addWidget(m_dataFine);
-    ph->addStretch();
-    form()->addRow(QStringLiteral("Periodo dal"), period);
     m_cliente = addDecodeField(1, QStringLiteral("Cliente"), 23, false);
     m_cliente->setMaxLength(20);
 

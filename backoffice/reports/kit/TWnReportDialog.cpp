@@ -140,6 +140,37 @@ void TWnReportDialog::addPeriodRow(
     form()->addRow(caption, row);
 }
 
+void TWnReportDialog::addDateRange(QLineEdit *&from, QLineEdit *&to)
+{
+    auto *period = new QWidget(this);
+    auto *h = new QHBoxLayout(period);
+    h->setContentsMargins(0, 0, 0, 0);
+    from = new QLineEdit(period);
+    from->setObjectName(QStringLiteral("EdDataInizio"));
+    from->setMaximumWidth(110);
+    to = new QLineEdit(period);
+    to->setObjectName(QStringLiteral("EdDataFine"));
+    to->setMaximumWidth(110);
+    h->addWidget(from);
+    h->addWidget(new QLabel(QStringLiteral("al"), period));
+    h->addWidget(to);
+    h->addStretch();
+    form()->addRow(QStringLiteral("Periodo dal"), period);
+}
+
+void TWnReportDialog::addDateRows(QLineEdit *&from, QLineEdit *&to)
+{
+    const QString today = SystemClock::today().toString(QStringLiteral("dd/MM/yyyy"));
+    from = new QLineEdit(today, this);
+    from->setObjectName(QStringLiteral("DEInizio"));
+    from->setMaximumWidth(110);
+    form()->addRow(QStringLiteral("Periodo dal"), from);
+    to = new QLineEdit(today, this);
+    to->setObjectName(QStringLiteral("DEFine"));
+    to->setMaximumWidth(110);
+    form()->addRow(QStringLiteral("al"), to);
+}
+
 QDate TWnReportDialog::checkedDate(QLineEdit *edit)
 {
     QDate d;

@@ -54,6 +54,10 @@ protected:
     // A date edit (today) and a time edit side by side.
     void addPeriodRow(
         const QString &caption, QLineEdit *&date, QLineEdit *&time, const QString &hhmm);
+    // "Periodo dal" with the empty date edits EdDataInizio "al" EdDataFine on one row.
+    void addDateRange(QLineEdit *&from, QLineEdit *&to);
+    // "Periodo dal" DEInizio and "al" DEFine on two rows, both today.
+    void addDateRows(QLineEdit *&from, QLineEdit *&to);
     // The date of the edit; a bad one beeps, takes the focus and throws the message.
     static QDate checkedDate(QLineEdit *edit);
     // "hh.mm" or "hh:mm"; nullopt when it does not convert.
