@@ -1,5 +1,6 @@
 #include "TDmEstrattoConto.h"
 
+#include "CustomerMovements.h"
 #include "Database.h"
 #include "DbError.h"
 #include "DbRow.h"
@@ -28,15 +29,8 @@ bool TDmEstrattoConto::IsExcludedCustomer(int cliente) const
 void TDmEstrattoConto::load(const TDatiStampaEstrattoConto &d, bool tickets, const QDateTime &limit)
 {
     m_rows.clear();
-    QSqlQuery sys = m_db.exec(QStringLiteral("SELECT RAPPCONVENZIONATO FROM Cliente ORDER BY ID"));
-    m_affiliated
-        = sys.next() ? sys.value(QStringLiteral("RAPPCONVENZIONATO")).toString() : QString();
-    QHash<int, QPair<QString, QString>> customers;
-    QSqlQuery cli = m_db.exec(QStringLiteral("SELECT ID, RAGIONESOCIALE, RAPPORTO FROM Tab_cli"));
-    while (cli.next())
-        customers.insert(cli.value(QStringLiteral("ID")).toInt(),
-            {cli.value(QStringLiteral("RAGIONESOCIALE")).toString(),
-                cli.value(QStringLiteral("RAPPORTO")).toString()});
+    const CustomerRegister customers = CustomerRegister::read(m_db);
+    m_affiliated = customers.affiliated;
 
     QVariantMap p {{QStringLiteral("DAL"), QDateTime(d.DataInizio, QTime(0, 0))},
         {QStringLiteral("AL"), QDateTime(d.DataFine.addDays(1), QTime(0, 0))}};
@@ -65,9 +59,8 @@ void TDmEstrattoConto::load(const TDatiStampaEstrattoConto &d, bool tickets, con
         docWhere += QStringLiteral(" AND DATA_CHIUSURA IS NULL");
 
     auto fill = [&](EstrattoMovimento &m) {
-        const auto c = customers.value(m.CLIENTE);
-        m.RAGIONESOCIALE = c.first;
-        m.TIPO_CLIENTE = c.second;
+        m.RAGIONESOCIALE = customers.name(m.CLIENTE);
+        m.TIPO_CLIENTE = customers.relationship(m.CLIENTE);
     };
     if (d.TipoOperazione < 3) {
         QSqlQuery docs = m_db.exec(
@@ -78,14 +71,7 @@ void TDmEstrattoConto::load(const TDatiStampaEstrattoConto &d, bool tickets, con
         const DbRow c(docs);
         while (docs.next()) {
             EstrattoMovimento m;
-            m.CLIENTE = c.integer(QStringLiteral("CLIENTEBADGE"));
-            m.TIPO = c.text(QStringLiteral("TIPODOCUMENTO"));
-            if (m.TIPO == QLatin1String("RI"))
-                m.NR_OPERAZIONE = c.integer(QStringLiteral("NUMERORICEVUTA"));
-            else if (m.TIPO == QLatin1String("FA"))
-                m.NR_OPERAZIONE = c.integer(QStringLiteral("NUMEROFATTURA"));
-            m.DATA_OP = c.timestamp(QStringLiteral("DATAINSERIMENTO"));
-            m.DARE = c.number(QStringLiteral("IMPBADGE"));
+            readDocumentMovement(c, m);
             m.DATA_PAG = c.date(QStringLiteral("DATA_CHIUSURA"));
             fill(m);
             m_rows << m;
@@ -100,11 +86,7 @@ void TDmEstrattoConto::load(const TDatiStampaEstrattoConto &d, bool tickets, con
         const DbRow c(pays);
         while (pays.next()) {
             EstrattoMovimento m;
-            m.CLIENTE = c.integer(QStringLiteral("IDCLIENTE"));
-            m.TIPO = QStringLiteral("P ");
-            m.DATA_OP = c.timestamp(QStringLiteral("DATAORAINSERIMENTO"));
-            m.DARE = 0.0 - c.number(QStringLiteral("SCONTO"));
-            m.AVERE = c.number(QStringLiteral("CONTANTI"));
+            readPaymentMovement(c, m);
             if (tickets)
                 m.AVERE_T = c.number(QStringLiteral("IMPTICKET"));
             fill(m);

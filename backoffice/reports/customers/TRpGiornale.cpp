@@ -1,5 +1,6 @@
 #include "TRpGiornale.h"
 
+#include "CustomerMovements.h"
 #include "Database.h"
 #include "DbError.h"
 #include "DbRow.h"
@@ -41,17 +42,7 @@ void TDmGiornale::Apri(const QDate &inizio, const QDate &fine)
     const QDateTime from(inizio, QTime(0, 0));
     const QDateTime to(fine.addDays(1), QTime(0, 0));
     try {
-        QSqlQuery sys
-            = m_db.exec(QStringLiteral("SELECT RAPPCONVENZIONATO FROM Cliente ORDER BY ID"));
-        const QString affiliated
-            = sys.next() ? sys.value(QStringLiteral("RAPPCONVENZIONATO")).toString() : QString();
-        QHash<int, QPair<QString, QString>> customers; // name, relationship
-        QSqlQuery cli
-            = m_db.exec(QStringLiteral("SELECT ID, RAGIONESOCIALE, RAPPORTO FROM Tab_cli"));
-        while (cli.next())
-            customers.insert(cli.value(QStringLiteral("ID")).toInt(),
-                {cli.value(QStringLiteral("RAGIONESOCIALE")).toString(),
-                    cli.value(QStringLiteral("RAPPORTO")).toString()});
+        const CustomerRegister customers = CustomerRegister::read(m_db);
 
         // Brought forward: every customer, affiliated ones too.
         QSqlQuery d0
@@ -71,8 +62,9 @@ void TDmGiornale::Apri(const QDate &inizio, const QDate &fine)
         m_dare0 = dare - sconto;
         m_avere0 = contanti;
 
-        auto excluded
-            = [&](int customer) { return customers.value(customer).second == affiliated; };
+        auto excluded = [&](int customer) {
+            return customers.relationship(customer) == customers.affiliated;
+        };
         const QVariantMap period {{QStringLiteral("DAL"), from}, {QStringLiteral("AL"), to}};
         QSqlQuery docs = m_db.exec(
             QStringLiteral("SELECT CLIENTEBADGE, TIPODOCUMENTO, NUMERORICEVUTA, NUMEROFATTURA, "
@@ -82,17 +74,9 @@ void TDmGiornale::Apri(const QDate &inizio, const QDate &fine)
         const DbRow dc(docs);
         while (docs.next()) {
             GiornaleMovimento m;
-            m.CLIENTE = dc.integer(QStringLiteral("CLIENTEBADGE"));
-            if (excluded(m.CLIENTE))
-                continue;
-            m.TIPO = dc.text(QStringLiteral("TIPODOCUMENTO"));
-            if (m.TIPO == QLatin1String("RI"))
-                m.NR_OPERAZIONE = dc.integer(QStringLiteral("NUMERORICEVUTA"));
-            else if (m.TIPO == QLatin1String("FA"))
-                m.NR_OPERAZIONE = dc.integer(QStringLiteral("NUMEROFATTURA"));
-            m.DATA_OP = dc.timestamp(QStringLiteral("DATAINSERIMENTO"));
-            m.DARE = dc.number(QStringLiteral("IMPBADGE"));
-            m_rows << m;
+            readDocumentMovement(dc, m);
+            if (!excluded(m.CLIENTE))
+                m_rows << m;
         }
         QSqlQuery pays = m_db.exec(
             QStringLiteral("SELECT IDCLIENTE, DATAORAINSERIMENTO, CONTANTI, SCONTO FROM Versamenti "
@@ -102,14 +86,9 @@ void TDmGiornale::Apri(const QDate &inizio, const QDate &fine)
         const DbRow pc(pays);
         while (pays.next()) {
             GiornaleMovimento m;
-            m.CLIENTE = pc.integer(QStringLiteral("IDCLIENTE"));
-            if (excluded(m.CLIENTE))
-                continue;
-            m.TIPO = QStringLiteral("P ");
-            m.DATA_OP = pc.timestamp(QStringLiteral("DATAORAINSERIMENTO"));
-            m.DARE = 0.0 - pc.number(QStringLiteral("SCONTO"));
-            m.AVERE = pc.number(QStringLiteral("CONTANTI"));
-            m_rows << m;
+            readPaymentMovement(pc, m);
+            if (!excluded(m.CLIENTE))
+                m_rows << m;
         }
         std::stable_sort(m_rows.begin(), m_rows.end(),
             [](const GiornaleMovimento &a, const GiornaleMovimento &b) {
@@ -117,7 +96,7 @@ void TDmGiornale::Apri(const QDate &inizio, const QDate &fine)
             });
         double saldo = saldoIniziale();
         for (GiornaleMovimento &m : m_rows) {
-            m.RAGIONESOCIALE = customers.value(m.CLIENTE).first;
+            m.RAGIONESOCIALE = customers.name(m.CLIENTE);
             saldo += m.AVERE - m.DARE;
             m.SALDO = saldo;
         }
