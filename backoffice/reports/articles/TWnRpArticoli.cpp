@@ -86,13 +86,8 @@ void TWnRpArticoli::Execute(int tag)
     if (!m_db)
         throw OperationError(QStringLiteral("TWnRpArticoli.Execute: archivio non disponibile"));
     TDmRpAnagraficaArticoli data(*m_db);
-    const DeskReportLook look = DeskReportLook::of(settings());
-    TRpAnagraficaArticoli::Options o;
-    o.companyName = look.companyName;
-    o.bandColor = look.bandColor;
-    o.frameWidth = look.frameWidth;
     const ReportDocument doc
-        = TRpAnagraficaArticoli::Execute(data, Selections(), ArticleOrderKind(), o);
+        = TRpAnagraficaArticoli::Execute(data, Selections(), ArticleOrderKind(), listingOptions());
     if (doc.pageCount() > 0)
         send(doc, tag == 0, true);
 }

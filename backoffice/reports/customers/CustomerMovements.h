@@ -23,8 +23,7 @@ struct CustomerRegister {
 // What a sold document (Venditat: CLIENTEBADGE, TIPODOCUMENTO, NUMERORICEVUTA,
 // NUMEROFATTURA, DATAINSERIMENTO, IMPBADGE) gives a customer's movement: a receipt or an
 // invoice carries its own number.
-template <class Movement>
-void readDocumentMovement(const DbRow &row, Movement &m)
+template<class Movement> void readDocumentMovement(const DbRow &row, Movement &m)
 {
     m.CLIENTE = row.integer(QStringLiteral("CLIENTEBADGE"));
     m.TIPO = row.text(QStringLiteral("TIPODOCUMENTO"));
@@ -38,8 +37,7 @@ void readDocumentMovement(const DbRow &row, Movement &m)
 
 // What a payment (Versamenti: IDCLIENTE, DATAORAINSERIMENTO, CONTANTI, SCONTO) gives it:
 // the cash on the credit side, the discount granted off the debit side.
-template <class Movement>
-void readPaymentMovement(const DbRow &row, Movement &m)
+template<class Movement> void readPaymentMovement(const DbRow &row, Movement &m)
 {
     m.CLIENTE = row.integer(QStringLiteral("IDCLIENTE"));
     m.TIPO = QStringLiteral("P ");

@@ -12,18 +12,6 @@
 #include <QRadioButton>
 #include <stdexcept>
 
-namespace {
-TRpListatoFatture::Options LookOptions(const TGlobalSettings &settings)
-{
-    const DeskReportLook look = DeskReportLook::of(settings);
-    TRpListatoFatture::Options o;
-    o.companyName = look.companyName;
-    o.bandColor = look.bandColor;
-    o.frameWidth = look.frameWidth;
-    return o;
-}
-} // namespace
-
 TWnRpListatoFatture::TWnRpListatoFatture(Database *db, bool zarp, QWidget *parent)
     : TWnReportDialog(QStringLiteral("Stampa listato fatture"), HelpContext, parent)
     , m_db(db)
@@ -120,7 +108,7 @@ void TWnRpListatoFatture::Execute(int tag)
     if (!m_db)
         throw OperationError(
             QStringLiteral("TWnRpListatoFatture.Execute: archivio non disponibile"));
-    const ReportDocument doc = StampaListatoFatture(*m_db, d, LookOptions(settings()));
+    const ReportDocument doc = StampaListatoFatture(*m_db, d, listingOptions());
     if (doc.pageCount() > 0)
         send(doc, tag == 0, true);
 }
@@ -128,7 +116,8 @@ void TWnRpListatoFatture::Execute(int tag)
 void PreviewListatoFatture(Database &db, const TDatiStampaListatoFatture &dati,
     const TGlobalSettings &settings, QWidget *parent)
 {
-    const ReportDocument doc = StampaListatoFatture(db, dati, LookOptions(settings));
+    const ReportDocument doc
+        = StampaListatoFatture(db, dati, DeskReportLook::of(settings).listing());
     if (doc.pageCount() > 0)
         ReportPreview::preview(doc, parent);
 }

@@ -1,6 +1,8 @@
 #include "TWnReportDialog.h"
 
 #include "CheckedStrToDate.h"
+#include "ListingBands.h"
+#include "OperationError.h"
 #include "ReportDocument.h"
 #include "ReportPreview.h"
 #include "ReportPrinting.h"
@@ -169,6 +171,35 @@ void TWnReportDialog::addDateRows(QLineEdit *&from, QLineEdit *&to)
     to->setObjectName(QStringLiteral("DEFine"));
     to->setMaximumWidth(110);
     form()->addRow(QStringLiteral("al"), to);
+}
+
+std::pair<QDateTime, QDateTime> TWnReportDialog::checkedPeriod(
+    QLineEdit *fromDate, QLineEdit *fromTime, QLineEdit *toDate, QLineEdit *toTime)
+{
+    const QDate inizio = checkedDate(fromDate);
+    const QDate fine = checkedDate(toDate);
+    for (QLineEdit *e : {fromTime, toTime})
+        if (!readTime(e->text())) {
+            QApplication::beep();
+            e->setFocus();
+            throw RefusedError(QStringLiteral("ATTENZIONE !!!\n\rOra errata o mancante"));
+        }
+    return {
+        QDateTime(inizio, *readTime(fromTime->text())), QDateTime(fine, *readTime(toTime->text()))};
+}
+
+ListingOptions DeskReportLook::listing() const
+{
+    ListingOptions o;
+    o.companyName = companyName;
+    o.bandColor = bandColor;
+    o.frameWidth = frameWidth;
+    return o;
+}
+
+ListingOptions TWnReportDialog::listingOptions() const
+{
+    return DeskReportLook::of(settings()).listing();
 }
 
 QDate TWnReportDialog::checkedDate(QLineEdit *edit)
