@@ -1,8 +1,10 @@
 #include "ReportPainter.h"
 
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
+#include <optional>
 
 namespace {
 
@@ -26,9 +28,44 @@ QPen penOf(const ReportItem &item, double dotsPerMm)
 struct TextState {
     bool fontSet = false;
     ReportFont font;
+    std::optional<QFontMetricsF> metrics;
     bool penSet = false;
     QColor color;
 };
+
+// A text that lays out as one left-to-right line: no breaks, tabs or wrapping.
+bool singleLine(const ReportItem &item)
+{
+    if (item.wordWrap || item.text.isRightToLeft())
+        return false;
+    for (const QChar c : item.text) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t')
+            || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    }
+    return true;
+}
+
+// Where QPainter::drawText(rect, flags, text) puts the baseline of a single line: the
+// line (ascent and descent) at the top, bottom or middle of the rectangle, its advance
+// at the left, right or centre. Drawing it there skips the text layout, most of the
+// cost of a listing's thousands of cells.
+QPointF baselineOf(
+    const QRectF &r, Qt::Alignment alignment, const QFontMetricsF &fm, const QString &text)
+{
+    const qreal height = fm.ascent() + fm.descent();
+    qreal y = 0;
+    if (alignment & Qt::AlignBottom)
+        y = r.height() - height;
+    else if (alignment & Qt::AlignVCenter)
+        y = (r.height() - height) / 2;
+    qreal x = 0;
+    if (alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
+        const qreal advance = fm.horizontalAdvance(text);
+        x = alignment & Qt::AlignRight ? r.width() - advance : (r.width() - advance) / 2;
+    }
+    return QPointF(r.x() + x, r.y() + y + fm.ascent());
+}
 
 void paintText(QPainter &painter, const ReportItem &item, double dotsPerMm, const QPointF &origin,
     TextState &state)
@@ -41,16 +78,24 @@ void paintText(QPainter &painter, const ReportItem &item, double dotsPerMm, cons
         painter.setFont(font);
         state.font = item.font;
         state.fontSet = true;
+        state.metrics.emplace(painter.font(), painter.device());
     }
     if (!state.penSet || state.color != item.color) {
         painter.setPen(item.color);
         state.color = item.color;
         state.penSet = true;
     }
+    const QRectF rect = toDots(item.rect, dotsPerMm, origin);
+    if (item.text.isEmpty())
+        return;
+    if (singleLine(item)) {
+        painter.drawText(baselineOf(rect, item.alignment, *state.metrics, item.text), item.text);
+        return;
+    }
     int flags = int(item.alignment) | Qt::TextDontClip;
     if (item.wordWrap)
         flags |= Qt::TextWordWrap;
-    painter.drawText(toDots(item.rect, dotsPerMm, origin), flags, item.text);
+    painter.drawText(rect, flags, item.text);
 }
 
 void paintPicture(
