@@ -81,8 +81,7 @@ void TDmListatoConti::OpenBillsQuery(const TDatiStampaListatoConti &dati)
         while (q.next())
             m_desks.insert(q.value(QStringLiteral("ID")).toInt(),
                 q.value(QStringLiteral("DESCRIZIONE")).toString());
-        readCovers(sel);
-        readBookings(sel);
+        readCoversAndBookings(sel);
     } catch (const DbError &e) {
         m_rows.clear();
         throwOperationError(QStringLiteral("TDmListatoConti"), QStringLiteral("OpenBillsQuery"),
@@ -147,73 +146,24 @@ void TDmListatoConti::readSales(Database &db, const Selection &s, int ordinament
     }
 }
 
-void TDmListatoConti::forEachSaleRow(const Selection &sel, const QString &sql,
-    const QVariantMap &params, const std::function<void(const DbRow &)> &row)
+QHash<int, TDmListatoConti::Booking> TDmListatoConti::readBookingRows(
+    const QString &column, const QList<int> &keys)
 {
-    auto run = [&](const QString &sales, const QVariantMap &p) {
-        QSqlQuery q = m_main.exec(sql.arg(sales), p);
-        const DbRow view(q);
-        while (q.next())
-            row(view);
-    };
-    if (!m_testBills) {
-        // The sales are in this database: one statement over the same selection.
-        QVariantMap p = params;
-        p.insert(sel.params);
-        run(QStringLiteral("SELECT PROGRESSIVO FROM Venditat WHERE %1").arg(sel.where), p);
-        return;
-    }
-    for (const QList<int> &slice : saleSlices(m_rows)) {
-        QVariantMap p = params;
-        run(inList(slice, p), p);
-    }
-}
-
-void TDmListatoConti::readCovers(const Selection &sel)
-{
-    if (m_rows.isEmpty())
-        return;
-    QSqlQuery c = m_main.exec(QStringLiteral("SELECT CODICECOPERTO FROM Cliente WHERE ID = 1"));
-    if (!c.next() || c.value(QStringLiteral("CODICECOPERTO")).isNull())
-        return;
-    const int coperto = c.value(QStringLiteral("CODICECOPERTO")).toInt();
-    // The first cover line of each sale, by its number alone. The article is no index
-    // condition (+), so the lines are reached from the sales and not from every cover
-    // line ever sold.
-    QHash<int, double> covers;
-    forEachSaleRow(sel,
-        QStringLiteral("SELECT PROGRESSIVO, QTAORDINATA FROM Venditad WHERE PROGRESSIVO IN (%1) "
-                       "AND +ARTICOLO = :COPERTO ORDER BY PROGRESSIVO, FRAZIONAMENTO, RIGA"),
-        {{QStringLiteral("COPERTO"), coperto}}, [&](const DbRow &col) {
-            const int sale = col.integer(QStringLiteral("PROGRESSIVO"));
-            if (!covers.contains(sale))
-                covers.insert(sale, col.number(QStringLiteral("QTAORDINATA")));
-        });
-    for (ListatoContiRow &r : m_rows) {
-        const auto it = covers.constFind(r.PROGRESSIVO);
-        if (it != covers.cend())
-            r.LKP_COPERTO = *it;
-    }
-}
-
-void TDmListatoConti::readBookings(const Selection &sel)
-{
-    if (m_rows.isEmpty())
-        return;
-    struct Booking {
-        QString ticket;
-        QString nome;
-        std::optional<int> servizio;
-    };
+    // The first booking of each sale, in slices of bound keys.
     QHash<int, Booking> bookings;
-    forEachSaleRow(sel,
-        QStringLiteral("SELECT ID, NR_OPERAZIONE, NR_TICKET, DD_NOME, CT_SERVIZIO "
-                       "FROM M_Prenotazioni_T WHERE NR_OPERAZIONE IN (%1) "
-                       "ORDER BY NR_OPERAZIONE, ID"),
-        {}, [&](const DbRow &col) {
+    for (int from = 0; from < keys.size(); from += kSlice) {
+        QVariantMap p;
+        const QString list = inList(keys.mid(from, kSlice), p);
+        QSqlQuery q = m_main.exec(QStringLiteral("SELECT ID, NR_OPERAZIONE, NR_TICKET, DD_NOME, "
+                                                 "CT_SERVIZIO FROM M_Prenotazioni_T WHERE %1 IN "
+                                                 "(%2) ORDER BY NR_OPERAZIONE, ID")
+                                      .arg(column, list),
+            p);
+        const DbRow col(q);
+        while (q.next()) {
             const int sale = col.integer(QStringLiteral("NR_OPERAZIONE"));
             if (bookings.contains(sale))
-                return;
+                continue;
             Booking b;
             b.ticket = col.text(QStringLiteral("NR_TICKET"));
             b.nome = col.text(QStringLiteral("DD_NOME"));
@@ -223,7 +173,84 @@ void TDmListatoConti::readBookings(const Selection &sel)
             if (ok)
                 b.servizio = servizio;
             bookings.insert(sale, b);
-        });
+        }
+    }
+    return bookings;
+}
+
+void TDmListatoConti::readCoversAndBookings(const Selection &sel)
+{
+    if (m_rows.isEmpty())
+        return;
+    QSqlQuery c = m_main.exec(QStringLiteral("SELECT CODICECOPERTO FROM Cliente WHERE ID = 1"));
+    std::optional<int> coperto;
+    if (c.next() && !c.value(QStringLiteral("CODICECOPERTO")).isNull())
+        coperto = c.value(QStringLiteral("CODICECOPERTO")).toInt();
+    // The quantity of the first cover line of each sale, by its number alone, and the
+    // sale's first booking.
+    QHash<int, double> covers;
+    QHash<int, Booking> bookings;
+    if (!m_testBills) {
+        // The sales are in this database: each sale looks up its own cover line and
+        // booking by its key, so the cost follows the listing and not the history. The
+        // article is no index condition (+): the lines are reached from the sale.
+        QVariantMap p = sel.params;
+        QString cover = QStringLiteral("NULL");
+        if (coperto) {
+            cover = QStringLiteral(
+                "(SELECT D.QTAORDINATA FROM Venditad D WHERE D.PROGRESSIVO = T.PROGRESSIVO AND "
+                "+D.ARTICOLO = :COPERTO ORDER BY D.FRAZIONAMENTO, D.RIGA LIMIT 1)");
+            p.insert(QStringLiteral("COPERTO"), *coperto);
+        }
+        QSqlQuery q = m_main.exec(
+            QStringLiteral("SELECT T.PROGRESSIVO, %1 AS QTAORDINATA, (SELECT MIN(B.ID) FROM "
+                           "M_Prenotazioni_T B WHERE B.NR_OPERAZIONE = T.PROGRESSIVO) AS "
+                           "PRENOTAZIONE FROM Venditat T WHERE %2")
+                .arg(cover, sel.where),
+            p);
+        const DbRow col(q);
+        QList<int> booked;
+        while (q.next()) {
+            const int sale = col.integer(QStringLiteral("PROGRESSIVO"));
+            if (!col.isNull(QStringLiteral("QTAORDINATA")))
+                covers.insert(sale, col.number(QStringLiteral("QTAORDINATA")));
+            if (!col.isNull(QStringLiteral("PRENOTAZIONE")))
+                booked << col.integer(QStringLiteral("PRENOTAZIONE"));
+        }
+        std::sort(booked.begin(), booked.end());
+        booked.erase(std::unique(booked.begin(), booked.end()), booked.end());
+        bookings = readBookingRows(QStringLiteral("ID"), booked);
+    } else {
+        // Test bills: their numbers are looked up in this database in slices.
+        const QList<QList<int>> slices = saleSlices(m_rows);
+        if (coperto) {
+            for (const QList<int> &slice : slices) {
+                QVariantMap p {{QStringLiteral("COPERTO"), *coperto}};
+                const QString list = inList(slice, p);
+                QSqlQuery q = m_main.exec(QStringLiteral("SELECT PROGRESSIVO, QTAORDINATA FROM "
+                                                         "Venditad WHERE PROGRESSIVO IN (%1) AND "
+                                                         "ARTICOLO = :COPERTO ORDER BY "
+                                                         "PROGRESSIVO, FRAZIONAMENTO, RIGA")
+                                              .arg(list),
+                    p);
+                const DbRow col(q);
+                while (q.next()) {
+                    const int sale = col.integer(QStringLiteral("PROGRESSIVO"));
+                    if (!covers.contains(sale))
+                        covers.insert(sale, col.number(QStringLiteral("QTAORDINATA")));
+                }
+            }
+        }
+        QList<int> sales;
+        for (const QList<int> &slice : slices)
+            sales << slice;
+        bookings = readBookingRows(QStringLiteral("NR_OPERAZIONE"), sales);
+    }
+    for (ListatoContiRow &r : m_rows) {
+        const auto it = covers.constFind(r.PROGRESSIVO);
+        if (it != covers.cend())
+            r.LKP_COPERTO = *it;
+    }
     if (bookings.isEmpty())
         return;
     // The menu price of each booked service: the first MenuD row of that article.

@@ -2,14 +2,13 @@
 
 #include "TDatiStampaListatoConti.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QVariant>
-#include <functional>
 #include <optional>
 
 class Database;
-class DbRow;
 
 // One closed sale of the bills listing, with its covers and its booking.
 struct ListatoContiRow {
@@ -68,12 +67,15 @@ private:
     };
     Selection selection(const TDatiStampaListatoConti &dati) const;
     void readSales(Database &db, const Selection &sel, int ordinamento);
-    // Runs `sql`, its %1 standing for the listing's sale numbers, on the main database
-    // and hands each row over.
-    void forEachSaleRow(const Selection &sel, const QString &sql, const QVariantMap &params,
-        const std::function<void(const DbRow &)> &row);
-    void readCovers(const Selection &sel);
-    void readBookings(const Selection &sel);
+    struct Booking {
+        QString ticket;
+        QString nome;
+        std::optional<int> servizio;
+    };
+    // The first booking of each sale among those whose `column` (ID or NR_OPERAZIONE)
+    // is one of `keys`, by sale number.
+    QHash<int, Booking> readBookingRows(const QString &column, const QList<int> &keys);
+    void readCoversAndBookings(const Selection &sel);
 
     Database &m_main;
     Database *m_prova;
