@@ -40,13 +40,12 @@ QString number(double v)
 
 TRpAnagraficaArticoli::TRpAnagraficaArticoli(const TDmRpAnagraficaArticoli &data,
     const TDatiStampaAnagraficaArticoli &selections, int orderKind, Options options)
-    : BandReport(ListingBands::a4(QStringLiteral("Stampa Anagrafica Articoli")))
-    , m_data(data)
+    : ListingReport(
+        ListingBands::a4(QStringLiteral("Stampa Anagrafica Articoli")), data, std::move(options))
     , m_sel(selections)
     , m_order(orderKind)
     , m_grouped(
           orderKind == int(ArticleOrderKind::Settore) || orderKind == int(ArticleOrderKind::Classe))
-    , m_options(std::move(options))
 {
 }
 

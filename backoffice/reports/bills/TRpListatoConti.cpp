@@ -44,10 +44,10 @@ QString zeroBlank(double v)
 
 TRpListatoConti::TRpListatoConti(
     const TDmListatoConti &data, const TDatiStampaListatoConti &dati, Options options)
-    : BandReport(ListingBands::a4(QStringLiteral("Listato conti"), true, QMarginsF(10, 8, 10, 8)))
-    , m_data(data)
+    : ListingReport(
+        ListingBands::a4(QStringLiteral("Listato conti"), true, QMarginsF(10, 8, 10, 8)), data,
+        std::move(options))
     , m_dati(dati)
-    , m_options(std::move(options))
 {
 }
 

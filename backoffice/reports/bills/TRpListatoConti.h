@@ -1,14 +1,13 @@
 #pragma once
 
-#include "BandReport.h"
-#include "ListingBands.h"
+#include "ListingReport.h"
 #include "TDmListatoConti.h"
 
 #include <QDateTime>
 
 // "Listato conti", A4 landscape: one line per closed sale with its amounts and payment
 // split, grouped by cash desk with the desk's totals, and the totals of the period.
-class TRpListatoConti : public BandReport {
+class TRpListatoConti : public ListingReport<TDmListatoConti> {
 public:
     using Options = ListingOptions;
 
@@ -20,7 +19,6 @@ public:
         TDmListatoConti &data, const TDatiStampaListatoConti &dati, const Options &options);
 
 protected:
-    int rowCount() const override { return int(m_data.rows().size()); }
     ReportBand detail(int row) override;
     ReportBand pageHeader(const ReportPageInfo &info) override;
     ReportBand columnHeader(const ReportPageInfo &info) override;
@@ -34,7 +32,5 @@ protected:
 private:
     ReportBand totals(const ReportTotals &totals, bool desk);
 
-    const TDmListatoConti &m_data;
     TDatiStampaListatoConti m_dati;
-    Options m_options;
 };

@@ -111,10 +111,8 @@ ReportPageSetup pageFor(int colonne)
 
 TRpListatoCarteCredito::TRpListatoCarteCredito(
     const TDmListatoCarteCredito &data, const TDatiStampaCarteCredito &dati, Options options)
-    : BandReport(pageFor(dati.Colonne))
-    , m_data(data)
+    : ListingReport(pageFor(dati.Colonne), data, std::move(options))
     , m_dati(dati)
-    , m_options(std::move(options))
 {
 }
 

@@ -25,9 +25,7 @@ const ListingColumns Columns({
 } // namespace
 
 TRpUscite::TRpUscite(const TDmRpUscite &data, Options options)
-    : BandReport(ListingBands::a4(QStringLiteral("Spese")))
-    , m_data(data)
-    , m_options(std::move(options))
+    : ListingReport(ListingBands::a4(QStringLiteral("Spese")), data, std::move(options))
 {
 }
 

@@ -52,10 +52,8 @@ const ListingColumns L({
 
 TRpEstrattoConto::TRpEstrattoConto(
     const TDmEstrattoConto &data, const TDatiStampaEstrattoConto &dati, Options options)
-    : BandReport(ReportPageSetup {})
-    , m_data(data)
+    : ListingReport(ReportPageSetup {}, data, std::move(options))
     , m_dati(dati)
-    , m_options(std::move(options))
     , m_balance(TDmEstrattoConto::ShowBalance(dati))
 {
 }
@@ -157,10 +155,8 @@ ReportDocument TRpEstrattoConto::Execute(
 
 TRpListatoControllo::TRpListatoControllo(
     const TDmEstrattoConto &data, const TDatiStampaEstrattoConto &dati, Options options)
-    : BandReport(ReportPageSetup {})
-    , m_data(data)
+    : ListingReport(ReportPageSetup {}, data, std::move(options))
     , m_dati(dati)
-    , m_options(std::move(options))
 {
 }
 

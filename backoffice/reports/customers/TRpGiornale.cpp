@@ -139,11 +139,9 @@ void cell(ReportBand &band, int column, double y, const QString &text, const Rep
 
 TRpGiornale::TRpGiornale(
     const TDmGiornale &data, const QDate &inizio, const QDate &fine, Options options)
-    : BandReport(ListingBands::a4(QStringLiteral("Giornale clienti")))
-    , m_data(data)
+    : ListingReport(ListingBands::a4(QStringLiteral("Giornale clienti")), data, std::move(options))
     , m_inizio(inizio)
     , m_fine(fine)
-    , m_options(std::move(options))
 {
 }
 

@@ -43,10 +43,8 @@ QString percent(double v)
 
 TRpListatoFatture::TRpListatoFatture(
     const TDmRpListatoFatture &data, const TDatiStampaListatoFatture &dati, Options options)
-    : BandReport(ListingBands::a4(QStringLiteral("Listato Fatture")))
-    , m_data(data)
+    : ListingReport(ListingBands::a4(QStringLiteral("Listato Fatture")), data, std::move(options))
     , m_dati(dati)
-    , m_options(std::move(options))
 {
 }
 

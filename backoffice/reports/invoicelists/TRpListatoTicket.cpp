@@ -26,10 +26,8 @@ const ListingColumns Columns(
 
 TRpListatoTicket::TRpListatoTicket(
     const TDmRpListatoTicket &data, const TDatiStampaListatoTicket &dati, Options options)
-    : BandReport(ListingBands::a4(QStringLiteral("Listato ticket")))
-    , m_data(data)
+    : ListingReport(ListingBands::a4(QStringLiteral("Listato ticket")), data, std::move(options))
     , m_dati(dati)
-    , m_options(std::move(options))
 {
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "BandReport.h"
-#include "ListingBands.h"
+#include "ListingReport.h"
 #include "TDmRpListatoTicket.h"
 
 // "Listato ticket", A4 portrait: the ticket slots of a period under their issuer, with the
 // issuer's count and total.
-class TRpListatoTicket : public BandReport {
+class TRpListatoTicket : public ListingReport<TDmRpListatoTicket> {
 public:
     using Options = ListingOptions;
 
@@ -18,7 +17,6 @@ public:
         TDmRpListatoTicket &data, const TDatiStampaListatoTicket &dati, const Options &options);
 
 protected:
-    int rowCount() const override { return int(m_data.rows().size()); }
     ReportBand detail(int row) override;
     ReportBand pageHeader(const ReportPageInfo &info) override;
     ReportBand columnHeader(const ReportPageInfo &info) override;
@@ -29,7 +27,5 @@ protected:
     ReportBand groupFooter(int level, int lastRow, const ReportTotals &totals) override;
 
 private:
-    const TDmRpListatoTicket &m_data;
     TDatiStampaListatoTicket m_dati;
-    Options m_options;
 };

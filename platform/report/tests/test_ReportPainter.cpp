@@ -29,8 +29,8 @@ QImage laidOut(const ReportItem &item)
     painter.setFont(font);
     painter.setPen(item.color);
     const QRectF r = item.rect;
-    painter.drawText(QRectF(r.x() * DotsPerMm, r.y() * DotsPerMm, r.width() * DotsPerMm,
-                         r.height() * DotsPerMm),
+    painter.drawText(
+        QRectF(r.x() * DotsPerMm, r.y() * DotsPerMm, r.width() * DotsPerMm, r.height() * DotsPerMm),
         int(item.alignment) | Qt::TextDontClip, item.text);
     return image;
 }
