@@ -4,6 +4,7 @@
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
+#include <array>
 #include <optional>
 
 namespace {
@@ -29,8 +30,25 @@ struct TextState {
     bool fontSet = false;
     ReportFont font;
     std::optional<QFontMetricsF> metrics;
+    // The advance of each Latin-1 character in the font (-1: not measured yet): without
+    // kerning or shaping a line's advance is the sum of its characters'.
+    std::array<qreal, 256> advances;
     bool penSet = false;
     QColor color;
+
+    qreal advance(const QString &text)
+    {
+        qreal sum = 0;
+        for (const QChar c : text) {
+            if (c.unicode() > 0xFF)
+                return metrics->horizontalAdvance(text);
+            qreal &a = advances[c.unicode()];
+            if (a < 0)
+                a = metrics->horizontalAdvance(c);
+            sum += a;
+        }
+        return sum;
+    }
 };
 
 // A text that lays out as one left-to-right line: no breaks, tabs or wrapping.
@@ -50,9 +68,9 @@ bool singleLine(const ReportItem &item)
 // line (ascent and descent) at the top, bottom or middle of the rectangle, its advance
 // at the left, right or centre. Drawing it there skips the text layout, most of the
 // cost of a listing's thousands of cells.
-QPointF baselineOf(
-    const QRectF &r, Qt::Alignment alignment, const QFontMetricsF &fm, const QString &text)
+QPointF baselineOf(const QRectF &r, Qt::Alignment alignment, TextState &state, const QString &text)
 {
+    const QFontMetricsF &fm = *state.metrics;
     const qreal height = fm.ascent() + fm.descent();
     qreal y = 0;
     if (alignment & Qt::AlignBottom)
@@ -61,7 +79,7 @@ QPointF baselineOf(
         y = (r.height() - height) / 2;
     qreal x = 0;
     if (alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
-        const qreal advance = fm.horizontalAdvance(text);
+        const qreal advance = state.advance(text);
         x = alignment & Qt::AlignRight ? r.width() - advance : (r.width() - advance) / 2;
     }
     return QPointF(r.x() + x, r.y() + y + fm.ascent());
@@ -79,6 +97,7 @@ void paintText(QPainter &painter, const ReportItem &item, double dotsPerMm, cons
         state.font = item.font;
         state.fontSet = true;
         state.metrics.emplace(painter.font(), painter.device());
+        state.advances.fill(-1);
     }
     if (!state.penSet || state.color != item.color) {
         painter.setPen(item.color);
@@ -89,7 +108,7 @@ void paintText(QPainter &painter, const ReportItem &item, double dotsPerMm, cons
     if (item.text.isEmpty())
         return;
     if (singleLine(item)) {
-        painter.drawText(baselineOf(rect, item.alignment, *state.metrics, item.text), item.text);
+        painter.drawText(baselineOf(rect, item.alignment, state, item.text), item.text);
         return;
     }
     int flags = int(item.alignment) | Qt::TextDontClip;

@@ -48,6 +48,8 @@ TEST(ReportPainter, AOneLineTextLandsWhereTheLaidOutTextDoes)
         {"1.234,50", Qt::AlignRight | Qt::AlignVCenter, ReportFont::sans(7)},
         {" Totali", Qt::AlignLeft | Qt::AlignVCenter, ReportFont::sans(7, true)},
         {"Caffè e più ", Qt::AlignRight | Qt::AlignVCenter, ReportFont::serif(10)},
+        {"Importo €  -12,30", Qt::AlignRight | Qt::AlignVCenter, ReportFont::sans(8, true)},
+        {"N° cop. 1/2 «ÀÉÎÕÜ» fi ffl", Qt::AlignHCenter | Qt::AlignVCenter, ReportFont::sans(7)},
         {"Pagina: 3", Qt::AlignHCenter | Qt::AlignBottom, ReportFont::sans(8)},
         {"VERSA", Qt::AlignCenter, ReportFont::mono(9, true)},
         {"Data e ora stampa: 24/12/2026 10:15", Qt::AlignLeft | Qt::AlignTop,
