@@ -7,8 +7,7 @@
 
 // A listing over the rows of its data module (a class with rows()), with the options it
 // is printed with; the subclass fills the bands.
-template <class Data, class Options = ListingOptions>
-class ListingReport : public BandReport {
+template<class Data, class Options = ListingOptions> class ListingReport : public BandReport {
 protected:
     ListingReport(const ReportPageSetup &setup, const Data &data, Options options)
         : BandReport(setup)
