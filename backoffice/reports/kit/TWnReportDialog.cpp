@@ -1,12 +1,14 @@
 #include "TWnReportDialog.h"
 
 #include "CheckedStrToDate.h"
+#include "DeskLookups.h"
 #include "ListingBands.h"
 #include "OperationError.h"
 #include "ReportDocument.h"
 #include "ReportPreview.h"
 #include "ReportPrinting.h"
 #include "SystemClock.h"
+#include "TFRM_ALBGM.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +25,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 TWnReportDialog::TWnReportDialog(const QString &caption, int helpContext, QWidget *parent)
     : TDataForm(parent)
@@ -140,6 +143,24 @@ void TWnReportDialog::addPeriodRow(
     h->addWidget(time);
     h->addStretch();
     form()->addRow(caption, row);
+}
+
+QLineEdit *TWnReportDialog::addMerchClassField(int n)
+{
+    // The lookup needs the edit that addDecodeField is about to make.
+    auto field = std::make_shared<QLineEdit *>(nullptr);
+    *field = addDecodeField(n, QStringLiteral("Class. merceologica"), 5, false, [this, n, field] {
+        QLineEdit *edit = *field;
+        TFRM_ALBGM &tree = lookups().Albgm();
+        tree.SelectedGroup.clear();
+        tree.exec();
+        if (!tree.SelectedGroup.isEmpty() && tree.SelectedGroup != edit->text()) {
+            edit->setText(tree.SelectedGroup);
+            DecodeFields(n);
+        }
+        edit->setFocus();
+    });
+    return *field;
 }
 
 void TWnReportDialog::addDateRange(QLineEdit *&from, QLineEdit *&to)

@@ -54,6 +54,9 @@ protected:
     QLineEdit *addDecodeField(int n, const QString &caption, int table, bool digitsOnly,
         std::function<void()> lookup = {});
     QLabel *decodeLabel(int n) const;
+    // Decode field n for a merchandise class ("Class. merceologica"), looked up in the
+    // class tree.
+    QLineEdit *addMerchClassField(int n);
     // A date edit (today) and a time edit side by side.
     void addPeriodRow(
         const QString &caption, QLineEdit *&date, QLineEdit *&time, const QString &hhmm);
