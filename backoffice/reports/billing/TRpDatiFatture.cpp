@@ -39,6 +39,20 @@ void headings(ReportBand &band, int count)
         cell(band, Column(c), 5.5, QString::fromUtf8(Columns[c].heading), Bold);
 }
 
+// One meal: its time, its count, amount and receipt number, and what it adds to the
+// totals.
+ReportBand meal(const DatiFattureRow &d)
+{
+    ReportBand band(H);
+    cell(band, DataOra, 0, F::DateTime(d.insertedAt), Value);
+    cell(band, Pasti, 0, QStringLiteral("1"), Value);
+    cell(band, Importo, 0, F::Money(d.amount), Value);
+    cell(band, Ricevuta, 0, QString::number(d.receipt), Value);
+    band.addTotal(Count, 1);
+    band.addTotal(Amount, d.amount);
+    return band;
+}
+
 QString whole(double v)
 {
     return QString::number(qRound64(v));
@@ -125,15 +139,7 @@ ReportBand TRpDatiFattureBadge::groupHeader(int level, int firstRow)
 
 ReportBand TRpDatiFattureBadge::detail(int r)
 {
-    const DatiFattureRow &d = row(r);
-    ReportBand band(H);
-    cell(band, DataOra, 0, F::DateTime(d.insertedAt), Value);
-    cell(band, Pasti, 0, QStringLiteral("1"), Value);
-    cell(band, Importo, 0, F::Money(d.amount), Value);
-    cell(band, Ricevuta, 0, QString::number(d.receipt), Value);
-    band.addTotal(Count, 1);
-    band.addTotal(Amount, d.amount);
-    return band;
+    return meal(row(r));
 }
 
 ReportBand TRpDatiFattureBadge::groupFooter(int level, int, const ReportTotals &totals)
@@ -177,15 +183,9 @@ ReportBand TRpDatiFattureBuoni::groupHeader(int, int firstRow)
 ReportBand TRpDatiFattureBuoni::detail(int r)
 {
     const DatiFattureRow &d = row(r);
-    ReportBand band(H);
-    cell(band, DataOra, 0, F::DateTime(d.insertedAt), Value);
-    cell(band, Pasti, 0, QStringLiteral("1"), Value);
-    cell(band, Importo, 0, F::Money(d.amount), Value);
-    cell(band, Ricevuta, 0, QString::number(d.receipt), Value);
+    ReportBand band = meal(d);
     cell(band, Operazione, 0, QString::number(d.progressivo), Value);
     cell(band, Coperti, 0, QString::number(d.covers), Value);
-    band.addTotal(Count, 1);
-    band.addTotal(Amount, d.amount);
     band.addTotal(Covers, d.covers);
     return band;
 }
