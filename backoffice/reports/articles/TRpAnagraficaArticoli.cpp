@@ -1,5 +1,7 @@
 #include "TRpAnagraficaArticoli.h"
 
+#include "ListingBands.h"
+#include "ListingColumns.h"
 #include "SalesReportFormats.h"
 
 namespace F = SalesReportFormats;
@@ -9,32 +11,20 @@ const ReportFont Value = ReportFont::sans(7);
 const ReportFont Bold = ReportFont::sans(7, true);
 constexpr double RowHeight = 4;
 
-struct Column {
-    const char *heading;
-    double width;
-    bool right;
-};
-const Column Columns[] = {
-    {"Cod. art.", 12, true},
-    {"Descrizione breve", 26, false},
-    {"Descrizione", 42, false},
-    {"Prezzo", 15, true},
-    {"IVA %", 10, true},
-    {"Tipo prodotto", 20, false},
-    {"Settore", 20, false},
-    {"Classificazione merceologica", 23, false},
-    {"Giacen za", 11, true},
-    {"Giac. min.", 11, true},
-};
-
-ReportPageSetup a4()
-{
-    ReportPageSetup s;
-    s.paperSize = QSizeF(210, 297);
-    s.margins = QMarginsF(10, 10, 10, 10);
-    s.title = QStringLiteral("Stampa Anagrafica Articoli");
-    return s;
-}
+const ListingColumns Columns = ListingColumns::sideBySide(
+    {
+        {"", "Cod. art.", 12, true},
+        {"", "Descrizione breve", 26, false},
+        {"", "Descrizione", 42, false},
+        {"", "Prezzo", 15, true},
+        {"", "IVA %", 10, true},
+        {"", "Tipo prodotto", 20, false},
+        {"", "Settore", 20, false},
+        {"", "Classificazione merceologica", 23, false},
+        {"", "Giacen za", 11, true},
+        {"", "Giac. min.", 11, true},
+    },
+    0.6);
 
 QString stock(const QVariant &v)
 {
@@ -50,13 +40,12 @@ QString number(double v)
 
 TRpAnagraficaArticoli::TRpAnagraficaArticoli(const TDmRpAnagraficaArticoli &data,
     const TDatiStampaAnagraficaArticoli &selections, int orderKind, Options options)
-    : BandReport(a4())
-    , m_data(data)
+    : ListingReport(
+        ListingBands::a4(QStringLiteral("Stampa Anagrafica Articoli")), data, std::move(options))
     , m_sel(selections)
     , m_order(orderKind)
     , m_grouped(
           orderKind == int(ArticleOrderKind::Settore) || orderKind == int(ArticleOrderKind::Classe))
-    , m_options(std::move(options))
 {
 }
 
@@ -89,15 +78,9 @@ QList<std::pair<QString, QString>> TRpAnagraficaArticoli::ShowSelections() const
 
 ReportBand TRpAnagraficaArticoli::pageHeader(const ReportPageInfo &)
 {
-    const double w = pageSetup().contentWidth();
-    ReportBand band(14);
-    band.addText(QRectF(0, 0, w, 6), m_options.companyName, ReportFont::sans(11, true));
-    band.addText(QRectF(0, 7, w / 2, 6), QStringLiteral("Stampa Anagrafica Articoli"),
-        ReportFont::sans(11, true));
-    band.addText(QRectF(w / 2, 7, w / 2, 6),
-        QStringLiteral("Data e ora stampa: ") + F::DateTime(m_options.printedAt), Value,
-        Qt::AlignRight | Qt::AlignVCenter);
-    return band;
+    return ListingBands::companyOverTitle(pageSetup().contentWidth(), m_options.companyName,
+        QStringLiteral("Stampa Anagrafica Articoli"), m_options.printedAt,
+        ReportFont::sans(11, true), Value);
 }
 
 ReportBand TRpAnagraficaArticoli::columnHeader(const ReportPageInfo &)
@@ -116,12 +99,7 @@ ReportBand TRpAnagraficaArticoli::columnHeader(const ReportPageInfo &)
     }
     y += 2; // spacer
     band.addBox(QRectF(0, y, w, 8), m_options.frameWidth, m_options.bandColor);
-    double x = 0;
-    for (const Column &c : Columns) {
-        band.addWrappedText(x + 0.6, y + 0.3, c.width - 1.2, QString::fromUtf8(c.heading), Bold,
-            c.right ? Qt::AlignRight : Qt::AlignLeft);
-        x += c.width;
-    }
+    Columns.addWrappedHeadings(band, y + 0.3, Bold);
     band.setHeight(y + 10);
     return band;
 }
@@ -153,23 +131,13 @@ ReportBand TRpAnagraficaArticoli::detail(int row)
         m_data.productType(r.TIPOPRODOTTO), m_data.sector(r.SETTORESTAMPA),
         m_data.merchClass(r.CLASSMERCEOLOGICA), stock(r.NR_GIACENZA), stock(r.NR_GIACENZA_MINIMA)};
     ReportBand band(RowHeight);
-    double x = 0;
-    for (int i = 0; i < values.size(); ++i) {
-        const Column &c = Columns[i];
-        if (!values[i].isEmpty())
-            band.addText(QRectF(x + 0.6, 0, c.width - 1.2, RowHeight), values[i], Value,
-                (c.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        x += c.width;
-    }
+    Columns.addRow(band, 0, RowHeight, values, Value);
     return band;
 }
 
 ReportBand TRpAnagraficaArticoli::pageFooter(const ReportPageInfo &)
 {
-    ReportBand band(7);
-    band.addPageNumber(QRectF(0, 2, pageSetup().contentWidth(), 5), QStringLiteral("Pagina: %1"),
-        Value, Qt::AlignRight | Qt::AlignVCenter);
-    return band;
+    return ListingBands::pageNumberFooter(pageSetup().contentWidth(), Value, true, 7, 2);
 }
 
 ReportDocument TRpAnagraficaArticoli::Execute(TDmRpAnagraficaArticoli &data,

@@ -1,22 +1,15 @@
 #pragma once
 
-#include "BandReport.h"
-#include "SystemClock.h"
+#include "ListingReport.h"
 #include "TDmRpAnagraficaArticoli.h"
 
-#include <QColor>
 #include <QDateTime>
 
 // "Stampa Anagrafica Articoli", A4 portrait: the selections that were set, then the
 // articles, grouped by print sector or by class when ordered by them.
-class TRpAnagraficaArticoli : public BandReport {
+class TRpAnagraficaArticoli : public ListingReport<TDmRpAnagraficaArticoli> {
 public:
-    struct Options {
-        QString companyName;
-        QColor bandColor;
-        double frameWidth = 0.2;
-        QDateTime printedAt = SystemClock::now();
-    };
+    using Options = ListingOptions;
 
     TRpAnagraficaArticoli(const TDmRpAnagraficaArticoli &data,
         const TDatiStampaAnagraficaArticoli &selections, int orderKind, Options options);
@@ -26,7 +19,6 @@ public:
         const TDatiStampaAnagraficaArticoli &selections, int orderKind, const Options &options);
 
 protected:
-    int rowCount() const override { return int(m_data.rows().size()); }
     ReportBand detail(int row) override;
     ReportBand pageHeader(const ReportPageInfo &info) override;
     ReportBand columnHeader(const ReportPageInfo &info) override;
@@ -39,9 +31,7 @@ private:
     // The captions and values of the selections that are set.
     QList<std::pair<QString, QString>> ShowSelections() const;
 
-    const TDmRpAnagraficaArticoli &m_data;
     TDatiStampaAnagraficaArticoli m_sel;
     int m_order;
     bool m_grouped;
-    Options m_options;
 };

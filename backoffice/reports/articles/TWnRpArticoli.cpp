@@ -2,7 +2,6 @@
 
 #include "DeskLookups.h"
 #include "OperationError.h"
-#include "TFRM_ALBGM.h"
 #include "TRpAnagraficaArticoli.h"
 
 #include <QCheckBox>
@@ -35,16 +34,7 @@ TWnRpArticoli::TWnRpArticoli(Database *db, QWidget *parent)
     m_prezzoA->setToolTip(QStringLiteral("Prezzo finale"));
     form()->addRow(QStringLiteral("Prezzo da"), m_prezzoDa);
     form()->addRow(QStringLiteral("a"), m_prezzoA);
-    m_fields[1] = addDecodeField(2, QStringLiteral("Class. merceologica"), 5, false, [this] {
-        TFRM_ALBGM &tree = lookups().Albgm();
-        tree.SelectedGroup.clear();
-        tree.exec();
-        if (!tree.SelectedGroup.isEmpty() && tree.SelectedGroup != m_fields[1]->text()) {
-            m_fields[1]->setText(tree.SelectedGroup);
-            DecodeFields(2);
-        }
-        m_fields[1]->setFocus();
-    });
+    m_fields[1] = addMerchClassField(2);
     m_fields[2] = addDecodeField(3, QStringLiteral("Tipo prodotto"), 6, true);
     m_sottoscorta = new QCheckBox(QStringLiteral("solo articoli sotto scorta"), this);
     form()->addRow(m_sottoscorta);
@@ -86,13 +76,8 @@ void TWnRpArticoli::Execute(int tag)
     if (!m_db)
         throw OperationError(QStringLiteral("TWnRpArticoli.Execute: archivio non disponibile"));
     TDmRpAnagraficaArticoli data(*m_db);
-    const DeskReportLook look = DeskReportLook::of(settings());
-    TRpAnagraficaArticoli::Options o;
-    o.companyName = look.companyName;
-    o.bandColor = look.bandColor;
-    o.frameWidth = look.frameWidth;
     const ReportDocument doc
-        = TRpAnagraficaArticoli::Execute(data, Selections(), ArticleOrderKind(), o);
+        = TRpAnagraficaArticoli::Execute(data, Selections(), ArticleOrderKind(), listingOptions());
     if (doc.pageCount() > 0)
         send(doc, tag == 0, true);
 }

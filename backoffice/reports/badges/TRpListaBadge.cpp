@@ -43,9 +43,7 @@ ReportPageSetup a4()
 } // namespace
 
 TRpListaBadge::TRpListaBadge(const TDmListaBadge &data, Options options)
-    : BandReport(a4())
-    , m_data(data)
-    , m_options(std::move(options))
+    : ListingReport(a4(), data, std::move(options))
 {
 }
 

@@ -1,20 +1,20 @@
 #pragma once
 
-#include "BandReport.h"
+#include "ListingReport.h"
 #include "SystemClock.h"
 #include "TDmListaBadge.h"
 
 #include <QDateTime>
 
+struct TRpListaBadgeOptions : ListingOptions {
+    bool nuovaPagina = false;
+};
+
 // "Lista Badge", A4 portrait: the badges customer by customer, a new page for each
 // customer when asked.
-class TRpListaBadge : public BandReport {
+class TRpListaBadge : public ListingReport<TDmListaBadge, TRpListaBadgeOptions> {
 public:
-    struct Options {
-        QString companyName;
-        bool nuovaPagina = false;
-        QDateTime printedAt = SystemClock::now();
-    };
+    using Options = TRpListaBadgeOptions;
 
     TRpListaBadge(const TDmListaBadge &data, Options options);
 
@@ -22,7 +22,6 @@ public:
     static ReportDocument Document(const TDmListaBadge &data, const Options &options);
 
 protected:
-    int rowCount() const override { return int(m_data.rows().size()); }
     ReportBand detail(int row) override;
     ReportBand pageHeader(const ReportPageInfo &info) override;
     ReportBand pageFooter(const ReportPageInfo &info) override;
@@ -33,6 +32,4 @@ protected:
     bool groupStartsNewPage(int) const override { return m_options.nuovaPagina; }
 
 private:
-    const TDmListaBadge &m_data;
-    Options m_options;
 };

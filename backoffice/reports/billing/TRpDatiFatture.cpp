@@ -1,5 +1,6 @@
 #include "TRpDatiFatture.h"
 
+#include "ListingColumns.h"
 #include "SalesReportFormats.h"
 
 namespace F = SalesReportFormats;
@@ -13,30 +14,43 @@ const QString Count = QStringLiteral("n");
 const QString Amount = QStringLiteral("importo");
 const QString Covers = QStringLiteral("coperti");
 
-// Left edges and widths of the columns, in millimetres.
-struct Col {
-    double x, w;
-    Qt::Alignment a;
-};
-const Col DataOra {10, 38, Qt::AlignLeft};
-const Col Pasti {50, 16, Qt::AlignRight};
-const Col Importo {68, 26, Qt::AlignRight};
-const Col Ricevuta {96, 20, Qt::AlignRight};
-const Col Operazione {118, 22, Qt::AlignRight};
-const Col Coperti {142, 16, Qt::AlignRight};
+// Data - Ora, Pasti, Importo, Nr. Ric.; the vouchers' listing adds Nr. Op. and Cop.
+enum Column { DataOra, Pasti, Importo, Ricevuta, Operazione, Coperti };
+const ListingColumns Columns(
+    {
+        {"", "Data - Ora", 38, false, 10},
+        {"", "Pasti", 16, true, 50},
+        {"", "Importo", 26, true, 68},
+        {"", "Nr. Ric.", 20, true, 96},
+        {"", "Nr. Op.", 22, true, 118},
+        {"", "Cop.", 16, true, 142},
+    },
+    0.6);
 
-void cell(ReportBand &band, const Col &c, double y, const QString &text, const ReportFont &font)
+void cell(ReportBand &band, Column c, double y, const QString &text, const ReportFont &font)
 {
-    band.addText(QRectF(c.x + 0.6, y, c.w - 1.2, H), text, font, c.a | Qt::AlignVCenter);
+    band.addText(Columns.cell(Columns[c], y, H), text, font, Columns[c].alignment());
 }
 
-ReportPageSetup a4(const QString &title)
+// The headings of the first `count` columns, under the group's title.
+void headings(ReportBand &band, int count)
 {
-    ReportPageSetup s;
-    s.paperSize = QSizeF(210, 297);
-    s.margins = QMarginsF(10, 10, 10, 10);
-    s.title = title;
-    return s;
+    for (int c = 0; c < count; ++c)
+        cell(band, Column(c), 5.5, QString::fromUtf8(Columns[c].heading), Bold);
+}
+
+// One meal: its time, its count, amount and receipt number, and what it adds to the
+// totals.
+ReportBand meal(const DatiFattureRow &d)
+{
+    ReportBand band(H);
+    cell(band, DataOra, 0, F::DateTime(d.insertedAt), Value);
+    cell(band, Pasti, 0, QStringLiteral("1"), Value);
+    cell(band, Importo, 0, F::Money(d.amount), Value);
+    cell(band, Ricevuta, 0, QString::number(d.receipt), Value);
+    band.addTotal(Count, 1);
+    band.addTotal(Amount, d.amount);
+    return band;
 }
 
 QString whole(double v)
@@ -53,7 +67,7 @@ TRpDatiFatture::TRpDatiFatture(Options options)
 
 ReportDocument TRpDatiFatture::Run(TDmRpDatiFatture &data, const TDatiStampaFattBadgeBuoni &params)
 {
-    setPageSetup(a4(reportTitle()));
+    setPageSetup(ListingBands::a4(reportTitle()));
     m_data = &data;
     m_params = params;
     ReportDocument doc;
@@ -119,24 +133,13 @@ ReportBand TRpDatiFattureBadge::groupHeader(int level, int firstRow)
     band.setBackground(m_options.bandColor);
     band.addText(QRectF(4, 0, 40, H), QStringLiteral("Badge: ") + QString::number(r.badge), Bold);
     band.addText(QRectF(46, 0, w - 46, H), QStringLiteral("Dip.: ") + r.holder, Bold);
-    cell(band, DataOra, 5.5, QStringLiteral("Data - Ora"), Bold);
-    cell(band, Pasti, 5.5, QStringLiteral("Pasti"), Bold);
-    cell(band, Importo, 5.5, QStringLiteral("Importo"), Bold);
-    cell(band, Ricevuta, 5.5, QStringLiteral("Nr. Ric."), Bold);
+    headings(band, 4);
     return band;
 }
 
 ReportBand TRpDatiFattureBadge::detail(int r)
 {
-    const DatiFattureRow &d = row(r);
-    ReportBand band(H);
-    cell(band, DataOra, 0, F::DateTime(d.insertedAt), Value);
-    cell(band, Pasti, 0, QStringLiteral("1"), Value);
-    cell(band, Importo, 0, F::Money(d.amount), Value);
-    cell(band, Ricevuta, 0, QString::number(d.receipt), Value);
-    band.addTotal(Count, 1);
-    band.addTotal(Amount, d.amount);
-    return band;
+    return meal(row(r));
 }
 
 ReportBand TRpDatiFattureBadge::groupFooter(int level, int, const ReportTotals &totals)
@@ -173,27 +176,16 @@ ReportBand TRpDatiFattureBuoni::groupHeader(int, int firstRow)
     band.setBackground(m_options.bandColor);
     band.addText(QRectF(0, 0, 20, H), QString::number(r.customer), Bold);
     band.addText(QRectF(21, 0, w - 21, H), r.customerName, Bold);
-    cell(band, DataOra, 5.5, QStringLiteral("Data - Ora"), Bold);
-    cell(band, Pasti, 5.5, QStringLiteral("Pasti"), Bold);
-    cell(band, Importo, 5.5, QStringLiteral("Importo"), Bold);
-    cell(band, Ricevuta, 5.5, QStringLiteral("Nr. Ric."), Bold);
-    cell(band, Operazione, 5.5, QStringLiteral("Nr. Op."), Bold);
-    cell(band, Coperti, 5.5, QStringLiteral("Cop."), Bold);
+    headings(band, 6);
     return band;
 }
 
 ReportBand TRpDatiFattureBuoni::detail(int r)
 {
     const DatiFattureRow &d = row(r);
-    ReportBand band(H);
-    cell(band, DataOra, 0, F::DateTime(d.insertedAt), Value);
-    cell(band, Pasti, 0, QStringLiteral("1"), Value);
-    cell(band, Importo, 0, F::Money(d.amount), Value);
-    cell(band, Ricevuta, 0, QString::number(d.receipt), Value);
+    ReportBand band = meal(d);
     cell(band, Operazione, 0, QString::number(d.progressivo), Value);
     cell(band, Coperti, 0, QString::number(d.covers), Value);
-    band.addTotal(Count, 1);
-    band.addTotal(Amount, d.amount);
     band.addTotal(Covers, d.covers);
     return band;
 }

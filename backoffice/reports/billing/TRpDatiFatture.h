@@ -1,22 +1,16 @@
 #pragma once
 
 #include "BandReport.h"
-#include "SystemClock.h"
+#include "ListingBands.h"
 #include "TDmRpDatiFatture.h"
 
-#include <QColor>
 #include <QDateTime>
 
 // The billing data of badge or voucher customers, A4 portrait: the sales of the period
 // customer by customer, with counts, amounts and (vouchers) covers.
 class TRpDatiFatture : public BandReport {
 public:
-    struct Options {
-        QString companyName;
-        QColor bandColor; // [Stampa Default] ColorBandeIntesta; invalid: none
-        double frameWidth = 0.2; // [Stampa Default] FrameWidth, in millimetres
-        QDateTime printedAt = SystemClock::now();
-    };
+    using Options = ListingOptions;
 
     // Reads the module's rows for this report's kind and lays them out; an empty
     // document (no page) when there are none or the query fails.

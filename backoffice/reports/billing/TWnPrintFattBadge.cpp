@@ -107,11 +107,7 @@ void TWnPrintFattBadge::Execute(int tag)
         throw OperationError(QStringLiteral("TWnPrintFattBadge.Execute: archivio non disponibile"));
     const TDatiStampaFattBadgeBuoni p = readParams();
     TDmRpDatiFatture data(m_db);
-    TRpDatiFatture::Options o;
-    const DeskReportLook look = DeskReportLook::of(settings());
-    o.companyName = look.companyName;
-    o.bandColor = look.bandColor;
-    o.frameWidth = look.frameWidth;
+    const TRpDatiFatture::Options o = listingOptions();
     TRpDatiFattureBadge badge(o);
     TRpDatiFattureBuoni buoni(o);
     TRpDatiFatture &report = m_badge->isChecked() ? static_cast<TRpDatiFatture &>(badge)

@@ -2,7 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
-#include "QueryColumns.h"
+#include "DbRow.h"
 
 #include <QHash>
 #include <QSet>
@@ -40,11 +40,6 @@ QList<QList<int>> saleSlices(const QList<ListatoContiRow> &rows)
     return slices;
 }
 
-double num(QueryColumns &c, const char *field)
-{
-    return c.value(QLatin1String(field)).toDouble();
-}
-
 } // namespace
 
 QString BillsDocumentKind(int tipoDocumento)
@@ -80,13 +75,13 @@ void TDmListatoConti::OpenBillsQuery(const TDatiStampaListatoConti &dati)
     m_desks.clear();
     m_testBills = ChooseBillsDatabase(dati);
     try {
-        readSales(m_testBills ? *m_prova : m_main, dati);
+        const Selection sel = selection(dati);
+        readSales(m_testBills ? *m_prova : m_main, sel, dati.Ordinamento);
         QSqlQuery q = m_main.exec(QStringLiteral("SELECT ID, DESCRIZIONE FROM TAB_CASS"));
         while (q.next())
             m_desks.insert(q.value(QStringLiteral("ID")).toInt(),
                 q.value(QStringLiteral("DESCRIZIONE")).toString());
-        readCovers();
-        readBookings();
+        readCoversAndBookings(sel);
     } catch (const DbError &e) {
         m_rows.clear();
         throwOperationError(QStringLiteral("TDmListatoConti"), QStringLiteral("OpenBillsQuery"),
@@ -94,124 +89,167 @@ void TDmListatoConti::OpenBillsQuery(const TDatiStampaListatoConti &dati)
     }
 }
 
-void TDmListatoConti::readSales(Database &db, const TDatiStampaListatoConti &dati)
+TDmListatoConti::Selection TDmListatoConti::selection(const TDatiStampaListatoConti &dati) const
 {
-    const QString date
-        = m_testBills ? QStringLiteral("DATAINSERIMENTO") : QStringLiteral("DATAEMISSIONEDOC");
-    QString sql = QStringLiteral(
-        "SELECT PROGRESSIVO, CASSA, NTAVOLO, IMPORTO, IMPORTOSCONTATO, MAGGIORAZIONEIMP, "
-        "IMPORTONETTO, IMPBADGE, IMPBUONO, IMPTICKET, IMPCARTACREDITO, IMPCONTANTI, RESTO, "
-        "TIPODOCUMENTO, %1 AS DATADOC, CLIENTEBADGE, NUMEROBADGE FROM Venditat "
-        "WHERE %1 >= :DATAINIZIO AND %1 <= :DATAFINE")
-                      .arg(date);
-    QVariantMap p {{QStringLiteral("DATAINIZIO"), dati.DataInizio},
+    Selection s;
+    s.date = m_testBills ? QStringLiteral("DATAINSERIMENTO") : QStringLiteral("DATAEMISSIONEDOC");
+    s.where = QStringLiteral("%1 >= :DATAINIZIO AND %1 <= :DATAFINE").arg(s.date);
+    s.params = {{QStringLiteral("DATAINIZIO"), dati.DataInizio},
         {QStringLiteral("DATAFINE"), dati.DataFine}};
     if (dati.Cassa != 0) {
-        sql += QStringLiteral(" AND CASSA = :CASSA");
-        p.insert(QStringLiteral("CASSA"), dati.Cassa);
+        s.where += QStringLiteral(" AND CASSA = :CASSA");
+        s.params.insert(QStringLiteral("CASSA"), dati.Cassa);
     }
     const QString kind = BillsDocumentKind(dati.TipoDocumento);
     if (!kind.isEmpty()) {
-        sql += QStringLiteral(" AND TIPODOCUMENTO = :TIPO");
-        p.insert(QStringLiteral("TIPO"), kind);
+        s.where += QStringLiteral(" AND TIPODOCUMENTO = :TIPO");
+        s.params.insert(QStringLiteral("TIPO"), kind);
     }
     if (dati.Operatore > 0) {
-        sql += QStringLiteral(" AND OPERATORE = :OPERATORE");
-        p.insert(QStringLiteral("OPERATORE"), dati.Operatore);
+        s.where += QStringLiteral(" AND OPERATORE = :OPERATORE");
+        s.params.insert(QStringLiteral("OPERATORE"), dati.Operatore);
     }
-    sql += dati.Ordinamento == 1 ? QStringLiteral(" ORDER BY CASSA, IMPORTO, PROGRESSIVO")
-                                 : QStringLiteral(" ORDER BY CASSA, %1, PROGRESSIVO").arg(date);
-    QSqlQuery q = db.exec(sql, p);
-    QueryColumns c(q);
+    return s;
+}
+
+void TDmListatoConti::readSales(Database &db, const Selection &s, int ordinamento)
+{
+    QString sql = QStringLiteral(
+        "SELECT PROGRESSIVO, CASSA, NTAVOLO, IMPORTO, IMPORTOSCONTATO, MAGGIORAZIONEIMP, "
+        "IMPORTONETTO, IMPBADGE, IMPBUONO, IMPTICKET, IMPCARTACREDITO, IMPCONTANTI, RESTO, "
+        "TIPODOCUMENTO, %1 AS DATADOC, CLIENTEBADGE, NUMEROBADGE FROM Venditat WHERE %2")
+                      .arg(s.date, s.where);
+    sql += ordinamento == 1 ? QStringLiteral(" ORDER BY CASSA, IMPORTO, PROGRESSIVO")
+                            : QStringLiteral(" ORDER BY CASSA, %1, PROGRESSIVO").arg(s.date);
+    QSqlQuery q = db.exec(sql, s.params);
+    const DbRow c(q);
     while (q.next()) {
         ListatoContiRow r;
-        r.PROGRESSIVO = c.value(QStringLiteral("PROGRESSIVO")).toInt();
-        r.CASSA = c.value(QStringLiteral("CASSA")).toInt();
-        r.NTAVOLO = c.value(QStringLiteral("NTAVOLO")).toInt();
-        r.IMPORTO = num(c, "IMPORTO");
-        r.CLK_MAGGSCONTO = num(c, "MAGGIORAZIONEIMP") - num(c, "IMPORTOSCONTATO");
-        r.IMPORTONETTO = num(c, "IMPORTONETTO");
-        r.IMPBADGE = num(c, "IMPBADGE");
-        r.IMPBUONO = num(c, "IMPBUONO");
-        r.IMPTICKET = num(c, "IMPTICKET");
-        r.IMPCARTACREDITO = num(c, "IMPCARTACREDITO");
-        r.IMPCONTANTISENZARESTO = num(c, "IMPCONTANTI") - num(c, "RESTO");
-        r.TIPODOCUMENTO = c.value(QStringLiteral("TIPODOCUMENTO")).toString();
-        r.DATA = c.value(QStringLiteral("DATADOC")).toDateTime();
-        r.CLIENTEBADGE = c.value(QStringLiteral("CLIENTEBADGE")).toInt();
-        r.NUMEROBADGE = c.value(QStringLiteral("NUMEROBADGE")).toInt();
+        r.PROGRESSIVO = c.integer(QStringLiteral("PROGRESSIVO"));
+        r.CASSA = c.integer(QStringLiteral("CASSA"));
+        r.NTAVOLO = c.integer(QStringLiteral("NTAVOLO"));
+        r.IMPORTO = c.number(QStringLiteral("IMPORTO"));
+        r.CLK_MAGGSCONTO = c.number(QStringLiteral("MAGGIORAZIONEIMP"))
+            - c.number(QStringLiteral("IMPORTOSCONTATO"));
+        r.IMPORTONETTO = c.number(QStringLiteral("IMPORTONETTO"));
+        r.IMPBADGE = c.number(QStringLiteral("IMPBADGE"));
+        r.IMPBUONO = c.number(QStringLiteral("IMPBUONO"));
+        r.IMPTICKET = c.number(QStringLiteral("IMPTICKET"));
+        r.IMPCARTACREDITO = c.number(QStringLiteral("IMPCARTACREDITO"));
+        r.IMPCONTANTISENZARESTO
+            = c.number(QStringLiteral("IMPCONTANTI")) - c.number(QStringLiteral("RESTO"));
+        r.TIPODOCUMENTO = c.text(QStringLiteral("TIPODOCUMENTO"));
+        r.DATA = c.timestamp(QStringLiteral("DATADOC"));
+        r.CLIENTEBADGE = c.integer(QStringLiteral("CLIENTEBADGE"));
+        r.NUMEROBADGE = c.integer(QStringLiteral("NUMEROBADGE"));
         m_rows << r;
     }
 }
 
-void TDmListatoConti::readCovers()
+QHash<int, TDmListatoConti::Booking> TDmListatoConti::readBookingRows(
+    const QString &column, const QList<int> &keys)
+{
+    // The first booking of each sale, in slices of bound keys.
+    QHash<int, Booking> bookings;
+    for (int from = 0; from < keys.size(); from += kSlice) {
+        QVariantMap p;
+        const QString list = inList(keys.mid(from, kSlice), p);
+        QSqlQuery q = m_main.exec(QStringLiteral("SELECT ID, NR_OPERAZIONE, NR_TICKET, DD_NOME, "
+                                                 "CT_SERVIZIO FROM M_Prenotazioni_T WHERE %1 IN "
+                                                 "(%2) ORDER BY NR_OPERAZIONE, ID")
+                                      .arg(column, list),
+            p);
+        const DbRow col(q);
+        while (q.next()) {
+            const int sale = col.integer(QStringLiteral("NR_OPERAZIONE"));
+            if (bookings.contains(sale))
+                continue;
+            Booking b;
+            b.ticket = col.text(QStringLiteral("NR_TICKET"));
+            b.nome = col.text(QStringLiteral("DD_NOME"));
+            // A service that is not a whole number has no menu: its column stays empty.
+            bool ok = false;
+            const int servizio = col.text(QStringLiteral("CT_SERVIZIO")).trimmed().toInt(&ok);
+            if (ok)
+                b.servizio = servizio;
+            bookings.insert(sale, b);
+        }
+    }
+    return bookings;
+}
+
+void TDmListatoConti::readCoversAndBookings(const Selection &sel)
 {
     if (m_rows.isEmpty())
         return;
     QSqlQuery c = m_main.exec(QStringLiteral("SELECT CODICECOPERTO FROM Cliente WHERE ID = 1"));
-    if (!c.next() || c.value(QStringLiteral("CODICECOPERTO")).isNull())
-        return;
-    const int coperto = c.value(QStringLiteral("CODICECOPERTO")).toInt();
-    // The first cover line of each sale, by its number alone.
+    std::optional<int> coperto;
+    if (c.next() && !c.value(QStringLiteral("CODICECOPERTO")).isNull())
+        coperto = c.value(QStringLiteral("CODICECOPERTO")).toInt();
+    // The quantity of the first cover line of each sale, by its number alone, and the
+    // sale's first booking.
     QHash<int, double> covers;
-    for (const QList<int> &slice : saleSlices(m_rows)) {
-        QVariantMap p {{QStringLiteral("COPERTO"), coperto}};
-        const QString list = inList(slice, p);
-        QSqlQuery q = m_main.exec(
-            QStringLiteral(
-                "SELECT PROGRESSIVO, QTAORDINATA FROM Venditad WHERE PROGRESSIVO IN (%1) "
-                "AND ARTICOLO = :COPERTO ORDER BY PROGRESSIVO, FRAZIONAMENTO, RIGA")
-                .arg(list),
-            p);
-        QueryColumns col(q);
-        while (q.next()) {
-            const int sale = col.value(QStringLiteral("PROGRESSIVO")).toInt();
-            if (!covers.contains(sale))
-                covers.insert(sale, col.value(QStringLiteral("QTAORDINATA")).toDouble());
+    QHash<int, Booking> bookings;
+    if (!m_testBills) {
+        // The sales are in this database: each sale looks up its own cover line and
+        // booking by its key, so the cost follows the listing and not the history. The
+        // article is no index condition (+): the lines are reached from the sale.
+        QVariantMap p = sel.params;
+        QString cover = QStringLiteral("NULL");
+        if (coperto) {
+            cover = QStringLiteral(
+                "(SELECT D.QTAORDINATA FROM Venditad D WHERE D.PROGRESSIVO = T.PROGRESSIVO AND "
+                "+D.ARTICOLO = :COPERTO ORDER BY D.FRAZIONAMENTO, D.RIGA LIMIT 1)");
+            p.insert(QStringLiteral("COPERTO"), *coperto);
         }
+        QSqlQuery q = m_main.exec(
+            QStringLiteral("SELECT T.PROGRESSIVO, %1 AS QTAORDINATA, (SELECT MIN(B.ID) FROM "
+                           "M_Prenotazioni_T B WHERE B.NR_OPERAZIONE = T.PROGRESSIVO) AS "
+                           "PRENOTAZIONE FROM Venditat T WHERE %2")
+                .arg(cover, sel.where),
+            p);
+        const DbRow col(q);
+        QList<int> booked;
+        while (q.next()) {
+            const int sale = col.integer(QStringLiteral("PROGRESSIVO"));
+            if (!col.isNull(QStringLiteral("QTAORDINATA")))
+                covers.insert(sale, col.number(QStringLiteral("QTAORDINATA")));
+            if (!col.isNull(QStringLiteral("PRENOTAZIONE")))
+                booked << col.integer(QStringLiteral("PRENOTAZIONE"));
+        }
+        std::sort(booked.begin(), booked.end());
+        booked.erase(std::unique(booked.begin(), booked.end()), booked.end());
+        bookings = readBookingRows(QStringLiteral("ID"), booked);
+    } else {
+        // Test bills: their numbers are looked up in this database in slices.
+        const QList<QList<int>> slices = saleSlices(m_rows);
+        if (coperto) {
+            for (const QList<int> &slice : slices) {
+                QVariantMap p {{QStringLiteral("COPERTO"), *coperto}};
+                const QString list = inList(slice, p);
+                QSqlQuery q = m_main.exec(QStringLiteral("SELECT PROGRESSIVO, QTAORDINATA FROM "
+                                                         "Venditad WHERE PROGRESSIVO IN (%1) AND "
+                                                         "ARTICOLO = :COPERTO ORDER BY "
+                                                         "PROGRESSIVO, FRAZIONAMENTO, RIGA")
+                                              .arg(list),
+                    p);
+                const DbRow col(q);
+                while (q.next()) {
+                    const int sale = col.integer(QStringLiteral("PROGRESSIVO"));
+                    if (!covers.contains(sale))
+                        covers.insert(sale, col.number(QStringLiteral("QTAORDINATA")));
+                }
+            }
+        }
+        QList<int> sales;
+        for (const QList<int> &slice : slices)
+            sales << slice;
+        bookings = readBookingRows(QStringLiteral("NR_OPERAZIONE"), sales);
     }
     for (ListatoContiRow &r : m_rows) {
         const auto it = covers.constFind(r.PROGRESSIVO);
         if (it != covers.cend())
             r.LKP_COPERTO = *it;
-    }
-}
-
-void TDmListatoConti::readBookings()
-{
-    if (m_rows.isEmpty())
-        return;
-    struct Booking {
-        QString ticket;
-        QString nome;
-        std::optional<int> servizio;
-    };
-    QHash<int, Booking> bookings;
-    for (const QList<int> &slice : saleSlices(m_rows)) {
-        QVariantMap p;
-        const QString list = inList(slice, p);
-        QSqlQuery q
-            = m_main.exec(QStringLiteral("SELECT ID, NR_OPERAZIONE, NR_TICKET, DD_NOME, "
-                                         "CT_SERVIZIO FROM M_Prenotazioni_T "
-                                         "WHERE NR_OPERAZIONE IN (%1) ORDER BY NR_OPERAZIONE, ID")
-                              .arg(list),
-                p);
-        QueryColumns col(q);
-        while (q.next()) {
-            const int sale = col.value(QStringLiteral("NR_OPERAZIONE")).toInt();
-            if (bookings.contains(sale))
-                continue;
-            Booking b;
-            b.ticket = col.value(QStringLiteral("NR_TICKET")).toString();
-            b.nome = col.value(QStringLiteral("DD_NOME")).toString();
-            // A service that is not a whole number has no menu: its column stays empty.
-            bool ok = false;
-            const int servizio
-                = col.value(QStringLiteral("CT_SERVIZIO")).toString().trimmed().toInt(&ok);
-            if (ok)
-                b.servizio = servizio;
-            bookings.insert(sale, b);
-        }
     }
     if (bookings.isEmpty())
         return;

@@ -2,6 +2,7 @@
 
 #include "TDatiStampaListatoConti.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QVariant>
@@ -57,9 +58,24 @@ public:
     QString deskDescription(int cassa) const { return m_desks.value(cassa); }
 
 private:
-    void readSales(Database &db, const TDatiStampaListatoConti &dati);
-    void readCovers();
-    void readBookings();
+    // The listing's sales: the condition on Venditat, its bound values, and the date
+    // column the period is read on.
+    struct Selection {
+        QString date;
+        QString where;
+        QVariantMap params;
+    };
+    Selection selection(const TDatiStampaListatoConti &dati) const;
+    void readSales(Database &db, const Selection &sel, int ordinamento);
+    struct Booking {
+        QString ticket;
+        QString nome;
+        std::optional<int> servizio;
+    };
+    // The first booking of each sale among those whose `column` (ID or NR_OPERAZIONE)
+    // is one of `keys`, by sale number.
+    QHash<int, Booking> readBookingRows(const QString &column, const QList<int> &keys);
+    void readCoversAndBookings(const Selection &sel);
 
     Database &m_main;
     Database *m_prova;

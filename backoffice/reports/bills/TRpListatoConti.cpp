@@ -1,5 +1,7 @@
 #include "TRpListatoConti.h"
 
+#include "ListingBands.h"
+#include "ListingColumns.h"
 #include "SalesReportFormats.h"
 
 namespace F = SalesReportFormats;
@@ -10,57 +12,29 @@ const ReportFont Bold = ReportFont::sans(7, true);
 const ReportFont Title = ReportFont::sans(12, true);
 constexpr double RowHeight = 4;
 
-struct Column {
-    const char *key;
-    const char *heading;
-    double width;
-    bool right;
-    bool summed;
-};
-
 // Left to right; the headings break at their line feeds.
-const Column Columns[] = {
-    {"progr", "Progr.", 16, true, false},
-    {"tav", "N° tav", 10, true, false},
-    {"cop", "N° cop", 10, true, true},
-    {"importo", "Importo \n\r(A)", 16, true, true},
-    {"maggsc", "Imp. Magg - Sc. (B)", 16, true, true},
-    {"netto", "Importo Totale\n\r(A+B)", 17, true, true},
-    {"badge", "Importo Badge", 15, true, true},
-    {"buono", "Importo Buono", 15, true, true},
-    {"ticket", "Importo Ticket", 15, true, true},
-    {"carta", "Importo Carta Cr.", 15, true, true},
-    {"contanti", "Importo Contanti", 16, true, true},
-    {"extra", "Importo extra", 15, true, false},
-    {"doc", "Doc", 8, false, false},
-    {"data", "Data documento", 27, false, false},
-    {"cliente", "Cliente", 12, true, false},
-    {"nrbadge", "Nr Badge", 12, true, false},
-    {"pren", "Nr. Pren.", 14, false, false},
-    {"nome", "", 28, false, false},
-};
-
-void addCells(
-    ReportBand &band, const QHash<QString, QString> &values, const ReportFont &font, double height)
-{
-    double x = 0;
-    for (const Column &c : Columns) {
-        const QString text = values.value(QLatin1String(c.key));
-        if (!text.isEmpty())
-            band.addText(QRectF(x + 0.6, 0, c.width - 1.2, height), text, font,
-                (c.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        x += c.width;
-    }
-}
-
-ReportPageSetup a4Landscape()
-{
-    ReportPageSetup s;
-    s.paperSize = QSizeF(297, 210);
-    s.margins = QMarginsF(10, 8, 10, 8);
-    s.title = QStringLiteral("Listato conti");
-    return s;
-}
+const ListingColumns Columns = ListingColumns::sideBySide(
+    {
+        {"progr", "Progr.", 16, true},
+        {"tav", "N° tav", 10, true},
+        {"cop", "N° cop", 10, true},
+        {"importo", "Importo \n(A)", 16, true},
+        {"maggsc", "Imp. Magg - Sc. (B)", 16, true},
+        {"netto", "Importo Totale\n(A+B)", 17, true},
+        {"badge", "Importo Badge", 15, true},
+        {"buono", "Importo Buono", 15, true},
+        {"ticket", "Importo Ticket", 15, true},
+        {"carta", "Importo Carta Cr.", 15, true},
+        {"contanti", "Importo Contanti", 16, true},
+        {"extra", "Importo extra", 15, true},
+        {"doc", "Doc", 8, false},
+        {"data", "Data documento", 27, false},
+        {"cliente", "Cliente", 12, true},
+        {"nrbadge", "Nr Badge", 12, true},
+        {"pren", "Nr. Pren.", 14, false},
+        {"nome", "", 28, false},
+    },
+    0.6);
 
 QString zeroBlank(double v)
 {
@@ -70,10 +44,10 @@ QString zeroBlank(double v)
 
 TRpListatoConti::TRpListatoConti(
     const TDmListatoConti &data, const TDatiStampaListatoConti &dati, Options options)
-    : BandReport(a4Landscape())
-    , m_data(data)
+    : ListingReport(
+        ListingBands::a4(QStringLiteral("Listato conti"), true, QMarginsF(10, 8, 10, 8)), data,
+        std::move(options))
     , m_dati(dati)
-    , m_options(std::move(options))
 {
 }
 
@@ -84,13 +58,8 @@ QVariant TRpListatoConti::groupKey(int, int row) const
 
 ReportBand TRpListatoConti::pageHeader(const ReportPageInfo &)
 {
-    const double w = pageSetup().contentWidth();
-    ReportBand band(14);
-    band.addText(QRectF(0, 0, w, 6), m_options.companyName, Title);
-    band.addText(QRectF(0, 7, w / 2, 6), QStringLiteral("Listato conti"), Title);
-    band.addText(QRectF(w / 2, 7, w / 2, 6),
-        QStringLiteral("Data e ora stampa: ") + F::DateTime(m_options.printedAt), Value,
-        Qt::AlignRight | Qt::AlignVCenter);
+    ReportBand band = ListingBands::companyOverTitle(pageSetup().contentWidth(),
+        m_options.companyName, QStringLiteral("Listato conti"), m_options.printedAt, Title, Value);
     band.setBackground(m_options.bandColor);
     band.setFrameWidth(m_options.frameWidth);
     return band;
@@ -121,14 +90,7 @@ ReportBand TRpListatoConti::groupHeader(int, int firstRow)
     band.addText(QRectF(26, 0, 120, 6), m_data.deskDescription(cassa), Bold);
     // The headings (the group's child band).
     band.addBox(QRectF(0, 7, w, 12), m_options.frameWidth, m_options.bandColor);
-    double x = 0;
-    for (const Column &c : Columns) {
-        QString heading = QString::fromUtf8(c.heading);
-        heading.remove(QLatin1Char('\r'));
-        band.addWrappedText(
-            x + 0.6, 7.5, c.width - 1.2, heading, Bold, c.right ? Qt::AlignRight : Qt::AlignLeft);
-        x += c.width;
-    }
+    Columns.addWrappedHeadings(band, 7.5, Bold);
     return band;
 }
 
@@ -136,28 +98,15 @@ ReportBand TRpListatoConti::detail(int row)
 {
     const ListatoContiRow &r = m_data.rows()[row];
     ReportBand band(RowHeight);
-    QHash<QString, QString> v;
-    v.insert("progr", QString::number(r.PROGRESSIVO));
-    v.insert("tav", F::BlankZero(F::Integer(r.NTAVOLO)));
-    if (r.LKP_COPERTO)
-        v.insert("cop", F::Integer(*r.LKP_COPERTO));
-    v.insert("importo", F::Money(r.IMPORTO));
-    v.insert("maggsc", zeroBlank(r.CLK_MAGGSCONTO));
-    v.insert("netto", F::Money(r.IMPORTONETTO));
-    v.insert("badge", zeroBlank(r.IMPBADGE));
-    v.insert("buono", zeroBlank(r.IMPBUONO));
-    v.insert("ticket", zeroBlank(r.IMPTICKET));
-    v.insert("carta", zeroBlank(r.IMPCARTACREDITO));
-    v.insert("contanti", F::Money(r.IMPCONTANTISENZARESTO));
-    if (r.CLK_EXTRA)
-        v.insert("extra", zeroBlank(*r.CLK_EXTRA));
-    v.insert("doc", r.TIPODOCUMENTO);
-    v.insert("data", F::DateTime(r.DATA));
-    v.insert("cliente", r.CLIENTEBADGE ? QString::number(r.CLIENTEBADGE) : QString());
-    v.insert("nrbadge", r.NUMEROBADGE ? QString::number(r.NUMEROBADGE) : QString());
-    v.insert("pren", r.NR_TICKET);
-    v.insert("nome", r.DD_NOME);
-    addCells(band, v, Value, RowHeight);
+    const QStringList values = {QString::number(r.PROGRESSIVO), F::BlankZero(F::Integer(r.NTAVOLO)),
+        r.LKP_COPERTO ? F::Integer(*r.LKP_COPERTO) : QString(), F::Money(r.IMPORTO),
+        zeroBlank(r.CLK_MAGGSCONTO), F::Money(r.IMPORTONETTO), zeroBlank(r.IMPBADGE),
+        zeroBlank(r.IMPBUONO), zeroBlank(r.IMPTICKET), zeroBlank(r.IMPCARTACREDITO),
+        F::Money(r.IMPCONTANTISENZARESTO), r.CLK_EXTRA ? zeroBlank(*r.CLK_EXTRA) : QString(),
+        r.TIPODOCUMENTO, F::DateTime(r.DATA),
+        r.CLIENTEBADGE ? QString::number(r.CLIENTEBADGE) : QString(),
+        r.NUMEROBADGE ? QString::number(r.NUMEROBADGE) : QString(), r.NR_TICKET, r.DD_NOME};
+    Columns.addRow(band, 0, RowHeight, values, Value);
     band.addTotal("cop", r.LKP_COPERTO.value_or(0));
     band.addTotal("importo", r.IMPORTO);
     band.addTotal("maggsc", r.CLK_MAGGSCONTO);
@@ -175,17 +124,12 @@ ReportBand TRpListatoConti::totals(const ReportTotals &t, bool desk)
     const double w = pageSetup().contentWidth();
     ReportBand band(desk ? 9 : 6);
     band.addBox(QRectF(0, 0, w, 6), m_options.frameWidth, m_options.bandColor);
-    QHash<QString, QString> v;
-    v.insert("progr", QStringLiteral(" Totali"));
     const QString cop = F::Integer(t.value("cop"));
-    v.insert("cop", desk ? F::BlankZero(cop) : cop);
-    v.insert("importo", F::Money(t.value("importo")));
-    v.insert("maggsc", zeroBlank(t.value("maggsc")));
-    v.insert("netto", F::Money(t.value("netto")));
-    for (const char *k : {"badge", "buono", "ticket", "carta"})
-        v.insert(QLatin1String(k), zeroBlank(t.value(QLatin1String(k))));
-    v.insert("contanti", F::Money(t.value("contanti")));
-    addCells(band, v, Bold, 6);
+    const QStringList values = {QStringLiteral(" Totali"), QString(),
+        desk ? F::BlankZero(cop) : cop, F::Money(t.value("importo")), zeroBlank(t.value("maggsc")),
+        F::Money(t.value("netto")), zeroBlank(t.value("badge")), zeroBlank(t.value("buono")),
+        zeroBlank(t.value("ticket")), zeroBlank(t.value("carta")), F::Money(t.value("contanti"))};
+    Columns.addRow(band, 0, 6, values, Bold);
     // The caption reads from the left of its cell.
     for (ReportItem &item : band.items())
         if (item.text == QLatin1String(" Totali"))
@@ -205,10 +149,7 @@ ReportBand TRpListatoConti::summary(const ReportTotals &t)
 
 ReportBand TRpListatoConti::pageFooter(const ReportPageInfo &)
 {
-    ReportBand band(6);
-    band.addPageNumber(QRectF(0, 1, pageSetup().contentWidth(), 5), QStringLiteral("Pagina: %1"),
-        Value, Qt::AlignRight | Qt::AlignVCenter);
-    return band;
+    return ListingBands::pageNumberFooter(pageSetup().contentWidth(), Value);
 }
 
 ReportDocument TRpListatoConti::Execute(

@@ -1,22 +1,15 @@
 #pragma once
 
-#include "BandReport.h"
-#include "SystemClock.h"
+#include "ListingReport.h"
 #include "TDmListatoConti.h"
 
-#include <QColor>
 #include <QDateTime>
 
 // "Listato conti", A4 landscape: one line per closed sale with its amounts and payment
 // split, grouped by cash desk with the desk's totals, and the totals of the period.
-class TRpListatoConti : public BandReport {
+class TRpListatoConti : public ListingReport<TDmListatoConti> {
 public:
-    struct Options {
-        QString companyName;
-        QColor bandColor; // invalid: no background
-        double frameWidth = 0.2;
-        QDateTime printedAt = SystemClock::now();
-    };
+    using Options = ListingOptions;
 
     TRpListatoConti(
         const TDmListatoConti &data, const TDatiStampaListatoConti &dati, Options options);
@@ -26,7 +19,6 @@ public:
         TDmListatoConti &data, const TDatiStampaListatoConti &dati, const Options &options);
 
 protected:
-    int rowCount() const override { return int(m_data.rows().size()); }
     ReportBand detail(int row) override;
     ReportBand pageHeader(const ReportPageInfo &info) override;
     ReportBand columnHeader(const ReportPageInfo &info) override;
@@ -40,7 +32,5 @@ protected:
 private:
     ReportBand totals(const ReportTotals &totals, bool desk);
 
-    const TDmListatoConti &m_data;
     TDatiStampaListatoConti m_dati;
-    Options m_options;
 };

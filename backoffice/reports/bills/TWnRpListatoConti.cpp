@@ -43,17 +43,8 @@ TWnRpListatoConti::~TWnRpListatoConti() = default;
 
 TDatiStampaListatoConti TWnRpListatoConti::Selections()
 {
-    const QDate inizio = checkedDate(m_dataIni);
-    const QDate fine = checkedDate(m_dataFine);
-    for (QLineEdit *e : {m_oraIni, m_oraFine})
-        if (!readTime(e->text())) {
-            QApplication::beep();
-            e->setFocus();
-            throw RefusedError(QStringLiteral("ATTENZIONE !!!\n\rOra errata o mancante"));
-        }
     TDatiStampaListatoConti d;
-    d.DataInizio = QDateTime(inizio, *readTime(m_oraIni->text()));
-    d.DataFine = QDateTime(fine, *readTime(m_oraFine->text()));
+    std::tie(d.DataInizio, d.DataFine) = checkedPeriod(m_dataIni, m_oraIni, m_dataFine, m_oraFine);
     d.Cassa = m_cassa->text().toInt();
     d.Operatore = m_operatore->text().toInt();
     d.NomeOperatore = decodeLabel(2)->text();
@@ -73,12 +64,7 @@ void TWnRpListatoConti::Execute(int tag)
         m_prova = m_ownProva.get();
     }
     TDmListatoConti data(*m_db, m_prova, m_saveTestBills);
-    const DeskReportLook look = DeskReportLook::of(settings());
-    TRpListatoConti::Options o;
-    o.companyName = look.companyName;
-    o.bandColor = look.bandColor;
-    o.frameWidth = look.frameWidth;
-    const ReportDocument doc = TRpListatoConti::Execute(data, d, o);
+    const ReportDocument doc = TRpListatoConti::Execute(data, d, listingOptions());
     if (doc.pageCount() > 0)
         send(doc, tag == 0, true);
 }

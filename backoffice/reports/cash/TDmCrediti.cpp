@@ -2,7 +2,7 @@
 
 #include "AuditStamp.h"
 #include "Database.h"
-#include "QueryColumns.h"
+#include "DbRow.h"
 #include "SystemClock.h"
 #include "Transaction.h"
 
@@ -39,17 +39,17 @@ QList<CreditoRow> TDmCrediti::DocumentiAperti(int cliente) const
             "AND DATA_CHIUSURA IS NULL "
             "ORDER BY DATAINSERIMENTO, PROGRESSIVO, FRAZIONAMENTO"),
         {{QStringLiteral("CLIENTE"), cliente}});
-    QueryColumns c(q);
+    const DbRow c(q);
     QList<CreditoRow> rows;
     while (q.next()) {
         CreditoRow r;
-        r.PROGRESSIVO = c.value(QStringLiteral("PROGRESSIVO")).toInt();
-        r.FRAZIONAMENTO = c.value(QStringLiteral("FRAZIONAMENTO")).toInt();
-        r.DATAINSERIMENTO = c.value(QStringLiteral("DATAINSERIMENTO")).toDateTime();
-        r.TIPODOCUMENTO = c.value(QStringLiteral("TIPODOCUMENTO")).toString();
-        r.IMPORTO = c.value(QStringLiteral("IMPBADGE")).toDouble();
-        r.CLIENTE = c.value(QStringLiteral("CLIENTEBADGE")).toInt();
-        r.BADGE = c.value(QStringLiteral("NUMEROBADGE")).toInt();
+        r.PROGRESSIVO = c.integer(QStringLiteral("PROGRESSIVO"));
+        r.FRAZIONAMENTO = c.integer(QStringLiteral("FRAZIONAMENTO"));
+        r.DATAINSERIMENTO = c.timestamp(QStringLiteral("DATAINSERIMENTO"));
+        r.TIPODOCUMENTO = c.text(QStringLiteral("TIPODOCUMENTO"));
+        r.IMPORTO = c.number(QStringLiteral("IMPBADGE"));
+        r.CLIENTE = c.integer(QStringLiteral("CLIENTEBADGE"));
+        r.BADGE = c.integer(QStringLiteral("NUMEROBADGE"));
         rows << r;
     }
     return rows;

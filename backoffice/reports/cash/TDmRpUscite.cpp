@@ -2,7 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
-#include "QueryColumns.h"
+#include "DbRow.h"
 
 #include <QSqlQuery>
 
@@ -46,15 +46,15 @@ void TDmRpUscite::ApriUscite(const TDatiStampaUscite &dati)
     sql += QStringLiteral(" ORDER BY U.DT_MOV, U.ID_CODICE");
     try {
         QSqlQuery q = m_db.exec(sql, p);
-        QueryColumns c(q);
+        const DbRow c(q);
         while (q.next()) {
             UsciteRow r;
-            r.ID_CODICE = c.value(QStringLiteral("ID_CODICE")).toInt();
-            r.DT_MOV = c.value(QStringLiteral("DT_MOV")).toDateTime();
-            r.CD_CAUSALE = c.value(QStringLiteral("CD_CAUSALE")).toString();
-            r.CASSA = c.value(QStringLiteral("CASSA")).toString();
-            r.OPERATORE = c.value(QStringLiteral("OPERATORE")).toString();
-            r.IM_EURO = c.value(QStringLiteral("IM_EURO")).toDouble();
+            r.ID_CODICE = c.integer(QStringLiteral("ID_CODICE"));
+            r.DT_MOV = c.timestamp(QStringLiteral("DT_MOV"));
+            r.CD_CAUSALE = c.text(QStringLiteral("CD_CAUSALE"));
+            r.CASSA = c.text(QStringLiteral("CASSA"));
+            r.OPERATORE = c.text(QStringLiteral("OPERATORE"));
+            r.IM_EURO = c.number(QStringLiteral("IM_EURO"));
             m_rows << r;
         }
     } catch (const DbError &e) {

@@ -2,7 +2,9 @@
 
 #include "Database.h"
 #include "DbError.h"
-#include "QueryColumns.h"
+#include "DbRow.h"
+#include "ListingBands.h"
+#include "ListingColumns.h"
 #include "SalesReportFormats.h"
 
 #include <QSqlQuery>
@@ -18,24 +20,34 @@ constexpr double RowHeight = 4.5;
 constexpr double ColumnSpace = 1; // between two page columns
 constexpr double Margin = 10;
 
-struct Column {
-    const char *key;
-    const char *heading;
-    double width; // one page column
-    double narrow; // two page columns
-    bool right;
-};
-
 // Left to right; 190 mm wide in one page column, 94.5 in each of two.
-const Column Columns[] = {
-    {"data", "Data operazione", 32, 26, false},
-    {"progr", "Progr.", 16, 11, true},
-    {"tavolo", "Nr. Tavolo", 16, 10, true},
-    {"netto", "Importo netto", 24, 15, true},
-    {"carta", "Importo carta cr.", 26, 16, true},
-    {"note", "Note", 66, 9, false},
-    {"doc", "Doc.", 10, 7.5, false},
-};
+const ListingColumns OneColumn = ListingColumns::sideBySide(
+    {
+        {"data", "Data operazione", 32, false},
+        {"progr", "Progr.", 16, true},
+        {"tavolo", "Nr. Tavolo", 16, true},
+        {"netto", "Importo netto", 24, true},
+        {"carta", "Importo carta cr.", 26, true},
+        {"note", "Note", 66, false},
+        {"doc", "Doc.", 10, false},
+    },
+    0.4);
+const ListingColumns TwoColumns = ListingColumns::sideBySide(
+    {
+        {"data", "Data operazione", 26, false},
+        {"progr", "Progr.", 11, true},
+        {"tavolo", "Nr. Tavolo", 10, true},
+        {"netto", "Importo netto", 15, true},
+        {"carta", "Importo carta cr.", 16, true},
+        {"note", "Note", 9, false},
+        {"doc", "Doc.", 7.5, false},
+    },
+    0.4);
+
+const ListingColumns &columnsFor(bool twoColumns)
+{
+    return twoColumns ? TwoColumns : OneColumn;
+}
 } // namespace
 
 TDmListatoCarteCredito::TDmListatoCarteCredito(Database &db)
@@ -66,16 +78,16 @@ void TDmListatoCarteCredito::Apri(const TDatiStampaCarteCredito &d)
         }
         sql += QStringLiteral(" ORDER BY CT_CARTACREDITO, DATAINSERIMENTO, PROGRESSIVO");
         QSqlQuery q = m_db.exec(sql, p);
-        QueryColumns c(q);
+        const DbRow c(q);
         while (q.next()) {
             CartaCreditoRow r;
-            r.CT_CARTACREDITO = c.value(QStringLiteral("CT_CARTACREDITO")).toInt();
-            r.DATAINSERIMENTO = c.value(QStringLiteral("DATAINSERIMENTO")).toDateTime();
-            r.PROGRESSIVO = c.value(QStringLiteral("PROGRESSIVO")).toInt();
-            r.NTAVOLO = c.value(QStringLiteral("NTAVOLO")).toInt();
-            r.IMPORTONETTO = c.value(QStringLiteral("IMPORTONETTO")).toDouble();
-            r.IMPCARTACREDITO = c.value(QStringLiteral("IMPCARTACREDITO")).toDouble();
-            r.TIPODOCUMENTO = c.value(QStringLiteral("TIPODOCUMENTO")).toString();
+            r.CT_CARTACREDITO = c.integer(QStringLiteral("CT_CARTACREDITO"));
+            r.DATAINSERIMENTO = c.timestamp(QStringLiteral("DATAINSERIMENTO"));
+            r.PROGRESSIVO = c.integer(QStringLiteral("PROGRESSIVO"));
+            r.NTAVOLO = c.integer(QStringLiteral("NTAVOLO"));
+            r.IMPORTONETTO = c.number(QStringLiteral("IMPORTONETTO"));
+            r.IMPCARTACREDITO = c.number(QStringLiteral("IMPCARTACREDITO"));
+            r.TIPODOCUMENTO = c.text(QStringLiteral("TIPODOCUMENTO"));
             m_rows << r;
         }
     } catch (const DbError &e) {
@@ -99,10 +111,8 @@ ReportPageSetup pageFor(int colonne)
 
 TRpListatoCarteCredito::TRpListatoCarteCredito(
     const TDmListatoCarteCredito &data, const TDatiStampaCarteCredito &dati, Options options)
-    : BandReport(pageFor(dati.Colonne))
-    , m_data(data)
+    : ListingReport(pageFor(dati.Colonne), data, std::move(options))
     , m_dati(dati)
-    , m_options(std::move(options))
 {
 }
 
@@ -150,37 +160,20 @@ ReportBand TRpListatoCarteCredito::groupHeader(int, int firstRow)
     band.addText(
         QRectF(w - 15, 1, 15, 5), QString::number(kind), Bold, Qt::AlignRight | Qt::AlignVCenter);
     band.addBox(QRectF(0, 7, w, 8.5), 0, LightGrey);
-    double x = 0;
-    for (const Column &c : Columns) {
-        const double width = twoColumns() ? c.narrow : c.width;
-        band.addWrappedText(x + 0.4, 7.3, width - 0.8, QString::fromUtf8(c.heading), Bold,
-            c.right ? Qt::AlignRight : Qt::AlignLeft);
-        x += width;
-    }
+    columnsFor(twoColumns()).addWrappedHeadings(band, 7.3, Bold);
     return band;
 }
 
 ReportBand TRpListatoCarteCredito::detail(int row)
 {
     const CartaCreditoRow &r = m_data.rows()[row];
-    QHash<QString, QString> v;
-    v.insert("data", F::DateTime(r.DATAINSERIMENTO));
-    v.insert("progr", QString::number(r.PROGRESSIVO));
-    v.insert("tavolo", QString::number(r.NTAVOLO));
-    v.insert("netto", F::Money(r.IMPORTONETTO));
-    v.insert("carta", F::Money(r.IMPCARTACREDITO));
-    v.insert("doc", r.TIPODOCUMENTO);
     ReportBand band(RowHeight);
-    double x = 0;
-    const ReportFont font = twoColumns() ? ReportFont::sans(6.5) : Small;
-    for (const Column &c : Columns) {
-        const double width = twoColumns() ? c.narrow : c.width;
-        const QString text = v.value(QLatin1String(c.key));
-        if (!text.isEmpty())
-            band.addText(QRectF(x + 0.4, 0, width - 0.8, RowHeight), text, font,
-                (c.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        x += width;
-    }
+    columnsFor(twoColumns())
+        .addRow(band, 0, RowHeight,
+            {F::DateTime(r.DATAINSERIMENTO), QString::number(r.PROGRESSIVO),
+                QString::number(r.NTAVOLO), F::Money(r.IMPORTONETTO), F::Money(r.IMPCARTACREDITO),
+                QString(), r.TIPODOCUMENTO},
+            twoColumns() ? ReportFont::sans(6.5) : Small);
     band.addTotal("netto", r.IMPORTONETTO);
     band.addTotal("carta", r.IMPCARTACREDITO);
     return band;
@@ -190,24 +183,10 @@ ReportBand TRpListatoCarteCredito::totals(const QString &caption, const ReportTo
 {
     ReportBand band(7);
     band.addLine(QPointF(0, 0.5), QPointF(pageSetup().contentWidth(), 0.5));
-    double x = 0;
-    double nettoX = 0, cartaX = 0, nettoW = 0, cartaW = 0;
-    for (const Column &c : Columns) {
-        const double width = twoColumns() ? c.narrow : c.width;
-        if (QLatin1String(c.key) == QLatin1String("netto")) {
-            nettoX = x;
-            nettoW = width;
-        } else if (QLatin1String(c.key) == QLatin1String("carta")) {
-            cartaX = x;
-            cartaW = width;
-        }
-        x += width;
-    }
-    band.addText(QRectF(0, 1, nettoX, 5), caption, Bold);
-    band.addText(QRectF(nettoX + 0.4, 1, nettoW - 0.8, 5), F::Money(t.value("netto")), Bold,
-        Qt::AlignRight | Qt::AlignVCenter);
-    band.addText(QRectF(cartaX + 0.4, 1, cartaW - 0.8, 5), F::Money(t.value("carta")), Bold,
-        Qt::AlignRight | Qt::AlignVCenter);
+    const ListingColumns &columns = columnsFor(twoColumns());
+    band.addText(QRectF(0, 1, columns.column("netto").x, 5), caption, Bold);
+    columns.addCell(band, columns.column("netto"), 1, 5, F::Money(t.value("netto")), Bold);
+    columns.addCell(band, columns.column("carta"), 1, 5, F::Money(t.value("carta")), Bold);
     return band;
 }
 
@@ -224,11 +203,8 @@ ReportBand TRpListatoCarteCredito::summary(const ReportTotals &t)
 ReportBand TRpListatoCarteCredito::pageFooter(const ReportPageInfo &info)
 {
     // Two columns: the number is put on the last sheet once the halves are paired.
-    ReportBand band(6);
-    if (info.last && !twoColumns())
-        band.addPageNumber(QRectF(0, 1, pageSetup().contentWidth(), 5),
-            QStringLiteral("Pagina: %1"), Small, Qt::AlignRight | Qt::AlignVCenter);
-    return band;
+    return ListingBands::pageNumberFooter(
+        pageSetup().contentWidth(), Small, info.last && !twoColumns());
 }
 
 ReportDocument TRpListatoCarteCredito::pairColumns(const ReportDocument &halves) const

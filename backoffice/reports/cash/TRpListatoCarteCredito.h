@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BandReport.h"
+#include "ListingReport.h"
 #include "SystemClock.h"
 #include "TDatiStampaCarteCredito.h"
 
@@ -42,11 +42,9 @@ private:
 // "Listato Carte di Credito", A4 portrait in one or two page columns: the sales by card
 // kind with the net and card amounts, the kinds' totals and the general totals; the page
 // header on the first page, the page number on the last.
-class TRpListatoCarteCredito : public BandReport {
+class TRpListatoCarteCredito : public ListingReport<TDmListatoCarteCredito> {
 public:
-    struct Options {
-        QDateTime printedAt = SystemClock::now();
-    };
+    using Options = ListingOptions;
 
     TRpListatoCarteCredito(
         const TDmListatoCarteCredito &data, const TDatiStampaCarteCredito &dati, Options options);
@@ -56,7 +54,6 @@ public:
         TDmListatoCarteCredito &data, const TDatiStampaCarteCredito &dati, const Options &options);
 
 protected:
-    int rowCount() const override { return int(m_data.rows().size()); }
     ReportBand detail(int row) override;
     ReportBand pageHeader(const ReportPageInfo &info) override;
     ReportBand columnHeader(const ReportPageInfo &info) override;
@@ -73,9 +70,7 @@ private:
     // Two page columns: the half pages laid side by side, the page number on the last.
     ReportDocument pairColumns(const ReportDocument &halves) const;
 
-    const TDmListatoCarteCredito &m_data;
     TDatiStampaCarteCredito m_dati;
-    Options m_options;
 };
 
 ReportDocument PrintCardListing(Database &db, const TDatiStampaCarteCredito &dati,

@@ -1,5 +1,7 @@
 #include "TRpUscite.h"
 
+#include "ListingBands.h"
+#include "ListingColumns.h"
 #include "SalesReportFormats.h"
 
 namespace F = SalesReportFormats;
@@ -11,42 +13,19 @@ const ReportFont Heading = ReportFont::sans(10, true);
 const ReportFont Title = ReportFont::sans(12, true);
 constexpr double RowHeight = 5;
 
-struct Column {
-    const char *heading;
-    double x;
-    double width;
-    bool right;
-};
-
 // Codice, Data, Cassa, Operatore, Causale, Importo.
-const Column Columns[] = {
-    {"Codice", 0, 16, true},
-    {"Data", 20, 34, false},
-    {"Cassa", 56, 36, false},
-    {"Operatore", 94, 36, false},
-    {"Causale", 132, 32, false},
-    {"Importo €", 166, 24, true},
-};
-
-Qt::Alignment align(const Column &c)
-{
-    return (c.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-}
-
-ReportPageSetup a4Portrait()
-{
-    ReportPageSetup s;
-    s.paperSize = QSizeF(210, 297);
-    s.margins = QMarginsF(10, 10, 10, 10);
-    s.title = QStringLiteral("Spese");
-    return s;
-}
+const ListingColumns Columns({
+    {"", "Codice", 16, true, 0},
+    {"", "Data", 34, false, 20},
+    {"", "Cassa", 36, false, 56},
+    {"", "Operatore", 36, false, 94},
+    {"", "Causale", 32, false, 132},
+    {"", "Importo €", 24, true, 166},
+});
 } // namespace
 
 TRpUscite::TRpUscite(const TDmRpUscite &data, Options options)
-    : BandReport(a4Portrait())
-    , m_data(data)
-    , m_options(std::move(options))
+    : ListingReport(ListingBands::a4(QStringLiteral("Spese")), data, std::move(options))
 {
 }
 
@@ -67,8 +46,7 @@ ReportBand TRpUscite::pageHeader(const ReportPageInfo &info)
 ReportBand TRpUscite::columnHeader(const ReportPageInfo &)
 {
     ReportBand band(7);
-    for (const Column &c : Columns)
-        band.addText(QRectF(c.x, 0, c.width, 6), QString::fromUtf8(c.heading), Heading, align(c));
+    Columns.addHeadings(band, 0, 6, Heading);
     band.addLine(QPointF(0, 6.5), QPointF(pageSetup().contentWidth(), 6.5));
     return band;
 }
@@ -76,13 +54,11 @@ ReportBand TRpUscite::columnHeader(const ReportPageInfo &)
 ReportBand TRpUscite::detail(int row)
 {
     const UsciteRow &r = m_data.rows()[row];
-    const QString texts[] = {QString::number(r.ID_CODICE), F::DateTime(r.DT_MOV), r.CASSA,
-        r.OPERATORE, TDmRpUscite::TestoCausale(r.CD_CAUSALE), F::Money(r.IM_EURO)};
     ReportBand band(RowHeight);
-    for (int i = 0; i < 6; ++i)
-        if (!texts[i].isEmpty())
-            band.addText(QRectF(Columns[i].x, 0, Columns[i].width, RowHeight), texts[i], Value,
-                align(Columns[i]));
+    Columns.addRow(band, 0, RowHeight,
+        {QString::number(r.ID_CODICE), F::DateTime(r.DT_MOV), r.CASSA, r.OPERATORE,
+            TDmRpUscite::TestoCausale(r.CD_CAUSALE), F::Money(r.IM_EURO)},
+        Value);
     band.addTotal("euro", r.IM_EURO);
     return band;
 }
@@ -91,20 +67,15 @@ ReportBand TRpUscite::summary(const ReportTotals &t)
 {
     ReportBand band(8);
     band.addLine(QPointF(0, 0.5), QPointF(pageSetup().contentWidth(), 0.5));
-    band.addText(QRectF(Columns[4].x, 1, Columns[4].width, 6), QStringLiteral("Totale"), Heading);
-    band.addText(QRectF(Columns[5].x, 1, Columns[5].width, 6), F::Money(t.value("euro")), Heading,
-        align(Columns[5]));
+    band.addText(Columns.cell(Columns[4], 1, 6), QStringLiteral("Totale"), Heading);
+    Columns.addCell(band, 5, 1, 6, F::Money(t.value("euro")), Heading);
     return band;
 }
 
 ReportBand TRpUscite::pageFooter(const ReportPageInfo &info)
 {
     // The height is kept on every page; the number prints on the last.
-    ReportBand band(6);
-    if (info.last)
-        band.addPageNumber(QRectF(0, 1, pageSetup().contentWidth(), 5),
-            QStringLiteral("Pagina: %1"), Small, Qt::AlignRight | Qt::AlignVCenter);
-    return band;
+    return ListingBands::pageNumberFooter(pageSetup().contentWidth(), Small, info.last);
 }
 
 ReportDocument TRpUscite::Execute(

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BandReport.h"
+#include "ListingReport.h"
 #include "SystemClock.h"
 #include "TDmRpUscite.h"
 
@@ -10,12 +10,9 @@ class Database;
 
 // "Spese", A4 portrait: one line per cash-out or cash difference and the total; the
 // page header on the first page, the page footer on the last.
-class TRpUscite : public BandReport {
+class TRpUscite : public ListingReport<TDmRpUscite> {
 public:
-    struct Options {
-        QString companyName;
-        QDateTime printedAt = SystemClock::now();
-    };
+    using Options = ListingOptions;
 
     TRpUscite(const TDmRpUscite &data, Options options);
 
@@ -24,7 +21,6 @@ public:
         TDmRpUscite &data, const TDatiStampaUscite &dati, const Options &options);
 
 protected:
-    int rowCount() const override { return int(m_data.rows().size()); }
     ReportBand detail(int row) override;
     ReportBand pageHeader(const ReportPageInfo &info) override;
     ReportBand columnHeader(const ReportPageInfo &info) override;
@@ -32,8 +28,6 @@ protected:
     ReportBand summary(const ReportTotals &totals) override;
 
 private:
-    const TDmRpUscite &m_data;
-    Options m_options;
 };
 
 // The print of a selection on the main database.

@@ -4,8 +4,6 @@
 #include "TRpListatoCarteCredito.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <stdexcept>
@@ -15,20 +13,7 @@ TWnRpListatoCarteCredito::TWnRpListatoCarteCredito(Database *db, QWidget *parent
     , m_db(db)
 {
     setObjectName(QStringLiteral("WnRpListatoCarteCredito"));
-    auto *period = new QWidget(this);
-    auto *ph = new QHBoxLayout(period);
-    ph->setContentsMargins(0, 0, 0, 0);
-    m_dataIni = new QLineEdit(period);
-    m_dataIni->setObjectName(QStringLiteral("EdDataInizio"));
-    m_dataIni->setMaximumWidth(110);
-    m_dataFine = new QLineEdit(period);
-    m_dataFine->setObjectName(QStringLiteral("EdDataFine"));
-    m_dataFine->setMaximumWidth(110);
-    ph->addWidget(m_dataIni);
-    ph->addWidget(new QLabel(QStringLiteral("al"), period));
-    ph->addWidget(m_dataFine);
-    ph->addStretch();
-    form()->addRow(QStringLiteral("Periodo dal"), period);
+    addDateRange(m_dataIni, m_dataFine);
     m_carta = addDecodeField(1, QStringLiteral("Carta di credito"), 48, false);
     m_colonne = new QSpinBox(this);
     m_colonne->setObjectName(QStringLiteral("SeColonne"));

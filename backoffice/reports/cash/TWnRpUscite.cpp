@@ -47,17 +47,8 @@ void TWnRpUscite::showEvent(QShowEvent *event)
 
 TDatiStampaUscite TWnRpUscite::Selections()
 {
-    const QDate inizio = checkedDate(m_dataIni);
-    const QDate fine = checkedDate(m_dataFine);
-    for (QLineEdit *e : {m_oraIni, m_oraFine})
-        if (!readTime(e->text())) {
-            QApplication::beep();
-            e->setFocus();
-            throw RefusedError(QStringLiteral("ATTENZIONE !!!\n\rOra errata o mancante"));
-        }
     TDatiStampaUscite d;
-    d.DataInizio = QDateTime(inizio, *readTime(m_oraIni->text()));
-    d.DataFine = QDateTime(fine, *readTime(m_oraFine->text()));
+    std::tie(d.DataInizio, d.DataFine) = checkedPeriod(m_dataIni, m_oraIni, m_dataFine, m_oraFine);
     d.Cassa = m_cassa->text().toInt();
     d.Operatore = m_operatore->text().toInt();
     d.Causale = m_causale->currentData().toString();

@@ -1,8 +1,9 @@
 #include "TDmEstrattoConto.h"
 
+#include "CustomerMovements.h"
 #include "Database.h"
 #include "DbError.h"
-#include "QueryColumns.h"
+#include "DbRow.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -28,15 +29,8 @@ bool TDmEstrattoConto::IsExcludedCustomer(int cliente) const
 void TDmEstrattoConto::load(const TDatiStampaEstrattoConto &d, bool tickets, const QDateTime &limit)
 {
     m_rows.clear();
-    QSqlQuery sys = m_db.exec(QStringLiteral("SELECT RAPPCONVENZIONATO FROM Cliente ORDER BY ID"));
-    m_affiliated
-        = sys.next() ? sys.value(QStringLiteral("RAPPCONVENZIONATO")).toString() : QString();
-    QHash<int, QPair<QString, QString>> customers;
-    QSqlQuery cli = m_db.exec(QStringLiteral("SELECT ID, RAGIONESOCIALE, RAPPORTO FROM Tab_cli"));
-    while (cli.next())
-        customers.insert(cli.value(QStringLiteral("ID")).toInt(),
-            {cli.value(QStringLiteral("RAGIONESOCIALE")).toString(),
-                cli.value(QStringLiteral("RAPPORTO")).toString()});
+    const CustomerRegister customers = CustomerRegister::read(m_db);
+    m_affiliated = customers.affiliated;
 
     QVariantMap p {{QStringLiteral("DAL"), QDateTime(d.DataInizio, QTime(0, 0))},
         {QStringLiteral("AL"), QDateTime(d.DataFine.addDays(1), QTime(0, 0))}};
@@ -65,9 +59,8 @@ void TDmEstrattoConto::load(const TDatiStampaEstrattoConto &d, bool tickets, con
         docWhere += QStringLiteral(" AND DATA_CHIUSURA IS NULL");
 
     auto fill = [&](EstrattoMovimento &m) {
-        const auto c = customers.value(m.CLIENTE);
-        m.RAGIONESOCIALE = c.first;
-        m.TIPO_CLIENTE = c.second;
+        m.RAGIONESOCIALE = customers.name(m.CLIENTE);
+        m.TIPO_CLIENTE = customers.relationship(m.CLIENTE);
     };
     if (d.TipoOperazione < 3) {
         QSqlQuery docs = m_db.exec(
@@ -75,18 +68,11 @@ void TDmEstrattoConto::load(const TDatiStampaEstrattoConto &d, bool tickets, con
                            "DATAINSERIMENTO, IMPBADGE, DATA_CHIUSURA FROM Venditat WHERE ")
                 + docWhere,
             p);
-        QueryColumns c(docs);
+        const DbRow c(docs);
         while (docs.next()) {
             EstrattoMovimento m;
-            m.CLIENTE = c.value(QStringLiteral("CLIENTEBADGE")).toInt();
-            m.TIPO = c.value(QStringLiteral("TIPODOCUMENTO")).toString();
-            if (m.TIPO == QLatin1String("RI"))
-                m.NR_OPERAZIONE = c.value(QStringLiteral("NUMERORICEVUTA")).toInt();
-            else if (m.TIPO == QLatin1String("FA"))
-                m.NR_OPERAZIONE = c.value(QStringLiteral("NUMEROFATTURA")).toInt();
-            m.DATA_OP = c.value(QStringLiteral("DATAINSERIMENTO")).toDateTime();
-            m.DARE = c.value(QStringLiteral("IMPBADGE")).toDouble();
-            m.DATA_PAG = c.value(QStringLiteral("DATA_CHIUSURA")).toDate();
+            readDocumentMovement(c, m);
+            m.DATA_PAG = c.date(QStringLiteral("DATA_CHIUSURA"));
             fill(m);
             m_rows << m;
         }
@@ -97,16 +83,12 @@ void TDmEstrattoConto::load(const TDatiStampaEstrattoConto &d, bool tickets, con
                            "Versamenti WHERE ")
                 + payWhere,
             p);
-        QueryColumns c(pays);
+        const DbRow c(pays);
         while (pays.next()) {
             EstrattoMovimento m;
-            m.CLIENTE = c.value(QStringLiteral("IDCLIENTE")).toInt();
-            m.TIPO = QStringLiteral("P ");
-            m.DATA_OP = c.value(QStringLiteral("DATAORAINSERIMENTO")).toDateTime();
-            m.DARE = 0.0 - c.value(QStringLiteral("SCONTO")).toDouble();
-            m.AVERE = c.value(QStringLiteral("CONTANTI")).toDouble();
+            readPaymentMovement(c, m);
             if (tickets)
-                m.AVERE_T = c.value(QStringLiteral("IMPTICKET")).toDouble();
+                m.AVERE_T = c.number(QStringLiteral("IMPTICKET"));
             fill(m);
             m_rows << m;
         }

@@ -1,5 +1,7 @@
 #include "TRpEstrattoConto.h"
 
+#include "ListingBands.h"
+#include "ListingColumns.h"
 #include "SalesReportFormats.h"
 
 namespace F = SalesReportFormats;
@@ -11,20 +13,6 @@ const ReportFont Bold10 = ReportFont::sans(10, true);
 const ReportFont Title = ReportFont::sans(12, true);
 const QColor LightGrey(0xD3, 0xD3, 0xD3);
 constexpr double RowHeight = 4.5;
-
-struct Column {
-    const char *heading;
-    double x;
-    double width;
-    bool right;
-};
-
-void cell(ReportBand &band, const Column &c, double y, const QString &text, const ReportFont &f)
-{
-    if (!text.isEmpty())
-        band.addText(QRectF(c.x, y, c.width, RowHeight), text, f,
-            (c.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-}
 
 QString amount(double v)
 {
@@ -38,45 +26,34 @@ QString period(const QDate &a, const QDate &b)
 }
 
 // Statement: Tipo, Nr.operazione, Data, Dare, Avere contanti, Avere ticket, Saldo, Data pag.
-const Column S[] = {
-    {"Tipo", 0, 10, false},
-    {"Nr.operazione", 11, 20, true},
-    {"Data", 33, 30, false},
-    {"Dare", 64, 22, true},
-    {"contanti", 87, 22, true},
-    {"ticket", 110, 22, true},
-    {"Saldo", 133, 24, true},
-    {"Data pagamento", 160, 30, false},
-};
+const ListingColumns S({
+    {"", "Tipo", 10, false, 0},
+    {"", "Nr.operazione", 20, true, 11},
+    {"", "Data", 30, false, 33},
+    {"", "Dare", 22, true, 64},
+    {"", "contanti", 22, true, 87},
+    {"", "ticket", 22, true, 110},
+    {"", "Saldo", 24, true, 133},
+    {"", "Data pagamento", 30, false, 160},
+});
 
 // Listing: Cliente, Operazione, Dare, Avere, Pagamento, Giorn., Descr.Cliente.
-const Column L[] = {
-    {"Cliente", 0, 12, true},
-    {"Operazione", 14, 56, false},
-    {"Dare", 71, 20, true},
-    {"Avere", 92, 20, true},
-    {"Pagamento", 114, 20, false},
-    {"Giorn.", 135, 10, false},
-    {"Descr.Cliente", 146, 44, false},
-};
+const ListingColumns L({
+    {"", "Cliente", 12, true, 0},
+    {"", "Operazione", 56, false, 14},
+    {"", "Dare", 20, true, 71},
+    {"", "Avere", 20, true, 92},
+    {"", "Pagamento", 20, false, 114},
+    {"", "Giorn.", 10, false, 135},
+    {"", "Descr.Cliente", 44, false, 146},
+});
 
-ReportBand header(const QString &title, const QString &company, const QDateTime &at, double w)
-{
-    ReportBand band(13);
-    band.addText(QRectF(0, 0, w / 2, 6), title, Title);
-    band.addText(QRectF(w / 2, 0, w / 2, 6), F::DateTime(at), ReportFont::sans(10),
-        Qt::AlignRight | Qt::AlignVCenter);
-    band.addText(QRectF(0, 6, w, 6), company, Title);
-    return band;
-}
 } // namespace
 
 TRpEstrattoConto::TRpEstrattoConto(
     const TDmEstrattoConto &data, const TDatiStampaEstrattoConto &dati, Options options)
-    : BandReport(ReportPageSetup {})
-    , m_data(data)
+    : ListingReport(ReportPageSetup {}, data, std::move(options))
     , m_dati(dati)
-    , m_options(std::move(options))
     , m_balance(TDmEstrattoConto::ShowBalance(dati))
 {
 }
@@ -85,8 +62,8 @@ ReportBand TRpEstrattoConto::pageHeader(const ReportPageInfo &info)
 {
     if (info.page != 1)
         return {};
-    ReportBand band = header(QStringLiteral("Estratto Conto"), m_options.companyName,
-        m_options.printedAt, pageSetup().contentWidth());
+    ReportBand band = ListingBands::titleOverCompany(pageSetup().contentWidth(),
+        QStringLiteral("Estratto Conto"), m_options.companyName, m_options.printedAt, Title);
     ReportBand out(20);
     for (const ReportItem &i : band.items())
         out.items() << i;
@@ -106,16 +83,15 @@ ReportBand TRpEstrattoConto::groupHeader(int, int firstRow)
     band.addBox(QRectF(0, 7, w, 9), 0, LightGrey);
     band.addText(QRectF(S[4].x, 7, S[5].x + S[5].width - S[4].x, 4), QStringLiteral("Avere"), Bold,
         Qt::AlignCenter);
-    for (const Column &c : S)
-        cell(band, c, 11, QString::fromUtf8(c.heading), Bold);
+    S.addHeadings(band, 11, RowHeight, Bold);
     if (m_balance) {
         band.addText(QRectF(0, 17, 60, RowHeight),
             QStringLiteral("Saldo precedente al ")
                 + m_dati.DataInizio.toString(QStringLiteral("dd/MM/yyyy")),
             Bold);
         const double opening = m_data.saldoIniziale(m.CLIENTE);
-        cell(band, S[6], 17, std::abs(opening) < 0.005 ? QStringLiteral("0") : F::Money(opening),
-            Bold);
+        S.addCell(band, 6, 17, RowHeight,
+            std::abs(opening) < 0.005 ? QStringLiteral("0") : F::Money(opening), Bold);
     }
     return band;
 }
@@ -124,17 +100,18 @@ ReportBand TRpEstrattoConto::detail(int row)
 {
     const EstrattoMovimento &m = m_data.rows()[row];
     ReportBand band(RowHeight);
-    cell(band, S[0], 0, m.TIPO.trimmed(), Small);
-    cell(band, S[1], 0, m.NR_OPERAZIONE ? QString::number(m.NR_OPERAZIONE) : QString(), Small);
-    cell(band, S[2], 0, F::DateTime(m.DATA_OP), Small);
-    cell(band, S[3], 0, amount(m.DARE), Small);
-    cell(band, S[4], 0, amount(m.AVERE), Small);
-    cell(band, S[5], 0, amount(m.AVERE_T), Small);
+    S.addCell(band, 0, 0, RowHeight, m.TIPO.trimmed(), Small);
+    S.addCell(band, 1, 0, RowHeight, m.NR_OPERAZIONE ? QString::number(m.NR_OPERAZIONE) : QString(),
+        Small);
+    S.addCell(band, 2, 0, RowHeight, F::DateTime(m.DATA_OP), Small);
+    S.addCell(band, 3, 0, RowHeight, amount(m.DARE), Small);
+    S.addCell(band, 4, 0, RowHeight, amount(m.AVERE), Small);
+    S.addCell(band, 5, 0, RowHeight, amount(m.AVERE_T), Small);
     if (m_balance)
-        cell(band, S[6], 0, std::abs(m.SALDO) < 0.005 ? QStringLiteral("0") : F::Money(m.SALDO),
-            Small);
+        S.addCell(band, 6, 0, RowHeight,
+            std::abs(m.SALDO) < 0.005 ? QStringLiteral("0") : F::Money(m.SALDO), Small);
     if (m.DATA_PAG.isValid())
-        cell(band, S[7], 0, m.DATA_PAG.toString(QStringLiteral("dd/MM/yyyy")), Small);
+        S.addCell(band, 7, 0, RowHeight, m.DATA_PAG.toString(QStringLiteral("dd/MM/yyyy")), Small);
     band.addTotal("dare", m.DARE);
     band.addTotal("avere", m.AVERE);
     band.addTotal("ticket", m.AVERE_T);
@@ -146,24 +123,21 @@ ReportBand TRpEstrattoConto::groupFooter(int, int lastRow, const ReportTotals &t
     ReportBand band(12);
     band.addLine(QPointF(0, 0.5), QPointF(pageSetup().contentWidth(), 0.5));
     band.addText(QRectF(0, 1, 30, RowHeight), QStringLiteral("Totali/saldo"), Bold);
-    cell(band, S[3], 1, F::Money(t.value("dare")), Bold);
-    cell(band, S[4], 1, F::Money(t.value("avere")), Bold);
-    cell(band, S[5], 1, F::Money(t.value("ticket")), Bold);
-    cell(band, S[4], 6, F::Money(t.value("avere") + t.value("ticket")), Bold);
+    S.addCell(band, 3, 1, RowHeight, F::Money(t.value("dare")), Bold);
+    S.addCell(band, 4, 1, RowHeight, F::Money(t.value("avere")), Bold);
+    S.addCell(band, 5, 1, RowHeight, F::Money(t.value("ticket")), Bold);
+    S.addCell(band, 4, 6, RowHeight, F::Money(t.value("avere") + t.value("ticket")), Bold);
     if (m_balance) {
         const double s = m_data.rows()[lastRow].SALDO;
-        cell(band, S[6], 1, std::abs(s) < 0.005 ? QStringLiteral("0") : F::Money(s), Bold);
+        S.addCell(
+            band, 6, 1, RowHeight, std::abs(s) < 0.005 ? QStringLiteral("0") : F::Money(s), Bold);
     }
     return band;
 }
 
 ReportBand TRpEstrattoConto::pageFooter(const ReportPageInfo &info)
 {
-    ReportBand band(6);
-    if (info.last)
-        band.addPageNumber(QRectF(0, 1, pageSetup().contentWidth(), 5),
-            QStringLiteral("Pagina: %1"), Small, Qt::AlignRight | Qt::AlignVCenter);
-    return band;
+    return ListingBands::pageNumberFooter(pageSetup().contentWidth(), Small, info.last);
 }
 
 ReportDocument TRpEstrattoConto::Execute(
@@ -181,17 +155,15 @@ ReportDocument TRpEstrattoConto::Execute(
 
 TRpListatoControllo::TRpListatoControllo(
     const TDmEstrattoConto &data, const TDatiStampaEstrattoConto &dati, Options options)
-    : BandReport(ReportPageSetup {})
-    , m_data(data)
+    : ListingReport(ReportPageSetup {}, data, std::move(options))
     , m_dati(dati)
-    , m_options(std::move(options))
 {
 }
 
 ReportBand TRpListatoControllo::pageHeader(const ReportPageInfo &)
 {
-    return header(QStringLiteral("Listato di controllo"), m_options.companyName,
-        m_options.printedAt, pageSetup().contentWidth());
+    return ListingBands::titleOverCompany(pageSetup().contentWidth(),
+        QStringLiteral("Listato di controllo"), m_options.companyName, m_options.printedAt, Title);
 }
 
 ReportBand TRpListatoControllo::columnHeader(const ReportPageInfo &)
@@ -203,8 +175,7 @@ ReportBand TRpListatoControllo::columnHeader(const ReportPageInfo &)
     band.addText(QRectF(24, 0.5, 100, 5), period(m_dati.DataInizio, m_dati.DataFine), Bold);
     band.addPageNumber(QRectF(w - 40, 0.5, 39, 5), QStringLiteral("Pagina: %1"), Small,
         Qt::AlignRight | Qt::AlignVCenter);
-    for (const Column &c : L)
-        cell(band, c, 7, QString::fromUtf8(c.heading), Bold);
+    L.addHeadings(band, 7, RowHeight, Bold);
     return band;
 }
 
@@ -212,21 +183,21 @@ ReportBand TRpListatoControllo::detail(int row)
 {
     const EstrattoMovimento &m = m_data.rows()[row];
     ReportBand band(RowHeight);
-    cell(band, L[0], 0, QString::number(m.CLIENTE), Small);
+    L.addCell(band, 0, 0, RowHeight, QString::number(m.CLIENTE), Small);
     QString op = m.TIPO.trimmed();
     if (m.NR_OPERAZIONE != 0)
         op += QStringLiteral(" Nr. ") + QString::number(m.NR_OPERAZIONE);
     op += QStringLiteral(" del ") + F::DateTime(m.DATA_OP);
-    cell(band, L[1], 0, op, Small);
-    cell(band, L[2], 0, F::Money(m.DARE), Small);
-    cell(band, L[3], 0, F::Money(m.AVERE), Small);
+    L.addCell(band, 1, 0, RowHeight, op, Small);
+    L.addCell(band, 2, 0, RowHeight, F::Money(m.DARE), Small);
+    L.addCell(band, 3, 0, RowHeight, F::Money(m.AVERE), Small);
     if (m.DATA_PAG.isValid())
-        cell(band, L[4], 0, m.DATA_PAG.toString(QStringLiteral("dd/MM/yyyy")), Small);
+        L.addCell(band, 4, 0, RowHeight, m.DATA_PAG.toString(QStringLiteral("dd/MM/yyyy")), Small);
     band.addBox(QRectF(L[5].x + 3, 0.7, 3, 3), 0.2);
     if (m.GIORNALE)
         band.addText(
             QRectF(L[5].x + 3, 0, 3, RowHeight), QStringLiteral("X"), Bold, Qt::AlignCenter);
-    cell(band, L[6], 0, m.RAGIONESOCIALE, Small);
+    L.addCell(band, 6, 0, RowHeight, m.RAGIONESOCIALE, Small);
     band.addTotal("dare", m.DARE);
     band.addTotal("avere", m.AVERE);
     return band;
@@ -237,8 +208,8 @@ ReportBand TRpListatoControllo::summary(const ReportTotals &t)
     ReportBand band(7);
     band.addLine(QPointF(0, 0.5), QPointF(pageSetup().contentWidth(), 0.5));
     band.addText(QRectF(0, 1, 30, RowHeight), QStringLiteral("Totali/saldo"), Bold);
-    cell(band, L[2], 1, F::Money(t.value("dare")), Bold);
-    cell(band, L[3], 1, F::Money(t.value("avere")), Bold);
+    L.addCell(band, 2, 1, RowHeight, F::Money(t.value("dare")), Bold);
+    L.addCell(band, 3, 1, RowHeight, F::Money(t.value("avere")), Bold);
     return band;
 }
 

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "BandReport.h"
+#include "ListingReport.h"
 #include "SystemClock.h"
 #include "TDmEstrattoConto.h"
 
+struct TRpEstrattoContoOptions : ListingOptions {
+    bool newPagePerCustomer = true;
+};
+
 // "Estratto Conto", A4 portrait: each customer's movements with debit, credit (cash and
 // tickets) and, when nothing is filtered out, the opening and running balance.
-class TRpEstrattoConto : public BandReport {
+class TRpEstrattoConto : public ListingReport<TDmEstrattoConto, TRpEstrattoContoOptions> {
 public:
-    struct Options {
-        QString companyName;
-        QDateTime printedAt = SystemClock::now();
-        bool newPagePerCustomer = true;
-    };
+    using Options = TRpEstrattoContoOptions;
 
     TRpEstrattoConto(
         const TDmEstrattoConto &data, const TDatiStampaEstrattoConto &dati, Options options);
@@ -20,7 +20,6 @@ public:
         TDmEstrattoConto &data, const TDatiStampaEstrattoConto &dati, const Options &options);
 
 protected:
-    int rowCount() const override { return int(m_data.rows().size()); }
     ReportBand detail(int row) override;
     ReportBand pageHeader(const ReportPageInfo &info) override;
     ReportBand pageFooter(const ReportPageInfo &info) override;
@@ -31,20 +30,15 @@ protected:
     bool groupStartsNewPage(int) const override { return m_options.newPagePerCustomer; }
 
 private:
-    const TDmEstrattoConto &m_data;
     TDatiStampaEstrattoConto m_dati;
-    Options m_options;
     bool m_balance;
 };
 
 // "Listato di controllo", A4 portrait: every customer's movements by date, marking those
 // the last official journal holds.
-class TRpListatoControllo : public BandReport {
+class TRpListatoControllo : public ListingReport<TDmEstrattoConto> {
 public:
-    struct Options {
-        QString companyName;
-        QDateTime printedAt = SystemClock::now();
-    };
+    using Options = ListingOptions;
 
     TRpListatoControllo(
         const TDmEstrattoConto &data, const TDatiStampaEstrattoConto &dati, Options options);
@@ -52,14 +46,11 @@ public:
         bool journalOnly, const Options &options);
 
 protected:
-    int rowCount() const override { return int(m_data.rows().size()); }
     ReportBand detail(int row) override;
     ReportBand pageHeader(const ReportPageInfo &info) override;
     ReportBand columnHeader(const ReportPageInfo &info) override;
     ReportBand summary(const ReportTotals &totals) override;
 
 private:
-    const TDmEstrattoConto &m_data;
     TDatiStampaEstrattoConto m_dati;
-    Options m_options;
 };

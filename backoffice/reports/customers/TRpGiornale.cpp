@@ -1,8 +1,11 @@
 #include "TRpGiornale.h"
 
+#include "CustomerMovements.h"
 #include "Database.h"
 #include "DbError.h"
-#include "QueryColumns.h"
+#include "DbRow.h"
+#include "ListingBands.h"
+#include "ListingColumns.h"
 #include "SalesReportFormats.h"
 
 #include <QHash>
@@ -39,17 +42,7 @@ void TDmGiornale::Apri(const QDate &inizio, const QDate &fine)
     const QDateTime from(inizio, QTime(0, 0));
     const QDateTime to(fine.addDays(1), QTime(0, 0));
     try {
-        QSqlQuery sys
-            = m_db.exec(QStringLiteral("SELECT RAPPCONVENZIONATO FROM Cliente ORDER BY ID"));
-        const QString affiliated
-            = sys.next() ? sys.value(QStringLiteral("RAPPCONVENZIONATO")).toString() : QString();
-        QHash<int, QPair<QString, QString>> customers; // name, relationship
-        QSqlQuery cli
-            = m_db.exec(QStringLiteral("SELECT ID, RAGIONESOCIALE, RAPPORTO FROM Tab_cli"));
-        while (cli.next())
-            customers.insert(cli.value(QStringLiteral("ID")).toInt(),
-                {cli.value(QStringLiteral("RAGIONESOCIALE")).toString(),
-                    cli.value(QStringLiteral("RAPPORTO")).toString()});
+        const CustomerRegister customers = CustomerRegister::read(m_db);
 
         // Brought forward: every customer, affiliated ones too.
         QSqlQuery d0
@@ -69,45 +62,33 @@ void TDmGiornale::Apri(const QDate &inizio, const QDate &fine)
         m_dare0 = dare - sconto;
         m_avere0 = contanti;
 
-        auto excluded
-            = [&](int customer) { return customers.value(customer).second == affiliated; };
+        auto excluded = [&](int customer) {
+            return customers.relationship(customer) == customers.affiliated;
+        };
         const QVariantMap period {{QStringLiteral("DAL"), from}, {QStringLiteral("AL"), to}};
         QSqlQuery docs = m_db.exec(
             QStringLiteral("SELECT CLIENTEBADGE, TIPODOCUMENTO, NUMERORICEVUTA, NUMEROFATTURA, "
                            "DATAINSERIMENTO, IMPBADGE FROM Venditat WHERE CLIENTEBADGE <> 0 AND "
                            "DATAINSERIMENTO >= :DAL AND DATAINSERIMENTO < :AL"),
             period);
-        QueryColumns dc(docs);
+        const DbRow dc(docs);
         while (docs.next()) {
             GiornaleMovimento m;
-            m.CLIENTE = dc.value(QStringLiteral("CLIENTEBADGE")).toInt();
-            if (excluded(m.CLIENTE))
-                continue;
-            m.TIPO = dc.value(QStringLiteral("TIPODOCUMENTO")).toString();
-            if (m.TIPO == QLatin1String("RI"))
-                m.NR_OPERAZIONE = dc.value(QStringLiteral("NUMERORICEVUTA")).toInt();
-            else if (m.TIPO == QLatin1String("FA"))
-                m.NR_OPERAZIONE = dc.value(QStringLiteral("NUMEROFATTURA")).toInt();
-            m.DATA_OP = dc.value(QStringLiteral("DATAINSERIMENTO")).toDateTime();
-            m.DARE = dc.value(QStringLiteral("IMPBADGE")).toDouble();
-            m_rows << m;
+            readDocumentMovement(dc, m);
+            if (!excluded(m.CLIENTE))
+                m_rows << m;
         }
         QSqlQuery pays = m_db.exec(
             QStringLiteral("SELECT IDCLIENTE, DATAORAINSERIMENTO, CONTANTI, SCONTO FROM Versamenti "
                            "WHERE IDCLIENTE <> 0 AND DATAORAINSERIMENTO >= :DAL AND "
                            "DATAORAINSERIMENTO < :AL"),
             period);
-        QueryColumns pc(pays);
+        const DbRow pc(pays);
         while (pays.next()) {
             GiornaleMovimento m;
-            m.CLIENTE = pc.value(QStringLiteral("IDCLIENTE")).toInt();
-            if (excluded(m.CLIENTE))
-                continue;
-            m.TIPO = QStringLiteral("P ");
-            m.DATA_OP = pc.value(QStringLiteral("DATAORAINSERIMENTO")).toDateTime();
-            m.DARE = 0.0 - pc.value(QStringLiteral("SCONTO")).toDouble();
-            m.AVERE = pc.value(QStringLiteral("CONTANTI")).toDouble();
-            m_rows << m;
+            readPaymentMovement(pc, m);
+            if (!excluded(m.CLIENTE))
+                m_rows << m;
         }
         std::stable_sort(m_rows.begin(), m_rows.end(),
             [](const GiornaleMovimento &a, const GiornaleMovimento &b) {
@@ -115,7 +96,7 @@ void TDmGiornale::Apri(const QDate &inizio, const QDate &fine)
             });
         double saldo = saldoIniziale();
         for (GiornaleMovimento &m : m_rows) {
-            m.RAGIONESOCIALE = customers.value(m.CLIENTE).first;
+            m.RAGIONESOCIALE = customers.name(m.CLIENTE);
             saldo += m.AVERE - m.DARE;
             m.SALDO = saldo;
         }
@@ -134,22 +115,16 @@ const ReportFont Title = ReportFont::sans(12, true);
 const QColor LightGrey(0xD3, 0xD3, 0xD3);
 constexpr double RowHeight = 4.5;
 
-struct Column {
-    const char *heading;
-    double x;
-    double width;
-    bool right;
-};
 // Tipo, Nr.op., Dare, Avere, Saldo, Data, Cliente (code and name).
-const Column Columns[] = {
-    {"Tipo", 0, 10, false},
-    {"Nr.op.", 11, 14, true},
-    {"Dare", 26, 22, true},
-    {"Avere", 49, 22, true},
-    {"Saldo", 72, 24, true},
-    {"Data", 98, 30, false},
-    {"Cliente", 129, 61, false},
-};
+const ListingColumns Columns({
+    {"", "Tipo", 10, false, 0},
+    {"", "Nr.op.", 14, true, 11},
+    {"", "Dare", 22, true, 26},
+    {"", "Avere", 22, true, 49},
+    {"", "Saldo", 24, true, 72},
+    {"", "Data", 30, false, 98},
+    {"", "Cliente", 61, false, 129},
+});
 
 QString balance(double v)
 {
@@ -158,39 +133,22 @@ QString balance(double v)
 
 void cell(ReportBand &band, int column, double y, const QString &text, const ReportFont &font)
 {
-    const Column &c = Columns[column];
-    if (!text.isEmpty())
-        band.addText(QRectF(c.x, y, c.width, RowHeight), text, font,
-            (c.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-}
-
-ReportPageSetup a4Portrait()
-{
-    ReportPageSetup s;
-    s.title = QStringLiteral("Giornale clienti");
-    return s;
+    Columns.addCell(band, column, y, RowHeight, text, font);
 }
 } // namespace
 
 TRpGiornale::TRpGiornale(
     const TDmGiornale &data, const QDate &inizio, const QDate &fine, Options options)
-    : BandReport(a4Portrait())
-    , m_data(data)
+    : ListingReport(ListingBands::a4(QStringLiteral("Giornale clienti")), data, std::move(options))
     , m_inizio(inizio)
     , m_fine(fine)
-    , m_options(std::move(options))
 {
 }
 
 ReportBand TRpGiornale::pageHeader(const ReportPageInfo &)
 {
-    const double w = pageSetup().contentWidth();
-    ReportBand band(13);
-    band.addText(QRectF(0, 0, w / 2, 6), QStringLiteral("Giornale clienti"), Title);
-    band.addText(QRectF(w / 2, 0, w / 2, 6), F::DateTime(m_options.printedAt), ReportFont::sans(10),
-        Qt::AlignRight | Qt::AlignVCenter);
-    band.addText(QRectF(0, 6, w, 6), m_options.companyName, Title);
-    return band;
+    return ListingBands::titleOverCompany(pageSetup().contentWidth(),
+        QStringLiteral("Giornale clienti"), m_options.companyName, m_options.printedAt, Title);
 }
 
 ReportBand TRpGiornale::columnHeader(const ReportPageInfo &)
@@ -205,8 +163,7 @@ ReportBand TRpGiornale::columnHeader(const ReportPageInfo &)
     band.addPageNumber(QRectF(w - 40, 0, 40, 6), QStringLiteral("Pagina: %1"), Small,
         Qt::AlignRight | Qt::AlignVCenter);
     band.addBox(QRectF(0, 7, w, 5.5), 0, LightGrey);
-    for (int i = 0; i < 7; ++i)
-        cell(band, i, 7.5, QString::fromUtf8(Columns[i].heading), Bold);
+    Columns.addHeadings(band, 7.5, RowHeight, Bold);
     return band;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BandReport.h"
+#include "ListingReport.h"
 #include "SystemClock.h"
 
 #include <QDate>
@@ -48,12 +48,9 @@ private:
 };
 
 // "Giornale clienti", A4 portrait.
-class TRpGiornale : public BandReport {
+class TRpGiornale : public ListingReport<TDmGiornale> {
 public:
-    struct Options {
-        QString companyName;
-        QDateTime printedAt = SystemClock::now();
-    };
+    using Options = ListingOptions;
 
     TRpGiornale(const TDmGiornale &data, const QDate &inizio, const QDate &fine, Options options);
 
@@ -62,7 +59,6 @@ public:
         TDmGiornale &data, const QDate &inizio, const QDate &fine, const Options &options);
 
 protected:
-    int rowCount() const override { return int(m_data.rows().size()); }
     ReportBand detail(int row) override;
     ReportBand title() override;
     ReportBand pageHeader(const ReportPageInfo &info) override;
@@ -70,8 +66,6 @@ protected:
     ReportBand summary(const ReportTotals &totals) override;
 
 private:
-    const TDmGiornale &m_data;
     QDate m_inizio;
     QDate m_fine;
-    Options m_options;
 };

@@ -1,7 +1,6 @@
 #include "TWnRpEstrattoConto.h"
 
 #include "OperationError.h"
-#include "SystemClock.h"
 #include "TDeskPrompter.h"
 #include "TRpEstrattoConto.h"
 
@@ -42,15 +41,7 @@ TWnRpEstrattoConto::TWnRpEstrattoConto(Database *db, QWidget *parent)
     m_cliente = addDecodeField(3, QStringLiteral("Cliente"), 20, true);
     m_cliente->setToolTip(
         QStringLiteral("Selezionare un cliente o nessuno per considerarli tutti"));
-    const QString today = SystemClock::today().toString(QStringLiteral("dd/MM/yyyy"));
-    m_inizio = new QLineEdit(today, this);
-    m_inizio->setObjectName(QStringLiteral("DEInizio"));
-    m_inizio->setMaximumWidth(110);
-    form()->addRow(QStringLiteral("Periodo dal"), m_inizio);
-    m_fine = new QLineEdit(today, this);
-    m_fine->setObjectName(QStringLiteral("DEFine"));
-    m_fine->setMaximumWidth(110);
-    form()->addRow(QStringLiteral("al"), m_fine);
+    addDateRows(m_inizio, m_fine);
     auto group = [this](const QString &caption, const QStringList &items) {
         auto *box = new QGroupBox(caption, this);
         auto *h = new QHBoxLayout(box);

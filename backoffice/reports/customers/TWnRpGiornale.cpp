@@ -3,7 +3,6 @@
 #include "OperationError.h"
 #include "ReportDocument.h"
 #include "ReportPrinting.h"
-#include "SystemClock.h"
 #include "TRpGiornale.h"
 
 #include <QAction>
@@ -23,15 +22,7 @@ TWnRpGiornale::TWnRpGiornale(Database *db, QWidget *parent)
     , m_db(db)
 {
     setObjectName(QStringLiteral("WnRpGiornale"));
-    const QString today = SystemClock::today().toString(QStringLiteral("dd/MM/yyyy"));
-    m_inizio = new QLineEdit(today, this);
-    m_inizio->setObjectName(QStringLiteral("DEInizio"));
-    m_inizio->setMaximumWidth(110);
-    form()->addRow(QStringLiteral("Periodo dal"), m_inizio);
-    m_fine = new QLineEdit(today, this);
-    m_fine->setObjectName(QStringLiteral("DEFine"));
-    m_fine->setMaximumWidth(110);
-    form()->addRow(QStringLiteral("al"), m_fine);
+    addDateRows(m_inizio, m_fine);
     auto *kind = new QGroupBox(QStringLiteral("Tipo Stampa Giornale"), this);
     auto *h = new QHBoxLayout(kind);
     m_prova = new QRadioButton(QStringLiteral("Prova"), kind);

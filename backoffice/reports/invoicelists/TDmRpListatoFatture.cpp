@@ -2,9 +2,9 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "DbRow.h"
 #include "InvoiceKeys.h"
 #include "InvoiceRunControl.h"
-#include "QueryColumns.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -70,19 +70,19 @@ void TDmRpListatoFatture::ApriListato(const TDatiStampaListatoFatture &dati)
             rates.insert(iva.value(QStringLiteral("ID")).toInt(),
                 iva.value(QStringLiteral("IVA")).toDouble());
         QSqlQuery q = m_db.exec(sql, p);
-        QueryColumns c(q);
+        const DbRow c(q);
         while (q.next()) {
             ListatoFattureRow r;
-            r.ANNO = c.value(QStringLiteral("ANNO")).toInt();
-            r.NUMEROFATTURA = c.value(QStringLiteral("NUMEROFATTURA")).toInt();
-            r.CLIENTE = c.value(QStringLiteral("CLIENTE")).toInt();
-            r.DATAOPERAZIONE = c.value(QStringLiteral("DATAOPERAZIONE")).toDate();
-            r.LORDOIVA1 = c.value(QStringLiteral("LORDOIVA1")).toDouble();
-            r.SCONTO = c.value(QStringLiteral("SCONTO")).toDouble();
-            r.ALIQUOTA = rates.value(c.value(QStringLiteral("IVA1")).toInt(), 0);
-            r.FTTIPOELABORAZIONE = c.value(QStringLiteral("FTTIPOELABORAZIONE")).toString();
+            r.ANNO = c.integer(QStringLiteral("ANNO"));
+            r.NUMEROFATTURA = c.integer(QStringLiteral("NUMEROFATTURA"));
+            r.CLIENTE = c.integer(QStringLiteral("CLIENTE"));
+            r.DATAOPERAZIONE = c.date(QStringLiteral("DATAOPERAZIONE"));
+            r.LORDOIVA1 = c.number(QStringLiteral("LORDOIVA1"));
+            r.SCONTO = c.number(QStringLiteral("SCONTO"));
+            r.ALIQUOTA = rates.value(c.integer(QStringLiteral("IVA1")), 0);
+            r.FTTIPOELABORAZIONE = c.text(QStringLiteral("FTTIPOELABORAZIONE"));
             if (customers || tipo == QLatin1String("T"))
-                r.RAGIONESOCIALE = c.value(QStringLiteral("RAGIONESOCIALE")).toString();
+                r.RAGIONESOCIALE = c.text(QStringLiteral("RAGIONESOCIALE"));
             CalcolaTotali(r);
             m_rows << r;
         }

@@ -2,8 +2,8 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "DbRow.h"
 #include "InvoiceKeys.h"
-#include "QueryColumns.h"
 
 #include <QHash>
 #include <QMap>
@@ -71,11 +71,10 @@ void TDmRpListatoTicket::Carica(const TDatiStampaListatoTicket &d)
 
         QList<ListatoTicketRow> loaded;
         auto takeSlots
-            = [&](QueryColumns &c, const QDate &day, int operation, const QString &customer) {
+            = [&](const DbRow &c, const QDate &day, int operation, const QString &customer) {
                   for (int n = 1; n <= 4; ++n) {
-                      const int ditta = c.value(QStringLiteral("DITTATICKET%1").arg(n)).toInt();
-                      const double taglio
-                          = c.value(QStringLiteral("TICKETIMPUNITARIO%1").arg(n)).toDouble();
+                      const int ditta = c.integer(QStringLiteral("DITTATICKET%1").arg(n));
+                      const double taglio = c.number(QStringLiteral("TICKETIMPUNITARIO%1").arg(n));
                       if (ditta == 0 || (d.Ditta != 0 && ditta != d.Ditta))
                           continue;
                       if (d.Taglio && std::fabs(taglio - *d.Taglio) >= kHalfCent)
@@ -85,7 +84,7 @@ void TDmRpListatoTicket::Carica(const TDatiStampaListatoTicket &d)
                       r.DITTATICKET = issuers.value(ditta);
                       r.DATAOPERAZIONE = day;
                       r.NR_OPERAZIONE = operation;
-                      r.QUANTITA = c.value(QStringLiteral("NUMEROTICKET%1").arg(n)).toInt();
+                      r.QUANTITA = c.integer(QStringLiteral("NUMEROTICKET%1").arg(n));
                       r.TAGLIO = RoundToCents(taglio);
                       r.TOTALE = issuers.contains(ditta) ? RoundToCents(r.QUANTITA * taglio) : 0;
                       r.CLIENTE = customer;
@@ -100,10 +99,10 @@ void TDmRpListatoTicket::Carica(const TDatiStampaListatoTicket &d)
         sql += slotCondition({}, d, p);
         sql += QStringLiteral(" ORDER BY DATAINSERIMENTO, PROGRESSIVO");
         QSqlQuery s = m_sales.exec(sql, p);
-        QueryColumns sc(s);
+        const DbRow sc(s);
         while (s.next())
-            takeSlots(sc, sc.value(QStringLiteral("DATAINSERIMENTO")).toDate(),
-                sc.value(QStringLiteral("PROGRESSIVO")).toInt(), QString());
+            takeSlots(sc, sc.date(QStringLiteral("DATAINSERIMENTO")),
+                sc.integer(QStringLiteral("PROGRESSIVO")), QString());
 
         QVariantMap pv {{QStringLiteral("DAL"), d.DataInizio}, {QStringLiteral("AL"), d.DataFine}};
         QString sqlv = QStringLiteral(
@@ -114,7 +113,7 @@ void TDmRpListatoTicket::Carica(const TDatiStampaListatoTicket &d)
         sqlv += slotCondition(QStringLiteral("A."), d, pv);
         sqlv += QStringLiteral(" ORDER BY A.DATAORAINSERIMENTO, B.RAGIONESOCIALE");
         QSqlQuery v = m_cuvoro.exec(sqlv, pv);
-        QueryColumns vc(v);
+        const DbRow vc(v);
         struct Deposit {
             QDate day;
             QString name;
@@ -123,8 +122,8 @@ void TDmRpListatoTicket::Carica(const TDatiStampaListatoTicket &d)
         QList<Deposit> deposits;
         while (v.next()) {
             Deposit dep;
-            dep.day = vc.value(QStringLiteral("DATAORAINSERIMENTO")).toDate();
-            dep.name = vc.value(QStringLiteral("RAGIONESOCIALE")).toString();
+            dep.day = vc.date(QStringLiteral("DATAORAINSERIMENTO"));
+            dep.name = vc.text(QStringLiteral("RAGIONESOCIALE"));
             QList<ListatoTicketRow> before = loaded;
             loaded.clear();
             takeSlots(vc, dep.day, 0, dep.name);

@@ -2,8 +2,8 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "DbRow.h"
 #include "InvoiceKeys.h"
-#include "QueryColumns.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -30,19 +30,19 @@ QHash<int, Party> parties(Database &db, const QString &table)
     QSqlQuery q = db.exec(QStringLiteral("SELECT ID, RAGIONESOCIALE, VIA, COMUNE, PROVINCIA, CAP, "
                                          "PIVA, MODOPAGAMENTO, CT_BANCAAPPOGGIO, CT_BANCA FROM %1")
                               .arg(table));
-    QueryColumns c(q);
+    const DbRow c(q);
     while (q.next()) {
         Party p;
-        p.ragione = c.value(QStringLiteral("RAGIONESOCIALE")).toString();
-        p.via = c.value(QStringLiteral("VIA")).toString();
-        p.comune = c.value(QStringLiteral("COMUNE")).toString();
-        p.provincia = c.value(QStringLiteral("PROVINCIA")).toString();
-        p.cap = c.value(QStringLiteral("CAP")).toInt();
-        p.piva = c.value(QStringLiteral("PIVA")).toString();
-        p.modo = c.value(QStringLiteral("MODOPAGAMENTO")).toString().trimmed();
-        p.bancaAppoggio = c.value(QStringLiteral("CT_BANCAAPPOGGIO")).toInt();
-        p.banca = c.value(QStringLiteral("CT_BANCA")).toInt();
-        out.insert(c.value(QStringLiteral("ID")).toInt(), p);
+        p.ragione = c.text(QStringLiteral("RAGIONESOCIALE"));
+        p.via = c.text(QStringLiteral("VIA"));
+        p.comune = c.text(QStringLiteral("COMUNE"));
+        p.provincia = c.text(QStringLiteral("PROVINCIA"));
+        p.cap = c.integer(QStringLiteral("CAP"));
+        p.piva = c.text(QStringLiteral("PIVA"));
+        p.modo = c.text(QStringLiteral("MODOPAGAMENTO")).trimmed();
+        p.bancaAppoggio = c.integer(QStringLiteral("CT_BANCAAPPOGGIO"));
+        p.banca = c.integer(QStringLiteral("CT_BANCA"));
+        out.insert(c.integer(QStringLiteral("ID")), p);
     }
     return out;
 }
@@ -88,20 +88,20 @@ bool TDmRpRiBa::CaricaDati(const TParametriRiBa &par)
                            "ORDER BY ANNO, NUMEROFATTURA, CLIENTE"),
             {{QStringLiteral("DA"), par.Da}, {QStringLiteral("A"), par.A},
                 {QStringLiteral("ANNO"), par.Anno}});
-        QueryColumns c(q);
+        const DbRow c(q);
         while (q.next()) {
-            const QString kind = c.value(QStringLiteral("FT_TIPOSTAMPA")).toString();
+            const QString kind = c.text(QStringLiteral("FT_TIPOSTAMPA"));
             const QHash<int, Party> *from = kind == QLatin1String("T") ? &issuers
                 : kind == QLatin1String("B")                           ? &customers
                                                                        : nullptr;
             if (!from)
                 continue;
-            const auto it = from->constFind(c.value(QStringLiteral("CLIENTE")).toInt());
+            const auto it = from->constFind(c.integer(QStringLiteral("CLIENTE")));
             if (it == from->cend() || it->modo.isEmpty() || !riba.value(it->modo, false))
                 continue;
             RicevutaBancaria r;
-            const double lordo = c.value(QStringLiteral("LORDOIVA1")).toDouble();
-            const double sconto = c.value(QStringLiteral("SCONTO")).toDouble();
+            const double lordo = c.number(QStringLiteral("LORDOIVA1"));
+            const double sconto = c.number(QStringLiteral("SCONTO"));
             r.IMPORTO
                 = sconto <= 0 ? lordo : RoundToCents(lordo - RoundToCents(lordo * sconto * 0.01));
             r.RAGIONESOCIALE = it->ragione;
@@ -110,8 +110,8 @@ bool TDmRpRiBa::CaricaDati(const TParametriRiBa &par)
             r.PROVINCIA = it->provincia;
             r.CAP = it->cap;
             r.PIVA = it->piva;
-            r.NR_FATTURA = c.value(QStringLiteral("NUMEROFATTURA")).toInt();
-            r.DATA_FATTURA = c.value(QStringLiteral("DATAOPERAZIONE")).toDate();
+            r.NR_FATTURA = c.integer(QStringLiteral("NUMEROFATTURA"));
+            r.DATA_FATTURA = c.date(QStringLiteral("DATAOPERAZIONE"));
             r.ID_BANCA = it->bancaAppoggio;
             const Bank presentation = banks.value(it->bancaAppoggio);
             r.BANCA = presentation.descrizione;

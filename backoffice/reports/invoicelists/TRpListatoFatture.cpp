@@ -1,5 +1,7 @@
 #include "TRpListatoFatture.h"
 
+#include "ListingBands.h"
+#include "ListingColumns.h"
 #include "SalesReportFormats.h"
 
 namespace F = SalesReportFormats;
@@ -10,49 +12,22 @@ const ReportFont Bold = ReportFont::sans(7, true);
 const ReportFont Title = ReportFont::sans(12, true);
 constexpr double RowHeight = 4;
 
-struct Column {
-    const char *key;
-    const char *heading;
-    double width;
-    bool right;
-};
-
 // Left to right; 190 mm, the width of the page inside its margins.
-const Column Columns[] = {
-    {"cliente", "Cliente", 55, false},
-    {"numero", "Nr. fattura", 14, true},
-    {"data", "Data fattura", 16, false},
-    {"lordo", "Importo lordo", 17, true},
-    {"scperc", "Sc. %", 9, true},
-    {"sconto", "Sconto", 14, true},
-    {"scontato", "Imp. lordo scontato", 20, true},
-    {"ivaperc", "IVA %", 9, true},
-    {"iva", "IVA", 14, true},
-    {"imponibile", "Imponibile", 17, true},
-    {"stato", "T.", 5, false},
-};
-
-void addCells(ReportBand &band, const QHash<QString, QString> &values, const ReportFont &font,
-    double y, double height)
-{
-    double x = 0;
-    for (const Column &c : Columns) {
-        const QString text = values.value(QLatin1String(c.key));
-        if (!text.isEmpty())
-            band.addText(QRectF(x + 0.6, y, c.width - 1.2, height), text, font,
-                (c.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        x += c.width;
-    }
-}
-
-ReportPageSetup a4Portrait()
-{
-    ReportPageSetup s;
-    s.paperSize = QSizeF(210, 297);
-    s.margins = QMarginsF(10, 10, 10, 10);
-    s.title = QStringLiteral("Listato Fatture");
-    return s;
-}
+const ListingColumns Columns = ListingColumns::sideBySide(
+    {
+        {"cliente", "Cliente", 55, false},
+        {"numero", "Nr. fattura", 14, true},
+        {"data", "Data fattura", 16, false},
+        {"lordo", "Importo lordo", 17, true},
+        {"scperc", "Sc. %", 9, true},
+        {"sconto", "Sconto", 14, true},
+        {"scontato", "Imp. lordo scontato", 20, true},
+        {"ivaperc", "IVA %", 9, true},
+        {"iva", "IVA", 14, true},
+        {"imponibile", "Imponibile", 17, true},
+        {"stato", "T.", 5, false},
+    },
+    0.6);
 
 // Zero printed blank.
 QString money(double v)
@@ -68,10 +43,8 @@ QString percent(double v)
 
 TRpListatoFatture::TRpListatoFatture(
     const TDmRpListatoFatture &data, const TDatiStampaListatoFatture &dati, Options options)
-    : BandReport(a4Portrait())
-    , m_data(data)
+    : ListingReport(ListingBands::a4(QStringLiteral("Listato Fatture")), data, std::move(options))
     , m_dati(dati)
-    , m_options(std::move(options))
 {
 }
 
@@ -90,14 +63,9 @@ QString TRpListatoFatture::Titolo(const QString &tipo)
 
 ReportBand TRpListatoFatture::pageHeader(const ReportPageInfo &)
 {
-    const double w = pageSetup().contentWidth();
-    ReportBand band(14);
-    band.addText(QRectF(0, 0, w, 6), m_options.companyName.left(40), Title);
-    band.addText(QRectF(0, 7, w / 2, 6), Titolo(m_dati.TipoFattura), Title);
-    band.addText(QRectF(w / 2, 7, w / 2, 6),
-        QStringLiteral("Data e ora stampa: ") + F::DateTime(m_options.printedAt), Value,
-        Qt::AlignRight | Qt::AlignVCenter);
-    return band;
+    return ListingBands::companyOverTitle(pageSetup().contentWidth(),
+        m_options.companyName.left(40), Titolo(m_dati.TipoFattura), m_options.printedAt, Title,
+        Value);
 }
 
 ReportBand TRpListatoFatture::columnHeader(const ReportPageInfo &)
@@ -112,12 +80,7 @@ ReportBand TRpListatoFatture::columnHeader(const ReportPageInfo &)
         Bold);
     // The column titles.
     band.addBox(QRectF(0, 7, w, 10), m_options.frameWidth, m_options.bandColor);
-    double x = 0;
-    for (const Column &c : Columns) {
-        band.addWrappedText(x + 0.6, 7.5, c.width - 1.2, QString::fromUtf8(c.heading), Bold,
-            c.right ? Qt::AlignRight : Qt::AlignLeft);
-        x += c.width;
-    }
+    Columns.addWrappedHeadings(band, 7.5, Bold);
     return band;
 }
 
@@ -126,19 +89,12 @@ ReportBand TRpListatoFatture::detail(int row)
     const ListatoFattureRow &r = m_data.rows()[row];
     const double sconto = r.LORDOIVA1 * r.SCONTO / 100;
     ReportBand band(RowHeight);
-    QHash<QString, QString> v;
-    v.insert("cliente", r.RAGIONESOCIALE);
-    v.insert("numero", QString::number(r.NUMEROFATTURA));
-    v.insert("data", r.DATAOPERAZIONE.toString(QStringLiteral("dd/MM/yyyy")));
-    v.insert("lordo", F::Money(r.LORDOIVA1));
-    v.insert("scperc", percent(r.SCONTO));
-    v.insert("sconto", money(sconto));
-    v.insert("scontato", F::Money(r.TOTALESCONTATO));
-    v.insert("ivaperc", percent(r.ALIQUOTA));
-    v.insert("iva", money(r.IVA));
-    v.insert("imponibile", F::Money(r.IMPONIBILE));
-    v.insert("stato", r.FTTIPOELABORAZIONE);
-    addCells(band, v, Value, 0, RowHeight);
+    Columns.addRow(band, 0, RowHeight,
+        {r.RAGIONESOCIALE, QString::number(r.NUMEROFATTURA),
+            r.DATAOPERAZIONE.toString(QStringLiteral("dd/MM/yyyy")), F::Money(r.LORDOIVA1),
+            percent(r.SCONTO), money(sconto), F::Money(r.TOTALESCONTATO), percent(r.ALIQUOTA),
+            money(r.IVA), F::Money(r.IMPONIBILE), r.FTTIPOELABORAZIONE},
+        Value);
     band.addTotal("lordo", r.LORDOIVA1);
     band.addTotal("sconto", sconto);
     band.addTotal("scontato", r.TOTALESCONTATO);
@@ -152,20 +108,17 @@ ReportBand TRpListatoFatture::summary(const ReportTotals &t)
     const double w = pageSetup().contentWidth();
     ReportBand band(7);
     band.addBox(QRectF(0, 1, w, 6), m_options.frameWidth, m_options.bandColor);
-    QHash<QString, QString> v;
-    v.insert("cliente", QStringLiteral("Totali"));
-    for (const char *k : {"lordo", "sconto", "scontato", "iva", "imponibile"})
-        v.insert(QLatin1String(k), money(t.value(QLatin1String(k))));
-    addCells(band, v, Bold, 1, 6);
+    Columns.addRow(band, 1, 6,
+        {QStringLiteral("Totali"), QString(), QString(), money(t.value("lordo")), QString(),
+            money(t.value("sconto")), money(t.value("scontato")), QString(), money(t.value("iva")),
+            money(t.value("imponibile"))},
+        Bold);
     return band;
 }
 
 ReportBand TRpListatoFatture::pageFooter(const ReportPageInfo &)
 {
-    ReportBand band(6);
-    band.addPageNumber(QRectF(0, 1, pageSetup().contentWidth(), 5), QStringLiteral("Pagina: %1"),
-        Value, Qt::AlignRight | Qt::AlignVCenter);
-    return band;
+    return ListingBands::pageNumberFooter(pageSetup().contentWidth(), Value);
 }
 
 ReportDocument TRpListatoFatture::Esegui(

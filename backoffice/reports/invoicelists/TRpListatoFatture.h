@@ -1,24 +1,17 @@
 #pragma once
 
-#include "BandReport.h"
-#include "SystemClock.h"
+#include "ListingReport.h"
 #include "TDmRpListatoFatture.h"
 
-#include <QColor>
 #include <QDateTime>
 
 class Database;
 
 // "Listato Fatture", A4 portrait: one line per invoice with its discount, discounted total,
 // VAT and taxable amount, and their totals.
-class TRpListatoFatture : public BandReport {
+class TRpListatoFatture : public ListingReport<TDmRpListatoFatture> {
 public:
-    struct Options {
-        QString companyName;
-        QColor bandColor; // invalid: no background
-        double frameWidth = 0.2;
-        QDateTime printedAt = SystemClock::now();
-    };
+    using Options = ListingOptions;
 
     TRpListatoFatture(
         const TDmRpListatoFatture &data, const TDatiStampaListatoFatture &dati, Options options);
@@ -30,7 +23,6 @@ public:
         TDmRpListatoFatture &data, const TDatiStampaListatoFatture &dati, const Options &options);
 
 protected:
-    int rowCount() const override { return int(m_data.rows().size()); }
     ReportBand detail(int row) override;
     ReportBand pageHeader(const ReportPageInfo &info) override;
     ReportBand columnHeader(const ReportPageInfo &info) override;
@@ -38,9 +30,7 @@ protected:
     ReportBand summary(const ReportTotals &totals) override;
 
 private:
-    const TDmRpListatoFatture &m_data;
     TDatiStampaListatoFatture m_dati;
-    Options m_options;
 };
 
 // The listing of a selection on the invoice database.

@@ -1,21 +1,13 @@
 #pragma once
 
-#include "BandReport.h"
-#include "SystemClock.h"
+#include "ListingReport.h"
 #include "TDmRpListatoTicket.h"
-
-#include <QColor>
 
 // "Listato ticket", A4 portrait: the ticket slots of a period under their issuer, with the
 // issuer's count and total.
-class TRpListatoTicket : public BandReport {
+class TRpListatoTicket : public ListingReport<TDmRpListatoTicket> {
 public:
-    struct Options {
-        QString companyName; // the venue's RAGIONESOCIALE
-        QColor bandColor;
-        double frameWidth = 0.2;
-        QDateTime printedAt = SystemClock::now();
-    };
+    using Options = ListingOptions;
 
     TRpListatoTicket(
         const TDmRpListatoTicket &data, const TDatiStampaListatoTicket &dati, Options options);
@@ -25,7 +17,6 @@ public:
         TDmRpListatoTicket &data, const TDatiStampaListatoTicket &dati, const Options &options);
 
 protected:
-    int rowCount() const override { return int(m_data.rows().size()); }
     ReportBand detail(int row) override;
     ReportBand pageHeader(const ReportPageInfo &info) override;
     ReportBand columnHeader(const ReportPageInfo &info) override;
@@ -36,7 +27,5 @@ protected:
     ReportBand groupFooter(int level, int lastRow, const ReportTotals &totals) override;
 
 private:
-    const TDmRpListatoTicket &m_data;
     TDatiStampaListatoTicket m_dati;
-    Options m_options;
 };

@@ -1,5 +1,7 @@
 #include "TRpRiBa.h"
 
+#include "ListingBands.h"
+#include "ListingColumns.h"
 #include "SalesReportFormats.h"
 
 namespace F = SalesReportFormats;
@@ -10,48 +12,37 @@ const ReportFont Bold = ReportFont::sans(7, true);
 const ReportFont Title = ReportFont::sans(11, true);
 constexpr double Line = 3.5;
 
-struct Column {
-    const char *heading;
-    double x;
-    double width;
-};
-
 // 277 mm: the landscape page inside its margins.
-const Column Columns[] = {
-    {"SCADENZA", 0, 22},
-    {"IMPORTO", 22, 28},
-    {"DEBITORE", 50, 80},
-    {"N. FATTURA", 130, 18},
-    {"DATA FATTURA", 148, 22},
-    {"APPOGGIO BANCARIO", 170, 50},
-    {"ABI", 220, 14},
-    {"C.A.B.", 234, 14},
-    {"ALTRI RIF.  AL DEBITO", 248, 29},
-};
+const ListingColumns Columns(
+    {
+        {"", "SCADENZA", 22, false, 0},
+        {"", "IMPORTO", 28, false, 22},
+        {"", "DEBITORE", 80, false, 50},
+        {"", "N. FATTURA", 18, false, 130},
+        {"", "DATA FATTURA", 22, false, 148},
+        {"", "APPOGGIO BANCARIO", 50, false, 170},
+        {"", "ABI", 14, false, 220},
+        {"", "C.A.B.", 14, false, 234},
+        {"", "ALTRI RIF.  AL DEBITO", 29, false, 248},
+    },
+    0.5);
 
 // The bank's heading: titles and the cells under them.
-const Column Heading[] = {
-    {"COD. DIP.", 0, 25},
-    {"N RAPPORTO I.F. / G.I.", 25, 45},
-    {"C.D.", 70, 15},
-    {"N. DISTINTA", 85, 30},
-    {"IMPORTO TOTALE", 115, 45},
-    {"DATA PRESENTAZIONE", 160, 40},
-    {"RICH. ESITO SU TUTTE LE DISPOSIZIONI", 200, 77},
-};
-
-ReportPageSetup a4Landscape()
-{
-    ReportPageSetup s;
-    s.paperSize = QSizeF(297, 210);
-    s.margins = QMarginsF(10, 10, 10, 10);
-    s.title = QStringLiteral("Ricevuta Bancaria");
-    return s;
-}
+const ListingColumns Heading(
+    {
+        {"", "COD. DIP.", 25, false, 0},
+        {"", "N RAPPORTO I.F. / G.I.", 45, false, 25},
+        {"", "C.D.", 15, false, 70},
+        {"", "N. DISTINTA", 30, false, 85},
+        {"", "IMPORTO TOTALE", 45, false, 115},
+        {"", "DATA PRESENTAZIONE", 40, false, 160},
+        {"", "RICH. ESITO SU TUTTE LE DISPOSIZIONI", 77, false, 200},
+    },
+    0.5);
 } // namespace
 
 TRpRiBa::TRpRiBa(const TDmRpRiBa &data)
-    : BandReport(a4Landscape())
+    : BandReport(ListingBands::a4(QStringLiteral("Ricevuta Bancaria"), true))
     , m_data(data)
 {
 }
@@ -85,9 +76,9 @@ ReportBand TRpRiBa::groupHeader(int, int firstRow)
     band.addText(QRectF(0, 0, 140, 6), r.BANCA, Title);
     band.addText(QRectF(140, 0, 137, 6),
         QStringLiteral("DIPENDENZA DI _____________________________________"), Value);
-    for (const Column &c : Heading) {
-        band.addBox(QRectF(c.x, 7, c.width, 12), 0.2);
-        band.addWrappedText(c.x + 0.5, 7.5, c.width - 1, QString::fromUtf8(c.heading), Bold);
+    for (int i = 0; i < Heading.count(); ++i) {
+        band.addBox(QRectF(Heading[i].x, 7, Heading[i].width, 12), 0.2);
+        Heading.addWrappedHeading(band, Heading[i], 7.5, Bold);
     }
     band.addText(QRectF(Heading[1].x + 1, 13, Heading[1].width - 2, 5), r.CD_CONTO, Value);
     band.addText(QRectF(Heading[4].x + 1, 13, 10, 5), QStringLiteral("Euro"), Value);
@@ -97,8 +88,7 @@ ReportBand TRpRiBa::groupHeader(int, int firstRow)
     band.addText(QRectF(Heading[6].x + 8, 13, 10, 5), QStringLiteral("SI"), Value);
     // The column titles.
     band.addBox(QRectF(0, 22, w, 12), 0.2);
-    for (const Column &c : Columns)
-        band.addWrappedText(c.x + 0.5, 23, c.width - 1, QString::fromUtf8(c.heading), Bold);
+    Columns.addWrappedHeadings(band, 23, Bold);
     return band;
 }
 
@@ -107,9 +97,8 @@ ReportBand TRpRiBa::detail(int row)
     const RicevutaBancaria &r = m_data.rows()[row];
     ReportBand band(4 * Line + 1.5);
     auto at = [&](int column, int line, const QString &text, Qt::Alignment a = Qt::AlignLeft) {
-        const Column &c = Columns[column];
         if (!text.isEmpty())
-            band.addText(QRectF(c.x + 0.5, 0.5 + line * Line, c.width - 1, Line), text, Value,
+            band.addText(Columns.cell(Columns[column], 0.5 + line * Line, Line), text, Value,
                 a | Qt::AlignVCenter);
     };
     at(1, 0, QStringLiteral("Euro"));

@@ -13,40 +13,15 @@
 #include <QRadioButton>
 #include <stdexcept>
 
-namespace {
-TRpListatoFatture::Options LookOptions(const TGlobalSettings &settings)
-{
-    const DeskReportLook look = DeskReportLook::of(settings);
-    TRpListatoFatture::Options o;
-    o.companyName = look.companyName;
-    o.bandColor = look.bandColor;
-    o.frameWidth = look.frameWidth;
-    return o;
-}
-} // namespace
-
 TWnRpListatoFatture::TWnRpListatoFatture(Database *db, bool zarp, QWidget *parent)
     : TWnReportDialog(QStringLiteral("Stampa listato fatture"), HelpContext, parent)
     , m_db(db)
     , m_zarp(zarp)
 {
     setObjectName(QStringLiteral("WnRpListatoFatture"));
-    auto *period = new QWidget(this);
-    auto *ph = new QHBoxLayout(period);
-    ph->setContentsMargins(0, 0, 0, 0);
-    m_dataIni = new QLineEdit(period);
-    m_dataIni->setObjectName(QStringLiteral("EdDataInizio"));
+    addDateRange(m_dataIni, m_dataFine);
     m_dataIni->setToolTip(QStringLiteral("Data iniziale"));
-    m_dataIni->setMaximumWidth(110);
-    m_dataFine = new QLineEdit(period);
-    m_dataFine->setObjectName(QStringLiteral("EdDataFine"));
     m_dataFine->setToolTip(QStringLiteral("Data finale"));
-    m_dataFine->setMaximumWidth(110);
-    ph->addWidget(m_dataIni);
-    ph->addWidget(new QLabel(QStringLiteral("al"), period));
-    ph->addWidget(m_dataFine);
-    ph->addStretch();
-    form()->addRow(QStringLiteral("Periodo dal"), period);
     m_cliente = addDecodeField(1, QStringLiteral("Cliente"), 23, false);
     m_cliente->setMaxLength(20);
 
@@ -134,7 +109,7 @@ void TWnRpListatoFatture::Execute(int tag)
     if (!m_db)
         throw OperationError(
             QStringLiteral("TWnRpListatoFatture.Execute: archivio non disponibile"));
-    const ReportDocument doc = StampaListatoFatture(*m_db, d, LookOptions(settings()));
+    const ReportDocument doc = StampaListatoFatture(*m_db, d, listingOptions());
     if (doc.pageCount() > 0)
         send(doc, tag == 0, true);
 }
@@ -142,7 +117,8 @@ void TWnRpListatoFatture::Execute(int tag)
 void PreviewListatoFatture(Database &db, const TDatiStampaListatoFatture &dati,
     const TGlobalSettings &settings, QWidget *parent)
 {
-    const ReportDocument doc = StampaListatoFatture(db, dati, LookOptions(settings));
+    const ReportDocument doc
+        = StampaListatoFatture(db, dati, DeskReportLook::of(settings).listing());
     if (doc.pageCount() > 0)
         ReportPreview::preview(doc, parent);
 }

@@ -6,8 +6,6 @@
 #include "UtilsNumber.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <stdexcept>
@@ -18,20 +16,7 @@ TWnRpListatoTicket::TWnRpListatoTicket(Database *sales, Database *cuvoro, QWidge
     , m_cuvoro(cuvoro)
 {
     setObjectName(QStringLiteral("WnRpListatoTicket"));
-    auto *period = new QWidget(this);
-    auto *ph = new QHBoxLayout(period);
-    ph->setContentsMargins(0, 0, 0, 0);
-    m_dataIni = new QLineEdit(period);
-    m_dataIni->setObjectName(QStringLiteral("EdDataInizio"));
-    m_dataIni->setMaximumWidth(110);
-    m_dataFine = new QLineEdit(period);
-    m_dataFine->setObjectName(QStringLiteral("EdDataFine"));
-    m_dataFine->setMaximumWidth(110);
-    ph->addWidget(m_dataIni);
-    ph->addWidget(new QLabel(QStringLiteral("al"), period));
-    ph->addWidget(m_dataFine);
-    ph->addStretch();
-    form()->addRow(QStringLiteral("Periodo dal"), period);
+    addDateRange(m_dataIni, m_dataFine);
     m_ditta = addDecodeField(1, QStringLiteral("Cliente"), 23, false);
     m_ditta->setToolTip(QStringLiteral("Ditta Ticket"));
     m_taglio = new QLineEdit(this);

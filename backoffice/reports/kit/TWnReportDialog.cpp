@@ -1,10 +1,14 @@
 #include "TWnReportDialog.h"
 
 #include "CheckedStrToDate.h"
+#include "DeskLookups.h"
+#include "ListingBands.h"
+#include "OperationError.h"
 #include "ReportDocument.h"
 #include "ReportPreview.h"
 #include "ReportPrinting.h"
 #include "SystemClock.h"
+#include "TFRM_ALBGM.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +25,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 TWnReportDialog::TWnReportDialog(const QString &caption, int helpContext, QWidget *parent)
     : TDataForm(parent)
@@ -138,6 +143,84 @@ void TWnReportDialog::addPeriodRow(
     h->addWidget(time);
     h->addStretch();
     form()->addRow(caption, row);
+}
+
+QLineEdit *TWnReportDialog::addMerchClassField(int n)
+{
+    // The lookup needs the edit that addDecodeField is about to make.
+    auto field = std::make_shared<QLineEdit *>(nullptr);
+    *field = addDecodeField(n, QStringLiteral("Class. merceologica"), 5, false, [this, n, field] {
+        QLineEdit *edit = *field;
+        TFRM_ALBGM &tree = lookups().Albgm();
+        tree.SelectedGroup.clear();
+        tree.exec();
+        if (!tree.SelectedGroup.isEmpty() && tree.SelectedGroup != edit->text()) {
+            edit->setText(tree.SelectedGroup);
+            DecodeFields(n);
+        }
+        edit->setFocus();
+    });
+    return *field;
+}
+
+void TWnReportDialog::addDateRange(QLineEdit *&from, QLineEdit *&to)
+{
+    auto *period = new QWidget(this);
+    auto *h = new QHBoxLayout(period);
+    h->setContentsMargins(0, 0, 0, 0);
+    from = new QLineEdit(period);
+    from->setObjectName(QStringLiteral("EdDataInizio"));
+    from->setMaximumWidth(110);
+    to = new QLineEdit(period);
+    to->setObjectName(QStringLiteral("EdDataFine"));
+    to->setMaximumWidth(110);
+    h->addWidget(from);
+    h->addWidget(new QLabel(QStringLiteral("al"), period));
+    h->addWidget(to);
+    h->addStretch();
+    form()->addRow(QStringLiteral("Periodo dal"), period);
+}
+
+void TWnReportDialog::addDateRows(QLineEdit *&from, QLineEdit *&to)
+{
+    const QString today = SystemClock::today().toString(QStringLiteral("dd/MM/yyyy"));
+    from = new QLineEdit(today, this);
+    from->setObjectName(QStringLiteral("DEInizio"));
+    from->setMaximumWidth(110);
+    form()->addRow(QStringLiteral("Periodo dal"), from);
+    to = new QLineEdit(today, this);
+    to->setObjectName(QStringLiteral("DEFine"));
+    to->setMaximumWidth(110);
+    form()->addRow(QStringLiteral("al"), to);
+}
+
+std::pair<QDateTime, QDateTime> TWnReportDialog::checkedPeriod(
+    QLineEdit *fromDate, QLineEdit *fromTime, QLineEdit *toDate, QLineEdit *toTime)
+{
+    const QDate inizio = checkedDate(fromDate);
+    const QDate fine = checkedDate(toDate);
+    for (QLineEdit *e : {fromTime, toTime})
+        if (!readTime(e->text())) {
+            QApplication::beep();
+            e->setFocus();
+            throw RefusedError(QStringLiteral("ATTENZIONE !!!\n\rOra errata o mancante"));
+        }
+    return {
+        QDateTime(inizio, *readTime(fromTime->text())), QDateTime(fine, *readTime(toTime->text()))};
+}
+
+ListingOptions DeskReportLook::listing() const
+{
+    ListingOptions o;
+    o.companyName = companyName;
+    o.bandColor = bandColor;
+    o.frameWidth = frameWidth;
+    return o;
+}
+
+ListingOptions TWnReportDialog::listingOptions() const
+{
+    return DeskReportLook::of(settings()).listing();
 }
 
 QDate TWnReportDialog::checkedDate(QLineEdit *edit)

@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 class ReportDocument;
+struct ListingOptions;
 
 // The look the back office's settings give a report: company name, band colour, frame
 // width and the default printer.
@@ -21,6 +22,8 @@ struct DeskReportLook {
     QString printer;
 
     static DeskReportLook of(const TGlobalSettings &settings);
+    // The listings' options of this look, printed now.
+    ListingOptions listing() const;
 };
 
 // A report dialog of the back office: the tool bar "Anteprima" (tag 0), "Stampa"
@@ -51,11 +54,24 @@ protected:
     QLineEdit *addDecodeField(int n, const QString &caption, int table, bool digitsOnly,
         std::function<void()> lookup = {});
     QLabel *decodeLabel(int n) const;
+    // Decode field n for a merchandise class ("Class. merceologica"), looked up in the
+    // class tree.
+    QLineEdit *addMerchClassField(int n);
     // A date edit (today) and a time edit side by side.
     void addPeriodRow(
         const QString &caption, QLineEdit *&date, QLineEdit *&time, const QString &hhmm);
+    // "Periodo dal" with the empty date edits EdDataInizio "al" EdDataFine on one row.
+    void addDateRange(QLineEdit *&from, QLineEdit *&to);
+    // "Periodo dal" DEInizio and "al" DEFine on two rows, both today.
+    void addDateRows(QLineEdit *&from, QLineEdit *&to);
     // The date of the edit; a bad one beeps, takes the focus and throws the message.
     static QDate checkedDate(QLineEdit *edit);
+    // The period of two date edits and two time edits: the dates checked first, then the
+    // times ("Ora errata o mancante", the bad one taking the focus).
+    static std::pair<QDateTime, QDateTime> checkedPeriod(
+        QLineEdit *fromDate, QLineEdit *fromTime, QLineEdit *toDate, QLineEdit *toTime);
+    // A listing's look from the settings; printed now.
+    ListingOptions listingOptions() const;
     // "hh.mm" or "hh:mm"; nullopt when it does not convert.
     static std::optional<QTime> readTime(const QString &text);
     void send(const ReportDocument &document, bool preview, bool printerDialog);

@@ -1,8 +1,8 @@
 #include "TDmModVendita.h"
 
 #include "Database.h"
+#include "DbRow.h"
 #include "OperationError.h"
-#include "QueryColumns.h"
 #include "Transaction.h"
 
 #include <QSqlQuery>
@@ -58,18 +58,18 @@ std::optional<QList<TestataVendita>> TDmModVendita::Seleziona(const SelezioneVen
             + parts.join(QStringLiteral(" AND "))
             + QStringLiteral(" ORDER BY PROGRESSIVO, FRAZIONAMENTO"),
         p);
-    QueryColumns c(q);
+    const DbRow c(q);
     QList<TestataVendita> rows;
     while (q.next()) {
         TestataVendita t;
-        t.PROGRESSIVO = c.value(QStringLiteral("PROGRESSIVO")).toInt();
-        t.FRAZIONAMENTO = c.value(QStringLiteral("FRAZIONAMENTO")).toInt();
-        t.CASSA = c.value(QStringLiteral("CASSA")).toInt();
-        t.DATAINSERIMENTO = c.value(QStringLiteral("DATAINSERIMENTO")).toDateTime();
-        t.TIPODOCUMENTO = c.value(QStringLiteral("TIPODOCUMENTO")).toString();
-        t.NUMEROFATTURA = c.value(QStringLiteral("NUMEROFATTURA")).toInt();
-        t.NUMERORICEVUTA = c.value(QStringLiteral("NUMERORICEVUTA")).toInt();
-        t.DATAEMISSIONEDOC = c.value(QStringLiteral("DATAEMISSIONEDOC")).toDateTime();
+        t.PROGRESSIVO = c.integer(QStringLiteral("PROGRESSIVO"));
+        t.FRAZIONAMENTO = c.integer(QStringLiteral("FRAZIONAMENTO"));
+        t.CASSA = c.integer(QStringLiteral("CASSA"));
+        t.DATAINSERIMENTO = c.timestamp(QStringLiteral("DATAINSERIMENTO"));
+        t.TIPODOCUMENTO = c.text(QStringLiteral("TIPODOCUMENTO"));
+        t.NUMEROFATTURA = c.integer(QStringLiteral("NUMEROFATTURA"));
+        t.NUMERORICEVUTA = c.integer(QStringLiteral("NUMERORICEVUTA"));
+        t.DATAEMISSIONEDOC = c.timestamp(QStringLiteral("DATAEMISSIONEDOC"));
         rows << t;
     }
     return rows;

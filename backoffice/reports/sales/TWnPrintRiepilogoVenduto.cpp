@@ -8,7 +8,6 @@
 #include "ProgramFolder.h"
 #include "TDeskPrompter.h"
 #include "TDmRpRiepilogoVenduto.h"
-#include "TFRM_ALBGM.h"
 #include "TFRM_READART.h"
 #include "TRpRiepilogoVenduto.h"
 #include "TSoldTextPrint.h"
@@ -44,16 +43,7 @@ TWnPrintRiepilogoVenduto::TWnPrintRiepilogoVenduto(
         }
         m_fields[0]->setFocus();
     });
-    m_fields[1] = addDecodeField(2, QStringLiteral("Class. merceologica"), 5, false, [this] {
-        TFRM_ALBGM &tree = lookups().Albgm();
-        tree.SelectedGroup.clear();
-        tree.exec();
-        if (!tree.SelectedGroup.isEmpty() && tree.SelectedGroup != m_fields[1]->text()) {
-            m_fields[1]->setText(tree.SelectedGroup);
-            DecodeFields(2);
-        }
-        m_fields[1]->setFocus();
-    });
+    m_fields[1] = addMerchClassField(2);
     m_fields[2] = addDecodeField(3, QStringLiteral("Operatore"), 38, true);
     m_fields[3] = addDecodeField(4, QStringLiteral("Sala"), 36, true);
     for (QLineEdit *e : m_fields)

@@ -38,6 +38,10 @@ protected:
         f->insert("M_Prenotazioni_T",
             {{"ID", 1}, {"NR_OPERAZIONE", 10}, {"NR_TICKET", "P7"}, {"DD_NOME", "Bianchi"},
                 {"CT_SERVIZIO", "55"}});
+        // A second booking of the same sale: the listing shows the first.
+        f->insert("M_Prenotazioni_T",
+            {{"ID", 3}, {"NR_OPERAZIONE", 10}, {"NR_TICKET", "P9"}, {"DD_NOME", "Rossi"},
+                {"CT_SERVIZIO", "cena"}});
         f->insert("MenuD", {{"IDMENU", "M1"}, {"APF", 55}, {"PREZZO", 20.0}});
         f->sale(11, at(13, 0),
             {{"IMPORTO", 30.0}, {"IMPORTONETTO", 30.0}, {"IMPBADGE", 30.0}, {"CLIENTEBADGE", 7},
@@ -80,6 +84,8 @@ TEST_P(ListatoContiTest, SalesOfThePeriodByDeskWithCoversAndBookings)
     EXPECT_DOUBLE_EQ(*r.LKP_COPERTO, 2) << "the first cover line";
     EXPECT_DOUBLE_EQ(r.CLK_MAGGSCONTO, -3);
     EXPECT_DOUBLE_EQ(r.IMPCONTANTISENZARESTO, 47);
+    EXPECT_EQ(r.DD_NOME, "Bianchi") << "the sale's first booking";
+    EXPECT_EQ(r.NR_TICKET, "P7");
     ASSERT_TRUE(r.CLK_EXTRA.has_value());
     EXPECT_DOUBLE_EQ(*r.CLK_EXTRA, 50 - 2 * 20.0);
     // The booking with a service that is no number keeps its name and no extra.

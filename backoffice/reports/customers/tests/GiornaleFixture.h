@@ -3,6 +3,9 @@
 #include "SalesFixture.h"
 
 #include <QDateTime>
+#include <QLocale>
+#include <gtest/gtest.h>
+#include <memory>
 
 // A customer on account and an affiliated one, with documents and payments before and
 // within March 2026; the venue's row says "C" is the affiliated relationship.
@@ -33,3 +36,18 @@ inline void FillJournalVenue(SalesFixture &f)
     doc(5, QDateTime(QDate(2026, 3, 31), QTime(23, 0)), 7, 25, "FA", 9);
     doc(6, QDateTime(QDate(2026, 4, 1), QTime(0, 0)), 7, 1000, "SC");
 }
+
+// A test on either engine over that venue, with Italian number formats.
+class JournalVenueTest : public ::testing::TestWithParam<DriverKind> {
+protected:
+    void SetUp() override
+    {
+        POS_SKIP_WITHOUT_ENGINE(GetParam());
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        f = std::make_unique<SalesFixture>(GetParam());
+        FillJournalVenue(*f);
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    std::unique_ptr<SalesFixture> f;
+};

@@ -9,14 +9,13 @@ namespace {
 const QDate From(2026, 3, 1);
 const QDate To(2026, 3, 31);
 
-class EstrattoContoTest : public ::testing::TestWithParam<DriverKind> {
+class EstrattoContoTest : public JournalVenueTest {
 protected:
     void SetUp() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-        f = std::make_unique<SalesFixture>(GetParam());
-        FillJournalVenue(*f);
+        JournalVenueTest::SetUp();
+        if (IsSkipped())
+            return;
         // A customer without a relationship code.
         f->insert("Tab_cli", {{"ID", 9}, {"RAGIONESOCIALE", "Senza rapporto"}});
         f->sale(60, QDateTime(QDate(2026, 3, 4), QTime(9, 0)),
@@ -24,7 +23,6 @@ protected:
         d.DataInizio = From;
         d.DataFine = To;
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     static QStringList list(const TDmEstrattoConto &m)
     {
@@ -38,7 +36,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<SalesFixture> f;
     TDatiStampaEstrattoConto d;
 };
 

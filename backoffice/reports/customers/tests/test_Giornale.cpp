@@ -12,19 +12,7 @@ namespace {
 const QDate From(2026, 3, 1);
 const QDate To(2026, 3, 31);
 
-class GiornaleTest : public ::testing::TestWithParam<DriverKind> {
-protected:
-    void SetUp() override
-    {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-        f = std::make_unique<SalesFixture>(GetParam());
-        FillJournalVenue(*f);
-    }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
-
-    std::unique_ptr<SalesFixture> f;
-};
+using GiornaleTest = JournalVenueTest;
 
 TEST_P(GiornaleTest, RunningBalanceFromTheFiguresBroughtForward)
 {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ReportLayout.h"
+#include "SystemClock.h"
+
+#include <QColor>
+#include <QDateTime>
+
+// What a listing takes from the back office's print settings ([Stampa Default]), and
+// when it is printed.
+struct ListingOptions {
+    QString companyName;
+    QColor bandColor; // ColorBandeIntesta; invalid: no background
+    double frameWidth = 0.2; // FrameWidth, in millimetres
+    QDateTime printedAt = SystemClock::now();
+};
+
+// The page set-up and the page bands that the back office's listings share.
+namespace ListingBands {
+
+// An A4 sheet, upright or turned, with its margins (millimetres) and the document title.
+ReportPageSetup a4(const QString &title, bool landscape = false,
+    const QMarginsF &margins = QMarginsF(10, 10, 10, 10));
+
+// The company name on the first line; the report's title under it on the left and
+// "Data e ora stampa: " with the print time on the right. 14 mm high.
+ReportBand companyOverTitle(double width, const QString &company, const QString &title,
+    const QDateTime &printedAt, const ReportFont &titleFont, const ReportFont &dateFont);
+
+// The report's title on the left with the print time on the right, the company name under
+// them. 13 mm high.
+ReportBand titleOverCompany(double width, const QString &title, const QString &company,
+    const QDateTime &printedAt, const ReportFont &titleFont);
+
+// "Pagina: N" at the right of a footer band `height` high, its line `top` below the band's
+// top; with `shown` false the band keeps its height and prints nothing.
+ReportBand pageNumberFooter(
+    double width, const ReportFont &font, bool shown = true, double height = 6, double top = 1);
+
+} // namespace ListingBands

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "BandReport.h"
+#include "ListingBands.h"
+
+#include <utility>
+
+// A listing over the rows of its data module (a class with rows()), with the options it
+// is printed with; the subclass fills the bands.
+template<class Data, class Options = ListingOptions> class ListingReport : public BandReport {
+protected:
+    ListingReport(const ReportPageSetup &setup, const Data &data, Options options)
+        : BandReport(setup)
+        , m_data(data)
+        , m_options(std::move(options))
+    {
+    }
+
+    int rowCount() const override { return int(m_data.rows().size()); }
+
+    const Data &m_data;
+    Options m_options;
+};
