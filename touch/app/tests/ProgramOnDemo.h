@@ -106,6 +106,9 @@ public:
                 return b;
         return nullptr;
     }
+    // The rooms screen shown as the start-up shows it, and its first free table; none
+    // when the screen does not come up or has no free table.
+    TTavoloColor95Button *freeTableOnScreen() { return showScreen() ? freeTable() : nullptr; }
 
     SaleTestVenue venue;
     QTemporaryDir bus;

@@ -171,10 +171,7 @@ void onOrderScreen(ProgramOnDemo &p, const std::function<void(TWnTouchComanda *)
         expectTouchSized(pad, QStringLiteral("covers"));
         ModalDriver::whenShown<TWnTouchComanda>([&](TWnTouchComanda *f) {
             seen = true;
-            const auto leave = qScopeGuard([f] {
-                if (f->isVisible())
-                    f->done(0);
-            });
+            const auto leave = closeWhenLeft(f);
             EXPECT_TRUE(TestSupport::settle(f));
             check(f);
         });
