@@ -141,9 +141,7 @@ TEST(TouchProgram, WaiterOpensATableOrdersSendsAndLeavesItSaved)
         shot(f, QStringLiteral("program-order-1024x768.png"));
         ModalDriver::click(f->HemisphereButton1); // Uscita
     };
-    answerCovers(
-        {QStringLiteral("2")}, [&] { ModalDriver::whenShown<TWnTouchComanda>(orderScreen); });
-    ModalDriver::click(button);
+    orderAtTable(button, QStringLiteral("2"), orderScreen);
 
     EXPECT_EQ(lockDuring, tavolo);
     EXPECT_EQ(p.lockedTable(), -1);
@@ -442,9 +440,7 @@ TEST(TouchProgram, WaiterSettlesATableFromTheOrderScreen)
         });
         ModalDriver::click(f->BtnConto);
     };
-    answerCovers(
-        {QStringLiteral("2")}, [&] { ModalDriver::whenShown<TWnTouchComanda>(orderScreen); });
-    ModalDriver::click(button);
+    orderAtTable(button, QStringLiteral("2"), orderScreen);
 
     EXPECT_TRUE(chiusuraVista);
     // Two covers at 2,00, the pizza and two waters.
