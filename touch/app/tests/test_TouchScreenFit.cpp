@@ -53,11 +53,7 @@ QRect available()
     return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
-QString screenName()
-{
-    const QRect s = QGuiApplication::primaryScreen()->geometry();
-    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
-}
+using ScreenFit::screenName;
 
 QString describe(const QWidget *w, const QRect &r)
 {
