@@ -1,5 +1,6 @@
 #include "TouchProgramModules.h"
 
+#include "Clessidra.h"
 #include "ContiDivisiDialogs.h"
 #include "ContoWiring.h"
 #include "FiscalJobFileDriver.h"
@@ -83,12 +84,6 @@ const QString kErroreSblocco
     = QStringLiteral("ATTENZIONE!!! Si e' verificato un errore di deallocazione del tavolo in "
                      "corso di aggiornamento dal "
                      "programma.Se il problema sussiste contattare l'assistenza");
-
-// The hourglass for the time the order screen is being opened.
-struct Clessidra {
-    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Clessidra() { QApplication::restoreOverrideCursor(); }
-};
 
 // The program's message hook as the data modules' interfaces see it: the touch message
 // box, "Ok" while no hook is set.

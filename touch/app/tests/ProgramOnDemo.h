@@ -7,6 +7,7 @@
 #include "Registry.h"
 #include "RoomsScreenModules.h"
 #include "SaleTestVenue.h"
+#include "ScreenFit.h"
 #include "SqlHelpers.h"
 #include "TDmDatabase.h"
 #include "TWnMessageDlg.h"
@@ -31,14 +32,7 @@
 // waiter would.
 
 // Pictures go to the folder named by POS_SHOTS_DIR, when it is set.
-inline void shot(QWidget *w, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("POS_SHOTS_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    w->grab().save(QDir(folder).filePath(name));
-}
+using ScreenFit::shot;
 
 inline QVariant scalar(Database &db, const QString &sql)
 {
@@ -106,6 +100,9 @@ public:
                 return b;
         return nullptr;
     }
+    // The rooms screen shown as the start-up shows it, and its first free table; none
+    // when the screen does not come up or has no free table.
+    TTavoloColor95Button *freeTableOnScreen() { return showScreen() ? freeTable() : nullptr; }
 
     SaleTestVenue venue;
     QTemporaryDir bus;

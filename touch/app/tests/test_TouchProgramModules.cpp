@@ -33,6 +33,7 @@
 #include "TWnSearch.h"
 #include "TWnSplashScreen.h"
 #include "TWnTouchComanda.h"
+#include "TableOrderForm.h"
 #include "TempAliases.h"
 #include "TestSupport.h"
 #include "TouchButtons.h"
@@ -103,8 +104,7 @@ TEST(TouchProgram, WaiterOpensATableOrdersSendsAndLeavesItSaved)
 {
     ProgramOnDemo p;
     TWnSaleTouch &w = p.screen();
-    ASSERT_TRUE(p.showScreen());
-    TTavoloColor95Button *button = p.freeTable();
+    TTavoloColor95Button *button = p.freeTableOnScreen();
     ASSERT_NE(button, nullptr);
     const int tavolo = button->idTavolo;
     const QString stampe = p.venue.file(QStringLiteral("stampe"));
@@ -115,10 +115,7 @@ TEST(TouchProgram, WaiterOpensATableOrdersSendsAndLeavesItSaved)
     QStringList exportMessages;
     QStringList sentBefore;
     const auto orderScreen = [&](TWnTouchComanda *f) {
-        const auto leave = qScopeGuard([f] {
-            if (f->isVisible())
-                f->done(0);
-        });
+        const auto leave = closeWhenLeft(f);
         lockDuring = p.lockedTable();
         settleOrderScreen(*f);
         touchDemoOrder(*f);
@@ -140,15 +137,11 @@ TEST(TouchProgram, WaiterOpensATableOrdersSendsAndLeavesItSaved)
             ModalDriver::click(d->BtnOk());
         });
         ModalDriver::click(f->HemisphereButton10);
-        for (int r = 0; r < f->model->rowCount(); ++r)
-            grid << f->model->index(r, 0).data().toString() + QLatin1Char('|')
-                    + f->model->index(r, 1).data().toString();
+        grid = gridRows(*f->model);
         shot(f, QStringLiteral("program-order-1024x768.png"));
         ModalDriver::click(f->HemisphereButton1); // Uscita
     };
-    answerCovers(
-        {QStringLiteral("2")}, [&] { ModalDriver::whenShown<TWnTouchComanda>(orderScreen); });
-    ModalDriver::click(button);
+    orderAtTable(button, QStringLiteral("2"), orderScreen);
 
     EXPECT_EQ(lockDuring, tavolo);
     EXPECT_EQ(p.lockedTable(), -1);
@@ -416,8 +409,7 @@ TEST(TouchProgram, WaiterSettlesATableFromTheOrderScreen)
 {
     ProgramOnDemo p;
     TWnSaleTouch &w = p.screen();
-    ASSERT_TRUE(p.showScreen());
-    TTavoloColor95Button *button = p.freeTable();
+    TTavoloColor95Button *button = p.freeTableOnScreen();
     ASSERT_NE(button, nullptr);
     const int tavolo = button->idTavolo;
 
@@ -426,10 +418,7 @@ TEST(TouchProgram, WaiterSettlesATableFromTheOrderScreen)
     RispostaAvvisi avvisi;
     bool chiusuraVista = false;
     const auto orderScreen = [&](TWnTouchComanda *f) {
-        const auto leave = qScopeGuard([f] {
-            if (f->isVisible())
-                f->done(0);
-        });
+        const auto leave = closeWhenLeft(f);
         settleOrderScreen(*f);
         touchPizzaAndTwoWaters(*f);
         ASSERT_TRUE(f->BtnConto->isVisible());
@@ -451,9 +440,7 @@ TEST(TouchProgram, WaiterSettlesATableFromTheOrderScreen)
         });
         ModalDriver::click(f->BtnConto);
     };
-    answerCovers(
-        {QStringLiteral("2")}, [&] { ModalDriver::whenShown<TWnTouchComanda>(orderScreen); });
-    ModalDriver::click(button);
+    orderAtTable(button, QStringLiteral("2"), orderScreen);
 
     EXPECT_TRUE(chiusuraVista);
     // Two covers at 2,00, the pizza and two waters.
@@ -505,8 +492,7 @@ TEST(TouchProgram, TheRoomsDocumentButtonSettlesATableAtOnce)
         v.setSale(QStringLiteral("Generale"), QStringLiteral("TipoDocumento"), QStringLiteral("1"));
     });
     TWnSaleTouch &w = p.screen();
-    ASSERT_TRUE(p.showScreen());
-    TTavoloColor95Button *button = p.freeTable();
+    TTavoloColor95Button *button = p.freeTableOnScreen();
     ASSERT_NE(button, nullptr);
     const int tavolo = button->idTavolo;
 
@@ -662,10 +648,7 @@ TEST(TouchProgram, RaggruppaMergesTheRepeatedLinesAndSavesTheOrder)
     TouchComandaEnv &env = p.modules->comandaEnv();
     env.settings.btnRaggruppaComanda = true;
     TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services);
-    form.SetTipoComanda(1);
-    form.SetTavolo(tavolo, QStringLiteral("C"));
-    form.CaricaComanda();
-    form.SetComandaTavolo(true);
+    openTableOrder(form, tavolo);
     form.show();
     ASSERT_EQ(form.model->rowCount(), 3);
     ASSERT_TRUE(form.btnRaggruppa->isVisible());

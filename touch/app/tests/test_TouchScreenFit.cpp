@@ -53,11 +53,7 @@ QRect available()
     return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
-QString screenName()
-{
-    const QRect s = QGuiApplication::primaryScreen()->geometry();
-    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
-}
+using ScreenFit::screenName;
 
 QString describe(const QWidget *w, const QRect &r)
 {
@@ -171,10 +167,7 @@ void onOrderScreen(ProgramOnDemo &p, const std::function<void(TWnTouchComanda *)
         expectTouchSized(pad, QStringLiteral("covers"));
         ModalDriver::whenShown<TWnTouchComanda>([&](TWnTouchComanda *f) {
             seen = true;
-            const auto leave = qScopeGuard([f] {
-                if (f->isVisible())
-                    f->done(0);
-            });
+            const auto leave = closeWhenLeft(f);
             EXPECT_TRUE(TestSupport::settle(f));
             check(f);
         });

@@ -45,8 +45,7 @@ TEST(TouchSplitBill, ATableSplitInThreePartsIsPaidPartByPart)
 {
     ProgramOnDemo p;
     TWnSaleTouch &w = p.screen();
-    ASSERT_TRUE(p.showScreen());
-    TTavoloColor95Button *button = p.freeTable();
+    TTavoloColor95Button *button = p.freeTableOnScreen();
     ASSERT_NE(button, nullptr);
     const int tavolo = button->idTavolo;
 
@@ -125,8 +124,7 @@ TEST(TouchSplitBill, ATableWithoutAnOrderHasNothingToSplit)
 {
     ProgramOnDemo p;
     TWnSaleTouch &w = p.screen();
-    ASSERT_TRUE(p.showScreen());
-    TTavoloColor95Button *button = p.freeTable();
+    TTavoloColor95Button *button = p.freeTableOnScreen();
     ASSERT_NE(button, nullptr);
     ModalDriver::click(w.BtnContiDivisi());
     ModalDriver::click(button);

@@ -4,6 +4,7 @@
 #include "ModalResult.h"
 #include "TKeyboard.h"
 #include "TWnMessageDlg.h"
+#include "UpperCaseValidator.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -12,21 +13,6 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QTimer>
-
-namespace {
-
-// Letters typed become capitals.
-class Maiuscole : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
-} // namespace
 
 TWnIntestaCli::TWnIntestaCli(QWidget *parent)
     : TMdWnTastiera(parent)
@@ -50,13 +36,13 @@ TWnIntestaCli::TWnIntestaCli(QWidget *parent)
     m_piva->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_piva));
     m_cf = campo("edtCF", 16);
-    m_cf->setValidator(new Maiuscole(m_cf));
+    m_cf->setValidator(new UpperCaseValidator(m_cf));
     m_indirizzo = campo("EtIndirizzo", 0);
     m_cap = campo("EtCAP", 5);
     m_cap->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_cap));
     m_prov = campo("EtProv", 2);
-    m_prov->setValidator(new Maiuscole(m_prov));
+    m_prov->setValidator(new UpperCaseValidator(m_prov));
     m_comune = campo("EtComune", 0);
     m_salva = new QCheckBox(QStringLiteral("Salva dati cliente"), this);
     m_salva->setObjectName(QStringLiteral("CBSalva"));

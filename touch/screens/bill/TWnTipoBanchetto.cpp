@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <tuple>
 
 TWnTipoBanchetto::TWnTipoBanchetto(QWidget *parent)
     : TouchDialogFrame(QStringLiteral("Tipo attivita' cuvomat"), parent)
@@ -23,13 +24,7 @@ TWnTipoBanchetto::TWnTipoBanchetto(QWidget *parent)
         const int tipo = k + 1;
         connect(b, &TColor95Button::clicked, this, [this, tipo] { Imposta(tipo); });
     }
-    auto *riga = new QHBoxLayout;
-    m_ok = makeOkButton(QStringLiteral("Ok"), this);
-    m_annulla = makeCancelButton(QStringLiteral("Annulla"), this);
-    riga->addStretch(1);
-    riga->addWidget(m_ok);
-    riga->addWidget(m_annulla);
-    body()->addLayout(riga);
+    std::tie(m_ok, m_annulla) = addOkAnnullaRow();
     connect(m_ok, &TColor95Button::clicked, this, [this] { done(mrOk); });
     connect(m_annulla, &TColor95Button::clicked, this, [this] { done(mrCancel); });
     resize(420, 420);

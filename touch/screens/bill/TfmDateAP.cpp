@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <tuple>
 
 namespace {
 
@@ -50,13 +51,7 @@ TfmDateAP::TfmDateAP(QWidget *parent)
     grid->addWidget(m_cambiaPartenza, 1, 2);
     body()->addLayout(grid);
     body()->addStretch(1);
-    auto *riga = new QHBoxLayout;
-    m_ok = makeOkButton(QStringLiteral("Ok"), this);
-    m_annulla = makeCancelButton(QStringLiteral("Annulla"), this);
-    riga->addStretch(1);
-    riga->addWidget(m_ok);
-    riga->addWidget(m_annulla);
-    body()->addLayout(riga);
+    std::tie(m_ok, m_annulla) = addOkAnnullaRow();
     connect(m_cambiaArrivo, &TColor95Button::clicked, this,
         [this] { cambia(m_etArrivo, m_arrivo, QStringLiteral("Data Arrivo")); });
     connect(m_cambiaPartenza, &TColor95Button::clicked, this,

@@ -1,5 +1,6 @@
 #include "TWnRistampaComanda.h"
 
+#include "Clessidra.h"
 #include "ModalResult.h"
 #include "SystemClock.h"
 #include "TColor95Button.h"
@@ -25,11 +26,6 @@
 namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-
-struct Clessidra {
-    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Clessidra() { QApplication::restoreOverrideCursor(); }
-};
 
 int numero(const QLineEdit *edit)
 {

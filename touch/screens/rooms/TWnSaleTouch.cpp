@@ -2,6 +2,7 @@
 
 #include "BusWidgetRaise.h"
 #include "BusWindow.h"
+#include "Clessidra.h"
 #include "DataMenu.h"
 #include "PasswordCipherKey.h"
 #include "PrevInstance.h"
@@ -21,7 +22,6 @@
 #include "TouchGeometry.h"
 #include "TouchIni.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -35,12 +35,6 @@ const QString AvvisoErrori = QStringLiteral("ATTENZIONE!!!\n\rComande presenti i
 const QColor Blu(0, 0, 255);
 const QColor Rosso(255, 0, 0);
 
-// The hourglass for the length of a scope.
-class Clessidra {
-public:
-    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Clessidra() { QApplication::restoreOverrideCursor(); }
-};
 } // namespace
 
 TWnSaleTouch::TWnSaleTouch(

@@ -1,5 +1,6 @@
 // The table actions of the rooms screen: join, divide, joined tables, move, restore and
 // repeat, each with the table lock of this station where it changes a table.
+#include "Clessidra.h"
 #include "RoomsTableActions.h"
 #include "TWnSaleTouch.h"
 #include "TableErrors.h"
@@ -16,12 +17,6 @@ const QString ArchiviOccupati
                      "Ritentare l'accesso?");
 const QColor Blu(0, 0, 255);
 const QColor Rosso(255, 0, 0);
-
-class Clessidra {
-public:
-    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Clessidra() { QApplication::restoreOverrideCursor(); }
-};
 
 bool ConComanda(const QString &stato)
 {

@@ -11,6 +11,7 @@
 #include "TWnMessageDlg.h"
 #include "TouchGeometry.h"
 #include "TouchIni.h"
+#include "UpperCaseValidator.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,20 +23,8 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QValidator>
 
 namespace {
-
-// The search edit's upper-case rule.
-class UpperCaseValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 const QColor kColoreCodice(255, 255, 200);
 // The size of the 800 x 600 forms.

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace {
 
@@ -67,13 +68,7 @@ TMdWnDivisioneComanda::TMdWnDivisioneComanda(QWidget *parent)
     griglie->addLayout(destra, 1);
     body()->addLayout(griglie, 1);
 
-    auto *fondo = new QHBoxLayout;
-    m_btnOk = makeOkButton(QStringLiteral("Ok"), this);
-    m_btnAnnulla = makeCancelButton(QStringLiteral("Annulla"), this);
-    fondo->addStretch(1);
-    fondo->addWidget(m_btnOk);
-    fondo->addWidget(m_btnAnnulla);
-    body()->addLayout(fondo);
+    std::tie(m_btnOk, m_btnAnnulla) = addOkAnnullaRow();
 
     connect(m_btnDestra, &QAbstractButton::clicked, this, [this] { MuoviRiga(Destra); });
     connect(m_btnSinistra, &QAbstractButton::clicked, this, [this] { MuoviRiga(Sinistra); });

@@ -1,5 +1,6 @@
 #include "TWnSpostamentoComanda.h"
 
+#include "Clessidra.h"
 #include "ModalResult.h"
 #include "OperationError.h"
 #include "TColor95Button.h"
@@ -10,7 +11,6 @@
 #include "TouchCodeTables.h"
 #include "TouchTableLock.h"
 
-#include <QApplication>
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -77,11 +77,6 @@ private:
     bool m_attivo = true;
 };
 
-class Clessidra {
-public:
-    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Clessidra() { QApplication::restoreOverrideCursor(); }
-};
 } // namespace
 
 TWnSpostamentoComanda::TWnSpostamentoComanda(TDmSaleTouch &rooms, TDmTouchTables &tables,

@@ -8,6 +8,7 @@
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QToolButton>
+#include <tuple>
 
 TMdWnSearchData::TMdWnSearchData(QWidget *parent)
     : TouchDialogFrame(QStringLiteral("Calendario"), parent)
@@ -30,15 +31,7 @@ TMdWnSearchData::TMdWnSearchData(QWidget *parent)
     }
     body()->addWidget(m_calendar, 1);
 
-    auto *buttons = new QHBoxLayout;
-    m_ok = makeOkButton(QStringLiteral("Ok"), this);
-    m_cancel = makeCancelButton(QStringLiteral("Annulla"), this);
-    m_ok->setFixedSize(140, 64);
-    m_cancel->setFixedSize(140, 64);
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    body()->addLayout(buttons);
+    std::tie(m_ok, m_cancel) = addOkAnnullaRow(QSize(140, 64));
 
     connect(m_ok, &TColor95Button::clicked, this, [this] { Conferma(); });
     connect(m_cancel, &TColor95Button::clicked, this, [this] { done(mrCancel); });

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <tuple>
 
 namespace {
 const QString kNome = QStringLiteral("Nome Prenotazione:");
@@ -71,16 +72,8 @@ TWnDatiTavolo::TWnDatiTavolo(DatiTavoloSource *source, QWidget *parent)
     grid->setColumnStretch(2, 1);
     body()->addLayout(grid);
 
-    auto *buttons = new QHBoxLayout;
-    m_ok = makeOkButton(QStringLiteral("Ok"), this);
-    m_cancel = makeCancelButton(QStringLiteral("Annulla"), this);
-    m_ok->setFixedSize(140, 64);
-    m_cancel->setFixedSize(140, 64);
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
     body()->addStretch(1);
-    body()->addLayout(buttons);
+    std::tie(m_ok, m_cancel) = addOkAnnullaRow(QSize(140, 64));
 
     connect(m_ok, &TColor95Button::clicked, this, [this] { conferma(); });
     connect(m_cancel, &TColor95Button::clicked, this, [this] { done(mrCancel); });

@@ -3,25 +3,15 @@
 #include "ModalResult.h"
 #include "TColor95Button.h"
 #include "TKeyboard.h"
+#include "UpperCaseValidator.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
-#include <QValidator>
 
 namespace {
-// Letters typed into the edit become capitals (the edit's upper-case rule).
-class UpperCaseValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 constexpr int kBookingHeight = 522;
 } // namespace

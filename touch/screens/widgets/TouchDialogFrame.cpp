@@ -6,6 +6,7 @@
 #include "TTiledBitmap.h"
 #include "TouchGeometry.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 TouchDialogFrame::TouchDialogFrame(const QString &title, QWidget *parent)
@@ -73,4 +74,20 @@ TColor95Button *TouchDialogFrame::makeCancelButton(const QString &caption, QWidg
     TColor95Button *b = makeOkButton(caption, parent);
     b->setColor(QColor(0x80, 0x00, 0x00));
     return b;
+}
+
+std::pair<TColor95Button *, TColor95Button *> TouchDialogFrame::addOkAnnullaRow(QSize keySize)
+{
+    TColor95Button *ok = makeOkButton(QStringLiteral("Ok"), this);
+    TColor95Button *annulla = makeCancelButton(QStringLiteral("Annulla"), this);
+    if (keySize.isValid()) {
+        ok->setFixedSize(keySize);
+        annulla->setFixedSize(keySize);
+    }
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(ok);
+    row->addWidget(annulla);
+    m_body->addLayout(row);
+    return {ok, annulla};
 }

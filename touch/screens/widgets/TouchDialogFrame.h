@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
+#include <utility>
 
 class TNetGradient;
 class TColor95Button;
@@ -26,6 +28,9 @@ protected:
     // Esc closes with mrCancel, the result of "Annulla".
     void reject() override;
     QVBoxLayout *body() const { return m_body; }
+    // The "Ok" and "Annulla" keys at the right of a row added to the body, of keySize
+    // when it is given: first "Ok", second "Annulla".
+    std::pair<TColor95Button *, TColor95Button *> addOkAnnullaRow(QSize keySize = {});
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

@@ -3,6 +3,7 @@
 #include "MessageLogSink.h"
 #include "ModalResult.h"
 #include "ProgramFolder.h"
+#include "ScreenFit.h"
 #include "TColor95Button.h"
 #include "TCurrencyEdit.h"
 #include "TKeyboard.h"
@@ -29,7 +30,6 @@
 #include "TouchFolder.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -41,15 +41,7 @@ using ModalDriver::whenShown;
 
 namespace {
 
-// Pictures go to the folder named by POS_SHOTS_DIR, when it is set.
-void shot(QWidget *w, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("POS_SHOTS_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    w->grab().save(QDir(folder).filePath(name));
-}
+using ScreenFit::shot;
 
 // A touch dialog fits the smallest touch screen and every button it shows can be
 // touched; the keyboard's own keys are the keyboard's.

@@ -5,7 +5,10 @@
 #include "TestSupport.h"
 #include "TouchButtons.h"
 
+#include <QAbstractItemModel>
+#include <QScopeGuard>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 // The touch keys of an order screen, found as a waiter would find them: a group by its
@@ -72,4 +75,24 @@ inline void settleOrderScreen(TMdWnTouchComanda &form)
     form.setWindowState(Qt::WindowNoState);
     form.resize(1024, 768);
     EXPECT_TRUE(TestSupport::settle(&form));
+}
+
+// Guards a hook on the order screen: whatever the hook asserts, the screen is closed when
+// it returns, so that the modal loop under test ends.
+[[nodiscard]] inline auto closeWhenLeft(TMdWnTouchComanda *form)
+{
+    return qScopeGuard([form] {
+        if (form->isVisible())
+            form->done(0);
+    });
+}
+
+// The order's rows as the grid shows them, "code|quantity".
+inline QStringList gridRows(const QAbstractItemModel &model)
+{
+    QStringList rows;
+    for (int r = 0; r < model.rowCount(); ++r)
+        rows << model.index(r, 0).data().toString() + QLatin1Char('|')
+                + model.index(r, 1).data().toString();
+    return rows;
 }

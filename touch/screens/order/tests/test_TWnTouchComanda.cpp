@@ -11,6 +11,7 @@
 #include "TDmTouchTables.h"
 #include "TWnTouchComanda.h"
 #include "Table.h"
+#include "TableOrderForm.h"
 #include "TestSupport.h"
 #include "TfmModDescrizione.h"
 #include "TouchButtons.h"
@@ -50,6 +51,17 @@ void addPagedGroups(OrderScreenVenue &v)
         v.insert(v.touch(), QStringLiteral("A_ELEMENTI"),
             {{"CA_GRUPPO", 99}, {"ID_CODICE", n}, {"ID_CODELEM", QString::number(50 + n % 4)},
                 {"CD_ORDINAMENTO", n}, {"CT_CATEGORIA", 1}, {"CD_COLORE", 0x00FFFF}});
+}
+
+// An article rung up on the order at 7.00, VAT 10, ordered now.
+void addArticle(OrderScreenVenue &v, const QString &code, int &course)
+{
+    v.dm().AggiungiElemento({.code = code,
+                                .kind = 1,
+                                .price = 7.0,
+                                .vat = 10,
+                                .orderTime = QDateTime::currentDateTime()},
+        course);
 }
 
 } // namespace
@@ -122,10 +134,7 @@ TEST(TWnTouchComanda, ScriptedTableOrderIsSavedAndTheTableBecomesBusy)
     int groupColumn = 0;
 
     ModalDriver::whenShown<TWnTouchComanda>([&](TWnTouchComanda *f) {
-        const auto leave = qScopeGuard([f] {
-            if (f->isVisible())
-                f->done(0);
-        });
+        const auto leave = closeWhenLeft(f);
         settleOrderScreen(*f);
         touchDemoOrder(*f);
         // Quantity 3 for the drink with the pad.
@@ -137,9 +146,7 @@ TEST(TWnTouchComanda, ScriptedTableOrderIsSavedAndTheTableBecomesBusy)
         ModalDriver::click(f->padKey(4)); // Enter
         EXPECT_EQ(f->entryMode(), TWnTouchComanda::EntryMode::None);
         EXPECT_TRUE(f->modificato());
-        for (int r = 0; r < f->model->rowCount(); ++r)
-            grid << f->model->index(r, 0).data().toString() + QLatin1Char('|')
-                    + f->model->index(r, 1).data().toString();
+        grid = gridRows(*f->model);
         shot(f, QStringLiteral("order-1024x768.png"));
         f->resize(800, 600);
         EXPECT_TRUE(TestSupport::settle(f));
@@ -239,12 +246,7 @@ TEST(TWnTouchComanda, EntryModesAndRowRefusals)
     EXPECT_FALSE(form.padKey(16)->isEnabled());
 
     int course = 0;
-    v.dm().AggiungiElemento({.code = QStringLiteral("50"),
-                                .kind = 1,
-                                .price = 7.0,
-                                .vat = 10,
-                                .orderTime = QDateTime::currentDateTime()},
-        course);
+    addArticle(v, QStringLiteral("50"), course);
     v.dm().AggiungiElemento({.code = QStringLiteral("1"),
                                 .kind = 3,
                                 .quantity = 0,
@@ -410,12 +412,7 @@ int saveTableOrder(OrderScreenVenue &v)
     const int tavolo = v.scalar(v.cuvo(), QStringLiteral("SELECT MIN(ID) FROM T_tavolo")).toInt();
     int course = 0;
     for (const char *code : {"50", "51"})
-        v.dm().AggiungiElemento({.code = QString::fromLatin1(code),
-                                    .kind = 1,
-                                    .price = 7.0,
-                                    .vat = 10,
-                                    .orderTime = QDateTime::currentDateTime()},
-            course);
+        addArticle(v, QString::fromLatin1(code), course);
     TFieldsVenditat bill;
     QString stato;
     v.openOrder().SalvaComanda(bill, tavolo, stato, false, false);
@@ -436,10 +433,7 @@ TEST(TWnTouchComanda, DeleteAllEmptiesTheTableOrderAndCloses)
     ASSERT_GT(op, 0);
     TouchComandaEnv env = v.env();
     TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services);
-    form.SetTipoComanda(1);
-    form.SetTavolo(tavolo, QStringLiteral("C"));
-    form.CaricaComanda();
-    form.SetComandaTavolo(true);
+    openTableOrder(form, tavolo);
     ASSERT_EQ(form.model->rowCount(), 2);
     EXPECT_DOUBLE_EQ(double(form.Totale()), 14.0);
     form.show();
@@ -471,10 +465,7 @@ TEST(TWnTouchComanda, ClosedBillEmptiesTheOrderAndLeavesTheTable)
         return mrOk;
     };
     TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services);
-    form.SetTipoComanda(1);
-    form.SetTavolo(tavolo, QStringLiteral("C"));
-    form.CaricaComanda();
-    form.SetComandaTavolo(true);
+    openTableOrder(form, tavolo);
     form.show();
     ASSERT_TRUE(form.BtnConto->isVisible());
     form.BtnConto->click();
@@ -502,18 +493,10 @@ TEST(TWnTouchComanda, ARefusedBillTakesTheParkedHandheldLinesIntoTheOrder)
         return mrCancel;
     };
     TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services);
-    form.SetTipoComanda(1);
-    form.SetTavolo(tavolo, QStringLiteral("C"));
-    form.CaricaComanda();
-    form.SetComandaTavolo(true);
+    openTableOrder(form, tavolo);
     form.show();
     int course = 10;
-    v.dm().AggiungiElemento({.code = QStringLiteral("52"),
-                                .kind = 1,
-                                .price = 7.0,
-                                .vat = 10,
-                                .orderTime = QDateTime::currentDateTime()},
-        course);
+    addArticle(v, QStringLiteral("52"), course);
     form.model->reload();
     ASSERT_EQ(form.model->rowCount(), 3);
     form.BtnConto->click();
@@ -615,12 +598,7 @@ TEST(TWnTouchComanda, DescriptionDialogChangesTheRow)
     TouchComandaEnv env = v.env();
     TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services);
     int course = 0;
-    v.dm().AggiungiElemento({.code = QStringLiteral("50"),
-                                .kind = 1,
-                                .price = 7.0,
-                                .vat = 10,
-                                .orderTime = QDateTime::currentDateTime()},
-        course);
+    addArticle(v, QStringLiteral("50"), course);
     const QString before
         = v.dm().TtMComandaTouch().value(QStringLiteral("DD_DESCRIZIONE_ELEMENTO")).toString();
     QString shown;
@@ -677,12 +655,7 @@ TEST(TWnTouchComanda, StockPopupAndStockQueryMode)
         form.btnGiacenza->click();
         EXPECT_EQ(v.messages.value(0), QStringLiteral("1:Selezionare un articolo"));
         int course = 0;
-        v.dm().AggiungiElemento({.code = QStringLiteral("50"),
-                                    .kind = 1,
-                                    .price = 7.0,
-                                    .vat = 10,
-                                    .orderTime = QDateTime::currentDateTime()},
-            course);
+        addArticle(v, QStringLiteral("50"), course);
         v.messages.clear();
         form.btnGiacenza->click();
         ASSERT_EQ(v.messages.size(), 1);
@@ -765,12 +738,7 @@ TEST(TWnTouchComanda, RecallOnlyIntoAnEmptyOrder)
     TWnTouchComanda form(env.dm, env.lookup, env.openOrder, env.settings, env.services);
     ASSERT_TRUE(form.HemisphereButton8->isVisibleTo(&form));
     int course = 0;
-    v.dm().AggiungiElemento({.code = QStringLiteral("50"),
-                                .kind = 1,
-                                .price = 7.0,
-                                .vat = 10,
-                                .orderTime = QDateTime::currentDateTime()},
-        course);
+    addArticle(v, QStringLiteral("50"), course);
     form.HemisphereButton8->click();
     EXPECT_TRUE(recalled.isEmpty());
     EXPECT_EQ(v.ui.messages.value(0),
