@@ -4,7 +4,7 @@
 
 #include <QKeyEvent>
 
-bool MoveListByKey(Dataset &list, const QKeyEvent &key)
+bool MoveListByKey(Dataset &list, const QKeyEvent &key, int page)
 {
     const bool ctrl = key.modifiers() & Qt::ControlModifier;
     switch (key.key()) {
@@ -15,10 +15,10 @@ bool MoveListByKey(Dataset &list, const QKeyEvent &key)
         list.next();
         return true;
     case Qt::Key_PageUp:
-        list.moveBy(-7);
+        list.moveBy(-page);
         return true;
     case Qt::Key_PageDown:
-        list.moveBy(7);
+        list.moveBy(page);
         return true;
     case Qt::Key_Home:
         if (!ctrl)
