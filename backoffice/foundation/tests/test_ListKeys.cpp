@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 #include <gtest/gtest.h>
+#include <utility>
 
 TEST(ListKeys, MovingKeysMoveTheListAndTheOthersAreLeftToTheCaller)
 {
@@ -14,31 +15,36 @@ TEST(ListKeys, MovingKeysMoveTheListAndTheOthersAreLeftToTheCaller)
         list.setValue(QStringLiteral("ID"), id);
         list.post();
     }
-    struct Case {
+    const auto press = [&list](Qt::Key key, Qt::KeyboardModifiers modifiers, int page = 7) {
+        list.setRecNo(15);
+        return MoveListByKey(list, QKeyEvent(QEvent::KeyPress, key, modifiers), page);
+    };
+    // From row 15: a row, or to either end.
+    const struct {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        int page;
-        bool moved;
-        int recNo; // from row 15
-    };
-    const Case cases[] = {
-        {Qt::Key_Up, Qt::NoModifier, 7, true, 14},
-        {Qt::Key_Down, Qt::KeypadModifier, 7, true, 16},
-        {Qt::Key_PageUp, Qt::NoModifier, 7, true, 8},
-        {Qt::Key_PageDown, Qt::NoModifier, 7, true, 22},
-        {Qt::Key_PageDown, Qt::NoModifier, 5, true, 20},
-        {Qt::Key_PageUp, Qt::NoModifier, 5, true, 10},
-        {Qt::Key_Home, Qt::ControlModifier, 7, true, 1},
-        {Qt::Key_End, Qt::ControlModifier, 7, true, 30},
-        {Qt::Key_Home, Qt::NoModifier, 7, false, 15},
-        {Qt::Key_End, Qt::ShiftModifier, 7, false, 15},
-        {Qt::Key_Return, Qt::NoModifier, 7, false, 15},
-        {Qt::Key_A, Qt::NoModifier, 7, false, 15},
-    };
-    for (const Case &c : cases) {
-        list.setRecNo(15);
-        const QKeyEvent key(QEvent::KeyPress, c.key, c.modifiers);
-        EXPECT_EQ(MoveListByKey(list, key, c.page), c.moved) << c.key << " page " << c.page;
-        EXPECT_EQ(list.recNo(), c.recNo) << c.key << " page " << c.page;
+        int recNo;
+    } rows[] = {{Qt::Key_Up, Qt::NoModifier, 14}, {Qt::Key_Down, Qt::KeypadModifier, 16},
+        {Qt::Key_Home, Qt::ControlModifier, 1}, {Qt::Key_End, Qt::ControlModifier, 30}};
+    for (const auto &c : rows) {
+        EXPECT_TRUE(press(c.key, c.modifiers)) << c.key;
+        EXPECT_EQ(list.recNo(), c.recNo) << c.key;
+    }
+    // A page: seven rows unless told.
+    EXPECT_TRUE(press(Qt::Key_PageUp, Qt::NoModifier));
+    EXPECT_EQ(list.recNo(), 8);
+    EXPECT_TRUE(press(Qt::Key_PageDown, Qt::NoModifier));
+    EXPECT_EQ(list.recNo(), 22);
+    EXPECT_TRUE(press(Qt::Key_PageUp, Qt::NoModifier, 5));
+    EXPECT_EQ(list.recNo(), 10);
+    EXPECT_TRUE(press(Qt::Key_PageDown, Qt::NoModifier, 5));
+    EXPECT_EQ(list.recNo(), 20);
+    // Home and End without Ctrl, Enter and letters are the caller's.
+    for (const auto &[key, modifiers] : {std::pair {Qt::Key_Home, Qt::KeyboardModifiers()},
+             std::pair {Qt::Key_End, Qt::KeyboardModifiers(Qt::ShiftModifier)},
+             std::pair {Qt::Key_Return, Qt::KeyboardModifiers()},
+             std::pair {Qt::Key_A, Qt::KeyboardModifiers()}}) {
+        EXPECT_FALSE(press(key, modifiers)) << key;
+        EXPECT_EQ(list.recNo(), 15) << key;
     }
 }
