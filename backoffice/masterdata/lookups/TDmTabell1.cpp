@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 const QString TDmTabell1::CodiceMancante
     = QStringLiteral("ATTENZIONE!!! Occorre valorizzare il codice");
@@ -228,18 +229,16 @@ namespace {
 // The file of the handhelds' export that holds the rows of table n one by one, if any.
 std::optional<quint8> recordFile(int n)
 {
-    switch (n) {
-    case TDmTabell1::Settori:
-        return TDmExportTable::Settori;
-    case TDmTabell1::Tavoli:
-        return TDmExportTable::Tavoli;
-    case TDmTabell1::Camerieri:
-        return TDmExportTable::Camerieri;
-    case TDmTabell1::Messaggi:
-        return TDmExportTable::Messaggi;
-    default:
-        return std::nullopt;
+    static constexpr std::pair<int, quint8> kFiles[]
+        = {{TDmTabell1::Settori, TDmExportTable::Settori},
+            {TDmTabell1::Tavoli, TDmExportTable::Tavoli},
+            {TDmTabell1::Camerieri, TDmExportTable::Camerieri},
+            {TDmTabell1::Messaggi, TDmExportTable::Messaggi}};
+    for (const auto &[table, file] : kFiles) {
+        if (table == n)
+            return file;
     }
+    return std::nullopt;
 }
 
 // The text files written again whole after a change to table n.
