@@ -1,7 +1,9 @@
 #include "DeskFormKit.h"
 
 #include "DatasetMapper.h"
+#include "TDataForm.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -100,6 +102,16 @@ QLineEdit *AddEdit(QWidget *parent, QGridLayout *grid, int row, int column, cons
     return e;
 }
 
+QCheckBox *AddCheck(QWidget *parent, QGridLayout *grid, int row, int column, const QString &caption,
+    const QString &field, DatasetMapper *mapper)
+{
+    auto *c = new QCheckBox(caption, parent);
+    c->setObjectName(QStringLiteral("Cb") + field);
+    grid->addWidget(c, row, column, 1, 2);
+    mapper->addCheckMapping(c, field, QStringLiteral("S"), QStringLiteral("N"));
+    return c;
+}
+
 QLineEdit *AddDecode(QWidget *parent, QGridLayout *grid, int row, const QString &label,
     const QString &field, DatasetMapper *mapper, int n, int table)
 {
@@ -125,6 +137,16 @@ QLineEdit *AddDecode(QWidget *parent, QGridLayout *grid, int row, const QString 
     if (mapper)
         mapper->addMapping(e, field);
     return e;
+}
+
+QLabel *AddStatusPanel(TDataForm *form, QBoxLayout *layout)
+{
+    auto *hint = new QLabel(form);
+    hint->setFrameShape(QFrame::Panel);
+    hint->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(hint);
+    form->setStatusPanel(hint);
+    return hint;
 }
 
 QString MoneyText(const QVariant &value)

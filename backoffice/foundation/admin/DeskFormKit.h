@@ -7,12 +7,15 @@
 
 class Dataset;
 class DatasetMapper;
+class QBoxLayout;
+class QCheckBox;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class TDataForm;
 
 // Small builders shared by the master-data and administration forms, so that each form
 // is its fields and rules.
@@ -32,10 +35,17 @@ QPushButton *AddButton(
 // columns); hint is the status text.
 QLineEdit *AddEdit(QWidget *parent, QGridLayout *grid, int row, int column, const QString &label,
     const QString &field, DatasetMapper *mapper, int span = 1);
+// A check box CbFIELD bound to field ("S" checked, "N" not), at row/column of grid over
+// two columns.
+QCheckBox *AddCheck(QWidget *parent, QGridLayout *grid, int row, int column, const QString &caption,
+    const QString &field, DatasetMapper *mapper);
 // The decode field n of a code: edit FIELD_DECODn (Tag n), button BTN_DECODn and label
 // LBL_DECODn (Tag: the catalogue table), in one row of grid.
 QLineEdit *AddDecode(QWidget *parent, QGridLayout *grid, int row, const QString &label,
     const QString &field, DatasetMapper *mapper, int n, int table);
+// The status line at the foot of form (a sunken panel showing the field's hint), added
+// to layout.
+QLabel *AddStatusPanel(TDataForm *form, QBoxLayout *layout);
 // Money: "€ " and the amount with thousands separators and two decimals, empty for 0;
 // while the edit has the focus it shows the plain number, and typing keeps digits, the
 // decimal separator and (when negative is allowed) the minus sign.

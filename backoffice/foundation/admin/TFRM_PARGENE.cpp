@@ -33,16 +33,6 @@ void upper(QLineEdit *e)
         e->setCursorPosition(pos);
     });
 }
-
-QCheckBox *check(QWidget *parent, QGridLayout *g, int row, int column, const QString &caption,
-    const QString &field, DatasetMapper *mapper)
-{
-    auto *c = new QCheckBox(caption, parent);
-    c->setObjectName(QStringLiteral("Cb") + field);
-    g->addWidget(c, row, column, 1, 2);
-    mapper->addCheckMapping(c, field, QStringLiteral("S"), QStringLiteral("N"));
-    return c;
-}
 } // namespace
 
 TFRM_PARGENE::TFRM_PARGENE(Database *cuvoro, QWidget *parent)
@@ -145,7 +135,7 @@ TFRM_PARGENE::TFRM_PARGENE(Database *cuvoro, QWidget *parent)
             {"Stampa varianti", "FL_STAMPA_VARIANTI"},
             {"Stampa Corr. Non Risc. per clienti non conv.", "FL_ST_NONPAGATO_CLIENTI"},
             {"Unico numeratore fatture ", "FL_NUM_FATT_UNICO"}})
-        check(altri, a, r++, 0, QString::fromUtf8(caption), QLatin1String(field), mapper);
+        AddCheck(altri, a, r++, 0, QString::fromUtf8(caption), QLatin1String(field), mapper);
     auto *errori = new QGroupBox(QStringLiteral(" Dati per gestione errori CuvorMonitor "), altri);
     auto *eg = new QGridLayout(errori);
     upper(AddEdit(errori, eg, 0, 0, QStringLiteral("Articolo generico"),
@@ -167,7 +157,7 @@ TFRM_PARGENE::TFRM_PARGENE(Database *cuvoro, QWidget *parent)
         QStringLiteral("IM_ARROTONDAMENTO"), mapper);
     AddDecode(altri2, a2, 1, QStringLiteral("Messaggio fatture convenzioni"),
         QStringLiteral("CT_MESSAGGI_FATTURA"), mapper, 6, 49);
-    check(altri2, a2, 2, 0, QStringLiteral("Stampa anno di riferimento in fattura"),
+    AddCheck(altri2, a2, 2, 0, QStringLiteral("Stampa anno di riferimento in fattura"),
         QStringLiteral("FL_STAMPA_ANNO_FATTURA"), mapper);
     p2->addWidget(altri2);
     p2->addStretch(1);
@@ -214,11 +204,7 @@ TFRM_PARGENE::TFRM_PARGENE(Database *cuvoro, QWidget *parent)
     pages->addTab(scroll3, QStringLiteral("Default parametri stampa documenti vendita"));
     col->addWidget(pages, 1);
 
-    auto *hint = new QLabel(this);
-    hint->setFrameShape(QFrame::Panel);
-    hint->setFrameShadow(QFrame::Sunken);
-    col->addWidget(hint);
-    setStatusPanel(hint);
+    AddStatusPanel(this, col);
     mapper->setAutoEdit(true);
     setMasterDataset(t, mapper);
     connect(t, &Dataset::dataChanged, this, &TFRM_PARGENE::mostraStili);

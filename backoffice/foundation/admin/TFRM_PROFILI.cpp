@@ -173,11 +173,7 @@ TFRM_PROFILI::TFRM_PROFILI(Database *rrConfig, QWidget *parent)
     m_pages->addTab(pageProfiles, QStringLiteral("Profili"));
     col->addWidget(m_pages, 1);
 
-    auto *hint = new QLabel(this);
-    hint->setFrameShape(QFrame::Panel);
-    hint->setFrameShadow(QFrame::Sunken);
-    col->addWidget(hint);
-    setStatusPanel(hint);
+    AddStatusPanel(this, col);
     setMasterDataset(users, m_userMapper);
 
     // The profile edit: a snapshot when it starts, restored by a cancel.

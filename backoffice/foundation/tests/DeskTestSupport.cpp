@@ -3,6 +3,8 @@
 #include "ProgramFolder.h"
 #include "TempAliases.h"
 
+#include <utility>
+
 void DeskDbTest::SetUp()
 {
     POS_SKIP_WITHOUT_ENGINE(GetParam());
@@ -28,4 +30,24 @@ std::unique_ptr<Database> DeskDbTest::openDb(const QString &alias)
 void DeskDbTest::TearDown()
 {
     m_aliases.reset();
+}
+
+DeskOneDbTest::DeskOneDbTest(QString alias)
+    : m_alias(std::move(alias))
+{
+}
+
+void DeskOneDbTest::SetUp()
+{
+    DeskDbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    addAlias(m_alias);
+    db = openDb(m_alias);
+}
+
+void DeskOneDbTest::TearDown()
+{
+    db.reset();
+    DeskDbTest::TearDown();
 }

@@ -26,4 +26,18 @@ protected:
     std::unique_ptr<TestSupport::TempAliases> m_aliases;
 };
 
+// A test on one database of its own: the alias named at construction (the main database
+// unless told) is added and opened in SetUp, and closed in TearDown.
+class DeskOneDbTest : public DeskDbTest {
+protected:
+    explicit DeskOneDbTest(QString alias = QStringLiteral("CUVOMATEURO"));
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<Database> db;
+
+private:
+    QString m_alias;
+};
+
 #define DESK_DB_INSTANTIATE(Suite) POS_INSTANTIATE_ON_ENGINES(Suite)

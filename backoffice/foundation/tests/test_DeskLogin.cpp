@@ -12,24 +12,15 @@ const QString kConfig = QStringLiteral("CUVORCONFIGEURO");
 // An installation's own cipher key: the login must use the key it is given.
 const QString kCipherKey = QStringLiteral("ChiaveXY");
 
-class DeskLoginTest : public DeskDbTest {
+class DeskLoginTest : public DeskOneDbTest {
 protected:
-    void SetUp() override
+    DeskLoginTest()
+        : DeskOneDbTest(kConfig)
     {
-        DeskDbTest::SetUp();
-        if (IsSkipped())
-            return;
-        addAlias(kConfig);
-        m_db = openDb(kConfig);
-    }
-    void TearDown() override
-    {
-        m_db.reset();
-        DeskDbTest::TearDown();
     }
     void addUser(const QString &login, const QString &password, int profile)
     {
-        m_db->exec(
+        db->exec(
             QStringLiteral("INSERT INTO UTENTI (LOGIN, NOMEUTENTE, PROFILO, PASSWORD, MODISTRU) "
                            "VALUES (:L, :N, :P, :W, :M)"),
             {{QStringLiteral("L"), login}, {QStringLiteral("N"), login + QStringLiteral(" nome")},
@@ -38,20 +29,19 @@ protected:
     }
     QString storedPassword(const QString &login)
     {
-        QSqlQuery q = m_db->exec(QStringLiteral("SELECT PASSWORD FROM UTENTI WHERE LOGIN = :L"),
+        QSqlQuery q = db->exec(QStringLiteral("SELECT PASSWORD FROM UTENTI WHERE LOGIN = :L"),
             {{QStringLiteral("L"), login}});
         return q.next() ? q.value(QStringLiteral("PASSWORD")).toString() : QStringLiteral("<none>");
     }
-    void exec(const QString &sql) { m_db->exec(sql); }
+    void exec(const QString &sql) { db->exec(sql); }
 
-    std::unique_ptr<Database> m_db;
     ScriptedPrompter m_prompter;
 };
 
 TEST_P(DeskLoginTest, ThreeWrongTriesEndTheProgram)
 {
     addUser(QStringLiteral("CASSA"), PasswordHash::make(QStringLiteral("SEGRETO"), 1000), 1);
-    TDmLogin login(m_db.get(), kCipherKey, m_prompter);
+    TDmLogin login(db.get(), kCipherKey, m_prompter);
     EXPECT_EQ(login.check(QStringLiteral("CASSA"), QStringLiteral("SBAGLIATO")),
         TDmLogin::Result::Failed);
     EXPECT_EQ(login.check(QStringLiteral("NESSUNO"), QStringLiteral("SEGRETO")),
@@ -72,7 +62,7 @@ TEST_P(DeskLoginTest, RightPasswordLogsInWithLowerCaseLogin)
 {
     addUser(QStringLiteral("CASSA"), PasswordHash::make(QStringLiteral("SEGRETO"), 1000), 3);
     addUser(QStringLiteral("VUOTO"), QString(), 2);
-    TDmLogin login(m_db.get(), kCipherKey, m_prompter);
+    TDmLogin login(db.get(), kCipherKey, m_prompter);
     EXPECT_EQ(login.check(QStringLiteral("cassa"), QStringLiteral("SEGRETO")),
         TDmLogin::Result::LoggedIn);
     EXPECT_EQ(login.user().Login, QStringLiteral("CASSA"));
@@ -87,7 +77,7 @@ TEST_P(DeskLoginTest, OldCipherIsCheckedOnceAndRewrittenAsHash)
 {
     const QString cipher = Crypt(QStringLiteral("E"), QStringLiteral("PIPPO"), kCipherKey);
     addUser(QStringLiteral("VECCHIO"), cipher, 1);
-    TDmLogin login(m_db.get(), kCipherKey, m_prompter);
+    TDmLogin login(db.get(), kCipherKey, m_prompter);
     EXPECT_EQ(
         login.check(QStringLiteral("VECCHIO"), QStringLiteral("PLUTO")), TDmLogin::Result::Failed);
     EXPECT_EQ(storedPassword(QStringLiteral("VECCHIO")), cipher);
@@ -103,14 +93,14 @@ TEST_P(DeskLoginTest, OldCipherIsCheckedOnceAndRewrittenAsHash)
 TEST_P(DeskLoginTest, MalformedCipherThrowsAndIsNotCounted)
 {
     addUser(QStringLiteral("ROTTO"), QStringLiteral("ZZ"), 1);
-    TDmLogin login(m_db.get(), kCipherKey, m_prompter);
+    TDmLogin login(db.get(), kCipherKey, m_prompter);
     EXPECT_ANY_THROW(login.check(QStringLiteral("ROTTO"), QStringLiteral("X")));
     EXPECT_EQ(login.failures(), 0);
 }
 
 TEST_P(DeskLoginTest, EmptyUsersTableAsksForTheFirstUser)
 {
-    TDmLogin login(m_db.get(), kCipherKey, m_prompter);
+    TDmLogin login(db.get(), kCipherKey, m_prompter);
     // Refused: nobody is logged in and nothing is written.
     EXPECT_EQ(login.check(QString(), QString()), TDmLogin::Result::NoUser);
     EXPECT_TRUE(login.user().Login.isEmpty());
@@ -137,7 +127,7 @@ TEST_P(DeskLoginTest, FirstUserNeedsAPassword)
 {
     m_prompter.giveFirstUser = true;
     m_prompter.firstUser = {QStringLiteral("ADMIN"), QString(), QString()};
-    TDmLogin login(m_db.get(), kCipherKey, m_prompter);
+    TDmLogin login(db.get(), kCipherKey, m_prompter);
     EXPECT_ANY_THROW(login.check(QString(), QString()));
     EXPECT_EQ(storedPassword(QStringLiteral("ADMIN")), QStringLiteral("<none>"));
 }
@@ -159,7 +149,7 @@ TEST_P(DeskLoginTest, ProfileRightsFilterTheMenu)
     exec(QStringLiteral("INSERT INTO CONFFUNZ VALUES (6, 4, 1, 1, 1)"));
 
     TMenuRights rights;
-    rights.load(m_db.get(), 5, false);
+    rights.load(db.get(), 5, false);
     EXPECT_EQ(rights.menuAt(1), 2);
     EXPECT_EQ(rights.menuAt(2), 6);
     EXPECT_EQ(rights.menuAt(3), 0);
@@ -183,11 +173,11 @@ TEST_P(DeskLoginTest, ProfileRightsFilterTheMenu)
     EXPECT_FALSE(rights.allows(QStringLiteral("FRM_CLIENTI"), onlyArticoli));
 
     // The same rows with the handheld setting list item 59.
-    rights.load(m_db.get(), 5, true);
+    rights.load(db.get(), 5, true);
     EXPECT_TRUE(rights.allows(QStringLiteral("WnConfPalm"), all));
 
     // Profile 0: seven menus and every catalogue item.
-    rights.load(m_db.get(), 0, false);
+    rights.load(db.get(), 0, false);
     for (int i = 1; i <= 7; ++i)
         EXPECT_EQ(rights.menuAt(i), i);
     EXPECT_EQ(rights.itemsOf(6, all).size(), 9); // 51..58 and 60; 59 needs the setting

@@ -5,11 +5,9 @@
 
 void InvoicingTest::SetUp()
 {
-    DeskDbTest::SetUp();
+    DeskOneDbTest::SetUp();
     if (IsSkipped())
         return;
-    addAlias(QStringLiteral("CUVOMATEURO"));
-    db = openDb(QStringLiteral("CUVOMATEURO"));
     db->exec(QStringLiteral("INSERT INTO Cliente (ID, RAPPCONVENZIONATO, FL_NUM_FATT_UNICO) "
                             "VALUES (1, 'C', 'N')"));
     struct Customer {
@@ -29,12 +27,6 @@ void InvoicingTest::SetUp()
     db->exec(
         QStringLiteral("INSERT INTO T_numfatture (ID, IDPROVVISORIO, ANNO) VALUES (0, 0, 2026)"));
     seed();
-}
-
-void InvoicingTest::TearDown()
-{
-    db.reset();
-    DeskDbTest::TearDown();
 }
 
 void InvoicingTest::addSale(const Sale &s)

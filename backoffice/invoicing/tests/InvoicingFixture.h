@@ -16,10 +16,9 @@ inline void PrintTo(const QString &text, std::ostream *os)
 
 // A venue with affiliated customers (relationship "C": 5 to 8; 9 is a plain customer)
 // and its invoice numerator, on either engine, with helpers to add sales and read rows.
-class InvoicingTest : public DeskDbTest {
+class InvoicingTest : public DeskOneDbTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
     // A test's own rows, after the venue's (not called when the engine is skipped).
     virtual void seed() { }
 
@@ -40,8 +39,6 @@ protected:
     // The rows of a SELECT, each as the values of the columns named, joined by "|"
     // (amounts with two decimals, the year whole, "-" for empty).
     QStringList rows(const QString &sql, const QStringList &columns);
-
-    std::unique_ptr<Database> db;
 };
 
 // Scripted answers to the run's questions, and what it said.

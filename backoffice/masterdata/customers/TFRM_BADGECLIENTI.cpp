@@ -56,11 +56,7 @@ TFRM_BADGECLIENTI::TFRM_BADGECLIENTI(Database *db, Table *clienti, QWidget *pare
         matricola, cdc,
         DatasetColumn(QStringLiteral("NR_TESSERA"), QStringLiteral("Nr Tessera"), 90)});
     col->addWidget(m_grid, 1);
-    auto *hint = new QLabel(this);
-    hint->setFrameShape(QFrame::Panel);
-    hint->setFrameShadow(QFrame::Sunken);
-    col->addWidget(hint);
-    setStatusPanel(hint);
+    AddStatusPanel(this, col);
     setMasterDataset(t);
 
     connect(menu, &QPushButton::clicked, this, &TFRM_BADGECLIENTI::RicercaMenu);

@@ -37,18 +37,6 @@ using B = DatasetNavigator::Button;
 const QString TFRM_CLIENTI::ConfermaEsportazione
     = QStringLiteral("Confermi l'esportazione a Excel?");
 
-namespace {
-QCheckBox *addCheck(QWidget *parent, QGridLayout *g, int row, int column, const QString &caption,
-    const QString &field, DatasetMapper *mapper)
-{
-    auto *c = new QCheckBox(caption, parent);
-    c->setObjectName(QStringLiteral("Cb") + field);
-    g->addWidget(c, row, column, 1, 2);
-    mapper->addCheckMapping(c, field, QStringLiteral("S"), QStringLiteral("N"));
-    return c;
-}
-} // namespace
-
 TFRM_CLIENTI::TFRM_CLIENTI(Database *db, const Settings &settings, QWidget *parent)
     : TDataForm(parent)
     , m_db(db)
@@ -120,11 +108,11 @@ TFRM_CLIENTI::TFRM_CLIENTI(Database *db, const Settings &settings, QWidget *pare
     AddDecode(
         ana, g, 11, QStringLiteral("Banca Cliente"), QStringLiteral("CT_BANCA"), mapper, 6, 43);
     AddEdit(ana, g, 12, 0, QStringLiteral("Note"), QStringLiteral("DD_NOTE_CLIENTE"), mapper, 3);
-    addCheck(ana, g, 13, 0, QStringLiteral("Stampa note in fattura"),
+    AddCheck(ana, g, 13, 0, QStringLiteral("Stampa note in fattura"),
         QStringLiteral("FL_STAMPA_NOTE"), mapper);
-    addCheck(ana, g, 13, 2, QStringLiteral(" Controllo singolo pasto gg"),
+    AddCheck(ana, g, 13, 2, QStringLiteral(" Controllo singolo pasto gg"),
         QStringLiteral("FT_STRISCIATAGG"), mapper);
-    addCheck(ana, g, 14, 0, QStringLiteral("Importo badge o buono = Importo convenzione"),
+    AddCheck(ana, g, 14, 0, QStringLiteral("Importo badge o buono = Importo convenzione"),
         QStringLiteral("FL_TUTTOBADGE"), mapper);
     g->setRowStretch(15, 1);
 
@@ -166,7 +154,7 @@ TFRM_CLIENTI::TFRM_CLIENTI(Database *db, const Settings &settings, QWidget *pare
 
     auto *buono = new QGroupBox(QStringLiteral(" Dati buono "), altri);
     auto *bg = new QGridLayout(buono);
-    addCheck(buono, bg, 0, 0, QStringLiteral("Cliente buono"), QStringLiteral("FLAGCLIENTEBUONO"),
+    AddCheck(buono, bg, 0, 0, QStringLiteral("Cliente buono"), QStringLiteral("FLAGCLIENTEBUONO"),
         mapper);
     MakeMoneyEdit(AddEdit(buono, bg, 1, 0, QStringLiteral("Convenzione buono"),
                       QStringLiteral("IM_BUONO"), mapper),
@@ -245,11 +233,7 @@ TFRM_CLIENTI::TFRM_CLIENTI(Database *db, const Settings &settings, QWidget *pare
     m_pages->addTab(m_grid, QStringLiteral("&2 Griglia"));
     col->addWidget(m_pages, 1);
 
-    auto *hint = new QLabel(this);
-    hint->setFrameShape(QFrame::Panel);
-    hint->setFrameShadow(QFrame::Sunken);
-    col->addWidget(hint);
-    setStatusPanel(hint);
+    QLabel *hint = AddStatusPanel(this, col);
     m_dm->setStatusText([hint](const QString &text) { hint->setText(text); });
     setMasterDataset(t, mapper);
 

@@ -67,11 +67,7 @@ TFRM_FORNITORI::TFRM_FORNITORI(Database *db, QWidget *parent)
     AddEdit(box, g, 8, 0, QStringLiteral("Referente"), QStringLiteral("REFERENTE"), mapper, 3);
     AddEdit(box, g, 9, 0, QStringLiteral("Codice Host"), QStringLiteral("CODICEHOST"), mapper);
     col->addWidget(box, 1);
-    auto *hint = new QLabel(this);
-    hint->setFrameShape(QFrame::Panel);
-    hint->setFrameShadow(QFrame::Sunken);
-    col->addWidget(hint);
-    setStatusPanel(hint);
+    AddStatusPanel(this, col);
     setMasterDataset(t, mapper);
 
     connect(search, &QPushButton::clicked, this, &TFRM_FORNITORI::RICERCA_AVANZATA);

@@ -1,6 +1,7 @@
 #include "TFRM_READFORNI.h"
 
 #include "DatasetGrid.h"
+#include "ListKeys.h"
 #include "LookupFormParts.h"
 #include "TDmReadForni.h"
 #include "Table.h"
@@ -147,32 +148,11 @@ bool TFRM_READFORNI::previewKey(QWidget *receiver, QKeyEvent *event)
 {
     Table &t = m_dm->TB();
     if (receiver == m_edit && t.active()) {
-        switch (event->key()) {
-        case Qt::Key_Up:
-            t.prior();
+        if (MoveListByKey(t, *event))
             return true;
-        case Qt::Key_Down:
-            t.next();
-            return true;
-        case Qt::Key_PageUp:
-            t.moveBy(-7);
-            return true;
-        case Qt::Key_PageDown:
-            t.moveBy(7);
-            return true;
-        case Qt::Key_Home:
-        case Qt::Key_End:
-            if (event->modifiers() & Qt::ControlModifier) {
-                event->key() == Qt::Key_Home ? t.first() : t.last();
-                return true;
-            }
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             CONFERMA();
             return true;
-        default:
-            break;
         }
         // In code order only digits and Backspace.
         if (m_dm->ordine() == TDmReadForni::Codice && !event->text().isEmpty()

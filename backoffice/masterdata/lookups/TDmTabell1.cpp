@@ -12,6 +12,8 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 const QString TDmTabell1::CodiceMancante
     = QStringLiteral("ATTENZIONE!!! Occorre valorizzare il codice");
@@ -223,61 +225,53 @@ void TDmTabell1::checkMessageKind(
         throw EMsgId(error);
 }
 
+namespace {
+// The file of the handhelds' export that holds the rows of table n one by one, if any.
+std::optional<quint8> recordFile(int n)
+{
+    static constexpr std::pair<int, quint8> kFiles[]
+        = {{TDmTabell1::Settori, TDmExportTable::Settori},
+            {TDmTabell1::Tavoli, TDmExportTable::Tavoli},
+            {TDmTabell1::Camerieri, TDmExportTable::Camerieri},
+            {TDmTabell1::Messaggi, TDmExportTable::Messaggi}};
+    for (const auto &[table, file] : kFiles) {
+        if (table == n)
+            return file;
+    }
+    return std::nullopt;
+}
+
+// The text files written again whole after a change to table n.
+void exportTextFiles(TDmExportTable &exporter, int n)
+{
+    if (n == TDmTabell1::Messaggi)
+        exporter.ExportTextTable(TDmExportTable::SplitMsg);
+    else if (n == TDmTabell1::MessaggiGlobali)
+        exporter.ExportTextTable(TDmExportTable::Glob2Msg);
+}
+} // namespace
+
 void TDmTabell1::exportAfterPost(int n, Dataset &ds)
 {
     if (!m_export)
         return;
-    const int id = ds.value(QStringLiteral("ID")).toInt();
-    switch (n) {
-    case Settori:
-        m_export->ExportRecord(TDmExportTable::Settori, id);
-        break;
-    case Sale:
+    if (n == Sale) {
         m_export->ExportTable(TDmExportTable::Tavoli);
-        break;
-    case Tavoli:
-        m_export->ExportRecord(TDmExportTable::Tavoli, id);
-        break;
-    case Camerieri:
-        m_export->ExportRecord(TDmExportTable::Camerieri, id);
-        break;
-    case Messaggi:
-        m_export->ExportRecord(TDmExportTable::Messaggi, id);
-        m_export->ExportTextTable(TDmExportTable::SplitMsg);
-        break;
-    case MessaggiGlobali:
-        m_export->ExportTextTable(TDmExportTable::Glob2Msg);
-        break;
-    default:
-        break;
+        return;
     }
+    if (const std::optional<quint8> file = recordFile(n))
+        m_export->ExportRecord(*file, ds.value(QStringLiteral("ID")).toInt());
+    exportTextFiles(*m_export, n);
 }
 
 void TDmTabell1::exportAfterDelete(int n)
 {
     if (!m_export)
         return;
-    const int id = m_deletedId[size_t(n)];
-    switch (n) {
-    case Settori:
-        m_export->ClearRecord(TDmExportTable::Settori, id);
-        break;
-    case Tavoli:
-        m_export->ClearRecord(TDmExportTable::Tavoli, id);
-        break;
-    case Camerieri:
-        m_export->ClearRecord(TDmExportTable::Camerieri, id);
-        break;
-    case Messaggi:
-        m_export->ClearRecord(TDmExportTable::Messaggi, id);
-        m_export->ExportTextTable(TDmExportTable::SplitMsg);
-        break;
-    case MessaggiGlobali:
-        m_export->ExportTextTable(TDmExportTable::Glob2Msg);
-        break;
-    default:
-        break; // a deleted room leaves the tables file as it is
-    }
+    // A deleted room leaves the tables file as it is.
+    if (const std::optional<quint8> file = recordFile(n))
+        m_export->ClearRecord(*file, m_deletedId[size_t(n)]);
+    exportTextFiles(*m_export, n);
 }
 
 void TDmTabell1::AggiungiMessaggioClasse(int codiceMessaggio)

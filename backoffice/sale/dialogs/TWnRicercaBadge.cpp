@@ -3,6 +3,7 @@
 #include "DatasetGrid.h"
 #include "DeskWorkArea.h"
 #include "HintPanels.h"
+#include "ListKeys.h"
 #include "Query.h"
 #include "TDmBadge.h"
 
@@ -191,37 +192,11 @@ bool TWnRicercaBadge::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     auto *k = static_cast<QKeyEvent *>(event);
     const bool ctrl = k->modifiers() & Qt::ControlModifier;
-    switch (k->key()) {
-    case Qt::Key_Up:
-        m_badge->prior();
+    if (MoveListByKey(*m_badge, *k))
         return true;
-    case Qt::Key_Down:
-        m_badge->next();
-        return true;
-    case Qt::Key_PageUp:
-        m_badge->moveBy(-7);
-        return true;
-    case Qt::Key_PageDown:
-        m_badge->moveBy(7);
-        return true;
-    case Qt::Key_Home:
-        if (ctrl) {
-            m_badge->first();
-            return true;
-        }
-        break;
-    case Qt::Key_End:
-        if (ctrl) {
-            m_badge->last();
-            return true;
-        }
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
         Conferma();
         return true;
-    default:
-        break;
     }
     const QString testo = k->text();
     if (testo.isEmpty() || !testo.at(0).isPrint() || ctrl)

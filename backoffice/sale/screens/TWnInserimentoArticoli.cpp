@@ -1,6 +1,7 @@
 #include "TWnInserimentoArticoli.h"
 
 #include "DatasetGrid.h"
+#include "ListKeys.h"
 #include "TDeskPrompter.h"
 #include "TDmInserimentoArticoli.h"
 #include "Table.h"
@@ -140,29 +141,10 @@ bool TWnInserimentoArticoli::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     auto *k = static_cast<QKeyEvent *>(event);
     Table &t = m_dm.TtArti();
-    switch (k->key()) {
-    case Qt::Key_Up:
-        t.prior();
+    if (MoveListByKey(t, *k))
         return true;
-    case Qt::Key_Down:
-        t.next();
-        return true;
-    case Qt::Key_PageUp:
-        t.moveBy(-7);
-        return true;
-    case Qt::Key_PageDown:
-        t.moveBy(7);
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
         Conferma();
-        return true;
-    default:
-        break;
-    }
-    if (k->modifiers() == Qt::ControlModifier
-        && (k->key() == Qt::Key_Home || k->key() == Qt::Key_End)) {
-        k->key() == Qt::Key_Home ? t.first() : t.last();
         return true;
     }
     const QString text = k->text();

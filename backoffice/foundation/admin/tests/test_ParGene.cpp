@@ -4,15 +4,13 @@
 
 namespace {
 
-class ParGene : public DeskDbTest {
+class ParGene : public DeskOneDbTest {
 protected:
     void SetUp() override
     {
-        DeskDbTest::SetUp();
+        DeskOneDbTest::SetUp();
         if (IsSkipped())
             return;
-        addAlias(QStringLiteral("CUVOMATEURO"));
-        db = openDb(QStringLiteral("CUVOMATEURO"));
         QString fields = QStringLiteral("ID, DESCRIZIONE");
         QString values = QStringLiteral("1, 'BAR CENTRALE'");
         for (const QString &g : TDmParGene::Gruppi) {
@@ -25,12 +23,6 @@ protected:
         }
         db->exec(QStringLiteral("INSERT INTO Cliente (%1) VALUES (%2)").arg(fields, values));
     }
-    void TearDown() override
-    {
-        db.reset();
-        DeskDbTest::TearDown();
-    }
-    std::unique_ptr<Database> db;
     ScriptedPrompter prompter;
 };
 

@@ -20,20 +20,11 @@ public:
     void beep() override { ++beeps; }
 };
 
-class Password : public DeskDbTest {
+class Password : public DeskOneDbTest {
 protected:
-    void SetUp() override
+    Password()
+        : DeskOneDbTest(QStringLiteral("CUVORCONFIGEURO"))
     {
-        DeskDbTest::SetUp();
-        if (IsSkipped())
-            return;
-        addAlias(QStringLiteral("CUVORCONFIGEURO"));
-        db = openDb(QStringLiteral("CUVORCONFIGEURO"));
-    }
-    void TearDown() override
-    {
-        db.reset();
-        DeskDbTest::TearDown();
     }
     QString stored(const QString &login)
     {
@@ -46,7 +37,6 @@ protected:
         dm.CambiaPassword(originale, nuova, verifica);
     }
 
-    std::unique_ptr<Database> db;
     BeepPrompter prompter;
 };
 

@@ -7,15 +7,17 @@
 
 namespace {
 
-class Profili : public DeskDbTest {
+class Profili : public DeskOneDbTest {
 protected:
+    Profili()
+        : DeskOneDbTest(QStringLiteral("CUVORCONFIGEURO"))
+    {
+    }
     void SetUp() override
     {
-        DeskDbTest::SetUp();
+        DeskOneDbTest::SetUp();
         if (IsSkipped())
             return;
-        addAlias(QStringLiteral("CUVORCONFIGEURO"));
-        db = openDb(QStringLiteral("CUVORCONFIGEURO"));
         for (const char *sql : {"INSERT INTO MENU (ID_MENU, DESCRIZIONE) VALUES (1, 'Vendita')",
                  "INSERT INTO MENU (ID_MENU, DESCRIZIONE) VALUES (2, 'Anagrafiche')",
                  "INSERT INTO MENU (ID_MENU, DESCRIZIONE) VALUES (3, 'Utilita')",
@@ -27,11 +29,6 @@ protected:
                  "INSERT INTO FLAG VALUES ('FRM_CLIENTI', 2, 'Versamenti')",
                  "INSERT INTO PROFILI (ID, DESCRIZIONE) VALUES (1, 'Cassiere')"})
             db->exec(QLatin1String(sql));
-    }
-    void TearDown() override
-    {
-        db.reset();
-        DeskDbTest::TearDown();
     }
     // "ID_MENU:POS_MENU" of CONFMENU and "ID_MENU.ID_FUNZIONE:POS_MENU.POS_FUNZIONE" of
     // CONFFUNZ, in key order.
@@ -75,8 +72,6 @@ protected:
                            .arg(QLatin1String(table)));
         return q.next() ? q.value(QStringLiteral("QUANTI")).toInt() : -1;
     }
-
-    std::unique_ptr<Database> db;
 };
 
 TEST_P(Profili, DragAndDropRenumbersThePositionsTheMenuReads)

@@ -112,77 +112,74 @@ const QStringList kWorkingTables = {QStringLiteral("Venditat"), QStringLiteral("
     QStringLiteral("M_FatturaTVersa"), QStringLiteral("M_FatturaDVersa"),
     QStringLiteral("Versamenti")};
 
-class ArchiviazioneTest : public DeskDbTest {
+class ArchiviazioneTest : public DeskOneDbTest {
 protected:
     void SetUp() override
     {
-        DeskDbTest::SetUp();
+        DeskOneDbTest::SetUp();
         if (IsSkipped())
             return;
-        addAlias(QStringLiteral("CUVOMATEURO"));
         addAlias(QStringLiteral("CUVOPROVAEURO"));
-        cuvoro = openDb(QStringLiteral("CUVOMATEURO"));
         prova = openDb(QStringLiteral("CUVOPROVAEURO"));
         folder = m_dir.filePath(QStringLiteral("ArcBackup"));
     }
     void TearDown() override
     {
-        if (cuvoro && GetParam() == DriverKind::Postgres) {
-            const QString schema = cuvoro->schema() + QStringLiteral("_storico");
-            cuvoro->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
+        if (db && GetParam() == DriverKind::Postgres) {
+            const QString schema = db->schema() + QStringLiteral("_storico");
+            db->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
         }
         prova.reset();
-        cuvoro.reset();
-        DeskDbTest::TearDown();
+        DeskOneDbTest::TearDown();
     }
 
     // Sales either side of a period from 15/11/2002 to 20/02/2004, a split bill in 2003,
     // invoices, deposit invoices, a deposit and a test bill.
     void seed()
     {
-        addSale(*cuvoro, 1, 1, at(2002, 11, 14, 23, 59));
-        addSale(*cuvoro, 2, 1, at(2002, 11, 15, 0, 0));
-        addSale(*cuvoro, 3, 2, at(2003, 6, 1));
-        addSale(*cuvoro, 4, 1, at(2004, 2, 20, 23, 30));
-        addSale(*cuvoro, 5, 1, at(2004, 2, 21, 0, 0));
+        addSale(*db, 1, 1, at(2002, 11, 14, 23, 59));
+        addSale(*db, 2, 1, at(2002, 11, 15, 0, 0));
+        addSale(*db, 3, 2, at(2003, 6, 1));
+        addSale(*db, 4, 1, at(2004, 2, 20, 23, 30));
+        addSale(*db, 5, 1, at(2004, 2, 21, 0, 0));
         for (const auto &[anno, numero, data] :
             {std::tuple {2003, 1, QDate(2003, 3, 3)}, std::tuple {2004, 1, QDate(2004, 3, 1)}}) {
             const QVariantMap p {{QStringLiteral("A"), anno}, {QStringLiteral("N"), numero},
                 {QStringLiteral("D"), data}};
-            cuvoro->exec(QStringLiteral("INSERT INTO M_FatturaT (ANNO, NUMEROFATTURA, "
-                                        "DATAOPERAZIONE) VALUES (:A, :N, :D)"),
+            db->exec(QStringLiteral("INSERT INTO M_FatturaT (ANNO, NUMEROFATTURA, "
+                                    "DATAOPERAZIONE) VALUES (:A, :N, :D)"),
                 p);
-            cuvoro->exec(QStringLiteral("INSERT INTO M_FatturaD (ANNO, NUMEROFATTURA, NR_RIGA, "
-                                        "DATAOPERAZIONE, IMPORTO) VALUES (:A, :N, 1, :D, 5)"),
+            db->exec(QStringLiteral("INSERT INTO M_FatturaD (ANNO, NUMEROFATTURA, NR_RIGA, "
+                                    "DATAOPERAZIONE, IMPORTO) VALUES (:A, :N, 1, :D, 5)"),
                 p);
-            cuvoro->exec(QStringLiteral("INSERT INTO M_FatturaTVersa (ANNO, NUMEROFATTURA, "
-                                        "DATAOPERAZIONE) VALUES (:A, :N, :D)"),
+            db->exec(QStringLiteral("INSERT INTO M_FatturaTVersa (ANNO, NUMEROFATTURA, "
+                                    "DATAOPERAZIONE) VALUES (:A, :N, :D)"),
                 p);
-            cuvoro->exec(QStringLiteral("INSERT INTO M_FatturaDVersa (ANNO, NUMEROFATTURA, "
-                                        "NR_RIGA, DATAOPERAZIONE) VALUES (:A, :N, 1, :D)"),
+            db->exec(QStringLiteral("INSERT INTO M_FatturaDVersa (ANNO, NUMEROFATTURA, "
+                                    "NR_RIGA, DATAOPERAZIONE) VALUES (:A, :N, 1, :D)"),
                 p);
         }
-        cuvoro->exec(QStringLiteral("INSERT INTO Versamenti (IDCLIENTE, DATAORAINSERIMENTO, "
-                                    "CONTANTI) VALUES (9, :D, 50)"),
+        db->exec(QStringLiteral("INSERT INTO Versamenti (IDCLIENTE, DATAORAINSERIMENTO, "
+                                "CONTANTI) VALUES (9, :D, 50)"),
             {{QStringLiteral("D"), at(2003, 5, 5, 10)}});
         addSale(*prova, 70, 1, at(2003, 7, 7));
     }
 
     void archive(Dir dir)
     {
-        TDmArchiviazione dm(*cuvoro, prova.get());
+        TDmArchiviazione dm(*db, prova.get());
         dm.Run(QDate(2002, 11, 15), QDate(2004, 2, 20), folder, dir);
         moved = dm.righeSpostate();
     }
 
     std::unique_ptr<Database> history()
     {
-        auto db = std::make_unique<Database>(TestSupport::session());
-        db->open(TDmArchiviazione::HistoryParams(cuvoro->params(), folder));
-        return db;
+        auto storico = std::make_unique<Database>(TestSupport::session());
+        storico->open(TDmArchiviazione::HistoryParams(db->params(), folder));
+        return storico;
     }
 
-    std::unique_ptr<Database> cuvoro, prova;
+    std::unique_ptr<Database> prova;
     QString folder;
     qint64 moved = 0;
 };
@@ -194,15 +191,15 @@ TEST_P(ArchiviazioneTest, ArchivesEachYearAndRecoversEveryRowOnce)
     seed();
     QHash<QString, QStringList> before;
     for (const QString &t : kWorkingTables)
-        before.insert(t, dump(*cuvoro, t));
+        before.insert(t, dump(*db, t));
     const QStringList provaBefore = dump(*prova, QStringLiteral("Venditat"));
 
     archive(Dir::Archiviazione);
     EXPECT_GT(moved, 0);
-    EXPECT_EQ(count(*cuvoro, QStringLiteral("Venditat")), 2); // 1 and 5, outside the period
-    EXPECT_EQ(count(*cuvoro, QStringLiteral("Venditad")), 4);
-    EXPECT_EQ(count(*cuvoro, QStringLiteral("M_FatturaT")), 1);
-    EXPECT_EQ(count(*cuvoro, QStringLiteral("Versamenti")), 0);
+    EXPECT_EQ(count(*db, QStringLiteral("Venditat")), 2); // 1 and 5, outside the period
+    EXPECT_EQ(count(*db, QStringLiteral("Venditad")), 4);
+    EXPECT_EQ(count(*db, QStringLiteral("M_FatturaT")), 1);
+    EXPECT_EQ(count(*db, QStringLiteral("Versamenti")), 0);
     EXPECT_EQ(count(*prova, QStringLiteral("Venditat")), 0);
 
     auto h = history();
@@ -233,7 +230,7 @@ TEST_P(ArchiviazioneTest, ArchivesEachYearAndRecoversEveryRowOnce)
 
     archive(Dir::Recupero);
     for (const QString &t : kWorkingTables)
-        EXPECT_EQ(dump(*cuvoro, t), before.value(t)) << t.toStdString();
+        EXPECT_EQ(dump(*db, t), before.value(t)) << t.toStdString();
     EXPECT_EQ(dump(*prova, QStringLiteral("Venditat")), provaBefore);
     EXPECT_EQ(count(*prova, QStringLiteral("M_Varianti")), 1);
     h = history();
@@ -244,10 +241,10 @@ TEST_P(ArchiviazioneTest, ArchivesEachYearAndRecoversEveryRowOnce)
 TEST_P(ArchiviazioneTest, RecoveryWithoutHistoryChangesNothing)
 {
     seed();
-    const QStringList before = dump(*cuvoro, QStringLiteral("Venditat"));
+    const QStringList before = dump(*db, QStringLiteral("Venditat"));
     archive(Dir::Recupero);
     EXPECT_EQ(moved, 0);
-    EXPECT_EQ(dump(*cuvoro, QStringLiteral("Venditat")), before);
+    EXPECT_EQ(dump(*db, QStringLiteral("Venditat")), before);
     if (GetParam() == DriverKind::Sqlite) {
         EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("storico.db"))));
     }
@@ -256,8 +253,8 @@ TEST_P(ArchiviazioneTest, RecoveryWithoutHistoryChangesNothing)
 TEST_P(ArchiviazioneTest, AStopKeepsEveryRowInOnePlaceAndARerunFinishes)
 {
     for (int day = 0; day < 20; ++day)
-        addSale(*cuvoro, 100 + day, 1, at(2003, 1, 1 + day), 1);
-    TDmArchiviazione dm(*cuvoro, prova.get());
+        addSale(*db, 100 + day, 1, at(2003, 1, 1 + day), 1);
+    TDmArchiviazione dm(*db, prova.get());
     QSignalSpy interrupted(&dm, &TDmArchiviazione::passoFinished);
     QSignalSpy finished(&dm, &TDmArchiviazione::finished);
     dm.Start(QDate(2003, 1, 1), QDate(2003, 1, 20), folder, Dir::Archiviazione);
@@ -272,17 +269,16 @@ TEST_P(ArchiviazioneTest, AStopKeepsEveryRowInOnePlaceAndARerunFinishes)
     EXPECT_TRUE(interrupted.at(0).at(1).toBool());
 
     auto h = history();
-    const int left = count(*cuvoro, QStringLiteral("Venditat"));
+    const int left = count(*db, QStringLiteral("Venditat"));
     const int archived = count(*h, QStringLiteral("VenditaT_2003"));
     EXPECT_GT(left, 0);
     EXPECT_GT(archived, 0);
     EXPECT_EQ(left + archived, 20);
     EXPECT_EQ(
-        count(*cuvoro, QStringLiteral("Venditad")) + count(*h, QStringLiteral("VenditaD_2003")),
-        20);
+        count(*db, QStringLiteral("Venditad")) + count(*h, QStringLiteral("VenditaD_2003")), 20);
 
     dm.Run(QDate(2003, 1, 1), QDate(2003, 1, 20), folder, Dir::Archiviazione);
-    EXPECT_EQ(count(*cuvoro, QStringLiteral("Venditat")), 0);
+    EXPECT_EQ(count(*db, QStringLiteral("Venditat")), 0);
     EXPECT_EQ(count(*h, QStringLiteral("VenditaT_2003")), 20);
 }
 
@@ -299,7 +295,7 @@ TEST_P(ArchiviazioneTest, AFailingSliceLeavesItsRowsInTheWorkingTables)
                                "INTEGER, RIGA INTEGER, PRIMARY KEY (PROGRESSIVO, FRAZIONAMENTO, "
                                "RIGA))"));
     }
-    TDmArchiviazione dm(*cuvoro, prova.get());
+    TDmArchiviazione dm(*db, prova.get());
     try {
         dm.Run(QDate(2003, 1, 1), QDate(2003, 12, 31), folder, Dir::Archiviazione);
         FAIL() << "the run should have failed";
@@ -310,10 +306,10 @@ TEST_P(ArchiviazioneTest, AFailingSliceLeavesItsRowsInTheWorkingTables)
     EXPECT_FALSE(dm.running());
     // The failed copy left no batch to finish: the next run is not held by it.
     if (GetParam() == DriverKind::Sqlite) {
-        EXPECT_EQ(count(*cuvoro, QStringLiteral("STORICO_IN_CORSO")), 0);
+        EXPECT_EQ(count(*db, QStringLiteral("STORICO_IN_CORSO")), 0);
     }
-    EXPECT_EQ(count(*cuvoro, QStringLiteral("Venditat"), QStringLiteral("PROGRESSIVO = 3")), 2);
-    EXPECT_EQ(count(*cuvoro, QStringLiteral("Venditad"), QStringLiteral("PROGRESSIVO = 3")), 4);
+    EXPECT_EQ(count(*db, QStringLiteral("Venditat"), QStringLiteral("PROGRESSIVO = 3")), 2);
+    EXPECT_EQ(count(*db, QStringLiteral("Venditad"), QStringLiteral("PROGRESSIVO = 3")), 4);
     auto h = history();
     EXPECT_EQ(count(*h, QStringLiteral("VenditaT_2003")), 0);
     EXPECT_EQ(count(*h, QStringLiteral("VenditaD_2003")), 0);
@@ -324,9 +320,9 @@ TEST_P(ArchiviazioneTest, AFailingSliceLeavesItsRowsInTheWorkingTables)
 POS_HELPER_ROLE(archivia)
 {
     return TestSupport::runGuarded([&] {
-        auto cuvoro = TestSupport::TempAliases::openIn(
+        auto db = TestSupport::TempAliases::openIn(
             TestSupport::session(), arguments.at(0), QStringLiteral("CUVOMATEURO"));
-        TDmArchiviazione dm(*cuvoro, nullptr);
+        TDmArchiviazione dm(*db, nullptr);
         QObject::connect(&dm, &TDmArchiviazione::venditeProgress,
             [](int done, int) { TestSupport::say("DAY " + QByteArray::number(done)); });
         dm.Run(QDate(2003, 1, 1), QDate(2003, 12, 31), arguments.at(1), Dir::Archiviazione);
@@ -338,12 +334,12 @@ POS_HELPER_ROLE(archivia)
 TEST_P(ArchiviazioneTest, AKilledRunLosesNoRow)
 {
     QSet<int> keys;
-    cuvoro->startTransaction();
+    db->startTransaction();
     for (int day = 0; day < 365; ++day) {
-        addSale(*cuvoro, 1000 + day, 1, at(2003, 1, 1).addDays(day), 3);
+        addSale(*db, 1000 + day, 1, at(2003, 1, 1).addDays(day), 3);
         keys << 1000 + day;
     }
-    cuvoro->commit();
+    db->commit();
     TestSupport::HelperProcess helper;
     ASSERT_TRUE(helper.startRole(QStringLiteral("archivia"), {m_ini, folder}));
     ASSERT_FALSE(helper.waitForLine("DAY 40").isEmpty()) << helper.readAll().toStdString();
@@ -357,17 +353,16 @@ TEST_P(ArchiviazioneTest, AKilledRunLosesNoRow)
             s << q.value(QStringLiteral("PROGRESSIVO")).toInt();
         return s;
     };
-    const QSet<int> live = keysOf(*cuvoro, QStringLiteral("Venditat"));
+    const QSet<int> live = keysOf(*db, QStringLiteral("Venditat"));
     const QSet<int> archived = keysOf(*h, QStringLiteral("VenditaT_2003"));
     EXPECT_EQ(live + archived, keys);
     EXPECT_GT(archived.size(), 0);
-    EXPECT_EQ(
-        count(*cuvoro, QStringLiteral("Venditad")) + count(*h, QStringLiteral("VenditaD_2003")),
+    EXPECT_EQ(count(*db, QStringLiteral("Venditad")) + count(*h, QStringLiteral("VenditaD_2003")),
         3 * 365 + 3 * int((live & archived).size()));
 
-    TDmArchiviazione dm(*cuvoro, nullptr);
+    TDmArchiviazione dm(*db, nullptr);
     dm.Run(QDate(2003, 1, 1), QDate(2003, 12, 31), folder, Dir::Archiviazione);
-    EXPECT_EQ(count(*cuvoro, QStringLiteral("Venditat")), 0);
+    EXPECT_EQ(count(*db, QStringLiteral("Venditat")), 0);
     EXPECT_EQ(keysOf(*h, QStringLiteral("VenditaT_2003")), keys);
     EXPECT_EQ(count(*h, QStringLiteral("VenditaD_2003")), 3 * 365);
 }
@@ -380,14 +375,14 @@ TEST_P(ArchiviazioneTest, AKilledRunLosesNoRow)
 POS_HELPER_ROLE(sposta)
 {
     return TestSupport::runGuarded([&] {
-        auto cuvoro = TestSupport::TempAliases::openIn(
+        auto db = TestSupport::TempAliases::openIn(
             TestSupport::session(), arguments.at(0), QLatin1String(Alias::Mat));
         auto prova = TestSupport::TempAliases::openIn(
             TestSupport::session(), arguments.at(0), QLatin1String(Alias::Prova));
         const auto direzione = arguments.at(2).toInt() == 1 ? Dir::Recupero : Dir::Archiviazione;
         const int killAfter = arguments.at(3).toInt();
         const int delayUs = arguments.at(4).toInt();
-        TDmArchiviazione dm(*cuvoro, prova.get());
+        TDmArchiviazione dm(*db, prova.get());
         // The killer waits from the start, so that its delay is not a thread's start-up.
         using Clock = std::chrono::steady_clock;
         // Static: the killer outlives the role when it ends before its kill.
@@ -440,27 +435,27 @@ TEST_P(ArchiviazioneTest, KilledAtAnyPointEveryRowStaysInExactlyOnePlace)
     // Six weeks over a new year: a sale a day (every fifth split in two), invoices,
     // deposit invoices, deposits and test bills.
     const QDate dal(2002, 12, 20), al(2003, 1, 31);
-    cuvoro->startTransaction();
+    db->startTransaction();
     for (int day = 0; dal.addDays(day) <= al; ++day)
-        addSale(*cuvoro, 1 + day, day % 5 == 0 ? 2 : 1, QDateTime(dal.addDays(day), QTime(13, 0)));
+        addSale(*db, 1 + day, day % 5 == 0 ? 2 : 1, QDateTime(dal.addDays(day), QTime(13, 0)));
     for (const auto &[anno, data] :
         {std::pair {2002, QDate(2002, 12, 28)}, std::pair {2003, QDate(2003, 1, 15)}}) {
         const QVariantMap p {{QStringLiteral("A"), anno}, {QStringLiteral("D"), data}};
         for (const char *t : {"M_FatturaT", "M_FatturaTVersa"})
-            cuvoro->exec(QStringLiteral("INSERT INTO %1 (ANNO, NUMEROFATTURA, DATAOPERAZIONE) "
-                                        "VALUES (:A, 1, :D)")
-                             .arg(QLatin1String(t)),
+            db->exec(QStringLiteral("INSERT INTO %1 (ANNO, NUMEROFATTURA, DATAOPERAZIONE) "
+                                    "VALUES (:A, 1, :D)")
+                         .arg(QLatin1String(t)),
                 p);
         for (const char *t : {"M_FatturaD", "M_FatturaDVersa"})
-            cuvoro->exec(QStringLiteral("INSERT INTO %1 (ANNO, NUMEROFATTURA, NR_RIGA, "
-                                        "DATAOPERAZIONE) VALUES (:A, 1, 1, :D)")
-                             .arg(QLatin1String(t)),
+            db->exec(QStringLiteral("INSERT INTO %1 (ANNO, NUMEROFATTURA, NR_RIGA, "
+                                    "DATAOPERAZIONE) VALUES (:A, 1, 1, :D)")
+                         .arg(QLatin1String(t)),
                 p);
-        cuvoro->exec(QStringLiteral("INSERT INTO Versamenti (IDCLIENTE, DATAORAINSERIMENTO, "
-                                    "CONTANTI) VALUES (9, :D, 50)"),
+        db->exec(QStringLiteral("INSERT INTO Versamenti (IDCLIENTE, DATAORAINSERIMENTO, "
+                                "CONTANTI) VALUES (9, :D, 50)"),
             {{QStringLiteral("D"), QDateTime(data, QTime(10, 0))}});
     }
-    cuvoro->commit();
+    db->commit();
     for (int day = 0; day < 6; ++day)
         addSale(*prova, 500 + day, 1, QDateTime(QDate(2002, 12, 30).addDays(day), QTime(20, 0)));
 
@@ -482,7 +477,7 @@ TEST_P(ArchiviazioneTest, KilledAtAnyPointEveryRowStaysInExactlyOnePlace)
                     found << values.join(QLatin1Char('|'));
                 }
             };
-            read(m.cp ? *prova : *cuvoro, QLatin1String(m.table));
+            read(m.cp ? *prova : *db, QLatin1String(m.table));
             for (int anno : {2002, 2003}) {
                 const QString name
                     = QStringLiteral("%1_%2").arg(QLatin1String(m.history)).arg(anno);
@@ -495,10 +490,10 @@ TEST_P(ArchiviazioneTest, KilledAtAnyPointEveryRowStaysInExactlyOnePlace)
     };
     auto noted = [&] {
         int n = 0;
-        for (Database *db : {cuvoro.get(), prova.get()}) {
-            db->invalidateSchemaCache();
-            if (db->hasTable(QStringLiteral("STORICO_IN_CORSO")))
-                n += count(*db, QStringLiteral("STORICO_IN_CORSO"));
+        for (Database *d : {db.get(), prova.get()}) {
+            d->invalidateSchemaCache();
+            if (d->hasTable(QStringLiteral("STORICO_IN_CORSO")))
+                n += count(*d, QStringLiteral("STORICO_IN_CORSO"));
         }
         return n;
     };
@@ -547,7 +542,7 @@ TEST_P(ArchiviazioneTest, KilledAtAnyPointEveryRowStaysInExactlyOnePlace)
             ASSERT_EQ(noted(), 1);
         }
         // What the next run does first leaves every row in exactly one place.
-        TDmArchiviazione next(*cuvoro, prova.get());
+        TDmArchiviazione next(*db, prova.get());
         next.CompletaSospesi();
         ASSERT_EQ(keys(), seeded);
         EXPECT_EQ(noted(), 0);
@@ -558,7 +553,7 @@ TEST_P(ArchiviazioneTest, KilledAtAnyPointEveryRowStaysInExactlyOnePlace)
     // A whole run of each direction ends the story: every row archived, then back.
     archive(Dir::Archiviazione);
     for (const Moved &m : kMoved)
-        EXPECT_EQ(count(m.cp ? *prova : *cuvoro, QLatin1String(m.table)), 0) << m.table;
+        EXPECT_EQ(count(m.cp ? *prova : *db, QLatin1String(m.table)), 0) << m.table;
     EXPECT_EQ(keys(), seeded);
     archive(Dir::Recupero);
     auto h = history();

@@ -22,23 +22,21 @@ int count(Database &db, const QString &table)
     return q.next() ? q.value(QStringLiteral("N")).toInt() : -1;
 }
 
-class ArchiviazioneFormTest : public DeskDbTest {
+class ArchiviazioneFormTest : public DeskOneDbTest {
 protected:
     void SetUp() override
     {
-        DeskDbTest::SetUp();
+        DeskOneDbTest::SetUp();
         if (IsSkipped())
             return;
-        addAlias(QStringLiteral("CUVOMATEURO"));
-        cuvoro = openDb(QStringLiteral("CUVOMATEURO"));
         for (int day = 0; day < 30; ++day)
-            cuvoro->exec(QStringLiteral("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, "
-                                        "DATAINSERIMENTO) VALUES (:P, 1, :D)"),
+            db->exec(QStringLiteral("INSERT INTO Venditat (PROGRESSIVO, FRAZIONAMENTO, "
+                                    "DATAINSERIMENTO) VALUES (:P, 1, :D)"),
                 {{QStringLiteral("P"), day + 1},
                     {QStringLiteral("D"),
                         QDateTime(QDate(2024, 3, 1).addDays(day), QTime(13, 0))}});
         ini = std::make_unique<IniFile>(m_dir.filePath(QStringLiteral("Cuvodesk.ini")));
-        dm = std::make_unique<TDmArchiviazione>(*cuvoro, nullptr);
+        dm = std::make_unique<TDmArchiviazione>(*db, nullptr);
         form = std::make_unique<TWnArchiviazione>(*dm, ini.get(), m_dir.path());
         form->setPrompter(&prompter);
         form->EtDal()->setText(QStringLiteral("01/01/2024"));
@@ -48,14 +46,11 @@ protected:
     {
         form.reset();
         dm.reset();
-        if (cuvoro && GetParam() == DriverKind::Postgres)
-            cuvoro->exec(
-                QStringLiteral("DROP SCHEMA IF EXISTS %1_storico CASCADE").arg(cuvoro->schema()));
-        cuvoro.reset();
-        DeskDbTest::TearDown();
+        if (db && GetParam() == DriverKind::Postgres)
+            db->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1_storico CASCADE").arg(db->schema()));
+        DeskOneDbTest::TearDown();
     }
 
-    std::unique_ptr<Database> cuvoro;
     std::unique_ptr<IniFile> ini;
     std::unique_ptr<TDmArchiviazione> dm;
     std::unique_ptr<TWnArchiviazione> form;
@@ -84,7 +79,7 @@ TEST_P(ArchiviazioneFormTest, TheDefaultFolderIsWrittenBackAndARunEndsWithItsMes
             + QStringLiteral("\n\rRighe archiviate:\n\rVendite - Venditat: 30")});
     EXPECT_TRUE(form->SbElabora()->isEnabled());
     EXPECT_FALSE(form->SbAnnulla()->isEnabled());
-    EXPECT_EQ(count(*cuvoro, QStringLiteral("Venditat")), 0);
+    EXPECT_EQ(count(*db, QStringLiteral("Venditat")), 0);
     EXPECT_EQ(form->GTotale()->value(), 8);
     ASSERT_EQ(form->LbPassi()->count(), int(TDmArchiviazione::NumeroPassi));
     EXPECT_EQ(form->LbPassi()->item(0)->text(), QStringLiteral("Vendite"));
@@ -108,11 +103,11 @@ TEST_P(ArchiviazioneFormTest, CancelAsksAndStopsTheRunAtTheNextSlice)
         << prompter.informations.at(0).toStdString();
     // Nothing was moved twice or lost: the headers are in one place or the other.
     Database history {TestSupport::session()};
-    history.open(TDmArchiviazione::HistoryParams(cuvoro->params(), form->EtPath()->text()));
+    history.open(TDmArchiviazione::HistoryParams(db->params(), form->EtPath()->text()));
     const int archived = history.hasTable(QStringLiteral("VenditaT_2024"))
         ? count(history, QStringLiteral("VenditaT_2024"))
         : 0;
-    EXPECT_EQ(count(*cuvoro, QStringLiteral("Venditat")) + archived, 30);
+    EXPECT_EQ(count(*db, QStringLiteral("Venditat")) + archived, 30);
     EXPECT_LT(archived, 30);
     // The closing message tells the headers moved.
     const QString told = archived == 0 ? QStringLiteral("Nessuna riga archiviata")
@@ -142,13 +137,13 @@ TEST_P(ArchiviazioneFormTest, TypedDatesAreThePeriodAndNoMovesNothing)
     // "No" to the question moves nothing.
     form->SbElabora()->click();
     EXPECT_FALSE(form->running());
-    EXPECT_EQ(count(*cuvoro, QStringLiteral("Venditat")), 30);
+    EXPECT_EQ(count(*db, QStringLiteral("Venditat")), 30);
     form->SbElabora()->click();
     const QString question
         = QStringLiteral("Confermare l'archiviazione dal 24/03/2024 al 26/03/2024?\n\rVendite: 3");
     EXPECT_EQ(prompter.questions, (QStringList {question, question}));
     QTRY_VERIFY_WITH_TIMEOUT(!form->running(), 60000);
-    EXPECT_EQ(count(*cuvoro, QStringLiteral("Venditat")), 27);
+    EXPECT_EQ(count(*db, QStringLiteral("Venditat")), 27);
     EXPECT_EQ(prompter.informations,
         QStringList {TWnArchiviazione::Terminata
             + QStringLiteral("\n\rRighe archiviate:\n\rVendite - Venditat: 3")});
@@ -159,7 +154,7 @@ TEST_P(ArchiviazioneFormTest, TypedDatesAreThePeriodAndNoMovesNothing)
     EXPECT_EQ(prompter.questions.last(),
         QStringLiteral("Confermare il recupero dal 24/03/2024 al 26/03/2024?\n\rVendite: 3"));
     QTRY_VERIFY_WITH_TIMEOUT(!form->running(), 60000);
-    EXPECT_EQ(count(*cuvoro, QStringLiteral("Venditat")), 30);
+    EXPECT_EQ(count(*db, QStringLiteral("Venditat")), 30);
     EXPECT_TRUE(prompter.informations.last().endsWith(
         QStringLiteral("Righe recuperate:\n\rVendite - Venditat: 3")));
     typeDate(form->EtAl(), QStringLiteral("31/02/2024"));

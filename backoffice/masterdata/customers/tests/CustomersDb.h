@@ -14,21 +14,8 @@ public:
 };
 
 // The main database of a test, with helpers to seed rows and read one value back.
-class CustomersDbTest : public DeskDbTest {
+class CustomersDbTest : public DeskOneDbTest {
 protected:
-    void SetUp() override
-    {
-        DeskDbTest::SetUp();
-        if (IsSkipped())
-            return;
-        addAlias(QStringLiteral("CUVOMATEURO"));
-        db = openDb(QStringLiteral("CUVOMATEURO"));
-    }
-    void TearDown() override
-    {
-        db.reset();
-        DeskDbTest::TearDown();
-    }
     void exec(const QString &sql, const QVariantMap &params = {}) { db->exec(sql, params); }
     QVariant scalar(const QString &sql, const QVariantMap &params = {})
     {
@@ -57,6 +44,5 @@ protected:
             .toInt();
     }
 
-    std::unique_ptr<Database> db;
     BeepingPrompter prompter;
 };

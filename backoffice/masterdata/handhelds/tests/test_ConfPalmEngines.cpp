@@ -7,16 +7,15 @@
 #include <QSqlQuery>
 
 // The handheld rebuild and its text files on either engine.
-class ConfPalmEngines : public DeskDbTest {
+class ConfPalmEngines : public DeskOneDbTest {
 protected:
     void SetUp() override
     {
-        DeskDbTest::SetUp();
+        DeskOneDbTest::SetUp();
         if (IsSkipped())
             return;
-        for (const char *alias : {"CUVOMATEURO", "CUVOTAPEURO", "CUVOPALMEURO"})
+        for (const char *alias : {"CUVOTAPEURO", "CUVOPALMEURO"})
             addAlias(QLatin1String(alias));
-        cuvoro = openDb(QStringLiteral("CUVOMATEURO"));
         touch = openDb(QStringLiteral("CUVOTAPEURO"));
         palm = openDb(QStringLiteral("CUVOPALMEURO"));
     }
@@ -24,10 +23,9 @@ protected:
     {
         palm.reset();
         touch.reset();
-        cuvoro.reset();
-        DeskDbTest::TearDown();
+        DeskOneDbTest::TearDown();
     }
-    std::unique_ptr<Database> cuvoro, touch, palm;
+    std::unique_ptr<Database> touch, palm;
 };
 
 TEST_P(ConfPalmEngines, RebuildAndTextFiles)
@@ -44,20 +42,19 @@ TEST_P(ConfPalmEngines, RebuildAndTextFiles)
         touch->exec(QStringLiteral("INSERT INTO A_TASTI (IDTASTO, TASTI, FL_PALMARE) VALUES (:K, "
                                    "'X', 'S')"),
             {{QStringLiteral("K"), k}});
-    cuvoro->exec(QString::fromUtf8("INSERT INTO Tab_arti (ID, DESCRIZIONE, FLAGLT) VALUES (20, "
-                                   "'Tagliatelle al ragù', 'N')"));
-    cuvoro->exec(
-        QStringLiteral("INSERT INTO T_varianti (ID, DESCRIZIONE, FL_PALMARE, DATAMODIFICA, "
-                       "STATORECORD, UTENTE) VALUES (1, 'Al sangue', 'S', :DM, 'M', 'demo')"),
+    db->exec(QString::fromUtf8("INSERT INTO Tab_arti (ID, DESCRIZIONE, FLAGLT) VALUES (20, "
+                               "'Tagliatelle al ragù', 'N')"));
+    db->exec(QStringLiteral("INSERT INTO T_varianti (ID, DESCRIZIONE, FL_PALMARE, DATAMODIFICA, "
+                            "STATORECORD, UTENTE) VALUES (1, 'Al sangue', 'S', :DM, 'M', 'demo')"),
         {{QStringLiteral("DM"), stamp}});
-    cuvoro->exec(
+    db->exec(
         QStringLiteral("INSERT INTO T_SALA (ID, DESCRIZIONE, FL_PALMARE) VALUES (1, 'Sala', 'S')"));
-    cuvoro->exec(QStringLiteral("INSERT INTO T_tavolo (ID, ID_SALA, NR_POSTI) VALUES (4, 1, 2)"));
+    db->exec(QStringLiteral("INSERT INTO T_tavolo (ID, ID_SALA, NR_POSTI) VALUES (4, 1, 2)"));
     palm->exec(
         QStringLiteral("INSERT INTO T_PALM_PARAM (ID_PALMARE, CD_PASSWORD) VALUES (1, 'pw')"));
 
     ScriptedPrompter prompter;
-    TDmConfPalm dm(cuvoro.get(), touch.get(), &prompter, 2147483647);
+    TDmConfPalm dm(db.get(), touch.get(), &prompter, 2147483647);
     ASSERT_TRUE(dm.usable());
     dm.setClock([] { return QDateTime(QDate(2026, 12, 17), QTime(9, 5, 3)); });
     const QString folder = m_dir.filePath(QStringLiteral("scambio"));

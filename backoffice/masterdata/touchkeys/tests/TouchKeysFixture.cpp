@@ -1,32 +1,14 @@
 #include "TouchKeysFixture.h"
 
 #include "Database.h"
-#include "DemoVenueCopy.h"
 #include "RowWrite.h"
-#include "Session.h"
+#include "SharedDemoVenue.h"
 #include "SqlHelpers.h"
-#include "TempAliases.h"
 
 #include <QSqlQuery>
 #include <QStringList>
-#include <QTemporaryDir>
-#include <memory>
 
 namespace {
-std::unique_ptr<QTemporaryDir> g_dir;
-std::unique_ptr<Database> g_touch;
-std::unique_ptr<Database> g_cuvoro;
-
-class VenueEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        g_touch.reset();
-        g_cuvoro.reset();
-        g_dir.reset();
-    }
-};
-
 QStringList positions(QSqlQuery q)
 {
     QStringList out;
@@ -39,32 +21,24 @@ QStringList positions(QSqlQuery q)
 
 void TouchKeysTest::SetUpTestSuite()
 {
-    if (g_touch)
-        return;
-    ::testing::AddGlobalTestEnvironment(new VenueEnvironment);
-    g_dir = std::make_unique<QTemporaryDir>();
-    TestSupport::DemoVenueCopy venue(g_dir->path());
-    TestSupport::session().setConfigFileName(venue.engineConfigFile());
-    g_touch = std::make_unique<Database>(TestSupport::session());
-    g_touch->open(QStringLiteral("CUVOTAPEURO"));
-    g_cuvoro = std::make_unique<Database>(TestSupport::session());
-    g_cuvoro->open(QStringLiteral("CUVOMATEURO"));
+    touch();
+    cuvoro();
 }
 
 void TouchKeysTest::SetUp()
 {
-    g_touch->exec(QStringLiteral("DELETE FROM A_ELEMENTI"));
-    g_touch->exec(QStringLiteral("DELETE FROM A_GRUPPI"));
+    touch()->exec(QStringLiteral("DELETE FROM A_ELEMENTI"));
+    touch()->exec(QStringLiteral("DELETE FROM A_GRUPPI"));
 }
 
 Database *TouchKeysTest::touch()
 {
-    return g_touch.get();
+    return TestSupport::SharedDemoVenue::database(QStringLiteral("CUVOTAPEURO"));
 }
 
 Database *TouchKeysTest::cuvoro()
 {
-    return g_cuvoro.get();
+    return TestSupport::SharedDemoVenue::database(QStringLiteral("CUVOMATEURO"));
 }
 
 void TouchKeysTest::insert(Database *db, const QString &table, const QVariantMap &values)
@@ -79,14 +53,14 @@ QVariant TouchKeysTest::scalar(Database *db, const QString &sql, const QVariantM
 
 QStringList TouchKeysTest::gruppi()
 {
-    return positions(g_touch->exec(QStringLiteral(
+    return positions(touch()->exec(QStringLiteral(
         "SELECT ID_CODICE, CD_ORDINAMENTO FROM A_GRUPPI ORDER BY CD_ORDINAMENTO, ID_CODICE")));
 }
 
 QStringList TouchKeysTest::elementi(int gruppo)
 {
     return positions(
-        g_touch->exec(QStringLiteral("SELECT ID_CODICE, CD_ORDINAMENTO FROM A_ELEMENTI WHERE "
+        touch()->exec(QStringLiteral("SELECT ID_CODICE, CD_ORDINAMENTO FROM A_ELEMENTI WHERE "
                                      "CA_GRUPPO = :G ORDER BY CD_ORDINAMENTO, ID_CODICE"),
             {{QStringLiteral("G"), gruppo}}));
 }
@@ -94,12 +68,12 @@ QStringList TouchKeysTest::elementi(int gruppo)
 void TouchKeysTest::groups(int n)
 {
     for (int g = 1; g <= n; ++g) {
-        insert(g_touch.get(), QStringLiteral("A_GRUPPI"),
+        insert(touch(), QStringLiteral("A_GRUPPI"),
             {{QStringLiteral("ID_CODICE"), g * 10},
                 {QStringLiteral("DD_DESCRIZIONE"), QStringLiteral("Gruppo %1").arg(g)},
                 {QStringLiteral("CD_ORDINAMENTO"), g}, {QStringLiteral("CD_COLORE"), 0xFFFFFF}});
         for (int e = 1; e <= 3; ++e)
-            insert(g_touch.get(), QStringLiteral("A_ELEMENTI"),
+            insert(touch(), QStringLiteral("A_ELEMENTI"),
                 {{QStringLiteral("CA_GRUPPO"), g * 10}, {QStringLiteral("ID_CODICE"), e},
                     {QStringLiteral("ID_CODELEM"), QString::number(e)},
                     {QStringLiteral("CD_ORDINAMENTO"), e}, {QStringLiteral("CT_CATEGORIA"), 1},

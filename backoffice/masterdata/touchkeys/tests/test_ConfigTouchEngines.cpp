@@ -8,23 +8,20 @@
 #include <QSqlQuery>
 
 // The configurator's writes on either engine.
-class ConfigTouchEngines : public DeskDbTest {
+class ConfigTouchEngines : public DeskOneDbTest {
 protected:
     void SetUp() override
     {
-        DeskDbTest::SetUp();
+        DeskOneDbTest::SetUp();
         if (IsSkipped())
             return;
-        addAlias(QStringLiteral("CUVOMATEURO"));
         addAlias(QStringLiteral("CUVOTAPEURO"));
-        cuvoro = openDb(QStringLiteral("CUVOMATEURO"));
         touch = openDb(QStringLiteral("CUVOTAPEURO"));
     }
     void TearDown() override
     {
         touch.reset();
-        cuvoro.reset();
-        DeskDbTest::TearDown();
+        DeskOneDbTest::TearDown();
     }
     QStringList order(const QString &sql)
     {
@@ -33,7 +30,7 @@ protected:
             out << v.toString();
         return out;
     }
-    std::unique_ptr<Database> cuvoro, touch;
+    std::unique_ptr<Database> touch;
 };
 
 TEST_P(ConfigTouchEngines, GroupsAndElementsMoveAddAndGo)
@@ -48,9 +45,8 @@ TEST_P(ConfigTouchEngines, GroupsAndElementsMoveAddAndGo)
                                        "'1', :E, 1, 0)"),
                 {{QStringLiteral("G"), g}, {QStringLiteral("E"), e}});
     }
-    cuvoro->exec(
-        QStringLiteral("INSERT INTO T_varianti (ID, DESCRIZIONE) VALUES (7, 'Al sangue')"));
-    desk::TDmTouchLookup lookup(cuvoro.get());
+    db->exec(QStringLiteral("INSERT INTO T_varianti (ID, DESCRIZIONE) VALUES (7, 'Al sangue')"));
+    desk::TDmTouchLookup lookup(db.get());
     TDmConfigTouch dm(touch.get(), &lookup);
     dm.SpostaGruppo(4, 4, 1);
     EXPECT_EQ(order(QStringLiteral("SELECT ID_CODICE FROM A_GRUPPI ORDER BY CD_ORDINAMENTO")),
@@ -78,7 +74,7 @@ TEST_P(ConfigTouchEngines, AGroupWhoseElementsCannotGoStays)
         QStringLiteral("INSERT INTO A_ELEMENTI (CA_GRUPPO, ID_CODICE, ID_CODELEM, "
                        "CD_ORDINAMENTO, CT_CATEGORIA, CD_COLORE) VALUES (1, 1, '1', 1, 1, 0)"));
     TestSupport::failWrites(*touch, QStringLiteral("A_ELEMENTI"), QStringLiteral("DELETE"));
-    desk::TDmTouchLookup lookup(cuvoro.get());
+    desk::TDmTouchLookup lookup(db.get());
     TDmConfigTouch dm(touch.get(), &lookup);
     try {
         dm.TtGruppi().deleteRecord();

@@ -3,6 +3,7 @@
 #include "DatasetGrid.h"
 #include "DeskWorkArea.h"
 #include "HintPanels.h"
+#include "ListKeys.h"
 #include "MemTable.h"
 #include "SystemClock.h"
 #include "TDeskPrompter.h"
@@ -371,35 +372,8 @@ bool TWnRistampaComanda::eventFilter(QObject *watched, QEvent *event)
     MemTable &righe = m_dm.MmTtRistampaDoc();
     if (!DgSelection->isVisible() || righe.isEmpty())
         return QDialog::eventFilter(watched, event);
-    const bool ctrl = k->modifiers() & Qt::ControlModifier;
-    switch (k->key()) {
-    case Qt::Key_Up:
-        righe.prior();
+    if (MoveListByKey(righe, *k, 5))
         return true;
-    case Qt::Key_Down:
-        righe.next();
-        return true;
-    case Qt::Key_PageUp:
-        righe.moveBy(-5);
-        return true;
-    case Qt::Key_PageDown:
-        righe.moveBy(5);
-        return true;
-    case Qt::Key_Home:
-        if (ctrl) {
-            righe.first();
-            return true;
-        }
-        break;
-    case Qt::Key_End:
-        if (ctrl) {
-            righe.last();
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
     return QDialog::eventFilter(watched, event);
 }
 
