@@ -1,6 +1,7 @@
 #include "Catalogue.h"
 #include "Database.h"
 #include "HelperProcess.h"
+#include "MainDbTest.h"
 #include "RowHolder.h"
 #include "SqlHelpers.h"
 #include "TDmModificaTavolo.h"
@@ -24,16 +25,13 @@ const QString kAlias = QString::fromLatin1(Alias::Mat);
 
 // The sale database on SQLite and on PostgreSQL (skipped without the test command's
 // private server), with the handheld import holding table 12.
-class TouchTableLockDriverTest : public ::testing::TestWithParam<DriverKind> {
+class TouchTableLockDriverTest : public TestSupport::MainDbTest {
 protected:
     void SetUp() override
     {
-        POS_SKIP_WITHOUT_ENGINE(GetParam());
-        m_aliases = std::make_unique<TestSupport::TempAliases>(GetParam());
-        m_ini = m_aliases->iniFile();
-        m_aliases->useInSession(TestSupport::session());
-        m_aliases->add(kAlias, QStringLiteral("dati"));
-        m_db = TestSupport::TempAliases::create(TestSupport::session(), kAlias);
+        MainDbTest::SetUp();
+        if (!ready())
+            return;
         m_db->exec(
             QStringLiteral("INSERT INTO Cliente (ID, ID_TAV_MOD_CUVODESK, ID_TAV_SUBORD_CUVODESK, "
                            "ID_TAV_MOD_ACQUI) VALUES (1, -1, -1, 12)"));
@@ -44,8 +42,7 @@ protected:
     {
         m_helper.reset();
         m_shared.reset();
-        m_db.reset();
-        m_aliases.reset();
+        MainDbTest::TearDown();
     }
 
     int field(const char *name)
@@ -55,9 +52,6 @@ protected:
         return q.isValid() ? q.toInt() : -99;
     }
 
-    std::unique_ptr<TestSupport::TempAliases> m_aliases;
-    QString m_ini;
-    std::unique_ptr<Database> m_db;
     std::unique_ptr<TDmModificaTavolo> m_shared;
     std::unique_ptr<TestSupport::HelperProcess> m_helper;
 };
