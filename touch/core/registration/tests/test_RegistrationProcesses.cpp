@@ -8,6 +8,7 @@
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
 #include "TDmRegistraVendita.h"
+#include "TableTestDb.h"
 #include "TestBillStore.h"
 
 #include <QSet>
@@ -23,24 +24,13 @@
 //                             and prints "<sale number> <receipt number>" for each
 POS_HELPER_ROLE(registra_vendita)
 {
-    const auto station = TestSupport::SaleStation::join(arguments.at(0), arguments.at(1));
-    const int cassa = arguments.at(2).toInt();
+    JoinedTableStation s(arguments.at(0), arguments.at(1), arguments.at(2).toInt());
     const int count = arguments.at(3).toInt();
-    Database &touch = station->touch();
-    Database &cuvo = station->cuvo();
-    Database &prova = station->prova();
-    Database &temp = station->temp();
-    FixedOrderSettings orderSettings;
-    orderSettings.cassa = cassa;
-    ScriptedOrderUi ui;
-    TDmTouchLookup lookup(&cuvo, orderSettings);
-    TDmTouchTables dm({&touch, &cuvo, &temp, &prova}, lookup, orderSettings, ui);
-    TDmModificaTavolo numeri(&cuvo);
-    TDmOpenOrder store(dm, lookup, cuvo, numeri, cassa);
-    TestBillStore sondeo(&prova, false);
+    TDmTouchTables &dm = s.dm;
+    TestBillStore sondeo(&s.station->prova(), false);
     FixedRegistrationSettings settings;
     settings.gestioneSale = false;
-    TDmRegistraVendita reg(dm, lookup, store, sondeo, settings, ui);
+    TDmRegistraVendita reg(dm, s.lookup, s.store, sondeo, settings, s.ui);
     TestSupport::say("READY");
     std::string go;
     std::getline(std::cin, go);

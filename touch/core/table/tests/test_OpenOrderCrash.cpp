@@ -6,6 +6,7 @@
 #include "Session.h"
 #include "TDmModificaTavolo.h"
 #include "TDmOpenOrder.h"
+#include "TableTestDb.h"
 #include "TempAliases.h"
 
 #include <QProcess>
@@ -177,19 +178,11 @@ protected:
 //                             Prints "SAVED <operation> <table state>" at the end.
 POS_HELPER_ROLE(salva_comanda)
 {
-    const auto station = TestSupport::SaleStation::join(arguments.at(0), arguments.at(1));
+    JoinedTableStation s(arguments.at(0), arguments.at(1), FixedOrderSettings().cassa);
     const int tavolo = arguments.at(2).toInt();
     const int stop = arguments.at(3).toInt();
-    Database &touch = station->touch();
-    Database &cuvo = station->cuvo();
-    Database &prova = station->prova();
-    Database &temp = station->temp();
-    FixedOrderSettings settings;
-    ScriptedOrderUi ui;
-    TDmTouchLookup lookup(&cuvo, settings);
-    TDmTouchTables dm({&touch, &cuvo, &temp, &prova}, lookup, settings, ui);
-    TDmModificaTavolo numeri(&cuvo);
-    TDmOpenOrder store(dm, lookup, cuvo, numeri, settings.cassa);
+    TDmTouchTables &dm = s.dm;
+    TDmOpenOrder &store = s.store;
     store.cameriereTav1000 = [] { return 0; };
     store.gestionePunti = [] { return false; };
     store.rigaSalvata = [stop](int riga) {
