@@ -7,22 +7,13 @@
 
 namespace {
 
-// Tables 1 "A1", 2 (no name), 3 "a1" and 8 "7": a name twice, and a name that is
-// another table's number.
-class TableLookupTest : public TestSupport::MainDbTest {
-protected:
-    void SetUp() override
-    {
-        MainDbTest::SetUp();
-        if (!ready())
-            return;
-        m_db->exec(QStringLiteral("INSERT INTO T_tavolo (ID, ID_ALTERNATIVO) VALUES "
-                                  "(1, 'A1'), (2, NULL), (3, 'a1'), (7, ''), (8, '7')"));
-    }
-};
+class TableLookupTest : public TestSupport::MainDbTest { };
 
 TEST_P(TableLookupTest, ANameComesBeforeANumber)
 {
+    // A name twice, and a name that is another table's number.
+    m_db->exec(QStringLiteral("INSERT INTO T_tavolo (ID, ID_ALTERNATIVO) VALUES "
+                              "(1, 'A1'), (2, NULL), (3, 'a1'), (7, ''), (8, '7')"));
     const struct {
         const char *text;
         std::optional<int> table;

@@ -16,9 +16,9 @@ using TableOrderSettings = FixedOrderSettings;
 using TableOrderUi = ScriptedOrderUi;
 
 // Adds an element (kind: 1 article, 2 variant, 3 message) to the order of dm at VAT 10%,
-// ordered now by waiter 7.
-inline void addOrderElement(
-    TDmTouchTables &dm, int &course, const QString &code, int kind, double qty, double price)
+// ordered now by the waiter.
+inline void addOrderElement(TDmTouchTables &dm, int &course, const QString &code, int kind,
+    double qty, double price, int waiter = 7)
 {
     dm.AggiungiElemento({.code = code,
                             .kind = kind,
@@ -26,7 +26,7 @@ inline void addOrderElement(
                             .price = price,
                             .vat = 10,
                             .orderTime = QDateTime::currentDateTime(),
-                            .waiter = 7},
+                            .waiter = waiter},
         course);
 }
 
